@@ -1,0 +1,30 @@
+# Every third-party library the layers use; all come from Debian's packages
+# (tools/install-deps.sh installs them).
+find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Network Sql PrintSupport Test)
+find_package(PkgConfig REQUIRED)
+
+pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
+pkg_check_modules(LIBMDB REQUIRED IMPORTED_TARGET libmdb)
+pkg_check_modules(TAGLIB REQUIRED IMPORTED_TARGET taglib)
+pkg_check_modules(FREEXL REQUIRED IMPORTED_TARGET freexl)
+pkg_check_modules(PXLIB REQUIRED IMPORTED_TARGET pxlib)
+pkg_check_modules(XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)
+pkg_check_modules(OPENJP2 REQUIRED IMPORTED_TARGET libopenjp2)
+
+find_library(ZINT_LIBRARY NAMES zint REQUIRED)
+find_path(ZINT_INCLUDE_DIR NAMES zint.h REQUIRED)
+add_library(Zint::Zint UNKNOWN IMPORTED)
+set_target_properties(Zint::Zint PROPERTIES IMPORTED_LOCATION ${ZINT_LIBRARY}
+                                            INTERFACE_INCLUDE_DIRECTORIES ${ZINT_INCLUDE_DIR})
+
+find_library(SHP_LIBRARY NAMES shp REQUIRED)
+find_path(SHP_INCLUDE_DIR NAMES shapefil.h REQUIRED)
+add_library(Shapelib::Shp UNKNOWN IMPORTED)
+set_target_properties(Shapelib::Shp PROPERTIES IMPORTED_LOCATION ${SHP_LIBRARY}
+                                               INTERFACE_INCLUDE_DIRECTORIES ${SHP_INCLUDE_DIR})
+
+find_package(GIF REQUIRED)
+find_package(PNG REQUIRED)
+find_package(JPEG REQUIRED)
+find_package(ZLIB REQUIRED)

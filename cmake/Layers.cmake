@@ -1,0 +1,31 @@
+# Warnings are errors for all of our own code.
+function(vm_strict_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-unused-parameter)
+endfunction()
+
+# Qt headers that nearly every file includes, compiled once per target.
+function(vm_precompile_qt target)
+  target_precompile_headers(${target} PRIVATE <QtCore/QtCore> <QtGui/QtGui> <QtWidgets/QtWidgets>)
+endfunction()
+
+# One static library per folder under src/: every .cpp and .h below it, but not
+# the program entries kept in an app/ subfolder.
+function(vm_add_layer name)
+  cmake_parse_arguments(LAYER "" "" "DEPENDS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  list(FILTER sources EXCLUDE REGEX "/app/")
+  if(NOT sources)
+    # A layer whose units have not been written yet still passes its
+    # dependencies on, so the layers above it link.
+    add_library(vm_${name} INTERFACE)
+    target_include_directories(vm_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(vm_${name} INTERFACE ${LAYER_DEPENDS})
+    return()
+  endif()
+  add_library(vm_${name} STATIC ${sources})
+  target_include_directories(vm_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(vm_${name} PUBLIC ${LAYER_DEPENDS})
+  vm_strict_warnings(vm_${name})
+  vm_precompile_qt(vm_${name})
+endfunction()

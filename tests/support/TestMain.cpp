@@ -1,0 +1,34 @@
+#include "platform/Fonts.h"
+#include "support/AnsweringMessagePresenter.h"
+
+#include <QApplication>
+#include <QFont>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Each test starts with no queued answers and no boxes remembered.
+class TResetPresenterListener : public testing::EmptyTestEventListener {
+  void OnTestStart(const testing::TestInfo&) override { TestPresenter().Reset(); }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+  // Every test runs headless, at 96 pixels per inch, with pinned fonts.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  qputenv("QT_SCALE_FACTOR", "1");
+  qunsetenv("QT_SCREEN_SCALE_FACTORS");
+  qunsetenv("QT_FONT_DPI");
+  InstallFontSubstitutions();
+
+  QApplication application(argc, argv);
+  QApplication::setFont(QFont("Liberation Sans", 9));
+  SetMessagePresenter(std::make_unique<TAnsweringMessagePresenter>());
+
+  testing::InitGoogleTest(&argc, argv);
+  testing::UnitTest::GetInstance()->listeners().Append(new TResetPresenterListener);
+  return RUN_ALL_TESTS();
+}

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building, testing and running the designer needs.
+# Idempotent: packages already present are skipped, so a second run only checks.
+set -euo pipefail
+
+PACKAGES=(
+  # build
+  build-essential cmake ninja-build ccache pkg-config git
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6sql6-sqlite libgl-dev
+  zlib1g-dev libpng-dev libjpeg-dev libopenjp2-7-dev libgif-dev
+  libzip-dev libzint-dev libsqlite3-dev mdbtools-dev libtag1-dev
+  libfreexl-dev libshp-dev pxlib-dev libxlsxwriter-dev
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # fonts: Liberation for Arial metrics, Nanum for Korean texts
+  fontconfig fonts-liberation2 fonts-nanum
+  # test oracles
+  zbar-tools poppler-utils xvfb xauth imagemagick
+  # fuzz targets
+  clang libclang-rt-14-dev
+  # formatting
+  clang-format
+)
+
+missing=()
+for package in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$package")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then
+  SUDO="sudo"
+fi
+
+echo "Installing: ${missing[*]}"
+$SUDO apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
