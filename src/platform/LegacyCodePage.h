@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Single-byte ("ANSI") texts of old design streams and data files are decoded
+// and encoded with one legacy code page. It is a setting (Windows code-page
+// number); the default is 949, Korean.
+constexpr int DefaultLegacyCodePage = 949;
+
+int LegacyCodePage();
+void SetLegacyCodePage(int CodePage);
+
+// Both throw EConvertError for bytes or characters the code page cannot carry,
+// a truncated double-byte sequence included; they never return garbage.
+QString DecodeCodePage(const QByteArray& Bytes, int CodePage);
+QByteArray EncodeCodePage(const QString& Text, int CodePage);
+
+// The same with the legacy code page.
+QString DecodeAnsi(const QByteArray& Bytes);
+QByteArray EncodeAnsi(const QString& Text);
