@@ -11,10 +11,10 @@ struct TLanguageEntry {
 };
 
 // Sorted by Id; the numbers 37 to 39 were never given a text.
+// clang-format off
 constexpr std::array<TLanguageEntry, 301> LanguageTable{{
     {1, u"Arial"},
-    {2, u"더 최신 버젼으로 만들어진 Design 파일입니다.\r\n계속하시면 예기치 못한 치명적인 오류가 발생할 수 "
-        u"있습니다.\r\n계속하시겠습니까?"},
+    {2, u"더 최신 버젼으로 만들어진 Design 파일입니다.\r\n계속하시면 예기치 못한 치명적인 오류가 발생할 수 있습니다.\r\n계속하시겠습니까?"},
     {3, u"Question"},
     {4, u"It is not Quorvel design file."},
     {5, u"Information"},
@@ -46,8 +46,7 @@ constexpr std::array<TLanguageEntry, 301> LanguageTable{{
     {31, u"Directory/File Structure"},
     {32, u"MP3 automatic reading"},
     {33, u"Generic data"},
-    {34, u"The edits are in the location you want to copy.\r\nDo you want to ignore the existing content and overwrite "
-         u"it?"},
+    {34, u"The edits are in the location you want to copy.\r\nDo you want to ignore the existing content and overwrite it?"},
     {35, u"There is a label with edits.\rDo you want to ignore the existing content and overwrite it?"},
     {36, u"A deleted page cannot be restored.\rDo you really want to delete this page?"},
     {40, u"General"},
@@ -298,8 +297,7 @@ constexpr std::array<TLanguageEntry, 301> LanguageTable{{
     {285, u"Next"},
     {286, u"File path"},
     {287, u"Field registration information"},
-    {288, u"Image resizing (120% of print size) is \r\nrecommended because inserting\r\nhigh-capacity images can cause "
-          u"missing\r\nimages when printing."},
+    {288, u"Image resizing (120% of print size) is \r\nrecommended because inserting\r\nhigh-capacity images can cause missing\r\nimages when printing."},
     {289, u"Image Field"},
     {290, u"Select Field"},
     {291, u"No data"},
@@ -317,6 +315,7 @@ constexpr std::array<TLanguageEntry, 301> LanguageTable{{
     {303, u"Select the item you want to apply and press the Apply button."},
     {304, u"Close"},
 }};
+// clang-format on
 
 } // namespace
 
