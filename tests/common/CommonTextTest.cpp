@@ -13,6 +13,12 @@ struct TTextCase {
   QString Expected;
 };
 
+template <size_t Count> void ExpectEach(const TTextCase (&Cases)[Count], QString (*Routine)(const QString&))
+{
+  for (const TTextCase& textCase : Cases)
+    EXPECT_EQ(Routine(textCase.Input), textCase.Expected) << textCase.Input.toStdString();
+}
+
 } // namespace
 
 TEST(CommonText, AddressCleaning)
@@ -32,8 +38,7 @@ TEST(CommonText, AddressCleaning)
       {u"\tHarbour\r\n"_qs, u"Harbour"_qs},
       {u" Harbour"_qs, QString()},
   };
-  for (const TTextCase& cut : cuts)
-    EXPECT_EQ(CutAddressAtSeparator(cut.Input), cut.Expected) << cut.Input.toStdString();
+  ExpectEach(cuts, CutAddressAtSeparator);
 
   EXPECT_EQ(RemoveSpaces(u" a b\tc "_qs), u"ab\tc"_qs);
   EXPECT_EQ(RemovePunctuation(u"A-B_C(1).txt"_qs), u"ABC1txt"_qs);
@@ -52,8 +57,7 @@ TEST(CommonText, FormatPhoneNumberByLength)
       {u"010123456789"_qs, u"010123456789"_qs},
       {QString(), QString()},
   };
-  for (const TTextCase& phone : cases)
-    EXPECT_EQ(FormatPhoneNumber(phone.Input), phone.Expected) << phone.Input.toStdString();
+  ExpectEach(cases, FormatPhoneNumber);
 }
 
 TEST(CommonText, InsertThousandsSeparatorsGroupsTheWholePartOnly)
@@ -70,8 +74,7 @@ TEST(CommonText, InsertThousandsSeparatorsGroupsTheWholePartOnly)
       {u".5"_qs, u".5"_qs},
       {QString(), QString()},
   };
-  for (const TTextCase& number : cases)
-    EXPECT_EQ(InsertThousandsSeparators(number.Input), number.Expected) << number.Input.toStdString();
+  ExpectEach(cases, InsertThousandsSeparators);
 }
 
 TEST(CommonText, DelimitedItems)
