@@ -552,44 +552,19 @@ void SetActionText(QObject* Component, const QString& Text)
   static_cast<QAction*>(Component)->setText(Text);
 }
 
-void SetActionTextAndHint(QObject* Component, const QString& Text)
-{
-  auto* Action = static_cast<QAction*>(Component);
-  Action->setText(Text);
-  Action->setToolTip(Text);
-}
-
 void SetButtonText(QObject* Component, const QString& Text)
 {
   static_cast<QAbstractButton*>(Component)->setText(Text);
 }
 
-void SetButtonTextAndHint(QObject* Component, const QString& Text)
+void SetLabelText(QObject* Component, const QString& Text)
 {
-  auto* Button = static_cast<QAbstractButton*>(Component);
-  Button->setText(Text);
-  Button->setToolTip(Text);
+  static_cast<QLabel*>(Component)->setText(Text);
 }
 
-void SetLabelTextAndHint(QObject* Component, const QString& Text)
+void SetGroupTitle(QObject* Component, const QString& Text)
 {
-  auto* Label = static_cast<QLabel*>(Component);
-  Label->setText(Text);
-  Label->setToolTip(Text);
-}
-
-void SetGroupTitleAndHint(QObject* Component, const QString& Text)
-{
-  auto* Group = static_cast<QGroupBox*>(Component);
-  Group->setTitle(Text);
-  Group->setToolTip(Text);
-}
-
-void SetPageCaptionAndHint(QObject* Component, const QString& Text)
-{
-  auto* Page = static_cast<TKXCaptionedPage*>(Component);
-  Page->SetCaption(Text);
-  Page->setToolTip(Text);
+  static_cast<QGroupBox*>(Component)->setTitle(Text);
 }
 
 void SetLargeButtonText(QObject* Component, const QString& Text)
@@ -601,46 +576,52 @@ void SetLargeButtonText(QObject* Component, const QString& Text)
     Button->setToolTip(Text + " (Ctrl+S)");
 }
 
-void SetEditItemHintAndText(QObject* Component, const QString& Text)
+void SetHint(QObject* Component, const QString& Text)
 {
-  auto* Item = static_cast<QAction*>(Component);
-  Item->setToolTip(Text);
-  Item->setText(Text);
+  if (auto* Action = qobject_cast<QAction*>(Component))
+    Action->setToolTip(Text);
+  else if (auto* Widget = qobject_cast<QWidget*>(Component))
+    Widget->setToolTip(Text);
 }
+
+enum class THint { Kept, Set };
 
 // Which part of a component receives its text, by class, tried in order; a
 // class counts also for its descendants.
 struct TTextReceiver {
   bool (*Accepts)(const QObject*);
-  void (*Apply)(QObject*, const QString&);
+  void (*SetCaption)(QObject*, const QString&);
+  THint Hint;
 };
 
 constexpr TTextReceiver TextReceivers[] = {
-    {IsA<TKXBarButton>, SetActionTextAndHint},
-    {IsA<TKXBar>, SetCaptionOf<TKXBar>},
-    {IsA<TKXRibbonTab>, SetCaptionOf<TKXCaptionedPage>},
-    {IsA<TKXTabSheet>, SetCaptionOf<TKXCaptionedPage>},
-    {IsA<TKXSkinChooserGalleryItem>, SetActionTextAndHint},
-    {IsA<QPushButton>, SetButtonTextAndHint},
-    {IsA<QLabel>, SetLabelTextAndHint},
-    {IsA<QCheckBox>, SetButtonTextAndHint},
-    {IsA<QGroupBox>, SetGroupTitleAndHint},
-    {IsA<TKXBackstageTabSheet>, SetPageCaptionAndHint},
-    {IsMenuItem, SetActionTextAndHint},
-    {IsA<TKXBarSubItem>, SetActionText},
-    {IsA<TKXBarLargeButton>, SetLargeButtonText},
-    {IsA<TKXNavBarGroup>, SetCaptionOf<TKXNavBarGroup>},
-    {IsA<TKXNavBarItem>, SetActionText},
-    {IsA<QRadioButton>, SetButtonText},
-    {IsA<TKXLayoutItem>, SetCaptionOf<TKXLayoutItem>},
-    {IsA<TKXBarEditItem>, SetEditItemHintAndText},
+    {IsA<TKXBarButton>, SetActionText, THint::Set},
+    {IsA<TKXBar>, SetCaptionOf<TKXBar>, THint::Kept},
+    {IsA<TKXRibbonTab>, SetCaptionOf<TKXCaptionedPage>, THint::Kept},
+    {IsA<TKXTabSheet>, SetCaptionOf<TKXCaptionedPage>, THint::Kept},
+    {IsA<TKXSkinChooserGalleryItem>, SetActionText, THint::Set},
+    {IsA<QPushButton>, SetButtonText, THint::Set},
+    {IsA<QLabel>, SetLabelText, THint::Set},
+    {IsA<QCheckBox>, SetButtonText, THint::Set},
+    {IsA<QGroupBox>, SetGroupTitle, THint::Set},
+    {IsA<TKXBackstageTabSheet>, SetCaptionOf<TKXCaptionedPage>, THint::Set},
+    {IsMenuItem, SetActionText, THint::Set},
+    {IsA<TKXBarSubItem>, SetActionText, THint::Kept},
+    {IsA<TKXBarLargeButton>, SetLargeButtonText, THint::Kept},
+    {IsA<TKXNavBarGroup>, SetCaptionOf<TKXNavBarGroup>, THint::Kept},
+    {IsA<TKXNavBarItem>, SetActionText, THint::Kept},
+    {IsA<QRadioButton>, SetButtonText, THint::Kept},
+    {IsA<TKXLayoutItem>, SetCaptionOf<TKXLayoutItem>, THint::Kept},
+    {IsA<TKXBarEditItem>, SetActionText, THint::Set},
 };
 
 void ApplyText(QObject* Component, const QString& Text)
 {
   for (const TTextReceiver& Receiver : TextReceivers) {
     if (Receiver.Accepts(Component)) {
-      Receiver.Apply(Component, Text);
+      Receiver.SetCaption(Component, Text);
+      if (Receiver.Hint == THint::Set)
+        SetHint(Component, Text);
       return;
     }
   }
