@@ -1,6 +1,7 @@
 #include "designer/KXDesigner.h"
 
 #include "common/KXBarcodeService.h"
+#include "common/KXLanguageResource.h"
 #include "designer/KXDGrabHandles.h"
 #include "designer/KXDPaintBox.h"
 #include "designer/KXDRuler.h"
@@ -42,9 +43,7 @@ TKXDesigner::TKXDesigner(QWidget* Parent) : QAbstractScrollArea(Parent), FPixels
   verticalScrollBar()->setSingleStep(20);
   FSheet = std::make_unique<TKXSheet>(*this);
   FBarcodeService = CreateBarcodeService(this);
-  QFont SurfaceFont = font();
-  SurfaceFont.setPointSize(10);
-  setFont(SurfaceFont);
+  setFont(QFont(LanguageText(1), 10));
   // A new page shows shape 1, which without mixed records is a 0 x 0 label.
   SetMixLblNo(1);
 }

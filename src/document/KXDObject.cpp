@@ -1,5 +1,6 @@
 #include "document/KXDObject.h"
 
+#include "common/KXLanguageResource.h"
 #include "platform/Rounding.h"
 
 #include <QPainter>
@@ -28,7 +29,7 @@ long double GroupFactor(int Distance, int Extent, long double Alone)
 } // namespace
 
 TKXGraphic::TKXGraphic(TKXDesignSurface& AOwner)
-    : FDesigner(&AOwner), FRulerUnit(AOwner.RulerUnit()), FLayer(AOwner.CurrentLayer())
+    : FDesigner(&AOwner), FRulerUnit(AOwner.RulerUnit()), FLayer(AOwner.CurrentLayer()), FFont(LanguageText(1), 10)
 {
 }
 
