@@ -26,6 +26,13 @@ long double TKXSheet::ToUnit(long double Value) const
   return FParent->RulerUnit() == TRulerUnit::ruInch ? Value / MMPerInch : Value;
 }
 
+long double TKXSheet::FollowedShift(long double Pending, long double Step) const
+{
+  // A stock is applied in several steps (shape, then orientation); the objects
+  // must follow the sum of them, and only while there are objects to follow.
+  return FParent->ObjectCount() == 0 ? 0 : Pending + Step;
+}
+
 int TKXSheet::ShadowMargin() const
 {
   return FStyle == TKXSheetStyle::stImage ? 0 : 3;
@@ -101,7 +108,7 @@ void TKXSheet::SetWidth(long double Value)
   const int ClientWidth = FParent->ClientWidthForCentring();
   const long double NewLeft = std::max<long double>(0, (FParent->Pixel2Unit(ClientWidth) - Width()) / 2);
   SetLeft(NewLeft);
-  ObjX = mfLValue - NewLeft;
+  ObjX = FollowedShift(ObjX, mfLValue - NewLeft);
   mfLValue = NewLeft;
 }
 
@@ -113,7 +120,7 @@ void TKXSheet::SetHeight(long double Value)
   const int ClientHeight = FParent->ClientHeightForCentring();
   const long double NewTop = std::max<long double>(0, (FParent->Pixel2Unit(ClientHeight) - Height()) / 2);
   SetTop(NewTop);
-  objY = mfTValue - NewTop;
+  objY = FollowedShift(objY, mfTValue - NewTop);
   mfTValue = NewTop;
 }
 

@@ -86,7 +86,8 @@ public:
   TKXDesigner& Parent() const { return *FParent; }
   TKXPaintBox& PaintBox() const { return *FPaintBox; }
 
-  // The last shift of the outline when its size changed: old minus new position.
+  // How far the outline moved since its objects last followed it (old minus
+  // new position); ObjResizeAdjust moves them and clears it.
   long double ObjX = 0;
   long double objY = 0;
 
@@ -105,6 +106,7 @@ private:
   long double FromUnit(long double Value) const;
   long double ToUnit(long double Value) const;
   int ShadowMargin() const;
+  long double FollowedShift(long double Pending, long double Step) const;
 
   long double FLeft = 0;
   long double FTop = 0;

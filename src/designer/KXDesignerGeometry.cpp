@@ -165,6 +165,8 @@ void TKXDesigner::ObjResizeAdjust()
   for (auto& Object : FObjects)
     Object->SetObjectBounds(Object->ObjectLeftMM() - FSheet->ObjX, Object->ObjectTopMM() - FSheet->objY,
                             Object->ObjectWidthMM(), Object->ObjectHeightMM());
+  FSheet->ObjX = 0;
+  FSheet->objY = 0;
   viewport()->update();
   UpdateAllGrabHandles();
 }
