@@ -47,8 +47,7 @@ struct TBaseDirectoryRule {
 
 const TBaseDirectoryRule BaseDirectoryRules[] = {
     {"VantaMark9", TRegistryRoot::CurrentUser, "\\Software\\Quorvel\\Vanta Mark9", "Quorvel/VantaMark9/", true},
-    {"VantaMark9_ENG", TRegistryRoot::CurrentUser, "\\Software\\Quorvel\\Vanta Mark9_ENG", "Quorvel/VantaMark9_ENG/",
-     true},
+    {"VantaMark9_ENG", TRegistryRoot::CurrentUser, DesignerKey, "Quorvel/VantaMark9_ENG/", true},
     {"VantaMark8", TRegistryRoot::CurrentUser, "\\Software\\Quorvel\\Vanta Mark8", "Quorvel/VantaMark8/", true},
     {"CDVantaMark", TRegistryRoot::LocalMachine, "\\Software\\Quorvel\\CD Vanta Mark", "", false},
     {"PhotoVantaMark", TRegistryRoot::CurrentUser, "\\Software\\Quorvel\\Photo Vanta Mark", "", true},

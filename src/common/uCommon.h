@@ -39,7 +39,8 @@ bool ShellDeleteFolder(const QString& Folder, bool ToRecycleBin);
 void UnzipToFolder(const QString& Folder, const QString& ZipFile);
 void ZipAddFolder(const QString& Folder, const QString& ZipFile);
 
-// Processes. FindProcessIdByName matches names that contain Text;
+// Processes. FindProcessIdByName matches names that contain Text (an empty
+// text matches none);
 // KillProcessByName ends only a process whose program is named Text (".exe"
 // may be left on), asking it to end before killing it.
 int FindProcessIdByName(const QString& Text);

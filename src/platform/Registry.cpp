@@ -35,24 +35,25 @@ QString JoinGroup(const QString& Group, const QString& Name)
   return Group.isEmpty() ? Name : Group + QLatin1Char('/') + Name;
 }
 
-QStringList ChildGroups(QSettings& Settings, const QString& Group)
+// The subkeys or the values directly below Group.
+QStringList ChildNames(QSettings& Settings, const QString& Group, QStringList (QSettings::*List)() const)
 {
   if (Group.isEmpty())
-    return Settings.childGroups();
+    return (Settings.*List)();
   Settings.beginGroup(Group);
-  const QStringList groups = Settings.childGroups();
+  const QStringList names = (Settings.*List)();
   Settings.endGroup();
-  return groups;
+  return names;
+}
+
+QStringList ChildGroups(QSettings& Settings, const QString& Group)
+{
+  return ChildNames(Settings, Group, &QSettings::childGroups);
 }
 
 QStringList ChildKeys(QSettings& Settings, const QString& Group)
 {
-  if (Group.isEmpty())
-    return Settings.childKeys();
-  Settings.beginGroup(Group);
-  const QStringList keys = Settings.childKeys();
-  Settings.endGroup();
-  return keys;
+  return ChildNames(Settings, Group, &QSettings::childKeys);
 }
 
 // The spelling already stored for Name, so that names differing only in case

@@ -1,22 +1,11 @@
 #include "common/uCommon.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-namespace {
-
-void WriteFile(const QString& FileName, const QByteArray& Bytes)
-{
-  QDir().mkpath(QFileInfo(FileName).absolutePath());
-  QFile file(FileName);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(Bytes);
-}
-
-} // namespace
 
 TEST(FileNames, PartsOfAFileName)
 {
@@ -54,7 +43,7 @@ TEST(FileNames, KnownImageExtensions)
 TEST(FileNames, FileSizeIsSixtyFourBit)
 {
   QTemporaryDir folder;
-  WriteFile(folder.filePath("small.bin"), QByteArray(1234, 'a'));
+  WriteTestFile(folder.filePath("small.bin"), QByteArray(1234, 'a'));
   EXPECT_EQ(GetFileSizeByName(folder.filePath("small.bin")), 1234);
   EXPECT_EQ(GetFileSizeByName(folder.filePath("missing.bin")), -1);
 
@@ -72,7 +61,7 @@ TEST(FileNames, FindFilesRecursiveListsFoldersBeforeTheirSubfolders)
   QTemporaryDir temporary;
   const QString root = temporary.path() + "/";
   for (const char* name : {"b.jpg", "a.JPG", "notes.txt", "sub/c.jpg", "sub/deeper/d.jpg", "sub/e.png", "zz/f.jpg"})
-    WriteFile(root + name, "x");
+    WriteTestFile(root + name, "x");
 
   QStringList found;
   FindFilesRecursive(root, "*.jpg", found, true);

@@ -11,12 +11,12 @@
 
 namespace {
 
-// Runs a copy of a system program under a name no other process on the
-// machine has, so that ending it by name can only reach it.
+// Runs a copy of a system program under a name ("%1" is our process id) that no
+// other process on the machine has, so that ending it by name can only reach it.
 class TNamedChild {
 public:
-  TNamedChild(const QString& System, const QString& Name, const QStringList& Arguments)
-      : FName(QStringLiteral("%1_%2").arg(Name).arg(QCoreApplication::applicationPid()))
+  TNamedChild(const QString& System, const QString& NamePattern, const QStringList& Arguments)
+      : FName(NamePattern.arg(QCoreApplication::applicationPid()))
   {
     const QString program = FFolder.filePath(FName);
     if (!QFile::copy(QStandardPaths::findExecutable(System), program))
@@ -45,16 +45,17 @@ private:
 
 TEST(Processes, FindByContainedTextKillByExactName)
 {
-  TNamedChild child("sleep", "VmTestSleeper", {"30"});
+  TNamedChild child("sleep", "Vm%1Sleeper", {"30"});
+  const QString start = child.Name().chopped(3);
   ASSERT_GT(child.Id(), 0);
 
-  EXPECT_EQ(FindProcessIdByName(child.Name().left(8).toLower()), child.Id());
+  EXPECT_EQ(FindProcessIdByName(start.toLower()), child.Id());
   EXPECT_EQ(FindProcessIdByName(child.Name().toUpper()), child.Id());
   EXPECT_EQ(FindProcessIdByName(child.Name() + "_not_running"), -1);
   EXPECT_EQ(FindProcessIdByName(""), -1);
 
   // A part of the name finds the process but never ends it.
-  KillProcessByName(child.Name().left(8));
+  KillProcessByName(start);
   EXPECT_EQ(FindProcessIdByName(child.Name()), child.Id());
 
   KillProcessByName(child.Name().toLower() + ".exe");
@@ -65,7 +66,7 @@ TEST(Processes, FindByContainedTextKillByExactName)
 
 TEST(Processes, ProcessThatIgnoresTheRequestIsKilled)
 {
-  TNamedChild child("sh", "VmTestStubborn", {"-c", "trap '' TERM; echo ready; read line"});
+  TNamedChild child("sh", "Vm%1Stubborn", {"-c", "trap '' TERM; echo ready; read line"});
   ASSERT_TRUE(child.Process().waitForReadyRead(5000));
 
   KillProcessByName(child.Name());

@@ -1,41 +1,14 @@
 #include "common/uCommon.h"
 #include "platform/Exceptions.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-void WriteFile(const QString& FileName, const QByteArray& Bytes)
-{
-  QDir().mkpath(QFileInfo(FileName).absolutePath());
-  QFile file(FileName);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(Bytes);
-}
-
-QByteArray ReadFile(const QString& FileName)
-{
-  QFile file(FileName);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-// Every file and folder below Folder with the contents of the files.
-QMap<QString, QByteArray> TreeOf(const QString& Folder)
-{
-  QMap<QString, QByteArray> tree;
-  QDirIterator walker(Folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
-  while (walker.hasNext()) {
-    const QString path = walker.next();
-    tree.insert(QDir(Folder).relativeFilePath(path),
-                walker.fileInfo().isDir() ? QByteArray("<folder>") : ReadFile(path));
-  }
-  return tree;
-}
 
 class ShellFilesTest : public testing::Test {
 protected:
@@ -48,23 +21,23 @@ protected:
 
 TEST_F(ShellFilesTest, CopyReplacesOrRenamesOnCollision)
 {
-  WriteFile(Path("empty.mdb"), "template");
-  WriteFile(Path("Data/Address.mdb"), "user data");
+  WriteTestFile(Path("empty.mdb"), "template");
+  WriteTestFile(Path("Data/Address.mdb"), "user data");
 
   EXPECT_TRUE(ShellCopyFiles(Path("empty.mdb"), Path("Data/New/First.mdb"), false));
-  EXPECT_EQ(ReadFile(Path("Data/New/First.mdb")), "template");
+  EXPECT_EQ(ReadTestFile(Path("Data/New/First.mdb")), "template");
 
   EXPECT_TRUE(ShellCopyFiles(Path("empty.mdb"), Path("Data/Address.mdb"), true));
-  EXPECT_EQ(ReadFile(Path("Data/Address.mdb")), "user data");
-  EXPECT_EQ(ReadFile(Path("Data/Address - Copy.mdb")), "template");
+  EXPECT_EQ(ReadTestFile(Path("Data/Address.mdb")), "user data");
+  EXPECT_EQ(ReadTestFile(Path("Data/Address - Copy.mdb")), "template");
   EXPECT_TRUE(ShellCopyFiles(Path("empty.mdb"), Path("Data/Address.mdb"), true));
-  EXPECT_EQ(ReadFile(Path("Data/Address - Copy (2).mdb")), "template");
+  EXPECT_EQ(ReadTestFile(Path("Data/Address - Copy (2).mdb")), "template");
 
   EXPECT_TRUE(ShellCopyFiles(Path("empty.mdb"), Path("Data/Address.mdb"), false));
-  EXPECT_EQ(ReadFile(Path("Data/Address.mdb")), "template");
+  EXPECT_EQ(ReadTestFile(Path("Data/Address.mdb")), "template");
 
   EXPECT_TRUE(ShellCopyFiles(Path("empty.mdb"), Path("Data"), false));
-  EXPECT_EQ(ReadFile(Path("Data/empty.mdb")), "template");
+  EXPECT_EQ(ReadTestFile(Path("Data/empty.mdb")), "template");
 
   EXPECT_FALSE(ShellCopyFiles(Path("missing.mdb"), Path("Data/x.mdb"), false));
   EXPECT_FALSE(ShellCopyFiles(Path("empty.mdb"), Path("empty.mdb"), false));
@@ -72,10 +45,10 @@ TEST_F(ShellFilesTest, CopyReplacesOrRenamesOnCollision)
 
 TEST_F(ShellFilesTest, CopyFoldersMergesAndRefusesToCopyIntoItself)
 {
-  WriteFile(Path("Source/a.txt"), "new a");
-  WriteFile(Path("Source/sub/b.txt"), "b");
-  WriteFile(Path("Target/a.txt"), "old a");
-  WriteFile(Path("Target/keep.txt"), "kept");
+  WriteTestFile(Path("Source/a.txt"), "new a");
+  WriteTestFile(Path("Source/sub/b.txt"), "b");
+  WriteTestFile(Path("Target/a.txt"), "old a");
+  WriteTestFile(Path("Target/keep.txt"), "kept");
 
   EXPECT_TRUE(ShellCopyFiles(Path("Source/"), Path("Target"), false));
   EXPECT_EQ(
@@ -94,8 +67,8 @@ TEST_F(ShellFilesTest, DeleteFolderOfAnyLength)
   QString deep = Path("Temp");
   while (deep.size() < 600)
     deep += "/a_rather_long_folder_name";
-  WriteFile(deep + "/file.txt", "x");
-  WriteFile(Path("Temp/.hidden"), "x");
+  WriteTestFile(deep + "/file.txt", "x");
+  WriteTestFile(Path("Temp/.hidden"), "x");
 
   EXPECT_TRUE(ShellDeleteFolder(Path("Temp/"), false));
   EXPECT_FALSE(QFile::exists(Path("Temp")));
@@ -106,10 +79,10 @@ TEST_F(ShellFilesTest, DeleteFolderOfAnyLength)
 
 TEST_F(ShellFilesTest, ZippedFolderUnpacksToAnIdenticalTree)
 {
-  WriteFile(Path("Package/Design/page.kvf"), QByteArray("\x00\x01\x02\xff binary", 12));
-  WriteFile(Path("Package/Data/Address.sqlite"), QByteArray(200000, 'd'));
-  WriteFile(Path("Package/ImageField_IMG/사진 1.jpg"), "picture");
-  WriteFile(Path("Package/.settings"), "hidden");
+  WriteTestFile(Path("Package/Design/page.kvf"), QByteArray("\x00\x01\x02\xff binary", 12));
+  WriteTestFile(Path("Package/Data/Address.sqlite"), QByteArray(200000, 'd'));
+  WriteTestFile(Path("Package/ImageField_IMG/사진 1.jpg"), "picture");
+  WriteTestFile(Path("Package/.settings"), "hidden");
   QDir().mkpath(Path("Package/Empty"));
 
   ZipAddFolder(Path("Package"), Path("Package.kvz"));
@@ -121,9 +94,9 @@ TEST_F(ShellFilesTest, ZippedFolderUnpacksToAnIdenticalTree)
 
 TEST_F(ShellFilesTest, ZipAddFolderAddsToAnExistingArchive)
 {
-  WriteFile(Path("First/a.txt"), "first a");
-  WriteFile(Path("First/b.txt"), "b");
-  WriteFile(Path("Second/a.txt"), "second a");
+  WriteTestFile(Path("First/a.txt"), "first a");
+  WriteTestFile(Path("First/b.txt"), "b");
+  WriteTestFile(Path("Second/a.txt"), "second a");
   ZipAddFolder(Path("First"), Path("both.zip"));
   ZipAddFolder(Path("Second"), Path("both.zip"));
 

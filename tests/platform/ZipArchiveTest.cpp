@@ -1,8 +1,8 @@
 #include "platform/ZipArchive.h"
 #include "platform/Exceptions.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -36,17 +36,6 @@ void WriteCraftedArchive(const QString& ZipFile, const QList<TCraftedEntry>& Ent
   ASSERT_EQ(zip_close(archive), 0);
 }
 
-QStringList FilesBelow(const QString& Folder)
-{
-  QStringList files;
-  QDirIterator walker(Folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                      QDirIterator::Subdirectories);
-  while (walker.hasNext())
-    files.append(QDir(Folder).relativeFilePath(walker.next()));
-  files.sort();
-  return files;
-}
-
 class ZipArchiveTest : public testing::Test {
 protected:
   QString Path(const QString& Name) const { return FWork.filePath(Name); }
@@ -76,7 +65,7 @@ TEST_F(ZipArchiveTest, EscapingEntriesAreRefusedAndNothingIsWritten)
     } catch (const EZipError& error) {
       EXPECT_TRUE(error.Message().contains(badName)) << error.Message().toStdString();
     }
-    EXPECT_EQ(FilesBelow(Path("outer")), QStringList{"target"}) << badName.toStdString();
+    EXPECT_EQ(TreeOf(Path("outer")).keys(), QStringList{"target"}) << badName.toStdString();
   }
 }
 
@@ -84,18 +73,12 @@ TEST_F(ZipArchiveTest, UnpackingCreatesFoldersAndReplacesFiles)
 {
   WriteCraftedArchive(Path("plain.zip"), {{"a/b/c.txt", "new"}, {"top.txt", "top"}});
   QDir(FWork.path()).mkpath("target");
-  QFile existing(Path("target/top.txt"));
-  ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
-  existing.write("an older and longer text");
-  existing.close();
+  WriteTestFile(Path("target/top.txt"), "an older and longer text");
 
   UnzipArchive(Path("plain.zip"), Path("target"));
 
-  QFile nested(Path("target/a/b/c.txt"));
-  ASSERT_TRUE(nested.open(QIODevice::ReadOnly));
-  EXPECT_EQ(nested.readAll(), "new");
-  ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
-  EXPECT_EQ(existing.readAll(), "top");
+  EXPECT_EQ(ReadTestFile(Path("target/a/b/c.txt")), "new");
+  EXPECT_EQ(ReadTestFile(Path("target/top.txt")), "top");
 }
 
 TEST_F(ZipArchiveTest, DamagedOrMissingArchivesThrow)
