@@ -40,9 +40,8 @@ void UnzipToFolder(const QString& Folder, const QString& ZipFile);
 void ZipAddFolder(const QString& Folder, const QString& ZipFile);
 
 // Processes. FindProcessIdByName matches names that contain Text (an empty
-// text matches none);
-// KillProcessByName ends only a process whose program is named Text (".exe"
-// may be left on), asking it to end before killing it.
+// text matches none); KillProcessByName ends only a process whose program is
+// named Text (".exe" may be left on), asking it to end before killing it.
 int FindProcessIdByName(const QString& Text);
 void KillProcessByName(const QString& Text);
 // Runs Program with Arguments as they are (no shell) in Folder, waits until
