@@ -31,7 +31,8 @@ struct TStock {
 
 double ToMM(const QString& length)
 {
-  static const QMap<QString, double> units{{"mm", 1.0}, {"cm", 10.0}, {"in", 25.4}, {"pt", 25.4 / 72}, {"pc", 25.4 / 6}};
+  static const QMap<QString, double> units{
+      {"mm", 1.0}, {"cm", 10.0}, {"in", 25.4}, {"pt", 25.4 / 72}, {"pc", 25.4 / 6}};
   QString text = length.trimmed();
   for (auto it = units.cbegin(); it != units.cend(); ++it)
     if (text.endsWith(it.key()))
@@ -192,8 +193,8 @@ int main(int argc, char** argv)
     usedPapers.insert(stock.Paper, papers.value(stock.Paper));
   for (auto it = usedPapers.cbegin(); it != usedPapers.cend(); ++it)
     out << "INSERT INTO TA100 (SHET_CODE, SHET_WIDT, SHET_HIGT, DISP_UNIT) VALUES (" << Text(it.key(), 20) << ", "
-        << Number(it->WidthMM) << ", " << Number(it->HeightMM) << ", '"
-        << (it.key().startsWith("US") ? "INCH" : "MM") << "');\n";
+        << Number(it->WidthMM) << ", " << Number(it->HeightMM) << ", '" << (it.key().startsWith("US") ? "INCH" : "MM")
+        << "');\n";
   QMap<QString, int> companies, types;
   QMap<QString, int> typeOrder;
   int labelNo = 1000, sortOrder = 0;
@@ -214,16 +215,17 @@ int main(int argc, char** argv)
     }
     const double gapAcross = stock.Across > 1 ? stock.PitchXMM - stock.WidthMM : 0;
     const double gapDown = stock.Down > 1 ? stock.PitchYMM - stock.HeightMM : 0;
-    const double right = stock.SheetWidthMM - stock.LeftMM - stock.Across * stock.WidthMM - (stock.Across - 1) * gapAcross;
+    const double right =
+        stock.SheetWidthMM - stock.LeftMM - stock.Across * stock.WidthMM - (stock.Across - 1) * gapAcross;
     const double bottom = stock.SheetHeightMM - stock.TopMM - stock.Down * stock.HeightMM - (stock.Down - 1) * gapDown;
     const double hole = stock.HoleMM;
     out << "INSERT INTO TA130 VALUES (" << ++labelNo << ", " << types[typeKey] << ", " << Text(stock.Part, 30) << ", "
-        << Text(stock.Description, 40) << ", 0, " << Text(stock.Paper, 20) << ", " << Number(stock.SheetWidthMM)
-        << ", " << Number(stock.SheetHeightMM) << ", 16777215, " << stock.Shape << ", 16777215, "
-        << (stock.Card ? 2 : 1) << ", " << stock.Across << ", " << stock.Down << ", " << Number(stock.LeftMM) << ", "
-        << Number(right) << ", " << Number(stock.TopMM) << ", " << Number(bottom) << ", " << Number(gapAcross) << ", "
-        << Number(gapDown) << ", " << Number(2 * stock.RoundMM) << ", " << Number(2 * stock.RoundMM) << ", "
-        << (hole > 0 ? 2 : 0) << ", " << Number(hole > 0 ? (stock.WidthMM - hole) / 2 : 0) << ", "
+        << Text(stock.Description, 40) << ", 0, " << Text(stock.Paper, 20) << ", " << Number(stock.SheetWidthMM) << ", "
+        << Number(stock.SheetHeightMM) << ", 16777215, " << stock.Shape << ", 16777215, " << (stock.Card ? 2 : 1)
+        << ", " << stock.Across << ", " << stock.Down << ", " << Number(stock.LeftMM) << ", " << Number(right) << ", "
+        << Number(stock.TopMM) << ", " << Number(bottom) << ", " << Number(gapAcross) << ", " << Number(gapDown) << ", "
+        << Number(2 * stock.RoundMM) << ", " << Number(2 * stock.RoundMM) << ", " << (hole > 0 ? 2 : 0) << ", "
+        << Number(hole > 0 ? (stock.WidthMM - hole) / 2 : 0) << ", "
         << Number(hole > 0 ? (stock.HeightMM - hole) / 2 : 0) << ", " << Number(hole) << ", " << Number(hole)
         << ", 0, 0, 0, 0, '', 0, '', " << Text(QString::number(stock.WidthMM, 'f', 2), 20) << ", "
         << Text(QString::number(stock.HeightMM, 'f', 2), 20) << ", " << Number(stock.WidthMM) << ", "

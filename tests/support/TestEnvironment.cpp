@@ -16,3 +16,8 @@ QString TestDataPath(const QString& RelativePath)
 {
   return QDir(QStringLiteral(VM_TEST_DATA)).filePath(RelativePath);
 }
+
+QString CatalogueFilePath()
+{
+  return QStringLiteral(VM_CATALOGUE_FILE);
+}
