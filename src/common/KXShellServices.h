@@ -67,6 +67,10 @@ public:
   // Reopens the merge data set on the named table.
   virtual void OpenActiveMember(const QString& TableName) = 0;
 
+  // A save-file dialog; the empty text when the user cancels.
+  virtual QString AskSaveFileName(const QString& Title, const QString& Filter, const QString& DefaultExt,
+                                  const QString& Folder, const QString& Proposed) = 0;
+
   // The design container reader; true when the container was read.
   virtual bool LoadFromQuorvelFile(const QString& FileName) = 0;
 

@@ -1,6 +1,6 @@
 #include "common/UDataManagement.h"
 
-#include "common/DataModuleHost.h"
+#include "common/KXShellServices.h"
 #include "common/uCommon.h"
 #include "common/uCommonMessages.h"
 #include "platform/MessagePresenter.h"
@@ -38,7 +38,7 @@ QString DrivePart(const QString& Path)
 
 } // namespace
 
-TfrmDM::TfrmDM(TDataModuleHost* Host)
+TfrmDM::TfrmDM(TKXShellServices* Host)
     : NewTable(std::make_unique<TKXFieldList>()), FHost(Host), FProgramFolder(QCoreApplication::applicationDirPath())
 {
   OnTerminate = [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); };
@@ -95,7 +95,7 @@ void TfrmDM::SetUpDatasets()
 
 QWidget* TfrmDM::MainWindow() const
 {
-  return FHost ? FHost->HostWindow() : nullptr;
+  return FHost ? FHost->Window() : nullptr;
 }
 
 QStringList TfrmDM::CatalogueCandidates() const
@@ -208,7 +208,7 @@ void TfrmDM::OpenDataDBWith(const QString& fn, bool Etc)
                             Etc ? 27 : 68))
       return;
   } else if (FHost) {
-    FHost->mstrCurrentMDBFile = fn;
+    FHost->MergeData().mstrCurrentMDBFile = fn;
   }
   AfterDataOpened(fn, Etc);
 }
@@ -222,7 +222,7 @@ bool TfrmDM::ConvertToAddressDB(const QString& fn, const QString& SaveTitle, int
                                ? source.dir().filePath(GetFileTitle(fn) + QStringLiteral(".sqlite"))
                                : source.dir().filePath(QStringLiteral("new_") + source.fileName());
   const QString target = FHost->AskSaveFileName(SaveTitle, QStringLiteral("Vanta Mark Data Files(*.sqlite)|*.sqlite"),
-                                                QStringLiteral("sqlite"), FHost->KXDataDir, proposed);
+                                                QStringLiteral("sqlite"), FHost->KXDataDir(), proposed);
   if (target.isEmpty())
     return false;
   if (CanonicalOrAbsolute(target) == CanonicalOrAbsolute(fn)) {
@@ -247,7 +247,7 @@ bool TfrmDM::ConvertToAddressDB(const QString& fn, const QString& SaveTitle, int
   connData2.Close();
   if (!OpenADOConnection(connData1, target))
     return false;
-  FHost->mstrCurrentMDBFile = target;
+  FHost->MergeData().mstrCurrentMDBFile = target;
   return true;
 }
 
@@ -290,23 +290,24 @@ void TfrmDM::AfterDataOpened(const QString&, bool Etc)
 {
   if (!FHost)
     return;
-  FHost->mstrDataMode = QStringLiteral("DM_DATA");
+  FHost->MergeData().mstrDataMode = QStringLiteral("DM_DATA");
   const bool simple = GetDBMode();
   auto indexFields = [this] { return tbMember.IndexFieldNames(); };
   if (Etc) {
-    FHost->mbSimpleData = simple;
+    FHost->MergeData().mbSimpleData = simple;
     if (!simple) {
-      FHost->mnDataFormExitState = 1;
-      FHost->mnCurrentSelectMode = 2;
-      FHost->mstrCurrentIndexField = indexFields();
+      FHost->MergeData().mnDataFormExitState = 1;
+      FHost->MergeData().mnCurrentSelectMode = 2;
+      FHost->MergeData().mstrCurrentIndexField = indexFields();
     }
   } else {
-    FHost->mbSimpleData = simple;
-    if (simple && FHost->mnDataFormExitState == 1)
-      FHost->mstrCurrentIndexField = indexFields();
+    FHost->MergeData().mbSimpleData = simple;
+    if (simple && FHost->MergeData().mnDataFormExitState == 1)
+      FHost->MergeData().mstrCurrentIndexField = indexFields();
   }
-  if (FHost->mnDataFormExitState == 1)
-    FHost->OpenActiveMember(FHost->mnCurrentSelectMode, -1, FHost->mstrCurrentIndexField, QString());
+  if (FHost->MergeData().mnDataFormExitState == 1)
+    FHost->OpenActiveMember(FHost->MergeData().mnCurrentSelectMode, -1, FHost->MergeData().mstrCurrentIndexField,
+                            QString());
 }
 
 void TfrmDM::ExecDBCommand(TDbConnection& ac, const QString& cmd)
@@ -435,18 +436,19 @@ void TfrmDM::RecordNewDataFile(const QString& fn, bool CopyIndexFields)
 {
   if (!FHost)
     return;
-  FHost->mstrCurrentMDBFile = fn;
-  FHost->mstrDataMode = QStringLiteral("DM_DATA");
-  if (FHost->mnDataFormExitState != 1)
+  FHost->MergeData().mstrCurrentMDBFile = fn;
+  FHost->MergeData().mstrDataMode = QStringLiteral("DM_DATA");
+  if (FHost->MergeData().mnDataFormExitState != 1)
     return;
   if (CopyIndexFields)
-    FHost->mstrCurrentIndexField = tbMember.IndexFieldNames();
-  FHost->OpenActiveMember(FHost->mnCurrentSelectMode, -1, FHost->mstrCurrentIndexField, QString());
+    FHost->MergeData().mstrCurrentIndexField = tbMember.IndexFieldNames();
+  FHost->OpenActiveMember(FHost->MergeData().mnCurrentSelectMode, -1, FHost->MergeData().mstrCurrentIndexField,
+                          QString());
 }
 
 bool TfrmDM::CreateEmptyDB(const QString& fn)
 {
-  const QStringList folders = FHost ? QStringList{FHost->KXBaseDir, FHost->KX9Dir} : QStringList();
+  const QStringList folders = FHost ? QStringList{FHost->KXBaseDir(), FHost->KX9Dir()} : QStringList();
   for (const QString& folder : folders) {
     const QString source = QDir(folder).filePath(TemplateName);
     if (!folder.isEmpty() && QFileInfo::exists(source)) {
@@ -569,8 +571,8 @@ bool TfrmDM::ModifyDB(const TKXFieldList& flAdd, const TKXFieldList& flDrop)
   if (flDrop.Count() > 0)
     ExecDBCommand(connData1, QStringLiteral("ALTER TABLE MEMBER DROP ") + FieldListToSQL2(&flDrop));
   if ((flAdd.Count() > 0 || flDrop.Count() > 0) && FHost)
-    FHost->OpenActiveMember(FHost->mnCurrentSelectMode, group.isNull() ? -1 : group.toInt(),
-                            FHost->mstrCurrentIndexField, QString());
+    FHost->OpenActiveMember(FHost->MergeData().mnCurrentSelectMode, group.isNull() ? -1 : group.toInt(),
+                            FHost->MergeData().mstrCurrentIndexField, QString());
   return true;
 }
 

@@ -10,19 +10,19 @@
 #include <functional>
 #include <memory>
 
-class TDataModuleHost;
+class TKXShellServices;
 
 // The data module: the connections to the catalogue database and to the
 // user's data file, the datasets on them, and the opening, creation and
 // rewriting of data files.
 class TfrmDM {
 public:
-  explicit TfrmDM(TDataModuleHost* Host = nullptr);
+  explicit TfrmDM(TKXShellServices* Host = nullptr);
   ~TfrmDM();
   TfrmDM(const TfrmDM&) = delete;
   TfrmDM& operator=(const TfrmDM&) = delete;
 
-  void SetHost(TDataModuleHost* Host) { FHost = Host; }
+  void SetHost(TKXShellServices* Host) { FHost = Host; }
   // The folder the catalogue is looked for in last (the program's folder).
   void SetProgramFolder(const QString& Folder) { FProgramFolder = Folder; }
   // Asked to end the program when the catalogue cannot be opened.
@@ -102,7 +102,7 @@ private:
   void RecordNewDataFile(const QString& fn, bool CopyIndexFields);
   void CreateAddressTables(TDbConnection& ac, const QString& MemberColumns);
 
-  TDataModuleHost* FHost = nullptr;
+  TKXShellServices* FHost = nullptr;
   QString FProgramFolder;
 };
 

@@ -1,7 +1,7 @@
-#include "common/DataModuleHost.h"
 #include "common/UDataManagement.h"
 #include "platform/Registry.h"
 #include "support/AnsweringMessagePresenter.h"
+#include "support/FakeShellServices.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
 
@@ -12,19 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class TTestHost : public TDataModuleHost {
-public:
-  QWidget* HostWindow() override { return nullptr; }
-  void OpenActiveMember(int, int, const QString&, const QString&) override { ++Reopened; }
-  QString AskSaveFileName(const QString&, const QString&, const QString&, const QString&,
-                          const QString& Proposed) override
-  {
-    return SaveAnswer.isNull() ? Proposed : SaveAnswer;
-  }
-  int Reopened = 0;
-  QString SaveAnswer;
-};
 
 class DataModuleTest : public testing::Test {
 protected:
@@ -54,7 +41,7 @@ protected:
   }
 
   QTemporaryDir FFolder;
-  TTestHost FHost;
+  TFakeShellServices FHost;
   TfrmDM FDM{&FHost};
   int FTerminations = 0;
 };
@@ -137,8 +124,8 @@ TEST_F(DataModuleTest, NewDataFileHoldsItsGroupAndRecordsSurviveReopening)
   const QString file = FFolder.filePath("people.sqlite");
   const QString group = "a]b; DROP TABLE x";
   ASSERT_TRUE(FDM.NewDataDB(file, Fields(), group));
-  EXPECT_EQ(FHost.mstrCurrentMDBFile, file);
-  EXPECT_EQ(FHost.mstrDataMode, "DM_DATA");
+  EXPECT_EQ(FHost.State.mstrCurrentMDBFile, file);
+  EXPECT_EQ(FHost.State.mstrDataMode, "DM_DATA");
   EXPECT_EQ(FDM.connData1.GetTableNames(), QStringList{group});
   EXPECT_TRUE(FDM.isOldAddressDB(FDM.connData1, file));
   {
@@ -181,7 +168,7 @@ TEST_F(DataModuleTest, OpeningAnOldLayoutFileConvertsItIntoAnAddressBook)
   ASSERT_TRUE(FDM.NewDataDB(file, Fields(), "Friends"));
   FDM.connData1.Execute("INSERT INTO Friends (Name, [Count]) VALUES ('Lee', 3)");
   FDM.connData1.Close();
-  FHost.mnDataFormExitState = 1;
+  FHost.State.mnDataFormExitState = 1;
 
   // Choosing the same file again is refused.
   TestPresenter().QueueAnswer(TMessageAnswer::Yes);
@@ -194,7 +181,7 @@ TEST_F(DataModuleTest, OpeningAnOldLayoutFileConvertsItIntoAnAddressBook)
   FHost.SaveAnswer = QString();
   FDM.OpenDataDB(file);
   const QString target = FFolder.filePath("new_plain.sqlite");
-  EXPECT_EQ(FHost.mstrCurrentMDBFile, target);
+  EXPECT_EQ(FHost.State.mstrCurrentMDBFile, target);
   EXPECT_EQ(FHost.Reopened, 1);
   EXPECT_FALSE(FDM.isOldAddressDB(FDM.connData1, target));
   TDbDataset members(&FDM.connData1);
