@@ -272,12 +272,7 @@ void TKXPCanvas::Line(long double X, long double Y, long double X2, long double 
                       const TKXPClipInfo& OuterClip, const TKXPClipInfo& InnerClip)
 {
   auto line = std::make_unique<TKXPLineObject>();
-  line->SetX(MeasureToUnits(AUnits, X));
-  line->SetY(MeasureToUnits(AUnits, Y));
-  line->X2 = MeasureToUnits(AUnits, X2);
-  line->Y2 = MeasureToUnits(AUnits, Y2);
-  line->Pen = FPen;
-  line->PenWidth = PenWidth;
+  FillLine(*line, X, Y, X2, Y2, AUnits);
   line->OuterClip = OuterClip;
   line->InnerClip = InnerClip;
   Record(std::move(line));
@@ -288,12 +283,7 @@ void TKXPCanvas::Arrow(long double X, long double Y, long double X2, long double
                        const TKXPClipInfo& OuterClip, const TKXPClipInfo& InnerClip)
 {
   auto arrow = std::make_unique<TKXPArrowObject>();
-  arrow->SetX(MeasureToUnits(AUnits, X));
-  arrow->SetY(MeasureToUnits(AUnits, Y));
-  arrow->X2 = MeasureToUnits(AUnits, X2);
-  arrow->Y2 = MeasureToUnits(AUnits, Y2);
-  arrow->Pen = FPen;
-  arrow->PenWidth = PenWidth;
+  FillLine(*arrow, X, Y, X2, Y2, AUnits);
   arrow->OuterClip = OuterClip;
   arrow->InnerClip = InnerClip;
   arrow->StartArrowStyle = sStyle;
@@ -304,9 +294,22 @@ void TKXPCanvas::Arrow(long double X, long double Y, long double X2, long double
   Record(std::move(arrow));
 }
 
-void TKXPCanvas::FillShape(TKXPSimpleShape& Shape, long double X, long double Y, long double X2, long double Y2,
-                           TKXPMeasurement AUnits) const
+void TKXPCanvas::FillLine(TKXPLineObject& Line, long double X, long double Y, long double X2, long double Y2,
+                          TKXPMeasurement AUnits) const
 {
+  Line.SetX(MeasureToUnits(AUnits, X));
+  Line.SetY(MeasureToUnits(AUnits, Y));
+  Line.X2 = MeasureToUnits(AUnits, X2);
+  Line.Y2 = MeasureToUnits(AUnits, Y2);
+  Line.Pen = FPen;
+  Line.PenWidth = PenWidth;
+}
+
+void TKXPCanvas::FillShape(TKXPSimpleShape& Shape, long double X, long double Y, long double X2, long double Y2,
+                           TKXPMeasurement AUnits, const TKXPClipInfo& OuterClip, const TKXPClipInfo& InnerClip) const
+{
+  Shape.OuterClip = OuterClip;
+  Shape.InnerClip = InnerClip;
   Shape.SetX(MeasureToUnits(AUnits, X));
   Shape.SetY(MeasureToUnits(AUnits, Y));
   Shape.X2 = MeasureToUnits(AUnits, X2);
@@ -325,9 +328,7 @@ void TKXPCanvas::Rectangle(long double X, long double Y, long double X2, long do
                            const TKXPClipInfo& OuterClip, const TKXPClipInfo& InnerClip)
 {
   auto shape = std::make_unique<TKXPRectangleShape>();
-  FillShape(*shape, X, Y, X2, Y2, AUnits);
-  shape->OuterClip = OuterClip;
-  shape->InnerClip = InnerClip;
+  FillShape(*shape, X, Y, X2, Y2, AUnits, OuterClip, InnerClip);
   Record(std::move(shape), true);
 }
 
@@ -342,12 +343,10 @@ void TKXPCanvas::RoundRect(long double X, long double Y, long double X2, long do
                            int AShapeType)
 {
   auto shape = std::make_unique<TKXPRoundRectShape>();
-  FillShape(*shape, X, Y, X2, Y2, AUnits);
+  FillShape(*shape, X, Y, X2, Y2, AUnits, OuterClip, InnerClip);
   shape->X3 = MeasureToUnits(AUnits, X3);
   shape->Y3 = MeasureToUnits(AUnits, Y3);
   shape->SetShapeType(AShapeType);
-  shape->OuterClip = OuterClip;
-  shape->InnerClip = InnerClip;
   Record(std::move(shape));
 }
 
@@ -361,10 +360,8 @@ void TKXPCanvas::Ellipse(long double X, long double Y, long double X2, long doub
                          const TKXPClipInfo& OuterClip, const TKXPClipInfo& InnerClip, int AShapeType)
 {
   auto shape = std::make_unique<TKXPEllipseShape>();
-  FillShape(*shape, X, Y, X2, Y2, AUnits);
+  FillShape(*shape, X, Y, X2, Y2, AUnits, OuterClip, InnerClip);
   shape->SetShapeType(AShapeType);
-  shape->OuterClip = OuterClip;
-  shape->InnerClip = InnerClip;
   Record(std::move(shape));
 }
 
@@ -373,14 +370,12 @@ void TKXPCanvas::GradRect(long double X, long double Y, long double X2, long dou
                           bool AShowFrame, const TKXPClipInfo& OuterClip, const TKXPClipInfo& InnerClip)
 {
   auto shape = std::make_unique<TKXPGradRectShape>();
-  FillShape(*shape, X, Y, X2, Y2, AUnits);
+  FillShape(*shape, X, Y, X2, Y2, AUnits, OuterClip, InnerClip);
   shape->StartColor = AStartColor;
   shape->EndColor = AEndColor;
   shape->Direction = ADirection;
   shape->Precision = APrecision;
   shape->ShowFrame = AShowFrame;
-  shape->OuterClip = OuterClip;
-  shape->InnerClip = InnerClip;
   Record(std::move(shape), true);
 }
 
@@ -388,10 +383,8 @@ void TKXPCanvas::Table(long double X, long double Y, long double X2, long double
                        TKXPMeasurement AUnits, const TKXPClipInfo& OuterClip, const TKXPClipInfo& InnerClip)
 {
   auto shape = std::make_unique<TKXPTableShape>();
-  FillShape(*shape, X, Y, X2, Y2, AUnits);
+  FillShape(*shape, X, Y, X2, Y2, AUnits, OuterClip, InnerClip);
   shape->TableInfo() = ATableInfo;
-  shape->OuterClip = OuterClip;
-  shape->InnerClip = InnerClip;
   Record(std::move(shape), true);
 }
 

@@ -95,8 +95,10 @@ private:
 
   void Record(std::unique_ptr<TKXPBaseObject> AObject, bool PumpEvents = false);
   int CurrentPageNum() const;
+  void FillLine(TKXPLineObject& Line, long double X, long double Y, long double X2, long double Y2,
+                TKXPMeasurement AUnits) const;
   void FillShape(TKXPSimpleShape& Shape, long double X, long double Y, long double X2, long double Y2,
-                 TKXPMeasurement AUnits) const;
+                 TKXPMeasurement AUnits, const TKXPClipInfo& OuterClip, const TKXPClipInfo& InnerClip) const;
   std::unique_ptr<TKXPTextBoxObject> NewTextBox(long double X, long double Y, long double X2, long double Y2,
                                                 const QString& AText, TKXPMeasurement AUnits) const;
   long double FinishTextBox(std::unique_ptr<TKXPTextBoxObject> Box, long double Y2, int MeasuredBottomPx, bool Draw,

@@ -140,6 +140,16 @@ protected:
 
   // A PDF printer at 600 dpi on a page of the preview's size with 5 mm
   // unprintable margins, so that positions must come from the paper's edge.
+  TKXPPreview& PdfPreview(const QString& FileName, QSizeF PageMM)
+  {
+    FPrinter = PdfPrinter(FileName, PageMM);
+    FPreview = std::make_unique<TKXPPreview>(FPrinter.get());
+    FPreview->SetPageSize(PageMM.width(), PageMM.height(), KXPMillimeters);
+    FPreview->Header().SetVisible(false);
+    FPreview->Footer().SetVisible(false);
+    return *FPreview;
+  }
+
   std::unique_ptr<TKXPPrinter> PdfPrinter(const QString& FileName, QSizeF PageMM)
   {
     auto device = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -160,12 +170,13 @@ protected:
   }
 
   QTemporaryDir FFolder;
+  std::unique_ptr<TKXPPrinter> FPrinter;
+  std::unique_ptr<TKXPPreview> FPreview;
 };
 
 TEST_F(KXPPdfTest, EveryKindPrintsAt600DpiWithPositionsFromThePaperEdge)
 {
-  auto printer = PdfPrinter("every.pdf", QSizeF(120, 90));
-  TKXPPreview preview(printer.get());
+  TKXPPreview& preview = PdfPreview("every.pdf", QSizeF(120, 90));
   RecordEveryKind(preview);
   preview.Canvas().Brush().Color = clBlack;
   preview.Canvas().Brush().Style = bsSolid;
@@ -188,15 +199,10 @@ TEST_F(KXPPdfTest, EveryKindPrintsAt600DpiWithPositionsFromThePaperEdge)
 
 TEST_F(KXPPdfTest, BackgroundPrintPutsTheSheetOutlineOnPaper)
 {
-  auto printer = PdfPrinter("background.pdf", QSizeF(60, 40));
-  TKXPPreview preview(printer.get());
-  preview.SetPageSize(60, 40, KXPMillimeters);
-  preview.Header().SetVisible(false);
-  preview.Footer().SetVisible(false);
+  TKXPPreview& preview = PdfPreview("background.pdf", QSizeF(60, 40));
   preview.BackgroundPrint = true;
   preview.Canvas().Brush().Color = clBlack;
-  preview.Canvas().Rectangle(10, 10, 50, 30, KXPMillimeters, TKXPClipInfo(), TKXPClipInfo());
-  dynamic_cast<TKXPBaseObject&>(*preview.ActivePage().Objects().front()).SetShapeType(1);
+  preview.Canvas().RoundRect(10, 10, 50, 30, 0, 0, KXPMillimeters, 1);
   preview.Print();
   const QImage page = Rasterise("background.pdf", 100);
   EXPECT_LT(qGray(page.pixel(118, 78)), 50);
@@ -204,11 +210,7 @@ TEST_F(KXPPdfTest, BackgroundPrintPutsTheSheetOutlineOnPaper)
 
 TEST_F(KXPPdfTest, PagesAreWrittenInOrderForEveryCopy)
 {
-  auto printer = PdfPrinter("copies.pdf", QSizeF(50, 30));
-  TKXPPreview preview(printer.get());
-  preview.SetPageSize(50, 30, KXPMillimeters);
-  preview.Header().SetVisible(false);
-  preview.Footer().SetVisible(false);
+  TKXPPreview& preview = PdfPreview("copies.pdf", QSizeF(50, 30));
   preview.Canvas().Font().Size = 20;
   for (int page = 1; page <= 3; ++page) {
     if (page > 1)
