@@ -49,7 +49,7 @@ std::unique_ptr<TKXDesigner> MakePage(int Zoom)
   for (int i = 0; i < 500; ++i) {
     TKXGraphic* Box = Designer->AdoptObject(std::make_unique<TBenchBox>(*Designer));
     Box->SetObjectBounds(Designer->Sheet().LeftMM() + (i % 20) * 10, Designer->Sheet().TopMM() + (i / 20) * 11, 8, 9);
-    Box->SetBrush({0x4080FF, TBrushStyle::bsSolid});
+    Box->SetBrush({0x4080FF, bsSolid});
   }
   Designer->SetZoom(Zoom);
   // At high zoom the label lies right of the window: scroll to its corner.

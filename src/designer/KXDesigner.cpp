@@ -12,7 +12,6 @@
 #include <QMimeData>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -21,12 +20,6 @@
 namespace {
 
 constexpr long double MMPerInch = 25.4L;
-
-int ScreenPixelsPerInch()
-{
-  const QScreen* Screen = QGuiApplication::primaryScreen();
-  return Screen != nullptr ? qRound(Screen->logicalDotsPerInch()) : 96;
-}
 
 } // namespace
 

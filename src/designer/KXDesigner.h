@@ -42,6 +42,7 @@ public:
   int CurrentLayer() const override { return FCurrentLayer; }
   TDesignType DesignType() const override { return FDesignType; }
   TKXLabelBox SheetBox() const override;
+  TKXLabelClipShape LabelClipShape() const override;
   bool Clipping() const override { return FClipping; }
   const QPainterPath& ClipRgn() const override { return FClipRgn; }
   Qt::KeyboardModifiers ShiftState() const override { return FShiftState; }

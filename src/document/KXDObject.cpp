@@ -2,6 +2,7 @@
 
 #include "common/KXLanguageResource.h"
 #include "platform/Rounding.h"
+#include "printengine/KXPPreview.h"
 
 #include <QPainter>
 
@@ -302,7 +303,22 @@ void TKXGraphic::Draw(QPainter& Canvas, long double Factor) const
   Canvas.drawRect(QRect(R.Left, R.Top, R.Width() - 1, R.Height() - 1));
 }
 
-void TKXGraphic::Print(TKXPPreview&, long double, long double, long double, long double) {}
+void TKXGraphic::Print(TKXPPreview& Preview, long double, long double, long double, long double)
+{
+  TKXPCanvas& Canvas = Preview.Canvas();
+  Canvas.Brush() = TKXPBrush{FBrush.Color, FBrush.Style};
+  Canvas.Pen() =
+      TKXPPen{FPen.Color, FPen.Style, static_cast<int>(Round(Designer().PixelsPerInch() / MMPerInch * FPenWidth))};
+  Canvas.PenWidth = FPenWidth;
+}
+
+TKXGraphic::TPrintBox TKXGraphic::PrintBox(long double OriginLeft, long double OriginTop) const
+{
+  const TKXLabelBox Sheet = Designer().SheetBox();
+  const long double X = OriginLeft + FObjectLeft - Sheet.Left;
+  const long double Y = OriginTop + FObjectTop - Sheet.Top;
+  return {X, Y, X + FObjectWidth, Y + FObjectHeight};
+}
 
 QRect TKXGraphic::GetGrabHandlesRect() const
 {

@@ -182,6 +182,15 @@ protected:
   void StyleChanged();
   void RemoveSizingRect();
   TRect GetSizingOffsets(int dx, int dy) const;
+  // The object's box on the printed page: the label printed at OriginLeft,
+  // OriginTop holds it where it lies on the label outline (mm).
+  struct TPrintBox {
+    long double X = 0;
+    long double Y = 0;
+    long double X2 = 0;
+    long double Y2 = 0;
+  };
+  TPrintBox PrintBox(long double OriginLeft, long double OriginTop) const;
 
 private:
   long double PixelsPerMM() const;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/KXDGraphicTools.h"
+#include "printengine/KXPTypes.h"
 
 #include <Qt>
 
@@ -19,6 +20,23 @@ struct TKXLabelBox {
   long double Top = 0;
   long double Width = 0;
   long double Height = 0;
+};
+
+// The current label's shape as printing clips to it, in millimetres: the
+// outline's size and corner radii, and the hole relative to its corner.
+struct TKXLabelClipShape {
+  TKXPClipType OuterType = ctNone;
+  long double Width = 0;
+  long double Height = 0;
+  long double RoundWidth = 0;
+  long double RoundHeight = 0;
+  TKXPClipType InnerType = ctNone;
+  long double HoleLeft = 0;
+  long double HoleTop = 0;
+  long double HoleWidth = 0;
+  long double HoleHeight = 0;
+  long double HoleRoundWidth = 0;
+  long double HoleRoundHeight = 0;
 };
 
 // Feedback figures of a gesture in progress. Drawing the same figure twice
@@ -48,6 +66,7 @@ public:
   virtual int CurrentLayer() const = 0;
   virtual TDesignType DesignType() const = 0;
   virtual TKXLabelBox SheetBox() const = 0;
+  virtual TKXLabelClipShape LabelClipShape() const = 0;
   // Objects confine their drawing to ClipRgn (client pixels) while this is on
   // and the region is not empty.
   virtual bool Clipping() const = 0;

@@ -58,15 +58,15 @@ QImage Render(const TRenderCase& Case, const QTemporaryDir& Folder)
     Info.ImagePath = MakeStockPicture(Folder);
   EXPECT_TRUE(Designer.ApplySheetInfo(Info));
   Designer.Sheet().SetStyle(Case.Style);
-  Designer.Sheet().SetBrush({0xF0FFF0, TBrushStyle::bsSolid});
+  Designer.Sheet().SetBrush({0xF0FFF0, bsSolid});
   Designer.SetMixLblNo(1);
   Designer.Sheet().SetVisible(true);
   Designer.SetPrinterOrientation(QPageLayout::Portrait);
 
   auto* Box = static_cast<TBoxObject*>(Designer.AdoptObject(std::make_unique<TBoxObject>(Designer)));
   Box->SetObjectBounds(Designer.Sheet().LeftMM() + 8, Designer.Sheet().TopMM() + 8, 30, 12);
-  Box->SetBrush({0x4080FF, TBrushStyle::bsSolid});
-  Box->SetPen({clNavy, TPenStyle::psSolid, TPenMode::pmCopy, 1});
+  Box->SetBrush({0x4080FF, bsSolid});
+  Box->SetPen({clNavy, psSolid, TPenMode::pmCopy, 1});
   Box->SetPenWidth(0.5L);
 
   Designer.SetZoom(Case.Zoom);

@@ -19,6 +19,7 @@ public:
   int CurrentLayer() const override { return Layer; }
   TDesignType DesignType() const override { return Type; }
   TKXLabelBox SheetBox() const override { return Sheet; }
+  TKXLabelClipShape LabelClipShape() const override { return ClipShape; }
   bool Clipping() const override { return true; }
   const QPainterPath& ClipRgn() const override { return Clip; }
   Qt::KeyboardModifiers ShiftState() const override { return Keys; }
@@ -41,6 +42,7 @@ public:
   int Layer = 10001;
   TDesignType Type = TDesignType::dtKVF;
   TKXLabelBox Sheet;
+  TKXLabelClipShape ClipShape;
   QPainterPath Clip;
   Qt::KeyboardModifiers Keys;
   int HandleUpdates = 0;
