@@ -365,7 +365,7 @@ void TKXDesigner::PaintClientArea(QPainter& Painter, const QRect& Area)
       Painter.drawEllipse(R);
       break;
     case TKXTrackingKind::RoundRect:
-      Painter.drawRoundedRect(R, Shape.RoundPx / 2.0, Shape.RoundPx / 2.0);
+      Painter.drawRoundedRect(R, Shape.RoundWidthPx / 2.0, Shape.RoundHeightPx / 2.0);
       break;
     }
     Painter.restore();

@@ -86,7 +86,7 @@ public:
   TColor Color() const { return FColor; }
   void SetColor(TColor Value);
   bool Modified() const { return FModified; }
-  void SetModified(bool Value);
+  void SetModified(bool Value) override;
 
   // Reports the mouse to the rulers and, in surface millimetres, to the host.
   void SetMousePosition(int x, int y);

@@ -32,12 +32,12 @@ QString PadLeftText(const QString& S, int Len, QChar Ch)
 
 bool PtNearLine(QPoint P1, QPoint P2, QPoint P, int Tolerance)
 {
+  // A line of no length is caught around its point.
+  if (P1 == P2)
+    return std::hypot(static_cast<double>(P.x() - P1.x()), static_cast<double>(P.y() - P1.y())) <= Tolerance;
   const long double A = P2.y() - P1.y();
-  long double B = P1.x() - P2.x();
+  const long double B = P1.x() - P2.x();
   const long double C = static_cast<long double>(P1.y()) * P2.x() - static_cast<long double>(P1.x()) * P2.y();
-  // A line of no length measures the distance from its point's horizontal.
-  if (A == 0 && B == 0)
-    B = 1;
   const long double Distance = std::fabs(A * P.x() + B * P.y() + C) / std::sqrt(A * A + B * B);
   return Distance <= Tolerance && std::min(P1.x(), P2.x()) < P.x() + Tolerance &&
          std::max(P1.x(), P2.x()) > P.x() - Tolerance && std::min(P1.y(), P2.y()) < P.y() + Tolerance &&

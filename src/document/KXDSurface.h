@@ -47,8 +47,9 @@ struct TKXTrackingShape {
   TKXTrackingKind Kind = TKXTrackingKind::Rectangle;
   TRect Bounds;
   bool Dotted = true;
-  // Corner ellipse size of a RoundRect, in pixels.
-  int RoundPx = 0;
+  // Corner ellipse of a RoundRect, in pixels.
+  int RoundWidthPx = 0;
+  int RoundHeightPx = 0;
   bool operator==(const TKXTrackingShape&) const = default;
 };
 
@@ -74,6 +75,8 @@ public:
   // The keys held during the input event being handled.
   virtual Qt::KeyboardModifiers ShiftState() const = 0;
 
+  // Marks the page's design changed (or saved).
+  virtual void SetModified(bool Value) = 0;
   // Re-places the grab handles of obj after its geometry changed.
   virtual void UpdateSelectedObject(TKXGraphic* obj) = 0;
   virtual void ToggleTrackingShape(const TKXTrackingShape& Shape) = 0;

@@ -1,4 +1,5 @@
 #include "BoxObject.h"
+#include "ReferenceImages.h"
 #include "designer/KXDesigner.h"
 #include "support/TestEnvironment.h"
 
@@ -76,22 +77,6 @@ QImage Render(const TRenderCase& Case, const QTemporaryDir& Folder)
   QPainter Painter(&Page);
   Designer.PaintClientArea(Painter, Page.rect());
   return Page;
-}
-
-// The share of pixels whose colour differs by more than a little.
-double DifferingShare(const QImage& A, const QImage& B)
-{
-  if (A.size() != B.size())
-    return 1;
-  int Differing = 0;
-  for (int y = 0; y < A.height(); ++y)
-    for (int x = 0; x < A.width(); ++x) {
-      const QColor Ca = A.pixelColor(x, y);
-      const QColor Cb = B.pixelColor(x, y);
-      if (std::abs(Ca.red() - Cb.red()) + std::abs(Ca.green() - Cb.green()) + std::abs(Ca.blue() - Cb.blue()) > 24)
-        ++Differing;
-    }
-  return static_cast<double>(Differing) / (A.width() * A.height());
 }
 
 TEST(DesignerRender, PagesMatchTheirReferenceImages)

@@ -23,6 +23,7 @@ public:
   bool Clipping() const override { return true; }
   const QPainterPath& ClipRgn() const override { return Clip; }
   Qt::KeyboardModifiers ShiftState() const override { return Keys; }
+  void SetModified(bool Value) override { Modified = Value; }
   void UpdateSelectedObject(TKXGraphic*) override { ++HandleUpdates; }
   void ToggleTrackingShape(const TKXTrackingShape& Shape) override
   {
@@ -45,6 +46,7 @@ public:
   TKXLabelClipShape ClipShape;
   QPainterPath Clip;
   Qt::KeyboardModifiers Keys;
+  bool Modified = false;
   int HandleUpdates = 0;
   int TrackingDraws = 0;
   std::vector<TKXTrackingShape> Shown;

@@ -17,11 +17,8 @@ public:
              long double ClipAdjY) override
   {
     TKXGraphic::Print(Preview, OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
-    TKXPClipInfo Outer;
-    TKXPClipInfo Inner;
-    GetPrintClipInfo(Designer(), Outer, Inner, OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
-    const TPrintBox Box = PrintBox(OriginLeft, OriginTop);
-    Preview.Canvas().Rectangle(Box.X, Box.Y, Box.X2, Box.Y2, KXPMillimeters, Outer, Inner);
+    const TPrintPlace Box = PrintPlace(OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
+    Preview.Canvas().Rectangle(Box.X, Box.Y, Box.X2, Box.Y2, KXPMillimeters, Box.OuterClip, Box.InnerClip);
   }
 };
 
