@@ -9,17 +9,6 @@
 
 namespace {
 
-class TBenchBox : public TKXGraphic {
-public:
-  using TKXGraphic::TKXGraphic;
-  void Paint(QPainter& Canvas) override
-  {
-    Canvas.setPen(ToQPen(Pen()));
-    Canvas.setBrush(ToQBrush(Brush()));
-    Canvas.drawRect(QRect(0, 0, Width() - 1, Height() - 1));
-  }
-};
-
 QApplication& Application()
 {
   static int Argc = 1;
@@ -47,9 +36,12 @@ std::unique_ptr<TKXDesigner> MakePage(int Zoom)
   Designer->Sheet().SetVisible(true);
   Designer->SetPrinterOrientation(QPageLayout::Portrait);
   for (int i = 0; i < 500; ++i) {
-    TKXGraphic* Box = Designer->AdoptObject(std::make_unique<TBenchBox>(*Designer));
-    Box->SetObjectBounds(Designer->Sheet().LeftMM() + (i % 20) * 10, Designer->Sheet().TopMM() + (i / 20) * 11, 8, 9);
-    Box->SetBrush({0x4080FF, bsSolid});
+    // Rectangles, rounded rectangles, ellipses, gradients and arrows in turn.
+    static constexpr TObjectType Kinds[] = {TObjectType::otRect, TObjectType::otRoundRect, TObjectType::otEllipse,
+                                            TObjectType::otGradRect, TObjectType::otArrow};
+    TKXGraphic* Shape = Designer->AdoptObject(Designer->CreateObject(Kinds[i % 5]));
+    Shape->SetObjectBounds(Designer->Sheet().LeftMM() + (i % 20) * 10, Designer->Sheet().TopMM() + (i / 20) * 11, 8, 9);
+    Shape->SetBrush({0x4080FF, bsSolid});
   }
   Designer->SetZoom(Zoom);
   // At high zoom the label lies right of the window: scroll to its corner.
