@@ -1,7 +1,9 @@
 #include "platform/Fonts.h"
+#include "shell/SingleInstance.h"
+#include "shell/uMain.h"
+#include "shell/uSplash.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char* argv[])
 {
@@ -9,11 +11,19 @@ int main(int argc, char* argv[])
   QApplication application(argc, argv);
   QApplication::setApplicationName("VantaMark9");
   QApplication::setOrganizationName("Quorvel");
+  QApplication::setApplicationDisplayName("Quorvel Vanta Mark 9");
 
-  QMainWindow window;
-  window.setObjectName("frmMain");
-  window.setWindowTitle("Quorvel Vanta Mark 9");
-  window.resize(1280, 800);
-  window.show();
+  QStringList Arguments = QApplication::arguments();
+  Arguments.removeFirst();
+  TSingleInstance Instance;
+  if (Instance.HandOver(Arguments.value(0)))
+    return 0;
+  Instance.Listen();
+
+  TfrmSplash::BeginLoading();
+  TfrmMain Window(Arguments);
+  QObject::connect(&Instance, &TSingleInstance::Raised, &Window, &TfrmMain::RaiseWithFile);
+  TfrmSplash::EndLoadion();
+  Window.showMaximized();
   return QApplication::exec();
 }
