@@ -192,7 +192,7 @@ void TfrmMain::FormCreate(const QStringList& Arguments)
   mnRepeatPrnCnt = 1;
   mnLMMode = 1;
   mnStateZoom = 100;
-  mnDataFormExitState = -1;
+  FMergeData.mnDataFormExitState = -1;
   mnScrPosTmp = -1;
   mstrAryPasteFile.assign(1000, QString());
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/KXShellServices.h"
 #include "shell/uMainSettings.h"
 
 #include <QBuffer>
@@ -18,7 +19,7 @@ class TUsageStatistics;
 
 // The designer's main window: the ribbon, the design pages with their panels,
 // the status bar, and the state every other window reaches through it.
-class TfrmMain : public QMainWindow {
+class TfrmMain : public QMainWindow, public TKXShellServices {
   Q_OBJECT
 public:
   // Creates the window as its create handler does; Arguments are the program's
@@ -46,6 +47,25 @@ public:
   void btnFileOpenClick();
 
   QAction* Action(const QString& Name) const;
+
+  // What the data module and the design pages ask of the main window.
+  QWidget* Window() override { return this; }
+  QString KXBaseDir() const override { return Settings.KXBaseDir; }
+  QString KX9Dir() const override { return Settings.KX9Dir; }
+  QString KXTempDir() const override { return Settings.KXTempDir; }
+  QString KXDataDir() const override { return Settings.KXDataDir; }
+  QString KXMyDocumentsDir() const override { return Settings.KXMyDocumentsDir; }
+  TKXMergeDataState& MergeData() override { return FMergeData; }
+  void OpenActiveMember(int Mode, int GroupID, const QString& ixField, const QString& ConnectStr) override;
+  void OpenActiveMember(const QString& TableName) override;
+  QString AskSaveFileName(const QString& Title, const QString& Filter, const QString& DefaultExt, const QString& Folder,
+                          const QString& Proposed) override;
+  bool LoadFromQuorvelFile(const QString& FileName) override;
+  void ShowProgressPanel(int Max) override;
+  void SetProgressPanelPosition(int Position) override;
+  void HideProgressPanel() override;
+  std::unique_ptr<TKXPrintProgress> CreatePrintProgress(QWidget* Owner) override;
+  std::unique_ptr<TKXImageProgress> CreateImageProgress(QWidget* Owner) override;
 
   TMainSettings Settings;
 
@@ -89,7 +109,6 @@ public:
   QString mstrSortFieldName;
   QString mstrSortOrder;
   bool mbisSelDataDB = false;
-  int mnDataFormExitState = 0;
   int mnDataFindWord = 0;
   int mnMoreFindWord = 0;
   int mnScrPosTmp = 0;
@@ -142,6 +161,7 @@ private:
   QDockWidget* FLabelObjEditPanel = nullptr;
   QLabel* FLabelInfo = nullptr;
   TUsageStatistics* FUsageStatistics = nullptr;
+  TKXMergeDataState FMergeData;
   bool FShown = false;
 };
 

@@ -1,3 +1,4 @@
+#include "common/UDataManagement.h"
 #include "platform/Fonts.h"
 #include "shell/SingleInstance.h"
 #include "shell/uMain.h"
@@ -21,9 +22,19 @@ int main(int argc, char* argv[])
   Instance.Listen();
 
   TfrmSplash::BeginLoading();
+  // The data module comes first: the main window's start relies on it.
+  TfrmDM DataModule;
+  DataModule.SetProgramFolder(QApplication::applicationDirPath());
+  frmDM = &DataModule;
+  DataModule.DataModuleCreate();
   TfrmMain Window(Arguments);
+  frmMain = &Window;
   QObject::connect(&Instance, &TSingleInstance::Raised, &Window, &TfrmMain::RaiseWithFile);
   TfrmSplash::EndLoadion();
   Window.showMaximized();
-  return QApplication::exec();
+  Window.activateWindow();
+  const int Result = QApplication::exec();
+  frmMain = nullptr;
+  frmDM = nullptr;
+  return Result;
 }
