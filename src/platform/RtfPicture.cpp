@@ -139,11 +139,6 @@ QImage Placeholder(QSizeF Size)
 
 } // namespace
 
-bool TRtfPicture::IsBlipKind(std::string_view Word)
-{
-  return std::find(BlipKinds.begin(), BlipKinds.end(), Word) != BlipKinds.end();
-}
-
 QSizeF TRtfPicture::DisplaySize() const
 {
   const bool metafile = Kind.endsWith("metafile") || Kind == "emfblip";

@@ -5,6 +5,9 @@
 #include <QSizeF>
 #include <QTextImageFormat>
 
+#include <array>
+#include <string_view>
+
 // A picture of an RTF text as the file holds it: the blip kind with its
 // parameter, the raw bytes (kept so that writing gives them back unchanged)
 // and the sizes \picw, \pich, \picwgoal, \pichgoal, \picscalex, \picscaley.
@@ -21,7 +24,8 @@ struct TRtfPicture {
   int BitsPerPixel = 1;
   int WidthBytes = 0;
 
-  static bool IsBlipKind(std::string_view Word);
+  static constexpr std::array<std::string_view, 7> BlipKinds = {"pngblip",   "jpegblip", "dibitmap",  "wbitmap",
+                                                                "wmetafile", "emfblip",  "pmmetafile"};
 
   // The picture's size on the page in pixels at 96 per inch.
   QSizeF DisplaySize() const;

@@ -84,6 +84,7 @@ enum class TKeyword {
   PictureScaleY,
   BitsPerPixel,
   WidthBytes,
+  PictureKind,
   FontTable,
   ColorTable,
   Picture,
@@ -175,6 +176,8 @@ const std::unordered_map<std::string_view, TKeywordEntry>& Keywords()
         {"enspace", {TKeyword::Character, 0x2002}},
         {"qmspace", {TKeyword::Character, 0x2005}},
     };
+    for (std::string_view kind : TRtfPicture::BlipKinds)
+      table.emplace(kind, TKeywordEntry{TKeyword::PictureKind});
     for (const TRtfUnderlineKind& kind : RtfUnderlineKinds)
       table.emplace(kind.Word, TKeywordEntry{TKeyword::Underline});
     // Destinations whose content is never shown, also when a writer forgot the \* in front.
@@ -587,13 +590,12 @@ bool TRtfParser::HandlePictureWord(TKeyword Keyword, const TRtfToken& Token)
 {
   if (Top().Destination != TDestination::Picture)
     return false;
-  if (TRtfPicture::IsBlipKind(Token.Word())) {
-    FPicture.Kind = QByteArray(Token.Word().data(), Token.WordLength);
-    FPicture.KindParameter = Token.HasParameter ? Token.Parameter : -1;
-    return true;
-  }
   const int value = Token.Parameter;
   switch (Keyword) {
+  case TKeyword::PictureKind:
+    FPicture.Kind = QByteArray(Token.Word().data(), Token.WordLength);
+    FPicture.KindParameter = Token.HasParameter ? value : -1;
+    break;
   case TKeyword::PictureWidth:
     FPicture.Width = value;
     break;

@@ -65,8 +65,10 @@ void TRtfTokenizer::ReadControl(TRtfToken& Token)
   if (!IsAsciiLetter(first)) {
     ++FPosition;
     if (first == '\'') {
-      if (FPosition + 2 > FInput.size())
+      if (FPosition + 2 > FInput.size()) {
+        FPosition = FInput.size();
         return;
+      }
       const int high = HexValue(FInput[FPosition].unicode());
       const int low = HexValue(FInput[FPosition + 1].unicode());
       if (high < 0 || low < 0)

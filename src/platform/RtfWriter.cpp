@@ -1,5 +1,6 @@
 #include "platform/RtfWriter.h"
 
+#include "platform/Exceptions.h"
 #include "platform/LegacyCodePage.h"
 #include "platform/Rounding.h"
 #include "platform/RtfCodePages.h"
@@ -44,6 +45,7 @@ private:
   void WriteText(const QString& Text);
   void WritePicture(const QTextImageFormat& Format);
   void WriteEscaped(const QString& Text);
+  void WriteFontName(const QString& Name);
   int ColorIndex(const QColor& Color) const { return static_cast<int>(FColors.indexOf(Color)) + 1; }
 
   const QTextDocument& FDocument;
@@ -84,7 +86,7 @@ void TRtfWriter::WriteHeader()
     FOut += "{\\fonttbl";
     for (qsizetype i = 0; i < FFonts.size(); ++i) {
       FOut += "{\\f" + Number(i) + "\\fnil\\fcharset" + Number(CharsetOfCodePage(FCodePage)) + " ";
-      WriteEscaped(FFonts[i]);
+      WriteFontName(FFonts[i]);
       FOut += ";}";
     }
     FOut += "}";
@@ -238,6 +240,25 @@ void TRtfWriter::WriteEscaped(const QString& Text)
       FOut += static_cast<char>(code);
     else if (code >= 0x80)
       FOut += "\\u" + Number(static_cast<int16_t>(code)) + "?";
+  }
+}
+
+// Font names go in the code page's bytes, as rich-edit controls look fonts up by them.
+void TRtfWriter::WriteFontName(const QString& Name)
+{
+  QByteArray bytes;
+  try {
+    bytes = EncodeCodePage(Name, FCodePage);
+  } catch (const EConvertError&) {
+    WriteEscaped(Name);
+    return;
+  }
+  for (char byte : bytes) {
+    const auto code = static_cast<unsigned char>(byte);
+    if (code >= 0x80)
+      FOut += "\\'" + QByteArray::number(code, 16);
+    else
+      WriteEscaped(QString(QChar(code)));
   }
 }
 
