@@ -13,6 +13,12 @@ using TExtendedBytes = std::array<uint8_t, 10>;
 TExtendedBytes EncodeExtended(long double Value);
 long double DecodeExtended(const TExtendedBytes& Bytes);
 
+// The same through the fields alone, for any long double layout. Where long
+// double is the x87 format, the codec above copies the bytes instead so NaN
+// payloads survive; this path writes the default quiet NaN for any NaN.
+TExtendedBytes EncodeExtendedBitwise(long double Value);
+long double DecodeExtendedBitwise(const TExtendedBytes& Bytes);
+
 // Throw EReadError when fewer than 10 bytes remain, EWriteError on a failed write.
 void WriteExtended(QIODevice& Device, long double Value);
 long double ReadExtended(QIODevice& Device);

@@ -9,6 +9,7 @@
 constexpr int DefaultLegacyCodePage = 949;
 
 int LegacyCodePage();
+// Throws EConvertError for a code page with no converter; the setting stays.
 void SetLegacyCodePage(int CodePage);
 
 // Both throw EConvertError for bytes or characters the code page cannot carry,

@@ -1,8 +1,11 @@
+#include "platform/Fonts.h"
+
 #include <QApplication>
 #include <QMainWindow>
 
 int main(int argc, char* argv[])
 {
+  InstallFontSubstitutions();
   QApplication application(argc, argv);
   QApplication::setApplicationName("VantaMark9");
   QApplication::setOrganizationName("Quorvel");

@@ -1,0 +1,86 @@
+#include "platform/HttpClient.h"
+
+#include <QEventLoop>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSaveFile>
+#include <QTimer>
+
+#include <memory>
+
+THttpClient::THttpClient(int TimeoutMs) : FTimeoutMs(TimeoutMs) {}
+
+THttpResult THttpClient::Get(const QUrl& Url)
+{
+  return Run(Url, nullptr);
+}
+
+THttpResult THttpClient::Download(const QUrl& Url, const QString& FileName)
+{
+  QSaveFile file(FileName);
+  if (!file.open(QIODevice::WriteOnly))
+    return {false, 0, QStringLiteral("Cannot write \"%1\": %2").arg(FileName, file.errorString()), {}};
+  THttpResult result = Run(Url, [&file](const QByteArray& Chunk) { return file.write(Chunk) == Chunk.size(); });
+  if (!result.Success)
+    return result;
+  if (!file.commit())
+    return {false, result.HttpStatus, QStringLiteral("Cannot write \"%1\": %2").arg(FileName, file.errorString()), {}};
+  return result;
+}
+
+THttpResult THttpClient::Run(const QUrl& Url, const std::function<bool(const QByteArray&)>& Sink)
+{
+  QNetworkRequest request(Url);
+  request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+  const std::unique_ptr<QNetworkReply> reply(FManager.get(request));
+
+  THttpResult result;
+  bool timedOut = false;
+  bool sinkFailed = false;
+  QTimer silence;
+  silence.setSingleShot(true);
+  silence.setInterval(FTimeoutMs);
+  QObject::connect(&silence, &QTimer::timeout, [&] {
+    timedOut = true;
+    reply->abort();
+  });
+  const auto takeBody = [&] {
+    const QByteArray chunk = reply->readAll();
+    if (!Sink)
+      result.Body += chunk;
+    else if (!sinkFailed && !Sink(chunk)) {
+      sinkFailed = true;
+      reply->abort();
+    }
+  };
+  QObject::connect(reply.get(), &QNetworkReply::readyRead, [&] {
+    silence.start();
+    takeBody();
+  });
+  QObject::connect(reply.get(), &QNetworkReply::downloadProgress, [&](qint64 Received, qint64 Total) {
+    silence.start();
+    if (FOnProgress)
+      FOnProgress(Received, Total);
+  });
+
+  QEventLoop loop;
+  QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+  silence.start();
+  if (!reply->isFinished())
+    loop.exec();
+  silence.stop();
+  if (!timedOut && !sinkFailed)
+    takeBody();
+
+  result.HttpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+  if (timedOut)
+    result.Reason = QStringLiteral("%1 did not answer within %2 ms.").arg(Url.toDisplayString()).arg(FTimeoutMs);
+  else if (sinkFailed)
+    result.Reason = QStringLiteral("The data from %1 could not be stored.").arg(Url.toDisplayString());
+  else if (reply->error() != QNetworkReply::NoError)
+    result.Reason = reply->errorString();
+  else if (result.HttpStatus < 200 || result.HttpStatus > 299)
+    result.Reason = QStringLiteral("%1 answered with status %2.").arg(Url.toDisplayString()).arg(result.HttpStatus);
+  result.Success = result.Reason.isEmpty();
+  return result;
+}

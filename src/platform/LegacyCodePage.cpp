@@ -1,0 +1,143 @@
+#include "platform/LegacyCodePage.h"
+
+#include "platform/Exceptions.h"
+
+#include <bit>
+#include <cerrno>
+#include <iconv.h>
+#include <utility>
+
+namespace {
+
+// Windows code-page numbers and the names glibc's iconv knows them by.
+const std::pair<int, const char*> CodePageNames[] = {
+    {437, "CP437"},         {850, "CP850"},        {852, "CP852"},        {866, "CP866"},        {874, "CP874"},
+    {932, "CP932"},         {936, "CP936"},        {949, "CP949"},        {950, "CP950"},        {1250, "CP1250"},
+    {1251, "CP1251"},       {1252, "CP1252"},      {1253, "CP1253"},      {1254, "CP1254"},      {1255, "CP1255"},
+    {1256, "CP1256"},       {1257, "CP1257"},      {1258, "CP1258"},      {1361, "JOHAB"},       {20127, "US-ASCII"},
+    {20932, "EUC-JP"},      {28591, "ISO-8859-1"}, {28592, "ISO-8859-2"}, {28595, "ISO-8859-5"}, {28597, "ISO-8859-7"},
+    {28605, "ISO-8859-15"}, {51949, "EUC-KR"},     {54936, "GB18030"},    {65001, "UTF-8"},
+};
+
+// QString's own units, so its buffer goes to iconv as it is.
+constexpr const char* Utf16 = std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
+
+int CurrentLegacyCodePage = DefaultLegacyCodePage;
+
+const char* IconvName(int CodePage)
+{
+  for (const auto& [Number, Name] : CodePageNames)
+    if (Number == CodePage)
+      return Name;
+  throw EConvertError(QStringLiteral("Code page %1 is not supported").arg(CodePage));
+}
+
+// One iconv conversion descriptor, closed when it goes out of scope.
+class TIconv {
+public:
+  TIconv(const char* To, const char* From) : FHandle(iconv_open(To, From)) {}
+  ~TIconv()
+  {
+    if (IsOpen())
+      iconv_close(FHandle);
+  }
+  TIconv(const TIconv&) = delete;
+  TIconv& operator=(const TIconv&) = delete;
+
+  bool IsOpen() const { return FHandle != reinterpret_cast<iconv_t>(-1); }
+  iconv_t Handle() const { return FHandle; }
+
+private:
+  iconv_t FHandle;
+};
+
+enum class TDirection { Decode, Encode };
+
+QString Failure(TDirection Direction, int CodePage, int Errno, qsizetype Position)
+{
+  if (Direction == TDirection::Encode)
+    return QStringLiteral("The text has a character that code page %1 cannot hold (character %2)")
+        .arg(CodePage)
+        .arg(Position / 2 + 1);
+  if (Errno == EINVAL)
+    return QStringLiteral("The text in code page %1 ends inside a character").arg(CodePage);
+  return QStringLiteral("The text has a byte that is not valid in code page %1 (byte %2)")
+      .arg(CodePage)
+      .arg(Position + 1);
+}
+
+// Runs the whole input through iconv, growing the output as needed; any byte
+// or character the conversion cannot carry stops it with EConvertError.
+QByteArray Convert(const QByteArray& Input, const char* To, const char* From, TDirection Direction, int CodePage)
+{
+  TIconv Converter(To, From);
+  if (!Converter.IsOpen())
+    throw EConvertError(QStringLiteral("Code page %1 is not available on this system").arg(CodePage));
+
+  QByteArray Output(Input.size() * 2 + 16, Qt::Uninitialized);
+  char* In = const_cast<char*>(Input.constData());
+  size_t InLeft = static_cast<size_t>(Input.size());
+  qsizetype Written = 0;
+  bool Flushing = false;
+  for (;;) {
+    char* Out = Output.data() + Written;
+    size_t OutLeft = static_cast<size_t>(Output.size() - Written);
+    // A null input writes the closing shift sequence of stateful encodings.
+    const size_t Result = Flushing ? iconv(Converter.Handle(), nullptr, nullptr, &Out, &OutLeft)
+                                   : iconv(Converter.Handle(), &In, &InLeft, &Out, &OutLeft);
+    const int Error = errno;
+    Written = Out - Output.data();
+    if (Result != static_cast<size_t>(-1)) {
+      if (Flushing)
+        break;
+      Flushing = true;
+      continue;
+    }
+    if (Error != E2BIG)
+      throw EConvertError(Failure(Direction, CodePage, Error, In - Input.constData()));
+    Output.resize(Output.size() * 2);
+  }
+  Output.truncate(Written);
+  return Output;
+}
+
+} // namespace
+
+int LegacyCodePage()
+{
+  return CurrentLegacyCodePage;
+}
+
+void SetLegacyCodePage(int CodePage)
+{
+  IconvName(CodePage);
+  CurrentLegacyCodePage = CodePage;
+}
+
+QString DecodeCodePage(const QByteArray& Bytes, int CodePage)
+{
+  const char* Name = IconvName(CodePage);
+  if (Bytes.isEmpty())
+    return {};
+  const QByteArray Units = Convert(Bytes, Utf16, Name, TDirection::Decode, CodePage);
+  return QString(reinterpret_cast<const QChar*>(Units.constData()), Units.size() / 2);
+}
+
+QByteArray EncodeCodePage(const QString& Text, int CodePage)
+{
+  const char* Name = IconvName(CodePage);
+  if (Text.isEmpty())
+    return {};
+  const QByteArray Units(reinterpret_cast<const char*>(Text.utf16()), Text.size() * 2);
+  return Convert(Units, Name, Utf16, TDirection::Encode, CodePage);
+}
+
+QString DecodeAnsi(const QByteArray& Bytes)
+{
+  return DecodeCodePage(Bytes, CurrentLegacyCodePage);
+}
+
+QByteArray EncodeAnsi(const QString& Text)
+{
+  return EncodeCodePage(Text, CurrentLegacyCodePage);
+}

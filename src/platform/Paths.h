@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// Paths written on Windows ("C:\Data\x.mdb", "\\server\share\x") in the "/"
+// form used here ("C:/Data/x.mdb", "//server/share/x").
+QString PathFromStored(const QString& StoredPath);
+
+// Folder + RelativePath, cleaned, when the result stays inside Folder; the
+// empty text when RelativePath is absolute, names a drive, or climbs out of
+// Folder with "..". A path from a file or a record goes through here before
+// anything is written.
+QString ConfinedPath(const QString& Folder, const QString& RelativePath);
+
+// The user's documents folder, without trailing separator.
+QString DocumentsFolder();

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+struct TRunningProcess {
+  int Id = 0;
+  // The file name of the program the process runs, without folder.
+  QString ExecutableName;
+};
+
+// The processes of this machine that run a program, in ascending id order;
+// kernel threads are left out.
+QList<TRunningProcess> RunningProcesses();
+
+// Asks the process to end (SIGTERM) and kills it (SIGKILL) when it is still
+// there after GraceMs. True when the process is gone.
+bool EndProcess(int Id, int GraceMs);

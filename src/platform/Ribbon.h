@@ -1,0 +1,111 @@
+#pragma once
+
+#include "platform/TabSheet.h"
+
+#include <QAction>
+#include <QWidget>
+#include <QWidgetAction>
+
+#include <memory>
+
+class QActionGroup;
+class QHBoxLayout;
+class QLabel;
+class QMenu;
+
+// The items of a ribbon are actions: the action holds the caption (text) and
+// the hint (tool tip), and every group or menu that shows it stays in step.
+
+// A small ribbon button, text beside its icon.
+class TKXBarButton : public QAction {
+  Q_OBJECT
+public:
+  using QAction::QAction;
+};
+
+// A large ribbon button, text under its icon. It is a sibling of TKXBarButton
+// rather than a kind of it, so that code telling items apart by class can
+// treat the two differently.
+class TKXBarLargeButton : public QAction {
+  Q_OBJECT
+public:
+  using QAction::QAction;
+};
+
+// A ribbon item that drops down a menu of further items.
+class TKXBarSubItem : public QAction {
+  Q_OBJECT
+public:
+  explicit TKXBarSubItem(QObject* Parent = nullptr);
+  ~TKXBarSubItem() override;
+
+  QMenu* Menu() const { return FMenu.get(); }
+
+private:
+  // A menu is a window of its own and cannot be a child of an action.
+  std::unique_ptr<QMenu> FMenu;
+};
+
+// A drop-down gallery of the skins the windows can be shown in.
+class TKXSkinChooserGalleryItem : public TKXBarSubItem {
+  Q_OBJECT
+public:
+  explicit TKXSkinChooserGalleryItem(QObject* Parent = nullptr);
+
+  void SetSkinNames(const QStringList& Names);
+  QString CurrentSkin() const;
+  void SetCurrentSkin(const QString& Name);
+
+signals:
+  void SkinChosen(const QString& Name);
+
+private:
+  QActionGroup* FSkins;
+};
+
+// An editor (colour, number, font box) placed in a ribbon group; the group
+// shows the caption beside the editor.
+class TKXBarEditItem : public QWidgetAction {
+  Q_OBJECT
+public:
+  using QWidgetAction::QWidgetAction;
+};
+
+// A group of a ribbon tab: its items side by side, its caption underneath.
+class TKXBar : public QWidget {
+  Q_OBJECT
+public:
+  explicit TKXBar(QWidget* Parent = nullptr);
+
+  QString Caption() const;
+  void SetCaption(const QString& Value);
+
+  // Shows Item in the group: a tool button bound to the action, or for an
+  // edit item its editor with the caption beside it.
+  void AddItem(QAction* Item);
+
+private:
+  QWidget* EditorWithCaption(TKXBarEditItem* Item);
+
+  QHBoxLayout* FItems;
+  QLabel* FCaption;
+};
+
+// A tab of the ribbon strip holding its groups side by side.
+class TKXRibbonTab : public TKXCaptionedPage {
+  Q_OBJECT
+public:
+  explicit TKXRibbonTab(QWidget* Parent = nullptr);
+
+  void AddGroup(TKXBar* Group);
+
+private:
+  QHBoxLayout* FGroups;
+};
+
+// A page of the backstage view, the full-window file menu of the ribbon.
+class TKXBackstageTabSheet : public TKXCaptionedPage {
+  Q_OBJECT
+public:
+  using TKXCaptionedPage::TKXCaptionedPage;
+};

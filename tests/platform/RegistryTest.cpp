@@ -1,0 +1,101 @@
+#include "platform/Registry.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class RegistryTest : public testing::Test {
+protected:
+  void SetUp() override { SetRegistryFolder(FFolder.path()); }
+  void TearDown() override { SetRegistryFolder(QString()); }
+
+  QTemporaryDir FFolder;
+};
+
+} // namespace
+
+TEST_F(RegistryTest, KeyPathsIgnoreCaseSeparatorsAndLeadingSeparator)
+{
+  {
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey("\\Software\\Quorvel\\Vanta Mark9_ENG", true));
+    EXPECT_EQ(registry.CurrentPath(), "Software\\Quorvel\\Vanta Mark9_ENG");
+    registry.WriteString("BaseDirectory", "/data/labels/");
+    registry.WriteInteger("DefaultFontSize", 9);
+    registry.WriteBool("DriveNameChk", true);
+    registry.WriteFloat("LeftOffset", 1.25);
+  }
+  for (const char* spelling : {"\\Software\\Quorvel\\Vanta Mark9_ENG", "software/quorvel/VANTA MARK9_ENG",
+                               "Software\\Quorvel\\Vanta Mark9_ENG\\"}) {
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKeyReadOnly(spelling)) << spelling;
+    EXPECT_EQ(registry.ReadString("basedirectory"), "/data/labels/");
+    EXPECT_EQ(registry.ReadInteger("DefaultFontSize"), 9);
+    EXPECT_TRUE(registry.ReadBool("DriveNameChk"));
+    EXPECT_DOUBLE_EQ(registry.ReadFloat("LeftOffset"), 1.25);
+  }
+  TRegistry registry;
+  ASSERT_TRUE(registry.OpenKey("SOFTWARE\\QUORVEL", false));
+  EXPECT_EQ(registry.GetKeyNames(), QStringList{"Vanta Mark9_ENG"});
+}
+
+TEST_F(RegistryTest, MissingKeysAndValues)
+{
+  TRegistry registry;
+  EXPECT_FALSE(registry.OpenKey("\\Software\\Nowhere", false));
+  EXPECT_FALSE(registry.OpenKeyReadOnly("\\Software\\Nowhere"));
+  EXPECT_FALSE(registry.KeyExists("\\Software\\Nowhere"));
+
+  ASSERT_TRUE(registry.OpenKey("\\Software\\Empty", true));
+  EXPECT_TRUE(registry.GetValueNames().isEmpty());
+  EXPECT_FALSE(registry.ValueExists("Anything"));
+  EXPECT_EQ(registry.ReadString("Anything"), "");
+  EXPECT_EQ(registry.ReadInteger("Anything"), 0);
+  EXPECT_FALSE(registry.ReadBool("Anything"));
+  registry.CloseKey();
+
+  // A created key stays even without values, also for the next reader.
+  TRegistry reader;
+  EXPECT_TRUE(reader.KeyExists("software\\empty"));
+}
+
+TEST_F(RegistryTest, ReadOnlyKeysAreNotChanged)
+{
+  {
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey("\\Software\\Quorvel", true));
+    registry.WriteString("Kept", "yes");
+  }
+  TRegistry registry;
+  ASSERT_TRUE(registry.OpenKeyReadOnly("\\Software\\Quorvel"));
+  registry.WriteString("Kept", "no");
+  registry.WriteString("Added", "no");
+  EXPECT_FALSE(registry.DeleteValue("Kept"));
+  EXPECT_EQ(registry.ReadString("Kept"), "yes");
+  EXPECT_FALSE(registry.ValueExists("Added"));
+}
+
+TEST_F(RegistryTest, DeletingValuesAndKeys)
+{
+  TRegistry registry;
+  ASSERT_TRUE(registry.OpenKey("\\Software\\Quorvel\\Sub", true));
+  registry.WriteString("One", "1");
+  registry.WriteString("Two", "2");
+  EXPECT_TRUE(registry.DeleteValue("ONE"));
+  EXPECT_EQ(registry.GetValueNames(), QStringList{"Two"});
+  registry.CloseKey();
+
+  EXPECT_TRUE(registry.DeleteKey("\\software\\quorvel\\sub"));
+  EXPECT_FALSE(registry.KeyExists("\\Software\\Quorvel\\Sub"));
+  EXPECT_FALSE(registry.DeleteKey("\\Software\\Quorvel\\Sub"));
+}
+
+TEST_F(RegistryTest, RootsAreSeparate)
+{
+  TRegistry user(TRegistryRoot::CurrentUser);
+  ASSERT_TRUE(user.OpenKey("\\Software\\Quorvel\\CD Vanta Mark", true));
+  TRegistry machine(TRegistryRoot::LocalMachine);
+  EXPECT_FALSE(machine.KeyExists("\\Software\\Quorvel\\CD Vanta Mark"));
+}

@@ -1,0 +1,129 @@
+#include "platform/Ribbon.h"
+#include "platform/LayoutItem.h"
+#include "platform/NavBar.h"
+#include "platform/TabSheet.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+TEST(Ribbon, PageCaptionIsItsTabText)
+{
+  QTabWidget Tabs;
+  auto* Home = new TKXRibbonTab;
+  Home->SetCaption("Home");
+  auto* Settings = new TKXTabSheet;
+  Settings->SetCaption("Print settings");
+  EXPECT_EQ(Home->AddTo(&Tabs), 0);
+  EXPECT_EQ(Settings->AddTo(&Tabs), 1);
+  EXPECT_EQ(Tabs.tabText(0), "Home");
+
+  Home->SetCaption("Start");
+  Settings->SetCaption("Printing");
+  EXPECT_EQ(Tabs.tabText(0), "Start");
+  EXPECT_EQ(Tabs.tabText(1), "Printing");
+
+  // A page taken out of the tab widget keeps its caption and touches no tab.
+  Tabs.removeTab(0);
+  Home->setParent(nullptr);
+  Home->SetCaption("Alone");
+  EXPECT_EQ(Home->Caption(), "Alone");
+  EXPECT_EQ(Tabs.tabText(0), "Printing");
+  delete Home;
+}
+
+TEST(Ribbon, GroupShowsItsItemsAsButtonsBoundToTheActions)
+{
+  TKXBar Group;
+  Group.SetCaption("File");
+  auto* Save = new TKXBarLargeButton("Save", &Group);
+  auto* Open = new TKXBarButton("Open", &Group);
+  auto* Figure = new TKXBarSubItem(&Group);
+  Figure->Menu()->addAction("Rectangle");
+  auto* Fill = new TKXBarEditItem(&Group);
+  Fill->setDefaultWidget(new QLineEdit);
+  Fill->setText("Fill");
+  for (QAction* Item : QList<QAction*>{Save, Open, Figure, Fill})
+    Group.AddItem(Item);
+
+  const QList<QToolButton*> Buttons = Group.findChildren<QToolButton*>();
+  ASSERT_EQ(Buttons.size(), 3);
+  EXPECT_EQ(Buttons[0]->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+  EXPECT_EQ(Buttons[1]->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+  EXPECT_EQ(Buttons[2]->popupMode(), QToolButton::InstantPopup);
+  EXPECT_EQ(Buttons[2]->defaultAction(), Figure);
+
+  QSignalSpy Saved(Save, &QAction::triggered);
+  Group.show();
+  QTest::mouseClick(Buttons[0], Qt::LeftButton);
+  EXPECT_EQ(Saved.count(), 1);
+
+  // Renaming an item renames what the group shows.
+  Save->setText("Store");
+  Fill->setText("Line Color");
+  EXPECT_EQ(Buttons[0]->text(), "Store");
+  QStringList Labels;
+  for (const QLabel* Label : Group.findChildren<QLabel*>())
+    Labels << Label->text();
+  EXPECT_TRUE(Labels.contains("File"));
+  EXPECT_TRUE(Labels.contains("Line Color"));
+}
+
+TEST(Ribbon, SkinGalleryReportsTheChosenSkin)
+{
+  TKXSkinChooserGalleryItem Gallery;
+  Gallery.SetSkinNames({"Fusion", "Windows"});
+  QSignalSpy Chosen(&Gallery, &TKXSkinChooserGalleryItem::SkinChosen);
+  Gallery.Menu()->actions().at(1)->trigger();
+  ASSERT_EQ(Chosen.count(), 1);
+  EXPECT_EQ(Chosen.at(0).at(0).toString(), "Windows");
+  EXPECT_EQ(Gallery.CurrentSkin(), "Windows");
+  Gallery.SetCurrentSkin("Fusion");
+  EXPECT_EQ(Gallery.CurrentSkin(), "Fusion");
+  Gallery.SetSkinNames({"Office"});
+  EXPECT_EQ(Gallery.CurrentSkin(), "");
+  EXPECT_EQ(Gallery.Menu()->actions().size(), 1);
+}
+
+TEST(Ribbon, NavigationGroupFoldsItsLinks)
+{
+  TKXNavBarGroup Group;
+  Group.SetCaption("File");
+  auto* Open = new TKXNavBarItem("Open data", &Group);
+  Group.AddItem(Open);
+  Group.show();
+  QToolButton* Link = nullptr;
+  for (QToolButton* Button : Group.findChildren<QToolButton*>()) {
+    if (Button->defaultAction() == Open)
+      Link = Button;
+  }
+  ASSERT_NE(Link, nullptr);
+  EXPECT_TRUE(Link->isVisible());
+  Group.SetExpanded(false);
+  EXPECT_FALSE(Link->isVisible());
+  Group.SetExpanded(true);
+  QSignalSpy Opened(Open, &QAction::triggered);
+  QTest::mouseClick(Link, Qt::LeftButton);
+  EXPECT_EQ(Opened.count(), 1);
+}
+
+TEST(Ribbon, LayoutItemNamesItsControl)
+{
+  TKXLayoutItem Item;
+  Item.SetCaption("Width :");
+  auto* First = new QLineEdit;
+  Item.SetControl(First);
+  EXPECT_EQ(Item.findChild<QLabel*>()->buddy(), First);
+  QPointer<QLineEdit> Replaced(First);
+  Item.SetControl(new QLineEdit);
+  EXPECT_TRUE(Replaced.isNull());
+  Item.SetControl(Item.Control());
+  EXPECT_NE(Item.Control(), nullptr);
+  EXPECT_EQ(Item.Caption(), "Width :");
+}

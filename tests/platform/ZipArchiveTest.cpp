@@ -1,0 +1,94 @@
+#include "platform/ZipArchive.h"
+#include "platform/Exceptions.h"
+#include "support/TestFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <zip.h>
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TCraftedEntry {
+  QByteArray Name;
+  QByteArray Data;
+  bool IsSymbolicLink = false;
+};
+
+// Builds an archive entry by entry, with names no honest packer would write.
+void WriteCraftedArchive(const QString& ZipFile, const QList<TCraftedEntry>& Entries)
+{
+  int error = 0;
+  zip_t* archive = zip_open(QFile::encodeName(ZipFile).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  ASSERT_NE(archive, nullptr);
+  for (const TCraftedEntry& entry : Entries) {
+    zip_source_t* source = zip_source_buffer(archive, entry.Data.constData(), entry.Data.size(), 0);
+    const zip_int64_t index = zip_file_add(archive, entry.Name.constData(), source, 0);
+    ASSERT_GE(index, 0);
+    if (entry.IsSymbolicLink)
+      zip_file_set_external_attributes(archive, index, 0, ZIP_OPSYS_UNIX, (S_IFLNK | 0777) << 16);
+  }
+  ASSERT_EQ(zip_close(archive), 0);
+}
+
+class ZipArchiveTest : public testing::Test {
+protected:
+  QString Path(const QString& Name) const { return FWork.filePath(Name); }
+
+  QTemporaryDir FWork;
+};
+
+} // namespace
+
+TEST_F(ZipArchiveTest, EscapingEntriesAreRefusedAndNothingIsWritten)
+{
+  QDir(FWork.path()).mkpath("outer/target");
+  const QString target = Path("outer/target");
+  const QList<QList<TCraftedEntry>> archives = {
+      {{"good.txt", "fine"}, {"../evil", "escaped"}},
+      {{"good.txt", "fine"}, {"sub/../../evil", "escaped"}},
+      {{"good.txt", "fine"}, {QFile::encodeName(Path("outer/evil")), "escaped"}},
+      {{"good.txt", "fine"}, {"C:\\evil", "escaped"}},
+      {{"good.txt", "fine"}, {"link", "../../evil", true}},
+  };
+  for (const QList<TCraftedEntry>& entries : archives) {
+    const QString badName = QString::fromUtf8(entries.last().Name);
+    WriteCraftedArchive(Path("crafted.zip"), entries);
+    try {
+      UnzipArchive(Path("crafted.zip"), target);
+      ADD_FAILURE() << "unpacked " << badName.toStdString();
+    } catch (const EZipError& error) {
+      EXPECT_TRUE(error.Message().contains(badName)) << error.Message().toStdString();
+    }
+    EXPECT_EQ(TreeOf(Path("outer")).keys(), QStringList{"target"}) << badName.toStdString();
+  }
+}
+
+TEST_F(ZipArchiveTest, UnpackingCreatesFoldersAndReplacesFiles)
+{
+  WriteCraftedArchive(Path("plain.zip"), {{"a/b/c.txt", "new"}, {"top.txt", "top"}});
+  QDir(FWork.path()).mkpath("target");
+  WriteTestFile(Path("target/top.txt"), "an older and longer text");
+
+  UnzipArchive(Path("plain.zip"), Path("target"));
+
+  EXPECT_EQ(ReadTestFile(Path("target/a/b/c.txt")), "new");
+  EXPECT_EQ(ReadTestFile(Path("target/top.txt")), "top");
+}
+
+TEST_F(ZipArchiveTest, DamagedOrMissingArchivesThrow)
+{
+  QFile damaged(Path("damaged.zip"));
+  ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+  damaged.write("PK\x03\x04 this is not really an archive");
+  damaged.close();
+  EXPECT_THROW(UnzipArchive(Path("damaged.zip"), Path("out")), EZipError);
+  EXPECT_THROW(UnzipArchive(Path("missing.zip"), Path("out")), EZipError);
+  EXPECT_THROW(ZipFolder(Path("no such folder"), Path("new.zip")), EZipError);
+  EXPECT_FALSE(QFile::exists(Path("out")));
+}

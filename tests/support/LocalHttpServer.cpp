@@ -1,0 +1,38 @@
+#include "support/LocalHttpServer.h"
+
+#include <QTcpSocket>
+
+TLocalHttpServer::TLocalHttpServer()
+{
+  FServer.listen(QHostAddress::LocalHost);
+  QObject::connect(&FServer, &QTcpServer::newConnection, [this] {
+    while (QTcpSocket* socket = FServer.nextPendingConnection()) {
+      QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+      QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+        socket->setProperty("request", socket->property("request").toByteArray() + socket->readAll());
+        const QByteArray request = socket->property("request").toByteArray();
+        if (request.contains("\r\n\r\n"))
+          Answer(socket, request);
+      });
+    }
+  });
+}
+
+QUrl TLocalHttpServer::Url(const QString& Path) const
+{
+  return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(FServer.serverPort()).arg(Path));
+}
+
+void TLocalHttpServer::Answer(QTcpSocket* Socket, const QByteArray& Request)
+{
+  ++FRequestCount;
+  const QString path = QString::fromLatin1(Request.split(' ').value(1));
+  if (FSilentPaths.contains(path))
+    return;
+  const bool found = FBodies.contains(path);
+  const QByteArray body = found ? FBodies.value(path) : QByteArray("not here");
+  const QByteArray statusLine = found ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n";
+  Socket->write(statusLine + "Content-Type: application/octet-stream\r\nContent-Length: " +
+                QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+  Socket->disconnectFromHost();
+}

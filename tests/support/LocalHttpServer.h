@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QTcpServer>
+#include <QUrl>
+
+class QTcpSocket;
+
+// A tiny HTTP/1.1 server on 127.0.0.1 for tests: it answers GET requests for
+// the paths it was given, 404 for any other path, and never answers the
+// paths marked silent. It serves from the test's own event loop.
+class TLocalHttpServer {
+public:
+  TLocalHttpServer();
+
+  void Serve(const QString& Path, const QByteArray& Body) { FBodies.insert(Path, Body); }
+  void StaySilentOn(const QString& Path) { FSilentPaths.append(Path); }
+
+  QUrl Url(const QString& Path) const;
+  int RequestCount() const { return FRequestCount; }
+
+private:
+  void Answer(QTcpSocket* Socket, const QByteArray& Request);
+
+  QTcpServer FServer;
+  QHash<QString, QByteArray> FBodies;
+  QStringList FSilentPaths;
+  int FRequestCount = 0;
+};
