@@ -57,6 +57,12 @@ int CharsetOfCodePage(int CodePage)
   return 0;
 }
 
+bool IsSupportedCodePage(int CodePage)
+{
+  QString ignored;
+  return TryDecode(QByteArray(), CodePage, ignored);
+}
+
 bool IsLeadByte(unsigned char Byte, int CodePage)
 {
   return IsDoubleByteCodePage(CodePage) && Byte >= 0x81 && Byte != 0xFF;

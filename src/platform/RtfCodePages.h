@@ -14,5 +14,8 @@ int CharsetOfCodePage(int CodePage);
 // U+FFFD instead of failing the whole text, so damaged RTF still shows.
 QString DecodeCodePageLeniently(const QByteArray& Bytes, int CodePage);
 
+// True when texts in CodePage can be decoded here.
+bool IsSupportedCodePage(int CodePage);
+
 // True when Byte starts a two-byte character in a double-byte code page.
 bool IsLeadByte(unsigned char Byte, int CodePage);

@@ -23,9 +23,6 @@ enum TPictureProperty {
   ppWidthBytes
 };
 
-constexpr std::array<std::string_view, 7> BlipKinds = {"pngblip",   "jpegblip", "dibitmap",  "wbitmap",
-                                                       "wmetafile", "emfblip",  "pmmetafile"};
-
 // Nothing in a label is larger than 22 inches; pictures that claim more are
 // shown at that size rather than allocated.
 constexpr qreal MaxDisplayPixels = 22 * 96;

@@ -556,7 +556,8 @@ bool TRtfParser::HandleTableWord(TKeyword Keyword, const TRtfToken& Token)
   const int value = Token.Parameter;
   switch (Keyword) {
   case TKeyword::AnsiCodePage:
-    if (value > 0)
+    // A code page this system cannot decode leaves the legacy one in force.
+    if (IsSupportedCodePage(value))
       FDocumentCodePage = value;
     return true;
   case TKeyword::DefaultFont:
@@ -567,7 +568,7 @@ bool TRtfParser::HandleTableWord(TKeyword Keyword, const TRtfToken& Token)
     FFontCharset = value;
     return true;
   case TKeyword::FontCodePage:
-    FFontCodePage = value;
+    FFontCodePage = IsSupportedCodePage(value) ? value : 0;
     return true;
   case TKeyword::Red:
   case TKeyword::Green:

@@ -41,6 +41,9 @@ void TTextServices::SetDefaultFont(const QFont& Font)
 
 void TTextServices::SetText(const QString& Text)
 {
+  // A null page size keeps the layout from following every inserted run,
+  // which costs many times the reading itself; LayOut sets the width.
+  FDocument.setPageSize(QSizeF(0, 0));
   if (IsRtfText(Text)) {
     ReadRtf(QStringView(Text), FDocument);
     return;
@@ -75,7 +78,7 @@ void TTextServices::JustifyParagraphs()
 void TTextServices::LayOut(qreal Width)
 {
   const qreal textWidth = std::max<qreal>(Width / FScale, 0);
-  if (FDocument.textWidth() != textWidth)
+  if (FDocument.pageSize().isNull() || FDocument.textWidth() != textWidth)
     FDocument.setTextWidth(textWidth);
 }
 

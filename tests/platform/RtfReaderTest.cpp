@@ -253,6 +253,7 @@ TEST(RtfReader, DamagedInputGivesWhatCanBeRead)
       {"TruncatedControlWord", "{\\rtf1 a\\", "a"},
       {"TruncatedUnicode", "{\\rtf1 a\\u", QStringLiteral("a\uFFFD")},
       {"LoneLeadByte", "{\\rtf1\\ansicpg949 \\'b0 x}", QStringLiteral("\uFFFD x")},
+      {"UnknownAnsiCodePage", "{\\rtf1\\ansicpg99999 \\'c7\\'d1}", QStringLiteral("한")},
       {"InvalidHexDigits", "{\\rtf1 a\\'zzb}", "azzb"},
       {"OverlongControlWord", "{\\rtf1 a\\" + QByteArray(5000, 'x') + " b}", "ab"},
       {"NotAGroup", "plain text", ""},
