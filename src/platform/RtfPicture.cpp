@@ -26,7 +26,6 @@ enum TPictureProperty {
 // Nothing in a label is larger than 22 inches; pictures that claim more are
 // shown at that size rather than allocated.
 constexpr qreal MaxDisplayPixels = 22 * 96;
-constexpr qint64 MaxDecodedPixels = 16 * 1024 * 1024;
 constexpr int TwipsPerPixel = 15;
 constexpr int HiMetricPerInch = 2540;
 
@@ -60,20 +59,20 @@ void AppendUInt32(QByteArray& Bytes, uint32_t Value)
     Bytes.append(static_cast<char>((Value >> (8 * i)) & 0xFF));
 }
 
-QImage DecodeFile(const QByteArray& Bytes, const char* Format)
+QImage DecodeFile(const QByteArray& Bytes, const char* Format, qint64 MaxPixels)
 {
   QBuffer buffer;
   buffer.setData(Bytes);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer, Format);
   const QSize size = reader.size();
-  if (!size.isValid() || qint64(size.width()) * size.height() > MaxDecodedPixels)
+  if (!size.isValid() || qint64(size.width()) * size.height() > MaxPixels)
     return {};
   return reader.read();
 }
 
 // A packed DIB becomes a BMP file by putting the file header in front.
-QImage DecodeDib(const QByteArray& Dib)
+QImage DecodeDib(const QByteArray& Dib, qint64 MaxPixels)
 {
   const uint32_t headerSize = ReadUInt32(Dib, 0);
   if (headerSize < 12 || headerSize > 124)
@@ -90,11 +89,11 @@ QImage DecodeDib(const QByteArray& Dib)
   AppendUInt32(file, 0);
   AppendUInt32(file, offset);
   file.append(Dib);
-  return DecodeFile(file, "BMP");
+  return DecodeFile(file, "BMP", MaxPixels);
 }
 
 // Device-dependent bitmaps carry bare rows; the common depths are laid out as QImage expects.
-QImage DecodeDdb(const TRtfPicture& Picture)
+QImage DecodeDdb(const TRtfPicture& Picture, qint64 MaxPixels)
 {
   QImage::Format format = QImage::Format_Invalid;
   switch (Picture.BitsPerPixel) {
@@ -110,28 +109,33 @@ QImage DecodeDdb(const TRtfPicture& Picture)
   default:
     return {};
   }
-  const int rowBytes =
-      Picture.WidthBytes > 0 ? Picture.WidthBytes : (Picture.Width * Picture.BitsPerPixel + 15) / 16 * 2;
-  if (Picture.Width <= 0 || Picture.Height <= 0 || qint64(Picture.Width) * Picture.Height > MaxDecodedPixels ||
-      qint64(rowBytes) * Picture.Height > Picture.Data.size() || rowBytes * 8 < Picture.Width * Picture.BitsPerPixel)
+  const qint64 rowBytes =
+      Picture.WidthBytes > 0 ? Picture.WidthBytes : (qint64(Picture.Width) * Picture.BitsPerPixel + 15) / 16 * 2;
+  if (Picture.Width <= 0 || Picture.Height <= 0 || qint64(Picture.Width) * Picture.Height > MaxPixels ||
+      rowBytes * Picture.Height > Picture.Data.size() || rowBytes * 8 < qint64(Picture.Width) * Picture.BitsPerPixel)
     return {};
   QImage image(Picture.Width, Picture.Height, format);
   if (format == QImage::Format_Mono)
     image.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
-  const int copyBytes = std::min<int>(rowBytes, image.bytesPerLine());
+  const qint64 copyBytes = std::min<qint64>(rowBytes, image.bytesPerLine());
   for (int y = 0; y < Picture.Height; ++y)
-    std::copy_n(Picture.Data.constData() + qsizetype(y) * rowBytes, copyBytes, image.scanLine(y));
+    std::copy_n(Picture.Data.constData() + y * rowBytes, copyBytes, image.scanLine(y));
   return image;
 }
 
-QImage Placeholder(QSizeF Size)
+// One small box stands for every picture that cannot be shown; the text
+// layout stretches it to the picture's size, and it costs no memory per picture.
+QImage Placeholder()
 {
-  QImage image(Size.toSize().boundedTo(QSize(512, 512)).expandedTo(QSize(2, 2)), QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
-  QPainter painter(&image);
-  painter.setPen(QColor(128, 128, 128));
-  painter.drawRect(image.rect().adjusted(0, 0, -1, -1));
-  return image;
+  static const QImage box = [] {
+    QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setPen(QColor(128, 128, 128));
+    painter.drawRect(image.rect().adjusted(0, 0, -1, -1));
+    return image;
+  }();
+  return box;
 }
 
 } // namespace
@@ -142,18 +146,21 @@ QSizeF TRtfPicture::DisplaySize() const
   return {ScaledLength(GoalWidth, Width, ScaleX, metafile), ScaledLength(GoalHeight, Height, ScaleY, metafile)};
 }
 
-QImage TRtfPicture::Image() const
+QImage TRtfPicture::Image(qint64& PixelBudget) const
 {
   QImage image;
   if (Kind == "pngblip")
-    image = DecodeFile(Data, "PNG");
+    image = DecodeFile(Data, "PNG", PixelBudget);
   else if (Kind == "jpegblip")
-    image = DecodeFile(Data, "JPEG");
+    image = DecodeFile(Data, "JPEG", PixelBudget);
   else if (Kind == "dibitmap")
-    image = DecodeDib(Data);
+    image = DecodeDib(Data, PixelBudget);
   else if (Kind == "wbitmap")
-    image = DecodeDdb(*this);
-  return image.isNull() ? Placeholder(DisplaySize()) : image;
+    image = DecodeDdb(*this, PixelBudget);
+  if (image.isNull())
+    return Placeholder();
+  PixelBudget -= qint64(image.width()) * image.height();
+  return image;
 }
 
 void TRtfPicture::Store(QTextImageFormat& Format) const

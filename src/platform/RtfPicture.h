@@ -30,9 +30,10 @@ struct TRtfPicture {
   // The picture's size on the page in pixels at 96 per inch.
   QSizeF DisplaySize() const;
 
-  // The decoded image; a metafile, an unknown kind or damaged bytes give a
-  // placeholder box of the display size.
-  QImage Image() const;
+  // The decoded image, whose pixels are taken from PixelBudget. A metafile,
+  // an unknown kind, damaged bytes or an image larger than the budget give a
+  // placeholder box.
+  QImage Image(qint64& PixelBudget) const;
 
   void Store(QTextImageFormat& Format) const;
   static TRtfPicture FromFormat(const QTextImageFormat& Format);

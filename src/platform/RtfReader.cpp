@@ -29,6 +29,9 @@ constexpr qsizetype MaxTabStops = 32;
 constexpr int MaxTwips = 31680;
 constexpr int MaxHalfPoints = 3276;
 constexpr int MaxUnicodeSkip = 16;
+// All pictures of one text together decode to at most this many pixels (64 MB);
+// a small file cannot claim more memory than that through compressed images.
+constexpr qint64 MaxDecodedPixels = 16 * 1024 * 1024;
 constexpr qreal TwipsPerPixel = 15;
 
 enum class TDestination { Text, Skip, FontTable, ColorTable, Picture, Object };
@@ -382,6 +385,7 @@ private:
   size_t FPictureDepth = 0;
   int FHexHigh = -1;
   int FPictureCount = 0;
+  qint64 FPixelBudget = MaxDecodedPixels;
 };
 
 void TRtfParser::Parse(QStringView Input)
@@ -887,7 +891,7 @@ void TRtfParser::FinishPicture()
     return;
   BeginContent();
   const QString name = QStringLiteral("rtfpict:%1").arg(++FPictureCount);
-  FDocument.addResource(QTextDocument::ImageResource, QUrl(name), FPicture.Image());
+  FDocument.addResource(QTextDocument::ImageResource, QUrl(name), FPicture.Image(FPixelBudget));
   QTextImageFormat format;
   format.setName(name);
   const QSizeF size = FPicture.DisplaySize();

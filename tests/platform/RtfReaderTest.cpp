@@ -117,9 +117,9 @@ std::string Lines(const QStringList& Lines)
   return Lines.join('\n').toStdString();
 }
 
-QByteArray PngHex()
+QByteArray PngHex(int Width = 8, int Height = 6)
 {
-  QImage image(8, 6, QImage::Format_RGB32);
+  QImage image(Width, Height, QImage::Format_RGB32);
   image.fill(Qt::red);
   QByteArray bytes;
   QBuffer buffer(&bytes);
@@ -269,7 +269,15 @@ TEST(RtfReader, PictureSizesAreBoundedWhateverTheFileClaims)
 {
   const QByteArray rtf = "{\\rtf1{\\pict\\pngblip\\picwgoal999999999\\pichgoal-5\\picscalex2147483647 89504e47}"
                          "{\\pict\\emfblip\\picw2000\\pich1000 0100}}";
-  EXPECT_EQ(ReadDescription(rtf), Lines({"P", "  [picture 2112x1 image 512x2]", "  [picture 76x38 image 76x38]"}));
+  EXPECT_EQ(ReadDescription(rtf), Lines({"P", "  [picture 2112x1 image 64x64]", "  [picture 76x38 image 64x64]"}));
+}
+
+TEST(RtfReader, PicturesOfOneTextShareABudgetOfDecodedPixels)
+{
+  // Each compresses to a few kilobytes but decodes to 36 MB.
+  const QByteArray large = "{\\pict\\pngblip\\picw3000\\pich3000 " + PngHex(3000, 3000) + "}";
+  EXPECT_EQ(ReadDescription("{\\rtf1 " + large + large + "}"),
+            Lines({"P", "  [picture 2112x2112 image 3000x3000]", "  [picture 2112x2112 image 64x64]"}));
 }
 
 } // namespace
