@@ -8,3 +8,6 @@ QString SharedFixturePath(const QString& RelativePath);
 
 // A folder of test data kept in the repository under tests/data.
 QString TestDataPath(const QString& RelativePath);
+
+// The catalogue database of this build.
+QString CatalogueFilePath();

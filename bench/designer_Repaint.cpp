@@ -1,0 +1,96 @@
+#include "designer/KXDesigner.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+class TBenchBox : public TKXGraphic {
+public:
+  using TKXGraphic::TKXGraphic;
+  void Paint(QPainter& Canvas) override
+  {
+    Canvas.setPen(ToQPen(Pen()));
+    Canvas.setBrush(ToQBrush(Brush()));
+    Canvas.drawRect(QRect(0, 0, Width() - 1, Height() - 1));
+  }
+};
+
+QApplication& Application()
+{
+  static int Argc = 1;
+  static char Name[] = "bench";
+  static char* Argv[] = {Name, nullptr};
+  static QApplication App(Argc, Argv);
+  return App;
+}
+
+// A page of 500 small objects on an A4-sized label.
+std::unique_ptr<TKXDesigner> MakePage(int Zoom)
+{
+  Application();
+  auto Designer = std::make_unique<TKXDesigner>();
+  Designer->SetPixelsPerInch(96);
+  Designer->resize(1280, 900);
+  Designer->Tag = 1;
+  TKXSheetInfo Info;
+  Info.LabelName = "A4";
+  Info.SheetWidth = 210;
+  Info.SheetHeight = 297;
+  Info.LabelRows = Info.LabelCols = 1;
+  Designer->ApplySheetInfo(Info);
+  Designer->SetMixLblNo(1);
+  Designer->Sheet().SetVisible(true);
+  Designer->SetPrinterOrientation(QPageLayout::Portrait);
+  for (int i = 0; i < 500; ++i) {
+    TKXGraphic* Box = Designer->AdoptObject(std::make_unique<TBenchBox>(*Designer));
+    Box->SetObjectBounds(Designer->Sheet().LeftMM() + (i % 20) * 10, Designer->Sheet().TopMM() + (i / 20) * 11, 8, 9);
+    Box->SetBrush({0x4080FF, TBrushStyle::bsSolid});
+  }
+  Designer->SetZoom(Zoom);
+  // At high zoom the label lies right of the window: scroll to its corner.
+  Designer->horizontalScrollBar()->setValue(Designer->Unit2Pixel(Designer->Sheet().LeftMM()));
+  Designer->verticalScrollBar()->setValue(Designer->Unit2Pixel(Designer->Sheet().TopMM()));
+  return Designer;
+}
+
+void FullRepaint(benchmark::State& State)
+{
+  const auto Designer = MakePage(static_cast<int>(State.range(0)));
+  QImage Page(Designer->viewport()->size(), QImage::Format_RGB32);
+  for (auto _ : State) {
+    QPainter Painter(&Page);
+    Designer->PaintClientArea(Painter, Page.rect());
+  }
+}
+BENCHMARK(FullRepaint)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
+
+// One drag step: the move outline follows the mouse and only the area it
+// covered and covers now is painted again.
+void DragStep(benchmark::State& State)
+{
+  const auto Designer = MakePage(100);
+  TKXGraphic* Dragged = Designer->Objects()[250].get();
+  QImage Page(Designer->viewport()->size(), QImage::Format_RGB32);
+  Dragged->StartMoving(Dragged->Left(), Dragged->Top());
+  int Step = 0;
+  for (auto _ : State) {
+    ++Step;
+    const TRect Before = Dragged->BoundsRect();
+    Dragged->Moving(Before.Left + Step % 200, Before.Top + Step % 150);
+    const QRect Changed = QRect(Before.Left - 2, Before.Top - 2, 260, 210);
+    QPainter Painter(&Page);
+    Painter.setClipRect(Changed);
+    Designer->PaintClientArea(Painter, Changed);
+  }
+  Dragged->CancelMoving();
+}
+BENCHMARK(DragStep)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

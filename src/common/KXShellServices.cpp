@@ -1,0 +1,3 @@
+#include "common/KXShellServices.h"
+
+TKXShellServices* frmMain = nullptr;

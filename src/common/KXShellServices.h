@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class QWidget;
+
+// The merge-data state that the main window shares with the data module and
+// the design pages; the data module reads and writes these fields directly.
+struct TKXMergeDataState {
+  QString mstrCurrentMDBFile;
+  // "DM_DATA" or "DM_ADDRESS".
+  QString mstrDataMode;
+  bool mbSimpleData = false;
+  // 1 when the data windows were left so that the merge data set must be reopened.
+  int mnDataFormExitState = 0;
+  QString mstrCurrentIndexField;
+  // 0 none, 1 selected rows, 2 group or table.
+  int mnCurrentSelectMode = 0;
+};
+
+// The progress window of a print or a conversion run.
+class TKXPrintProgress {
+public:
+  virtual ~TKXPrintProgress() = default;
+  virtual void Show() = 0;
+  // Shows page and label counts; a negative TotalLabels leaves the total out.
+  virtual void SetProgress(int Pages, int Labels, int TotalLabels) = 0;
+  virtual void SetProgress(int Position, int Max) = 0;
+  // Set by the window's Stop button.
+  virtual bool isAborted() const = 0;
+};
+
+// The progress window of the image-field copies.
+class TKXImageProgress {
+public:
+  virtual ~TKXImageProgress() = default;
+  virtual void Show() = 0;
+  virtual void SetProgressMax(int Max) = 0;
+  // The position is capped at the maximum; with AbProcessMessage pending
+  // events are processed so the window stays responsive.
+  virtual void SetProgress(int Position, bool AbProcessMessage) = 0;
+};
+
+// What the design pages and the data module need of the main window. The
+// shell implements it; tests give a small fake.
+class TKXShellServices {
+public:
+  virtual ~TKXShellServices() = default;
+
+  // The window that owns the boxes shown on the main window's behalf.
+  virtual QWidget* Window() = 0;
+
+  // Working folders, each with a trailing "/".
+  virtual QString KXBaseDir() const = 0;
+  virtual QString KX9Dir() const = 0;
+  virtual QString KXTempDir() const = 0;
+  virtual QString KXDataDir() const = 0;
+  virtual QString KXMyDocumentsDir() const = 0;
+
+  virtual TKXMergeDataState& MergeData() = 0;
+
+  // Reopens the merge data set on the table MEMBER filtered by Mode (0 none,
+  // 1 selected rows, 2 the group GroupID); database errors reach the caller.
+  virtual void OpenActiveMember(int Mode, int GroupID, const QString& ixField, const QString& ConnectStr) = 0;
+  // Reopens the merge data set on the named table.
+  virtual void OpenActiveMember(const QString& TableName) = 0;
+
+  // A save-file dialog; the empty text when the user cancels.
+  virtual QString AskSaveFileName(const QString& Title, const QString& Filter, const QString& DefaultExt,
+                                  const QString& Folder, const QString& Proposed) = 0;
+
+  // The design container reader; true when the container was read.
+  virtual bool LoadFromQuorvelFile(const QString& FileName) = 0;
+
+  // The progress panel over the page that the image-field copies use when a
+  // page was opened straight from a file; the user's Stop sets the page's
+  // abort flag.
+  virtual void ShowProgressPanel(int Max) = 0;
+  virtual void SetProgressPanelPosition(int Position) = 0;
+  virtual void HideProgressPanel() = 0;
+
+  virtual std::unique_ptr<TKXPrintProgress> CreatePrintProgress(QWidget* Owner) = 0;
+  virtual std::unique_ptr<TKXImageProgress> CreateImageProgress(QWidget* Owner) = 0;
+};
+
+// The main window; empty until the shell has made it (the data module is
+// created first and must cope with that).
+extern TKXShellServices* frmMain;

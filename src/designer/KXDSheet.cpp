@@ -1,0 +1,274 @@
+#include "designer/KXDSheet.h"
+
+#include "designer/KXDPaintBox.h"
+#include "designer/KXDRuler.h"
+#include "designer/KXDesigner.h"
+
+#include <QFileInfo>
+
+namespace {
+
+constexpr long double MMPerInch = 25.4L;
+
+} // namespace
+
+TKXSheet::TKXSheet(TKXDesigner& ADesigner) : FParent(&ADesigner), FPaintBox(std::make_unique<TKXPaintBox>(ADesigner)) {}
+
+TKXSheet::~TKXSheet() = default;
+
+long double TKXSheet::FromUnit(long double Value) const
+{
+  return FParent->RulerUnit() == TRulerUnit::ruInch ? Value * MMPerInch : Value;
+}
+
+long double TKXSheet::ToUnit(long double Value) const
+{
+  return FParent->RulerUnit() == TRulerUnit::ruInch ? Value / MMPerInch : Value;
+}
+
+long double TKXSheet::FollowedShift(long double Pending, long double Step) const
+{
+  // A stock is applied in several steps (shape, then orientation); the objects
+  // must follow the sum of them, and only while there are objects to follow.
+  return FParent->ObjectCount() == 0 ? 0 : Pending + Step;
+}
+
+int TKXSheet::ShadowMargin() const
+{
+  return FStyle == TKXSheetStyle::stImage ? 0 : 3;
+}
+
+void TKXSheet::Assign(const TKXSheet& Source)
+{
+  FWidth = Source.FWidth;
+  FHeight = Source.FHeight;
+  FLeft = std::max<long double>(0, (FParent->Pixel2Unit(FParent->width()) - Width()) / 2);
+  FTop = std::max<long double>(0, (FParent->Pixel2Unit(FParent->height()) - Height()) / 2);
+  SetPaintBoxSize();
+}
+
+long double TKXSheet::Left() const
+{
+  return ToUnit(FLeft);
+}
+
+long double TKXSheet::Top() const
+{
+  return ToUnit(FTop);
+}
+
+long double TKXSheet::Width() const
+{
+  return ToUnit(FWidth);
+}
+
+long double TKXSheet::Height() const
+{
+  return ToUnit(FHeight);
+}
+
+long double TKXSheet::RoundWidth() const
+{
+  return ToUnit(FRoundWidth);
+}
+
+long double TKXSheet::RoundHeight() const
+{
+  return ToUnit(FRoundHeight);
+}
+
+void TKXSheet::SetLeft(long double Value)
+{
+  FLeft = FromUnit(Value);
+  // The ruler counts from the unscrolled edge; the painter sits where it shows.
+  const int LeftPx = FParent->Unit2Pixel(Left());
+  const TRect B = FPaintBox->Bounds();
+  const int ShownLeft = LeftPx - FParent->HorzScrollPosition();
+  FPaintBox->SetBounds({ShownLeft, B.Top, ShownLeft + B.Width(), B.Bottom});
+  if (FVisible && FParent->TopRuler())
+    FParent->TopRuler()->SetIndent(LeftPx);
+}
+
+void TKXSheet::SetTop(long double Value)
+{
+  FTop = FromUnit(Value);
+  const int TopPx = FParent->Unit2Pixel(Top());
+  const TRect B = FPaintBox->Bounds();
+  const int ShownTop = TopPx - FParent->VertScrollPosition();
+  FPaintBox->SetBounds({B.Left, ShownTop, B.Right, ShownTop + B.Height()});
+  if (FVisible && FParent->LeftRuler())
+    FParent->LeftRuler()->SetIndent(TopPx);
+}
+
+void TKXSheet::SetWidth(long double Value)
+{
+  FWidth = FromUnit(Value);
+  const TRect B = FPaintBox->Bounds();
+  FPaintBox->SetBounds({B.Left, B.Top, B.Left + FParent->Unit2Pixel(Width()) + ShadowMargin(), B.Bottom});
+  const int ClientWidth = FParent->ClientWidthForCentring();
+  const long double NewLeft = std::max<long double>(0, (FParent->Pixel2Unit(ClientWidth) - Width()) / 2);
+  SetLeft(NewLeft);
+  ObjX = FollowedShift(ObjX, mfLValue - NewLeft);
+  mfLValue = NewLeft;
+}
+
+void TKXSheet::SetHeight(long double Value)
+{
+  FHeight = FromUnit(Value);
+  const TRect B = FPaintBox->Bounds();
+  FPaintBox->SetBounds({B.Left, B.Top, B.Right, B.Top + FParent->Unit2Pixel(Height()) + ShadowMargin()});
+  const int ClientHeight = FParent->ClientHeightForCentring();
+  const long double NewTop = std::max<long double>(0, (FParent->Pixel2Unit(ClientHeight) - Height()) / 2);
+  SetTop(NewTop);
+  objY = FollowedShift(objY, mfTValue - NewTop);
+  mfTValue = NewTop;
+}
+
+void TKXSheet::SetRoundWidth(long double Value)
+{
+  FRoundWidth = FromUnit(Value);
+  StyleChanged();
+}
+
+void TKXSheet::SetRoundHeight(long double Value)
+{
+  FRoundHeight = FromUnit(Value);
+  StyleChanged();
+}
+
+void TKXSheet::SetHoleLeft(long double Value)
+{
+  FHoleLeft = Value;
+  StyleChanged();
+}
+
+void TKXSheet::SetHoleTop(long double Value)
+{
+  FHoleTop = Value;
+  StyleChanged();
+}
+
+void TKXSheet::SetHoleWidth(long double Value)
+{
+  FHoleWidth = Value;
+  StyleChanged();
+}
+
+void TKXSheet::SetHoleHeight(long double Value)
+{
+  FHoleHeight = Value;
+  StyleChanged();
+}
+
+void TKXSheet::SetHoleRoundWidth(long double Value)
+{
+  FHoleRoundWidth = Value;
+  StyleChanged();
+}
+
+void TKXSheet::SetHoleRoundHeight(long double Value)
+{
+  FHoleRoundHeight = Value;
+  StyleChanged();
+}
+
+void TKXSheet::SetMixLBLCount(int Value)
+{
+  FMixLBLCnt = Value;
+  StyleChanged();
+}
+
+void TKXSheet::SetMixLBLInfo(const TKXMixLBLInfo& Value)
+{
+  FMixLBLInfo = Value;
+  StyleChanged();
+}
+
+const QImage* TKXSheet::Picture() const
+{
+  switch (FPicture) {
+  case TShownPicture::Portrait:
+    return &FPicture_P;
+  case TShownPicture::Landscape:
+    return &FPicture_L;
+  case TShownPicture::None:
+    break;
+  }
+  return nullptr;
+}
+
+void TKXSheet::SetPicture(TShownPicture Value)
+{
+  FPicture = Value;
+  StyleChanged();
+}
+
+void TKXSheet::SetPicture_P(const QImage& Value)
+{
+  FPicture_P = Value;
+  StyleChanged();
+}
+
+void TKXSheet::SetPicture_L(const QImage& Value)
+{
+  FPicture_L = Value;
+  StyleChanged();
+}
+
+void TKXSheet::SetVisible(bool Value)
+{
+  FVisible = Value;
+  FPaintBox->SetVisible(Value);
+  if (Value)
+    SetPaintBoxSize();
+  StyleChanged();
+}
+
+void TKXSheet::SetStyle(TKXSheetStyle Value)
+{
+  FStyle = Value;
+  StyleChanged();
+}
+
+void TKXSheet::SetBrush(const TBrush& Value)
+{
+  FBrush = Value;
+  StyleChanged();
+}
+
+void TKXSheet::SetShadowColor(TColor Value)
+{
+  FShadowColor = Value;
+  StyleChanged();
+}
+
+void TKXSheet::SetPaintBoxSize()
+{
+  FParent->UpdateClipRgn();
+  // The outline sits where its millimetres put it, less the scroll position,
+  // just as the objects do, so that both stay in register at every zoom.
+  const int LeftPx = FParent->Unit2Pixel(Left()) - FParent->HorzScrollPosition();
+  const int TopPx = FParent->Unit2Pixel(Top()) - FParent->VertScrollPosition();
+  FPaintBox->SetBounds(
+      {LeftPx, TopPx, LeftPx + FParent->Unit2Pixel(Width()) + 3, TopPx + FParent->Unit2Pixel(Height()) + 3});
+}
+
+void TKXSheet::SetLabelCode(const QString& lbComp, const QString& lbType, const QString& lbCode)
+{
+  CompName = lbComp;
+  TypeName = lbType;
+  CodeName = lbCode;
+}
+
+void TKXSheet::StyleChanged()
+{
+  FPaintBox->Invalidate();
+}
+
+const QImage& TKXSheet::CachedPicture(const QString& Path)
+{
+  auto Found = FPictureCache.find(Path);
+  if (Found == FPictureCache.end())
+    Found = FPictureCache.insert(Path, Path.isEmpty() ? QImage() : QImage(Path));
+  return *Found;
+}

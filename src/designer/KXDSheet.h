@@ -1,0 +1,137 @@
+#pragma once
+
+#include "designer/KXDSheetInfo.h"
+#include "document/KXDGraphicTools.h"
+
+#include <QHash>
+#include <QImage>
+#include <QString>
+
+#include <memory>
+
+class TKXDesigner;
+class TKXPaintBox;
+
+// The outline of the label being edited: where it sits on the surface (mm),
+// its size, corner rounding, hole, colour and picture. Left, Top, Width,
+// Height and the roundings are presented in the surface's ruler unit.
+class TKXSheet {
+public:
+  explicit TKXSheet(TKXDesigner& ADesigner);
+  ~TKXSheet();
+  TKXSheet(const TKXSheet&) = delete;
+  TKXSheet& operator=(const TKXSheet&) = delete;
+
+  // Takes Source's size and centres it in the surface.
+  void Assign(const TKXSheet& Source);
+
+  long double Left() const;
+  long double Top() const;
+  long double Width() const;
+  long double Height() const;
+  long double RoundWidth() const;
+  long double RoundHeight() const;
+  void SetLeft(long double Value);
+  void SetTop(long double Value);
+  void SetWidth(long double Value);
+  void SetHeight(long double Value);
+  void SetRoundWidth(long double Value);
+  void SetRoundHeight(long double Value);
+
+  // The stored millimetres.
+  long double LeftMM() const { return FLeft; }
+  long double TopMM() const { return FTop; }
+  long double WidthMM() const { return FWidth; }
+  long double HeightMM() const { return FHeight; }
+  long double RoundWidthMM() const { return FRoundWidth; }
+  long double RoundHeightMM() const { return FRoundHeight; }
+
+  // The hole, relative to the label's corner, always in millimetres.
+  long double HoleLeft() const { return FHoleLeft; }
+  long double HoleTop() const { return FHoleTop; }
+  long double HoleWidth() const { return FHoleWidth; }
+  long double HoleHeight() const { return FHoleHeight; }
+  long double HoleRoundWidth() const { return FHoleRoundWidth; }
+  long double HoleRoundHeight() const { return FHoleRoundHeight; }
+  void SetHoleLeft(long double Value);
+  void SetHoleTop(long double Value);
+  void SetHoleWidth(long double Value);
+  void SetHoleHeight(long double Value);
+  void SetHoleRoundWidth(long double Value);
+  void SetHoleRoundHeight(long double Value);
+
+  int MixLBLCount() const { return FMixLBLCnt; }
+  void SetMixLBLCount(int Value);
+  TKXMixLBLInfo MixLBLInfo() const { return FMixLBLInfo; }
+  void SetMixLBLInfo(const TKXMixLBLInfo& Value);
+
+  // The picture shown for a picture stock: the portrait or the landscape one.
+  enum class TShownPicture { None, Portrait, Landscape };
+  const QImage* Picture() const;
+  void SetPicture(TShownPicture Value);
+  const QImage& Picture_P() const { return FPicture_P; }
+  const QImage& Picture_L() const { return FPicture_L; }
+  void SetPicture_P(const QImage& Value);
+  void SetPicture_L(const QImage& Value);
+
+  bool Visible() const { return FVisible; }
+  void SetVisible(bool Value);
+  TKXSheetStyle Style() const { return FStyle; }
+  void SetStyle(TKXSheetStyle Value);
+  const TBrush& Brush() const { return FBrush; }
+  void SetBrush(const TBrush& Value);
+  TColor ShadowColor() const { return FShadowColor; }
+  void SetShadowColor(TColor Value);
+
+  TKXDesigner& Parent() const { return *FParent; }
+  TKXPaintBox& PaintBox() const { return *FPaintBox; }
+
+  // How far the outline moved since its objects last followed it (old minus
+  // new position); ObjResizeAdjust moves them and clears it.
+  long double ObjX = 0;
+  long double objY = 0;
+
+  void SetPaintBoxSize();
+  void SetLabelCode(const QString& lbComp, const QString& lbType, const QString& lbCode);
+  void StyleChanged();
+
+  // A picture file read once and kept; a null image when it cannot be read.
+  const QImage& CachedPicture(const QString& Path);
+
+  QString CompName;
+  QString TypeName;
+  QString CodeName;
+
+private:
+  long double FromUnit(long double Value) const;
+  long double ToUnit(long double Value) const;
+  int ShadowMargin() const;
+  long double FollowedShift(long double Pending, long double Step) const;
+
+  long double FLeft = 0;
+  long double FTop = 0;
+  int FMixLBLCnt = 0;
+  TKXMixLBLInfo FMixLBLInfo;
+  long double mfLValue = 0;
+  long double mfTValue = 0;
+  long double FWidth = 90;
+  long double FHeight = 100;
+  long double FRoundWidth = 0;
+  long double FRoundHeight = 0;
+  long double FHoleLeft = 0;
+  long double FHoleTop = 0;
+  long double FHoleWidth = 0;
+  long double FHoleHeight = 0;
+  long double FHoleRoundWidth = 0;
+  long double FHoleRoundHeight = 0;
+  TShownPicture FPicture = TShownPicture::None;
+  QImage FPicture_P;
+  QImage FPicture_L;
+  TKXDesigner* FParent;
+  bool FVisible = false;
+  TKXSheetStyle FStyle = TKXSheetStyle::stRectangle;
+  TBrush FBrush;
+  TColor FShadowColor = 0x555555;
+  std::unique_ptr<TKXPaintBox> FPaintBox;
+  QHash<QString, QImage> FPictureCache;
+};

@@ -1,0 +1,137 @@
+#include "designer/KXDSheetInfo.h"
+
+#include "platform/Exceptions.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+long double LabelWidthOf(const TKXSheetInfo& Info)
+{
+  if (Info.LabelRows <= 0)
+    return 0;
+  return (Info.SheetWidth - Info.LeftMargin - Info.RightMargin - (Info.LabelRows - 1) * Info.DistRows) / Info.LabelRows;
+}
+
+long double LabelHeightOf(const TKXSheetInfo& Info)
+{
+  if (Info.LabelCols <= 0)
+    return 0;
+  return (Info.SheetHeight - Info.TopMargin - Info.BottomMargin - (Info.LabelCols - 1) * Info.DistCols) /
+         Info.LabelCols;
+}
+
+QString SheetInfoError(const TKXSheetInfo& Info)
+{
+  if (Info.MixLBLCnt <= 0 && (Info.LabelRows <= 0 || Info.LabelCols <= 0))
+    return QStringLiteral("The label stock \"%1\" has no labels across or down and cannot be used.")
+        .arg(Info.LabelName);
+  return QString();
+}
+
+namespace {
+
+// Cuts Value items off the front of a list; the last one cut is the shape's
+// item. A list without any "/" holds no items.
+QString CutItem(const QString& List, int Value)
+{
+  if (!List.contains('/'))
+    return QString();
+  QString Rest = List;
+  QString Item;
+  for (int i = 0; i < Value; ++i) {
+    const qsizetype Slash = Rest.indexOf('/');
+    if (Slash < 0) {
+      Item.clear();
+      continue;
+    }
+    Item = Rest.left(Slash);
+    Rest = Rest.mid(Slash + 1);
+  }
+  return Item;
+}
+
+QString ZeroWhenEmpty(const QString& Item)
+{
+  return Item.isEmpty() ? QStringLiteral("0") : Item;
+}
+
+} // namespace
+
+TKXMixLBLInfo SetOneMixLblInfo(const TKXMixLBLInfo& Lists, int Value)
+{
+  TKXMixLBLInfo One;
+  One.ImageName = CutItem(Lists.ImageName, Value);
+  One.Left = CutItem(Lists.Left, Value);
+  One.Top = CutItem(Lists.Top, Value);
+  One.Height = CutItem(Lists.Height, Value);
+  One.Width = CutItem(Lists.Width, Value);
+  One.WRound = CutItem(Lists.WRound, Value);
+  One.HRound = CutItem(Lists.HRound, Value);
+  One.Style = CutItem(Lists.Style, Value);
+  One.HoleStyle = CutItem(Lists.HoleStyle, Value);
+  if (!One.HoleStyle.isEmpty() && One.HoleStyle != "0") {
+    One.HoleLeft = CutItem(Lists.HoleLeft, Value);
+    One.HoleTop = CutItem(Lists.HoleTop, Value);
+    One.HoleHeight = CutItem(Lists.HoleHeight, Value);
+    One.HoleWidth = CutItem(Lists.HoleWidth, Value);
+    One.HoleWRound = CutItem(Lists.HoleWRound, Value);
+    One.HoleHRound = CutItem(Lists.HoleHRound, Value);
+  }
+  for (QString* Field :
+       {&One.Style, &One.Left, &One.Top, &One.Height, &One.Width, &One.HRound, &One.WRound, &One.HoleStyle,
+        &One.HoleLeft, &One.HoleTop, &One.HoleHeight, &One.HoleWidth, &One.HoleHRound, &One.HoleWRound})
+    *Field = ZeroWhenEmpty(*Field);
+  return One;
+}
+
+long double MixItemToFloat(const QString& Item)
+{
+  QString Text = Item.trimmed();
+  Text.replace(',', '.');
+  bool Ok = false;
+  const double Value = Text.toDouble(&Ok);
+  if (!Ok)
+    throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(Item));
+  return Value;
+}
+
+QString ListItem(const QString& List, int Index)
+{
+  if (Index < 1)
+    return QString();
+  QString Rest = List;
+  for (int i = 1; i <= Index; ++i) {
+    const qsizetype Slash = Rest.indexOf('/');
+    if (Slash < 0)
+      return QString();
+    if (i == Index)
+      return Rest.left(Slash);
+    Rest = Rest.mid(Slash + 1);
+  }
+  return QString();
+}
+
+QString LandscapePictureName(const QString& FileName)
+{
+  const qsizetype Dot = FileName.lastIndexOf('.');
+  const qsizetype Separator = std::max(FileName.lastIndexOf('/'), FileName.lastIndexOf('\\'));
+  if (Dot < 0 || Dot < Separator)
+    return FileName + '_';
+  return FileName.left(Dot) + '_' + FileName.mid(Dot);
+}
+
+QString ConfinedPicturePath(const QString& PictureFolder, const QString& Name)
+{
+  QString Relative = Name.trimmed();
+  Relative.replace('\\', '/');
+  if (Relative.isEmpty() || PictureFolder.isEmpty())
+    return QString();
+  // A drive or root path from another machine names a picture by its file name alone.
+  if (Relative.contains(":/") || Relative.startsWith('/'))
+    Relative = QFileInfo(Relative).fileName();
+  const QString Folder = QDir::cleanPath(PictureFolder);
+  const QString Path = QDir::cleanPath(Folder + '/' + Relative);
+  if (!Path.startsWith(Folder + '/'))
+    return QString();
+  return Path;
+}

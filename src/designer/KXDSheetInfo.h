@@ -1,0 +1,107 @@
+#pragma once
+
+#include "platform/Colors.h"
+
+#include <QPoint>
+#include <QString>
+
+#include <cstdint>
+
+enum class TKXSheetStyle : uint8_t { stRectangle, stEllipse, stImage, stCDDisc, stFree };
+enum class TKXHoleStyle : uint8_t { hsRectangle, hsEllipse, hsNone };
+
+// The shapes of a mixed sheet. In a stock record every field is a list with
+// one item per label shape, each item followed by "/"; the record of one
+// shape holds the single items.
+struct TKXMixLBLInfo {
+  QString Style;
+  QString Left;
+  QString Top;
+  QString Height;
+  QString Width;
+  QString HRound;
+  QString WRound;
+  QString HoleStyle;
+  QString HoleLeft;
+  QString HoleTop;
+  QString HoleHeight;
+  QString HoleWidth;
+  QString HoleHRound;
+  QString HoleWRound;
+  QString ImageName;
+  bool operator==(const TKXMixLBLInfo&) const = default;
+};
+
+// The Left item of a shape record that could not be produced.
+inline const QString MixLblFailed = QStringLiteral("melong");
+
+// A label stock: the sheet, its grid of labels or its mixed shapes. Lengths in mm.
+struct TKXSheetInfo {
+  QString LabelName;
+  QString LabelDescription;
+  TKXSheetStyle LabelStyle = TKXSheetStyle::stRectangle;
+  QString LabelGubun;
+  QString SheetCode;
+  long double SheetWidth = 0;
+  long double SheetHeight = 0;
+  long double RoundWidth = 0;
+  long double RoundHeight = 0;
+  TColor SheetColor = clWhite;
+  TColor LabelColor = clWhite;
+  // Labels ACROSS the sheet (the grid's columns).
+  int LabelRows = 0;
+  // Labels DOWN the sheet (the grid's rows).
+  int LabelCols = 0;
+  long double LeftMargin = 0;
+  long double TopMargin = 0;
+  long double RightMargin = 0;
+  long double BottomMargin = 0;
+  // Gap between neighbouring labels across.
+  long double DistRows = 0;
+  // Gap between neighbouring labels down.
+  long double DistCols = 0;
+  QString ImagePath;
+  QString FramePath;
+  TKXHoleStyle HoleStyle = TKXHoleStyle::hsNone;
+  long double HoleLeft = 0;
+  long double HoleTop = 0;
+  long double HoleWidth = 0;
+  long double HoleHeight = 0;
+  long double HoleRoundWidth = 0;
+  long double HoleRoundHeight = 0;
+  long double ClipAdjustX = 0;
+  long double ClipAdjustY = 0;
+  QString ProtectCode;
+  TColor ShadowColor = 0x555555;
+  QPoint FirstLabelPos;
+  int MixLBLCnt = 0;
+  TKXMixLBLInfo MixLBLInfo;
+  QString imageNames;
+  QString ImageEachPath;
+};
+
+// Size of one label of a regular grid; 0 when the stock has no label across
+// (or down), which such a stock is refused for.
+long double LabelWidthOf(const TKXSheetInfo& Info);
+long double LabelHeightOf(const TKXSheetInfo& Info);
+
+// Why a stock cannot be used, or the empty text when it can.
+QString SheetInfoError(const TKXSheetInfo& Info);
+
+// The record of mixed shape Value (from 1): missing items become "0" and the
+// hole items are taken only for a shape that has a hole.
+TKXMixLBLInfo SetOneMixLblInfo(const TKXMixLBLInfo& Lists, int Value);
+
+// An item of a shape record as a number; "." and "," both separate the
+// decimals, whatever the locale. EConvertError for text that is no number.
+long double MixItemToFloat(const QString& Item);
+
+// Item Index (from 1) of a "/"-terminated list, or the empty text.
+QString ListItem(const QString& List, int Index);
+
+// The landscape variant of a stock picture: "_" before the extension's dot.
+QString LandscapePictureName(const QString& FileName);
+
+// Where a picture named by a stock or a file lies inside PictureFolder; the
+// empty text for a name that would lead outside it.
+QString ConfinedPicturePath(const QString& PictureFolder, const QString& Name);

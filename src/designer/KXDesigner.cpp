@@ -1,0 +1,410 @@
+#include "designer/KXDesigner.h"
+
+#include "common/KXBarcodeService.h"
+#include "common/KXLanguageResource.h"
+#include "designer/KXDGrabHandles.h"
+#include "designer/KXDPaintBox.h"
+#include "designer/KXDRuler.h"
+#include "platform/Rounding.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace {
+
+constexpr long double MMPerInch = 25.4L;
+
+int ScreenPixelsPerInch()
+{
+  const QScreen* Screen = QGuiApplication::primaryScreen();
+  return Screen != nullptr ? qRound(Screen->logicalDotsPerInch()) : 96;
+}
+
+} // namespace
+
+TKXDesigner::TKXDesigner(QWidget* Parent) : QAbstractScrollArea(Parent), FPixelsPerInch(ScreenPixelsPerInch())
+{
+  setFrameStyle(QFrame::NoFrame);
+  resize(400, 250);
+  viewport()->setMouseTracking(true);
+  viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+  setFocusPolicy(Qt::StrongFocus);
+  horizontalScrollBar()->setTracking(true);
+  verticalScrollBar()->setTracking(true);
+  horizontalScrollBar()->setSingleStep(20);
+  verticalScrollBar()->setSingleStep(20);
+  FSheet = std::make_unique<TKXSheet>(*this);
+  FBarcodeService = CreateBarcodeService(this);
+  setFont(QFont(LanguageText(1), 10));
+  // A new page shows shape 1, which without mixed records is a 0 x 0 label.
+  SetMixLblNo(1);
+}
+
+TKXDesigner::~TKXDesigner()
+{
+  fGrabHandles.clear();
+  FObjects.clear();
+}
+
+int TKXDesigner::HorzScrollPosition() const
+{
+  return horizontalScrollBar()->value();
+}
+
+int TKXDesigner::VertScrollPosition() const
+{
+  return verticalScrollBar()->value();
+}
+
+TKXLabelBox TKXDesigner::SheetBox() const
+{
+  return {FSheet->LeftMM(), FSheet->TopMM(), FSheet->WidthMM(), FSheet->HeightMM()};
+}
+
+void TKXDesigner::SetPixelsPerInch(int Value)
+{
+  FPixelsPerInch = Value;
+  if (FTopRuler)
+    FTopRuler->SetPixelsPerInch(Value);
+  if (FLeftRuler)
+    FLeftRuler->SetPixelsPerInch(Value);
+  for (auto& Object : FObjects)
+    Object->SetObjectBoundsToBounds();
+  FSheet->SetPaintBoxSize();
+  viewport()->update();
+}
+
+void TKXDesigner::SetBarcodeService(std::unique_ptr<TKXBarcodeService> Service)
+{
+  FBarcodeService = std::move(Service);
+}
+
+int TKXDesigner::Unit2Pixel(long double Value) const
+{
+  if (Value <= 0)
+    return 0;
+  if (FRulerUnit == TRulerUnit::ruInch)
+    return static_cast<int>(Round(Value * FPixelsPerInch * FZoom / 100));
+  return static_cast<int>(Round(Value * (FPixelsPerInch / MMPerInch * FZoom / 100)));
+}
+
+long double TKXDesigner::Pixel2Unit(int Value) const
+{
+  if (Value <= 0)
+    return 0;
+  if (FRulerUnit == TRulerUnit::ruInch)
+    return Value * 100.0L / (static_cast<long double>(FPixelsPerInch) * FZoom);
+  return 100 / (FPixelsPerInch / MMPerInch * FZoom) * Value;
+}
+
+int TKXDesigner::MM2PixelAtZoom(int AZoom, long double MM) const
+{
+  return static_cast<int>(Round(MM * FPixelsPerInch / MMPerInch * AZoom / 100));
+}
+
+TKXGraphic* TKXDesigner::AdoptObject(std::unique_ptr<TKXGraphic> Object)
+{
+  TKXGraphic* Adopted = Object.get();
+  FObjects.push_back(std::move(Object));
+  Adopted->SetZoom(FZoom);
+  Adopted->SetVisible(true);
+  UpdateScrollRange();
+  return Adopted;
+}
+
+void TKXDesigner::DeleteObject(TKXGraphic* Object)
+{
+  const auto Found = std::find_if(FObjects.begin(), FObjects.end(),
+                                  [Object](const std::unique_ptr<TKXGraphic>& Owned) { return Owned.get() == Object; });
+  if (Found == FObjects.end())
+    return;
+  if (IsObjectSelected(Object)) {
+    const auto Index = std::find(fSelectedObjects.begin(), fSelectedObjects.end(), Object) - fSelectedObjects.begin();
+    fSelectedObjects.erase(fSelectedObjects.begin() + Index);
+    fGrabHandles.erase(fGrabHandles.begin() + Index);
+    DoSelectedChange();
+  }
+  std::erase(FTempList, Object);
+  InvalidateRect(Object->BoundsRect());
+  FObjects.erase(Found);
+}
+
+void TKXDesigner::DeleteAll()
+{
+  fSelectedObjects.clear();
+  fGrabHandles.clear();
+  FTempList.clear();
+  FObjects.clear();
+  viewport()->update();
+  SetModified(false);
+}
+
+void TKXDesigner::Clear()
+{
+  FSheet->SetMixLBLCount(0);
+  FSheet->SetVisible(false);
+  DeleteAll();
+  CurrentLabel = 1;
+  FCurrentLayer = 10001;
+  std::fill(Labels.begin(), Labels.end(), false);
+}
+
+void TKXDesigner::SetZoom(int Value)
+{
+  if (Value == FZoom)
+    return;
+  FZoom = Value;
+  if (FTopRuler)
+    FTopRuler->SetZoom(Value);
+  if (FLeftRuler)
+    FLeftRuler->SetZoom(Value);
+  FSheet->SetPaintBoxSize();
+  for (auto& Object : FObjects)
+    Object->SetZoom(Value);
+  UpdateScrollRange();
+  viewport()->update();
+  UpdateAllGrabHandles();
+}
+
+void TKXDesigner::SetRulerUnit(TRulerUnit Value)
+{
+  if (Value != FRulerUnit) {
+    FRulerUnit = Value;
+    if (FTopRuler)
+      FTopRuler->SetRulerUnit(Value);
+    if (FLeftRuler)
+      FLeftRuler->SetRulerUnit(Value);
+  }
+  viewport()->update();
+}
+
+void TKXDesigner::SetShowRuler(bool Value)
+{
+  if (Value != FShowRuler) {
+    FShowRuler = Value;
+    if (FTopRuler)
+      FTopRuler->setVisible(Value);
+    if (FLeftRuler)
+      FLeftRuler->setVisible(Value);
+  }
+  viewport()->update();
+}
+
+void TKXDesigner::SetTopRuler(TKXRuler* Value)
+{
+  FTopRuler = Value;
+  if (Value == nullptr)
+    return;
+  Value->SetPixelsPerInch(FPixelsPerInch);
+  Value->SetZoom(FZoom);
+  Value->SetScroll(HorzScrollPosition());
+  Value->SetRulerUnit(FRulerUnit);
+}
+
+void TKXDesigner::SetLeftRuler(TKXRuler* Value)
+{
+  FLeftRuler = Value;
+  if (Value == nullptr)
+    return;
+  Value->SetPixelsPerInch(FPixelsPerInch);
+  Value->SetZoom(FZoom);
+  Value->SetScroll(VertScrollPosition());
+  Value->SetRulerUnit(FRulerUnit);
+}
+
+void TKXDesigner::SetShowSheet(bool Value)
+{
+  if (Value == FShowSheet)
+    return;
+  FShowSheet = Value;
+  UpdateClipRgn();
+}
+
+void TKXDesigner::SetClipping(bool Value)
+{
+  if (Value == FClipping)
+    return;
+  FClipping = Value;
+  viewport()->update();
+}
+
+void TKXDesigner::SetColor(TColor Value)
+{
+  FColor = Value;
+  viewport()->update();
+}
+
+void TKXDesigner::SetModified(bool Value)
+{
+  FModified = Value;
+  if (ChangeModified)
+    ChangeModified(this);
+}
+
+void TKXDesigner::SetMousePosition(int x, int y)
+{
+  if (FTopRuler)
+    FTopRuler->SetMousePosition(x);
+  if (FLeftRuler)
+    FLeftRuler->SetMousePosition(y);
+  if (SetRulerPosition) {
+    const long double PixelsPerMM = FPixelsPerInch / MMPerInch * FZoom / 100;
+    SetRulerPosition(this, (x + HorzScrollPosition()) / PixelsPerMM, (y + VertScrollPosition()) / PixelsPerMM);
+  }
+}
+
+void TKXDesigner::ToggleTrackingShape(const TKXTrackingShape& Shape)
+{
+  const auto Found = std::find(FTrackingShapes.begin(), FTrackingShapes.end(), Shape);
+  if (Found != FTrackingShapes.end())
+    FTrackingShapes.erase(Found);
+  else
+    FTrackingShapes.push_back(Shape);
+  const TRect B = NormalizeRect(Shape.Bounds);
+  InvalidateRect({B.Left - 1, B.Top - 1, B.Right + 2, B.Bottom + 2});
+}
+
+void TKXDesigner::InvalidateRect(const TRect& R)
+{
+  viewport()->update(R.ToQRect().adjusted(0, 0, 1, 1));
+}
+
+int TKXDesigner::ClientWidthForCentring() const
+{
+  return mnSetWidth != 0 ? mnSetWidth : width();
+}
+
+int TKXDesigner::ClientHeightForCentring() const
+{
+  return mnSetHeight != 0 ? mnSetHeight : height();
+}
+
+void TKXDesigner::UpdateScrollRange()
+{
+  int Right = FSheet->PaintBox().Visible() ? FSheet->PaintBox().Bounds().Right : 0;
+  int Bottom = FSheet->PaintBox().Visible() ? FSheet->PaintBox().Bounds().Bottom : 0;
+  for (const auto& Object : FObjects) {
+    Right = std::max(Right, Object->BoundsRect().Right);
+    Bottom = std::max(Bottom, Object->BoundsRect().Bottom);
+  }
+  // Bounds are client pixels; the range covers them in content pixels.
+  horizontalScrollBar()->setRange(0, std::max(0, Right + HorzScrollPosition() - viewport()->width()));
+  verticalScrollBar()->setRange(0, std::max(0, Bottom + VertScrollPosition() - viewport()->height()));
+  horizontalScrollBar()->setPageStep(viewport()->width());
+  verticalScrollBar()->setPageStep(viewport()->height());
+}
+
+void TKXDesigner::scrollContentsBy(int dx, int dy)
+{
+  for (auto& Object : FObjects)
+    Object->ScrollBy(dx, dy);
+  FSheet->PaintBox().ScrollBy(dx, dy);
+  for (TKXTrackingShape& Shape : FTrackingShapes)
+    Shape.Bounds = {Shape.Bounds.Left + dx, Shape.Bounds.Top + dy, Shape.Bounds.Right + dx, Shape.Bounds.Bottom + dy};
+  UpdateClipRgn();
+  // Moves the grab-handle windows along with the pixels.
+  viewport()->scroll(dx, dy);
+  DesignerScrolling();
+}
+
+void TKXDesigner::DesignerScrolling()
+{
+  if (FTopRuler)
+    FTopRuler->SetScroll(HorzScrollPosition());
+  if (FLeftRuler)
+    FLeftRuler->SetScroll(VertScrollPosition());
+}
+
+void TKXDesigner::resizeEvent(QResizeEvent* Event)
+{
+  QAbstractScrollArea::resizeEvent(Event);
+  UpdateScrollRange();
+}
+
+void TKXDesigner::wheelEvent(QWheelEvent* Event)
+{
+  const int Steps = Event->angleDelta().y() / 120;
+  verticalScrollBar()->setValue(VertScrollPosition() - 20 * Steps);
+  Event->accept();
+}
+
+void TKXDesigner::PaintClientArea(QPainter& Painter, const QRect& Area)
+{
+  Painter.fillRect(Area, TColorToQColor(FColor));
+  TKXPaintBox& PaintBox = FSheet->PaintBox();
+  if (PaintBox.Visible() && PaintBox.Bounds().ToQRect().intersects(Area))
+    PaintBox.Paint(Painter);
+  for (const auto& Object : FObjects) {
+    const QRect Bounds = Object->BoundsRect().ToQRect();
+    if (!Object->Visible() || !Bounds.intersects(Area))
+      continue;
+    Painter.save();
+    Painter.setClipRect(Bounds);
+    Painter.translate(Bounds.topLeft());
+    Object->Paint(Painter);
+    Painter.restore();
+  }
+  for (const TKXTrackingShape& Shape : FTrackingShapes) {
+    const TRect B = NormalizeRect(Shape.Bounds);
+    Painter.save();
+    // Inverting the pixels keeps the outline visible on any colour.
+    Painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    QPen Pen(Qt::white, 0, Shape.Dotted ? Qt::DotLine : Qt::SolidLine);
+    Painter.setPen(Pen);
+    Painter.setBrush(Qt::NoBrush);
+    const QRect R(B.Left, B.Top, B.Width() - 1, B.Height() - 1);
+    switch (Shape.Kind) {
+    case TKXTrackingKind::Rectangle:
+      Painter.drawRect(R);
+      break;
+    case TKXTrackingKind::Line:
+      Painter.drawLine(Shape.Bounds.Left, Shape.Bounds.Top, Shape.Bounds.Right, Shape.Bounds.Bottom);
+      break;
+    case TKXTrackingKind::Ellipse:
+      Painter.drawEllipse(R);
+      break;
+    case TKXTrackingKind::RoundRect:
+      Painter.drawRoundedRect(R, Shape.RoundPx / 2.0, Shape.RoundPx / 2.0);
+      break;
+    }
+    Painter.restore();
+  }
+}
+
+void TKXDesigner::paintEvent(QPaintEvent* Event)
+{
+  QPainter Painter(viewport());
+  PaintClientArea(Painter, Event->rect());
+}
+
+void TKXDesigner::DragAcceptFiles(bool Accept)
+{
+  setAcceptDrops(Accept);
+  viewport()->setAcceptDrops(Accept);
+}
+
+void TKXDesigner::dragEnterEvent(QDragEnterEvent* Event)
+{
+  if (Event->mimeData()->hasUrls())
+    Event->acceptProposedAction();
+}
+
+void TKXDesigner::dropEvent(QDropEvent* Event)
+{
+  const QList<QUrl> Urls = Event->mimeData()->urls();
+  if (Urls.isEmpty() || !Urls.first().isLocalFile())
+    return;
+  // Only the first file of a drop is taken, with its whole path.
+  const QString FileName = Urls.first().toLocalFile();
+  if (OnDropFiles)
+    OnDropFiles(this, FileName);
+  Event->acceptProposedAction();
+}

@@ -1,0 +1,214 @@
+#pragma once
+
+#include "designer/KXDRuler.h"
+#include "designer/KXDSheet.h"
+#include "designer/KXDSheetInfo.h"
+#include "document/KXDObject.h"
+#include "document/KXDSurface.h"
+
+#include <QAbstractScrollArea>
+#include <QPageLayout>
+#include <QPainterPath>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TGrabHandle;
+class TGrabHandles;
+class TKXBarcodeService;
+
+enum class TButtonState : uint8_t { bsLeft, bsRight, bsNone };
+enum class TDesignFileType : uint8_t { dftNone, dftKVN, dftKVM, dftKVO, dftKVD, dftKVF, dftKVZ };
+enum class TUndoOperation : uint8_t { uoCreate, uoDelete, uoPosition, uoProperty };
+
+// The editing surface of one page of a design: it shows the current label's
+// outline centred in the visible area, owns the page's design objects and
+// paints them in z-order, and routes mouse and keyboard input to them.
+class TKXDesigner : public QAbstractScrollArea, public TKXDesignSurface {
+  Q_OBJECT
+
+public:
+  explicit TKXDesigner(QWidget* Parent = nullptr);
+  ~TKXDesigner() override;
+
+  // What the objects ask of their page.
+  int HorzScrollPosition() const override;
+  int VertScrollPosition() const override;
+  int PixelsPerInch() const override { return FPixelsPerInch; }
+  TRulerUnit RulerUnit() const override { return FRulerUnit; }
+  int CurrentLayer() const override { return FCurrentLayer; }
+  TDesignType DesignType() const override { return FDesignType; }
+  TKXLabelBox SheetBox() const override;
+  bool Clipping() const override { return FClipping; }
+  const QPainterPath& ClipRgn() const override { return FClipRgn; }
+  Qt::KeyboardModifiers ShiftState() const override { return FShiftState; }
+  void UpdateSelectedObject(TKXGraphic* obj) override;
+  void ToggleTrackingShape(const TKXTrackingShape& Shape) override;
+  void InvalidateRect(const TRect& R) override;
+
+  // The screen's resolution unless a test pins another.
+  void SetPixelsPerInch(int Value);
+  void SetCurrentLayer(int Value) { FCurrentLayer = Value; }
+  void SetDesignType(TDesignType Value) { FDesignType = Value; }
+
+  // Objects, bottom first. The surface owns them.
+  TKXGraphic* AdoptObject(std::unique_ptr<TKXGraphic> Object);
+  void DeleteObject(TKXGraphic* Object);
+  const std::vector<std::unique_ptr<TKXGraphic>>& Objects() const { return FObjects; }
+  int ObjectCount() const { return static_cast<int>(FObjects.size()); }
+  void DeleteAll();
+  void Clear();
+  void DragAcceptFiles(bool Accept);
+
+  int Unit2Pixel(long double Value) const;
+  long double Pixel2Unit(int Value) const;
+  // Pixels of a millimetre length at a zoom, whatever the ruler unit.
+  int MM2PixelAtZoom(int AZoom, long double MM) const;
+
+  int Zoom() const { return FZoom; }
+  void SetZoom(int Value);
+  void SetRulerUnit(TRulerUnit Value);
+  bool ShowRuler() const { return FShowRuler; }
+  void SetShowRuler(bool Value);
+  TKXRuler* TopRuler() const { return FTopRuler; }
+  TKXRuler* LeftRuler() const { return FLeftRuler; }
+  void SetTopRuler(TKXRuler* Value);
+  void SetLeftRuler(TKXRuler* Value);
+  bool ShowSheet() const { return FShowSheet; }
+  void SetShowSheet(bool Value);
+  void SetClipping(bool Value);
+  TKXSheet& Sheet() const { return *FSheet; }
+  void SetSheet(const TKXSheet& Value) { FSheet->Assign(Value); }
+  TColor Color() const { return FColor; }
+  void SetColor(TColor Value);
+  bool Modified() const { return FModified; }
+  void SetModified(bool Value);
+
+  // Reports the mouse to the rulers and, in surface millimetres, to the host.
+  void SetMousePosition(int x, int y);
+
+  // Derived label geometry of SheetInfo (mm).
+  long double LabelWidth() const { return LabelWidthOf(SheetInfo); }
+  long double LabelHeight() const { return LabelHeightOf(SheetInfo); }
+  long double LabelLeft() const { return (SheetInfo.SheetWidth - LabelWidth()) / 2; }
+  long double LabelTop() const { return (SheetInfo.SheetHeight - LabelHeight()) / 2; }
+  // Takes a stock for the page; a stock without labels is refused with a message.
+  bool ApplySheetInfo(const TKXSheetInfo& Info);
+  int MixLblNo() const { return FnMixLblNo; }
+  void SetMixLblNo(int Value);
+  int MixLblStyle() const { return FnMixLblStyle; }
+  TKXMixLBLInfo SetOneMixLblInfo(int Value) const;
+  QPageLayout::Orientation PrinterOrientation() const { return FPrinterOrientation; }
+  void SetPrinterOrientation(QPageLayout::Orientation Value);
+  void ObjResizeAdjust();
+  void UpdateClipRgn();
+
+  // Selection and the gestures that move and resize it.
+  const std::vector<TKXGraphic*>& SelectedObjects() const { return fSelectedObjects; }
+  void AddSelectedObject(TKXGraphic* obj);
+  void UnselectAll();
+  bool IsObjectSelected(const TKXGraphic* obj) const;
+  bool PtInObject(TKXGraphic*& obj, int X, int Y) const;
+  bool PtInSelectedArea(int X, int Y) const;
+  TGrabHandles* GrabHandlesOf(const TKXGraphic* obj) const;
+  void KXMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y, TObjectType ObjectType);
+  void KXMouseMove(Qt::KeyboardModifiers Shift, int X, int Y, TObjectType ObjectType);
+  void KXMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y, TObjectType ObjectType);
+  void GrabMouseDown(TGrabHandle* Sender, Qt::KeyboardModifiers Shift, int X, int Y);
+  void GrabMouseMove(Qt::KeyboardModifiers Shift, int X, int Y);
+  void GrabMouseUp(Qt::KeyboardModifiers Shift, int X, int Y);
+  bool Moving() const { return FMoving; }
+  bool Sizing() const { return FSizing; }
+  // The feedback figures now on screen.
+  const std::vector<TKXTrackingShape>& TrackingShapes() const { return FTrackingShapes; }
+
+  // Renders the surface's client area as it shows on screen.
+  void PaintClientArea(QPainter& Painter, const QRect& Area);
+
+  // The page's label stock and its state (public as the rest of the system
+  // reads and writes them directly).
+  TKXSheetInfo SheetInfo;
+  QString ImageDir;
+  QString TempDir;
+  QString ClipArtDir;
+  QString CClipArtDir;
+  QString DesignerIDX = QStringLiteral("00");
+  QString ProgramName;
+  int CurrentLabel = 1;
+  bool IncludeMaster = true;
+  // Label n has content of its own; index 0 is the master layer. Grows with the stock.
+  std::vector<bool> Labels = std::vector<bool>(1001, false);
+  // When non-zero, the client size that centres the outline instead of the surface's own.
+  int mnSetWidth = 0;
+  int mnSetHeight = 0;
+  int PvSheetWidth = 210;
+  int PvSheetHeight = 297;
+  int Tag = 0;
+  bool IsClipClose = false;
+
+  std::function<void(TKXDesigner*)> ChangeModified;
+  std::function<void(TKXDesigner*, const std::vector<TKXGraphic*>&, int)> AfterSelectedChange;
+  std::function<void(TKXDesigner*, long double, long double)> SetRulerPosition;
+  std::function<void(TKXDesigner*, const QString&)> OnDropFiles;
+
+  TKXBarcodeService* fmBarCode() const { return FBarcodeService.get(); }
+  void SetBarcodeService(std::unique_ptr<TKXBarcodeService> Service);
+
+protected:
+  void paintEvent(QPaintEvent* Event) override;
+  void resizeEvent(QResizeEvent* Event) override;
+  void scrollContentsBy(int dx, int dy) override;
+  void mousePressEvent(QMouseEvent* Event) override;
+  void mouseMoveEvent(QMouseEvent* Event) override;
+  void mouseReleaseEvent(QMouseEvent* Event) override;
+  void wheelEvent(QWheelEvent* Event) override;
+  void keyPressEvent(QKeyEvent* Event) override;
+  void dragEnterEvent(QDragEnterEvent* Event) override;
+  void dropEvent(QDropEvent* Event) override;
+
+private:
+  friend class TKXSheet;
+
+  TObjectType SourceAt(int X, int Y) const;
+  void DesignerScrolling();
+  void UpdateScrollRange();
+  void DoSelectedChange();
+  void UpdateAllGrabHandles();
+  int ClientWidthForCentring() const;
+  int ClientHeightForCentring() const;
+
+  int FPixelsPerInch;
+  int FZoom = 100;
+  QPointer<TKXRuler> FTopRuler;
+  QPointer<TKXRuler> FLeftRuler;
+  TRulerUnit FRulerUnit = TRulerUnit::ruMM;
+  bool FShowRuler = true;
+  std::unique_ptr<TKXSheet> FSheet;
+  bool FShowSheet = false;
+  bool FModified = false;
+  bool FClipping = true;
+  TColor FColor = 0x999999;
+  TDesignType FDesignType = TDesignType::dtKVF;
+  int FCurrentLayer = 10001;
+  QPageLayout::Orientation FPrinterOrientation = QPageLayout::Portrait;
+  int FnMixLblStyle = 0;
+  int FnMixLblNo = 1;
+  QPainterPath FClipRgn;
+  std::vector<std::unique_ptr<TKXGraphic>> FObjects;
+  std::vector<TKXGraphic*> fSelectedObjects;
+  std::vector<std::unique_ptr<TGrabHandles>> fGrabHandles;
+  std::vector<TKXGraphic*> FTempList;
+  std::vector<TKXTrackingShape> FTrackingShapes;
+  TButtonState FButtonState = TButtonState::bsNone;
+  bool FMoving = false;
+  bool FSizing = false;
+  int _X1 = 0;
+  int _Y1 = 0;
+  int _X2 = -999;
+  int _Y2 = -999;
+  Qt::KeyboardModifiers FShiftState;
+  std::unique_ptr<TKXBarcodeService> FBarcodeService;
+};

@@ -1,0 +1,177 @@
+#include "platform/db/AccessImporter.h"
+
+#include "platform/db/DbError.h"
+#include "platform/db/DbFieldType.h"
+#include "platform/db/JetSql.h"
+
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <mdbtools.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct TMdbCloser {
+  void operator()(MdbHandle* Handle) const { mdb_close(Handle); }
+};
+using TMdbHandle = std::unique_ptr<MdbHandle, TMdbCloser>;
+
+struct TTableCloser {
+  void operator()(MdbTableDef* Table) const { mdb_free_tabledef(Table); }
+};
+using TMdbTable = std::unique_ptr<MdbTableDef, TTableCloser>;
+
+QString AccessTypeOf(const MdbColumn& column, bool sizesInBytes)
+{
+  switch (column.col_type) {
+  case MDB_BOOL:
+    return QStringLiteral("LOGICAL");
+  case MDB_BYTE:
+    return QStringLiteral("BYTE");
+  case MDB_INT:
+    return QStringLiteral("SHORT");
+  case MDB_LONGINT:
+    return column.is_long_auto ? QStringLiteral("AUTOINCREMENT") : QStringLiteral("LONG");
+  case MDB_MONEY:
+    return QStringLiteral("CURRENCY");
+  case MDB_FLOAT:
+  case MDB_DOUBLE:
+    return QStringLiteral("DOUBLE");
+  case MDB_DATETIME:
+    return QStringLiteral("DATETIME");
+  case MDB_BINARY:
+    return QStringLiteral("BINARY");
+  case MDB_TEXT:
+    // Jet 4 and ACE give text lengths in bytes of UCS-2, Jet 3 in characters.
+    return QStringLiteral("VARCHAR(%1)")
+        .arg(column.col_size <= 0 ? 255
+             : sizesInBytes       ? column.col_size / 2
+                                  : column.col_size);
+  case MDB_OLE:
+    return QStringLiteral("OLEOBJECT");
+  case MDB_MEMO:
+    return QStringLiteral("MEMO");
+  case MDB_NUMERIC:
+    return QStringLiteral("DECIMAL");
+  default:
+    return QStringLiteral("MEMO");
+  }
+}
+
+QVariant ValueOf(MdbHandle* mdb, MdbColumn* column, const char* text, int length)
+{
+  if (length == 0 && column->col_type != MDB_BOOL)
+    return {};
+  switch (column->col_type) {
+  case MDB_BOOL:
+    return QVariant(text[0] == '1' ? -1 : 0);
+  case MDB_BYTE:
+  case MDB_INT:
+  case MDB_LONGINT:
+    return QVariant(QByteArray(text, length).toLongLong());
+  case MDB_FLOAT:
+  case MDB_DOUBLE:
+  case MDB_MONEY:
+  case MDB_NUMERIC:
+    return QVariant(QByteArray(text, length).toDouble());
+  case MDB_DATETIME:
+    return QString::fromUtf8(text, length);
+  case MDB_OLE: {
+    size_t size = 0;
+    void* data = mdb_ole_read_full(mdb, column, &size);
+    if (!data)
+      return {};
+    QByteArray bytes(static_cast<const char*>(data), static_cast<qsizetype>(size));
+    free(data);
+    return bytes;
+  }
+  case MDB_BINARY:
+    return QByteArray(text, length);
+  default:
+    return QString::fromUtf8(text, length);
+  }
+}
+
+void ExecOrThrow(QSqlQuery& query, const QString& statement)
+{
+  if (!query.exec(statement))
+    throw EDatabaseError(TDbErrorKind::UnreadableFormat, query.lastError().text());
+}
+
+void ImportTable(MdbHandle* mdb, MdbCatalogEntry* entry, QSqlDatabase& target)
+{
+  TMdbTable table(mdb_read_table(entry));
+  if (!table)
+    throw EDatabaseError(TDbErrorKind::UnreadableFormat,
+                         QStringLiteral("Unable to read table %1.").arg(QString::fromUtf8(entry->object_name)));
+  mdb_read_columns(table.get());
+  mdb_rewind_table(table.get());
+
+  const auto columnCount = static_cast<int>(table->num_cols);
+  QStringList definitions, placeholders;
+  std::vector<std::vector<char>> buffers(static_cast<size_t>(columnCount));
+  std::vector<int> lengths(static_cast<size_t>(columnCount));
+  for (int i = 0; i < columnCount; ++i) {
+    auto* column = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i));
+    definitions << TJetSql::QuoteName(QString::fromUtf8(column->name)) + QLatin1Char(' ') +
+                       AccessTypeOf(*column, mdb->f->jet_version != MDB_VER_JET3);
+    placeholders << QStringLiteral("?");
+    buffers[static_cast<size_t>(i)].resize(MDB_BIND_SIZE);
+    mdb_bind_column(table.get(), i + 1, buffers[static_cast<size_t>(i)].data(), &lengths[static_cast<size_t>(i)]);
+  }
+  const QString tableName = TJetSql::QuoteName(QString::fromUtf8(entry->object_name));
+  QSqlQuery query(target);
+  for (const QString& statement : TJetSql::Translate(QLatin1String("CREATE TABLE ") + tableName + QLatin1String(" (") +
+                                                     definitions.join(QLatin1String(", ")) + QLatin1Char(')')))
+    ExecOrThrow(query, statement);
+
+  const QString insert = TJetSql::Translate(QLatin1String("INSERT INTO ") + tableName + QLatin1String(" VALUES (") +
+                                            placeholders.join(QLatin1String(", ")) + QLatin1Char(')'))
+                             .value(0);
+  if (!query.prepare(insert))
+    throw EDatabaseError(TDbErrorKind::UnreadableFormat, query.lastError().text());
+  while (mdb_fetch_row(table.get())) {
+    for (int i = 0; i < columnCount; ++i) {
+      auto* column = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i));
+      query.bindValue(i, ValueOf(mdb, column, buffers[static_cast<size_t>(i)].data(), lengths[static_cast<size_t>(i)]));
+    }
+    if (!query.exec())
+      throw EDatabaseError(TDbErrorKind::UnreadableFormat, query.lastError().text());
+  }
+}
+
+} // namespace
+
+void TAccessImporter::Import(const QString& AccessFile, QSqlDatabase& Target)
+{
+  TMdbHandle mdb(mdb_open(QFile::encodeName(AccessFile).constData(), MDB_NOFLAGS));
+  if (!mdb)
+    throw EDatabaseError(TDbErrorKind::UnreadableFormat,
+                         QStringLiteral("'%1' cannot be read as an Access file.").arg(AccessFile));
+  if (mdb->f->db_passwd[0] != '\0')
+    throw EDatabaseError(TDbErrorKind::PasswordProtected,
+                         QStringLiteral("'%1' is protected by a database password.").arg(AccessFile));
+  mdb_set_date_fmt(mdb.get(), "%Y-%m-%d %H:%M:%S");
+  if (!mdb_read_catalog(mdb.get(), MDB_TABLE))
+    throw EDatabaseError(TDbErrorKind::UnreadableFormat,
+                         QStringLiteral("The table list of '%1' cannot be read.").arg(AccessFile));
+
+  Target.transaction();
+  try {
+    for (guint i = 0; i < mdb->num_catalog; ++i) {
+      auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
+      if (entry->object_type != MDB_TABLE || mdb_is_system_table(entry))
+        continue;
+      ImportTable(mdb.get(), entry, Target);
+    }
+  } catch (...) {
+    Target.rollback();
+    throw;
+  }
+  Target.commit();
+}

@@ -1,0 +1,242 @@
+#include "platform/db/DbConnection.h"
+
+#include "platform/MessagePresenter.h"
+#include "platform/db/AccessImporter.h"
+#include "platform/db/DbError.h"
+#include "platform/db/JetSql.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <atomic>
+
+namespace {
+
+QString NextConnectionName()
+{
+  static std::atomic<int> counter{0};
+  return QStringLiteral("vm_db_%1").arg(++counter);
+}
+
+[[noreturn]] void ThrowFor(const QSqlError& error, const QString& statement)
+{
+  const QString text = error.text();
+  throw EDatabaseError(ClassifySqliteError(text), text + QLatin1String("\n") + statement);
+}
+
+} // namespace
+
+TDbConnection::TDbConnection() : FConnectionName(NextConnectionName()) {}
+
+TDbConnection::~TDbConnection()
+{
+  Close();
+}
+
+void TDbConnection::Close()
+{
+  if (FDatabase.isValid()) {
+    FDatabase.close();
+    FDatabase = QSqlDatabase();
+    QSqlDatabase::removeDatabase(FConnectionName);
+  }
+  FConnected = false;
+  FFileName.clear();
+  FKind = TDbFileKind::Missing;
+}
+
+void TDbConnection::Open(const QString& FileName)
+{
+  Close();
+  const TDbFileKind kind = DetectDbFileKind(FileName);
+  switch (kind) {
+  case TDbFileKind::Missing:
+    throw EDatabaseError(TDbErrorKind::MissingFile, QStringLiteral("%1 file does not exist.").arg(FileName));
+  case TDbFileKind::Other:
+    throw EDatabaseError(TDbErrorKind::UnreadableFormat,
+                         QStringLiteral("'%1' is neither an SQLite data file nor an Access file.").arg(FileName));
+  case TDbFileKind::Sqlite:
+    OpenSqlite(FileName);
+    break;
+  case TDbFileKind::Access:
+    OpenAccess(FileName);
+    break;
+  }
+  FKind = kind;
+  FFileName = FileName;
+  FConnected = true;
+}
+
+void TDbConnection::OpenSqlite(const QString& FileName)
+{
+  FDatabase = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), FConnectionName);
+  FDatabase.setDatabaseName(FileName);
+  FDatabase.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
+  if (!FDatabase.open()) {
+    const QSqlError error = FDatabase.lastError();
+    Close();
+    ThrowFor(error, FileName);
+  }
+  // Reading the schema is the first real access: a damaged or foreign file fails here.
+  QSqlQuery probe(FDatabase);
+  if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) ||
+      !probe.exec(QStringLiteral("PRAGMA foreign_keys = ON"))) {
+    const QSqlError error = probe.lastError();
+    probe = QSqlQuery();
+    Close();
+    ThrowFor(error, FileName);
+  }
+}
+
+void TDbConnection::OpenAccess(const QString& FileName)
+{
+  FDatabase = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), FConnectionName);
+  FDatabase.setDatabaseName(QStringLiteral(":memory:"));
+  if (!FDatabase.open())
+    ThrowFor(FDatabase.lastError(), FileName);
+  try {
+    TAccessImporter::Import(FileName, FDatabase);
+  } catch (...) {
+    Close();
+    throw;
+  }
+}
+
+QStringList TDbConnection::GetTableNames() const
+{
+  QStringList names;
+  if (!FConnected)
+    return names;
+  QSqlQuery query(FDatabase);
+  query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' "
+                            "ESCAPE '\\' ORDER BY rowid"));
+  while (query.next())
+    names << query.value(0).toString();
+  return names;
+}
+
+bool TDbConnection::TableExists(const QString& TableName) const
+{
+  return GetTableNames().contains(TableName.trimmed(), Qt::CaseInsensitive);
+}
+
+QList<TDbColumnInfo> TDbConnection::Columns(const QString& TableName) const
+{
+  QList<TDbColumnInfo> columns;
+  QSqlQuery query(FDatabase);
+  query.prepare(QStringLiteral("SELECT name, type, \"notnull\", pk FROM pragma_table_info(?)"));
+  query.addBindValue(TableName);
+  if (!query.exec())
+    ThrowFor(query.lastError(), TableName);
+  int keyColumns = 0;
+  while (query.next()) {
+    TDbColumnInfo column;
+    column.Name = query.value(0).toString();
+    column.Declared = query.value(1).toString();
+    column.NotNull = query.value(2).toInt() != 0;
+    column.PrimaryKey = query.value(3).toInt() != 0;
+    keyColumns += column.PrimaryKey ? 1 : 0;
+    columns << column;
+  }
+  if (columns.isEmpty())
+    throw EDatabaseError(TDbErrorKind::NoSuchTable, QStringLiteral("no such table: %1").arg(TableName));
+  for (TDbColumnInfo& column : columns) {
+    const bool rowKey = column.PrimaryKey && keyColumns == 1 &&
+                        column.Declared.trimmed().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
+    column.DataType = FieldTypeOfDeclaration(column.Declared, rowKey);
+    column.Size = FieldSizeOfDeclaration(column.Declared);
+  }
+  return columns;
+}
+
+void TDbConnection::PrepareAndBind(QSqlQuery& Query, const QString& Statement, const QVariantMap& Params) const
+{
+  if (!Query.prepare(Statement))
+    ThrowFor(Query.lastError(), Statement);
+  for (auto it = Params.cbegin(); it != Params.cend(); ++it) {
+    const QString name = it.key().startsWith(QLatin1Char(':')) ? it.key() : QLatin1Char(':') + it.key();
+    if (Statement.contains(name, Qt::CaseInsensitive))
+      Query.bindValue(name, ValueToStorage(it.value(), TFieldType::ftUnknown));
+  }
+}
+
+int TDbConnection::Execute(const QString& JetStatement, const QVariantMap& Params)
+{
+  if (!FConnected)
+    throw EDatabaseError(TDbErrorKind::Statement, QStringLiteral("The data file is not open."));
+  EnsureWritable();
+  int affected = 0;
+  for (const QString& statement : TJetSql::Translate(JetStatement)) {
+    QSqlQuery query(FDatabase);
+    PrepareAndBind(query, statement, Params);
+    if (!query.exec())
+      ThrowFor(query.lastError(), statement);
+    affected += std::max(0, query.numRowsAffected());
+  }
+  return affected;
+}
+
+QSqlQuery TDbConnection::Select(const QString& JetStatement, const QVariantMap& Params) const
+{
+  if (!FConnected)
+    throw EDatabaseError(TDbErrorKind::Statement, QStringLiteral("The data file is not open."));
+  const QString statement = TJetSql::Translate(JetStatement).value(0);
+  QSqlQuery query(FDatabase);
+  query.setForwardOnly(true);
+  PrepareAndBind(query, statement, Params);
+  if (!query.exec())
+    ThrowFor(query.lastError(), statement);
+  return query;
+}
+
+QSqlQuery TDbConnection::ExecNative(const QString& Statement, const QVariantList& Values)
+{
+  EnsureWritable();
+  QSqlQuery query(FDatabase);
+  if (!query.prepare(Statement))
+    ThrowFor(query.lastError(), Statement);
+  for (const QVariant& value : Values)
+    query.addBindValue(value);
+  if (!query.exec())
+    ThrowFor(query.lastError(), Statement);
+  return query;
+}
+
+QString TDbConnection::ConversionTarget(const QString& AccessFile)
+{
+  const QFileInfo source(AccessFile);
+  const QDir folder = source.absoluteDir();
+  QString target = folder.filePath(source.completeBaseName() + QLatin1String(".sqlite"));
+  for (int n = 2; QFileInfo::exists(target); ++n)
+    target = folder.filePath(QStringLiteral("%1 (%2).sqlite").arg(source.completeBaseName()).arg(n));
+  return target;
+}
+
+void TDbConnection::EnsureWritable()
+{
+  if (!ReadOnly())
+    return;
+  const QString target = ConversionTarget(FFileName);
+  const QString question =
+      QStringLiteral("'%1' is an Access file, which can only be read.\r\n"
+                     "To keep your changes it will be converted into the data file '%2' beside it; "
+                     "the original file stays unchanged.\r\nWould you like to convert it?")
+          .arg(QFileInfo(FFileName).fileName(), QFileInfo(target).fileName());
+  if (PresentMessage(nullptr, QStringLiteral("Confirm"), question, TMessageIcon::Question, TMessageButtons::YesNo) !=
+      TMessageAnswer::Yes)
+    throw EDatabaseError(TDbErrorKind::ReadOnly,
+                         QStringLiteral("'%1' was not changed: it can only be read.").arg(FFileName));
+  {
+    QSqlQuery vacuum(FDatabase);
+    vacuum.prepare(QStringLiteral("VACUUM INTO ?"));
+    vacuum.addBindValue(target);
+    if (!vacuum.exec())
+      ThrowFor(vacuum.lastError(), target);
+  }
+  Open(target);
+  if (OnConverted)
+    OnConverted(target);
+}

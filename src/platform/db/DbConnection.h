@@ -1,0 +1,86 @@
+#pragma once
+
+#include "platform/db/DbFieldType.h"
+#include "platform/db/DbFileKind.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <functional>
+
+class QSqlQuery;
+
+// One column of a table as the connection describes it.
+struct TDbColumnInfo {
+  QString Name;
+  QString Declared;
+  TFieldType DataType = TFieldType::ftUnknown;
+  int Size = 0;
+  bool NotNull = false;
+  bool PrimaryKey = false;
+};
+
+// A connection to one data file. SQLite files are read and written in place.
+// A genuine Access file is read whole into memory and only read; the first
+// change asks the user and converts it into an SQLite data file beside it,
+// which the connection then works on (the Access file is never written).
+// Statements are Access SQL (see TJetSql); values travel as bound parameters.
+class TDbConnection {
+public:
+  TDbConnection();
+  ~TDbConnection();
+  TDbConnection(const TDbConnection&) = delete;
+  TDbConnection& operator=(const TDbConnection&) = delete;
+
+  // Closes what is open, then opens FileName. Throws EDatabaseError.
+  void Open(const QString& FileName);
+  void Close();
+  bool Connected() const { return FConnected; }
+
+  // The file the connection works on: after a conversion, the new data file.
+  const QString& FileName() const { return FFileName; }
+  TDbFileKind Kind() const { return FKind; }
+  bool ReadOnly() const { return FConnected && FKind == TDbFileKind::Access; }
+
+  QStringList GetTableNames() const;
+  bool TableExists(const QString& TableName) const;
+  QList<TDbColumnInfo> Columns(const QString& TableName) const;
+
+  // Runs one Access statement that changes data or tables; returns the number
+  // of rows it touched. Throws EDatabaseError.
+  int Execute(const QString& JetStatement, const QVariantMap& Params = {});
+
+  // Runs one Access query and hands back the driver's result, positioned
+  // before its first row. Throws EDatabaseError.
+  QSqlQuery Select(const QString& JetStatement, const QVariantMap& Params = {}) const;
+
+  // Runs an SQLite statement as given, for the dataset layer's own writes.
+  QSqlQuery ExecNative(const QString& Statement, const QVariantList& Values);
+
+  // Makes the connection writable, converting an Access file first (asks).
+  // Throws EDatabaseError of kind ReadOnly when the user declines.
+  void EnsureWritable();
+
+  // Where an Access file is converted to: beside it, with the extension
+  // .sqlite, numbered when that name is taken.
+  static QString ConversionTarget(const QString& AccessFile);
+
+  // Told the new file's path after an Access file was converted.
+  std::function<void(const QString& ConvertedFile)> OnConverted;
+
+  QSqlDatabase& Database() { return FDatabase; }
+
+private:
+  void OpenSqlite(const QString& FileName);
+  void OpenAccess(const QString& FileName);
+  void PrepareAndBind(QSqlQuery& Query, const QString& Statement, const QVariantMap& Params) const;
+
+  QString FConnectionName;
+  QSqlDatabase FDatabase;
+  QString FFileName;
+  TDbFileKind FKind = TDbFileKind::Missing;
+  bool FConnected = false;
+};

@@ -1,0 +1,740 @@
+#include "platform/db/DbDataset.h"
+
+#include "platform/db/DbConnection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/JetSql.h"
+
+#include <QRegularExpression>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <algorithm>
+
+namespace {
+
+const QString RowIdColumn = QStringLiteral("__vm_rowid");
+
+TFieldType FieldTypeOfValueType(int MetaType)
+{
+  switch (MetaType) {
+  case QMetaType::Int:
+  case QMetaType::LongLong:
+    return TFieldType::ftInteger;
+  case QMetaType::Double:
+    return TFieldType::ftFloat;
+  case QMetaType::QByteArray:
+    return TFieldType::ftBlob;
+  default:
+    return TFieldType::ftWideString;
+  }
+}
+
+QString UnbracketName(const QString& Name)
+{
+  if (Name.startsWith(QLatin1Char('[')) && Name.endsWith(QLatin1Char(']')))
+    return Name.mid(1, Name.size() - 2).replace(QLatin1String("]]"), QLatin1String("]"));
+  return Name;
+}
+
+// "SELECT * FROM one table [WHERE …] [ORDER BY …]": the queries whose records
+// can be written back to their table.
+std::optional<std::pair<QString, QString>> SplitSimpleQuery(const QString& Sql)
+{
+  static const QRegularExpression simple(
+      QStringLiteral("^\\s*select\\s+\\*\\s+from\\s+(\\[(?:[^\\]]|\\]\\])*\\]|[^\\s\\[\\];,()]+)"
+                     "((?:\\s+(?:where|order)\\b.*)?)\\s*;?\\s*$"),
+      QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+  const QRegularExpressionMatch match = simple.match(Sql);
+  if (!match.hasMatch())
+    return std::nullopt;
+  const QString rest = match.captured(2);
+  static const QRegularExpression joins(QStringLiteral("\\b(join|union|group\\s+by)\\b"),
+                                        QRegularExpression::CaseInsensitiveOption);
+  if (joins.match(rest).hasMatch())
+    return std::nullopt;
+  return std::make_pair(UnbracketName(match.captured(1)), rest);
+}
+
+QStringList SplitNames(const QString& Names)
+{
+  QStringList result;
+  for (const QString& name : Names.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+    if (!name.trimmed().isEmpty())
+      result << name.trimmed();
+  return result;
+}
+
+[[noreturn]] void ThrowState(const char* What)
+{
+  throw EDatabaseError(TDbErrorKind::Statement, QString::fromLatin1(What));
+}
+
+} // namespace
+
+// --- TDbField -------------------------------------------------------------
+
+const QString& TDbField::FieldName() const
+{
+  return FDataset->FieldDef(FIndex).Name;
+}
+
+TFieldType TDbField::DataType() const
+{
+  return FDataset->FieldDef(FIndex).DataType;
+}
+
+int TDbField::Size() const
+{
+  return FDataset->FieldDef(FIndex).Size;
+}
+
+QVariant TDbField::Value() const
+{
+  return FDataset->CurrentValue(FIndex);
+}
+
+bool TDbField::IsNull() const
+{
+  return Value().isNull();
+}
+
+QString TDbField::AsString() const
+{
+  const QVariant value = Value();
+  if (value.typeId() == QMetaType::Bool)
+    return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+  if (value.typeId() == QMetaType::QDateTime)
+    return DateTimeToStorageText(value.toDateTime());
+  return value.toString();
+}
+
+qint64 TDbField::AsInteger() const
+{
+  return Value().toLongLong();
+}
+
+double TDbField::AsFloat() const
+{
+  return Value().toDouble();
+}
+
+bool TDbField::AsBoolean() const
+{
+  const QVariant value = Value();
+  if (value.typeId() == QMetaType::QString)
+    return value.toString().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
+           value.toString().toLongLong() != 0;
+  return value.toLongLong() != 0 || value.toBool();
+}
+
+QDateTime TDbField::AsDateTime() const
+{
+  const QVariant value = Value();
+  return value.typeId() == QMetaType::QDateTime ? value.toDateTime() : DateTimeFromStorageText(value.toString());
+}
+
+QString TDbField::DisplayText() const
+{
+  const QVariant value = Value();
+  if (value.isNull())
+    return {};
+  if (value.typeId() == QMetaType::QDateTime) {
+    const QDateTime when = value.toDateTime();
+    return when.time() == QTime(0, 0) ? when.date().toString(QStringLiteral("yyyy-MM-dd"))
+                                      : DateTimeToStorageText(when);
+  }
+  return AsString();
+}
+
+void TDbField::SetValue(const QVariant& Value) const
+{
+  FDataset->RequireEditing();
+  FDataset->CurrentValue(FIndex) = Value;
+}
+
+// --- TDbDataset -----------------------------------------------------------
+
+TDbDataset::TDbDataset(TDbConnection* Connection) : FConnection(Connection) {}
+
+TDbDataset::~TDbDataset()
+{
+  SetMasterSource(nullptr, QString(), QString());
+  for (TDbDataset* detail : FDetails)
+    detail->FMaster = nullptr;
+}
+
+void TDbDataset::SetConnection(TDbConnection* Connection)
+{
+  Close();
+  FConnection = Connection;
+}
+
+void TDbDataset::SetTableName(const QString& TableName)
+{
+  Close();
+  FTableName = TableName;
+  FSQL.clear();
+}
+
+void TDbDataset::SetSQL(const QString& SQL)
+{
+  Close();
+  FSQL = SQL;
+  FTableName.clear();
+}
+
+void TDbDataset::SetParamValue(const QString& Name, const QVariant& Value)
+{
+  FParams.insert(Name.startsWith(QLatin1Char(':')) ? Name : QLatin1Char(':') + Name, Value);
+}
+
+void TDbDataset::SetIndexFieldNames(const QString& Names)
+{
+  FIndexFieldNames = Names;
+  if (Active())
+    Requery();
+}
+
+bool TDbDataset::CanModify() const
+{
+  return Active() && !FReadOnly && !FUpdateTable.isEmpty();
+}
+
+void TDbDataset::AddCalcField(const QString& Name, TFieldType DataType, int Size)
+{
+  FCalcFields.push_back({Name, DataType, Size, true});
+}
+
+QString TDbDataset::SelectStatement() const
+{
+  if (!FTableName.isEmpty()) {
+    QString statement =
+        QStringLiteral("SELECT _rowid_ AS [%1], * FROM %2").arg(RowIdColumn, TJetSql::QuoteName(FTableName));
+    QStringList order;
+    for (const QString& name : SplitNames(FIndexFieldNames))
+      order << TJetSql::QuoteName(name);
+    if (!order.isEmpty())
+      statement += QLatin1String(" ORDER BY ") + order.join(QLatin1String(", "));
+    return statement;
+  }
+  if (const auto simple = SplitSimpleQuery(FSQL))
+    return QStringLiteral("SELECT _rowid_ AS [%1], * FROM %2%3")
+        .arg(RowIdColumn, TJetSql::QuoteName(simple->first), simple->second);
+  return FSQL;
+}
+
+void TDbDataset::Open()
+{
+  if (Active())
+    return;
+  if (!FConnection || !FConnection->Connected())
+    ThrowState("The dataset has no open connection.");
+  Load();
+  FState = TDataSetState::dsBrowse;
+  RebuildView(std::nullopt);
+  First();
+}
+
+void TDbDataset::Close()
+{
+  FState = TDataSetState::dsInactive;
+  FRows.clear();
+  FView.clear();
+  FFields.clear();
+  FCompiledFilter.reset();
+  FCursor = -1;
+  FEof = FBof = true;
+}
+
+void TDbDataset::Requery()
+{
+  const std::optional<TDbBookmark> position = Active() && !IsEmpty() ? std::optional(GetBookmark()) : std::nullopt;
+  Close();
+  Open();
+  if (position && BookmarkValid(*position))
+    GotoBookmark(*position);
+}
+
+void TDbDataset::LoadFieldsOfTable(const QString& Table)
+{
+  for (const TDbColumnInfo& column : FConnection->Columns(Table))
+    FFields.push_back({column.Name, column.DataType, column.Size, false});
+}
+
+void TDbDataset::Load()
+{
+  FUpdateTable = FTableName;
+  if (FUpdateTable.isEmpty())
+    if (const auto simple = SplitSimpleQuery(FSQL))
+      FUpdateTable = simple->first;
+
+  QSqlQuery query = FConnection->Select(SelectStatement(), FParams);
+  const QSqlRecord record = query.record();
+  const bool hasRowId = record.count() > 0 && record.fieldName(0) == RowIdColumn;
+  const int first = hasRowId ? 1 : 0;
+
+  FFields.clear();
+  if (!FUpdateTable.isEmpty())
+    LoadFieldsOfTable(FUpdateTable);
+  if (static_cast<int>(FFields.size()) != record.count() - first) {
+    FFields.clear();
+    for (int i = first; i < record.count(); ++i)
+      FFields.push_back({record.fieldName(i), FieldTypeOfValueType(record.field(i).metaType().id()), 0, false});
+  }
+  if (!hasRowId)
+    FUpdateTable.clear();
+  const size_t stored = FFields.size();
+  for (const TDbFieldDef& calc : FCalcFields)
+    FFields.push_back(calc);
+
+  FRows.clear();
+  while (query.next()) {
+    TRow row;
+    row.RowId = hasRowId ? query.value(0).toLongLong() : -1;
+    row.Values.resize(static_cast<qsizetype>(FFields.size()));
+    for (size_t i = 0; i < stored; ++i)
+      row.Values[static_cast<qsizetype>(i)] =
+          ValueFromStorage(query.value(static_cast<int>(i) + first), FFields[i].DataType);
+    FRows.push_back(std::move(row));
+  }
+  if (OnCalcFields && !FCalcFields.empty())
+    for (size_t i = 0; i < FRows.size(); ++i)
+      CalculateRow(i);
+}
+
+void TDbDataset::CalculateRow(size_t Row)
+{
+  if (!OnCalcFields || FCalcFields.empty())
+    return;
+  FCalcRow = Row;
+  try {
+    OnCalcFields();
+  } catch (...) {
+    FCalcRow.reset();
+    throw;
+  }
+  FCalcRow.reset();
+}
+
+// --- navigation -----------------------------------------------------------
+
+void TDbDataset::First()
+{
+  FCursor = FView.empty() ? -1 : 0;
+  FBof = true;
+  FEof = FView.empty();
+  Notify();
+}
+
+void TDbDataset::Last()
+{
+  FCursor = static_cast<int>(FView.size()) - 1;
+  FEof = true;
+  FBof = FView.empty();
+  Notify();
+}
+
+void TDbDataset::Next()
+{
+  MoveBy(1);
+}
+
+void TDbDataset::Prior()
+{
+  MoveBy(-1);
+}
+
+void TDbDataset::MoveBy(int Distance)
+{
+  if (FState == TDataSetState::dsEdit || FState == TDataSetState::dsInsert)
+    Post();
+  if (FView.empty()) {
+    FEof = FBof = true;
+    return;
+  }
+  const int target = FCursor + Distance;
+  const int last = static_cast<int>(FView.size()) - 1;
+  FEof = target > last;
+  FBof = target < 0;
+  FCursor = std::clamp(target, 0, last);
+  Notify();
+}
+
+// --- fields ---------------------------------------------------------------
+
+int TDbDataset::IndexOfField(const QString& Name) const
+{
+  for (size_t i = 0; i < FFields.size(); ++i)
+    if (FFields[i].Name.compare(Name, Qt::CaseInsensitive) == 0)
+      return static_cast<int>(i);
+  return -1;
+}
+
+TDbField TDbDataset::Fields(int Index)
+{
+  if (Index < 0 || Index >= FieldCount())
+    throw EDatabaseError(TDbErrorKind::NoSuchField, QStringLiteral("Field index %1 out of range.").arg(Index));
+  return TDbField(this, Index);
+}
+
+TDbField TDbDataset::FieldByName(const QString& Name)
+{
+  const int index = IndexOfField(Name);
+  if (index < 0)
+    throw EDatabaseError(TDbErrorKind::NoSuchField, QStringLiteral("Field '%1' not found.").arg(Name));
+  return TDbField(this, index);
+}
+
+std::optional<TDbField> TDbDataset::FindField(const QString& Name)
+{
+  const int index = IndexOfField(Name);
+  return index < 0 ? std::nullopt : std::optional(TDbField(this, index));
+}
+
+QStringList TDbDataset::FieldNames() const
+{
+  QStringList names;
+  for (const TDbFieldDef& field : FFields)
+    names << field.Name;
+  return names;
+}
+
+void TDbDataset::RequireCurrentRecord() const
+{
+  if (!Active() || FView.empty() || FCursor < 0)
+    ThrowState("The dataset has no current record.");
+}
+
+void TDbDataset::RequireEditing() const
+{
+  if (FState != TDataSetState::dsEdit && FState != TDataSetState::dsInsert && !FCalcRow)
+    ThrowState("The dataset is not in edit or insert mode.");
+}
+
+QVariant& TDbDataset::CurrentValue(int Index)
+{
+  if (FCalcRow)
+    return FRows[*FCalcRow].Values[Index];
+  if (FState == TDataSetState::dsEdit || FState == TDataSetState::dsInsert)
+    return FBuffer.Values[Index];
+  RequireCurrentRecord();
+  return FRows[FView[static_cast<size_t>(FCursor)]].Values[Index];
+}
+
+const QVariant& TDbDataset::CurrentValue(int Index) const
+{
+  static const QVariant none;
+  if (FCalcRow)
+    return FRows[*FCalcRow].Values[Index];
+  if (FState == TDataSetState::dsEdit || FState == TDataSetState::dsInsert)
+    return FBuffer.Values[Index];
+  if (!Active() || FView.empty() || FCursor < 0)
+    return none;
+  return FRows[FView[static_cast<size_t>(FCursor)]].Values[Index];
+}
+
+// --- filter, sort, master/detail ------------------------------------------
+
+void TDbDataset::SetFilter(const QString& Filter)
+{
+  FFilter = Filter;
+  FCompiledFilter.reset();
+  if (Active() && FFiltered) {
+    RebuildView(std::nullopt);
+    First();
+  }
+}
+
+void TDbDataset::SetFiltered(bool Filtered)
+{
+  FFiltered = Filtered;
+  if (Active()) {
+    RebuildView(std::nullopt);
+    First();
+  }
+}
+
+void TDbDataset::SetSort(const QString& Sort)
+{
+  FSort = Sort;
+  if (Active()) {
+    RebuildView(std::nullopt);
+    First();
+  }
+}
+
+void TDbDataset::SetMasterSource(TDbDataset* Master, const QString& MasterFields, const QString& DetailFields)
+{
+  if (FMaster)
+    std::erase(FMaster->FDetails, this);
+  FMaster = Master;
+  FMasterFields = SplitNames(MasterFields);
+  FDetailFields = SplitNames(DetailFields);
+  if (FMaster)
+    FMaster->FDetails.push_back(this);
+  if (Active())
+    MasterChanged();
+}
+
+bool TDbDataset::PassesMaster(const TRow& Row) const
+{
+  if (!FMaster || FMasterFields.isEmpty())
+    return true;
+  if (!FMaster->Active() || FMaster->IsEmpty())
+    return false;
+  for (qsizetype i = 0; i < FMasterFields.size() && i < FDetailFields.size(); ++i) {
+    const int masterIndex = FMaster->IndexOfField(FMasterFields[i]);
+    const int detailIndex = IndexOfField(FDetailFields[i]);
+    if (masterIndex < 0 || detailIndex < 0)
+      return false;
+    const QVariant& masterValue = FMaster->CurrentValue(masterIndex);
+    if (masterValue.isNull() || CompareFieldValues(Row.Values[detailIndex], masterValue) != 0)
+      return false;
+  }
+  return true;
+}
+
+void TDbDataset::MasterChanged()
+{
+  if (!Active())
+    return;
+  RebuildView(std::nullopt);
+  First();
+}
+
+void TDbDataset::RebuildView(std::optional<size_t> KeepRow)
+{
+  if (FFiltered && !FFilter.trimmed().isEmpty() && !FCompiledFilter)
+    FCompiledFilter.emplace(FFilter, FieldNames());
+  FSortKeys.clear();
+  for (const QString& part : FSort.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    const QStringList words = part.simplified().split(QLatin1Char(' '));
+    const int index = IndexOfField(UnbracketName(words.value(0)));
+    if (index < 0)
+      throw EDatabaseError(TDbErrorKind::NoSuchField, QStringLiteral("Field '%1' not found.").arg(words.value(0)));
+    FSortKeys.emplace_back(index, words.value(1).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0);
+  }
+
+  const bool filtering = FFiltered && FCompiledFilter.has_value();
+  FView.clear();
+  for (size_t i = 0; i < FRows.size(); ++i) {
+    const TRow& row = FRows[i];
+    if (row.Deleted || !PassesMaster(row))
+      continue;
+    if (filtering && !FCompiledFilter->Accepts([&row](int field) { return row.Values[field]; }))
+      continue;
+    FView.push_back(i);
+  }
+  if (!FSortKeys.empty())
+    std::stable_sort(FView.begin(), FView.end(), [this](size_t a, size_t b) {
+      for (const auto& [field, descending] : FSortKeys) {
+        const int order = CompareFieldValues(FRows[a].Values[field], FRows[b].Values[field]);
+        if (order != 0)
+          return descending ? order > 0 : order < 0;
+      }
+      return false;
+    });
+  FCursor = FView.empty() ? -1 : 0;
+  if (KeepRow) {
+    const auto found = std::find(FView.begin(), FView.end(), *KeepRow);
+    if (found != FView.end())
+      FCursor = static_cast<int>(found - FView.begin());
+  }
+  FEof = FBof = FView.empty();
+}
+
+// --- bookmarks ------------------------------------------------------------
+
+TDbBookmark TDbDataset::GetBookmark() const
+{
+  if (FView.empty() || FCursor < 0)
+    return -1;
+  return static_cast<TDbBookmark>(FView[static_cast<size_t>(FCursor)]);
+}
+
+bool TDbDataset::BookmarkValid(TDbBookmark Bookmark) const
+{
+  return Bookmark >= 0 && std::find(FView.begin(), FView.end(), static_cast<size_t>(Bookmark)) != FView.end();
+}
+
+void TDbDataset::GotoBookmark(TDbBookmark Bookmark)
+{
+  const auto found = std::find(FView.begin(), FView.end(), static_cast<size_t>(Bookmark));
+  if (Bookmark < 0 || found == FView.end())
+    ThrowState("The record of the bookmark is not shown.");
+  FCursor = static_cast<int>(found - FView.begin());
+  FEof = FBof = false;
+  Notify();
+}
+
+bool TDbDataset::Locate(const QString& FieldName, const QVariant& Value, bool CaseInsensitive)
+{
+  const int field = FieldByName(FieldName).Index();
+  for (size_t i = 0; i < FView.size(); ++i) {
+    const QVariant& candidate = FRows[FView[i]].Values[field];
+    const bool equal = CaseInsensitive || candidate.typeId() != QMetaType::QString
+                           ? CompareFieldValues(candidate, Value) == 0 && !candidate.isNull()
+                           : candidate.toString() == Value.toString();
+    if (equal) {
+      FCursor = static_cast<int>(i);
+      FEof = FBof = false;
+      Notify();
+      return true;
+    }
+  }
+  return false;
+}
+
+// --- editing --------------------------------------------------------------
+
+void TDbDataset::Edit()
+{
+  if (FState == TDataSetState::dsEdit || FState == TDataSetState::dsInsert)
+    return;
+  if (!CanModify())
+    ThrowState("The dataset cannot be modified.");
+  RequireCurrentRecord();
+  FBuffer = FRows[FView[static_cast<size_t>(FCursor)]];
+  FState = TDataSetState::dsEdit;
+}
+
+void TDbDataset::Insert()
+{
+  if (FState == TDataSetState::dsEdit || FState == TDataSetState::dsInsert)
+    Post();
+  if (!CanModify())
+    ThrowState("The dataset cannot be modified.");
+  FBuffer = TRow();
+  FBuffer.Values.resize(static_cast<qsizetype>(FFields.size()));
+  FState = TDataSetState::dsInsert;
+  // A new record of a detail belongs to the master's current record.
+  if (FMaster && FMaster->Active() && !FMaster->IsEmpty())
+    for (qsizetype i = 0; i < FMasterFields.size() && i < FDetailFields.size(); ++i) {
+      const int detail = IndexOfField(FDetailFields[i]);
+      const int master = FMaster->IndexOfField(FMasterFields[i]);
+      if (detail >= 0 && master >= 0)
+        FBuffer.Values[detail] = FMaster->CurrentValue(master);
+    }
+  if (OnNewRecord)
+    OnNewRecord();
+}
+
+void TDbDataset::Append()
+{
+  Insert();
+}
+
+void TDbDataset::ReadRowBack(TRow& Row)
+{
+  QStringList columns;
+  std::vector<int> indexes;
+  for (size_t i = 0; i < FFields.size(); ++i)
+    if (!FFields[i].Calculated) {
+      columns << TJetSql::QuoteName(FFields[i].Name);
+      indexes.push_back(static_cast<int>(i));
+    }
+  QSqlQuery query = FConnection->Select(QStringLiteral("SELECT %1 FROM %2 WHERE _rowid_ = :rowid")
+                                            .arg(columns.join(QLatin1String(", ")), TJetSql::QuoteName(FUpdateTable)),
+                                        {{QStringLiteral(":rowid"), Row.RowId}});
+  if (!query.next())
+    return;
+  for (size_t i = 0; i < indexes.size(); ++i)
+    Row.Values[indexes[i]] =
+        ValueFromStorage(query.value(static_cast<int>(i)), FFields[static_cast<size_t>(indexes[i])].DataType);
+}
+
+void TDbDataset::Post()
+{
+  if (FState != TDataSetState::dsEdit && FState != TDataSetState::dsInsert)
+    return;
+  QStringList names;
+  QVariantList values;
+  const bool inserting = FState == TDataSetState::dsInsert;
+  const TRow* original = inserting ? nullptr : &FRows[FView[static_cast<size_t>(FCursor)]];
+  for (size_t i = 0; i < FFields.size(); ++i) {
+    if (FFields[i].Calculated)
+      continue;
+    const QVariant& value = FBuffer.Values[static_cast<qsizetype>(i)];
+    const bool changed = inserting ? !value.isNull() : value != original->Values[static_cast<qsizetype>(i)];
+    if (!changed)
+      continue;
+    names << TJetSql::NativeName(FFields[i].Name);
+    values << ValueToStorage(value, FFields[i].DataType);
+  }
+  const QString table = TJetSql::NativeName(FUpdateTable);
+  size_t row = 0;
+  if (inserting) {
+    QStringList marks(names.size(), QStringLiteral("?"));
+    const QString statement = names.isEmpty()
+                                  ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
+                                  : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                        .arg(table, names.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
+    const QSqlQuery query = FConnection->ExecNative(statement, values);
+    FBuffer.RowId = query.lastInsertId().toLongLong();
+    ReadRowBack(FBuffer);
+    FRows.push_back(FBuffer);
+    row = FRows.size() - 1;
+  } else {
+    row = FView[static_cast<size_t>(FCursor)];
+    if (!names.isEmpty()) {
+      QStringList assignments;
+      for (const QString& name : names)
+        assignments << name + QLatin1String(" = ?");
+      values << FBuffer.RowId;
+      FConnection->ExecNative(
+          QStringLiteral("UPDATE %1 SET %2 WHERE _rowid_ = ?").arg(table, assignments.join(QLatin1String(", "))),
+          values);
+      ReadRowBack(FBuffer);
+    }
+    FRows[row] = FBuffer;
+  }
+  FState = TDataSetState::dsBrowse;
+  CalculateRow(row);
+  RebuildView(row);
+  FEof = FBof = false;
+  if (AfterPost)
+    AfterPost();
+  Notify();
+}
+
+void TDbDataset::Cancel()
+{
+  if (FState == TDataSetState::dsEdit || FState == TDataSetState::dsInsert) {
+    FState = TDataSetState::dsBrowse;
+    Notify();
+  }
+}
+
+void TDbDataset::Delete()
+{
+  if (!CanModify())
+    ThrowState("The dataset cannot be modified.");
+  if (FState == TDataSetState::dsInsert) {
+    Cancel();
+    return;
+  }
+  FState = TDataSetState::dsBrowse;
+  RequireCurrentRecord();
+  if (BeforeDelete && !BeforeDelete())
+    return;
+  const size_t row = FView[static_cast<size_t>(FCursor)];
+  const QString table = TJetSql::NativeName(FUpdateTable);
+  FConnection->ExecNative(QStringLiteral("DELETE FROM %1 WHERE _rowid_ = ?").arg(table), {FRows[row].RowId});
+  FRows[row].Deleted = true;
+  const int position = FCursor;
+  RebuildView(std::nullopt);
+  FCursor = FView.empty() ? -1 : std::min(position, static_cast<int>(FView.size()) - 1);
+  FEof = FBof = FView.empty();
+  if (AfterDelete)
+    AfterDelete();
+  Notify();
+}
+
+void TDbDataset::Notify()
+{
+  if (OnDataChange)
+    OnDataChange();
+  for (TDbDataset* detail : FDetails)
+    detail->MasterChanged();
+}

@@ -1,0 +1,207 @@
+#pragma once
+
+#include "platform/db/DbFieldType.h"
+#include "platform/db/DbFilter.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class TDbConnection;
+class TDbDataset;
+
+enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
+
+// A record position that stays valid while the dataset stays open.
+using TDbBookmark = qint64;
+
+struct TDbFieldDef {
+  QString Name;
+  TFieldType DataType = TFieldType::ftUnknown;
+  int Size = 0;
+  bool Calculated = false;
+};
+
+// One field of the current record of a dataset (a light handle: copy freely).
+class TDbField {
+public:
+  TDbField(TDbDataset* Dataset, int Index) : FDataset(Dataset), FIndex(Index) {}
+
+  const QString& FieldName() const;
+  TFieldType DataType() const;
+  int Size() const;
+  int Index() const { return FIndex; }
+
+  QVariant Value() const;
+  bool IsNull() const;
+  QString AsString() const;
+  qint64 AsInteger() const;
+  double AsFloat() const;
+  bool AsBoolean() const;
+  QDateTime AsDateTime() const;
+  // The text a grid shows: dates and Yes/No values as texts, nothing for null.
+  QString DisplayText() const;
+
+  // Only while the dataset is being edited or inserted, or computing its
+  // calculated fields.
+  void SetValue(const QVariant& Value) const;
+  void Clear() const { SetValue(QVariant()); }
+
+private:
+  TDbDataset* FDataset;
+  int FIndex;
+};
+
+// The records of one table or query of a connection, held in memory and
+// walked with a cursor (First/Next/Eof), filtered and sorted without asking
+// the database again, and written back row by row. A table dataset, and a
+// query "SELECT * FROM" one table, can be edited; rows are found again by
+// their row identity, so edits never depend on the values in them.
+class TDbDataset {
+public:
+  explicit TDbDataset(TDbConnection* Connection = nullptr);
+  ~TDbDataset();
+  TDbDataset(const TDbDataset&) = delete;
+  TDbDataset& operator=(const TDbDataset&) = delete;
+
+  void SetConnection(TDbConnection* Connection);
+  TDbConnection* Connection() const { return FConnection; }
+
+  // What the dataset reads: a whole table, or an Access SQL query with
+  // :Name parameters.
+  void SetTableName(const QString& TableName);
+  const QString& TableName() const { return FTableName; }
+  void SetSQL(const QString& SQL);
+  const QString& SQL() const { return FSQL; }
+  void SetParamValue(const QString& Name, const QVariant& Value);
+  // Order of a table's records: field names separated by ";".
+  void SetIndexFieldNames(const QString& Names);
+  const QString& IndexFieldNames() const { return FIndexFieldNames; }
+  void SetReadOnly(bool ReadOnly) { FReadOnly = ReadOnly; }
+  bool CanModify() const;
+
+  // A field computed by OnCalcFields for every record; add before opening.
+  void AddCalcField(const QString& Name, TFieldType DataType, int Size);
+
+  void Open();
+  void Close();
+  bool Active() const { return FState != TDataSetState::dsInactive; }
+  void Requery();
+  TDataSetState State() const { return FState; }
+
+  void First();
+  void Last();
+  void Next();
+  void Prior();
+  void MoveBy(int Distance);
+  bool Eof() const { return FEof; }
+  bool Bof() const { return FBof; }
+  bool IsEmpty() const { return FView.empty(); }
+  int RecordCount() const { return static_cast<int>(FView.size()); }
+  // 1-based position of the current record, 0 when there is none.
+  int RecNo() const { return FView.empty() ? 0 : FCursor + 1; }
+
+  int FieldCount() const { return static_cast<int>(FFields.size()); }
+  TDbField Fields(int Index);
+  const TDbFieldDef& FieldDef(int Index) const { return FFields.at(static_cast<size_t>(Index)); }
+  // Throws EDatabaseError (NoSuchField) for a name the dataset lacks.
+  TDbField FieldByName(const QString& Name);
+  std::optional<TDbField> FindField(const QString& Name);
+  QStringList FieldNames() const;
+
+  // Filter text in the form TDbFilter reads; applied while Filtered is on.
+  void SetFilter(const QString& Filter);
+  const QString& Filter() const { return FFilter; }
+  void SetFiltered(bool Filtered);
+  bool Filtered() const { return FFiltered; }
+  // Order of the records shown: "NAME, BORN DESC"; empty keeps the read order.
+  void SetSort(const QString& Sort);
+  const QString& Sort() const { return FSort; }
+
+  // Shows only the records whose DetailFields equal the master's current
+  // MasterFields (names separated by ";"), following the master as it moves.
+  void SetMasterSource(TDbDataset* Master, const QString& MasterFields, const QString& DetailFields);
+
+  TDbBookmark GetBookmark() const;
+  bool BookmarkValid(TDbBookmark Bookmark) const;
+  void GotoBookmark(TDbBookmark Bookmark);
+  // Moves to the first shown record whose field equals Value; false leaves the cursor.
+  bool Locate(const QString& FieldName, const QVariant& Value, bool CaseInsensitive = true);
+
+  void Edit();
+  void Insert();
+  void Append();
+  void Post();
+  void Cancel();
+  void Delete();
+
+  // Told after the current record or its values change (open, move, post, delete, filter).
+  std::function<void()> OnDataChange;
+  // Answering false cancels the deletion without a message.
+  std::function<bool()> BeforeDelete;
+  std::function<void()> AfterDelete;
+  std::function<void()> OnNewRecord;
+  std::function<void()> AfterPost;
+  std::function<void()> OnCalcFields;
+
+private:
+  friend class TDbField;
+  struct TRow {
+    qint64 RowId = -1;
+    bool Deleted = false;
+    QVector<QVariant> Values;
+  };
+
+  int IndexOfField(const QString& Name) const;
+  QVariant& CurrentValue(int Index);
+  const QVariant& CurrentValue(int Index) const;
+  void RequireCurrentRecord() const;
+  void RequireEditing() const;
+  void Load();
+  void LoadFieldsOfTable(const QString& Table);
+  void CalculateRow(size_t Row);
+  void RebuildView(std::optional<size_t> KeepRow);
+  bool PassesMaster(const TRow& Row) const;
+  void ReadRowBack(TRow& Row);
+  void Notify();
+  void MasterChanged();
+  QString SelectStatement() const;
+
+  TDbConnection* FConnection = nullptr;
+  QString FTableName;
+  QString FSQL;
+  QString FUpdateTable;
+  QVariantMap FParams;
+  QString FIndexFieldNames;
+  bool FReadOnly = false;
+
+  std::vector<TDbFieldDef> FFields;
+  std::vector<TDbFieldDef> FCalcFields;
+  std::vector<TRow> FRows;
+  std::vector<size_t> FView;
+  int FCursor = -1;
+  bool FEof = true;
+  bool FBof = true;
+  TDataSetState FState = TDataSetState::dsInactive;
+  TRow FBuffer;
+  std::optional<size_t> FCalcRow;
+
+  QString FFilter;
+  bool FFiltered = false;
+  std::optional<TDbFilter> FCompiledFilter;
+  QString FSort;
+  std::vector<std::pair<int, bool>> FSortKeys; // field index, descending
+
+  TDbDataset* FMaster = nullptr;
+  QStringList FMasterFields;
+  QStringList FDetailFields;
+  std::vector<TDbDataset*> FDetails;
+};

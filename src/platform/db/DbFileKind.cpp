@@ -1,0 +1,22 @@
+#include "platform/db/DbFileKind.h"
+
+#include <QFile>
+
+TDbFileKind DetectDbFileKind(const QString& FileName)
+{
+  QFile file(FileName);
+  if (!file.exists())
+    return TDbFileKind::Missing;
+  if (!file.open(QIODevice::ReadOnly))
+    return TDbFileKind::Other;
+  const QByteArray head = file.read(32);
+  if (head.isEmpty() || head.startsWith(QByteArrayLiteral("SQLite format 3\0")))
+    return TDbFileKind::Sqlite;
+  // Jet (.mdb) and ACE (.accdb) files begin with a page of type 0 whose
+  // signature names the engine.
+  const QByteArray engine = head.mid(4, 15);
+  if (head.startsWith(QByteArrayLiteral("\x00\x01\x00\x00")) &&
+      (engine == "Standard Jet DB" || engine == "Standard ACE DB"))
+    return TDbFileKind::Access;
+  return TDbFileKind::Other;
+}

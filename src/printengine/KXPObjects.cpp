@@ -1,0 +1,191 @@
+#include "printengine/KXPObjects.h"
+
+#include "platform/Rounding.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+
+long double UnitsToInches(long double Value)
+{
+  return Value / 100 / 25.4L;
+}
+
+long double UnitsToMillimeters(long double Value)
+{
+  return Value / 100;
+}
+
+long double UnitsToCentimeters(long double Value)
+{
+  return Value / 100 / 10;
+}
+
+int UnitsToScreenPixels(long double Value)
+{
+  return static_cast<int>(Round(Value / 2540 * ScreenPixelsPerInch()));
+}
+
+int MMToDevicePixels(int Ppi, long double Millimeters)
+{
+  return static_cast<int>(Round(Millimeters * Ppi / 25.4L));
+}
+
+int UnitsToDevice(int Units, int Ppi)
+{
+  return static_cast<int>(Round(UnitsToInches(Units) * Ppi));
+}
+
+QPoint DevicePoint(int X, int Y, int Ppi, QPoint Offset)
+{
+  return QPoint(UnitsToDevice(X, Ppi) - Offset.x(), UnitsToDevice(Y, Ppi) - Offset.y());
+}
+
+int MulDiv(int A, int B, int C)
+{
+  if (C == 0)
+    return -1;
+  const int64_t product = static_cast<int64_t>(A) * B;
+  const int64_t half = (C < 0 ? -C : C) / 2;
+  const bool negative = (product < 0) != (C < 0);
+  const int64_t magnitude = ((product < 0 ? -product : product) + half) / (C < 0 ? -C : C);
+  return static_cast<int>(negative ? -magnitude : magnitude);
+}
+
+void RecordToBrush(QPainter& Canvas, const TKXPBrush& Brush)
+{
+  static const Qt::BrushStyle styles[] = {Qt::SolidPattern, Qt::NoBrush,      Qt::HorPattern,   Qt::VerPattern,
+                                          Qt::BDiagPattern, Qt::FDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+  Canvas.setBrush(QBrush(TColorToQColor(Brush.Color), styles[std::min<int>(Brush.Style, bsDiagCross)]));
+}
+
+void RecordToPen(QPainter& Canvas, const TKXPPen& Pen)
+{
+  static const Qt::PenStyle styles[] = {Qt::SolidLine,   Qt::DashLine,       Qt::DotLine,
+                                        Qt::DashDotLine, Qt::DashDotDotLine, Qt::NoPen,
+                                        Qt::SolidLine,   Qt::SolidLine,      Qt::DotLine};
+  QPen pen(TColorToQColor(Pen.Color));
+  pen.setStyle(styles[std::min<int>(Pen.Style, psAlternate)]);
+  pen.setWidth(Pen.Width);
+  pen.setCapStyle(Qt::RoundCap);
+  pen.setJoinStyle(Qt::RoundJoin);
+  Canvas.setPen(pen);
+}
+
+void ApplyPenWidthRule(QPainter& Canvas, const TKXPPen& Pen, int Ppi, long double PenWidthMM)
+{
+  RecordToPen(Canvas, Pen);
+  QPen pen = Canvas.pen();
+  if (Pen.Style != psSolid)
+    pen.setWidth(1);
+  else
+    pen.setWidth(std::max(1, static_cast<int>(Round(Ppi * PenWidthMM / 25.4L))));
+  Canvas.setPen(pen);
+}
+
+QRect GdiRect(QPoint TopLeft, QPoint BottomRight)
+{
+  return QRect(TopLeft.x(), TopLeft.y(), BottomRight.x() - TopLeft.x() - 1, BottomRight.y() - TopLeft.y() - 1);
+}
+
+namespace {
+
+struct TRgb {
+  int Red, Green, Blue;
+};
+
+TRgb SplitRgb(TColor Color)
+{
+  const TColor rgb = ColorToRGB(Color);
+  return TRgb{rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF};
+}
+
+TColor JoinRgb(int Red, int Green, int Blue)
+{
+  return static_cast<TColor>((Red & 0xFF) | ((Green & 0xFF) << 8) | ((Blue & 0xFF) << 16));
+}
+
+} // namespace
+
+TColor BlendColor(TColor Color1, TColor Color2, int Denominator, int Number)
+{
+  if (Denominator <= 1 || Number <= 1)
+    return Color1;
+  if (Number >= Denominator)
+    return Color2;
+  const TRgb c1 = SplitRgb(Color1);
+  const TRgb c2 = SplitRgb(Color2);
+  return JoinRgb(c1.Red + MulDiv(Number, c2.Red - c1.Red, Denominator),
+                 c1.Green + MulDiv(Number, c2.Green - c1.Green, Denominator),
+                 c1.Blue + MulDiv(Number, c2.Blue - c1.Blue, Denominator));
+}
+
+void GradientFill(QPainter& Canvas, const QRect& Rect, TColor StartColor, int Bands, TGradDirection Direction,
+                  TColor EndColor)
+{
+  const int width = Rect.width();
+  const int height = Rect.height();
+  if (width <= 0 || height <= 0)
+    return;
+  if (Bands <= 1) {
+    Canvas.fillRect(Rect, TColorToQColor(StartColor));
+    return;
+  }
+  const bool reversed = Direction == gdRightToLeft || Direction == gdBottomToTop;
+  const TRgb base = SplitRgb(reversed ? EndColor : StartColor);
+  const TRgb target = SplitRgb(reversed ? StartColor : EndColor);
+  const bool across = Direction == gdLeftToRight || Direction == gdRightToLeft;
+  const int extent = across ? width : height;
+  Bands = std::min(Bands, extent);
+  if (Bands <= 1)
+    Bands = 2;
+  for (int i = 0; i < Bands; ++i) {
+    const int from = static_cast<int>(static_cast<int64_t>(extent) * i / Bands);
+    const int to = static_cast<int>(static_cast<int64_t>(extent) * (i + 1) / Bands);
+    const QColor color(base.Red + MulDiv(i, target.Red - base.Red, Bands - 1),
+                       base.Green + MulDiv(i, target.Green - base.Green, Bands - 1),
+                       base.Blue + MulDiv(i, target.Blue - base.Blue, Bands - 1));
+    const QRect band = across ? QRect(Rect.left() + from, Rect.top(), to - from, height)
+                              : QRect(Rect.left(), Rect.top() + from, width, to - from);
+    Canvas.fillRect(band, color);
+  }
+}
+
+namespace {
+
+int ClipPixels(long double Millimeters, int Ppi)
+{
+  return static_cast<int>(Round(Millimeters * Ppi / 25.4L));
+}
+
+QPainterPath ClipShape(const TKXPClipInfo& Clip, TKXPClipType Kind, int Ppi, QPoint Offset)
+{
+  const QRect box(QPoint(ClipPixels(Clip.X1, Ppi) - Offset.x(), ClipPixels(Clip.Y1, Ppi) - Offset.y()),
+                  QPoint(ClipPixels(Clip.X2, Ppi) - Offset.x() - 1, ClipPixels(Clip.Y2, Ppi) - Offset.y() - 1));
+  QPainterPath path;
+  if (Kind == ctEllipse)
+    path.addEllipse(box);
+  else
+    path.addRoundedRect(box, ClipPixels(2 * Clip.X3, Ppi) / 2.0, ClipPixels(2 * Clip.Y3, Ppi) / 2.0);
+  return path;
+}
+
+} // namespace
+
+void ApplyClipRegion(QPainter& Canvas, int Ppi, const TKXPBaseObject& Object, bool UseOuter, bool UseInner,
+                     QPoint Offset, const QRect& PageRect)
+{
+  if (Object.OuterClip.ClipType == ctNone) {
+    Canvas.setClipping(false);
+    return;
+  }
+  QPainterPath region;
+  if (UseOuter)
+    region = ClipShape(Object.OuterClip, Object.OuterClip.ClipType, Ppi, Offset);
+  else
+    region.addRect(PageRect);
+  if (UseInner && Object.InnerClip.ClipType != ctNone)
+    region = region.subtracted(ClipShape(Object.InnerClip, Object.InnerClip.ClipType, Ppi, Offset));
+  Canvas.setClipPath(region);
+}

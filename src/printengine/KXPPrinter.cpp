@@ -1,0 +1,132 @@
+#include "printengine/KXPPrinter.h"
+
+#include "platform/Exceptions.h"
+#include "platform/Rounding.h"
+
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+void EnumeratePrinters(QList<TKXPPrinterInfo>& AList)
+{
+  for (const QPrinterInfo& info : QPrinterInfo::availablePrinters()) {
+    TKXPPrinterInfo record;
+    record.PrinterName = info.printerName();
+    record.PortName = info.location();
+    record.DriverName = info.makeAndModel();
+    record.Comment = info.description();
+    record.Status = static_cast<int>(info.state());
+    AList.append(record);
+  }
+}
+
+TKXPPrinter::TKXPPrinter() : FDevice(std::make_unique<QPrinter>(QPrinter::HighResolution)) {}
+
+TKXPPrinter::TKXPPrinter(std::unique_ptr<QPrinter> Device) : FDevice(std::move(Device)) {}
+
+TKXPPrinter::~TKXPPrinter()
+{
+  EndDoc();
+}
+
+QStringList TKXPPrinter::PrinterNames() const
+{
+  return QPrinterInfo::availablePrinterNames();
+}
+
+bool TKXPPrinter::SelectPrinter(int Index)
+{
+  const QStringList names = PrinterNames();
+  if (Index < 0 || Index >= names.size())
+    return false;
+  FDevice->setPrinterName(names.at(Index));
+  return true;
+}
+
+int TKXPPrinter::PrinterIndex() const
+{
+  return static_cast<int>(PrinterNames().indexOf(FDevice->printerName()));
+}
+
+QRect TKXPPrinter::PrintableArea() const
+{
+  return FDevice->pageLayout().paintRectPixels(FDevice->resolution());
+}
+
+int TKXPPrinter::GetPrinterOffsetX() const
+{
+  return FDevice->fullPage() ? 0 : PrintableArea().left();
+}
+
+int TKXPPrinter::GetPrinterOffsetY() const
+{
+  return FDevice->fullPage() ? 0 : PrintableArea().top();
+}
+
+int TKXPPrinter::GetPrinterPhysicalWidth() const
+{
+  return FDevice->pageLayout().fullRectPixels(FDevice->resolution()).width();
+}
+
+int TKXPPrinter::GetPrinterPhysicalHeight() const
+{
+  return FDevice->pageLayout().fullRectPixels(FDevice->resolution()).height();
+}
+
+int TKXPPrinter::PixelsPerInchX() const
+{
+  return FDevice->resolution();
+}
+
+int TKXPPrinter::PixelsPerInchY() const
+{
+  return FDevice->resolution();
+}
+
+int TKXPPrinter::InchesToPrinterPixels(long double X) const
+{
+  return static_cast<int>(Round(X * PixelsPerInchX()));
+}
+
+QPageLayout::Orientation TKXPPrinter::Orientation() const
+{
+  return FDevice->pageLayout().orientation();
+}
+
+void TKXPPrinter::SetOrientation(QPageLayout::Orientation Value)
+{
+  FDevice->setPageOrientation(Value);
+}
+
+void TKXPPrinter::SetTitle(const QString& Value)
+{
+  FDevice->setDocName(Value);
+}
+
+void TKXPPrinter::BeginDoc()
+{
+  FCanvas = std::make_unique<QPainter>();
+  if (!FCanvas->begin(FDevice.get())) {
+    FCanvas.reset();
+    throw EKXError(QStringLiteral("The printer could not start the document."));
+  }
+}
+
+void TKXPPrinter::NewPage()
+{
+  FDevice->newPage();
+}
+
+void TKXPPrinter::EndDoc()
+{
+  if (!FCanvas)
+    return;
+  FCanvas->end();
+  FCanvas.reset();
+}
+
+TKXPPrinter& Printer()
+{
+  static TKXPPrinter printer;
+  return printer;
+}

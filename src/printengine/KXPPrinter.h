@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QList>
+#include <QPageLayout>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QPainter;
+class QPrinter;
+
+struct TKXPPrinterInfo {
+  QString PrinterName;
+  QString ServerName;
+  QString PortName;
+  QString DriverName;
+  QString Comment;
+  int Priority = 0;
+  int Status = 0;
+  int AveragePPM = 0;
+};
+
+// Appends one record per installed printer.
+void EnumeratePrinters(QList<TKXPPrinterInfo>& AList);
+
+// The printer that pages print on: the chosen device, its geometry measured
+// from the physical edge of the paper, and the document being printed.
+class TKXPPrinter {
+public:
+  // The system's default printer.
+  TKXPPrinter();
+  // A given device, such as a PDF file.
+  explicit TKXPPrinter(std::unique_ptr<QPrinter> Device);
+  ~TKXPPrinter();
+
+  QPrinter& Device() { return *FDevice; }
+
+  QStringList PrinterNames() const;
+  // Selects printer Index of PrinterNames(); false when there is none such.
+  bool SelectPrinter(int Index);
+  int PrinterIndex() const;
+
+  // The unprintable margin and the whole sheet, in printer pixels.
+  int GetPrinterOffsetX() const;
+  int GetPrinterOffsetY() const;
+  int GetPrinterPhysicalWidth() const;
+  int GetPrinterPhysicalHeight() const;
+  int PixelsPerInchX() const;
+  int PixelsPerInchY() const;
+  int InchesToPrinterPixels(long double X) const;
+
+  QPageLayout::Orientation Orientation() const;
+  void SetOrientation(QPageLayout::Orientation Value);
+  void SetTitle(const QString& Value);
+
+  // A document of sheets; Canvas() draws on the current sheet, its origin at
+  // the printable area's corner.
+  void BeginDoc();
+  void NewPage();
+  void EndDoc();
+  bool Printing() const { return FCanvas != nullptr; }
+  QPainter& Canvas() { return *FCanvas; }
+
+private:
+  QRect PrintableArea() const;
+
+  std::unique_ptr<QPrinter> FDevice;
+  std::unique_ptr<QPainter> FCanvas;
+};
+
+// The printer of the application, made on first use.
+TKXPPrinter& Printer();

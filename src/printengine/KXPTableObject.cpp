@@ -1,0 +1,179 @@
+#include "printengine/KXPTableObject.h"
+
+#include "platform/Rounding.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+void DeleteItem(std::vector<TKXPTableInfo>& List, int Index)
+{
+  if (List.empty())
+    return;
+  const size_t position = Index < 0 ? 0 : std::min<size_t>(Index, List.size() - 1);
+  List.erase(List.begin() + static_cast<std::ptrdiff_t>(position));
+}
+
+bool AllFixed(const std::vector<TKXPTableInfo>& List)
+{
+  return std::all_of(List.begin(), List.end(), [](const TKXPTableInfo& Item) { return Item.SizeFixed; });
+}
+
+int AutoCount(const std::vector<TKXPTableInfo>& List)
+{
+  return static_cast<int>(
+      std::count_if(List.begin(), List.end(), [](const TKXPTableInfo& Item) { return !Item.SizeFixed; }));
+}
+
+TKXPTableSizes CalcSizes(long double BoxMM, const TKXPTableList& List, int Count,
+                         const TKXPTableInfo* (TKXPTableList::*Item)(int) const, bool AllFixedItems, int AutoItems)
+{
+  long double fixed = 0;
+  for (int i = 0; i < Count; ++i) {
+    const TKXPTableInfo* info = (List.*Item)(i);
+    if (info->SizeFixed)
+      fixed += info->CellSize;
+  }
+  TKXPTableSizes sizes;
+  if (!AllFixedItems && fixed < BoxMM && AutoItems > 0) {
+    sizes.Auto = (BoxMM - fixed) / AutoItems;
+    sizes.Total = fixed + sizes.Auto * AutoItems;
+  } else {
+    sizes.Total = fixed;
+  }
+  return sizes;
+}
+
+} // namespace
+
+void TKXPTableList::SetRowCount(int Value)
+{
+  FRowList.resize(std::max(0, Value));
+}
+
+void TKXPTableList::SetColCount(int Value)
+{
+  FColList.resize(std::max(0, Value));
+}
+
+void TKXPTableList::Clear()
+{
+  FRowList.clear();
+  FColList.clear();
+}
+
+void TKXPTableList::DeleteRow(int Index)
+{
+  DeleteItem(FRowList, Index);
+}
+
+void TKXPTableList::DeleteCol(int Index)
+{
+  DeleteItem(FColList, Index);
+}
+
+bool TKXPTableList::isAllRowFixed() const
+{
+  return AllFixed(FRowList);
+}
+
+bool TKXPTableList::isAllColFixed() const
+{
+  return AllFixed(FColList);
+}
+
+int TKXPTableList::AutoRowCount() const
+{
+  return AutoCount(FRowList);
+}
+
+int TKXPTableList::AutoColCount() const
+{
+  return AutoCount(FColList);
+}
+
+int TableUnitToPixels(int Unit, int Ppi, long double Value)
+{
+  switch (Unit) {
+  case 1:
+    return static_cast<int>(Round(Value * Ppi));
+  case 2:
+    return static_cast<int>(Round(Value * 10 * Ppi / 25.4L));
+  default:
+    return static_cast<int>(Round(Value * Ppi / 25.4L));
+  }
+}
+
+TKXPTableSizes TKXPTableShape::CalcRowSizes() const
+{
+  return CalcSizes((Y2 - FY) / 100.0L, FTableInfo, FTableInfo.RowCount(), &TKXPTableList::GetRowItem,
+                   FTableInfo.isAllRowFixed(), FTableInfo.AutoRowCount());
+}
+
+TKXPTableSizes TKXPTableShape::CalcColSizes() const
+{
+  return CalcSizes((X2 - FX) / 100.0L, FTableInfo, FTableInfo.ColCount(), &TKXPTableList::GetColItem,
+                   FTableInfo.isAllColFixed(), FTableInfo.AutoColCount());
+}
+
+void TKXPTableShape::Draw(QPainter& ACanvas, int Ppi, QPoint Offset, const TKXPDrawContext&) const
+{
+  ApplyPenWidthRule(ACanvas, Pen, Ppi, PenWidth);
+  const QPoint origin = DevicePoint(FX, FY, Ppi, Offset);
+  const TKXPTableSizes cols = CalcColSizes();
+  const TKXPTableSizes rows = CalcRowSizes();
+  const auto colPixels = [&](long double Value) { return TableUnitToPixels(FTableInfo.nChkColUnit, Ppi, Value); };
+  const auto rowPixels = [&](long double Value) { return TableUnitToPixels(FTableInfo.nChkRowUnit, Ppi, Value); };
+  const int right = origin.x() + colPixels(cols.Total);
+  const int bottom = origin.y() + rowPixels(rows.Total);
+  const QRect table = GdiRect(origin, QPoint(right, bottom));
+  const auto fill = [&](QPoint TopLeft, QPoint BottomRight, const QBrush& Fill) {
+    ACanvas.fillRect(QRect(TopLeft, BottomRight - QPoint(1, 1)), Fill);
+  };
+
+  RecordToBrush(ACanvas, Brush);
+  if (Brush.Style != bsClear)
+    fill(origin, QPoint(right, bottom), ACanvas.brush());
+
+  long double running = 0;
+  int edge = origin.x();
+  for (int i = 0; i < FTableInfo.ColCount(); ++i) {
+    const TKXPTableInfo* col = FTableInfo.GetColItem(i);
+    running += col->SizeFixed ? col->CellSize : cols.Auto;
+    const int next = origin.x() + colPixels(running);
+    if (!col->BgTransparent) {
+      fill(QPoint(edge, origin.y()), QPoint(next, bottom), TColorToQColor(col->BgColor));
+    }
+    edge = next;
+  }
+  running = 0;
+  edge = origin.y();
+  for (int i = 0; i < FTableInfo.RowCount(); ++i) {
+    const TKXPTableInfo* row = FTableInfo.GetRowItem(i);
+    running += row->SizeFixed ? row->CellSize : rows.Auto;
+    const int next = origin.y() + rowPixels(running);
+    if (!row->BgTransparent) {
+      fill(QPoint(origin.x(), edge), QPoint(right, next), TColorToQColor(row->BgColor));
+    }
+    edge = next;
+  }
+
+  ACanvas.setBrush(Qt::NoBrush);
+  ACanvas.drawRect(table);
+  running = 0;
+  for (int i = 0; i + 1 < FTableInfo.RowCount(); ++i) {
+    const TKXPTableInfo* row = FTableInfo.GetRowItem(i);
+    running += row->SizeFixed ? row->CellSize : rows.Auto;
+    const int y = origin.y() + rowPixels(running);
+    ACanvas.drawLine(origin.x(), y, right, y);
+  }
+  running = 0;
+  for (int i = 0; i + 1 < FTableInfo.ColCount(); ++i) {
+    const TKXPTableInfo* col = FTableInfo.GetColItem(i);
+    running += col->SizeFixed ? col->CellSize : cols.Auto;
+    const int x = origin.x() + colPixels(running);
+    ACanvas.drawLine(x, origin.y(), x, bottom);
+  }
+}

@@ -1,0 +1,168 @@
+#include "printengine/KXPTextMetrics.h"
+
+#include "platform/Rounding.h"
+
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace {
+
+QFont FontAtPointSize(const TKXPFont& Font)
+{
+  QFont font(Font.Name);
+  font.setPointSizeF(Font.Size);
+  font.setBold(Font.Style.Contains(fsBold));
+  font.setItalic(Font.Style.Contains(fsItalic));
+  font.setUnderline(Font.Style.Contains(fsUnderline));
+  font.setStrikeOut(Font.Style.Contains(fsStrikeOut));
+  font.setHintingPreference(QFont::PreferNoHinting);
+  return font;
+}
+
+// A paint device that reports Ppi as its resolution; only its metrics are used.
+QImage ReferenceDevice(int Ppi)
+{
+  QImage device(1, 1, QImage::Format_ARGB32_Premultiplied);
+  const int dotsPerMeter = static_cast<int>(Round(Ppi / 0.0254L));
+  device.setDotsPerMeterX(dotsPerMeter);
+  device.setDotsPerMeterY(dotsPerMeter);
+  return device;
+}
+
+} // namespace
+
+TKXPTextMetrics::TKXPTextMetrics(const TKXPFont& Font, int Ppi)
+    : FFont(FontAtPointSize(Font)), FPpi(Ppi > 0 ? Ppi : 1), FDevice(ReferenceDevice(FPpi)), FMetrics(FFont, &FDevice)
+{
+}
+
+int TKXPTextMetrics::TextWidth(const QString& Text) const
+{
+  return static_cast<int>(Round(FMetrics.horizontalAdvance(Text)));
+}
+
+int TKXPTextMetrics::Ascent() const
+{
+  return static_cast<int>(std::ceil(FMetrics.ascent()));
+}
+
+int TKXPTextMetrics::TextHeight() const
+{
+  return Ascent() + static_cast<int>(std::ceil(FMetrics.descent()));
+}
+
+int TKXPTextMetrics::CharsThatFit(const QString& Text, int MaxWidth) const
+{
+  int low = 0;
+  int high = static_cast<int>(Text.size());
+  while (low < high) {
+    const int middle = (low + high + 1) / 2;
+    if (FMetrics.horizontalAdvance(Text.left(middle)) <= MaxWidth)
+      low = middle;
+    else
+      high = middle - 1;
+  }
+  if (low > 0 && low < Text.size() && Text.at(low - 1).isHighSurrogate())
+    --low;
+  return low;
+}
+
+void TKXPTextMetrics::Select(QPainter& Painter) const
+{
+  QFont font = FFont;
+  const int deviceDpi = Painter.device() ? Painter.device()->logicalDpiY() : FPpi;
+  font.setPointSizeF(FFont.pointSizeF() * FPpi / (deviceDpi > 0 ? deviceDpi : FPpi));
+  Painter.setFont(font);
+}
+
+void TKXPTextMetrics::TextOut(QPainter& Painter, int X, int Y, const QString& Text) const
+{
+  Select(Painter);
+  Painter.drawText(QPointF(X, Y + Ascent()), Text);
+}
+
+QPainterPath TKXPTextMetrics::TextPath(int X, int Y, const QString& Text) const
+{
+  // Outlines are built at a large pixel size and scaled down to this
+  // resolution, which keeps them as wide as the text TextOut draws.
+  constexpr int outlinePixelSize = 1000;
+  QFont font = FFont;
+  font.setPixelSize(outlinePixelSize);
+  QPainterPath path;
+  path.addText(QPointF(0, 0), font, Text);
+  const qreal scale = FFont.pointSizeF() * FPpi / 72.0 / outlinePixelSize;
+  return QTransform::fromTranslate(X, Y + Ascent()).scale(scale, scale).map(path);
+}
+
+void WrapText(QString Text, QStringList& Lines, const TKXPTextMetrics& Metrics, bool ByWord, int MaxWidth)
+{
+  while (!Text.isEmpty()) {
+    qsizetype taken = Metrics.CharsThatFit(Text, MaxWidth);
+    if (taken == 0)
+      taken = Text.at(0).isHighSurrogate() && Text.size() > 1 ? 2 : 1;
+    qsizetype lineLength = taken;
+    if (ByWord && taken < Text.size()) {
+      const qsizetype space = Text.lastIndexOf(QLatin1Char(' '), taken);
+      if (space > 0) {
+        lineLength = space;
+        taken = space;
+      }
+    }
+    const qsizetype bar = Text.left(lineLength).indexOf(QLatin1Char('|'));
+    if (bar >= 0) {
+      lineLength = bar;
+      taken = bar + 1;
+    }
+    QString line = Text.left(lineLength);
+    while (line.endsWith(QLatin1Char(' ')))
+      line.chop(1);
+    Lines.append(line);
+    Text.remove(0, taken);
+    qsizetype leading = 0;
+    while (leading < Text.size() && Text.at(leading) == QLatin1Char(' '))
+      ++leading;
+    Text.remove(0, leading);
+  }
+}
+
+void WrapTextLines(const QString& Source, QStringList& Lines, const TKXPTextMetrics& Metrics, bool ByWord, int MaxWidth)
+{
+  static const QRegularExpression lineBreak("\r\n|\n|\r");
+  QStringList sourceLines = Source.split(lineBreak);
+  if (!sourceLines.isEmpty() && sourceLines.last().isEmpty())
+    sourceLines.removeLast();
+  for (const QString& line : sourceLines) {
+    if (line.isEmpty())
+      Lines.append(QString());
+    else
+      WrapText(line, Lines, Metrics, ByWord, MaxWidth);
+  }
+}
+
+int TKXPLinePitch::BlockHeight(int LineCount) const
+{
+  if (LineCount <= 0)
+    return 0;
+  return (LineCount - 1) * Pitch() + LineHeight;
+}
+
+TKXPLinePitch LinePitch(int LineHeight, int RowDistPx, int WordWrapBase)
+{
+  return TKXPLinePitch{LineHeight, WordWrapBase == 1 ? RowDistPx : 0};
+}
+
+TKXPTextBlock LayoutTextBlock(const QString& Text, const TKXPFont& Font, bool ByWord, int BoxLeft, int BoxRight,
+                              long double RowDistMM, int WordWrapBase, int Ppi)
+{
+  const int screenPpi = ScreenPixelsPerInch();
+  const auto toScreen = [screenPpi](int Units) { return static_cast<int>(Round(Units / 2540.0L * screenPpi)); };
+  TKXPTextBlock block;
+  WrapTextLines(Text, block.Lines, TKXPTextMetrics(Font, screenPpi), ByWord, toScreen(BoxRight) - toScreen(BoxLeft));
+  const int gap = static_cast<int>(Round(RowDistMM * Ppi / 25.4L));
+  block.Pitch = LinePitch(TKXPTextMetrics(Font, Ppi).TextHeight(), gap, WordWrapBase);
+  return block;
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "printengine/KXPTypes.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QStringList>
+
+class QPainter;
+
+// Measures and draws text of one font at one resolution. Glyphs are laid out
+// without hinting, so a text is as wide at 600 pixels per inch as at 96 scaled
+// up: a line wrapped on the screen wraps the same way on paper.
+class TKXPTextMetrics {
+public:
+  TKXPTextMetrics(const TKXPFont& Font, int Ppi);
+
+  int Ppi() const { return FPpi; }
+  const QFont& Font() const { return FFont; }
+
+  int TextWidth(const QString& Text) const;
+  // The height of a line of text (ascent plus descent), as "M" measures.
+  int TextHeight() const;
+  int Ascent() const;
+
+  // How many characters from the front of Text fit within MaxWidth pixels.
+  int CharsThatFit(const QString& Text, int MaxWidth) const;
+
+  // Selects the font on Painter so that it has this resolution's pixel size
+  // whatever the painter's device reports as its own resolution.
+  void Select(QPainter& Painter) const;
+
+  // Text with its top-left corner at (X, Y), as a device's text output puts it.
+  void TextOut(QPainter& Painter, int X, int Y, const QString& Text) const;
+  // The glyph outlines of the same text, for outlined and turned effects.
+  QPainterPath TextPath(int X, int Y, const QString& Text) const;
+
+private:
+  QFont FFont;
+  int FPpi;
+  QImage FDevice;
+  QFontMetricsF FMetrics;
+};
+
+// Breaks one text into lines that fit MaxWidth: at the last space when ByWord,
+// else at any character; "|" forces a break; trailing and leading spaces of the
+// break go away.
+void WrapText(QString Text, QStringList& Lines, const TKXPTextMetrics& Metrics, bool ByWord, int MaxWidth);
+
+// WrapText for every line of Source; an empty source line stays an empty line.
+void WrapTextLines(const QString& Source, QStringList& Lines, const TKXPTextMetrics& Metrics, bool ByWord,
+                   int MaxWidth);
+
+// The vertical rhythm of a block of text lines: the pitch from one line's top
+// to the next and the height the whole block needs. Measuring and drawing both
+// use it, so a box measured for its text always holds every line of it.
+struct TKXPLinePitch {
+  int LineHeight = 0;
+  int Gap = 0; // added between lines only when the gap counts
+
+  int Pitch() const { return LineHeight + Gap; }
+  int BlockHeight(int LineCount) const;
+};
+
+TKXPLinePitch LinePitch(int LineHeight, int RowDistPx, int WordWrapBase);
+
+// The lines of a text box and their rhythm: the text wrapped to the box width
+// (by word or by character) and the pitch with the line gap in pixels.
+struct TKXPTextBlock {
+  QStringList Lines;
+  TKXPLinePitch Pitch;
+
+  int Height() const { return Pitch.BlockHeight(static_cast<int>(Lines.size())); }
+};
+
+// Lines break where they break on the screen, whatever resolution the block is
+// drawn at, so that measuring and printing a box always agree on its lines.
+// The box runs from BoxLeft to BoxRight (1/100 mm); the pitch is at Ppi.
+TKXPTextBlock LayoutTextBlock(const QString& Text, const TKXPFont& Font, bool ByWord, int BoxLeft, int BoxRight,
+                              long double RowDistMM, int WordWrapBase, int Ppi);

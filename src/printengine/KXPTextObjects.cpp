@@ -1,0 +1,225 @@
+#include "printengine/KXPTextObjects.h"
+
+#include "platform/Rounding.h"
+#include "printengine/KXPRichCaption.h"
+#include "printengine/KXPTextMetrics.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+void PaintTextBackground(QPainter& Canvas, const TKXPTextMetrics& Metrics, QPoint At, const QString& Text,
+                         const TKXPBrush& Brush)
+{
+  if (Brush.Style == bsClear)
+    return;
+  Canvas.fillRect(QRect(At, QSize(Metrics.TextWidth(Text), Metrics.TextHeight())), TColorToQColor(Brush.Color));
+}
+
+void SetTextColor(QPainter& Canvas, TColor Color)
+{
+  Canvas.setPen(QPen(TColorToQColor(Color)));
+}
+
+// Splits a text into characters, keeping surrogate pairs together.
+QStringList Characters(const QString& Text)
+{
+  QStringList characters;
+  for (qsizetype i = 0; i < Text.size(); ++i) {
+    if (Text.at(i).isHighSurrogate() && i + 1 < Text.size()) {
+      characters.append(Text.mid(i, 2));
+      ++i;
+    } else {
+      characters.append(Text.at(i));
+    }
+  }
+  return characters;
+}
+
+} // namespace
+
+void TKXPTextObject::Draw(QPainter& ACanvas, int Ppi, QPoint Offset, const TKXPDrawContext& FPreview) const
+{
+  const QString text = FPreview.Tokenize(Caption, FPreviewPage);
+  const TKXPTextMetrics metrics(Font, Ppi);
+  const QPoint at = DevicePoint(FX, FY, Ppi, Offset);
+  PaintTextBackground(ACanvas, metrics, at, text, Brush);
+  SetTextColor(ACanvas, Font.Color);
+  metrics.TextOut(ACanvas, at.x(), at.y(), text);
+}
+
+void TKXPTextBoxObject::DrawLine(QPainter& ACanvas, const TKXPTextMetrics& Metrics, const QRect& LineBox,
+                                 QString Line) const
+{
+  if (Font.Style.Contains(fsItalic) && Alignment == taRightJustify)
+    Line += QLatin1Char(' ');
+  const int width = Metrics.TextWidth(Line);
+  int left = LineBox.left();
+  if (Alignment == taRightJustify)
+    left = LineBox.right() + 1 - width;
+  else if (Alignment == taCenter)
+    left = LineBox.left() + (LineBox.width() - width) / 2;
+
+  // Each line is cut at its own box, as text output into a rectangle is.
+  ACanvas.save();
+  ACanvas.setClipRect(LineBox, ACanvas.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+  if (ExPFont == kxpfsOutLine) {
+    ACanvas.setBrush(Qt::NoBrush);
+    QPen pen = ACanvas.pen();
+    pen.setColor(TColorToQColor(Font.Color));
+    pen.setStyle(Qt::SolidLine);
+    ACanvas.setPen(pen);
+    ACanvas.drawPath(Metrics.TextPath(left, LineBox.top(), Line));
+  } else {
+    SetTextColor(ACanvas, Font.Color);
+    Metrics.TextOut(ACanvas, left, LineBox.top(), Line);
+  }
+  ACanvas.restore();
+}
+
+void TKXPTextBoxObject::Draw(QPainter& ACanvas, int Ppi, QPoint Offset, const TKXPDrawContext& FPreview) const
+{
+  const TKXPTextMetrics metrics(Font, Ppi);
+  RecordToPen(ACanvas, Pen);
+  const QPoint topLeft = DevicePoint(FX, FY, Ppi, Offset);
+  const QPoint bottomRight = DevicePoint(X2, Y2, Ppi, Offset);
+  const QRect box(topLeft, QSize(bottomRight.x() - topLeft.x(), bottomRight.y() - topLeft.y()));
+  if (Brush.Style != bsClear)
+    ACanvas.fillRect(box, TColorToQColor(Brush.Color));
+  ACanvas.setBrush(Qt::NoBrush);
+
+  const QString text = FPreview.Tokenize(Caption, FPreviewPage);
+  if (IsRichCaption(text)) {
+    DrawRichCaption(ACanvas, box, text, Alignment, Layout, Ppi);
+    return;
+  }
+  const TKXPTextBlock block = LayoutTextBlock(text, Font, WordWrapGubun, FX, X2, RowDist, WordWrapBase, Ppi);
+  const int lineHeight = block.Pitch.LineHeight;
+  const int blockHeight = std::max(0, block.Height());
+  int top = topLeft.y();
+  if (Layout == tlBottom && bottomRight.y() - top > blockHeight)
+    top = bottomRight.y() - blockHeight;
+  else if (Layout == tlCenter) {
+    const int spare = (bottomRight.y() - top - blockHeight) / 2;
+    if (spare > 0)
+      top += spare;
+  }
+  for (qsizetype i = 0; i < block.Lines.size(); ++i) {
+    if (i > 0)
+      top += block.Pitch.Pitch();
+    if (top >= bottomRight.y() - 5)
+      break;
+    const bool last = i == block.Lines.size() - 1;
+    const int bottom = last ? bottomRight.y() : top + lineHeight;
+    const QRect lineBox(QPoint(topLeft.x(), top), QPoint(bottomRight.x() - 1, bottom - 1));
+    DrawLine(ACanvas, metrics, lineBox, FPreview.Tokenize(block.Lines.at(i), FPreviewPage));
+  }
+}
+
+void TKXPWordArtObject::DrawTurned(QPainter& ACanvas, const TKXPTextMetrics& Metrics, QPoint At, int EscapementTenths,
+                                   const QString& Text, TColor Color) const
+{
+  ACanvas.save();
+  ACanvas.translate(At);
+  ACanvas.rotate(-EscapementTenths / 10.0);
+  SetTextColor(ACanvas, Color);
+  Metrics.TextOut(ACanvas, 0, 0, Text);
+  ACanvas.restore();
+}
+
+void TKXPWordArtObject::DrawShadows(QPainter& ACanvas, const TKXPTextMetrics& Metrics, QPoint At, int EscapementTenths,
+                                    long double ShadowRadians, const QString& Text, int Ppi) const
+{
+  if (!ShowShadow)
+    return;
+  const auto offsetAt = [&](int Distance) {
+    return QPoint(static_cast<int>(Round(std::cos(ShadowRadians) * Distance)),
+                  -static_cast<int>(Round(std::sin(ShadowRadians) * Distance)));
+  };
+  if (!Shadow3D) {
+    DrawTurned(ACanvas, Metrics, At + offsetAt(MMToDevicePixels(Ppi, ShadowDistance)), EscapementTenths, Text,
+               ShadowColor);
+    return;
+  }
+  QPoint previous;
+  bool first = true;
+  for (int step = Total3DStep - 1; step >= 1; --step) {
+    const QPoint offset = offsetAt(MMToDevicePixels(Ppi, ShadowDistance / (Total3DStep - 1) * step));
+    if (!first && offset == previous)
+      continue;
+    first = false;
+    previous = offset;
+    DrawTurned(ACanvas, Metrics, At + offset, EscapementTenths, Text,
+               BlendColor(Shadow3DColor, ShadowColor, Total3DStep - 1, step));
+  }
+}
+
+void TKXPWordArtObject::DrawStraight(QPainter& ACanvas, const TKXPTextMetrics& Metrics, const QRect& Box, int Ppi) const
+{
+  const long double angle = Angle * std::numbers::pi_v<long double> / 180;
+  const int textWidth = Metrics.TextWidth(Caption);
+  const int textHeight = Metrics.TextHeight();
+  const int x0 =
+      static_cast<int>(Round((Box.width() - textWidth * std::cos(angle) - textHeight * std::sin(angle)) / 2));
+  const int y0 =
+      static_cast<int>(Round((Box.height() - textHeight * std::cos(angle) + textWidth * std::sin(angle)) / 2));
+  const QPoint at(Box.left() + x0, Box.top() + y0);
+  const long double shadowAngle = (Angle + ShadowAngle) * std::numbers::pi_v<long double> / 180;
+  DrawShadows(ACanvas, Metrics, at, Angle * 10, shadowAngle, Caption, Ppi);
+  DrawTurned(ACanvas, Metrics, at, Angle * 10, Caption, Font.Color);
+}
+
+void TKXPWordArtObject::DrawArched(QPainter& ACanvas, const TKXPTextMetrics& Metrics, const QRect& Box, int Ppi) const
+{
+  const int radius = std::min(Box.width(), Box.height()) / 2;
+  const int textHeight = Metrics.TextHeight();
+  const int textRadius = radius - textHeight;
+  const long double basis = (radius - textHeight / 2.0L) * 2 * std::numbers::pi_v<long double>;
+  if (basis <= 0)
+    return;
+  const QPoint centre(Box.left() + radius, Box.top() + radius);
+  int start = static_cast<int>(Round(Metrics.TextWidth(Caption) * 3600 / basis / 2)) + RotateAngle * 10 + 900;
+
+  QStringList characters = Characters(Caption);
+  if (ArcDirection == adCCW)
+    std::reverse(characters.begin(), characters.end());
+  for (const QString& character : characters) {
+    const int width = Metrics.TextWidth(character);
+    int escapement;
+    if (ArcDirection == adCW) {
+      escapement = start - static_cast<int>(Round(width * 1800 / basis)) - 900;
+    } else {
+      start -= static_cast<int>(Round(width * 3600 / basis));
+      escapement = static_cast<int>(Round(width * 1800 / basis)) + start - 2700;
+    }
+    const long double radians = start * std::numbers::pi_v<long double> / 1800;
+    const QPoint at(centre.x() + static_cast<int>(Round(std::cos(radians) * textRadius)),
+                    centre.y() - static_cast<int>(Round(std::sin(radians) * textRadius)));
+    const long double shadowAngle = (escapement + ShadowAngle * 10) * std::numbers::pi_v<long double> / 1800;
+    DrawShadows(ACanvas, Metrics, at, escapement, shadowAngle, character, Ppi);
+    DrawTurned(ACanvas, Metrics, at, escapement, character, Font.Color);
+    if (ArcDirection == adCW)
+      start -= static_cast<int>(Round(width * 3600 / basis));
+  }
+}
+
+void TKXPWordArtObject::Draw(QPainter& ACanvas, int Ppi, QPoint Offset, const TKXPDrawContext&) const
+{
+  if (Caption.trimmed().isEmpty())
+    return;
+  const TKXPTextMetrics metrics(Font, Ppi);
+  RecordToPen(ACanvas, Pen);
+  ACanvas.setBrush(Qt::NoBrush);
+  const QPoint topLeft = DevicePoint(FX, FY, Ppi, Offset);
+  const QPoint bottomRight = DevicePoint(X2, Y2, Ppi, Offset);
+  const QRect box(topLeft, QSize(bottomRight.x() - topLeft.x(), bottomRight.y() - topLeft.y()));
+  if (WordartType == wtArc)
+    DrawArched(ACanvas, metrics, box, Ppi);
+  else
+    DrawStraight(ACanvas, metrics, box, Ppi);
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "printengine/KXPObjects.h"
+
+class TKXPTextMetrics;
+
+// One line of text with its top-left corner at (X, Y).
+class TKXPTextObject : public TKXPBaseObject {
+public:
+  TKXPTextObject() : TKXPBaseObject(KXPShapeText) {}
+
+  TKXPBrush Brush;
+  QString Caption; // with page tokens
+  TKXPFont Font;
+  bool WordWrapGubun = false; // wrap at spaces, else at any character
+  int WordWrapBase = 0;       // 1: RowDist is added between lines
+  long double RowDist = 0;    // millimetres
+  TKXPFontStyle ExPFont = kxpfsNone;
+
+  void Draw(QPainter& ACanvas, int Ppi, QPoint Offset, const TKXPDrawContext& FPreview) const override;
+
+protected:
+  using TKXPBaseObject::TKXPBaseObject;
+};
+
+// Wrapped, aligned lines in the box (X, Y)-(X2, Y2), or rich text.
+class TKXPTextBoxObject : public TKXPTextObject {
+public:
+  TKXPTextBoxObject() : TKXPTextObject(KXPShapeTextBox) {}
+
+  TAlignment Alignment = taLeftJustify;
+  TTextLayout Layout = tlTop;
+  int X2 = 0;
+  int Y2 = 0;
+  TKXPPen Pen;
+  bool WordBreak = false;
+
+  void Draw(QPainter& ACanvas, int Ppi, QPoint Offset, const TKXPDrawContext& FPreview) const override;
+
+private:
+  void DrawLine(QPainter& ACanvas, const TKXPTextMetrics& Metrics, const QRect& LineBox, QString Line) const;
+};
+
+// Text turned by an angle or laid on a circle arc, with flat or stepped shadows.
+class TKXPWordArtObject : public TKXPTextObject {
+public:
+  TKXPWordArtObject() : TKXPTextObject(KXPShapeWordArt) {}
+
+  int X2 = 0;
+  int Y2 = 0;
+  TKXPPen Pen;
+  TWordArtType WordartType = wtLine;
+  int Angle = 0;       // degrees, turn of straight text
+  int RotateAngle = 0; // degrees from the top of the circle where arched text is centred
+  TArcDirection ArcDirection = adCW;
+  bool ShowShadow = false;
+  TColor ShadowColor = clGray;
+  int ShadowAngle = 0;
+  long double ShadowDistance = 0; // millimetres
+  bool Shadow3D = false;
+  TColor Shadow3DColor = clSilver;
+  int Total3DStep = 0;
+
+  void Draw(QPainter& ACanvas, int Ppi, QPoint Offset, const TKXPDrawContext& FPreview) const override;
+
+private:
+  void DrawTurned(QPainter& ACanvas, const TKXPTextMetrics& Metrics, QPoint At, int EscapementTenths,
+                  const QString& Text, TColor Color) const;
+  void DrawShadows(QPainter& ACanvas, const TKXPTextMetrics& Metrics, QPoint At, int EscapementTenths,
+                   long double ShadowRadians, const QString& Text, int Ppi) const;
+  void DrawStraight(QPainter& ACanvas, const TKXPTextMetrics& Metrics, const QRect& Box, int Ppi) const;
+  void DrawArched(QPainter& ACanvas, const TKXPTextMetrics& Metrics, const QRect& Box, int Ppi) const;
+};

@@ -1,0 +1,71 @@
+#include "printengine/KXPTypes.h"
+
+#include "platform/Rounding.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+int MeasureToUnits(TKXPMeasurement AUnits, long double X)
+{
+  switch (AUnits) {
+  case KXPMillimeters:
+    return static_cast<int>(Round(X * 100));
+  case KXPCentimeters:
+    return static_cast<int>(Round(X * 100 * 10));
+  case KXPInches:
+    return static_cast<int>(Round(X * 100 * 25.4L));
+  case KXPUnits:
+    break;
+  }
+  return static_cast<int>(Round(X));
+}
+
+int ScreenPixelsPerInch()
+{
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen)
+    return 96;
+  return static_cast<int>(Round(screen->logicalDotsPerInchX()));
+}
+
+TKXPUnits TKXPUnits::FromUnits(int Units)
+{
+  TKXPUnits result;
+  result.AsUnits = Units;
+  result.AsMillimeters = Units / 100.0L;
+  result.AsCentimeters = Units / 1000.0L;
+  result.AsInches = Units / 100.0L / 25.4L;
+  return result;
+}
+
+void TKXPValue::StoreAndAnnounce(long double Units)
+{
+  FValue = static_cast<int>(Round(Units));
+  if (OnChange)
+    OnChange(this);
+}
+
+void TKXPValue::SetAsMillimeters(long double Value)
+{
+  StoreAndAnnounce(Value * 100);
+}
+
+void TKXPValue::SetAsCentimeters(long double Value)
+{
+  StoreAndAnnounce(Value * 100 * 10);
+}
+
+void TKXPValue::SetAsInches(long double Value)
+{
+  StoreAndAnnounce(Value * 100 * 25.4L);
+}
+
+int TKXPValue::AsScreenPixels() const
+{
+  return static_cast<int>(Round(FValue / 2540.0L * ScreenPixelsPerInch()));
+}
+
+void TKXPValue::SetAsScreenPixels(int Value)
+{
+  StoreAndAnnounce(Value * 2540.0L / ScreenPixelsPerInch());
+}

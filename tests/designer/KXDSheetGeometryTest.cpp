@@ -1,0 +1,267 @@
+#include "designer/KXDPaintBox.h"
+#include "designer/KXDesigner.h"
+#include "platform/Exceptions.h"
+#include "support/AnsweringMessagePresenter.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TKXSheetInfo RegularStock(long double Width, long double Height, int Across, int Down)
+{
+  TKXSheetInfo Info;
+  Info.LabelName = "Test stock";
+  Info.SheetWidth = Width;
+  Info.SheetHeight = Height;
+  Info.LabelRows = Across;
+  Info.LabelCols = Down;
+  return Info;
+}
+
+// A page sized like a host's, at 96 pixels per inch, with a stock applied.
+struct TSheetFixture : testing::Test {
+  TSheetFixture()
+  {
+    Designer.SetPixelsPerInch(96);
+    Designer.resize(800, 600);
+    Designer.Tag = 1;
+  }
+
+  void Apply(const TKXSheetInfo& Info, QPageLayout::Orientation Orientation = QPageLayout::Portrait)
+  {
+    ASSERT_TRUE(Designer.ApplySheetInfo(Info));
+    Designer.Sheet().SetStyle(Info.LabelStyle);
+    Designer.Sheet().SetMixLBLCount(Info.MixLBLCnt);
+    Designer.Sheet().SetVisible(true);
+    if (Info.MixLBLCnt <= 0)
+      Designer.SetMixLblNo(1);
+    Designer.SetPrinterOrientation(Orientation);
+  }
+
+  TKXDesigner Designer;
+};
+
+TEST(SheetRecord, LabelSizesFromRegularStocks)
+{
+  const struct {
+    TKXSheetInfo Info;
+    long double Width;
+    long double Height;
+  } Cases[] = {
+      {[] {
+         TKXSheetInfo I = RegularStock(210, 297, 2, 8);
+         I.LeftMargin = I.TopMargin = I.RightMargin = I.BottomMargin = 10;
+         I.DistRows = 5;
+         return I;
+       }(),
+       92.5L, 34.625L},
+      {[] {
+         TKXSheetInfo I = RegularStock(215.9L, 279.4L, 3, 10);
+         I.LeftMargin = I.RightMargin = 4.7625L;
+         I.TopMargin = I.BottomMargin = 12.7L;
+         I.DistRows = 3.175L;
+         return I;
+       }(),
+       66.675L, 25.4L},
+      {RegularStock(100, 50, 1, 1), 100, 50},
+  };
+  for (const auto& Case : Cases) {
+    EXPECT_NEAR(static_cast<double>(LabelWidthOf(Case.Info)), static_cast<double>(Case.Width), 1e-9);
+    EXPECT_NEAR(static_cast<double>(LabelHeightOf(Case.Info)), static_cast<double>(Case.Height), 1e-9);
+  }
+}
+
+TEST(SheetRecord, StockWithoutLabelsIsRefusedWithAMessage)
+{
+  TKXDesigner Designer;
+  const TKXSheetInfo Empty = RegularStock(210, 297, 0, 8);
+  EXPECT_EQ(LabelWidthOf(Empty), 0);
+  EXPECT_FALSE(Designer.ApplySheetInfo(Empty));
+  ASSERT_EQ(TestPresenter().Shown().size(), 1);
+  EXPECT_TRUE(TestPresenter().Shown().first().Text.contains("Test stock"));
+  EXPECT_EQ(Designer.SheetInfo.LabelRows, 0);
+  EXPECT_EQ(Designer.SheetInfo.SheetWidth, 0);
+}
+
+TEST(SheetRecord, LargeStocksKeepAFlagPerLabel)
+{
+  TKXDesigner Designer;
+  ASSERT_TRUE(Designer.ApplySheetInfo(RegularStock(1000, 1000, 40, 40)));
+  EXPECT_GE(Designer.Labels.size(), 1601u);
+}
+
+TEST(SheetRecord, OneShapeOfAMixedRecord)
+{
+  TKXMixLBLInfo Lists;
+  Lists.Width = "60/45/";
+  Lists.Height = "30/20/";
+  Lists.Style = "2/4/";
+  Lists.Left = "5/70/";
+  Lists.HoleStyle = "0/3/";
+  Lists.HoleLeft = "4/6/";
+  Lists.HoleWidth = "9/8/";
+  Lists.ImageName = "a.png/b.png/";
+  Lists.Top = "60";
+
+  const TKXMixLBLInfo First = SetOneMixLblInfo(Lists, 1);
+  EXPECT_EQ(First.Width, "60");
+  EXPECT_EQ(First.HoleLeft, "0");
+  EXPECT_EQ(First.HoleWidth, "0");
+  EXPECT_EQ(First.Top, "0");
+  EXPECT_EQ(First.ImageName, "a.png");
+
+  const TKXMixLBLInfo Second = SetOneMixLblInfo(Lists, 2);
+  EXPECT_EQ(Second.Width, "45");
+  EXPECT_EQ(Second.Style, "4");
+  EXPECT_EQ(Second.HoleLeft, "6");
+  EXPECT_EQ(Second.HoleTop, "0");
+
+  const TKXMixLBLInfo Third = SetOneMixLblInfo(Lists, 3);
+  EXPECT_EQ(Third.Width, "0");
+  EXPECT_EQ(Third.ImageName, "");
+}
+
+TEST(SheetRecord, MixedNumbersReadWithEitherSeparator)
+{
+  EXPECT_EQ(MixItemToFloat("12.5"), 12.5L);
+  EXPECT_EQ(MixItemToFloat("12,5"), 12.5L);
+  EXPECT_THROW(MixItemToFloat("12mm"), EConvertError);
+}
+
+TEST(SheetRecord, PictureNames)
+{
+  EXPECT_EQ(LandscapePictureName("/pics/a.bmp"), "/pics/a_.bmp");
+  EXPECT_EQ(LandscapePictureName("/pics/label.jpeg"), "/pics/label_.jpeg");
+  EXPECT_EQ(LandscapePictureName("/pics.d/label"), "/pics.d/label_");
+  EXPECT_EQ(ConfinedPicturePath("/data/Image", "cd.png"), "/data/Image/cd.png");
+  EXPECT_EQ(ConfinedPicturePath("/data/Image", "sub\\cd.png"), "/data/Image/sub/cd.png");
+  EXPECT_EQ(ConfinedPicturePath("/data/Image/", "C:\\Program Files\\Image\\cd.png"), "/data/Image/cd.png");
+  EXPECT_EQ(ConfinedPicturePath("/data/Image", "../../etc/passwd"), "");
+  EXPECT_EQ(ListItem("a/b/c/", 2), "b");
+  EXPECT_EQ(ListItem("a/b/c/", 4), "");
+}
+
+TEST_F(TSheetFixture, MixedLabelNumberAppliesItsShape)
+{
+  TKXSheetInfo Info = RegularStock(210, 297, 0, 0);
+  Info.MixLBLCnt = 2;
+  Info.MixLBLInfo.Width = "60/45/";
+  Info.MixLBLInfo.Height = "30/20/";
+  Info.MixLBLInfo.Style = "2/4/";
+  Apply(Info);
+  Designer.SetMixLblNo(2);
+  EXPECT_EQ(Designer.Sheet().WidthMM(), 45);
+  EXPECT_EQ(Designer.Sheet().HeightMM(), 20);
+  Designer.UpdateClipRgn();
+  EXPECT_EQ(Designer.MixLblStyle(), 3);
+  Designer.SetMixLblNo(1);
+  Designer.UpdateClipRgn();
+  EXPECT_EQ(Designer.MixLblStyle(), 2);
+  Designer.SetMixLblNo(3);
+  EXPECT_EQ(Designer.Sheet().WidthMM(), 0);
+  EXPECT_EQ(Designer.Sheet().HeightMM(), 0);
+}
+
+TEST_F(TSheetFixture, UnknownMixedStyleClipsToAPlainRectangle)
+{
+  TKXSheetInfo Info = RegularStock(210, 297, 0, 0);
+  Info.MixLBLCnt = 2;
+  Info.MixLBLInfo.Width = "60/60/";
+  Info.MixLBLInfo.Height = "30/30/";
+  Info.MixLBLInfo.Style = "3/9/";
+  Apply(Info);
+  Designer.SetMixLblNo(1);
+  Designer.UpdateClipRgn();
+  EXPECT_EQ(Designer.MixLblStyle(), 1);
+  Designer.SetMixLblNo(2);
+  Designer.UpdateClipRgn();
+  const QRectF Box = Designer.ClipRgn().boundingRect();
+  EXPECT_TRUE(Designer.ClipRgn().contains(Box.topLeft() + QPointF(0.5, 0.5)));
+}
+
+TEST_F(TSheetFixture, OutlineIsCentredAndNeverLeftOfZero)
+{
+  Apply(RegularStock(100, 50, 1, 1));
+  // 800 pixels are 211.666 mm: (211.666 - 100) / 2.
+  EXPECT_NEAR(static_cast<double>(Designer.Sheet().LeftMM()), (800 * 25.4 / 96 - 100) / 2, 1e-9);
+  EXPECT_EQ(Designer.Sheet().PaintBox().Bounds().Width(), 378 + 3);
+  Apply(RegularStock(400, 50, 1, 1));
+  EXPECT_EQ(Designer.Sheet().LeftMM(), 0);
+}
+
+TEST_F(TSheetFixture, LandscapeTurnsTheLabelAndItsHole)
+{
+  TKXSheetInfo Info = RegularStock(50, 30, 1, 1);
+  Info.HoleStyle = TKXHoleStyle::hsEllipse;
+  Info.HoleLeft = 5;
+  Info.HoleTop = 10;
+  Info.HoleWidth = 8;
+  Info.HoleHeight = 4;
+  Apply(Info, QPageLayout::Landscape);
+  const TKXSheet& Sheet = Designer.Sheet();
+  EXPECT_EQ(Sheet.WidthMM(), 30);
+  EXPECT_EQ(Sheet.HeightMM(), 50);
+  EXPECT_EQ(Sheet.HoleLeft(), 10);
+  EXPECT_EQ(Sheet.HoleTop(), 37);
+  EXPECT_EQ(Sheet.HoleWidth(), 4);
+  EXPECT_EQ(Sheet.HoleHeight(), 8);
+  EXPECT_EQ(Designer.PrinterOrientation(), QPageLayout::Landscape);
+}
+
+TEST(SheetRecord, OrientationIsIgnoredOnAnUnnumberedPage)
+{
+  TKXDesigner Designer;
+  Designer.SheetInfo = RegularStock(50, 30, 1, 1);
+  Designer.SetPrinterOrientation(QPageLayout::Landscape);
+  EXPECT_EQ(Designer.PrinterOrientation(), QPageLayout::Portrait);
+}
+
+TEST_F(TSheetFixture, ObjectsFollowTheOutlineWhenItMoves)
+{
+  Apply(RegularStock(100, 50, 1, 1));
+  auto* Object = Designer.AdoptObject(std::make_unique<TKXGraphic>(Designer));
+  Object->SetObjectBounds(Designer.Sheet().LeftMM() + 10, Designer.Sheet().TopMM() + 5, 20, 10);
+  Designer.resize(600, 500);
+  Apply(RegularStock(100, 50, 1, 1));
+  Designer.ObjResizeAdjust();
+  EXPECT_NEAR(static_cast<double>(Object->ObjectLeftMM() - Designer.Sheet().LeftMM()), 10, 1e-9);
+  EXPECT_NEAR(static_cast<double>(Object->ObjectTopMM() - Designer.Sheet().TopMM()), 5, 1e-9);
+}
+
+TEST_F(TSheetFixture, ZoomKeepsMillimetres)
+{
+  Apply(RegularStock(100, 50, 1, 1));
+  auto* Object = Designer.AdoptObject(std::make_unique<TKXGraphic>(Designer));
+  Object->SetObjectBounds(30, 40, 10, 10);
+  Designer.SetZoom(250);
+  EXPECT_EQ(Object->ObjectLeftMM(), 30);
+  EXPECT_EQ(Object->Width(), 94);
+  EXPECT_EQ(Object->Zoom(), 250);
+}
+
+TEST_F(TSheetFixture, RulerPositionIsReportedInMillimetres)
+{
+  long double X = -1;
+  long double Y = -1;
+  Designer.SetRulerPosition = [&](TKXDesigner*, long double AX, long double AY) {
+    X = AX;
+    Y = AY;
+  };
+  Designer.SetRulerUnit(TRulerUnit::ruInch);
+  Designer.SetMousePosition(96, 192);
+  EXPECT_NEAR(static_cast<double>(X), 25.4, 1e-9);
+  EXPECT_NEAR(static_cast<double>(Y), 50.8, 1e-9);
+}
+
+TEST_F(TSheetFixture, ModifiedFiresOnEveryWrite)
+{
+  int Fired = 0;
+  Designer.ChangeModified = [&](TKXDesigner*) { ++Fired; };
+  Designer.SetModified(false);
+  Designer.SetModified(false);
+  EXPECT_EQ(Fired, 2);
+}
+
+} // namespace

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "document/KXDObject.h"
+#include "document/KXDSurface.h"
+
+#include <QPainterPath>
+
+#include <algorithm>
+#include <vector>
+
+// A page without a window: fixed resolution and scroll, and a record of the
+// feedback figures objects draw.
+class TFakeSurface : public TKXDesignSurface {
+public:
+  int HorzScrollPosition() const override { return ScrollX; }
+  int VertScrollPosition() const override { return ScrollY; }
+  int PixelsPerInch() const override { return Ppi; }
+  TRulerUnit RulerUnit() const override { return Unit; }
+  int CurrentLayer() const override { return Layer; }
+  TDesignType DesignType() const override { return Type; }
+  TKXLabelBox SheetBox() const override { return Sheet; }
+  bool Clipping() const override { return true; }
+  const QPainterPath& ClipRgn() const override { return Clip; }
+  Qt::KeyboardModifiers ShiftState() const override { return Keys; }
+  void UpdateSelectedObject(TKXGraphic*) override { ++HandleUpdates; }
+  void ToggleTrackingShape(const TKXTrackingShape& Shape) override
+  {
+    ++TrackingDraws;
+    const auto Found = std::find(Shown.begin(), Shown.end(), Shape);
+    if (Found != Shown.end())
+      Shown.erase(Found);
+    else
+      Shown.push_back(Shape);
+  }
+  void InvalidateRect(const TRect&) override {}
+
+  int ScrollX = 0;
+  int ScrollY = 0;
+  int Ppi = 96;
+  TRulerUnit Unit = TRulerUnit::ruMM;
+  int Layer = 10001;
+  TDesignType Type = TDesignType::dtKVF;
+  TKXLabelBox Sheet;
+  QPainterPath Clip;
+  Qt::KeyboardModifiers Keys;
+  int HandleUpdates = 0;
+  int TrackingDraws = 0;
+  std::vector<TKXTrackingShape> Shown;
+};

@@ -1,0 +1,143 @@
+#include "platform/db/DbConnection.h"
+#include "platform/db/DbDataset.h"
+#include "platform/db/DbError.h"
+#include "support/AnsweringMessagePresenter.h"
+#include "support/TestEnvironment.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray Digest(const QString& File)
+{
+  QFile file(File);
+  file.open(QIODevice::ReadOnly);
+  return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+// The fixtures may not be copied into the repository; a copy in a temporary
+// folder gives the conversion a place to write beside it.
+QString CopyOfFixture(const QString& Name, const QTemporaryDir& Folder)
+{
+  const QString source = SharedFixturePath("access/" + Name);
+  if (source.isEmpty())
+    return {};
+  const QString copy = Folder.filePath(Name);
+  QFile::copy(source, copy);
+  return copy;
+}
+
+#define REQUIRE_FIXTURE(path)                                                                                          \
+  if ((path).isEmpty())                                                                                                \
+  GTEST_SKIP() << "the Access fixtures (../shared/fixtures/access) are not on this machine"
+
+} // namespace
+
+TEST(AccessFile, OpensWithTablesTypesAndNonAsciiTexts)
+{
+  const QString file = SharedFixturePath("access/nwind.mdb");
+  REQUIRE_FIXTURE(file);
+  TDbConnection connection;
+  connection.Open(file);
+  EXPECT_TRUE(connection.ReadOnly());
+  const QStringList tables = connection.GetTableNames();
+  for (const char* table : {"Customers", "Orders", "Order Details", "Products", "Employees"})
+    EXPECT_TRUE(tables.contains(table)) << table;
+  EXPECT_TRUE(tables.contains(QString::fromUtf8("Umsätze")));
+
+  TDbDataset orders(&connection);
+  orders.SetSQL("SELECT * FROM Orders WHERE OrderID = :id");
+  orders.SetParamValue("id", 10248);
+  orders.Open();
+  ASSERT_EQ(orders.RecordCount(), 1);
+  EXPECT_EQ(orders.FieldByName("OrderID").DataType(), TFieldType::ftAutoInc);
+  EXPECT_EQ(orders.FieldByName("CustomerID").AsString(), "VINET");
+  EXPECT_EQ(orders.FieldByName("OrderDate").DataType(), TFieldType::ftDateTime);
+  EXPECT_EQ(orders.FieldByName("OrderDate").AsDateTime().date(), QDate(1994, 8, 4));
+  EXPECT_EQ(orders.FieldByName("Freight").DataType(), TFieldType::ftCurrency);
+  EXPECT_DOUBLE_EQ(orders.FieldByName("Freight").AsFloat(), 32.38);
+
+  TDbDataset customers(&connection);
+  customers.SetTableName("Customers");
+  customers.Open();
+  EXPECT_EQ(customers.RecordCount(), 91);
+  customers.SetFilter("Country = 'Germany'");
+  customers.SetFiltered(true);
+  ASSERT_TRUE(customers.Locate("CustomerID", "FRANK"));
+  EXPECT_EQ(customers.FieldByName("City").AsString(), QString::fromUtf8("München"));
+}
+
+TEST(AccessFile, DatesAndAccdbFilesRead)
+{
+  const QString dates = SharedFixturePath("access/DateTestDatabase.mdb");
+  const QString accdb = SharedFixturePath("access/ASampleDatabase.accdb");
+  REQUIRE_FIXTURE(dates);
+  REQUIRE_FIXTURE(accdb);
+  TDbConnection connection;
+  connection.Open(dates);
+  TDbDataset table(&connection);
+  table.SetTableName("DateTest");
+  table.Open();
+  EXPECT_EQ(table.RecordCount(), 6);
+  EXPECT_EQ(table.FieldByName("DateTimeCol").DataType(), TFieldType::ftDateTime);
+  EXPECT_EQ(table.FieldByName("DateCol").AsDateTime().date(), QDate(2021, 12, 2));
+  EXPECT_EQ(table.FieldByName("LongTextCol").DataType(), TFieldType::ftMemo);
+
+  connection.Open(accdb);
+  EXPECT_EQ(connection.GetTableNames(), QStringList{"Asset Items"});
+  TDbDataset assets(&connection);
+  assets.SetTableName("Asset Items");
+  assets.Open();
+  EXPECT_EQ(assets.RecordCount(), 65);
+  EXPECT_EQ(assets.FieldByName("Asset No").AsString(), "30050");
+}
+
+TEST(AccessFile, FirstChangeAsksThenConvertsAndTheOriginalStaysUntouched)
+{
+  QTemporaryDir folder;
+  const QString file = CopyOfFixture("nwind.mdb", folder);
+  REQUIRE_FIXTURE(file);
+  const QByteArray before = Digest(file);
+  TDbConnection connection;
+  QString converted;
+  connection.OnConverted = [&converted](const QString& target) { converted = target; };
+  connection.Open(file);
+
+  TDbDataset shippers(&connection);
+  shippers.SetTableName("Shippers");
+  shippers.Open();
+  shippers.Edit();
+  shippers.FieldByName("Phone").SetValue("(503) 555-0000");
+  TestPresenter().Reset();
+  TestPresenter().QueueAnswer(TMessageAnswer::No);
+  try {
+    shippers.Post();
+    ADD_FAILURE() << "a declined conversion must not pass for a saved change";
+  } catch (const EDatabaseError& error) {
+    EXPECT_EQ(error.Kind(), TDbErrorKind::ReadOnly);
+  }
+  EXPECT_TRUE(connection.ReadOnly());
+  EXPECT_TRUE(converted.isEmpty());
+
+  TestPresenter().QueueAnswer(TMessageAnswer::Yes);
+  shippers.Post();
+  EXPECT_EQ(TestPresenter().Shown().size(), 2);
+  EXPECT_EQ(converted, folder.filePath("nwind.sqlite"));
+  EXPECT_EQ(connection.FileName(), converted);
+  EXPECT_FALSE(connection.ReadOnly());
+  EXPECT_EQ(Digest(file), before);
+
+  TDbConnection reopened;
+  reopened.Open(converted);
+  EXPECT_EQ(reopened.Kind(), TDbFileKind::Sqlite);
+  TDbDataset check(&reopened);
+  check.SetSQL("SELECT * FROM Shippers ORDER BY ShipperID");
+  check.Open();
+  EXPECT_EQ(check.FieldByName("Phone").AsString(), "(503) 555-0000");
+  EXPECT_EQ(check.RecordCount(), 3);
+  EXPECT_EQ(reopened.GetTableNames().size(), connection.GetTableNames().size());
+}

@@ -1,0 +1,189 @@
+#include "printengine/KXPPreview.h"
+#include "printengine/KXPTextMetrics.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+class TNoTokens : public TKXPDrawContext {
+public:
+  QString Tokenize(const QString& AText, int) const override { return AText; }
+  int GraphicPrintMode() const override { return 0; }
+};
+
+QImage WhiteImage(int Width, int Height)
+{
+  QImage image(Width, Height, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::white);
+  return image;
+}
+
+TEST(KXPDrawingHelpersTest, BlendColorSteps)
+{
+  // Halves round away from zero: 255 - 127.5 gives 127.
+  EXPECT_EQ(BlendColor(clRed, clBlue, 4, 2), 0x80007F);
+  EXPECT_EQ(BlendColor(clRed, clBlue, 4, 1), clRed);
+  EXPECT_EQ(BlendColor(clRed, clBlue, 4, 4), clBlue);
+  EXPECT_EQ(BlendColor(clRed, clBlue, 4, 9), clBlue);
+  EXPECT_EQ(BlendColor(clRed, clBlue, 1, 3), clRed);
+}
+
+TEST(KXPDrawingHelpersTest, GradientBandsAreCutToTheExtent)
+{
+  QImage image = WhiteImage(100, 10);
+  {
+    QPainter painter(&image);
+    GradientFill(painter, QRect(0, 0, 100, 10), clBlack, 256, gdLeftToRight, clWhite);
+  }
+  std::set<QRgb> colours;
+  for (int x = 0; x < 100; ++x)
+    colours.insert(image.pixel(x, 5));
+  EXPECT_EQ(colours.size(), 100u);
+  EXPECT_EQ(QColor(image.pixel(0, 5)), QColor(Qt::black));
+  EXPECT_EQ(QColor(image.pixel(99, 5)), QColor(Qt::white));
+
+  {
+    QPainter painter(&image);
+    GradientFill(painter, QRect(0, 0, 100, 10), clRed, 1, gdRightToLeft, clBlue);
+  }
+  EXPECT_EQ(QColor(image.pixel(50, 5)), QColor(Qt::red));
+}
+
+TEST(KXPDrawingHelpersTest, WrapTextBreaksAtBarsSpacesAndCharacters)
+{
+  const TKXPTextMetrics metrics(TKXPFont(), 96);
+  struct TCase {
+    QString Text;
+    bool ByWord;
+    int Width;
+    QStringList Lines;
+  };
+  const TCase cases[] = {
+      {"ab|cd", true, 1000, {"ab", "cd"}},
+      {"one two three", true, metrics.TextWidth("one two") + 1, {"one two", "three"}},
+      {"abcdef", false, metrics.TextWidth("abc") + 1, {"abc", "def"}},
+      {"   ", true, 1000, {""}},
+      {"xy", true, 0, {"x", "y"}},
+  };
+  for (const TCase& c : cases) {
+    QStringList lines;
+    WrapText(c.Text, lines, metrics, c.ByWord, c.Width);
+    EXPECT_EQ(lines, c.Lines) << c.Text.toStdString();
+  }
+  QStringList lines;
+  WrapTextLines("first\n\nthird", lines, metrics, true, 1000);
+  EXPECT_EQ(lines, QStringList({"first", "", "third"}));
+}
+
+TEST(KXPDrawingHelpersTest, LinePitchCountsTheGapOnlyForWrapBaseOne)
+{
+  EXPECT_EQ(LinePitch(50, 12, 1).BlockHeight(3), 12 * 2 + 3 * 50);
+  EXPECT_EQ(LinePitch(50, 12, 0).BlockHeight(3), 3 * 50);
+  EXPECT_EQ(LinePitch(50, 12, 1).BlockHeight(0), 0);
+}
+
+TEST(KXPDrawingHelpersTest, ClipStaysOffWithoutOuterShapeAndCoversThePageWithoutOuterUse)
+{
+  QImage image = WhiteImage(20, 20);
+  QPainter painter(&image);
+  TKXPRectangleShape shape;
+  shape.InnerClip = TKXPClipInfo{ctEllipse, 1, 1, 2, 2, 0, 0};
+  ApplyClipRegion(painter, 96, shape, true, true, QPoint(), QRect(0, 0, 20, 20));
+  EXPECT_FALSE(painter.hasClipping());
+
+  shape.OuterClip = TKXPClipInfo{ctRectangle, 0, 0, 1, 1, 0, 0};
+  ApplyClipRegion(painter, 1200, shape, false, false, QPoint(), QRect(0, 0, 9921, 14031));
+  EXPECT_TRUE(painter.clipPath().contains(QPointF(9000, 14000)));
+}
+
+TEST(KXPDrawingHelpersTest, TableSharesWhatFixedRowsLeave)
+{
+  TKXPTableShape table;
+  table.Y2 = 6000;
+  table.SetRowCount(4);
+  table.TableInfo().GetRowItem(0)->SizeFixed = true;
+  table.TableInfo().GetRowItem(0)->CellSize = 10;
+  table.TableInfo().GetRowItem(1)->SizeFixed = true;
+  table.TableInfo().GetRowItem(1)->CellSize = 20;
+  EXPECT_DOUBLE_EQ(static_cast<double>(table.CalcRowSizes().Auto), 15.0);
+  EXPECT_DOUBLE_EQ(static_cast<double>(table.CalcRowSizes().Total), 60.0);
+  table.TableInfo().GetRowItem(1)->CellSize = 70;
+  EXPECT_DOUBLE_EQ(static_cast<double>(table.CalcRowSizes().Auto), 0.0);
+  EXPECT_DOUBLE_EQ(static_cast<double>(table.CalcRowSizes().Total), 80.0);
+
+  TKXPTableList list;
+  list.SetRowCount(3);
+  list.GetRowItem(2)->CellSize = 7;
+  list.DeleteRow(50);
+  EXPECT_EQ(list.RowCount(), 2);
+  EXPECT_EQ(list.GetRowItem(1)->CellSize, 0);
+  TKXPTableList empty;
+  empty.DeleteRow(0);
+  EXPECT_EQ(empty.RowCount(), 0);
+  EXPECT_TRUE(empty.isAllRowFixed());
+}
+
+int CountBars(const QImage& Image, int Y)
+{
+  int bars = 0;
+  bool inBar = false;
+  for (int x = 0; x < Image.width(); ++x) {
+    const bool dark = qGray(Image.pixel(x, Y)) < 128;
+    if (dark && !inBar)
+      ++bars;
+    inBar = dark;
+  }
+  return bars;
+}
+
+TEST(KXPDrawingHelpersTest, PostalBarcodeDrawsItsDigitsAndStopsAtOthers)
+{
+  const TNoTokens context;
+  struct TCase {
+    QString Code;
+    int Bars;
+  };
+  for (const TCase& c : {TCase{"1234567", 28}, TCase{"12a4", 8}, TCase{"x1", 0}, TCase{"", 0}}) {
+    QImage image = WhiteImage(1000, 60);
+    {
+      QPainter painter(&image);
+      TKXPZipBarcode barcode;
+      barcode.ZipCode = c.Code;
+      barcode.BackColor = clYellow;
+      barcode.Draw(painter, 300, QPoint(), context);
+    }
+    EXPECT_EQ(CountBars(image, 20), c.Bars) << c.Code.toStdString();
+    EXPECT_EQ(QColor(image.pixel(800, 20)), QColor(Qt::yellow)) << "background sized for seven digits";
+    EXPECT_EQ(QColor(image.pixel(820, 20)), QColor(Qt::white));
+  }
+}
+
+TEST(KXPDrawingHelpersTest, ArrowHeadsPointAlongTheLine)
+{
+  const QPoint start(100, 100);
+  const QPoint end(100, 200);
+  const auto endHead = TKXPArrowObject::HeadPoints(start, end, end, 20, false, ldLTRB);
+  EXPECT_LT(endHead[1].y(), end.y());
+  EXPECT_LT(endHead[2].y(), end.y());
+  const auto startHead = TKXPArrowObject::HeadPoints(start, end, start, 20, true, ldLTRB);
+  EXPECT_GT(startHead[1].y(), start.y());
+}
+
+TEST(KXPDrawingHelpersTest, DashedAndHairlinePensAreOnePixel)
+{
+  QImage image = WhiteImage(10, 10);
+  QPainter painter(&image);
+  ApplyPenWidthRule(painter, TKXPPen{clBlack, psDash, 5}, 600, 2);
+  EXPECT_EQ(painter.pen().width(), 1);
+  ApplyPenWidthRule(painter, TKXPPen{clBlack, psSolid, 5}, 96, 0.05L);
+  EXPECT_EQ(painter.pen().width(), 1);
+  ApplyPenWidthRule(painter, TKXPPen{clBlack, psSolid, 5}, 600, 1);
+  EXPECT_EQ(painter.pen().width(), 24);
+}
+
+} // namespace

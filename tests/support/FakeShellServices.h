@@ -1,0 +1,42 @@
+#pragma once
+
+#include "common/KXShellServices.h"
+
+// A main window for tests: folders and merge-data fields to set, and a record
+// of what was asked of it.
+class TFakeShellServices : public TKXShellServices {
+public:
+  QWidget* Window() override { return nullptr; }
+
+  QString KXBaseDir() const override { return BaseDir; }
+  QString KX9Dir() const override { return Kx9Dir; }
+  QString KXTempDir() const override { return TempDir; }
+  QString KXDataDir() const override { return DataDir; }
+  QString KXMyDocumentsDir() const override { return MyDocumentsDir; }
+
+  TKXMergeDataState& MergeData() override { return State; }
+
+  void OpenActiveMember(int, int, const QString&, const QString&) override { ++Reopened; }
+  void OpenActiveMember(const QString&) override { ++Reopened; }
+
+  // Answers with SaveAnswer, or with the proposed name when none is set.
+  QString AskSaveFileName(const QString&, const QString&, const QString&, const QString&,
+                          const QString& Proposed) override
+  {
+    return SaveAnswer.isNull() ? Proposed : SaveAnswer;
+  }
+
+  bool LoadFromQuorvelFile(const QString&) override { return false; }
+
+  void ShowProgressPanel(int) override {}
+  void SetProgressPanelPosition(int) override {}
+  void HideProgressPanel() override {}
+
+  std::unique_ptr<TKXPrintProgress> CreatePrintProgress(QWidget*) override { return nullptr; }
+  std::unique_ptr<TKXImageProgress> CreateImageProgress(QWidget*) override { return nullptr; }
+
+  QString BaseDir, Kx9Dir, TempDir, DataDir, MyDocumentsDir;
+  TKXMergeDataState State;
+  int Reopened = 0;
+  QString SaveAnswer;
+};
