@@ -8,11 +8,13 @@ namespace {
 
 constexpr qreal ReferenceDpi = 96;
 
-// Painter units per reference pixel: the painter's device resolution, times the zoom.
+// Painter units per reference pixel: the canvas resolution, times the zoom.
 qreal CanvasScale(const TRichTextCanvas& Canvas, int Zoom)
 {
   qreal scale = 1;
-  if (Canvas.Painter && Canvas.Painter->device())
+  if (Canvas.PixelsPerInch > 0)
+    scale = Canvas.PixelsPerInch / ReferenceDpi;
+  else if (Canvas.Painter && Canvas.Painter->device())
     scale = Canvas.Painter->device()->logicalDpiX() / ReferenceDpi;
   if (Zoom > 1 && Zoom <= 6400)
     scale = scale * Zoom / 100;

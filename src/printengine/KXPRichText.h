@@ -42,11 +42,14 @@ private:
 };
 
 // What rich text takes from the canvas it is drawn on: the painter (none
-// when only measuring) and the font that gives the default character format.
+// when only measuring), the font that gives the default character format,
+// and the resolution of the rectangle's pixels (0: the painter's device's,
+// 96 without a painter).
 struct TRichTextCanvas {
   QPainter* Painter = nullptr;
   QFont Font;
   TColor FontColor = clWindowText;
+  int PixelsPerInch = 0;
 };
 
 // One rich text laid out in a rectangle of a canvas at a zoom, measured on
