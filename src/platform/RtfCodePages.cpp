@@ -84,3 +84,39 @@ QString DecodeCodePageLeniently(const QByteArray& Bytes, int CodePage)
   }
   return text;
 }
+
+void TCodePageText::AddChar(QChar Char)
+{
+  FlushBytes();
+  FText += Char;
+}
+
+void TCodePageText::AddByte(unsigned char Byte, int CodePage)
+{
+  if (!FBytes.isEmpty() && CodePage != FCodePage)
+    FlushBytes();
+  FCodePage = CodePage;
+  FBytes += static_cast<char>(Byte);
+}
+
+bool TCodePageText::WantsTrailByte() const
+{
+  qsizetype position = 0;
+  while (position < FBytes.size())
+    position += IsLeadByte(static_cast<unsigned char>(FBytes[position]), FCodePage) ? 2 : 1;
+  return position > FBytes.size();
+}
+
+void TCodePageText::FlushBytes()
+{
+  if (FBytes.isEmpty())
+    return;
+  FText += DecodeCodePageLeniently(FBytes, FCodePage);
+  FBytes.clear();
+}
+
+QString TCodePageText::Take()
+{
+  FlushBytes();
+  return std::exchange(FText, QString());
+}

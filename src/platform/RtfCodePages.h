@@ -19,3 +19,21 @@ bool IsSupportedCodePage(int CodePage);
 
 // True when Byte starts a two-byte character in a double-byte code page.
 bool IsLeadByte(unsigned char Byte, int CodePage);
+
+// Text of one run or one font name as it arrives: characters, and bytes of a
+// code page that are decoded together so double-byte pairs stay whole.
+class TCodePageText {
+public:
+  void AddChar(QChar Char);
+  void AddByte(unsigned char Byte, int CodePage);
+  // True when the bytes so far end with the first byte of a pair.
+  bool WantsTrailByte() const;
+  void FlushBytes();
+  QString Take();
+  bool IsEmpty() const { return FText.isEmpty() && FBytes.isEmpty(); }
+
+private:
+  QString FText;
+  QByteArray FBytes;
+  int FCodePage = 0;
+};

@@ -2,6 +2,7 @@
 
 #include "platform/LegacyCodePage.h"
 #include "platform/RtfCodePages.h"
+#include "platform/RtfKeywords.h"
 #include "platform/RtfPicture.h"
 #include "platform/RtfTokenizer.h"
 #include "platform/RtfUnderlineKinds.h"
@@ -15,7 +16,6 @@
 #include <array>
 #include <map>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -35,199 +35,6 @@ constexpr qint64 MaxDecodedPixels = 16 * 1024 * 1024;
 constexpr qreal TwipsPerPixel = 15;
 
 enum class TDestination { Text, Skip, FontTable, ColorTable, Picture, Object };
-
-enum class TKeyword {
-  Par,
-  Line,
-  Tab,
-  Cell,
-  Pard,
-  Plain,
-  Bold,
-  Italic,
-  Strike,
-  Hidden,
-  Underline,
-  Super,
-  Sub,
-  NoSuperSub,
-  Font,
-  FontSize,
-  ForeColor,
-  BackColor,
-  AlignLeft,
-  AlignCenter,
-  AlignRight,
-  AlignJustify,
-  LeftIndent,
-  RightIndent,
-  FirstIndent,
-  SpaceBefore,
-  SpaceAfter,
-  LineSpacing,
-  LineMultiple,
-  TabStop,
-  TabRight,
-  TabCenter,
-  TabDecimal,
-  UnicodeSkip,
-  Unicode,
-  AnsiCodePage,
-  DefaultFont,
-  Charset,
-  FontCodePage,
-  Red,
-  Green,
-  Blue,
-  PictureWidth,
-  PictureHeight,
-  PictureGoalWidth,
-  PictureGoalHeight,
-  PictureScaleX,
-  PictureScaleY,
-  BitsPerPixel,
-  WidthBytes,
-  PictureKind,
-  FontTable,
-  ColorTable,
-  Picture,
-  Object,
-  Result,
-  ReadDestination,
-  SkipDestination,
-  Character
-};
-
-struct TKeywordEntry {
-  TKeyword Keyword;
-  char16_t Character = 0;
-};
-
-const std::unordered_map<std::string_view, TKeywordEntry>& Keywords()
-{
-  static const std::unordered_map<std::string_view, TKeywordEntry> keywords = [] {
-    std::unordered_map<std::string_view, TKeywordEntry> table = {
-        {"par", {TKeyword::Par}},
-        {"sect", {TKeyword::Par}},
-        {"page", {TKeyword::Par}},
-        {"row", {TKeyword::Par}},
-        {"line", {TKeyword::Line}},
-        {"tab", {TKeyword::Tab}},
-        {"cell", {TKeyword::Cell}},
-        {"nestcell", {TKeyword::Cell}},
-        {"pard", {TKeyword::Pard}},
-        {"plain", {TKeyword::Plain}},
-        {"b", {TKeyword::Bold}},
-        {"i", {TKeyword::Italic}},
-        {"strike", {TKeyword::Strike}},
-        {"striked", {TKeyword::Strike}},
-        {"v", {TKeyword::Hidden}},
-        {"super", {TKeyword::Super}},
-        {"sub", {TKeyword::Sub}},
-        {"nosupersub", {TKeyword::NoSuperSub}},
-        {"f", {TKeyword::Font}},
-        {"fs", {TKeyword::FontSize}},
-        {"cf", {TKeyword::ForeColor}},
-        {"highlight", {TKeyword::BackColor}},
-        {"cb", {TKeyword::BackColor}},
-        {"ql", {TKeyword::AlignLeft}},
-        {"qc", {TKeyword::AlignCenter}},
-        {"qr", {TKeyword::AlignRight}},
-        {"qj", {TKeyword::AlignJustify}},
-        {"li", {TKeyword::LeftIndent}},
-        {"ri", {TKeyword::RightIndent}},
-        {"fi", {TKeyword::FirstIndent}},
-        {"sb", {TKeyword::SpaceBefore}},
-        {"sa", {TKeyword::SpaceAfter}},
-        {"sl", {TKeyword::LineSpacing}},
-        {"slmult", {TKeyword::LineMultiple}},
-        {"tx", {TKeyword::TabStop}},
-        {"tqr", {TKeyword::TabRight}},
-        {"tqc", {TKeyword::TabCenter}},
-        {"tqdec", {TKeyword::TabDecimal}},
-        {"uc", {TKeyword::UnicodeSkip}},
-        {"u", {TKeyword::Unicode}},
-        {"ansicpg", {TKeyword::AnsiCodePage}},
-        {"deff", {TKeyword::DefaultFont}},
-        {"fcharset", {TKeyword::Charset}},
-        {"cpg", {TKeyword::FontCodePage}},
-        {"red", {TKeyword::Red}},
-        {"green", {TKeyword::Green}},
-        {"blue", {TKeyword::Blue}},
-        {"picw", {TKeyword::PictureWidth}},
-        {"pich", {TKeyword::PictureHeight}},
-        {"picwgoal", {TKeyword::PictureGoalWidth}},
-        {"pichgoal", {TKeyword::PictureGoalHeight}},
-        {"picscalex", {TKeyword::PictureScaleX}},
-        {"picscaley", {TKeyword::PictureScaleY}},
-        {"wbmbitspixel", {TKeyword::BitsPerPixel}},
-        {"wbmwidthbytes", {TKeyword::WidthBytes}},
-        {"fonttbl", {TKeyword::FontTable}},
-        {"colortbl", {TKeyword::ColorTable}},
-        {"pict", {TKeyword::Picture}},
-        {"object", {TKeyword::Object}},
-        {"result", {TKeyword::Result}},
-        {"shppict", {TKeyword::ReadDestination}},
-        {"emdash", {TKeyword::Character, 0x2014}},
-        {"endash", {TKeyword::Character, 0x2013}},
-        {"bullet", {TKeyword::Character, 0x2022}},
-        {"lquote", {TKeyword::Character, 0x2018}},
-        {"rquote", {TKeyword::Character, 0x2019}},
-        {"ldblquote", {TKeyword::Character, 0x201C}},
-        {"rdblquote", {TKeyword::Character, 0x201D}},
-        {"emspace", {TKeyword::Character, 0x2003}},
-        {"enspace", {TKeyword::Character, 0x2002}},
-        {"qmspace", {TKeyword::Character, 0x2005}},
-    };
-    for (std::string_view kind : TRtfPicture::BlipKinds)
-      table.emplace(kind, TKeywordEntry{TKeyword::PictureKind});
-    for (const TRtfUnderlineKind& kind : RtfUnderlineKinds)
-      table.emplace(kind.Word, TKeywordEntry{TKeyword::Underline});
-    // Destinations whose content is never shown, also when a writer forgot the \* in front.
-    for (std::string_view word : {"nonshppict",
-                                  "fldinst",
-                                  "stylesheet",
-                                  "info",
-                                  "header",
-                                  "headerl",
-                                  "headerr",
-                                  "headerf",
-                                  "footer",
-                                  "footerl",
-                                  "footerr",
-                                  "footerf",
-                                  "listtable",
-                                  "listoverridetable",
-                                  "revtbl",
-                                  "rsidtbl",
-                                  "filetbl",
-                                  "pgdsctbl",
-                                  "xmlnstbl",
-                                  "objdata",
-                                  "objclass",
-                                  "objname",
-                                  "footnote",
-                                  "annotation",
-                                  "atnid",
-                                  "atnauthor",
-                                  "pn",
-                                  "pntxta",
-                                  "pntxtb",
-                                  "themedata",
-                                  "colorschememapping",
-                                  "latentstyles",
-                                  "datastore",
-                                  "generator",
-                                  "panose",
-                                  "falt",
-                                  "bkmkstart",
-                                  "bkmkend",
-                                  "field_private"})
-      table.emplace(word, TKeywordEntry{TKeyword::SkipDestination});
-    return table;
-  }();
-  return keywords;
-}
 
 int Clamp(int Value, int Low, int High)
 {
@@ -277,49 +84,6 @@ struct TFontEntry {
   int CodePage = 0;
 };
 
-// Text of one run or one font name as it arrives: characters, and bytes of a
-// code page that are decoded together so double-byte pairs stay whole.
-class TCodePageText {
-public:
-  void AddChar(QChar Char)
-  {
-    FlushBytes();
-    FText += Char;
-  }
-  void AddByte(unsigned char Byte, int CodePage)
-  {
-    if (!FBytes.isEmpty() && CodePage != FCodePage)
-      FlushBytes();
-    FCodePage = CodePage;
-    FBytes += static_cast<char>(Byte);
-  }
-  bool WantsTrailByte() const
-  {
-    qsizetype position = 0;
-    while (position < FBytes.size())
-      position += IsLeadByte(static_cast<unsigned char>(FBytes[position]), FCodePage) ? 2 : 1;
-    return position > FBytes.size();
-  }
-  void FlushBytes()
-  {
-    if (FBytes.isEmpty())
-      return;
-    FText += DecodeCodePageLeniently(FBytes, FCodePage);
-    FBytes.clear();
-  }
-  QString Take()
-  {
-    FlushBytes();
-    return std::exchange(FText, QString());
-  }
-  bool IsEmpty() const { return FText.isEmpty() && FBytes.isEmpty(); }
-
-private:
-  QString FText;
-  QByteArray FBytes;
-  int FCodePage = 0;
-};
-
 class TRtfParser {
 public:
   TRtfParser(QTextDocument& Document, bool HighUnitsAreBytes)
@@ -340,11 +104,11 @@ private:
   void HandleByte(unsigned char Byte);
   void HandleChar(char16_t Char);
   void HandleUnicodeChar(QChar Char);
-  bool HandleDestination(const TKeywordEntry& Entry, const TRtfToken& Token);
-  bool HandleTableWord(TKeyword Keyword, const TRtfToken& Token);
-  bool HandlePictureWord(TKeyword Keyword, const TRtfToken& Token);
-  void HandleCharWord(TKeyword Keyword, const TRtfToken& Token);
-  void HandleParaWord(TKeyword Keyword, const TRtfToken& Token);
+  bool HandleDestination(const TRtfKeywordEntry& Entry, const TRtfToken& Token);
+  bool HandleTableWord(TRtfKeyword Keyword, const TRtfToken& Token);
+  bool HandlePictureWord(TRtfKeyword Keyword, const TRtfToken& Token);
+  void HandleCharWord(TRtfKeyword Keyword, const TRtfToken& Token);
+  void HandleParaWord(TRtfKeyword Keyword, const TRtfToken& Token);
   void AddTextChar(QChar Char);
   void AddHexDigit(char16_t Char);
   void FinishFontEntry();
@@ -481,32 +245,32 @@ void TRtfParser::HandleToken(const TRtfToken& Token)
 void TRtfParser::HandleWord(const TRtfToken& Token)
 {
   const bool starred = std::exchange(FStarPending, false);
-  const auto found = Keywords().find(Token.Word());
-  if (found == Keywords().end()) {
+  const TRtfKeywordEntry* found = FindRtfKeyword(Token.Word());
+  if (!found) {
     // An unknown destination marked with \* is skipped whole.
     if (starred)
       Top().Destination = TDestination::Skip;
     return;
   }
-  const TKeywordEntry& entry = found->second;
+  const TRtfKeywordEntry& entry = *found;
   if (HandleDestination(entry, Token))
     return;
   if (starred) {
     Top().Destination = TDestination::Skip;
     return;
   }
-  if (entry.Keyword == TKeyword::Unicode) {
+  if (entry.Keyword == TRtfKeyword::Unicode) {
     const int code = Token.Parameter < 0 ? Token.Parameter + 65536 : Token.Parameter;
     const bool valid = Token.HasParameter && code >= 0 && code <= 0xFFFF;
     HandleUnicodeChar(valid ? QChar(code) : QChar(QChar::ReplacementCharacter));
     FSkipCount = Top().UnicodeSkip;
     return;
   }
-  if (entry.Keyword == TKeyword::UnicodeSkip) {
+  if (entry.Keyword == TRtfKeyword::UnicodeSkip) {
     Top().UnicodeSkip = Token.HasParameter ? Clamp(Token.Parameter, 0, MaxUnicodeSkip) : 1;
     return;
   }
-  if (entry.Keyword == TKeyword::Character) {
+  if (entry.Keyword == TRtfKeyword::Character) {
     HandleUnicodeChar(QChar(entry.Character));
     return;
   }
@@ -517,18 +281,18 @@ void TRtfParser::HandleWord(const TRtfToken& Token)
   HandleParaWord(entry.Keyword, Token);
 }
 
-bool TRtfParser::HandleDestination(const TKeywordEntry& Entry, const TRtfToken& Token)
+bool TRtfParser::HandleDestination(const TRtfKeywordEntry& Entry, const TRtfToken& Token)
 {
   TGroupState& group = Top();
   switch (Entry.Keyword) {
-  case TKeyword::FontTable:
+  case TRtfKeyword::FontTable:
     group.Destination = TDestination::FontTable;
     return true;
-  case TKeyword::ColorTable:
+  case TRtfKeyword::ColorTable:
     group.Destination = TDestination::ColorTable;
     FColors.clear();
     return true;
-  case TKeyword::Picture:
+  case TRtfKeyword::Picture:
     if (group.Destination != TDestination::Text || FPictureDepth != 0) {
       group.Destination = TDestination::Skip;
       return true;
@@ -538,16 +302,16 @@ bool TRtfParser::HandleDestination(const TKeywordEntry& Entry, const TRtfToken& 
     FPictureDepth = FGroups.size();
     FHexHigh = -1;
     return true;
-  case TKeyword::Object:
+  case TRtfKeyword::Object:
     if (group.Destination == TDestination::Text)
       group.Destination = TDestination::Object;
     return true;
-  case TKeyword::Result:
-  case TKeyword::ReadDestination:
+  case TRtfKeyword::Result:
+  case TRtfKeyword::ReadDestination:
     if (group.Destination == TDestination::Object || group.Destination == TDestination::Text)
       group.Destination = TDestination::Text;
     return true;
-  case TKeyword::SkipDestination:
+  case TRtfKeyword::SkipDestination:
     group.Destination = TDestination::Skip;
     return true;
   default:
@@ -555,32 +319,32 @@ bool TRtfParser::HandleDestination(const TKeywordEntry& Entry, const TRtfToken& 
   }
 }
 
-bool TRtfParser::HandleTableWord(TKeyword Keyword, const TRtfToken& Token)
+bool TRtfParser::HandleTableWord(TRtfKeyword Keyword, const TRtfToken& Token)
 {
   const int value = Token.Parameter;
   switch (Keyword) {
-  case TKeyword::AnsiCodePage:
+  case TRtfKeyword::AnsiCodePage:
     // A code page this system cannot decode leaves the legacy one in force.
     if (IsSupportedCodePage(value))
       FDocumentCodePage = value;
     return true;
-  case TKeyword::DefaultFont:
+  case TRtfKeyword::DefaultFont:
     FDefaultFont = value;
     Top().Char.Font = value;
     return true;
-  case TKeyword::Charset:
+  case TRtfKeyword::Charset:
     FFontCharset = value;
     return true;
-  case TKeyword::FontCodePage:
+  case TRtfKeyword::FontCodePage:
     FFontCodePage = IsSupportedCodePage(value) ? value : 0;
     return true;
-  case TKeyword::Red:
-  case TKeyword::Green:
-  case TKeyword::Blue:
-    FColorParts[static_cast<int>(Keyword) - static_cast<int>(TKeyword::Red)] = Clamp(value, 0, 255);
+  case TRtfKeyword::Red:
+  case TRtfKeyword::Green:
+  case TRtfKeyword::Blue:
+    FColorParts[static_cast<int>(Keyword) - static_cast<int>(TRtfKeyword::Red)] = Clamp(value, 0, 255);
     FColorHasParts = true;
     return true;
-  case TKeyword::Font:
+  case TRtfKeyword::Font:
     if (Top().Destination != TDestination::FontTable)
       return false;
     FinishFontEntry();
@@ -591,38 +355,38 @@ bool TRtfParser::HandleTableWord(TKeyword Keyword, const TRtfToken& Token)
   }
 }
 
-bool TRtfParser::HandlePictureWord(TKeyword Keyword, const TRtfToken& Token)
+bool TRtfParser::HandlePictureWord(TRtfKeyword Keyword, const TRtfToken& Token)
 {
   if (Top().Destination != TDestination::Picture)
     return false;
   const int value = Token.Parameter;
   switch (Keyword) {
-  case TKeyword::PictureKind:
+  case TRtfKeyword::PictureKind:
     FPicture.Kind = QByteArray(Token.Word().data(), Token.WordLength);
     FPicture.KindParameter = Token.HasParameter ? value : -1;
     break;
-  case TKeyword::PictureWidth:
+  case TRtfKeyword::PictureWidth:
     FPicture.Width = value;
     break;
-  case TKeyword::PictureHeight:
+  case TRtfKeyword::PictureHeight:
     FPicture.Height = value;
     break;
-  case TKeyword::PictureGoalWidth:
+  case TRtfKeyword::PictureGoalWidth:
     FPicture.GoalWidth = value;
     break;
-  case TKeyword::PictureGoalHeight:
+  case TRtfKeyword::PictureGoalHeight:
     FPicture.GoalHeight = value;
     break;
-  case TKeyword::PictureScaleX:
+  case TRtfKeyword::PictureScaleX:
     FPicture.ScaleX = value;
     break;
-  case TKeyword::PictureScaleY:
+  case TRtfKeyword::PictureScaleY:
     FPicture.ScaleY = value;
     break;
-  case TKeyword::BitsPerPixel:
+  case TRtfKeyword::BitsPerPixel:
     FPicture.BitsPerPixel = value;
     break;
-  case TKeyword::WidthBytes:
+  case TRtfKeyword::WidthBytes:
     FPicture.WidthBytes = value;
     break;
   default:
@@ -631,52 +395,52 @@ bool TRtfParser::HandlePictureWord(TKeyword Keyword, const TRtfToken& Token)
   return true;
 }
 
-void TRtfParser::HandleCharWord(TKeyword Keyword, const TRtfToken& Token)
+void TRtfParser::HandleCharWord(TRtfKeyword Keyword, const TRtfToken& Token)
 {
   TCharState& state = Top().Char;
   const int value = Token.Parameter;
   switch (Keyword) {
-  case TKeyword::Plain:
+  case TRtfKeyword::Plain:
     state = TCharState();
     state.Font = FDefaultFont;
     break;
-  case TKeyword::Bold:
+  case TRtfKeyword::Bold:
     state.Bold = ToggleValue(Token);
     break;
-  case TKeyword::Italic:
+  case TRtfKeyword::Italic:
     state.Italic = ToggleValue(Token);
     break;
-  case TKeyword::Strike:
+  case TRtfKeyword::Strike:
     state.Strike = ToggleValue(Token);
     break;
-  case TKeyword::Hidden:
+  case TRtfKeyword::Hidden:
     state.Hidden = ToggleValue(Token) != 0;
     break;
-  case TKeyword::Underline: {
+  case TRtfKeyword::Underline: {
     const auto kind = std::find_if(RtfUnderlineKinds.begin(), RtfUnderlineKinds.end(),
                                    [&](const TRtfUnderlineKind& k) { return k.Word == Token.Word(); });
     state.Underline = ToggleValue(Token) ? static_cast<int>(kind - RtfUnderlineKinds.begin()) : 0;
     break;
   }
-  case TKeyword::Super:
+  case TRtfKeyword::Super:
     state.Vertical = QTextCharFormat::AlignSuperScript;
     break;
-  case TKeyword::Sub:
+  case TRtfKeyword::Sub:
     state.Vertical = QTextCharFormat::AlignSubScript;
     break;
-  case TKeyword::NoSuperSub:
+  case TRtfKeyword::NoSuperSub:
     state.Vertical = QTextCharFormat::AlignNormal;
     break;
-  case TKeyword::Font:
+  case TRtfKeyword::Font:
     state.Font = value;
     break;
-  case TKeyword::FontSize:
+  case TRtfKeyword::FontSize:
     state.HalfPoints = value > 0 ? std::min(value, MaxHalfPoints) : 0;
     break;
-  case TKeyword::ForeColor:
+  case TRtfKeyword::ForeColor:
     state.Fore = value;
     break;
-  case TKeyword::BackColor:
+  case TRtfKeyword::BackColor:
     state.Back = value;
     break;
   default:
@@ -684,68 +448,68 @@ void TRtfParser::HandleCharWord(TKeyword Keyword, const TRtfToken& Token)
   }
 }
 
-void TRtfParser::HandleParaWord(TKeyword Keyword, const TRtfToken& Token)
+void TRtfParser::HandleParaWord(TRtfKeyword Keyword, const TRtfToken& Token)
 {
   TParaState& state = Top().Para;
   const int twips = Clamp(Token.Parameter, -MaxTwips, MaxTwips);
   switch (Keyword) {
-  case TKeyword::Par:
+  case TRtfKeyword::Par:
     if (Top().Destination == TDestination::Text)
       FinishParagraph();
     break;
-  case TKeyword::Line:
+  case TRtfKeyword::Line:
     AddTextChar(QChar::LineSeparator);
     break;
-  case TKeyword::Tab:
-  case TKeyword::Cell:
+  case TRtfKeyword::Tab:
+  case TRtfKeyword::Cell:
     AddTextChar(u'\t');
     break;
-  case TKeyword::Pard:
+  case TRtfKeyword::Pard:
     state = TParaState();
     break;
-  case TKeyword::AlignLeft:
+  case TRtfKeyword::AlignLeft:
     state.Alignment = Qt::AlignLeft;
     break;
-  case TKeyword::AlignCenter:
+  case TRtfKeyword::AlignCenter:
     state.Alignment = Qt::AlignHCenter;
     break;
-  case TKeyword::AlignRight:
+  case TRtfKeyword::AlignRight:
     state.Alignment = Qt::AlignRight;
     break;
-  case TKeyword::AlignJustify:
+  case TRtfKeyword::AlignJustify:
     state.Alignment = Qt::AlignJustify;
     break;
-  case TKeyword::LeftIndent:
+  case TRtfKeyword::LeftIndent:
     state.LeftIndent = twips;
     break;
-  case TKeyword::RightIndent:
+  case TRtfKeyword::RightIndent:
     state.RightIndent = twips;
     break;
-  case TKeyword::FirstIndent:
+  case TRtfKeyword::FirstIndent:
     state.FirstIndent = twips;
     break;
-  case TKeyword::SpaceBefore:
+  case TRtfKeyword::SpaceBefore:
     state.SpaceBefore = std::max(twips, 0);
     break;
-  case TKeyword::SpaceAfter:
+  case TRtfKeyword::SpaceAfter:
     state.SpaceAfter = std::max(twips, 0);
     break;
-  case TKeyword::LineSpacing:
+  case TRtfKeyword::LineSpacing:
     state.LineSpacing = twips;
     break;
-  case TKeyword::LineMultiple:
+  case TRtfKeyword::LineMultiple:
     state.LineMultiple = ToggleValue(Token) != 0;
     break;
-  case TKeyword::TabRight:
+  case TRtfKeyword::TabRight:
     state.NextTabType = QTextOption::RightTab;
     break;
-  case TKeyword::TabCenter:
+  case TRtfKeyword::TabCenter:
     state.NextTabType = QTextOption::CenterTab;
     break;
-  case TKeyword::TabDecimal:
+  case TRtfKeyword::TabDecimal:
     state.NextTabType = QTextOption::DelimiterTab;
     break;
-  case TKeyword::TabStop:
+  case TRtfKeyword::TabStop:
     if (state.Tabs.size() < MaxTabStops)
       state.Tabs.append(QTextOption::Tab(std::max(twips, 0) / TwipsPerPixel, state.NextTabType,
                                          state.NextTabType == QTextOption::DelimiterTab ? QChar('.') : QChar()));

@@ -34,7 +34,6 @@ public:
       FBits |= Bit(format);
   }
   constexpr bool Contains(TRtfTextFormats Format) const { return (FBits & Bit(Format)) != 0; }
-  constexpr uint16_t Bits() const { return FBits; }
 
 private:
   static constexpr uint16_t Bit(TRtfTextFormats Format) { return static_cast<uint16_t>(1u << Format); }

@@ -4,8 +4,8 @@
 #include "platform/LegacyCodePage.h"
 #include "platform/RtfCodePages.h"
 
-#include <QApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QPainter>
 
 #include <cmath>
@@ -33,7 +33,7 @@ void TRtfLabelPadding::SetPad(int Index, int Value)
   Changed();
 }
 
-QRect TRtfLabelPadding::GetRect() const
+QRect TRtfLabelPadding::Rect() const
 {
   return QRect(QPoint(FPadding[0], FPadding[1]), QPoint(FPadding[2], FPadding[3]));
 }
@@ -72,7 +72,7 @@ void TRtfLabelPadding::Apply()
     FOnApply();
 }
 
-TCustomRtfLabel::TCustomRtfLabel() : FPadding([this] { RequestResize(); }), FFont(QApplication::font())
+TCustomRtfLabel::TCustomRtfLabel() : FPadding([this] { RequestResize(); }), FFont(QGuiApplication::font())
 {
   FServices.SetDefaultFont(FFont);
 }

@@ -30,16 +30,15 @@ public:
 
   int GetPad(int Index) const { return FPadding[Index]; }
   void SetPad(int Index, int Value);
-  QRect GetRect() const;
+  QRect Rect() const;
   void SetRect(const QRect& Value);
-  QRect Rect() const { return GetRect(); }
 
   const QRect& ViewInset() const { return FHiMetric; }
 
   // Changes made between the outermost BeginUpdate and EndUpdate apply once.
   void BeginUpdate() { ++FUpdateCount; }
   void EndUpdate();
-  void Assign(const TRtfLabelPadding& Source) { SetRect(Source.GetRect()); }
+  void Assign(const TRtfLabelPadding& Source) { SetRect(Source.Rect()); }
 
 private:
   void Changed();

@@ -28,7 +28,6 @@ public:
   // Painter units per reference pixel: the zoom ratio times the device's
   // resolution over 96.
   void SetScale(qreal Scale);
-  qreal Scale() const { return FScale; }
 
   // Makes every paragraph end flush at both edges.
   void JustifyParagraphs();
