@@ -1,7 +1,5 @@
-#include "platform/Fonts.h"
 #include "printengine/KXPRichText.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -64,14 +62,3 @@ void BM_DrawTypicalLabelText(benchmark::State& State)
 BENCHMARK(BM_DrawTypicalLabelText)->Arg(100)->Arg(400)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  InstallFontSubstitutions();
-  QGuiApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
