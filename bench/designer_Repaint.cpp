@@ -20,19 +20,9 @@ public:
   }
 };
 
-QApplication& Application()
-{
-  static int Argc = 1;
-  static char Name[] = "bench";
-  static char* Argv[] = {Name, nullptr};
-  static QApplication App(Argc, Argv);
-  return App;
-}
-
 // A page of 500 small objects on an A4-sized label.
 std::unique_ptr<TKXDesigner> MakePage(int Zoom)
 {
-  Application();
   auto Designer = std::make_unique<TKXDesigner>();
   Designer->SetPixelsPerInch(96);
   Designer->resize(1280, 900);
@@ -92,5 +82,3 @@ void DragStep(benchmark::State& State)
 BENCHMARK(DragStep)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

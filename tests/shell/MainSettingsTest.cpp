@@ -29,13 +29,6 @@ protected:
     Registry.WriteString(Name, Value);
   }
 
-  QString Stored(const QString& Name)
-  {
-    TRegistry Registry;
-    Registry.OpenKey(DesignerSettingsKey, false);
-    return Registry.ReadString(Name);
-  }
-
   TShellTestFolders Folders;
 };
 
@@ -99,8 +92,8 @@ TEST_F(MainSettings, StoredValuesWinAndEmptyOnesFallBack)
   Store("Printer2_LeftMargin", "1.5");
   const TMainSettings Settings = Read();
   EXPECT_EQ(Settings.SkinName, "office2013LightGray");
-  EXPECT_EQ(Stored("SkinName"), "");
-  EXPECT_EQ(Stored("DefaultDataPath"), Folders.Documents() + "/Quorvel/AppData/Data");
+  EXPECT_EQ(StoredSetting("SkinName"), "");
+  EXPECT_EQ(StoredSetting("DefaultDataPath"), Folders.Documents() + "/Quorvel/AppData/Data");
   EXPECT_EQ(Settings.MaxUndoLevel, 7);
   EXPECT_TRUE(Settings.ActivePrinterIsSecondSlot());
   EXPECT_DOUBLE_EQ(double(Settings.PrinterLeftMargin(true)), 1.5);
@@ -127,8 +120,8 @@ TEST_F(MainSettings, DoubledSeparatorsAreRepairedUnlessTheUserKeepsThem)
   Store("9TempDir", Folders.Path("Base//Temp//"));
   Store("HomePath", "/somewhere/else/");
   EXPECT_EQ(Read().KXTempDir, Folders.Path("Base/Temp/"));
-  EXPECT_EQ(Stored("9TempDir"), Folders.Path("Base/Temp/"));
-  EXPECT_NE(Stored("HomePath"), "/somewhere/else/");
+  EXPECT_EQ(StoredSetting("9TempDir"), Folders.Path("Base/Temp/"));
+  EXPECT_NE(StoredSetting("HomePath"), "/somewhere/else/");
 
   TRegistry Registry;
   Registry.OpenKey(DesignerSettingsKey, true);
@@ -136,7 +129,7 @@ TEST_F(MainSettings, DoubledSeparatorsAreRepairedUnlessTheUserKeepsThem)
   Store("9TempDir", Folders.Path("Base//Temp//"));
   Store("HomePath", "/somewhere/else/");
   EXPECT_EQ(Read().KXTempDir, Folders.Path("Base//Temp//"));
-  EXPECT_EQ(Stored("HomePath"), "/somewhere/else/");
+  EXPECT_EQ(StoredSetting("HomePath"), "/somewhere/else/");
 }
 
 TEST_F(MainSettings, WindowsStoredFoldersAreReadWithForwardSlashes)

@@ -31,13 +31,6 @@ protected:
     return Window;
   }
 
-  QString Stored(const QString& Name)
-  {
-    TRegistry Registry;
-    Registry.OpenKey(DesignerSettingsKey, false);
-    return Registry.ReadString(Name);
-  }
-
   TShellTestFolders Folders;
 };
 
@@ -47,7 +40,7 @@ TEST_F(MainWindow, FirstStartWritesTheSettingsAndOpensTheStockSelection)
   TRegistry Registry;
   ASSERT_TRUE(Registry.OpenKey(DesignerSettingsKey, false));
   EXPECT_GE(Registry.GetValueNames().size(), 46);
-  EXPECT_EQ(Stored("DefaultDesignPath"), Folders.Documents() + "/Quorvel/AppData/Design");
+  EXPECT_EQ(StoredSetting("DefaultDesignPath"), Folders.Documents() + "/Quorvel/AppData/Design");
   EXPECT_TRUE(QFileInfo(Window->Settings.KXTempDir).isDir());
   EXPECT_TRUE(Window->Settings.KXTempDir.startsWith(Folders.Documents() + "/Quorvel/VantaMark9_ENG/"));
   EXPECT_TRUE(QFileInfo(Window->Settings.KXDesignDir).isDir());
@@ -120,11 +113,11 @@ TEST_F(MainWindow, ViewSettingsAreAppliedAtStartAndWrittenAtClose)
   Window->Action("lbtnViewRuler")->setChecked(false);
   Window->Action("lbtnViewInsert")->setChecked(true);
   EXPECT_TRUE(Window->close());
-  EXPECT_EQ(Stored("ShowRuler"), "0");
-  EXPECT_EQ(Stored("ShowViewInsert"), "1");
-  EXPECT_EQ(Stored("ClippingScreenEnabled"), "1");
+  EXPECT_EQ(StoredSetting("ShowRuler"), "0");
+  EXPECT_EQ(StoredSetting("ShowViewInsert"), "1");
+  EXPECT_EQ(StoredSetting("ClippingScreenEnabled"), "1");
   // The print window's clipping choice is its own.
-  EXPECT_EQ(Stored("ClippingEnabled"), "1");
+  EXPECT_EQ(StoredSetting("ClippingEnabled"), "1");
 }
 
 TEST_F(MainWindow, ClosingAModifiedDocumentAsksAndCancelKeepsEverything)

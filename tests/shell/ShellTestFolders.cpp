@@ -2,6 +2,7 @@
 
 #include "platform/Paths.h"
 #include "platform/Registry.h"
+#include "shell/uMainSettings.h"
 
 #include <QDir>
 
@@ -23,4 +24,11 @@ TShellTestFolders::~TShellTestFolders()
 QString TShellTestFolders::Path(const QString& Relative) const
 {
   return Relative.isEmpty() ? FRoot.path() : FRoot.filePath(Relative);
+}
+
+QString StoredSetting(const QString& Name)
+{
+  TRegistry Registry;
+  Registry.OpenKey(DesignerSettingsKey, false);
+  return Registry.ReadString(Name);
 }

@@ -16,3 +16,6 @@ public:
 private:
   QTemporaryDir FRoot;
 };
+
+// A value of the designer's settings key as stored (empty when missing).
+QString StoredSetting(const QString& Name);
