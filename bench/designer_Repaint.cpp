@@ -1,6 +1,5 @@
 #include "designer/KXDesigner.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
@@ -9,19 +8,9 @@
 
 namespace {
 
-QApplication& Application()
-{
-  static int Argc = 1;
-  static char Name[] = "bench";
-  static char* Argv[] = {Name, nullptr};
-  static QApplication App(Argc, Argv);
-  return App;
-}
-
 // A page of 500 small objects on an A4-sized label.
 std::unique_ptr<TKXDesigner> MakePage(int Zoom)
 {
-  Application();
   auto Designer = std::make_unique<TKXDesigner>();
   Designer->SetPixelsPerInch(96);
   Designer->resize(1280, 900);
@@ -84,5 +73,3 @@ void DragStep(benchmark::State& State)
 BENCHMARK(DragStep)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -1,7 +1,7 @@
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbDataset.h"
+#include "support/BenchSupport.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,18 +9,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
 namespace {
 
 constexpr int RecordCount = 100000;
-
-double PeakMemoryMB()
-{
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
 
 // A data file of RecordCount address records, made once.
 const QString& LargeDataFile()
@@ -95,12 +86,3 @@ void BM_ReadAccessFileWhole(benchmark::State& state)
 BENCHMARK(BM_ReadAccessFileWhole)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -1,27 +1,17 @@
-#include "platform/Fonts.h"
 #include "printengine/KXPPreview.h"
 #include "printengine/KXPPrinter.h"
+#include "support/BenchSupport.h"
 
-#include <QGuiApplication>
 #include <QPrinter>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-
-#include <sys/resource.h>
 
 namespace {
 
 constexpr int LabelCount = 10000;
 constexpr int LabelsAcross = 3;
 constexpr int LabelsDown = 10;
-
-double PeakMemoryMB()
-{
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss / 1024.0;
-}
 
 // An address sheet of 30 labels (66.7 x 25.4 mm) on US letter paper.
 void RecordLabels(TKXPPreview& Preview)
@@ -83,14 +73,3 @@ void BM_RecordLabelsAndWritePdf(benchmark::State& State)
 BENCHMARK(BM_RecordLabelsAndWritePdf)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  InstallFontSubstitutions();
-  QGuiApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

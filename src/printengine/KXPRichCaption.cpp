@@ -1,21 +1,33 @@
 #include "printengine/KXPRichCaption.h"
 
+#include "printengine/KXPRichText.h"
 #include "printengine/KXPTextMetrics.h"
-
-#include <QPainter>
-
-// Until the rich-text renderer is wired in, rich captions show their text as
-// plain wrapped lines in the default font.
 
 namespace {
 
-int AlignedLeft(const QRect& Box, int Width, TAlignment Alignment)
+TRtfTextFormats LayoutFormat(TTextLayout Layout)
+{
+  if (Layout == tlBottom)
+    return rtfBottom;
+  if (Layout == tlCenter)
+    return rtfVerticalCenter;
+  return rtfTop;
+}
+
+TRtfTextFormats AlignmentFormat(TAlignment Alignment)
 {
   if (Alignment == taRightJustify)
-    return Box.right() + 1 - Width;
+    return rtfRight;
   if (Alignment == taCenter)
-    return Box.left() + (Box.width() - Width) / 2;
-  return Box.left();
+    return rtfCenter;
+  return rtfLeft;
+}
+
+// The canvas's own font gives text that names none.
+TRichTextCanvas CaptionCanvas(QPainter* Painter, int Ppi)
+{
+  const TKXPFont font;
+  return {Painter, TKXPTextMetrics(font, Ppi).Font(), font.Color, Ppi};
 }
 
 } // namespace
@@ -25,28 +37,17 @@ bool IsRichCaption(const QString& Caption)
   return Caption.contains(QLatin1String("{\\rtf"));
 }
 
-void DrawRichCaption(QPainter& Canvas, const QRect& Box, const QString& Rtf, TAlignment Alignment, TTextLayout Layout,
-                     int Ppi)
+// The paragraphs align themselves: drawing always starts from the left edge.
+void DrawRichCaption(QPainter& Canvas, const QRect& Box, const QString& Rtf, TAlignment, TTextLayout Layout, int Ppi)
 {
-  const TKXPTextMetrics metrics(TKXPFont(), Ppi);
-  QStringList lines;
-  WrapTextLines(Rtf, lines, metrics, true, Box.width());
-  const int height = static_cast<int>(lines.size()) * metrics.TextHeight();
-  int top = Box.top();
-  if (Layout == tlBottom)
-    top = Box.bottom() + 1 - height;
-  else if (Layout == tlCenter)
-    top = Box.top() + (Box.height() - height) / 2;
-  for (const QString& line : lines) {
-    metrics.TextOut(Canvas, AlignedLeft(Box, metrics.TextWidth(line), Alignment), top, line);
-    top += metrics.TextHeight();
-  }
+  QRect rect = Box;
+  DrawRichText(CaptionCanvas(&Canvas, Ppi), rect, Rtf, 100, {rtfLeft, rtfWordBreak, LayoutFormat(Layout)});
 }
 
-int MeasureRichCaptionBottom(const QRect& Box, const QString& Rtf, TAlignment, TTextLayout, int Ppi)
+int MeasureRichCaptionBottom(const QRect& Box, const QString& Rtf, TAlignment Alignment, TTextLayout Layout, int Ppi)
 {
-  const TKXPTextMetrics metrics(TKXPFont(), Ppi);
-  QStringList lines;
-  WrapTextLines(Rtf, lines, metrics, true, Box.width());
-  return Box.top() + static_cast<int>(lines.size()) * metrics.TextHeight();
+  QRect rect = Box;
+  DrawRichText(CaptionCanvas(nullptr, Ppi), rect, Rtf, 100,
+               {AlignmentFormat(Alignment), LayoutFormat(Layout), rtfWordBreak, rtfCalcRect});
+  return rect.top() + rect.height();
 }

@@ -1,0 +1,4 @@
+#pragma once
+
+// Highest resident memory of this process so far, in MB.
+double PeakMemoryMB();
