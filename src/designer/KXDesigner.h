@@ -1,5 +1,6 @@
 #pragma once
 
+#include "designer/KXDGroups.h"
 #include "designer/KXDRuler.h"
 #include "designer/KXDSheet.h"
 #include "designer/KXDSheetInfo.h"
@@ -7,6 +8,7 @@
 #include "document/KXDSurface.h"
 
 #include <QAbstractScrollArea>
+#include <QMenu>
 #include <QPageLayout>
 #include <QPainterPath>
 #include <QPointer>
@@ -19,6 +21,7 @@
 class TGrabHandle;
 class TGrabHandles;
 class TKXBarcodeService;
+class TKXPictureInsertDialogs;
 
 enum class TButtonState : uint8_t { bsLeft, bsRight, bsNone };
 enum class TDesignFileType : uint8_t { dftNone, dftKVN, dftKVM, dftKVO, dftKVD, dftKVF, dftKVZ };
@@ -115,27 +118,57 @@ public:
   bool SingleDrawMode() const { return FSingleDrawMode; }
   void SetSingleDrawMode(bool Value) { FSingleDrawMode = Value; }
 
-  // Selection and the gestures that move and resize it.
-  const std::vector<TKXGraphic*>& SelectedObjects() const { return fSelectedObjects; }
+  // Selection: each entry is an object or a group; an object in a group is
+  // represented by its outermost group.
+  const std::vector<TObjectOrGroup>& SelectedObjects() const { return fSelectedObjects; }
+  void AddSelectedObject(const TObjectOrGroup& Entry);
   void AddSelectedObject(TKXGraphic* obj);
+  void AddSelectedObject(TGroupInfo* Group);
   void UnselectAll();
   void SelectAll();
   void RemoveSelectedEntry(TKXGraphic* obj);
   void ObjectSelection(const TRect& R, bool CrossSelect);
   void RemoveSelectedObject();
+  // The objects of the selection, groups expanded.
+  void GetAllSelectedObject(std::vector<TKXGraphic*>& AList) const;
+  std::vector<TKXGraphic*> AllSelectedObjects() const;
   // Keyboard nudging and sizing of the selection, in pixels.
   void MoveSelectionBy(int dx, int dy);
   void SizeSelectionBy(int dx, int dy);
   bool IsObjectSelected(const TKXGraphic* obj) const;
   bool PtInObject(TKXGraphic*& obj, int X, int Y) const;
   bool PtInSelectedArea(int X, int Y) const;
-  TGrabHandles* GrabHandlesOf(const TKXGraphic* obj) const;
+  TGrabHandles* GrabHandlesOf(const TObjectOrGroup& Entry) const;
   void KXMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y, TObjectType ObjectType);
   void KXMouseMove(Qt::KeyboardModifiers Shift, int X, int Y, TObjectType ObjectType);
   void KXMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y, TObjectType ObjectType);
+  // Opens the editor of the object under the mouse; the press that follows is swallowed.
+  void KXDblClick(int X, int Y, TObjectType ObjectType);
   void GrabMouseDown(TGrabHandle* Sender, Qt::KeyboardModifiers Shift, int X, int Y);
   void GrabMouseMove(Qt::KeyboardModifiers Shift, int X, int Y);
   void GrabMouseUp(Qt::KeyboardModifiers Shift, int X, int Y);
+  void SetDesignerCursor(Qt::KeyboardModifiers Shift, int X, int Y);
+  // Menus for a right click on an object and on empty space.
+  QMenu* PopupObject() const { return FPopupObject; }
+  void SetPopupObject(QMenu* Value) { FPopupObject = Value; }
+  QMenu* PopupDesigner() const { return FPopupDesigner; }
+  void SetPopupDesigner(QMenu* Value) { FPopupDesigner = Value; }
+
+  // Groups, stacking order, alignment, locking and label fitting.
+  const TGroups& Groups() const { return FGroups; }
+  int MaxGroupID() const { return FMaxGroupID; }
+  void SetMaxGroupID(int Value) { FMaxGroupID = Value; }
+  void BindGroup();
+  void ReleaseGroup();
+  void TBLBindGroup(const TGroupInfo& GValues);
+  int GetUniqueGroupID(int GID);
+  void OBJBringToFront();
+  void OBJSendToBack();
+  void SelectedObjectAlign(int Gubun);
+  bool ObjectLock(bool Value);
+  // Act on the given objects, or on the selection's objects when given none.
+  void SetEqualToLabelSize(const std::vector<TKXGraphic*>* Objects = nullptr);
+  void SetPositionToLabelCenter(const std::vector<TKXGraphic*>* Objects = nullptr);
   bool Moving() const { return FMoving; }
   bool Sizing() const { return FSizing; }
   // The feedback figures now on screen.
@@ -164,9 +197,11 @@ public:
   int PvSheetHeight = 297;
   int Tag = 0;
   bool IsClipClose = false;
+  // An object's property dialog or in-place editor is open.
+  bool PropertyEditing = false;
 
   std::function<void(TKXDesigner*)> ChangeModified;
-  std::function<void(TKXDesigner*, const std::vector<TKXGraphic*>&, int)> AfterSelectedChange;
+  std::function<void(TKXDesigner*, const std::vector<TObjectOrGroup>&, int)> AfterSelectedChange;
   std::function<void(TKXDesigner*, long double, long double)> SetRulerPosition;
   std::function<void(TKXDesigner*, const QString&)> OnDropFiles;
   std::function<void(TKXDesigner*, TObjectType)> AfterDrawObjectTypeChange;
@@ -181,6 +216,7 @@ protected:
   void mousePressEvent(QMouseEvent* Event) override;
   void mouseMoveEvent(QMouseEvent* Event) override;
   void mouseReleaseEvent(QMouseEvent* Event) override;
+  void mouseDoubleClickEvent(QMouseEvent* Event) override;
   void wheelEvent(QWheelEvent* Event) override;
   void keyPressEvent(QKeyEvent* Event) override;
   void dragEnterEvent(QDragEnterEvent* Event) override;
@@ -190,9 +226,18 @@ private:
   friend class TKXSheet;
 
   TObjectType SourceAt(int X, int Y) const;
+  // A right press: the object menu on a hit (selecting the object first
+  // when the press lies outside the selection), else the page menu.
+  void ShowPopupAt(int X, int Y);
+  // Moves the selection's objects above (or below) all others, keeping their order.
+  void RestackSelection(bool ToFront);
   void DesignerScrolling();
   void UpdateScrollRange();
   void DoSelectedChange();
+  // The selection entry that stands for obj: its outermost group, or itself.
+  TObjectOrGroup EntryOf(TKXGraphic* obj) const;
+  // Appends an entry with its handle set, without an event; false when it is listed.
+  bool AppendEntry(const TObjectOrGroup& Entry);
   void DoDrawObjectTypeChange();
   // Esc: abandons a move or resize in progress, else empties the selection.
   void CancelGesture();
@@ -223,7 +268,7 @@ private:
   int FnMixLblNo = 1;
   QPainterPath FClipRgn;
   std::vector<std::unique_ptr<TKXGraphic>> FObjects;
-  std::vector<TKXGraphic*> fSelectedObjects;
+  std::vector<TObjectOrGroup> fSelectedObjects;
   std::vector<std::unique_ptr<TGrabHandles>> fGrabHandles;
   std::vector<TKXGraphic*> FTempList;
   std::vector<TKXTrackingShape> FTrackingShapes;
@@ -238,4 +283,10 @@ private:
   int _Y2 = -999;
   Qt::KeyboardModifiers FShiftState;
   std::unique_ptr<TKXBarcodeService> FBarcodeService;
+  TGroupInfo* FGroup = nullptr;
+  TGroups FGroups;
+  int FMaxGroupID = 0;
+  QPointer<QMenu> FPopupObject;
+  QPointer<QMenu> FPopupDesigner;
+  bool isMouseDblClick = false;
 };

@@ -129,7 +129,7 @@ TEST_F(TEditingPage, RubberBandSelectsWhatItCoversOrTouches)
   const struct {
     QPoint From, To;
     Qt::KeyboardModifiers Keys;
-    std::vector<TKXGraphic*> Selected;
+    std::vector<TObjectOrGroup> Selected;
   } Cases[] = {
       {{40, 40}, {200, 130}, {}, {Inside}},
       {{200, 130}, {40, 40}, {}, {Inside}},
@@ -150,11 +150,11 @@ TEST_F(TEditingPage, ClicksSelectAndShiftTogglesAndEscRestores)
   TKXGraphic* First = Place(TObjectType::otRect, {50, 50, 90, 80});
   TKXGraphic* Second = Place(TObjectType::otRect, {150, 50, 190, 80});
   Click({50, 60});
-  EXPECT_EQ(Designer.SelectedObjects(), std::vector<TKXGraphic*>{First});
+  EXPECT_EQ(Designer.SelectedObjects(), std::vector<TObjectOrGroup>{First});
   Click({150, 60}, Qt::ShiftModifier);
-  EXPECT_EQ(Designer.SelectedObjects(), (std::vector<TKXGraphic*>{First, Second}));
+  EXPECT_EQ(Designer.SelectedObjects(), (std::vector<TObjectOrGroup>{First, Second}));
   Click({50, 60}, Qt::ShiftModifier);
-  EXPECT_EQ(Designer.SelectedObjects(), std::vector<TKXGraphic*>{Second});
+  EXPECT_EQ(Designer.SelectedObjects(), std::vector<TObjectOrGroup>{Second});
 
   const TRect Before = Second->BoundsRect();
   QTest::mousePress(Surface(), Qt::LeftButton, {}, QPoint(150, 60));
