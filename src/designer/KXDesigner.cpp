@@ -4,6 +4,7 @@
 #include "common/KXLanguageResource.h"
 #include "designer/KXDGrabHandles.h"
 #include "designer/KXDPaintBox.h"
+#include "designer/KXDPictureInsertion.h"
 #include "designer/KXDRuler.h"
 #include "platform/Rounding.h"
 

@@ -21,7 +21,7 @@
 class TGrabHandle;
 class TGrabHandles;
 class TKXBarcodeService;
-class TKXPictureInsertDialogs;
+class TKXPictureInsertion;
 
 enum class TButtonState : uint8_t { bsLeft, bsRight, bsNone };
 enum class TDesignFileType : uint8_t { dftNone, dftKVN, dftKVM, dftKVO, dftKVD, dftKVF, dftKVZ };
@@ -111,8 +111,22 @@ public:
   void UpdateClipRgn();
 
   // Creation: the factory, insertion with the object's editor, and the drawing tool.
-  std::unique_ptr<TKXGraphic> CreateObject(TObjectType ot);
+  // The factory; virtual so that a page can stand in kinds not built yet.
+  virtual std::unique_ptr<TKXGraphic> CreateObject(TObjectType ot);
+  // Each insertion gives none when the object could not be made or its editor refused.
   TKXGraphic* AddObject(TObjectType ot, const TRect& rect);
+  // Marks the design changed and makes nothing.
+  void AddObject(TObjectType ot);
+  // Places the object at rect after editor mode 4, without the kinds' adjustments.
+  TKXGraphic* AddObject(TObjectType ot, const TRect& rect, int nMode);
+  // Fits the file's content into a 60 mm square centred on the label outline.
+  TKXGraphic* AddObject(TObjectType ot, const QString& FileName);
+  TKXGraphic* OriginalWmfSize(TObjectType ot, const QString& FileName, const TRect& rect);
+  // Adds the new object to the selection instead of replacing it.
+  TKXGraphic* AddTbaleEdit(TObjectType ot, const TRect& rect);
+  // Several pictures or clip arts at rect, all selected; empty when nothing was inserted.
+  std::vector<TKXGraphic*> AddManyObject(TObjectType ot, const TRect& Arect);
+  void SetPictureInsertion(std::unique_ptr<TKXPictureInsertion> Value);
   TObjectType DrawObjectType() const { return FDrawObjectType; }
   void SetDrawObjectType(TObjectType Value);
   bool SingleDrawMode() const { return FSingleDrawMode; }
@@ -247,6 +261,11 @@ private:
   void DrawObject(const TRect& NewRect, TObjectType ot);
   void DrawSel(const TRect& NewRect);
   void UpdateAllGrabHandles();
+  // Shows a new object, selects it (alone or besides the selection) and marks the design changed.
+  TKXGraphic* PlaceNewObject(std::unique_ptr<TKXGraphic> Object, bool KeepSelection);
+  // The pictures of a multiple insertion, made but not placed; false when the user cancelled.
+  bool PickClipArts(std::vector<std::unique_ptr<TKXGraphic>>& Made);
+  bool PickImages(std::vector<std::unique_ptr<TKXGraphic>>& Made);
   int ClientWidthForCentring() const;
   int ClientHeightForCentring() const;
 
@@ -283,6 +302,7 @@ private:
   int _Y2 = -999;
   Qt::KeyboardModifiers FShiftState;
   std::unique_ptr<TKXBarcodeService> FBarcodeService;
+  std::unique_ptr<TKXPictureInsertion> FPictureInsertion;
   TGroupInfo* FGroup = nullptr;
   TGroups FGroups;
   int FMaxGroupID = 0;
