@@ -58,6 +58,11 @@ public:
   bool ModifyDB(const TKXFieldList& flAdd, const TKXFieldList& flDrop);
   void SaveModifyMDB(const QString& AstrMode, const QString& AstrDBFile, const QStringList& AslFieldList,
                      bool AbisSelData);
+  // Turns absolute picture paths of the named fields into drive-relative
+  // ones. An .xlsx workbook is rewritten in place; an .xls workbook, which is
+  // only read, is written as an .xlsx workbook beside it (the user is told).
+  // Answers the workbook written, or the empty text when nothing changed.
+  QString SaveModifyExcel(const QString& AstrDBFile, const QStringList& AslFieldList);
 
   TDbConnection connQuorvel;
   TDbConnection connData1;
