@@ -350,6 +350,13 @@ void TfrmDM::CreateRecentDataTable()
   }
 }
 
+TUpdateCheckResult TfrmDM::UpdateChkeck()
+{
+  return TUpdateCheck({QDir(GetShellFolder(QStringLiteral("Personal"))).filePath(QStringLiteral("Quorvel/VantaMark9")),
+                       FProgramFolder, DownloadServerRoot()})
+      .Run();
+}
+
 QString TfrmDM::HelpVideoPassword()
 {
   TRegistry registry;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/KXFieldList.h"
+#include "common/UpdateCheck.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbDataset.h"
 
@@ -43,6 +44,9 @@ public:
   void ExecDBCommand(TDbConnection& ac, const QString& cmd);
   QString GetAboutItem(const QString& item);
   void CreateRecentDataTable();
+  // Whether an update is due; when it is, the launcher's program file has
+  // been replaced from the download server (a setting).
+  TUpdateCheckResult UpdateChkeck();
   // The password the help-video request would send (a setting).
   static QString HelpVideoPassword();
 
