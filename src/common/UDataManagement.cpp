@@ -3,6 +3,7 @@
 #include "common/KXShellServices.h"
 #include "common/uCommon.h"
 #include "common/uCommonMessages.h"
+#include "common/uDetailInfo.h"
 #include "platform/MessagePresenter.h"
 #include "platform/Registry.h"
 #include "platform/db/DbError.h"
@@ -14,6 +15,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSqlQuery>
 
@@ -22,6 +25,7 @@ TfrmDM* frmDM = nullptr;
 namespace {
 
 const QString CatalogueName = QStringLiteral("Quorvel.sqlite");
+const QString DataHelpPagePath = QStringLiteral("/cs/cs_qna.html?board=qna&mode=read&id=2386&kw_name=&kw=&page=");
 
 QString CanonicalOrAbsolute(const QString& File)
 {
@@ -166,12 +170,17 @@ bool TfrmDM::OpenADOConnection(TDbConnection& ac, const QString& fn)
   } catch (const EDatabaseError& error) {
     switch (error.Kind()) {
     case TDbErrorKind::UnreadableFormat:
-      // Where Windows would install a database engine, tell what can be read.
-      ErrorBox(QStringLiteral("'%1' cannot be read as a data file.\r\nData files are Vanta Mark data files (.sqlite) "
-                              "Microsoft Access files (.mdb, .accdb) and Excel workbooks (.xlsx, .xls), which are "
-                              "read and converted on the first change.")
-                   .arg(QFileInfo(fn).fileName()));
+      ErrorBox(QStringLiteral("'%1' cannot be read as a data file.\r\n").arg(QFileInfo(fn).fileName()) +
+               ReadableDataFileKinds());
       break;
+    case TDbErrorKind::ReaderMissing: {
+      // Where Windows would install a database engine, tell what is missing.
+      TfrmDetailInfo guide(MainWindow());
+      guide.lbTitle->setText(DataReaderGuidance(fn, MissingDataReaders()));
+      guide.btnDetail->setToolTip(DownloadServerRoot() + DataHelpPagePath);
+      guide.exec();
+      break;
+    }
     case TDbErrorKind::PasswordProtected:
     case TDbErrorKind::Locked:
       ErrorBox(QStringLiteral("The original file has a password or cannot be converted."));

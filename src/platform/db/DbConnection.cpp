@@ -53,6 +53,10 @@ void TDbConnection::Open(const QString& FileName)
 {
   Close();
   const TDbFileKind kind = DetectDbFileKind(FileName);
+  // Every kind of data file is worked on through Qt's SQLite driver.
+  if (kind != TDbFileKind::Missing && !QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
+    throw EDatabaseError(TDbErrorKind::ReaderMissing,
+                         QStringLiteral("'%1' cannot be read: the SQLite driver of Qt is missing.").arg(FileName));
   switch (kind) {
   case TDbFileKind::Missing:
     throw EDatabaseError(TDbErrorKind::MissingFile, QStringLiteral("%1 file does not exist.").arg(FileName));
