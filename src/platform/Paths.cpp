@@ -23,7 +23,42 @@ QString ConfinedPath(const QString& Folder, const QString& RelativePath)
   return joined;
 }
 
+namespace {
+
+QString& ConfiguredDocumentsFolder()
+{
+  static QString folder;
+  return folder;
+}
+
+QString& ConfiguredUserDataFolder()
+{
+  static QString folder;
+  return folder;
+}
+
+} // namespace
+
 QString DocumentsFolder()
 {
+  if (!ConfiguredDocumentsFolder().isEmpty())
+    return QDir::cleanPath(ConfiguredDocumentsFolder());
   return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+}
+
+void SetDocumentsFolder(const QString& Folder)
+{
+  ConfiguredDocumentsFolder() = Folder;
+}
+
+QString UserDataFolder()
+{
+  if (!ConfiguredUserDataFolder().isEmpty())
+    return QDir::cleanPath(ConfiguredUserDataFolder());
+  return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+}
+
+void SetUserDataFolder(const QString& Folder)
+{
+  ConfiguredUserDataFolder() = Folder;
 }

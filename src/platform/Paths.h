@@ -14,3 +14,11 @@ QString ConfinedPath(const QString& Folder, const QString& RelativePath);
 
 // The user's documents folder, without trailing separator.
 QString DocumentsFolder();
+// Tests point the documents folder at a temporary folder; an empty text
+// returns to the user's own.
+void SetDocumentsFolder(const QString& Folder);
+
+// Where the desktop looks for the user's program entries and file types
+// (XDG data home), without trailing separator; tests point it elsewhere.
+QString UserDataFolder();
+void SetUserDataFolder(const QString& Folder);

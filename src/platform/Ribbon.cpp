@@ -67,17 +67,38 @@ void TKXBar::AddItem(QAction* Item)
 {
   addAction(Item);
   if (auto* Edit = qobject_cast<TKXBarEditItem*>(Item)) {
-    FItems->addWidget(EditorWithCaption(Edit));
+    AddStacked(EditorWithCaption(Edit));
     return;
   }
   auto* Button = new QToolButton(this);
   Button->setDefaultAction(Item);
   Button->setAutoRaise(true);
-  Button->setToolButtonStyle(qobject_cast<TKXBarLargeButton*>(Item) ? Qt::ToolButtonTextUnderIcon
-                                                                    : Qt::ToolButtonTextBesideIcon);
+  // Buttons keep the width of their caption however narrow the window.
+  Button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+  const bool Large = qobject_cast<TKXBarLargeButton*>(Item) != nullptr;
+  Button->setToolButtonStyle(Large ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonTextBesideIcon);
   if (Item->menu())
     Button->setPopupMode(QToolButton::InstantPopup);
-  FItems->addWidget(Button);
+  // A hidden item takes no room in its group.
+  Button->setVisible(Item->isVisible());
+  connect(Item, &QAction::changed, Button, [Item, Button] { Button->setVisible(Item->isVisible()); });
+  if (Large) {
+    FColumn = nullptr;
+    FItems->addWidget(Button);
+  } else {
+    AddStacked(Button);
+  }
+}
+
+void TKXBar::AddStacked(QWidget* Widget)
+{
+  constexpr int ItemsPerColumn = 3;
+  if (!FColumn || FColumn->count() >= ItemsPerColumn) {
+    FColumn = new QVBoxLayout;
+    FColumn->setSpacing(0);
+    FItems->addLayout(FColumn);
+  }
+  FColumn->addWidget(Widget, 0, Qt::AlignLeft);
 }
 
 QWidget* TKXBar::EditorWithCaption(TKXBarEditItem* Item)

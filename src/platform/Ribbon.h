@@ -10,6 +10,7 @@
 
 class QActionGroup;
 class QHBoxLayout;
+class QVBoxLayout;
 class QLabel;
 class QMenu;
 
@@ -81,13 +82,17 @@ public:
   void SetCaption(const QString& Value);
 
   // Shows Item in the group: a tool button bound to the action, or for an
-  // edit item its editor with the caption beside it.
+  // edit item its editor with the caption beside it. Small buttons and
+  // editors stack up to three in a column, as on a ribbon; a large button
+  // takes the group's full height.
   void AddItem(QAction* Item);
 
 private:
   QWidget* EditorWithCaption(TKXBarEditItem* Item);
+  void AddStacked(QWidget* Widget);
 
   QHBoxLayout* FItems;
+  QVBoxLayout* FColumn = nullptr;
   QLabel* FCaption;
 };
 

@@ -127,3 +127,20 @@ TEST(Ribbon, LayoutItemNamesItsControl)
   EXPECT_NE(Item.Control(), nullptr);
   EXPECT_EQ(Item.Caption(), "Width :");
 }
+
+TEST(Ribbon, AHiddenItemTakesNoRoomInItsGroup)
+{
+  TKXBar Group;
+  TKXBarButton Shown(&Group);
+  TKXBarButton Hidden(&Group);
+  Hidden.setVisible(false);
+  Group.AddItem(&Shown);
+  Group.AddItem(&Hidden);
+  Group.show();
+  const QList<QToolButton*> Buttons = Group.findChildren<QToolButton*>();
+  ASSERT_EQ(Buttons.size(), 2);
+  EXPECT_TRUE(Buttons[0]->isVisible());
+  EXPECT_FALSE(Buttons[1]->isVisible());
+  Hidden.setVisible(true);
+  EXPECT_TRUE(Buttons[1]->isVisible());
+}

@@ -1,7 +1,10 @@
+#include "common/UDataManagement.h"
 #include "platform/Fonts.h"
+#include "shell/SingleInstance.h"
+#include "shell/uMain.h"
+#include "shell/uSplash.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char* argv[])
 {
@@ -9,11 +12,29 @@ int main(int argc, char* argv[])
   QApplication application(argc, argv);
   QApplication::setApplicationName("VantaMark9");
   QApplication::setOrganizationName("Quorvel");
+  QApplication::setApplicationDisplayName("Quorvel Vanta Mark 9");
 
-  QMainWindow window;
-  window.setObjectName("frmMain");
-  window.setWindowTitle("Quorvel Vanta Mark 9");
-  window.resize(1280, 800);
-  window.show();
-  return QApplication::exec();
+  QStringList Arguments = QApplication::arguments();
+  Arguments.removeFirst();
+  TSingleInstance Instance;
+  if (Instance.HandOver(Arguments.value(0)))
+    return 0;
+  Instance.Listen();
+
+  TfrmSplash::BeginLoading();
+  // The data module comes first: the main window's start relies on it.
+  TfrmDM DataModule;
+  DataModule.SetProgramFolder(QApplication::applicationDirPath());
+  frmDM = &DataModule;
+  DataModule.DataModuleCreate();
+  TfrmMain Window(Arguments);
+  frmMain = &Window;
+  QObject::connect(&Instance, &TSingleInstance::Raised, &Window, &TfrmMain::RaiseWithFile);
+  TfrmSplash::EndLoadion();
+  Window.showMaximized();
+  Window.activateWindow();
+  const int Result = QApplication::exec();
+  frmMain = nullptr;
+  frmDM = nullptr;
+  return Result;
 }

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QLocalServer;
+
+// One designer per user: the first start listens on a local socket named
+// after the window title and the user; a later start hands its file argument
+// to it and ends.
+class TSingleInstance : public QObject {
+  Q_OBJECT
+public:
+  explicit TSingleInstance(const QString& Name = DefaultName(), QObject* Parent = nullptr);
+  ~TSingleInstance() override;
+
+  // "Quorvel Vanta Mark 9" in the user's runtime folder, so users never meet.
+  static QString DefaultName();
+
+  // True when a running instance took Argument (possibly empty); then this
+  // process should end.
+  bool HandOver(const QString& Argument) const;
+
+  // Starts listening, replacing a socket left by a crashed instance; false
+  // when another instance listens already.
+  bool Listen();
+
+signals:
+  // A later start asked the running window to come forward with its argument.
+  void Raised(const QString& Argument);
+
+private:
+  void ReadHandOver();
+
+  QString FName;
+  QLocalServer* FServer;
+};

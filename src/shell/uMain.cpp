@@ -1,0 +1,441 @@
+#include "shell/uMain.h"
+
+#include "common/uCommon.h"
+#include "common/uCommonMessages.h"
+#include "common/uEnglishCaptions.h"
+#include "platform/Paths.h"
+#include "platform/Registry.h"
+#include "platform/Ribbon.h"
+#include "shell/FileAssociations.h"
+#include "shell/UsageStatistics.h"
+#include "shell/uMainPanels.h"
+#include "shell/uMainRibbon.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QDockWidget>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolButton>
+
+const QString TempFolderMarker = QStringLiteral(".vantamark9-temp");
+
+namespace {
+
+const QString WindowTitle = QStringLiteral("Quorvel Vanta Mark 9");
+const QStringList SkinNames = {"office2013LightGray", "office2013White", "office2013DarkGray"};
+
+// The commands that draw objects, enabled exactly while a document is open.
+const char* const DrawingTools[] = {"btnLabel",     "lbtnLabel",    "btnFxLabel",  "btnRect",         "lbtn2DBarcode",
+                                    "btn2DBarCode", "btnBarcode",   "lbtnBarCode", "btnZipBarCode",   "lbtnZipBarCode",
+                                    "btnWordArt",   "lbtnWordArt",  "btnGradRect", "lbtnGradRect",    "btnImage",
+                                    "lbtnImage",    "btnMp3",       "lbtnMP3",     "btnRichLabelCmd", "lbtnRichLabel",
+                                    "miRect",       "miRoundRect",  "miElipse",    "miLine",          "miArrow",
+                                    "btnClipArt",   "btnRoundRect", "btnCircle",   "btnLine",         "btnArrow"};
+
+const char* const EditCommands[] = {"lbtnPaste", "btnCut", "btnCopy", "btnDelete"};
+
+const char* const FontCommands[] = {"cbFont",       "cbFontSize",   "btnBold",    "btnItalic",     "btnUnderLine",
+                                    "btnFontColor", "btnStrikeOut", "btnBGColor", "btnFontSizeIn", "btnFontSizeOut"};
+
+const char* const ViewSettings[][2] = {{"ShowRuler", "lbtnViewRuler"},
+                                       {"ShowViewInsert", "lbtnViewInsert"},
+                                       {"ShowLabelObjEdit", "lbtnViewLabelObjEdit"},
+                                       {"ShowTip", "lbtnNotice"}};
+
+QString CanonicalFolder(const QString& Folder)
+{
+  const QString Canonical = QFileInfo(Folder).canonicalFilePath();
+  return Canonical.isEmpty() ? QDir::cleanPath(QFileInfo(Folder).absoluteFilePath()) : Canonical;
+}
+
+} // namespace
+
+bool IsOwnTempFolder(const QString& Folder)
+{
+  if (Folder.trimmed().isEmpty() || QFileInfo(Folder).isRelative() || !QFileInfo(Folder).isDir())
+    return false;
+  const QString Candidate = CanonicalFolder(Folder);
+  for (const QString& Forbidden : {QDir::rootPath(), QDir::homePath(), DocumentsFolder()}) {
+    if (Candidate == CanonicalFolder(Forbidden))
+      return false;
+  }
+  return QFileInfo::exists(QDir(Candidate).filePath(TempFolderMarker));
+}
+
+TfrmMain::TfrmMain(const QStringList& Arguments, QWidget* Parent) : QMainWindow(Parent)
+{
+  FormCreate(Arguments);
+}
+
+TfrmMain::~TfrmMain()
+{
+  msBuffer.close();
+  msBuffer.setData(QByteArray());
+}
+
+QAction* TfrmMain::Action(const QString& Name) const
+{
+  return ActionNamed(this, Name);
+}
+
+void TfrmMain::BuildWindow()
+{
+  setObjectName(QStringLiteral("frmMain"));
+  setWindowTitle(WindowTitle);
+
+  auto* Top = new QWidget(this);
+  auto* TopRow = new QHBoxLayout(Top);
+  TopRow->setContentsMargins(0, 0, 0, 0);
+  auto* ApplicationButton = new QToolButton(Top);
+  ApplicationButton->setObjectName(QStringLiteral("rbApplicationButton"));
+  ApplicationButton->setText(QStringLiteral("File"));
+  connect(ApplicationButton, &QToolButton::clicked, this, &TfrmMain::ShowBackstage);
+  TopRow->addWidget(ApplicationButton, 0, Qt::AlignTop);
+  FRibbon = TMainRibbon::Build(this);
+  TopRow->addWidget(FRibbon, 1);
+  setMenuWidget(Top);
+
+  FCentre = new QStackedWidget(this);
+  FPageArea = MainPanels::BuildPageArea(FCentre);
+  FBackstage = MainPanels::BuildBackstage(FCentre);
+  FCentre->addWidget(FPageArea);
+  FCentre->addWidget(FBackstage);
+  setCentralWidget(FCentre);
+
+  FInsertPanel = MainPanels::BuildInsertPanel(this);
+  addDockWidget(Qt::LeftDockWidgetArea, FInsertPanel);
+  FLabelObjEditPanel = MainPanels::BuildLabelObjEditPanel(this);
+  addDockWidget(Qt::RightDockWidgetArea, FLabelObjEditPanel);
+
+  auto* Bar = new QStatusBar(this);
+  Bar->setObjectName(QStringLiteral("stbar"));
+  FLabelInfo = new QLabel(Bar);
+  FLabelInfo->setObjectName(QStringLiteral("stbarLabelInfo"));
+  FLabelInfo->setMinimumWidth(300);
+  Bar->addWidget(FLabelInfo, 1);
+  auto* RecordCounter = new QLabel(Bar);
+  RecordCounter->setObjectName(QStringLiteral("stbarRecordCounter"));
+  RecordCounter->setMinimumWidth(300);
+  RecordCounter->hide();
+  Bar->addWidget(RecordCounter);
+  auto* KeyboardState = new QLabel(Bar);
+  KeyboardState->setObjectName(QStringLiteral("stbarKeyboardState"));
+  KeyboardState->setFixedWidth(143);
+  Bar->addPermanentWidget(KeyboardState);
+  auto* Zoom = new QSlider(Qt::Horizontal, Bar);
+  Zoom->setObjectName(QStringLiteral("ZoomBar"));
+  Zoom->setRange(10, 500);
+  Zoom->setValue(100);
+  Zoom->setFixedWidth(150);
+  Bar->addPermanentWidget(Zoom);
+  setStatusBar(Bar);
+}
+
+void TfrmMain::WireCommands()
+{
+  for (const auto& View : ViewSettings) {
+    QAction* Button = Action(QString::fromLatin1(View[1]));
+    if (QLatin1String(View[1]) == QLatin1String("lbtnViewInsert"))
+      connect(Button, &QAction::toggled, FInsertPanel, &QWidget::setVisible);
+    if (QLatin1String(View[1]) == QLatin1String("lbtnViewLabelObjEdit"))
+      connect(Button, &QAction::toggled, FLabelObjEditPanel, &QWidget::setVisible);
+  }
+  auto* Skins = qobject_cast<TKXSkinChooserGalleryItem*>(Action(QStringLiteral("scSkins")));
+  Skins->SetSkinNames(SkinNames);
+  connect(Skins, &TKXSkinChooserGalleryItem::SkinChosen, this, &TfrmMain::ApplySkin);
+  connect(Action(QStringLiteral("btnChangeSheet")), &QAction::triggered, this, [this] {
+    isChangeSheet = true;
+    ShowBackstage();
+  });
+  for (const QString& Save : {QStringLiteral("btnFileSave"), QStringLiteral("lbtnSave")})
+    connect(Action(Save), &QAction::triggered, this, &TfrmMain::btnFileSaveClick);
+  connect(Action(QStringLiteral("btnFileOpen")), &QAction::triggered, this, &TfrmMain::btnFileOpenClick);
+
+  // Ctrl with + or - zooms, on the main keyboard as on the numeric pad.
+  const auto ZoomShortcut = [this](const QKeySequence& Keys, const QString& Button) {
+    auto* Shortcut = new QShortcut(Keys, this);
+    connect(Shortcut, &QShortcut::activated, this, [this, Button] {
+      if (!BackstageVisible())
+        Action(Button)->trigger();
+    });
+  };
+  for (const QKeySequence& Keys : {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal),
+                                   QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Plus)})
+    ZoomShortcut(Keys, QStringLiteral("lbtnViewZin"));
+  for (const QKeySequence& Keys :
+       {QKeySequence(Qt::CTRL | Qt::Key_Minus), QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Minus)})
+    ZoomShortcut(Keys, QStringLiteral("lbtnViewZOut"));
+}
+
+void TfrmMain::FormCreate(const QStringList& Arguments)
+{
+  BuildWindow();
+  WireCommands();
+  FUsageStatistics = new TUsageStatistics(this);
+
+  msBuffer.open(QIODevice::ReadWrite);
+  mbMaximize = true;
+  mbFirstActive = true;
+  mnSheetRepeatCnt = 1;
+  mnPrnMode = -1;
+  mnRepeatPrnCnt = 1;
+  mnLMMode = 1;
+  mnStateZoom = 100;
+  FMergeData.mnDataFormExitState = -1;
+  mnScrPosTmp = -1;
+  mstrAryPasteFile.assign(1000, QString());
+
+  Settings.KXBaseDir = GetBaseDirectory(QStringLiteral("VantaMark9_ENG"));
+  Settings.KXMyDocumentsDir = GetShellFolder(QStringLiteral("Personal")) + QLatin1Char('/');
+  GetRegInfo(Settings);
+  RegisterDesignFileTypes(UserDataFolder(), QCoreApplication::applicationFilePath());
+  SetBrowserEmulation();
+  mbShowSelectSheet = Settings.mbShowSelectSheet;
+  SkinName = Settings.SkinName;
+  mnMaxUndoLevel = Settings.MaxUndoLevel;
+  ApplyViewSettings();
+  CreateWorkFolders();
+  SetDefaultPath(Settings);
+
+  mbChangeDesignerDrawObjectType = true;
+  isSinglePagePreview = true;
+  isPrintLabelLayout = false;
+  mstrCurrentKVFFile.clear();
+  const QString FirstArgument = Arguments.value(0);
+  mbDirectOpen = !Arguments.isEmpty() && FirstArgument != QStringLiteral("vez");
+  if (mbDirectOpen) {
+    mstrCurrentKVFFile = FirstArgument;
+    mstrRealFileName = FirstArgument;
+  }
+
+  SetFileMenuEnabled();
+  SetEditMenuEnabled(false);
+  SetFontAttribMenuEnabled(false);
+  ApplySkin(SkinName);
+  ApplyInterfaceFont();
+  ApplyEnglishCaptions(this);
+  resize(1280, 800);
+}
+
+void TfrmMain::ApplyViewSettings()
+{
+  Action(QStringLiteral("lbtnViewRuler"))->setChecked(Settings.ShowRuler);
+  Action(QStringLiteral("lbtnViewInsert"))->setChecked(Settings.ShowViewInsert);
+  Action(QStringLiteral("lbtnViewLabelObjEdit"))->setChecked(Settings.ShowLabelObjEdit);
+  Action(QStringLiteral("lbtnNotice"))->setChecked(Settings.ShowTip);
+  Action(QStringLiteral("lbtnClipping"))->setChecked(Settings.ClippingScreenEnabled);
+  FInsertPanel->setVisible(Settings.ShowViewInsert);
+  FLabelObjEditPanel->setVisible(Settings.ShowLabelObjEdit);
+}
+
+void TfrmMain::ApplyInterfaceFont()
+{
+  QFont Font = font();
+  Font.setFamily(Settings.mstrDefaultFont);
+  if (Settings.mnDefaultFontSize > 0)
+    Font.setPointSize(Settings.mnDefaultFontSize);
+  setFont(Font);
+}
+
+void TfrmMain::ApplySkin(const QString& Name)
+{
+  SkinName = Name;
+  qobject_cast<TKXSkinChooserGalleryItem*>(Action(QStringLiteral("scSkins")))->SetCurrentSkin(Name);
+  TRegistry Registry(TRegistryRoot::CurrentUser);
+  if (Registry.OpenKey(DesignerSettingsKey, true))
+    Registry.WriteString(QStringLiteral("SkinName"), Name);
+}
+
+void TfrmMain::CreateWorkFolders()
+{
+  // The temp folder is deleted at close, so it is marked as the program's own
+  // only when the program made it; a folder the user named that existed
+  // before is never deleted.
+  const bool TempExisted = QFileInfo(Settings.KXTempDir).isDir();
+  QDir().mkpath(Settings.KXTempDir);
+  if (!TempExisted && QFileInfo(Settings.KXTempDir).isDir()) {
+    QFile Marker(QDir(Settings.KXTempDir).filePath(TempFolderMarker));
+    if (Marker.open(QIODevice::WriteOnly))
+      Marker.close();
+  }
+  QDir().mkpath(Settings.KXImageDir);
+}
+
+void TfrmMain::showEvent(QShowEvent* Event)
+{
+  QMainWindow::showEvent(Event);
+  if (!FShown) {
+    FShown = true;
+    FormShow();
+  }
+}
+
+void TfrmMain::FormShow()
+{
+  SetAlignMenuEnabled(0);
+  FBackstage->setCurrentWidget(FBackstage->findChild<QWidget*>(QStringLiteral("bvsSelectSheet")));
+  FRibbon->setCurrentWidget(FRibbon->findChild<QWidget*>(QStringLiteral("rtHome")));
+}
+
+void TfrmMain::changeEvent(QEvent* Event)
+{
+  QMainWindow::changeEvent(Event);
+  if (Event->type() == QEvent::ActivationChange && isActiveWindow())
+    FormActivate();
+}
+
+void TfrmMain::FormActivate()
+{
+  if (mbFirstActive) {
+    if (mbDirectOpen) {
+      btnFileOpenClick();
+    } else {
+      if (mbShowSelectSheet)
+        ShowBackstage();
+      if (auto* FontBox = findChild<QComboBox*>(QStringLiteral("cbFont")))
+        FontBox->setCurrentText(Settings.mstrUseFont);
+      if (auto* SizeBox = findChild<QComboBox*>(QStringLiteral("cbFontSize")))
+        SizeBox->setCurrentText(QString::number(Settings.mnUseFontSize));
+    }
+  }
+  mbFirstActive = false;
+  if (!mbCopyChk)
+    SetEnabledWhenDifferent(QStringLiteral("btnPastePage"), false);
+  FUsageStatistics->Activate(QString());
+}
+
+void TfrmMain::closeEvent(QCloseEvent* Event)
+{
+  if (FormClose())
+    Event->accept();
+  else
+    Event->ignore();
+}
+
+bool TfrmMain::FormClose()
+{
+  WriteViewSettings();
+  if (mbModifyFlag && !mstrCurrentKVFFile.isEmpty()) {
+    const int Answer = ShowCatalogMessage(1, this);
+    if (Answer == 3)
+      return false;
+    // A save that did not happen keeps the window and the document.
+    if (Answer == 1 && !btnFileSaveClick())
+      return false;
+  }
+  DeleteTempFolder();
+  QApplication::processEvents();
+  return true;
+}
+
+void TfrmMain::WriteViewSettings()
+{
+  TRegistry Registry(TRegistryRoot::CurrentUser);
+  if (!Registry.OpenKey(DesignerSettingsKey, true))
+    return;
+  for (const auto& View : ViewSettings)
+    Registry.WriteBool(QString::fromLatin1(View[0]), Action(QString::fromLatin1(View[1]))->isChecked());
+  Registry.WriteString(QStringLiteral("SkinName"), SkinName);
+  Registry.WriteBool(QStringLiteral("ClippingScreenEnabled"), true);
+}
+
+void TfrmMain::DeleteTempFolder()
+{
+  if (IsOwnTempFolder(Settings.KXTempDir))
+    QDir(Settings.KXTempDir).removeRecursively();
+}
+
+void TfrmMain::RaiseWithFile(const QString& FileName)
+{
+  if (isMinimized())
+    showNormal();
+  raise();
+  activateWindow();
+  if (FileName.isEmpty() || FileName == QStringLiteral("vez"))
+    return;
+  mbDirectOpen = true;
+  mstrCurrentKVFFile = FileName;
+  mstrRealFileName = FileName;
+  btnFileOpenClick();
+}
+
+bool TfrmMain::btnFileSaveClick()
+{
+  return false;
+}
+
+void TfrmMain::btnFileOpenClick() {}
+
+void TfrmMain::ShowBackstage()
+{
+  FCentre->setCurrentWidget(FBackstage);
+}
+
+void TfrmMain::HideBackstage()
+{
+  FCentre->setCurrentWidget(FPageArea);
+}
+
+bool TfrmMain::BackstageVisible() const
+{
+  return FCentre->currentWidget() == FBackstage;
+}
+
+void TfrmMain::SetEnabledWhenDifferent(const QString& Name, bool Enabled)
+{
+  if (QAction* Command = Action(Name)) {
+    if (Command->isEnabled() != Enabled)
+      Command->setEnabled(Enabled);
+    return;
+  }
+  if (auto* Control = findChild<QWidget*>(Name); Control && Control->isEnabled() != Enabled)
+    Control->setEnabled(Enabled);
+}
+
+void TfrmMain::SetFileMenuEnabled()
+{
+  const bool DocumentOpen = !mstrCurrentKVFFile.isEmpty();
+  const bool SaveEnabled = DocumentOpen && mbModifyFlag;
+  for (const QString& Save : {QStringLiteral("btnFileSave"), QStringLiteral("lbtnSave")})
+    SetEnabledWhenDifferent(Save, SaveEnabled);
+  SetEnabledWhenDifferent(QStringLiteral("btnChangeSheet"), DocumentOpen);
+  SetEnabledWhenDifferent(QStringLiteral("btnLandScape"), DocumentOpen);
+  SetEnabledWhenDifferent(QStringLiteral("lbtnPrint"), DocumentOpen);
+  SetEnabledWhenDifferent(QStringLiteral("btnData"), false);
+  SetEnabledWhenDifferent(QStringLiteral("lbtnData"), false);
+  for (const char* Tool : DrawingTools)
+    SetEnabledWhenDifferent(QString::fromLatin1(Tool), DocumentOpen);
+}
+
+void TfrmMain::SetEditMenuEnabled(bool bFlag)
+{
+  for (const char* Command : EditCommands)
+    SetEnabledWhenDifferent(QString::fromLatin1(Command), bFlag);
+}
+
+void TfrmMain::SetFontAttribMenuEnabled(bool bFlag)
+{
+  for (const char* Command : FontCommands)
+    SetEnabledWhenDifferent(QString::fromLatin1(Command), bFlag);
+}
+
+void TfrmMain::SetAlignMenuEnabled(int ObjCount)
+{
+  QWidget* ObjectTab = findChild<QWidget*>(QStringLiteral("tsObjEdit"));
+  for (QPushButton* Button : ObjectTab->findChildren<QPushButton*>()) {
+    const int Tag = Button->property("Tag").toInt();
+    if (Tag >= 95 && Tag <= 102)
+      Button->setEnabled(ObjCount > 1);
+  }
+}

@@ -1,0 +1,66 @@
+#include "shell/uImageProgress.h"
+#include "shell/uMain.h"
+
+#include <QFileDialog>
+#include <QProgressBar>
+
+void TfrmMain::OpenActiveMember(int Mode, int GroupID, const QString& ixField, const QString& ConnectStr)
+{
+  // The merge data set and its grid come with the linked-record view.
+  Q_UNUSED(Mode);
+  Q_UNUSED(GroupID);
+  Q_UNUSED(ixField);
+  Q_UNUSED(ConnectStr);
+}
+
+void TfrmMain::OpenActiveMember(const QString& TableName)
+{
+  Q_UNUSED(TableName);
+}
+
+QString TfrmMain::AskSaveFileName(const QString& Title, const QString& Filter, const QString& DefaultExt,
+                                  const QString& Folder, const QString& Proposed)
+{
+  QFileDialog Dialog(this, Title, Folder, Filter);
+  Dialog.setAcceptMode(QFileDialog::AcceptSave);
+  Dialog.setDefaultSuffix(DefaultExt);
+  Dialog.selectFile(Proposed);
+  return Dialog.exec() == QDialog::Accepted ? Dialog.selectedFiles().value(0) : QString();
+}
+
+bool TfrmMain::LoadFromQuorvelFile(const QString& FileName)
+{
+  // The design container reader is not part of the window yet.
+  Q_UNUSED(FileName);
+  return false;
+}
+
+void TfrmMain::ShowProgressPanel(int Max)
+{
+  auto* Bar = findChild<QProgressBar*>(QStringLiteral("pbProgress"));
+  Bar->setRange(0, Max);
+  Bar->setValue(0);
+  findChild<QWidget*>(QStringLiteral("pnProgress"))->show();
+}
+
+void TfrmMain::SetProgressPanelPosition(int Position)
+{
+  findChild<QProgressBar*>(QStringLiteral("pbProgress"))->setValue(Position);
+}
+
+void TfrmMain::HideProgressPanel()
+{
+  findChild<QWidget*>(QStringLiteral("pnProgress"))->hide();
+}
+
+std::unique_ptr<TKXPrintProgress> TfrmMain::CreatePrintProgress(QWidget* Owner)
+{
+  // The print progress window comes with the print command.
+  Q_UNUSED(Owner);
+  return nullptr;
+}
+
+std::unique_ptr<TKXImageProgress> TfrmMain::CreateImageProgress(QWidget* Owner)
+{
+  return std::make_unique<TfrmImageProg>(Owner);
+}

@@ -1,0 +1,46 @@
+#include "shell/SingleInstance.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString UniqueName()
+{
+  return "vm-test-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+} // namespace
+
+TEST(SingleInstance, ASecondStartHandsItsFileToTheFirst)
+{
+  const QString Name = UniqueName();
+  TSingleInstance First(Name);
+  EXPECT_FALSE(First.HandOver("nobody listens yet"));
+  ASSERT_TRUE(First.Listen());
+
+  QSignalSpy Raised(&First, &TSingleInstance::Raised);
+  TSingleInstance Second(Name);
+  EXPECT_FALSE(Second.Listen());
+  EXPECT_TRUE(Second.HandOver("/home/kim/Design/price tags.kvf"));
+  ASSERT_TRUE(Raised.wait(2000));
+  EXPECT_EQ(Raised.first().first().toString(), "/home/kim/Design/price tags.kvf");
+
+  EXPECT_TRUE(Second.HandOver(QString()));
+  ASSERT_TRUE(Raised.wait(2000));
+  EXPECT_EQ(Raised.last().first().toString(), "");
+}
+
+TEST(SingleInstance, ASocketLeftByACrashedRunIsTakenOver)
+{
+  const QString Name = UniqueName();
+  QFile Stale(QDir::temp().filePath(Name));
+  ASSERT_TRUE(Stale.open(QIODevice::WriteOnly));
+  Stale.close();
+  TSingleInstance Next(Name);
+  EXPECT_TRUE(Next.Listen());
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QTemporaryDir>
+
+// A virtual X server for starting the designer as a whole program, with a
+// home folder of its own so the user's settings and documents stay untouched.
+class TVirtualDisplay {
+public:
+  TVirtualDisplay();
+  ~TVirtualDisplay();
+
+  // False when no X server could be started (Xvfb missing).
+  bool Running() const { return FRunning; }
+  QProcessEnvironment Environment() const;
+
+  // Whether a viewable top-level window with that title exists.
+  bool WindowShown(const QString& Title) const;
+  // Waits up to TimeoutMs for the window; polls every few milliseconds.
+  bool WaitForWindow(const QString& Title, int TimeoutMs) const;
+  bool Screenshot(const QString& FileName) const;
+
+private:
+  QTemporaryDir FHome;
+  QProcess FServer;
+  QString FDisplay;
+  bool FRunning = false;
+};
