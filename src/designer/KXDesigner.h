@@ -266,6 +266,8 @@ private:
   // The pictures of a multiple insertion, made but not placed; false when the user cancelled.
   bool PickClipArts(std::vector<std::unique_ptr<TKXGraphic>>& Made);
   bool PickImages(std::vector<std::unique_ptr<TKXGraphic>>& Made);
+  // Makes one object of kind ot per file, blank lines skipped; false at the first that fails.
+  bool LoadPictures(TObjectType ot, const QStringList& Files, std::vector<std::unique_ptr<TKXGraphic>>& Made);
   int ClientWidthForCentring() const;
   int ClientHeightForCentring() const;
 

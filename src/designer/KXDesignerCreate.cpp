@@ -115,15 +115,12 @@ std::vector<TKXGraphic*> TKXDesigner::AddManyObject(TObjectType ot, const TRect&
   return Inserted;
 }
 
-bool TKXDesigner::PickClipArts(std::vector<std::unique_ptr<TKXGraphic>>& Made)
+bool TKXDesigner::LoadPictures(TObjectType ot, const QStringList& Files, std::vector<std::unique_ptr<TKXGraphic>>& Made)
 {
-  QStringList Files;
-  if (!FPictureInsertion->ChooseClipArt(LanguageText(9) + LanguageText(15), Files))
-    return false;
   for (const QString& File : Files) {
     if (File.trimmed().isEmpty())
       continue;
-    auto Object = CreateObject(TObjectType::otClipArtN);
+    auto Object = CreateObject(ot);
     if (!Object || !FPictureInsertion->LoadPicture(*Object, File))
       return false;
     Made.push_back(std::move(Object));
@@ -131,19 +128,18 @@ bool TKXDesigner::PickClipArts(std::vector<std::unique_ptr<TKXGraphic>>& Made)
   return true;
 }
 
+bool TKXDesigner::PickClipArts(std::vector<std::unique_ptr<TKXGraphic>>& Made)
+{
+  QStringList Files;
+  return FPictureInsertion->ChooseClipArt(LanguageText(9) + LanguageText(15), Files) &&
+         LoadPictures(TObjectType::otClipArtN, Files, Made);
+}
+
 bool TKXDesigner::PickImages(std::vector<std::unique_ptr<TKXGraphic>>& Made)
 {
   QStringList Files;
-  if (!FPictureInsertion->ChooseImageFiles(Files))
+  if (!FPictureInsertion->ChooseImageFiles(Files) || !LoadPictures(TObjectType::otImage, Files, Made))
     return false;
-  for (const QString& File : Files) {
-    if (File.trimmed().isEmpty())
-      continue;
-    auto Object = CreateObject(TObjectType::otImage);
-    if (!Object || !FPictureInsertion->LoadPicture(*Object, File))
-      return false;
-    Made.push_back(std::move(Object));
-  }
   std::vector<TKXGraphic*> Chosen;
   for (const auto& Object : Made)
     Chosen.push_back(Object.get());

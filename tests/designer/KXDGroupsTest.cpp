@@ -1,4 +1,5 @@
 #include "BoxObject.h"
+#include "PageSupport.h"
 #include "designer/KXDGrabHandles.h"
 #include "designer/KXDesigner.h"
 
@@ -46,13 +47,6 @@ struct TGroupPage : testing::Test {
     return Order;
   }
   QWidget* Surface() { return Designer.viewport(); }
-  void Drag(QWidget* Widget, QPoint From, QPoint To, Qt::KeyboardModifiers Keys = {})
-  {
-    QTest::mousePress(Widget, Qt::LeftButton, Keys, From);
-    QTest::mouseEvent(QTest::MouseMove, Widget, Qt::NoButton, Keys, From + QPoint(1, 1));
-    QTest::mouseEvent(QTest::MouseMove, Widget, Qt::NoButton, Keys, To);
-    QTest::mouseRelease(Widget, Qt::LeftButton, Keys, To);
-  }
 
   TKXDesigner Designer;
 };
@@ -145,12 +139,12 @@ TEST_F(TGroupPage, DraggingAMemberMovesAndSizesTheWholeGroup)
   Select({A, B});
   Designer.BindGroup();
   TGroupInfo* Group = Designer.Groups().GetItem(0);
-  Drag(Surface(), {110, 60}, {120, 70});
+  DragWidget(Surface(), {110, 60}, {120, 70});
   EXPECT_EQ(A->BoundsRect(), (TRect{110, 60, 160, 90}));
   EXPECT_EQ(B->BoundsRect(), (TRect{210, 60, 310, 160}));
 
   // The right-centre handle of the group stretches both members in proportion.
-  Drag(&Designer.GrabHandlesOf(Group)->Handle(5), {3, 3}, {43, 3});
+  DragWidget(&Designer.GrabHandlesOf(Group)->Handle(5), {3, 3}, {43, 3});
   EXPECT_EQ(A->BoundsRect(), (TRect{110, 60, 170, 90}));
   EXPECT_EQ(B->BoundsRect(), (TRect{230, 60, 350, 160}));
   EXPECT_EQ(Group->GetGroupRect(), (TRect{110, 60, 350, 160}));
@@ -240,7 +234,7 @@ TEST_F(TGroupPage, LockingNeedsASelectionAndStopsTheMouse)
   EXPECT_TRUE(Designer.ObjectLock(true));
   EXPECT_TRUE(A->Lock());
   EXPECT_TRUE(B->Lock());
-  Drag(Surface(), {60, 60}, {90, 100});
+  DragWidget(Surface(), {60, 60}, {90, 100});
   EXPECT_EQ(A->BoundsRect(), (TRect{50, 50, 90, 80}));
   QTest::keyClick(&Designer, Qt::Key_Right);
   EXPECT_EQ(B->BoundsRect(), (TRect{100, 50, 140, 80}));
@@ -260,16 +254,7 @@ TEST_F(TGroupPage, LockingNeedsASelectionAndStopsTheMouse)
 
 TEST_F(TGroupPage, ObjectsFitAndCentreOnTheLabel)
 {
-  Designer.Tag = 1;
-  TKXSheetInfo Info;
-  Info.LabelName = "Card";
-  Info.SheetWidth = 90;
-  Info.SheetHeight = 50;
-  Info.LabelRows = Info.LabelCols = 1;
-  ASSERT_TRUE(Designer.ApplySheetInfo(Info));
-  Designer.SetMixLblNo(1);
-  Designer.Sheet().SetVisible(true);
-  Designer.SetPrinterOrientation(QPageLayout::Portrait);
+  ASSERT_TRUE(ShowSingleLabel(Designer, "Card", 90, 50));
   const long double L = Designer.Sheet().LeftMM();
   const long double T = Designer.Sheet().TopMM();
   ASSERT_DOUBLE_EQ(Designer.Sheet().WidthMM(), 90);

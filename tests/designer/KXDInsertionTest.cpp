@@ -1,4 +1,5 @@
 #include "BoxObject.h"
+#include "PageSupport.h"
 #include "designer/KXDPaintBox.h"
 #include "designer/KXDPictureInsertion.h"
 #include "designer/KXDesigner.h"
@@ -174,16 +175,7 @@ TEST_F(TInsertionPage, AFailedPassLeavesThePageAsItWas)
 
 TEST_F(TInsertionPage, TheOtherInsertionsPlaceWhatTheirEditorAccepts)
 {
-  Designer.Tag = 1;
-  TKXSheetInfo Info;
-  Info.LabelName = "Card";
-  Info.SheetWidth = 90;
-  Info.SheetHeight = 50;
-  Info.LabelRows = Info.LabelCols = 1;
-  ASSERT_TRUE(Designer.ApplySheetInfo(Info));
-  Designer.SetMixLblNo(1);
-  Designer.Sheet().SetVisible(true);
-  Designer.SetPrinterOrientation(QPageLayout::Portrait);
+  ASSERT_TRUE(ShowSingleLabel(Designer, "Card", 90, 50));
 
   // The content's 2 : 1 shape is fitted into a 60 mm square on the label's middle.
   auto* Fitted = static_cast<TPictureStandIn*>(Designer.AddObject(TObjectType::otClipArt, QString("logo.wmf")));
