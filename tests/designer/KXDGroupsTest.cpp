@@ -142,6 +142,11 @@ TEST_F(TGroupPage, DraggingAMemberMovesAndSizesTheWholeGroup)
   DragWidget(Surface(), {110, 60}, {120, 70});
   EXPECT_EQ(A->BoundsRect(), (TRect{110, 60, 160, 90}));
   EXPECT_EQ(B->BoundsRect(), (TRect{210, 60, 310, 160}));
+  // A press in the group's rectangle between its members drags the group too.
+  DragWidget(Surface(), {180, 130}, {170, 120});
+  EXPECT_EQ(A->BoundsRect(), (TRect{100, 50, 150, 80}));
+  EXPECT_EQ(Designer.SelectedObjects(), TEntries{Group});
+  DragWidget(Surface(), {110, 60}, {120, 70});
 
   // The right-centre handle of the group stretches both members in proportion.
   DragWidget(&Designer.GrabHandlesOf(Group)->Handle(5), {3, 3}, {43, 3});
