@@ -22,7 +22,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QVBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
@@ -31,6 +30,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 const QString TempFolderMarker = QStringLiteral(".vantamark9-temp");
 

@@ -386,8 +386,7 @@ void TfrmMain::KXDesignerRefreshApply(int nIdx)
     if (Stock.MixLBLCnt > 0 && Designer->ObjectCount() == 0)
       Designer->SetMixLblNo(Designer->CurrentLabel);
     Designer->SetPrinterOrientation(Designer->PrinterOrientation());
-    Designer->Sheet().SetLabelCode(Designer->Sheet().CompName, Designer->Sheet().TypeName,
-                                   Designer->Sheet().CodeName);
+    Designer->Sheet().SetLabelCode(Designer->Sheet().CompName, Designer->Sheet().TypeName, Designer->Sheet().CodeName);
   }
   if (nIdx == mnCurrDesigner && Stock.MixLBLCnt > 0) {
     if (Stock.MixLBLInfo.Style.contains('4'))

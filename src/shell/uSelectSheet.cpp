@@ -128,7 +128,12 @@ TSelectSheetPage::TSelectSheetPage(QWidget* Parent) : QWidget(Parent)
   BuildControls();
 }
 
-TSelectSheetPage::~TSelectSheetPage() = default;
+TSelectSheetPage::~TSelectSheetPage()
+{
+  // The lists follow one another; none may be told of a neighbour that is already gone.
+  for (TDbDataset* Dataset : {&qTA110, &qTA120, &qTA130})
+    Dataset->OnDataChange = nullptr;
+}
 
 void TSelectSheetPage::BuildControls()
 {
@@ -316,8 +321,12 @@ void TSelectSheetPage::dsTA110DataChange()
   if (!qTA120.Active())
     return;
   const QString Number = qTA110.IsEmpty() ? QString() : FieldText(qTA110, QStringLiteral("COMP_NOXX"));
+  const QString Filter = QStringLiteral("COMP_NOXX = ") + (Number.isEmpty() ? QStringLiteral("9999") : Number);
+  // The same company again keeps the type list where it is.
+  if (Filter == qTA120.Filter())
+    return;
   FFilling = true;
-  qTA120.SetFilter(QStringLiteral("COMP_NOXX = ") + (Number.isEmpty() ? QStringLiteral("9999") : Number));
+  qTA120.SetFilter(Filter);
   qTA120.SetFiltered(true);
   FillList(dgTypeName, qTA120, QStringLiteral("TYPE_NAME"));
   FFilling = false;
@@ -333,9 +342,12 @@ void TSelectSheetPage::dsTA120DataChange()
     const QSignalBlocker Blocker(dgTypeName);
     dgTypeName->setCurrentRow(qTA120.RecNo() - 1);
   }
-  qTA130.SetFilter(QStringLiteral("TYPE_NOXX = ") + (Number.isEmpty() ? QStringLiteral("9999") : Number));
-  qTA130.SetFiltered(true);
-  FillList(dgLablName, qTA130, QStringLiteral("LABL_NAME"));
+  const QString Filter = QStringLiteral("TYPE_NOXX = ") + (Number.isEmpty() ? QStringLiteral("9999") : Number);
+  if (Filter != qTA130.Filter()) {
+    qTA130.SetFilter(Filter);
+    qTA130.SetFiltered(true);
+    FillList(dgLablName, qTA130, QStringLiteral("LABL_NAME"));
+  }
   FFilling = false;
 }
 
@@ -432,8 +444,8 @@ void TSelectSheetPage::SelectSheetSetPreviewSheet()
       Info.LabelStyle = TKXSheetStyle::stRectangle;
     }
   }
-  Info.LabelGubun = FieldInteger(qTA130, QStringLiteral("LABL_CARD")) == 2 ? QStringLiteral("Cards")
-                                                                          : QStringLiteral("Labels");
+  Info.LabelGubun =
+      FieldInteger(qTA130, QStringLiteral("LABL_CARD")) == 2 ? QStringLiteral("Cards") : QStringLiteral("Labels");
   Info.LabelName = FieldText(qTA130, QStringLiteral("LABL_NAME"));
   Info.LabelDescription = FieldText(qTA130, QStringLiteral("LABL_DESC"));
   Info.LabelColor = static_cast<TColor>(FieldInteger(qTA130, QStringLiteral("LABL_COLR")));
@@ -449,9 +461,7 @@ void TSelectSheetPage::SelectSheetSetPreviewSheet()
     Info.RoundWidth = FieldNumber(qTA130, QStringLiteral("ROND_WIDT"));
     Info.RoundHeight = FieldNumber(qTA130, QStringLiteral("ROND_HIGT"));
     const int Hole = FieldInteger(qTA130, QStringLiteral("HOLE_TYPE"));
-    Info.HoleStyle = Hole == 1   ? TKXHoleStyle::hsRectangle
-                     : Hole == 2 ? TKXHoleStyle::hsEllipse
-                                 : TKXHoleStyle::hsNone;
+    Info.HoleStyle = Hole == 1 ? TKXHoleStyle::hsRectangle : Hole == 2 ? TKXHoleStyle::hsEllipse : TKXHoleStyle::hsNone;
     Info.HoleLeft = FieldNumber(qTA130, QStringLiteral("HOLE_LEFT"));
     Info.HoleTop = FieldNumber(qTA130, QStringLiteral("HOLE_TOPX"));
     Info.HoleWidth = FieldNumber(qTA130, QStringLiteral("HOLE_WIDT"));
