@@ -160,6 +160,12 @@ void TfrmMain::WireCommands()
       connect(Button, &QAction::toggled, FInsertPanel, &QWidget::setVisible);
     if (QLatin1String(View[1]) == QLatin1String("lbtnViewLabelObjEdit"))
       connect(Button, &QAction::toggled, FLabelObjEditPanel, &QWidget::setVisible);
+    if (QLatin1String(View[1]) == QLatin1String("lbtnViewRuler"))
+      connect(Button, &QAction::toggled, this, [this](bool Shown) {
+        for (const TKXDesignPage& Page : Pages)
+          if (Page.kxDesigner)
+            Page.kxDesigner->SetShowRuler(Shown);
+      });
   }
   auto* Skins = qobject_cast<TKXSkinChooserGalleryItem*>(Action(QStringLiteral("scSkins")));
   Skins->SetSkinNames(SkinNames);
