@@ -1,6 +1,5 @@
 #include "designer/KXDesigner.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
@@ -8,17 +7,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-class TBenchBox : public TKXGraphic {
-public:
-  using TKXGraphic::TKXGraphic;
-  void Paint(QPainter& Canvas) override
-  {
-    Canvas.setPen(ToQPen(Pen()));
-    Canvas.setBrush(ToQBrush(Brush()));
-    Canvas.drawRect(QRect(0, 0, Width() - 1, Height() - 1));
-  }
-};
 
 // A page of 500 small objects on an A4-sized label.
 std::unique_ptr<TKXDesigner> MakePage(int Zoom)
@@ -37,9 +25,12 @@ std::unique_ptr<TKXDesigner> MakePage(int Zoom)
   Designer->Sheet().SetVisible(true);
   Designer->SetPrinterOrientation(QPageLayout::Portrait);
   for (int i = 0; i < 500; ++i) {
-    TKXGraphic* Box = Designer->AdoptObject(std::make_unique<TBenchBox>(*Designer));
-    Box->SetObjectBounds(Designer->Sheet().LeftMM() + (i % 20) * 10, Designer->Sheet().TopMM() + (i / 20) * 11, 8, 9);
-    Box->SetBrush({0x4080FF, TBrushStyle::bsSolid});
+    // Rectangles, rounded rectangles, ellipses, gradients and arrows in turn.
+    static constexpr TObjectType Kinds[] = {TObjectType::otRect, TObjectType::otRoundRect, TObjectType::otEllipse,
+                                            TObjectType::otGradRect, TObjectType::otArrow};
+    TKXGraphic* Shape = Designer->AdoptObject(Designer->CreateObject(Kinds[i % 5]));
+    Shape->SetObjectBounds(Designer->Sheet().LeftMM() + (i % 20) * 10, Designer->Sheet().TopMM() + (i / 20) * 11, 8, 9);
+    Shape->SetBrush({0x4080FF, bsSolid});
   }
   Designer->SetZoom(Zoom);
   // At high zoom the label lies right of the window: scroll to its corner.

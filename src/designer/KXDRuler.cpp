@@ -3,7 +3,6 @@
 #include "platform/Rounding.h"
 
 #include <QPainter>
-#include <QScreen>
 
 #include <algorithm>
 
@@ -17,12 +16,6 @@ struct TZoomBand {
 TZoomBand BandOf(TRulerUnit Unit)
 {
   return Unit == TRulerUnit::ruMM ? TZoomBand{70, 149} : TZoomBand{30, 69};
-}
-
-int ScreenPixelsPerInch()
-{
-  const QScreen* Screen = QGuiApplication::primaryScreen();
-  return Screen != nullptr ? qRound(Screen->logicalDotsPerInch()) : 96;
 }
 
 } // namespace

@@ -12,7 +12,6 @@
 #include <QMimeData>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -21,12 +20,6 @@
 namespace {
 
 constexpr long double MMPerInch = 25.4L;
-
-int ScreenPixelsPerInch()
-{
-  const QScreen* Screen = QGuiApplication::primaryScreen();
-  return Screen != nullptr ? qRound(Screen->logicalDotsPerInch()) : 96;
-}
 
 } // namespace
 
@@ -372,7 +365,7 @@ void TKXDesigner::PaintClientArea(QPainter& Painter, const QRect& Area)
       Painter.drawEllipse(R);
       break;
     case TKXTrackingKind::RoundRect:
-      Painter.drawRoundedRect(R, Shape.RoundPx / 2.0, Shape.RoundPx / 2.0);
+      Painter.drawRoundedRect(R, Shape.RoundWidthPx / 2.0, Shape.RoundHeightPx / 2.0);
       break;
     }
     Painter.restore();

@@ -42,6 +42,7 @@ public:
   int CurrentLayer() const override { return FCurrentLayer; }
   TDesignType DesignType() const override { return FDesignType; }
   TKXLabelBox SheetBox() const override;
+  TKXLabelClipShape LabelClipShape() const override;
   bool Clipping() const override { return FClipping; }
   const QPainterPath& ClipRgn() const override { return FClipRgn; }
   Qt::KeyboardModifiers ShiftState() const override { return FShiftState; }
@@ -85,7 +86,7 @@ public:
   TColor Color() const { return FColor; }
   void SetColor(TColor Value);
   bool Modified() const { return FModified; }
-  void SetModified(bool Value);
+  void SetModified(bool Value) override;
 
   // Reports the mouse to the rulers and, in surface millimetres, to the host.
   void SetMousePosition(int x, int y);
@@ -106,10 +107,25 @@ public:
   void ObjResizeAdjust();
   void UpdateClipRgn();
 
+  // Creation: the factory, insertion with the object's editor, and the drawing tool.
+  std::unique_ptr<TKXGraphic> CreateObject(TObjectType ot);
+  TKXGraphic* AddObject(TObjectType ot, const TRect& rect);
+  TObjectType DrawObjectType() const { return FDrawObjectType; }
+  void SetDrawObjectType(TObjectType Value);
+  bool SingleDrawMode() const { return FSingleDrawMode; }
+  void SetSingleDrawMode(bool Value) { FSingleDrawMode = Value; }
+
   // Selection and the gestures that move and resize it.
   const std::vector<TKXGraphic*>& SelectedObjects() const { return fSelectedObjects; }
   void AddSelectedObject(TKXGraphic* obj);
   void UnselectAll();
+  void SelectAll();
+  void RemoveSelectedEntry(TKXGraphic* obj);
+  void ObjectSelection(const TRect& R, bool CrossSelect);
+  void RemoveSelectedObject();
+  // Keyboard nudging and sizing of the selection, in pixels.
+  void MoveSelectionBy(int dx, int dy);
+  void SizeSelectionBy(int dx, int dy);
   bool IsObjectSelected(const TKXGraphic* obj) const;
   bool PtInObject(TKXGraphic*& obj, int X, int Y) const;
   bool PtInSelectedArea(int X, int Y) const;
@@ -162,6 +178,7 @@ public:
   std::function<void(TKXDesigner*, const std::vector<TKXGraphic*>&, int)> AfterSelectedChange;
   std::function<void(TKXDesigner*, long double, long double)> SetRulerPosition;
   std::function<void(TKXDesigner*, const QString&)> OnDropFiles;
+  std::function<void(TKXDesigner*, TObjectType)> AfterDrawObjectTypeChange;
 
   TKXBarcodeService* fmBarCode() const { return FBarcodeService.get(); }
   void SetBarcodeService(std::unique_ptr<TKXBarcodeService> Service);
@@ -185,6 +202,14 @@ private:
   void DesignerScrolling();
   void UpdateScrollRange();
   void DoSelectedChange();
+  void DoDrawObjectTypeChange();
+  // Esc: abandons a move or resize in progress, else empties the selection.
+  void CancelGesture();
+  // The end of a line being drawn with Shift: horizontal, vertical or at 45 degrees.
+  QPoint ConstrainedLineEnd(int X, int Y) const;
+  // The feedback figure of a drawing tool, solid, from the first corner to the second.
+  void DrawObject(const TRect& NewRect, TObjectType ot);
+  void DrawSel(const TRect& NewRect);
   void UpdateAllGrabHandles();
   int ClientWidthForCentring() const;
   int ClientHeightForCentring() const;
@@ -212,6 +237,8 @@ private:
   std::vector<TKXGraphic*> FTempList;
   std::vector<TKXTrackingShape> FTrackingShapes;
   TButtonState FButtonState = TButtonState::bsNone;
+  TObjectType FDrawObjectType = TObjectType::otNone;
+  bool FSingleDrawMode = false;
   bool FMoving = false;
   bool FSizing = false;
   int _X1 = 0;

@@ -58,6 +58,60 @@ TKXMixLBLInfo TKXDesigner::SetOneMixLblInfo(int Value) const
   return ::SetOneMixLblInfo(SheetInfo.MixLBLInfo, Value);
 }
 
+namespace {
+
+TKXPClipType MixShapeClipType(const QString& Style)
+{
+  if (Style == QLatin1String("3"))
+    return ctEllipse;
+  return Style == QLatin1String("0") ? ctNone : ctRectangle;
+}
+
+} // namespace
+
+TKXLabelClipShape TKXDesigner::LabelClipShape() const
+{
+  TKXLabelClipShape Shape;
+  if (SheetInfo.MixLBLCnt <= 0) {
+    Shape.OuterType = SheetInfo.LabelStyle == TKXSheetStyle::stEllipse ? ctEllipse : ctRectangle;
+    if (SheetInfo.HoleStyle == TKXHoleStyle::hsRectangle)
+      Shape.InnerType = ctRectangle;
+    else if (SheetInfo.HoleStyle == TKXHoleStyle::hsEllipse)
+      Shape.InnerType = ctEllipse;
+    Shape.Width = FSheet->WidthMM();
+    Shape.Height = FSheet->HeightMM();
+    Shape.RoundWidth = FSheet->RoundWidthMM();
+    Shape.RoundHeight = FSheet->RoundHeightMM();
+    Shape.HoleLeft = FSheet->HoleLeft();
+    Shape.HoleTop = FSheet->HoleTop();
+    Shape.HoleWidth = FSheet->HoleWidth();
+    Shape.HoleHeight = FSheet->HoleHeight();
+    Shape.HoleRoundWidth = FSheet->HoleRoundWidth();
+    Shape.HoleRoundHeight = FSheet->HoleRoundHeight();
+    return Shape;
+  }
+  const TKXMixLBLInfo One = SetOneMixLblInfo(FnMixLblNo);
+  if (One.Left == MixLblFailed)
+    return Shape;
+  Shape.OuterType = MixShapeClipType(One.Style);
+  Shape.InnerType = MixShapeClipType(One.HoleStyle);
+  if (Shape.OuterType != ctNone) {
+    Shape.Width = MixItemToFloat(One.Width);
+    Shape.Height = MixItemToFloat(One.Height);
+    Shape.RoundWidth = MixItemToFloat(One.WRound);
+    Shape.RoundHeight = MixItemToFloat(One.HRound);
+  }
+  if (Shape.InnerType != ctNone) {
+    Shape.HoleLeft = MixItemToFloat(One.HoleLeft);
+    Shape.HoleTop = MixItemToFloat(One.HoleTop);
+    Shape.HoleWidth = MixItemToFloat(One.HoleWidth);
+    Shape.HoleHeight = MixItemToFloat(One.HoleHeight);
+    Shape.HoleRoundWidth = MixItemToFloat(One.HoleWRound);
+    Shape.HoleRoundHeight = MixItemToFloat(One.HoleHRound);
+  }
+  return Shape;
+}
+
 void TKXDesigner::SetMixLblNo(int Value)
 {
   FnMixLblNo = Value;

@@ -2,11 +2,21 @@
 
 #include "designer/KXDGrabHandles.h"
 #include "designer/KXDPaintBox.h"
+#include "document/KXDObjectFactory.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 
 #include <algorithm>
+
+namespace {
+
+bool IsLineTool(TObjectType ot)
+{
+  return ot == TObjectType::otLine || ot == TObjectType::otArrow;
+}
+
+} // namespace
 
 void TKXDesigner::DoSelectedChange()
 {
@@ -23,6 +33,67 @@ void TKXDesigner::AddSelectedObject(TKXGraphic* obj)
   Handles->SetControlObject(obj);
   fGrabHandles.push_back(std::move(Handles));
   DoSelectedChange();
+}
+
+void TKXDesigner::RemoveSelectedEntry(TKXGraphic* obj)
+{
+  const auto Found = std::find(fSelectedObjects.begin(), fSelectedObjects.end(), obj);
+  if (Found == fSelectedObjects.end())
+    return;
+  fGrabHandles.erase(fGrabHandles.begin() + (Found - fSelectedObjects.begin()));
+  fSelectedObjects.erase(Found);
+  DoSelectedChange();
+}
+
+void TKXDesigner::SelectAll()
+{
+  fSelectedObjects.clear();
+  fGrabHandles.clear();
+  for (const auto& Object : FObjects) {
+    fSelectedObjects.push_back(Object.get());
+    auto Handles = std::make_unique<TGrabHandles>(*this);
+    Handles->SetControlObject(Object.get());
+    fGrabHandles.push_back(std::move(Handles));
+  }
+  DoSelectedChange();
+}
+
+void TKXDesigner::ObjectSelection(const TRect& R, bool CrossSelect)
+{
+  const TRect Band = NormalizeRect(R);
+  for (const auto& Object : FObjects)
+    if (Object->ObjectInRect(Band, CrossSelect))
+      AddSelectedObject(Object.get());
+}
+
+void TKXDesigner::RemoveSelectedObject()
+{
+  const std::vector<TKXGraphic*> Removed = fSelectedObjects;
+  UnselectAll();
+  for (auto Object = Removed.rbegin(); Object != Removed.rend(); ++Object)
+    DeleteObject(*Object);
+  SetModified(true);
+}
+
+void TKXDesigner::MoveSelectionBy(int dx, int dy)
+{
+  if (fSelectedObjects.empty())
+    return;
+  for (TKXGraphic* Object : fSelectedObjects) {
+    Object->SetObjectPosition(dx, dy);
+    UpdateSelectedObject(Object);
+  }
+  SetModified(true);
+}
+
+void TKXDesigner::SizeSelectionBy(int dx, int dy)
+{
+  for (TKXGraphic* Object : fSelectedObjects) {
+    if (Object->SetObjectSize(dx, dy)) {
+      UpdateSelectedObject(Object);
+      SetModified(true);
+    }
+  }
 }
 
 void TKXDesigner::UnselectAll()
@@ -100,6 +171,9 @@ void TKXDesigner::KXMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shif
     return;
   }
   FButtonState = TButtonState::bsLeft;
+  // A drawing tool draws its shape while dragging and makes it on release.
+  if (FDrawObjectType != TObjectType::otNone)
+    return;
   TKXGraphic* obj = nullptr;
   const bool Hit = PtInObject(obj, X, Y) || PtInSelectedArea(X, Y);
   if (!Hit) {
@@ -107,12 +181,17 @@ void TKXDesigner::KXMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shif
       UnselectAll();
     return;
   }
-  if (obj != nullptr && !IsObjectSelected(obj)) {
-    if (!(Shift & Qt::ShiftModifier)) {
+  if (obj != nullptr) {
+    if (Shift & Qt::ShiftModifier) {
+      if (IsObjectSelected(obj))
+        RemoveSelectedEntry(obj);
+      else
+        AddSelectedObject(obj);
+    } else if (!IsObjectSelected(obj)) {
       fSelectedObjects.clear();
       fGrabHandles.clear();
+      AddSelectedObject(obj);
     }
-    AddSelectedObject(obj);
   }
   if ((Shift & Qt::ControlModifier) || fSelectedObjects.empty())
     return;
@@ -126,26 +205,68 @@ void TKXDesigner::KXMouseMove(Qt::KeyboardModifiers Shift, int X, int Y, TObject
 {
   FShiftState = Shift;
   SetMousePosition(X, Y);
-  if (FButtonState != TButtonState::bsLeft || !FMoving)
+  if (FButtonState != TButtonState::bsLeft)
     return;
-  for (TKXGraphic* Moved : FTempList)
-    Moved->Moving(X, Y);
+  const bool Spanned = _X2 != _X1 || _Y2 != _Y1;
+  if (FDrawObjectType == TObjectType::otNone) {
+    if (FMoving) {
+      for (TKXGraphic* Moved : FTempList)
+        Moved->Moving(X, Y);
+      return;
+    }
+    if (Spanned)
+      DrawSel({_X1, _Y1, _X2, _Y2});
+    DrawSel({_X1, _Y1, X, Y});
+    _X2 = X;
+    _Y2 = Y;
+    return;
+  }
+  QPoint End(X, Y);
+  if ((Shift & Qt::ShiftModifier) && IsLineTool(FDrawObjectType))
+    End = ConstrainedLineEnd(X, Y);
+  if (Spanned)
+    DrawObject({_X1, _Y1, _X2, _Y2}, FDrawObjectType);
+  DrawObject({_X1, _Y1, End.x(), End.y()}, FDrawObjectType);
+  _X2 = End.x();
+  _Y2 = End.y();
 }
 
 void TKXDesigner::KXMouseUp(Qt::MouseButton, Qt::KeyboardModifiers Shift, int X, int Y, TObjectType)
 {
   FShiftState = Shift;
-  if (FButtonState == TButtonState::bsLeft && FMoving) {
+  const bool Click = _X2 == _X1 && _Y2 == _Y1;
+  const TObjectType Tool = FDrawObjectType;
+  if (FButtonState == TButtonState::bsLeft && Tool != TObjectType::otNone) {
+    TRect Rect;
+    if (Click) {
+      const TObjectSize Size = DefaultObjectSize[static_cast<size_t>(Tool)];
+      Rect = {_X1, _Y1, _X1 + Unit2Pixel(Size.Width), _Y1 + Unit2Pixel(Size.Height)};
+    } else {
+      DrawObject({_X1, _Y1, _X2, _Y2}, Tool);
+      QPoint End(_X2, _Y2);
+      if ((Shift & Qt::ShiftModifier) && IsLineTool(Tool))
+        End = ConstrainedLineEnd(X, Y);
+      Rect = {_X1, _Y1, End.x(), End.y()};
+    }
+    AddObject(Tool, Rect);
+  } else if (FButtonState == TButtonState::bsLeft && FMoving) {
     for (TKXGraphic* Moved : FTempList)
       Moved->Moved(X, Y);
     UpdateAllGrabHandles();
     UpdateScrollRange();
     SetModified(true);
+  } else if (FButtonState == TButtonState::bsLeft && !Click) {
+    DrawSel({_X1, _Y1, _X2, _Y2});
+    ObjectSelection({_X1, _Y1, _X2, _Y2}, Shift & Qt::ControlModifier);
   }
   FButtonState = TButtonState::bsNone;
   FMoving = false;
   FSizing = false;
   FTempList.clear();
+  _X2 = _X1;
+  _Y2 = _Y1;
+  if (FSingleDrawMode && FDrawObjectType != TObjectType::otNone)
+    SetDrawObjectType(TObjectType::otNone);
 }
 
 void TKXDesigner::GrabMouseDown(TGrabHandle* Sender, Qt::KeyboardModifiers Shift, int X, int Y)
@@ -201,10 +322,45 @@ void TKXDesigner::mouseReleaseEvent(QMouseEvent* Event)
 void TKXDesigner::keyPressEvent(QKeyEvent* Event)
 {
   FShiftState = Event->modifiers();
-  if (Event->key() != Qt::Key_Escape) {
+  const bool Ctrl = Event->modifiers() & Qt::ControlModifier;
+  const bool Shift = Event->modifiers() & Qt::ShiftModifier;
+  const int Step = Ctrl ? 5 : 1;
+  QPoint Delta;
+  switch (Event->key()) {
+  case Qt::Key_Escape:
+    CancelGesture();
+    return;
+  case Qt::Key_Delete:
+    RemoveSelectedObject();
+    return;
+  case Qt::Key_A:
+    if (Ctrl)
+      SelectAll();
+    return;
+  case Qt::Key_Left:
+    Delta = {-Step, 0};
+    break;
+  case Qt::Key_Right:
+    Delta = {Step, 0};
+    break;
+  case Qt::Key_Up:
+    Delta = {0, -Step};
+    break;
+  case Qt::Key_Down:
+    Delta = {0, Step};
+    break;
+  default:
     QAbstractScrollArea::keyPressEvent(Event);
     return;
   }
+  if (Shift)
+    SizeSelectionBy(Delta.x(), Delta.y());
+  else
+    MoveSelectionBy(Delta.x(), Delta.y());
+}
+
+void TKXDesigner::CancelGesture()
+{
   if (FMoving) {
     for (TKXGraphic* Moved : FTempList)
       Moved->CancelMoving();

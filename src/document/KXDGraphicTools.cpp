@@ -1,5 +1,7 @@
 #include "document/KXDGraphicTools.h"
 
+#include "printengine/KXPObjects.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -20,13 +22,15 @@ TRect IntersectRect(const TRect& A, const TRect& B)
   return Result.IsEmpty() ? TRect{} : Result;
 }
 
+QRect GdiBox(const TRect& R)
+{
+  return GdiRect(QPoint(R.Left, R.Top), QPoint(R.Right, R.Bottom));
+}
+
 QPen ToQPen(const TPen& Pen)
 {
-  static constexpr Qt::PenStyle Styles[] = {Qt::SolidLine,   Qt::DashLine,       Qt::DotLine,
-                                            Qt::DashDotLine, Qt::DashDotDotLine, Qt::NoPen,
-                                            Qt::SolidLine,   Qt::SolidLine,      Qt::DotLine};
   QPen Result(TColorToQColor(Pen.Color));
-  Result.setStyle(Styles[static_cast<int>(Pen.Style)]);
+  Result.setStyle(ToQtPenStyle(Pen.Style));
   // Windows draws a pen of width 0 or 1 one pixel wide; Qt's cosmetic pen does the same.
   Result.setWidth(Pen.Width <= 1 ? 0 : Pen.Width);
   Result.setJoinStyle(Qt::MiterJoin);
@@ -35,8 +39,5 @@ QPen ToQPen(const TPen& Pen)
 
 QBrush ToQBrush(const TBrush& Brush)
 {
-  static constexpr Qt::BrushStyle Styles[] = {Qt::SolidPattern, Qt::NoBrush,         Qt::HorPattern,
-                                              Qt::VerPattern,   Qt::FDiagPattern,    Qt::BDiagPattern,
-                                              Qt::CrossPattern, Qt::DiagCrossPattern};
-  return QBrush(TColorToQColor(Brush.Color), Styles[static_cast<int>(Brush.Style)]);
+  return QBrush(TColorToQColor(Brush.Color), ToQtBrushStyle(Brush.Style));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Colors.h"
+#include "printengine/KXPSharedTypes.h"
 
 #include <QBrush>
 #include <QPen>
@@ -31,18 +32,6 @@ TRect NormalizeRect(const TRect& R);
 TRect IntersectRect(const TRect& A, const TRect& B);
 
 // Stored as one byte in design streams, in this order.
-enum class TPenStyle : uint8_t {
-  psSolid,
-  psDash,
-  psDot,
-  psDashDot,
-  psDashDotDot,
-  psClear,
-  psInsideFrame,
-  psUserStyle,
-  psAlternate
-};
-
 enum class TPenMode : uint8_t {
   pmBlack,
   pmWhite,
@@ -62,21 +51,10 @@ enum class TPenMode : uint8_t {
   pmNotXor
 };
 
-enum class TBrushStyle : uint8_t {
-  bsSolid,
-  bsClear,
-  bsHorizontal,
-  bsVertical,
-  bsFDiagonal,
-  bsBDiagonal,
-  bsCross,
-  bsDiagCross
-};
-
 // The pen of a design object; Width is in pixels at the current zoom.
 struct TPen {
   TColor Color = clBlack;
-  TPenStyle Style = TPenStyle::psSolid;
+  TPenStyle Style = psSolid;
   TPenMode Mode = TPenMode::pmCopy;
   int Width = 1;
   bool operator==(const TPen&) const = default;
@@ -84,9 +62,13 @@ struct TPen {
 
 struct TBrush {
   TColor Color = clWhite;
-  TBrushStyle Style = TBrushStyle::bsSolid;
+  TBrushStyle Style = bsSolid;
   bool operator==(const TBrush&) const = default;
 };
+
+// The QRect to stroke so that a shape covers R's pixels, right and bottom
+// excluded, as a device draws rectangles and ellipses.
+QRect GdiBox(const TRect& R);
 
 QPen ToQPen(const TPen& Pen);
 QBrush ToQBrush(const TBrush& Brush);

@@ -1,7 +1,9 @@
 #include "document/KXDObject.h"
 
 #include "common/KXLanguageResource.h"
+#include "document/KXDDrawingHelpers.h"
 #include "platform/Rounding.h"
+#include "printengine/KXPPreview.h"
 
 #include <QPainter>
 
@@ -13,11 +15,6 @@ constexpr long double MMPerInch = 25.4L;
 
 // The hit margin around an object, in pixels, so thin objects can be caught.
 constexpr int HitMargin = 4;
-
-bool IsCornerHandle(int Handle)
-{
-  return Handle == 1 || Handle == 3 || Handle == 6 || Handle == 8;
-}
 
 // The share of a grouped object's edge that follows the group's moving edge;
 // a group with no extent on that axis moves the object's edge as if it were alone.
@@ -302,7 +299,27 @@ void TKXGraphic::Draw(QPainter& Canvas, long double Factor) const
   Canvas.drawRect(QRect(R.Left, R.Top, R.Width() - 1, R.Height() - 1));
 }
 
-void TKXGraphic::Print(TKXPPreview&, long double, long double, long double, long double) {}
+void TKXGraphic::Print(TKXPPreview& Preview, long double, long double, long double, long double)
+{
+  TKXPCanvas& Canvas = Preview.Canvas();
+  Canvas.Brush() = TKXPBrush{FBrush.Color, FBrush.Style};
+  Canvas.Pen() =
+      TKXPPen{FPen.Color, FPen.Style, static_cast<int>(Round(Designer().PixelsPerInch() / MMPerInch * FPenWidth))};
+  Canvas.PenWidth = FPenWidth;
+}
+
+TKXGraphic::TPrintPlace TKXGraphic::PrintPlace(long double OriginLeft, long double OriginTop, long double ClipAdjX,
+                                               long double ClipAdjY) const
+{
+  const TKXLabelBox Sheet = Designer().SheetBox();
+  TPrintPlace Place;
+  Place.X = OriginLeft + FObjectLeft - Sheet.Left;
+  Place.Y = OriginTop + FObjectTop - Sheet.Top;
+  Place.X2 = Place.X + FObjectWidth;
+  Place.Y2 = Place.Y + FObjectHeight;
+  GetPrintClipInfo(Designer(), Place.OuterClip, Place.InnerClip, OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
+  return Place;
+}
 
 QRect TKXGraphic::GetGrabHandlesRect() const
 {
@@ -534,3 +551,32 @@ void TKXGraphic::SetPositionToLabelCenter()
 }
 
 void TKXGraphic::Paint(QPainter&) {}
+
+bool TKXGraphic::IsCornerHandle(int Handle)
+{
+  return Handle == 1 || Handle == 3 || Handle == 6 || Handle == 8;
+}
+
+void TKXGraphic::PrepareCanvas(QPainter& Canvas) const
+{
+  Canvas.setPen(ToQPen(FPen));
+  Canvas.setBrush(ToQBrush(FBrush));
+  if (Designer().Clipping() && !Designer().ClipRgn().isEmpty())
+    Canvas.setClipPath(Designer().ClipRgn().translated(-Left(), -Top()), Qt::IntersectClip);
+}
+
+void TKXGraphic::PrepareDrawCanvas(QPainter& Canvas, long double Factor) const
+{
+  TPen Scaled = FPen;
+  Scaled.Width = static_cast<int>(Round(Factor * FPenWidth));
+  Canvas.setPen(ToQPen(Scaled));
+  Canvas.setBrush(ToQBrush(FBrush));
+}
+
+TRect TKXGraphic::PenInsetBox() const
+{
+  const int w = FPen.Width;
+  if (w == 0)
+    return {0, 0, Width(), Height()};
+  return {w / 2, w / 2, Width() - w + w / 2 + 1, Height() - w + w / 2 + 1};
+}

@@ -175,6 +175,29 @@ public:
 
 protected:
   void SetObjectType(TObjectType Value) { FObjectType = Value; }
+  // The canvas takes the object's pen and brush and, while the surface clips,
+  // its clip region (the painter's origin is the object's corner).
+  void PrepareCanvas(QPainter& Canvas) const;
+  // The canvas of a thumbnail takes the pen and brush, the pen scaled.
+  void PrepareDrawCanvas(QPainter& Canvas, long double Factor) const;
+  // The client box inset by the pen so that a thick pen stays inside it.
+  TRect PenInsetBox() const;
+  // The sizing outline for the mouse at (x, y), with the axis and Shift
+  // rules of the handle; false for a handle that sizes nothing.
+  bool SizingOutline(int& x, int& y, bool AdjustForShift, TRect& Outline);
+  static bool IsCornerHandle(int Handle);
+
+  // The move or resize in progress.
+  int _x1 = 0;
+  int _y1 = 0;
+  int _x2 = 0;
+  int _y2 = 0;
+  long double _Top = 0;
+  long double _Left = 0;
+  long double _Bottom = 0;
+  long double _Right = 0;
+  bool FIsFirst = true;
+  int FHandlePosition = 0;
   // Repaints the object's bounds on the surface.
   void Invalidate();
   // The rectangle Draw paints into at Factor pixels per millimetre.
@@ -182,14 +205,23 @@ protected:
   void StyleChanged();
   void RemoveSizingRect();
   TRect GetSizingOffsets(int dx, int dy) const;
+  // Where the object prints when the label lies at OriginLeft, OriginTop on
+  // the page: its box and the label's outer and inner clip (mm).
+  struct TPrintPlace {
+    long double X = 0;
+    long double Y = 0;
+    long double X2 = 0;
+    long double Y2 = 0;
+    TKXPClipInfo OuterClip;
+    TKXPClipInfo InnerClip;
+  };
+  TPrintPlace PrintPlace(long double OriginLeft, long double OriginTop, long double ClipAdjX,
+                         long double ClipAdjY) const;
 
 private:
   long double PixelsPerMM() const;
   long double FromUnit(long double Value) const;
   long double ToUnit(long double Value) const;
-  // The sizing outline for the mouse at (x, y), with the axis and Shift
-  // rules of the handle; false for a handle that sizes nothing.
-  bool SizingOutline(int& x, int& y, bool AdjustForShift, TRect& Outline);
   TRect MovedOutline(int dx, int dy) const;
 
   TKXDesignSurface* FDesigner;
@@ -205,19 +237,9 @@ private:
   QString FObjectName;
   int FZoom = 100;
   TRulerUnit FRulerUnit = TRulerUnit::ruMM;
-  int _x1 = 0;
-  int _y1 = 0;
-  int _x2 = 0;
-  int _y2 = 0;
-  long double _Top = 0;
-  long double _Left = 0;
-  long double _Bottom = 0;
-  long double _Right = 0;
-  bool FIsFirst = true;
   int FObjectID = 0;
   int FGroupID = 0;
   TRect FTopMostGroupRect;
-  int FHandlePosition = 0;
   bool FLock = false;
   int FLayer = 0;
   int FTag = 10001;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/KXDGraphicTools.h"
+#include "printengine/KXPTypes.h"
 
 #include <Qt>
 
@@ -21,6 +22,23 @@ struct TKXLabelBox {
   long double Height = 0;
 };
 
+// The current label's shape as printing clips to it, in millimetres: the
+// outline's size and corner radii, and the hole relative to its corner.
+struct TKXLabelClipShape {
+  TKXPClipType OuterType = ctNone;
+  long double Width = 0;
+  long double Height = 0;
+  long double RoundWidth = 0;
+  long double RoundHeight = 0;
+  TKXPClipType InnerType = ctNone;
+  long double HoleLeft = 0;
+  long double HoleTop = 0;
+  long double HoleWidth = 0;
+  long double HoleHeight = 0;
+  long double HoleRoundWidth = 0;
+  long double HoleRoundHeight = 0;
+};
+
 // Feedback figures of a gesture in progress. Drawing the same figure twice
 // removes it again, the way an inverting pen would.
 enum class TKXTrackingKind : uint8_t { Rectangle, Line, Ellipse, RoundRect };
@@ -29,8 +47,9 @@ struct TKXTrackingShape {
   TKXTrackingKind Kind = TKXTrackingKind::Rectangle;
   TRect Bounds;
   bool Dotted = true;
-  // Corner ellipse size of a RoundRect, in pixels.
-  int RoundPx = 0;
+  // Corner ellipse of a RoundRect, in pixels.
+  int RoundWidthPx = 0;
+  int RoundHeightPx = 0;
   bool operator==(const TKXTrackingShape&) const = default;
 };
 
@@ -48,6 +67,7 @@ public:
   virtual int CurrentLayer() const = 0;
   virtual TDesignType DesignType() const = 0;
   virtual TKXLabelBox SheetBox() const = 0;
+  virtual TKXLabelClipShape LabelClipShape() const = 0;
   // Objects confine their drawing to ClipRgn (client pixels) while this is on
   // and the region is not empty.
   virtual bool Clipping() const = 0;
@@ -55,6 +75,8 @@ public:
   // The keys held during the input event being handled.
   virtual Qt::KeyboardModifiers ShiftState() const = 0;
 
+  // Marks the page's design changed (or saved).
+  virtual void SetModified(bool Value) = 0;
   // Re-places the grab handles of obj after its geometry changed.
   virtual void UpdateSelectedObject(TKXGraphic* obj) = 0;
   virtual void ToggleTrackingShape(const TKXTrackingShape& Shape) = 0;

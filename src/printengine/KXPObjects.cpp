@@ -53,20 +53,32 @@ int MulDiv(int A, int B, int C)
   return static_cast<int>(negative ? -magnitude : magnitude);
 }
 
+Qt::BrushStyle ToQtBrushStyle(TBrushStyle Style)
+{
+  // A forward diagonal falls from left to right, as Qt's FDiagPattern does.
+  static constexpr Qt::BrushStyle styles[] = {Qt::SolidPattern, Qt::NoBrush,         Qt::HorPattern,
+                                              Qt::VerPattern,   Qt::FDiagPattern,    Qt::BDiagPattern,
+                                              Qt::CrossPattern, Qt::DiagCrossPattern};
+  return styles[std::min<int>(Style, bsDiagCross)];
+}
+
+Qt::PenStyle ToQtPenStyle(TPenStyle Style)
+{
+  static constexpr Qt::PenStyle styles[] = {Qt::SolidLine,   Qt::DashLine,       Qt::DotLine,
+                                            Qt::DashDotLine, Qt::DashDotDotLine, Qt::NoPen,
+                                            Qt::SolidLine,   Qt::SolidLine,      Qt::DotLine};
+  return styles[std::min<int>(Style, psAlternate)];
+}
+
 void RecordToBrush(QPainter& Canvas, const TKXPBrush& Brush)
 {
-  static const Qt::BrushStyle styles[] = {Qt::SolidPattern, Qt::NoBrush,      Qt::HorPattern,   Qt::VerPattern,
-                                          Qt::BDiagPattern, Qt::FDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
-  Canvas.setBrush(QBrush(TColorToQColor(Brush.Color), styles[std::min<int>(Brush.Style, bsDiagCross)]));
+  Canvas.setBrush(QBrush(TColorToQColor(Brush.Color), ToQtBrushStyle(Brush.Style)));
 }
 
 void RecordToPen(QPainter& Canvas, const TKXPPen& Pen)
 {
-  static const Qt::PenStyle styles[] = {Qt::SolidLine,   Qt::DashLine,       Qt::DotLine,
-                                        Qt::DashDotLine, Qt::DashDotDotLine, Qt::NoPen,
-                                        Qt::SolidLine,   Qt::SolidLine,      Qt::DotLine};
   QPen pen(TColorToQColor(Pen.Color));
-  pen.setStyle(styles[std::min<int>(Pen.Style, psAlternate)]);
+  pen.setStyle(ToQtPenStyle(Pen.Style));
   pen.setWidth(Pen.Width);
   pen.setCapStyle(Qt::RoundCap);
   pen.setJoinStyle(Qt::RoundJoin);

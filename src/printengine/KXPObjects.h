@@ -88,6 +88,11 @@ QPoint DevicePoint(int X, int Y, int Ppi, QPoint Offset);
 // Windows' MulDiv: A × B / C rounded to the nearest, halves away from zero.
 int MulDiv(int A, int B, int C);
 
+// The Qt pattern and line style of the stored brush and pen styles; screen
+// and paper both draw through these, so a hatch looks the same on each.
+Qt::BrushStyle ToQtBrushStyle(TBrushStyle Style);
+Qt::PenStyle ToQtPenStyle(TPenStyle Style);
+
 void RecordToBrush(QPainter& Canvas, const TKXPBrush& Brush);
 void RecordToPen(QPainter& Canvas, const TKXPPen& Pen);
 // The pen of stroked shapes: 1 pixel unless solid, else the millimetre width

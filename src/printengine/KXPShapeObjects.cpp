@@ -19,38 +19,34 @@ void TKXPLineObject::Draw(QPainter& ACanvas, int Ppi, QPoint Offset, const TKXPD
   DrawLine(ACanvas, Ppi, Offset);
 }
 
-std::array<QPoint, 3> TKXPArrowObject::HeadPoints(QPoint Start, QPoint End, QPoint Tip, int Size, bool StartHead,
-                                                  TLineDirection Direction)
+std::array<QPoint, 3> TKXPArrowObject::HeadPoints(QPoint Start, QPoint End, int Size, bool StartHead)
 {
   const long double side = std::sqrt(Size * Size / 4.0L + (2.0L * Size) * (2.0L * Size));
   const long double halfAngle = std::atan(0.25L);
-  long double theta =
-      Start.x() == End.x()
-          ? std::numbers::pi_v<long double> / 2
-          : std::atan(static_cast<long double>(End.y() - Start.y()) / static_cast<long double>(End.x() - Start.x()));
-  const bool turnsBack =
-      StartHead ? (Direction == ldRBLT || Direction == ldRTLB) : (Direction == ldLTRB || Direction == ldLBRT);
-  if (turnsBack)
-    theta -= std::numbers::pi_v<long double>;
-  const QPoint p1(Tip.x() + static_cast<int>(Round(side * std::cos(theta + halfAngle))),
-                  Tip.y() + static_cast<int>(Round(side * std::sin(theta + halfAngle))));
-  const QPoint p2(Tip.x() + static_cast<int>(Round(side * std::cos(theta - halfAngle))),
-                  Tip.y() + static_cast<int>(Round(side * std::sin(theta - halfAngle))));
-  return {Tip, p1, p2};
+  const QPoint tip = StartHead ? Start : End;
+  const QPoint other = StartHead ? End : Start;
+  // The angle of the line seen from the tip; a line of no length opens to the left.
+  const long double theta = tip == other ? std::numbers::pi_v<long double>
+                                         : std::atan2(static_cast<long double>(other.y() - tip.y()),
+                                                      static_cast<long double>(other.x() - tip.x()));
+  const QPoint p1(tip.x() + static_cast<int>(Round(side * std::cos(theta + halfAngle))),
+                  tip.y() + static_cast<int>(Round(side * std::sin(theta + halfAngle))));
+  const QPoint p2(tip.x() + static_cast<int>(Round(side * std::cos(theta - halfAngle))),
+                  tip.y() + static_cast<int>(Round(side * std::sin(theta - halfAngle))));
+  return {tip, p1, p2};
 }
 
-void TKXPArrowObject::DrawHead(QPainter& ACanvas, QPoint Start, QPoint End, bool StartHead, TArrowStyle Style,
-                               int Size) const
+void TKXPArrowObject::DrawHead(QPainter& ACanvas, QPoint Start, QPoint End, bool StartHead, TArrowStyle Style, int Size)
 {
   const QPoint tip = StartHead ? Start : End;
   switch (Style) {
   case asArrow: {
-    const auto points = HeadPoints(Start, End, tip, Size, StartHead, LineDirection);
+    const auto points = HeadPoints(Start, End, Size, StartHead);
     ACanvas.drawPolyline(QPolygon({points[1], points[0], points[2]}));
     break;
   }
   case asSolidArrow: {
-    const auto points = HeadPoints(Start, End, tip, Size, StartHead, LineDirection);
+    const auto points = HeadPoints(Start, End, Size, StartHead);
     ACanvas.drawPolygon(QPolygon({points[0], points[1], points[2]}));
     break;
   }

@@ -35,12 +35,13 @@ public:
 
   void Draw(QPainter& ACanvas, int Ppi, QPoint Offset, const TKXPDrawContext& FPreview) const override;
 
-  // Tip and the two barb ends of a head of Size pixels at Tip.
-  static std::array<QPoint, 3> HeadPoints(QPoint Start, QPoint End, QPoint Tip, int Size, bool StartHead,
-                                          TLineDirection Direction);
-
-private:
-  void DrawHead(QPainter& ACanvas, QPoint Start, QPoint End, bool StartHead, TArrowStyle Style, int Size) const;
+  // Tip and the two barb ends of a head of Size pixels at the Start or End
+  // of the line; the head opens towards the other end, whichever way the
+  // line was drawn.
+  static std::array<QPoint, 3> HeadPoints(QPoint Start, QPoint End, int Size, bool StartHead);
+  // One head in the painter's pen, filled with its brush. The design page
+  // draws its lines' heads through this too, so screen and paper agree.
+  static void DrawHead(QPainter& ACanvas, QPoint Start, QPoint End, bool StartHead, TArrowStyle Style, int Size);
 };
 
 // A shape inscribed in the box (X, Y)-(X2, Y2) with a brush and a pen.

@@ -265,3 +265,36 @@ TEST_F(TSheetFixture, ModifiedFiresOnEveryWrite)
 }
 
 } // namespace
+
+TEST_F(TSheetFixture, PrintedClipFollowsTheCurrentLabelShape)
+{
+  TKXSheetInfo Info = RegularStock(210, 297, 3, 7);
+  Info.LabelStyle = TKXSheetStyle::stEllipse;
+  Info.HoleStyle = TKXHoleStyle::hsRectangle;
+  Info.HoleLeft = 2;
+  Info.HoleWidth = 5;
+  Apply(Info);
+  TKXLabelClipShape Regular = Designer.LabelClipShape();
+  EXPECT_EQ(Regular.OuterType, ctEllipse);
+  EXPECT_EQ(Regular.InnerType, ctRectangle);
+  EXPECT_EQ(Regular.Width, Designer.Sheet().WidthMM());
+  EXPECT_EQ(Regular.HoleWidth, 5);
+
+  Info.MixLBLCnt = 2;
+  Info.MixLBLInfo.Width = "60/45,5/";
+  Info.MixLBLInfo.Height = "30/20/";
+  Info.MixLBLInfo.Style = "0/3/";
+  Info.MixLBLInfo.HoleStyle = "2/0/";
+  Info.MixLBLInfo.HoleWidth = "9/8/";
+  Apply(Info);
+  Designer.SetMixLblNo(1);
+  const TKXLabelClipShape First = Designer.LabelClipShape();
+  EXPECT_EQ(First.OuterType, ctNone);
+  EXPECT_EQ(First.InnerType, ctRectangle);
+  EXPECT_EQ(First.HoleWidth, 9);
+  Designer.SetMixLblNo(2);
+  const TKXLabelClipShape Second = Designer.LabelClipShape();
+  EXPECT_EQ(Second.OuterType, ctEllipse);
+  EXPECT_EQ(Second.Width, 45.5L);
+  EXPECT_EQ(Second.InnerType, ctNone);
+}

@@ -1,4 +1,5 @@
 #include "BoxObject.h"
+#include "ReferenceImages.h"
 #include "designer/KXDesigner.h"
 #include "support/TestEnvironment.h"
 
@@ -58,15 +59,15 @@ QImage Render(const TRenderCase& Case, const QTemporaryDir& Folder)
     Info.ImagePath = MakeStockPicture(Folder);
   EXPECT_TRUE(Designer.ApplySheetInfo(Info));
   Designer.Sheet().SetStyle(Case.Style);
-  Designer.Sheet().SetBrush({0xF0FFF0, TBrushStyle::bsSolid});
+  Designer.Sheet().SetBrush({0xF0FFF0, bsSolid});
   Designer.SetMixLblNo(1);
   Designer.Sheet().SetVisible(true);
   Designer.SetPrinterOrientation(QPageLayout::Portrait);
 
   auto* Box = static_cast<TBoxObject*>(Designer.AdoptObject(std::make_unique<TBoxObject>(Designer)));
   Box->SetObjectBounds(Designer.Sheet().LeftMM() + 8, Designer.Sheet().TopMM() + 8, 30, 12);
-  Box->SetBrush({0x4080FF, TBrushStyle::bsSolid});
-  Box->SetPen({clNavy, TPenStyle::psSolid, TPenMode::pmCopy, 1});
+  Box->SetBrush({0x4080FF, bsSolid});
+  Box->SetPen({clNavy, psSolid, TPenMode::pmCopy, 1});
   Box->SetPenWidth(0.5L);
 
   Designer.SetZoom(Case.Zoom);
@@ -76,22 +77,6 @@ QImage Render(const TRenderCase& Case, const QTemporaryDir& Folder)
   QPainter Painter(&Page);
   Designer.PaintClientArea(Painter, Page.rect());
   return Page;
-}
-
-// The share of pixels whose colour differs by more than a little.
-double DifferingShare(const QImage& A, const QImage& B)
-{
-  if (A.size() != B.size())
-    return 1;
-  int Differing = 0;
-  for (int y = 0; y < A.height(); ++y)
-    for (int x = 0; x < A.width(); ++x) {
-      const QColor Ca = A.pixelColor(x, y);
-      const QColor Cb = B.pixelColor(x, y);
-      if (std::abs(Ca.red() - Cb.red()) + std::abs(Ca.green() - Cb.green()) + std::abs(Ca.blue() - Cb.blue()) > 24)
-        ++Differing;
-    }
-  return static_cast<double>(Differing) / (A.width() * A.height());
 }
 
 TEST(DesignerRender, PagesMatchTheirReferenceImages)

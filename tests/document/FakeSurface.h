@@ -19,9 +19,11 @@ public:
   int CurrentLayer() const override { return Layer; }
   TDesignType DesignType() const override { return Type; }
   TKXLabelBox SheetBox() const override { return Sheet; }
+  TKXLabelClipShape LabelClipShape() const override { return ClipShape; }
   bool Clipping() const override { return true; }
   const QPainterPath& ClipRgn() const override { return Clip; }
   Qt::KeyboardModifiers ShiftState() const override { return Keys; }
+  void SetModified(bool Value) override { Modified = Value; }
   void UpdateSelectedObject(TKXGraphic*) override { ++HandleUpdates; }
   void ToggleTrackingShape(const TKXTrackingShape& Shape) override
   {
@@ -41,8 +43,10 @@ public:
   int Layer = 10001;
   TDesignType Type = TDesignType::dtKVF;
   TKXLabelBox Sheet;
+  TKXLabelClipShape ClipShape;
   QPainterPath Clip;
   Qt::KeyboardModifiers Keys;
+  bool Modified = false;
   int HandleUpdates = 0;
   int TrackingDraws = 0;
   std::vector<TKXTrackingShape> Shown;

@@ -149,12 +149,12 @@ TEST(DesignObjectGeometry, SetPropertyCopiesByBitMask)
 {
   TFakeSurface Surface;
   TKXGraphic Source(Surface);
-  Source.SetBrush({clRed, TBrushStyle::bsCross});
-  Source.SetPen({clBlue, TPenStyle::psDot, TPenMode::pmXor, 4});
+  Source.SetBrush({clRed, bsCross});
+  Source.SetPen({clBlue, psDot, TPenMode::pmXor, 4});
   TKXGraphic Target(Surface);
   EXPECT_TRUE(Target.SetProperty(&Source, 0x01 | 0x04 | 0x20));
-  EXPECT_EQ(Target.Brush(), (TBrush{clRed, TBrushStyle::bsSolid}));
-  EXPECT_EQ(Target.Pen(), (TPen{clBlue, TPenStyle::psSolid, TPenMode::pmCopy, 4}));
+  EXPECT_EQ(Target.Brush(), (TBrush{clRed, bsSolid}));
+  EXPECT_EQ(Target.Pen(), (TPen{clBlue, psSolid, TPenMode::pmCopy, 4}));
   EXPECT_TRUE(Target.SetProperty(&Source, 0x02 | 0x08 | 0x10));
   EXPECT_EQ(Target.Brush(), Source.Brush());
   EXPECT_EQ(Target.Pen(), Source.Pen());

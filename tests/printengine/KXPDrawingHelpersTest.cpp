@@ -165,13 +165,22 @@ TEST(KXPDrawingHelpersTest, PostalBarcodeDrawsItsDigitsAndStopsAtOthers)
 
 TEST(KXPDrawingHelpersTest, ArrowHeadsPointAlongTheLine)
 {
-  const QPoint start(100, 100);
-  const QPoint end(100, 200);
-  const auto endHead = TKXPArrowObject::HeadPoints(start, end, end, 20, false, ldLTRB);
-  EXPECT_LT(endHead[1].y(), end.y());
-  EXPECT_LT(endHead[2].y(), end.y());
-  const auto startHead = TKXPArrowObject::HeadPoints(start, end, start, 20, true, ldLTRB);
-  EXPECT_GT(startHead[1].y(), start.y());
+  const QPoint top(100, 100);
+  const QPoint bottom(100, 200);
+  const auto endHead = TKXPArrowObject::HeadPoints(top, bottom, 20, false);
+  EXPECT_EQ(endHead[0], bottom);
+  EXPECT_LT(endHead[1].y(), bottom.y());
+  EXPECT_LT(endHead[2].y(), bottom.y());
+  const auto startHead = TKXPArrowObject::HeadPoints(top, bottom, 20, true);
+  EXPECT_GT(startHead[1].y(), top.y());
+  // Drawn upwards: the end head sits at the top and opens downwards.
+  const auto upwards = TKXPArrowObject::HeadPoints(bottom, top, 20, false);
+  EXPECT_EQ(upwards[0], top);
+  EXPECT_GT(upwards[1].y(), top.y());
+  EXPECT_GT(upwards[2].y(), top.y());
+  // A head is 2 sizes long and one size wide.
+  EXPECT_EQ(upwards[1], QPoint(90, 140));
+  EXPECT_EQ(upwards[2], QPoint(110, 140));
 }
 
 TEST(KXPDrawingHelpersTest, DashedAndHairlinePensAreOnePixel)

@@ -1,0 +1,139 @@
+#include "document/KXDDrawingHelpers.h"
+
+#include "document/KXDSurface.h"
+#include "printengine/KXPObjects.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygon>
+
+#include <cmath>
+#include <cstdlib>
+
+TColor GetGradientColor(TColor StartColor, TColor EndColor, int Count, int Index)
+{
+  return BlendColor(StartColor, EndColor, Count, Index);
+}
+
+void FillGradientRect(QPainter& Canvas, const TRect& ARect, TColor StartColor, TColor EndColor,
+                      TGradDirection Direction, int Bands)
+{
+  Canvas.setPen(QPen(Qt::SolidLine));
+  Canvas.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  GradientFill(Canvas, ARect.ToQRect(), StartColor, Bands, Direction, EndColor);
+}
+
+QString PadLeftText(const QString& S, int Len, QChar Ch)
+{
+  if (S.size() >= Len)
+    return S.left(Len);
+  return QString(Len - S.size(), Ch) + S;
+}
+
+bool PtNearLine(QPoint P1, QPoint P2, QPoint P, int Tolerance)
+{
+  // A line of no length is caught around its point.
+  if (P1 == P2)
+    return std::hypot(static_cast<double>(P.x() - P1.x()), static_cast<double>(P.y() - P1.y())) <= Tolerance;
+  const long double A = P2.y() - P1.y();
+  const long double B = P1.x() - P2.x();
+  const long double C = static_cast<long double>(P1.y()) * P2.x() - static_cast<long double>(P1.x()) * P2.y();
+  const long double Distance = std::fabs(A * P.x() + B * P.y() + C) / std::sqrt(A * A + B * B);
+  return Distance <= Tolerance && std::min(P1.x(), P2.x()) < P.x() + Tolerance &&
+         std::max(P1.x(), P2.x()) > P.x() - Tolerance && std::min(P1.y(), P2.y()) < P.y() + Tolerance &&
+         std::max(P1.y(), P2.y()) > P.y() - Tolerance;
+}
+
+namespace {
+
+// A region test as the windowing system makes it: the shape covers the
+// pixels of (Left, Top) up to but excluding (Right, Bottom).
+QPainterPath EllipseRegion(int Left, int Top, int Right, int Bottom)
+{
+  QPainterPath Path;
+  Path.addEllipse(QRectF(Left, Top, Right - Left, Bottom - Top));
+  return Path;
+}
+
+QPainterPath RoundRectRegion(int Left, int Top, int Right, int Bottom, int CornerW, int CornerH)
+{
+  QPainterPath Path;
+  Path.addRoundedRect(QRectF(Left, Top, Right - Left, Bottom - Top), CornerW / 2.0, CornerH / 2.0);
+  return Path;
+}
+
+bool InRegion(const QPainterPath& Region, QPoint P)
+{
+  // The pixel's centre decides, so the right and bottom edges stay outside.
+  return Region.contains(QPointF(P.x() + 0.5, P.y() + 0.5));
+}
+
+} // namespace
+
+bool PtInEllipseFrame(QPoint P1, QPoint P2, QPoint P, int Tolerance, bool FrameOnly)
+{
+  QPainterPath Region = EllipseRegion(P1.x() - Tolerance, P1.y() - Tolerance, P2.x() + Tolerance, P2.y() + Tolerance);
+  if (FrameOnly)
+    Region = Region.subtracted(
+        EllipseRegion(P1.x() + Tolerance, P1.y() + Tolerance, P2.x() - Tolerance, P2.y() - Tolerance));
+  return InRegion(Region, P);
+}
+
+bool PtInRoundRectFrame(QPoint P1, QPoint P2, int CornerW, int CornerH, QPoint P, int Tolerance, bool FrameOnly)
+{
+  QPainterPath Region =
+      RoundRectRegion(P1.x() - Tolerance, P1.y() - Tolerance, P2.x() + Tolerance, P2.y() + Tolerance, CornerW, CornerH);
+  if (FrameOnly)
+    Region = Region.subtracted(RoundRectRegion(P1.x() + Tolerance, P1.y() + Tolerance, P2.x() - Tolerance,
+                                               P2.y() - Tolerance, CornerW, CornerH));
+  return InRegion(Region, P);
+}
+
+bool PtInTextBox(const TRect& R, int TextWidth, int TextHeight, QPoint P, int Angle)
+{
+  const QRect Box = R.ToQRect();
+  if (TextWidth == 0)
+    return Box.contains(P);
+  const double Theta = Angle * M_PI / 180;
+  const double W = TextWidth;
+  const double H = TextHeight;
+  const int x0 = R.Left + static_cast<int>((R.Width() - W * std::cos(Theta) - H * std::sin(Theta)) / 2);
+  const int y0 = R.Top + static_cast<int>((R.Height() - H * std::cos(Theta) + W * std::sin(Theta)) / 2);
+  const QPoint C1(x0, y0);
+  const QPoint C2(x0 + static_cast<int>(W * std::cos(Theta)), y0 - static_cast<int>(W * std::sin(Theta)));
+  const QPoint C3(C2.x() + static_cast<int>(H * std::sin(Theta)), C2.y() + static_cast<int>(H * std::cos(Theta)));
+  const QPoint C4(x0 + static_cast<int>(H * std::sin(Theta)), y0 + static_cast<int>(H * std::cos(Theta)));
+  QPainterPath Text;
+  Text.setFillRule(Qt::WindingFill);
+  Text.addPolygon(QPolygonF(QPolygon({C1, C2, C3, C4})));
+  Text.closeSubpath();
+  QPainterPath Bounds;
+  Bounds.addRect(Box);
+  return InRegion(Text.intersected(Bounds), P);
+}
+
+void GetPrintClipInfo(const TKXDesignSurface& Designer, TKXPClipInfo& OuterClip, TKXPClipInfo& InnerClip,
+                      long double OriginLeft, long double OriginTop, long double ClipAdjX, long double ClipAdjY)
+{
+  const TKXLabelClipShape Shape = Designer.LabelClipShape();
+  OuterClip = TKXPClipInfo{};
+  InnerClip = TKXPClipInfo{};
+  OuterClip.ClipType = Shape.OuterType;
+  if (OuterClip.ClipType != ctNone) {
+    OuterClip.X1 = OriginLeft - ClipAdjX;
+    OuterClip.Y1 = OriginTop - ClipAdjY;
+    OuterClip.X2 = OriginLeft + Shape.Width + ClipAdjX;
+    OuterClip.Y2 = OriginTop + Shape.Height + ClipAdjY;
+    OuterClip.X3 = Shape.RoundWidth;
+    OuterClip.Y3 = Shape.RoundHeight;
+  }
+  InnerClip.ClipType = Shape.InnerType;
+  if (InnerClip.ClipType != ctNone) {
+    InnerClip.X1 = OriginLeft + Shape.HoleLeft + ClipAdjX;
+    InnerClip.Y1 = OriginTop + Shape.HoleTop + ClipAdjY;
+    InnerClip.X2 = OriginLeft + Shape.HoleLeft + Shape.HoleWidth - ClipAdjX;
+    InnerClip.Y2 = OriginTop + Shape.HoleTop + Shape.HoleHeight - ClipAdjY;
+    InnerClip.X3 = Shape.HoleRoundWidth;
+    InnerClip.Y3 = Shape.HoleRoundHeight;
+  }
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "document/KXDGraphicTools.h"
+#include "printengine/KXPTypes.h"
+
+#include <QPoint>
+#include <QString>
+
+class QPainter;
+class TKXDesignSurface;
+
+// Colour Index of Count steps from StartColor to EndColor; the ends keep the
+// colours as given, the steps between are resolved to RGB.
+TColor GetGradientColor(TColor StartColor, TColor EndColor, int Count, int Index);
+
+// Fills ARect with Bands solid bands of colour from StartColor to EndColor.
+void FillGradientRect(QPainter& Canvas, const TRect& ARect, TColor StartColor, TColor EndColor,
+                      TGradDirection Direction, int Bands);
+
+// S cut or left-padded with Ch to exactly Len characters.
+QString PadLeftText(const QString& S, int Len, QChar Ch);
+
+// Whether P lies within Tolerance pixels of the segment P1-P2.
+bool PtNearLine(QPoint P1, QPoint P2, QPoint P, int Tolerance);
+
+// Whether P lies in the ellipse of P1-P2 widened by Tolerance; with
+// FrameOnly only in the band of 2 x Tolerance along its outline.
+bool PtInEllipseFrame(QPoint P1, QPoint P2, QPoint P, int Tolerance, bool FrameOnly);
+
+// The same for a rounded rectangle of corner ellipse CornerW x CornerH.
+bool PtInRoundRectFrame(QPoint P1, QPoint P2, int CornerW, int CornerH, QPoint P, int Tolerance, bool FrameOnly);
+
+// Whether P lies on a text line of TextWidth x TextHeight pixels centred in R
+// and turned by Angle degrees counter-clockwise.
+bool PtInTextBox(const TRect& R, int TextWidth, int TextHeight, QPoint P, int Angle);
+
+// The outer clip (the label's shape, grown by the clip adjustment) and the
+// inner clip (its hole, shrunk by it) of the label printed at OriginLeft,
+// OriginTop on the page, in millimetres.
+void GetPrintClipInfo(const TKXDesignSurface& Designer, TKXPClipInfo& OuterClip, TKXPClipInfo& InnerClip,
+                      long double OriginLeft, long double OriginTop, long double ClipAdjX, long double ClipAdjY);

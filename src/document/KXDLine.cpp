@@ -1,0 +1,345 @@
+#include "document/KXDLine.h"
+
+#include "common/KXLanguageResource.h"
+#include "document/KXDDrawingHelpers.h"
+#include "document/KXDShapeDialogs.h"
+#include "platform/Rounding.h"
+#include "printengine/KXPPreview.h"
+#include "printengine/KXPShapeObjects.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPainterPathStroker>
+
+#include <cstdlib>
+
+namespace {
+
+constexpr long double LineMarginMM = 5;
+
+TLineDirection MirroredLeftRight(TLineDirection Direction)
+{
+  switch (Direction) {
+  case ldLTRB:
+    return ldRTLB;
+  case ldRTLB:
+    return ldLTRB;
+  case ldLBRT:
+    return ldRBLT;
+  case ldRBLT:
+    return ldLBRT;
+  case ldNone:
+    break;
+  }
+  return Direction;
+}
+
+TLineDirection MirroredTopBottom(TLineDirection Direction)
+{
+  switch (Direction) {
+  case ldLTRB:
+    return ldLBRT;
+  case ldLBRT:
+    return ldLTRB;
+  case ldRBLT:
+    return ldRTLB;
+  case ldRTLB:
+    return ldRBLT;
+  case ldNone:
+    break;
+  }
+  return Direction;
+}
+
+} // namespace
+
+TKXLine::TKXLine(TKXDesignSurface& AOwner) : TKXGraphic(AOwner)
+{
+  SetObjectType(TObjectType::otLine);
+  SetObjectName(LanguageText(24));
+  SetBrush({clWhite, bsClear});
+}
+
+void TKXLine::SetLineDirection(TLineDirection Value)
+{
+  FLineDirection = Value;
+  Invalidate();
+}
+
+void TKXLine::SetArrow(TArrowStyle StartArrow, long double StartSize, TArrowStyle EndArrow, long double EndSize)
+{
+  FStartArrowStyle = StartArrow;
+  FStartArrowSize = StartSize;
+  FEndArrowStyle = EndArrow;
+  FEndArrowSize = EndSize;
+  Invalidate();
+}
+
+int TKXLine::Margin() const
+{
+  return MM2Pixel(LineMarginMM);
+}
+
+QPoint TKXLine::EndOnBox(const TRect& Box, bool From) const
+{
+  const bool StartsLeft = FLineDirection == ldLTRB || FLineDirection == ldLBRT;
+  const bool StartsTop = FLineDirection == ldLTRB || FLineDirection == ldRTLB;
+  const bool Left = From ? StartsLeft : !StartsLeft;
+  const bool Top = From ? StartsTop : !StartsTop;
+  return {Left ? Box.Left : Box.Right, Top ? Box.Top : Box.Bottom};
+}
+
+QPoint TKXLine::FromPoint() const
+{
+  if (FLineDirection == ldNone)
+    return {-1, -1};
+  const int m = Margin();
+  return EndOnBox({m, m, Width() - m, Height() - m}, true);
+}
+
+QPoint TKXLine::ToPoint() const
+{
+  if (FLineDirection == ldNone)
+    return {-1, -1};
+  const int m = Margin();
+  return EndOnBox({m, m, Width() - m, Height() - m}, false);
+}
+
+TPointMM TKXLine::FromPointMM() const
+{
+  if (FLineDirection == ldNone)
+    return {-1, -1};
+  const bool StartsLeft = FLineDirection == ldLTRB || FLineDirection == ldLBRT;
+  const bool StartsTop = FLineDirection == ldLTRB || FLineDirection == ldRTLB;
+  return {StartsLeft ? LineMarginMM : ObjectWidthMM() - LineMarginMM,
+          StartsTop ? LineMarginMM : ObjectHeightMM() - LineMarginMM};
+}
+
+TPointMM TKXLine::ToPointMM() const
+{
+  if (FLineDirection == ldNone)
+    return {-1, -1};
+  const TPointMM From = FromPointMM();
+  return {ObjectWidthMM() - From.X, ObjectHeightMM() - From.Y};
+}
+
+TLineDirection TKXLine::GetLineDirection(const TRect& R)
+{
+  if (R.Right >= R.Left && R.Bottom >= R.Top)
+    return ldLTRB;
+  if (R.Right >= R.Left && R.Top >= R.Bottom)
+    return ldLBRT;
+  if (R.Left >= R.Right && R.Top >= R.Bottom)
+    return ldRBLT;
+  return ldRTLB;
+}
+
+QPoint TKXLine::GetMovingFromPoint(const TRect& R) const
+{
+  const int m = Margin();
+  return EndOnBox({R.Left + m, R.Top + m, R.Right - m, R.Bottom - m}, true);
+}
+
+QPoint TKXLine::GetMovingToPoint(const TRect& R) const
+{
+  const int m = Margin();
+  return EndOnBox({R.Left + m, R.Top + m, R.Right - m, R.Bottom - m}, false);
+}
+
+void TKXLine::SetObjectBounds(const TRect& ARect)
+{
+  if (FLineDirection == ldNone)
+    FLineDirection = GetLineDirection(ARect);
+  const TRect R = NormalizeRect(ARect);
+  TKXGraphic::SetObjectBounds(Pixel2MM(Designer().HorzScrollPosition() + R.Left) - LineMarginMM,
+                              Pixel2MM(Designer().VertScrollPosition() + R.Top) - LineMarginMM,
+                              Pixel2MM(R.Width()) + 2 * LineMarginMM, Pixel2MM(R.Height()) + 2 * LineMarginMM);
+}
+
+void TKXLine::Paint(QPainter& Canvas)
+{
+  PrepareCanvas(Canvas);
+  const QPoint From = FromPoint();
+  const QPoint To = ToPoint();
+  Canvas.drawLine(From, To);
+  Canvas.setBrush(QBrush(TColorToQColor(Pen().Color)));
+  TKXPArrowObject::DrawHead(Canvas, From, To, true, FStartArrowStyle, MM2Pixel(FStartArrowSize));
+  TKXPArrowObject::DrawHead(Canvas, From, To, false, FEndArrowStyle, MM2Pixel(FEndArrowSize));
+}
+
+bool TKXLine::CheckOnMouse(int X, int Y) const
+{
+  const QPoint Corner(Left(), Top());
+  const int Tolerance = MM2Pixel(PenWidthMM() / 2) + 4;
+  return PtNearLine(Corner + FromPoint(), Corner + ToPoint(), QPoint(X, Y), Tolerance);
+}
+
+bool TKXLine::ObjectInRect(const TRect& R, bool CrossSelect) const
+{
+  if (!CrossSelect) {
+    const QRect H = GetGrabHandlesRect();
+    const TRect Frame{H.x(), H.y(), H.x() + H.width() + 1, H.y() + H.height() + 1};
+    const TRect I = IntersectRect(R, Frame);
+    return !I.IsEmpty() && I == Frame;
+  }
+  // A band of 2 pixels on each side of the line, whatever its slope.
+  QPainterPath Line;
+  const QPoint Corner(Left(), Top());
+  Line.moveTo(Corner + FromPoint());
+  Line.lineTo(Corner + ToPoint());
+  QPainterPathStroker Band;
+  Band.setWidth(4);
+  return Band.createStroke(Line).intersects(QRectF(NormalizeRect(R).ToQRect()));
+}
+
+QRect TKXLine::GetGrabHandlesRect() const
+{
+  const int m = Margin();
+  return QRect(Left() + m, Top() + m, Width() - 2 * m, Height() - 2 * m);
+}
+
+void TKXLine::DrawObject(const TRect& NewRect)
+{
+  const QPoint From = GetMovingFromPoint(NewRect);
+  const QPoint To = GetMovingToPoint(NewRect);
+  Designer().ToggleTrackingShape({TKXTrackingKind::Line, {From.x(), From.y(), To.x(), To.y()}, true, 0, 0});
+}
+
+void TKXLine::Moved(int x, int y)
+{
+  if (Lock())
+    return;
+  CancelMoving();
+  SetObjectPosition(x - _x1, y - _y1);
+}
+
+void TKXLine::CheckShiftState(int& x, int& y)
+{
+  if (!(Designer().ShiftState() & Qt::ShiftModifier))
+    return;
+  if (std::abs(x - _x1) < std::abs(y - _y1))
+    x = _x1;
+  else
+    y = _y1;
+}
+
+void TKXLine::StartSizing(int x, int y, int HandlePosition)
+{
+  TKXGraphic::StartSizing(x, y, HandlePosition);
+  if (Lock() || GroupID() == 0)
+    return;
+  // The line's own box, not the object with its margin, scales in the group.
+  const TRect& G = TopMostGroupRect();
+  const int m = Margin();
+  const auto Share = [](int Distance, int Extent, long double Alone) {
+    return Extent == 0 ? Alone : static_cast<long double>(Distance) / Extent;
+  };
+  _Left = Share(G.Right - m - Left(), G.Width(), 1);
+  _Top = Share(G.Bottom - m - Top(), G.Height(), 1);
+  _Right = Share(G.Right + m - Left() - Width(), G.Width(), 0);
+  _Bottom = Share(G.Bottom + m - Top() - Height(), G.Height(), 0);
+  if (HandlePosition == 3 || HandlePosition == 5 || HandlePosition == 8) {
+    _Left = 1 - _Left;
+    _Right = 1 - _Right;
+  }
+  if (HandlePosition == 6 || HandlePosition == 7 || HandlePosition == 8) {
+    _Top = 1 - _Top;
+    _Bottom = 1 - _Bottom;
+  }
+}
+
+void TKXLine::Sized(int x, int y)
+{
+  if (Lock())
+    return;
+  if (!FIsFirst)
+    RemoveSizingRect();
+  TRect Outline;
+  if (SizingOutline(x, y, IsCornerHandle(FHandlePosition), Outline)) {
+    const int m = Margin();
+    const TRect Box{Outline.Left + m, Outline.Top + m, Outline.Right - m, Outline.Bottom - m};
+    TLineDirection Direction = FLineDirection;
+    if (Direction == ldNone) {
+      Direction = GetLineDirection(Box);
+    } else {
+      // The end under the dragged handle follows the mouse across the other side.
+      if (Box.Right < Box.Left)
+        Direction = MirroredLeftRight(Direction);
+      if (Box.Bottom < Box.Top)
+        Direction = MirroredTopBottom(Direction);
+    }
+    FLineDirection = Direction;
+    SetObjectBounds(Box);
+  }
+  FIsFirst = true;
+}
+
+bool TKXLine::SetObjectSize(int X, int Y)
+{
+  const int Least = MM2Pixel(2 * LineMarginMM);
+  if (Lock() || (X == 0 && Y == 0) || Width() + X < Least || Height() + Y < Least)
+    return false;
+  return TKXGraphic::SetObjectSize(X, Y);
+}
+
+void TKXLine::SetEqualToLabelSize()
+{
+  const TKXLabelBox Sheet = Designer().SheetBox();
+  SetObjectBounds(Sheet.Left - LineMarginMM, Sheet.Top - LineMarginMM, Sheet.Width + 2 * LineMarginMM,
+                  Sheet.Height + 2 * LineMarginMM);
+  Designer().UpdateSelectedObject(this);
+}
+
+bool TKXLine::ShowPropertyEditor(int mode)
+{
+  if (mode != 2)
+    return true;
+  const bool HasHead = FStartArrowStyle != asNone || FEndArrowStyle != asNone;
+  TKXShapeDialogFields Fields =
+      ShapeDialogFieldsOf(*this, HasHead ? LanguageText(25) : ObjectName() + LanguageText(15));
+  Fields.ArrowsEnabled = true;
+  Fields.StartArrowStyle = FStartArrowStyle;
+  Fields.StartArrowSize = FStartArrowSize;
+  Fields.EndArrowStyle = FEndArrowStyle;
+  Fields.EndArrowSize = FEndArrowSize;
+  if (RunShapeDialog(*this, Fields)) {
+    SetArrow(Fields.StartArrowStyle, Fields.StartArrowSize, Fields.EndArrowStyle, Fields.EndArrowSize);
+    Designer().SetModified(true);
+  }
+  return true;
+}
+
+void TKXLine::Draw(QPainter& Canvas, long double Factor) const
+{
+  PrepareDrawCanvas(Canvas, Factor);
+  long double OriginLeft = ObjectLeftMM();
+  long double OriginTop = ObjectTopMM();
+  const TDesignType Type = Designer().DesignType();
+  if (Type == TDesignType::dtKVO || Type == TDesignType::dtKVF) {
+    OriginLeft -= Designer().SheetBox().Left;
+    OriginTop -= Designer().SheetBox().Top;
+  }
+  const auto Scaled = [Factor](long double MM) { return static_cast<int>(Round(Factor * MM)); };
+  const TPointMM From = FromPointMM();
+  const TPointMM To = ToPointMM();
+  Canvas.drawLine(Scaled(OriginLeft + From.X), Scaled(OriginTop + From.Y), Scaled(OriginLeft + To.X),
+                  Scaled(OriginTop + To.Y));
+}
+
+void TKXLine::Print(TKXPPreview& Preview, long double OriginLeft, long double OriginTop, long double ClipAdjX,
+                    long double ClipAdjY)
+{
+  TKXGraphic::Print(Preview, OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
+  const TPrintPlace Place = PrintPlace(OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
+  const TPointMM From = FromPointMM();
+  const TPointMM To = ToPointMM();
+  const long double X = Place.X + From.X;
+  const long double Y = Place.Y + From.Y;
+  const long double X2 = Place.X + To.X;
+  const long double Y2 = Place.Y + To.Y;
+  if (FStartArrowStyle != asNone || FEndArrowStyle != asNone)
+    Preview.Canvas().Arrow(X, Y, X2, Y2, KXPMillimeters, FStartArrowStyle, FStartArrowSize, FEndArrowStyle,
+                           FEndArrowSize, FLineDirection, Place.OuterClip, Place.InnerClip);
+  else
+    Preview.Canvas().Line(X, Y, X2, Y2, KXPMillimeters, Place.OuterClip, Place.InnerClip);
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "document/KXDObject.h"
+
+#include <QPoint>
+
+struct TPointMM {
+  long double X = 0;
+  long double Y = 0;
+};
+
+// A straight line between two opposite corners of its box, with an optional
+// head at each end. The object is larger than the line by 5 mm on every side,
+// so that heads and the hit zone fit inside it.
+class TKXLine : public TKXGraphic {
+public:
+  explicit TKXLine(TKXDesignSurface& AOwner);
+
+  TLineDirection LineDirection() const { return FLineDirection; }
+  void SetLineDirection(TLineDirection Value);
+  // Ends of the line in the object's pixels, and in mm from its corner.
+  QPoint FromPoint() const;
+  QPoint ToPoint() const;
+  TPointMM FromPointMM() const;
+  TPointMM ToPointMM() const;
+  TArrowStyle StartArrowStyle() const { return FStartArrowStyle; }
+  long double StartArrowSize() const { return FStartArrowSize; }
+  TArrowStyle EndArrowStyle() const { return FEndArrowStyle; }
+  long double EndArrowSize() const { return FEndArrowSize; }
+  void SetArrow(TArrowStyle StartArrow, long double StartSize, TArrowStyle EndArrow, long double EndSize);
+
+  // The direction of a rectangle given from its first corner to its second.
+  static TLineDirection GetLineDirection(const TRect& ARect);
+  QPoint GetMovingFromPoint(const TRect& R) const;
+  QPoint GetMovingToPoint(const TRect& R) const;
+
+  using TKXGraphic::SetObjectBounds;
+  void SetObjectBounds(const TRect& ARect) override;
+  void Paint(QPainter& Canvas) override;
+  bool CheckOnMouse(int X, int Y) const override;
+  bool ShowPropertyEditor(int mode) override;
+  void Draw(QPainter& Canvas, long double Factor) const override;
+  void Print(TKXPPreview& Preview, long double OriginLeft, long double OriginTop, long double ClipAdjX,
+             long double ClipAdjY) override;
+  QRect GetGrabHandlesRect() const override;
+  void DrawObject(const TRect& NewRect) override;
+  void Moved(int x, int y) override;
+  void CheckShiftState(int& x, int& y) override;
+  void StartSizing(int x, int y, int HandlePosition) override;
+  void Sized(int x, int y) override;
+  bool ObjectInRect(const TRect& R, bool CrossSelect) const override;
+  bool SetObjectSize(int X, int Y) override;
+  void SetEqualToLabelSize() override;
+
+private:
+  // The margin of 5 mm in pixels at the current zoom.
+  int Margin() const;
+  // The ends of the line on a box of the object's size at (Left, Top).
+  QPoint EndOnBox(const TRect& Box, bool From) const;
+
+  TArrowStyle FStartArrowStyle = asNone;
+  long double FStartArrowSize = 1;
+  TArrowStyle FEndArrowStyle = asNone;
+  long double FEndArrowSize = 1;
+  TLineDirection FLineDirection = ldNone;
+};

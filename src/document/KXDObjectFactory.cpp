@@ -1,0 +1,51 @@
+#include "document/KXDObjectFactory.h"
+
+#include "document/KXDLine.h"
+#include "document/KXDRectangle.h"
+#include "document/KXDShapes.h"
+
+#include <functional>
+#include <map>
+
+namespace {
+
+using TObjectMaker = std::function<std::unique_ptr<TKXGraphic>(TKXDesignSurface&)>;
+
+template <typename T> std::unique_ptr<TKXGraphic> Make(TKXDesignSurface& Surface)
+{
+  return std::make_unique<T>(Surface);
+}
+
+std::unique_ptr<TKXGraphic> MakeArrow(TKXDesignSurface& Surface)
+{
+  auto Line = std::make_unique<TKXLine>(Surface);
+  Line->SetArrow(asNone, Line->StartArrowSize(), asSolidArrow, Line->EndArrowSize());
+  return Line;
+}
+
+std::unique_ptr<TKXGraphic> MakeRoundRect(TKXDesignSurface& Surface)
+{
+  auto Rect = std::make_unique<TKXRect>(Surface);
+  Rect->SetRoundWidth(2);
+  Rect->SetRoundHeight(2);
+  return Rect;
+}
+
+const std::map<TObjectType, TObjectMaker>& Makers()
+{
+  static const std::map<TObjectType, TObjectMaker> Table = {
+      {TObjectType::otLine, Make<TKXLine>},      {TObjectType::otArrow, MakeArrow},
+      {TObjectType::otRect, Make<TKXRect>},      {TObjectType::otEllipse, Make<TKXEllipse>},
+      {TObjectType::otRoundRect, MakeRoundRect}, {TObjectType::otGradRect, Make<TKXGradRect>},
+      {TObjectType::otCDDisc, Make<TKXCDDisc>},
+  };
+  return Table;
+}
+
+} // namespace
+
+std::unique_ptr<TKXGraphic> NewDesignObject(TObjectType ot, TKXDesignSurface& Surface)
+{
+  const auto Found = Makers().find(ot);
+  return Found == Makers().end() ? nullptr : Found->second(Surface);
+}

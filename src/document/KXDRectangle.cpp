@@ -1,0 +1,98 @@
+#include "document/KXDRectangle.h"
+
+#include "common/KXLanguageResource.h"
+#include "document/KXDDrawingHelpers.h"
+#include "document/KXDShapeDialogs.h"
+#include "platform/Rounding.h"
+#include "printengine/KXPObjects.h"
+#include "printengine/KXPPreview.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+TKXRect::TKXRect(TKXDesignSurface& AOwner) : TKXGraphic(AOwner)
+{
+  SetObjectType(TObjectType::otRect);
+  SetBrush({Brush().Color, bsClear});
+  SetObjectName(LanguageText(20));
+}
+
+void TKXRect::Paint(QPainter& Canvas)
+{
+  PrepareCanvas(Canvas);
+  const TRect Box = PenInsetBox();
+  const QRect R = GdiBox(Box);
+  if (isRectangle())
+    Canvas.drawRect(R);
+  else
+    Canvas.drawRoundedRect(R, MM2Pixel(FRoundWidth), MM2Pixel(FRoundHeight), Qt::AbsoluteSize);
+}
+
+void TKXRect::DrawObject(const TRect& NewRect)
+{
+  if (isRectangle())
+    TKXGraphic::DrawObject(NewRect);
+  else
+    Designer().ToggleTrackingShape(
+        {TKXTrackingKind::RoundRect, NewRect, true, 2 * MM2Pixel(FRoundWidth), 2 * MM2Pixel(FRoundHeight)});
+}
+
+bool TKXRect::CheckOnMouse(int X, int Y) const
+{
+  return PtInRoundRectFrame(QPoint(Left(), Top()), QPoint(Left() + Width(), Top() + Height()),
+                            2 * MM2Pixel(FRoundWidth), 2 * MM2Pixel(FRoundHeight), QPoint(X, Y), 4,
+                            Brush().Style == bsClear);
+}
+
+bool TKXRect::ObjectInRect(const TRect& R, bool CrossSelect) const
+{
+  if (isRectangle() || !CrossSelect)
+    return TKXGraphic::ObjectInRect(R, CrossSelect);
+  // The band meets the rounded shape, whose corners are half those drawn.
+  QPainterPath Shape;
+  Shape.addRoundedRect(QRectF(Left(), Top(), Width() + 1, Height() + 1), MM2Pixel(FRoundWidth) / 2.0,
+                       MM2Pixel(FRoundHeight) / 2.0);
+  return Shape.intersects(QRectF(NormalizeRect(R).ToQRect()));
+}
+
+bool TKXRect::ShowPropertyEditor(int mode)
+{
+  if (mode != 2)
+    return true;
+  const QString Caption = FRoundWidth > 0 && FRoundHeight > 0 ? LanguageText(21) : ObjectName() + LanguageText(15);
+  TKXShapeDialogFields Fields = ShapeDialogFieldsOf(*this, Caption);
+  Fields.RoundEnabled = true;
+  Fields.RoundWidth = FRoundWidth;
+  Fields.RoundHeight = FRoundHeight;
+  if (RunShapeDialog(*this, Fields)) {
+    FRoundWidth = Fields.RoundWidth;
+    FRoundHeight = Fields.RoundHeight;
+    Invalidate();
+    Designer().SetModified(true);
+  }
+  return true;
+}
+
+void TKXRect::Draw(QPainter& Canvas, long double Factor) const
+{
+  PrepareDrawCanvas(Canvas, Factor);
+  const TRect Box = DrawRect(Factor);
+  const QRect R = GdiBox(Box);
+  if (isRectangle())
+    Canvas.drawRect(R);
+  else
+    Canvas.drawRoundedRect(R, Round(Factor * FRoundWidth * 2) / 2.0L, Round(Factor * FRoundHeight * 2) / 2.0L,
+                           Qt::AbsoluteSize);
+}
+
+void TKXRect::Print(TKXPPreview& Preview, long double OriginLeft, long double OriginTop, long double ClipAdjX,
+                    long double ClipAdjY)
+{
+  TKXGraphic::Print(Preview, OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
+  const TPrintPlace B = PrintPlace(OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
+  if (isRectangle())
+    Preview.Canvas().Rectangle(B.X, B.Y, B.X2, B.Y2, KXPMillimeters, B.OuterClip, B.InnerClip);
+  else // the call takes the corner ellipse: twice the radii, as the screen shows it
+    Preview.Canvas().RoundRect(B.X, B.Y, B.X2, B.Y2, 2 * FRoundWidth, 2 * FRoundHeight, KXPMillimeters, B.OuterClip,
+                               B.InnerClip, 0);
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "document/KXDObject.h"
+
+// The rectangle, sharp-cornered or with rounded corners.
+class TKXRect : public TKXGraphic {
+public:
+  explicit TKXRect(TKXDesignSurface& AOwner);
+
+  // Corner radii in millimetres.
+  long double RoundWidth() const { return FRoundWidth; }
+  void SetRoundWidth(long double Value) { FRoundWidth = Value; }
+  long double RoundHeight() const { return FRoundHeight; }
+  void SetRoundHeight(long double Value) { FRoundHeight = Value; }
+  bool isRectangle() const { return FRoundWidth == 0 && FRoundHeight == 0; }
+
+  void Paint(QPainter& Canvas) override;
+  void DrawObject(const TRect& NewRect) override;
+  bool CheckOnMouse(int X, int Y) const override;
+  bool ShowPropertyEditor(int mode) override;
+  void Draw(QPainter& Canvas, long double Factor) const override;
+  void Print(TKXPPreview& Preview, long double OriginLeft, long double OriginTop, long double ClipAdjX,
+             long double ClipAdjY) override;
+  bool ObjectInRect(const TRect& R, bool CrossSelect) const override;
+
+private:
+  long double FRoundWidth = 0;
+  long double FRoundHeight = 0;
+};

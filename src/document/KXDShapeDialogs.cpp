@@ -1,0 +1,48 @@
+#include "document/KXDShapeDialogs.h"
+
+#include "document/KXDObject.h"
+
+namespace {
+
+std::unique_ptr<TKXShapeDialogs>& InstalledDialogs()
+{
+  static std::unique_ptr<TKXShapeDialogs> Dialogs;
+  return Dialogs;
+}
+
+} // namespace
+
+void SetShapeDialogs(std::unique_ptr<TKXShapeDialogs> Dialogs)
+{
+  InstalledDialogs() = std::move(Dialogs);
+}
+
+TKXShapeDialogs* ShapeDialogs()
+{
+  return InstalledDialogs().get();
+}
+
+TKXShapeDialogFields ShapeDialogFieldsOf(const TKXGraphic& Object, const QString& Caption)
+{
+  TKXShapeDialogFields Fields;
+  Fields.Caption = Caption;
+  Fields.PenWidth = Object.PenWidthMM();
+  Fields.Brush = Object.Brush();
+  Fields.Pen = Object.Pen();
+  Fields.MatchBrushColor = Object.MatchBrushColor();
+  return Fields;
+}
+
+bool RunShapeDialog(TKXGraphic& Object, TKXShapeDialogFields& Fields)
+{
+  TKXShapeDialogs* Dialogs = ShapeDialogs();
+  if (Dialogs == nullptr || !Dialogs->ShowShapeInfo(Fields))
+    return false;
+  Object.Designer().SetModified(true);
+  Object.SetBrush(Fields.Brush);
+  Object.SetPen(Fields.Pen);
+  // The dialog speaks millimetres whatever unit the rulers show.
+  Object.SetPenWidth(Object.RulerUnit() == TRulerUnit::ruInch ? Fields.PenWidth / 25.4L : Fields.PenWidth);
+  Object.SetMatchBrushColor(Fields.MatchBrushColor);
+  return true;
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "document/KXDObject.h"
+
+// The ellipse inscribed in the object's box.
+class TKXEllipse : public TKXGraphic {
+public:
+  explicit TKXEllipse(TKXDesignSurface& AOwner);
+
+  void Paint(QPainter& Canvas) override;
+  bool CheckOnMouse(int X, int Y) const override;
+  bool ShowPropertyEditor(int mode) override;
+  void Draw(QPainter& Canvas, long double Factor) const override;
+  void Print(TKXPPreview& Preview, long double OriginLeft, long double OriginTop, long double ClipAdjX,
+             long double ClipAdjY) override;
+  void DrawObject(const TRect& NewRect) override;
+  bool ObjectInRect(const TRect& R, bool CrossSelect) const override;
+};
+
+// A rectangle filled in bands of colour from a start to an end colour.
+class TKXGradRect : public TKXGraphic {
+public:
+  explicit TKXGradRect(TKXDesignSurface& AOwner);
+
+  TColor StartColor() const { return FStartColor; }
+  void SetStartColor(TColor Value);
+  TColor EndColor() const { return FEndColor; }
+  void SetEndColor(TColor Value);
+  TGradDirection Direction() const { return FDirection; }
+  void SetDirection(TGradDirection Value);
+  int Precision() const { return FPrecision; }
+  void SetPrecision(int Value);
+  bool ShowFrame() const { return FShowFrame; }
+  void SetShowFrame(bool Value);
+
+  void Paint(QPainter& Canvas) override;
+  bool ShowPropertyEditor(int mode) override;
+  void Draw(QPainter& Canvas, long double Factor) const override;
+  void Print(TKXPPreview& Preview, long double OriginLeft, long double OriginTop, long double ClipAdjX,
+             long double ClipAdjY) override;
+
+private:
+  void PaintInto(QPainter& Canvas, const TRect& Box) const;
+
+  TColor FStartColor = clBlack;
+  TColor FEndColor = clWhite;
+  TGradDirection FDirection = gdLeftToRight;
+  int FPrecision = 100;
+  bool FShowFrame = false;
+};
+
+// The outline of a CD or DVD, as the disc layouts of a design file place it.
+class TKXCDDisc : public TKXGraphic {
+public:
+  explicit TKXCDDisc(TKXDesignSurface& AOwner);
+
+  long double CDLeft() const { return FCDLeft; }
+  void SetCDLeft(long double Value);
+  long double CDWidth() const { return FCDWidth; }
+  void SetCDWidth(long double Value);
+  long double CDTop() const { return FCDTop; }
+  void SetCDTop(long double Value);
+  long double CDHeight() const { return FCDHeight; }
+  void SetCDHeight(long double Value);
+  long double HoleSize() const { return FHoleSize; }
+  void SetHoleSize(long double Value);
+  long double CDRWidth() const { return FCDRWidth; }
+  void SetCDRWidth(long double Value);
+  long double CDRHeight() const { return FCDRHeight; }
+  void SetCDRHeight(long double Value);
+  TCDLayout CDStyle() const { return FCDStyle; }
+  void SetCDStyle(TCDLayout Value);
+
+  void Paint(QPainter& Canvas) override;
+  void DrawObject(const TRect& NewRect) override;
+  void Print(TKXPPreview& Preview, long double OriginLeft, long double OriginTop, long double ClipAdjX,
+             long double ClipAdjY) override;
+
+private:
+  // Stores a changed value and repaints.
+  template <typename T> void Change(T& Field, T Value);
+
+  long double FCDLeft = 45;
+  long double FCDWidth = 118;
+  long double FCDTop = 15;
+  long double FCDHeight = 118;
+  long double FHoleSize = 17.5L;
+  long double FCDRWidth = 15;
+  long double FCDRHeight = 28;
+  TCDLayout FCDStyle = TCDLayout::cdHCircle;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+
+#include <cstdlib>
+
+// The share of pixels whose colour differs by more than a little, so that
+// font rasterisation and anti-aliasing leave room.
+inline double DifferingShare(const QImage& A, const QImage& B)
+{
+  if (A.size() != B.size())
+    return 1;
+  int Differing = 0;
+  for (int y = 0; y < A.height(); ++y)
+    for (int x = 0; x < A.width(); ++x) {
+      const QColor Ca = A.pixelColor(x, y);
+      const QColor Cb = B.pixelColor(x, y);
+      if (std::abs(Ca.red() - Cb.red()) + std::abs(Ca.green() - Cb.green()) + std::abs(Ca.blue() - Cb.blue()) > 24)
+        ++Differing;
+    }
+  return static_cast<double>(Differing) / (A.width() * A.height());
+}

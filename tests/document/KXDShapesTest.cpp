@@ -1,0 +1,271 @@
+#include "FakeSurface.h"
+
+#include "document/KXDDrawingHelpers.h"
+#include "document/KXDLine.h"
+#include "document/KXDRectangle.h"
+#include "document/KXDShapeDialogs.h"
+#include "document/KXDShapes.h"
+#include "printengine/KXPPreview.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+struct TBox {
+  int X, Y, X2, Y2;
+  bool operator==(const TBox&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& Stream, const TBox& Box)
+{
+  return Stream << "(" << Box.X << ", " << Box.Y << ")-(" << Box.X2 << ", " << Box.Y2 << ")";
+}
+
+// A label of 60 x 40 mm at (20, 30) on the surface, printed at (100, 200).
+struct TShapeFixture : testing::Test {
+  TShapeFixture()
+  {
+    Surface.Sheet = {20, 30, 60, 40};
+    Surface.ClipShape.OuterType = ctRectangle;
+    Surface.ClipShape.Width = 60;
+    Surface.ClipShape.Height = 40;
+  }
+
+  const TKXPBaseObject& PrintOne(TKXGraphic& Object)
+  {
+    Object.Print(Preview, 100, 200, 0, 0);
+    EXPECT_EQ(Preview.ActivePage().Objects().size(), 1u);
+    return *Preview.ActivePage().Objects().back();
+  }
+
+  TFakeSurface Surface;
+  TKXPPreview Preview;
+};
+
+TEST_F(TShapeFixture, EveryShapePrintsItsCallAtTheLabelOrigin)
+{
+  struct TCase {
+    const char* Name;
+    std::function<std::unique_ptr<TKXGraphic>(TKXDesignSurface&)> Make;
+    int ShapeID;
+  };
+  const TCase Cases[] = {
+      {"rectangle", [](TKXDesignSurface& S) { return std::make_unique<TKXRect>(S); }, KXPShapeRectangle},
+      {"rounded",
+       [](TKXDesignSurface& S) {
+         auto R = std::make_unique<TKXRect>(S);
+         R->SetRoundWidth(2);
+         return R;
+       },
+       KXPShapeRoundRect},
+      {"ellipse", [](TKXDesignSurface& S) { return std::make_unique<TKXEllipse>(S); }, KXPShapeEllipse},
+      {"gradient", [](TKXDesignSurface& S) { return std::make_unique<TKXGradRect>(S); }, KXPShapeGradRect},
+      {"disc", [](TKXDesignSurface& S) { return std::make_unique<TKXCDDisc>(S); }, KXPShapeEllipse},
+  };
+  for (const TCase& Case : Cases) {
+    Preview.Clear();
+    auto Object = Case.Make(Surface);
+    Object->SetObjectBounds(25, 32, 10, 6);
+    const auto& Printed = dynamic_cast<const TKXPSimpleShape&>(PrintOne(*Object));
+    EXPECT_EQ(Printed.ShapeID(), Case.ShapeID) << Case.Name;
+    EXPECT_EQ((TBox{Printed.X(), Printed.Y(), Printed.X2, Printed.Y2}), (TBox{10500, 20200, 11500, 20800}))
+        << Case.Name;
+    EXPECT_EQ(Printed.OuterClip, (TKXPClipInfo{ctRectangle, 100, 200, 160, 240, 0, 0})) << Case.Name;
+  }
+}
+
+TEST_F(TShapeFixture, RoundedCornersPrintAsTheyShow)
+{
+  TKXRect Rect(Surface);
+  Rect.SetObjectBounds(25, 32, 20, 20);
+  Rect.SetRoundWidth(2);
+  const auto& Printed = dynamic_cast<const TKXPRoundRectShape&>(PrintOne(Rect));
+  // The corner ellipse is twice the radius, on screen and on paper.
+  EXPECT_EQ(Printed.X3, 400);
+  EXPECT_EQ(Printed.Y3, 0);
+}
+
+TEST_F(TShapeFixture, GradientPrintsItsColoursAndFrame)
+{
+  TKXGradRect Grad(Surface);
+  Grad.SetObjectBounds(25, 32, 10, 6);
+  Grad.SetStartColor(clRed);
+  Grad.SetEndColor(clBlue);
+  Grad.SetDirection(gdBottomToTop);
+  Grad.SetPrecision(12);
+  Grad.SetShowFrame(true);
+  const auto& Printed = dynamic_cast<const TKXPGradRectShape&>(PrintOne(Grad));
+  EXPECT_EQ(Printed.StartColor, clRed);
+  EXPECT_EQ(Printed.EndColor, clBlue);
+  EXPECT_EQ(Printed.Direction, gdBottomToTop);
+  EXPECT_EQ(Printed.Precision, 12);
+  EXPECT_TRUE(Printed.ShowFrame);
+}
+
+TEST_F(TShapeFixture, LinesPrintBetweenTheirEndsInsideTheMargin)
+{
+  TKXLine Line(Surface);
+  // Dragged from bottom-left to top-right: 76 x 38 pixels are 20.1 x 10.05 mm.
+  Line.SetObjectBounds(TRect{100, 238, 176, 200});
+  EXPECT_EQ(Line.LineDirection(), ldLBRT);
+  const auto& Plain = dynamic_cast<const TKXPLineObject&>(PrintOne(Line));
+  EXPECT_EQ(Plain.ShapeID(), KXPShapeLine);
+  EXPECT_EQ((TBox{Plain.X(), Plain.Y(), Plain.X2, Plain.Y2}), (TBox{10646, 23297, 12657, 22292}));
+
+  Preview.Clear();
+  Line.SetArrow(asDiamond, 2, asSolidArrow2, 3);
+  const auto& Arrow = dynamic_cast<const TKXPArrowObject&>(PrintOne(Line));
+  EXPECT_EQ(Arrow.StartArrowStyle, asDiamond);
+  EXPECT_EQ(Arrow.EndArrowStyle, asSolidArrow2);
+  EXPECT_EQ(Arrow.EndArrowSize.AsUnits(), 300);
+  EXPECT_EQ(Arrow.LineDirection, ldLBRT);
+}
+
+TEST(LineGeometry, DirectionFollowsTheDrag)
+{
+  TFakeSurface Surface;
+  const struct {
+    TRect Drag;
+    TLineDirection Direction;
+  } Cases[] = {
+      {{10, 10, 50, 40}, ldLTRB}, {{10, 40, 50, 10}, ldLBRT}, {{50, 40, 10, 10}, ldRBLT}, {{50, 10, 10, 40}, ldRTLB}};
+  for (const auto& Case : Cases) {
+    TKXLine Line(Surface);
+    Line.SetObjectBounds(Case.Drag);
+    EXPECT_EQ(Line.LineDirection(), Case.Direction);
+    // The object holds the line with a 5 mm (19 pixel) margin all round.
+    EXPECT_EQ(Line.BoundsRect(), (TRect{-9, -9, 69, 59}));
+    EXPECT_EQ(Line.GetGrabHandlesRect(), QRect(10, 10, 40, 30));
+    const QPoint From = Line.BoundsRect().ToQRect().topLeft() + Line.FromPoint();
+    EXPECT_EQ(From, QPoint(Case.Drag.Left, Case.Drag.Top));
+  }
+}
+
+TEST(LineGeometry, HitsNearTheLineOnly)
+{
+  TFakeSurface Surface;
+  TKXLine Line(Surface);
+  Line.SetObjectBounds(TRect{100, 100, 200, 100});
+  EXPECT_TRUE(Line.CheckOnMouse(150, 103));
+  EXPECT_FALSE(Line.CheckOnMouse(150, 104)) << "the ends' box is widened strictly";
+  EXPECT_FALSE(Line.CheckOnMouse(150, 115)) << "inside the margin but far from the line";
+  // A line without length is caught around its point.
+  EXPECT_TRUE(PtNearLine(QPoint(50, 50), QPoint(50, 50), QPoint(53, 52), 4));
+  EXPECT_FALSE(PtNearLine(QPoint(50, 50), QPoint(50, 50), QPoint(50, 0), 4));
+  EXPECT_TRUE(PtNearLine(QPoint(0, 10), QPoint(100, 10), QPoint(103, 10), 4));
+  EXPECT_FALSE(PtNearLine(QPoint(0, 10), QPoint(100, 10), QPoint(104, 10), 4));
+  EXPECT_TRUE(PtNearLine(QPoint(0, 10), QPoint(100, 10), QPoint(50, 13), 4));
+  EXPECT_FALSE(PtNearLine(QPoint(0, 10), QPoint(100, 10), QPoint(50, 14), 4));
+}
+
+TEST(LineGeometry, ACrossingHandleMirrorsTheLine)
+{
+  TFakeSurface Surface;
+  const struct {
+    QPoint Release;
+    TLineDirection Direction;
+  } Cases[] = {{{300, 300}, ldRBLT}, {{300, 120}, ldRTLB}, {{120, 300}, ldLBRT}, {{150, 150}, ldLTRB}};
+  for (const auto& Case : Cases) {
+    TKXLine Line(Surface);
+    Line.SetObjectBounds(TRect{100, 100, 200, 200});
+    Line.StartSizing(100, 100, 1);
+    Line.Sized(Case.Release.x(), Case.Release.y());
+    EXPECT_EQ(Line.LineDirection(), Case.Direction) << Case.Release.x() << ", " << Case.Release.y();
+  }
+}
+
+TEST(LineGeometry, ShiftSnapsTheDragToAnAxisAndShrinkingStopsAtTheMargins)
+{
+  TFakeSurface Surface;
+  TKXLine Line(Surface);
+  Line.SetObjectBounds(TRect{100, 100, 200, 100});
+  Surface.Keys = Qt::ShiftModifier;
+  Line.StartSizing(200, 100, 8);
+  int x = 260;
+  int y = 130;
+  Line.CheckShiftState(x, y);
+  EXPECT_EQ(QPoint(x, y), QPoint(260, 100));
+  EXPECT_FALSE(Line.SetObjectSize(0, -1)) << "a horizontal line is only its margins high";
+  EXPECT_TRUE(Line.SetObjectSize(5, 0));
+}
+
+TEST(RectangleHits, AnEmptyRectangleIsCaughtAtItsOutline)
+{
+  TFakeSurface Surface;
+  TKXRect Rect(Surface);
+  Rect.SetObjectBounds(TRect{100, 100, 200, 160});
+  EXPECT_FALSE(Rect.CheckOnMouse(150, 130));
+  EXPECT_TRUE(Rect.CheckOnMouse(103, 130));
+  EXPECT_TRUE(Rect.CheckOnMouse(97, 130));
+  Rect.SetBrush({clRed, bsSolid});
+  EXPECT_TRUE(Rect.CheckOnMouse(150, 130));
+
+  TKXEllipse Ellipse(Surface);
+  Ellipse.SetObjectBounds(TRect{100, 100, 200, 160});
+  EXPECT_FALSE(Ellipse.CheckOnMouse(150, 130));
+  EXPECT_TRUE(Ellipse.CheckOnMouse(150, 102));
+  EXPECT_FALSE(Ellipse.CheckOnMouse(102, 102)) << "outside the ellipse in the box's corner";
+}
+
+TEST(ShapeGradients, ColoursStepEvenlyAndPadLeftFillsTheFront)
+{
+  EXPECT_EQ(GetGradientColor(clRed, clBlue, 10, 1), clRed);
+  EXPECT_EQ(GetGradientColor(clRed, clBlue, 10, 12), clBlue);
+  EXPECT_EQ(GetGradientColor(clBlack, clWhite, 5, 2), 0x666666);
+  EXPECT_EQ(PadLeftText("42", 5, '0'), "00042");
+  EXPECT_EQ(PadLeftText("123456", 4, '0'), "1234");
+}
+
+// Answers the shape dialogs as a user would, and remembers what it was shown.
+class TAnsweringShapeDialogs : public TKXShapeDialogs {
+public:
+  bool ShowShapeInfo(TKXShapeDialogFields& Fields) override
+  {
+    Shown = Fields;
+    if (!Ok)
+      return false;
+    Fields.Brush = {clYellow, bsSolid};
+    Fields.PenWidth = 1;
+    Fields.RoundWidth = 3;
+    Fields.EndArrowStyle = asArrow;
+    return true;
+  }
+  bool ShowGradRectInfo(TKXGradRectDialogFields&) override { return Ok; }
+
+  bool Ok = true;
+  TKXShapeDialogFields Shown;
+};
+
+TEST(ShapeDialogs, OkCopiesTheChoiceBackAndCancelChangesNothing)
+{
+  TFakeSurface Surface;
+  auto Owned = std::make_unique<TAnsweringShapeDialogs>();
+  TAnsweringShapeDialogs& Dialogs = *Owned;
+  SetShapeDialogs(std::move(Owned));
+  TKXRect Rect(Surface);
+  Rect.SetRoundWidth(2);
+  Rect.SetRoundHeight(2);
+  Dialogs.Ok = false;
+  EXPECT_TRUE(Rect.ShowPropertyEditor(2));
+  EXPECT_EQ(Dialogs.Shown.Caption, "Curved rectangle Registration information");
+  EXPECT_EQ(Rect.Brush().Style, bsClear);
+  EXPECT_FALSE(Surface.Modified);
+
+  Dialogs.Ok = true;
+  EXPECT_TRUE(Rect.ShowPropertyEditor(2));
+  EXPECT_EQ(Rect.Brush(), (TBrush{clYellow, bsSolid}));
+  EXPECT_EQ(Rect.RoundWidth(), 3);
+  EXPECT_EQ(Rect.Pen().Width, 4);
+  EXPECT_TRUE(Surface.Modified);
+
+  TKXLine Line(Surface);
+  EXPECT_TRUE(Line.ShowPropertyEditor(2));
+  EXPECT_EQ(Dialogs.Shown.Caption, "Line Registration information");
+  EXPECT_EQ(Line.EndArrowStyle(), asArrow);
+  EXPECT_TRUE(Line.ShowPropertyEditor(1)) << "a new line needs no dialog";
+  SetShapeDialogs(nullptr);
+}
+
+} // namespace
