@@ -161,18 +161,7 @@ void TKXPvLabel::ApplyAll(bool Ask)
 void TKXPvLabel::SetCleanSheet()
 {
   SetRealUpdate(false);
-  TKXSheetInfo Clean = DefaultPreviewSheet();
-  Clean.SheetColor = clWhite;
-  Clean.LabelRows = 0;
-  Clean.LabelCols = 0;
-  Clean.LeftMargin = 0;
-  Clean.TopMargin = 0;
-  Clean.RightMargin = 0;
-  Clean.BottomMargin = 0;
-  Clean.DistRows = 0;
-  Clean.RoundWidth = 0;
-  Clean.RoundHeight = 0;
-  FSheetInfo = Clean;
+  FSheetInfo = CleanPreviewSheet();
   SetAcceptLabelChange(false);
   SetRealUpdate(true);
   FireLabelChange(-1);

@@ -44,6 +44,19 @@ TKXSheetInfo DefaultPreviewSheet()
   return Info;
 }
 
+TKXSheetInfo CleanPreviewSheet()
+{
+  TKXSheetInfo Clean;
+  Clean.SheetCode = QStringLiteral("A4");
+  Clean.SheetWidth = 210;
+  Clean.SheetHeight = 297;
+  Clean.LabelGubun = QStringLiteral("Labels");
+  Clean.ShadowColor = clBlack;
+  Clean.HoleStyle = TKXHoleStyle::hsNone;
+  Clean.ProtectCode = QStringLiteral("0000000000");
+  return Clean;
+}
+
 TKXPvSheet::TKXPvSheet(QWidget* Parent) : QWidget(Parent), FSheetInfo(DefaultPreviewSheet())
 {
   resize(213, 300);
@@ -167,18 +180,7 @@ void TKXPvSheet::SetSheetOrientation(QPageLayout::Orientation Value)
 void TKXPvSheet::SetCleanSheet()
 {
   SetRealUpdate(false);
-  TKXSheetInfo Clean = DefaultPreviewSheet();
-  Clean.SheetColor = clWhite;
-  Clean.LabelRows = 0;
-  Clean.LabelCols = 0;
-  Clean.LeftMargin = 0;
-  Clean.TopMargin = 0;
-  Clean.RightMargin = 0;
-  Clean.BottomMargin = 0;
-  Clean.DistRows = 0;
-  Clean.RoundWidth = 0;
-  Clean.RoundHeight = 0;
-  FSheetInfo = Clean;
+  FSheetInfo = CleanPreviewSheet();
   SetRealUpdate(true);
 }
 

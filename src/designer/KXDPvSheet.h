@@ -66,3 +66,5 @@ private:
 
 // The default stock of a new preview: A4 with 2 labels across and 8 down.
 TKXSheetInfo DefaultPreviewSheet();
+// An empty white A4 sheet without labels.
+TKXSheetInfo CleanPreviewSheet();

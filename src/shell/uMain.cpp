@@ -386,12 +386,7 @@ void TfrmMain::ApplyDefaultStock()
                    Settings.mstrDefaultSheetCode);
   if (!Designer->Sheet().Visible())
     return;
-  mstrCurrentKVFFile = Settings.KXDesignDir + QStringLiteral("New Design.kvz");
-  mstrRealFileName = mstrCurrentKVFFile;
-  DispCurrentDesingfile();
-  SetFileMenuEnabled();
-  CurrentPrvLabel()->SyncFromDesigner();
-  CurrentPrvLabel()->MultiSelectInitialize();
+  BeginNewDesign(mnCurrDesigner);
   Designer->setFocus();
   findChild<QWidget*>(QStringLiteral("pnPreImg"))->hide();
 }

@@ -223,6 +223,8 @@ private:
   void SetDataCommandsForPageCount();
   void ApplyStockAsNewDesign();
   void ApplyStockToEveryPage();
+  // Names the document "New Design.kvz" and shows page Index's stock in its strip.
+  void BeginNewDesign(int Index);
 
   QTabWidget* FRibbon = nullptr;
   QStackedWidget* FCentre = nullptr;

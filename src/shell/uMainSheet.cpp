@@ -111,6 +111,16 @@ void TfrmMain::RefreshMixImageNames(const QString& LabelName, int Index)
     Designer->SheetInfo.MixLBLInfo.ImageName = FSelectSheet->MixImageNames(LabelName);
 }
 
+void TfrmMain::BeginNewDesign(int Index)
+{
+  mstrCurrentKVFFile = Settings.KXDesignDir + QStringLiteral("New Design.kvz");
+  mstrRealFileName = mstrCurrentKVFFile;
+  DispCurrentDesingfile();
+  SetFileMenuEnabled();
+  Pages[static_cast<size_t>(Index)].kxPrvLabel->SyncFromDesigner();
+  Pages[static_cast<size_t>(Index)].kxPrvLabel->MultiSelectInitialize();
+}
+
 void TfrmMain::btnCancelClick()
 {
   HideBackstage();
@@ -153,12 +163,7 @@ void TfrmMain::ApplyStockAsNewDesign()
   Designer->SetDesignType(TDesignType::dtKVF);
   Designer->Clear();
   SetSheetToDesign(Designer);
-  mstrCurrentKVFFile = Settings.KXDesignDir + QStringLiteral("New Design.kvz");
-  mstrRealFileName = mstrCurrentKVFFile;
-  DispCurrentDesingfile();
-  SetFileMenuEnabled();
-  CurrentPrvLabel()->SyncFromDesigner();
-  CurrentPrvLabel()->MultiSelectInitialize();
+  BeginNewDesign(mnCurrDesigner);
   mnPrnMode = -1;
   KXDesignerRefreshApply(mnCurrDesigner);
 }
@@ -174,12 +179,7 @@ void TfrmMain::btnOKClick()
     Designer->SetDesignType(TDesignType::dtKVF);
     Designer->Clear();
     SetSheetToDesign(Designer);
-    mstrCurrentKVFFile = Settings.KXDesignDir + QStringLiteral("New Design.kvz");
-    mstrRealFileName = mstrCurrentKVFFile;
-    DispCurrentDesingfile();
-    Pages[static_cast<size_t>(mnCurrCnt)].kxPrvLabel->SyncFromDesigner();
-    Pages[static_cast<size_t>(mnCurrCnt)].kxPrvLabel->MultiSelectInitialize();
-    SetFileMenuEnabled();
+    BeginNewDesign(mnCurrCnt);
     mbFirstActive = false;
   }
   if (isChangeSheet) {
