@@ -93,6 +93,15 @@ void TKXPvGeometry::PaintSheet(QPainter& Canvas) const
   Canvas.drawRect(QRect(QPoint(FoffX, FoffY), QPoint(FoffX + Fsw - 1, FoffY + Fsh - 1)));
 }
 
+void TKXPvGeometry::PaintHole(QPainter& Canvas, int j, int i) const
+{
+  const QRect H = HoleRect(j, i);
+  if (FInfo.HoleStyle == TKXHoleStyle::hsRectangle)
+    DrawRoundRect(Canvas, H, CornerPx(FInfo.HoleRoundWidth), CornerPx(FInfo.HoleRoundHeight));
+  else if (FInfo.HoleStyle == TKXHoleStyle::hsEllipse)
+    Canvas.drawEllipse(H);
+}
+
 QString MixListItem(const QString& List, int k)
 {
   const QStringList Items = List.split('/');

@@ -37,6 +37,8 @@ public:
 
   // Shadow and sheet.
   void PaintSheet(QPainter& Canvas) const;
+  // The hole of label (j, i) in the painter's pen, by the stock's hole style.
+  void PaintHole(QPainter& Canvas, int j, int i) const;
 
 private:
   QRect Box(long double Left, long double Top, long double Width, long double Height) const;

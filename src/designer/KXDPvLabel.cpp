@@ -270,11 +270,7 @@ void TKXPvLabel::PaintRegularLabels(QPainter& Canvas)
         Outline(R);
       }
       Canvas.setPen(Qt::black);
-      const QRect H = G.HoleRect(j, i);
-      if (S.HoleStyle == TKXHoleStyle::hsRectangle)
-        DrawRoundRect(Canvas, H, G.CornerPx(S.HoleRoundWidth), G.CornerPx(S.HoleRoundHeight));
-      else if (S.HoleStyle == TKXHoleStyle::hsEllipse)
-        Canvas.drawEllipse(H);
+      G.PaintHole(Canvas, j, i);
       if (n == FDesigner->CurrentLabel) {
         Canvas.setPen(QPen(Qt::red, 2));
         Outline(R);

@@ -255,11 +255,7 @@ void TKXPvSheet::PaintRegularLabels(QPainter& Canvas)
       }
       Canvas.setPen(Qt::black);
       Canvas.setBrush(Qt::NoBrush);
-      const QRect H = G.HoleRect(j, i);
-      if (S.HoleStyle == TKXHoleStyle::hsRectangle)
-        DrawRoundRect(Canvas, H, G.CornerPx(S.HoleRoundWidth), G.CornerPx(S.HoleRoundHeight));
-      else if (S.HoleStyle == TKXHoleStyle::hsEllipse)
-        Canvas.drawEllipse(H);
+      G.PaintHole(Canvas, j, i);
     }
 }
 
