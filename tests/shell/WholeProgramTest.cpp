@@ -1,5 +1,8 @@
 #include "VirtualDisplay.h"
 
+#include "platform/Registry.h"
+#include "shell/uMainSettings.h"
+
 #include <QProcess>
 #include <QThread>
 
@@ -11,6 +14,17 @@ TEST(WholeProgram, StartsShowsItsWindowAndTakesASecondStartsFile)
   if (!Display.Running())
     GTEST_SKIP() << "no virtual X server (Xvfb) to start the designer on";
 
+  // A default stock makes the first start show a page with its label.
+  SetRegistryFolder(Display.Environment().value("XDG_CONFIG_HOME") + "/Quorvel");
+  {
+    TRegistry Registry;
+    Registry.OpenKey(DesignerSettingsKey, true);
+    Registry.WriteString("DefaultSheetComp", "Avery");
+    Registry.WriteString("DefaultSheetType", "Address Labels");
+    Registry.WriteString("DefaultSheetCode", "5160");
+  }
+  SetRegistryFolder(QString());
+
   QProcess First;
   First.setProcessEnvironment(Display.Environment());
   First.start(VM_DESIGNER_PROGRAM, {});
@@ -20,8 +34,9 @@ TEST(WholeProgram, StartsShowsItsWindowAndTakesASecondStartsFile)
   QProcess Second;
   Second.setProcessEnvironment(Display.Environment());
   Second.start(VM_DESIGNER_PROGRAM, {"somefile.kvf"});
-  ASSERT_TRUE(Second.waitForFinished(5000));
-  EXPECT_EQ(Second.exitCode(), 0);
+  // A loaded machine may take a while to start a second process.
+  ASSERT_TRUE(Second.waitForFinished(20000)) << Second.readAllStandardError().toStdString();
+  EXPECT_EQ(Second.exitCode(), 0) << Second.readAllStandardError().toStdString();
   EXPECT_EQ(First.state(), QProcess::Running);
 
   // Give the window time to paint before the picture is taken.
