@@ -229,7 +229,7 @@ private:
   std::vector<TKXTrackingShape> FTrackingShapes;
   TButtonState FButtonState = TButtonState::bsNone;
   TObjectType FDrawObjectType = TObjectType::otNone;
-  bool FSingleDrawMode = false;
+  bool FSingleDrawMode = true;
   bool FMoving = false;
   bool FSizing = false;
   int _X1 = 0;

@@ -8,6 +8,7 @@
 #include <QPoint>
 #include <QStringList>
 
+#include <cstdint>
 #include <vector>
 
 class QAction;
@@ -15,7 +16,10 @@ class QDockWidget;
 class QLabel;
 class QStackedWidget;
 class QTabWidget;
+class TKXDesigner;
+class TKXGraphic;
 class TUsageStatistics;
+enum class TObjectType : uint8_t;
 
 // The designer's main window: the ribbon, the design pages with their panels,
 // the status bar, and the state every other window reaches through it.
@@ -35,6 +39,24 @@ public:
   void SetEditMenuEnabled(bool bFlag);
   void SetFontAttribMenuEnabled(bool bFlag);
   void SetAlignMenuEnabled(int ObjCount);
+  void SetEnabledLabelPaper(bool bFlag);
+  void SetObjectPositionEnabled(bool bValue);
+  // Left, top, width and height of the selected object in the ruler unit.
+  void SetObjectPosition(long double eL, long double eT, long double eW, long double eH);
+  void ShowLabelInfo();
+  void KXDesignerAfterSelectedChange(TKXDesigner* Sender, const std::vector<TKXGraphic*>& Objects, int Count);
+
+  // Drawing tools: Sender is a tool control carrying its Tag.
+  void DrawToolSelected(QObject* Sender);
+  void AddNewKXObjects(int X, int Y, int Bottom, int Right);
+  void KXDesignerAfterDrawObjectTypeChange(TKXDesigner* Sender, TObjectType ObjectType);
+
+  // Skins, panels, view and zoom.
+  void scSkinsSkinChanged(const QString& ASkinName);
+  void lbtnViewLabelObjEditClick(QObject* Sender);
+  void lbtnViewZinClick(QObject* Sender);
+  void ZoomState();
+  void dpnInsertEndDocking(Qt::DockWidgetArea Area);
 
   // The backstage view with the stock-selection page.
   void ShowBackstage();
@@ -94,7 +116,11 @@ public:
   QString mstrLblHeight;
   QString SkinName;
 
-  // Pages and copies.
+  // Pages and copies. A deleted page keeps its slot with kxChkArray false.
+  std::vector<TKXDesigner*> kxDesigner;
+  std::vector<bool> kxChkArray;
+  // The surface every command works on; none while no page exists.
+  TKXDesigner* CurrentDesigner() const;
   int mnDesignerCnt = 0;
   int mnCurrDesigner = 0;
   bool mbCopyChk = false;
@@ -147,7 +173,17 @@ private:
   void WireCommands();
   void ApplyViewSettings();
   void ApplyInterfaceFont();
-  void ApplySkin(const QString& Name);
+  void WireDrawingTools();
+  void WireViewCommands();
+  // Presses the tool controls of the kind and releases the others.
+  void ShowDrawTool(TObjectType Kind);
+  bool ObjectKindAvailable(TObjectType Kind) const;
+  void ShowZoomButtons(int Zoom);
+  void ShowSelectionFont(const TKXGraphic& First);
+  void ShowShapeBoxes(const std::vector<TKXGraphic*>& Objects, int n);
+  // The commands that need a selection start off.
+  void DisableSelectionCommands();
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
   void CreateWorkFolders();
   void WriteViewSettings();
   void DeleteTempFolder();
@@ -160,6 +196,8 @@ private:
   QDockWidget* FInsertPanel = nullptr;
   QDockWidget* FLabelObjEditPanel = nullptr;
   QLabel* FLabelInfo = nullptr;
+  QLabel* FRecordCounter = nullptr;
+  QLabel* FKeyboardState = nullptr;
   TUsageStatistics* FUsageStatistics = nullptr;
   TKXMergeDataState FMergeData;
   bool FShown = false;

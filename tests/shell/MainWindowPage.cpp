@@ -1,0 +1,104 @@
+#include "MainWindowPage.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QTabWidget>
+#include <QTest>
+
+void TMainWindowPage::SetUp()
+{
+  Restart();
+}
+
+void TMainWindowPage::TearDown()
+{
+  if (Window) {
+    Window->mbModifyFlag = false;
+    Window->close();
+  }
+}
+
+void TMainWindowPage::Restart()
+{
+  if (Window) {
+    Window->mbModifyFlag = false;
+    Window->close();
+    Window.reset();
+  }
+  Window = std::make_unique<TfrmMain>(QStringList{"vez"});
+  Window->show();
+  QApplication::setActiveWindow(Window.get());
+  QTest::qWait(1);
+  Window->HideBackstage();
+  Window->mstrCurrentKVFFile = Window->Settings.KXDesignDir + "New Design.kvz";
+}
+
+TKXSheetInfo TMainWindowPage::AddressStock()
+{
+  TKXSheetInfo Stock;
+  Stock.LabelName = "5160";
+  Stock.LabelDescription = "Address labels";
+  Stock.LabelGubun = "Label";
+  Stock.SheetCode = "US-Letter";
+  Stock.SheetWidth = 215.9L;
+  Stock.SheetHeight = 279.4L;
+  Stock.LabelRows = 3;
+  Stock.LabelCols = 10;
+  Stock.LeftMargin = Stock.RightMargin = 4.7625L;
+  Stock.TopMargin = Stock.BottomMargin = 12.7L;
+  Stock.DistRows = 3.175L;
+  Stock.RoundWidth = Stock.RoundHeight = 1.5875L;
+  return Stock;
+}
+
+TKXDesigner* TMainWindowPage::AddPage(const TKXSheetInfo& Stock)
+{
+  auto* Pages = Window->findChild<QTabWidget*>("pgDesigner");
+  auto* Designer = new TKXDesigner;
+  Designer->SetPixelsPerInch(96);
+  const int Index = static_cast<int>(Window->kxDesigner.size());
+  Pages->addTab(Designer, QString("%1 Page").arg(Index + 1));
+  Window->kxDesigner.push_back(Designer);
+  Window->kxChkArray.push_back(true);
+  Window->mnDesignerCnt = Index + 1;
+  Window->mnCurrDesigner = Index;
+  Pages->setCurrentIndex(Index);
+  TfrmMain* Main = Window.get();
+  Designer->AfterSelectedChange = [Main](TKXDesigner* Sender, const std::vector<TKXGraphic*>& Objects, int Count) {
+    Main->KXDesignerAfterSelectedChange(Sender, Objects, Count);
+  };
+  Designer->AfterDrawObjectTypeChange = [Main](TKXDesigner* Sender, TObjectType Kind) {
+    Main->KXDesignerAfterDrawObjectTypeChange(Sender, Kind);
+  };
+  Designer->Tag = Index + 1;
+  EXPECT_TRUE(Designer->ApplySheetInfo(Stock));
+  Designer->Sheet().SetBrush({clWhite, bsSolid});
+  Designer->Sheet().SetLabelCode("Avery", "Address Labels", Stock.LabelName);
+  Designer->SetMixLblNo(1);
+  Designer->Sheet().SetVisible(true);
+  Designer->SetPrinterOrientation(QPageLayout::Portrait);
+  QTest::qWait(1);
+  Window->SetFileMenuEnabled();
+  return Designer;
+}
+
+bool TMainWindowPage::Enabled(const char* Command) const
+{
+  if (QAction* Action = Window->Action(Command))
+    return Action->isEnabled();
+  QWidget* Control = Window->findChild<QWidget*>(Command);
+  EXPECT_NE(Control, nullptr) << Command;
+  return Control != nullptr && Control->isEnabled();
+}
+
+void TMainWindowPage::Press(const char* Tool)
+{
+  if (QAction* Action = Window->Action(Tool)) {
+    Action->trigger();
+    return;
+  }
+  auto* Button = Window->findChild<QAbstractButton*>(Tool);
+  ASSERT_NE(Button, nullptr) << Tool;
+  QTest::mouseClick(Button, Qt::LeftButton);
+}
