@@ -13,7 +13,10 @@ deps:
 configure: deps
 	@cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) >/dev/null
 
+# Qt's moc is asked to look again at every build: with globbed sources and
+# Ninja it otherwise misses a new Q_OBJECT header after a pull or a merge.
 build: configure
+	@find $(BUILD_DIR) -path '*_autogen/timestamp' -delete
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
 run: build

@@ -3,15 +3,20 @@
 #include "common/KXShellServices.h"
 #include "common/uCommon.h"
 #include "common/uCommonMessages.h"
+#include "common/uDetailInfo.h"
 #include "platform/MessagePresenter.h"
 #include "platform/Registry.h"
 #include "platform/db/DbError.h"
 #include "platform/db/JetSql.h"
+#include "platform/sheet/Workbook.h"
+#include "platform/sheet/XlsxWriter.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSqlQuery>
 
@@ -20,6 +25,7 @@ TfrmDM* frmDM = nullptr;
 namespace {
 
 const QString CatalogueName = QStringLiteral("Quorvel.sqlite");
+const QString DataHelpPagePath = QStringLiteral("/cs/cs_qna.html?board=qna&mode=read&id=2386&kw_name=&kw=&page=");
 
 QString CanonicalOrAbsolute(const QString& File)
 {
@@ -28,12 +34,24 @@ QString CanonicalOrAbsolute(const QString& File)
   return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
 }
 
-// The drive part of a stored path ("C:" of "C:\pics\a.png"); empty for paths without one.
-QString DrivePart(const QString& Path)
+// A picture path that goes into a package as a drive-relative one: not yet
+// relative, naming an existing picture file.
+bool IsAbsolutePicturePath(const QString& Value)
+{
+  return !Value.isEmpty() && !Value.contains(QLatin1String("..")) && QFileInfo::exists(Value) &&
+         IsKnownImageExt(QLatin1Char('.') + QFileInfo(Value).suffix());
+}
+
+// ".." + the path without its drive part ("C:" of "C:\pics\a.png"), every
+// occurrence of it removed without regard to case.
+QString DriveRelativePicturePath(const QString& Value)
 {
   static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:"));
-  const QRegularExpressionMatch match = drive.match(Path);
-  return match.hasMatch() ? match.captured(0) : QString();
+  const QRegularExpressionMatch match = drive.match(Value);
+  QString relative = Value;
+  if (match.hasMatch())
+    relative.remove(match.captured(0), Qt::CaseInsensitive);
+  return QStringLiteral("..") + relative;
 }
 
 } // namespace
@@ -152,12 +170,17 @@ bool TfrmDM::OpenADOConnection(TDbConnection& ac, const QString& fn)
   } catch (const EDatabaseError& error) {
     switch (error.Kind()) {
     case TDbErrorKind::UnreadableFormat:
-      // Where Windows would install a database engine, tell what can be read.
-      ErrorBox(QStringLiteral("'%1' cannot be read as a data file.\r\nData files are Vanta Mark data files (.sqlite) "
-                              "and Microsoft Access files (.mdb, .accdb), which are read and converted on the "
-                              "first change. Excel workbooks are opened in the data manager.")
-                   .arg(QFileInfo(fn).fileName()));
+      ErrorBox(QStringLiteral("'%1' cannot be read as a data file.\r\n").arg(QFileInfo(fn).fileName()) +
+               ReadableDataFileKinds());
       break;
+    case TDbErrorKind::ReaderMissing: {
+      // Where Windows would install a database engine, tell what is missing.
+      TfrmDetailInfo guide(MainWindow());
+      guide.lbTitle->setText(DataReaderGuidance(fn, MissingDataReaders()));
+      guide.btnDetail->setToolTip(DownloadServerRoot() + DataHelpPagePath);
+      guide.exec();
+      break;
+    }
     case TDbErrorKind::PasswordProtected:
     case TDbErrorKind::Locked:
       ErrorBox(QStringLiteral("The original file has a password or cannot be converted."));
@@ -334,6 +357,13 @@ void TfrmDM::CreateRecentDataTable()
         ")"));
   } catch (const EDatabaseError&) {
   }
+}
+
+TUpdateCheckResult TfrmDM::UpdateChkeck()
+{
+  return TUpdateCheck({QDir(GetShellFolder(QStringLiteral("Personal"))).filePath(QStringLiteral("Quorvel/VantaMark9")),
+                       FProgramFolder, DownloadServerRoot()})
+      .Run();
 }
 
 QString TfrmDM::HelpVideoPassword()
@@ -616,16 +646,84 @@ void TfrmDM::SaveModifyMDB(const QString& AstrMode, const QString& AstrDBFile, c
     const QString column = TJetSql::QuoteName(field->FieldName());
     for (records.First(); !records.Eof(); records.Next()) {
       const QString value = field->DisplayText();
-      if (value.isEmpty() || value.contains(QLatin1String("..")) || !QFileInfo::exists(value) ||
-          !IsKnownImageExt(QLatin1Char('.') + QFileInfo(value).suffix()))
+      if (!IsAbsolutePicturePath(value))
         continue;
-      QString relative = value;
-      const QString drive = DrivePart(value);
-      if (!drive.isEmpty())
-        relative.remove(drive, Qt::CaseInsensitive);
       connection.Execute(QStringLiteral(" UPDATE ") + quotedTable + QStringLiteral(" SET ") + column +
                              QStringLiteral(" = :new WHERE ") + column + QStringLiteral(" = :old"),
-                         {{QStringLiteral("new"), QStringLiteral("..") + relative}, {QStringLiteral("old"), value}});
+                         {{QStringLiteral("new"), DriveRelativePicturePath(value)}, {QStringLiteral("old"), value}});
     }
+  }
+}
+
+namespace {
+
+// Rewrites the picture paths of the named fields; a field is handled on the
+// first worksheet whose first row holds it. True when a cell changed.
+bool RewritePicturePaths(TWorkbook& Book, const QStringList& FieldNames)
+{
+  QStringList handled;
+  bool changed = false;
+  for (TWorksheet& sheet : Book.Sheets)
+    for (const QString& field : FieldNames) {
+      if (handled.contains(field))
+        continue;
+      int column = -1;
+      for (int c = 0; c < sheet.ColumnCount() && column < 0; ++c) {
+        const QString header = CellText(sheet.Cell(0, c));
+        if (!header.isEmpty() && header == field)
+          column = c;
+      }
+      if (column < 0)
+        continue;
+      handled << field;
+      for (int row = 0; row < sheet.RowCount(); ++row) {
+        const QVariant cell = sheet.Cell(row, column);
+        if (cell.typeId() != QMetaType::QString)
+          continue;
+        const QString value = cell.toString();
+        if (value != field && IsAbsolutePicturePath(value)) {
+          sheet.SetCell(row, column, DriveRelativePicturePath(value));
+          changed = true;
+        }
+      }
+    }
+  return changed;
+}
+
+// Where an .xls workbook's rewritten copy goes: beside it as .xlsx, numbered
+// when that name is taken.
+QString XlsxBeside(const QString& XlsFile)
+{
+  const QFileInfo source(XlsFile);
+  QString target = source.dir().filePath(source.completeBaseName() + QStringLiteral(".xlsx"));
+  for (int n = 2; QFileInfo::exists(target); ++n)
+    target = source.dir().filePath(QStringLiteral("%1 (%2).xlsx").arg(source.completeBaseName()).arg(n));
+  return target;
+}
+
+} // namespace
+
+QString TfrmDM::SaveModifyExcel(const QString& AstrDBFile, const QStringList& AslFieldList)
+{
+  if (AstrDBFile.isEmpty() || AslFieldList.isEmpty())
+    return {};
+  try {
+    const TWorkbookFormat format = DetectWorkbookFormat(AstrDBFile);
+    TWorkbook book = LoadWorkbook(AstrDBFile);
+    if (!RewritePicturePaths(book, AslFieldList))
+      return {};
+    if (format == TWorkbookFormat::Xlsx) {
+      WriteXlsxWorkbook(book, AstrDBFile);
+      return AstrDBFile;
+    }
+    const QString target = XlsxBeside(AstrDBFile);
+    WriteXlsxWorkbook(book, target);
+    InfoBox(QStringLiteral("'%1' is an Excel 97-2003 workbook, which can only be read.\r\nIts picture paths were "
+                           "saved into the Excel workbook '%2' beside it; the original file stays unchanged.")
+                .arg(QFileInfo(AstrDBFile).fileName(), QFileInfo(target).fileName()));
+    return target;
+  } catch (const EWorkbookError& error) {
+    ErrorBox(error.Message());
+    return {};
   }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/KXFieldList.h"
+#include "common/UpdateCheck.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbDataset.h"
 
@@ -43,6 +44,9 @@ public:
   void ExecDBCommand(TDbConnection& ac, const QString& cmd);
   QString GetAboutItem(const QString& item);
   void CreateRecentDataTable();
+  // Whether an update is due; when it is, the launcher's program file has
+  // been replaced from the download server (a setting).
+  TUpdateCheckResult UpdateChkeck();
   // The password the help-video request would send (a setting).
   static QString HelpVideoPassword();
 
@@ -58,6 +62,11 @@ public:
   bool ModifyDB(const TKXFieldList& flAdd, const TKXFieldList& flDrop);
   void SaveModifyMDB(const QString& AstrMode, const QString& AstrDBFile, const QStringList& AslFieldList,
                      bool AbisSelData);
+  // Turns absolute picture paths of the named fields into drive-relative
+  // ones. An .xlsx workbook is rewritten in place; an .xls workbook, which is
+  // only read, is written as an .xlsx workbook beside it (the user is told).
+  // Answers the workbook written, or the empty text when nothing changed.
+  QString SaveModifyExcel(const QString& AstrDBFile, const QStringList& AslFieldList);
 
   TDbConnection connQuorvel;
   TDbConnection connData1;

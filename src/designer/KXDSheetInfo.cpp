@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 
 long double LabelWidthOf(const TKXSheetInfo& Info)
 {
@@ -93,6 +94,11 @@ long double MixItemToFloat(const QString& Item)
   if (!Ok)
     throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(Item));
   return Value;
+}
+
+QString MixFloatToItem(long double Value)
+{
+  return QString::number(static_cast<double>(Value), 'g', QLocale::FloatingPointShortest);
 }
 
 QString ListItem(const QString& List, int Index)

@@ -96,6 +96,10 @@ TKXMixLBLInfo SetOneMixLblInfo(const TKXMixLBLInfo& Lists, int Value);
 // decimals, whatever the locale. EConvertError for text that is no number.
 long double MixItemToFloat(const QString& Item);
 
+// A length as an item of a shape record: the shortest text that reads back
+// as the same number, always with "." whatever the locale.
+QString MixFloatToItem(long double Value);
+
 // Item Index (from 1) of a "/"-terminated list, or the empty text.
 QString ListItem(const QString& List, int Index);
 

@@ -141,6 +141,12 @@ public:
   // The feedback figures now on screen.
   const std::vector<TKXTrackingShape>& TrackingShapes() const { return FTrackingShapes; }
 
+  // The temp file that holds label LabelNo's objects (0: the master layer).
+  QString LabelTempFileName(int LabelNo) const;
+  // Copies label nSrc's file and content flag to label nTgt (-1 stands for
+  // the current label); a move leaves the source without content.
+  void MoveLabel(int nSrc, int nTgt, bool isCopy);
+
   // Renders the surface's client area as it shows on screen.
   void PaintClientArea(QPainter& Painter, const QRect& Area);
 
@@ -164,6 +170,9 @@ public:
   int PvSheetHeight = 297;
   int Tag = 0;
   bool IsClipClose = false;
+  // Printer offsets (mm) the print routines apply when asked to.
+  long double TopMargin = 0;
+  long double LeftMargin = 0;
 
   std::function<void(TKXDesigner*)> ChangeModified;
   std::function<void(TKXDesigner*, const std::vector<TKXGraphic*>&, int)> AfterSelectedChange;

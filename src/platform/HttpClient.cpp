@@ -28,11 +28,21 @@ THttpResult THttpClient::Download(const QUrl& Url, const QString& FileName)
   return result;
 }
 
+void THttpClient::Abort()
+{
+  if (FRunning) {
+    FAborted = true;
+    FRunning->abort();
+  }
+}
+
 THttpResult THttpClient::Run(const QUrl& Url, const std::function<bool(const QByteArray&)>& Sink)
 {
   QNetworkRequest request(Url);
   request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
   const std::unique_ptr<QNetworkReply> reply(FManager.get(request));
+  FRunning = reply.get();
+  FAborted = false;
 
   THttpResult result;
   bool timedOut = false;
@@ -69,11 +79,15 @@ THttpResult THttpClient::Run(const QUrl& Url, const std::function<bool(const QBy
   if (!reply->isFinished())
     loop.exec();
   silence.stop();
-  if (!timedOut && !sinkFailed)
+  FRunning = nullptr;
+  result.Cancelled = FAborted;
+  if (!timedOut && !sinkFailed && !FAborted)
     takeBody();
 
   result.HttpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-  if (timedOut)
+  if (FAborted)
+    result.Reason = QStringLiteral("The download from %1 was cancelled.").arg(Url.toDisplayString());
+  else if (timedOut)
     result.Reason = QStringLiteral("%1 did not answer within %2 ms.").arg(Url.toDisplayString()).arg(FTimeoutMs);
   else if (sinkFailed)
     result.Reason = QStringLiteral("The data from %1 could not be stored.").arg(Url.toDisplayString());

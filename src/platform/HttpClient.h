@@ -17,6 +17,8 @@ struct THttpResult {
   int HttpStatus = 0;
   QString Reason;
   QByteArray Body;
+  // The request was ended by Abort().
+  bool Cancelled = false;
 };
 
 // Bytes received so far and the total the server announced (-1 when unknown).
@@ -42,12 +44,18 @@ public:
   // succeeds; the result's Body stays empty.
   THttpResult Download(const QUrl& Url, const QString& FileName);
 
+  // Ends the running request (from a handler that runs inside its event
+  // loop, such as a Cancel button); it then fails as cancelled.
+  void Abort();
+
 private:
   // Runs the request; Sink (when given) takes the body as it arrives and
   // answers false when it cannot store it.
   THttpResult Run(const QUrl& Url, const std::function<bool(const QByteArray&)>& Sink);
 
   QNetworkAccessManager FManager;
+  QNetworkReply* FRunning = nullptr;
+  bool FAborted = false;
   int FTimeoutMs;
   THttpProgress FOnProgress;
 };

@@ -1,11 +1,47 @@
 #include "platform/Ribbon.h"
 
 #include <QActionGroup>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace {
+
+constexpr int LargeIconSize = 32;
+constexpr int SmallIconSize = 16;
+
+// A plain glyph for an item without a picture of its own: the caption's
+// first letter on a rounded tile, so every button still has an icon.
+QIcon GlyphIcon(const QString& Caption, const QPalette& Palette)
+{
+  QIcon Icon;
+  for (int Size : {SmallIconSize, LargeIconSize}) {
+    QPixmap Picture(Size, Size);
+    Picture.fill(Qt::transparent);
+    QPainter Painter(&Picture);
+    Painter.setRenderHint(QPainter::Antialiasing);
+    Painter.setPen(QPen(Palette.color(QPalette::Mid), 1));
+    Painter.setBrush(Palette.color(QPalette::Base));
+    Painter.drawRoundedRect(QRectF(0.5, 0.5, Size - 1, Size - 1), Size / 6.0, Size / 6.0);
+    QFont Font = Painter.font();
+    Font.setPixelSize(Size * 5 / 8);
+    Font.setBold(true);
+    Painter.setFont(Font);
+    Painter.setPen(Palette.color(QPalette::Highlight));
+    Painter.drawText(QRect(0, 0, Size, Size), Qt::AlignCenter, Caption.left(1).toUpper());
+    Painter.end();
+    Icon.addPixmap(Picture);
+  }
+  return Icon;
+}
+
+} // namespace
 
 TKXBarSubItem::TKXBarSubItem(QObject* Parent) : QAction(Parent), FMenu(std::make_unique<QMenu>())
 {
@@ -70,13 +106,17 @@ void TKXBar::AddItem(QAction* Item)
     AddStacked(EditorWithCaption(Edit));
     return;
   }
+  if (Item->icon().isNull())
+    Item->setIcon(GlyphIcon(Item->text(), palette()));
   auto* Button = new QToolButton(this);
   Button->setDefaultAction(Item);
   Button->setAutoRaise(true);
-  // Buttons keep the width of their caption however narrow the window.
-  Button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+  // Buttons keep the width of their whole caption however narrow the window;
+  // the ribbon scrolls instead.
+  Button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   const bool Large = qobject_cast<TKXBarLargeButton*>(Item) != nullptr;
   Button->setToolButtonStyle(Large ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonTextBesideIcon);
+  Button->setIconSize(Large ? QSize(LargeIconSize, LargeIconSize) : QSize(SmallIconSize, SmallIconSize));
   if (Item->menu())
     Button->setPopupMode(QToolButton::InstantPopup);
   // A hidden item takes no room in its group.
@@ -117,13 +157,32 @@ QWidget* TKXBar::EditorWithCaption(TKXBarEditItem* Item)
   return Box;
 }
 
-TKXRibbonTab::TKXRibbonTab(QWidget* Parent) : TKXCaptionedPage(Parent), FGroups(new QHBoxLayout(this))
+TKXRibbonTab::TKXRibbonTab(QWidget* Parent)
+    : TKXCaptionedPage(Parent), FScroll(new QScrollArea(this)), FContent(new QWidget),
+      FGroups(new QHBoxLayout(FContent))
 {
-  FGroups->setContentsMargins(0, 0, 0, 0);
+  auto* Column = new QVBoxLayout(this);
+  Column->setContentsMargins(0, 0, 0, 0);
+  Column->addWidget(FScroll);
+  FScroll->setFrameStyle(QFrame::NoFrame);
+  FScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  FScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  FScroll->setWidgetResizable(true);
+  FScroll->setWidget(FContent);
+  FGroups->setContentsMargins(2, 0, 2, 0);
+  FGroups->setSpacing(4);
   FGroups->addStretch(1);
 }
 
 void TKXRibbonTab::AddGroup(TKXBar* Group)
 {
+  if (FGroups->count() > 1) {
+    auto* Separator = new QFrame(FContent);
+    Separator->setFrameShape(QFrame::VLine);
+    Separator->setFrameShadow(QFrame::Sunken);
+    FGroups->insertWidget(FGroups->count() - 1, Separator);
+  }
   FGroups->insertWidget(FGroups->count() - 1, Group);
+  // Tall enough for the groups and the scroll bar a narrow window needs.
+  FScroll->setMinimumHeight(FContent->sizeHint().height() + FScroll->horizontalScrollBar()->sizeHint().height());
 }

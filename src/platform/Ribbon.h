@@ -13,6 +13,7 @@ class QHBoxLayout;
 class QVBoxLayout;
 class QLabel;
 class QMenu;
+class QScrollArea;
 
 // The items of a ribbon are actions: the action holds the caption (text) and
 // the hint (tool tip), and every group or menu that shows it stays in step.
@@ -105,6 +106,8 @@ public:
   void AddGroup(TKXBar* Group);
 
 private:
+  QScrollArea* FScroll;
+  QWidget* FContent;
   QHBoxLayout* FGroups;
 };
 

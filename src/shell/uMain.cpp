@@ -3,12 +3,15 @@
 #include "common/uCommon.h"
 #include "common/uCommonMessages.h"
 #include "common/uEnglishCaptions.h"
+#include "designer/KXDPvLabel.h"
+#include "designer/KXDesigner.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
 #include "shell/FileAssociations.h"
 #include "shell/UsageStatistics.h"
 #include "shell/uMainPanels.h"
 #include "shell/uMainRibbon.h"
+#include "shell/uSelectSheet.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -25,6 +28,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 const QString TempFolderMarker = QStringLiteral(".vantamark9-temp");
 
@@ -96,11 +100,17 @@ void TfrmMain::BuildWindow()
   FCentre->addWidget(FPageArea);
   FCentre->addWidget(FBackstage);
   setCentralWidget(FCentre);
+  FPageTabs = FPageArea->findChild<QTabWidget*>(QStringLiteral("pgDesigner"));
+  auto* SelectTab = FBackstage->findChild<QWidget*>(QStringLiteral("bvsSelectSheet"));
+  auto* SelectColumn = new QVBoxLayout(SelectTab);
+  FSelectSheet = new TSelectSheetPage(SelectTab);
+  SelectColumn->addWidget(FSelectSheet);
 
   FInsertPanel = MainPanels::BuildInsertPanel(this);
   addDockWidget(Qt::LeftDockWidgetArea, FInsertPanel);
   FLabelObjEditPanel = MainPanels::BuildLabelObjEditPanel(this);
   addDockWidget(Qt::RightDockWidgetArea, FLabelObjEditPanel);
+  FPreviewTabs = FLabelObjEditPanel->findChild<QTabWidget*>(QStringLiteral("pgPrvSheet"));
 
   auto* Bar = new QStatusBar(this);
   Bar->setObjectName(QStringLiteral("stbar"));
@@ -137,6 +147,17 @@ void TfrmMain::WireCommands()
   for (const QString& Save : {QStringLiteral("btnFileSave"), QStringLiteral("lbtnSave")})
     connect(Action(Save), &QAction::triggered, this, &TfrmMain::btnFileSaveClick);
   connect(Action(QStringLiteral("btnFileOpen")), &QAction::triggered, this, &TfrmMain::btnFileOpenClick);
+  connect(Action(QStringLiteral("btnLandScape")), &QAction::triggered, this, &TfrmMain::btnLandScapeClick);
+  const std::pair<const char*, void (TfrmMain::*)()> PageButtons[] = {
+      {"btnNewPage", &TfrmMain::btnNewPageClick},   {"btnPageDel", &TfrmMain::btnPageDelClick},
+      {"btnCopyPage", &TfrmMain::btnCopyPageClick}, {"btnPastePage", &TfrmMain::btnPastePageClick},
+      {"btnNowPaste", &TfrmMain::btnNowPasteClick}, {"btnAllPaste", &TfrmMain::btnAllPasteClick}};
+  for (const auto& [Name, Handler] : PageButtons)
+    connect(findChild<QPushButton*>(QString::fromLatin1(Name)), &QPushButton::clicked, this, Handler);
+  connect(FPageTabs, &QTabWidget::currentChanged, this, &TfrmMain::pgDesignerChange);
+  connect(FPreviewTabs, &QTabWidget::currentChanged, this, [this](int Index) { FPageTabs->setCurrentIndex(Index); });
+  FSelectSheet->OnConfirm = [this] { btnOKClick(); };
+  FSelectSheet->OnCancel = [this] { btnCancelClick(); };
 
   // Ctrl with + or - zooms, on the main keyboard as on the numeric pad.
   const auto ZoomShortcut = [this](const QKeySequence& Keys, const QString& Button) {
@@ -170,7 +191,7 @@ void TfrmMain::FormCreate(const QStringList& Arguments)
   mnStateZoom = 100;
   FMergeData.mnDataFormExitState = -1;
   mnScrPosTmp = -1;
-  mstrAryPasteFile.assign(1000, QString());
+  CreateKXDesigner(mnCurrDesigner, 0);
 
   Settings.KXBaseDir = GetBaseDirectory(QStringLiteral("VantaMark9_ENG"));
   Settings.KXMyDocumentsDir = GetShellFolder(QStringLiteral("Personal")) + QLatin1Char('/');
@@ -181,6 +202,12 @@ void TfrmMain::FormCreate(const QStringList& Arguments)
   SkinName = Settings.SkinName;
   mnMaxUndoLevel = Settings.MaxUndoLevel;
   ApplyViewSettings();
+  TKXDesigner* First = CurrentDesigner();
+  First->TempDir = Settings.KXTempDir;
+  First->ImageDir = Settings.KXImageDir;
+  First->LeftMargin = Settings.PrinterLeftMargin(Settings.ActivePrinterIsSecondSlot());
+  First->TopMargin = Settings.PrinterTopMargin(Settings.ActivePrinterIsSecondSlot());
+  First->SetClipping(Settings.ClippingScreenEnabled);
   CreateWorkFolders();
   SetDefaultPath(Settings);
 
@@ -252,6 +279,7 @@ void TfrmMain::showEvent(QShowEvent* Event)
 void TfrmMain::FormShow()
 {
   SetAlignMenuEnabled(0);
+  SelectSheetCreate();
   FBackstage->setCurrentWidget(FBackstage->findChild<QWidget*>(QStringLiteral("bvsSelectSheet")));
   FRibbon->setCurrentWidget(FRibbon->findChild<QWidget*>(QStringLiteral("rtHome")));
 }
@@ -269,7 +297,8 @@ void TfrmMain::FormActivate()
     if (mbDirectOpen) {
       btnFileOpenClick();
     } else {
-      if (mbShowSelectSheet)
+      ApplyDefaultStock();
+      if (!CurrentPageShowsStock() && mbShowSelectSheet)
         ShowBackstage();
       if (auto* FontBox = findChild<QComboBox*>(QStringLiteral("cbFont")))
         FontBox->setCurrentText(Settings.mstrUseFont);
@@ -294,17 +323,34 @@ void TfrmMain::closeEvent(QCloseEvent* Event)
 bool TfrmMain::FormClose()
 {
   WriteViewSettings();
-  if (mbModifyFlag && !mstrCurrentKVFFile.isEmpty()) {
-    const int Answer = ShowCatalogMessage(1, this);
-    if (Answer == 3)
-      return false;
-    // A save that did not happen keeps the window and the document.
-    if (Answer == 1 && !btnFileSaveClick())
-      return false;
-  }
+  if (AnyPageModified() && !mstrCurrentKVFFile.isEmpty() && !AskToSaveBeforeClosing())
+    return false;
   DeleteTempFolder();
   QApplication::processEvents();
   return true;
+}
+
+bool TfrmMain::AskToSaveBeforeClosing()
+{
+  const int Answer = ShowCatalogMessage(1, this);
+  if (Answer == 3)
+    return false;
+  // A save that did not happen keeps the window and the document.
+  return Answer != 1 || btnFileSaveClick();
+}
+
+void TfrmMain::ApplyDefaultStock()
+{
+  TKXDesigner* Designer = CurrentDesigner();
+  if (!Designer || Designer->Sheet().Visible() || Settings.mstrDefaultSheetComp.isEmpty())
+    return;
+  SetSheetToDesign(Designer, Settings.mstrDefaultSheetComp, Settings.mstrDefaultSheetType,
+                   Settings.mstrDefaultSheetCode);
+  if (!Designer->Sheet().Visible())
+    return;
+  BeginNewDesign(mnCurrDesigner);
+  Designer->setFocus();
+  findChild<QWidget*>(QStringLiteral("pnPreImg"))->hide();
 }
 
 void TfrmMain::WriteViewSettings()

@@ -13,13 +13,30 @@
 
 class QAction;
 class QDockWidget;
+class TKXDesigner;
+class TKXPvLabel;
+class TKXRuler;
+class TSelectSheetPage;
 class QLabel;
 class QStackedWidget;
 class QTabWidget;
-class TKXDesigner;
 class TKXGraphic;
 class TUsageStatistics;
 enum class TObjectType : uint8_t;
+
+// One design page: its surface with the two rulers on its tab of the page
+// control, and its label-thumbnail strip on its tab of the preview control.
+// A deleted page keeps its slot, out of use and without widgets.
+struct TKXDesignPage {
+  TKXDesigner* kxDesigner = nullptr;
+  TKXPvLabel* kxPrvLabel = nullptr;
+  bool kxChkArray = false;
+  QWidget* tbDesigner = nullptr;
+  QWidget* tbPrvLabel = nullptr;
+  QWidget* pnDesigner = nullptr;
+  TKXRuler* TopRuler = nullptr;
+  TKXRuler* LeftRuler = nullptr;
+};
 
 // The designer's main window: the ribbon, the design pages with their panels,
 // the status bar, and the state every other window reaches through it.
@@ -70,6 +87,42 @@ public:
 
   QAction* Action(const QString& Name) const;
 
+  // Design pages.
+  void CreateKXDesigner(int nValue, int nVer);
+  void DestroyKXDesigner(int nValue, int strIdx);
+  void SetDesignToDesign(int nOrg, int nNew);
+  void btnNewPageClick();
+  void btnPageDelClick();
+  void btnCopyPageClick();
+  void btnPastePageClick();
+  void btnNowPasteClick();
+  void btnAllPasteClick();
+  void btnLandScapeClick();
+  void pgDesignerChange();
+  void KXDesignerRefreshApply(int nIdx);
+  void KXDesignerChangeModified(TKXDesigner* Sender);
+  void KXPrvLabelAfterLabelChange(TKXPvLabel* Sender, int LabelNo);
+  // The page that commands work on, or none.
+  TKXDesigner* CurrentDesigner() const;
+  TKXPvLabel* CurrentPrvLabel() const;
+  // Some page in use is modified.
+  bool AnyPageModified() const;
+  // Every page of the document is freed and the slots start again at none.
+  void FreeAllPages();
+  QTabWidget* PageTabs() const { return FPageTabs; }
+  QTabWidget* PreviewTabs() const { return FPreviewTabs; }
+
+  // Label stocks.
+  TSelectSheetPage* SelectSheet() const { return FSelectSheet; }
+  void SelectSheetCreate();
+  void btnOKClick();
+  void btnCancelClick();
+  void SetSheetToDesign(TKXDesigner* Designer);
+  void SetSheetToDesign(TKXDesigner* Designer, const QString& lbComp, const QString& lbType, const QString& lbCode);
+  bool LocateSheet(const QString& lbComp, const QString& lbType, const QString& lbCode);
+  void RefreshMixImageNames(const QString& LabelName, int Index);
+  void DispCurrentDesingfile();
+
   // What the data module and the design pages ask of the main window.
   QWidget* Window() override { return this; }
   QString KXBaseDir() const override { return Settings.KXBaseDir; }
@@ -116,16 +169,15 @@ public:
   QString mstrLblHeight;
   QString SkinName;
 
-  // Pages and copies. A deleted page keeps its slot with kxChkArray false.
-  std::vector<TKXDesigner*> kxDesigner;
-  std::vector<bool> kxChkArray;
-  // The surface every command works on; none while no page exists.
-  TKXDesigner* CurrentDesigner() const;
+  // Pages and copies.
+  std::vector<TKXDesignPage> Pages;
   int mnDesignerCnt = 0;
   int mnCurrDesigner = 0;
   bool mbCopyChk = false;
   bool mbPGPasteChk = false;
   int mnCopyDesigner = 0;
+  // Per label of the copied page (0 the master layer): its snapshot file, or
+  // the empty text for a label without content.
   std::vector<QString> mstrAryPasteFile;
   QString mstrCopyFile;
   // The paste buffer every page shares.
@@ -154,6 +206,8 @@ public:
   int mnRepeatPrnCnt = 0;
   int mnLMMode = 0;
   int mnMaxUndoLevel = 0;
+  int nPrnLabels = 0;
+  int mnCurrCnt = 0;
 
   TUsageStatistics& UsageStatistics() const { return *FUsageStatistics; }
 
@@ -168,6 +222,10 @@ private:
   void FormActivate();
   // False when the window must stay open.
   bool FormClose();
+  // Asks to save a modified document; false when the user cancelled or the
+  // save did not happen.
+  bool AskToSaveBeforeClosing();
+  void ApplyDefaultStock();
 
   void BuildWindow();
   void WireCommands();
@@ -188,6 +246,16 @@ private:
   void WriteViewSettings();
   void DeleteTempFolder();
   void SetEnabledWhenDifferent(const QString& Name, bool Enabled);
+  bool CurrentPageShowsStock() const;
+  // The label files a page's stock can have, the master layer's included.
+  int LabelFileCount(const TKXDesigner* Designer) const;
+  QString PageCopyFolder() const;
+  void ShowPage(int Index);
+  void SetDataCommandsForPageCount();
+  void ApplyStockAsNewDesign();
+  void ApplyStockToEveryPage();
+  // Names the document "New Design.kvz" and shows page Index's stock in its strip.
+  void BeginNewDesign(int Index);
 
   QTabWidget* FRibbon = nullptr;
   QStackedWidget* FCentre = nullptr;
@@ -198,6 +266,9 @@ private:
   QLabel* FLabelInfo = nullptr;
   QLabel* FRecordCounter = nullptr;
   QLabel* FKeyboardState = nullptr;
+  QTabWidget* FPageTabs = nullptr;
+  QTabWidget* FPreviewTabs = nullptr;
+  TSelectSheetPage* FSelectSheet = nullptr;
   TUsageStatistics* FUsageStatistics = nullptr;
   TKXMergeDataState FMergeData;
   bool FShown = false;

@@ -118,31 +118,19 @@ QString DisplayUnitOf(const QString& SheetCode)
 
 } // namespace
 
-TKXDesigner* TfrmMain::CurrentDesigner() const
-{
-  if (mnCurrDesigner < 0 || mnCurrDesigner >= static_cast<int>(kxDesigner.size()))
-    return nullptr;
-  return kxDesigner[mnCurrDesigner];
-}
-
 void TfrmMain::SetFileMenuEnabled()
 {
   const bool DocumentOpen = !mstrCurrentKVFFile.isEmpty();
-  bool SomePageModified = false;
-  int UsedPages = 0;
-  for (int Index = 0; Index < mnDesignerCnt && Index < static_cast<int>(kxDesigner.size()); ++Index) {
-    if (kxDesigner[Index] == nullptr || !kxChkArray[Index])
-      continue;
-    ++UsedPages;
-    SomePageModified = SomePageModified || kxDesigner[Index]->Modified();
-  }
+  const bool SomePageModified = AnyPageModified();
+  const auto UsedPages = std::count_if(Pages.begin(), Pages.end(),
+                                       [](const TKXDesignPage& Page) { return Page.kxChkArray && Page.kxDesigner; });
   // The flag says whether a used page is modified, whatever the buttons showed before.
   mbModifyFlag = SomePageModified;
   for (const QString& Save : {QStringLiteral("btnFileSave"), QStringLiteral("lbtnSave")})
     SetEnabledWhenDifferent(Save, DocumentOpen && SomePageModified);
 
   TKXDesigner* Current = CurrentDesigner();
-  const bool CurrentUsed = Current != nullptr && kxChkArray[mnCurrDesigner];
+  const bool CurrentUsed = Current != nullptr && Pages[static_cast<size_t>(mnCurrDesigner)].kxChkArray;
   const bool CurrentMixed = CurrentUsed && Current->SheetInfo.MixLBLCnt > 0;
   SetEnabledWhenDifferent(QStringLiteral("btnChangeSheet"),
                           DocumentOpen && !(CurrentUsed && (CurrentMixed || UsedPages > 1)));

@@ -7,6 +7,7 @@
 #include <QFontComboBox>
 #include <QKeySequence>
 #include <QMenu>
+#include <QStyle>
 #include <QTabWidget>
 
 #include <initializer_list>
@@ -168,6 +169,49 @@ const char* const FigureItems[][2] = {
     {"btnArrow", "Arrow"},
 };
 
+// Pictures the style offers for commands whose meaning they show; the other
+// items get a plain glyph from their group.
+const std::pair<const char*, QStyle::StandardPixmap> StandardIcons[] = {
+    {"lbtnSave", QStyle::SP_DialogSaveButton},
+    {"btnFileSave", QStyle::SP_DialogSaveButton},
+    {"btnSaveAs", QStyle::SP_DriveFDIcon},
+    {"btnFileNew", QStyle::SP_FileIcon},
+    {"btnFileOpen", QStyle::SP_DialogOpenButton},
+    {"lbtnPrint", QStyle::SP_FileDialogContentsView},
+    {"btnChangeSheet", QStyle::SP_FileDialogDetailedView},
+    {"btnLandScape", QStyle::SP_BrowserReload},
+    {"lbtnPaste", QStyle::SP_FileDialogNewFolder},
+    {"btnDelete", QStyle::SP_TrashIcon},
+    {"btnUndo", QStyle::SP_ArrowBack},
+    {"lbtnDataFirst", QStyle::SP_MediaSkipBackward},
+    {"lbtnDataPre", QStyle::SP_MediaSeekBackward},
+    {"lbtnDataNext", QStyle::SP_MediaSeekForward},
+    {"lbtnDataLast", QStyle::SP_MediaSkipForward},
+    {"lbtnDataClose", QStyle::SP_DialogCloseButton},
+    {"lbtnDataManager", QStyle::SP_FileDialogListView},
+    {"lbtnDataSearch", QStyle::SP_FileDialogContentsView},
+    {"lbtnHelpList", QStyle::SP_DialogHelpButton},
+    {"lbtnVantaMarkInfo", QStyle::SP_MessageBoxInformation},
+    {"lbtnQuorvelHomePage", QStyle::SP_DirHomeIcon},
+    {"btnChkUpdate", QStyle::SP_BrowserReload},
+    {"lbtn90CW", QStyle::SP_ArrowRight},
+    {"lbtn90CRW", QStyle::SP_ArrowLeft},
+    {"lbtnHFlip", QStyle::SP_ArrowDown},
+    {"lbtnVFlip", QStyle::SP_ArrowUp},
+    {"lbtnViewZin", QStyle::SP_ArrowUp},
+    {"lbtnViewZOut", QStyle::SP_ArrowDown},
+    {"lbtnViewZReal", QStyle::SP_TitleBarNormalButton},
+    {"lbtnImage", QStyle::SP_FileDialogInfoView},
+    {"lbtnClipping", QStyle::SP_TitleBarShadeButton},
+};
+
+void SetStandardIcon(QWidget* Owner, QAction* Action)
+{
+  for (const auto& [Name, Pixmap] : StandardIcons)
+    if (Action->objectName() == QLatin1String(Name))
+      Action->setIcon(Owner->style()->standardIcon(Pixmap));
+}
+
 constexpr int DefaultFontSizes[] = {6, 7, 8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
 
 // An editor placed in a ribbon group, made afresh for each group that shows it.
@@ -236,6 +280,7 @@ QAction* MakeItem(QWidget* Owner, const TRibbonItem& Item)
   if (Item.Shortcut)
     Action->setShortcut(QKeySequence(QString::fromLatin1(Item.Shortcut)));
   Action->setVisible(!TMainRibbon::IsHiddenItem(Item.Name));
+  SetStandardIcon(Owner, Action);
   return Action;
 }
 

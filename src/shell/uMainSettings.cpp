@@ -191,6 +191,8 @@ std::vector<TSettingsValue> SettingsValues()
        [](S& s, const V& v) { s.KXTemplateDir = StoredFolder(v); }},
       {"BaseDirectory", TValueKind::Text, [](const S& s) { return V(s.KX9Dir); }, [](S&, const V&) {}},
       {"V9PGAutoUpdate", TValueKind::Flag, Fixed(true), [](S& s, const V& v) { s.mbPGAutoUpdate = v.toBool(); }},
+      {"CatalogueEditorWord", TValueKind::Text, Fixed(QStringLiteral("QUORVEL")),
+       [](S& s, const V& v) { s.CatalogueEditorWord = v.toString(); }},
   };
 }
 

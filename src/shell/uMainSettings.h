@@ -70,6 +70,8 @@ struct TMainSettings {
   int mnUseFontSize = 0;
   int FirstPrint = 0;
   bool mbPGAutoUpdate = false;
+  // The word that shows the sheet-catalogue editor's button on the selection page.
+  QString CatalogueEditorWord;
 
   // The printer offsets a page of that orientation takes: portrait pages use
   // slot 1, landscape pages slot 2.

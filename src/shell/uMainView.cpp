@@ -172,9 +172,9 @@ void TfrmMain::lbtnViewLabelObjEditClick(QObject* Sender)
   } else if (Name == QLatin1String("lbtnViewInsert")) {
     FInsertPanel->setVisible(Down);
   } else if (Name == QLatin1String("lbtnViewRuler")) {
-    for (int Index = 0; Index < mnDesignerCnt && Index < static_cast<int>(kxDesigner.size()); ++Index) {
-      if (kxDesigner[Index] != nullptr)
-        kxDesigner[Index]->SetShowRuler(Down);
+    for (const TKXDesignPage& Page : Pages) {
+      if (Page.kxDesigner != nullptr)
+        Page.kxDesigner->SetShowRuler(Down);
     }
   } else if (Name == QLatin1String("lbtnViewData")) {
     for (const char* Part : {"stDControl", "pnDBottom"}) {
@@ -205,7 +205,7 @@ void TfrmMain::ShowZoomButtons(int Zoom)
 void TfrmMain::lbtnViewZinClick(QObject* Sender)
 {
   TKXDesigner* Designer = CurrentDesigner();
-  if (Designer == nullptr || !kxChkArray[mnCurrDesigner] || !Designer->Sheet().Visible())
+  if (Designer == nullptr || !Pages[static_cast<size_t>(mnCurrDesigner)].kxChkArray || !Designer->Sheet().Visible())
     return;
   // A zoom change that fails part-way ends quietly, with the surface's
   // zoom-time size reset and the buttons showing the zoom it reached.

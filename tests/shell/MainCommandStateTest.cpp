@@ -1,14 +1,10 @@
 #include "MainWindowPage.h"
 
-#include "common/UDataManagement.h"
 #include "document/KXDLine.h"
 #include "document/KXDRectangle.h"
 #include "shell/uMainPositionBox.h"
-#include "support/FakeShellServices.h"
-#include "support/TestEnvironment.h"
 
 #include <QAction>
-#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 
@@ -175,26 +171,7 @@ TEST_F(CommandState, PositionBoxesShowTheRulerUnitCutToTwoDecimals)
 
 class StatusBar : public CommandState {
 protected:
-  void SetUp() override
-  {
-    CommandState::SetUp();
-    if (CatalogueFilePath().isEmpty())
-      GTEST_SKIP() << "the catalogue has not been built";
-    DataModule.SetProgramFolder(QFileInfo(CatalogueFilePath()).dir().filePath("../.."));
-    DataModule.DataModuleCreate();
-    ASSERT_TRUE(DataModule.connQuorvel.Connected());
-    frmDM = &DataModule;
-  }
-  void TearDown() override
-  {
-    frmDM = nullptr;
-    CommandState::TearDown();
-  }
-
   QString LabelInfo() const { return Window->findChild<QLabel*>("stbarLabelInfo")->text(); }
-
-  TFakeShellServices Host;
-  TfrmDM DataModule{&Host};
 };
 
 TEST_F(StatusBar, TheLabelInformationFollowsTheStocksDisplayUnit)

@@ -89,13 +89,14 @@ TEST_F(View, TheChosenZoomIsCarriedToThePageThatBecomesCurrent)
 {
   TKXDesigner* First = AddPage(AddressStock());
   TKXDesigner* Second = AddPage(AddressStock());
-  Window->mnCurrDesigner = 0;
+  Window->PageTabs()->setCurrentIndex(0);
+  ASSERT_EQ(Page(), First);
   Press("lbtnViewZin");
   Press("lbtnViewZin");
   EXPECT_EQ(First->Zoom(), 160);
   EXPECT_EQ(Second->Zoom(), 100);
-  Window->mnCurrDesigner = 1;
-  Window->ZoomState();
+  Window->PageTabs()->setCurrentIndex(1);
+  ASSERT_EQ(Page(), Second);
   EXPECT_EQ(Second->Zoom(), 160);
   EXPECT_EQ(ZoomBar()->value(), 160);
 }

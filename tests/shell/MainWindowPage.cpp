@@ -1,13 +1,23 @@
 #include "MainWindowPage.h"
 
+#include "designer/KXDPvLabel.h"
+#include "support/TestEnvironment.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QTabWidget>
 #include <QTest>
 
 void TMainWindowPage::SetUp()
 {
+  if (CatalogueFilePath().isEmpty())
+    GTEST_SKIP() << "the catalogue has not been built";
+  const QString Catalogue = Folders.Path("Quorvel.sqlite");
+  ASSERT_TRUE(QFile::copy(CatalogueFilePath(), Catalogue));
+  DataModule.connQuorvel.Open(Catalogue);
+  frmDM = &DataModule;
   Restart();
 }
 
@@ -17,6 +27,8 @@ void TMainWindowPage::TearDown()
     Window->mbModifyFlag = false;
     Window->close();
   }
+  Window.reset();
+  frmDM = nullptr;
 }
 
 void TMainWindowPage::Restart()
@@ -26,6 +38,7 @@ void TMainWindowPage::Restart()
     Window->close();
     Window.reset();
   }
+  FirstPageGiven = false;
   Window = std::make_unique<TfrmMain>(QStringList{"vez"});
   Window->show();
   QApplication::setActiveWindow(Window.get());
@@ -54,30 +67,17 @@ TKXSheetInfo TMainWindowPage::AddressStock()
 
 TKXDesigner* TMainWindowPage::AddPage(const TKXSheetInfo& Stock)
 {
-  auto* Pages = Window->findChild<QTabWidget*>("pgDesigner");
-  auto* Designer = new TKXDesigner;
-  Designer->SetPixelsPerInch(96);
-  const int Index = static_cast<int>(Window->kxDesigner.size());
-  Pages->addTab(Designer, QString("%1 Page").arg(Index + 1));
-  Window->kxDesigner.push_back(Designer);
-  Window->kxChkArray.push_back(true);
-  Window->mnDesignerCnt = Index + 1;
-  Window->mnCurrDesigner = Index;
-  Pages->setCurrentIndex(Index);
-  TfrmMain* Main = Window.get();
-  Designer->AfterSelectedChange = [Main](TKXDesigner* Sender, const std::vector<TKXGraphic*>& Objects, int Count) {
-    Main->KXDesignerAfterSelectedChange(Sender, Objects, Count);
-  };
-  Designer->AfterDrawObjectTypeChange = [Main](TKXDesigner* Sender, TObjectType Kind) {
-    Main->KXDesignerAfterDrawObjectTypeChange(Sender, Kind);
-  };
-  Designer->Tag = Index + 1;
+  if (FirstPageGiven)
+    Window->CreateKXDesigner(Window->mnDesignerCnt, 430);
+  FirstPageGiven = true;
+  TKXDesigner* Designer = Window->CurrentDesigner();
   EXPECT_TRUE(Designer->ApplySheetInfo(Stock));
   Designer->Sheet().SetBrush({clWhite, bsSolid});
   Designer->Sheet().SetLabelCode("Avery", "Address Labels", Stock.LabelName);
   Designer->SetMixLblNo(1);
   Designer->Sheet().SetVisible(true);
   Designer->SetPrinterOrientation(QPageLayout::Portrait);
+  Window->Pages[static_cast<size_t>(Window->mnCurrDesigner)].kxPrvLabel->SyncFromDesigner();
   QTest::qWait(1);
   Window->SetFileMenuEnabled();
   return Designer;

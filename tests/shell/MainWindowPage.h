@@ -2,21 +2,23 @@
 
 #include "ShellTestFolders.h"
 
+#include "common/UDataManagement.h"
 #include "designer/KXDesigner.h"
 #include "shell/uMain.h"
+#include "support/FakeShellServices.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-// The main window with a document open on pages the test adds, each wired
-// to the window's selection and drawing-tool handlers.
+// The main window on a copy of the catalogue with a document open on pages
+// the test gives a stock.
 class TMainWindowPage : public testing::Test {
 protected:
   void SetUp() override;
   void TearDown() override;
 
-  // Adds a page showing Stock and makes it current.
+  // Gives the next page Stock (page 0 first, then new pages) and makes it current.
   TKXDesigner* AddPage(const TKXSheetInfo& Stock);
   TKXDesigner* Page() const { return Window->CurrentDesigner(); }
   // Starts a new window on the same settings, closing the old one.
@@ -29,5 +31,8 @@ protected:
   void Press(const char* Tool);
 
   TShellTestFolders Folders;
+  TFakeShellServices Host;
+  TfrmDM DataModule{&Host};
   std::unique_ptr<TfrmMain> Window;
+  bool FirstPageGiven = false;
 };

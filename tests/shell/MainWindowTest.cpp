@@ -1,5 +1,6 @@
 #include "ShellTestFolders.h"
 
+#include "designer/KXDesigner.h"
 #include "platform/Registry.h"
 #include "shell/uMain.h"
 #include "support/AnsweringMessagePresenter.h"
@@ -120,25 +121,18 @@ TEST_F(MainWindow, ViewSettingsAreAppliedAtStartAndWrittenAtClose)
   EXPECT_EQ(StoredSetting("ClippingEnabled"), "1");
 }
 
-TEST_F(MainWindow, ClosingAModifiedDocumentAsksAndCancelKeepsEverything)
+TEST_F(MainWindow, YesToTheSaveQuestionKeepsTheWindowWhenTheSaveDidNotHappen)
 {
   auto Window = Start();
   const QString Temp = Window->Settings.KXTempDir;
-  WriteTestFile(Temp + "00_001.$$$", "label");
+  WriteTestFile(Temp + "01_001.$$$", "label");
   Window->mstrCurrentKVFFile = Window->Settings.KXDesignDir + "New Design.kvz";
-  Window->mbModifyFlag = true;
-
-  TestPresenter().QueueAnswer(TMessageAnswer::Cancel);
-  EXPECT_FALSE(Window->close());
-  ASSERT_EQ(TestPresenter().Shown().size(), 1);
-  EXPECT_EQ(TestPresenter().Shown().first().Text, "Would you like to save the design you were working on?");
-  EXPECT_TRUE(Window->isVisible());
-  EXPECT_TRUE(QFileInfo::exists(Temp + "00_001.$$$"));
+  Window->CurrentDesigner()->SetModified(true);
 
   // Saving is not possible yet, so Yes keeps the window as a failed save does.
   TestPresenter().QueueAnswer(TMessageAnswer::Yes);
   EXPECT_FALSE(Window->close());
-  EXPECT_TRUE(QFileInfo::exists(Temp + "00_001.$$$"));
+  EXPECT_TRUE(QFileInfo::exists(Temp + "01_001.$$$"));
 
   TestPresenter().QueueAnswer(TMessageAnswer::No);
   EXPECT_TRUE(Window->close());

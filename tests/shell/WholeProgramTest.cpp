@@ -1,5 +1,8 @@
 #include "VirtualDisplay.h"
 
+#include "platform/Registry.h"
+#include "shell/uMainSettings.h"
+
 #include <QProcess>
 #include <QThread>
 
@@ -10,6 +13,17 @@ TEST(WholeProgram, StartsShowsItsWindowAndTakesASecondStartsFile)
   TVirtualDisplay Display;
   if (!Display.Running())
     GTEST_SKIP() << "no virtual X server (Xvfb) to start the designer on";
+
+  // A default stock makes the first start show a page with its label.
+  SetRegistryFolder(Display.Environment().value("XDG_CONFIG_HOME") + "/Quorvel");
+  {
+    TRegistry Registry;
+    Registry.OpenKey(DesignerSettingsKey, true);
+    Registry.WriteString("DefaultSheetComp", "Avery");
+    Registry.WriteString("DefaultSheetType", "Address Labels");
+    Registry.WriteString("DefaultSheetCode", "5160");
+  }
+  SetRegistryFolder(QString());
 
   QProcess First;
   First.setProcessEnvironment(Display.Environment());

@@ -4,6 +4,7 @@
 #include "platform/db/AccessImporter.h"
 #include "platform/db/DbError.h"
 #include "platform/db/JetSql.h"
+#include "platform/db/WorkbookImporter.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -52,17 +53,25 @@ void TDbConnection::Open(const QString& FileName)
 {
   Close();
   const TDbFileKind kind = DetectDbFileKind(FileName);
+  // Every kind of data file is worked on through Qt's SQLite driver.
+  if (kind != TDbFileKind::Missing && !QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
+    throw EDatabaseError(TDbErrorKind::ReaderMissing,
+                         QStringLiteral("'%1' cannot be read: the SQLite driver of Qt is missing.").arg(FileName));
   switch (kind) {
   case TDbFileKind::Missing:
     throw EDatabaseError(TDbErrorKind::MissingFile, QStringLiteral("%1 file does not exist.").arg(FileName));
   case TDbFileKind::Other:
-    throw EDatabaseError(TDbErrorKind::UnreadableFormat,
-                         QStringLiteral("'%1' is neither an SQLite data file nor an Access file.").arg(FileName));
+    throw EDatabaseError(
+        TDbErrorKind::UnreadableFormat,
+        QStringLiteral("'%1' is neither an SQLite data file nor an Access file nor an Excel workbook.").arg(FileName));
   case TDbFileKind::Sqlite:
     OpenSqlite(FileName);
     break;
   case TDbFileKind::Access:
-    OpenAccess(FileName);
+    OpenInMemory(FileName, &TAccessImporter::Import);
+    break;
+  case TDbFileKind::Workbook:
+    OpenInMemory(FileName, &TWorkbookImporter::Import);
     break;
   }
   FKind = kind;
@@ -91,14 +100,14 @@ void TDbConnection::OpenSqlite(const QString& FileName)
   }
 }
 
-void TDbConnection::OpenAccess(const QString& FileName)
+void TDbConnection::OpenInMemory(const QString& FileName, void (*Import)(const QString&, QSqlDatabase&))
 {
   FDatabase = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), FConnectionName);
   FDatabase.setDatabaseName(QStringLiteral(":memory:"));
   if (!FDatabase.open())
     ThrowFor(FDatabase.lastError(), FileName);
   try {
-    TAccessImporter::Import(FileName, FDatabase);
+    Import(FileName, FDatabase);
   } catch (...) {
     Close();
     throw;
@@ -221,10 +230,11 @@ void TDbConnection::EnsureWritable()
     return;
   const QString target = ConversionTarget(FFileName);
   const QString question =
-      QStringLiteral("'%1' is an Access file, which can only be read.\r\n"
+      QStringLiteral("'%1' is %3, which can only be read.\r\n"
                      "To keep your changes it will be converted into the data file '%2' beside it; "
                      "the original file stays unchanged.\r\nWould you like to convert it?")
-          .arg(QFileInfo(FFileName).fileName(), QFileInfo(target).fileName());
+          .arg(QFileInfo(FFileName).fileName(), QFileInfo(target).fileName(),
+               FKind == TDbFileKind::Workbook ? QStringLiteral("an Excel workbook") : QStringLiteral("an Access file"));
   if (PresentMessage(nullptr, QStringLiteral("Confirm"), question, TMessageIcon::Question, TMessageButtons::YesNo) !=
       TMessageAnswer::Yes)
     throw EDatabaseError(TDbErrorKind::ReadOnly,

@@ -24,9 +24,10 @@ struct TDbColumnInfo {
 };
 
 // A connection to one data file. SQLite files are read and written in place.
-// A genuine Access file is read whole into memory and only read; the first
-// change asks the user and converts it into an SQLite data file beside it,
-// which the connection then works on (the Access file is never written).
+// A genuine Access file or an Excel workbook is read whole into memory and
+// only read; the first change asks the user and converts it into an SQLite
+// data file beside it, which the connection then works on (the original is
+// never written).
 // Statements are Access SQL (see TJetSql); values travel as bound parameters.
 class TDbConnection {
 public:
@@ -43,7 +44,7 @@ public:
   // The file the connection works on: after a conversion, the new data file.
   const QString& FileName() const { return FFileName; }
   TDbFileKind Kind() const { return FKind; }
-  bool ReadOnly() const { return FConnected && FKind == TDbFileKind::Access; }
+  bool ReadOnly() const { return FConnected && (FKind == TDbFileKind::Access || FKind == TDbFileKind::Workbook); }
 
   QStringList GetTableNames() const;
   bool TableExists(const QString& TableName) const;
@@ -75,7 +76,7 @@ public:
 
 private:
   void OpenSqlite(const QString& FileName);
-  void OpenAccess(const QString& FileName);
+  void OpenInMemory(const QString& FileName, void (*Import)(const QString&, QSqlDatabase&));
   void PrepareAndBind(QSqlQuery& Query, const QString& Statement, const QVariantMap& Params) const;
 
   QString FConnectionName;

@@ -9,6 +9,7 @@ enum class TDbErrorKind {
   Locked,            // another program holds the file, or it may not be opened for writing
   PasswordProtected, // the file carries a database password or is encrypted
   UnreadableFormat,  // not a database this system can read
+  ReaderMissing,     // the reader of this kind of file is not installed
   NoSuchTable,       // a statement names a table the file does not hold
   NoSuchField,       // a dataset was asked for a field it does not have
   ReadOnly,          // a change to a file that is only read (the user declined the conversion)

@@ -18,5 +18,8 @@ TDbFileKind DetectDbFileKind(const QString& FileName)
   if (head.startsWith(QByteArrayLiteral("\x00\x01\x00\x00")) &&
       (engine == "Standard Jet DB" || engine == "Standard ACE DB"))
     return TDbFileKind::Access;
+  if (head.startsWith(QByteArrayLiteral("PK\x03\x04")) ||
+      head.startsWith(QByteArrayLiteral("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")))
+    return TDbFileKind::Workbook;
   return TDbFileKind::Other;
 }

@@ -2,8 +2,9 @@
 
 #include <QString>
 
-enum class TDbFileKind { Missing, Sqlite, Access, Other };
+enum class TDbFileKind { Missing, Sqlite, Access, Workbook, Other };
 
 // Tells a data file by its first bytes, never by its extension: an Access file
-// renamed to .sqlite is still read as Access. An empty file is a new SQLite file.
+// renamed to .sqlite is still read as Access. Excel workbooks (.xlsx, .xls)
+// are told by their package or compound-file signature. An empty file is a new SQLite file.
 TDbFileKind DetectDbFileKind(const QString& FileName);

@@ -1,0 +1,327 @@
+#include "designer/KXDPvLabel.h"
+
+#include "common/KXLanguageResource.h"
+#include "designer/KXDPvGeometry.h"
+#include "designer/KXDPvSheet.h"
+#include "designer/KXDesigner.h"
+#include "platform/MessagePresenter.h"
+
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <QPainter>
+
+TKXPvLabel::TKXPvLabel(QWidget* Parent) : QWidget(Parent), FSheetInfo(DefaultPreviewSheet())
+{
+  resize(213, 300);
+  setFont(QFont(LanguageText(1), 10));
+  SetAcceptLabelChange(true);
+  ArrayCheck();
+}
+
+void TKXPvLabel::SetSheetInfo(const TKXSheetInfo& Value)
+{
+  FSheetInfo = Value;
+  if (FRealUpdate)
+    update();
+}
+
+void TKXPvLabel::SetRealUpdate(bool Value)
+{
+  if (Value == FRealUpdate)
+    return;
+  FRealUpdate = Value;
+  if (Value)
+    update();
+}
+
+void TKXPvLabel::SetAcceptLabelChange(bool Value)
+{
+  FAcceptLabelChange = Value;
+  setCursor(Value ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+int TKXPvLabel::LabelCount() const
+{
+  if (FSheetInfo.LabelStyle == TKXSheetStyle::stFree)
+    return 0;
+  return FSheetInfo.LabelRows * FSheetInfo.LabelCols;
+}
+
+bool TKXPvLabel::HasContent(int LabelNo) const
+{
+  return FDesigner && LabelNo >= 0 && LabelNo < static_cast<int>(FDesigner->Labels.size()) &&
+         FDesigner->Labels[LabelNo];
+}
+
+void TKXPvLabel::FireLabelChange(int LabelNo)
+{
+  if (AfterLabelChange)
+    AfterLabelChange(this, LabelNo);
+}
+
+QPoint TKXPvLabel::LabelCellAt(int X, int Y) const
+{
+  return TKXPvGeometry(FSheetInfo, width(), height()).LabelCellAt(X, Y);
+}
+
+int TKXPvLabel::MixedLabelAt(int X, int Y) const
+{
+  for (size_t k = 0; k < FaryMixLBLInfo.size(); ++k)
+    if (FaryMixLBLInfo[k].contains(X, Y))
+      return static_cast<int>(k) + 1;
+  return 0;
+}
+
+int TKXPvLabel::LabelNoAt(int X, int Y) const
+{
+  if (FSheetInfo.MixLBLCnt > 0) {
+    const int Mixed = MixedLabelAt(X, Y);
+    return Mixed == 0 ? -1 : Mixed;
+  }
+  const QPoint Cell = LabelCellAt(X, Y);
+  return Cell.x() < 0 ? -1 : Cell.x() + FSheetInfo.LabelRows * Cell.y() + 1;
+}
+
+void TKXPvLabel::SelectLabel(int LabelNo)
+{
+  if (!FDesigner || (LabelNo == FDesigner->CurrentLabel && FDesigner->CurrentLayer() == 10001))
+    return;
+  FDesigner->CurrentLabel = LabelNo;
+  FDesigner->SetCurrentLayer(10001);
+  if (FSheetInfo.MixLBLCnt > 0)
+    FDesigner->SetMixLblNo(LabelNo);
+  FireLabelChange(LabelNo);
+  update();
+}
+
+void TKXPvLabel::SyncFromDesigner()
+{
+  if (!FDesigner)
+    return;
+  FireLabelChange(FDesigner->CurrentLabel);
+  if (FDesigner->Sheet().Visible()) {
+    SetAcceptLabelChange(true);
+    FSheetInfo = FDesigner->SheetInfo;
+    const QString File = ConfinedPicturePath(FDesigner->ImageDir, FSheetInfo.ImagePath);
+    if (!FDesigner->Sheet().Picture_P().isNull())
+      FPicture = FDesigner->Sheet().Picture_P();
+    else if (!File.isEmpty() && QFileInfo::exists(File))
+      FPicture = QImage(File);
+  } else {
+    SetCleanSheet();
+    SetAcceptLabelChange(false);
+  }
+  update();
+}
+
+void TKXPvLabel::ArrayCheck()
+{
+  mbarySelects.assign(static_cast<size_t>(std::max(0, LabelCount())), false);
+}
+
+void TKXPvLabel::MultiSelectInitialize()
+{
+  ArrayCheck();
+  if (isVisible() && !mbarySelects.empty() && FDesigner && FDesigner->CurrentLabel >= 1 &&
+      FDesigner->CurrentLabel <= static_cast<int>(mbarySelects.size()))
+    mbarySelects[FDesigner->CurrentLabel - 1] = true;
+}
+
+bool TKXPvLabel::MultiSelectedCheck() const
+{
+  return std::count(mbarySelects.begin(), mbarySelects.end(), true) >= 2;
+}
+
+bool TKXPvLabel::IsLabelSelected(int LabelNo) const
+{
+  return LabelNo >= 1 && LabelNo <= static_cast<int>(mbarySelects.size()) && mbarySelects[LabelNo - 1];
+}
+
+void TKXPvLabel::ApplyAll(bool Ask)
+{
+  if (!FDesigner)
+    return;
+  fRightClickedLabelNo = FDesigner->CurrentLabel;
+  const int Source = fRightClickedLabelNo;
+  const int N = LabelCount();
+  if (Ask) {
+    bool OtherContent = false;
+    for (int Label = 0; Label <= N && !OtherContent; ++Label)
+      OtherContent = Label != Source && HasContent(Label);
+    if (OtherContent && PresentMessage(window(), LanguageText(3), LanguageText(35), TMessageIcon::Question,
+                                       TMessageButtons::YesNo) != TMessageAnswer::Yes)
+      return;
+  }
+  // Target 0 is the master layer's file, so the master layer takes the label's objects as well.
+  for (int Target = 0; Target <= N; ++Target)
+    FDesigner->MoveLabel(Source, Target, true);
+  update();
+}
+
+void TKXPvLabel::SetCleanSheet()
+{
+  SetRealUpdate(false);
+  FSheetInfo = CleanPreviewSheet();
+  SetAcceptLabelChange(false);
+  SetRealUpdate(true);
+  FireLabelChange(-1);
+}
+
+void TKXPvLabel::mousePressEvent(QMouseEvent* Event)
+{
+  const QPoint At = Event->position().toPoint();
+  const int Label = LabelNoAt(At.x(), At.y());
+  StartLabelNo = Label;
+  if (Event->button() == Qt::LeftButton) {
+    if (!(Event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)))
+      std::fill(mbarySelects.begin(), mbarySelects.end(), false);
+    if (Label >= 1 && Label <= static_cast<int>(mbarySelects.size()))
+      mbarySelects[Label - 1] = true;
+  } else if (Event->button() == Qt::RightButton && !MultiSelectedCheck()) {
+    std::fill(mbarySelects.begin(), mbarySelects.end(), false);
+  }
+  SyncFromDesigner();
+}
+
+void TKXPvLabel::mouseReleaseEvent(QMouseEvent* Event)
+{
+  const QPoint At = Event->position().toPoint();
+  const int P = LabelNoAt(At.x(), At.y());
+  const bool Regular = FSheetInfo.MixLBLCnt <= 0;
+  const bool LeftClick = Event->button() == Qt::LeftButton && FDesigner;
+  if (Regular && LeftClick && P != StartLabelNo && P >= 1 && (Event->modifiers() & Qt::ControlModifier)) {
+    mbarySelects[P - 1] = true;
+    SelectLabel(P);
+  } else if (Regular && LeftClick && P != StartLabelNo && P >= 1 && (Event->modifiers() & Qt::ShiftModifier)) {
+    const int From = std::max(1, std::min(FDesigner->CurrentLabel, P));
+    const int To = std::max(FDesigner->CurrentLabel, P);
+    for (int Label = From; Label <= To && Label <= static_cast<int>(mbarySelects.size()); ++Label)
+      mbarySelects[Label - 1] = true;
+    SelectLabel(P);
+  }
+  if (FAcceptLabelChange && FDesigner) {
+    if (Event->button() == Qt::LeftButton && P >= 1) {
+      if (P == StartLabelNo)
+        SelectLabel(P);
+      FireLabelChange(P);
+    } else if (Event->button() == Qt::RightButton && P == StartLabelNo) {
+      fRightClickedLabelNo = P;
+      SelectLabel(P);
+    }
+  }
+  update();
+  StartLabelNo = -1;
+  if (FDesigner)
+    FDesigner->setFocus();
+}
+
+void TKXPvLabel::paintEvent(QPaintEvent*)
+{
+  QPainter Canvas(this);
+  Canvas.fillRect(rect(), palette().window());
+  Canvas.setFont(QFont(font().family(), 8));
+  TKXPvGeometry(FSheetInfo, width(), height()).PaintSheet(Canvas);
+  if (!FDesigner)
+    return;
+  if (FSheetInfo.LabelStyle == TKXSheetStyle::stFree)
+    PaintMixedLabels(Canvas);
+  else
+    PaintRegularLabels(Canvas);
+}
+
+void TKXPvLabel::PaintRowNumber(QPainter& Canvas, const QRect& Label, int Row)
+{
+  const QFontMetrics Metrics(Canvas.font());
+  QFont Font = Canvas.font();
+  Font.setPointSize(LabelHeight() > Metrics.height() ? 8 : 6);
+  Canvas.setFont(Font);
+  const int Nine = QFontMetrics(Font).horizontalAdvance(QLatin1Char('9'));
+  const int X = FSheetInfo.LeftMargin > 3 * Nine ? Label.left() - 3 * Nine : Label.left() + Nine;
+  Canvas.setPen(Qt::black);
+  Canvas.drawText(QRect(X, Label.top(), 3 * Nine, QFontMetrics(Font).height()), Qt::AlignLeft | Qt::AlignTop,
+                  QString::number(Row));
+}
+
+void TKXPvLabel::PaintRegularLabels(QPainter& Canvas)
+{
+  const TKXPvGeometry G(FSheetInfo, width(), height());
+  const TKXSheetInfo& S = FSheetInfo;
+  const int CornerW = G.CornerPx(S.RoundWidth);
+  const int CornerH = G.CornerPx(S.RoundHeight);
+  const bool Selectable = FDesigner->DesignType() != TDesignType::dtKVO;
+  for (int i = 0; i < S.LabelCols; ++i)
+    for (int j = 0; j < S.LabelRows; ++j) {
+      const int n = j + i * S.LabelRows + 1;
+      const QRect R = G.LabelRect(j, i);
+      const bool Ellipse = S.LabelStyle == TKXSheetStyle::stEllipse;
+      const auto Outline = [&](const QRect& Box) {
+        if (Ellipse)
+          Canvas.drawEllipse(Box);
+        else
+          DrawRoundRect(Canvas, Box, CornerW, CornerH);
+      };
+      Canvas.setBrush(Qt::NoBrush);
+      if (S.LabelStyle == TKXSheetStyle::stImage) {
+        if (FPicture.isNull())
+          continue;
+        Canvas.drawImage(R, FPicture);
+      } else {
+        Canvas.setPen(Qt::black);
+        Outline(R);
+      }
+      Canvas.setPen(Qt::black);
+      G.PaintHole(Canvas, j, i);
+      if (n == FDesigner->CurrentLabel) {
+        Canvas.setPen(QPen(Qt::red, 2));
+        Outline(R);
+      }
+      if (Selectable && IsLabelSelected(n)) {
+        Canvas.setPen(QPen(Qt::red, 2));
+        DrawRoundRect(Canvas, R, CornerW, CornerH);
+      }
+      if (j == 0 && i % 2 == 0 && S.LabelStyle != TKXSheetStyle::stImage)
+        PaintRowNumber(Canvas, R, i + 1);
+    }
+  if (FDesigner->CurrentLabel == 0 && S.LabelRows > 0 && S.LabelCols > 0) {
+    Canvas.setPen(QPen(Qt::red, 2));
+    Canvas.setBrush(Qt::NoBrush);
+    Canvas.drawRect(QRect(G.LabelRect(0, 0).topLeft(), G.LabelRect(S.LabelRows - 1, S.LabelCols - 1).bottomRight()));
+  }
+}
+
+void TKXPvLabel::PaintMixedLabels(QPainter& Canvas)
+{
+  const TKXPvGeometry G(FSheetInfo, width(), height());
+  const TKXMixLBLInfo& M = FSheetInfo.MixLBLInfo;
+  const auto Number = [](const QString& List, int k) { return MixListItem(List, k).replace(',', '.').toDouble(); };
+  FaryMixLBLInfo.assign(static_cast<size_t>(std::max(0, FSheetInfo.MixLBLCnt)), QRect());
+  for (int k = 1; k <= FSheetInfo.MixLBLCnt; ++k) {
+    const QRect R = G.MixedRect(k);
+    const bool Current = k == FDesigner->MixLblNo();
+    const QString Shape = MixListItem(M.Style, k).toUpper();
+    Canvas.setBrush(Qt::NoBrush);
+    Canvas.setPen(Qt::black);
+    const auto Outline = [&] {
+      if (Shape == "3")
+        Canvas.drawEllipse(R);
+      else if (Shape == "1" || Shape == "2")
+        DrawRoundRect(Canvas, R, G.CornerPx(Number(M.WRound, k)), G.CornerPx(Number(M.HRound, k)));
+      else if (Shape == "4")
+        Canvas.drawRect(R);
+    };
+    Outline();
+    if (Current) {
+      Canvas.setPen(QPen(Qt::red, 2));
+      Outline();
+    }
+    if (!M.Style.isEmpty())
+      FaryMixLBLInfo[static_cast<size_t>(k - 1)] = R;
+    Canvas.setPen(Qt::black);
+    const QString Hole = MixListItem(M.HoleStyle, k).toUpper();
+    const QRect H = G.MixedHoleRect(k);
+    if (Hole == "1" || Hole == "2")
+      DrawRoundRect(Canvas, H, G.CornerPx(Number(M.HoleWRound, k)), G.CornerPx(Number(M.HoleHRound, k)));
+    else if (Hole == "3")
+      Canvas.drawEllipse(H);
+  }
+}

@@ -1,0 +1,292 @@
+#include "designer/KXDPvSheet.h"
+
+#include "designer/KXDPvGeometry.h"
+
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+
+// The portrait values a preview keeps while it shows landscape. One record
+// for every preview: turning one preview to landscape overwrites what another
+// kept, and turning back restores the last one kept.
+TKXSheetInfo& SavedPortrait()
+{
+  static TKXSheetInfo Saved;
+  return Saved;
+}
+
+} // namespace
+
+TKXSheetInfo DefaultPreviewSheet()
+{
+  TKXSheetInfo Info;
+  Info.SheetCode = QStringLiteral("A4");
+  Info.SheetWidth = 210;
+  Info.SheetHeight = 297;
+  Info.RoundWidth = 2.5;
+  Info.RoundHeight = 2.5;
+  Info.LabelStyle = TKXSheetStyle::stRectangle;
+  Info.LabelGubun = QStringLiteral("Labels");
+  Info.SheetColor = clInfoBk;
+  Info.LabelColor = clWhite;
+  Info.LabelRows = 2;
+  Info.LabelCols = 8;
+  Info.LeftMargin = 5;
+  Info.TopMargin = 14;
+  Info.RightMargin = 5;
+  Info.BottomMargin = 10;
+  Info.DistRows = 2.5;
+  Info.ShadowColor = clBlack;
+  Info.HoleStyle = TKXHoleStyle::hsNone;
+  Info.ProtectCode = QStringLiteral("0000000000");
+  return Info;
+}
+
+TKXSheetInfo CleanPreviewSheet()
+{
+  TKXSheetInfo Clean;
+  Clean.SheetCode = QStringLiteral("A4");
+  Clean.SheetWidth = 210;
+  Clean.SheetHeight = 297;
+  Clean.LabelGubun = QStringLiteral("Labels");
+  Clean.ShadowColor = clBlack;
+  Clean.HoleStyle = TKXHoleStyle::hsNone;
+  Clean.ProtectCode = QStringLiteral("0000000000");
+  return Clean;
+}
+
+TKXPvSheet::TKXPvSheet(QWidget* Parent) : QWidget(Parent), FSheetInfo(DefaultPreviewSheet())
+{
+  resize(213, 300);
+}
+
+void TKXPvSheet::Changed()
+{
+  if (FRealUpdate)
+    update();
+}
+
+void TKXPvSheet::SetSheetInfo(const TKXSheetInfo& Value)
+{
+  FSheetInfo = Value;
+  Changed();
+}
+
+void TKXPvSheet::SetRealUpdate(bool Value)
+{
+  if (Value == FRealUpdate)
+    return;
+  FRealUpdate = Value;
+  Changed();
+}
+
+void TKXPvSheet::SetPicture(const QImage& Value)
+{
+  FPicture = Value;
+  Changed();
+}
+
+void TKXPvSheet::SetFirstLabelPos(const QPoint& Value)
+{
+  if (Value == FSheetInfo.FirstLabelPos)
+    return;
+  FSheetInfo.FirstLabelPos = Value;
+  if (AfterPrintPositionChange)
+    AfterPrintPositionChange(this, Value.y(), Value.x());
+  Changed();
+}
+
+void TKXPvSheet::SetAcceptFirstLabelPos(bool Value)
+{
+  FAcceptFirstLabelPos = Value;
+  setCursor(Value ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+QImage TKXPvSheet::LoadedOrKept(const QString& File) const
+{
+  return !File.isEmpty() && QFileInfo::exists(File) ? QImage(File) : FPicture;
+}
+
+void TKXPvSheet::SetSheetOrientation(QPageLayout::Orientation Value)
+{
+  if (Value == FSheetOrientation)
+    return;
+  TKXSheetInfo Turned = FSheetInfo;
+  if (Value == QPageLayout::Landscape) {
+    SavedPortrait() = FSheetInfo;
+    const TKXSheetInfo& Old = FSheetInfo;
+    Turned.SheetWidth = Old.SheetHeight;
+    Turned.SheetHeight = Old.SheetWidth;
+    std::swap(Turned.RoundWidth, Turned.RoundHeight);
+    Turned.LabelRows = Old.LabelCols;
+    Turned.LabelCols = Old.LabelRows;
+    // The sheet turns a quarter counter-clockwise.
+    Turned.LeftMargin = Old.TopMargin;
+    Turned.TopMargin = Old.RightMargin;
+    Turned.RightMargin = Old.BottomMargin;
+    Turned.BottomMargin = Old.LeftMargin;
+    std::swap(Turned.DistRows, Turned.DistCols);
+    std::swap(Turned.HoleLeft, Turned.HoleTop);
+    std::swap(Turned.HoleWidth, Turned.HoleHeight);
+    std::swap(Turned.HoleRoundWidth, Turned.HoleRoundHeight);
+    std::swap(Turned.ClipAdjustX, Turned.ClipAdjustY);
+  } else {
+    const TKXSheetInfo& Saved = SavedPortrait();
+    Turned.SheetWidth = Saved.SheetWidth;
+    Turned.SheetHeight = Saved.SheetHeight;
+    Turned.RoundWidth = Saved.RoundWidth;
+    Turned.RoundHeight = Saved.RoundHeight;
+    Turned.LabelRows = Saved.LabelRows;
+    Turned.LabelCols = Saved.LabelCols;
+    Turned.LeftMargin = Saved.LeftMargin;
+    Turned.TopMargin = Saved.TopMargin;
+    Turned.RightMargin = Saved.RightMargin;
+    Turned.BottomMargin = Saved.BottomMargin;
+    Turned.DistRows = Saved.DistRows;
+    Turned.DistCols = Saved.DistCols;
+    Turned.HoleStyle = Saved.HoleStyle;
+    Turned.HoleLeft = Saved.HoleLeft;
+    Turned.HoleTop = Saved.HoleTop;
+    Turned.HoleWidth = Saved.HoleWidth;
+    Turned.HoleHeight = Saved.HoleHeight;
+    Turned.HoleRoundWidth = Saved.HoleRoundWidth;
+    Turned.HoleRoundHeight = Saved.HoleRoundHeight;
+    Turned.ClipAdjustX = Saved.ClipAdjustX;
+    Turned.ClipAdjustY = Saved.ClipAdjustY;
+    Turned.MixLBLCnt = Saved.MixLBLCnt;
+    Turned.MixLBLInfo = Saved.MixLBLInfo;
+  }
+  FSheetInfo = Turned;
+  FSheetOrientation = Value;
+
+  if (FSheetInfo.LabelStyle != TKXSheetStyle::stImage) {
+    FPicture = QImage();
+  } else if (Value == QPageLayout::Landscape) {
+    const QString Landscape = LandscapePictureName(FSheetInfo.ImagePath);
+    if (QFileInfo::exists(Landscape))
+      FPicture = QImage(Landscape);
+    else if (QFileInfo::exists(FSheetInfo.ImagePath))
+      FPicture = QImage(FSheetInfo.ImagePath);
+    else
+      FPicture = QImage();
+  } else {
+    FPicture = LoadedOrKept(FSheetInfo.ImagePath);
+  }
+  Changed();
+}
+
+void TKXPvSheet::SetCleanSheet()
+{
+  SetRealUpdate(false);
+  FSheetInfo = CleanPreviewSheet();
+  SetRealUpdate(true);
+}
+
+bool TKXPvSheet::IsUsedLabel(int j, int i) const
+{
+  const QPoint First = FSheetInfo.FirstLabelPos;
+  if (FSheetPrnDirection == 1)
+    return i < First.y() || (i == First.y() && j < First.x());
+  return j < First.x() || (j == First.x() && i < First.y());
+}
+
+void TKXPvSheet::mousePressEvent(QMouseEvent* Event)
+{
+  if (!FAcceptFirstLabelPos)
+    return;
+  const QPoint Cell = TKXPvGeometry(FSheetInfo, width(), height())
+                          .LabelCellAt(Event->position().toPoint().x(), Event->position().toPoint().y());
+  if (Cell.x() >= 0)
+    SetFirstLabelPos(Cell);
+}
+
+void TKXPvSheet::paintEvent(QPaintEvent*)
+{
+  QPainter Canvas(this);
+  Canvas.fillRect(rect(), palette().window());
+  TKXPvGeometry(FSheetInfo, width(), height()).PaintSheet(Canvas);
+  if (FSheetInfo.LabelStyle == TKXSheetStyle::stFree && FSheetInfo.MixLBLCnt > 0)
+    PaintMixedLabels(Canvas);
+  else
+    PaintRegularLabels(Canvas);
+}
+
+void TKXPvSheet::PaintRegularLabels(QPainter& Canvas)
+{
+  if (FSheetPrnDirection != 1 && FSheetPrnDirection != 2)
+    return;
+  const TKXPvGeometry G(FSheetInfo, width(), height());
+  const TKXSheetInfo& S = FSheetInfo;
+  int NameIndex = 0;
+  for (int i = 0; i < S.LabelCols; ++i)
+    for (int j = 0; j < S.LabelRows; ++j) {
+      const QRect R = G.LabelRect(j, i);
+      const bool Used = IsUsedLabel(j, i);
+      Canvas.setPen(Qt::black);
+      Canvas.setBrush(Used ? QColor(Qt::lightGray) : TColorToQColor(S.LabelColor));
+      switch (S.LabelStyle) {
+      case TKXSheetStyle::stRectangle:
+        DrawRoundRect(Canvas, R, G.CornerPx(S.RoundWidth), G.CornerPx(S.RoundHeight));
+        break;
+      case TKXSheetStyle::stEllipse:
+        Canvas.drawEllipse(R);
+        break;
+      case TKXSheetStyle::stImage:
+        if (FPicture.isNull())
+          continue;
+        if (!S.imageNames.isEmpty()) {
+          const QString Name = MixListItem(S.imageNames, ++NameIndex);
+          const QString File = ConfinedPicturePath(S.ImageEachPath, Name);
+          if (!File.isEmpty() && QFileInfo::exists(File))
+            FPicture = QImage(File);
+        }
+        Canvas.drawImage(R, FPicture);
+        if (Used) {
+          Canvas.setPen(Qt::red);
+          Canvas.drawLine(R.topLeft(), R.bottomRight());
+          Canvas.drawLine(R.topRight(), R.bottomLeft());
+        }
+        break;
+      case TKXSheetStyle::stCDDisc:
+      case TKXSheetStyle::stFree:
+        continue;
+      }
+      Canvas.setPen(Qt::black);
+      Canvas.setBrush(Qt::NoBrush);
+      G.PaintHole(Canvas, j, i);
+    }
+}
+
+void TKXPvSheet::PaintMixedLabels(QPainter& Canvas)
+{
+  const TKXPvGeometry G(FSheetInfo, width(), height());
+  const TKXMixLBLInfo& M = FSheetInfo.MixLBLInfo;
+  const auto Item = [](const QString& List, int k) { return MixListItem(List, k).toUpper(); };
+  const auto Number = [](const QString& List, int k) { return MixListItem(List, k).replace(',', '.').toDouble(); };
+  for (int k = 1; k <= FSheetInfo.MixLBLCnt; ++k) {
+    const QRect R = G.MixedRect(k);
+    Canvas.setPen(Qt::black);
+    Canvas.setBrush(TColorToQColor(FSheetInfo.LabelColor));
+    const QString Shape = Item(M.Style, k);
+    if (Shape == "1" || Shape == "2") {
+      DrawRoundRect(Canvas, R, G.CornerPx(Number(M.WRound, k)), G.CornerPx(Number(M.HRound, k)));
+    } else if (Shape == "3") {
+      Canvas.drawEllipse(R);
+    } else if (Shape == "4") {
+      const QString File = ConfinedPicturePath(FSheetInfo.ImagePath, MixListItem(M.ImageName, k));
+      if (!File.isEmpty() && QFileInfo::exists(File))
+        FPicture = QImage(File);
+      if (!FPicture.isNull())
+        Canvas.drawImage(R, FPicture);
+    }
+    Canvas.setBrush(Qt::NoBrush);
+    const QString Hole = Item(M.HoleStyle, k);
+    const QRect H = G.MixedHoleRect(k);
+    if (Hole == "1" || Hole == "2")
+      DrawRoundRect(Canvas, H, G.CornerPx(Number(M.HoleWRound, k)), G.CornerPx(Number(M.HoleHRound, k)));
+    else if (Hole == "3")
+      Canvas.drawEllipse(H);
+  }
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// An INI file (sections in square brackets, lines key=value) read and written
+// the way the Windows profile functions do, keeping the file's layout: section
+// and key names compare without regard to case, lines keep their order and
+// spelling, comments and blank lines stay where they are. Values are taken
+// as written after the "=", blanks included.
+class TIniFile {
+public:
+  // Reads FileName when it exists; a missing file reads as empty.
+  explicit TIniFile(const QString& FileName);
+
+  const QString& FileName() const { return FFileName; }
+
+  // Default when the section or key is absent.
+  QString ReadString(const QString& Section, const QString& Key, const QString& Default = QString()) const;
+  // Default when absent or not a decimal integer.
+  int ReadInteger(const QString& Section, const QString& Key, int Default) const;
+
+  // Replaces the value in its line, or adds the key at the end of its
+  // section, or the section at the end of the file; the file is written at
+  // once (whole or not at all). Throws EWriteError.
+  void WriteString(const QString& Section, const QString& Key, const QString& Value);
+
+private:
+  // Index of the section's header line, or −1.
+  qsizetype FindSection(const QString& Section) const;
+  // Index past the section's last line (the next header or the end).
+  qsizetype SectionEnd(qsizetype Header) const;
+  // Index of the key's line inside the section, or −1.
+  qsizetype FindKey(qsizetype Header, const QString& Key) const;
+  void Save() const;
+
+  QString FFileName;
+  QStringList FLines;
+  QString FLineBreak = QStringLiteral("\r\n");
+  bool FByteOrderMark = false;
+  bool FEndsWithLineBreak = true;
+};

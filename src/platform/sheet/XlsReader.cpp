@@ -1,0 +1,82 @@
+#include "platform/sheet/XlsReader.h"
+
+#include <QDateTime>
+#include <QFile>
+
+#include <freexl.h>
+
+#include <memory>
+
+namespace {
+
+struct TXlsCloser {
+  void operator()(const void* Handle) const { freexl_close(Handle); }
+};
+using TXlsHandle = std::unique_ptr<const void, TXlsCloser>;
+
+[[noreturn]] void Fail(const QString& FileName, const QString& Why)
+{
+  throw EWorkbookError(QStringLiteral("'%1' cannot be read as an Excel workbook: %2").arg(FileName, Why));
+}
+
+QVariant ValueOf(const FreeXL_CellValue& Cell)
+{
+  switch (Cell.type) {
+  case FREEXL_CELL_INT:
+    return static_cast<double>(Cell.value.int_value);
+  case FREEXL_CELL_DOUBLE:
+    return Cell.value.double_value;
+  case FREEXL_CELL_TEXT:
+  case FREEXL_CELL_SST_TEXT:
+    return QString::fromUtf8(Cell.value.text_value);
+  case FREEXL_CELL_DATE:
+    return QDate::fromString(QString::fromLatin1(Cell.value.text_value), Qt::ISODate);
+  case FREEXL_CELL_DATETIME:
+    return QDateTime::fromString(QString::fromLatin1(Cell.value.text_value), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  case FREEXL_CELL_TIME:
+    return QTime::fromString(QString::fromLatin1(Cell.value.text_value), Qt::ISODate);
+  default:
+    return {};
+  }
+}
+
+} // namespace
+
+TWorkbook ReadXlsWorkbook(const QString& FileName)
+{
+  const void* raw = nullptr;
+  const int opened = freexl_open(QFile::encodeName(FileName).constData(), &raw);
+  TXlsHandle handle(raw);
+  if (opened != FREEXL_OK)
+    Fail(FileName, QStringLiteral("freexl error %1").arg(opened));
+  unsigned int value = 0;
+  if (freexl_get_info(raw, FREEXL_BIFF_PASSWORD, &value) == FREEXL_OK && value != FREEXL_BIFF_PLAIN)
+    Fail(FileName, QStringLiteral("the workbook is protected by a password"));
+  unsigned int sheetCount = 0;
+  if (freexl_get_info(raw, FREEXL_BIFF_SHEET_COUNT, &sheetCount) != FREEXL_OK)
+    Fail(FileName, QStringLiteral("the worksheets cannot be listed"));
+
+  TWorkbook book;
+  for (unsigned short index = 0; index < sheetCount; ++index) {
+    TWorksheet sheet;
+    const char* name = nullptr;
+    if (freexl_get_worksheet_name(raw, index, &name) == FREEXL_OK && name)
+      sheet.Name = QString::fromUtf8(name);
+    unsigned int rows = 0;
+    unsigned short columns = 0;
+    if (freexl_select_active_worksheet(raw, index) != FREEXL_OK ||
+        freexl_worksheet_dimensions(raw, &rows, &columns) != FREEXL_OK)
+      Fail(FileName, QStringLiteral("worksheet %1 cannot be read").arg(index + 1));
+    for (unsigned int row = 0; row < rows; ++row)
+      for (unsigned short column = 0; column < columns; ++column) {
+        FreeXL_CellValue cell;
+        if (freexl_get_cell_value(raw, row, column, &cell) != FREEXL_OK)
+          Fail(FileName, QStringLiteral("a cell of worksheet %1 cannot be read").arg(index + 1));
+        const QVariant cellValue = ValueOf(cell);
+        if (cellValue.isValid())
+          sheet.SetCell(static_cast<int>(row), column, cellValue);
+      }
+    book.Sheets << sheet;
+  }
+  return book;
+}

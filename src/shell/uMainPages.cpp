@@ -1,0 +1,479 @@
+#include "common/KXLanguageResource.h"
+#include "common/uCommonMessages.h"
+#include "designer/KXDPvLabel.h"
+#include "designer/KXDRuler.h"
+#include "designer/KXDesigner.h"
+#include "platform/MessagePresenter.h"
+#include "shell/uMain.h"
+#include "shell/uSelectSheet.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int MaxPages = 10;
+
+int TagOf(const QWidget* Tab)
+{
+  return Tab ? Tab->property("Tag").toInt() : -1;
+}
+
+} // namespace
+
+TKXDesigner* TfrmMain::CurrentDesigner() const
+{
+  if (mnCurrDesigner < 0 || mnCurrDesigner >= static_cast<int>(Pages.size()))
+    return nullptr;
+  return Pages[static_cast<size_t>(mnCurrDesigner)].kxDesigner;
+}
+
+TKXPvLabel* TfrmMain::CurrentPrvLabel() const
+{
+  if (mnCurrDesigner < 0 || mnCurrDesigner >= static_cast<int>(Pages.size()))
+    return nullptr;
+  return Pages[static_cast<size_t>(mnCurrDesigner)].kxPrvLabel;
+}
+
+bool TfrmMain::CurrentPageShowsStock() const
+{
+  const TKXDesigner* Designer = CurrentDesigner();
+  return Designer && Designer->Sheet().Visible();
+}
+
+bool TfrmMain::AnyPageModified() const
+{
+  return std::any_of(Pages.begin(), Pages.end(), [](const TKXDesignPage& Page) {
+    return Page.kxChkArray && Page.kxDesigner && Page.kxDesigner->Modified();
+  });
+}
+
+int TfrmMain::LabelFileCount(const TKXDesigner* Designer) const
+{
+  const TKXSheetInfo& S = Designer->SheetInfo;
+  return (S.MixLBLCnt >= 1 ? S.MixLBLCnt : S.LabelRows * S.LabelCols) + 1;
+}
+
+void TfrmMain::CreateKXDesigner(int nValue, int nVer)
+{
+  mnDesignerCnt += 1;
+  Pages.resize(static_cast<size_t>(mnDesignerCnt));
+  TKXDesignPage& Page = Pages[static_cast<size_t>(nValue)];
+  const QString Number = QString::number(nValue + 1);
+
+  Page.tbDesigner = new QWidget;
+  Page.tbDesigner->setProperty("Tag", nValue);
+  Page.tbPrvLabel = new QWidget;
+  Page.tbPrvLabel->setProperty("Tag", nValue);
+  auto* Column = new QVBoxLayout(Page.tbDesigner);
+  Column->setContentsMargins(0, 0, 0, 0);
+  Page.pnDesigner = new QWidget(Page.tbDesigner);
+  Column->addWidget(Page.pnDesigner);
+  auto* Grid = new QGridLayout(Page.pnDesigner);
+  Grid->setContentsMargins(0, 0, 0, 0);
+  Grid->setSpacing(0);
+  Page.TopRuler = new TKXRuler(Page.pnDesigner);
+  Page.TopRuler->SetRulerKind(TRulerKind::rkTop);
+  Page.TopRuler->setFixedHeight(20);
+  Page.LeftRuler = new TKXRuler(Page.pnDesigner);
+  Page.LeftRuler->SetRulerKind(TRulerKind::rkLeft);
+  Page.LeftRuler->setFixedWidth(22);
+
+  auto* Designer = new TKXDesigner(Page.pnDesigner);
+  Page.kxDesigner = Designer;
+  Grid->addWidget(Page.TopRuler, 0, 0, 1, 2);
+  Grid->addWidget(Page.LeftRuler, 1, 0);
+  Grid->addWidget(Designer, 1, 1);
+  Designer->SetTopRuler(Page.TopRuler);
+  Designer->SetLeftRuler(Page.LeftRuler);
+  Designer->SetShowRuler(Action(QStringLiteral("lbtnViewRuler"))->isChecked());
+  Designer->Sheet().SetVisible(false);
+  Designer->DesignerIDX = QStringLiteral("%1").arg(nValue + 1, 2, 10, QLatin1Char('0'));
+
+  auto* Preview = new TKXPvLabel(Page.tbPrvLabel);
+  Page.kxPrvLabel = Preview;
+  auto* PreviewColumn = new QVBoxLayout(Page.tbPrvLabel);
+  PreviewColumn->setContentsMargins(2, 2, 2, 2);
+  PreviewColumn->addWidget(Preview);
+  Preview->SetAcceptLabelChange(true);
+  Preview->SetDesigner(Designer);
+  Preview->AfterLabelChange = [this](TKXPvLabel* Sender, int LabelNo) { KXPrvLabelAfterLabelChange(Sender, LabelNo); };
+
+  const QSignalBlocker PageBlocker(FPageTabs);
+  const QSignalBlocker PreviewBlocker(FPreviewTabs);
+  FPageTabs->addTab(Page.tbDesigner, Number + QStringLiteral(" Page"));
+  FPreviewTabs->addTab(Page.tbPrvLabel, Number + QStringLiteral("P"));
+  Designer->PvSheetWidth = Preview->width() - 3;
+  Designer->PvSheetHeight = Preview->height() - 3;
+
+  Designer->ChangeModified = [this](TKXDesigner* Sender) { KXDesignerChangeModified(Sender); };
+  Designer->AfterSelectedChange = [this](TKXDesigner* Sender, const std::vector<TKXGraphic*>& Objects, int Count) {
+    KXDesignerAfterSelectedChange(Sender, Objects, Count);
+  };
+  Designer->AfterDrawObjectTypeChange = [this](TKXDesigner* Sender, TObjectType ObjectType) {
+    KXDesignerAfterDrawObjectTypeChange(Sender, ObjectType);
+  };
+  Q_UNUSED(nVer);
+  Designer->SetZoom(100);
+
+  mnCurrDesigner = nValue;
+  Designer->DragAcceptFiles(true);
+  FPageTabs->setCurrentWidget(Page.tbDesigner);
+  FPreviewTabs->setCurrentWidget(Page.tbPrvLabel);
+  Designer->TempDir = Settings.KXTempDir;
+  Designer->ImageDir = Settings.KXImageDir;
+
+  Preview->SyncFromDesigner();
+  Page.kxChkArray = true;
+  Designer->Tag = mnDesignerCnt;
+
+  const bool Landscape = Designer->PrinterOrientation() == QPageLayout::Landscape;
+  Designer->LeftMargin = Settings.PrinterLeftMargin(Landscape);
+  Designer->TopMargin = Settings.PrinterTopMargin(Landscape);
+}
+
+void TfrmMain::SetDesignToDesign(int nOrg, int nNew)
+{
+  TKXDesigner* Org = Pages[static_cast<size_t>(nOrg)].kxDesigner;
+  TKXDesigner* New = Pages[static_cast<size_t>(nNew)].kxDesigner;
+  New->DeleteAll();
+  New->SetDesignType(Org->DesignType());
+  New->ClipArtDir = Org->ClipArtDir;
+  New->TempDir = Org->TempDir;
+  New->ImageDir = Org->ImageDir;
+  New->ApplySheetInfo(Org->SheetInfo);
+  New->SheetInfo.FirstLabelPos = QPoint(0, 0);
+  New->Sheet().SetStyle(Org->Sheet().Style());
+  New->Sheet().SetVisible(Org->Sheet().Visible());
+  New->Sheet().SetBrush(Org->Sheet().Brush());
+  New->SetMixLblNo(1);
+  New->SetPrinterOrientation(Org->PrinterOrientation());
+  New->Sheet().SetLabelCode(Org->Sheet().CompName, Org->Sheet().TypeName, Org->Sheet().CodeName);
+  if (TKXDesigner* Current = CurrentDesigner())
+    Current->setFocus();
+  Pages[static_cast<size_t>(nNew)].kxPrvLabel->SyncFromDesigner();
+}
+
+void TfrmMain::SetDataCommandsForPageCount()
+{
+  const bool OnePage = FPreviewTabs->count() == 1;
+  SetEnabledWhenDifferent(QStringLiteral("lbtnDataManager"), OnePage);
+  SetEnabledWhenDifferent(QStringLiteral("lbtnDataWizard"), OnePage);
+}
+
+void TfrmMain::btnNewPageClick()
+{
+  if (Pages.empty() || !CurrentPageShowsStock())
+    return;
+  if (FPreviewTabs->count() >= MaxPages) {
+    ShowCatalogMessage(4, this);
+    return;
+  }
+  QWidget* Area = findChild<QWidget*>(QStringLiteral("pnDClient"));
+  Area->setUpdatesEnabled(false);
+  CreateKXDesigner(mnDesignerCnt, 430);
+  Area->setUpdatesEnabled(true);
+  SetDesignToDesign(0, mnCurrDesigner);
+  CurrentPrvLabel()->MultiSelectInitialize();
+  SetDataCommandsForPageCount();
+  CurrentDesigner()->SetModified(true);
+  SetFileMenuEnabled();
+  ZoomState();
+}
+
+void TfrmMain::btnPageDelClick()
+{
+  if (Pages.empty() || !CurrentPageShowsStock())
+    return;
+  if (mnCurrDesigner == 0) {
+    ShowCatalogMessage(7, this);
+    return;
+  }
+  if (ShowCatalogMessage(6, this) != 1)
+    return;
+  mbPGDel = true;
+  mbPGPasteChk = false;
+  const int Deleted = TagOf(FPreviewTabs->currentWidget());
+  DestroyKXDesigner(mnCurrDesigner, Deleted);
+  SetDataCommandsForPageCount();
+  if (TKXDesigner* Current = CurrentDesigner())
+    Current->SetModified(true);
+  SetFileMenuEnabled();
+  mbPGDel = false;
+  if (FPreviewTabs->count() == 1 && CurrentDesigner() && CurrentDesigner()->SheetInfo.MixLBLCnt < 1)
+    SetEnabledWhenDifferent(QStringLiteral("btnChangeSheet"), true);
+  mbCopyChk = false;
+  SetEnabledWhenDifferent(QStringLiteral("btnPastePage"), false);
+}
+
+void TfrmMain::DestroyKXDesigner(int nValue, int strIdx)
+{
+  if (strIdx < 0 || strIdx >= static_cast<int>(Pages.size()))
+    return;
+  TKXDesignPage& Page = Pages[static_cast<size_t>(strIdx)];
+  if (Page.kxDesigner) {
+    Page.kxPrvLabel->hide();
+    Page.kxDesigner->hide();
+    QFile::remove(Settings.KXTempDir + QStringLiteral("veztemp_%1.$$$").arg(nValue));
+    for (int Label = 0; Label < LabelFileCount(Page.kxDesigner); ++Label)
+      QFile::remove(Page.kxDesigner->LabelTempFileName(Label));
+  }
+  if (Page.kxChkArray) {
+    Page.kxChkArray = false;
+    const int Position = FPreviewTabs->indexOf(Page.tbPrvLabel);
+    const QSignalBlocker PageBlocker(FPageTabs);
+    const QSignalBlocker PreviewBlocker(FPreviewTabs);
+    FPreviewTabs->removeTab(Position);
+    FPageTabs->removeTab(Position);
+    delete Page.tbPrvLabel;
+    delete Page.tbDesigner;
+    Page = TKXDesignPage();
+  }
+  mnCurrDesigner = 0;
+  FPageTabs->setCurrentIndex(0);
+  FPreviewTabs->setCurrentIndex(0);
+  nPrnLabels = 0;
+}
+
+QString TfrmMain::PageCopyFolder() const
+{
+  return Settings.KXTempDir + QStringLiteral("PageCopy/");
+}
+
+void TfrmMain::btnCopyPageClick()
+{
+  TKXDesigner* Designer = CurrentDesigner();
+  if (!Designer || !CurrentPageShowsStock())
+    return;
+  SetEnabledWhenDifferent(QStringLiteral("btnPastePage"), true);
+  mbCopyChk = true;
+  mbPGPasteChk = true;
+  mnCopyDesigner = mnCurrDesigner;
+  // Copies of the files are kept, so later edits of the copied page do not
+  // change what is pasted; the master layer is copied with the labels.
+  QDir(PageCopyFolder()).removeRecursively();
+  QDir().mkpath(PageCopyFolder());
+  const int Count = LabelFileCount(Designer);
+  mstrAryPasteFile.assign(static_cast<size_t>(Count), QString());
+  for (int Label = 0; Label < Count; ++Label) {
+    mstrCopyFile = Designer->LabelTempFileName(Label);
+    const bool HasContent = Label < static_cast<int>(Designer->Labels.size()) && Designer->Labels[Label];
+    if (!HasContent || !QFileInfo::exists(mstrCopyFile))
+      continue;
+    const QString Snapshot = PageCopyFolder() + QFileInfo(mstrCopyFile).fileName();
+    if (QFile::copy(mstrCopyFile, Snapshot))
+      mstrAryPasteFile[static_cast<size_t>(Label)] = Snapshot;
+  }
+}
+
+void TfrmMain::btnPastePageClick()
+{
+  TKXDesigner* Designer = CurrentDesigner();
+  if (!Designer || !mbCopyChk || mnCurrDesigner == mnCopyDesigner || !mbPGPasteChk)
+    return;
+  if (PresentMessage(this, LanguageText(3), LanguageText(35), TMessageIcon::Question, TMessageButtons::YesNo) !=
+      TMessageAnswer::Yes)
+    return;
+  const int Count = std::min(LabelFileCount(Designer), static_cast<int>(mstrAryPasteFile.size()));
+  if (static_cast<int>(Designer->Labels.size()) < Count)
+    Designer->Labels.resize(static_cast<size_t>(Count), false);
+  for (int Label = 0; Label < Count; ++Label) {
+    const QString Target = Designer->LabelTempFileName(Label);
+    Designer->Labels[static_cast<size_t>(Label)] = false;
+    QFile::remove(Target);
+    const QString& Stored = mstrAryPasteFile[static_cast<size_t>(Label)];
+    if (Stored.isEmpty())
+      continue;
+    Designer->Labels[static_cast<size_t>(Label)] = true;
+    QFile::copy(Stored, Target);
+  }
+  CurrentPrvLabel()->SelectLabel(1);
+  Designer->SetModified(true);
+  SetFileMenuEnabled();
+}
+
+void TfrmMain::btnNowPasteClick()
+{
+  if (Pages.empty() || !CurrentPageShowsStock())
+    return;
+  if (CurrentPrvLabel()->SheetInfo().MixLBLCnt >= 1) {
+    ShowCatalogMessage(5, this);
+    return;
+  }
+  CurrentPrvLabel()->ApplyAll(true);
+}
+
+void TfrmMain::btnAllPasteClick()
+{
+  if (Pages.empty() || !CurrentPageShowsStock())
+    return;
+  if (CurrentPrvLabel()->SheetInfo().MixLBLCnt >= 1) {
+    ShowCatalogMessage(5, this);
+    return;
+  }
+  if (ShowCatalogMessage(8, this) != 1)
+    return;
+  const int V = mnCurrDesigner;
+  TKXDesigner* Source = CurrentDesigner();
+  const int P = Source->CurrentLabel;
+  CurrentPrvLabel()->ApplyAll(false);
+  if (P < static_cast<int>(Source->Labels.size()))
+    Source->Labels[static_cast<size_t>(P)] = true;
+  const QString S = Source->LabelTempFileName(P);
+  const int N = Source->SheetInfo.LabelRows * Source->SheetInfo.LabelCols;
+  for (int i = 0; i < static_cast<int>(Pages.size()); ++i) {
+    TKXDesignPage& Page = Pages[static_cast<size_t>(i)];
+    if (i == V || !Page.kxChkArray || !Page.kxDesigner)
+      continue;
+    TKXDesigner* Target = Page.kxDesigner;
+    Target->SetModified(true);
+    if (static_cast<int>(Target->Labels.size()) < N + 1)
+      Target->Labels.resize(static_cast<size_t>(N + 1), false);
+    // Labels 1 to N only: every page keeps its own master layer.
+    for (int j = 1; j <= N; ++j) {
+      const QString File = Target->LabelTempFileName(j);
+      QFile::remove(File);
+      Target->Labels[static_cast<size_t>(j)] = QFileInfo::exists(S) && QFile::copy(S, File);
+    }
+    Page.kxPrvLabel->update();
+  }
+  ShowPage(V);
+}
+
+void TfrmMain::ShowPage(int Index)
+{
+  const TKXDesignPage& Page = Pages[static_cast<size_t>(Index)];
+  if (!Page.tbDesigner)
+    return;
+  FPageTabs->setCurrentWidget(Page.tbDesigner);
+  pgDesignerChange();
+}
+
+void TfrmMain::pgDesignerChange()
+{
+  if (!FPageTabs->currentWidget() || !FPreviewTabs->currentWidget())
+    return;
+  {
+    const QSignalBlocker Blocker(FPreviewTabs);
+    FPreviewTabs->setCurrentIndex(FPageTabs->currentIndex());
+  }
+  mnCurrDesigner = TagOf(FPageTabs->currentWidget());
+  TKXDesigner* Designer = CurrentDesigner();
+  if (!Designer || !CurrentPrvLabel())
+    return;
+  KXDesignerRefreshApply(mnCurrDesigner);
+  Designer->ObjResizeAdjust();
+  CurrentPrvLabel()->MultiSelectInitialize();
+  ZoomState();
+}
+
+void TfrmMain::KXDesignerRefreshApply(int nIdx)
+{
+  const TKXDesignPage& Page = Pages[static_cast<size_t>(nIdx)];
+  if (!Page.kxPrvLabel || !Page.kxDesigner || Page.kxPrvLabel->SheetInfo().LabelName.isEmpty())
+    return;
+  TKXDesigner* Designer = Page.kxDesigner;
+  const TKXSheetInfo& Stock = Page.kxPrvLabel->SheetInfo();
+  if (Stock.LabelRows > 0 && Stock.LabelCols > 0) {
+    Designer->ApplySheetInfo(Stock);
+    Designer->SheetInfo.FirstLabelPos = QPoint(0, 0);
+    Designer->Sheet().SetStyle(Stock.LabelStyle);
+    TBrush Brush = Designer->Sheet().Brush();
+    Brush.Color = Stock.LabelColor;
+    Designer->Sheet().SetBrush(Brush);
+    Designer->Sheet().SetVisible(true);
+    if (Stock.MixLBLCnt > 0 && Designer->ObjectCount() == 0)
+      Designer->SetMixLblNo(Designer->CurrentLabel);
+    Designer->SetPrinterOrientation(Designer->PrinterOrientation());
+    Designer->Sheet().SetLabelCode(Designer->Sheet().CompName, Designer->Sheet().TypeName, Designer->Sheet().CodeName);
+  }
+  if (nIdx == mnCurrDesigner && Stock.MixLBLCnt > 0) {
+    if (Stock.MixLBLInfo.Style.contains('4'))
+      RefreshMixImageNames(Stock.LabelName, nIdx);
+    if (!Designer->SheetInfo.MixLBLInfo.ImageName.isEmpty())
+      Page.kxPrvLabel->SetSheetInfo(Designer->SheetInfo);
+  }
+}
+
+void TfrmMain::KXDesignerChangeModified(TKXDesigner* Sender)
+{
+  Q_UNUSED(Sender);
+  if (mbCreating)
+    return;
+  const bool Modified = AnyPageModified();
+  if (Modified != mbModifyFlag) {
+    mbModifyFlag = Modified;
+    const bool SaveEnabled = Modified && !mstrCurrentKVFFile.isEmpty();
+    SetEnabledWhenDifferent(QStringLiteral("btnFileSave"), SaveEnabled);
+    SetEnabledWhenDifferent(QStringLiteral("lbtnSave"), SaveEnabled);
+  }
+  if (const TKXDesigner* Current = CurrentDesigner();
+      Current && Pages[static_cast<size_t>(mnCurrDesigner)].kxChkArray) {
+    const auto& Selected = Current->SelectedObjects();
+    const bool OneObject = Selected.size() == 1;
+    SetObjectPositionEnabled(OneObject);
+    if (OneObject)
+      SetObjectPosition(Selected.front()->ObjectLeft(), Selected.front()->ObjectTop(), Selected.front()->ObjectWidth(),
+                        Selected.front()->ObjectHeight());
+    else
+      SetObjectPosition(0, 0, 0, 0);
+  }
+  if (TKXPvLabel* Preview = CurrentPrvLabel())
+    Preview->update();
+}
+
+void TfrmMain::KXPrvLabelAfterLabelChange(TKXPvLabel* Sender, int LabelNo)
+{
+  Q_UNUSED(LabelNo);
+  const TKXDesigner* Designer = CurrentDesigner();
+  const bool Enabled = Designer && Sender->Designer() && Sender->Designer()->Sheet().Visible();
+  QWidget* LabelPaper = findChild<QWidget*>(QStringLiteral("tsLabelPaper"));
+  for (QWidget* Button : LabelPaper->findChildren<QPushButton*>())
+    Button->setEnabled(Enabled);
+  findChild<QWidget*>(QStringLiteral("pnPreImg"))->setVisible(!Enabled);
+  mbPrvClicked = false;
+  if (!mbCopyChk)
+    SetEnabledWhenDifferent(QStringLiteral("btnPastePage"), false);
+}
+
+void TfrmMain::btnLandScapeClick()
+{
+  if (Pages.empty() || !CurrentPageShowsStock())
+    return;
+  mbScapeChange = true;
+  const bool Landscape = Action(QStringLiteral("btnLandScape"))->isChecked();
+  for (int Tab = 0; Tab < FPreviewTabs->count(); ++Tab) {
+    const int Index = TagOf(FPreviewTabs->widget(Tab));
+    if (TKXDesigner* Designer = Pages[static_cast<size_t>(Index)].kxDesigner) {
+      Designer->SetPrinterOrientation(Landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+      Designer->LeftMargin = Settings.PrinterLeftMargin(Landscape);
+      Designer->TopMargin = Settings.PrinterTopMargin(Landscape);
+    }
+  }
+  FSelectSheet->LandScapeBox()->setChecked(Landscape);
+  CurrentDesigner()->SetModified(true);
+  mbScapeChange = false;
+}
+
+void TfrmMain::FreeAllPages()
+{
+  const QSignalBlocker PageBlocker(FPageTabs);
+  const QSignalBlocker PreviewBlocker(FPreviewTabs);
+  for (TKXDesignPage& Page : Pages) {
+    if (!Page.kxChkArray)
+      continue;
+    Page.kxPrvLabel->SetCleanSheet();
+    FPreviewTabs->removeTab(FPreviewTabs->indexOf(Page.tbPrvLabel));
+    FPageTabs->removeTab(FPageTabs->indexOf(Page.tbDesigner));
+    delete Page.tbPrvLabel;
+    delete Page.tbDesigner;
+  }
+  Pages.clear();
+}

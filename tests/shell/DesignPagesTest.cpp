@@ -1,0 +1,337 @@
+#include "ShellTestFolders.h"
+
+#include "common/UDataManagement.h"
+#include "designer/KXDPvLabel.h"
+#include "designer/KXDPvSheet.h"
+#include "designer/KXDesigner.h"
+#include "platform/Registry.h"
+#include "shell/uMain.h"
+#include "shell/uSelectSheet.h"
+#include "support/AnsweringMessagePresenter.h"
+#include "support/TestEnvironment.h"
+#include "support/TestFiles.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QStringList TabCaptions(const QTabWidget* Tabs)
+{
+  QStringList Captions;
+  for (int Index = 0; Index < Tabs->count(); ++Index)
+    Captions << Tabs->tabText(Index);
+  return Captions;
+}
+
+// A designer started on its own settings and a copy of the catalogue.
+class DesignPages : public testing::Test {
+protected:
+  void SetUp() override
+  {
+    const QString Catalogue = Folders.Path("Quorvel.sqlite");
+    ASSERT_TRUE(QFile::copy(CatalogueFilePath(), Catalogue));
+    DataModule.connQuorvel.Open(Catalogue);
+    frmDM = &DataModule;
+  }
+
+  void TearDown() override
+  {
+    if (Window)
+      Window->hide();
+    Window.reset();
+    frmDM = nullptr;
+  }
+
+  TfrmMain& Start()
+  {
+    Window = std::make_unique<TfrmMain>(QStringList());
+    Window->show();
+    Window->activateWindow();
+    QApplication::setActiveWindow(Window.get());
+    QTest::qWait(1);
+    return *Window;
+  }
+
+  void Click(const char* Name) { QTest::mouseClick(Window->findChild<QPushButton*>(Name), Qt::LeftButton); }
+
+  void ChooseStock(const QString& Company, const QString& Type, const QString& Code)
+  {
+    Window->findChild<QComboBox*>("cmbDBLComp")->setCurrentText(Company);
+    auto* Types = Window->findChild<QListWidget*>("dgTypeName");
+    Types->setCurrentItem(Types->findItems(Type, Qt::MatchExactly).value(0));
+    auto* Codes = Window->findChild<QListWidget*>("dgLablName");
+    Codes->setCurrentItem(Codes->findItems(Code, Qt::MatchExactly).value(0));
+  }
+
+  // The 30-up US letter address stock.
+  void ChooseAddressStock() { ChooseStock("Avery", "Address Labels", "5160"); }
+
+  TShellTestFolders Folders;
+  TfrmDM DataModule;
+  std::unique_ptr<TfrmMain> Window;
+};
+
+TEST_F(DesignPages, ChoosingTheAddressStockStartsANewDesignOnIt)
+{
+  TfrmMain& Main = Start();
+  EXPECT_EQ(StoredSetting("ShowSelectSheetWindow"), "1");
+  EXPECT_EQ(StoredSetting("CatalogueEditorWord"), "QUORVEL");
+  ASSERT_TRUE(Main.BackstageVisible());
+
+  ChooseAddressStock();
+  TSelectSheetPage* Page = Main.SelectSheet();
+  // US letter sheets are measured in inches.
+  EXPECT_EQ(Page->SheetInfoText().toStdString(),
+            "Address Labels (US-Letter [8.5 x 11.0 Inch], Size: 2.62 x 1.00 Inch, Labels: 30)");
+  EXPECT_EQ(Page->LabelCountText(), "30");
+  EXPECT_EQ(Page->SheetPreview()->SheetInfo().LabelRows, 3);
+  EXPECT_EQ(Page->SheetPreview()->SheetInfo().LabelCols, 10);
+
+  Click("btnOK");
+  EXPECT_FALSE(Main.BackstageVisible());
+  EXPECT_EQ(Main.mstrCurrentKVFFile, Main.Settings.KXDesignDir + "New Design.kvz");
+  TKXDesigner* Designer = Main.CurrentDesigner();
+  ASSERT_NE(Designer, nullptr);
+  EXPECT_TRUE(Designer->Sheet().Visible());
+  EXPECT_NEAR(static_cast<double>(Designer->Sheet().WidthMM()), 66.675, 0.001);
+  EXPECT_NEAR(static_cast<double>(Designer->Sheet().HeightMM()), 25.4, 0.001);
+  EXPECT_EQ(Designer->Sheet().CompName, "Avery");
+  EXPECT_EQ(Designer->Sheet().TypeName, "Address Labels");
+  EXPECT_EQ(Designer->Sheet().CodeName, "5160");
+  EXPECT_EQ(Main.CurrentPrvLabel()->SheetInfo().LabelName, "5160");
+  EXPECT_EQ(TabCaptions(Main.PageTabs()), QStringList({"1 Page"}));
+  EXPECT_EQ(TabCaptions(Main.PreviewTabs()), QStringList({"1P"}));
+}
+
+TEST_F(DesignPages, PagesAreAddedAndDeletedByTheirSlots)
+{
+  TfrmMain& Main = Start();
+  ChooseAddressStock();
+  Click("btnOK");
+  for (int Page = 0; Page < 3; ++Page)
+    Click("btnNewPage");
+  EXPECT_EQ(TabCaptions(Main.PageTabs()), QStringList({"1 Page", "2 Page", "3 Page", "4 Page"}));
+  EXPECT_EQ(TabCaptions(Main.PreviewTabs()), QStringList({"1P", "2P", "3P", "4P"}));
+  EXPECT_EQ(Main.mnCurrDesigner, 3);
+  EXPECT_NEAR(static_cast<double>(Main.CurrentDesigner()->Sheet().WidthMM()), 66.675, 0.001);
+
+  const QString Temp = Main.Settings.KXTempDir;
+  for (const char* File : {"03_000.$$$", "03_030.$$$", "veztemp_2.$$$", "02_001.$$$", "04_001.$$$"})
+    WriteTestFile(Temp + File, "label");
+  Main.PageTabs()->setCurrentIndex(2);
+  EXPECT_EQ(Main.mnCurrDesigner, 2);
+  TestPresenter().QueueAnswer(TMessageAnswer::Yes);
+  Click("btnPageDel");
+  ASSERT_EQ(TestPresenter().Shown().size(), 1);
+  EXPECT_EQ(TestPresenter().Shown().first().Text,
+            "A deleted page cannot be restored. Do you really want to delete this page?");
+  EXPECT_EQ(TabCaptions(Main.PageTabs()), QStringList({"1 Page", "2 Page", "4 Page"}));
+  EXPECT_EQ(TabCaptions(Main.PreviewTabs()), QStringList({"1P", "2P", "4P"}));
+  EXPECT_EQ(Main.mnDesignerCnt, 4);
+  EXPECT_FALSE(Main.Pages[2].kxChkArray);
+  EXPECT_EQ(Main.mnCurrDesigner, 0);
+  for (const char* Gone : {"03_000.$$$", "03_030.$$$", "veztemp_2.$$$"})
+    EXPECT_FALSE(QFileInfo::exists(Temp + Gone)) << Gone;
+  for (const char* Kept : {"02_001.$$$", "04_001.$$$"})
+    EXPECT_TRUE(QFileInfo::exists(Temp + Kept)) << Kept;
+
+  // A new page takes the next slot, never the freed one.
+  Click("btnNewPage");
+  EXPECT_EQ(TabCaptions(Main.PageTabs()), QStringList({"1 Page", "2 Page", "4 Page", "5 Page"}));
+
+  // The first page stays.
+  Main.PageTabs()->setCurrentIndex(0);
+  TestPresenter().Reset();
+  Click("btnPageDel");
+  ASSERT_EQ(TestPresenter().Shown().size(), 1);
+  EXPECT_EQ(TestPresenter().Shown().first().Text, "Default page cannot be deleted.");
+  EXPECT_EQ(Main.PageTabs()->count(), 4);
+}
+
+TEST_F(DesignPages, TheEleventhPageIsRefused)
+{
+  TfrmMain& Main = Start();
+  ChooseAddressStock();
+  Click("btnOK");
+  for (int Page = 0; Page < 10; ++Page)
+    Click("btnNewPage");
+  EXPECT_EQ(Main.PageTabs()->count(), 10);
+  ASSERT_EQ(TestPresenter().Shown().size(), 1);
+  EXPECT_EQ(TestPresenter().Shown().first().Text, "Can create up to 10 pages.");
+}
+
+TEST_F(DesignPages, ClosingWithAModifiedPageAsksAndCancelKeepsEverything)
+{
+  TfrmMain& Main = Start();
+  ChooseAddressStock();
+  Click("btnOK");
+  Click("btnNewPage");
+  EXPECT_TRUE(Main.mbModifyFlag);
+  EXPECT_TRUE(Main.Action("btnFileSave")->isEnabled());
+  const QString Temp = Main.Settings.KXTempDir;
+  WriteTestFile(Temp + "02_001.$$$", "label");
+
+  TestPresenter().QueueAnswer(TMessageAnswer::Cancel);
+  EXPECT_FALSE(Main.close());
+  ASSERT_EQ(TestPresenter().Shown().size(), 1);
+  EXPECT_EQ(TestPresenter().Shown().first().Text, "Would you like to save the design you were working on?");
+  EXPECT_TRUE(Main.isVisible());
+  EXPECT_EQ(Main.PageTabs()->count(), 2);
+  EXPECT_TRUE(QFileInfo::exists(Temp + "02_001.$$$"));
+  EXPECT_EQ(Main.mstrCurrentKVFFile, Main.Settings.KXDesignDir + "New Design.kvz");
+
+  // Without a modified page there is nothing to ask.
+  for (const TKXDesignPage& Page : Main.Pages)
+    Page.kxDesigner->SetModified(false);
+  EXPECT_FALSE(Main.mbModifyFlag);
+  TestPresenter().Reset();
+  EXPECT_TRUE(Main.close());
+  EXPECT_TRUE(TestPresenter().Shown().isEmpty());
+}
+
+TEST_F(DesignPages, CopyPageSnapshotsEveryLabelFileAndPasteWritesThemAll)
+{
+  TfrmMain& Main = Start();
+  ChooseAddressStock();
+  Click("btnOK");
+  const QString Temp = Main.Settings.KXTempDir;
+  TKXDesigner* First = Main.CurrentDesigner();
+  WriteTestFile(Temp + "01_000.$$$", "master");
+  WriteTestFile(Temp + "01_030.$$$", "label 30");
+  First->Labels[0] = true;
+  First->Labels[30] = true;
+  Click("btnCopyPage");
+  // Later edits of the copied page do not reach the paste.
+  WriteTestFile(Temp + "01_030.$$$", "changed");
+
+  Click("btnNewPage");
+  WriteTestFile(Temp + "02_005.$$$", "old");
+  Main.CurrentDesigner()->Labels[5] = true;
+  TestPresenter().QueueAnswer(TMessageAnswer::Yes);
+  Click("btnPastePage");
+  TKXDesigner* Second = Main.CurrentDesigner();
+  EXPECT_EQ(ReadTestFile(Temp + "02_000.$$$"), "master");
+  EXPECT_EQ(ReadTestFile(Temp + "02_030.$$$"), "label 30");
+  EXPECT_FALSE(QFileInfo::exists(Temp + "02_005.$$$"));
+  EXPECT_TRUE(Second->Labels[0]);
+  EXPECT_TRUE(Second->Labels[30]);
+  EXPECT_FALSE(Second->Labels[5]);
+}
+
+TEST_F(DesignPages, PasteOnAllPagesFillsTheLabelsButNeverTheirMasterLayer)
+{
+  TfrmMain& Main = Start();
+  ChooseAddressStock();
+  Click("btnOK");
+  Click("btnNewPage");
+  const QString Temp = Main.Settings.KXTempDir;
+  WriteTestFile(Temp + "01_000.$$$", "first master");
+  Main.Pages[0].kxDesigner->Labels[0] = true;
+  WriteTestFile(Temp + "02_000.$$$", "second master");
+  WriteTestFile(Temp + "02_001.$$$", "label 1");
+  Main.CurrentDesigner()->Labels[0] = true;
+  Main.CurrentDesigner()->Labels[1] = true;
+
+  TestPresenter().QueueAnswer(TMessageAnswer::Yes);
+  TestPresenter().QueueAnswer(TMessageAnswer::Yes);
+  Click("btnAllPaste");
+  EXPECT_EQ(ReadTestFile(Temp + "01_000.$$$"), "first master");
+  EXPECT_EQ(ReadTestFile(Temp + "01_001.$$$"), "label 1");
+  EXPECT_EQ(ReadTestFile(Temp + "01_030.$$$"), "label 1");
+  EXPECT_TRUE(Main.Pages[0].kxDesigner->Labels[30]);
+  EXPECT_EQ(ReadTestFile(Temp + "02_017.$$$"), "label 1");
+  EXPECT_EQ(Main.mnCurrDesigner, 1);
+}
+
+TEST_F(DesignPages, CancelAfterChangeSheetForgetsTheChange)
+{
+  TfrmMain& Main = Start();
+  ChooseAddressStock();
+  Click("btnOK");
+  Main.Action("btnChangeSheet")->trigger();
+  EXPECT_TRUE(Main.isChangeSheet);
+  EXPECT_TRUE(Main.BackstageVisible());
+  Click("btnCancel");
+  EXPECT_FALSE(Main.isChangeSheet);
+  EXPECT_FALSE(Main.BackstageVisible());
+}
+
+TEST_F(DesignPages, ChangeSheetGivesEveryPageTheNewStock)
+{
+  TfrmMain& Main = Start();
+  ChooseAddressStock();
+  Click("btnOK");
+  Click("btnNewPage");
+  for (const TKXDesignPage& Page : Main.Pages)
+    Page.kxDesigner->SetModified(false);
+  // The command itself is off while more than one page exists; a pending
+  // change of sheet still reaches every page.
+  EXPECT_FALSE(Main.Action("btnChangeSheet")->isEnabled());
+  Main.isChangeSheet = true;
+  Main.ShowBackstage();
+  ChooseStock("Avery", "Address Labels", "5159");
+  Click("btnOK");
+  EXPECT_FALSE(Main.isChangeSheet);
+  for (const TKXDesignPage& Page : Main.Pages) {
+    EXPECT_EQ(Page.kxDesigner->Sheet().CodeName, "5159");
+    EXPECT_NEAR(static_cast<double>(Page.kxDesigner->Sheet().WidthMM()), 101.6, 0.01);
+    EXPECT_TRUE(Page.kxDesigner->Modified());
+  }
+  EXPECT_EQ(Main.PageTabs()->count(), 2);
+}
+
+TEST_F(DesignPages, ARecentStockIsTakenOnlyOnAnExactMatch)
+{
+  TfrmMain& Main = Start();
+  TSelectSheetPage* Page = Main.SelectSheet();
+  EXPECT_TRUE(Page->LocateSheet("Avery", "Address Labels", "5160"));
+  EXPECT_EQ(Page->CurrentLablName(), "5160");
+  // A code that only begins like a listed one, or a type spelled otherwise, is no match.
+  EXPECT_FALSE(Page->LocateSheet("Avery", "Address Labels", "516"));
+  EXPECT_EQ(Page->CurrentLablName(), "5160");
+  EXPECT_FALSE(Page->LocateSheet("Avery", "Address labels", "5160"));
+  EXPECT_FALSE(Page->LocateSheet("Ave", "Address Labels", "5160"));
+
+  Page->SetRecentLabels({{"Avery", "Address Labels", "5160'X"}});
+  auto* Recent = Main.findChild<QTableWidget*>("dgRecentLabel");
+  QTest::mouseDClick(Recent->viewport(), Qt::LeftButton, {}, Recent->visualItemRect(Recent->item(0, 2)).center());
+  EXPECT_TRUE(Main.BackstageVisible());
+  EXPECT_TRUE(Main.mstrCurrentKVFFile.isEmpty());
+}
+
+TEST_F(DesignPages, AnApostropheInAProductCodeIsJustACharacter)
+{
+  TfrmMain& Main = Start();
+  TSelectSheetPage* Page = Main.SelectSheet();
+  EXPECT_NO_THROW(EXPECT_EQ(Page->MixImageNames("O'Brien"), ""));
+  EXPECT_FALSE(Page->LocateSheet("Avery", "Address Labels", "x' OR '1'='1"));
+}
+
+TEST_F(DesignPages, TheDefaultStockStartsADesignWithoutTheSelectionPage)
+{
+  {
+    TRegistry Registry;
+    Registry.OpenKey(DesignerSettingsKey, true);
+    Registry.WriteString("DefaultSheetComp", "Avery");
+    Registry.WriteString("DefaultSheetType", "Address Labels");
+    Registry.WriteString("DefaultSheetCode", "5160");
+  }
+  TfrmMain& Main = Start();
+  EXPECT_FALSE(Main.BackstageVisible());
+  EXPECT_TRUE(Main.CurrentDesigner()->Sheet().Visible());
+  EXPECT_EQ(Main.mstrCurrentKVFFile, Main.Settings.KXDesignDir + "New Design.kvz");
+}
+
+} // namespace
