@@ -320,6 +320,8 @@ void TKXDesigner::resizeEvent(QResizeEvent* Event)
 {
   QAbstractScrollArea::resizeEvent(Event);
   UpdateScrollRange();
+  if (OnResize)
+    OnResize(this);
 }
 
 void TKXDesigner::wheelEvent(QWheelEvent* Event)

@@ -175,6 +175,7 @@ public:
   long double LeftMargin = 0;
 
   std::function<void(TKXDesigner*)> ChangeModified;
+  std::function<void(TKXDesigner*)> OnResize;
   std::function<void(TKXDesigner*, const std::vector<TKXGraphic*>&, int)> AfterSelectedChange;
   std::function<void(TKXDesigner*, long double, long double)> SetRulerPosition;
   std::function<void(TKXDesigner*, const QString&)> OnDropFiles;

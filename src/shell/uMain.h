@@ -101,6 +101,7 @@ public:
   void pgDesignerChange();
   void KXDesignerRefreshApply(int nIdx);
   void KXDesignerChangeModified(TKXDesigner* Sender);
+  void KXDesignerOnResize(TKXDesigner* Sender);
   void KXPrvLabelAfterLabelChange(TKXPvLabel* Sender, int LabelNo);
   // The page that commands work on, or none.
   TKXDesigner* CurrentDesigner() const;

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -114,6 +115,7 @@ void TfrmMain::CreateKXDesigner(int nValue, int nVer)
   Designer->PvSheetHeight = Preview->height() - 3;
 
   Designer->ChangeModified = [this](TKXDesigner* Sender) { KXDesignerChangeModified(Sender); };
+  Designer->OnResize = [this](TKXDesigner* Sender) { KXDesignerOnResize(Sender); };
   Designer->AfterSelectedChange = [this](TKXDesigner* Sender, const std::vector<TKXGraphic*>& Objects, int Count) {
     KXDesignerAfterSelectedChange(Sender, Objects, Count);
   };
@@ -400,6 +402,21 @@ void TfrmMain::KXDesignerRefreshApply(int nIdx)
     if (!Designer->SheetInfo.MixLBLInfo.ImageName.isEmpty())
       Page.kxPrvLabel->SetSheetInfo(Designer->SheetInfo);
   }
+}
+
+void TfrmMain::KXDesignerOnResize(TKXDesigner*)
+{
+  TKXDesigner* Current = CurrentDesigner();
+  if (Current == nullptr)
+    return;
+  Current->horizontalScrollBar()->setValue(0);
+  Current->verticalScrollBar()->setValue(0);
+  if (!Current->Sheet().Visible() || mbPrvClicked || isChangeSheet)
+    return;
+  // The outline is centred again in the new size and the objects follow it.
+  KXDesignerRefreshApply(mnCurrDesigner);
+  if (!mbScapeChange)
+    Current->ObjResizeAdjust();
 }
 
 void TfrmMain::KXDesignerChangeModified(TKXDesigner* Sender)
