@@ -137,7 +137,7 @@ QString Text(const QString& value, int length)
 
 QString Number(double value)
 {
-  return QString::number(std::round(value * 10000) / 10000, 'g', 10);
+  return QString::number(std::round(value * 1000000) / 1000000, 'g', 12);
 }
 
 } // namespace

@@ -73,7 +73,7 @@ void TGrabHandle::SetPosition(THandlePosition Value)
 
 void TGrabHandle::SetShowMode(TCHShowMode Value)
 {
-  if (FControlObject == nullptr || FShowMode == Value)
+  if (IsNoEntry(FControlObject) || FShowMode == Value)
     return;
   FShowMode = Value;
   FCanBeSized = Value == TCHShowMode::smActive || Value == TCHShowMode::smGrayed;
@@ -86,20 +86,20 @@ void TGrabHandle::UpdateCursor()
   setCursor(FCanBeSized ? HandleCursor(FPosition) : Qt::ArrowCursor);
 }
 
-void TGrabHandle::SetControlObject(TKXGraphic* Value)
+void TGrabHandle::SetControlObject(const TObjectOrGroup& Value)
 {
   if (Value == FControlObject)
     return;
   FControlObject = Value;
-  if (Value != nullptr)
+  if (!IsNoEntry(Value))
     Place();
 }
 
 void TGrabHandle::Place()
 {
-  if (FControlObject == nullptr)
+  if (IsNoEntry(FControlObject))
     return;
-  FGrabHandlesRect = FControlObject->GetGrabHandlesRect();
+  FGrabHandlesRect = GrabHandlesRectOf(FControlObject);
   const QPoint Centre = HandlePoint(FGrabHandlesRect, FPosition);
   setGeometry(Centre.x() - 3, Centre.y() - 3, HandleSize, HandleSize);
   show();
@@ -167,7 +167,7 @@ TGrabHandles::TGrabHandles(TKXDesigner& ADesigner) : FDesigner(&ADesigner)
   }
 }
 
-void TGrabHandles::SetControlObject(TKXGraphic* Value)
+void TGrabHandles::SetControlObject(const TObjectOrGroup& Value)
 {
   if (Value == FControlObject)
     return;
@@ -191,7 +191,7 @@ void TGrabHandles::SetVisible(bool Value)
   if (Value == FVisible)
     return;
   FVisible = Value;
-  if (FControlObject == nullptr)
+  if (IsNoEntry(FControlObject))
     return;
   for (auto& Handle : FCHandles)
     Handle->setVisible(Value);
@@ -201,7 +201,7 @@ void TGrabHandles::SetVisible(bool Value)
 
 void TGrabHandles::UpdatePosition()
 {
-  if (FControlObject == nullptr)
+  if (IsNoEntry(FControlObject))
     return;
   UpdatePlaces();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "designer/KXDGroups.h"
+
 #include <QWidget>
 
 #include <array>
@@ -7,7 +9,6 @@
 #include <memory>
 
 class TKXDesigner;
-class TKXGraphic;
 
 // 0 none, 1 top-left, 2 top-centre, 3 top-right, 4 middle-left,
 // 5 middle-right, 6 bottom-left, 7 bottom-centre, 8 bottom-right.
@@ -32,8 +33,8 @@ public:
   TCHShowMode ShowMode() const { return FShowMode; }
   void SetShowMode(TCHShowMode Value);
   bool CanBeSized() const { return FCanBeSized; }
-  TKXGraphic* ControlObject() const { return FControlObject; }
-  void SetControlObject(TKXGraphic* Value);
+  const TObjectOrGroup& ControlObject() const { return FControlObject; }
+  void SetControlObject(const TObjectOrGroup& Value);
   // Centres the square on its point of the owner's handle rectangle.
   void Place();
 
@@ -52,17 +53,17 @@ private:
   bool FCanBeSized = true;
   bool FSizing = false;
   TKXDesigner* FDesigner;
-  TKXGraphic* FControlObject = nullptr;
+  TObjectOrGroup FControlObject;
   QRect FGrabHandlesRect;
 };
 
-// The eight squares around one selected object.
+// The eight squares around one selected object or group.
 class TGrabHandles {
 public:
   explicit TGrabHandles(TKXDesigner& ADesigner);
 
-  TKXGraphic* ControlObject() const { return FControlObject; }
-  void SetControlObject(TKXGraphic* Value);
+  const TObjectOrGroup& ControlObject() const { return FControlObject; }
+  void SetControlObject(const TObjectOrGroup& Value);
   TCHShowMode ShowMode() const { return FShowMode; }
   void SetShowMode(TCHShowMode Value);
   bool Visible() const { return FVisible; }
@@ -77,5 +78,5 @@ private:
   TCHShowMode FShowMode = TCHShowMode::smActive;
   bool FVisible = true;
   TKXDesigner* FDesigner;
-  TKXGraphic* FControlObject = nullptr;
+  TObjectOrGroup FControlObject;
 };

@@ -4,6 +4,7 @@
 #include "common/KXLanguageResource.h"
 #include "designer/KXDGrabHandles.h"
 #include "designer/KXDPaintBox.h"
+#include "designer/KXDPictureInsertion.h"
 #include "designer/KXDRuler.h"
 #include "platform/Rounding.h"
 
@@ -44,6 +45,7 @@ TKXDesigner::TKXDesigner(QWidget* Parent) : QAbstractScrollArea(Parent), FPixels
 TKXDesigner::~TKXDesigner()
 {
   fGrabHandles.clear();
+  FGroups.Clear();
   FObjects.clear();
 }
 
@@ -119,12 +121,13 @@ void TKXDesigner::DeleteObject(TKXGraphic* Object)
                                   [Object](const std::unique_ptr<TKXGraphic>& Owned) { return Owned.get() == Object; });
   if (Found == FObjects.end())
     return;
-  if (IsObjectSelected(Object)) {
-    const auto Index = std::find(fSelectedObjects.begin(), fSelectedObjects.end(), Object) - fSelectedObjects.begin();
-    fSelectedObjects.erase(fSelectedObjects.begin() + Index);
-    fGrabHandles.erase(fGrabHandles.begin() + Index);
+  const auto Entry = std::find(fSelectedObjects.begin(), fSelectedObjects.end(), TObjectOrGroup(Object));
+  if (Entry != fSelectedObjects.end()) {
+    fGrabHandles.erase(fGrabHandles.begin() + (Entry - fSelectedObjects.begin()));
+    fSelectedObjects.erase(Entry);
     DoSelectedChange();
   }
+  FGroups.Forget(Object);
   std::erase(FTempList, Object);
   InvalidateRect(Object->BoundsRect());
   FObjects.erase(Found);
@@ -135,6 +138,9 @@ void TKXDesigner::DeleteAll()
   fSelectedObjects.clear();
   fGrabHandles.clear();
   FTempList.clear();
+  FGroups.Clear();
+  FGroup = nullptr;
+  FMaxGroupID = 0;
   FObjects.clear();
   viewport()->update();
   SetModified(false);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "designer/KXDGroups.h"
 #include "designer/KXDRuler.h"
 #include "designer/KXDSheet.h"
 #include "designer/KXDSheetInfo.h"
@@ -7,6 +8,7 @@
 #include "document/KXDSurface.h"
 
 #include <QAbstractScrollArea>
+#include <QMenu>
 #include <QPageLayout>
 #include <QPainterPath>
 #include <QPointer>
@@ -19,6 +21,7 @@
 class TGrabHandle;
 class TGrabHandles;
 class TKXBarcodeService;
+class TKXPictureInsertion;
 
 enum class TButtonState : uint8_t { bsLeft, bsRight, bsNone };
 enum class TDesignFileType : uint8_t { dftNone, dftKVN, dftKVM, dftKVO, dftKVD, dftKVF, dftKVZ };
@@ -108,34 +111,78 @@ public:
   void UpdateClipRgn();
 
   // Creation: the factory, insertion with the object's editor, and the drawing tool.
-  std::unique_ptr<TKXGraphic> CreateObject(TObjectType ot);
+  // The factory; virtual so that a page can stand in kinds not built yet.
+  virtual std::unique_ptr<TKXGraphic> CreateObject(TObjectType ot);
+  // Each insertion gives none when the object could not be made or its editor refused.
   TKXGraphic* AddObject(TObjectType ot, const TRect& rect);
+  // Marks the design changed and makes nothing.
+  void AddObject(TObjectType ot);
+  // Places the object at rect after editor mode 4, without the kinds' adjustments.
+  TKXGraphic* AddObject(TObjectType ot, const TRect& rect, int nMode);
+  // Fits the file's content into a 60 mm square centred on the label outline.
+  TKXGraphic* AddObject(TObjectType ot, const QString& FileName);
+  TKXGraphic* OriginalWmfSize(TObjectType ot, const QString& FileName, const TRect& rect);
+  // Adds the new object to the selection instead of replacing it.
+  TKXGraphic* AddTbaleEdit(TObjectType ot, const TRect& rect);
+  // Several pictures or clip arts at rect, all selected; empty when nothing was inserted.
+  std::vector<TKXGraphic*> AddManyObject(TObjectType ot, const TRect& Arect);
+  void SetPictureInsertion(std::unique_ptr<TKXPictureInsertion> Value);
   TObjectType DrawObjectType() const { return FDrawObjectType; }
   void SetDrawObjectType(TObjectType Value);
   bool SingleDrawMode() const { return FSingleDrawMode; }
   void SetSingleDrawMode(bool Value) { FSingleDrawMode = Value; }
 
-  // Selection and the gestures that move and resize it.
-  const std::vector<TKXGraphic*>& SelectedObjects() const { return fSelectedObjects; }
+  // Selection: each entry is an object or a group; an object in a group is
+  // represented by its outermost group.
+  const std::vector<TObjectOrGroup>& SelectedObjects() const { return fSelectedObjects; }
+  void AddSelectedObject(const TObjectOrGroup& Entry);
   void AddSelectedObject(TKXGraphic* obj);
+  void AddSelectedObject(TGroupInfo* Group);
   void UnselectAll();
   void SelectAll();
   void RemoveSelectedEntry(TKXGraphic* obj);
   void ObjectSelection(const TRect& R, bool CrossSelect);
   void RemoveSelectedObject();
+  // The objects of the selection, groups expanded.
+  void GetAllSelectedObject(std::vector<TKXGraphic*>& AList) const;
+  std::vector<TKXGraphic*> AllSelectedObjects() const;
   // Keyboard nudging and sizing of the selection, in pixels.
   void MoveSelectionBy(int dx, int dy);
   void SizeSelectionBy(int dx, int dy);
   bool IsObjectSelected(const TKXGraphic* obj) const;
   bool PtInObject(TKXGraphic*& obj, int X, int Y) const;
   bool PtInSelectedArea(int X, int Y) const;
-  TGrabHandles* GrabHandlesOf(const TKXGraphic* obj) const;
+  TGrabHandles* GrabHandlesOf(const TObjectOrGroup& Entry) const;
   void KXMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y, TObjectType ObjectType);
   void KXMouseMove(Qt::KeyboardModifiers Shift, int X, int Y, TObjectType ObjectType);
   void KXMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y, TObjectType ObjectType);
+  // Opens the editor of the object under the mouse; the press that follows is swallowed.
+  void KXDblClick(int X, int Y, TObjectType ObjectType);
   void GrabMouseDown(TGrabHandle* Sender, Qt::KeyboardModifiers Shift, int X, int Y);
   void GrabMouseMove(Qt::KeyboardModifiers Shift, int X, int Y);
   void GrabMouseUp(Qt::KeyboardModifiers Shift, int X, int Y);
+  void SetDesignerCursor(Qt::KeyboardModifiers Shift, int X, int Y);
+  // Menus for a right click on an object and on empty space.
+  QMenu* PopupObject() const { return FPopupObject; }
+  void SetPopupObject(QMenu* Value) { FPopupObject = Value; }
+  QMenu* PopupDesigner() const { return FPopupDesigner; }
+  void SetPopupDesigner(QMenu* Value) { FPopupDesigner = Value; }
+
+  // Groups, stacking order, alignment, locking and label fitting.
+  const TGroups& Groups() const { return FGroups; }
+  int MaxGroupID() const { return FMaxGroupID; }
+  void SetMaxGroupID(int Value) { FMaxGroupID = Value; }
+  void BindGroup();
+  void ReleaseGroup();
+  void TBLBindGroup(const TGroupInfo& GValues);
+  int GetUniqueGroupID(int GID);
+  void OBJBringToFront();
+  void OBJSendToBack();
+  void SelectedObjectAlign(int Gubun);
+  bool ObjectLock(bool Value);
+  // Act on the given objects, or on the selection's objects when given none.
+  void SetEqualToLabelSize(const std::vector<TKXGraphic*>* Objects = nullptr);
+  void SetPositionToLabelCenter(const std::vector<TKXGraphic*>* Objects = nullptr);
   bool Moving() const { return FMoving; }
   bool Sizing() const { return FSizing; }
   // The feedback figures now on screen.
@@ -170,13 +217,15 @@ public:
   int PvSheetHeight = 297;
   int Tag = 0;
   bool IsClipClose = false;
+  // An object's property dialog or in-place editor is open.
+  bool PropertyEditing = false;
   // Printer offsets (mm) the print routines apply when asked to.
   long double TopMargin = 0;
   long double LeftMargin = 0;
 
   std::function<void(TKXDesigner*)> ChangeModified;
   std::function<void(TKXDesigner*)> OnResize;
-  std::function<void(TKXDesigner*, const std::vector<TKXGraphic*>&, int)> AfterSelectedChange;
+  std::function<void(TKXDesigner*, const std::vector<TObjectOrGroup>&, int)> AfterSelectedChange;
   std::function<void(TKXDesigner*, long double, long double)> SetRulerPosition;
   std::function<void(TKXDesigner*, const QString&)> OnDropFiles;
   std::function<void(TKXDesigner*, TObjectType)> AfterDrawObjectTypeChange;
@@ -191,6 +240,7 @@ protected:
   void mousePressEvent(QMouseEvent* Event) override;
   void mouseMoveEvent(QMouseEvent* Event) override;
   void mouseReleaseEvent(QMouseEvent* Event) override;
+  void mouseDoubleClickEvent(QMouseEvent* Event) override;
   void wheelEvent(QWheelEvent* Event) override;
   void keyPressEvent(QKeyEvent* Event) override;
   void dragEnterEvent(QDragEnterEvent* Event) override;
@@ -200,9 +250,18 @@ private:
   friend class TKXSheet;
 
   TObjectType SourceAt(int X, int Y) const;
+  // A right press: the object menu on a hit (selecting the object first
+  // when the press lies outside the selection), else the page menu.
+  void ShowPopupAt(int X, int Y);
+  // Moves the selection's objects above (or below) all others, keeping their order.
+  void RestackSelection(bool ToFront);
   void DesignerScrolling();
   void UpdateScrollRange();
   void DoSelectedChange();
+  // The selection entry that stands for obj: its outermost group, or itself.
+  TObjectOrGroup EntryOf(TKXGraphic* obj) const;
+  // Appends an entry with its handle set, without an event; false when it is listed.
+  bool AppendEntry(const TObjectOrGroup& Entry);
   void DoDrawObjectTypeChange();
   // Esc: abandons a move or resize in progress, else empties the selection.
   void CancelGesture();
@@ -212,6 +271,13 @@ private:
   void DrawObject(const TRect& NewRect, TObjectType ot);
   void DrawSel(const TRect& NewRect);
   void UpdateAllGrabHandles();
+  // Shows a new object, selects it (alone or besides the selection) and marks the design changed.
+  TKXGraphic* PlaceNewObject(std::unique_ptr<TKXGraphic> Object, bool KeepSelection);
+  // The pictures of a multiple insertion, made but not placed; false when the user cancelled.
+  bool PickClipArts(std::vector<std::unique_ptr<TKXGraphic>>& Made);
+  bool PickImages(std::vector<std::unique_ptr<TKXGraphic>>& Made);
+  // Makes one object of kind ot per file, blank lines skipped; false at the first that fails.
+  bool LoadPictures(TObjectType ot, const QStringList& Files, std::vector<std::unique_ptr<TKXGraphic>>& Made);
   int ClientWidthForCentring() const;
   int ClientHeightForCentring() const;
 
@@ -233,7 +299,7 @@ private:
   int FnMixLblNo = 1;
   QPainterPath FClipRgn;
   std::vector<std::unique_ptr<TKXGraphic>> FObjects;
-  std::vector<TKXGraphic*> fSelectedObjects;
+  std::vector<TObjectOrGroup> fSelectedObjects;
   std::vector<std::unique_ptr<TGrabHandles>> fGrabHandles;
   std::vector<TKXGraphic*> FTempList;
   std::vector<TKXTrackingShape> FTrackingShapes;
@@ -248,4 +314,11 @@ private:
   int _Y2 = -999;
   Qt::KeyboardModifiers FShiftState;
   std::unique_ptr<TKXBarcodeService> FBarcodeService;
+  std::unique_ptr<TKXPictureInsertion> FPictureInsertion;
+  TGroupInfo* FGroup = nullptr;
+  TGroups FGroups;
+  int FMaxGroupID = 0;
+  QPointer<QMenu> FPopupObject;
+  QPointer<QMenu> FPopupDesigner;
+  bool isMouseDblClick = false;
 };

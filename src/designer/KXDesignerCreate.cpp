@@ -1,6 +1,12 @@
 #include "designer/KXDesigner.h"
 
+#include "common/KXLanguageResource.h"
+#include "designer/KXDPaintBox.h"
+#include "designer/KXDPictureInsertion.h"
 #include "document/KXDObjectFactory.h"
+#include "platform/Rounding.h"
+
+#include <algorithm>
 
 std::unique_ptr<TKXGraphic> TKXDesigner::CreateObject(TObjectType ot)
 {
@@ -8,6 +14,16 @@ std::unique_ptr<TKXGraphic> TKXDesigner::CreateObject(TObjectType ot)
   if (Object)
     Object->SetZoom(FZoom);
   return Object;
+}
+
+TKXGraphic* TKXDesigner::PlaceNewObject(std::unique_ptr<TKXGraphic> Object, bool KeepSelection)
+{
+  TKXGraphic* Added = AdoptObject(std::move(Object));
+  if (!KeepSelection)
+    UnselectAll();
+  AddSelectedObject(Added);
+  SetModified(true);
+  return Added;
 }
 
 TKXGraphic* TKXDesigner::AddObject(TObjectType ot, const TRect& rect)
@@ -18,11 +34,127 @@ TKXGraphic* TKXDesigner::AddObject(TObjectType ot, const TRect& rect)
     return nullptr;
   Object->FIsSized = ot == TObjectType::otImageData;
   Object->SetObjectBounds(rect);
-  TKXGraphic* Added = AdoptObject(std::move(Object));
-  UnselectAll();
-  AddSelectedObject(Added);
+  return PlaceNewObject(std::move(Object), false);
+}
+
+void TKXDesigner::AddObject(TObjectType)
+{
   SetModified(true);
-  return Added;
+}
+
+TKXGraphic* TKXDesigner::AddObject(TObjectType ot, const TRect& rect, int)
+{
+  auto Object = CreateObject(ot);
+  if (!Object || !Object->ShowPropertyEditor(4))
+    return nullptr;
+  Object->SetObjectBounds(rect);
+  return PlaceNewObject(std::move(Object), false);
+}
+
+TKXGraphic* TKXDesigner::AddObject(TObjectType ot, const QString& FileName)
+{
+  auto Object = CreateObject(ot);
+  TRect Natural;
+  if (!Object || !Object->ShowPropertyEditor2(Natural, FileName))
+    return nullptr;
+  const int Side = Unit2Pixel(60);
+  const long double W = std::max(1, Natural.Width());
+  const long double H = std::max(1, Natural.Height());
+  const int FitWidth = W >= H ? Side : static_cast<int>(Round(Side * W / H));
+  const int FitHeight = W >= H ? static_cast<int>(Round(Side * H / W)) : Side;
+  const TRect Outline = FSheet->PaintBox().Bounds();
+  const int Left = Outline.Left + (Outline.Width() - FitWidth) / 2;
+  const int Top = Outline.Top + (Outline.Height() - FitHeight) / 2;
+  Object->SetObjectBounds(TRect{Left, Top, Left + FitWidth, Top + FitHeight});
+  return PlaceNewObject(std::move(Object), false);
+}
+
+TKXGraphic* TKXDesigner::OriginalWmfSize(TObjectType ot, const QString& FileName, const TRect& rect)
+{
+  auto Object = CreateObject(ot);
+  if (!Object || !Object->ShowPropertyEditor4(FileName))
+    return nullptr;
+  Object->SetObjectBounds2(rect);
+  return PlaceNewObject(std::move(Object), false);
+}
+
+TKXGraphic* TKXDesigner::AddTbaleEdit(TObjectType ot, const TRect& rect)
+{
+  auto Object = CreateObject(ot);
+  if (!Object || !Object->ShowPropertyEditor(1))
+    return nullptr;
+  Object->SetObjectBounds(rect);
+  return PlaceNewObject(std::move(Object), true);
+}
+
+void TKXDesigner::SetPictureInsertion(std::unique_ptr<TKXPictureInsertion> Value)
+{
+  FPictureInsertion = std::move(Value);
+}
+
+std::vector<TKXGraphic*> TKXDesigner::AddManyObject(TObjectType ot, const TRect& Arect)
+{
+  if ((ot != TObjectType::otClipArtN && ot != TObjectType::otImage) || !FPictureInsertion)
+    return {};
+  // Until the pass succeeds the new objects belong to it alone, so a
+  // cancelled dialog or an unreadable picture leaves nothing on the page.
+  std::vector<std::unique_ptr<TKXGraphic>> Made;
+  const bool Picked = ot == TObjectType::otClipArtN ? PickClipArts(Made) : PickImages(Made);
+  if (!Picked || Made.empty())
+    return {};
+  std::vector<TKXGraphic*> Inserted;
+  for (auto& Object : Made) {
+    Object->FIsSized = ot == TObjectType::otImage;
+    Object->SetObjectBounds(Arect);
+    Inserted.push_back(AdoptObject(std::move(Object)));
+  }
+  UnselectAll();
+  for (TKXGraphic* Object : Inserted)
+    AddSelectedObject(Object);
+  SetModified(true);
+  return Inserted;
+}
+
+bool TKXDesigner::LoadPictures(TObjectType ot, const QStringList& Files, std::vector<std::unique_ptr<TKXGraphic>>& Made)
+{
+  for (const QString& File : Files) {
+    if (File.trimmed().isEmpty())
+      continue;
+    auto Object = CreateObject(ot);
+    if (!Object || !FPictureInsertion->LoadPicture(*Object, File))
+      return false;
+    Made.push_back(std::move(Object));
+  }
+  return true;
+}
+
+bool TKXDesigner::PickClipArts(std::vector<std::unique_ptr<TKXGraphic>>& Made)
+{
+  QStringList Files;
+  return FPictureInsertion->ChooseClipArt(LanguageText(9) + LanguageText(15), Files) &&
+         LoadPictures(TObjectType::otClipArtN, Files, Made);
+}
+
+bool TKXDesigner::PickImages(std::vector<std::unique_ptr<TKXGraphic>>& Made)
+{
+  QStringList Files;
+  if (!FPictureInsertion->ChooseImageFiles(Files) || !LoadPictures(TObjectType::otImage, Files, Made))
+    return false;
+  std::vector<TKXGraphic*> Chosen;
+  for (const auto& Object : Made)
+    Chosen.push_back(Object.get());
+  if (!FPictureInsertion->ShowImageInfo(LanguageText(11) + LanguageText(15), FZoom, LabelWidth(), Chosen))
+    return false;
+  // The dialog may have reordered the pictures or dropped some; those are freed.
+  std::vector<std::unique_ptr<TKXGraphic>> Kept;
+  for (TKXGraphic* Picture : Chosen) {
+    const auto Owned =
+        std::find_if(Made.begin(), Made.end(), [Picture](const auto& Own) { return Own.get() == Picture; });
+    if (Owned != Made.end() && *Owned)
+      Kept.push_back(std::move(*Owned));
+  }
+  Made = std::move(Kept);
+  return true;
 }
 
 void TKXDesigner::SetDrawObjectType(TObjectType Value)

@@ -16,137 +16,14 @@ bool IsLineTool(TObjectType ot)
   return ot == TObjectType::otLine || ot == TObjectType::otArrow;
 }
 
+// The text kinds whose text is typed on the page rather than in a dialog.
+bool EditsTextInPlace(TObjectType ot)
+{
+  return ot == TObjectType::otLabel || ot == TObjectType::otAutoCD || ot == TObjectType::otDF ||
+         ot == TObjectType::otVLabel;
+}
+
 } // namespace
-
-void TKXDesigner::DoSelectedChange()
-{
-  if (AfterSelectedChange)
-    AfterSelectedChange(this, fSelectedObjects, static_cast<int>(fSelectedObjects.size()));
-}
-
-void TKXDesigner::AddSelectedObject(TKXGraphic* obj)
-{
-  if (obj == nullptr || IsObjectSelected(obj))
-    return;
-  fSelectedObjects.push_back(obj);
-  auto Handles = std::make_unique<TGrabHandles>(*this);
-  Handles->SetControlObject(obj);
-  fGrabHandles.push_back(std::move(Handles));
-  DoSelectedChange();
-}
-
-void TKXDesigner::RemoveSelectedEntry(TKXGraphic* obj)
-{
-  const auto Found = std::find(fSelectedObjects.begin(), fSelectedObjects.end(), obj);
-  if (Found == fSelectedObjects.end())
-    return;
-  fGrabHandles.erase(fGrabHandles.begin() + (Found - fSelectedObjects.begin()));
-  fSelectedObjects.erase(Found);
-  DoSelectedChange();
-}
-
-void TKXDesigner::SelectAll()
-{
-  fSelectedObjects.clear();
-  fGrabHandles.clear();
-  for (const auto& Object : FObjects) {
-    fSelectedObjects.push_back(Object.get());
-    auto Handles = std::make_unique<TGrabHandles>(*this);
-    Handles->SetControlObject(Object.get());
-    fGrabHandles.push_back(std::move(Handles));
-  }
-  DoSelectedChange();
-}
-
-void TKXDesigner::ObjectSelection(const TRect& R, bool CrossSelect)
-{
-  const TRect Band = NormalizeRect(R);
-  for (const auto& Object : FObjects)
-    if (Object->ObjectInRect(Band, CrossSelect))
-      AddSelectedObject(Object.get());
-}
-
-void TKXDesigner::RemoveSelectedObject()
-{
-  const std::vector<TKXGraphic*> Removed = fSelectedObjects;
-  UnselectAll();
-  for (auto Object = Removed.rbegin(); Object != Removed.rend(); ++Object)
-    DeleteObject(*Object);
-  SetModified(true);
-}
-
-void TKXDesigner::MoveSelectionBy(int dx, int dy)
-{
-  if (fSelectedObjects.empty())
-    return;
-  for (TKXGraphic* Object : fSelectedObjects) {
-    Object->SetObjectPosition(dx, dy);
-    UpdateSelectedObject(Object);
-  }
-  SetModified(true);
-}
-
-void TKXDesigner::SizeSelectionBy(int dx, int dy)
-{
-  for (TKXGraphic* Object : fSelectedObjects) {
-    if (Object->SetObjectSize(dx, dy)) {
-      UpdateSelectedObject(Object);
-      SetModified(true);
-    }
-  }
-}
-
-void TKXDesigner::UnselectAll()
-{
-  fSelectedObjects.clear();
-  fGrabHandles.clear();
-  DoSelectedChange();
-}
-
-bool TKXDesigner::IsObjectSelected(const TKXGraphic* obj) const
-{
-  return std::find(fSelectedObjects.begin(), fSelectedObjects.end(), obj) != fSelectedObjects.end();
-}
-
-TGrabHandles* TKXDesigner::GrabHandlesOf(const TKXGraphic* obj) const
-{
-  const auto Found = std::find(fSelectedObjects.begin(), fSelectedObjects.end(), obj);
-  if (Found == fSelectedObjects.end())
-    return nullptr;
-  return fGrabHandles[Found - fSelectedObjects.begin()].get();
-}
-
-void TKXDesigner::UpdateSelectedObject(TKXGraphic* obj)
-{
-  if (TGrabHandles* Handles = GrabHandlesOf(obj))
-    Handles->UpdatePosition();
-}
-
-void TKXDesigner::UpdateAllGrabHandles()
-{
-  for (auto& Handles : fGrabHandles)
-    Handles->UpdatePosition();
-}
-
-bool TKXDesigner::PtInObject(TKXGraphic*& obj, int X, int Y) const
-{
-  for (auto Object = FObjects.rbegin(); Object != FObjects.rend(); ++Object) {
-    if ((*Object)->CheckOnMouse(X, Y)) {
-      obj = Object->get();
-      return true;
-    }
-  }
-  obj = nullptr;
-  return false;
-}
-
-bool TKXDesigner::PtInSelectedArea(int X, int Y) const
-{
-  return std::any_of(fSelectedObjects.begin(), fSelectedObjects.end(), [X, Y](const TKXGraphic* Selected) {
-    const QRect R = Selected->GetGrabHandlesRect();
-    return R.x() <= X && X < R.x() + R.width() && R.y() <= Y && Y < R.y() + R.height();
-  });
-}
 
 TObjectType TKXDesigner::SourceAt(int X, int Y) const
 {
@@ -163,11 +40,20 @@ TObjectType TKXDesigner::SourceAt(int X, int Y) const
 void TKXDesigner::KXMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y, TObjectType)
 {
   FShiftState = Shift;
+  if (isMouseDblClick) {
+    isMouseDblClick = false;
+    return;
+  }
   setFocus();
   _X1 = _X2 = X;
   _Y1 = _Y2 = Y;
+  if (Button == Qt::RightButton) {
+    FButtonState = TButtonState::bsRight;
+    ShowPopupAt(X, Y);
+    return;
+  }
   if (Button != Qt::LeftButton) {
-    FButtonState = Button == Qt::RightButton ? TButtonState::bsRight : TButtonState::bsNone;
+    FButtonState = TButtonState::bsNone;
     return;
   }
   FButtonState = TButtonState::bsLeft;
@@ -196,15 +82,35 @@ void TKXDesigner::KXMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shif
   if ((Shift & Qt::ControlModifier) || fSelectedObjects.empty())
     return;
   FMoving = true;
-  FTempList = fSelectedObjects;
+  FTempList = AllSelectedObjects();
   for (TKXGraphic* Moved : FTempList)
     Moved->StartMoving(X, Y);
+}
+
+void TKXDesigner::ShowPopupAt(int X, int Y)
+{
+  TKXGraphic* obj = nullptr;
+  const bool OnObject = PtInObject(obj, X, Y);
+  const bool InSelection = PtInSelectedArea(X, Y);
+  const QPoint Screen = viewport()->mapToGlobal(QPoint(X, Y));
+  if (OnObject || InSelection) {
+    if (!InSelection) {
+      fSelectedObjects.clear();
+      fGrabHandles.clear();
+      AddSelectedObject(obj);
+    }
+    if (FPopupObject)
+      FPopupObject->popup(Screen);
+  } else if (FPopupDesigner) {
+    FPopupDesigner->popup(Screen);
+  }
 }
 
 void TKXDesigner::KXMouseMove(Qt::KeyboardModifiers Shift, int X, int Y, TObjectType)
 {
   FShiftState = Shift;
   SetMousePosition(X, Y);
+  SetDesignerCursor(Shift, X, Y);
   if (FButtonState != TButtonState::bsLeft)
     return;
   const bool Spanned = _X2 != _X1 || _Y2 != _Y1;
@@ -248,7 +154,9 @@ void TKXDesigner::KXMouseUp(Qt::MouseButton, Qt::KeyboardModifiers Shift, int X,
         End = ConstrainedLineEnd(X, Y);
       Rect = {_X1, _Y1, End.x(), End.y()};
     }
-    AddObject(Tool, Rect);
+    TKXGraphic* Made = AddObject(Tool, Rect);
+    if (Made != nullptr && EditsTextInPlace(Tool))
+      Made->ShowPropertyEditor(3);
   } else if (FButtonState == TButtonState::bsLeft && FMoving) {
     for (TKXGraphic* Moved : FTempList)
       Moved->Moved(X, Y);
@@ -267,15 +175,55 @@ void TKXDesigner::KXMouseUp(Qt::MouseButton, Qt::KeyboardModifiers Shift, int X,
   _Y2 = _Y1;
   if (FSingleDrawMode && FDrawObjectType != TObjectType::otNone)
     SetDrawObjectType(TObjectType::otNone);
+  SetDesignerCursor(Shift, X, Y);
+  if (!PropertyEditing)
+    setFocus();
+}
+
+void TKXDesigner::KXDblClick(int X, int Y, TObjectType)
+{
+  isMouseDblClick = true;
+  TKXGraphic* obj = nullptr;
+  if (!PtInObject(obj, X, Y))
+    return;
+  if (EditsTextInPlace(obj->ObjectType()))
+    obj->ShowPropertyEditor(3);
+  else if (obj->ObjectType() != TObjectType::otNone)
+    obj->ShowPropertyEditor(2);
+}
+
+void TKXDesigner::SetDesignerCursor(Qt::KeyboardModifiers Shift, int X, int Y)
+{
+  Qt::CursorShape Shape = Qt::ArrowCursor;
+  if (FDrawObjectType == TObjectType::otNone) {
+    const auto ByLock = [](const TKXGraphic* Object) {
+      return Object->Lock() ? Qt::ForbiddenCursor : Qt::SizeAllCursor;
+    };
+    TKXGraphic* obj = nullptr;
+    if (Shift & Qt::ControlModifier)
+      Shape = Qt::ArrowCursor;
+    else if (PtInObject(obj, X, Y))
+      Shape = ByLock(obj);
+    else if (PtInSelectedArea(X, Y) && fSelectedObjects.size() == 1 && AsObject(fSelectedObjects.front()) != nullptr)
+      Shape = ByLock(AsObject(fSelectedObjects.front()));
+  } else if (FDrawObjectType != TObjectType::otImageData) {
+    Shape = Qt::CrossCursor;
+  }
+  viewport()->setCursor(Shape);
 }
 
 void TKXDesigner::GrabMouseDown(TGrabHandle* Sender, Qt::KeyboardModifiers Shift, int X, int Y)
 {
   FShiftState = Shift;
   FSizing = true;
-  FTempList = fSelectedObjects;
-  for (TKXGraphic* Sized : FTempList)
+  FTempList = AllSelectedObjects();
+  // Grouped objects size in proportion to their outermost group.
+  for (TKXGraphic* Sized : FTempList) {
+    if (Sized->GroupID() != 0)
+      if (const TGroupInfo* Group = FGroups.GetTopMostGroup(Sized))
+        Sized->SetTopMostGroupRect(Group->GetGroupRect());
     Sized->StartSizing(X, Y, Sender->Position());
+  }
 }
 
 void TKXDesigner::GrabMouseMove(Qt::KeyboardModifiers Shift, int X, int Y)
@@ -313,6 +261,15 @@ void TKXDesigner::mouseMoveEvent(QMouseEvent* Event)
   KXMouseMove(Event->modifiers(), P.x(), P.y(), SourceAt(P.x(), P.y()));
 }
 
+void TKXDesigner::mouseDoubleClickEvent(QMouseEvent* Event)
+{
+  const QPoint P = Event->position().toPoint();
+  const TObjectType Source = SourceAt(P.x(), P.y());
+  KXDblClick(P.x(), P.y(), Source);
+  // The press that comes with the double click is the one that is swallowed.
+  KXMouseDown(Event->button(), Event->modifiers(), P.x(), P.y(), Source);
+}
+
 void TKXDesigner::mouseReleaseEvent(QMouseEvent* Event)
 {
   const QPoint P = Event->position().toPoint();
@@ -331,7 +288,8 @@ void TKXDesigner::keyPressEvent(QKeyEvent* Event)
     CancelGesture();
     return;
   case Qt::Key_Delete:
-    RemoveSelectedObject();
+    if (!PropertyEditing)
+      RemoveSelectedObject();
     return;
   case Qt::Key_A:
     if (Ctrl)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/KXShellServices.h"
+#include "designer/KXDGroups.h"
 #include "shell/uMainSettings.h"
 
 #include <QBuffer>
@@ -61,7 +62,7 @@ public:
   // Left, top, width and height of the selected object in the ruler unit.
   void SetObjectPosition(long double eL, long double eT, long double eW, long double eH);
   void ShowLabelInfo();
-  void KXDesignerAfterSelectedChange(TKXDesigner* Sender, const std::vector<TKXGraphic*>& Objects, int Count);
+  void KXDesignerAfterSelectedChange(TKXDesigner* Sender, const std::vector<TObjectOrGroup>& Objects, int Count);
 
   // Drawing tools: Sender is a tool control carrying its Tag.
   void DrawToolSelected(QObject* Sender);
@@ -239,7 +240,7 @@ private:
   bool ObjectKindAvailable(TObjectType Kind) const;
   void ShowZoomButtons(int Zoom);
   void ShowSelectionFont(const TKXGraphic& First);
-  void ShowShapeBoxes(const std::vector<TKXGraphic*>& Objects, int n);
+  void ShowShapeBoxes(const std::vector<TObjectOrGroup>& Objects, int n);
   // The commands that need a selection start off.
   void DisableSelectionCommands();
   bool eventFilter(QObject* Watched, QEvent* Event) override;

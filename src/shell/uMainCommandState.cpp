@@ -1,6 +1,7 @@
 #include "shell/uMain.h"
 
 #include "common/UDataManagement.h"
+#include "designer/KXDGroups.h"
 #include "designer/KXDesigner.h"
 #include "shell/uMainPositionBox.h"
 
@@ -84,9 +85,9 @@ bool IsPictureKind(ot Kind)
   return IsOneOf(Kind, {ot::otImage, ot::otImageData, ot::otClipArtN});
 }
 
-bool IsGroup(const TKXGraphic* Entry)
+bool IsGroupEntry(const std::vector<TObjectOrGroup>& Objects)
 {
-  return Entry != nullptr && Entry->ObjectType() == ot::otGroupInfo;
+  return !Objects.empty() && AsGroup(Objects.front()) != nullptr;
 }
 
 // A nominal label length from the catalogue, as the stock-selection page keeps it.
@@ -209,22 +210,23 @@ void TfrmMain::SetObjectPosition(long double eL, long double eT, long double eW,
     findChild<TPositionBox*>(QString::fromLatin1(PositionBoxes[Index]))->ShowLength(Values[Index]);
 }
 
-void TfrmMain::KXDesignerAfterSelectedChange(TKXDesigner*, const std::vector<TKXGraphic*>& Objects, int Count)
+void TfrmMain::KXDesignerAfterSelectedChange(TKXDesigner*, const std::vector<TObjectOrGroup>& Objects, int Count)
 {
   TKXDesigner* Current = CurrentDesigner();
   const int n = Current != nullptr ? static_cast<int>(Current->SelectedObjects().size()) : 0;
-  const TKXGraphic* First = Objects.empty() ? nullptr : Objects.front();
+  // The first entry when it is a design object; none for a group.
+  const TKXGraphic* First = Objects.empty() ? nullptr : AsObject(Objects.front());
 
   SetEnabledWhenDifferent(QStringLiteral("miLabelExtendVHCenter"),
                           n == 1 && First != nullptr && IsCentringTextKind(First->ObjectType()));
   ShowShapeBoxes(Objects, n);
 
-  if (Count > 0 && First != nullptr && !IsGroup(First)) {
+  if (Count > 0 && First != nullptr) {
     for (const char* Command : {"btnCut", "btnCopy", "btnDelete", "btnBringToFront", "btnSendToBack",
                                 "btnObjAdjustCenter", "btnObjSameLabel", "lbtnPaste", "btnObjLock"})
       SetEnabledWhenDifferent(QString::fromLatin1(Command), true);
-    const bool AnyPicture = std::any_of(Objects.begin(), Objects.end(), [](const TKXGraphic* Entry) {
-      return Entry != nullptr && IsPictureKind(Entry->ObjectType());
+    const bool AnyPicture = std::any_of(Objects.begin(), Objects.end(), [](const TObjectOrGroup& Entry) {
+      return AsObject(Entry) != nullptr && IsPictureKind(AsObject(Entry)->ObjectType());
     });
     SetEnabledWhenDifferent(QStringLiteral("lbtnHomeImage"), AnyPicture);
     for (const char* Command : PictureCommands)
@@ -264,7 +266,7 @@ void TfrmMain::KXDesignerAfterSelectedChange(TKXDesigner*, const std::vector<TKX
           SetEnabledWhenDifferent(QString::fromLatin1(Command), true);
       }
       SetEnabledWhenDifferent(QStringLiteral("btnObjBind"), Count > 1);
-      SetEnabledWhenDifferent(QStringLiteral("btnObjRelease"), IsGroup(First));
+      SetEnabledWhenDifferent(QStringLiteral("btnObjRelease"), IsGroupEntry(Objects));
     } else {
       for (const char* Command : {"cbFont", "cbFontSize", "btnBold", "btnItalic", "btnUnderLine", "btnFontColor",
                                   "btnHArLeft", "btnHArCenter", "btnHArRight", "btnFontSizeIn", "btnFontSizeOut",
@@ -286,12 +288,12 @@ void TfrmMain::KXDesignerAfterSelectedChange(TKXDesigner*, const std::vector<TKX
     SetAlignMenuEnabled(Count);
   SetEnabledWhenDifferent(QStringLiteral("btnObjBind"), Count >= 2);
   if (!Objects.empty())
-    SetEnabledWhenDifferent(QStringLiteral("btnObjRelease"), IsGroup(First));
+    SetEnabledWhenDifferent(QStringLiteral("btnObjRelease"), IsGroupEntry(Objects));
   if (Current != nullptr)
     Current->viewport()->update();
 }
 
-void TfrmMain::ShowShapeBoxes(const std::vector<TKXGraphic*>& Objects, int n)
+void TfrmMain::ShowShapeBoxes(const std::vector<TObjectOrGroup>& Objects, int n)
 {
   const auto EnableBoxes = [this](bool Enabled) {
     for (const char* Box : {"eiFigureFillColor", "eiFigureDrawColor", "cbFigureTransfer"})
@@ -301,7 +303,8 @@ void TfrmMain::ShowShapeBoxes(const std::vector<TKXGraphic*>& Objects, int n)
     EnableBoxes(false);
     return;
   }
-  for (const TKXGraphic* Entry : Objects) {
+  for (const TObjectOrGroup& Item : Objects) {
+    const TKXGraphic* Entry = AsObject(Item);
     if (Entry == nullptr || !IsShapeKind(Entry->ObjectType())) {
       EnableBoxes(false);
       return;

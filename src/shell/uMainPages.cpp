@@ -116,7 +116,7 @@ void TfrmMain::CreateKXDesigner(int nValue, int nVer)
 
   Designer->ChangeModified = [this](TKXDesigner* Sender) { KXDesignerChangeModified(Sender); };
   Designer->OnResize = [this](TKXDesigner* Sender) { KXDesignerOnResize(Sender); };
-  Designer->AfterSelectedChange = [this](TKXDesigner* Sender, const std::vector<TKXGraphic*>& Objects, int Count) {
+  Designer->AfterSelectedChange = [this](TKXDesigner* Sender, const std::vector<TObjectOrGroup>& Objects, int Count) {
     KXDesignerAfterSelectedChange(Sender, Objects, Count);
   };
   Designer->AfterDrawObjectTypeChange = [this](TKXDesigner* Sender, TObjectType ObjectType) {
@@ -434,11 +434,10 @@ void TfrmMain::KXDesignerChangeModified(TKXDesigner* Sender)
   if (const TKXDesigner* Current = CurrentDesigner();
       Current && Pages[static_cast<size_t>(mnCurrDesigner)].kxChkArray) {
     const auto& Selected = Current->SelectedObjects();
-    const bool OneObject = Selected.size() == 1;
-    SetObjectPositionEnabled(OneObject);
-    if (OneObject)
-      SetObjectPosition(Selected.front()->ObjectLeft(), Selected.front()->ObjectTop(), Selected.front()->ObjectWidth(),
-                        Selected.front()->ObjectHeight());
+    const TKXGraphic* One = Selected.size() == 1 ? AsObject(Selected.front()) : nullptr;
+    SetObjectPositionEnabled(One != nullptr);
+    if (One != nullptr)
+      SetObjectPosition(One->ObjectLeft(), One->ObjectTop(), One->ObjectWidth(), One->ObjectHeight());
     else
       SetObjectPosition(0, 0, 0, 0);
   }

@@ -1,3 +1,4 @@
+#include "PageSupport.h"
 #include "ReferenceImages.h"
 #include "designer/KXDesigner.h"
 #include "document/KXDLine.h"
@@ -21,17 +22,8 @@ public:
     Designer.SetPixelsPerInch(96);
     Designer.resize(760, 500);
     Designer.show();
-    Designer.Tag = 1;
-    TKXSheetInfo Info;
-    Info.LabelName = "Shapes";
-    Info.SheetWidth = 170;
-    Info.SheetHeight = 115;
-    Info.LabelRows = Info.LabelCols = 1;
-    EXPECT_TRUE(Designer.ApplySheetInfo(Info));
+    EXPECT_TRUE(ShowSingleLabel(Designer, "Shapes", 170, 115));
     Designer.Sheet().SetBrush({clWhite, bsSolid});
-    Designer.SetMixLblNo(1);
-    Designer.Sheet().SetVisible(true);
-    Designer.SetPrinterOrientation(QPageLayout::Portrait);
     Left = Designer.Sheet().LeftMM();
     Top = Designer.Sheet().TopMM();
 

@@ -2,7 +2,9 @@
 #include "document/KXDLine.h"
 #include "document/KXDObjectFactory.h"
 #include "document/KXDRectangle.h"
+#include "document/KXDShapeDialogs.h"
 
+#include <QMenu>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -129,7 +131,7 @@ TEST_F(TEditingPage, RubberBandSelectsWhatItCoversOrTouches)
   const struct {
     QPoint From, To;
     Qt::KeyboardModifiers Keys;
-    std::vector<TKXGraphic*> Selected;
+    std::vector<TObjectOrGroup> Selected;
   } Cases[] = {
       {{40, 40}, {200, 130}, {}, {Inside}},
       {{200, 130}, {40, 40}, {}, {Inside}},
@@ -150,11 +152,11 @@ TEST_F(TEditingPage, ClicksSelectAndShiftTogglesAndEscRestores)
   TKXGraphic* First = Place(TObjectType::otRect, {50, 50, 90, 80});
   TKXGraphic* Second = Place(TObjectType::otRect, {150, 50, 190, 80});
   Click({50, 60});
-  EXPECT_EQ(Designer.SelectedObjects(), std::vector<TKXGraphic*>{First});
+  EXPECT_EQ(Designer.SelectedObjects(), std::vector<TObjectOrGroup>{First});
   Click({150, 60}, Qt::ShiftModifier);
-  EXPECT_EQ(Designer.SelectedObjects(), (std::vector<TKXGraphic*>{First, Second}));
+  EXPECT_EQ(Designer.SelectedObjects(), (std::vector<TObjectOrGroup>{First, Second}));
   Click({50, 60}, Qt::ShiftModifier);
-  EXPECT_EQ(Designer.SelectedObjects(), std::vector<TKXGraphic*>{Second});
+  EXPECT_EQ(Designer.SelectedObjects(), std::vector<TObjectOrGroup>{Second});
 
   const TRect Before = Second->BoundsRect();
   QTest::mousePress(Surface(), Qt::LeftButton, {}, QPoint(150, 60));
@@ -197,6 +199,76 @@ TEST_F(TEditingPage, ArrowKeysNudgeAndSizeUnlessLocked)
   QTest::keyClick(&Designer, Qt::Key_Delete);
   EXPECT_EQ(Designer.ObjectCount(), 1);
   EXPECT_EQ(Designer.Objects()[0].get(), Box);
+}
+
+// Counts the shape dialogs and closes each with OK and a yellow fill.
+class TCountingShapeDialogs : public TKXShapeDialogs {
+public:
+  explicit TCountingShapeDialogs(int& Count) : FCount(Count) {}
+  bool ShowShapeInfo(TKXShapeDialogFields& Fields) override
+  {
+    ++FCount;
+    Fields.Brush = {clYellow, bsSolid};
+    return true;
+  }
+  bool ShowGradRectInfo(TKXGradRectDialogFields&) override { return ++FCount > 0; }
+
+private:
+  int& FCount;
+};
+
+TEST_F(TEditingPage, DoubleClickOpensThePropertyDialogAndSwallowsTheNextPress)
+{
+  int Shown = 0;
+  SetShapeDialogs(std::make_unique<TCountingShapeDialogs>(Shown));
+  TKXGraphic* Box = Place(TObjectType::otRect, {50, 50, 90, 80});
+  Designer.SetModified(false);
+  QTest::mouseDClick(Surface(), Qt::LeftButton, {}, QPoint(50, 60));
+  QTest::mouseRelease(Surface(), Qt::LeftButton, {}, QPoint(50, 60));
+  EXPECT_EQ(Shown, 1);
+  EXPECT_EQ(Box->Brush(), (TBrush{clYellow, bsSolid}));
+  EXPECT_TRUE(Designer.Modified());
+  QTest::mouseDClick(Surface(), Qt::LeftButton, {}, QPoint(300, 300));
+  QTest::mouseRelease(Surface(), Qt::LeftButton, {}, QPoint(300, 300));
+  EXPECT_EQ(Shown, 1) << "no object, no dialog";
+
+  // The press that a double click brings is ignored: the selection stays.
+  Designer.AddSelectedObject(Box);
+  Designer.KXDblClick(300, 300, TObjectType::otDesigner);
+  Designer.KXMouseDown(Qt::LeftButton, {}, 300, 300, TObjectType::otDesigner);
+  EXPECT_TRUE(Designer.IsObjectSelected(Box));
+  Designer.KXMouseDown(Qt::LeftButton, {}, 300, 300, TObjectType::otDesigner);
+  EXPECT_FALSE(Designer.IsObjectSelected(Box));
+  SetShapeDialogs(nullptr);
+}
+
+TEST_F(TEditingPage, RightClickShowsTheObjectOrThePageMenu)
+{
+  QMenu ObjectMenu;
+  QMenu PageMenu;
+  ObjectMenu.addAction("Object");
+  PageMenu.addAction("Page");
+  Designer.SetPopupObject(&ObjectMenu);
+  Designer.SetPopupDesigner(&PageMenu);
+  TKXGraphic* First = Place(TObjectType::otRect, {50, 50, 90, 80});
+  TKXGraphic* Second = Place(TObjectType::otRect, {150, 50, 190, 80});
+  Designer.SelectAll();
+
+  QTest::mousePress(Surface(), Qt::RightButton, {}, QPoint(50, 60));
+  EXPECT_TRUE(ObjectMenu.isVisible());
+  EXPECT_EQ(Designer.SelectedObjects().size(), 2u) << "a press inside the selection keeps it";
+  ObjectMenu.hide();
+
+  Designer.UnselectAll();
+  Designer.AddSelectedObject(First);
+  QTest::mousePress(Surface(), Qt::RightButton, {}, QPoint(150, 60));
+  EXPECT_EQ(Designer.SelectedObjects(), std::vector<TObjectOrGroup>{Second});
+  ObjectMenu.hide();
+
+  QTest::mousePress(Surface(), Qt::RightButton, {}, QPoint(300, 300));
+  EXPECT_TRUE(PageMenu.isVisible());
+  EXPECT_FALSE(ObjectMenu.isVisible());
+  PageMenu.hide();
 }
 
 TEST(ObjectFactory, MakesTheShapesAndNothingForTheOtherKinds)

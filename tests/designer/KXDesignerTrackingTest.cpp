@@ -1,4 +1,5 @@
 #include "BoxObject.h"
+#include "PageSupport.h"
 #include "designer/KXDGrabHandles.h"
 #include "designer/KXDesigner.h"
 
@@ -22,13 +23,6 @@ struct TTrackingPage : testing::Test {
 
   QWidget* Surface() { return Designer.viewport(); }
   TGrabHandle& Handle(int Position) { return Designer.GrabHandlesOf(Object)->Handle(Position); }
-  void Drag(QWidget* Widget, QPoint From, QPoint To, Qt::KeyboardModifiers Keys = {})
-  {
-    QTest::mousePress(Widget, Qt::LeftButton, Keys, From);
-    QTest::mouseEvent(QTest::MouseMove, Widget, Qt::NoButton, Keys, From + QPoint(1, 1));
-    QTest::mouseEvent(QTest::MouseMove, Widget, Qt::NoButton, Keys, To);
-    QTest::mouseRelease(Widget, Qt::LeftButton, Keys, To);
-  }
 
   TKXDesigner Designer;
   TKXGraphic* Object = nullptr;
@@ -64,7 +58,7 @@ TEST_F(TTrackingPage, EveryHandleResizesFromItsEdges)
   for (const auto& Case : Cases) {
     Object->SetObjectBounds(TRect{100, 100, 150, 140});
     Designer.UpdateSelectedObject(Object);
-    Drag(&Handle(Case.Position), QPoint(3, 3), QPoint(13, 23));
+    DragWidget(&Handle(Case.Position), QPoint(3, 3), QPoint(13, 23));
     EXPECT_EQ(Object->BoundsRect(), Case.Expected) << "handle " << Case.Position;
     EXPECT_TRUE(Designer.TrackingShapes().empty());
   }
@@ -73,22 +67,22 @@ TEST_F(TTrackingPage, EveryHandleResizesFromItsEdges)
 TEST_F(TTrackingPage, ShiftKeepsACornerDragDiagonal)
 {
   Designer.AddSelectedObject(Object);
-  Drag(&Handle(3), QPoint(3, 3), QPoint(33, -7), Qt::ShiftModifier);
+  DragWidget(&Handle(3), QPoint(3, 3), QPoint(33, -7), Qt::ShiftModifier);
   EXPECT_EQ(Object->BoundsRect(), (TRect{100, 90, 160, 140}));
 }
 
 TEST_F(TTrackingPage, DraggingPastTheOppositeEdgeMirrors)
 {
   Designer.AddSelectedObject(Object);
-  Drag(&Handle(5), QPoint(3, 3), QPoint(-67, 3));
+  DragWidget(&Handle(5), QPoint(3, 3), QPoint(-67, 3));
   EXPECT_EQ(Object->BoundsRect(), (TRect{80, 100, 100, 140}));
 }
 
 TEST_F(TTrackingPage, LockedObjectStaysPut)
 {
   Object->SetLock(true);
-  Drag(Surface(), QPoint(120, 120), QPoint(160, 160));
-  Drag(&Handle(8), QPoint(3, 3), QPoint(30, 30));
+  DragWidget(Surface(), QPoint(120, 120), QPoint(160, 160));
+  DragWidget(&Handle(8), QPoint(3, 3), QPoint(30, 30));
   EXPECT_EQ(Object->BoundsRect(), (TRect{100, 100, 150, 140}));
   EXPECT_TRUE(Designer.TrackingShapes().empty());
 }
@@ -99,7 +93,7 @@ TEST_F(TTrackingPage, GroupedObjectScalesWithItsGroup)
   Object->SetTopMostGroupRect({0, 0, 200, 100});
   Designer.AddSelectedObject(Object);
   // The right-centre handle sits at (150, 120); drag it 40 pixels right.
-  Drag(&Handle(5), QPoint(3, 3), QPoint(43, 3));
+  DragWidget(&Handle(5), QPoint(3, 3), QPoint(43, 3));
   EXPECT_EQ(Object->Left(), 120);
   EXPECT_EQ(Object->Left() + Object->Width(), 180);
 }

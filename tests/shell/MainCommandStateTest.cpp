@@ -110,6 +110,28 @@ TEST_F(CommandState, ASelectionEnablesExactlyItsCommands)
   }
 }
 
+TEST_F(CommandState, AGroupOffersUngroupingAndWithAnotherObjectGrouping)
+{
+  AddPage(AddressStock());
+  TKXGraphic* First = AddShape(std::make_unique<TKXRect>(*Page()), 5, 5);
+  TKXGraphic* Second = AddShape(std::make_unique<TKXRect>(*Page()), 30, 5);
+  TKXGraphic* Third = AddShape(std::make_unique<TKXRect>(*Page()), 5, 15);
+  Page()->AddSelectedObject(First);
+  Page()->AddSelectedObject(Second);
+  Page()->BindGroup();
+  ASSERT_EQ(Page()->SelectedObjects().size(), 1u);
+  ASSERT_NE(AsGroup(Page()->SelectedObjects().front()), nullptr);
+  EXPECT_TRUE(Enabled("btnObjRelease"));
+  EXPECT_FALSE(Enabled("btnObjBind"));
+  EXPECT_FALSE(Enabled("cbFont"));
+
+  Page()->AddSelectedObject(Third);
+  EXPECT_TRUE(Enabled("btnObjRelease"));
+  EXPECT_TRUE(Enabled("btnObjBind"));
+  EXPECT_TRUE(Enabled("btnObjHorzLeft"));
+  EXPECT_FALSE(Enabled("eiFigureFillColor"));
+}
+
 TEST_F(CommandState, ShapeBoxesShowTheSelectedShapeAndKeepItForTwoShapes)
 {
   AddPage(AddressStock());

@@ -33,7 +33,7 @@ TEST_F(DrawingTools, EachShapeToolInsertsItsObjectSelectedAtItsDefaultSizeUnderT
     TKXGraphic* Made = Designer->Objects().back().get();
     EXPECT_EQ(Made->ObjectType(), NewDesignObject(Case.Kind, *Designer)->ObjectType());
     ASSERT_EQ(Designer->SelectedObjects().size(), 1u);
-    EXPECT_EQ(Designer->SelectedObjects().front(), Made);
+    EXPECT_EQ(AsObject(Designer->SelectedObjects().front()), Made);
 
     // Where the drawn figure lies: the box of a shape, the end points of a line.
     const TObjectSize Size = DefaultObjectSize[static_cast<size_t>(Case.Kind)];

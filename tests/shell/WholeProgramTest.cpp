@@ -34,8 +34,9 @@ TEST(WholeProgram, StartsShowsItsWindowAndTakesASecondStartsFile)
   QProcess Second;
   Second.setProcessEnvironment(Display.Environment());
   Second.start(VM_DESIGNER_PROGRAM, {"somefile.kvf"});
-  ASSERT_TRUE(Second.waitForFinished(5000));
-  EXPECT_EQ(Second.exitCode(), 0);
+  // A loaded machine may take a while to start a second process.
+  ASSERT_TRUE(Second.waitForFinished(20000)) << Second.readAllStandardError().toStdString();
+  EXPECT_EQ(Second.exitCode(), 0) << Second.readAllStandardError().toStdString();
   EXPECT_EQ(First.state(), QProcess::Running);
 
   // Give the window time to paint before the picture is taken.

@@ -1,0 +1,181 @@
+#include "designer/KXDesigner.h"
+
+#include "designer/KXDGrabHandles.h"
+
+#include <algorithm>
+
+void TKXDesigner::DoSelectedChange()
+{
+  if (AfterSelectedChange)
+    AfterSelectedChange(this, fSelectedObjects, static_cast<int>(fSelectedObjects.size()));
+}
+
+TObjectOrGroup TKXDesigner::EntryOf(TKXGraphic* obj) const
+{
+  if (TGroupInfo* Group = FGroups.GetTopMostGroup(obj))
+    return Group;
+  return obj;
+}
+
+bool TKXDesigner::AppendEntry(const TObjectOrGroup& Entry)
+{
+  if (std::find(fSelectedObjects.begin(), fSelectedObjects.end(), Entry) != fSelectedObjects.end())
+    return false;
+  fSelectedObjects.push_back(Entry);
+  auto Handles = std::make_unique<TGrabHandles>(*this);
+  Handles->SetControlObject(Entry);
+  fGrabHandles.push_back(std::move(Handles));
+  return true;
+}
+
+void TKXDesigner::AddSelectedObject(const TObjectOrGroup& Entry)
+{
+  if (TGroupInfo* Group = AsGroup(Entry))
+    AddSelectedObject(Group);
+  else
+    AddSelectedObject(AsObject(Entry));
+}
+
+void TKXDesigner::AddSelectedObject(TKXGraphic* obj)
+{
+  if (obj != nullptr && AppendEntry(EntryOf(obj)))
+    DoSelectedChange();
+}
+
+void TKXDesigner::AddSelectedObject(TGroupInfo* Group)
+{
+  if (Group != nullptr && AppendEntry(Group))
+    DoSelectedChange();
+}
+
+void TKXDesigner::RemoveSelectedEntry(TKXGraphic* obj)
+{
+  const auto Found = std::find(fSelectedObjects.begin(), fSelectedObjects.end(), EntryOf(obj));
+  if (Found == fSelectedObjects.end())
+    return;
+  fGrabHandles.erase(fGrabHandles.begin() + (Found - fSelectedObjects.begin()));
+  fSelectedObjects.erase(Found);
+  DoSelectedChange();
+}
+
+void TKXDesigner::UnselectAll()
+{
+  fSelectedObjects.clear();
+  fGrabHandles.clear();
+  DoSelectedChange();
+}
+
+void TKXDesigner::SelectAll()
+{
+  fSelectedObjects.clear();
+  fGrabHandles.clear();
+  for (const auto& Object : FObjects)
+    AppendEntry(EntryOf(Object.get()));
+  DoSelectedChange();
+}
+
+void TKXDesigner::ObjectSelection(const TRect& R, bool CrossSelect)
+{
+  const TRect Band = NormalizeRect(R);
+  for (const auto& Object : FObjects)
+    if (Object->ObjectInRect(Band, CrossSelect))
+      AddSelectedObject(Object.get());
+}
+
+void TKXDesigner::GetAllSelectedObject(std::vector<TKXGraphic*>& AList) const
+{
+  for (const TObjectOrGroup& Entry : fSelectedObjects)
+    AppendObjectsOf(Entry, AList);
+}
+
+std::vector<TKXGraphic*> TKXDesigner::AllSelectedObjects() const
+{
+  std::vector<TKXGraphic*> Objects;
+  GetAllSelectedObject(Objects);
+  return Objects;
+}
+
+bool TKXDesigner::IsObjectSelected(const TKXGraphic* obj) const
+{
+  const std::vector<TKXGraphic*> Objects = AllSelectedObjects();
+  return std::find(Objects.begin(), Objects.end(), obj) != Objects.end();
+}
+
+void TKXDesigner::RemoveSelectedObject()
+{
+  const std::vector<TObjectOrGroup> Removed = fSelectedObjects;
+  fSelectedObjects.clear();
+  fGrabHandles.clear();
+  for (auto Entry = Removed.rbegin(); Entry != Removed.rend(); ++Entry) {
+    if (TGroupInfo* Group = AsGroup(*Entry))
+      FGroups.RemoveGroup(Group, [this](TKXGraphic* Object) { DeleteObject(Object); });
+    else
+      DeleteObject(AsObject(*Entry));
+  }
+  UnselectAll();
+  SetModified(true);
+}
+
+void TKXDesigner::MoveSelectionBy(int dx, int dy)
+{
+  if (fSelectedObjects.empty())
+    return;
+  for (TKXGraphic* Object : AllSelectedObjects()) {
+    Object->SetObjectPosition(dx, dy);
+    UpdateSelectedObject(Object);
+  }
+  SetModified(true);
+}
+
+void TKXDesigner::SizeSelectionBy(int dx, int dy)
+{
+  for (TKXGraphic* Object : AllSelectedObjects()) {
+    if (Object->SetObjectSize(dx, dy)) {
+      UpdateSelectedObject(Object);
+      SetModified(true);
+    }
+  }
+}
+
+TGrabHandles* TKXDesigner::GrabHandlesOf(const TObjectOrGroup& Entry) const
+{
+  const auto Found = std::find(fSelectedObjects.begin(), fSelectedObjects.end(), Entry);
+  if (Found == fSelectedObjects.end())
+    return nullptr;
+  return fGrabHandles[static_cast<size_t>(Found - fSelectedObjects.begin())].get();
+}
+
+void TKXDesigner::UpdateSelectedObject(TKXGraphic* obj)
+{
+  // A grouped object moves its group's handles, wherever they are listed.
+  if (obj->GroupID() != 0)
+    UpdateAllGrabHandles();
+  else if (TGrabHandles* Handles = GrabHandlesOf(obj))
+    Handles->UpdatePosition();
+}
+
+void TKXDesigner::UpdateAllGrabHandles()
+{
+  for (auto& Handles : fGrabHandles)
+    Handles->UpdatePosition();
+}
+
+bool TKXDesigner::PtInObject(TKXGraphic*& obj, int X, int Y) const
+{
+  for (auto Object = FObjects.rbegin(); Object != FObjects.rend(); ++Object) {
+    if ((*Object)->CheckOnMouse(X, Y)) {
+      obj = Object->get();
+      return true;
+    }
+  }
+  obj = nullptr;
+  return false;
+}
+
+bool TKXDesigner::PtInSelectedArea(int X, int Y) const
+{
+  return std::any_of(fSelectedObjects.begin(), fSelectedObjects.end(), [X, Y](const TObjectOrGroup& Entry) {
+    const QRect R = GrabHandlesRectOf(Entry);
+    return R.x() <= X && X < R.x() + R.width() && R.y() <= Y && Y < R.y() + R.height();
+  });
+}

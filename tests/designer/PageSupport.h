@@ -1,0 +1,31 @@
+#pragma once
+
+#include "designer/KXDesigner.h"
+
+#include <QTest>
+
+// Presses at From, moves a pixel, moves on to To and releases there, as a hand does.
+inline void DragWidget(QWidget* Widget, QPoint From, QPoint To, Qt::KeyboardModifiers Keys = {})
+{
+  QTest::mousePress(Widget, Qt::LeftButton, Keys, From);
+  QTest::mouseEvent(QTest::MouseMove, Widget, Qt::NoButton, Keys, From + QPoint(1, 1));
+  QTest::mouseEvent(QTest::MouseMove, Widget, Qt::NoButton, Keys, To);
+  QTest::mouseRelease(Widget, Qt::LeftButton, Keys, To);
+}
+
+// Gives the page a stock of one label of the given size and shows its outline.
+inline bool ShowSingleLabel(TKXDesigner& Designer, const QString& Name, long double WidthMM, long double HeightMM)
+{
+  Designer.Tag = 1;
+  TKXSheetInfo Info;
+  Info.LabelName = Name;
+  Info.SheetWidth = WidthMM;
+  Info.SheetHeight = HeightMM;
+  Info.LabelRows = Info.LabelCols = 1;
+  if (!Designer.ApplySheetInfo(Info))
+    return false;
+  Designer.SetMixLblNo(1);
+  Designer.Sheet().SetVisible(true);
+  Designer.SetPrinterOrientation(QPageLayout::Portrait);
+  return true;
+}
