@@ -23,21 +23,23 @@ void TMainWindowPage::SetUp()
 
 void TMainWindowPage::TearDown()
 {
+  Close();
+  frmDM = nullptr;
+}
+
+void TMainWindowPage::Close()
+{
+  // The test's document is never saved, so closing asks nothing.
   if (Window) {
     Window->mbModifyFlag = false;
     Window->close();
   }
   Window.reset();
-  frmDM = nullptr;
 }
 
 void TMainWindowPage::Restart()
 {
-  if (Window) {
-    Window->mbModifyFlag = false;
-    Window->close();
-    Window.reset();
-  }
+  Close();
   FirstPageGiven = false;
   Window = std::make_unique<TfrmMain>(QStringList{"vez"});
   Window->show();

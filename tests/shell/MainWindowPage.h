@@ -23,6 +23,7 @@ protected:
   TKXDesigner* Page() const { return Window->CurrentDesigner(); }
   // Starts a new window on the same settings, closing the old one.
   void Restart();
+  void Close();
 
   // The 30-up US letter address sheet: 3 across, 10 down.
   static TKXSheetInfo AddressStock();
