@@ -326,6 +326,8 @@ void TKXDesigner::resizeEvent(QResizeEvent* Event)
 {
   QAbstractScrollArea::resizeEvent(Event);
   UpdateScrollRange();
+  if (OnResize)
+    OnResize(this);
 }
 
 void TKXDesigner::wheelEvent(QWheelEvent* Event)

@@ -224,6 +224,7 @@ public:
   long double LeftMargin = 0;
 
   std::function<void(TKXDesigner*)> ChangeModified;
+  std::function<void(TKXDesigner*)> OnResize;
   std::function<void(TKXDesigner*, const std::vector<TObjectOrGroup>&, int)> AfterSelectedChange;
   std::function<void(TKXDesigner*, long double, long double)> SetRulerPosition;
   std::function<void(TKXDesigner*, const QString&)> OnDropFiles;
@@ -304,7 +305,7 @@ private:
   std::vector<TKXTrackingShape> FTrackingShapes;
   TButtonState FButtonState = TButtonState::bsNone;
   TObjectType FDrawObjectType = TObjectType::otNone;
-  bool FSingleDrawMode = false;
+  bool FSingleDrawMode = true;
   bool FMoving = false;
   bool FSizing = false;
   int _X1 = 0;

@@ -7,7 +7,6 @@
 #include "designer/KXDesigner.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
-#include "platform/Ribbon.h"
 #include "shell/FileAssociations.h"
 #include "shell/UsageStatistics.h"
 #include "shell/uMainPanels.h"
@@ -23,7 +22,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QShortcut>
 #include <QSlider>
 #include <QStackedWidget>
@@ -37,20 +35,6 @@ const QString TempFolderMarker = QStringLiteral(".vantamark9-temp");
 namespace {
 
 const QString WindowTitle = QStringLiteral("Quorvel Vanta Mark 9");
-const QStringList SkinNames = {"office2013LightGray", "office2013White", "office2013DarkGray"};
-
-// The commands that draw objects, enabled exactly while a document is open.
-const char* const DrawingTools[] = {"btnLabel",     "lbtnLabel",    "btnFxLabel",  "btnRect",         "lbtn2DBarcode",
-                                    "btn2DBarCode", "btnBarcode",   "lbtnBarCode", "btnZipBarCode",   "lbtnZipBarCode",
-                                    "btnWordArt",   "lbtnWordArt",  "btnGradRect", "lbtnGradRect",    "btnImage",
-                                    "lbtnImage",    "btnMp3",       "lbtnMP3",     "btnRichLabelCmd", "lbtnRichLabel",
-                                    "miRect",       "miRoundRect",  "miElipse",    "miLine",          "miArrow",
-                                    "btnClipArt",   "btnRoundRect", "btnCircle",   "btnLine",         "btnArrow"};
-
-const char* const EditCommands[] = {"lbtnPaste", "btnCut", "btnCopy", "btnDelete"};
-
-const char* const FontCommands[] = {"cbFont",       "cbFontSize",   "btnBold",    "btnItalic",     "btnUnderLine",
-                                    "btnFontColor", "btnStrikeOut", "btnBGColor", "btnFontSizeIn", "btnFontSizeOut"};
 
 const char* const ViewSettings[][2] = {{"ShowRuler", "lbtnViewRuler"},
                                        {"ShowViewInsert", "lbtnViewInsert"},
@@ -134,18 +118,18 @@ void TfrmMain::BuildWindow()
   FLabelInfo->setObjectName(QStringLiteral("stbarLabelInfo"));
   FLabelInfo->setMinimumWidth(300);
   Bar->addWidget(FLabelInfo, 1);
-  auto* RecordCounter = new QLabel(Bar);
-  RecordCounter->setObjectName(QStringLiteral("stbarRecordCounter"));
-  RecordCounter->setMinimumWidth(300);
-  RecordCounter->hide();
-  Bar->addWidget(RecordCounter);
-  auto* KeyboardState = new QLabel(Bar);
-  KeyboardState->setObjectName(QStringLiteral("stbarKeyboardState"));
-  KeyboardState->setFixedWidth(143);
-  Bar->addPermanentWidget(KeyboardState);
+  FRecordCounter = new QLabel(Bar);
+  FRecordCounter->setObjectName(QStringLiteral("stbarRecordCounter"));
+  FRecordCounter->setMinimumWidth(300);
+  FRecordCounter->hide();
+  Bar->addWidget(FRecordCounter);
+  FKeyboardState = new QLabel(Bar);
+  FKeyboardState->setObjectName(QStringLiteral("stbarKeyboardState"));
+  FKeyboardState->setFixedWidth(143);
+  Bar->addPermanentWidget(FKeyboardState);
   auto* Zoom = new QSlider(Qt::Horizontal, Bar);
   Zoom->setObjectName(QStringLiteral("ZoomBar"));
-  Zoom->setRange(10, 500);
+  Zoom->setRange(40, 400);
   Zoom->setValue(100);
   Zoom->setFixedWidth(150);
   Bar->addPermanentWidget(Zoom);
@@ -154,22 +138,8 @@ void TfrmMain::BuildWindow()
 
 void TfrmMain::WireCommands()
 {
-  for (const auto& View : ViewSettings) {
-    QAction* Button = Action(QString::fromLatin1(View[1]));
-    if (QLatin1String(View[1]) == QLatin1String("lbtnViewInsert"))
-      connect(Button, &QAction::toggled, FInsertPanel, &QWidget::setVisible);
-    if (QLatin1String(View[1]) == QLatin1String("lbtnViewLabelObjEdit"))
-      connect(Button, &QAction::toggled, FLabelObjEditPanel, &QWidget::setVisible);
-    if (QLatin1String(View[1]) == QLatin1String("lbtnViewRuler"))
-      connect(Button, &QAction::toggled, this, [this](bool Shown) {
-        for (const TKXDesignPage& Page : Pages)
-          if (Page.kxDesigner)
-            Page.kxDesigner->SetShowRuler(Shown);
-      });
-  }
-  auto* Skins = qobject_cast<TKXSkinChooserGalleryItem*>(Action(QStringLiteral("scSkins")));
-  Skins->SetSkinNames(SkinNames);
-  connect(Skins, &TKXSkinChooserGalleryItem::SkinChosen, this, &TfrmMain::ApplySkin);
+  WireDrawingTools();
+  WireViewCommands();
   connect(Action(QStringLiteral("btnChangeSheet")), &QAction::triggered, this, [this] {
     isChangeSheet = true;
     ShowBackstage();
@@ -255,7 +225,8 @@ void TfrmMain::FormCreate(const QStringList& Arguments)
   SetFileMenuEnabled();
   SetEditMenuEnabled(false);
   SetFontAttribMenuEnabled(false);
-  ApplySkin(SkinName);
+  DisableSelectionCommands();
+  scSkinsSkinChanged(SkinName);
   ApplyInterfaceFont();
   ApplyEnglishCaptions(this);
   resize(1280, 800);
@@ -279,15 +250,6 @@ void TfrmMain::ApplyInterfaceFont()
   if (Settings.mnDefaultFontSize > 0)
     Font.setPointSize(Settings.mnDefaultFontSize);
   setFont(Font);
-}
-
-void TfrmMain::ApplySkin(const QString& Name)
-{
-  SkinName = Name;
-  qobject_cast<TKXSkinChooserGalleryItem*>(Action(QStringLiteral("scSkins")))->SetCurrentSkin(Name);
-  TRegistry Registry(TRegistryRoot::CurrentUser);
-  if (Registry.OpenKey(DesignerSettingsKey, true))
-    Registry.WriteString(QStringLiteral("SkinName"), Name);
 }
 
 void TfrmMain::CreateWorkFolders()
@@ -453,41 +415,4 @@ void TfrmMain::SetEnabledWhenDifferent(const QString& Name, bool Enabled)
   }
   if (auto* Control = findChild<QWidget*>(Name); Control && Control->isEnabled() != Enabled)
     Control->setEnabled(Enabled);
-}
-
-void TfrmMain::SetFileMenuEnabled()
-{
-  const bool DocumentOpen = !mstrCurrentKVFFile.isEmpty();
-  const bool SaveEnabled = DocumentOpen && AnyPageModified();
-  for (const QString& Save : {QStringLiteral("btnFileSave"), QStringLiteral("lbtnSave")})
-    SetEnabledWhenDifferent(Save, SaveEnabled);
-  SetEnabledWhenDifferent(QStringLiteral("btnChangeSheet"), DocumentOpen);
-  SetEnabledWhenDifferent(QStringLiteral("btnLandScape"), DocumentOpen);
-  SetEnabledWhenDifferent(QStringLiteral("lbtnPrint"), DocumentOpen);
-  SetEnabledWhenDifferent(QStringLiteral("btnData"), false);
-  SetEnabledWhenDifferent(QStringLiteral("lbtnData"), false);
-  for (const char* Tool : DrawingTools)
-    SetEnabledWhenDifferent(QString::fromLatin1(Tool), DocumentOpen);
-}
-
-void TfrmMain::SetEditMenuEnabled(bool bFlag)
-{
-  for (const char* Command : EditCommands)
-    SetEnabledWhenDifferent(QString::fromLatin1(Command), bFlag);
-}
-
-void TfrmMain::SetFontAttribMenuEnabled(bool bFlag)
-{
-  for (const char* Command : FontCommands)
-    SetEnabledWhenDifferent(QString::fromLatin1(Command), bFlag);
-}
-
-void TfrmMain::SetAlignMenuEnabled(int ObjCount)
-{
-  QWidget* ObjectTab = findChild<QWidget*>(QStringLiteral("tsObjEdit"));
-  for (QPushButton* Button : ObjectTab->findChildren<QPushButton*>()) {
-    const int Tag = Button->property("Tag").toInt();
-    if (Tag >= 95 && Tag <= 102)
-      Button->setEnabled(ObjCount > 1);
-  }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/KXShellServices.h"
+#include "designer/KXDGroups.h"
 #include "shell/uMainSettings.h"
 
 #include <QBuffer>
@@ -8,6 +9,7 @@
 #include <QPoint>
 #include <QStringList>
 
+#include <cstdint>
 #include <vector>
 
 class QAction;
@@ -19,7 +21,9 @@ class TSelectSheetPage;
 class QLabel;
 class QStackedWidget;
 class QTabWidget;
+class TKXGraphic;
 class TUsageStatistics;
+enum class TObjectType : uint8_t;
 
 // One design page: its surface with the two rulers on its tab of the page
 // control, and its label-thumbnail strip on its tab of the preview control.
@@ -53,6 +57,24 @@ public:
   void SetEditMenuEnabled(bool bFlag);
   void SetFontAttribMenuEnabled(bool bFlag);
   void SetAlignMenuEnabled(int ObjCount);
+  void SetEnabledLabelPaper(bool bFlag);
+  void SetObjectPositionEnabled(bool bValue);
+  // Left, top, width and height of the selected object in the ruler unit.
+  void SetObjectPosition(long double eL, long double eT, long double eW, long double eH);
+  void ShowLabelInfo();
+  void KXDesignerAfterSelectedChange(TKXDesigner* Sender, const std::vector<TObjectOrGroup>& Objects, int Count);
+
+  // Drawing tools: Sender is a tool control carrying its Tag.
+  void DrawToolSelected(QObject* Sender);
+  void AddNewKXObjects(int X, int Y, int Bottom, int Right);
+  void KXDesignerAfterDrawObjectTypeChange(TKXDesigner* Sender, TObjectType ObjectType);
+
+  // Skins, panels, view and zoom.
+  void scSkinsSkinChanged(const QString& ASkinName);
+  void lbtnViewLabelObjEditClick(QObject* Sender);
+  void lbtnViewZinClick(QObject* Sender);
+  void ZoomState();
+  void dpnInsertEndDocking(Qt::DockWidgetArea Area);
 
   // The backstage view with the stock-selection page.
   void ShowBackstage();
@@ -80,6 +102,7 @@ public:
   void pgDesignerChange();
   void KXDesignerRefreshApply(int nIdx);
   void KXDesignerChangeModified(TKXDesigner* Sender);
+  void KXDesignerOnResize(TKXDesigner* Sender);
   void KXPrvLabelAfterLabelChange(TKXPvLabel* Sender, int LabelNo);
   // The page that commands work on, or none.
   TKXDesigner* CurrentDesigner() const;
@@ -210,7 +233,17 @@ private:
   void WireCommands();
   void ApplyViewSettings();
   void ApplyInterfaceFont();
-  void ApplySkin(const QString& Name);
+  void WireDrawingTools();
+  void WireViewCommands();
+  // Presses the tool controls of the kind and releases the others.
+  void ShowDrawTool(TObjectType Kind);
+  bool ObjectKindAvailable(TObjectType Kind) const;
+  void ShowZoomButtons(int Zoom);
+  void ShowSelectionFont(const TKXGraphic& First);
+  void ShowShapeBoxes(const std::vector<TObjectOrGroup>& Objects, int n);
+  // The commands that need a selection start off.
+  void DisableSelectionCommands();
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
   void CreateWorkFolders();
   void WriteViewSettings();
   void DeleteTempFolder();
@@ -233,6 +266,8 @@ private:
   QDockWidget* FInsertPanel = nullptr;
   QDockWidget* FLabelObjEditPanel = nullptr;
   QLabel* FLabelInfo = nullptr;
+  QLabel* FRecordCounter = nullptr;
+  QLabel* FKeyboardState = nullptr;
   QTabWidget* FPageTabs = nullptr;
   QTabWidget* FPreviewTabs = nullptr;
   TSelectSheetPage* FSelectSheet = nullptr;

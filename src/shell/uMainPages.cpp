@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -114,6 +115,13 @@ void TfrmMain::CreateKXDesigner(int nValue, int nVer)
   Designer->PvSheetHeight = Preview->height() - 3;
 
   Designer->ChangeModified = [this](TKXDesigner* Sender) { KXDesignerChangeModified(Sender); };
+  Designer->OnResize = [this](TKXDesigner* Sender) { KXDesignerOnResize(Sender); };
+  Designer->AfterSelectedChange = [this](TKXDesigner* Sender, const std::vector<TObjectOrGroup>& Objects, int Count) {
+    KXDesignerAfterSelectedChange(Sender, Objects, Count);
+  };
+  Designer->AfterDrawObjectTypeChange = [this](TKXDesigner* Sender, TObjectType ObjectType) {
+    KXDesignerAfterDrawObjectTypeChange(Sender, ObjectType);
+  };
   Q_UNUSED(nVer);
   Designer->SetZoom(100);
 
@@ -179,7 +187,7 @@ void TfrmMain::btnNewPageClick()
   SetDataCommandsForPageCount();
   CurrentDesigner()->SetModified(true);
   SetFileMenuEnabled();
-  CurrentDesigner()->SetZoom(mnStateZoom);
+  ZoomState();
 }
 
 void TfrmMain::btnPageDelClick()
@@ -365,7 +373,7 @@ void TfrmMain::pgDesignerChange()
   KXDesignerRefreshApply(mnCurrDesigner);
   Designer->ObjResizeAdjust();
   CurrentPrvLabel()->MultiSelectInitialize();
-  Designer->SetZoom(mnStateZoom);
+  ZoomState();
 }
 
 void TfrmMain::KXDesignerRefreshApply(int nIdx)
@@ -396,6 +404,21 @@ void TfrmMain::KXDesignerRefreshApply(int nIdx)
   }
 }
 
+void TfrmMain::KXDesignerOnResize(TKXDesigner*)
+{
+  TKXDesigner* Current = CurrentDesigner();
+  if (Current == nullptr)
+    return;
+  Current->horizontalScrollBar()->setValue(0);
+  Current->verticalScrollBar()->setValue(0);
+  if (!Current->Sheet().Visible() || mbPrvClicked || isChangeSheet)
+    return;
+  // The outline is centred again in the new size and the objects follow it.
+  KXDesignerRefreshApply(mnCurrDesigner);
+  if (!mbScapeChange)
+    Current->ObjResizeAdjust();
+}
+
 void TfrmMain::KXDesignerChangeModified(TKXDesigner* Sender)
 {
   Q_UNUSED(Sender);
@@ -407,6 +430,16 @@ void TfrmMain::KXDesignerChangeModified(TKXDesigner* Sender)
     const bool SaveEnabled = Modified && !mstrCurrentKVFFile.isEmpty();
     SetEnabledWhenDifferent(QStringLiteral("btnFileSave"), SaveEnabled);
     SetEnabledWhenDifferent(QStringLiteral("lbtnSave"), SaveEnabled);
+  }
+  if (const TKXDesigner* Current = CurrentDesigner();
+      Current && Pages[static_cast<size_t>(mnCurrDesigner)].kxChkArray) {
+    const auto& Selected = Current->SelectedObjects();
+    const TKXGraphic* One = Selected.size() == 1 ? AsObject(Selected.front()) : nullptr;
+    SetObjectPositionEnabled(One != nullptr);
+    if (One != nullptr)
+      SetObjectPosition(One->ObjectLeft(), One->ObjectTop(), One->ObjectWidth(), One->ObjectHeight());
+    else
+      SetObjectPosition(0, 0, 0, 0);
   }
   if (TKXPvLabel* Preview = CurrentPrvLabel())
     Preview->update();

@@ -1,9 +1,9 @@
 #include "shell/uMainPanels.h"
 
 #include "platform/Ribbon.h"
+#include "shell/uMainPositionBox.h"
 
 #include <QDockWidget>
-#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
@@ -135,9 +135,7 @@ QWidget* BuildObjectTab()
     if (QLatin1String(Box.first) == QLatin1String("seHeight"))
       Caption->setObjectName(QStringLiteral("lbHeight"));
     Row->addWidget(Caption);
-    auto* Spin = Named(new QDoubleSpinBox(Tab), Box.first);
-    Spin->setRange(-10000, 10000);
-    Spin->setDecimals(2);
+    auto* Spin = Named(new TPositionBox(Tab), Box.first);
     Spin->setEnabled(false);
     Row->addWidget(Spin, 1);
     Column->addLayout(Row);
@@ -154,10 +152,10 @@ namespace MainPanels {
 
 QDockWidget* BuildInsertPanel(QWidget* Owner)
 {
-  auto* Dock = Named(new QDockWidget(Owner), "dpInsert");
+  auto* Dock = Named(new QDockWidget(Owner), "dpnInsert");
   Dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
   auto* Scroll = Named(new QScrollArea(Dock), "sbInsert");
-  auto* Panel = new QWidget(Scroll);
+  auto* Panel = Named(new QWidget(Scroll), "pnInsert");
   auto* Column = new QVBoxLayout(Panel);
   for (const TToolButton& Tool : InsertButtons) {
     QPushButton* Button = AddButton(Panel, Column, Tool.Name, Tool.Caption);
@@ -179,7 +177,7 @@ QDockWidget* BuildInsertPanel(QWidget* Owner)
 
 QDockWidget* BuildLabelObjEditPanel(QWidget* Owner)
 {
-  auto* Dock = Named(new QDockWidget(Owner), "dpLabelObjEdit");
+  auto* Dock = Named(new QDockWidget(Owner), "dpnLabelObjEdit");
   Dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
   auto* Tabs = Named(new QTabWidget(Dock), "pgLabelObjEdit");
   static_cast<TKXCaptionedPage*>(BuildLabelPaperTab(Owner))->AddTo(Tabs);

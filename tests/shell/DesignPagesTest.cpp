@@ -276,7 +276,11 @@ TEST_F(DesignPages, ChangeSheetGivesEveryPageTheNewStock)
   Click("btnNewPage");
   for (const TKXDesignPage& Page : Main.Pages)
     Page.kxDesigner->SetModified(false);
-  Main.Action("btnChangeSheet")->trigger();
+  // The command itself is off while more than one page exists; a pending
+  // change of sheet still reaches every page.
+  EXPECT_FALSE(Main.Action("btnChangeSheet")->isEnabled());
+  Main.isChangeSheet = true;
+  Main.ShowBackstage();
   ChooseStock("Avery", "Address Labels", "5159");
   Click("btnOK");
   EXPECT_FALSE(Main.isChangeSheet);

@@ -107,8 +107,8 @@ TEST_F(MainWindow, ViewSettingsAreAppliedAtStartAndWrittenAtClose)
   }
   auto Window = Start();
   EXPECT_FALSE(Window->Action("lbtnViewInsert")->isChecked());
-  EXPECT_FALSE(Window->findChild<QDockWidget*>("dpInsert")->isVisible());
-  EXPECT_TRUE(Window->findChild<QDockWidget*>("dpLabelObjEdit")->isVisible());
+  EXPECT_FALSE(Window->findChild<QDockWidget*>("dpnInsert")->isVisible());
+  EXPECT_TRUE(Window->findChild<QDockWidget*>("dpnLabelObjEdit")->isVisible());
   EXPECT_FALSE(Window->Action("lbtnClipping")->isChecked());
 
   Window->Action("lbtnViewRuler")->setChecked(false);

@@ -17,8 +17,10 @@ class TResetPresenterListener : public testing::EmptyTestEventListener {
 
 int main(int argc, char** argv)
 {
-  // Every test runs headless, at 96 pixels per inch, with pinned fonts.
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Every test runs headless, at 96 pixels per inch, with pinned fonts; a
+  // test that starts this program again on a virtual display asks for its screen.
+  if (!qEnvironmentVariableIsSet("VM_TEST_ON_DISPLAY"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
   qputenv("QT_SCALE_FACTOR", "1");
   qunsetenv("QT_SCREEN_SCALE_FACTORS");
   qunsetenv("QT_FONT_DPI");

@@ -1,0 +1,83 @@
+#include "shell/uMainSkins.h"
+
+#include <QColor>
+
+namespace {
+
+struct TSkin {
+  const char* Name;
+  QRgb Window;
+  QRgb Text;
+  QRgb Base;
+  QRgb Button;
+  QRgb Highlight;
+};
+
+const TSkin Skins[] = {
+    {"office2013LightGray", 0xF3F3F3, 0x262626, 0xFFFFFF, 0xE6E6E6, 0x2B579A},
+    {"Office2013White", 0xFFFFFF, 0x262626, 0xFFFFFF, 0xF4F4F4, 0x2B579A},
+    {"Office2013DarkGray", 0xD4D4D4, 0x1E1E1E, 0xF0F0F0, 0xC6C6C6, 0x2B579A},
+    {"Office2016Dark", 0x3B3B3B, 0xF0F0F0, 0x262626, 0x505050, 0x5B9BD5},
+    {"VisualStudio2013Blue", 0xCFD6E5, 0x1E1E1E, 0xFFFFFF, 0xBCC7D8, 0x3399FF},
+    {"VisualStudio2013Dark", 0x2D2D30, 0xF1F1F1, 0x1E1E1E, 0x3F3F46, 0x007ACC},
+    {"DevExpressDarkStyle", 0x333333, 0xF0F0F0, 0x252525, 0x474747, 0xF78A09},
+};
+
+const TSkin* SkinNamed(const QString& Name)
+{
+  for (const TSkin& Skin : Skins) {
+    if (Name.compare(QLatin1String(Skin.Name), Qt::CaseInsensitive) == 0)
+      return &Skin;
+  }
+  return nullptr;
+}
+
+QPalette PaletteOf(const TSkin& Skin)
+{
+  const QColor Window(Skin.Window);
+  const QColor Text(Skin.Text);
+  QPalette Result(Text, QColor(Skin.Button), QColor(Skin.Button).lighter(130), QColor(Skin.Button).darker(150),
+                  QColor(Skin.Button).darker(120), Text, Text, QColor(Skin.Base), Window);
+  Result.setColor(QPalette::Highlight, QColor(Skin.Highlight));
+  Result.setColor(QPalette::HighlightedText, Qt::white);
+  Result.setColor(QPalette::ButtonText, Text);
+  Result.setColor(QPalette::ToolTipBase, QColor(Skin.Base));
+  Result.setColor(QPalette::ToolTipText, Text);
+  Result.setColor(QPalette::PlaceholderText, Window.lightness() < 128 ? Text.darker(150) : Text.lighter(250));
+  for (QPalette::ColorRole Role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    Result.setColor(QPalette::Disabled, Role, Window.lightness() < 128 ? Window.lighter(220) : Window.darker(160));
+  return Result;
+}
+
+} // namespace
+
+namespace MainSkins {
+
+QStringList Names()
+{
+  QStringList Result;
+  for (const TSkin& Skin : Skins)
+    Result << QString::fromLatin1(Skin.Name);
+  return Result;
+}
+
+std::optional<QPalette> Palette(const QString& Name)
+{
+  const TSkin* Skin = SkinNamed(Name);
+  if (Skin == nullptr)
+    return std::nullopt;
+  return PaletteOf(*Skin);
+}
+
+QString CanonicalName(const QString& Name)
+{
+  const TSkin* Skin = SkinNamed(Name);
+  return Skin == nullptr ? Name : QString::fromLatin1(Skin->Name);
+}
+
+QColor StatusTextColor(const QPalette& Palette)
+{
+  return Palette.color(QPalette::Window).lightness() < 128 ? QColor(Qt::white) : QColor(Qt::black);
+}
+
+} // namespace MainSkins

@@ -1,0 +1,246 @@
+#include "shell/uMain.h"
+
+#include "designer/KXDesigner.h"
+#include "platform/Registry.h"
+#include "platform/Ribbon.h"
+#include "shell/uMainSkins.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QDockWidget>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QStatusBar>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+constexpr int MinZoom = 40;
+constexpr int MaxZoom = 400;
+constexpr int ZoomStep = 30;
+
+const char* const ViewButtons[] = {"lbtnViewLabelObjEdit", "lbtnViewInsert", "lbtnViewData",
+                                   "lbtnViewRuler",        "lbtnClipping",   "lbtnNotice"};
+const char* const ZoomButtons[] = {"lbtnViewZin", "lbtnViewZOut", "lbtnViewZReal"};
+
+// Resets the surface's zoom-time size however the zoom change ends.
+class TZoomChange {
+public:
+  explicit TZoomChange(TKXDesigner& Designer) : FDesigner(Designer)
+  {
+    FDesigner.mnSetWidth = FDesigner.width();
+    FDesigner.mnSetHeight = FDesigner.height();
+  }
+  ~TZoomChange()
+  {
+    FDesigner.mnSetWidth = 0;
+    FDesigner.mnSetHeight = 0;
+  }
+  TZoomChange(const TZoomChange&) = delete;
+  TZoomChange& operator=(const TZoomChange&) = delete;
+
+private:
+  TKXDesigner& FDesigner;
+};
+
+} // namespace
+
+void TfrmMain::WireViewCommands()
+{
+  for (const char* Name : ViewButtons) {
+    QAction* Button = Action(QString::fromLatin1(Name));
+    connect(Button, &QAction::triggered, this, [this, Button] { lbtnViewLabelObjEditClick(Button); });
+  }
+  for (const char* Name : ZoomButtons) {
+    QAction* Button = Action(QString::fromLatin1(Name));
+    connect(Button, &QAction::triggered, this, [this, Button] { lbtnViewZinClick(Button); });
+  }
+  auto* Slider = findChild<QSlider*>(QStringLiteral("ZoomBar"));
+  connect(Slider, &QSlider::valueChanged, this, [this, Slider] { lbtnViewZinClick(Slider); });
+
+  auto* Skins = qobject_cast<TKXSkinChooserGalleryItem*>(Action(QStringLiteral("scSkins")));
+  Skins->SetSkinNames(MainSkins::Names());
+  connect(Skins, &TKXSkinChooserGalleryItem::SkinChosen, this, &TfrmMain::scSkinsSkinChanged);
+
+  FInsertPanel->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
+                            QDockWidget::DockWidgetFloatable);
+  FInsertPanel->setAllowedAreas(Qt::AllDockWidgetAreas);
+  connect(FInsertPanel, &QDockWidget::dockLocationChanged, this, &TfrmMain::dpnInsertEndDocking);
+  connect(FInsertPanel, &QDockWidget::topLevelChanged, this, [this](bool Floating) {
+    if (Floating)
+      dpnInsertEndDocking(Qt::NoDockWidgetArea);
+  });
+  FLabelObjEditPanel->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
+  FInsertPanel->installEventFilter(this);
+  FLabelObjEditPanel->installEventFilter(this);
+  findChild<QScrollArea*>(QStringLiteral("sbInsert"))->viewport()->installEventFilter(this);
+  qApp->installEventFilter(this);
+  FKeyboardState->setText(QStringLiteral("INS"));
+  dpnInsertEndDocking(Qt::LeftDockWidgetArea);
+}
+
+bool TfrmMain::eventFilter(QObject* Watched, QEvent* Event)
+{
+  // A panel closed by its own close button releases its view button.
+  if (Event->type() == QEvent::Close && Watched == FInsertPanel)
+    Action(QStringLiteral("lbtnViewInsert"))->setChecked(false);
+  if (Event->type() == QEvent::Close && Watched == FLabelObjEditPanel)
+    Action(QStringLiteral("lbtnViewLabelObjEdit"))->setChecked(false);
+  auto* ToolScroll = Event->type() == QEvent::Wheel ? findChild<QScrollArea*>(QStringLiteral("sbInsert")) : nullptr;
+  if (ToolScroll != nullptr && Watched == ToolScroll->viewport()) {
+    const auto* Wheel = static_cast<QWheelEvent*>(Event);
+    const bool Wide = ToolScroll->width() > ToolScroll->height();
+    QScrollBar* Bar = Wide ? ToolScroll->horizontalScrollBar() : ToolScroll->verticalScrollBar();
+    Bar->setValue(Bar->value() - Wheel->angleDelta().y());
+    return true;
+  }
+  // Only the insert state can be known portably; the lock keys have no source here.
+  if (Event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Insert &&
+      !static_cast<QKeyEvent*>(Event)->isAutoRepeat() && isActiveWindow())
+    FKeyboardState->setText(FKeyboardState->text() == QLatin1String("INS") ? QStringLiteral("OVR")
+                                                                           : QStringLiteral("INS"));
+  return QMainWindow::eventFilter(Watched, Event);
+}
+
+void TfrmMain::scSkinsSkinChanged(const QString& ASkinName)
+{
+  TRegistry Registry(TRegistryRoot::CurrentUser);
+  if (Registry.OpenKey(DesignerSettingsKey, true))
+    Registry.WriteString(QStringLiteral("SkinName"), ASkinName);
+
+  qobject_cast<TKXSkinChooserGalleryItem*>(Action(QStringLiteral("scSkins")))
+      ->SetCurrentSkin(MainSkins::CanonicalName(ASkinName));
+  setPalette(MainSkins::Palette(ASkinName).value_or(QApplication::style()->standardPalette()));
+  SkinName = ASkinName;
+
+  const QColor Text = MainSkins::StatusTextColor(statusBar()->palette());
+  for (QLabel* Panel : {FLabelInfo, FRecordCounter}) {
+    QPalette PanelPalette = Panel->palette();
+    PanelPalette.setColor(QPalette::WindowText, Text);
+    Panel->setPalette(PanelPalette);
+  }
+  if (auto* PastePage = findChild<QPushButton*>(QStringLiteral("btnPastePage"))) {
+    QFont Small = PastePage->font();
+    Small.setPointSize(8);
+    PastePage->setFont(Small);
+  }
+  findChild<QWidget*>(QStringLiteral("lbTitle"))->update();
+}
+
+void TfrmMain::dpnInsertEndDocking(Qt::DockWidgetArea Area)
+{
+  auto* Scroll = findChild<QScrollArea*>(QStringLiteral("sbInsert"));
+  QWidget* Tools = findChild<QWidget*>(QStringLiteral("pnInsert"));
+  auto* Row = qobject_cast<QBoxLayout*>(Tools->layout());
+  Scroll->ensureVisible(0, 0);
+  const bool Across = Area == Qt::TopDockWidgetArea || Area == Qt::BottomDockWidgetArea;
+  FInsertPanel->setWindowTitle(Across ? QStringLiteral("Insert") : QString());
+  Row->setDirection(Across ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+  Scroll->setHorizontalScrollBarPolicy(Across ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+  Scroll->setVerticalScrollBarPolicy(Across ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+  // The panel keeps the depth of one row or column of tools plus room for its scroll bar.
+  const QSize Needed = Tools->sizeHint();
+  const int ScrollRoom = Scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
+  if (Across) {
+    Scroll->setMinimumSize(0, Needed.height() + ScrollRoom);
+    Scroll->setMaximumSize(QWIDGETSIZE_MAX, Needed.height() + ScrollRoom);
+  } else {
+    Scroll->setMinimumSize(Needed.width() + ScrollRoom, 0);
+    Scroll->setMaximumSize(Needed.width() + ScrollRoom, QWIDGETSIZE_MAX);
+  }
+}
+
+void TfrmMain::lbtnViewLabelObjEditClick(QObject* Sender)
+{
+  auto* Button = qobject_cast<QAction*>(Sender);
+  if (Button == nullptr)
+    return;
+  const bool Down = Button->isChecked();
+  const QString Name = Button->objectName();
+  if (Name == QLatin1String("lbtnViewLabelObjEdit")) {
+    FLabelObjEditPanel->setVisible(Down);
+    findChild<QWidget*>(QStringLiteral("pgLabelObjEdit"))->setVisible(Down);
+  } else if (Name == QLatin1String("lbtnViewInsert")) {
+    FInsertPanel->setVisible(Down);
+  } else if (Name == QLatin1String("lbtnViewRuler")) {
+    for (const TKXDesignPage& Page : Pages) {
+      if (Page.kxDesigner != nullptr)
+        Page.kxDesigner->SetShowRuler(Down);
+    }
+  } else if (Name == QLatin1String("lbtnViewData")) {
+    for (const char* Part : {"stDControl", "pnDBottom"}) {
+      if (QWidget* Shown = findChild<QWidget*>(QString::fromLatin1(Part)))
+        Shown->setVisible(Down);
+    }
+  } else if (Name == QLatin1String("lbtnClipping")) {
+    // The screen clipping only; the print window keeps its own clipping choice.
+    isModified = true;
+    Settings.ClippingScreenEnabled = Down;
+    TRegistry Registry(TRegistryRoot::CurrentUser);
+    if (Registry.OpenKey(DesignerSettingsKey, true))
+      Registry.WriteBool(QStringLiteral("ClippingScreenEnabled"), Down);
+    if (TKXDesigner* Current = CurrentDesigner())
+      Current->SetClipping(Down);
+  }
+}
+
+void TfrmMain::ShowZoomButtons(int Zoom)
+{
+  SetEnabledWhenDifferent(QStringLiteral("lbtnViewZin"), Zoom < MaxZoom);
+  SetEnabledWhenDifferent(QStringLiteral("lbtnViewZOut"), Zoom > MinZoom);
+  auto* Slider = findChild<QSlider*>(QStringLiteral("ZoomBar"));
+  const QSignalBlocker Quiet(Slider);
+  Slider->setValue(Zoom);
+}
+
+void TfrmMain::lbtnViewZinClick(QObject* Sender)
+{
+  TKXDesigner* Designer = CurrentDesigner();
+  if (Designer == nullptr || !Pages[static_cast<size_t>(mnCurrDesigner)].kxChkArray || !Designer->Sheet().Visible())
+    return;
+  // A zoom change that fails part-way ends quietly, with the surface's
+  // zoom-time size reset and the buttons showing the zoom it reached.
+  try {
+    Designer->horizontalScrollBar()->setValue(0);
+    Designer->verticalScrollBar()->setValue(0);
+    const TZoomChange Change(*Designer);
+    int Zoom = Designer->Zoom();
+    const QString Name = Sender->objectName();
+    if (auto* Slider = qobject_cast<QSlider*>(Sender))
+      Zoom = Slider->value();
+    else if (Name == QLatin1String("lbtnViewZin"))
+      Zoom = Zoom > MaxZoom - ZoomStep - 1 ? MaxZoom : Zoom + ZoomStep;
+    else if (Name == QLatin1String("lbtnViewZOut"))
+      Zoom = Zoom < MinZoom + ZoomStep + 1 ? MinZoom : Zoom - ZoomStep;
+    else if (Name == QLatin1String("lbtnViewZReal"))
+      Zoom = 100;
+    Zoom = std::clamp(Zoom, MinZoom, MaxZoom);
+    mnStateZoom = Zoom;
+    Designer->SetZoom(Zoom);
+    if (Designer->ObjectCount() == 0 && Designer->SheetInfo.MixLBLCnt > 0) {
+      Designer->SetMixLblNo(Designer->CurrentLabel);
+      Designer->SetPrinterOrientation(Designer->PrinterOrientation());
+    }
+  } catch (const std::exception&) {
+  }
+  ShowZoomButtons(Designer->Zoom());
+}
+
+void TfrmMain::ZoomState()
+{
+  TKXDesigner* Designer = CurrentDesigner();
+  if (Designer == nullptr)
+    return;
+  if (Designer->Zoom() != mnStateZoom)
+    Designer->SetZoom(mnStateZoom);
+  ShowZoomButtons(mnStateZoom);
+}

@@ -1,0 +1,138 @@
+#include "ShellTestFolders.h"
+#include "VirtualDisplay.h"
+
+#include "common/UDataManagement.h"
+#include "designer/KXDesigner.h"
+#include "document/KXDLine.h"
+#include "shell/uMain.h"
+#include "support/TestEnvironment.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QImage>
+#include <QListWidget>
+#include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString ScreenshotFile = QStringLiteral(VM_TEST_OUTPUT "/shell_DrawnPage.png");
+
+QToolButton* RibbonButtonOf(const TfrmMain& Window, const char* Name)
+{
+  for (auto* Button : Window.findChildren<QToolButton*>()) {
+    if (Button->defaultAction() == Window.Action(Name) && Button->isVisible())
+      return Button;
+  }
+  return nullptr;
+}
+
+// Opens the ribbon's line and shape menu and clicks the entry with that caption.
+void ChooseShape(TfrmMain& Window, const QString& Caption)
+{
+  QToolButton* Shapes = RibbonButtonOf(Window, "sibtnFigure");
+  ASSERT_NE(Shapes, nullptr);
+  QTimer::singleShot(50, [Caption] {
+    auto* Menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (Menu == nullptr)
+      return;
+    for (QAction* Item : Menu->actions()) {
+      if (Item->text() == Caption)
+        QTest::mouseClick(Menu, Qt::LeftButton, {}, Menu->actionGeometry(Item).center());
+    }
+    Menu->close();
+  });
+  Shapes->showMenu();
+}
+
+} // namespace
+
+// What a new user does: start, choose the 30-up address stock, draw a
+// rectangle and an arrow from the ribbon, zoom to 160 %. Runs only inside the
+// virtual display the test below starts it on.
+TEST(UserOnDisplay, ChoosesTheAddressStockDrawsAndZooms)
+{
+  if (!qEnvironmentVariableIsSet("VM_TEST_ON_DISPLAY"))
+    GTEST_SKIP() << "runs on the virtual display of DrawnPageOnScreen";
+  TShellTestFolders Folders;
+  const QString Catalogue = Folders.Path("Quorvel.sqlite");
+  ASSERT_TRUE(QFile::copy(CatalogueFilePath(), Catalogue));
+  TfrmDM DataModule;
+  DataModule.connQuorvel.Open(Catalogue);
+  frmDM = &DataModule;
+  {
+    TfrmMain Window({});
+    Window.showMaximized();
+    QApplication::setActiveWindow(&Window);
+    QTest::qWait(300);
+    ASSERT_TRUE(Window.BackstageVisible());
+
+    Window.findChild<QComboBox*>("cmbDBLComp")->setCurrentText("Avery");
+    auto* Types = Window.findChild<QListWidget*>("dgTypeName");
+    Types->setCurrentItem(Types->findItems("Address Labels", Qt::MatchExactly).value(0));
+    auto* Codes = Window.findChild<QListWidget*>("dgLablName");
+    Codes->setCurrentItem(Codes->findItems("5160", Qt::MatchExactly).value(0));
+    QTest::qWait(100);
+    QTest::mouseClick(Window.findChild<QPushButton*>("btnOK"), Qt::LeftButton);
+    QTest::qWait(100);
+
+    auto* Ribbon = Window.findChild<QTabWidget*>("rbMain");
+    QTabBar* Tabs = Ribbon->tabBar();
+    for (int Index = 0; Index < Tabs->count(); ++Index) {
+      if (Tabs->tabText(Index) == "Insert")
+        QTest::mouseClick(Tabs, Qt::LeftButton, {}, Tabs->tabRect(Index).center());
+    }
+    QTest::qWait(100);
+    ChooseShape(Window, "Rectangle");
+    ChooseShape(Window, "Arrow");
+    QTest::keyClick(&Window, Qt::Key_Plus, Qt::ControlModifier);
+    QTest::keyClick(&Window, Qt::Key_Plus, Qt::ControlModifier);
+
+    TKXDesigner* Page = Window.CurrentDesigner();
+    ASSERT_EQ(Page->ObjectCount(), 2);
+    EXPECT_EQ(Page->Objects()[0]->ObjectType(), TObjectType::otRect);
+    auto* Arrow = dynamic_cast<TKXLine*>(Page->Objects()[1].get());
+    ASSERT_NE(Arrow, nullptr);
+    EXPECT_EQ(Arrow->EndArrowStyle(), asSolidArrow);
+    EXPECT_EQ(Page->Zoom(), 160);
+    QTest::qWait(500);
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(ScreenshotFile));
+    Window.mbModifyFlag = false;
+    Window.mstrCurrentKVFFile.clear();
+  }
+  frmDM = nullptr;
+}
+
+TEST(DrawnPageOnScreen, ANewUsersFirstDrawingEndsInAScreenshot)
+{
+  if (qEnvironmentVariableIsSet("VM_TEST_ON_DISPLAY"))
+    GTEST_SKIP() << "already on the virtual display";
+  TVirtualDisplay Display;
+  if (!Display.Running())
+    GTEST_SKIP() << "no virtual X server (Xvfb) to start the designer on";
+  QFile::remove(ScreenshotFile);
+  QProcessEnvironment Environment = Display.Environment();
+  Environment.insert("VM_TEST_ON_DISPLAY", "1");
+  QProcess User;
+  User.setProcessEnvironment(Environment);
+  User.setProcessChannelMode(QProcess::MergedChannels);
+  User.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=UserOnDisplay.*"});
+  ASSERT_TRUE(User.waitForFinished(60000));
+  const QString Output = QString::fromLocal8Bit(User.readAll());
+  EXPECT_EQ(User.exitCode(), 0) << Output.toStdString();
+  EXPECT_TRUE(Output.contains("[  PASSED  ] 1 test")) << Output.toStdString();
+  const QImage Shot(ScreenshotFile);
+  ASSERT_FALSE(Shot.isNull());
+  EXPECT_EQ(Shot.size(), QSize(1600, 1000));
+}

@@ -1,0 +1,116 @@
+#include "MainWindowPage.h"
+
+#include "designer/KXDPaintBox.h"
+#include "document/KXDLine.h"
+#include "document/KXDObjectFactory.h"
+
+#include <QAbstractButton>
+#include <QAction>
+
+namespace {
+
+using ot = TObjectType;
+
+class DrawingTools : public TMainWindowPage {};
+
+TEST_F(DrawingTools, EachShapeToolInsertsItsObjectSelectedAtItsDefaultSizeUnderTheOutline)
+{
+  TKXDesigner* Designer = AddPage(AddressStock());
+  const struct {
+    const char* Tool;
+    ot Kind;
+  } Cases[] = {
+      {"btnRect", ot::otRect},          {"miRect", ot::otRect},          {"btnRoundRect", ot::otRoundRect},
+      {"miRoundRect", ot::otRoundRect}, {"btnCircle", ot::otEllipse},    {"miElipse", ot::otEllipse},
+      {"btnLine", ot::otLine},          {"miLine", ot::otLine},          {"btnArrow", ot::otArrow},
+      {"miArrow", ot::otArrow},         {"btnGradRect", ot::otGradRect}, {"lbtnGradRect", ot::otGradRect},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Tool);
+    const int Before = Designer->ObjectCount();
+    Press(Case.Tool);
+    ASSERT_EQ(Designer->ObjectCount(), Before + 1);
+    TKXGraphic* Made = Designer->Objects().back().get();
+    EXPECT_EQ(Made->ObjectType(), NewDesignObject(Case.Kind, *Designer)->ObjectType());
+    ASSERT_EQ(Designer->SelectedObjects().size(), 1u);
+    EXPECT_EQ(AsObject(Designer->SelectedObjects().front()), Made);
+
+    // Where the drawn figure lies: the box of a shape, the end points of a line.
+    const TObjectSize Size = DefaultObjectSize[static_cast<size_t>(Case.Kind)];
+    QPoint Corner(Made->Left(), Made->Top());
+    long double WidthMM = Made->ObjectWidthMM();
+    long double HeightMM = Made->ObjectHeightMM();
+    if (auto* Line = dynamic_cast<TKXLine*>(Made)) {
+      Corner += Line->FromPoint();
+      WidthMM = Line->ToPointMM().X - Line->FromPointMM().X;
+      HeightMM = Line->ToPointMM().Y - Line->FromPointMM().Y;
+    }
+    const int W = Designer->MM2PixelAtZoom(100, Size.Width);
+    EXPECT_NEAR(static_cast<double>(WidthMM), static_cast<double>(Size.Width), 0.3);
+    EXPECT_NEAR(static_cast<double>(HeightMM), static_cast<double>(Size.Height), 0.3);
+    EXPECT_EQ(Corner.x(), (Designer->width() - W) / 2);
+    EXPECT_EQ(Corner.y(), Designer->Sheet().PaintBox().Bounds().Top + 5);
+
+    EXPECT_EQ(Designer->DrawObjectType(), ot::otNone);
+    EXPECT_TRUE(Window->findChild<QAbstractButton*>("btnNoSelectCmd")->isChecked());
+    EXPECT_FALSE(Window->Action(Case.Tool) ? Window->Action(Case.Tool)->isChecked()
+                                           : Window->findChild<QAbstractButton*>(Case.Tool)->isChecked());
+  }
+}
+
+TEST_F(DrawingTools, ToolsOfKindsThatCannotBeMadeYetStayInPlaceDisabled)
+{
+  AddPage(AddressStock());
+  for (const char* Shape : {"btnRect", "miRect", "btnCircle", "miArrow", "btnGradRect", "lbtnGradRect"})
+    EXPECT_TRUE(Enabled(Shape)) << Shape;
+  for (const char* Later :
+       {"btnLabel", "lbtnLabel", "lbtnBarCode", "lbtn2DBarcode", "lbtnWordArt", "lbtnImage", "btnTable", "lbtnTable",
+        "btnHeightLabel", "lbtnHeightLabel", "lbtnRichLabel", "lbtnFxLabel", "lbtnImageData", "btnMp3", "lbtnData"}) {
+    EXPECT_FALSE(Enabled(Later)) << Later;
+    EXPECT_NE(Window->findChild<QObject*>(Later), nullptr) << Later;
+  }
+
+  Window->mstrCurrentKVFFile.clear();
+  Window->SetFileMenuEnabled();
+  EXPECT_FALSE(Enabled("btnRect"));
+  EXPECT_FALSE(Enabled("lbtnGradRect"));
+}
+
+TEST_F(DrawingTools, TheSelectionToolInsertsNothing)
+{
+  TKXDesigner* Designer = AddPage(AddressStock());
+  Window->DrawToolSelected(Window->findChild<QObject*>("btnNoSelectCmd"));
+  Window->DrawToolSelected(Window->findChild<QObject*>("lbtnSelect"));
+  EXPECT_EQ(Designer->ObjectCount(), 0);
+  EXPECT_EQ(Designer->DrawObjectType(), ot::otNone);
+}
+
+TEST_F(DrawingTools, AToolChangeOfTheSurfaceIsShownOnTheButtonsAndInsertsOnce)
+{
+  TKXDesigner* Designer = AddPage(AddressStock());
+  Designer->SetDrawObjectType(ot::otEllipse);
+  EXPECT_EQ(Designer->ObjectCount(), 1);
+  EXPECT_EQ(Designer->Objects().front()->ObjectType(), ot::otEllipse);
+  EXPECT_EQ(Designer->DrawObjectType(), ot::otNone);
+  EXPECT_TRUE(Window->mbChangeDesignerDrawObjectType);
+  EXPECT_FALSE(Window->Action("miElipse")->isChecked());
+}
+
+TEST_F(DrawingTools, InsertingMarksThePageModifiedAndSaveFollowsIt)
+{
+  TKXDesigner* Designer = AddPage(AddressStock());
+  EXPECT_FALSE(Enabled("lbtnSave"));
+  Press("btnRect");
+  EXPECT_TRUE(Designer->Modified());
+  Window->SetFileMenuEnabled();
+  EXPECT_TRUE(Window->mbModifyFlag);
+  EXPECT_TRUE(Enabled("lbtnSave"));
+  EXPECT_TRUE(Enabled("btnFileSave"));
+
+  Designer->SetModified(false);
+  Window->SetFileMenuEnabled();
+  EXPECT_FALSE(Window->mbModifyFlag);
+  EXPECT_FALSE(Enabled("lbtnSave"));
+}
+
+} // namespace

@@ -1,0 +1,203 @@
+#include "MainWindowPage.h"
+
+#include "platform/Registry.h"
+#include "shell/uMainSkins.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QDockWidget>
+#include <QLabel>
+#include <QMenu>
+#include <QSlider>
+#include <QStatusBar>
+#include <QTest>
+
+namespace {
+
+class View : public TMainWindowPage {
+protected:
+  QSlider* ZoomBar() const { return Window->findChild<QSlider*>("ZoomBar"); }
+  QDockWidget* ToolPanel() const { return Window->findChild<QDockWidget*>("dpnInsert"); }
+  QColor StatusText() const
+  {
+    return Window->findChild<QLabel*>("stbarLabelInfo")->palette().color(QPalette::WindowText);
+  }
+};
+
+TEST_F(View, EnlargeAndReduceStepByThirtyBetweenFortyAndFourHundred)
+{
+  TKXDesigner* Designer = AddPage(AddressStock());
+  for (int Expected = 130; Expected <= 370; Expected += 30) {
+    Press("lbtnViewZin");
+    EXPECT_EQ(Designer->Zoom(), Expected);
+    EXPECT_TRUE(Enabled("lbtnViewZin"));
+  }
+  Press("lbtnViewZin");
+  EXPECT_EQ(Designer->Zoom(), 400);
+  EXPECT_FALSE(Enabled("lbtnViewZin"));
+  EXPECT_EQ(ZoomBar()->value(), 400);
+  EXPECT_EQ(Window->mnStateZoom, 400);
+  EXPECT_EQ(Designer->mnSetWidth, 0);
+  EXPECT_EQ(Designer->mnSetHeight, 0);
+
+  Press("lbtnViewZReal");
+  EXPECT_EQ(Designer->Zoom(), 100);
+  EXPECT_TRUE(Enabled("lbtnViewZin"));
+  Press("lbtnViewZOut");
+  EXPECT_EQ(Designer->Zoom(), 70);
+  Press("lbtnViewZOut");
+  EXPECT_EQ(Designer->Zoom(), 40);
+  EXPECT_FALSE(Enabled("lbtnViewZOut"));
+  // Reduce comes back as soon as the zoom is above its floor.
+  Press("lbtnViewZin");
+  EXPECT_EQ(Designer->Zoom(), 70);
+  EXPECT_TRUE(Enabled("lbtnViewZOut"));
+}
+
+TEST_F(View, TheSliderAndTheZoomKeysZoomTheCurrentPage)
+{
+  TKXDesigner* Designer = AddPage(AddressStock());
+  ZoomBar()->setValue(400);
+  EXPECT_EQ(Designer->Zoom(), 400);
+  EXPECT_FALSE(Enabled("lbtnViewZin"));
+  EXPECT_TRUE(Enabled("lbtnViewZOut"));
+  ZoomBar()->setValue(40);
+  EXPECT_EQ(Designer->Zoom(), 40);
+  EXPECT_TRUE(Enabled("lbtnViewZin"));
+  EXPECT_FALSE(Enabled("lbtnViewZOut"));
+  ZoomBar()->setValue(250);
+  EXPECT_TRUE(Enabled("lbtnViewZin"));
+  EXPECT_TRUE(Enabled("lbtnViewZOut"));
+
+  Press("lbtnViewZReal");
+  QTest::keyClick(Window.get(), Qt::Key_Plus, Qt::ControlModifier);
+  EXPECT_EQ(Designer->Zoom(), 130);
+  QTest::keyClick(Window.get(), Qt::Key_Minus, Qt::ControlModifier);
+  QTest::keyClick(Window.get(), Qt::Key_Minus, Qt::ControlModifier);
+  EXPECT_EQ(Designer->Zoom(), 70);
+}
+
+TEST_F(View, ZoomWithoutAStockDoesNothing)
+{
+  TKXDesigner* Designer = AddPage(AddressStock());
+  Designer->Sheet().SetVisible(false);
+  Press("lbtnViewZin");
+  EXPECT_EQ(Designer->Zoom(), 100);
+}
+
+TEST_F(View, TheChosenZoomIsCarriedToThePageThatBecomesCurrent)
+{
+  TKXDesigner* First = AddPage(AddressStock());
+  TKXDesigner* Second = AddPage(AddressStock());
+  Window->PageTabs()->setCurrentIndex(0);
+  ASSERT_EQ(Page(), First);
+  Press("lbtnViewZin");
+  Press("lbtnViewZin");
+  EXPECT_EQ(First->Zoom(), 160);
+  EXPECT_EQ(Second->Zoom(), 100);
+  Window->PageTabs()->setCurrentIndex(1);
+  ASSERT_EQ(Page(), Second);
+  EXPECT_EQ(Second->Zoom(), 160);
+  EXPECT_EQ(ZoomBar()->value(), 160);
+}
+
+TEST_F(View, TheChosenSkinIsKeptAcrossAStartAndTheStatusTextStaysReadable)
+{
+  EXPECT_EQ(Window->SkinName, "office2013LightGray");
+  EXPECT_EQ(StatusText(), QColor(Qt::black));
+
+  auto* Gallery = qobject_cast<QAction*>(Window->Action("scSkins"));
+  QAction* Dark = nullptr;
+  for (QAction* Skin : Gallery->menu()->actions()) {
+    if (Skin->text() == "Office2016Dark")
+      Dark = Skin;
+  }
+  ASSERT_NE(Dark, nullptr);
+  Dark->trigger();
+  EXPECT_EQ(Window->SkinName, "Office2016Dark");
+  EXPECT_EQ(StatusText(), QColor(Qt::white));
+  EXPECT_LT(Window->palette().color(QPalette::Window).lightness(), 128);
+
+  Restart();
+  EXPECT_EQ(Window->SkinName, "Office2016Dark");
+  EXPECT_EQ(StatusText(), QColor(Qt::white));
+
+  // A stored name without a palette is kept and shown in the native look.
+  Window->scSkinsSkinChanged("Lilian");
+  Restart();
+  EXPECT_EQ(Window->SkinName, "Lilian");
+  EXPECT_EQ(StatusText(), QColor(Qt::black));
+  EXPECT_EQ(MainSkins::Palette("OFFICE2016DARK").has_value(), true);
+}
+
+TEST_F(View, TheToolPanelLaysItsToolsAlongTheSideItIsDockedAt)
+{
+  auto* Tools = qobject_cast<QBoxLayout*>(Window->findChild<QWidget*>("pnInsert")->layout());
+  const struct {
+    Qt::DockWidgetArea Area;
+    const char* Caption;
+    QBoxLayout::Direction Direction;
+  } Sides[] = {{Qt::TopDockWidgetArea, "Insert", QBoxLayout::LeftToRight},
+               {Qt::RightDockWidgetArea, "", QBoxLayout::TopToBottom},
+               {Qt::BottomDockWidgetArea, "Insert", QBoxLayout::LeftToRight},
+               {Qt::LeftDockWidgetArea, "", QBoxLayout::TopToBottom}};
+  for (const auto& Side : Sides) {
+    SCOPED_TRACE(Side.Caption);
+    Window->addDockWidget(Side.Area, ToolPanel());
+    QTest::qWait(1);
+    EXPECT_EQ(Window->dockWidgetArea(ToolPanel()), Side.Area);
+    EXPECT_EQ(ToolPanel()->windowTitle(), Side.Caption);
+    EXPECT_EQ(Tools->direction(), Side.Direction);
+  }
+}
+
+TEST_F(View, ViewButtonsShowAndHidePanelsRulersAndClipping)
+{
+  TKXDesigner* Designer = AddPage(AddressStock());
+  {
+    TRegistry Registry;
+    Registry.OpenKey(DesignerSettingsKey, true);
+    Registry.WriteBool("ClippingEnabled", true);
+  }
+  const struct {
+    const char* Button;
+    QWidget* Panel;
+  } Panels[] = {{"lbtnViewInsert", ToolPanel()},
+                {"lbtnViewLabelObjEdit", Window->findChild<QDockWidget*>("dpnLabelObjEdit")}};
+  for (const auto& Case : Panels) {
+    Press(Case.Button);
+    EXPECT_FALSE(Case.Panel->isVisible()) << Case.Button;
+    Press(Case.Button);
+    EXPECT_TRUE(Case.Panel->isVisible()) << Case.Button;
+    // Closing the panel itself releases its button.
+    Case.Panel->close();
+    EXPECT_FALSE(Window->Action(Case.Button)->isChecked()) << Case.Button;
+  }
+
+  Press("lbtnViewRuler");
+  EXPECT_FALSE(Designer->ShowRuler());
+  Press("lbtnViewRuler");
+  EXPECT_TRUE(Designer->ShowRuler());
+
+  ASSERT_TRUE(Window->Action("lbtnClipping")->isChecked());
+  Press("lbtnClipping");
+  EXPECT_FALSE(Designer->Clipping());
+  EXPECT_TRUE(Window->isModified);
+  EXPECT_EQ(StoredSetting("ClippingScreenEnabled"), "0");
+  EXPECT_EQ(StoredSetting("ClippingEnabled"), "1");
+  // A new object does not bring the clipping back.
+  Press("btnRect");
+  EXPECT_FALSE(Designer->Clipping());
+}
+
+TEST_F(View, TheKeyboardPanelShowsInsertOrOverwrite)
+{
+  auto* Keys = Window->findChild<QLabel*>("stbarKeyboardState");
+  EXPECT_EQ(Keys->text(), "INS");
+  QTest::keyClick(Window.get(), Qt::Key_Insert);
+  EXPECT_EQ(Keys->text(), "OVR");
+  QTest::keyClick(Window.get(), Qt::Key_Insert);
+  EXPECT_EQ(Keys->text(), "INS");
+}
+
+} // namespace

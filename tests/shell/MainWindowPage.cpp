@@ -1,0 +1,106 @@
+#include "MainWindowPage.h"
+
+#include "designer/KXDPvLabel.h"
+#include "support/TestEnvironment.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QTabWidget>
+#include <QTest>
+
+void TMainWindowPage::SetUp()
+{
+  if (CatalogueFilePath().isEmpty())
+    GTEST_SKIP() << "the catalogue has not been built";
+  const QString Catalogue = Folders.Path("Quorvel.sqlite");
+  ASSERT_TRUE(QFile::copy(CatalogueFilePath(), Catalogue));
+  DataModule.connQuorvel.Open(Catalogue);
+  frmDM = &DataModule;
+  Restart();
+}
+
+void TMainWindowPage::TearDown()
+{
+  Close();
+  frmDM = nullptr;
+}
+
+void TMainWindowPage::Close()
+{
+  // The test's document is never saved, so closing asks nothing.
+  if (Window) {
+    Window->mbModifyFlag = false;
+    Window->close();
+  }
+  Window.reset();
+}
+
+void TMainWindowPage::Restart()
+{
+  Close();
+  FirstPageGiven = false;
+  Window = std::make_unique<TfrmMain>(QStringList{"vez"});
+  Window->show();
+  QApplication::setActiveWindow(Window.get());
+  QTest::qWait(1);
+  Window->HideBackstage();
+  Window->mstrCurrentKVFFile = Window->Settings.KXDesignDir + "New Design.kvz";
+}
+
+TKXSheetInfo TMainWindowPage::AddressStock()
+{
+  TKXSheetInfo Stock;
+  Stock.LabelName = "5160";
+  Stock.LabelDescription = "Address labels";
+  Stock.LabelGubun = "Label";
+  Stock.SheetCode = "US-Letter";
+  Stock.SheetWidth = 215.9L;
+  Stock.SheetHeight = 279.4L;
+  Stock.LabelRows = 3;
+  Stock.LabelCols = 10;
+  Stock.LeftMargin = Stock.RightMargin = 4.7625L;
+  Stock.TopMargin = Stock.BottomMargin = 12.7L;
+  Stock.DistRows = 3.175L;
+  Stock.RoundWidth = Stock.RoundHeight = 1.5875L;
+  return Stock;
+}
+
+TKXDesigner* TMainWindowPage::AddPage(const TKXSheetInfo& Stock)
+{
+  if (FirstPageGiven)
+    Window->CreateKXDesigner(Window->mnDesignerCnt, 430);
+  FirstPageGiven = true;
+  TKXDesigner* Designer = Window->CurrentDesigner();
+  EXPECT_TRUE(Designer->ApplySheetInfo(Stock));
+  Designer->Sheet().SetBrush({clWhite, bsSolid});
+  Designer->Sheet().SetLabelCode("Avery", "Address Labels", Stock.LabelName);
+  Designer->SetMixLblNo(1);
+  Designer->Sheet().SetVisible(true);
+  Designer->SetPrinterOrientation(QPageLayout::Portrait);
+  Window->Pages[static_cast<size_t>(Window->mnCurrDesigner)].kxPrvLabel->SyncFromDesigner();
+  QTest::qWait(1);
+  Window->SetFileMenuEnabled();
+  return Designer;
+}
+
+bool TMainWindowPage::Enabled(const char* Command) const
+{
+  if (QAction* Action = Window->Action(Command))
+    return Action->isEnabled();
+  QWidget* Control = Window->findChild<QWidget*>(Command);
+  EXPECT_NE(Control, nullptr) << Command;
+  return Control != nullptr && Control->isEnabled();
+}
+
+void TMainWindowPage::Press(const char* Tool)
+{
+  if (QAction* Action = Window->Action(Tool)) {
+    Action->trigger();
+    return;
+  }
+  auto* Button = Window->findChild<QAbstractButton*>(Tool);
+  ASSERT_NE(Button, nullptr) << Tool;
+  QTest::mouseClick(Button, Qt::LeftButton);
+}

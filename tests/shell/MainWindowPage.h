@@ -1,0 +1,39 @@
+#pragma once
+
+#include "ShellTestFolders.h"
+
+#include "common/UDataManagement.h"
+#include "designer/KXDesigner.h"
+#include "shell/uMain.h"
+#include "support/FakeShellServices.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// The main window on a copy of the catalogue with a document open on pages
+// the test gives a stock.
+class TMainWindowPage : public testing::Test {
+protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Gives the next page Stock (page 0 first, then new pages) and makes it current.
+  TKXDesigner* AddPage(const TKXSheetInfo& Stock);
+  TKXDesigner* Page() const { return Window->CurrentDesigner(); }
+  // Starts a new window on the same settings, closing the old one.
+  void Restart();
+  void Close();
+
+  // The 30-up US letter address sheet: 3 across, 10 down.
+  static TKXSheetInfo AddressStock();
+
+  bool Enabled(const char* Command) const;
+  void Press(const char* Tool);
+
+  TShellTestFolders Folders;
+  TFakeShellServices Host;
+  TfrmDM DataModule{&Host};
+  std::unique_ptr<TfrmMain> Window;
+  bool FirstPageGiven = false;
+};
