@@ -1,5 +1,5 @@
 #include "ShellTestFolders.h"
-#include "VirtualDisplay.h"
+#include "support/VirtualDisplay.h"
 
 #include "common/UDataManagement.h"
 #include "designer/KXDesigner.h"

@@ -1,4 +1,4 @@
-#include "VirtualDisplay.h"
+#include "support/VirtualDisplay.h"
 
 #include "platform/Registry.h"
 #include "shell/uMainSettings.h"

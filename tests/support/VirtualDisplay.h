@@ -13,12 +13,14 @@ public:
   ~TVirtualDisplay();
 
   // False when no X server could be started (Xvfb missing).
-  bool Running() const { return FRunning; }
-  QProcessEnvironment Environment() const;
+  bool Running() const { return !FDisplay.isEmpty(); }
+  QProcessEnvironment Environment() const { return UserEnvironment(FHome.path()); }
+  // The environment of a user whose home is HomeFolder (its folders are made).
+  QProcessEnvironment UserEnvironment(const QString& HomeFolder) const;
 
   // Whether a viewable top-level window with that title exists.
   bool WindowShown(const QString& Title) const;
-  // Waits up to TimeoutMs for the window; polls every few milliseconds.
+  // Waits up to TimeoutMs for the window.
   bool WaitForWindow(const QString& Title, int TimeoutMs) const;
   bool Screenshot(const QString& FileName) const;
 
@@ -26,5 +28,4 @@ private:
   QTemporaryDir FHome;
   QProcess FServer;
   QString FDisplay;
-  bool FRunning = false;
 };
