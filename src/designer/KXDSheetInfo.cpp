@@ -21,11 +21,35 @@ long double LabelHeightOf(const TKXSheetInfo& Info)
          Info.LabelCols;
 }
 
+namespace {
+
+// Every shape of a mixed stock has a readable, positive size.
+bool MixedShapesHaveASize(const TKXSheetInfo& Info)
+{
+  try {
+    for (int Shape = 1; Shape <= Info.MixLBLCnt; ++Shape) {
+      const TKXMixLBLInfo One = SetOneMixLblInfo(Info.MixLBLInfo, Shape);
+      if (MixItemToFloat(One.Width) <= 0 || MixItemToFloat(One.Height) <= 0)
+        return false;
+    }
+  } catch (const EConvertError&) {
+    return false;
+  }
+  return true;
+}
+
+} // namespace
+
 QString SheetInfoError(const TKXSheetInfo& Info)
 {
   if (Info.MixLBLCnt <= 0 && (Info.LabelRows <= 0 || Info.LabelCols <= 0))
     return QStringLiteral("The label stock \"%1\" has no labels across or down and cannot be used.")
         .arg(Info.LabelName);
+  // A damaged catalogue row can leave labels that nothing fits on.
+  const bool Sized =
+      Info.MixLBLCnt > 0 ? MixedShapesHaveASize(Info) : LabelWidthOf(Info) > 0 && LabelHeightOf(Info) > 0;
+  if (!Sized)
+    return QStringLiteral("The label stock \"%1\" has labels without a size and cannot be used.").arg(Info.LabelName);
   return QString();
 }
 

@@ -328,8 +328,17 @@ void TKXDesigner::CancelGesture()
       Sized->CancelSizing();
     FSizing = false;
   } else {
+    // A band or a tool's figure being dragged is taken off the screen with the gesture.
+    if (FButtonState == TButtonState::bsLeft && (_X2 != _X1 || _Y2 != _Y1)) {
+      if (FDrawObjectType == TObjectType::otNone)
+        DrawSel({_X1, _Y1, _X2, _Y2});
+      else
+        DrawObject({_X1, _Y1, _X2, _Y2}, FDrawObjectType);
+    }
     UnselectAll();
   }
   FButtonState = TButtonState::bsNone;
   FTempList.clear();
+  _X2 = _X1;
+  _Y2 = _Y1;
 }

@@ -240,6 +240,8 @@ private:
   bool ObjectKindAvailable(TObjectType Kind) const;
   void ShowZoomButtons(int Zoom);
   void ShowSelectionFont(const TKXGraphic& First);
+  // The position boxes: the one selected object's place, else off and empty.
+  void ShowSelectionPosition(const TKXDesigner& Designer);
   void ShowShapeBoxes(const std::vector<TObjectOrGroup>& Objects, int n);
   // The commands that need a selection start off.
   void DisableSelectionCommands();

@@ -239,8 +239,14 @@ void TfrmMain::DestroyKXDesigner(int nValue, int strIdx)
     Page = TKXDesignPage();
   }
   mnCurrDesigner = 0;
-  FPageTabs->setCurrentIndex(0);
-  FPreviewTabs->setCurrentIndex(0);
+  {
+    // The first page comes to the front once, whether or not the tabs moved.
+    const QSignalBlocker PageBlocker(FPageTabs);
+    const QSignalBlocker PreviewBlocker(FPreviewTabs);
+    FPageTabs->setCurrentIndex(0);
+    FPreviewTabs->setCurrentIndex(0);
+  }
+  pgDesignerChange();
   nPrnLabels = 0;
 }
 
@@ -374,6 +380,21 @@ void TfrmMain::pgDesignerChange()
   Designer->ObjResizeAdjust();
   CurrentPrvLabel()->MultiSelectInitialize();
   ZoomState();
+  // The selection commands and boxes show the page now in front, not the one left.
+  KXDesignerAfterSelectedChange(Designer, Designer->SelectedObjects(),
+                                static_cast<int>(Designer->SelectedObjects().size()));
+  ShowSelectionPosition(*Designer);
+}
+
+void TfrmMain::ShowSelectionPosition(const TKXDesigner& Designer)
+{
+  const auto& Selected = Designer.SelectedObjects();
+  const TKXGraphic* One = Selected.size() == 1 ? AsObject(Selected.front()) : nullptr;
+  SetObjectPositionEnabled(One != nullptr);
+  if (One != nullptr)
+    SetObjectPosition(One->ObjectLeft(), One->ObjectTop(), One->ObjectWidth(), One->ObjectHeight());
+  else
+    SetObjectPosition(0, 0, 0, 0);
 }
 
 void TfrmMain::KXDesignerRefreshApply(int nIdx)
@@ -433,13 +454,7 @@ void TfrmMain::KXDesignerChangeModified(TKXDesigner* Sender)
   }
   if (const TKXDesigner* Current = CurrentDesigner();
       Current && Pages[static_cast<size_t>(mnCurrDesigner)].kxChkArray) {
-    const auto& Selected = Current->SelectedObjects();
-    const TKXGraphic* One = Selected.size() == 1 ? AsObject(Selected.front()) : nullptr;
-    SetObjectPositionEnabled(One != nullptr);
-    if (One != nullptr)
-      SetObjectPosition(One->ObjectLeft(), One->ObjectTop(), One->ObjectWidth(), One->ObjectHeight());
-    else
-      SetObjectPosition(0, 0, 0, 0);
+    ShowSelectionPosition(*Current);
   }
   if (TKXPvLabel* Preview = CurrentPrvLabel())
     Preview->update();
@@ -471,6 +486,8 @@ void TfrmMain::btnLandScapeClick()
       Designer->SetPrinterOrientation(Landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
       Designer->LeftMargin = Settings.PrinterLeftMargin(Landscape);
       Designer->TopMargin = Settings.PrinterTopMargin(Landscape);
+      // The turned outline is centred again; its objects keep their place on the label.
+      Designer->ObjResizeAdjust();
     }
   }
   FSelectSheet->LandScapeBox()->setChecked(Landscape);

@@ -174,6 +174,13 @@ void TfrmMain::btnOKClick()
     ShowCatalogMessage(16, this);
     return;
   }
+  // A stock no page can take is refused here, before the design is touched.
+  if (const QString Error =
+          FSelectSheet->HasCurrentStock() ? SheetInfoError(FSelectSheet->SheetPreview()->SheetInfo()) : QString();
+      !Error.isEmpty()) {
+    PresentMessage(this, QStringLiteral("Warning"), Error, TMessageIcon::Warning, TMessageButtons::Ok);
+    return;
+  }
   if (mbFirstActive && !Pages.empty()) {
     TKXDesigner* Designer = Pages[static_cast<size_t>(mnCurrCnt)].kxDesigner;
     Designer->SetDesignType(TDesignType::dtKVF);

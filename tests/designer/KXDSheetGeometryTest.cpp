@@ -85,6 +85,44 @@ TEST(SheetRecord, StockWithoutLabelsIsRefusedWithAMessage)
   EXPECT_EQ(Designer.SheetInfo.SheetWidth, 0);
 }
 
+TEST(SheetRecord, StockWhoseLabelsHaveNoSizeIsRefused)
+{
+  const auto Mixed = [](const char* Width, const char* Height, int Count) {
+    TKXSheetInfo I = RegularStock(210, 297, 0, 0);
+    I.MixLBLCnt = Count;
+    I.MixLBLInfo.Width = Width;
+    I.MixLBLInfo.Height = Height;
+    return I;
+  };
+  const struct {
+    const char* Name;
+    TKXSheetInfo Info;
+  } Cases[] = {
+      {"margins wider than the sheet",
+       [] {
+         TKXSheetInfo I = RegularStock(215.9L, 279.4L, 3, 10);
+         I.LeftMargin = I.RightMargin = 200;
+         return I;
+       }()},
+      {"no sheet size", RegularStock(0, 0, 3, 10)},
+      {"mixed without shape rows", Mixed("", "", 3)},
+      {"mixed with fewer shapes than labels", Mixed("90/90/", "40/40/", 3)},
+      {"mixed shape of no height", Mixed("90/90/", "40/0/", 2)},
+      {"mixed shape size unreadable", Mixed("90/9x/", "40/40/", 2)},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    TestPresenter().Reset();
+    TKXDesigner Designer;
+    EXPECT_FALSE(Designer.ApplySheetInfo(Case.Info));
+    ASSERT_EQ(TestPresenter().Shown().size(), 1);
+    EXPECT_EQ(TestPresenter().Shown().first().Text,
+              "The label stock \"Test stock\" has labels without a size and cannot be used.");
+    EXPECT_EQ(Designer.SheetInfo.SheetWidth, 0);
+  }
+  EXPECT_TRUE(SheetInfoError(Mixed("90/90/", "40/40/", 2)).isEmpty());
+}
+
 TEST(SheetRecord, LargeStocksKeepAFlagPerLabel)
 {
   TKXDesigner Designer;

@@ -109,6 +109,24 @@ TEST_F(TTrackingPage, EscapeCancelsAMove)
   EXPECT_EQ(Object->BoundsRect(), (TRect{100, 100, 150, 140}));
 }
 
+TEST_F(TTrackingPage, EscapeTakesABandOrADrawnFigureAwayAndMakesNothing)
+{
+  for (const TObjectType Tool : {TObjectType::otNone, TObjectType::otRect, TObjectType::otLine}) {
+    SCOPED_TRACE(static_cast<int>(Tool));
+    Designer.SetDrawObjectType(Tool);
+    QTest::mousePress(Surface(), Qt::LeftButton, {}, QPoint(90, 90));
+    QTest::mouseEvent(QTest::MouseMove, Surface(), Qt::NoButton, {}, QPoint(200, 180));
+    QTest::mouseEvent(QTest::MouseMove, Surface(), Qt::NoButton, {}, QPoint(220, 200));
+    ASSERT_EQ(Designer.TrackingShapes().size(), 1u);
+    QTest::keyClick(&Designer, Qt::Key_Escape);
+    EXPECT_TRUE(Designer.TrackingShapes().empty());
+    QTest::mouseRelease(Surface(), Qt::LeftButton, {}, QPoint(220, 200));
+    EXPECT_TRUE(Designer.TrackingShapes().empty());
+    EXPECT_EQ(Designer.ObjectCount(), 1);
+    EXPECT_TRUE(Designer.SelectedObjects().empty());
+  }
+}
+
 TEST_F(TTrackingPage, ClickOnEmptySpaceUnselects)
 {
   Designer.AddSelectedObject(Object);

@@ -334,4 +334,35 @@ TEST_F(DesignPages, TheDefaultStockStartsADesignWithoutTheSelectionPage)
   EXPECT_EQ(Main.mstrCurrentKVFFile, Main.Settings.KXDesignDir + "New Design.kvz");
 }
 
+TEST_F(DesignPages, ADamagedStockRowIsRefusedAndTheSelectionPageStays)
+{
+  // Shapes of the mixed stock gone, margins of the address stock wider than its sheet.
+  DataModule.connQuorvel.Execute(
+      "DELETE FROM TA131 WHERE LABL_NOXX = (SELECT LABL_NOXX FROM TA130 WHERE LABL_NAME = 'QV-MIX3')");
+  DataModule.connQuorvel.Execute("UPDATE TA130 SET MAGN_LEFT = 200, MAGN_RIGT = 200 WHERE LABL_NAME = '5160'");
+  TfrmMain& Main = Start();
+  const struct {
+    const char* Company;
+    const char* Type;
+    const char* Code;
+  } Damaged[] = {{"Quorvel", "Mixed sheets", "QV-MIX3"}, {"Avery", "Address Labels", "5160"}};
+  for (const auto& Stock : Damaged) {
+    SCOPED_TRACE(Stock.Code);
+    TestPresenter().Reset();
+    ChooseStock(Stock.Company, Stock.Type, Stock.Code);
+    Click("btnOK");
+    ASSERT_EQ(TestPresenter().Shown().size(), 1);
+    EXPECT_EQ(TestPresenter().Shown().first().Text,
+              QString("The label stock \"%1\" has labels without a size and cannot be used.").arg(Stock.Code));
+    EXPECT_TRUE(Main.BackstageVisible());
+    EXPECT_TRUE(Main.mstrCurrentKVFFile.isEmpty());
+    EXPECT_FALSE(Main.Action("btnRect")->isEnabled());
+  }
+
+  ChooseStock("Avery", "Address Labels", "5159");
+  Click("btnOK");
+  EXPECT_FALSE(Main.BackstageVisible());
+  EXPECT_EQ(Main.CurrentDesigner()->Sheet().CodeName, "5159");
+}
+
 } // namespace
