@@ -11,6 +11,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -225,4 +226,55 @@ TEST_F(WorkbookTest, DamagedWorkbookIsAnUnreadableDataFile)
     EXPECT_EQ(error.Kind(), TDbErrorKind::UnreadableFormat);
   }
   EXPECT_FALSE(connection.Connected());
+}
+
+// A part that is missing, cut short or broken must stop the reading: read on,
+// its texts or dates would come back empty or as numbers, and a workbook that
+// is rewritten in place would lose them.
+TEST_F(WorkbookTest, DamagedPartIsAnErrorNotEmptyCells)
+{
+  const struct {
+    const char* Case;
+    const char* Part;
+    const char* Text; // nullptr removes the part
+  } cases[] = {
+      {"no shared texts", "xl/sharedStrings.xml", nullptr},
+      {"shared texts cut short", "xl/sharedStrings.xml", "<sst><si><t>plain</t></si><si><r><t>ri"},
+      {"broken styles", "xl/styles.xml", "<styleSheet><cellXfs><xf numFmtId=\"0\"></cellXfs></styleSheet>"},
+      {"workbook cut short", "xl/workbook.xml", "<workbook><sheets><sheet name=\"Data\" sheetId=\"1\" r:id="},
+      {"relations cut short", "xl/_rels/workbook.xml.rels", "<Relationships><Relationship Id=\"rId7\" Tar"},
+  };
+  for (const auto& damage : cases) {
+    SCOPED_TRACE(damage.Case);
+    QTemporaryDir folder;
+    HandMadeXlsx(folder.path());
+    const QString part = QDir(folder.filePath("parts")).filePath(damage.Part);
+    if (damage.Text)
+      WriteTestFile(part, damage.Text);
+    else
+      QFile::remove(part);
+    const QString file = folder.filePath("damaged.xlsx");
+    ZipFolder(folder.filePath("parts"), file);
+    try {
+      LoadWorkbook(file);
+      ADD_FAILURE() << "the damaged workbook was read";
+    } catch (const EWorkbookError& error) {
+      EXPECT_TRUE(error.Message().contains(file)) << error.Message().toStdString();
+    }
+  }
+}
+
+TEST_F(WorkbookTest, EmptyFileWithAnAccessOrExcelNameIsDamagedNotNew)
+{
+  for (const char* name : {"empty.xlsx", "empty.xls", "empty.mdb", "empty.accdb"}) {
+    WriteTestFile(Path(name), {});
+    TDbConnection connection;
+    try {
+      connection.Open(Path(name));
+      ADD_FAILURE() << name << " was opened as a new data file";
+    } catch (const EDatabaseError& error) {
+      EXPECT_EQ(error.Kind(), TDbErrorKind::UnreadableFormat) << name;
+    }
+    EXPECT_EQ(QFileInfo(Path(name)).size(), 0) << name;
+  }
 }
