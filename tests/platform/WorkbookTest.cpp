@@ -278,3 +278,26 @@ TEST_F(WorkbookTest, EmptyFileWithAnAccessOrExcelNameIsDamagedNotNew)
     EXPECT_EQ(QFileInfo(Path(name)).size(), 0) << name;
   }
 }
+
+// One stray value far down and to the right must not make opening the
+// workbook run for minutes before the table is refused anyway.
+TEST_F(WorkbookTest, SheetWiderThanATableIsRefusedAtOnce)
+{
+  const QString parts = Path("parts");
+  WriteTestFile(parts + "/xl/workbook.xml",
+                R"(<workbook xmlns:r="r"><sheets><sheet name="Data" sheetId="1" r:id="rId1"/></sheets></workbook>)");
+  WriteTestFile(parts + "/xl/_rels/workbook.xml.rels",
+                R"(<Relationships><Relationship Id="rId1" Target="worksheets/a.xml"/></Relationships>)");
+  WriteTestFile(parts + "/xl/worksheets/a.xml",
+                R"(<worksheet><sheetData><row r="1"><c r="A1" t="inlineStr"><is><t>Name</t></is></c></row>
+                   <row r="1048576"><c r="BXX1048576"><v>1</v></c></row></sheetData></worksheet>)");
+  ZipFolder(parts, Path("stray.xlsx"));
+  TDbConnection connection;
+  try {
+    connection.Open(Path("stray.xlsx"));
+    ADD_FAILURE() << "a sheet of 2000 columns was opened";
+  } catch (const EDatabaseError& error) {
+    EXPECT_EQ(error.Kind(), TDbErrorKind::UnreadableFormat);
+    EXPECT_TRUE(error.Message().contains("\"Data\" has 2000 columns")) << error.Message().toStdString();
+  }
+}
