@@ -301,3 +301,15 @@ TEST_F(WorkbookTest, SheetWiderThanATableIsRefusedAtOnce)
     EXPECT_TRUE(error.Message().contains("\"Data\" has 2000 columns")) << error.Message().toStdString();
   }
 }
+
+TEST_F(WorkbookTest, CutOldWorkbookSaysSoInsteadOfAnErrorNumber)
+{
+  const QByteArray whole = ReadTestFile(TestDataPath("common/pictures.xls"));
+  WriteTestFile(Path("cut.xls"), whole.left(whole.size() / 2));
+  try {
+    LoadWorkbook(Path("cut.xls"));
+    ADD_FAILURE() << "the cut workbook was read";
+  } catch (const EWorkbookError& error) {
+    EXPECT_TRUE(error.Message().endsWith("the file was cut short")) << error.Message().toStdString();
+  }
+}
