@@ -10,7 +10,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QListWidget>
 #include <QMenu>
@@ -107,6 +109,7 @@ TEST(UserOnDisplay, ChoosesTheAddressStockDrawsAndZooms)
     EXPECT_EQ(Arrow->EndArrowStyle(), asSolidArrow);
     EXPECT_EQ(Page->Zoom(), 160);
     QTest::qWait(500);
+    QDir().mkpath(QFileInfo(ScreenshotFile).path());
     EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(ScreenshotFile));
     Window.mbModifyFlag = false;
     Window.mstrCurrentKVFFile.clear();
