@@ -108,7 +108,7 @@ TUpdateCheckResult TUpdateCheck::Run()
   const THttpResult download = client.Download(QUrl(ServerUrl(VersionArchivePath)), temp.filePath(VersionArchiveName));
   if (!download.Success)
     return Failed(
-        download.HttpStatus > 0
+        download.HttpStatus > 0 && (download.HttpStatus < 200 || download.HttpStatus > 299)
             ? QStringLiteral("The version information cannot be downloaded (HTTP %1).").arg(download.HttpStatus)
             : QStringLiteral("The version information cannot be downloaded: %1").arg(download.Reason));
   try {

@@ -67,8 +67,12 @@ THttpResult THttpClient::Run(const QUrl& Url, const std::function<bool(const QBy
     silence.start();
     takeBody();
   });
+  qint64 received = 0;
+  qint64 announced = -1;
   QObject::connect(reply.get(), &QNetworkReply::downloadProgress, [&](qint64 Received, qint64 Total) {
     silence.start();
+    received = Received;
+    announced = Total;
     if (FOnProgress)
       FOnProgress(Received, Total);
   });
@@ -91,6 +95,11 @@ THttpResult THttpClient::Run(const QUrl& Url, const std::function<bool(const QBy
     result.Reason = QStringLiteral("%1 did not answer within %2 ms.").arg(Url.toDisplayString()).arg(FTimeoutMs);
   else if (sinkFailed)
     result.Reason = QStringLiteral("The data from %1 could not be stored.").arg(Url.toDisplayString());
+  else if (reply->error() == QNetworkReply::RemoteHostClosedError && announced > received)
+    result.Reason = QStringLiteral("%1 ended the transfer after %2 of %3 bytes.")
+                        .arg(Url.toDisplayString())
+                        .arg(received)
+                        .arg(announced);
   else if (reply->error() != QNetworkReply::NoError)
     result.Reason = reply->errorString();
   else if (result.HttpStatus < 200 || result.HttpStatus > 299)

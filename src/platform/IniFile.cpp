@@ -1,9 +1,13 @@
 #include "platform/IniFile.h"
 
 #include "platform/Exceptions.h"
+#include "platform/LegacyCodePage.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
 
 namespace {
 
@@ -23,6 +27,16 @@ bool IsComment(const QString& Line)
   return text.startsWith(QLatin1Char(';')) || text.startsWith(QLatin1Char('#'));
 }
 
+// Bytes the code page cannot decode become U+FFFD rather than losing the file.
+QString DecodeAnsiLeniently(const QByteArray& Bytes)
+{
+  try {
+    return DecodeAnsi(Bytes);
+  } catch (const EConvertError&) {
+    return QString::fromUtf8(Bytes);
+  }
+}
+
 bool IsSectionHeader(const QString& Line)
 {
   return !SectionNameOf(Line).isEmpty();
@@ -36,18 +50,36 @@ TIniFile::TIniFile(const QString& FileName) : FFileName(FileName)
   if (!file.open(QIODevice::ReadOnly))
     return;
   QByteArray bytes = file.readAll();
-  if (bytes.startsWith("\xEF\xBB\xBF")) {
-    FByteOrderMark = true;
-    bytes.remove(0, 3);
+  QString text;
+  // As the Windows profile functions read them: UTF-16 with its byte-order
+  // mark, otherwise single-byte text; a file that is not UTF-8 is in the
+  // legacy code page and is written back in it, so its other values survive.
+  if (bytes.startsWith("\xFF\xFE")) {
+    FEncoding = TEncoding::Utf16;
+    text = QStringDecoder(QStringDecoder::Utf16LE).decode(bytes.mid(2));
+  } else {
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+      FByteOrderMark = true;
+      bytes.remove(0, 3);
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    text = utf8.decode(bytes);
+    if (utf8.hasError() && !FByteOrderMark) {
+      FEncoding = TEncoding::Ansi;
+      text = DecodeAnsiLeniently(bytes);
+    }
   }
-  if (bytes.isEmpty())
+  if (text.isEmpty())
     return;
-  if (!bytes.contains("\r\n") && bytes.contains('\n'))
+  // Lines may end in CR LF, LF or a lone CR; a write keeps the file's own.
+  if (text.contains(QLatin1String("\r\n")))
+    FLineBreak = QStringLiteral("\r\n");
+  else if (text.contains(QLatin1Char('\n')))
     FLineBreak = QStringLiteral("\n");
-  FEndsWithLineBreak = bytes.endsWith('\n');
-  QString text = QString::fromUtf8(bytes);
-  text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-  FLines = text.split(QLatin1Char('\n'));
+  else if (text.contains(QLatin1Char('\r')))
+    FLineBreak = QStringLiteral("\r");
+  FEndsWithLineBreak = text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r'));
+  FLines = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
   if (FEndsWithLineBreak)
     FLines.removeLast();
 }
@@ -121,10 +153,25 @@ void TIniFile::Save() const
   QSaveFile file(FFileName);
   if (!file.open(QIODevice::WriteOnly))
     throw EWriteError(QStringLiteral("Cannot write '%1': %2").arg(FFileName, file.errorString()));
-  QByteArray bytes = FByteOrderMark ? QByteArray("\xEF\xBB\xBF") : QByteArray();
-  bytes += FLines.join(FLineBreak).toUtf8();
+  QString text = FLines.join(FLineBreak);
   if (FEndsWithLineBreak && !FLines.isEmpty())
-    bytes += FLineBreak.toUtf8();
+    text += FLineBreak;
+  QByteArray bytes;
+  switch (FEncoding) {
+  case TEncoding::Utf8:
+    bytes = (FByteOrderMark ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + text.toUtf8();
+    break;
+  case TEncoding::Utf16:
+    bytes = QByteArray("\xFF\xFE") + QStringEncoder(QStringEncoder::Utf16LE).encode(text);
+    break;
+  case TEncoding::Ansi:
+    try {
+      bytes = EncodeAnsi(text);
+    } catch (const EConvertError& error) {
+      throw EWriteError(QStringLiteral("Cannot write '%1': %2").arg(FFileName, error.Message()));
+    }
+    break;
+  }
   if (file.write(bytes) != bytes.size() || !file.commit())
     throw EWriteError(QStringLiteral("Cannot write '%1': %2").arg(FFileName, file.errorString()));
 }

@@ -36,7 +36,10 @@ private:
 
   QString FFileName;
   QStringList FLines;
+  enum class TEncoding { Utf8, Utf16, Ansi };
+
   QString FLineBreak = QStringLiteral("\r\n");
+  TEncoding FEncoding = TEncoding::Utf8;
   bool FByteOrderMark = false;
   bool FEndsWithLineBreak = true;
 };

@@ -189,6 +189,14 @@ TEST_F(UpdateCheckTest, ChecksThatCannotBeMadeNeverSayUpToDate)
   EXPECT_FALSE(hostile.Reason.isEmpty());
   EXPECT_EQ(Local(), LocalFile);
   EXPECT_EQ(Launcher(), "old launcher");
+
+  // The server hangs up halfway through the archive: the reason says so, not "HTTP 200".
+  FServer.CutShortOn(VersionArchiveUrl);
+  ServeVersion(VersionFile("B", "9.9"));
+  const TUpdateCheckResult cut = FDM.UpdateChkeck();
+  EXPECT_EQ(cut.Answer, TUpdateAnswer::CheckFailed);
+  EXPECT_TRUE(cut.Reason.contains("ended the transfer after")) << cut.Reason.toStdString();
+  EXPECT_EQ(Local(), LocalFile);
 }
 
 TEST_F(UpdateCheckTest, LauncherIsLeftAloneWhenItsArchiveOrNameCannotBeTrusted)

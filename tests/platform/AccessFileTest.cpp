@@ -141,3 +141,35 @@ TEST(AccessFile, FirstChangeAsksThenConvertsAndTheOriginalStaysUntouched)
   EXPECT_EQ(check.RecordCount(), 3);
   EXPECT_EQ(reopened.GetTableNames().size(), connection.GetTableNames().size());
 }
+
+// A cut file must neither open with tables or records missing nor pass for
+// one protected by a password (its header is all that is left).
+TEST(AccessFile, FileCutShortIsDamagedWhereverItEnds)
+{
+  QTemporaryDir folder;
+  for (const char* name : {"nwind.mdb", "DateTestDatabase.mdb", "ASampleDatabase.accdb"}) {
+    const QString source = SharedFixturePath(QString("access/") + name);
+    REQUIRE_FIXTURE(source);
+    QFile file(source);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray whole = file.readAll();
+    // Inside the header, inside a page, on a page boundary, and further on.
+    for (const qsizetype keep :
+         {qsizetype(20), qsizetype(4097), qsizetype(12288), whole.size() / 4, whole.size() / 2, whole.size() - 1}) {
+      SCOPED_TRACE(std::string(name) + " cut to " + std::to_string(keep));
+      const QString cut = folder.filePath(QString("cut %1 %2").arg(keep).arg(name));
+      QFile out(cut);
+      ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+      out.write(whole.left(keep));
+      out.close();
+      TDbConnection connection;
+      try {
+        connection.Open(cut);
+        ADD_FAILURE() << "opened with " << connection.GetTableNames().size() << " tables";
+      } catch (const EDatabaseError& error) {
+        EXPECT_EQ(error.Kind(), TDbErrorKind::UnreadableFormat) << error.Message().toStdString();
+      }
+      EXPECT_EQ(Digest(cut), QCryptographicHash::hash(whole.left(keep), QCryptographicHash::Sha256));
+    }
+  }
+}

@@ -78,3 +78,31 @@ TEST_F(IniFileTest, NewFileIsCreatedAndUnixLineEndsStay)
   unix.WriteString("CODE", "CNT", "2");
   EXPECT_EQ(ReadTestFile(FFile), "[CODE]\nCNT=2");
 }
+
+// Files made on other systems: each must read, and a write must change the
+// one value and keep every other byte, encoding and line ends included.
+TEST_F(IniFileTest, ForeignEncodingsAndLineEndsSurviveAWrite)
+{
+  const auto utf16 = [](const QString& Text) {
+    return QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(Text.utf16()), Text.size() * 2);
+  };
+  const struct {
+    const char* Case;
+    QByteArray Before;
+    QByteArray After;
+  } cases[] = {
+      {"lone CR line ends", "[Version]\rName=\xC7\xD1\xB1\xDB\r", "[Version]\rName=\xC7\xD1\xB1\xDB\rpg_ver=10\r"},
+      {"UTF-16 with its mark", utf16(QString::fromUtf8("[Version]\r\nName=한글\r\n")),
+       utf16(QString::fromUtf8("[Version]\r\nName=한글\r\npg_ver=10\r\n"))},
+      {"Korean legacy code page", "[Version]\r\nName=\xC7\xD1\xB1\xDB\r\n",
+       "[Version]\r\nName=\xC7\xD1\xB1\xDB\r\npg_ver=10\r\n"},
+  };
+  for (const auto& file : cases) {
+    SCOPED_TRACE(file.Case);
+    WriteTestFile(FFile, file.Before);
+    TIniFile ini(FFile);
+    EXPECT_EQ(ini.ReadString("Version", "Name"), QString::fromUtf8("한글"));
+    ini.WriteString("Version", "pg_ver", "10");
+    EXPECT_EQ(ReadTestFile(FFile), file.After);
+  }
+}

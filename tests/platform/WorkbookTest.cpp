@@ -11,6 +11,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -225,4 +226,90 @@ TEST_F(WorkbookTest, DamagedWorkbookIsAnUnreadableDataFile)
     EXPECT_EQ(error.Kind(), TDbErrorKind::UnreadableFormat);
   }
   EXPECT_FALSE(connection.Connected());
+}
+
+// A part that is missing, cut short or broken must stop the reading: read on,
+// its texts or dates would come back empty or as numbers, and a workbook that
+// is rewritten in place would lose them.
+TEST_F(WorkbookTest, DamagedPartIsAnErrorNotEmptyCells)
+{
+  const struct {
+    const char* Case;
+    const char* Part;
+    const char* Text; // nullptr removes the part
+  } cases[] = {
+      {"no shared texts", "xl/sharedStrings.xml", nullptr},
+      {"shared texts cut short", "xl/sharedStrings.xml", "<sst><si><t>plain</t></si><si><r><t>ri"},
+      {"broken styles", "xl/styles.xml", "<styleSheet><cellXfs><xf numFmtId=\"0\"></cellXfs></styleSheet>"},
+      {"workbook cut short", "xl/workbook.xml", "<workbook><sheets><sheet name=\"Data\" sheetId=\"1\" r:id="},
+      {"relations cut short", "xl/_rels/workbook.xml.rels", "<Relationships><Relationship Id=\"rId7\" Tar"},
+  };
+  for (const auto& damage : cases) {
+    SCOPED_TRACE(damage.Case);
+    QTemporaryDir folder;
+    HandMadeXlsx(folder.path());
+    const QString part = QDir(folder.filePath("parts")).filePath(damage.Part);
+    if (damage.Text)
+      WriteTestFile(part, damage.Text);
+    else
+      QFile::remove(part);
+    const QString file = folder.filePath("damaged.xlsx");
+    ZipFolder(folder.filePath("parts"), file);
+    try {
+      LoadWorkbook(file);
+      ADD_FAILURE() << "the damaged workbook was read";
+    } catch (const EWorkbookError& error) {
+      EXPECT_TRUE(error.Message().contains(file)) << error.Message().toStdString();
+    }
+  }
+}
+
+TEST_F(WorkbookTest, EmptyFileWithAnAccessOrExcelNameIsDamagedNotNew)
+{
+  for (const char* name : {"empty.xlsx", "empty.xls", "empty.mdb", "empty.accdb"}) {
+    WriteTestFile(Path(name), {});
+    TDbConnection connection;
+    try {
+      connection.Open(Path(name));
+      ADD_FAILURE() << name << " was opened as a new data file";
+    } catch (const EDatabaseError& error) {
+      EXPECT_EQ(error.Kind(), TDbErrorKind::UnreadableFormat) << name;
+    }
+    EXPECT_EQ(QFileInfo(Path(name)).size(), 0) << name;
+  }
+}
+
+// One stray value far down and to the right must not make opening the
+// workbook run for minutes before the table is refused anyway.
+TEST_F(WorkbookTest, SheetWiderThanATableIsRefusedAtOnce)
+{
+  const QString parts = Path("parts");
+  WriteTestFile(parts + "/xl/workbook.xml",
+                R"(<workbook xmlns:r="r"><sheets><sheet name="Data" sheetId="1" r:id="rId1"/></sheets></workbook>)");
+  WriteTestFile(parts + "/xl/_rels/workbook.xml.rels",
+                R"(<Relationships><Relationship Id="rId1" Target="worksheets/a.xml"/></Relationships>)");
+  WriteTestFile(parts + "/xl/worksheets/a.xml",
+                R"(<worksheet><sheetData><row r="1"><c r="A1" t="inlineStr"><is><t>Name</t></is></c></row>
+                   <row r="1048576"><c r="BXX1048576"><v>1</v></c></row></sheetData></worksheet>)");
+  ZipFolder(parts, Path("stray.xlsx"));
+  TDbConnection connection;
+  try {
+    connection.Open(Path("stray.xlsx"));
+    ADD_FAILURE() << "a sheet of 2000 columns was opened";
+  } catch (const EDatabaseError& error) {
+    EXPECT_EQ(error.Kind(), TDbErrorKind::UnreadableFormat);
+    EXPECT_TRUE(error.Message().contains("\"Data\" has 2000 columns")) << error.Message().toStdString();
+  }
+}
+
+TEST_F(WorkbookTest, CutOldWorkbookSaysSoInsteadOfAnErrorNumber)
+{
+  const QByteArray whole = ReadTestFile(TestDataPath("common/pictures.xls"));
+  WriteTestFile(Path("cut.xls"), whole.left(whole.size() / 2));
+  try {
+    LoadWorkbook(Path("cut.xls"));
+    ADD_FAILURE() << "the cut workbook was read";
+  } catch (const EWorkbookError& error) {
+    EXPECT_TRUE(error.Message().endsWith("the file was cut short")) << error.Message().toStdString();
+  }
 }

@@ -32,7 +32,8 @@ void TLocalHttpServer::Answer(QTcpSocket* Socket, const QByteArray& Request)
   const bool found = FBodies.contains(path);
   const QByteArray body = found ? FBodies.value(path) : QByteArray("not here");
   const QByteArray statusLine = found ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n";
-  Socket->write(statusLine + "Content-Type: application/octet-stream\r\nContent-Length: " +
-                QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+  Socket->write(statusLine +
+                "Content-Type: application/octet-stream\r\nContent-Length: " + QByteArray::number(body.size()) +
+                "\r\nConnection: close\r\n\r\n" + (FCutPaths.contains(path) ? body.left(body.size() / 2) : body));
   Socket->disconnectFromHost();
 }

@@ -17,6 +17,8 @@ public:
 
   void Serve(const QString& Path, const QByteArray& Body) { FBodies.insert(Path, Body); }
   void StaySilentOn(const QString& Path) { FSilentPaths.append(Path); }
+  // Announces the whole body of Path but hangs up after half of it.
+  void CutShortOn(const QString& Path) { FCutPaths.append(Path); }
 
   QUrl Url(const QString& Path) const;
   int RequestCount() const { return FRequestCount; }
@@ -27,5 +29,6 @@ private:
   QTcpServer FServer;
   QHash<QString, QByteArray> FBodies;
   QStringList FSilentPaths;
+  QStringList FCutPaths;
   int FRequestCount = 0;
 };

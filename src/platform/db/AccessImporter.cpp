@@ -5,6 +5,7 @@
 #include "platform/db/JetSql.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -153,11 +154,19 @@ void TAccessImporter::Import(const QString& AccessFile, QSqlDatabase& Target)
   if (!mdb)
     throw EDatabaseError(TDbErrorKind::UnreadableFormat,
                          QStringLiteral("'%1' cannot be read as an Access file.").arg(AccessFile));
+  // Access files are whole pages; anything else was cut short, and the header
+  // of a cut file (its password field among it) cannot be trusted.
+  const qint64 size = QFileInfo(AccessFile).size();
+  if (mdb->fmt->pg_size <= 0 || size < 2 * mdb->fmt->pg_size || size % mdb->fmt->pg_size != 0)
+    throw EDatabaseError(TDbErrorKind::UnreadableFormat,
+                         QStringLiteral("'%1' is damaged: the file was cut short.").arg(AccessFile));
   if (mdb->f->db_passwd[0] != '\0')
     throw EDatabaseError(TDbErrorKind::PasswordProtected,
                          QStringLiteral("'%1' is protected by a database password.").arg(AccessFile));
   mdb_set_date_fmt(mdb.get(), "%Y-%m-%d %H:%M:%S");
-  if (!mdb_read_catalog(mdb.get(), MDB_TABLE))
+  // Every Access file lists at least its own system tables; an empty list
+  // means the catalogue pages are missing.
+  if (!mdb_read_catalog(mdb.get(), MDB_TABLE) || mdb->num_catalog == 0)
     throw EDatabaseError(TDbErrorKind::UnreadableFormat,
                          QStringLiteral("The table list of '%1' cannot be read.").arg(AccessFile));
 

@@ -1,6 +1,17 @@
 #include "platform/db/DbFileKind.h"
 
 #include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+bool HasForeignDataExtension(const QString& FileName)
+{
+  static const QStringList extensions{"mdb", "accdb", "xls", "xlsx"};
+  return extensions.contains(QFileInfo(FileName).suffix(), Qt::CaseInsensitive);
+}
+
+} // namespace
 
 TDbFileKind DetectDbFileKind(const QString& FileName)
 {
@@ -10,7 +21,11 @@ TDbFileKind DetectDbFileKind(const QString& FileName)
   if (!file.open(QIODevice::ReadOnly))
     return TDbFileKind::Other;
   const QByteArray head = file.read(32);
-  if (head.isEmpty() || head.startsWith(QByteArrayLiteral("SQLite format 3\0")))
+  // An empty file is a new SQLite data file, unless its name says it was an
+  // Access file or a workbook that lost its contents.
+  if (head.isEmpty())
+    return HasForeignDataExtension(FileName) ? TDbFileKind::Other : TDbFileKind::Sqlite;
+  if (head.startsWith(QByteArrayLiteral("SQLite format 3\0")))
     return TDbFileKind::Sqlite;
   // Jet (.mdb) and ACE (.accdb) files begin with a page of type 0 whose
   // signature names the engine.

@@ -58,11 +58,23 @@ void ExecOrThrow(QSqlQuery& Query)
     throw EDatabaseError(TDbErrorKind::UnreadableFormat, Query.lastError().text());
 }
 
+// A table of a data file holds at most as many fields as an Access table. A
+// sheet wider than that is almost always one stray value far to the right,
+// and filling the table out to it would take minutes before failing.
+constexpr int MaxColumns = 255;
+
 void ImportSheet(const TWorksheet& Sheet, QSqlDatabase& Target)
 {
   const int columns = Sheet.ColumnCount();
   if (columns == 0)
     return;
+  if (columns > MaxColumns)
+    throw EDatabaseError(TDbErrorKind::UnreadableFormat,
+                         QStringLiteral("The worksheet \"%1\" has %2 columns; a data table holds at most %3. Remove "
+                                        "the values beyond column %3 (stray values far to the right count too).")
+                             .arg(Sheet.Name)
+                             .arg(columns)
+                             .arg(MaxColumns));
   const QStringList names = ColumnNames(Sheet, columns);
   QStringList definitions, placeholders;
   QList<bool> textColumns;

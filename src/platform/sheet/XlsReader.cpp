@@ -19,6 +19,25 @@ using TXlsHandle = std::unique_ptr<const void, TXlsCloser>;
   throw EWorkbookError(QStringLiteral("'%1' cannot be read as an Excel workbook: %2").arg(FileName, Why));
 }
 
+// What the user can do something about, instead of freexl's error number.
+QString OpenFailureText(int Code)
+{
+  switch (Code) {
+  case FREEXL_FILE_NOT_FOUND:
+    return QStringLiteral("the file cannot be opened");
+  case FREEXL_INSUFFICIENT_MEMORY:
+    return QStringLiteral("there is not enough memory");
+  case FREEXL_CFBF_READ_ERROR:
+  case FREEXL_CFBF_SEEK_ERROR:
+    return QStringLiteral("the file was cut short");
+  case FREEXL_INVALID_CHARACTER:
+  case FREEXL_UNSUPPORTED_CHARSET:
+    return QStringLiteral("its texts are in a character set that cannot be read");
+  default:
+    return QStringLiteral("the file is damaged (error %1)").arg(Code);
+  }
+}
+
 QVariant ValueOf(const FreeXL_CellValue& Cell)
 {
   switch (Cell.type) {
@@ -48,7 +67,7 @@ TWorkbook ReadXlsWorkbook(const QString& FileName)
   const int opened = freexl_open(QFile::encodeName(FileName).constData(), &raw);
   TXlsHandle handle(raw);
   if (opened != FREEXL_OK)
-    Fail(FileName, QStringLiteral("freexl error %1").arg(opened));
+    Fail(FileName, OpenFailureText(opened));
   unsigned int value = 0;
   if (freexl_get_info(raw, FREEXL_BIFF_PASSWORD, &value) == FREEXL_OK && value != FREEXL_BIFF_PLAIN)
     Fail(FileName, QStringLiteral("the workbook is protected by a password"));

@@ -82,6 +82,16 @@ bool ParseCellReference(QStringView Reference, int& Row, int& Column)
   return true;
 }
 
+// A part that is absent reads as empty and is not an error here; a part that
+// is present but broken is, since reading on would drop or misread its cells.
+void ThrowIfDamaged(const QXmlStreamReader& Xml, const QString& Part)
+{
+  if (Xml.hasError() && Xml.error() != QXmlStreamReader::PrematureEndOfDocumentError)
+    throw EWorkbookError(QStringLiteral("the part %1 is damaged: %2").arg(Part, Xml.errorString()));
+  if (Xml.hasError() && Xml.characterOffset() > 0)
+    throw EWorkbookError(QStringLiteral("the part %1 is cut short").arg(Part));
+}
+
 // Concatenates the <t> texts inside the current element (rich text runs
 // included, phonetic runs left out).
 QString ReadText(QXmlStreamReader& Xml)
@@ -115,6 +125,7 @@ QStringList ReadSharedStrings(const QByteArray& Part)
     if (xml.isStartElement() && xml.name() == QLatin1String("si"))
       strings << ReadText(xml);
   }
+  ThrowIfDamaged(xml, QStringLiteral("xl/sharedStrings.xml"));
   return strings;
 }
 
@@ -142,6 +153,7 @@ QList<bool> ReadDateStyles(const QByteArray& Part)
       inCellXfs = false;
     }
   }
+  ThrowIfDamaged(xml, QStringLiteral("xl/styles.xml"));
   return dateStyles;
 }
 
@@ -163,6 +175,7 @@ QList<TSheetEntry> ReadSheetList(const TPackage& Package, bool& Date1904)
       targets.insert(rels.attributes().value(QLatin1String("Id")).toString(), target);
     }
   }
+  ThrowIfDamaged(rels, QStringLiteral("xl/_rels/workbook.xml.rels"));
   QList<TSheetEntry> sheets;
   QXmlStreamReader xml(Package.Part(QStringLiteral("xl/workbook.xml")));
   while (!xml.atEnd()) {
@@ -181,6 +194,7 @@ QList<TSheetEntry> ReadSheetList(const TPackage& Package, bool& Date1904)
       sheets << TSheetEntry{attributes.value(QLatin1String("name")).toString(), targets.value(relation)};
     }
   }
+  ThrowIfDamaged(xml, QStringLiteral("xl/workbook.xml"));
   return sheets;
 }
 
@@ -219,7 +233,7 @@ public:
       }
     }
     if (xml.hasError())
-      throw EWorkbookError(QStringLiteral("worksheet \"%1\": %2").arg(Sheet.Name, xml.errorString()));
+      throw EWorkbookError(xml.errorString());
   }
 
 private:
@@ -253,8 +267,13 @@ private:
     if (!hasValue)
       return {};
     if (type == QLatin1String("s")) {
-      const int index = raw.toInt();
-      return index >= 0 && index < FStrings.size() ? QVariant(FStrings[index]) : QVariant(QString());
+      // A text the shared-string table lacks would otherwise read as empty
+      // and be written back so, losing the cell.
+      bool ok = false;
+      const int index = raw.toInt(&ok);
+      if (!ok || index < 0 || index >= FStrings.size())
+        throw EWorkbookError(QStringLiteral("the shared text %1 is missing").arg(raw));
+      return FStrings[index];
     }
     if (type == QLatin1String("str") || type == QLatin1String("e"))
       return raw;
@@ -331,11 +350,18 @@ TWorkbook ReadXlsxWorkbook(const QString& FileName)
 {
   const TPackage package(FileName);
   bool date1904 = false;
-  const QList<TSheetEntry> entries = ReadSheetList(package, date1904);
+  QList<TSheetEntry> entries;
+  QStringList strings;
+  QList<bool> dateStyles;
+  try {
+    entries = ReadSheetList(package, date1904);
+    strings = ReadSharedStrings(package.Part(QStringLiteral("xl/sharedStrings.xml")));
+    dateStyles = ReadDateStyles(package.Part(QStringLiteral("xl/styles.xml")));
+  } catch (const EWorkbookError& error) {
+    Fail(FileName, error.Message());
+  }
   if (entries.isEmpty())
     Fail(FileName, QStringLiteral("it holds no worksheet"));
-  const QStringList strings = ReadSharedStrings(package.Part(QStringLiteral("xl/sharedStrings.xml")));
-  const QList<bool> dateStyles = ReadDateStyles(package.Part(QStringLiteral("xl/styles.xml")));
   TSheetParser parser(strings, dateStyles, date1904);
 
   TWorkbook book;
@@ -345,7 +371,7 @@ TWorkbook ReadXlsxWorkbook(const QString& FileName)
     try {
       parser.Parse(package.Part(entry.Part), sheet);
     } catch (const EWorkbookError& error) {
-      Fail(FileName, error.Message());
+      Fail(FileName, QStringLiteral("worksheet \"%1\": %2").arg(sheet.Name, error.Message()));
     }
     book.Sheets << sheet;
   }
