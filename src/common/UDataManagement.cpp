@@ -263,7 +263,9 @@ bool TfrmDM::ConvertToAddressDB(const QString& fn, const QString& SaveTitle, int
     CreateConvertDB(connData1, connData2);
     CopyRecords(connData1, connData2);
   } catch (const EDatabaseError& error) {
+    // A half-made data file would look like a good one the next time.
     connData2.Close();
+    QFile::remove(target);
     ErrorBox(error.Message());
     return false;
   }

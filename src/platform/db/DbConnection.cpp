@@ -7,6 +7,7 @@
 #include "platform/db/WorkbookImporter.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -243,8 +244,12 @@ void TDbConnection::EnsureWritable()
     QSqlQuery vacuum(FDatabase);
     vacuum.prepare(QStringLiteral("VACUUM INTO ?"));
     vacuum.addBindValue(target);
-    if (!vacuum.exec())
-      ThrowFor(vacuum.lastError(), target);
+    if (!vacuum.exec()) {
+      // The target name was free before; a half-written copy must not stay.
+      const QSqlError error = vacuum.lastError();
+      QFile::remove(target);
+      ThrowFor(error, target);
+    }
   }
   Open(target);
   if (OnConverted)
