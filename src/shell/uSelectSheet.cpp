@@ -2,6 +2,7 @@
 
 #include "designer/KXDPvSheet.h"
 #include "platform/db/DbConnection.h"
+#include "shell/KXStockCatalogue.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,7 +18,6 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QPushButton>
-#include <QSettings>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -93,12 +93,6 @@ int FieldInteger(TDbDataset& Dataset, const QString& Field)
 {
   const auto Found = Dataset.FindField(Field);
   return Found ? static_cast<int>(Found->AsInteger()) : 0;
-}
-
-// The shortest decimal text of a stored value, in the user's number format.
-QString ShortestText(long double Value)
-{
-  return QLocale().toString(static_cast<double>(Value), 'g', QLocale::FloatingPointShortest);
 }
 
 bool ParseDecimal(const QString& Text, long double& Value)
@@ -497,46 +491,9 @@ void TSelectSheetPage::SelectSheetSetPreviewSheet()
 
 TKXMixLBLInfo TSelectSheetPage::SelectSheetSetMixLBLInfoFromDB(int nIdx)
 {
-  qTA131.Close();
-  qTA131.SetSQL(QStringLiteral("SELECT * FROM TA131 WHERE LABL_NOXX = :LABL_NOXX"));
-  qTA131.SetParamValue(QStringLiteral("LABL_NOXX"), nIdx);
-  qTA131.Open();
-  if (qTA131.FindField(QStringLiteral("SORT_ORDR")) && !qTA131.IsEmpty() &&
-      !FieldText(qTA131, QStringLiteral("SORT_ORDR")).isEmpty()) {
-    qTA131.Close();
-    qTA131.SetSQL(QStringLiteral("SELECT * FROM TA131 WHERE LABL_NOXX = :LABL_NOXX\r\nORDER BY SORT_ORDR"));
-    qTA131.Open();
-  }
-  mstrMixdNoxx.clear();
-  TKXMixLBLInfo Info;
-  const bool HasPictures = qTA131.FindField(QStringLiteral("IMAG_PATH")).has_value();
-  int LastStyle = 0;
-  for (qTA131.First(); !qTA131.Eof(); qTA131.Next()) {
-    const auto Number = [this](const char* Field) {
-      return ShortestText(FieldNumber(qTA131, QString::fromLatin1(Field))) + '/';
-    };
-    LastStyle = FieldInteger(qTA131, QStringLiteral("LABL_TYPE"));
-    Info.Style += QString::number(LastStyle) + '/';
-    Info.Left += Number("MAGN_LEFT");
-    Info.Top += Number("MAGN_TOPX");
-    Info.Height += Number("LABL_HIGT");
-    Info.Width += Number("LABL_WIDT");
-    Info.HRound += Number("ROND_HIGT");
-    Info.WRound += Number("ROND_WIDT");
-    Info.HoleStyle += QString::number(FieldInteger(qTA131, QStringLiteral("HOLE_TYPE"))) + '/';
-    Info.HoleLeft += Number("HOLE_LEFT");
-    Info.HoleTop += Number("HOLE_TOPX");
-    Info.HoleHeight += Number("HOLE_HIGT");
-    Info.HoleWidth += Number("HOLE_WIDT");
-    Info.HoleHRound += Number("HOLO_HIGT");
-    Info.HoleWRound += Number("HOLO_WIDT");
-    if (LastStyle == 4 && HasPictures)
-      Info.ImageName += FieldText(qTA131, QStringLiteral("IMAG_PATH")) + '/';
-    mstrMixdNoxx += FieldText(qTA131, QStringLiteral("MIXD_NOXX")) + '/';
-  }
-  if (HasPictures && LastStyle == 4 && QString(Info.ImageName).remove('/').trimmed().isEmpty())
-    Info.ImageName.clear();
-  return Info;
+  const TKXMixedShapes Shapes = ReadMixLBLInfo(*qTA131.Connection(), nIdx);
+  mstrMixdNoxx = Shapes.MixdNoxx;
+  return Shapes.Info;
 }
 
 QString TSelectSheetPage::MixImageNames(const QString& LabelName)
@@ -632,18 +589,12 @@ void TSelectSheetPage::dsTA130DataChange()
 
 void TSelectSheetPage::ApplyLandscapeList()
 {
-  const QString File = QDir(FProgramDir).filePath(QStringLiteral("SO.ini"));
-  if (FProgramDir.isEmpty() || !QFileInfo::exists(File))
+  if (FProgramDir.isEmpty())
     return;
-  QSettings List(File, QSettings::IniFormat);
-  const int Count = List.value(QStringLiteral("CODE/CNT"), 0).toInt();
-  const QString Code = FSheetPreview->SheetInfo().LabelName.trimmed();
-  for (int Key = 1; Key <= Count; ++Key) {
-    const bool Listed = List.value(QStringLiteral("CODE/%1").arg(Key)).toString().trimmed() == Code;
-    cbLandScape->setChecked(Listed);
-    if (Listed)
-      return;
-  }
+  const TKXLandscapeCodes Codes = TKXLandscapeCodes::Load(FProgramDir);
+  // A stock is turned only by a list that names codes at all.
+  if (!Codes.Codes().isEmpty())
+    cbLandScape->setChecked(Codes.Contains(FSheetPreview->SheetInfo().LabelName));
 }
 
 bool TSelectSheetPage::LocateSheet(const QString& lbComp, const QString& lbType, const QString& lbCode)

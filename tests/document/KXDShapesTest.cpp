@@ -6,22 +6,13 @@
 #include "document/KXDShapeDialogs.h"
 #include "document/KXDShapes.h"
 #include "printengine/KXPPreview.h"
+#include "support/PrintableBox.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
 namespace {
-
-struct TBox {
-  int X, Y, X2, Y2;
-  bool operator==(const TBox&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& Stream, const TBox& Box)
-{
-  return Stream << "(" << Box.X << ", " << Box.Y << ")-(" << Box.X2 << ", " << Box.Y2 << ")";
-}
 
 // A label of 60 x 40 mm at (20, 30) on the surface, printed at (100, 200).
 struct TShapeFixture : testing::Test {
