@@ -5,7 +5,7 @@
 #include "platform/Paths.h"
 #include "platform/Processes.h"
 #include "platform/Registry.h"
-#include "platform/Rounding.h"
+#include "platform/Units.h"
 #include "platform/ZipArchive.h"
 
 #include <QCoreApplication>
@@ -374,7 +374,7 @@ int64_t MmToPixelsZoomed(long double Mm, int Zoom)
 {
   const QScreen* screen = QGuiApplication::primaryScreen();
   const long double pixelsPerInch = screen ? qRound(screen->logicalDotsPerInchY()) : 96;
-  return Round(Mm * (pixelsPerInch / 25.4L * Zoom / 100));
+  return MMToPixels(Mm, ZoomedPpi(pixelsPerInch, Zoom));
 }
 
 void WriteAnsiString(QIODevice& Stream, const QByteArray& Text)

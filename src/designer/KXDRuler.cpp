@@ -1,6 +1,6 @@
 #include "designer/KXDRuler.h"
 
-#include "platform/Rounding.h"
+#include "platform/Units.h"
 
 #include <QPainter>
 
@@ -23,7 +23,7 @@ TZoomBand BandOf(TRulerUnit Unit)
 std::vector<TKXRulerTick> RulerTicks(TRulerUnit Unit, int Zoom, int PixelsPerInch, int MaxDistance)
 {
   const long double UnitStep =
-      Unit == TRulerUnit::ruMM ? PixelsPerInch / 25.4L * Zoom / 100 : PixelsPerInch / 10.0L * Zoom / 100;
+      Unit == TRulerUnit::ruMM ? PixelsPerMM(ZoomedPpi(PixelsPerInch, Zoom)) : ZoomedPpi(PixelsPerInch, Zoom) / 10;
   const TZoomBand Band = BandOf(Unit);
   std::vector<TKXRulerTick> Ticks;
   if (UnitStep <= 0)

@@ -6,24 +6,23 @@
 
 #include <QFileInfo>
 
-namespace {
-
-constexpr long double MMPerInch = 25.4L;
-
-} // namespace
-
 TKXSheet::TKXSheet(TKXDesigner& ADesigner) : FParent(&ADesigner), FPaintBox(std::make_unique<TKXPaintBox>(ADesigner)) {}
 
 TKXSheet::~TKXSheet() = default;
 
 long double TKXSheet::FromUnit(long double Value) const
 {
-  return FParent->RulerUnit() == TRulerUnit::ruInch ? Value * MMPerInch : Value;
+  return RulerUnitToMM(Value, FParent->RulerUnit());
 }
 
 long double TKXSheet::ToUnit(long double Value) const
 {
-  return FParent->RulerUnit() == TRulerUnit::ruInch ? Value / MMPerInch : Value;
+  return MMToRulerUnit(Value, FParent->RulerUnit());
+}
+
+long double TKXSheet::CentredStart(int ClientPixels, long double LengthMM) const
+{
+  return std::max<long double>(0, (FromUnit(FParent->Pixel2Unit(ClientPixels)) - LengthMM) / 2);
 }
 
 long double TKXSheet::FollowedShift(long double Pending, long double Step) const
@@ -42,8 +41,8 @@ void TKXSheet::Assign(const TKXSheet& Source)
 {
   FWidth = Source.FWidth;
   FHeight = Source.FHeight;
-  FLeft = std::max<long double>(0, (FParent->Pixel2Unit(FParent->width()) - Width()) / 2);
-  FTop = std::max<long double>(0, (FParent->Pixel2Unit(FParent->height()) - Height()) / 2);
+  FLeft = CentredStart(FParent->width(), FWidth);
+  FTop = CentredStart(FParent->height(), FHeight);
   SetPaintBoxSize();
 }
 
@@ -79,9 +78,39 @@ long double TKXSheet::RoundHeight() const
 
 void TKXSheet::SetLeft(long double Value)
 {
-  FLeft = FromUnit(Value);
+  SetLeftMM(FromUnit(Value));
+}
+
+void TKXSheet::SetTop(long double Value)
+{
+  SetTopMM(FromUnit(Value));
+}
+
+void TKXSheet::SetWidth(long double Value)
+{
+  SetWidthMM(FromUnit(Value));
+}
+
+void TKXSheet::SetHeight(long double Value)
+{
+  SetHeightMM(FromUnit(Value));
+}
+
+void TKXSheet::SetRoundWidth(long double Value)
+{
+  SetRoundWidthMM(FromUnit(Value));
+}
+
+void TKXSheet::SetRoundHeight(long double Value)
+{
+  SetRoundHeightMM(FromUnit(Value));
+}
+
+void TKXSheet::SetLeftMM(long double Value)
+{
+  FLeft = Value;
   // The ruler counts from the unscrolled edge; the painter sits where it shows.
-  const int LeftPx = FParent->Unit2Pixel(Left());
+  const int LeftPx = FParent->MM2PixelAtZoom(FParent->Zoom(), FLeft);
   const TRect B = FPaintBox->Bounds();
   const int ShownLeft = LeftPx - FParent->HorzScrollPosition();
   FPaintBox->SetBounds({ShownLeft, B.Top, ShownLeft + B.Width(), B.Bottom});
@@ -89,10 +118,10 @@ void TKXSheet::SetLeft(long double Value)
     FParent->TopRuler()->SetIndent(LeftPx);
 }
 
-void TKXSheet::SetTop(long double Value)
+void TKXSheet::SetTopMM(long double Value)
 {
-  FTop = FromUnit(Value);
-  const int TopPx = FParent->Unit2Pixel(Top());
+  FTop = Value;
+  const int TopPx = FParent->MM2PixelAtZoom(FParent->Zoom(), FTop);
   const TRect B = FPaintBox->Bounds();
   const int ShownTop = TopPx - FParent->VertScrollPosition();
   FPaintBox->SetBounds({B.Left, ShownTop, B.Right, ShownTop + B.Height()});
@@ -100,39 +129,39 @@ void TKXSheet::SetTop(long double Value)
     FParent->LeftRuler()->SetIndent(TopPx);
 }
 
-void TKXSheet::SetWidth(long double Value)
+void TKXSheet::SetWidthMM(long double Value)
 {
-  FWidth = FromUnit(Value);
+  FWidth = Value;
   const TRect B = FPaintBox->Bounds();
-  FPaintBox->SetBounds({B.Left, B.Top, B.Left + FParent->Unit2Pixel(Width()) + ShadowMargin(), B.Bottom});
-  const int ClientWidth = FParent->ClientWidthForCentring();
-  const long double NewLeft = std::max<long double>(0, (FParent->Pixel2Unit(ClientWidth) - Width()) / 2);
-  SetLeft(NewLeft);
+  FPaintBox->SetBounds(
+      {B.Left, B.Top, B.Left + FParent->MM2PixelAtZoom(FParent->Zoom(), FWidth) + ShadowMargin(), B.Bottom});
+  const long double NewLeft = CentredStart(FParent->ClientWidthForCentring(), FWidth);
+  SetLeftMM(NewLeft);
   ObjX = FollowedShift(ObjX, mfLValue - NewLeft);
   mfLValue = NewLeft;
 }
 
-void TKXSheet::SetHeight(long double Value)
+void TKXSheet::SetHeightMM(long double Value)
 {
-  FHeight = FromUnit(Value);
+  FHeight = Value;
   const TRect B = FPaintBox->Bounds();
-  FPaintBox->SetBounds({B.Left, B.Top, B.Right, B.Top + FParent->Unit2Pixel(Height()) + ShadowMargin()});
-  const int ClientHeight = FParent->ClientHeightForCentring();
-  const long double NewTop = std::max<long double>(0, (FParent->Pixel2Unit(ClientHeight) - Height()) / 2);
-  SetTop(NewTop);
+  FPaintBox->SetBounds(
+      {B.Left, B.Top, B.Right, B.Top + FParent->MM2PixelAtZoom(FParent->Zoom(), FHeight) + ShadowMargin()});
+  const long double NewTop = CentredStart(FParent->ClientHeightForCentring(), FHeight);
+  SetTopMM(NewTop);
   objY = FollowedShift(objY, mfTValue - NewTop);
   mfTValue = NewTop;
 }
 
-void TKXSheet::SetRoundWidth(long double Value)
+void TKXSheet::SetRoundWidthMM(long double Value)
 {
-  FRoundWidth = FromUnit(Value);
+  FRoundWidth = Value;
   StyleChanged();
 }
 
-void TKXSheet::SetRoundHeight(long double Value)
+void TKXSheet::SetRoundHeightMM(long double Value)
 {
-  FRoundHeight = FromUnit(Value);
+  FRoundHeight = Value;
   StyleChanged();
 }
 
@@ -247,10 +276,11 @@ void TKXSheet::SetPaintBoxSize()
   FParent->UpdateClipRgn();
   // The outline sits where its millimetres put it, less the scroll position,
   // just as the objects do, so that both stay in register at every zoom.
-  const int LeftPx = FParent->Unit2Pixel(Left()) - FParent->HorzScrollPosition();
-  const int TopPx = FParent->Unit2Pixel(Top()) - FParent->VertScrollPosition();
-  FPaintBox->SetBounds(
-      {LeftPx, TopPx, LeftPx + FParent->Unit2Pixel(Width()) + 3, TopPx + FParent->Unit2Pixel(Height()) + 3});
+  const int Zoom = FParent->Zoom();
+  const int LeftPx = FParent->MM2PixelAtZoom(Zoom, FLeft) - FParent->HorzScrollPosition();
+  const int TopPx = FParent->MM2PixelAtZoom(Zoom, FTop) - FParent->VertScrollPosition();
+  FPaintBox->SetBounds({LeftPx, TopPx, LeftPx + FParent->MM2PixelAtZoom(Zoom, FWidth) + 3,
+                        TopPx + FParent->MM2PixelAtZoom(Zoom, FHeight) + 3});
 }
 
 void TKXSheet::SetLabelCode(const QString& lbComp, const QString& lbType, const QString& lbCode)

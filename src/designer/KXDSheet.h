@@ -38,7 +38,13 @@ public:
   void SetRoundWidth(long double Value);
   void SetRoundHeight(long double Value);
 
-  // The stored millimetres.
+  // The stored millimetres, and setters that take them whatever the ruler shows.
+  void SetLeftMM(long double Value);
+  void SetTopMM(long double Value);
+  void SetWidthMM(long double Value);
+  void SetHeightMM(long double Value);
+  void SetRoundWidthMM(long double Value);
+  void SetRoundHeightMM(long double Value);
   long double LeftMM() const { return FLeft; }
   long double TopMM() const { return FTop; }
   long double WidthMM() const { return FWidth; }
@@ -105,6 +111,8 @@ public:
 private:
   long double FromUnit(long double Value) const;
   long double ToUnit(long double Value) const;
+  // The left or top (mm) that centres a length (mm) in a client extent (pixels).
+  long double CentredStart(int ClientPixels, long double LengthMM) const;
   int ShadowMargin() const;
   long double FollowedShift(long double Pending, long double Step) const;
 

@@ -6,7 +6,7 @@
 #include "designer/KXDPaintBox.h"
 #include "designer/KXDPictureInsertion.h"
 #include "designer/KXDRuler.h"
-#include "platform/Rounding.h"
+#include "platform/Units.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -18,14 +18,11 @@
 
 #include <algorithm>
 
-namespace {
-
-constexpr long double MMPerInch = 25.4L;
-
-} // namespace
-
-TKXDesigner::TKXDesigner(QWidget* Parent) : QAbstractScrollArea(Parent), FPixelsPerInch(ScreenPixelsPerInch())
+TKXDesigner::TKXDesigner(QWidget* Parent)
+    : QAbstractScrollArea(Parent), FPage(std::make_unique<TKXPageModel>()), Labels(FPage->Labels),
+      FPixelsPerInch(ScreenPixelsPerInch())
 {
+  FPage->SetView(this);
   setFrameStyle(QFrame::NoFrame);
   resize(400, 250);
   viewport()->setMouseTracking(true);
@@ -45,8 +42,7 @@ TKXDesigner::TKXDesigner(QWidget* Parent) : QAbstractScrollArea(Parent), FPixels
 TKXDesigner::~TKXDesigner()
 {
   fGrabHandles.clear();
-  FGroups.Clear();
-  FObjects.clear();
+  FPage->SetView(nullptr);
 }
 
 int TKXDesigner::HorzScrollPosition() const
@@ -71,8 +67,6 @@ void TKXDesigner::SetPixelsPerInch(int Value)
     FTopRuler->SetPixelsPerInch(Value);
   if (FLeftRuler)
     FLeftRuler->SetPixelsPerInch(Value);
-  for (auto& Object : FObjects)
-    Object->SetObjectBoundsToBounds();
   FSheet->SetPaintBoxSize();
   viewport()->update();
 }
@@ -86,40 +80,33 @@ int TKXDesigner::Unit2Pixel(long double Value) const
 {
   if (Value <= 0)
     return 0;
-  if (FRulerUnit == TRulerUnit::ruInch)
-    return static_cast<int>(Round(Value * FPixelsPerInch * FZoom / 100));
-  return static_cast<int>(Round(Value * (FPixelsPerInch / MMPerInch * FZoom / 100)));
+  return RulerUnitToPixels(Value, RulerUnit(), ZoomedPpi(FPixelsPerInch, FZoom));
 }
 
 long double TKXDesigner::Pixel2Unit(int Value) const
 {
   if (Value <= 0)
     return 0;
-  if (FRulerUnit == TRulerUnit::ruInch)
-    return Value * 100.0L / (static_cast<long double>(FPixelsPerInch) * FZoom);
-  return 100 / (FPixelsPerInch / MMPerInch * FZoom) * Value;
+  return PixelsToRulerUnit(Value, RulerUnit(), ZoomedPpi(FPixelsPerInch, FZoom));
 }
 
 int TKXDesigner::MM2PixelAtZoom(int AZoom, long double MM) const
 {
-  return static_cast<int>(Round(MM * FPixelsPerInch / MMPerInch * AZoom / 100));
+  return MMToPixels(MM, ZoomedPpi(FPixelsPerInch, AZoom));
 }
 
 TKXGraphic* TKXDesigner::AdoptObject(std::unique_ptr<TKXGraphic> Object)
 {
-  TKXGraphic* Adopted = Object.get();
-  FObjects.push_back(std::move(Object));
-  Adopted->SetZoom(FZoom);
-  Adopted->SetVisible(true);
+  TKXGraphic* Adopted = FPage->AdoptObject(std::move(Object));
   UpdateScrollRange();
   return Adopted;
 }
 
 void TKXDesigner::DeleteObject(TKXGraphic* Object)
 {
-  const auto Found = std::find_if(FObjects.begin(), FObjects.end(),
+  const bool OnPage = std::any_of(FPage->Objects().begin(), FPage->Objects().end(),
                                   [Object](const std::unique_ptr<TKXGraphic>& Owned) { return Owned.get() == Object; });
-  if (Found == FObjects.end())
+  if (!OnPage)
     return;
   const auto Entry = std::find(fSelectedObjects.begin(), fSelectedObjects.end(), TObjectOrGroup(Object));
   if (Entry != fSelectedObjects.end()) {
@@ -127,10 +114,8 @@ void TKXDesigner::DeleteObject(TKXGraphic* Object)
     fSelectedObjects.erase(Entry);
     DoSelectedChange();
   }
-  FGroups.Forget(Object);
   std::erase(FTempList, Object);
-  InvalidateRect(Object->BoundsRect());
-  FObjects.erase(Found);
+  FPage->ReleaseObject(Object);
 }
 
 void TKXDesigner::DeleteAll()
@@ -138,10 +123,8 @@ void TKXDesigner::DeleteAll()
   fSelectedObjects.clear();
   fGrabHandles.clear();
   FTempList.clear();
-  FGroups.Clear();
   FGroup = nullptr;
-  FMaxGroupID = 0;
-  FObjects.clear();
+  FPage->DeleteAll();
   viewport()->update();
   SetModified(false);
 }
@@ -152,7 +135,7 @@ void TKXDesigner::Clear()
   FSheet->SetVisible(false);
   DeleteAll();
   CurrentLabel = 1;
-  FCurrentLayer = 10001;
+  FPage->SetCurrentLayer(10001);
   std::fill(Labels.begin(), Labels.end(), false);
 }
 
@@ -166,8 +149,6 @@ void TKXDesigner::SetZoom(int Value)
   if (FLeftRuler)
     FLeftRuler->SetZoom(Value);
   FSheet->SetPaintBoxSize();
-  for (auto& Object : FObjects)
-    Object->SetZoom(Value);
   UpdateScrollRange();
   viewport()->update();
   UpdateAllGrabHandles();
@@ -175,8 +156,8 @@ void TKXDesigner::SetZoom(int Value)
 
 void TKXDesigner::SetRulerUnit(TRulerUnit Value)
 {
-  if (Value != FRulerUnit) {
-    FRulerUnit = Value;
+  if (Value != RulerUnit()) {
+    FPage->SetRulerUnit(Value);
     if (FTopRuler)
       FTopRuler->SetRulerUnit(Value);
     if (FLeftRuler)
@@ -205,7 +186,7 @@ void TKXDesigner::SetTopRuler(TKXRuler* Value)
   Value->SetPixelsPerInch(FPixelsPerInch);
   Value->SetZoom(FZoom);
   Value->SetScroll(HorzScrollPosition());
-  Value->SetRulerUnit(FRulerUnit);
+  Value->SetRulerUnit(RulerUnit());
 }
 
 void TKXDesigner::SetLeftRuler(TKXRuler* Value)
@@ -216,7 +197,7 @@ void TKXDesigner::SetLeftRuler(TKXRuler* Value)
   Value->SetPixelsPerInch(FPixelsPerInch);
   Value->SetZoom(FZoom);
   Value->SetScroll(VertScrollPosition());
-  Value->SetRulerUnit(FRulerUnit);
+  Value->SetRulerUnit(RulerUnit());
 }
 
 void TKXDesigner::SetShowSheet(bool Value)
@@ -241,9 +222,8 @@ void TKXDesigner::SetColor(TColor Value)
   viewport()->update();
 }
 
-void TKXDesigner::SetModified(bool Value)
+void TKXDesigner::ModifiedChanged()
 {
-  FModified = Value;
   if (ChangeModified)
     ChangeModified(this);
 }
@@ -255,8 +235,8 @@ void TKXDesigner::SetMousePosition(int x, int y)
   if (FLeftRuler)
     FLeftRuler->SetMousePosition(y);
   if (SetRulerPosition) {
-    const long double PixelsPerMM = FPixelsPerInch / MMPerInch * FZoom / 100;
-    SetRulerPosition(this, (x + HorzScrollPosition()) / PixelsPerMM, (y + VertScrollPosition()) / PixelsPerMM);
+    const long double Ppi = ZoomedPpi(FPixelsPerInch, FZoom);
+    SetRulerPosition(this, PixelsToMM(x + HorzScrollPosition(), Ppi), PixelsToMM(y + VertScrollPosition(), Ppi));
   }
 }
 
@@ -290,7 +270,7 @@ void TKXDesigner::UpdateScrollRange()
 {
   int Right = FSheet->PaintBox().Visible() ? FSheet->PaintBox().Bounds().Right : 0;
   int Bottom = FSheet->PaintBox().Visible() ? FSheet->PaintBox().Bounds().Bottom : 0;
-  for (const auto& Object : FObjects) {
+  for (const auto& Object : FPage->Objects()) {
     Right = std::max(Right, Object->BoundsRect().Right);
     Bottom = std::max(Bottom, Object->BoundsRect().Bottom);
   }
@@ -303,8 +283,6 @@ void TKXDesigner::UpdateScrollRange()
 
 void TKXDesigner::scrollContentsBy(int dx, int dy)
 {
-  for (auto& Object : FObjects)
-    Object->ScrollBy(dx, dy);
   FSheet->PaintBox().ScrollBy(dx, dy);
   for (TKXTrackingShape& Shape : FTrackingShapes)
     Shape.Bounds = {Shape.Bounds.Left + dx, Shape.Bounds.Top + dy, Shape.Bounds.Right + dx, Shape.Bounds.Bottom + dy};
@@ -343,15 +321,12 @@ void TKXDesigner::PaintClientArea(QPainter& Painter, const QRect& Area)
   TKXPaintBox& PaintBox = FSheet->PaintBox();
   if (PaintBox.Visible() && PaintBox.Bounds().ToQRect().intersects(Area))
     PaintBox.Paint(Painter);
-  for (const auto& Object : FObjects) {
-    const QRect Bounds = Object->BoundsRect().ToQRect();
-    if (!Object->Visible() || !Bounds.intersects(Area))
+  const double Ppi = static_cast<double>(ZoomedPpi(FPixelsPerInch, FZoom));
+  const QPoint Scroll(HorzScrollPosition(), VertScrollPosition());
+  for (const auto& Object : FPage->Objects()) {
+    if (!Object->Visible() || !Object->InkBounds().ToQRect().intersects(Area))
       continue;
-    Painter.save();
-    Painter.setClipRect(Bounds);
-    Painter.translate(Bounds.topLeft());
-    Object->Paint(Painter);
-    Painter.restore();
+    Object->DrawInk(Painter, Ppi, Scroll, FClipping);
   }
   for (const TKXTrackingShape& Shape : FTrackingShapes) {
     const TRect B = NormalizeRect(Shape.Bounds);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "designer/KXDGroups.h"
+#include "designer/KXDPageModel.h"
 #include "designer/KXDRuler.h"
 #include "designer/KXDSheet.h"
 #include "designer/KXDSheetInfo.h"
@@ -28,22 +29,27 @@ enum class TDesignFileType : uint8_t { dftNone, dftKVN, dftKVM, dftKVO, dftKVD, 
 enum class TUndoOperation : uint8_t { uoCreate, uoDelete, uoPosition, uoProperty };
 
 // The editing surface of one page of a design: it shows the current label's
-// outline centred in the visible area, owns the page's design objects and
-// paints them in z-order, and routes mouse and keyboard input to them.
-class TKXDesigner : public QAbstractScrollArea, public TKXDesignSurface {
+// outline centred in the visible area, views the page's model, paints its
+// objects' ink in z-order with the selection on top, and routes mouse and
+// keyboard input to them.
+class TKXDesigner : public QAbstractScrollArea, public TKXPageView {
   Q_OBJECT
+
+  // First, so that the fields that stand for the page's own are bound to it.
+  std::unique_ptr<TKXPageModel> FPage;
 
 public:
   explicit TKXDesigner(QWidget* Parent = nullptr);
   ~TKXDesigner() override;
 
-  // What the objects ask of their page.
+  // The page this surface shows and edits; objects are made for it.
+  TKXPageModel& Page() const { return *FPage; }
+
+  // What the page asks of its view.
   int HorzScrollPosition() const override;
   int VertScrollPosition() const override;
   int PixelsPerInch() const override { return FPixelsPerInch; }
-  TRulerUnit RulerUnit() const override { return FRulerUnit; }
-  int CurrentLayer() const override { return FCurrentLayer; }
-  TDesignType DesignType() const override { return FDesignType; }
+  int Zoom() const override { return FZoom; }
   TKXLabelBox SheetBox() const override;
   TKXLabelClipShape LabelClipShape() const override;
   bool Clipping() const override { return FClipping; }
@@ -52,17 +58,21 @@ public:
   void UpdateSelectedObject(TKXGraphic* obj) override;
   void ToggleTrackingShape(const TKXTrackingShape& Shape) override;
   void InvalidateRect(const TRect& R) override;
+  void ModifiedChanged() override;
 
+  TRulerUnit RulerUnit() const { return FPage->RulerUnit(); }
+  int CurrentLayer() const { return FPage->CurrentLayer(); }
+  TDesignType DesignType() const { return FPage->DesignType(); }
   // The screen's resolution unless a test pins another.
   void SetPixelsPerInch(int Value);
-  void SetCurrentLayer(int Value) { FCurrentLayer = Value; }
-  void SetDesignType(TDesignType Value) { FDesignType = Value; }
+  void SetCurrentLayer(int Value) { FPage->SetCurrentLayer(Value); }
+  void SetDesignType(TDesignType Value) { FPage->SetDesignType(Value); }
 
-  // Objects, bottom first. The surface owns them.
+  // Objects, bottom first. The page owns them.
   TKXGraphic* AdoptObject(std::unique_ptr<TKXGraphic> Object);
   void DeleteObject(TKXGraphic* Object);
-  const std::vector<std::unique_ptr<TKXGraphic>>& Objects() const { return FObjects; }
-  int ObjectCount() const { return static_cast<int>(FObjects.size()); }
+  const std::vector<std::unique_ptr<TKXGraphic>>& Objects() const { return FPage->Objects(); }
+  int ObjectCount() const { return FPage->ObjectCount(); }
   void DeleteAll();
   void Clear();
   void DragAcceptFiles(bool Accept);
@@ -72,7 +82,6 @@ public:
   // Pixels of a millimetre length at a zoom, whatever the ruler unit.
   int MM2PixelAtZoom(int AZoom, long double MM) const;
 
-  int Zoom() const { return FZoom; }
   void SetZoom(int Value);
   void SetRulerUnit(TRulerUnit Value);
   bool ShowRuler() const { return FShowRuler; }
@@ -88,8 +97,8 @@ public:
   void SetSheet(const TKXSheet& Value) { FSheet->Assign(Value); }
   TColor Color() const { return FColor; }
   void SetColor(TColor Value);
-  bool Modified() const { return FModified; }
-  void SetModified(bool Value) override;
+  bool Modified() const { return FPage->Modified(); }
+  void SetModified(bool Value) { FPage->SetModified(Value); }
 
   // Reports the mouse to the rulers and, in surface millimetres, to the host.
   void SetMousePosition(int x, int y);
@@ -169,9 +178,9 @@ public:
   void SetPopupDesigner(QMenu* Value) { FPopupDesigner = Value; }
 
   // Groups, stacking order, alignment, locking and label fitting.
-  const TGroups& Groups() const { return FGroups; }
-  int MaxGroupID() const { return FMaxGroupID; }
-  void SetMaxGroupID(int Value) { FMaxGroupID = Value; }
+  const TGroups& Groups() const { return FPage->Groups(); }
+  int MaxGroupID() const { return FPage->MaxGroupID; }
+  void SetMaxGroupID(int Value) { FPage->MaxGroupID = Value; }
   void BindGroup();
   void ReleaseGroup();
   void TBLBindGroup(const TGroupInfo& GValues);
@@ -209,7 +218,7 @@ public:
   int CurrentLabel = 1;
   bool IncludeMaster = true;
   // Label n has content of its own; index 0 is the master layer. Grows with the stock.
-  std::vector<bool> Labels = std::vector<bool>(1001, false);
+  std::vector<bool>& Labels;
   // When non-zero, the client size that centres the outline instead of the surface's own.
   int mnSetWidth = 0;
   int mnSetHeight = 0;
@@ -285,20 +294,15 @@ private:
   int FZoom = 100;
   QPointer<TKXRuler> FTopRuler;
   QPointer<TKXRuler> FLeftRuler;
-  TRulerUnit FRulerUnit = TRulerUnit::ruMM;
   bool FShowRuler = true;
   std::unique_ptr<TKXSheet> FSheet;
   bool FShowSheet = false;
-  bool FModified = false;
   bool FClipping = true;
   TColor FColor = 0x999999;
-  TDesignType FDesignType = TDesignType::dtKVF;
-  int FCurrentLayer = 10001;
   QPageLayout::Orientation FPrinterOrientation = QPageLayout::Portrait;
   int FnMixLblStyle = 0;
   int FnMixLblNo = 1;
   QPainterPath FClipRgn;
-  std::vector<std::unique_ptr<TKXGraphic>> FObjects;
   std::vector<TObjectOrGroup> fSelectedObjects;
   std::vector<std::unique_ptr<TGrabHandles>> fGrabHandles;
   std::vector<TKXGraphic*> FTempList;
@@ -316,8 +320,6 @@ private:
   std::unique_ptr<TKXBarcodeService> FBarcodeService;
   std::unique_ptr<TKXPictureInsertion> FPictureInsertion;
   TGroupInfo* FGroup = nullptr;
-  TGroups FGroups;
-  int FMaxGroupID = 0;
   QPointer<QMenu> FPopupObject;
   QPointer<QMenu> FPopupDesigner;
   bool isMouseDblClick = false;

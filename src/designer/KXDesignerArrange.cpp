@@ -65,11 +65,11 @@ void TKXDesigner::BindGroup()
   if (fSelectedObjects.size() < 2)
     return;
   auto Group = std::make_unique<TGroupInfo>();
-  Group->SetGroupID(++FMaxGroupID);
+  Group->SetGroupID(++FPage->MaxGroupID);
   for (const TObjectOrGroup& Entry : fSelectedObjects)
     Group->Add(Entry);
   FGroup = Group.get();
-  FGroups.Add(std::move(Group));
+  FPage->Groups().Add(std::move(Group));
   UnselectAll();
   AddSelectedObject(FGroup);
   // Group ids are stored with the objects, so the design has changed.
@@ -93,7 +93,7 @@ void TKXDesigner::ReleaseGroup()
   UnselectAll();
   if (FGroup == Released)
     FGroup = nullptr;
-  FGroups.Delete(Released);
+  FPage->Groups().Delete(Released);
   for (const TObjectOrGroup& Member : Members)
     AddSelectedObject(Member);
   SetModified(true);
@@ -102,11 +102,11 @@ void TKXDesigner::ReleaseGroup()
 void TKXDesigner::TBLBindGroup(const TGroupInfo& GValues)
 {
   auto Group = std::make_unique<TGroupInfo>();
-  Group->SetGroupID(++FMaxGroupID);
+  Group->SetGroupID(++FPage->MaxGroupID);
   for (int i = 0; i < GValues.Count(); ++i)
     Group->Add(GValues.GetItem(i));
   FGroup = Group.get();
-  FGroups.Add(std::move(Group));
+  FPage->Groups().Add(std::move(Group));
   AddSelectedObject(FGroup);
 }
 
@@ -116,8 +116,8 @@ int TKXDesigner::GetUniqueGroupID(int GID)
   const auto Found = Map.find(GID);
   if (Found != Map.end())
     return Found->second;
-  Map[GID] = ++FMaxGroupID;
-  return FMaxGroupID;
+  Map[GID] = ++FPage->MaxGroupID;
+  return FPage->MaxGroupID;
 }
 
 void TKXDesigner::RestackSelection(bool ToFront)
@@ -129,9 +129,10 @@ void TKXDesigner::RestackSelection(bool ToFront)
   // Both keep the moved objects' order among themselves. The outline is
   // painted before every object, so it always stays below them.
   if (ToFront)
-    std::stable_partition(FObjects.begin(), FObjects.end(), [&](const auto& Object) { return !IsSelected(Object); });
+    std::stable_partition(FPage->ObjectList().begin(), FPage->ObjectList().end(),
+                          [&](const auto& Object) { return !IsSelected(Object); });
   else
-    std::stable_partition(FObjects.begin(), FObjects.end(), IsSelected);
+    std::stable_partition(FPage->ObjectList().begin(), FPage->ObjectList().end(), IsSelected);
   viewport()->update();
   SetModified(true);
 }

@@ -10,10 +10,7 @@
 
 std::unique_ptr<TKXGraphic> TKXDesigner::CreateObject(TObjectType ot)
 {
-  auto Object = NewDesignObject(ot, *this);
-  if (Object)
-    Object->SetZoom(FZoom);
-  return Object;
+  return NewDesignObject(ot, *FPage);
 }
 
 TKXGraphic* TKXDesigner::PlaceNewObject(std::unique_ptr<TKXGraphic> Object, bool KeepSelection)

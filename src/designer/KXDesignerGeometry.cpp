@@ -118,10 +118,10 @@ void TKXDesigner::SetMixLblNo(int Value)
   const TKXMixLBLInfo One = SetOneMixLblInfo(Value);
   if (One.Left == MixLblFailed)
     return;
-  FSheet->SetWidth(MixItemToFloat(One.Width));
-  FSheet->SetHeight(MixItemToFloat(One.Height));
-  FSheet->SetRoundWidth(MixItemToFloat(One.WRound));
-  FSheet->SetRoundHeight(MixItemToFloat(One.HRound));
+  FSheet->SetWidthMM(MixItemToFloat(One.Width));
+  FSheet->SetHeightMM(MixItemToFloat(One.Height));
+  FSheet->SetRoundWidthMM(MixItemToFloat(One.WRound));
+  FSheet->SetRoundHeightMM(MixItemToFloat(One.HRound));
   FSheet->SetHoleLeft(MixItemToFloat(One.HoleLeft));
   FSheet->SetHoleTop(MixItemToFloat(One.HoleTop));
   FSheet->SetHoleWidth(MixItemToFloat(One.HoleWidth));
@@ -130,7 +130,7 @@ void TKXDesigner::SetMixLblNo(int Value)
 
 void TKXDesigner::SetPrinterOrientation(QPageLayout::Orientation Value)
 {
-  if (FDesignType != TDesignType::dtKVO && Tag == 0)
+  if (DesignType() != TDesignType::dtKVO && Tag == 0)
     return;
   FPrinterOrientation = Value;
 
@@ -148,10 +148,10 @@ void TKXDesigner::SetPrinterOrientation(QPageLayout::Orientation Value)
   const TKXSheetInfo& R = SheetInfo;
   if (Value == QPageLayout::Portrait) {
     if (!Mixed) {
-      FSheet->SetHeight(LabelHeight());
-      FSheet->SetWidth(LabelWidth());
-      FSheet->SetRoundWidth(R.RoundWidth);
-      FSheet->SetRoundHeight(R.RoundHeight);
+      FSheet->SetHeightMM(LabelHeight());
+      FSheet->SetWidthMM(LabelWidth());
+      FSheet->SetRoundWidthMM(R.RoundWidth);
+      FSheet->SetRoundHeightMM(R.RoundHeight);
       FSheet->SetHoleLeft(R.HoleLeft);
       FSheet->SetHoleTop(R.HoleTop);
       FSheet->SetHoleWidth(R.HoleWidth);
@@ -167,10 +167,10 @@ void TKXDesigner::SetPrinterOrientation(QPageLayout::Orientation Value)
       }
     }
   } else if (!Mixed) {
-    FSheet->SetWidth(LabelHeight());
-    FSheet->SetHeight(LabelWidth());
-    FSheet->SetRoundWidth(R.RoundHeight);
-    FSheet->SetRoundHeight(R.RoundWidth);
+    FSheet->SetWidthMM(LabelHeight());
+    FSheet->SetHeightMM(LabelWidth());
+    FSheet->SetRoundWidthMM(R.RoundHeight);
+    FSheet->SetRoundHeightMM(R.RoundWidth);
     FSheet->SetHoleLeft(R.HoleTop);
     FSheet->SetHoleTop(FSheet->HeightMM() - R.HoleLeft - R.HoleWidth);
     FSheet->SetHoleWidth(R.HoleHeight);
@@ -180,10 +180,10 @@ void TKXDesigner::SetPrinterOrientation(QPageLayout::Orientation Value)
   } else {
     const TKXMixLBLInfo One = SetOneMixLblInfo(FnMixLblNo);
     if (One.Left != MixLblFailed) {
-      FSheet->SetWidth(MixItemToFloat(One.Height));
-      FSheet->SetHeight(MixItemToFloat(One.Width));
-      FSheet->SetRoundWidth(MixItemToFloat(One.HRound));
-      FSheet->SetRoundHeight(MixItemToFloat(One.WRound));
+      FSheet->SetWidthMM(MixItemToFloat(One.Height));
+      FSheet->SetHeightMM(MixItemToFloat(One.Width));
+      FSheet->SetRoundWidthMM(MixItemToFloat(One.HRound));
+      FSheet->SetRoundHeightMM(MixItemToFloat(One.WRound));
       FSheet->SetHoleLeft(MixItemToFloat(One.HoleTop));
       FSheet->SetHoleTop(MixItemToFloat(One.HoleLeft));
       FSheet->SetHoleWidth(MixItemToFloat(One.HoleHeight));
@@ -216,7 +216,7 @@ void TKXDesigner::SetPrinterOrientation(QPageLayout::Orientation Value)
 
 void TKXDesigner::ObjResizeAdjust()
 {
-  for (auto& Object : FObjects)
+  for (auto& Object : FPage->ObjectList())
     Object->SetObjectBounds(Object->ObjectLeftMM() - FSheet->ObjX, Object->ObjectTopMM() - FSheet->objY,
                             Object->ObjectWidthMM(), Object->ObjectHeightMM());
   FSheet->ObjX = 0;

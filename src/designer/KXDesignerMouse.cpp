@@ -27,7 +27,7 @@ bool EditsTextInPlace(TObjectType ot)
 
 TObjectType TKXDesigner::SourceAt(int X, int Y) const
 {
-  for (auto Object = FObjects.rbegin(); Object != FObjects.rend(); ++Object) {
+  for (auto Object = FPage->ObjectList().rbegin(); Object != FPage->ObjectList().rend(); ++Object) {
     if ((*Object)->Visible() && (*Object)->BoundsRect().ToQRect().contains(X, Y))
       return (*Object)->ObjectType();
   }
@@ -220,7 +220,7 @@ void TKXDesigner::GrabMouseDown(TGrabHandle* Sender, Qt::KeyboardModifiers Shift
   // Grouped objects size in proportion to their outermost group.
   for (TKXGraphic* Sized : FTempList) {
     if (Sized->GroupID() != 0)
-      if (const TGroupInfo* Group = FGroups.GetTopMostGroup(Sized))
+      if (const TGroupInfo* Group = FPage->Groups().GetTopMostGroup(Sized))
         Sized->SetTopMostGroupRect(Group->GetGroupRect());
     Sized->StartSizing(X, Y, Sender->Position());
   }

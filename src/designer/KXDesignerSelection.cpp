@@ -12,7 +12,7 @@ void TKXDesigner::DoSelectedChange()
 
 TObjectOrGroup TKXDesigner::EntryOf(TKXGraphic* obj) const
 {
-  if (TGroupInfo* Group = FGroups.GetTopMostGroup(obj))
+  if (TGroupInfo* Group = FPage->Groups().GetTopMostGroup(obj))
     return Group;
   return obj;
 }
@@ -69,7 +69,7 @@ void TKXDesigner::SelectAll()
 {
   fSelectedObjects.clear();
   fGrabHandles.clear();
-  for (const auto& Object : FObjects)
+  for (const auto& Object : FPage->ObjectList())
     AppendEntry(EntryOf(Object.get()));
   DoSelectedChange();
 }
@@ -77,7 +77,7 @@ void TKXDesigner::SelectAll()
 void TKXDesigner::ObjectSelection(const TRect& R, bool CrossSelect)
 {
   const TRect Band = NormalizeRect(R);
-  for (const auto& Object : FObjects)
+  for (const auto& Object : FPage->ObjectList())
     if (Object->ObjectInRect(Band, CrossSelect))
       AddSelectedObject(Object.get());
 }
@@ -108,7 +108,7 @@ void TKXDesigner::RemoveSelectedObject()
   fGrabHandles.clear();
   for (auto Entry = Removed.rbegin(); Entry != Removed.rend(); ++Entry) {
     if (TGroupInfo* Group = AsGroup(*Entry))
-      FGroups.RemoveGroup(Group, [this](TKXGraphic* Object) { DeleteObject(Object); });
+      FPage->Groups().RemoveGroup(Group, [this](TKXGraphic* Object) { DeleteObject(Object); });
     else
       DeleteObject(AsObject(*Entry));
   }
@@ -162,7 +162,7 @@ void TKXDesigner::UpdateAllGrabHandles()
 
 bool TKXDesigner::PtInObject(TKXGraphic*& obj, int X, int Y) const
 {
-  for (auto Object = FObjects.rbegin(); Object != FObjects.rend(); ++Object) {
+  for (auto Object = FPage->ObjectList().rbegin(); Object != FPage->ObjectList().rend(); ++Object) {
     if ((*Object)->CheckOnMouse(X, Y)) {
       obj = Object->get();
       return true;

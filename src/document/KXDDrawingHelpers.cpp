@@ -15,14 +15,6 @@ TColor GetGradientColor(TColor StartColor, TColor EndColor, int Count, int Index
   return BlendColor(StartColor, EndColor, Count, Index);
 }
 
-void FillGradientRect(QPainter& Canvas, const TRect& ARect, TColor StartColor, TColor EndColor,
-                      TGradDirection Direction, int Bands)
-{
-  Canvas.setPen(QPen(Qt::SolidLine));
-  Canvas.setCompositionMode(QPainter::CompositionMode_SourceOver);
-  GradientFill(Canvas, ARect.ToQRect(), StartColor, Bands, Direction, EndColor);
-}
-
 QString PadLeftText(const QString& S, int Len, QChar Ch)
 {
   if (S.size() >= Len)

@@ -6,16 +6,11 @@
 #include <QPoint>
 #include <QString>
 
-class QPainter;
 class TKXDesignSurface;
 
 // Colour Index of Count steps from StartColor to EndColor; the ends keep the
 // colours as given, the steps between are resolved to RGB.
 TColor GetGradientColor(TColor StartColor, TColor EndColor, int Count, int Index);
-
-// Fills ARect with Bands solid bands of colour from StartColor to EndColor.
-void FillGradientRect(QPainter& Canvas, const TRect& ARect, TColor StartColor, TColor EndColor,
-                      TGradDirection Direction, int Bands);
 
 // S cut or left-padded with Ch to exactly Len characters.
 QString PadLeftText(const QString& S, int Len, QChar Ch);

@@ -22,11 +22,6 @@ TRect IntersectRect(const TRect& A, const TRect& B)
   return Result.IsEmpty() ? TRect{} : Result;
 }
 
-QRect GdiBox(const TRect& R)
-{
-  return GdiRect(QPoint(R.Left, R.Top), QPoint(R.Right, R.Bottom));
-}
-
 QPen ToQPen(const TPen& Pen)
 {
   QPen Result(TColorToQColor(Pen.Color));

@@ -66,9 +66,5 @@ struct TBrush {
   bool operator==(const TBrush&) const = default;
 };
 
-// The QRect to stroke so that a shape covers R's pixels, right and bottom
-// excluded, as a device draws rectangles and ellipses.
-QRect GdiBox(const TRect& R);
-
 QPen ToQPen(const TPen& Pen);
 QBrush ToQBrush(const TBrush& Brush);

@@ -7,7 +7,6 @@
 #include "printengine/KXPPreview.h"
 #include "printengine/KXPShapeObjects.h"
 
-#include <QPainter>
 #include <QPainterPath>
 #include <QPainterPathStroker>
 
@@ -156,17 +155,6 @@ void TKXLine::SetObjectBounds(const TRect& ARect)
                               Pixel2MM(R.Width()) + 2 * LineMarginMM, Pixel2MM(R.Height()) + 2 * LineMarginMM);
 }
 
-void TKXLine::Paint(QPainter& Canvas)
-{
-  PrepareCanvas(Canvas);
-  const QPoint From = FromPoint();
-  const QPoint To = ToPoint();
-  Canvas.drawLine(From, To);
-  Canvas.setBrush(QBrush(TColorToQColor(Pen().Color)));
-  TKXPArrowObject::DrawHead(Canvas, From, To, true, FStartArrowStyle, MM2Pixel(FStartArrowSize));
-  TKXPArrowObject::DrawHead(Canvas, From, To, false, FEndArrowStyle, MM2Pixel(FEndArrowSize));
-}
-
 bool TKXLine::CheckOnMouse(int X, int Y) const
 {
   const QPoint Corner(Left(), Top());
@@ -307,23 +295,6 @@ bool TKXLine::ShowPropertyEditor(int mode)
     Designer().SetModified(true);
   }
   return true;
-}
-
-void TKXLine::Draw(QPainter& Canvas, long double Factor) const
-{
-  PrepareDrawCanvas(Canvas, Factor);
-  long double OriginLeft = ObjectLeftMM();
-  long double OriginTop = ObjectTopMM();
-  const TDesignType Type = Designer().DesignType();
-  if (Type == TDesignType::dtKVO || Type == TDesignType::dtKVF) {
-    OriginLeft -= Designer().SheetBox().Left;
-    OriginTop -= Designer().SheetBox().Top;
-  }
-  const auto Scaled = [Factor](long double MM) { return static_cast<int>(Round(Factor * MM)); };
-  const TPointMM From = FromPointMM();
-  const TPointMM To = ToPointMM();
-  Canvas.drawLine(Scaled(OriginLeft + From.X), Scaled(OriginTop + From.Y), Scaled(OriginLeft + To.X),
-                  Scaled(OriginTop + To.Y));
 }
 
 void TKXLine::Print(TKXPPreview& Preview, long double OriginLeft, long double OriginTop, long double ClipAdjX,

@@ -36,10 +36,8 @@ public:
 
   using TKXGraphic::SetObjectBounds;
   void SetObjectBounds(const TRect& ARect) override;
-  void Paint(QPainter& Canvas) override;
   bool CheckOnMouse(int X, int Y) const override;
   bool ShowPropertyEditor(int mode) override;
-  void Draw(QPainter& Canvas, long double Factor) const override;
   void Print(TKXPPreview& Preview, long double OriginLeft, long double OriginTop, long double ClipAdjX,
              long double ClipAdjY) override;
   QRect GetGrabHandlesRect() const override;

@@ -2,7 +2,8 @@
 
 #include "common/KXLanguageResource.h"
 #include "document/KXDDrawingHelpers.h"
-#include "platform/Rounding.h"
+#include "document/KXDInk.h"
+#include "platform/Units.h"
 #include "printengine/KXPPreview.h"
 
 #include <QPainter>
@@ -10,8 +11,6 @@
 #include <cstdlib>
 
 namespace {
-
-constexpr long double MMPerInch = 25.4L;
 
 // The hit margin around an object, in pixels, so thin objects can be caught.
 constexpr int HitMargin = 4;
@@ -26,7 +25,7 @@ long double GroupFactor(int Distance, int Extent, long double Alone)
 } // namespace
 
 TKXGraphic::TKXGraphic(TKXDesignSurface& AOwner)
-    : FDesigner(&AOwner), FRulerUnit(AOwner.RulerUnit()), FLayer(AOwner.CurrentLayer()), FFont(LanguageText(1), 10)
+    : FDesigner(&AOwner), FLayer(AOwner.CurrentLayer()), FFont(LanguageText(1), 10)
 {
 }
 
@@ -36,84 +35,64 @@ void TKXGraphic::SetFont(const QFont& Value)
   Invalidate();
 }
 
-long double TKXGraphic::FromUnit(long double Value) const
-{
-  return FRulerUnit == TRulerUnit::ruInch ? Value * MMPerInch : Value;
-}
-
-long double TKXGraphic::ToUnit(long double Value) const
-{
-  return FRulerUnit == TRulerUnit::ruInch ? Value / MMPerInch : Value;
-}
+TKXGraphic::~TKXGraphic() = default;
 
 long double TKXGraphic::ObjectLeft() const
 {
-  return ToUnit(FObjectLeft);
+  return MMToRulerUnit(FObjectLeft, RulerUnit());
 }
 
 long double TKXGraphic::ObjectTop() const
 {
-  return ToUnit(FObjectTop);
+  return MMToRulerUnit(FObjectTop, RulerUnit());
 }
 
 long double TKXGraphic::ObjectWidth() const
 {
-  return ToUnit(FObjectWidth);
+  return MMToRulerUnit(FObjectWidth, RulerUnit());
 }
 
 long double TKXGraphic::ObjectHeight() const
 {
-  return ToUnit(FObjectHeight);
+  return MMToRulerUnit(FObjectHeight, RulerUnit());
 }
 
 long double TKXGraphic::PenWidth() const
 {
-  return ToUnit(FPenWidth);
+  return MMToRulerUnit(FPenWidth, RulerUnit());
 }
 
 void TKXGraphic::SetObjectLeft(long double Value)
 {
-  FObjectLeft = FromUnit(Value);
-  SetBounds(MM2Pixel(FObjectLeft) - Designer().HorzScrollPosition(), Top(), Width(), Height());
+  SetObjectGeometry(RulerUnitToMM(Value, RulerUnit()), FObjectTop, FObjectWidth, FObjectHeight);
 }
 
 void TKXGraphic::SetObjectTop(long double Value)
 {
-  FObjectTop = FromUnit(Value);
-  SetBounds(Left(), MM2Pixel(FObjectTop) - Designer().VertScrollPosition(), Width(), Height());
+  SetObjectGeometry(FObjectLeft, RulerUnitToMM(Value, RulerUnit()), FObjectWidth, FObjectHeight);
 }
 
 void TKXGraphic::SetObjectWidth(long double Value)
 {
-  FObjectWidth = FromUnit(Value);
-  SetBounds(Left(), Top(), MM2Pixel(FObjectWidth), Height());
+  SetObjectGeometry(FObjectLeft, FObjectTop, RulerUnitToMM(Value, RulerUnit()), FObjectHeight);
 }
 
 void TKXGraphic::SetObjectHeight(long double Value)
 {
-  FObjectHeight = FromUnit(Value);
-  SetBounds(Left(), Top(), Width(), MM2Pixel(FObjectHeight));
+  SetObjectGeometry(FObjectLeft, FObjectTop, FObjectWidth, RulerUnitToMM(Value, RulerUnit()));
 }
 
 void TKXGraphic::SetPenWidth(long double Value)
 {
-  FPenWidth = FromUnit(Value);
-  FPen.Width = MM2Pixel(FPenWidth);
-  Invalidate();
+  SetPenWidthMM(RulerUnitToMM(Value, RulerUnit()));
 }
 
-void TKXGraphic::SetZoom(int Value)
+void TKXGraphic::SetPenWidthMM(long double Value)
 {
-  FZoom = Value;
-  SetObjectBoundsToBounds();
-}
-
-void TKXGraphic::SetRulerUnit(TRulerUnit Value)
-{
-  if (FRulerUnit == Value)
-    return;
-  FRulerUnit = Value;
-  Invalidate();
+  const TRect Old = InkBounds();
+  FPenWidth = Value;
+  FPen.Width = MMToPixels(FPenWidth, Designer().PixelsPerInch());
+  GeometryChanged(Old);
 }
 
 void TKXGraphic::SetBrush(const TBrush& Value)
@@ -125,6 +104,7 @@ void TKXGraphic::SetBrush(const TBrush& Value)
 void TKXGraphic::SetPen(const TPen& Value)
 {
   FPen = Value;
+  FPen.Width = MMToPixels(FPenWidth, Designer().PixelsPerInch());
   StyleChanged();
 }
 
@@ -135,12 +115,18 @@ void TKXGraphic::StyleChanged()
 
 void TKXGraphic::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 {
-  const TRect NewBounds{ALeft, ATop, ALeft + AWidth, ATop + AHeight};
-  if (NewBounds == FBounds)
-    return;
-  Invalidate();
-  FBounds = NewBounds;
-  Invalidate();
+  SetObjectGeometry(Pixel2MM(ALeft + Designer().HorzScrollPosition()), Pixel2MM(ATop + Designer().VertScrollPosition()),
+                    Pixel2MM(AWidth), Pixel2MM(AHeight));
+}
+
+void TKXGraphic::SetObjectGeometry(long double ALeft, long double ATop, long double AWidth, long double AHeight)
+{
+  const TRect Old = InkBounds();
+  FObjectLeft = ALeft;
+  FObjectTop = ATop;
+  FObjectWidth = AWidth;
+  FObjectHeight = AHeight;
+  GeometryChanged(Old);
 }
 
 void TKXGraphic::SetVisible(bool Value)
@@ -148,51 +134,61 @@ void TKXGraphic::SetVisible(bool Value)
   if (FVisible == Value)
     return;
   FVisible = Value;
-  Designer().InvalidateRect(FBounds);
+  Designer().InvalidateRect(InkBounds());
 }
 
-void TKXGraphic::ScrollBy(int DeltaX, int DeltaY)
+TRect TKXGraphic::InkBounds() const
 {
-  FBounds = {FBounds.Left + DeltaX, FBounds.Top + DeltaY, FBounds.Right + DeltaX, FBounds.Bottom + DeltaY};
+  // Paper strokes an outline on the box's edge, so half a pen (and a pixel
+  // of rounding) may lie outside it.
+  const int Grow = MMToPixels(FPenWidth, ViewPpi()) / 2 + 2;
+  const TRect B = BoundsRect();
+  return {B.Left - Grow, B.Top - Grow, B.Right + Grow, B.Bottom + Grow};
 }
 
 void TKXGraphic::Invalidate()
 {
+  FInk.reset();
   if (FVisible)
-    Designer().InvalidateRect(FBounds);
+    Designer().InvalidateRect(InkBounds());
 }
 
-long double TKXGraphic::PixelsPerMM() const
+void TKXGraphic::GeometryChanged(const TRect& OldInkBounds)
 {
-  return Designer().PixelsPerInch() / MMPerInch * FZoom / 100;
+  FInk.reset();
+  if (!FVisible)
+    return;
+  Designer().InvalidateRect(OldInkBounds);
+  Designer().InvalidateRect(InkBounds());
+}
+
+long double TKXGraphic::ViewPpi() const
+{
+  return ZoomedPpi(Designer().PixelsPerInch(), Designer().Zoom());
 }
 
 int TKXGraphic::MM2Pixel(long double Value) const
 {
-  return static_cast<int>(Round(Value * PixelsPerMM()));
+  return MMToPixels(Value, ViewPpi());
 }
 
 long double TKXGraphic::Pixel2MM(int Value) const
 {
-  return Value / PixelsPerMM();
+  return PixelsToMM(Value, ViewPpi());
 }
 
 int TKXGraphic::Unit2Pixel(long double Value) const
 {
   if (Value <= 0)
     return 0;
-  if (FRulerUnit == TRulerUnit::ruInch)
-    return static_cast<int>(Round(Value * Designer().PixelsPerInch() * FZoom / 100));
-  return MM2Pixel(Value);
+  return RulerUnitToPixels(Value, RulerUnit(), ViewPpi());
 }
 
 long double TKXGraphic::Pixel2Unit(int Value) const
 {
   if (Value <= 0)
     return 0;
-  if (FRulerUnit == TRulerUnit::ruInch)
-    return Value / (static_cast<long double>(Designer().PixelsPerInch()) * FZoom / 100);
-  return Pixel2MM(Value);
+  return PixelsToRulerUnit(Value, RulerUnit(), ViewPpi());
 }
 
 bool TKXGraphic::CheckOnMouse(int X, int Y) const
@@ -201,22 +197,10 @@ bool TKXGraphic::CheckOnMouse(int X, int Y) const
          Y <= Top() + Height() + HitMargin;
 }
 
-void TKXGraphic::SetObjectBoundsToBounds()
-{
-  FPen.Width = MM2Pixel(FPenWidth);
-  // Each edge is rounded by itself, so the right edge is round(left) + round(width).
-  SetBounds(MM2Pixel(FObjectLeft) - Designer().HorzScrollPosition(),
-            MM2Pixel(FObjectTop) - Designer().VertScrollPosition(), MM2Pixel(FObjectWidth), MM2Pixel(FObjectHeight));
-}
-
 void TKXGraphic::SetObjectBounds(const TRect& ARect)
 {
   const TRect R = NormalizeRect(ARect);
-  FObjectLeft = Pixel2MM(Designer().HorzScrollPosition() + R.Left);
-  FObjectTop = Pixel2MM(Designer().VertScrollPosition() + R.Top);
-  FObjectWidth = Pixel2MM(R.Width());
-  FObjectHeight = Pixel2MM(R.Height());
-  SetObjectBoundsToBounds();
+  SetBounds(R.Left, R.Top, R.Width(), R.Height());
 }
 
 void TKXGraphic::SetObjectBounds2(const TRect& ARect)
@@ -226,11 +210,7 @@ void TKXGraphic::SetObjectBounds2(const TRect& ARect)
 
 void TKXGraphic::SetObjectBounds(long double ALeft, long double ATop, long double AWidth, long double AHeight)
 {
-  FObjectLeft = ALeft;
-  FObjectTop = ATop;
-  FObjectWidth = AWidth;
-  FObjectHeight = AHeight;
-  SetObjectBoundsToBounds();
+  SetObjectGeometry(ALeft, ATop, AWidth, AHeight);
 }
 
 bool TKXGraphic::ShowPropertyEditor(int)
@@ -269,42 +249,52 @@ bool TKXGraphic::SetProperty(const TKXGraphic* obj, int cmd)
     NewPen.Mode = obj->Pen().Mode;
   if (cmd & 0x10)
     NewPen.Style = obj->Pen().Style;
-  if (cmd & 0x20)
-    NewPen.Width = obj->Pen().Width;
   SetBrush(NewBrush);
   SetPen(NewPen);
+  if (cmd & 0x20)
+    SetPenWidthMM(obj->PenWidthMM());
   return true;
 }
 
-TRect TKXGraphic::DrawRect(long double Factor) const
+const TKXInk& TKXGraphic::Ink() const
 {
-  long double OriginLeft = 0;
-  long double OriginTop = 0;
-  const TDesignType Type = Designer().DesignType();
-  if (Type == TDesignType::dtKVO || Type == TDesignType::dtKVF) {
-    const TKXLabelBox Sheet = Designer().SheetBox();
-    OriginLeft = Sheet.Left;
-    OriginTop = Sheet.Top;
-  }
-  const long double L = FObjectLeft - OriginLeft;
-  const long double T = FObjectTop - OriginTop;
-  return {static_cast<int>(Round(Factor * L)), static_cast<int>(Round(Factor * T)),
-          static_cast<int>(Round(Factor * (L + FObjectWidth))), static_cast<int>(Round(Factor * (T + FObjectHeight)))};
+  const TKXLabelBox Box = Designer().SheetBox();
+  const TKXLabelClipShape Shape = Designer().LabelClipShape();
+  if (FInk && FInk->RecordedFor(Box, Shape))
+    return *FInk;
+  TKXPPreview& Recorder = Designer().InkRecorder();
+  Recorder.ActivePage().ClearObjects();
+  // Recorded with the label where the page has it, a printable's position is
+  // the object's own millimetres on the page.
+  const_cast<TKXGraphic*>(this)->Print(Recorder, Box.Left, Box.Top, 0, 0);
+  auto Kept = std::make_unique<TKXInk>();
+  Kept->Take(Recorder.ActivePage(), Box, Shape);
+  FInk = std::move(Kept);
+  return *FInk;
+}
+
+void TKXGraphic::DrawInk(QPainter& Canvas, double Ppi, QPoint Offset, bool Clip) const
+{
+  Ink().Draw(Canvas, Ppi, Offset, Clip, Designer().InkRecorder());
 }
 
 void TKXGraphic::Draw(QPainter& Canvas, long double Factor) const
 {
-  const TRect R = DrawRect(Factor);
-  // A rectangle in the Windows sense: the outline lies inside right and bottom.
-  Canvas.drawRect(QRect(R.Left, R.Top, R.Width() - 1, R.Height() - 1));
+  const double Ppi = static_cast<double>(PpiOfPixelsPerMM(Factor));
+  QPoint Origin;
+  const TDesignType Type = Designer().DesignType();
+  if (Type == TDesignType::dtKVO || Type == TDesignType::dtKVF) {
+    const TKXLabelBox Sheet = Designer().SheetBox();
+    Origin = QPoint(MMToPixels(Sheet.Left, Ppi), MMToPixels(Sheet.Top, Ppi));
+  }
+  DrawInk(Canvas, Ppi, Origin, true);
 }
 
 void TKXGraphic::Print(TKXPPreview& Preview, long double, long double, long double, long double)
 {
   TKXPCanvas& Canvas = Preview.Canvas();
   Canvas.Brush() = TKXPBrush{FBrush.Color, FBrush.Style};
-  Canvas.Pen() =
-      TKXPPen{FPen.Color, FPen.Style, static_cast<int>(Round(Designer().PixelsPerInch() / MMPerInch * FPenWidth))};
+  Canvas.Pen() = TKXPPen{FPen.Color, FPen.Style, MMToPixels(FPenWidth, Designer().PixelsPerInch())};
   Canvas.PenWidth = FPenWidth;
 }
 
@@ -518,9 +508,7 @@ bool TKXGraphic::SetObjectSize(int X, int Y)
 {
   if (FLock || (X == 0 && Y == 0) || Width() + X < 0 || Height() + Y < 0)
     return false;
-  SetBounds(Left(), Top(), Width() + X, Height() + Y);
-  FObjectWidth = Pixel2MM(Width());
-  FObjectHeight = Pixel2MM(Height());
+  SetObjectGeometry(FObjectLeft, FObjectTop, Pixel2MM(Width() + X), Pixel2MM(Height() + Y));
   return true;
 }
 
@@ -528,9 +516,8 @@ void TKXGraphic::SetObjectPosition(int X, int Y)
 {
   if (FLock || (X == 0 && Y == 0))
     return;
-  FObjectLeft = Pixel2MM(Left() + X + Designer().HorzScrollPosition());
-  FObjectTop = Pixel2MM(Top() + Y + Designer().VertScrollPosition());
-  SetBounds(Left() + X, Top() + Y, Width(), Height());
+  SetObjectGeometry(Pixel2MM(Left() + X + Designer().HorzScrollPosition()),
+                    Pixel2MM(Top() + Y + Designer().VertScrollPosition()), FObjectWidth, FObjectHeight);
 }
 
 void TKXGraphic::StartPrint() {}
@@ -550,33 +537,7 @@ void TKXGraphic::SetPositionToLabelCenter()
   Designer().UpdateSelectedObject(this);
 }
 
-void TKXGraphic::Paint(QPainter&) {}
-
 bool TKXGraphic::IsCornerHandle(int Handle)
 {
   return Handle == 1 || Handle == 3 || Handle == 6 || Handle == 8;
-}
-
-void TKXGraphic::PrepareCanvas(QPainter& Canvas) const
-{
-  Canvas.setPen(ToQPen(FPen));
-  Canvas.setBrush(ToQBrush(FBrush));
-  if (Designer().Clipping() && !Designer().ClipRgn().isEmpty())
-    Canvas.setClipPath(Designer().ClipRgn().translated(-Left(), -Top()), Qt::IntersectClip);
-}
-
-void TKXGraphic::PrepareDrawCanvas(QPainter& Canvas, long double Factor) const
-{
-  TPen Scaled = FPen;
-  Scaled.Width = static_cast<int>(Round(Factor * FPenWidth));
-  Canvas.setPen(ToQPen(Scaled));
-  Canvas.setBrush(ToQBrush(FBrush));
-}
-
-TRect TKXGraphic::PenInsetBox() const
-{
-  const int w = FPen.Width;
-  if (w == 0)
-    return {0, 0, Width(), Height()};
-  return {w / 2, w / 2, Width() - w + w / 2 + 1, Height() - w + w / 2 + 1};
 }

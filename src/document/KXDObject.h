@@ -4,12 +4,15 @@
 #include "document/KXDSurface.h"
 
 #include <QFont>
+#include <QPoint>
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 
 class QPainter;
 class TKXPPreview;
+class TKXInk;
 
 // The kind of a design object; one byte wherever it is stored.
 enum class TObjectType : uint8_t {
@@ -59,7 +62,7 @@ enum class TCDLayout : uint8_t { cdHCircle, cdHRect, cdHRoundRect };
 class TKXGraphic {
 public:
   explicit TKXGraphic(TKXDesignSurface& AOwner);
-  virtual ~TKXGraphic() = default;
+  virtual ~TKXGraphic();
   TKXGraphic(const TKXGraphic&) = delete;
   TKXGraphic& operator=(const TKXGraphic&) = delete;
 
@@ -84,7 +87,7 @@ public:
   const QFont& Font() const { return FFont; }
   void SetFont(const QFont& Value);
 
-  // Geometry in the ruler unit (inches divide the stored millimetres by 25.4).
+  // Geometry in the page's ruler unit; the millimetres stay what they are.
   long double ObjectLeft() const;
   long double ObjectTop() const;
   long double ObjectWidth() const;
@@ -102,22 +105,25 @@ public:
   long double ObjectWidthMM() const { return FObjectWidth; }
   long double ObjectHeightMM() const { return FObjectHeight; }
   long double PenWidthMM() const { return FPenWidth; }
+  void SetPenWidthMM(long double Value);
 
-  int Zoom() const { return FZoom; }
-  void SetZoom(int Value);
-  TRulerUnit RulerUnit() const { return FRulerUnit; }
-  void SetRulerUnit(TRulerUnit Value);
+  int Zoom() const { return Designer().Zoom(); }
+  TRulerUnit RulerUnit() const { return Designer().RulerUnit(); }
   const TBrush& Brush() const { return FBrush; }
   void SetBrush(const TBrush& Value);
+  // The pen's width is its millimetres at the page's resolution and 100 %.
   const TPen& Pen() const { return FPen; }
   void SetPen(const TPen& Value);
 
-  // The pixel bounds in client pixels of the surface.
-  int Left() const { return FBounds.Left; }
-  int Top() const { return FBounds.Top; }
-  int Width() const { return FBounds.Width(); }
-  int Height() const { return FBounds.Height(); }
-  const TRect& BoundsRect() const { return FBounds; }
+  // The pixel bounds in client pixels of the view, worked out from the
+  // millimetres at the view's resolution, zoom and scroll; each edge is
+  // rounded by itself, so the right edge is round(left) + round(width).
+  int Left() const { return MM2Pixel(FObjectLeft) - Designer().HorzScrollPosition(); }
+  int Top() const { return MM2Pixel(FObjectTop) - Designer().VertScrollPosition(); }
+  int Width() const { return MM2Pixel(FObjectWidth); }
+  int Height() const { return MM2Pixel(FObjectHeight); }
+  TRect BoundsRect() const { return {Left(), Top(), Left() + Width(), Top() + Height()}; }
+  // Takes a box in client pixels as the object's millimetres.
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
   bool Visible() const { return FVisible; }
   void SetVisible(bool Value);
@@ -128,7 +134,6 @@ public:
   long double Pixel2Unit(int Value) const;
 
   virtual bool CheckOnMouse(int X, int Y) const;
-  virtual void SetObjectBoundsToBounds();
   virtual void SetObjectBounds(const TRect& ARect);
   virtual void SetObjectBounds2(const TRect& ARect);
   virtual void SetObjectBounds(long double ALeft, long double ATop, long double AWidth, long double AHeight);
@@ -137,10 +142,20 @@ public:
   virtual bool ShowPropertyEditor4(const QString& FileName);
   virtual bool ShowPropertyEditor3();
   virtual bool SetProperty(const TKXGraphic* obj, int cmd);
-  virtual void Draw(QPainter& Canvas, long double Factor) const;
-  // Records the object on the preview's recording canvas at the label origin.
+  // Records the object's ink on the preview's recording canvas, the label
+  // lying at OriginLeft, OriginTop (mm) on the page. This is the one place a
+  // kind says what it draws: the page, thumbnails and paper all replay it.
   virtual void Print(TKXPPreview& Preview, long double OriginLeft, long double OriginTop, long double ClipAdjX,
                      long double ClipAdjY);
+  // The object's ink as recorded for the current label, kept until the
+  // object or the label outline changes.
+  const TKXInk& Ink() const;
+  // Draws the ink at Ppi pixels per inch, the page's millimetre origin lying
+  // Offset pixels above and left of the device's; Clip confines it to the label.
+  void DrawInk(QPainter& Canvas, double Ppi, QPoint Offset, bool Clip) const;
+  // A thumbnail of the object at Factor pixels per millimetre, the label's
+  // corner at the painter's origin for designs kept per label.
+  void Draw(QPainter& Canvas, long double Factor) const;
   // Left, top, width and height of where the grab handles go.
   virtual QRect GetGrabHandlesRect() const;
   virtual void DrawObject(const TRect& NewRect);
@@ -160,12 +175,8 @@ public:
   virtual void SetEqualToLabelSize();
   virtual void SetPositionToLabelCenter();
 
-  // Paints the object on the surface; the painter's origin is the object's
-  // top-left corner and drawing is clipped to its bounds.
-  virtual void Paint(QPainter& Canvas);
-
-  // Shifts the pixel bounds when the surface scrolls; the millimetres stay.
-  void ScrollBy(int DeltaX, int DeltaY);
+  // The client pixels the ink may cover: the bounds grown by the pen.
+  TRect InkBounds() const;
 
   int DefaultWidth = 70;
   int DefaultHeight = 50;
@@ -175,13 +186,6 @@ public:
 
 protected:
   void SetObjectType(TObjectType Value) { FObjectType = Value; }
-  // The canvas takes the object's pen and brush and, while the surface clips,
-  // its clip region (the painter's origin is the object's corner).
-  void PrepareCanvas(QPainter& Canvas) const;
-  // The canvas of a thumbnail takes the pen and brush, the pen scaled.
-  void PrepareDrawCanvas(QPainter& Canvas, long double Factor) const;
-  // The client box inset by the pen so that a thick pen stays inside it.
-  TRect PenInsetBox() const;
   // The sizing outline for the mouse at (x, y), with the axis and Shift
   // rules of the handle; false for a handle that sizes nothing.
   bool SizingOutline(int& x, int& y, bool AdjustForShift, TRect& Outline);
@@ -198,11 +202,11 @@ protected:
   long double _Right = 0;
   bool FIsFirst = true;
   int FHandlePosition = 0;
-  // Repaints the object's bounds on the surface.
+  // The ink is recorded again and the object repainted.
   void Invalidate();
-  // The rectangle Draw paints into at Factor pixels per millimetre.
-  TRect DrawRect(long double Factor) const;
   void StyleChanged();
+  // The geometry changed: the old place and the new one are repainted.
+  void GeometryChanged(const TRect& OldInkBounds);
   void RemoveSizingRect();
   TRect GetSizingOffsets(int dx, int dy) const;
   // Where the object prints when the label lies at OriginLeft, OriginTop on
@@ -219,10 +223,9 @@ protected:
                          long double ClipAdjY) const;
 
 private:
-  long double PixelsPerMM() const;
-  long double FromUnit(long double Value) const;
-  long double ToUnit(long double Value) const;
+  long double ViewPpi() const;
   TRect MovedOutline(int dx, int dy) const;
+  void SetObjectGeometry(long double ALeft, long double ATop, long double AWidth, long double AHeight);
 
   TKXDesignSurface* FDesigner;
   long double FObjectLeft = 0;
@@ -235,8 +238,6 @@ private:
   bool FMatchBrushColor = false;
   TObjectType FObjectType = TObjectType::otNone;
   QString FObjectName;
-  int FZoom = 100;
-  TRulerUnit FRulerUnit = TRulerUnit::ruMM;
   int FObjectID = 0;
   int FGroupID = 0;
   TRect FTopMostGroupRect;
@@ -244,6 +245,6 @@ private:
   int FLayer = 0;
   int FTag = 10001;
   QFont FFont;
-  TRect FBounds;
   bool FVisible = false;
+  mutable std::unique_ptr<TKXInk> FInk;
 };

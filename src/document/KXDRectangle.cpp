@@ -7,7 +7,6 @@
 #include "printengine/KXPObjects.h"
 #include "printengine/KXPPreview.h"
 
-#include <QPainter>
 #include <QPainterPath>
 
 TKXRect::TKXRect(TKXDesignSurface& AOwner) : TKXGraphic(AOwner)
@@ -15,17 +14,6 @@ TKXRect::TKXRect(TKXDesignSurface& AOwner) : TKXGraphic(AOwner)
   SetObjectType(TObjectType::otRect);
   SetBrush({Brush().Color, bsClear});
   SetObjectName(LanguageText(20));
-}
-
-void TKXRect::Paint(QPainter& Canvas)
-{
-  PrepareCanvas(Canvas);
-  const TRect Box = PenInsetBox();
-  const QRect R = GdiBox(Box);
-  if (isRectangle())
-    Canvas.drawRect(R);
-  else
-    Canvas.drawRoundedRect(R, MM2Pixel(FRoundWidth), MM2Pixel(FRoundHeight), Qt::AbsoluteSize);
 }
 
 void TKXRect::DrawObject(const TRect& NewRect)
@@ -71,18 +59,6 @@ bool TKXRect::ShowPropertyEditor(int mode)
     Designer().SetModified(true);
   }
   return true;
-}
-
-void TKXRect::Draw(QPainter& Canvas, long double Factor) const
-{
-  PrepareDrawCanvas(Canvas, Factor);
-  const TRect Box = DrawRect(Factor);
-  const QRect R = GdiBox(Box);
-  if (isRectangle())
-    Canvas.drawRect(R);
-  else
-    Canvas.drawRoundedRect(R, Round(Factor * FRoundWidth * 2) / 2.0L, Round(Factor * FRoundHeight * 2) / 2.0L,
-                           Qt::AbsoluteSize);
 }
 
 void TKXRect::Print(TKXPPreview& Preview, long double OriginLeft, long double OriginTop, long double ClipAdjX,

@@ -14,11 +14,9 @@ public:
   void SetRoundHeight(long double Value) { FRoundHeight = Value; }
   bool isRectangle() const { return FRoundWidth == 0 && FRoundHeight == 0; }
 
-  void Paint(QPainter& Canvas) override;
   void DrawObject(const TRect& NewRect) override;
   bool CheckOnMouse(int X, int Y) const override;
   bool ShowPropertyEditor(int mode) override;
-  void Draw(QPainter& Canvas, long double Factor) const override;
   void Print(TKXPPreview& Preview, long double OriginLeft, long double OriginTop, long double ClipAdjX,
              long double ClipAdjY) override;
   bool ObjectInRect(const TRect& R, bool CrossSelect) const override;

@@ -42,7 +42,7 @@ bool RunShapeDialog(TKXGraphic& Object, TKXShapeDialogFields& Fields)
   Object.SetBrush(Fields.Brush);
   Object.SetPen(Fields.Pen);
   // The dialog speaks millimetres whatever unit the rulers show.
-  Object.SetPenWidth(Object.RulerUnit() == TRulerUnit::ruInch ? Fields.PenWidth / 25.4L : Fields.PenWidth);
+  Object.SetPenWidthMM(Fields.PenWidth);
   Object.SetMatchBrushColor(Fields.MatchBrushColor);
   return true;
 }

@@ -6,7 +6,6 @@
 #include "printengine/KXPObjects.h"
 #include "printengine/KXPPreview.h"
 
-#include <QPainter>
 #include <QPainterPath>
 
 TKXEllipse::TKXEllipse(TKXDesignSurface& AOwner) : TKXGraphic(AOwner)
@@ -14,12 +13,6 @@ TKXEllipse::TKXEllipse(TKXDesignSurface& AOwner) : TKXGraphic(AOwner)
   SetObjectType(TObjectType::otEllipse);
   SetObjectName(LanguageText(26));
   SetBrush({Brush().Color, bsClear});
-}
-
-void TKXEllipse::Paint(QPainter& Canvas)
-{
-  PrepareCanvas(Canvas);
-  Canvas.drawEllipse(GdiBox(PenInsetBox()));
 }
 
 bool TKXEllipse::CheckOnMouse(int X, int Y) const
@@ -50,12 +43,6 @@ bool TKXEllipse::ShowPropertyEditor(int mode)
   if (RunShapeDialog(*this, Fields))
     Designer().SetModified(true);
   return true;
-}
-
-void TKXEllipse::Draw(QPainter& Canvas, long double Factor) const
-{
-  PrepareDrawCanvas(Canvas, Factor);
-  Canvas.drawEllipse(GdiBox(DrawRect(Factor)));
 }
 
 void TKXEllipse::Print(TKXPPreview& Preview, long double OriginLeft, long double OriginTop, long double ClipAdjX,
@@ -113,29 +100,6 @@ void TKXGradRect::SetShowFrame(bool Value)
   Invalidate();
 }
 
-void TKXGradRect::PaintInto(QPainter& Canvas, const TRect& Box) const
-{
-  const QPen Pen = Canvas.pen();
-  FillGradientRect(Canvas, Box, FStartColor, FEndColor, FDirection, FPrecision);
-  if (!FShowFrame)
-    return;
-  Canvas.setPen(Pen);
-  Canvas.setBrush(Qt::NoBrush);
-  Canvas.drawRect(GdiBox(Box));
-}
-
-void TKXGradRect::Paint(QPainter& Canvas)
-{
-  PrepareCanvas(Canvas);
-  PaintInto(Canvas, PenInsetBox());
-}
-
-void TKXGradRect::Draw(QPainter& Canvas, long double Factor) const
-{
-  PrepareDrawCanvas(Canvas, Factor);
-  PaintInto(Canvas, DrawRect(Factor));
-}
-
 bool TKXGradRect::ShowPropertyEditor(int mode)
 {
   TKXShapeDialogs* Dialogs = ShapeDialogs();
@@ -160,7 +124,7 @@ bool TKXGradRect::ShowPropertyEditor(int mode)
   TPen FramePen = Pen();
   FramePen.Color = Fields.FrameColor;
   SetPen(FramePen);
-  SetPenWidth(RulerUnit() == TRulerUnit::ruInch ? Fields.FrameWidth / 25.4L : Fields.FrameWidth);
+  SetPenWidthMM(Fields.FrameWidth);
   FDirection = static_cast<TGradDirection>(std::clamp(Fields.Direction, 0, static_cast<int>(gdBottomToTop)));
   Invalidate();
   Designer().SetModified(true);
@@ -229,24 +193,6 @@ void TKXCDDisc::SetCDRHeight(long double Value)
 void TKXCDDisc::SetCDStyle(TCDLayout Value)
 {
   Change(FCDStyle, Value);
-}
-
-// The outline shows on the page as it prints, so the user sees what paper gets.
-void TKXCDDisc::Paint(QPainter& Canvas)
-{
-  PrepareCanvas(Canvas);
-  const QRect Box = GdiBox(PenInsetBox());
-  switch (FCDStyle) {
-  case TCDLayout::cdHCircle:
-    Canvas.drawEllipse(Box);
-    break;
-  case TCDLayout::cdHRect:
-    Canvas.drawRect(Box);
-    break;
-  case TCDLayout::cdHRoundRect:
-    Canvas.drawRoundedRect(Box, MM2Pixel(FCDRWidth), MM2Pixel(FCDRHeight), Qt::AbsoluteSize);
-    break;
-  }
 }
 
 void TKXCDDisc::DrawObject(const TRect& NewRect)

@@ -7,10 +7,8 @@ class TKXEllipse : public TKXGraphic {
 public:
   explicit TKXEllipse(TKXDesignSurface& AOwner);
 
-  void Paint(QPainter& Canvas) override;
   bool CheckOnMouse(int X, int Y) const override;
   bool ShowPropertyEditor(int mode) override;
-  void Draw(QPainter& Canvas, long double Factor) const override;
   void Print(TKXPPreview& Preview, long double OriginLeft, long double OriginTop, long double ClipAdjX,
              long double ClipAdjY) override;
   void DrawObject(const TRect& NewRect) override;
@@ -33,15 +31,11 @@ public:
   bool ShowFrame() const { return FShowFrame; }
   void SetShowFrame(bool Value);
 
-  void Paint(QPainter& Canvas) override;
   bool ShowPropertyEditor(int mode) override;
-  void Draw(QPainter& Canvas, long double Factor) const override;
   void Print(TKXPPreview& Preview, long double OriginLeft, long double OriginTop, long double ClipAdjX,
              long double ClipAdjY) override;
 
 private:
-  void PaintInto(QPainter& Canvas, const TRect& Box) const;
-
   TColor FStartColor = clBlack;
   TColor FEndColor = clWhite;
   TGradDirection FDirection = gdLeftToRight;
@@ -71,7 +65,6 @@ public:
   TCDLayout CDStyle() const { return FCDStyle; }
   void SetCDStyle(TCDLayout Value);
 
-  void Paint(QPainter& Canvas) override;
   void DrawObject(const TRect& NewRect) override;
   void Print(TKXPPreview& Preview, long double OriginLeft, long double OriginTop, long double ClipAdjX,
              long double ClipAdjY) override;

@@ -1,15 +1,40 @@
 #pragma once
 
 #include "document/KXDGraphicTools.h"
+#include "platform/Units.h"
 #include "printengine/KXPTypes.h"
 
 #include <Qt>
 
 class TKXGraphic;
+class TKXPPreview;
 class QPainterPath;
 
 // How the geometry accessors present lengths; storage is always millimetres.
 enum class TRulerUnit : uint8_t { ruMM, ruInch };
+
+// A stored length as the ruler unit shows it, and a shown one back.
+constexpr long double MMToRulerUnit(long double MM, TRulerUnit Unit)
+{
+  return Unit == TRulerUnit::ruInch ? MMToInches(MM) : MM;
+}
+
+constexpr long double RulerUnitToMM(long double Value, TRulerUnit Unit)
+{
+  return Unit == TRulerUnit::ruInch ? InchesToMM(Value) : Value;
+}
+
+// A length in the ruler unit as pixels at Ppi, and pixels back, without a
+// detour through the other unit that could move a half-way pixel.
+inline int RulerUnitToPixels(long double Value, TRulerUnit Unit, long double Ppi)
+{
+  return Unit == TRulerUnit::ruInch ? InchesToPixels(Value, Ppi) : MMToPixels(Value, Ppi);
+}
+
+constexpr long double PixelsToRulerUnit(long double Pixels, TRulerUnit Unit, long double Ppi)
+{
+  return Unit == TRulerUnit::ruInch ? Pixels / Ppi : PixelsToMM(Pixels, Ppi);
+}
 
 // The kind of a page's design.
 enum class TDesignType : uint8_t { dtNone, dtKVN, dtKVM, dtKVO, dtKVD, dtKVF, dtKVZ };
@@ -20,6 +45,7 @@ struct TKXLabelBox {
   long double Top = 0;
   long double Width = 0;
   long double Height = 0;
+  bool operator==(const TKXLabelBox&) const = default;
 };
 
 // The current label's shape as printing clips to it, in millimetres: the
@@ -37,6 +63,7 @@ struct TKXLabelClipShape {
   long double HoleHeight = 0;
   long double HoleRoundWidth = 0;
   long double HoleRoundHeight = 0;
+  bool operator==(const TKXLabelClipShape&) const = default;
 };
 
 // Feedback figures of a gesture in progress. Drawing the same figure twice
@@ -53,8 +80,9 @@ struct TKXTrackingShape {
   bool operator==(const TKXTrackingShape&) const = default;
 };
 
-// What a design object needs of the page it lies on. The design surface
-// implements it; objects never see the widget itself.
+// What a design object needs of the page it lies on. The page model
+// implements it and asks the view showing it, if any, for the view's part
+// (scroll, resolution, zoom, input, feedback); objects never see a widget.
 class TKXDesignSurface {
 public:
   virtual ~TKXDesignSurface() = default;
@@ -63,6 +91,8 @@ public:
   virtual int VertScrollPosition() const = 0;
   // The screen's logical resolution that pixel geometry is computed for.
   virtual int PixelsPerInch() const = 0;
+  // The view's zoom in percent.
+  virtual int Zoom() const = 0;
   virtual TRulerUnit RulerUnit() const = 0;
   virtual int CurrentLayer() const = 0;
   virtual TDesignType DesignType() const = 0;
@@ -82,4 +112,6 @@ public:
   virtual void ToggleTrackingShape(const TKXTrackingShape& Shape) = 0;
   // Repaints the given client rectangle.
   virtual void InvalidateRect(const TRect& R) = 0;
+  // The scratch preview objects record their ink on before it is kept.
+  virtual TKXPPreview& InkRecorder() = 0;
 };

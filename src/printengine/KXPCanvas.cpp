@@ -12,12 +12,12 @@ namespace {
 
 int ToScreen(int Units)
 {
-  return static_cast<int>(Round(Units / 2540.0L * ScreenPixelsPerInch()));
+  return HundredthsToPixels(Units, ScreenPixelsPerInch());
 }
 
 int FromScreen(long double Pixels)
 {
-  return static_cast<int>(Round(Pixels * 2540 / ScreenPixelsPerInch()));
+  return PixelsToHundredths(Pixels, ScreenPixelsPerInch());
 }
 
 // The number in the float format's common forms: "0.00", "#,##0.0", "0".
@@ -72,7 +72,7 @@ void TKXPCanvas::Record(std::unique_ptr<TKXPBaseObject> AObject, bool PumpEvents
   FLastObject = AObject.get();
   FPreview.ActivePage().AddObject(std::move(AObject));
   // Long recordings let the window repaint between shapes.
-  if (PumpEvents)
+  if (PumpEvents && FPreview.RepaintWhileRecording)
     QCoreApplication::processEvents();
   if (FPreview.OnCanvasChange)
     FPreview.OnCanvasChange(this);
@@ -161,7 +161,7 @@ long double TKXPCanvas::FinishTextBox(std::unique_ptr<TKXPTextBoxObject> Box, lo
   case KXPCentimeters:
     return measured / 1000.0L - top / 1000.0L;
   case KXPInches:
-    return measured / 2540.0L - top / 2540.0L;
+    return HundredthsToInches(measured) - HundredthsToInches(top);
   case KXPUnits:
     break;
   }
@@ -449,10 +449,8 @@ void TKXPCanvas::Draw(double X, double Y, const TKXPPicture& AGraphic, long doub
   auto picture = PictureObject(X, Y, 0, 0, AGraphic, DrawnCopyKind(AGraphic.Format), AUnits);
   const QSize size = AGraphic.SizeInPixels();
   const int screenPpi = ScreenPixelsPerInch();
-  picture->X2 =
-      picture->X() + static_cast<int>(Round(Scale * (size.width() / static_cast<long double>(screenPpi) * 2540)));
-  picture->Y2 =
-      picture->Y() + static_cast<int>(Round(Scale * (size.height() / static_cast<long double>(screenPpi) * 2540)));
+  picture->X2 = picture->X() + PixelsToHundredths(Scale * size.width(), screenPpi);
+  picture->Y2 = picture->Y() + PixelsToHundredths(Scale * size.height(), screenPpi);
   Record(std::move(picture));
 }
 

@@ -11,7 +11,7 @@ QSize TKXPPicture::SizeInPixels() const
   return Image.size();
 }
 
-void TKXPGraphicObject::Draw(QPainter& ACanvas, int Ppi, QPoint Offset, const TKXPDrawContext&) const
+void TKXPGraphicObject::Draw(QPainter& ACanvas, double Ppi, QPoint Offset, const TKXPDrawContext&) const
 {
   const QPoint topLeft = DevicePoint(FX, FY, Ppi, Offset);
   const QPoint bottomRight = DevicePoint(X2, Y2, Ppi, Offset);
@@ -37,19 +37,18 @@ int ZipDigitPattern(int Digit)
   return patterns[Digit];
 }
 
-void TKXPZipBarcode::Draw(QPainter& ACanvas, int Ppi, QPoint Offset, const TKXPDrawContext&) const
+void TKXPZipBarcode::Draw(QPainter& ACanvas, double Ppi, QPoint Offset, const TKXPDrawContext&) const
 {
   RecordToBrush(ACanvas, Brush);
   RecordToPen(ACanvas, Pen);
   const QPoint origin = DevicePoint(FX, FY, Ppi, Offset);
-  const int barHeight = static_cast<int>(Round(Ppi * KXPZipBarHeight / 25.4L));
+  const int barHeight = MMToPixels(KXPZipBarHeight, Ppi);
   if (!Transparent) {
     const long double backgroundWidth = KXPZipBarPitch * 6 * KXPZipBackgroundDigits - (KXPZipBarPitch - KXPZipBarWidth);
-    ACanvas.fillRect(QRect(origin, QSize(static_cast<int>(Round(Ppi * backgroundWidth / 25.4L)), barHeight)),
-                     TColorToQColor(BackColor));
+    ACanvas.fillRect(QRect(origin, QSize(MMToPixels(backgroundWidth, Ppi), barHeight)), TColorToQColor(BackColor));
   }
   const QColor bar = TColorToQColor(BarColor);
-  const int barWidth = static_cast<int>(Round(Ppi * KXPZipBarWidth / 25.4L));
+  const int barWidth = MMToPixels(KXPZipBarWidth, Ppi);
   for (qsizetype i = 0; i < ZipCode.size(); ++i) {
     const QChar character = ZipCode.at(i);
     if (character < QLatin1Char('0') || character > QLatin1Char('9'))
@@ -59,7 +58,7 @@ void TKXPZipBarcode::Draw(QPainter& ACanvas, int Ppi, QPoint Offset, const TKXPD
       if ((pattern & (32 >> j)) == 0)
         continue;
       const long double leftMM = FX / 100.0L + KXPZipBarPitch * 6 * i + KXPZipBarPitch * j;
-      const int left = static_cast<int>(Round(Ppi * leftMM / 25.4L)) - Offset.x();
+      const int left = MMToPixels(leftMM, Ppi) - Offset.x();
       ACanvas.fillRect(QRect(left, origin.y(), barWidth, barHeight), bar);
     }
   }

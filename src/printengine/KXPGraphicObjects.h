@@ -33,7 +33,7 @@ public:
   TKXPFont Font;
   TKXPBrush Brush;
 
-  void Draw(QPainter& ACanvas, int Ppi, QPoint Offset, const TKXPDrawContext& FPreview) const override;
+  void Draw(QPainter& ACanvas, double Ppi, QPoint Offset, const TKXPDrawContext& FPreview) const override;
 };
 
 // Postal barcode geometry, in millimetres.
@@ -56,5 +56,5 @@ public:
   bool Transparent = false;
 
   // Bars are drawn up to the first character that is not a decimal digit.
-  void Draw(QPainter& ACanvas, int Ppi, QPoint Offset, const TKXPDrawContext& FPreview) const override;
+  void Draw(QPainter& ACanvas, double Ppi, QPoint Offset, const TKXPDrawContext& FPreview) const override;
 };

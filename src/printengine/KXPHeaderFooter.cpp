@@ -68,7 +68,7 @@ const TKXPValue& TKXPHeaderFooter::Height()
   return FHeight;
 }
 
-TKXPHeaderFooter::TPlacement TKXPHeaderFooter::Place(QPainter& ACanvas, int PPI, QPoint Offset,
+TKXPHeaderFooter::TPlacement TKXPHeaderFooter::Place(QPainter& ACanvas, double PPI, QPoint Offset,
                                                      const TKXPPage& APage) const
 {
   const TKXPMargins& margins = FPreview.Margins();
@@ -95,7 +95,7 @@ TKXPHeaderFooter::TPlacement TKXPHeaderFooter::Place(QPainter& ACanvas, int PPI,
   return placement;
 }
 
-void TKXPHeaderFooter::SelectLinePen(QPainter& ACanvas, int PPI) const
+void TKXPHeaderFooter::SelectLinePen(QPainter& ACanvas, double PPI) const
 {
   RecordToPen(ACanvas, FPen);
   QPen pen = ACanvas.pen();
@@ -105,7 +105,7 @@ void TKXPHeaderFooter::SelectLinePen(QPainter& ACanvas, int PPI) const
   ACanvas.setBrush(Qt::NoBrush);
 }
 
-void TKXPHeader::Draw(QPainter& ACanvas, int PPI, QPoint Offset, const TKXPPage& APage, int) const
+void TKXPHeader::Draw(QPainter& ACanvas, double PPI, QPoint Offset, const TKXPPage& APage, int) const
 {
   const TPlacement placement = Place(ACanvas, PPI, Offset, APage);
   const int top = static_cast<int>(Round(FPreview.Margins().Top().AsInches() * PPI)) - Offset.y();
@@ -119,7 +119,7 @@ void TKXPHeader::Draw(QPainter& ACanvas, int PPI, QPoint Offset, const TKXPPage&
   }
 }
 
-void TKXPFooter::Draw(QPainter& ACanvas, int PPI, QPoint Offset, const TKXPPage& APage, int) const
+void TKXPFooter::Draw(QPainter& ACanvas, double PPI, QPoint Offset, const TKXPPage& APage, int) const
 {
   const TPlacement placement = Place(ACanvas, PPI, Offset, APage);
   const int top =

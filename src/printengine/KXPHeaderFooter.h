@@ -30,7 +30,7 @@ public:
   // The height of one line of the font as the screen measures it.
   const TKXPValue& Height();
 
-  virtual void Draw(QPainter& ACanvas, int PPI, QPoint Offset, const TKXPPage& APage, int NumPages) const = 0;
+  virtual void Draw(QPainter& ACanvas, double PPI, QPoint Offset, const TKXPPage& APage, int NumPages) const = 0;
 
 protected:
   // The text's left end between the margins, its width and height at PPI.
@@ -41,8 +41,8 @@ protected:
     int TextLeft = 0;
     int TextHeight = 0;
   };
-  TPlacement Place(QPainter& ACanvas, int PPI, QPoint Offset, const TKXPPage& APage) const;
-  void SelectLinePen(QPainter& ACanvas, int PPI) const;
+  TPlacement Place(QPainter& ACanvas, double PPI, QPoint Offset, const TKXPPage& APage) const;
+  void SelectLinePen(QPainter& ACanvas, double PPI) const;
 
   TKXPPreview& FPreview;
 
@@ -62,7 +62,7 @@ private:
 class TKXPHeader : public TKXPHeaderFooter {
 public:
   using TKXPHeaderFooter::TKXPHeaderFooter;
-  void Draw(QPainter& ACanvas, int PPI, QPoint Offset, const TKXPPage& APage, int NumPages) const override;
+  void Draw(QPainter& ACanvas, double PPI, QPoint Offset, const TKXPPage& APage, int NumPages) const override;
 };
 
 // Drawn with its text's top one text height above the bottom margin and its
@@ -70,5 +70,5 @@ public:
 class TKXPFooter : public TKXPHeaderFooter {
 public:
   using TKXPHeaderFooter::TKXPHeaderFooter;
-  void Draw(QPainter& ACanvas, int PPI, QPoint Offset, const TKXPPage& APage, int NumPages) const override;
+  void Draw(QPainter& ACanvas, double PPI, QPoint Offset, const TKXPPage& APage, int NumPages) const override;
 };

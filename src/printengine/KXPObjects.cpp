@@ -1,6 +1,6 @@
 #include "printengine/KXPObjects.h"
 
-#include "platform/Rounding.h"
+#include "platform/Units.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -9,12 +9,12 @@
 
 long double UnitsToInches(long double Value)
 {
-  return Value / 100 / 25.4L;
+  return HundredthsToInches(Value);
 }
 
 long double UnitsToMillimeters(long double Value)
 {
-  return Value / 100;
+  return HundredthsToMM(Value);
 }
 
 long double UnitsToCentimeters(long double Value)
@@ -24,20 +24,20 @@ long double UnitsToCentimeters(long double Value)
 
 int UnitsToScreenPixels(long double Value)
 {
-  return static_cast<int>(Round(Value / 2540 * ScreenPixelsPerInch()));
+  return HundredthsToPixels(Value, ScreenPixelsPerInch());
 }
 
-int MMToDevicePixels(int Ppi, long double Millimeters)
+int MMToDevicePixels(double Ppi, long double Millimeters)
 {
-  return static_cast<int>(Round(Millimeters * Ppi / 25.4L));
+  return MMToPixels(Millimeters, Ppi);
 }
 
-int UnitsToDevice(int Units, int Ppi)
+int UnitsToDevice(int Units, double Ppi)
 {
-  return static_cast<int>(Round(UnitsToInches(Units) * Ppi));
+  return HundredthsToPixels(Units, Ppi);
 }
 
-QPoint DevicePoint(int X, int Y, int Ppi, QPoint Offset)
+QPoint DevicePoint(int X, int Y, double Ppi, QPoint Offset)
 {
   return QPoint(UnitsToDevice(X, Ppi) - Offset.x(), UnitsToDevice(Y, Ppi) - Offset.y());
 }
@@ -85,14 +85,14 @@ void RecordToPen(QPainter& Canvas, const TKXPPen& Pen)
   Canvas.setPen(pen);
 }
 
-void ApplyPenWidthRule(QPainter& Canvas, const TKXPPen& Pen, int Ppi, long double PenWidthMM)
+void ApplyPenWidthRule(QPainter& Canvas, const TKXPPen& Pen, double Ppi, long double PenWidthMM)
 {
   RecordToPen(Canvas, Pen);
   QPen pen = Canvas.pen();
   if (Pen.Style != psSolid)
     pen.setWidth(1);
   else
-    pen.setWidth(std::max(1, static_cast<int>(Round(Ppi * PenWidthMM / 25.4L))));
+    pen.setWidth(std::max(1, MMToPixels(PenWidthMM, Ppi)));
   Canvas.setPen(pen);
 }
 
@@ -166,12 +166,12 @@ void GradientFill(QPainter& Canvas, const QRect& Rect, TColor StartColor, int Ba
 
 namespace {
 
-int ClipPixels(long double Millimeters, int Ppi)
+int ClipPixels(long double Millimeters, double Ppi)
 {
-  return static_cast<int>(Round(Millimeters * Ppi / 25.4L));
+  return MMToPixels(Millimeters, Ppi);
 }
 
-QPainterPath ClipShape(const TKXPClipInfo& Clip, TKXPClipType Kind, int Ppi, QPoint Offset)
+QPainterPath ClipShape(const TKXPClipInfo& Clip, TKXPClipType Kind, double Ppi, QPoint Offset)
 {
   const QRect box(QPoint(ClipPixels(Clip.X1, Ppi) - Offset.x(), ClipPixels(Clip.Y1, Ppi) - Offset.y()),
                   QPoint(ClipPixels(Clip.X2, Ppi) - Offset.x() - 1, ClipPixels(Clip.Y2, Ppi) - Offset.y() - 1));
@@ -185,7 +185,7 @@ QPainterPath ClipShape(const TKXPClipInfo& Clip, TKXPClipType Kind, int Ppi, QPo
 
 } // namespace
 
-void ApplyClipRegion(QPainter& Canvas, int Ppi, const TKXPBaseObject& Object, bool UseOuter, bool UseInner,
+void ApplyClipRegion(QPainter& Canvas, double Ppi, const TKXPBaseObject& Object, bool UseOuter, bool UseInner,
                      QPoint Offset, const QRect& PageRect)
 {
   if (Object.OuterClip.ClipType == ctNone) {

@@ -59,7 +59,7 @@ public:
 
   // Draws on a device of Ppi pixels per inch whose origin lies Offset pixels
   // into the page (the printer's unprintable margin; 0 elsewhere).
-  virtual void Draw(QPainter& ACanvas, int Ppi, QPoint Offset, const TKXPDrawContext& FPreview) const = 0;
+  virtual void Draw(QPainter& ACanvas, double Ppi, QPoint Offset, const TKXPDrawContext& FPreview) const = 0;
 
   TKXPClipInfo OuterClip;
   TKXPClipInfo InnerClip;
@@ -78,12 +78,12 @@ long double UnitsToInches(long double Value);
 long double UnitsToMillimeters(long double Value);
 long double UnitsToCentimeters(long double Value);
 int UnitsToScreenPixels(long double Value);
-int MMToDevicePixels(int Ppi, long double Millimeters);
+int MMToDevicePixels(double Ppi, long double Millimeters);
 
 // A stored length in 1/100 mm as device pixels, before any offset.
-int UnitsToDevice(int Units, int Ppi);
+int UnitsToDevice(int Units, double Ppi);
 // The device point of a stored position.
-QPoint DevicePoint(int X, int Y, int Ppi, QPoint Offset);
+QPoint DevicePoint(int X, int Y, double Ppi, QPoint Offset);
 
 // Windows' MulDiv: A × B / C rounded to the nearest, halves away from zero.
 int MulDiv(int A, int B, int C);
@@ -97,7 +97,7 @@ void RecordToBrush(QPainter& Canvas, const TKXPBrush& Brush);
 void RecordToPen(QPainter& Canvas, const TKXPPen& Pen);
 // The pen of stroked shapes: 1 pixel unless solid, else the millimetre width
 // at the device's resolution and never below 1 pixel.
-void ApplyPenWidthRule(QPainter& Canvas, const TKXPPen& Pen, int Ppi, long double PenWidthMM);
+void ApplyPenWidthRule(QPainter& Canvas, const TKXPPen& Pen, double Ppi, long double PenWidthMM);
 // The rectangle to stroke so that its outline covers Left .. Right - 1 and
 // Top .. Bottom - 1, as Windows draws rectangles and ellipses.
 QRect GdiRect(QPoint TopLeft, QPoint BottomRight);
@@ -109,5 +109,5 @@ void GradientFill(QPainter& Canvas, const QRect& Rect, TColor StartColor, int Ba
 // Clips Canvas to the label shape of Object. Without the outer shape the clip
 // starts from PageRect (the whole page on this device) so that nothing on the
 // page is cut away at high resolutions.
-void ApplyClipRegion(QPainter& Canvas, int Ppi, const TKXPBaseObject& Object, bool UseOuter, bool UseInner,
+void ApplyClipRegion(QPainter& Canvas, double Ppi, const TKXPBaseObject& Object, bool UseOuter, bool UseInner,
                      QPoint Offset, const QRect& PageRect);

@@ -6,6 +6,8 @@
 
 #include <QPainter>
 
+#include <utility>
+
 void TKXPPage::AddObject(std::unique_ptr<TKXPBaseObject> AObject)
 {
   FObjects.push_back(std::move(AObject));
@@ -17,15 +19,22 @@ void TKXPPage::ClearObjects()
   FObjects.shrink_to_fit();
 }
 
-QSize TKXPPage::PageSizeInPixels(int PPI) const
+std::vector<std::unique_ptr<TKXPBaseObject>> TKXPPage::TakeObjects()
+{
+  return std::exchange(FObjects, {});
+}
+
+QSize TKXPPage::PageSizeInPixels(double PPI) const
 {
   return QSize(static_cast<int>(Round(FPreview.PageWidth().AsInches() * PPI)),
                static_cast<int>(Round(PPI * FPreview.PageHeight().AsInches())));
 }
 
-void TKXPPage::Render(QPainter& Canvas, int PPI, QPoint Offset, bool OnPaper) const
+void TKXPPage::Render(QPainter& Canvas, double PPI, QPoint Offset, bool OnPaper) const
 {
   const QRect pageRect(-Offset, PageSizeInPixels(PPI));
+  // Hatches are anchored to the page, so every device shows the same pattern.
+  Canvas.setBrushOrigin(-Offset);
   for (const auto& object : FObjects) {
     if (OnPaper && object->ShapeType() == 1 && !FPreview.BackgroundPrint)
       continue;
@@ -41,13 +50,13 @@ void TKXPPage::Render(QPainter& Canvas, int PPI, QPoint Offset, bool OnPaper) co
     FPreview.Footer().Draw(Canvas, PPI, Offset, *this, FPreview.NumPages());
 }
 
-QImage TKXPPage::Draw(int PPI) const
+QImage TKXPPage::Draw(double PPI) const
 {
   const QSize size = PageSizeInPixels(PPI);
   if (size.isEmpty())
     return QImage();
   QImage image(size, QImage::Format_ARGB32_Premultiplied);
-  const int dotsPerMeter = static_cast<int>(Round(PPI / 0.0254L));
+  const int dotsPerMeter = DotsPerMeter(PPI);
   image.setDotsPerMeterX(dotsPerMeter);
   image.setDotsPerMeterY(dotsPerMeter);
   image.fill(Qt::white);

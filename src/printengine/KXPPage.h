@@ -22,17 +22,19 @@ public:
 
   void AddObject(std::unique_ptr<TKXPBaseObject> AObject);
   void ClearObjects();
+  // Hands the printables over and leaves the page empty.
+  std::vector<std::unique_ptr<TKXPBaseObject>> TakeObjects();
 
   // The page's size at PPI pixels per inch.
-  QSize PageSizeInPixels(int PPI) const;
+  QSize PageSizeInPixels(double PPI) const;
 
   // Draws the printables, then the header and the footer, on Canvas at PPI with
   // Offset pixels subtracted from every position. Paper leaves the sheet
   // background off unless the preview's BackgroundPrint asks for it.
-  void Render(QPainter& Canvas, int PPI, QPoint Offset, bool OnPaper) const;
+  void Render(QPainter& Canvas, double PPI, QPoint Offset, bool OnPaper) const;
 
   // The page as the screen shows it: a white image of the page's size at PPI.
-  QImage Draw(int PPI) const;
+  QImage Draw(double PPI) const;
 
   // The page on the printer's current sheet, positions measured from the
   // physical edge of the paper.

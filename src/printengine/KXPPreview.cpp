@@ -185,10 +185,10 @@ void TKXPPreview::SetOrientation(TKXPOrientation Value)
 void TKXPPreview::UsePrinterPageSize()
 {
   const TKXPPrinter& printer = PrinterDevice();
-  FPageWidth.SetAsUnits(static_cast<int>(
-      Round(static_cast<long double>(printer.GetPrinterPhysicalWidth()) / printer.PixelsPerInchX() * 25.4L * 100)));
-  FPageHeight.SetAsUnits(static_cast<int>(
-      Round(static_cast<long double>(printer.GetPrinterPhysicalHeight()) / printer.PixelsPerInchY() * 25.4L * 100)));
+  FPageWidth.SetAsUnits(
+      static_cast<int>(PixelsToHundredths(printer.GetPrinterPhysicalWidth(), printer.PixelsPerInchX())));
+  FPageHeight.SetAsUnits(
+      static_cast<int>(PixelsToHundredths(printer.GetPrinterPhysicalHeight(), printer.PixelsPerInchY())));
   FPageSize = Custom;
   if (OnPageSizeChange)
     OnPageSizeChange();

@@ -84,6 +84,10 @@ public:
   QString Title;
   TKXPPagesPerSheet PagesPerSheet = KXPOnePage;
 
+  // Shape calls let the window repaint while a long print records; a preview
+  // that records one object's ink during a paint must not.
+  bool RepaintWhileRecording = true;
+
   // Rendering.
   bool ClippingEnabled = true;
   bool ClippingInner = false;

@@ -24,7 +24,7 @@ TRtfTextFormats AlignmentFormat(TAlignment Alignment)
 }
 
 // The canvas's own font gives text that names none.
-TRichTextCanvas CaptionCanvas(QPainter* Painter, int Ppi)
+TRichTextCanvas CaptionCanvas(QPainter* Painter, double Ppi)
 {
   const TKXPFont font;
   return {Painter, TKXPTextMetrics(font, Ppi).Font(), font.Color, Ppi};
@@ -38,13 +38,13 @@ bool IsRichCaption(const QString& Caption)
 }
 
 // The paragraphs align themselves: drawing always starts from the left edge.
-void DrawRichCaption(QPainter& Canvas, const QRect& Box, const QString& Rtf, TAlignment, TTextLayout Layout, int Ppi)
+void DrawRichCaption(QPainter& Canvas, const QRect& Box, const QString& Rtf, TAlignment, TTextLayout Layout, double Ppi)
 {
   QRect rect = Box;
   DrawRichText(CaptionCanvas(&Canvas, Ppi), rect, Rtf, 100, {rtfLeft, rtfWordBreak, LayoutFormat(Layout)});
 }
 
-int MeasureRichCaptionBottom(const QRect& Box, const QString& Rtf, TAlignment Alignment, TTextLayout Layout, int Ppi)
+int MeasureRichCaptionBottom(const QRect& Box, const QString& Rtf, TAlignment Alignment, TTextLayout Layout, double Ppi)
 {
   QRect rect = Box;
   DrawRichText(CaptionCanvas(nullptr, Ppi), rect, Rtf, 100,

@@ -48,7 +48,7 @@ struct TRichTextCanvas {
   QPainter* Painter = nullptr;
   QFont Font;
   TColor FontColor = clWindowText;
-  int PixelsPerInch = 0;
+  double PixelsPerInch = 0;
 };
 
 // One rich text laid out in a rectangle of a canvas at a zoom, measured on

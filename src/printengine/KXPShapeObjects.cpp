@@ -7,14 +7,14 @@
 #include <cmath>
 #include <numbers>
 
-void TKXPLineObject::DrawLine(QPainter& ACanvas, int Ppi, QPoint Offset) const
+void TKXPLineObject::DrawLine(QPainter& ACanvas, double Ppi, QPoint Offset) const
 {
   ApplyPenWidthRule(ACanvas, Pen, Ppi, PenWidth);
   ACanvas.setBrush(Qt::NoBrush);
   ACanvas.drawLine(DevicePoint(FX, FY, Ppi, Offset), DevicePoint(X2, Y2, Ppi, Offset));
 }
 
-void TKXPLineObject::Draw(QPainter& ACanvas, int Ppi, QPoint Offset, const TKXPDrawContext&) const
+void TKXPLineObject::Draw(QPainter& ACanvas, double Ppi, QPoint Offset, const TKXPDrawContext&) const
 {
   DrawLine(ACanvas, Ppi, Offset);
 }
@@ -62,7 +62,7 @@ void TKXPArrowObject::DrawHead(QPainter& ACanvas, QPoint Start, QPoint End, bool
   }
 }
 
-void TKXPArrowObject::Draw(QPainter& ACanvas, int Ppi, QPoint Offset, const TKXPDrawContext&) const
+void TKXPArrowObject::Draw(QPainter& ACanvas, double Ppi, QPoint Offset, const TKXPDrawContext&) const
 {
   DrawLine(ACanvas, Ppi, Offset);
   const QPoint start = DevicePoint(FX, FY, Ppi, Offset);
@@ -72,24 +72,24 @@ void TKXPArrowObject::Draw(QPainter& ACanvas, int Ppi, QPoint Offset, const TKXP
   DrawHead(ACanvas, start, end, false, EndArrowStyle, static_cast<int>(Round(Ppi * EndArrowSize.AsInches())));
 }
 
-QRect TKXPSimpleShape::PrepareBox(QPainter& ACanvas, int Ppi, QPoint Offset) const
+QRect TKXPSimpleShape::PrepareBox(QPainter& ACanvas, double Ppi, QPoint Offset) const
 {
   RecordToBrush(ACanvas, Brush);
   ApplyPenWidthRule(ACanvas, Pen, Ppi, PenWidth);
   return GdiRect(DevicePoint(FX, FY, Ppi, Offset), DevicePoint(X2, Y2, Ppi, Offset));
 }
 
-void TKXPRectangleShape::Draw(QPainter& ACanvas, int Ppi, QPoint Offset, const TKXPDrawContext&) const
+void TKXPRectangleShape::Draw(QPainter& ACanvas, double Ppi, QPoint Offset, const TKXPDrawContext&) const
 {
   ACanvas.drawRect(PrepareBox(ACanvas, Ppi, Offset));
 }
 
-void TKXPEllipseShape::Draw(QPainter& ACanvas, int Ppi, QPoint Offset, const TKXPDrawContext&) const
+void TKXPEllipseShape::Draw(QPainter& ACanvas, double Ppi, QPoint Offset, const TKXPDrawContext&) const
 {
   ACanvas.drawEllipse(PrepareBox(ACanvas, Ppi, Offset));
 }
 
-void TKXPRoundRectShape::Draw(QPainter& ACanvas, int Ppi, QPoint Offset, const TKXPDrawContext&) const
+void TKXPRoundRectShape::Draw(QPainter& ACanvas, double Ppi, QPoint Offset, const TKXPDrawContext&) const
 {
   const QRect box = PrepareBox(ACanvas, Ppi, Offset);
   const int cornerWidth = static_cast<int>(Round(Ppi * UnitsToInches(X3)));
@@ -97,7 +97,7 @@ void TKXPRoundRectShape::Draw(QPainter& ACanvas, int Ppi, QPoint Offset, const T
   ACanvas.drawRoundedRect(box, cornerWidth / 2.0, cornerHeight / 2.0, Qt::AbsoluteSize);
 }
 
-void TKXPGradRectShape::Draw(QPainter& ACanvas, int Ppi, QPoint Offset, const TKXPDrawContext&) const
+void TKXPGradRectShape::Draw(QPainter& ACanvas, double Ppi, QPoint Offset, const TKXPDrawContext&) const
 {
   const QRect box = PrepareBox(ACanvas, Ppi, Offset);
   GradientFill(ACanvas, box.adjusted(0, 0, 1, 1), StartColor, Precision, Direction, EndColor);
@@ -123,7 +123,7 @@ int RadialAngle(const QRect& Box, QPoint Point)
 
 } // namespace
 
-void TKXPComplexShape::Draw(QPainter& ACanvas, int Ppi, QPoint Offset, const TKXPDrawContext&) const
+void TKXPComplexShape::Draw(QPainter& ACanvas, double Ppi, QPoint Offset, const TKXPDrawContext&) const
 {
   RecordToBrush(ACanvas, Brush);
   RecordToPen(ACanvas, Pen);
@@ -140,7 +140,7 @@ void TKXPComplexShape::Draw(QPainter& ACanvas, int Ppi, QPoint Offset, const TKX
     ACanvas.drawPie(box, start, span);
 }
 
-QVector<QPoint> TKXPPolyBaseObject::DevicePoints(int Ppi, QPoint Offset) const
+QVector<QPoint> TKXPPolyBaseObject::DevicePoints(double Ppi, QPoint Offset) const
 {
   QVector<QPoint> points;
   points.reserve(Points.size());
@@ -149,14 +149,14 @@ QVector<QPoint> TKXPPolyBaseObject::DevicePoints(int Ppi, QPoint Offset) const
   return points;
 }
 
-void TKXPPolygonObject::Draw(QPainter& ACanvas, int Ppi, QPoint Offset, const TKXPDrawContext&) const
+void TKXPPolygonObject::Draw(QPainter& ACanvas, double Ppi, QPoint Offset, const TKXPDrawContext&) const
 {
   RecordToBrush(ACanvas, Brush);
   RecordToPen(ACanvas, Pen);
   ACanvas.drawPolygon(QPolygon(DevicePoints(Ppi, Offset)));
 }
 
-void TKXPPolyLineObject::Draw(QPainter& ACanvas, int Ppi, QPoint Offset, const TKXPDrawContext&) const
+void TKXPPolyLineObject::Draw(QPainter& ACanvas, double Ppi, QPoint Offset, const TKXPDrawContext&) const
 {
   RecordToPen(ACanvas, Pen);
   ACanvas.drawPolyline(QPolygon(DevicePoints(Ppi, Offset)));

@@ -16,11 +16,11 @@ public:
   int Y2 = 0;
   long double PenWidth = 0; // millimetres
 
-  void Draw(QPainter& ACanvas, int Ppi, QPoint Offset, const TKXPDrawContext& FPreview) const override;
+  void Draw(QPainter& ACanvas, double Ppi, QPoint Offset, const TKXPDrawContext& FPreview) const override;
 
 protected:
   explicit TKXPLineObject(int AShapeID) : TKXPBaseObject(AShapeID) {}
-  void DrawLine(QPainter& ACanvas, int Ppi, QPoint Offset) const;
+  void DrawLine(QPainter& ACanvas, double Ppi, QPoint Offset) const;
 };
 
 class TKXPArrowObject : public TKXPLineObject {
@@ -33,7 +33,7 @@ public:
   TKXPValue EndArrowSize;
   TLineDirection LineDirection = ldLTRB;
 
-  void Draw(QPainter& ACanvas, int Ppi, QPoint Offset, const TKXPDrawContext& FPreview) const override;
+  void Draw(QPainter& ACanvas, double Ppi, QPoint Offset, const TKXPDrawContext& FPreview) const override;
 
   // Tip and the two barb ends of a head of Size pixels at the Start or End
   // of the line; the head opens towards the other end, whichever way the
@@ -56,19 +56,19 @@ public:
 protected:
   using TKXPBaseObject::TKXPBaseObject;
   // Brush and pen applied, the pen by the width rule; the device box.
-  QRect PrepareBox(QPainter& ACanvas, int Ppi, QPoint Offset) const;
+  QRect PrepareBox(QPainter& ACanvas, double Ppi, QPoint Offset) const;
 };
 
 class TKXPRectangleShape : public TKXPSimpleShape {
 public:
   TKXPRectangleShape() : TKXPSimpleShape(KXPShapeRectangle) {}
-  void Draw(QPainter& ACanvas, int Ppi, QPoint Offset, const TKXPDrawContext& FPreview) const override;
+  void Draw(QPainter& ACanvas, double Ppi, QPoint Offset, const TKXPDrawContext& FPreview) const override;
 };
 
 class TKXPEllipseShape : public TKXPSimpleShape {
 public:
   TKXPEllipseShape() : TKXPSimpleShape(KXPShapeEllipse) {}
-  void Draw(QPainter& ACanvas, int Ppi, QPoint Offset, const TKXPDrawContext& FPreview) const override;
+  void Draw(QPainter& ACanvas, double Ppi, QPoint Offset, const TKXPDrawContext& FPreview) const override;
 };
 
 class TKXPRoundRectShape : public TKXPSimpleShape {
@@ -78,7 +78,7 @@ public:
   int X3 = 0; // width of the corner ellipse
   int Y3 = 0; // height of the corner ellipse
 
-  void Draw(QPainter& ACanvas, int Ppi, QPoint Offset, const TKXPDrawContext& FPreview) const override;
+  void Draw(QPainter& ACanvas, double Ppi, QPoint Offset, const TKXPDrawContext& FPreview) const override;
 };
 
 class TKXPGradRectShape : public TKXPSimpleShape {
@@ -91,7 +91,7 @@ public:
   int Precision = 0;
   bool ShowFrame = false;
 
-  void Draw(QPainter& ACanvas, int Ppi, QPoint Offset, const TKXPDrawContext& FPreview) const override;
+  void Draw(QPainter& ACanvas, double Ppi, QPoint Offset, const TKXPDrawContext& FPreview) const override;
 };
 
 // Arc, chord and pie from the radial point (X3, Y3) to (X4, Y4).
@@ -102,7 +102,7 @@ public:
   int X4 = 0;
   int Y4 = 0;
 
-  void Draw(QPainter& ACanvas, int Ppi, QPoint Offset, const TKXPDrawContext& FPreview) const override;
+  void Draw(QPainter& ACanvas, double Ppi, QPoint Offset, const TKXPDrawContext& FPreview) const override;
 
 protected:
   using TKXPSimpleShape::TKXPSimpleShape;
@@ -131,17 +131,17 @@ public:
 
 protected:
   using TKXPBaseObject::TKXPBaseObject;
-  QVector<QPoint> DevicePoints(int Ppi, QPoint Offset) const;
+  QVector<QPoint> DevicePoints(double Ppi, QPoint Offset) const;
 };
 
 class TKXPPolygonObject : public TKXPPolyBaseObject {
 public:
   TKXPPolygonObject() : TKXPPolyBaseObject(KXPShapePolygon) {}
-  void Draw(QPainter& ACanvas, int Ppi, QPoint Offset, const TKXPDrawContext& FPreview) const override;
+  void Draw(QPainter& ACanvas, double Ppi, QPoint Offset, const TKXPDrawContext& FPreview) const override;
 };
 
 class TKXPPolyLineObject : public TKXPPolyBaseObject {
 public:
   TKXPPolyLineObject() : TKXPPolyBaseObject(KXPShapePolyLine) {}
-  void Draw(QPainter& ACanvas, int Ppi, QPoint Offset, const TKXPDrawContext& FPreview) const override;
+  void Draw(QPainter& ACanvas, double Ppi, QPoint Offset, const TKXPDrawContext& FPreview) const override;
 };

@@ -94,15 +94,15 @@ int TKXPTableList::AutoColCount() const
   return AutoCount(FColList);
 }
 
-int TableUnitToPixels(int Unit, int Ppi, long double Value)
+int TableUnitToPixels(int Unit, double Ppi, long double Value)
 {
   switch (Unit) {
   case 1:
-    return static_cast<int>(Round(Value * Ppi));
+    return InchesToPixels(Value, Ppi);
   case 2:
-    return static_cast<int>(Round(Value * 10 * Ppi / 25.4L));
+    return MMToPixels(Value * 10, Ppi);
   default:
-    return static_cast<int>(Round(Value * Ppi / 25.4L));
+    return MMToPixels(Value, Ppi);
   }
 }
 
@@ -118,7 +118,7 @@ TKXPTableSizes TKXPTableShape::CalcColSizes() const
                    FTableInfo.isAllColFixed(), FTableInfo.AutoColCount());
 }
 
-void TKXPTableShape::Draw(QPainter& ACanvas, int Ppi, QPoint Offset, const TKXPDrawContext&) const
+void TKXPTableShape::Draw(QPainter& ACanvas, double Ppi, QPoint Offset, const TKXPDrawContext&) const
 {
   ApplyPenWidthRule(ACanvas, Pen, Ppi, PenWidth);
   const QPoint origin = DevicePoint(FX, FY, Ppi, Offset);

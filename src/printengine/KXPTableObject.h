@@ -57,7 +57,7 @@ struct TKXPTableSizes {
 };
 
 // A size in the list's unit (0 mm, 1 inch, 2 cm) as device pixels.
-int TableUnitToPixels(int Unit, int Ppi, long double Value);
+int TableUnitToPixels(int Unit, double Ppi, long double Value);
 
 // The grid of a table: frame, inner lines and row and column backgrounds.
 class TKXPTableShape : public TKXPSimpleShape {
@@ -74,7 +74,7 @@ public:
   TKXPTableSizes CalcRowSizes() const;
   TKXPTableSizes CalcColSizes() const;
 
-  void Draw(QPainter& ACanvas, int Ppi, QPoint Offset, const TKXPDrawContext& FPreview) const override;
+  void Draw(QPainter& ACanvas, double Ppi, QPoint Offset, const TKXPDrawContext& FPreview) const override;
 
 private:
   TKXPTableList FTableInfo;

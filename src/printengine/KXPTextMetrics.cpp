@@ -24,10 +24,10 @@ QFont FontAtPointSize(const TKXPFont& Font)
 }
 
 // A paint device that reports Ppi as its resolution; only its metrics are used.
-QImage ReferenceDevice(int Ppi)
+QImage ReferenceDevice(double Ppi)
 {
   QImage device(1, 1, QImage::Format_ARGB32_Premultiplied);
-  const int dotsPerMeter = static_cast<int>(Round(Ppi / 0.0254L));
+  const int dotsPerMeter = DotsPerMeter(Ppi);
   device.setDotsPerMeterX(dotsPerMeter);
   device.setDotsPerMeterY(dotsPerMeter);
   return device;
@@ -35,7 +35,7 @@ QImage ReferenceDevice(int Ppi)
 
 } // namespace
 
-TKXPTextMetrics::TKXPTextMetrics(const TKXPFont& Font, int Ppi)
+TKXPTextMetrics::TKXPTextMetrics(const TKXPFont& Font, double Ppi)
     : FFont(FontAtPointSize(Font)), FPpi(Ppi > 0 ? Ppi : 1), FDevice(ReferenceDevice(FPpi)), FMetrics(FFont, &FDevice)
 {
 }
@@ -156,13 +156,13 @@ TKXPLinePitch LinePitch(int LineHeight, int RowDistPx, int WordWrapBase)
 }
 
 TKXPTextBlock LayoutTextBlock(const QString& Text, const TKXPFont& Font, bool ByWord, int BoxLeft, int BoxRight,
-                              long double RowDistMM, int WordWrapBase, int Ppi)
+                              long double RowDistMM, int WordWrapBase, double Ppi)
 {
   const int screenPpi = ScreenPixelsPerInch();
-  const auto toScreen = [screenPpi](int Units) { return static_cast<int>(Round(Units / 2540.0L * screenPpi)); };
+  const auto toScreen = [screenPpi](int Units) { return HundredthsToPixels(Units, screenPpi); };
   TKXPTextBlock block;
   WrapTextLines(Text, block.Lines, TKXPTextMetrics(Font, screenPpi), ByWord, toScreen(BoxRight) - toScreen(BoxLeft));
-  const int gap = static_cast<int>(Round(RowDistMM * Ppi / 25.4L));
+  const int gap = MMToPixels(RowDistMM, Ppi);
   block.Pitch = LinePitch(TKXPTextMetrics(Font, Ppi).TextHeight(), gap, WordWrapBase);
   return block;
 }

@@ -14,9 +14,9 @@ class QPainter;
 // up: a line wrapped on the screen wraps the same way on paper.
 class TKXPTextMetrics {
 public:
-  TKXPTextMetrics(const TKXPFont& Font, int Ppi);
+  TKXPTextMetrics(const TKXPFont& Font, double Ppi);
 
-  int Ppi() const { return FPpi; }
+  double Ppi() const { return FPpi; }
   const QFont& Font() const { return FFont; }
 
   int TextWidth(const QString& Text) const;
@@ -38,7 +38,7 @@ public:
 
 private:
   QFont FFont;
-  int FPpi;
+  double FPpi;
   QImage FDevice;
   QFontMetricsF FMetrics;
 };
@@ -78,4 +78,4 @@ struct TKXPTextBlock {
 // drawn at, so that measuring and printing a box always agree on its lines.
 // The box runs from BoxLeft to BoxRight (1/100 mm); the pitch is at Ppi.
 TKXPTextBlock LayoutTextBlock(const QString& Text, const TKXPFont& Font, bool ByWord, int BoxLeft, int BoxRight,
-                              long double RowDistMM, int WordWrapBase, int Ppi);
+                              long double RowDistMM, int WordWrapBase, double Ppi);

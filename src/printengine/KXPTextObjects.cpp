@@ -43,7 +43,7 @@ QStringList Characters(const QString& Text)
 
 } // namespace
 
-void TKXPTextObject::Draw(QPainter& ACanvas, int Ppi, QPoint Offset, const TKXPDrawContext& FPreview) const
+void TKXPTextObject::Draw(QPainter& ACanvas, double Ppi, QPoint Offset, const TKXPDrawContext& FPreview) const
 {
   const QString text = FPreview.Tokenize(Caption, FPreviewPage);
   const TKXPTextMetrics metrics(Font, Ppi);
@@ -82,7 +82,7 @@ void TKXPTextBoxObject::DrawLine(QPainter& ACanvas, const TKXPTextMetrics& Metri
   ACanvas.restore();
 }
 
-void TKXPTextBoxObject::Draw(QPainter& ACanvas, int Ppi, QPoint Offset, const TKXPDrawContext& FPreview) const
+void TKXPTextBoxObject::Draw(QPainter& ACanvas, double Ppi, QPoint Offset, const TKXPDrawContext& FPreview) const
 {
   const TKXPTextMetrics metrics(Font, Ppi);
   RecordToPen(ACanvas, Pen);
@@ -133,7 +133,7 @@ void TKXPWordArtObject::DrawTurned(QPainter& ACanvas, const TKXPTextMetrics& Met
 }
 
 void TKXPWordArtObject::DrawShadows(QPainter& ACanvas, const TKXPTextMetrics& Metrics, QPoint At, int EscapementTenths,
-                                    long double ShadowRadians, const QString& Text, int Ppi) const
+                                    long double ShadowRadians, const QString& Text, double Ppi) const
 {
   if (!ShowShadow)
     return;
@@ -159,7 +159,8 @@ void TKXPWordArtObject::DrawShadows(QPainter& ACanvas, const TKXPTextMetrics& Me
   }
 }
 
-void TKXPWordArtObject::DrawStraight(QPainter& ACanvas, const TKXPTextMetrics& Metrics, const QRect& Box, int Ppi) const
+void TKXPWordArtObject::DrawStraight(QPainter& ACanvas, const TKXPTextMetrics& Metrics, const QRect& Box,
+                                     double Ppi) const
 {
   const long double angle = Angle * std::numbers::pi_v<long double> / 180;
   const int textWidth = Metrics.TextWidth(Caption);
@@ -174,7 +175,8 @@ void TKXPWordArtObject::DrawStraight(QPainter& ACanvas, const TKXPTextMetrics& M
   DrawTurned(ACanvas, Metrics, at, Angle * 10, Caption, Font.Color);
 }
 
-void TKXPWordArtObject::DrawArched(QPainter& ACanvas, const TKXPTextMetrics& Metrics, const QRect& Box, int Ppi) const
+void TKXPWordArtObject::DrawArched(QPainter& ACanvas, const TKXPTextMetrics& Metrics, const QRect& Box,
+                                   double Ppi) const
 {
   const int radius = std::min(Box.width(), Box.height()) / 2;
   const int textHeight = Metrics.TextHeight();
@@ -208,7 +210,7 @@ void TKXPWordArtObject::DrawArched(QPainter& ACanvas, const TKXPTextMetrics& Met
   }
 }
 
-void TKXPWordArtObject::Draw(QPainter& ACanvas, int Ppi, QPoint Offset, const TKXPDrawContext&) const
+void TKXPWordArtObject::Draw(QPainter& ACanvas, double Ppi, QPoint Offset, const TKXPDrawContext&) const
 {
   if (Caption.trimmed().isEmpty())
     return;

@@ -17,7 +17,7 @@ public:
   long double RowDist = 0;    // millimetres
   TKXPFontStyle ExPFont = kxpfsNone;
 
-  void Draw(QPainter& ACanvas, int Ppi, QPoint Offset, const TKXPDrawContext& FPreview) const override;
+  void Draw(QPainter& ACanvas, double Ppi, QPoint Offset, const TKXPDrawContext& FPreview) const override;
 
 protected:
   using TKXPBaseObject::TKXPBaseObject;
@@ -35,7 +35,7 @@ public:
   TKXPPen Pen;
   bool WordBreak = false;
 
-  void Draw(QPainter& ACanvas, int Ppi, QPoint Offset, const TKXPDrawContext& FPreview) const override;
+  void Draw(QPainter& ACanvas, double Ppi, QPoint Offset, const TKXPDrawContext& FPreview) const override;
 
 private:
   void DrawLine(QPainter& ACanvas, const TKXPTextMetrics& Metrics, const QRect& LineBox, QString Line) const;
@@ -61,13 +61,13 @@ public:
   TColor Shadow3DColor = clSilver;
   int Total3DStep = 0;
 
-  void Draw(QPainter& ACanvas, int Ppi, QPoint Offset, const TKXPDrawContext& FPreview) const override;
+  void Draw(QPainter& ACanvas, double Ppi, QPoint Offset, const TKXPDrawContext& FPreview) const override;
 
 private:
   void DrawTurned(QPainter& ACanvas, const TKXPTextMetrics& Metrics, QPoint At, int EscapementTenths,
                   const QString& Text, TColor Color) const;
   void DrawShadows(QPainter& ACanvas, const TKXPTextMetrics& Metrics, QPoint At, int EscapementTenths,
-                   long double ShadowRadians, const QString& Text, int Ppi) const;
-  void DrawStraight(QPainter& ACanvas, const TKXPTextMetrics& Metrics, const QRect& Box, int Ppi) const;
-  void DrawArched(QPainter& ACanvas, const TKXPTextMetrics& Metrics, const QRect& Box, int Ppi) const;
+                   long double ShadowRadians, const QString& Text, double Ppi) const;
+  void DrawStraight(QPainter& ACanvas, const TKXPTextMetrics& Metrics, const QRect& Box, double Ppi) const;
+  void DrawArched(QPainter& ACanvas, const TKXPTextMetrics& Metrics, const QRect& Box, double Ppi) const;
 };

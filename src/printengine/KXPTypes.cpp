@@ -1,6 +1,6 @@
 #include "printengine/KXPTypes.h"
 
-#include "platform/Rounding.h"
+#include "platform/Units.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -13,7 +13,7 @@ int MeasureToUnits(TKXPMeasurement AUnits, long double X)
   case KXPCentimeters:
     return static_cast<int>(Round(X * 100 * 10));
   case KXPInches:
-    return static_cast<int>(Round(X * 100 * 25.4L));
+    return InchesToHundredths(X);
   case KXPUnits:
     break;
   }
@@ -34,7 +34,7 @@ TKXPUnits TKXPUnits::FromUnits(int Units)
   result.AsUnits = Units;
   result.AsMillimeters = Units / 100.0L;
   result.AsCentimeters = Units / 1000.0L;
-  result.AsInches = Units / 100.0L / 25.4L;
+  result.AsInches = HundredthsToInches(Units);
   return result;
 }
 
@@ -57,15 +57,15 @@ void TKXPValue::SetAsCentimeters(long double Value)
 
 void TKXPValue::SetAsInches(long double Value)
 {
-  StoreAndAnnounce(Value * 100 * 25.4L);
+  StoreAndAnnounce(Value * HundredthsPerInch);
 }
 
 int TKXPValue::AsScreenPixels() const
 {
-  return static_cast<int>(Round(FValue / 2540.0L * ScreenPixelsPerInch()));
+  return HundredthsToPixels(FValue, ScreenPixelsPerInch());
 }
 
 void TKXPValue::SetAsScreenPixels(int Value)
 {
-  StoreAndAnnounce(Value * 2540.0L / ScreenPixelsPerInch());
+  StoreAndAnnounce(Value * HundredthsPerInch / ScreenPixelsPerInch());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Colors.h"
+#include "platform/Units.h"
 #include "printengine/KXPSharedTypes.h"
 
 #include <QString>
@@ -38,7 +39,7 @@ public:
   void SetAsMillimeters(long double Value);
   long double AsCentimeters() const { return FValue / 100.0L / 10.0L; }
   void SetAsCentimeters(long double Value);
-  long double AsInches() const { return FValue / 100.0L / 25.4L; }
+  long double AsInches() const { return HundredthsToInches(FValue); }
   void SetAsInches(long double Value);
   int AsScreenPixels() const;
   void SetAsScreenPixels(int Value);

@@ -3,6 +3,7 @@
 #include "common/UDataManagement.h"
 #include "designer/KXDGroups.h"
 #include "designer/KXDesigner.h"
+#include "platform/Units.h"
 #include "shell/uMainPositionBox.h"
 
 #include <QAction>
@@ -365,15 +366,16 @@ void TfrmMain::ShowLabelInfo()
     LabelWidth = NominalWidth;
     LabelHeight = NominalHeight;
   }
-  const long double Divisor = Unit == QLatin1String("Inch") ? 25.4L : 1;
+  const bool InInches = Unit == QLatin1String("Inch");
+  const auto Shown = [InInches](long double MM) { return InInches ? MMToInches(MM) : MM; };
   const QString Grid = QString::number(Stock.LabelCols) + QStringLiteral(" x ") + QString::number(Stock.LabelRows) +
                        QStringLiteral(" = ") + QString::number(Stock.LabelCols * Stock.LabelRows);
   const QString Text = Stock.LabelDescription + QStringLiteral(": ") + Current->Sheet().CodeName +
                        QStringLiteral(" (") + Stock.SheetCode + QStringLiteral(" [") +
-                       GroupedNumber(Stock.SheetWidth / Divisor, 1) + QStringLiteral(" x ") +
-                       GroupedNumber(Stock.SheetHeight / Divisor, 1) + QLatin1Char(' ') + Unit +
-                       QStringLiteral("], Size: ") + GroupedNumber(LabelWidth / Divisor, 2) + QStringLiteral(" x ") +
-                       GroupedNumber(LabelHeight / Divisor, 2) + QLatin1Char(' ') + Unit + QStringLiteral(",  ") +
+                       GroupedNumber(Shown(Stock.SheetWidth), 1) + QStringLiteral(" x ") +
+                       GroupedNumber(Shown(Stock.SheetHeight), 1) + QLatin1Char(' ') + Unit +
+                       QStringLiteral("], Size: ") + GroupedNumber(Shown(LabelWidth), 2) + QStringLiteral(" x ") +
+                       GroupedNumber(Shown(LabelHeight), 2) + QLatin1Char(' ') + Unit + QStringLiteral(",  ") +
                        Stock.LabelGubun + QStringLiteral(": ") + Grid + QLatin1Char(')');
   FLabelInfo->setText(QLatin1Char(' ') + Text);
 }

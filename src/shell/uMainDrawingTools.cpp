@@ -89,7 +89,7 @@ void TfrmMain::WireDrawingTools()
 bool TfrmMain::ObjectKindAvailable(TObjectType Kind) const
 {
   TKXDesigner* Designer = CurrentDesigner();
-  return Designer != nullptr && NewDesignObject(Kind, *Designer) != nullptr;
+  return Designer != nullptr && NewDesignObject(Kind, Designer->Page()) != nullptr;
 }
 
 void TfrmMain::ShowDrawTool(TObjectType Kind)

@@ -1,6 +1,7 @@
 #include "shell/uSelectSheet.h"
 
 #include "designer/KXDPvSheet.h"
+#include "platform/Units.h"
 #include "platform/db/DbConnection.h"
 #include "shell/KXStockCatalogue.h"
 
@@ -557,7 +558,8 @@ void TSelectSheetPage::dsTA130DataChange()
   if (qTA100.Active() && LocateExactly(qTA100, QStringLiteral("SHET_CODE"), S.SheetCode) &&
       FieldText(qTA100, QStringLiteral("DISP_UNIT")).compare(QStringLiteral("INCH"), Qt::CaseInsensitive) == 0)
     Unit = QStringLiteral("Inch");
-  const long double Divisor = Unit == QStringLiteral("Inch") ? 25.4L : 1.0L;
+  const bool InInches = Unit == QStringLiteral("Inch");
+  const auto Shown = [InInches](long double MM) { return InInches ? MMToInches(MM) : MM; };
 
   QString Text;
   long double LabelW = 0;
@@ -572,9 +574,9 @@ void TSelectSheetPage::dsTA130DataChange()
   }
   if (HasCurrentStock() && SizeKnown)
     Text = QStringLiteral("%1 (%2 [%3 x %4 %5], Size: %6 x %7 %5, %8: %9)")
-               .arg(S.LabelDescription, S.SheetCode, FormatNumberN(S.SheetWidth / Divisor, 1),
-                    FormatNumberN(S.SheetHeight / Divisor, 1), Unit, FormatNumberN(LabelW / Divisor, 2),
-                    FormatNumberN(LabelH / Divisor, 2), S.LabelGubun)
+               .arg(S.LabelDescription, S.SheetCode, FormatNumberN(Shown(S.SheetWidth), 1),
+                    FormatNumberN(Shown(S.SheetHeight), 1), Unit, FormatNumberN(Shown(LabelW), 2),
+                    FormatNumberN(Shown(LabelH), 2), S.LabelGubun)
                .arg(S.LabelRows * S.LabelCols);
   lbSheetInfo->setText(Text);
   lbSheetInfo->setVisible(true);

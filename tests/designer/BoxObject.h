@@ -1,18 +1,18 @@
 #pragma once
 
 #include "document/KXDObject.h"
+#include "printengine/KXPPreview.h"
 
-#include <QPainter>
-
-// The smallest object that draws itself: its rectangle in its pen and brush.
+// The smallest object with ink: its box in its pen and brush.
 class TBoxObject : public TKXGraphic {
 public:
   using TKXGraphic::TKXGraphic;
 
-  void Paint(QPainter& Canvas) override
+  void Print(TKXPPreview& Preview, long double OriginLeft, long double OriginTop, long double ClipAdjX,
+             long double ClipAdjY) override
   {
-    Canvas.setPen(ToQPen(Pen()));
-    Canvas.setBrush(ToQBrush(Brush()));
-    Canvas.drawRect(QRect(0, 0, Width() - 1, Height() - 1));
+    TKXGraphic::Print(Preview, OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
+    const TPrintPlace B = PrintPlace(OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
+    Preview.Canvas().Rectangle(B.X, B.Y, B.X2, B.Y2, KXPMillimeters, B.OuterClip, B.InnerClip);
   }
 };

@@ -23,13 +23,13 @@ struct TGroupPage : testing::Test {
 
   TKXGraphic* Box(TRect Pixels)
   {
-    TKXGraphic* Object = Designer.AdoptObject(std::make_unique<TBoxObject>(Designer));
+    TKXGraphic* Object = Designer.AdoptObject(std::make_unique<TBoxObject>(Designer.Page()));
     Object->SetObjectBounds(Pixels);
     return Object;
   }
   TKXGraphic* BoxMM(long double Left, long double Top, long double Width, long double Height)
   {
-    TKXGraphic* Object = Designer.AdoptObject(std::make_unique<TBoxObject>(Designer));
+    TKXGraphic* Object = Designer.AdoptObject(std::make_unique<TBoxObject>(Designer.Page()));
     Object->SetObjectBounds(Left, Top, Width, Height);
     return Object;
   }

@@ -12,7 +12,7 @@ TEST(GrabHandles, PositionsAndCursorsAroundAnObject)
 {
   TKXDesigner Designer;
   Designer.SetPixelsPerInch(96);
-  auto* Object = Designer.AdoptObject(std::make_unique<TKXGraphic>(Designer));
+  auto* Object = Designer.AdoptObject(std::make_unique<TKXGraphic>(Designer.Page()));
   Object->SetObjectBounds(TRect{10, 20, 110, 60});
   Designer.AddSelectedObject(Object);
   const struct {

@@ -46,7 +46,7 @@ public:
   std::unique_ptr<TKXGraphic> CreateObject(TObjectType ot) override
   {
     if (ot == TObjectType::otImage || ot == TObjectType::otClipArtN || ot == TObjectType::otClipArt)
-      return std::make_unique<TPictureStandIn>(*this);
+      return std::make_unique<TPictureStandIn>(Page());
     return TKXDesigner::CreateObject(ot);
   }
 };

@@ -4,10 +4,13 @@
 #include "document/KXDLine.h"
 #include "document/KXDRectangle.h"
 #include "document/KXDShapes.h"
+#include "platform/Units.h"
 #include "printengine/KXPPreview.h"
 #include "support/TestEnvironment.h"
 
+#include <QDir>
 #include <QPainter>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -23,7 +26,6 @@ public:
     Designer.resize(760, 500);
     Designer.show();
     EXPECT_TRUE(ShowSingleLabel(Designer, "Shapes", 170, 115));
-    Designer.Sheet().SetBrush({clWhite, bsSolid});
     Left = Designer.Sheet().LeftMM();
     Top = Designer.Sheet().TopMM();
 
@@ -69,11 +71,13 @@ public:
       Disc->SetCDRHeight(5);
       Disc->SetBrush({0xE0E0E0, bsSolid});
     }
+    Designer.Sheet().SetVisible(false);
+    Designer.SetColor(clWhite);
   }
 
   template <typename T> T* Add(long double L, long double T_, long double W, long double H)
   {
-    auto* Object = static_cast<T*>(Designer.AdoptObject(std::make_unique<T>(Designer)));
+    auto* Object = static_cast<T*>(Designer.AdoptObject(std::make_unique<T>(Designer.Page())));
     Object->SetObjectBounds(Left + L, Top + T_, W, H);
     return Object;
   }
@@ -81,31 +85,58 @@ public:
   // A line dragged from (x1, y1) to (x2, y2), in millimetres on the label.
   TKXLine* AddLine(long double x1, long double y1, long double x2, long double y2)
   {
-    auto* Line = static_cast<TKXLine*>(Designer.AdoptObject(std::make_unique<TKXLine>(Designer)));
+    auto* Line = static_cast<TKXLine*>(Designer.AdoptObject(std::make_unique<TKXLine>(Designer.Page())));
     const auto Px = [this](long double MM) { return Designer.Unit2Pixel(MM); };
     Line->SetObjectBounds(TRect{Px(Left + x1), Px(Top + y1), Px(Left + x2), Px(Top + y2)});
     return Line;
   }
 
-  QImage Screen()
+  // The visible page at a zoom, scrolled to Scroll, with only the objects'
+  // ink on white: the outline and its guides are the screen's own.
+  QImage Screen(int Zoom, QPoint Scroll)
   {
+    Designer.SetZoom(Zoom);
+    Designer.horizontalScrollBar()->setValue(Scroll.x());
+    Designer.verticalScrollBar()->setValue(Scroll.y());
     QImage Page(Designer.viewport()->size(), QImage::Format_RGB32);
     QPainter Painter(&Page);
     Designer.PaintClientArea(Painter, Page.rect());
     return Page;
   }
 
-  QImage Paper()
+  // The label's thumbnail at Factor pixels per millimetre, object by object.
+  QImage Thumbnail(long double Factor)
+  {
+    QImage Image(MMToPixels(170, PpiOfPixelsPerMM(Factor)), MMToPixels(115, PpiOfPixelsPerMM(Factor)),
+                 QImage::Format_RGB32);
+    Image.fill(Qt::white);
+    QPainter Painter(&Image);
+    for (const auto& Object : Designer.Objects())
+      Object->Draw(Painter, Factor);
+    return Image;
+  }
+
+  // The page printed at Ppi: the label recorded where the page has it, so that
+  // paper and screen share one pixel grid, and drawn from Offset pixels.
+  QImage Paper(double Ppi, QRect Area)
   {
     TKXPPreview Preview;
     Preview.Header().SetVisible(false);
     Preview.Footer().SetVisible(false);
-    Preview.SetPageSize(170, 115, KXPMillimeters);
-    for (const auto& Object : Designer.Objects()) {
-      Object->StartPrint();
-      Object->Print(Preview, 0, 0, 0, 0);
-    }
-    return Preview.ActivePage().Draw(96).convertToFormat(QImage::Format_RGB32);
+    Preview.SetPageSize(Left + 200, Top + 150, KXPMillimeters);
+    Designer.Page().PrintLabel(Preview, Left, Top);
+    QImage Image(Area.size(), QImage::Format_RGB32);
+    Image.fill(Qt::white);
+    QPainter Painter(&Image);
+    Preview.ActivePage().Render(Painter, Ppi, Area.topLeft(), true);
+    return Image;
+  }
+
+  // The label's area in an image whose origin lies at Origin on the page's pixel grid.
+  QRect LabelArea(double Ppi, QPoint Origin) const
+  {
+    return QRect(MMToPixels(Left, Ppi) - Origin.x(), MMToPixels(Top, Ppi) - Origin.y(), MMToPixels(170, Ppi),
+                 MMToPixels(115, Ppi));
   }
 
   TKXDesigner Designer;
@@ -113,26 +144,51 @@ public:
   long double Top = 0;
 };
 
-void ExpectMatchesReference(const QImage& Image, const QString& Name)
+void SaveForALook(const QImage& Image, const QString& Name)
 {
-  const QString Reference = TestDataPath(QStringLiteral("designer/%1.png").arg(Name));
-  if (qEnvironmentVariableIsSet("VM_WRITE_REFERENCES"))
-    Image.save(Reference);
-  const QImage Expected(Reference);
-  ASSERT_FALSE(Expected.isNull()) << Reference.toStdString();
-  EXPECT_LT(DifferingShare(Image, Expected.convertToFormat(QImage::Format_RGB32)), 0.002) << Name.toStdString();
+  const QString Folder = QStringLiteral(VM_TEST_OUTPUT_DIR "/screen-and-paper");
+  QDir().mkpath(Folder);
+  Image.save(Folder + QLatin1Char('/') + Name + QStringLiteral(".png"));
 }
 
-TEST(ShapesRender, EveryShapeOnThePageMatchesItsReference)
+TEST(ShapesRender, ThePageShowsWhatPaperGetsAtEveryZoom)
 {
   TShapesPage Page;
-  ExpectMatchesReference(Page.Screen(), "shapes_screen_100");
+  struct TCase {
+    int Zoom;
+    QPoint Scroll;
+  } const Cases[] = {{100, {0, 0}}, {400, {300, 200}}, {137, {40, 20}}};
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Zoom);
+    const double Ppi = static_cast<double>(ZoomedPpi(96, Case.Zoom));
+    const QImage Screen = Page.Screen(Case.Zoom, Case.Scroll);
+    const QPoint Scroll(Page.Designer.horizontalScrollBar()->value(), Page.Designer.verticalScrollBar()->value());
+    const QRect Visible = Page.LabelArea(Ppi, Scroll).intersected(Screen.rect());
+    ASSERT_FALSE(Visible.isEmpty());
+    const QImage Paper = Page.Paper(Ppi, Visible.translated(Scroll));
+    const QImage Shown = Screen.copy(Visible);
+    SaveForALook(Shown, QStringLiteral("shapes_screen_%1").arg(Case.Zoom));
+    SaveForALook(Paper, QStringLiteral("shapes_paper_%1").arg(Case.Zoom));
+    EXPECT_LT(DifferingShare(Shown, Paper), 0.002);
+  }
 }
 
-TEST(ShapesRender, EveryShapePrintsAsItShows)
+TEST(ShapesRender, ThumbnailsShowWhatPaperGetsArrowHeadsIncluded)
 {
   TShapesPage Page;
-  ExpectMatchesReference(Page.Paper(), "shapes_paper_96");
+  const long double Factor = 2;
+  const double Ppi = static_cast<double>(PpiOfPixelsPerMM(Factor));
+  const QImage Thumbnail = Page.Thumbnail(Factor);
+  const QImage Paper =
+      Page.Paper(Ppi, QRect(QPoint(MMToPixels(Page.Left, Ppi), MMToPixels(Page.Top, Ppi)), Thumbnail.size()));
+  SaveForALook(Thumbnail, QStringLiteral("shapes_thumbnail"));
+  EXPECT_LT(DifferingShare(Thumbnail, Paper), 0.002);
+  // Around the upward arrow's end the solid head inks far more than its bare line would.
+  int Inked = 0;
+  for (int y = MMToPixels(72, Ppi); y <= MMToPixels(75.5L, Ppi); ++y)
+    for (int x = MMToPixels(158, Ppi); x <= MMToPixels(162, Ppi); ++x)
+      Inked += Thumbnail.pixelColor(x, y) != QColor(Qt::white) ? 1 : 0;
+  EXPECT_GT(Inked, 15);
 }
 
 } // namespace

@@ -259,7 +259,7 @@ TEST(SheetRecord, OrientationIsIgnoredOnAnUnnumberedPage)
 TEST_F(TSheetFixture, ObjectsFollowTheOutlineWhenItMoves)
 {
   Apply(RegularStock(100, 50, 1, 1));
-  auto* Object = Designer.AdoptObject(std::make_unique<TKXGraphic>(Designer));
+  auto* Object = Designer.AdoptObject(std::make_unique<TKXGraphic>(Designer.Page()));
   Object->SetObjectBounds(Designer.Sheet().LeftMM() + 10, Designer.Sheet().TopMM() + 5, 20, 10);
   Designer.resize(600, 500);
   Apply(RegularStock(100, 50, 1, 1));
@@ -271,7 +271,7 @@ TEST_F(TSheetFixture, ObjectsFollowTheOutlineWhenItMoves)
 TEST_F(TSheetFixture, ZoomKeepsMillimetres)
 {
   Apply(RegularStock(100, 50, 1, 1));
-  auto* Object = Designer.AdoptObject(std::make_unique<TKXGraphic>(Designer));
+  auto* Object = Designer.AdoptObject(std::make_unique<TKXGraphic>(Designer.Page()));
   Object->SetObjectBounds(30, 40, 10, 10);
   Designer.SetZoom(250);
   EXPECT_EQ(Object->ObjectLeftMM(), 30);
@@ -335,4 +335,16 @@ TEST_F(TSheetFixture, PrintedClipFollowsTheCurrentLabelShape)
   EXPECT_EQ(Second.OuterType, ctEllipse);
   EXPECT_EQ(Second.Width, 45.5L);
   EXPECT_EQ(Second.InnerType, ctNone);
+}
+
+TEST_F(TSheetFixture, AStockOnTheInchRulerKeepsItsMillimetres)
+{
+  Designer.SetRulerUnit(TRulerUnit::ruInch);
+  Apply(RegularStock(50, 30, 1, 1));
+  EXPECT_NEAR(static_cast<double>(Designer.Sheet().WidthMM()), 50, 1e-9);
+  EXPECT_NEAR(static_cast<double>(Designer.Sheet().HeightMM()), 30, 1e-9);
+  EXPECT_NEAR(static_cast<double>(Designer.Sheet().Width()), 50 / 25.4, 1e-9);
+  Designer.SetPrinterOrientation(QPageLayout::Landscape);
+  EXPECT_NEAR(static_cast<double>(Designer.Sheet().WidthMM()), 30, 1e-9);
+  EXPECT_NEAR(static_cast<double>(Designer.Sheet().HeightMM()), 50, 1e-9);
 }

@@ -15,7 +15,7 @@ struct TTrackingPage : testing::Test {
   {
     Designer.SetPixelsPerInch(96);
     Designer.resize(400, 300);
-    Object = Designer.AdoptObject(std::make_unique<TBoxObject>(Designer));
+    Object = Designer.AdoptObject(std::make_unique<TBoxObject>(Designer.Page()));
     Object->SetObjectBounds(TRect{100, 100, 150, 140});
     Designer.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&Designer));

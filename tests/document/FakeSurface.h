@@ -2,6 +2,7 @@
 
 #include "document/KXDObject.h"
 #include "document/KXDSurface.h"
+#include "printengine/KXPPreview.h"
 
 #include <QPainterPath>
 
@@ -15,6 +16,7 @@ public:
   int HorzScrollPosition() const override { return ScrollX; }
   int VertScrollPosition() const override { return ScrollY; }
   int PixelsPerInch() const override { return Ppi; }
+  int Zoom() const override { return ZoomPercent; }
   TRulerUnit RulerUnit() const override { return Unit; }
   int CurrentLayer() const override { return Layer; }
   TDesignType DesignType() const override { return Type; }
@@ -35,10 +37,16 @@ public:
       Shown.push_back(Shape);
   }
   void InvalidateRect(const TRect&) override {}
+  TKXPPreview& InkRecorder() override
+  {
+    Recorder.RepaintWhileRecording = false;
+    return Recorder;
+  }
 
   int ScrollX = 0;
   int ScrollY = 0;
   int Ppi = 96;
+  int ZoomPercent = 100;
   TRulerUnit Unit = TRulerUnit::ruMM;
   int Layer = 10001;
   TDesignType Type = TDesignType::dtKVF;
@@ -50,4 +58,5 @@ public:
   int HandleUpdates = 0;
   int TrackingDraws = 0;
   std::vector<TKXTrackingShape> Shown;
+  TKXPPreview Recorder;
 };

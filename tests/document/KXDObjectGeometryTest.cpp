@@ -30,7 +30,7 @@ TEST(DesignObjectGeometry, LengthsConvertToPixelsHalvesToEven)
     Surface.Ppi = Case.Ppi;
     Surface.Unit = Case.Unit;
     TKXGraphic Object(Surface);
-    Object.SetZoom(Case.Zoom);
+    Surface.ZoomPercent = Case.Zoom;
     EXPECT_EQ(Object.Unit2Pixel(Case.Length), Case.Pixels)
         << Case.Ppi << " ppi, zoom " << Case.Zoom << ", " << static_cast<double>(Case.Length);
   }
@@ -47,7 +47,7 @@ TEST(DesignObjectGeometry, PixelsConvertBackWithoutRounding)
   EXPECT_EQ(Object.MM2Pixel(-3), -11);
   Surface.Unit = TRulerUnit::ruInch;
   TKXGraphic InchObject(Surface);
-  InchObject.SetZoom(200);
+  Surface.ZoomPercent = 200;
   EXPECT_NEAR(static_cast<double>(InchObject.Pixel2Unit(96)), 0.5, 1e-12);
 }
 
@@ -118,16 +118,19 @@ TEST(DesignObjectGeometry, KeyboardSizingAndNudging)
   EXPECT_EQ(Object.Height(), 6);
   EXPECT_NEAR(static_cast<double>(Object.ObjectHeightMM()), 6 * 25.4 / 96, 1e-12);
 
+  // Scrolling moves what the view shows, never the millimetres.
   Surface.ScrollX = 20;
+  EXPECT_EQ(Object.Left(), -10);
+  EXPECT_NEAR(static_cast<double>(Object.ObjectLeftMM()), 10 * 25.4 / 96, 1e-12);
   Object.SetObjectPosition(5, -2);
-  EXPECT_EQ(Object.Left(), 15);
+  EXPECT_EQ(Object.Left(), -5);
   EXPECT_EQ(Object.Top(), 8);
-  EXPECT_NEAR(static_cast<double>(Object.ObjectLeftMM()), 35 * 25.4 / 96, 1e-12);
+  EXPECT_NEAR(static_cast<double>(Object.ObjectLeftMM()), 15 * 25.4 / 96, 1e-12);
 
   Object.SetLock(true);
   Object.SetObjectPosition(5, 5);
   EXPECT_FALSE(Object.SetObjectSize(5, 5));
-  EXPECT_EQ(Object.BoundsRect(), (TRect{15, 8, 15, 14}));
+  EXPECT_EQ(Object.BoundsRect(), (TRect{-5, 8, -5, 14}));
 }
 
 TEST(DesignObjectGeometry, LabelFittingUsesTheOutline)
@@ -150,15 +153,17 @@ TEST(DesignObjectGeometry, SetPropertyCopiesByBitMask)
   TFakeSurface Surface;
   TKXGraphic Source(Surface);
   Source.SetBrush({clRed, bsCross});
-  Source.SetPen({clBlue, psDot, TPenMode::pmXor, 4});
+  Source.SetPen({clBlue, psDot, TPenMode::pmXor, 1});
+  Source.SetPenWidthMM(1);
   TKXGraphic Target(Surface);
+  // The width travels as millimetres, so the copy prints as wide as it shows.
   EXPECT_TRUE(Target.SetProperty(&Source, 0x01 | 0x04 | 0x20));
   EXPECT_EQ(Target.Brush(), (TBrush{clRed, bsSolid}));
   EXPECT_EQ(Target.Pen(), (TPen{clBlue, psSolid, TPenMode::pmCopy, 4}));
+  EXPECT_EQ(Target.PenWidthMM(), 1);
   EXPECT_TRUE(Target.SetProperty(&Source, 0x02 | 0x08 | 0x10));
   EXPECT_EQ(Target.Brush(), Source.Brush());
   EXPECT_EQ(Target.Pen(), Source.Pen());
-  EXPECT_EQ(Target.PenWidthMM(), 0.2L);
 }
 
 TEST(DesignObjectGeometry, ConstructionTakesTheOwnersLayerAndUnit)

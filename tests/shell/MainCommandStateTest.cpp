@@ -71,9 +71,9 @@ protected:
 TEST_F(CommandState, ASelectionEnablesExactlyItsCommands)
 {
   AddPage(AddressStock());
-  TKXGraphic* First = AddShape(std::make_unique<TKXRect>(*Page()), 5, 5);
-  TKXGraphic* Second = AddShape(std::make_unique<TKXRect>(*Page()), 30, 5);
-  TKXGraphic* Line = AddShape(std::make_unique<TKXLine>(*Page()), 5, 15);
+  TKXGraphic* First = AddShape(std::make_unique<TKXRect>(Page()->Page()), 5, 5);
+  TKXGraphic* Second = AddShape(std::make_unique<TKXRect>(Page()->Page()), 30, 5);
+  TKXGraphic* Line = AddShape(std::make_unique<TKXLine>(Page()->Page()), 5, 15);
   const std::set<std::string> Editing = {"btnCut",         "btnCopy",         "btnDelete",     "lbtnPaste",
                                          "btnObjLock",     "btnBringToFront", "btnSendToBack", "btnObjAdjustCenter",
                                          "btnObjSameLabel"};
@@ -113,9 +113,9 @@ TEST_F(CommandState, ASelectionEnablesExactlyItsCommands)
 TEST_F(CommandState, AGroupOffersUngroupingAndWithAnotherObjectGrouping)
 {
   AddPage(AddressStock());
-  TKXGraphic* First = AddShape(std::make_unique<TKXRect>(*Page()), 5, 5);
-  TKXGraphic* Second = AddShape(std::make_unique<TKXRect>(*Page()), 30, 5);
-  TKXGraphic* Third = AddShape(std::make_unique<TKXRect>(*Page()), 5, 15);
+  TKXGraphic* First = AddShape(std::make_unique<TKXRect>(Page()->Page()), 5, 5);
+  TKXGraphic* Second = AddShape(std::make_unique<TKXRect>(Page()->Page()), 30, 5);
+  TKXGraphic* Third = AddShape(std::make_unique<TKXRect>(Page()->Page()), 5, 15);
   Page()->AddSelectedObject(First);
   Page()->AddSelectedObject(Second);
   Page()->BindGroup();
@@ -135,10 +135,10 @@ TEST_F(CommandState, AGroupOffersUngroupingAndWithAnotherObjectGrouping)
 TEST_F(CommandState, ShapeBoxesShowTheSelectedShapeAndKeepItForTwoShapes)
 {
   AddPage(AddressStock());
-  TKXGraphic* First = AddShape(std::make_unique<TKXRect>(*Page()), 5, 5);
+  TKXGraphic* First = AddShape(std::make_unique<TKXRect>(Page()->Page()), 5, 5);
   First->SetBrush({clRed, bsClear});
   First->SetPen({clBlue, psSolid, TPenMode::pmCopy, 1});
-  TKXGraphic* Second = AddShape(std::make_unique<TKXRect>(*Page()), 30, 5);
+  TKXGraphic* Second = AddShape(std::make_unique<TKXRect>(Page()->Page()), 30, 5);
 
   Page()->AddSelectedObject(First);
   EXPECT_TRUE(Window->Action("cbFigureTransfer")->isChecked());
@@ -165,7 +165,7 @@ TEST_F(CommandState, PositionBoxesShowTheRulerUnitCutToTwoDecimals)
     EXPECT_EQ(CutPositionText(Case.Value), Case.Text) << static_cast<double>(Case.Value);
 
   AddPage(AddressStock());
-  TKXGraphic* Rect = AddShape(std::make_unique<TKXRect>(*Page()), 0, 0);
+  TKXGraphic* Rect = AddShape(std::make_unique<TKXRect>(Page()->Page()), 0, 0);
   const struct {
     TRulerUnit Unit;
     long double LeftMM;
@@ -179,14 +179,13 @@ TEST_F(CommandState, PositionBoxesShowTheRulerUnitCutToTwoDecimals)
   for (const auto& Case : Boxes) {
     SCOPED_TRACE(Case.Left);
     Page()->SetRulerUnit(Case.Unit);
-    Rect->SetRulerUnit(Case.Unit);
     Rect->SetObjectBounds(Case.LeftMM, 7, Case.WidthMM, 10);
     Page()->UnselectAll();
     Page()->AddSelectedObject(Rect);
     EXPECT_EQ(BoxText("seLeft"), Case.Left);
     EXPECT_EQ(BoxText("seWidth"), Case.Width);
   }
-  Page()->AddSelectedObject(AddShape(std::make_unique<TKXRect>(*Page()), 30, 0));
+  Page()->AddSelectedObject(AddShape(std::make_unique<TKXRect>(Page()->Page()), 30, 0));
   EXPECT_EQ(BoxText("seLeft"), "0");
   EXPECT_FALSE(Enabled("seLeft"));
 }

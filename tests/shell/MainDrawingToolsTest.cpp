@@ -31,7 +31,7 @@ TEST_F(DrawingTools, EachShapeToolInsertsItsObjectSelectedAtItsDefaultSizeUnderT
     Press(Case.Tool);
     ASSERT_EQ(Designer->ObjectCount(), Before + 1);
     TKXGraphic* Made = Designer->Objects().back().get();
-    EXPECT_EQ(Made->ObjectType(), NewDesignObject(Case.Kind, *Designer)->ObjectType());
+    EXPECT_EQ(Made->ObjectType(), NewDesignObject(Case.Kind, Designer->Page())->ObjectType());
     ASSERT_EQ(Designer->SelectedObjects().size(), 1u);
     EXPECT_EQ(AsObject(Designer->SelectedObjects().front()), Made);
 

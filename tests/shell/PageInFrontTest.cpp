@@ -13,7 +13,7 @@ class PageInFront : public TMainWindowPage {
 protected:
   TKXGraphic* AddShape(TKXDesigner* Designer, long double LeftMM, long double TopMM)
   {
-    TKXGraphic* Added = Designer->AdoptObject(std::make_unique<TKXRect>(*Designer));
+    TKXGraphic* Added = Designer->AdoptObject(std::make_unique<TKXRect>(Designer->Page()));
     Added->SetObjectBounds(Designer->Sheet().LeftMM() + LeftMM, Designer->Sheet().TopMM() + TopMM, 20, 10);
     return Added;
   }

@@ -1,0 +1,135 @@
+#include "designer/KXDPageModel.h"
+
+#include "printengine/KXPPreview.h"
+#include "printengine/KXPTypes.h"
+
+#include <algorithm>
+
+TKXPageModel::TKXPageModel() = default;
+
+TKXPageModel::~TKXPageModel()
+{
+  // Groups point at objects: they go first.
+  FGroups.Clear();
+  FObjects.clear();
+}
+
+int TKXPageModel::HorzScrollPosition() const
+{
+  return FView ? FView->HorzScrollPosition() : 0;
+}
+
+int TKXPageModel::VertScrollPosition() const
+{
+  return FView ? FView->VertScrollPosition() : 0;
+}
+
+int TKXPageModel::PixelsPerInch() const
+{
+  return FView ? FView->PixelsPerInch() : ScreenPixelsPerInch();
+}
+
+int TKXPageModel::Zoom() const
+{
+  return FView ? FView->Zoom() : 100;
+}
+
+TKXLabelBox TKXPageModel::SheetBox() const
+{
+  return FView ? FView->SheetBox() : FLabelBox;
+}
+
+TKXLabelClipShape TKXPageModel::LabelClipShape() const
+{
+  return FView ? FView->LabelClipShape() : FLabelShape;
+}
+
+void TKXPageModel::SetLabelGeometry(const TKXLabelBox& Box, const TKXLabelClipShape& Shape)
+{
+  FLabelBox = Box;
+  FLabelShape = Shape;
+}
+
+bool TKXPageModel::Clipping() const
+{
+  return FView && FView->Clipping();
+}
+
+const QPainterPath& TKXPageModel::ClipRgn() const
+{
+  return FView ? FView->ClipRgn() : FNoClip;
+}
+
+Qt::KeyboardModifiers TKXPageModel::ShiftState() const
+{
+  return FView ? FView->ShiftState() : Qt::NoModifier;
+}
+
+void TKXPageModel::SetModified(bool Value)
+{
+  FModified = Value;
+  if (FView)
+    FView->ModifiedChanged();
+}
+
+void TKXPageModel::UpdateSelectedObject(TKXGraphic* obj)
+{
+  if (FView)
+    FView->UpdateSelectedObject(obj);
+}
+
+void TKXPageModel::ToggleTrackingShape(const TKXTrackingShape& Shape)
+{
+  if (FView)
+    FView->ToggleTrackingShape(Shape);
+}
+
+void TKXPageModel::InvalidateRect(const TRect& R)
+{
+  if (FView)
+    FView->InvalidateRect(R);
+}
+
+TKXPPreview& TKXPageModel::InkRecorder()
+{
+  if (!FInkRecorder) {
+    FInkRecorder = std::make_unique<TKXPPreview>();
+    FInkRecorder->RepaintWhileRecording = false;
+  }
+  return *FInkRecorder;
+}
+
+TKXGraphic* TKXPageModel::AdoptObject(std::unique_ptr<TKXGraphic> Object)
+{
+  TKXGraphic* Adopted = Object.get();
+  FObjects.push_back(std::move(Object));
+  Adopted->SetVisible(true);
+  return Adopted;
+}
+
+std::unique_ptr<TKXGraphic> TKXPageModel::ReleaseObject(TKXGraphic* Object)
+{
+  const auto Found = std::find_if(FObjects.begin(), FObjects.end(),
+                                  [Object](const std::unique_ptr<TKXGraphic>& Owned) { return Owned.get() == Object; });
+  if (Found == FObjects.end())
+    return nullptr;
+  FGroups.Forget(Object);
+  InvalidateRect(Object->InkBounds());
+  std::unique_ptr<TKXGraphic> Released = std::move(*Found);
+  FObjects.erase(Found);
+  return Released;
+}
+
+void TKXPageModel::DeleteAll()
+{
+  FGroups.Clear();
+  MaxGroupID = 0;
+  FObjects.clear();
+}
+
+void TKXPageModel::PrintLabel(TKXPPreview& Preview, long double OriginLeft, long double OriginTop, long double ClipAdjX,
+                              long double ClipAdjY)
+{
+  for (const auto& Object : FObjects)
+    Object->Print(Preview, OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
+}

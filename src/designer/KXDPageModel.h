@@ -1,0 +1,107 @@
+#pragma once
+
+#include "designer/KXDGroups.h"
+#include "document/KXDObject.h"
+#include "document/KXDSurface.h"
+
+#include <QPainterPath>
+
+#include <memory>
+#include <vector>
+
+class TKXPPreview;
+
+// What a page model asks of the view showing it: where it is scrolled, its
+// resolution and zoom, the input being handled, and the feedback and
+// repainting only a screen has.
+class TKXPageView {
+public:
+  virtual ~TKXPageView() = default;
+
+  virtual int HorzScrollPosition() const = 0;
+  virtual int VertScrollPosition() const = 0;
+  virtual int PixelsPerInch() const = 0;
+  virtual int Zoom() const = 0;
+  virtual bool Clipping() const = 0;
+  virtual const QPainterPath& ClipRgn() const = 0;
+  virtual Qt::KeyboardModifiers ShiftState() const = 0;
+  // Where the view places the label being edited, and its shape.
+  virtual TKXLabelBox SheetBox() const = 0;
+  virtual TKXLabelClipShape LabelClipShape() const = 0;
+  virtual void UpdateSelectedObject(TKXGraphic* obj) = 0;
+  virtual void ToggleTrackingShape(const TKXTrackingShape& Shape) = 0;
+  virtual void InvalidateRect(const TRect& R) = 0;
+  virtual void ModifiedChanged() = 0;
+};
+
+// The content of one design page without any widget: its objects in
+// z-order, their groups, which labels have content of their own, and the
+// page's state. A view (the design surface) shows and edits one; without a
+// view the page stands at 100 % on the screen's resolution, unscrolled, with
+// the label where SetLabelGeometry put it.
+class TKXPageModel : public TKXDesignSurface {
+public:
+  TKXPageModel();
+  ~TKXPageModel() override;
+  TKXPageModel(const TKXPageModel&) = delete;
+  TKXPageModel& operator=(const TKXPageModel&) = delete;
+
+  void SetView(TKXPageView* View) { FView = View; }
+
+  int HorzScrollPosition() const override;
+  int VertScrollPosition() const override;
+  int PixelsPerInch() const override;
+  int Zoom() const override;
+  TRulerUnit RulerUnit() const override { return FRulerUnit; }
+  void SetRulerUnit(TRulerUnit Value) { FRulerUnit = Value; }
+  int CurrentLayer() const override { return FCurrentLayer; }
+  void SetCurrentLayer(int Value) { FCurrentLayer = Value; }
+  TDesignType DesignType() const override { return FDesignType; }
+  void SetDesignType(TDesignType Value) { FDesignType = Value; }
+  TKXLabelBox SheetBox() const override;
+  TKXLabelClipShape LabelClipShape() const override;
+  void SetLabelGeometry(const TKXLabelBox& Box, const TKXLabelClipShape& Shape);
+  bool Clipping() const override;
+  const QPainterPath& ClipRgn() const override;
+  Qt::KeyboardModifiers ShiftState() const override;
+  bool Modified() const { return FModified; }
+  void SetModified(bool Value) override;
+  void UpdateSelectedObject(TKXGraphic* obj) override;
+  void ToggleTrackingShape(const TKXTrackingShape& Shape) override;
+  void InvalidateRect(const TRect& R) override;
+  TKXPPreview& InkRecorder() override;
+
+  // Objects, bottom first. The page owns them.
+  TKXGraphic* AdoptObject(std::unique_ptr<TKXGraphic> Object);
+  // Takes the object off the page and its groups; none when it is not on the page.
+  std::unique_ptr<TKXGraphic> ReleaseObject(TKXGraphic* Object);
+  const std::vector<std::unique_ptr<TKXGraphic>>& Objects() const { return FObjects; }
+  std::vector<std::unique_ptr<TKXGraphic>>& ObjectList() { return FObjects; }
+  int ObjectCount() const { return static_cast<int>(FObjects.size()); }
+  // Frees every object and group.
+  void DeleteAll();
+
+  TGroups& Groups() { return FGroups; }
+  const TGroups& Groups() const { return FGroups; }
+  int MaxGroupID = 0;
+  // Label n has content of its own; index 0 is the master layer. Grows with the stock.
+  std::vector<bool> Labels = std::vector<bool>(1001, false);
+
+  // Records every object on Preview's current page for the label lying at
+  // OriginLeft, OriginTop (mm) on it.
+  void PrintLabel(TKXPPreview& Preview, long double OriginLeft, long double OriginTop, long double ClipAdjX = 0,
+                  long double ClipAdjY = 0);
+
+private:
+  TKXPageView* FView = nullptr;
+  std::vector<std::unique_ptr<TKXGraphic>> FObjects;
+  TGroups FGroups;
+  TRulerUnit FRulerUnit = TRulerUnit::ruMM;
+  int FCurrentLayer = 10001;
+  TDesignType FDesignType = TDesignType::dtKVF;
+  bool FModified = false;
+  TKXLabelBox FLabelBox;
+  TKXLabelClipShape FLabelShape;
+  QPainterPath FNoClip;
+  std::unique_ptr<TKXPPreview> FInkRecorder;
+};

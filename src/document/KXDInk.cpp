@@ -1,0 +1,25 @@
+#include "document/KXDInk.h"
+
+#include "printengine/KXPPage.h"
+
+#include <QPainter>
+
+void TKXInk::Take(TKXPPage& Page, const TKXLabelBox& Box, const TKXLabelClipShape& Shape)
+{
+  FPrintables = Page.TakeObjects();
+  FBox = Box;
+  FShape = Shape;
+}
+
+void TKXInk::Draw(QPainter& Canvas, double Ppi, QPoint Offset, bool Clip, const TKXPDrawContext& Context) const
+{
+  for (const auto& Printable : FPrintables) {
+    Canvas.save();
+    // Hatches are anchored to the page, as paper anchors them.
+    Canvas.setBrushOrigin(-Offset);
+    if (Clip)
+      ApplyClipRegion(Canvas, Ppi, *Printable, true, true, Offset, Canvas.window());
+    Printable->Draw(Canvas, Ppi, Offset, Context);
+    Canvas.restore();
+  }
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "document/KXDSurface.h"
+#include "printengine/KXPObjects.h"
+
+#include <QPoint>
+
+#include <memory>
+#include <vector>
+
+class QPainter;
+class TKXPPage;
+
+// The printables one object recorded for the label being edited, kept with
+// the outline they were recorded for, so a repaint replays them and only a
+// change records them again.
+class TKXInk {
+public:
+  bool RecordedFor(const TKXLabelBox& Box, const TKXLabelClipShape& Shape) const
+  {
+    return FBox == Box && FShape == Shape;
+  }
+  // Takes the printables of Page, recorded for Box and Shape.
+  void Take(TKXPPage& Page, const TKXLabelBox& Box, const TKXLabelClipShape& Shape);
+  const std::vector<std::unique_ptr<TKXPBaseObject>>& Printables() const { return FPrintables; }
+
+  // Draws the printables at Ppi with Offset pixels subtracted from every
+  // position; Clip confines each to the label shape it was recorded with.
+  void Draw(QPainter& Canvas, double Ppi, QPoint Offset, bool Clip, const TKXPDrawContext& Context) const;
+
+private:
+  std::vector<std::unique_ptr<TKXPBaseObject>> FPrintables;
+  TKXLabelBox FBox;
+  TKXLabelClipShape FShape;
+};

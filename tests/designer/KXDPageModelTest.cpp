@@ -1,0 +1,104 @@
+#include "designer/KXDPageModel.h"
+#include "document/KXDRectangle.h"
+#include "document/KXDShapes.h"
+#include "printengine/KXPPreview.h"
+#include "printengine/KXPPrinter.h"
+
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The bounding box of the pixels near Colour.
+QRect InkOf(const QImage& Image, QColor Colour)
+{
+  QRect Box;
+  for (int y = 0; y < Image.height(); ++y)
+    for (int x = 0; x < Image.width(); ++x) {
+      const QColor C = Image.pixelColor(x, y);
+      if (std::abs(C.red() - Colour.red()) + std::abs(C.green() - Colour.green()) + std::abs(C.blue() - Colour.blue()) <
+          60)
+        Box = Box.united(QRect(x, y, 1, 1));
+    }
+  return Box;
+}
+
+TEST(PageModel, HoldsShapesAndGroupsAndPrintsThemToPdfWithoutAWidget)
+{
+  if (QStandardPaths::findExecutable("pdftoppm").isEmpty())
+    GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+  QTemporaryDir Folder;
+  ASSERT_TRUE(Folder.isValid());
+
+  TKXPageModel Page;
+  Page.SetLabelGeometry({100, 50, 80, 50}, {});
+  auto* Rect = Page.AdoptObject(std::make_unique<TKXRect>(Page));
+  Rect->SetObjectBounds(110, 60, 30, 20);
+  Rect->SetBrush({clRed, bsSolid});
+  Rect->SetPen({clRed, psSolid, TPenMode::pmCopy, 1});
+  auto* Ellipse = Page.AdoptObject(std::make_unique<TKXEllipse>(Page));
+  Ellipse->SetObjectBounds(150, 70, 20, 20);
+  Ellipse->SetBrush({clBlue, bsSolid});
+  Ellipse->SetPen({clBlue, psSolid, TPenMode::pmCopy, 1});
+  auto Group = std::make_unique<TGroupInfo>();
+  Group->SetGroupID(++Page.MaxGroupID);
+  Group->Add(Rect);
+  Group->Add(Ellipse);
+  TGroupInfo* Bound = Group.get();
+  Page.Groups().Add(std::move(Group));
+  EXPECT_EQ(Page.Groups().GetTopMostGroup(Rect), Bound);
+  EXPECT_EQ(Page.Groups().GetTopMostGroup(Ellipse), Bound);
+
+  const QString Pdf = Folder.filePath("page.pdf");
+  auto Device = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  Device->setOutputFormat(QPrinter::PdfFormat);
+  Device->setOutputFileName(Pdf);
+  Device->setResolution(600);
+  Device->setPageSize(QPageSize(QSizeF(80, 50), QPageSize::Millimeter));
+  Device->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+  TKXPPrinter Printer(std::move(Device));
+  TKXPPreview Preview(&Printer);
+  Preview.SetPageSize(80, 50, KXPMillimeters);
+  Preview.Header().SetVisible(false);
+  Preview.Footer().SetVisible(false);
+  // The label lies at the page's corner: objects print 100 mm left and 50 mm up of where the page model keeps them.
+  Page.PrintLabel(Preview, 0, 0);
+  Preview.DirectPrint();
+
+  const QString Prefix = Folder.filePath("raster");
+  ASSERT_EQ(QProcess::execute("pdftoppm", {"-r", "254", "-singlefile", "-png", Pdf, Prefix}), 0);
+  const QImage Raster(Prefix + ".png");
+  ASSERT_FALSE(Raster.isNull());
+  // 254 dpi is 10 pixels per millimetre.
+  const QRect Red = InkOf(Raster, Qt::red);
+  EXPECT_NEAR(Red.left(), 100, 3);
+  EXPECT_NEAR(Red.top(), 100, 3);
+  EXPECT_NEAR(Red.width(), 300, 4);
+  EXPECT_NEAR(Red.height(), 200, 4);
+  const QRect Blue = InkOf(Raster, Qt::blue);
+  EXPECT_NEAR(Blue.left(), 500, 3);
+  EXPECT_NEAR(Blue.top(), 200, 3);
+  EXPECT_NEAR(Blue.width(), 200, 4);
+}
+
+TEST(PageModel, TheRulerUnitNeverChangesAnObjectsMillimetres)
+{
+  TKXPageModel Page;
+  auto* Rect = Page.AdoptObject(std::make_unique<TKXRect>(Page));
+  Rect->SetObjectBounds(25.4L, 12.7L, 50.8L, 10);
+  Page.SetRulerUnit(TRulerUnit::ruInch);
+  EXPECT_DOUBLE_EQ(static_cast<double>(Rect->ObjectLeft()), 1.0);
+  EXPECT_DOUBLE_EQ(static_cast<double>(Rect->ObjectWidth()), 2.0);
+  Rect->SetObjectTop(1);
+  EXPECT_DOUBLE_EQ(static_cast<double>(Rect->ObjectTopMM()), 25.4);
+  Page.SetRulerUnit(TRulerUnit::ruMM);
+  EXPECT_DOUBLE_EQ(static_cast<double>(Rect->ObjectLeftMM()), 25.4);
+  EXPECT_DOUBLE_EQ(static_cast<double>(Rect->ObjectLeft()), 25.4);
+  EXPECT_DOUBLE_EQ(static_cast<double>(Rect->ObjectTop()), 25.4);
+}
+
+} // namespace
