@@ -213,6 +213,32 @@ void TOldSheetHeaderRecord::Write(TLittleEndianWriter& Writer) const
   Writer.WriteInt32(Orientation);
 }
 
+void TOldBarcodeSymbol::Read(TLittleEndianReader& Reader)
+{
+  Symbology = Reader.ReadInt32();
+  Reader.Skip(12);
+  HideText = Reader.ReadInt32();
+  Reader.Skip(24);
+  LinesColor = ReadOldColor(Reader);
+  Reader.Skip(1);
+  BackgroundColor = ReadOldColor(Reader);
+  Reader.Skip(1 + 4);
+  BarcodeText = ReadFixedText(Reader, BarcodeTextBytes);
+}
+
+void TOldBarcodeSymbol::Write(TLittleEndianWriter& Writer) const
+{
+  Writer.WriteInt32(Symbology);
+  Writer.WriteZeros(12);
+  Writer.WriteInt32(HideText);
+  Writer.WriteZeros(24);
+  WriteOldColor(Writer, LinesColor);
+  Writer.WriteZeros(1);
+  WriteOldColor(Writer, BackgroundColor);
+  Writer.WriteZeros(1 + 4);
+  WriteFixedText(Writer, BarcodeText, BarcodeTextBytes);
+}
+
 void TOldFieldRecord::Read(TLittleEndianReader& Reader)
 {
   TextColor = ReadOldColor(Reader);
@@ -221,15 +247,7 @@ void TOldFieldRecord::Read(TLittleEndianReader& Reader)
   IsBarcode = Reader.ReadInt32();
   Font.Read(Reader);
   if (IsBarcode == 1) {
-    Symbology = Reader.ReadInt32();
-    Reader.Skip(12);
-    HideText = Reader.ReadInt32();
-    Reader.Skip(24);
-    LinesColor = ReadOldColor(Reader);
-    Reader.Skip(1);
-    BackgroundColor = ReadOldColor(Reader);
-    Reader.Skip(1 + 4);
-    BarcodeText = ReadFixedText(Reader, BarcodeTextBytes);
+    Symbol.Read(Reader);
     Reader.Skip(32 + 48 + 36);
   } else {
     Reader.Skip(192);
@@ -251,15 +269,7 @@ void TOldFieldRecord::Write(TLittleEndianWriter& Writer) const
   Writer.WriteInt32(IsBarcode);
   Font.Write(Writer);
   if (IsBarcode == 1) {
-    Writer.WriteInt32(Symbology);
-    Writer.WriteZeros(12);
-    Writer.WriteInt32(HideText);
-    Writer.WriteZeros(24);
-    WriteOldColor(Writer, LinesColor);
-    Writer.WriteZeros(1);
-    WriteOldColor(Writer, BackgroundColor);
-    Writer.WriteZeros(1 + 4);
-    WriteFixedText(Writer, BarcodeText, BarcodeTextBytes);
+    Symbol.Write(Writer);
     Writer.WriteZeros(32 + 48 + 36);
   } else {
     Writer.WriteZeros(192);
@@ -316,15 +326,7 @@ void TOldBarcodeRecord::Read(TLittleEndianReader& Reader)
   Font.Read(Reader);
   BrushColor = ReadOldColor(Reader);
   Reader.Skip(1);
-  Symbology = Reader.ReadInt32();
-  Reader.Skip(12);
-  HideText = Reader.ReadInt32();
-  Reader.Skip(24);
-  LinesColor = ReadOldColor(Reader);
-  Reader.Skip(1);
-  BackgroundColor = ReadOldColor(Reader);
-  Reader.Skip(1 + 4);
-  BarcodeText = ReadFixedText(Reader, BarcodeTextBytes);
+  Symbol.Read(Reader);
   Reader.Skip(32 + 48 + 16);
   Reader.Skip(static_cast<qint64>(TailLen) + 1);
 }
@@ -336,15 +338,7 @@ void TOldBarcodeRecord::Write(TLittleEndianWriter& Writer) const
   Font.Write(Writer);
   WriteOldColor(Writer, BrushColor);
   Writer.WriteZeros(1);
-  Writer.WriteInt32(Symbology);
-  Writer.WriteZeros(12);
-  Writer.WriteInt32(HideText);
-  Writer.WriteZeros(24);
-  WriteOldColor(Writer, LinesColor);
-  Writer.WriteZeros(1);
-  WriteOldColor(Writer, BackgroundColor);
-  Writer.WriteZeros(1 + 4);
-  WriteFixedText(Writer, BarcodeText, BarcodeTextBytes);
+  Symbol.Write(Writer);
   Writer.WriteZeros(32 + 48 + 16);
   Writer.WriteZeros(static_cast<qint64>(TailLen) + 1);
 }

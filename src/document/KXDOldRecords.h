@@ -115,17 +115,27 @@ enum TOldRecordKind : uint32_t {
   okGroup = 99,
 };
 
-// Kind 1: a text or a barcode bound to a data field, by IsBarcode (1: barcode).
-// Symbology to BarcodeText belong to the barcode, BackColor to Align to the text.
-struct TOldFieldRecord {
-  uint32_t TextColor = 0;
-  int32_t IsBarcode = 0;
-  TOldFont Font;
+// The barcode fields from Symbology to the 48-byte BarcodeText, the same in
+// field barcodes and fixed barcodes.
+struct TOldBarcodeSymbol {
   int32_t Symbology = 0;
   int32_t HideText = 0;
   uint32_t LinesColor = 0;
   uint32_t BackgroundColor = 0;
   QString BarcodeText;
+
+  void Read(TLittleEndianReader& Reader);
+  void Write(TLittleEndianWriter& Writer) const;
+  bool operator==(const TOldBarcodeSymbol&) const = default;
+};
+
+// Kind 1: a text or a barcode bound to a data field, by IsBarcode (1: barcode).
+// Symbol belongs to the barcode, BackColor to Align to the text.
+struct TOldFieldRecord {
+  uint32_t TextColor = 0;
+  int32_t IsBarcode = 0;
+  TOldFont Font;
+  TOldBarcodeSymbol Symbol;
   uint32_t BackColor = 0;
   uint8_t Transparent = 0; // 0x80 transparent
   int32_t Align = 0;
@@ -155,11 +165,7 @@ struct TOldBarcodeRecord {
   int32_t TailLen = 0;
   TOldFont Font;
   uint32_t BrushColor = 0;
-  int32_t Symbology = 0;
-  int32_t HideText = 0;
-  uint32_t LinesColor = 0;
-  uint32_t BackgroundColor = 0;
-  QString BarcodeText;
+  TOldBarcodeSymbol Symbol;
 
   void Read(TLittleEndianReader& Reader);
   void Write(TLittleEndianWriter& Writer) const;

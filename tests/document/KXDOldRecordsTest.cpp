@@ -48,9 +48,9 @@ TOldFieldRecord FieldRecord(bool Barcode)
   Record.IsBarcode = Barcode ? 1 : 0;
   Record.Font = Font;
   if (Barcode) {
-    Record.Symbology = 9;
-    Record.BackgroundColor = 0xFFFFFF;
-    Record.BarcodeText = "123";
+    Record.Symbol.Symbology = 9;
+    Record.Symbol.BackgroundColor = 0xFFFFFF;
+    Record.Symbol.BarcodeText = "123";
     Record.FieldName = "Code";
   } else {
     Record.BackColor = 0xFFFFFF;
@@ -117,9 +117,9 @@ TEST(KXDOldRecordsTest, EveryRecordKindReadsAndWritesBackIdentically)
   Barcode.TailLen = 2;
   Barcode.Font = Font;
   Barcode.BrushColor = 0xFFFFFF;
-  Barcode.HideText = 1;
-  Barcode.BackgroundColor = 0xFFFFFF;
-  Barcode.BarcodeText = "4901234567894";
+  Barcode.Symbol.HideText = 1;
+  Barcode.Symbol.BackgroundColor = 0xFFFFFF;
+  Barcode.Symbol.BarcodeText = "4901234567894";
   ExpectOldRoundTrip(OldBarcodeFixture(), okBarcode, Barcode);
 
   TOldLinesRecord Lines;
