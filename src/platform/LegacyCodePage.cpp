@@ -2,8 +2,12 @@
 
 #include "platform/Exceptions.h"
 
+#include <QChar>
+
+#include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <cstring>
 #include <iconv.h>
 #include <utility>
 
@@ -53,6 +57,24 @@ private:
 
 enum class TDirection { Decode, Encode };
 
+// What an encoding does with a character the code page lacks.
+enum class TUnmappable { Throw, Replace };
+
+// The code pages' own default character, which Windows puts in place of what it cannot map.
+constexpr char DefaultCharacter = '?';
+
+// The UTF-16 units of the character at In: two for a surrogate pair, else one.
+size_t CharacterBytes(const char* In, size_t InLeft)
+{
+  if (InLeft < 4)
+    return std::min<size_t>(InLeft, 2);
+  char16_t First = 0;
+  char16_t Second = 0;
+  std::memcpy(&First, In, 2);
+  std::memcpy(&Second, In + 2, 2);
+  return QChar::isHighSurrogate(First) && QChar::isLowSurrogate(Second) ? 4 : 2;
+}
+
 QString Failure(TDirection Direction, int CodePage, int Errno, qsizetype Position)
 {
   if (Direction == TDirection::Encode)
@@ -67,8 +89,10 @@ QString Failure(TDirection Direction, int CodePage, int Errno, qsizetype Positio
 }
 
 // Runs the whole input through iconv, growing the output as needed; any byte
-// or character the conversion cannot carry stops it with EConvertError.
-QByteArray Convert(const QByteArray& Input, const char* To, const char* From, TDirection Direction, int CodePage)
+// or character the conversion cannot carry stops it with EConvertError, unless
+// an encoding is told to replace such characters.
+QByteArray Convert(const QByteArray& Input, const char* To, const char* From, TDirection Direction, int CodePage,
+                   TUnmappable Unmappable = TUnmappable::Throw)
 {
   TIconv Converter(To, From);
   if (!Converter.IsOpen())
@@ -93,7 +117,15 @@ QByteArray Convert(const QByteArray& Input, const char* To, const char* From, TD
       Flushing = true;
       continue;
     }
-    if (Error != E2BIG)
+    const bool Replaces = Unmappable == TUnmappable::Replace && !Flushing && (Error == EILSEQ || Error == EINVAL);
+    if (Replaces && OutLeft > 0) {
+      Output[Written++] = DefaultCharacter;
+      const size_t Skipped = CharacterBytes(In, InLeft);
+      In += Skipped;
+      InLeft -= Skipped;
+      continue;
+    }
+    if (Error != E2BIG && !Replaces)
       throw EConvertError(Failure(Direction, CodePage, Error, In - Input.constData()));
     Output.resize(Output.size() * 2);
   }
@@ -132,6 +164,15 @@ QByteArray EncodeCodePage(const QString& Text, int CodePage)
   return Convert(Units, Name, Utf16, TDirection::Encode, CodePage);
 }
 
+QByteArray EncodeCodePageReplacing(const QString& Text, int CodePage)
+{
+  const char* Name = IconvName(CodePage);
+  if (Text.isEmpty())
+    return {};
+  const QByteArray Units(reinterpret_cast<const char*>(Text.utf16()), Text.size() * 2);
+  return Convert(Units, Name, Utf16, TDirection::Encode, CodePage, TUnmappable::Replace);
+}
+
 QString DecodeAnsi(const QByteArray& Bytes)
 {
   return DecodeCodePage(Bytes, CurrentLegacyCodePage);
@@ -140,4 +181,9 @@ QString DecodeAnsi(const QByteArray& Bytes)
 QByteArray EncodeAnsi(const QString& Text)
 {
   return EncodeCodePage(Text, CurrentLegacyCodePage);
+}
+
+QByteArray EncodeAnsiReplacing(const QString& Text)
+{
+  return EncodeCodePageReplacing(Text, CurrentLegacyCodePage);
 }

@@ -16,7 +16,11 @@ void SetLegacyCodePage(int CodePage);
 // a truncated double-byte sequence included; they never return garbage.
 QString DecodeCodePage(const QByteArray& Bytes, int CodePage);
 QByteArray EncodeCodePage(const QString& Text, int CodePage);
+// Puts the code page's default character '?' in place of each character it
+// cannot carry, as stored texts that must always be written are.
+QByteArray EncodeCodePageReplacing(const QString& Text, int CodePage);
 
 // The same with the legacy code page.
 QString DecodeAnsi(const QByteArray& Bytes);
 QByteArray EncodeAnsi(const QString& Text);
+QByteArray EncodeAnsiReplacing(const QString& Text);

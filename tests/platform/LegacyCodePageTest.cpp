@@ -84,6 +84,30 @@ TEST_F(LegacyCodePageTest, CharactersTheCodePageCannotHoldAreRefused)
   }
 }
 
+// Stored texts must always be written: each character the code page lacks
+// becomes one '?', a surrogate pair included, and the rest stays as it was.
+TEST_F(LegacyCodePageTest, TheReplacingEncoderPutsQuestionMarksForWhatTheCodePageLacks)
+{
+  const struct {
+    QString Text;
+    int CodePage;
+    QByteArray Hex;
+  } Cases[] = {
+      {QStringLiteral("A😀B"), 949, "413f42"},
+      {QStringLiteral("안ภ"), 949, "bec83f"},
+      {QStringLiteral("ab안c"), 1252, "61623f63"},
+      {QString(QChar(0xD800)) + "x", 1252, "3f78"},
+      {QStringLiteral("x") + QChar(0xDC00), 1252, "783f"},
+      {QStringLiteral("café"), 1252, "636166e9"},
+      {QString(), 1252, ""},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Text.toStdString());
+    EXPECT_EQ(EncodeCodePageReplacing(Case.Text, Case.CodePage), QByteArray::fromHex(Case.Hex));
+  }
+  EXPECT_EQ(EncodeAnsiReplacing(QStringLiteral("안😀")), QByteArray::fromHex("bec83f"));
+}
+
 TEST_F(LegacyCodePageTest, UnknownCodePagesAreRefused)
 {
   EXPECT_THROW(DecodeCodePage("abc", 12345), EConvertError);
