@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cerrno>
+#include <cstring>
 #include <iconv.h>
 #include <utility>
 
@@ -66,9 +67,20 @@ QString Failure(TDirection Direction, int CodePage, int Errno, qsizetype Positio
       .arg(Position + 1);
 }
 
-// Runs the whole input through iconv, growing the output as needed; any byte
-// or character the conversion cannot carry stops it with EConvertError.
-QByteArray Convert(const QByteArray& Input, const char* To, const char* From, TDirection Direction, int CodePage)
+bool IsDoubleByteCodePage(int CodePage)
+{
+  return CodePage == 932 || CodePage == 936 || CodePage == 949 || CodePage == 950 || CodePage == 1361;
+}
+
+enum class TDamage { Refuse, Replace };
+
+// Runs the whole input through one iconv descriptor, growing the output as
+// needed. A byte or character the conversion cannot carry either stops it
+// with EConvertError or, when decoding leniently, becomes U+FFFD: the byte,
+// or a lead byte with the byte after it, is stepped over and the conversion
+// goes on with the same descriptor.
+QByteArray Convert(const QByteArray& Input, const char* To, const char* From, TDirection Direction, int CodePage,
+                   TDamage Damage = TDamage::Refuse)
 {
   TIconv Converter(To, From);
   if (!Converter.IsOpen())
@@ -93,9 +105,19 @@ QByteArray Convert(const QByteArray& Input, const char* To, const char* From, TD
       Flushing = true;
       continue;
     }
-    if (Error != E2BIG)
+    if (Error == E2BIG || OutLeft < sizeof(char16_t)) {
+      Output.resize(Output.size() * 2);
+      continue;
+    }
+    if (Damage == TDamage::Refuse || Flushing)
       throw EConvertError(Failure(Direction, CodePage, Error, In - Input.constData()));
-    Output.resize(Output.size() * 2);
+    const size_t Skipped = IsLeadByte(static_cast<unsigned char>(*In), CodePage) && InLeft > 1 ? 2 : 1;
+    In += Skipped;
+    InLeft -= Skipped;
+    const char16_t Replacement = QChar::ReplacementCharacter;
+    std::memcpy(Output.data() + Written, &Replacement, sizeof Replacement);
+    Written += sizeof Replacement;
+    iconv(Converter.Handle(), nullptr, nullptr, nullptr, nullptr);
   }
   Output.truncate(Written);
   return Output;
@@ -130,6 +152,23 @@ QByteArray EncodeCodePage(const QString& Text, int CodePage)
     return {};
   const QByteArray Units(reinterpret_cast<const char*>(Text.utf16()), Text.size() * 2);
   return Convert(Units, Name, Utf16, TDirection::Encode, CodePage);
+}
+
+QString DecodeCodePageLeniently(const QByteArray& Bytes, int CodePage)
+{
+  if (Bytes.isEmpty())
+    return {};
+  try {
+    const QByteArray Units = Convert(Bytes, Utf16, IconvName(CodePage), TDirection::Decode, CodePage, TDamage::Replace);
+    return QString(reinterpret_cast<const QChar*>(Units.constData()), Units.size() / 2);
+  } catch (const EConvertError&) {
+    return QString(Bytes.size(), QChar::ReplacementCharacter);
+  }
+}
+
+bool IsLeadByte(unsigned char Byte, int CodePage)
+{
+  return IsDoubleByteCodePage(CodePage) && Byte >= 0x81 && Byte != 0xFF;
 }
 
 QString DecodeAnsi(const QByteArray& Bytes)
