@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <cstddef>
@@ -65,20 +67,24 @@ private:
   size_t FPosition = 0;
 };
 
+// One catalogue for the whole run, never destroyed: it would outlive Qt's own
+// registry of connections at exit.
 TDbConnection& Catalogue()
 {
-  static QTemporaryDir work;
-  static TDbConnection catalogue;
-  if (!catalogue.Connected()) {
+  static TDbConnection* const catalogue = [] {
+    static QTemporaryDir work;
     const QString file = QDir(work.path()).filePath("Quorvel.sqlite");
     QFile(file).open(QIODevice::WriteOnly);
-    catalogue.Open(file);
+    auto* connection = new TDbConnection;
+    connection->Open(file);
+    connection->Database().exec("PRAGMA synchronous = OFF");
     QString create = "CREATE TABLE TA131 (MIXD_NOXX AUTOINCREMENT PRIMARY KEY, LABL_NOXX LONG";
     for (const char* column : Columns)
       create += QStringLiteral(", %1 DOUBLE").arg(QLatin1String(column));
-    catalogue.Execute(create + ")");
-  }
-  return catalogue;
+    connection->Execute(create + ")");
+    return connection;
+  }();
+  return *catalogue;
 }
 
 } // namespace
@@ -94,6 +100,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
   TDbConnection& catalogue = Catalogue();
+  catalogue.Database().transaction();
   catalogue.Execute("DELETE FROM TA131");
   TCellReader cells(Data, Size);
   for (int row = 0; row < MaxRows && !cells.AtEnd(); ++row) {
@@ -107,6 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     }
     catalogue.Execute("INSERT INTO TA131 (" + names + ") VALUES (" + values + ")", params);
   }
+  catalogue.Database().commit();
   try {
     const TKXMixedShapes shapes = ReadMixLBLInfo(catalogue, 7);
     TKXSheetInfo sheet;
