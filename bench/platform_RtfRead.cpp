@@ -24,21 +24,24 @@ QByteArray ShortRunsRtf()
   return rtf + "}";
 }
 
-// A document as the designer uses one: laid out at a width, so that every
-// change to its text is laid out again unless the reader batches them.
+// Read into a bare document (argument 0) and into one as the designer uses
+// it (1): laid out at a width, so that every change to its text is laid out
+// again unless the reader batches them, and the final layout is counted too.
 void BM_ReadMegabyteOfShortRuns(benchmark::State& State)
 {
   const QByteArray rtf = ShortRunsRtf();
   for (auto _ : State) {
     QTextDocument document;
-    document.setTextWidth(600);
-    document.documentLayout();
+    if (State.range(0) != 0) {
+      document.setTextWidth(600);
+      document.documentLayout();
+    }
     ReadRtf(rtf, document);
     benchmark::DoNotOptimize(document.characterCount());
   }
   State.SetBytesProcessed(State.iterations() * rtf.size());
 }
-BENCHMARK(BM_ReadMegabyteOfShortRuns)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadMegabyteOfShortRuns)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_DecodeMegabyteOfInvalidCp949(benchmark::State& State)
 {

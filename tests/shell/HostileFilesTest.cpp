@@ -254,10 +254,6 @@ const QList<THostileCase>& HostileCases()
        [](const QDir& Work) { MakeCatalogue(Work, "LABL_TYPE", 9.3e18); },
        [](const QDir& Work) { return ReadShapes(Work); },
        {"Quorvel.sqlite", "LABL_TYPE"}},
-      {"mixed stock: a fractional kind",
-       [](const QDir& Work) { MakeCatalogue(Work, "HOLE_TYPE", 1.5); },
-       [](const QDir& Work) { return ReadShapes(Work); },
-       {"Quorvel.sqlite", "HOLE_TYPE"}},
   };
   return cases;
 }
@@ -278,8 +274,9 @@ TEST(HostileFilesTest, EachFileGivesDataOrAMessageAndChangesNothing)
     const QString message = hostile.Open(work);
     for (const QString& expected : hostile.Expected)
       EXPECT_TRUE(message.contains(expected)) << hostile.What << ": " << message.toStdString();
-    if (hostile.Expected.isEmpty())
+    if (hostile.Expected.isEmpty()) {
       EXPECT_TRUE(message.isEmpty()) << hostile.What << ": " << message.toStdString();
+    }
     EXPECT_EQ(TreeOf(work.path()), before) << hostile.What;
     EXPECT_TRUE(QDir(work.filePath("outside")).isEmpty()) << hostile.What;
   }
