@@ -35,7 +35,8 @@ void FindFilesRecursive(const QString& Folder, const QString& Mask, QStringList&
 bool ShellCopyFiles(const QString& Source, const QString& Target, bool RenameOnCollision);
 bool ShellDeleteFolder(const QString& Folder, bool ToRecycleBin);
 
-// ZIP archives; both throw EZipError.
+// ZIP archives; both throw EZipError. Unpacking is all or nothing: a refused
+// or damaged archive leaves Folder as it was (see UnzipArchive).
 void UnzipToFolder(const QString& Folder, const QString& ZipFile);
 void ZipAddFolder(const QString& Folder, const QString& ZipFile);
 

@@ -1,17 +1,38 @@
 #include "designer/KXDPvGeometry.h"
 
+#include "platform/Exceptions.h"
 #include "platform/Rounding.h"
 
 #include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A stock's numbers come from a file: a length no preview can show is held to
+// a range a pixel count can take before it is cut to a whole number.
+long double WithinPx(long double Value)
+{
+  constexpr long double LimitPx = 1 << 24;
+  return std::isnan(Value) ? 0 : std::clamp(Value, -LimitPx, LimitPx);
+}
+
+int PreviewPx(long double Value)
+{
+  return static_cast<int>(Round(WithinPx(Value)));
+}
+
+} // namespace
 
 TKXPvGeometry::TKXPvGeometry(const TKXSheetInfo& Info, int W, int H) : FInfo(Info)
 {
   if (Info.SheetWidth <= 0 || Info.SheetHeight <= 0)
     return;
-  Fsw = static_cast<int>(Trunc((H - 3) * Info.SheetWidth / Info.SheetHeight));
+  Fsw = static_cast<int>(Trunc(WithinPx((H - 3) * Info.SheetWidth / Info.SheetHeight)));
   if (W - 3 < Fsw) {
     Fsw = W - 3;
-    Fsh = static_cast<int>(Trunc((W - 3) * Info.SheetHeight / Info.SheetWidth));
+    Fsh = static_cast<int>(Trunc(WithinPx((W - 3) * Info.SheetHeight / Info.SheetWidth)));
     FoffY = Fsh < H - 3 ? static_cast<int>(Trunc((H - Fsh - 3) / 2.0L)) : 0;
   } else {
     Fsh = H - 3;
@@ -22,10 +43,10 @@ TKXPvGeometry::TKXPvGeometry(const TKXSheetInfo& Info, int W, int H) : FInfo(Inf
 
 QRect TKXPvGeometry::Box(long double Left, long double Top, long double Width, long double Height) const
 {
-  const int L = static_cast<int>(Round(Left * Fs)) + FoffX;
-  const int T = static_cast<int>(Round(Top * Fs)) + FoffY;
-  const int R = static_cast<int>(Round((Left + Width) * Fs)) + FoffX;
-  const int B = static_cast<int>(Round((Top + Height) * Fs)) + FoffY;
+  const int L = PreviewPx(Left * Fs) + FoffX;
+  const int T = PreviewPx(Top * Fs) + FoffY;
+  const int R = PreviewPx((Left + Width) * Fs) + FoffX;
+  const int B = PreviewPx((Top + Height) * Fs) + FoffY;
   return QRect(QPoint(L, T), QPoint(R, B));
 }
 
@@ -49,9 +70,11 @@ long double TKXPvGeometry::MixItem(const QString& List, int k) const
   const QString Item = MixListItem(List, k);
   if (Item.isEmpty())
     return 0;
-  bool Ok = false;
-  const double Value = QString(Item).replace(',', '.').toDouble(&Ok);
-  return Ok ? Value : 0;
+  try {
+    return MixItemToFloat(Item);
+  } catch (const EConvertError&) {
+    return 0;
+  }
 }
 
 QRect TKXPvGeometry::MixedRect(int k) const
@@ -69,7 +92,7 @@ QRect TKXPvGeometry::MixedHoleRect(int k) const
 
 int TKXPvGeometry::CornerPx(long double RadiusMM) const
 {
-  return static_cast<int>(Round(RadiusMM * 2 * Fs));
+  return PreviewPx(RadiusMM * 2 * Fs);
 }
 
 QPoint TKXPvGeometry::LabelCellAt(int X, int Y) const

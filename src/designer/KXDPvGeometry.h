@@ -13,6 +13,7 @@ class QPainter;
 // the whole-sheet preview so that both hit-test what they paint.
 class TKXPvGeometry {
 public:
+  // Keeps its own copy of Info, so a geometry outlives the record it was made from.
   TKXPvGeometry(const TKXSheetInfo& Info, int W, int H);
 
   int SheetWidthPx() const { return Fsw; }
@@ -44,7 +45,7 @@ private:
   QRect Box(long double Left, long double Top, long double Width, long double Height) const;
   long double MixItem(const QString& List, int k) const;
 
-  const TKXSheetInfo& FInfo;
+  TKXSheetInfo FInfo;
   int Fsw = 0;
   int Fsh = 0;
   int FoffX = 0;

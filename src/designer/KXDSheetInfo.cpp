@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <cmath>
+
 long double LabelWidthOf(const TKXSheetInfo& Info)
 {
   if (Info.LabelRows <= 0)
@@ -117,6 +119,9 @@ long double MixItemToFloat(const QString& Item)
   const double Value = Text.toDouble(&Ok);
   if (!Ok)
     throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(Item));
+  if (!std::isfinite(Value) || std::fabs(Value) > MaxSheetLengthMM)
+    throw EConvertError(
+        QStringLiteral("'%1' is not a length up to %2 mm").arg(Item).arg(static_cast<double>(MaxSheetLengthMM)));
   return Value;
 }
 

@@ -92,8 +92,12 @@ QString SheetInfoError(const TKXSheetInfo& Info);
 // hole items are taken only for a shape that has a hole.
 TKXMixLBLInfo SetOneMixLblInfo(const TKXMixLBLInfo& Lists, int Value);
 
+// Lengths of a stock beyond this (100 m) are damage, not a label.
+constexpr long double MaxSheetLengthMM = 100000;
+
 // An item of a shape record as a number; "." and "," both separate the
-// decimals, whatever the locale. EConvertError for text that is no number.
+// decimals, whatever the locale. EConvertError for text that is no number and
+// for a number that is not finite or beyond MaxSheetLengthMM either way.
 long double MixItemToFloat(const QString& Item);
 
 // A length as an item of a shape record: the shortest text that reads back

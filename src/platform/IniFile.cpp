@@ -4,7 +4,6 @@
 #include "platform/LegacyCodePage.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -27,14 +26,27 @@ bool IsComment(const QString& Line)
   return text.startsWith(QLatin1Char(';')) || text.startsWith(QLatin1Char('#'));
 }
 
-// Bytes the code page cannot decode become U+FFFD rather than losing the file.
-QString DecodeAnsiLeniently(const QByteArray& Bytes)
+// Lines end in CR LF, LF or a lone CR.
+QStringList SplitLines(const QString& Text)
 {
-  try {
-    return DecodeAnsi(Bytes);
-  } catch (const EConvertError&) {
-    return QString::fromUtf8(Bytes);
+  QStringList lines;
+  qsizetype start = 0;
+  for (qsizetype i = 0; i < Text.size(); ++i) {
+    if (Text[i] != QLatin1Char('\r') && Text[i] != QLatin1Char('\n'))
+      continue;
+    lines.append(Text.mid(start, i - start));
+    if (Text[i] == QLatin1Char('\r') && i + 1 < Text.size() && Text[i + 1] == QLatin1Char('\n'))
+      ++i;
+    start = i + 1;
   }
+  lines.append(Text.mid(start));
+  return lines;
+}
+
+QString KeyOf(const QString& Line)
+{
+  const qsizetype equals = Line.indexOf(QLatin1Char('='));
+  return equals > 0 && !IsComment(Line) ? Line.left(equals).trimmed() : QString();
 }
 
 bool IsSectionHeader(const QString& Line)
@@ -47,31 +59,17 @@ bool IsSectionHeader(const QString& Line)
 TIniFile::TIniFile(const QString& FileName) : FFileName(FileName)
 {
   QFile file(FileName);
-  if (!file.open(QIODevice::ReadOnly))
+  if (!file.exists())
     return;
-  QByteArray bytes = file.readAll();
-  QString text;
-  // As the Windows profile functions read them: UTF-16 with its byte-order
-  // mark, otherwise single-byte text; a file that is not UTF-8 is in the
-  // legacy code page and is written back in it, so its other values survive.
-  if (bytes.startsWith("\xFF\xFE")) {
-    FEncoding = TEncoding::Utf16;
-    text = QStringDecoder(QStringDecoder::Utf16LE).decode(bytes.mid(2));
-  } else {
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-      FByteOrderMark = true;
-      bytes.remove(0, 3);
-    }
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    text = utf8.decode(bytes);
-    if (utf8.hasError() && !FByteOrderMark) {
-      FEncoding = TEncoding::Ansi;
-      text = DecodeAnsiLeniently(bytes);
-    }
+  if (!file.open(QIODevice::ReadOnly)) {
+    FDamageText =
+        QStringLiteral("The file \"%1\" cannot be read: %2; it is left unchanged.").arg(FileName, file.errorString());
+    return;
   }
+  const QString text = Decode(file.readAll());
   if (text.isEmpty())
     return;
-  // Lines may end in CR LF, LF or a lone CR; a write keeps the file's own.
+  // A write keeps the file's own line break.
   if (text.contains(QLatin1String("\r\n")))
     FLineBreak = QStringLiteral("\r\n");
   else if (text.contains(QLatin1Char('\n')))
@@ -79,9 +77,48 @@ TIniFile::TIniFile(const QString& FileName) : FFileName(FileName)
   else if (text.contains(QLatin1Char('\r')))
     FLineBreak = QStringLiteral("\r");
   FEndsWithLineBreak = text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r'));
-  FLines = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+  FLines = SplitLines(text);
   if (FEndsWithLineBreak)
     FLines.removeLast();
+}
+
+// As the Windows profile functions read them: UTF-16 with its byte-order
+// mark, otherwise single-byte text; a file that is not UTF-8 is in the
+// legacy code page and is written back in it, so its other values survive.
+// What cannot be decoded whole is read leniently and marked as damaged, as
+// writing it back would lose the bytes that did not decode.
+QString TIniFile::Decode(QByteArray Bytes)
+{
+  auto damaged = [this](const QString& Why) {
+    FDamageText = QStringLiteral("The file \"%1\" cannot be decoded (%2); it is left unchanged.").arg(FFileName, Why);
+  };
+  if (Bytes.startsWith("\xFF\xFE")) {
+    FEncoding = TEncoding::Utf16;
+    QStringDecoder utf16(QStringDecoder::Utf16LE, QStringDecoder::Flag::Stateless);
+    const QString text = utf16.decode(QByteArrayView(Bytes).sliced(2));
+    if (utf16.hasError() || Bytes.size() % 2 != 0 || !QStringView(text).isValidUtf16())
+      damaged(QStringLiteral("it is not whole UTF-16 text"));
+    return text;
+  }
+  if (Bytes.startsWith("\xEF\xBB\xBF")) {
+    FByteOrderMark = true;
+    Bytes.remove(0, 3);
+  }
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  const QString text = utf8.decode(Bytes);
+  if (!utf8.hasError())
+    return text;
+  if (FByteOrderMark) {
+    damaged(QStringLiteral("it is not whole UTF-8 text"));
+    return text;
+  }
+  FEncoding = TEncoding::Ansi;
+  try {
+    return DecodeAnsi(Bytes);
+  } catch (const EConvertError& error) {
+    damaged(error.Message());
+    return DecodeCodePageLeniently(Bytes, LegacyCodePage());
+  }
 }
 
 qsizetype TIniFile::FindSection(const QString& Section) const
@@ -104,12 +141,26 @@ qsizetype TIniFile::FindKey(qsizetype Header, const QString& Key) const
 {
   const qsizetype end = SectionEnd(Header);
   for (qsizetype i = Header + 1; i < end; ++i) {
-    const qsizetype equals = FLines[i].indexOf(QLatin1Char('='));
-    if (equals > 0 && !IsComment(FLines[i]) &&
-        FLines[i].left(equals).trimmed().compare(Key.trimmed(), Qt::CaseInsensitive) == 0)
+    const QString key = KeyOf(FLines[i]);
+    if (!key.isEmpty() && key.compare(Key.trimmed(), Qt::CaseInsensitive) == 0)
       return i;
   }
   return -1;
+}
+
+QHash<QString, QString> TIniFile::ReadSectionValues(const QString& Section) const
+{
+  QHash<QString, QString> values;
+  const qsizetype header = FindSection(Section);
+  if (header < 0)
+    return values;
+  const qsizetype end = SectionEnd(header);
+  for (qsizetype i = header + 1; i < end; ++i) {
+    const QString key = KeyOf(FLines[i]).toCaseFolded();
+    if (!key.isEmpty() && !values.contains(key))
+      values.insert(key, FLines[i].mid(FLines[i].indexOf(QLatin1Char('=')) + 1));
+  }
+  return values;
 }
 
 QString TIniFile::ReadString(const QString& Section, const QString& Key, const QString& Default) const
@@ -130,6 +181,8 @@ int TIniFile::ReadInteger(const QString& Section, const QString& Key, int Defaul
 
 void TIniFile::WriteString(const QString& Section, const QString& Key, const QString& Value)
 {
+  if (!FDamageText.isEmpty())
+    throw EWriteError(FDamageText);
   const qsizetype header = FindSection(Section);
   if (header < 0) {
     if (!FLines.isEmpty() && !FLines.last().trimmed().isEmpty())

@@ -57,12 +57,6 @@ private:
 
 enum class TDirection { Decode, Encode };
 
-// What an encoding does with a character the code page lacks.
-enum class TUnmappable { Throw, Replace };
-
-// The code pages' own default character, which Windows puts in place of what it cannot map.
-constexpr char DefaultCharacter = '?';
-
 // The UTF-16 units of the character at In: two for a surrogate pair, else one.
 size_t CharacterBytes(const char* In, size_t InLeft)
 {
@@ -88,11 +82,23 @@ QString Failure(TDirection Direction, int CodePage, int Errno, qsizetype Positio
       .arg(Position + 1);
 }
 
-// Runs the whole input through iconv, growing the output as needed; any byte
-// or character the conversion cannot carry stops it with EConvertError, unless
-// an encoding is told to replace such characters.
+bool IsDoubleByteCodePage(int CodePage)
+{
+  return CodePage == 932 || CodePage == 936 || CodePage == 949 || CodePage == 950 || CodePage == 1361;
+}
+
+// What a conversion does with what the code page cannot carry: stop with
+// EConvertError, or put the replacement in its place and go on with the
+// same descriptor (an encoding writes the code page's default character
+// for one character; a decoding writes U+FFFD for a byte, or a lead byte
+// with the byte after it).
+enum class TDamage { Refuse, Replace };
+
+// The code pages' own default character, which Windows puts in place of what it cannot map.
+constexpr char DefaultCharacter = '?';
+
 QByteArray Convert(const QByteArray& Input, const char* To, const char* From, TDirection Direction, int CodePage,
-                   TUnmappable Unmappable = TUnmappable::Throw)
+                   TDamage Damage = TDamage::Refuse)
 {
   TIconv Converter(To, From);
   if (!Converter.IsOpen())
@@ -117,17 +123,25 @@ QByteArray Convert(const QByteArray& Input, const char* To, const char* From, TD
       Flushing = true;
       continue;
     }
-    const bool Replaces = Unmappable == TUnmappable::Replace && !Flushing && (Error == EILSEQ || Error == EINVAL);
-    if (Replaces && OutLeft > 0) {
-      Output[Written++] = DefaultCharacter;
-      const size_t Skipped = CharacterBytes(In, InLeft);
-      In += Skipped;
-      InLeft -= Skipped;
+    if (Error == E2BIG || OutLeft < sizeof(char16_t)) {
+      Output.resize(Output.size() * 2);
       continue;
     }
-    if (Error != E2BIG && !Replaces)
+    if (Damage == TDamage::Refuse || Flushing)
       throw EConvertError(Failure(Direction, CodePage, Error, In - Input.constData()));
-    Output.resize(Output.size() * 2);
+    size_t Skipped = 0;
+    if (Direction == TDirection::Encode) {
+      Skipped = CharacterBytes(In, InLeft);
+      Output[Written++] = DefaultCharacter;
+    } else {
+      Skipped = IsLeadByte(static_cast<unsigned char>(*In), CodePage) && InLeft > 1 ? 2 : 1;
+      const char16_t Replacement = QChar::ReplacementCharacter;
+      std::memcpy(Output.data() + Written, &Replacement, sizeof Replacement);
+      Written += sizeof Replacement;
+    }
+    In += Skipped;
+    InLeft -= Skipped;
+    iconv(Converter.Handle(), nullptr, nullptr, nullptr, nullptr);
   }
   Output.truncate(Written);
   return Output;
@@ -170,7 +184,24 @@ QByteArray EncodeCodePageReplacing(const QString& Text, int CodePage)
   if (Text.isEmpty())
     return {};
   const QByteArray Units(reinterpret_cast<const char*>(Text.utf16()), Text.size() * 2);
-  return Convert(Units, Name, Utf16, TDirection::Encode, CodePage, TUnmappable::Replace);
+  return Convert(Units, Name, Utf16, TDirection::Encode, CodePage, TDamage::Replace);
+}
+
+QString DecodeCodePageLeniently(const QByteArray& Bytes, int CodePage)
+{
+  if (Bytes.isEmpty())
+    return {};
+  try {
+    const QByteArray Units = Convert(Bytes, Utf16, IconvName(CodePage), TDirection::Decode, CodePage, TDamage::Replace);
+    return QString(reinterpret_cast<const QChar*>(Units.constData()), Units.size() / 2);
+  } catch (const EConvertError&) {
+    return QString(Bytes.size(), QChar::ReplacementCharacter);
+  }
+}
+
+bool IsLeadByte(unsigned char Byte, int CodePage)
+{
+  return IsDoubleByteCodePage(CodePage) && Byte >= 0x81 && Byte != 0xFF;
 }
 
 QString DecodeAnsi(const QByteArray& Bytes)

@@ -20,6 +20,14 @@ QByteArray EncodeCodePage(const QString& Text, int CodePage);
 // cannot carry, as stored texts that must always be written are.
 QByteArray EncodeCodePageReplacing(const QString& Text, int CodePage);
 
+// Decodes what it can with one converter: a byte or pair the code page
+// cannot carry becomes U+FFFD instead of failing the whole text, so damaged
+// texts still show; every byte is one U+FFFD for a code page with no converter.
+QString DecodeCodePageLeniently(const QByteArray& Bytes, int CodePage);
+
+// True when Byte starts a two-byte character in a double-byte code page.
+bool IsLeadByte(unsigned char Byte, int CodePage);
+
 // The same with the legacy code page.
 QString DecodeAnsi(const QByteArray& Bytes);
 QByteArray EncodeAnsi(const QString& Text);

@@ -24,11 +24,6 @@ constexpr std::array<std::pair<int, int>, 15> CharsetCodePages = {{{0, 1252},
                                                                    {222, 874},
                                                                    {238, 1250}}};
 
-bool IsDoubleByteCodePage(int CodePage)
-{
-  return CodePage == 932 || CodePage == 936 || CodePage == 949 || CodePage == 950 || CodePage == 1361;
-}
-
 bool TryDecode(const QByteArray& Bytes, int CodePage, QString& Text)
 {
   try {
@@ -63,28 +58,6 @@ bool IsSupportedCodePage(int CodePage)
   return TryDecode(QByteArray(), CodePage, ignored);
 }
 
-bool IsLeadByte(unsigned char Byte, int CodePage)
-{
-  return IsDoubleByteCodePage(CodePage) && Byte >= 0x81 && Byte != 0xFF;
-}
-
-QString DecodeCodePageLeniently(const QByteArray& Bytes, int CodePage)
-{
-  QString text;
-  if (TryDecode(Bytes, CodePage, text))
-    return text;
-  // Only a damaged text gets here: piece by piece, one character at a time.
-  qsizetype position = 0;
-  while (position < Bytes.size()) {
-    const qsizetype length =
-        IsLeadByte(static_cast<unsigned char>(Bytes[position]), CodePage) && position + 1 < Bytes.size() ? 2 : 1;
-    if (!TryDecode(Bytes.mid(position, length), CodePage, text))
-      text += QChar::ReplacementCharacter;
-    position += length;
-  }
-  return text;
-}
-
 void TCodePageText::AddChar(QChar Char)
 {
   FlushBytes();
@@ -97,14 +70,7 @@ void TCodePageText::AddByte(unsigned char Byte, int CodePage)
     FlushBytes();
   FCodePage = CodePage;
   FBytes += static_cast<char>(Byte);
-}
-
-bool TCodePageText::WantsTrailByte() const
-{
-  qsizetype position = 0;
-  while (position < FBytes.size())
-    position += IsLeadByte(static_cast<unsigned char>(FBytes[position]), FCodePage) ? 2 : 1;
-  return position > FBytes.size();
+  FWantsTrailByte = !FWantsTrailByte && IsLeadByte(Byte, CodePage);
 }
 
 void TCodePageText::FlushBytes()
@@ -113,6 +79,7 @@ void TCodePageText::FlushBytes()
     return;
   FText += DecodeCodePageLeniently(FBytes, FCodePage);
   FBytes.clear();
+  FWantsTrailByte = false;
 }
 
 QString TCodePageText::Take()

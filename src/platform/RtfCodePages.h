@@ -10,15 +10,8 @@ int CodePageOfCharset(int Charset);
 // The \fcharset number a writer gives fonts of a document in CodePage.
 int CharsetOfCodePage(int CodePage);
 
-// Decodes what it can: a byte or pair the code page cannot carry becomes
-// U+FFFD instead of failing the whole text, so damaged RTF still shows.
-QString DecodeCodePageLeniently(const QByteArray& Bytes, int CodePage);
-
 // True when texts in CodePage can be decoded here.
 bool IsSupportedCodePage(int CodePage);
-
-// True when Byte starts a two-byte character in a double-byte code page.
-bool IsLeadByte(unsigned char Byte, int CodePage);
 
 // Text of one run or one font name as it arrives: characters, and bytes of a
 // code page that are decoded together so double-byte pairs stay whole.
@@ -27,7 +20,7 @@ public:
   void AddChar(QChar Char);
   void AddByte(unsigned char Byte, int CodePage);
   // True when the bytes so far end with the first byte of a pair.
-  bool WantsTrailByte() const;
+  bool WantsTrailByte() const { return FWantsTrailByte; }
   void FlushBytes();
   QString Take();
   bool IsEmpty() const { return FText.isEmpty() && FBytes.isEmpty(); }
@@ -36,4 +29,6 @@ private:
   QString FText;
   QByteArray FBytes;
   int FCodePage = 0;
+  // Kept as the bytes arrive, so a long run of pairs is not walked again per byte.
+  bool FWantsTrailByte = false;
 };

@@ -775,7 +775,12 @@ void ReadInto(QStringView Rtf, QTextDocument& Document, bool HighUnitsAreBytes)
   const bool undo = Document.isUndoRedoEnabled();
   Document.setUndoRedoEnabled(false);
   Document.clear();
+  // One edit block: the document is laid out once at its end, not again for
+  // every run inserted into a paragraph.
+  QTextCursor editBlock(&Document);
+  editBlock.beginEditBlock();
   TRtfParser(Document, HighUnitsAreBytes).Parse(Rtf);
+  editBlock.endEditBlock();
   Document.setUndoRedoEnabled(undo);
 }
 

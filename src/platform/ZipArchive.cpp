@@ -7,12 +7,16 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSet>
 
 #include <zip.h>
 
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <deque>
 #include <memory>
 
 namespace {
@@ -59,65 +63,237 @@ bool IsSymbolicLink(zip_t* Archive, zip_uint64_t Index)
   return system == ZIP_OPSYS_UNIX && S_ISLNK(attributes >> 16);
 }
 
+QString Refusal(const QString& ZipFile, const QString& Why)
+{
+  return QStringLiteral("The archive \"%1\" cannot be unpacked: %2; nothing was unpacked.").arg(ZipFile, Why);
+}
+
+// Where Path lies once every symbolic link on the way is followed, parts that
+// do not exist yet kept as written; the empty text when a link dangles, as it
+// cannot be told where a file written through it would land.
+QString ResolvedPath(const QString& Path)
+{
+  const QString absolute = QDir::cleanPath(QFileInfo(Path).absoluteFilePath());
+  QString resolved;
+  bool existing = true;
+  for (const QString& part : absolute.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+    resolved += QLatin1Char('/') + part;
+    if (!existing)
+      continue;
+    const QFileInfo info(resolved);
+    if (info.isSymLink()) {
+      resolved = info.canonicalFilePath();
+      if (resolved.isEmpty())
+        return {};
+    } else if (!info.exists()) {
+      existing = false;
+    }
+  }
+  return resolved.isEmpty() ? QStringLiteral("/") : resolved;
+}
+
+bool IsInside(const QString& Root, const QString& Path)
+{
+  const QString rootWithSeparator = Root.endsWith(QLatin1Char('/')) ? Root : Root + QLatin1Char('/');
+  return Path.startsWith(rootWithSeparator);
+}
+
 struct TPlannedEntry {
   zip_uint64_t Index = 0;
   QString Name;
   QString Target;
+  zip_uint64_t Size = 0;
   bool IsFolder = false;
 };
 
-// Every entry is checked before the first byte is written, so a refused
-// archive leaves the disk as it was.
-QList<TPlannedEntry> PlanExtraction(zip_t* Archive, const QString& ZipFile, const QString& Folder)
-{
-  QList<TPlannedEntry> entries;
-  const zip_int64_t count = zip_get_num_entries(Archive, 0);
-  for (zip_int64_t index = 0; index < count; ++index) {
-    const char* rawName = zip_get_name(Archive, static_cast<zip_uint64_t>(index), ZIP_FL_ENC_GUESS);
+// Checks every entry before the first byte is written, so a refused archive
+// leaves the disk as it was.
+class TExtractionPlan {
+public:
+  TExtractionPlan(zip_t* Archive, const QString& ZipFile, const QString& Folder)
+      : FArchive(Archive), FZipFile(ZipFile), FFolder(Folder), FRoot(ResolvedPath(Folder)),
+        FArchivePath(ResolvedPath(ZipFile))
+  {
+  }
+
+  QList<TPlannedEntry> Make()
+  {
+    const zip_int64_t count = zip_get_num_entries(FArchive, 0);
+    if (count > MaxZipEntries)
+      throw EZipError(Refusal(
+          FZipFile, QStringLiteral("it holds %1 entries, more than the limit of %2").arg(count).arg(MaxZipEntries)));
+    QList<TPlannedEntry> entries;
+    zip_uint64_t totalBytes = 0;
+    for (zip_int64_t index = 0; index < count; ++index) {
+      const TPlannedEntry entry = Plan(static_cast<zip_uint64_t>(index));
+      totalBytes += entry.Size;
+      if (totalBytes > MaxZipTotalBytes)
+        throw EZipError(Refusal(
+            FZipFile, QStringLiteral("its entries unpack to more than the limit of %1 bytes").arg(MaxZipTotalBytes)));
+      entries.append(entry);
+    }
+    for (const TPlannedEntry& entry : entries)
+      if (!entry.IsFolder && FFolders.contains(entry.Target))
+        throw EZipError(
+            Refusal(FZipFile, QStringLiteral("the entry \"%1\" is both a file and a folder").arg(entry.Name)));
+    return entries;
+  }
+
+private:
+  [[noreturn]] void Refuse(const QString& Name, const QString& Why) const
+  {
+    throw EZipError(Refusal(FZipFile, QStringLiteral("the entry \"%1\" %2").arg(Name, Why)));
+  }
+
+  TPlannedEntry Plan(zip_uint64_t Index)
+  {
+    const char* rawName = zip_get_name(FArchive, Index, ZIP_FL_ENC_GUESS);
     if (!rawName)
-      throw EZipError(QStringLiteral("Cannot read the archive \"%1\": %2").arg(ZipFile, ArchiveErrorText(Archive)));
+      throw EZipError(Refusal(FZipFile, ArchiveErrorText(FArchive)));
     TPlannedEntry entry;
-    entry.Index = static_cast<zip_uint64_t>(index);
+    entry.Index = Index;
     entry.Name = QString::fromUtf8(rawName);
-    entry.Target = ConfinedPath(Folder, entry.Name);
     entry.IsFolder = entry.Name.endsWith(QLatin1Char('/')) || entry.Name.endsWith(QLatin1Char('\\'));
-    if (entry.Target.isEmpty())
+    const QString lexical = ConfinedPath(FFolder, entry.Name);
+    if (lexical.isEmpty())
+      Refuse(entry.Name, QStringLiteral("would land outside \"%1\"").arg(FFolder));
+    if (lexical == QDir::cleanPath(FFolder))
+      Refuse(entry.Name, QStringLiteral("names no file inside \"%1\"").arg(FFolder));
+    if (IsSymbolicLink(FArchive, Index))
+      Refuse(entry.Name, QStringLiteral("is a symbolic link"));
+    entry.Target = ResolvedPath(lexical);
+    if (FRoot.isEmpty() || entry.Target.isEmpty() || !IsInside(FRoot, entry.Target))
+      Refuse(entry.Name, QStringLiteral("would land outside \"%1\" through a symbolic link").arg(FFolder));
+    if (entry.Target == FArchivePath)
+      Refuse(entry.Name, QStringLiteral("would overwrite the archive itself"));
+    const QFileInfo existing(entry.Target);
+    if (existing.exists() && existing.isDir() != entry.IsFolder)
+      Refuse(entry.Name, entry.IsFolder ? QStringLiteral("is a folder where a file exists")
+                                        : QStringLiteral("is a file where a folder exists"));
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(FArchive, Index, 0, &stat) != 0)
+      throw EZipError(Refusal(FZipFile, ArchiveErrorText(FArchive)));
+    entry.Size = (stat.valid & ZIP_STAT_SIZE) ? stat.size : MaxZipEntryBytes;
+    if (entry.Size > MaxZipEntryBytes)
+      Refuse(
+          entry.Name,
+          QStringLiteral("unpacks to %1 bytes, more than the limit of %2 bytes").arg(entry.Size).arg(MaxZipEntryBytes));
+    for (QString parent = QFileInfo(entry.Target).path(); IsInside(FRoot, parent); parent = QFileInfo(parent).path())
+      FFolders.insert(parent);
+    if (entry.IsFolder)
+      FFolders.insert(entry.Target);
+    return entry;
+  }
+
+  zip_t* FArchive;
+  QString FZipFile;
+  QString FFolder;
+  QString FRoot;
+  QString FArchivePath;
+  QSet<QString> FFolders;
+};
+
+// Writes the planned entries as temporary files beside their targets and
+// renames them into place only when all are whole; whatever is left undone
+// at the end (temporary files, folders it made) is removed again.
+class TUnpacking {
+public:
+  TUnpacking(zip_t* Archive, const QString& ZipFile) : FArchive(Archive), FZipFile(ZipFile) {}
+  TUnpacking(const TUnpacking&) = delete;
+  TUnpacking& operator=(const TUnpacking&) = delete;
+  ~TUnpacking()
+  {
+    for (const TStagedFile& staged : FStaged)
+      QFile::remove(staged.Temporary);
+    if (FCommitted)
+      return;
+    for (auto folder = FMadeFolders.crbegin(); folder != FMadeFolders.crend(); ++folder)
+      QDir().rmdir(*folder);
+  }
+
+  void MakeFolder(const QString& Path)
+  {
+    QStringList missing;
+    for (QString level = Path; !QFileInfo(level).isDir(); level = QFileInfo(level).path())
+      missing.prepend(level);
+    for (const QString& level : missing) {
+      if (!QDir().mkdir(level))
+        throw EZipError(Failure(QStringLiteral("cannot create the folder \"%1\"").arg(level)));
+      FMadeFolders.append(level);
+    }
+  }
+
+  void Extract(const TPlannedEntry& Entry)
+  {
+    MakeFolder(QFileInfo(Entry.Target).path());
+    TEntryFile source(zip_fopen_index(FArchive, Entry.Index, 0));
+    if (!source)
       throw EZipError(
-          QStringLiteral("The entry \"%1\" of \"%2\" would be unpacked outside \"%3\"; nothing was unpacked.")
-              .arg(entry.Name, ZipFile, Folder));
-    if (IsSymbolicLink(Archive, entry.Index))
-      throw EZipError(QStringLiteral("The entry \"%1\" of \"%2\" is a symbolic link; nothing was unpacked.")
-                          .arg(entry.Name, ZipFile));
-    entries.append(entry);
+          Failure(QStringLiteral("cannot read the entry \"%1\": %2").arg(Entry.Name, ArchiveErrorText(FArchive))));
+    QFile target;
+    OpenTemporary(target, QFileInfo(Entry.Target).path());
+    FStaged.push_back({target.fileName(), Entry.Target});
+    char buffer[64 * 1024];
+    zip_uint64_t written = 0;
+    zip_int64_t read = 0;
+    // Read to the end even past the declared size: only there are the CRC and
+    // the length checked.
+    while ((read = zip_fread(source.get(), buffer, sizeof buffer)) > 0) {
+      written += static_cast<zip_uint64_t>(read);
+      if (written > Entry.Size)
+        throw EZipError(Failure(QStringLiteral("the entry \"%1\" is longer than the %2 bytes it declares")
+                                    .arg(Entry.Name)
+                                    .arg(Entry.Size)));
+      if (target.write(buffer, read) != read)
+        throw EZipError(Failure(QStringLiteral("cannot write \"%1\": %2").arg(Entry.Target, target.errorString())));
+    }
+    if (read < 0)
+      throw EZipError(Failure(QStringLiteral("the entry \"%1\" is damaged: %2")
+                                  .arg(Entry.Name, QString::fromUtf8(zip_file_strerror(source.get())))));
+    if (!target.flush())
+      throw EZipError(Failure(QStringLiteral("cannot write \"%1\": %2").arg(Entry.Target, target.errorString())));
   }
-  return entries;
-}
 
-void MakeFolder(const QString& Path)
-{
-  if (!QDir().mkpath(Path))
-    throw EZipError(QStringLiteral("Cannot create the folder \"%1\".").arg(Path));
-}
-
-void ExtractFile(zip_t* Archive, const TPlannedEntry& Entry)
-{
-  MakeFolder(QFileInfo(Entry.Target).absolutePath());
-  TEntryFile source(zip_fopen_index(Archive, Entry.Index, 0));
-  if (!source)
-    throw EZipError(QStringLiteral("Cannot read the entry \"%1\": %2").arg(Entry.Name, ArchiveErrorText(Archive)));
-  QFile target(Entry.Target);
-  if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate))
-    throw EZipError(QStringLiteral("Cannot write \"%1\": %2").arg(Entry.Target, target.errorString()));
-  char buffer[64 * 1024];
-  zip_int64_t read = 0;
-  while ((read = zip_fread(source.get(), buffer, sizeof buffer)) > 0) {
-    if (target.write(buffer, read) != read)
-      throw EZipError(QStringLiteral("Cannot write \"%1\": %2").arg(Entry.Target, target.errorString()));
+  void Commit()
+  {
+    FCommitted = true;
+    while (!FStaged.empty()) {
+      const TStagedFile& staged = FStaged.front();
+      if (std::rename(QFile::encodeName(staged.Temporary).constData(), QFile::encodeName(staged.Target).constData()) !=
+          0)
+        throw EZipError(QStringLiteral("The archive \"%1\" was unpacked only in part: \"%2\" cannot be replaced.")
+                            .arg(FZipFile, staged.Target));
+      FStaged.pop_front();
+    }
   }
-  if (read < 0)
-    throw EZipError(QStringLiteral("Cannot read the entry \"%1\": %2")
-                        .arg(Entry.Name, QString::fromUtf8(zip_file_strerror(source.get()))));
-}
+
+private:
+  struct TStagedFile {
+    QString Temporary;
+    QString Target;
+  };
+
+  QString Failure(const QString& Why) const { return Refusal(FZipFile, Why); }
+
+  // A new name only this unpacking uses, created with the default permissions.
+  void OpenTemporary(QFile& File, const QString& Folder) const
+  {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      File.setFileName(QDir(Folder).filePath(
+          QStringLiteral(".unpacking-%1").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'))));
+      if (File.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return;
+    }
+    throw EZipError(Failure(QStringLiteral("cannot write in \"%1\": %2").arg(Folder, File.errorString())));
+  }
+
+  zip_t* FArchive;
+  QString FZipFile;
+  QStringList FMadeFolders;
+  std::deque<TStagedFile> FStaged;
+  bool FCommitted = false;
+};
 
 void CloseArchive(TArchive Archive, const QString& ZipFile)
 {
@@ -152,13 +328,15 @@ void AddFileEntry(zip_t* Archive, const QByteArray& Name, const QString& Path)
 void UnzipArchive(const QString& ZipFile, const QString& Folder)
 {
   TArchive archive = OpenArchive(ZipFile, ZIP_RDONLY);
-  const QList<TPlannedEntry> entries = PlanExtraction(archive.get(), ZipFile, Folder);
+  const QList<TPlannedEntry> entries = TExtractionPlan(archive.get(), ZipFile, Folder).Make();
+  TUnpacking unpacking(archive.get(), ZipFile);
   for (const TPlannedEntry& entry : entries) {
     if (entry.IsFolder)
-      MakeFolder(entry.Target);
+      unpacking.MakeFolder(entry.Target);
     else
-      ExtractFile(archive.get(), entry);
+      unpacking.Extract(entry);
   }
+  unpacking.Commit();
 }
 
 void ZipFolder(const QString& Folder, const QString& ZipFile)

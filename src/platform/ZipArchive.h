@@ -2,11 +2,25 @@
 
 #include <QString>
 
+#include <cstdint>
+
+// Limits far above any package or update this system unpacks; an archive
+// beyond one is refused before anything is written, so a small hostile file
+// cannot fill the disk.
+constexpr int64_t MaxZipEntries = 100000;
+constexpr uint64_t MaxZipEntryBytes = uint64_t{1} << 30;
+constexpr uint64_t MaxZipTotalBytes = uint64_t{4} << 30;
+
 // Unpacks every entry of ZipFile into Folder, creating the entries' folders
-// and replacing files that exist. Entries are checked before anything is
-// written: one that would land outside Folder (an absolute name, a drive, a
-// climb with "..") or that is a symbolic link stops the whole unpacking with an
-// EZipError that names it. Other failures also throw EZipError.
+// and replacing files that exist. Every entry is checked before anything is
+// written; refused are names that are empty or name Folder itself, that land
+// outside Folder (an absolute name, a drive, a climb with "..", a symbolic
+// link already in Folder that leads out), that name the archive itself, that
+// are symbolic links, and archives beyond the limits above. Each entry is
+// then read to its end, so its CRC and length are verified, into a temporary
+// file beside its target; only when all are whole are they renamed into
+// place. Any failure throws an EZipError naming the archive and leaves Folder
+// as it was.
 void UnzipArchive(const QString& ZipFile, const QString& Folder);
 
 // Adds every file and subfolder of Folder, recursively, to ZipFile under names

@@ -2,7 +2,6 @@
 
 #include "platform/Exceptions.h"
 #include "platform/LegacyCodePage.h"
-#include "platform/RtfCodePages.h"
 
 #include <QFile>
 #include <QGuiApplication>

@@ -19,7 +19,8 @@ struct TKXMixedShapes {
 
 // Reads the shapes of stock LablNoxx in their order: by SORT_ORDR when the
 // table has that column and the first shape row holds a value, else in the
-// table's own order. Throws EDatabaseError.
+// table's own order. Throws EDatabaseError, naming the catalogue file, also
+// for a cell that holds text or a number out of range where a number belongs.
 TKXMixedShapes ReadMixLBLInfo(TDbConnection& Catalogue, qint64 LablNoxx);
 
 // The product codes listed in "SO.ini" of the program's folder, whose stocks

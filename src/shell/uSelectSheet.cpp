@@ -1,8 +1,10 @@
 #include "shell/uSelectSheet.h"
 
 #include "designer/KXDPvSheet.h"
+#include "platform/MessagePresenter.h"
 #include "platform/Units.h"
 #include "platform/db/DbConnection.h"
+#include "platform/db/DbError.h"
 #include "shell/KXStockCatalogue.h"
 
 #include <QCheckBox>
@@ -492,9 +494,16 @@ void TSelectSheetPage::SelectSheetSetPreviewSheet()
 
 TKXMixLBLInfo TSelectSheetPage::SelectSheetSetMixLBLInfoFromDB(int nIdx)
 {
-  const TKXMixedShapes Shapes = ReadMixLBLInfo(*qTA131.Connection(), nIdx);
-  mstrMixdNoxx = Shapes.MixdNoxx;
-  return Shapes.Info;
+  try {
+    const TKXMixedShapes Shapes = ReadMixLBLInfo(*qTA131.Connection(), nIdx);
+    mstrMixdNoxx = Shapes.MixdNoxx;
+    return Shapes.Info;
+  } catch (const EDatabaseError& Error) {
+    // A damaged row shows no shapes, and the stock is refused for having none.
+    mstrMixdNoxx.clear();
+    PresentMessage(this, QStringLiteral("Warning"), Error.Message(), TMessageIcon::Warning, TMessageButtons::Ok);
+    return TKXMixLBLInfo();
+  }
 }
 
 QString TSelectSheetPage::MixImageNames(const QString& LabelName)

@@ -1,4 +1,5 @@
 #include "platform/IniFile.h"
+#include "platform/Exceptions.h"
 #include "support/TestFiles.h"
 
 #include <QTemporaryDir>
@@ -104,5 +105,27 @@ TEST_F(IniFileTest, ForeignEncodingsAndLineEndsSurviveAWrite)
     EXPECT_EQ(ini.ReadString("Version", "Name"), QString::fromUtf8("한글"));
     ini.WriteString("Version", "pg_ver", "10");
     EXPECT_EQ(ReadTestFile(FFile), file.After);
+  }
+}
+
+TEST_F(IniFileTest, FilesThatDoNotDecodeWholeAreReadAsFarAsTheyGoAndNeverWritten)
+{
+  const struct {
+    const char* Case;
+    QByteArray Bytes;
+  } cases[] = {
+      {"UTF-16 cut inside a character", QByteArray("\xFF\xFE[\0A\0]\0\r\0\n\0K\0=\0v\0\r", 19)},
+      {"UTF-16 lone low surrogate", QByteArray("\xFF\xFE[\0A\0]\0\r\0\n\0K\0=\0\x00\xDC", 20)},
+      {"UTF-8 with its mark and a stray byte", "\xEF\xBB\xBF[A]\r\nK=\xFF\r\n"},
+      {"bytes the legacy code page cannot decode", "[A]\r\nK=\xFF\xFF\r\n"},
+  };
+  for (const auto& file : cases) {
+    SCOPED_TRACE(file.Case);
+    WriteTestFile(FFile, file.Bytes);
+    TIniFile ini(FFile);
+    EXPECT_TRUE(ini.DamageText().contains(FFile)) << ini.DamageText().toStdString();
+    EXPECT_TRUE(ini.ReadSectionValues("A").contains("k"));
+    EXPECT_THROW(ini.WriteString("A", "New", "1"), EWriteError);
+    EXPECT_EQ(ReadTestFile(FFile), file.Bytes);
   }
 }

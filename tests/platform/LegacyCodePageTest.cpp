@@ -115,3 +115,22 @@ TEST_F(LegacyCodePageTest, UnknownCodePagesAreRefused)
   EXPECT_THROW(SetLegacyCodePage(4242), EConvertError);
   EXPECT_EQ(LegacyCodePage(), 949);
 }
+
+TEST_F(LegacyCodePageTest, LenientDecodingReplacesWhatDoesNotDecodeAndGoesOn)
+{
+  const struct {
+    int CodePage;
+    QByteArray Hex;
+    QString Text;
+  } Cases[] = {
+      {949, "41ff42", QStringLiteral("A\uFFFDB")},
+      {949, "b0a1b0", QStringLiteral("\uAC00\uFFFD")},
+      {949, "ffb0a1ff", QStringLiteral("\uFFFD\uAC00\uFFFD")},
+      {1252, "4181", QStringLiteral("A\uFFFD")},
+      {99999, "4142", QStringLiteral("\uFFFD\uFFFD")},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Hex.toStdString());
+    EXPECT_EQ(DecodeCodePageLeniently(QByteArray::fromHex(Case.Hex), Case.CodePage), Case.Text);
+  }
+}
