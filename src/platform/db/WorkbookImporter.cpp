@@ -70,6 +70,10 @@ void ExecOrThrow(QSqlQuery& Query)
 // and filling the table out to it would take minutes before failing.
 constexpr int MaxColumns = 255;
 
+// Empty places cost as much as filled ones once they are rows of a table; a
+// few stray values far apart would otherwise make a small file take minutes.
+constexpr qint64 MaxTableCells = 25'000'000;
+
 void ImportSheet(const QString& WorkbookFile, const TWorksheet& Sheet, QSqlDatabase& Target)
 {
   const int columns = Sheet.ColumnCount();
@@ -84,6 +88,16 @@ void ImportSheet(const QString& WorkbookFile, const TWorksheet& Sheet, QSqlDatab
                              .arg(columns)
                              .arg(MaxColumns)
                              .arg(WorkbookFile));
+  if (qint64(Sheet.RowCount()) * columns > MaxTableCells)
+    throw EDatabaseError(
+        TDbErrorKind::UnreadableFormat,
+        QStringLiteral("'%1' cannot be opened: the worksheet \"%2\" spans %3 rows and %4 columns, more "
+                       "than the %5 cells a data table may hold. Remove the stray values far below or "
+                       "to the right.")
+            .arg(WorkbookFile, Sheet.Name)
+            .arg(Sheet.RowCount())
+            .arg(columns)
+            .arg(MaxTableCells));
   const QStringList names = ColumnNames(Sheet, columns);
   const QStringList types = ColumnTypes(Sheet, columns);
   QStringList definitions, placeholders;

@@ -33,6 +33,10 @@ qint64 TXlsxPart::readData(char* Data, qint64 MaxSize)
 {
   if (FFinished)
     return FFailure.isEmpty() ? 0 : -1;
+  // QIODevice asks for nothing at times; only a read that gives nothing for
+  // something asked for is the end.
+  if (MaxSize <= 0)
+    return 0;
   const zip_int64_t read = zip_fread(FEntry, Data, static_cast<zip_uint64_t>(MaxSize));
   if (read < 0) {
     FFinished = true;
@@ -67,7 +71,7 @@ void TXlsxPart::ReadToEnd()
   }
 }
 
-TXlsxPackage::TXlsxPackage(const QString& FileName, const TXlsxLimits& Limits) : FFileName(FileName), FLimits(Limits)
+TXlsxPackage::TXlsxPackage(const QString& FileName, const TXlsxLimits& Limits) : FLimits(Limits)
 {
   int code = 0;
   FArchive = zip_open(QFile::encodeName(FileName).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
@@ -88,15 +92,15 @@ std::unique_ptr<TXlsxPart> TXlsxPackage::OpenPart(const QString& Name)
     return nullptr;
   const auto index = static_cast<qint64>(stat.index);
   if (FOpened.contains(index))
-    FailWorkbook(FFileName, QStringLiteral("the part %1 is used twice").arg(Name));
+    throw EWorkbookError(QStringLiteral("the part %1 is used twice").arg(Name));
   FOpened.insert(index);
   if (!(stat.valid & ZIP_STAT_SIZE) || stat.size > static_cast<zip_uint64_t>(FLimits.PartBytes))
-    FailWorkbook(FFileName, QStringLiteral("the part %1 holds more than %2 MB, the most one part may hold")
-                                .arg(Name)
-                                .arg(Megabytes(FLimits.PartBytes)));
+    throw EWorkbookError(QStringLiteral("the part %1 holds more than %2 MB, the most one part may hold")
+                             .arg(Name)
+                             .arg(Megabytes(FLimits.PartBytes)));
   zip_file_t* entry = zip_fopen_index(FArchive, stat.index, 0);
   if (!entry)
-    FailWorkbook(FFileName, QStringLiteral("the part %1 cannot be opened").arg(Name));
+    throw EWorkbookError(QStringLiteral("the part %1 cannot be opened").arg(Name));
   return std::make_unique<TXlsxPart>(*this, Name, entry);
 }
 

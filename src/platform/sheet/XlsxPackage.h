@@ -64,16 +64,15 @@ public:
   TXlsxPackage(const TXlsxPackage&) = delete;
   TXlsxPackage& operator=(const TXlsxPackage&) = delete;
 
-  const QString& FileName() const { return FFileName; }
   const TXlsxLimits& Limits() const { return FLimits; }
   // The part, or nullptr when the package has none of that name. Throws
-  // EWorkbookError when it was opened before or declares too many bytes.
+  // EWorkbookError with the reason alone when it was opened before or
+  // declares too many bytes.
   std::unique_ptr<TXlsxPart> OpenPart(const QString& Name);
   // Counts inflated bytes against the package's bound; false beyond it.
   bool Spend(qint64 Bytes);
 
 private:
-  QString FFileName;
   TXlsxLimits FLimits;
   zip* FArchive = nullptr;
   QSet<qint64> FOpened;
