@@ -18,6 +18,8 @@ struct TWorksheetCell {
   int Column = 0;
   QVariant Value;
 };
+// Growing a sheet's cell list moves cells as bytes instead of copying each.
+Q_DECLARE_TYPEINFO(TWorksheetCell, Q_RELOCATABLE_TYPE);
 
 // One worksheet as plain values: texts (QString), numbers (double), Booleans,
 // dates (QDate), times (QTime) and date-times (QDateTime); an invalid QVariant
