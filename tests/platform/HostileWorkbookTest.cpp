@@ -2,6 +2,7 @@
 #include "platform/db/DbError.h"
 #include "platform/sheet/Workbook.h"
 #include "platform/sheet/XlsxReader.h"
+#include "platform/sheet/XlsxWriter.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
 
@@ -313,4 +314,18 @@ TEST(HostileWorkbook, FarCellsAreKeptWithoutTheEmptyPlacesBeforeThem)
   EXPECT_EQ(sheet.ColumnCount(), 16384);
   EXPECT_EQ(sheet.Cells().size(), 1);
   EXPECT_EQ(sheet.Cell(1048575, 16383), QVariant(7.0));
+}
+
+TEST(HostileWorkbook, SparseSheetWritesBackOnlyItsCells)
+{
+  QTemporaryDir folder;
+  const QString file = Package(
+      folder.path(),
+      OneSheet(Repeated(R"(<row r="%1"><c r="A%1" t="inlineStr"><is><t>x</t></is></c><c r="XFD%1"><v>1</v></c></row>)",
+                        40000)));
+  const TWorkbook book = LoadWorkbook(file);
+  WriteXlsxWorkbook(book, folder.filePath("again.xlsx"));
+  const TWorksheet again = LoadWorkbook(folder.filePath("again.xlsx")).Sheets.value(0);
+  EXPECT_EQ(again.Cells().size(), 80000);
+  EXPECT_EQ(again.Cell(39999, 16383), QVariant(1.0));
 }
