@@ -170,8 +170,9 @@ bool TfrmDM::OpenADOConnection(TDbConnection& ac, const QString& fn)
   } catch (const EDatabaseError& error) {
     switch (error.Kind()) {
     case TDbErrorKind::UnreadableFormat:
-      ErrorBox(QStringLiteral("'%1' cannot be read as a data file.\r\n").arg(QFileInfo(fn).fileName()) +
-               ReadableDataFileKinds());
+      // The reader's own text names the file and what is wrong with it, with
+      // advice where there is some (a sheet too wide for a table).
+      ErrorBox(error.Message());
       break;
     case TDbErrorKind::ReaderMissing: {
       // Where Windows would install a database engine, tell what is missing.

@@ -1,5 +1,7 @@
 #include "common/UDataManagement.h"
 #include "platform/Registry.h"
+#include "platform/sheet/Workbook.h"
+#include "platform/sheet/XlsxWriter.h"
 #include "support/AnsweringMessagePresenter.h"
 #include "support/FakeShellServices.h"
 #include "support/TestEnvironment.h"
@@ -159,7 +161,21 @@ TEST_F(DataModuleTest, OpeningReportsEveryFailureWithItsReason)
   WriteTestFile(text, "not a database");
   EXPECT_FALSE(FDM.OpenADOConnection(FDM.connData1, text));
   ASSERT_EQ(TestPresenter().Shown().size(), 2);
-  EXPECT_TRUE(TestPresenter().Shown().at(1).Text.contains("'list.xlsx' cannot be read"));
+  EXPECT_TRUE(TestPresenter().Shown().at(1).Text.contains(text + "' is neither an SQLite data file"))
+      << TestPresenter().Shown().at(1).Text.toStdString();
+
+  // The reader's own reason reaches the user, not a general one.
+  TWorksheet wide;
+  wide.Name = "Wide";
+  wide.SetCell(0, 299, "stray");
+  const QString workbook = FFolder.filePath("wide.xlsx");
+  WriteXlsxWorkbook({{wide}}, workbook);
+  EXPECT_FALSE(FDM.OpenADOConnection(FDM.connData1, workbook));
+  ASSERT_EQ(TestPresenter().Shown().size(), 3);
+  EXPECT_TRUE(TestPresenter().Shown().at(2).Text.contains(workbook +
+                                                          "' cannot be opened: the worksheet \"Wide\" has 300 "
+                                                          "columns; a data table holds at most 255"))
+      << TestPresenter().Shown().at(2).Text.toStdString();
 }
 
 TEST_F(DataModuleTest, OpeningAnOldLayoutFileConvertsItIntoAnAddressBook)

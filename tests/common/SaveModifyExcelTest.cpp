@@ -1,5 +1,6 @@
 #include "common/UDataManagement.h"
 #include "platform/Registry.h"
+#include "platform/ZipArchive.h"
 #include "platform/sheet/Workbook.h"
 #include "platform/sheet/XlsxWriter.h"
 #include "support/AnsweringMessagePresenter.h"
@@ -127,6 +128,34 @@ TEST_F(SaveModifyExcelTest, DamagedWorkbookIsReportedAndKept)
   EXPECT_EQ(ReadTestFile(file), "not a workbook");
   ASSERT_EQ(TestPresenter().Shown().size(), 1);
   EXPECT_EQ(TestPresenter().Shown()[0].Icon, TMessageIcon::Error);
+}
+
+// Cells the reader cannot place would be missing from the rewritten file: the
+// workbook is left as it is and the user learns which cell is at fault.
+TEST_F(SaveModifyExcelTest, WorkbookWithMalformedCellsIsNotWrittenBack)
+{
+  const QString parts = FFolder.filePath("parts");
+  WriteTestFile(parts + "/xl/workbook.xml",
+                R"(<workbook xmlns:r="r"><sheets><sheet name="Data" sheetId="1" r:id="rId1"/></sheets></workbook>)");
+  WriteTestFile(parts + "/xl/_rels/workbook.xml.rels",
+                R"(<Relationships><Relationship Id="rId1" Target="worksheets/a.xml"/></Relationships>)");
+  WriteTestFile(parts + "/xl/worksheets/a.xml",
+                QString(R"(<worksheet><sheetData><row r="1"><c r="A1" t="inlineStr"><is><t>Photo</t></is></c>
+                   <c r="B1" t="inlineStr"><is><t>Name</t></is></c></row>
+                   <row r="2"><c r="A2" t="inlineStr"><is><t>%1</t></is></c>
+                   <c r="2B" t="inlineStr"><is><t>lost</t></is></c></row></sheetData></worksheet>)")
+                    .arg(FPicture)
+                    .toUtf8());
+  const QString file = FFolder.filePath("malformed.xlsx");
+  ZipFolder(parts, file);
+  const QByteArray original = ReadTestFile(file);
+
+  EXPECT_EQ(FDM.SaveModifyExcel(file, {"Photo"}), QString());
+  EXPECT_EQ(ReadTestFile(file), original);
+  ASSERT_EQ(TestPresenter().Shown().size(), 1);
+  EXPECT_TRUE(TestPresenter().Shown()[0].Text.contains(file + "' cannot be read as an Excel workbook: worksheet "
+                                                              "\"Data\": the cell reference \"2B\" is malformed"))
+      << TestPresenter().Shown()[0].Text.toStdString();
 }
 
 TEST_F(SaveModifyExcelTest, OpeningAWorkbookAsDataConvertsItsFirstSheetIntoAnAddressBook)

@@ -1,5 +1,7 @@
 #include "platform/db/AccessImporter.h"
 
+#include "platform/ContainedRun.h"
+
 #include "platform/db/DbError.h"
 #include "platform/db/DbFieldType.h"
 #include "platform/db/JetSql.h"
@@ -12,7 +14,10 @@
 
 #include <mdbtools.h>
 
+#include <QtEndian>
+
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace {
@@ -146,9 +151,32 @@ void ImportTable(MdbHandle* mdb, MdbCatalogEntry* entry, QSqlDatabase& target)
   }
 }
 
-} // namespace
+// The catalogue's definition starts on page 2 and may go on over further
+// pages; a chain that leaves the file, repeats or reaches a page of another
+// kind sends the library round in circles, so the file is refused first.
+void CheckCatalogueChain(const QString& AccessFile, qint64 PageSize, qint64 PageCount)
+{
+  constexpr char DefinitionPage = 0x02;
+  QFile file(AccessFile);
+  if (!file.open(QIODevice::ReadOnly))
+    throw EDatabaseError(TDbErrorKind::UnreadableFormat,
+                         QStringLiteral("'%1' cannot be read as an Access file.").arg(AccessFile));
+  std::set<quint32> seen;
+  for (quint32 page = 2; page != 0;) {
+    QByteArray head;
+    if (page >= PageCount || !seen.insert(page).second || !file.seek(page * PageSize) ||
+        (head = file.read(8)).size() != 8 || head[0] != DefinitionPage)
+      throw EDatabaseError(TDbErrorKind::UnreadableFormat,
+                           QStringLiteral("'%1' is damaged: its table list points at page %2, which %3.")
+                               .arg(AccessFile)
+                               .arg(page)
+                               .arg(page >= PageCount ? QStringLiteral("lies beyond its end")
+                                                      : QStringLiteral("is not part of the list")));
+    page = qFromLittleEndian<quint32>(head.constData() + 4);
+  }
+}
 
-void TAccessImporter::Import(const QString& AccessFile, QSqlDatabase& Target)
+void ImportInto(const QString& AccessFile, QSqlDatabase& Target)
 {
   TMdbHandle mdb(mdb_open(QFile::encodeName(AccessFile).constData(), MDB_NOFLAGS));
   if (!mdb)
@@ -157,9 +185,10 @@ void TAccessImporter::Import(const QString& AccessFile, QSqlDatabase& Target)
   // Access files are whole pages; anything else was cut short, and the header
   // of a cut file (its password field among it) cannot be trusted.
   const qint64 size = QFileInfo(AccessFile).size();
-  if (mdb->fmt->pg_size <= 0 || size < 2 * mdb->fmt->pg_size || size % mdb->fmt->pg_size != 0)
+  if (mdb->fmt->pg_size <= 0 || size < 3 * mdb->fmt->pg_size || size % mdb->fmt->pg_size != 0)
     throw EDatabaseError(TDbErrorKind::UnreadableFormat,
                          QStringLiteral("'%1' is damaged: the file was cut short.").arg(AccessFile));
+  CheckCatalogueChain(AccessFile, mdb->fmt->pg_size, size / mdb->fmt->pg_size);
   if (mdb->f->db_passwd[0] != '\0')
     throw EDatabaseError(TDbErrorKind::PasswordProtected,
                          QStringLiteral("'%1' is protected by a database password.").arg(AccessFile));
@@ -183,4 +212,41 @@ void TAccessImporter::Import(const QString& AccessFile, QSqlDatabase& Target)
     throw;
   }
   Target.commit();
+}
+
+// Opens a new in-memory database of its own, as the trial walk may not touch
+// the caller's.
+bool TrialImport(const QString& AccessFile)
+{
+  QSqlDatabase trial = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("access trial walk"));
+  trial.setDatabaseName(QStringLiteral(":memory:"));
+  if (!trial.open())
+    return false;
+  ImportInto(AccessFile, trial);
+  return true;
+}
+
+} // namespace
+
+void TAccessImporter::Import(const QString& AccessFile, QSqlDatabase& Target)
+{
+  // mdbtools loops for ever on some damaged files, writing warnings without
+  // end. The walk is tried first in a child process with a time and output
+  // bound; the library is deterministic, so a walk that ends there ends here.
+  const TContainedBounds bounds{10 + static_cast<int>(QFileInfo(AccessFile).size() / (4 * 1024 * 1024)),
+                                4 * 1024 * 1024};
+  switch (RunContained([&AccessFile] { return TrialImport(AccessFile); }, bounds)) {
+  case TContainedEnd::Finished:
+  case TContainedEnd::Failed:
+    ImportInto(AccessFile, Target);
+    return;
+  case TContainedEnd::Crashed:
+    throw EDatabaseError(TDbErrorKind::UnreadableFormat,
+                         QStringLiteral("'%1' is damaged: reading it fails.").arg(AccessFile));
+  case TContainedEnd::TimedOut:
+  case TContainedEnd::Chattered:
+    break;
+  }
+  throw EDatabaseError(TDbErrorKind::UnreadableFormat,
+                       QStringLiteral("'%1' is damaged: reading it does not come to an end.").arg(AccessFile));
 }

@@ -14,6 +14,7 @@
 #include <QSqlRecord>
 
 #include <atomic>
+#include <new>
 
 namespace {
 
@@ -109,6 +110,11 @@ void TDbConnection::OpenInMemory(const QString& FileName, void (*Import)(const Q
     ThrowFor(FDatabase.lastError(), FileName);
   try {
     Import(FileName, FDatabase);
+  } catch (const std::bad_alloc&) {
+    Close();
+    throw EDatabaseError(
+        TDbErrorKind::UnreadableFormat,
+        QStringLiteral("'%1' is too large to open: there is not enough memory to read it.").arg(FileName));
   } catch (...) {
     Close();
     throw;

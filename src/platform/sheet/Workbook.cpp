@@ -7,32 +7,67 @@
 #include <QFile>
 
 #include <algorithm>
+#include <new>
+#include <utility>
 
-int TWorksheet::ColumnCount() const
+namespace {
+
+bool Before(const TWorksheetCell& Cell, int Row, int Column)
 {
-  qsizetype widest = 0;
-  for (const QList<QVariant>& row : FRows)
-    widest = std::max(widest, row.size());
-  return static_cast<int>(widest);
+  return Cell.Row < Row || (Cell.Row == Row && Cell.Column < Column);
+}
+
+} // namespace
+
+TWorksheet::TWorksheet(const QString& SheetName, QList<TWorksheetCell> Cells)
+    : Name(SheetName), FCells(std::move(Cells))
+{
+  MeasureColumns();
+}
+
+QList<TWorksheetCell>::const_iterator TWorksheet::Find(int Row, int Column) const
+{
+  return std::lower_bound(
+      FCells.cbegin(), FCells.cend(), std::pair(Row, Column),
+      [](const TWorksheetCell& Cell, std::pair<int, int> Place) { return Before(Cell, Place.first, Place.second); });
+}
+
+void TWorksheet::MeasureColumns()
+{
+  FColumnCount = 0;
+  for (const TWorksheetCell& cell : FCells)
+    FColumnCount = std::max(FColumnCount, cell.Column + 1);
 }
 
 QVariant TWorksheet::Cell(int Row, int Column) const
 {
-  if (Row < 0 || Row >= FRows.size() || Column < 0 || Column >= FRows[Row].size())
+  const auto found = Find(Row, Column);
+  if (found == FCells.cend() || found->Row != Row || found->Column != Column)
     return {};
-  return FRows[Row][Column];
+  return found->Value;
 }
 
 void TWorksheet::SetCell(int Row, int Column, const QVariant& Value)
 {
   if (Row < 0 || Column < 0)
     return;
-  if (FRows.size() <= Row)
-    FRows.resize(Row + 1);
-  QList<QVariant>& cells = FRows[Row];
-  if (cells.size() <= Column)
-    cells.resize(Column + 1);
-  cells[Column] = Value;
+  if (Value.isValid() && (FCells.isEmpty() || Before(FCells.last(), Row, Column))) {
+    FCells.append({Row, Column, Value});
+    FColumnCount = std::max(FColumnCount, Column + 1);
+    return;
+  }
+  const qsizetype index = Find(Row, Column) - FCells.cbegin();
+  const bool present = index < FCells.size() && FCells[index].Row == Row && FCells[index].Column == Column;
+  if (Value.isValid() && present) {
+    FCells[index].Value = Value;
+  } else if (Value.isValid()) {
+    FCells.insert(index, {Row, Column, Value});
+    FColumnCount = std::max(FColumnCount, Column + 1);
+  } else if (present) {
+    FCells.remove(index);
+    if (Column + 1 == FColumnCount)
+      MeasureColumns();
+  }
 }
 
 TWorkbookFormat DetectWorkbookFormat(const QString& FileName)
@@ -50,13 +85,18 @@ TWorkbookFormat DetectWorkbookFormat(const QString& FileName)
 
 TWorkbook LoadWorkbook(const QString& FileName)
 {
-  switch (DetectWorkbookFormat(FileName)) {
-  case TWorkbookFormat::Xlsx:
-    return ReadXlsxWorkbook(FileName);
-  case TWorkbookFormat::Xls:
-    return ReadXlsWorkbook(FileName);
-  case TWorkbookFormat::Unknown:
-    break;
+  try {
+    switch (DetectWorkbookFormat(FileName)) {
+    case TWorkbookFormat::Xlsx:
+      return ReadXlsxWorkbook(FileName);
+    case TWorkbookFormat::Xls:
+      return ReadXlsWorkbook(FileName);
+    case TWorkbookFormat::Unknown:
+      break;
+    }
+  } catch (const std::bad_alloc&) {
+    throw EWorkbookError(
+        QStringLiteral("'%1' is too large to open: there is not enough memory to read it.").arg(FileName));
   }
   throw EWorkbookError(QStringLiteral("'%1' is not an Excel workbook.").arg(FileName));
 }

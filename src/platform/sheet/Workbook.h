@@ -12,20 +12,41 @@ public:
   using EKXError::EKXError;
 };
 
+// One value of a worksheet at its place; rows and columns count from 0.
+struct TWorksheetCell {
+  int Row = 0;
+  int Column = 0;
+  QVariant Value;
+};
+// Growing a sheet's cell list moves cells as bytes instead of copying each.
+Q_DECLARE_TYPEINFO(TWorksheetCell, Q_RELOCATABLE_TYPE);
+
 // One worksheet as plain values: texts (QString), numbers (double), Booleans,
 // dates (QDate), times (QTime) and date-times (QDateTime); an invalid QVariant
-// is an empty cell. Rows and columns count from 0.
+// is an empty cell. Only the cells that hold a value are kept, so a file that
+// names a far-away cell costs no more than one that names a near one.
 class TWorksheet {
 public:
   QString Name;
 
-  int RowCount() const { return static_cast<int>(FRows.size()); }
-  int ColumnCount() const;
+  TWorksheet() = default;
+  // Cells ordered by row, then column, each place once.
+  TWorksheet(const QString& SheetName, QList<TWorksheetCell> Cells);
+
+  // One past the last row and column that hold a value.
+  int RowCount() const { return FCells.isEmpty() ? 0 : FCells.last().Row + 1; }
+  int ColumnCount() const { return FColumnCount; }
   QVariant Cell(int Row, int Column) const;
   void SetCell(int Row, int Column, const QVariant& Value);
+  // The cells that hold a value, by row, then column.
+  const QList<TWorksheetCell>& Cells() const { return FCells; }
 
 private:
-  QList<QList<QVariant>> FRows;
+  QList<TWorksheetCell>::const_iterator Find(int Row, int Column) const;
+  void MeasureColumns();
+
+  QList<TWorksheetCell> FCells;
+  int FColumnCount = 0;
 };
 
 struct TWorkbook {
@@ -37,7 +58,8 @@ enum class TWorkbookFormat { Unknown, Xlsx, Xls };
 // Tells a workbook by its first bytes: a ZIP package or an OLE compound file.
 TWorkbookFormat DetectWorkbookFormat(const QString& FileName);
 
-// Reads an .xlsx or .xls workbook, whatever its extension says. Throws EWorkbookError.
+// Reads an .xlsx or .xls workbook, whatever its extension says. Throws
+// EWorkbookError, also when the workbook is too large to hold in memory.
 TWorkbook LoadWorkbook(const QString& FileName);
 
 // The display text of a cell value, as the rewriting of picture paths and the

@@ -1,7 +1,10 @@
 #include "platform/sheet/XlsReader.h"
 
+#include "platform/ContainedRun.h"
+
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 
 #include <freexl.h>
 
@@ -59,9 +62,7 @@ QVariant ValueOf(const FreeXL_CellValue& Cell)
   }
 }
 
-} // namespace
-
-TWorkbook ReadXlsWorkbook(const QString& FileName)
+TWorkbook ReadWithFreexl(const QString& FileName)
 {
   const void* raw = nullptr;
   const int opened = freexl_open(QFile::encodeName(FileName).constData(), &raw);
@@ -72,15 +73,18 @@ TWorkbook ReadXlsWorkbook(const QString& FileName)
   if (freexl_get_info(raw, FREEXL_BIFF_PASSWORD, &value) == FREEXL_OK && value != FREEXL_BIFF_PLAIN)
     Fail(FileName, QStringLiteral("the workbook is protected by a password"));
   unsigned int sheetCount = 0;
-  if (freexl_get_info(raw, FREEXL_BIFF_SHEET_COUNT, &sheetCount) != FREEXL_OK)
+  // Every workbook holds a worksheet; none listed means the list is damaged.
+  if (freexl_get_info(raw, FREEXL_BIFF_SHEET_COUNT, &sheetCount) != FREEXL_OK || sheetCount == 0 || sheetCount > 65535)
     Fail(FileName, QStringLiteral("the worksheets cannot be listed"));
 
   TWorkbook book;
-  for (unsigned short index = 0; index < sheetCount; ++index) {
+  for (unsigned int number = 0; number < sheetCount; ++number) {
+    const auto index = static_cast<unsigned short>(number);
     TWorksheet sheet;
     const char* name = nullptr;
-    if (freexl_get_worksheet_name(raw, index, &name) == FREEXL_OK && name)
-      sheet.Name = QString::fromUtf8(name);
+    if (freexl_get_worksheet_name(raw, index, &name) != FREEXL_OK || !name)
+      Fail(FileName, QStringLiteral("the name of worksheet %1 cannot be read").arg(index + 1));
+    sheet.Name = QString::fromUtf8(name);
     unsigned int rows = 0;
     unsigned short columns = 0;
     if (freexl_select_active_worksheet(raw, index) != FREEXL_OK ||
@@ -98,4 +102,25 @@ TWorkbook ReadXlsWorkbook(const QString& FileName)
     book.Sheets << sheet;
   }
   return book;
+}
+
+} // namespace
+
+TWorkbook ReadXlsWorkbook(const QString& FileName)
+{
+  // freexl loops or crashes on some damaged files. A trial read in a child
+  // process finds those out; freexl is deterministic, so a file the trial got
+  // through is then read here the same way.
+  const TContainedBounds bounds{5 + static_cast<int>(QFileInfo(FileName).size() / (1024 * 1024)), 1024 * 1024};
+  switch (RunContained([&FileName] { return !ReadWithFreexl(FileName).Sheets.isEmpty(); }, bounds)) {
+  case TContainedEnd::Finished:
+  case TContainedEnd::Failed:
+    return ReadWithFreexl(FileName);
+  case TContainedEnd::Crashed:
+    Fail(FileName, QStringLiteral("the file is damaged: reading it fails"));
+  case TContainedEnd::TimedOut:
+  case TContainedEnd::Chattered:
+    break;
+  }
+  Fail(FileName, QStringLiteral("the file is damaged: reading it does not come to an end"));
 }

@@ -1,67 +1,23 @@
 #include "platform/sheet/XlsxReader.h"
 
+#include "platform/sheet/XlsxPackage.h"
+
 #include <QDateTime>
-#include <QFile>
 #include <QHash>
 #include <QXmlStreamReader>
 
-#include <zip.h>
-
+#include <algorithm>
 #include <cmath>
-#include <memory>
 
 namespace {
 
-// Parts of a workbook are small XML files; a part that claims more than this
-// is not a data file but a decompression bomb.
-constexpr zip_uint64_t MaxPartSize = 512ull * 1024 * 1024;
+// The size of a worksheet in Excel; a reference beyond it is damage.
+constexpr long long MaxRows = 1048576;
+constexpr long long MaxColumns = 16384;
 
-struct TArchiveCloser {
-  void operator()(zip_t* Archive) const { zip_discard(Archive); }
-};
-struct TEntryCloser {
-  void operator()(zip_file_t* Entry) const { zip_fclose(Entry); }
-};
-
-[[noreturn]] void Fail(const QString& FileName, const QString& Why)
-{
-  throw EWorkbookError(QStringLiteral("'%1' cannot be read as an Excel workbook: %2").arg(FileName, Why));
-}
-
-// The parts of the package, read on demand.
-class TPackage {
-public:
-  explicit TPackage(const QString& FileName) : FFileName(FileName)
-  {
-    int code = 0;
-    FArchive.reset(zip_open(QFile::encodeName(FileName).constData(), ZIP_RDONLY, &code));
-    if (!FArchive)
-      Fail(FileName, QStringLiteral("it is not a ZIP package"));
-  }
-
-  // The part's bytes; empty when the package has no such part.
-  QByteArray Part(const QString& Name) const
-  {
-    zip_stat_t stat;
-    zip_stat_init(&stat);
-    const QByteArray name = Name.toUtf8();
-    if (zip_stat(FArchive.get(), name.constData(), ZIP_FL_ENC_GUESS, &stat) != 0)
-      return {};
-    if (!(stat.valid & ZIP_STAT_SIZE) || stat.size > MaxPartSize)
-      Fail(FFileName, QStringLiteral("the part %1 is too large").arg(Name));
-    std::unique_ptr<zip_file_t, TEntryCloser> entry(zip_fopen_index(FArchive.get(), stat.index, 0));
-    if (!entry)
-      Fail(FFileName, QStringLiteral("the part %1 cannot be opened").arg(Name));
-    QByteArray bytes(static_cast<qsizetype>(stat.size), Qt::Uninitialized);
-    if (zip_fread(entry.get(), bytes.data(), stat.size) != static_cast<zip_int64_t>(stat.size))
-      Fail(FFileName, QStringLiteral("the part %1 is damaged").arg(Name));
-    return bytes;
-  }
-
-private:
-  QString FFileName;
-  std::unique_ptr<zip_t, TArchiveCloser> FArchive;
-};
+// Excel's last day, 31 December 9999, in each date system.
+constexpr double LastSerial1900 = 2958465;
+constexpr double LastSerial1904 = 2957003;
 
 // "AB12" → column 27, row 11 (both from 0); false for a malformed reference.
 bool ParseCellReference(QStringView Reference, int& Row, int& Column)
@@ -69,27 +25,42 @@ bool ParseCellReference(QStringView Reference, int& Row, int& Column)
   qsizetype i = 0;
   long long column = 0;
   for (; i < Reference.size() && Reference[i].isLetter(); ++i) {
-    column = column * 26 + (Reference[i].toUpper().unicode() - 'A' + 1);
-    if (column > 16384)
+    const char16_t letter = QChar::toUpper(Reference[i].unicode());
+    if (letter < u'A' || letter > u'Z')
+      return false;
+    column = column * 26 + (letter - u'A' + 1);
+    if (column > MaxColumns)
       return false;
   }
   bool ok = false;
   const long long row = Reference.mid(i).toLongLong(&ok);
-  if (i == 0 || !ok || row < 1 || row > 1048576)
+  if (i == 0 || !ok || row < 1 || row > MaxRows || !Reference[i].isDigit())
     return false;
   Row = static_cast<int>(row - 1);
   Column = static_cast<int>(column - 1);
   return true;
 }
 
-// A part that is absent reads as empty and is not an error here; a part that
-// is present but broken is, since reading on would drop or misread its cells.
-void ThrowIfDamaged(const QXmlStreamReader& Xml, const QString& Part)
+QString CellName(int Row, int Column)
 {
+  QString letters;
+  for (int n = Column + 1; n > 0; n = (n - 1) / 26)
+    letters.prepend(QChar(u'A' + (n - 1) % 26));
+  return letters + QString::number(Row + 1);
+}
+
+// Reads what the parser left of the part, then tells why the part cannot be
+// used: a checksum or size failure first, as it explains a broken XML too. A
+// part that is absent reads as empty and is not an error here.
+void ThrowIfDamaged(QXmlStreamReader& Xml, TXlsxPart& Part)
+{
+  Part.ReadToEnd();
+  if (!Part.Failure().isEmpty())
+    throw EWorkbookError(Part.Failure());
   if (Xml.hasError() && Xml.error() != QXmlStreamReader::PrematureEndOfDocumentError)
-    throw EWorkbookError(QStringLiteral("the part %1 is damaged: %2").arg(Part, Xml.errorString()));
+    throw EWorkbookError(QStringLiteral("the part %1 is damaged: %2").arg(Part.Name(), Xml.errorString()));
   if (Xml.hasError() && Xml.characterOffset() > 0)
-    throw EWorkbookError(QStringLiteral("the part %1 is cut short").arg(Part));
+    throw EWorkbookError(QStringLiteral("the part %1 is cut short").arg(Part.Name()));
 }
 
 // Concatenates the <t> texts inside the current element (rich text runs
@@ -116,25 +87,35 @@ QString ReadText(QXmlStreamReader& Xml)
   return text;
 }
 
-QStringList ReadSharedStrings(const QByteArray& Part)
+QStringList ReadSharedStrings(TXlsxPackage& Package)
 {
   QStringList strings;
-  QXmlStreamReader xml(Part);
+  const auto part = Package.OpenPart(QStringLiteral("xl/sharedStrings.xml"));
+  if (!part)
+    return strings;
+  QXmlStreamReader xml(part.get());
   while (!xml.atEnd()) {
     xml.readNext();
-    if (xml.isStartElement() && xml.name() == QLatin1String("si"))
-      strings << ReadText(xml);
+    if (!xml.isStartElement() || xml.name() != QLatin1String("si"))
+      continue;
+    if (strings.size() >= Package.Limits().SharedTexts)
+      throw EWorkbookError(QStringLiteral("it holds more than %1 shared texts, the most a workbook may hold")
+                               .arg(Package.Limits().SharedTexts));
+    strings << ReadText(xml);
   }
-  ThrowIfDamaged(xml, QStringLiteral("xl/sharedStrings.xml"));
+  ThrowIfDamaged(xml, *part);
   return strings;
 }
 
 // For each cell style (index of <xf> in <cellXfs>): whether it shows a date.
-QList<bool> ReadDateStyles(const QByteArray& Part)
+QList<bool> ReadDateStyles(TXlsxPackage& Package)
 {
   QHash<int, QString> customFormats;
   QList<bool> dateStyles;
-  QXmlStreamReader xml(Part);
+  const auto part = Package.OpenPart(QStringLiteral("xl/styles.xml"));
+  if (!part)
+    return dateStyles;
+  QXmlStreamReader xml(part.get());
   bool inCellXfs = false;
   while (!xml.atEnd()) {
     xml.readNext();
@@ -153,7 +134,7 @@ QList<bool> ReadDateStyles(const QByteArray& Part)
       inCellXfs = false;
     }
   }
-  ThrowIfDamaged(xml, QStringLiteral("xl/styles.xml"));
+  ThrowIfDamaged(xml, *part);
   return dateStyles;
 }
 
@@ -162,11 +143,13 @@ struct TSheetEntry {
   QString Part;
 };
 
-// The worksheets in workbook order with the package part of each.
-QList<TSheetEntry> ReadSheetList(const TPackage& Package, bool& Date1904)
+QHash<QString, QString> ReadRelationTargets(TXlsxPackage& Package)
 {
   QHash<QString, QString> targets;
-  QXmlStreamReader rels(Package.Part(QStringLiteral("xl/_rels/workbook.xml.rels")));
+  const auto part = Package.OpenPart(QStringLiteral("xl/_rels/workbook.xml.rels"));
+  if (!part)
+    return targets;
+  QXmlStreamReader rels(part.get());
   while (!rels.atEnd()) {
     rels.readNext();
     if (rels.isStartElement() && rels.name() == QLatin1String("Relationship")) {
@@ -175,9 +158,19 @@ QList<TSheetEntry> ReadSheetList(const TPackage& Package, bool& Date1904)
       targets.insert(rels.attributes().value(QLatin1String("Id")).toString(), target);
     }
   }
-  ThrowIfDamaged(rels, QStringLiteral("xl/_rels/workbook.xml.rels"));
+  ThrowIfDamaged(rels, *part);
+  return targets;
+}
+
+// The worksheets in workbook order with the package part of each.
+QList<TSheetEntry> ReadSheetList(TXlsxPackage& Package, bool& Date1904)
+{
+  const QHash<QString, QString> targets = ReadRelationTargets(Package);
   QList<TSheetEntry> sheets;
-  QXmlStreamReader xml(Package.Part(QStringLiteral("xl/workbook.xml")));
+  const auto part = Package.OpenPart(QStringLiteral("xl/workbook.xml"));
+  if (!part)
+    throw EWorkbookError(QStringLiteral("the part xl/workbook.xml is missing"));
+  QXmlStreamReader xml(part.get());
   while (!xml.atEnd()) {
     xml.readNext();
     if (!xml.isStartElement())
@@ -187,6 +180,9 @@ QList<TSheetEntry> ReadSheetList(const TPackage& Package, bool& Date1904)
       const QStringView flag = attributes.value(QLatin1String("date1904"));
       Date1904 = flag == QLatin1String("1") || flag == QLatin1String("true");
     } else if (xml.name() == QLatin1String("sheet")) {
+      if (sheets.size() >= Package.Limits().Sheets)
+        throw EWorkbookError(QStringLiteral("it holds more than %1 worksheets, the most a workbook may hold")
+                                 .arg(Package.Limits().Sheets));
       QString relation;
       for (const QXmlStreamAttribute& attribute : attributes)
         if (attribute.name() == QLatin1String("id"))
@@ -194,50 +190,101 @@ QList<TSheetEntry> ReadSheetList(const TPackage& Package, bool& Date1904)
       sheets << TSheetEntry{attributes.value(QLatin1String("name")).toString(), targets.value(relation)};
     }
   }
-  ThrowIfDamaged(xml, QStringLiteral("xl/workbook.xml"));
+  ThrowIfDamaged(xml, *part);
   return sheets;
 }
 
 class TSheetParser {
 public:
-  TSheetParser(const QStringList& Strings, const QList<bool>& DateStyles, bool Date1904)
-      : FStrings(Strings), FDateStyles(DateStyles), FDate1904(Date1904)
+  TSheetParser(const QStringList& Strings, const QList<bool>& DateStyles, bool Date1904, qint64 MaxCells)
+      : FStrings(Strings), FDateStyles(DateStyles), FDate1904(Date1904), FMaxCells(MaxCells)
   {
   }
 
-  void Parse(const QByteArray& Part, TWorksheet& Sheet)
+  // The cells as the part gives them, each checked; the sheet is refused at
+  // the first cell that is malformed, repeated or beyond a bound.
+  QList<TWorksheetCell> Parse(TXlsxPart& Part)
   {
-    QXmlStreamReader xml(Part);
-    int row = -1;
+    QList<TWorksheetCell> cells;
+    QXmlStreamReader xml(&Part);
+    long long row = -1;
     int nextColumn = 0;
+    bool inSheetData = false, inRow = false, ordered = true;
     while (!xml.atEnd()) {
       xml.readNext();
+      if (xml.isEndElement()) {
+        inSheetData = inSheetData && xml.name() != QLatin1String("sheetData");
+        inRow = inRow && xml.name() != QLatin1String("row");
+        continue;
+      }
       if (!xml.isStartElement())
         continue;
-      if (xml.name() == QLatin1String("row")) {
-        const int number = xml.attributes().value(QLatin1String("r")).toInt();
-        row = number > 0 ? number - 1 : row + 1;
+      if (xml.name() == QLatin1String("sheetData")) {
+        inSheetData = true;
+      } else if (inSheetData && xml.name() == QLatin1String("row")) {
+        row = RowNumber(xml.attributes().value(QLatin1String("r")), row);
+        inRow = true;
         nextColumn = 0;
-      } else if (xml.name() == QLatin1String("c") && row >= 0) {
-        int cellRow = row;
+      } else if (inSheetData && xml.name() == QLatin1String("c")) {
+        if (!inRow)
+          throw EWorkbookError(QStringLiteral("a cell stands outside a row"));
+        int cellRow = static_cast<int>(row);
         int column = nextColumn;
         const QStringView reference = xml.attributes().value(QLatin1String("r"));
-        if (!reference.isEmpty() && !ParseCellReference(reference, cellRow, column)) {
-          xml.skipCurrentElement();
-          continue;
-        }
-        const QVariant value = ReadCell(xml);
-        if (value.isValid())
-          Sheet.SetCell(cellRow, column, value);
+        if (!reference.isEmpty() && !ParseCellReference(reference, cellRow, column))
+          throw EWorkbookError(QStringLiteral("the cell reference \"%1\" is malformed").arg(reference));
+        if (column >= MaxColumns)
+          throw EWorkbookError(
+              QStringLiteral("a cell after %1 lies beyond the last column").arg(CellName(cellRow, column - 1)));
+        const QVariant value = ReadCell(xml, cellRow, column);
         nextColumn = column + 1;
+        if (!value.isValid())
+          continue;
+        if (cells.size() >= FMaxCells)
+          throw EWorkbookError(
+              QStringLiteral("it holds more than %1 cells, the most a worksheet may hold").arg(FMaxCells));
+        ordered = ordered && (cells.isEmpty() || cells.last().Row < cellRow ||
+                              (cells.last().Row == cellRow && cells.last().Column < column));
+        cells.append({cellRow, column, value});
       }
     }
-    if (xml.hasError())
-      throw EWorkbookError(xml.errorString());
+    ThrowIfDamaged(xml, Part);
+    if (!ordered)
+      SortAndCheckRepeats(cells);
+    return cells;
   }
 
 private:
-  QVariant ReadCell(QXmlStreamReader& Xml)
+  // The row's number from its "r", or the one after the previous row.
+  static long long RowNumber(QStringView Text, long long Previous)
+  {
+    if (Text.isEmpty()) {
+      if (Previous + 1 >= MaxRows)
+        throw EWorkbookError(QStringLiteral("a row after row %1 lies beyond the last row").arg(Previous + 1));
+      return Previous + 1;
+    }
+    bool ok = false;
+    const long long number = Text.toLongLong(&ok);
+    if (!ok || number < 1 || number > MaxRows)
+      throw EWorkbookError(QStringLiteral("the row number \"%1\" lies outside a worksheet").arg(Text));
+    return number - 1;
+  }
+
+  // Cells out of order are put in order; a place given twice is damage, as
+  // only one of its values could be kept.
+  static void SortAndCheckRepeats(QList<TWorksheetCell>& Cells)
+  {
+    std::stable_sort(Cells.begin(), Cells.end(), [](const TWorksheetCell& A, const TWorksheetCell& B) {
+      return A.Row < B.Row || (A.Row == B.Row && A.Column < B.Column);
+    });
+    const auto repeat = std::adjacent_find(Cells.cbegin(), Cells.cend(), [](const auto& A, const auto& B) {
+      return A.Row == B.Row && A.Column == B.Column;
+    });
+    if (repeat != Cells.cend())
+      throw EWorkbookError(QStringLiteral("the cell %1 is given twice").arg(CellName(repeat->Row, repeat->Column)));
+  }
+
+  QVariant ReadCell(QXmlStreamReader& Xml, int Row, int Column)
   {
     const auto attributes = Xml.attributes();
     const QString type = attributes.value(QLatin1String("t")).toString();
@@ -272,18 +319,22 @@ private:
       bool ok = false;
       const int index = raw.toInt(&ok);
       if (!ok || index < 0 || index >= FStrings.size())
-        throw EWorkbookError(QStringLiteral("the shared text %1 is missing").arg(raw));
+        throw EWorkbookError(
+            QStringLiteral("the shared text %1 of cell %2 is missing").arg(raw, CellName(Row, Column)));
       return FStrings[index];
     }
     if (type == QLatin1String("str") || type == QLatin1String("e"))
       return raw;
     if (type == QLatin1String("b"))
       return raw.trimmed() == QLatin1String("1");
-    if (type == QLatin1String("d"))
-      return QDateTime::fromString(raw, Qt::ISODate);
+    if (type == QLatin1String("d")) {
+      const QDateTime stamp = QDateTime::fromString(raw, Qt::ISODate);
+      return stamp.isValid() ? QVariant(stamp) : QVariant(raw);
+    }
     bool ok = false;
     const double number = raw.toDouble(&ok);
-    if (!ok)
+    // Excel holds no infinities; a text that reads as one stays as written.
+    if (!ok || !std::isfinite(number))
       return raw;
     if (style >= 0 && style < FDateStyles.size() && FDateStyles[style])
       return ExcelSerialToValue(number, FDate1904);
@@ -293,6 +344,7 @@ private:
   const QStringList& FStrings;
   const QList<bool>& FDateStyles;
   bool FDate1904;
+  qint64 FMaxCells;
 };
 
 } // namespace
@@ -331,6 +383,9 @@ bool IsDateNumberFormat(int FormatId, const QString& FormatCode)
 
 QVariant ExcelSerialToValue(double Serial, bool Date1904)
 {
+  // A number outside Excel's dates shows as a number there too.
+  if (!std::isfinite(Serial) || Serial < 0 || Serial >= (Date1904 ? LastSerial1904 : LastSerial1900) + 1)
+    return Serial;
   double days = std::floor(Serial);
   const double fraction = Serial - days;
   // Excel counts the non-existent 29 February 1900, so serials after it are one day ahead.
@@ -346,34 +401,34 @@ QVariant ExcelSerialToValue(double Serial, bool Date1904)
   return QDateTime(date, time);
 }
 
-TWorkbook ReadXlsxWorkbook(const QString& FileName)
+TWorkbook ReadXlsxWorkbook(const QString& FileName, const TXlsxLimits& Limits)
 {
-  const TPackage package(FileName);
+  TXlsxPackage package(FileName, Limits);
   bool date1904 = false;
   QList<TSheetEntry> entries;
   QStringList strings;
   QList<bool> dateStyles;
   try {
     entries = ReadSheetList(package, date1904);
-    strings = ReadSharedStrings(package.Part(QStringLiteral("xl/sharedStrings.xml")));
-    dateStyles = ReadDateStyles(package.Part(QStringLiteral("xl/styles.xml")));
+    strings = ReadSharedStrings(package);
+    dateStyles = ReadDateStyles(package);
   } catch (const EWorkbookError& error) {
-    Fail(FileName, error.Message());
+    FailWorkbook(FileName, error.Message());
   }
   if (entries.isEmpty())
-    Fail(FileName, QStringLiteral("it holds no worksheet"));
-  TSheetParser parser(strings, dateStyles, date1904);
+    FailWorkbook(FileName, QStringLiteral("it holds no worksheet"));
+  TSheetParser parser(strings, dateStyles, date1904, Limits.CellsPerSheet);
 
   TWorkbook book;
   for (const TSheetEntry& entry : entries) {
-    TWorksheet sheet;
-    sheet.Name = entry.Name;
     try {
-      parser.Parse(package.Part(entry.Part), sheet);
+      const auto part = entry.Part.isEmpty() ? nullptr : package.OpenPart(entry.Part);
+      if (!part)
+        throw EWorkbookError(QStringLiteral("its part %1 is missing").arg(entry.Part));
+      book.Sheets << TWorksheet(entry.Name, parser.Parse(*part));
     } catch (const EWorkbookError& error) {
-      Fail(FileName, QStringLiteral("worksheet \"%1\": %2").arg(sheet.Name, error.Message()));
+      FailWorkbook(FileName, QStringLiteral("worksheet \"%1\": %2").arg(entry.Name, error.Message()));
     }
-    book.Sheets << sheet;
   }
   return book;
 }

@@ -53,10 +53,10 @@ public:
     lxw_worksheet* sheet = workbook_add_worksheet(FBook, name.constData());
     if (!sheet)
       Fail(FTarget, QStringLiteral("the worksheet \"%1\" cannot be added").arg(Sheet.Name));
-    const int columns = Sheet.ColumnCount();
-    for (int row = 0; row < Sheet.RowCount(); ++row)
-      for (int column = 0; column < columns; ++column)
-        WriteCell(sheet, row, column, Sheet.Cell(row, column));
+    // Only the cells that hold a value: a sheet with one far-away cell is
+    // written as fast as one with a near one.
+    for (const TWorksheetCell& cell : Sheet.Cells())
+      WriteCell(sheet, cell.Row, cell.Column, cell.Value);
   }
 
   void Close()

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <functional>
+
+// How a contained run ended.
+enum class TContainedEnd {
+  Finished, // the work ran to its end and succeeded
+  Failed,   // the work ran to its end and reported a failure
+  Crashed,  // the work died on a signal
+  TimedOut, // the work was stopped at its time bound
+  Chattered // the work was stopped for writing more than its output bound
+};
+
+struct TContainedBounds {
+  int Seconds = 10;
+  qint64 OutputBytes = 1024 * 1024;
+};
+
+// Runs Work in a child process of its own, where a library walking a damaged
+// file can loop, crash or flood its output without taking the program with
+// it. The child's standard output and error are counted, not shown.
+TContainedEnd RunContained(const std::function<bool()>& Work, const TContainedBounds& Bounds);
