@@ -70,8 +70,5 @@ public:
   virtual bool ShowModal() = 0;
 };
 
-// The object editors install the maker of the real dialog; until then pages
-// have no barcode service.
+// Makes the hidden barcode dialog of the page Owner; the object editors provide it.
 using TKXBarcodeServiceFactory = std::function<std::unique_ptr<TKXBarcodeService>(QWidget* Owner)>;
-void SetBarcodeServiceFactory(TKXBarcodeServiceFactory Factory);
-std::unique_ptr<TKXBarcodeService> CreateBarcodeService(QWidget* Owner);

@@ -70,6 +70,8 @@ public:
   void ToggleTrackingShape(const TKXTrackingShape& Shape) override;
   void InvalidateRect(const TRect& R) override;
   TKXPPreview& InkRecorder() override;
+  TKXShapeDialogs* ShapeDialogs() const override { return FShapeDialogs; }
+  void SetShapeDialogs(TKXShapeDialogs* Value) { FShapeDialogs = Value; }
 
   // Objects, bottom first. The page owns them.
   TKXGraphic* AdoptObject(std::unique_ptr<TKXGraphic> Object);
@@ -104,4 +106,5 @@ private:
   TKXLabelClipShape FLabelShape;
   QPainterPath FNoClip;
   std::unique_ptr<TKXPPreview> FInkRecorder;
+  TKXShapeDialogs* FShapeDialogs = nullptr;
 };

@@ -3,21 +3,11 @@
 #include "designer/KXDPvGeometry.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
 
-namespace {
-
-// The portrait values a preview keeps while it shows landscape. One record
-// for every preview: turning one preview to landscape overwrites what another
-// kept, and turning back restores the last one kept.
-TKXSheetInfo& SavedPortrait()
-{
-  static TKXSheetInfo Saved;
-  return Saved;
-}
-
-} // namespace
+#include <algorithm>
 
 TKXSheetInfo DefaultPreviewSheet()
 {
@@ -64,8 +54,28 @@ TKXPvSheet::TKXPvSheet(QWidget* Parent) : QWidget(Parent), FSheetInfo(DefaultPre
 
 void TKXPvSheet::Changed()
 {
+  LoadLabelPictures();
   if (FRealUpdate)
     update();
+}
+
+void TKXPvSheet::LoadLabelPictures()
+{
+  FLabelPictures.clear();
+  const auto Load = [this](const QString& File) {
+    if (!File.isEmpty() && !FLabelPictures.contains(File) && QFileInfo::exists(File))
+      FLabelPictures.insert(File, QImage(File));
+  };
+  if (FSheetInfo.MixLBLCnt > 0) {
+    for (int k = 1; k <= FSheetInfo.MixLBLCnt; ++k)
+      Load(ConfinedPicturePath(FSheetInfo.ImagePath, MixListItem(FSheetInfo.MixLBLInfo.ImageName, k)));
+    return;
+  }
+  if (FSheetInfo.LabelStyle != TKXSheetStyle::stImage || FSheetInfo.imageNames.isEmpty())
+    return;
+  const int Labels = std::max(0, FSheetInfo.LabelRows) * std::max(0, FSheetInfo.LabelCols);
+  for (int k = 1; k <= Labels; ++k)
+    Load(ConfinedPicturePath(FSheetInfo.ImageEachPath, MixListItem(FSheetInfo.imageNames, k)));
 }
 
 void TKXPvSheet::SetSheetInfo(const TKXSheetInfo& Value)
@@ -115,7 +125,7 @@ void TKXPvSheet::SetSheetOrientation(QPageLayout::Orientation Value)
     return;
   TKXSheetInfo Turned = FSheetInfo;
   if (Value == QPageLayout::Landscape) {
-    SavedPortrait() = FSheetInfo;
+    FSavedPortrait = FSheetInfo;
     const TKXSheetInfo& Old = FSheetInfo;
     Turned.SheetWidth = Old.SheetHeight;
     Turned.SheetHeight = Old.SheetWidth;
@@ -133,7 +143,7 @@ void TKXPvSheet::SetSheetOrientation(QPageLayout::Orientation Value)
     std::swap(Turned.HoleRoundWidth, Turned.HoleRoundHeight);
     std::swap(Turned.ClipAdjustX, Turned.ClipAdjustY);
   } else {
-    const TKXSheetInfo& Saved = SavedPortrait();
+    const TKXSheetInfo& Saved = FSavedPortrait;
     Turned.SheetWidth = Saved.SheetWidth;
     Turned.SheetHeight = Saved.SheetHeight;
     Turned.RoundWidth = Saved.RoundWidth;
@@ -238,9 +248,9 @@ void TKXPvSheet::PaintRegularLabels(QPainter& Canvas)
           continue;
         if (!S.imageNames.isEmpty()) {
           const QString Name = MixListItem(S.imageNames, ++NameIndex);
-          const QString File = ConfinedPicturePath(S.ImageEachPath, Name);
-          if (!File.isEmpty() && QFileInfo::exists(File))
-            FPicture = QImage(File);
+          const auto Each = FLabelPictures.constFind(ConfinedPicturePath(S.ImageEachPath, Name));
+          if (Each != FLabelPictures.constEnd())
+            FPicture = *Each;
         }
         Canvas.drawImage(R, FPicture);
         if (Used) {
@@ -275,9 +285,10 @@ void TKXPvSheet::PaintMixedLabels(QPainter& Canvas)
     } else if (Shape == "3") {
       Canvas.drawEllipse(R);
     } else if (Shape == "4") {
-      const QString File = ConfinedPicturePath(FSheetInfo.ImagePath, MixListItem(M.ImageName, k));
-      if (!File.isEmpty() && QFileInfo::exists(File))
-        FPicture = QImage(File);
+      const auto Each =
+          FLabelPictures.constFind(ConfinedPicturePath(FSheetInfo.ImagePath, MixListItem(M.ImageName, k)));
+      if (Each != FLabelPictures.constEnd())
+        FPicture = *Each;
       if (!FPicture.isNull())
         Canvas.drawImage(R, FPicture);
     }

@@ -2,6 +2,7 @@
 
 #include "designer/KXDSheetInfo.h"
 
+#include <QHash>
 #include <QImage>
 #include <QPageLayout>
 #include <QPoint>
@@ -50,7 +51,10 @@ protected:
   void mousePressEvent(QMouseEvent* Event) override;
 
 private:
+  // Stock changes reach the screen; the labels' own pictures are read here,
+  // never while painting.
   void Changed();
+  void LoadLabelPictures();
   void PaintRegularLabels(QPainter& Canvas);
   void PaintMixedLabels(QPainter& Canvas);
   bool IsUsedLabel(int j, int i) const;
@@ -60,7 +64,11 @@ private:
   bool FRealUpdate = true;
   QPageLayout::Orientation FSheetOrientation = QPageLayout::Portrait;
   TKXSheetInfo FSheetInfo;
+  // The portrait stock kept while the preview shows it turned.
+  TKXSheetInfo FSavedPortrait;
   QImage FPicture;
+  // Each label's own picture by its confined file name.
+  QHash<QString, QImage> FLabelPictures;
   bool FAcceptFirstLabelPos = false;
 };
 

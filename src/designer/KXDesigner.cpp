@@ -33,7 +33,6 @@ TKXDesigner::TKXDesigner(QWidget* Parent)
   horizontalScrollBar()->setSingleStep(20);
   verticalScrollBar()->setSingleStep(20);
   FSheet = std::make_unique<TKXSheet>(*this);
-  FBarcodeService = CreateBarcodeService(this);
   setFont(QFont(LanguageText(1), 10));
   // A new page shows shape 1, which without mixed records is a 0 x 0 label.
   SetMixLblNo(1);
@@ -74,6 +73,12 @@ void TKXDesigner::SetPixelsPerInch(int Value)
 void TKXDesigner::SetBarcodeService(std::unique_ptr<TKXBarcodeService> Service)
 {
   FBarcodeService = std::move(Service);
+}
+
+void TKXDesigner::SetServices(const TKXPageServices& Services)
+{
+  FPage->SetShapeDialogs(Services.ShapeDialogs);
+  SetBarcodeService(Services.BarcodeFactory ? Services.BarcodeFactory(this) : nullptr);
 }
 
 int TKXDesigner::Unit2Pixel(long double Value) const

@@ -2,6 +2,7 @@
 
 #include "designer/KXDGroups.h"
 #include "designer/KXDPageModel.h"
+#include "designer/KXDPageServices.h"
 #include "designer/KXDRuler.h"
 #include "designer/KXDSheet.h"
 #include "designer/KXDSheetInfo.h"
@@ -241,6 +242,8 @@ public:
 
   TKXBarcodeService* fmBarCode() const { return FBarcodeService.get(); }
   void SetBarcodeService(std::unique_ptr<TKXBarcodeService> Service);
+  // Takes the main window's services: the page's dialogs and its barcode renderer.
+  void SetServices(const TKXPageServices& Services);
 
 protected:
   void paintEvent(QPaintEvent* Event) override;

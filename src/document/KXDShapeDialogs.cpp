@@ -2,26 +2,6 @@
 
 #include "document/KXDObject.h"
 
-namespace {
-
-std::unique_ptr<TKXShapeDialogs>& InstalledDialogs()
-{
-  static std::unique_ptr<TKXShapeDialogs> Dialogs;
-  return Dialogs;
-}
-
-} // namespace
-
-void SetShapeDialogs(std::unique_ptr<TKXShapeDialogs> Dialogs)
-{
-  InstalledDialogs() = std::move(Dialogs);
-}
-
-TKXShapeDialogs* ShapeDialogs()
-{
-  return InstalledDialogs().get();
-}
-
 TKXShapeDialogFields ShapeDialogFieldsOf(const TKXGraphic& Object, const QString& Caption)
 {
   TKXShapeDialogFields Fields;
@@ -35,7 +15,7 @@ TKXShapeDialogFields ShapeDialogFieldsOf(const TKXGraphic& Object, const QString
 
 bool RunShapeDialog(TKXGraphic& Object, TKXShapeDialogFields& Fields)
 {
-  TKXShapeDialogs* Dialogs = ShapeDialogs();
+  TKXShapeDialogs* Dialogs = Object.Designer().ShapeDialogs();
   if (Dialogs == nullptr || !Dialogs->ShowShapeInfo(Fields))
     return false;
   Object.Designer().SetModified(true);

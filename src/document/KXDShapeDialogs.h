@@ -48,8 +48,6 @@ public:
 
 // The object editors install the real dialogs; until then a shape's property
 // command does nothing.
-void SetShapeDialogs(std::unique_ptr<TKXShapeDialogs> Dialogs);
-TKXShapeDialogs* ShapeDialogs();
 
 class TKXGraphic;
 

@@ -102,7 +102,7 @@ void TKXGradRect::SetShowFrame(bool Value)
 
 bool TKXGradRect::ShowPropertyEditor(int mode)
 {
-  TKXShapeDialogs* Dialogs = ShapeDialogs();
+  TKXShapeDialogs* Dialogs = Designer().ShapeDialogs();
   if (mode != 2 || Dialogs == nullptr)
     return true;
   TKXGradRectDialogFields Fields;

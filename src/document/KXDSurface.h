@@ -8,6 +8,7 @@
 
 class TKXGraphic;
 class TKXPPreview;
+class TKXShapeDialogs;
 class QPainterPath;
 
 // How the geometry accessors present lengths; storage is always millimetres.
@@ -114,4 +115,6 @@ public:
   virtual void InvalidateRect(const TRect& R) = 0;
   // The scratch preview objects record their ink on before it is kept.
   virtual TKXPPreview& InkRecorder() = 0;
+  // The dialogs shapes open as their property editors; none opens none.
+  virtual TKXShapeDialogs* ShapeDialogs() const = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "common/KXShellServices.h"
 #include "designer/KXDGroups.h"
+#include "designer/KXDPageServices.h"
 #include "shell/uMainSettings.h"
 
 #include <QBuffer>
@@ -275,6 +276,8 @@ private:
   TSelectSheetPage* FSelectSheet = nullptr;
   TUsageStatistics* FUsageStatistics = nullptr;
   TKXMergeDataState FMergeData;
+  // Given to every page; the object editors fill it as they are built.
+  TKXPageServices FPageServices;
   bool FShown = false;
 };
 

@@ -89,6 +89,7 @@ void TfrmMain::CreateKXDesigner(int nValue, int nVer)
 
   auto* Designer = new TKXDesigner(Page.pnDesigner);
   Page.kxDesigner = Designer;
+  Designer->SetServices(FPageServices);
   Grid->addWidget(Page.TopRuler, 0, 0, 1, 2);
   Grid->addWidget(Page.LeftRuler, 1, 0);
   Grid->addWidget(Designer, 1, 1);

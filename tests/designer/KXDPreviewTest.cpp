@@ -81,6 +81,24 @@ TEST(SheetPreviews, LandscapeAndBackRestoresTheStock)
   EXPECT_EQ(Preview.LabelHeight(), 0);
 }
 
+TEST(SheetPreviews, TwoTurnedPreviewsEachKeepTheirOwnStock)
+{
+  TKXPvSheet First;
+  TKXPvSheet Second;
+  TKXSheetInfo Narrow = DefaultPreviewSheet();
+  Narrow.LeftMargin = 4;
+  TKXSheetInfo Wide = DefaultPreviewSheet();
+  Wide.LeftMargin = 9;
+  First.SetSheetInfo(Narrow);
+  Second.SetSheetInfo(Wide);
+  First.SetSheetOrientation(QPageLayout::Landscape);
+  Second.SetSheetOrientation(QPageLayout::Landscape);
+  First.SetSheetOrientation(QPageLayout::Portrait);
+  Second.SetSheetOrientation(QPageLayout::Portrait);
+  EXPECT_EQ(First.SheetInfo().LeftMargin, 4);
+  EXPECT_EQ(Second.SheetInfo().LeftMargin, 9);
+}
+
 TEST(SheetPreviews, AMixedListRepeatsItsLastItem)
 {
   EXPECT_EQ(MixListItem("50/", 3), "50");

@@ -220,7 +220,8 @@ private:
 TEST_F(TEditingPage, DoubleClickOpensThePropertyDialogAndSwallowsTheNextPress)
 {
   int Shown = 0;
-  SetShapeDialogs(std::make_unique<TCountingShapeDialogs>(Shown));
+  TCountingShapeDialogs Dialogs(Shown);
+  Designer.SetServices({&Dialogs, {}});
   TKXGraphic* Box = Place(TObjectType::otRect, {50, 50, 90, 80});
   Designer.SetModified(false);
   QTest::mouseDClick(Surface(), Qt::LeftButton, {}, QPoint(50, 60));
@@ -239,7 +240,7 @@ TEST_F(TEditingPage, DoubleClickOpensThePropertyDialogAndSwallowsTheNextPress)
   EXPECT_TRUE(Designer.IsObjectSelected(Box));
   Designer.KXMouseDown(Qt::LeftButton, {}, 300, 300, TObjectType::otDesigner);
   EXPECT_FALSE(Designer.IsObjectSelected(Box));
-  SetShapeDialogs(nullptr);
+  Designer.SetServices({});
 }
 
 TEST_F(TEditingPage, RightClickShowsTheObjectOrThePageMenu)

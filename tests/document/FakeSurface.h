@@ -37,6 +37,7 @@ public:
       Shown.push_back(Shape);
   }
   void InvalidateRect(const TRect&) override {}
+  TKXShapeDialogs* ShapeDialogs() const override { return Dialogs; }
   TKXPPreview& InkRecorder() override
   {
     Recorder.RepaintWhileRecording = false;
@@ -59,4 +60,5 @@ public:
   int TrackingDraws = 0;
   std::vector<TKXTrackingShape> Shown;
   TKXPPreview Recorder;
+  TKXShapeDialogs* Dialogs = nullptr;
 };

@@ -232,9 +232,8 @@ public:
 TEST(ShapeDialogs, OkCopiesTheChoiceBackAndCancelChangesNothing)
 {
   TFakeSurface Surface;
-  auto Owned = std::make_unique<TAnsweringShapeDialogs>();
-  TAnsweringShapeDialogs& Dialogs = *Owned;
-  SetShapeDialogs(std::move(Owned));
+  TAnsweringShapeDialogs Dialogs;
+  Surface.Dialogs = &Dialogs;
   TKXRect Rect(Surface);
   Rect.SetRoundWidth(2);
   Rect.SetRoundHeight(2);
@@ -256,7 +255,6 @@ TEST(ShapeDialogs, OkCopiesTheChoiceBackAndCancelChangesNothing)
   EXPECT_EQ(Dialogs.Shown.Caption, "Line Registration information");
   EXPECT_EQ(Line.EndArrowStyle(), asArrow);
   EXPECT_TRUE(Line.ShowPropertyEditor(1)) << "a new line needs no dialog";
-  SetShapeDialogs(nullptr);
 }
 
 } // namespace

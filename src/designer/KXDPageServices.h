@@ -1,0 +1,14 @@
+#pragma once
+
+#include "common/KXBarcodeService.h"
+
+class TKXShapeDialogs;
+
+// What the main window gives every page it makes: the shape dialogs objects
+// open and the maker of the page's hidden barcode dialog. Tests give their
+// own; a page without them opens no dialog and renders no barcode.
+struct TKXPageServices {
+  // Not owned: the main window keeps it for as long as its pages live.
+  TKXShapeDialogs* ShapeDialogs = nullptr;
+  TKXBarcodeServiceFactory BarcodeFactory;
+};
