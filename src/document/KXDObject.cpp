@@ -6,6 +6,7 @@
 #include "printengine/KXPPreview.h"
 
 #include <QPainter>
+#include <QPainterPath>
 
 #include <cstdlib>
 
