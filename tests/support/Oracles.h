@@ -25,6 +25,5 @@ bool ProgramInstalled(const QString& Name);
   else                                                                                                                 \
     GTEST_SKIP() << (What) << " is missing"
 
-// The same for a program on the search path, named after its package.
-#define REQUIRE_PROGRAM(Name, Package)                                                                                 \
-  REQUIRE_ORACLE(ProgramInstalled(Name), std::string(Name) + " (" + (Package) + ")")
+// The same for a program on the search path; Name and Package are literals.
+#define REQUIRE_PROGRAM(Name, Package) REQUIRE_ORACLE(ProgramInstalled(Name), Name " (" Package ")")
