@@ -21,9 +21,9 @@ bool ProgramInstalled(const QString& Name);
 #define REQUIRE_ORACLE(Present, What)                                                                                  \
   if (Present) {                                                                                                       \
   } else if (MissingOracleFails())                                                                                     \
-    FAIL() << (What) << " is missing, and CI is set";                                                                  \
+    FAIL() << "missing, and CI is set: " << (What);                                                                    \
   else                                                                                                                 \
-    GTEST_SKIP() << (What) << " is missing"
+    GTEST_SKIP() << "missing: " << (What)
 
 // The same for a program on the search path; Name and Package are literals.
 #define REQUIRE_PROGRAM(Name, Package) REQUIRE_ORACLE(ProgramInstalled(Name), Name " (" Package ")")
