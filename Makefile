@@ -2,16 +2,26 @@
 # is missing first, so a fresh Debian machine needs nothing else.
 BUILD_DIR ?= build
 BENCH_DIR ?= build-bench
+SANITIZE_DIR ?= build-sanitize
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Precompiled Qt headers make a local build faster; the continuous build
+# (.ci/run) turns them off so that a file missing an include fails there.
+PRECOMPILED_HEADERS ?= ON
 
-.PHONY: deps configure build run test bench format clean
+# The sanitized test run stops at the first fault; leaks that Qt, fontconfig,
+# D-Bus and X keep until exit are listed in tools/sanitize/lsan.supp.
+SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tools/sanitize/lsan.supp:print_suppressions=0 \
+	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+
+.PHONY: deps configure build run test sanitize bench format clean
 
 deps:
 	@tools/install-deps.sh
 
 configure: deps
-	@cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) -DVM_PRECOMPILED_HEADERS=$(PRECOMPILED_HEADERS) >/dev/null
 
 # Qt's moc is asked to look again at every build: with globbed sources and
 # Ninja it otherwise misses a new Q_OBJECT header after a pull or a merge.
@@ -25,6 +35,14 @@ run: build
 test: build
 	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
+# The whole program and its tests built with AddressSanitizer and
+# UndefinedBehaviorSanitizer in a build folder of their own, and every test run.
+sanitize: deps
+	@cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVM_SANITIZE=ON -DVM_BUILD_FUZZERS=OFF >/dev/null
+	@find $(SANITIZE_DIR) -path '*_autogen/timestamp' -delete
+	@cmake --build $(SANITIZE_DIR) -j $(JOBS)
+	$(SANITIZE_ENV) QT_QPA_PLATFORM=offscreen ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
+
 bench: deps
 	@cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVM_BUILD_TESTS=OFF -DVM_BUILD_BENCH=ON >/dev/null
 	@cmake --build $(BENCH_DIR) -j $(JOBS)
@@ -34,4 +52,4 @@ format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD_DIR) $(BENCH_DIR)
+	rm -rf $(BUILD_DIR) $(BENCH_DIR) $(SANITIZE_DIR)

@@ -3,9 +3,14 @@ function(vm_strict_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-unused-parameter)
 endfunction()
 
-# Qt headers that nearly every file includes, compiled once per target.
+# Qt headers that nearly every file includes, compiled once per target. The
+# continuous build turns this off, so that a file that forgets an include it
+# uses fails there instead of compiling on the precompiled header's back.
+option(VM_PRECOMPILED_HEADERS "Precompile the Qt headers of each target" ON)
 function(vm_precompile_qt target)
-  target_precompile_headers(${target} PRIVATE <QtCore/QtCore> <QtGui/QtGui> <QtWidgets/QtWidgets>)
+  if(VM_PRECOMPILED_HEADERS)
+    target_precompile_headers(${target} PRIVATE <QtCore/QtCore> <QtGui/QtGui> <QtWidgets/QtWidgets>)
+  endif()
 endfunction()
 
 # One static library per folder under src/: every .cpp and .h below it, but not

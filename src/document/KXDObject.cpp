@@ -7,6 +7,7 @@
 #include "printengine/KXPPreview.h"
 
 #include <QPainter>
+#include <QPainterPath>
 
 #include <cstdlib>
 

@@ -71,6 +71,9 @@ class TKXBarEditItem : public QWidgetAction {
   Q_OBJECT
 public:
   using QWidgetAction::QWidgetAction;
+
+  // The editors made so far, one for each group that shows the item.
+  QList<QWidget*> Editors() const { return createdWidgets(); }
 };
 
 // A group of a ribbon tab: its items side by side, its caption underneath.

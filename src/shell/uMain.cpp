@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QShortcut>
 #include <QSlider>
 #include <QStackedWidget>
@@ -30,16 +31,20 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 const QString TempFolderMarker = QStringLiteral(".vantamark9-temp");
 
 namespace {
 
 const QString WindowTitle = QStringLiteral("Quorvel Vanta Mark 9");
 
-const char* const ViewSettings[][2] = {{"ShowRuler", "lbtnViewRuler"},
-                                       {"ShowViewInsert", "lbtnViewInsert"},
-                                       {"ShowLabelObjEdit", "lbtnViewLabelObjEdit"},
-                                       {"ShowTip", "lbtnNotice"}};
+// The view settings and the ribbon items that show them.
+const std::pair<const char*, QAction * TMainControls::*> ViewSettings[] = {
+    {"ShowRuler", &TMainControls::lbtnViewRuler},
+    {"ShowViewInsert", &TMainControls::lbtnViewInsert},
+    {"ShowLabelObjEdit", &TMainControls::lbtnViewLabelObjEdit},
+    {"ShowTip", &TMainControls::lbtnNotice}};
 
 QString CanonicalFolder(const QString& Folder)
 {
@@ -74,7 +79,7 @@ TfrmMain::~TfrmMain()
 
 QAction* TfrmMain::Action(const QString& Name) const
 {
-  return ActionNamed(this, Name);
+  return findChild<QAction*>(Name);
 }
 
 void TfrmMain::BuildWindow()
@@ -90,27 +95,26 @@ void TfrmMain::BuildWindow()
   ApplicationButton->setText(QStringLiteral("File"));
   connect(ApplicationButton, &QToolButton::clicked, this, &TfrmMain::ShowBackstage);
   TopRow->addWidget(ApplicationButton, 0, Qt::AlignTop);
-  FRibbon = TMainRibbon::Build(this);
+  FRibbon = TMainRibbon::Build(this, FControls);
   TopRow->addWidget(FRibbon, 1);
   setMenuWidget(Top);
 
   FCentre = new QStackedWidget(this);
-  FPageArea = MainPanels::BuildPageArea(FCentre);
-  FBackstage = MainPanels::BuildBackstage(FCentre);
+  FPageArea = MainPanels::BuildPageArea(FCentre, FControls);
+  FBackstage = MainPanels::BuildBackstage(FCentre, FControls);
   FCentre->addWidget(FPageArea);
   FCentre->addWidget(FBackstage);
   setCentralWidget(FCentre);
-  FPageTabs = FPageArea->findChild<QTabWidget*>(QStringLiteral("pgDesigner"));
-  auto* SelectTab = FBackstage->findChild<QWidget*>(QStringLiteral("bvsSelectSheet"));
-  auto* SelectColumn = new QVBoxLayout(SelectTab);
-  FSelectSheet = new TSelectSheetPage(SelectTab);
+  FPageTabs = FControls.pgDesigner;
+  auto* SelectColumn = new QVBoxLayout(FControls.bvsSelectSheet);
+  FSelectSheet = new TSelectSheetPage(FControls.bvsSelectSheet);
   SelectColumn->addWidget(FSelectSheet);
 
-  FInsertPanel = MainPanels::BuildInsertPanel(this);
+  FInsertPanel = MainPanels::BuildInsertPanel(this, FControls);
   addDockWidget(Qt::LeftDockWidgetArea, FInsertPanel);
-  FLabelObjEditPanel = MainPanels::BuildLabelObjEditPanel(this);
+  FLabelObjEditPanel = MainPanels::BuildLabelObjEditPanel(this, FControls);
   addDockWidget(Qt::RightDockWidgetArea, FLabelObjEditPanel);
-  FPreviewTabs = FLabelObjEditPanel->findChild<QTabWidget*>(QStringLiteral("pgPrvSheet"));
+  FPreviewTabs = FControls.pgPrvSheet;
 
   auto* Bar = new QStatusBar(this);
   Bar->setObjectName(QStringLiteral("stbar"));
@@ -127,12 +131,12 @@ void TfrmMain::BuildWindow()
   FKeyboardState->setObjectName(QStringLiteral("stbarKeyboardState"));
   FKeyboardState->setFixedWidth(143);
   Bar->addPermanentWidget(FKeyboardState);
-  auto* Zoom = new QSlider(Qt::Horizontal, Bar);
-  Zoom->setObjectName(QStringLiteral("ZoomBar"));
-  Zoom->setRange(40, 400);
-  Zoom->setValue(100);
-  Zoom->setFixedWidth(150);
-  Bar->addPermanentWidget(Zoom);
+  FControls.ZoomBar = new QSlider(Qt::Horizontal, Bar);
+  FControls.ZoomBar->setObjectName(QStringLiteral("ZoomBar"));
+  FControls.ZoomBar->setRange(40, 400);
+  FControls.ZoomBar->setValue(100);
+  FControls.ZoomBar->setFixedWidth(150);
+  Bar->addPermanentWidget(FControls.ZoomBar);
   setStatusBar(Bar);
 }
 
@@ -140,39 +144,39 @@ void TfrmMain::WireCommands()
 {
   WireDrawingTools();
   WireViewCommands();
-  connect(Action(QStringLiteral("btnChangeSheet")), &QAction::triggered, this, [this] {
+  connect(FControls.btnChangeSheet, &QAction::triggered, this, [this] {
     isChangeSheet = true;
     ShowBackstage();
   });
-  for (const QString& Save : {QStringLiteral("btnFileSave"), QStringLiteral("lbtnSave")})
-    connect(Action(Save), &QAction::triggered, this, &TfrmMain::btnFileSaveClick);
-  connect(Action(QStringLiteral("btnFileOpen")), &QAction::triggered, this, &TfrmMain::btnFileOpenClick);
-  connect(Action(QStringLiteral("btnLandScape")), &QAction::triggered, this, &TfrmMain::btnLandScapeClick);
-  const std::pair<const char*, void (TfrmMain::*)()> PageButtons[] = {
-      {"btnNewPage", &TfrmMain::btnNewPageClick},   {"btnPageDel", &TfrmMain::btnPageDelClick},
-      {"btnCopyPage", &TfrmMain::btnCopyPageClick}, {"btnPastePage", &TfrmMain::btnPastePageClick},
-      {"btnNowPaste", &TfrmMain::btnNowPasteClick}, {"btnAllPaste", &TfrmMain::btnAllPasteClick}};
-  for (const auto& [Name, Handler] : PageButtons)
-    connect(findChild<QPushButton*>(QString::fromLatin1(Name)), &QPushButton::clicked, this, Handler);
+  for (QAction* Save : {FControls.btnFileSave, FControls.lbtnSave})
+    connect(Save, &QAction::triggered, this, &TfrmMain::btnFileSaveClick);
+  connect(FControls.btnFileOpen, &QAction::triggered, this, &TfrmMain::btnFileOpenClick);
+  connect(FControls.btnLandScape, &QAction::triggered, this, &TfrmMain::btnLandScapeClick);
+  const std::pair<QPushButton*, void (TfrmMain::*)()> PageButtons[] = {
+      {FControls.btnNewPage, &TfrmMain::btnNewPageClick},   {FControls.btnPageDel, &TfrmMain::btnPageDelClick},
+      {FControls.btnCopyPage, &TfrmMain::btnCopyPageClick}, {FControls.btnPastePage, &TfrmMain::btnPastePageClick},
+      {FControls.btnNowPaste, &TfrmMain::btnNowPasteClick}, {FControls.btnAllPaste, &TfrmMain::btnAllPasteClick}};
+  for (const auto& [Button, Handler] : PageButtons)
+    connect(Button, &QPushButton::clicked, this, Handler);
   connect(FPageTabs, &QTabWidget::currentChanged, this, &TfrmMain::pgDesignerChange);
   connect(FPreviewTabs, &QTabWidget::currentChanged, this, [this](int Index) { FPageTabs->setCurrentIndex(Index); });
   FSelectSheet->OnConfirm = [this] { btnOKClick(); };
   FSelectSheet->OnCancel = [this] { btnCancelClick(); };
 
   // Ctrl with + or - zooms, on the main keyboard as on the numeric pad.
-  const auto ZoomShortcut = [this](const QKeySequence& Keys, const QString& Button) {
+  const auto ZoomShortcut = [this](const QKeySequence& Keys, QAction* Button) {
     auto* Shortcut = new QShortcut(Keys, this);
     connect(Shortcut, &QShortcut::activated, this, [this, Button] {
       if (!BackstageVisible())
-        Action(Button)->trigger();
+        Button->trigger();
     });
   };
   for (const QKeySequence& Keys : {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal),
                                    QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Plus)})
-    ZoomShortcut(Keys, QStringLiteral("lbtnViewZin"));
+    ZoomShortcut(Keys, FControls.lbtnViewZin);
   for (const QKeySequence& Keys :
        {QKeySequence(Qt::CTRL | Qt::Key_Minus), QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Minus)})
-    ZoomShortcut(Keys, QStringLiteral("lbtnViewZOut"));
+    ZoomShortcut(Keys, FControls.lbtnViewZOut);
 }
 
 void TfrmMain::FormCreate(const QStringList& Arguments)
@@ -234,11 +238,11 @@ void TfrmMain::FormCreate(const QStringList& Arguments)
 
 void TfrmMain::ApplyViewSettings()
 {
-  Action(QStringLiteral("lbtnViewRuler"))->setChecked(Settings.ShowRuler);
-  Action(QStringLiteral("lbtnViewInsert"))->setChecked(Settings.ShowViewInsert);
-  Action(QStringLiteral("lbtnViewLabelObjEdit"))->setChecked(Settings.ShowLabelObjEdit);
-  Action(QStringLiteral("lbtnNotice"))->setChecked(Settings.ShowTip);
-  Action(QStringLiteral("lbtnClipping"))->setChecked(Settings.ClippingScreenEnabled);
+  FControls.lbtnViewRuler->setChecked(Settings.ShowRuler);
+  FControls.lbtnViewInsert->setChecked(Settings.ShowViewInsert);
+  FControls.lbtnViewLabelObjEdit->setChecked(Settings.ShowLabelObjEdit);
+  FControls.lbtnNotice->setChecked(Settings.ShowTip);
+  FControls.lbtnClipping->setChecked(Settings.ClippingScreenEnabled);
   FInsertPanel->setVisible(Settings.ShowViewInsert);
   FLabelObjEditPanel->setVisible(Settings.ShowLabelObjEdit);
 }
@@ -280,8 +284,8 @@ void TfrmMain::FormShow()
 {
   SetAlignMenuEnabled(0);
   SelectSheetCreate();
-  FBackstage->setCurrentWidget(FBackstage->findChild<QWidget*>(QStringLiteral("bvsSelectSheet")));
-  FRibbon->setCurrentWidget(FRibbon->findChild<QWidget*>(QStringLiteral("rtHome")));
+  FBackstage->setCurrentWidget(FControls.bvsSelectSheet);
+  FRibbon->setCurrentWidget(FControls.rtHome);
 }
 
 void TfrmMain::changeEvent(QEvent* Event)
@@ -300,15 +304,13 @@ void TfrmMain::FormActivate()
       ApplyDefaultStock();
       if (!CurrentPageShowsStock() && mbShowSelectSheet)
         ShowBackstage();
-      if (auto* FontBox = findChild<QComboBox*>(QStringLiteral("cbFont")))
-        FontBox->setCurrentText(Settings.mstrUseFont);
-      if (auto* SizeBox = findChild<QComboBox*>(QStringLiteral("cbFontSize")))
-        SizeBox->setCurrentText(QString::number(Settings.mnUseFontSize));
+      TMainRibbon::ShowInBoxes(FControls.cbFont, Settings.mstrUseFont);
+      TMainRibbon::ShowInBoxes(FControls.cbFontSize, QString::number(Settings.mnUseFontSize));
     }
   }
   mbFirstActive = false;
   if (!mbCopyChk)
-    SetEnabledWhenDifferent(QStringLiteral("btnPastePage"), false);
+    SetEnabledWhenDifferent(FControls.btnPastePage, false);
   FUsageStatistics->Activate(QString());
 }
 
@@ -350,7 +352,7 @@ void TfrmMain::ApplyDefaultStock()
     return;
   BeginNewDesign(mnCurrDesigner);
   Designer->setFocus();
-  findChild<QWidget*>(QStringLiteral("pnPreImg"))->hide();
+  FControls.pnPreImg->hide();
 }
 
 void TfrmMain::WriteViewSettings()
@@ -358,8 +360,8 @@ void TfrmMain::WriteViewSettings()
   TRegistry Registry(TRegistryRoot::CurrentUser);
   if (!Registry.OpenKey(DesignerSettingsKey, true))
     return;
-  for (const auto& View : ViewSettings)
-    Registry.WriteBool(QString::fromLatin1(View[0]), Action(QString::fromLatin1(View[1]))->isChecked());
+  for (const auto& [Setting, Button] : ViewSettings)
+    Registry.WriteBool(QString::fromLatin1(Setting), (FControls.*Button)->isChecked());
   Registry.WriteString(QStringLiteral("SkinName"), SkinName);
   Registry.WriteBool(QStringLiteral("ClippingScreenEnabled"), true);
 }
@@ -406,13 +408,16 @@ bool TfrmMain::BackstageVisible() const
   return FCentre->currentWidget() == FBackstage;
 }
 
-void TfrmMain::SetEnabledWhenDifferent(const QString& Name, bool Enabled)
+void TfrmMain::SetEnabledWhenDifferent(QObject* Control, bool Enabled)
 {
-  if (QAction* Command = Action(Name)) {
-    if (Command->isEnabled() != Enabled)
-      Command->setEnabled(Enabled);
-    return;
-  }
-  if (auto* Control = findChild<QWidget*>(Name); Control && Control->isEnabled() != Enabled)
-    Control->setEnabled(Enabled);
+  if (auto* Command = qobject_cast<QAction*>(Control); Command && Command->isEnabled() != Enabled)
+    Command->setEnabled(Enabled);
+  if (auto* Widget = qobject_cast<QWidget*>(Control); Widget && Widget->isEnabled() != Enabled)
+    Widget->setEnabled(Enabled);
+}
+
+void TfrmMain::SetEnabledWhenDifferent(std::initializer_list<QObject*> Controls, bool Enabled)
+{
+  for (QObject* Control : Controls)
+    SetEnabledWhenDifferent(Control, Enabled);
 }

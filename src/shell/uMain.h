@@ -3,6 +3,7 @@
 #include "common/KXShellServices.h"
 #include "designer/KXDGroups.h"
 #include "designer/KXDPageServices.h"
+#include "shell/uMainControls.h"
 #include "shell/uMainSettings.h"
 
 #include <QBuffer>
@@ -11,6 +12,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 class QAction;
@@ -87,6 +89,8 @@ public:
   // The open command; opens mstrCurrentKVFFile without a dialog when mbDirectOpen.
   void btnFileOpenClick();
 
+  // The ribbon or pop-up command of that name, or none; for the tests, which
+  // go by names as a user goes by captions.
   QAction* Action(const QString& Name) const;
 
   // Design pages.
@@ -250,7 +254,9 @@ private:
   void CreateWorkFolders();
   void WriteViewSettings();
   void DeleteTempFolder();
-  void SetEnabledWhenDifferent(const QString& Name, bool Enabled);
+  // Enables or disables a command or a control, leaving one already right alone.
+  void SetEnabledWhenDifferent(QObject* Control, bool Enabled);
+  void SetEnabledWhenDifferent(std::initializer_list<QObject*> Controls, bool Enabled);
   bool CurrentPageShowsStock() const;
   // The label files a page's stock can have, the master layer's included.
   int LabelFileCount(const TKXDesigner* Designer) const;
@@ -262,6 +268,7 @@ private:
   // Names the document "New Design.kvz" and shows page Index's stock in its strip.
   void BeginNewDesign(int Index);
 
+  TMainControls FControls;
   QTabWidget* FRibbon = nullptr;
   QStackedWidget* FCentre = nullptr;
   QTabWidget* FBackstage = nullptr;

@@ -5,9 +5,9 @@
 #include "designer/KXDesigner.h"
 #include "platform/Units.h"
 #include "shell/uMainPositionBox.h"
+#include "shell/uMainRibbon.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -15,37 +15,47 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <vector>
 
 namespace {
 
 using ot = TObjectType;
 
+using Controls = std::vector<QObject*>;
+
 // The commands that draw objects, enabled exactly while a document is open
 // (and while their kind of object can be made).
-const char* const DocumentDrawingTools[] = {
-    "btnLabel",        "lbtnLabel",     "btnFxLabel",    "btnRect",        "lbtn2DBarcode", "btn2DBarCode",
-    "btnBarcode",      "lbtnBarCode",   "btnZipBarCode", "lbtnZipBarCode", "btnWordArt",    "lbtnWordArt",
-    "btnGradRect",     "lbtnGradRect",  "btnImage",      "lbtnImage",      "btnMp3",        "lbtnMP3",
-    "btnRichLabelCmd", "lbtnRichLabel", "miRect",        "miRoundRect",    "miElipse",      "miLine",
-    "miArrow",         "btnClipArt",    "btnRoundRect",  "btnCircle",      "btnLine",       "btnArrow"};
+Controls DocumentDrawingTools(const TMainControls& C)
+{
+  return {C.btnLabel,        C.lbtnLabel,     C.btnFxLabel,    C.btnRect,        C.lbtn2DBarcode, C.btn2DBarCode,
+          C.btnBarcode,      C.lbtnBarCode,   C.btnZipBarCode, C.lbtnZipBarCode, C.btnWordArt,    C.lbtnWordArt,
+          C.btnGradRect,     C.lbtnGradRect,  C.btnImage,      C.lbtnImage,      C.btnMp3,        C.lbtnMP3,
+          C.btnRichLabelCmd, C.lbtnRichLabel, C.miRect,        C.miRoundRect,    C.miElipse,      C.miLine,
+          C.miArrow,         C.btnClipArt,    C.btnRoundRect,  C.btnCircle,      C.btnLine,       C.btnArrow};
+}
 
 // Drawing tools outside that list: they follow only whether their kind can be made.
-const char* const KindOnlyDrawingTools[] = {"lbtnFxLabel",   "btnTable",       "lbtnTable",      "btnImageData",
-                                            "lbtnImageData", "btnHeightLabel", "lbtnHeightLabel"};
+Controls KindOnlyDrawingTools(const TMainControls& C)
+{
+  return {C.lbtnFxLabel, C.btnTable, C.lbtnTable, C.btnImageData, C.lbtnImageData, C.btnHeightLabel, C.lbtnHeightLabel};
+}
 
-const char* const EditCommands[] = {"lbtnPaste", "btnCut", "btnCopy", "btnDelete"};
+Controls FontCommands(const TMainControls& C)
+{
+  return {C.cbFont,       C.cbFontSize,   C.btnBold,    C.btnItalic,     C.btnUnderLine,
+          C.btnFontColor, C.btnStrikeOut, C.btnBGColor, C.btnFontSizeIn, C.btnFontSizeOut};
+}
 
-const char* const FontCommands[] = {"cbFont",       "cbFontSize",   "btnBold",    "btnItalic",     "btnUnderLine",
-                                    "btnFontColor", "btnStrikeOut", "btnBGColor", "btnFontSizeIn", "btnFontSizeOut"};
+Controls PictureCommands(const TMainControls& C)
+{
+  return {C.btnImageEdit, C.lbtnImageEdit, C.btnImageInfo, C.lbtnImageInfo, C.btn90CW,  C.lbtn90CW,
+          C.btn90CRW,     C.lbtn90CRW,     C.btnHFlip,     C.lbtnHFlip,     C.btnVFlip, C.lbtnVFlip};
+}
 
-const char* const PictureCommands[] = {"btnImageEdit", "lbtnImageEdit", "btnImageInfo", "lbtnImageInfo",
-                                       "btn90CW",      "lbtn90CW",      "btn90CRW",     "lbtn90CRW",
-                                       "btnHFlip",     "lbtnHFlip",     "btnVFlip",     "lbtnVFlip"};
-
-const char* const PositionBoxes[] = {"seLeft", "seTop", "seWidth", "seHeight"};
-
-const char* const HorizontalAlignment[] = {"btnHArLeft", "btnHArCenter", "btnHArRight"};
-const char* const VerticalAlignment[] = {"btnVArTop", "btnVArCenter", "btnVArBottom"};
+std::vector<TPositionBox*> PositionBoxes(const TMainControls& C)
+{
+  return {C.seLeft, C.seTop, C.seWidth, C.seHeight};
+}
 
 bool IsOneOf(ot Kind, std::initializer_list<ot> Kinds)
 {
@@ -55,11 +65,6 @@ bool IsOneOf(ot Kind, std::initializer_list<ot> Kinds)
 bool IsShapeKind(ot Kind)
 {
   return IsOneOf(Kind, {ot::otRect, ot::otEllipse, ot::otRoundRect});
-}
-
-bool IsCentringTextKind(ot Kind)
-{
-  return IsOneOf(Kind, {ot::otLabel, ot::otWordArt, ot::otFxLabel});
 }
 
 bool IsFontKind(ot Kind)
@@ -128,87 +133,78 @@ void TfrmMain::SetFileMenuEnabled()
                                        [](const TKXDesignPage& Page) { return Page.kxChkArray && Page.kxDesigner; });
   // The flag says whether a used page is modified, whatever the buttons showed before.
   mbModifyFlag = SomePageModified;
-  for (const QString& Save : {QStringLiteral("btnFileSave"), QStringLiteral("lbtnSave")})
-    SetEnabledWhenDifferent(Save, DocumentOpen && SomePageModified);
+  SetEnabledWhenDifferent({FControls.btnFileSave, FControls.lbtnSave}, DocumentOpen && SomePageModified);
 
   TKXDesigner* Current = CurrentDesigner();
   const bool CurrentUsed = Current != nullptr && Pages[static_cast<size_t>(mnCurrDesigner)].kxChkArray;
   const bool CurrentMixed = CurrentUsed && Current->SheetInfo.MixLBLCnt > 0;
-  SetEnabledWhenDifferent(QStringLiteral("btnChangeSheet"),
-                          DocumentOpen && !(CurrentUsed && (CurrentMixed || UsedPages > 1)));
-  SetEnabledWhenDifferent(QStringLiteral("btnLandScape"), DocumentOpen && !CurrentMixed);
-  SetEnabledWhenDifferent(QStringLiteral("lbtnPrint"), DocumentOpen);
+  SetEnabledWhenDifferent(FControls.btnChangeSheet, DocumentOpen && !(CurrentUsed && (CurrentMixed || UsedPages > 1)));
+  SetEnabledWhenDifferent(FControls.btnLandScape, DocumentOpen && !CurrentMixed);
+  SetEnabledWhenDifferent(FControls.lbtnPrint, DocumentOpen);
   if (DocumentOpen)
-    DrawToolSelected(findChild<QObject*>(QStringLiteral("btnNoSelectCmd")));
+    DrawToolSelected(FControls.btnNoSelectCmd);
 
   // The merge data set does not exist yet, so the load-field tools stay off.
-  SetEnabledWhenDifferent(QStringLiteral("btnData"), false);
-  SetEnabledWhenDifferent(QStringLiteral("lbtnData"), false);
-  const auto KindOf = [this](const char* Tool) {
-    return static_cast<TObjectType>(findChild<QObject*>(QString::fromLatin1(Tool))->property("Kind").toInt());
-  };
-  for (const char* Tool : DocumentDrawingTools)
-    SetEnabledWhenDifferent(QString::fromLatin1(Tool), DocumentOpen && ObjectKindAvailable(KindOf(Tool)));
-  for (const char* Tool : KindOnlyDrawingTools)
-    SetEnabledWhenDifferent(QString::fromLatin1(Tool), ObjectKindAvailable(KindOf(Tool)));
+  SetEnabledWhenDifferent({FControls.btnData, FControls.lbtnData}, false);
+  const auto KindOf = [](const QObject* Tool) { return static_cast<TObjectType>(Tool->property("Kind").toInt()); };
+  for (QObject* Tool : DocumentDrawingTools(FControls))
+    SetEnabledWhenDifferent(Tool, DocumentOpen && ObjectKindAvailable(KindOf(Tool)));
+  for (QObject* Tool : KindOnlyDrawingTools(FControls))
+    SetEnabledWhenDifferent(Tool, ObjectKindAvailable(KindOf(Tool)));
   if (CurrentUsed)
     ShowLabelInfo();
 }
 
 void TfrmMain::SetEditMenuEnabled(bool bFlag)
 {
-  for (const char* Command : EditCommands)
-    SetEnabledWhenDifferent(QString::fromLatin1(Command), bFlag);
+  SetEnabledWhenDifferent({FControls.lbtnPaste, FControls.btnCut, FControls.btnCopy, FControls.btnDelete}, bFlag);
 }
 
 void TfrmMain::SetFontAttribMenuEnabled(bool bFlag)
 {
-  for (const char* Command : FontCommands)
-    SetEnabledWhenDifferent(QString::fromLatin1(Command), bFlag);
+  for (QObject* Command : FontCommands(FControls))
+    SetEnabledWhenDifferent(Command, bFlag);
 }
 
 void TfrmMain::SetAlignMenuEnabled(int ObjCount)
 {
-  QWidget* ObjectTab = findChild<QWidget*>(QStringLiteral("tsObjEdit"));
-  for (QPushButton* Button : ObjectTab->findChildren<QPushButton*>()) {
-    const int Tag = Button->property("Tag").toInt();
-    if (Tag >= 95 && Tag <= 102)
-      Button->setEnabled(ObjCount > 1);
-  }
+  for (QPushButton* Button : FControls.AlignButtons)
+    Button->setEnabled(ObjCount > 1);
 }
 
 void TfrmMain::DisableSelectionCommands()
 {
-  for (const char* Command : PictureCommands)
-    SetEnabledWhenDifferent(QString::fromLatin1(Command), false);
-  for (const char* Command : {"lbtnHomeImage", "btnBringToFront", "btnSendToBack", "btnObjBind", "btnObjRelease",
-                              "btnObjLock", "btnObjAdjustCenter", "btnObjSameLabel", "btnHArLeft", "btnHArCenter",
-                              "btnHArRight", "btnVArTop", "btnVArCenter", "btnVArBottom", "btnLineGapReduce",
-                              "btnFontLineGapReduce", "eiFigureFillColor", "eiFigureDrawColor", "cbFigureTransfer"})
-    SetEnabledWhenDifferent(QString::fromLatin1(Command), false);
+  const TMainControls& C = FControls;
+  for (QObject* Command : PictureCommands(C))
+    SetEnabledWhenDifferent(Command, false);
+  SetEnabledWhenDifferent({C.lbtnHomeImage, C.btnBringToFront, C.btnSendToBack, C.btnObjBind, C.btnObjRelease,
+                           C.btnObjLock, C.btnObjAdjustCenter, C.btnObjSameLabel, C.btnHArLeft, C.btnHArCenter,
+                           C.btnHArRight, C.btnVArTop, C.btnVArCenter, C.btnVArBottom, C.btnLineGapReduce,
+                           C.btnFontLineGapReduce, C.eiFigureFillColor, C.eiFigureDrawColor, C.cbFigureTransfer},
+                          false);
   SetAlignMenuEnabled(0);
   SetObjectPositionEnabled(false);
 }
 
 void TfrmMain::SetEnabledLabelPaper(bool bFlag)
 {
-  QWidget* PaperTab = findChild<QWidget*>(QStringLiteral("tsLabelPaper"));
-  for (QPushButton* Button : PaperTab->findChildren<QPushButton*>())
+  for (QPushButton* Button : FControls.PageButtons())
     Button->setEnabled(bFlag);
-  findChild<QWidget*>(QStringLiteral("pnPreImg"))->setVisible(!bFlag);
+  FControls.pnPreImg->setVisible(!bFlag);
 }
 
 void TfrmMain::SetObjectPositionEnabled(bool bValue)
 {
-  for (const char* Box : PositionBoxes)
-    findChild<QWidget*>(QString::fromLatin1(Box))->setEnabled(bValue);
+  for (TPositionBox* Box : PositionBoxes(FControls))
+    Box->setEnabled(bValue);
 }
 
 void TfrmMain::SetObjectPosition(long double eL, long double eT, long double eW, long double eH)
 {
-  const long double Values[] = {eL, eT, eW, eH};
-  for (int Index = 0; Index < 4; ++Index)
-    findChild<TPositionBox*>(QString::fromLatin1(PositionBoxes[Index]))->ShowLength(Values[Index]);
+  FControls.seLeft->ShowLength(eL);
+  FControls.seTop->ShowLength(eT);
+  FControls.seWidth->ShowLength(eW);
+  FControls.seHeight->ShowLength(eH);
 }
 
 void TfrmMain::KXDesignerAfterSelectedChange(TKXDesigner*, const std::vector<TObjectOrGroup>& Objects, int Count)
@@ -218,20 +214,19 @@ void TfrmMain::KXDesignerAfterSelectedChange(TKXDesigner*, const std::vector<TOb
   // The first entry when it is a design object; none for a group.
   const TKXGraphic* First = Objects.empty() ? nullptr : AsObject(Objects.front());
 
-  SetEnabledWhenDifferent(QStringLiteral("miLabelExtendVHCenter"),
-                          n == 1 && First != nullptr && IsCentringTextKind(First->ObjectType()));
+  const TMainControls& C = FControls;
   ShowShapeBoxes(Objects, n);
 
   if (Count > 0 && First != nullptr) {
-    for (const char* Command : {"btnCut", "btnCopy", "btnDelete", "btnBringToFront", "btnSendToBack",
-                                "btnObjAdjustCenter", "btnObjSameLabel", "lbtnPaste", "btnObjLock"})
-      SetEnabledWhenDifferent(QString::fromLatin1(Command), true);
+    SetEnabledWhenDifferent({C.btnCut, C.btnCopy, C.btnDelete, C.btnBringToFront, C.btnSendToBack, C.btnObjAdjustCenter,
+                             C.btnObjSameLabel, C.lbtnPaste, C.btnObjLock},
+                            true);
     const bool AnyPicture = std::any_of(Objects.begin(), Objects.end(), [](const TObjectOrGroup& Entry) {
       return AsObject(Entry) != nullptr && IsPictureKind(AsObject(Entry)->ObjectType());
     });
-    SetEnabledWhenDifferent(QStringLiteral("lbtnHomeImage"), AnyPicture);
-    for (const char* Command : PictureCommands)
-      SetEnabledWhenDifferent(QString::fromLatin1(Command), AnyPicture);
+    SetEnabledWhenDifferent(C.lbtnHomeImage, AnyPicture);
+    for (QObject* Command : PictureCommands(C))
+      SetEnabledWhenDifferent(Command, AnyPicture);
     SetAlignMenuEnabled(Count);
     SetObjectPositionEnabled(Count == 1);
     if (Count == 1)
@@ -243,36 +238,32 @@ void TfrmMain::KXDesignerAfterSelectedChange(TKXDesigner*, const std::vector<TOb
     if (IsFontKind(Kind)) {
       ShowSelectionFont(*First);
       SetFontAttribMenuEnabled(true);
-      for (const char* Command :
-           {"cbFont", "cbFontSize", "btnFontSizeIn", "btnFontSizeOut", "btnLineGapReduce", "btnFontLineGapReduce"})
-        SetEnabledWhenDifferent(QString::fromLatin1(Command), true);
+      SetEnabledWhenDifferent(
+          {C.cbFont, C.cbFontSize, C.btnFontSizeIn, C.btnFontSizeOut, C.btnLineGapReduce, C.btnFontLineGapReduce},
+          true);
       if (HasNoFontCommands(Kind)) {
-        for (const char* Command :
-             {"cbFont", "cbFontSize", "btnFontSizeIn", "btnFontSizeOut", "btnBold", "btnItalic", "btnUnderLine",
-              "btnStrikeOut", "btnFontColor", "btnHArLeft", "btnHArCenter", "btnHArRight", "btnVArTop", "btnVArCenter",
-              "btnVArBottom", "btnLineGapReduce", "btnFontLineGapReduce", "btnBGColor"})
-          SetEnabledWhenDifferent(QString::fromLatin1(Command), false);
+        SetEnabledWhenDifferent({C.cbFont, C.cbFontSize, C.btnFontSizeIn, C.btnFontSizeOut, C.btnBold, C.btnItalic,
+                                 C.btnUnderLine, C.btnStrikeOut, C.btnFontColor, C.btnHArLeft, C.btnHArCenter,
+                                 C.btnHArRight, C.btnVArTop, C.btnVArCenter, C.btnVArBottom, C.btnLineGapReduce,
+                                 C.btnFontLineGapReduce, C.btnBGColor},
+                                false);
       } else if (Kind == ot::otRichLabel) {
-        for (const char* Command : {"cbFont", "cbFontSize", "btnFontSizeIn", "btnFontSizeOut", "btnBold", "btnItalic",
-                                    "btnUnderLine", "btnStrikeOut", "btnFontColor"})
-          SetEnabledWhenDifferent(QString::fromLatin1(Command), false);
-        for (const char* Command : HorizontalAlignment)
-          SetEnabledWhenDifferent(QString::fromLatin1(Command), false);
-        for (const char* Command : VerticalAlignment)
-          SetEnabledWhenDifferent(QString::fromLatin1(Command), true);
+        SetEnabledWhenDifferent({C.cbFont, C.cbFontSize, C.btnFontSizeIn, C.btnFontSizeOut, C.btnBold, C.btnItalic,
+                                 C.btnUnderLine, C.btnStrikeOut, C.btnFontColor},
+                                false);
+        SetEnabledWhenDifferent({C.btnHArLeft, C.btnHArCenter, C.btnHArRight}, false);
+        SetEnabledWhenDifferent({C.btnVArTop, C.btnVArCenter, C.btnVArBottom}, true);
       } else {
-        for (const char* Command : HorizontalAlignment)
-          SetEnabledWhenDifferent(QString::fromLatin1(Command), true);
-        for (const char* Command : VerticalAlignment)
-          SetEnabledWhenDifferent(QString::fromLatin1(Command), true);
+        SetEnabledWhenDifferent({C.btnHArLeft, C.btnHArCenter, C.btnHArRight}, true);
+        SetEnabledWhenDifferent({C.btnVArTop, C.btnVArCenter, C.btnVArBottom}, true);
       }
-      SetEnabledWhenDifferent(QStringLiteral("btnObjBind"), Count > 1);
-      SetEnabledWhenDifferent(QStringLiteral("btnObjRelease"), IsGroupEntry(Objects));
+      SetEnabledWhenDifferent(C.btnObjBind, Count > 1);
+      SetEnabledWhenDifferent(C.btnObjRelease, IsGroupEntry(Objects));
     } else {
-      for (const char* Command : {"cbFont", "cbFontSize", "btnBold", "btnItalic", "btnUnderLine", "btnFontColor",
-                                  "btnHArLeft", "btnHArCenter", "btnHArRight", "btnFontSizeIn", "btnFontSizeOut",
-                                  "btnBringToFront", "btnSendToBack", "btnObjAdjustCenter", "btnObjSameLabel"})
-        SetEnabledWhenDifferent(QString::fromLatin1(Command), false);
+      SetEnabledWhenDifferent({C.cbFont, C.cbFontSize, C.btnBold, C.btnItalic, C.btnUnderLine, C.btnFontColor,
+                               C.btnHArLeft, C.btnHArCenter, C.btnHArRight, C.btnFontSizeIn, C.btnFontSizeOut,
+                               C.btnBringToFront, C.btnSendToBack, C.btnObjAdjustCenter, C.btnObjSameLabel},
+                              false);
       SetObjectPositionEnabled(false);
       SetObjectPosition(0, 0, 0, 0);
       SetAlignMenuEnabled(0);
@@ -280,16 +271,16 @@ void TfrmMain::KXDesignerAfterSelectedChange(TKXDesigner*, const std::vector<TOb
   } else if (Count > 0) {
     SetFontAttribMenuEnabled(false);
   } else {
-    for (const char* Command : {"btnBringToFront", "btnSendToBack", "btnObjLock", "btnObjAdjustCenter",
-                                "btnObjSameLabel", "btnObjRelease", "btnCut", "btnCopy", "btnDelete"})
-      SetEnabledWhenDifferent(QString::fromLatin1(Command), false);
+    SetEnabledWhenDifferent({C.btnBringToFront, C.btnSendToBack, C.btnObjLock, C.btnObjAdjustCenter, C.btnObjSameLabel,
+                             C.btnObjRelease, C.btnCut, C.btnCopy, C.btnDelete},
+                            false);
   }
 
   if (Count >= 2)
     SetAlignMenuEnabled(Count);
-  SetEnabledWhenDifferent(QStringLiteral("btnObjBind"), Count >= 2);
+  SetEnabledWhenDifferent(C.btnObjBind, Count >= 2);
   if (!Objects.empty())
-    SetEnabledWhenDifferent(QStringLiteral("btnObjRelease"), IsGroupEntry(Objects));
+    SetEnabledWhenDifferent(C.btnObjRelease, IsGroupEntry(Objects));
   if (Current != nullptr)
     Current->viewport()->update();
 }
@@ -297,8 +288,8 @@ void TfrmMain::KXDesignerAfterSelectedChange(TKXDesigner*, const std::vector<TOb
 void TfrmMain::ShowShapeBoxes(const std::vector<TObjectOrGroup>& Objects, int n)
 {
   const auto EnableBoxes = [this](bool Enabled) {
-    for (const char* Box : {"eiFigureFillColor", "eiFigureDrawColor", "cbFigureTransfer"})
-      SetEnabledWhenDifferent(QString::fromLatin1(Box), Enabled);
+    SetEnabledWhenDifferent({FControls.eiFigureFillColor, FControls.eiFigureDrawColor, FControls.cbFigureTransfer},
+                            Enabled);
   };
   if (n == 0) {
     EnableBoxes(false);
@@ -313,9 +304,9 @@ void TfrmMain::ShowShapeBoxes(const std::vector<TObjectOrGroup>& Objects, int n)
     if (n != 1)
       continue;
     EnableBoxes(true);
-    Action(QStringLiteral("cbFigureTransfer"))->setChecked(Entry->Brush().Style == bsClear);
-    Action(QStringLiteral("eiFigureFillColor"))->setData(TColorToQColor(Entry->Brush().Color));
-    Action(QStringLiteral("eiFigureDrawColor"))->setData(TColorToQColor(Entry->Pen().Color));
+    FControls.cbFigureTransfer->setChecked(Entry->Brush().Style == bsClear);
+    FControls.eiFigureFillColor->setData(TColorToQColor(Entry->Brush().Color));
+    FControls.eiFigureDrawColor->setData(TColorToQColor(Entry->Pen().Color));
   }
 }
 
@@ -324,21 +315,12 @@ void TfrmMain::ShowSelectionFont(const TKXGraphic& First)
   if (!ShowsObjectFont(First.ObjectType()))
     return;
   const QFont& Font = First.Font();
-  for (auto* FontBox : findChildren<QComboBox*>(QStringLiteral("cbFont"))) {
-    if (FontBox->currentText() != Font.family())
-      FontBox->setCurrentText(Font.family());
-  }
-  const QString Size = QString::number(Font.pointSize());
-  for (auto* SizeBox : findChildren<QComboBox*>(QStringLiteral("cbFontSize"))) {
-    if (SizeBox->currentText() != Size)
-      SizeBox->setCurrentText(Size);
-  }
-  const std::pair<const char*, bool> Styles[] = {{"btnBold", Font.bold()},
-                                                 {"btnItalic", Font.italic()},
-                                                 {"btnUnderLine", Font.underline()},
-                                                 {"btnStrikeOut", Font.strikeOut()}};
-  for (const auto& [Name, Down] : Styles)
-    Action(QString::fromLatin1(Name))->setChecked(Down);
+  TMainRibbon::ShowInBoxes(FControls.cbFont, Font.family());
+  TMainRibbon::ShowInBoxes(FControls.cbFontSize, QString::number(Font.pointSize()));
+  FControls.btnBold->setChecked(Font.bold());
+  FControls.btnItalic->setChecked(Font.italic());
+  FControls.btnUnderLine->setChecked(Font.underline());
+  FControls.btnStrikeOut->setChecked(Font.strikeOut());
 }
 
 void TfrmMain::ShowLabelInfo()

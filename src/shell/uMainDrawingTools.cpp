@@ -6,6 +6,11 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QPushButton>
+
+#include <initializer_list>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -16,64 +21,63 @@ using ot = TObjectType;
 struct TDrawTool {
   int Tag;
   ot Kind;
-  const char* Controls[2];
+  QObject* Controls[2];
   bool Mirrored;
 };
 
-const TDrawTool DrawTools[] = {
-    {0, ot::otNone, {"lbtnSelect", nullptr}, false},
-    {80, ot::otNone, {"btnNoSelectCmd", nullptr}, true},
-    {81, ot::otData, {"btnData", "lbtnData"}, true},
-    {82, ot::otLabel, {"btnLabel", "lbtnLabel"}, true},
-    {83, ot::otFxLabel, {"btnFxLabel", "lbtnFxLabel"}, true},
-    {84, ot::otBarcode, {"btnBarcode", "lbtnBarCode"}, true},
-    {85, ot::otZipBarcode, {"btnZipBarCode", "lbtnZipBarCode"}, true},
-    {86, ot::otLine, {"btnLine", "miLine"}, true},
-    {87, ot::otArrow, {"btnArrow", "miArrow"}, true},
-    {88, ot::otRect, {"btnRect", "miRect"}, true},
-    {89, ot::otRoundRect, {"btnRoundRect", "miRoundRect"}, true},
-    {90, ot::otEllipse, {"btnCircle", "miElipse"}, true},
-    {91, ot::otTable, {"btnTable", "lbtnTable"}, false},
-    {92, ot::otGradRect, {"btnGradRect", "lbtnGradRect"}, true},
-    {93, ot::otWordArt, {"btnWordArt", "lbtnWordArt"}, true},
-    {94, ot::otClipArtN, {"btnClipArt", "lbtnClipArt"}, false},
-    {95, ot::otImageData, {"btnImageData", "lbtnImageData"}, true},
-    {137, ot::otImage, {"btnImage", "lbtnImage"}, true},
-    {138, ot::otAutoCD, {"btnMp3", "lbtnMP3"}, true},
-    {142, ot::ot2DBarcode, {"btn2DBarCode", "lbtn2DBarcode"}, true},
-    {300, ot::otRichLabel, {"btnRichLabelCmd", "lbtnRichLabel"}, true},
-};
-
-// The vertical-string tool makes a label; it has no Tag of its own.
-const char* const VerticalStringTools[] = {"btnHeightLabel", "lbtnHeightLabel"};
-
-const TDrawTool* ToolOfTag(int Tag)
+std::vector<TDrawTool> DrawTools(const TMainControls& C)
 {
-  for (const TDrawTool& Tool : DrawTools) {
-    if (Tool.Tag == Tag)
-      return &Tool;
-  }
-  return nullptr;
+  return {
+      {0, ot::otNone, {C.lbtnSelect, nullptr}, false},
+      {80, ot::otNone, {C.btnNoSelectCmd, nullptr}, true},
+      {81, ot::otData, {C.btnData, C.lbtnData}, true},
+      {82, ot::otLabel, {C.btnLabel, C.lbtnLabel}, true},
+      {83, ot::otFxLabel, {C.btnFxLabel, C.lbtnFxLabel}, true},
+      {84, ot::otBarcode, {C.btnBarcode, C.lbtnBarCode}, true},
+      {85, ot::otZipBarcode, {C.btnZipBarCode, C.lbtnZipBarCode}, true},
+      {86, ot::otLine, {C.btnLine, C.miLine}, true},
+      {87, ot::otArrow, {C.btnArrow, C.miArrow}, true},
+      {88, ot::otRect, {C.btnRect, C.miRect}, true},
+      {89, ot::otRoundRect, {C.btnRoundRect, C.miRoundRect}, true},
+      {90, ot::otEllipse, {C.btnCircle, C.miElipse}, true},
+      {91, ot::otTable, {C.btnTable, C.lbtnTable}, false},
+      {92, ot::otGradRect, {C.btnGradRect, C.lbtnGradRect}, true},
+      {93, ot::otWordArt, {C.btnWordArt, C.lbtnWordArt}, true},
+      {94, ot::otClipArtN, {C.btnClipArt, C.lbtnClipArt}, false},
+      {95, ot::otImageData, {C.btnImageData, C.lbtnImageData}, true},
+      {137, ot::otImage, {C.btnImage, C.lbtnImage}, true},
+      {138, ot::otAutoCD, {C.btnMp3, C.lbtnMP3}, true},
+      {142, ot::ot2DBarcode, {C.btn2DBarCode, C.lbtn2DBarcode}, true},
+      {300, ot::otRichLabel, {C.btnRichLabelCmd, C.lbtnRichLabel}, true},
+  };
 }
 
-const TDrawTool* MirroredToolOf(ot Kind)
+std::optional<TDrawTool> ToolOfTag(const TMainControls& C, int Tag)
 {
-  for (const TDrawTool& Tool : DrawTools) {
-    if (Tool.Mirrored && Tool.Kind == Kind)
-      return &Tool;
+  for (const TDrawTool& Tool : DrawTools(C)) {
+    if (Tool.Tag == Tag)
+      return Tool;
   }
-  return nullptr;
+  return std::nullopt;
+}
+
+std::optional<TDrawTool> MirroredToolOf(const TMainControls& C, ot Kind)
+{
+  for (const TDrawTool& Tool : DrawTools(C)) {
+    if (Tool.Mirrored && Tool.Kind == Kind)
+      return Tool;
+  }
+  return std::nullopt;
 }
 
 } // namespace
 
 void TfrmMain::WireDrawingTools()
 {
-  for (const TDrawTool& Tool : DrawTools) {
-    for (const char* Name : Tool.Controls) {
-      if (Name == nullptr)
+  for (const TDrawTool& Tool : DrawTools(FControls)) {
+    for (QObject* Control : Tool.Controls) {
+      if (Control == nullptr)
         continue;
-      QObject* Control = findChild<QObject*>(QString::fromLatin1(Name));
       Control->setProperty("Tag", Tool.Tag);
       Control->setProperty("Kind", static_cast<int>(Tool.Kind));
       if (auto* Command = qobject_cast<QAction*>(Control))
@@ -82,8 +86,9 @@ void TfrmMain::WireDrawingTools()
         connect(Button, &QAbstractButton::clicked, this, [this, Button] { DrawToolSelected(Button); });
     }
   }
-  for (const char* Name : VerticalStringTools)
-    findChild<QObject*>(QString::fromLatin1(Name))->setProperty("Kind", static_cast<int>(ot::otLabel));
+  // The vertical-string tool makes a label; it has no Tag of its own.
+  for (QObject* Control : std::initializer_list<QObject*>{FControls.btnHeightLabel, FControls.lbtnHeightLabel})
+    Control->setProperty("Kind", static_cast<int>(ot::otLabel));
 }
 
 bool TfrmMain::ObjectKindAvailable(TObjectType Kind) const
@@ -94,12 +99,11 @@ bool TfrmMain::ObjectKindAvailable(TObjectType Kind) const
 
 void TfrmMain::ShowDrawTool(TObjectType Kind)
 {
-  for (const TDrawTool& Tool : DrawTools) {
-    for (const char* Name : Tool.Controls) {
-      if (Name == nullptr)
+  for (const TDrawTool& Tool : DrawTools(FControls)) {
+    for (QObject* Control : Tool.Controls) {
+      if (Control == nullptr)
         continue;
       const bool Down = Tool.Tag != 0 && Tool.Kind == Kind;
-      QObject* Control = findChild<QObject*>(QString::fromLatin1(Name));
       if (auto* Command = qobject_cast<QAction*>(Control))
         Command->setChecked(Down);
       else if (auto* Button = qobject_cast<QAbstractButton*>(Control))
@@ -115,8 +119,8 @@ void TfrmMain::DrawToolSelected(QObject* Sender)
     return;
   if (Designer->isVisible())
     Designer->setFocus();
-  const TDrawTool* Tool = ToolOfTag(Sender->property("Tag").toInt());
-  if (mbChangeDesignerDrawObjectType && Tool != nullptr && Tool->Tag != 0)
+  const std::optional<TDrawTool> Tool = ToolOfTag(FControls, Sender->property("Tag").toInt());
+  if (mbChangeDesignerDrawObjectType && Tool && Tool->Tag != 0)
     Designer->SetDrawObjectType(Tool->Kind);
 
   const TObjectType Kind = Designer->DrawObjectType();
@@ -152,7 +156,7 @@ void TfrmMain::AddNewKXObjects(int X, int Y, int Bottom, int Right)
 void TfrmMain::KXDesignerAfterDrawObjectTypeChange(TKXDesigner*, TObjectType ObjectType)
 {
   mbChangeDesignerDrawObjectType = false;
-  if (const TDrawTool* Tool = MirroredToolOf(ObjectType))
-    DrawToolSelected(findChild<QObject*>(QString::fromLatin1(Tool->Controls[0])));
+  if (const std::optional<TDrawTool> Tool = MirroredToolOf(FControls, ObjectType))
+    DrawToolSelected(Tool->Controls[0]);
   mbChangeDesignerDrawObjectType = true;
 }

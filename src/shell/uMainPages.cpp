@@ -95,7 +95,7 @@ void TfrmMain::CreateKXDesigner(int nValue, int nVer)
   Grid->addWidget(Designer, 1, 1);
   Designer->SetTopRuler(Page.TopRuler);
   Designer->SetLeftRuler(Page.LeftRuler);
-  Designer->SetShowRuler(Action(QStringLiteral("lbtnViewRuler"))->isChecked());
+  Designer->SetShowRuler(FControls.lbtnViewRuler->isChecked());
   Designer->Sheet().SetVisible(false);
   Designer->DesignerIDX = QStringLiteral("%1").arg(nValue + 1, 2, 10, QLatin1Char('0'));
 
@@ -167,8 +167,7 @@ void TfrmMain::SetDesignToDesign(int nOrg, int nNew)
 void TfrmMain::SetDataCommandsForPageCount()
 {
   const bool OnePage = FPreviewTabs->count() == 1;
-  SetEnabledWhenDifferent(QStringLiteral("lbtnDataManager"), OnePage);
-  SetEnabledWhenDifferent(QStringLiteral("lbtnDataWizard"), OnePage);
+  SetEnabledWhenDifferent({FControls.lbtnDataManager, FControls.lbtnDataWizard}, OnePage);
 }
 
 void TfrmMain::btnNewPageClick()
@@ -179,10 +178,9 @@ void TfrmMain::btnNewPageClick()
     ShowCatalogMessage(4, this);
     return;
   }
-  QWidget* Area = findChild<QWidget*>(QStringLiteral("pnDClient"));
-  Area->setUpdatesEnabled(false);
+  FControls.pnDClient->setUpdatesEnabled(false);
   CreateKXDesigner(mnDesignerCnt, 430);
-  Area->setUpdatesEnabled(true);
+  FControls.pnDClient->setUpdatesEnabled(true);
   SetDesignToDesign(0, mnCurrDesigner);
   CurrentPrvLabel()->MultiSelectInitialize();
   SetDataCommandsForPageCount();
@@ -211,9 +209,9 @@ void TfrmMain::btnPageDelClick()
   SetFileMenuEnabled();
   mbPGDel = false;
   if (FPreviewTabs->count() == 1 && CurrentDesigner() && CurrentDesigner()->SheetInfo.MixLBLCnt < 1)
-    SetEnabledWhenDifferent(QStringLiteral("btnChangeSheet"), true);
+    SetEnabledWhenDifferent(FControls.btnChangeSheet, true);
   mbCopyChk = false;
-  SetEnabledWhenDifferent(QStringLiteral("btnPastePage"), false);
+  SetEnabledWhenDifferent(FControls.btnPastePage, false);
 }
 
 void TfrmMain::DestroyKXDesigner(int nValue, int strIdx)
@@ -261,7 +259,7 @@ void TfrmMain::btnCopyPageClick()
   TKXDesigner* Designer = CurrentDesigner();
   if (!Designer || !CurrentPageShowsStock())
     return;
-  SetEnabledWhenDifferent(QStringLiteral("btnPastePage"), true);
+  SetEnabledWhenDifferent(FControls.btnPastePage, true);
   mbCopyChk = true;
   mbPGPasteChk = true;
   mnCopyDesigner = mnCurrDesigner;
@@ -450,8 +448,7 @@ void TfrmMain::KXDesignerChangeModified(TKXDesigner* Sender)
   if (Modified != mbModifyFlag) {
     mbModifyFlag = Modified;
     const bool SaveEnabled = Modified && !mstrCurrentKVFFile.isEmpty();
-    SetEnabledWhenDifferent(QStringLiteral("btnFileSave"), SaveEnabled);
-    SetEnabledWhenDifferent(QStringLiteral("lbtnSave"), SaveEnabled);
+    SetEnabledWhenDifferent({FControls.btnFileSave, FControls.lbtnSave}, SaveEnabled);
   }
   if (const TKXDesigner* Current = CurrentDesigner();
       Current && Pages[static_cast<size_t>(mnCurrDesigner)].kxChkArray) {
@@ -466,13 +463,10 @@ void TfrmMain::KXPrvLabelAfterLabelChange(TKXPvLabel* Sender, int LabelNo)
   Q_UNUSED(LabelNo);
   const TKXDesigner* Designer = CurrentDesigner();
   const bool Enabled = Designer && Sender->Designer() && Sender->Designer()->Sheet().Visible();
-  QWidget* LabelPaper = findChild<QWidget*>(QStringLiteral("tsLabelPaper"));
-  for (QWidget* Button : LabelPaper->findChildren<QPushButton*>())
-    Button->setEnabled(Enabled);
-  findChild<QWidget*>(QStringLiteral("pnPreImg"))->setVisible(!Enabled);
+  SetEnabledLabelPaper(Enabled);
   mbPrvClicked = false;
   if (!mbCopyChk)
-    SetEnabledWhenDifferent(QStringLiteral("btnPastePage"), false);
+    SetEnabledWhenDifferent(FControls.btnPastePage, false);
 }
 
 void TfrmMain::btnLandScapeClick()
@@ -480,7 +474,7 @@ void TfrmMain::btnLandScapeClick()
   if (Pages.empty() || !CurrentPageShowsStock())
     return;
   mbScapeChange = true;
-  const bool Landscape = Action(QStringLiteral("btnLandScape"))->isChecked();
+  const bool Landscape = FControls.btnLandScape->isChecked();
   for (int Tab = 0; Tab < FPreviewTabs->count(); ++Tab) {
     const int Index = TagOf(FPreviewTabs->widget(Tab));
     if (TKXDesigner* Designer = Pages[static_cast<size_t>(Index)].kxDesigner) {

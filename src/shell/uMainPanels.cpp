@@ -29,119 +29,148 @@ QPushButton* AddButton(QWidget* Parent, QLayout* Layout, const char* Name, const
   return Button;
 }
 
+using C = TMainControls;
+
 // The tool panel's buttons; the hidden ones exist but no code shows them.
 struct TToolButton {
   const char* Name;
   const char* Caption;
   bool Hidden;
+  QPushButton* C::*Slot;
 };
 
 const TToolButton InsertButtons[] = {
-    {"btnNoSelectCmd", "Select", true},
-    {"btnData", "Load field", false},
-    {"btnImageData", "Image Field Settings", false},
-    {"btnLabel", "Horizontal string", false},
-    {"btnHeightLabel", "Vertical string", false},
-    {"btnRichLabelCmd", "Extended string", false},
-    {"btnFxLabel", "User-defined character string", false},
-    {"btn2DBarCode", "2D barcode", false},
-    {"btnBarcode", "Barcode", false},
-    {"btnZipBarCode", "Postal barcode", true},
-    {"btnShap", "Line·shape", false},
-    {"btnTable", "Draw a table", false},
-    {"btnGradRect", "Gradation", false},
-    {"btnWordArt", "Word art", false},
-    {"btnClipArt", "Clip art", true},
-    {"btnImage", "Image", false},
-    {"btnMp3", "MP3 automatic reading", false},
+    {"btnNoSelectCmd", "Select", true, &C::btnNoSelectCmd},
+    {"btnData", "Load field", false, &C::btnData},
+    {"btnImageData", "Image Field Settings", false, &C::btnImageData},
+    {"btnLabel", "Horizontal string", false, &C::btnLabel},
+    {"btnHeightLabel", "Vertical string", false, &C::btnHeightLabel},
+    {"btnRichLabelCmd", "Extended string", false, &C::btnRichLabelCmd},
+    {"btnFxLabel", "User-defined character string", false, &C::btnFxLabel},
+    {"btn2DBarCode", "2D barcode", false, &C::btn2DBarCode},
+    {"btnBarcode", "Barcode", false, &C::btnBarcode},
+    {"btnZipBarCode", "Postal barcode", true, &C::btnZipBarCode},
+    {"btnShap", "Line·shape", false, nullptr},
+    {"btnTable", "Draw a table", false, &C::btnTable},
+    {"btnGradRect", "Gradation", false, &C::btnGradRect},
+    {"btnWordArt", "Word art", false, &C::btnWordArt},
+    {"btnClipArt", "Clip art", true, &C::btnClipArt},
+    {"btnImage", "Image", false, &C::btnImage},
+    {"btnMp3", "MP3 automatic reading", false, &C::btnMp3},
 };
 
-const char* const FigureMenuItems[][2] = {
-    {"miRect", "Rectangle"}, {"miRoundRect", "Curved rectangle"}, {"miElipse", "Circle"}, {"miLine", "Line"},
-    {"miArrow", "Arrow"},
+struct TFigureMenuItem {
+  const char* Name;
+  const char* Caption;
+  QAction* C::*Slot;
+};
+
+const TFigureMenuItem FigureMenuItems[] = {
+    {"miRect", "Rectangle", &C::miRect},  {"miRoundRect", "Curved rectangle", &C::miRoundRect},
+    {"miElipse", "Circle", &C::miElipse}, {"miLine", "Line", &C::miLine},
+    {"miArrow", "Arrow", &C::miArrow},
 };
 
 struct TObjectButton {
   const char* Name;
   const char* Caption;
   int Tag;
+  QPushButton* C::*Slot;
 };
 
 const TObjectButton AlignButtons[] = {
-    {"btnObjHorzLeft", "Horizontal left align", 95},    {"btnObjHorzCenter", "Horizontal middle align", 96},
-    {"btnObjHorzRight", "Horizontal right align", 97},  {"btnObjHorzEqual", "Horizontal equal space align", 98},
-    {"btnObjVertTop", "Vertical top align", 99},        {"btnObjVertCenter", "Vertical middle align", 100},
-    {"btnObjVertBottom", "Vertical bottom align", 101}, {"btnObjVertEqual", "Vertical equal space align", 102},
+    {"btnObjHorzLeft", "Horizontal left align", 95, nullptr},
+    {"btnObjHorzCenter", "Horizontal middle align", 96, nullptr},
+    {"btnObjHorzRight", "Horizontal right align", 97, nullptr},
+    {"btnObjHorzEqual", "Horizontal equal space align", 98, nullptr},
+    {"btnObjVertTop", "Vertical top align", 99, nullptr},
+    {"btnObjVertCenter", "Vertical middle align", 100, nullptr},
+    {"btnObjVertBottom", "Vertical bottom align", 101, nullptr},
+    {"btnObjVertEqual", "Vertical equal space align", 102, nullptr},
 };
 
 const TObjectButton ArrangeButtons[] = {
-    {"btnBringToFront", "Bring to front", 0},
-    {"btnSendToBack", "Send to back", 0},
-    {"btnObjBind", "Group objects", 0},
-    {"btnObjRelease", "Ungroup objects", 0},
-    {"btnObjLock", "Lock object", 0},
-    {"btnObjAdjustCenter", "Align to the center of object label", 0},
-    {"btnObjSameLabel", "Size to the size of object label", 0},
+    {"btnBringToFront", "Bring to front", 0, &C::btnBringToFront},
+    {"btnSendToBack", "Send to back", 0, &C::btnSendToBack},
+    {"btnObjBind", "Group objects", 0, &C::btnObjBind},
+    {"btnObjRelease", "Ungroup objects", 0, &C::btnObjRelease},
+    {"btnObjLock", "Lock object", 0, &C::btnObjLock},
+    {"btnObjAdjustCenter", "Align to the center of object label", 0, &C::btnObjAdjustCenter},
+    {"btnObjSameLabel", "Size to the size of object label", 0, &C::btnObjSameLabel},
 };
 
 const TObjectButton PictureButtons[] = {
-    {"btnImageEdit", "Image edit", 0},
-    {"btnImageInfo", "Image infomatation", 0},
-    {"btn90CW", "Rotate 90 degrees clockwise", 0},
-    {"btn90CRW", "Rotate 90 degrees anticlockwise", 0},
-    {"btnHFlip", "Flip vertically", 0},
-    {"btnVFlip", "Flip horizontally", 0},
+    {"btnImageEdit", "Image edit", 0, &C::btnImageEdit},
+    {"btnImageInfo", "Image infomatation", 0, &C::btnImageInfo},
+    {"btn90CW", "Rotate 90 degrees clockwise", 0, &C::btn90CW},
+    {"btn90CRW", "Rotate 90 degrees anticlockwise", 0, &C::btn90CRW},
+    {"btnHFlip", "Flip vertically", 0, &C::btnHFlip},
+    {"btnVFlip", "Flip horizontally", 0, &C::btnVFlip},
 };
 
-QWidget* BuildLabelPaperTab(QWidget* Owner)
+const TObjectButton PageButtons[] = {
+    {"btnNewPage", "Add Page", 0, &C::btnNewPage},
+    {"btnPageDel", "Delete page", 0, &C::btnPageDel},
+    {"btnCopyPage", "Copy Page", 0, &C::btnCopyPage},
+    {"btnPastePage", "Paste Page", 0, &C::btnPastePage},
+    {"btnNowPaste", "Paste on present page", 0, &C::btnNowPaste},
+    {"btnAllPaste", "Paste on all pages", 0, &C::btnAllPaste},
+};
+
+// A position or size box with its caption; the size captions carry names.
+struct TPositionBoxRow {
+  const char* Name;
+  const char* Caption;
+  const char* CaptionName;
+  TPositionBox* C::*Slot;
+};
+
+QWidget* BuildLabelPaperTab(TMainControls& Controls)
 {
   auto* Tab = Named(new TKXTabSheet, "tsLabelPaper");
   Tab->SetCaption(QStringLiteral("Label Paper"));
   auto* Column = new QVBoxLayout(Tab);
-  auto* Thumbnails = Named(new QTabWidget(Tab), "pgPrvSheet");
-  Thumbnails->setMinimumSize(190, 290);
-  Column->addWidget(Thumbnails, 1);
-  auto* Picture = Named(new QLabel(Tab), "pnPreImg");
-  Picture->setAlignment(Qt::AlignCenter);
-  Column->addWidget(Picture);
-  AddButton(Tab, Column, "btnNewPage", "Add Page");
-  AddButton(Tab, Column, "btnPageDel", "Delete page");
-  AddButton(Tab, Column, "btnCopyPage", "Copy Page");
-  AddButton(Tab, Column, "btnPastePage", "Paste Page");
-  AddButton(Tab, Column, "btnNowPaste", "Paste on present page");
-  AddButton(Tab, Column, "btnAllPaste", "Paste on all pages");
-  Q_UNUSED(Owner);
+  Controls.pgPrvSheet = Named(new QTabWidget(Tab), "pgPrvSheet");
+  Controls.pgPrvSheet->setMinimumSize(190, 290);
+  Column->addWidget(Controls.pgPrvSheet, 1);
+  Controls.pnPreImg = Named(new QLabel(Tab), "pnPreImg");
+  Controls.pnPreImg->setAlignment(Qt::AlignCenter);
+  Column->addWidget(Controls.pnPreImg);
+  for (const TObjectButton& Button : PageButtons)
+    Controls.*Button.Slot = AddButton(Tab, Column, Button.Name, Button.Caption);
   return Tab;
 }
 
-QWidget* BuildObjectTab()
+QWidget* BuildObjectTab(TMainControls& Controls)
 {
   auto* Tab = Named(new TKXTabSheet, "tsObjEdit");
   Tab->SetCaption(QStringLiteral("Align Set object"));
   auto* Column = new QVBoxLayout(Tab);
   Column->addWidget(Named(new QLabel(QStringLiteral("Align object"), Tab), "lbAilgnObject"));
   for (const TObjectButton& Button : AlignButtons)
-    AddButton(Tab, Column, Button.Name, Button.Caption, Button.Tag);
+    Controls.AlignButtons.push_back(AddButton(Tab, Column, Button.Name, Button.Caption, Button.Tag));
   Column->addWidget(Named(new QLabel(QStringLiteral("Set object"), Tab), "lbSetObject"));
   for (const TObjectButton& Button : ArrangeButtons)
-    AddButton(Tab, Column, Button.Name, Button.Caption);
+    Controls.*Button.Slot = AddButton(Tab, Column, Button.Name, Button.Caption);
   Column->addWidget(Named(new QLabel(QStringLiteral("Object information"), Tab), "lbObjectInformation"));
-  for (const auto& Box : {std::pair{"seLeft", "X :"}, std::pair{"seTop", "Y :"}, std::pair{"seWidth", "Width :"},
-                          std::pair{"seHeight", "Height :"}}) {
+  const TPositionBoxRow Boxes[] = {{"seLeft", "X :", nullptr, &C::seLeft},
+                                   {"seTop", "Y :", nullptr, &C::seTop},
+                                   {"seWidth", "Width :", "lbWidth", &C::seWidth},
+                                   {"seHeight", "Height :", "lbHeight", &C::seHeight}};
+  for (const TPositionBoxRow& Box : Boxes) {
     auto* Row = new QHBoxLayout;
-    auto* Caption = new QLabel(QString::fromLatin1(Box.second), Tab);
-    if (QLatin1String(Box.first) == QLatin1String("seWidth"))
-      Caption->setObjectName(QStringLiteral("lbWidth"));
-    if (QLatin1String(Box.first) == QLatin1String("seHeight"))
-      Caption->setObjectName(QStringLiteral("lbHeight"));
+    auto* Caption = new QLabel(QString::fromLatin1(Box.Caption), Tab);
+    if (Box.CaptionName != nullptr)
+      Caption->setObjectName(QString::fromLatin1(Box.CaptionName));
     Row->addWidget(Caption);
-    auto* Spin = Named(new TPositionBox(Tab), Box.first);
+    auto* Spin = Named(new TPositionBox(Tab), Box.Name);
     Spin->setEnabled(false);
     Row->addWidget(Spin, 1);
     Column->addLayout(Row);
+    Controls.*Box.Slot = Spin;
   }
   for (const TObjectButton& Button : PictureButtons)
-    AddButton(Tab, Column, Button.Name, Button.Caption);
+    Controls.*Button.Slot = AddButton(Tab, Column, Button.Name, Button.Caption);
   Column->addStretch(1);
   return Tab;
 }
@@ -150,23 +179,30 @@ QWidget* BuildObjectTab()
 
 namespace MainPanels {
 
-QDockWidget* BuildInsertPanel(QWidget* Owner)
+QDockWidget* BuildInsertPanel(QWidget* Owner, TMainControls& Controls)
 {
   auto* Dock = Named(new QDockWidget(Owner), "dpnInsert");
   Dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
   auto* Scroll = Named(new QScrollArea(Dock), "sbInsert");
   auto* Panel = Named(new QWidget(Scroll), "pnInsert");
+  Controls.sbInsert = Scroll;
+  Controls.pnInsert = Panel;
   auto* Column = new QVBoxLayout(Panel);
   for (const TToolButton& Tool : InsertButtons) {
     QPushButton* Button = AddButton(Panel, Column, Tool.Name, Tool.Caption);
     Button->setCheckable(true);
     Button->setVisible(!Tool.Hidden);
-    if (QLatin1String(Tool.Name) == QLatin1String("btnShap")) {
-      auto* Menu = Named(new QMenu(Button), "pmFigure");
-      for (const auto& Item : FigureMenuItems)
-        Menu->addAction(QString::fromUtf8(Item[1]))->setObjectName(QString::fromLatin1(Item[0]));
-      Button->setMenu(Menu);
+    if (Tool.Slot != nullptr) {
+      Controls.*Tool.Slot = Button;
+      continue;
     }
+    // The line and shape button opens the menu of shapes.
+    auto* Menu = Named(new QMenu(Button), "pmFigure");
+    for (const TFigureMenuItem& Item : FigureMenuItems) {
+      Controls.*Item.Slot = Menu->addAction(QString::fromUtf8(Item.Caption));
+      (Controls.*Item.Slot)->setObjectName(QString::fromLatin1(Item.Name));
+    }
+    Button->setMenu(Menu);
   }
   Column->addStretch(1);
   Scroll->setWidget(Panel);
@@ -175,49 +211,54 @@ QDockWidget* BuildInsertPanel(QWidget* Owner)
   return Dock;
 }
 
-QDockWidget* BuildLabelObjEditPanel(QWidget* Owner)
+QDockWidget* BuildLabelObjEditPanel(QWidget* Owner, TMainControls& Controls)
 {
   auto* Dock = Named(new QDockWidget(Owner), "dpnLabelObjEdit");
   Dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
   auto* Tabs = Named(new QTabWidget(Dock), "pgLabelObjEdit");
-  static_cast<TKXCaptionedPage*>(BuildLabelPaperTab(Owner))->AddTo(Tabs);
-  static_cast<TKXCaptionedPage*>(BuildObjectTab())->AddTo(Tabs);
+  Controls.pgLabelObjEdit = Tabs;
+  static_cast<TKXCaptionedPage*>(BuildLabelPaperTab(Controls))->AddTo(Tabs);
+  static_cast<TKXCaptionedPage*>(BuildObjectTab(Controls))->AddTo(Tabs);
   Dock->setWidget(Tabs);
   return Dock;
 }
 
-QTabWidget* BuildBackstage(QWidget* Owner)
+QTabWidget* BuildBackstage(QWidget* Owner, TMainControls& Controls)
 {
   auto* Backstage = Named(new QTabWidget(Owner), "rbBackView");
   Backstage->setTabPosition(QTabWidget::West);
   auto* Select = Named(new TKXBackstageTabSheet, "bvsSelectSheet");
   Select->SetCaption(QStringLiteral("Select product"));
   Select->AddTo(Backstage);
+  Controls.bvsSelectSheet = Select;
   auto* Environment = Named(new TKXBackstageTabSheet, "bvsEnvironment");
   Environment->SetCaption(QStringLiteral("Environment"));
   Environment->AddTo(Backstage);
   return Backstage;
 }
 
-QWidget* BuildPageArea(QWidget* Owner)
+QWidget* BuildPageArea(QWidget* Owner, TMainControls& Controls)
 {
   auto* Area = Named(new QWidget(Owner), "pnDClient");
+  Controls.pnDClient = Area;
   auto* Column = new QVBoxLayout(Area);
   Column->setContentsMargins(0, 0, 0, 0);
-  auto* Title = Named(new QLabel(Area), "lbTitle");
-  Title->setAlignment(Qt::AlignCenter);
-  Column->addWidget(Title);
-  auto* Pages = Named(new QTabWidget(Area), "pgDesigner");
-  Pages->setTabPosition(QTabWidget::South);
-  Column->addWidget(Pages, 1);
+  Controls.lbTitle = Named(new QLabel(Area), "lbTitle");
+  Controls.lbTitle->setAlignment(Qt::AlignCenter);
+  Column->addWidget(Controls.lbTitle);
+  Controls.pgDesigner = Named(new QTabWidget(Area), "pgDesigner");
+  Controls.pgDesigner->setTabPosition(QTabWidget::South);
+  Column->addWidget(Controls.pgDesigner, 1);
 
   auto* Progress = Named(new QWidget(Area), "pnProgress");
+  Controls.pnProgress = Progress;
   auto* ProgressRow = new QHBoxLayout(Progress);
   auto* ProgressLayout = Named(new QWidget(Progress), "lcrProgress");
   auto* ProgressItems = new QHBoxLayout(ProgressLayout);
   ProgressItems->addWidget(
       Named(new QLabel(QStringLiteral("Creating Image Field Data..."), ProgressLayout), "litProgress"));
-  ProgressItems->addWidget(Named(new QProgressBar(ProgressLayout), "pbProgress"), 1);
+  Controls.pbProgress = Named(new QProgressBar(ProgressLayout), "pbProgress");
+  ProgressItems->addWidget(Controls.pbProgress, 1);
   ProgressRow->addWidget(ProgressLayout, 1);
   AddButton(Progress, ProgressRow, "btnProgAbort", "Stop");
   Progress->hide();

@@ -16,10 +16,14 @@ namespace {
 
 enum class TItemKind { Small, Large, Toggle, LargeToggle, SubItem, FontBox, FontSizeBox, ColorBox, SkinGallery };
 
+using C = TMainControls;
+
 struct TRibbonItem {
   const char* Name;
   TItemKind Kind;
   const char* Caption;
+  // Where the window keeps the item, for the items it works with.
+  QAction* C::*Slot = nullptr;
   const char* Shortcut = nullptr;
 };
 
@@ -45,53 +49,53 @@ const TRibbonTabDef RibbonTabs[] = {
     {"rtHome",
      {
          {"tbBasicTool",
-          {{"lbtnSave", K::Large, "Save", "Ctrl+S"},
-           {"btnFileNew", K::Small, "New", "Ctrl+N"},
-           {"btnFileOpen", K::Small, "Open", "Ctrl+O"},
-           {"btnFileSave", K::Small, "Save"},
-           {"btnSaveAs", K::Small, "Save As", "Ctrl+B"},
-           {"lbtnPrint", K::Large, "Print Preview", "Ctrl+P"},
-           {"btnChangeSheet", K::Small, "Change Sheet"},
-           {"btnLandScape", K::Toggle, "Landscape"},
+          {{"lbtnSave", K::Large, "Save", &C::lbtnSave, "Ctrl+S"},
+           {"btnFileNew", K::Small, "New", nullptr, "Ctrl+N"},
+           {"btnFileOpen", K::Small, "Open", &C::btnFileOpen, "Ctrl+O"},
+           {"btnFileSave", K::Small, "Save", &C::btnFileSave},
+           {"btnSaveAs", K::Small, "Save As", nullptr, "Ctrl+B"},
+           {"lbtnPrint", K::Large, "Print Preview", &C::lbtnPrint, "Ctrl+P"},
+           {"btnChangeSheet", K::Small, "Change Sheet", &C::btnChangeSheet},
+           {"btnLandScape", K::Toggle, "Landscape", &C::btnLandScape},
            {"btnSampleDesign", K::Small, "Sample Design"}}},
          {"tbEditTool",
-          {{"lbtnPaste", K::Large, "Paste"},
-           {"btnCut", K::Small, "Cut"},
-           {"btnCopy", K::Small, "Copy"},
-           {"btnDelete", K::Small, "Delete"},
-           {"btnUndo", K::Small, "Undo", "Ctrl+Z"}}},
+          {{"lbtnPaste", K::Large, "Paste", &C::lbtnPaste},
+           {"btnCut", K::Small, "Cut", &C::btnCut},
+           {"btnCopy", K::Small, "Copy", &C::btnCopy},
+           {"btnDelete", K::Small, "Delete", &C::btnDelete},
+           {"btnUndo", K::Small, "Undo", nullptr, "Ctrl+Z"}}},
          {"tbFontTool",
-          {{"cbFont", K::FontBox, "Font"},
-           {"cbFontSize", K::FontSizeBox, "Size"},
-           {"btnBold", K::Toggle, "Bold"},
-           {"btnItalic", K::Toggle, "Italic"},
-           {"btnUnderLine", K::Toggle, "Under Line"},
-           {"btnStrikeOut", K::Toggle, "Strikethrough"},
-           {"btnFontColor", K::SubItem, "Font Color"},
-           {"btnBGColor", K::SubItem, "BackGround Color"},
-           {"btnFontSizeIn", K::Small, "Increase font size"},
-           {"btnFontSizeOut", K::Small, "Decrease font size"}}},
+          {{"cbFont", K::FontBox, "Font", &C::cbFont},
+           {"cbFontSize", K::FontSizeBox, "Size", &C::cbFontSize},
+           {"btnBold", K::Toggle, "Bold", &C::btnBold},
+           {"btnItalic", K::Toggle, "Italic", &C::btnItalic},
+           {"btnUnderLine", K::Toggle, "Under Line", &C::btnUnderLine},
+           {"btnStrikeOut", K::Toggle, "Strikethrough", &C::btnStrikeOut},
+           {"btnFontColor", K::SubItem, "Font Color", &C::btnFontColor},
+           {"btnBGColor", K::SubItem, "BackGround Color", &C::btnBGColor},
+           {"btnFontSizeIn", K::Small, "Increase font size", &C::btnFontSizeIn},
+           {"btnFontSizeOut", K::Small, "Decrease font size", &C::btnFontSizeOut}}},
          {"tbParagraph",
-          {{"btnHArLeft", K::Toggle, "Ragged right"},
-           {"btnHArCenter", K::Toggle, "Centered"},
-           {"btnHArRight", K::Toggle, "Right justified"},
-           {"btnVArTop", K::Toggle, "Align top"},
-           {"btnVArCenter", K::Toggle, "Align middle"},
-           {"btnVArBottom", K::Toggle, "Align bottom"},
-           {"btnFontLineGapReduce", K::Small, "Increase row spacing"},
-           {"btnLineGapReduce", K::Small, "Decrease row spacing"}}},
-         {"tbImageTool", {{"lbtnHomeImage", K::Large, "Edit"}}},
+          {{"btnHArLeft", K::Toggle, "Ragged right", &C::btnHArLeft},
+           {"btnHArCenter", K::Toggle, "Centered", &C::btnHArCenter},
+           {"btnHArRight", K::Toggle, "Right justified", &C::btnHArRight},
+           {"btnVArTop", K::Toggle, "Align top", &C::btnVArTop},
+           {"btnVArCenter", K::Toggle, "Align middle", &C::btnVArCenter},
+           {"btnVArBottom", K::Toggle, "Align bottom", &C::btnVArBottom},
+           {"btnFontLineGapReduce", K::Small, "Increase row spacing", &C::btnFontLineGapReduce},
+           {"btnLineGapReduce", K::Small, "Decrease row spacing", &C::btnLineGapReduce}}},
+         {"tbImageTool", {{"lbtnHomeImage", K::Large, "Edit", &C::lbtnHomeImage}}},
          {"tbFigure",
-          {{"eiFigureFillColor", K::ColorBox, "Fill"},
-           {"eiFigureDrawColor", K::ColorBox, "Line Color"},
-           {"cbFigureTransfer", K::Toggle, "Background Transparent"}}},
+          {{"eiFigureFillColor", K::ColorBox, "Fill", &C::eiFigureFillColor},
+           {"eiFigureDrawColor", K::ColorBox, "Line Color", &C::eiFigureDrawColor},
+           {"cbFigureTransfer", K::Toggle, "Background Transparent", &C::cbFigureTransfer}}},
          {"tbSkinTool", {{"scSkins", K::SkinGallery, "Skin"}}},
      }},
     {"rtData",
      {
          {"tbDataManagerTool",
-          {{"lbtnDataManager", K::Large, "Data management"},
-           {"lbtnDataWizard", K::Large, "Data Wizard"},
+          {{"lbtnDataManager", K::Large, "Data management", &C::lbtnDataManager},
+           {"lbtnDataWizard", K::Large, "Data Wizard", &C::lbtnDataWizard},
            {"lbtnDataClose", K::Large, "Close data"}}},
          {"tbData",
           {{"lbtnDataFirst", K::Large, "First data"},
@@ -105,48 +109,48 @@ const TRibbonTabDef RibbonTabs[] = {
     {"rtInsert",
      {
          {"tbInsert",
-          {{"lbtnSelect", K::LargeToggle, "Select"},
-           {"lbtnData", K::LargeToggle, "Load field"},
-           {"lbtnImageData", K::LargeToggle, "Image Field Settings"},
-           {"lbtnLabel", K::LargeToggle, "Horizontal string"},
-           {"lbtnHeightLabel", K::LargeToggle, "Vertical string"},
-           {"lbtnRichLabel", K::LargeToggle, "Extended string"},
-           {"lbtnFxLabel", K::LargeToggle, "User-defined character string"},
-           {"lbtn2DBarcode", K::LargeToggle, "2D barcode"},
-           {"lbtnBarCode", K::LargeToggle, "Barcode"},
-           {"lbtnZipBarCode", K::LargeToggle, "Postal barcode"},
+          {{"lbtnSelect", K::LargeToggle, "Select", &C::lbtnSelect},
+           {"lbtnData", K::LargeToggle, "Load field", &C::lbtnData},
+           {"lbtnImageData", K::LargeToggle, "Image Field Settings", &C::lbtnImageData},
+           {"lbtnLabel", K::LargeToggle, "Horizontal string", &C::lbtnLabel},
+           {"lbtnHeightLabel", K::LargeToggle, "Vertical string", &C::lbtnHeightLabel},
+           {"lbtnRichLabel", K::LargeToggle, "Extended string", &C::lbtnRichLabel},
+           {"lbtnFxLabel", K::LargeToggle, "User-defined character string", &C::lbtnFxLabel},
+           {"lbtn2DBarcode", K::LargeToggle, "2D barcode", &C::lbtn2DBarcode},
+           {"lbtnBarCode", K::LargeToggle, "Barcode", &C::lbtnBarCode},
+           {"lbtnZipBarCode", K::LargeToggle, "Postal barcode", &C::lbtnZipBarCode},
            {"sibtnFigure", K::SubItem, "Line·shape"},
-           {"lbtnTable", K::LargeToggle, "Draw a table"},
-           {"lbtnGradRect", K::LargeToggle, "Gradation"},
-           {"lbtnWordArt", K::LargeToggle, "Word art"},
-           {"lbtnClipArt", K::LargeToggle, "Clip art"},
-           {"lbtnImage", K::LargeToggle, "Image"},
-           {"lbtnMP3", K::LargeToggle, "MP3 automatic reading"},
+           {"lbtnTable", K::LargeToggle, "Draw a table", &C::lbtnTable},
+           {"lbtnGradRect", K::LargeToggle, "Gradation", &C::lbtnGradRect},
+           {"lbtnWordArt", K::LargeToggle, "Word art", &C::lbtnWordArt},
+           {"lbtnClipArt", K::LargeToggle, "Clip art", &C::lbtnClipArt},
+           {"lbtnImage", K::LargeToggle, "Image", &C::lbtnImage},
+           {"lbtnMP3", K::LargeToggle, "MP3 automatic reading", &C::lbtnMP3},
            {"lbtnSpecialCharacter", K::Large, "Special characters"}}},
      }},
     {"rtImage",
      {
          {"tbImageToolL",
-          {{"lbtnImageEdit", K::Large, "Image edit"},
-           {"lbtnImageInfo", K::Large, "Image infomatation"},
-           {"lbtn90CW", K::Large, "Rotate 90 degrees clockwise"},
-           {"lbtn90CRW", K::Large, "Rotate 90 degrees anticlockwise"},
-           {"lbtnHFlip", K::Large, "Flip vertically"},
-           {"lbtnVFlip", K::Large, "Flip horizontally"}}},
+          {{"lbtnImageEdit", K::Large, "Image edit", &C::lbtnImageEdit},
+           {"lbtnImageInfo", K::Large, "Image infomatation", &C::lbtnImageInfo},
+           {"lbtn90CW", K::Large, "Rotate 90 degrees clockwise", &C::lbtn90CW},
+           {"lbtn90CRW", K::Large, "Rotate 90 degrees anticlockwise", &C::lbtn90CRW},
+           {"lbtnHFlip", K::Large, "Flip vertically", &C::lbtnHFlip},
+           {"lbtnVFlip", K::Large, "Flip horizontally", &C::lbtnVFlip}}},
      }},
     {"rtView",
      {
          {"tbViewTool",
-          {{"lbtnViewLabelObjEdit", K::LargeToggle, "Label sheet window"},
-           {"lbtnViewInsert", K::LargeToggle, "Toolbar"},
-           {"lbtnClipping", K::LargeToggle, "Clipping"},
-           {"lbtnViewData", K::LargeToggle, "Data window"},
-           {"lbtnViewRuler", K::LargeToggle, "Ruler"},
-           {"lbtnNotice", K::LargeToggle, "Notice"}}},
+          {{"lbtnViewLabelObjEdit", K::LargeToggle, "Label sheet window", &C::lbtnViewLabelObjEdit},
+           {"lbtnViewInsert", K::LargeToggle, "Toolbar", &C::lbtnViewInsert},
+           {"lbtnClipping", K::LargeToggle, "Clipping", &C::lbtnClipping},
+           {"lbtnViewData", K::LargeToggle, "Data window", &C::lbtnViewData},
+           {"lbtnViewRuler", K::LargeToggle, "Ruler", &C::lbtnViewRuler},
+           {"lbtnNotice", K::LargeToggle, "Notice", &C::lbtnNotice}}},
          {"tbZInOutTool",
-          {{"lbtnViewZin", K::Large, "Enlarge"},
-           {"lbtnViewZOut", K::Large, "Reduce"},
-           {"lbtnViewZReal", K::Large, "Actual size"}}},
+          {{"lbtnViewZin", K::Large, "Enlarge", &C::lbtnViewZin},
+           {"lbtnViewZOut", K::Large, "Reduce", &C::lbtnViewZOut},
+           {"lbtnViewZReal", K::Large, "Actual size", &C::lbtnViewZReal}}},
          {"tbSkin", {{"scSkins", K::SkinGallery, "Skin"}}},
      }},
     {"rtHelp",
@@ -164,9 +168,16 @@ const TRibbonTabDef RibbonTabs[] = {
 };
 
 // The shape commands of the ribbon's line and shape item.
-const char* const FigureItems[][2] = {
-    {"btnRect", "Rectangle"}, {"btnRoundRect", "Curved rectangle"}, {"btnCircle", "Circle"}, {"btnLine", "Line"},
-    {"btnArrow", "Arrow"},
+struct TFigureItem {
+  const char* Name;
+  const char* Caption;
+  QAction* C::*Slot;
+};
+
+const TFigureItem FigureItems[] = {
+    {"btnRect", "Rectangle", &C::btnRect},  {"btnRoundRect", "Curved rectangle", &C::btnRoundRect},
+    {"btnCircle", "Circle", &C::btnCircle}, {"btnLine", "Line", &C::btnLine},
+    {"btnArrow", "Arrow", &C::btnArrow},
 };
 
 // Pictures the style offers for commands whose meaning they show; the other
@@ -248,10 +259,11 @@ private:
   TItemKind FKind;
 };
 
-QAction* MakeItem(QWidget* Owner, const TRibbonItem& Item)
+QAction* MakeItem(QWidget* Owner, const TRibbonItem& Item, TMainControls& Controls)
 {
-  if (QAction* Existing = ActionNamed(Owner, Item.Name))
-    return Existing;
+  // The skin gallery shows on two tabs as one item.
+  if (Item.Kind == K::SkinGallery && Controls.scSkins != nullptr)
+    return Controls.scSkins;
   QAction* Action = nullptr;
   switch (Item.Kind) {
   case K::Small:
@@ -266,7 +278,8 @@ QAction* MakeItem(QWidget* Owner, const TRibbonItem& Item)
     Action = new TKXBarSubItem(Owner);
     break;
   case K::SkinGallery:
-    Action = new TKXSkinChooserGalleryItem(Owner);
+    Controls.scSkins = new TKXSkinChooserGalleryItem(Owner);
+    Action = Controls.scSkins;
     break;
   case K::FontBox:
   case K::FontSizeBox:
@@ -281,26 +294,24 @@ QAction* MakeItem(QWidget* Owner, const TRibbonItem& Item)
     Action->setShortcut(QKeySequence(QString::fromLatin1(Item.Shortcut)));
   Action->setVisible(!TMainRibbon::IsHiddenItem(Item.Name));
   SetStandardIcon(Owner, Action);
+  if (Item.Slot != nullptr)
+    Controls.*Item.Slot = Action;
   return Action;
 }
 
-void AddFigureItems(QWidget* Owner, QAction* Figure)
+void AddFigureItems(QWidget* Owner, QAction* Figure, TMainControls& Controls)
 {
   QMenu* Menu = Figure->menu();
-  for (const auto& Item : FigureItems) {
-    auto* Action = new QAction(QString::fromUtf8(Item[1]), Owner);
-    Action->setObjectName(Item[0]);
+  for (const TFigureItem& Item : FigureItems) {
+    auto* Action = new QAction(QString::fromUtf8(Item.Caption), Owner);
+    Action->setObjectName(Item.Name);
     Action->setCheckable(true);
     Menu->addAction(Action);
+    Controls.*Item.Slot = Action;
   }
 }
 
 } // namespace
-
-QAction* ActionNamed(const QWidget* Owner, const QString& Name)
-{
-  return Owner->findChild<QAction*>(Name);
-}
 
 bool TMainRibbon::IsHiddenItem(const QString& Name)
 {
@@ -311,7 +322,18 @@ bool TMainRibbon::IsHiddenItem(const QString& Name)
   return false;
 }
 
-QTabWidget* TMainRibbon::Build(QWidget* Owner)
+void TMainRibbon::ShowInBoxes(QAction* Item, const QString& Text)
+{
+  auto* Editor = qobject_cast<TKXBarEditItem*>(Item);
+  if (Editor == nullptr)
+    return;
+  for (QWidget* Shown : Editor->Editors()) {
+    if (auto* Box = qobject_cast<QComboBox*>(Shown); Box && Box->currentText() != Text)
+      Box->setCurrentText(Text);
+  }
+}
+
+QTabWidget* TMainRibbon::Build(QWidget* Owner, TMainControls& Controls)
 {
   auto* Ribbon = new QTabWidget(Owner);
   Ribbon->setObjectName(QStringLiteral("rbMain"));
@@ -319,13 +341,16 @@ QTabWidget* TMainRibbon::Build(QWidget* Owner)
   for (const TRibbonTabDef& TabDef : RibbonTabs) {
     auto* Tab = new TKXRibbonTab(Ribbon);
     Tab->setObjectName(TabDef.Name);
+    // The first tab is Home, the one a new window shows.
+    if (Controls.rtHome == nullptr)
+      Controls.rtHome = Tab;
     for (const TRibbonGroup& GroupDef : TabDef.Groups) {
       auto* Group = new TKXBar(Tab);
       Group->setObjectName(GroupDef.Name);
       for (const TRibbonItem& Item : GroupDef.Items) {
-        QAction* Action = MakeItem(Owner, Item);
-        if (QLatin1String(Item.Name) == QLatin1String("sibtnFigure") && Action->menu()->isEmpty())
-          AddFigureItems(Owner, Action);
+        QAction* Action = MakeItem(Owner, Item, Controls);
+        if (QLatin1String(Item.Name) == QLatin1String("sibtnFigure"))
+          AddFigureItems(Owner, Action, Controls);
         Group->AddItem(Action);
       }
       Tab->AddGroup(Group);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/uMainControls.h"
+
 #include <QString>
 
 class QAction;
@@ -11,14 +13,13 @@ class QWidget;
 // here are the fall-back captions of items without an English text.
 class TMainRibbon {
 public:
-  // Builds the ribbon strip as a child of Owner; its actions belong to Owner,
-  // so they can be found by name from the window.
-  static QTabWidget* Build(QWidget* Owner);
+  // Builds the ribbon strip as a child of Owner; its actions belong to Owner
+  // and the ones the window works with are kept in Controls.
+  static QTabWidget* Build(QWidget* Owner, TMainControls& Controls);
 
   // The items the window keeps but never shows.
   static bool IsHiddenItem(const QString& Name);
-};
 
-// The window's action of that name; every command of the ribbon, the panels
-// and the pop-up menus is one.
-QAction* ActionNamed(const QWidget* Owner, const QString& Name);
+  // Shows Text in every box the ribbon made for a font or size item.
+  static void ShowInBoxes(QAction* Item, const QString& Text);
+};

@@ -34,7 +34,7 @@ void TfrmMain::SelectSheetCreate()
 
 void TfrmMain::DispCurrentDesingfile()
 {
-  findChild<QLabel*>(QStringLiteral("lbTitle"))->setText(QFileInfo(mstrRealFileName).fileName());
+  FControls.lbTitle->setText(QFileInfo(mstrRealFileName).fileName());
 }
 
 bool TfrmMain::LocateSheet(const QString& lbComp, const QString& lbType, const QString& lbCode)
@@ -69,11 +69,11 @@ void TfrmMain::SetSheetToDesign(TKXDesigner* Designer)
     Preview->SetSheetInfo(Ordinary);
   }
   LandScape->setEnabled(!Mixed);
-  Action(QStringLiteral("btnLandScape"))->setEnabled(!Mixed);
+  FControls.btnLandScape->setEnabled(!Mixed);
   Designer->Sheet().SetLabelCode(FSelectSheet->CurrentCompName(), FSelectSheet->CurrentTypeName(),
                                  FSelectSheet->CurrentLablName());
   Designer->SetPrinterOrientation(LandScape->isChecked() ? QPageLayout::Landscape : QPageLayout::Portrait);
-  Action(QStringLiteral("btnLandScape"))->setChecked(LandScape->isChecked());
+  FControls.btnLandScape->setChecked(LandScape->isChecked());
 }
 
 void TfrmMain::SetSheetToDesign(TKXDesigner* Designer, const QString& lbComp, const QString& lbType,
@@ -137,7 +137,7 @@ void TfrmMain::ApplyStockToEveryPage()
     SetSheetToDesign(Page.kxDesigner);
     Page.kxDesigner->SetModified(true);
     if (Page.kxDesigner->SheetInfo.MixLBLCnt > 0) {
-      SetEnabledWhenDifferent(QStringLiteral("lbtnDataManager"), false);
+      SetEnabledWhenDifferent(FControls.lbtnDataManager, false);
     } else {
       SetDataCommandsForPageCount();
     }

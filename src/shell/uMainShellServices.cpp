@@ -37,20 +37,19 @@ bool TfrmMain::LoadFromQuorvelFile(const QString& FileName)
 
 void TfrmMain::ShowProgressPanel(int Max)
 {
-  auto* Bar = findChild<QProgressBar*>(QStringLiteral("pbProgress"));
-  Bar->setRange(0, Max);
-  Bar->setValue(0);
-  findChild<QWidget*>(QStringLiteral("pnProgress"))->show();
+  FControls.pbProgress->setRange(0, Max);
+  FControls.pbProgress->setValue(0);
+  FControls.pnProgress->show();
 }
 
 void TfrmMain::SetProgressPanelPosition(int Position)
 {
-  findChild<QProgressBar*>(QStringLiteral("pbProgress"))->setValue(Position);
+  FControls.pbProgress->setValue(Position);
 }
 
 void TfrmMain::HideProgressPanel()
 {
-  findChild<QWidget*>(QStringLiteral("pnProgress"))->hide();
+  FControls.pnProgress->hide();
 }
 
 std::unique_ptr<TKXPrintProgress> TfrmMain::CreatePrintProgress(QWidget* Owner)

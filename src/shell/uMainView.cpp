@@ -17,6 +17,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStatusBar>
+#include <QStyle>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -27,10 +28,6 @@ namespace {
 constexpr int MinZoom = 40;
 constexpr int MaxZoom = 400;
 constexpr int ZoomStep = 30;
-
-const char* const ViewButtons[] = {"lbtnViewLabelObjEdit", "lbtnViewInsert", "lbtnViewData",
-                                   "lbtnViewRuler",        "lbtnClipping",   "lbtnNotice"};
-const char* const ZoomButtons[] = {"lbtnViewZin", "lbtnViewZOut", "lbtnViewZReal"};
 
 // Resets the surface's zoom-time size however the zoom change ends.
 class TZoomChange {
@@ -56,20 +53,16 @@ private:
 
 void TfrmMain::WireViewCommands()
 {
-  for (const char* Name : ViewButtons) {
-    QAction* Button = Action(QString::fromLatin1(Name));
+  const TMainControls& C = FControls;
+  for (QAction* Button :
+       {C.lbtnViewLabelObjEdit, C.lbtnViewInsert, C.lbtnViewData, C.lbtnViewRuler, C.lbtnClipping, C.lbtnNotice})
     connect(Button, &QAction::triggered, this, [this, Button] { lbtnViewLabelObjEditClick(Button); });
-  }
-  for (const char* Name : ZoomButtons) {
-    QAction* Button = Action(QString::fromLatin1(Name));
+  for (QAction* Button : {C.lbtnViewZin, C.lbtnViewZOut, C.lbtnViewZReal})
     connect(Button, &QAction::triggered, this, [this, Button] { lbtnViewZinClick(Button); });
-  }
-  auto* Slider = findChild<QSlider*>(QStringLiteral("ZoomBar"));
-  connect(Slider, &QSlider::valueChanged, this, [this, Slider] { lbtnViewZinClick(Slider); });
+  connect(C.ZoomBar, &QSlider::valueChanged, this, [this] { lbtnViewZinClick(FControls.ZoomBar); });
 
-  auto* Skins = qobject_cast<TKXSkinChooserGalleryItem*>(Action(QStringLiteral("scSkins")));
-  Skins->SetSkinNames(MainSkins::Names());
-  connect(Skins, &TKXSkinChooserGalleryItem::SkinChosen, this, &TfrmMain::scSkinsSkinChanged);
+  C.scSkins->SetSkinNames(MainSkins::Names());
+  connect(C.scSkins, &TKXSkinChooserGalleryItem::SkinChosen, this, &TfrmMain::scSkinsSkinChanged);
 
   FInsertPanel->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
                             QDockWidget::DockWidgetFloatable);
@@ -82,7 +75,7 @@ void TfrmMain::WireViewCommands()
   FLabelObjEditPanel->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
   FInsertPanel->installEventFilter(this);
   FLabelObjEditPanel->installEventFilter(this);
-  findChild<QScrollArea*>(QStringLiteral("sbInsert"))->viewport()->installEventFilter(this);
+  C.sbInsert->viewport()->installEventFilter(this);
   qApp->installEventFilter(this);
   FKeyboardState->setText(QStringLiteral("INS"));
   dpnInsertEndDocking(Qt::LeftDockWidgetArea);
@@ -92,11 +85,11 @@ bool TfrmMain::eventFilter(QObject* Watched, QEvent* Event)
 {
   // A panel closed by its own close button releases its view button.
   if (Event->type() == QEvent::Close && Watched == FInsertPanel)
-    Action(QStringLiteral("lbtnViewInsert"))->setChecked(false);
+    FControls.lbtnViewInsert->setChecked(false);
   if (Event->type() == QEvent::Close && Watched == FLabelObjEditPanel)
-    Action(QStringLiteral("lbtnViewLabelObjEdit"))->setChecked(false);
-  auto* ToolScroll = Event->type() == QEvent::Wheel ? findChild<QScrollArea*>(QStringLiteral("sbInsert")) : nullptr;
-  if (ToolScroll != nullptr && Watched == ToolScroll->viewport()) {
+    FControls.lbtnViewLabelObjEdit->setChecked(false);
+  QScrollArea* ToolScroll = FControls.sbInsert;
+  if (Event->type() == QEvent::Wheel && Watched == ToolScroll->viewport()) {
     const auto* Wheel = static_cast<QWheelEvent*>(Event);
     const bool Wide = ToolScroll->width() > ToolScroll->height();
     QScrollBar* Bar = Wide ? ToolScroll->horizontalScrollBar() : ToolScroll->verticalScrollBar();
@@ -117,8 +110,7 @@ void TfrmMain::scSkinsSkinChanged(const QString& ASkinName)
   if (Registry.OpenKey(DesignerSettingsKey, true))
     Registry.WriteString(QStringLiteral("SkinName"), ASkinName);
 
-  qobject_cast<TKXSkinChooserGalleryItem*>(Action(QStringLiteral("scSkins")))
-      ->SetCurrentSkin(MainSkins::CanonicalName(ASkinName));
+  FControls.scSkins->SetCurrentSkin(MainSkins::CanonicalName(ASkinName));
   setPalette(MainSkins::Palette(ASkinName).value_or(QApplication::style()->standardPalette()));
   SkinName = ASkinName;
 
@@ -128,18 +120,16 @@ void TfrmMain::scSkinsSkinChanged(const QString& ASkinName)
     PanelPalette.setColor(QPalette::WindowText, Text);
     Panel->setPalette(PanelPalette);
   }
-  if (auto* PastePage = findChild<QPushButton*>(QStringLiteral("btnPastePage"))) {
-    QFont Small = PastePage->font();
-    Small.setPointSize(8);
-    PastePage->setFont(Small);
-  }
-  findChild<QWidget*>(QStringLiteral("lbTitle"))->update();
+  QFont Small = FControls.btnPastePage->font();
+  Small.setPointSize(8);
+  FControls.btnPastePage->setFont(Small);
+  FControls.lbTitle->update();
 }
 
 void TfrmMain::dpnInsertEndDocking(Qt::DockWidgetArea Area)
 {
-  auto* Scroll = findChild<QScrollArea*>(QStringLiteral("sbInsert"));
-  QWidget* Tools = findChild<QWidget*>(QStringLiteral("pnInsert"));
+  QScrollArea* Scroll = FControls.sbInsert;
+  QWidget* Tools = FControls.pnInsert;
   auto* Row = qobject_cast<QBoxLayout*>(Tools->layout());
   Scroll->ensureVisible(0, 0);
   const bool Across = Area == Qt::TopDockWidgetArea || Area == Qt::BottomDockWidgetArea;
@@ -165,23 +155,17 @@ void TfrmMain::lbtnViewLabelObjEditClick(QObject* Sender)
   if (Button == nullptr)
     return;
   const bool Down = Button->isChecked();
-  const QString Name = Button->objectName();
-  if (Name == QLatin1String("lbtnViewLabelObjEdit")) {
+  if (Button == FControls.lbtnViewLabelObjEdit) {
     FLabelObjEditPanel->setVisible(Down);
-    findChild<QWidget*>(QStringLiteral("pgLabelObjEdit"))->setVisible(Down);
-  } else if (Name == QLatin1String("lbtnViewInsert")) {
+    FControls.pgLabelObjEdit->setVisible(Down);
+  } else if (Button == FControls.lbtnViewInsert) {
     FInsertPanel->setVisible(Down);
-  } else if (Name == QLatin1String("lbtnViewRuler")) {
+  } else if (Button == FControls.lbtnViewRuler) {
     for (const TKXDesignPage& Page : Pages) {
       if (Page.kxDesigner != nullptr)
         Page.kxDesigner->SetShowRuler(Down);
     }
-  } else if (Name == QLatin1String("lbtnViewData")) {
-    for (const char* Part : {"stDControl", "pnDBottom"}) {
-      if (QWidget* Shown = findChild<QWidget*>(QString::fromLatin1(Part)))
-        Shown->setVisible(Down);
-    }
-  } else if (Name == QLatin1String("lbtnClipping")) {
+  } else if (Button == FControls.lbtnClipping) {
     // The screen clipping only; the print window keeps its own clipping choice.
     isModified = true;
     Settings.ClippingScreenEnabled = Down;
@@ -195,11 +179,10 @@ void TfrmMain::lbtnViewLabelObjEditClick(QObject* Sender)
 
 void TfrmMain::ShowZoomButtons(int Zoom)
 {
-  SetEnabledWhenDifferent(QStringLiteral("lbtnViewZin"), Zoom < MaxZoom);
-  SetEnabledWhenDifferent(QStringLiteral("lbtnViewZOut"), Zoom > MinZoom);
-  auto* Slider = findChild<QSlider*>(QStringLiteral("ZoomBar"));
-  const QSignalBlocker Quiet(Slider);
-  Slider->setValue(Zoom);
+  SetEnabledWhenDifferent(FControls.lbtnViewZin, Zoom < MaxZoom);
+  SetEnabledWhenDifferent(FControls.lbtnViewZOut, Zoom > MinZoom);
+  const QSignalBlocker Quiet(FControls.ZoomBar);
+  FControls.ZoomBar->setValue(Zoom);
 }
 
 void TfrmMain::lbtnViewZinClick(QObject* Sender)
@@ -214,14 +197,13 @@ void TfrmMain::lbtnViewZinClick(QObject* Sender)
     Designer->verticalScrollBar()->setValue(0);
     const TZoomChange Change(*Designer);
     int Zoom = Designer->Zoom();
-    const QString Name = Sender->objectName();
     if (auto* Slider = qobject_cast<QSlider*>(Sender))
       Zoom = Slider->value();
-    else if (Name == QLatin1String("lbtnViewZin"))
+    else if (Sender == FControls.lbtnViewZin)
       Zoom = Zoom > MaxZoom - ZoomStep - 1 ? MaxZoom : Zoom + ZoomStep;
-    else if (Name == QLatin1String("lbtnViewZOut"))
+    else if (Sender == FControls.lbtnViewZOut)
       Zoom = Zoom < MinZoom + ZoomStep + 1 ? MinZoom : Zoom - ZoomStep;
-    else if (Name == QLatin1String("lbtnViewZReal"))
+    else if (Sender == FControls.lbtnViewZReal)
       Zoom = 100;
     Zoom = std::clamp(Zoom, MinZoom, MaxZoom);
     mnStateZoom = Zoom;

@@ -9,7 +9,9 @@
 
 TEST(SheetPreviews, TheDefaultSheetFitsOnePixelPerMillimetre)
 {
-  const TKXPvGeometry G(DefaultPreviewSheet(), 213, 300);
+  // The geometry reads the record it is given while it lives.
+  const TKXSheetInfo Sheet = DefaultPreviewSheet();
+  const TKXPvGeometry G(Sheet, 213, 300);
   EXPECT_EQ(G.SheetWidthPx(), 210);
   EXPECT_EQ(G.SheetHeightPx(), 297);
   EXPECT_EQ(G.OffsetX(), 0);

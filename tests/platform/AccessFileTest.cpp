@@ -2,6 +2,7 @@
 #include "platform/db/DbDataset.h"
 #include "platform/db/DbError.h"
 #include "support/AnsweringMessagePresenter.h"
+#include "support/Oracles.h"
 #include "support/TestEnvironment.h"
 
 #include <QCryptographicHash>
@@ -31,9 +32,7 @@ QString CopyOfFixture(const QString& Name, const QTemporaryDir& Folder)
   return copy;
 }
 
-#define REQUIRE_FIXTURE(path)                                                                                          \
-  if ((path).isEmpty())                                                                                                \
-  GTEST_SKIP() << "the Access fixtures (../shared/fixtures/access) are not on this machine"
+#define REQUIRE_FIXTURE(path) REQUIRE_ORACLE(!(path).isEmpty(), "the Access fixtures (../shared/fixtures/access)")
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "printengine/KXPPreview.h"
 #include "printengine/KXPPrinter.h"
 #include "printengine/KXPTextMetrics.h"
+#include "support/Oracles.h"
 #include "support/TestEnvironment.h"
 
 #include <QDate>
@@ -9,6 +10,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -133,8 +135,8 @@ class KXPPdfTest : public testing::Test {
 protected:
   void SetUp() override
   {
-    if (QStandardPaths::findExecutable("pdftoppm").isEmpty())
-      GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    REQUIRE_PROGRAM("pdftoppm", "poppler-utils");
+    REQUIRE_PROGRAM("pdftotext", "poppler-utils");
     ASSERT_TRUE(FFolder.isValid());
   }
 

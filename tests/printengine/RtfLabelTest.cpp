@@ -4,6 +4,7 @@
 #include "platform/LegacyCodePage.h"
 #include "printengine/KXPRichText.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>

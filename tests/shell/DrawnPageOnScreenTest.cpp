@@ -5,6 +5,7 @@
 #include "designer/KXDesigner.h"
 #include "document/KXDLine.h"
 #include "shell/uMain.h"
+#include "support/Oracles.h"
 #include "support/TestEnvironment.h"
 
 #include <QAction>
@@ -122,8 +123,7 @@ TEST(DrawnPageOnScreen, ANewUsersFirstDrawingEndsInAScreenshot)
   if (qEnvironmentVariableIsSet("VM_TEST_ON_DISPLAY"))
     GTEST_SKIP() << "already on the virtual display";
   TVirtualDisplay Display;
-  if (!Display.Running())
-    GTEST_SKIP() << "no virtual X server (Xvfb) to start the designer on";
+  REQUIRE_ORACLE(Display.Running(), "a virtual X server (Xvfb) to start the designer on");
   QFile::remove(ScreenshotFile);
   QProcessEnvironment Environment = Display.Environment();
   Environment.insert("VM_TEST_ON_DISPLAY", "1");

@@ -1,6 +1,7 @@
 #include "MainWindowPage.h"
 
 #include "designer/KXDPvLabel.h"
+#include "support/Oracles.h"
 #include "support/TestEnvironment.h"
 
 #include <QAbstractButton>
@@ -12,8 +13,7 @@
 
 void TMainWindowPage::SetUp()
 {
-  if (CatalogueFilePath().isEmpty())
-    GTEST_SKIP() << "the catalogue has not been built";
+  REQUIRE_ORACLE(QFile::exists(CatalogueFilePath()), "the built catalogue");
   const QString Catalogue = Folders.Path("Quorvel.sqlite");
   ASSERT_TRUE(QFile::copy(CatalogueFilePath(), Catalogue));
   DataModule.connQuorvel.Open(Catalogue);

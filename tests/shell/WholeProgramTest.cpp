@@ -1,3 +1,4 @@
+#include "support/Oracles.h"
 #include "support/VirtualDisplay.h"
 
 #include "platform/Registry.h"
@@ -11,8 +12,7 @@
 TEST(WholeProgram, StartsShowsItsWindowAndTakesASecondStartsFile)
 {
   TVirtualDisplay Display;
-  if (!Display.Running())
-    GTEST_SKIP() << "no virtual X server (Xvfb) to start the designer on";
+  REQUIRE_ORACLE(Display.Running(), "a virtual X server (Xvfb) to start the designer on");
 
   // A default stock makes the first start show a page with its label.
   SetRegistryFolder(Display.Environment().value("XDG_CONFIG_HOME") + "/Quorvel");

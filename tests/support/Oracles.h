@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+#include <gtest/gtest.h>
+
+// Some tests check the program against something outside it: a poppler or
+// zbar tool, a virtual X server, the shared fixtures, the built catalogue. On a
+// developer's machine a missing oracle skips the test; with the environment
+// variable CI set it fails it, so a build machine that lost a tool cannot turn
+// those checks into silent passes.
+
+// True when a missing oracle fails the test instead of skipping it.
+bool MissingOracleFails();
+
+// True when the program is found on the search path.
+bool ProgramInstalled(const QString& Name);
+
+// Leaves the test (or its SetUp) when Present is false: skipped locally,
+// failed under CI. What names the missing oracle for the test's output.
+#define REQUIRE_ORACLE(Present, What)                                                                                  \
+  if (Present) {                                                                                                       \
+  } else if (MissingOracleFails())                                                                                     \
+    FAIL() << "missing, and CI is set: " << (What);                                                                    \
+  else                                                                                                                 \
+    GTEST_SKIP() << "missing: " << (What)
+
+// The same for a program on the search path; Name and Package are literals.
+#define REQUIRE_PROGRAM(Name, Package) REQUIRE_ORACLE(ProgramInstalled(Name), Name " (" Package ")")

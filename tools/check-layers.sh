@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Fails when a file includes a layer above its own. Layers point one way:
+#   platform <- common <- printengine <- document <- designer <- editors, datamerge <- shell
+#   common <- launcher
+# A test or benchmark may include its own layer, the layers below it and the
+# shared test support. The support library links the platform only, so its
+# sources include nothing higher; its header-only helpers serve higher tests.
+set -euo pipefail
+cd "${1:-$(dirname "$0")/..}"
+
+# The layers each layer may include, itself among them.
+declare -A Allowed=(
+  [platform]="platform"
+  [common]="platform common"
+  [printengine]="platform common printengine"
+  [document]="platform common printengine document"
+  [designer]="platform common printengine document designer"
+  [editors]="platform common printengine document designer editors"
+  [datamerge]="platform common printengine document designer datamerge"
+  [shell]="platform common printengine document designer editors datamerge shell"
+  [launcher]="platform common launcher"
+)
+Layers=" ${!Allowed[*]} "
+
+Failures=0
+
+# Checks every file under Folder (or the one file) against the includes layer Layer may make;
+# Extra names further first components that are allowed (support/).
+Check() {
+  local Folder=$1 Layer=$2 Extra=$3 File Line Target
+  [ -e "$Folder" ] || return 0
+  while IFS=: read -r File Line Target; do
+    [[ "$Layers" == *" $Target "* ]] || continue
+    [[ " ${Allowed[$Layer]} $Extra " == *" $Target "* ]] && continue
+    echo "$File:$Line: the $Layer layer includes \"$Target/...\" from above it" >&2
+    Failures=$((Failures + 1))
+  done < <(grep -rHnoE --include='*.cpp' --include='*.h' '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[a-z]+/' "$Folder" |
+             sed -E 's/^([^:]+):([0-9]+):.*"([a-z]+)\/$/\1:\2:\3/')
+}
+
+for Layer in ${!Allowed[*]}; do
+  Check "src/$Layer" "$Layer" ""
+  Check "tests/$Layer" "$Layer" "support"
+done
+for Support in tests/support/*.cpp; do
+  Check "$Support" platform support
+done
+for Bench in bench/*_*.cpp; do
+  [ -e "$Bench" ] || continue
+  Layer=$(basename "$Bench" | sed -E 's/_.*//')
+  [ -n "${Allowed[$Layer]:-}" ] && Check "$Bench" "$Layer" "support"
+done
+
+if [ "$Failures" -gt 0 ]; then
+  echo "$Failures include(s) point up the layers" >&2
+  exit 1
+fi
