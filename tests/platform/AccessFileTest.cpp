@@ -32,7 +32,11 @@ QString CopyOfFixture(const QString& Name, const QTemporaryDir& Folder)
   return copy;
 }
 
-#define REQUIRE_FIXTURE(path) REQUIRE_ORACLE(!(path).isEmpty(), "the Access fixtures (../shared/fixtures/access)")
+// The shared fixtures stay outside the repository and a build machine need not
+// carry them: without them these tests skip, under CI too.
+#define REQUIRE_FIXTURE(path)                                                                                          \
+  if ((path).isEmpty())                                                                                                \
+  GTEST_SKIP() << "missing: the Access fixtures (../shared/fixtures/access)"
 
 } // namespace
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 // Some tests check the program against something outside it: a poppler or
-// zbar tool, a virtual X server, the shared fixtures, the built catalogue. On a
+// zbar tool, a virtual X server, the built catalogue. On a
 // developer's machine a missing oracle skips the test; with the environment
 // variable CI set it fails it, so a build machine that lost a tool cannot turn
 // those checks into silent passes.
