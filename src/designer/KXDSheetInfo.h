@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/KXDMixLabelInfo.h"
 #include "platform/Colors.h"
 
 #include <QPoint>
@@ -9,28 +10,6 @@
 
 enum class TKXSheetStyle : uint8_t { stRectangle, stEllipse, stImage, stCDDisc, stFree };
 enum class TKXHoleStyle : uint8_t { hsRectangle, hsEllipse, hsNone };
-
-// The shapes of a mixed sheet. In a stock record every field is a list with
-// one item per label shape, each item followed by "/"; the record of one
-// shape holds the single items.
-struct TKXMixLBLInfo {
-  QString Style;
-  QString Left;
-  QString Top;
-  QString Height;
-  QString Width;
-  QString HRound;
-  QString WRound;
-  QString HoleStyle;
-  QString HoleLeft;
-  QString HoleTop;
-  QString HoleHeight;
-  QString HoleWidth;
-  QString HoleHRound;
-  QString HoleWRound;
-  QString ImageName;
-  bool operator==(const TKXMixLBLInfo&) const = default;
-};
 
 // The Left item of a shape record that could not be produced.
 inline const QString MixLblFailed = QStringLiteral("melong");

@@ -8,11 +8,11 @@ namespace {
 
 constexpr uint16_t FirstMixedLabelVersion = 301;
 
-constexpr QString TMixLabelTexts::*MixLabelOrder[] = {
-    &TMixLabelTexts::Style,      &TMixLabelTexts::Left,      &TMixLabelTexts::Top,        &TMixLabelTexts::Height,
-    &TMixLabelTexts::Width,      &TMixLabelTexts::HRound,    &TMixLabelTexts::WRound,     &TMixLabelTexts::HoleStyle,
-    &TMixLabelTexts::HoleLeft,   &TMixLabelTexts::HoleTop,   &TMixLabelTexts::HoleHeight, &TMixLabelTexts::HoleWidth,
-    &TMixLabelTexts::HoleHRound, &TMixLabelTexts::HoleWRound};
+constexpr QString TKXMixLBLInfo::*MixLabelOrder[] = {
+    &TKXMixLBLInfo::Style,      &TKXMixLBLInfo::Left,      &TKXMixLBLInfo::Top,        &TKXMixLBLInfo::Height,
+    &TKXMixLBLInfo::Width,      &TKXMixLBLInfo::HRound,    &TKXMixLBLInfo::WRound,     &TKXMixLBLInfo::HoleStyle,
+    &TKXMixLBLInfo::HoleLeft,   &TKXMixLBLInfo::HoleTop,   &TKXMixLBLInfo::HoleHeight, &TKXMixLBLInfo::HoleWidth,
+    &TKXMixLBLInfo::HoleHRound, &TKXMixLBLInfo::HoleWRound};
 
 TSheetHeaderLayout CurrentLayout(const TDesignStreamContext& Context)
 {
@@ -74,7 +74,7 @@ void TSheetHeaderRecord::ReadLayout(TLittleEndianReader& Reader, const TSheetHea
   }
   if (Layout.HasMixedLabels) {
     MixLBLCnt = Reader.ReadInt32();
-    for (QString TMixLabelTexts::*Text : MixLabelOrder)
+    for (QString TKXMixLBLInfo::*Text : MixLabelOrder)
       MixLBLInfo.*Text = ReadAnsiText(Reader);
   }
   PrinterOrientation = Reader.ReadByte();
@@ -126,7 +126,7 @@ void TSheetHeaderRecord::WriteLayout(TLittleEndianWriter& Writer, const TSheetHe
   }
   if (Layout.HasMixedLabels) {
     Writer.WriteInt32(MixLBLCnt);
-    for (QString TMixLabelTexts::*Text : MixLabelOrder)
+    for (QString TKXMixLBLInfo::*Text : MixLabelOrder)
       WriteAnsiText(Writer, MixLBLInfo.*Text);
   }
   Writer.WriteByte(PrinterOrientation);

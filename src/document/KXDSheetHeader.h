@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/KXDMixLabelInfo.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -7,25 +9,6 @@
 class TLittleEndianReader;
 class TLittleEndianWriter;
 struct TDesignStreamContext;
-
-// The stock's mixed-label texts in stored order; ImageName is not stored.
-struct TMixLabelTexts {
-  QString Style;
-  QString Left;
-  QString Top;
-  QString Height;
-  QString Width;
-  QString HRound;
-  QString WRound;
-  QString HoleStyle;
-  QString HoleLeft;
-  QString HoleTop;
-  QString HoleHeight;
-  QString HoleWidth;
-  QString HoleHRound;
-  QString HoleWRound;
-  bool operator==(const TMixLabelTexts&) const = default;
-};
 
 // Which of the optional fields a header layout holds.
 struct TSheetHeaderLayout {
@@ -72,7 +55,7 @@ struct TSheetHeaderRecord {
   QString ProtectCode;
   // Stored from version 301 on.
   int32_t MixLBLCnt = 0;
-  TMixLabelTexts MixLBLInfo;
+  TKXMixLBLInfo MixLBLInfo;
   uint8_t PrinterOrientation = 0; // poPortrait 0, poLandscape 1
   QString CurrentDataMode;
   QString CurrentMDBFile;

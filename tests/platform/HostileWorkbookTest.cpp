@@ -279,8 +279,6 @@ TEST(HostileWorkbook, EachCaseEndsInItsDataOrAMessageNamingTheFile)
       continue;
     }
     const QMap<QString, QByteArray> before = TreeOf(folder.path());
-    QElapsedTimer t;
-    t.start();
     try {
       Open(file, hostile.Through);
       EXPECT_EQ(hostile.Reason, nullptr) << "the file was read";
