@@ -34,7 +34,11 @@ TKXPPreview::~TKXPPreview() = default;
 
 TKXPPrinter& TKXPPreview::PrinterDevice() const
 {
-  return FPrinter ? *FPrinter : Printer();
+  if (FPrinter)
+    return *FPrinter;
+  if (!FOwnPrinter)
+    FOwnPrinter = std::make_unique<TKXPPrinter>();
+  return *FOwnPrinter;
 }
 
 void TKXPPreview::ShowError(const QString& AMessage) const

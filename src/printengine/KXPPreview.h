@@ -27,7 +27,8 @@ void ShowPreviewError(const QString& AClassName, const QString& AMessage);
 // The window that shows a page at a zoom is built on top of it.
 class TKXPPreview : public TKXPDrawContext {
 public:
-  // Prints on APrinter, or on the application's printer when none is given.
+  // Prints on APrinter, which the caller keeps for the preview's life; a
+  // preview given none makes its own printer when it first needs one.
   explicit TKXPPreview(TKXPPrinter* APrinter = nullptr);
   ~TKXPPreview() override;
 
@@ -122,6 +123,7 @@ private:
   TPreviewState FPreviewState = KXPCreating;
   bool FUpdating = false;
   TKXPPrinter* FPrinter;
+  mutable std::unique_ptr<TKXPPrinter> FOwnPrinter;
   TKXPMargins FMargins;
   TKXPValue FPageWidth;
   TKXPValue FPageHeight;

@@ -124,9 +124,3 @@ void TKXPPrinter::EndDoc()
   FCanvas->end();
   FCanvas.reset();
 }
-
-TKXPPrinter& Printer()
-{
-  static TKXPPrinter printer;
-  return printer;
-}

@@ -68,6 +68,3 @@ private:
   std::unique_ptr<QPrinter> FDevice;
   std::unique_ptr<QPainter> FCanvas;
 };
-
-// The printer of the application, made on first use.
-TKXPPrinter& Printer();
