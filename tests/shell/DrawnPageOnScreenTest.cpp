@@ -30,7 +30,7 @@
 
 namespace {
 
-const QString ScreenshotFile = QStringLiteral(VM_TEST_OUTPUT "/shell_DrawnPage.png");
+const QString ScreenshotFile = QStringLiteral(VM_TEST_OUTPUT_DIR "/shell_DrawnPage.png");
 
 QToolButton* RibbonButtonOf(const TfrmMain& Window, const char* Name)
 {

@@ -41,7 +41,7 @@ TEST(WholeProgram, StartsShowsItsWindowAndTakesASecondStartsFile)
 
   // Give the window time to paint before the picture is taken.
   QThread::msleep(1500);
-  EXPECT_TRUE(Display.Screenshot(VM_TEST_OUTPUT "/shell_MainWindow.png"));
+  EXPECT_TRUE(Display.Screenshot(VM_TEST_OUTPUT_DIR "/shell_MainWindow.png"));
   First.terminate();
   First.waitForFinished(5000);
 }
