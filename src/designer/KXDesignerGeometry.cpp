@@ -232,17 +232,18 @@ void TKXDesigner::UpdateClipRgn()
     FClipRgn = QPainterPath();
     return;
   }
+  // Every length here is millimetres, as the hole's always are, whatever the ruler shows.
   const int h = HorzScrollPosition();
   const int v = VertScrollPosition();
-  const long double L = S.Left();
-  const long double T = S.Top();
-  const auto P = [this](long double x) { return Unit2Pixel(x); };
+  const long double L = S.LeftMM();
+  const long double T = S.TopMM();
+  const auto P = [this](long double MM) { return MM > 0 ? MM2PixelAtZoom(FZoom, MM) : 0; };
   const auto Box = [&](long double x, long double y, long double w, long double d) {
     const int Left = P(x) - h;
     const int Top = P(y) - v;
     return QRect(Left, Top, P(x + w) - h - Left, P(y + d) - v - Top);
   };
-  const QRect ShapeBox = Box(L, T, S.Width(), S.Height());
+  const QRect ShapeBox = Box(L, T, S.WidthMM(), S.HeightMM());
 
   if (S.MixLBLCount() <= 0) {
     QPainterPath Hole;
@@ -259,7 +260,7 @@ void TKXDesigner::UpdateClipRgn()
     }
     switch (S.Style()) {
     case TKXSheetStyle::stRectangle:
-      FClipRgn = WithHole(RoundRectPath(ShapeBox, P(2 * S.RoundWidth()), P(2 * S.RoundHeight())), Hole);
+      FClipRgn = WithHole(RoundRectPath(ShapeBox, P(2 * S.RoundWidthMM()), P(2 * S.RoundHeightMM())), Hole);
       break;
     case TKXSheetStyle::stEllipse:
       FClipRgn = WithHole(EllipsePath(ShapeBox), Hole);
@@ -289,7 +290,7 @@ void TKXDesigner::UpdateClipRgn()
     FClipRgn = WithHole(EllipsePath(ShapeBox), Hole);
     FnMixLblStyle = 1;
   } else if (One.Style == "1" || One.Style == "2") {
-    FClipRgn = WithHole(RoundRectPath(ShapeBox, P(2 * S.RoundWidth()), P(2 * S.RoundHeight())), Hole);
+    FClipRgn = WithHole(RoundRectPath(ShapeBox, P(2 * S.RoundWidthMM()), P(2 * S.RoundHeightMM())), Hole);
     FnMixLblStyle = 2;
   } else if (One.Style == "4") {
     FClipRgn = WithHole(RectPath(ShapeBox), Hole);

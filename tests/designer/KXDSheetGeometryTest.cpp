@@ -348,3 +348,22 @@ TEST_F(TSheetFixture, AStockOnTheInchRulerKeepsItsMillimetres)
   EXPECT_NEAR(static_cast<double>(Designer.Sheet().WidthMM()), 30, 1e-9);
   EXPECT_NEAR(static_cast<double>(Designer.Sheet().HeightMM()), 50, 1e-9);
 }
+
+TEST_F(TSheetFixture, TheLabelsClipIsTheSameOnEitherRuler)
+{
+  TKXSheetInfo Info = RegularStock(60, 40, 1, 1);
+  Info.RoundWidth = Info.RoundHeight = 3;
+  Info.HoleStyle = TKXHoleStyle::hsEllipse;
+  Info.HoleLeft = 20;
+  Info.HoleTop = 10;
+  Info.HoleWidth = 12;
+  Info.HoleHeight = 12;
+  Apply(Info);
+  Designer.UpdateClipRgn();
+  const QPainterPath InMillimetres = Designer.ClipRgn();
+  ASSERT_FALSE(InMillimetres.isEmpty());
+  Designer.SetRulerUnit(TRulerUnit::ruInch);
+  Apply(Info);
+  Designer.UpdateClipRgn();
+  EXPECT_EQ(Designer.ClipRgn(), InMillimetres);
+}
