@@ -1,5 +1,7 @@
 #include "designer/KXDPvGeometry.h"
 
+#include "printengine/KXPClipShape.h"
+
 #include "platform/Exceptions.h"
 #include "platform/Rounding.h"
 
@@ -16,11 +18,6 @@ long double WithinPx(long double Value)
 {
   constexpr long double LimitPx = 1 << 24;
   return std::isnan(Value) ? 0 : std::clamp(Value, -LimitPx, LimitPx);
-}
-
-int PreviewPx(long double Value)
-{
-  return static_cast<int>(Round(WithinPx(Value)));
 }
 
 } // namespace
@@ -41,58 +38,80 @@ TKXPvGeometry::TKXPvGeometry(const TKXSheetInfo& Info, int W, int H) : FInfo(Inf
   Fs = Fsw / Info.SheetWidth;
 }
 
-QRect TKXPvGeometry::Box(long double Left, long double Top, long double Width, long double Height) const
+double TKXPvGeometry::Ppi() const
 {
-  const int L = PreviewPx(Left * Fs) + FoffX;
-  const int T = PreviewPx(Top * Fs) + FoffY;
-  const int R = PreviewPx((Left + Width) * Fs) + FoffX;
-  const int B = PreviewPx((Top + Height) * Fs) + FoffY;
-  return QRect(QPoint(L, T), QPoint(R, B));
+  return static_cast<double>(PpiOfPixelsPerMM(WithinPx(Fs)));
+}
+
+long double TKXPvGeometry::LabelLeft(int j) const
+{
+  return j * (LabelWidthOf(FInfo) + FInfo.DistRows) + FInfo.LeftMargin;
+}
+
+long double TKXPvGeometry::LabelTop(int i) const
+{
+  return i * (LabelHeightOf(FInfo) + FInfo.DistCols) + FInfo.TopMargin;
+}
+
+TKXMixLBLInfo TKXPvGeometry::MixedRecord(int k) const
+{
+  const TKXMixLBLInfo& M = FInfo.MixLBLInfo;
+  TKXMixLBLInfo One;
+  // As in the record of the shape being edited, a missing item is "0".
+  for (auto [Item, List] : {std::pair{&One.Style, &M.Style},
+                            {&One.Left, &M.Left},
+                            {&One.Top, &M.Top},
+                            {&One.Height, &M.Height},
+                            {&One.Width, &M.Width},
+                            {&One.HRound, &M.HRound},
+                            {&One.WRound, &M.WRound},
+                            {&One.HoleStyle, &M.HoleStyle},
+                            {&One.HoleLeft, &M.HoleLeft},
+                            {&One.HoleTop, &M.HoleTop},
+                            {&One.HoleHeight, &M.HoleHeight},
+                            {&One.HoleWidth, &M.HoleWidth},
+                            {&One.HoleHRound, &M.HoleHRound},
+                            {&One.HoleWRound, &M.HoleWRound}}) {
+    *Item = MixListItem(*List, k);
+    if (Item->isEmpty())
+      *Item = QStringLiteral("0");
+  }
+  One.ImageName = MixListItem(M.ImageName, k);
+  return One;
+}
+
+TKXLabelClips TKXPvGeometry::LabelClips(int j, int i) const
+{
+  return LabelClipsAt(RegularLabelShape(FInfo), LabelLeft(j), LabelTop(i));
+}
+
+TKXLabelClips TKXPvGeometry::MixedClips(int k) const
+{
+  const TKXMixLBLInfo One = MixedRecord(k);
+  return LabelClipsAt(MixedLabelShape(One), MixLength(One.Left), MixLength(One.Top));
+}
+
+QRect TKXPvGeometry::BoxOf(long double Left, long double Top, long double Width, long double Height) const
+{
+  const TKXPClipInfo Box{ctRectangle, Left, Top, Left + Width, Top + Height, 0, 0};
+  // A drawn outline covers the pixels on the box's far edges too, and a point on them is on the label.
+  return ClipShapeBox(Box, Ppi(), Offset()).adjusted(0, 0, 1, 1);
 }
 
 QRect TKXPvGeometry::LabelRect(int j, int i) const
 {
-  const long double LW = LabelWidthOf(FInfo);
-  const long double LH = LabelHeightOf(FInfo);
-  return Box(j * LW + FInfo.LeftMargin + j * FInfo.DistRows, i * LH + FInfo.TopMargin + i * FInfo.DistCols, LW, LH);
-}
-
-QRect TKXPvGeometry::HoleRect(int j, int i) const
-{
-  const long double LW = LabelWidthOf(FInfo);
-  const long double LH = LabelHeightOf(FInfo);
-  return Box(j * LW + FInfo.LeftMargin + j * FInfo.DistRows + FInfo.HoleLeft,
-             i * LH + FInfo.TopMargin + i * FInfo.DistCols + FInfo.HoleTop, FInfo.HoleWidth, FInfo.HoleHeight);
-}
-
-long double TKXPvGeometry::MixItem(const QString& List, int k) const
-{
-  const QString Item = MixListItem(List, k);
-  if (Item.isEmpty())
-    return 0;
-  try {
-    return MixItemToFloat(Item);
-  } catch (const EConvertError&) {
-    return 0;
-  }
+  return BoxOf(LabelLeft(j), LabelTop(i), LabelWidthOf(FInfo), LabelHeightOf(FInfo));
 }
 
 QRect TKXPvGeometry::MixedRect(int k) const
 {
-  const TKXMixLBLInfo& M = FInfo.MixLBLInfo;
-  return Box(MixItem(M.Left, k), MixItem(M.Top, k), MixItem(M.Width, k), MixItem(M.Height, k));
+  const TKXMixLBLInfo One = MixedRecord(k);
+  return BoxOf(MixLength(One.Left), MixLength(One.Top), MixLength(One.Width), MixLength(One.Height));
 }
 
-QRect TKXPvGeometry::MixedHoleRect(int k) const
+void TKXPvGeometry::DrawShape(QPainter& Canvas, const TKXPClipInfo& Shape) const
 {
-  const TKXMixLBLInfo& M = FInfo.MixLBLInfo;
-  return Box(MixItem(M.Left, k) + MixItem(M.HoleLeft, k), MixItem(M.Top, k) + MixItem(M.HoleTop, k),
-             MixItem(M.HoleWidth, k), MixItem(M.HoleHeight, k));
-}
-
-int TKXPvGeometry::CornerPx(long double RadiusMM) const
-{
-  return PreviewPx(RadiusMM * 2 * Fs);
+  DrawClipShape(Canvas, Shape, Ppi(), Offset());
 }
 
 QPoint TKXPvGeometry::LabelCellAt(int X, int Y) const
@@ -116,15 +135,6 @@ void TKXPvGeometry::PaintSheet(QPainter& Canvas) const
   Canvas.drawRect(QRect(QPoint(FoffX, FoffY), QPoint(FoffX + Fsw - 1, FoffY + Fsh - 1)));
 }
 
-void TKXPvGeometry::PaintHole(QPainter& Canvas, int j, int i) const
-{
-  const QRect H = HoleRect(j, i);
-  if (FInfo.HoleStyle == TKXHoleStyle::hsRectangle)
-    DrawRoundRect(Canvas, H, CornerPx(FInfo.HoleRoundWidth), CornerPx(FInfo.HoleRoundHeight));
-  else if (FInfo.HoleStyle == TKXHoleStyle::hsEllipse)
-    Canvas.drawEllipse(H);
-}
-
 QString MixListItem(const QString& List, int k)
 {
   const QStringList Items = List.split('/');
@@ -135,10 +145,9 @@ QString MixListItem(const QString& List, int k)
   return Items.at(std::min<qsizetype>(k, Count) - 1).trimmed();
 }
 
-void DrawRoundRect(QPainter& Canvas, const QRect& R, int CornerW, int CornerH)
+TKXPClipInfo SquareCornered(TKXPClipInfo Shape)
 {
-  if (CornerW <= 0 || CornerH <= 0)
-    Canvas.drawRect(R);
-  else
-    Canvas.drawRoundedRect(R, CornerW / 2.0, CornerH / 2.0);
+  Shape.X3 = 0;
+  Shape.Y3 = 0;
+  return Shape;
 }

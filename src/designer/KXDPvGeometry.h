@@ -1,6 +1,7 @@
 #pragma once
 
 #include "designer/KXDSheetInfo.h"
+#include "document/KXDLabelClips.h"
 
 #include <QPoint>
 #include <QRect>
@@ -23,27 +24,34 @@ public:
   // Pixels per millimetre.
   long double Scale() const { return Fs; }
 
-  // Label in column j and row i of a regular sheet, both from 0; the rectangle's
-  // right and bottom are the painted edges.
+  // The picture's resolution and the pixel its top-left shows, for the
+  // outline routines of the print engine.
+  double Ppi() const;
+  QPoint Offset() const { return QPoint(-FoffX, -FoffY); }
+
+  // Label in column j and row i of a regular sheet, both from 0, and shape k
+  // (from 1) of a mixed sheet: outline and hole on the sheet in millimetres.
+  TKXLabelClips LabelClips(int j, int i) const;
+  TKXLabelClips MixedClips(int k) const;
+  // The pixels those labels' boxes cover.
   QRect LabelRect(int j, int i) const;
-  QRect HoleRect(int j, int i) const;
-  // Shape k (from 1) of a mixed sheet and its hole.
   QRect MixedRect(int k) const;
-  QRect MixedHoleRect(int k) const;
-  // Corner ellipse of a length in millimetres given as a radius.
-  int CornerPx(long double RadiusMM) const;
+  // Draws a label's outline or hole with the painter's pen and brush.
+  void DrawShape(QPainter& Canvas, const TKXPClipInfo& Shape) const;
   // The label cell under a point, rows outer and columns inner, edges
   // included; (-1, -1) for none.
   QPoint LabelCellAt(int X, int Y) const;
 
   // Shadow and sheet.
   void PaintSheet(QPainter& Canvas) const;
-  // The hole of label (j, i) in the painter's pen, by the stock's hole style.
-  void PaintHole(QPainter& Canvas, int j, int i) const;
 
 private:
-  QRect Box(long double Left, long double Top, long double Width, long double Height) const;
-  long double MixItem(const QString& List, int k) const;
+  // Where the label in column j, row i has its corner on the sheet, in millimetres.
+  long double LabelLeft(int j) const;
+  long double LabelTop(int i) const;
+  // The items of shape k, each the list's item k or its last.
+  TKXMixLBLInfo MixedRecord(int k) const;
+  QRect BoxOf(long double Left, long double Top, long double Width, long double Height) const;
 
   TKXSheetInfo FInfo;
   int Fsw = 0;
@@ -57,5 +65,5 @@ private:
 // when the list is shorter; the empty text when the list holds none.
 QString MixListItem(const QString& List, int k);
 
-// A rounded rectangle whose corners are ellipses CornerW by CornerH pixels.
-void DrawRoundRect(QPainter& Canvas, const QRect& R, int CornerW, int CornerH);
+// The same shape with square corners.
+TKXPClipInfo SquareCornered(TKXPClipInfo Shape);

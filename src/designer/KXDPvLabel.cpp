@@ -246,20 +246,12 @@ void TKXPvLabel::PaintRegularLabels(QPainter& Canvas)
 {
   const TKXPvGeometry G(FSheetInfo, width(), height());
   const TKXSheetInfo& S = FSheetInfo;
-  const int CornerW = G.CornerPx(S.RoundWidth);
-  const int CornerH = G.CornerPx(S.RoundHeight);
   const bool Selectable = FDesigner->DesignType() != TDesignType::dtKVO;
   for (int i = 0; i < S.LabelCols; ++i)
     for (int j = 0; j < S.LabelRows; ++j) {
       const int n = j + i * S.LabelRows + 1;
       const QRect R = G.LabelRect(j, i);
-      const bool Ellipse = S.LabelStyle == TKXSheetStyle::stEllipse;
-      const auto Outline = [&](const QRect& Box) {
-        if (Ellipse)
-          Canvas.drawEllipse(Box);
-        else
-          DrawRoundRect(Canvas, Box, CornerW, CornerH);
-      };
+      const TKXLabelClips Clips = G.LabelClips(j, i);
       Canvas.setBrush(Qt::NoBrush);
       if (S.LabelStyle == TKXSheetStyle::stImage) {
         if (FPicture.isNull())
@@ -267,17 +259,20 @@ void TKXPvLabel::PaintRegularLabels(QPainter& Canvas)
         Canvas.drawImage(R, FPicture);
       } else {
         Canvas.setPen(Qt::black);
-        Outline(R);
+        G.DrawShape(Canvas, Clips.Outer);
       }
       Canvas.setPen(Qt::black);
-      G.PaintHole(Canvas, j, i);
+      G.DrawShape(Canvas, Clips.Inner);
       if (n == FDesigner->CurrentLabel) {
         Canvas.setPen(QPen(Qt::red, 2));
-        Outline(R);
+        G.DrawShape(Canvas, Clips.Outer);
       }
       if (Selectable && IsLabelSelected(n)) {
+        // A selected label is marked by its box with the stock's corners, whatever its shape.
+        TKXPClipInfo Box = Clips.Outer;
+        Box.ClipType = ctRectangle;
         Canvas.setPen(QPen(Qt::red, 2));
-        DrawRoundRect(Canvas, R, CornerW, CornerH);
+        G.DrawShape(Canvas, Box);
       }
       if (j == 0 && i % 2 == 0 && S.LabelStyle != TKXSheetStyle::stImage)
         PaintRowNumber(Canvas, R, i + 1);
@@ -293,21 +288,18 @@ void TKXPvLabel::PaintMixedLabels(QPainter& Canvas)
 {
   const TKXPvGeometry G(FSheetInfo, width(), height());
   const TKXMixLBLInfo& M = FSheetInfo.MixLBLInfo;
-  const auto Number = [](const QString& List, int k) { return MixListItem(List, k).replace(',', '.').toDouble(); };
   FaryMixLBLInfo.assign(static_cast<size_t>(std::max(0, FSheetInfo.MixLBLCnt)), QRect());
   for (int k = 1; k <= FSheetInfo.MixLBLCnt; ++k) {
-    const QRect R = G.MixedRect(k);
+    const TKXLabelClips Clips = G.MixedClips(k);
     const bool Current = k == FDesigner->MixLblNo();
     const QString Shape = MixListItem(M.Style, k).toUpper();
     Canvas.setBrush(Qt::NoBrush);
     Canvas.setPen(Qt::black);
     const auto Outline = [&] {
-      if (Shape == "3")
-        Canvas.drawEllipse(R);
-      else if (Shape == "1" || Shape == "2")
-        DrawRoundRect(Canvas, R, G.CornerPx(Number(M.WRound, k)), G.CornerPx(Number(M.HRound, k)));
+      if (Shape == "1" || Shape == "2" || Shape == "3")
+        G.DrawShape(Canvas, Clips.Outer);
       else if (Shape == "4")
-        Canvas.drawRect(R);
+        G.DrawShape(Canvas, SquareCornered(Clips.Outer));
     };
     Outline();
     if (Current) {
@@ -315,13 +307,8 @@ void TKXPvLabel::PaintMixedLabels(QPainter& Canvas)
       Outline();
     }
     if (!M.Style.isEmpty())
-      FaryMixLBLInfo[static_cast<size_t>(k - 1)] = R;
+      FaryMixLBLInfo[static_cast<size_t>(k - 1)] = G.MixedRect(k);
     Canvas.setPen(Qt::black);
-    const QString Hole = MixListItem(M.HoleStyle, k).toUpper();
-    const QRect H = G.MixedHoleRect(k);
-    if (Hole == "1" || Hole == "2")
-      DrawRoundRect(Canvas, H, G.CornerPx(Number(M.HoleWRound, k)), G.CornerPx(Number(M.HoleHRound, k)));
-    else if (Hole == "3")
-      Canvas.drawEllipse(H);
+    G.DrawShape(Canvas, Clips.Inner);
   }
 }

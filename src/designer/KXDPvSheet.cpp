@@ -238,10 +238,8 @@ void TKXPvSheet::PaintRegularLabels(QPainter& Canvas)
       Canvas.setBrush(Used ? QColor(Qt::lightGray) : TColorToQColor(S.LabelColor));
       switch (S.LabelStyle) {
       case TKXSheetStyle::stRectangle:
-        DrawRoundRect(Canvas, R, G.CornerPx(S.RoundWidth), G.CornerPx(S.RoundHeight));
-        break;
       case TKXSheetStyle::stEllipse:
-        Canvas.drawEllipse(R);
+        G.DrawShape(Canvas, G.LabelClips(j, i).Outer);
         break;
       case TKXSheetStyle::stImage:
         if (FPicture.isNull())
@@ -265,7 +263,7 @@ void TKXPvSheet::PaintRegularLabels(QPainter& Canvas)
       }
       Canvas.setPen(Qt::black);
       Canvas.setBrush(Qt::NoBrush);
-      G.PaintHole(Canvas, j, i);
+      G.DrawShape(Canvas, G.LabelClips(j, i).Inner);
     }
 }
 
@@ -273,31 +271,22 @@ void TKXPvSheet::PaintMixedLabels(QPainter& Canvas)
 {
   const TKXPvGeometry G(FSheetInfo, width(), height());
   const TKXMixLBLInfo& M = FSheetInfo.MixLBLInfo;
-  const auto Item = [](const QString& List, int k) { return MixListItem(List, k).toUpper(); };
-  const auto Number = [](const QString& List, int k) { return MixListItem(List, k).replace(',', '.').toDouble(); };
   for (int k = 1; k <= FSheetInfo.MixLBLCnt; ++k) {
-    const QRect R = G.MixedRect(k);
+    const TKXLabelClips Clips = G.MixedClips(k);
     Canvas.setPen(Qt::black);
     Canvas.setBrush(TColorToQColor(FSheetInfo.LabelColor));
-    const QString Shape = Item(M.Style, k);
-    if (Shape == "1" || Shape == "2") {
-      DrawRoundRect(Canvas, R, G.CornerPx(Number(M.WRound, k)), G.CornerPx(Number(M.HRound, k)));
-    } else if (Shape == "3") {
-      Canvas.drawEllipse(R);
+    const QString Shape = MixListItem(M.Style, k).toUpper();
+    if (Shape == "1" || Shape == "2" || Shape == "3") {
+      G.DrawShape(Canvas, Clips.Outer);
     } else if (Shape == "4") {
       const auto Each =
           FLabelPictures.constFind(ConfinedPicturePath(FSheetInfo.ImagePath, MixListItem(M.ImageName, k)));
       if (Each != FLabelPictures.constEnd())
         FPicture = *Each;
       if (!FPicture.isNull())
-        Canvas.drawImage(R, FPicture);
+        Canvas.drawImage(G.MixedRect(k), FPicture);
     }
     Canvas.setBrush(Qt::NoBrush);
-    const QString Hole = Item(M.HoleStyle, k);
-    const QRect H = G.MixedHoleRect(k);
-    if (Hole == "1" || Hole == "2")
-      DrawRoundRect(Canvas, H, G.CornerPx(Number(M.HoleWRound, k)), G.CornerPx(Number(M.HoleHRound, k)));
-    else if (Hole == "3")
-      Canvas.drawEllipse(H);
+    G.DrawShape(Canvas, Clips.Inner);
   }
 }

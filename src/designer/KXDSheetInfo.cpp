@@ -125,6 +125,71 @@ long double MixItemToFloat(const QString& Item)
   return Value;
 }
 
+namespace {
+
+TKXPClipType MixShapeClipType(const QString& Style)
+{
+  if (Style == QLatin1String("3"))
+    return ctEllipse;
+  return Style == QLatin1String("0") ? ctNone : ctRectangle;
+}
+
+} // namespace
+
+long double MixLength(const QString& Item)
+{
+  if (Item.isEmpty())
+    return 0;
+  try {
+    return MixItemToFloat(Item);
+  } catch (const EConvertError&) {
+    return 0;
+  }
+}
+
+TKXLabelClipShape RegularLabelShape(const TKXSheetInfo& Info)
+{
+  TKXLabelClipShape Shape;
+  Shape.OuterType = Info.LabelStyle == TKXSheetStyle::stEllipse ? ctEllipse : ctRectangle;
+  if (Info.HoleStyle == TKXHoleStyle::hsRectangle)
+    Shape.InnerType = ctRectangle;
+  else if (Info.HoleStyle == TKXHoleStyle::hsEllipse)
+    Shape.InnerType = ctEllipse;
+  Shape.Width = LabelWidthOf(Info);
+  Shape.Height = LabelHeightOf(Info);
+  Shape.RoundWidth = Info.RoundWidth;
+  Shape.RoundHeight = Info.RoundHeight;
+  Shape.HoleLeft = Info.HoleLeft;
+  Shape.HoleTop = Info.HoleTop;
+  Shape.HoleWidth = Info.HoleWidth;
+  Shape.HoleHeight = Info.HoleHeight;
+  Shape.HoleRoundWidth = Info.HoleRoundWidth;
+  Shape.HoleRoundHeight = Info.HoleRoundHeight;
+  return Shape;
+}
+
+TKXLabelClipShape MixedLabelShape(const TKXMixLBLInfo& One)
+{
+  TKXLabelClipShape Shape;
+  Shape.OuterType = MixShapeClipType(One.Style);
+  Shape.InnerType = MixShapeClipType(One.HoleStyle);
+  if (Shape.OuterType != ctNone) {
+    Shape.Width = MixLength(One.Width);
+    Shape.Height = MixLength(One.Height);
+    Shape.RoundWidth = MixLength(One.WRound);
+    Shape.RoundHeight = MixLength(One.HRound);
+  }
+  if (Shape.InnerType != ctNone) {
+    Shape.HoleLeft = MixLength(One.HoleLeft);
+    Shape.HoleTop = MixLength(One.HoleTop);
+    Shape.HoleWidth = MixLength(One.HoleWidth);
+    Shape.HoleHeight = MixLength(One.HoleHeight);
+    Shape.HoleRoundWidth = MixLength(One.HoleWRound);
+    Shape.HoleRoundHeight = MixLength(One.HoleHRound);
+  }
+  return Shape;
+}
+
 QString MixFloatToItem(long double Value)
 {
   return QString::number(static_cast<double>(Value), 'g', QLocale::FloatingPointShortest);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/KXDMixLabelInfo.h"
+#include "document/KXDSurface.h"
 #include "platform/Colors.h"
 
 #include <QPoint>
@@ -71,6 +72,14 @@ QString SheetInfoError(const TKXSheetInfo& Info);
 // hole items are taken only for a shape that has a hole.
 TKXMixLBLInfo SetOneMixLblInfo(const TKXMixLBLInfo& Lists, int Value);
 
+// The shape of a label of a regular stock, relative to its corner.
+TKXLabelClipShape RegularLabelShape(const TKXSheetInfo& Info);
+
+// The shape of a mixed label from the record of one shape: an ellipse for
+// Style "3", none for "0", a rectangle for any other text; the hole likewise.
+// An item that is no number counts as 0.
+TKXLabelClipShape MixedLabelShape(const TKXMixLBLInfo& One);
+
 // Lengths of a stock beyond this (100 m) are damage, not a label.
 constexpr long double MaxSheetLengthMM = 100000;
 
@@ -78,6 +87,9 @@ constexpr long double MaxSheetLengthMM = 100000;
 // decimals, whatever the locale. EConvertError for text that is no number and
 // for a number that is not finite or beyond MaxSheetLengthMM either way.
 long double MixItemToFloat(const QString& Item);
+
+// The same, with 0 for an item that is empty or no such number.
+long double MixLength(const QString& Item);
 
 // A length as an item of a shape record: the shortest text that reads back
 // as the same number, always with "." whatever the locale.

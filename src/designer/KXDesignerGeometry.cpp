@@ -1,43 +1,11 @@
 #include "designer/KXDesigner.h"
 
 #include "designer/KXDGrabHandles.h"
+#include "document/KXDLabelClips.h"
 #include "platform/MessagePresenter.h"
+#include "printengine/KXPClipShape.h"
 
 #include <QFileInfo>
-
-namespace {
-
-// Subtracts a hole of the given style from a label shape.
-QPainterPath WithHole(const QPainterPath& Shape, const QPainterPath& Hole)
-{
-  return Hole.isEmpty() ? Shape : Shape.subtracted(Hole);
-}
-
-QPainterPath RoundRectPath(const QRect& Box, int CornerWidth, int CornerHeight)
-{
-  QPainterPath Path;
-  if (CornerWidth <= 0 || CornerHeight <= 0)
-    Path.addRect(Box);
-  else
-    Path.addRoundedRect(Box, CornerWidth / 2.0, CornerHeight / 2.0);
-  return Path;
-}
-
-QPainterPath EllipsePath(const QRect& Box)
-{
-  QPainterPath Path;
-  Path.addEllipse(Box);
-  return Path;
-}
-
-QPainterPath RectPath(const QRect& Box)
-{
-  QPainterPath Path;
-  Path.addRect(Box);
-  return Path;
-}
-
-} // namespace
 
 bool TKXDesigner::ApplySheetInfo(const TKXSheetInfo& Info)
 {
@@ -58,57 +26,24 @@ TKXMixLBLInfo TKXDesigner::SetOneMixLblInfo(int Value) const
   return ::SetOneMixLblInfo(SheetInfo.MixLBLInfo, Value);
 }
 
-namespace {
-
-TKXPClipType MixShapeClipType(const QString& Style)
-{
-  if (Style == QLatin1String("3"))
-    return ctEllipse;
-  return Style == QLatin1String("0") ? ctNone : ctRectangle;
-}
-
-} // namespace
-
 TKXLabelClipShape TKXDesigner::LabelClipShape() const
 {
-  TKXLabelClipShape Shape;
-  if (SheetInfo.MixLBLCnt <= 0) {
-    Shape.OuterType = SheetInfo.LabelStyle == TKXSheetStyle::stEllipse ? ctEllipse : ctRectangle;
-    if (SheetInfo.HoleStyle == TKXHoleStyle::hsRectangle)
-      Shape.InnerType = ctRectangle;
-    else if (SheetInfo.HoleStyle == TKXHoleStyle::hsEllipse)
-      Shape.InnerType = ctEllipse;
-    Shape.Width = FSheet->WidthMM();
-    Shape.Height = FSheet->HeightMM();
-    Shape.RoundWidth = FSheet->RoundWidthMM();
-    Shape.RoundHeight = FSheet->RoundHeightMM();
-    Shape.HoleLeft = FSheet->HoleLeft();
-    Shape.HoleTop = FSheet->HoleTop();
-    Shape.HoleWidth = FSheet->HoleWidth();
-    Shape.HoleHeight = FSheet->HoleHeight();
-    Shape.HoleRoundWidth = FSheet->HoleRoundWidth();
-    Shape.HoleRoundHeight = FSheet->HoleRoundHeight();
-    return Shape;
+  if (SheetInfo.MixLBLCnt > 0) {
+    const TKXMixLBLInfo One = SetOneMixLblInfo(FnMixLblNo);
+    return One.Left == MixLblFailed ? TKXLabelClipShape{} : MixedLabelShape(One);
   }
-  const TKXMixLBLInfo One = SetOneMixLblInfo(FnMixLblNo);
-  if (One.Left == MixLblFailed)
-    return Shape;
-  Shape.OuterType = MixShapeClipType(One.Style);
-  Shape.InnerType = MixShapeClipType(One.HoleStyle);
-  if (Shape.OuterType != ctNone) {
-    Shape.Width = MixItemToFloat(One.Width);
-    Shape.Height = MixItemToFloat(One.Height);
-    Shape.RoundWidth = MixItemToFloat(One.WRound);
-    Shape.RoundHeight = MixItemToFloat(One.HRound);
-  }
-  if (Shape.InnerType != ctNone) {
-    Shape.HoleLeft = MixItemToFloat(One.HoleLeft);
-    Shape.HoleTop = MixItemToFloat(One.HoleTop);
-    Shape.HoleWidth = MixItemToFloat(One.HoleWidth);
-    Shape.HoleHeight = MixItemToFloat(One.HoleHeight);
-    Shape.HoleRoundWidth = MixItemToFloat(One.HoleWRound);
-    Shape.HoleRoundHeight = MixItemToFloat(One.HoleHRound);
-  }
+  // The outline being edited, which Landscape may have turned.
+  TKXLabelClipShape Shape = RegularLabelShape(SheetInfo);
+  Shape.Width = FSheet->WidthMM();
+  Shape.Height = FSheet->HeightMM();
+  Shape.RoundWidth = FSheet->RoundWidthMM();
+  Shape.RoundHeight = FSheet->RoundHeightMM();
+  Shape.HoleLeft = FSheet->HoleLeft();
+  Shape.HoleTop = FSheet->HoleTop();
+  Shape.HoleWidth = FSheet->HoleWidth();
+  Shape.HoleHeight = FSheet->HoleHeight();
+  Shape.HoleRoundWidth = FSheet->HoleRoundWidth();
+  Shape.HoleRoundHeight = FSheet->HoleRoundHeight();
   return Shape;
 }
 
@@ -225,79 +160,40 @@ void TKXDesigner::ObjResizeAdjust()
   UpdateAllGrabHandles();
 }
 
+namespace {
+
+// How the page paints a mixed label: 1 ellipse, 2 rounded rectangle, 3 picture, 0 plain.
+int MixLabelPaintStyle(const QString& Style)
+{
+  if (Style == QLatin1String("3"))
+    return 1;
+  if (Style == QLatin1String("1") || Style == QLatin1String("2"))
+    return 2;
+  return Style == QLatin1String("4") ? 3 : 0;
+}
+
+} // namespace
+
 void TKXDesigner::UpdateClipRgn()
 {
   const TKXSheet& S = *FSheet;
-  if (!S.Visible()) {
+  const bool Mixed = S.MixLBLCount() > 0;
+  FnMixLblStyle = Mixed ? MixLabelPaintStyle(SetOneMixLblInfo(FnMixLblNo).Style) : 0;
+  const bool Shaped = S.Style() != TKXSheetStyle::stCDDisc && S.Style() != TKXSheetStyle::stFree;
+  if (!S.Visible() || (!Mixed && !Shaped)) {
     FClipRgn = QPainterPath();
     return;
   }
-  // Every length here is millimetres, as the hole's always are, whatever the ruler shows.
-  const int h = HorzScrollPosition();
-  const int v = VertScrollPosition();
-  const long double L = S.LeftMM();
-  const long double T = S.TopMM();
-  const auto P = [this](long double MM) { return MM > 0 ? MM2PixelAtZoom(FZoom, MM) : 0; };
-  const auto Box = [&](long double x, long double y, long double w, long double d) {
-    const int Left = P(x) - h;
-    const int Top = P(y) - v;
-    return QRect(Left, Top, P(x + w) - h - Left, P(y + d) - v - Top);
-  };
-  const QRect ShapeBox = Box(L, T, S.WidthMM(), S.HeightMM());
-
-  if (S.MixLBLCount() <= 0) {
-    QPainterPath Hole;
-    const QRect HoleBox = Box(L + S.HoleLeft(), T + S.HoleTop(), S.HoleWidth(), S.HoleHeight());
-    switch (SheetInfo.HoleStyle) {
-    case TKXHoleStyle::hsRectangle:
-      Hole = RoundRectPath(HoleBox, P(2 * S.HoleRoundWidth()), P(2 * S.HoleRoundHeight()));
-      break;
-    case TKXHoleStyle::hsEllipse:
-      Hole = EllipsePath(HoleBox);
-      break;
-    case TKXHoleStyle::hsNone:
-      break;
-    }
-    switch (S.Style()) {
-    case TKXSheetStyle::stRectangle:
-      FClipRgn = WithHole(RoundRectPath(ShapeBox, P(2 * S.RoundWidthMM()), P(2 * S.RoundHeightMM())), Hole);
-      break;
-    case TKXSheetStyle::stEllipse:
-      FClipRgn = WithHole(EllipsePath(ShapeBox), Hole);
-      break;
-    case TKXSheetStyle::stImage:
-      FClipRgn = WithHole(RectPath(ShapeBox), Hole);
-      break;
-    case TKXSheetStyle::stCDDisc:
-    case TKXSheetStyle::stFree:
-      break;
-    }
-    return;
+  TKXLabelClipShape Shape = LabelClipShape();
+  if (Mixed && Shape.OuterType == ctNone) {
+    // A mixed label of no known shape shows as a plain label, never as the previous label's shape.
+    Shape.OuterType = ctRectangle;
+    Shape.Width = S.WidthMM();
+    Shape.Height = S.HeightMM();
+    Shape.RoundWidth = 0;
+    Shape.RoundHeight = 0;
   }
-
-  const TKXMixLBLInfo One = SetOneMixLblInfo(FnMixLblNo);
-  if (One.Left == MixLblFailed)
-    return;
-  QPainterPath Hole;
-  if (One.HoleStyle != "0") {
-    const QRect HoleBox = Box(L + MixItemToFloat(One.HoleLeft), T + MixItemToFloat(One.HoleTop),
-                              MixItemToFloat(One.HoleWidth), MixItemToFloat(One.HoleHeight));
-    Hole = One.HoleStyle == "3"
-               ? EllipsePath(HoleBox)
-               : RoundRectPath(HoleBox, P(2 * MixItemToFloat(One.HoleWRound)), P(2 * MixItemToFloat(One.HoleHRound)));
-  }
-  if (One.Style == "3") {
-    FClipRgn = WithHole(EllipsePath(ShapeBox), Hole);
-    FnMixLblStyle = 1;
-  } else if (One.Style == "1" || One.Style == "2") {
-    FClipRgn = WithHole(RoundRectPath(ShapeBox, P(2 * S.RoundWidthMM()), P(2 * S.RoundHeightMM())), Hole);
-    FnMixLblStyle = 2;
-  } else if (One.Style == "4") {
-    FClipRgn = WithHole(RectPath(ShapeBox), Hole);
-    FnMixLblStyle = 3;
-  } else {
-    // An unknown shape shows as a plain label, never as the previous label's shape.
-    FClipRgn = WithHole(RectPath(ShapeBox), Hole);
-    FnMixLblStyle = 0;
-  }
+  const TKXLabelClips Clips = LabelClipsAt(Shape, S.LeftMM(), S.TopMM());
+  const double Ppi = static_cast<double>(ZoomedPpi(FPixelsPerInch, FZoom));
+  FClipRgn = LabelAreaPath(Clips.Outer, Clips.Inner, Ppi, QPoint(HorzScrollPosition(), VertScrollPosition()));
 }

@@ -1,5 +1,6 @@
 #include "document/KXDDrawingHelpers.h"
 
+#include "document/KXDLabelClips.h"
 #include "document/KXDSurface.h"
 #include "printengine/KXPObjects.h"
 
@@ -107,25 +108,7 @@ bool PtInTextBox(const TRect& R, int TextWidth, int TextHeight, QPoint P, int An
 void GetPrintClipInfo(const TKXDesignSurface& Designer, TKXPClipInfo& OuterClip, TKXPClipInfo& InnerClip,
                       long double OriginLeft, long double OriginTop, long double ClipAdjX, long double ClipAdjY)
 {
-  const TKXLabelClipShape Shape = Designer.LabelClipShape();
-  OuterClip = TKXPClipInfo{};
-  InnerClip = TKXPClipInfo{};
-  OuterClip.ClipType = Shape.OuterType;
-  if (OuterClip.ClipType != ctNone) {
-    OuterClip.X1 = OriginLeft - ClipAdjX;
-    OuterClip.Y1 = OriginTop - ClipAdjY;
-    OuterClip.X2 = OriginLeft + Shape.Width + ClipAdjX;
-    OuterClip.Y2 = OriginTop + Shape.Height + ClipAdjY;
-    OuterClip.X3 = Shape.RoundWidth;
-    OuterClip.Y3 = Shape.RoundHeight;
-  }
-  InnerClip.ClipType = Shape.InnerType;
-  if (InnerClip.ClipType != ctNone) {
-    InnerClip.X1 = OriginLeft + Shape.HoleLeft + ClipAdjX;
-    InnerClip.Y1 = OriginTop + Shape.HoleTop + ClipAdjY;
-    InnerClip.X2 = OriginLeft + Shape.HoleLeft + Shape.HoleWidth - ClipAdjX;
-    InnerClip.Y2 = OriginTop + Shape.HoleTop + Shape.HoleHeight - ClipAdjY;
-    InnerClip.X3 = Shape.HoleRoundWidth;
-    InnerClip.Y3 = Shape.HoleRoundHeight;
-  }
+  const TKXLabelClips Clips = LabelClipsAt(Designer.LabelClipShape(), OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
+  OuterClip = Clips.Outer;
+  InnerClip = Clips.Inner;
 }

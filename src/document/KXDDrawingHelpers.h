@@ -30,7 +30,7 @@ bool PtInRoundRectFrame(QPoint P1, QPoint P2, int CornerW, int CornerH, QPoint P
 bool PtInTextBox(const TRect& R, int TextWidth, int TextHeight, QPoint P, int Angle);
 
 // The outer clip (the label's shape, grown by the clip adjustment) and the
-// inner clip (its hole, shrunk by it) of the label printed at OriginLeft,
-// OriginTop on the page, in millimetres.
+// inner clip (its hole, shrunk by it) of the label the designer is printing,
+// whose corner lies at OriginLeft, OriginTop on the page, in millimetres.
 void GetPrintClipInfo(const TKXDesignSurface& Designer, TKXPClipInfo& OuterClip, TKXPClipInfo& InnerClip,
                       long double OriginLeft, long double OriginTop, long double ClipAdjX, long double ClipAdjY);

@@ -1,5 +1,7 @@
 #include "printengine/KXPObjects.h"
 
+#include "printengine/KXPClipShape.h"
+
 #include "platform/Units.h"
 
 #include <QPainter>
@@ -164,27 +166,6 @@ void GradientFill(QPainter& Canvas, const QRect& Rect, TColor StartColor, int Ba
   }
 }
 
-namespace {
-
-int ClipPixels(long double Millimeters, double Ppi)
-{
-  return MMToPixels(Millimeters, Ppi);
-}
-
-QPainterPath ClipShape(const TKXPClipInfo& Clip, TKXPClipType Kind, double Ppi, QPoint Offset)
-{
-  const QRect box(QPoint(ClipPixels(Clip.X1, Ppi) - Offset.x(), ClipPixels(Clip.Y1, Ppi) - Offset.y()),
-                  QPoint(ClipPixels(Clip.X2, Ppi) - Offset.x() - 1, ClipPixels(Clip.Y2, Ppi) - Offset.y() - 1));
-  QPainterPath path;
-  if (Kind == ctEllipse)
-    path.addEllipse(box);
-  else
-    path.addRoundedRect(box, ClipPixels(2 * Clip.X3, Ppi) / 2.0, ClipPixels(2 * Clip.Y3, Ppi) / 2.0);
-  return path;
-}
-
-} // namespace
-
 void ApplyClipRegion(QPainter& Canvas, double Ppi, const TKXPBaseObject& Object, bool UseOuter, bool UseInner,
                      QPoint Offset, const QRect& PageRect)
 {
@@ -194,10 +175,10 @@ void ApplyClipRegion(QPainter& Canvas, double Ppi, const TKXPBaseObject& Object,
   }
   QPainterPath region;
   if (UseOuter)
-    region = ClipShape(Object.OuterClip, Object.OuterClip.ClipType, Ppi, Offset);
+    region = ClipShapePath(Object.OuterClip, Ppi, Offset);
   else
     region.addRect(PageRect);
   if (UseInner && Object.InnerClip.ClipType != ctNone)
-    region = region.subtracted(ClipShape(Object.InnerClip, Object.InnerClip.ClipType, Ppi, Offset));
+    region = region.subtracted(ClipShapePath(Object.InnerClip, Ppi, Offset));
   Canvas.setClipPath(region);
 }

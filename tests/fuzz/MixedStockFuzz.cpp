@@ -2,6 +2,7 @@
 #include "platform/Exceptions.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbError.h"
+#include "printengine/KXPClipShape.h"
 #include "shell/KXStockCatalogue.h"
 
 #include <QCoreApplication>
@@ -125,7 +126,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     const TKXPvGeometry geometry(sheet, 213, 300);
     for (int shape = 1; shape <= shapes.Count; ++shape) {
       geometry.MixedRect(shape);
-      geometry.MixedHoleRect(shape);
+      const TKXLabelClips clips = geometry.MixedClips(shape);
+      LabelAreaPath(clips.Outer, clips.Inner, geometry.Ppi(), geometry.Offset());
       const TKXMixLBLInfo one = SetOneMixLblInfo(shapes.Info, shape);
       MixItemToFloat(one.Width);
     }
