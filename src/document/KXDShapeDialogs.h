@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/KXDGraphicTools.h"
+#include "printengine/KXPTableObject.h"
 
 #include <QString>
 
@@ -37,6 +38,17 @@ struct TKXGradRectDialogFields {
   int Direction = 0;
 };
 
+// What the table dialog shows and gives back. The dialog edits this copy of
+// the rows and columns, so Cancel leaves the table as it was.
+struct TKXTableDialogFields {
+  QString Caption;
+  long double PenWidth = 0; // mm
+  TBrush Brush;
+  TPen Pen;
+  bool MatchBrushColor = false;
+  TKXPTableList TableInfo;
+};
+
 // The property dialogs of the shapes, shown modally; each answers true when
 // it was closed with OK and then holds the chosen values.
 class TKXShapeDialogs {
@@ -44,6 +56,7 @@ public:
   virtual ~TKXShapeDialogs() = default;
   virtual bool ShowShapeInfo(TKXShapeDialogFields& Fields) = 0;
   virtual bool ShowGradRectInfo(TKXGradRectDialogFields& Fields) = 0;
+  virtual bool ShowTableInfo(TKXTableDialogFields& Fields) = 0;
 };
 
 // The object editors install the real dialogs; until then a shape's property

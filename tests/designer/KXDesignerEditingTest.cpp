@@ -212,6 +212,7 @@ public:
     return true;
   }
   bool ShowGradRectInfo(TKXGradRectDialogFields&) override { return ++FCount > 0; }
+  bool ShowTableInfo(TKXTableDialogFields&) override { return false; }
 
 private:
   int& FCount;

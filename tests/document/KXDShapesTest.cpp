@@ -224,6 +224,7 @@ public:
     return true;
   }
   bool ShowGradRectInfo(TKXGradRectDialogFields&) override { return Ok; }
+  bool ShowTableInfo(TKXTableDialogFields&) override { return false; }
 
   bool Ok = true;
   TKXShapeDialogFields Shown;
