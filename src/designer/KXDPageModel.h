@@ -72,6 +72,8 @@ public:
   TKXPPreview& InkRecorder() override;
   TKXShapeDialogs* ShapeDialogs() const override { return FShapeDialogs; }
   void SetShapeDialogs(TKXShapeDialogs* Value) { FShapeDialogs = Value; }
+  void SetTableSettings(const TKXTableSettings& Value) override { FTableSettings = Value; }
+  const TKXTableSettings& TableSettings() const { return FTableSettings; }
 
   // Objects, bottom first. The page owns them.
   TKXGraphic* AdoptObject(std::unique_ptr<TKXGraphic> Object);
@@ -107,4 +109,5 @@ private:
   QPainterPath FNoClip;
   std::unique_ptr<TKXPPreview> FInkRecorder;
   TKXShapeDialogs* FShapeDialogs = nullptr;
+  TKXTableSettings FTableSettings;
 };

@@ -262,6 +262,8 @@ private:
   friend class TKXSheet;
 
   TObjectType SourceAt(int X, int Y) const;
+  // Where a new table goes, given the rectangle drawn for it.
+  TRect NewTableRect(const TRect& rect) const;
   // A right press: the object menu on a hit (selecting the object first
   // when the press lies outside the selection), else the page menu.
   void ShowPopupAt(int X, int Y);

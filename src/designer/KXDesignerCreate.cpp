@@ -5,6 +5,7 @@
 #include "designer/KXDPictureInsertion.h"
 #include "document/KXDObjectFactory.h"
 #include "platform/Rounding.h"
+#include "platform/Units.h"
 
 #include <algorithm>
 
@@ -23,6 +24,28 @@ TKXGraphic* TKXDesigner::PlaceNewObject(std::unique_ptr<TKXGraphic> Object, bool
   return Added;
 }
 
+TRect TKXDesigner::NewTableRect(const TRect& rect) const
+{
+  // A table whose dialog fixed rows or columns is as large as its grid, centred across the page.
+  const TKXTableSettings& Table = FPage->TableSettings();
+  if (Table.FixedRows <= 0 && Table.FixedCols <= 0)
+    return rect;
+  const auto Pixels = [this](int Unit, long double Value) {
+    switch (Unit) {
+    case 1:
+      return InchesToPixels(Value, ZoomedPpi(FPixelsPerInch, FZoom));
+    case 2:
+      return MM2PixelAtZoom(FZoom, Value * 10);
+    default:
+      return MM2PixelAtZoom(FZoom, Value);
+    }
+  };
+  const int RowsPx = Pixels(Table.RowUnit, Table.TotalHeight);
+  const int ColsPx = Pixels(Table.ColUnit, Table.TotalWidth);
+  const int SurfaceWidth = viewport()->width();
+  return TRect{(SurfaceWidth - ColsPx) / 2, rect.Top, (SurfaceWidth + ColsPx) / 2, rect.Top + RowsPx};
+}
+
 TKXGraphic* TKXDesigner::AddObject(TObjectType ot, const TRect& rect)
 {
   auto Object = CreateObject(ot);
@@ -30,7 +53,7 @@ TKXGraphic* TKXDesigner::AddObject(TObjectType ot, const TRect& rect)
   if (!Object || !Object->ShowPropertyEditor(1))
     return nullptr;
   Object->FIsSized = ot == TObjectType::otImageData;
-  Object->SetObjectBounds(rect);
+  Object->SetObjectBounds(ot == TObjectType::otTable ? NewTableRect(rect) : rect);
   return PlaceNewObject(std::move(Object), false);
 }
 

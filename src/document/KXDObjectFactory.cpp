@@ -3,6 +3,7 @@
 #include "document/KXDLine.h"
 #include "document/KXDRectangle.h"
 #include "document/KXDShapes.h"
+#include "document/KXDTable.h"
 
 #include <functional>
 #include <map>
@@ -37,7 +38,7 @@ const std::map<TObjectType, TObjectMaker>& Makers()
       {TObjectType::otLine, Make<TKXLine>},      {TObjectType::otArrow, MakeArrow},
       {TObjectType::otRect, Make<TKXRect>},      {TObjectType::otEllipse, Make<TKXEllipse>},
       {TObjectType::otRoundRect, MakeRoundRect}, {TObjectType::otGradRect, Make<TKXGradRect>},
-      {TObjectType::otCDDisc, Make<TKXCDDisc>},
+      {TObjectType::otCDDisc, Make<TKXCDDisc>},  {TObjectType::otTable, Make<TKXTable>},
   };
   return Table;
 }

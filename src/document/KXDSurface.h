@@ -81,6 +81,18 @@ struct TKXTrackingShape {
   bool operator==(const TKXTrackingShape&) const = default;
 };
 
+// What the last table dialog left for the page's next new table: how many of
+// its rows and columns were fixed, and its grid's size in their units.
+struct TKXTableSettings {
+  int FixedRows = 0;
+  int FixedCols = 0;
+  int RowUnit = 0;
+  int ColUnit = 0;
+  long double TotalWidth = 0;
+  long double TotalHeight = 0;
+  bool operator==(const TKXTableSettings&) const = default;
+};
+
 // What a design object needs of the page it lies on. The page model
 // implements it and asks the view showing it, if any, for the view's part
 // (scroll, resolution, zoom, input, feedback); objects never see a widget.
@@ -117,4 +129,5 @@ public:
   virtual TKXPPreview& InkRecorder() = 0;
   // The dialogs shapes open as their property editors; none opens none.
   virtual TKXShapeDialogs* ShapeDialogs() const = 0;
+  virtual void SetTableSettings(const TKXTableSettings& Value) = 0;
 };

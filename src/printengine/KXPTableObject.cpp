@@ -27,19 +27,17 @@ int AutoCount(const std::vector<TKXPTableInfo>& List)
       std::count_if(List.begin(), List.end(), [](const TKXPTableInfo& Item) { return !Item.SizeFixed; }));
 }
 
-TKXPTableSizes CalcSizes(long double BoxMM, const TKXPTableList& List, int Count,
-                         const TKXPTableInfo* (TKXPTableList::*Item)(int) const, bool AllFixedItems, int AutoItems)
+TKXPTableSizes CalcSizes(long double BoxMM, const std::vector<TKXPTableInfo>& List)
 {
   long double fixed = 0;
-  for (int i = 0; i < Count; ++i) {
-    const TKXPTableInfo* info = (List.*Item)(i);
-    if (info->SizeFixed)
-      fixed += info->CellSize;
-  }
+  for (const TKXPTableInfo& Info : List)
+    if (Info.SizeFixed)
+      fixed += Info.CellSize;
+  const int autoItems = AutoCount(List);
   TKXPTableSizes sizes;
-  if (!AllFixedItems && fixed < BoxMM && AutoItems > 0) {
-    sizes.Auto = (BoxMM - fixed) / AutoItems;
-    sizes.Total = fixed + sizes.Auto * AutoItems;
+  if (autoItems > 0 && fixed < BoxMM) {
+    sizes.Auto = (BoxMM - fixed) / autoItems;
+    sizes.Total = fixed + sizes.Auto * autoItems;
   } else {
     sizes.Total = fixed;
   }
@@ -94,6 +92,16 @@ int TKXPTableList::AutoColCount() const
   return AutoCount(FColList);
 }
 
+TKXPTableSizes TKXPTableList::RowSizes(long double BoxMM) const
+{
+  return CalcSizes(BoxMM, FRowList);
+}
+
+TKXPTableSizes TKXPTableList::ColSizes(long double BoxMM) const
+{
+  return CalcSizes(BoxMM, FColList);
+}
+
 int TableUnitToPixels(int Unit, double Ppi, long double Value)
 {
   switch (Unit) {
@@ -108,14 +116,12 @@ int TableUnitToPixels(int Unit, double Ppi, long double Value)
 
 TKXPTableSizes TKXPTableShape::CalcRowSizes() const
 {
-  return CalcSizes((Y2 - FY) / 100.0L, FTableInfo, FTableInfo.RowCount(), &TKXPTableList::GetRowItem,
-                   FTableInfo.isAllRowFixed(), FTableInfo.AutoRowCount());
+  return FTableInfo.RowSizes((Y2 - FY) / 100.0L);
 }
 
 TKXPTableSizes TKXPTableShape::CalcColSizes() const
 {
-  return CalcSizes((X2 - FX) / 100.0L, FTableInfo, FTableInfo.ColCount(), &TKXPTableList::GetColItem,
-                   FTableInfo.isAllColFixed(), FTableInfo.AutoColCount());
+  return FTableInfo.ColSizes((X2 - FX) / 100.0L);
 }
 
 void TKXPTableShape::Draw(QPainter& ACanvas, double Ppi, QPoint Offset, const TKXPDrawContext&) const

@@ -13,6 +13,13 @@ struct TKXPTableInfo {
   bool operator==(const TKXPTableInfo&) const = default;
 };
 
+// The sizes of the rows (or columns) of a box: each automatic one shares what
+// the fixed ones leave of the box; Total is the sum of all.
+struct TKXPTableSizes {
+  long double Auto = 0;
+  long double Total = 0;
+};
+
 // The rows and columns of a table; sizes in nChkRowUnit / nChkColUnit
 // (0 millimetres, 1 inches, 2 centimetres).
 class TKXPTableList {
@@ -38,6 +45,9 @@ public:
   bool isAllColFixed() const;
   int AutoRowCount() const;
   int AutoColCount() const;
+  // The rows' sizes in a box BoxMM high, and the columns' in one BoxMM wide.
+  TKXPTableSizes RowSizes(long double BoxMM) const;
+  TKXPTableSizes ColSizes(long double BoxMM) const;
 
   int nChkRowUnit = 0;
   int nChkColUnit = 0;
@@ -47,13 +57,6 @@ public:
 private:
   std::vector<TKXPTableInfo> FRowList;
   std::vector<TKXPTableInfo> FColList;
-};
-
-// The sizes of the rows (or columns) of a box: each automatic one shares what
-// the fixed ones leave of the box; Total is the sum of all.
-struct TKXPTableSizes {
-  long double Auto = 0;
-  long double Total = 0;
 };
 
 // A size in the list's unit (0 mm, 1 inch, 2 cm) as device pixels.

@@ -38,6 +38,7 @@ public:
   }
   void InvalidateRect(const TRect&) override {}
   TKXShapeDialogs* ShapeDialogs() const override { return Dialogs; }
+  void SetTableSettings(const TKXTableSettings& Value) override { Table = Value; }
   TKXPPreview& InkRecorder() override
   {
     Recorder.RepaintWhileRecording = false;
@@ -58,6 +59,7 @@ public:
   bool Modified = false;
   int HandleUpdates = 0;
   int TrackingDraws = 0;
+  TKXTableSettings Table;
   std::vector<TKXTrackingShape> Shown;
   TKXPPreview Recorder;
   TKXShapeDialogs* Dialogs = nullptr;
