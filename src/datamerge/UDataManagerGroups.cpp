@@ -296,10 +296,6 @@ void TfrmDataManager::btnFieldDelete1_3Click()
     Data.Execute(TKXDataStatements::DropField(Table, name));
   });
 }
-mstrCurrentTableName = group;
-DBConnectAndDisp(isQuorvelMDB ? QString() : QStringLiteral("V9"));
-SelectGroupInList(group);
-}
 
 void TfrmDataManager::chkRepeatBox1_3Click()
 {
