@@ -64,10 +64,14 @@ void TfrmDataManager::btnDataAdd1_3Click(QPushButton* Button)
   switch (Button->property("Tag").toInt()) {
   case 1:
     // The new record is written only once something is typed into it.
-    if (FDataset->CanModify()) {
-      FocusRow(records, -1);
-      dgMember->edit(dgMember->currentIndex());
-    }
+    if (FDataset->CanModify())
+      for (int column = 0; column < dsMember->columnCount(); ++column)
+        if (!dgMember->isColumnHidden(column) &&
+            dsMember->flags(dsMember->index(records, column)).testFlag(Qt::ItemIsEditable)) {
+          FocusRow(records, column);
+          dgMember->edit(dgMember->currentIndex());
+          break;
+        }
     break;
   case 2: {
     const int row = FocusedRow();

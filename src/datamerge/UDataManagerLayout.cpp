@@ -219,7 +219,8 @@ QWidget* TfrmDataManager::BuildEditPage()
   dgMember->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
   dgMember->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
   dgMember->setSelectionMode(QAbstractItemView::SingleSelection);
-  dgMember->setEditTriggers(QAbstractItemView::AllEditTriggers);
+  dgMember->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                            QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
   gridColumn->addWidget(dgMemberTabs);
   gridColumn->addWidget(dgMember, 1);
   auto* records = Named<QGroupBox>("cxGroupBox10");
