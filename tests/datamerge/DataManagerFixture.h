@@ -4,6 +4,7 @@
 #include "datamerge/UDataManager.h"
 #include "platform/Registry.h"
 #include "platform/db/DbConnection.h"
+#include "platform/db/JetSql.h"
 #include "support/AnsweringMessagePresenter.h"
 #include "support/FakeShellServices.h"
 #include "support/TestEnvironment.h"
@@ -67,7 +68,8 @@ protected:
   {
     TDbConnection connection;
     connection.Open(File);
-    QSqlQuery query = connection.Select(QStringLiteral("SELECT [%1] FROM [%2] ORDER BY _rowid_").arg(Column, Table));
+    QSqlQuery query = connection.Select(QStringLiteral("SELECT %1 FROM %2 ORDER BY _rowid_")
+                                            .arg(TJetSql::QuoteName(Column), TJetSql::QuoteName(Table)));
     QStringList values;
     while (query.next())
       values << query.value(0).toString();
