@@ -66,6 +66,7 @@ TfrmDataManager::TfrmDataManager(TfrmDM& DataModule, TKXShellServices& Host, QWi
 
 TfrmDataManager::~TfrmDataManager()
 {
+  FDM.connData1.OnConverted = nullptr;
   dsMember->SetDataset(nullptr);
 }
 

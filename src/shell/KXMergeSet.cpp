@@ -29,7 +29,7 @@ QString Unbracketed(const QString& Name)
 
 } // namespace
 
-TKXMergeSet::TKXMergeSet(TDbConnection& Data, QWidget* GridParent)
+TKXMergeSet::TKXMergeSet(TDbConnection* Data, QWidget* GridParent)
     : dsActiveMember(new TKXDataGridModel(this)), dgActiveMemberView(new QTableView(GridParent)), FData(Data)
 {
   dgActiveMemberView->setObjectName(QStringLiteral("dgActiveMemberView"));
@@ -60,7 +60,9 @@ void TKXMergeSet::Close()
 void TKXMergeSet::OpenActiveMember(int Mode, int GroupID, const QString& ixField)
 {
   Close();
-  FTable = std::make_unique<TDbDataset>(&FData);
+  if (!FData)
+    return;
+  FTable = std::make_unique<TDbDataset>(FData);
   FTable->SetReadOnly(true);
   FTable->SetTableName(QStringLiteral("MEMBER"));
   FTable->SetIndexFieldNames(ixField.isEmpty() ? QStringLiteral("GROUP_SERIAL_NUM") : ixField);
@@ -75,11 +77,11 @@ bool TKXMergeSet::OpenActiveMember(const QString& TableName)
 {
   Close();
   const QString table = Unbracketed(TableName);
-  if (!FData.GetTableNames().contains(table)) {
+  if (!FData || !FData->GetTableNames().contains(table)) {
     ErrorBox(QStringLiteral("The data file holds no table \"%1\".").arg(table));
     return false;
   }
-  FTable = std::make_unique<TDbDataset>(&FData);
+  FTable = std::make_unique<TDbDataset>(FData);
   FTable->SetReadOnly(true);
   FTable->SetTableName(table);
   mstrCurrentTableName = TableName;
@@ -131,6 +133,7 @@ void TKXMergeSet::FieldStatusSet(bool AbCheck, bool AbisMSg)
     ApplyFilter(filter);
     mbisSelDataDB = true;
     dsActiveMember->Reload();
+    FocusRecord(0);
     return;
   }
   DuplicateFieldStatusSet();
@@ -141,6 +144,7 @@ void TKXMergeSet::DuplicateFieldStatusSet()
   ApplyFilter(RepeatFilter().isEmpty() ? FBaseFilter : Joined(FBaseFilter, RepeatFilter()));
   mbisSelDataDB = FBaseFilter == TickedFilter;
   dsActiveMember->Reload();
+  FocusRecord(0);
 }
 
 void TKXMergeSet::SetSort(const QString& FieldName, const QString& Order)
@@ -149,6 +153,7 @@ void TKXMergeSet::SetSort(const QString& FieldName, const QString& Order)
     return;
   FTable->SetSort(TJetSql::QuoteName(FieldName) + QLatin1Char(' ') + Order);
   dsActiveMember->Reload();
+  FocusRecord(0);
 }
 
 void TKXMergeSet::Bind()

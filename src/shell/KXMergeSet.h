@@ -19,7 +19,8 @@ class TKXDataGridModel;
 class TKXMergeSet : public QObject {
   Q_OBJECT
 public:
-  TKXMergeSet(TDbConnection& Data, QWidget* GridParent);
+  // Without a connection (no data module) nothing can be linked.
+  TKXMergeSet(TDbConnection* Data, QWidget* GridParent);
   ~TKXMergeSet() override;
 
   // The table MEMBER of an address book: Mode 1 the ticked members, 2 the
@@ -60,7 +61,7 @@ private:
   QString RepeatFilter() const;
   void ApplyFilter(const QString& Filter);
 
-  TDbConnection& FData;
+  TDbConnection* FData;
   std::unique_ptr<TDbDataset> FTable;
   // The choice of records that ticks and counts are added to: an address
   // book's group or ticks.

@@ -52,7 +52,7 @@ protected:
   QByteArray FBefore;
   TDbConnection FData;
   QWidget FOwner;
-  TKXMergeSet FSet{FData, &FOwner};
+  TKXMergeSet FSet{&FData, &FOwner};
 };
 
 } // namespace
