@@ -308,7 +308,7 @@ void TfrmDataManager::ListRecentDataFiles()
   FDM.CreateRecentDataTable();
   try {
     QSqlQuery recent = FDM.connQuorvel.Select(QStringLiteral(
-        "SELECT ID, FILE_NAME, FILE_PATH, REGI_DATE FROM TA400 WHERE DIVISION = 1 ORDER BY REGI_DATE DESC"));
+        "SELECT ID, FILE_NAME, FILE_PATH, REGI_DATE FROM TA400 WHERE DIVISION = 1 ORDER BY REGI_DATE DESC, ID DESC"));
     while (recent.next()) {
       const int row = dgRecent->rowCount();
       dgRecent->insertRow(row);
@@ -337,7 +337,7 @@ void TfrmDataManager::AddRecentDataFile(const QString& File)
     }();
     if (!known && count.value(0).toInt() > 15)
       catalogue.Execute(QStringLiteral("DELETE FROM TA400 WHERE ID IN (SELECT ID FROM TA400 WHERE DIVISION = 1 "
-                                       "ORDER BY REGI_DATE LIMIT 1)"));
+                                       "ORDER BY REGI_DATE, ID LIMIT 1)"));
     const QDateTime now = QDateTime::currentDateTime();
     if (known)
       catalogue.Execute(
