@@ -9,6 +9,7 @@
 
 #include <QHeaderView>
 #include <QTableView>
+#include <QWheelEvent>
 
 namespace {
 
@@ -40,6 +41,29 @@ TKXMergeSet::TKXMergeSet(TDbConnection* Data, QWidget* GridParent)
   dgActiveMemberView->setSelectionMode(QAbstractItemView::SingleSelection);
   connect(dgActiveMemberView, &QTableView::clicked, this,
           [this](const QModelIndex& Index) { mnDataFindWord = Index.row(); });
+  dgActiveMemberView->viewport()->installEventFilter(this);
+}
+
+bool TKXMergeSet::eventFilter(QObject* Watched, QEvent* Event)
+{
+  if (Event->type() == QEvent::Wheel && Watched == dgActiveMemberView->viewport()) {
+    WheelStep(static_cast<QWheelEvent*>(Event)->angleDelta().y());
+    return true;
+  }
+  return QObject::eventFilter(Watched, Event);
+}
+
+void TKXMergeSet::WheelStep(int Delta)
+{
+  mnWheelDelta = Delta;
+  const int records = dsActiveMember->RecordCount();
+  if (!Active() || records == 0 || Delta == 0)
+    return;
+  const int focused = FocusedRecord();
+  if (Delta > 0)
+    FocusRecord(focused < 4 ? 0 : focused - 3);
+  else
+    FocusRecord(focused >= records - 4 ? records - 1 : focused + 3);
 }
 
 TKXMergeSet::~TKXMergeSet()

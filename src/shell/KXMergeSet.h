@@ -52,9 +52,17 @@ public:
   // "  Data number / total number of data : n / total".
   QString CounterText() const;
 
+  // The wheel moves the focus three records at a time, straight to the first
+  // or last record when that is nearer; the step is taken at once.
+  void WheelStep(int Delta);
+
   QString mstrCurrentTableName;
   bool mbisSelDataDB = false;
+  int mnWheelDelta = 0;
   int mnDataFindWord = 0;
+
+protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
   void Bind();

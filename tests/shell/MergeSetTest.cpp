@@ -117,3 +117,17 @@ TEST_F(MergeSetTest, TablesAreCheckedAgainstTheFileAndSearchWrapsOnce)
   EXPECT_EQ(FSet.CounterText(), "  Data number / total number of data : 1 / 2");
   EXPECT_FALSE(FSet.Search("Name", "Nobody"));
 }
+
+TEST_F(MergeSetTest, TheWheelMovesThreeRecordsOrStraightToTheEnds)
+{
+  Make(false);
+  FSet.OpenActiveMember(0, 0, QString());
+  FSet.DuplicateFieldStatusSet();
+  ASSERT_EQ(FSet.dsActiveMember->RecordCount(), 4);
+  FSet.FocusRecord(2);
+  FSet.WheelStep(120);
+  EXPECT_EQ(FSet.FocusedRecord(), 0) << "from record 2 up to record 0";
+  FSet.WheelStep(-120);
+  EXPECT_EQ(FSet.FocusedRecord(), 3) << "within the last four: straight to the last";
+  EXPECT_EQ(FSet.mnWheelDelta, -120);
+}
