@@ -4,6 +4,7 @@
 #include "datamerge/KXDataStatements.h"
 #include "datamerge/UDataManager.h"
 #include "datamerge/UDataManagerDialog.h"
+#include "platform/sheet/XlsxWriter.h"
 #include "shell/KXMergeSet.h"
 #include "support/AnsweringMessagePresenter.h"
 #include "support/TestFiles.h"
@@ -101,4 +102,49 @@ TEST_F(LinkedRecordsTest, ClosingTheManagerWithoutApplyingLinksNothing)
   Window->Action("lbtnDataManager")->trigger();
   EXPECT_FALSE(Window->MergeSet().Active());
   EXPECT_TRUE(Window->MergeData().mstrCurrentMDBFile.isEmpty());
+}
+
+TEST_F(LinkedRecordsTest, AWorkbookGroupHandsOverOnlyTheRecordsWhoseCountIsMerged)
+{
+  TWorkbook book;
+  book.Sheets.append(TWorksheet("Sheet1", {{0, 0, "Name"},
+                                           {0, 1, "NUM_OF_REPEAT"},
+                                           {1, 0, "two"},
+                                           {1, 1, 2.0},
+                                           {2, 0, "zero"},
+                                           {2, 1, 0.0},
+                                           {3, 0, "none"},
+                                           {4, 0, "minus"},
+                                           {4, 1, -1.0},
+                                           {5, 0, "text"},
+                                           {5, 1, "x"}}));
+  const QString file = Folders.Path("counts.xlsx");
+  WriteXlsxWorkbook(book, file);
+  const QByteArray before = ReadTestFile(file);
+  Window->ShowDataManager = [&file](TfrmDataManager& Manager) {
+    Manager.ChangePage(3, file);
+    Manager.biLabelDesignClick();
+  };
+  Window->Action("lbtnDataManager")->trigger();
+  ASSERT_TRUE(Window->MergeSet().Active());
+  EXPECT_EQ(Window->mstrCurrentTableName, "[Sheet1$]");
+  EXPECT_EQ(Window->MergeSet().dsActiveMember->RecordCount(), 1);
+  EXPECT_EQ(Focused(), "two");
+  EXPECT_EQ(ReadTestFile(file), before);
+}
+
+TEST_F(LinkedRecordsTest, SeveralPagesOrLabelsWithContentRefuseTheDataWindows)
+{
+  bool shown = false;
+  Window->ShowDataManager = [&shown](TfrmDataManager&) { shown = true; };
+  Page()->Labels[1] = Page()->Labels[2] = true;
+  Window->Action("lbtnDataManager")->trigger();
+  EXPECT_EQ(TestPresenter().Shown().last().Text,
+            "When editing multiple labels, it does not provide data functionality.");
+  Page()->Labels[2] = false;
+  AddPage(AddressStock());
+  Window->Action("lbtnDataManager")->trigger();
+  EXPECT_EQ(TestPresenter().Shown().last().Text,
+            "When editing labels using multiple pages, it does not provide data functionality.");
+  EXPECT_FALSE(shown);
 }
