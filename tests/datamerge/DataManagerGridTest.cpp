@@ -83,6 +83,11 @@ TEST_F(GridEditingTest, TypingIntoTheNewRowAddsARecordAndEnterAndTabMoveOn)
   EXPECT_EQ(FManager->dgMember->currentIndex().column(), Cell(3, "Image1").column());
   // The record's tick is off, as a new record's is.
   EXPECT_EQ(ColumnOf(FFile, "People", "SelectRow").last(), "0");
+
+  FManager->biDataCloseClick();
+  FManager->ChangePage(3, FFile);
+  EXPECT_EQ(FManager->dsMember->DisplayText(3, Cell(3, "First Name").column()), QString::fromUtf8("정"))
+      << "the committed Korean text is there when the file is opened again";
 }
 
 TEST_F(GridEditingTest, EscapeRestoresAnEditThatWasNotPosted)
