@@ -144,6 +144,7 @@ void TfrmMain::WireCommands()
 {
   WireDrawingTools();
   WireViewCommands();
+  WireDataCommands();
   connect(FControls.btnChangeSheet, &QAction::triggered, this, [this] {
     isChangeSheet = true;
     ShowBackstage();

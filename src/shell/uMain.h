@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -26,6 +27,9 @@ class QStackedWidget;
 class QTabWidget;
 class TKXGraphic;
 class TUsageStatistics;
+class TKXMergeSet;
+class TfrmDataManager;
+class TfrmDataManagerDialog;
 enum class TObjectType : uint8_t;
 
 // One design page: its surface with the two rulers on its tab of the page
@@ -218,12 +222,30 @@ public:
 
   TUsageStatistics& UsageStatistics() const { return *FUsageStatistics; }
 
+  // Linked records: the data commands, the merge set and its record counter.
+  void lbtnDataManagerClick();
+  void lbtnDataCloseClick();
+  void lbtnDataNextClick(QAction* Sender);
+  void dsActiveMemberDataChange();
+  void SetDataBtnEnabled();
+  TKXMergeSet& MergeSet() const { return *FMergeSet; }
+  QString mstrCurrentTableName;
+  // How the data manager and the record search are shown; tests answer them.
+  std::function<void(TfrmDataManager& Manager)> ShowDataManager;
+  std::function<bool(TfrmDataManagerDialog& Prompt)> ShowSearchPrompt;
+
 protected:
   void showEvent(QShowEvent* Event) override;
   void changeEvent(QEvent* Event) override;
   void closeEvent(QCloseEvent* Event) override;
 
 private:
+  void WireDataCommands();
+  void HandOverData(TfrmDataManager& Manager);
+  TKXMergeSet* FMergeSet = nullptr;
+  QDockWidget* FDataPanel = nullptr;
+  QLabel* FDataCounter = nullptr;
+
   void FormCreate(const QStringList& Arguments);
   void FormShow();
   void FormActivate();

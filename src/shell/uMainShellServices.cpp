@@ -1,3 +1,4 @@
+#include "shell/KXMergeSet.h"
 #include "shell/uImageProgress.h"
 #include "shell/uMain.h"
 
@@ -6,16 +7,18 @@
 
 void TfrmMain::OpenActiveMember(int Mode, int GroupID, const QString& ixField, const QString& ConnectStr)
 {
-  // The merge data set and its grid come with the linked-record view.
-  Q_UNUSED(Mode);
-  Q_UNUSED(GroupID);
-  Q_UNUSED(ixField);
+  // The merge table always reads the data module's data-file connection.
   Q_UNUSED(ConnectStr);
+  FMergeSet->OpenActiveMember(Mode, GroupID, ixField);
+  mstrCurrentTableName = FMergeSet->mstrCurrentTableName;
+  dsActiveMemberDataChange();
 }
 
 void TfrmMain::OpenActiveMember(const QString& TableName)
 {
-  Q_UNUSED(TableName);
+  if (FMergeSet->OpenActiveMember(TableName))
+    mstrCurrentTableName = TableName;
+  dsActiveMemberDataChange();
 }
 
 QString TfrmMain::AskSaveFileName(const QString& Title, const QString& Filter, const QString& DefaultExt,

@@ -509,11 +509,16 @@ void TDbDataset::RebuildView(std::optional<size_t> KeepRow)
     FCompiledFilter.emplace(FFilter, FieldNames());
   FSortKeys.clear();
   for (const QString& part : FSort.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-    const QStringList words = part.simplified().split(QLatin1Char(' '));
-    const int index = IndexOfField(UnbracketName(words.value(0)));
+    // The order word follows the name, which may be bracketed and hold blanks.
+    QString name = part.simplified();
+    const QString last = name.section(QLatin1Char(' '), -1);
+    const bool descending = last.compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0;
+    if (name.contains(QLatin1Char(' ')) && (descending || last.compare(QLatin1String("ASC"), Qt::CaseInsensitive) == 0))
+      name.chop(last.size() + 1);
+    const int index = IndexOfField(UnbracketName(name));
     if (index < 0)
-      throw EDatabaseError(TDbErrorKind::NoSuchField, QStringLiteral("Field '%1' not found.").arg(words.value(0)));
-    FSortKeys.emplace_back(index, words.value(1).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0);
+      throw EDatabaseError(TDbErrorKind::NoSuchField, QStringLiteral("Field '%1' not found.").arg(name));
+    FSortKeys.emplace_back(index, descending);
   }
 
   const bool filtering = FFiltered && FCompiledFilter.has_value();

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "platform/db/DbDataset.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class QTableView;
+class QWidget;
+class TDbConnection;
+class TKXDataGridModel;
+
+// The linked records of the design: the main window's merge table
+// tbActiveMember on the data file's connection, shown through dsActiveMember
+// in the merge grid dgActiveMemberView. Ticks and repeat counts choose the
+// records as a filter; the file itself is never written here.
+class TKXMergeSet : public QObject {
+  Q_OBJECT
+public:
+  // Without a connection (no data module) nothing can be linked.
+  TKXMergeSet(TDbConnection* Data, QWidget* GridParent);
+  ~TKXMergeSet() override;
+
+  // The table MEMBER of an address book: Mode 1 the ticked members, 2 the
+  // group GroupID (an empty group shows none), else every member.
+  void OpenActiveMember(int Mode, int GroupID, const QString& ixField);
+  // A table or worksheet ("[Sheet1$]") of the open data file; false with the
+  // reason shown when the file has no such table.
+  bool OpenActiveMember(const QString& TableName);
+  // Ticked records only when AbCheck (and the user agrees when AbisMSg),
+  // always without the records whose repeat count is not merged.
+  void FieldStatusSet(bool AbCheck, bool AbisMSg);
+  void DuplicateFieldStatusSet();
+  void Close();
+  // The order of the shown records: the data manager's sort.
+  void SetSort(const QString& FieldName, const QString& Order);
+
+  bool Active() const { return FTable && FTable->Active(); }
+  bool HasTickedRecord();
+  TDbDataset* tbActiveMember() const { return FTable.get(); }
+  TKXDataGridModel* dsActiveMember;
+  QTableView* dgActiveMemberView;
+
+  // Record navigation and search, by the focused row of the grid.
+  int FocusedRecord() const;
+  void FocusRecord(int Row);
+  // Searches the column's shown texts from mnDataFindWord, once round; false
+  // when no record holds Text.
+  bool Search(const QString& FieldName, const QString& Text);
+  // "  Data number / total number of data : n / total".
+  QString CounterText() const;
+
+  // The wheel moves the focus three records at a time, straight to the first
+  // or last record when that is nearer; the step is taken at once.
+  void WheelStep(int Delta);
+
+  QString mstrCurrentTableName;
+  bool mbisSelDataDB = false;
+  int mnWheelDelta = 0;
+  int mnDataFindWord = 0;
+
+protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+  void Bind();
+  QString RepeatFilter() const;
+  void ApplyFilter(const QString& Filter);
+
+  TDbConnection* FData;
+  std::unique_ptr<TDbDataset> FTable;
+  // The choice of records that ticks and counts are added to: an address
+  // book's group or ticks.
+  QString FBaseFilter;
+};

@@ -1,0 +1,184 @@
+#include "common/UDataManagement.h"
+#include "common/uCommonMessages.h"
+#include "common/uEnglishCaptions.h"
+#include "datamerge/KXDataGridModel.h"
+#include "datamerge/UDataManager.h"
+#include "datamerge/UDataManagerDialog.h"
+#include "designer/KXDesigner.h"
+#include "shell/KXMergeSet.h"
+#include "shell/uMain.h"
+
+#include <QComboBox>
+#include <QDockWidget>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableView>
+
+void TfrmMain::WireDataCommands()
+{
+  FMergeSet = new TKXMergeSet(frmDM ? &frmDM->connData1 : nullptr, this);
+  FDataPanel = new QDockWidget(this);
+  FDataPanel->setObjectName(QStringLiteral("dpnData"));
+  FDataPanel->setWidget(FMergeSet->dgActiveMemberView);
+  FDataPanel->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
+  addDockWidget(Qt::BottomDockWidgetArea, FDataPanel);
+  FDataPanel->hide();
+  FDataCounter = new QLabel(this);
+  FDataCounter->setObjectName(QStringLiteral("stDataCounter"));
+  statusBar()->addWidget(FDataCounter);
+  FDataCounter->hide();
+
+  ShowDataManager = [](TfrmDataManager& Manager) { Manager.exec(); };
+  ShowSearchPrompt = [](TfrmDataManagerDialog& Prompt) { return Prompt.exec() == QDialog::Accepted; };
+  connect(FControls.lbtnDataManager, &QAction::triggered, this, &TfrmMain::lbtnDataManagerClick);
+  if (QAction* close = Action(QStringLiteral("lbtnDataClose")))
+    connect(close, &QAction::triggered, this, &TfrmMain::lbtnDataCloseClick);
+  for (const char* name : {"lbtnDataFirst", "lbtnDataPre", "lbtnDataNext", "lbtnDataLast", "lbtnDataSearch"})
+    if (QAction* command = Action(QLatin1String(name)))
+      connect(command, &QAction::triggered, this, [this, command] { lbtnDataNextClick(command); });
+  connect(FMergeSet->dsActiveMember, &QAbstractItemModel::modelReset, this, &TfrmMain::dsActiveMemberDataChange);
+  connect(FMergeSet->dgActiveMemberView->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          &TfrmMain::dsActiveMemberDataChange);
+  SetDataBtnEnabled();
+}
+
+void TfrmMain::SetDataBtnEnabled()
+{
+  const bool linked = FMergeSet && FMergeSet->Active();
+  for (const char* name :
+       {"lbtnDataClose", "lbtnDataFirst", "lbtnDataPre", "lbtnDataNext", "lbtnDataLast", "lbtnDataSearch"})
+    if (QAction* command = Action(QLatin1String(name)))
+      SetEnabledWhenDifferent(command, linked && CurrentPageShowsStock());
+}
+
+void TfrmMain::lbtnDataManagerClick()
+{
+  if (!frmDM)
+    return;
+  if (FPreviewTabs->count() > 1) {
+    ShowCatalogMessage(75, this);
+    return;
+  }
+  if (const TKXDesigner* page = CurrentDesigner()) {
+    const TKXSheetInfo& stock = page->SheetInfo;
+    const int labels = stock.MixLBLCnt >= 1 ? stock.MixLBLCnt : stock.LabelRows * stock.LabelCols;
+    int withContent = 0;
+    for (int label = 0; label <= labels && label < static_cast<int>(page->Labels.size()); ++label)
+      withContent += page->Labels[static_cast<size_t>(label)] ? 1 : 0;
+    if (withContent >= 2) {
+      ShowCatalogMessage(76, this);
+      return;
+    }
+  }
+  FMergeData.mnDataFormExitState = 0;
+  TfrmDataManager manager(*frmDM, *this, this);
+  ApplyEnglishCaptions(&manager);
+  if (FMergeSet->Active()) {
+    manager.ISCurrMDB = true;
+    manager.mstrSortFieldName = mstrSortFieldName;
+    manager.mstrSortOrder = mstrSortOrder;
+    manager.mstrCurrentTableName = mstrCurrentTableName;
+    manager.ChangePage(3, FMergeData.mstrCurrentMDBFile, mstrCurrentTableName);
+  }
+  ShowDataManager(manager);
+  if (FMergeData.mnDataFormExitState == 1 && manager.HasOpenData())
+    HandOverData(manager);
+  else if (!manager.HasOpenData() && FMergeSet->Active())
+    lbtnDataCloseClick();
+}
+
+// The chosen group becomes the merge set; the manager's own records and
+// connection are left behind, so nothing merged dies with the window.
+void TfrmMain::HandOverData(TfrmDataManager& Manager)
+{
+  const QString file = Manager.mstrCurrentMDBFile;
+  const QString group = Manager.SelectedGroup();
+  const bool addressBook = Manager.isQuorvelMDB;
+  const bool workbook = Manager.isXLSOpen;
+  const int groupId = Manager.mnGroupID;
+  mstrSortFieldName = Manager.mstrSortFieldName;
+  mstrSortOrder = Manager.mstrSortOrder;
+  Manager.biDataCloseClick();
+  FMergeData.mnDataFormExitState = 1;
+  if (group.isEmpty() || !frmDM->OpenADOConnection(frmDM->connData1, file)) {
+    lbtnDataCloseClick();
+    return;
+  }
+  FMergeData.mstrCurrentMDBFile = file;
+  if (addressBook) {
+    OpenActiveMember(2, groupId, QStringLiteral("GROUP_SERIAL_NUM"), QString());
+    FMergeData.mnCurrentSelectMode = 2;
+    FMergeData.mstrCurrentIndexField = QStringLiteral("GROUP_SERIAL_NUM");
+    mstrCurrentTableName = group;
+  } else {
+    OpenActiveMember(workbook ? QStringLiteral("[") + group + QStringLiteral("$]") : group);
+  }
+  if (!FMergeSet->Active()) {
+    lbtnDataCloseClick();
+    return;
+  }
+  FMergeSet->FieldStatusSet(FMergeSet->HasTickedRecord(), true);
+  FMergeSet->SetSort(mstrSortFieldName, mstrSortOrder);
+  FDataPanel->show();
+  if (FControls.lbtnViewData)
+    FControls.lbtnViewData->setChecked(true);
+  dsActiveMemberDataChange();
+  SetDataBtnEnabled();
+}
+
+void TfrmMain::lbtnDataCloseClick()
+{
+  FMergeSet->Close();
+  FMergeData.mstrCurrentMDBFile.clear();
+  FMergeData.mnDataFormExitState = 0;
+  mstrCurrentTableName.clear();
+  FDataPanel->hide();
+  FDataCounter->hide();
+  SetEnabledWhenDifferent({static_cast<QObject*>(FControls.btnCopyPage), FControls.btnPastePage}, true);
+  SetDataBtnEnabled();
+}
+
+void TfrmMain::lbtnDataNextClick(QAction* Sender)
+{
+  if (!FMergeSet->Active())
+    return;
+  const QString name = Sender->objectName();
+  const int records = FMergeSet->dsActiveMember->RecordCount();
+  if (name == QLatin1String("lbtnDataFirst")) {
+    FMergeSet->FocusRecord(0);
+    FMergeSet->mnDataFindWord = 0;
+  } else if (name == QLatin1String("lbtnDataPre")) {
+    FMergeSet->FocusRecord(FMergeSet->FocusedRecord() - 1);
+    FMergeSet->mnDataFindWord = FMergeSet->FocusedRecord();
+  } else if (name == QLatin1String("lbtnDataNext")) {
+    FMergeSet->FocusRecord(FMergeSet->FocusedRecord() + 1);
+    FMergeSet->mnDataFindWord = FMergeSet->FocusedRecord();
+  } else if (name == QLatin1String("lbtnDataLast")) {
+    FMergeSet->FocusRecord(records - 1);
+    FMergeSet->mnDataFindWord = records - 1;
+  } else if (name == QLatin1String("lbtnDataSearch")) {
+    static const QStringList hidden{"SelectRow", "GROUP_SERIAL_NUM", "MEMBER_SERIAL_NUM", "IMPORTANDINDEX"};
+    TfrmDataManagerDialog prompt(this);
+    prompt.ShowPage(TfrmDataManagerDialog::tsMainFind);
+    for (int column = 0; column < FMergeSet->dsActiveMember->columnCount(); ++column)
+      if (!hidden.contains(FMergeSet->dsActiveMember->FieldName(column)))
+        prompt.cbFindField->addItem(FMergeSet->dsActiveMember->FieldName(column));
+    // A search without a hit says so and asks again, until one is found or the user stops.
+    while (ShowSearchPrompt(prompt) && !prompt.txtFindContent->text().isEmpty() &&
+           !FMergeSet->Search(prompt.cbFindField->currentText(), prompt.txtFindContent->text()))
+      ShowCatalogMessage(70, this, prompt.txtFindContent->text());
+  }
+  dsActiveMemberDataChange();
+}
+
+void TfrmMain::dsActiveMemberDataChange()
+{
+  if (mbNowPrinting || !FDataCounter)
+    return;
+  FDataCounter->setText(FMergeSet->CounterText());
+  FDataCounter->setVisible(FMergeSet->Active());
+}

@@ -1,0 +1,145 @@
+#include "DataManagerFixture.h"
+
+#include "datamerge/KXDataStatements.h"
+#include "support/TestFiles.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+class GridEditingTest : public DataManagerTest {
+protected:
+  void SetUp() override
+  {
+    DataManagerTest::SetUp();
+    FFile = MakeDataFile("People.sqlite",
+                         {TKXDataStatements::CreateGroup("People"),
+                          "ALTER TABLE [People] ADD [First Name] VARCHAR(50), [Count] LONG, [Image1] VARCHAR(255)",
+                          "INSERT INTO People ([First Name], [Count]) VALUES ('Kim', 1)",
+                          "INSERT INTO People ([First Name], [Count]) VALUES ('Lee', 2)",
+                          "INSERT INTO People ([First Name], [Count]) VALUES ('Park', 3)"});
+    FManager->ChangePage(3, FFile);
+    FManager->show();
+    QApplication::setActiveWindow(FManager.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(FManager.get()));
+  }
+
+  QModelIndex Cell(int Row, const QString& Field) const
+  {
+    return FManager->dsMember->index(Row, FManager->dsMember->ColumnOfField(Field));
+  }
+
+  // Opens the editor of a cell and types Text into it.
+  QWidget* TypeInto(const QModelIndex& Index, const QString& Text)
+  {
+    FManager->dgMember->setFocus();
+    FManager->dgMember->setCurrentIndex(Index);
+    FManager->dgMember->edit(Index);
+    QWidget* editor = QApplication::focusWidget();
+    EXPECT_NE(editor, FManager->dgMember) << "no editor opened";
+    if (auto* line = qobject_cast<QLineEdit*>(editor))
+      line->selectAll();
+    QTest::keyClicks(editor, Text);
+    return editor;
+  }
+
+  // A key to the editor; the grid posts and moves on once its queued work ran.
+  static void Press(QWidget* Editor, Qt::Key Key)
+  {
+    QTest::keyClick(Editor, Key);
+    QCoreApplication::processEvents();
+  }
+
+  QString FFile;
+};
+
+} // namespace
+
+TEST_F(GridEditingTest, TypingIntoTheNewRowAddsARecordAndEnterAndTabMoveOn)
+{
+  ASSERT_EQ(FManager->dsMember->RecordCount(), 3);
+  QTest::mouseClick(FManager->btnDataAdd1_3, Qt::LeftButton);
+  EXPECT_EQ(ColumnOf(FFile, "People", "First Name").size(), 3) << "adding writes nothing until typed into";
+
+  // Korean arrives from the input method as one committed text.
+  QWidget* editor = TypeInto(Cell(3, "First Name"), QString());
+  QInputMethodEvent commit;
+  commit.setCommitString(QString::fromUtf8("정"));
+  QApplication::sendEvent(editor, &commit);
+  Press(editor, Qt::Key_Return);
+  EXPECT_EQ(ColumnOf(FFile, "People", "First Name"), QStringList({"Kim", "Lee", "Park", QString::fromUtf8("정")}));
+  EXPECT_EQ(FManager->dgMember->currentIndex(), Cell(3, "Count")) << "Enter moves to the next cell";
+
+  editor = TypeInto(Cell(3, "Count"), "7");
+  Press(editor, Qt::Key_Tab);
+  EXPECT_EQ(ColumnOf(FFile, "People", "Count").last(), "7");
+  EXPECT_EQ(FManager->dgMember->currentIndex().column(), Cell(3, "Image1").column());
+  // The record's tick is off, as a new record's is.
+  EXPECT_EQ(ColumnOf(FFile, "People", "SelectRow").last(), "0");
+
+  FManager->biDataCloseClick();
+  FManager->ChangePage(3, FFile);
+  EXPECT_EQ(FManager->dsMember->DisplayText(3, Cell(3, "First Name").column()), QString::fromUtf8("정"))
+      << "the committed Korean text is there when the file is opened again";
+}
+
+TEST_F(GridEditingTest, EscapeRestoresAnEditThatWasNotPosted)
+{
+  const QByteArray before = ReadTestFile(FFile);
+  QWidget* editor = TypeInto(Cell(0, "First Name"), "Changed");
+  Press(editor, Qt::Key_Escape);
+  EXPECT_EQ(FManager->dsMember->DisplayText(0, Cell(0, "First Name").column()), "Kim");
+  EXPECT_EQ(ColumnOf(FFile, "People", "First Name").first(), "Kim");
+}
+
+TEST_F(GridEditingTest, ANumberFieldRefusesTextWithAReasonAndKeepsItsValue)
+{
+  QWidget* editor = TypeInto(Cell(1, "Count"), "many");
+  Press(editor, Qt::Key_Return);
+  EXPECT_TRUE(Shown("cannot hold"));
+  EXPECT_EQ(ColumnOf(FFile, "People", "Count"), QStringList({"1", "2", "3"}));
+}
+
+TEST_F(GridEditingTest, DeleteRemovesTheFocusedRecordWithoutAskingAndTicksAreStored)
+{
+  FManager->dgMember->setCurrentIndex(Cell(1, "First Name"));
+  QTest::mouseClick(FManager->btnDataDel_3, Qt::LeftButton);
+  EXPECT_TRUE(TestPresenter().Shown().isEmpty());
+  EXPECT_EQ(ColumnOf(FFile, "People", "First Name"), QStringList({"Kim", "Park"}));
+
+  EXPECT_TRUE(FManager->dsMember->setData(Cell(1, "SelectRow"), Qt::Checked, Qt::CheckStateRole));
+  EXPECT_EQ(ColumnOf(FFile, "People", "SelectRow"), QStringList({"0", "-1"}));
+}
+
+TEST_F(GridEditingTest, SortingABracketedNameWithBlanksDescendingIsKeptForTheHandOver)
+{
+  FManager->dgMember->sortByColumn(Cell(0, "First Name").column(), Qt::DescendingOrder);
+  EXPECT_EQ(FManager->mstrSortFieldName, "First Name");
+  EXPECT_EQ(FManager->mstrSortOrder, "DESC");
+  const int column = Cell(0, "First Name").column();
+  EXPECT_EQ(FManager->dsMember->DisplayText(0, column), "Park");
+  EXPECT_EQ(FManager->dsMember->DisplayText(2, column), "Kim");
+
+  QTest::mouseClick(FManager->btnDataSortClear1_3, Qt::LeftButton);
+  EXPECT_TRUE(FManager->mstrSortFieldName.isEmpty());
+  EXPECT_EQ(FManager->dsMember->DisplayText(0, column), "Kim");
+}
+
+TEST_F(GridEditingTest, ThePictureButtonWritesThePathIntoItsOwnColumn)
+{
+  FManager->dgMember->setCurrentIndex(Cell(0, "First Name"));
+  FManager->dgMember->edit(Cell(2, "Image1"));
+  auto* button = FManager->dgMember->viewport()->findChild<QToolButton*>("ImageButton");
+  ASSERT_NE(button, nullptr);
+  FOpenAnswer = FFolder.filePath("pictures/a.png");
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_EQ(ColumnOf(FFile, "People", "Image1"), QStringList({"", "", FOpenAnswer}));
+  EXPECT_EQ(ColumnOf(FFile, "People", "First Name"), QStringList({"Kim", "Lee", "Park"}));
+}

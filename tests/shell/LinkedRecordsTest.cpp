@@ -1,0 +1,150 @@
+#include "MainWindowPage.h"
+
+#include "datamerge/KXDataGridModel.h"
+#include "datamerge/KXDataStatements.h"
+#include "datamerge/UDataManager.h"
+#include "datamerge/UDataManagerDialog.h"
+#include "platform/sheet/XlsxWriter.h"
+#include "shell/KXMergeSet.h"
+#include "support/AnsweringMessagePresenter.h"
+#include "support/TestFiles.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+
+namespace {
+
+class LinkedRecordsTest : public TMainWindowPage {
+protected:
+  void SetUp() override
+  {
+    TMainWindowPage::SetUp();
+    AddPage(AddressStock());
+    FFile = Folders.Path("Clients.sqlite");
+    QFile(FFile).open(QIODevice::WriteOnly);
+    TDbConnection data;
+    data.Open(FFile);
+    data.Execute(TKXDataStatements::CreateGroup("Clients"));
+    data.Execute("ALTER TABLE [Clients] ADD [Name] VARCHAR(50)");
+    for (const char* name : {"Kim", "Lee", "Park"})
+      data.Execute("INSERT INTO Clients (Name) VALUES (:n)", {{"n", QString(name)}});
+    data.Close();
+    FBefore = ReadTestFile(FFile);
+  }
+
+  QString Counter() const { return Window->findChild<QLabel*>("stDataCounter")->text(); }
+  QString Focused() const
+  {
+    const QModelIndex current = Window->MergeSet().dgActiveMemberView->currentIndex();
+    return Window->MergeSet().dsActiveMember->DisplayText(current.row(),
+                                                          Window->MergeSet().dsActiveMember->ColumnOfField("Name"));
+  }
+
+  QString FFile;
+  QByteArray FBefore;
+};
+
+} // namespace
+
+TEST_F(LinkedRecordsTest, LabelDesignHandsTheSortedGroupToTheMergeGridAndItsCommands)
+{
+  Window->ShowDataManager = [this](TfrmDataManager& Manager) {
+    Manager.ChangePage(3, FFile);
+    Manager.dgMember->sortByColumn(Manager.dsMember->ColumnOfField("Name"), Qt::DescendingOrder);
+    Manager.biLabelDesignClick();
+  };
+  Window->Action("lbtnDataManager")->trigger();
+
+  ASSERT_TRUE(Window->MergeSet().Active());
+  EXPECT_EQ(Window->mstrCurrentTableName, "Clients");
+  EXPECT_EQ(Window->mstrSortOrder, "DESC");
+  EXPECT_TRUE(Window->findChild<QDockWidget*>("dpnData")->isVisible());
+  EXPECT_EQ(Focused(), "Park") << "the manager's descending sort reaches the merge set";
+  EXPECT_EQ(Counter(), "  Data number / total number of data : 1 / 3");
+  EXPECT_TRUE(Enabled("lbtnDataNext"));
+
+  Window->Action("lbtnDataLast")->trigger();
+  EXPECT_EQ(Counter(), "  Data number / total number of data : 3 / 3");
+  Window->Action("lbtnDataPre")->trigger();
+  EXPECT_EQ(Focused(), "Lee");
+
+  int asked = 0;
+  Window->ShowSearchPrompt = [&asked](TfrmDataManagerDialog& Prompt) {
+    Prompt.cbFindField->setCurrentText("Name");
+    Prompt.txtFindContent->setText(++asked == 1 ? "Nobody" : "Ki");
+    return asked <= 2;
+  };
+  TestPresenter().Reset();
+  Window->Action("lbtnDataSearch")->trigger();
+  EXPECT_EQ(asked, 2) << "a search without a hit asks again";
+  ASSERT_FALSE(TestPresenter().Shown().isEmpty());
+  EXPECT_EQ(TestPresenter().Shown().first().Text, "'Nobody' Not Found.");
+  EXPECT_EQ(Focused(), "Kim") << "the search wraps round";
+
+  EXPECT_EQ(ReadTestFile(FFile), FBefore) << "linking reads the file only";
+  Window->Action("lbtnDataClose")->trigger();
+  EXPECT_FALSE(Window->MergeSet().Active());
+  EXPECT_FALSE(Enabled("lbtnDataNext"));
+}
+
+TEST_F(LinkedRecordsTest, ClosingTheManagerWithoutApplyingLinksNothing)
+{
+  Window->ShowDataManager = [this](TfrmDataManager& Manager) {
+    Manager.ChangePage(3, FFile);
+    TestPresenter().QueueAnswer(TMessageAnswer::Cancel);
+    Manager.close();
+  };
+  Window->Action("lbtnDataManager")->trigger();
+  EXPECT_FALSE(Window->MergeSet().Active());
+  EXPECT_TRUE(Window->MergeData().mstrCurrentMDBFile.isEmpty());
+}
+
+TEST_F(LinkedRecordsTest, AWorkbookGroupHandsOverOnlyTheRecordsWhoseCountIsMerged)
+{
+  TWorkbook book;
+  book.Sheets.append(TWorksheet("Sheet1", {{0, 0, "Name"},
+                                           {0, 1, "NUM_OF_REPEAT"},
+                                           {1, 0, "two"},
+                                           {1, 1, 2.0},
+                                           {2, 0, "zero"},
+                                           {2, 1, 0.0},
+                                           {3, 0, "none"},
+                                           {4, 0, "minus"},
+                                           {4, 1, -1.0},
+                                           {5, 0, "text"},
+                                           {5, 1, "x"}}));
+  const QString file = Folders.Path("counts.xlsx");
+  WriteXlsxWorkbook(book, file);
+  const QByteArray before = ReadTestFile(file);
+  Window->ShowDataManager = [&file](TfrmDataManager& Manager) {
+    Manager.ChangePage(3, file);
+    Manager.biLabelDesignClick();
+  };
+  Window->Action("lbtnDataManager")->trigger();
+  ASSERT_TRUE(Window->MergeSet().Active());
+  EXPECT_EQ(Window->mstrCurrentTableName, "[Sheet1$]");
+  EXPECT_EQ(Window->MergeSet().dsActiveMember->RecordCount(), 1);
+  EXPECT_EQ(Focused(), "two");
+  EXPECT_EQ(ReadTestFile(file), before);
+}
+
+TEST_F(LinkedRecordsTest, SeveralPagesOrLabelsWithContentRefuseTheDataWindows)
+{
+  bool shown = false;
+  Window->ShowDataManager = [&shown](TfrmDataManager&) { shown = true; };
+  Page()->Labels[1] = Page()->Labels[2] = true;
+  Window->Action("lbtnDataManager")->trigger();
+  EXPECT_EQ(TestPresenter().Shown().last().Text,
+            "When editing multiple labels, it does not provide data functionality.");
+  Page()->Labels[2] = false;
+  AddPage(AddressStock());
+  Window->Action("lbtnDataManager")->trigger();
+  EXPECT_EQ(TestPresenter().Shown().last().Text,
+            "When editing labels using multiple pages, it does not provide data functionality.");
+  EXPECT_FALSE(shown);
+}
