@@ -1,8 +1,11 @@
 #include "document/KXDObjectFactory.h"
 
+#include "document/KXDFxLabel.h"
+#include "document/KXDLabel.h"
 #include "document/KXDLine.h"
 #include "document/KXDRectangle.h"
 #include "document/KXDShapes.h"
+#include "document/KXDVLabel.h"
 
 #include <functional>
 #include <map>
@@ -34,10 +37,12 @@ std::unique_ptr<TKXGraphic> MakeRoundRect(TKXDesignSurface& Surface)
 const std::map<TObjectType, TObjectMaker>& Makers()
 {
   static const std::map<TObjectType, TObjectMaker> Table = {
-      {TObjectType::otLine, Make<TKXLine>},      {TObjectType::otArrow, MakeArrow},
-      {TObjectType::otRect, Make<TKXRect>},      {TObjectType::otEllipse, Make<TKXEllipse>},
-      {TObjectType::otRoundRect, MakeRoundRect}, {TObjectType::otGradRect, Make<TKXGradRect>},
-      {TObjectType::otCDDisc, Make<TKXCDDisc>},
+      {TObjectType::otLine, Make<TKXLine>},       {TObjectType::otArrow, MakeArrow},
+      {TObjectType::otRect, Make<TKXRect>},       {TObjectType::otEllipse, Make<TKXEllipse>},
+      {TObjectType::otRoundRect, MakeRoundRect},  {TObjectType::otGradRect, Make<TKXGradRect>},
+      {TObjectType::otCDDisc, Make<TKXCDDisc>},   {TObjectType::otLabel, Make<TKXLabel>},
+      {TObjectType::otMemo, Make<TKXMemo>},       {TObjectType::otVLabel, Make<TKXVLabel>},
+      {TObjectType::otFxLabel, Make<TKXFxLabel>},
   };
   return Table;
 }
