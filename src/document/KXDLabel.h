@@ -55,6 +55,8 @@ public:
 
   // The text laid out and drawn; kinds that generate their text return it.
   virtual QString GetLabelText() const;
+  // The font as the print engine records it.
+  TKXPFont PrintFont() const;
   // The display lines: the text wrapped at the object's width.
   const QStringList& DisplayLines() const { return FdesStrList; }
   void StripWordWrapText();
@@ -77,7 +79,6 @@ protected:
   // Records Text as the object's text box on Preview's canvas.
   void PrintText(TKXPPreview& Preview, long double OriginLeft, long double OriginTop, long double ClipAdjX,
                  long double ClipAdjY, const QString& Text);
-  TKXPFont PrintFont() const;
   // The text dialog fields filled from the object, and the object from them.
   TKXLabelDialogFields LabelDialogFields() const;
   void ApplyLabelDialogFields(const TKXLabelDialogFields& Fields);

@@ -25,6 +25,7 @@ class QLabel;
 class QStackedWidget;
 class QTabWidget;
 class TKXGraphic;
+class TKXCustomLabel;
 class TUsageStatistics;
 enum class TObjectType : uint8_t;
 
@@ -70,6 +71,8 @@ public:
   // Drawing tools: Sender is a tool control carrying its Tag.
   void DrawToolSelected(QObject* Sender);
   void AddNewKXObjects(int X, int Y, int Bottom, int Right);
+  // The vertical-string tool: a narrow label of one letter a line.
+  void btnHeightLabelClick();
   void KXDesignerAfterDrawObjectTypeChange(TKXDesigner* Sender, TObjectType ObjectType);
 
   // Skins, panels, view and zoom.
@@ -243,6 +246,10 @@ private:
   // Presses the tool controls of the kind and releases the others.
   void ShowDrawTool(TObjectType Kind);
   bool ObjectKindAvailable(TObjectType Kind) const;
+  // A new text takes the font for new texts, wraps and is sized by hand.
+  void StartNewText(TKXDesigner& Designer, TKXCustomLabel& Text) const;
+  // In single-draw mode the surface goes back to the selection tool.
+  static void ReturnToSelectionTool(TKXDesigner& Designer);
   void ShowZoomButtons(int Zoom);
   void ShowSelectionFont(const TKXGraphic& First);
   // The position boxes: the one selected object's place, else off and empty.
