@@ -62,9 +62,12 @@ QString OrdinalSuffix(int Day)
   }
 }
 
-// Weekday, month, day with its ordinal and year in English, whatever the locale.
+// Weekday, month, day with its ordinal and year in English, whatever the
+// locale; nothing for a date that is not one.
 QString EnglishLongDate(const QDate& Date)
 {
+  if (!Date.isValid())
+    return QString();
   static const std::array<const char*, 7> Weekdays = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
   static const std::array<const char*, 12> Months = {"January",   "February", "March",    "April",
                                                      "May",       "June",     "July",     "August",
@@ -87,22 +90,21 @@ TKXFxLabel::TKXFxLabel(TKXDesignSurface& AOwner)
   SetInitialAlignment(taCenter);
 }
 
-QString TKXFxLabel::Tokenize(const QString& AText, int32_t ANo) const
+QString TokenizeFx(const QString& AText, int32_t ANo, int NumberWidth, const QDateTime& Now, const QLocale& Locale)
 {
-  const QDateTime Now = FClock();
   const QDate Date = Now.date();
   const QTime Time = Now.time();
-  const QString Separator = TimeSeparator(FLocale);
+  const QString Separator = TimeSeparator(Locale);
   const QString Hours = TwoDigits(Time.hour());
   const QString Minutes = TwoDigits(Time.minute());
   const int Hour12 = Time.hour() % 12 == 0 ? 12 : Time.hour() % 12;
   // Serial tokens first, then dates, then times; no replacement holds a brace.
   const std::array<std::pair<const char*, QString>, 9> Tokens = {{
-      {"{SERIALNO}", SerialText(ANo, FNumberWidth)},
-      {"{HEX-SERIALNO}", HexSerialText(ANo, FNumberWidth)},
+      {"{SERIALNO}", SerialText(ANo, NumberWidth)},
+      {"{HEX-SERIALNO}", HexSerialText(ANo, NumberWidth)},
       {"{DATE:1}", Date.toString(QStringLiteral("yy-MM-dd"))},
       {"{DATE:2}", Date.toString(QStringLiteral("yyyy-MM-dd"))},
-      {"{DATE:3}", FLocale.toString(Date, QLocale::LongFormat)},
+      {"{DATE:3}", Locale.toString(Date, QLocale::LongFormat)},
       {"{DATE:4}", EnglishLongDate(Date)},
       {"{TIME:1}", Hours + Separator + Minutes},
       {"{TIME:2}", QLatin1String(Time.hour() < 12 ? "AM " : "PM ") + TwoDigits(Hour12) + Separator + Minutes},
@@ -112,6 +114,11 @@ QString TKXFxLabel::Tokenize(const QString& AText, int32_t ANo) const
   for (const auto& [Token, Replacement] : Tokens)
     Result.replace(QLatin1String(Token), Replacement);
   return Result;
+}
+
+QString TKXFxLabel::Tokenize(const QString& AText, int32_t ANo) const
+{
+  return TokenizeFx(AText, ANo, FNumberWidth, FClock(), FLocale);
 }
 
 void TKXFxLabel::StepIt()

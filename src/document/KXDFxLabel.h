@@ -8,6 +8,10 @@
 #include <cstdint>
 #include <functional>
 
+// AText with every serial, date and time token replaced: ANo in at least
+// NumberWidth digits, Now as Locale writes dates and times.
+QString TokenizeFx(const QString& AText, int32_t ANo, int NumberWidth, const QDateTime& Now, const QLocale& Locale);
+
 // A text made from a pattern whose tokens stand for a serial number, today's
 // date and the time. The page shows the pattern filled in with the start
 // number; paper gets the current number, which steps after each label.

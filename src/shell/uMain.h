@@ -3,6 +3,7 @@
 #include "common/KXShellServices.h"
 #include "designer/KXDGroups.h"
 #include "designer/KXDPageServices.h"
+#include "editors/KXTextDialogs.h"
 #include "shell/uMainControls.h"
 #include "shell/uMainSettings.h"
 
@@ -292,6 +293,7 @@ private:
   TKXMergeDataState FMergeData;
   // Given to every page; the object editors fill it as they are built.
   TKXPageServices FPageServices;
+  TKXEditorTextDialogs FTextDialogs{this};
   bool FShown = false;
 };
 

@@ -400,6 +400,8 @@ TEST(DateLabel, OrdinalSuffixesMonthNamesAndTheTwelveHourClock)
     EXPECT_EQ(Date.Tokenize(QStringLiteral("{DATE:4}"), 1), Case.Date);
     EXPECT_EQ(Date.Tokenize(QStringLiteral("{TIME:2}"), 1), Case.Time);
   }
+  // A clock that gives no moment leaves the date tokens empty.
+  EXPECT_EQ(TokenizeFx(QStringLiteral("[{DATE:4}]"), 1, 1, QDateTime(), QLocale::c()), QStringLiteral("[]"));
 }
 
 TEST(SerialLabel, TheDialogSetsNumberingAndRepetitionOnlyOnOk)

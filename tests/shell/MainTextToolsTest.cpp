@@ -2,14 +2,19 @@
 
 #include "designer/KXDMemoBox.h"
 #include "designer/KXDPaintBox.h"
+#include "document/KXDFxLabel.h"
 #include "document/KXDInk.h"
 #include "document/KXDLabel.h"
 #include "document/KXDObjectFactory.h"
+#include "support/ModalDialogs.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 
 namespace {
@@ -131,12 +136,31 @@ TEST_F(TextTools, VerticalStringMakesANarrowLabelOfOneLetterALine)
   ASSERT_EQ(Designer->SelectedObjects().size(), 1u);
 }
 
-TEST_F(TextTools, TheSerialToolWithoutItsDialogPlacesNothing)
+TEST_F(TextTools, TheSerialToolOpensItsDialogAndOnlyOkPlacesTheText)
 {
   TKXDesigner* Designer = AddPage(AddressStock());
+  WhenDialogShows([](QDialog& Dialog) {
+    Dialog.findChild<QLineEdit*>("edTokenStr")->setText(QStringLiteral("No.{SERIALNO}"));
+    QTest::mouseClick(Dialog.findChild<QPushButton*>("btnCancel"), Qt::LeftButton);
+  });
   Press("lbtnFxLabel");
   EXPECT_EQ(Designer->ObjectCount(), 0);
   EXPECT_EQ(Designer->DrawObjectType(), ot::otNone);
+
+  WhenDialogShows([](QDialog& Dialog) {
+    EXPECT_EQ(Dialog.windowTitle(), QStringLiteral("User-defined character string Registration information"));
+    Dialog.findChild<QLineEdit*>("edTokenStr")->setText(QStringLiteral("No.{SERIALNO}"));
+    Dialog.findChild<QSpinBox*>("txtW")->setValue(4);
+    QTest::mouseClick(Dialog.findChild<QPushButton*>("btnOk"), Qt::LeftButton);
+  });
+  Press("lbtnFxLabel");
+  ASSERT_EQ(Designer->ObjectCount(), 1);
+  auto* Serial = dynamic_cast<TKXFxLabel*>(Designer->Objects().back().get());
+  ASSERT_NE(Serial, nullptr);
+  EXPECT_EQ(Serial->Caption(), QStringLiteral("No.0001"));
+  EXPECT_EQ(Serial->Alignment(), taCenter);
+  EXPECT_NEAR(static_cast<double>(Serial->ObjectWidthMM()), 50, 0.3);
+  EXPECT_EQ(Designer->MemoBox(), nullptr);
 }
 
 } // namespace
