@@ -3,6 +3,7 @@
 #include "common/KXBarcodeService.h"
 #include "common/KXLanguageResource.h"
 #include "designer/KXDGrabHandles.h"
+#include "designer/KXDMemoBox.h"
 #include "designer/KXDPaintBox.h"
 #include "designer/KXDPictureInsertion.h"
 #include "designer/KXDRuler.h"
@@ -40,6 +41,13 @@ TKXDesigner::TKXDesigner(QWidget* Parent)
 
 TKXDesigner::~TKXDesigner()
 {
+  // The editor's text goes with the page: nothing is told of its end.
+  FInPlaceEnded = nullptr;
+  FInPlaceChanged = nullptr;
+  if (FMemoBox) {
+    FMemoBox->OnExit = nullptr;
+    delete FMemoBox.data();
+  }
   fGrabHandles.clear();
   FPage->SetView(nullptr);
 }

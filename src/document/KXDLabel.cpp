@@ -51,6 +51,13 @@ TKXCustomLabel::TKXCustomLabel(TKXDesignSurface& AOwner) : TKXGraphic(AOwner)
   SetBrush({Brush().Color, bsClear});
 }
 
+TKXCustomLabel::~TKXCustomLabel()
+{
+  TKXInPlaceEditor* Editor = Editing ? Designer().InPlaceEditor() : nullptr;
+  if (Editor != nullptr)
+    Editor->CloseInPlaceEditor();
+}
+
 void TKXCustomLabel::SetCaption(const QString& Value)
 {
   FCaption = Value;

@@ -14,6 +14,8 @@ struct TKXLabelDialogFields;
 class TKXCustomLabel : public TKXGraphic {
 public:
   explicit TKXCustomLabel(TKXDesignSurface& AOwner);
+  // A text deleted while typed in place closes its editor first.
+  ~TKXCustomLabel() override;
 
   const QString& Caption() const { return FCaption; }
   // A text change marks the design modified.

@@ -116,6 +116,19 @@ TEST_F(TextTools, DoubleClickOnALabelEditsItInPlace)
   Label->ShowPropertyEditor(4);
   EXPECT_FALSE(Label->Editing);
   EXPECT_EQ(Designer->MemoBox(), nullptr);
+
+  // A label deleted while typed into takes its editor with it.
+  Label->ShowPropertyEditor(3);
+  ASSERT_NE(Designer->MemoBox(), nullptr);
+  Designer->DeleteObject(Label);
+  EXPECT_EQ(Designer->ObjectCount(), 0);
+  EXPECT_EQ(Designer->MemoBox(), nullptr);
+  EXPECT_FALSE(Designer->PropertyEditing);
+  QApplication::processEvents();
+
+  // So does a page closed while typing.
+  Press("lbtnLabel");
+  ASSERT_NE(Designer->MemoBox(), nullptr);
 }
 
 TEST_F(TextTools, VerticalStringMakesANarrowLabelOfOneLetterALine)
