@@ -7,7 +7,9 @@
 #include "document/KXDRectangle.h"
 #include "document/KXDTextDialogs.h"
 #include "document/KXDVLabel.h"
+#include "platform/Units.h"
 #include "printengine/KXPPreview.h"
+#include "printengine/KXPTextMetrics.h"
 
 #include <gtest/gtest.h>
 
@@ -201,6 +203,28 @@ TEST(TextObjects, SetPropertyCopiesTheAskedTextSettingsOnlyBetweenTexts)
   Shape.SetBrush({clGreen, bsSolid});
   EXPECT_TRUE(Target.SetProperty(&Shape, 0xFFFF));
   EXPECT_EQ(Target.Color(), clRed);
+}
+
+TEST(TextObjects, AutoSizeTakesTheTextBlockKeepingARightEdgeAndRefusesSizing)
+{
+  TFakeSurface Surface;
+  TKXLabel Label(Surface);
+  Label.SetFont(QFont(QStringLiteral("Arial"), 10));
+  Label.SetObjectBounds(10, 10, 60, 30);
+  Label.SetAlignment(taRightJustify);
+  Label.SetCaption(QStringLiteral("One\nTwo lines"));
+  Label.SetAutoSize(true);
+  const long double Right = 10 + 60;
+  EXPECT_LT(Label.ObjectWidthMM(), 30);
+  EXPECT_NEAR(static_cast<double>(Label.ObjectLeftMM() + Label.ObjectWidthMM()), static_cast<double>(Right), 0.01);
+  // Two lines at the font's height, nothing between them.
+  const TKXPTextMetrics Metrics(Label.PrintFont(), ScreenPixelsPerInch());
+  EXPECT_NEAR(static_cast<double>(Label.ObjectHeightMM()),
+              static_cast<double>(PixelsToMM(2 * Metrics.TextHeight(), ScreenPixelsPerInch())), 0.01);
+  EXPECT_FALSE(Label.SetObjectSize(5, 5));
+
+  Label.SetCaption(QString());
+  EXPECT_EQ(Label.ObjectHeightMM(), 0);
 }
 
 TEST(TextObjects, TheTextDialogChangesTheLabelOnlyOnOk)
