@@ -1,4 +1,5 @@
 #include "designer/KXDesigner.h"
+#include "document/KXDLabel.h"
 
 #include <QImage>
 #include <QPainter>
@@ -8,7 +9,7 @@
 
 namespace {
 
-// A page of 500 small objects on an A4-sized label.
+// A page of 500 small objects on an A4-sized label, half of them texts.
 std::unique_ptr<TKXDesigner> MakePage(int Zoom)
 {
   auto Designer = std::make_unique<TKXDesigner>();
@@ -25,12 +26,18 @@ std::unique_ptr<TKXDesigner> MakePage(int Zoom)
   Designer->Sheet().SetVisible(true);
   Designer->SetPrinterOrientation(QPageLayout::Portrait);
   for (int i = 0; i < 500; ++i) {
-    // Rectangles, rounded rectangles, ellipses, gradients and arrows in turn.
-    static constexpr TObjectType Kinds[] = {TObjectType::otRect, TObjectType::otRoundRect, TObjectType::otEllipse,
-                                            TObjectType::otGradRect, TObjectType::otArrow};
-    TKXGraphic* Shape = Designer->AdoptObject(Designer->CreateObject(Kinds[i % 5]));
-    Shape->SetObjectBounds(Designer->Sheet().LeftMM() + (i % 20) * 10, Designer->Sheet().TopMM() + (i / 20) * 11, 8, 9);
-    Shape->SetBrush({0x4080FF, bsSolid});
+    // Texts between rectangles, rounded rectangles, ellipses, gradients and arrows in turn.
+    static constexpr TObjectType Kinds[] = {TObjectType::otRect,     TObjectType::otLabel,   TObjectType::otRoundRect,
+                                            TObjectType::otLabel,    TObjectType::otEllipse, TObjectType::otLabel,
+                                            TObjectType::otGradRect, TObjectType::otLabel,   TObjectType::otArrow,
+                                            TObjectType::otLabel};
+    TKXGraphic* Object = Designer->AdoptObject(Designer->CreateObject(Kinds[i % 10]));
+    Object->SetObjectBounds(Designer->Sheet().LeftMM() + (i % 20) * 10, Designer->Sheet().TopMM() + (i / 20) * 11, 8,
+                            9);
+    if (auto* Text = dynamic_cast<TKXCustomLabel*>(Object))
+      Text->SetCaption(QStringLiteral("Text %1 한글 라벨").arg(i));
+    else
+      Object->SetBrush({0x4080FF, bsSolid});
   }
   Designer->SetZoom(Zoom);
   // At high zoom the label lies right of the window: scroll to its corner.

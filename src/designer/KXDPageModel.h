@@ -32,6 +32,8 @@ public:
   virtual void ToggleTrackingShape(const TKXTrackingShape& Shape) = 0;
   virtual void InvalidateRect(const TRect& R) = 0;
   virtual void ModifiedChanged() = 0;
+  // The editor the view lays over a text object for typing; none by default.
+  virtual TKXInPlaceEditor* InPlaceEditor() { return nullptr; }
 };
 
 // The content of one design page without any widget: its objects in
@@ -74,6 +76,12 @@ public:
   void SetShapeDialogs(TKXShapeDialogs* Value) { FShapeDialogs = Value; }
   void SetTableSettings(const TKXTableSettings& Value) override { FTableSettings = Value; }
   const TKXTableSettings& TableSettings() const { return FTableSettings; }
+  TKXTextDialogs* TextDialogs() const override { return FTextDialogs; }
+  void SetTextDialogs(TKXTextDialogs* Value) { FTextDialogs = Value; }
+  TKXInPlaceEditor* InPlaceEditor() override { return FView ? FView->InPlaceEditor() : nullptr; }
+  // How the print walk repeats the page's serial numbers.
+  const TKXFxLabelRepeat& FxLabelRepeat() const { return FFxLabelRepeat; }
+  void SetFxLabelRepeat(const TKXFxLabelRepeat& Value) override { FFxLabelRepeat = Value; }
 
   // Objects, bottom first. The page owns them.
   TKXGraphic* AdoptObject(std::unique_ptr<TKXGraphic> Object);
@@ -110,4 +118,6 @@ private:
   std::unique_ptr<TKXPPreview> FInkRecorder;
   TKXShapeDialogs* FShapeDialogs = nullptr;
   TKXTableSettings FTableSettings;
+  TKXTextDialogs* FTextDialogs = nullptr;
+  TKXFxLabelRepeat FFxLabelRepeat;
 };

@@ -3,6 +3,7 @@
 #include "common/KXBarcodeService.h"
 
 class TKXShapeDialogs;
+class TKXTextDialogs;
 
 // What the main window gives every page it makes: the shape dialogs objects
 // open and the maker of the page's hidden barcode dialog. Tests give their
@@ -11,4 +12,5 @@ struct TKXPageServices {
   // Not owned: the main window keeps it for as long as its pages live.
   TKXShapeDialogs* ShapeDialogs = nullptr;
   TKXBarcodeServiceFactory BarcodeFactory;
+  TKXTextDialogs* TextDialogs = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "common/KXBarcodeService.h"
 #include "common/KXLanguageResource.h"
 #include "designer/KXDGrabHandles.h"
+#include "designer/KXDMemoBox.h"
 #include "designer/KXDPaintBox.h"
 #include "designer/KXDPictureInsertion.h"
 #include "designer/KXDRuler.h"
@@ -40,6 +41,13 @@ TKXDesigner::TKXDesigner(QWidget* Parent)
 
 TKXDesigner::~TKXDesigner()
 {
+  // The editor's text goes with the page: nothing is told of its end.
+  FInPlaceEnded = nullptr;
+  FInPlaceChanged = nullptr;
+  if (FMemoBox) {
+    FMemoBox->OnExit = nullptr;
+    delete FMemoBox.data();
+  }
   fGrabHandles.clear();
   FPage->SetView(nullptr);
 }
@@ -78,6 +86,7 @@ void TKXDesigner::SetBarcodeService(std::unique_ptr<TKXBarcodeService> Service)
 void TKXDesigner::SetServices(const TKXPageServices& Services)
 {
   FPage->SetShapeDialogs(Services.ShapeDialogs);
+  FPage->SetTextDialogs(Services.TextDialogs);
   SetBarcodeService(Services.BarcodeFactory ? Services.BarcodeFactory(this) : nullptr);
 }
 

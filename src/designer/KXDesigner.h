@@ -6,6 +6,7 @@
 #include "designer/KXDRuler.h"
 #include "designer/KXDSheet.h"
 #include "designer/KXDSheetInfo.h"
+#include "document/KXDInPlaceEditor.h"
 #include "document/KXDObject.h"
 #include "document/KXDSurface.h"
 
@@ -24,6 +25,7 @@ class TGrabHandle;
 class TGrabHandles;
 class TKXBarcodeService;
 class TKXPictureInsertion;
+class TKXMemoBox;
 
 enum class TButtonState : uint8_t { bsLeft, bsRight, bsNone };
 enum class TDesignFileType : uint8_t { dftNone, dftKVN, dftKVM, dftKVO, dftKVD, dftKVF, dftKVZ };
@@ -33,7 +35,7 @@ enum class TUndoOperation : uint8_t { uoCreate, uoDelete, uoPosition, uoProperty
 // outline centred in the visible area, views the page's model, paints its
 // objects' ink in z-order with the selection on top, and routes mouse and
 // keyboard input to them.
-class TKXDesigner : public QAbstractScrollArea, public TKXPageView {
+class TKXDesigner : public QAbstractScrollArea, public TKXPageView, public TKXInPlaceEditor {
   Q_OBJECT
 
   // First, so that the fields that stand for the page's own are bound to it.
@@ -60,6 +62,13 @@ public:
   void ToggleTrackingShape(const TKXTrackingShape& Shape) override;
   void InvalidateRect(const TRect& R) override;
   void ModifiedChanged() override;
+
+  // The in-place text editor, laid over a text object on the viewport.
+  TKXInPlaceEditor* InPlaceEditor() override { return this; }
+  void OpenInPlaceEditor(const TKXInPlaceEditRequest& Request) override;
+  void CloseInPlaceEditor() override;
+  bool InPlaceEditorOpen() const override;
+  TKXMemoBox* MemoBox() const;
 
   TRulerUnit RulerUnit() const { return FPage->RulerUnit(); }
   int CurrentLayer() const { return FPage->CurrentLayer(); }
@@ -285,6 +294,8 @@ private:
   void DrawObject(const TRect& NewRect, TObjectType ot);
   void DrawSel(const TRect& NewRect);
   void UpdateAllGrabHandles();
+  // The in-place editor lost the focus or was closed.
+  void InPlaceEditorEnded();
   // Shows a new object, selects it (alone or besides the selection) and marks the design changed.
   TKXGraphic* PlaceNewObject(std::unique_ptr<TKXGraphic> Object, bool KeepSelection);
   // The pictures of a multiple insertion, made but not placed; false when the user cancelled.
@@ -328,4 +339,7 @@ private:
   QPointer<QMenu> FPopupObject;
   QPointer<QMenu> FPopupDesigner;
   bool isMouseDblClick = false;
+  QPointer<TKXMemoBox> FMemoBox;
+  std::function<TRect(const QString&)> FInPlaceChanged;
+  std::function<void()> FInPlaceEnded;
 };

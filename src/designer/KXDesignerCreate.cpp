@@ -3,6 +3,7 @@
 #include "common/KXLanguageResource.h"
 #include "designer/KXDPaintBox.h"
 #include "designer/KXDPictureInsertion.h"
+#include "document/KXDLabel.h"
 #include "document/KXDObjectFactory.h"
 #include "platform/Rounding.h"
 #include "platform/Units.h"
@@ -54,6 +55,13 @@ TKXGraphic* TKXDesigner::AddObject(TObjectType ot, const TRect& rect)
     return nullptr;
   Object->FIsSized = ot == TObjectType::otImageData;
   Object->SetObjectBounds(ot == TObjectType::otTable ? NewTableRect(rect) : rect);
+  // A new text wraps at the width it was given; word art and arcs keep their one line.
+  auto* Text = dynamic_cast<TKXCustomLabel*>(Object.get());
+  if (Text != nullptr && ot != TObjectType::otWordArt && ot != TObjectType::otCustomWord) {
+    Text->SetAutoSize(false);
+    Text->SetWordWrap(true);
+    Text->StripWordWrapText();
+  }
   return PlaceNewObject(std::move(Object), false);
 }
 

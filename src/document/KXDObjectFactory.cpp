@@ -1,9 +1,12 @@
 #include "document/KXDObjectFactory.h"
 
+#include "document/KXDFxLabel.h"
+#include "document/KXDLabel.h"
 #include "document/KXDLine.h"
 #include "document/KXDRectangle.h"
 #include "document/KXDShapes.h"
 #include "document/KXDTable.h"
+#include "document/KXDVLabel.h"
 
 #include <functional>
 #include <map>
@@ -35,10 +38,12 @@ std::unique_ptr<TKXGraphic> MakeRoundRect(TKXDesignSurface& Surface)
 const std::map<TObjectType, TObjectMaker>& Makers()
 {
   static const std::map<TObjectType, TObjectMaker> Table = {
-      {TObjectType::otLine, Make<TKXLine>},      {TObjectType::otArrow, MakeArrow},
-      {TObjectType::otRect, Make<TKXRect>},      {TObjectType::otEllipse, Make<TKXEllipse>},
-      {TObjectType::otRoundRect, MakeRoundRect}, {TObjectType::otGradRect, Make<TKXGradRect>},
-      {TObjectType::otCDDisc, Make<TKXCDDisc>},  {TObjectType::otTable, Make<TKXTable>},
+      {TObjectType::otLine, Make<TKXLine>},       {TObjectType::otArrow, MakeArrow},
+      {TObjectType::otRect, Make<TKXRect>},       {TObjectType::otEllipse, Make<TKXEllipse>},
+      {TObjectType::otRoundRect, MakeRoundRect},  {TObjectType::otGradRect, Make<TKXGradRect>},
+      {TObjectType::otCDDisc, Make<TKXCDDisc>},   {TObjectType::otLabel, Make<TKXLabel>},
+      {TObjectType::otMemo, Make<TKXMemo>},       {TObjectType::otVLabel, Make<TKXVLabel>},
+      {TObjectType::otFxLabel, Make<TKXFxLabel>}, {TObjectType::otTable, Make<TKXTable>},
   };
   return Table;
 }

@@ -9,6 +9,8 @@
 class TKXGraphic;
 class TKXPPreview;
 class TKXShapeDialogs;
+class TKXTextDialogs;
+class TKXInPlaceEditor;
 class QPainterPath;
 
 // How the geometry accessors present lengths; storage is always millimetres.
@@ -93,6 +95,16 @@ struct TKXTableSettings {
   bool operator==(const TKXTableSettings&) const = default;
 };
 
+// How the page repeats a serial label's numbers across labels: RepeatNo
+// labels share a number, which then advances by StepNo from StartNo.
+struct TKXFxLabelRepeat {
+  bool IsFXLabelRepeat = false;
+  int mnFxLabelRepeatNo = 1;
+  int mnFxLabelStepNo = 1;
+  int mnFxLabelStartNo = 1;
+  bool operator==(const TKXFxLabelRepeat&) const = default;
+};
+
 // What a design object needs of the page it lies on. The page model
 // implements it and asks the view showing it, if any, for the view's part
 // (scroll, resolution, zoom, input, feedback); objects never see a widget.
@@ -130,4 +142,10 @@ public:
   // The dialogs shapes open as their property editors; none opens none.
   virtual TKXShapeDialogs* ShapeDialogs() const = 0;
   virtual void SetTableSettings(const TKXTableSettings& Value) = 0;
+  // The dialogs text objects open as their property editors; none opens none.
+  virtual TKXTextDialogs* TextDialogs() const { return nullptr; }
+  // The editor the view lays over a text object for typing; none without a view.
+  virtual TKXInPlaceEditor* InPlaceEditor() { return nullptr; }
+  // A serial label's numbering as the page's print walk repeats it.
+  virtual void SetFxLabelRepeat(const TKXFxLabelRepeat&) {}
 };

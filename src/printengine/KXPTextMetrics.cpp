@@ -161,8 +161,11 @@ TKXPTextBlock LayoutTextBlock(const QString& Text, const TKXPFont& Font, bool By
   const int screenPpi = ScreenPixelsPerInch();
   const auto toScreen = [screenPpi](int Units) { return HundredthsToPixels(Units, screenPpi); };
   TKXPTextBlock block;
-  WrapTextLines(Text, block.Lines, TKXPTextMetrics(Font, screenPpi), ByWord, toScreen(BoxRight) - toScreen(BoxLeft));
+  const TKXPTextMetrics screenMetrics(Font, screenPpi);
+  WrapTextLines(Text, block.Lines, screenMetrics, ByWord, toScreen(BoxRight) - toScreen(BoxLeft));
   const int gap = MMToPixels(RowDistMM, Ppi);
-  block.Pitch = LinePitch(TKXPTextMetrics(Font, Ppi).TextHeight(), gap, WordWrapBase);
+  // Measuring for the screen, as the canvas does, needs the font set up once.
+  const int lineHeight = Ppi == screenPpi ? screenMetrics.TextHeight() : TKXPTextMetrics(Font, Ppi).TextHeight();
+  block.Pitch = LinePitch(lineHeight, gap, WordWrapBase);
   return block;
 }

@@ -68,6 +68,7 @@ bool IsOwnTempFolder(const QString& Folder)
 
 TfrmMain::TfrmMain(const QStringList& Arguments, QWidget* Parent) : QMainWindow(Parent)
 {
+  FPageServices.TextDialogs = &FTextDialogs;
   FormCreate(Arguments);
 }
 

@@ -3,6 +3,7 @@
 #include "common/KXShellServices.h"
 #include "designer/KXDGroups.h"
 #include "designer/KXDPageServices.h"
+#include "editors/KXTextDialogs.h"
 #include "shell/uMainControls.h"
 #include "shell/uMainSettings.h"
 
@@ -26,6 +27,7 @@ class QLabel;
 class QStackedWidget;
 class QTabWidget;
 class TKXGraphic;
+class TKXCustomLabel;
 class TUsageStatistics;
 class TKXMergeSet;
 class TfrmDataManager;
@@ -74,6 +76,8 @@ public:
   // Drawing tools: Sender is a tool control carrying its Tag.
   void DrawToolSelected(QObject* Sender);
   void AddNewKXObjects(int X, int Y, int Bottom, int Right);
+  // The vertical-string tool: a narrow label of one letter a line.
+  void btnHeightLabelClick();
   void KXDesignerAfterDrawObjectTypeChange(TKXDesigner* Sender, TObjectType ObjectType);
 
   // Skins, panels, view and zoom.
@@ -265,6 +269,10 @@ private:
   // Presses the tool controls of the kind and releases the others.
   void ShowDrawTool(TObjectType Kind);
   bool ObjectKindAvailable(TObjectType Kind) const;
+  // A new text takes the font for new texts, wraps and is sized by hand.
+  void StartNewText(TKXDesigner& Designer, TKXCustomLabel& Text) const;
+  // In single-draw mode the surface goes back to the selection tool.
+  static void ReturnToSelectionTool(TKXDesigner& Designer);
   void ShowZoomButtons(int Zoom);
   void ShowSelectionFont(const TKXGraphic& First);
   // The position boxes: the one selected object's place, else off and empty.
@@ -307,6 +315,7 @@ private:
   TKXMergeDataState FMergeData;
   // Given to every page; the object editors fill it as they are built.
   TKXPageServices FPageServices;
+  TKXEditorTextDialogs FTextDialogs{this};
   bool FShown = false;
 };
 

@@ -2,12 +2,16 @@
 
 #include "designer/KXDPaintBox.h"
 #include "designer/KXDesigner.h"
+#include "document/KXDLabel.h"
 #include "document/KXDObjectFactory.h"
+#include "printengine/KXPTextMetrics.h"
+#include "shell/uMainRibbon.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QPushButton>
 
+#include <algorithm>
 #include <initializer_list>
 #include <optional>
 #include <vector>
@@ -52,6 +56,14 @@ std::vector<TDrawTool> DrawTools(const TMainControls& C)
   };
 }
 
+bool IsOneOf(ot Kind, std::initializer_list<ot> Kinds)
+{
+  return std::find(Kinds.begin(), Kinds.end(), Kind) != Kinds.end();
+}
+
+// The text every new vertical string starts with, one letter a line.
+const QString VerticalStringText = QStringLiteral("I\rn\rp\ru\rt\r \rT\re\rx\rt");
+
 std::optional<TDrawTool> ToolOfTag(const TMainControls& C, int Tag)
 {
   for (const TDrawTool& Tool : DrawTools(C)) {
@@ -89,6 +101,8 @@ void TfrmMain::WireDrawingTools()
   // The vertical-string tool makes a label; it has no Tag of its own.
   for (QObject* Control : std::initializer_list<QObject*>{FControls.btnHeightLabel, FControls.lbtnHeightLabel})
     Control->setProperty("Kind", static_cast<int>(ot::otLabel));
+  connect(FControls.btnHeightLabel, &QAbstractButton::clicked, this, [this] { btnHeightLabelClick(); });
+  connect(FControls.lbtnHeightLabel, &QAction::triggered, this, [this] { btnHeightLabelClick(); });
 }
 
 bool TfrmMain::ObjectKindAvailable(TObjectType Kind) const
@@ -117,7 +131,8 @@ void TfrmMain::DrawToolSelected(QObject* Sender)
   TKXDesigner* Designer = CurrentDesigner();
   if (Designer == nullptr || Sender == nullptr)
     return;
-  if (Designer->isVisible())
+  // Focus taken from an open in-place editor would end its typing.
+  if (Designer->isVisible() && !Designer->PropertyEditing)
     Designer->setFocus();
   const std::optional<TDrawTool> Tool = ToolOfTag(FControls, Sender->property("Tag").toInt());
   if (mbChangeDesignerDrawObjectType && Tool && Tool->Tag != 0)
@@ -143,14 +158,68 @@ void TfrmMain::AddNewKXObjects(int X, int Y, int Bottom, int Right)
   if (Designer == nullptr)
     return;
   const TObjectType Kind = Designer->DrawObjectType();
-  if (Designer->AddObject(Kind, {X, Y, Right, Bottom}) == nullptr) {
+  TKXGraphic* Made = Designer->AddObject(Kind, {X, Y, Right, Bottom});
+  if (Made == nullptr) {
     Designer->SetDrawObjectType(ot::otNone);
     return;
   }
-  if (Designer->SingleDrawMode() && Designer->DrawObjectType() != ot::otNone) {
-    Designer->SetDrawObjectType(ot::otNone);
-    Designer->unsetCursor();
+  auto* Text = dynamic_cast<TKXCustomLabel*>(Made);
+  if (Text != nullptr && IsOneOf(Kind, {ot::otLabel, ot::otData, ot::otDF, ot::otAutoCD, ot::otRichLabel})) {
+    StartNewText(*Designer, *Text);
+    TMainRibbon::ShowInBoxes(FControls.cbFontSize, QString::number(Settings.mnUseFontSize));
   }
+  if (IsOneOf(Kind, {ot::otLabel, ot::otAutoCD, ot::otDF, ot::otTableEx, ot::otRichLabel}))
+    Made->ShowPropertyEditor(3);
+  ReturnToSelectionTool(*Designer);
+}
+
+void TfrmMain::StartNewText(TKXDesigner& Designer, TKXCustomLabel& Text) const
+{
+  Text.SetAutoSize(false);
+  Text.SetWordWrap(true);
+  if (!Settings.mstrUseFont.isEmpty())
+    Text.SetFontName(Settings.mstrUseFont);
+  if (Settings.mnUseFontSize > 0)
+    Text.SetFontSize(Settings.mnUseFontSize);
+  Designer.UpdateSelectedObject(&Text);
+}
+
+void TfrmMain::ReturnToSelectionTool(TKXDesigner& Designer)
+{
+  if (Designer.SingleDrawMode() && Designer.DrawObjectType() != ot::otNone) {
+    Designer.SetDrawObjectType(ot::otNone);
+    Designer.unsetCursor();
+  }
+}
+
+void TfrmMain::btnHeightLabelClick()
+{
+  TKXDesigner* Designer = CurrentDesigner();
+  if (Designer == nullptr)
+    return;
+  // The label is made directly: choosing the tool on the surface first would
+  // mirror it onto the Horizontal string button, which inserts a label of its own.
+  const int OutlineTop = Designer->Sheet().PaintBox().Bounds().Top;
+  const int Left = (Designer->width() - 16) / 2;
+  auto* Text = dynamic_cast<TKXCustomLabel*>(
+      Designer->AddObject(ot::otLabel, {Left, OutlineTop + 5, Left + 16, OutlineTop + 122}));
+  if (Text == nullptr) {
+    ReturnToSelectionTool(*Designer);
+    return;
+  }
+  Text->SetAutoSize(false);
+  Text->SetWordWrap(true);
+  if (!Settings.mstrUseFont.isEmpty())
+    Text->SetFontName(Settings.mstrUseFont);
+  Text->SetCaption(VerticalStringText);
+  // One letter wide and ten lines high, as the screen measures the font.
+  const TKXPTextMetrics Metrics(Text->PrintFont(), Designer->PixelsPerInch());
+  Text->SetBounds(Text->Left(), Text->Top(), Metrics.TextWidth(VerticalStringText.left(1)) + 10,
+                  Metrics.TextHeight() * 10);
+  Text->SetAlignment(taCenter);
+  Text->SetLayout(tlCenter);
+  Designer->UpdateSelectedObject(Text);
+  ReturnToSelectionTool(*Designer);
 }
 
 void TfrmMain::KXDesignerAfterDrawObjectTypeChange(TKXDesigner*, TObjectType ObjectType)

@@ -3,8 +3,10 @@
 
 #include "common/UDataManagement.h"
 #include "designer/KXDesigner.h"
+#include "document/KXDLabel.h"
 #include "document/KXDLine.h"
 #include "shell/uMain.h"
+#include "support/ModalDialogs.h"
 #include "support/Oracles.h"
 #include "support/TestEnvironment.h"
 
@@ -15,11 +17,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -27,6 +31,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -59,15 +65,38 @@ void ChooseShape(TfrmMain& Window, const QString& Caption)
   Shapes->showMenu();
 }
 
-} // namespace
-
-// What a new user does: start, choose the 30-up address stock, draw a
-// rectangle and an arrow from the ribbon, zoom to 160 %. Runs only inside the
-// virtual display the test below starts it on.
-TEST(UserOnDisplay, ChoosesTheAddressStockDrawsAndZooms)
+// Chooses the 30-up address stock on the backstage page and opens the Insert tab.
+void ChooseAddressStockAndInsertTab(TfrmMain& Window)
 {
-  if (!qEnvironmentVariableIsSet("VM_TEST_ON_DISPLAY"))
-    GTEST_SKIP() << "runs on the virtual display of DrawnPageOnScreen";
+  Window.findChild<QComboBox*>("cmbDBLComp")->setCurrentText("Avery");
+  auto* Types = Window.findChild<QListWidget*>("dgTypeName");
+  Types->setCurrentItem(Types->findItems("Address Labels", Qt::MatchExactly).value(0));
+  auto* Codes = Window.findChild<QListWidget*>("dgLablName");
+  Codes->setCurrentItem(Codes->findItems("5160", Qt::MatchExactly).value(0));
+  QTest::qWait(100);
+  QTest::mouseClick(Window.findChild<QPushButton*>("btnOK"), Qt::LeftButton);
+  QTest::qWait(100);
+
+  auto* Ribbon = Window.findChild<QTabWidget*>("rbMain");
+  QTabBar* Tabs = Ribbon->tabBar();
+  for (int Index = 0; Index < Tabs->count(); ++Index) {
+    if (Tabs->tabText(Index) == "Insert")
+      QTest::mouseClick(Tabs, Qt::LeftButton, {}, Tabs->tabRect(Index).center());
+  }
+  QTest::qWait(100);
+}
+
+void SaveScreenshot(const QString& File)
+{
+  QDir().mkpath(QFileInfo(File).path());
+  EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(File));
+}
+
+// A new user's session on the virtual display: the designer started on a
+// copy of the catalogue with the 30-up address stock chosen and the Insert
+// tab open; Act does the rest. Leaves the design unmodified so closing asks nothing.
+void AsNewUser(const std::function<void(TfrmMain&)>& Act)
+{
   TShellTestFolders Folders;
   const QString Catalogue = Folders.Path("Quorvel.sqlite");
   ASSERT_TRUE(QFile::copy(CatalogueFilePath(), Catalogue));
@@ -79,24 +108,25 @@ TEST(UserOnDisplay, ChoosesTheAddressStockDrawsAndZooms)
     Window.showMaximized();
     QApplication::setActiveWindow(&Window);
     QTest::qWait(300);
-    ASSERT_TRUE(Window.BackstageVisible());
+    EXPECT_TRUE(Window.BackstageVisible());
+    ChooseAddressStockAndInsertTab(Window);
+    Act(Window);
+    Window.mbModifyFlag = false;
+    Window.mstrCurrentKVFFile.clear();
+  }
+  frmDM = nullptr;
+}
 
-    Window.findChild<QComboBox*>("cmbDBLComp")->setCurrentText("Avery");
-    auto* Types = Window.findChild<QListWidget*>("dgTypeName");
-    Types->setCurrentItem(Types->findItems("Address Labels", Qt::MatchExactly).value(0));
-    auto* Codes = Window.findChild<QListWidget*>("dgLablName");
-    Codes->setCurrentItem(Codes->findItems("5160", Qt::MatchExactly).value(0));
-    QTest::qWait(100);
-    QTest::mouseClick(Window.findChild<QPushButton*>("btnOK"), Qt::LeftButton);
-    QTest::qWait(100);
+} // namespace
 
-    auto* Ribbon = Window.findChild<QTabWidget*>("rbMain");
-    QTabBar* Tabs = Ribbon->tabBar();
-    for (int Index = 0; Index < Tabs->count(); ++Index) {
-      if (Tabs->tabText(Index) == "Insert")
-        QTest::mouseClick(Tabs, Qt::LeftButton, {}, Tabs->tabRect(Index).center());
-    }
-    QTest::qWait(100);
+// What a new user does: start, choose the 30-up address stock, draw a
+// rectangle and an arrow from the ribbon, zoom to 160 %. Runs only inside the
+// virtual display the test below starts it on.
+TEST(UserOnDisplay, ChoosesTheAddressStockDrawsAndZooms)
+{
+  if (!qEnvironmentVariableIsSet("VM_TEST_ON_DISPLAY"))
+    GTEST_SKIP() << "runs on the virtual display of DrawnPageOnScreen";
+  AsNewUser([](TfrmMain& Window) {
     ChooseShape(Window, "Rectangle");
     ChooseShape(Window, "Arrow");
     QTest::keyClick(&Window, Qt::Key_Plus, Qt::ControlModifier);
@@ -110,12 +140,44 @@ TEST(UserOnDisplay, ChoosesTheAddressStockDrawsAndZooms)
     EXPECT_EQ(Arrow->EndArrowStyle(), asSolidArrow);
     EXPECT_EQ(Page->Zoom(), 160);
     QTest::qWait(500);
-    QDir().mkpath(QFileInfo(ScreenshotFile).path());
-    EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(ScreenshotFile));
-    Window.mbModifyFlag = false;
-    Window.mstrCurrentKVFFile.clear();
-  }
-  frmDM = nullptr;
+    SaveScreenshot(ScreenshotFile);
+  });
+}
+
+// A new user types a label from the Horizontal string button and adds a
+// serial number through its dialog.
+TEST(UserOnDisplay, TypesALabelAndAddsASerialNumber)
+{
+  if (!qEnvironmentVariableIsSet("VM_TEST_ON_DISPLAY"))
+    GTEST_SKIP() << "runs on the virtual display of DrawnPageOnScreen";
+  AsNewUser([](TfrmMain& Window) {
+    QToolButton* Horizontal = RibbonButtonOf(Window, "lbtnLabel");
+    ASSERT_NE(Horizontal, nullptr);
+    QTest::mouseClick(Horizontal, Qt::LeftButton);
+    TKXDesigner* Page = Window.CurrentDesigner();
+    QWidget* Editor = Page->findChild<QWidget*>("TKXMemoBox");
+    ASSERT_NE(Editor, nullptr);
+    QTest::keyClicks(Editor, QStringLiteral("Hello Label"));
+
+    WhenDialogShows([](QDialog& Dialog) {
+      Dialog.findChild<QLineEdit*>("edTokenStr")->setText(QStringLiteral("No.{SERIALNO}"));
+      Dialog.findChild<QSpinBox*>("txtW")->setValue(3);
+      QTest::mouseClick(Dialog.findChild<QPushButton*>("btnOk"), Qt::LeftButton);
+    });
+    QToolButton* Serial = RibbonButtonOf(Window, "lbtnFxLabel");
+    ASSERT_NE(Serial, nullptr);
+    QTest::mouseClick(Serial, Qt::LeftButton);
+
+    ASSERT_EQ(Page->ObjectCount(), 2);
+    auto* Label = dynamic_cast<TKXCustomLabel*>(Page->Objects()[0].get());
+    auto* Number = dynamic_cast<TKXCustomLabel*>(Page->Objects()[1].get());
+    ASSERT_TRUE(Label && Number);
+    EXPECT_EQ(Label->Caption(), QStringLiteral("Hello Label"));
+    EXPECT_TRUE(Label->Visible());
+    EXPECT_EQ(Number->Caption(), QStringLiteral("No.001"));
+    QTest::qWait(500);
+    SaveScreenshot(QStringLiteral(VM_TEST_OUTPUT_DIR "/shell_TextsOnScreen.png"));
+  });
 }
 
 TEST(DrawnPageOnScreen, ANewUsersFirstDrawingEndsInAScreenshot)
@@ -134,7 +196,7 @@ TEST(DrawnPageOnScreen, ANewUsersFirstDrawingEndsInAScreenshot)
   ASSERT_TRUE(User.waitForFinished(60000));
   const QString Output = QString::fromLocal8Bit(User.readAll());
   EXPECT_EQ(User.exitCode(), 0) << Output.toStdString();
-  EXPECT_TRUE(Output.contains("[  PASSED  ] 1 test")) << Output.toStdString();
+  EXPECT_TRUE(Output.contains("[  PASSED  ] 2 tests")) << Output.toStdString();
   const QImage Shot(ScreenshotFile);
   ASSERT_FALSE(Shot.isNull());
   EXPECT_EQ(Shot.size(), QSize(1600, 1000));

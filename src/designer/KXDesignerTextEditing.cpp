@@ -1,0 +1,78 @@
+#include "designer/KXDesigner.h"
+
+#include "designer/KXDGrabHandles.h"
+#include "designer/KXDMemoBox.h"
+#include "platform/Rounding.h"
+#include "platform/Units.h"
+
+#include <algorithm>
+
+TKXMemoBox* TKXDesigner::MemoBox() const
+{
+  return FMemoBox;
+}
+
+bool TKXDesigner::InPlaceEditorOpen() const
+{
+  return !FMemoBox.isNull();
+}
+
+void TKXDesigner::OpenInPlaceEditor(const TKXInPlaceEditRequest& Request)
+{
+  CloseInPlaceEditor();
+  PropertyEditing = true;
+  for (const auto& Handles : fGrabHandles)
+    Handles->SetVisible(false);
+
+  auto* Box = new TKXMemoBox(viewport());
+  FMemoBox = Box;
+  FInPlaceChanged = Request.Changed;
+  FInPlaceEnded = Request.Ended;
+  Box->CtrlASelectsAll = Request.CtrlASelectsAll;
+  // The text shows at the size the page shows it at this zoom.
+  QFont Shown = Request.Font;
+  const long double Pixels = Request.Font.pointSizeF() * ZoomedPpi(FPixelsPerInch, FZoom) / 72;
+  Shown.setPixelSize(std::max(1, static_cast<int>(Round(Pixels))));
+  Box->setFont(Shown);
+  QPalette Colours = Box->palette();
+  Colours.setColor(QPalette::Text, TColorToQColor(Request.FontColor));
+  Box->setPalette(Colours);
+  Box->setGeometry(Request.Bounds.ToQRect());
+  connect(Box, &QPlainTextEdit::textChanged, this, [this, Box] {
+    if (FInPlaceChanged && FMemoBox == Box)
+      Box->setGeometry(FInPlaceChanged(Box->toPlainText()).ToQRect());
+  });
+  Box->setPlainText(Request.Text);
+  if (Request.SelectAll)
+    Box->selectAll();
+  else if (Request.Text.trimmed().isEmpty())
+    Box->setGeometry(Request.Bounds.ToQRect());
+  Box->OnExit = [this] { InPlaceEditorEnded(); };
+  Box->show();
+  Box->setFocus(Qt::OtherFocusReason);
+}
+
+void TKXDesigner::CloseInPlaceEditor()
+{
+  if (FMemoBox)
+    InPlaceEditorEnded();
+}
+
+void TKXDesigner::InPlaceEditorEnded()
+{
+  TKXMemoBox* Box = FMemoBox;
+  FMemoBox = nullptr;
+  if (Box != nullptr) {
+    Box->OnExit = nullptr;
+    Box->hide();
+    Box->deleteLater();
+  }
+  FInPlaceChanged = nullptr;
+  const auto Ended = std::move(FInPlaceEnded);
+  FInPlaceEnded = nullptr;
+  PropertyEditing = false;
+  if (Ended)
+    Ended();
+  for (const auto& Handles : fGrabHandles)
+    Handles->SetVisible(true);
+}

@@ -1,0 +1,443 @@
+#include "document/KXDLabel.h"
+
+#include "common/KXLanguageResource.h"
+#include "document/KXDInPlaceEditor.h"
+#include "document/KXDTextDialogs.h"
+#include "platform/Units.h"
+#include "printengine/KXPPreview.h"
+#include "printengine/KXPTextMetrics.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace {
+
+// The default texts a new label has had; typing replaces them whole.
+bool IsDefaultText(const QString& Text)
+{
+  return Text == LanguageText(14) || Text == QStringLiteral("입력");
+}
+
+int AlignmentIndex(TAlignment Alignment)
+{
+  switch (Alignment) {
+  case taLeftJustify:
+    return 0;
+  case taCenter:
+    return 1;
+  case taRightJustify:
+    return 2;
+  }
+  return 0;
+}
+
+TAlignment AlignmentOfIndex(int Index)
+{
+  switch (Index) {
+  case 1:
+    return taCenter;
+  case 2:
+    return taRightJustify;
+  default:
+    return taLeftJustify;
+  }
+}
+
+} // namespace
+
+TKXCustomLabel::TKXCustomLabel(TKXDesignSurface& AOwner) : TKXGraphic(AOwner)
+{
+  SetBrush({Brush().Color, bsClear});
+}
+
+TKXCustomLabel::~TKXCustomLabel()
+{
+  TKXInPlaceEditor* Editor = Editing ? Designer().InPlaceEditor() : nullptr;
+  if (Editor != nullptr)
+    Editor->CloseInPlaceEditor();
+}
+
+void TKXCustomLabel::SetCaption(const QString& Value)
+{
+  FCaption = Value;
+  AdjustBounds();
+  Designer().SetModified(true);
+  StripWordWrapText();
+  Invalidate();
+}
+
+void TKXCustomLabel::SetColor(TColor Value)
+{
+  FColor = Value;
+  Invalidate();
+}
+
+void TKXCustomLabel::SetFontColor(TColor Value)
+{
+  FFontColor = Value;
+  Invalidate();
+}
+
+void TKXCustomLabel::SetFontName(const QString& Value)
+{
+  QFont NewFont = Font();
+  NewFont.setFamily(Value);
+  SetFont(NewFont);
+  StripWordWrapText();
+  Designer().UpdateSelectedObject(this);
+}
+
+void TKXCustomLabel::SetFontSize(int Value)
+{
+  QFont NewFont = Font();
+  NewFont.setPointSize(std::max(1, Value));
+  SetFont(NewFont);
+  StripWordWrapText();
+  Designer().UpdateSelectedObject(this);
+}
+
+TFontStyles TKXCustomLabel::FontStyle() const
+{
+  TFontStyles Styles;
+  if (Font().bold())
+    Styles = Styles.With(fsBold);
+  if (Font().italic())
+    Styles = Styles.With(fsItalic);
+  if (Font().underline())
+    Styles = Styles.With(fsUnderline);
+  if (Font().strikeOut())
+    Styles = Styles.With(fsStrikeOut);
+  return Styles;
+}
+
+void TKXCustomLabel::SetFontStyle(TFontStyles Value)
+{
+  QFont NewFont = Font();
+  NewFont.setBold(Value.Contains(fsBold));
+  NewFont.setItalic(Value.Contains(fsItalic));
+  NewFont.setUnderline(Value.Contains(fsUnderline));
+  NewFont.setStrikeOut(Value.Contains(fsStrikeOut));
+  SetFont(NewFont);
+  StripWordWrapText();
+  Designer().UpdateSelectedObject(this);
+}
+
+void TKXCustomLabel::TextSettingChanged()
+{
+  Designer().SetModified(true);
+  Invalidate();
+}
+
+void TKXCustomLabel::SetAlignment(TAlignment Value)
+{
+  if (FAlignment == Value)
+    return;
+  FAlignment = Value;
+  TextSettingChanged();
+}
+
+void TKXCustomLabel::SetAutoSize(bool Value)
+{
+  if (FAutoSize == Value)
+    return;
+  FAutoSize = Value;
+  Designer().SetModified(true);
+  AdjustBounds();
+}
+
+void TKXCustomLabel::SetLayout(TTextLayout Value)
+{
+  if (FLayout == Value)
+    return;
+  FLayout = Value;
+  TextSettingChanged();
+}
+
+void TKXCustomLabel::SetWordWrap(bool Value)
+{
+  if (FWordWrap == Value)
+    return;
+  FWordWrap = Value;
+  AdjustBounds();
+  TextSettingChanged();
+}
+
+void TKXCustomLabel::SetTransparent(bool Value)
+{
+  if (FTransparent == Value)
+    return;
+  FTransparent = Value;
+  TextSettingChanged();
+}
+
+void TKXCustomLabel::SetRowDist(long double Value)
+{
+  if (FRowDist == Value)
+    return;
+  FRowDist = Value;
+  TextSettingChanged();
+}
+
+void TKXCustomLabel::SetWordWrapGubun(bool Value)
+{
+  if (FWordWrapGubun == Value)
+    return;
+  FWordWrapGubun = Value;
+  StripWordWrapText();
+  TextSettingChanged();
+}
+
+void TKXCustomLabel::SetWordWrapBase(int Value)
+{
+  if (FWordWrapBase == Value)
+    return;
+  FWordWrapBase = Value;
+  TextSettingChanged();
+}
+
+void TKXCustomLabel::SetKXFontStyle(TKXFontStyle Value)
+{
+  ExFontStyle = Value;
+  StripWordWrapText();
+  Designer().UpdateSelectedObject(this);
+  Invalidate();
+}
+
+QString TKXCustomLabel::GetLabelText() const
+{
+  return FCaption;
+}
+
+TKXPFont TKXCustomLabel::PrintFont() const
+{
+  return TKXPFont{FFontColor, Font().family(), Font().pointSize(), FontStyle()};
+}
+
+void TKXCustomLabel::StripWordWrapText()
+{
+  static const QRegularExpression LineBreak(QStringLiteral("\r\n|\n|\r"));
+  const QString Text = GetLabelText();
+  FsrcStrList = Text.split(LineBreak);
+  FdesStrList = LayoutTextBlock(Text, PrintFont(), FWordWrapGubun, 0, MMToHundredths(ObjectWidthMM()), FRowDist,
+                                FWordWrapBase, ScreenPixelsPerInch())
+                    .Lines;
+}
+
+void TKXCustomLabel::AdjustBounds()
+{
+  if (!FAutoSize)
+    return;
+  // Measured where the print engine wraps lines, so the box holds what prints.
+  const int Ppi = ScreenPixelsPerInch();
+  const TKXPFont PFont = PrintFont();
+  const TKXPTextBlock Block = LayoutTextBlock(GetLabelText(), PFont, FWordWrapGubun, 0, MMToHundredths(ObjectWidthMM()),
+                                              FRowDist, FWordWrapBase, Ppi);
+  FdesStrList = Block.Lines;
+  const TKXPTextMetrics Metrics(PFont, Ppi);
+  int WidthPx = 0;
+  for (const QString& Line : Block.Lines)
+    WidthPx = std::max(WidthPx, Metrics.TextWidth(Block.Lines.size() == 1 ? Line.trimmed() : Line));
+  const long double NewWidth = WidthPx > 0 ? PixelsToMM(WidthPx, Ppi) : ObjectWidthMM();
+  long double NewLeft = ObjectLeftMM();
+  // Right-aligned text keeps its right edge.
+  if (FAlignment == taRightJustify)
+    NewLeft += ObjectWidthMM() - NewWidth;
+  SetObjectBounds(NewLeft, ObjectTopMM(), NewWidth, PixelsToMM(std::max(0, Block.Height()), Ppi));
+}
+
+bool TKXCustomLabel::SetProperty(const TKXGraphic* obj, int cmd)
+{
+  const auto* Source = dynamic_cast<const TKXCustomLabel*>(obj);
+  if (Source == nullptr)
+    return true;
+  if (cmd & 0x01)
+    SetColor(Source->Color());
+  if (cmd & 0x02)
+    SetFontName(Source->FontName());
+  if (cmd & 0x04)
+    SetFontSize(Source->FontSize());
+  if (cmd & 0x08)
+    SetFontStyle(Source->FontStyle());
+  if (cmd & 0x10)
+    SetFontColor(Source->FontColor());
+  if (cmd & 0x20)
+    SetAlignment(Source->Alignment());
+  if (cmd & 0x40)
+    SetLayout(Source->Layout());
+  if (cmd & 0x80)
+    SetTransparent(Source->Transparent());
+  if (cmd & 0x100)
+    SetAutoSize(Source->AutoSize());
+  if (cmd & 0x200)
+    SetWordWrap(Source->WordWrap());
+  if (cmd & 0x400)
+    SetRowDist(Source->RowDist());
+  return true;
+}
+
+void TKXCustomLabel::Sized(int x, int y)
+{
+  if (Lock())
+    return;
+  TKXGraphic::Sized(x, y);
+  AdjustBounds();
+  StripWordWrapText();
+  Designer().UpdateSelectedObject(this);
+}
+
+bool TKXCustomLabel::SetObjectSize(int X, int Y)
+{
+  if (Lock() || FAutoSize)
+    return false;
+  return TKXGraphic::SetObjectSize(X, Y);
+}
+
+void TKXCustomLabel::SetEqualToLabelSize()
+{
+  FAutoSize = false;
+  TKXGraphic::SetEqualToLabelSize();
+  StripWordWrapText();
+}
+
+void TKXCustomLabel::PrintText(TKXPPreview& Preview, long double OriginLeft, long double OriginTop,
+                               long double ClipAdjX, long double ClipAdjY, const QString& Text)
+{
+  TKXGraphic::Print(Preview, OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
+  const TPrintPlace B = PrintPlace(OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
+  TKXPCanvas& Canvas = Preview.Canvas();
+  Canvas.Brush() = TKXPBrush{FColor, FTransparent ? bsClear : bsSolid};
+  Canvas.Font() = PrintFont();
+  // A shaded style prints as it shows: plain.
+  const TKXPFontStyle Effect = ExFontStyle == TKXFontStyle::kxfsOutLine ? kxpfsOutLine : kxpfsNone;
+  Canvas.TextBox(B.X, B.Y, B.X2, B.Y2, Text, FAlignment, FLayout, FWordWrap, true, FWordWrapGubun, FWordWrapBase,
+                 FRowDist, KXPMillimeters, B.OuterClip, B.InnerClip, Effect);
+}
+
+void TKXCustomLabel::Print(TKXPPreview& Preview, long double OriginLeft, long double OriginTop, long double ClipAdjX,
+                           long double ClipAdjY)
+{
+  PrintText(Preview, OriginLeft, OriginTop, ClipAdjX, ClipAdjY, GetLabelText());
+}
+
+TKXLabelDialogFields TKXCustomLabel::LabelDialogFields() const
+{
+  TKXLabelDialogFields Fields;
+  Fields.Caption = ObjectName() + LanguageText(15);
+  Fields.Font = Font();
+  Fields.FontColor = FFontColor;
+  Fields.BackColor = FColor;
+  Fields.Alignment = AlignmentIndex(FAlignment);
+  Fields.Layout = static_cast<int>(FLayout);
+  Fields.Transparency = FTransparent;
+  Fields.WordWrapGubun = FWordWrapGubun ? 1 : 0;
+  Fields.WordWrapBase = FWordWrapBase - 1;
+  Fields.RowDist = FRowDist;
+  return Fields;
+}
+
+void TKXCustomLabel::ApplyLabelDialogFields(const TKXLabelDialogFields& Fields)
+{
+  SetAlignment(AlignmentOfIndex(Fields.Alignment));
+  SetLayout(static_cast<TTextLayout>(std::clamp(Fields.Layout, 0, 2)));
+  SetTransparent(Fields.Transparency);
+  SetWordWrap(!FAutoSize);
+  SetWordWrapGubun(Fields.WordWrapGubun == 1);
+  SetWordWrapBase(Fields.WordWrapBase + 1);
+  SetRowDist(Fields.RowDist);
+  SetColor(Fields.BackColor);
+  SetFontColor(Fields.FontColor);
+  SetFont(Fields.Font);
+  AdjustBounds();
+  StripWordWrapText();
+  Invalidate();
+  Designer().UpdateSelectedObject(this);
+  Designer().SetModified(true);
+}
+
+bool TKXCustomLabel::RunLabelDialog()
+{
+  TKXTextDialogs* Dialogs = Designer().TextDialogs();
+  TKXLabelDialogFields Fields = LabelDialogFields();
+  if (Dialogs == nullptr || !Dialogs->ShowLabelInfo(Fields))
+    return false;
+  ApplyLabelDialogFields(Fields);
+  return true;
+}
+
+bool TKXCustomLabel::BeginInPlaceEditing(bool CtrlASelectsAll)
+{
+  TKXInPlaceEditor* Editor = Designer().InPlaceEditor();
+  if (Editor == nullptr || Editing)
+    return false;
+  TKXInPlaceEditRequest Request;
+  Request.Bounds = BoundsRect();
+  Request.Text = FCaption;
+  Request.Font = Font();
+  Request.FontColor = FFontColor;
+  Request.SelectAll = IsDefaultText(FCaption);
+  Request.CtrlASelectsAll = CtrlASelectsAll;
+  Request.Changed = [this](const QString& Text) {
+    // Emptied first, so the lines are laid out afresh for the new text.
+    FCaption.clear();
+    SetCaption(Text);
+    TRect Bounds = BoundsRect();
+    Bounds.Bottom += 5;
+    return Bounds;
+  };
+  Request.Ended = [this] { EndInPlaceEditing(); };
+  SetVisible(false);
+  Editing = true;
+  Editor->OpenInPlaceEditor(Request);
+  return true;
+}
+
+bool TKXCustomLabel::ShowTextEditor(int mode, bool CtrlASelectsAll)
+{
+  switch (mode) {
+  case 1:
+    return true;
+  case 2:
+    RunLabelDialog();
+    break;
+  case 3:
+    BeginInPlaceEditing(CtrlASelectsAll);
+    break;
+  case 4:
+    if (Editing && Designer().InPlaceEditor() != nullptr)
+      Designer().InPlaceEditor()->CloseInPlaceEditor();
+    break;
+  default:
+    break;
+  }
+  return false;
+}
+
+void TKXCustomLabel::EndInPlaceEditing()
+{
+  if (!Editing)
+    return;
+  Editing = false;
+  SetVisible(true);
+}
+
+TKXLabel::TKXLabel(TKXDesignSurface& AOwner) : TKXCustomLabel(AOwner)
+{
+  SetObjectType(TObjectType::otLabel);
+  SetObjectName(LanguageText(13));
+  SetInitialCaption(LanguageText(14));
+}
+
+bool TKXLabel::ShowPropertyEditor(int mode)
+{
+  return ShowTextEditor(mode, true);
+}
+
+TKXMemo::TKXMemo(TKXDesignSurface& AOwner) : TKXCustomLabel(AOwner)
+{
+  SetObjectType(TObjectType::otMemo);
+  SetObjectName(LanguageText(17));
+  SetInitialCaption(LanguageText(14));
+}
+
+void TKXMemo::Print(TKXPPreview&, long double, long double, long double, long double) {}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/Colors.h"
+
+#include <QFont>
+#include <QString>
+
+// What the text dialog shows and gives back; the indexes are those of its
+// radio groups and lists.
+struct TKXLabelDialogFields {
+  QString Caption;
+  QFont Font;
+  TColor FontColor = clBlack;
+  TColor BackColor = clWhite;
+  int Alignment = 0; // 0 left, 1 centre, 2 right
+  int Layout = 0;    // TTextLayout
+  bool Transparency = true;
+  int WordWrapGubun = 1;   // 0 by character, 1 by word
+  int WordWrapBase = 0;    // 0 minimum spacing, 1 fixed spacing
+  long double RowDist = 0; // mm
+};
+
+// The serial and date dialog: the text settings and the numbering.
+struct TKXFxLabelDialogFields : TKXLabelDialogFields {
+  int StartNo = 1;
+  int EndNo = 0;
+  int StepNo = 1;
+  QString TokenStr;
+  int NumberWidth = 1;
+  int FxRepeat = 1; // labels per number
+};
+
+// The property dialogs of the text objects, shown modally; each answers true
+// when it was closed with OK and then holds the chosen values.
+class TKXTextDialogs {
+public:
+  virtual ~TKXTextDialogs() = default;
+  virtual bool ShowLabelInfo(TKXLabelDialogFields& Fields) = 0;
+  virtual bool ShowFxLabelInfo(TKXFxLabelDialogFields& Fields) = 0;
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "document/KXDTextDialogs.h"
+
+class QWidget;
+
+// The text objects' property dialogs, shown modally over the main window.
+class TKXEditorTextDialogs : public TKXTextDialogs {
+public:
+  explicit TKXEditorTextDialogs(QWidget* Parent) : FParent(Parent) {}
+
+  bool ShowLabelInfo(TKXLabelDialogFields& Fields) override;
+  bool ShowFxLabelInfo(TKXFxLabelDialogFields& Fields) override;
+
+private:
+  QWidget* FParent;
+};

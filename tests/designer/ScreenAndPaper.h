@@ -1,0 +1,135 @@
+#pragma once
+
+#include "PageSupport.h"
+#include "designer/KXDesigner.h"
+#include "platform/Units.h"
+#include "printengine/KXPPreview.h"
+
+#include <QDir>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <memory>
+
+inline void SaveForALook(const QImage& Image, const QString& Name)
+{
+  const QString Folder = QStringLiteral(VM_TEST_OUTPUT_DIR "/screen-and-paper");
+  QDir().mkpath(Folder);
+  Image.save(Folder + QLatin1Char('/') + Name + QStringLiteral(".png"));
+}
+
+// A page of one label shown on the design surface at 96 pixels per inch,
+// whose objects can be drawn on screen, in thumbnails and on paper and the
+// three compared.
+class TScreenAndPaperPage {
+public:
+  TScreenAndPaperPage(const QString& Name, long double WidthMM, long double HeightMM)
+      : WidthMM(WidthMM), HeightMM(HeightMM)
+  {
+    Designer.SetPixelsPerInch(96);
+    Designer.resize(760, 500);
+    Designer.show();
+    ShowSingleLabel(Designer, Name, WidthMM, HeightMM);
+    Left = Designer.Sheet().LeftMM();
+    Top = Designer.Sheet().TopMM();
+  }
+
+  // Only the objects' ink on white: the outline and its guides are the screen's own.
+  void HideOutline()
+  {
+    Designer.Sheet().SetVisible(false);
+    Designer.SetColor(clWhite);
+  }
+
+  template <typename T> T* Add(long double L, long double T_, long double W, long double H)
+  {
+    auto* Object = static_cast<T*>(Designer.AdoptObject(std::make_unique<T>(Designer.Page())));
+    Object->SetObjectBounds(Left + L, Top + T_, W, H);
+    return Object;
+  }
+
+  // The visible page at a zoom, scrolled to Scroll.
+  QImage Screen(int Zoom, QPoint Scroll)
+  {
+    Designer.SetZoom(Zoom);
+    Designer.horizontalScrollBar()->setValue(Scroll.x());
+    Designer.verticalScrollBar()->setValue(Scroll.y());
+    QImage Page(Designer.viewport()->size(), QImage::Format_RGB32);
+    QPainter Painter(&Page);
+    Designer.PaintClientArea(Painter, Page.rect());
+    return Page;
+  }
+
+  // Where the visible part of the screen shows the label.
+  QPoint ScrollPosition() const
+  {
+    return {Designer.horizontalScrollBar()->value(), Designer.verticalScrollBar()->value()};
+  }
+
+  // The label's thumbnail at Factor pixels per millimetre, object by object.
+  QImage Thumbnail(long double Factor)
+  {
+    QImage Image(MMToPixels(WidthMM, PpiOfPixelsPerMM(Factor)), MMToPixels(HeightMM, PpiOfPixelsPerMM(Factor)),
+                 QImage::Format_RGB32);
+    Image.fill(Qt::white);
+    QPainter Painter(&Image);
+    for (const auto& Object : Designer.Objects())
+      Object->Draw(Painter, Factor);
+    return Image;
+  }
+
+  // The page recorded for paper with the label where the page has it, so that
+  // paper and screen share one pixel grid.
+  void PrintOn(TKXPPreview& Preview)
+  {
+    Preview.Header().SetVisible(false);
+    Preview.Footer().SetVisible(false);
+    Preview.SetPageSize(Left + WidthMM + 30, Top + HeightMM + 35, KXPMillimeters);
+    for (const auto& Object : Designer.Objects())
+      Object->StartPrint();
+    Designer.Page().PrintLabel(Preview, Left, Top);
+  }
+
+  // The printed page at Ppi, drawn from Area's corner.
+  QImage Paper(double Ppi, QRect Area)
+  {
+    TKXPPreview Preview;
+    PrintOn(Preview);
+    QImage Image(Area.size(), QImage::Format_RGB32);
+    Image.fill(Qt::white);
+    QPainter Painter(&Image);
+    Preview.ActivePage().Render(Painter, Ppi, Area.topLeft(), true);
+    return Image;
+  }
+
+  // The label's area in an image whose origin lies at Origin on the page's pixel grid.
+  QRect LabelArea(double Ppi, QPoint Origin) const
+  {
+    return QRect(MMToPixels(Left, Ppi) - Origin.x(), MMToPixels(Top, Ppi) - Origin.y(), MMToPixels(WidthMM, Ppi),
+                 MMToPixels(HeightMM, Ppi));
+  }
+
+  // The visible label at Zoom, scrolled to Scroll, and the same area of paper
+  // at the zoomed resolution; both are kept for a person to look at.
+  struct TViews {
+    QImage Shown;
+    QImage Paper;
+  };
+  TViews ScreenAndPaperAt(int Zoom, QPoint Scroll, const QString& Name)
+  {
+    const double Ppi = static_cast<double>(ZoomedPpi(96, Zoom));
+    const QImage Page = Screen(Zoom, Scroll);
+    const QPoint At = ScrollPosition();
+    const QRect Visible = LabelArea(Ppi, At).intersected(Page.rect());
+    TViews Views{Page.copy(Visible), Paper(Ppi, Visible.translated(At))};
+    SaveForALook(Views.Shown, QStringLiteral("%1_screen_%2").arg(Name).arg(Zoom));
+    SaveForALook(Views.Paper, QStringLiteral("%1_paper_%2").arg(Name).arg(Zoom));
+    return Views;
+  }
+
+  TKXDesigner Designer;
+  long double WidthMM = 0;
+  long double HeightMM = 0;
+  long double Left = 0;
+  long double Top = 0;
+};
