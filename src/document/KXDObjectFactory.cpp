@@ -1,5 +1,6 @@
 #include "document/KXDObjectFactory.h"
 
+#include "document/KXDBarcode.h"
 #include "document/KXDLine.h"
 #include "document/KXDRectangle.h"
 #include "document/KXDShapes.h"
@@ -37,7 +38,7 @@ const std::map<TObjectType, TObjectMaker>& Makers()
       {TObjectType::otLine, Make<TKXLine>},      {TObjectType::otArrow, MakeArrow},
       {TObjectType::otRect, Make<TKXRect>},      {TObjectType::otEllipse, Make<TKXEllipse>},
       {TObjectType::otRoundRect, MakeRoundRect}, {TObjectType::otGradRect, Make<TKXGradRect>},
-      {TObjectType::otCDDisc, Make<TKXCDDisc>},
+      {TObjectType::otCDDisc, Make<TKXCDDisc>},  {TObjectType::otBarcode, Make<TKXBarcode>},
   };
   return Table;
 }

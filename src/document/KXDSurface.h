@@ -6,6 +6,7 @@
 
 #include <Qt>
 
+class TKXBarcodeService;
 class TKXGraphic;
 class TKXPPreview;
 class TKXShapeDialogs;
@@ -117,4 +118,6 @@ public:
   virtual TKXPPreview& InkRecorder() = 0;
   // The dialogs shapes open as their property editors; none opens none.
   virtual TKXShapeDialogs* ShapeDialogs() const = 0;
+  // The page's hidden barcode dialog; none opens none.
+  virtual TKXBarcodeService* fmBarCode() const { return nullptr; }
 };

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "document/KXDObject.h"
+#include "platform/BarcodeSymbol.h"
+#include "platform/Colors.h"
+
+#include <QFont>
+#include <QString>
+
+// The linear barcode: a fixed text, a field's value or a serial number drawn
+// as one of the 32 linear symbologies. The object keeps its encoded symbol
+// and records it as one printable; content the symbology refuses keeps the
+// reason and prints nothing.
+class TKXBarcode : public TKXGraphic {
+public:
+  explicit TKXBarcode(TKXDesignSurface& AOwner);
+
+  TKXDataGubun DataGubun() const { return FDataGubun; }
+  void SetDataGubun(TKXDataGubun Value) { FDataGubun = Value; }
+  const QString& DataField() const { return FDataField; }
+  void SetDataField(const QString& Value) { FDataField = Value; }
+
+  long double StartNo() const { return FStartNo; }
+  void SetStartNo(long double Value) { FStartNo = Value; }
+  long double EndNo() const { return FEndNo; }
+  void SetEndNo(long double Value) { FEndNo = Value; }
+  long double StepNo() const { return FStepNo; }
+  void SetStepNo(long double Value) { FStepNo = Value; }
+  const QString& PrefixStr() const { return FPrefixStr; }
+  void SetPrefixStr(const QString& Value) { FPrefixStr = Value; }
+  const QString& SuffixStr() const { return FSuffixStr; }
+  void SetSuffixStr(const QString& Value) { FSuffixStr = Value; }
+  int NumberWidth() const { return FNumberWidth; }
+  void SetNumberWidth(int Value) { FNumberWidth = Value; }
+  bool PaddingZero() const { return FPaddingZero; }
+  void SetPaddingZero(bool Value) { FPaddingZero = Value; }
+  bool AutoStep() const { return FAutoStep; }
+  void SetAutoStep(bool Value) { FAutoStep = Value; }
+  long double CurrentNo() const { return FCurrentNo; }
+  void SetCurrentNo(long double Value) { FCurrentNo = Value; }
+
+  // The symbol's settings; each writer renders the symbol again.
+  int bcType() const { return FbcType; }
+  void SetbcType(int Value) { Rendered(FbcType, Value); }
+  const QString& bcBarCode() const { return FbcBarCode; }
+  void SetbcBarCode(const QString& Value) { Rendered(FbcBarCode, Value); }
+  bool bcDispBarCode() const { return FbcDispBarCode; }
+  void SetbcDispBarCode(bool Value) { Rendered(FbcDispBarCode, Value); }
+  bool bcTransparent() const { return FbcTransparent; }
+  void SetbcTransparent(bool Value) { Restyled(FbcTransparent, Value); }
+  TColor bcBackgroundColor() const { return FbcBackgroundColor; }
+  void SetbcBackgroundColor(TColor Value) { Restyled(FbcBackgroundColor, Value); }
+  TColor bcLinesColor() const { return FbcLinesColor; }
+  void SetbcLinesColor(TColor Value) { Restyled(FbcLinesColor, Value); }
+  const QFont& bcFont() const { return FbcFont; }
+  void SetbcFont(const QFont& Value) { Restyled(FbcFont, Value); }
+  TColor bcFontColor() const { return FbcFontColor; }
+  void SetbcFontColor(TColor Value) { FbcFontColor = Value; }
+  int bcAngle() const { return FbcAngle; }
+  void SetbcAngle(int Value) { Restyled(FbcAngle, Value); }
+  bool bcStartStopLines() const { return FbcStartStopLines; }
+  void SetbcStartStopLines(bool Value) { Rendered(FbcStartStopLines, Value); }
+
+  // The symbol of the last rendering; none when its text was refused.
+  const TBarcodeSymbolPtr& Symbol() const { return FSymbol; }
+  // Why the last rendering's text could not be encoded; empty when it could.
+  const QString& RefusalReason() const { return FRefusalReason; }
+
+  // Renders bcBarCode with the object's settings.
+  void UpdateBarcode();
+  // The serial text of Number: prefix, number and suffix.
+  QString SerialText(long double Number) const;
+  // A serial barcode shows its first number again.
+  void InitializeSerial();
+  void StepIt() { FCurrentNo += FStepNo; }
+  // The number of the label with running number Number (1 for the first)
+  // when one layout repeats over the labels.
+  void SetCurrentNoForLabel(int Number);
+
+  void StartPrint() override;
+  bool ShowPropertyEditor(int mode) override;
+  bool SetProperty(const TKXGraphic* obj, int cmd) override;
+  void Print(TKXPPreview& Preview, long double OriginLeft, long double OriginTop, long double ClipAdjX,
+             long double ClipAdjY) override;
+
+private:
+  // A setting the symbol is encoded from, or one only its drawing uses.
+  template <typename T> void Rendered(T& Field, const T& Value)
+  {
+    Field = Value;
+    UpdateBarcode();
+  }
+  template <typename T> void Restyled(T& Field, const T& Value)
+  {
+    Field = Value;
+    Invalidate();
+  }
+
+  TKXDataGubun FDataGubun = TKXDataGubun::dgFixed;
+  QString FDataField;
+  long double FStartNo = 1;
+  long double FEndNo = 1;
+  long double FStepNo = 1;
+  QString FPrefixStr;
+  QString FSuffixStr;
+  int FNumberWidth = 1;
+  bool FPaddingZero = false;
+  bool FAutoStep = true;
+  long double FCurrentNo = 1;
+  int FbcType = 1;
+  QString FbcBarCode;
+  bool FbcDispBarCode = false;
+  bool FbcTransparent = false;
+  TColor FbcBackgroundColor = clBlack;
+  TColor FbcLinesColor = clBlack;
+  QFont FbcFont;
+  TColor FbcFontColor = clBlack;
+  int FbcAngle = 0;
+  bool FbcStartStopLines = true;
+  TBarcodeSymbolPtr FSymbol;
+  QString FRefusalReason;
+};
