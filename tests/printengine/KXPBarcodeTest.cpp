@@ -99,3 +99,168 @@ TEST(KXPBarcodeTest, EveryReadableTypeDecodesFromA600DpiRendering)
     EXPECT_EQ(read.join(QLatin1Char('|')).toStdString(), sample.Expected.toStdString());
   }
 }
+
+namespace {
+
+// The white pixels between the symbol box's edge and the first dark pixel,
+// along a row through the upper bars where no text lies.
+std::pair<int, int> QuietZonesPx(const QImage& Image, int MarginPx)
+{
+  const int row = MarginPx + MMToTestPixels(HeightMM) / 10;
+  int first = -1;
+  int last = -1;
+  for (int x = 0; x < Image.width(); ++x)
+    if (qGray(Image.pixel(x, row)) < 128) {
+      if (first < 0)
+        first = x;
+      last = x;
+    }
+  return {first - MarginPx, Image.width() - MarginPx - 1 - last};
+}
+
+} // namespace
+
+TEST(KXPBarcodeTest, QuietZonesOnTheImageAreAtLeastTheSymbologysMinimum)
+{
+  const double modulePx = ModuleMM * TestPpi / 25.4;
+  for (const TReadableCase& sample : ReadableCases) {
+    const TBarcodeType& type = BarcodeType(sample.Type);
+    SCOPED_TRACE(type.Name);
+    const TBarcodeEncoding encoding = EncodeLinearBarcode(sample.Type, sample.Input, {true, true});
+    ASSERT_TRUE(encoding.Symbol);
+    const auto [leftPx, rightPx] = QuietZonesPx(Rendered(*encoding.Symbol), 40);
+    EXPECT_GE(leftPx, type.QuietLeftModules * modulePx - 1);
+    EXPECT_GE(rightPx, type.QuietRightModules * modulePx - 1);
+  }
+}
+
+TEST(KXPBarcodeTest, TurnedSymbolsDecodeInTheirOrientation)
+{
+  REQUIRE_PROGRAM("zbarimg", "zbar-tools");
+  const TBarcodeEncoding encoding = EncodeLinearBarcode(1, QStringLiteral("9771210107001"), {true, true});
+  ASSERT_TRUE(encoding.Symbol);
+  const struct {
+    int Angle;
+    const char* Orientation;
+  } turns[] = {{0, "UP"}, {90, "LEFT"}, {180, "DOWN"}, {270, "RIGHT"}};
+  for (const auto& turn : turns) {
+    TKXPBarcodeLook look;
+    look.Angle = turn.Angle;
+    const QString file = Saved(Rendered(*encoding.Symbol, look), QStringLiteral("turned%1").arg(turn.Angle));
+    EXPECT_EQ(ZbarSymbols(file), QStringList{QStringLiteral("EAN-13:9771210107001")}) << turn.Angle;
+    EXPECT_EQ(ZbarOrientation(file), QLatin1String(turn.Orientation)) << turn.Angle;
+  }
+}
+
+TEST(KXPBarcodeTest, TwoOfFiveVariantsDrawTheirDefinitionsWidths)
+{
+  // Element widths worked out by hand from the symbologies' descriptions for
+  // the digits 1 and 9 (no reader reads these): start, the digits, stop.
+  const struct {
+    int Type;
+    std::vector<int> Widths;
+  } cases[] = {
+      {12,
+       {3,
+        1,
+        3,
+        1,
+        1,
+        1,
+        /* 1 */ 3,
+        1,
+        1,
+        1,
+        1,
+        1,
+        1,
+        1,
+        3,
+        1,
+        /* 9 */ 1,
+        1,
+        3,
+        1,
+        1,
+        1,
+        3,
+        1,
+        1,
+        1,
+        /* stop */ 3,
+        1,
+        1,
+        1,
+        3}},
+      {13,
+       {1, 1, 1, 1, /* 1 */ 3, 1, 1, 1, 1, 1, 1, 1, 3, 1, /* 9 */ 1, 1, 3, 1, 1, 1, 3, 1, 1, 1, /* stop */ 3, 1, 1}},
+      // Matrix starts and stops with a bar four narrow bars wide.
+      {11, {4, 1, 1, 1, 1, 1, /* 1 */ 3, 1, 1, 1, 3, 1, /* 9 */ 1, 3, 1, 3, 1, 1, /* stop */ 4, 1, 1, 1, 1}},
+      {9, {1, 1, 1, 1, /* 1 */ 3, 1, 1, 1, 3, 1, /* 9 */ 1, 3, 1, 3, 1, 1, /* stop */ 3, 1, 1}},
+      {29, {3, 1, 3, 1, /* 1 */ 1, 1, 1, 3, 3, 1, /* 9 */ 3, 1, 3, 1, 1, 1, /* stop */ 1, 3, 3}},
+      {14,
+       {3,
+        1,
+        3,
+        1,
+        1,
+        1,
+        /* 1 */ 1,
+        3,
+        1,
+        1,
+        1,
+        1,
+        1,
+        1,
+        1,
+        3,
+        /* 9 */ 1,
+        1,
+        1,
+        3,
+        1,
+        1,
+        1,
+        3,
+        1,
+        1,
+        /* stop */ 3,
+        1,
+        1,
+        1,
+        3}},
+  };
+  for (const auto& sample : cases) {
+    SCOPED_TRACE(BarcodeType(sample.Type).Name);
+    const TBarcodeEncoding encoding = EncodeLinearBarcode(sample.Type, QStringLiteral("19"), {false, true});
+    ASSERT_TRUE(encoding.Symbol);
+    const QImage image = Rendered(*encoding.Symbol);
+    EXPECT_EQ(ModuleWidths(RunWidths(image, image.height() / 2)), sample.Widths);
+  }
+}
+
+TEST(KXPBarcodeTest, TwoDimensionalSymbolsCarryKoreanTextExactly)
+{
+  REQUIRE_PROGRAM("zbarimg", "zbar-tools");
+  REQUIRE_PROGRAM("ZXingReader", "zxing-cpp-tools");
+  const QString text = QStringLiteral("한글 라벨 Korean 123");
+  const struct {
+    T2DSymbology Symbology;
+    TReader Reader;
+    const char* Expected;
+  } cases[] = {
+      {T2DSymbology::QRCode, TReader::Zbar, "QR-Code:"},
+      {T2DSymbology::DataMatrix, TReader::Zxing, "DataMatrix:"},
+      {T2DSymbology::PDF417, TReader::Zxing, "PDF417:"},
+  };
+  for (const auto& sample : cases) {
+    SCOPED_TRACE(sample.Expected);
+    const TBarcodeEncoding encoding = Encode2DBarcode(sample.Symbology, text);
+    ASSERT_TRUE(encoding.Symbol) << encoding.Reason.toStdString();
+    const QString file =
+        Saved(Rendered(*encoding.Symbol), QStringLiteral("2d%1").arg(static_cast<int>(sample.Symbology)));
+    const QStringList read = sample.Reader == TReader::Zbar ? ZbarSymbols(file) : ZxingSymbols(file);
+    EXPECT_EQ(read.join(QLatin1Char('|')).toStdString(), (QLatin1String(sample.Expected) + text).toStdString());
+  }
+}

@@ -1,6 +1,7 @@
 #include "support/BarcodeReaders.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +22,14 @@ QStringList OutputLines(const QString& Program, const QStringList& Arguments)
 QStringList ZbarSymbols(const QString& FileName)
 {
   return OutputLines(QStringLiteral("zbarimg"), {QStringLiteral("-q"), FileName});
+}
+
+QString ZbarOrientation(const QString& FileName)
+{
+  static const QRegularExpression Orientation(QStringLiteral("orientation='([A-Z]+)'"));
+  const QString xml = OutputLines(QStringLiteral("zbarimg"), {QStringLiteral("-q"), QStringLiteral("--xml"), FileName})
+                          .join(QLatin1Char('\n'));
+  return Orientation.match(xml).captured(1);
 }
 
 QStringList ZxingSymbols(const QString& FileName)

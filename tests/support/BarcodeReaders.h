@@ -9,6 +9,10 @@
 // What zbarimg reads in a picture file, one "SYMBOLOGY:data" per symbol.
 QStringList ZbarSymbols(const QString& FileName);
 
+// The orientation zbarimg reports for the first symbol it reads (UP, RIGHT,
+// DOWN, LEFT), empty when it reads none.
+QString ZbarOrientation(const QString& FileName);
+
 // What ZXingReader reads in a picture file, one "Format:text" per symbol.
 QStringList ZxingSymbols(const QString& FileName);
 
