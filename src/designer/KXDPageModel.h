@@ -72,6 +72,9 @@ public:
   TKXPPreview& InkRecorder() override;
   TKXShapeDialogs* ShapeDialogs() const override { return FShapeDialogs; }
   void SetShapeDialogs(TKXShapeDialogs* Value) { FShapeDialogs = Value; }
+  TKXBarcodeService* fmBarCode() const override { return FBarcodeService; }
+  // Not owned: the view showing the page keeps its dialog.
+  void SetBarcodeService(TKXBarcodeService* Value) { FBarcodeService = Value; }
 
   // Objects, bottom first. The page owns them.
   TKXGraphic* AdoptObject(std::unique_ptr<TKXGraphic> Object);
@@ -107,4 +110,5 @@ private:
   QPainterPath FNoClip;
   std::unique_ptr<TKXPPreview> FInkRecorder;
   TKXShapeDialogs* FShapeDialogs = nullptr;
+  TKXBarcodeService* FBarcodeService = nullptr;
 };

@@ -11,13 +11,15 @@ namespace {
 // The sample a new barcode opens its dialog with.
 const QString NewBarcodeText = QStringLiteral("9771210107001");
 
-// The shortest decimal form of Number, "." whatever the locale.
-QString GeneralFormat(long double Number)
-{
-  return QString::number(static_cast<double>(Number), 'g', 15);
-}
-
 } // namespace
+
+QString BarcodeSerialText(const QString& Prefix, long double Number, const QString& Suffix, bool PaddingZero, int Width)
+{
+  QString number = QString::number(static_cast<double>(Number), 'g', 15);
+  if (PaddingZero && number.size() < Width)
+    number = QString(Width - number.size(), QLatin1Char('0')) + number;
+  return Prefix + number + Suffix;
+}
 
 TKXBarcode::TKXBarcode(TKXDesignSurface& AOwner) : TKXGraphic(AOwner), FbcFont(QStringLiteral("Arial"), 16)
 {
@@ -34,14 +36,9 @@ void TKXBarcode::UpdateBarcode()
   Invalidate();
 }
 
-// Padding only lengthens: a number longer than the width stays whole, so no
-// two labels of a run share a code.
 QString TKXBarcode::SerialText(long double Number) const
 {
-  QString number = GeneralFormat(Number);
-  if (FPaddingZero && number.size() < FNumberWidth)
-    number = QString(FNumberWidth - number.size(), QLatin1Char('0')) + number;
-  return FPrefixStr + number + FSuffixStr;
+  return BarcodeSerialText(FPrefixStr, Number, FSuffixStr, FPaddingZero, FNumberWidth);
 }
 
 void TKXBarcode::InitializeSerial()

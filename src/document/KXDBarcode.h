@@ -7,6 +7,12 @@
 #include <QFont>
 #include <QString>
 
+// The serial text of Number: Prefix, Number in its shortest decimal form with
+// "." whatever the locale, Suffix. Padding only lengthens: a number longer
+// than Width stays whole, so no two labels of a run share a code.
+QString BarcodeSerialText(const QString& Prefix, long double Number, const QString& Suffix, bool PaddingZero,
+                          int Width);
+
 // The linear barcode: a fixed text, a field's value or a serial number drawn
 // as one of the 32 linear symbologies. The object keeps its encoded symbol
 // and records it as one printable; content the symbology refuses keeps the

@@ -38,6 +38,7 @@ public:
   }
   void InvalidateRect(const TRect&) override {}
   TKXShapeDialogs* ShapeDialogs() const override { return Dialogs; }
+  TKXBarcodeService* fmBarCode() const override { return BarcodeDialog; }
   TKXPPreview& InkRecorder() override
   {
     Recorder.RepaintWhileRecording = false;
@@ -61,4 +62,5 @@ public:
   std::vector<TKXTrackingShape> Shown;
   TKXPPreview Recorder;
   TKXShapeDialogs* Dialogs = nullptr;
+  TKXBarcodeService* BarcodeDialog = nullptr;
 };

@@ -61,11 +61,11 @@ TEST_F(DrawingTools, EachShapeToolInsertsItsObjectSelectedAtItsDefaultSizeUnderT
 TEST_F(DrawingTools, ToolsOfKindsThatCannotBeMadeYetStayInPlaceDisabled)
 {
   AddPage(AddressStock());
-  for (const char* Shape : {"btnRect", "miRect", "btnCircle", "miArrow", "btnGradRect", "lbtnGradRect"})
+  for (const char* Shape : {"btnRect", "miRect", "btnCircle", "miArrow", "btnGradRect", "lbtnGradRect", "lbtnBarCode"})
     EXPECT_TRUE(Enabled(Shape)) << Shape;
   for (const char* Later :
-       {"btnLabel", "lbtnLabel", "lbtnBarCode", "lbtn2DBarcode", "lbtnWordArt", "lbtnImage", "btnTable", "lbtnTable",
-        "btnHeightLabel", "lbtnHeightLabel", "lbtnRichLabel", "lbtnFxLabel", "lbtnImageData", "btnMp3", "lbtnData"}) {
+       {"btnLabel", "lbtnLabel", "lbtn2DBarcode", "lbtnWordArt", "lbtnImage", "btnTable", "lbtnTable", "btnHeightLabel",
+        "lbtnHeightLabel", "lbtnRichLabel", "lbtnFxLabel", "lbtnImageData", "btnMp3", "lbtnData"}) {
     EXPECT_FALSE(Enabled(Later)) << Later;
     EXPECT_NE(Window->findChild<QObject*>(Later), nullptr) << Later;
   }
