@@ -152,9 +152,24 @@ void TKXBarcode::Print(TKXPPreview& Preview, long double OriginLeft, long double
   if (serial)
     SetbcBarCode(SerialText(FCurrentNo));
   const TPrintPlace place = PrintPlace(OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
+  if (!FSymbol && !printRun) {
+    RecordCrossedBox(Preview.Canvas(), place);
+    return;
+  }
   Preview.Canvas().Barcode(place.X, place.Y, place.X2, place.Y2, FSymbol,
                            {FbcAngle, FbcLinesColor, FbcBackgroundColor, FbcTransparent, FbcFont}, KXPMillimeters,
                            place.OuterClip, place.InnerClip);
   if (serial && FAutoStep)
     StepIt();
+}
+
+// What the page shows of content its symbology refuses: a crossed box,
+// which paper never gets.
+void TKXBarcode::RecordCrossedBox(TKXPCanvas& Canvas, const TPrintPlace& Place)
+{
+  Canvas.Brush() = TKXPBrush{clWhite, bsClear};
+  Canvas.Pen() = TKXPPen{clRed, psSolid, 1};
+  Canvas.Rectangle(Place.X, Place.Y, Place.X2, Place.Y2, KXPMillimeters, Place.OuterClip, Place.InnerClip);
+  Canvas.Line(Place.X, Place.Y, Place.X2, Place.Y2, KXPMillimeters, Place.OuterClip, Place.InnerClip);
+  Canvas.Line(Place.X, Place.Y2, Place.X2, Place.Y, KXPMillimeters, Place.OuterClip, Place.InnerClip);
 }

@@ -7,6 +7,8 @@
 #include <QFont>
 #include <QString>
 
+class TKXPCanvas;
+
 // The serial text of Number: Prefix, Number in its shortest decimal form with
 // "." whatever the locale, Suffix. Padding only lengthens: a number longer
 // than Width stays whole, so no two labels of a run share a code.
@@ -101,6 +103,8 @@ private:
     Field = Value;
     Invalidate();
   }
+
+  static void RecordCrossedBox(TKXPCanvas& Canvas, const TPrintPlace& Place);
 
   TKXDataGubun FDataGubun = TKXDataGubun::dgFixed;
   QString FDataField;

@@ -1,6 +1,7 @@
 #include "FakeSurface.h"
 
 #include "document/KXDBarcode.h"
+#include "document/KXDInk.h"
 #include "document/KXDObjectFactory.h"
 #include "platform/BarcodeTypes.h"
 #include "printengine/KXPBarcodeObject.h"
@@ -156,6 +157,18 @@ TEST(KXDBarcode, TextATypeRefusesGivesTheReasonAndPrintsNothing)
     page.Barcode.Print(page.Preview, 0, 0, 0, 0);
     EXPECT_TRUE(page.Preview.ActivePage().Objects().empty());
   }
+}
+
+TEST(KXDBarcode, ThePageShowsRefusedContentAsACrossedBox)
+{
+  TBarcodePage page;
+  page.Barcode.SetbcType(1);
+  page.Barcode.SetbcBarCode(QStringLiteral("NOT A NUMBER"));
+  const auto& ink = page.Barcode.Ink().Printables();
+  ASSERT_EQ(ink.size(), 3u);
+  EXPECT_EQ(ink[0]->ShapeID(), KXPShapeRectangle);
+  EXPECT_EQ(ink[1]->ShapeID(), KXPShapeLine);
+  EXPECT_EQ(ink[2]->ShapeID(), KXPShapeLine);
 }
 
 TEST(KXDBarcode, ANewBarcodeWithoutTheDialogIsTheEan13Sample)
