@@ -21,7 +21,7 @@ QString BarcodeSerialText(const QString& Prefix, long double Number, const QStri
   return Prefix + number + Suffix;
 }
 
-TKXBarcode::TKXBarcode(TKXDesignSurface& AOwner) : TKXGraphic(AOwner), FbcFont(QStringLiteral("Arial"), 16)
+TKXBarcode::TKXBarcode(TKXDesignSurface& AOwner) : TKXSymbolGraphic(AOwner), FbcFont(QStringLiteral("Arial"), 16)
 {
   SetObjectType(TObjectType::otBarcode);
   SetObjectName(LanguageText(28));
@@ -30,10 +30,7 @@ TKXBarcode::TKXBarcode(TKXDesignSurface& AOwner) : TKXGraphic(AOwner), FbcFont(Q
 
 void TKXBarcode::UpdateBarcode()
 {
-  const TBarcodeEncoding encoding = EncodeLinearBarcode(FbcType, FbcBarCode, {FbcDispBarCode, FbcStartStopLines});
-  FSymbol = encoding.Symbol;
-  FRefusalReason = encoding.Reason;
-  Invalidate();
+  TakeEncoding(EncodeLinearBarcode(FbcType, FbcBarCode, {FbcDispBarCode, FbcStartStopLines}));
 }
 
 QString TKXBarcode::SerialText(long double Number) const
@@ -152,11 +149,11 @@ void TKXBarcode::Print(TKXPPreview& Preview, long double OriginLeft, long double
   if (serial)
     SetbcBarCode(SerialText(FCurrentNo));
   const TPrintPlace place = PrintPlace(OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
-  if (!FSymbol && !printRun) {
+  if (!Symbol() && !printRun) {
     RecordCrossedBox(Preview.Canvas(), place);
     return;
   }
-  Preview.Canvas().Barcode(place.X, place.Y, place.X2, place.Y2, FSymbol,
+  Preview.Canvas().Barcode(place.X, place.Y, place.X2, place.Y2, Symbol(),
                            {FbcAngle, FbcLinesColor, FbcBackgroundColor, FbcTransparent, FbcFont}, KXPMillimeters,
                            place.OuterClip, place.InnerClip);
   if (serial && FAutoStep)

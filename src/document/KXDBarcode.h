@@ -1,7 +1,6 @@
 #pragma once
 
-#include "document/KXDObject.h"
-#include "platform/BarcodeSymbol.h"
+#include "document/KXDSymbolGraphic.h"
 #include "platform/Colors.h"
 
 #include <QFont>
@@ -19,7 +18,7 @@ QString BarcodeSerialText(const QString& Prefix, long double Number, const QStri
 // as one of the 32 linear symbologies. The object keeps its encoded symbol
 // and records it as one printable; content the symbology refuses keeps the
 // reason and prints nothing.
-class TKXBarcode : public TKXGraphic {
+class TKXBarcode : public TKXSymbolGraphic {
 public:
   explicit TKXBarcode(TKXDesignSurface& AOwner);
 
@@ -50,16 +49,8 @@ public:
   // The symbol's settings; each writer renders the symbol again.
   int bcType() const { return FbcType; }
   void SetbcType(int Value) { Rendered(FbcType, Value); }
-  const QString& bcBarCode() const { return FbcBarCode; }
-  void SetbcBarCode(const QString& Value) { Rendered(FbcBarCode, Value); }
   bool bcDispBarCode() const { return FbcDispBarCode; }
   void SetbcDispBarCode(bool Value) { Rendered(FbcDispBarCode, Value); }
-  bool bcTransparent() const { return FbcTransparent; }
-  void SetbcTransparent(bool Value) { Restyled(FbcTransparent, Value); }
-  TColor bcBackgroundColor() const { return FbcBackgroundColor; }
-  void SetbcBackgroundColor(TColor Value) { Restyled(FbcBackgroundColor, Value); }
-  TColor bcLinesColor() const { return FbcLinesColor; }
-  void SetbcLinesColor(TColor Value) { Restyled(FbcLinesColor, Value); }
   const QFont& bcFont() const { return FbcFont; }
   void SetbcFont(const QFont& Value) { Restyled(FbcFont, Value); }
   TColor bcFontColor() const { return FbcFontColor; }
@@ -69,13 +60,7 @@ public:
   bool bcStartStopLines() const { return FbcStartStopLines; }
   void SetbcStartStopLines(bool Value) { Rendered(FbcStartStopLines, Value); }
 
-  // The symbol of the last rendering; none when its text was refused.
-  const TBarcodeSymbolPtr& Symbol() const { return FSymbol; }
-  // Why the last rendering's text could not be encoded; empty when it could.
-  const QString& RefusalReason() const { return FRefusalReason; }
-
-  // Renders bcBarCode with the object's settings.
-  void UpdateBarcode();
+  void UpdateBarcode() override;
   // The serial text of Number: prefix, number and suffix.
   QString SerialText(long double Number) const;
   // A serial barcode shows its first number again.
@@ -92,18 +77,6 @@ public:
              long double ClipAdjY) override;
 
 private:
-  // A setting the symbol is encoded from, or one only its drawing uses.
-  template <typename T> void Rendered(T& Field, const T& Value)
-  {
-    Field = Value;
-    UpdateBarcode();
-  }
-  template <typename T> void Restyled(T& Field, const T& Value)
-  {
-    Field = Value;
-    Invalidate();
-  }
-
   static void RecordCrossedBox(TKXPCanvas& Canvas, const TPrintPlace& Place);
 
   TKXDataGubun FDataGubun = TKXDataGubun::dgFixed;
@@ -118,15 +91,9 @@ private:
   bool FAutoStep = true;
   long double FCurrentNo = 1;
   int FbcType = 1;
-  QString FbcBarCode;
   bool FbcDispBarCode = false;
-  bool FbcTransparent = false;
-  TColor FbcBackgroundColor = clBlack;
-  TColor FbcLinesColor = clBlack;
   QFont FbcFont;
   TColor FbcFontColor = clBlack;
   int FbcAngle = 0;
   bool FbcStartStopLines = true;
-  TBarcodeSymbolPtr FSymbol;
-  QString FRefusalReason;
 };

@@ -1,5 +1,6 @@
 #include "document/KXDObjectFactory.h"
 
+#include "document/KXD2DBarcode.h"
 #include "document/KXDBarcode.h"
 #include "document/KXDLine.h"
 #include "document/KXDRectangle.h"
@@ -35,10 +36,11 @@ std::unique_ptr<TKXGraphic> MakeRoundRect(TKXDesignSurface& Surface)
 const std::map<TObjectType, TObjectMaker>& Makers()
 {
   static const std::map<TObjectType, TObjectMaker> Table = {
-      {TObjectType::otLine, Make<TKXLine>},      {TObjectType::otArrow, MakeArrow},
-      {TObjectType::otRect, Make<TKXRect>},      {TObjectType::otEllipse, Make<TKXEllipse>},
-      {TObjectType::otRoundRect, MakeRoundRect}, {TObjectType::otGradRect, Make<TKXGradRect>},
-      {TObjectType::otCDDisc, Make<TKXCDDisc>},  {TObjectType::otBarcode, Make<TKXBarcode>},
+      {TObjectType::otLine, Make<TKXLine>},           {TObjectType::otArrow, MakeArrow},
+      {TObjectType::otRect, Make<TKXRect>},           {TObjectType::otEllipse, Make<TKXEllipse>},
+      {TObjectType::otRoundRect, MakeRoundRect},      {TObjectType::otGradRect, Make<TKXGradRect>},
+      {TObjectType::otCDDisc, Make<TKXCDDisc>},       {TObjectType::otBarcode, Make<TKXBarcode>},
+      {TObjectType::ot2DBarcode, Make<TKX2DBarcode>},
   };
   return Table;
 }

@@ -61,10 +61,11 @@ TEST_F(DrawingTools, EachShapeToolInsertsItsObjectSelectedAtItsDefaultSizeUnderT
 TEST_F(DrawingTools, ToolsOfKindsThatCannotBeMadeYetStayInPlaceDisabled)
 {
   AddPage(AddressStock());
-  for (const char* Shape : {"btnRect", "miRect", "btnCircle", "miArrow", "btnGradRect", "lbtnGradRect", "lbtnBarCode"})
+  for (const char* Shape :
+       {"btnRect", "miRect", "btnCircle", "miArrow", "btnGradRect", "lbtnGradRect", "lbtnBarCode", "lbtn2DBarcode"})
     EXPECT_TRUE(Enabled(Shape)) << Shape;
   for (const char* Later :
-       {"btnLabel", "lbtnLabel", "lbtn2DBarcode", "lbtnWordArt", "lbtnImage", "btnTable", "lbtnTable", "btnHeightLabel",
+       {"btnLabel", "lbtnLabel", "lbtnWordArt", "lbtnImage", "btnTable", "lbtnTable", "btnHeightLabel",
         "lbtnHeightLabel", "lbtnRichLabel", "lbtnFxLabel", "lbtnImageData", "btnMp3", "lbtnData"}) {
     EXPECT_FALSE(Enabled(Later)) << Later;
     EXPECT_NE(Window->findChild<QObject*>(Later), nullptr) << Later;
