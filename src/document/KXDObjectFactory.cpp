@@ -5,6 +5,7 @@
 #include "document/KXDLine.h"
 #include "document/KXDRectangle.h"
 #include "document/KXDShapes.h"
+#include "document/KXDZipBarcode.h"
 
 #include <functional>
 #include <map>
@@ -40,7 +41,7 @@ const std::map<TObjectType, TObjectMaker>& Makers()
       {TObjectType::otRect, Make<TKXRect>},           {TObjectType::otEllipse, Make<TKXEllipse>},
       {TObjectType::otRoundRect, MakeRoundRect},      {TObjectType::otGradRect, Make<TKXGradRect>},
       {TObjectType::otCDDisc, Make<TKXCDDisc>},       {TObjectType::otBarcode, Make<TKXBarcode>},
-      {TObjectType::ot2DBarcode, Make<TKX2DBarcode>},
+      {TObjectType::ot2DBarcode, Make<TKX2DBarcode>}, {TObjectType::otZipBarcode, Make<TKXZipBarcode>},
   };
   return Table;
 }
