@@ -1,11 +1,8 @@
 #include "document/FakeSurface.h"
 #include "document/KXDBarcode.h"
 #include "printengine/KXPPreview.h"
-#include "printengine/KXPPrinter.h"
 #include "support/BenchSupport.h"
-
-#include <QPrinter>
-#include <QTemporaryDir>
+#include "support/PdfRecording.h"
 
 #include <benchmark/benchmark.h>
 
@@ -51,23 +48,7 @@ BENCHMARK(BM_RecordSerialCode128)->Unit(benchmark::kMillisecond);
 
 void BM_RecordSerialCode128AndWritePdf(benchmark::State& State)
 {
-  QTemporaryDir folder;
-  for (auto _ : State) {
-    auto device = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    device->setOutputFormat(QPrinter::PdfFormat);
-    device->setOutputFileName(folder.filePath("barcodes.pdf"));
-    device->setResolution(600);
-    device->setPageSize(QPageSize(QPageSize::Letter));
-    device->setPageMargins(QMarginsF(0, 0, 0, 0));
-    TKXPPrinter printer(std::move(device));
-    TKXPPreview preview(&printer);
-    preview.Header().SetVisible(false);
-    preview.Footer().SetVisible(false);
-    RecordSerialBarcodes(preview);
-    preview.DirectPrint();
-  }
-  State.counters["symbols/s"] = benchmark::Counter(LabelCount, benchmark::Counter::kIsIterationInvariantRate);
-  State.counters["peak_MB"] = PeakMemoryMB();
+  RecordAndWritePdf(State, LabelCount, "symbols/s", RecordSerialBarcodes);
 }
 BENCHMARK(BM_RecordSerialCode128AndWritePdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 
