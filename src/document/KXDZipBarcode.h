@@ -21,6 +21,8 @@ public:
   void SetZipCode(const QString& Value);
   // The stored bars: the six digits reversed and the check digit.
   const QString& StoredZipCode() const { return FZipCode; }
+  // Takes the stored bars as a design record holds them.
+  void SetStoredZipCode(const QString& Value);
   TColor BarColor() const { return FBarColor; }
   void SetBarColor(TColor Value);
   TColor BackColor() const { return FBackColor; }
@@ -42,8 +44,6 @@ public:
              long double ClipAdjY) override;
 
 private:
-  void SetStoredZipCode(const QString& Value);
-
   TKXDataGubun FDataGubun = TKXDataGubun::dgFixed;
   QString FDataField;
   QString FZipCode;
