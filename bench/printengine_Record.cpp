@@ -1,9 +1,6 @@
 #include "printengine/KXPPreview.h"
-#include "printengine/KXPPrinter.h"
 #include "support/BenchSupport.h"
-
-#include <QPrinter>
-#include <QTemporaryDir>
+#include "support/PdfRecording.h"
 
 #include <benchmark/benchmark.h>
 
@@ -52,23 +49,7 @@ BENCHMARK(BM_RecordLabels)->Unit(benchmark::kMillisecond);
 
 void BM_RecordLabelsAndWritePdf(benchmark::State& State)
 {
-  QTemporaryDir folder;
-  for (auto _ : State) {
-    auto device = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    device->setOutputFormat(QPrinter::PdfFormat);
-    device->setOutputFileName(folder.filePath("labels.pdf"));
-    device->setResolution(600);
-    device->setPageSize(QPageSize(QPageSize::Letter));
-    device->setPageMargins(QMarginsF(0, 0, 0, 0));
-    TKXPPrinter printer(std::move(device));
-    TKXPPreview preview(&printer);
-    preview.Header().SetVisible(false);
-    preview.Footer().SetVisible(false);
-    RecordLabels(preview);
-    preview.DirectPrint();
-  }
-  State.counters["labels/s"] = benchmark::Counter(LabelCount, benchmark::Counter::kIsIterationInvariantRate);
-  State.counters["peak_MB"] = PeakMemoryMB();
+  RecordAndWritePdf(State, LabelCount, "labels/s", RecordLabels);
 }
 BENCHMARK(BM_RecordLabelsAndWritePdf)->Unit(benchmark::kMillisecond)->Iterations(2);
 

@@ -15,7 +15,7 @@ PACKAGES=(
   # fonts: Liberation for Arial metrics, Nanum for Korean texts
   fontconfig fonts-liberation2 fonts-nanum
   # test oracles
-  zbar-tools poppler-utils xvfb xauth imagemagick x11-utils unzip libxml2-utils
+  zbar-tools zxing-cpp-tools poppler-utils xvfb xauth imagemagick x11-utils unzip libxml2-utils
   # fuzz targets
   clang libclang-rt-14-dev
   # formatting

@@ -82,6 +82,9 @@ public:
   // How the print walk repeats the page's serial numbers.
   const TKXFxLabelRepeat& FxLabelRepeat() const { return FFxLabelRepeat; }
   void SetFxLabelRepeat(const TKXFxLabelRepeat& Value) override { FFxLabelRepeat = Value; }
+  TKXBarcodeService* fmBarCode() const override { return FBarcodeService; }
+  // Not owned: the view showing the page keeps its dialog.
+  void SetBarcodeService(TKXBarcodeService* Value) { FBarcodeService = Value; }
 
   // Objects, bottom first. The page owns them.
   TKXGraphic* AdoptObject(std::unique_ptr<TKXGraphic> Object);
@@ -120,4 +123,5 @@ private:
   TKXTableSettings FTableSettings;
   TKXTextDialogs* FTextDialogs = nullptr;
   TKXFxLabelRepeat FFxLabelRepeat;
+  TKXBarcodeService* FBarcodeService = nullptr;
 };

@@ -81,6 +81,7 @@ void TKXDesigner::SetPixelsPerInch(int Value)
 void TKXDesigner::SetBarcodeService(std::unique_ptr<TKXBarcodeService> Service)
 {
   FBarcodeService = std::move(Service);
+  FPage->SetBarcodeService(FBarcodeService.get());
 }
 
 void TKXDesigner::SetServices(const TKXPageServices& Services)

@@ -1,5 +1,7 @@
 #include "document/KXDObjectFactory.h"
 
+#include "document/KXD2DBarcode.h"
+#include "document/KXDBarcode.h"
 #include "document/KXDFxLabel.h"
 #include "document/KXDLabel.h"
 #include "document/KXDLine.h"
@@ -7,6 +9,7 @@
 #include "document/KXDShapes.h"
 #include "document/KXDTable.h"
 #include "document/KXDVLabel.h"
+#include "document/KXDZipBarcode.h"
 
 #include <functional>
 #include <map>
@@ -38,12 +41,21 @@ std::unique_ptr<TKXGraphic> MakeRoundRect(TKXDesignSurface& Surface)
 const std::map<TObjectType, TObjectMaker>& Makers()
 {
   static const std::map<TObjectType, TObjectMaker> Table = {
-      {TObjectType::otLine, Make<TKXLine>},       {TObjectType::otArrow, MakeArrow},
-      {TObjectType::otRect, Make<TKXRect>},       {TObjectType::otEllipse, Make<TKXEllipse>},
-      {TObjectType::otRoundRect, MakeRoundRect},  {TObjectType::otGradRect, Make<TKXGradRect>},
-      {TObjectType::otCDDisc, Make<TKXCDDisc>},   {TObjectType::otLabel, Make<TKXLabel>},
-      {TObjectType::otMemo, Make<TKXMemo>},       {TObjectType::otVLabel, Make<TKXVLabel>},
-      {TObjectType::otFxLabel, Make<TKXFxLabel>}, {TObjectType::otTable, Make<TKXTable>},
+      {TObjectType::otLine, Make<TKXLine>},
+      {TObjectType::otArrow, MakeArrow},
+      {TObjectType::otRect, Make<TKXRect>},
+      {TObjectType::otEllipse, Make<TKXEllipse>},
+      {TObjectType::otRoundRect, MakeRoundRect},
+      {TObjectType::otGradRect, Make<TKXGradRect>},
+      {TObjectType::otCDDisc, Make<TKXCDDisc>},
+      {TObjectType::otLabel, Make<TKXLabel>},
+      {TObjectType::otMemo, Make<TKXMemo>},
+      {TObjectType::otVLabel, Make<TKXVLabel>},
+      {TObjectType::otFxLabel, Make<TKXFxLabel>},
+      {TObjectType::otTable, Make<TKXTable>},
+      {TObjectType::otBarcode, Make<TKXBarcode>},
+      {TObjectType::ot2DBarcode, Make<TKX2DBarcode>},
+      {TObjectType::otZipBarcode, Make<TKXZipBarcode>},
   };
   return Table;
 }

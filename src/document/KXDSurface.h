@@ -6,6 +6,7 @@
 
 #include <Qt>
 
+class TKXBarcodeService;
 class TKXGraphic;
 class TKXPPreview;
 class TKXShapeDialogs;
@@ -148,4 +149,6 @@ public:
   virtual TKXInPlaceEditor* InPlaceEditor() { return nullptr; }
   // A serial label's numbering as the page's print walk repeats it.
   virtual void SetFxLabelRepeat(const TKXFxLabelRepeat&) {}
+  // The page's hidden barcode dialog; none opens none.
+  virtual TKXBarcodeService* fmBarCode() const { return nullptr; }
 };

@@ -1,6 +1,7 @@
 #include "printengine/KXPCanvas.h"
 
 #include "platform/Rounding.h"
+#include "printengine/KXPBarcodeObject.h"
 #include "printengine/KXPPreview.h"
 #include "printengine/KXPRichCaption.h"
 #include "printengine/KXPTextMetrics.h"
@@ -403,6 +404,24 @@ void TKXPCanvas::ZipBarCode(long double X, long double Y, long double X2, long d
   barcode->BarColor = ABarColor;
   barcode->BackColor = ABackColor;
   barcode->Transparent = ATransparent;
+  barcode->OuterClip = OuterClip;
+  barcode->InnerClip = InnerClip;
+  Record(std::move(barcode));
+}
+
+void TKXPCanvas::Barcode(long double X, long double Y, long double X2, long double Y2, const TBarcodeSymbolPtr& Symbol,
+                         const TKXPBarcodeLook& Look, TKXPMeasurement AUnits, const TKXPClipInfo& OuterClip,
+                         const TKXPClipInfo& InnerClip)
+{
+  if (!Symbol)
+    return;
+  auto barcode = std::make_unique<TKXPBarcodeObject>();
+  barcode->SetX(MeasureToUnits(AUnits, X));
+  barcode->SetY(MeasureToUnits(AUnits, Y));
+  barcode->X2 = MeasureToUnits(AUnits, X2);
+  barcode->Y2 = MeasureToUnits(AUnits, Y2);
+  barcode->Symbol = Symbol;
+  barcode->Look = Look;
   barcode->OuterClip = OuterClip;
   barcode->InnerClip = InnerClip;
   Record(std::move(barcode));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "printengine/KXPBarcodeDrawer.h"
 #include "printengine/KXPGraphicObjects.h"
 #include "printengine/KXPTableObject.h"
 #include "printengine/KXPTextObjects.h"
@@ -78,6 +79,10 @@ public:
   // Always in millimetres.
   void ZipBarCode(long double X, long double Y, long double X2, long double Y2, const QString& Zip, TColor ABarColor,
                   TColor ABackColor, bool ATransparent, const TKXPClipInfo& OuterClip, const TKXPClipInfo& InnerClip);
+  // A barcode symbol stretched into the box; a missing symbol records nothing.
+  void Barcode(long double X, long double Y, long double X2, long double Y2, const TBarcodeSymbolPtr& Symbol,
+               const TKXPBarcodeLook& Look, TKXPMeasurement AUnits, const TKXPClipInfo& OuterClip,
+               const TKXPClipInfo& InnerClip);
   void StretchDraw(long double X, long double Y, long double X2, long double Y2, const TKXPPicture& AGraphic,
                    TKXPMeasurement AUnits, int AShapeType);
   void StretchDraw(long double X, long double Y, long double X2, long double Y2, const TKXPPicture& AGraphic,

@@ -37,6 +37,7 @@ enum : int {
   KXPShapeWordArt = 23,
   KXPShapeGradRect = 24,
   KXPShapeTable = 25,
+  KXPShapeBarcode = 26,
 };
 
 // One recorded drawing call, in whole 1/100 mm from the page's top-left

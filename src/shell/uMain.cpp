@@ -5,6 +5,7 @@
 #include "common/uEnglishCaptions.h"
 #include "designer/KXDPvLabel.h"
 #include "designer/KXDesigner.h"
+#include "editors/UBarCode.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
 #include "shell/FileAssociations.h"
@@ -185,6 +186,7 @@ void TfrmMain::FormCreate(const QStringList& Arguments)
 {
   BuildWindow();
   WireCommands();
+  FPageServices.BarcodeFactory = [](QWidget* Owner) { return std::make_unique<TfrmBarCode>(Owner); };
   FUsageStatistics = new TUsageStatistics(this);
 
   msBuffer.open(QIODevice::ReadWrite);

@@ -1,5 +1,7 @@
 #include "ReferenceImages.h"
 #include "ScreenAndPaper.h"
+#include "document/KXD2DBarcode.h"
+#include "document/KXDBarcode.h"
 #include "document/KXDLine.h"
 #include "document/KXDRectangle.h"
 #include "document/KXDShapes.h"
@@ -10,7 +12,7 @@
 namespace {
 
 // A page holding every shape: the pen styles, fills and hatches, gradients
-// in four directions, each arrow head and the three disc layouts.
+// in four directions, each arrow head, the three disc layouts and barcodes.
 class TShapesPage : public TScreenAndPaperPage {
 public:
   TShapesPage() : TScreenAndPaperPage("Shapes", 170, 115)
@@ -57,6 +59,18 @@ public:
       Disc->SetCDRHeight(5);
       Disc->SetBrush({0xE0E0E0, bsSolid});
     }
+    auto* Linear = Add<TKXBarcode>(100, 27, 28, 18);
+    Linear->SetbcType(7);
+    Linear->SetbcDispBarCode(true);
+    Linear->SetbcBackgroundColor(clWhite);
+    Linear->SetbcBarCode(QStringLiteral("VM9-128"));
+    auto* Turned = Add<TKXBarcode>(40, 94, 40, 18);
+    Turned->SetbcAngle(90);
+    Turned->SetbcTransparent(true);
+    Turned->SetbcBarCode(QStringLiteral("9771210107001"));
+    auto* Square = Add<TKX2DBarcode>(10, 94, 18, 18);
+    Square->SetbcLinesColor(clNavy);
+    Square->SetbcBarCode(QStringLiteral("한글 라벨 Korean 123"));
     HideOutline();
   }
 

@@ -39,6 +39,7 @@ public:
   void InvalidateRect(const TRect&) override {}
   TKXShapeDialogs* ShapeDialogs() const override { return Dialogs; }
   void SetTableSettings(const TKXTableSettings& Value) override { Table = Value; }
+  TKXBarcodeService* fmBarCode() const override { return BarcodeDialog; }
   TKXPPreview& InkRecorder() override
   {
     Recorder.RepaintWhileRecording = false;
@@ -63,4 +64,5 @@ public:
   std::vector<TKXTrackingShape> Shown;
   TKXPPreview Recorder;
   TKXShapeDialogs* Dialogs = nullptr;
+  TKXBarcodeService* BarcodeDialog = nullptr;
 };

@@ -61,10 +61,10 @@ TEST_F(DrawingTools, EachShapeToolInsertsItsObjectSelectedAtItsDefaultSizeUnderT
 TEST_F(DrawingTools, ToolsOfKindsThatCannotBeMadeYetStayInPlaceDisabled)
 {
   AddPage(AddressStock());
-  for (const char* Shape : {"btnRect", "miRect", "btnCircle", "miArrow", "btnGradRect", "lbtnGradRect"})
+  for (const char* Shape :
+       {"btnRect", "miRect", "btnCircle", "miArrow", "btnGradRect", "lbtnGradRect", "lbtnBarCode", "lbtn2DBarcode"})
     EXPECT_TRUE(Enabled(Shape)) << Shape;
-  for (const char* Later : {"lbtnBarCode", "lbtn2DBarcode", "lbtnWordArt", "lbtnImage", "btnTable", "lbtnTable",
-                            "lbtnRichLabel", "lbtnImageData", "btnMp3", "lbtnData"}) {
+  for (const char* Later : {"lbtnWordArt", "lbtnImage", "lbtnRichLabel", "lbtnImageData", "btnMp3", "lbtnData"}) {
     EXPECT_FALSE(Enabled(Later)) << Later;
     EXPECT_NE(Window->findChild<QObject*>(Later), nullptr) << Later;
   }

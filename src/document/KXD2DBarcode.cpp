@@ -1,0 +1,74 @@
+#include "document/KXD2DBarcode.h"
+
+#include "common/KXLanguageResource.h"
+#include "platform/Rounding.h"
+#include "printengine/KXPPreview.h"
+
+namespace {
+
+const QString TypeNames[] = {QStringLiteral("bcQRCode"), QStringLiteral("bcDataMatrix"), QStringLiteral("bcPDF417")};
+
+} // namespace
+
+TKX2DBarcode::TKX2DBarcode(TKXDesignSurface& AOwner) : TKXSymbolGraphic(AOwner)
+{
+  SetObjectType(TObjectType::ot2DBarcode);
+  SetObjectName(LanguageText(166));
+  SetBrush({Brush().Color, bsClear});
+  FbcBackgroundColor = clWhite;
+}
+
+int TKX2DBarcode::SetBcType(const QString& Value)
+{
+  for (int index = 0; index < 3; ++index)
+    if (TypeNames[index] == Value)
+      return index;
+  return 0;
+}
+
+QString TKX2DBarcode::GetBcType(int Index)
+{
+  return Index >= 0 && Index < 3 ? TypeNames[Index] : TypeNames[0];
+}
+
+void TKX2DBarcode::UpdateBarcode()
+{
+  TakeEncoding(FbcBarCode.isEmpty() ? TBarcodeEncoding{}
+                                    : Encode2DBarcode(static_cast<T2DSymbology>(SetBcType(FbcType)), FbcBarCode));
+}
+
+void TKX2DBarcode::StartSizing(int x, int y, int HandlePosition)
+{
+  TKXGraphic::StartSizing(x, y, HandlePosition);
+  // A square symbol cannot be stretched by one side.
+  if (KeepsProportions() && !IsCornerHandle(HandlePosition))
+    FHandlePosition = 0;
+}
+
+// Corners keep the proportions of a QR Code or DataMatrix; an object without
+// width has none to keep.
+void TKX2DBarcode::CheckShiftState(int& x, int& y)
+{
+  if (!KeepsProportions()) {
+    TKXGraphic::CheckShiftState(x, y);
+    return;
+  }
+  if (Width() == 0)
+    return;
+  const long double f = static_cast<long double>(x - _x1) / Width();
+  x = _x1 + static_cast<int>(Trunc(f * Width()));
+  if (FHandlePosition == 1 || FHandlePosition == 8)
+    y = _y1 + static_cast<int>(Trunc(f * Height()));
+  else if (FHandlePosition == 3 || FHandlePosition == 6)
+    y = _y1 - static_cast<int>(Trunc(f * Height()));
+}
+
+void TKX2DBarcode::Print(TKXPPreview& Preview, long double OriginLeft, long double OriginTop, long double ClipAdjX,
+                         long double ClipAdjY)
+{
+  TKXGraphic::Print(Preview, OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
+  const TPrintPlace place = PrintPlace(OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
+  Preview.Canvas().Barcode(place.X, place.Y, place.X2, place.Y2, Symbol(),
+                           {FbcAngle * 90, FbcLinesColor, FbcBackgroundColor, FbcTransparent, {}}, KXPMillimeters,
+                           place.OuterClip, place.InnerClip);
+}

@@ -1,0 +1,109 @@
+#include "document/KXD2DContent.h"
+
+#include <QStringList>
+
+namespace {
+
+const QString MeCardPrefix = QStringLiteral("MECARD:");
+
+QString Escaped(const QString& Part)
+{
+  QString escaped;
+  for (const QChar c : Part) {
+    if (c == QLatin1Char('\\') || c == QLatin1Char(';') || c == QLatin1Char(':') || c == QLatin1Char(','))
+      escaped += QLatin1Char('\\');
+    escaped += c;
+  }
+  return escaped;
+}
+
+void AppendPart(QString& Content, const char* Key, const QString& Value)
+{
+  if (!Value.isEmpty())
+    Content += QLatin1String(Key) + Escaped(Value) + QLatin1Char(';');
+}
+
+// The fields of the content after its prefix, split at unescaped ";" and
+// unescaped as they are split.
+QStringList Fields(const QString& Body)
+{
+  QStringList fields;
+  QString field;
+  for (qsizetype i = 0; i < Body.size(); ++i) {
+    const QChar c = Body.at(i);
+    if (c == QLatin1Char('\\') && i + 1 < Body.size()) {
+      field += Body.at(++i);
+    } else if (c == QLatin1Char(';')) {
+      fields.append(field);
+      field.clear();
+    } else {
+      field += c;
+    }
+  }
+  if (!field.isEmpty())
+    fields.append(field);
+  return fields;
+}
+
+} // namespace
+
+QString MeCardContent(const T2DBusinessCard& Card)
+{
+  QString content = MeCardPrefix;
+  if (!Card.Name.isEmpty()) {
+    content += QStringLiteral("N:") + Escaped(Card.Name);
+    if (!Card.Company.isEmpty())
+      content += QLatin1Char('(') + Escaped(Card.Company) + QLatin1Char(')');
+    content += QLatin1Char(';');
+  }
+  AppendPart(content, "ADR:", Card.Address);
+  AppendPart(content, "TEL:", Card.Phone1);
+  AppendPart(content, "TEL:", Card.Phone2);
+  AppendPart(content, "EMAIL:", Card.Email);
+  AppendPart(content, "URL:", Card.Url);
+  AppendPart(content, "NOTE:", Card.Note);
+  return content + QLatin1Char(';');
+}
+
+bool ParseMeCard(const QString& Content, T2DBusinessCard& Card)
+{
+  if (!Content.startsWith(MeCardPrefix))
+    return false;
+  Card = {};
+  const QString body = Content.mid(MeCardPrefix.size());
+  for (const QString& field : Fields(body)) {
+    const qsizetype colon = field.indexOf(QLatin1Char(':'));
+    if (colon < 0)
+      continue;
+    const QString key = field.left(colon);
+    const QString value = field.mid(colon + 1);
+    if (key == QLatin1String("N")) {
+      const qsizetype open = value.lastIndexOf(QLatin1Char('('));
+      if (open >= 0 && value.endsWith(QLatin1Char(')'))) {
+        Card.Name = value.left(open);
+        Card.Company = value.mid(open + 1, value.size() - open - 2);
+      } else {
+        Card.Name = value;
+      }
+    } else if (key == QLatin1String("ADR")) {
+      Card.Address = value;
+    } else if (key == QLatin1String("TEL")) {
+      (Card.Phone1.isEmpty() ? Card.Phone1 : Card.Phone2) = value;
+    } else if (key == QLatin1String("EMAIL")) {
+      Card.Email = value;
+    } else if (key == QLatin1String("URL")) {
+      Card.Url = value;
+    } else if (key == QLatin1String("NOTE")) {
+      Card.Note = value;
+    }
+  }
+  return true;
+}
+
+QString SmsContent(const QString& Number, const QString& Message)
+{
+  QString content = QStringLiteral("SMSTO:") + Number;
+  if (!Message.isEmpty())
+    content += QLatin1Char(':') + Message;
+  return content;
+}

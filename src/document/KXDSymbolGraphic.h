@@ -1,0 +1,57 @@
+#pragma once
+
+#include "document/KXDObject.h"
+#include "platform/BarcodeEncoder.h"
+#include "platform/Colors.h"
+
+// A design object drawn as an encoded barcode symbol: it keeps the symbol of
+// its last rendering, or why its content could not be encoded.
+class TKXSymbolGraphic : public TKXGraphic {
+public:
+  using TKXGraphic::TKXGraphic;
+
+  // The symbol of the last rendering; none when its content was refused.
+  const TBarcodeSymbolPtr& Symbol() const { return FSymbol; }
+  // Why the last rendering's content could not be encoded; empty when it could.
+  const QString& RefusalReason() const { return FRefusalReason; }
+  // Encodes the content again with the object's settings.
+  virtual void UpdateBarcode() = 0;
+
+  // The encoded content and the colours the symbol is drawn in.
+  const QString& bcBarCode() const { return FbcBarCode; }
+  void SetbcBarCode(const QString& Value) { Rendered(FbcBarCode, Value); }
+  bool bcTransparent() const { return FbcTransparent; }
+  void SetbcTransparent(bool Value) { Restyled(FbcTransparent, Value); }
+  TColor bcBackgroundColor() const { return FbcBackgroundColor; }
+  void SetbcBackgroundColor(TColor Value) { Restyled(FbcBackgroundColor, Value); }
+  TColor bcLinesColor() const { return FbcLinesColor; }
+  void SetbcLinesColor(TColor Value) { Restyled(FbcLinesColor, Value); }
+
+protected:
+  void TakeEncoding(const TBarcodeEncoding& Encoding)
+  {
+    FSymbol = Encoding.Symbol;
+    FRefusalReason = Encoding.Reason;
+    Invalidate();
+  }
+  // A setting the symbol is encoded from, or one only its drawing uses.
+  template <typename T> void Rendered(T& Field, const T& Value)
+  {
+    Field = Value;
+    UpdateBarcode();
+  }
+  template <typename T> void Restyled(T& Field, const T& Value)
+  {
+    Field = Value;
+    Invalidate();
+  }
+
+  QString FbcBarCode;
+  bool FbcTransparent = false;
+  TColor FbcBackgroundColor = clBlack;
+  TColor FbcLinesColor = clBlack;
+
+private:
+  TBarcodeSymbolPtr FSymbol;
+  QString FRefusalReason;
+};

@@ -1,0 +1,97 @@
+#include "platform/BarcodeEncoder.h"
+
+#include "platform/BarcodeTwoOfFive.h"
+#include "platform/BarcodeTypes.h"
+
+#include <zint.h>
+
+#include <QRegularExpression>
+
+#include <memory>
+
+namespace {
+
+// zint's vector output draws one module as two units.
+constexpr double ZintUnitsPerModule = 2;
+
+struct TZintDeleter {
+  void operator()(zint_symbol* Symbol) const { ZBarcode_Delete(Symbol); }
+};
+using TZintSymbol = std::unique_ptr<zint_symbol, TZintDeleter>;
+
+QString ReasonOf(const zint_symbol& Symbol)
+{
+  static const QRegularExpression Prefix(QStringLiteral("^(Error|Warning) \\d+: "));
+  return QString::fromUtf8(Symbol.errtxt).remove(Prefix);
+}
+
+TBarcodeSymbolPtr SymbolOfVector(const zint_vector& Vector)
+{
+  std::vector<QRectF> bars;
+  for (const zint_vector_rect* rect = Vector.rectangles; rect; rect = rect->next)
+    bars.emplace_back(rect->x / ZintUnitsPerModule, rect->y / ZintUnitsPerModule, rect->width / ZintUnitsPerModule,
+                      rect->height / ZintUnitsPerModule);
+  std::vector<TBarcodeSymbolText> texts;
+  for (const zint_vector_string* string = Vector.strings; string; string = string->next)
+    texts.push_back({QString::fromUtf8(reinterpret_cast<const char*>(string->text), string->length),
+                     QPointF(string->x / ZintUnitsPerModule, string->y / ZintUnitsPerModule),
+                     string->fsize / ZintUnitsPerModule, string->halign});
+  return std::make_shared<const TBarcodeSymbol>(
+      QSizeF(Vector.width / ZintUnitsPerModule, Vector.height / ZintUnitsPerModule), std::move(bars), std::move(texts));
+}
+
+TBarcodeEncoding EncodeWithZint(zint_symbol& Symbol, const QByteArray& Data)
+{
+  const int encoded =
+      ZBarcode_Encode(&Symbol, reinterpret_cast<const unsigned char*>(Data.constData()), static_cast<int>(Data.size()));
+  if (encoded >= ZINT_ERROR)
+    return {nullptr, ReasonOf(Symbol)};
+  if (ZBarcode_Buffer_Vector(&Symbol, 0) >= ZINT_ERROR || !Symbol.vector)
+    return {nullptr, ReasonOf(Symbol)};
+  return {SymbolOfVector(*Symbol.vector), {}};
+}
+
+} // namespace
+
+TBarcodeEncoding EncodeLinearBarcode(int TypeIndex, const QString& Text, const TBarcodeOptions& Options)
+{
+  const TBarcodeType& type = BarcodeType(TypeIndex);
+  const TBarcodePrepared prepared = type.Prepare(Text);
+  if (prepared.Refused())
+    return {nullptr, prepared.Reason};
+  switch (prepared.Engine) {
+  case TBarcodeEngine::TwoOfFiveCoop:
+    return {SymbolOfWidths(TwoOfFiveCoopWidths(prepared.Data), prepared.Data, Options.ShowText), {}};
+  case TBarcodeEngine::TwoOfFiveInvert:
+    return {SymbolOfWidths(TwoOfFiveInvertWidths(prepared.Data), prepared.Data, Options.ShowText), {}};
+  case TBarcodeEngine::Zint:
+    break;
+  }
+  TZintSymbol symbol(ZBarcode_Create());
+  if (!symbol)
+    return {nullptr, QStringLiteral("Out of memory")};
+  symbol->symbology = prepared.ZintSymbology;
+  symbol->input_mode = prepared.ZintInputMode;
+  symbol->output_options = prepared.ZintOutputOptions;
+  symbol->option_2 = prepared.ZintOption2;
+  symbol->show_hrt = Options.ShowText ? 1 : 0;
+  if (type.HasGuardBars && !Options.GuardBars)
+    symbol->guard_descent = 0;
+  return EncodeWithZint(*symbol, prepared.Data);
+}
+
+TBarcodeEncoding Encode2DBarcode(T2DSymbology Symbology, const QString& Text)
+{
+  TZintSymbol symbol(ZBarcode_Create());
+  if (!symbol)
+    return {nullptr, QStringLiteral("Out of memory")};
+  static constexpr int Symbologies[] = {BARCODE_QRCODE, BARCODE_DATAMATRIX, BARCODE_PDF417};
+  symbol->symbology = Symbologies[static_cast<int>(Symbology)];
+  symbol->input_mode = UNICODE_MODE;
+  symbol->output_options = BARCODE_QUIET_ZONES;
+  symbol->show_hrt = 0;
+  // Text beyond Latin-1 goes as UTF-8 under its ECI, which readers decode back.
+  if (!Text.isEmpty() && Text.toLatin1() != Text.toUtf8())
+    symbol->eci = 26;
+  return EncodeWithZint(*symbol, Text.toUtf8());
+}

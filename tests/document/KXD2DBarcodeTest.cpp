@@ -1,0 +1,121 @@
+#include "FakeSurface.h"
+
+#include "document/KXD2DBarcode.h"
+#include "document/KXD2DContent.h"
+#include "document/KXDObjectFactory.h"
+#include "printengine/KXPBarcodeObject.h"
+#include "printengine/KXPPreview.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(KXD2DContent, AnAddressCardHoldsEachGivenPartAndAClosingSemicolon)
+{
+  T2DBusinessCard card;
+  card.Name = QStringLiteral("Kim");
+  card.Company = QStringLiteral("ACME");
+  card.Phone1 = QStringLiteral("010-1234");
+  EXPECT_EQ(MeCardContent(card), QStringLiteral("MECARD:N:Kim(ACME);TEL:010-1234;;"));
+  card.Name.clear();
+  EXPECT_EQ(MeCardContent(card), QStringLiteral("MECARD:TEL:010-1234;;"));
+}
+
+TEST(KXD2DContent, PartsHoldingSeparatorsAreEscapedAndParsedBack)
+{
+  const T2DBusinessCard card{QStringLiteral("Kim"),
+                             QStringLiteral("ACME"),
+                             QStringLiteral("Seoul; Gangnam-gu, 12"),
+                             QStringLiteral("010"),
+                             QStringLiteral("02"),
+                             QStringLiteral("kim@example.com"),
+                             QStringLiteral("http://example.com"),
+                             QStringLiteral("back\\slash")};
+  const QString content = MeCardContent(card);
+  EXPECT_TRUE(content.contains(QStringLiteral("ADR:Seoul\\; Gangnam-gu\\, 12;")));
+  T2DBusinessCard parsed;
+  ASSERT_TRUE(ParseMeCard(content, parsed));
+  EXPECT_EQ(parsed, card);
+  EXPECT_FALSE(ParseMeCard(QStringLiteral("URL:http://example.com"), parsed));
+}
+
+TEST(KXD2DContent, TextMessagesCarryTheirNumberAndMessage)
+{
+  EXPECT_EQ(SmsContent(QStringLiteral("010"), QStringLiteral("hi")), QStringLiteral("SMSTO:010:hi"));
+  EXPECT_EQ(SmsContent(QStringLiteral("010"), {}), QStringLiteral("SMSTO:010"));
+}
+
+struct T2DPage {
+  TFakeSurface Surface;
+  TKX2DBarcode Barcode{Surface};
+  TKXPPreview Preview;
+
+  T2DPage() { Barcode.SetObjectBounds(10, 10, 20, 20); }
+};
+
+TEST(KXD2DBarcode, PrintsItsSymbolTurnedByItsRotationIndex)
+{
+  T2DPage page;
+  page.Barcode.SetbcType(QStringLiteral("bcDataMatrix"));
+  page.Barcode.SetbcBarCode(QStringLiteral("한글 라벨 Korean 123"));
+  page.Barcode.SetbcAngle(3);
+  page.Barcode.Print(page.Preview, 0, 0, 0, 0);
+  ASSERT_EQ(page.Preview.ActivePage().Objects().size(), 1u);
+  const auto* printable = dynamic_cast<const TKXPBarcodeObject*>(page.Preview.ActivePage().Objects().back().get());
+  ASSERT_NE(printable, nullptr);
+  EXPECT_EQ(printable->Look.Angle, 270);
+  EXPECT_EQ(printable->Symbol, page.Barcode.Symbol());
+  EXPECT_EQ(printable->X2 - printable->X(), 2000);
+}
+
+TEST(KXD2DBarcode, NoContentPrintsNothingAndUnknownTypesAreQrCode)
+{
+  T2DPage page;
+  page.Barcode.Print(page.Preview, 0, 0, 0, 0);
+  EXPECT_TRUE(page.Preview.ActivePage().Objects().empty());
+  EXPECT_EQ(TKX2DBarcode::SetBcType(QStringLiteral("bcAztec")), 0);
+  EXPECT_EQ(TKX2DBarcode::SetBcType(QStringLiteral("bcPDF417")), 2);
+  EXPECT_EQ(TKX2DBarcode::GetBcType(1), QStringLiteral("bcDataMatrix"));
+}
+
+TEST(KXD2DBarcode, QrAndDataMatrixKeepTheirProportionsWhilePdf417StretchesFreely)
+{
+  const auto drag = [](const char* Type, int Handle, int Dx, int Dy) {
+    T2DPage page;
+    page.Barcode.SetbcType(QLatin1String(Type));
+    const int x = page.Barcode.Left() + page.Barcode.Width();
+    const int y = page.Barcode.Top() + page.Barcode.Height();
+    page.Barcode.StartSizing(x, y, Handle);
+    page.Barcode.Sizing(x + Dx, y + Dy);
+    page.Barcode.Sized(x + Dx, y + Dy);
+    return QSizeF(static_cast<double>(page.Barcode.ObjectWidthMM()),
+                  static_cast<double>(page.Barcode.ObjectHeightMM()));
+  };
+  const QSizeF corner = drag("bcQRCode", 8, 38, 5);
+  EXPECT_NEAR(corner.width(), 30, 0.3);
+  EXPECT_NEAR(corner.height(), 30, 0.3);
+  EXPECT_EQ(drag("bcDataMatrix", 5, 38, 0), QSizeF(20, 20));
+  EXPECT_NEAR(drag("bcPDF417", 5, 38, 0).width(), 30, 0.3);
+  EXPECT_NEAR(drag("bcPDF417", 5, 38, 0).height(), 20, 0.3);
+}
+
+TEST(KXD2DBarcode, AnObjectWithoutWidthSizesWithoutDividingByIt)
+{
+  T2DPage page;
+  page.Barcode.SetObjectBounds(10, 10, 0, 0);
+  page.Barcode.StartSizing(page.Barcode.Left(), page.Barcode.Top(), 8);
+  page.Barcode.Sized(page.Barcode.Left() + 20, page.Barcode.Top() + 20);
+  EXPECT_GE(page.Barcode.ObjectWidthMM(), 0);
+}
+
+TEST(KXD2DBarcode, ANewSymbolNeedsItsDialog)
+{
+  TFakeSurface surface;
+  const auto object = NewDesignObject(TObjectType::ot2DBarcode, surface);
+  ASSERT_NE(object, nullptr);
+  EXPECT_EQ(object->ObjectName(), QStringLiteral("2D barcode"));
+  EXPECT_FALSE(object->ShowPropertyEditor(1));
+  EXPECT_TRUE(object->ShowPropertyEditor(2));
+}
+
+} // namespace

@@ -1,0 +1,266 @@
+#include "platform/BarcodeEncoder.h"
+#include "platform/BarcodeTwoOfFive.h"
+#include "platform/BarcodeTypes.h"
+#include "printengine/KXPBarcodeDrawer.h"
+#include "support/BarcodeReaders.h"
+#include "support/Oracles.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr double TestPpi = 600;
+constexpr double ModuleMM = 0.33;
+constexpr double HeightMM = 15;
+
+int MMToTestPixels(double MM)
+{
+  return static_cast<int>(std::lround(MM * TestPpi / 25.4));
+}
+
+// The symbol at 0.33 mm a module on a white page at 600 dpi, with a margin
+// round it so that a reader sees where the quiet zones end.
+QImage Rendered(const TBarcodeSymbol& Symbol, const TKXPBarcodeLook& Look = {})
+{
+  const bool across = Look.Angle == 90 || Look.Angle == 270;
+  const int lengthPx = MMToTestPixels(Symbol.SizeModules().width() * ModuleMM);
+  const int heightPx = MMToTestPixels(HeightMM);
+  const QSize box = across ? QSize(heightPx, lengthPx) : QSize(lengthPx, heightPx);
+  const int marginPx = 40;
+  QImage image(box + QSize(2 * marginPx, 2 * marginPx), QImage::Format_RGB32);
+  image.setDotsPerMeterX(static_cast<int>(TestPpi / 0.0254));
+  image.setDotsPerMeterY(static_cast<int>(TestPpi / 0.0254));
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  DrawBarcodeSymbol(painter, Symbol, QRectF(QPointF(marginPx, marginPx), box), Look);
+  return image;
+}
+
+QString Saved(const QImage& Image, const QString& Name)
+{
+  const QString folder = QStringLiteral(VM_TEST_OUTPUT_DIR "/barcodes");
+  QDir().mkpath(folder);
+  const QString fileName = folder + QLatin1Char('/') + Name + QStringLiteral(".png");
+  EXPECT_TRUE(Image.save(fileName));
+  return fileName;
+}
+
+enum class TReader { Zbar, Zxing };
+
+struct TReadableCase {
+  int Type;
+  QString Input;
+  TReader Reader;
+  QString Expected;
+};
+
+const TReadableCase ReadableCases[] = {
+    {0, QStringLiteral("1234567"), TReader::Zbar, QStringLiteral("EAN-8:12345670")},
+    {1, QStringLiteral("977121010700"), TReader::Zbar, QStringLiteral("EAN-13:9771210107001")},
+    {2, QStringLiteral("123456"), TReader::Zbar, QStringLiteral("Codabar:A123456B")},
+    {3, QStringLiteral("CODE39"), TReader::Zbar, QStringLiteral("CODE-39:CODE39")},
+    {4, QStringLiteral("Code39"), TReader::Zbar, QStringLiteral("CODE-39:C+O+D+E39")},
+    {5, QStringLiteral("CODE93"), TReader::Zbar, QStringLiteral("CODE-93:CODE93")},
+    {6, QStringLiteral("Code93"), TReader::Zbar, QStringLiteral("CODE-93:Code93")},
+    {7, QStringLiteral("Code 128"), TReader::Zbar, QStringLiteral("CODE-128:Code 128")},
+    {8, QStringLiteral("C1234D"), TReader::Zbar, QStringLiteral("Codabar:C1234D")},
+    {10, QStringLiteral("123456"), TReader::Zbar, QStringLiteral("I2/5:123456")},
+    {15, QStringLiteral("1234567890123"), TReader::Zbar, QStringLiteral("I2/5:12345678901231")},
+    {16, QStringLiteral("978-0-306-40615-7"), TReader::Zbar, QStringLiteral("EAN-13:9780306406157")},
+    {17, QStringLiteral("0317-8471"), TReader::Zbar, QStringLiteral("EAN-13:9770317847001")},
+    {18, QStringLiteral("M-2306-7118-7"), TReader::Zbar, QStringLiteral("EAN-13:9790230671187")},
+    {19, QStringLiteral("01234567890"), TReader::Zbar, QStringLiteral("EAN-13:0012345678905")},
+    {20, QStringLiteral("123456"), TReader::Zbar, QStringLiteral("EAN-13:0012345000065")},
+    {21, QStringLiteral("1234567"), TReader::Zxing, QStringLiteral("UPC-E:12345670")},
+    {22, QStringLiteral("1001234567890"), TReader::Zbar, QStringLiteral("I2/5:10012345678902")},
+    {23, QStringLiteral("4512345"), TReader::Zbar, QStringLiteral("EAN-8:45123450")},
+    {24, QStringLiteral("490123456789"), TReader::Zbar, QStringLiteral("EAN-13:4901234567894")},
+    {27, QStringLiteral("123456789"), TReader::Zbar, QStringLiteral("I2/5:1234567895")},
+    {28, QStringLiteral("[01]09501101530003"), TReader::Zbar, QStringLiteral("CODE-128:0109501101530003")},
+    {31, QStringLiteral("1234567"), TReader::Zbar, QStringLiteral("CODE-39:-12345678")},
+};
+
+} // namespace
+
+TEST(KXPBarcodeTest, EveryReadableTypeDecodesFromA600DpiRendering)
+{
+  REQUIRE_PROGRAM("zbarimg", "zbar-tools");
+  REQUIRE_PROGRAM("ZXingReader", "zxing-cpp-tools");
+  for (const TReadableCase& sample : ReadableCases) {
+    SCOPED_TRACE(BarcodeType(sample.Type).Name);
+    const TBarcodeEncoding encoding = EncodeLinearBarcode(sample.Type, sample.Input, {true, true});
+    ASSERT_TRUE(encoding.Symbol) << encoding.Reason.toStdString();
+    const QString file = Saved(Rendered(*encoding.Symbol), QStringLiteral("type%1").arg(sample.Type));
+    const QStringList read = sample.Reader == TReader::Zbar ? ZbarSymbols(file) : ZxingSymbols(file);
+    EXPECT_EQ(read.join(QLatin1Char('|')).toStdString(), sample.Expected.toStdString());
+  }
+}
+
+namespace {
+
+// The white pixels between the symbol box's edge and the first dark pixel,
+// along a row through the upper bars where no text lies.
+std::pair<int, int> QuietZonesPx(const QImage& Image, int MarginPx)
+{
+  const int row = MarginPx + MMToTestPixels(HeightMM) / 10;
+  int first = -1;
+  int last = -1;
+  for (int x = 0; x < Image.width(); ++x)
+    if (qGray(Image.pixel(x, row)) < 128) {
+      if (first < 0)
+        first = x;
+      last = x;
+    }
+  return {first - MarginPx, Image.width() - MarginPx - 1 - last};
+}
+
+} // namespace
+
+TEST(KXPBarcodeTest, QuietZonesOnTheImageAreAtLeastTheSymbologysMinimum)
+{
+  const double modulePx = ModuleMM * TestPpi / 25.4;
+  for (const TReadableCase& sample : ReadableCases) {
+    const TBarcodeType& type = BarcodeType(sample.Type);
+    SCOPED_TRACE(type.Name);
+    const TBarcodeEncoding encoding = EncodeLinearBarcode(sample.Type, sample.Input, {true, true});
+    ASSERT_TRUE(encoding.Symbol);
+    const auto [leftPx, rightPx] = QuietZonesPx(Rendered(*encoding.Symbol), 40);
+    EXPECT_GE(leftPx, type.QuietLeftModules * modulePx - 1);
+    EXPECT_GE(rightPx, type.QuietRightModules * modulePx - 1);
+  }
+}
+
+TEST(KXPBarcodeTest, TurnedSymbolsDecodeInTheirOrientation)
+{
+  REQUIRE_PROGRAM("zbarimg", "zbar-tools");
+  const TBarcodeEncoding encoding = EncodeLinearBarcode(1, QStringLiteral("9771210107001"), {true, true});
+  ASSERT_TRUE(encoding.Symbol);
+  const struct {
+    int Angle;
+    const char* Orientation;
+  } turns[] = {{0, "UP"}, {90, "LEFT"}, {180, "DOWN"}, {270, "RIGHT"}};
+  for (const auto& turn : turns) {
+    TKXPBarcodeLook look;
+    look.Angle = turn.Angle;
+    const QString file = Saved(Rendered(*encoding.Symbol, look), QStringLiteral("turned%1").arg(turn.Angle));
+    EXPECT_EQ(ZbarSymbols(file), QStringList{QStringLiteral("EAN-13:9771210107001")}) << turn.Angle;
+    EXPECT_EQ(ZbarOrientation(file), QLatin1String(turn.Orientation)) << turn.Angle;
+  }
+}
+
+TEST(KXPBarcodeTest, TwoOfFiveVariantsDrawTheirDefinitionsWidths)
+{
+  // Element widths worked out by hand from the symbologies' descriptions for
+  // the digits 1 and 9 (no reader reads these): start, the digits, stop.
+  const struct {
+    int Type;
+    std::vector<int> Widths;
+  } cases[] = {
+      {12,
+       {3,
+        1,
+        3,
+        1,
+        1,
+        1,
+        /* 1 */ 3,
+        1,
+        1,
+        1,
+        1,
+        1,
+        1,
+        1,
+        3,
+        1,
+        /* 9 */ 1,
+        1,
+        3,
+        1,
+        1,
+        1,
+        3,
+        1,
+        1,
+        1,
+        /* stop */ 3,
+        1,
+        1,
+        1,
+        3}},
+      {13,
+       {1, 1, 1, 1, /* 1 */ 3, 1, 1, 1, 1, 1, 1, 1, 3, 1, /* 9 */ 1, 1, 3, 1, 1, 1, 3, 1, 1, 1, /* stop */ 3, 1, 1}},
+      // Matrix starts and stops with a bar four narrow bars wide.
+      {11, {4, 1, 1, 1, 1, 1, /* 1 */ 3, 1, 1, 1, 3, 1, /* 9 */ 1, 3, 1, 3, 1, 1, /* stop */ 4, 1, 1, 1, 1}},
+      {9, {1, 1, 1, 1, /* 1 */ 3, 1, 1, 1, 3, 1, /* 9 */ 1, 3, 1, 3, 1, 1, /* stop */ 3, 1, 1}},
+      {29, {3, 1, 3, 1, /* 1 */ 1, 1, 1, 3, 3, 1, /* 9 */ 3, 1, 3, 1, 1, 1, /* stop */ 1, 3, 3}},
+      {14,
+       {3,
+        1,
+        3,
+        1,
+        1,
+        1,
+        /* 1 */ 1,
+        3,
+        1,
+        1,
+        1,
+        1,
+        1,
+        1,
+        1,
+        3,
+        /* 9 */ 1,
+        1,
+        1,
+        3,
+        1,
+        1,
+        1,
+        3,
+        1,
+        1,
+        /* stop */ 3,
+        1,
+        1,
+        1,
+        3}},
+  };
+  for (const auto& sample : cases) {
+    SCOPED_TRACE(BarcodeType(sample.Type).Name);
+    const TBarcodeEncoding encoding = EncodeLinearBarcode(sample.Type, QStringLiteral("19"), {false, true});
+    ASSERT_TRUE(encoding.Symbol);
+    const QImage image = Rendered(*encoding.Symbol);
+    EXPECT_EQ(ModuleWidths(RunWidths(image, image.height() / 2)), sample.Widths);
+  }
+}
+
+TEST(KXPBarcodeTest, TwoDimensionalSymbolsCarryKoreanTextExactly)
+{
+  REQUIRE_PROGRAM("zbarimg", "zbar-tools");
+  REQUIRE_PROGRAM("ZXingReader", "zxing-cpp-tools");
+  const QString text = QStringLiteral("한글 라벨 Korean 123");
+  const struct {
+    T2DSymbology Symbology;
+    TReader Reader;
+    const char* Expected;
+  } cases[] = {
+      {T2DSymbology::QRCode, TReader::Zbar, "QR-Code:"},
+      {T2DSymbology::DataMatrix, TReader::Zxing, "DataMatrix:"},
+      {T2DSymbology::PDF417, TReader::Zxing, "PDF417:"},
+  };
+  for (const auto& sample : cases) {
+    SCOPED_TRACE(sample.Expected);
+    const TBarcodeEncoding encoding = Encode2DBarcode(sample.Symbology, text);
+    ASSERT_TRUE(encoding.Symbol) << encoding.Reason.toStdString();
+    const QString file =
+        Saved(Rendered(*encoding.Symbol), QStringLiteral("2d%1").arg(static_cast<int>(sample.Symbology)));
+    const QStringList read = sample.Reader == TReader::Zbar ? ZbarSymbols(file) : ZxingSymbols(file);
+    EXPECT_EQ(read.join(QLatin1Char('|')).toStdString(), (QLatin1String(sample.Expected) + text).toStdString());
+  }
+}
