@@ -69,7 +69,7 @@ TfrmShapeInfo::TfrmShapeInfo(QWidget* Parent)
 
   auto* Grid = new QGridLayout(this);
   Grid->addWidget(PageControl1, 0, 0, 2, 1);
-  Grid->addWidget(NewCaptionLabel("cxLabel15", 71, this), 0, 1);
+  Grid->addWidget(NewCaptionLabel("cxLabel15", 71, this), 0, 1, Qt::AlignBottom);
   Shape1->setFixedSize(96, 72);
   Grid->addWidget(Shape1, 1, 1, Qt::AlignTop);
   Grid->addWidget(NewOkCancelButtons(this, btnOk, btnCancel), 2, 0, 1, 2);
@@ -124,6 +124,7 @@ void TfrmShapeInfo::BuildRectPage()
   Grid->addWidget(NewCaptionLabel("cxLabel9", 129, TabSheetRect), 2, 0);
   Grid->addWidget(seRoundHeight, 2, 1);
   Grid->addWidget(Shape2, 0, 2, 3, 1);
+  Grid->setRowStretch(3, 1);
   Shape2->SetShape(TShapeType::stRoundRect);
   for (QSpinBox* Radius : {seRoundWidth, seRoundHeight}) {
     Radius->setRange(0, 999);
@@ -144,6 +145,7 @@ void TfrmShapeInfo::BuildArrowPage()
   Grid->addWidget(cbEndArrowStyle, 3, 1);
   Grid->addWidget(NewCaptionLabel("cxLabel14", 135, TabSheetArrow), 4, 0);
   Grid->addWidget(seEndArrowSize, 4, 1);
+  Grid->setRowStretch(5, 1);
   cbStartArrowStyle->SetArrowPosition(apStart);
   cbEndArrowStyle->SetArrowPosition(apEnd);
   for (TArrowStyleComboBox* Head : {cbStartArrowStyle, cbEndArrowStyle}) {

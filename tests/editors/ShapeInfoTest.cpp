@@ -1,4 +1,5 @@
 #include "DialogDriver.h"
+#include "support/ModalDialogs.h"
 
 #include "designer/KXDPageModel.h"
 #include "document/KXDLine.h"

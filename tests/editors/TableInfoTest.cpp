@@ -1,4 +1,5 @@
 #include "DialogDriver.h"
+#include "support/ModalDialogs.h"
 
 #include "editors/KXColorBox.h"
 #include "editors/KXShapeDialogs.h"
