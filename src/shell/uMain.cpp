@@ -5,6 +5,7 @@
 #include "common/uEnglishCaptions.h"
 #include "designer/KXDPvLabel.h"
 #include "designer/KXDesigner.h"
+#include "editors/KXShapeDialogs.h"
 #include "editors/UBarCode.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
@@ -32,6 +33,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <memory>
 #include <utility>
 
 const QString TempFolderMarker = QStringLiteral(".vantamark9-temp");
@@ -199,6 +201,8 @@ void TfrmMain::FormCreate(const QStringList& Arguments)
   mnStateZoom = 100;
   FMergeData.mnDataFormExitState = -1;
   mnScrPosTmp = -1;
+  FShapeDialogs = std::make_unique<TKXEditorShapeDialogs>(this);
+  FPageServices.ShapeDialogs = FShapeDialogs.get();
   CreateKXDesigner(mnCurrDesigner, 0);
 
   Settings.KXBaseDir = GetBaseDirectory(QStringLiteral("VantaMark9_ENG"));

@@ -313,6 +313,7 @@ private:
   TSelectSheetPage* FSelectSheet = nullptr;
   TUsageStatistics* FUsageStatistics = nullptr;
   TKXMergeDataState FMergeData;
+  std::unique_ptr<TKXShapeDialogs> FShapeDialogs;
   // Given to every page; the object editors fill it as they are built.
   TKXPageServices FPageServices;
   TKXEditorTextDialogs FTextDialogs{this};

@@ -1,0 +1,23 @@
+#include "editors/KXDialogControls.h"
+
+#include "common/KXLanguageResource.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+
+QLabel* NewCaptionLabel(const char* Name, int TextId, QWidget* Parent)
+{
+  return Named(new QLabel(LanguageText(TextId), Parent), Name);
+}
+
+QDialogButtonBox* NewOkCancelButtons(QDialog* Dialog, QPushButton* Ok, QPushButton* Cancel)
+{
+  auto* Buttons = new QDialogButtonBox(Dialog);
+  Buttons->addButton(Ok, QDialogButtonBox::AcceptRole);
+  Buttons->addButton(Cancel, QDialogButtonBox::RejectRole);
+  QObject::connect(Buttons, &QDialogButtonBox::accepted, Dialog, &QDialog::accept);
+  QObject::connect(Buttons, &QDialogButtonBox::rejected, Dialog, &QDialog::reject);
+  return Buttons;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+class QDialog;
+class QDialogButtonBox;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+// Gives Control the name the dialog's callers and tests find it by.
+template <typename T> T* Named(T* Control, const char* Name)
+{
+  Control->setObjectName(QString::fromLatin1(Name));
+  return Control;
+}
+
+// A named label showing the interface text TextId.
+QLabel* NewCaptionLabel(const char* Name, int TextId, QWidget* Parent);
+
+// The OK and Cancel buttons of Dialog in one row that closes it.
+QDialogButtonBox* NewOkCancelButtons(QDialog* Dialog, QPushButton* Ok, QPushButton* Cancel);

@@ -1,0 +1,77 @@
+#include "MainWindowPage.h"
+#include "support/ModalDialogs.h"
+
+#include "document/KXDLine.h"
+#include "document/KXDShapes.h"
+#include "editors/DrawComboBox.h"
+#include "editors/KXColorBox.h"
+#include "editors/UGradRectInfo.h"
+#include "editors/UShapeInfo.h"
+
+#include <QPushButton>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+class ShapeDialogsInTheMainWindow : public TMainWindowPage {};
+
+// Where a double click meets the object: the middle of a line, else the
+// middle of the left edge, which a clear fill leaves as the only part to hit.
+QPoint PointOn(const TKXGraphic& Object)
+{
+  const QPoint Corner(Object.Left(), Object.Top());
+  if (const auto* Line = dynamic_cast<const TKXLine*>(&Object))
+    return Corner + (Line->FromPoint() + Line->ToPoint()) / 2;
+  return Corner + QPoint(1, Object.Height() / 2);
+}
+
+TEST_F(ShapeDialogsInTheMainWindow, DoubleClickOpensTheObjectsDialogAndOkChangesTheObject)
+{
+  TKXDesigner* Designer = AddPage(AddressStock());
+  Window->show();
+  const struct {
+    const char* Tool;
+    std::function<void(QDialog&)> Choose;
+    std::function<bool(const TKXGraphic&)> Changed;
+  } Cases[] = {
+      {"btnRect", [](QDialog& D) { dynamic_cast<TfrmShapeInfo&>(D).cbBrushColor->ChooseColor(clYellow); },
+       [](const TKXGraphic& O) {
+         return O.Brush() == TBrush{clYellow, bsSolid};
+       }},
+      {"btnCircle", [](QDialog& D) { dynamic_cast<TfrmShapeInfo&>(D).cbLineColor->ChooseColor(clRed); },
+       [](const TKXGraphic& O) { return O.Pen().Color == clRed; }},
+      {"btnLine",
+       [](QDialog& D) {
+         auto& Shape = dynamic_cast<TfrmShapeInfo&>(D);
+         Shape.cbEndArrowStyle->setCurrentIndex(Shape.cbEndArrowStyle->findData(asSolidArrow));
+         emit Shape.cbEndArrowStyle->activated(Shape.cbEndArrowStyle->currentIndex());
+       },
+       [](const TKXGraphic& O) { return dynamic_cast<const TKXLine&>(O).EndArrowStyle() == asSolidArrow; }},
+      {"btnGradRect", [](QDialog& D) { dynamic_cast<TfrmGradRectInfo&>(D).cmbEndColor->ChooseColor(clBlue); },
+       [](const TKXGraphic& O) { return dynamic_cast<const TKXGradRect&>(O).EndColor() == clBlue; }},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Tool);
+    Press(Case.Tool);
+    TKXGraphic* Made = Designer->Objects().back().get();
+    Designer->SetModified(false);
+    bool Shown = false;
+    WhenDialogShows([&](QDialog& Dialog) {
+      Shown = true;
+      Case.Choose(Dialog);
+      Dialog.findChild<QPushButton*>("btnOk")->click();
+    });
+    const QPoint At = PointOn(*Made);
+    QTest::mouseDClick(Designer->viewport(), Qt::LeftButton, {}, At);
+    QTest::mouseRelease(Designer->viewport(), Qt::LeftButton, {}, At);
+    ASSERT_TRUE(Shown);
+    EXPECT_TRUE(Case.Changed(*Made));
+    EXPECT_TRUE(Designer->Modified());
+    EXPECT_TRUE(Window->mbModifyFlag);
+    Designer->UnselectAll();
+  }
+}
+
+} // namespace
