@@ -159,8 +159,10 @@ QImage DecodeBitmap(QByteArray File)
   QBuffer Buffer(&File);
   Buffer.open(QIODevice::ReadOnly);
   QImageReader Reader(&Buffer, "BMP");
+  // Rows stored top-down give a negative height.
   const QSize Size = Reader.size();
-  if (!Size.isValid() || static_cast<qint64>(Size.width()) * Size.height() > MostPixelsPerByte * File.size())
+  if (qAbs(static_cast<qint64>(Size.width())) * qAbs(static_cast<qint64>(Size.height())) >
+      MostPixelsPerByte * File.size())
     ThrowDamagedPreview(QStringLiteral("bitmap"));
   const QImage Image = Reader.read();
   if (Image.isNull())

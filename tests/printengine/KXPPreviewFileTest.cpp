@@ -543,6 +543,37 @@ TEST(KXPPreviewDocument, FileThatCannotBeOpenedOrCreatedRaises)
   EXPECT_EQ(loaded.ActivePage().Objects().size(), 1u);
 }
 
+// A bitmap's own header gives its size; rows stored top-down are a negative
+// height, and a size far beyond what its bytes can hold is damage.
+TEST(KXPPreviewDocument, BitmapSizeComesFromItsHeader)
+{
+  struct TCase {
+    int32_t Width;
+    int32_t Height;
+    bool Loads;
+  };
+  for (const TCase& c : {TCase{2, 1, true}, TCase{2, -1, true}, TCase{60000, 60000, false}, TCase{0, 1, false}}) {
+    SCOPED_TRACE(testing::Message() << c.Width << " x " << c.Height);
+    TDocumentBytes doc(2.12L);
+    doc.Block(TBlockBytes().Int(10.05L, 5).Int(10.06L, 6).Int(10.5L, 1).Object(9, 1, 0, 0));
+    const qsizetype bitmap = doc.Bytes().size();
+    doc.Bitmap(0xFF0000, 0x0000FF);
+    QByteArray bytes = doc.Bytes();
+    qToLittleEndian(c.Width, bytes.data() + bitmap + 18);
+    qToLittleEndian(c.Height, bytes.data() + bitmap + 22);
+    TKXPPreview preview;
+    PreviewFiles files;
+    if (!c.Loads) {
+      EXPECT_THROW(files.Load(preview, bytes), EReadError);
+      continue;
+    }
+    files.Load(preview, bytes);
+    const QImage& image = ObjectOn<TKXPGraphicObject>(preview, 1, 0).Bitmap;
+    EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(1, 0), QColor(Qt::blue));
+  }
+}
+
 // Every fixture cut short at each offset, and with each of its counts and
 // sizes made 0x80000000 and 0xFFFFFFFF: a clear error and the preview as it
 // was, or, where the cut falls between blocks, a shorter valid document.
