@@ -514,7 +514,10 @@ TEST(KXPPreviewDocument, ReportsProgressPerPage)
   preview.NewPage();
   preview.NewPage();
   std::vector<int> saving;
-  preview.OnSaveProgress = [&](int Percent) { saving.push_back(Percent); };
+  preview.OnSaveProgress = [&](int Percent) {
+    EXPECT_EQ(preview.PreviewState(), KXPSaving);
+    saving.push_back(Percent);
+  };
   QByteArray bytes;
   QBuffer out(&bytes);
   out.open(QIODevice::WriteOnly);
@@ -523,10 +526,14 @@ TEST(KXPPreviewDocument, ReportsProgressPerPage)
 
   TKXPPreview loaded;
   std::vector<int> loading;
-  loaded.OnLoadProgess = [&](int Percent) { loading.push_back(Percent); };
+  loaded.OnLoadProgess = [&](int Percent) {
+    EXPECT_EQ(loaded.PreviewState(), KXPLoading);
+    loading.push_back(Percent);
+  };
   PreviewFiles files;
   files.Load(loaded, bytes);
   EXPECT_EQ(loading, (std::vector<int>{33, 67, 100}));
+  EXPECT_EQ(loaded.PreviewState(), KXPIdle);
 }
 
 TEST(KXPPreviewDocument, FileThatCannotBeOpenedOrCreatedRaises)
