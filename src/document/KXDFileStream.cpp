@@ -1,5 +1,6 @@
 #include "document/KXDFileStream.h"
 
+#include "platform/BitmapFile.h"
 #include "platform/Exceptions.h"
 #include "platform/LegacyCodePage.h"
 #include "platform/LittleEndianReader.h"
@@ -14,8 +15,6 @@ namespace {
 constexpr uint16_t FirstWideTextVersion = 411;
 constexpr uint16_t FirstLongFontSizeVersion = 300;
 
-constexpr qint64 BitmapFileHeaderBytes = 14;
-constexpr qint64 SmallestBitmapInfoHeaderBytes = 12;
 constexpr qint64 IconDirectoryBytes = 6;
 constexpr qint64 IconEntryBytes = 16;
 
@@ -155,20 +154,6 @@ TDesignPen ReadDesignPen(TLittleEndianReader& Reader)
   Pen.Style = Reader.ReadByte();
   Pen.Width = Reader.ReadExtended();
   return Pen;
-}
-
-// The file header's own size gives the file's length; it has to hold at least
-// the file header and the info header the file names.
-QByteArray ReadBitmapFile(TLittleEndianReader& Reader)
-{
-  const QByteArray Head = Reader.PeekBytes(BitmapFileHeaderBytes + 4);
-  if (!Head.startsWith("BM"))
-    ThrowDamagedPicture(QStringLiteral("bitmap"));
-  const qint64 FileBytes = LittleEndian32(Head, 2);
-  const qint64 InfoHeaderBytes = LittleEndian32(Head, BitmapFileHeaderBytes);
-  if (InfoHeaderBytes < SmallestBitmapInfoHeaderBytes || FileBytes < BitmapFileHeaderBytes + InfoHeaderBytes)
-    ThrowDamagedPicture(QStringLiteral("bitmap"));
-  return Reader.ReadBytes(FileBytes);
 }
 
 // An icon file ends where the last of its images ends.

@@ -85,9 +85,9 @@ TDesignBrush ReadDesignBrush(TLittleEndianReader& Reader);
 void WriteDesignPen(TLittleEndianWriter& Writer, const TDesignPen& Pen);
 TDesignPen ReadDesignPen(TLittleEndianReader& Reader);
 
-// A bitmap or icon is measured by its own headers before anything is
-// decoded; headers that do not describe a file inside the stream are damage.
-QByteArray ReadBitmapFile(TLittleEndianReader& Reader);
+// An icon is measured by its own headers before anything is decoded; headers
+// that do not describe a file inside the stream are damage. Bitmaps are read
+// by ReadBitmapFile (platform/BitmapFile.h).
 QByteArray ReadIconFile(TLittleEndianReader& Reader);
 void WriteSizedGraphic(TLittleEndianWriter& Writer, const QByteArray& SavedForm);
 QByteArray ReadSizedGraphic(TLittleEndianReader& Reader);

@@ -2,6 +2,7 @@
 
 #include "printengine/KXPShapeObjects.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QPicture>
 
@@ -29,6 +30,9 @@ public:
   // Raster pictures of every kind, converted once when recorded.
   QImage Bitmap;
   std::shared_ptr<const QPicture> Metafile;
+  // A metafile as a preview document held it, written back unchanged also
+  // when it does not play here.
+  QByteArray MetafileData;
   TKXPGraphicType AType = gtBitmap;
   TKXPFont Font;
   TKXPBrush Brush;

@@ -12,7 +12,9 @@
 #include <memory>
 #include <vector>
 
+class QIODevice;
 class TKXPPrinter;
+struct TKXPPreviewDocument;
 
 enum TPreviewState : uint8_t { KXPCreating, KXPUpdating, KXPLoading, KXPSaving, KXPZooming, KXPIdle, KXPRendering };
 enum TDrawState : uint8_t { dsPreview, dsPrint, dsDirectPrint };
@@ -39,6 +41,8 @@ public:
   const TKXPFooter& Footer() const { return *FFooter; }
   TKXPMargins& Margins() { return FMargins; }
   const TKXPMargins& Margins() const { return FMargins; }
+  TKXPShadow& Shadow() { return FShadow; }
+  const TKXPShadow& Shadow() const { return FShadow; }
   TKXPPrinter& PrinterDevice() const;
 
   // Pages.
@@ -116,7 +120,21 @@ public:
   // The window showing the current page repaints.
   std::function<void()> OnUpdatePreview;
 
+  // Preview documents: the page setup, margins, shadow, header, footer and
+  // every page. A file that cannot be opened, or a damaged one, raises and
+  // leaves the preview as it was.
+  void SaveToFile(const QString& AFileName);
+  void SaveToStream(QIODevice& AStream);
+  // Only while the preview is idle; BeforeLoad may refuse the file.
+  void LoadFromFile(const QString& AFileName);
+  // Blocks from the stream's position to its end, without a version.
+  void LoadFromStream(QIODevice& AStream);
+  std::function<void(long double FileVersion, bool& LoadFile)> BeforeLoad;
+  std::function<void(int Percent)> OnLoadProgess;
+  std::function<void(int Percent)> OnSaveProgress;
+
 private:
+  void ApplyDocument(TKXPPreviewDocument&& Document);
   void ShowError(const QString& AMessage) const;
   void ShowCurrentPage();
 
@@ -125,6 +143,7 @@ private:
   TKXPPrinter* FPrinter;
   mutable std::unique_ptr<TKXPPrinter> FOwnPrinter;
   TKXPMargins FMargins;
+  TKXPShadow FShadow;
   TKXPValue FPageWidth;
   TKXPValue FPageHeight;
   TKXPPaperSize FPageSize = A4;

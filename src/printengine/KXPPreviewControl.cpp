@@ -49,7 +49,16 @@ TKXPPageImage::TKXPPageImage(TKXPPreviewControl& Control) : QWidget(nullptr), FC
 {
   setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent, false);
-  FShadow.OnRepaint = [this] { update(); };
+}
+
+TKXPShadow& TKXPPageImage::Shadow()
+{
+  return FControl.Preview().Shadow();
+}
+
+const TKXPShadow& TKXPPageImage::Shadow() const
+{
+  return FControl.Preview().Shadow();
 }
 
 void TKXPPageImage::SetOutline(TColor Value)
@@ -61,13 +70,13 @@ void TKXPPageImage::SetOutline(TColor Value)
 QRect TKXPPageImage::PageArea() const
 {
   const int Inset = FGutter + 1;
-  return ExclusiveRect(Inset, Inset, width() - FShadow.Width() - Inset, height() - FShadow.Width() - Inset);
+  return ExclusiveRect(Inset, Inset, width() - Shadow().Width() - Inset, height() - Shadow().Width() - Inset);
 }
 
 void TKXPPageImage::paintEvent(QPaintEvent*)
 {
   QPainter Painter(this);
-  const int ShadowPx = FShadow.Width();
+  const int ShadowPx = Shadow().Width();
   const int Right = width() - ShadowPx;
   const int Bottom = height() - ShadowPx;
   const int G = FGutter;
@@ -101,8 +110,8 @@ void TKXPPageImage::paintEvent(QPaintEvent*)
                          .adjusted(0, 0, -1, -1));
   }
 
-  if (FShadow.Visible()) {
-    const QColor Shade = TColorToQColor(FShadow.Color());
+  if (Shadow().Visible()) {
+    const QColor Shade = TColorToQColor(Shadow().Color());
     const int L = Area.left();
     const int T = Area.top();
     const int R = Area.right() + 1;
@@ -272,6 +281,7 @@ TKXPPreviewControl::TKXPPreviewControl(QWidget* Parent, TKXPPreview* APreview)
   resize(297, 210);
   FPreview->OnUpdatePreview = [this] { UpdatePreview(); };
   FPreview->Margins().OnRepaint = [this] { FPageImage->update(); };
+  FPreview->Shadow().OnRepaint = [this] { FPageImage->update(); };
   UpdatePreview();
 }
 
@@ -279,6 +289,7 @@ TKXPPreviewControl::~TKXPPreviewControl()
 {
   FPreview->OnUpdatePreview = nullptr;
   FPreview->Margins().OnRepaint = nullptr;
+  FPreview->Shadow().OnRepaint = nullptr;
 }
 
 QSize TKXPPreviewControl::PageImageSize(int AZoom) const

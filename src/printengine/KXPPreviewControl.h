@@ -38,8 +38,9 @@ public:
   explicit TKXPPageImage(TKXPPreviewControl& Control);
 
   int Gutter() const { return FGutter; }
-  TKXPShadow& Shadow() { return FShadow; }
-  const TKXPShadow& Shadow() const { return FShadow; }
+  // The preview's shadow, which its documents keep.
+  TKXPShadow& Shadow();
+  const TKXPShadow& Shadow() const;
   TColor Outline() const { return FOutline; }
   void SetOutline(TColor Value);
   TKXPCursorState CursorState() const { return FCursorState; }
@@ -62,7 +63,6 @@ private:
   void FinishDragZoom();
 
   TKXPPreviewControl& FControl;
-  TKXPShadow FShadow;
   int FGutter = 20;
   TColor FOutline = clBlack;
   TKXPCursorState FCursorState = KXPCrDefault;
