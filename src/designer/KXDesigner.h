@@ -1,6 +1,7 @@
 #pragma once
 
 #include "designer/KXDGroups.h"
+#include "designer/KXDObjectStream.h"
 #include "designer/KXDPageModel.h"
 #include "designer/KXDPageServices.h"
 #include "designer/KXDRuler.h"
@@ -20,6 +21,7 @@
 #include <memory>
 #include <vector>
 
+class QIODevice;
 class TGrabHandle;
 class TGrabHandles;
 class TKXBarcodeService;
@@ -203,6 +205,20 @@ public:
   // Copies label nSrc's file and content flag to label nTgt (-1 stands for
   // the current label); a move leaves the source without content.
   void MoveLabel(int nSrc, int nTgt, bool isCopy);
+
+  // Object list streams of this page, read and written through TKXObjectStream.
+  void SaveObject(QIODevice& Stream, const TKXGraphic& obj);
+  void SaveAllObjectToStream(QIODevice& Stream);
+  // Reads onto the page; with isSelect the objects read become the
+  // selection, also when an error ends the reading and passes on.
+  void LoadObject(QIODevice& Stream, bool isSelect);
+  void LoadObject(QIODevice& Stream, std::vector<std::unique_ptr<TKXGraphic>>& Objs);
+  void LoadObject6(QIODevice& Stream, bool isSelect);
+  void LoadObject6(QIODevice& Stream, std::vector<std::unique_ptr<TKXGraphic>>& Objs);
+  // The version words in effect for the page's next read, and its numbering of version-6 .kvo labels.
+  TObjectListSettings StreamSettings() const;
+  TDesignStreamContext StreamContext;
+  bool Old6KvoNumbering = false;
 
   // Renders the surface's client area as it shows on screen.
   void PaintClientArea(QPainter& Painter, const QRect& Area);
