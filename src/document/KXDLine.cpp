@@ -323,8 +323,8 @@ std::unique_ptr<TKXGraphic> LineFromRecord(const TLineRecord& Record, TRecordRea
   auto Line = std::make_unique<TKXLine>(Context.Surface);
   ApplyCommonPart(*Line, Record.Common, Context);
   Line->SetLineDirection(static_cast<TLineDirection>(Record.LineDirection));
-  Line->SetArrow(static_cast<TArrowStyle>(Record.StartArrowStyle), Record.StartArrowSize,
-                 static_cast<TArrowStyle>(Record.EndArrowStyle), Record.EndArrowSize);
+  Line->SetArrow(static_cast<TArrowStyle>(Record.StartArrowStyle), StoredLength(Record.StartArrowSize),
+                 static_cast<TArrowStyle>(Record.EndArrowStyle), StoredLength(Record.EndArrowSize));
   return Line;
 }
 

@@ -3,8 +3,10 @@
 #include "document/KXDLine.h"
 #include "document/KXDRectangle.h"
 #include "document/KXDShapes.h"
+#include "platform/Exceptions.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace {
@@ -22,6 +24,7 @@ const std::map<uint8_t, const TKXRecordBinding*>& Rows()
 }
 
 constexpr long double TenthsPerMM = 10;
+constexpr long double LongestStoredMM = 1'000'000;
 constexpr uint8_t ClearBrushFlag = 0x80;
 
 } // namespace
@@ -38,6 +41,13 @@ const TKXRecordBinding* Old5BindingOf(TOldRecordKind Kind)
     if (std::find(Row->Old5Kinds.begin(), Row->Old5Kinds.end(), Kind) != Row->Old5Kinds.end())
       return Row;
   return nullptr;
+}
+
+long double StoredLength(long double MM)
+{
+  if (!std::isfinite(MM) || std::fabs(MM) > LongestStoredMM)
+    throw EReadError(QStringLiteral("A stored length is out of range"));
+  return MM;
 }
 
 TCommonPart CommonPartOf(const TKXGraphic& Object)
@@ -60,6 +70,8 @@ TCommonPart CommonPartOf(const TKXGraphic& Object)
 
 void ApplyCommonPart(TKXGraphic& Object, const TCommonPart& Common, TRecordReadContext& Context)
 {
+  for (long double Length : {Common.Left, Common.Top, Common.Width, Common.Height, Common.Pen.Width})
+    StoredLength(Length);
   Object.SetBrush({static_cast<TColor>(Common.Brush.Color), static_cast<TBrushStyle>(Common.Brush.Style)});
   TPen Pen = Object.Pen();
   Pen.Color = static_cast<TColor>(Common.Pen.Color);

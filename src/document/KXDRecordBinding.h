@@ -50,6 +50,11 @@ const TKXRecordBinding* RecordBindingOf(uint8_t Type);
 // The row that makes a version-5 kind; none for a kind that is not imported.
 const TKXRecordBinding* Old5BindingOf(TOldRecordKind Kind);
 
+// A stored length in millimetres as the object takes it. A value that is no
+// number or lies beyond a kilometre is damage: no design holds it, and it
+// would overflow every conversion to pixels.
+long double StoredLength(long double MM);
+
 // The common part of an object as stored, Left and Top relative to the label outline.
 TCommonPart CommonPartOf(const TKXGraphic& Object);
 // Takes a stored common part: look, ids and layer, and the bounds at the outline.

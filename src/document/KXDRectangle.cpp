@@ -82,8 +82,8 @@ std::unique_ptr<TKXGraphic> RectFromRecord(const TRectRecord& Record, TRecordRea
 {
   auto Rect = std::make_unique<TKXRect>(Context.Surface);
   ApplyCommonPart(*Rect, Record.Common, Context);
-  Rect->SetRoundWidth(Record.RoundWidth);
-  Rect->SetRoundHeight(Record.RoundHeight);
+  Rect->SetRoundWidth(StoredLength(Record.RoundWidth));
+  Rect->SetRoundHeight(StoredLength(Record.RoundHeight));
   return Rect;
 }
 

@@ -289,13 +289,13 @@ std::unique_ptr<TKXGraphic> CDDiscFromRecord(const TCDDiscRecord& Record, TRecor
 {
   auto Disc = std::make_unique<TKXCDDisc>(Context.Surface);
   ApplyCommonPart(*Disc, Record.Common, Context);
-  Disc->SetCDLeft(Record.CDLeft);
-  Disc->SetCDTop(Record.CDTop);
-  Disc->SetCDHeight(Record.CDHeight);
-  Disc->SetCDWidth(Record.CDWidth);
-  Disc->SetCDRWidth(Record.CDRWidth);
-  Disc->SetCDRHeight(Record.CDRHeight);
-  Disc->SetHoleSize(Record.HoleSize);
+  Disc->SetCDLeft(StoredLength(Record.CDLeft));
+  Disc->SetCDTop(StoredLength(Record.CDTop));
+  Disc->SetCDHeight(StoredLength(Record.CDHeight));
+  Disc->SetCDWidth(StoredLength(Record.CDWidth));
+  Disc->SetCDRWidth(StoredLength(Record.CDRWidth));
+  Disc->SetCDRHeight(StoredLength(Record.CDRHeight));
+  Disc->SetHoleSize(StoredLength(Record.HoleSize));
   Disc->SetCDStyle(static_cast<TCDLayout>(Record.CDStyle));
   return Disc;
 }

@@ -6,6 +6,7 @@
 #include "document/KXDRecordBinding.h"
 #include "document/KXDRectangle.h"
 #include "document/KXDShapes.h"
+#include "platform/Exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -251,4 +252,24 @@ TEST_F(KXDRecordBindingTest, Old5KindsMakeObjects)
   const auto Polygon = Make(OldLinesFixture(true));
   ASSERT_EQ(Polygon.size(), 3u);
   EXPECT_EQ(dynamic_cast<const TKXLine&>(*Polygon[2]).LineDirection(), ldRBLT);
+}
+
+// A length that is no number or lies beyond any design is damage, in the
+// common part and in a kind's own fields alike; nothing is made of it.
+TEST_F(KXDRecordBindingTest, LengthsBeyondAnyDesignAreReadErrors)
+{
+  const QByteArray Rect = RectFixture().Bytes();
+  constexpr qsizetype Left = 1;
+  constexpr qsizetype PenWidth = 1 + 40 + 5 + 5;
+  constexpr qsizetype RoundWidth = 75;
+  for (const char* Damaged : {"00 00 00 00 00 00 00 C0 FF 7F",    // not a number
+                              "00 00 00 00 00 00 00 80 FF 7F",    // infinity
+                              "00 00 00 00 00 00 00 80 00 7F",    // far beyond the range of pixels
+                              "00 00 00 00 00 00 24 F4 13 40"}) { // 2 km
+    for (qsizetype Offset : {Left, PenWidth, RoundWidth}) {
+      QByteArray Bytes = Rect;
+      Bytes.replace(Offset, 10, QByteArray::fromHex(Damaged));
+      EXPECT_THROW(Read(Bytes, Context(ContextAt(430))), EReadError) << Damaged << " at " << Offset;
+    }
+  }
 }
