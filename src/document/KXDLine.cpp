@@ -351,13 +351,14 @@ std::unique_ptr<TKXGraphic> Old5Segment(const TOldPoint& P1, const TOldPoint& P2
   const TRect Drawn{P1.XTenthMM, P1.YTenthMM, P2.XTenthMM, P2.YTenthMM};
   Line->SetLineDirection(TKXLine::GetLineDirection(Drawn));
   const TRect R = NormalizeRect(Drawn);
-  Line->SetObjectBounds(R.Left / TenthsPerMM - LineMarginMM, R.Top / TenthsPerMM - LineMarginMM,
-                        (static_cast<long double>(R.Right) - R.Left) / TenthsPerMM + 2 * LineMarginMM,
-                        (static_cast<long double>(R.Bottom) - R.Top) / TenthsPerMM + 2 * LineMarginMM);
+  Line->SetObjectBounds(StoredLength(R.Left / TenthsPerMM - LineMarginMM),
+                        StoredLength(R.Top / TenthsPerMM - LineMarginMM),
+                        StoredLength((static_cast<long double>(R.Right) - R.Left) / TenthsPerMM + 2 * LineMarginMM),
+                        StoredLength((static_cast<long double>(R.Bottom) - R.Top) / TenthsPerMM + 2 * LineMarginMM));
   TPen Pen = Line->Pen();
   Pen.Color = static_cast<TColor>(Record.LineColor);
   Line->SetPen(Pen);
-  Line->SetPenWidthMM(Record.WidthTenthMM / TenthsPerMM);
+  Line->SetPenWidthMM(StoredLength(Record.WidthTenthMM / TenthsPerMM));
   return Line;
 }
 

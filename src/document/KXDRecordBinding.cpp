@@ -91,16 +91,16 @@ void ApplyCommonPart(TKXGraphic& Object, const TCommonPart& Common, TRecordReadC
 
 void ApplyOldBox(TKXGraphic& Object, const TOldBox& Box)
 {
-  Object.SetObjectBounds(Box.LeftTenthMM / TenthsPerMM, Box.TopTenthMM / TenthsPerMM,
-                         (static_cast<long double>(Box.RightTenthMM) - Box.LeftTenthMM) / TenthsPerMM,
-                         (static_cast<long double>(Box.BottomTenthMM) - Box.TopTenthMM) / TenthsPerMM);
+  Object.SetObjectBounds(StoredLength(Box.LeftTenthMM / TenthsPerMM), StoredLength(Box.TopTenthMM / TenthsPerMM),
+                         StoredLength((static_cast<long double>(Box.RightTenthMM) - Box.LeftTenthMM) / TenthsPerMM),
+                         StoredLength((static_cast<long double>(Box.BottomTenthMM) - Box.TopTenthMM) / TenthsPerMM));
 }
 
 void ApplyOldPenAndBrush(TKXGraphic& Object, const TOldPen& Pen, const TOldBrush& Brush)
 {
   const auto PenColor = static_cast<TColor>(Pen.Color);
   Object.SetPen({PenColor, psSolid, Object.Pen().Mode, Object.Pen().Width});
-  Object.SetPenWidthMM(Pen.WidthTenthMM / TenthsPerMM);
+  Object.SetPenWidthMM(StoredLength(Pen.WidthTenthMM / TenthsPerMM));
   TBrush Result{static_cast<TColor>(Brush.Color), Object.Brush().Style};
   if (Brush.Flag == ClearBrushFlag)
     Result.Style = bsClear;

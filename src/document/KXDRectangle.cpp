@@ -104,8 +104,8 @@ std::vector<std::unique_ptr<TKXGraphic>> MakeOld5Rect(TLittleEndianReader& Reade
   auto Rect = std::make_unique<TKXRect>(Surface);
   const TOldShapeRecord Record = ReadOld5Shape(Reader, Kind, Box, *Rect);
   if (Kind == okRoundRect) {
-    Rect->SetRoundWidth(Record.RXTenthMM / RoundTenthsPerMM / 2);
-    Rect->SetRoundHeight(Record.RYTenthMM / RoundTenthsPerMM / 2);
+    Rect->SetRoundWidth(StoredLength(Record.RXTenthMM / RoundTenthsPerMM / 2));
+    Rect->SetRoundHeight(StoredLength(Record.RYTenthMM / RoundTenthsPerMM / 2));
   }
   return OneObject(std::move(Rect));
 }

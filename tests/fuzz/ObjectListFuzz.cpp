@@ -1,4 +1,5 @@
 #include "designer/KXDObjectStream.h"
+#include "designer/KXDOld5Objects.h"
 #include "designer/KXDPageModel.h"
 #include "document/KXDObject.h"
 #include "platform/Exceptions.h"
@@ -38,9 +39,9 @@ QByteArray SaveAll(TKXPageModel& Page)
 
 } // namespace
 
-// Any bytes read in each form of the object list reader end in objects or a
-// read error, without a crash, a hang or runaway memory; what a page holds
-// afterwards writes and reads back whole.
+// Any bytes read in each form of the object list reader, and as the records
+// of a version-5 file, end in objects or a read error, without a crash, a
+// hang or runaway memory; what a page holds afterwards writes and reads back whole.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -54,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     return 0;
   const TObjectListSettings Settings = SettingsOf(Data[0]);
   QByteArray Stream(reinterpret_cast<const char*>(Data + 1), static_cast<qsizetype>(Size - 1));
-  for (int Form = 0; Form < 4; ++Form) {
+  for (int Form = 0; Form < 5; ++Form) {
     TKXPageModel Page;
     QBuffer Buffer(&Stream);
     Buffer.open(QIODevice::ReadOnly);
@@ -68,8 +69,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         Objects.LoadObject6(Reader, Settings, Read);
       else if (Form == 2)
         Objects.LoadObjectList(Reader, Settings);
-      else
+      else if (Form == 3)
         Objects.LoadObject6List(Reader, Settings);
+      else
+        TKXOld5ObjectReader(Page).ReadRecords(Reader);
     } catch (const EReadError&) {
     }
     QByteArray Saved = SaveAll(Page);
@@ -79,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     TLittleEndianReader SavedReader(SavedBuffer);
     std::vector<TKXGraphic*> ReadAgain;
     TKXObjectStream(Again).LoadObject(SavedReader, {}, ReadAgain);
-    if (ReadAgain.size() != Read.size())
+    if (ReadAgain.size() != static_cast<size_t>(Page.ObjectCount()))
       std::abort();
   }
   return 0;
