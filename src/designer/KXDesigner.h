@@ -215,6 +215,17 @@ public:
   void LoadObject(QIODevice& Stream, std::vector<std::unique_ptr<TKXGraphic>>& Objs);
   void LoadObject6(QIODevice& Stream, bool isSelect);
   void LoadObject6(QIODevice& Stream, std::vector<std::unique_ptr<TKXGraphic>>& Objs);
+  // Adds a clip file's objects; false when it cannot be opened or is
+  // damaged, the objects read before the damage staying.
+  bool LoadFromClipFile(const QString& FileName, bool isSelect);
+  // The database-linked page record: kind 1, the sheet header and the page's
+  // object list; the stream's size after it, as decimal text.
+  QString SaveToKXStream_KVN(QIODevice& Stream);
+  // Reads one page record that ends at the absolute position End of Stream,
+  // written at version wVer: kind 1 the database-linked form, kinds 2 to 6
+  // the per-label form whose label entries go to the label files. False
+  // for another kind and for a damaged record, whose objects read so far stay.
+  bool LoadFromKXStream(QIODevice& Stream, uint16_t wVer, qint64 End);
   // The version words in effect for the page's next read, and its numbering of version-6 .kvo labels.
   TObjectListSettings StreamSettings() const;
   TDesignStreamContext StreamContext;
@@ -245,6 +256,20 @@ public:
   bool IsClipClose = false;
   // An object's property dialog or in-place editor is open.
   bool PropertyEditing = false;
+  // The page's link to a data file, as its sheet header stores it.
+  QString CurrentDataMode;
+  QString CurrentMDBFile;
+  int CurrentSelectMode = 0;
+  int CurrentGroupID = 0;
+  QString CurrentIndexField;
+  QString CurrentTableName;
+  // The page is linked to a data file; its page record is then the database-linked form.
+  bool UsedDB = false;
+  // Current-version pages carry CurrentTableName in their sheet headers.
+  bool isVantaMark9 = false;
+  // The stock names the page was read with.
+  QString FileLabelCode;
+  QString FileLabelComp;
   // Printer offsets (mm) the print routines apply when asked to.
   long double TopMargin = 0;
   long double LeftMargin = 0;

@@ -1,11 +1,22 @@
 #include "designer/KXDesigner.h"
 
 #include "common/KXLanguageResource.h"
+#include "designer/KXDPageHeader.h"
+#include "platform/Exceptions.h"
 #include "platform/LittleEndianReader.h"
 #include "platform/LittleEndianWriter.h"
 #include "platform/MessagePresenter.h"
 
+#include <QFile>
+#include <QSaveFile>
+
 namespace {
+
+constexpr uint8_t DatabaseLinkedKind = 1;
+constexpr uint8_t FirstPerLabelKind = 2;
+constexpr uint8_t LastPerLabelKind = 6;
+constexpr int MasterLayer = 1;
+constexpr int LabelLayer = 10001;
 
 // Runs the reading and selects what it read, also when it fails.
 template <typename TReading> void ReadSelecting(TKXDesigner& Designer, bool isSelect, TReading Reading)
@@ -81,4 +92,85 @@ void TKXDesigner::LoadObject6(QIODevice& Stream, std::vector<std::unique_ptr<TKX
   TLittleEndianReader Reader(Stream);
   for (auto& Object : TKXObjectStream(Page()).LoadObject6List(Reader, StreamSettings()))
     Objs.push_back(std::move(Object));
+}
+
+bool TKXDesigner::LoadFromClipFile(const QString& FileName, bool isSelect)
+{
+  QFile File(FileName);
+  if (!File.open(QIODevice::ReadOnly))
+    return false;
+  try {
+    LoadObject(File, isSelect);
+  } catch (const EReadError&) {
+    return false;
+  }
+  return true;
+}
+
+QString TKXDesigner::SaveToKXStream_KVN(QIODevice& Stream)
+{
+  TLittleEndianWriter Writer(Stream);
+  Writer.WriteByte(DatabaseLinkedKind);
+  WriteSheetHeader(Writer, *this);
+  TKXObjectStream(Page()).SaveAllObjectToStream(Writer);
+  SetModified(false);
+  return QString::number(Stream.size());
+}
+
+namespace {
+
+// Copies a label entry's bytes to the label's file; the file is replaced
+// only when it was written whole.
+void WriteLabelFile(const QString& FileName, const QByteArray& Bytes)
+{
+  QSaveFile File(FileName);
+  if (!File.open(QIODevice::WriteOnly) || File.write(Bytes) != Bytes.size() || !File.commit())
+    throw EWriteError(QStringLiteral("The label file %1 cannot be written").arg(FileName));
+}
+
+} // namespace
+
+bool TKXDesigner::LoadFromKXStream(QIODevice& Stream, uint16_t wVer, qint64 End)
+{
+  Clear();
+  StreamContext.DesignStreamVersion = wVer;
+  TLittleEndianReader Reader(Stream, End);
+  bool Read = false;
+  try {
+    const uint8_t Kind = Reader.ReadByte();
+    if (Kind == DatabaseLinkedKind) {
+      SetDesignType(TDesignType::dtKVN);
+      ReadSheetHeader(Reader, *this, StreamContext);
+      std::vector<TKXGraphic*> Objects;
+      TKXObjectStream(Page()).LoadObject(Reader, StreamSettings(), Objects);
+      Read = true;
+    } else if (Kind >= FirstPerLabelKind && Kind <= LastPerLabelKind) {
+      SetDesignType(TDesignType::dtKVM);
+      ReadSheetHeader(Reader, *this, StreamContext);
+      const int64_t LabelCount =
+          SheetInfo.MixLBLCnt > 0 ? SheetInfo.MixLBLCnt : int64_t{SheetInfo.LabelRows} * SheetInfo.LabelCols;
+      while (!Reader.AtEnd()) {
+        const uint32_t LabelNo = Reader.ReadUInt32();
+        if (LabelNo > LabelCount || LabelNo >= Labels.size())
+          throw EReadError(QStringLiteral("Label %1 is not on the sheet").arg(LabelNo));
+        WriteLabelFile(LabelTempFileName(static_cast<int>(LabelNo)), Reader.ReadBytes(Reader.ReadUInt32()));
+        Labels[LabelNo] = true;
+      }
+      const int Layer = CurrentLayer();
+      if (Labels[0] && IncludeMaster) {
+        SetCurrentLayer(MasterLayer);
+        LoadFromClipFile(LabelTempFileName(0), false);
+      }
+      if (Labels[static_cast<size_t>(CurrentLabel)]) {
+        SetCurrentLayer(LabelLayer);
+        LoadFromClipFile(LabelTempFileName(CurrentLabel), false);
+      }
+      SetCurrentLayer(Layer);
+      Read = true;
+    }
+  } catch (const EKXError&) {
+    Read = false;
+  }
+  SetModified(false);
+  return Read;
 }
