@@ -22,6 +22,7 @@
 #include <vector>
 
 class QIODevice;
+class TLittleEndianReader;
 class TGrabHandle;
 class TGrabHandles;
 class TKXBarcodeService;
@@ -218,6 +219,7 @@ public:
   // Adds a clip file's objects; false when it cannot be opened or is
   // damaged, the objects read before the damage staying.
   bool LoadFromClipFile(const QString& FileName, bool isSelect);
+  bool Load6FromClipFile(const QString& FileName, bool isSelect);
   // The database-linked page record: kind 1, the sheet header and the page's
   // object list; the stream's size after it, as decimal text.
   QString SaveToKXStream_KVN(QIODevice& Stream);
@@ -226,6 +228,18 @@ public:
   // the per-label form whose label entries go to the label files. False
   // for another kind and for a damaged record, whose objects read so far stay.
   bool LoadFromKXStream(QIODevice& Stream, uint16_t wVer, qint64 End);
+  // Reads a design file of one page into the page, of any version; a
+  // current design container goes to LoadFromQuorvelFile. False when the
+  // file is no design file, the user declines a newer version, or the file
+  // is damaged after its head (the objects read so far stay).
+  bool LoadFromFile(const QString& FileName);
+  bool ConvertOld6VersionKvnFile(const QString& FileName);
+  bool ConvertOldVersionKvnFile(const QString& FileName);
+  std::function<bool(const QString&)> LoadFromQuorvelFile;
+  std::function<void(TKXDesigner*)> AfterLoadFromFile;
+  // The page was read from a version-5 or version-6 design file.
+  bool isOldKvnFile = false;
+  bool isOld6KvnFile = false;
   // The version words in effect for the page's next read, and its numbering of version-6 .kvo labels.
   TObjectListSettings StreamSettings() const;
   TDesignStreamContext StreamContext;
@@ -332,6 +346,14 @@ private:
   // Makes one object of kind ot per file, blank lines skipped; false at the first that fails.
   bool LoadPictures(TObjectType ot, const QStringList& Files, std::vector<std::unique_ptr<TKXGraphic>>& Made);
   int ClientWidthForCentring() const;
+  // Reads label entries to the end of a per-label record into the label
+  // files, then the master's and the current label's objects onto the page.
+  void ReadLabelEntries(TLittleEndianReader& Reader, bool Old6);
+  // Reads a one-page file after its head, a whole page or its label
+  // entries, and announces the page; false when the file was damaged.
+  bool ReadOnePage(TLittleEndianReader& Reader, bool WholePage, bool PerLabel, bool Old6);
+  // The newer-version question; true to go on.
+  bool ConfirmNewerVersion() const;
   int ClientHeightForCentring() const;
 
   int FPixelsPerInch;

@@ -45,10 +45,7 @@ TObjectListSettings TKXDesigner::StreamSettings() const
   TObjectListSettings Settings;
   Settings.Context = StreamContext;
   Settings.Old6KvoNumbering = Old6KvoNumbering;
-  Settings.ConfirmNewerVersion = [this] {
-    return PresentMessage(parentWidget(), LanguageText(3), LanguageText(2), TMessageIcon::Question,
-                          TMessageButtons::YesNo) == TMessageAnswer::Yes;
-  };
+  Settings.ConfirmNewerVersion = [this] { return ConfirmNewerVersion(); };
   return Settings;
 }
 
@@ -94,17 +91,32 @@ void TKXDesigner::LoadObject6(QIODevice& Stream, std::vector<std::unique_ptr<TKX
     Objs.push_back(std::move(Object));
 }
 
-bool TKXDesigner::LoadFromClipFile(const QString& FileName, bool isSelect)
+namespace {
+
+// Reads a clip file with Read; false when it cannot be opened or is damaged.
+template <typename TRead> bool ReadClipFile(const QString& FileName, TRead Read)
 {
   QFile File(FileName);
   if (!File.open(QIODevice::ReadOnly))
     return false;
   try {
-    LoadObject(File, isSelect);
+    Read(File);
   } catch (const EReadError&) {
     return false;
   }
   return true;
+}
+
+} // namespace
+
+bool TKXDesigner::LoadFromClipFile(const QString& FileName, bool isSelect)
+{
+  return ReadClipFile(FileName, [&](QFile& File) { LoadObject(File, isSelect); });
+}
+
+bool TKXDesigner::Load6FromClipFile(const QString& FileName, bool isSelect)
+{
+  return ReadClipFile(FileName, [&](QFile& File) { LoadObject6(File, isSelect); });
 }
 
 QString TKXDesigner::SaveToKXStream_KVN(QIODevice& Stream)
@@ -147,25 +159,7 @@ bool TKXDesigner::LoadFromKXStream(QIODevice& Stream, uint16_t wVer, qint64 End)
     } else if (Kind >= FirstPerLabelKind && Kind <= LastPerLabelKind) {
       SetDesignType(TDesignType::dtKVM);
       ReadSheetHeader(Reader, *this, StreamContext);
-      const int64_t LabelCount =
-          SheetInfo.MixLBLCnt > 0 ? SheetInfo.MixLBLCnt : int64_t{SheetInfo.LabelRows} * SheetInfo.LabelCols;
-      while (!Reader.AtEnd()) {
-        const uint32_t LabelNo = Reader.ReadUInt32();
-        if (LabelNo > LabelCount || LabelNo >= Labels.size())
-          throw EReadError(QStringLiteral("Label %1 is not on the sheet").arg(LabelNo));
-        WriteLabelFile(LabelTempFileName(static_cast<int>(LabelNo)), Reader.ReadBytes(Reader.ReadUInt32()));
-        Labels[LabelNo] = true;
-      }
-      const int Layer = CurrentLayer();
-      if (Labels[0] && IncludeMaster) {
-        SetCurrentLayer(MasterLayer);
-        LoadFromClipFile(LabelTempFileName(0), false);
-      }
-      if (Labels[static_cast<size_t>(CurrentLabel)]) {
-        SetCurrentLayer(LabelLayer);
-        LoadFromClipFile(LabelTempFileName(CurrentLabel), false);
-      }
-      SetCurrentLayer(Layer);
+      ReadLabelEntries(Reader, false);
       Read = true;
     }
   } catch (const EKXError&) {
@@ -173,4 +167,40 @@ bool TKXDesigner::LoadFromKXStream(QIODevice& Stream, uint16_t wVer, qint64 End)
   }
   SetModified(false);
   return Read;
+}
+
+bool TKXDesigner::ConfirmNewerVersion() const
+{
+  return PresentMessage(parentWidget(), LanguageText(3), LanguageText(2), TMessageIcon::Question,
+                        TMessageButtons::YesNo) == TMessageAnswer::Yes;
+}
+
+void TKXDesigner::ReadLabelEntries(TLittleEndianReader& Reader, bool Old6)
+{
+  const int64_t LabelCount =
+      SheetInfo.MixLBLCnt > 0 ? SheetInfo.MixLBLCnt : int64_t{SheetInfo.LabelRows} * SheetInfo.LabelCols;
+  while (!Reader.AtEnd()) {
+    const uint32_t LabelNo = Reader.ReadUInt32();
+    if (LabelNo > LabelCount || LabelNo >= Labels.size())
+      throw EReadError(QStringLiteral("Label %1 is not on the sheet").arg(LabelNo));
+    WriteLabelFile(LabelTempFileName(static_cast<int>(LabelNo)), Reader.ReadBytes(Reader.ReadUInt32()));
+    Labels[LabelNo] = true;
+  }
+  // Damage in a label file leaves what was read of it.
+  const auto ReadLabelFile = [&](int LabelNo) {
+    if (Old6)
+      Load6FromClipFile(LabelTempFileName(LabelNo), false);
+    else
+      LoadFromClipFile(LabelTempFileName(LabelNo), false);
+  };
+  const int Layer = CurrentLayer();
+  if (Labels[0] && IncludeMaster) {
+    SetCurrentLayer(MasterLayer);
+    ReadLabelFile(0);
+  }
+  if (Labels[static_cast<size_t>(CurrentLabel)]) {
+    SetCurrentLayer(LabelLayer);
+    ReadLabelFile(CurrentLabel);
+  }
+  SetCurrentLayer(Layer);
 }
