@@ -143,6 +143,8 @@ TKXObjectStream::TListRead TKXObjectStream::CurrentListRead(TLittleEndianReader&
 {
   TListRead How;
   How.Stream = Settings.Context;
+  // Only the stream's own word says which layout its records have.
+  How.Stream.SourceStreamVersion = 0;
   const uint16_t Before = Settings.Context.DesignStreamVersion;
   const uint16_t Word = Reader.Remaining() >= 2 ? qFromLittleEndian<uint16_t>(Reader.PeekBytes(2).constData()) : 0;
   if (IsOld6Word(Word) || IsCurrentWord(Word)) {
@@ -161,6 +163,7 @@ bool TKXObjectStream::Old6ListRead(TLittleEndianReader& Reader, const TObjectLis
   if (Word > NewestOld6Version && !(Settings.ConfirmNewerVersion && Settings.ConfirmNewerVersion()))
     return false;
   How.Stream = Settings.Context;
+  How.Stream.SourceStreamVersion = 0;
   How.Stream.DesignStreamVersion = Word;
   How.Stream.Old6StreamVersion = Word;
   How.Old6Readers = true;

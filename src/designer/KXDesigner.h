@@ -243,6 +243,9 @@ public:
   // The version words in effect for the page's next read, and its numbering of version-6 .kvo labels.
   TObjectListSettings StreamSettings() const;
   TDesignStreamContext StreamContext;
+  // The version of the version-6 file the page was converted from; reading
+  // never takes it for the version of another stream.
+  uint16_t SourceStreamVersion = 0;
   bool Old6KvoNumbering = false;
 
   // Renders the surface's client area as it shows on screen.

@@ -125,7 +125,7 @@ bool TKXDesigner::ConvertOld6VersionKvnFile(const QString& FileName)
     return false;
   Clear();
   StreamContext.Old6StreamVersion = Head.Version;
-  StreamContext.SourceStreamVersion = Head.Version;
+  SourceStreamVersion = Head.Version;
   return ReadOnePage(Reader, Head.Kind == WholePageKind, Head.Kind >= PerLabelKind && Head.Kind <= LastOld6PerLabelKind,
                      true);
 }
