@@ -1,6 +1,7 @@
 #pragma once
 
 #include "designer/KXDGroups.h"
+#include "designer/KXDObjectStream.h"
 #include "designer/KXDPageModel.h"
 #include "designer/KXDPageServices.h"
 #include "designer/KXDRuler.h"
@@ -21,6 +22,8 @@
 #include <memory>
 #include <vector>
 
+class QIODevice;
+class TLittleEndianReader;
 class TGrabHandle;
 class TGrabHandles;
 class TKXBarcodeService;
@@ -213,6 +216,47 @@ public:
   // the current label); a move leaves the source without content.
   void MoveLabel(int nSrc, int nTgt, bool isCopy);
 
+  // Object list streams of this page, read and written through TKXObjectStream.
+  void SaveObject(QIODevice& Stream, const TKXGraphic& obj);
+  void SaveAllObjectToStream(QIODevice& Stream);
+  // Reads onto the page; with isSelect the objects read become the
+  // selection, also when an error ends the reading and passes on.
+  void LoadObject(QIODevice& Stream, bool isSelect);
+  void LoadObject(QIODevice& Stream, std::vector<std::unique_ptr<TKXGraphic>>& Objs);
+  void LoadObject6(QIODevice& Stream, bool isSelect);
+  void LoadObject6(QIODevice& Stream, std::vector<std::unique_ptr<TKXGraphic>>& Objs);
+  // Adds a clip file's objects; false when it cannot be opened or is
+  // damaged, the objects read before the damage staying.
+  bool LoadFromClipFile(const QString& FileName, bool isSelect);
+  bool Load6FromClipFile(const QString& FileName, bool isSelect);
+  // The database-linked page record: kind 1, the sheet header and the page's
+  // object list; the stream's size after it, as decimal text.
+  QString SaveToKXStream_KVN(QIODevice& Stream);
+  // Reads one page record that ends at the absolute position End of Stream,
+  // written at version wVer: kind 1 the database-linked form, kinds 2 to 6
+  // the per-label form whose label entries go to the label files. False
+  // for another kind and for a damaged record, whose objects read so far stay.
+  bool LoadFromKXStream(QIODevice& Stream, uint16_t wVer, qint64 End);
+  // Reads a design file of one page into the page, of any version; a
+  // current design container goes to LoadFromQuorvelFile. False when the
+  // file is no design file, the user declines a newer version, or the file
+  // is damaged after its head (the objects read so far stay).
+  bool LoadFromFile(const QString& FileName);
+  bool ConvertOld6VersionKvnFile(const QString& FileName);
+  bool ConvertOldVersionKvnFile(const QString& FileName);
+  std::function<bool(const QString&)> LoadFromQuorvelFile;
+  std::function<void(TKXDesigner*)> AfterLoadFromFile;
+  // The page was read from a version-5 or version-6 design file.
+  bool isOldKvnFile = false;
+  bool isOld6KvnFile = false;
+  // The version words in effect for the page's next read, and its numbering of version-6 .kvo labels.
+  TObjectListSettings StreamSettings() const;
+  TDesignStreamContext StreamContext;
+  // The version of the version-6 file the page was converted from; reading
+  // never takes it for the version of another stream.
+  uint16_t SourceStreamVersion = 0;
+  bool Old6KvoNumbering = false;
+
   // Renders the surface's client area as it shows on screen.
   void PaintClientArea(QPainter& Painter, const QRect& Area);
 
@@ -238,6 +282,20 @@ public:
   bool IsClipClose = false;
   // An object's property dialog or in-place editor is open.
   bool PropertyEditing = false;
+  // The page's link to a data file, as its sheet header stores it.
+  QString CurrentDataMode;
+  QString CurrentMDBFile;
+  int CurrentSelectMode = 0;
+  int CurrentGroupID = 0;
+  QString CurrentIndexField;
+  QString CurrentTableName;
+  // The page is linked to a data file; its page record is then the database-linked form.
+  bool UsedDB = false;
+  // Current-version pages carry CurrentTableName in their sheet headers.
+  bool isVantaMark9 = false;
+  // The stock names the page was read with.
+  QString FileLabelCode;
+  QString FileLabelComp;
   // Printer offsets (mm) the print routines apply when asked to.
   long double TopMargin = 0;
   long double LeftMargin = 0;
@@ -304,6 +362,14 @@ private:
   // Makes one object of kind ot per file, blank lines skipped; false at the first that fails.
   bool LoadPictures(TObjectType ot, const QStringList& Files, std::vector<std::unique_ptr<TKXGraphic>>& Made);
   int ClientWidthForCentring() const;
+  // Reads label entries to the end of a per-label record into the label
+  // files, then the master's and the current label's objects onto the page.
+  void ReadLabelEntries(TLittleEndianReader& Reader, bool Old6);
+  // Reads a one-page file after its head, a whole page or its label
+  // entries, and announces the page; false when the file was damaged.
+  bool ReadOnePage(TLittleEndianReader& Reader, bool WholePage, bool PerLabel, bool Old6);
+  // The newer-version question; true to go on.
+  bool ConfirmNewerVersion() const;
   int ClientHeightForCentring() const;
 
   int FPixelsPerInch;

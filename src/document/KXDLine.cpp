@@ -2,6 +2,7 @@
 
 #include "common/KXLanguageResource.h"
 #include "document/KXDDrawingHelpers.h"
+#include "document/KXDRecordBinding.h"
 #include "document/KXDShapeDialogs.h"
 #include "platform/Rounding.h"
 #include "printengine/KXPPreview.h"
@@ -313,4 +314,78 @@ void TKXLine::Print(TKXPPreview& Preview, long double OriginLeft, long double Or
                            FEndArrowSize, FLineDirection, Place.OuterClip, Place.InnerClip);
   else
     Preview.Canvas().Line(X, Y, X2, Y2, KXPMillimeters, Place.OuterClip, Place.InnerClip);
+}
+
+namespace {
+
+std::unique_ptr<TKXGraphic> LineFromRecord(const TLineRecord& Record, TRecordReadContext& Context)
+{
+  auto Line = std::make_unique<TKXLine>(Context.Surface);
+  ApplyCommonPart(*Line, Record.Common, Context);
+  Line->SetLineDirection(static_cast<TLineDirection>(Record.LineDirection));
+  Line->SetArrow(static_cast<TArrowStyle>(Record.StartArrowStyle), StoredLength(Record.StartArrowSize),
+                 static_cast<TArrowStyle>(Record.EndArrowStyle), StoredLength(Record.EndArrowSize));
+  return Line;
+}
+
+void WriteLineRecord(TLittleEndianWriter& Writer, const TKXGraphic& Object)
+{
+  const auto& Line = dynamic_cast<const TKXLine&>(Object);
+  TLineRecord Record;
+  Record.Common = CommonPartOf(Line);
+  Record.LineDirection = Line.LineDirection();
+  Record.StartArrowStyle = Line.StartArrowStyle();
+  Record.StartArrowSize = Line.StartArrowSize();
+  Record.EndArrowStyle = Line.EndArrowStyle();
+  Record.EndArrowSize = Line.EndArrowSize();
+  Record.Write(Writer, {});
+}
+
+constexpr long double TenthsPerMM = 10;
+
+// One segment from P1 to P2 (tenths of a millimetre), its box grown by the line's margin.
+std::unique_ptr<TKXGraphic> Old5Segment(const TOldPoint& P1, const TOldPoint& P2, const TOldLinesRecord& Record,
+                                        TKXDesignSurface& Surface)
+{
+  auto Line = std::make_unique<TKXLine>(Surface);
+  const TRect Drawn{P1.XTenthMM, P1.YTenthMM, P2.XTenthMM, P2.YTenthMM};
+  Line->SetLineDirection(TKXLine::GetLineDirection(Drawn));
+  const TRect R = NormalizeRect(Drawn);
+  Line->SetObjectBounds(StoredLength(R.Left / TenthsPerMM - LineMarginMM),
+                        StoredLength(R.Top / TenthsPerMM - LineMarginMM),
+                        StoredLength((static_cast<long double>(R.Right) - R.Left) / TenthsPerMM + 2 * LineMarginMM),
+                        StoredLength((static_cast<long double>(R.Bottom) - R.Top) / TenthsPerMM + 2 * LineMarginMM));
+  TPen Pen = Line->Pen();
+  Pen.Color = static_cast<TColor>(Record.LineColor);
+  Line->SetPen(Pen);
+  Line->SetPenWidthMM(StoredLength(Record.WidthTenthMM / TenthsPerMM));
+  return Line;
+}
+
+// A polyline gives a line per pair of points, a polygon one more back to the
+// first point; fewer than two points give nothing.
+std::vector<std::unique_ptr<TKXGraphic>> MakeOld5Lines(TLittleEndianReader& Reader, TOldRecordKind Kind, const TOldBox&,
+                                                       TKXDesignSurface& Surface)
+{
+  TOldLinesRecord Record;
+  Record.Read(Reader, Kind);
+  std::vector<std::unique_ptr<TKXGraphic>> Made;
+  const std::vector<TOldPoint>& Points = Record.Points;
+  if (Points.size() < 2)
+    return Made;
+  for (size_t Index = 1; Index < Points.size(); ++Index)
+    Made.push_back(Old5Segment(Points[Index - 1], Points[Index], Record, Surface));
+  if (Kind == okPolygon)
+    Made.push_back(Old5Segment(Points.back(), Points.front(), Record, Surface));
+  return Made;
+}
+
+} // namespace
+
+const TKXRecordBinding& LineRecordBinding()
+{
+  static const TKXRecordBinding Row{TObjectType::otLine,     ReadBoundRecord<TLineRecord, LineFromRecord>,
+                                    WriteLineRecord,         ReadBoundOld6Record<TLineRecord, LineFromRecord>,
+                                    {okPolyline, okPolygon}, MakeOld5Lines};
+  return Row;
 }

@@ -2,6 +2,8 @@
 
 #include "document/KXDObject.h"
 
+struct TKXRecordBinding;
+
 #include <QPoint>
 
 struct TPointMM {
@@ -62,3 +64,7 @@ private:
   long double FEndArrowSize = 1;
   TLineDirection FLineDirection = ldNone;
 };
+
+// How lines and arrows are stored: the line record, and the segments of
+// version-5 polylines and polygons, one line each.
+const TKXRecordBinding& LineRecordBinding();

@@ -5,6 +5,8 @@
 #include "platform/LittleEndianReader.h"
 #include "platform/LittleEndianWriter.h"
 
+#include <map>
+
 namespace {
 
 constexpr qint64 FaceNameBytes = 32;
@@ -442,4 +444,34 @@ void TOldGroupStart::Write(TLittleEndianWriter& Writer) const
 {
   Writer.WriteZeros(8);
   Writer.WriteUInt32(Count);
+}
+
+namespace {
+
+template <class TRecord> void PassOver(TLittleEndianReader& Reader, TOldRecordKind Kind)
+{
+  TRecord Record;
+  if constexpr (requires { Record.Read(Reader, Kind); })
+    Record.Read(Reader, Kind);
+  else
+    Record.Read(Reader);
+}
+
+} // namespace
+
+bool PassOverOldRecord(TLittleEndianReader& Reader, TOldRecordKind Kind)
+{
+  using TPassOver = void (*)(TLittleEndianReader&, TOldRecordKind);
+  static const std::map<TOldRecordKind, TPassOver> Readers = {
+      {okField, PassOver<TOldFieldRecord>},     {okText, PassOver<TOldTextRecord>},
+      {okBarcode, PassOver<TOldBarcodeRecord>}, {okPolyline, PassOver<TOldLinesRecord>},
+      {okSkipped, PassOver<TOldSkippedRecord>}, {okRect, PassOver<TOldShapeRecord>},
+      {okRoundRect, PassOver<TOldShapeRecord>}, {okEllipse, PassOver<TOldShapeRecord>},
+      {okPolygon, PassOver<TOldLinesRecord>},   {okPicture, PassOver<TOldPictureRecord>},
+  };
+  const auto Found = Readers.find(Kind);
+  if (Found == Readers.end())
+    return false;
+  Found->second(Reader, Kind);
+  return true;
 }

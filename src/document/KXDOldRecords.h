@@ -229,3 +229,8 @@ struct TOldGroupStart {
   void Write(TLittleEndianWriter& Writer) const;
   bool operator==(const TOldGroupStart&) const = default;
 };
+
+// Reads the data of a record of kind Kind (1 to 10) after its box and kind,
+// and drops it, for a kind of which no object is made; false for a kind the
+// layout does not have, which ends the file.
+bool PassOverOldRecord(TLittleEndianReader& Reader, TOldRecordKind Kind);

@@ -2,6 +2,7 @@
 
 #include "common/KXLanguageResource.h"
 #include "document/KXDDrawingHelpers.h"
+#include "document/KXDRecordBinding.h"
 #include "document/KXDShapeDialogs.h"
 #include "platform/Rounding.h"
 #include "printengine/KXPObjects.h"
@@ -71,4 +72,50 @@ void TKXRect::Print(TKXPPreview& Preview, long double OriginLeft, long double Or
   else // the call takes the corner ellipse: twice the radii, as the screen shows it
     Preview.Canvas().RoundRect(B.X, B.Y, B.X2, B.Y2, 2 * FRoundWidth, 2 * FRoundHeight, KXPMillimeters, B.OuterClip,
                                B.InnerClip, 0);
+}
+
+namespace {
+
+constexpr long double RoundTenthsPerMM = 10;
+
+std::unique_ptr<TKXGraphic> RectFromRecord(const TRectRecord& Record, TRecordReadContext& Context)
+{
+  auto Rect = std::make_unique<TKXRect>(Context.Surface);
+  ApplyCommonPart(*Rect, Record.Common, Context);
+  Rect->SetRoundWidth(StoredLength(Record.RoundWidth));
+  Rect->SetRoundHeight(StoredLength(Record.RoundHeight));
+  return Rect;
+}
+
+void WriteRectRecord(TLittleEndianWriter& Writer, const TKXGraphic& Object)
+{
+  const auto& Rect = dynamic_cast<const TKXRect&>(Object);
+  TRectRecord Record;
+  Record.Common = CommonPartOf(Rect);
+  Record.RoundWidth = Rect.RoundWidth();
+  Record.RoundHeight = Rect.RoundHeight();
+  Record.Write(Writer, {});
+}
+
+// The stored corner is the whole corner ellipse, twice the radius.
+std::vector<std::unique_ptr<TKXGraphic>> MakeOld5Rect(TLittleEndianReader& Reader, TOldRecordKind Kind,
+                                                      const TOldBox& Box, TKXDesignSurface& Surface)
+{
+  auto Rect = std::make_unique<TKXRect>(Surface);
+  const TOldShapeRecord Record = ReadOld5Shape(Reader, Kind, Box, *Rect);
+  if (Kind == okRoundRect) {
+    Rect->SetRoundWidth(StoredLength(Record.RXTenthMM / RoundTenthsPerMM / 2));
+    Rect->SetRoundHeight(StoredLength(Record.RYTenthMM / RoundTenthsPerMM / 2));
+  }
+  return OneObject(std::move(Rect));
+}
+
+} // namespace
+
+const TKXRecordBinding& RectRecordBinding()
+{
+  static const TKXRecordBinding Row{TObjectType::otRect,   ReadBoundRecord<TRectRecord, RectFromRecord>,
+                                    WriteRectRecord,       ReadBoundOld6Record<TRectRecord, RectFromRecord>,
+                                    {okRect, okRoundRect}, MakeOld5Rect};
+  return Row;
 }

@@ -2,6 +2,8 @@
 
 #include "document/KXDObject.h"
 
+struct TKXRecordBinding;
+
 // The rectangle, sharp-cornered or with rounded corners.
 class TKXRect : public TKXGraphic {
 public:
@@ -25,3 +27,7 @@ private:
   long double FRoundWidth = 0;
   long double FRoundHeight = 0;
 };
+
+// How rectangles are stored: the rectangle record, and version-5 rectangles
+// and rounded rectangles.
+const TKXRecordBinding& RectRecordBinding();

@@ -2,6 +2,7 @@
 
 #include "common/KXLanguageResource.h"
 #include "document/KXDDrawingHelpers.h"
+#include "document/KXDRecordBinding.h"
 #include "document/KXDShapeDialogs.h"
 #include "printengine/KXPObjects.h"
 #include "printengine/KXPPreview.h"
@@ -234,4 +235,118 @@ void TKXCDDisc::Print(TKXPPreview& Preview, long double OriginLeft, long double 
                                B.InnerClip, 0);
     break;
   }
+}
+
+namespace {
+
+// The ellipse is stored as its common part alone.
+std::unique_ptr<TKXGraphic> EllipseFromRecord(const TCommonPart& Common, TRecordReadContext& Context)
+{
+  auto Ellipse = std::make_unique<TKXEllipse>(Context.Surface);
+  ApplyCommonPart(*Ellipse, Common, Context);
+  return Ellipse;
+}
+
+void WriteEllipseRecord(TLittleEndianWriter& Writer, const TKXGraphic& Object)
+{
+  CommonPartOf(dynamic_cast<const TKXEllipse&>(Object)).Write(Writer, {});
+}
+
+std::vector<std::unique_ptr<TKXGraphic>> MakeOld5Ellipse(TLittleEndianReader& Reader, TOldRecordKind Kind,
+                                                         const TOldBox& Box, TKXDesignSurface& Surface)
+{
+  auto Ellipse = std::make_unique<TKXEllipse>(Surface);
+  ReadOld5Shape(Reader, Kind, Box, *Ellipse);
+  return OneObject(std::move(Ellipse));
+}
+
+std::unique_ptr<TKXGraphic> GradRectFromRecord(const TGradRectRecord& Record, TRecordReadContext& Context)
+{
+  auto Grad = std::make_unique<TKXGradRect>(Context.Surface);
+  ApplyCommonPart(*Grad, Record.Common, Context);
+  Grad->SetStartColor(static_cast<TColor>(Record.StartColor));
+  Grad->SetEndColor(static_cast<TColor>(Record.EndColor));
+  Grad->SetDirection(static_cast<TGradDirection>(Record.Direction));
+  Grad->SetPrecision(Record.Precision);
+  Grad->SetShowFrame(Record.ShowFrame != 0);
+  return Grad;
+}
+
+void WriteGradRectRecord(TLittleEndianWriter& Writer, const TKXGraphic& Object)
+{
+  const auto& Grad = dynamic_cast<const TKXGradRect&>(Object);
+  TGradRectRecord Record;
+  Record.Common = CommonPartOf(Grad);
+  Record.StartColor = static_cast<uint32_t>(Grad.StartColor());
+  Record.EndColor = static_cast<uint32_t>(Grad.EndColor());
+  Record.Direction = Grad.Direction();
+  Record.Precision = Grad.Precision();
+  Record.ShowFrame = Grad.ShowFrame();
+  Record.Write(Writer, {});
+}
+
+std::unique_ptr<TKXGraphic> CDDiscFromRecord(const TCDDiscRecord& Record, TRecordReadContext& Context)
+{
+  auto Disc = std::make_unique<TKXCDDisc>(Context.Surface);
+  ApplyCommonPart(*Disc, Record.Common, Context);
+  Disc->SetCDLeft(StoredLength(Record.CDLeft));
+  Disc->SetCDTop(StoredLength(Record.CDTop));
+  Disc->SetCDHeight(StoredLength(Record.CDHeight));
+  Disc->SetCDWidth(StoredLength(Record.CDWidth));
+  Disc->SetCDRWidth(StoredLength(Record.CDRWidth));
+  Disc->SetCDRHeight(StoredLength(Record.CDRHeight));
+  Disc->SetHoleSize(StoredLength(Record.HoleSize));
+  Disc->SetCDStyle(static_cast<TCDLayout>(Record.CDStyle));
+  return Disc;
+}
+
+void WriteCDDiscRecord(TLittleEndianWriter& Writer, const TKXGraphic& Object)
+{
+  const auto& Disc = dynamic_cast<const TKXCDDisc&>(Object);
+  TCDDiscRecord Record;
+  Record.Common = CommonPartOf(Disc);
+  Record.CDLeft = Disc.CDLeft();
+  Record.CDTop = Disc.CDTop();
+  Record.CDHeight = Disc.CDHeight();
+  Record.CDWidth = Disc.CDWidth();
+  Record.CDRWidth = Disc.CDRWidth();
+  Record.CDRHeight = Disc.CDRHeight();
+  Record.HoleSize = Disc.HoleSize();
+  Record.CDStyle = static_cast<uint8_t>(Disc.CDStyle());
+  Record.Write(Writer, {});
+}
+
+} // namespace
+
+const TKXRecordBinding& EllipseRecordBinding()
+{
+  static const TKXRecordBinding Row{TObjectType::otEllipse,
+                                    ReadBoundRecord<TCommonPart, EllipseFromRecord>,
+                                    WriteEllipseRecord,
+                                    ReadBoundOld6Record<TCommonPart, EllipseFromRecord>,
+                                    {okEllipse},
+                                    MakeOld5Ellipse};
+  return Row;
+}
+
+const TKXRecordBinding& GradRectRecordBinding()
+{
+  static const TKXRecordBinding Row{TObjectType::otGradRect,
+                                    ReadBoundRecord<TGradRectRecord, GradRectFromRecord>,
+                                    WriteGradRectRecord,
+                                    ReadBoundOld6Record<TGradRectRecord, GradRectFromRecord>,
+                                    {},
+                                    nullptr};
+  return Row;
+}
+
+const TKXRecordBinding& CDDiscRecordBinding()
+{
+  static const TKXRecordBinding Row{TObjectType::otCDDisc,
+                                    ReadBoundRecord<TCDDiscRecord, CDDiscFromRecord>,
+                                    WriteCDDiscRecord,
+                                    ReadBoundOld6Record<TCDDiscRecord, CDDiscFromRecord>,
+                                    {},
+                                    nullptr};
+  return Row;
 }

@@ -2,6 +2,8 @@
 
 #include "document/KXDObject.h"
 
+struct TKXRecordBinding;
+
 // The ellipse inscribed in the object's box.
 class TKXEllipse : public TKXGraphic {
 public:
@@ -82,3 +84,8 @@ private:
   long double FCDRHeight = 28;
   TCDLayout FCDStyle = TCDLayout::cdHCircle;
 };
+
+// How ellipses are stored: the common part alone, and version-5 ellipses.
+const TKXRecordBinding& EllipseRecordBinding();
+const TKXRecordBinding& GradRectRecordBinding();
+const TKXRecordBinding& CDDiscRecordBinding();

@@ -1,0 +1,206 @@
+#include "designer/KXDesigner.h"
+
+#include "common/KXLanguageResource.h"
+#include "designer/KXDPageHeader.h"
+#include "platform/Exceptions.h"
+#include "platform/LittleEndianReader.h"
+#include "platform/LittleEndianWriter.h"
+#include "platform/MessagePresenter.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+
+constexpr uint8_t DatabaseLinkedKind = 1;
+constexpr uint8_t FirstPerLabelKind = 2;
+constexpr uint8_t LastPerLabelKind = 6;
+constexpr int MasterLayer = 1;
+constexpr int LabelLayer = 10001;
+
+// Runs the reading and selects what it read, also when it fails.
+template <typename TReading> void ReadSelecting(TKXDesigner& Designer, bool isSelect, TReading Reading)
+{
+  std::vector<TKXGraphic*> Objects;
+  const auto Select = [&] {
+    if (!isSelect)
+      return;
+    Designer.UnselectAll();
+    for (TKXGraphic* Object : Objects)
+      Designer.AddSelectedObject(Object);
+  };
+  try {
+    Reading(Objects);
+  } catch (...) {
+    Select();
+    throw;
+  }
+  Select();
+}
+
+} // namespace
+
+TObjectListSettings TKXDesigner::StreamSettings() const
+{
+  TObjectListSettings Settings;
+  Settings.Context = StreamContext;
+  Settings.Old6KvoNumbering = Old6KvoNumbering;
+  Settings.ConfirmNewerVersion = [this] { return ConfirmNewerVersion(); };
+  return Settings;
+}
+
+void TKXDesigner::SaveObject(QIODevice& Stream, const TKXGraphic& obj)
+{
+  TLittleEndianWriter Writer(Stream);
+  TKXObjectStream::SaveObject(Writer, obj);
+}
+
+void TKXDesigner::SaveAllObjectToStream(QIODevice& Stream)
+{
+  TLittleEndianWriter Writer(Stream);
+  TKXObjectStream(Page()).SaveAllObjectToStream(Writer);
+}
+
+void TKXDesigner::LoadObject(QIODevice& Stream, bool isSelect)
+{
+  TLittleEndianReader Reader(Stream);
+  ReadSelecting(*this, isSelect, [&](std::vector<TKXGraphic*>& Read) {
+    TKXObjectStream(Page()).LoadObject(Reader, StreamSettings(), Read);
+  });
+}
+
+void TKXDesigner::LoadObject(QIODevice& Stream, std::vector<std::unique_ptr<TKXGraphic>>& Objs)
+{
+  TLittleEndianReader Reader(Stream);
+  for (auto& Object : TKXObjectStream(Page()).LoadObjectList(Reader, StreamSettings()))
+    Objs.push_back(std::move(Object));
+}
+
+void TKXDesigner::LoadObject6(QIODevice& Stream, bool isSelect)
+{
+  TLittleEndianReader Reader(Stream);
+  ReadSelecting(*this, isSelect, [&](std::vector<TKXGraphic*>& Read) {
+    TKXObjectStream(Page()).LoadObject6(Reader, StreamSettings(), Read);
+  });
+}
+
+void TKXDesigner::LoadObject6(QIODevice& Stream, std::vector<std::unique_ptr<TKXGraphic>>& Objs)
+{
+  TLittleEndianReader Reader(Stream);
+  for (auto& Object : TKXObjectStream(Page()).LoadObject6List(Reader, StreamSettings()))
+    Objs.push_back(std::move(Object));
+}
+
+namespace {
+
+// Reads a clip file with Read; false when it cannot be opened or is damaged.
+template <typename TRead> bool ReadClipFile(const QString& FileName, TRead Read)
+{
+  QFile File(FileName);
+  if (!File.open(QIODevice::ReadOnly))
+    return false;
+  try {
+    Read(File);
+  } catch (const EReadError&) {
+    return false;
+  }
+  return true;
+}
+
+} // namespace
+
+bool TKXDesigner::LoadFromClipFile(const QString& FileName, bool isSelect)
+{
+  return ReadClipFile(FileName, [&](QFile& File) { LoadObject(File, isSelect); });
+}
+
+bool TKXDesigner::Load6FromClipFile(const QString& FileName, bool isSelect)
+{
+  return ReadClipFile(FileName, [&](QFile& File) { LoadObject6(File, isSelect); });
+}
+
+QString TKXDesigner::SaveToKXStream_KVN(QIODevice& Stream)
+{
+  TLittleEndianWriter Writer(Stream);
+  Writer.WriteByte(DatabaseLinkedKind);
+  WriteSheetHeader(Writer, *this);
+  TKXObjectStream(Page()).SaveAllObjectToStream(Writer);
+  SetModified(false);
+  return QString::number(Stream.size());
+}
+
+namespace {
+
+// Copies a label entry's bytes to the label's file; the file is replaced
+// only when it was written whole.
+void WriteLabelFile(const QString& FileName, const QByteArray& Bytes)
+{
+  QSaveFile File(FileName);
+  if (!File.open(QIODevice::WriteOnly) || File.write(Bytes) != Bytes.size() || !File.commit())
+    throw EWriteError(QStringLiteral("The label file %1 cannot be written").arg(FileName));
+}
+
+} // namespace
+
+bool TKXDesigner::LoadFromKXStream(QIODevice& Stream, uint16_t wVer, qint64 End)
+{
+  Clear();
+  StreamContext.DesignStreamVersion = wVer;
+  TLittleEndianReader Reader(Stream, End);
+  bool Read = false;
+  try {
+    const uint8_t Kind = Reader.ReadByte();
+    if (Kind == DatabaseLinkedKind) {
+      SetDesignType(TDesignType::dtKVN);
+      ReadSheetHeader(Reader, *this, StreamContext);
+      std::vector<TKXGraphic*> Objects;
+      TKXObjectStream(Page()).LoadObject(Reader, StreamSettings(), Objects);
+      Read = true;
+    } else if (Kind >= FirstPerLabelKind && Kind <= LastPerLabelKind) {
+      SetDesignType(TDesignType::dtKVM);
+      ReadSheetHeader(Reader, *this, StreamContext);
+      ReadLabelEntries(Reader, false);
+      Read = true;
+    }
+  } catch (const EKXError&) {
+    Read = false;
+  }
+  SetModified(false);
+  return Read;
+}
+
+bool TKXDesigner::ConfirmNewerVersion() const
+{
+  return PresentMessage(parentWidget(), LanguageText(3), LanguageText(2), TMessageIcon::Question,
+                        TMessageButtons::YesNo) == TMessageAnswer::Yes;
+}
+
+void TKXDesigner::ReadLabelEntries(TLittleEndianReader& Reader, bool Old6)
+{
+  const int64_t LabelCount =
+      SheetInfo.MixLBLCnt > 0 ? SheetInfo.MixLBLCnt : int64_t{SheetInfo.LabelRows} * SheetInfo.LabelCols;
+  while (!Reader.AtEnd()) {
+    const uint32_t LabelNo = Reader.ReadUInt32();
+    if (LabelNo > LabelCount || LabelNo >= Labels.size())
+      throw EReadError(QStringLiteral("Label %1 is not on the sheet").arg(LabelNo));
+    WriteLabelFile(LabelTempFileName(static_cast<int>(LabelNo)), Reader.ReadBytes(Reader.ReadUInt32()));
+    Labels[LabelNo] = true;
+  }
+  // Damage in a label file leaves what was read of it.
+  const auto ReadLabelFile = [&](int LabelNo) {
+    if (Old6)
+      Load6FromClipFile(LabelTempFileName(LabelNo), false);
+    else
+      LoadFromClipFile(LabelTempFileName(LabelNo), false);
+  };
+  const int Layer = CurrentLayer();
+  if (Labels[0] && IncludeMaster) {
+    SetCurrentLayer(MasterLayer);
+    ReadLabelFile(0);
+  }
+  if (Labels[static_cast<size_t>(CurrentLabel)]) {
+    SetCurrentLayer(LabelLayer);
+    ReadLabelFile(CurrentLabel);
+  }
+  SetCurrentLayer(Layer);
+}

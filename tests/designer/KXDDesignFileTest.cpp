@@ -1,0 +1,202 @@
+#include "document/StreamFixture.h"
+#include "support/AnsweringMessagePresenter.h"
+
+#include "designer/KXDesigner.h"
+#include "document/KXDDesignFileHead.h"
+#include "document/KXDOld6Records.h"
+#include "document/KXDOldRecords.h"
+#include "document/KXDRectangle.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A header of a 2 x 3 stock of 60 x 40 mm labels on A4.
+TSheetHeaderRecord StockHeader()
+{
+  TSheetHeaderRecord Header;
+  Header.CompName = QStringLiteral("Quorvel Labs"); // 12 characters
+  Header.TypeName = QStringLiteral("Address");
+  Header.CodeName = QStringLiteral("L6");
+  Header.SheetWidth = 210;
+  Header.SheetHeight = 297;
+  Header.LeftMargin = 10;
+  Header.TopMargin = 20;
+  Header.RightMargin = 80;
+  Header.BottomMargin = 157;
+  Header.LabelRows = 2;
+  Header.LabelCols = 3;
+  Header.CurrentMDBFile = QStringLiteral("Data.sqlite");
+  return Header;
+}
+
+QByteArray SignatureArea(const char* Text)
+{
+  return QByteArray(Text).leftJustified(TDesignFileHead::SignatureBytes, ' ') + "\r\n";
+}
+
+QByteArray Written(const std::function<void(TLittleEndianWriter&)>& Write)
+{
+  return WriteAll(Write);
+}
+
+// The current ellipse fixture: a 20 x 12 mm ellipse at (5, 10) in the label.
+QByteArray TwoEllipses()
+{
+  return QByteArray::fromHex("AE01") + EllipseFixture().Bytes() + EllipseFixture().Bytes();
+}
+
+class KXDDesignFile : public testing::Test {
+protected:
+  KXDDesignFile()
+  {
+    Designer.Tag = 1;
+    Designer.isVantaMark9 = true;
+    Designer.TempDir = Folder.path() + '/';
+    Designer.AfterLoadFromFile = [this](TKXDesigner*) { ++Announced; };
+    TestPresenter().Reset();
+  }
+
+  bool Open(const QByteArray& Bytes)
+  {
+    const QString Name = Folder.filePath(QStringLiteral("design.kvn"));
+    QFile File(Name);
+    File.open(QIODevice::WriteOnly);
+    File.write(Bytes);
+    File.close();
+    return Designer.LoadFromFile(Name);
+  }
+
+  QTemporaryDir Folder;
+  TKXDesigner Designer;
+  int Announced = 0;
+};
+
+} // namespace
+
+// A version-9 file of one page, kind 1: the stock, the data link and the objects.
+TEST_F(KXDDesignFile, Version9WholePageOpens)
+{
+  TDesignStreamContext At430 = ContextAt(430);
+  const QByteArray File = SignatureArea("Quorvel Vanta Mark 8 Design File") + QByteArray::fromHex("AE01 01") +
+                          Written([&](TLittleEndianWriter& W) { StockHeader().Write(W, At430); }) + TwoEllipses();
+  ASSERT_TRUE(Open(File));
+  EXPECT_EQ(Designer.ObjectCount(), 2);
+  EXPECT_EQ(Designer.SheetInfo.LabelCols, 3);
+  EXPECT_EQ(Designer.Sheet().CompName, QStringLiteral("Quorvel Labs"));
+  EXPECT_TRUE(Designer.UsedDB);
+  EXPECT_EQ(Designer.Objects()[0]->ObjectLeftMM() - Designer.SheetBox().Left, 5);
+  EXPECT_FALSE(Designer.Modified());
+  EXPECT_EQ(Announced, 1);
+}
+
+// Kind 2: a per-label page whose label entries go to the label files.
+TEST_F(KXDDesignFile, Version9PerLabelPageOpens)
+{
+  const QByteArray Label = TwoEllipses();
+  const QByteArray File = SignatureArea("Quorvel Vanta Mark 8 Design File") + QByteArray::fromHex("AE01 02") +
+                          Written([&](TLittleEndianWriter& W) {
+                            StockHeader().Write(W, ContextAt(430));
+                            W.WriteUInt16(430);
+                            W.WriteUInt32(1);
+                            W.WriteUInt32(static_cast<uint32_t>(Label.size()));
+                            W.WriteBytes(Label);
+                          });
+  ASSERT_TRUE(Open(File));
+  EXPECT_TRUE(Designer.Labels[1]);
+  EXPECT_EQ(Designer.ObjectCount(), 2);
+  EXPECT_EQ(Designer.DesignType(), TDesignType::dtKVM);
+}
+
+// A version-7 file without a word: the header is read at the small value
+// its first bytes make, without the mixed-label block.
+TEST_F(KXDDesignFile, Version7WithoutAWordOpens)
+{
+  TDesignStreamContext At12 = ContextAt(12);
+  At12.isVantaMark9 = true;
+  const QByteArray File = SignatureArea("Quorvel Vanta Mark 7 Design File") +
+                          Written([&](TLittleEndianWriter& W) { StockHeader().Write(W, At12); }) + TwoEllipses();
+  ASSERT_TRUE(Open(File));
+  EXPECT_EQ(Designer.ObjectCount(), 2);
+  EXPECT_EQ(Designer.SheetInfo.LabelRows, 2);
+}
+
+// A version-6 file, kind 1: the version-6 header and object list.
+TEST_F(KXDDesignFile, Version6FileOpensAndIsAnnouncedTwice)
+{
+  const TDesignStreamContext At222 = Old6ContextAt(222);
+  THexFixture Line;
+  Line.Field("02").Append(Old6CommonPartFixture(222)).Field("01 02").Field(Ext::Four).Field("03").Field(Ext::Five);
+  const QByteArray File = SignatureArea("Quorvel Vanta Mark 6 Design File") + QByteArray::fromHex("DE00 01") +
+                          Written([&](TLittleEndianWriter& W) { WriteOld6SheetHeader(W, At222, StockHeader()); }) +
+                          QByteArray::fromHex("DE00") + Line.Bytes() + EllipseFixture().Bytes();
+  ASSERT_TRUE(Open(File));
+  EXPECT_EQ(Designer.ObjectCount(), 2);
+  EXPECT_EQ(Designer.Objects()[0]->ObjectType(), TObjectType::otLine);
+  EXPECT_EQ(Announced, 2);
+  EXPECT_FALSE(Designer.isOld6KvnFile);
+}
+
+// A version-5 file: the A4 stock from its grid, the shapes, and the flag
+// set before the page is announced.
+TEST_F(KXDDesignFile, Version5FileOpens)
+{
+  TOldSheetHeaderRecord Old;
+  Old.TypeName = QStringLiteral("Address");
+  Old.CodeName = QStringLiteral("L16");
+  Old.LabelRows = 2;
+  Old.LabelCols = 8;
+  Old.LabelWTenthMM = 991;
+  Old.LabelHTenthMM = 339;
+  Old.LeftTenthMM = 47;
+  Old.TopTenthMM = 129;
+  Old.GapAcrossTenthMM = 25;
+  Old.Red = 255;
+  const QByteArray File = QByteArray("QuorvelVantaMark 5.0 Design File").append(5, '\0') +
+                          Written([&](TLittleEndianWriter& W) {
+                            Old.Write(W);
+                            W.WriteZeros(8);
+                          }) +
+                          OldShapeFixture(okRect).Bytes() + OldShapeFixture(okEllipse).Bytes();
+  bool FlagWhenAnnounced = false;
+  Designer.AfterLoadFromFile = [&](TKXDesigner* Page) { FlagWhenAnnounced = Page->isOldKvnFile; };
+  ASSERT_TRUE(Open(File));
+  EXPECT_TRUE(FlagWhenAnnounced);
+  EXPECT_EQ(Designer.ObjectCount(), 2);
+  EXPECT_NEAR(static_cast<double>(Designer.SheetInfo.RightMargin), 4.6, 1e-9);
+  EXPECT_EQ(Designer.SheetInfo.LabelColor, 0xFF);
+  EXPECT_EQ(Designer.Sheet().CompName, QStringLiteral("Quorvel"));
+}
+
+// A file of another maker is refused with the information box; a newer
+// version is asked about before the page is emptied, and declining keeps it.
+TEST_F(KXDDesignFile, OtherFilesAndNewerVersions)
+{
+  EXPECT_FALSE(Open("Acme Label Design File"));
+  ASSERT_EQ(TestPresenter().Shown().size(), 1);
+  EXPECT_EQ(TestPresenter().Shown()[0].Text, QStringLiteral("It is not Quorvel design file."));
+
+  Designer.AdoptObject(std::make_unique<TKXRect>(Designer.Page()));
+  const QByteArray Newer = SignatureArea("Quorvel Vanta Mark 8 Design File") + QByteArray::fromHex("AF01 01");
+  EXPECT_FALSE(Open(Newer)); // the presenter answers No
+  EXPECT_EQ(TestPresenter().Shown().size(), 2);
+  EXPECT_EQ(Designer.ObjectCount(), 1);
+  EXPECT_EQ(Announced, 0);
+}
+
+// Cut anywhere after its head, a file is not read whole; the page still
+// takes what was read and is announced.
+TEST_F(KXDDesignFile, CutFilesAreNotReadWhole)
+{
+  const QByteArray File = SignatureArea("Quorvel Vanta Mark 8 Design File") + QByteArray::fromHex("AE01 01") +
+                          Written([&](TLittleEndianWriter& W) { StockHeader().Write(W, ContextAt(430)); }) +
+                          TwoEllipses();
+  const qsizetype Objects = File.size() - TwoEllipses().size();
+  for (qsizetype Cut = 51; Cut < File.size(); ++Cut) {
+    const bool AtRecordEnd = Cut == Objects || Cut == Objects + 1 || Cut == Objects + 2 || Cut == Objects + 2 + 75;
+    EXPECT_EQ(Open(File.left(Cut)), AtRecordEnd) << Cut;
+  }
+}

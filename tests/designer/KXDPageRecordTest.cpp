@@ -1,0 +1,190 @@
+#include "PageSupport.h"
+
+#include "designer/KXDPageHeader.h"
+#include "document/KXDRectangle.h"
+#include "document/KXDShapes.h"
+#include "platform/LittleEndianWriter.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A page on a stock of 2 x 3 labels of 60 x 40 mm, ready to be read into.
+void PrepareSheet(TKXDesigner& Designer, const QString& TempDir = QString())
+{
+  Designer.Tag = 1;
+  Designer.isVantaMark9 = true;
+  Designer.TempDir = TempDir;
+  TKXSheetInfo Info;
+  Info.LabelName = QStringLiteral("L6");
+  Info.SheetWidth = 210;
+  Info.SheetHeight = 297;
+  Info.LeftMargin = 10;
+  Info.TopMargin = 20;
+  Info.RightMargin = 200 - 120;
+  Info.BottomMargin = 297 - 20 - 120;
+  Info.LabelRows = 2;
+  Info.LabelCols = 3;
+  ASSERT_TRUE(Designer.ApplySheetInfo(Info));
+  Designer.Sheet().SetVisible(true);
+  Designer.SetPrinterOrientation(QPageLayout::Portrait);
+}
+
+QByteArray ObjectList(TKXDesigner& Designer)
+{
+  QByteArray Bytes;
+  QBuffer Buffer(&Bytes);
+  Buffer.open(QIODevice::WriteOnly);
+  Designer.SaveAllObjectToStream(Buffer);
+  return Bytes;
+}
+
+QByteArray HeaderOf(const TKXDesigner& Designer)
+{
+  QByteArray Bytes;
+  QBuffer Buffer(&Bytes);
+  Buffer.open(QIODevice::WriteOnly);
+  TLittleEndianWriter Writer(Buffer);
+  WriteSheetHeader(Writer, Designer);
+  return Bytes;
+}
+
+QByteArray LabelEntry(uint32_t LabelNo, const QByteArray& File)
+{
+  QByteArray Bytes;
+  QBuffer Buffer(&Bytes);
+  Buffer.open(QIODevice::WriteOnly);
+  TLittleEndianWriter Writer(Buffer);
+  Writer.WriteUInt32(LabelNo);
+  Writer.WriteUInt32(static_cast<uint32_t>(File.size()));
+  Writer.WriteBytes(File);
+  return Bytes;
+}
+
+bool LoadRecord(TKXDesigner& Designer, QByteArray Bytes, qint64 End)
+{
+  QBuffer Buffer(&Bytes);
+  Buffer.open(QIODevice::ReadOnly);
+  return Designer.LoadFromKXStream(Buffer, 430, End);
+}
+
+} // namespace
+
+// A database-linked page comes back with its stock, data link and objects;
+// the record behind it in the stream is not read.
+TEST(KXDPageRecord, DatabaseLinkedPageRoundTripsWithARecordBehindIt)
+{
+  TKXDesigner Source;
+  PrepareSheet(Source);
+  Source.Sheet().CodeName = QStringLiteral("QUORVEL L6");
+  Source.CurrentMDBFile = QStringLiteral("C:\\Data\\Addresses.mdb");
+  Source.CurrentTableName = QStringLiteral("People");
+  Source.UsedDB = true;
+  auto* Rect = Source.AdoptObject(std::make_unique<TKXRect>(Source.Page()));
+  Rect->SetObjectBounds(Source.SheetBox().Left + 2, Source.SheetBox().Top + 3, 20, 10);
+  Source.AdoptObject(std::make_unique<TKXEllipse>(Source.Page()));
+  QByteArray Bytes;
+  QBuffer Out(&Bytes);
+  Out.open(QIODevice::WriteOnly);
+  const QString Size = Source.SaveToKXStream_KVN(Out);
+  EXPECT_EQ(Size.toLongLong(), Bytes.size());
+  const qint64 End = Bytes.size();
+  Bytes += QByteArray::fromHex("05") + QByteArray(80, '\x01'); // the next page's bytes
+
+  TKXDesigner Target;
+  PrepareSheet(Target);
+  ASSERT_TRUE(LoadRecord(Target, Bytes, End));
+  EXPECT_EQ(Target.ObjectCount(), 2);
+  EXPECT_EQ(Target.SheetInfo.LabelRows, 2);
+  EXPECT_EQ(Target.SheetInfo.LabelCols, 3);
+  EXPECT_EQ(Target.Sheet().CodeName, QStringLiteral("L6"));
+  EXPECT_EQ(Target.CurrentMDBFile, Source.CurrentMDBFile);
+  EXPECT_EQ(Target.CurrentTableName, QStringLiteral("People"));
+  EXPECT_TRUE(Target.UsedDB);
+  EXPECT_EQ(Target.DesignType(), TDesignType::dtKVN);
+  EXPECT_FALSE(Target.Modified());
+  EXPECT_EQ(Target.Objects()[0]->ObjectLeftMM() - Target.SheetBox().Left, 2);
+}
+
+// A per-label page: the master's and label 1's objects come onto the page
+// on their layers, every entry goes to its label's file unchanged.
+TEST(KXDPageRecord, PerLabelPageFillsTheLabelFiles)
+{
+  QTemporaryDir Temp;
+  TKXDesigner Source;
+  PrepareSheet(Source);
+  Source.AdoptObject(std::make_unique<TKXRect>(Source.Page()));
+  const QByteArray OneObject = ObjectList(Source);
+  Source.AdoptObject(std::make_unique<TKXEllipse>(Source.Page()));
+  const QByteArray TwoObjects = ObjectList(Source);
+  const QByteArray Record = QByteArray(1, '\x02') + HeaderOf(Source) + LabelEntry(0, OneObject) +
+                            LabelEntry(1, TwoObjects) + LabelEntry(5, OneObject);
+
+  TKXDesigner Target;
+  PrepareSheet(Target, Temp.path() + '/');
+  ASSERT_TRUE(LoadRecord(Target, Record, Record.size()));
+  EXPECT_EQ(Target.DesignType(), TDesignType::dtKVM);
+  EXPECT_TRUE(Target.Labels[0]);
+  EXPECT_TRUE(Target.Labels[1]);
+  EXPECT_FALSE(Target.Labels[2]);
+  EXPECT_TRUE(Target.Labels[5]);
+  QFile Label5(Target.LabelTempFileName(5));
+  ASSERT_TRUE(Label5.open(QIODevice::ReadOnly));
+  EXPECT_EQ(Label5.readAll(), OneObject);
+  ASSERT_EQ(Target.ObjectCount(), 3);
+  EXPECT_EQ(Target.Objects()[0]->Layer(), 1);
+  EXPECT_EQ(Target.Objects()[1]->Layer(), 10001);
+  EXPECT_EQ(Target.Objects()[2]->Layer(), 10001);
+  EXPECT_EQ(Target.CurrentLayer(), 10001);
+}
+
+// Kinds without a form, labels beyond the sheet, entries running past the
+// record and stocks without labels give false, never a crash.
+TEST(KXDPageRecord, DamagedRecordsAreNotRead)
+{
+  QTemporaryDir Temp;
+  TKXDesigner Source;
+  PrepareSheet(Source);
+  const QByteArray Header = HeaderOf(Source);
+  TKXDesigner NoLabels;
+  PrepareSheet(NoLabels);
+  NoLabels.SheetInfo.LabelRows = 0;
+  TKXDesigner Huge;
+  PrepareSheet(Huge);
+  Huge.SheetInfo.SheetWidth = 1e30L;
+  const std::vector<std::pair<const char*, QByteArray>> Rows = {
+      {"kind 0", QByteArray(1, '\x00') + Header},
+      {"kind 7", QByteArray(1, '\x07') + Header},
+      {"label 5000", QByteArray(1, '\x02') + Header + LabelEntry(5000, {})},
+      {"label 7 of 6", QByteArray(1, '\x02') + Header + LabelEntry(7, {})},
+      {"entry past the end", QByteArray(1, '\x02') + Header + LabelEntry(1, QByteArray(8, '\0')).left(12)},
+      {"no labels across", QByteArray(1, '\x01') + HeaderOf(NoLabels)},
+      {"a sheet beyond any stock", QByteArray(1, '\x01') + HeaderOf(Huge)},
+  };
+  for (const auto& [Name, Bytes] : Rows) {
+    TKXDesigner Target;
+    PrepareSheet(Target, Temp.path() + '/');
+    EXPECT_FALSE(LoadRecord(Target, Bytes, Bytes.size())) << Name;
+  }
+  const QByteArray Whole = QByteArray(1, '\x01') + Header + ObjectList(Source);
+  for (qsizetype Cut = 0; Cut < Whole.size(); ++Cut) {
+    TKXDesigner Target;
+    PrepareSheet(Target, Temp.path() + '/');
+    EXPECT_EQ(LoadRecord(Target, Whole, Cut), Cut >= Whole.size() - 2 || Cut == Header.size() + 1) << Cut;
+  }
+}
+
+// The maker word is taken off a CodeName only where it starts it.
+TEST(KXDPageRecord, CodeNameLosesTheMakerWordOnlyAtItsStart)
+{
+  TKXDesigner Designer;
+  for (const auto& [Stored, Written] : std::vector<std::pair<const char*, const char*>>{
+           {"QUORVEL A4-21", "A4-21"}, {"QUORVEL", ""}, {"MYQUORVEL-A4", "MYQUORVEL-A4"}, {"A4-21", "A4-21"}}) {
+    Designer.Sheet().CodeName = QString::fromLatin1(Stored);
+    EXPECT_EQ(SheetHeaderOf(Designer).CodeName, QString::fromLatin1(Written)) << Stored;
+  }
+}
