@@ -1,5 +1,7 @@
 #include "document/KXDObjectFactory.h"
 
+#include "common/KXLanguageResource.h"
+#include "document/KXDImage.h"
 #include "document/KXDLine.h"
 #include "document/KXDRectangle.h"
 #include "document/KXDShapes.h"
@@ -31,13 +33,37 @@ std::unique_ptr<TKXGraphic> MakeRoundRect(TKXDesignSurface& Surface)
   return Rect;
 }
 
+// The clip-art tools make fixed pictures marked for their folders.
+std::unique_ptr<TKXGraphic> MakeClipArtPicture(TKXDesignSurface& Surface, bool Calendar)
+{
+  auto Image = std::make_unique<TKXImage>(Surface);
+  Image->isClipArt = !Calendar;
+  Image->isCClipArt = Calendar;
+  Image->SetObjectName(LanguageText(Calendar ? 10 : 9));
+  return Image;
+}
+
+std::unique_ptr<TKXGraphic> MakeDataPicture(TKXDesignSurface& Surface)
+{
+  auto Image = std::make_unique<TKXImage>(Surface);
+  Image->SetImageDataStatus(true);
+  return Image;
+}
+
 const std::map<TObjectType, TObjectMaker>& Makers()
 {
   static const std::map<TObjectType, TObjectMaker> Table = {
-      {TObjectType::otLine, Make<TKXLine>},      {TObjectType::otArrow, MakeArrow},
-      {TObjectType::otRect, Make<TKXRect>},      {TObjectType::otEllipse, Make<TKXEllipse>},
-      {TObjectType::otRoundRect, MakeRoundRect}, {TObjectType::otGradRect, Make<TKXGradRect>},
+      {TObjectType::otLine, Make<TKXLine>},
+      {TObjectType::otArrow, MakeArrow},
+      {TObjectType::otRect, Make<TKXRect>},
+      {TObjectType::otEllipse, Make<TKXEllipse>},
+      {TObjectType::otRoundRect, MakeRoundRect},
+      {TObjectType::otGradRect, Make<TKXGradRect>},
       {TObjectType::otCDDisc, Make<TKXCDDisc>},
+      {TObjectType::otImage, Make<TKXImage>},
+      {TObjectType::otClipArt, [](TKXDesignSurface& Surface) { return MakeClipArtPicture(Surface, false); }},
+      {TObjectType::otCalClipArt, [](TKXDesignSurface& Surface) { return MakeClipArtPicture(Surface, true); }},
+      {TObjectType::otImageData, MakeDataPicture},
   };
   return Table;
 }
