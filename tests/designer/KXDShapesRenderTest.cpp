@@ -1,16 +1,12 @@
-#include "PageSupport.h"
 #include "ReferenceImages.h"
+#include "ScreenAndPaper.h"
 #include "designer/KXDesigner.h"
 #include "document/KXDLine.h"
 #include "document/KXDRectangle.h"
 #include "document/KXDShapes.h"
 #include "platform/Units.h"
-#include "printengine/KXPPreview.h"
-#include "support/TestEnvironment.h"
 
-#include <QDir>
 #include <QPainter>
-#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -18,16 +14,11 @@ namespace {
 
 // A page holding every shape: the pen styles, fills and hatches, gradients
 // in four directions, each arrow head and the three disc layouts.
-class TShapesPage {
+class TShapesPage : public TScreenAndPaper {
 public:
-  TShapesPage()
+  TShapesPage() : TScreenAndPaper("Shapes", 170, 115)
   {
-    Designer.SetPixelsPerInch(96);
-    Designer.resize(760, 500);
-    Designer.show();
-    EXPECT_TRUE(ShowSingleLabel(Designer, "Shapes", 170, 115));
-    Left = Designer.Sheet().LeftMM();
-    Top = Designer.Sheet().TopMM();
+    EXPECT_TRUE(Shown);
 
     const TPenStyle PenStyles[] = {psSolid, psDash, psDot, psDashDot, psDashDotDot};
     const TBrushStyle Fills[] = {bsSolid, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal};
@@ -71,8 +62,7 @@ public:
       Disc->SetCDRHeight(5);
       Disc->SetBrush({0xE0E0E0, bsSolid});
     }
-    Designer.Sheet().SetVisible(false);
-    Designer.SetColor(clWhite);
+    HideOutline();
   }
 
   template <typename T> T* Add(long double L, long double T_, long double W, long double H)
@@ -91,19 +81,6 @@ public:
     return Line;
   }
 
-  // The visible page at a zoom, scrolled to Scroll, with only the objects'
-  // ink on white: the outline and its guides are the screen's own.
-  QImage Screen(int Zoom, QPoint Scroll)
-  {
-    Designer.SetZoom(Zoom);
-    Designer.horizontalScrollBar()->setValue(Scroll.x());
-    Designer.verticalScrollBar()->setValue(Scroll.y());
-    QImage Page(Designer.viewport()->size(), QImage::Format_RGB32);
-    QPainter Painter(&Page);
-    Designer.PaintClientArea(Painter, Page.rect());
-    return Page;
-  }
-
   // The label's thumbnail at Factor pixels per millimetre, object by object.
   QImage Thumbnail(long double Factor)
   {
@@ -115,62 +92,12 @@ public:
       Object->Draw(Painter, Factor);
     return Image;
   }
-
-  // The page printed at Ppi: the label recorded where the page has it, so that
-  // paper and screen share one pixel grid, and drawn from Offset pixels.
-  QImage Paper(double Ppi, QRect Area)
-  {
-    TKXPPreview Preview;
-    Preview.Header().SetVisible(false);
-    Preview.Footer().SetVisible(false);
-    Preview.SetPageSize(Left + 200, Top + 150, KXPMillimeters);
-    Designer.Page().PrintLabel(Preview, Left, Top);
-    QImage Image(Area.size(), QImage::Format_RGB32);
-    Image.fill(Qt::white);
-    QPainter Painter(&Image);
-    Preview.ActivePage().Render(Painter, Ppi, Area.topLeft(), true);
-    return Image;
-  }
-
-  // The label's area in an image whose origin lies at Origin on the page's pixel grid.
-  QRect LabelArea(double Ppi, QPoint Origin) const
-  {
-    return QRect(MMToPixels(Left, Ppi) - Origin.x(), MMToPixels(Top, Ppi) - Origin.y(), MMToPixels(170, Ppi),
-                 MMToPixels(115, Ppi));
-  }
-
-  TKXDesigner Designer;
-  long double Left = 0;
-  long double Top = 0;
 };
-
-void SaveForALook(const QImage& Image, const QString& Name)
-{
-  const QString Folder = QStringLiteral(VM_TEST_OUTPUT_DIR "/screen-and-paper");
-  QDir().mkpath(Folder);
-  Image.save(Folder + QLatin1Char('/') + Name + QStringLiteral(".png"));
-}
 
 TEST(ShapesRender, ThePageShowsWhatPaperGetsAtEveryZoom)
 {
   TShapesPage Page;
-  struct TCase {
-    int Zoom;
-    QPoint Scroll;
-  } const Cases[] = {{100, {0, 0}}, {400, {300, 200}}, {137, {40, 20}}};
-  for (const TCase& Case : Cases) {
-    SCOPED_TRACE(Case.Zoom);
-    const double Ppi = static_cast<double>(ZoomedPpi(96, Case.Zoom));
-    const QImage Screen = Page.Screen(Case.Zoom, Case.Scroll);
-    const QPoint Scroll(Page.Designer.horizontalScrollBar()->value(), Page.Designer.verticalScrollBar()->value());
-    const QRect Visible = Page.LabelArea(Ppi, Scroll).intersected(Screen.rect());
-    ASSERT_FALSE(Visible.isEmpty());
-    const QImage Paper = Page.Paper(Ppi, Visible.translated(Scroll));
-    const QImage Shown = Screen.copy(Visible);
-    SaveForALook(Shown, QStringLiteral("shapes_screen_%1").arg(Case.Zoom));
-    SaveForALook(Paper, QStringLiteral("shapes_paper_%1").arg(Case.Zoom));
-    EXPECT_LT(DifferingShare(Shown, Paper), 0.002);
-  }
+  ExpectScreenMatchesPaper(Page, QStringLiteral("shapes"));
 }
 
 TEST(ShapesRender, ThumbnailsShowWhatPaperGetsArrowHeadsIncluded)
