@@ -1,13 +1,12 @@
 #include "designer/KXDImageFieldCopies.h"
 
-#include "platform/GifWriter.h"
 #include "platform/Paths.h"
 #include "platform/PictureLoader.h"
+#include "platform/PictureWriter.h"
 #include "platform/Rounding.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QImageWriter>
 #include <QRegularExpression>
 #include <QSaveFile>
 
@@ -55,6 +54,18 @@ bool Inside(const QString& Folder, const QString& Path)
   return QDir::cleanPath(Path).startsWith(Root);
 }
 
+TPictureFormat FormatOfExtension(const QString& Extension)
+{
+  const QString Upper = Extension.toUpper();
+  if (Upper == QLatin1String(".GIF"))
+    return TPictureFormat::pfGIF;
+  if (Upper == QLatin1String(".BMP"))
+    return TPictureFormat::pfBitmap;
+  if (Upper == QLatin1String(".PNG"))
+    return TPictureFormat::pfPNG;
+  return TPictureFormat::pfJPEG;
+}
+
 // Saves Image in the format its extension names, whole or not at all.
 bool SaveCopy(const QImage& Image, const QString& Target)
 {
@@ -62,18 +73,7 @@ bool SaveCopy(const QImage& Image, const QString& Target)
   QSaveFile File(Target);
   if (!File.open(QIODevice::WriteOnly))
     return false;
-  const QString Extension = FinalExtension(Target).toUpper();
-  bool Written = false;
-  if (Extension == QLatin1String(".GIF")) {
-    Written = WriteGif(Image, File);
-  } else {
-    const QByteArray Format = Extension == QLatin1String(".BMP")   ? "BMP"
-                              : Extension == QLatin1String(".PNG") ? "PNG"
-                                                                   : "JPEG";
-    QImageWriter Writer(&File, Format);
-    Written = Writer.write(Image);
-  }
-  if (!Written) {
+  if (!WritePicture(Image, FormatOfExtension(FinalExtension(Target)), File)) {
     File.cancelWriting();
     return false;
   }
