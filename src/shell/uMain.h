@@ -18,6 +18,7 @@
 class QAction;
 class QDockWidget;
 class TKXDesigner;
+class TKXImage;
 class TKXPvLabel;
 class TKXRuler;
 class TSelectSheetPage;
@@ -70,6 +71,8 @@ public:
   // Drawing tools: Sender is a tool control carrying its Tag.
   void DrawToolSelected(QObject* Sender);
   void AddNewKXObjects(int X, int Y, int Bottom, int Right);
+  // A new picture at least as wide as the label is taken at its width.
+  void FitNewPictureToLabel(TKXImage& Picture);
   void KXDesignerAfterDrawObjectTypeChange(TKXDesigner* Sender, TObjectType ObjectType);
 
   // Skins, panels, view and zoom.

@@ -2,7 +2,9 @@
 
 #include "designer/KXDPaintBox.h"
 #include "designer/KXDesigner.h"
+#include "document/KXDImage.h"
 #include "document/KXDObjectFactory.h"
+#include "editors/KXPictureFit.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -143,7 +145,25 @@ void TfrmMain::AddNewKXObjects(int X, int Y, int Bottom, int Right)
   if (Designer == nullptr)
     return;
   const TObjectType Kind = Designer->DrawObjectType();
-  if (Designer->AddObject(Kind, {X, Y, Right, Bottom}) == nullptr) {
+  if (Kind == ot::otClipArtN || Kind == ot::otImage) {
+    const std::vector<TKXGraphic*> Pictures = Designer->AddManyObject(Kind, {X, Y, Right, Bottom});
+    if (Pictures.empty()) {
+      Designer->SetDrawObjectType(ot::otNone);
+      return;
+    }
+    for (TKXGraphic* Object : Pictures) {
+      if (Kind != ot::otImage)
+        continue;
+      // Pictures on a mixed sheet keep their size.
+      if (Designer->SheetInfo.MixLBLCnt > 0) {
+        Designer->SetDrawObjectType(ot::otNone);
+        return;
+      }
+      auto* Picture = dynamic_cast<TKXImage*>(Object);
+      if (Picture != nullptr && Picture->ImageAlign() == 0)
+        FitNewPictureToLabel(*Picture);
+    }
+  } else if (Designer->AddObject(Kind, {X, Y, Right, Bottom}) == nullptr) {
     Designer->SetDrawObjectType(ot::otNone);
     return;
   }
@@ -151,6 +171,13 @@ void TfrmMain::AddNewKXObjects(int X, int Y, int Bottom, int Right)
     Designer->SetDrawObjectType(ot::otNone);
     Designer->unsetCursor();
   }
+}
+
+void TfrmMain::FitNewPictureToLabel(TKXImage& Picture)
+{
+  TKXDesigner* Designer = CurrentDesigner();
+  if (Designer != nullptr && FitPictureToLabel(Picture, Designer->Zoom(), Designer->LabelWidth()))
+    Designer->SetModified(true);
 }
 
 void TfrmMain::KXDesignerAfterDrawObjectTypeChange(TKXDesigner*, TObjectType ObjectType)

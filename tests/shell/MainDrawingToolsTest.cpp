@@ -64,8 +64,8 @@ TEST_F(DrawingTools, ToolsOfKindsThatCannotBeMadeYetStayInPlaceDisabled)
   for (const char* Shape : {"btnRect", "miRect", "btnCircle", "miArrow", "btnGradRect", "lbtnGradRect"})
     EXPECT_TRUE(Enabled(Shape)) << Shape;
   for (const char* Later :
-       {"btnLabel", "lbtnLabel", "lbtnBarCode", "lbtn2DBarcode", "lbtnWordArt", "lbtnImage", "btnTable", "lbtnTable",
-        "btnHeightLabel", "lbtnHeightLabel", "lbtnRichLabel", "lbtnFxLabel", "lbtnImageData", "btnMp3", "lbtnData"}) {
+       {"btnLabel", "lbtnLabel", "lbtnBarCode", "lbtn2DBarcode", "lbtnWordArt", "btnTable", "lbtnTable",
+        "btnHeightLabel", "lbtnHeightLabel", "lbtnRichLabel", "lbtnFxLabel", "btnMp3", "lbtnData"}) {
     EXPECT_FALSE(Enabled(Later)) << Later;
     EXPECT_NE(Window->findChild<QObject*>(Later), nullptr) << Later;
   }
