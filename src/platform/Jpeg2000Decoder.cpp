@@ -93,7 +93,7 @@ QImage ToImage(const opj_image_t& Decoded)
 {
   const int Width = int(Decoded.x1 - Decoded.x0);
   const int Height = int(Decoded.y1 - Decoded.y0);
-  QImage Image(Width, Height, QImage::Format_ARGB32);
+  QImage Image(Width, Height, QImage::Format_ARGB32_Premultiplied);
   if (Image.isNull())
     return Image;
   const OPJ_UINT32 Count = Decoded.numcomps;
@@ -107,7 +107,7 @@ QImage ToImage(const opj_image_t& Decoded)
       const int g = Grey ? r : Sample8(Decoded.comps[1], i);
       const int b = Grey ? r : Sample8(Decoded.comps[2], i);
       const int a = Alpha ? Sample8(Decoded.comps[Count - 1], i) : 255;
-      Row[x] = qRgba(r, g, b, a);
+      Row[x] = qPremultiply(qRgba(r, g, b, a));
     }
   }
   return Image;
@@ -150,7 +150,9 @@ QImage DecodeJpeg2000(const QByteArray& Bytes, qint64 MaxPixels, QString& Fault)
   }
   const qint64 Width = qint64(Decoded->x1) - Decoded->x0;
   const qint64 Height = qint64(Decoded->y1) - Decoded->y0;
-  if (Width <= 0 || Height <= 0 || Width * Height > MaxPixels) {
+  // OpenJPEG keeps each component as 32-bit samples while decoding.
+  const qint64 Components = std::max<qint64>(Decoded->numcomps, 1);
+  if (Width <= 0 || Height <= 0 || Width * Height * Components > MaxPixels) {
     Fault = QStringLiteral("the picture declares %1 × %2 pixels, more than a label can use").arg(Width).arg(Height);
     return {};
   }

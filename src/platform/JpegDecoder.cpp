@@ -96,7 +96,8 @@ QImage::Format ImageFormatFor(const jpeg_decompress_struct& Info)
     return QImage::Format_Indexed8;
   if (Info.out_color_space == JCS_GRAYSCALE)
     return QImage::Format_Grayscale8;
-  return QImage::Format_ARGB32;
+  // Every pixel is opaque, so the picture's own format needs no conversion.
+  return QImage::Format_ARGB32_Premultiplied;
 }
 
 void TakeColorMap(const jpeg_decompress_struct& Info, QImage& Image)
