@@ -1,6 +1,7 @@
 #include "document/KXDObjectFactory.h"
 
 #include "common/KXLanguageResource.h"
+#include "document/KXDClipArt.h"
 #include "document/KXDImage.h"
 #include "document/KXDLine.h"
 #include "document/KXDRectangle.h"
@@ -64,6 +65,7 @@ const std::map<TObjectType, TObjectMaker>& Makers()
       {TObjectType::otClipArt, [](TKXDesignSurface& Surface) { return MakeClipArtPicture(Surface, false); }},
       {TObjectType::otCalClipArt, [](TKXDesignSurface& Surface) { return MakeClipArtPicture(Surface, true); }},
       {TObjectType::otImageData, MakeDataPicture},
+      {TObjectType::otClipArtN, Make<TKXClipArtN>},
   };
   return Table;
 }
