@@ -72,6 +72,8 @@ public:
   TKXPPreview& InkRecorder() override;
   TKXShapeDialogs* ShapeDialogs() const override { return FShapeDialogs; }
   void SetShapeDialogs(TKXShapeDialogs* Value) { FShapeDialogs = Value; }
+  TKXPictureDialogs* PictureDialogs() const override { return FPictureDialogs; }
+  void SetPictureDialogs(TKXPictureDialogs* Value) { FPictureDialogs = Value; }
 
   // Objects, bottom first. The page owns them.
   TKXGraphic* AdoptObject(std::unique_ptr<TKXGraphic> Object);
@@ -107,4 +109,5 @@ private:
   QPainterPath FNoClip;
   std::unique_ptr<TKXPPreview> FInkRecorder;
   TKXShapeDialogs* FShapeDialogs = nullptr;
+  TKXPictureDialogs* FPictureDialogs = nullptr;
 };

@@ -78,6 +78,7 @@ void TKXDesigner::SetBarcodeService(std::unique_ptr<TKXBarcodeService> Service)
 void TKXDesigner::SetServices(const TKXPageServices& Services)
 {
   FPage->SetShapeDialogs(Services.ShapeDialogs);
+  FPage->SetPictureDialogs(Services.PictureDialogs);
   SetBarcodeService(Services.BarcodeFactory ? Services.BarcodeFactory(this) : nullptr);
 }
 

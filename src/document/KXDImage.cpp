@@ -1,6 +1,8 @@
 #include "document/KXDImage.h"
 
 #include "common/KXLanguageResource.h"
+#include "common/uCommonMessages.h"
+#include "document/KXDPictureDialogs.h"
 #include "platform/PictureLoader.h"
 
 TKXImage::TKXImage(TKXDesignSurface& AOwner) : TKXPictureGraphic(AOwner, 0)
@@ -53,7 +55,22 @@ void TKXImage::SetEqualToLabelSize()
 bool TKXImage::ShowPropertyEditor(int mode)
 {
   // A data picture is edited only through its data dialog.
-  return ObjectType() == TObjectType::otImage && TKXPictureGraphic::ShowPropertyEditor(mode);
+  if (ObjectType() != TObjectType::otImage)
+    return false;
+  if (mode != 1)
+    return TKXPictureGraphic::ShowPropertyEditor(mode);
+  TKXPictureDialogs* Dialogs = Designer().PictureDialogs();
+  QString FileName;
+  if (Dialogs == nullptr || !Dialogs->ChoosePictureFile({}, FileName))
+    return false;
+  try {
+    SetPicture(LoadPictureFile(FileName));
+  } catch (const EPictureError& Error) {
+    ErrorBox(Error.Message());
+    return false;
+  }
+  strSrcName = FileName;
+  return ShowPropertyEditor(3);
 }
 
 bool TKXImage::ShowPropertyEditor2(TRect& rTemp, const QString& FileName)

@@ -1,5 +1,7 @@
 #include "document/KXDPictureGraphic.h"
 
+#include "common/KXLanguageResource.h"
+#include "document/KXDPictureDialogs.h"
 #include "platform/PictureLoader.h"
 #include "platform/Rounding.h"
 #include "printengine/KXPPreview.h"
@@ -165,7 +167,8 @@ bool TKXPictureGraphic::ShowPropertyEditor(int mode)
 {
   switch (mode) {
   case 2:
-    return true;
+  case 3:
+    return EditInPictureDialog(mode);
   case 4:
     CorrectLeftEdge();
     FImageAlign = 1;
@@ -176,6 +179,37 @@ bool TKXPictureGraphic::ShowPropertyEditor(int mode)
   default:
     return false;
   }
+}
+
+bool TKXPictureGraphic::EditInPictureDialog(int mode)
+{
+  // Cancelling keeps a picture being edited and drops one just pasted.
+  const bool Kept = mode == 2;
+  TKXPictureDialogs* Dialogs = Designer().PictureDialogs();
+  if (Dialogs == nullptr)
+    return Kept;
+  if (isClipBoard) {
+    FImageAlign = 1;
+    isClipBoard = false;
+  }
+  TKXPictureDialogFields Fields;
+  Fields.Caption = ObjectName() + LanguageText(15);
+  Fields.Zoom = Zoom();
+  Fields.LabelWidth = Designer().SheetBox().Width;
+  Fields.Picture = FPicture;
+  Fields.ImageAlign = FImageAlign;
+  if (!Dialogs->EditPicture(Fields))
+    return Kept;
+  CorrectLeftEdge();
+  SetPicture(Fields.Picture);
+  if (!Fields.FileName.isEmpty())
+    strSrcName = Fields.FileName;
+  FImageAlign = Fields.ImageAlign;
+  FIsSized = true;
+  SetObjectBounds(BoundsRect());
+  Designer().UpdateSelectedObject(this);
+  Designer().SetModified(true);
+  return true;
 }
 
 bool TKXPictureGraphic::ShowPropertyEditor4(const QString& FileName)

@@ -31,9 +31,9 @@ public:
   void Print(TKXPPreview& Preview, long double OriginLeft, long double OriginTop, long double ClipAdjX,
              long double ClipAdjY) override;
   bool ShowsPlaceholder() const override;
-  // Without the picture dialogs: mode 2 keeps the picture as it is, a new
-  // picture (modes 1 and 3) is kept only when a dialog chose one, and mode 4
-  // places the picture already given (as after a paste).
+  // Modes 2 (edit) and 3 (a pasted picture) open the picture dialog; mode 4
+  // places the picture already given. A new picture (mode 1) is kept only
+  // when a dialog chose one.
   bool ShowPropertyEditor(int mode) override;
   // A metafile placed at its own size: loads FileName (EPictureError when it
   // cannot be read) and stretches the picture over the box.
@@ -51,6 +51,8 @@ protected:
   // A picture whose box begins left of the page is put onto the label
   // outline before an editor places it.
   void CorrectLeftEdge();
+  // The picture dialog: true on OK, and on Cancel only while editing (mode 2).
+  bool EditInPictureDialog(int mode);
 
 private:
   // The mouse point of a ratio-keeping resize: the height follows the width.

@@ -9,6 +9,7 @@
 class TKXGraphic;
 class TKXPPreview;
 class TKXShapeDialogs;
+class TKXPictureDialogs;
 class QPainterPath;
 
 // How the geometry accessors present lengths; storage is always millimetres.
@@ -117,4 +118,6 @@ public:
   virtual TKXPPreview& InkRecorder() = 0;
   // The dialogs shapes open as their property editors; none opens none.
   virtual TKXShapeDialogs* ShapeDialogs() const = 0;
+  // The dialogs pictures open as their editors; none opens none.
+  virtual TKXPictureDialogs* PictureDialogs() const { return nullptr; }
 };

@@ -5,6 +5,7 @@
 #include "common/uEnglishCaptions.h"
 #include "designer/KXDPvLabel.h"
 #include "designer/KXDesigner.h"
+#include "editors/KXPictureDialogWindows.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
 #include "shell/FileAssociations.h"
@@ -66,8 +67,10 @@ bool IsOwnTempFolder(const QString& Folder)
   return QFileInfo::exists(QDir(Candidate).filePath(TempFolderMarker));
 }
 
-TfrmMain::TfrmMain(const QStringList& Arguments, QWidget* Parent) : QMainWindow(Parent)
+TfrmMain::TfrmMain(const QStringList& Arguments, QWidget* Parent)
+    : QMainWindow(Parent), FPictureDialogs(std::make_unique<TKXPictureDialogWindows>(this))
 {
+  FPageServices.PictureDialogs = FPictureDialogs.get();
   FormCreate(Arguments);
 }
 

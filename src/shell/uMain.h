@@ -19,6 +19,7 @@ class QAction;
 class QDockWidget;
 class TKXDesigner;
 class TKXImage;
+class TKXPictureDialogs;
 class TKXPvLabel;
 class TKXRuler;
 class TSelectSheetPage;
@@ -286,6 +287,8 @@ private:
   TSelectSheetPage* FSelectSheet = nullptr;
   TUsageStatistics* FUsageStatistics = nullptr;
   TKXMergeDataState FMergeData;
+  // The picture objects' editors, kept for as long as the pages live.
+  std::unique_ptr<TKXPictureDialogs> FPictureDialogs;
   // Given to every page; the object editors fill it as they are built.
   TKXPageServices FPageServices;
   bool FShown = false;

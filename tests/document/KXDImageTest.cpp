@@ -3,7 +3,9 @@
 #include "common/KXLanguageResource.h"
 #include "document/KXDImage.h"
 #include "document/KXDObjectFactory.h"
+#include "document/KXDPictureDialogs.h"
 #include "platform/PictureLoader.h"
+#include "support/AnsweringMessagePresenter.h"
 #include "support/PictureFiles.h"
 #include "support/TestFiles.h"
 
@@ -242,6 +244,103 @@ TEST(PictureObject, AFileGivesItsPictureAndNaturalSizeOrTheLoadersError)
   EXPECT_EQ(Image.ImageAlign(), 1);
   EXPECT_NEAR(static_cast<double>(Image.ObjectLeftMM()), 20, 0.3);
   EXPECT_NEAR(static_cast<double>(Image.ObjectTopMM()), 30, 0.3);
+}
+
+} // namespace
+
+namespace {
+
+// Answers the picture dialogs from a script and remembers what they were shown.
+class TScriptedPictureDialogs : public TKXPictureDialogs {
+public:
+  bool ChoosePictureFile(const QString&, QString& FileName) override
+  {
+    FileName = Chosen;
+    return !Chosen.isEmpty();
+  }
+  bool EditPicture(TKXPictureDialogFields& Fields) override
+  {
+    Shown = Fields;
+    if (!Ok)
+      return false;
+    Fields.ImageAlign = Align;
+    if (!Replacement.IsEmpty())
+      Fields.Picture = Replacement;
+    Fields.FileName = ReplacementFile;
+    return true;
+  }
+
+  QString Chosen;
+  bool Ok = true;
+  int Align = 0;
+  TPicture Replacement;
+  QString ReplacementFile;
+  TKXPictureDialogFields Shown;
+};
+
+class TDialogSurface : public TFakeSurface {
+public:
+  TKXPictureDialogs* PictureDialogs() const override { return const_cast<TScriptedPictureDialogs*>(&Dialogs); }
+  TScriptedPictureDialogs Dialogs;
+};
+
+TEST(PictureObject, ThePictureDialogEditsThePictureAndItsAlignment)
+{
+  TDialogSurface Surface;
+  Surface.ZoomPercent = 150;
+  Surface.Sheet = {0, 0, 50, 30};
+  TKXImage Image(Surface);
+  Image.SetPicture(PngOf(400, 200));
+  Image.SetObjectBounds(TRect{10, 10, 110, 110});
+
+  // Original size, taken once the dialog closes with OK.
+  Surface.Dialogs.Align = 1;
+  Surface.Dialogs.Replacement = PngOf(40, 30);
+  Surface.Dialogs.ReplacementFile = QStringLiteral("/pictures/b.png");
+  ASSERT_TRUE(Image.ShowPropertyEditor(2));
+  EXPECT_EQ(Surface.Dialogs.Shown.Caption, QStringLiteral("Image Registration information"));
+  EXPECT_EQ(Surface.Dialogs.Shown.Zoom, 150);
+  EXPECT_EQ(Surface.Dialogs.Shown.LabelWidth, 50);
+  EXPECT_EQ(Surface.Dialogs.Shown.Picture.Width(), 400);
+  EXPECT_EQ(Image.BoundsRect(), (TRect{10, 10, 70, 55}));
+  EXPECT_EQ(Image.ImageAlign(), 1);
+  EXPECT_EQ(Image.strSrcName, QStringLiteral("/pictures/b.png"));
+  EXPECT_TRUE(Surface.Modified);
+
+  // Cancel keeps a picture being edited and drops one just pasted.
+  Surface.Dialogs.Ok = false;
+  EXPECT_TRUE(Image.ShowPropertyEditor(2));
+  EXPECT_FALSE(Image.ShowPropertyEditor(3));
+  EXPECT_EQ(Image.Picture().Width(), 40);
+  Image.isClipBoard = true;
+  Image.ShowPropertyEditor(2);
+  EXPECT_EQ(Surface.Dialogs.Shown.ImageAlign, 1) << "a pasted picture starts at its original size";
+  EXPECT_FALSE(Image.isClipBoard);
+}
+
+TEST(PictureObject, ANewPictureNeedsAFileThatReadsAndTheDialogsOk)
+{
+  QTemporaryDir Folder;
+  const QString Good = Folder.filePath(QStringLiteral("good.gif"));
+  const QString Bad = Folder.filePath(QStringLiteral("bad.gif"));
+  WriteTestFile(Good, Gif(40, 20));
+  WriteTestFile(Bad, GifHeader(65535, 65535));
+  TDialogSurface Surface;
+  TKXImage Image(Surface);
+
+  EXPECT_FALSE(Image.ShowPropertyEditor(1)) << "no file chosen";
+  Surface.Dialogs.Chosen = Bad;
+  TestPresenter().Reset();
+  EXPECT_FALSE(Image.ShowPropertyEditor(1));
+  ASSERT_EQ(TestPresenter().Shown().size(), 1);
+  EXPECT_TRUE(TestPresenter().Shown().first().Text.contains(QStringLiteral("bad.gif")));
+  Surface.Dialogs.Chosen = Good;
+  Surface.Dialogs.Ok = false;
+  EXPECT_FALSE(Image.ShowPropertyEditor(1)) << "the picture dialog was cancelled";
+  Surface.Dialogs.Ok = true;
+  ASSERT_TRUE(Image.ShowPropertyEditor(1));
+  EXPECT_EQ(Image.Picture().Format(), TPictureFormat::pfGIF);
+  EXPECT_EQ(Image.strSrcName, Good);
 }
 
 } // namespace

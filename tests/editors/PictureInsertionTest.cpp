@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -58,14 +59,14 @@ TEST_F(TPicturePage, TheSizeNoteGivesTheReducedSizeForImageOptimizationOnly)
   Dialog.meLabelWidth = 50;
   Dialog.mnStateZoom = 100;
   Dialog.FormShow();
-  EXPECT_EQ(Dialog.pnImgSizeInfo->text(), QStringLiteral("184 * 92"));
-  const QSize Optimised = Dialog.imgPreview->size();
-  Dialog.rgAlign->button(2)->click();
-  EXPECT_EQ(Dialog.imgPreview->size(), Optimised - QSize(12, 12));
-  Dialog.rgAlign->button(1)->click();
-  EXPECT_EQ(Dialog.pnImgSizeInfo->text(), QStringLiteral("1000 * 500"));
+  EXPECT_EQ(Dialog.pnImageOpt->pnImgSizeInfo->text(), QStringLiteral("184 * 92"));
+  const QSize Optimised = Dialog.pnImageOpt->imgPreview->size();
+  Dialog.pnImageOpt->rgAlign->button(2)->click();
+  EXPECT_EQ(Dialog.pnImageOpt->imgPreview->size(), Optimised - QSize(12, 12));
+  Dialog.pnImageOpt->rgAlign->button(1)->click();
+  EXPECT_EQ(Dialog.pnImageOpt->pnImgSizeInfo->text(), QStringLiteral("1000 * 500"));
   Dialog.pgcImageInfo->setCurrentIndex(1);
-  EXPECT_EQ(Dialog.pnImgSizeInfo->text(), QStringLiteral("100 * 50")) << "narrower than the label";
+  EXPECT_EQ(Dialog.pnImageOpt->pnImgSizeInfo->text(), QStringLiteral("100 * 50")) << "narrower than the label";
 }
 
 TEST_F(TPicturePage, EachTabKeepsItsOwnChoicesAndOkAppliesThem)
@@ -79,19 +80,19 @@ TEST_F(TPicturePage, EachTabKeepsItsOwnChoicesAndOkAppliesThem)
 
   ASSERT_EQ(Dialog.pgcImageInfo->count(), 3);
   EXPECT_EQ(Dialog.pgcImageInfo->tabText(2), QStringLiteral("Image 3"));
-  EXPECT_EQ(Dialog.rgAlign->checkedId(), 0);
-  EXPECT_FALSE(Dialog.cbScale->isEnabled()) << "a PNG has no JPEG settings";
+  EXPECT_EQ(Dialog.pnImageOpt->rgAlign->checkedId(), 0);
+  EXPECT_FALSE(Dialog.pnImageOpt->cbScale->isEnabled()) << "a PNG has no JPEG settings";
 
   Dialog.pgcImageInfo->setCurrentIndex(1);
-  EXPECT_TRUE(Dialog.cbScale->isEnabled());
-  EXPECT_TRUE(Dialog.findChild<QWidget*>(QStringLiteral("cbProgressive"))->isEnabled());
-  Dialog.rgAlign->button(3)->click();
-  Dialog.cbScale->setCurrentIndex(1);
-  emit Dialog.cbScale->activated(1);
+  EXPECT_TRUE(Dialog.pnImageOpt->cbScale->isEnabled());
+  EXPECT_TRUE(Dialog.pnImageOpt->cbProgressive->isEnabled());
+  Dialog.pnImageOpt->rgAlign->button(3)->click();
+  Dialog.pnImageOpt->cbScale->setCurrentIndex(1);
+  emit Dialog.pnImageOpt->cbScale->activated(1);
   Dialog.pgcImageInfo->setCurrentIndex(2);
-  EXPECT_EQ(Dialog.rgAlign->checkedId(), 0);
+  EXPECT_EQ(Dialog.pnImageOpt->rgAlign->checkedId(), 0);
   Dialog.pgcImageInfo->setCurrentIndex(1);
-  EXPECT_EQ(Dialog.rgAlign->checkedId(), 3);
+  EXPECT_EQ(Dialog.pnImageOpt->rgAlign->checkedId(), 3);
 
   Dialog.ApplyToImages();
   EXPECT_EQ(Png->ImageAlign(), 0);
@@ -171,7 +172,7 @@ TEST_F(TPicturePage, SeveralFilesAreInsertedThroughTheInformationDialog)
     ASSERT_NE(Dialog, nullptr);
     EXPECT_EQ(Dialog->windowTitle(), QStringLiteral("Image Registration information"));
     Dialog->pgcImageInfo->setCurrentIndex(1);
-    Dialog->rgAlign->button(3)->click();
+    Dialog->pnImageOpt->rgAlign->button(3)->click();
     QTest::mouseClick(Dialog->btnOk, Qt::LeftButton);
   });
   const auto Inserted = Designer.AddManyObject(TObjectType::otImage, TRect{20, 20, 120, 120});
