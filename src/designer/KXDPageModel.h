@@ -85,6 +85,8 @@ public:
   TKXBarcodeService* fmBarCode() const override { return FBarcodeService; }
   // Not owned: the view showing the page keeps its dialog.
   void SetBarcodeService(TKXBarcodeService* Value) { FBarcodeService = Value; }
+  TKXPictureDialogs* PictureDialogs() const override { return FPictureDialogs; }
+  void SetPictureDialogs(TKXPictureDialogs* Value) { FPictureDialogs = Value; }
 
   // Objects, bottom first. The page owns them.
   TKXGraphic* AdoptObject(std::unique_ptr<TKXGraphic> Object);
@@ -124,4 +126,5 @@ private:
   TKXTextDialogs* FTextDialogs = nullptr;
   TKXFxLabelRepeat FFxLabelRepeat;
   TKXBarcodeService* FBarcodeService = nullptr;
+  TKXPictureDialogs* FPictureDialogs = nullptr;
 };

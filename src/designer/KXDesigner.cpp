@@ -88,6 +88,7 @@ void TKXDesigner::SetServices(const TKXPageServices& Services)
 {
   FPage->SetShapeDialogs(Services.ShapeDialogs);
   FPage->SetTextDialogs(Services.TextDialogs);
+  FPage->SetPictureDialogs(Services.PictureDialogs);
   SetBarcodeService(Services.BarcodeFactory ? Services.BarcodeFactory(this) : nullptr);
 }
 
@@ -330,6 +331,18 @@ void TKXDesigner::wheelEvent(QWheelEvent* Event)
   Event->accept();
 }
 
+void TKXDesigner::PaintPlaceholder(QPainter& Painter, const QRect& Box)
+{
+  Painter.save();
+  Painter.setPen(QPen(Qt::red, 0));
+  Painter.setBrush(Qt::NoBrush);
+  const QRect Inner = Box.adjusted(0, 0, -1, -1);
+  Painter.drawRect(Inner);
+  Painter.drawLine(Inner.topLeft(), Inner.bottomRight());
+  Painter.drawLine(Inner.topRight(), Inner.bottomLeft());
+  Painter.restore();
+}
+
 void TKXDesigner::PaintClientArea(QPainter& Painter, const QRect& Area)
 {
   Painter.fillRect(Area, TColorToQColor(FColor));
@@ -342,6 +355,8 @@ void TKXDesigner::PaintClientArea(QPainter& Painter, const QRect& Area)
     if (!Object->Visible() || !Object->InkBounds().ToQRect().intersects(Area))
       continue;
     Object->DrawInk(Painter, Ppi, Scroll, FClipping);
+    if (Object->ShowsPlaceholder())
+      PaintPlaceholder(Painter, Object->BoundsRect().ToQRect());
   }
   for (const TKXTrackingShape& Shape : FTrackingShapes) {
     const TRect B = NormalizeRect(Shape.Bounds);

@@ -331,6 +331,9 @@ private:
   TObjectType SourceAt(int X, int Y) const;
   // Where a new table goes, given the rectangle drawn for it.
   TRect NewTableRect(const TRect& rect) const;
+  // Marks the box of an object whose content cannot be shown: on screen
+  // only, as paper gets nothing for it.
+  static void PaintPlaceholder(QPainter& Painter, const QRect& Box);
   // A right press: the object menu on a hit (selecting the object first
   // when the press lies outside the selection), else the page menu.
   void ShowPopupAt(int X, int Y);

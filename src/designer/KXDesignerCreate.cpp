@@ -86,8 +86,9 @@ TKXGraphic* TKXDesigner::AddObject(TObjectType ot, const QString& FileName)
   if (!Object || !Object->ShowPropertyEditor2(Natural, FileName))
     return nullptr;
   const int Side = Unit2Pixel(60);
-  const long double W = std::max(1, Natural.Width());
-  const long double H = std::max(1, Natural.Height());
+  // The editor gives the natural size as the rectangle's right and bottom.
+  const long double W = std::max(1, Natural.Right);
+  const long double H = std::max(1, Natural.Bottom);
   const int FitWidth = W >= H ? Side : static_cast<int>(Round(Side * W / H));
   const int FitHeight = W >= H ? static_cast<int>(Round(Side * H / W)) : Side;
   const TRect Outline = FSheet->PaintBox().Bounds();

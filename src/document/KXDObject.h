@@ -156,6 +156,9 @@ public:
   // A thumbnail of the object at Factor pixels per millimetre, the label's
   // corner at the painter's origin for designs kept per label.
   void Draw(QPainter& Canvas, long double Factor) const;
+  // True when the object has content it cannot show (a picture whose bytes
+  // do not decode): it prints nothing, and the page marks its place.
+  virtual bool ShowsPlaceholder() const { return false; }
   // Left, top, width and height of where the grab handles go.
   virtual QRect GetGrabHandlesRect() const;
   virtual void DrawObject(const TRect& NewRect);

@@ -1,8 +1,11 @@
 #include "document/KXDObjectFactory.h"
 
+#include "common/KXLanguageResource.h"
 #include "document/KXD2DBarcode.h"
 #include "document/KXDBarcode.h"
+#include "document/KXDClipArt.h"
 #include "document/KXDFxLabel.h"
+#include "document/KXDImage.h"
 #include "document/KXDLabel.h"
 #include "document/KXDLine.h"
 #include "document/KXDRectangle.h"
@@ -38,6 +41,23 @@ std::unique_ptr<TKXGraphic> MakeRoundRect(TKXDesignSurface& Surface)
   return Rect;
 }
 
+// The clip-art tools make fixed pictures marked for their folders.
+std::unique_ptr<TKXGraphic> MakeClipArtPicture(TKXDesignSurface& Surface, bool Calendar)
+{
+  auto Image = std::make_unique<TKXImage>(Surface);
+  Image->isClipArt = !Calendar;
+  Image->isCClipArt = Calendar;
+  Image->SetObjectName(LanguageText(Calendar ? 10 : 9));
+  return Image;
+}
+
+std::unique_ptr<TKXGraphic> MakeDataPicture(TKXDesignSurface& Surface)
+{
+  auto Image = std::make_unique<TKXImage>(Surface);
+  Image->SetImageDataStatus(true);
+  return Image;
+}
+
 const std::map<TObjectType, TObjectMaker>& Makers()
 {
   static const std::map<TObjectType, TObjectMaker> Table = {
@@ -56,6 +76,11 @@ const std::map<TObjectType, TObjectMaker>& Makers()
       {TObjectType::otBarcode, Make<TKXBarcode>},
       {TObjectType::ot2DBarcode, Make<TKX2DBarcode>},
       {TObjectType::otZipBarcode, Make<TKXZipBarcode>},
+      {TObjectType::otImage, Make<TKXImage>},
+      {TObjectType::otClipArt, [](TKXDesignSurface& Surface) { return MakeClipArtPicture(Surface, false); }},
+      {TObjectType::otCalClipArt, [](TKXDesignSurface& Surface) { return MakeClipArtPicture(Surface, true); }},
+      {TObjectType::otImageData, MakeDataPicture},
+      {TObjectType::otClipArtN, Make<TKXClipArtN>},
   };
   return Table;
 }

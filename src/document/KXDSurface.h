@@ -12,6 +12,7 @@ class TKXPPreview;
 class TKXShapeDialogs;
 class TKXTextDialogs;
 class TKXInPlaceEditor;
+class TKXPictureDialogs;
 class QPainterPath;
 
 // How the geometry accessors present lengths; storage is always millimetres.
@@ -151,4 +152,6 @@ public:
   virtual void SetFxLabelRepeat(const TKXFxLabelRepeat&) {}
   // The page's hidden barcode dialog; none opens none.
   virtual TKXBarcodeService* fmBarCode() const { return nullptr; }
+  // The dialogs pictures open as their editors; none opens none.
+  virtual TKXPictureDialogs* PictureDialogs() const { return nullptr; }
 };

@@ -5,6 +5,7 @@
 #include "common/uEnglishCaptions.h"
 #include "designer/KXDPvLabel.h"
 #include "designer/KXDesigner.h"
+#include "editors/KXPictureDialogWindows.h"
 #include "editors/KXShapeDialogs.h"
 #include "editors/UBarCode.h"
 #include "platform/Paths.h"
@@ -69,9 +70,11 @@ bool IsOwnTempFolder(const QString& Folder)
   return QFileInfo::exists(QDir(Candidate).filePath(TempFolderMarker));
 }
 
-TfrmMain::TfrmMain(const QStringList& Arguments, QWidget* Parent) : QMainWindow(Parent)
+TfrmMain::TfrmMain(const QStringList& Arguments, QWidget* Parent)
+    : QMainWindow(Parent), FPictureDialogs(std::make_unique<TKXPictureDialogWindows>(this))
 {
   FPageServices.TextDialogs = &FTextDialogs;
+  FPageServices.PictureDialogs = FPictureDialogs.get();
   FormCreate(Arguments);
 }
 

@@ -20,6 +20,8 @@
 class QAction;
 class QDockWidget;
 class TKXDesigner;
+class TKXImage;
+class TKXPictureDialogs;
 class TKXPvLabel;
 class TKXRuler;
 class TSelectSheetPage;
@@ -78,6 +80,8 @@ public:
   void AddNewKXObjects(int X, int Y, int Bottom, int Right);
   // The vertical-string tool: a narrow label of one letter a line.
   void btnHeightLabelClick();
+  // A new picture at least as wide as the label is taken at its width.
+  void FitNewPictureToLabel(TKXImage& Picture);
   void KXDesignerAfterDrawObjectTypeChange(TKXDesigner* Sender, TObjectType ObjectType);
 
   // Skins, panels, view and zoom.
@@ -314,6 +318,8 @@ private:
   TUsageStatistics* FUsageStatistics = nullptr;
   TKXMergeDataState FMergeData;
   std::unique_ptr<TKXShapeDialogs> FShapeDialogs;
+  // The picture objects' editors, kept for as long as the pages live.
+  std::unique_ptr<TKXPictureDialogs> FPictureDialogs;
   // Given to every page; the object editors fill it as they are built.
   TKXPageServices FPageServices;
   TKXEditorTextDialogs FTextDialogs{this};

@@ -2,8 +2,10 @@
 
 #include "designer/KXDPaintBox.h"
 #include "designer/KXDesigner.h"
+#include "document/KXDImage.h"
 #include "document/KXDLabel.h"
 #include "document/KXDObjectFactory.h"
+#include "editors/KXPictureFit.h"
 #include "printengine/KXPTextMetrics.h"
 #include "shell/uMainRibbon.h"
 
@@ -158,6 +160,25 @@ void TfrmMain::AddNewKXObjects(int X, int Y, int Bottom, int Right)
   if (Designer == nullptr)
     return;
   const TObjectType Kind = Designer->DrawObjectType();
+  if (Kind == ot::otClipArtN || Kind == ot::otImage) {
+    const std::vector<TKXGraphic*> Pictures = Designer->AddManyObject(Kind, {X, Y, Right, Bottom});
+    if (Pictures.empty()) {
+      Designer->SetDrawObjectType(ot::otNone);
+      return;
+    }
+    for (TKXGraphic* Object : Pictures) {
+      if (Kind != ot::otImage)
+        continue;
+      // Pictures on a mixed sheet keep their size.
+      if (Designer->SheetInfo.MixLBLCnt > 0)
+        break;
+      auto* Picture = dynamic_cast<TKXImage*>(Object);
+      if (Picture != nullptr && Picture->ImageAlign() == 0)
+        FitNewPictureToLabel(*Picture);
+    }
+    ReturnToSelectionTool(*Designer);
+    return;
+  }
   TKXGraphic* Made = Designer->AddObject(Kind, {X, Y, Right, Bottom});
   if (Made == nullptr) {
     Designer->SetDrawObjectType(ot::otNone);
@@ -220,6 +241,13 @@ void TfrmMain::btnHeightLabelClick()
   Text->SetLayout(tlCenter);
   Designer->UpdateSelectedObject(Text);
   ReturnToSelectionTool(*Designer);
+}
+
+void TfrmMain::FitNewPictureToLabel(TKXImage& Picture)
+{
+  TKXDesigner* Designer = CurrentDesigner();
+  if (Designer != nullptr && FitPictureToLabel(Picture, Designer->Zoom(), Designer->LabelWidth()))
+    Designer->SetModified(true);
 }
 
 void TfrmMain::KXDesignerAfterDrawObjectTypeChange(TKXDesigner*, TObjectType ObjectType)

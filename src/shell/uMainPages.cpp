@@ -3,6 +3,7 @@
 #include "designer/KXDPvLabel.h"
 #include "designer/KXDRuler.h"
 #include "designer/KXDesigner.h"
+#include "editors/KXPictureInsertionWindows.h"
 #include "platform/MessagePresenter.h"
 #include "shell/uMain.h"
 #include "shell/uSelectSheet.h"
@@ -90,6 +91,7 @@ void TfrmMain::CreateKXDesigner(int nValue, int nVer)
   auto* Designer = new TKXDesigner(Page.pnDesigner);
   Page.kxDesigner = Designer;
   Designer->SetServices(FPageServices);
+  Designer->SetPictureInsertion(std::make_unique<TKXPictureInsertionWindows>(this));
   Grid->addWidget(Page.TopRuler, 0, 0, 1, 2);
   Grid->addWidget(Page.LeftRuler, 1, 0);
   Grid->addWidget(Designer, 1, 1);

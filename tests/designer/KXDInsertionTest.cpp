@@ -25,7 +25,7 @@ public:
   bool ShowPropertyEditor2(TRect& rTemp, const QString& FileName) override
   {
     File = FileName;
-    rTemp = {0, 0, 200, 100};
+    rTemp = {30, 40, 200, 100};
     return Accept;
   }
   bool ShowPropertyEditor4(const QString& FileName) override

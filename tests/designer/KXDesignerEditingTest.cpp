@@ -222,7 +222,7 @@ TEST_F(TEditingPage, DoubleClickOpensThePropertyDialogAndSwallowsTheNextPress)
 {
   int Shown = 0;
   TCountingShapeDialogs Dialogs(Shown);
-  Designer.SetServices({&Dialogs, {}});
+  Designer.SetServices({&Dialogs, {}, nullptr});
   TKXGraphic* Box = Place(TObjectType::otRect, {50, 50, 90, 80});
   Designer.SetModified(false);
   QTest::mouseDClick(Surface(), Qt::LeftButton, {}, QPoint(50, 60));

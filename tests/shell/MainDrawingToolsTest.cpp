@@ -64,7 +64,7 @@ TEST_F(DrawingTools, ToolsOfKindsThatCannotBeMadeYetStayInPlaceDisabled)
   for (const char* Shape :
        {"btnRect", "miRect", "btnCircle", "miArrow", "btnGradRect", "lbtnGradRect", "lbtnBarCode", "lbtn2DBarcode"})
     EXPECT_TRUE(Enabled(Shape)) << Shape;
-  for (const char* Later : {"lbtnWordArt", "lbtnImage", "lbtnRichLabel", "lbtnImageData", "btnMp3", "lbtnData"}) {
+  for (const char* Later : {"lbtnWordArt", "lbtnRichLabel", "btnMp3", "lbtnData"}) {
     EXPECT_FALSE(Enabled(Later)) << Later;
     EXPECT_NE(Window->findChild<QObject*>(Later), nullptr) << Later;
   }

@@ -1,0 +1,186 @@
+#include "designer/KXDImageFieldCopies.h"
+
+#include "platform/Paths.h"
+#include "platform/PictureLoader.h"
+#include "platform/PictureWriter.h"
+#include "platform/Rounding.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+namespace {
+
+struct TScaleRow {
+  long double StartFactor;
+  int Steps;
+  const char* Suffix;
+};
+
+// Index 0 starts so near full size that it never grows.
+constexpr TScaleRow ScaleRows[] = {{0.99L, 0, "-1"}, {0.5L, 48, "-1_2"}, {0.25L, 40, "-1_4"}, {0.125L, 32, "-1_8"}};
+
+const TScaleRow* ScaleRowOf(int ScaleIndex)
+{
+  return ScaleIndex >= 0 && ScaleIndex < 4 ? &ScaleRows[ScaleIndex] : nullptr;
+}
+
+QString WithoutFinalExtension(const QString& FileName)
+{
+  const qsizetype Dot = FileName.lastIndexOf(QLatin1Char('.'));
+  return Dot > 0 ? FileName.left(Dot) : FileName;
+}
+
+QString FinalExtension(const QString& FileName)
+{
+  const qsizetype Dot = FileName.lastIndexOf(QLatin1Char('.'));
+  return Dot > 0 ? FileName.mid(Dot) : QString();
+}
+
+// A path's folders below its root, its drive or share dropped: "D:/Photos/a.jpg"
+// and "/Photos/a.jpg" both give "Photos/".
+QString FoldersBelowRoot(const QString& CleanPath)
+{
+  static const QRegularExpression Root(QStringLiteral("^([A-Za-z]:)?/+"));
+  QString Folder = QFileInfo(CleanPath).path();
+  Folder.remove(Root);
+  return Folder.isEmpty() || Folder == QLatin1String(".") ? QString() : Folder + QLatin1Char('/');
+}
+
+bool Inside(const QString& Folder, const QString& Path)
+{
+  const QString Root = QDir::cleanPath(Folder) + QLatin1Char('/');
+  return QDir::cleanPath(Path).startsWith(Root);
+}
+
+TPictureFormat FormatOfExtension(const QString& Extension)
+{
+  const QString Upper = Extension.toUpper();
+  if (Upper == QLatin1String(".GIF"))
+    return TPictureFormat::pfGIF;
+  if (Upper == QLatin1String(".BMP"))
+    return TPictureFormat::pfBitmap;
+  if (Upper == QLatin1String(".PNG"))
+    return TPictureFormat::pfPNG;
+  return TPictureFormat::pfJPEG;
+}
+
+// Saves Image in the format its extension names, whole or not at all.
+bool SaveCopy(const QImage& Image, const QString& Target)
+{
+  QDir().mkpath(QFileInfo(Target).path());
+  QSaveFile File(Target);
+  if (!File.open(QIODevice::WriteOnly))
+    return false;
+  if (!WritePicture(Image, FormatOfExtension(FinalExtension(Target)), File)) {
+    File.cancelWriting();
+    return false;
+  }
+  return File.commit();
+}
+
+} // namespace
+
+QString ScaleSuffix(int ScaleIndex)
+{
+  const TScaleRow* Row = ScaleRowOf(ScaleIndex);
+  return Row ? QString::fromLatin1(Row->Suffix) : QString();
+}
+
+TCopyScale CopyScale(QSize Picture, int ScaleIndex, long double LabelWidthMM, long double LabelHeightMM)
+{
+  const TScaleRow* Row = ScaleRowOf(ScaleIndex);
+  TCopyScale Result;
+  Result.Factor = Row ? Row->StartFactor : 1;
+  const int Steps = Row ? Row->Steps : 0;
+  const int64_t LW = Round(LabelWidthMM);
+  const int64_t LH = Round(LabelHeightMM);
+  const auto Scaled = [&](int Side) { return static_cast<int>(Round(Side * Result.Factor)); };
+  for (int Step = 0; Step < Steps; ++Step) {
+    if (Scaled(Picture.width()) >= 2 * LW && Scaled(Picture.height()) >= 2 * LH)
+      break;
+    Result.Factor += 0.01L;
+  }
+  Result.Size = QSize(Scaled(Picture.width()), Scaled(Picture.height()));
+  return Result;
+}
+
+bool IsCopiedPictureExt(const QString& Extension)
+{
+  static const QStringList Known = {QStringLiteral(".GIF"), QStringLiteral(".JPG"), QStringLiteral(".JPEG"),
+                                    QStringLiteral(".BMP"), QStringLiteral(".PNG")};
+  return Known.contains(Extension.toUpper());
+}
+
+TKXImageFieldCopies::TKXImageFieldCopies(const QString& TempDir, const QString& DesignFileName,
+                                         long double LabelWidthMM, long double LabelHeightMM)
+    : FTempDir(TempDir), FDesignFileName(DesignFileName), FLabelWidthMM(LabelWidthMM), FLabelHeightMM(LabelHeightMM)
+{
+}
+
+QString TKXImageFieldCopies::CreateConvertedFileName(const QString& AstrOriginFileName, int AnScaleIndex) const
+{
+  if (FTempDir.isEmpty() || AstrOriginFileName.isEmpty())
+    return {};
+  const QString Origin = QDir::cleanPath(PathFromStored(AstrOriginFileName));
+  const QString Name = QFileInfo(Origin).fileName();
+  // Only the final extension goes, so a.b.jpg and a.jpg never share a copy.
+  const QString Relative =
+      FoldersBelowRoot(Origin) + WithoutFinalExtension(Name) + ScaleSuffix(AnScaleIndex) + FinalExtension(Name);
+  return ConfinedPath(FTempDir + QStringLiteral("/ImageField_IMG"), Relative);
+}
+
+QString TKXImageFieldCopies::ChangeRelativeFileName(const QString& AstrRelativeFileName, const QString& AstrMode,
+                                                    int AnScaleIndex, const QString& AstrCustomFileName) const
+{
+  const bool Origin = AstrMode == QLatin1String("Origin");
+  const bool Convert = AstrMode == QLatin1String("Convert");
+  if ((!Origin && !Convert) || (Convert && AnScaleIndex < 0) || AstrRelativeFileName.isEmpty() ||
+      FDesignFileName.isEmpty() || FTempDir.isEmpty())
+    return {};
+  QString Relative = PathFromStored(AstrRelativeFileName);
+  const qsizetype Up = Relative.indexOf(QStringLiteral("../"));
+  if (Up >= 0)
+    Relative.remove(Up, 3);
+  const QString Base =
+      AstrCustomFileName.isEmpty() ? WithoutFinalExtension(FDesignFileName) : PathFromStored(AstrCustomFileName);
+  const QString Package = ConfinedPath(FTempDir, Base + QStringLiteral("/ImageField_IMG/") + AstrMode);
+  if (Package.isEmpty())
+    return {};
+  if (Origin)
+    return ConfinedPath(Package, Relative);
+  const QString Name = QFileInfo(Relative).fileName();
+  const QString Folder = QFileInfo(Relative).path();
+  return ConfinedPath(Package, Folder + QLatin1Char('/') + WithoutFinalExtension(Name) + ScaleSuffix(AnScaleIndex) +
+                                   FinalExtension(Name));
+}
+
+bool TKXImageFieldCopies::CreateTempImageOneData(const QString& AstrOriginFileName, const QString& AstrConvertFileName,
+                                                 int AnScaleIndex, bool AbDupFileNotSave) const
+{
+  if (AstrOriginFileName.isEmpty() || AstrConvertFileName.isEmpty() || AnScaleIndex < 0)
+    return false;
+  // Copies are written only among the page's temporary files, never over their source.
+  if (FTempDir.isEmpty() || !Inside(FTempDir, AstrConvertFileName) ||
+      QDir::cleanPath(AstrConvertFileName) == QDir::cleanPath(AstrOriginFileName))
+    return false;
+  if (AbDupFileNotSave && QFileInfo::exists(AstrConvertFileName))
+    return false;
+  const QFileInfo Source(AstrOriginFileName);
+  if (!Source.isFile() || !IsCopiedPictureExt(FinalExtension(Source.fileName())) ||
+      !IsCopiedPictureExt(FinalExtension(AstrConvertFileName)))
+    return false;
+  try {
+    const TPicture Picture = LoadPictureFile(AstrOriginFileName);
+    const TCopyScale Scale = CopyScale(Picture.Image().size(), AnScaleIndex, FLabelWidthMM, FLabelHeightMM);
+    if (Scale.Size.isEmpty())
+      return false;
+    const QImage Scaled = Picture.Image()
+                              .convertToFormat(QImage::Format_RGB888)
+                              .scaled(Scale.Size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return SaveCopy(Scaled, AstrConvertFileName);
+  } catch (const EPictureError&) {
+    return false;
+  }
+}

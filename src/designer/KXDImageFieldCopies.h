@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+
+// The scale a data picture's copy is made at, and the size that gives.
+struct TCopyScale {
+  long double Factor = 0;
+  QSize Size;
+};
+
+// The suffix a copy's name takes for a scale index: "-1", "-1_2", "-1_4",
+// "-1_8"; none for any other index.
+QString ScaleSuffix(int ScaleIndex);
+
+// From the index's start factor, grown by 0.01 a step, the first factor that
+// keeps two pixels per millimetre of the label (its size rounded to whole
+// millimetres), or the last the index allows.
+TCopyScale CopyScale(QSize Picture, int ScaleIndex, long double LabelWidthMM, long double LabelHeightMM);
+
+// True for the extensions (with the dot, any case) a copy can be made of.
+bool IsCopiedPictureExt(const QString& Extension);
+
+// The scaled copies a page keeps of the pictures its data records name, in
+// its temporary folder, and the pictures a package carries, named relatively.
+// Every name it gives lies inside the temporary folder; a name that would
+// lead out of it gives the empty text.
+class TKXImageFieldCopies {
+public:
+  // DesignFileName is the open design's file name without its folder.
+  TKXImageFieldCopies(const QString& TempDir, const QString& DesignFileName, long double LabelWidthMM,
+                      long double LabelHeightMM);
+
+  // The copy's name for a source file given with its whole path: the
+  // source's folders under ImageField_IMG, its name with the scale suffix
+  // before the extension.
+  QString CreateConvertedFileName(const QString& AstrOriginFileName, int AnScaleIndex) const;
+  // A packaged picture named "..\folder\name.ext", in the package's Origin
+  // folder or, at a scale, its Convert folder. The custom name stands for
+  // the design's name when given.
+  QString ChangeRelativeFileName(const QString& AstrRelativeFileName, const QString& AstrMode, int AnScaleIndex,
+                                 const QString& AstrCustomFileName = {}) const;
+  // Makes one copy; true when it was written. Nothing is made for a missing
+  // or unsupported source, a negative index, a target outside the temporary
+  // folder, or (with AbDupFileNotSave) a target that exists already.
+  bool CreateTempImageOneData(const QString& AstrOriginFileName, const QString& AstrConvertFileName, int AnScaleIndex,
+                              bool AbDupFileNotSave) const;
+
+private:
+  QString FTempDir;
+  QString FDesignFileName;
+  long double FLabelWidthMM;
+  long double FLabelHeightMM;
+};

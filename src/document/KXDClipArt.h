@@ -1,0 +1,16 @@
+#pragma once
+
+#include "document/KXDPictureGraphic.h"
+
+// The clip-art object: a fixed picture without data binding. Its ImageAlign
+// reads its own way: 0 the picture's own size, 1 the largest box of its
+// ratio inside the box given, 2 stretched over the box keeping the ratio on
+// resize, 3 the box as drawn.
+class TKXClipArtN : public TKXPictureGraphic {
+public:
+  explicit TKXClipArtN(TKXDesignSurface& AOwner);
+
+  using TKXPictureGraphic::SetObjectBounds;
+  void SetObjectBounds(const TRect& ARect) override;
+  void SetEqualToLabelSize() override;
+};

@@ -1,0 +1,87 @@
+#include "document/KXDImage.h"
+
+#include "common/KXLanguageResource.h"
+#include "common/uCommonMessages.h"
+#include "document/KXDPictureDialogs.h"
+#include "platform/PictureLoader.h"
+
+TKXImage::TKXImage(TKXDesignSurface& AOwner) : TKXPictureGraphic(AOwner, 0)
+{
+  SetObjectType(TObjectType::otImage);
+  SetObjectName(LanguageText(11));
+}
+
+void TKXImage::SetImageDataStatus(bool Value)
+{
+  FImageDataStatus = Value;
+  if (Value) {
+    SetObjectType(TObjectType::otImageData);
+    SetObjectName(LanguageText(289));
+    if (!FImageOptions)
+      FImageOptions = std::make_unique<TKXImageDataOption>();
+  } else {
+    SetObjectType(TObjectType::otImage);
+    SetObjectName(LanguageText(11));
+  }
+}
+
+void TKXImage::SetImageOptions(std::unique_ptr<TKXImageDataOption> Value)
+{
+  FImageOptions = Value ? std::move(Value) : std::make_unique<TKXImageDataOption>();
+}
+
+void TKXImage::SetObjectBounds(const TRect& ARect)
+{
+  // A box drawn from right to left is fitted as the box it covers.
+  TRect R = NormalizeRect(ARect);
+  if (HasPicture()) {
+    if (ImageAlign() == 1 && !FImageDataStatus && FIsSized)
+      R = AtNaturalSize(R);
+    else if (KeepsRatio())
+      // Inside the box given, for data pictures too, so that browsing the
+      // records never grows the box.
+      R = FittedToRatio(R);
+  }
+  TKXGraphic::SetObjectBounds(R);
+  FIsSized = false;
+}
+
+void TKXImage::SetEqualToLabelSize()
+{
+  SetImageAlign(3);
+  TKXGraphic::SetEqualToLabelSize();
+}
+
+bool TKXImage::ShowPropertyEditor(int mode)
+{
+  // A data picture is edited only through its data dialog.
+  if (ObjectType() != TObjectType::otImage)
+    return false;
+  if (mode != 1)
+    return TKXPictureGraphic::ShowPropertyEditor(mode);
+  TKXPictureDialogs* Dialogs = Designer().PictureDialogs();
+  QString FileName;
+  if (Dialogs == nullptr || !Dialogs->ChoosePictureFile({}, FileName))
+    return false;
+  try {
+    SetPicture(LoadPictureFile(FileName));
+  } catch (const EPictureError& Error) {
+    ErrorBox(Error.Message());
+    return false;
+  }
+  strSrcName = FileName;
+  return ShowPropertyEditor(3);
+}
+
+bool TKXImage::ShowPropertyEditor2(TRect& rTemp, const QString& FileName)
+{
+  if (FileName.isEmpty())
+    return false;
+  SetPicture(LoadPictureFile(FileName));
+  CorrectLeftEdge();
+  SetObjectBounds(BoundsRect());
+  Designer().UpdateSelectedObject(this);
+  Designer().SetModified(true);
+  rTemp = {Left(), Top(), Picture().Width(), Picture().Height()};
+  return true;
+}

@@ -1,0 +1,222 @@
+#include "document/KXDPictureGraphic.h"
+
+#include "common/KXLanguageResource.h"
+#include "document/KXDPictureDialogs.h"
+#include "platform/PictureLoader.h"
+#include "platform/Rounding.h"
+#include "printengine/KXPPreview.h"
+
+namespace {
+
+// The smallest box, in pixels, a ratio-keeping keyboard resize may leave.
+constexpr int MinimumKeyedSide = 11;
+
+TKXPGraphicType PrintedKind(TPictureFormat Format)
+{
+  switch (Format) {
+  case TPictureFormat::pfIcon:
+    return gtIcon;
+  case TPictureFormat::pfMetafile:
+    return gtMetafile;
+  case TPictureFormat::pfJPEG:
+    return gtJpg;
+  case TPictureFormat::pfGIF:
+    return gtGif;
+  case TPictureFormat::pfPNG:
+    return gtPng;
+  default:
+    return gtBitmap;
+  }
+}
+
+} // namespace
+
+TKXPictureGraphic::TKXPictureGraphic(TKXDesignSurface& AOwner, int DefaultAlign)
+    : TKXGraphic(AOwner), FImageAlign(DefaultAlign)
+{
+  SetBrush({Brush().Color, bsClear});
+}
+
+void TKXPictureGraphic::SetPicture(const TPicture& Value)
+{
+  FPicture = Value;
+  Invalidate();
+}
+
+void TKXPictureGraphic::SetTransparent(bool Value)
+{
+  if (FTransparent == Value)
+    return;
+  FTransparent = Value;
+  Designer().SetModified(true);
+  Invalidate();
+}
+
+TRect TKXPictureGraphic::FittedToRatio(const TRect& R) const
+{
+  const long double pw = FPicture.Width();
+  const long double ph = FPicture.Height();
+  const int W = R.Width();
+  const int H = R.Height();
+  int w = static_cast<int>(Trunc(pw * H / ph));
+  int h = H;
+  if (W < w) {
+    w = W;
+    h = static_cast<int>(Trunc(ph * W / pw));
+  }
+  return {R.Left, R.Top, R.Left + w, R.Top + h};
+}
+
+TRect TKXPictureGraphic::AtNaturalSize(const TRect& R) const
+{
+  return {R.Left, R.Top, R.Left + static_cast<int>(Round(static_cast<long double>(FPicture.Width()) * Zoom() / 100)),
+          R.Top + static_cast<int>(Round(static_cast<long double>(FPicture.Height()) * Zoom() / 100))};
+}
+
+void TKXPictureGraphic::SetObjectBounds2(const TRect& ARect)
+{
+  TKXGraphic::SetObjectBounds(Pixel2MM(ARect.Left), Pixel2MM(ARect.Top), Pixel2MM(ARect.Right), Pixel2MM(ARect.Bottom));
+}
+
+bool TKXPictureGraphic::SetObjectSize(int X, int Y)
+{
+  if (Lock())
+    return false;
+  if (FImageAlign == 1 || FImageAlign == 3 || (KeepsRatio() && X != 0 && Y != 0))
+    return TKXGraphic::SetObjectSize(X, Y);
+  if (!KeepsRatio() || (X == 0 && Y == 0))
+    return false;
+  const long double pw = FPicture.Width();
+  const long double ph = FPicture.Height();
+  int NewWidth = 0;
+  int NewHeight = 0;
+  if (X != 0) {
+    NewWidth = Width() + X;
+    if (pw < 1 || NewWidth < MinimumKeyedSide)
+      return false;
+    NewHeight = static_cast<int>(Round(ph * NewWidth / pw));
+  } else {
+    NewHeight = Height() + Y;
+    if (ph < 1 || NewHeight < MinimumKeyedSide)
+      return false;
+    NewWidth = static_cast<int>(Round(pw * NewHeight / ph));
+  }
+  TKXGraphic::SetObjectBounds(ObjectLeftMM(), ObjectTopMM(), Pixel2MM(NewWidth), Pixel2MM(NewHeight));
+  return true;
+}
+
+void TKXPictureGraphic::StartSizing(int x, int y, int HandlePosition)
+{
+  if (FImageAlign < 4)
+    TKXGraphic::StartSizing(x, y, HandlePosition);
+}
+
+bool TKXPictureGraphic::RatioPoint(int& x, int& y) const
+{
+  if (!IsCornerHandle(FHandlePosition) || Width() == 0)
+    return false;
+  const long double c = static_cast<long double>(x - _x1) / Width();
+  const int Rise = static_cast<int>(Trunc(c * Height()));
+  y = FHandlePosition == 1 || FHandlePosition == 8 ? _y1 + Rise : _y1 - Rise;
+  return true;
+}
+
+void TKXPictureGraphic::Sizing(int x, int y)
+{
+  if (FImageAlign == 1 || FImageAlign == 3)
+    TKXGraphic::Sizing(x, y);
+  else if (KeepsRatio() && RatioPoint(x, y))
+    TKXGraphic::Sizing(x, y);
+}
+
+void TKXPictureGraphic::Sized(int x, int y)
+{
+  if (FImageAlign == 1 || FImageAlign == 3)
+    TKXGraphic::Sized(x, y);
+  else if (KeepsRatio() && RatioPoint(x, y))
+    TKXGraphic::Sized(x, y);
+}
+
+void TKXPictureGraphic::Print(TKXPPreview& Preview, long double OriginLeft, long double OriginTop, long double ClipAdjX,
+                              long double ClipAdjY)
+{
+  if (!HasPicture())
+    return;
+  TKXGraphic::Print(Preview, OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
+  const TPrintPlace B = PrintPlace(OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
+  TKXPPicture Printed;
+  Printed.Format = PrintedKind(FPicture.Format());
+  Printed.Image = FPicture.Image();
+  Preview.Canvas().StretchDraw(B.X, B.Y, B.X2, B.Y2, Printed, KXPMillimeters, B.OuterClip, B.InnerClip, 0);
+}
+
+bool TKXPictureGraphic::ShowsPlaceholder() const
+{
+  return !FPicture.IsEmpty() && !FPicture.IsDecoded();
+}
+
+void TKXPictureGraphic::CorrectLeftEdge()
+{
+  if (ObjectLeftMM() >= 0)
+    return;
+  const TKXLabelBox Sheet = Designer().SheetBox();
+  SetObjectBounds(Sheet.Left, Sheet.Top, Sheet.Width, Sheet.Height);
+}
+
+bool TKXPictureGraphic::ShowPropertyEditor(int mode)
+{
+  switch (mode) {
+  case 2:
+  case 3:
+    return EditInPictureDialog(mode);
+  case 4:
+    CorrectLeftEdge();
+    FImageAlign = 1;
+    SetObjectBounds(BoundsRect());
+    Designer().UpdateSelectedObject(this);
+    Designer().SetModified(true);
+    return true;
+  default:
+    return false;
+  }
+}
+
+bool TKXPictureGraphic::EditInPictureDialog(int mode)
+{
+  // Cancelling keeps a picture being edited and drops one just pasted.
+  const bool Kept = mode == 2;
+  TKXPictureDialogs* Dialogs = Designer().PictureDialogs();
+  if (Dialogs == nullptr)
+    return Kept;
+  if (isClipBoard) {
+    FImageAlign = 1;
+    isClipBoard = false;
+  }
+  TKXPictureDialogFields Fields;
+  Fields.Caption = ObjectName() + LanguageText(15);
+  Fields.Zoom = Zoom();
+  Fields.LabelWidth = Designer().SheetBox().Width;
+  Fields.Picture = FPicture;
+  Fields.ImageAlign = FImageAlign;
+  if (!Dialogs->EditPicture(Fields))
+    return Kept;
+  CorrectLeftEdge();
+  SetPicture(Fields.Picture);
+  if (!Fields.FileName.isEmpty())
+    strSrcName = Fields.FileName;
+  FImageAlign = Fields.ImageAlign;
+  FIsSized = true;
+  SetObjectBounds(BoundsRect());
+  Designer().UpdateSelectedObject(this);
+  Designer().SetModified(true);
+  return true;
+}
+
+bool TKXPictureGraphic::ShowPropertyEditor4(const QString& FileName)
+{
+  if (FileName.isEmpty())
+    return false;
+  SetPicture(LoadPictureFile(FileName));
+  FImageAlign = 2;
+  return true;
+}

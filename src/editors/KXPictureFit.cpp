@@ -1,0 +1,39 @@
+#include "editors/KXPictureFit.h"
+
+#include "document/KXDImage.h"
+#include "platform/PictureLoader.h"
+#include "platform/PictureWriter.h"
+#include "platform/Rounding.h"
+
+int LabelWidthPixels(long double LabelWidthMM, int PixelsPerInch, int Zoom)
+{
+  return static_cast<int>(Round(LabelWidthMM * PixelsPerInch / 25.4L * Zoom / 100));
+}
+
+std::optional<QSize> ReducedPictureSize(QSize Picture, long double LabelWidthMM, int PixelsPerInch, int Zoom)
+{
+  const int L = LabelWidthPixels(LabelWidthMM, PixelsPerInch, Zoom);
+  if (Picture.width() <= 0 || Picture.width() < L || L <= 5)
+    return std::nullopt;
+  const int w = L - 5;
+  return QSize(w, static_cast<int>(Round(static_cast<long double>(Picture.height()) * w / Picture.width())));
+}
+
+bool FitPictureToLabel(TKXImage& Image, int Zoom, long double LabelWidthMM)
+{
+  const TPicture& Picture = Image.Picture();
+  const std::optional<QSize> Reduced =
+      ReducedPictureSize(Picture.Image().size(), LabelWidthMM, Image.Designer().PixelsPerInch(), Zoom);
+  if (!Reduced || Reduced->height() <= 0)
+    return false;
+  const QImage Resampled = Picture.Image().scaled(*Reduced, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  const QByteArray Bytes = EncodedPicture(Resampled, Picture.Format());
+  if (Bytes.isEmpty())
+    return false;
+  Image.SetPicture(DecodePicture(Bytes));
+  Image.SetObjectBounds(
+      TRect{Image.Left(), Image.Top(), Image.Left() + Reduced->width(), Image.Top() + Reduced->height()});
+  Image.Designer().UpdateSelectedObject(&Image);
+  Image.Designer().SetModified(true);
+  return true;
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+#include <cstdint>
+
+// The kinds of stored pictures, numbered as design streams store them.
+enum class TPictureFormat : uint8_t { pfNone, pfBitmap, pfIcon, pfMetafile, pfJPEG, pfGIF, pfPNG };
+
+// How a JPEG picture is decoded, kept with it and stored after it.
+struct TJPEGOptions {
+  int PixelFormat = 0; // 0 24-bit, 1 8-bit (a palette of 256 colours)
+  int Scale = 0;       // 0 full size, 1 half, 2 quarter, 3 eighth
+  bool Grayscale = false;
+  int Performance = 0; // 0 best quality, 1 best speed
+  bool ProgressiveDisplay = false;
+  bool operator==(const TJPEGOptions&) const = default;
+};
+
+// A picture as a file or a design stream holds it: its kind, its original
+// bytes (written back unchanged while the picture is not edited) and the
+// image decoded from them. A picture whose bytes do not decode keeps them and
+// says why in Fault; it has no image and no size.
+class TPicture {
+public:
+  TPicture() = default;
+  TPicture(TPictureFormat AFormat, const QByteArray& ABytes, const QImage& AImage);
+
+  TPictureFormat Format() const { return FFormat; }
+  const QByteArray& Bytes() const { return FBytes; }
+  // Premultiplied ARGB32, or null when the bytes did not decode.
+  const QImage& Image() const { return FImage; }
+  bool IsEmpty() const { return FFormat == TPictureFormat::pfNone; }
+  bool IsDecoded() const { return !FImage.isNull(); }
+  // The natural size in pixels as decoded (a JPEG at its decoder scale).
+  int Width() const { return FImage.width(); }
+  int Height() const { return FImage.height(); }
+
+  const QString& Fault() const { return FFault; }
+  void SetFault(const QString& Value) { FFault = Value; }
+
+  // How a JPEG picture's image was decoded, and whether its file is
+  // progressively encoded; the loader sets them with the image.
+  const TJPEGOptions& JPEGOptions() const { return FJPEGOptions; }
+  bool ProgressiveEncoding() const { return FProgressiveEncoding; }
+  void SetJPEGDecoding(const TJPEGOptions& Options, bool Progressive);
+
+  bool operator==(const TPicture& Other) const
+  {
+    return FFormat == Other.FFormat && FBytes == Other.FBytes && FJPEGOptions == Other.FJPEGOptions;
+  }
+
+private:
+  TPictureFormat FFormat = TPictureFormat::pfNone;
+  QByteArray FBytes;
+  QImage FImage;
+  QString FFault;
+  TJPEGOptions FJPEGOptions;
+  bool FProgressiveEncoding = false;
+};

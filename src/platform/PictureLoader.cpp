@@ -1,0 +1,232 @@
+#include "platform/PictureLoader.h"
+
+#include "platform/Jpeg2000Decoder.h"
+#include "platform/JpegDecoder.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QtEndian>
+
+#include <climits>
+
+namespace {
+
+const char PngSignature[] = "\x89PNG\r\n\x1A\n";
+const char PlaceableMetafileKey[] = "\xD7\xCD\xC6\x9A";
+
+bool StartsWith(const QByteArray& Bytes, const char* Signature, qsizetype Length)
+{
+  return Bytes.startsWith(QByteArrayView(Signature, Length));
+}
+
+quint32 UInt32At(const QByteArray& Bytes, qsizetype Offset)
+{
+  return Bytes.size() >= Offset + 4 ? qFromLittleEndian<quint32>(Bytes.constData() + Offset) : 0;
+}
+
+quint16 UInt16At(const QByteArray& Bytes, qsizetype Offset)
+{
+  return Bytes.size() >= Offset + 2 ? qFromLittleEndian<quint16>(Bytes.constData() + Offset) : 0;
+}
+
+// A Windows metafile without the placeable header starts with its own:
+// type 1 (memory) or 2 (disk), a header of nine words, version 1 or 3.
+bool IsBareWindowsMetafile(const QByteArray& Bytes)
+{
+  const quint16 Type = UInt16At(Bytes, 0);
+  const quint16 Version = UInt16At(Bytes, 4);
+  return (Type == 1 || Type == 2) && UInt16At(Bytes, 2) == 9 && (Version == 0x0100 || Version == 0x0300);
+}
+
+// An enhanced metafile's first record is its header, with " EMF" at 40.
+bool IsEnhancedMetafile(const QByteArray& Bytes)
+{
+  return UInt32At(Bytes, 0) == 1 && Bytes.mid(40, 4) == " EMF";
+}
+
+QString TooLarge(QSize Size)
+{
+  return QStringLiteral("the picture declares %1 × %2 pixels, more than a label can use")
+      .arg(Size.width())
+      .arg(Size.height());
+}
+
+// The size a file's header declares, read before any decoder sees the file;
+// invalid where the kind has no single size in its header.
+QSize DeclaredSize(const QByteArray& Bytes, TPictureFormat Format)
+{
+  switch (Format) {
+  case TPictureFormat::pfBitmap: {
+    // Core headers (12 bytes) hold 16-bit sizes; the later ones signed 32-bit,
+    // a negative height meaning top-down rows.
+    if (UInt32At(Bytes, 14) == 12)
+      return {UInt16At(Bytes, 18), UInt16At(Bytes, 20)};
+    const qint64 BmpWidth = qint32(UInt32At(Bytes, 18));
+    const qint64 BmpHeight = qAbs(qint64(qint32(UInt32At(Bytes, 22))));
+    return {int(qMin<qint64>(BmpWidth, INT_MAX)), int(qMin<qint64>(BmpHeight, INT_MAX))};
+  }
+  case TPictureFormat::pfGIF:
+    return {UInt16At(Bytes, 6), UInt16At(Bytes, 8)};
+  case TPictureFormat::pfPNG:
+    if (Bytes.size() < 24)
+      return {};
+    return {int(qMin<quint32>(qFromBigEndian<quint32>(Bytes.constData() + 16), INT_MAX)),
+            int(qMin<quint32>(qFromBigEndian<quint32>(Bytes.constData() + 20), INT_MAX))};
+  default:
+    return {};
+  }
+}
+
+bool LargerThanBudget(QSize Size)
+{
+  return Size.isValid() && qint64(Size.width()) * Size.height() > MaxPicturePixels;
+}
+
+// A PNG ends with its IEND chunk; without it the file was cut short, though
+// the decoder may still hand back the rows it got.
+bool HasPngEnd(const QByteArray& Bytes)
+{
+  return Bytes.lastIndexOf("IEND") >= 0;
+}
+
+const char* QtFormatName(TPictureFormat Format)
+{
+  switch (Format) {
+  case TPictureFormat::pfBitmap:
+    return "BMP";
+  case TPictureFormat::pfIcon:
+    return "ICO";
+  case TPictureFormat::pfGIF:
+    return "GIF";
+  case TPictureFormat::pfPNG:
+    return "PNG";
+  default:
+    return nullptr;
+  }
+}
+
+QImage DecodeThroughQt(const QByteArray& Bytes, TPictureFormat Format)
+{
+  QBuffer Buffer;
+  Buffer.setData(Bytes);
+  Buffer.open(QIODevice::ReadOnly);
+  QImageReader Reader(&Buffer, QtFormatName(Format));
+  Reader.setDecideFormatFromContent(false);
+  for (const QSize Declared : {DeclaredSize(Bytes, Format), Reader.size()})
+    if (LargerThanBudget(Declared))
+      throw EPictureError(TooLarge(Declared));
+  if (Format == TPictureFormat::pfPNG && !HasPngEnd(Bytes))
+    throw EPictureError(QStringLiteral("the file ends before the picture does"));
+  QImage Image = Reader.read();
+  if (Image.isNull())
+    throw EPictureError(QStringLiteral("the picture data is damaged (%1)").arg(Reader.errorString()));
+  return Image;
+}
+
+TPicture DecodeJpegPicture(const QByteArray& Bytes, const TJPEGOptions& Options)
+{
+  const TJpegDecoding Decoding = DecodeJpeg(Bytes, Options, MaxPicturePixels);
+  if (Decoding.Image.isNull())
+    throw EPictureError(Decoding.Fault);
+  TPicture Picture(TPictureFormat::pfJPEG, Bytes, Decoding.Image);
+  Picture.SetJPEGDecoding(Options, Decoding.Progressive);
+  return Picture;
+}
+
+// JPEG 2000 pictures are kept as PNG, the nearest kind a design stream holds.
+TPicture DecodeJpeg2000Picture(const QByteArray& Bytes)
+{
+  QString Fault;
+  const QImage Image = DecodeJpeg2000(Bytes, MaxPicturePixels, Fault);
+  if (Image.isNull())
+    throw EPictureError(Fault);
+  QByteArray Png;
+  QBuffer Buffer(&Png);
+  Buffer.open(QIODevice::WriteOnly);
+  Image.save(&Buffer, "PNG");
+  return TPicture(TPictureFormat::pfPNG, Png, Image);
+}
+
+} // namespace
+
+TPictureFormat PictureFormatOf(const QByteArray& Bytes)
+{
+  if (Bytes.startsWith("BM"))
+    return TPictureFormat::pfBitmap;
+  if (UInt32At(Bytes, 0) == 0x00010000)
+    return TPictureFormat::pfIcon;
+  if (Bytes.startsWith("GIF87a") || Bytes.startsWith("GIF89a"))
+    return TPictureFormat::pfGIF;
+  if (StartsWith(Bytes, PngSignature, 8) || IsJpeg2000(Bytes))
+    return TPictureFormat::pfPNG;
+  if (StartsWith(Bytes, "\xFF\xD8\xFF", 3))
+    return TPictureFormat::pfJPEG;
+  if (StartsWith(Bytes, PlaceableMetafileKey, 4) || IsBareWindowsMetafile(Bytes) || IsEnhancedMetafile(Bytes))
+    return TPictureFormat::pfMetafile;
+  return TPictureFormat::pfNone;
+}
+
+TPicture DecodePicture(const QByteArray& Bytes, const TJPEGOptions& Options)
+{
+  const TPictureFormat Format = PictureFormatOf(Bytes);
+  switch (Format) {
+  case TPictureFormat::pfNone:
+    throw EPictureError(Bytes.isEmpty() ? QStringLiteral("the file is empty")
+                                        : QStringLiteral("the file holds no picture of a known format"));
+  case TPictureFormat::pfMetafile:
+    throw EPictureError(QStringLiteral("metafiles cannot be shown"));
+  case TPictureFormat::pfJPEG:
+    return DecodeJpegPicture(Bytes, Options);
+  case TPictureFormat::pfPNG:
+    if (IsJpeg2000(Bytes))
+      return DecodeJpeg2000Picture(Bytes);
+    break;
+  default:
+    break;
+  }
+  return TPicture(Format, Bytes, DecodeThroughQt(Bytes, Format));
+}
+
+TPicture LoadPictureFile(const QString& FileName, const TJPEGOptions& Options)
+{
+  const QString Shown = QFileInfo(FileName).fileName();
+  QFile File(FileName);
+  if (!File.open(QIODevice::ReadOnly))
+    throw EPictureError(QStringLiteral("Cannot read the picture %1: %2.").arg(Shown, File.errorString()));
+  try {
+    return DecodePicture(File.readAll(), Options);
+  } catch (const EPictureError& Error) {
+    throw EPictureError(QStringLiteral("Cannot read the picture %1: %2.").arg(Shown, Error.Message()));
+  }
+}
+
+TPicture StoredPicture(TPictureFormat Format, const QByteArray& Bytes, const TJPEGOptions& Options)
+{
+  if (Format == TPictureFormat::pfNone)
+    return {};
+  TPicture Kept(Format, Bytes, QImage());
+  Kept.SetJPEGDecoding(Options, false);
+  try {
+    const TPicture Decoded = DecodePicture(Bytes, Options);
+    if (Decoded.Format() != Format) {
+      Kept.SetFault(QStringLiteral("the stored bytes hold another kind of picture"));
+      return Kept;
+    }
+    // The stored bytes stay, even where decoding would have re-encoded them.
+    TPicture Picture(Format, Bytes, Decoded.Image());
+    Picture.SetJPEGDecoding(Options, Decoded.ProgressiveEncoding());
+    return Picture;
+  } catch (const EPictureError& Error) {
+    Kept.SetFault(Error.Message());
+  }
+  return Kept;
+}
+
+TPicture WithJPEGOptions(const TPicture& Picture, const TJPEGOptions& Options)
+{
+  if (Picture.Format() != TPictureFormat::pfJPEG)
+    return Picture;
+  return StoredPicture(TPictureFormat::pfJPEG, Picture.Bytes(), Options);
+}

@@ -1,0 +1,207 @@
+#include "platform/PictureLoader.h"
+#include "support/Oracles.h"
+#include "support/PictureFiles.h"
+#include "support/TestFiles.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace PictureFiles;
+
+constexpr int Width = 37;
+constexpr int Height = 23;
+
+// Each quadrant's middle pixel shows its colour, within Tolerance per channel.
+void ExpectQuadrants(const QImage& Image, int Tolerance, bool BlackAndWhite = false)
+{
+  ASSERT_FALSE(Image.isNull());
+  for (int q = 0; q < 4; ++q) {
+    const int x = (q % 2 == 0 ? Image.width() / 4 : Image.width() * 3 / 4);
+    const int y = (q < 2 ? Image.height() / 4 : Image.height() * 3 / 4);
+    const QRgb Want = BlackAndWhite ? (q % 2 == 0 ? qRgb(0, 0, 0) : qRgb(255, 255, 255)) : QuadrantColours()[q];
+    const QColor Got = QColor::fromRgba(qUnpremultiply(Image.pixel(x, y)));
+    SCOPED_TRACE(q);
+    EXPECT_NEAR(Got.red(), qRed(Want), Tolerance);
+    EXPECT_NEAR(Got.green(), qGreen(Want), Tolerance);
+    EXPECT_NEAR(Got.blue(), qBlue(Want), Tolerance);
+  }
+}
+
+long PeakMemoryKB()
+{
+  rusage Usage{};
+  getrusage(RUSAGE_SELF, &Usage);
+  return Usage.ru_maxrss;
+}
+
+TEST(PictureLoader, EveryStoredKindLoadsAtItsNaturalSizeAndKeepsItsBytes)
+{
+  struct TCase {
+    const char* Name;
+    QByteArray Bytes;
+    TPictureFormat Format;
+    int Tolerance;
+    bool BlackAndWhite;
+  } const Cases[] = {
+      {"png with alpha", PngWithAlpha(Width, Height), TPictureFormat::pfPNG, 2, false},
+      {"jpeg baseline", Jpeg(Width, Height), TPictureFormat::pfJPEG, 12, false},
+      {"jpeg progressive", Jpeg(Width, Height, true), TPictureFormat::pfJPEG, 12, false},
+      {"bmp 1-bit", Bitmap(Width, Height, 1), TPictureFormat::pfBitmap, 0, true},
+      {"bmp 8-bit", Bitmap(Width, Height, 8), TPictureFormat::pfBitmap, 0, false},
+      {"bmp 24-bit", Bitmap(Width, Height, 24), TPictureFormat::pfBitmap, 0, false},
+      {"bmp 32-bit", Bitmap(Width, Height, 32), TPictureFormat::pfBitmap, 0, false},
+      {"gif", Gif(Width, Height), TPictureFormat::pfGIF, 0, false},
+      {"ico", Icon(Width, Height), TPictureFormat::pfIcon, 0, false},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    const TPicture Picture = DecodePicture(Case.Bytes);
+    EXPECT_EQ(Picture.Format(), Case.Format);
+    EXPECT_EQ(Picture.Width(), Width);
+    EXPECT_EQ(Picture.Height(), Height);
+    EXPECT_EQ(Picture.Bytes(), Case.Bytes);
+    ExpectQuadrants(Picture.Image(), Case.Tolerance, Case.BlackAndWhite);
+  }
+  const TPicture Translucent = DecodePicture(PngWithAlpha(Width, Height));
+  EXPECT_EQ(qAlpha(Translucent.Image().pixel(1, 1)), 128);
+}
+
+TEST(PictureLoader, AFileIsToldByItsContentNotItsName)
+{
+  QTemporaryDir Folder;
+  const QString FileName = Folder.filePath(QStringLiteral("photo.jpg"));
+  WriteTestFile(FileName, PngWithAlpha(Width, Height));
+  const TPicture Picture = LoadPictureFile(FileName);
+  EXPECT_EQ(Picture.Format(), TPictureFormat::pfPNG);
+  EXPECT_EQ(Picture.Width(), Width);
+}
+
+TEST(PictureLoader, JpegSettingsChooseScaleColoursAndSpeed)
+{
+  const QByteArray Bytes = Jpeg(200, 100);
+  for (int Scale = 0; Scale <= 3; ++Scale) {
+    SCOPED_TRACE(Scale);
+    TJPEGOptions Options;
+    Options.Scale = Scale;
+    const TPicture Picture = DecodePicture(Bytes, Options);
+    EXPECT_EQ(Picture.Width(), (200 + (1 << Scale) - 1) >> Scale);
+    EXPECT_EQ(Picture.Height(), (100 + (1 << Scale) - 1) >> Scale);
+    EXPECT_EQ(Picture.JPEGOptions().Scale, Scale);
+  }
+  TJPEGOptions Grey;
+  Grey.Grayscale = true;
+  const QImage GreyImage = DecodePicture(Bytes, Grey).Image();
+  ASSERT_FALSE(GreyImage.isNull());
+  const QRgb Red = GreyImage.pixel(50, 25);
+  EXPECT_EQ(qRed(Red), qGreen(Red));
+  EXPECT_EQ(qGreen(Red), qBlue(Red));
+
+  for (const int Performance : {0, 1}) {
+    SCOPED_TRACE(Performance);
+    TJPEGOptions EightBit;
+    EightBit.PixelFormat = 1;
+    EightBit.Performance = Performance;
+    const TPicture Picture = DecodePicture(Bytes, EightBit);
+    ExpectQuadrants(Picture.Image(), 40);
+  }
+  EXPECT_FALSE(DecodePicture(Bytes).ProgressiveEncoding());
+  EXPECT_TRUE(DecodePicture(Jpeg(200, 100, true)).ProgressiveEncoding());
+
+  // Other settings decode the same bytes again; the bytes stay.
+  TJPEGOptions Half;
+  Half.Scale = 1;
+  const TPicture Full = DecodePicture(Bytes);
+  const TPicture Halved = WithJPEGOptions(Full, Half);
+  EXPECT_EQ(Halved.Width(), 100);
+  EXPECT_EQ(Halved.Bytes(), Bytes);
+}
+
+TEST(PictureLoader, Jpeg2000IsKeptAsPng)
+{
+  REQUIRE_PROGRAM("convert", "imagemagick");
+  QTemporaryDir Folder;
+  const QString Source = Folder.filePath(QStringLiteral("q.png"));
+  const QString Target = Folder.filePath(QStringLiteral("q.jp2"));
+  WriteTestFile(Source, Encoded(Quadrants(Width, Height), "PNG"));
+  ASSERT_EQ(
+      QProcess::execute(QStringLiteral("convert"), {Source, QStringLiteral("-quality"), QStringLiteral("0"), Target}),
+      0);
+  const TPicture Picture = LoadPictureFile(Target);
+  EXPECT_EQ(Picture.Format(), TPictureFormat::pfPNG);
+  EXPECT_EQ(Picture.Width(), Width);
+  EXPECT_EQ(Picture.Height(), Height);
+  ExpectQuadrants(Picture.Image(), 4);
+  EXPECT_EQ(DecodePicture(Picture.Bytes()).Width(), Width);
+}
+
+TEST(PictureLoader, DamagedFilesGiveTheFileAndTheFaultWithoutTakingMemory)
+{
+  const QByteArray Png = PngWithAlpha(300, 200);
+  const QByteArray Photo = Jpeg(300, 200);
+  struct TCase {
+    const char* Name;
+    QByteArray Bytes;
+    const char* Fault;
+  } const Cases[] = {
+      {"cut.png", Png.left(Png.size() / 2), "ends before"},
+      {"cut.jpg", Photo.left(Photo.size() / 2), "ends before"},
+      {"huge.png", Png.left(16) + QByteArray("\x00\x01\x86\xA0\x00\x01\x86\xA0", 8) + Png.mid(24), "100000 × 100000"},
+      {"huge.bmp", BitmapHeader(100000, 100000, 24, 0, 0) + QByteArray(64, '\0'), "100000 × 100000"},
+      {"huge.gif", GifHeader(65535, 65535) + QByteArray(",\0\0\0\0\xFF\xFF\xFF\xFF\0\x08\x01\0\0;", 15),
+       "65535 × 65535"},
+      {"huge.jpg",
+       Jpeg(8, 8).replace(QByteArray("\xFF\xC0\x00\x11\x08\x00\x08\x00\x08", 9),
+                          QByteArray("\xFF\xC0\x00\x11\x08\xFF\x00\xFF\x00", 9)),
+       "65280 × 65280"},
+      {"huge.j2k", Jpeg2000Header(100000, 100000) + QByteArray(64, '\0'), "100000 × 100000"},
+      {"notes.png", QByteArray("these are not the bytes of a picture"), "no picture"},
+      {"empty.gif", QByteArray(), "empty"},
+  };
+  QTemporaryDir Folder;
+  const long PeakBefore = PeakMemoryKB();
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    const QString FileName = Folder.filePath(QString::fromLatin1(Case.Name));
+    WriteTestFile(FileName, Case.Bytes);
+    try {
+      LoadPictureFile(FileName);
+      ADD_FAILURE() << "loaded";
+    } catch (const EPictureError& Error) {
+      EXPECT_TRUE(Error.Message().contains(QString::fromLatin1(Case.Name))) << Error.Message().toStdString();
+      EXPECT_TRUE(Error.Message().contains(QString::fromUtf8(Case.Fault))) << Error.Message().toStdString();
+    }
+  }
+  EXPECT_LT(PeakMemoryKB() - PeakBefore, 64 * 1024);
+}
+
+TEST(PictureLoader, AStoredPictureThatDoesNotDecodeKeepsItsBytes)
+{
+  const QByteArray Photo = Jpeg(60, 40);
+  const QByteArray Cut = Photo.left(Photo.size() - 40);
+  TJPEGOptions Options;
+  Options.Performance = 1;
+  const TPicture Damaged = StoredPicture(TPictureFormat::pfJPEG, Cut, Options);
+  EXPECT_EQ(Damaged.Format(), TPictureFormat::pfJPEG);
+  EXPECT_EQ(Damaged.Bytes(), Cut);
+  EXPECT_FALSE(Damaged.IsDecoded());
+  EXPECT_EQ(Damaged.Width(), 0);
+  EXPECT_FALSE(Damaged.Fault().isEmpty());
+  EXPECT_EQ(Damaged.JPEGOptions(), Options);
+
+  const TPicture Sound = StoredPicture(TPictureFormat::pfJPEG, Photo, Options);
+  EXPECT_TRUE(Sound.IsDecoded());
+  EXPECT_EQ(Sound.Bytes(), Photo);
+  EXPECT_TRUE(StoredPicture(TPictureFormat::pfNone, Photo).IsEmpty());
+  // A stored kind that the bytes contradict shows nothing, and loses nothing.
+  const TPicture Mislabelled = StoredPicture(TPictureFormat::pfGIF, Photo);
+  EXPECT_FALSE(Mislabelled.IsDecoded());
+  EXPECT_EQ(Mislabelled.Bytes(), Photo);
+}
+
+} // namespace

@@ -1,0 +1,68 @@
+#include "MainWindowPage.h"
+
+#include "document/KXDImage.h"
+#include "editors/UNewImageInfo.h"
+#include "platform/Rounding.h"
+#include "support/PictureFiles.h"
+#include "support/TestFiles.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+using namespace PictureFiles;
+
+class PictureInsertion : public TMainWindowPage {};
+
+// Answers the picture-open dialog with Typed and confirms the picture
+// information dialog, each as a user would, while they are open.
+void AnswerPictureWindows(const QString& Folder, const QString& Typed)
+{
+  auto* Poll = new QTimer(qApp);
+  QObject::connect(Poll, &QTimer::timeout, Poll, [Poll, Folder, Typed] {
+    QWidget* Modal = QApplication::activeModalWidget();
+    if (auto* Files = qobject_cast<QFileDialog*>(Modal)) {
+      EXPECT_EQ(Files->windowTitle(), QStringLiteral("Open Image file"));
+      Files->setDirectory(Folder);
+      Files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(Typed);
+      QMetaObject::invokeMethod(Files, "accept");
+    } else if (auto* Info = qobject_cast<TfrmNewImageInfo*>(Modal)) {
+      QTest::mouseClick(Info->btnOk, Qt::LeftButton);
+      Poll->deleteLater();
+    }
+  });
+  Poll->start(20);
+}
+
+TEST_F(PictureInsertion, TheImageToolInsertsTwoFilesAndFitsTheWiderToTheLabel)
+{
+  TKXDesigner* Designer = AddPage(AddressStock());
+  QTemporaryDir Folder;
+  WriteTestFile(Folder.filePath(QStringLiteral("wide.png")), PngWithAlpha(1000, 500));
+  WriteTestFile(Folder.filePath(QStringLiteral("small.jpg")), Jpeg(60, 30));
+  AnswerPictureWindows(Folder.path(), QStringLiteral("\"wide.png\" \"small.jpg\""));
+  Press("lbtnImage");
+
+  ASSERT_EQ(Designer->ObjectCount(), 2);
+  const auto* Wide = dynamic_cast<const TKXImage*>(Designer->Objects()[0].get());
+  const auto* Small = dynamic_cast<const TKXImage*>(Designer->Objects()[1].get());
+  ASSERT_NE(Wide, nullptr);
+  ASSERT_NE(Small, nullptr);
+  const int LabelPx =
+      static_cast<int>(Round(Designer->LabelWidth() * Designer->PixelsPerInch() / 25.4L * Designer->Zoom() / 100));
+  EXPECT_EQ(Wide->Picture().Image().width(), LabelPx - 5);
+  EXPECT_EQ(Wide->Picture().Format(), TPictureFormat::pfPNG);
+  EXPECT_EQ(Wide->Width(), LabelPx - 5);
+  EXPECT_EQ(Small->Picture().Image().size(), QSize(60, 30)) << "narrower than the label: kept";
+  EXPECT_EQ(Designer->SelectedObjects().size(), 2u);
+  EXPECT_TRUE(Designer->Modified());
+  EXPECT_EQ(Designer->DrawObjectType(), TObjectType::otNone);
+}
+
+} // namespace
