@@ -169,7 +169,7 @@ void TfrmMain::SetFontAttribMenuEnabled(bool bFlag)
 void TfrmMain::SetAlignMenuEnabled(int ObjCount)
 {
   for (QPushButton* Button : FControls.AlignButtons)
-    Button->setEnabled(ObjCount > 1);
+    SetEnabledWhenDifferent(Button, ObjCount > 1);
 }
 
 void TfrmMain::DisableSelectionCommands()
@@ -189,7 +189,9 @@ void TfrmMain::DisableSelectionCommands()
 void TfrmMain::SetEnabledLabelPaper(bool bFlag)
 {
   for (QPushButton* Button : FControls.PageButtons())
-    Button->setEnabled(bFlag);
+    SetEnabledWhenDifferent(Button, bFlag);
+  // Paste Page has something to paste only after Copy Page.
+  SetEnabledWhenDifferent(FControls.btnPastePage, bFlag && mbCopyChk);
   FControls.pnPreImg->setVisible(!bFlag);
 }
 
@@ -228,9 +230,10 @@ void TfrmMain::KXDesignerAfterSelectedChange(TKXDesigner*, const std::vector<TOb
     for (QObject* Command : PictureCommands(C))
       SetEnabledWhenDifferent(Command, AnyPicture);
     SetAlignMenuEnabled(Count);
+    C.btnObjLock->setChecked(First->Lock());
     SetObjectPositionEnabled(Count == 1);
-    if (Count == 1)
-      SetObjectPosition(First->ObjectLeft(), First->ObjectTop(), First->ObjectWidth(), First->ObjectHeight());
+    if (Count == 1 && Current != nullptr)
+      ShowObjectPosition(*Current, *First);
     else
       SetObjectPosition(0, 0, 0, 0);
 

@@ -391,7 +391,7 @@ void TfrmMain::ShowSelectionPosition(const TKXDesigner& Designer)
   const TKXGraphic* One = Selected.size() == 1 ? AsObject(Selected.front()) : nullptr;
   SetObjectPositionEnabled(One != nullptr);
   if (One != nullptr)
-    SetObjectPosition(One->ObjectLeft(), One->ObjectTop(), One->ObjectWidth(), One->ObjectHeight());
+    ShowObjectPosition(Designer, *One);
   else
     SetObjectPosition(0, 0, 0, 0);
 }

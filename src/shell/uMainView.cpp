@@ -181,6 +181,7 @@ void TfrmMain::ShowZoomButtons(int Zoom)
 {
   SetEnabledWhenDifferent(FControls.lbtnViewZin, Zoom < MaxZoom);
   SetEnabledWhenDifferent(FControls.lbtnViewZOut, Zoom > MinZoom);
+  SetEnabledWhenDifferent(FControls.lbtnViewZReal, Zoom != 100);
   const QSignalBlocker Quiet(FControls.ZoomBar);
   FControls.ZoomBar->setValue(Zoom);
 }
