@@ -18,6 +18,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <cstdlib>
+
 namespace {
 
 constexpr int MaxPages = 10;
@@ -122,6 +124,11 @@ void TfrmMain::CreateKXDesigner(int nValue, int nVer)
   };
   Designer->AfterDrawObjectTypeChange = [this](TKXDesigner* Sender, TObjectType ObjectType) {
     KXDesignerAfterDrawObjectTypeChange(Sender, ObjectType);
+  };
+  Designer->OnZoomWheel = [this](TKXDesigner*, int Steps) {
+    QAction* Step = Steps > 0 ? FControls.lbtnViewZin : FControls.lbtnViewZOut;
+    for (int i = 0; i < std::abs(Steps) && Step->isEnabled(); ++i)
+      Step->trigger();
   };
   Q_UNUSED(nVer);
   Designer->SetZoom(100);
