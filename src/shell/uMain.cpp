@@ -186,6 +186,7 @@ void TfrmMain::FormCreate(const QStringList& Arguments)
 {
   BuildWindow();
   WireCommands();
+  BuildPopupMenus();
   FUsageStatistics = new TUsageStatistics(this);
 
   msBuffer.open(QIODevice::ReadWrite);

@@ -17,6 +17,7 @@
 
 class QAction;
 class QDockWidget;
+class QMenu;
 class TKXDesigner;
 class TKXPvLabel;
 class TKXRuler;
@@ -258,6 +259,9 @@ private:
   void btnBringToFrontClick(QObject* Sender);
   // A position or size box was edited: the one selected object takes the four boxes.
   void sePositionChange();
+  // The object and page menus every page shows on a right click.
+  void BuildPopupMenus();
+  void PMObjectPopup();
   // Handles, commands and boxes show the selection after it was arranged.
   void ShowArrangedSelection(TKXDesigner& Designer);
   void ShowShapeBoxes(const std::vector<TObjectOrGroup>& Objects, int n);
@@ -286,6 +290,8 @@ private:
   QStackedWidget* FCentre = nullptr;
   QTabWidget* FBackstage = nullptr;
   QWidget* FPageArea = nullptr;
+  QMenu* FObjectMenu = nullptr;
+  QMenu* FDesignerMenu = nullptr;
   QDockWidget* FInsertPanel = nullptr;
   QDockWidget* FLabelObjEditPanel = nullptr;
   QLabel* FLabelInfo = nullptr;

@@ -125,6 +125,8 @@ void TfrmMain::CreateKXDesigner(int nValue, int nVer)
   Designer->AfterDrawObjectTypeChange = [this](TKXDesigner* Sender, TObjectType ObjectType) {
     KXDesignerAfterDrawObjectTypeChange(Sender, ObjectType);
   };
+  Designer->SetPopupObject(FObjectMenu);
+  Designer->SetPopupDesigner(FDesignerMenu);
   Designer->OnZoomWheel = [this](TKXDesigner*, int Steps) {
     QAction* Step = Steps > 0 ? FControls.lbtnViewZin : FControls.lbtnViewZOut;
     for (int i = 0; i < std::abs(Steps) && Step->isEnabled(); ++i)

@@ -4,6 +4,7 @@
 #include "document/KXDShapes.h"
 #include "shell/uMainPositionBox.h"
 
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
@@ -149,6 +150,31 @@ TEST_F(ArrangeCommands, PositionBoxesCountFromTheLabelCornerInTheRulerUnit)
   Type("seLeft", "1");
   EXPECT_NEAR(static_cast<double>(LabelLeftMM(Rect)), 25.4, 1e-9);
   EXPECT_EQ(Box("seLeft")->text(), "1");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ArrangeCommands, ARightClickOnThePageOpensTheObjectOrThePageMenu)
+{
+  auto* ObjectMenu = Window->findChild<QMenu*>("PMObject");
+  auto* PageMenu = Window->findChild<QMenu*>("PMDesigner");
+  ASSERT_NE(ObjectMenu, nullptr);
+  ASSERT_NE(PageMenu, nullptr);
+  SelectBoth();
+  const QRect On = Ellipse->BoundsRect().ToQRect();
+  QTest::mouseClick(Page()->viewport(), Qt::RightButton, {}, On.center());
+  ASSERT_TRUE(ObjectMenu->isVisible());
+  EXPECT_TRUE(Window->Action("miObject1")->isEnabled());
+  Window->Action("miObject1")->trigger();
+  ObjectMenu->close();
+  ASSERT_EQ(Page()->SelectedObjects().size(), 1u);
+  EXPECT_NE(AsGroup(Page()->SelectedObjects().front()), nullptr);
+
+  QTest::mouseClick(Page()->viewport(), Qt::RightButton, {}, QPoint(2, 2));
+  EXPECT_TRUE(PageMenu->isVisible());
+  PageMenu->close();
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QWidgetAction>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -41,7 +42,7 @@ protected:
     QStringList Names;
     for (QAction* Action : Window->findChildren<QAction*>()) {
       if (Action->objectName().isEmpty() || !Action->isVisible() || !Action->isEnabled() || Action->menu() ||
-          qobject_cast<QWidgetAction*>(Action))
+          qobject_cast<QWidgetAction*>(Action) || (!Action->associatedObjects().isEmpty() && OnlyInPopupMenus(Action)))
         continue;
       Names << Action->objectName();
     }
@@ -51,6 +52,17 @@ protected:
     }
     Names.removeDuplicates();
     return Names;
+  }
+
+  // The page's pop-up menus take their items' state from the panel buttons
+  // as they open; the buttons stand for them here.
+  static bool OnlyInPopupMenus(const QAction* Action)
+  {
+    const QList<QObject*> Shown = Action->associatedObjects();
+    return std::all_of(Shown.begin(), Shown.end(), [](const QObject* Where) {
+      auto* Menu = qobject_cast<const QMenu*>(Where);
+      return Menu != nullptr && OnlyInPopupMenus(Menu->menuAction());
+    });
   }
 
   // Hidden itself or inside a hidden panel; a page behind its tab can be reached.
