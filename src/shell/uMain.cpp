@@ -9,6 +9,7 @@
 #include "platform/Registry.h"
 #include "shell/FileAssociations.h"
 #include "shell/UsageStatistics.h"
+#include "shell/uMainIcons.h"
 #include "shell/uMainPanels.h"
 #include "shell/uMainPendingCommands.h"
 #include "shell/uMainRibbon.h"
@@ -87,6 +88,7 @@ void TfrmMain::BuildWindow()
 {
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(WindowTitle);
+  MainIcons::UseTheme();
 
   auto* Top = new QWidget(this);
   auto* TopRow = new QHBoxLayout(Top);
@@ -187,6 +189,7 @@ void TfrmMain::FormCreate(const QStringList& Arguments)
   BuildWindow();
   WireCommands();
   BuildPopupMenus();
+  MainIcons::Apply(this);
   FUsageStatistics = new TUsageStatistics(this);
 
   msBuffer.open(QIODevice::ReadWrite);

@@ -101,7 +101,7 @@ const TObjectButton ArrangeButtons[] = {
 
 const TObjectButton PictureButtons[] = {
     {"btnImageEdit", "Image edit", 0, &C::btnImageEdit},
-    {"btnImageInfo", "Image infomatation", 0, &C::btnImageInfo},
+    {"btnImageInfo", "Image information", 0, &C::btnImageInfo},
     {"btn90CW", "Rotate 90 degrees clockwise", 0, &C::btn90CW},
     {"btn90CRW", "Rotate 90 degrees anticlockwise", 0, &C::btn90CRW},
     {"btnHFlip", "Flip vertically", 0, &C::btnHFlip},
