@@ -5,12 +5,18 @@
 #include "designer/KXDSheet.h"
 #include "shell/uFindCode.h"
 #include "shell/uSelectSheet.h"
+#include "support/Oracles.h"
+#include "support/VirtualDisplay.h"
 
 #include <QAction>
+#include <QGuiApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSlider>
 #include <QTableWidget>
@@ -25,10 +31,15 @@ namespace {
 // a picture in the test output for a person to look at.
 class NewUserWalkThrough : public TMainWindowPage {
 protected:
+  // On the virtual X server the whole screen is kept, as the user sees it.
   void Shot(const char* Step) const
   {
     QTest::qWait(20);
-    Window->grab().save(QString(VM_TEST_OUTPUT_DIR "/shell_Walk_%1.png").arg(QLatin1String(Step)));
+    if (qEnvironmentVariableIsSet("VM_TEST_ON_DISPLAY"))
+      QGuiApplication::primaryScreen()->grabWindow(0).save(
+          QString(VM_TEST_OUTPUT_DIR "/shell_WalkOnX_%1.png").arg(QLatin1String(Step)));
+    else
+      Window->grab().save(QString(VM_TEST_OUTPUT_DIR "/shell_Walk_%1.png").arg(QLatin1String(Step)));
   }
 
   const TKXDesignPage& Current() const { return Window->Pages[static_cast<size_t>(Window->mnCurrDesigner)]; }
@@ -178,6 +189,25 @@ TEST_F(NewUserWalkThrough, FromTheFirstStartToADarkSkin)
   EXPECT_LT(Window->palette().color(QPalette::Window).lightness(), 128);
   Shot("10_DarkSkin");
   Page()->SetModified(false);
+}
+
+TEST(NewUserWalkThroughOnX, TheSameWalkPassesOnARealXServer)
+{
+  if (qEnvironmentVariableIsSet("VM_TEST_ON_DISPLAY"))
+    GTEST_SKIP() << "already on the virtual display";
+  TVirtualDisplay Display;
+  REQUIRE_ORACLE(Display.Running(), "a virtual X server (Xvfb) to walk through the window on");
+  QProcessEnvironment Environment = Display.Environment();
+  Environment.insert("VM_TEST_ON_DISPLAY", "1");
+  QProcess User;
+  User.setProcessEnvironment(Environment);
+  User.setProcessChannelMode(QProcess::MergedChannels);
+  User.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=NewUserWalkThrough.*"});
+  ASSERT_TRUE(User.waitForFinished(120000));
+  const QString Output = QString::fromLocal8Bit(User.readAll());
+  EXPECT_EQ(User.exitCode(), 0) << Output.toStdString();
+  EXPECT_TRUE(Output.contains("[  PASSED  ] 1 test")) << Output.toStdString();
+  EXPECT_FALSE(QImage(VM_TEST_OUTPUT_DIR "/shell_WalkOnX_10_DarkSkin.png").isNull());
 }
 
 } // namespace
