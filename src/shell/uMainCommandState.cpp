@@ -6,6 +6,7 @@
 #include "platform/Units.h"
 #include "shell/uMainPositionBox.h"
 #include "shell/uMainRibbon.h"
+#include "shell/uSelectSheet.h"
 
 #include <QAction>
 #include <QLabel>
@@ -102,12 +103,6 @@ bool NominalLength(const QString& Text, long double& MM)
   bool Ok = false;
   MM = QLocale::c().toDouble(Text.trimmed(), &Ok);
   return Ok;
-}
-
-// Delphi's %n: fixed decimals with thousands separators.
-QString GroupedNumber(long double Value, int Decimals)
-{
-  return QLocale(QLocale::English, QLocale::UnitedStates).toString(static_cast<double>(Value), 'f', Decimals);
 }
 
 // "Inch" when the catalogue shows the sheet in inches, else "mm".
@@ -357,10 +352,10 @@ void TfrmMain::ShowLabelInfo()
                        QStringLiteral(" = ") + QString::number(Stock.LabelCols * Stock.LabelRows);
   const QString Text = Stock.LabelDescription + QStringLiteral(": ") + Current->Sheet().CodeName +
                        QStringLiteral(" (") + Stock.SheetCode + QStringLiteral(" [") +
-                       GroupedNumber(Shown(Stock.SheetWidth), 1) + QStringLiteral(" x ") +
-                       GroupedNumber(Shown(Stock.SheetHeight), 1) + QLatin1Char(' ') + Unit +
-                       QStringLiteral("], Size: ") + GroupedNumber(Shown(LabelWidth), 2) + QStringLiteral(" x ") +
-                       GroupedNumber(Shown(LabelHeight), 2) + QLatin1Char(' ') + Unit + QStringLiteral(",  ") +
+                       FormatNumberN(Shown(Stock.SheetWidth), 1) + QStringLiteral(" x ") +
+                       FormatNumberN(Shown(Stock.SheetHeight), 1) + QLatin1Char(' ') + Unit +
+                       QStringLiteral("], Size: ") + FormatNumberN(Shown(LabelWidth), 2) + QStringLiteral(" x ") +
+                       FormatNumberN(Shown(LabelHeight), 2) + QLatin1Char(' ') + Unit + QStringLiteral(",  ") +
                        Stock.LabelGubun + QStringLiteral(": ") + Grid + QLatin1Char(')');
   FLabelInfo->setText(QLatin1Char(' ') + Text);
 }

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -118,8 +119,12 @@ TEST_F(NewUserWalkThrough, FromTheFirstStartToADarkSkin)
   EXPECT_EQ(Stocks->CurrentCompName(), "Avery");
   Shot("02_Found5160");
 
-  // Confirm: the page shows the label.
+  // Confirm: the page shows the label, and the status bar gives its size as the stock page did.
+  const QString SizeOnStockPage = Stocks->SheetInfoText().section("Size: ", 1).section(',', 0, 0);
+  ASSERT_FALSE(SizeOnStockPage.isEmpty());
   QTest::mouseClick(Window->findChild<QPushButton*>("btnOK"), Qt::LeftButton);
+  EXPECT_TRUE(Window->findChild<QLabel*>("stbarLabelInfo")->text().contains("Size: " + SizeOnStockPage))
+      << SizeOnStockPage.toStdString();
   ASSERT_FALSE(Window->BackstageVisible());
   ASSERT_TRUE(Page()->Sheet().Visible());
   Shot("03_Confirmed");
