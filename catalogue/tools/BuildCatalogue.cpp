@@ -1,11 +1,24 @@
 // Builds the catalogue database from the SQL files named on the command line,
 // in order, into a new file (an older one is replaced).
+#include "platform/ReadingOrder.h"
+
 #include <sqlite3.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
+
+namespace {
+
+int ReadingOrder(void*, int LeftSize, const void* LeftData, int RightSize, const void* RightData)
+{
+  return CompareForReading({static_cast<const char*>(LeftData), static_cast<std::size_t>(LeftSize)},
+                           {static_cast<const char*>(RightData), static_cast<std::size_t>(RightSize)});
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -21,6 +34,7 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "%s: %s\n", building.c_str(), sqlite3_errmsg(db));
     return 1;
   }
+  sqlite3_create_collation(db, "READING", SQLITE_UTF8, nullptr, ReadingOrder);
   for (int i = 2; i < argc; ++i) {
     std::ifstream input(argv[i]);
     std::stringstream sql;

@@ -160,7 +160,8 @@ void TKXRuler::paintEvent(QPaintEvent* Event)
 {
   QFrame::paintEvent(Event);
   QPainter Painter(this);
-  Painter.setPen(QPen(TColorToQColor(0x5C5B57), 0));
+  // The scale takes the window's text colour, so it stays readable in every skin.
+  Painter.setPen(QPen(palette().color(QPalette::WindowText), 0));
   Painter.setFont(font());
   const int Start = FIndent + Offset();
   const int End = Length();

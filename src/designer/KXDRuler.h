@@ -42,6 +42,8 @@ public:
   int Scroll() const { return FScroll; }
   void SetScroll(int Value);
   int MarkerPosition() const { return FPosition; }
+  // Where the scale's zero, the label's edge, lies in the ruler's own pixels.
+  int ZeroPosition() const { return FIndent + Offset() - FScroll; }
   void SetMousePosition(int Value);
   void SetPixelsPerInch(int Value);
 

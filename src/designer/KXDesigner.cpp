@@ -9,6 +9,7 @@
 #include "designer/KXDRuler.h"
 #include "platform/Units.h"
 
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -165,9 +166,20 @@ void TKXDesigner::SetZoom(int Value)
   if (FLeftRuler)
     FLeftRuler->SetZoom(Value);
   FSheet->SetPaintBoxSize();
+  UpdateRulerIndents();
   UpdateScrollRange();
   viewport()->update();
   UpdateAllGrabHandles();
+}
+
+void TKXDesigner::UpdateRulerIndents()
+{
+  if (!FSheet->Visible())
+    return;
+  if (FTopRuler)
+    FTopRuler->SetIndent(MM2PixelAtZoom(FZoom, FSheet->LeftMM()));
+  if (FLeftRuler)
+    FLeftRuler->SetIndent(MM2PixelAtZoom(FZoom, FSheet->TopMM()));
 }
 
 void TKXDesigner::SetRulerUnit(TRulerUnit Value)
@@ -326,8 +338,18 @@ void TKXDesigner::resizeEvent(QResizeEvent* Event)
 
 void TKXDesigner::wheelEvent(QWheelEvent* Event)
 {
-  const int Steps = Event->angleDelta().y() / 120;
-  verticalScrollBar()->setValue(VertScrollPosition() - 20 * Steps);
+  // Some systems turn a wheel with Shift into a sideways delta.
+  const QPoint Delta = Event->angleDelta();
+  const int Steps = (Delta.y() != 0 ? Delta.y() : Delta.x()) / 120;
+  if (Event->modifiers().testFlag(Qt::ControlModifier)) {
+    if (OnZoomWheel && Steps != 0)
+      OnZoomWheel(this, Steps);
+    Event->accept();
+    return;
+  }
+  // Shift turns the wheel sideways; a notch moves as many lines as the desktop says.
+  QScrollBar* Bar = Event->modifiers().testFlag(Qt::ShiftModifier) ? horizontalScrollBar() : verticalScrollBar();
+  Bar->setValue(Bar->value() - Bar->singleStep() * QApplication::wheelScrollLines() * Steps);
   Event->accept();
 }
 

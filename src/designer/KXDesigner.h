@@ -306,6 +306,8 @@ public:
   std::function<void(TKXDesigner*, long double, long double)> SetRulerPosition;
   std::function<void(TKXDesigner*, const QString&)> OnDropFiles;
   std::function<void(TKXDesigner*, TObjectType)> AfterDrawObjectTypeChange;
+  // Ctrl with the wheel: Steps notches away from the user (positive) or towards.
+  std::function<void(TKXDesigner*, int Steps)> OnZoomWheel;
 
   TKXBarcodeService* fmBarCode() const { return FBarcodeService.get(); }
   void SetBarcodeService(std::unique_ptr<TKXBarcodeService> Service);
@@ -340,6 +342,8 @@ private:
   // Moves the selection's objects above (or below) all others, keeping their order.
   void RestackSelection(bool ToFront);
   void DesignerScrolling();
+  // The rulers count from the label's edge at the current zoom.
+  void UpdateRulerIndents();
   void UpdateScrollRange();
   void DoSelectedChange();
   // The selection entry that stands for obj: its outermost group, or itself.

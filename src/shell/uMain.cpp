@@ -12,7 +12,9 @@
 #include "platform/Registry.h"
 #include "shell/FileAssociations.h"
 #include "shell/UsageStatistics.h"
+#include "shell/uMainIcons.h"
 #include "shell/uMainPanels.h"
+#include "shell/uMainPendingCommands.h"
 #include "shell/uMainRibbon.h"
 #include "shell/uSelectSheet.h"
 
@@ -93,6 +95,7 @@ void TfrmMain::BuildWindow()
 {
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(WindowTitle);
+  MainIcons::UseTheme();
 
   auto* Top = new QWidget(this);
   auto* TopRow = new QHBoxLayout(Top);
@@ -152,6 +155,7 @@ void TfrmMain::WireCommands()
   WireDrawingTools();
   WireViewCommands();
   WireDataCommands();
+  WireArrangeCommands();
   connect(FControls.btnChangeSheet, &QAction::triggered, this, [this] {
     isChangeSheet = true;
     ShowBackstage();
@@ -170,6 +174,7 @@ void TfrmMain::WireCommands()
   connect(FPreviewTabs, &QTabWidget::currentChanged, this, [this](int Index) { FPageTabs->setCurrentIndex(Index); });
   FSelectSheet->OnConfirm = [this] { btnOKClick(); };
   FSelectSheet->OnCancel = [this] { btnCancelClick(); };
+  connect(FSelectSheet->CodeSearchButton(), &QPushButton::clicked, this, &TfrmMain::btnCodeSearchClick);
 
   // Ctrl with + or - zooms, on the main keyboard as on the numeric pad.
   const auto ZoomShortcut = [this](const QKeySequence& Keys, QAction* Button) {
@@ -192,6 +197,8 @@ void TfrmMain::FormCreate(const QStringList& Arguments)
   BuildWindow();
   WireCommands();
   FPageServices.BarcodeFactory = [](QWidget* Owner) { return std::make_unique<TfrmBarCode>(Owner); };
+  BuildPopupMenus();
+  MainIcons::Apply(this);
   FUsageStatistics = new TUsageStatistics(this);
 
   msBuffer.open(QIODevice::ReadWrite);
@@ -237,6 +244,7 @@ void TfrmMain::FormCreate(const QStringList& Arguments)
     mstrRealFileName = FirstArgument;
   }
 
+  PendingCommands::MarkIn(this);
   SetFileMenuEnabled();
   SetEditMenuEnabled(false);
   SetFontAttribMenuEnabled(false);
@@ -256,6 +264,11 @@ void TfrmMain::ApplyViewSettings()
   FControls.lbtnClipping->setChecked(Settings.ClippingScreenEnabled);
   FInsertPanel->setVisible(Settings.ShowViewInsert);
   FLabelObjEditPanel->setVisible(Settings.ShowLabelObjEdit);
+  // The first page exists before the settings are read.
+  for (const TKXDesignPage& Page : Pages) {
+    if (Page.kxDesigner != nullptr)
+      Page.kxDesigner->SetShowRuler(Settings.ShowRuler);
+  }
 }
 
 void TfrmMain::ApplyInterfaceFont()
@@ -348,8 +361,15 @@ bool TfrmMain::AskToSaveBeforeClosing()
   const int Answer = ShowCatalogMessage(1, this);
   if (Answer == 3)
     return false;
-  // A save that did not happen keeps the window and the document.
-  return Answer != 1 || btnFileSaveClick();
+  if (Answer != 1)
+    return true;
+  // A save that did not happen keeps the window and the document; while saving
+  // is still to come the user is told, as Yes must never do nothing.
+  if (btnFileSaveClick())
+    return true;
+  if (PendingCommands::IsMarked(FControls.btnFileSave))
+    ShowCatalogMessage(9, this);
+  return false;
 }
 
 void TfrmMain::ApplyDefaultStock()
@@ -421,6 +441,7 @@ bool TfrmMain::BackstageVisible() const
 
 void TfrmMain::SetEnabledWhenDifferent(QObject* Control, bool Enabled)
 {
+  Enabled = Enabled && !PendingCommands::IsMarked(Control);
   if (auto* Command = qobject_cast<QAction*>(Control); Command && Command->isEnabled() != Enabled)
     Command->setEnabled(Enabled);
   if (auto* Widget = qobject_cast<QWidget*>(Control); Widget && Widget->isEnabled() != Enabled)

@@ -19,6 +19,7 @@
 
 class QAction;
 class QDockWidget;
+class QMenu;
 class TKXDesigner;
 class TKXImage;
 class TKXPictureDialogs;
@@ -139,6 +140,9 @@ public:
   void SetSheetToDesign(TKXDesigner* Designer);
   void SetSheetToDesign(TKXDesigner* Designer, const QString& lbComp, const QString& lbType, const QString& lbCode);
   bool LocateSheet(const QString& lbComp, const QString& lbType, const QString& lbCode);
+  // Looks up the product code typed on the stock page and positions the page
+  // on the stock the user confirms.
+  void btnCodeSearchClick();
   void RefreshMixImageNames(const QString& LabelName, int Index);
   void DispCurrentDesingfile();
 
@@ -281,6 +285,19 @@ private:
   void ShowSelectionFont(const TKXGraphic& First);
   // The position boxes: the one selected object's place, else off and empty.
   void ShowSelectionPosition(const TKXDesigner& Designer);
+  // X and Y from the label's corner, and the size, in the ruler unit.
+  void ShowObjectPosition(const TKXDesigner& Designer, const TKXGraphic& Object);
+  // The object tab's alignment, arrangement and position commands.
+  void WireArrangeCommands();
+  void btnObjHorzLeftClick(QObject* Sender);
+  void btnBringToFrontClick(QObject* Sender);
+  // A position or size box was edited: the one selected object takes the four boxes.
+  void sePositionChange();
+  // The object and page menus every page shows on a right click.
+  void BuildPopupMenus();
+  void PMObjectPopup();
+  // Handles, commands and boxes show the selection after it was arranged.
+  void ShowArrangedSelection(TKXDesigner& Designer);
   void ShowShapeBoxes(const std::vector<TObjectOrGroup>& Objects, int n);
   // The commands that need a selection start off.
   void DisableSelectionCommands();
@@ -307,6 +324,8 @@ private:
   QStackedWidget* FCentre = nullptr;
   QTabWidget* FBackstage = nullptr;
   QWidget* FPageArea = nullptr;
+  QMenu* FObjectMenu = nullptr;
+  QMenu* FDesignerMenu = nullptr;
   QDockWidget* FInsertPanel = nullptr;
   QDockWidget* FLabelObjEditPanel = nullptr;
   QLabel* FLabelInfo = nullptr;

@@ -6,6 +6,7 @@
 #include "platform/Units.h"
 #include "shell/uMainPositionBox.h"
 #include "shell/uMainRibbon.h"
+#include "shell/uSelectSheet.h"
 
 #include <QAction>
 #include <QLabel>
@@ -104,12 +105,6 @@ bool NominalLength(const QString& Text, long double& MM)
   return Ok;
 }
 
-// Delphi's %n: fixed decimals with thousands separators.
-QString GroupedNumber(long double Value, int Decimals)
-{
-  return QLocale(QLocale::English, QLocale::UnitedStates).toString(static_cast<double>(Value), 'f', Decimals);
-}
-
 // "Inch" when the catalogue shows the sheet in inches, else "mm".
 QString DisplayUnitOf(const QString& SheetCode)
 {
@@ -169,7 +164,7 @@ void TfrmMain::SetFontAttribMenuEnabled(bool bFlag)
 void TfrmMain::SetAlignMenuEnabled(int ObjCount)
 {
   for (QPushButton* Button : FControls.AlignButtons)
-    Button->setEnabled(ObjCount > 1);
+    SetEnabledWhenDifferent(Button, ObjCount > 1);
 }
 
 void TfrmMain::DisableSelectionCommands()
@@ -189,7 +184,9 @@ void TfrmMain::DisableSelectionCommands()
 void TfrmMain::SetEnabledLabelPaper(bool bFlag)
 {
   for (QPushButton* Button : FControls.PageButtons())
-    Button->setEnabled(bFlag);
+    SetEnabledWhenDifferent(Button, bFlag);
+  // Paste Page has something to paste only after Copy Page.
+  SetEnabledWhenDifferent(FControls.btnPastePage, bFlag && mbCopyChk);
   FControls.pnPreImg->setVisible(!bFlag);
 }
 
@@ -228,9 +225,10 @@ void TfrmMain::KXDesignerAfterSelectedChange(TKXDesigner*, const std::vector<TOb
     for (QObject* Command : PictureCommands(C))
       SetEnabledWhenDifferent(Command, AnyPicture);
     SetAlignMenuEnabled(Count);
+    C.btnObjLock->setChecked(First->Lock());
     SetObjectPositionEnabled(Count == 1);
-    if (Count == 1)
-      SetObjectPosition(First->ObjectLeft(), First->ObjectTop(), First->ObjectWidth(), First->ObjectHeight());
+    if (Count == 1 && Current != nullptr)
+      ShowObjectPosition(*Current, *First);
     else
       SetObjectPosition(0, 0, 0, 0);
 
@@ -354,10 +352,10 @@ void TfrmMain::ShowLabelInfo()
                        QStringLiteral(" = ") + QString::number(Stock.LabelCols * Stock.LabelRows);
   const QString Text = Stock.LabelDescription + QStringLiteral(": ") + Current->Sheet().CodeName +
                        QStringLiteral(" (") + Stock.SheetCode + QStringLiteral(" [") +
-                       GroupedNumber(Shown(Stock.SheetWidth), 1) + QStringLiteral(" x ") +
-                       GroupedNumber(Shown(Stock.SheetHeight), 1) + QLatin1Char(' ') + Unit +
-                       QStringLiteral("], Size: ") + GroupedNumber(Shown(LabelWidth), 2) + QStringLiteral(" x ") +
-                       GroupedNumber(Shown(LabelHeight), 2) + QLatin1Char(' ') + Unit + QStringLiteral(",  ") +
+                       FormatNumberN(Shown(Stock.SheetWidth), 1) + QStringLiteral(" x ") +
+                       FormatNumberN(Shown(Stock.SheetHeight), 1) + QLatin1Char(' ') + Unit +
+                       QStringLiteral("], Size: ") + FormatNumberN(Shown(LabelWidth), 2) + QStringLiteral(" x ") +
+                       FormatNumberN(Shown(LabelHeight), 2) + QLatin1Char(' ') + Unit + QStringLiteral(",  ") +
                        Stock.LabelGubun + QStringLiteral(": ") + Grid + QLatin1Char(')');
   FLabelInfo->setText(QLatin1Char(' ') + Text);
 }

@@ -19,6 +19,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <cstdlib>
+
 namespace {
 
 constexpr int MaxPages = 10;
@@ -124,6 +126,13 @@ void TfrmMain::CreateKXDesigner(int nValue, int nVer)
   };
   Designer->AfterDrawObjectTypeChange = [this](TKXDesigner* Sender, TObjectType ObjectType) {
     KXDesignerAfterDrawObjectTypeChange(Sender, ObjectType);
+  };
+  Designer->SetPopupObject(FObjectMenu);
+  Designer->SetPopupDesigner(FDesignerMenu);
+  Designer->OnZoomWheel = [this](TKXDesigner*, int Steps) {
+    QAction* Step = Steps > 0 ? FControls.lbtnViewZin : FControls.lbtnViewZOut;
+    for (int i = 0; i < std::abs(Steps) && Step->isEnabled(); ++i)
+      Step->trigger();
   };
   Q_UNUSED(nVer);
   Designer->SetZoom(100);
@@ -393,7 +402,7 @@ void TfrmMain::ShowSelectionPosition(const TKXDesigner& Designer)
   const TKXGraphic* One = Selected.size() == 1 ? AsObject(Selected.front()) : nullptr;
   SetObjectPositionEnabled(One != nullptr);
   if (One != nullptr)
-    SetObjectPosition(One->ObjectLeft(), One->ObjectTop(), One->ObjectWidth(), One->ObjectHeight());
+    ShowObjectPosition(Designer, *One);
   else
     SetObjectPosition(0, 0, 0, 0);
 }

@@ -90,18 +90,18 @@ const TObjectButton AlignButtons[] = {
 };
 
 const TObjectButton ArrangeButtons[] = {
-    {"btnBringToFront", "Bring to front", 0, &C::btnBringToFront},
-    {"btnSendToBack", "Send to back", 0, &C::btnSendToBack},
-    {"btnObjBind", "Group objects", 0, &C::btnObjBind},
-    {"btnObjRelease", "Ungroup objects", 0, &C::btnObjRelease},
-    {"btnObjLock", "Lock object", 0, &C::btnObjLock},
-    {"btnObjAdjustCenter", "Align to the center of object label", 0, &C::btnObjAdjustCenter},
-    {"btnObjSameLabel", "Size to the size of object label", 0, &C::btnObjSameLabel},
+    {"btnBringToFront", "Bring to front", 1, &C::btnBringToFront},
+    {"btnSendToBack", "Send to back", 2, &C::btnSendToBack},
+    {"btnObjBind", "Group objects", 3, &C::btnObjBind},
+    {"btnObjRelease", "Ungroup objects", 4, &C::btnObjRelease},
+    {"btnObjLock", "Lock object", 5, &C::btnObjLock},
+    {"btnObjAdjustCenter", "Align to the center of object label", 6, &C::btnObjAdjustCenter},
+    {"btnObjSameLabel", "Size to the size of object label", 7, &C::btnObjSameLabel},
 };
 
 const TObjectButton PictureButtons[] = {
     {"btnImageEdit", "Image edit", 0, &C::btnImageEdit},
-    {"btnImageInfo", "Image infomatation", 0, &C::btnImageInfo},
+    {"btnImageInfo", "Image information", 0, &C::btnImageInfo},
     {"btn90CW", "Rotate 90 degrees clockwise", 0, &C::btn90CW},
     {"btn90CRW", "Rotate 90 degrees anticlockwise", 0, &C::btn90CRW},
     {"btnHFlip", "Flip vertically", 0, &C::btnHFlip},
@@ -151,7 +151,9 @@ QWidget* BuildObjectTab(TMainControls& Controls)
     Controls.AlignButtons.push_back(AddButton(Tab, Column, Button.Name, Button.Caption, Button.Tag));
   Column->addWidget(Named(new QLabel(QStringLiteral("Set object"), Tab), "lbSetObject"));
   for (const TObjectButton& Button : ArrangeButtons)
-    Controls.*Button.Slot = AddButton(Tab, Column, Button.Name, Button.Caption);
+    Controls.*Button.Slot = AddButton(Tab, Column, Button.Name, Button.Caption, Button.Tag);
+  // Locking shows its state: the button stays down while the selection is locked.
+  Controls.btnObjLock->setCheckable(true);
   Column->addWidget(Named(new QLabel(QStringLiteral("Object information"), Tab), "lbObjectInformation"));
   const TPositionBoxRow Boxes[] = {{"seLeft", "X :", nullptr, &C::seLeft},
                                    {"seTop", "Y :", nullptr, &C::seTop},

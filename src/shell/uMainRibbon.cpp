@@ -1,13 +1,13 @@
 #include "shell/uMainRibbon.h"
 
 #include "platform/Ribbon.h"
+#include "shell/uMainIcons.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QFontComboBox>
 #include <QKeySequence>
 #include <QMenu>
-#include <QStyle>
 #include <QTabWidget>
 
 #include <initializer_list>
@@ -132,7 +132,7 @@ const TRibbonTabDef RibbonTabs[] = {
      {
          {"tbImageToolL",
           {{"lbtnImageEdit", K::Large, "Image edit", &C::lbtnImageEdit},
-           {"lbtnImageInfo", K::Large, "Image infomatation", &C::lbtnImageInfo},
+           {"lbtnImageInfo", K::Large, "Image information", &C::lbtnImageInfo},
            {"lbtn90CW", K::Large, "Rotate 90 degrees clockwise", &C::lbtn90CW},
            {"lbtn90CRW", K::Large, "Rotate 90 degrees anticlockwise", &C::lbtn90CRW},
            {"lbtnHFlip", K::Large, "Flip vertically", &C::lbtnHFlip},
@@ -179,49 +179,6 @@ const TFigureItem FigureItems[] = {
     {"btnCircle", "Circle", &C::btnCircle}, {"btnLine", "Line", &C::btnLine},
     {"btnArrow", "Arrow", &C::btnArrow},
 };
-
-// Pictures the style offers for commands whose meaning they show; the other
-// items get a plain glyph from their group.
-const std::pair<const char*, QStyle::StandardPixmap> StandardIcons[] = {
-    {"lbtnSave", QStyle::SP_DialogSaveButton},
-    {"btnFileSave", QStyle::SP_DialogSaveButton},
-    {"btnSaveAs", QStyle::SP_DriveFDIcon},
-    {"btnFileNew", QStyle::SP_FileIcon},
-    {"btnFileOpen", QStyle::SP_DialogOpenButton},
-    {"lbtnPrint", QStyle::SP_FileDialogContentsView},
-    {"btnChangeSheet", QStyle::SP_FileDialogDetailedView},
-    {"btnLandScape", QStyle::SP_BrowserReload},
-    {"lbtnPaste", QStyle::SP_FileDialogNewFolder},
-    {"btnDelete", QStyle::SP_TrashIcon},
-    {"btnUndo", QStyle::SP_ArrowBack},
-    {"lbtnDataFirst", QStyle::SP_MediaSkipBackward},
-    {"lbtnDataPre", QStyle::SP_MediaSeekBackward},
-    {"lbtnDataNext", QStyle::SP_MediaSeekForward},
-    {"lbtnDataLast", QStyle::SP_MediaSkipForward},
-    {"lbtnDataClose", QStyle::SP_DialogCloseButton},
-    {"lbtnDataManager", QStyle::SP_FileDialogListView},
-    {"lbtnDataSearch", QStyle::SP_FileDialogContentsView},
-    {"lbtnHelpList", QStyle::SP_DialogHelpButton},
-    {"lbtnVantaMarkInfo", QStyle::SP_MessageBoxInformation},
-    {"lbtnQuorvelHomePage", QStyle::SP_DirHomeIcon},
-    {"btnChkUpdate", QStyle::SP_BrowserReload},
-    {"lbtn90CW", QStyle::SP_ArrowRight},
-    {"lbtn90CRW", QStyle::SP_ArrowLeft},
-    {"lbtnHFlip", QStyle::SP_ArrowDown},
-    {"lbtnVFlip", QStyle::SP_ArrowUp},
-    {"lbtnViewZin", QStyle::SP_ArrowUp},
-    {"lbtnViewZOut", QStyle::SP_ArrowDown},
-    {"lbtnViewZReal", QStyle::SP_TitleBarNormalButton},
-    {"lbtnImage", QStyle::SP_FileDialogInfoView},
-    {"lbtnClipping", QStyle::SP_TitleBarShadeButton},
-};
-
-void SetStandardIcon(QWidget* Owner, QAction* Action)
-{
-  for (const auto& [Name, Pixmap] : StandardIcons)
-    if (Action->objectName() == QLatin1String(Name))
-      Action->setIcon(Owner->style()->standardIcon(Pixmap));
-}
 
 constexpr int DefaultFontSizes[] = {6, 7, 8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
 
@@ -293,7 +250,7 @@ QAction* MakeItem(QWidget* Owner, const TRibbonItem& Item, TMainControls& Contro
   if (Item.Shortcut)
     Action->setShortcut(QKeySequence(QString::fromLatin1(Item.Shortcut)));
   Action->setVisible(!TMainRibbon::IsHiddenItem(Item.Name));
-  SetStandardIcon(Owner, Action);
+  Action->setIcon(MainIcons::Icon(Action->objectName()));
   if (Item.Slot != nullptr)
     Controls.*Item.Slot = Action;
   return Action;
@@ -305,6 +262,7 @@ void AddFigureItems(QWidget* Owner, QAction* Figure, TMainControls& Controls)
   for (const TFigureItem& Item : FigureItems) {
     auto* Action = new QAction(QString::fromUtf8(Item.Caption), Owner);
     Action->setObjectName(Item.Name);
+    Action->setIcon(MainIcons::Icon(Action->objectName()));
     Action->setCheckable(true);
     Menu->addAction(Action);
     Controls.*Item.Slot = Action;

@@ -51,6 +51,9 @@ void TfrmMain::SetSheetToDesign(TKXDesigner* Designer)
   TKXPvSheet* Preview = FSelectSheet->SheetPreview();
   if (!Designer->ApplySheetInfo(Preview->SheetInfo()))
     return;
+  // The status bar shows the nominal size the stock page showed.
+  mstrLblWidth = FSelectSheet->mstrLblWidth;
+  mstrLblHeight = FSelectSheet->mstrLblHeight;
   Designer->SheetInfo.FirstLabelPos = QPoint(0, 0);
   Designer->Sheet().SetStyle(Preview->SheetInfo().LabelStyle);
   Designer->Sheet().SetVisible(true);
@@ -91,6 +94,8 @@ void TfrmMain::SetSheetToDesign(TKXDesigner* Designer, const QString& lbComp, co
   const TKXSheetInfo& Stock = FSelectSheet->SheetInfo();
   if (!Designer->ApplySheetInfo(Stock))
     return;
+  mstrLblWidth = FSelectSheet->mstrLblWidth;
+  mstrLblHeight = FSelectSheet->mstrLblHeight;
   Designer->SheetInfo.FirstLabelPos = QPoint(0, 0);
   Designer->Sheet().SetStyle(Stock.LabelStyle);
   Designer->Sheet().SetVisible(true);

@@ -6,6 +6,7 @@ namespace {
 
 struct TSkin {
   const char* Name;
+  const char* Caption;
   QRgb Window;
   QRgb Text;
   QRgb Base;
@@ -14,19 +15,20 @@ struct TSkin {
 };
 
 const TSkin Skins[] = {
-    {"office2013LightGray", 0xF3F3F3, 0x262626, 0xFFFFFF, 0xE6E6E6, 0x2B579A},
-    {"Office2013White", 0xFFFFFF, 0x262626, 0xFFFFFF, 0xF4F4F4, 0x2B579A},
-    {"Office2013DarkGray", 0xD4D4D4, 0x1E1E1E, 0xF0F0F0, 0xC6C6C6, 0x2B579A},
-    {"Office2016Dark", 0x3B3B3B, 0xF0F0F0, 0x262626, 0x505050, 0x5B9BD5},
-    {"VisualStudio2013Blue", 0xCFD6E5, 0x1E1E1E, 0xFFFFFF, 0xBCC7D8, 0x3399FF},
-    {"VisualStudio2013Dark", 0x2D2D30, 0xF1F1F1, 0x1E1E1E, 0x3F3F46, 0x007ACC},
-    {"DevExpressDarkStyle", 0x333333, 0xF0F0F0, 0x252525, 0x474747, 0xF78A09},
+    {"office2013LightGray", "Office 2013 Light Gray", 0xF3F3F3, 0x262626, 0xFFFFFF, 0xE6E6E6, 0x2B579A},
+    {"Office2013White", "Office 2013 White", 0xFFFFFF, 0x262626, 0xFFFFFF, 0xF4F4F4, 0x2B579A},
+    {"Office2013DarkGray", "Office 2013 Dark Gray", 0xD4D4D4, 0x1E1E1E, 0xF0F0F0, 0xC6C6C6, 0x2B579A},
+    {"Office2016Dark", "Office 2016 Dark", 0x3B3B3B, 0xF0F0F0, 0x262626, 0x505050, 0x5B9BD5},
+    {"VisualStudio2013Blue", "Visual Studio 2013 Blue", 0xCFD6E5, 0x1E1E1E, 0xFFFFFF, 0xBCC7D8, 0x3399FF},
+    {"VisualStudio2013Dark", "Visual Studio 2013 Dark", 0x2D2D30, 0xF1F1F1, 0x1E1E1E, 0x3F3F46, 0x007ACC},
+    {"DevExpressDarkStyle", "DevExpress Dark Style", 0x333333, 0xF0F0F0, 0x252525, 0x474747, 0xF78A09},
 };
 
 const TSkin* SkinNamed(const QString& Name)
 {
   for (const TSkin& Skin : Skins) {
-    if (Name.compare(QLatin1String(Skin.Name), Qt::CaseInsensitive) == 0)
+    if (Name.compare(QLatin1String(Skin.Name), Qt::CaseInsensitive) == 0 ||
+        Name.compare(QLatin1String(Skin.Caption), Qt::CaseInsensitive) == 0)
       return &Skin;
   }
   return nullptr;
@@ -53,12 +55,18 @@ QPalette PaletteOf(const TSkin& Skin)
 
 namespace MainSkins {
 
-QStringList Names()
+QStringList Captions()
 {
   QStringList Result;
   for (const TSkin& Skin : Skins)
-    Result << QString::fromLatin1(Skin.Name);
+    Result << QString::fromLatin1(Skin.Caption);
   return Result;
+}
+
+QString Caption(const QString& Name)
+{
+  const TSkin* Skin = SkinNamed(Name);
+  return Skin == nullptr ? Name : QString::fromLatin1(Skin->Caption);
 }
 
 std::optional<QPalette> Palette(const QString& Name)

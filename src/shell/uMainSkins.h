@@ -9,14 +9,17 @@
 // names the settings store, so that a stored SkinName keeps working.
 namespace MainSkins {
 
-// The names offered in the skin gallery, the default first.
-QStringList Names();
+// The readable names the skin gallery offers, the default first.
+QStringList Captions();
+// The readable name of a stored name, or the name itself when unknown.
+QString Caption(const QString& Name);
 
-// The palette of a skin, the name compared without regard to case; none for
-// a name without a palette (the controls then keep their native look).
+// The palette of a skin by its stored or readable name, compared without
+// regard to case; none for a name without a palette (the controls then keep
+// their native look).
 std::optional<QPalette> Palette(const QString& Name);
 
-// The gallery's spelling of a stored name, or the name itself when unknown.
+// The stored spelling of a stored or readable name, or the name itself when unknown.
 QString CanonicalName(const QString& Name);
 
 // Status-bar text that can be read on the palette's bar: white on a dark

@@ -61,7 +61,7 @@ void TfrmMain::WireViewCommands()
     connect(Button, &QAction::triggered, this, [this, Button] { lbtnViewZinClick(Button); });
   connect(C.ZoomBar, &QSlider::valueChanged, this, [this] { lbtnViewZinClick(FControls.ZoomBar); });
 
-  C.scSkins->SetSkinNames(MainSkins::Names());
+  C.scSkins->SetSkinNames(MainSkins::Captions());
   connect(C.scSkins, &TKXSkinChooserGalleryItem::SkinChosen, this, &TfrmMain::scSkinsSkinChanged);
 
   FInsertPanel->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
@@ -106,13 +106,15 @@ bool TfrmMain::eventFilter(QObject* Watched, QEvent* Event)
 
 void TfrmMain::scSkinsSkinChanged(const QString& ASkinName)
 {
+  // The gallery shows readable names; the settings keep the stored ones.
+  const QString Stored = MainSkins::CanonicalName(ASkinName);
   TRegistry Registry(TRegistryRoot::CurrentUser);
   if (Registry.OpenKey(DesignerSettingsKey, true))
-    Registry.WriteString(QStringLiteral("SkinName"), ASkinName);
+    Registry.WriteString(QStringLiteral("SkinName"), Stored);
 
-  FControls.scSkins->SetCurrentSkin(MainSkins::CanonicalName(ASkinName));
-  setPalette(MainSkins::Palette(ASkinName).value_or(QApplication::style()->standardPalette()));
-  SkinName = ASkinName;
+  FControls.scSkins->SetCurrentSkin(MainSkins::Caption(Stored));
+  setPalette(MainSkins::Palette(Stored).value_or(QApplication::style()->standardPalette()));
+  SkinName = Stored;
 
   const QColor Text = MainSkins::StatusTextColor(statusBar()->palette());
   for (QLabel* Panel : {FLabelInfo, FRecordCounter}) {
@@ -181,6 +183,7 @@ void TfrmMain::ShowZoomButtons(int Zoom)
 {
   SetEnabledWhenDifferent(FControls.lbtnViewZin, Zoom < MaxZoom);
   SetEnabledWhenDifferent(FControls.lbtnViewZOut, Zoom > MinZoom);
+  SetEnabledWhenDifferent(FControls.lbtnViewZReal, Zoom != 100);
   const QSignalBlocker Quiet(FControls.ZoomBar);
   FControls.ZoomBar->setValue(Zoom);
 }

@@ -58,9 +58,10 @@ void FillList(QListWidget* List, TDbDataset& Dataset, const QString& Field)
   List->setCurrentRow(Dataset.RecNo() - 1);
 }
 
-// Walks from the first row to the first whose field equals Value exactly;
-// without one the dataset goes back to where it was.
-bool LocateExactly(TDbDataset& Dataset, const QString& Field, const QString& Value)
+// Walks from the first row to the first whose field equals Value; without one
+// the dataset goes back to where it was.
+bool LocateExactly(TDbDataset& Dataset, const QString& Field, const QString& Value,
+                   Qt::CaseSensitivity Case = Qt::CaseSensitive)
 {
   if (!Dataset.Active())
     return false;
@@ -68,7 +69,7 @@ bool LocateExactly(TDbDataset& Dataset, const QString& Field, const QString& Val
   const TDbBookmark Mark = Dataset.GetBookmark();
   bool Found = false;
   for (Dataset.First(); !Dataset.Eof() && !Found;) {
-    Found = Dataset.FieldByName(Field).AsString() == Value;
+    Found = Dataset.FieldByName(Field).AsString().compare(Value, Case) == 0;
     if (!Found)
       Dataset.Next();
   }
@@ -610,15 +611,32 @@ void TSelectSheetPage::ApplyLandscapeList()
 
 bool TSelectSheetPage::LocateSheet(const QString& lbComp, const QString& lbType, const QString& lbCode)
 {
-  if (!LocateExactly(qTA110, QStringLiteral("COMP_NAME"), lbComp))
+  // The catalogue holds one spelling of names that differ only in case, and a
+  // design may have stored the other.
+  if (!LocateExactly(qTA110, QStringLiteral("COMP_NAME"), lbComp, Qt::CaseInsensitive))
     return false;
-  {
-    const QSignalBlocker Blocker(cmbDBLComp);
-    cmbDBLComp->setCurrentText(lbComp);
-  }
-  if (!LocateExactly(qTA120, QStringLiteral("TYPE_NAME"), lbType))
+  ShowCurrentCompany();
+  if (!LocateExactly(qTA120, QStringLiteral("TYPE_NAME"), lbType, Qt::CaseInsensitive))
     return false;
-  return LocateExactly(qTA130, QStringLiteral("LABL_NAME"), lbCode);
+  return LocateExactly(qTA130, QStringLiteral("LABL_NAME"), lbCode, Qt::CaseInsensitive);
+}
+
+bool TSelectSheetPage::LocateStock(int CompNo, int TypeNo, int LablNo)
+{
+  if (!LocateExactly(qTA110, QStringLiteral("COMP_NOXX"), QString::number(CompNo)))
+    return false;
+  ShowCurrentCompany();
+  if (!LocateExactly(qTA120, QStringLiteral("TYPE_NOXX"), QString::number(TypeNo)) ||
+      !LocateExactly(qTA130, QStringLiteral("LABL_NOXX"), QString::number(LablNo)))
+    return false;
+  dgLablName->setFocus();
+  return true;
+}
+
+void TSelectSheetPage::ShowCurrentCompany()
+{
+  const QSignalBlocker Blocker(cmbDBLComp);
+  cmbDBLComp->setCurrentText(CurrentCompName());
 }
 
 void TSelectSheetPage::SetRecentLabels(const QList<QStringList>& Rows)

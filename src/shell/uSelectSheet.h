@@ -45,6 +45,11 @@ public:
   // Positions company, type and stock on exactly these names; on a miss the
   // list that missed keeps its row and false comes back.
   bool LocateSheet(const QString& lbComp, const QString& lbType, const QString& lbCode);
+  // Positions company, type and stock on their catalogue numbers and gives the
+  // product-code list the focus; false when one of them is not found.
+  bool LocateStock(int CompNo, int TypeNo, int LablNo);
+  QLineEdit* CodeBox() const { return txtCode; }
+  QPushButton* CodeSearchButton() const { return btnCodeSearch; }
   // The shape record of mixed stock nIdx (its LABL_NOXX).
   TKXMixLBLInfo SelectSheetSetMixLBLInfoFromDB(int nIdx);
   // The picture names of the style-4 shapes of the named mixed stock.
@@ -68,6 +73,7 @@ protected:
 private:
   void BuildControls();
   void cmbDBLCompPropertiesChange(const QString& Text);
+  void ShowCurrentCompany();
   void dsTA110DataChange();
   void dsTA120DataChange();
   void dsTA130DataChange();

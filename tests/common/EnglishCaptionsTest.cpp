@@ -304,7 +304,7 @@ TEST(EnglishCaptions, EveryListedComponentOfEveryWindowGetsItsText)
             "You do not have to select a label sheet every time you open the program if you select frequently used "
             "label sheet as the default label format.");
   EXPECT_EQ(Shown["frmMain"]["btnShap"], QString::fromUtf8("Line·shape"));
-  EXPECT_EQ(Shown["frmMain"]["btn90CRW"], "Rotate 90 degrees anticlockwis");
+  EXPECT_EQ(Shown["frmMain"]["btn90CRW"], "Rotate 90 degrees anticlockwise");
   EXPECT_EQ(Shown["frmMain"]["btnVFlip"], "Flip horizontally");
   EXPECT_EQ(Shown["frmAbout"]["lblLegal"], "View the End User License Agreement");
   EXPECT_EQ(Shown["frmPrnPreview"]["cxLabel10"], "to page");

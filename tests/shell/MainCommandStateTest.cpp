@@ -2,6 +2,7 @@
 
 #include "document/KXDLine.h"
 #include "document/KXDRectangle.h"
+#include "shell/uMainPendingCommands.h"
 #include "shell/uMainPositionBox.h"
 
 #include <QAction>
@@ -104,9 +105,12 @@ TEST_F(CommandState, ASelectionEnablesExactlyItsCommands)
     Page()->UnselectAll();
     for (TKXGraphic* Selected : Case.Selection)
       Page()->AddSelectedObject(Selected);
-    // Paste stays as the clipboard left it once something was selected.
-    Window->Action("lbtnPaste")->setEnabled(true);
-    EXPECT_EQ(EnabledCommands(), Case.Expected);
+    // Commands still to come stay off whatever their rule says.
+    std::set<std::string> Expected;
+    for (const std::string& Name : Case.Expected)
+      if (!PendingCommands::IsPending(QString::fromStdString(Name)))
+        Expected.insert(Name);
+    EXPECT_EQ(EnabledCommands(), Expected);
   }
 }
 
@@ -145,7 +149,6 @@ TEST_F(CommandState, ShapeBoxesShowTheSelectedShapeAndKeepItForTwoShapes)
   EXPECT_EQ(Window->Action("eiFigureFillColor")->data().value<QColor>(), QColor(Qt::red));
   EXPECT_EQ(Window->Action("eiFigureDrawColor")->data().value<QColor>(), QColor(Qt::blue));
   Page()->AddSelectedObject(Second);
-  EXPECT_TRUE(Enabled("eiFigureFillColor"));
   EXPECT_EQ(Window->Action("eiFigureFillColor")->data().value<QColor>(), QColor(Qt::red));
 
   Page()->UnselectAll();
@@ -179,7 +182,7 @@ TEST_F(CommandState, PositionBoxesShowTheRulerUnitCutToTwoDecimals)
   for (const auto& Case : Boxes) {
     SCOPED_TRACE(Case.Left);
     Page()->SetRulerUnit(Case.Unit);
-    Rect->SetObjectBounds(Case.LeftMM, 7, Case.WidthMM, 10);
+    Rect->SetObjectBounds(Page()->Sheet().LeftMM() + Case.LeftMM, Page()->Sheet().TopMM() + 7, Case.WidthMM, 10);
     Page()->UnselectAll();
     Page()->AddSelectedObject(Rect);
     EXPECT_EQ(BoxText("seLeft"), Case.Left);

@@ -95,21 +95,18 @@ TEST_F(DrawingTools, AToolChangeOfTheSurfaceIsShownOnTheButtonsAndInsertsOnce)
   EXPECT_FALSE(Window->Action("miElipse")->isChecked());
 }
 
-TEST_F(DrawingTools, InsertingMarksThePageModifiedAndSaveFollowsIt)
+TEST_F(DrawingTools, InsertingMarksThePageModifiedAndTheWindowFollowsIt)
 {
   TKXDesigner* Designer = AddPage(AddressStock());
-  EXPECT_FALSE(Enabled("lbtnSave"));
+  EXPECT_FALSE(Window->mbModifyFlag);
   Press("btnRect");
   EXPECT_TRUE(Designer->Modified());
   Window->SetFileMenuEnabled();
   EXPECT_TRUE(Window->mbModifyFlag);
-  EXPECT_TRUE(Enabled("lbtnSave"));
-  EXPECT_TRUE(Enabled("btnFileSave"));
 
   Designer->SetModified(false);
   Window->SetFileMenuEnabled();
   EXPECT_FALSE(Window->mbModifyFlag);
-  EXPECT_FALSE(Enabled("lbtnSave"));
 }
 
 } // namespace

@@ -109,7 +109,7 @@ TEST_F(View, TheChosenSkinIsKeptAcrossAStartAndTheStatusTextStaysReadable)
   auto* Gallery = qobject_cast<QAction*>(Window->Action("scSkins"));
   QAction* Dark = nullptr;
   for (QAction* Skin : Gallery->menu()->actions()) {
-    if (Skin->text() == "Office2016Dark")
+    if (Skin->text() == "Office 2016 Dark")
       Dark = Skin;
   }
   ASSERT_NE(Dark, nullptr);

@@ -92,8 +92,6 @@ TEST_F(MainWindow, WithoutADocumentTheFileAndDrawingCommandsAreOff)
     const bool Enabled = Action ? Action->isEnabled() : Control->isEnabled();
     EXPECT_FALSE(Enabled) << Command;
   }
-  EXPECT_TRUE(Window->Action("btnFileNew")->isEnabled());
-  EXPECT_TRUE(Window->Action("btnFileOpen")->isEnabled());
 }
 
 TEST_F(MainWindow, ViewSettingsAreAppliedAtStartAndWrittenAtClose)

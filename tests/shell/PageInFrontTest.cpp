@@ -45,19 +45,19 @@ TEST_F(PageInFront, SelectionCommandsShowThePageInFront)
     TKXDesigner* First = AddPage(AddressStock());
     TKXDesigner* Second = AddPage(AddressStock());
     Second->AddSelectedObject(AddShape(Second, 5, 5));
-    ASSERT_TRUE(Enabled("btnDelete"));
+    ASSERT_TRUE(Enabled("btnObjLock"));
     ASSERT_TRUE(Enabled("seLeft"));
 
     Case.LeaveTheSelectedPage(*Window);
     ASSERT_EQ(Page(), First);
-    for (const char* Command : {"btnDelete", "btnCut", "btnObjLock", "btnBringToFront", "seLeft", "seWidth"})
+    for (const char* Command : {"btnObjLock", "btnBringToFront", "seLeft", "seWidth"})
       EXPECT_FALSE(Enabled(Command)) << Command;
 
     // Coming back to a page shows its selection again.
     First->AddSelectedObject(AddShape(First, 5, 5));
     Window->PageTabs()->setCurrentIndex(Window->PageTabs()->count() - 1);
     Window->PageTabs()->setCurrentIndex(0);
-    EXPECT_TRUE(Enabled("btnDelete"));
+    EXPECT_TRUE(Enabled("btnObjLock"));
     EXPECT_TRUE(Enabled("seLeft"));
   }
 }

@@ -1,10 +1,13 @@
 #include "platform/db/DbConnection.h"
 #include "shell/KXStockCatalogue.h"
+#include "support/Oracles.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLocale>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -124,4 +127,18 @@ TEST_F(StockCatalogueTest, LandscapeCodesMatchExactlyAfterTrimming)
   WriteTestFile(FFolder.filePath("SO.ini"), "[CODE]\r\n1=QV-LAND2\r\n");
   EXPECT_FALSE(TKXLandscapeCodes::Load(FFolder.path()).Contains("QV-LAND2")) << "without CNT nothing is listed";
   EXPECT_TRUE(TKXLandscapeCodes::Load(QFileInfo(CatalogueFilePath()).dir().filePath("../..")).Contains("QV-LAND2"));
+}
+
+TEST(BuiltCatalogue, HoldsNoCompaniesOrTypesThatDifferOnlyInCase)
+{
+  REQUIRE_ORACLE(QFile::exists(CatalogueFilePath()), "the built catalogue");
+  TDbConnection Catalogue;
+  Catalogue.Open(CatalogueFilePath());
+  for (const char* Twins :
+       {"SELECT LOWER(COMP_NAME) FROM TA110 GROUP BY LOWER(COMP_NAME) HAVING COUNT(*) > 1",
+        "SELECT COMP_NOXX, LOWER(TYPE_NAME) FROM TA120 GROUP BY COMP_NOXX, LOWER(TYPE_NAME) HAVING COUNT(*) > 1",
+        "SELECT TYPE_NOXX FROM TA130 WHERE TYPE_NOXX NOT IN (SELECT TYPE_NOXX FROM TA120)"}) {
+    QSqlQuery Query = Catalogue.Select(Twins);
+    EXPECT_FALSE(Query.next()) << Twins << ": " << Query.value(0).toString().toStdString();
+  }
 }

@@ -1,0 +1,118 @@
+#include "designer/KXDesigner.h"
+#include "document/KXDSurface.h"
+#include "shell/uMain.h"
+#include "shell/uMainPositionBox.h"
+
+#include <QPushButton>
+
+namespace {
+
+// The object tab's alignment buttons carry tags 95 to 102 for the surface's
+// alignment codes in this order.
+constexpr int FirstAlignTag = 95;
+constexpr int AlignCodes[] = {11, 12, 13, 14, 21, 22, 23, 24};
+
+enum TArrangement { BringToFront = 1, SendToBack, Bind, Release, Lock, AdjustCenter, SameLabel };
+
+int TagOf(const QObject* Sender)
+{
+  return Sender != nullptr ? Sender->property("Tag").toInt() : 0;
+}
+
+} // namespace
+
+void TfrmMain::WireArrangeCommands()
+{
+  const TMainControls& C = FControls;
+  for (QPushButton* Button : C.AlignButtons)
+    connect(Button, &QPushButton::clicked, this, [this, Button] { btnObjHorzLeftClick(Button); });
+  for (QPushButton* Button : {C.btnBringToFront, C.btnSendToBack, C.btnObjBind, C.btnObjRelease, C.btnObjLock,
+                              C.btnObjAdjustCenter, C.btnObjSameLabel})
+    connect(Button, &QPushButton::clicked, this, [this, Button] { btnBringToFrontClick(Button); });
+  for (TPositionBox* Box : {C.seLeft, C.seTop, C.seWidth, C.seHeight})
+    connect(Box, &TPositionBox::editingFinished, this, &TfrmMain::sePositionChange);
+}
+
+void TfrmMain::btnObjHorzLeftClick(QObject* Sender)
+{
+  TKXDesigner* Designer = CurrentDesigner();
+  if (Designer == nullptr)
+    return;
+  const int Tag = TagOf(Sender);
+  const int Index = Tag - FirstAlignTag;
+  const bool IsButton = Index >= 0 && Index < static_cast<int>(std::size(AlignCodes));
+  Designer->SelectedObjectAlign(IsButton ? AlignCodes[Index] : Tag);
+  ShowArrangedSelection(*Designer);
+}
+
+void TfrmMain::btnBringToFrontClick(QObject* Sender)
+{
+  TKXDesigner* Designer = CurrentDesigner();
+  if (Designer == nullptr)
+    return;
+  switch (TagOf(Sender)) {
+  case BringToFront:
+    Designer->OBJBringToFront();
+    break;
+  case SendToBack:
+    Designer->OBJSendToBack();
+    break;
+  case Bind:
+    Designer->BindGroup();
+    break;
+  case Release:
+    Designer->ReleaseGroup();
+    break;
+  case Lock:
+    Designer->ObjectLock(FControls.btnObjLock->isChecked());
+    break;
+  case AdjustCenter:
+    Designer->SetPositionToLabelCenter(nullptr);
+    break;
+  case SameLabel:
+    Designer->SetEqualToLabelSize(nullptr);
+    break;
+  default:
+    return;
+  }
+  ShowArrangedSelection(*Designer);
+}
+
+void TfrmMain::ShowArrangedSelection(TKXDesigner& Designer)
+{
+  for (TKXGraphic* Object : Designer.AllSelectedObjects())
+    Designer.UpdateSelectedObject(Object);
+  KXDesignerAfterSelectedChange(&Designer, Designer.SelectedObjects(),
+                                static_cast<int>(Designer.SelectedObjects().size()));
+  Designer.viewport()->update();
+}
+
+void TfrmMain::sePositionChange()
+{
+  TKXDesigner* Designer = CurrentDesigner();
+  if (Designer == nullptr || Designer->SelectedObjects().size() != 1)
+    return;
+  TKXGraphic* Object = AsObject(Designer->SelectedObjects().front());
+  if (Object == nullptr || Object->Lock())
+    return;
+  // X and Y count from the label's corner, as the rulers do.
+  const TRulerUnit Unit = Designer->RulerUnit();
+  const TMainControls& C = FControls;
+  const long double LeftMM = Designer->Sheet().LeftMM() + RulerUnitToMM(C.seLeft->value(), Unit);
+  const long double TopMM = Designer->Sheet().TopMM() + RulerUnitToMM(C.seTop->value(), Unit);
+  const long double WidthMM = RulerUnitToMM(C.seWidth->value(), Unit);
+  const long double HeightMM = RulerUnitToMM(C.seHeight->value(), Unit);
+  if (WidthMM <= 0 || HeightMM <= 0)
+    return;
+  Object->SetObjectBounds(LeftMM, TopMM, WidthMM, HeightMM);
+  Designer->SetModified(true);
+  ShowArrangedSelection(*Designer);
+}
+
+void TfrmMain::ShowObjectPosition(const TKXDesigner& Designer, const TKXGraphic& Object)
+{
+  const TRulerUnit Unit = Designer.RulerUnit();
+  SetObjectPosition(MMToRulerUnit(Object.ObjectLeftMM() - Designer.Sheet().LeftMM(), Unit),
+                    MMToRulerUnit(Object.ObjectTopMM() - Designer.Sheet().TopMM(), Unit), Object.ObjectWidth(),
+                    Object.ObjectHeight());
+}

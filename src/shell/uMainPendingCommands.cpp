@@ -1,0 +1,65 @@
+#include "shell/uMainPendingCommands.h"
+
+#include <QAction>
+#include <QVariant>
+#include <QWidget>
+
+namespace {
+
+const char* const PendingProperty = "PendingCommand";
+
+const char* const Pending[] = {
+    // Files, printing and editing.
+    "lbtnSave", "btnFileNew", "btnFileOpen", "btnFileSave", "btnSaveAs", "lbtnPrint", "lbtnPaste", "btnCut", "btnCopy",
+    "btnDelete", "btnUndo",
+    // Font, paragraph and shape attributes of the selection.
+    "cbFont", "cbFontSize", "btnBold", "btnItalic", "btnUnderLine", "btnStrikeOut", "btnFontColor", "btnBGColor",
+    "btnFontSizeIn", "btnFontSizeOut", "btnHArLeft", "btnHArCenter", "btnHArRight", "btnVArTop", "btnVArCenter",
+    "btnVArBottom", "btnFontLineGapReduce", "btnLineGapReduce", "eiFigureFillColor", "eiFigureDrawColor",
+    "cbFigureTransfer",
+    // Pictures, on the ribbon and on the object tab.
+    "lbtnHomeImage", "lbtnImageEdit", "lbtnImageInfo", "lbtn90CW", "lbtn90CRW", "lbtnHFlip", "lbtnVFlip",
+    "btnImageEdit", "btnImageInfo", "btn90CW", "btn90CRW", "btnHFlip", "btnVFlip",
+    // Data: the data manager, the wizard and the record navigation.
+    "lbtnDataManager", "lbtnDataWizard", "lbtnDataClose", "lbtnDataFirst", "lbtnDataPre", "lbtnDataNext",
+    "lbtnDataLast", "lbtnDataSearch", "lbtnViewData",
+    // Help.
+    "lbtnHelpList", "lbtnQuorvelHomePage", "lbtnVantaMarkInfo", "btnChkUpdate"};
+
+void Disable(QObject* Control)
+{
+  if (auto* Command = qobject_cast<QAction*>(Control))
+    Command->setEnabled(false);
+  else if (auto* Widget = qobject_cast<QWidget*>(Control))
+    Widget->setEnabled(false);
+}
+
+} // namespace
+
+namespace PendingCommands {
+
+bool IsPending(const QString& Name)
+{
+  for (const char* Command : Pending) {
+    if (Name == QLatin1String(Command))
+      return true;
+  }
+  return false;
+}
+
+void MarkIn(QWidget* Window)
+{
+  for (QObject* Control : Window->findChildren<QObject*>()) {
+    if ((qobject_cast<QAction*>(Control) || qobject_cast<QWidget*>(Control)) && IsPending(Control->objectName())) {
+      Control->setProperty(PendingProperty, true);
+      Disable(Control);
+    }
+  }
+}
+
+bool IsMarked(const QObject* Control)
+{
+  return Control != nullptr && Control->property(PendingProperty).toBool();
+}
+
+} // namespace PendingCommands

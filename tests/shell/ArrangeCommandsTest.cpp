@@ -1,0 +1,180 @@
+#include "MainWindowPage.h"
+
+#include "document/KXDRectangle.h"
+#include "document/KXDShapes.h"
+#include "shell/uMainPositionBox.h"
+
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+// The object tab's buttons and boxes, used as a user uses them.
+class ArrangeCommands : public TMainWindowPage {
+protected:
+  void SetUp() override
+  {
+    TMainWindowPage::SetUp();
+    AddPage(AddressStock());
+    Rect = Add(std::make_unique<TKXRect>(Page()->Page()), 1, 1);
+    Ellipse = Add(std::make_unique<TKXEllipse>(Page()->Page()), 30, 12);
+  }
+
+  TKXGraphic* Add(std::unique_ptr<TKXGraphic> Shape, long double LeftMM, long double TopMM)
+  {
+    TKXGraphic* Added = Page()->AdoptObject(std::move(Shape));
+    Added->SetObjectBounds(Page()->Sheet().LeftMM() + LeftMM, Page()->Sheet().TopMM() + TopMM, 20, 8);
+    return Added;
+  }
+
+  void SelectBoth()
+  {
+    Page()->UnselectAll();
+    Page()->AddSelectedObject(Rect);
+    Page()->AddSelectedObject(Ellipse);
+  }
+
+  void Click(const char* Name)
+  {
+    auto* Button = Window->findChild<QPushButton*>(Name);
+    ASSERT_NE(Button, nullptr) << Name;
+    ASSERT_TRUE(Button->isEnabled()) << Name;
+    Button->click();
+  }
+
+  TPositionBox* Box(const char* Name) const { return Window->findChild<TPositionBox*>(Name); }
+
+  void Type(const char* Name, const QString& Text)
+  {
+    TPositionBox* Edited = Box(Name);
+    Edited->selectAll();
+    QTest::keyClicks(Edited, Text);
+    QTest::keyClick(Edited, Qt::Key_Return);
+  }
+
+  long double LabelLeftMM(const TKXGraphic* Shape) const { return Shape->ObjectLeftMM() - Page()->Sheet().LeftMM(); }
+  long double LabelTopMM(const TKXGraphic* Shape) const { return Shape->ObjectTopMM() - Page()->Sheet().TopMM(); }
+
+  TKXGraphic* Rect = nullptr;
+  TKXGraphic* Ellipse = nullptr;
+};
+
+TEST_F(ArrangeCommands, AlignButtonsLineUpTheSelection)
+{
+  const struct {
+    const char* Button;
+    std::function<bool(const TKXGraphic*, const TKXGraphic*)> Lined;
+  } Cases[] = {
+      {"btnObjHorzLeft", [](auto* a, auto* b) { return a->ObjectLeftMM() == b->ObjectLeftMM(); }},
+      {"btnObjHorzRight",
+       [](auto* a, auto* b) {
+         return a->ObjectLeftMM() + a->ObjectWidthMM() == b->ObjectLeftMM() + b->ObjectWidthMM();
+       }},
+      {"btnObjVertTop", [](auto* a, auto* b) { return a->ObjectTopMM() == b->ObjectTopMM(); }},
+      {"btnObjVertBottom",
+       [](auto* a, auto* b) {
+         return a->ObjectTopMM() + a->ObjectHeightMM() == b->ObjectTopMM() + b->ObjectHeightMM();
+       }},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Button);
+    Rect->SetObjectBounds(Page()->Sheet().LeftMM() + 1, Page()->Sheet().TopMM() + 1, 20, 8);
+    Ellipse->SetObjectBounds(Page()->Sheet().LeftMM() + 30, Page()->Sheet().TopMM() + 12, 10, 5);
+    SelectBoth();
+    EXPECT_FALSE(Case.Lined(Rect, Ellipse));
+    Click(Case.Button);
+    EXPECT_TRUE(Case.Lined(Rect, Ellipse));
+    EXPECT_TRUE(Page()->Modified());
+  }
+}
+
+TEST_F(ArrangeCommands, GroupLockAndStackingActOnTheSelection)
+{
+  SelectBoth();
+  Click("btnObjBind");
+  ASSERT_EQ(Page()->SelectedObjects().size(), 1u);
+  EXPECT_NE(AsGroup(Page()->SelectedObjects().front()), nullptr);
+  Click("btnObjRelease");
+  EXPECT_EQ(Page()->SelectedObjects().size(), 2u);
+
+  Page()->UnselectAll();
+  Page()->AddSelectedObject(Rect);
+  Click("btnBringToFront");
+  EXPECT_EQ(Page()->Objects().back().get(), Rect);
+  Click("btnSendToBack");
+  EXPECT_EQ(Page()->Objects().front().get(), Rect);
+
+  Click("btnObjLock");
+  EXPECT_TRUE(Rect->Lock());
+  Page()->UnselectAll();
+  Page()->AddSelectedObject(Ellipse);
+  EXPECT_FALSE(Window->findChild<QPushButton*>("btnObjLock")->isChecked());
+  Page()->UnselectAll();
+  Page()->AddSelectedObject(Rect);
+  EXPECT_TRUE(Window->findChild<QPushButton*>("btnObjLock")->isChecked());
+  Click("btnObjLock");
+  EXPECT_FALSE(Rect->Lock());
+}
+
+TEST_F(ArrangeCommands, CentreAndSizeFollowTheLabel)
+{
+  Page()->UnselectAll();
+  Page()->AddSelectedObject(Ellipse);
+  Click("btnObjAdjustCenter");
+  EXPECT_NEAR(static_cast<double>(LabelLeftMM(Ellipse) * 2 + Ellipse->ObjectWidthMM()),
+              static_cast<double>(Page()->LabelWidth()), 0.01);
+  EXPECT_NEAR(static_cast<double>(LabelTopMM(Ellipse) * 2 + Ellipse->ObjectHeightMM()),
+              static_cast<double>(Page()->LabelHeight()), 0.01);
+  EXPECT_EQ(Box("seLeft")->text(), CutPositionText(LabelLeftMM(Ellipse)));
+}
+
+TEST_F(ArrangeCommands, PositionBoxesCountFromTheLabelCornerInTheRulerUnit)
+{
+  Page()->UnselectAll();
+  Page()->AddSelectedObject(Rect);
+  EXPECT_EQ(Box("seLeft")->text(), "1");
+  EXPECT_EQ(Box("seTop")->text(), "1");
+  EXPECT_EQ(Box("seWidth")->text(), "20");
+
+  Type("seLeft", "5.5");
+  Type("seTop", "2");
+  EXPECT_NEAR(static_cast<double>(LabelLeftMM(Rect)), 5.5, 1e-9);
+  EXPECT_NEAR(static_cast<double>(LabelTopMM(Rect)), 2, 1e-9);
+  Type("seWidth", "12");
+  EXPECT_NEAR(static_cast<double>(Rect->ObjectWidthMM()), 12, 1e-9);
+
+  Page()->SetRulerUnit(TRulerUnit::ruInch);
+  Page()->UnselectAll();
+  Page()->AddSelectedObject(Rect);
+  Type("seLeft", "1");
+  EXPECT_NEAR(static_cast<double>(LabelLeftMM(Rect)), 25.4, 1e-9);
+  EXPECT_EQ(Box("seLeft")->text(), "1");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ArrangeCommands, ARightClickOnThePageOpensTheObjectOrThePageMenu)
+{
+  auto* ObjectMenu = Window->findChild<QMenu*>("PMObject");
+  auto* PageMenu = Window->findChild<QMenu*>("PMDesigner");
+  ASSERT_NE(ObjectMenu, nullptr);
+  ASSERT_NE(PageMenu, nullptr);
+  SelectBoth();
+  const QRect On = Ellipse->BoundsRect().ToQRect();
+  QTest::mouseClick(Page()->viewport(), Qt::RightButton, {}, On.center());
+  ASSERT_TRUE(ObjectMenu->isVisible());
+  EXPECT_TRUE(Window->Action("miObject1")->isEnabled());
+  Window->Action("miObject1")->trigger();
+  ObjectMenu->close();
+  ASSERT_EQ(Page()->SelectedObjects().size(), 1u);
+  EXPECT_NE(AsGroup(Page()->SelectedObjects().front()), nullptr);
+
+  QTest::mouseClick(Page()->viewport(), Qt::RightButton, {}, QPoint(2, 2));
+  EXPECT_TRUE(PageMenu->isVisible());
+  PageMenu->close();
+}
+
+} // namespace

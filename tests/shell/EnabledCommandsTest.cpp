@@ -1,0 +1,194 @@
+#include "MainWindowPage.h"
+
+#include "document/KXDRectangle.h"
+#include "shell/uMainPendingCommands.h"
+#include "support/AnsweringMessagePresenter.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QDir>
+#include <QImage>
+#include <QMenu>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QWidgetAction>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+// What a user can see of the window: its picture and the boxes it showed.
+struct TWindowState {
+  QImage Picture;
+  qsizetype Messages = 0;
+  bool operator==(const TWindowState&) const = default;
+};
+
+class EnabledCommands : public TMainWindowPage {
+protected:
+  TWindowState State() const
+  {
+    // Long enough for a new window's panels to be laid out.
+    QTest::qWait(20);
+    return {Window->grab().toImage(), TestPresenter().Shown().size()};
+  }
+
+  // The window's commands a user can reach: ribbon items and panel buttons
+  // that are not hidden. A ribbon item with a menu counts by its menu's items.
+  QStringList ReachableEnabledCommands() const
+  {
+    QStringList Names;
+    for (QAction* Action : Window->findChildren<QAction*>()) {
+      if (Action->objectName().isEmpty() || !Action->isVisible() || !Action->isEnabled() || Action->menu() ||
+          qobject_cast<QWidgetAction*>(Action) || (!Action->associatedObjects().isEmpty() && OnlyInPopupMenus(Action)))
+        continue;
+      Names << Action->objectName();
+    }
+    for (QPushButton* Button : Window->findChildren<QPushButton*>()) {
+      if (!Button->objectName().isEmpty() && Reachable(Button) && Button->isEnabled() && !Button->menu())
+        Names << Button->objectName();
+    }
+    Names.removeDuplicates();
+    return Names;
+  }
+
+  // The page's pop-up menus take their items' state from the panel buttons
+  // as they open; the buttons stand for them here.
+  static bool OnlyInPopupMenus(const QAction* Action)
+  {
+    const QList<QObject*> Shown = Action->associatedObjects();
+    return std::all_of(Shown.begin(), Shown.end(), [](const QObject* Where) {
+      auto* Menu = qobject_cast<const QMenu*>(Where);
+      return Menu != nullptr && OnlyInPopupMenus(Menu->menuAction());
+    });
+  }
+
+  // Hidden itself or inside a hidden panel; a page behind its tab can be reached.
+  bool Reachable(const QWidget* Control) const
+  {
+    for (const QWidget* Shown = Control; Shown != nullptr && Shown != Window.get(); Shown = Shown->parentWidget()) {
+      if (Shown->isHidden() && !qobject_cast<QStackedWidget*>(Shown->parentWidget()))
+        return false;
+    }
+    return true;
+  }
+
+  // A command is used where the user sees it: its ribbon tab or panel tab comes forward.
+  void BringForward(const QString& Name)
+  {
+    if (QAction* Action = Window->Action(Name)) {
+      for (QObject* Shown : Action->associatedObjects())
+        if (auto* Button = qobject_cast<QWidget*>(Shown))
+          BringForward(Button);
+      return;
+    }
+    BringForward(Window->findChild<QPushButton*>(Name));
+  }
+
+  void BringForward(QWidget* Control)
+  {
+    for (QWidget* Shown = Control; Shown != nullptr && Shown != Window.get(); Shown = Shown->parentWidget()) {
+      if (auto* Stack = qobject_cast<QStackedWidget*>(Shown->parentWidget()))
+        Stack->setCurrentWidget(Shown);
+    }
+  }
+
+  void Trigger(const QString& Name)
+  {
+    if (QAction* Action = Window->Action(Name)) {
+      Action->trigger();
+      return;
+    }
+    auto* Button = Window->findChild<QPushButton*>(Name);
+    ASSERT_NE(Button, nullptr) << Name.toStdString();
+    Button->click();
+  }
+
+  // A command before may have changed the view settings the window keeps.
+  void StartAsNewUser()
+  {
+    Close();
+    QDir(Folders.Path("config")).removeRecursively();
+    Restart();
+  }
+
+  // Filled shapes that overlap, so that a change of their order shows: three
+  // selected, unevenly spaced, with a fourth between them in the stacking order.
+  void StartWithShapesSelected()
+  {
+    TKXDesigner* Designer = AddPage(AddressStock());
+    const struct {
+      long double LeftMM;
+      long double TopMM;
+      TColor Fill;
+      bool Selected;
+    } Shapes[] = {{5, 3, clRed, true}, {10, 6, clYellow, false}, {15, 8, clGreen, true}, {40, 12, clBlue, true}};
+    for (const auto& Made : Shapes) {
+      TKXGraphic* Shape = Designer->AdoptObject(std::make_unique<TKXRect>(Designer->Page()));
+      Shape->SetObjectBounds(Designer->Sheet().LeftMM() + Made.LeftMM, Designer->Sheet().TopMM() + Made.TopMM, 20, 8);
+      Shape->SetBrush({Made.Fill, bsSolid});
+      if (Made.Selected)
+        Designer->AddSelectedObject(Shape);
+    }
+  }
+};
+
+TEST_F(EnabledCommands, EveryEnabledCommandChangesWhatTheUserSees)
+{
+  // Copies the current label onto the page's other labels, which shows when
+  // the user moves to another label, not in the window as it stands.
+  const QString ShowsOnOtherLabels = "btnNowPaste";
+  const struct {
+    const char* Name;
+    std::function<void()> Prepare;
+  } Situations[] = {
+      {"at start with a stock", [this] { AddPage(AddressStock()); }},
+      {"with shapes selected", [this] { StartWithShapesSelected(); }},
+  };
+  for (const auto& Situation : Situations) {
+    StartAsNewUser();
+    Situation.Prepare();
+    const QStringList Commands = ReachableEnabledCommands();
+    ASSERT_FALSE(Commands.isEmpty());
+    for (const QString& Name : Commands) {
+      SCOPED_TRACE(std::string(Situation.Name) + ": " + Name.toStdString());
+      EXPECT_FALSE(PendingCommands::IsPending(Name));
+      StartAsNewUser();
+      Situation.Prepare();
+      BringForward(Name);
+      const TWindowState Before = State();
+      Trigger(Name);
+      const TWindowState After = State();
+      TestPresenter().Reset();
+      if (Name == ShowsOnOtherLabels)
+        continue;
+      EXPECT_FALSE(After == Before) << "an enabled command that changes nothing";
+      if (After == Before)
+        Before.Picture.save(QString(VM_TEST_OUTPUT_DIR "/shell_Unchanged_%1.png").arg(Name));
+    }
+  }
+}
+
+TEST_F(EnabledCommands, PendingCommandsStayOffWhateverIsSelected)
+{
+  StartWithShapesSelected();
+  Window->SetEditMenuEnabled(true);
+  Window->SetFontAttribMenuEnabled(true);
+  for (const char* Name : {"btnFileSave", "lbtnPaste", "btnCut", "btnBold", "cbFont", "lbtnDataFirst", "btnUndo"})
+    EXPECT_FALSE(Enabled(Name)) << Name;
+}
+
+TEST_F(EnabledCommands, YesInTheCloseQuestionSaysTheDesignWasNotSaved)
+{
+  TKXDesigner* Designer = AddPage(AddressStock());
+  Designer->SetModified(true);
+  TestPresenter().QueueAnswer(TMessageAnswer::Yes);
+  EXPECT_FALSE(Window->close());
+  ASSERT_EQ(TestPresenter().Shown().size(), 2);
+  EXPECT_EQ(TestPresenter().Shown().last().Text, "An error has occurred when saving the design file.");
+  Designer->SetModified(false);
+}
+
+} // namespace

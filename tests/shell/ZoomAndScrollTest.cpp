@@ -1,0 +1,97 @@
+#include "MainWindowPage.h"
+
+#include "designer/KXDPaintBox.h"
+#include "designer/KXDRuler.h"
+#include "designer/KXDSheet.h"
+
+#include <QScrollBar>
+#include <QSlider>
+#include <QTest>
+#include <QWheelEvent>
+
+namespace {
+
+class ZoomAndScroll : public TMainWindowPage {
+protected:
+  QSlider* ZoomBar() const { return Window->findChild<QSlider*>("ZoomBar"); }
+  const TKXDesignPage& CurrentPage() const { return Window->Pages[static_cast<size_t>(Window->mnCurrDesigner)]; }
+
+  // The label's top-left corner and the rulers' zeros, in window pixels.
+  QPoint LabelCorner() const
+  {
+    const TRect Bounds = Page()->Sheet().PaintBox().Bounds();
+    return Page()->viewport()->mapTo(Window.get(), QPoint(Bounds.Left, Bounds.Top));
+  }
+  int TopRulerZero() const
+  {
+    const TKXRuler* Ruler = CurrentPage().TopRuler;
+    return Ruler->mapTo(Window.get(), QPoint(Ruler->ZeroPosition(), 0)).x();
+  }
+  int LeftRulerZero() const
+  {
+    const TKXRuler* Ruler = CurrentPage().LeftRuler;
+    return Ruler->mapTo(Window.get(), QPoint(0, Ruler->ZeroPosition())).y();
+  }
+
+  void Wheel(int Delta, Qt::KeyboardModifiers Keys)
+  {
+    QWidget* Surface = Page()->viewport();
+    const QPoint At = Surface->rect().center();
+    QWheelEvent Event(At, Surface->mapToGlobal(At), QPoint(), QPoint(0, Delta), Qt::NoButton, Keys, Qt::NoScrollPhase,
+                      false);
+    QApplication::sendEvent(Surface, &Event);
+  }
+};
+
+TEST_F(ZoomAndScroll, TheLabelStaysInRegisterWithBothRulersAtEveryZoom)
+{
+  AddPage(AddressStock());
+  for (int Zoom : {100, 130, 250, 400, 70, 40, 160, 100}) {
+    SCOPED_TRACE(Zoom);
+    ZoomBar()->setValue(Zoom);
+    QTest::qWait(1);
+    EXPECT_NEAR(TopRulerZero(), LabelCorner().x(), 1);
+    EXPECT_NEAR(LeftRulerZero(), LabelCorner().y(), 1);
+  }
+}
+
+TEST_F(ZoomAndScroll, AZoomedLabelScrollsByBarsAndWheelWithTheRulers)
+{
+  // One label as large as a letter sheet, larger than the view once zoomed.
+  TKXSheetInfo Whole = AddressStock();
+  Whole.LabelRows = Whole.LabelCols = 1;
+  Whole.LeftMargin = Whole.RightMargin = Whole.TopMargin = Whole.BottomMargin = 5;
+  Whole.DistRows = 0;
+  AddPage(Whole);
+  ZoomBar()->setValue(400);
+  QTest::qWait(1);
+  QScrollBar* Across = Page()->horizontalScrollBar();
+  QScrollBar* Down = Page()->verticalScrollBar();
+  ASSERT_GT(Across->maximum(), 0);
+  EXPECT_TRUE(Across->isVisible());
+
+  ASSERT_GT(Down->maximum(), 0);
+  // Notch by notch to the label's far corner: down by the wheel, across with Shift.
+  for (int Notch = 0; Notch < 200 && Down->value() < Down->maximum(); ++Notch)
+    Wheel(-120, Qt::NoModifier);
+  for (int Notch = 0; Notch < 200 && Across->value() < Across->maximum(); ++Notch)
+    Wheel(-120, Qt::ShiftModifier);
+  EXPECT_EQ(Down->value(), Down->maximum());
+  EXPECT_EQ(Across->value(), Across->maximum());
+  QTest::qWait(1);
+  EXPECT_NEAR(TopRulerZero(), LabelCorner().x(), 1);
+  EXPECT_NEAR(LeftRulerZero(), LabelCorner().y(), 1);
+  // The label's far corner comes into view.
+  const TRect Bounds = Page()->Sheet().PaintBox().Bounds();
+  EXPECT_LE(Bounds.Right, Page()->viewport()->width());
+  EXPECT_LE(Bounds.Bottom, Page()->viewport()->height());
+
+  // Ctrl with the wheel zooms: towards the user reduces, away enlarges.
+  Wheel(-120, Qt::ControlModifier);
+  EXPECT_EQ(Page()->Zoom(), 370);
+  EXPECT_EQ(ZoomBar()->value(), 370);
+  Wheel(120, Qt::ControlModifier);
+  EXPECT_EQ(Page()->Zoom(), 400);
+}
+
+} // namespace
