@@ -20,9 +20,10 @@ const char* const Pending[] = {
     // Pictures, on the ribbon and on the object tab.
     "lbtnHomeImage", "lbtnImageEdit", "lbtnImageInfo", "lbtn90CW", "lbtn90CRW", "lbtnHFlip", "lbtnVFlip",
     "btnImageEdit", "btnImageInfo", "btn90CW", "btn90CRW", "btnHFlip", "btnVFlip",
-    // Data: the data manager, the wizard and the record navigation.
-    "lbtnDataManager", "lbtnDataWizard", "lbtnDataClose", "lbtnDataFirst", "lbtnDataPre", "lbtnDataNext",
-    "lbtnDataLast", "lbtnDataSearch", "lbtnViewData",
+    // Tools of kinds whose dialogs are not built: a data picture, a two-dimensional barcode.
+    "lbtnImageData", "btnImageData", "lbtn2DBarcode", "btn2DBarCode",
+    // Data: the wizard and the data window.
+    "lbtnDataWizard", "lbtnViewData",
     // Help.
     "lbtnHelpList", "lbtnQuorvelHomePage", "lbtnVantaMarkInfo", "btnChkUpdate"};
 

@@ -6,12 +6,15 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QImage>
 #include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
 #include <QWidgetAction>
 
 #include <algorithm>
@@ -19,20 +22,52 @@
 
 namespace {
 
-// What a user can see of the window: its picture and the boxes it showed.
+// What a user can see of the window: its picture, the boxes it showed and
+// the dialogs it opened.
 struct TWindowState {
   QImage Picture;
   qsizetype Messages = 0;
+  int Dialogs = 0;
   bool operator==(const TWindowState&) const = default;
+};
+
+// Closes every modal dialog and pop-up menu a command opens, as a user
+// pressing Esc would, and counts them: opening one is what the command does.
+class TDialogCloser {
+public:
+  TDialogCloser()
+  {
+    FTimer.setInterval(30);
+    QObject::connect(&FTimer, &QTimer::timeout, [this] {
+      QWidget* Open = QApplication::activeModalWidget();
+      if (Open == nullptr)
+        Open = QApplication::activePopupWidget();
+      if (Open == nullptr)
+        return;
+      ++Count;
+      if (auto* Dialog = qobject_cast<QDialog*>(Open))
+        Dialog->reject();
+      else
+        Open->close();
+    });
+    FTimer.start();
+  }
+
+  int Count = 0;
+
+private:
+  QTimer FTimer;
 };
 
 class EnabledCommands : public TMainWindowPage {
 protected:
+  TDialogCloser FCloser;
+
   TWindowState State() const
   {
     // Long enough for a new window's panels to be laid out.
     QTest::qWait(20);
-    return {Window->grab().toImage(), TestPresenter().Shown().size()};
+    return {Window->grab().toImage(), TestPresenter().Shown().size(), FCloser.Count};
   }
 
   // The window's commands a user can reach: ribbon items and panel buttons
