@@ -5,6 +5,7 @@
 #include "document/KXDLine.h"
 #include "document/KXDRectangle.h"
 #include "document/KXDShapes.h"
+#include "document/KXDTable.h"
 #include "platform/Units.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@
 namespace {
 
 // A page holding every shape: the pen styles, fills and hatches, gradients
-// in four directions, each arrow head, the three disc layouts and barcodes.
+// in four directions, each arrow head, the three disc layouts, barcodes and a table.
 class TShapesPage : public TScreenAndPaperPage {
 public:
   TShapesPage() : TScreenAndPaperPage("Shapes", 170, 115)
@@ -71,6 +72,12 @@ public:
     auto* Square = Add<TKX2DBarcode>(10, 94, 18, 18);
     Square->SetbcLinesColor(clNavy);
     Square->SetbcBarCode(QStringLiteral("한글 라벨 Korean 123"));
+    auto* Grid = Add<TKXTable>(90, 95, 60, 16);
+    Grid->SetRowCount(2);
+    Grid->SetColCount(4);
+    *Grid->TableInfo().GetColItem(0) = {true, 8, false, 0xC0FFC0};
+    *Grid->TableInfo().GetRowItem(1) = {false, 0, false, 0xC0C0FF};
+    Grid->SetPenWidth(0.5L);
     HideOutline();
   }
 

@@ -3,10 +3,12 @@
 
 #include "document/KXDLine.h"
 #include "document/KXDShapes.h"
+#include "document/KXDTable.h"
 #include "editors/DrawComboBox.h"
 #include "editors/KXColorBox.h"
 #include "editors/UGradRectInfo.h"
 #include "editors/UShapeInfo.h"
+#include "editors/UTableInfo.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -72,6 +74,29 @@ TEST_F(ShapeDialogsInTheMainWindow, DoubleClickOpensTheObjectsDialogAndOkChanges
     EXPECT_TRUE(Window->mbModifyFlag);
     Designer->UnselectAll();
   }
+}
+
+TEST_F(ShapeDialogsInTheMainWindow, TheTableToolAsksForTheGridAndCancelPlacesNothing)
+{
+  TKXDesigner* Designer = AddPage(AddressStock());
+  Window->show();
+  WhenDialogShows([](QDialog& Dialog) { Dialog.findChild<QPushButton*>("btnCancel")->click(); });
+  Press("btnTable");
+  EXPECT_EQ(Designer->ObjectCount(), 0);
+
+  WhenDialogShows([](QDialog& Dialog) {
+    auto& Table = dynamic_cast<TfrmTableInfo&>(Dialog);
+    Table.seRows->setValue(4);
+    Table.seCols->setValue(2);
+    Table.btnOk->click();
+  });
+  Press("btnTable");
+  ASSERT_EQ(Designer->ObjectCount(), 1);
+  const auto* Made = dynamic_cast<const TKXTable*>(Designer->Objects().back().get());
+  ASSERT_NE(Made, nullptr);
+  EXPECT_EQ(Made->RowCount(), 4);
+  EXPECT_EQ(Made->ColCount(), 2);
+  EXPECT_GT(Made->ObjectWidthMM(), 0);
 }
 
 } // namespace
