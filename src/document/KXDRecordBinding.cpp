@@ -3,6 +3,7 @@
 #include "document/KXDLine.h"
 #include "document/KXDRectangle.h"
 #include "document/KXDShapes.h"
+#include "document/KXDTable.h"
 #include "platform/Exceptions.h"
 
 #include <algorithm>
@@ -16,7 +17,7 @@ const std::map<uint8_t, const TKXRecordBinding*>& Rows()
   static const std::map<uint8_t, const TKXRecordBinding*> Table = [] {
     std::map<uint8_t, const TKXRecordBinding*> Rows;
     for (const TKXRecordBinding* Row : {&LineRecordBinding(), &RectRecordBinding(), &EllipseRecordBinding(),
-                                        &GradRectRecordBinding(), &CDDiscRecordBinding()})
+                                        &GradRectRecordBinding(), &CDDiscRecordBinding(), &TableRecordBinding()})
       Rows.emplace(static_cast<uint8_t>(Row->Type), Row);
     return Rows;
   }();

@@ -6,6 +6,7 @@
 #include "document/KXDRecordBinding.h"
 #include "document/KXDRectangle.h"
 #include "document/KXDShapes.h"
+#include "document/KXDTable.h"
 #include "platform/Exceptions.h"
 
 #include <gtest/gtest.h>
@@ -115,6 +116,17 @@ TEST_F(KXDRecordBindingTest, FixturesReadIntoObjectsAndWriteBackIdentically)
          EXPECT_EQ(Disc.HoleSize(), 7);
          EXPECT_EQ(Disc.CDStyle(), TCDLayout::cdHRect);
        }},
+      {"2x3 table 163", TableFixture(),
+       [](const TKXGraphic& Object) {
+         const auto& Table = dynamic_cast<const TKXTable&>(Object);
+         ASSERT_EQ(Table.RowCount(), 2);
+         ASSERT_EQ(Table.ColCount(), 3);
+         EXPECT_EQ(*Table.TableInfo().GetRowItem(0), (TKXPTableInfo{true, 5, false, clWhite}));
+         EXPECT_EQ(*Table.TableInfo().GetRowItem(1), (TKXPTableInfo{false, 7, true, 0xFF00}));
+         EXPECT_EQ(*Table.TableInfo().GetColItem(0), (TKXPTableInfo{false, 10, true, clBlack}));
+         EXPECT_EQ(*Table.TableInfo().GetColItem(1), (TKXPTableInfo{true, 12, false, 0xFF}));
+         EXPECT_EQ(*Table.TableInfo().GetColItem(2), (TKXPTableInfo{false, 20, true, clWhite}));
+       }},
   };
   for (const TRow& Row : Rows) {
     SCOPED_TRACE(Row.Name);
@@ -145,8 +157,9 @@ TEST_F(KXDRecordBindingTest, StoredGroupIDsAreMappedOnlyOnThePage)
 // chosen where that subtraction is exact.
 TEST_F(KXDRecordBindingTest, ObjectsPassReadWriteReadUnchanged)
 {
-  for (TObjectType Type : {TObjectType::otLine, TObjectType::otArrow, TObjectType::otRect, TObjectType::otRoundRect,
-                           TObjectType::otEllipse, TObjectType::otGradRect, TObjectType::otCDDisc}) {
+  for (TObjectType Type :
+       {TObjectType::otLine, TObjectType::otArrow, TObjectType::otRect, TObjectType::otRoundRect,
+        TObjectType::otEllipse, TObjectType::otGradRect, TObjectType::otCDDisc, TObjectType::otTable}) {
     SCOPED_TRACE(static_cast<int>(Type));
     auto Object = NewDesignObject(Type, Surface);
     Object->SetObjectBounds(41.375L, 52.625L, 33.1L, 17.9L);
@@ -154,6 +167,10 @@ TEST_F(KXDRecordBindingTest, ObjectsPassReadWriteReadUnchanged)
     Object->SetObjectID(9);
     Object->SetLock(true);
     Object->SetLayer(3);
+    if (auto* Table = dynamic_cast<TKXTable*>(Object.get())) {
+      Table->SetRowCount(4);
+      *Table->TableInfo().GetRowItem(2) = {true, 6.5L, false, 0x123456};
+    }
     const QByteArray Written = Write(*Object);
     const auto Again = Read(Written, Context(ContextAt(430)));
     EXPECT_EQ(Again->ObjectType(), Object->ObjectType());
@@ -166,6 +183,10 @@ TEST_F(KXDRecordBindingTest, ObjectsPassReadWriteReadUnchanged)
     EXPECT_EQ(Write(*Again).toHex(' '), Written.toHex(' '));
     if (Type == TObjectType::otArrow) {
       EXPECT_EQ(dynamic_cast<const TKXLine&>(*Again).EndArrowStyle(), asSolidArrow);
+    }
+    if (Type == TObjectType::otTable) {
+      EXPECT_EQ(*dynamic_cast<const TKXTable&>(*Again).TableInfo().GetRowItem(2),
+                (TKXPTableInfo{true, 6.5L, false, 0x123456}));
     }
     if (Type == TObjectType::otRoundRect) {
       EXPECT_EQ(dynamic_cast<const TKXRect&>(*Again).RoundWidth(), 2);
@@ -258,18 +279,27 @@ TEST_F(KXDRecordBindingTest, Old5KindsMakeObjects)
 // common part and in a kind's own fields alike; nothing is made of it.
 TEST_F(KXDRecordBindingTest, LengthsBeyondAnyDesignAreReadErrors)
 {
-  const QByteArray Rect = RectFixture().Bytes();
-  constexpr qsizetype Left = 1;
-  constexpr qsizetype PenWidth = 1 + 40 + 5 + 5;
-  constexpr qsizetype RoundWidth = 75;
+  constexpr qsizetype CommonPartEnd = 75;
+  constexpr qsizetype TableInfoBytes = 16;
+  struct TRow {
+    const char* Name;
+    QByteArray Bytes;
+    qsizetype Offset;
+  };
+  const std::vector<TRow> Rows = {
+      {"rectangle Left", RectFixture().Bytes(), 1},
+      {"rectangle pen width", RectFixture().Bytes(), 1 + 40 + 5 + 5},
+      {"rectangle RoundWidth", RectFixture().Bytes(), CommonPartEnd},
+      {"table last column's CellSize", TableFixture().Bytes(), CommonPartEnd + 8 + 4 * TableInfoBytes + 1},
+  };
   for (const char* Damaged : {"00 00 00 00 00 00 00 C0 FF 7F",    // not a number
                               "00 00 00 00 00 00 00 80 FF 7F",    // infinity
                               "00 00 00 00 00 00 00 80 00 7F",    // far beyond the range of pixels
                               "00 00 00 00 00 00 24 F4 13 40"}) { // 2 km
-    for (qsizetype Offset : {Left, PenWidth, RoundWidth}) {
-      QByteArray Bytes = Rect;
-      Bytes.replace(Offset, 10, QByteArray::fromHex(Damaged));
-      EXPECT_THROW(Read(Bytes, Context(ContextAt(430))), EReadError) << Damaged << " at " << Offset;
+    for (const TRow& Row : Rows) {
+      QByteArray Bytes = Row.Bytes;
+      Bytes.replace(Row.Offset, 10, QByteArray::fromHex(Damaged));
+      EXPECT_THROW(Read(Bytes, Context(ContextAt(430))), EReadError) << Damaged << " at " << Row.Name;
     }
   }
 }
