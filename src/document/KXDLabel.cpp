@@ -2,6 +2,7 @@
 
 #include "common/KXLanguageResource.h"
 #include "document/KXDInPlaceEditor.h"
+#include "document/KXDTextBinding.h"
 #include "document/KXDTextDialogs.h"
 #include "platform/Units.h"
 #include "printengine/KXPPreview.h"
@@ -441,3 +442,64 @@ TKXMemo::TKXMemo(TKXDesignSurface& AOwner) : TKXCustomLabel(AOwner)
 }
 
 void TKXMemo::Print(TKXPPreview&, long double, long double, long double, long double) {}
+
+namespace {
+
+std::unique_ptr<TKXGraphic> LabelFromRecord(const TTextRecord& Record, TRecordReadContext& Context)
+{
+  auto Label = std::make_unique<TKXLabel>(Context.Surface);
+  ApplyTextRecord(*Label, Record, TStoredAutoSize::OneIsOff, Context);
+  return Label;
+}
+
+std::unique_ptr<TKXGraphic> ReadLabelRecord(TLittleEndianReader& Reader, TRecordReadContext& Context)
+{
+  TTextRecord Record;
+  Record.Read(Reader, Context.Stream);
+  return LabelFromRecord(Record, Context);
+}
+
+std::unique_ptr<TKXGraphic> ReadOld6LabelRecord(TLittleEndianReader& Reader, TRecordReadContext& Context)
+{
+  TTextRecord Record;
+  ReadOld6TextRecord(Reader, Context.Stream, Record);
+  return LabelFromRecord(Record, Context);
+}
+
+void WriteLabelRecord(TLittleEndianWriter& Writer, const TKXGraphic& Object)
+{
+  TextRecordOf(dynamic_cast<const TKXLabel&>(Object), TTextRecordKind::Label).Write(Writer, {});
+}
+
+// A memo stores its place and look only; its text starts as a new memo's.
+std::unique_ptr<TKXGraphic> MemoFromRecord(const TCommonPart& Common, TRecordReadContext& Context)
+{
+  auto Memo = std::make_unique<TKXMemo>(Context.Surface);
+  FinishTextObject(*Memo, Common, Context);
+  return Memo;
+}
+
+void WriteMemoRecord(TLittleEndianWriter& Writer, const TKXGraphic& Object)
+{
+  CommonPartOf(dynamic_cast<const TKXMemo&>(Object)).Write(Writer, {});
+}
+
+} // namespace
+
+const TKXRecordBinding& LabelRecordBinding()
+{
+  static const TKXRecordBinding Row{
+      TObjectType::otLabel, ReadLabelRecord, WriteLabelRecord, ReadOld6LabelRecord, {}, nullptr};
+  return Row;
+}
+
+const TKXRecordBinding& MemoRecordBinding()
+{
+  static const TKXRecordBinding Row{TObjectType::otMemo,
+                                    ReadBoundRecord<TCommonPart, MemoFromRecord>,
+                                    WriteMemoRecord,
+                                    ReadBoundOld6Record<TCommonPart, MemoFromRecord>,
+                                    {},
+                                    nullptr};
+  return Row;
+}

@@ -1,12 +1,15 @@
 #include "FakeSurface.h"
 #include "StreamFixture.h"
 
+#include "document/KXDFxLabel.h"
+#include "document/KXDLabel.h"
 #include "document/KXDLine.h"
 #include "document/KXDObjectFactory.h"
 #include "document/KXDRecordBinding.h"
 #include "document/KXDRectangle.h"
 #include "document/KXDShapes.h"
 #include "document/KXDTable.h"
+#include "document/KXDVLabel.h"
 #include "platform/Exceptions.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +69,49 @@ void ExpectCommonPart(const TKXGraphic& Object, long double SheetLeft, long doub
   EXPECT_FALSE(Object.Lock());
 }
 
+// The text settings every text fixture holds: "Hi" centred in the middle of
+// a white box, wrapped by word at 0.5 mm line distance, Arial 12 bold italic.
+void ExpectTextSettings(const TKXCustomLabel& Label)
+{
+  EXPECT_FALSE(Label.WordWrap());
+  EXPECT_EQ(Label.Alignment(), taCenter);
+  EXPECT_TRUE(Label.Transparent());
+  EXPECT_EQ(Label.Color(), clWhite);
+  EXPECT_EQ(Label.Layout(), tlCenter);
+  EXPECT_TRUE(Label.WordWrapGubun());
+  EXPECT_EQ(Label.WordWrapBase(), 3);
+  EXPECT_EQ(Label.RowDist(), 0.5L);
+  EXPECT_EQ(Label.FontName(), QStringLiteral("Arial"));
+  EXPECT_EQ(Label.FontSize(), 12);
+  EXPECT_EQ(Label.FontColor(), 0x800000);
+  EXPECT_EQ(Label.FontStyle(), TFontStyles().With(fsBold).With(fsItalic));
+}
+
+// The plain or vertical text of the text fixture, with AutoSize off.
+template <class TText> void ExpectStoredPlainText(const TKXGraphic& Object)
+{
+  const auto& Label = dynamic_cast<const TText&>(Object);
+  EXPECT_EQ(Label.Caption(), QStringLiteral("Hi"));
+  EXPECT_FALSE(Label.AutoSize());
+  ExpectTextSettings(Label);
+  EXPECT_EQ(Label.KXFontStyle(), TKXFontStyle::kxfsShade);
+}
+
+// Plain and vertical texts take a stored AutoSize 1 as off, so they write 0 back.
+constexpr qsizetype TextAutoSizeOffset = 75 + 4 + 4;
+
+QByteArray WithAutoSizeOff(QByteArray Bytes)
+{
+  Bytes[TextAutoSizeOffset] = 0;
+  return Bytes;
+}
+
+THexFixture MemoFixture()
+{
+  THexFixture Fixture;
+  return Fixture.Field("01").Append(CommonPartFixture());
+}
+
 } // namespace
 
 // Each stored record becomes its kind's object with the stored values, and
@@ -76,6 +122,8 @@ TEST_F(KXDRecordBindingTest, FixturesReadIntoObjectsAndWriteBackIdentically)
     const char* Name;
     THexFixture Fixture;
     std::function<void(const TKXGraphic&)> Check;
+    // What the object writes back when it differs from the fixture.
+    QByteArray WrittenBack = {};
   };
   const std::vector<TRow> Rows = {
       {"ellipse 75", EllipseFixture(),
@@ -127,6 +175,25 @@ TEST_F(KXDRecordBindingTest, FixturesReadIntoObjectsAndWriteBackIdentically)
          EXPECT_EQ(*Table.TableInfo().GetColItem(1), (TKXPTableInfo{true, 12, false, 0xFF}));
          EXPECT_EQ(*Table.TableInfo().GetColItem(2), (TKXPTableInfo{false, 20, true, clWhite}));
        }},
+      {"label", TextFixture("00"), ExpectStoredPlainText<TKXLabel>, WithAutoSizeOff(TextFixture("00").Bytes())},
+      {"vertical text", TextFixture("17"), ExpectStoredPlainText<TKXVLabel>,
+       WithAutoSizeOff(TextFixture("17").Bytes())},
+      {"memo", MemoFixture(),
+       [](const TKXGraphic& Object) { EXPECT_NE(dynamic_cast<const TKXMemo*>(&Object), nullptr); }},
+      {"serial text", FxLabelFixture(),
+       [](const TKXGraphic& Object) {
+         const auto& Label = dynamic_cast<const TKXFxLabel&>(Object);
+         EXPECT_TRUE(Label.AutoSize());
+         ExpectTextSettings(Label);
+         EXPECT_EQ(Label.TokenStr(), QStringLiteral("N"));
+         EXPECT_EQ(Label.StartNo(), 1);
+         EXPECT_EQ(Label.EndNo(), 100);
+         EXPECT_EQ(Label.StepNo(), 1);
+         EXPECT_EQ(Label.NumberWidth(), 4);
+         EXPECT_TRUE(Label.PaddingZero());
+         EXPECT_EQ(Label.Caption(), Label.Tokenize(QStringLiteral("N"), 1));
+         EXPECT_EQ(Label.KXFontStyle(), TKXFontStyle::kxfsOutLine);
+       }},
   };
   for (const TRow& Row : Rows) {
     SCOPED_TRACE(Row.Name);
@@ -137,7 +204,7 @@ TEST_F(KXDRecordBindingTest, FixturesReadIntoObjectsAndWriteBackIdentically)
     ExpectCommonPart(*Object, 30.25L, 40.5L);
     EXPECT_EQ(Object->Layer(), 10001);
     Row.Check(*Object);
-    EXPECT_EQ(Write(*Object).toHex(' '), Bytes.toHex(' '));
+    EXPECT_EQ(Write(*Object).toHex(' '), (Row.WrittenBack.isEmpty() ? Bytes : Row.WrittenBack).toHex(' '));
   }
 }
 
@@ -157,9 +224,9 @@ TEST_F(KXDRecordBindingTest, StoredGroupIDsAreMappedOnlyOnThePage)
 // chosen where that subtraction is exact.
 TEST_F(KXDRecordBindingTest, ObjectsPassReadWriteReadUnchanged)
 {
-  for (TObjectType Type :
-       {TObjectType::otLine, TObjectType::otArrow, TObjectType::otRect, TObjectType::otRoundRect,
-        TObjectType::otEllipse, TObjectType::otGradRect, TObjectType::otCDDisc, TObjectType::otTable}) {
+  for (TObjectType Type : {TObjectType::otLine, TObjectType::otArrow, TObjectType::otRect, TObjectType::otRoundRect,
+                           TObjectType::otEllipse, TObjectType::otGradRect, TObjectType::otCDDisc, TObjectType::otTable,
+                           TObjectType::otLabel, TObjectType::otMemo, TObjectType::otVLabel, TObjectType::otFxLabel}) {
     SCOPED_TRACE(static_cast<int>(Type));
     auto Object = NewDesignObject(Type, Surface);
     Object->SetObjectBounds(41.375L, 52.625L, 33.1L, 17.9L);
@@ -171,12 +238,22 @@ TEST_F(KXDRecordBindingTest, ObjectsPassReadWriteReadUnchanged)
       Table->SetRowCount(4);
       *Table->TableInfo().GetRowItem(2) = {true, 6.5L, false, 0x123456};
     }
+    if (auto* Label = dynamic_cast<TKXCustomLabel*>(Object.get())) {
+      Label->SetCaption(QStringLiteral("Größe ½\nzwei"));
+      Label->SetRowDist(1.25L);
+      Label->SetKXFontStyle(TKXFontStyle::kxfsOutLine);
+    }
+    if (auto* Serial = dynamic_cast<TKXFxLabel*>(Object.get())) {
+      Serial->SetTokenStr(QStringLiteral("No. N"));
+      Serial->SetStartNo(-5);
+      Serial->SetAutoSize(true);
+    }
     const QByteArray Written = Write(*Object);
     const auto Again = Read(Written, Context(ContextAt(430)));
     EXPECT_EQ(Again->ObjectType(), Object->ObjectType());
     EXPECT_EQ(Again->ObjectLeftMM(), Object->ObjectLeftMM());
     EXPECT_EQ(Again->ObjectTopMM(), Object->ObjectTopMM());
-    EXPECT_EQ(Again->ObjectWidthMM(), 33.1L);
+    EXPECT_EQ(Again->ObjectWidthMM(), Object->ObjectWidthMM());
     EXPECT_EQ(Again->PenWidthMM(), 0.7L);
     EXPECT_TRUE(Again->Lock());
     EXPECT_EQ(Again->Layer(), 3);
@@ -187,6 +264,20 @@ TEST_F(KXDRecordBindingTest, ObjectsPassReadWriteReadUnchanged)
     if (Type == TObjectType::otTable) {
       EXPECT_EQ(*dynamic_cast<const TKXTable&>(*Again).TableInfo().GetRowItem(2),
                 (TKXPTableInfo{true, 6.5L, false, 0x123456}));
+    }
+    if (const auto* Label = dynamic_cast<const TKXCustomLabel*>(Again.get());
+        Label != nullptr && Type != TObjectType::otMemo) {
+      EXPECT_EQ(Label->RowDist(), 1.25L);
+      EXPECT_EQ(Label->KXFontStyle(), TKXFontStyle::kxfsOutLine);
+    }
+    if (Type == TObjectType::otLabel || Type == TObjectType::otVLabel) {
+      EXPECT_EQ(dynamic_cast<const TKXCustomLabel&>(*Again).Caption(), QStringLiteral("Größe ½\nzwei"));
+    }
+    if (Type == TObjectType::otFxLabel) {
+      const auto& Serial = dynamic_cast<const TKXFxLabel&>(*Again);
+      EXPECT_EQ(Serial.TokenStr(), QStringLiteral("No. N"));
+      EXPECT_EQ(Serial.StartNo(), -5);
+      EXPECT_TRUE(Serial.AutoSize());
     }
     if (Type == TObjectType::otRoundRect) {
       EXPECT_EQ(dynamic_cast<const TKXRect&>(*Again).RoundWidth(), 2);
@@ -221,6 +312,34 @@ TEST_F(KXDRecordBindingTest, Old6RecordsReadIntoObjects)
   const auto Shape = Read(Ellipse.Bytes(), Context(Old6ContextAt(222)), true);
   ExpectCommonPart(*Shape, 30.25L, 40.5L);
   EXPECT_EQ(Shape->Layer(), 10001);
+
+  THexFixture Text;
+  Text.Field("00").Append(Old6TextFixture(222));
+  const auto Label = Read(Text.Bytes(), Context(Old6ContextAt(222)), true);
+  ExpectCommonPart(*Label, 30.25L, 40.5L);
+  EXPECT_EQ(dynamic_cast<const TKXLabel&>(*Label).Caption(), QStringLiteral("Hi"));
+  EXPECT_FALSE(dynamic_cast<const TKXLabel&>(*Label).AutoSize());
+  ExpectTextSettings(dynamic_cast<const TKXLabel&>(*Label));
+
+  THexFixture Serial;
+  Serial.Field("0B").Append(Old6FxLabelFixture());
+  const auto Fx = Read(Serial.Bytes(), Context(Old6ContextAt(222)), true);
+  EXPECT_EQ(dynamic_cast<const TKXFxLabel&>(*Fx).TokenStr(), QStringLiteral("N"));
+  EXPECT_TRUE(dynamic_cast<const TKXFxLabel&>(*Fx).AutoSize());
+}
+
+// Plain texts saved with AutoSize on come back with it off; a text that ends
+// its stream without the KXFontStyle byte keeps none.
+TEST_F(KXDRecordBindingTest, TextsTakeTheirStoredRules)
+{
+  auto Label = NewDesignObject(TObjectType::otLabel, Surface);
+  dynamic_cast<TKXLabel&>(*Label).SetAutoSize(true);
+  EXPECT_FALSE(dynamic_cast<const TKXLabel&>(*Read(Write(*Label), Context(ContextAt(430)))).AutoSize());
+
+  const QByteArray Stored = TextFixture("00").Bytes();
+  const auto Short = Read(Stored.left(Stored.size() - 1), Context(ContextAt(430)));
+  EXPECT_EQ(dynamic_cast<const TKXLabel&>(*Short).KXFontStyle(), TKXFontStyle::kxfsNone);
+  EXPECT_EQ(dynamic_cast<const TKXLabel&>(*Short).Caption(), QStringLiteral("Hi"));
 }
 
 // Version-5 shapes and lines: the box (10, 20, 110, 120) tenths of a
@@ -281,6 +400,8 @@ TEST_F(KXDRecordBindingTest, LengthsBeyondAnyDesignAreReadErrors)
 {
   constexpr qsizetype CommonPartEnd = 75;
   constexpr qsizetype TableInfoBytes = 16;
+  constexpr qsizetype TextAttributesBytes = 9;
+  constexpr qsizetype WrapBeforeRowDist = 5;
   struct TRow {
     const char* Name;
     QByteArray Bytes;
@@ -291,6 +412,8 @@ TEST_F(KXDRecordBindingTest, LengthsBeyondAnyDesignAreReadErrors)
       {"rectangle pen width", RectFixture().Bytes(), 1 + 40 + 5 + 5},
       {"rectangle RoundWidth", RectFixture().Bytes(), CommonPartEnd},
       {"table last column's CellSize", TableFixture().Bytes(), CommonPartEnd + 8 + 4 * TableInfoBytes + 1},
+      {"label RowDist", TextFixture("00").Bytes(), TextAutoSizeOffset + TextAttributesBytes + WrapBeforeRowDist},
+      {"serial text RowDist", FxLabelFixture().Bytes(), CommonPartEnd + TextAttributesBytes + WrapBeforeRowDist},
   };
   for (const char* Damaged : {"00 00 00 00 00 00 00 C0 FF 7F",    // not a number
                               "00 00 00 00 00 00 00 80 FF 7F",    // infinity
