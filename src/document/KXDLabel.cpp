@@ -484,12 +484,47 @@ void WriteMemoRecord(TLittleEndianWriter& Writer, const TKXGraphic& Object)
   CommonPartOf(dynamic_cast<const TKXMemo&>(Object)).Write(Writer, {});
 }
 
+constexpr uint8_t OldTransparentFlag = 0x80;
+
+TAlignment OldAlignment(int32_t Align, TAlignment Default)
+{
+  switch (Align) {
+  case 0:
+    return taLeftJustify;
+  case 2:
+    return taRightJustify;
+  case 16:
+    return taCenter;
+  default:
+    return Default;
+  }
+}
+
+std::vector<std::unique_ptr<TKXGraphic>> MakeOld5Label(TLittleEndianReader& Reader, TOldRecordKind, const TOldBox& Box,
+                                                       TKXDesignSurface& Surface)
+{
+  TOldTextRecord Record;
+  Record.Read(Reader);
+  auto Label = std::make_unique<TKXLabel>(Surface);
+  ApplyOldFont(*Label, Record.Font, static_cast<TColor>(Record.TextColor));
+  Label->SetColor(static_cast<TColor>(Record.BackColor));
+  Label->SetTransparent(Record.Transparent == OldTransparentFlag);
+  Label->SetAlignment(OldAlignment(Record.Align, Label->Alignment()));
+  Label->SetCaption(Record.Text);
+  Label->SetAutoSize(false);
+  Label->SetWordWrap(true);
+  Label->SetLayout(tlTop);
+  ApplyOldBox(*Label, Box);
+  Label->StripWordWrapText();
+  return OneObject(std::move(Label));
+}
+
 } // namespace
 
 const TKXRecordBinding& LabelRecordBinding()
 {
-  static const TKXRecordBinding Row{
-      TObjectType::otLabel, ReadLabelRecord, WriteLabelRecord, ReadOld6LabelRecord, {}, nullptr};
+  static const TKXRecordBinding Row{TObjectType::otLabel, ReadLabelRecord, WriteLabelRecord,
+                                    ReadOld6LabelRecord,  {okText},        MakeOld5Label};
   return Row;
 }
 

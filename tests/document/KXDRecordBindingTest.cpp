@@ -9,12 +9,14 @@
 #include "document/KXDRectangle.h"
 #include "document/KXDShapes.h"
 #include "document/KXDTable.h"
+#include "document/KXDTextBinding.h"
 #include "document/KXDVLabel.h"
 #include "platform/Exceptions.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -378,6 +380,25 @@ TEST_F(KXDRecordBindingTest, Old5KindsMakeObjects)
   EXPECT_EQ(Ellipse.at(0)->ObjectType(), TObjectType::otEllipse);
   EXPECT_EQ(Ellipse.at(0)->Brush(), (TBrush{0xFF0000, bsHorizontal}));
 
+  // "Hello" in blue Arial of height -16 (12 points), weight 700 and italic,
+  // centred on an opaque white box.
+  const auto Text = Make(OldTextFixture(true));
+  const auto& Label = dynamic_cast<const TKXLabel&>(*Text.at(0));
+  EXPECT_EQ(Label.Caption(), QStringLiteral("Hello"));
+  EXPECT_EQ(Label.FontName(), QStringLiteral("Arial"));
+  EXPECT_EQ(Label.FontSize(), 12);
+  EXPECT_EQ(Label.FontColor(), 0xFF0000);
+  EXPECT_EQ(Label.FontStyle(), TFontStyles().With(fsBold).With(fsItalic));
+  EXPECT_EQ(Label.Color(), clWhite);
+  EXPECT_FALSE(Label.Transparent());
+  EXPECT_EQ(Label.Alignment(), taCenter);
+  EXPECT_FALSE(Label.AutoSize());
+  EXPECT_TRUE(Label.WordWrap());
+  EXPECT_EQ(Label.Layout(), tlTop);
+  EXPECT_EQ(Label.ObjectLeftMM(), 1);
+  EXPECT_EQ(Label.ObjectWidthMM(), 10);
+  EXPECT_TRUE(dynamic_cast<const TKXLabel&>(*Make(OldTextFixture(false)).at(0)).Caption().isEmpty());
+
   // Points (1, 2), (11, 2), (11, 12) mm: two lines, and a third back for a polygon.
   const auto Polyline = Make(OldLinesFixture(false));
   ASSERT_EQ(Polyline.size(), 2u);
@@ -392,6 +413,24 @@ TEST_F(KXDRecordBindingTest, Old5KindsMakeObjects)
   const auto Polygon = Make(OldLinesFixture(true));
   ASSERT_EQ(Polygon.size(), 3u);
   EXPECT_EQ(dynamic_cast<const TKXLine&>(*Polygon[2]).LineDirection(), ldRBLT);
+}
+
+// Stored font heights give the points of the old size table; the sign is dropped.
+TEST(KXDOldFontTest, HeightsGiveTheTablesPoints)
+{
+  const std::vector<std::pair<int32_t, int>> Cases = {
+      {0, 0},   {4, 4},     {5, 4},
+      {6, 4},   {7, 5},     {8, 6},
+      {10, 7},  {11, 8},    {12, 9},
+      {14, 10}, {15, 11},   {-16, 12},
+      {18, 12}, {20, 14},   {23, 16},
+      {26, 18}, {28, 20},   {31, 22},
+      {34, 24}, {36, 26},   {37, 28},
+      {47, 28}, {48, 36},   {63, 36},
+      {64, 48}, {95, 48},   {96, 72},
+      {97, 97}, {100, 100}, {std::numeric_limits<int32_t>::min(), std::numeric_limits<int>::max()}};
+  for (const auto& [Height, Points] : Cases)
+    EXPECT_EQ(OldFontPointSize(Height), Points) << Height;
 }
 
 // A length that is no number or lies beyond any design is damage, in the
