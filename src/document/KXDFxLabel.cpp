@@ -1,6 +1,7 @@
 #include "document/KXDFxLabel.h"
 
 #include "common/KXLanguageResource.h"
+#include "document/KXDTextBinding.h"
 #include "document/KXDTextDialogs.h"
 #include "printengine/KXPPreview.h"
 
@@ -172,4 +173,62 @@ void TKXFxLabel::Print(TKXPPreview& Preview, long double OriginLeft, long double
   PrintText(Preview, OriginLeft, OriginTop, ClipAdjX, ClipAdjY, Tokenize(FTokenStr, FCurrentNo));
   if (FAutoStep)
     StepIt();
+}
+
+namespace {
+
+std::unique_ptr<TKXGraphic> FxLabelFromRecord(const TFxLabelRecord& Record, TRecordReadContext& Context)
+{
+  auto Label = std::make_unique<TKXFxLabel>(Context.Surface);
+  ApplyTextAttributes(*Label, Record.Attributes, TStoredAutoSize::AsStored);
+  ApplyLineWrap(*Label, Record.Wrap);
+  ApplyDesignFont(*Label, Record.Font);
+  Label->SetTokenStr(Record.TokenStr);
+  Label->SetStartNo(Record.StartNo);
+  Label->SetEndNo(Record.EndNo);
+  Label->SetStepNo(Record.StepNo);
+  Label->SetNumberWidth(Record.NumberWidth);
+  Label->SetPaddingZero(Record.PaddingZero != 0);
+  Label->SetCaption(Label->Tokenize(Record.TokenStr, Record.StartNo));
+  Label->SetKXFontStyle(static_cast<TKXFontStyle>(Record.KXFontStyle));
+  FinishTextObject(*Label, Record.Common, Context);
+  return Label;
+}
+
+std::unique_ptr<TKXGraphic> ReadOld6FxLabel(TLittleEndianReader& Reader, TRecordReadContext& Context)
+{
+  TFxLabelRecord Record;
+  ReadOld6FxLabelRecord(Reader, Context.Stream, Record);
+  return FxLabelFromRecord(Record, Context);
+}
+
+void WriteFxLabelRecord(TLittleEndianWriter& Writer, const TKXGraphic& Object)
+{
+  const auto& Label = dynamic_cast<const TKXFxLabel&>(Object);
+  TFxLabelRecord Record;
+  Record.Common = CommonPartOf(Label);
+  Record.Attributes = TextAttributesOf(Label);
+  Record.Wrap = LineWrapOf(Label);
+  Record.Font = DesignFontOf(Label);
+  Record.TokenStr = Label.TokenStr();
+  Record.StartNo = Label.StartNo();
+  Record.EndNo = Label.EndNo();
+  Record.StepNo = Label.StepNo();
+  Record.NumberWidth = Label.NumberWidth();
+  Record.PaddingZero = static_cast<uint8_t>(Label.PaddingZero());
+  Record.KXFontStyle = static_cast<uint8_t>(Label.KXFontStyle());
+  Record.Write(Writer, {});
+}
+
+} // namespace
+
+const TKXRecordBinding& FxLabelRecordBinding()
+{
+  static const TKXRecordBinding Row{TObjectType::otFxLabel,
+                                    ReadBoundRecord<TFxLabelRecord, FxLabelFromRecord>,
+                                    WriteFxLabelRecord,
+                                    ReadOld6FxLabel,
+                                    {},
+                                    nullptr};
+  return Row;
 }

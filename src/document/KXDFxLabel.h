@@ -2,6 +2,8 @@
 
 #include "document/KXDLabel.h"
 
+struct TKXRecordBinding;
+
 #include <QDateTime>
 #include <QLocale>
 
@@ -72,3 +74,7 @@ private:
   std::function<QDateTime()> FClock;
   QLocale FLocale;
 };
+
+// How serial and date texts are stored: the pattern and the numbering, and
+// the caption made again from them when read.
+const TKXRecordBinding& FxLabelRecordBinding();

@@ -2,6 +2,7 @@
 
 #include "common/KXLanguageResource.h"
 #include "document/KXDInPlaceEditor.h"
+#include "document/KXDTextBinding.h"
 #include "document/KXDTextDialogs.h"
 #include "platform/Units.h"
 #include "printengine/KXPPreview.h"
@@ -441,3 +442,99 @@ TKXMemo::TKXMemo(TKXDesignSurface& AOwner) : TKXCustomLabel(AOwner)
 }
 
 void TKXMemo::Print(TKXPPreview&, long double, long double, long double, long double) {}
+
+namespace {
+
+std::unique_ptr<TKXGraphic> LabelFromRecord(const TTextRecord& Record, TRecordReadContext& Context)
+{
+  auto Label = std::make_unique<TKXLabel>(Context.Surface);
+  ApplyTextRecord(*Label, Record, TStoredAutoSize::OneIsOff, Context);
+  return Label;
+}
+
+std::unique_ptr<TKXGraphic> ReadLabelRecord(TLittleEndianReader& Reader, TRecordReadContext& Context)
+{
+  TTextRecord Record;
+  Record.Read(Reader, Context.Stream);
+  return LabelFromRecord(Record, Context);
+}
+
+std::unique_ptr<TKXGraphic> ReadOld6LabelRecord(TLittleEndianReader& Reader, TRecordReadContext& Context)
+{
+  TTextRecord Record;
+  ReadOld6TextRecord(Reader, Context.Stream, Record);
+  return LabelFromRecord(Record, Context);
+}
+
+void WriteLabelRecord(TLittleEndianWriter& Writer, const TKXGraphic& Object)
+{
+  TextRecordOf(dynamic_cast<const TKXLabel&>(Object), TTextRecordKind::Label).Write(Writer, {});
+}
+
+// A memo stores its place and look only; its text starts as a new memo's.
+std::unique_ptr<TKXGraphic> MemoFromRecord(const TCommonPart& Common, TRecordReadContext& Context)
+{
+  auto Memo = std::make_unique<TKXMemo>(Context.Surface);
+  FinishTextObject(*Memo, Common, Context);
+  return Memo;
+}
+
+void WriteMemoRecord(TLittleEndianWriter& Writer, const TKXGraphic& Object)
+{
+  CommonPartOf(dynamic_cast<const TKXMemo&>(Object)).Write(Writer, {});
+}
+
+constexpr uint8_t OldTransparentFlag = 0x80;
+
+TAlignment OldAlignment(int32_t Align, TAlignment Default)
+{
+  switch (Align) {
+  case 0:
+    return taLeftJustify;
+  case 2:
+    return taRightJustify;
+  case 16:
+    return taCenter;
+  default:
+    return Default;
+  }
+}
+
+std::vector<std::unique_ptr<TKXGraphic>> MakeOld5Label(TLittleEndianReader& Reader, TOldRecordKind, const TOldBox& Box,
+                                                       TKXDesignSurface& Surface)
+{
+  TOldTextRecord Record;
+  Record.Read(Reader);
+  auto Label = std::make_unique<TKXLabel>(Surface);
+  ApplyOldFont(*Label, Record.Font, static_cast<TColor>(Record.TextColor));
+  Label->SetColor(static_cast<TColor>(Record.BackColor));
+  Label->SetTransparent(Record.Transparent == OldTransparentFlag);
+  Label->SetAlignment(OldAlignment(Record.Align, Label->Alignment()));
+  Label->SetCaption(Record.Text);
+  Label->SetAutoSize(false);
+  Label->SetWordWrap(true);
+  Label->SetLayout(tlTop);
+  ApplyOldBox(*Label, Box);
+  Label->StripWordWrapText();
+  return OneObject(std::move(Label));
+}
+
+} // namespace
+
+const TKXRecordBinding& LabelRecordBinding()
+{
+  static const TKXRecordBinding Row{TObjectType::otLabel, ReadLabelRecord, WriteLabelRecord,
+                                    ReadOld6LabelRecord,  {okText},        MakeOld5Label};
+  return Row;
+}
+
+const TKXRecordBinding& MemoRecordBinding()
+{
+  static const TKXRecordBinding Row{TObjectType::otMemo,
+                                    ReadBoundRecord<TCommonPart, MemoFromRecord>,
+                                    WriteMemoRecord,
+                                    ReadBoundOld6Record<TCommonPart, MemoFromRecord>,
+                                    {},
+                                    nullptr};
+  return Row;
+}

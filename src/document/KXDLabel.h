@@ -7,6 +7,7 @@
 #include <QStringList>
 
 struct TKXLabelDialogFields;
+struct TKXRecordBinding;
 
 // The base of every text object: text, font, colours, alignment, layout and
 // line spacing. Its lines are laid out by the print engine's text box, so the
@@ -132,3 +133,7 @@ public:
   void Print(TKXPPreview& Preview, long double OriginLeft, long double OriginTop, long double ClipAdjX,
              long double ClipAdjY) override;
 };
+
+// How plain texts and memos are stored.
+const TKXRecordBinding& LabelRecordBinding();
+const TKXRecordBinding& MemoRecordBinding();

@@ -1,8 +1,12 @@
 #include "document/KXDRecordBinding.h"
 
+#include "document/KXDFxLabel.h"
+#include "document/KXDLabel.h"
 #include "document/KXDLine.h"
 #include "document/KXDRectangle.h"
 #include "document/KXDShapes.h"
+#include "document/KXDTable.h"
+#include "document/KXDVLabel.h"
 #include "platform/Exceptions.h"
 
 #include <algorithm>
@@ -15,8 +19,10 @@ const std::map<uint8_t, const TKXRecordBinding*>& Rows()
 {
   static const std::map<uint8_t, const TKXRecordBinding*> Table = [] {
     std::map<uint8_t, const TKXRecordBinding*> Rows;
-    for (const TKXRecordBinding* Row : {&LineRecordBinding(), &RectRecordBinding(), &EllipseRecordBinding(),
-                                        &GradRectRecordBinding(), &CDDiscRecordBinding()})
+    for (const TKXRecordBinding* Row :
+         {&LineRecordBinding(), &RectRecordBinding(), &EllipseRecordBinding(), &GradRectRecordBinding(),
+          &CDDiscRecordBinding(), &TableRecordBinding(), &LabelRecordBinding(), &MemoRecordBinding(),
+          &VLabelRecordBinding(), &FxLabelRecordBinding()})
       Rows.emplace(static_cast<uint8_t>(Row->Type), Row);
     return Rows;
   }();

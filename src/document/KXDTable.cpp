@@ -1,6 +1,7 @@
 #include "document/KXDTable.h"
 
 #include "common/KXLanguageResource.h"
+#include "document/KXDRecordBinding.h"
 #include "document/KXDShapeDialogs.h"
 #include "platform/Units.h"
 #include "printengine/KXPPreview.h"
@@ -140,4 +141,56 @@ void TKXTable::Print(TKXPPreview& Preview, long double OriginLeft, long double O
   TKXGraphic::Print(Preview, OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
   const TPrintPlace B = PrintPlace(OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
   Preview.Canvas().Table(B.X, B.Y, B.X2, B.Y2, FTableInfo, KXPMillimeters, B.OuterClip, B.InnerClip);
+}
+
+namespace {
+
+TKXPTableInfo TableInfoFromRecord(const TTableInfoRecord& Record)
+{
+  return {Record.SizeFixed != 0, StoredLength(Record.CellSize), Record.BgTransparent != 0,
+          static_cast<TColor>(Record.BgColor)};
+}
+
+TTableInfoRecord TableInfoRecordOf(const TKXPTableInfo& Info)
+{
+  return {static_cast<uint8_t>(Info.SizeFixed), Info.CellSize, static_cast<uint8_t>(Info.BgTransparent),
+          static_cast<uint32_t>(Info.BgColor)};
+}
+
+std::unique_ptr<TKXGraphic> TableFromRecord(const TTableRecord& Record, TRecordReadContext& Context)
+{
+  auto Table = std::make_unique<TKXTable>(Context.Surface);
+  ApplyCommonPart(*Table, Record.Common, Context);
+  Table->SetRowCount(static_cast<int>(Record.Rows.size()));
+  Table->SetColCount(static_cast<int>(Record.Cols.size()));
+  for (int i = 0; i < Table->RowCount(); ++i)
+    *Table->TableInfo().GetRowItem(i) = TableInfoFromRecord(Record.Rows[i]);
+  for (int i = 0; i < Table->ColCount(); ++i)
+    *Table->TableInfo().GetColItem(i) = TableInfoFromRecord(Record.Cols[i]);
+  return Table;
+}
+
+void WriteTableRecord(TLittleEndianWriter& Writer, const TKXGraphic& Object)
+{
+  const auto& Table = dynamic_cast<const TKXTable&>(Object);
+  TTableRecord Record;
+  Record.Common = CommonPartOf(Table);
+  for (int i = 0; i < Table.RowCount(); ++i)
+    Record.Rows.push_back(TableInfoRecordOf(*Table.TableInfo().GetRowItem(i)));
+  for (int i = 0; i < Table.ColCount(); ++i)
+    Record.Cols.push_back(TableInfoRecordOf(*Table.TableInfo().GetColItem(i)));
+  Record.Write(Writer, {});
+}
+
+} // namespace
+
+const TKXRecordBinding& TableRecordBinding()
+{
+  static const TKXRecordBinding Row{TObjectType::otTable,
+                                    ReadBoundRecord<TTableRecord, TableFromRecord>,
+                                    WriteTableRecord,
+                                    ReadBoundOld6Record<TTableRecord, TableFromRecord>,
+                                    {},
+                                    nullptr};
+  return Row;
 }

@@ -3,6 +3,8 @@
 #include "document/KXDObject.h"
 #include "printengine/KXPTableObject.h"
 
+struct TKXRecordBinding;
+
 // A grid of rows and columns over the object's box. Each row and column has a
 // fixed size or shares what the fixed ones leave; the grid carries no text.
 class TKXTable : public TKXGraphic {
@@ -34,3 +36,6 @@ private:
 
   TKXPTableList FTableInfo;
 };
+
+// How tables are stored; the rows and columns keep their stored order.
+const TKXRecordBinding& TableRecordBinding();

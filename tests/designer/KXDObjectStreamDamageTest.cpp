@@ -42,6 +42,16 @@ public:
     FEnds.push_back({FFixture.Bytes().size(), ++FObjects});
     return *this;
   }
+  // A text whose closing style byte a stream may end without: cut just
+  // before that byte, the stream still reads whole.
+  TListBuilder& TextObject(const THexFixture& Record)
+  {
+    FFixture.Append(Record);
+    ++FObjects;
+    FEnds.push_back({FFixture.Bytes().size() - 1, FObjects});
+    FEnds.push_back({FFixture.Bytes().size(), FObjects});
+    return *this;
+  }
   TListBuilder& Group(const std::vector<std::pair<const char*, const char*>>& Entries)
   {
     FFixture.Append(GroupRecord(Entries));
@@ -83,6 +93,9 @@ std::vector<TListRow> Rows()
   TListBuilder Shapes("AE 01");
   Shapes.Object(EllipseFixture()).Object(RectFixture()).Object(LineFixture()).Object(GradRectFixture());
   Shapes.Object(CDDiscFixture()).Group(Group7);
+  TListBuilder Kinds("AE 01");
+  Kinds.Object(TableFixture()).TextObject(TextFixture("00")).Object(TextFixture("17"));
+  Kinds.TextObject(FxLabelFixture()).Group(Group7);
   TListBuilder Plain;
   Plain.Object(RectFixture()).Object(LineFixture());
   TListBuilder Old6Word("DE 00");
@@ -93,6 +106,7 @@ std::vector<TListRow> Rows()
   return {
       Shapes.Row("shapes and a group onto the page", TListForm::Page),
       Shapes.Row("shapes and a group into a list", TListForm::List),
+      Kinds.Row("tables and texts onto the page", TListForm::Page),
       Plain.Row("a stream without a word", TListForm::Page),
       Old6Word.Row("version-6 word onto the page", TListForm::Page),
       Old6Word.Row("version-6 list onto the page", TListForm::Page6),
@@ -209,7 +223,7 @@ TEST(KXDObjectStreamDamage, EveryTypeByteIsReadOrPassedOver)
     Stream.Append(EllipseFixture());
     for (TListForm Form : {TListForm::Page, TListForm::List}) {
       const TOutcome Outcome = Load(Form, Stream.Bytes());
-      const std::set<int> WithRecord = {2, 4, 5, 14, 18, 29};
+      const std::set<int> WithRecord = {0, 1, 2, 4, 5, 11, 14, 15, 18, 23, 29};
       if (!WithRecord.contains(Type)) {
         EXPECT_TRUE(Outcome.Whole) << Type;
         EXPECT_EQ(Outcome.Objects, 1u) << Type;

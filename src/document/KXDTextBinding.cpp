@@ -1,0 +1,117 @@
+#include "document/KXDTextBinding.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <limits>
+#include <utility>
+
+namespace {
+
+constexpr int32_t BoldWeight = 700;
+constexpr int32_t NormalWeight = 400;
+
+} // namespace
+
+int OldFontPointSize(int32_t Height)
+{
+  // Each entry: the highest stored height that gives these points.
+  static constexpr std::array<std::pair<int64_t, int>, 20> Sizes{
+      {{6, 4},   {7, 5},   {8, 6},   {10, 7},  {11, 8},  {12, 9},  {14, 10}, {15, 11}, {18, 12}, {20, 14},
+       {23, 16}, {26, 18}, {28, 20}, {31, 22}, {34, 24}, {36, 26}, {47, 28}, {63, 36}, {95, 48}, {96, 72}}};
+  const int64_t Stored = std::llabs(static_cast<int64_t>(Height));
+  if (Stored >= 5)
+    for (const auto& [Highest, Points] : Sizes)
+      if (Stored <= Highest)
+        return Points;
+  return static_cast<int>(std::min<int64_t>(Stored, std::numeric_limits<int>::max()));
+}
+
+void ApplyOldFont(TKXCustomLabel& Label, const TOldFont& Font, TColor Color)
+{
+  TFontStyles Styles = Label.FontStyle();
+  if (Font.Weight == BoldWeight)
+    Styles = Styles.With(fsBold);
+  else if (Font.Weight == NormalWeight)
+    Styles = Styles.Without(fsBold);
+  for (const auto& [Stored, Style] : {std::pair{Font.Italic, fsItalic}, std::pair{Font.Underline, fsUnderline},
+                                      std::pair{Font.StrikeOut, fsStrikeOut}})
+    Styles = Stored == 1 ? Styles.With(Style) : Styles.Without(Style);
+  Label.SetFontName(Font.FaceName);
+  Label.SetFontSize(OldFontPointSize(Font.Height));
+  Label.SetFontColor(Color);
+  Label.SetFontStyle(Styles);
+}
+
+void ApplyTextAttributes(TKXCustomLabel& Label, const TTextAttributes& Attributes, TStoredAutoSize Rule)
+{
+  const bool StoredOneIsOff = Rule == TStoredAutoSize::OneIsOff && Attributes.AutoSize == 1;
+  Label.SetAutoSize(Attributes.AutoSize != 0 && !StoredOneIsOff);
+  Label.SetWordWrap(Attributes.WordWrap != 0);
+  Label.SetAlignment(static_cast<TAlignment>(Attributes.Alignment));
+  Label.SetTransparent(Attributes.Transparent != 0);
+  Label.SetColor(static_cast<TColor>(Attributes.Color));
+  Label.SetLayout(static_cast<TTextLayout>(Attributes.Layout));
+}
+
+void ApplyLineWrap(TKXCustomLabel& Label, const TLineWrap& Wrap)
+{
+  Label.SetWordWrapGubun(Wrap.WordWrapGubun != 0);
+  Label.SetWordWrapBase(Wrap.WordWrapBase);
+  Label.SetRowDist(StoredLength(Wrap.RowDist));
+}
+
+void ApplyDesignFont(TKXCustomLabel& Label, const TDesignFont& Font)
+{
+  Label.SetFontName(Font.Name);
+  Label.SetFontSize(Font.Size);
+  Label.SetFontColor(static_cast<TColor>(Font.Color));
+  Label.SetFontStyle(TFontStyles(Font.Style));
+}
+
+void FinishTextObject(TKXCustomLabel& Label, const TCommonPart& Common, TRecordReadContext& Context)
+{
+  ApplyCommonPart(Label, Common, Context);
+  Label.StripWordWrapText();
+}
+
+TTextAttributes TextAttributesOf(const TKXCustomLabel& Label)
+{
+  return {static_cast<uint8_t>(Label.AutoSize()),  static_cast<uint8_t>(Label.WordWrap()),
+          static_cast<uint8_t>(Label.Alignment()), static_cast<uint8_t>(Label.Transparent()),
+          static_cast<uint32_t>(Label.Color()),    static_cast<uint8_t>(Label.Layout())};
+}
+
+TLineWrap LineWrapOf(const TKXCustomLabel& Label)
+{
+  return {static_cast<uint8_t>(Label.WordWrapGubun()), Label.WordWrapBase(), Label.RowDist()};
+}
+
+TDesignFont DesignFontOf(const TKXCustomLabel& Label)
+{
+  return {Label.FontName(), Label.FontSize(), static_cast<uint32_t>(Label.FontColor()), Label.FontStyle().Bits()};
+}
+
+TTextRecord TextRecordOf(const TKXCustomLabel& Label, TTextRecordKind Kind)
+{
+  TTextRecord Record;
+  Record.Kind = Kind;
+  Record.Common = CommonPartOf(Label);
+  Record.Text = Label.Caption();
+  Record.Attributes = TextAttributesOf(Label);
+  Record.Wrap = LineWrapOf(Label);
+  Record.Font = DesignFontOf(Label);
+  Record.KXFontStyle = static_cast<uint8_t>(Label.KXFontStyle());
+  return Record;
+}
+
+void ApplyTextRecord(TKXCustomLabel& Label, const TTextRecord& Record, TStoredAutoSize Rule,
+                     TRecordReadContext& Context)
+{
+  Label.SetCaption(Record.Text);
+  ApplyTextAttributes(Label, Record.Attributes, Rule);
+  ApplyLineWrap(Label, Record.Wrap);
+  ApplyDesignFont(Label, Record.Font);
+  Label.SetKXFontStyle(static_cast<TKXFontStyle>(Record.KXFontStyle));
+  FinishTextObject(Label, Record.Common, Context);
+}
