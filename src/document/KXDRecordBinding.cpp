@@ -1,8 +1,11 @@
 #include "document/KXDRecordBinding.h"
 
+#include "document/KXD2DBarcode.h"
+#include "document/KXDBarcode.h"
 #include "document/KXDLine.h"
 #include "document/KXDRectangle.h"
 #include "document/KXDShapes.h"
+#include "document/KXDZipBarcode.h"
 #include "platform/Exceptions.h"
 
 #include <algorithm>
@@ -15,8 +18,9 @@ const std::map<uint8_t, const TKXRecordBinding*>& Rows()
 {
   static const std::map<uint8_t, const TKXRecordBinding*> Table = [] {
     std::map<uint8_t, const TKXRecordBinding*> Rows;
-    for (const TKXRecordBinding* Row : {&LineRecordBinding(), &RectRecordBinding(), &EllipseRecordBinding(),
-                                        &GradRectRecordBinding(), &CDDiscRecordBinding()})
+    for (const TKXRecordBinding* Row :
+         {&LineRecordBinding(), &RectRecordBinding(), &EllipseRecordBinding(), &GradRectRecordBinding(),
+          &CDDiscRecordBinding(), &BarcodeRecordBinding(), &Barcode2DRecordBinding(), &ZipBarcodeRecordBinding()})
       Rows.emplace(static_cast<uint8_t>(Row->Type), Row);
     return Rows;
   }();

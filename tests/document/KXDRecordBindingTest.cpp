@@ -1,5 +1,4 @@
-#include "FakeSurface.h"
-#include "StreamFixture.h"
+#include "RecordBindingFixture.h"
 
 #include "document/KXDLine.h"
 #include "document/KXDObjectFactory.h"
@@ -8,75 +7,13 @@
 #include "document/KXDShapes.h"
 #include "platform/Exceptions.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
-
-namespace {
-
-// The label outline lies at (30.25, 40.5) mm: stored places are relative to it.
-class KXDRecordBindingTest : public testing::Test {
-protected:
-  KXDRecordBindingTest() { Surface.Sheet = {30.25L, 40.5L, 100, 60}; }
-
-  TRecordReadContext Context(const TDesignStreamContext& Stream, bool CreateToDesigner = true)
-  {
-    return {Surface, Stream, CreateToDesigner, [](int GroupID) { return GroupID; }};
-  }
-
-  // Reads a type byte and its record through the byte's row.
-  std::unique_ptr<TKXGraphic> Read(const QByteArray& Bytes, TRecordReadContext Read, bool Old6 = false)
-  {
-    std::unique_ptr<TKXGraphic> Object;
-    const qint64 Left = ReadAll(Bytes, [&](TLittleEndianReader& Reader) {
-      const TKXRecordBinding* Row = RecordBindingOf(Reader.ReadByte());
-      ASSERT_NE(Row, nullptr);
-      Object = Old6 ? Row->ReadOld6(Reader, Read) : Row->ReadCurrent(Reader, Read);
-    });
-    EXPECT_EQ(Left, 0);
-    return Object;
-  }
-
-  static QByteArray Write(const TKXGraphic& Object)
-  {
-    return WriteAll([&](TLittleEndianWriter& Writer) {
-      Writer.WriteByte(static_cast<uint8_t>(Object.ObjectType()));
-      RecordBindingOf(static_cast<uint8_t>(Object.ObjectType()))->WriteCurrent(Writer, Object);
-    });
-  }
-
-  TFakeSurface Surface;
-};
-
-// The values every fixture's common part holds, on the object.
-void ExpectCommonPart(const TKXGraphic& Object, long double SheetLeft, long double SheetTop, bool WithIDs = true)
-{
-  EXPECT_EQ(Object.ObjectLeftMM(), SheetLeft + 5);
-  EXPECT_EQ(Object.ObjectTopMM(), SheetTop + 10);
-  EXPECT_EQ(Object.ObjectWidthMM(), 20);
-  EXPECT_EQ(Object.ObjectHeightMM(), 12);
-  EXPECT_EQ(Object.Brush(), (TBrush{0xFF, bsClear}));
-  EXPECT_EQ(Object.Pen().Color, 0xFF0000);
-  EXPECT_EQ(Object.Pen().Style, psDot);
-  EXPECT_EQ(Object.PenWidthMM(), 0.5L);
-  EXPECT_TRUE(Object.MatchBrushColor());
-  EXPECT_EQ(Object.GroupID(), 7);
-  EXPECT_EQ(Object.ObjectID(), WithIDs ? 42 : 0);
-  EXPECT_FALSE(Object.Lock());
-}
-
-} // namespace
 
 // Each stored record becomes its kind's object with the stored values, and
 // the object writes the same bytes back.
 TEST_F(KXDRecordBindingTest, FixturesReadIntoObjectsAndWriteBackIdentically)
 {
-  struct TRow {
-    const char* Name;
-    THexFixture Fixture;
-    std::function<void(const TKXGraphic&)> Check;
-  };
-  const std::vector<TRow> Rows = {
+  const std::vector<TFixtureRow> Rows = {
       {"ellipse 75", EllipseFixture(),
        [](const TKXGraphic& Object) { EXPECT_NE(dynamic_cast<const TKXEllipse*>(&Object), nullptr); }},
       {"rectangle 95", RectFixture(),
@@ -116,17 +53,7 @@ TEST_F(KXDRecordBindingTest, FixturesReadIntoObjectsAndWriteBackIdentically)
          EXPECT_EQ(Disc.CDStyle(), TCDLayout::cdHRect);
        }},
   };
-  for (const TRow& Row : Rows) {
-    SCOPED_TRACE(Row.Name);
-    const QByteArray Bytes = Row.Fixture.Bytes();
-    const auto Object = Read(Bytes, Context(ContextAt(430)));
-    ASSERT_NE(Object, nullptr);
-    EXPECT_EQ(static_cast<uint8_t>(Object->ObjectType()), static_cast<uint8_t>(Bytes[0]));
-    ExpectCommonPart(*Object, 30.25L, 40.5L);
-    EXPECT_EQ(Object->Layer(), 10001);
-    Row.Check(*Object);
-    EXPECT_EQ(Write(*Object).toHex(' '), Bytes.toHex(' '));
-  }
+  ExpectFixturesReadAndWriteBack(Rows);
 }
 
 // Read into a list, stored group ids are not applied; on the page each gets
