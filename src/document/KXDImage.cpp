@@ -3,6 +3,7 @@
 #include "common/KXLanguageResource.h"
 #include "common/uCommonMessages.h"
 #include "document/KXDPictureDialogs.h"
+#include "document/KXDRecordBinding.h"
 #include "platform/PictureLoader.h"
 
 TKXImage::TKXImage(TKXDesignSurface& AOwner) : TKXPictureGraphic(AOwner, 0)
@@ -84,4 +85,38 @@ bool TKXImage::ShowPropertyEditor2(TRect& rTemp, const QString& FileName)
   Designer().SetModified(true);
   rTemp = {Left(), Top(), Picture().Width(), Picture().Height()};
   return true;
+}
+
+namespace {
+
+std::unique_ptr<TKXGraphic> ImageFromRecord(const TPictureRecord& Record, TRecordReadContext& Context)
+{
+  auto Image = std::make_unique<TKXImage>(Context.Surface);
+  ApplyPictureRecord(*Image, Record, Context);
+  return Image;
+}
+
+void WriteImageRecord(TLittleEndianWriter& Writer, const TKXGraphic& Object)
+{
+  PictureRecordOf(dynamic_cast<const TKXImage&>(Object)).Write(Writer, {});
+}
+
+std::unique_ptr<TKXGraphic> ReadOld6Image(TLittleEndianReader& Reader, TRecordReadContext& Context)
+{
+  TOld6PictureRecord Record;
+  Record.Read(Reader, Context.Stream);
+  return ImageFromRecord(Record.Picture, Context);
+}
+
+} // namespace
+
+const TKXRecordBinding& ImageRecordBinding()
+{
+  static const TKXRecordBinding Row{TObjectType::otImage,
+                                    ReadBoundRecord<TPictureRecord, ImageFromRecord>,
+                                    WriteImageRecord,
+                                    ReadOld6Image,
+                                    {},
+                                    nullptr};
+  return Row;
 }

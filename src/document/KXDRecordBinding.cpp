@@ -2,6 +2,8 @@
 
 #include "document/KXD2DBarcode.h"
 #include "document/KXDBarcode.h"
+#include "document/KXDClipArt.h"
+#include "document/KXDImage.h"
 #include "document/KXDLine.h"
 #include "document/KXDRectangle.h"
 #include "document/KXDShapes.h"
@@ -20,7 +22,8 @@ const std::map<uint8_t, const TKXRecordBinding*>& Rows()
     std::map<uint8_t, const TKXRecordBinding*> Rows;
     for (const TKXRecordBinding* Row :
          {&LineRecordBinding(), &RectRecordBinding(), &EllipseRecordBinding(), &GradRectRecordBinding(),
-          &CDDiscRecordBinding(), &BarcodeRecordBinding(), &Barcode2DRecordBinding(), &ZipBarcodeRecordBinding()})
+          &CDDiscRecordBinding(), &BarcodeRecordBinding(), &Barcode2DRecordBinding(), &ZipBarcodeRecordBinding(),
+          &ImageRecordBinding(), &ClipArtRecordBinding()})
       Rows.emplace(static_cast<uint8_t>(Row->Type), Row);
     return Rows;
   }();

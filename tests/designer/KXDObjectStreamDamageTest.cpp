@@ -92,7 +92,10 @@ std::vector<TListRow> Rows()
   Nested.Group({{"03 00 00 00", "07 00 00 00"}, {"07 00 00 00", "00 00 00 00"}});
   TListBuilder Barcodes("AE 01");
   Barcodes.Object(BarcodeFixture()).Object(Barcode2DFixture(false)).Object(ZipBarcodeFixture()).Group(Group7);
+  TListBuilder Pictures("AE 01");
+  Pictures.Object(JPEGPictureFixture(false)).Object(ClipArtBitmapFixture(false)).Group(Group7);
   return {
+      Pictures.Row("pictures and a group onto the page", TListForm::Page),
       Barcodes.Row("barcodes and a group onto the page", TListForm::Page),
       Shapes.Row("shapes and a group onto the page", TListForm::Page),
       Shapes.Row("shapes and a group into a list", TListForm::List),
