@@ -108,7 +108,54 @@ std::unique_ptr<TKXGraphic> ReadOld6Image(TLittleEndianReader& Reader, TRecordRe
   return ImageFromRecord(Record.Picture, Context);
 }
 
+std::unique_ptr<TKXGraphic> ImageDataFromRecord(const TImageDataRecord& Record, TRecordReadContext& Context)
+{
+  auto Image = std::make_unique<TKXImage>(Context.Surface);
+  Image->SetImageDataStatus(true);
+  ApplyCommonPart(*Image, Record.Common, Context);
+  Image->SetTransparent(Record.Transparent != 0);
+  Image->SetDataGubun(static_cast<TKXDataGubun>(Record.DataGubun));
+  Image->SetDataField(Record.DataField);
+  Image->SetImageAlign(Record.ImageAlign);
+  const TImageDataOption& Stored = Record.Options;
+  TKXImageDataOption& Options = *Image->ImageOptions();
+  Options.ImageAlign = Stored.ImageAlign;
+  Options.Scale = Stored.Scale;
+  Options.PixelFormatForJPG = Stored.PixelFormat;
+  Options.GrayscaleForJPG = Stored.Grayscale;
+  Options.PerformanceForJPG = Stored.Performance;
+  Options.ProgressiveDisplayForJPG = Stored.ProgressiveDisplay != 0;
+  return Image;
+}
+
+void WriteImageDataRecord(TLittleEndianWriter& Writer, const TKXGraphic& Object)
+{
+  const auto& Image = dynamic_cast<const TKXImage&>(Object);
+  const TKXImageDataOption& Options = *Image.ImageOptions();
+  TImageDataRecord Record;
+  Record.Common = CommonPartOf(Image);
+  Record.Transparent = Image.Transparent();
+  Record.DataGubun = static_cast<uint8_t>(Image.DataGubun());
+  Record.DataField = Image.DataField();
+  Record.ImageAlign = Image.ImageAlign();
+  Record.Options = {Options.ImageAlign,        Options.Scale,
+                    Options.PixelFormatForJPG, static_cast<uint8_t>(Options.GrayscaleForJPG),
+                    Options.PerformanceForJPG, Options.ProgressiveDisplayForJPG};
+  Record.Write(Writer, {});
+}
+
 } // namespace
+
+const TKXRecordBinding& ImageDataRecordBinding()
+{
+  static const TKXRecordBinding Row{TObjectType::otImageData,
+                                    ReadBoundRecord<TImageDataRecord, ImageDataFromRecord>,
+                                    WriteImageDataRecord,
+                                    nullptr,
+                                    {},
+                                    nullptr};
+  return Row;
+}
 
 const TKXRecordBinding& ImageRecordBinding()
 {

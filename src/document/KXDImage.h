@@ -65,3 +65,5 @@ private:
 
 // How fixed pictures are stored: the current and the version-6 picture record.
 const TKXRecordBinding& ImageRecordBinding();
+// How data pictures are stored: the data field and how its pictures are shown.
+const TKXRecordBinding& ImageDataRecordBinding();

@@ -23,7 +23,7 @@ const std::map<uint8_t, const TKXRecordBinding*>& Rows()
     for (const TKXRecordBinding* Row :
          {&LineRecordBinding(), &RectRecordBinding(), &EllipseRecordBinding(), &GradRectRecordBinding(),
           &CDDiscRecordBinding(), &BarcodeRecordBinding(), &Barcode2DRecordBinding(), &ZipBarcodeRecordBinding(),
-          &ImageRecordBinding(), &ClipArtRecordBinding()})
+          &ImageRecordBinding(), &ClipArtRecordBinding(), &ImageDataRecordBinding()})
       Rows.emplace(static_cast<uint8_t>(Row->Type), Row);
     return Rows;
   }();

@@ -93,7 +93,8 @@ std::vector<TListRow> Rows()
   TListBuilder Barcodes("AE 01");
   Barcodes.Object(BarcodeFixture()).Object(Barcode2DFixture(false)).Object(ZipBarcodeFixture()).Group(Group7);
   TListBuilder Pictures("AE 01");
-  Pictures.Object(JPEGPictureFixture(false)).Object(ClipArtBitmapFixture(false)).Group(Group7);
+  Pictures.Object(JPEGPictureFixture(false)).Object(ClipArtBitmapFixture(false)).Object(ImageDataFixture());
+  Pictures.Group(Group7);
   return {
       Pictures.Row("pictures and a group onto the page", TListForm::Page),
       Barcodes.Row("barcodes and a group onto the page", TListForm::Page),

@@ -32,7 +32,8 @@ const TKXPictureGraphic& PictureOf(const TKXGraphic& Object)
 } // namespace
 
 // A stored picture becomes its kind's object with the stored bytes kept as
-// they are, whether they decode or not, and the object writes them back.
+// they are, whether they decode or not, and the object writes them back; a
+// data picture keeps its field and how its pictures are shown.
 TEST_F(KXDPictureBindingTest, FixturesReadIntoObjectsAndWriteBackIdentically)
 {
   const std::vector<TFixtureRow> Rows = {
@@ -61,6 +62,24 @@ TEST_F(KXDPictureBindingTest, FixturesReadIntoObjectsAndWriteBackIdentically)
          EXPECT_EQ(ClipArt.Picture().Bytes(), BitmapFixture().Bytes());
          EXPECT_EQ(ClipArt.Picture().Width(), 1);
          EXPECT_EQ(ClipArt.Picture().Image().pixel(0, 0), qRgb(255, 0, 0));
+       }},
+      {"data picture", ImageDataFixture(),
+       [](const TKXGraphic& Object) {
+         const auto& Image = dynamic_cast<const TKXImage&>(Object);
+         EXPECT_TRUE(Image.ImageDataStatus());
+         EXPECT_EQ(Image.ObjectName(), LanguageText(289));
+         EXPECT_TRUE(Image.Transparent());
+         EXPECT_EQ(Image.DataGubun(), TKXDataGubun::dgField);
+         EXPECT_EQ(Image.DataField(), "Photo");
+         EXPECT_EQ(Image.ImageAlign(), 2);
+         const TKXImageDataOption& Options = *Image.ImageOptions();
+         EXPECT_EQ(Options.ImageAlign, 1);
+         EXPECT_EQ(Options.Scale, 0);
+         EXPECT_EQ(Options.PixelFormatForJPG, 1);
+         EXPECT_EQ(Options.GrayscaleForJPG, 0);
+         EXPECT_EQ(Options.PerformanceForJPG, 1);
+         EXPECT_FALSE(Options.ProgressiveDisplayForJPG);
+         EXPECT_TRUE(Image.Picture().IsEmpty());
        }},
   };
   ExpectFixturesReadAndWriteBack(Rows);
