@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QtEndian>
 
 namespace {
 
@@ -22,6 +23,18 @@ QByteArray EncodedImage(const char* Format)
   Buffer.open(QIODevice::WriteOnly);
   Image.save(&Buffer, Format);
   return Bytes;
+}
+
+// A version-5 picture record in the box (10, 20, 110, 120) tenths of a millimetre.
+THexFixture Old5Picture(const char* FormatHex, const QByteArray& Data)
+{
+  THexFixture Fixture;
+  Fixture.Field("0A 00 00 00").Field("14 00 00 00").Field("6E 00 00 00").Field("78 00 00 00");
+  Fixture.Field("0A 00 00 00").Zeros(4).Field(FormatHex).Zeros(1).Field("01").Zeros(1 + 4);
+  QByteArray Size(4, '\0');
+  qToLittleEndian<int32_t>(static_cast<int32_t>(Data.size()), Size.data());
+  Fixture.Count(Size.toHex().constData()).Zeros(4);
+  return Fixture.Field(Data.toHex().constData());
 }
 
 const TKXPictureGraphic& PictureOf(const TKXGraphic& Object)
@@ -153,4 +166,46 @@ TEST_F(KXDPictureBindingTest, Old6PicturesReadIntoImages)
     EXPECT_EQ(Image.Picture().Bytes().toHex(), Version >= 222 ? "474946" : "ffd8ffd9");
   }
   EXPECT_EQ(RecordBindingOf(24)->ReadOld6, nullptr);
+}
+
+// A version-5 bitmap is stored without its file header: the header made for
+// it places the pixels behind the palette the bitmap has, here 256 colours.
+// A picture that does not load keeps its bytes and alignment 0; another
+// format gives no picture and alignment 2.
+TEST_F(KXDPictureBindingTest, Old5PicturesMakeImages)
+{
+  QImage Indexed(3, 2, QImage::Format_Indexed8);
+  QList<QRgb> Colors(256, qRgb(0, 0, 0));
+  Colors[1] = qRgb(255, 0, 0);
+  Colors[2] = qRgb(0, 0, 255);
+  Indexed.setColorTable(Colors);
+  Indexed.fill(1);
+  Indexed.setPixel(2, 1, 2);
+  QByteArray File;
+  QBuffer Buffer(&File);
+  Buffer.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(Indexed.save(&Buffer, "BMP"));
+
+  const auto Made = MakeOld5(Old5Picture("66", File.mid(14)));
+  ASSERT_EQ(Made.size(), 1u);
+  const auto& Image = dynamic_cast<const TKXImage&>(*Made[0]);
+  EXPECT_EQ(Image.ObjectLeftMM(), 1);
+  EXPECT_EQ(Image.ObjectTopMM(), 2);
+  EXPECT_EQ(Image.ObjectWidthMM(), 10);
+  EXPECT_EQ(Image.ObjectHeightMM(), 10);
+  EXPECT_EQ(Image.Picture().Format(), TPictureFormat::pfBitmap);
+  ASSERT_TRUE(Image.Picture().IsDecoded());
+  EXPECT_EQ(Image.Picture().Image().pixel(0, 0), qRgb(255, 0, 0));
+  EXPECT_EQ(Image.Picture().Image().pixel(2, 1), qRgb(0, 0, 255));
+  EXPECT_EQ(Image.ImageAlign(), 2);
+
+  const auto Cut = MakeOld5(OldPictureFixture());
+  const auto& Broken = PictureOf(*Cut.at(0));
+  EXPECT_EQ(Broken.Picture().Bytes().mid(14).toHex(' '), "28 00 00 00 01 00");
+  EXPECT_FALSE(Broken.Picture().IsDecoded());
+  EXPECT_EQ(Broken.ImageAlign(), 0);
+
+  const auto Other = MakeOld5(Old5Picture("65", QByteArray("data")));
+  EXPECT_TRUE(PictureOf(*Other.at(0)).Picture().IsEmpty());
+  EXPECT_EQ(PictureOf(*Other.at(0)).ImageAlign(), 2);
 }

@@ -133,17 +133,7 @@ TEST_F(KXDRecordBindingTest, Old6RecordsReadIntoObjects)
 // millimetre, a blue pen of 0.5 mm and the brush rules of the layout.
 TEST_F(KXDRecordBindingTest, Old5KindsMakeObjects)
 {
-  const auto Make = [this](const THexFixture& Fixture) {
-    std::vector<std::unique_ptr<TKXGraphic>> Made;
-    const qint64 Left = ReadAll(Fixture.Bytes(), [&](TLittleEndianReader& Reader) {
-      TOldBox Box;
-      Box.Read(Reader);
-      const auto Kind = static_cast<TOldRecordKind>(Reader.ReadUInt32());
-      Made = Old5BindingOf(Kind)->MakeOld5(Reader, Kind, Box, Surface);
-    });
-    EXPECT_EQ(Left, 0);
-    return Made;
-  };
+  const auto Make = [this](const THexFixture& Fixture) { return MakeOld5(Fixture); };
   const auto Rect = Make(OldShapeFixture(okRect));
   ASSERT_EQ(Rect.size(), 1u);
   EXPECT_EQ(Rect[0]->ObjectType(), TObjectType::otRect);

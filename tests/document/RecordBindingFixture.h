@@ -66,6 +66,22 @@ protected:
     });
   }
 
+  // Reads a version-5 box and kind and makes the kind's objects through its row.
+  std::vector<std::unique_ptr<TKXGraphic>> MakeOld5(const THexFixture& Fixture)
+  {
+    std::vector<std::unique_ptr<TKXGraphic>> Made;
+    const qint64 Left = ReadAll(Fixture.Bytes(), [&](TLittleEndianReader& Reader) {
+      TOldBox Box;
+      Box.Read(Reader);
+      const auto Kind = static_cast<TOldRecordKind>(Reader.ReadUInt32());
+      const TKXRecordBinding* Row = Old5BindingOf(Kind);
+      ASSERT_NE(Row, nullptr);
+      Made = Row->MakeOld5(Reader, Kind, Box, Surface);
+    });
+    EXPECT_EQ(Left, 0);
+    return Made;
+  }
+
   // Each fixture, read at 430, becomes its kind's object with the common
   // part every fixture holds and the row's values, and writes back identically.
   void ExpectFixturesReadAndWriteBack(const std::vector<TFixtureRow>& Rows)
