@@ -69,8 +69,11 @@ void TKX2DBarcode::Print(TKXPPreview& Preview, long double OriginLeft, long doub
 {
   TKXGraphic::Print(Preview, OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
   const TPrintPlace place = PrintPlace(OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
+  // A stored index beyond the list turns as far as it says, without
+  // multiplying a number that a damaged design may hold at any size.
+  const int Quarters = (FbcAngle % 4 + 4) % 4;
   Preview.Canvas().Barcode(place.X, place.Y, place.X2, place.Y2, Symbol(),
-                           {FbcAngle * 90, FbcLinesColor, FbcBackgroundColor, FbcTransparent, {}}, KXPMillimeters,
+                           {Quarters * 90, FbcLinesColor, FbcBackgroundColor, FbcTransparent, {}}, KXPMillimeters,
                            place.OuterClip, place.InnerClip);
 }
 
