@@ -154,8 +154,11 @@ void TKXBarcode::Print(TKXPPreview& Preview, long double OriginLeft, long double
     RecordCrossedBox(Preview.Canvas(), place);
     return;
   }
+  // Within one turn, so that a damaged design's angle is never negated or
+  // taken for upright when it stands across.
+  const int Degrees = (FbcAngle % 360 + 360) % 360;
   Preview.Canvas().Barcode(place.X, place.Y, place.X2, place.Y2, Symbol(),
-                           {FbcAngle, FbcLinesColor, FbcBackgroundColor, FbcTransparent, FbcFont}, KXPMillimeters,
+                           {Degrees, FbcLinesColor, FbcBackgroundColor, FbcTransparent, FbcFont}, KXPMillimeters,
                            place.OuterClip, place.InnerClip);
   if (serial && FAutoStep)
     StepIt();

@@ -52,7 +52,8 @@ TEST(KXDOld5Objects, NestedGroupsCloseInnerFirst)
 }
 
 // A polyline of three points is two lines in a group of their own, a polygon
-// three; kinds that make no object here are passed over whole.
+// three; the picture is placed, and kinds that make no object here are
+// passed over whole.
 TEST(KXDOld5Objects, LinesAreGroupedAndOtherKindsPassedOver)
 {
   TKXPageModel Page;
@@ -61,7 +62,8 @@ TEST(KXDOld5Objects, LinesAreGroupedAndOtherKindsPassedOver)
   Records.Append(OldSkippedFixture()).Append(OldPictureFixture());
   Records.Append(OldLinesFixture(false)).Append(OldLinesFixture(true));
   EXPECT_TRUE(ReadOnto(Page, Records));
-  EXPECT_EQ(Page.ObjectCount(), 5);
+  ASSERT_EQ(Page.ObjectCount(), 6);
+  EXPECT_EQ(Page.Objects()[0]->ObjectType(), TObjectType::otImage);
   ASSERT_EQ(Page.Groups().Count(), 2);
   EXPECT_EQ(Page.Groups().GetItem(0)->ObjectCount(), 2);
   EXPECT_EQ(Page.Groups().GetItem(1)->ObjectCount(), 3);
