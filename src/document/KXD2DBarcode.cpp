@@ -1,6 +1,7 @@
 #include "document/KXD2DBarcode.h"
 
 #include "common/KXLanguageResource.h"
+#include "document/KXDRecordBinding.h"
 #include "platform/Rounding.h"
 #include "printengine/KXPPreview.h"
 
@@ -68,7 +69,65 @@ void TKX2DBarcode::Print(TKXPPreview& Preview, long double OriginLeft, long doub
 {
   TKXGraphic::Print(Preview, OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
   const TPrintPlace place = PrintPlace(OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
+  // A stored index beyond the list turns as far as it says, without
+  // multiplying a number that a damaged design may hold at any size.
+  const int Quarters = (FbcAngle % 4 + 4) % 4;
   Preview.Canvas().Barcode(place.X, place.Y, place.X2, place.Y2, Symbol(),
-                           {FbcAngle * 90, FbcLinesColor, FbcBackgroundColor, FbcTransparent, {}}, KXPMillimeters,
+                           {Quarters * 90, FbcLinesColor, FbcBackgroundColor, FbcTransparent, {}}, KXPMillimeters,
                            place.OuterClip, place.InnerClip);
+}
+
+namespace {
+
+std::unique_ptr<TKXGraphic> Barcode2DFromRecord(const T2DBarcodeRecord& Record, TRecordReadContext& Context)
+{
+  auto Barcode = std::make_unique<TKX2DBarcode>(Context.Surface);
+  ApplyCommonPart(*Barcode, Record.Common, Context);
+  Barcode->SetDataGubun(static_cast<TKXDataGubun>(Record.DataGubun));
+  Barcode->SetDataField(Record.DataField);
+  Barcode->SetbcType(Record.bcType);
+  Barcode->SetbcBarCode(Record.bcBarCode);
+  Barcode->SetbcTransparent(Record.bcTransparent != 0);
+  Barcode->SetbcBackgroundColor(static_cast<TColor>(Record.bcBackgroundColor));
+  Barcode->SetbcLinesColor(static_cast<TColor>(Record.bcLinesColor));
+  Barcode->SetbcAngle(Record.bcAngle);
+  Barcode->SetbcActivePage(Record.bcActivePage);
+  Barcode->SetbcActiveKind(Record.bcActiveKind);
+  Barcode->SetmarrRecCbIndex(Record.marrRecCbIndex);
+  Barcode->SetmbFieldChk(Record.mbFieldChk != 0);
+  Barcode->UpdateBarcode();
+  return Barcode;
+}
+
+void WriteBarcode2DRecord(TLittleEndianWriter& Writer, const TKXGraphic& Object)
+{
+  const auto& Barcode = dynamic_cast<const TKX2DBarcode&>(Object);
+  T2DBarcodeRecord Record;
+  Record.Common = CommonPartOf(Barcode);
+  Record.DataGubun = static_cast<uint8_t>(Barcode.DataGubun());
+  Record.DataField = Barcode.DataField();
+  Record.bcType = Barcode.bcType();
+  Record.bcBarCode = Barcode.bcBarCode();
+  Record.bcTransparent = Barcode.bcTransparent();
+  Record.bcBackgroundColor = static_cast<uint32_t>(Barcode.bcBackgroundColor());
+  Record.bcLinesColor = static_cast<uint32_t>(Barcode.bcLinesColor());
+  Record.bcAngle = Barcode.bcAngle();
+  Record.bcActivePage = Barcode.bcActivePage();
+  Record.bcActiveKind = Barcode.bcActiveKind();
+  Record.marrRecCbIndex = Barcode.marrRecCbIndex();
+  Record.mbFieldChk = Barcode.mbFieldChk();
+  Record.Write(Writer, {});
+}
+
+} // namespace
+
+const TKXRecordBinding& Barcode2DRecordBinding()
+{
+  static const TKXRecordBinding Row{TObjectType::ot2DBarcode,
+                                    ReadBoundRecord<T2DBarcodeRecord, Barcode2DFromRecord>,
+                                    WriteBarcode2DRecord,
+                                    nullptr,
+                                    {},
+                                    nullptr};
+  return Row;
 }

@@ -8,6 +8,7 @@
 #include <array>
 
 class TKXPCanvas;
+struct TKXRecordBinding;
 
 // The two-dimensional barcode: a QR Code, DataMatrix or PDF417 symbol of
 // typed content. It keeps its encoded symbol and records it as one printable;
@@ -61,3 +62,6 @@ private:
   std::array<int, 12> FmarrRecCbIndex{};
   bool FmbFieldChk = false;
 };
+
+// How two-dimensional barcodes are stored; version-6 streams hold the current record.
+const TKXRecordBinding& Barcode2DRecordBinding();

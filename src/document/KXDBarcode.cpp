@@ -2,6 +2,7 @@
 
 #include "common/KXBarcodeService.h"
 #include "common/KXLanguageResource.h"
+#include "document/KXDRecordBinding.h"
 #include "platform/BarcodeEncoder.h"
 #include "platform/Rounding.h"
 #include "printengine/KXPPreview.h"
@@ -153,8 +154,11 @@ void TKXBarcode::Print(TKXPPreview& Preview, long double OriginLeft, long double
     RecordCrossedBox(Preview.Canvas(), place);
     return;
   }
+  // Within one turn, so that a damaged design's angle is never negated or
+  // taken for upright when it stands across.
+  const int Degrees = (FbcAngle % 360 + 360) % 360;
   Preview.Canvas().Barcode(place.X, place.Y, place.X2, place.Y2, Symbol(),
-                           {FbcAngle, FbcLinesColor, FbcBackgroundColor, FbcTransparent, FbcFont}, KXPMillimeters,
+                           {Degrees, FbcLinesColor, FbcBackgroundColor, FbcTransparent, FbcFont}, KXPMillimeters,
                            place.OuterClip, place.InnerClip);
   if (serial && FAutoStep)
     StepIt();
@@ -169,4 +173,113 @@ void TKXBarcode::RecordCrossedBox(TKXPCanvas& Canvas, const TPrintPlace& Place)
   Canvas.Rectangle(Place.X, Place.Y, Place.X2, Place.Y2, KXPMillimeters, Place.OuterClip, Place.InnerClip);
   Canvas.Line(Place.X, Place.Y, Place.X2, Place.Y2, KXPMillimeters, Place.OuterClip, Place.InnerClip);
   Canvas.Line(Place.X, Place.Y2, Place.X2, Place.Y, KXPMillimeters, Place.OuterClip, Place.InnerClip);
+}
+
+namespace {
+
+constexpr uint8_t BoldBit = 1;
+constexpr uint8_t ItalicBit = 2;
+constexpr uint8_t UnderlineBit = 4;
+constexpr uint8_t StrikeOutBit = 8;
+
+TDesignFont StoredFontOf(const QFont& Font, TColor Color)
+{
+  uint8_t Style = 0;
+  Style |= Font.bold() ? BoldBit : 0;
+  Style |= Font.italic() ? ItalicBit : 0;
+  Style |= Font.underline() ? UnderlineBit : 0;
+  Style |= Font.strikeOut() ? StrikeOutBit : 0;
+  return {Font.family(), static_cast<int32_t>(Round(Font.pointSizeF())), static_cast<uint32_t>(Color), Style};
+}
+
+// A size of zero or less names no point size; the font keeps its own.
+QFont FontOfStored(const TDesignFont& Stored, const QFont& Base)
+{
+  QFont Font = Base;
+  Font.setFamily(Stored.Name);
+  if (Stored.Size > 0)
+    Font.setPointSize(Stored.Size);
+  Font.setBold((Stored.Style & BoldBit) != 0);
+  Font.setItalic((Stored.Style & ItalicBit) != 0);
+  Font.setUnderline((Stored.Style & UnderlineBit) != 0);
+  Font.setStrikeOut((Stored.Style & StrikeOutBit) != 0);
+  return Font;
+}
+
+TBarcodeRecord BarcodeRecordOf(const TKXBarcode& Barcode)
+{
+  TBarcodeRecord Record;
+  Record.Common = CommonPartOf(Barcode);
+  Record.DataGubun = static_cast<uint8_t>(Barcode.DataGubun());
+  Record.DataField = Barcode.DataField();
+  Record.bcType = static_cast<uint8_t>(Barcode.bcType());
+  Record.bcBarCode = Barcode.bcBarCode();
+  Record.bcDispBarCode = Barcode.bcDispBarCode();
+  Record.bcTransparent = Barcode.bcTransparent();
+  Record.bcBackgroundColor = static_cast<uint32_t>(Barcode.bcBackgroundColor());
+  Record.bcLinesColor = static_cast<uint32_t>(Barcode.bcLinesColor());
+  Record.bcFont = StoredFontOf(Barcode.bcFont(), Barcode.bcFontColor());
+  Record.StartNo = Barcode.StartNo();
+  Record.EndNo = Barcode.EndNo();
+  Record.StepNo = Barcode.StepNo();
+  Record.PrefixStr = Barcode.PrefixStr();
+  Record.SuffixStr = Barcode.SuffixStr();
+  Record.NumberWidth = Barcode.NumberWidth();
+  Record.PaddingZero = Barcode.PaddingZero();
+  Record.bcAngle = Barcode.bcAngle();
+  Record.bcStartStopLines = Barcode.bcStartStopLines();
+  return Record;
+}
+
+std::unique_ptr<TKXGraphic> BarcodeFromRecord(const TBarcodeRecord& Record, TRecordReadContext& Context)
+{
+  auto Barcode = std::make_unique<TKXBarcode>(Context.Surface);
+  ApplyCommonPart(*Barcode, Record.Common, Context);
+  Barcode->SetDataGubun(static_cast<TKXDataGubun>(Record.DataGubun));
+  Barcode->SetDataField(Record.DataField);
+  Barcode->SetbcType(Record.bcType);
+  Barcode->SetbcBarCode(Record.bcBarCode);
+  Barcode->SetbcDispBarCode(Record.bcDispBarCode != 0);
+  Barcode->SetbcTransparent(Record.bcTransparent != 0);
+  Barcode->SetbcBackgroundColor(static_cast<TColor>(Record.bcBackgroundColor));
+  Barcode->SetbcLinesColor(static_cast<TColor>(Record.bcLinesColor));
+  Barcode->SetbcFont(FontOfStored(Record.bcFont, Barcode->bcFont()));
+  Barcode->SetbcFontColor(static_cast<TColor>(Record.bcFont.Color));
+  Barcode->SetStartNo(Record.StartNo);
+  Barcode->SetEndNo(Record.EndNo);
+  Barcode->SetStepNo(Record.StepNo);
+  Barcode->SetPrefixStr(Record.PrefixStr);
+  Barcode->SetSuffixStr(Record.SuffixStr);
+  Barcode->SetNumberWidth(Record.NumberWidth);
+  Barcode->SetPaddingZero(Record.PaddingZero != 0);
+  Barcode->SetbcAngle(Record.bcAngle);
+  Barcode->SetbcStartStopLines(Record.bcStartStopLines != 0);
+  Barcode->UpdateBarcode();
+  return Barcode;
+}
+
+void WriteBarcodeRecord(TLittleEndianWriter& Writer, const TKXGraphic& Object)
+{
+  BarcodeRecordOf(dynamic_cast<const TKXBarcode&>(Object)).Write(Writer, {});
+}
+
+// The fields older layouts lack keep a new barcode's settings.
+std::unique_ptr<TKXGraphic> ReadOld6Barcode(TLittleEndianReader& Reader, TRecordReadContext& Context)
+{
+  TBarcodeRecord Record = BarcodeRecordOf(TKXBarcode(Context.Surface));
+  ReadOld6BarcodeRecord(Reader, Context.Stream, Record);
+  return BarcodeFromRecord(Record, Context);
+}
+
+} // namespace
+
+const TKXRecordBinding& BarcodeRecordBinding()
+{
+  static const TKXRecordBinding Row{TObjectType::otBarcode,
+                                    ReadBoundRecord<TBarcodeRecord, BarcodeFromRecord>,
+                                    WriteBarcodeRecord,
+                                    ReadOld6Barcode,
+                                    {},
+                                    nullptr};
+  return Row;
 }

@@ -7,6 +7,7 @@
 #include <QString>
 
 class TKXPCanvas;
+struct TKXRecordBinding;
 
 // The serial text of Number: Prefix, Number in its shortest decimal form with
 // "." whatever the locale, Suffix. Padding only lengthens: a number longer
@@ -97,3 +98,6 @@ private:
   int FbcAngle = 0;
   bool FbcStartStopLines = true;
 };
+
+// How linear barcodes are stored: the current and the version-6 record.
+const TKXRecordBinding& BarcodeRecordBinding();

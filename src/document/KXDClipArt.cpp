@@ -1,6 +1,8 @@
 #include "document/KXDClipArt.h"
 
 #include "common/KXLanguageResource.h"
+#include "document/KXDPictureRecords.h"
+#include "document/KXDRecordBinding.h"
 
 TKXClipArtN::TKXClipArtN(TKXDesignSurface& AOwner) : TKXPictureGraphic(AOwner, 1)
 {
@@ -23,4 +25,30 @@ void TKXClipArtN::SetEqualToLabelSize()
 {
   SetImageAlign(2);
   TKXGraphic::SetEqualToLabelSize();
+}
+
+namespace {
+
+std::unique_ptr<TKXGraphic> ReadClipArtRecord(TLittleEndianReader& Reader, TRecordReadContext& Context)
+{
+  TPictureRecord Record;
+  Record.Kind = TPictureRecordKind::ClipArt;
+  Record.Read(Reader, Context.Stream);
+  auto ClipArt = std::make_unique<TKXClipArtN>(Context.Surface);
+  ApplyPictureRecord(*ClipArt, Record, Context);
+  return ClipArt;
+}
+
+void WriteClipArtRecord(TLittleEndianWriter& Writer, const TKXGraphic& Object)
+{
+  PictureRecordOf(dynamic_cast<const TKXClipArtN&>(Object)).Write(Writer, {});
+}
+
+} // namespace
+
+const TKXRecordBinding& ClipArtRecordBinding()
+{
+  static const TKXRecordBinding Row{
+      TObjectType::otClipArtN, ReadClipArtRecord, WriteClipArtRecord, nullptr, {}, nullptr};
+  return Row;
 }

@@ -2,6 +2,8 @@
 
 #include "document/KXDPictureGraphic.h"
 
+struct TKXRecordBinding;
+
 // The clip-art object: a fixed picture without data binding. Its ImageAlign
 // reads its own way: 0 the picture's own size, 1 the largest box of its
 // ratio inside the box given, 2 stretched over the box keeping the ratio on
@@ -14,3 +16,7 @@ public:
   void SetObjectBounds(const TRect& ARect) override;
   void SetEqualToLabelSize() override;
 };
+
+// How clip art is stored: the picture record with its JPEG settings always
+// at full width; version-6 streams hold the current record.
+const TKXRecordBinding& ClipArtRecordBinding();

@@ -3,7 +3,12 @@
 #include "common/KXLanguageResource.h"
 #include "common/uCommonMessages.h"
 #include "document/KXDPictureDialogs.h"
+#include "document/KXDRecordBinding.h"
 #include "platform/PictureLoader.h"
+
+#include <QtEndian>
+
+#include <algorithm>
 
 TKXImage::TKXImage(TKXDesignSurface& AOwner) : TKXPictureGraphic(AOwner, 0)
 {
@@ -84,4 +89,153 @@ bool TKXImage::ShowPropertyEditor2(TRect& rTemp, const QString& FileName)
   Designer().SetModified(true);
   rTemp = {Left(), Top(), Picture().Width(), Picture().Height()};
   return true;
+}
+
+namespace {
+
+std::unique_ptr<TKXGraphic> ImageFromRecord(const TPictureRecord& Record, TRecordReadContext& Context)
+{
+  auto Image = std::make_unique<TKXImage>(Context.Surface);
+  ApplyPictureRecord(*Image, Record, Context);
+  return Image;
+}
+
+void WriteImageRecord(TLittleEndianWriter& Writer, const TKXGraphic& Object)
+{
+  PictureRecordOf(dynamic_cast<const TKXImage&>(Object)).Write(Writer, {});
+}
+
+std::unique_ptr<TKXGraphic> ReadOld6Image(TLittleEndianReader& Reader, TRecordReadContext& Context)
+{
+  TOld6PictureRecord Record;
+  Record.Read(Reader, Context.Stream);
+  return ImageFromRecord(Record.Picture, Context);
+}
+
+std::unique_ptr<TKXGraphic> ImageDataFromRecord(const TImageDataRecord& Record, TRecordReadContext& Context)
+{
+  auto Image = std::make_unique<TKXImage>(Context.Surface);
+  Image->SetImageDataStatus(true);
+  ApplyCommonPart(*Image, Record.Common, Context);
+  Image->SetTransparent(Record.Transparent != 0);
+  Image->SetDataGubun(static_cast<TKXDataGubun>(Record.DataGubun));
+  Image->SetDataField(Record.DataField);
+  Image->SetImageAlign(Record.ImageAlign);
+  const TImageDataOption& Stored = Record.Options;
+  TKXImageDataOption& Options = *Image->ImageOptions();
+  Options.ImageAlign = Stored.ImageAlign;
+  Options.Scale = Stored.Scale;
+  Options.PixelFormatForJPG = Stored.PixelFormat;
+  Options.GrayscaleForJPG = Stored.Grayscale;
+  Options.PerformanceForJPG = Stored.Performance;
+  Options.ProgressiveDisplayForJPG = Stored.ProgressiveDisplay != 0;
+  return Image;
+}
+
+void WriteImageDataRecord(TLittleEndianWriter& Writer, const TKXGraphic& Object)
+{
+  const auto& Image = dynamic_cast<const TKXImage&>(Object);
+  const TKXImageDataOption& Options = *Image.ImageOptions();
+  TImageDataRecord Record;
+  Record.Common = CommonPartOf(Image);
+  Record.Transparent = Image.Transparent();
+  Record.DataGubun = static_cast<uint8_t>(Image.DataGubun());
+  Record.DataField = Image.DataField();
+  Record.ImageAlign = Image.ImageAlign();
+  Record.Options = {Options.ImageAlign,        Options.Scale,
+                    Options.PixelFormatForJPG, static_cast<uint8_t>(Options.GrayscaleForJPG),
+                    Options.PerformanceForJPG, Options.ProgressiveDisplayForJPG};
+  Record.Write(Writer, {});
+}
+
+constexpr uint8_t OldBitmapFormat = 102;
+constexpr uint8_t OldMetafileFormat = 103;
+constexpr qsizetype BitmapFileHeaderBytes = 14;
+constexpr uint32_t CoreHeaderBytes = 12;
+constexpr uint32_t InfoHeaderBytes = 40;
+constexpr uint32_t BitFieldsCompression = 3;
+constexpr uint32_t AlphaBitFieldsCompression = 6;
+
+uint32_t DibNumber(const QByteArray& Dib, qsizetype Offset, qsizetype Bytes)
+{
+  if (Offset + Bytes > Dib.size())
+    return 0;
+  const auto* At = reinterpret_cast<const uchar*>(Dib.constData()) + Offset;
+  return Bytes == 2 ? qFromLittleEndian<uint16_t>(At) : qFromLittleEndian<uint32_t>(At);
+}
+
+// Where the pixels of a bitmap without its file header begin: behind the info
+// header, the colour masks it names and its palette.
+qsizetype DibPixelOffset(const QByteArray& Dib)
+{
+  const uint32_t HeaderBytes = DibNumber(Dib, 0, 4);
+  if (HeaderBytes == CoreHeaderBytes) {
+    const uint32_t BitCount = DibNumber(Dib, 10, 2);
+    return CoreHeaderBytes + (BitCount <= 8 ? 3 << BitCount : 0);
+  }
+  const uint32_t BitCount = DibNumber(Dib, 14, 2);
+  const uint32_t Compression = DibNumber(Dib, 16, 4);
+  const uint32_t ColorsUsed = DibNumber(Dib, 32, 4);
+  qsizetype Masks = 0;
+  if (HeaderBytes == InfoHeaderBytes && Compression == BitFieldsCompression)
+    Masks = 12;
+  else if (HeaderBytes == InfoHeaderBytes && Compression == AlphaBitFieldsCompression)
+    Masks = 16;
+  const qsizetype Colors = ColorsUsed != 0 ? ColorsUsed : (BitCount <= 8 ? qsizetype{1} << BitCount : 0);
+  return static_cast<qsizetype>(HeaderBytes) + Masks + std::min(Colors, qsizetype{256}) * 4;
+}
+
+// Version-5 files keep a bitmap without its file header; the header is made
+// from the bitmap's own info header, so that any palette size is placed right.
+QByteArray WithBitmapFileHeader(const QByteArray& Dib)
+{
+  QByteArray File(BitmapFileHeaderBytes, '\0');
+  File[0] = 'B';
+  File[1] = 'M';
+  auto* Header = reinterpret_cast<uchar*>(File.data());
+  qToLittleEndian<uint32_t>(static_cast<uint32_t>(BitmapFileHeaderBytes + Dib.size()), Header + 2);
+  qToLittleEndian<uint32_t>(static_cast<uint32_t>(BitmapFileHeaderBytes + DibPixelOffset(Dib)), Header + 10);
+  return File + Dib;
+}
+
+// A picture that does not load keeps its bytes and alignment 0; a format
+// that is neither bitmap nor metafile leaves the object without a picture.
+std::vector<std::unique_ptr<TKXGraphic>> MakeOld5Image(TLittleEndianReader& Reader, TOldRecordKind, const TOldBox& Box,
+                                                       TKXDesignSurface& Surface)
+{
+  TOldPictureRecord Record;
+  Record.Read(Reader);
+  auto Image = std::make_unique<TKXImage>(Surface);
+  ApplyOldBox(*Image, Box);
+  int Align = 2;
+  if (Record.Format == OldBitmapFormat || Record.Format == OldMetafileFormat) {
+    const bool Bitmap = Record.Format == OldBitmapFormat;
+    Image->SetPicture(StoredPicture(Bitmap ? TPictureFormat::pfBitmap : TPictureFormat::pfMetafile,
+                                    Bitmap ? WithBitmapFileHeader(Record.Data) : Record.Data));
+    if (!Image->Picture().IsDecoded())
+      Align = 0;
+  }
+  Image->SetImageAlign(Align);
+  return OneObject(std::move(Image));
+}
+
+} // namespace
+
+const TKXRecordBinding& ImageDataRecordBinding()
+{
+  static const TKXRecordBinding Row{TObjectType::otImageData,
+                                    ReadBoundRecord<TImageDataRecord, ImageDataFromRecord>,
+                                    WriteImageDataRecord,
+                                    nullptr,
+                                    {},
+                                    nullptr};
+  return Row;
+}
+
+const TKXRecordBinding& ImageRecordBinding()
+{
+  static const TKXRecordBinding Row{TObjectType::otImage, ReadBoundRecord<TPictureRecord, ImageFromRecord>,
+                                    WriteImageRecord,     ReadOld6Image,
+                                    {okPicture},          MakeOld5Image};
+  return Row;
 }

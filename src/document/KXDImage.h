@@ -4,6 +4,8 @@
 
 #include <memory>
 
+struct TKXRecordBinding;
+
 // How the picture of each data record is shown; every value is 0 or false
 // until the data-picture dialog sets them.
 struct TKXImageDataOption {
@@ -60,3 +62,8 @@ private:
   TKXDataGubun FDataGubun = TKXDataGubun::dgFixed;
   std::unique_ptr<TKXImageDataOption> FImageOptions;
 };
+
+// How fixed pictures are stored: the current and the version-6 picture record.
+const TKXRecordBinding& ImageRecordBinding();
+// How data pictures are stored: the data field and how its pictures are shown.
+const TKXRecordBinding& ImageDataRecordBinding();

@@ -2,6 +2,8 @@
 
 #include "common/KXLanguageResource.h"
 #include "document/KXDPictureDialogs.h"
+#include "document/KXDPictureRecords.h"
+#include "document/KXDRecordBinding.h"
 #include "platform/PictureLoader.h"
 #include "platform/Rounding.h"
 #include "printengine/KXPPreview.h"
@@ -219,4 +221,32 @@ bool TKXPictureGraphic::ShowPropertyEditor4(const QString& FileName)
   SetPicture(LoadPictureFile(FileName));
   FImageAlign = 2;
   return true;
+}
+
+TPictureRecord PictureRecordOf(const TKXPictureGraphic& Graphic)
+{
+  const TPicture& Picture = Graphic.Picture();
+  const TJPEGOptions& Options = Picture.JPEGOptions();
+  TPictureRecord Record;
+  Record.Common = CommonPartOf(Graphic);
+  Record.Picture = {static_cast<uint8_t>(Picture.Format()), Picture.Bytes()};
+  Record.ImageAlign = Graphic.ImageAlign();
+  Record.isClipArt = Graphic.isClipArt;
+  Record.isCClipArt = Graphic.isCClipArt;
+  Record.JPEG = {Options.PixelFormat, Options.Scale, Options.Grayscale, Options.Performance,
+                 Options.ProgressiveDisplay};
+  return Record;
+}
+
+void ApplyPictureRecord(TKXPictureGraphic& Graphic, const TPictureRecord& Record, TRecordReadContext& Context)
+{
+  ApplyCommonPart(Graphic, Record.Common, Context);
+  Graphic.SetImageAlign(Record.ImageAlign);
+  Graphic.isClipArt = Record.isClipArt != 0;
+  Graphic.isCClipArt = Record.isCClipArt != 0;
+  const TJPEGSettings& JPEG = Record.JPEG;
+  Graphic.SetPicture(StoredPicture(
+      static_cast<TPictureFormat>(Record.Picture.Kind), Record.Picture.Data,
+      {JPEG.PixelFormat, JPEG.Scale, JPEG.Grayscale != 0, JPEG.Performance, JPEG.ProgressiveDisplay != 0}));
+  Graphic.SetObjectName(LanguageText(Graphic.isClipArt ? 9 : 11));
 }

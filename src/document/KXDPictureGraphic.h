@@ -3,6 +3,9 @@
 #include "document/KXDObject.h"
 #include "platform/Picture.h"
 
+struct TPictureRecord;
+struct TRecordReadContext;
+
 // What the picture kinds share: the picture they show and print, an
 // alignment mode whose numbers each kind reads its own way, and sizing that
 // keeps the picture's ratio in the modes 0 and 2.
@@ -62,3 +65,10 @@ private:
   int FImageAlign;
   bool FTransparent = false;
 };
+
+// The picture record of Graphic: the common part, the stored picture as it
+// was read or loaded, its alignment and the clip-art flags.
+TPictureRecord PictureRecordOf(const TKXPictureGraphic& Graphic);
+// Sets a read picture record on Graphic: the bounds before the picture, so
+// the stored box is kept whatever the alignment, and the name its flag gives.
+void ApplyPictureRecord(TKXPictureGraphic& Graphic, const TPictureRecord& Record, TRecordReadContext& Context);

@@ -1,12 +1,17 @@
 #include "document/KXDRecordBinding.h"
 
+#include "document/KXD2DBarcode.h"
+#include "document/KXDBarcode.h"
+#include "document/KXDClipArt.h"
 #include "document/KXDFxLabel.h"
+#include "document/KXDImage.h"
 #include "document/KXDLabel.h"
 #include "document/KXDLine.h"
 #include "document/KXDRectangle.h"
 #include "document/KXDShapes.h"
 #include "document/KXDTable.h"
 #include "document/KXDVLabel.h"
+#include "document/KXDZipBarcode.h"
 #include "platform/Exceptions.h"
 
 #include <algorithm>
@@ -22,7 +27,8 @@ const std::map<uint8_t, const TKXRecordBinding*>& Rows()
     for (const TKXRecordBinding* Row :
          {&LineRecordBinding(), &RectRecordBinding(), &EllipseRecordBinding(), &GradRectRecordBinding(),
           &CDDiscRecordBinding(), &TableRecordBinding(), &LabelRecordBinding(), &MemoRecordBinding(),
-          &VLabelRecordBinding(), &FxLabelRecordBinding()})
+          &VLabelRecordBinding(), &FxLabelRecordBinding(), &BarcodeRecordBinding(), &Barcode2DRecordBinding(),
+          &ZipBarcodeRecordBinding(), &ImageRecordBinding(), &ClipArtRecordBinding(), &ImageDataRecordBinding()})
       Rows.emplace(static_cast<uint8_t>(Row->Type), Row);
     return Rows;
   }();

@@ -1,6 +1,7 @@
 #include "document/KXDZipBarcode.h"
 
 #include "common/KXLanguageResource.h"
+#include "document/KXDRecordBinding.h"
 #include "printengine/KXPPreview.h"
 
 #include <algorithm>
@@ -92,4 +93,46 @@ void TKXZipBarcode::Print(TKXPPreview& Preview, long double OriginLeft, long dou
   const TPrintPlace place = PrintPlace(OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
   Preview.Canvas().ZipBarCode(place.X, place.Y, place.X2, place.Y2, FZipCode, FBarColor, FBackColor, FTransparent,
                               place.OuterClip, place.InnerClip);
+}
+
+namespace {
+
+std::unique_ptr<TKXGraphic> ZipBarcodeFromRecord(const TZipBarcodeRecord& Record, TRecordReadContext& Context)
+{
+  auto Barcode = std::make_unique<TKXZipBarcode>(Context.Surface);
+  ApplyCommonPart(*Barcode, Record.Common, Context);
+  Barcode->SetDataGubun(static_cast<TKXDataGubun>(Record.DataGubun));
+  Barcode->SetDataField(Record.DataField);
+  Barcode->SetStoredZipCode(Record.ZipCode);
+  Barcode->SetTransparent(Record.Transparent != 0);
+  Barcode->SetBackColor(static_cast<TColor>(Record.BackColor));
+  Barcode->SetBarColor(static_cast<TColor>(Record.BarColor));
+  return Barcode;
+}
+
+void WriteZipBarcodeRecord(TLittleEndianWriter& Writer, const TKXGraphic& Object)
+{
+  const auto& Barcode = dynamic_cast<const TKXZipBarcode&>(Object);
+  TZipBarcodeRecord Record;
+  Record.Common = CommonPartOf(Barcode);
+  Record.DataGubun = static_cast<uint8_t>(Barcode.DataGubun());
+  Record.DataField = Barcode.DataField();
+  Record.ZipCode = Barcode.StoredZipCode();
+  Record.Transparent = Barcode.Transparent();
+  Record.BackColor = static_cast<uint32_t>(Barcode.BackColor());
+  Record.BarColor = static_cast<uint32_t>(Barcode.BarColor());
+  Record.Write(Writer, {});
+}
+
+} // namespace
+
+const TKXRecordBinding& ZipBarcodeRecordBinding()
+{
+  static const TKXRecordBinding Row{TObjectType::otZipBarcode,
+                                    ReadBoundRecord<TZipBarcodeRecord, ZipBarcodeFromRecord>,
+                                    WriteZipBarcodeRecord,
+                                    ReadBoundOld6Record<TZipBarcodeRecord, ZipBarcodeFromRecord>,
+                                    {},
+                                    nullptr};
+  return Row;
 }

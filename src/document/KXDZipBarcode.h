@@ -5,6 +5,8 @@
 
 #include <QString>
 
+struct TKXRecordBinding;
+
 // The postal barcode: six digits and a check digit as rows of bars of a fixed
 // size in millimetres, so the object never stretches.
 class TKXZipBarcode : public TKXGraphic {
@@ -51,3 +53,6 @@ private:
   TColor FBackColor = clWhite;
   bool FTransparent = false;
 };
+
+// How postal barcodes are stored: the same record in the current and version-6 layouts.
+const TKXRecordBinding& ZipBarcodeRecordBinding();

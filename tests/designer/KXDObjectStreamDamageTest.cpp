@@ -2,6 +2,7 @@
 
 #include "designer/KXDObjectStream.h"
 #include "designer/KXDPageModel.h"
+#include "document/KXDRecordBinding.h"
 #include "platform/Exceptions.h"
 
 #include <QBuffer>
@@ -10,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <set>
 
 namespace {
 
@@ -103,7 +103,14 @@ std::vector<TListRow> Rows()
   TListBuilder Nested("AE 01");
   Nested.Object(EllipseFixture()).Object(RectFixture());
   Nested.Group({{"03 00 00 00", "07 00 00 00"}, {"07 00 00 00", "00 00 00 00"}});
+  TListBuilder Barcodes("AE 01");
+  Barcodes.Object(BarcodeFixture()).Object(Barcode2DFixture(false)).Object(ZipBarcodeFixture()).Group(Group7);
+  TListBuilder Pictures("AE 01");
+  Pictures.Object(JPEGPictureFixture(false)).Object(ClipArtBitmapFixture(false)).Object(ImageDataFixture());
+  Pictures.Group(Group7);
   return {
+      Pictures.Row("pictures and a group onto the page", TListForm::Page),
+      Barcodes.Row("barcodes and a group onto the page", TListForm::Page),
       Shapes.Row("shapes and a group onto the page", TListForm::Page),
       Shapes.Row("shapes and a group into a list", TListForm::List),
       Kinds.Row("tables and texts onto the page", TListForm::Page),
@@ -217,14 +224,15 @@ TEST(KXDObjectStreamDamage, HugeCountsAreReadErrors)
 // follows, which ends in a read or a read error, never anything else.
 TEST(KXDObjectStreamDamage, EveryTypeByteIsReadOrPassedOver)
 {
+  constexpr int GroupRecordType = 29;
   for (int Type = 0; Type < 256; ++Type) {
     THexFixture Stream;
     Stream.Field("AE 01").Field(QByteArray::number(Type, 16).rightJustified(2, '0').constData());
     Stream.Append(EllipseFixture());
     for (TListForm Form : {TListForm::Page, TListForm::List}) {
       const TOutcome Outcome = Load(Form, Stream.Bytes());
-      const std::set<int> WithRecord = {0, 1, 2, 4, 5, 11, 14, 15, 18, 23, 29};
-      if (!WithRecord.contains(Type)) {
+      const bool WithRecord = RecordBindingOf(static_cast<uint8_t>(Type)) != nullptr || Type == GroupRecordType;
+      if (!WithRecord) {
         EXPECT_TRUE(Outcome.Whole) << Type;
         EXPECT_EQ(Outcome.Objects, 1u) << Type;
       }

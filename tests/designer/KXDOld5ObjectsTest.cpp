@@ -52,7 +52,8 @@ TEST(KXDOld5Objects, NestedGroupsCloseInnerFirst)
 }
 
 // A text is a label; a polyline of three points is two lines in a group of
-// their own, a polygon three; kinds that make no object here are passed over whole.
+// their own, a polygon three; the picture is placed, and kinds that make no
+// object here are passed over whole.
 TEST(KXDOld5Objects, LinesAreGroupedAndOtherKindsPassedOver)
 {
   TKXPageModel Page;
@@ -61,8 +62,9 @@ TEST(KXDOld5Objects, LinesAreGroupedAndOtherKindsPassedOver)
   Records.Append(OldSkippedFixture()).Append(OldPictureFixture());
   Records.Append(OldLinesFixture(false)).Append(OldLinesFixture(true));
   EXPECT_TRUE(ReadOnto(Page, Records));
-  EXPECT_EQ(Page.ObjectCount(), 6);
+  ASSERT_EQ(Page.ObjectCount(), 7);
   EXPECT_EQ(Page.Objects()[0]->ObjectType(), TObjectType::otLabel);
+  EXPECT_EQ(Page.Objects()[1]->ObjectType(), TObjectType::otImage);
   ASSERT_EQ(Page.Groups().Count(), 2);
   EXPECT_EQ(Page.Groups().GetItem(0)->ObjectCount(), 2);
   EXPECT_EQ(Page.Groups().GetItem(1)->ObjectCount(), 3);

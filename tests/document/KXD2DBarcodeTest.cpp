@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <utility>
+#include <vector>
+
 namespace {
 
 TEST(KXD2DContent, AnAddressCardHoldsEachGivenPartAndAClosingSemicolon)
@@ -53,19 +57,25 @@ struct T2DPage {
   T2DPage() { Barcode.SetObjectBounds(10, 10, 20, 20); }
 };
 
+// An index beyond the list, as a damaged design may store it, turns the
+// symbol by the quarters it counts.
 TEST(KXD2DBarcode, PrintsItsSymbolTurnedByItsRotationIndex)
 {
-  T2DPage page;
-  page.Barcode.SetbcType(QStringLiteral("bcDataMatrix"));
-  page.Barcode.SetbcBarCode(QStringLiteral("한글 라벨 Korean 123"));
-  page.Barcode.SetbcAngle(3);
-  page.Barcode.Print(page.Preview, 0, 0, 0, 0);
-  ASSERT_EQ(page.Preview.ActivePage().Objects().size(), 1u);
-  const auto* printable = dynamic_cast<const TKXPBarcodeObject*>(page.Preview.ActivePage().Objects().back().get());
-  ASSERT_NE(printable, nullptr);
-  EXPECT_EQ(printable->Look.Angle, 270);
-  EXPECT_EQ(printable->Symbol, page.Barcode.Symbol());
-  EXPECT_EQ(printable->X2 - printable->X(), 2000);
+  const std::vector<std::pair<int, int>> AngleOfIndex = {
+      {3, 270}, {7, 270}, {-1, 270}, {std::numeric_limits<int>::max(), 270}, {std::numeric_limits<int>::min(), 0}};
+  for (const auto& [Index, Angle] : AngleOfIndex) {
+    T2DPage page;
+    page.Barcode.SetbcType(QStringLiteral("bcDataMatrix"));
+    page.Barcode.SetbcBarCode(QStringLiteral("한글 라벨 Korean 123"));
+    page.Barcode.SetbcAngle(Index);
+    page.Barcode.Print(page.Preview, 0, 0, 0, 0);
+    ASSERT_EQ(page.Preview.ActivePage().Objects().size(), 1u);
+    const auto* printable = dynamic_cast<const TKXPBarcodeObject*>(page.Preview.ActivePage().Objects().back().get());
+    ASSERT_NE(printable, nullptr);
+    EXPECT_EQ(printable->Look.Angle, Angle) << Index;
+    EXPECT_EQ(printable->Symbol, page.Barcode.Symbol());
+    EXPECT_EQ(printable->X2 - printable->X(), 2000);
+  }
 }
 
 TEST(KXD2DBarcode, NoContentPrintsNothingAndUnknownTypesAreQrCode)

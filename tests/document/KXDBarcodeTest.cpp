@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <utility>
+#include <vector>
+
 namespace {
 
 struct TBarcodePage {
@@ -56,6 +60,21 @@ TEST(KXDBarcode, PrintsItsSymbolIntoItsBoxInHundredthsOfAMillimetre)
   EXPECT_EQ(printable->Y2, 4600);
   EXPECT_EQ(printable->Look.Angle, 90);
   EXPECT_EQ(printable->Symbol, page.Barcode.Symbol());
+}
+
+// A stored angle beyond one turn, as a damaged design may hold, prints
+// within one turn.
+TEST(KXDBarcode, AnglesBeyondOneTurnPrintWithinOne)
+{
+  for (const auto& [Stored, Printed] : std::vector<std::pair<int, int>>{
+           {450, 90}, {-90, 270}, {std::numeric_limits<int>::min(), 232}, {std::numeric_limits<int>::max(), 127}}) {
+    TBarcodePage page;
+    page.Barcode.SetbcBarCode(QStringLiteral("A-0007-Z"));
+    page.Barcode.SetbcAngle(Stored);
+    page.Barcode.Print(page.Preview, 5, 6, 0, 0);
+    ASSERT_NE(page.LastPrintable(), nullptr);
+    EXPECT_EQ(page.LastPrintable()->Look.Angle, Printed) << Stored;
+  }
 }
 
 TEST(KXDBarcode, AFixedBarcodeSharesOneSymbolAcrossItsLabels)

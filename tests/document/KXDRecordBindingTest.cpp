@@ -1,5 +1,4 @@
-#include "FakeSurface.h"
-#include "StreamFixture.h"
+#include "RecordBindingFixture.h"
 
 #include "document/KXDFxLabel.h"
 #include "document/KXDLabel.h"
@@ -13,63 +12,10 @@
 #include "document/KXDVLabel.h"
 #include "platform/Exceptions.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <limits>
 
 namespace {
-
-// The label outline lies at (30.25, 40.5) mm: stored places are relative to it.
-class KXDRecordBindingTest : public testing::Test {
-protected:
-  KXDRecordBindingTest() { Surface.Sheet = {30.25L, 40.5L, 100, 60}; }
-
-  TRecordReadContext Context(const TDesignStreamContext& Stream, bool CreateToDesigner = true)
-  {
-    return {Surface, Stream, CreateToDesigner, [](int GroupID) { return GroupID; }};
-  }
-
-  // Reads a type byte and its record through the byte's row.
-  std::unique_ptr<TKXGraphic> Read(const QByteArray& Bytes, TRecordReadContext Read, bool Old6 = false)
-  {
-    std::unique_ptr<TKXGraphic> Object;
-    const qint64 Left = ReadAll(Bytes, [&](TLittleEndianReader& Reader) {
-      const TKXRecordBinding* Row = RecordBindingOf(Reader.ReadByte());
-      ASSERT_NE(Row, nullptr);
-      Object = Old6 ? Row->ReadOld6(Reader, Read) : Row->ReadCurrent(Reader, Read);
-    });
-    EXPECT_EQ(Left, 0);
-    return Object;
-  }
-
-  static QByteArray Write(const TKXGraphic& Object)
-  {
-    return WriteAll([&](TLittleEndianWriter& Writer) {
-      Writer.WriteByte(static_cast<uint8_t>(Object.ObjectType()));
-      RecordBindingOf(static_cast<uint8_t>(Object.ObjectType()))->WriteCurrent(Writer, Object);
-    });
-  }
-
-  TFakeSurface Surface;
-};
-
-// The values every fixture's common part holds, on the object.
-void ExpectCommonPart(const TKXGraphic& Object, long double SheetLeft, long double SheetTop, bool WithIDs = true)
-{
-  EXPECT_EQ(Object.ObjectLeftMM(), SheetLeft + 5);
-  EXPECT_EQ(Object.ObjectTopMM(), SheetTop + 10);
-  EXPECT_EQ(Object.ObjectWidthMM(), 20);
-  EXPECT_EQ(Object.ObjectHeightMM(), 12);
-  EXPECT_EQ(Object.Brush(), (TBrush{0xFF, bsClear}));
-  EXPECT_EQ(Object.Pen().Color, 0xFF0000);
-  EXPECT_EQ(Object.Pen().Style, psDot);
-  EXPECT_EQ(Object.PenWidthMM(), 0.5L);
-  EXPECT_TRUE(Object.MatchBrushColor());
-  EXPECT_EQ(Object.GroupID(), 7);
-  EXPECT_EQ(Object.ObjectID(), WithIDs ? 42 : 0);
-  EXPECT_FALSE(Object.Lock());
-}
 
 // The text settings every text fixture holds: "Hi" centred in the middle of
 // a white box, wrapped by word at 0.5 mm line distance, Arial 12 bold italic.
@@ -120,14 +66,7 @@ THexFixture MemoFixture()
 // the object writes the same bytes back.
 TEST_F(KXDRecordBindingTest, FixturesReadIntoObjectsAndWriteBackIdentically)
 {
-  struct TRow {
-    const char* Name;
-    THexFixture Fixture;
-    std::function<void(const TKXGraphic&)> Check;
-    // What the object writes back when it differs from the fixture.
-    QByteArray WrittenBack = {};
-  };
-  const std::vector<TRow> Rows = {
+  const std::vector<TFixtureRow> Rows = {
       {"ellipse 75", EllipseFixture(),
        [](const TKXGraphic& Object) { EXPECT_NE(dynamic_cast<const TKXEllipse*>(&Object), nullptr); }},
       {"rectangle 95", RectFixture(),
@@ -197,17 +136,7 @@ TEST_F(KXDRecordBindingTest, FixturesReadIntoObjectsAndWriteBackIdentically)
          EXPECT_EQ(Label.KXFontStyle(), TKXFontStyle::kxfsOutLine);
        }},
   };
-  for (const TRow& Row : Rows) {
-    SCOPED_TRACE(Row.Name);
-    const QByteArray Bytes = Row.Fixture.Bytes();
-    const auto Object = Read(Bytes, Context(ContextAt(430)));
-    ASSERT_NE(Object, nullptr);
-    EXPECT_EQ(static_cast<uint8_t>(Object->ObjectType()), static_cast<uint8_t>(Bytes[0]));
-    ExpectCommonPart(*Object, 30.25L, 40.5L);
-    EXPECT_EQ(Object->Layer(), 10001);
-    Row.Check(*Object);
-    EXPECT_EQ(Write(*Object).toHex(' '), (Row.WrittenBack.isEmpty() ? Bytes : Row.WrittenBack).toHex(' '));
-  }
+  ExpectFixturesReadAndWriteBack(Rows);
 }
 
 // Read into a list, stored group ids are not applied; on the page each gets
@@ -348,17 +277,7 @@ TEST_F(KXDRecordBindingTest, TextsTakeTheirStoredRules)
 // millimetre, a blue pen of 0.5 mm and the brush rules of the layout.
 TEST_F(KXDRecordBindingTest, Old5KindsMakeObjects)
 {
-  const auto Make = [this](const THexFixture& Fixture) {
-    std::vector<std::unique_ptr<TKXGraphic>> Made;
-    const qint64 Left = ReadAll(Fixture.Bytes(), [&](TLittleEndianReader& Reader) {
-      TOldBox Box;
-      Box.Read(Reader);
-      const auto Kind = static_cast<TOldRecordKind>(Reader.ReadUInt32());
-      Made = Old5BindingOf(Kind)->MakeOld5(Reader, Kind, Box, Surface);
-    });
-    EXPECT_EQ(Left, 0);
-    return Made;
-  };
+  const auto Make = [this](const THexFixture& Fixture) { return MakeOld5(Fixture); };
   const auto Rect = Make(OldShapeFixture(okRect));
   ASSERT_EQ(Rect.size(), 1u);
   EXPECT_EQ(Rect[0]->ObjectType(), TObjectType::otRect);
