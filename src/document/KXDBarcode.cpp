@@ -2,6 +2,7 @@
 
 #include "common/KXBarcodeService.h"
 #include "common/KXLanguageResource.h"
+#include "document/KXDDrawingHelpers.h"
 #include "document/KXDRecordBinding.h"
 #include "platform/BarcodeEncoder.h"
 #include "platform/Rounding.h"
@@ -17,8 +18,8 @@ const QString NewBarcodeText = QStringLiteral("9771210107001");
 QString BarcodeSerialText(const QString& Prefix, long double Number, const QString& Suffix, bool PaddingZero, int Width)
 {
   QString number = QString::number(static_cast<double>(Number), 'g', 15);
-  if (PaddingZero && number.size() < Width)
-    number = QString(Width - number.size(), QLatin1Char('0')) + number;
+  if (PaddingZero)
+    number = ZeroPadded(number, Width);
   return Prefix + number + Suffix;
 }
 

@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <QPolygon>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -21,6 +22,12 @@ QString PadLeftText(const QString& S, int Len, QChar Ch)
   if (S.size() >= Len)
     return S.left(Len);
   return QString(Len - S.size(), Ch) + S;
+}
+
+QString ZeroPadded(const QString& Digits, int Width)
+{
+  const int Padded = std::min(Width, MaxSerialWidth);
+  return Digits.size() < Padded ? QString(Padded - Digits.size(), QLatin1Char('0')) + Digits : Digits;
 }
 
 bool PtNearLine(QPoint P1, QPoint P2, QPoint P, int Tolerance)

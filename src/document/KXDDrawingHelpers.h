@@ -15,6 +15,11 @@ TColor GetGradientColor(TColor StartColor, TColor EndColor, int Count, int Index
 // S cut or left-padded with Ch to exactly Len characters.
 QString PadLeftText(const QString& S, int Len, QChar Ch);
 
+// A serial number's digits with zeros in front up to Width. Widths come from
+// design files: no number is padded beyond MaxSerialWidth characters.
+constexpr int MaxSerialWidth = 1024;
+QString ZeroPadded(const QString& Digits, int Width);
+
 // Whether P lies within Tolerance pixels of the segment P1-P2.
 bool PtNearLine(QPoint P1, QPoint P2, QPoint P, int Tolerance);
 

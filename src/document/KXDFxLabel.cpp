@@ -1,6 +1,7 @@
 #include "document/KXDFxLabel.h"
 
 #include "common/KXLanguageResource.h"
+#include "document/KXDDrawingHelpers.h"
 #include "document/KXDTextBinding.h"
 #include "document/KXDTextDialogs.h"
 #include "printengine/KXPPreview.h"
@@ -8,11 +9,6 @@
 #include <array>
 
 namespace {
-
-QString ZeroPadded(const QString& Digits, int Width)
-{
-  return Digits.size() < Width ? QString(Width - Digits.size(), QLatin1Char('0')) + Digits : Digits;
-}
 
 QString SerialText(int32_t No, int Width)
 {
