@@ -15,6 +15,9 @@ bool TKXDesigner::ApplySheetInfo(const TKXSheetInfo& Info)
     return false;
   }
   SheetInfo = Info;
+  // The page paints a mixed stock's current shape from the sheet's own count and items.
+  FSheet->SetMixLBLCount(Info.MixLBLCnt);
+  FSheet->SetMixLBLInfo(Info.MixLBLInfo);
   const int LabelCount = std::max(Info.MixLBLCnt, Info.LabelRows * Info.LabelCols);
   if (static_cast<int>(Labels.size()) < LabelCount + 1)
     Labels.resize(LabelCount + 1, false);

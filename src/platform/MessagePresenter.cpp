@@ -1,7 +1,11 @@
 #include "platform/MessagePresenter.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QScreen>
+#include <QSpacerItem>
 
 namespace {
 
@@ -39,6 +43,29 @@ QMessageBox::StandardButtons ToQtButtons(TMessageButtons Buttons)
   return QMessageBox::Ok;
 }
 
+// What a window manager's title bar takes beside the title: the window's
+// icon and its close, minimise and maximise buttons.
+constexpr int TitleBarButtonsPx = 160;
+
+// A message box sizes itself to its text, and the window manager cuts a
+// longer title short; the box is widened to show the whole title, as far as
+// the screen allows.
+void KeepTitleWhole(QMessageBox& Box)
+{
+  QFont TitleFont = Box.font();
+  TitleFont.setBold(true);
+  int WidthPx = QFontMetrics(TitleFont).horizontalAdvance(Box.windowTitle()) + TitleBarButtonsPx;
+  if (const QScreen* Screen = Box.screen())
+    WidthPx = qMin(WidthPx, Screen->availableGeometry().width());
+  auto* Grid = qobject_cast<QGridLayout*>(Box.layout());
+  if (Grid == nullptr) {
+    Box.setMinimumWidth(WidthPx);
+    return;
+  }
+  Grid->addItem(new QSpacerItem(WidthPx, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), Grid->rowCount(), 0, 1,
+                Grid->columnCount());
+}
+
 } // namespace
 
 TMessageAnswer TDialogMessagePresenter::Present(const TMessageRequest& Request)
@@ -47,6 +74,7 @@ TMessageAnswer TDialogMessagePresenter::Present(const TMessageRequest& Request)
   QMessageBox box(ToQtIcon(Request.Icon), Request.Caption, Request.Text, ToQtButtons(Request.Buttons), owner);
   if (Request.Buttons == TMessageButtons::YesNoCancel)
     box.setEscapeButton(QMessageBox::Cancel);
+  KeepTitleWhole(box);
   switch (box.exec()) {
   case QMessageBox::Yes:
     return TMessageAnswer::Yes;

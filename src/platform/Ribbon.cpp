@@ -1,11 +1,13 @@
 #include "platform/Ribbon.h"
 
 #include <QActionGroup>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
@@ -85,7 +87,9 @@ TKXBar::TKXBar(QWidget* Parent) : QWidget(Parent), FItems(new QHBoxLayout), FCap
   FCaption->setAlignment(Qt::AlignHCenter);
   auto* Column = new QVBoxLayout(this);
   Column->setContentsMargins(2, 2, 2, 2);
-  Column->addLayout(FItems, 1);
+  Column->addLayout(FItems);
+  // Captions line up along the bottom of the strip however tall the items.
+  Column->addStretch(1);
   Column->addWidget(FCaption);
 }
 
@@ -111,12 +115,12 @@ void TKXBar::AddItem(QAction* Item)
   auto* Button = new QToolButton(this);
   Button->setDefaultAction(Item);
   Button->setAutoRaise(true);
-  // Buttons keep the width of their whole caption however narrow the window;
-  // the ribbon scrolls instead.
+  // A button is never squeezed below its caption; the tab folds whole groups
+  // instead.
   Button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   const bool Large = qobject_cast<TKXBarLargeButton*>(Item) != nullptr;
-  Button->setToolButtonStyle(Large ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonTextBesideIcon);
-  Button->setIconSize(Large ? QSize(LargeIconSize, LargeIconSize) : QSize(SmallIconSize, SmallIconSize));
+  (Large ? FLargeButtons : FSmallButtons) << Button;
+  ApplyButtonStyle(Button, Large);
   if (Item->menu())
     Button->setPopupMode(QToolButton::InstantPopup);
   // A hidden item takes no room in its group.
@@ -128,6 +132,39 @@ void TKXBar::AddItem(QAction* Item)
   } else {
     AddStacked(Button);
   }
+}
+
+void TKXBar::SetFolded(bool Value)
+{
+  if (FFolded == Value)
+    return;
+  FFolded = Value;
+  for (QToolButton* Button : FLargeButtons)
+    ApplyButtonStyle(Button, true);
+  for (QToolButton* Button : FSmallButtons)
+    ApplyButtonStyle(Button, false);
+  for (QLabel* Caption : FEditorCaptions)
+    Caption->setVisible(!FFolded);
+  // The tab measures the groups right after folding, before any layout
+  // request is handled: the sizes the columns have kept are renewed now.
+  layout()->activate();
+  updateGeometry();
+}
+
+void TKXBar::ApplyButtonStyle(QToolButton* Button, bool Large) const
+{
+  if (FFolded) {
+    Button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    Button->setIconSize(QSize(SmallIconSize, SmallIconSize));
+    return;
+  }
+  if (Large)
+    Button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  else if (Button->defaultAction()->priority() == QAction::LowPriority)
+    Button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  else
+    Button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  Button->setIconSize(Large ? QSize(LargeIconSize, LargeIconSize) : QSize(SmallIconSize, SmallIconSize));
 }
 
 void TKXBar::AddStacked(QWidget* Widget)
@@ -145,6 +182,8 @@ QWidget* TKXBar::EditorWithCaption(TKXBarEditItem* Item)
 {
   auto* Box = new QWidget(this);
   auto* Label = new QLabel(Item->text(), Box);
+  Label->setVisible(!FFolded);
+  FEditorCaptions << Label;
   auto* Row = new QHBoxLayout(Box);
   Row->setContentsMargins(0, 0, 0, 0);
   Row->addWidget(Label);
@@ -183,6 +222,36 @@ void TKXRibbonTab::AddGroup(TKXBar* Group)
     FGroups->insertWidget(FGroups->count() - 1, Separator);
   }
   FGroups->insertWidget(FGroups->count() - 1, Group);
+  FGroupList << Group;
   // Tall enough for the groups and the scroll bar a narrow window needs.
   FScroll->setMinimumHeight(FContent->sizeHint().height() + FScroll->horizontalScrollBar()->sizeHint().height());
+}
+
+void TKXRibbonTab::resizeEvent(QResizeEvent* Event)
+{
+  TKXCaptionedPage::resizeEvent(Event);
+  FitGroups();
+}
+
+void TKXRibbonTab::showEvent(QShowEvent* Event)
+{
+  TKXCaptionedPage::showEvent(Event);
+  FitGroups();
+}
+
+void TKXRibbonTab::FitGroups()
+{
+  for (TKXBar* Group : FGroupList)
+    Group->SetFolded(false);
+  for (auto Group = FGroupList.rbegin(); Group != FGroupList.rend() && !GroupsFit(); ++Group)
+    (*Group)->SetFolded(true);
+  // The strip decided on its scroll bar when it was resized, before the
+  // groups folded; it decides again on what now shows.
+  QEvent Refit(QEvent::LayoutRequest);
+  QCoreApplication::sendEvent(FScroll, &Refit);
+}
+
+bool TKXRibbonTab::GroupsFit() const
+{
+  return FContent->minimumSizeHint().width() <= contentsRect().width();
 }

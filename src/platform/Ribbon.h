@@ -14,11 +14,13 @@ class QVBoxLayout;
 class QLabel;
 class QMenu;
 class QScrollArea;
+class QToolButton;
 
 // The items of a ribbon are actions: the action holds the caption (text) and
 // the hint (tool tip), and every group or menu that shows it stays in step.
 
-// A small ribbon button, text beside its icon.
+// A small ribbon button, text beside its icon; an item of low priority
+// (QAction::LowPriority), such as Bold, shows its icon alone.
 class TKXBarButton : public QAction {
   Q_OBJECT
 public:
@@ -91,10 +93,21 @@ public:
   // takes the group's full height.
   void AddItem(QAction* Item);
 
+  // A folded group shows its buttons as small icons without captions (the
+  // caption stays in the tool tip) and its editors without their captions,
+  // so that a narrow window still shows every item.
+  bool Folded() const { return FFolded; }
+  void SetFolded(bool Value);
+
 private:
   QWidget* EditorWithCaption(TKXBarEditItem* Item);
   void AddStacked(QWidget* Widget);
+  void ApplyButtonStyle(QToolButton* Button, bool Large) const;
 
+  QList<QToolButton*> FLargeButtons;
+  QList<QToolButton*> FSmallButtons;
+  QList<QLabel*> FEditorCaptions;
+  bool FFolded = false;
   QHBoxLayout* FItems;
   QVBoxLayout* FColumn = nullptr;
   QLabel* FCaption;
@@ -108,7 +121,17 @@ public:
 
   void AddGroup(TKXBar* Group);
 
+protected:
+  void resizeEvent(QResizeEvent* Event) override;
+  void showEvent(QShowEvent* Event) override;
+
 private:
+  // Folds groups from the right until the groups fit the tab's width; only
+  // when every group is folded and they still do not fit does the tab scroll.
+  void FitGroups();
+  bool GroupsFit() const;
+
+  QList<TKXBar*> FGroupList;
   QScrollArea* FScroll;
   QWidget* FContent;
   QHBoxLayout* FGroups;

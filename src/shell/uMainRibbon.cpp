@@ -27,9 +27,14 @@ struct TRibbonItem {
   const char* Shortcut = nullptr;
 };
 
+// Whether a group's small buttons show their captions, or only their icons
+// (the caption then in the tool tip) where the icons say enough.
+enum class TCaptions { Shown, InToolTips };
+
 struct TRibbonGroup {
   const char* Name;
   std::initializer_list<TRibbonItem> Items;
+  TCaptions Captions = TCaptions::Shown;
 };
 
 struct TRibbonTabDef {
@@ -74,7 +79,8 @@ const TRibbonTabDef RibbonTabs[] = {
            {"btnFontColor", K::SubItem, "Font Color", &C::btnFontColor},
            {"btnBGColor", K::SubItem, "BackGround Color", &C::btnBGColor},
            {"btnFontSizeIn", K::Small, "Increase font size", &C::btnFontSizeIn},
-           {"btnFontSizeOut", K::Small, "Decrease font size", &C::btnFontSizeOut}}},
+           {"btnFontSizeOut", K::Small, "Decrease font size", &C::btnFontSizeOut}},
+          TCaptions::InToolTips},
          {"tbParagraph",
           {{"btnHArLeft", K::Toggle, "Ragged right", &C::btnHArLeft},
            {"btnHArCenter", K::Toggle, "Centered", &C::btnHArCenter},
@@ -83,7 +89,8 @@ const TRibbonTabDef RibbonTabs[] = {
            {"btnVArCenter", K::Toggle, "Align middle", &C::btnVArCenter},
            {"btnVArBottom", K::Toggle, "Align bottom", &C::btnVArBottom},
            {"btnFontLineGapReduce", K::Small, "Increase row spacing", &C::btnFontLineGapReduce},
-           {"btnLineGapReduce", K::Small, "Decrease row spacing", &C::btnLineGapReduce}}},
+           {"btnLineGapReduce", K::Small, "Decrease row spacing", &C::btnLineGapReduce}},
+          TCaptions::InToolTips},
          {"tbImageTool", {{"lbtnHomeImage", K::Large, "Edit", &C::lbtnHomeImage}}},
          {"tbFigure",
           {{"eiFigureFillColor", K::ColorBox, "Fill", &C::eiFigureFillColor},
@@ -307,6 +314,8 @@ QTabWidget* TMainRibbon::Build(QWidget* Owner, TMainControls& Controls)
       Group->setObjectName(GroupDef.Name);
       for (const TRibbonItem& Item : GroupDef.Items) {
         QAction* Action = MakeItem(Owner, Item, Controls);
+        if (GroupDef.Captions == TCaptions::InToolTips)
+          Action->setPriority(QAction::LowPriority);
         if (QLatin1String(Item.Name) == QLatin1String("sibtnFigure"))
           AddFigureItems(Owner, Action, Controls);
         Group->AddItem(Action);

@@ -2,6 +2,9 @@
 
 #include <QColor>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 struct TSkin {
@@ -34,6 +37,25 @@ const TSkin* SkinNamed(const QString& Name)
   return nullptr;
 }
 
+// Greyed text is the skin's text faded toward its window, only as far as it
+// stays readable on both the window and a button: a contrast of 3 to 1, the
+// least a control's text needs, yet clearly fainter than enabled text.
+QColor GreyedText(const QColor& Window, const QColor& Button, const QColor& Text)
+{
+  constexpr double ReadableContrast = 3.2;
+  constexpr int Steps = 20;
+  QColor Greyed = Text;
+  for (int Step = 0; Step <= Steps; ++Step) {
+    const double TextShare = 0.3 + 0.7 * Step / Steps;
+    const auto Mix = [TextShare](int From, int To) { return qRound(From + (To - From) * TextShare); };
+    Greyed = QColor(Mix(Window.red(), Text.red()), Mix(Window.green(), Text.green()), Mix(Window.blue(), Text.blue()));
+    if (MainSkins::ContrastRatio(Greyed, Window) >= ReadableContrast &&
+        MainSkins::ContrastRatio(Greyed, Button) >= ReadableContrast)
+      break;
+  }
+  return Greyed;
+}
+
 QPalette PaletteOf(const TSkin& Skin)
 {
   const QColor Window(Skin.Window);
@@ -46,8 +68,9 @@ QPalette PaletteOf(const TSkin& Skin)
   Result.setColor(QPalette::ToolTipBase, QColor(Skin.Base));
   Result.setColor(QPalette::ToolTipText, Text);
   Result.setColor(QPalette::PlaceholderText, Window.lightness() < 128 ? Text.darker(150) : Text.lighter(250));
+  const QColor Greyed = GreyedText(Window, QColor(Skin.Button), Text);
   for (QPalette::ColorRole Role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-    Result.setColor(QPalette::Disabled, Role, Window.lightness() < 128 ? Window.lighter(220) : Window.darker(160));
+    Result.setColor(QPalette::Disabled, Role, Greyed);
   return Result;
 }
 
@@ -81,6 +104,20 @@ QString CanonicalName(const QString& Name)
 {
   const TSkin* Skin = SkinNamed(Name);
   return Skin == nullptr ? Name : QString::fromLatin1(Skin->Name);
+}
+
+double ContrastRatio(const QColor& First, const QColor& Second)
+{
+  // Relative luminance as the web's accessibility guidelines define it.
+  const auto Luminance = [](const QColor& Colour) {
+    const auto Linear = [](double Channel) {
+      return Channel <= 0.03928 ? Channel / 12.92 : std::pow((Channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * Linear(Colour.redF()) + 0.7152 * Linear(Colour.greenF()) + 0.0722 * Linear(Colour.blueF());
+  };
+  const double Lighter = std::max(Luminance(First), Luminance(Second));
+  const double Darker = std::min(Luminance(First), Luminance(Second));
+  return (Lighter + 0.05) / (Darker + 0.05);
 }
 
 QColor StatusTextColor(const QPalette& Palette)

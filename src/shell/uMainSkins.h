@@ -22,6 +22,10 @@ std::optional<QPalette> Palette(const QString& Name);
 // The stored spelling of a stored or readable name, or the name itself when unknown.
 QString CanonicalName(const QString& Name);
 
+// How far apart two colours stand for the eye, from 1 (the same) to 21
+// (black on white).
+double ContrastRatio(const QColor& First, const QColor& Second);
+
 // Status-bar text that can be read on the palette's bar: white on a dark
 // bar, black on a light one.
 QColor StatusTextColor(const QPalette& Palette);

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
@@ -143,4 +145,88 @@ TEST(Ribbon, AHiddenItemTakesNoRoomInItsGroup)
   EXPECT_FALSE(Buttons[1]->isVisible());
   Hidden.setVisible(true);
   EXPECT_TRUE(Buttons[1]->isVisible());
+}
+
+namespace {
+
+// A ribbon tab of four groups of large buttons with long captions.
+struct TWideTab {
+  TWideTab()
+  {
+    for (int GroupIndex = 0; GroupIndex < 4; ++GroupIndex) {
+      auto* Group = new TKXBar;
+      Group->SetCaption(QString("Group %1").arg(GroupIndex));
+      for (int ItemIndex = 0; ItemIndex < 3; ++ItemIndex)
+        Group->AddItem(new TKXBarLargeButton(QString("A rather long caption %1").arg(ItemIndex), Group));
+      Tab.AddGroup(Group);
+      Groups << Group;
+    }
+  }
+
+  void ShowAtWidth(int WidthPx)
+  {
+    Tab.resize(WidthPx, 120);
+    Tab.show();
+    QTest::qWait(1);
+  }
+
+  bool ScrollBarShown() const { return Tab.findChild<QScrollArea*>()->horizontalScrollBar()->isVisible(); }
+
+  QList<bool> FoldedGroups() const
+  {
+    QList<bool> Result;
+    for (const TKXBar* Group : Groups)
+      Result << Group->Folded();
+    return Result;
+  }
+
+  // Whether every button lies wholly inside the part of the tab that shows.
+  bool EveryButtonShows() const
+  {
+    const QWidget* Viewport = Tab.findChild<QScrollArea*>()->viewport();
+    for (const QToolButton* Button : Tab.findChildren<QToolButton*>()) {
+      const QRect Shown(Button->mapTo(Viewport, QPoint(0, 0)), Button->size());
+      if (!Button->isVisible() || !Viewport->rect().contains(Shown))
+        return false;
+    }
+    return true;
+  }
+
+  TKXRibbonTab Tab;
+  QList<TKXBar*> Groups;
+};
+
+} // namespace
+
+TEST(Ribbon, ANarrowTabFoldsItsGroupsFromTheRightBeforeItScrolls)
+{
+  TWideTab Wide;
+  Wide.ShowAtWidth(3000);
+  EXPECT_EQ(Wide.FoldedGroups(), QList<bool>({false, false, false, false}));
+  EXPECT_FALSE(Wide.ScrollBarShown());
+  EXPECT_TRUE(Wide.EveryButtonShows());
+  const int UnfoldedWidthPx = Wide.Tab.findChild<QScrollArea*>()->widget()->minimumSizeHint().width();
+  const int LastGroupWidthPx = Wide.Groups[3]->sizeHint().width();
+
+  Wide.ShowAtWidth(UnfoldedWidthPx - 1);
+  EXPECT_EQ(Wide.FoldedGroups(), QList<bool>({false, false, false, true}));
+  EXPECT_FALSE(Wide.ScrollBarShown());
+  EXPECT_TRUE(Wide.EveryButtonShows());
+  EXPECT_LT(Wide.Groups[3]->sizeHint().width(), LastGroupWidthPx);
+
+  // Widening again unfolds what now fits.
+  Wide.ShowAtWidth(UnfoldedWidthPx);
+  EXPECT_EQ(Wide.FoldedGroups(), QList<bool>({false, false, false, false}));
+
+  // Only when every group is folded and still too wide does the tab scroll.
+  const int AllFoldedWidthPx = [&Wide] {
+    Wide.ShowAtWidth(10);
+    return Wide.Tab.findChild<QScrollArea*>()->widget()->minimumSizeHint().width();
+  }();
+  EXPECT_EQ(Wide.FoldedGroups(), QList<bool>({true, true, true, true}));
+  EXPECT_TRUE(Wide.ScrollBarShown());
+  Wide.ShowAtWidth(AllFoldedWidthPx);
+  EXPECT_EQ(Wide.FoldedGroups(), QList<bool>({true, true, true, true}));
+  EXPECT_FALSE(Wide.ScrollBarShown());
+  EXPECT_TRUE(Wide.EveryButtonShows());
 }

@@ -1,6 +1,7 @@
 #include "ShellTestFolders.h"
 
 #include "common/UDataManagement.h"
+#include "designer/KXDPvGeometry.h"
 #include "designer/KXDPvLabel.h"
 #include "designer/KXDPvSheet.h"
 #include "designer/KXDesigner.h"
@@ -13,6 +14,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
@@ -26,6 +28,36 @@
 #include <memory>
 
 namespace {
+
+// The pixels of Box in Picture that a drawn outline leaves: dark ones and
+// the red of the current label.
+int OutlinePixels(const QImage& Picture, const QRect& Box)
+{
+  int Count = 0;
+  const QRect Inside = Box.adjusted(-1, -1, 1, 1) & Picture.rect();
+  for (int Y = Inside.top(); Y <= Inside.bottom(); ++Y)
+    for (int X = Inside.left(); X <= Inside.right(); ++X) {
+      const QColor Pixel = Picture.pixelColor(X, Y);
+      if (Pixel.lightness() < 100 || (Pixel.red() > 180 && Pixel.green() < 90))
+        ++Count;
+    }
+  return Count;
+}
+
+// Every shape of a mixed stock's small sheet picture has at least half its
+// box's outline drawn.
+void ExpectEveryMixedShapeDrawn(QWidget* Picture, const TKXSheetInfo& Stock, const char* Name)
+{
+  SCOPED_TRACE(Name);
+  const QImage Shown = Picture->grab().toImage();
+  QDir().mkpath(VM_TEST_OUTPUT_DIR);
+  Shown.save(QString(VM_TEST_OUTPUT_DIR "/shell_MixedStock_%1.png").arg(QLatin1String(Name)));
+  const TKXPvGeometry Geometry(Stock, Picture->width(), Picture->height());
+  for (int Shape = 1; Shape <= Stock.MixLBLCnt; ++Shape) {
+    const QRect Box = Geometry.MixedRect(Shape);
+    EXPECT_GE(OutlinePixels(Shown, Box), Box.width() + Box.height()) << "shape " << Shape;
+  }
+}
 
 QStringList TabCaptions(const QTabWidget* Tabs)
 {
@@ -113,6 +145,38 @@ TEST_F(DesignPages, ChoosingTheAddressStockStartsANewDesignOnIt)
   EXPECT_EQ(Main.CurrentPrvLabel()->SheetInfo().LabelName, "5160");
   EXPECT_EQ(TabCaptions(Main.PageTabs()), QStringList({"1 Page"}));
   EXPECT_EQ(TabCaptions(Main.PreviewTabs()), QStringList({"1P"}));
+}
+
+TEST_F(DesignPages, TheMixedStockDrawsItsLabelShapesOnTheSheetPreviewTheStripAndThePage)
+{
+  TfrmMain& Main = Start();
+  Main.resize(1600, 1000);
+  ChooseStock("Quorvel", "Mixed sheets", "QV-MIX3");
+  QTest::qWait(1);
+  TKXPvSheet* Preview = Main.SelectSheet()->SheetPreview();
+  ASSERT_GT(Preview->SheetInfo().MixLBLCnt, 1);
+  ExpectEveryMixedShapeDrawn(Preview, Preview->SheetInfo(), "SheetPreview");
+
+  Click("btnOK");
+  ASSERT_FALSE(Main.BackstageVisible());
+  QTest::qWait(1);
+  TKXPvLabel* Strip = Main.CurrentPrvLabel();
+  ExpectEveryMixedShapeDrawn(Strip, Strip->SheetInfo(), "Strip");
+
+  // The page shows the current shape as a white label on the grey desk, at
+  // least a quarter of its area whatever the zoom rounds.
+  TKXDesigner* Designer = Main.CurrentDesigner();
+  const QImage Page = Designer->grab().toImage();
+  Page.save(VM_TEST_OUTPUT_DIR "/shell_MixedStock_Page.png");
+  int LabelPixels = 0;
+  for (int Y = 0; Y < Page.height(); ++Y)
+    for (int X = 0; X < Page.width(); ++X)
+      LabelPixels += Page.pixelColor(X, Y).lightness() > 240 ? 1 : 0;
+  const double PxPerMM = Designer->logicalDpiX() / 25.4;
+  const double ShapeAreaPx =
+      static_cast<double>(Designer->Sheet().WidthMM() * Designer->Sheet().HeightMM()) * PxPerMM * PxPerMM;
+  EXPECT_GT(ShapeAreaPx, 0.0);
+  EXPECT_GE(LabelPixels, ShapeAreaPx / 4);
 }
 
 TEST_F(DesignPages, PagesAreAddedAndDeletedByTheirSlots)

@@ -5,12 +5,16 @@
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QDir>
 #include <QDockWidget>
 #include <QLabel>
 #include <QMenu>
 #include <QSlider>
 #include <QStatusBar>
 #include <QTest>
+#include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -128,6 +132,40 @@ TEST_F(View, TheChosenSkinIsKeptAcrossAStartAndTheStatusTextStaysReadable)
   EXPECT_EQ(Window->SkinName, "Lilian");
   EXPECT_EQ(StatusText(), QColor(Qt::black));
   EXPECT_EQ(MainSkins::Palette("OFFICE2016DARK").has_value(), true);
+}
+
+TEST_F(View, GreyedRibbonButtonsStayReadableInEverySkin)
+{
+  Window->resize(1600, 1000);
+  QTest::qWait(1);
+  QToolButton* Cut = nullptr;
+  for (QToolButton* Button : Window->findChildren<QToolButton*>()) {
+    if (Button->defaultAction() == Window->Action("btnCut"))
+      Cut = Button;
+  }
+  ASSERT_NE(Cut, nullptr);
+  ASSERT_FALSE(Cut->isEnabled());
+  ASSERT_EQ(Cut->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+  QDir().mkpath(VM_TEST_OUTPUT_DIR);
+  for (QAction* Skin : Window->Action("scSkins")->menu()->actions()) {
+    SCOPED_TRACE(Skin->text().toStdString());
+    Skin->trigger();
+    QTest::qWait(1);
+    const QImage Shown = Cut->grab().toImage();
+    Shown.save(QString(VM_TEST_OUTPUT_DIR "/shell_GreyedCut_%1.png").arg(Skin->text()).remove(' '));
+    // The caption lies right of the icon; its strongest pixel against the
+    // button's own background is what the eye reads.
+    const QColor Background = Shown.pixelColor(Shown.width() - 1, 0);
+    double Strongest = 1;
+    for (int Y = 0; Y < Shown.height(); ++Y)
+      for (int X = Cut->iconSize().width() + 4; X < Shown.width(); ++X)
+        Strongest = std::max(Strongest, MainSkins::ContrastRatio(Shown.pixelColor(X, Y), Background));
+    EXPECT_GE(Strongest, 3.0);
+    // Greyed still reads as greyed: fainter than enabled text.
+    const QPalette& Colours = Cut->palette();
+    EXPECT_LT(MainSkins::ContrastRatio(Colours.color(QPalette::Disabled, QPalette::ButtonText), Background),
+              MainSkins::ContrastRatio(Colours.color(QPalette::Active, QPalette::ButtonText), Background));
+  }
 }
 
 TEST_F(View, TheToolPanelLaysItsToolsAlongTheSideItIsDockedAt)
