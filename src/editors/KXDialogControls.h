@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QDialog>
 #include <QString>
 
-class QDialog;
 class QDialogButtonBox;
 class QLabel;
 class QPushButton;
@@ -20,3 +20,14 @@ QLabel* NewCaptionLabel(const char* Name, int TextId, QWidget* Parent);
 
 // The OK and Cancel buttons of Dialog in one row that closes it.
 QDialogButtonBox* NewOkCancelButtons(QDialog* Dialog, QPushButton* Ok, QPushButton* Cancel);
+
+// Shows a field-record dialog filled from Fields, modally; on OK Fields take what it holds.
+template <typename TDialog, typename TFields> bool RunFieldsDialog(QWidget* Parent, TFields& Fields)
+{
+  TDialog Dialog(Parent);
+  Dialog.Load(Fields);
+  if (Dialog.exec() != QDialog::Accepted)
+    return false;
+  Dialog.Save(Fields);
+  return true;
+}
