@@ -5,6 +5,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Rounding.h"
 
+#include <QFileInfo>
 #include <QPainter>
 
 #include <algorithm>
@@ -143,6 +144,12 @@ QString MixListItem(const QString& List, int k)
   if (Count < 1 || k < 1)
     return QString();
   return Items.at(std::min<qsizetype>(k, Count) - 1).trimmed();
+}
+
+void KeepLabelPicture(QHash<QString, QImage>& Pictures, const QString& File)
+{
+  if (!File.isEmpty() && !Pictures.contains(File) && QFileInfo::exists(File))
+    Pictures.insert(File, QImage(File));
 }
 
 TKXPClipInfo SquareCornered(TKXPClipInfo Shape)

@@ -3,6 +3,8 @@
 #include "designer/KXDSheetInfo.h"
 #include "document/KXDLabelClips.h"
 
+#include <QHash>
+#include <QImage>
 #include <QPoint>
 #include <QRect>
 
@@ -64,6 +66,10 @@ private:
 // The item a label takes from a "/"-terminated list: item k, or the last item
 // when the list is shorter; the empty text when the list holds none.
 QString MixListItem(const QString& List, int k);
+
+// Reads a label's own picture into Pictures once, by its file name; a name
+// that is empty or names no file adds nothing.
+void KeepLabelPicture(QHash<QString, QImage>& Pictures, const QString& File);
 
 // The same shape with square corners.
 TKXPClipInfo SquareCornered(TKXPClipInfo Shape);

@@ -21,6 +21,49 @@ TKXPvLabel::TKXPvLabel(QWidget* Parent) : QWidget(Parent), FSheetInfo(DefaultPre
 void TKXPvLabel::SetSheetInfo(const TKXSheetInfo& Value)
 {
   FSheetInfo = Value;
+  Changed();
+}
+
+void TKXPvLabel::Changed()
+{
+  LoadLabelPictures();
+  if (FRealUpdate)
+    update();
+}
+
+void TKXPvLabel::LoadLabelPictures()
+{
+  FLabelPictures.clear();
+  for (int n = 1; n <= std::max(FSheetInfo.MixLBLCnt, LabelCount()); ++n)
+    KeepLabelPicture(FLabelPictures, LabelPictureFile(n));
+}
+
+QString TKXPvLabel::LabelPictureFile(int n) const
+{
+  if (FSheetInfo.LabelStyle == TKXSheetStyle::stFree)
+    return ConfinedPicturePath(FSheetInfo.ImagePath, MixListItem(FSheetInfo.MixLBLInfo.ImageName, n));
+  if (FSheetInfo.LabelStyle != TKXSheetStyle::stImage || !FDesigner)
+    return QString();
+  return ConfinedPicturePath(FDesigner->ImageDir, MixListItem(FSheetInfo.imageNames, n));
+}
+
+const QImage* TKXPvLabel::LabelPicture(int n) const
+{
+  const auto Found = FLabelPictures.constFind(LabelPictureFile(n));
+  return Found == FLabelPictures.constEnd() ? nullptr : &*Found;
+}
+
+void TKXPvLabel::SetShowLabelImage(bool Value)
+{
+  if (Value == FShowLabelImage)
+    return;
+  FShowLabelImage = Value;
+  update();
+}
+
+void TKXPvLabel::SetPicture(const QImage& Value)
+{
+  FPicture = Value;
   if (FRealUpdate)
     update();
 }
@@ -107,6 +150,7 @@ void TKXPvLabel::SyncFromDesigner()
       FPicture = FDesigner->Sheet().Picture_P();
     else if (!File.isEmpty() && QFileInfo::exists(File))
       FPicture = QImage(File);
+    LoadLabelPictures();
   } else {
     SetCleanSheet();
     SetAcceptLabelChange(false);
@@ -215,20 +259,6 @@ void TKXPvLabel::mouseReleaseEvent(QMouseEvent* Event)
     FDesigner->setFocus();
 }
 
-void TKXPvLabel::paintEvent(QPaintEvent*)
-{
-  QPainter Canvas(this);
-  Canvas.fillRect(rect(), palette().window());
-  Canvas.setFont(QFont(font().family(), 8));
-  TKXPvGeometry(FSheetInfo, width(), height()).PaintSheet(Canvas);
-  if (!FDesigner)
-    return;
-  if (FSheetInfo.LabelStyle == TKXSheetStyle::stFree)
-    PaintMixedLabels(Canvas);
-  else
-    PaintRegularLabels(Canvas);
-}
-
 void TKXPvLabel::PaintRowNumber(QPainter& Canvas, const QRect& Label, int Row)
 {
   const QFontMetrics Metrics(Canvas.font());
@@ -242,30 +272,100 @@ void TKXPvLabel::PaintRowNumber(QPainter& Canvas, const QRect& Label, int Row)
                   QString::number(Row));
 }
 
+bool TKXPvLabel::IsDropTarget(int n) const
+{
+  return MovingState != -1 && n == MovingLabelNo;
+}
+
+const QImage* TKXPvLabel::ShownImage(int n) const
+{
+  const int Shown = IsDropTarget(n) ? StartLabelNo : n;
+  if (!HasContent(Shown) || Shown >= static_cast<int>(FDesigner->LabelImage.size()))
+    return nullptr;
+  const QImage& Image = FDesigner->LabelImage[static_cast<size_t>(Shown)];
+  return Image.isNull() ? nullptr : &Image;
+}
+
+void TKXPvLabel::PaintLabelImages(QPainter& Canvas, const TKXPvGeometry& G)
+{
+  if (!FShowLabelImage)
+    return;
+  const bool Mixed = FSheetInfo.LabelStyle == TKXSheetStyle::stFree;
+  const int Count = Mixed ? FSheetInfo.MixLBLCnt : LabelCount();
+  for (int n = 1; n <= Count; ++n)
+    if (const QImage* Image = ShownImage(n)) {
+      const int j = Mixed ? 0 : (n - 1) % FSheetInfo.LabelRows;
+      const int i = Mixed ? 0 : (n - 1) / FSheetInfo.LabelRows;
+      Canvas.drawImage((Mixed ? G.MixedRect(n) : G.LabelRect(j, i)).topLeft(), *Image);
+    }
+}
+
+void TKXPvLabel::PaintMarks(QPainter& Canvas, const TKXPvGeometry& G)
+{
+  const bool Mixed = FSheetInfo.LabelStyle == TKXSheetStyle::stFree;
+  const int Count = Mixed ? FSheetInfo.MixLBLCnt : LabelCount();
+  for (int n = 1; n <= Count; ++n) {
+    const QPoint Corner =
+        (Mixed ? G.MixedRect(n) : G.LabelRect((n - 1) % FSheetInfo.LabelRows, (n - 1) / FSheetInfo.LabelRows))
+            .topLeft();
+    if (!FContentImage.isNull() && HasContent(n))
+      Canvas.drawImage(Corner, FContentImage);
+    if (!Mixed && IsDropTarget(n) && n != StartLabelNo) {
+      const QImage& Mark = MovingState == 2 ? FCopyImage : FMoveImage;
+      if (!Mark.isNull())
+        Canvas.drawImage(Corner, Mark);
+    }
+  }
+}
+
+void TKXPvLabel::paintEvent(QPaintEvent*)
+{
+  QPainter Canvas(this);
+  Canvas.fillRect(rect(), palette().window());
+  Canvas.setFont(QFont(font().family(), 8));
+  const TKXPvGeometry G(FSheetInfo, width(), height());
+  G.PaintSheet(Canvas);
+  if (!FDesigner)
+    return;
+  PaintLabelImages(Canvas, G);
+  if (FSheetInfo.LabelStyle == TKXSheetStyle::stFree)
+    PaintMixedLabels(Canvas);
+  else
+    PaintRegularLabels(Canvas);
+  PaintMarks(Canvas, G);
+}
+
 void TKXPvLabel::PaintRegularLabels(QPainter& Canvas)
 {
   const TKXPvGeometry G(FSheetInfo, width(), height());
   const TKXSheetInfo& S = FSheetInfo;
+  const bool Pictures = S.LabelStyle == TKXSheetStyle::stImage;
+  if (Pictures && FPicture.isNull())
+    return;
   const bool Selectable = FDesigner->DesignType() != TDesignType::dtKVO;
   for (int i = 0; i < S.LabelCols; ++i)
     for (int j = 0; j < S.LabelRows; ++j) {
       const int n = j + i * S.LabelRows + 1;
       const QRect R = G.LabelRect(j, i);
       const TKXLabelClips Clips = G.LabelClips(j, i);
+      // A picture stock's labels are framed square; the others follow their shape.
+      const TKXPClipInfo Frame = Pictures ? SquareCornered(Clips.Outer) : Clips.Outer;
       Canvas.setBrush(Qt::NoBrush);
-      if (S.LabelStyle == TKXSheetStyle::stImage) {
-        if (FPicture.isNull())
-          continue;
-        Canvas.drawImage(R, FPicture);
-      } else {
-        Canvas.setPen(Qt::black);
-        G.DrawShape(Canvas, Clips.Outer);
-      }
       Canvas.setPen(Qt::black);
+      if (!Pictures) {
+        G.DrawShape(Canvas, Clips.Outer);
+      } else if (!HasContent(n) && !IsDropTarget(n)) {
+        const QImage* Own = LabelPicture(n);
+        Canvas.drawImage(R, Own ? *Own : FPicture);
+      }
       G.DrawShape(Canvas, Clips.Inner);
       if (n == FDesigner->CurrentLabel) {
         Canvas.setPen(QPen(Qt::red, 2));
-        G.DrawShape(Canvas, Clips.Outer);
+        G.DrawShape(Canvas, Frame);
+      }
+      if (IsDropTarget(n) && n != StartLabelNo) {
+        Canvas.setPen(QPen(Qt::red, 1));
+        G.DrawShape(Canvas, Frame);
       }
       if (Selectable && IsLabelSelected(n)) {
         // A selected label is marked by its box with the stock's corners, whatever its shape.
@@ -274,7 +374,7 @@ void TKXPvLabel::PaintRegularLabels(QPainter& Canvas)
         Canvas.setPen(QPen(Qt::red, 2));
         G.DrawShape(Canvas, Box);
       }
-      if (j == 0 && i % 2 == 0 && S.LabelStyle != TKXSheetStyle::stImage)
+      if (j == 0 && i % 2 == 0 && !Pictures)
         PaintRowNumber(Canvas, R, i + 1);
     }
   if (FDesigner->CurrentLabel == 0 && S.LabelRows > 0 && S.LabelCols > 0) {
@@ -293,12 +393,21 @@ void TKXPvLabel::PaintMixedLabels(QPainter& Canvas)
     const TKXLabelClips Clips = G.MixedClips(k);
     const bool Current = k == FDesigner->MixLblNo();
     const QString Shape = MixListItem(M.Style, k).toUpper();
+    const bool Picture = Shape == "4";
     Canvas.setBrush(Qt::NoBrush);
     Canvas.setPen(Qt::black);
+    if (Picture && !HasContent(k)) {
+      // A shape without a picture of its own shows the label's colour, never another shape's picture.
+      const QImage* Own = LabelPicture(k);
+      if (Own)
+        Canvas.drawImage(G.MixedRect(k), *Own);
+      else
+        Canvas.fillRect(G.MixedRect(k), TColorToQColor(FSheetInfo.LabelColor));
+    }
     const auto Outline = [&] {
       if (Shape == "1" || Shape == "2" || Shape == "3")
         G.DrawShape(Canvas, Clips.Outer);
-      else if (Shape == "4")
+      else if (Picture)
         G.DrawShape(Canvas, SquareCornered(Clips.Outer));
     };
     Outline();

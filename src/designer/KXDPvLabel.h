@@ -2,6 +2,7 @@
 
 #include "designer/KXDSheetInfo.h"
 
+#include <QHash>
 #include <QImage>
 #include <QPointer>
 #include <QRect>
@@ -11,6 +12,7 @@
 #include <vector>
 
 class TKXDesigner;
+class TKXPvGeometry;
 
 // The small picture of the whole sheet beside a design page: the stock, which
 // label is being edited, which labels are selected; a click on a label makes
@@ -29,6 +31,16 @@ public:
   bool AcceptLabelChange() const { return FAcceptLabelChange; }
   void SetAcceptLabelChange(bool Value);
   int RightClickedLabelNo() const { return fRightClickedLabelNo; }
+  // Label images of labels with content are drawn.
+  bool ShowLabelImage() const { return FShowLabelImage; }
+  void SetShowLabelImage(bool Value);
+  // The stock's picture, stretched over every label of a picture stock.
+  const QImage& Picture() const { return FPicture; }
+  void SetPicture(const QImage& Value);
+  // Marks at a label's corner: it has content, it is the target of a copy or of a move.
+  void SetContentImage(const QImage& Value) { FContentImage = Value; }
+  void SetCopyImage(const QImage& Value) { FCopyImage = Value; }
+  void SetMoveImage(const QImage& Value) { FMoveImage = Value; }
   long double LabelWidth() const { return LabelWidthOf(FSheetInfo); }
   long double LabelHeight() const { return LabelHeightOf(FSheetInfo); }
 
@@ -63,17 +75,40 @@ private:
   int LabelCount() const;
   bool HasContent(int LabelNo) const;
   void FireLabelChange(int LabelNo);
+  // Stock changes reach the screen; the labels' own pictures are read here,
+  // never while painting.
+  void Changed();
+  void LoadLabelPictures();
+  QString LabelPictureFile(int n) const;
+  // Label n's own picture of a picture stock or mixed shape, or none.
+  const QImage* LabelPicture(int n) const;
+  // A drag is under way and n is where the dragged label would land.
+  bool IsDropTarget(int n) const;
+  // The image shown at label n: its own, or at a drop target the dragged label's.
+  const QImage* ShownImage(int n) const;
+  void PaintLabelImages(QPainter& Canvas, const TKXPvGeometry& G);
+  void PaintMarks(QPainter& Canvas, const TKXPvGeometry& G);
   void PaintRegularLabels(QPainter& Canvas);
   void PaintMixedLabels(QPainter& Canvas);
   void PaintRowNumber(QPainter& Canvas, const QRect& Label, int Row);
 
   bool FAcceptLabelChange = true;
+  bool FShowLabelImage = true;
   bool FRealUpdate = true;
+  // Label under the pointer while a label is dragged.
+  int MovingLabelNo = -1;
+  // -1 no drag, 1 moving a label, 2 copying one.
+  int MovingState = -1;
   int StartLabelNo = -1;
   int fRightClickedLabelNo = -1;
   QPointer<TKXDesigner> FDesigner;
   TKXSheetInfo FSheetInfo;
   QImage FPicture;
+  QImage FContentImage;
+  QImage FCopyImage;
+  QImage FMoveImage;
+  // Each label's own picture by its confined file name.
+  QHash<QString, QImage> FLabelPictures;
   // Painted place of each mixed label, for hit testing.
   std::vector<QRect> FaryMixLBLInfo;
   // Entry n - 1 for label n.

@@ -62,10 +62,7 @@ void TKXPvSheet::Changed()
 void TKXPvSheet::LoadLabelPictures()
 {
   FLabelPictures.clear();
-  const auto Load = [this](const QString& File) {
-    if (!File.isEmpty() && !FLabelPictures.contains(File) && QFileInfo::exists(File))
-      FLabelPictures.insert(File, QImage(File));
-  };
+  const auto Load = [this](const QString& File) { KeepLabelPicture(FLabelPictures, File); };
   if (FSheetInfo.MixLBLCnt > 0) {
     for (int k = 1; k <= FSheetInfo.MixLBLCnt; ++k)
       Load(ConfinedPicturePath(FSheetInfo.ImagePath, MixListItem(FSheetInfo.MixLBLInfo.ImageName, k)));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "designer/KXDGroups.h"
+#include "designer/KXDLabelImage.h"
 #include "designer/KXDObjectStream.h"
 #include "designer/KXDPageModel.h"
 #include "designer/KXDPageServices.h"
@@ -12,6 +13,7 @@
 #include "document/KXDSurface.h"
 
 #include <QAbstractScrollArea>
+#include <QImage>
 #include <QMenu>
 #include <QPageLayout>
 #include <QPainterPath>
@@ -216,6 +218,26 @@ public:
   // the current label); a move leaves the source without content.
   void MoveLabel(int nSrc, int nTgt, bool isCopy);
 
+  // Label images: a picture of each label with content at the strip's scale,
+  // the current label's from the page, the others from their files.
+  // Entry n is label n's image, null until first made.
+  std::vector<QImage> LabelImage = std::vector<QImage>(1001);
+  QImage TempImage;
+  bool CreateLabelImage = false;
+  // Pixels per millimetre of the images.
+  long double LabelImageFactor() const { return FLabelImageFactor; }
+  void SetLabelImageFactor(long double Value);
+  // Fits the sheet into the strip's area as the strip does; the sheet's
+  // width in strip pixels, or -1 with the outline hidden (the scale stays).
+  int CalcLabelImageFactor();
+  // The strip's area for the whole sheet, its size less 3 pixels.
+  void SetPreviewLabelSheetSize(int WIDTH, int HIGHT);
+  void CurrentLabelToLabelImage();
+  void LabelToLabelImage(int LabelIndex, bool ISMasterInclude);
+  void LabelToLabelImage6(int LabelIndex, bool ISMasterInclude);
+  void AllLabelToLabelImage();
+  void AllLabelToLabelImage6();
+
   // Object list streams of this page, read and written through TKXObjectStream.
   void SaveObject(QIODevice& Stream, const TKXGraphic& obj);
   void SaveAllObjectToStream(QIODevice& Stream);
@@ -276,6 +298,7 @@ public:
   // When non-zero, the client size that centres the outline instead of the surface's own.
   int mnSetWidth = 0;
   int mnSetHeight = 0;
+  // The strip's area for the whole sheet, in pixels.
   int PvSheetWidth = 210;
   int PvSheetHeight = 297;
   int Tag = 0;
@@ -378,6 +401,18 @@ private:
   // The newer-version question; true to go on.
   bool ConfirmNewerVersion() const;
   int ClientHeightForCentring() const;
+  // Label images are wanted on this page at all.
+  bool MakesLabelImages() const;
+  // A label's size in image pixels and what lies under its objects: of the
+  // stock's grid, or with Mixed of mixed shape Shape. An empty size for a
+  // mixed shape that could not be made.
+  QSize LabelImageSize(int Shape, bool Mixed) const;
+  TKXLabelImageBackground LabelImageBackground(int Shape, bool Mixed);
+  // Label LabelIndex's objects from its file, after the master's with IncludeMaster.
+  std::vector<std::unique_ptr<TKXGraphic>> ReadLabelObjects(int LabelIndex, bool IncludeMaster, bool Old6);
+  void RenderOtherLabelImage(int LabelIndex, bool IncludeMaster, bool Old6);
+  void StoreLabelImage(int LabelNo, QSize Size, const TKXLabelImageBackground& Background,
+                       const std::function<void(QPainter&)>& DrawObjects);
 
   int FPixelsPerInch;
   int FZoom = 100;
@@ -391,6 +426,7 @@ private:
   QPageLayout::Orientation FPrinterOrientation = QPageLayout::Portrait;
   int FnMixLblStyle = 0;
   int FnMixLblNo = 1;
+  long double FLabelImageFactor = 1.0L;
   QPainterPath FClipRgn;
   std::vector<TObjectOrGroup> fSelectedObjects;
   std::vector<std::unique_ptr<TGrabHandles>> fGrabHandles;

@@ -282,13 +282,10 @@ void TKXGraphic::DrawInk(QPainter& Canvas, double Ppi, QPoint Offset, bool Clip)
 void TKXGraphic::Draw(QPainter& Canvas, long double Factor) const
 {
   const double Ppi = static_cast<double>(PpiOfPixelsPerMM(Factor));
-  QPoint Origin;
-  const TDesignType Type = Designer().DesignType();
-  if (Type == TDesignType::dtKVO || Type == TDesignType::dtKVF) {
-    const TKXLabelBox Sheet = Designer().SheetBox();
-    Origin = QPoint(MMToPixels(Sheet.Left, Ppi), MMToPixels(Sheet.Top, Ppi));
-  }
-  DrawInk(Canvas, Ppi, Origin, true);
+  // Objects of every kind of page keep the surface's millimetres, where the
+  // label lies at the outline's corner.
+  const TKXLabelBox Sheet = Designer().SheetBox();
+  DrawInk(Canvas, Ppi, QPoint(MMToPixels(Sheet.Left, Ppi), MMToPixels(Sheet.Top, Ppi)), true);
 }
 
 void TKXGraphic::Print(TKXPPreview& Preview, long double, long double, long double, long double)

@@ -154,7 +154,7 @@ public:
   // Offset pixels above and left of the device's; Clip confines it to the label.
   void DrawInk(QPainter& Canvas, double Ppi, QPoint Offset, bool Clip) const;
   // A thumbnail of the object at Factor pixels per millimetre, the label's
-  // corner at the painter's origin for designs kept per label.
+  // corner at the painter's origin.
   void Draw(QPainter& Canvas, long double Factor) const;
   // True when the object has content it cannot show (a picture whose bytes
   // do not decode): it prints nothing, and the page marks its place.

@@ -1,0 +1,177 @@
+#include "designer/KXDesigner.h"
+
+#include "designer/KXDObjectStream.h"
+#include "platform/Exceptions.h"
+#include "platform/LittleEndianReader.h"
+#include "platform/Rounding.h"
+
+#include <QFile>
+#include <QPainter>
+
+#include <algorithm>
+
+bool TKXDesigner::MakesLabelImages() const
+{
+  return CreateLabelImage && !UsedDB && DesignType() != TDesignType::dtKVN;
+}
+
+void TKXDesigner::SetLabelImageFactor(long double Value)
+{
+  if (Value == FLabelImageFactor)
+    return;
+  FLabelImageFactor = Value;
+  const TDesignType Type = DesignType();
+  if (CreateLabelImage && Type >= TDesignType::dtKVM && Type <= TDesignType::dtKVF)
+    AllLabelToLabelImage();
+}
+
+int TKXDesigner::CalcLabelImageFactor()
+{
+  if (!FSheet->Visible() || SheetInfo.SheetWidth <= 0 || SheetInfo.SheetHeight <= 0)
+    return -1;
+  const int w = static_cast<int>(
+      std::min<long double>(Trunc(PvSheetHeight * SheetInfo.SheetWidth / SheetInfo.SheetHeight), PvSheetWidth));
+  FLabelImageFactor = w / SheetInfo.SheetWidth;
+  return w;
+}
+
+void TKXDesigner::SetPreviewLabelSheetSize(int WIDTH, int HIGHT)
+{
+  PvSheetWidth = WIDTH;
+  PvSheetHeight = HIGHT;
+  const long double Old = FLabelImageFactor;
+  CalcLabelImageFactor();
+  const TDesignType Type = DesignType();
+  if (Type == TDesignType::dtKVM || Type == TDesignType::dtKVO || Type == TDesignType::dtKVD ||
+      (Type == TDesignType::dtKVF && Old != FLabelImageFactor))
+    AllLabelToLabelImage();
+}
+
+QSize TKXDesigner::LabelImageSize(int Shape, bool Mixed) const
+{
+  long double WidthMM = LabelWidth();
+  long double HeightMM = LabelHeight();
+  if (Mixed) {
+    const TKXMixLBLInfo One = SetOneMixLblInfo(Shape);
+    if (One.Left == MixLblFailed)
+      return {};
+    WidthMM = MixLength(One.Width);
+    HeightMM = MixLength(One.Height);
+  }
+  // A label is never larger than the strip that shows it; a stock's numbers come from a file.
+  const auto Px = [this](long double MM) {
+    return static_cast<int>(std::clamp<long double>(Round(MM * FLabelImageFactor), 0, PvSheetWidth + PvSheetHeight));
+  };
+  return QSize(Px(WidthMM), Px(HeightMM));
+}
+
+TKXLabelImageBackground TKXDesigner::LabelImageBackground(int Shape, bool Mixed)
+{
+  TKXLabelImageBackground Background{SheetInfo.SheetColor, QImage()};
+  const QImage* SheetPicture = FSheet->Picture();
+  const bool PictureStock = SheetInfo.LabelStyle == TKXSheetStyle::stImage && SheetPicture;
+  if (FPrinterOrientation == QPageLayout::Landscape || !Mixed) {
+    if (PictureStock)
+      Background.Picture = *SheetPicture;
+    return Background;
+  }
+  // A mixed label's own picture lies in the stock-picture folder; without
+  // one the label shows the sheet's colour, never another label's picture.
+  if (!QString(SheetInfo.MixLBLInfo.ImageName).remove(QLatin1Char('/')).trimmed().isEmpty()) {
+    const QString File = ConfinedPicturePath(ImageDir, SetOneMixLblInfo(Shape).ImageName);
+    if (!File.isEmpty())
+      Background.Picture = FSheet->CachedPicture(File);
+  }
+  return Background;
+}
+
+void TKXDesigner::StoreLabelImage(int LabelNo, QSize Size, const TKXLabelImageBackground& Background,
+                                  const std::function<void(QPainter&)>& DrawObjects)
+{
+  if (LabelNo < 0 || LabelNo >= static_cast<int>(LabelImage.size()) || Size.isEmpty())
+    return;
+  LabelImage[static_cast<size_t>(LabelNo)] =
+      RenderLabelImage(Size, Background, FPrinterOrientation == QPageLayout::Landscape, TempImage, DrawObjects);
+}
+
+void TKXDesigner::CurrentLabelToLabelImage()
+{
+  if (!MakesLabelImages() || CurrentLabel < 0 || CurrentLabel >= static_cast<int>(Labels.size()) ||
+      !Labels[static_cast<size_t>(CurrentLabel)])
+    return;
+  CalcLabelImageFactor();
+  const bool Mixed = SheetInfo.MixLBLCnt > 0;
+  StoreLabelImage(CurrentLabel, LabelImageSize(FnMixLblNo, Mixed), LabelImageBackground(FnMixLblNo, Mixed),
+                  [this](QPainter& Canvas) {
+                    for (const auto& Object : Objects())
+                      Object->Draw(Canvas, FLabelImageFactor);
+                  });
+}
+
+std::vector<std::unique_ptr<TKXGraphic>> TKXDesigner::ReadLabelObjects(int LabelIndex, bool IncludeMaster, bool Old6)
+{
+  TObjectListSettings Settings = StreamSettings();
+  // A picture of a label asks nothing: a newer version's list is not read for it.
+  Settings.ConfirmNewerVersion = nullptr;
+  std::vector<std::unique_ptr<TKXGraphic>> Objects;
+  for (const int LabelNo : {IncludeMaster ? 0 : -1, LabelIndex}) {
+    QFile File(LabelNo < 0 ? QString() : LabelTempFileName(LabelNo));
+    if (LabelNo < 0 || !File.open(QIODevice::ReadOnly))
+      continue;
+    TLittleEndianReader Reader(File);
+    TKXObjectStream Stream(Page());
+    try {
+      auto Read = Old6 ? Stream.LoadObject6List(Reader, Settings) : Stream.LoadObjectList(Reader, Settings);
+      std::move(Read.begin(), Read.end(), std::back_inserter(Objects));
+    } catch (const EKXError&) {
+      // A damaged file shows none of its objects; opening the label reports it.
+    }
+  }
+  return Objects;
+}
+
+void TKXDesigner::RenderOtherLabelImage(int LabelIndex, bool IncludeMaster, bool Old6)
+{
+  if (LabelIndex < 0 || LabelIndex >= static_cast<int>(LabelImage.size()))
+    return;
+  const auto Objects = ReadLabelObjects(LabelIndex, IncludeMaster, Old6);
+  CalcLabelImageFactor();
+  const bool Mixed = !Old6 && SheetInfo.MixLBLCnt > 0;
+  StoreLabelImage(LabelIndex, LabelImageSize(LabelIndex, Mixed), LabelImageBackground(LabelIndex, Mixed),
+                  [&](QPainter& Canvas) {
+                    for (const auto& Object : Objects)
+                      Object->Draw(Canvas, FLabelImageFactor);
+                  });
+}
+
+void TKXDesigner::LabelToLabelImage(int LabelIndex, bool ISMasterInclude)
+{
+  RenderOtherLabelImage(LabelIndex, ISMasterInclude, false);
+}
+
+void TKXDesigner::LabelToLabelImage6(int LabelIndex, bool ISMasterInclude)
+{
+  RenderOtherLabelImage(LabelIndex, ISMasterInclude, true);
+}
+
+void TKXDesigner::AllLabelToLabelImage()
+{
+  if (!MakesLabelImages())
+    return;
+  CurrentLabelToLabelImage();
+  const int Count = SheetInfo.MixLBLCnt > 0 ? SheetInfo.MixLBLCnt : SheetInfo.LabelRows * SheetInfo.LabelCols;
+  for (int i = 1; i <= Count && i < static_cast<int>(Labels.size()); ++i)
+    if (Labels[static_cast<size_t>(i)] && i != CurrentLabel)
+      LabelToLabelImage(i, IncludeMaster);
+}
+
+void TKXDesigner::AllLabelToLabelImage6()
+{
+  if (!CreateLabelImage || DesignType() == TDesignType::dtKVN)
+    return;
+  CurrentLabelToLabelImage();
+  const int Count = SheetInfo.LabelRows * SheetInfo.LabelCols;
+  for (int i = 1; i <= Count && i < static_cast<int>(Labels.size()); ++i)
+    if (Labels[static_cast<size_t>(i)] && i != CurrentLabel)
+      LabelToLabelImage6(i, IncludeMaster);
+}
