@@ -111,6 +111,12 @@ void TKXPvSheet::SetAcceptFirstLabelPos(bool Value)
   setCursor(Value ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
+const QImage& TKXPvSheet::LabelPictureOr(const QString& File, const QImage& Otherwise) const
+{
+  const auto Found = FLabelPictures.constFind(File);
+  return Found == FLabelPictures.constEnd() ? Otherwise : *Found;
+}
+
 QImage TKXPvSheet::LoadedOrKept(const QString& File) const
 {
   return !File.isEmpty() && QFileInfo::exists(File) ? QImage(File) : FPicture;
@@ -241,13 +247,9 @@ void TKXPvSheet::PaintRegularLabels(QPainter& Canvas)
       case TKXSheetStyle::stImage:
         if (FPicture.isNull())
           continue;
-        if (!S.imageNames.isEmpty()) {
-          const QString Name = MixListItem(S.imageNames, ++NameIndex);
-          const auto Each = FLabelPictures.constFind(ConfinedPicturePath(S.ImageEachPath, Name));
-          if (Each != FLabelPictures.constEnd())
-            FPicture = *Each;
-        }
-        Canvas.drawImage(R, FPicture);
+        // A label without a picture of its own shows the stock's, never the previous label's.
+        Canvas.drawImage(
+            R, LabelPictureOr(ConfinedPicturePath(S.ImageEachPath, MixListItem(S.imageNames, ++NameIndex)), FPicture));
         if (Used) {
           Canvas.setPen(Qt::red);
           Canvas.drawLine(R.topLeft(), R.bottomRight());
@@ -276,12 +278,11 @@ void TKXPvSheet::PaintMixedLabels(QPainter& Canvas)
     if (Shape == "1" || Shape == "2" || Shape == "3") {
       G.DrawShape(Canvas, Clips.Outer);
     } else if (Shape == "4") {
-      const auto Each =
-          FLabelPictures.constFind(ConfinedPicturePath(FSheetInfo.ImagePath, MixListItem(M.ImageName, k)));
-      if (Each != FLabelPictures.constEnd())
-        FPicture = *Each;
-      if (!FPicture.isNull())
-        Canvas.drawImage(G.MixedRect(k), FPicture);
+      Canvas.fillRect(G.MixedRect(k), TColorToQColor(FSheetInfo.LabelColor));
+      const QImage& Shown =
+          LabelPictureOr(ConfinedPicturePath(FSheetInfo.ImagePath, MixListItem(M.ImageName, k)), FPicture);
+      if (!Shown.isNull())
+        Canvas.drawImage(G.MixedRect(k), Shown);
     }
     Canvas.setBrush(Qt::NoBrush);
     G.DrawShape(Canvas, Clips.Inner);

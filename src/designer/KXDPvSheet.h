@@ -59,6 +59,8 @@ private:
   void PaintMixedLabels(QPainter& Canvas);
   bool IsUsedLabel(int j, int i) const;
   QImage LoadedOrKept(const QString& File) const;
+  // The label's own picture read from File, or Otherwise.
+  const QImage& LabelPictureOr(const QString& File, const QImage& Otherwise) const;
 
   int FSheetPrnDirection = 1;
   bool FRealUpdate = true;

@@ -3,6 +3,7 @@
 #include "designer/KXDPvSheet.h"
 #include "designer/KXDesigner.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -99,6 +100,71 @@ TEST(SheetPreviews, TwoTurnedPreviewsEachKeepTheirOwnStock)
   Second.SetSheetOrientation(QPageLayout::Portrait);
   EXPECT_EQ(First.SheetInfo().LeftMargin, 4);
   EXPECT_EQ(Second.SheetInfo().LeftMargin, 9);
+}
+
+TEST(SheetPreviews, LabelsBeforeTheFirstPositionInPrintOrderShowAsUsed)
+{
+  struct TCase {
+    int Direction;
+    int Used;
+  } const Cases[] = {{1, 5}, {2, 10}};
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Direction);
+    TKXPvSheet Preview;
+    Preview.SetSheetPrnDirection(Case.Direction);
+    Preview.SetFirstLabelPos(QPoint(1, 2));
+    const QImage Shown = Preview.grab().toImage();
+    const TKXSheetInfo Sheet = Preview.SheetInfo();
+    const TKXPvGeometry G(Sheet, Preview.width(), Preview.height());
+    int Silver = 0;
+    int White = 0;
+    for (int i = 0; i < Sheet.LabelCols; ++i)
+      for (int j = 0; j < Sheet.LabelRows; ++j) {
+        const QColor At = Shown.pixelColor(G.LabelRect(j, i).center());
+        Silver += At == QColor(192, 192, 192) ? 1 : 0;
+        White += At == QColor(Qt::white) ? 1 : 0;
+      }
+    EXPECT_EQ(Silver, Case.Used);
+    EXPECT_EQ(White, 16 - Case.Used);
+    // Down then across, the whole first column comes first.
+    EXPECT_EQ(Shown.pixelColor(G.LabelRect(0, 5).center()) == QColor(192, 192, 192), Case.Direction == 2);
+  }
+}
+
+TEST(SheetPreviews, PictureStocksShowTheTurnedPictureAndEachLabelItsOwn)
+{
+  QTemporaryDir Temp;
+  const auto Solid = [&Temp](const QString& Name, Qt::GlobalColor Colour) {
+    QImage Picture(30, 20, QImage::Format_RGB32);
+    Picture.fill(Colour);
+    Picture.save(Temp.filePath(Name), "BMP");
+  };
+  Solid(QStringLiteral("Sheet.bmp"), Qt::red);
+  Solid(QStringLiteral("Sheet_.bmp"), Qt::blue);
+  Solid(QStringLiteral("One.bmp"), Qt::green);
+  TKXSheetInfo Stock = DefaultPreviewSheet();
+  Stock.LabelStyle = TKXSheetStyle::stImage;
+  Stock.ImagePath = Temp.filePath(QStringLiteral("Sheet.bmp"));
+  TKXPvSheet Preview;
+  Preview.SetSheetInfo(Stock);
+  Preview.SetSheetOrientation(QPageLayout::Landscape);
+  EXPECT_EQ(Preview.Picture().pixelColor(0, 0), QColor(Qt::blue));
+  Preview.SetSheetOrientation(QPageLayout::Portrait);
+  EXPECT_EQ(Preview.Picture().pixelColor(0, 0), QColor(Qt::red));
+  QFile::remove(Temp.filePath(QStringLiteral("Sheet_.bmp")));
+  Preview.SetSheetOrientation(QPageLayout::Landscape);
+  EXPECT_EQ(Preview.Picture().pixelColor(0, 0), QColor(Qt::red));
+  Preview.SetSheetOrientation(QPageLayout::Portrait);
+
+  // Label 1 names its own picture; label 2's is missing and shows the stock's, not label 1's.
+  Stock.imageNames = QStringLiteral("One.bmp/Missing.bmp/");
+  Stock.ImageEachPath = Temp.path();
+  Preview.SetSheetInfo(Stock);
+  const QImage Shown = Preview.grab().toImage();
+  const TKXPvGeometry G(Stock, Preview.width(), Preview.height());
+  EXPECT_EQ(Shown.pixelColor(G.LabelRect(0, 0).center()), QColor(Qt::green));
+  EXPECT_EQ(Shown.pixelColor(G.LabelRect(1, 0).center()), QColor(Qt::red));
+  EXPECT_EQ(Preview.Picture().pixelColor(0, 0), QColor(Qt::red));
 }
 
 TEST(SheetPreviews, AMixedListRepeatsItsLastItem)
