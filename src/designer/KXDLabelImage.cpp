@@ -2,6 +2,8 @@
 
 #include "designer/KXDBitmapRotation.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QPainter>
 
 namespace {
@@ -31,4 +33,25 @@ QImage RenderLabelImage(QSize Size, const TKXLabelImageBackground& Background, b
   QImage Image;
   RotateBitmap90(Work, Image);
   return Image;
+}
+
+const TKXReadLabelFiles::TObjects& TKXReadLabelFiles::Objects(const QString& FileName, const QByteArray& ReadWay,
+                                                              const TRead& Read)
+{
+  static const TObjects None;
+  QFile File(FileName);
+  if (!File.open(QIODevice::ReadOnly)) {
+    FFiles.erase(FileName);
+    return None;
+  }
+  QByteArray Key = ReadWay + File.readAll();
+  TFileRead& Kept = FFiles[FileName];
+  if (Kept.Key != Key || Key.isEmpty()) {
+    QBuffer Bytes;
+    Bytes.setData(Key.mid(ReadWay.size()));
+    Bytes.open(QIODevice::ReadOnly);
+    Kept.Objects = Read(Bytes);
+    Kept.Key = std::move(Key);
+  }
+  return Kept.Objects;
 }

@@ -409,7 +409,7 @@ private:
   QSize LabelImageSize(int Shape, bool Mixed) const;
   TKXLabelImageBackground LabelImageBackground(int Shape, bool Mixed);
   // Label LabelIndex's objects from its file, after the master's with IncludeMaster.
-  std::vector<std::unique_ptr<TKXGraphic>> ReadLabelObjects(int LabelIndex, bool IncludeMaster, bool Old6);
+  std::vector<const TKXGraphic*> ReadLabelObjects(int LabelIndex, bool IncludeMaster, bool Old6);
   void RenderOtherLabelImage(int LabelIndex, bool IncludeMaster, bool Old6);
   void StoreLabelImage(int LabelNo, QSize Size, const TKXLabelImageBackground& Background,
                        const std::function<void(QPainter&)>& DrawObjects);
@@ -427,6 +427,7 @@ private:
   int FnMixLblStyle = 0;
   int FnMixLblNo = 1;
   long double FLabelImageFactor = 1.0L;
+  TKXReadLabelFiles FReadLabelFiles;
   QPainterPath FClipRgn;
   std::vector<TObjectOrGroup> fSelectedObjects;
   std::vector<std::unique_ptr<TGrabHandles>> fGrabHandles;

@@ -5,7 +5,6 @@
 #include "platform/LittleEndianReader.h"
 #include "platform/Rounding.h"
 
-#include <QFile>
 #include <QPainter>
 
 #include <algorithm>
@@ -108,25 +107,32 @@ void TKXDesigner::CurrentLabelToLabelImage()
                   });
 }
 
-std::vector<std::unique_ptr<TKXGraphic>> TKXDesigner::ReadLabelObjects(int LabelIndex, bool IncludeMaster, bool Old6)
+std::vector<const TKXGraphic*> TKXDesigner::ReadLabelObjects(int LabelIndex, bool IncludeMaster, bool Old6)
 {
   TObjectListSettings Settings = StreamSettings();
   // A picture of a label asks nothing: a newer version's list is not read for it.
   Settings.ConfirmNewerVersion = nullptr;
-  std::vector<std::unique_ptr<TKXGraphic>> Objects;
-  for (const int LabelNo : {IncludeMaster ? 0 : -1, LabelIndex}) {
-    QFile File(LabelNo < 0 ? QString() : LabelTempFileName(LabelNo));
-    if (LabelNo < 0 || !File.open(QIODevice::ReadOnly))
-      continue;
-    TLittleEndianReader Reader(File);
+  const TDesignStreamContext& C = Settings.Context;
+  const QByteArray ReadWay = QByteArray::number(C.DesignStreamVersion) + ' ' +
+                             QByteArray::number(C.SourceStreamVersion) + ' ' + QByteArray::number(C.Old6StreamVersion) +
+                             ' ' + QByteArray::number(C.IsKVOPage) + QByteArray::number(C.IsClipSave) +
+                             QByteArray::number(C.isVantaMark9) + QByteArray::number(Settings.Old6KvoNumbering) +
+                             QByteArray::number(Old6) + ':';
+  const auto Read = [&](QIODevice& Bytes) {
+    TLittleEndianReader Reader(Bytes);
     TKXObjectStream Stream(Page());
     try {
-      auto Read = Old6 ? Stream.LoadObject6List(Reader, Settings) : Stream.LoadObjectList(Reader, Settings);
-      std::move(Read.begin(), Read.end(), std::back_inserter(Objects));
+      return Old6 ? Stream.LoadObject6List(Reader, Settings) : Stream.LoadObjectList(Reader, Settings);
     } catch (const EKXError&) {
       // A damaged file shows none of its objects; opening the label reports it.
+      return TKXReadLabelFiles::TObjects();
     }
-  }
+  };
+  std::vector<const TKXGraphic*> Objects;
+  for (const int LabelNo : {IncludeMaster ? 0 : -1, LabelIndex})
+    if (LabelNo >= 0)
+      for (const auto& Object : FReadLabelFiles.Objects(LabelTempFileName(LabelNo), ReadWay, Read))
+        Objects.push_back(Object.get());
   return Objects;
 }
 

@@ -220,6 +220,13 @@ TEST(LabelImages, OtherLabelsAreDrawnFromTheirFilesAsTheyWouldShow)
   EXPECT_GT(DifferingShare(Page->LabelImage[4], Current), 0.2);
   EXPECT_EQ(Page->LabelImage[4].pixelColor(1, 1), QColor(Qt::red));
 
+  // A label file written again is read again.
+  Page->DeleteAll();
+  AddBox(*Page, 0, 0, 99.1L, 38.1L, clBlue);
+  WriteLabelFile(*Page, 4);
+  Page->LabelToLabelImage(4, false);
+  EXPECT_EQ(CentreOf(Page->LabelImage[4]), QColor(Qt::blue));
+
   // A damaged file gives the label without objects and stops nothing.
   QFile Damaged(Page->LabelTempFileName(6));
   ASSERT_TRUE(Damaged.open(QIODevice::WriteOnly));
