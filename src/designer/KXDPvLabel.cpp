@@ -340,10 +340,10 @@ void TKXPvLabel::PaintRegularLabels(QPainter& Canvas)
   const TKXPvGeometry G(FSheetInfo, width(), height());
   const TKXSheetInfo& S = FSheetInfo;
   const bool Pictures = S.LabelStyle == TKXSheetStyle::stImage;
-  if (Pictures && FPicture.isNull())
-    return;
   const bool Selectable = FDesigner->DesignType() != TDesignType::dtKVO;
-  for (int i = 0; i < S.LabelCols; ++i)
+  // A picture stock shows its labels only once it has its picture.
+  const int Rows = Pictures && FPicture.isNull() ? 0 : S.LabelCols;
+  for (int i = 0; i < Rows; ++i)
     for (int j = 0; j < S.LabelRows; ++j) {
       const int n = j + i * S.LabelRows + 1;
       const QRect R = G.LabelRect(j, i);
