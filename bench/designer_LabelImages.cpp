@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 namespace {
 
 // A sheet of 30 labels, 3 across and 10 down, each holding 50 objects of
@@ -35,6 +37,10 @@ struct TThirtyLabels {
     for (int Label = 30; Label >= 1; --Label) {
       Page.DeleteAll();
       AddEveryKind(Page, 50);
+      // Each label's file differs from the others.
+      TKXGraphic* First = Page.Objects().front().get();
+      First->SetObjectBounds(First->ObjectLeftMM(), First->ObjectTopMM(), First->ObjectWidthMM() - Label * 0.01L,
+                             First->ObjectHeightMM());
       QFile File(Page.LabelTempFileName(Label));
       if (File.open(QIODevice::WriteOnly))
         Page.SaveAllObjectToStream(File);
@@ -53,6 +59,31 @@ void AllThumbnailsRegenerated(benchmark::State& State)
     Sheet.Page.AllLabelToLabelImage();
 }
 BENCHMARK(AllThumbnailsRegenerated)->Unit(benchmark::kMillisecond);
+
+// Every label file written again before each regeneration, so every label is read afresh.
+void AllThumbnailsAfterEveryFileChanged(benchmark::State& State)
+{
+  TThirtyLabels Sheet;
+  std::vector<QByteArray> Variants;
+  for (int Label = 1; Label <= 2; ++Label) {
+    QFile File(Sheet.Page.LabelTempFileName(Label));
+    File.open(QIODevice::ReadOnly);
+    Variants.push_back(File.readAll());
+  }
+  int Round = 0;
+  for (auto _ : State) {
+    State.PauseTiming();
+    ++Round;
+    for (int Label = 2; Label <= 30; ++Label) {
+      QFile File(Sheet.Page.LabelTempFileName(Label));
+      if (File.open(QIODevice::WriteOnly))
+        File.write(Variants[static_cast<size_t>((Label + Round) % 2)]);
+    }
+    State.ResumeTiming();
+    Sheet.Page.AllLabelToLabelImage();
+  }
+}
+BENCHMARK(AllThumbnailsAfterEveryFileChanged)->Unit(benchmark::kMillisecond);
 
 void CurrentLabelThumbnail(benchmark::State& State)
 {

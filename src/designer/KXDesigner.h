@@ -298,7 +298,6 @@ public:
   // When non-zero, the client size that centres the outline instead of the surface's own.
   int mnSetWidth = 0;
   int mnSetHeight = 0;
-  // The strip's area for the whole sheet, in pixels.
   int PvSheetWidth = 210;
   int PvSheetHeight = 297;
   int Tag = 0;
