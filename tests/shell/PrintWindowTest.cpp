@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -73,6 +74,37 @@ std::vector<std::vector<TPdfWord>> PdfWords(const QString& File)
 }
 
 constexpr double MMPerPoint = 25.4 / 72;
+
+// The first page of a PDF in grey at 300 pixels per inch.
+QImage PdfPageAt300(const QString& File)
+{
+  const QString Prefix = File + QStringLiteral("-raster");
+  QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-gray"),
+                                                 QStringLiteral("-singlefile"), File, Prefix});
+  return QImage(Prefix + QStringLiteral(".pgm")).convertToFormat(QImage::Format_Grayscale8);
+}
+
+int MMAt300(double MM)
+{
+  return static_cast<int>(MM / 25.4 * 300);
+}
+
+// The darkest grey along a short stretch of a column or a row.
+int DarkestInColumn(const QImage& Page, int X, int FromY, int ToY)
+{
+  int Darkest = 255;
+  for (int Y = FromY; Y <= ToY; ++Y)
+    Darkest = std::min(Darkest, qGray(Page.pixel(X, Y)));
+  return Darkest;
+}
+
+int DarkestInRow(const QImage& Page, int Y, int FromX, int ToX)
+{
+  int Darkest = 255;
+  for (int X = FromX; X <= ToX; ++X)
+    Darkest = std::min(Darkest, qGray(Page.pixel(X, Y)));
+  return Darkest;
+}
 
 class PrintWindowTest : public TMainWindowPage {
 protected:
@@ -295,6 +327,81 @@ TEST_F(PrintWindowTest, APdfThatCannotBeWrittenIsReportedAndTheWindowStays)
     EXPECT_TRUE(Print.isVisible());
     EXPECT_TRUE(Print.btnPrint->isEnabled());
   });
+}
+
+TEST_F(PrintWindowTest, CutLinesPrintOnlyWithPrintCuttingAndMoveWithThePrinterOffsets)
+{
+  REQUIRE_PROGRAM("pdftoppm", "poppler-utils");
+  TKXDesigner* Page = AddTextPage("Alpha");
+  struct TCase {
+    const char* Name;
+    bool Cutting;
+    long double Left, Top;
+  };
+  for (const TCase& Case : {TCase{"plain", false, 0, 0}, TCase{"cutting", true, 0, 0}, TCase{"moved", true, 2, -1}}) {
+    Page->LeftMargin = Case.Left;
+    Page->TopMargin = Case.Top;
+    const QString File = Folders.Path(QString("%1.pdf").arg(Case.Name));
+    WithPrintWindow([&](TfrmPrnPreview& Print) {
+      Print.cbPrnLine->setChecked(Case.Cutting);
+      PrintToPdf(Print, File);
+    });
+    const QImage Paper = PdfPageAt300(File);
+    ASSERT_NEAR(Paper.width(), MMAt300(210), 1) << Case.Name;
+    // The first label's left edge runs down at 5 mm, its top edge across at 10 mm, both moved by the offsets.
+    const int EdgeX = MMAt300(5 + static_cast<double>(Case.Left));
+    const int EdgeY = MMAt300(10 + static_cast<double>(Case.Top));
+    const int Left = DarkestInColumn(Paper, EdgeX, MMAt300(25), MMAt300(30));
+    const int LeftNear = std::min({Left, DarkestInColumn(Paper, EdgeX - 1, MMAt300(25), MMAt300(30)),
+                                   DarkestInColumn(Paper, EdgeX + 1, MMAt300(25), MMAt300(30))});
+    const int Top = std::min({DarkestInRow(Paper, EdgeY - 1, MMAt300(80), MMAt300(90)),
+                              DarkestInRow(Paper, EdgeY, MMAt300(80), MMAt300(90)),
+                              DarkestInRow(Paper, EdgeY + 1, MMAt300(80), MMAt300(90))});
+    if (Case.Cutting) {
+      EXPECT_LT(LeftNear, 230) << Case.Name;
+      EXPECT_LT(Top, 230) << Case.Name;
+    } else {
+      EXPECT_EQ(LeftNear, 255) << Case.Name;
+      EXPECT_EQ(Top, 255) << Case.Name;
+    }
+    if (Case.Left != 0) {
+      EXPECT_EQ(DarkestInColumn(Paper, MMAt300(5), MMAt300(25), MMAt300(30)), 255) << "the unmoved edge stays blank";
+    }
+  }
+}
+
+TEST_F(PrintWindowTest, PaperFollowsTheStockCodeWithoutCase)
+{
+  struct TCase {
+    const char* Code;
+    int WidthUnits, HeightUnits;
+  };
+  const TCase Cases[] = {{"A4", 21000, 29700},        {"a3", 29700, 42000},     {"legal", 21590, 35560},
+                         {"US-Letter", 21590, 27940}, {"Letter", 21590, 27940}, {"XYZ-12", 10000, 15000}};
+  TKXDesigner* Page = AddPage(TwoBySixteen());
+  for (const TCase& Case : Cases) {
+    Page->SheetInfo.SheetCode = Case.Code;
+    Page->SheetInfo.SheetWidth = 100;
+    Page->SheetInfo.SheetHeight = 150;
+    TKXPPreview Preview;
+    ApplyStockPaper(Preview, *Page);
+    EXPECT_NEAR(Preview.PageWidth().AsUnits(), Case.WidthUnits, 1) << Case.Code;
+    EXPECT_NEAR(Preview.PageHeight().AsUnits(), Case.HeightUnits, 1) << Case.Code;
+  }
+}
+
+TEST_F(PrintWindowTest, AltDPrints)
+{
+  REQUIRE_PROGRAM("pdftotext", "poppler-utils");
+  AddTextPage("Alpha");
+  const QString File = Folders.Path("altd.pdf");
+  WithPrintWindow([&](TfrmPrnPreview& Print) {
+    Print.cbPrinterName->setCurrentText(PdfFileEntry);
+    Print.AskPdfFileName = [File] { return File; };
+    QTest::keyClick(&Print, Qt::Key_D, Qt::AltModifier);
+    EXPECT_FALSE(Print.isVisible());
+  });
+  EXPECT_EQ(PdfWords(File).size(), 1U);
 }
 
 TEST_F(PrintWindowTest, WithoutAPrinterOnlyThePdfFileIsOffered)
