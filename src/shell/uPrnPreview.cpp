@@ -10,6 +10,7 @@
 #include "printengine/KXPPrinter.h"
 #include "shell/UPrintProg.h"
 #include "shell/uMain.h"
+#include "shell/uSetMargin.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -21,12 +22,12 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHash>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -111,8 +112,6 @@ TfrmPrnPreview::TfrmPrnPreview(TfrmMain& Main, int CurrentPage) : QDialog(&Main)
   Right->addWidget(stBar);
   ApplyEnglishCaptions(this);
   AddPagePreviews();
-  auto* AltD = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_D), this);
-  connect(AltD, &QShortcut::activated, btnPrint, &QPushButton::click);
   resize(1100, 760);
   setWindowState(windowState() | Qt::WindowMaximized);
   frmPrnPreview = this;
@@ -271,6 +270,7 @@ void TfrmPrnPreview::BuildNavigation()
   btnZToFit->setChecked(true);
   cbPrinterName = Named(new QComboBox(Panel1), "cbPrinterName");
   cbPrinterName->setMinimumWidth(200);
+  btnSetMargin = Named(new QPushButton(Panel1), "btnSetMargin");
   btnPrint = Named(new QPushButton(Panel1), "btnPrint");
   btnClose = Named(new QPushButton(Panel1), "btnClose");
   for (QPushButton* Button : {btnFirstPage, btnPrevPage, btnNextPage, btnLastPage}) {
@@ -283,10 +283,12 @@ void TfrmPrnPreview::BuildNavigation()
   }
   Row->addWidget(Named(new QLabel(Panel1), "cxLabel1"));
   Row->addWidget(cbPrinterName);
+  Row->addWidget(btnSetMargin);
   Row->addStretch(1);
   Row->addWidget(btnPrint);
   Row->addWidget(btnClose);
   connect(btnPrint, &QPushButton::clicked, this, &TfrmPrnPreview::btnPrintClick);
+  connect(btnSetMargin, &QPushButton::clicked, this, &TfrmPrnPreview::btnSetMarginClick);
   connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
   FillPrinters();
 }
@@ -344,6 +346,15 @@ void TfrmPrnPreview::showEvent(QShowEvent* Event)
   SetPrintRange();
   mbShow = true;
   ApplyAllPrnEnvSet();
+}
+
+void TfrmPrnPreview::keyPressEvent(QKeyEvent* Event)
+{
+  if (Event->key() == Qt::Key_D && Event->modifiers() == Qt::AltModifier) {
+    btnPrint->click();
+    return;
+  }
+  QDialog::keyPressEvent(Event);
 }
 
 void TfrmPrnPreview::closeEvent(QCloseEvent* Event)
@@ -695,28 +706,44 @@ bool TfrmPrnPreview::PrintPages(TKXPPrintJob& Job, TfrmPrintProg& Progress)
   return true;
 }
 
-void TfrmPrnPreview::btnPrintClick()
+std::unique_ptr<QPrinter> TfrmPrnPreview::ChosenDevice()
 {
-  if (FPages.empty() || FRecording)
-    return;
   const QString PrinterName = cbPrinterName->currentText();
   auto Device = std::make_unique<QPrinter>(QPrinter::HighResolution);
   if (PrinterName == PdfFileEntry) {
     const QString File = AskPdfFileName ? AskPdfFileName() : QString();
     if (File.isEmpty())
-      return;
+      return nullptr;
     Device->setOutputFormat(QPrinter::PdfFormat);
     Device->setOutputFileName(File);
-  } else {
-    Device->setPrinterName(PrinterName);
-    if (!Device->isValid()) {
-      PresentMessage(
-          this, QStringLiteral("Print"),
-          QStringLiteral("The printer \"%1\" cannot be used: it is not installed or not reachable.").arg(PrinterName),
-          TMessageIcon::Warning, TMessageButtons::Ok);
-      return;
-    }
+    return Device;
   }
+  Device->setPrinterName(PrinterName);
+  if (!Device->isValid()) {
+    PresentMessage(
+        this, QStringLiteral("Print"),
+        QStringLiteral("The printer \"%1\" cannot be used: it is not installed or not reachable.").arg(PrinterName),
+        TMessageIcon::Warning, TMessageButtons::Ok);
+    return nullptr;
+  }
+  return Device;
+}
+
+void TfrmPrnPreview::btnSetMarginClick()
+{
+  TfrmSetMargin Margins(this, FMain, *FPages.front()->Designer);
+  Margins.ChosenDevice = [this] { return ChosenDevice(); };
+  Margins.exec();
+}
+
+void TfrmPrnPreview::btnPrintClick()
+{
+  if (FPages.empty() || FRecording)
+    return;
+  const QString PrinterName = cbPrinterName->currentText();
+  std::unique_ptr<QPrinter> Device = ChosenDevice();
+  if (!Device)
+    return;
   hide();
   TfrmPrintProg Progress(&FMain);
   Progress.Show();

@@ -13,6 +13,7 @@ class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QPrinter;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
@@ -72,6 +73,10 @@ public:
   // Sends the chosen pages to the chosen printer under the progress window;
   // the window closes when the print finished or was stopped.
   void btnPrintClick();
+  // Opens the margin calibration, whose test sheet goes to the chosen printer.
+  void btnSetMarginClick();
+  // The chosen printer, or a PDF file the user names; none when cancelled or unusable.
+  std::unique_ptr<QPrinter> ChosenDevice();
 
   // The PDF file a print to "PDF file" writes; empty cancels the print.
   std::function<QString()> AskPdfFileName;
@@ -119,6 +124,7 @@ public:
   QPushButton* btnZMinus;
   QPushButton* btnZToFit;
   QComboBox* cbPrinterName;
+  QPushButton* btnSetMargin;
   QPushButton* btnPrint;
   QPushButton* btnClose;
   QStackedWidget* pnRightClient;
@@ -127,6 +133,8 @@ public:
 protected:
   void showEvent(QShowEvent* Event) override;
   void closeEvent(QCloseEvent* Event) override;
+  // Alt+D prints.
+  void keyPressEvent(QKeyEvent* Event) override;
 
 private:
   void BuildOptions();
