@@ -10,9 +10,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
@@ -276,6 +278,54 @@ TEST_F(PrintWindowTest, CopiesPrintCollatedOrNotIntoOnePdfThatMatchesThePreview)
     EXPECT_NEAR(First.YMin * MMPerPoint, PreviewTop / 100.0, 1.5);
     EXPECT_NEAR(PreviewLeft, 700, 30);
   }
+}
+
+TEST_F(PrintWindowTest, PaperLooksLikeTheScreensPreview)
+{
+  REQUIRE_PROGRAM("pdftoppm", "poppler-utils");
+  AddTextPage("Alpha Beta");
+  const QString File = Folders.Path("alike.pdf");
+  QImage Shown;
+  WithPrintWindow([&](TfrmPrnPreview& Print) {
+    Print.cbPrnLine->setChecked(true);
+    Print.seLabels->setValue(16);
+    const TKXPPage& Page = Print.CurrentPreview().GetPage(1);
+    Shown = QImage(Page.PageSizeInPixels(300), QImage::Format_RGB32);
+    Shown.fill(Qt::white);
+    QPainter Painter(&Shown);
+    Page.Render(Painter, 300, QPoint(0, 0), true);
+    PrintToPdf(Print, File);
+  });
+  const QImage Paper = PdfPageAt300(File);
+  QDir().mkpath(VM_TEST_OUTPUT_DIR);
+  Shown.save(VM_TEST_OUTPUT_DIR "/shell_PrintedPreview_screen.png");
+  Paper.save(VM_TEST_OUTPUT_DIR "/shell_PrintedPreview_paper.png");
+  ASSERT_NEAR(Paper.width(), Shown.width(), 1);
+  ASSERT_NEAR(Paper.height(), Shown.height(), 1);
+  // Glyphs may shade and round differently by a pixel or two; every inked
+  // pixel of one must find ink close by on the other.
+  auto Misses = [](const QImage& From, const QImage& In) {
+    int Inked = 0;
+    int Missed = 0;
+    for (int Y = 2; Y < std::min(From.height(), In.height()) - 2; ++Y) {
+      for (int X = 2; X < std::min(From.width(), In.width()) - 2; ++X) {
+        if (qGray(From.pixel(X, Y)) >= 128)
+          continue;
+        ++Inked;
+        bool Near = false;
+        for (int dY = -2; dY <= 2 && !Near; ++dY)
+          for (int dX = -2; dX <= 2 && !Near; ++dX)
+            Near = qGray(In.pixel(X + dX, Y + dY)) < 160;
+        Missed += Near ? 0 : 1;
+      }
+    }
+    return std::pair{Inked, Missed};
+  };
+  const auto [ScreenInk, ScreenMissed] = Misses(Shown, Paper);
+  const auto [PaperInk, PaperMissed] = Misses(Paper, Shown);
+  ASSERT_GT(ScreenInk, 10000);
+  EXPECT_LT(ScreenMissed, ScreenInk / 100);
+  EXPECT_LT(PaperMissed, PaperInk / 100);
 }
 
 TEST_F(PrintWindowTest, StopEndsThePrintAfterItsSheetLeavingAWholePdf)
