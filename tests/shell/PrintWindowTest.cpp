@@ -454,6 +454,19 @@ TEST_F(PrintWindowTest, AltDPrints)
   EXPECT_EQ(PdfWords(File).size(), 1U);
 }
 
+TEST_F(PrintWindowTest, AnUnknownPrinterIsNamedInTheMessageAndNothingPrints)
+{
+  AddTextPage("Alpha");
+  WithPrintWindow([](TfrmPrnPreview& Print) {
+    Print.cbPrinterName->addItem("Gone-Printer");
+    Print.cbPrinterName->setCurrentText("Gone-Printer");
+    QTest::mouseClick(Print.btnPrint, Qt::LeftButton);
+    ASSERT_EQ(TestPresenter().Shown().size(), 1);
+    EXPECT_TRUE(TestPresenter().Shown().front().Text.contains("\"Gone-Printer\""));
+    EXPECT_TRUE(Print.isVisible());
+  });
+}
+
 TEST_F(PrintWindowTest, WithoutAPrinterOnlyThePdfFileIsOffered)
 {
   AddTextPage("Alpha");
