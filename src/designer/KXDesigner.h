@@ -31,6 +31,7 @@ class TGrabHandles;
 class TKXBarcodeService;
 class TKXPictureInsertion;
 class TKXMemoBox;
+class TKXPPreview;
 
 enum class TButtonState : uint8_t { bsLeft, bsRight, bsNone };
 enum class TDesignFileType : uint8_t { dftNone, dftKVN, dftKVM, dftKVO, dftKVD, dftKVF, dftKVZ };
@@ -321,6 +322,13 @@ public:
   // Printer offsets (mm) the print routines apply when asked to.
   long double TopMargin = 0;
   long double LeftMargin = 0;
+  // The pen of the stock's outlines on a print.
+  TColor LabelOutlineColor = 0xC0C0C0;
+  long double LabelOutlineWidth = 0.1L;
+  // Record the stock's label outlines, holes or pictures on Preview's current
+  // page as shapes that paper leaves off unless the preview prints the stock.
+  void PrintDrawSheet(TKXPPreview& Preview, long double prnLeftMargin, long double prnTopMargin);
+  void PrintDrawMixSheet(TKXPPreview& Preview, long double prnLeftMargin, long double prnTopMargin);
 
   std::function<void(TKXDesigner*)> ChangeModified;
   std::function<void(TKXDesigner*)> OnResize;

@@ -156,6 +156,7 @@ void TfrmMain::WireCommands()
   WireViewCommands();
   WireDataCommands();
   WireArrangeCommands();
+  WirePrintCommand();
   connect(FControls.btnChangeSheet, &QAction::triggered, this, [this] {
     isChangeSheet = true;
     ShowBackstage();

@@ -101,6 +101,8 @@ public:
   bool btnFileSaveClick();
   // The open command; opens mstrCurrentKVFFile without a dialog when mbDirectOpen.
   void btnFileOpenClick();
+  // The print command: opens the print window over every live page.
+  void lbtnPrintClick();
 
   // The ribbon or pop-up command of that name, or none; for the tests, which
   // go by names as a user goes by captions.
@@ -289,6 +291,7 @@ private:
   void ShowObjectPosition(const TKXDesigner& Designer, const TKXGraphic& Object);
   // The object tab's alignment, arrangement and position commands.
   void WireArrangeCommands();
+  void WirePrintCommand();
   void btnObjHorzLeftClick(QObject* Sender);
   void btnBringToFrontClick(QObject* Sender);
   // A position or size box was edited: the one selected object takes the four boxes.

@@ -1,4 +1,5 @@
 #include "shell/KXMergeSet.h"
+#include "shell/UPrintProg.h"
 #include "shell/uImageProgress.h"
 #include "shell/uMain.h"
 
@@ -57,9 +58,7 @@ void TfrmMain::HideProgressPanel()
 
 std::unique_ptr<TKXPrintProgress> TfrmMain::CreatePrintProgress(QWidget* Owner)
 {
-  // The print progress window comes with the print command.
-  Q_UNUSED(Owner);
-  return nullptr;
+  return std::make_unique<TfrmPrintProg>(Owner);
 }
 
 std::unique_ptr<TKXImageProgress> TfrmMain::CreateImageProgress(QWidget* Owner)

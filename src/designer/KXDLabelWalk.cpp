@@ -1,0 +1,130 @@
+#include "designer/KXDLabelWalk.h"
+
+#include "designer/KXDesigner.h"
+#include "printengine/KXPPreview.h"
+
+#include <algorithm>
+
+namespace {
+
+int LabelsPerSheet(const TKXDesigner& Designer)
+{
+  const TKXSheetInfo& I = Designer.SheetInfo;
+  return I.MixLBLCnt >= 1 ? I.MixLBLCnt : std::max(0, I.LabelRows) * std::max(0, I.LabelCols);
+}
+
+} // namespace
+
+void TKXPageContentSource::PrintLabel(TKXPPreview& Preview, const TKXLabelPlace& Place)
+{
+  FDesigner.Page().PrintLabel(Preview, Place.Left, Place.Top);
+}
+
+std::vector<TKXLabelPlace> SheetLabelPlaces(const TKXDesigner& Designer, long double PageHeightMM, int Direction,
+                                            long double prnLeftMargin, long double prnTopMargin)
+{
+  const TKXSheetInfo& I = Designer.SheetInfo;
+  std::vector<TKXLabelPlace> Places;
+  if (I.MixLBLCnt >= 1 && Designer.PrinterOrientation() != QPageLayout::Landscape) {
+    for (int i = 1; i <= I.MixLBLCnt; ++i) {
+      const TKXMixLBLInfo One = SetOneMixLblInfo(I.MixLBLInfo, i);
+      Places.push_back(
+          {i, 0, prnLeftMargin + MixLength(One.Left.trimmed()), prnTopMargin + MixLength(One.Top.trimmed())});
+    }
+    return Places;
+  }
+  const long double W = Designer.Sheet().WidthMM();
+  const long double H = Designer.Sheet().HeightMM();
+  const bool Landscape = Designer.PrinterOrientation() == QPageLayout::Landscape;
+  auto Place = [&](int Row, int Col) {
+    TKXLabelPlace P;
+    P.LabelNo = Row * I.LabelRows + Col + 1;
+    if (Landscape) {
+      P.Left = prnTopMargin + I.TopMargin + Row * (W + I.DistCols);
+      P.Top =
+          (PageHeightMM - I.SheetWidth) + (I.RightMargin - prnLeftMargin) + (I.LabelRows - 1 - Col) * (H + I.DistRows);
+    } else {
+      P.Left = prnLeftMargin + I.LeftMargin + Col * (W + I.DistRows);
+      P.Top = prnTopMargin + I.TopMargin + Row * (H + I.DistCols);
+    }
+    return P;
+  };
+  if (Direction == 2) {
+    for (int Col = 0; Col < I.LabelRows; ++Col)
+      for (int Row = 0; Row < I.LabelCols; ++Row)
+        Places.push_back(Place(Row, Col));
+  } else {
+    for (int Row = 0; Row < I.LabelCols; ++Row)
+      for (int Col = 0; Col < I.LabelRows; ++Col)
+        Places.push_back(Place(Row, Col));
+  }
+  return Places;
+}
+
+int FirstLabelOffset(const TKXDesigner& Designer, const TKXPrintPlan& Plan)
+{
+  if (Designer.SheetInfo.MixLBLCnt >= 1)
+    return 0;
+  const int Row = std::max(0, Plan.FirstLabelRow);
+  const int Col = std::max(0, Plan.FirstLabelCol);
+  const int Offset =
+      Plan.Direction == 2 ? Row + Col * Designer.SheetInfo.LabelCols : Col + Row * Designer.SheetInfo.LabelRows;
+  return std::clamp(Offset, 0, std::max(0, LabelsPerSheet(Designer) - 1));
+}
+
+int TKXLabelWalk::SheetCount(const TKXPrintPlan& Plan) const
+{
+  const int PerSheet = LabelsPerSheet(FDesigner);
+  if (PerSheet <= 0)
+    return 0;
+  int Sheets = 0;
+  if (Plan.Unit == TKXPrintUnit::BySheets) {
+    Sheets = std::max(1, Plan.SheetCount);
+  } else {
+    const int Last = FirstLabelOffset(FDesigner, Plan) + std::max(1, Plan.LabelCount);
+    Sheets = (Last + PerSheet - 1) / PerSheet;
+  }
+  return Plan.SinglePage ? std::min(Sheets, 1) : Sheets;
+}
+
+int TKXLabelWalk::Record(TKXPPreview& Preview, const TKXPrintPlan& Plan)
+{
+  Preview.Clear();
+  const int Sheets = SheetCount(Plan);
+  if (Sheets == 0)
+    return 0;
+  const long double prnLeft = Plan.ApplyMargin ? FDesigner.LeftMargin : 0;
+  const long double prnTop = Plan.ApplyMargin ? FDesigner.TopMargin : 0;
+  const std::vector<TKXLabelPlace> Places =
+      SheetLabelPlaces(FDesigner, Preview.PageHeight().AsMillimeters(), Plan.Direction, prnLeft, prnTop);
+  for (const auto& Object : FDesigner.Objects())
+    Object->StartPrint();
+  const int PerSheet = static_cast<int>(Places.size());
+  int Slot = FirstLabelOffset(FDesigner, Plan);
+  const int Total = Plan.Unit == TKXPrintUnit::BySheets ? Sheets * PerSheet - Slot : std::max(1, Plan.LabelCount);
+  int Done = 0;
+  for (int Sheet = 1; Sheet <= Sheets; ++Sheet) {
+    if (Sheet > 1)
+      Preview.NewPage();
+    bool GoOn = true;
+    for (; Slot < PerSheet && Done < Total; ++Slot) {
+      TKXLabelPlace Place = Places.at(Slot);
+      Place.Sequence = Done++;
+      FContent.PrintLabel(Preview, Place);
+      if (OnLabel && !OnLabel(Sheet, Done))
+        GoOn = false;
+    }
+    Slot = 0;
+    if (Plan.DrawSheet) {
+      if (FDesigner.SheetInfo.MixLBLCnt >= 1)
+        FDesigner.PrintDrawMixSheet(Preview, prnLeft, prnTop);
+      else
+        FDesigner.PrintDrawSheet(Preview, prnLeft, prnTop);
+    }
+    if (OnSheetDone)
+      OnSheetDone(Sheet);
+    if (!GoOn)
+      return Sheet;
+  }
+  return Sheets;
+}

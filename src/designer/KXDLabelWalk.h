@@ -1,0 +1,83 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+class TKXDesigner;
+class TKXPPreview;
+
+// Where one label of a print goes: its number on the sheet (from 1), its place
+// in the run (from 0) and its corner on the page (mm).
+struct TKXLabelPlace {
+  int LabelNo = 1;
+  int Sequence = 0;
+  long double Left = 0;
+  long double Top = 0;
+};
+
+// What a print puts on each label. The page's own design is one source;
+// merging records label by label is another.
+class TKXLabelContentSource {
+public:
+  virtual ~TKXLabelContentSource() = default;
+  // Records the label's content on Preview's current page.
+  virtual void PrintLabel(TKXPPreview& Preview, const TKXLabelPlace& Place) = 0;
+};
+
+// Every label shows what the page holds now.
+class TKXPageContentSource : public TKXLabelContentSource {
+public:
+  explicit TKXPageContentSource(TKXDesigner& Designer) : FDesigner(Designer) {}
+  void PrintLabel(TKXPPreview& Preview, const TKXLabelPlace& Place) override;
+
+private:
+  TKXDesigner& FDesigner;
+};
+
+enum class TKXPrintUnit { ByLabels, BySheets };
+
+// How many labels or sheets a print records and where it starts.
+struct TKXPrintPlan {
+  TKXPrintUnit Unit = TKXPrintUnit::ByLabels;
+  int LabelCount = 1;
+  int SheetCount = 1;
+  // The first label (0-based) on the first sheet.
+  int FirstLabelRow = 0;
+  int FirstLabelCol = 0;
+  // 1 across, 2 down.
+  int Direction = 1;
+  bool SinglePage = false;
+  bool DrawSheet = true;
+  // Adds the page's printer offsets (LeftMargin, TopMargin).
+  bool ApplyMargin = false;
+};
+
+// The labels of a sheet in the order a print fills them.
+std::vector<TKXLabelPlace> SheetLabelPlaces(const TKXDesigner& Designer, long double PageHeightMM, int Direction,
+                                            long double prnLeftMargin, long double prnTopMargin);
+
+// The labels a plan fills before its first: the start position in the
+// print's direction.
+int FirstLabelOffset(const TKXDesigner& Designer, const TKXPrintPlan& Plan);
+
+// Records a page's labels into a preview sheet by sheet: the content of each
+// label, then the stock's outlines once per sheet after its last label.
+class TKXLabelWalk {
+public:
+  TKXLabelWalk(TKXDesigner& Designer, TKXLabelContentSource& Content) : FDesigner(Designer), FContent(Content) {}
+
+  // Called after each label with the sheet (from 1) and the labels done;
+  // false stops the walk after the sheet being recorded.
+  std::function<bool(int Sheet, int Labels)> OnLabel;
+  // Sheet (from 1) is recorded whole, its outlines included.
+  std::function<void(int Sheet)> OnSheetDone;
+
+  // Starts Preview afresh; returns the number of sheets recorded.
+  int Record(TKXPPreview& Preview, const TKXPrintPlan& Plan);
+  // The sheets Plan fills.
+  int SheetCount(const TKXPrintPlan& Plan) const;
+
+private:
+  TKXDesigner& FDesigner;
+  TKXLabelContentSource& FContent;
+};

@@ -1,0 +1,44 @@
+#include "designer/KXDRepeatPlan.h"
+
+#include <algorithm>
+
+int RepeatCountOf(const QVariant& Value, bool AllRecords)
+{
+  const QString Text = Value.isNull() ? QString() : Value.toString().trimmed();
+  if (Text.isEmpty())
+    return AllRecords ? 0 : 1;
+  bool Whole = false;
+  const int Count = Text.toInt(&Whole);
+  if (!Whole)
+    return 1;
+  return std::max(0, Count);
+}
+
+TKXRepeatPlan MakeRepeatPlan(int LabelsPerSheet, int StartOffset, int FirstRecordNo, const std::vector<int>& Counts)
+{
+  TKXRepeatPlan Plan;
+  const int a = LabelsPerSheet;
+  long long Fill = std::max(0, StartOffset);
+  int Sheet = 1;
+  for (std::size_t i = 0; i < Counts.size(); ++i) {
+    const int c = std::max(0, Counts.at(i));
+    Plan.Total += c;
+    Fill += c;
+    if (a <= 0 || Fill < a)
+      continue;
+    const long long k = Fill / a;
+    const int Record = FirstRecordNo + static_cast<int>(i);
+    const bool LastTaken = i + 1 == Counts.size();
+    long long v = 0;
+    for (long long j = 1; j <= k; ++j) {
+      v = j < k ? a : Fill - a * k;
+      const int Begins = v == 0 && !LastTaken ? Record + 1 : Record;
+      Plan.Lines << QStringLiteral("%1=%2|%3").arg(Sheet + j).arg(v).arg(Begins);
+    }
+    Fill = v;
+    Sheet += static_cast<int>(k);
+  }
+  const long long Last = a > 0 ? (std::max(0, StartOffset) + static_cast<long long>(Plan.Total)) % a : 0;
+  Plan.Lines << QStringLiteral("Last=%1").arg(Last);
+  return Plan;
+}

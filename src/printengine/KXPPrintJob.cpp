@@ -1,0 +1,72 @@
+#include "printengine/KXPPrintJob.h"
+
+#include "platform/Exceptions.h"
+#include "printengine/KXPPreview.h"
+#include "printengine/KXPPrinter.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
+
+namespace {
+
+// The preview's page as the printer's paper, named when it matches a standard size.
+QPageLayout PaperOf(const TKXPPreview& Preview)
+{
+  const qreal WidthMM = static_cast<qreal>(Preview.PageWidth().AsMillimeters());
+  const qreal HeightMM = static_cast<qreal>(Preview.PageHeight().AsMillimeters());
+  const bool Landscape = WidthMM > HeightMM;
+  const QSizeF Portrait = Landscape ? QSizeF(HeightMM, WidthMM) : QSizeF(WidthMM, HeightMM);
+  const QPageSize Size(Portrait, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
+  return QPageLayout(Size, Landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(),
+                     QPageLayout::Millimeter);
+}
+
+} // namespace
+
+TKXPPrintJob::TKXPPrintJob(TKXPPrinter& Printer, const QString& Title) : FPrinter(Printer), FTitle(Title) {}
+
+TKXPPrintJob::~TKXPPrintJob()
+{
+  Finish();
+}
+
+void TKXPPrintJob::StartSheet(const TKXPPreview& Preview)
+{
+  QPrinter& Device = FPrinter.Device();
+  Device.setFullPage(true);
+  Device.setPageLayout(PaperOf(Preview));
+  if (FSheets == 0) {
+    FPrinter.SetTitle(FTitle);
+    FPrinter.BeginDoc();
+  } else if (!Device.newPage()) {
+    throw EKXError(QStringLiteral("The printer did not take sheet %1.").arg(FSheets + 1));
+  }
+  ++FSheets;
+}
+
+void TKXPPrintJob::AddPages(TKXPPreview& Preview, int First, int Last)
+{
+  const TDrawState Was = Preview.DrawState;
+  Preview.DrawState = dsDirectPrint;
+  try {
+    for (int Page = First; Page <= Last; ++Page) {
+      StartSheet(Preview);
+      Preview.GetPage(Page).PrintDirect(FPrinter);
+    }
+  } catch (...) {
+    Preview.DrawState = Was;
+    throw;
+  }
+  Preview.DrawState = Was;
+}
+
+void TKXPPrintJob::AddPages(TKXPPreview& Preview)
+{
+  AddPages(Preview, 1, Preview.NumPages());
+}
+
+void TKXPPrintJob::Finish()
+{
+  FPrinter.EndDoc();
+}

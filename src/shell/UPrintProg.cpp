@@ -1,0 +1,76 @@
+#include "shell/UPrintProg.h"
+
+#include "common/KXLanguageResource.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TfrmPrintProg::TfrmPrintProg(QWidget* Owner)
+    : QDialog(Owner), lbProgress(new QLabel(this)), pbProgress(new QProgressBar(this)),
+      btAbort(new QPushButton(LanguageText(117), this))
+{
+  setObjectName(QStringLiteral("frmPrintProg"));
+  setWindowTitle(LanguageText(116));
+  setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
+  setWindowModality(Qt::ApplicationModal);
+  lbProgress->setObjectName(QStringLiteral("lbProgress"));
+  lbProgress->setAlignment(Qt::AlignCenter);
+  pbProgress->setObjectName(QStringLiteral("pbProgress"));
+  btAbort->setObjectName(QStringLiteral("btAbort"));
+  auto* Column = new QVBoxLayout(this);
+  Column->addWidget(lbProgress);
+  Column->addWidget(pbProgress);
+  Column->addWidget(btAbort, 0, Qt::AlignCenter);
+  connect(btAbort, &QPushButton::clicked, this, [this] {
+    FAborted = true;
+    btAbort->setEnabled(false);
+  });
+}
+
+void TfrmPrintProg::Show()
+{
+  show();
+  repaint();
+}
+
+void TfrmPrintProg::SetProgress(int Pages, int Labels, int TotalLabels)
+{
+  pbProgress->hide();
+  // The catalogue's texts carry C format marks.
+  lbProgress->setText(TotalLabels < 0
+                          ? QString::asprintf(LanguageText(118).toUtf8().constData(), Pages, Labels)
+                          : QString::asprintf(LanguageText(119).toUtf8().constData(), Pages, Labels, TotalLabels));
+  repaint();
+}
+
+void TfrmPrintProg::SetProgress(int Position, int Max)
+{
+  pbProgress->show();
+  pbProgress->setMaximum(Max);
+  pbProgress->setValue(Position);
+  repaint();
+}
+
+void TfrmPrintProg::WorkDone()
+{
+  FDone = true;
+  close();
+}
+
+void TfrmPrintProg::closeEvent(QCloseEvent* Event)
+{
+  if (FDone)
+    Event->accept();
+  else
+    Event->ignore();
+}
+
+void TfrmPrintProg::reject()
+{
+  // Escape is the user's close: refused while the work runs.
+  if (FDone)
+    QDialog::reject();
+}

@@ -1,0 +1,770 @@
+#include "shell/uPrnPreview.h"
+
+#include "common/uEnglishCaptions.h"
+#include "designer/KXDPvSheet.h"
+#include "designer/KXDesigner.h"
+#include "platform/Exceptions.h"
+#include "platform/MessagePresenter.h"
+#include "printengine/KXPPreviewControl.h"
+#include "printengine/KXPPrintJob.h"
+#include "printengine/KXPPrinter.h"
+#include "shell/UPrintProg.h"
+#include "shell/uMain.h"
+#include "shell/uSetMargin.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <stdexcept>
+
+const QString PdfFileEntry = QStringLiteral("PDF file");
+TfrmPrnPreview* frmPrnPreview = nullptr;
+
+namespace {
+
+template <typename T> T* Named(T* Widget, const char* Name)
+{
+  Widget->setObjectName(QLatin1String(Name));
+  return Widget;
+}
+
+QSpinBox* SpinBox(QWidget* Parent, const char* Name, int Min, int Max, int Value)
+{
+  auto* Box = Named(new QSpinBox(Parent), Name);
+  Box->setRange(Min, Max);
+  Box->setValue(Value);
+  return Box;
+}
+
+int LabelsPerSheet(const TKXSheetInfo& Info)
+{
+  return Info.MixLBLCnt >= 1 ? Info.MixLBLCnt : Info.LabelRows * Info.LabelCols;
+}
+
+} // namespace
+
+void ApplyStockPaper(TKXPPreview& Preview, const TKXDesigner& Designer)
+{
+  const TKXSheetInfo& Info = Designer.SheetInfo;
+  Preview.SetOrientation(Designer.PrinterOrientation() == QPageLayout::Landscape ? KXPLandscape : KXPPortrait);
+  static const QHash<QString, TKXPPaperSize> Papers{{"A3", A3},       {"A4", A4},         {"A5", A5},
+                                                    {"A6", A6},       {"B4", B4},         {"B5", B5},
+                                                    {"LEGAL", Legal}, {"LETTER", Letter}, {"US-LETTER", Letter}};
+  const auto Found = Papers.find(Info.SheetCode.trimmed().toUpper());
+  if (Found != Papers.end())
+    Preview.SetPaperSize(*Found);
+  else if (Info.SheetWidth > 0 && Info.SheetHeight > 0)
+    Preview.SetPageSize(Info.SheetWidth, Info.SheetHeight, KXPMillimeters);
+  else
+    Preview.SetPaperSize(A4);
+}
+
+bool HasPerLabelContent(const TKXDesigner& Designer)
+{
+  const int n = std::min<int>(LabelsPerSheet(Designer.SheetInfo), static_cast<int>(Designer.Labels.size()) - 1);
+  int Count = 0;
+  for (int k = 1; k <= n; ++k)
+    Count += Designer.Labels.at(k) ? 1 : 0;
+  return Count > 1 || (Count == 1 && !Designer.Labels.at(1));
+}
+
+TfrmPrnPreview::TfrmPrnPreview(TfrmMain& Main, int CurrentPage) : QDialog(&Main), FMain(Main)
+{
+  setObjectName(QStringLiteral("frmPrnPreview"));
+  mnOnlyjPrnPage = CurrentPage;
+  MakeLabelSource = [](TKXDesigner& Designer) { return std::make_unique<TKXPageContentSource>(Designer); };
+  AskPdfFileName = [this] {
+    return FMain.AskSaveFileName(QStringLiteral("Print to PDF file"), QStringLiteral("PDF (*.pdf)"),
+                                 QStringLiteral("pdf"), FMain.KXMyDocumentsDir(), QStringLiteral("Labels.pdf"));
+  };
+  auto* Columns = new QHBoxLayout(this);
+  pLeft = Named(new QWidget(this), "pLeft");
+  Columns->addWidget(pLeft);
+  auto* Right = new QVBoxLayout;
+  Columns->addLayout(Right, 1);
+  BuildOptions();
+  Panel1 = Named(new QWidget(this), "Panel1");
+  Right->addWidget(Panel1);
+  BuildNavigation();
+  pnRightClient = Named(new QStackedWidget(this), "pnRightClient");
+  Right->addWidget(pnRightClient, 1);
+  stBar = Named(new QStatusBar(this), "stBar");
+  Right->addWidget(stBar);
+  ApplyEnglishCaptions(this);
+  AddPagePreviews();
+  resize(1100, 760);
+  setWindowState(windowState() | Qt::WindowMaximized);
+  frmPrnPreview = this;
+}
+
+TfrmPrnPreview::~TfrmPrnPreview()
+{
+  if (frmPrnPreview == this)
+    frmPrnPreview = nullptr;
+}
+
+void TfrmPrnPreview::BuildOptions()
+{
+  auto* Column = new QVBoxLayout(pLeft);
+  auto* Tabs = Named(new QTabWidget(pLeft), "pgPrint");
+  Column->addWidget(Tabs);
+  auto* Settings = Named(new QWidget(Tabs), "cxTabSheet1");
+  Tabs->addTab(Settings, QStringLiteral("Print settings"));
+  auto* Grid = new QGridLayout(Settings);
+  auto* Modes = new QButtonGroup(this);
+  rbLabels = Named(new QRadioButton(Settings), "rbLabels");
+  seLabels = SpinBox(Settings, "seLabels", 0, 99999, 1);
+  seLabels->setSpecialValueText(QStringLiteral(" "));
+  lbCnvLabels = Named(new QLabel(Settings), "lbCnvLabels");
+  rbSheets = Named(new QRadioButton(Settings), "rbSheets");
+  Modes->addButton(rbLabels);
+  Modes->addButton(rbSheets);
+  Grid->addWidget(rbLabels, 0, 0);
+  Grid->addWidget(seLabels, 0, 1);
+  Grid->addWidget(Named(new QLabel(Settings), "lbLabels"), 0, 2);
+  Grid->addWidget(lbCnvLabels, 1, 1, 1, 2);
+  Grid->addWidget(rbSheets, 2, 0);
+
+  Panel3 = Named(new QWidget(Settings), "Panel3");
+  auto* Pages = new QGridLayout(Panel3);
+  radSheetPrint1 = Named(new QRadioButton(Panel3), "radSheetPrint1");
+  radSheetPrint2 = Named(new QRadioButton(Panel3), "radSheetPrint2");
+  radSheetPrint3 = Named(new QRadioButton(Panel3), "radSheetPrint3");
+  radSheetPrint1->setChecked(true);
+  seSheet = SpinBox(Panel3, "seSheet", 1, 9999, 1);
+  grPrnPages = Named(new QGroupBox(Panel3), "grPrnPages");
+  btnPrnSelectAll = Named(new QPushButton(Panel3), "btnPrnSelectAll");
+  Pages->addWidget(radSheetPrint1, 0, 0, 1, 2);
+  Pages->addWidget(radSheetPrint2, 1, 0);
+  Pages->addWidget(seSheet, 1, 1);
+  Pages->addWidget(radSheetPrint3, 2, 0, 1, 2);
+  Pages->addWidget(grPrnPages, 3, 0, 1, 2);
+  Pages->addWidget(btnPrnSelectAll, 4, 0);
+  Grid->addWidget(Panel3, 3, 0, 1, 3);
+
+  lbMultiple = Named(new QLabel(QStringLiteral("Number of copies:"), Settings), "lbMultiple");
+  seMultiple = SpinBox(Settings, "seMultiple", 1, 9999, 1);
+  cbMultiEach = Named(new QCheckBox(Settings), "cbMultiEach");
+  Grid->addWidget(lbMultiple, 4, 0);
+  Grid->addWidget(seMultiple, 4, 1);
+  Grid->addWidget(cbMultiEach, 5, 0, 1, 3);
+  Grid->setRowStretch(6, 1);
+
+  auto* Place = Named(new QWidget(Tabs), "cxTabSheet2");
+  Tabs->addTab(Place, QStringLiteral("Set the direction and location"));
+  auto* PlaceGrid = new QGridLayout(Place);
+  radHPrn = Named(new QRadioButton(Place), "radHPrn");
+  radVPrn = Named(new QRadioButton(Place), "radVPrn");
+  radHPrn->setChecked(true);
+  seRow = SpinBox(Place, "seRow", 1, 1, 1);
+  seCol = SpinBox(Place, "seCol", 1, 1, 1);
+  PreviewSheet = Named(new TKXPvSheet(Place), "PreviewSheet");
+  PreviewSheet->setMinimumSize(180, 230);
+  PlaceGrid->addWidget(radHPrn, 0, 0, 1, 2);
+  PlaceGrid->addWidget(radVPrn, 1, 0, 1, 2);
+  PlaceGrid->addWidget(Named(new QLabel(Place), "cxLabel7"), 2, 0);
+  PlaceGrid->addWidget(seRow, 2, 1);
+  PlaceGrid->addWidget(Named(new QLabel(Place), "cxLabel8"), 3, 0);
+  PlaceGrid->addWidget(seCol, 3, 1);
+  PlaceGrid->addWidget(PreviewSheet, 4, 0, 1, 2);
+
+  auto* Other = Named(new QWidget(Tabs), "cxTabSheet3");
+  Tabs->addTab(Other, QStringLiteral("Other setting"));
+  auto* OtherColumn = new QVBoxLayout(Other);
+  cbClipping = Named(new QCheckBox(Other), "cbClipping");
+  cbClipInner = Named(new QCheckBox(Other), "cbClipInner");
+  cbClipOuter = Named(new QCheckBox(Other), "cbClipOuter");
+  for (QWidget* Box : {cbClipping, cbClipInner, cbClipOuter})
+    OtherColumn->addWidget(Box);
+  OtherColumn->addStretch(1);
+
+  cbPrnLine = Named(new QCheckBox(pLeft), "cbPrnLine");
+  cbSinglePage = Named(new QCheckBox(pLeft), "cbSinglePage");
+  Column->addWidget(cbPrnLine);
+  Column->addWidget(cbSinglePage);
+
+  for (QRadioButton* Radio : {rbLabels, rbSheets, radSheetPrint1, radSheetPrint2, radSheetPrint3})
+    connect(Radio, &QRadioButton::toggled, this, [this](bool On) {
+      if (On) {
+        rbLabelsClick();
+        OptionChanged();
+      }
+    });
+  for (QSpinBox* Box : {seLabels, seSheet, seMultiple})
+    connect(Box, &QSpinBox::valueChanged, this, &TfrmPrnPreview::OptionChanged);
+  for (QSpinBox* Box : {seRow, seCol})
+    connect(Box, &QSpinBox::valueChanged, this, &TfrmPrnPreview::FirstLabelChanged);
+  connect(radHPrn, &QRadioButton::toggled, this, [this](bool On) {
+    FPositionFromSheet = true;
+    seRow->setValue(1);
+    seCol->setValue(1);
+    FPositionFromSheet = false;
+    FPositionFromBoxes = true;
+    PreviewSheet->SetFirstLabelPos(QPoint(0, 0));
+    FPositionFromBoxes = false;
+    PreviewSheet->SetSheetPrnDirection(On ? 1 : 2);
+    OptionChanged();
+  });
+  PreviewSheet->AfterPrintPositionChange = [this](TKXPvSheet*, int Row, int Col) {
+    if (FPositionFromBoxes)
+      return;
+    FPositionFromSheet = true;
+    seRow->setValue(Row + 1);
+    seCol->setValue(Col + 1);
+    FPositionFromSheet = false;
+    CalcSheetsAndLabels();
+    OptionChanged();
+  };
+  connect(cbClipping, &QCheckBox::toggled, this, [this](bool On) {
+    cbClipInner->setEnabled(On);
+    cbClipOuter->setEnabled(On);
+    OptionChanged();
+  });
+  for (QCheckBox* Box : {cbClipInner, cbClipOuter, cbMultiEach, cbPrnLine})
+    connect(Box, &QCheckBox::toggled, this, &TfrmPrnPreview::OptionChanged);
+  connect(cbSinglePage, &QCheckBox::toggled, this, [this](bool On) {
+    FMain.isSinglePagePreview = On;
+    if (On)
+      mnCurrPrv = 0;
+    OptionChanged();
+  });
+  connect(btnPrnSelectAll, &QPushButton::clicked, this, [this] {
+    const bool Select = btnPrnSelectAll->text() == QStringLiteral("Select All");
+    btnPrnSelectAll->setText(Select ? QStringLiteral("Deselect") : QStringLiteral("Select All"));
+    for (QCheckBox* Box : cbPrnPage)
+      Box->setChecked(Select);
+  });
+}
+
+void TfrmPrnPreview::BuildNavigation()
+{
+  auto* Row = new QHBoxLayout(Panel1);
+  btnFirstPage = Named(new QPushButton(Panel1), "btnFirstPage");
+  btnPrevPage = Named(new QPushButton(Panel1), "btnPrevPage");
+  btnNextPage = Named(new QPushButton(Panel1), "btnNextPage");
+  btnLastPage = Named(new QPushButton(Panel1), "btnLastPage");
+  btnZPlus = Named(new QPushButton(Panel1), "btnZPlus");
+  btnZMinus = Named(new QPushButton(Panel1), "btnZMinus");
+  btnZToFit = Named(new QPushButton(Panel1), "btnZToFit");
+  btnZToFit->setCheckable(true);
+  btnZToFit->setChecked(true);
+  cbPrinterName = Named(new QComboBox(Panel1), "cbPrinterName");
+  cbPrinterName->setMinimumWidth(200);
+  btnSetMargin = Named(new QPushButton(Panel1), "btnSetMargin");
+  btnPrint = Named(new QPushButton(Panel1), "btnPrint");
+  btnClose = Named(new QPushButton(Panel1), "btnClose");
+  for (QPushButton* Button : {btnFirstPage, btnPrevPage, btnNextPage, btnLastPage}) {
+    Row->addWidget(Button);
+    connect(Button, &QPushButton::clicked, this, [this, Button] { Navigate(Button); });
+  }
+  for (QPushButton* Button : {btnZPlus, btnZMinus, btnZToFit}) {
+    Row->addWidget(Button);
+    connect(Button, &QPushButton::clicked, this, [this, Button] { Zoom(Button); });
+  }
+  Row->addWidget(Named(new QLabel(Panel1), "cxLabel1"));
+  Row->addWidget(cbPrinterName);
+  Row->addWidget(btnSetMargin);
+  Row->addStretch(1);
+  Row->addWidget(btnPrint);
+  Row->addWidget(btnClose);
+  connect(btnPrint, &QPushButton::clicked, this, &TfrmPrnPreview::btnPrintClick);
+  connect(btnSetMargin, &QPushButton::clicked, this, &TfrmPrnPreview::btnSetMarginClick);
+  connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+  FillPrinters();
+}
+
+void TfrmPrnPreview::FillPrinters()
+{
+  // Without a reachable printer service the list is empty and only the PDF file remains.
+  const QStringList Printers = QPrinterInfo::availablePrinterNames();
+  cbPrinterName->addItems(Printers);
+  cbPrinterName->addItem(PdfFileEntry);
+  const int Default = static_cast<int>(Printers.indexOf(QPrinterInfo::defaultPrinterName()));
+  cbPrinterName->setCurrentIndex(Default >= 0 ? Default : cbPrinterName->count() - 1);
+}
+
+void TfrmPrnPreview::AddPagePreviews()
+{
+  for (int j = 0; j < static_cast<int>(FMain.Pages.size()); ++j) {
+    const TKXDesignPage& Slot = FMain.Pages.at(j);
+    if (!Slot.kxChkArray || Slot.kxDesigner == nullptr)
+      continue;
+    auto Page = std::make_unique<TPrnPage>();
+    Page->PageIndex = j;
+    Page->Designer = Slot.kxDesigner;
+    Page->Preview = std::make_unique<TKXPPreview>();
+    Page->Preview->Header().SetVisible(false);
+    Page->Preview->Footer().SetVisible(false);
+    Page->Preview->Margins().SetVisible(false);
+    ApplyStockPaper(*Page->Preview, *Page->Designer);
+    Page->Preview->Title =
+        QStringLiteral("Quorvel Design File [%1]").arg(QFileInfo(FMain.mstrCurrentKVFFile).fileName());
+    Page->Control = new TKXPPreviewControl(pnRightClient, Page->Preview.get());
+    Page->Control->setObjectName(QStringLiteral("kxPreview%1").arg(j));
+    Page->Control->MaxZoom = 400;
+    Page->Control->MinZoom = 20;
+    Page->Preview->OnPageChange = [this](int) { ShowPageStatus(); };
+    pnRightClient->addWidget(Page->Control);
+    if (j == mnOnlyjPrnPage)
+      mnCurrPrv = static_cast<int>(FPages.size());
+    FPages.push_back(std::move(Page));
+  }
+  if (FPages.empty())
+    return;
+  const TKXDesigner& First = *FPages.front()->Designer;
+  mstrStatus = QStringLiteral("%1 -%2 %3")
+                   .arg(First.SheetInfo.LabelName, First.SheetInfo.SheetCode,
+                        First.PrinterOrientation() == QPageLayout::Landscape ? QStringLiteral("Landscape")
+                                                                             : QStringLiteral("Portrait"));
+}
+
+void TfrmPrnPreview::showEvent(QShowEvent* Event)
+{
+  QDialog::showEvent(Event);
+  if (mbShow || FPages.empty())
+    return;
+  SetPrintRange();
+  mbShow = true;
+  ApplyAllPrnEnvSet();
+}
+
+void TfrmPrnPreview::keyPressEvent(QKeyEvent* Event)
+{
+  if (Event->key() == Qt::Key_D && Event->modifiers() == Qt::AltModifier) {
+    btnPrint->click();
+    return;
+  }
+  QDialog::keyPressEvent(Event);
+}
+
+void TfrmPrnPreview::closeEvent(QCloseEvent* Event)
+{
+  FMain.Settings.ClippingEnabled = cbClipping->isChecked();
+  QDialog::closeEvent(Event);
+}
+
+void TfrmPrnPreview::SetPrintRange()
+{
+  const TKXDesigner& Page = *FPages.front()->Designer;
+  const TKXSheetInfo& Info = Page.SheetInfo;
+  const bool Mixed = Info.MixLBLCnt >= 1;
+  const bool OnePage = FPages.size() == 1;
+  PreviewSheet->SetSheetInfo(Info);
+  const bool ByLabels = OnePage && !Mixed && (!HasPerLabelContent(Page) || Page.UsedDB);
+  rbLabels->setEnabled(ByLabels);
+  seLabels->setEnabled(ByLabels);
+  rbSheets->setEnabled(true);
+  (ByLabels ? rbLabels : rbSheets)->setChecked(true);
+  if (ByLabels && !Page.UsedDB)
+    radSheetPrint1->setText(QStringLiteral("Print the entire selected label paper"));
+  const bool Positioned = ByLabels && !Mixed;
+  seRow->setMaximum(std::max(1, Info.LabelCols));
+  seCol->setMaximum(std::max(1, Info.LabelRows));
+  seRow->setEnabled(Positioned && Info.LabelCols > 1);
+  seCol->setEnabled(Positioned && Info.LabelRows > 1);
+  radHPrn->setEnabled(seCol->isEnabled());
+  radVPrn->setEnabled(seCol->isEnabled());
+  PreviewSheet->setEnabled(seRow->isEnabled() || seCol->isEnabled());
+  seLabels->setValue(FMain.nPrnLabels != 0 ? FMain.nPrnLabels : 1);
+  cbClipping->setChecked(FMain.Settings.ClippingEnabled);
+  cbClipInner->setChecked(FMain.Settings.ClippingInner);
+  cbClipOuter->setChecked(FMain.Settings.ClippingOuter);
+  cbClipInner->setEnabled(cbClipping->isChecked());
+  cbClipOuter->setEnabled(cbClipping->isChecked());
+  cbPrnLine->setChecked(FMain.isPrintLabelLayout);
+  cbSinglePage->setChecked(FMain.isSinglePagePreview);
+  // One box per live page, five to a row.
+  auto* Boxes = new QGridLayout(grPrnPages);
+  for (std::size_t n = 0; n < FPages.size(); ++n) {
+    auto* Box = new QCheckBox(QString::number(FPages.at(n)->PageIndex + 1), grPrnPages);
+    Box->setObjectName(QStringLiteral("cbPrnPage%1").arg(n));
+    Boxes->addWidget(Box, static_cast<int>(n / 5), static_cast<int>(n % 5));
+    connect(Box, &QCheckBox::toggled, this, &TfrmPrnPreview::OptionChanged);
+    cbPrnPage.push_back(Box);
+  }
+  rbLabelsClick();
+  CalcSheetsAndLabels();
+}
+
+bool TfrmPrnPreview::SheetsMode() const
+{
+  return rbSheets->isChecked();
+}
+
+void TfrmPrnPreview::rbLabelsClick()
+{
+  const bool Sheets = SheetsMode();
+  const bool SeveralPages = FMain.PageTabs() != nullptr && FMain.PageTabs()->count() >= 2;
+  seLabels->setEnabled(!Sheets && rbLabels->isEnabled());
+  Panel3->setEnabled(Sheets);
+  radSheetPrint2->setEnabled(Sheets && SeveralPages);
+  radSheetPrint3->setEnabled(Sheets && SeveralPages);
+  seSheet->setEnabled(Sheets && radSheetPrint2->isChecked());
+  grPrnPages->setEnabled(Sheets && radSheetPrint3->isChecked());
+  btnPrnSelectAll->setEnabled(radSheetPrint3->isChecked());
+  seMultiple->setEnabled(Sheets);
+  cbMultiEach->setEnabled(Sheets);
+  lbMultiple->setEnabled(Sheets);
+  CalcSheetsAndLabels();
+}
+
+void TfrmPrnPreview::FirstLabelChanged()
+{
+  if (FPositionFromSheet)
+    return;
+  FPositionFromBoxes = true;
+  PreviewSheet->SetFirstLabelPos(QPoint(seCol->value() - 1, seRow->value() - 1));
+  FPositionFromBoxes = false;
+  CalcSheetsAndLabels();
+  OptionChanged();
+}
+
+void TfrmPrnPreview::OptionChanged()
+{
+  rbLabelsClick();
+  if (mbShow && !FRecording)
+    ApplyAllPrnEnvSet();
+}
+
+void TfrmPrnPreview::CalcSheetsAndLabels()
+{
+  const TKXSheetInfo& Info = PreviewSheet->SheetInfo();
+  const int R = Info.LabelRows;
+  const int n = R * Info.LabelCols;
+  const int Offset = R * (seRow->value() - 1) + (seCol->value() - 1);
+  if (SheetsMode()) {
+    const int Sheets = radSheetPrint2->isChecked() ? seSheet->value() : seMultiple->value();
+    lbCnvLabels->setText(QStringLiteral("[%1 ea]").arg(Sheets * n - Offset));
+  } else if (n != 0) {
+    const double Quotient = std::round(static_cast<double>(seLabels->value() + Offset - 1) / n * 10000) / 10000;
+    lbCnvLabels->setText(QStringLiteral("[%1 Sheet]").arg(static_cast<int>(Quotient) + 1));
+  }
+}
+
+bool TfrmPrnPreview::PageChosen(const TPrnPage& Page) const
+{
+  if (!SheetsMode())
+    return true;
+  if (radSheetPrint2->isChecked())
+    return Page.PageIndex == mnOnlyjPrnPage;
+  if (radSheetPrint3->isChecked()) {
+    for (std::size_t n = 0; n < FPages.size(); ++n)
+      if (FPages.at(n).get() == &Page)
+        return cbPrnPage.at(n)->isChecked();
+  }
+  return true;
+}
+
+TKXPrintPlan TfrmPrnPreview::PlanFor(const TPrnPage& Page, bool ForPaper) const
+{
+  Q_UNUSED(Page);
+  TKXPrintPlan Plan;
+  Plan.Direction = radVPrn->isChecked() ? 2 : 1;
+  if (seRow->isEnabled() || seCol->isEnabled()) {
+    Plan.FirstLabelRow = seRow->value() - 1;
+    Plan.FirstLabelCol = seCol->value() - 1;
+  }
+  if (SheetsMode()) {
+    Plan.Unit = TKXPrintUnit::BySheets;
+    // Collated copies go round the pages at print time; a preview holds one set.
+    const int Copies = radSheetPrint2->isChecked() ? seSheet->value() : seMultiple->value();
+    Plan.SheetCount = cbMultiEach->isChecked() ? 1 : Copies;
+  } else {
+    Plan.Unit = TKXPrintUnit::ByLabels;
+    Plan.LabelCount = std::max(1, seLabels->value());
+  }
+  Plan.SinglePage = !ForPaper && cbSinglePage->isChecked();
+  Plan.ApplyMargin = ForPaper;
+  return Plan;
+}
+
+void TfrmPrnPreview::SetPreviewOptions(TKXPPreview& Preview) const
+{
+  const bool Inner = cbClipInner->isChecked();
+  const bool Outer = cbClipOuter->isChecked();
+  Preview.ClippingEnabled = cbClipping->isChecked() && (Inner || Outer);
+  Preview.ClippingInner = Inner;
+  Preview.ClippingOuter = Outer;
+  Preview.BackgroundPrint = cbPrnLine->isChecked();
+}
+
+void TfrmPrnPreview::RecordPage(TPrnPage& Page)
+{
+  SetPreviewOptions(*Page.Preview);
+  Page.Designer->LabelOutlineColor = FMain.Settings.KXLabelOutlineColor;
+  if (FMain.Settings.KXLabelOutlineWidth > 0)
+    Page.Designer->LabelOutlineWidth = FMain.Settings.KXLabelOutlineWidth;
+  const std::unique_ptr<TKXLabelContentSource> Source = MakeLabelSource(*Page.Designer);
+  TKXLabelWalk Walk(*Page.Designer, *Source);
+  Page.Preview->SetPreviewState(KXPUpdating);
+  Walk.Record(*Page.Preview, PlanFor(Page, false));
+  Page.Preview->SetPreviewState(KXPIdle);
+  Page.Preview->FirstPage();
+  Page.Control->FitHeight();
+  Page.Control->UpdatePreview();
+}
+
+void TfrmPrnPreview::ApplyAllPrnEnvSet()
+{
+  if (FPages.empty())
+    return;
+  if (radSheetPrint3->isChecked() &&
+      std::none_of(cbPrnPage.begin(), cbPrnPage.end(), [](const QCheckBox* Box) { return Box->isChecked(); })) {
+    const QSignalBlocker Quiet(cbPrnPage.front());
+    cbPrnPage.front()->setChecked(true);
+  }
+  FRecording = true;
+  pLeft->setEnabled(false);
+  btnPrint->setEnabled(false);
+  FMain.nPrnLabels = seLabels->value();
+  FMain.mnPrnMode = !SheetsMode() ? -1 : radSheetPrint1->isChecked() ? 1 : radSheetPrint2->isChecked() ? 2 : 3;
+  FMain.mnSheetRepeatCnt = seMultiple->value();
+  FMain.mbSheetEachPrn = cbMultiEach->isChecked();
+  FMain.isPrintLabelLayout = cbPrnLine->isChecked();
+  FMain.Settings.ClippingEnabled = cbClipping->isChecked();
+  FMain.Settings.ClippingInner = cbClipInner->isChecked();
+  FMain.Settings.ClippingOuter = cbClipOuter->isChecked();
+  for (const auto& Page : FPages) {
+    Page->Chosen = PageChosen(*Page);
+    if (Page->Chosen)
+      RecordPage(*Page);
+  }
+  if (!FPages.at(mnCurrPrv)->Chosen || cbSinglePage->isChecked()) {
+    const auto Shown = std::find_if(FPages.begin(), FPages.end(), [](const auto& Page) { return Page->Chosen; });
+    mnCurrPrv = Shown == FPages.end() || cbSinglePage->isChecked() ? 0 : static_cast<int>(Shown - FPages.begin());
+  }
+  BringToFront(mnCurrPrv);
+  pLeft->setEnabled(true);
+  btnPrint->setEnabled(true);
+  FRecording = false;
+  UpdateNavigation();
+}
+
+void TfrmPrnPreview::BringToFront(int Index)
+{
+  mnCurrPrv = Index;
+  pnRightClient->setCurrentWidget(FPages.at(Index)->Control);
+  if (btnZToFit->isChecked())
+    FPages.at(Index)->Control->FitHeight();
+  ShowPageStatus();
+}
+
+void TfrmPrnPreview::ShowPageStatus()
+{
+  if (FPages.empty())
+    return;
+  QString Text;
+  if (FPages.size() > 1)
+    Text = QStringLiteral("page: %1 of %2").arg(FPages.at(mnCurrPrv)->PageIndex + 1).arg(FMain.Pages.size());
+  else
+    Text = QStringLiteral("page: %1 of %2").arg(CurrentPreview().CurrentPage()).arg(CurrentPreview().NumPages());
+  if (!mstrStatus.isEmpty())
+    Text += QStringLiteral(" [%1]").arg(mstrStatus);
+  stBar->showMessage(Text);
+}
+
+void TfrmPrnPreview::UpdateNavigation()
+{
+  auto Set = [this](bool First, bool Previous, bool Next, bool Last) {
+    btnFirstPage->setEnabled(First);
+    btnPrevPage->setEnabled(Previous);
+    btnNextPage->setEnabled(Next);
+    btnLastPage->setEnabled(Last);
+  };
+  if (cbSinglePage->isChecked()) {
+    Set(false, false, false, false);
+  } else if (FPages.size() > 1) {
+    auto ShownBetween = [this](int From, int To) {
+      for (int i = From; i <= To; ++i)
+        if (FPages.at(i)->Chosen)
+          return true;
+      return false;
+    };
+    const bool Previous = ShownBetween(0, mnCurrPrv - 1);
+    const bool Next = ShownBetween(mnCurrPrv + 1, static_cast<int>(FPages.size()) - 1);
+    Set(Previous, Previous, Next, Next);
+  } else {
+    const TKXPPreview& Preview = CurrentPreview();
+    const bool AtFirst = Preview.CurrentPage() <= 1;
+    const bool AtLast = Preview.CurrentPage() >= Preview.NumPages();
+    Set(!AtFirst, !AtFirst, !AtLast, !AtLast);
+  }
+  ShowPageStatus();
+}
+
+void TfrmPrnPreview::Navigate(QPushButton* Button)
+{
+  if (FPages.size() == 1) {
+    TKXPPreview& Preview = CurrentPreview();
+    if (Button == btnFirstPage)
+      Preview.FirstPage();
+    else if (Button == btnPrevPage)
+      Preview.PreviousPage();
+    else if (Button == btnNextPage)
+      Preview.NextPage();
+    else
+      Preview.LastPage();
+    FPages.front()->Control->UpdatePreview();
+  } else {
+    const int Count = static_cast<int>(FPages.size());
+    const bool Forward = Button == btnNextPage || Button == btnLastPage;
+    const bool ToEnd = Button == btnFirstPage || Button == btnLastPage;
+    int Target = mnCurrPrv;
+    for (int i = Forward ? mnCurrPrv + 1 : mnCurrPrv - 1; i >= 0 && i < Count; i += Forward ? 1 : -1) {
+      if (!FPages.at(i)->Chosen)
+        continue;
+      Target = i;
+      if (!ToEnd)
+        break;
+    }
+    const int Zoom = FPages.at(mnCurrPrv)->Control->Zoom();
+    BringToFront(Target);
+    if (!btnZToFit->isChecked())
+      FPages.at(Target)->Control->SetZoom(Zoom);
+  }
+  UpdateNavigation();
+}
+
+void TfrmPrnPreview::Zoom(QPushButton* Button)
+{
+  TKXPPreviewControl& Control = *FPages.at(mnCurrPrv)->Control;
+  if (Button == btnZPlus)
+    Control.ZoomIn();
+  else if (Button == btnZMinus)
+    Control.ZoomOut();
+  else
+    Control.FitHeight();
+  btnZToFit->setChecked(Button == btnZToFit);
+}
+
+bool TfrmPrnPreview::PrintPage(TPrnPage& Page, int Sheets, TKXPPrintJob& Job, TfrmPrintProg& Progress, int& Done)
+{
+  TKXPPreview Paper;
+  Paper.Header().SetVisible(false);
+  Paper.Footer().SetVisible(false);
+  Paper.Margins().SetVisible(false);
+  ApplyStockPaper(Paper, *Page.Designer);
+  SetPreviewOptions(Paper);
+  Paper.RepaintWhileRecording = false;
+  const std::unique_ptr<TKXLabelContentSource> Source = MakeLabelSource(*Page.Designer);
+  TKXLabelWalk Walk(*Page.Designer, *Source);
+  TKXPrintPlan Plan = PlanFor(Page, true);
+  Plan.SheetCount = Sheets;
+  bool Stopped = false;
+  const int SheetsBefore = Job.SheetsSent();
+  Walk.OnLabel = [&](int Sheet, int Labels) {
+    Progress.SetProgress(SheetsBefore + Sheet, Done + Labels, -1);
+    QApplication::processEvents();
+    Stopped = Progress.isAborted();
+    return !Stopped;
+  };
+  // Each finished sheet goes to the printer and its printables are dropped.
+  Walk.OnSheetDone = [&](int Sheet) {
+    Job.AddPages(Paper, Sheet, Sheet);
+    Paper.GetPage(Sheet).ClearObjects();
+  };
+  Walk.Record(Paper, Plan);
+  Done += Plan.Unit == TKXPrintUnit::ByLabels ? Plan.LabelCount : 0;
+  return !Stopped;
+}
+
+bool TfrmPrnPreview::PrintPages(TKXPPrintJob& Job, TfrmPrintProg& Progress)
+{
+  const bool Sheets = SheetsMode();
+  const int Copies = radSheetPrint2->isChecked() ? seSheet->value() : seMultiple->value();
+  const int Rounds = Sheets && cbMultiEach->isChecked() ? Copies : 1;
+  int Done = 0;
+  for (int Round = 1; Round <= Rounds; ++Round) {
+    for (const auto& Page : FPages) {
+      if (!Page->Chosen)
+        continue;
+      const int SheetsEach = !Sheets ? 1 : cbMultiEach->isChecked() ? 1 : Copies;
+      if (!PrintPage(*Page, SheetsEach, Job, Progress, Done))
+        return false;
+    }
+  }
+  return true;
+}
+
+std::unique_ptr<QPrinter> TfrmPrnPreview::ChosenDevice()
+{
+  const QString PrinterName = cbPrinterName->currentText();
+  auto Device = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  if (PrinterName == PdfFileEntry) {
+    const QString File = AskPdfFileName ? AskPdfFileName() : QString();
+    if (File.isEmpty())
+      return nullptr;
+    Device->setOutputFormat(QPrinter::PdfFormat);
+    Device->setOutputFileName(File);
+    return Device;
+  }
+  Device->setPrinterName(PrinterName);
+  if (!Device->isValid()) {
+    PresentMessage(
+        this, QStringLiteral("Print"),
+        QStringLiteral("The printer \"%1\" cannot be used: it is not installed or not reachable.").arg(PrinterName),
+        TMessageIcon::Warning, TMessageButtons::Ok);
+    return nullptr;
+  }
+  return Device;
+}
+
+void TfrmPrnPreview::btnSetMarginClick()
+{
+  TfrmSetMargin Margins(this, FMain, *FPages.front()->Designer);
+  Margins.ChosenDevice = [this] { return ChosenDevice(); };
+  Margins.exec();
+}
+
+void TfrmPrnPreview::btnPrintClick()
+{
+  if (FPages.empty() || FRecording)
+    return;
+  const QString PrinterName = cbPrinterName->currentText();
+  std::unique_ptr<QPrinter> Device = ChosenDevice();
+  if (!Device)
+    return;
+  hide();
+  TfrmPrintProg Progress(&FMain);
+  Progress.Show();
+  try {
+    TKXPPrinter Printer(std::move(Device));
+    TKXPPrintJob Job(Printer, FPages.front()->Preview->Title);
+    PrintPages(Job, Progress);
+    Job.Finish();
+  } catch (const std::exception& Error) {
+    Progress.WorkDone();
+    const QString Reason = dynamic_cast<const EKXError*>(&Error) ? static_cast<const EKXError&>(Error).Message()
+                                                                 : QString::fromLocal8Bit(Error.what());
+    PresentMessage(this, QStringLiteral("Print"),
+                   QStringLiteral("Printing on \"%1\" failed: %2").arg(PrinterName, Reason), TMessageIcon::Warning,
+                   TMessageButtons::Ok);
+    show();
+    return;
+  }
+  Progress.WorkDone();
+  FMain.mbSheetMultiPrn = false;
+  FMain.mbSheetEachPrn = false;
+  FMain.mnSheetRepeatCnt = 1;
+  accept();
+}

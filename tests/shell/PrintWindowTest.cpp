@@ -1,0 +1,483 @@
+#include "MainWindowPage.h"
+
+#include "document/KXDLabel.h"
+#include "printengine/KXPPreviewControl.h"
+#include "shell/uPrnPreview.h"
+#include "support/AnsweringMessagePresenter.h"
+#include "support/ModalDialogs.h"
+#include "support/Oracles.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+// A4 with 2 labels across and 8 down, 99 x 33.75 mm each.
+TKXSheetInfo TwoBySixteen()
+{
+  TKXSheetInfo Stock;
+  Stock.LabelName = "2x8";
+  Stock.LabelGubun = "Label";
+  Stock.SheetCode = "A4";
+  Stock.SheetWidth = 210;
+  Stock.SheetHeight = 297;
+  Stock.LabelRows = 2;
+  Stock.LabelCols = 8;
+  Stock.LeftMargin = Stock.RightMargin = 5;
+  Stock.TopMargin = Stock.BottomMargin = 10;
+  Stock.DistRows = 2;
+  Stock.DistCols = 1;
+  return Stock;
+}
+
+// A word pdftotext found, its box in points.
+struct TPdfWord {
+  QString Text;
+  double XMin = 0;
+  double YMin = 0;
+};
+
+// The words of each page of a PDF, in reading order.
+std::vector<std::vector<TPdfWord>> PdfWords(const QString& File)
+{
+  QProcess Reader;
+  Reader.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), File, QStringLiteral("-")});
+  Reader.waitForFinished(30000);
+  const QString Html = QString::fromUtf8(Reader.readAllStandardOutput());
+  std::vector<std::vector<TPdfWord>> Pages;
+  static const QRegularExpression Tag(
+      QStringLiteral(R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="[\d.]+">([^<]*)</word>)re"));
+  for (auto Match = Tag.globalMatch(Html); Match.hasNext();) {
+    const auto Found = Match.next();
+    if (Found.captured(0).startsWith(QStringLiteral("<page"))) {
+      Pages.emplace_back();
+    } else if (!Pages.empty()) {
+      Pages.back().push_back({Found.captured(3), Found.captured(1).toDouble(), Found.captured(2).toDouble()});
+    }
+  }
+  return Pages;
+}
+
+constexpr double MMPerPoint = 25.4 / 72;
+
+// The first page of a PDF in grey at 300 pixels per inch.
+QImage PdfPageAt300(const QString& File)
+{
+  const QString Prefix = File + QStringLiteral("-raster");
+  QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-gray"),
+                                                 QStringLiteral("-singlefile"), File, Prefix});
+  return QImage(Prefix + QStringLiteral(".pgm")).convertToFormat(QImage::Format_Grayscale8);
+}
+
+int MMAt300(double MM)
+{
+  return static_cast<int>(MM / 25.4 * 300);
+}
+
+// The darkest grey along a short stretch of a column or a row.
+int DarkestInColumn(const QImage& Page, int X, int FromY, int ToY)
+{
+  int Darkest = 255;
+  for (int Y = FromY; Y <= ToY; ++Y)
+    Darkest = std::min(Darkest, qGray(Page.pixel(X, Y)));
+  return Darkest;
+}
+
+int DarkestInRow(const QImage& Page, int Y, int FromX, int ToX)
+{
+  int Darkest = 255;
+  for (int X = FromX; X <= ToX; ++X)
+    Darkest = std::min(Darkest, qGray(Page.pixel(X, Y)));
+  return Darkest;
+}
+
+class PrintWindowTest : public TMainWindowPage {
+protected:
+  void SetUp() override
+  {
+    TMainWindowPage::SetUp();
+    TestPresenter().Reset();
+  }
+
+  // A page of the 2 x 8 stock with one text 2 mm inside each label's corner.
+  TKXDesigner* AddTextPage(const QString& Text)
+  {
+    TKXDesigner* Designer = AddPage(TwoBySixteen());
+    auto* Label = static_cast<TKXLabel*>(Designer->AdoptObject(std::make_unique<TKXLabel>(Designer->Page())));
+    Label->SetObjectBounds(Designer->Sheet().LeftMM() + 2, Designer->Sheet().TopMM() + 2, 60, 12);
+    Label->SetCaption(Text);
+    return Designer;
+  }
+
+  // Opens the print window with Ctrl+P as a user does and acts on it; the
+  // window is closed afterwards unless the act printed.
+  void WithPrintWindow(const std::function<void(TfrmPrnPreview&)>& Act)
+  {
+    bool Acted = false;
+    WhenDialogShows([&](QDialog& Dialog) {
+      auto* Print = qobject_cast<TfrmPrnPreview*>(&Dialog);
+      ASSERT_NE(Print, nullptr);
+      Acted = true;
+      Act(*Print);
+      if (Print->isVisible())
+        Print->reject();
+    });
+    // A print just made leaves the main window to be activated again, as a user's click does.
+    QApplication::setActiveWindow(Window.get());
+    QTest::keyClick(Window.get(), Qt::Key_P, Qt::ControlModifier);
+    EXPECT_TRUE(Acted);
+    EXPECT_EQ(frmPrnPreview, nullptr);
+  }
+
+  static std::vector<bool> Navigation(const TfrmPrnPreview& Print)
+  {
+    return {Print.btnFirstPage->isEnabled(), Print.btnPrevPage->isEnabled(), Print.btnNextPage->isEnabled(),
+            Print.btnLastPage->isEnabled()};
+  }
+
+  // Prints to a PDF file through the window's Print button.
+  static void PrintToPdf(TfrmPrnPreview& Print, const QString& File)
+  {
+    Print.cbPrinterName->setCurrentText(PdfFileEntry);
+    Print.AskPdfFileName = [File] { return File; };
+    QTest::mouseClick(Print.btnPrint, Qt::LeftButton);
+  }
+};
+
+TEST_F(PrintWindowTest, OneUnlinkedPageOpensByLabelsAndShowsWhatTheCountsFill)
+{
+  AddTextPage("Alpha");
+  WithPrintWindow([](TfrmPrnPreview& Print) {
+    EXPECT_EQ(Print.windowTitle(), "Print Preview");
+    EXPECT_TRUE(Print.rbLabels->isChecked());
+    EXPECT_TRUE(Print.rbLabels->isEnabled());
+    EXPECT_EQ(Print.radSheetPrint1->text(), "Print the entire selected label paper");
+    struct TCase {
+      int Labels;
+      const char* Text;
+      int Pages;
+    };
+    Print.cbSinglePage->setChecked(false);
+    for (const TCase& Case : {TCase{20, "[2 Sheet]", 2}, TCase{16, "[1 Sheet]", 1}, TCase{40, "[3 Sheet]", 3}}) {
+      Print.seLabels->setValue(Case.Labels);
+      EXPECT_EQ(Print.lbCnvLabels->text(), Case.Text);
+      EXPECT_EQ(Print.CurrentPreview().NumPages(), Case.Pages) << Case.Labels;
+    }
+    QTest::mouseClick(Print.rbSheets, Qt::LeftButton);
+    Print.seMultiple->setValue(3);
+    Print.seRow->setValue(2);
+    Print.seCol->setValue(2);
+    EXPECT_EQ(Print.lbCnvLabels->text(), "[45 ea]");
+    EXPECT_EQ(Print.CurrentPreview().NumPages(), 3);
+  });
+}
+
+TEST_F(PrintWindowTest, NavigationFollowsThePreviewPagesAndFirstPageOnly)
+{
+  AddTextPage("Alpha");
+  WithPrintWindow([](TfrmPrnPreview& Print) {
+    Print.cbSinglePage->setChecked(false);
+    Print.seLabels->setValue(40);
+    EXPECT_EQ(Navigation(Print), (std::vector<bool>{false, false, true, true}));
+    QTest::mouseClick(Print.btnNextPage, Qt::LeftButton);
+    EXPECT_EQ(Print.CurrentPreview().CurrentPage(), 2);
+    EXPECT_EQ(Navigation(Print), (std::vector<bool>{true, true, true, true}));
+    EXPECT_TRUE(Print.stBar->currentMessage().startsWith("page: 2 of 3 [2x8 -A4 Portrait]"));
+    QTest::mouseClick(Print.btnLastPage, Qt::LeftButton);
+    EXPECT_EQ(Print.CurrentPreview().CurrentPage(), 3);
+    EXPECT_EQ(Navigation(Print), (std::vector<bool>{true, true, false, false}));
+    Print.cbSinglePage->setChecked(true);
+    EXPECT_EQ(Print.CurrentPreview().NumPages(), 1);
+    EXPECT_EQ(Navigation(Print), (std::vector<bool>{false, false, false, false}));
+    Print.seLabels->setValue(16);
+    Print.cbSinglePage->setChecked(false);
+    EXPECT_EQ(Navigation(Print), (std::vector<bool>{false, false, false, false}));
+  });
+}
+
+TEST_F(PrintWindowTest, SeveralPagesPrintBySheetsAndNavigateBetweenPages)
+{
+  AddTextPage("Alpha");
+  AddTextPage("Beta");
+  AddTextPage("Gamma");
+  WithPrintWindow([](TfrmPrnPreview& Print) {
+    EXPECT_FALSE(Print.rbLabels->isEnabled());
+    EXPECT_TRUE(Print.rbSheets->isChecked());
+    EXPECT_TRUE(Print.radSheetPrint2->isEnabled());
+    EXPECT_TRUE(Print.radSheetPrint3->isEnabled());
+    Print.cbSinglePage->setChecked(false);
+    QTest::mouseClick(Print.btnFirstPage, Qt::LeftButton);
+    EXPECT_EQ(Print.CurrentPrv(), 0);
+    EXPECT_EQ(Navigation(Print), (std::vector<bool>{false, false, true, true}));
+    QTest::mouseClick(Print.btnNextPage, Qt::LeftButton);
+    QTest::mouseClick(Print.btnNextPage, Qt::LeftButton);
+    EXPECT_EQ(Print.CurrentPrv(), 2);
+    EXPECT_FALSE(Print.btnNextPage->isEnabled());
+    EXPECT_TRUE(Print.stBar->currentMessage().startsWith("page: 3 of 3"));
+    // Only the chosen pages are shown; choosing none chooses the first.
+    QTest::mouseClick(Print.radSheetPrint3, Qt::LeftButton);
+    EXPECT_TRUE(Print.cbPrnPage.at(0)->isChecked());
+    Print.cbPrnPage.at(2)->setChecked(true);
+    Print.cbPrnPage.at(0)->setChecked(false);
+    EXPECT_FALSE(Print.PrnPages().at(0)->Chosen);
+    EXPECT_FALSE(Print.PrnPages().at(1)->Chosen);
+    EXPECT_EQ(Print.CurrentPrv(), 2);
+    EXPECT_EQ(Navigation(Print), (std::vector<bool>{false, false, false, false}));
+  });
+}
+
+TEST_F(PrintWindowTest, CopiesPrintCollatedOrNotIntoOnePdfThatMatchesThePreview)
+{
+  REQUIRE_PROGRAM("pdftotext", "poppler-utils");
+  AddTextPage("Alpha");
+  AddTextPage("Beta");
+  struct TCase {
+    bool Collated;
+    std::vector<QString> Order;
+  };
+  for (const TCase& Case :
+       {TCase{true, {"Alpha", "Beta", "Alpha", "Beta"}}, TCase{false, {"Alpha", "Alpha", "Beta", "Beta"}}}) {
+    const QString File = Folders.Path(Case.Collated ? "collated.pdf" : "uncollated.pdf");
+    int PreviewLeft = 0;
+    int PreviewTop = 0;
+    WithPrintWindow([&](TfrmPrnPreview& Print) {
+      Print.seMultiple->setValue(2);
+      Print.cbMultiEach->setChecked(Case.Collated);
+      const TKXPBaseObject& Text = *Print.PrnPages().at(0)->Preview->GetPage(1).Objects().front();
+      PreviewLeft = Text.X();
+      PreviewTop = Text.Y();
+      PrintToPdf(Print, File);
+    });
+    const auto Pages = PdfWords(File);
+    ASSERT_EQ(Pages.size(), Case.Order.size());
+    for (std::size_t p = 0; p < Pages.size(); ++p) {
+      ASSERT_EQ(Pages.at(p).size(), 16U) << p;
+      EXPECT_EQ(Pages.at(p).front().Text, Case.Order.at(p)) << p;
+    }
+    // The first label's text sits on paper where the preview shows it: 7 mm
+    // from the left (label at 5 mm) and 12 mm from the top, within a millimetre.
+    const TPdfWord& First = Pages.front().front();
+    EXPECT_NEAR(First.XMin * MMPerPoint, PreviewLeft / 100.0, 1.0);
+    EXPECT_NEAR(First.YMin * MMPerPoint, PreviewTop / 100.0, 1.5);
+    EXPECT_NEAR(PreviewLeft, 700, 30);
+  }
+}
+
+TEST_F(PrintWindowTest, PaperLooksLikeTheScreensPreview)
+{
+  REQUIRE_PROGRAM("pdftoppm", "poppler-utils");
+  AddTextPage("Alpha Beta");
+  const QString File = Folders.Path("alike.pdf");
+  QImage Shown;
+  WithPrintWindow([&](TfrmPrnPreview& Print) {
+    Print.cbPrnLine->setChecked(true);
+    Print.seLabels->setValue(16);
+    const TKXPPage& Page = Print.CurrentPreview().GetPage(1);
+    Shown = QImage(Page.PageSizeInPixels(300), QImage::Format_RGB32);
+    Shown.fill(Qt::white);
+    QPainter Painter(&Shown);
+    Page.Render(Painter, 300, QPoint(0, 0), true);
+    PrintToPdf(Print, File);
+  });
+  const QImage Paper = PdfPageAt300(File);
+  QDir().mkpath(VM_TEST_OUTPUT_DIR);
+  Shown.save(VM_TEST_OUTPUT_DIR "/shell_PrintedPreview_screen.png");
+  Paper.save(VM_TEST_OUTPUT_DIR "/shell_PrintedPreview_paper.png");
+  ASSERT_NEAR(Paper.width(), Shown.width(), 1);
+  ASSERT_NEAR(Paper.height(), Shown.height(), 1);
+  // Glyphs may shade and round differently by a pixel or two; every inked
+  // pixel of one must find ink close by on the other.
+  auto Misses = [](const QImage& From, const QImage& In) {
+    int Inked = 0;
+    int Missed = 0;
+    for (int Y = 2; Y < std::min(From.height(), In.height()) - 2; ++Y) {
+      for (int X = 2; X < std::min(From.width(), In.width()) - 2; ++X) {
+        if (qGray(From.pixel(X, Y)) >= 128)
+          continue;
+        ++Inked;
+        bool Near = false;
+        for (int dY = -2; dY <= 2 && !Near; ++dY)
+          for (int dX = -2; dX <= 2 && !Near; ++dX)
+            Near = qGray(In.pixel(X + dX, Y + dY)) < 160;
+        Missed += Near ? 0 : 1;
+      }
+    }
+    return std::pair{Inked, Missed};
+  };
+  const auto [ScreenInk, ScreenMissed] = Misses(Shown, Paper);
+  const auto [PaperInk, PaperMissed] = Misses(Paper, Shown);
+  ASSERT_GT(ScreenInk, 10000);
+  EXPECT_LT(ScreenMissed, ScreenInk / 100);
+  EXPECT_LT(PaperMissed, PaperInk / 100);
+}
+
+TEST_F(PrintWindowTest, StopEndsThePrintAfterItsSheetLeavingAWholePdf)
+{
+  REQUIRE_PROGRAM("pdftotext", "poppler-utils");
+  AddTextPage("Alpha");
+  const QString File = Folders.Path("stopped.pdf");
+  QString Shown;
+  WithPrintWindow([&](TfrmPrnPreview& Print) {
+    Print.seLabels->setValue(16 * 40);
+    auto* Poll = new QTimer;
+    QObject::connect(Poll, &QTimer::timeout, [&Shown, Poll] {
+      for (QWidget* Top : QApplication::topLevelWidgets()) {
+        if (Top->objectName() != "frmPrintProg" || !Top->isVisible())
+          continue;
+        Shown = Top->findChild<QLabel*>("lbProgress")->text();
+        auto* Stop = Top->findChild<QPushButton*>("btAbort");
+        EXPECT_EQ(Stop->text(), "Stop");
+        QTest::mouseClick(Stop, Qt::LeftButton);
+        EXPECT_FALSE(Stop->isEnabled());
+        Top->close();
+        EXPECT_TRUE(Top->isVisible()) << "closing is refused while the print runs";
+        Poll->stop();
+        Poll->deleteLater();
+      }
+    });
+    Poll->start(0);
+    PrintToPdf(Print, File);
+  });
+  EXPECT_TRUE(QRegularExpression(R"(^page: 1,  label: \d+ working\.\.\.$)").match(Shown).hasMatch())
+      << Shown.toStdString();
+  const auto Pages = PdfWords(File);
+  ASSERT_GE(Pages.size(), 1U);
+  EXPECT_LT(Pages.size(), 40U);
+  EXPECT_EQ(Pages.back().size(), 16U);
+}
+
+TEST_F(PrintWindowTest, APdfThatCannotBeWrittenIsReportedAndTheWindowStays)
+{
+  AddTextPage("Alpha");
+  const QString NotAFolder = Folders.Path("plain-file");
+  QFile Plain(NotAFolder);
+  ASSERT_TRUE(Plain.open(QIODevice::WriteOnly));
+  Plain.close();
+  WithPrintWindow([&](TfrmPrnPreview& Print) {
+    PrintToPdf(Print, NotAFolder + "/labels.pdf");
+    ASSERT_EQ(TestPresenter().Shown().size(), 1);
+    EXPECT_TRUE(TestPresenter().Shown().front().Text.contains("\"PDF file\""));
+    EXPECT_TRUE(Print.isVisible());
+    EXPECT_TRUE(Print.btnPrint->isEnabled());
+  });
+}
+
+TEST_F(PrintWindowTest, CutLinesPrintOnlyWithPrintCuttingAndMoveWithThePrinterOffsets)
+{
+  REQUIRE_PROGRAM("pdftoppm", "poppler-utils");
+  TKXDesigner* Page = AddTextPage("Alpha");
+  struct TCase {
+    const char* Name;
+    bool Cutting;
+    long double Left, Top;
+  };
+  for (const TCase& Case : {TCase{"plain", false, 0, 0}, TCase{"cutting", true, 0, 0}, TCase{"moved", true, 2, -1}}) {
+    Page->LeftMargin = Case.Left;
+    Page->TopMargin = Case.Top;
+    const QString File = Folders.Path(QString("%1.pdf").arg(Case.Name));
+    WithPrintWindow([&](TfrmPrnPreview& Print) {
+      Print.cbPrnLine->setChecked(Case.Cutting);
+      PrintToPdf(Print, File);
+    });
+    const QImage Paper = PdfPageAt300(File);
+    ASSERT_NEAR(Paper.width(), MMAt300(210), 1) << Case.Name;
+    // The first label's left edge runs down at 5 mm, its top edge across at 10 mm, both moved by the offsets.
+    const int EdgeX = MMAt300(5 + static_cast<double>(Case.Left));
+    const int EdgeY = MMAt300(10 + static_cast<double>(Case.Top));
+    const int Left = DarkestInColumn(Paper, EdgeX, MMAt300(25), MMAt300(30));
+    const int LeftNear = std::min({Left, DarkestInColumn(Paper, EdgeX - 1, MMAt300(25), MMAt300(30)),
+                                   DarkestInColumn(Paper, EdgeX + 1, MMAt300(25), MMAt300(30))});
+    const int Top = std::min({DarkestInRow(Paper, EdgeY - 1, MMAt300(80), MMAt300(90)),
+                              DarkestInRow(Paper, EdgeY, MMAt300(80), MMAt300(90)),
+                              DarkestInRow(Paper, EdgeY + 1, MMAt300(80), MMAt300(90))});
+    if (Case.Cutting) {
+      EXPECT_LT(LeftNear, 230) << Case.Name;
+      EXPECT_LT(Top, 230) << Case.Name;
+    } else {
+      EXPECT_EQ(LeftNear, 255) << Case.Name;
+      EXPECT_EQ(Top, 255) << Case.Name;
+    }
+    if (Case.Left != 0) {
+      EXPECT_EQ(DarkestInColumn(Paper, MMAt300(5), MMAt300(25), MMAt300(30)), 255) << "the unmoved edge stays blank";
+    }
+  }
+}
+
+TEST_F(PrintWindowTest, PaperFollowsTheStockCodeWithoutCase)
+{
+  struct TCase {
+    const char* Code;
+    int WidthUnits, HeightUnits;
+  };
+  const TCase Cases[] = {{"A4", 21000, 29700},        {"a3", 29700, 42000},     {"legal", 21590, 35560},
+                         {"US-Letter", 21590, 27940}, {"Letter", 21590, 27940}, {"XYZ-12", 10000, 15000}};
+  TKXDesigner* Page = AddPage(TwoBySixteen());
+  for (const TCase& Case : Cases) {
+    Page->SheetInfo.SheetCode = Case.Code;
+    Page->SheetInfo.SheetWidth = 100;
+    Page->SheetInfo.SheetHeight = 150;
+    TKXPPreview Preview;
+    ApplyStockPaper(Preview, *Page);
+    EXPECT_NEAR(Preview.PageWidth().AsUnits(), Case.WidthUnits, 1) << Case.Code;
+    EXPECT_NEAR(Preview.PageHeight().AsUnits(), Case.HeightUnits, 1) << Case.Code;
+  }
+}
+
+TEST_F(PrintWindowTest, AltDPrints)
+{
+  REQUIRE_PROGRAM("pdftotext", "poppler-utils");
+  AddTextPage("Alpha");
+  const QString File = Folders.Path("altd.pdf");
+  WithPrintWindow([&](TfrmPrnPreview& Print) {
+    Print.cbPrinterName->setCurrentText(PdfFileEntry);
+    Print.AskPdfFileName = [File] { return File; };
+    QTest::keyClick(&Print, Qt::Key_D, Qt::AltModifier);
+    EXPECT_FALSE(Print.isVisible());
+  });
+  EXPECT_EQ(PdfWords(File).size(), 1U);
+}
+
+TEST_F(PrintWindowTest, AnUnknownPrinterIsNamedInTheMessageAndNothingPrints)
+{
+  AddTextPage("Alpha");
+  WithPrintWindow([](TfrmPrnPreview& Print) {
+    Print.cbPrinterName->addItem("Gone-Printer");
+    Print.cbPrinterName->setCurrentText("Gone-Printer");
+    QTest::mouseClick(Print.btnPrint, Qt::LeftButton);
+    ASSERT_EQ(TestPresenter().Shown().size(), 1);
+    EXPECT_TRUE(TestPresenter().Shown().front().Text.contains("\"Gone-Printer\""));
+    EXPECT_TRUE(Print.isVisible());
+  });
+}
+
+TEST_F(PrintWindowTest, WithoutAPrinterOnlyThePdfFileIsOffered)
+{
+  AddTextPage("Alpha");
+  WithPrintWindow([](TfrmPrnPreview& Print) {
+    const QStringList Printers = QPrinterInfo::availablePrinterNames();
+    EXPECT_EQ(Print.cbPrinterName->count(), Printers.size() + 1);
+    EXPECT_EQ(Print.cbPrinterName->itemText(Print.cbPrinterName->count() - 1), PdfFileEntry);
+    if (Printers.isEmpty()) {
+      EXPECT_EQ(Print.cbPrinterName->currentText(), PdfFileEntry);
+    }
+  });
+}
+
+} // namespace
