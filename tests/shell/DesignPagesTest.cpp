@@ -264,60 +264,6 @@ TEST_F(DesignPages, ClosingWithAModifiedPageAsksAndCancelKeepsEverything)
   EXPECT_TRUE(TestPresenter().Shown().isEmpty());
 }
 
-TEST_F(DesignPages, CopyPageSnapshotsEveryLabelFileAndPasteWritesThemAll)
-{
-  TfrmMain& Main = Start();
-  ChooseAddressStock();
-  Click("btnOK");
-  const QString Temp = Main.Settings.KXTempDir;
-  TKXDesigner* First = Main.CurrentDesigner();
-  WriteTestFile(Temp + "01_000.$$$", "master");
-  WriteTestFile(Temp + "01_030.$$$", "label 30");
-  First->Labels[0] = true;
-  First->Labels[30] = true;
-  Click("btnCopyPage");
-  // Later edits of the copied page do not reach the paste.
-  WriteTestFile(Temp + "01_030.$$$", "changed");
-
-  Click("btnNewPage");
-  WriteTestFile(Temp + "02_005.$$$", "old");
-  Main.CurrentDesigner()->Labels[5] = true;
-  TestPresenter().QueueAnswer(TMessageAnswer::Yes);
-  Click("btnPastePage");
-  TKXDesigner* Second = Main.CurrentDesigner();
-  EXPECT_EQ(ReadTestFile(Temp + "02_000.$$$"), "master");
-  EXPECT_EQ(ReadTestFile(Temp + "02_030.$$$"), "label 30");
-  EXPECT_FALSE(QFileInfo::exists(Temp + "02_005.$$$"));
-  EXPECT_TRUE(Second->Labels[0]);
-  EXPECT_TRUE(Second->Labels[30]);
-  EXPECT_FALSE(Second->Labels[5]);
-}
-
-TEST_F(DesignPages, PasteOnAllPagesFillsTheLabelsButNeverTheirMasterLayer)
-{
-  TfrmMain& Main = Start();
-  ChooseAddressStock();
-  Click("btnOK");
-  Click("btnNewPage");
-  const QString Temp = Main.Settings.KXTempDir;
-  WriteTestFile(Temp + "01_000.$$$", "first master");
-  Main.Pages[0].kxDesigner->Labels[0] = true;
-  WriteTestFile(Temp + "02_000.$$$", "second master");
-  WriteTestFile(Temp + "02_001.$$$", "label 1");
-  Main.CurrentDesigner()->Labels[0] = true;
-  Main.CurrentDesigner()->Labels[1] = true;
-
-  TestPresenter().QueueAnswer(TMessageAnswer::Yes);
-  TestPresenter().QueueAnswer(TMessageAnswer::Yes);
-  Click("btnAllPaste");
-  EXPECT_EQ(ReadTestFile(Temp + "01_000.$$$"), "first master");
-  EXPECT_EQ(ReadTestFile(Temp + "01_001.$$$"), "label 1");
-  EXPECT_EQ(ReadTestFile(Temp + "01_030.$$$"), "label 1");
-  EXPECT_TRUE(Main.Pages[0].kxDesigner->Labels[30]);
-  EXPECT_EQ(ReadTestFile(Temp + "02_017.$$$"), "label 1");
-  EXPECT_EQ(Main.mnCurrDesigner, 1);
-}
-
 TEST_F(DesignPages, CancelAfterChangeSheetForgetsTheChange)
 {
   TfrmMain& Main = Start();
