@@ -5,6 +5,7 @@
 #include "designer/KXDPvLabel.h"
 #include "designer/KXDPvSheet.h"
 #include "designer/KXDesigner.h"
+#include "designer/PageSupport.h"
 #include "platform/Registry.h"
 #include "shell/uMain.h"
 #include "shell/uSelectSheet.h"
@@ -177,6 +178,32 @@ TEST_F(DesignPages, TheMixedStockDrawsItsLabelShapesOnTheSheetPreviewTheStripAnd
       static_cast<double>(Designer->Sheet().WidthMM() * Designer->Sheet().HeightMM()) * PxPerMM * PxPerMM;
   EXPECT_GT(ShapeAreaPx, 0.0);
   EXPECT_GE(LabelPixels, ShapeAreaPx / 4);
+}
+
+// The edit follows the dragged shape, and the shape it left stays empty.
+TEST_F(DesignPages, DraggingTheCurrentShapeOfAMixedSheetMovesItsContent)
+{
+  TfrmMain& Main = Start();
+  Main.resize(1600, 1000);
+  ChooseStock("Quorvel", "Mixed sheets", "QV-MIX3");
+  Click("btnOK");
+  QTest::qWait(1);
+  TKXPvLabel* Strip = Main.CurrentPrvLabel();
+  TKXDesigner* Designer = Main.CurrentDesigner();
+  ASSERT_EQ(Designer->CurrentLabel, 1);
+  Main.Action("btnRect")->trigger();
+  ASSERT_EQ(Designer->ObjectCount(), 1);
+
+  const TKXPvGeometry Geometry(Strip->SheetInfo(), Strip->width(), Strip->height());
+  DragWidget(Strip, Geometry.MixedRect(1).center(), Geometry.MixedRect(2).center());
+  EXPECT_EQ(Designer->CurrentLabel, 2);
+  EXPECT_EQ(Designer->MixLblNo(), 2);
+  EXPECT_EQ(Designer->ObjectCount(), 1);
+  EXPECT_FALSE(Designer->Labels[1]);
+  EXPECT_TRUE(Designer->Labels[2]);
+  QTest::mouseClick(Strip, Qt::LeftButton, {}, Geometry.MixedRect(1).center());
+  EXPECT_EQ(Designer->CurrentLabel, 1);
+  EXPECT_EQ(Designer->ObjectCount(), 0);
 }
 
 TEST_F(DesignPages, PagesAreAddedAndDeletedByTheirSlots)
