@@ -118,18 +118,19 @@ void TKXPvLabel::DropLabel(int S, int P, bool isCopy)
     return;
   const int Current = FDesigner->CurrentLabel;
   std::set<int> Touched;
+  bool Moved = false;
   if (FSheetInfo.MixLBLCnt > 0 || !MultiSelectedCheck()) {
-    MoveOneLabel(S, P, isCopy, Touched);
+    Moved = MoveOneLabel(S, P, isCopy, Touched);
     if (S >= 1 && S <= static_cast<int>(mbarySelects.size()))
       mbarySelects[static_cast<size_t>(S - 1)] = false;
   } else {
     std::vector<bool> Selected = mbarySelects;
     ClearMultiSelected(1);
-    MoveMarkedLabels(Selected, P, isCopy, Touched);
+    Moved = MoveMarkedLabels(Selected, P, isCopy, Touched);
   }
   // The edit follows a dragged current label; a current label written over
   // or moved away shows what its file now holds.
-  if (S == Current) {
+  if (S == Current && Moved) {
     FollowToLabel(P);
     FDesigner->CurrentLabelToLabelImage();
     SyncFromDesigner();

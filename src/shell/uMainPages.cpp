@@ -392,9 +392,12 @@ void TfrmMain::mnCutClick(int Tag)
     return;
   switch (Tag) {
   case 1:
+    // The latest cut or copy is what a paste brings, never an older copy of another page.
+    mbChkCopy = false;
     Strip->Cut();
     break;
   case 2:
+    mbChkCopy = false;
     if (!Strip->MultiSelectedCheck()) {
       // The label may be pasted on another page, whose strip knows nothing of this one.
       const QString CopyFile = Settings.KXTempDir + QStringLiteral("k_copy000.$$$");

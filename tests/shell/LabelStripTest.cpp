@@ -196,6 +196,13 @@ TEST_F(LabelStrip, ALabelCopiedOnOnePageIsPastedOnAnother)
   Click(1);
   Click(3);
   EXPECT_EQ(Page()->ObjectCount(), 2);
+
+  // A later cut on this page is what the next paste brings.
+  DrawOn(1);
+  Choose(1, "Cut");
+  Choose(4, "Paste");
+  EXPECT_EQ(Stored(4), 1u);
+  EXPECT_FALSE(Has(1));
 }
 
 TEST_F(LabelStrip, ClearEmptiesOnlyThatLabelAndTheMasterLayerStays)
