@@ -138,6 +138,58 @@ void TKXObjectStream::SaveAllObjectToStream(TLittleEndianWriter& Writer) const
       SaveGroupInfo(Writer, *Group);
 }
 
+namespace {
+
+bool InLayer(const TKXGraphic& Object, int Layer)
+{
+  switch (Layer) {
+  case -2:
+    return Object.Layer() > 10000;
+  case -1:
+    return Object.Layer() >= 1 && Object.Layer() <= 10000;
+  default:
+    return Object.Layer() == Layer;
+  }
+}
+
+} // namespace
+
+void TKXObjectStream::SaveLayerToStream(TLittleEndianWriter& Writer, int Layer) const
+{
+  if (Layer == 0) {
+    SaveAllObjectToStream(Writer);
+    return;
+  }
+  std::vector<TKXGraphic*> Objects;
+  for (const auto& Object : FPage.Objects())
+    if (InLayer(*Object, Layer))
+      Objects.push_back(Object.get());
+  std::vector<TGroupInfo*> Groups;
+  for (int Index = 0; Index < FPage.Groups().Count(); ++Index) {
+    TGroupInfo* Group = FPage.Groups().GetItem(Index);
+    if (Group->ParentGroupID() != 0)
+      continue;
+    std::vector<TKXGraphic*> Members;
+    Group->GetMemberObjects(Members);
+    if (!Members.empty() &&
+        std::all_of(Members.begin(), Members.end(), [Layer](const TKXGraphic* M) { return InLayer(*M, Layer); }))
+      Groups.push_back(Group);
+  }
+  SaveObjectsToStream(Writer, Objects, Groups);
+}
+
+void TKXObjectStream::SaveObjectsToStream(TLittleEndianWriter& Writer, const std::vector<TKXGraphic*>& Objects,
+                                          const std::vector<TGroupInfo*>& Groups) const
+{
+  Writer.WriteUInt16(WrittenVersion);
+  const std::unordered_set<const TKXGraphic*> Listed(Objects.begin(), Objects.end());
+  for (const auto& Object : FPage.Objects())
+    if (Listed.contains(Object.get()))
+      SaveObject(Writer, *Object);
+  for (const TGroupInfo* Group : Groups)
+    SaveGroupInfo(Writer, *Group);
+}
+
 TKXObjectStream::TListRead TKXObjectStream::CurrentListRead(TLittleEndianReader& Reader,
                                                             const TObjectListSettings& Settings)
 {

@@ -43,6 +43,14 @@ public:
   static void SaveGroupInfo(TLittleEndianWriter& Writer, const TGroupInfo& Group);
   // The version word, every object of the page and its outermost groups.
   void SaveAllObjectToStream(TLittleEndianWriter& Writer) const;
+  // Part of the page: layer -2 the label's own objects, -1 the master
+  // layer's, 0 the whole page, any other value the objects of that layer.
+  // The outermost groups whose objects all belong to the part are written
+  // with it, so that grouping survives a label switch.
+  void SaveLayerToStream(TLittleEndianWriter& Writer, int Layer) const;
+  // The given objects in the page's z-order, then the records of the given groups.
+  void SaveObjectsToStream(TLittleEndianWriter& Writer, const std::vector<TKXGraphic*>& Objects,
+                           const std::vector<TGroupInfo*>& Groups) const;
 
   // Reads onto the page, stored groups given new ids. Read receives the
   // objects in reading order; each gets the current layer and is shown, also

@@ -92,8 +92,14 @@ int TKXPvLabel::LabelCount() const
 
 bool TKXPvLabel::HasContent(int LabelNo) const
 {
-  return FDesigner && LabelNo >= 0 && LabelNo < static_cast<int>(FDesigner->Labels.size()) &&
-         FDesigner->Labels[LabelNo];
+  if (!FDesigner || LabelNo < 0)
+    return false;
+  // The label being edited has what the surface shows, stored or not.
+  if (LabelNo == FDesigner->CurrentLabel && LabelNo > 0) {
+    const auto& Objects = FDesigner->Objects();
+    return std::any_of(Objects.begin(), Objects.end(), [](const auto& O) { return O->Layer() > 10000; });
+  }
+  return LabelNo < static_cast<int>(FDesigner->Labels.size()) && FDesigner->Labels[LabelNo];
 }
 
 void TKXPvLabel::FireLabelChange(int LabelNo)
@@ -123,18 +129,6 @@ int TKXPvLabel::LabelNoAt(int X, int Y) const
   }
   const QPoint Cell = LabelCellAt(X, Y);
   return Cell.x() < 0 ? -1 : Cell.x() + FSheetInfo.LabelRows * Cell.y() + 1;
-}
-
-void TKXPvLabel::SelectLabel(int LabelNo)
-{
-  if (!FDesigner || (LabelNo == FDesigner->CurrentLabel && FDesigner->CurrentLayer() == 10001))
-    return;
-  FDesigner->CurrentLabel = LabelNo;
-  FDesigner->SetCurrentLayer(10001);
-  if (FSheetInfo.MixLBLCnt > 0)
-    FDesigner->SetMixLblNo(LabelNo);
-  FireLabelChange(LabelNo);
-  update();
 }
 
 void TKXPvLabel::SyncFromDesigner()
@@ -181,25 +175,12 @@ bool TKXPvLabel::IsLabelSelected(int LabelNo) const
   return LabelNo >= 1 && LabelNo <= static_cast<int>(mbarySelects.size()) && mbarySelects[LabelNo - 1];
 }
 
-void TKXPvLabel::ApplyAll(bool Ask)
+// The page draws its label pictures at the scale the strip shows the sheet.
+void TKXPvLabel::resizeEvent(QResizeEvent* Event)
 {
-  if (!FDesigner)
-    return;
-  fRightClickedLabelNo = FDesigner->CurrentLabel;
-  const int Source = fRightClickedLabelNo;
-  const int N = LabelCount();
-  if (Ask) {
-    bool OtherContent = false;
-    for (int Label = 0; Label <= N && !OtherContent; ++Label)
-      OtherContent = Label != Source && HasContent(Label);
-    if (OtherContent && PresentMessage(window(), LanguageText(3), LanguageText(35), TMessageIcon::Question,
-                                       TMessageButtons::YesNo) != TMessageAnswer::Yes)
-      return;
-  }
-  // Target 0 is the master layer's file, so the master layer takes the label's objects as well.
-  for (int Target = 0; Target <= N; ++Target)
-    FDesigner->MoveLabel(Source, Target, true);
-  update();
+  QWidget::resizeEvent(Event);
+  if (FDesigner)
+    FDesigner->SetPreviewLabelSheetSize(width() - 3, height() - 3);
 }
 
 void TKXPvLabel::SetCleanSheet()
@@ -209,54 +190,6 @@ void TKXPvLabel::SetCleanSheet()
   SetAcceptLabelChange(false);
   SetRealUpdate(true);
   FireLabelChange(-1);
-}
-
-void TKXPvLabel::mousePressEvent(QMouseEvent* Event)
-{
-  const QPoint At = Event->position().toPoint();
-  const int Label = LabelNoAt(At.x(), At.y());
-  StartLabelNo = Label;
-  if (Event->button() == Qt::LeftButton) {
-    if (!(Event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)))
-      std::fill(mbarySelects.begin(), mbarySelects.end(), false);
-    if (Label >= 1 && Label <= static_cast<int>(mbarySelects.size()))
-      mbarySelects[Label - 1] = true;
-  } else if (Event->button() == Qt::RightButton && !MultiSelectedCheck()) {
-    std::fill(mbarySelects.begin(), mbarySelects.end(), false);
-  }
-  SyncFromDesigner();
-}
-
-void TKXPvLabel::mouseReleaseEvent(QMouseEvent* Event)
-{
-  const QPoint At = Event->position().toPoint();
-  const int P = LabelNoAt(At.x(), At.y());
-  const bool Regular = FSheetInfo.MixLBLCnt <= 0;
-  const bool LeftClick = Event->button() == Qt::LeftButton && FDesigner;
-  if (Regular && LeftClick && P != StartLabelNo && P >= 1 && (Event->modifiers() & Qt::ControlModifier)) {
-    mbarySelects[P - 1] = true;
-    SelectLabel(P);
-  } else if (Regular && LeftClick && P != StartLabelNo && P >= 1 && (Event->modifiers() & Qt::ShiftModifier)) {
-    const int From = std::max(1, std::min(FDesigner->CurrentLabel, P));
-    const int To = std::max(FDesigner->CurrentLabel, P);
-    for (int Label = From; Label <= To && Label <= static_cast<int>(mbarySelects.size()); ++Label)
-      mbarySelects[Label - 1] = true;
-    SelectLabel(P);
-  }
-  if (FAcceptLabelChange && FDesigner) {
-    if (Event->button() == Qt::LeftButton && P >= 1) {
-      if (P == StartLabelNo)
-        SelectLabel(P);
-      FireLabelChange(P);
-    } else if (Event->button() == Qt::RightButton && P == StartLabelNo) {
-      fRightClickedLabelNo = P;
-      SelectLabel(P);
-    }
-  }
-  update();
-  StartLabelNo = -1;
-  if (FDesigner)
-    FDesigner->setFocus();
 }
 
 void TKXPvLabel::PaintRowNumber(QPainter& Canvas, const QRect& Label, int Row)

@@ -9,8 +9,10 @@
 #include <QWidget>
 
 #include <functional>
+#include <set>
 #include <vector>
 
+class QMenu;
 class TKXDesigner;
 class TKXPvGeometry;
 
@@ -49,29 +51,74 @@ public:
   int MixedLabelAt(int X, int Y) const;
   int LabelNoAt(int X, int Y) const;
 
-  // Makes LabelNo the designer's current label.
+  // Stores the current label and makes LabelNo the designer's current label;
+  // nothing changes when the store fails.
   void SelectLabel(int LabelNo);
+  // Stores the current label and leaves the master layer alone on the surface.
+  void SelectCommonLabel();
   // Takes the designer's stock and sheet picture and repaints.
   void SyncFromDesigner();
   // Label selection sized to the stock and cleared; the current label marked.
   void MultiSelectInitialize();
   void ArrayCheck();
   bool MultiSelectedCheck() const;
+  bool MultiCopyCutCheck() const;
+  // 1 clears the label selection, 2 the labels marked by a cut or copy.
+  void ClearMultiSelected(int nMode);
   bool IsLabelSelected(int LabelNo) const;
-  // Copies the current label's content to every label and the master layer,
-  // asking first when Ask and another label has content.
+
+  // Label operations of the strip's menu, on the right-clicked label or the
+  // selected labels. Cut and Copy remember the source, Paste copies or moves
+  // it to the right-clicked label, Delete clears labels after asking.
+  void Cut();
+  void Copy();
+  void Paste();
+  // Copies the current label's content to every other label of the sheet,
+  // asking first when Ask and another label has content; the master layer
+  // keeps its own objects.
   void ApplyAll(bool Ask);
+  void Delete();
+  // After a right click: 1 cut, 4 copy and 8 clear when the label has
+  // content, 2 paste when a source other than the label is remembered.
+  int PopupMenuState() const { return fPopupMenuState; }
+  // Shown at a right click; the main window provides it.
+  void SetPopupMenu(QMenu* Value) { FPopupMenu = Value; }
   // An empty A4 sheet; label changes are refused until a stock comes.
   void SetCleanSheet();
+
+  // A label copied on another page, handed over by the main window before a Paste.
+  bool fbJustCopy = false;
+  bool fbJustCut = false;
+  // Skips the question of Delete.
+  bool fbIsCutDel = false;
+  int mnOldPageNo = 0;
+  QString mstrLabelCopyPath;
 
   std::function<void(TKXPvLabel*, int LabelNo)> AfterLabelChange;
 
 protected:
   void paintEvent(QPaintEvent* Event) override;
+  void resizeEvent(QResizeEvent* Event) override;
   void mousePressEvent(QMouseEvent* Event) override;
+  void mouseMoveEvent(QMouseEvent* Event) override;
   void mouseReleaseEvent(QMouseEvent* Event) override;
 
 private:
+  // A dragged label S dropped on P; Ctrl held makes it a copy.
+  void DropLabel(int S, int P, bool isCopy);
+  // The labels marked in Flags, ascending, copied or moved to Target,
+  // Target + 1, ... up to the last label; false at the first that failed.
+  // Touched gains every label whose content changed.
+  bool MoveMarkedLabels(const std::vector<bool>& Flags, int Target, bool isCopy, std::set<int>& Touched);
+  bool MoveOneLabel(int Source, int Target, bool isCopy, std::set<int>& Touched);
+  // Rebuilds the surface from the label files and takes its state.
+  void ReloadCurrentLabel();
+  // Makes P current without storing the surface, whose content the files already hold.
+  void FollowToLabel(int P);
+  bool AskOverwrite(int Text) const;
+  // The right-clicked label, or the selected labels, become the cut or copy source.
+  void RememberSource(bool isCut);
+  void RightClickOn(int P);
   int LabelCount() const;
   bool HasContent(int LabelNo) const;
   void FireLabelChange(int LabelNo);
@@ -100,7 +147,19 @@ private:
   // -1 no drag, 1 moving a label, 2 copying one.
   int MovingState = -1;
   int StartLabelNo = -1;
+  int MovingLabelNo = -1;
+  // -1 idle, 1 a move drag, 2 a copy drag.
+  int MovingState = -1;
   int fRightClickedLabelNo = -1;
+  int fCutLabelNo = -1;
+  int fCopyLabelNo = -1;
+  bool fbMultiCut = false;
+  bool fbMultiCopy = false;
+  int fPopupMenuState = 0;
+  int mnLabelNo = -1;
+  QPointer<QMenu> FPopupMenu;
+  // Entry n - 1 for label n: the labels a cut or copy took.
+  std::vector<bool> mbaryCCSelected;
   QPointer<TKXDesigner> FDesigner;
   TKXSheetInfo FSheetInfo;
   QImage FPicture;

@@ -252,6 +252,9 @@ void TKXDesigner::SetColor(TColor Value)
 
 void TKXDesigner::ModifiedChanged()
 {
+  // Every edit marks the page modified; the strip's picture of the label follows it.
+  if (Modified() && !FbFileLoad)
+    CurrentLabelToLabelImage();
   if (ChangeModified)
     ChangeModified(this);
 }

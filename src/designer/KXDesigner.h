@@ -213,11 +213,41 @@ public:
   // The feedback figures now on screen.
   const std::vector<TKXTrackingShape>& TrackingShapes() const { return FTrackingShapes; }
 
+  // Per-label storage: each label's own objects and the master layer's live
+  // in files of the temp folder while the surface holds one label.
   // The temp file that holds label LabelNo's objects (0: the master layer).
   QString LabelTempFileName(int LabelNo) const;
   // Copies label nSrc's file and content flag to label nTgt (-1 stands for
-  // the current label); a move leaves the source without content.
-  void MoveLabel(int nSrc, int nTgt, bool isCopy);
+  // the current label); a move leaves the source without content. The flags
+  // change only after the copy; a failed copy is reported and gives false.
+  bool MoveLabel(int nSrc, int nTgt, bool isCopy);
+  // Layer -2: the label's own objects, -1: the master layer, 0: the whole
+  // page with its groups, any other value: the objects of that layer.
+  void SaveLayerToStream(QIODevice& Stream, int Layer);
+  // Writes the file whole or not at all; false when it could not be written.
+  bool SaveLayerToClipFile(const QString& FileName, int Layer);
+  // The selection's objects in z-order, then the selected groups.
+  void SaveSelectedObjectToStream(QIODevice& Stream);
+  // Stores the surface into the files of the current label and of the master
+  // layer and sets their content flags. A file that cannot be written is
+  // reported and nothing changes: flags, files and thumbnails stay; false then.
+  bool CurrentLabelToTempClipFile();
+  // Rebuilds the surface from the files of the current label (and of the
+  // master layer); Modified stays as it was and the undo list is emptied.
+  void CurrentLabelFromTempClipFile(bool isDelete, bool isMasterInclude);
+  // The stored objects of one label (master objects first), not placed on the page.
+  void ListFromTempClipFile(std::vector<std::unique_ptr<TKXGraphic>>& Objs, int LabelIndex, bool isMasterInclude);
+  void ListFromTempClipFile6(std::vector<std::unique_ptr<TKXGraphic>>& Objs, int LabelIndex, bool isMasterInclude);
+  // Appends the page's objects in z-order; with AbOnlyImageIn only pictures taken from a data field.
+  void GetAllObjectList(std::vector<TKXGraphic*>& AOutList, bool AbOnlyImageIn) const;
+  void ClearUndo();
+  // A label copied on another page is being pasted here: mstrCopyPath, inside
+  // the temp folder, joins the reloaded label's objects.
+  bool mbIsCopy = false;
+  bool mbIsPaste = false;
+  int mnOldPage = 0;
+  QString mstrCopyPath;
+  bool FbFileLoad = false;
 
   // Label images: a picture of each label with content at the strip's scale,
   // the current label's from the page, the others from their files.
@@ -460,3 +490,6 @@ private:
   std::function<TRect(const QString&)> FInPlaceChanged;
   std::function<void()> FInPlaceEnded;
 };
+
+// Tells the user that a label file could not be written and nothing was changed.
+void ReportUnwrittenLabelFile(QWidget* Owner, const QString& FileName);

@@ -95,8 +95,14 @@ void TKXDesigner::StoreLabelImage(int LabelNo, QSize Size, const TKXLabelImageBa
 
 void TKXDesigner::CurrentLabelToLabelImage()
 {
-  if (!MakesLabelImages() || CurrentLabel < 0 || CurrentLabel >= static_cast<int>(Labels.size()) ||
-      !Labels[static_cast<size_t>(CurrentLabel)])
+  if (!MakesLabelImages() || CurrentLabel < 0 || CurrentLabel >= static_cast<int>(Labels.size()))
+    return;
+  // A label being drawn on gets its picture before it is first stored; the
+  // strip counts what the surface shows for the label being edited.
+  const auto& All = Objects();
+  const bool HoldsLabelObjects =
+      CurrentLabel > 0 && std::any_of(All.begin(), All.end(), [](const auto& O) { return O->Layer() > 10000; });
+  if (!Labels[static_cast<size_t>(CurrentLabel)] && !HoldsLabelObjects)
     return;
   CalcLabelImageFactor();
   const bool Mixed = SheetInfo.MixLBLCnt > 0;

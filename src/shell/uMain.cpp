@@ -9,6 +9,7 @@
 #include "editors/KXShapeDialogs.h"
 #include "editors/UBarCode.h"
 #include "platform/Paths.h"
+#include "platform/PrivateTempFolder.h"
 #include "platform/Registry.h"
 #include "shell/FileAssociations.h"
 #include "shell/UsageStatistics.h"
@@ -283,12 +284,18 @@ void TfrmMain::ApplyInterfaceFont()
 
 void TfrmMain::CreateWorkFolders()
 {
-  // The temp folder is deleted at close, so it is marked as the program's own
-  // only when the program made it; a folder the user named that existed
-  // before is never deleted.
-  const bool TempExisted = QFileInfo(Settings.KXTempDir).isDir();
-  QDir().mkpath(Settings.KXTempDir);
-  if (!TempExisted && QFileInfo(Settings.KXTempDir).isDir()) {
+  // The label files are read back as the design, so they live where no one
+  // else can read or replace them. The folder is deleted at close, so it is
+  // marked as the program's own only when the program made it; a folder the
+  // user named that existed before is never deleted.
+  const TPrivateTempFolder Temp = PrivateTempFolder(Settings.KXTempDir);
+  if (!Temp.Path.isEmpty())
+    Settings.KXTempDir = Temp.Path;
+  for (const TKXDesignPage& Page : Pages) {
+    if (Page.kxDesigner != nullptr)
+      Page.kxDesigner->TempDir = Settings.KXTempDir;
+  }
+  if (Temp.Created) {
     QFile Marker(QDir(Settings.KXTempDir).filePath(TempFolderMarker));
     if (Marker.open(QIODevice::WriteOnly))
       Marker.close();

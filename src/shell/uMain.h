@@ -118,6 +118,9 @@ public:
   void btnPastePageClick();
   void btnNowPasteClick();
   void btnAllPasteClick();
+  // The strip's menu, by item tag: 1 cut, 2 copy, 3 paste, 4 and 5 the paste
+  // commands of the page, 6 clear.
+  void mnCutClick(int Tag);
   void btnLandScapeClick();
   void pgDesignerChange();
   void KXDesignerRefreshApply(int nIdx);
@@ -205,6 +208,10 @@ public:
   // the empty text for a label without content.
   std::vector<QString> mstrAryPasteFile;
   QString mstrCopyFile;
+  // A single label copied in a strip, for pasting on another page.
+  bool mbChkCopy = false;
+  int mnOldPage = 0;
+  QString mnCopyCutPath;
   // The paste buffer every page shares.
   QBuffer msBuffer;
 
@@ -299,6 +306,7 @@ private:
   // The object and page menus every page shows on a right click.
   void BuildPopupMenus();
   void PMObjectPopup();
+  void pmEditPopup();
   // Handles, commands and boxes show the selection after it was arranged.
   void ShowArrangedSelection(TKXDesigner& Designer);
   void ShowShapeBoxes(const std::vector<TObjectOrGroup>& Objects, int n);
@@ -329,6 +337,7 @@ private:
   QWidget* FPageArea = nullptr;
   QMenu* FObjectMenu = nullptr;
   QMenu* FDesignerMenu = nullptr;
+  QMenu* FLabelMenu = nullptr;
   QDockWidget* FInsertPanel = nullptr;
   QDockWidget* FLabelObjEditPanel = nullptr;
   QLabel* FLabelInfo = nullptr;

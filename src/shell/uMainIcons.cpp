@@ -28,10 +28,11 @@ const TCommandIcon CommandIcons[] = {
     {{"btnLandScape"}, "object-rotate-right"},
     {{"btnSampleDesign"}, "folder-documents"},
     // Editing.
-    {{"lbtnPaste"}, "edit-paste"},
-    {{"btnCut"}, "edit-cut"},
-    {{"btnCopy"}, "edit-copy"},
+    {{"lbtnPaste", "mnPaste"}, "edit-paste"},
+    {{"btnCut", "mnCut"}, "edit-cut"},
+    {{"btnCopy", "mnCopy"}, "edit-copy"},
     {{"btnDelete"}, "edit-delete"},
+    {{"mnClear"}, "edit-clear"},
     {{"btnUndo"}, "edit-undo"},
     // Font and paragraph.
     {{"btnBold"}, "format-text-bold"},
@@ -135,8 +136,8 @@ const TCommandIcon CommandIcons[] = {
     {{"btnPageDel"}, "list-remove"},
     {{"btnCopyPage"}, "edit-copy"},
     {{"btnPastePage"}, "edit-paste"},
-    {{"btnNowPaste"}, "edit-paste-in-place"},
-    {{"btnAllPaste"}, "edit-paste-style"},
+    {{"btnNowPaste", "mnNowPaste"}, "edit-paste-in-place"},
+    {{"btnAllPaste", "mnAllPaste"}, "edit-paste-style"},
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "designer/KXDesigner.h"
 #include "editors/KXPictureInsertionWindows.h"
 #include "platform/MessagePresenter.h"
+#include "platform/WholeFile.h"
 #include "shell/uMain.h"
 #include "shell/uSelectSheet.h"
 
@@ -110,14 +111,15 @@ void TfrmMain::CreateKXDesigner(int nValue, int nVer)
   PreviewColumn->addWidget(Preview);
   Preview->SetAcceptLabelChange(true);
   Preview->SetDesigner(Designer);
+  Preview->SetPopupMenu(FLabelMenu);
   Preview->AfterLabelChange = [this](TKXPvLabel* Sender, int LabelNo) { KXPrvLabelAfterLabelChange(Sender, LabelNo); };
 
   const QSignalBlocker PageBlocker(FPageTabs);
   const QSignalBlocker PreviewBlocker(FPreviewTabs);
   FPageTabs->addTab(Page.tbDesigner, Number + QStringLiteral(" Page"));
   FPreviewTabs->addTab(Page.tbPrvLabel, Number + QStringLiteral("P"));
-  Designer->PvSheetWidth = Preview->width() - 3;
-  Designer->PvSheetHeight = Preview->height() - 3;
+  Designer->CreateLabelImage = true;
+  Designer->SetPreviewLabelSheetSize(Preview->width() - 3, Preview->height() - 3);
 
   Designer->ChangeModified = [this](TKXDesigner* Sender) { KXDesignerChangeModified(Sender); };
   Designer->OnResize = [this](TKXDesigner* Sender) { KXDesignerOnResize(Sender); };
@@ -270,6 +272,9 @@ void TfrmMain::btnCopyPageClick()
   TKXDesigner* Designer = CurrentDesigner();
   if (!Designer || !CurrentPageShowsStock())
     return;
+  // What the surface shows is stored first, so that it is copied too.
+  if (!Designer->CurrentLabelToTempClipFile())
+    return;
   SetEnabledWhenDifferent(FControls.btnPastePage, true);
   mbCopyChk = true;
   mbPGPasteChk = true;
@@ -286,8 +291,13 @@ void TfrmMain::btnCopyPageClick()
     if (!HasContent || !QFileInfo::exists(mstrCopyFile))
       continue;
     const QString Snapshot = PageCopyFolder() + QFileInfo(mstrCopyFile).fileName();
-    if (QFile::copy(mstrCopyFile, Snapshot))
-      mstrAryPasteFile[static_cast<size_t>(Label)] = Snapshot;
+    if (!CopyWholeFile(mstrCopyFile, Snapshot)) {
+      ReportUnwrittenLabelFile(this, Snapshot);
+      mbCopyChk = false;
+      SetEnabledWhenDifferent(FControls.btnPastePage, false);
+      return;
+    }
+    mstrAryPasteFile[static_cast<size_t>(Label)] = Snapshot;
   }
 }
 
@@ -304,14 +314,15 @@ void TfrmMain::btnPastePageClick()
     Designer->Labels.resize(static_cast<size_t>(Count), false);
   for (int Label = 0; Label < Count; ++Label) {
     const QString Target = Designer->LabelTempFileName(Label);
-    Designer->Labels[static_cast<size_t>(Label)] = false;
-    QFile::remove(Target);
     const QString& Stored = mstrAryPasteFile[static_cast<size_t>(Label)];
-    if (Stored.isEmpty())
-      continue;
-    Designer->Labels[static_cast<size_t>(Label)] = true;
-    QFile::copy(Stored, Target);
+    if (!Stored.isEmpty() && !CopyWholeFile(Stored, Target)) {
+      ReportUnwrittenLabelFile(this, Target);
+      break;
+    }
+    Designer->Labels[static_cast<size_t>(Label)] = !Stored.isEmpty();
   }
+  // The surface shows the pasted label before the strip stores it again.
+  Designer->CurrentLabelFromTempClipFile(true, Designer->IncludeMaster);
   CurrentPrvLabel()->SelectLabel(1);
   Designer->SetModified(true);
   SetFileMenuEnabled();
@@ -342,27 +353,82 @@ void TfrmMain::btnAllPasteClick()
   TKXDesigner* Source = CurrentDesigner();
   const int P = Source->CurrentLabel;
   CurrentPrvLabel()->ApplyAll(false);
-  if (P < static_cast<int>(Source->Labels.size()))
-    Source->Labels[static_cast<size_t>(P)] = true;
   const QString S = Source->LabelTempFileName(P);
+  // An empty label gives the other pages nothing: their labels stay.
+  if (P < 1 || !Source->Labels[static_cast<size_t>(P)] || !QFileInfo::exists(S))
+    return;
   const int N = Source->SheetInfo.LabelRows * Source->SheetInfo.LabelCols;
   for (int i = 0; i < static_cast<int>(Pages.size()); ++i) {
     TKXDesignPage& Page = Pages[static_cast<size_t>(i)];
     if (i == V || !Page.kxChkArray || !Page.kxDesigner)
       continue;
     TKXDesigner* Target = Page.kxDesigner;
-    Target->SetModified(true);
     if (static_cast<int>(Target->Labels.size()) < N + 1)
       Target->Labels.resize(static_cast<size_t>(N + 1), false);
     // Labels 1 to N only: every page keeps its own master layer.
-    for (int j = 1; j <= N; ++j) {
-      const QString File = Target->LabelTempFileName(j);
-      QFile::remove(File);
-      Target->Labels[static_cast<size_t>(j)] = QFileInfo::exists(S) && QFile::copy(S, File);
+    bool Copied = true;
+    for (int j = 1; j <= N && Copied; ++j) {
+      Copied = CopyWholeFile(S, Target->LabelTempFileName(j));
+      if (Copied)
+        Target->Labels[static_cast<size_t>(j)] = true;
+      else
+        ReportUnwrittenLabelFile(this, Target->LabelTempFileName(j));
     }
+    // The page's surface shows its label's new content.
+    Target->CurrentLabelFromTempClipFile(true, Target->IncludeMaster);
+    Target->SetModified(true);
     Page.kxPrvLabel->update();
+    if (!Copied)
+      break;
   }
   ShowPage(V);
+}
+
+void TfrmMain::mnCutClick(int Tag)
+{
+  TKXPvLabel* Strip = CurrentPrvLabel();
+  TKXDesigner* Designer = CurrentDesigner();
+  if (!Strip || !Designer)
+    return;
+  switch (Tag) {
+  case 1:
+    // The latest cut or copy is what a paste brings, never an older copy of another page.
+    mbChkCopy = false;
+    Strip->Cut();
+    break;
+  case 2:
+    mbChkCopy = false;
+    if (!Strip->MultiSelectedCheck()) {
+      // The label may be pasted on another page, whose strip knows nothing of this one.
+      const QString CopyFile = Settings.KXTempDir + QStringLiteral("k_copy000.$$$");
+      if (!Designer->SaveLayerToClipFile(CopyFile, -2)) {
+        ReportUnwrittenLabelFile(this, CopyFile);
+        return;
+      }
+      mbChkCopy = true;
+      mnCopyCutPath = CopyFile;
+      mnOldPage = mnCurrDesigner;
+    }
+    Strip->Copy();
+    break;
+  case 3:
+    Strip->fbJustCopy = mbChkCopy && mnCurrDesigner != mnOldPage;
+    Strip->mnOldPageNo = mnOldPage;
+    Strip->mstrLabelCopyPath = Strip->fbJustCopy ? mnCopyCutPath : QString();
+    Strip->Paste();
+    break;
+  case 4:
+    btnNowPasteClick();
+    break;
+  case 5:
+    btnAllPasteClick();
+    break;
+  case 6:
+    Strip->Delete();
+    break;
+  default:
+    break;
+  }
 }
 
 void TfrmMain::ShowPage(int Index)

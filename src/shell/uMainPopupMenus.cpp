@@ -1,3 +1,4 @@
+#include "designer/KXDPvLabel.h"
 #include "designer/KXDesigner.h"
 #include "shell/uMain.h"
 
@@ -22,6 +23,13 @@ const TMenuItem ArrangeItems[] = {{"miBringToFront", "Bring to front", 1},
                                   {"miObject2", "Ungroup objects", 4},
                                   {"miLabelSizeTo", "Size to the size of object label", 7},
                                   {"miLabelCenterTo", "Align to the center of object label", 6}};
+
+const TMenuItem LabelItems[] = {{"mnCut", "Cut", 1},
+                                {"mnCopy", "Copy", 2},
+                                {"mnPaste", "Paste", 3},
+                                {"mnNowPaste", "Paste on present page", 4},
+                                {"mnAllPaste", "Paste on all pages", 5},
+                                {"mnClear", "Clear", 6}};
 
 const TMenuItem AlignItems[] = {{"N34", "Horizontal left align", 95},  {"N35", "Horizontal middle align", 96},
                                 {"N36", "Horizontal right align", 97}, {"N37", "Horizontal equal space align", 98},
@@ -74,6 +82,27 @@ void TfrmMain::BuildPopupMenus()
   connect(FDesignerMenu, &QMenu::aboutToShow, this,
           [this, Rulers] { Rulers->setChecked(FControls.lbtnViewRuler->isChecked()); });
   connect(Rulers, &QAction::triggered, FControls.lbtnViewRuler, &QAction::trigger);
+
+  FLabelMenu = new QMenu(this);
+  FLabelMenu->setObjectName(QStringLiteral("pmEdit"));
+  for (const TMenuItem& Item : LabelItems) {
+    QAction* Action = AddItem(FLabelMenu, Item);
+    connect(Action, &QAction::triggered, this, [this, Tag = Item.Tag] { mnCutClick(Tag); });
+  }
+  connect(FLabelMenu, &QMenu::aboutToShow, this, &TfrmMain::pmEditPopup);
+}
+
+void TfrmMain::pmEditPopup()
+{
+  const TKXPvLabel* Strip = CurrentPrvLabel();
+  const int State = Strip ? Strip->PopupMenuState() : 0;
+  const bool OtherPageCopy = mbChkCopy && mnOldPage != mnCurrDesigner;
+  Action(QStringLiteral("mnCut"))->setEnabled(State & 1);
+  Action(QStringLiteral("mnCopy"))->setEnabled(State & 4);
+  Action(QStringLiteral("mnPaste"))->setEnabled((State & 2) || OtherPageCopy);
+  Action(QStringLiteral("mnNowPaste"))->setEnabled(State & 1);
+  Action(QStringLiteral("mnAllPaste"))->setEnabled(State & 1);
+  Action(QStringLiteral("mnClear"))->setEnabled(State & 8);
 }
 
 void TfrmMain::PMObjectPopup()

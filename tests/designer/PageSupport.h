@@ -29,3 +29,17 @@ inline bool ShowSingleLabel(TKXDesigner& Designer, const QString& Name, long dou
   Designer.SetPrinterOrientation(QPageLayout::Portrait);
   return true;
 }
+
+// An A4 sheet of 2 labels across and 8 down.
+inline TKXSheetInfo TwoByEightStock()
+{
+  TKXSheetInfo Stock;
+  Stock.LabelName = "2x8";
+  Stock.SheetWidth = 210;
+  Stock.SheetHeight = 297;
+  Stock.LabelRows = 2;
+  Stock.LabelCols = 8;
+  Stock.LeftMargin = Stock.RightMargin = 5;
+  Stock.TopMargin = Stock.BottomMargin = 10;
+  return Stock;
+}

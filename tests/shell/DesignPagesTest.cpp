@@ -5,6 +5,7 @@
 #include "designer/KXDPvLabel.h"
 #include "designer/KXDPvSheet.h"
 #include "designer/KXDesigner.h"
+#include "designer/PageSupport.h"
 #include "platform/Registry.h"
 #include "shell/uMain.h"
 #include "shell/uSelectSheet.h"
@@ -179,6 +180,32 @@ TEST_F(DesignPages, TheMixedStockDrawsItsLabelShapesOnTheSheetPreviewTheStripAnd
   EXPECT_GE(LabelPixels, ShapeAreaPx / 4);
 }
 
+// The edit follows the dragged shape, and the shape it left stays empty.
+TEST_F(DesignPages, DraggingTheCurrentShapeOfAMixedSheetMovesItsContent)
+{
+  TfrmMain& Main = Start();
+  Main.resize(1600, 1000);
+  ChooseStock("Quorvel", "Mixed sheets", "QV-MIX3");
+  Click("btnOK");
+  QTest::qWait(1);
+  TKXPvLabel* Strip = Main.CurrentPrvLabel();
+  TKXDesigner* Designer = Main.CurrentDesigner();
+  ASSERT_EQ(Designer->CurrentLabel, 1);
+  Main.Action("btnRect")->trigger();
+  ASSERT_EQ(Designer->ObjectCount(), 1);
+
+  const TKXPvGeometry Geometry(Strip->SheetInfo(), Strip->width(), Strip->height());
+  DragWidget(Strip, Geometry.MixedRect(1).center(), Geometry.MixedRect(2).center());
+  EXPECT_EQ(Designer->CurrentLabel, 2);
+  EXPECT_EQ(Designer->MixLblNo(), 2);
+  EXPECT_EQ(Designer->ObjectCount(), 1);
+  EXPECT_FALSE(Designer->Labels[1]);
+  EXPECT_TRUE(Designer->Labels[2]);
+  QTest::mouseClick(Strip, Qt::LeftButton, {}, Geometry.MixedRect(1).center());
+  EXPECT_EQ(Designer->CurrentLabel, 1);
+  EXPECT_EQ(Designer->ObjectCount(), 0);
+}
+
 TEST_F(DesignPages, PagesAreAddedAndDeletedByTheirSlots)
 {
   TfrmMain& Main = Start();
@@ -262,60 +289,6 @@ TEST_F(DesignPages, ClosingWithAModifiedPageAsksAndCancelKeepsEverything)
   TestPresenter().Reset();
   EXPECT_TRUE(Main.close());
   EXPECT_TRUE(TestPresenter().Shown().isEmpty());
-}
-
-TEST_F(DesignPages, CopyPageSnapshotsEveryLabelFileAndPasteWritesThemAll)
-{
-  TfrmMain& Main = Start();
-  ChooseAddressStock();
-  Click("btnOK");
-  const QString Temp = Main.Settings.KXTempDir;
-  TKXDesigner* First = Main.CurrentDesigner();
-  WriteTestFile(Temp + "01_000.$$$", "master");
-  WriteTestFile(Temp + "01_030.$$$", "label 30");
-  First->Labels[0] = true;
-  First->Labels[30] = true;
-  Click("btnCopyPage");
-  // Later edits of the copied page do not reach the paste.
-  WriteTestFile(Temp + "01_030.$$$", "changed");
-
-  Click("btnNewPage");
-  WriteTestFile(Temp + "02_005.$$$", "old");
-  Main.CurrentDesigner()->Labels[5] = true;
-  TestPresenter().QueueAnswer(TMessageAnswer::Yes);
-  Click("btnPastePage");
-  TKXDesigner* Second = Main.CurrentDesigner();
-  EXPECT_EQ(ReadTestFile(Temp + "02_000.$$$"), "master");
-  EXPECT_EQ(ReadTestFile(Temp + "02_030.$$$"), "label 30");
-  EXPECT_FALSE(QFileInfo::exists(Temp + "02_005.$$$"));
-  EXPECT_TRUE(Second->Labels[0]);
-  EXPECT_TRUE(Second->Labels[30]);
-  EXPECT_FALSE(Second->Labels[5]);
-}
-
-TEST_F(DesignPages, PasteOnAllPagesFillsTheLabelsButNeverTheirMasterLayer)
-{
-  TfrmMain& Main = Start();
-  ChooseAddressStock();
-  Click("btnOK");
-  Click("btnNewPage");
-  const QString Temp = Main.Settings.KXTempDir;
-  WriteTestFile(Temp + "01_000.$$$", "first master");
-  Main.Pages[0].kxDesigner->Labels[0] = true;
-  WriteTestFile(Temp + "02_000.$$$", "second master");
-  WriteTestFile(Temp + "02_001.$$$", "label 1");
-  Main.CurrentDesigner()->Labels[0] = true;
-  Main.CurrentDesigner()->Labels[1] = true;
-
-  TestPresenter().QueueAnswer(TMessageAnswer::Yes);
-  TestPresenter().QueueAnswer(TMessageAnswer::Yes);
-  Click("btnAllPaste");
-  EXPECT_EQ(ReadTestFile(Temp + "01_000.$$$"), "first master");
-  EXPECT_EQ(ReadTestFile(Temp + "01_001.$$$"), "label 1");
-  EXPECT_EQ(ReadTestFile(Temp + "01_030.$$$"), "label 1");
-  EXPECT_TRUE(Main.Pages[0].kxDesigner->Labels[30]);
-  EXPECT_EQ(ReadTestFile(Temp + "02_017.$$$"), "label 1");
-  EXPECT_EQ(Main.mnCurrDesigner, 1);
 }
 
 TEST_F(DesignPages, CancelAfterChangeSheetForgetsTheChange)

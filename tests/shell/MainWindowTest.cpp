@@ -1,6 +1,7 @@
 #include "ShellTestFolders.h"
 
 #include "designer/KXDesigner.h"
+#include "platform/PrivateTempFolder.h"
 #include "platform/Registry.h"
 #include "shell/uMain.h"
 #include "support/AnsweringMessagePresenter.h"
@@ -154,7 +155,18 @@ TEST_F(MainWindow, ATempFolderTheUserAlreadyHadIsNeverDeleted)
     Registry.OpenKey(DesignerSettingsKey, true);
     Registry.WriteString("9TempDir", Mine);
   }
+  // Open to others, it is passed over for a fresh private folder.
+  QFile::setPermissions(Mine, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                  QFileDevice::ReadOther | QFileDevice::ExeOther);
   auto Window = Start();
+  EXPECT_NE(Window->Settings.KXTempDir, Mine);
+  EXPECT_TRUE(IsPrivateFolder(Window->Settings.KXTempDir));
+  EXPECT_EQ(Window->CurrentDesigner()->TempDir, Window->Settings.KXTempDir);
+  EXPECT_TRUE(Window->close());
+  Window.reset();
+
+  QFile::setPermissions(Mine, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  Window = Start();
   EXPECT_EQ(Window->Settings.KXTempDir, Mine);
   EXPECT_TRUE(Window->close());
   EXPECT_EQ(ReadTestFile(Mine + "notes.txt"), "keep me");

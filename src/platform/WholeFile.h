@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Replaces FileName by Bytes in one step: on any failure the file keeps its
+// old content (or stays absent) and false is returned.
+bool WriteWholeFile(const QString& FileName, const QByteArray& Bytes);
+
+// Copies Source over Target whole or not at all; false when Source cannot be
+// read or Target cannot be written.
+bool CopyWholeFile(const QString& Source, const QString& Target);
+
+// Path names a file inside Folder (at any depth) once links are resolved.
+bool IsInsideFolder(const QString& Folder, const QString& Path);

@@ -1,0 +1,276 @@
+#include "PageSupport.h"
+
+#include "designer/KXDPvLabel.h"
+#include "designer/KXDesigner.h"
+#include "document/KXDRectangle.h"
+#include "platform/LittleEndianReader.h"
+#include "support/AnsweringMessagePresenter.h"
+#include "support/TestFiles.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int MasterLayer = 1;
+constexpr int LabelLayer = 10001;
+
+// A 2 x 8 page (page 01) in a temp folder of its own, with its strip.
+class LabelStorage : public testing::Test {
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(Temp.isValid());
+    Designer.TempDir = Temp.path() + "/";
+    Designer.DesignerIDX = "01";
+    Designer.Tag = 1;
+    ASSERT_TRUE(Designer.ApplySheetInfo(TwoByEightStock()));
+    Designer.Sheet().SetVisible(true);
+    Strip.SetDesigner(&Designer);
+    Strip.SyncFromDesigner();
+    TestPresenter().Reset();
+  }
+
+  // A box whose left edge (mm) tells it apart, on the given layer.
+  TKXGraphic* AddBox(long double LeftMM, int Layer)
+  {
+    TKXGraphic* Box = Designer.AdoptObject(std::make_unique<TKXRect>(Designer.Page()));
+    Box->SetObjectLeft(LeftMM);
+    Box->SetObjectWidth(5);
+    Box->SetObjectHeight(5);
+    Box->SetLayer(Layer);
+    return Box;
+  }
+
+  // The left edges of the objects a label file holds, in stored order.
+  std::vector<int> StoredLefts(int LabelNo)
+  {
+    QFile File(Designer.LabelTempFileName(LabelNo));
+    EXPECT_TRUE(File.open(QIODevice::ReadOnly)) << LabelNo;
+    std::vector<std::unique_ptr<TKXGraphic>> Objs;
+    Designer.LoadObject(File, Objs);
+    return LeftsOf(Objs);
+  }
+
+  template <typename TList> static std::vector<int> LeftsOf(const TList& Objects)
+  {
+    std::vector<int> Result;
+    for (const auto& Object : Objects)
+      Result.push_back(static_cast<int>(Object->ObjectLeftMM()));
+    return Result;
+  }
+
+  // Left edge and layer of each object on the surface.
+  std::vector<std::pair<int, int>> SurfaceNow() const
+  {
+    std::vector<std::pair<int, int>> Result;
+    for (const auto& Object : Designer.Objects())
+      Result.emplace_back(static_cast<int>(Object->ObjectLeftMM()), Object->Layer());
+    return Result;
+  }
+
+  // Label 3 current with one master object and two of its own.
+  void EditLabelThree()
+  {
+    Strip.SelectLabel(3);
+    AddBox(1, MasterLayer);
+    AddBox(2, LabelLayer);
+    AddBox(3, LabelLayer);
+  }
+
+  // A folder in a file's place makes its writing fail, even for root.
+  void BlockFile(int LabelNo) { ASSERT_TRUE(QDir().mkpath(Designer.LabelTempFileName(LabelNo))); }
+
+  QTemporaryDir Temp;
+  TKXDesigner Designer;
+  TKXPvLabel Strip;
+};
+
+using TSurface = std::vector<std::pair<int, int>>;
+using TLefts = std::vector<int>;
+
+TEST_F(LabelStorage, SwitchingStoresTheLabelAndTheMasterAndBringsUpTheNextLabel)
+{
+  EditLabelThree();
+  WriteTestFile(Designer.LabelTempFileName(5), QByteArray());
+  Designer.SetModified(false);
+  Strip.SelectLabel(5);
+
+  EXPECT_EQ(Designer.CurrentLabel, 5);
+  EXPECT_EQ(StoredLefts(0), TLefts({1}));
+  EXPECT_EQ(StoredLefts(3), TLefts({2, 3}));
+  EXPECT_TRUE(Designer.Labels[0]);
+  EXPECT_TRUE(Designer.Labels[3]);
+  EXPECT_FALSE(Designer.Labels[5]);
+  EXPECT_EQ(SurfaceNow(), (TSurface{{1, MasterLayer}}));
+  EXPECT_FALSE(Designer.Modified());
+
+  Strip.SelectLabel(3);
+  EXPECT_EQ(SurfaceNow(), (TSurface{{1, MasterLayer}, {2, LabelLayer}, {3, LabelLayer}}));
+  EXPECT_EQ(Designer.CurrentLayer(), LabelLayer);
+}
+
+TEST_F(LabelStorage, AnEmptiedLabelLosesItsFlagButKeepsItsFileUnread)
+{
+  EditLabelThree();
+  Strip.SelectLabel(5);
+  Strip.SelectLabel(3);
+  for (TKXGraphic* Object : {Designer.Objects()[1].get(), Designer.Objects()[2].get()})
+    Designer.DeleteObject(Object);
+  Strip.SelectLabel(5);
+
+  EXPECT_FALSE(Designer.Labels[3]);
+  EXPECT_EQ(StoredLefts(3), TLefts({2, 3}));
+  Strip.SelectLabel(3);
+  EXPECT_EQ(SurfaceNow(), (TSurface{{1, MasterLayer}}));
+  std::vector<std::unique_ptr<TKXGraphic>> Listed;
+  Designer.ListFromTempClipFile(Listed, 3, false);
+  EXPECT_TRUE(Listed.empty());
+  Designer.ListFromTempClipFile(Listed, 3, true);
+  EXPECT_EQ(LeftsOf(Listed), TLefts({1}));
+}
+
+TEST_F(LabelStorage, TheMasterLayerAloneAndBack)
+{
+  EditLabelThree();
+  Strip.SelectCommonLabel();
+  EXPECT_EQ(Designer.CurrentLabel, 0);
+  EXPECT_EQ(Designer.CurrentLayer(), MasterLayer);
+  EXPECT_EQ(SurfaceNow(), (TSurface{{1, MasterLayer}}));
+  AddBox(4, MasterLayer);
+
+  Strip.SelectLabel(3);
+  EXPECT_EQ(SurfaceNow(), (TSurface{{1, MasterLayer}, {4, MasterLayer}, {2, LabelLayer}, {3, LabelLayer}}));
+  std::vector<std::unique_ptr<TKXGraphic>> Listed;
+  Designer.ListFromTempClipFile(Listed, 3, true);
+  EXPECT_EQ(LeftsOf(Listed), TLefts({1, 4, 2, 3}));
+}
+
+TEST_F(LabelStorage, GroupsOfALabelSurviveTheSwitch)
+{
+  Strip.SelectLabel(2);
+  AddBox(2, LabelLayer);
+  AddBox(3, LabelLayer);
+  Designer.SelectAll();
+  Designer.BindGroup();
+  ASSERT_EQ(Designer.Groups().Count(), 1);
+  Strip.SelectLabel(4);
+  Strip.SelectLabel(2);
+  ASSERT_EQ(Designer.Groups().Count(), 1);
+  EXPECT_EQ(Designer.Groups().GetItem(0)->ObjectCount(), 2);
+}
+
+TEST_F(LabelStorage, LabelFilesAreAlwaysWrittenInTheCurrentLayout)
+{
+  for (const uint16_t Version : {uint16_t{222}, uint16_t{301}, uint16_t{400}}) {
+    Designer.StreamContext.DesignStreamVersion = Version;
+    AddBox(2, LabelLayer);
+    QBuffer Buffer;
+    Buffer.open(QIODevice::ReadWrite);
+    Designer.SaveLayerToStream(Buffer, -2);
+    EXPECT_EQ(Buffer.data().left(2), QByteArray::fromHex("ae01")) << Version;
+    Designer.DeleteAll();
+  }
+}
+
+TEST_F(LabelStorage, TheSelectionIsWrittenInZOrderWithItsGroupAfterIt)
+{
+  TKXGraphic* A = AddBox(1, LabelLayer);
+  TKXGraphic* B = AddBox(2, LabelLayer);
+  AddBox(3, LabelLayer);
+  TKXGraphic* D = AddBox(4, LabelLayer);
+  Designer.AddSelectedObject(A);
+  Designer.AddSelectedObject(B);
+  Designer.BindGroup();
+  Designer.UnselectAll();
+  Designer.AddSelectedObject(D);
+  Designer.AddSelectedObject(A);
+  ASSERT_EQ(Designer.SelectedObjects().size(), 2u);
+
+  QBuffer Buffer;
+  Buffer.open(QIODevice::ReadWrite);
+  Designer.SaveSelectedObjectToStream(Buffer);
+  Buffer.seek(0);
+  TKXDesigner Other;
+  Other.LoadObject(Buffer, false);
+  EXPECT_EQ(LeftsOf(Other.Objects()), TLefts({1, 2, 4}));
+  EXPECT_EQ(Other.Groups().Count(), 1);
+}
+
+TEST_F(LabelStorage, ALabelCopiedOnAnotherPageJoinsTheReloadedLabelFromInsideTheTempFolderOnly)
+{
+  Strip.SelectLabel(2);
+  AddBox(7, LabelLayer);
+  const QString CopyFile = Designer.TempDir + "k_copy000.$$$";
+  ASSERT_TRUE(Designer.SaveLayerToClipFile(CopyFile, -2));
+  QTemporaryDir Elsewhere;
+  const QString Outside = Elsewhere.path() + "/k_copy000.$$$";
+  ASSERT_TRUE(QFile::copy(CopyFile, Outside));
+
+  TKXDesigner Second;
+  Second.TempDir = Designer.TempDir;
+  Second.DesignerIDX = "02";
+  Second.mbIsCopy = Second.mbIsPaste = true;
+  Second.mnOldPage = 0;
+  for (const auto& [Path, Expected] : {std::pair{Outside, 0}, std::pair{CopyFile, 1}}) {
+    Second.mstrCopyPath = Path;
+    Second.CurrentLabelFromTempClipFile(true, true);
+    EXPECT_EQ(Second.ObjectCount(), Expected) << Path.toStdString();
+  }
+  EXPECT_EQ(Second.Objects().front()->Layer(), LabelLayer);
+}
+
+// Each row blocks one file; the switch is refused with a message and the
+// page, its flags and its files stay as they were.
+TEST_F(LabelStorage, AFileThatCannotBeWrittenStopsTheSwitchAndChangesNothing)
+{
+  for (const int Blocked : {0, 3}) {
+    SCOPED_TRACE(Blocked);
+    Designer.DeleteAll();
+    std::fill(Designer.Labels.begin(), Designer.Labels.end(), false);
+    QDir(Temp.path()).removeRecursively();
+    QDir().mkpath(Temp.path());
+    Designer.CurrentLabel = 3;
+    // An earlier store left a master file; the other file is blocked.
+    WriteTestFile(Designer.LabelTempFileName(Blocked == 0 ? 3 : 0), "earlier");
+    BlockFile(Blocked);
+    AddBox(1, MasterLayer);
+    AddBox(2, LabelLayer);
+    Designer.SetModified(true);
+    TestPresenter().Reset();
+
+    Strip.SelectLabel(5);
+    EXPECT_EQ(TestPresenter().Shown().size(), 1);
+    EXPECT_EQ(Designer.CurrentLabel, 3);
+    EXPECT_EQ(Designer.ObjectCount(), 2);
+    EXPECT_FALSE(Designer.Labels[0]);
+    EXPECT_FALSE(Designer.Labels[3]);
+    EXPECT_EQ(ReadTestFile(Designer.LabelTempFileName(Blocked == 0 ? 3 : 0)), "earlier");
+    EXPECT_TRUE(Designer.Modified());
+  }
+}
+
+TEST_F(LabelStorage, AMoveOntoAnUnwritableTargetIsReportedAndKeepsTheFlags)
+{
+  Strip.SelectLabel(2);
+  AddBox(2, LabelLayer);
+  Strip.SelectLabel(1);
+  BlockFile(7);
+  Designer.SetModified(false);
+  EXPECT_FALSE(Designer.MoveLabel(2, 7, false));
+  EXPECT_EQ(TestPresenter().Shown().size(), 1);
+  EXPECT_TRUE(Designer.Labels[2]);
+  EXPECT_FALSE(Designer.Labels[7]);
+  EXPECT_FALSE(Designer.Modified());
+
+  EXPECT_TRUE(Designer.MoveLabel(2, 8, false));
+  EXPECT_FALSE(Designer.Labels[2]);
+  EXPECT_TRUE(Designer.Labels[8]);
+  EXPECT_EQ(ReadTestFile(Designer.LabelTempFileName(8)), ReadTestFile(Designer.LabelTempFileName(2)));
+}
+
+} // namespace

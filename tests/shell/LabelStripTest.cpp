@@ -1,0 +1,275 @@
+#include "MainWindowPage.h"
+
+#include "designer/KXDPvGeometry.h"
+#include "designer/KXDPvLabel.h"
+#include "designer/PageSupport.h"
+#include "support/AnsweringMessagePresenter.h"
+#include "support/TestFiles.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTest>
+
+namespace {
+
+// The main window on a 2 x 8 A4 page, worked through its label strip.
+class LabelStrip : public TMainWindowPage {
+protected:
+  void SetUp() override
+  {
+    TMainWindowPage::SetUp();
+    if (IsSkipped())
+      return;
+    AddPage(TwoByEightStock());
+    TestPresenter().Reset();
+  }
+
+  TKXPvLabel* Strip() const { return Window->CurrentPrvLabel(); }
+
+  QPoint CentreOf(int LabelNo) const
+  {
+    const TKXPvGeometry Geometry(Strip()->SheetInfo(), Strip()->width(), Strip()->height());
+    return Geometry.LabelRect((LabelNo - 1) % 2, (LabelNo - 1) / 2).center();
+  }
+
+  void Click(int LabelNo, Qt::KeyboardModifiers Keys = {})
+  {
+    QTest::mouseClick(Strip(), Qt::LeftButton, Keys, CentreOf(LabelNo));
+  }
+
+  void Drag(int From, int To, Qt::KeyboardModifiers Keys = {})
+  {
+    DragWidget(Strip(), CentreOf(From), CentreOf(To), Keys);
+  }
+
+  // Right-clicks the label and hands back the menu it shows.
+  QMenu* RightClick(int LabelNo)
+  {
+    QTest::mouseClick(Strip(), Qt::RightButton, {}, CentreOf(LabelNo));
+    auto* Menu = Window->findChild<QMenu*>("pmEdit");
+    EXPECT_TRUE(Menu && Menu->isVisible());
+    return Menu;
+  }
+
+  // Right-clicks the label and clicks the menu item of that caption.
+  void Choose(int LabelNo, const QString& Caption)
+  {
+    QMenu* Menu = RightClick(LabelNo);
+    ASSERT_NE(Menu, nullptr);
+    for (QAction* Item : Menu->actions())
+      if (Item->text() == Caption) {
+        ASSERT_TRUE(Item->isEnabled()) << Caption.toStdString();
+        QTest::mouseClick(Menu, Qt::LeftButton, {}, Menu->actionGeometry(Item).center());
+        return;
+      }
+    ADD_FAILURE() << "no item " << Caption.toStdString();
+  }
+
+  // Makes the label current and draws a rectangle on it.
+  void DrawOn(int LabelNo)
+  {
+    Click(LabelNo);
+    ASSERT_EQ(Page()->CurrentLabel, LabelNo);
+    Press("btnRect");
+  }
+
+  bool Has(int LabelNo) const { return Page()->Labels[static_cast<size_t>(LabelNo)]; }
+  QByteArray File(int LabelNo) const { return ReadTestFile(Page()->LabelTempFileName(LabelNo)); }
+  size_t Stored(int LabelNo, bool WithMaster = false) const
+  {
+    std::vector<std::unique_ptr<TKXGraphic>> Objs;
+    Page()->ListFromTempClipFile(Objs, LabelNo, WithMaster);
+    return Objs.size();
+  }
+};
+
+TEST_F(LabelStrip, ADragMovesALabelAndACtrlDragCopiesIt)
+{
+  DrawOn(2);
+  Click(1);
+  Drag(2, 5);
+  EXPECT_FALSE(Has(2));
+  EXPECT_TRUE(Has(5));
+  EXPECT_EQ(Stored(5), 1u);
+  EXPECT_TRUE(TestPresenter().Shown().isEmpty());
+
+  Drag(5, 6, Qt::ControlModifier);
+  EXPECT_TRUE(Has(5));
+  EXPECT_TRUE(Has(6));
+  EXPECT_EQ(File(6), File(5));
+}
+
+TEST_F(LabelStrip, DraggingTheCurrentLabelTakesTheEditAlong)
+{
+  DrawOn(2);
+  Drag(2, 5);
+  EXPECT_EQ(Page()->CurrentLabel, 5);
+  EXPECT_EQ(Page()->ObjectCount(), 1);
+  Click(2);
+  EXPECT_EQ(Page()->ObjectCount(), 0);
+}
+
+TEST_F(LabelStrip, ADropOnALabelWithContentAsksAndNoKeepsBoth)
+{
+  DrawOn(2);
+  DrawOn(5);
+  Press("btnRect");
+  Click(1);
+  const QByteArray Two = File(2);
+  const QByteArray Five = File(5);
+  TestPresenter().QueueAnswer(TMessageAnswer::No);
+  Drag(2, 5);
+  EXPECT_EQ(TestPresenter().Shown().size(), 1);
+  EXPECT_TRUE(Has(2));
+  EXPECT_TRUE(Has(5));
+  EXPECT_EQ(File(2), Two);
+  EXPECT_EQ(File(5), Five);
+}
+
+TEST_F(LabelStrip, SelectedLabelsDroppedNearTheEndFillOnlyTheLabelsLeft)
+{
+  for (int Label : {1, 2, 3})
+    DrawOn(Label);
+  Click(1);
+  Click(2, Qt::ControlModifier);
+  Click(3, Qt::ControlModifier);
+  ASSERT_TRUE(Strip()->MultiSelectedCheck());
+  Drag(1, 15, Qt::ControlModifier);
+  EXPECT_EQ(File(15), File(1));
+  EXPECT_EQ(File(16), File(2));
+  for (int Label : {1, 2, 3, 15, 16})
+    EXPECT_TRUE(Has(Label)) << Label;
+  EXPECT_FALSE(Strip()->MultiSelectedCheck());
+}
+
+TEST_F(LabelStrip, TheMenuOffersWhatTheRightClickedLabelAllows)
+{
+  RightClick(4);
+  EXPECT_EQ(Strip()->PopupMenuState(), 0);
+  EXPECT_FALSE(Window->Action("mnPaste")->isEnabled());
+  EXPECT_FALSE(Window->Action("mnClear")->isEnabled());
+  Window->findChild<QMenu*>("pmEdit")->hide();
+
+  DrawOn(2);
+  DrawOn(6);
+  RightClick(2);
+  EXPECT_EQ(Strip()->PopupMenuState(), 13);
+  EXPECT_TRUE(Window->Action("mnCopy")->isEnabled());
+  EXPECT_FALSE(Window->Action("mnPaste")->isEnabled());
+  Window->findChild<QMenu*>("pmEdit")->hide();
+  Choose(2, "Copy");
+  RightClick(6);
+  EXPECT_EQ(Strip()->PopupMenuState(), 15);
+  EXPECT_TRUE(Window->Action("mnPaste")->isEnabled());
+}
+
+TEST_F(LabelStrip, CutCopyAndPasteWithinAPage)
+{
+  DrawOn(2);
+  Choose(2, "Copy");
+  Choose(5, "Paste");
+  EXPECT_TRUE(Has(2));
+  EXPECT_TRUE(Has(5));
+  EXPECT_EQ(Page()->CurrentLabel, 5);
+  EXPECT_EQ(Page()->ObjectCount(), 1);
+
+  Choose(5, "Cut");
+  Choose(7, "Paste");
+  EXPECT_FALSE(Has(5));
+  EXPECT_TRUE(Has(7));
+  EXPECT_EQ(Page()->ObjectCount(), 1);
+  Click(5);
+  EXPECT_EQ(Page()->ObjectCount(), 0);
+}
+
+TEST_F(LabelStrip, ALabelCopiedOnOnePageIsPastedOnAnother)
+{
+  DrawOn(2);
+  Press("btnRect");
+  Choose(2, "Copy");
+  Press("btnNewPage");
+  ASSERT_EQ(Window->mnCurrDesigner, 1);
+  Choose(3, "Paste");
+  EXPECT_TRUE(Has(3));
+  EXPECT_EQ(Stored(3), 2u);
+  EXPECT_EQ(Page()->ObjectCount(), 2);
+  Click(1);
+  Click(3);
+  EXPECT_EQ(Page()->ObjectCount(), 2);
+
+  // A later cut on this page is what the next paste brings.
+  DrawOn(1);
+  Choose(1, "Cut");
+  Choose(4, "Paste");
+  EXPECT_EQ(Stored(4), 1u);
+  EXPECT_FALSE(Has(1));
+}
+
+TEST_F(LabelStrip, ClearEmptiesOnlyThatLabelAndTheMasterLayerStays)
+{
+  DrawOn(2);
+  Press("btnRect");
+  Page()->Objects().back()->SetLayer(1);
+  TestPresenter().QueueAnswer(TMessageAnswer::Yes);
+  Choose(2, "Clear");
+  EXPECT_FALSE(Has(2));
+  EXPECT_TRUE(Has(0));
+  ASSERT_EQ(Page()->ObjectCount(), 1);
+  EXPECT_EQ(Page()->Objects().front()->Layer(), 1);
+  EXPECT_TRUE(Page()->Modified());
+}
+
+TEST_F(LabelStrip, PasteOnPresentPageFillsEveryLabelAndLeavesTheMasterLayer)
+{
+  DrawOn(1);
+  Press("btnRect");
+  Page()->Objects().back()->SetLayer(1);
+  Choose(1, "Paste on present page");
+  EXPECT_TRUE(TestPresenter().Shown().isEmpty());
+  for (int Label = 1; Label <= 16; ++Label) {
+    EXPECT_TRUE(Has(Label)) << Label;
+    EXPECT_EQ(Stored(Label), 1u) << Label;
+  }
+  EXPECT_EQ(Stored(0), 1u);
+  EXPECT_EQ(Stored(9, true), 2u);
+}
+
+// The page commands of the ribbon carry what was drawn, not only files.
+TEST_F(LabelStrip, CopyPageAndPastePageCarryTheDrawnLabels)
+{
+  DrawOn(1);
+  Press("btnCopyPage");
+  // Later edits of the copied page do not reach the paste.
+  Press("btnRect");
+  Press("btnNewPage");
+  TKXDesigner* Second = Page();
+  ASSERT_NE(Second, Window->Pages[0].kxDesigner);
+  TestPresenter().QueueAnswer(TMessageAnswer::Yes);
+  Press("btnPastePage");
+  EXPECT_TRUE(Has(1));
+  EXPECT_EQ(Second->CurrentLabel, 1);
+  EXPECT_EQ(Second->ObjectCount(), 1);
+  EXPECT_EQ(File(1), ReadTestFile(Window->Pages[0].kxDesigner->LabelTempFileName(1)));
+}
+
+TEST_F(LabelStrip, PasteOnPresentPageAndOnAllPagesFromTheRibbon)
+{
+  Press("btnNewPage");
+  Click(4);
+  Window->PageTabs()->setCurrentIndex(0);
+  DrawOn(1);
+  Press("btnNowPaste");
+  EXPECT_TRUE(Has(16));
+
+  TestPresenter().QueueAnswer(TMessageAnswer::Yes);
+  Press("btnAllPaste");
+  TKXDesigner* Second = Window->Pages[1].kxDesigner;
+  EXPECT_EQ(Window->mnCurrDesigner, 0);
+  for (int Label = 1; Label <= 16; ++Label)
+    EXPECT_TRUE(Second->Labels[static_cast<size_t>(Label)]) << Label;
+  EXPECT_FALSE(Second->Labels[0]);
+  EXPECT_EQ(Second->CurrentLabel, 4);
+  EXPECT_EQ(Second->ObjectCount(), 1);
+}
+
+} // namespace
