@@ -61,9 +61,14 @@ TKXCustomLabel::~TKXCustomLabel()
 
 void TKXCustomLabel::SetCaption(const QString& Value)
 {
+  ShowCaption(Value);
+  Designer().SetModified(true);
+}
+
+void TKXCustomLabel::ShowCaption(const QString& Value)
+{
   FCaption = Value;
   AdjustBounds();
-  Designer().SetModified(true);
   StripWordWrapText();
   Invalidate();
 }

@@ -12,6 +12,7 @@ void TfrmMain::OpenActiveMember(int Mode, int GroupID, const QString& ixField, c
   FMergeSet->OpenActiveMember(Mode, GroupID, ixField);
   mstrCurrentTableName = FMergeSet->mstrCurrentTableName;
   dsActiveMemberDataChange();
+  SetLoadFieldEnabled();
 }
 
 void TfrmMain::OpenActiveMember(const QString& TableName)
@@ -19,6 +20,7 @@ void TfrmMain::OpenActiveMember(const QString& TableName)
   if (FMergeSet->OpenActiveMember(TableName))
     mstrCurrentTableName = TableName;
   dsActiveMemberDataChange();
+  SetLoadFieldEnabled();
 }
 
 QString TfrmMain::AskSaveFileName(const QString& Title, const QString& Filter, const QString& DefaultExt,
