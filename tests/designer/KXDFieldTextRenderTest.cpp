@@ -63,8 +63,7 @@ TEST(FieldTextRender, ThePageShowsTheCurrentRecordAsPaperGetsIt)
   const struct {
     int Zoom;
     QPoint Scroll;
-  } Cases[] = {{100, {0, 0}},
-               {400, {MMToPixels(Page.Left, Enlarged) - 10, MMToPixels(Page.Top, Enlarged) - 10}}};
+  } Cases[] = {{100, {0, 0}}, {400, {MMToPixels(Page.Left, Enlarged) - 10, MMToPixels(Page.Top, Enlarged) - 10}}};
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Zoom);
     const auto Views = Page.ScreenAndPaperAt(Case.Zoom, Case.Scroll, QStringLiteral("fields"));
