@@ -61,15 +61,19 @@ TKXCustomLabel::~TKXCustomLabel()
 
 void TKXCustomLabel::SetCaption(const QString& Value)
 {
-  ShowCaption(Value);
+  FCaption = Value;
+  AdjustBounds();
   Designer().SetModified(true);
+  StripWordWrapText();
+  Invalidate();
 }
 
+// Printing lays a text out itself, so a text that changes label by label is
+// not wrapped here as well.
 void TKXCustomLabel::ShowCaption(const QString& Value)
 {
   FCaption = Value;
   AdjustBounds();
-  StripWordWrapText();
   Invalidate();
 }
 
