@@ -35,7 +35,8 @@ void TKXData::ActiveChange()
 
 void TKXData::DataChange()
 {
-  if (FDataLink.FieldName().isEmpty() || !FDataLink.HasField())
+  // A field the records lack keeps the caption that says so.
+  if (!FDataLink.HasField())
     return;
   ShowCaption(FDataLink.DisplayText());
   if (AutoSize())
