@@ -87,6 +87,10 @@ public:
   void SetBarcodeService(TKXBarcodeService* Value) { FBarcodeService = Value; }
   TKXPictureDialogs* PictureDialogs() const override { return FPictureDialogs; }
   void SetPictureDialogs(TKXPictureDialogs* Value) { FPictureDialogs = Value; }
+  TKXDataSource* DataSource() const override { return FDataSource; }
+  // Not owned: the window holding the linked records keeps it; objects made
+  // afterwards follow it.
+  void SetDataSource(TKXDataSource* Value) { FDataSource = Value; }
 
   // Objects, bottom first. The page owns them.
   TKXGraphic* AdoptObject(std::unique_ptr<TKXGraphic> Object);
@@ -127,4 +131,5 @@ private:
   TKXFxLabelRepeat FFxLabelRepeat;
   TKXBarcodeService* FBarcodeService = nullptr;
   TKXPictureDialogs* FPictureDialogs = nullptr;
+  TKXDataSource* FDataSource = nullptr;
 };

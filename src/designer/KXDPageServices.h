@@ -2,12 +2,14 @@
 
 #include "common/KXBarcodeService.h"
 
+class TKXDataSource;
 class TKXPictureDialogs;
 class TKXShapeDialogs;
 class TKXTextDialogs;
 
 // What the main window gives every page it makes: the shape and picture
-// dialogs objects open and the maker of the page's hidden barcode dialog.
+// dialogs objects open, the maker of the page's hidden barcode dialog and the
+// linked records.
 // Tests give their own; a page without them opens no dialog and renders no
 // barcode.
 struct TKXPageServices {
@@ -17,4 +19,6 @@ struct TKXPageServices {
   TKXTextDialogs* TextDialogs = nullptr;
   // Not owned, as the shape dialogs.
   TKXPictureDialogs* PictureDialogs = nullptr;
+  // The linked records every page's field objects follow; not owned.
+  TKXDataSource* DataSource = nullptr;
 };

@@ -68,6 +68,15 @@ void TKXCustomLabel::SetCaption(const QString& Value)
   Invalidate();
 }
 
+// Printing lays a text out itself, so a text that changes label by label is
+// not wrapped here as well.
+void TKXCustomLabel::ShowCaption(const QString& Value)
+{
+  FCaption = Value;
+  AdjustBounds();
+  Invalidate();
+}
+
 void TKXCustomLabel::SetColor(TColor Value)
 {
   FColor = Value;

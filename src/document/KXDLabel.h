@@ -96,6 +96,9 @@ protected:
   void EndInPlaceEditing();
   // The text a new object starts with; the design stays unmodified.
   void SetInitialCaption(const QString& Value) { FCaption = Value; }
+  // Shows a text the object derives rather than one the user typed, sized
+  // and drawn afresh; the design stays unmodified.
+  void ShowCaption(const QString& Value);
   void SetInitialAlignment(TAlignment Value) { FAlignment = Value; }
   // Marks the design modified and records the ink again.
   void TextSettingChanged();

@@ -4,6 +4,7 @@
 #include "document/KXD2DBarcode.h"
 #include "document/KXDBarcode.h"
 #include "document/KXDClipArt.h"
+#include "document/KXDData.h"
 #include "document/KXDFxLabel.h"
 #include "document/KXDImage.h"
 #include "document/KXDLabel.h"
@@ -72,6 +73,7 @@ const std::map<TObjectType, TObjectMaker>& Makers()
       {TObjectType::otMemo, Make<TKXMemo>},
       {TObjectType::otVLabel, Make<TKXVLabel>},
       {TObjectType::otFxLabel, Make<TKXFxLabel>},
+      {TObjectType::otData, Make<TKXData>},
       {TObjectType::otTable, Make<TKXTable>},
       {TObjectType::otBarcode, Make<TKXBarcode>},
       {TObjectType::ot2DBarcode, Make<TKX2DBarcode>},

@@ -3,6 +3,7 @@
 #include "document/KXD2DBarcode.h"
 #include "document/KXDBarcode.h"
 #include "document/KXDClipArt.h"
+#include "document/KXDData.h"
 #include "document/KXDFxLabel.h"
 #include "document/KXDImage.h"
 #include "document/KXDLabel.h"
@@ -28,7 +29,8 @@ const std::map<uint8_t, const TKXRecordBinding*>& Rows()
          {&LineRecordBinding(), &RectRecordBinding(), &EllipseRecordBinding(), &GradRectRecordBinding(),
           &CDDiscRecordBinding(), &TableRecordBinding(), &LabelRecordBinding(), &MemoRecordBinding(),
           &VLabelRecordBinding(), &FxLabelRecordBinding(), &BarcodeRecordBinding(), &Barcode2DRecordBinding(),
-          &ZipBarcodeRecordBinding(), &ImageRecordBinding(), &ClipArtRecordBinding(), &ImageDataRecordBinding()})
+          &ZipBarcodeRecordBinding(), &ImageRecordBinding(), &ClipArtRecordBinding(), &ImageDataRecordBinding(),
+          &DataRecordBinding()})
       Rows.emplace(static_cast<uint8_t>(Row->Type), Row);
     return Rows;
   }();

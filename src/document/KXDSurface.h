@@ -7,6 +7,7 @@
 #include <Qt>
 
 class TKXBarcodeService;
+class TKXDataSource;
 class TKXGraphic;
 class TKXPPreview;
 class TKXShapeDialogs;
@@ -154,4 +155,7 @@ public:
   virtual TKXBarcodeService* fmBarCode() const { return nullptr; }
   // The dialogs pictures open as their editors; none opens none.
   virtual TKXPictureDialogs* PictureDialogs() const { return nullptr; }
+  // The records the design is linked to, which field objects follow; none
+  // on a page that can link none.
+  virtual TKXDataSource* DataSource() const { return nullptr; }
 };

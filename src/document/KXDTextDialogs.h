@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 // What the text dialog shows and gives back; the indexes are those of its
 // radio groups and lists.
@@ -30,6 +31,15 @@ struct TKXFxLabelDialogFields : TKXLabelDialogFields {
   int FxRepeat = 1; // labels per number
 };
 
+// The data-field dialog: the text settings and the field the text shows.
+struct TKXFieldDialogFields : TKXLabelDialogFields {
+  // The fields offered, in the data set's order.
+  QStringList FieldNames;
+  // The field selected when the dialog opens (the first when it is not
+  // offered), and the one chosen on OK.
+  QString CurrentField;
+};
+
 // The property dialogs of the text objects, shown modally; each answers true
 // when it was closed with OK and then holds the chosen values.
 class TKXTextDialogs {
@@ -37,4 +47,5 @@ public:
   virtual ~TKXTextDialogs() = default;
   virtual bool ShowLabelInfo(TKXLabelDialogFields& Fields) = 0;
   virtual bool ShowFxLabelInfo(TKXFxLabelDialogFields& Fields) = 0;
+  virtual bool ShowFieldInfo(TKXFieldDialogFields& Fields) = 0;
 };

@@ -4,8 +4,16 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFontDialog>
 #include <QLabel>
 #include <QPushButton>
+
+void ChooseFont(QFontDialog* Dialog, QFont& Font)
+{
+  Dialog->setCurrentFont(Font);
+  if (Dialog->exec() == QDialog::Accepted)
+    Font = Dialog->selectedFont();
+}
 
 QLabel* NewCaptionLabel(const char* Name, int TextId, QWidget* Parent)
 {

@@ -4,6 +4,8 @@
 #include <QString>
 
 class QDialogButtonBox;
+class QFont;
+class QFontDialog;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -20,6 +22,9 @@ QLabel* NewCaptionLabel(const char* Name, int TextId, QWidget* Parent);
 
 // The OK and Cancel buttons of Dialog in one row that closes it.
 QDialogButtonBox* NewOkCancelButtons(QDialog* Dialog, QPushButton* Ok, QPushButton* Cancel);
+
+// Runs Dialog starting from Font; only OK there changes Font.
+void ChooseFont(QFontDialog* Dialog, QFont& Font);
 
 // Shows a field-record dialog filled from Fields, modally; on OK Fields take what it holds.
 template <typename TDialog, typename TFields> bool RunFieldsDialog(QWidget* Parent, TFields& Fields)

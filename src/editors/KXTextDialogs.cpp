@@ -1,6 +1,7 @@
 #include "editors/KXTextDialogs.h"
 
 #include "editors/KXDialogControls.h"
+#include "editors/UFieldInfo.h"
 #include "editors/UFxLabelInfo.h"
 #include "editors/ULabelInfo.h"
 
@@ -12,4 +13,9 @@ bool TKXEditorTextDialogs::ShowLabelInfo(TKXLabelDialogFields& Fields)
 bool TKXEditorTextDialogs::ShowFxLabelInfo(TKXFxLabelDialogFields& Fields)
 {
   return RunFieldsDialog<TfrmFxLabelInfo>(FParent, Fields);
+}
+
+bool TKXEditorTextDialogs::ShowFieldInfo(TKXFieldDialogFields& Fields)
+{
+  return RunFieldsDialog<TfrmFieldInfo>(FParent, Fields);
 }

@@ -11,6 +11,7 @@ public:
 
   bool ShowLabelInfo(TKXLabelDialogFields& Fields) override;
   bool ShowFxLabelInfo(TKXFxLabelDialogFields& Fields) override;
+  bool ShowFieldInfo(TKXFieldDialogFields& Fields) override;
 
 private:
   QWidget* FParent;

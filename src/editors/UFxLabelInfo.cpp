@@ -3,6 +3,7 @@
 #include "common/KXLanguageResource.h"
 #include "document/KXDFxLabel.h"
 #include "document/KXDTextDialogs.h"
+#include "editors/KXDialogControls.h"
 #include "editors/KXRadioGroup.h"
 #include "editors/KXTextLayoutControls.h"
 
@@ -39,12 +40,6 @@ const std::array<TFunction, 9> Functions = {{
     {"Time2      {TIME:2} : AM/PM HH:MM", "{TIME:2}"},
     {"Time3      {TIME:3} : HH:MM:SS", "{TIME:3}"},
 }};
-
-template <typename T> T* Named(T* Widget, const char* Name)
-{
-  Widget->setObjectName(QLatin1String(Name));
-  return Widget;
-}
 
 QSpinBox* NumberBox(QWidget* Parent, const char* Name, int Minimum)
 {
@@ -104,7 +99,7 @@ TfrmFxLabelInfo::TfrmFxLabelInfo(QWidget* Parent)
   connect(Layout->seRowDist, &QDoubleSpinBox::valueChanged, this, &TfrmFxLabelInfo::NumbersChanged);
   connect(Layout->rgAlignment, &TKXRadioGroup::Clicked, this, &TfrmFxLabelInfo::AlignmentClicked);
   connect(Layout->rgLayout, &TKXRadioGroup::Clicked, this, &TfrmFxLabelInfo::AlignmentClicked);
-  connect(btnFont, &QPushButton::clicked, this, &TfrmFxLabelInfo::RunFontDialog);
+  connect(btnFont, &QPushButton::clicked, this, [this] { ChooseFont(dlgFont, FFont); });
   connect(btnBgColor, &QPushButton::clicked, this, &TfrmFxLabelInfo::RunColorDialog);
 }
 
@@ -216,13 +211,6 @@ void TfrmFxLabelInfo::AlignmentClicked()
 {
   if (Layout->rgAlignment->ItemIndex() != 0)
     cbAutoSize->setChecked(false);
-}
-
-void TfrmFxLabelInfo::RunFontDialog()
-{
-  dlgFont->setCurrentFont(FFont);
-  if (dlgFont->exec() == QDialog::Accepted)
-    FFont = dlgFont->selectedFont();
 }
 
 void TfrmFxLabelInfo::RunColorDialog()

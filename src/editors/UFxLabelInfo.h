@@ -69,7 +69,6 @@ private:
   void NumbersChanged();
   void AddFunction();
   void AlignmentClicked();
-  void RunFontDialog();
   void RunColorDialog();
 
   QFont FFont;

@@ -3,6 +3,7 @@
 #include "common/KXLanguageResource.h"
 #include "document/KXDTextDialogs.h"
 #include "editors/KXColorBox.h"
+#include "editors/KXDialogControls.h"
 #include "editors/KXTextLayoutControls.h"
 
 #include <QCheckBox>
@@ -40,7 +41,7 @@ TfrmLabelInfo::TfrmLabelInfo(QWidget* Parent)
 
   connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  connect(btnFont, &QPushButton::clicked, this, [this] { RunFontDialog(); });
+  connect(btnFont, &QPushButton::clicked, this, [this] { ChooseFont(dlgFont, FFont); });
   connect(cmbBGColor, &TKXColorBox::ColorChosen, cbTransparency, [this] { cbTransparency->setChecked(false); });
 }
 
@@ -61,11 +62,4 @@ void TfrmLabelInfo::Save(TKXLabelDialogFields& Fields) const
   Fields.Transparency = cbTransparency->isChecked();
   Fields.BackColor = cmbBGColor->ColorValue();
   Fields.Font = FFont;
-}
-
-void TfrmLabelInfo::RunFontDialog()
-{
-  dlgFont->setCurrentFont(FFont);
-  if (dlgFont->exec() == QDialog::Accepted)
-    FFont = dlgFont->selectedFont();
 }

@@ -33,8 +33,5 @@ public:
   QPushButton* btnCancel;
 
 private:
-  // The font dialog starts from the text's font; only OK there changes it.
-  void RunFontDialog();
-
   QFont FFont;
 };

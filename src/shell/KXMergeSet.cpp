@@ -42,6 +42,13 @@ TKXMergeSet::TKXMergeSet(TDbConnection* Data, QWidget* GridParent)
   connect(dgActiveMemberView, &QTableView::clicked, this,
           [this](const QModelIndex& Index) { mnDataFindWord = Index.row(); });
   dgActiveMemberView->viewport()->installEventFilter(this);
+  connect(dgActiveMemberView->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this] { NotifyDataChange(); });
+}
+
+void TKXMergeSet::GoToCurrentRecord()
+{
+  dsActiveMember->GotoRow(FocusedRecord());
 }
 
 bool TKXMergeSet::eventFilter(QObject* Watched, QEvent* Event)
@@ -79,6 +86,7 @@ void TKXMergeSet::Close()
   mstrCurrentTableName.clear();
   mbisSelDataDB = false;
   mnDataFindWord = 0;
+  NotifyActiveChange();
 }
 
 void TKXMergeSet::OpenActiveMember(int Mode, int GroupID, const QString& ixField)
@@ -188,6 +196,7 @@ void TKXMergeSet::Bind()
     dgActiveMemberView->setColumnHidden(column, hidden.contains(dsActiveMember->FieldName(column)));
   dgActiveMemberView->resizeColumnsToContents();
   FocusRecord(0);
+  NotifyActiveChange();
 }
 
 int TKXMergeSet::FocusedRecord() const
@@ -205,8 +214,13 @@ void TKXMergeSet::FocusRecord(int Row)
   int column = 0;
   while (column < dsActiveMember->columnCount() - 1 && dgActiveMemberView->isColumnHidden(column))
     ++column;
-  dgActiveMemberView->setCurrentIndex(dsActiveMember->index(row, column));
+  const QModelIndex target = dsActiveMember->index(row, column);
+  const bool moved = target != dgActiveMemberView->currentIndex();
+  dgActiveMemberView->setCurrentIndex(target);
   dsActiveMember->GotoRow(row);
+  // The same row may show another record after a new filter or sort.
+  if (!moved)
+    NotifyDataChange();
 }
 
 bool TKXMergeSet::Search(const QString& FieldName, const QString& Text)

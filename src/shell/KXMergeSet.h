@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/KXDFieldDataLink.h"
 #include "platform/db/DbDataset.h"
 
 #include <QObject>
@@ -15,8 +16,9 @@ class TKXDataGridModel;
 // The linked records of the design: the main window's merge table
 // tbActiveMember on the data file's connection, shown through dsActiveMember
 // in the merge grid dgActiveMemberView. Ticks and repeat counts choose the
-// records as a filter; the file itself is never written here.
-class TKXMergeSet : public QObject {
+// records as a filter; the file itself is never written here. The design's
+// field objects follow the record focused in the grid.
+class TKXMergeSet : public QObject, public TKXDataSource {
   Q_OBJECT
 public:
   // Without a connection (no data module) nothing can be linked.
@@ -40,6 +42,7 @@ public:
   bool Active() const { return FTable && FTable->Active(); }
   bool HasTickedRecord();
   TDbDataset* tbActiveMember() const { return FTable.get(); }
+  TDbDataset* DataSet() const override { return FTable.get(); }
   TKXDataGridModel* dsActiveMember;
   QTableView* dgActiveMemberView;
 
@@ -63,6 +66,8 @@ public:
 
 protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
+  // The grid reads rows by moving the cursor; values are read from the focused one.
+  void GoToCurrentRecord() override;
 
 private:
   void Bind();

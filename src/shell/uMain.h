@@ -249,6 +249,8 @@ public:
   void lbtnDataNextClick(QAction* Sender);
   void dsActiveMemberDataChange();
   void SetDataBtnEnabled();
+  // The load-field tools: a document open and records linked to it.
+  void SetLoadFieldEnabled();
   TKXMergeSet& MergeSet() const { return *FMergeSet; }
   QString mstrCurrentTableName;
   // How the data manager and the record search are shown; tests answer them.

@@ -139,8 +139,7 @@ void TfrmMain::SetFileMenuEnabled()
   if (DocumentOpen)
     DrawToolSelected(FControls.btnNoSelectCmd);
 
-  // The merge data set does not exist yet, so the load-field tools stay off.
-  SetEnabledWhenDifferent({FControls.btnData, FControls.lbtnData}, false);
+  SetLoadFieldEnabled();
   const auto KindOf = [](const QObject* Tool) { return static_cast<TObjectType>(Tool->property("Kind").toInt()); };
   for (QObject* Tool : DocumentDrawingTools(FControls))
     SetEnabledWhenDifferent(Tool, DocumentOpen && ObjectKindAvailable(KindOf(Tool)));

@@ -21,6 +21,7 @@
 void TfrmMain::WireDataCommands()
 {
   FMergeSet = new TKXMergeSet(frmDM ? &frmDM->connData1 : nullptr, this);
+  FPageServices.DataSource = FMergeSet;
   FDataPanel = new QDockWidget(this);
   FDataPanel->setObjectName(QStringLiteral("dpnData"));
   FDataPanel->setWidget(FMergeSet->dgActiveMemberView);
@@ -53,6 +54,13 @@ void TfrmMain::SetDataBtnEnabled()
        {"lbtnDataClose", "lbtnDataFirst", "lbtnDataPre", "lbtnDataNext", "lbtnDataLast", "lbtnDataSearch"})
     if (QAction* command = Action(QLatin1String(name)))
       SetEnabledWhenDifferent(command, linked && CurrentPageShowsStock());
+  SetLoadFieldEnabled();
+}
+
+void TfrmMain::SetLoadFieldEnabled()
+{
+  SetEnabledWhenDifferent({FControls.btnData, FControls.lbtnData},
+                          !mstrCurrentKVFFile.isEmpty() && FMergeSet && FMergeSet->Active());
 }
 
 void TfrmMain::lbtnDataManagerClick()

@@ -13,6 +13,7 @@ void TfrmMain::OpenActiveMember(int Mode, int GroupID, const QString& ixField, c
   FMergeSet->OpenActiveMember(Mode, GroupID, ixField);
   mstrCurrentTableName = FMergeSet->mstrCurrentTableName;
   dsActiveMemberDataChange();
+  SetLoadFieldEnabled();
 }
 
 void TfrmMain::OpenActiveMember(const QString& TableName)
@@ -20,6 +21,7 @@ void TfrmMain::OpenActiveMember(const QString& TableName)
   if (FMergeSet->OpenActiveMember(TableName))
     mstrCurrentTableName = TableName;
   dsActiveMemberDataChange();
+  SetLoadFieldEnabled();
 }
 
 QString TfrmMain::AskSaveFileName(const QString& Title, const QString& Filter, const QString& DefaultExt,

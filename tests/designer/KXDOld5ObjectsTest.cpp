@@ -51,9 +51,9 @@ TEST(KXDOld5Objects, NestedGroupsCloseInnerFirst)
   EXPECT_TRUE(Page.Objects()[2]->Visible());
 }
 
-// A text is a label; a polyline of three points is two lines in a group of
-// their own, a polygon three; the picture is placed, and kinds that make no
-// object here are passed over whole.
+// A text is a label and a field text a field; a polyline of three points is
+// two lines in a group of their own, a polygon three; the picture is placed,
+// and kinds that make no object here are passed over whole.
 TEST(KXDOld5Objects, LinesAreGroupedAndOtherKindsPassedOver)
 {
   TKXPageModel Page;
@@ -62,9 +62,10 @@ TEST(KXDOld5Objects, LinesAreGroupedAndOtherKindsPassedOver)
   Records.Append(OldSkippedFixture()).Append(OldPictureFixture());
   Records.Append(OldLinesFixture(false)).Append(OldLinesFixture(true));
   EXPECT_TRUE(ReadOnto(Page, Records));
-  ASSERT_EQ(Page.ObjectCount(), 7);
+  ASSERT_EQ(Page.ObjectCount(), 8);
   EXPECT_EQ(Page.Objects()[0]->ObjectType(), TObjectType::otLabel);
-  EXPECT_EQ(Page.Objects()[1]->ObjectType(), TObjectType::otImage);
+  EXPECT_EQ(Page.Objects()[1]->ObjectType(), TObjectType::otData);
+  EXPECT_EQ(Page.Objects()[2]->ObjectType(), TObjectType::otImage);
   ASSERT_EQ(Page.Groups().Count(), 2);
   EXPECT_EQ(Page.Groups().GetItem(0)->ObjectCount(), 2);
   EXPECT_EQ(Page.Groups().GetItem(1)->ObjectCount(), 3);

@@ -1,5 +1,6 @@
 #include "RecordBindingFixture.h"
 
+#include "document/KXDData.h"
 #include "document/KXDFxLabel.h"
 #include "document/KXDLabel.h"
 #include "document/KXDLine.h"
@@ -119,6 +120,15 @@ TEST_F(KXDRecordBindingTest, FixturesReadIntoObjectsAndWriteBackIdentically)
       {"label", TextFixture("00"), ExpectStoredPlainText<TKXLabel>, WithAutoSizeOff(TextFixture("00").Bytes())},
       {"vertical text", TextFixture("17"), ExpectStoredPlainText<TKXVLabel>,
        WithAutoSizeOff(TextFixture("17").Bytes())},
+      {"field text", TextFixture("06"),
+       [](const TKXGraphic& Object) {
+         const auto& Field = dynamic_cast<const TKXData&>(Object);
+         EXPECT_EQ(Field.DataField(), QStringLiteral("Hi"));
+         EXPECT_EQ(Field.Caption(), QStringLiteral("[Hi]"));
+         EXPECT_TRUE(Field.AutoSize());
+         ExpectTextSettings(Field);
+         EXPECT_EQ(Field.KXFontStyle(), TKXFontStyle::kxfsShade);
+       }},
       {"memo", MemoFixture(),
        [](const TKXGraphic& Object) { EXPECT_NE(dynamic_cast<const TKXMemo*>(&Object), nullptr); }},
       {"serial text", FxLabelFixture(),
@@ -157,7 +167,8 @@ TEST_F(KXDRecordBindingTest, ObjectsPassReadWriteReadUnchanged)
 {
   for (TObjectType Type : {TObjectType::otLine, TObjectType::otArrow, TObjectType::otRect, TObjectType::otRoundRect,
                            TObjectType::otEllipse, TObjectType::otGradRect, TObjectType::otCDDisc, TObjectType::otTable,
-                           TObjectType::otLabel, TObjectType::otMemo, TObjectType::otVLabel, TObjectType::otFxLabel}) {
+                           TObjectType::otLabel, TObjectType::otMemo, TObjectType::otVLabel, TObjectType::otFxLabel,
+                           TObjectType::otData}) {
     SCOPED_TRACE(static_cast<int>(Type));
     auto Object = NewDesignObject(Type, Surface);
     Object->SetObjectBounds(41.375L, 52.625L, 33.1L, 17.9L);
@@ -173,6 +184,11 @@ TEST_F(KXDRecordBindingTest, ObjectsPassReadWriteReadUnchanged)
       Label->SetCaption(QStringLiteral("Größe ½\nzwei"));
       Label->SetRowDist(1.25L);
       Label->SetKXFontStyle(TKXFontStyle::kxfsOutLine);
+    }
+    if (auto* Field = dynamic_cast<TKXData*>(Object.get())) {
+      Field->SetDataField(QStringLiteral("주소 1"));
+      Field->SetAutoSize(true);
+      Field->SetObjectBounds(41.375L, 52.625L, 33.1L, 17.9L);
     }
     if (auto* Serial = dynamic_cast<TKXFxLabel*>(Object.get())) {
       Serial->SetTokenStr(QStringLiteral("No. N"));
@@ -203,6 +219,13 @@ TEST_F(KXDRecordBindingTest, ObjectsPassReadWriteReadUnchanged)
     }
     if (Type == TObjectType::otLabel || Type == TObjectType::otVLabel) {
       EXPECT_EQ(dynamic_cast<const TKXCustomLabel&>(*Again).Caption(), QStringLiteral("Größe ½\nzwei"));
+    }
+    if (Type == TObjectType::otData) {
+      const auto& Field = dynamic_cast<const TKXData&>(*Again);
+      EXPECT_EQ(Field.DataField(), QStringLiteral("주소 1"));
+      EXPECT_EQ(Field.Caption(), QStringLiteral("[주소 1]"));
+      EXPECT_TRUE(Field.AutoSize());
+      EXPECT_EQ(Field.ObjectHeightMM(), 17.9L);
     }
     if (Type == TObjectType::otFxLabel) {
       const auto& Serial = dynamic_cast<const TKXFxLabel&>(*Again);
@@ -251,6 +274,13 @@ TEST_F(KXDRecordBindingTest, Old6RecordsReadIntoObjects)
   EXPECT_EQ(dynamic_cast<const TKXLabel&>(*Label).Caption(), QStringLiteral("Hi"));
   EXPECT_FALSE(dynamic_cast<const TKXLabel&>(*Label).AutoSize());
   ExpectTextSettings(dynamic_cast<const TKXLabel&>(*Label));
+
+  THexFixture Field;
+  Field.Field("06").Append(Old6TextFixture(222));
+  const auto Data = Read(Field.Bytes(), Context(Old6ContextAt(222)), true);
+  EXPECT_EQ(dynamic_cast<const TKXData&>(*Data).DataField(), QStringLiteral("Hi"));
+  EXPECT_TRUE(dynamic_cast<const TKXData&>(*Data).AutoSize());
+  ExpectTextSettings(dynamic_cast<const TKXData&>(*Data));
 
   THexFixture Serial;
   Serial.Field("0B").Append(Old6FxLabelFixture());
@@ -317,6 +347,19 @@ TEST_F(KXDRecordBindingTest, Old5KindsMakeObjects)
   EXPECT_EQ(Label.ObjectLeftMM(), 1);
   EXPECT_EQ(Label.ObjectWidthMM(), 10);
   EXPECT_TRUE(dynamic_cast<const TKXLabel&>(*Make(OldTextFixture(false)).at(0)).Caption().isEmpty());
+
+  // A data-bound record: the field text of "Name", centred and transparent;
+  // its field barcode belongs to the barcode and makes nothing here.
+  const auto Fields = Make(OldFieldFixture(false));
+  const auto& Field = dynamic_cast<const TKXData&>(*Fields.at(0));
+  EXPECT_EQ(Field.DataField(), QStringLiteral("Name"));
+  EXPECT_EQ(Field.Caption(), QStringLiteral("[Name]"));
+  EXPECT_EQ(Field.FontColor(), 0x302010);
+  EXPECT_EQ(Field.FontSize(), 12);
+  EXPECT_TRUE(Field.Transparent());
+  EXPECT_EQ(Field.Alignment(), taCenter);
+  EXPECT_EQ(Field.ObjectWidthMM(), 10);
+  EXPECT_TRUE(Make(OldFieldFixture(true)).empty());
 
   // Points (1, 2), (11, 2), (11, 12) mm: two lines, and a third back for a polygon.
   const auto Polyline = Make(OldLinesFixture(false));

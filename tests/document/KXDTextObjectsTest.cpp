@@ -35,6 +35,7 @@ public:
       EditFx(Fields);
     return Answer;
   }
+  bool ShowFieldInfo(TKXFieldDialogFields&) override { return false; }
 
   bool Answer = true;
   std::function<void(TKXLabelDialogFields&)> EditLabel;

@@ -1,7 +1,7 @@
+#include "ClientsDataFile.h"
 #include "MainWindowPage.h"
 
 #include "datamerge/KXDataGridModel.h"
-#include "datamerge/KXDataStatements.h"
 #include "datamerge/UDataManager.h"
 #include "datamerge/UDataManagerDialog.h"
 #include "platform/sheet/XlsxWriter.h"
@@ -12,7 +12,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDockWidget>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -26,14 +25,7 @@ protected:
     TMainWindowPage::SetUp();
     AddPage(AddressStock());
     FFile = Folders.Path("Clients.sqlite");
-    QFile(FFile).open(QIODevice::WriteOnly);
-    TDbConnection data;
-    data.Open(FFile);
-    data.Execute(TKXDataStatements::CreateGroup("Clients"));
-    data.Execute("ALTER TABLE [Clients] ADD [Name] VARCHAR(50)");
-    for (const char* name : {"Kim", "Lee", "Park"})
-      data.Execute("INSERT INTO Clients (Name) VALUES (:n)", {{"n", QString(name)}});
-    data.Close();
+    WriteClientsFile(FFile, {"Name"}, {{"Kim"}, {"Lee"}, {"Park"}});
     FBefore = ReadTestFile(FFile);
   }
 
