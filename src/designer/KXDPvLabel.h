@@ -147,9 +147,6 @@ private:
   // -1 no drag, 1 moving a label, 2 copying one.
   int MovingState = -1;
   int StartLabelNo = -1;
-  int MovingLabelNo = -1;
-  // -1 idle, 1 a move drag, 2 a copy drag.
-  int MovingState = -1;
   int fRightClickedLabelNo = -1;
   int fCutLabelNo = -1;
   int fCopyLabelNo = -1;
