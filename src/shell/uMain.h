@@ -27,6 +27,7 @@ class TKXPvLabel;
 class TKXRuler;
 class TSelectSheetPage;
 class QLabel;
+class QListWidget;
 class QStackedWidget;
 class QTabWidget;
 class TKXGraphic;
@@ -101,6 +102,33 @@ public:
   bool btnFileSaveClick();
   // The open command; opens mstrCurrentKVFFile without a dialog when mbDirectOpen.
   void btnFileOpenClick();
+  // Save As; true when the document was saved under the chosen name.
+  bool FileSaveAsCmdExecute();
+  // New: the label-stock page, whose Confirm starts the new document.
+  void btnFileNewClick();
+  // Closes the document after asking to save it; a cancelled question sets mbClosedCancel.
+  void FileCloseCmdExecute();
+  // Closes the document without asking, its temp files staying.
+  void OnlyFileClose();
+  void FileNewFromWizard(int Gubun);
+  // Writes every used page into FileName, replacing it only when written whole.
+  bool SaveToQuorvelFile(const QString& FileName);
+  // Re-saves a document just read from an older file in the temp folder; the
+  // re-saved copy, or the empty text when the file needs no conversion.
+  QString SetNewFileVerAutoSave(const QString& FileName, const QString& ExtName);
+  // Opens a design file by its kind, replacing the open document only once
+  // the file has read whole and the document was closed; false leaves the
+  // document as it was.
+  bool OpenDesignFile(const QString& FileName);
+  // Recent design files and label stocks.
+  void AddRecentDesignFile(const QString& FileName);
+  void RegLabelName();
+  void LoadRecentLists();
+  int RecentOpenQuorvelFile(const QString& FileName);
+  void btnRecentFileClearClick();
+  void btnRecentLabelClearClick();
+  QString mstrRecent;
+  bool Flag_Sample = false;
 
   // The ribbon or pop-up command of that name, or none; for the tests, which
   // go by names as a user goes by captions.
@@ -258,6 +286,22 @@ private:
   QDockWidget* FDataPanel = nullptr;
   QLabel* FDataCounter = nullptr;
 
+  void WireFileCommands();
+  void BuildRecentFilesPage();
+  void ShowRecentFiles();
+  // Reads FileName into pages of its own to learn whether it reads whole;
+  // shows why not. AsContainer turns false for a one-page file in a
+  // container's name.
+  bool FileReadsWhole(const QString& FileName, bool& AsContainer);
+  // Reads the container into the document's pages, making those it lacks.
+  bool ReadContainerIntoDocument(const QString& FileName);
+  TKXDesigner* DocumentPage(int PageNo, int Version);
+  bool ReadOnePageIntoDocument(const QString& FileName);
+  void AfterLoading();
+  // The document's data link goes into the current page before it is saved.
+  void CopyDataLinkToPage(TKXDesigner& Designer, bool WithTableName) const;
+  void EmptyTempFolder();
+  void ShowEmptyDocument();
   void FormCreate(const QStringList& Arguments);
   void FormShow();
   void FormActivate();
@@ -334,6 +378,7 @@ private:
   QTabWidget* FPageTabs = nullptr;
   QTabWidget* FPreviewTabs = nullptr;
   TSelectSheetPage* FSelectSheet = nullptr;
+  QListWidget* FRecentFiles = nullptr;
   TUsageStatistics* FUsageStatistics = nullptr;
   TKXMergeDataState FMergeData;
   std::unique_ptr<TKXShapeDialogs> FShapeDialogs;
