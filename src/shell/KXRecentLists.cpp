@@ -18,12 +18,15 @@ const QString InsertFile = QStringLiteral(" Insert Into[TA400] (FILE_NAME, FILE_
                                           "(:FILE_NAME, :FILE_PATH, :DIVISION, :REGI_DATE) ");
 const QString ClearFiles = QStringLiteral(" Delete from TA400   where DIVISION = 0");
 
-const QString SelectStocks = QStringLiteral(" select ID,         LABL_SHET,         LABL_USE,         LABL_CODE,         "
-                                            "REGI_DATE    from TA400   where DIVISION = 2   order by REGI_DATE desc");
-const QString UpdateStock = QStringLiteral(" Update [TA400]     set REGI_DATE = :RegiDate   where LABL_CODE = :LABL_CODE  "
-                                           "   and LABL_SHET = :LABL_SHET     and LABL_USE = :LABL_USE ");
-const QString InsertStock = QStringLiteral(" Insert Into[TA400] (LABL_SHET, LABL_USE, LABL_CODE,   DIVISION, REGI_DATE) "
-                                           "VALUES  (:LABL_SHET, :LABL_USE, :LABL_CODE, :DIVISION, :RegiDate) ");
+const QString SelectStocks =
+    QStringLiteral(" select ID,         LABL_SHET,         LABL_USE,         LABL_CODE,         "
+                   "REGI_DATE    from TA400   where DIVISION = 2   order by REGI_DATE desc");
+const QString UpdateStock =
+    QStringLiteral(" Update [TA400]     set REGI_DATE = :RegiDate   where LABL_CODE = :LABL_CODE  "
+                   "   and LABL_SHET = :LABL_SHET     and LABL_USE = :LABL_USE ");
+const QString InsertStock =
+    QStringLiteral(" Insert Into[TA400] (LABL_SHET, LABL_USE, LABL_CODE,   DIVISION, REGI_DATE) "
+                   "VALUES  (:LABL_SHET, :LABL_USE, :LABL_CODE, :DIVISION, :RegiDate) ");
 const QString ClearStocks = QStringLiteral(" Delete from TA400   where DIVISION = 2 ");
 
 } // namespace
@@ -40,8 +43,8 @@ QList<TKXRecentFile> TKXRecentLists::DesignFiles() const
     return Rows;
   QSqlQuery Query = FConnection.Select(SelectFiles);
   while (Query.next())
-    Rows.append({Query.value(0).toInt(), Query.value(1).toString(), Query.value(2).toString(),
-                 Query.value(3).toDateTime()});
+    Rows.append(
+        {Query.value(0).toInt(), Query.value(1).toString(), Query.value(2).toString(), Query.value(3).toDateTime()});
   return Rows;
 }
 
@@ -77,8 +80,8 @@ QList<TKXRecentStock> TKXRecentLists::LabelStocks() const
     return Rows;
   QSqlQuery Query = FConnection.Select(SelectStocks);
   while (Query.next())
-    Rows.append({Query.value(1).toString(), Query.value(2).toString(), Query.value(3).toString(),
-                 Query.value(4).toDateTime()});
+    Rows.append(
+        {Query.value(1).toString(), Query.value(2).toString(), Query.value(3).toString(), Query.value(4).toDateTime()});
   return Rows;
 }
 

@@ -289,6 +289,7 @@ private:
   void WireFileCommands();
   void BuildRecentFilesPage();
   void ShowRecentFiles();
+  void FillRecentFiles();
   // Reads FileName into pages of its own to learn whether it reads whole;
   // shows why not. AsContainer turns false for a one-page file in a
   // container's name.

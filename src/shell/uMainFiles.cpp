@@ -119,6 +119,7 @@ void TfrmMain::BuildRecentFilesPage()
   Column->addWidget(FRecentFiles, 1);
   auto* Clear = new QPushButton(QStringLiteral("Initialize"), Page);
   Clear->setObjectName(QStringLiteral("btnRecentFileClear"));
+  Clear->setEnabled(false);
   Column->addWidget(Clear, 0, Qt::AlignLeft);
   FBackstage->insertTab(0, Page, QStringLiteral("Open"));
   connect(Open, &QPushButton::clicked, this, &TfrmMain::btnFileOpenClick);
@@ -384,8 +385,8 @@ bool TfrmMain::OpenDesignFile(const QString& FileName)
     ShowCatalogMessage(14, this);
     return false;
   }
-  bool AsContainer = Kind == QLatin1String("KVF") ||
-                     ((Kind == QLatin1String("KVT") || Kind == QLatin1String("KVO")) && HasContainerSignature(FileName));
+  bool AsContainer = Kind == QLatin1String("KVF") || ((Kind == QLatin1String("KVT") || Kind == QLatin1String("KVO")) &&
+                                                      HasContainerSignature(FileName));
   if (!FileReadsWhole(FileName, AsContainer))
     return false;
   if (!Pages.empty()) {
@@ -567,8 +568,15 @@ void TfrmMain::AddRecentDesignFile(const QString& FileName)
 void TfrmMain::ShowRecentFiles()
 {
   FRecentFiles->clear();
-  if (frmDM == nullptr || !frmDM->connQuorvel.Connected())
-    return;
+  if (frmDM != nullptr && frmDM->connQuorvel.Connected())
+    FillRecentFiles();
+  // Emptying an empty list would do nothing.
+  if (auto* Clear = findChild<QPushButton*>(QStringLiteral("btnRecentFileClear")))
+    Clear->setEnabled(FRecentFiles->count() > 0);
+}
+
+void TfrmMain::FillRecentFiles()
+{
   for (const TKXRecentFile& Row : TKXRecentLists(frmDM->connQuorvel).DesignFiles()) {
     auto* Item = new QListWidgetItem(QStringLiteral("File name : ") + Row.FileName + QStringLiteral("   Save date : ") +
                                          QLocale().toString(Row.RegiDate, QLocale::ShortFormat),
@@ -607,7 +615,7 @@ void TfrmMain::btnRecentFileClearClick()
 {
   if (frmDM != nullptr && frmDM->connQuorvel.Connected())
     TKXRecentLists(frmDM->connQuorvel).ClearDesignFiles();
-  FRecentFiles->clear();
+  ShowRecentFiles();
 }
 
 void TfrmMain::btnRecentLabelClearClick()

@@ -2,8 +2,8 @@
 
 #include "designer/KXDPageHeader.h"
 #include "designer/KXDPageModel.h"
-#include "document/KXDObjectFactory.h"
 #include "document/KXDDesignFileHead.h"
+#include "document/KXDObjectFactory.h"
 #include "platform/FileChooser.h"
 #include "platform/LittleEndianWriter.h"
 #include "shell/KXDesignContainer.h"
@@ -63,7 +63,8 @@ void WriteLabelFile(TKXDesigner& Designer, int LabelNo, int Objects)
 {
   TKXDesigner Scratch;
   for (int i = 0; i < Objects; ++i) {
-    std::unique_ptr<TKXGraphic> Object = NewDesignObject(i % 2 ? TObjectType::otRect : TObjectType::otLabel, Scratch.Page());
+    std::unique_ptr<TKXGraphic> Object =
+        NewDesignObject(i % 2 ? TObjectType::otRect : TObjectType::otLabel, Scratch.Page());
     Place(*Object, 1 + i * 3, 1 + LabelNo, 8, 4);
     Scratch.Page().AdoptObject(std::move(Object));
   }
@@ -135,8 +136,9 @@ TEST_F(DesignFilesTest, OnePageContainerIsLaidOutFieldByField)
   const qsizetype Start = 58 + static_cast<qsizetype>(n);
   const qsizetype Size = Content.size() - Start - 260;
   EXPECT_EQ(U32At(Content, Content.size() - 260), 256u);
-  EXPECT_EQ(Content.right(256), QByteArray::number(Start) + ',' + QByteArray::number(Size) + "/" +
-                                    QByteArray(256 - QByteArray::number(Start).size() - QByteArray::number(Size).size() - 2, ' '));
+  EXPECT_EQ(Content.right(256),
+            QByteArray::number(Start) + ',' + QByteArray::number(Size) + "/" +
+                QByteArray(256 - QByteArray::number(Start).size() - QByteArray::number(Size).size() - 2, ' '));
   EXPECT_EQ(static_cast<uint8_t>(Content[Start]), static_cast<uint8_t>(TDesignType::dtKVF));
   EXPECT_FALSE(Window->AnyPageModified());
 }
@@ -296,11 +298,12 @@ TEST_F(DesignFilesTest, OpenDialogOffersTheDesignKinds)
   Window->btnFileOpenClick();
   ASSERT_EQ(TestFileChooser().Shown().size(), 1);
   EXPECT_EQ(TestFileChooser().Shown().front().Title, "Open Design File");
-  EXPECT_EQ(NameFilters(TestFileChooser().Shown().front().Filter),
-            QStringList({"All Supported Files(*.kvz;*.kvf;*.kvn;*.kvm;*.kvo;*.kvt) (*.kvz *.kvf *.kvn *.kvm *.kvo *.kvt)",
-                         "Quorvel Design File(*.kvz) (*.kvz)", "Quorvel Design File(*.kvf) (*.kvf)",
-                         "Quorvel Design File(*.kvn) (*.kvn)", "Quorvel Design File(*.kvm) (*.kvm)",
-                         "Quorvel Design File(*.kvo) (*.kvo)", "Quorvel Design Template File(*.kvt) (*.kvt)"}));
+  EXPECT_EQ(
+      NameFilters(TestFileChooser().Shown().front().Filter),
+      QStringList({"All Supported Files(*.kvz;*.kvf;*.kvn;*.kvm;*.kvo;*.kvt) (*.kvz *.kvf *.kvn *.kvm *.kvo *.kvt)",
+                   "Quorvel Design File(*.kvz) (*.kvz)", "Quorvel Design File(*.kvf) (*.kvf)",
+                   "Quorvel Design File(*.kvn) (*.kvn)", "Quorvel Design File(*.kvm) (*.kvm)",
+                   "Quorvel Design File(*.kvo) (*.kvo)", "Quorvel Design Template File(*.kvt) (*.kvt)"}));
 }
 
 TEST_F(DesignFilesTest, CloseQuestionSavesDropsOrKeeps)
