@@ -25,6 +25,7 @@ class TKXImage;
 class TKXPictureDialogs;
 class TKXPvLabel;
 class TKXRuler;
+class TKXSampleDesignBrowser;
 class TSelectSheetPage;
 class QLabel;
 class QListWidget;
@@ -119,7 +120,7 @@ public:
   // Opens a design file by its kind, replacing the open document only once
   // the file has read whole and the document was closed; false leaves the
   // document as it was.
-  bool OpenDesignFile(const QString& FileName);
+  bool OpenDesignFile(const QString& FileName, bool RecordRecent = true);
   // Recent design files and label stocks.
   void AddRecentDesignFile(const QString& FileName);
   void RegLabelName();
@@ -129,6 +130,12 @@ public:
   void btnRecentLabelClearClick();
   QString mstrRecent;
   bool Flag_Sample = false;
+  // The hidden sample-design command and the browser it asks; without a
+  // browser the command does nothing.
+  void btnSampleDesignClick();
+  std::function<std::unique_ptr<TKXSampleDesignBrowser>(QWidget* Owner)> SampleDesignBrowser;
+  QString mstrTypeNameBak;
+  bool mbSPShow = false;
 
   // The ribbon or pop-up command of that name, or none; for the tests, which
   // go by names as a user goes by captions.
@@ -298,7 +305,7 @@ private:
   bool ReadContainerIntoDocument(const QString& FileName);
   TKXDesigner* DocumentPage(int PageNo, int Version);
   bool ReadOnePageIntoDocument(const QString& FileName);
-  void AfterLoading();
+  void AfterLoading(bool RecordRecent = true);
   // The document's data link goes into the current page before it is saved.
   void CopyDataLinkToPage(TKXDesigner& Designer, bool WithTableName) const;
   void EmptyTempFolder();

@@ -1,3 +1,4 @@
+#include "common/KXLanguageResource.h"
 #include "common/UDataManagement.h"
 #include "common/uCommon.h"
 #include "common/uCommonMessages.h"
@@ -8,6 +9,7 @@
 #include "shell/KXDesignContainer.h"
 #include "shell/KXMergeSet.h"
 #include "shell/KXRecentLists.h"
+#include "shell/KXSampleDesignBrowser.h"
 #include "shell/uMain.h"
 #include "shell/uSelectSheet.h"
 
@@ -101,6 +103,8 @@ void TfrmMain::WireFileCommands()
   connect(FControls.btnFileOpen, &QAction::triggered, this, &TfrmMain::btnFileOpenClick);
   if (QAction* New = Action(QStringLiteral("btnFileNew")))
     connect(New, &QAction::triggered, this, &TfrmMain::btnFileNewClick);
+  if (QAction* Sample = Action(QStringLiteral("btnSampleDesign")))
+    connect(Sample, &QAction::triggered, this, &TfrmMain::btnSampleDesignClick);
   if (QAction* SaveAs = Action(QStringLiteral("btnSaveAs")))
     connect(SaveAs, &QAction::triggered, this, &TfrmMain::FileSaveAsCmdExecute);
   BuildRecentFilesPage();
@@ -377,7 +381,7 @@ QString TfrmMain::SetNewFileVerAutoSave(const QString& FileName, const QString& 
   return Converted;
 }
 
-bool TfrmMain::OpenDesignFile(const QString& FileName)
+bool TfrmMain::OpenDesignFile(const QString& FileName, bool RecordRecent)
 {
   const QString Kind = GetFileExtWithoutDot(FileName).toUpper();
   if (Kind == QLatin1String("KVZ")) {
@@ -409,11 +413,11 @@ bool TfrmMain::OpenDesignFile(const QString& FileName)
     ReadOnePageIntoDocument(FileName);
   }
   HideBackstage();
-  AfterLoading();
+  AfterLoading(RecordRecent);
   return !mstrCurrentKVFFile.isEmpty();
 }
 
-void TfrmMain::AfterLoading()
+void TfrmMain::AfterLoading(bool RecordRecent)
 {
   if (mstrCurrentKVFFile.isEmpty()) {
     FileCloseCmdExecute();
@@ -438,7 +442,8 @@ void TfrmMain::AfterLoading()
     Preview->MultiSelectInitialize();
   }
   SetDataBtnEnabled();
-  AddRecentDesignFile(mstrRealFileName);
+  if (RecordRecent)
+    AddRecentDesignFile(mstrRealFileName);
   mnPrnMode = -1;
   if (QFileInfo(mstrCurrentKVFFile).size() < SmallDocumentBytes) {
     ZoomState();
@@ -636,4 +641,50 @@ int TfrmMain::RecentOpenQuorvelFile(const QString& FileName)
   // The close routine asks its own question, once, when a page is modified.
   OpenDesignFile(FileName);
   return 0;
+}
+
+// ---------------------------------------------------------------- sample designs
+
+void TfrmMain::btnSampleDesignClick()
+{
+  TKXDesigner* Designer = CurrentDesigner();
+  if (!SampleDesignBrowser || Designer == nullptr)
+    return;
+  QString TypeName = Designer->Sheet().TypeName;
+  if (TypeName.isEmpty()) {
+    TypeName = mstrTypeNameBak;
+    Designer->Sheet().TypeName = TypeName;
+  }
+  const QString LabelName = Designer->SheetInfo.LabelName;
+  const QAction* Command = Action(QStringLiteral("btnSampleDesign"));
+  const QString Caption = (Command ? Command->toolTip() : QString()) + LanguageText(15);
+  mbSPShow = true;
+  const std::optional<QString> Chosen = SampleDesignBrowser(this)->ChooseDesign(this, Caption, TypeName, LabelName);
+  mbSPShow = false;
+  const QString Suffix = Chosen ? QFileInfo(*Chosen).suffix() : QString();
+  const bool Usable = Chosen && (Suffix.compare(QLatin1String("kvf"), Qt::CaseInsensitive) == 0 ||
+                                 Suffix.compare(QLatin1String("kvt"), Qt::CaseInsensitive) == 0);
+  if (Usable && QFileInfo::exists(*Chosen)) {
+    mbFirstActive = true;
+    // A cancelled save question or a file that does not read leaves the document.
+    if (OpenDesignFile(*Chosen, false)) {
+      DrawToolSelected(FControls.btnNoSelectCmd);
+      mstrCurrentKVFFile = Settings.KXDesignDir + NewDesignTitle + QStringLiteral(".kvz");
+      mstrRealFileName = mstrCurrentKVFFile;
+      for (const TKXDesignPage& Page : Pages)
+        if (Page.kxChkArray && Page.kxDesigner)
+          Page.kxDesigner->SetModified(false);
+      DispCurrentDesingfile();
+      SetFileMenuEnabled();
+      SetObjectPositionEnabled(false);
+      SetObjectPosition(0, 0, 0, 0);
+      SetAlignMenuEnabled(0);
+      if (TKXPvLabel* Preview = CurrentPrvLabel())
+        Preview->SyncFromDesigner();
+      Flag_Sample = true;
+    }
+    mbFirstActive = false;
+  }
+  FControls.pnPreImg->hide();
+  SetDataBtnEnabled();
 }

@@ -7,6 +7,7 @@
 #include "platform/FileChooser.h"
 #include "platform/LittleEndianWriter.h"
 #include "shell/KXDesignContainer.h"
+#include "shell/KXSampleDesignBrowser.h"
 #include "support/AnsweringFileChooser.h"
 #include "support/AnsweringMessagePresenter.h"
 
@@ -73,6 +74,25 @@ void WriteLabelFile(TKXDesigner& Designer, int LabelNo, int Objects)
   Scratch.SaveAllObjectToStream(File);
   Designer.Labels[static_cast<size_t>(LabelNo)] = true;
 }
+
+// The sample browser as a user who picks one design, or cancels.
+class TStubSampleBrowser : public TKXSampleDesignBrowser {
+public:
+  explicit TStubSampleBrowser(std::optional<QString> Picked, QStringList& Asked)
+      : FPicked(std::move(Picked)), FAsked(Asked)
+  {
+  }
+  std::optional<QString> ChooseDesign(QWidget*, const QString&, const QString& TypeName,
+                                      const QString& LabelName) override
+  {
+    FAsked << TypeName + "/" + LabelName;
+    return FPicked;
+  }
+
+private:
+  std::optional<QString> FPicked;
+  QStringList& FAsked;
+};
 
 class DesignFilesTest : public TMainWindowPage {
 protected:
@@ -364,6 +384,47 @@ TEST_F(DesignFilesTest, OnePageFileBecomesAModifiedKvfBesideIt)
   EXPECT_EQ(Window->mstrCurrentKVFFile, Saved("Old.kvf"));
   EXPECT_TRUE(Window->AnyPageModified());
   EXPECT_EQ(Page()->ObjectCount(), Objects);
+}
+
+TEST_F(DesignFilesTest, PickedSampleBecomesANewUnmodifiedDesign)
+{
+  TKXDesigner* Designer = AddPage(AddressStock());
+  WriteLabelFile(*Designer, 1, 3);
+  ASSERT_TRUE(Window->SaveToQuorvelFile(Saved("Sample.KVF")));
+  ASSERT_TRUE(Window->SaveToQuorvelFile(Saved("Sample.kvz")));
+  Designer->Sheet().TypeName.clear();
+  Window->mstrTypeNameBak = "Address Labels";
+  Window->mstrCurrentKVFFile = Saved("Mine.kvf");
+  QStringList Asked;
+  std::optional<QString> Picked;
+  Window->SampleDesignBrowser = [&](QWidget*) { return std::make_unique<TStubSampleBrowser>(Picked, Asked); };
+
+  // A package path and a cancelled browser change nothing.
+  for (const std::optional<QString>& Answer : {std::optional<QString>(Saved("Sample.kvz")), std::optional<QString>()}) {
+    Picked = Answer;
+    Window->Action("btnSampleDesign")->trigger();
+    EXPECT_EQ(Window->mstrCurrentKVFFile, Saved("Mine.kvf"));
+  }
+  EXPECT_EQ(Asked.value(0), "Address Labels/5160");
+  EXPECT_EQ(Designer->Sheet().TypeName, "Address Labels");
+
+  Picked = Saved("Sample.KVF");
+  Window->Action("btnSampleDesign")->trigger();
+  EXPECT_EQ(Window->findChild<QLabel*>("lbTitle")->text(), "[New Design.kvz]");
+  EXPECT_FALSE(Window->AnyPageModified());
+  EXPECT_FALSE(Enabled("btnFileSave"));
+  EXPECT_TRUE(Window->Flag_Sample);
+  EXPECT_TRUE(Page()->Labels[1]);
+}
+
+TEST_F(DesignFilesTest, ASecondStartHandsOverItsFile)
+{
+  BuildThreePageDesign();
+  ASSERT_TRUE(Window->SaveToQuorvelFile(Saved("Three.kvf")));
+  Window->FileCloseCmdExecute();
+  Window->RaiseWithFile(Saved("Three.kvf"));
+  EXPECT_EQ(Window->PageTabs()->count(), 3);
+  EXPECT_EQ(Window->mstrCurrentKVFFile, Saved("Three.kvf"));
 }
 
 } // namespace
