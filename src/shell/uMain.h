@@ -306,6 +306,16 @@ private:
   TKXDesigner* DocumentPage(int PageNo, int Version);
   bool ReadOnePageIntoDocument(const QString& FileName);
   void AfterLoading(bool RecordRecent = true);
+  // Reads FileName in place of the open document, which is then named
+  // DocumentPath; false when the file did not read or the user kept the document.
+  bool ReplaceDocument(const QString& FileName, const QString& DocumentPath, bool AsContainer);
+  bool OpenContainerOf(const QString& Container, const QString& DocumentPath);
+  // Packages: the design container and the linked data file in one archive,
+  // built and unpacked in a staging folder of the temp folder.
+  QString PackageStagingFolder(const QString& PackagePath) const;
+  bool SaveToPackage(const QString& PackagePath);
+  bool SavePackageInPlace(const QString& FileName);
+  bool ReadPackageIntoDocument(const QString& PackagePath);
   // The document's data link goes into the current page before it is saved.
   void CopyDataLinkToPage(TKXDesigner& Designer, bool WithTableName) const;
   void EmptyTempFolder();

@@ -188,8 +188,9 @@ bool TfrmMain::btnFileSaveClick()
   if (GetFileTitle(mstrCurrentKVFFile) == NewDesignTitle) {
     Saved = FileSaveAsCmdExecute();
   } else if (GetFileExtWithoutDot(mstrCurrentKVFFile).toUpper() == QLatin1String("KVZ")) {
-    // Packages are not written yet; the document stays modified.
-    ShowCatalogMessage(9, this);
+    Saved = SavePackageInPlace(mstrCurrentKVFFile);
+    if (!Saved)
+      ShowCatalogMessage(9, this);
   } else {
     Saved = SaveToQuorvelFile(mstrCurrentKVFFile);
     if (Saved)
@@ -225,14 +226,8 @@ bool TfrmMain::FileSaveAsCmdExecute()
       SetFileMenuEnabled();
       continue;
     }
-    bool Saved = false;
-    if (Index == 1) {
-      // Packages are not written yet.
-      Saved = false;
-    } else {
-      Current->SetDesignType(TDesignType::dtKVF);
-      Saved = SaveToQuorvelFile(Target);
-    }
+    Current->SetDesignType(TDesignType::dtKVF);
+    const bool Saved = Index == 1 ? SaveToPackage(Target) : SaveToQuorvelFile(Target);
     if (!Saved) {
       ShowCatalogMessage(9, this);
       SetFileMenuEnabled();
@@ -384,13 +379,25 @@ QString TfrmMain::SetNewFileVerAutoSave(const QString& FileName, const QString& 
 bool TfrmMain::OpenDesignFile(const QString& FileName, bool RecordRecent)
 {
   const QString Kind = GetFileExtWithoutDot(FileName).toUpper();
-  if (Kind == QLatin1String("KVZ")) {
-    // Packages are not read yet.
-    ShowCatalogMessage(14, this);
+  const bool AsContainer =
+      Kind == QLatin1String("KVF") ||
+      ((Kind == QLatin1String("KVT") || Kind == QLatin1String("KVO")) && HasContainerSignature(FileName));
+  const bool Replaced = Kind == QLatin1String("KVZ") ? ReadPackageIntoDocument(FileName)
+                                                     : ReplaceDocument(FileName, FileName, AsContainer);
+  if (!Replaced)
     return false;
-  }
-  bool AsContainer = Kind == QLatin1String("KVF") || ((Kind == QLatin1String("KVT") || Kind == QLatin1String("KVO")) &&
-                                                      HasContainerSignature(FileName));
+  HideBackstage();
+  AfterLoading(RecordRecent);
+  return !mstrCurrentKVFFile.isEmpty();
+}
+
+bool TfrmMain::OpenContainerOf(const QString& Container, const QString& DocumentPath)
+{
+  return ReplaceDocument(Container, DocumentPath, true);
+}
+
+bool TfrmMain::ReplaceDocument(const QString& FileName, const QString& DocumentPath, bool AsContainer)
+{
   if (!FileReadsWhole(FileName, AsContainer))
     return false;
   if (!Pages.empty()) {
@@ -398,23 +405,38 @@ bool TfrmMain::OpenDesignFile(const QString& FileName, bool RecordRecent)
     if (mbClosedCancel)
       return false;
   }
-  mstrRealFileName = FileName;
+  mstrRealFileName = DocumentPath;
   mbODOpend = false;
   Flag_Sample = false;
-  if (AsContainer) {
-    mstrCurrentKVFFile = FileName;
-    if (!ReadContainerIntoDocument(FileName)) {
-      ShowCatalogMessage(14, this);
-      mstrCurrentKVFFile.clear();
-    } else {
-      SetNewFileVerAutoSave(FileName, Kind);
-    }
-  } else {
+  if (!AsContainer) {
     ReadOnePageIntoDocument(FileName);
+    return true;
   }
-  HideBackstage();
-  AfterLoading(RecordRecent);
-  return !mstrCurrentKVFFile.isEmpty();
+  mstrCurrentKVFFile = DocumentPath;
+  if (ReadContainerIntoDocument(FileName)) {
+    SetNewFileVerAutoSave(FileName, GetFileExtWithoutDot(DocumentPath).toUpper());
+  } else {
+    // The file read whole a moment ago; the document is closed after all.
+    ShowCatalogMessage(14, this);
+    mstrCurrentKVFFile.clear();
+  }
+  return true;
+}
+
+bool TfrmMain::SavePackageInPlace(const QString& FileName)
+{
+  TKXDesigner* Current = CurrentDesigner();
+  if (FileName.isEmpty() || Current == nullptr)
+    return false;
+  Current->SetDesignType(TDesignType::dtKVF);
+  if (!SaveToPackage(FileName))
+    return false;
+  mstrCurrentKVFFile = FileName;
+  mstrRealFileName = FileName;
+  AddRecentDesignFile(FileName);
+  DispCurrentDesingfile();
+  SetFileMenuEnabled();
+  return true;
 }
 
 void TfrmMain::AfterLoading(bool RecordRecent)

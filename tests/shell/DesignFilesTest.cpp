@@ -6,6 +6,7 @@
 #include "document/KXDObjectFactory.h"
 #include "platform/FileChooser.h"
 #include "platform/LittleEndianWriter.h"
+#include "platform/ZipArchive.h"
 #include "shell/KXDesignContainer.h"
 #include "shell/KXSampleDesignBrowser.h"
 #include "support/AnsweringFileChooser.h"
@@ -425,6 +426,56 @@ TEST_F(DesignFilesTest, ASecondStartHandsOverItsFile)
   Window->RaiseWithFile(Saved("Three.kvf"));
   EXPECT_EQ(Window->PageTabs()->count(), 3);
   EXPECT_EQ(Window->mstrCurrentKVFFile, Saved("Three.kvf"));
+}
+
+TEST_F(DesignFilesTest, PackageCarriesDesignAndDataToAnotherFolder)
+{
+  const QByteArray Csv = "NAME,CITY\r\nAda,London\r\n";
+  WriteBytes(Folders.Path("members.csv"), Csv);
+  TKXDesigner* Designer = AddPage(AddressStock());
+  AddEveryKind(*Designer);
+  const int Objects = Designer->ObjectCount();
+  Window->MergeData().mstrCurrentMDBFile = Folders.Path("members.csv");
+  Designer->SetModified(true);
+
+  QDir().mkpath(Folders.Path("Out"));
+  TestFileChooser().QueueChoice(Folders.Path("Out/Label.kvf"), 1);
+  ASSERT_TRUE(Window->btnFileSaveClick());
+  EXPECT_EQ(Window->mstrCurrentKVFFile, Folders.Path("Out/Label.kvz"));
+  EXPECT_FALSE(Window->AnyPageModified());
+
+  // Saved again in place, the package is still whole.
+  Designer->SetModified(true);
+  ASSERT_TRUE(Window->btnFileSaveClick());
+
+  Window->FileCloseCmdExecute();
+  QDir().mkpath(Folders.Path("Moved"));
+  ASSERT_TRUE(QFile::rename(Folders.Path("Out/Label.kvz"), Folders.Path("Moved/Label.kvz")));
+  QDir(Window->Settings.KXTempDir + "Label").removeRecursively();
+  ASSERT_TRUE(QFile::remove(Folders.Path("members.csv")));
+
+  ASSERT_TRUE(Window->OpenDesignFile(Folders.Path("Moved/Label.kvz")));
+  EXPECT_EQ(Window->findChild<QLabel*>("lbTitle")->text(), "[Label.kvz]");
+  EXPECT_EQ(Page()->ObjectCount(), Objects);
+  const QString Unpacked = Window->Settings.KXTempDir + "Label/Data/members.csv";
+  EXPECT_EQ(QFileInfo(Page()->CurrentMDBFile).canonicalFilePath(), QFileInfo(Unpacked).canonicalFilePath());
+  EXPECT_EQ(Bytes(Unpacked), Csv);
+}
+
+TEST_F(DesignFilesTest, PackageWithoutADesignIsCorruptAndTheDesignStays)
+{
+  BuildThreePageDesign();
+  Page()->SetModified(true);
+  const TDocumentState Before = State();
+  const QString Content = Folders.Path("NoDesign");
+  QDir().mkpath(Content + "/Data");
+  WriteBytes(Content + "/Data/members.csv", "NAME\r\n");
+  ZipFolder(Content, Folders.Path("NoDesign.kvz"));
+
+  EXPECT_FALSE(Window->OpenDesignFile(Folders.Path("NoDesign.kvz")));
+  ASSERT_EQ(TestPresenter().Shown().size(), 1);
+  EXPECT_EQ(TestPresenter().Shown().front().Text, "This file is corrupt.");
+  EXPECT_EQ(State(), Before);
 }
 
 } // namespace
