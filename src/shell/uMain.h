@@ -315,6 +315,8 @@ private:
   QString PackageStagingFolder(const QString& PackagePath) const;
   bool SaveToPackage(const QString& PackagePath);
   bool SavePackageInPlace(const QString& FileName);
+  // The document is now FileName: title, recent list and file commands follow.
+  void NameDocument(const QString& FileName);
   bool ReadPackageIntoDocument(const QString& PackagePath);
   // The document's data link goes into the current page before it is saved.
   void CopyDataLinkToPage(TKXDesigner& Designer, bool WithTableName) const;

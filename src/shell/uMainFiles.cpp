@@ -233,12 +233,8 @@ bool TfrmMain::FileSaveAsCmdExecute()
       SetFileMenuEnabled();
       return false;
     }
-    mstrCurrentKVFFile = Target;
-    mstrRealFileName = Target;
     Flag_Sample = false;
-    AddRecentDesignFile(Target);
-    DispCurrentDesingfile();
-    SetFileMenuEnabled();
+    NameDocument(Target);
     return true;
   }
 }
@@ -431,12 +427,17 @@ bool TfrmMain::SavePackageInPlace(const QString& FileName)
   Current->SetDesignType(TDesignType::dtKVF);
   if (!SaveToPackage(FileName))
     return false;
+  NameDocument(FileName);
+  return true;
+}
+
+void TfrmMain::NameDocument(const QString& FileName)
+{
   mstrCurrentKVFFile = FileName;
   mstrRealFileName = FileName;
   AddRecentDesignFile(FileName);
   DispCurrentDesingfile();
   SetFileMenuEnabled();
-  return true;
 }
 
 void TfrmMain::AfterLoading(bool RecordRecent)
