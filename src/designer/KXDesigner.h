@@ -285,6 +285,16 @@ public:
   // The database-linked page record: kind 1, the sheet header and the page's
   // object list; the stream's size after it, as decimal text.
   QString SaveToKXStream_KVN(QIODevice& Stream);
+  // The per-label page record: the design kind, the sheet header and one
+  // entry (label number, size, bytes of its file) per label with content;
+  // the total of the entries' sizes, as decimal text.
+  QString SaveToKXStream_KVM(QIODevice& Stream);
+  // Writes the page's record at the stream's position, the database-linked
+  // form when UsedDB is set and the per-label form otherwise. A stream or a
+  // label file that fails raises EKXError, the bytes written so far staying.
+  bool SaveToKXStream(QIODevice& Stream);
+  // The kind a page record read into this page takes; none keeps the record's own.
+  TDesignType ConvertDesignType = TDesignType::dtNone;
   // Reads one page record that ends at the absolute position End of Stream,
   // written at version wVer: kind 1 the database-linked form, kinds 2 to 6
   // the per-label form whose label entries go to the label files. False

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <limits>
+
 namespace {
 
 constexpr uint8_t DatabaseLinkedKind = 1;
@@ -17,6 +19,7 @@ constexpr uint8_t FirstPerLabelKind = 2;
 constexpr uint8_t LastPerLabelKind = 6;
 constexpr int MasterLayer = 1;
 constexpr int LabelLayer = 10001;
+constexpr uint16_t CurrentStreamVersion = 430;
 
 // Runs the reading and selects what it read, also when it fails.
 template <typename TReading> void ReadSelecting(TKXDesigner& Designer, bool isSelect, TReading Reading)
@@ -129,6 +132,41 @@ QString TKXDesigner::SaveToKXStream_KVN(QIODevice& Stream)
   return QString::number(Stream.size());
 }
 
+QString TKXDesigner::SaveToKXStream_KVM(QIODevice& Stream)
+{
+  TLittleEndianWriter Writer(Stream);
+  Writer.WriteByte(static_cast<uint8_t>(DesignType()));
+  WriteSheetHeader(Writer, *this);
+  if (!CurrentLabelToTempClipFile())
+    throw EWriteError(QStringLiteral("The label being edited cannot be stored"));
+  const int LabelCount = SheetInfo.MixLBLCnt > 0 ? SheetInfo.MixLBLCnt : SheetInfo.LabelRows * SheetInfo.LabelCols;
+  qint64 Total = 0;
+  for (int LabelNo = 0; LabelNo <= LabelCount && LabelNo < static_cast<int>(Labels.size()); ++LabelNo) {
+    const QString FileName = LabelTempFileName(LabelNo);
+    if (!Labels[static_cast<size_t>(LabelNo)] || !QFile::exists(FileName))
+      continue;
+    QFile File(FileName);
+    if (!File.open(QIODevice::ReadOnly))
+      throw EWriteError(QStringLiteral("The label file %1 cannot be read").arg(FileName));
+    const QByteArray Bytes = File.readAll();
+    if (Bytes.size() != File.size() || Bytes.size() > std::numeric_limits<uint32_t>::max())
+      throw EWriteError(QStringLiteral("The label file %1 cannot be read whole").arg(FileName));
+    Writer.WriteUInt32(static_cast<uint32_t>(LabelNo));
+    Writer.WriteUInt32(static_cast<uint32_t>(Bytes.size()));
+    Writer.WriteBytes(Bytes);
+    Total += Bytes.size();
+  }
+  SetModified(false);
+  return QString::number(Total);
+}
+
+bool TKXDesigner::SaveToKXStream(QIODevice& Stream)
+{
+  StreamContext.DesignStreamVersion = CurrentStreamVersion;
+  const QString Size = UsedDB ? SaveToKXStream_KVN(Stream) : SaveToKXStream_KVM(Stream);
+  return !Size.isEmpty();
+}
+
 namespace {
 
 // Copies a label entry's bytes to the label's file; the file is replaced
@@ -151,13 +189,13 @@ bool TKXDesigner::LoadFromKXStream(QIODevice& Stream, uint16_t wVer, qint64 End)
   try {
     const uint8_t Kind = Reader.ReadByte();
     if (Kind == DatabaseLinkedKind) {
-      SetDesignType(TDesignType::dtKVN);
+      SetDesignType(ConvertDesignType != TDesignType::dtNone ? ConvertDesignType : TDesignType::dtKVN);
       ReadSheetHeader(Reader, *this, StreamContext);
       std::vector<TKXGraphic*> Objects;
       TKXObjectStream(Page()).LoadObject(Reader, StreamSettings(), Objects);
       Read = true;
     } else if (Kind >= FirstPerLabelKind && Kind <= LastPerLabelKind) {
-      SetDesignType(TDesignType::dtKVM);
+      SetDesignType(ConvertDesignType != TDesignType::dtNone ? ConvertDesignType : TDesignType::dtKVM);
       ReadSheetHeader(Reader, *this, StreamContext);
       ReadLabelEntries(Reader, false);
       Read = true;

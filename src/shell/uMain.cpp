@@ -162,9 +162,7 @@ void TfrmMain::WireCommands()
     isChangeSheet = true;
     ShowBackstage();
   });
-  for (QAction* Save : {FControls.btnFileSave, FControls.lbtnSave})
-    connect(Save, &QAction::triggered, this, &TfrmMain::btnFileSaveClick);
-  connect(FControls.btnFileOpen, &QAction::triggered, this, &TfrmMain::btnFileOpenClick);
+  WireFileCommands();
   connect(FControls.btnLandScape, &QAction::triggered, this, &TfrmMain::btnLandScapeClick);
   const std::pair<QPushButton*, void (TfrmMain::*)()> PageButtons[] = {
       {FControls.btnNewPage, &TfrmMain::btnNewPageClick},   {FControls.btnPageDel, &TfrmMain::btnPageDelClick},
@@ -316,6 +314,7 @@ void TfrmMain::FormShow()
 {
   SetAlignMenuEnabled(0);
   SelectSheetCreate();
+  LoadRecentLists();
   FBackstage->setCurrentWidget(FControls.bvsSelectSheet);
   FRibbon->setCurrentWidget(FControls.rtHome);
 }
@@ -371,13 +370,8 @@ bool TfrmMain::AskToSaveBeforeClosing()
     return false;
   if (Answer != 1)
     return true;
-  // A save that did not happen keeps the window and the document; while saving
-  // is still to come the user is told, as Yes must never do nothing.
-  if (btnFileSaveClick())
-    return true;
-  if (PendingCommands::IsMarked(FControls.btnFileSave))
-    ShowCatalogMessage(9, this);
-  return false;
+  // A save that did not happen keeps the window and the document.
+  return btnFileSaveClick();
 }
 
 void TfrmMain::ApplyDefaultStock()
@@ -419,18 +413,9 @@ void TfrmMain::RaiseWithFile(const QString& FileName)
   activateWindow();
   if (FileName.isEmpty() || FileName == QStringLiteral("vez"))
     return;
-  mbDirectOpen = true;
-  mstrCurrentKVFFile = FileName;
-  mstrRealFileName = FileName;
-  btnFileOpenClick();
+  // The open document stays when the handed-over file does not read.
+  OpenDesignFile(FileName);
 }
-
-bool TfrmMain::btnFileSaveClick()
-{
-  return false;
-}
-
-void TfrmMain::btnFileOpenClick() {}
 
 void TfrmMain::ShowBackstage()
 {

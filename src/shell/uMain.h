@@ -25,8 +25,10 @@ class TKXImage;
 class TKXPictureDialogs;
 class TKXPvLabel;
 class TKXRuler;
+class TKXSampleDesignBrowser;
 class TSelectSheetPage;
 class QLabel;
+class QListWidget;
 class QStackedWidget;
 class QTabWidget;
 class TKXGraphic;
@@ -103,6 +105,39 @@ public:
   void btnFileOpenClick();
   // The print command: opens the print window over every live page.
   void lbtnPrintClick();
+  // Save As; true when the document was saved under the chosen name.
+  bool FileSaveAsCmdExecute();
+  // New: the label-stock page, whose Confirm starts the new document.
+  void btnFileNewClick();
+  // Closes the document after asking to save it; a cancelled question sets mbClosedCancel.
+  void FileCloseCmdExecute();
+  // Closes the document without asking, its temp files staying.
+  void OnlyFileClose();
+  void FileNewFromWizard(int Gubun);
+  // Writes every used page into FileName, replacing it only when written whole.
+  bool SaveToQuorvelFile(const QString& FileName);
+  // Re-saves a document just read from an older file in the temp folder; the
+  // re-saved copy, or the empty text when the file needs no conversion.
+  QString SetNewFileVerAutoSave(const QString& FileName, const QString& ExtName);
+  // Opens a design file by its kind, replacing the open document only once
+  // the file has read whole and the document was closed; false leaves the
+  // document as it was.
+  bool OpenDesignFile(const QString& FileName, bool RecordRecent = true);
+  // Recent design files and label stocks.
+  void AddRecentDesignFile(const QString& FileName);
+  void RegLabelName();
+  void LoadRecentLists();
+  int RecentOpenQuorvelFile(const QString& FileName);
+  void btnRecentFileClearClick();
+  void btnRecentLabelClearClick();
+  QString mstrRecent;
+  bool Flag_Sample = false;
+  // The hidden sample-design command and the browser it asks; without a
+  // browser the command does nothing.
+  void btnSampleDesignClick();
+  std::function<std::unique_ptr<TKXSampleDesignBrowser>(QWidget* Owner)> SampleDesignBrowser;
+  QString mstrTypeNameBak;
+  bool mbSPShow = false;
 
   // The ribbon or pop-up command of that name, or none; for the tests, which
   // go by names as a user goes by captions.
@@ -269,6 +304,35 @@ private:
   QDockWidget* FDataPanel = nullptr;
   QLabel* FDataCounter = nullptr;
 
+  void WireFileCommands();
+  void BuildRecentFilesPage();
+  void ShowRecentFiles();
+  void FillRecentFiles();
+  // Reads FileName into pages of its own to learn whether it reads whole;
+  // shows why not. AsContainer turns false for a one-page file in a
+  // container's name.
+  bool FileReadsWhole(const QString& FileName, bool& AsContainer);
+  // Reads the container into the document's pages, making those it lacks.
+  bool ReadContainerIntoDocument(const QString& FileName);
+  TKXDesigner* DocumentPage(int PageNo, int Version);
+  bool ReadOnePageIntoDocument(const QString& FileName);
+  void AfterLoading(bool RecordRecent = true);
+  // Reads FileName in place of the open document, which is then named
+  // DocumentPath; false when the file did not read or the user kept the document.
+  bool ReplaceDocument(const QString& FileName, const QString& DocumentPath, bool AsContainer);
+  bool OpenContainerOf(const QString& Container, const QString& DocumentPath);
+  // Packages: the design container and the linked data file in one archive,
+  // built and unpacked in a staging folder of the temp folder.
+  QString PackageStagingFolder(const QString& PackagePath) const;
+  bool SaveToPackage(const QString& PackagePath);
+  bool SavePackageInPlace(const QString& FileName);
+  // The document is now FileName: title, recent list and file commands follow.
+  void NameDocument(const QString& FileName);
+  bool ReadPackageIntoDocument(const QString& PackagePath);
+  // The document's data link goes into the current page before it is saved.
+  void CopyDataLinkToPage(TKXDesigner& Designer, bool WithTableName) const;
+  void EmptyTempFolder();
+  void ShowEmptyDocument();
   void FormCreate(const QStringList& Arguments);
   void FormShow();
   void FormActivate();
@@ -348,6 +412,7 @@ private:
   QTabWidget* FPageTabs = nullptr;
   QTabWidget* FPreviewTabs = nullptr;
   TSelectSheetPage* FSelectSheet = nullptr;
+  QListWidget* FRecentFiles = nullptr;
   TUsageStatistics* FUsageStatistics = nullptr;
   TKXMergeDataState FMergeData;
   std::unique_ptr<TKXShapeDialogs> FShapeDialogs;

@@ -138,6 +138,8 @@ void TfrmMain::CreateKXDesigner(int nValue, int nVer)
   };
   Q_UNUSED(nVer);
   Designer->SetZoom(100);
+  Designer->SetDesignType(TDesignType::dtKVF);
+  Designer->ConvertDesignType = TDesignType::dtKVF;
 
   mnCurrDesigner = nValue;
   Designer->DragAcceptFiles(true);

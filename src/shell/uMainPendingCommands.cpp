@@ -10,8 +10,7 @@ const char* const PendingProperty = "PendingCommand";
 
 const char* const Pending[] = {
     // Files, printing and editing.
-    "lbtnSave", "btnFileNew", "btnFileOpen", "btnFileSave", "btnSaveAs", "lbtnPaste", "btnCut", "btnCopy", "btnDelete",
-    "btnUndo",
+    "lbtnPaste", "btnCut", "btnCopy", "btnDelete", "btnUndo",
     // Font, paragraph and shape attributes of the selection.
     "cbFont", "cbFontSize", "btnBold", "btnItalic", "btnUnderLine", "btnStrikeOut", "btnFontColor", "btnBGColor",
     "btnFontSizeIn", "btnFontSizeOut", "btnHArLeft", "btnHArCenter", "btnHArRight", "btnVArTop", "btnVArCenter",

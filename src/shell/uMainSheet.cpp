@@ -34,7 +34,8 @@ void TfrmMain::SelectSheetCreate()
 
 void TfrmMain::DispCurrentDesingfile()
 {
-  FControls.lbTitle->setText(QFileInfo(mstrRealFileName).fileName());
+  const QString Shown = mstrCurrentKVFFile.isEmpty() ? QString() : QFileInfo(mstrRealFileName).fileName();
+  FControls.lbTitle->setText(Shown.isEmpty() ? QString() : QLatin1Char('[') + Shown + QLatin1Char(']'));
 }
 
 bool TfrmMain::LocateSheet(const QString& lbComp, const QString& lbType, const QString& lbCode)
@@ -199,7 +200,7 @@ void TfrmMain::btnOKClick()
   } else {
     mbClosedCancel = false;
     const TKXDesigner* Current = CurrentDesigner();
-    if (!mstrCurrentKVFFile.isEmpty() && Current && Current->Modified()) {
+    if (!mstrCurrentKVFFile.isEmpty() && Current && AnyPageModified()) {
       mbExcept = FSelectSheet->CurrentStockMixed();
       mbClosedCancel = !AskToSaveBeforeClosing();
     }
@@ -209,6 +210,7 @@ void TfrmMain::btnOKClick()
     }
     ApplyStockAsNewDesign();
   }
+  RegLabelName();
   HideBackstage();
   mbNewMaking = true;
   if (const TKXDesigner* Current = CurrentDesigner(); Current && Current->Sheet().TypeName.contains("Kelvi"))

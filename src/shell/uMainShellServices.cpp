@@ -1,9 +1,10 @@
+#include "platform/FileChooser.h"
 #include "shell/KXMergeSet.h"
 #include "shell/UPrintProg.h"
 #include "shell/uImageProgress.h"
 #include "shell/uMain.h"
 
-#include <QFileDialog>
+#include <QFileInfo>
 #include <QProgressBar>
 
 void TfrmMain::OpenActiveMember(int Mode, int GroupID, const QString& ixField, const QString& ConnectStr)
@@ -27,18 +28,13 @@ void TfrmMain::OpenActiveMember(const QString& TableName)
 QString TfrmMain::AskSaveFileName(const QString& Title, const QString& Filter, const QString& DefaultExt,
                                   const QString& Folder, const QString& Proposed)
 {
-  QFileDialog Dialog(this, Title, Folder, Filter);
-  Dialog.setAcceptMode(QFileDialog::AcceptSave);
-  Dialog.setDefaultSuffix(DefaultExt);
-  Dialog.selectFile(Proposed);
-  return Dialog.exec() == QDialog::Accepted ? Dialog.selectedFiles().value(0) : QString();
-}
-
-bool TfrmMain::LoadFromQuorvelFile(const QString& FileName)
-{
-  // The design container reader is not part of the window yet.
-  Q_UNUSED(FileName);
-  return false;
+  const std::optional<TFileChoice> Choice = FileChooser().Choose({this, Title, Filter, Folder, Proposed, true});
+  if (!Choice)
+    return QString();
+  // The name gets the extension the caller expects when the user typed none.
+  if (!DefaultExt.isEmpty() && QFileInfo(Choice->FileName).suffix().isEmpty())
+    return Choice->FileName + QLatin1Char('.') + DefaultExt;
+  return Choice->FileName;
 }
 
 void TfrmMain::ShowProgressPanel(int Max)

@@ -2,6 +2,7 @@
 
 #include "document/KXDRectangle.h"
 #include "shell/uMainPendingCommands.h"
+#include "support/AnsweringFileChooser.h"
 #include "support/AnsweringMessagePresenter.h"
 
 #include <QAbstractButton>
@@ -67,7 +68,9 @@ protected:
   {
     // Long enough for a new window's panels to be laid out.
     QTest::qWait(20);
-    return {Window->grab().toImage(), TestPresenter().Shown().size(), FCloser.Count};
+    // A file dialog is answered by the test's chooser, and counts as a dialog.
+    return {Window->grab().toImage(), TestPresenter().Shown().size(),
+            FCloser.Count + static_cast<int>(TestFileChooser().Shown().size())};
   }
 
   // The window's commands a user can reach: ribbon items and panel buttons
@@ -215,14 +218,15 @@ TEST_F(EnabledCommands, PendingCommandsStayOffWhateverIsSelected)
     EXPECT_FALSE(Enabled(Name)) << Name;
 }
 
-TEST_F(EnabledCommands, YesInTheCloseQuestionSaysTheDesignWasNotSaved)
+TEST_F(EnabledCommands, YesInTheCloseQuestionOfANewDesignAsksForANameAndCancelKeepsTheWindow)
 {
   TKXDesigner* Designer = AddPage(AddressStock());
   Designer->SetModified(true);
   TestPresenter().QueueAnswer(TMessageAnswer::Yes);
   EXPECT_FALSE(Window->close());
-  ASSERT_EQ(TestPresenter().Shown().size(), 2);
-  EXPECT_EQ(TestPresenter().Shown().last().Text, "An error has occurred when saving the design file.");
+  ASSERT_EQ(TestFileChooser().Shown().size(), 1);
+  EXPECT_EQ(TestFileChooser().Shown().front().Title, "Save Design File");
+  EXPECT_TRUE(Designer->Modified());
   Designer->SetModified(false);
 }
 

@@ -189,9 +189,13 @@ TEST_F(MainWindow, OnlyAMarkedFolderCountsAsTheProgramsTemp)
 
 TEST_F(MainWindow, AFileArgumentIsOpenedDirectlyExceptVez)
 {
-  auto Direct = Start({"/tmp/a.kvf"});
-  EXPECT_TRUE(Direct->mbDirectOpen);
-  EXPECT_EQ(Direct->mstrCurrentKVFFile, "/tmp/a.kvf");
+  // The direct open runs at the first activation; a file that is gone is
+  // reported and leaves no document name behind.
+  auto Direct = Start({Folders.Path("Missing.kvf")});
+  EXPECT_FALSE(Direct->mbDirectOpen);
+  ASSERT_FALSE(TestPresenter().Shown().isEmpty());
+  EXPECT_EQ(TestPresenter().Shown().last().Text, "The file has been moved or does not exist.");
+  EXPECT_TRUE(Direct->mstrCurrentKVFFile.isEmpty());
   EXPECT_FALSE(Direct->BackstageVisible());
   Direct->close();
 

@@ -1,4 +1,5 @@
 #include "platform/Fonts.h"
+#include "support/AnsweringFileChooser.h"
 #include "support/AnsweringMessagePresenter.h"
 
 #include <QApplication>
@@ -10,7 +11,11 @@ namespace {
 
 // Each test starts with no queued answers and no boxes remembered.
 class TResetPresenterListener : public testing::EmptyTestEventListener {
-  void OnTestStart(const testing::TestInfo&) override { TestPresenter().Reset(); }
+  void OnTestStart(const testing::TestInfo&) override
+  {
+    TestPresenter().Reset();
+    TestFileChooser().Reset();
+  }
 };
 
 } // namespace
@@ -29,6 +34,7 @@ int main(int argc, char** argv)
   QApplication application(argc, argv);
   QApplication::setFont(QFont("Liberation Sans", 9));
   SetMessagePresenter(std::make_unique<TAnsweringMessagePresenter>());
+  SetFileChooser(std::make_unique<TAnsweringFileChooser>());
 
   testing::InitGoogleTest(&argc, argv);
   testing::UnitTest::GetInstance()->listeners().Append(new TResetPresenterListener);

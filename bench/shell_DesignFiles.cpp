@@ -1,0 +1,99 @@
+// A design of ten pages with 200 objects each, written as a container and
+// read back into pages of its own, as saving and opening a document do.
+#include "designer/KXDPageModel.h"
+#include "designer/KXDesigner.h"
+#include "document/KXDObjectFactory.h"
+#include "shell/KXDesignContainer.h"
+
+#include <QBuffer>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int PageCount = 10;
+constexpr int ObjectsPerPage = 200;
+
+// A US letter sheet of 30 address labels.
+TKXSheetInfo AddressStock()
+{
+  TKXSheetInfo Stock;
+  Stock.LabelName = QStringLiteral("5160");
+  Stock.SheetCode = QStringLiteral("US-Letter");
+  Stock.SheetWidth = 215.9L;
+  Stock.SheetHeight = 279.4L;
+  Stock.LabelRows = 3;
+  Stock.LabelCols = 10;
+  Stock.LeftMargin = Stock.RightMargin = 4.7625L;
+  Stock.TopMargin = Stock.BottomMargin = 12.7L;
+  Stock.DistRows = 3.175L;
+  return Stock;
+}
+
+struct TDesign {
+  TDesign()
+  {
+    for (int n = 0; n < PageCount; ++n) {
+      auto Page = std::make_unique<TKXDesigner>();
+      Page->TempDir = Folder.path() + QLatin1Char('/');
+      Page->DesignerIDX = QStringLiteral("%1").arg(n + 1, 2, 10, QLatin1Char('0'));
+      Page->ApplySheetInfo(AddressStock());
+      Page->CurrentMDBFile = QStringLiteral("members.sqlite");
+      for (int i = 0; i < ObjectsPerPage; ++i) {
+        auto Object = NewDesignObject(i % 3 == 0 ? TObjectType::otRect : TObjectType::otLabel, Page->Page());
+        Object->SetObjectLeft(1 + i % 20 * 3);
+        Object->SetObjectTop(1 + i / 20 * 2);
+        Object->SetObjectWidth(10);
+        Object->SetObjectHeight(4);
+        Page->Page().AdoptObject(std::move(Object));
+      }
+      Pages.push_back(Page.get());
+      Owned.push_back(std::move(Page));
+    }
+  }
+  QTemporaryDir Folder;
+  std::vector<std::unique_ptr<TKXDesigner>> Owned;
+  std::vector<TKXDesigner*> Pages;
+};
+
+QByteArray Written(TDesign& Design)
+{
+  QBuffer Buffer;
+  Buffer.open(QIODevice::ReadWrite);
+  DesignContainer::Write(Buffer, Design.Pages, false, QByteArrayLiteral("9.0.0"));
+  return Buffer.data();
+}
+
+void BM_SaveTenPages(benchmark::State& State)
+{
+  TDesign Design;
+  for (auto _ : State)
+    benchmark::DoNotOptimize(Written(Design));
+}
+BENCHMARK(BM_SaveTenPages)->Unit(benchmark::kMillisecond);
+
+void BM_OpenTenPages(benchmark::State& State)
+{
+  TDesign Design;
+  QByteArray Content = Written(Design);
+  QTemporaryDir Temp;
+  for (auto _ : State) {
+    QBuffer Buffer(&Content);
+    Buffer.open(QIODevice::ReadOnly);
+    std::vector<std::unique_ptr<TKXDesigner>> Read;
+    const TKXContainerHead Head = DesignContainer::ReadHead(Buffer);
+    const bool Whole = DesignContainer::ReadPages(Buffer, Head, Temp.path() + QLatin1Char('/'), [&](int) {
+      Read.push_back(std::make_unique<TKXDesigner>());
+      return Read.back().get();
+    });
+    if (!Whole)
+      State.SkipWithError("the design did not read back");
+  }
+}
+BENCHMARK(BM_OpenTenPages)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,54 @@
+#include "platform/FileChooser.h"
+
+#include <QFileDialog>
+
+namespace {
+
+std::unique_ptr<TFileChooser>& InstalledChooser()
+{
+  static std::unique_ptr<TFileChooser> chooser = std::make_unique<TDialogFileChooser>();
+  return chooser;
+}
+
+} // namespace
+
+std::optional<TFileChoice> TDialogFileChooser::Choose(const TFileRequest& Request)
+{
+  QFileDialog Dialog(Request.Owner, Request.Title, Request.Folder);
+  const QStringList Filters = NameFilters(Request.Filter);
+  Dialog.setNameFilters(Filters);
+  Dialog.setAcceptMode(Request.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  Dialog.setFileMode(Request.Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  if (!Request.FileName.isEmpty())
+    Dialog.selectFile(Request.FileName);
+  if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty())
+    return std::nullopt;
+  return TFileChoice{Dialog.selectedFiles().constFirst(),
+                     static_cast<int>(Filters.indexOf(Dialog.selectedNameFilter())) + 1};
+}
+
+TFileChooser& FileChooser()
+{
+  return *InstalledChooser();
+}
+
+std::unique_ptr<TFileChooser> SetFileChooser(std::unique_ptr<TFileChooser> Chooser)
+{
+  std::unique_ptr<TFileChooser> Replaced = std::move(InstalledChooser());
+  InstalledChooser() = std::move(Chooser);
+  return Replaced;
+}
+
+QStringList NameFilters(const QString& Filter)
+{
+  const QStringList Parts = Filter.split(QLatin1Char('|'));
+  QStringList Filters;
+  for (qsizetype i = 0; i + 1 < Parts.size(); i += 2) {
+    if (Parts[i].isEmpty())
+      continue;
+    QString Patterns = Parts[i + 1];
+    Patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+    Filters << Parts[i] + QStringLiteral(" (") + Patterns.trimmed() + QLatin1Char(')');
+  }
+  return Filters;
+}

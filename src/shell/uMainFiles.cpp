@@ -1,0 +1,713 @@
+#include "common/KXLanguageResource.h"
+#include "common/UDataManagement.h"
+#include "common/uCommon.h"
+#include "common/uCommonMessages.h"
+#include "designer/KXDPvLabel.h"
+#include "designer/KXDesigner.h"
+#include "platform/Exceptions.h"
+#include "platform/FileChooser.h"
+#include "shell/KXDesignContainer.h"
+#include "shell/KXMergeSet.h"
+#include "shell/KXRecentLists.h"
+#include "shell/KXSampleDesignBrowser.h"
+#include "shell/uMain.h"
+#include "shell/uSelectSheet.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString OpenFilter = QStringLiteral(
+    "All Supported Files(*.kvz;*.kvf;*.kvn;*.kvm;*.kvo;*.kvt)|*.kvz;*.kvf;*.kvn;*.kvm;*.kvo;*.kvt|Quorvel Design "
+    "File(*.kvz)|*.kvz|Quorvel Design File(*.kvf)|*.kvf|Quorvel Design File(*.kvn)|*.kvn|Quorvel Design "
+    "File(*.kvm)|*.kvm|Quorvel Design File(*.kvo)|*.kvo|Quorvel Design Template File(*.kvt)|*.kvt|");
+const QString SaveFilter = QStringLiteral("Vanta Mark Integrated version(*.kvz)|*.kvz|Vanta Mark9 Previous "
+                                          "version(*.kvf)|*.kvf|Vanta Mark9 Template version(*.kvt)|*.kvt");
+const QString NewDesignTitle = QStringLiteral("New Design");
+const QString SharedMarkerFile = QStringLiteral("$.$$$");
+const QString StagingFolder = QStringLiteral("Opening/");
+constexpr qint64 SmallDocumentBytes = 2048000;
+constexpr int SignatureCompared = 32;
+
+const QByteArray CurrentSignature = QByteArrayLiteral("Quorvel Vanta Mark 9 Design File");
+
+bool HasContainerSignature(const QString& FileName)
+{
+  QFile File(FileName);
+  if (!File.open(QIODevice::ReadOnly))
+    return false;
+  const QByteArray Signature = File.read(SignatureCompared);
+  return Signature == "Quorvel Vanta Mark 7 Design File" || Signature == CurrentSignature;
+}
+
+QString WithKvfExtension(const QString& FileName)
+{
+  return FileName.left(FileName.size() - 4) + QStringLiteral(".kvf");
+}
+
+// Pages that are not the document's, each with its own label files in a
+// folder of their own, for reading a file before the document gives way.
+class TStagingPages {
+public:
+  TStagingPages(const QString& Folder, const TKXPageServices& Services) : FFolder(Folder), FServices(Services)
+  {
+    QDir(FFolder).removeRecursively();
+    QDir().mkpath(FFolder);
+  }
+  ~TStagingPages()
+  {
+    FPages.clear();
+    QDir(FFolder).removeRecursively();
+  }
+  TStagingPages(const TStagingPages&) = delete;
+  TStagingPages& operator=(const TStagingPages&) = delete;
+
+  const QString& Folder() const { return FFolder; }
+
+  TKXDesigner* Page(int PageNo)
+  {
+    auto Page = std::make_unique<TKXDesigner>();
+    Page->SetServices(FServices);
+    Page->TempDir = FFolder;
+    Page->SetDesignType(TDesignType::dtKVF);
+    Page->ConvertDesignType = TDesignType::dtKVF;
+    Page->DesignerIDX = QStringLiteral("%1").arg(PageNo + 1, 2, 10, QLatin1Char('0'));
+    FPages.push_back(std::move(Page));
+    return FPages.back().get();
+  }
+
+private:
+  QString FFolder;
+  const TKXPageServices& FServices;
+  std::vector<std::unique_ptr<TKXDesigner>> FPages;
+};
+
+} // namespace
+
+void TfrmMain::WireFileCommands()
+{
+  for (QAction* Save : {FControls.btnFileSave, FControls.lbtnSave})
+    connect(Save, &QAction::triggered, this, &TfrmMain::btnFileSaveClick);
+  connect(FControls.btnFileOpen, &QAction::triggered, this, &TfrmMain::btnFileOpenClick);
+  if (QAction* New = Action(QStringLiteral("btnFileNew")))
+    connect(New, &QAction::triggered, this, &TfrmMain::btnFileNewClick);
+  if (QAction* Sample = Action(QStringLiteral("btnSampleDesign")))
+    connect(Sample, &QAction::triggered, this, &TfrmMain::btnSampleDesignClick);
+  if (QAction* SaveAs = Action(QStringLiteral("btnSaveAs")))
+    connect(SaveAs, &QAction::triggered, this, &TfrmMain::FileSaveAsCmdExecute);
+  BuildRecentFilesPage();
+}
+
+void TfrmMain::BuildRecentFilesPage()
+{
+  auto* Page = new QWidget;
+  Page->setObjectName(QStringLiteral("bvsOpen"));
+  auto* Column = new QVBoxLayout(Page);
+  auto* Open = new QPushButton(QStringLiteral("Open"), Page);
+  Open->setObjectName(QStringLiteral("btnBVFileOpen"));
+  Column->addWidget(Open, 0, Qt::AlignLeft);
+  FRecentFiles = new QListWidget(Page);
+  FRecentFiles->setObjectName(QStringLiteral("bvgcOpenLatelyFile"));
+  Column->addWidget(FRecentFiles, 1);
+  auto* Clear = new QPushButton(QStringLiteral("Initialize"), Page);
+  Clear->setObjectName(QStringLiteral("btnRecentFileClear"));
+  Clear->setEnabled(false);
+  Column->addWidget(Clear, 0, Qt::AlignLeft);
+  FBackstage->insertTab(0, Page, QStringLiteral("Open"));
+  connect(Open, &QPushButton::clicked, this, &TfrmMain::btnFileOpenClick);
+  connect(Clear, &QPushButton::clicked, this, &TfrmMain::btnRecentFileClearClick);
+  connect(FRecentFiles, &QListWidget::itemClicked, this,
+          [this](QListWidgetItem* Item) { mstrRecent = Item->data(Qt::UserRole).toString(); });
+  connect(FRecentFiles, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* Item) {
+    mstrRecent = Item->data(Qt::UserRole).toString();
+    RecentOpenQuorvelFile(mstrRecent);
+  });
+}
+
+// ---------------------------------------------------------------- saving
+
+void TfrmMain::CopyDataLinkToPage(TKXDesigner& Designer, bool WithTableName) const
+{
+  Designer.CurrentDataMode = FMergeData.mstrDataMode;
+  Designer.CurrentMDBFile = FMergeData.mstrCurrentMDBFile;
+  Designer.CurrentSelectMode = FMergeData.mnCurrentSelectMode;
+  Designer.CurrentIndexField = FMergeData.mstrCurrentIndexField;
+  if (WithTableName)
+    Designer.CurrentTableName = mstrCurrentTableName;
+}
+
+bool TfrmMain::SaveToQuorvelFile(const QString& FileName)
+{
+  std::vector<TKXDesigner*> Used;
+  std::vector<bool> WasModified;
+  for (const TKXDesignPage& Page : Pages) {
+    if (Page.kxChkArray && Page.kxDesigner) {
+      Used.push_back(Page.kxDesigner);
+      WasModified.push_back(Page.kxDesigner->Modified());
+    }
+  }
+  TKXDesigner* Current = CurrentDesigner();
+  if (Used.empty() || Current == nullptr)
+    return false;
+  // The marker belongs to a document of one page only, so reading it back
+  // never leaves a page behind.
+  const bool Linked = Used.size() == 1 && !Current->CurrentMDBFile.isEmpty();
+  const QByteArray VersionText = GetFileVersionText(QCoreApplication::applicationFilePath()).toLatin1();
+  QSaveFile File(FileName);
+  const bool Saved =
+      File.open(QIODevice::WriteOnly) && DesignContainer::Write(File, Used, Linked, VersionText) && File.commit();
+  mbCreating = true;
+  for (size_t i = 0; i < Used.size(); ++i)
+    Used[i]->SetModified(Saved ? false : static_cast<bool>(WasModified[i]));
+  mbCreating = false;
+  if (Saved)
+    Current->isVantaMark9 = true;
+  SetFileMenuEnabled();
+  return Saved;
+}
+
+bool TfrmMain::btnFileSaveClick()
+{
+  TKXDesigner* Current = CurrentDesigner();
+  if (mstrCurrentKVFFile.isEmpty() || Current == nullptr)
+    return false;
+  CopyDataLinkToPage(*Current, true);
+  bool Saved = false;
+  if (GetFileTitle(mstrCurrentKVFFile) == NewDesignTitle) {
+    Saved = FileSaveAsCmdExecute();
+  } else if (GetFileExtWithoutDot(mstrCurrentKVFFile).toUpper() == QLatin1String("KVZ")) {
+    Saved = SavePackageInPlace(mstrCurrentKVFFile);
+    if (!Saved)
+      ShowCatalogMessage(9, this);
+  } else {
+    Saved = SaveToQuorvelFile(mstrCurrentKVFFile);
+    if (Saved)
+      AddRecentDesignFile(mstrCurrentKVFFile);
+    else
+      ShowCatalogMessage(9, this);
+  }
+  SetFileMenuEnabled();
+  if (TKXPvLabel* Preview = CurrentPrvLabel())
+    Preview->update();
+  return Saved;
+}
+
+bool TfrmMain::FileSaveAsCmdExecute()
+{
+  for (;;) {
+    TKXDesigner* Current = CurrentDesigner();
+    if (mstrCurrentKVFFile.isEmpty() || Current == nullptr)
+      return false;
+    CopyDataLinkToPage(*Current, false);
+    const QFileInfo Old(mstrCurrentKVFFile);
+    const std::optional<TFileChoice> Choice =
+        FileChooser().Choose({this, QStringLiteral("Save Design File"), SaveFilter, Old.absolutePath(),
+                              GetFileTitle(mstrCurrentKVFFile), true});
+    if (!Choice)
+      return false;
+    static const QString Extensions[] = {QStringLiteral(".kvz"), QStringLiteral(".kvf"), QStringLiteral(".kvt")};
+    const int Index = std::clamp(Choice->FilterIndex, 1, 3);
+    const QFileInfo Chosen(Choice->FileName);
+    const QString Base = Chosen.fileName().section(QLatin1Char('.'), 0, 0);
+    const QString Target = Chosen.absolutePath() + QLatin1Char('/') + Base + Extensions[Index - 1];
+    if (QFileInfo::exists(Target) && ShowCatalogMessage(13, this, QFileInfo(Target).fileName()) != 1) {
+      SetFileMenuEnabled();
+      continue;
+    }
+    Current->SetDesignType(TDesignType::dtKVF);
+    const bool Saved = Index == 1 ? SaveToPackage(Target) : SaveToQuorvelFile(Target);
+    if (!Saved) {
+      ShowCatalogMessage(9, this);
+      SetFileMenuEnabled();
+      return false;
+    }
+    Flag_Sample = false;
+    NameDocument(Target);
+    return true;
+  }
+}
+
+// ---------------------------------------------------------------- opening
+
+bool TfrmMain::FileReadsWhole(const QString& FileName, bool& AsContainer)
+{
+  QFile File(FileName);
+  if (!File.open(QIODevice::ReadOnly)) {
+    ShowCatalogMessage(21, this);
+    return false;
+  }
+  const QByteArray Signature = File.read(DesignContainer::SignatureBytes);
+  const DesignContainer::TFileKind Kind = DesignContainer::KindOf(Signature);
+  if (Kind == DesignContainer::TFileKind::NotDesign) {
+    ShowCatalogMessage(71, this);
+    return false;
+  }
+  if (AsContainer && Kind == DesignContainer::TFileKind::OnePageFile)
+    AsContainer = false;
+  if (Signature.startsWith(CurrentSignature))
+    AsContainer = true;
+  TStagingPages Staging(Settings.KXTempDir + StagingFolder, FPageServices);
+  if (!AsContainer) {
+    TKXDesigner* Page = Staging.Page(0);
+    if (GetFileExtWithoutDot(FileName).toUpper() == QLatin1String("KVO"))
+      Page->SetDesignType(TDesignType::dtKVO);
+    if (Page->LoadFromFile(FileName))
+      return true;
+    ShowCatalogMessage(14, this);
+    return false;
+  }
+  TKXContainerHead Head;
+  try {
+    Head = DesignContainer::ReadHead(File);
+  } catch (const EReadError&) {
+    ShowCatalogMessage(14, this);
+    return false;
+  }
+  if (Head.Version > DesignContainer::CurrentVersion && ShowCatalogMessage(72, this) != 1)
+    return false;
+  if (!DesignContainer::ReadPages(File, Head, Staging.Folder(), [&](int PageNo) { return Staging.Page(PageNo); })) {
+    ShowCatalogMessage(14, this);
+    return false;
+  }
+  return true;
+}
+
+TKXDesigner* TfrmMain::DocumentPage(int PageNo, int Version)
+{
+  if (PageNo < mnDesignerCnt) {
+    const TKXDesignPage& Page = Pages[static_cast<size_t>(PageNo)];
+    return Page.kxChkArray ? Page.kxDesigner : nullptr;
+  }
+  if (PageNo != mnDesignerCnt)
+    return nullptr;
+  CreateKXDesigner(PageNo, Version);
+  QApplication::processEvents();
+  return CurrentDesigner();
+}
+
+bool TfrmMain::ReadContainerIntoDocument(const QString& FileName)
+{
+  QFile File(FileName);
+  if (!File.open(QIODevice::ReadOnly))
+    return false;
+  bool Read = false;
+  mbCreating = true;
+  try {
+    const TKXContainerHead Head = DesignContainer::ReadHead(File);
+    Read = DesignContainer::ReadPages(File, Head, Settings.KXTempDir,
+                                      [&](int PageNo) { return DocumentPage(PageNo, Head.Version); });
+  } catch (const EReadError&) {
+    Read = false;
+  }
+  mbCreating = false;
+  for (const TKXDesignPage& Page : Pages) {
+    if (Page.kxChkArray && Page.kxPrvLabel) {
+      Page.kxPrvLabel->SyncFromDesigner();
+      Page.kxPrvLabel->MultiSelectInitialize();
+    }
+  }
+  return Read;
+}
+
+bool TfrmMain::LoadFromQuorvelFile(const QString& FileName)
+{
+  bool AsContainer = true;
+  if (!FileReadsWhole(FileName, AsContainer))
+    return false;
+  if (AsContainer)
+    return ReadContainerIntoDocument(FileName);
+  // A version-5 or version-6 file is read by the page; the document's name tells the caller.
+  ReadOnePageIntoDocument(FileName);
+  return false;
+}
+
+bool TfrmMain::ReadOnePageIntoDocument(const QString& FileName)
+{
+  TKXDesigner* Page = Pages.empty() ? DocumentPage(0, 0) : CurrentDesigner();
+  if (Page == nullptr)
+    return false;
+  if (GetFileExtWithoutDot(FileName).toUpper() == QLatin1String("KVO"))
+    Page->SetDesignType(TDesignType::dtKVO);
+  if (!Page->LoadFromFile(FileName)) {
+    mstrCurrentKVFFile.clear();
+    return false;
+  }
+  SetNewFileVerAutoSave(mstrRealFileName, GetFileExtWithoutDot(FileName));
+  Page->SetModified(true);
+  mstrCurrentKVFFile = WithKvfExtension(FileName);
+  if (TKXPvLabel* Preview = CurrentPrvLabel())
+    Preview->SyncFromDesigner();
+  return true;
+}
+
+QString TfrmMain::SetNewFileVerAutoSave(const QString& FileName, const QString& ExtName)
+{
+  constexpr qint64 VersionWordAt = 48;
+  constexpr uint16_t ConvertedBelow = 430;
+  constexpr uint16_t NotReadBack = 420;
+  QFile File(FileName);
+  if (!File.open(QIODevice::ReadOnly) || !File.seek(VersionWordAt))
+    return QString();
+  const QByteArray Word = File.read(2);
+  if (Word.size() != 2)
+    return QString();
+  const uint16_t Version = static_cast<uint8_t>(Word[0]) | static_cast<uint16_t>(static_cast<uint8_t>(Word[1]) << 8);
+  if (Version >= ConvertedBelow)
+    return QString();
+  const QString Converted = Settings.KXTempDir + GetFileTitle(mstrRealFileName) + QLatin1Char('.') + ExtName;
+  if (SaveToQuorvelFile(Converted) && Version != NotReadBack)
+    ReadContainerIntoDocument(Converted);
+  return Converted;
+}
+
+bool TfrmMain::OpenDesignFile(const QString& FileName, bool RecordRecent)
+{
+  const QString Kind = GetFileExtWithoutDot(FileName).toUpper();
+  const bool AsContainer =
+      Kind == QLatin1String("KVF") ||
+      ((Kind == QLatin1String("KVT") || Kind == QLatin1String("KVO")) && HasContainerSignature(FileName));
+  const bool Replaced = Kind == QLatin1String("KVZ") ? ReadPackageIntoDocument(FileName)
+                                                     : ReplaceDocument(FileName, FileName, AsContainer);
+  if (!Replaced)
+    return false;
+  HideBackstage();
+  AfterLoading(RecordRecent);
+  return !mstrCurrentKVFFile.isEmpty();
+}
+
+bool TfrmMain::OpenContainerOf(const QString& Container, const QString& DocumentPath)
+{
+  return ReplaceDocument(Container, DocumentPath, true);
+}
+
+bool TfrmMain::ReplaceDocument(const QString& FileName, const QString& DocumentPath, bool AsContainer)
+{
+  if (!FileReadsWhole(FileName, AsContainer))
+    return false;
+  if (!Pages.empty()) {
+    FileCloseCmdExecute();
+    if (mbClosedCancel)
+      return false;
+  }
+  mstrRealFileName = DocumentPath;
+  mbODOpend = false;
+  Flag_Sample = false;
+  if (!AsContainer) {
+    ReadOnePageIntoDocument(FileName);
+    return true;
+  }
+  mstrCurrentKVFFile = DocumentPath;
+  if (ReadContainerIntoDocument(FileName)) {
+    SetNewFileVerAutoSave(FileName, GetFileExtWithoutDot(DocumentPath).toUpper());
+  } else {
+    // The file read whole a moment ago; the document is closed after all.
+    ShowCatalogMessage(14, this);
+    mstrCurrentKVFFile.clear();
+  }
+  return true;
+}
+
+bool TfrmMain::SavePackageInPlace(const QString& FileName)
+{
+  TKXDesigner* Current = CurrentDesigner();
+  if (FileName.isEmpty() || Current == nullptr)
+    return false;
+  Current->SetDesignType(TDesignType::dtKVF);
+  if (!SaveToPackage(FileName))
+    return false;
+  NameDocument(FileName);
+  return true;
+}
+
+void TfrmMain::NameDocument(const QString& FileName)
+{
+  mstrCurrentKVFFile = FileName;
+  mstrRealFileName = FileName;
+  AddRecentDesignFile(FileName);
+  DispCurrentDesingfile();
+  SetFileMenuEnabled();
+}
+
+void TfrmMain::AfterLoading(bool RecordRecent)
+{
+  if (mstrCurrentKVFFile.isEmpty()) {
+    FileCloseCmdExecute();
+    return;
+  }
+  if (FPageTabs->count() > 1) {
+    FPageTabs->setCurrentIndex(0);
+    pgDesignerChange();
+  }
+  TKXDesigner* Designer = CurrentDesigner();
+  if (Designer == nullptr)
+    return;
+  const bool Landscape = Designer->PrinterOrientation() == QPageLayout::Landscape;
+  FSelectSheet->LandScapeBox()->setChecked(Landscape);
+  FControls.btnLandScape->setChecked(Landscape);
+  LocateSheet(Designer->Sheet().CompName, Designer->Sheet().TypeName, Designer->Sheet().CodeName);
+  DispCurrentDesingfile();
+  SetFileMenuEnabled();
+  Designer->ClearUndo();
+  if (TKXPvLabel* Preview = CurrentPrvLabel()) {
+    Preview->SyncFromDesigner();
+    Preview->MultiSelectInitialize();
+  }
+  SetDataBtnEnabled();
+  if (RecordRecent)
+    AddRecentDesignFile(mstrRealFileName);
+  mnPrnMode = -1;
+  if (QFileInfo(mstrCurrentKVFFile).size() < SmallDocumentBytes) {
+    ZoomState();
+    if (Designer->SheetInfo.MixLBLInfo.Style.contains(QLatin1Char('4')) && Designer->SheetInfo.MixLBLCnt > 0) {
+      mbFirstActive = false;
+      isChangeSheet = true;
+      btnOKClick();
+    }
+  } else {
+    mnStateZoom = 100;
+  }
+}
+
+void TfrmMain::btnFileOpenClick()
+{
+  if (mbDirectOpen) {
+    mbDirectOpen = false;
+    const QString FileName = mstrCurrentKVFFile;
+    // The name stays only for a file that is read.
+    mstrCurrentKVFFile.clear();
+    mstrRealFileName.clear();
+    if (!OpenDesignFile(FileName))
+      AfterLoading();
+    return;
+  }
+  const std::optional<TFileChoice> Choice =
+      FileChooser().Choose({this, QStringLiteral("Open Design File"), OpenFilter,
+                            QFileInfo(mstrCurrentKVFFile).absolutePath(), mstrCurrentKVFFile, false});
+  if (!Choice)
+    return;
+  if (!QFileInfo::exists(Choice->FileName)) {
+    HideBackstage();
+    return;
+  }
+  OpenDesignFile(Choice->FileName);
+}
+
+// ---------------------------------------------------------------- closing and new
+
+void TfrmMain::EmptyTempFolder()
+{
+  for (const QFileInfo& File : QDir(Settings.KXTempDir).entryInfoList(QDir::Files | QDir::Hidden))
+    if (File.fileName() != TempFolderMarker)
+      QFile::remove(File.filePath());
+  const QString Shared = QDir(Settings.KXBaseDir).filePath(SharedMarkerFile);
+  if (QFileInfo::exists(Shared))
+    QFile::copy(Shared, QDir(Settings.KXTempDir).filePath(SharedMarkerFile));
+}
+
+void TfrmMain::ShowEmptyDocument()
+{
+  mnCurrDesigner = 0;
+  mnDesignerCnt = 0;
+  nPrnLabels = 0;
+  mstrCurrentKVFFile.clear();
+  FMergeData.mstrCurrentMDBFile.clear();
+  DispCurrentDesingfile();
+  SetFileMenuEnabled();
+  SetObjectPositionEnabled(false);
+  SetObjectPosition(0, 0, 0, 0);
+  SetAlignMenuEnabled(0);
+  SetDataBtnEnabled();
+  mbNowPrinting = false;
+}
+
+void TfrmMain::FileCloseCmdExecute()
+{
+  mbClosedCancel = false;
+  if (Pages.empty())
+    return;
+  if (AnyPageModified() && !mstrCurrentKVFFile.isEmpty() && !AskToSaveBeforeClosing()) {
+    mbClosedCancel = true;
+    return;
+  }
+  mbExcept = false;
+  FMergeSet->Close();
+  if (TKXDesigner* Current = CurrentDesigner()) {
+    Current->UsedDB = false;
+    FMergeData.mbSimpleData = false;
+  }
+  if (FControls.btnLandScape->isChecked()) {
+    FControls.btnLandScape->setChecked(false);
+    FSelectSheet->LandScapeBox()->setChecked(false);
+  }
+  FreeAllPages();
+  ShowEmptyDocument();
+  EmptyTempFolder();
+}
+
+void TfrmMain::OnlyFileClose()
+{
+  FControls.pnPreImg->show();
+  FreeAllPages();
+  ShowEmptyDocument();
+}
+
+void TfrmMain::btnFileNewClick()
+{
+  ShowBackstage();
+  FBackstage->setCurrentWidget(FControls.bvsSelectSheet);
+}
+
+void TfrmMain::FileNewFromWizard(int Gubun)
+{
+  Q_UNUSED(Gubun);
+  if (mstrCurrentKVFFile.isEmpty()) {
+    mstrCurrentKVFFile = Settings.KXDesignDir + NewDesignTitle + QStringLiteral(".kvz");
+    mstrRealFileName = mstrCurrentKVFFile;
+    DispCurrentDesingfile();
+  }
+  if (TKXPvLabel* Preview = CurrentPrvLabel())
+    Preview->SyncFromDesigner();
+  SetFileMenuEnabled();
+}
+
+// ---------------------------------------------------------------- recent lists
+
+void TfrmMain::AddRecentDesignFile(const QString& FileName)
+{
+  if (FileName.isEmpty() || frmDM == nullptr || !frmDM->connQuorvel.Connected())
+    return;
+  frmDM->CreateRecentDataTable();
+  TKXRecentLists(frmDM->connQuorvel).AddDesignFile(FileName, QDateTime::currentDateTime());
+  ShowRecentFiles();
+}
+
+void TfrmMain::ShowRecentFiles()
+{
+  FRecentFiles->clear();
+  if (frmDM != nullptr && frmDM->connQuorvel.Connected())
+    FillRecentFiles();
+  // Emptying an empty list would do nothing.
+  if (auto* Clear = findChild<QPushButton*>(QStringLiteral("btnRecentFileClear")))
+    Clear->setEnabled(FRecentFiles->count() > 0);
+}
+
+void TfrmMain::FillRecentFiles()
+{
+  for (const TKXRecentFile& Row : TKXRecentLists(frmDM->connQuorvel).DesignFiles()) {
+    auto* Item = new QListWidgetItem(QStringLiteral("File name : ") + Row.FileName + QStringLiteral("   Save date : ") +
+                                         QLocale().toString(Row.RegiDate, QLocale::ShortFormat),
+                                     FRecentFiles);
+    Item->setData(Qt::UserRole, Row.FilePath);
+    Item->setToolTip(Row.FilePath);
+  }
+}
+
+void TfrmMain::RegLabelName()
+{
+  if (frmDM == nullptr || !frmDM->connQuorvel.Connected() || !FSelectSheet->HasCurrentStock())
+    return;
+  frmDM->CreateRecentDataTable();
+  TKXRecentLists(frmDM->connQuorvel)
+      .AddLabelStock(FSelectSheet->CurrentCompName(), FSelectSheet->CurrentTypeName(), FSelectSheet->CurrentLablName(),
+                     QDateTime::currentDateTime());
+  LoadRecentLists();
+}
+
+void TfrmMain::LoadRecentLists()
+{
+  if (frmDM == nullptr || !frmDM->connQuorvel.Connected())
+    return;
+  const TKXRecentLists Lists(frmDM->connQuorvel);
+  if (!Lists.Available())
+    return;
+  QList<QStringList> Stocks;
+  for (const TKXRecentStock& Row : Lists.LabelStocks())
+    Stocks << QStringList{Row.Comp, Row.Type, Row.Code};
+  FSelectSheet->SetRecentLabels(Stocks);
+  ShowRecentFiles();
+}
+
+void TfrmMain::btnRecentFileClearClick()
+{
+  if (frmDM != nullptr && frmDM->connQuorvel.Connected())
+    TKXRecentLists(frmDM->connQuorvel).ClearDesignFiles();
+  ShowRecentFiles();
+}
+
+void TfrmMain::btnRecentLabelClearClick()
+{
+  if (frmDM != nullptr && frmDM->connQuorvel.Connected())
+    TKXRecentLists(frmDM->connQuorvel).ClearLabelStocks();
+  FSelectSheet->SetRecentLabels({});
+}
+
+int TfrmMain::RecentOpenQuorvelFile(const QString& FileName)
+{
+  if (FileName.isEmpty())
+    return 0;
+  if (!QFileInfo::exists(FileName)) {
+    ShowCatalogMessage(21, this);
+    return 0;
+  }
+  // The close routine asks its own question, once, when a page is modified.
+  OpenDesignFile(FileName);
+  return 0;
+}
+
+// ---------------------------------------------------------------- sample designs
+
+void TfrmMain::btnSampleDesignClick()
+{
+  TKXDesigner* Designer = CurrentDesigner();
+  if (!SampleDesignBrowser || Designer == nullptr)
+    return;
+  QString TypeName = Designer->Sheet().TypeName;
+  if (TypeName.isEmpty()) {
+    TypeName = mstrTypeNameBak;
+    Designer->Sheet().TypeName = TypeName;
+  }
+  const QString LabelName = Designer->SheetInfo.LabelName;
+  const QAction* Command = Action(QStringLiteral("btnSampleDesign"));
+  const QString Caption = (Command ? Command->toolTip() : QString()) + LanguageText(15);
+  mbSPShow = true;
+  const std::optional<QString> Chosen = SampleDesignBrowser(this)->ChooseDesign(this, Caption, TypeName, LabelName);
+  mbSPShow = false;
+  const QString Suffix = Chosen ? QFileInfo(*Chosen).suffix() : QString();
+  const bool Usable = Chosen && (Suffix.compare(QLatin1String("kvf"), Qt::CaseInsensitive) == 0 ||
+                                 Suffix.compare(QLatin1String("kvt"), Qt::CaseInsensitive) == 0);
+  if (Usable && QFileInfo::exists(*Chosen)) {
+    mbFirstActive = true;
+    // A cancelled save question or a file that does not read leaves the document.
+    if (OpenDesignFile(*Chosen, false)) {
+      DrawToolSelected(FControls.btnNoSelectCmd);
+      mstrCurrentKVFFile = Settings.KXDesignDir + NewDesignTitle + QStringLiteral(".kvz");
+      mstrRealFileName = mstrCurrentKVFFile;
+      for (const TKXDesignPage& Page : Pages)
+        if (Page.kxChkArray && Page.kxDesigner)
+          Page.kxDesigner->SetModified(false);
+      DispCurrentDesingfile();
+      SetFileMenuEnabled();
+      SetObjectPositionEnabled(false);
+      SetObjectPosition(0, 0, 0, 0);
+      SetAlignMenuEnabled(0);
+      if (TKXPvLabel* Preview = CurrentPrvLabel())
+        Preview->SyncFromDesigner();
+      Flag_Sample = true;
+    }
+    mbFirstActive = false;
+  }
+  FControls.pnPreImg->hide();
+  SetDataBtnEnabled();
+}

@@ -1,0 +1,481 @@
+#include "MainWindowPage.h"
+
+#include "designer/KXDPageHeader.h"
+#include "designer/KXDPageModel.h"
+#include "document/KXDDesignFileHead.h"
+#include "document/KXDObjectFactory.h"
+#include "platform/FileChooser.h"
+#include "platform/LittleEndianWriter.h"
+#include "platform/ZipArchive.h"
+#include "shell/KXDesignContainer.h"
+#include "shell/KXSampleDesignBrowser.h"
+#include "support/AnsweringFileChooser.h"
+#include "support/AnsweringMessagePresenter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QtEndian>
+
+namespace {
+
+QByteArray Bytes(const QString& FileName)
+{
+  QFile File(FileName);
+  return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
+}
+
+void WriteBytes(const QString& FileName, const QByteArray& Content)
+{
+  QFile File(FileName);
+  ASSERT_TRUE(File.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  ASSERT_EQ(File.write(Content), Content.size());
+}
+
+uint32_t U32At(const QByteArray& Content, qsizetype Offset)
+{
+  return qFromLittleEndian<uint32_t>(Content.constData() + Offset);
+}
+
+void Place(TKXGraphic& Object, long double LeftMM, long double TopMM, long double WidthMM, long double HeightMM)
+{
+  Object.SetObjectLeft(LeftMM);
+  Object.SetObjectTop(TopMM);
+  Object.SetObjectWidth(WidthMM);
+  Object.SetObjectHeight(HeightMM);
+}
+
+// One object of every kind the factory makes, spread over the page.
+void AddEveryKind(TKXDesigner& Designer)
+{
+  int Placed = 0;
+  for (int Kind = 0; Kind < static_cast<int>(TObjectType::otGroupInfo); ++Kind) {
+    std::unique_ptr<TKXGraphic> Object = NewDesignObject(static_cast<TObjectType>(Kind), Designer.Page());
+    if (!Object)
+      continue;
+    Place(*Object, 2 + (Placed % 4) * 12, 2 + (Placed / 4) * 6, 10, 5);
+    Designer.Page().AdoptObject(std::move(Object));
+    ++Placed;
+  }
+}
+
+// Objects written with the object-list writer into label LabelNo's file.
+void WriteLabelFile(TKXDesigner& Designer, int LabelNo, int Objects)
+{
+  TKXDesigner Scratch;
+  for (int i = 0; i < Objects; ++i) {
+    std::unique_ptr<TKXGraphic> Object =
+        NewDesignObject(i % 2 ? TObjectType::otRect : TObjectType::otLabel, Scratch.Page());
+    Place(*Object, 1 + i * 3, 1 + LabelNo, 8, 4);
+    Scratch.Page().AdoptObject(std::move(Object));
+  }
+  QFile File(Designer.LabelTempFileName(LabelNo));
+  ASSERT_TRUE(File.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  Scratch.SaveAllObjectToStream(File);
+  Designer.Labels[static_cast<size_t>(LabelNo)] = true;
+}
+
+// The sample browser as a user who picks one design, or cancels.
+class TStubSampleBrowser : public TKXSampleDesignBrowser {
+public:
+  explicit TStubSampleBrowser(std::optional<QString> Picked, QStringList& Asked)
+      : FPicked(std::move(Picked)), FAsked(Asked)
+  {
+  }
+  std::optional<QString> ChooseDesign(QWidget*, const QString&, const QString& TypeName,
+                                      const QString& LabelName) override
+  {
+    FAsked << TypeName + "/" + LabelName;
+    return FPicked;
+  }
+
+private:
+  std::optional<QString> FPicked;
+  QStringList& FAsked;
+};
+
+class DesignFilesTest : public TMainWindowPage {
+protected:
+  QString Saved(const QString& Name) const { return Folders.Path(Name); }
+
+  // Page 1 linked to a data file with one object of every kind and a group,
+  // pages 2 and 3 per label with the master layer and labels 1 and 5.
+  void BuildThreePageDesign()
+  {
+    TKXDesigner* Linked = AddPage(AddressStock());
+    AddEveryKind(*Linked);
+    ASSERT_GE(Linked->ObjectCount(), 2);
+    Linked->UnselectAll();
+    for (const auto& Object : {Linked->Page().Objects()[0].get(), Linked->Page().Objects()[1].get()})
+      Linked->AddSelectedObject(Object);
+    Linked->BindGroup();
+    Linked->CurrentMDBFile = Folders.Path("Members.sqlite");
+    Linked->CurrentTableName = "Members";
+    for (int Page = 0; Page < 2; ++Page) {
+      TKXDesigner* PerLabel = AddPage(AddressStock());
+      PerLabel->SetDesignType(TDesignType::dtKVF);
+      WriteLabelFile(*PerLabel, 0, 2);
+      WriteLabelFile(*PerLabel, 1, 3);
+      WriteLabelFile(*PerLabel, 5, 1 + Page);
+      PerLabel->SetModified(true);
+    }
+    Window->mstrCurrentKVFFile = Saved("Three.kvf");
+    Window->SetFileMenuEnabled();
+  }
+
+  // What a user who opens a file sees change: the document and its pages.
+  struct TDocumentState {
+    QString File;
+    int Pages = 0;
+    bool Modified = false;
+    QStringList TempFiles;
+    bool operator==(const TDocumentState&) const = default;
+  };
+  TDocumentState State() const
+  {
+    return {Window->mstrCurrentKVFFile, Window->PageTabs()->count(), Window->AnyPageModified(),
+            QDir(Window->Settings.KXTempDir).entryList(QDir::Files, QDir::Name)};
+  }
+};
+
+TEST_F(DesignFilesTest, OnePageContainerIsLaidOutFieldByField)
+{
+  TKXDesigner* Designer = AddPage(AddressStock());
+  Designer->SetDesignType(TDesignType::dtKVF);
+  WriteLabelFile(*Designer, 1, 2);
+  ASSERT_TRUE(Window->SaveToQuorvelFile(Saved("One.kvf")));
+
+  const QByteArray Content = Bytes(Saved("One.kvf"));
+  ASSERT_GT(Content.size(), 58 + 260);
+  EXPECT_EQ(Content.left(48), QByteArray("Quorvel Vanta Mark 9 Design File") + QByteArray(14, ' ') + "\r\n");
+  EXPECT_EQ(Content.mid(48, 2), QByteArray("\xAE\x01", 2));
+  const uint32_t n = U32At(Content, 50);
+  ASSERT_LT(n, 256u);
+  EXPECT_FALSE(Content.mid(54, static_cast<qsizetype>(n)).isEmpty());
+  EXPECT_EQ(U32At(Content, 54 + n), 1u);
+  const qsizetype Start = 58 + static_cast<qsizetype>(n);
+  const qsizetype Size = Content.size() - Start - 260;
+  EXPECT_EQ(U32At(Content, Content.size() - 260), 256u);
+  EXPECT_EQ(Content.right(256),
+            QByteArray::number(Start) + ',' + QByteArray::number(Size) + "/" +
+                QByteArray(256 - QByteArray::number(Start).size() - QByteArray::number(Size).size() - 2, ' '));
+  EXPECT_EQ(static_cast<uint8_t>(Content[Start]), static_cast<uint8_t>(TDesignType::dtKVF));
+  EXPECT_FALSE(Window->AnyPageModified());
+}
+
+TEST_F(DesignFilesTest, SavedDesignReopensAndSavesByteIdentical)
+{
+  BuildThreePageDesign();
+  ASSERT_TRUE(Window->SaveToQuorvelFile(Saved("Three.kvf")));
+  Window->FileCloseCmdExecute();
+  ASSERT_EQ(Window->PageTabs()->count(), 0);
+
+  ASSERT_TRUE(Window->OpenDesignFile(Saved("Three.kvf")));
+  EXPECT_EQ(Window->PageTabs()->count(), 3);
+  EXPECT_EQ(Window->Pages[0].kxDesigner->CurrentMDBFile, Folders.Path("Members.sqlite"));
+  EXPECT_FALSE(Window->AnyPageModified());
+  EXPECT_EQ(Window->findChild<QLabel*>("lbTitle")->text(), "[Three.kvf]");
+  ASSERT_TRUE(Window->SaveToQuorvelFile(Saved("Again.kvf")));
+  EXPECT_EQ(Bytes(Saved("Again.kvf")), Bytes(Saved("Three.kvf")));
+}
+
+TEST_F(DesignFilesTest, OneLinkedPageIsMarkedAndReadWithinItsDirectoryItem)
+{
+  TKXDesigner* Designer = AddPage(AddressStock());
+  AddEveryKind(*Designer);
+  Designer->CurrentMDBFile = Folders.Path("Members.sqlite");
+  const int Objects = Designer->ObjectCount();
+  ASSERT_TRUE(Window->SaveToQuorvelFile(Saved("Linked.kvf")));
+  const QByteArray Content = Bytes(Saved("Linked.kvf"));
+  EXPECT_EQ(U32At(Content, 54 + U32At(Content, 50)), DesignContainer::LinkedPageCount);
+
+  Window->FileCloseCmdExecute();
+  ASSERT_TRUE(Window->OpenDesignFile(Saved("Linked.kvf")));
+  EXPECT_EQ(Window->PageTabs()->count(), 1);
+  EXPECT_EQ(Page()->ObjectCount(), Objects);
+}
+
+TEST_F(DesignFilesTest, BadFilesLeaveTheOpenDesignAsItWas)
+{
+  BuildThreePageDesign();
+  ASSERT_TRUE(Window->SaveToQuorvelFile(Saved("Good.kvf")));
+  const QByteArray Good = Bytes(Saved("Good.kvf"));
+  const uint32_t n = U32At(Good, 50);
+  const qsizetype CountAt = 54 + static_cast<qsizetype>(n);
+  const auto WithCount = [&](uint32_t Count) {
+    QByteArray Changed = Good;
+    qToLittleEndian(Count, Changed.data() + CountAt);
+    return Changed;
+  };
+  QByteArray BadDirectory = Good;
+  BadDirectory.replace(Good.size() - 256, 256, QByteArray("12a,34/").leftJustified(256, ' '));
+  QByteArray Newer = Good;
+  qToLittleEndian<uint16_t>(431, Newer.data() + 48);
+
+  struct TCase {
+    const char* Name;
+    QByteArray Content;
+    int Message;
+  };
+  const TCase Cases[] = {
+      {"foreign file", QByteArray("PK\x03\x04 not a design at all").leftJustified(400, 'x'), 71},
+      {"cut container", Good.left(Good.size() / 2), 14},
+      {"bad directory number", BadDirectory, 14},
+      {"fifty pages", WithCount(50), 14},
+      {"page count all ones", WithCount(0xFFFFFFFF), 14},
+      {"newer version declined", Newer, 72},
+  };
+  // The design on screen is modified, as a user's would be.
+  Page()->SetModified(true);
+  Window->SetFileMenuEnabled();
+  const TDocumentState Before = State();
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    TestPresenter().Reset();
+    WriteBytes(Saved("Bad.kvf"), Case.Content);
+    EXPECT_FALSE(Window->OpenDesignFile(Saved("Bad.kvf")));
+    ASSERT_FALSE(TestPresenter().Shown().isEmpty());
+    EXPECT_TRUE(TestPresenter().Shown().constLast().Text.startsWith(
+        Case.Message == 71   ? "This is not a Quorvel design file."
+        : Case.Message == 72 ? "This design file was produced with the latest program."
+                             : "This file is corrupt."));
+    EXPECT_EQ(TestPresenter().Shown().size(), 1) << "no save question for a file that does not read";
+    EXPECT_EQ(State(), Before);
+  }
+}
+
+TEST_F(DesignFilesTest, FailedSaveKeepsTheOldFileAndTheModifiedDesign)
+{
+  BuildThreePageDesign();
+  ASSERT_TRUE(Window->btnFileSaveClick());
+  const QByteArray Old = Bytes(Saved("Three.kvf"));
+  Page()->SetModified(true);
+
+  // A label file that cannot be read makes the page writer fail.
+  TKXDesigner* PerLabel = Window->Pages[1].kxDesigner;
+  ASSERT_TRUE(QFile::remove(PerLabel->LabelTempFileName(5)));
+  ASSERT_TRUE(QDir().mkpath(PerLabel->LabelTempFileName(5)));
+  TestPresenter().Reset();
+  EXPECT_FALSE(Window->btnFileSaveClick());
+  ASSERT_EQ(TestPresenter().Shown().size(), 1);
+  EXPECT_EQ(TestPresenter().Shown().front().Text, "An error has occurred when saving the design file.");
+  EXPECT_EQ(Bytes(Saved("Three.kvf")), Old);
+  EXPECT_TRUE(Window->AnyPageModified());
+  EXPECT_TRUE(Enabled("btnFileSave"));
+  QDir(PerLabel->LabelTempFileName(5)).removeRecursively();
+
+  // A folder that is a plain file.
+  WriteBytes(Folders.Path("Plain"), "x");
+  Window->mstrCurrentKVFFile = Folders.Path("Plain/Three.kvf");
+  TestPresenter().Reset();
+  EXPECT_FALSE(Window->btnFileSaveClick());
+  ASSERT_EQ(TestPresenter().Shown().size(), 1);
+  EXPECT_EQ(TestPresenter().Shown().front().Text, "An error has occurred when saving the design file.");
+  EXPECT_TRUE(Window->AnyPageModified());
+}
+
+TEST_F(DesignFilesTest, SaveAsTakesTheExtensionOfTheFilterAndAsksBeforeOverwriting)
+{
+  TKXDesigner* Designer = AddPage(AddressStock());
+  Designer->SetDesignType(TDesignType::dtKVF);
+  WriteLabelFile(*Designer, 1, 2);
+  Designer->SetModified(true);
+  Window->SetFileMenuEnabled();
+
+  // A new design is saved through the dialog; filter 3 gives a template.
+  TestFileChooser().QueueChoice(Saved("Label.kvf"), 3);
+  ASSERT_TRUE(Window->btnFileSaveClick());
+  ASSERT_EQ(TestFileChooser().Shown().size(), 1);
+  EXPECT_EQ(TestFileChooser().Shown().front().Title, "Save Design File");
+  EXPECT_EQ(NameFilters(TestFileChooser().Shown().front().Filter),
+            QStringList({"Vanta Mark Integrated version(*.kvz) (*.kvz)", "Vanta Mark9 Previous version(*.kvf) (*.kvf)",
+                         "Vanta Mark9 Template version(*.kvt) (*.kvt)"}));
+  EXPECT_TRUE(QFileInfo::exists(Saved("Label.kvt")));
+  EXPECT_EQ(Window->mstrCurrentKVFFile, Saved("Label.kvt"));
+
+  // Overwriting asks; No shows the dialog again, Yes writes.
+  Designer->SetModified(true);
+  TestFileChooser().Reset();
+  TestFileChooser().QueueChoice(Saved("Label"), 3);
+  TestFileChooser().QueueChoice(Saved("Label"), 3);
+  TestPresenter().QueueAnswer(TMessageAnswer::No);
+  TestPresenter().QueueAnswer(TMessageAnswer::Yes);
+  ASSERT_TRUE(Window->FileSaveAsCmdExecute());
+  EXPECT_EQ(TestFileChooser().Shown().size(), 2);
+  ASSERT_EQ(TestPresenter().Shown().size(), 2);
+  EXPECT_EQ(TestPresenter().Shown().front().Text,
+            "'Label.kvt' This file already exists. Would you like to overwrite the existing file?");
+
+  // The template reopens as a container.
+  Window->FileCloseCmdExecute();
+  ASSERT_TRUE(Window->OpenDesignFile(Saved("Label.kvt")));
+  EXPECT_EQ(Window->mstrCurrentKVFFile, Saved("Label.kvt"));
+  EXPECT_TRUE(Page()->Labels[1]);
+}
+
+TEST_F(DesignFilesTest, OpenDialogOffersTheDesignKinds)
+{
+  Window->btnFileOpenClick();
+  ASSERT_EQ(TestFileChooser().Shown().size(), 1);
+  EXPECT_EQ(TestFileChooser().Shown().front().Title, "Open Design File");
+  EXPECT_EQ(
+      NameFilters(TestFileChooser().Shown().front().Filter),
+      QStringList({"All Supported Files(*.kvz;*.kvf;*.kvn;*.kvm;*.kvo;*.kvt) (*.kvz *.kvf *.kvn *.kvm *.kvo *.kvt)",
+                   "Quorvel Design File(*.kvz) (*.kvz)", "Quorvel Design File(*.kvf) (*.kvf)",
+                   "Quorvel Design File(*.kvn) (*.kvn)", "Quorvel Design File(*.kvm) (*.kvm)",
+                   "Quorvel Design File(*.kvo) (*.kvo)", "Quorvel Design Template File(*.kvt) (*.kvt)"}));
+}
+
+TEST_F(DesignFilesTest, CloseQuestionSavesDropsOrKeeps)
+{
+  BuildThreePageDesign();
+  ASSERT_TRUE(Window->btnFileSaveClick());
+  WriteBytes(QDir(Window->Settings.KXBaseDir).filePath("$.$$$"), "shared");
+  const QByteArray Saved3 = Bytes(Saved("Three.kvf"));
+
+  // Cancel keeps everything.
+  Window->Pages[2].kxDesigner->SetModified(true);
+  const TDocumentState Before = State();
+  TestPresenter().QueueAnswer(TMessageAnswer::Cancel);
+  Window->FileCloseCmdExecute();
+  EXPECT_TRUE(Window->mbClosedCancel);
+  EXPECT_EQ(State(), Before);
+
+  // Yes saves, then closes.
+  TestPresenter().QueueAnswer(TMessageAnswer::Yes);
+  Window->FileCloseCmdExecute();
+  EXPECT_EQ(Window->PageTabs()->count(), 0);
+  EXPECT_EQ(Bytes(Saved("Three.kvf")), Saved3) << "the same design saved again";
+
+  // No drops the changes and empties the temp folder but for the shared file.
+  ASSERT_TRUE(Window->OpenDesignFile(Saved("Three.kvf")));
+  Window->Pages[1].kxDesigner->SetModified(true);
+  TestPresenter().QueueAnswer(TMessageAnswer::No);
+  Window->FileCloseCmdExecute();
+  EXPECT_EQ(Window->PageTabs()->count(), 0);
+  EXPECT_TRUE(Window->mstrCurrentKVFFile.isEmpty());
+  EXPECT_EQ(Window->findChild<QLabel*>("lbTitle")->text(), "");
+  QStringList Left = QDir(Window->Settings.KXTempDir).entryList(QDir::Files);
+  Left.removeAll(TempFolderMarker);
+  EXPECT_EQ(Left, QStringList{"$.$$$"});
+}
+
+TEST_F(DesignFilesTest, OnePageFileBecomesAModifiedKvfBesideIt)
+{
+  TKXDesigner* Designer = AddPage(AddressStock());
+  AddEveryKind(*Designer);
+  const int Objects = Designer->ObjectCount();
+  {
+    QFile File(Saved("Old.kvn"));
+    ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+    TLittleEndianWriter Writer(File);
+    TDesignFileHead Head;
+    Head.Signature = "Quorvel Vanta Mark 8 Design File";
+    Head.Version = 430;
+    Head.Kind = 1;
+    Head.Write(Writer);
+    // A file of an earlier program: its sheet header has no table name.
+    TSheetHeaderLayout Earlier;
+    Earlier.HasCurrentTableName = false;
+    SheetHeaderOf(*Designer).WriteLayout(Writer, Earlier);
+    Designer->SaveAllObjectToStream(File);
+  }
+  ASSERT_TRUE(Window->OpenDesignFile(Saved("Old.kvn")));
+  EXPECT_EQ(Window->mstrCurrentKVFFile, Saved("Old.kvf"));
+  EXPECT_TRUE(Window->AnyPageModified());
+  EXPECT_EQ(Page()->ObjectCount(), Objects);
+}
+
+TEST_F(DesignFilesTest, PickedSampleBecomesANewUnmodifiedDesign)
+{
+  TKXDesigner* Designer = AddPage(AddressStock());
+  WriteLabelFile(*Designer, 1, 3);
+  ASSERT_TRUE(Window->SaveToQuorvelFile(Saved("Sample.KVF")));
+  ASSERT_TRUE(Window->SaveToQuorvelFile(Saved("Sample.kvz")));
+  Designer->Sheet().TypeName.clear();
+  Window->mstrTypeNameBak = "Address Labels";
+  Window->mstrCurrentKVFFile = Saved("Mine.kvf");
+  QStringList Asked;
+  std::optional<QString> Picked;
+  Window->SampleDesignBrowser = [&](QWidget*) { return std::make_unique<TStubSampleBrowser>(Picked, Asked); };
+
+  // A package path and a cancelled browser change nothing.
+  for (const std::optional<QString>& Answer : {std::optional<QString>(Saved("Sample.kvz")), std::optional<QString>()}) {
+    Picked = Answer;
+    Window->Action("btnSampleDesign")->trigger();
+    EXPECT_EQ(Window->mstrCurrentKVFFile, Saved("Mine.kvf"));
+  }
+  EXPECT_EQ(Asked.value(0), "Address Labels/5160");
+  EXPECT_EQ(Designer->Sheet().TypeName, "Address Labels");
+
+  Picked = Saved("Sample.KVF");
+  Window->Action("btnSampleDesign")->trigger();
+  EXPECT_EQ(Window->findChild<QLabel*>("lbTitle")->text(), "[New Design.kvz]");
+  EXPECT_FALSE(Window->AnyPageModified());
+  EXPECT_FALSE(Enabled("btnFileSave"));
+  EXPECT_TRUE(Window->Flag_Sample);
+  EXPECT_TRUE(Page()->Labels[1]);
+}
+
+TEST_F(DesignFilesTest, ASecondStartHandsOverItsFile)
+{
+  BuildThreePageDesign();
+  ASSERT_TRUE(Window->SaveToQuorvelFile(Saved("Three.kvf")));
+  Window->FileCloseCmdExecute();
+  Window->RaiseWithFile(Saved("Three.kvf"));
+  EXPECT_EQ(Window->PageTabs()->count(), 3);
+  EXPECT_EQ(Window->mstrCurrentKVFFile, Saved("Three.kvf"));
+}
+
+TEST_F(DesignFilesTest, PackageCarriesDesignAndDataToAnotherFolder)
+{
+  const QByteArray Csv = "NAME,CITY\r\nAda,London\r\n";
+  WriteBytes(Folders.Path("members.csv"), Csv);
+  TKXDesigner* Designer = AddPage(AddressStock());
+  AddEveryKind(*Designer);
+  const int Objects = Designer->ObjectCount();
+  Window->MergeData().mstrCurrentMDBFile = Folders.Path("members.csv");
+  Designer->SetModified(true);
+
+  QDir().mkpath(Folders.Path("Out"));
+  TestFileChooser().QueueChoice(Folders.Path("Out/Label.kvf"), 1);
+  ASSERT_TRUE(Window->btnFileSaveClick());
+  EXPECT_EQ(Window->mstrCurrentKVFFile, Folders.Path("Out/Label.kvz"));
+  EXPECT_FALSE(Window->AnyPageModified());
+
+  // Saved again in place, the package is still whole.
+  Designer->SetModified(true);
+  ASSERT_TRUE(Window->btnFileSaveClick());
+
+  Window->FileCloseCmdExecute();
+  QDir().mkpath(Folders.Path("Moved"));
+  ASSERT_TRUE(QFile::rename(Folders.Path("Out/Label.kvz"), Folders.Path("Moved/Label.kvz")));
+  QDir(Window->Settings.KXTempDir + "Label").removeRecursively();
+  ASSERT_TRUE(QFile::remove(Folders.Path("members.csv")));
+
+  ASSERT_TRUE(Window->OpenDesignFile(Folders.Path("Moved/Label.kvz")));
+  EXPECT_EQ(Window->findChild<QLabel*>("lbTitle")->text(), "[Label.kvz]");
+  EXPECT_EQ(Page()->ObjectCount(), Objects);
+  const QString Unpacked = Window->Settings.KXTempDir + "Label/Data/members.csv";
+  EXPECT_EQ(QFileInfo(Page()->CurrentMDBFile).canonicalFilePath(), QFileInfo(Unpacked).canonicalFilePath());
+  EXPECT_EQ(Bytes(Unpacked), Csv);
+}
+
+TEST_F(DesignFilesTest, PackageWithoutADesignIsCorruptAndTheDesignStays)
+{
+  BuildThreePageDesign();
+  Page()->SetModified(true);
+  const TDocumentState Before = State();
+  const QString Content = Folders.Path("NoDesign");
+  QDir().mkpath(Content + "/Data");
+  WriteBytes(Content + "/Data/members.csv", "NAME\r\n");
+  ZipFolder(Content, Folders.Path("NoDesign.kvz"));
+
+  EXPECT_FALSE(Window->OpenDesignFile(Folders.Path("NoDesign.kvz")));
+  ASSERT_EQ(TestPresenter().Shown().size(), 1);
+  EXPECT_EQ(TestPresenter().Shown().front().Text, "This file is corrupt.");
+  EXPECT_EQ(State(), Before);
+}
+
+} // namespace
