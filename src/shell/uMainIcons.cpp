@@ -28,11 +28,11 @@ const TCommandIcon CommandIcons[] = {
     {{"btnLandScape"}, "object-rotate-right"},
     {{"btnSampleDesign"}, "folder-documents"},
     // Editing.
-    {{"lbtnPaste"}, "edit-paste"},
-    {{"btnCut"}, "edit-cut"},
-    {{"btnCopy"}, "edit-copy"},
-    {{"btnDelete"}, "edit-delete"},
-    {{"btnUndo"}, "edit-undo"},
+    {{"lbtnPaste", "miPaste", "N3"}, "edit-paste"},
+    {{"btnCut", "miCut"}, "edit-cut"},
+    {{"btnCopy", "miCopy"}, "edit-copy"},
+    {{"btnDelete", "miClear"}, "edit-delete"},
+    {{"btnUndo", "N2"}, "edit-undo"},
     // Font and paragraph.
     {{"btnBold"}, "format-text-bold"},
     {{"btnItalic"}, "format-text-italic"},

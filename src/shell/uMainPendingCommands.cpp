@@ -10,13 +10,7 @@ const char* const PendingProperty = "PendingCommand";
 
 const char* const Pending[] = {
     // Files, printing and editing.
-    "lbtnSave", "btnFileNew", "btnFileOpen", "btnFileSave", "btnSaveAs", "lbtnPrint", "lbtnPaste", "btnCut", "btnCopy",
-    "btnDelete", "btnUndo",
-    // Font, paragraph and shape attributes of the selection.
-    "cbFont", "cbFontSize", "btnBold", "btnItalic", "btnUnderLine", "btnStrikeOut", "btnFontColor", "btnBGColor",
-    "btnFontSizeIn", "btnFontSizeOut", "btnHArLeft", "btnHArCenter", "btnHArRight", "btnVArTop", "btnVArCenter",
-    "btnVArBottom", "btnFontLineGapReduce", "btnLineGapReduce", "eiFigureFillColor", "eiFigureDrawColor",
-    "cbFigureTransfer",
+    "lbtnSave", "btnFileNew", "btnFileOpen", "btnFileSave", "btnSaveAs", "lbtnPrint",
     // Pictures, on the ribbon and on the object tab.
     "lbtnHomeImage", "lbtnImageEdit", "lbtnImageInfo", "lbtn90CW", "lbtn90CRW", "lbtnHFlip", "lbtnVFlip",
     "btnImageEdit", "btnImageInfo", "btn90CW", "btn90CRW", "btnHFlip", "btnVFlip",
