@@ -359,8 +359,15 @@ void TfrmMain::cbFontChange(TFontChange What)
   const int Size = TextOfBox(FControls.cbFontSize).trimmed().toInt(&SizeOk);
   if (What == TFontChange::Size && (!SizeOk || Size <= 0))
     return;
-  Designer->AddUndoProperty(nullptr, UndoTag::Font);
   const QString Family = TextOfBox(FControls.cbFont);
+  // A box reports one choice more than once; a choice the first object already shows changes nothing.
+  const auto* ShownCode = dynamic_cast<const TKXBarcode*>(First);
+  const QFont Shown =
+      ShownCode != nullptr && First->ObjectType() == ot::otBarcode ? ShownCode->bcFont() : First->Font();
+  if ((What == TFontChange::Name && Shown.family() == Family) ||
+      (What == TFontChange::Size && Shown.pointSize() == Size))
+    return;
+  Designer->AddUndoProperty(nullptr, UndoTag::Font);
   const TMainControls& C = FControls;
   int Group = 0;
   if (TKXCustomLabel* Text = TextOf(First, IsFontTextKind)) {

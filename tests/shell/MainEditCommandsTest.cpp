@@ -146,8 +146,10 @@ TEST_F(EditCommands, FontSizeButtonsStepThroughTheList)
                {"13", "btnFontSizeOut", 12}, {"10", "btnFontSizeIn", 11}, {"36", "btnFontSizeOut", 28}};
   for (const auto& Case : Cases) {
     SCOPED_TRACE(std::string(Case.Typed) + " " + Case.Button);
+    const int Before = Steps();
     TypeFontSize(Case.Typed);
     EXPECT_EQ(Text->FontSize(), QString(Case.Typed).toInt());
+    EXPECT_LE(Steps(), Before + 1);
     Click(Case.Button);
     EXPECT_EQ(Text->FontSize(), Case.Expected);
   }
@@ -168,6 +170,16 @@ TEST_F(EditCommands, FontCommandsChangeTheFirstTextAndCopyToTheOthers)
   Click("btnUndo");
   EXPECT_FALSE(First->Font().bold());
   EXPECT_FALSE(Second->Font().bold());
+
+  auto* FontBox = Editor<QComboBox>("cbFont");
+  FontBox->lineEdit()->selectAll();
+  QTest::keyClicks(FontBox->lineEdit(), "Liberation Serif");
+  QTest::keyClick(FontBox->lineEdit(), Qt::Key_Return);
+  EXPECT_EQ(First->FontName(), "Liberation Serif");
+  EXPECT_EQ(Second->FontName(), "Liberation Serif");
+  EXPECT_EQ(Steps(), 1);
+  Click("btnUndo");
+  EXPECT_NE(Second->FontName(), "Liberation Serif");
 
   Click("btnHArRight");
   EXPECT_EQ(Second->Alignment(), taRightJustify);
