@@ -1,5 +1,6 @@
 #include "MainWindowPage.h"
 
+#include "document/KXDBarcode.h"
 #include "document/KXDLabel.h"
 #include "document/KXDLine.h"
 #include "document/KXDRectangle.h"
@@ -189,6 +190,20 @@ TEST_F(EditCommands, FontCommandsChangeTheFirstTextAndCopyToTheOthers)
   Click("btnUndo");
   EXPECT_EQ(Second->Alignment(), taLeftJustify);
   EXPECT_EQ(Second->Layout(), tlTop);
+}
+
+TEST_F(EditCommands, ABarcodeTakesOnlyTheFontGroupsOfABarcode)
+{
+  TKXCustomLabel* Text = AddText();
+  auto* Code = static_cast<TKXBarcode*>(Page()->AdoptObject(std::make_unique<TKXBarcode>(Page()->Page())));
+  Select({Text, Code});
+  Click("btnItalic");
+  EXPECT_TRUE(Text->Font().italic());
+  EXPECT_FALSE(Code->bcFont().italic());
+  Select({Code, Text});
+  Click("btnBold");
+  EXPECT_TRUE(Code->bcFont().bold());
+  EXPECT_FALSE(Text->Font().bold());
 }
 
 TEST_F(EditCommands, RowSpacingGoesNoLowerThanZero)
