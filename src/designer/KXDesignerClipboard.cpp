@@ -57,9 +57,13 @@ void TKXDesigner::FillClipboard(const std::function<void(QIODevice&)>& Write)
   QBuffer Stream(&Bytes);
   Stream.open(QIODevice::WriteOnly);
   Write(Stream);
+  // The host keeps its stream open; it stays so with the new content.
   QBuffer& Clipboard = ClipboardStream();
+  const QIODevice::OpenMode Mode = Clipboard.openMode();
   Clipboard.close();
   Clipboard.setData(Bytes);
+  if (Mode != QIODevice::NotOpen)
+    Clipboard.open(Mode);
   if (ChangeClipboard)
     ChangeClipboard(this);
   isPaste = true;
