@@ -103,6 +103,7 @@ TKXGraphic* TKXPageModel::AdoptObject(std::unique_ptr<TKXGraphic> Object)
 {
   TKXGraphic* Adopted = Object.get();
   FObjects.push_back(std::move(Object));
+  FKeys[Adopted] = ++FLastKey;
   Adopted->SetVisible(true);
   return Adopted;
 }
@@ -114,6 +115,7 @@ std::unique_ptr<TKXGraphic> TKXPageModel::ReleaseObject(TKXGraphic* Object)
   if (Found == FObjects.end())
     return nullptr;
   FGroups.Forget(Object);
+  FKeys.erase(Object);
   InvalidateRect(Object->InkBounds());
   std::unique_ptr<TKXGraphic> Released = std::move(*Found);
   FObjects.erase(Found);
@@ -124,7 +126,24 @@ void TKXPageModel::DeleteAll()
 {
   FGroups.Clear();
   MaxGroupID = 0;
+  FKeys.clear();
   FObjects.clear();
+}
+
+TKXPageModel::TObjectKey TKXPageModel::KeyOf(const TKXGraphic* Object) const
+{
+  const auto Found = FKeys.find(Object);
+  return Found != FKeys.end() ? Found->second : 0;
+}
+
+TKXGraphic* TKXPageModel::ObjectOfKey(TObjectKey Key) const
+{
+  if (Key == 0)
+    return nullptr;
+  const auto Found = std::find_if(FObjects.begin(), FObjects.end(), [&](const std::unique_ptr<TKXGraphic>& Object) {
+    return KeyOf(Object.get()) == Key;
+  });
+  return Found != FObjects.end() ? Found->get() : nullptr;
 }
 
 void TKXPageModel::PrintLabel(TKXPPreview& Preview, long double OriginLeft, long double OriginTop, long double ClipAdjX,

@@ -6,7 +6,9 @@
 
 #include <QPainterPath>
 
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class TKXPPreview;
@@ -101,6 +103,13 @@ public:
   int ObjectCount() const { return static_cast<int>(FObjects.size()); }
   // Frees every object and group.
   void DeleteAll();
+  // A number the page gives each object it adopts and never gives again, so
+  // that a record of an edit can name an object without keeping its address
+  // past its release; 0 names nothing.
+  using TObjectKey = uint64_t;
+  TObjectKey KeyOf(const TKXGraphic* Object) const;
+  // The object of that number while it is on the page, else none.
+  TKXGraphic* ObjectOfKey(TObjectKey Key) const;
 
   TGroups& Groups() { return FGroups; }
   const TGroups& Groups() const { return FGroups; }
@@ -116,6 +125,9 @@ public:
 private:
   TKXPageView* FView = nullptr;
   std::vector<std::unique_ptr<TKXGraphic>> FObjects;
+  // The objects on the page and their numbers; an object leaves with its release.
+  std::unordered_map<const TKXGraphic*, TObjectKey> FKeys;
+  TObjectKey FLastKey = 0;
   TGroups FGroups;
   TRulerUnit FRulerUnit = TRulerUnit::ruMM;
   int FCurrentLayer = 10001;

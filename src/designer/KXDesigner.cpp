@@ -152,6 +152,7 @@ void TKXDesigner::Clear()
   FSheet->SetMixLBLCount(0);
   FSheet->SetVisible(false);
   DeleteAll();
+  ClearUndo();
   CurrentLabel = 1;
   FPage->SetCurrentLayer(10001);
   std::fill(Labels.begin(), Labels.end(), false);

@@ -8,11 +8,13 @@
 #include "designer/KXDRuler.h"
 #include "designer/KXDSheet.h"
 #include "designer/KXDSheetInfo.h"
+#include "designer/KXDUndo.h"
 #include "document/KXDInPlaceEditor.h"
 #include "document/KXDObject.h"
 #include "document/KXDSurface.h"
 
 #include <QAbstractScrollArea>
+#include <QBuffer>
 #include <QImage>
 #include <QMenu>
 #include <QPageLayout>
@@ -35,7 +37,6 @@ class TKXPPreview;
 
 enum class TButtonState : uint8_t { bsLeft, bsRight, bsNone };
 enum class TDesignFileType : uint8_t { dftNone, dftKVN, dftKVM, dftKVO, dftKVD, dftKVF, dftKVZ };
-enum class TUndoOperation : uint8_t { uoCreate, uoDelete, uoPosition, uoProperty };
 
 // The editing surface of one page of a design: it shows the current label's
 // outline centred in the visible area, views the page's model, paints its
@@ -213,6 +214,31 @@ public:
   // The feedback figures now on screen.
   const std::vector<TKXTrackingShape>& TrackingShapes() const { return FTrackingShapes; }
 
+  // Undo: the edits made on the page, taken back newest first, as many as
+  // MaxUndoLevel keeps (none until the host sets it).
+  int MaxUndoLevel() const { return FUndoSteps.MaxUndoLevel(); }
+  void SetMaxUndoLevel(int Value);
+  const TKXUndoSteps& UndoSteps() const { return FUndoSteps; }
+  void AddUndoCreate(TKXGraphic* OBJ);
+  // Records the selection before it is deleted.
+  void AddUndoDelete();
+  // Record the given objects, or the selection's objects when given none.
+  void AddUndoPosition(const std::vector<TKXGraphic*>* Objects = nullptr);
+  void AddUndoProperty(const std::vector<TKXGraphic*>* Objects, int Tag);
+  void Undo();
+  void ClearUndo();
+  std::function<void(TKXDesigner*, const TKXUndoSteps&, int)> AfterUndoInfoChange;
+
+  // The clipboard: an object list stream the host shares among its pages
+  // (the page keeps one of its own while it is given none).
+  QBuffer* KXMS = nullptr;
+  bool isPaste = false;
+  void CopyToClipboard();
+  void CopyToClipboardAll();
+  void CutToClipboard();
+  void PasteFromClipboard(bool isSelect);
+  std::function<void(TKXDesigner*)> ChangeClipboard;
+
   // Per-label storage: each label's own objects and the master layer's live
   // in files of the temp folder while the surface holds one label.
   // The temp file that holds label LabelNo's objects (0: the master layer).
@@ -240,7 +266,6 @@ public:
   void ListFromTempClipFile6(std::vector<std::unique_ptr<TKXGraphic>>& Objs, int LabelIndex, bool isMasterInclude);
   // Appends the page's objects in z-order; with AbOnlyImageIn only pictures taken from a data field.
   void GetAllObjectList(std::vector<TKXGraphic*>& AOutList, bool AbOnlyImageIn) const;
-  void ClearUndo();
   // A label copied on another page is being pasted here: mstrCopyPath, inside
   // the temp folder, joins the reloaded label's objects.
   bool mbIsCopy = false;
@@ -448,6 +473,23 @@ private:
   // The newer-version question; true to go on.
   bool ConfirmNewerVersion() const;
   int ClientHeightForCentring() const;
+  void AddUndoStep(std::unique_ptr<TUndoList> Step);
+  void DoUndoInfoChange();
+  void UndoCreate(const TUndoList& UndoList);
+  void UndoDelete(const TUndoList& UndoList);
+  void UndoPosition(const TUndoList& UndoList);
+  void UndoProperty(const TUndoList& UndoList);
+  // Takes an object made by an edit out of the selection, its groups and the
+  // undo steps, then frees it.
+  void FreeUndoneObject(TKXGraphic* Object);
+  // Groups left with fewer than two members hand their member to their parent.
+  void DissolveThinGroups();
+  // The selection as an object list stream, in stacking order, with the
+  // records of its groups; Written receives the objects in stream order.
+  void WriteSelection(QIODevice& Stream, std::vector<TKXGraphic*>& Written) const;
+  QBuffer& ClipboardStream();
+  // Replaces the clipboard's content with what Write puts into a stream.
+  void FillClipboard(const std::function<void(QIODevice&)>& Write);
   // Label images are wanted on this page at all.
   bool MakesLabelImages() const;
   // A label's size in image pixels and what lies under its objects: of the
@@ -499,6 +541,8 @@ private:
   QPointer<TKXMemoBox> FMemoBox;
   std::function<TRect(const QString&)> FInPlaceChanged;
   std::function<void()> FInPlaceEnded;
+  TKXUndoSteps FUndoSteps;
+  QBuffer FOwnClipboard;
 };
 
 // Tells the user that a label file could not be written and nothing was changed.

@@ -152,6 +152,7 @@ void TKXDesigner::SelectedObjectAlign(int Gubun)
   const std::vector<TKXGraphic*> Objects = AllSelectedObjects();
   if (Objects.empty())
     return;
+  AddUndoPosition(&Objects);
   if (Gubun >= 11 && Gubun <= 14)
     AlignAlong(Objects, Horizontal, Gubun - 10);
   else if (Gubun >= 21 && Gubun <= 24)
@@ -172,6 +173,7 @@ bool TKXDesigner::ObjectLock(bool Value)
 
 void TKXDesigner::SetEqualToLabelSize(const std::vector<TKXGraphic*>* Objects)
 {
+  AddUndoPosition(Objects);
   for (TKXGraphic* Object : Objects != nullptr ? *Objects : AllSelectedObjects())
     Object->SetEqualToLabelSize();
   SetModified(true);
@@ -179,6 +181,7 @@ void TKXDesigner::SetEqualToLabelSize(const std::vector<TKXGraphic*>* Objects)
 
 void TKXDesigner::SetPositionToLabelCenter(const std::vector<TKXGraphic*>* Objects)
 {
+  AddUndoPosition(Objects);
   for (TKXGraphic* Object : Objects != nullptr ? *Objects : AllSelectedObjects())
     Object->SetPositionToLabelCenter();
   SetModified(true);

@@ -22,6 +22,7 @@ TKXGraphic* TKXDesigner::PlaceNewObject(std::unique_ptr<TKXGraphic> Object, bool
     UnselectAll();
   AddSelectedObject(Added);
   SetModified(true);
+  AddUndoCreate(Added);
   return Added;
 }
 
@@ -141,6 +142,8 @@ std::vector<TKXGraphic*> TKXDesigner::AddManyObject(TObjectType ot, const TRect&
   for (TKXGraphic* Object : Inserted)
     AddSelectedObject(Object);
   SetModified(true);
+  for (TKXGraphic* Object : Inserted)
+    AddUndoCreate(Object);
   return Inserted;
 }
 

@@ -112,15 +112,8 @@ bool TKXDesigner::SaveLayerToClipFile(const QString& FileName, int Layer)
 
 void TKXDesigner::SaveSelectedObjectToStream(QIODevice& Stream)
 {
-  std::vector<TKXGraphic*> Objects;
-  for (auto Entry = fSelectedObjects.rbegin(); Entry != fSelectedObjects.rend(); ++Entry)
-    AppendObjectsOf(*Entry, Objects);
-  std::vector<TGroupInfo*> SelectedGroups;
-  for (const TObjectOrGroup& Entry : fSelectedObjects)
-    if (TGroupInfo* Group = AsGroup(Entry))
-      SelectedGroups.push_back(Group);
-  TLittleEndianWriter Writer(Stream);
-  TKXObjectStream(Page()).SaveObjectsToStream(Writer, Objects, SelectedGroups);
+  std::vector<TKXGraphic*> Written;
+  WriteSelection(Stream, Written);
 }
 
 bool TKXDesigner::CurrentLabelToTempClipFile()
@@ -249,6 +242,3 @@ void TKXDesigner::GetAllObjectList(std::vector<TKXGraphic*>& AOutList, bool AbOn
       AOutList.push_back(Object.get());
   }
 }
-
-// placeholder until undo lands
-void TKXDesigner::ClearUndo() {}

@@ -158,6 +158,8 @@ void TKXDesigner::KXMouseUp(Qt::MouseButton, Qt::KeyboardModifiers Shift, int X,
     if (Made != nullptr && EditsTextInPlace(Tool))
       Made->ShowPropertyEditor(3);
   } else if (FButtonState == TButtonState::bsLeft && FMoving) {
+    // Taken before the objects move, so that it keeps where they were.
+    AddUndoPosition(&FTempList);
     for (TKXGraphic* Moved : FTempList)
       Moved->Moved(X, Y);
     UpdateAllGrabHandles();
@@ -241,6 +243,7 @@ void TKXDesigner::GrabMouseUp(Qt::KeyboardModifiers Shift, int X, int Y)
   if (!FSizing)
     return;
   FSizing = false;
+  AddUndoPosition(&FTempList);
   for (TKXGraphic* Sized : FTempList)
     Sized->Sized(X, Y);
   FTempList.clear();
@@ -294,6 +297,10 @@ void TKXDesigner::keyPressEvent(QKeyEvent* Event)
   case Qt::Key_A:
     if (Ctrl)
       SelectAll();
+    return;
+  case Qt::Key_Z:
+    if (Ctrl && !PropertyEditing)
+      Undo();
     return;
   case Qt::Key_Left:
     Delta = {-Step, 0};

@@ -103,6 +103,7 @@ bool TKXDesigner::IsObjectSelected(const TKXGraphic* obj) const
 
 void TKXDesigner::RemoveSelectedObject()
 {
+  AddUndoDelete();
   const std::vector<TObjectOrGroup> Removed = fSelectedObjects;
   fSelectedObjects.clear();
   fGrabHandles.clear();
@@ -120,6 +121,7 @@ void TKXDesigner::MoveSelectionBy(int dx, int dy)
 {
   if (fSelectedObjects.empty())
     return;
+  AddUndoPosition();
   for (TKXGraphic* Object : AllSelectedObjects()) {
     Object->SetObjectPosition(dx, dy);
     UpdateSelectedObject(Object);
@@ -129,6 +131,7 @@ void TKXDesigner::MoveSelectionBy(int dx, int dy)
 
 void TKXDesigner::SizeSelectionBy(int dx, int dy)
 {
+  AddUndoPosition();
   for (TKXGraphic* Object : AllSelectedObjects()) {
     if (Object->SetObjectSize(dx, dy)) {
       UpdateSelectedObject(Object);

@@ -158,6 +158,7 @@ void TfrmMain::WireCommands()
   WireDataCommands();
   WireArrangeCommands();
   WirePrintCommand();
+  WireEditCommands();
   connect(FControls.btnChangeSheet, &QAction::triggered, this, [this] {
     isChangeSheet = true;
     ShowBackstage();
@@ -222,9 +223,10 @@ void TfrmMain::FormCreate(const QStringList& Arguments)
   SetBrowserEmulation();
   mbShowSelectSheet = Settings.mbShowSelectSheet;
   SkinName = Settings.SkinName;
-  mnMaxUndoLevel = Settings.MaxUndoLevel;
   ApplyViewSettings();
   TKXDesigner* First = CurrentDesigner();
+  First->SetMaxUndoLevel(Settings.MaxUndoLevel);
+  mnMaxUndoLevel = First->MaxUndoLevel();
   First->TempDir = Settings.KXTempDir;
   First->ImageDir = Settings.KXImageDir;
   First->LeftMargin = Settings.PrinterLeftMargin(Settings.ActivePrinterIsSecondSlot());

@@ -4,6 +4,8 @@
 #include "designer/KXDGroups.h"
 #include "designer/KXDPageServices.h"
 #include "editors/KXTextDialogs.h"
+#include "platform/Colors.h"
+#include "printengine/KXPSharedTypes.h"
 #include "shell/uMainControls.h"
 #include "shell/uMainSettings.h"
 
@@ -362,6 +364,38 @@ private:
   void ShowSelectionPosition(const TKXDesigner& Designer);
   // X and Y from the label's corner, and the size, in the ruler unit.
   void ShowObjectPosition(const TKXDesigner& Designer, const TKXGraphic& Object);
+  // The editing commands: clipboard, delete and undo, fonts, paragraph and
+  // colours of the selection. Each command has a handler of its own.
+  void WireEditCommands();
+  void WireTextCommands();
+  void WireColorCommands();
+  // The clipboard items of the object menu and the undo and paste items of the page menu.
+  void AddEditMenuItems();
+  void lbtnPasteClick();
+  void btnCutClick();
+  void btnCopyClick();
+  void btnDeleteClick();
+  void btnUndoClick();
+  // Paste is on while the clipboard holds objects, Undo while the page has steps.
+  void ShowEditCommandState();
+  enum class TFontChange { Name, Size, Style };
+  void cbFontChange(TFontChange What);
+  // Steps the size box to the next (Step 1) or previous (-1) size of its list.
+  void btnFontSizeInClick(int Step);
+  void btnHArLeftClick(TAlignment Value);
+  void btnVArTopClick(TTextLayout Value);
+  // Records the undo step, changes the first text, copies the change by Group
+  // to the others and releases the paragraph buttons.
+  void ApplyParagraph(int Tag, int Group, const std::function<void(TKXCustomLabel&)>& Change,
+                      std::initializer_list<QAction*> Buttons);
+  // Adds DeltaMM to the row distance; it goes no lower than 0.
+  void btnLineGapClick(long double DeltaMM);
+  void btnFontColorClick();
+  void btnBGColorClick();
+  enum class TShapeColorChange { Fill, Line, Transparency };
+  void eiFigureFillColorChange(TShapeColorChange What);
+  // The selection's first object when it is a design object, else none.
+  TKXGraphic* FirstSelectedObject() const;
   // The object tab's alignment, arrangement and position commands.
   void WireArrangeCommands();
   void WirePrintCommand();
@@ -422,6 +456,10 @@ private:
   TKXPageServices FPageServices;
   TKXEditorTextDialogs FTextDialogs{this};
   bool FShown = false;
+  // The colours last chosen in the font-colour and highlight pickers.
+  TColor FFontColor = clBlack;
+  TColor FHighlightColor = clWindow;
+  bool FHighlightTransparent = true;
 };
 
 // The name of the marker file that makes a temp folder the program's own.

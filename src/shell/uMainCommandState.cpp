@@ -151,7 +151,9 @@ void TfrmMain::SetFileMenuEnabled()
 
 void TfrmMain::SetEditMenuEnabled(bool bFlag)
 {
-  SetEnabledWhenDifferent({FControls.lbtnPaste, FControls.btnCut, FControls.btnCopy, FControls.btnDelete}, bFlag);
+  SetEnabledWhenDifferent({FControls.btnCut, FControls.btnCopy, FControls.btnDelete}, bFlag);
+  // Paste and Undo follow what there is to paste and to take back.
+  ShowEditCommandState();
 }
 
 void TfrmMain::SetFontAttribMenuEnabled(bool bFlag)
@@ -215,7 +217,7 @@ void TfrmMain::KXDesignerAfterSelectedChange(TKXDesigner*, const std::vector<TOb
 
   if (Count > 0 && First != nullptr) {
     SetEnabledWhenDifferent({C.btnCut, C.btnCopy, C.btnDelete, C.btnBringToFront, C.btnSendToBack, C.btnObjAdjustCenter,
-                             C.btnObjSameLabel, C.lbtnPaste, C.btnObjLock},
+                             C.btnObjSameLabel, C.btnObjLock},
                             true);
     const bool AnyPicture = std::any_of(Objects.begin(), Objects.end(), [](const TObjectOrGroup& Entry) {
       return AsObject(Entry) != nullptr && IsPictureKind(AsObject(Entry)->ObjectType());
@@ -278,6 +280,7 @@ void TfrmMain::KXDesignerAfterSelectedChange(TKXDesigner*, const std::vector<TOb
   SetEnabledWhenDifferent(C.btnObjBind, Count >= 2);
   if (!Objects.empty())
     SetEnabledWhenDifferent(C.btnObjRelease, IsGroupEntry(Objects));
+  ShowEditCommandState();
   if (Current != nullptr)
     Current->viewport()->update();
 }
@@ -304,6 +307,8 @@ void TfrmMain::ShowShapeBoxes(const std::vector<TObjectOrGroup>& Objects, int n)
     FControls.cbFigureTransfer->setChecked(Entry->Brush().Style == bsClear);
     FControls.eiFigureFillColor->setData(TColorToQColor(Entry->Brush().Color));
     FControls.eiFigureDrawColor->setData(TColorToQColor(Entry->Pen().Color));
+    TMainRibbon::ShowColorInBoxes(FControls.eiFigureFillColor, Entry->Brush().Color);
+    TMainRibbon::ShowColorInBoxes(FControls.eiFigureDrawColor, Entry->Pen().Color);
   }
 }
 

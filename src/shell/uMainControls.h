@@ -29,6 +29,7 @@ struct TMainControls {
   QAction* btnCut = nullptr;
   QAction* btnCopy = nullptr;
   QAction* btnDelete = nullptr;
+  QAction* btnUndo = nullptr;
 
   // Ribbon: font, paragraph and shape.
   QAction* cbFont = nullptr;

@@ -28,12 +28,12 @@ const TCommandIcon CommandIcons[] = {
     {{"btnLandScape"}, "object-rotate-right"},
     {{"btnSampleDesign"}, "folder-documents"},
     // Editing.
-    {{"lbtnPaste", "mnPaste"}, "edit-paste"},
-    {{"btnCut", "mnCut"}, "edit-cut"},
-    {{"btnCopy", "mnCopy"}, "edit-copy"},
-    {{"btnDelete"}, "edit-delete"},
+    {{"lbtnPaste", "mnPaste", "miPaste", "N3"}, "edit-paste"},
+    {{"btnCut", "mnCut", "miCut"}, "edit-cut"},
+    {{"btnCopy", "mnCopy", "miCopy"}, "edit-copy"},
+    {{"btnDelete", "miClear"}, "edit-delete"},
     {{"mnClear"}, "edit-clear"},
-    {{"btnUndo"}, "edit-undo"},
+    {{"btnUndo", "N2"}, "edit-undo"},
     // Font and paragraph.
     {{"btnBold"}, "format-text-bold"},
     {{"btnItalic"}, "format-text-italic"},

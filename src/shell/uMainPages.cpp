@@ -129,6 +129,10 @@ void TfrmMain::CreateKXDesigner(int nValue, int nVer)
   Designer->AfterDrawObjectTypeChange = [this](TKXDesigner* Sender, TObjectType ObjectType) {
     KXDesignerAfterDrawObjectTypeChange(Sender, ObjectType);
   };
+  Designer->ChangeClipboard = [this](TKXDesigner*) { ShowEditCommandState(); };
+  Designer->AfterUndoInfoChange = [this](TKXDesigner*, const TKXUndoSteps&, int) { ShowEditCommandState(); };
+  Designer->KXMS = &msBuffer;
+  Designer->SetMaxUndoLevel(mnMaxUndoLevel);
   Designer->SetPopupObject(FObjectMenu);
   Designer->SetPopupDesigner(FDesignerMenu);
   Designer->OnZoomWheel = [this](TKXDesigner*, int Steps) {

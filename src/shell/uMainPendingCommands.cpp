@@ -9,13 +9,6 @@ namespace {
 const char* const PendingProperty = "PendingCommand";
 
 const char* const Pending[] = {
-    // Files, printing and editing.
-    "lbtnPaste", "btnCut", "btnCopy", "btnDelete", "btnUndo",
-    // Font, paragraph and shape attributes of the selection.
-    "cbFont", "cbFontSize", "btnBold", "btnItalic", "btnUnderLine", "btnStrikeOut", "btnFontColor", "btnBGColor",
-    "btnFontSizeIn", "btnFontSizeOut", "btnHArLeft", "btnHArCenter", "btnHArRight", "btnVArTop", "btnVArCenter",
-    "btnVArBottom", "btnFontLineGapReduce", "btnLineGapReduce", "eiFigureFillColor", "eiFigureDrawColor",
-    "cbFigureTransfer",
     // Pictures, on the ribbon and on the object tab.
     "lbtnHomeImage", "lbtnImageEdit", "lbtnImageInfo", "lbtn90CW", "lbtn90CRW", "lbtnHFlip", "lbtnVFlip",
     "btnImageEdit", "btnImageInfo", "btn90CW", "btn90CRW", "btnHFlip", "btnVFlip",

@@ -82,6 +82,7 @@ void TfrmMain::BuildPopupMenus()
   connect(FDesignerMenu, &QMenu::aboutToShow, this,
           [this, Rulers] { Rulers->setChecked(FControls.lbtnViewRuler->isChecked()); });
   connect(Rulers, &QAction::triggered, FControls.lbtnViewRuler, &QAction::trigger);
+  AddEditMenuItems();
 
   FLabelMenu = new QMenu(this);
   FLabelMenu->setObjectName(QStringLiteral("pmEdit"));

@@ -1,5 +1,6 @@
 #include "shell/uMainRibbon.h"
 
+#include "editors/KXColorBox.h"
 #include "platform/Ribbon.h"
 #include "shell/uMainIcons.h"
 
@@ -68,7 +69,7 @@ const TRibbonTabDef RibbonTabs[] = {
            {"btnCut", K::Small, "Cut", &C::btnCut},
            {"btnCopy", K::Small, "Copy", &C::btnCopy},
            {"btnDelete", K::Small, "Delete", &C::btnDelete},
-           {"btnUndo", K::Small, "Undo", nullptr, "Ctrl+Z"}}},
+           {"btnUndo", K::Small, "Undo", &C::btnUndo, "Ctrl+Z"}}},
          {"tbFontTool",
           {{"cbFont", K::FontBox, "Font", &C::cbFont},
            {"cbFontSize", K::FontSizeBox, "Size", &C::cbFontSize},
@@ -187,8 +188,6 @@ const TFigureItem FigureItems[] = {
     {"btnArrow", "Arrow", &C::btnArrow},
 };
 
-constexpr int DefaultFontSizes[] = {6, 7, 8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
-
 // An editor placed in a ribbon group, made afresh for each group that shows it.
 class TRibbonEditor : public TKXBarEditItem {
 public:
@@ -207,8 +206,14 @@ protected:
       auto* Box = new QComboBox(Parent);
       Box->setObjectName(objectName());
       Box->setEditable(true);
-      for (int Size : DefaultFontSizes)
+      Box->setInsertPolicy(QComboBox::NoInsert);
+      for (int Size : TMainRibbon::FontSizes())
         Box->addItem(QString::number(Size));
+      return Box;
+    }
+    case TItemKind::ColorBox: {
+      auto* Box = new TKXColorBox(Parent);
+      Box->setObjectName(objectName());
       return Box;
     }
     default: {
@@ -285,6 +290,21 @@ bool TMainRibbon::IsHiddenItem(const QString& Name)
       return true;
   }
   return false;
+}
+
+const std::vector<int>& TMainRibbon::FontSizes()
+{
+  static const std::vector<int> Sizes = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,
+                                         14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
+  return Sizes;
+}
+
+void TMainRibbon::ShowColorInBoxes(QAction* Item, TColor Color)
+{
+  if (auto* Editor = qobject_cast<TKXBarEditItem*>(Item))
+    for (QWidget* Shown : Editor->Editors())
+      if (auto* Box = qobject_cast<TKXColorBox*>(Shown))
+        Box->SetColorValue(Color);
 }
 
 void TMainRibbon::ShowInBoxes(QAction* Item, const QString& Text)

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/Colors.h"
 #include "shell/uMainControls.h"
 
 #include <QString>
+
+#include <vector>
 
 class QAction;
 class QTabWidget;
@@ -22,4 +25,8 @@ public:
 
   // Shows Text in every box the ribbon made for a font or size item.
   static void ShowInBoxes(QAction* Item, const QString& Text);
+  // Shows Color in every colour box the ribbon made for the item.
+  static void ShowColorInBoxes(QAction* Item, TColor Color);
+  // The sizes the font-size box offers, smallest first.
+  static const std::vector<int>& FontSizes();
 };

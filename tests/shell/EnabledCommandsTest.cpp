@@ -135,7 +135,8 @@ protected:
 
   void Trigger(const QString& Name)
   {
-    if (QAction* Action = Window->Action(Name)) {
+    // A colour box is used through its button, not through the item that places it.
+    if (QAction* Action = Window->Action(Name); Action != nullptr && !qobject_cast<QWidgetAction*>(Action)) {
       Action->trigger();
       return;
     }
@@ -214,7 +215,7 @@ TEST_F(EnabledCommands, PendingCommandsStayOffWhateverIsSelected)
   StartWithShapesSelected();
   Window->SetEditMenuEnabled(true);
   Window->SetFontAttribMenuEnabled(true);
-  for (const char* Name : {"btnFileSave", "lbtnPaste", "btnCut", "btnBold", "cbFont", "lbtnDataFirst", "btnUndo"})
+  for (const char* Name : {"btnFileSave", "lbtnDataFirst", "lbtnImageEdit"})
     EXPECT_FALSE(Enabled(Name)) << Name;
 }
 

@@ -75,9 +75,8 @@ TEST_F(CommandState, ASelectionEnablesExactlyItsCommands)
   TKXGraphic* First = AddShape(std::make_unique<TKXRect>(Page()->Page()), 5, 5);
   TKXGraphic* Second = AddShape(std::make_unique<TKXRect>(Page()->Page()), 30, 5);
   TKXGraphic* Line = AddShape(std::make_unique<TKXLine>(Page()->Page()), 5, 15);
-  const std::set<std::string> Editing = {"btnCut",         "btnCopy",         "btnDelete",     "lbtnPaste",
-                                         "btnObjLock",     "btnBringToFront", "btnSendToBack", "btnObjAdjustCenter",
-                                         "btnObjSameLabel"};
+  const std::set<std::string> Editing = {"btnCut",          "btnCopy",       "btnDelete",          "btnObjLock",
+                                         "btnBringToFront", "btnSendToBack", "btnObjAdjustCenter", "btnObjSameLabel"};
   const auto With = [&Editing](std::initializer_list<const char*> More) {
     std::set<std::string> Result = Editing;
     Result.insert(More.begin(), More.end());
@@ -88,7 +87,7 @@ TEST_F(CommandState, ASelectionEnablesExactlyItsCommands)
     std::vector<TKXGraphic*> Selection;
     std::set<std::string> Expected;
   } Cases[] = {
-      {"none", {}, {"lbtnPaste"}},
+      {"none", {}, {}},
       {"one rectangle",
        {First},
        With({"eiFigureFillColor", "eiFigureDrawColor", "cbFigureTransfer", "seLeft", "seTop", "seWidth", "seHeight"})},
@@ -112,6 +111,11 @@ TEST_F(CommandState, ASelectionEnablesExactlyItsCommands)
         Expected.insert(Name);
     EXPECT_EQ(EnabledCommands(), Expected);
   }
+  // Paste follows the clipboard, not the selection.
+  Page()->AddSelectedObject(First);
+  Page()->CopyToClipboard();
+  Page()->UnselectAll();
+  EXPECT_TRUE(Enabled("lbtnPaste"));
 }
 
 TEST_F(CommandState, AGroupOffersUngroupingAndWithAnotherObjectGrouping)

@@ -1,0 +1,144 @@
+#include "designer/KXDUndo.h"
+
+#include "document/KXDLabel.h"
+
+#include <algorithm>
+
+namespace {
+
+bool IsTextTag(int Tag)
+{
+  return Tag == UndoTag::Font || Tag == UndoTag::Alignment || Tag == UndoTag::Layout || Tag == UndoTag::FontColor;
+}
+
+} // namespace
+
+bool KeepsProperty(const TKXGraphic& Object, int Tag)
+{
+  return !IsTextTag(Tag) || dynamic_cast<const TKXCustomLabel*>(&Object) != nullptr;
+}
+
+TUndoInfo CapturePropertyInfo(const TKXGraphic& Object, int Tag)
+{
+  TUndoInfo Info;
+  Info.Tag = Tag;
+  const auto* Text = dynamic_cast<const TKXCustomLabel*>(&Object);
+  if (Text != nullptr) {
+    switch (Tag) {
+    case UndoTag::Font:
+      Info.Font = Text->Font();
+      return Info;
+    case UndoTag::Alignment:
+      Info.Alignment = Text->Alignment();
+      return Info;
+    case UndoTag::Layout:
+      Info.Layout = Text->Layout();
+      return Info;
+    case UndoTag::FontColor:
+      Info.FontColor = Text->FontColor();
+      return Info;
+    case UndoTag::TextBackground:
+      Info.Transparent = Text->Transparent();
+      Info.BrushColor = Text->Color();
+      return Info;
+    default:
+      break;
+    }
+  }
+  if (Tag == UndoTag::TextBackground || Tag == UndoTag::BrushAndPen) {
+    Info.BrushColor = Object.Brush().Color;
+    Info.PenColor = Object.Pen().Color;
+  }
+  return Info;
+}
+
+bool RestorePropertyInfo(TKXGraphic& Object, const TUndoInfo& Info)
+{
+  auto* Text = dynamic_cast<TKXCustomLabel*>(&Object);
+  if (Text != nullptr) {
+    switch (Info.Tag) {
+    case UndoTag::Font:
+      if (!Info.Font)
+        return false;
+      Text->SetFont(*Info.Font);
+      return true;
+    case UndoTag::Alignment:
+      Text->SetAlignment(Info.Alignment);
+      return true;
+    case UndoTag::Layout:
+      Text->SetLayout(Info.Layout);
+      return true;
+    case UndoTag::FontColor:
+      Text->SetFontColor(Info.FontColor);
+      return true;
+    case UndoTag::TextBackground:
+      Text->SetColor(Info.BrushColor);
+      Text->SetTransparent(Info.Transparent);
+      return true;
+    default:
+      break;
+    }
+  } else if (IsTextTag(Info.Tag)) {
+    return false;
+  }
+  if (Info.Tag == UndoTag::TextBackground || Info.Tag == UndoTag::BrushAndPen) {
+    TBrush Brush = Object.Brush();
+    Brush.Color = Info.BrushColor;
+    Object.SetBrush(Brush);
+    TPen Pen = Object.Pen();
+    Pen.Color = Info.PenColor;
+    Object.SetPen(Pen);
+  }
+  return true;
+}
+
+void TKXUndoSteps::SetMaxUndoLevel(int Value)
+{
+  FMaxUndoLevel = Value;
+  CheckMaxUndoLevel();
+}
+
+void TKXUndoSteps::Add(std::unique_ptr<TUndoList> Step)
+{
+  FSteps.push_back(std::move(Step));
+  CheckMaxUndoLevel();
+}
+
+std::unique_ptr<TUndoList> TKXUndoSteps::TakeNewest()
+{
+  if (FSteps.empty())
+    return nullptr;
+  std::unique_ptr<TUndoList> Newest = std::move(FSteps.back());
+  FSteps.pop_back();
+  return Newest;
+}
+
+void TKXUndoSteps::Rename(TObjectKey From, TObjectKey To)
+{
+  for (auto& Step : FSteps) {
+    for (TUndoInfo& Info : Step->UndoInfoList) {
+      if (Info.KvnObject == From)
+        Info.KvnObject = To;
+      std::replace(Info.ObjectList.begin(), Info.ObjectList.end(), From, To);
+    }
+  }
+}
+
+void TKXUndoSteps::Forget(TObjectKey Key)
+{
+  if (Key == 0)
+    return;
+  for (auto& Step : FSteps) {
+    std::erase_if(Step->UndoInfoList, [Key](const TUndoInfo& Info) { return Info.KvnObject == Key; });
+    // A deletion whose stream holds the object stays: undoing it brings a
+    // new object back, and its other objects keep their place in the list.
+  }
+  std::erase_if(FSteps, [](const std::unique_ptr<TUndoList>& Step) { return Step->UndoInfoList.empty(); });
+}
+
+void TKXUndoSteps::CheckMaxUndoLevel()
+{
+  const size_t Level = static_cast<size_t>(std::max(FMaxUndoLevel, 0));
+  if (FSteps.size() > Level)
+    FSteps.erase(FSteps.begin(), FSteps.end() - static_cast<std::ptrdiff_t>(Level));
+}

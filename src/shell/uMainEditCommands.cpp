@@ -1,0 +1,482 @@
+#include "designer/KXDesigner.h"
+#include "document/KXDBarcode.h"
+#include "document/KXDLabel.h"
+#include "editors/KXColorBox.h"
+#include "editors/KXColorGallery.h"
+#include "platform/Ribbon.h"
+#include "shell/uMain.h"
+#include "shell/uMainRibbon.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFontComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QWidgetAction>
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace {
+
+using ot = TObjectType;
+
+bool IsOneOf(ot Kind, std::initializer_list<ot> Kinds)
+{
+  return std::find(Kinds.begin(), Kinds.end(), Kind) != Kinds.end();
+}
+
+// The text kinds the font and font-colour commands change.
+bool IsFontTextKind(ot Kind)
+{
+  return IsOneOf(Kind, {ot::otLabel, ot::otData, ot::otWordArt, ot::otFxLabel, ot::otDF, ot::otAutoCD});
+}
+
+// The text kinds the paragraph and highlight commands change.
+bool IsParagraphTextKind(ot Kind)
+{
+  return IsFontTextKind(Kind) || Kind == ot::otRichLabel;
+}
+
+// The first object as a text of the kinds Accepts lets through, else none.
+TKXCustomLabel* TextOf(TKXGraphic* First, bool (*Accepts)(ot))
+{
+  return First != nullptr && Accepts(First->ObjectType()) ? dynamic_cast<TKXCustomLabel*>(First) : nullptr;
+}
+
+// Copies the reference's properties of the group bits to the rest of the selection.
+void CopyToOthers(TKXDesigner& Designer, const TKXGraphic* First, int Group)
+{
+  for (TKXGraphic* Other : Designer.AllSelectedObjects())
+    if (Other != First)
+      Other->SetProperty(First, Group);
+}
+
+// The text a ribbon box for a font or size item shows.
+QString TextOfBox(QAction* Item)
+{
+  if (auto* Editor = qobject_cast<TKXBarEditItem*>(Item))
+    for (QWidget* Shown : Editor->Editors())
+      if (auto* Box = qobject_cast<QComboBox*>(Shown))
+        return Box->currentText();
+  return {};
+}
+
+bool IsFilledShape(ot Kind)
+{
+  return Kind == ot::otRect || Kind == ot::otEllipse || Kind == ot::otRoundRect;
+}
+
+// The colour a ribbon colour box shows.
+TColor ColorOfBox(QAction* Item)
+{
+  if (auto* Editor = qobject_cast<TKXBarEditItem*>(Item))
+    for (QWidget* Shown : Editor->Editors())
+      if (auto* Box = qobject_cast<TKXColorBox*>(Shown))
+        return Box->ColorValue();
+  return clBlack;
+}
+
+// A picker in a ribbon item's menu: a default choice, then the gallery.
+void BuildColorPicker(QAction* Item, const QString& DefaultCaption, const std::function<void()>& DefaultChosen,
+                      const std::function<void(TColor)>& ColorChosen)
+{
+  QMenu* Menu = Item->menu();
+  QAction* Default = Menu->addAction(DefaultCaption);
+  Default->setObjectName(Item->objectName() + QStringLiteral("Default"));
+  QObject::connect(Default, &QAction::triggered, Item, [DefaultChosen] { DefaultChosen(); });
+  auto* GalleryItem = new QWidgetAction(Menu);
+  auto* Gallery = new TKXColorGallery(Menu);
+  Gallery->setObjectName(Item->objectName() + QStringLiteral("Gallery"));
+  GalleryItem->setDefaultWidget(Gallery);
+  Menu->addAction(GalleryItem);
+  QObject::connect(Gallery, &TKXColorGallery::ColorClicked, Item, [Menu, ColorChosen](TColor Color) {
+    Menu->close();
+    ColorChosen(Color);
+  });
+}
+
+} // namespace
+
+void TfrmMain::WireEditCommands()
+{
+  const TMainControls& C = FControls;
+  connect(C.lbtnPaste, &QAction::triggered, this, &TfrmMain::lbtnPasteClick);
+  connect(C.btnCut, &QAction::triggered, this, &TfrmMain::btnCutClick);
+  connect(C.btnCopy, &QAction::triggered, this, &TfrmMain::btnCopyClick);
+  connect(C.btnDelete, &QAction::triggered, this, &TfrmMain::btnDeleteClick);
+  connect(C.btnUndo, &QAction::triggered, this, &TfrmMain::btnUndoClick);
+  WireTextCommands();
+  WireColorCommands();
+}
+
+void TfrmMain::AddEditMenuItems()
+{
+  const TMainControls& C = FControls;
+  const struct {
+    QMenu* Menu;
+    const char* Name;
+    const char* Caption;
+    QAction* Command;
+  } Items[] = {{FObjectMenu, "miCut", "Cut", C.btnCut},        {FObjectMenu, "miCopy", "Copy", C.btnCopy},
+               {FObjectMenu, "miPaste", "Paste", C.lbtnPaste}, {FObjectMenu, "miClear", "Clear", C.btnDelete},
+               {FDesignerMenu, "N2", "Cancel", C.btnUndo},     {FDesignerMenu, "N3", "Paste", C.lbtnPaste}};
+  for (const auto& Item : Items) {
+    QAction* Action = Item.Menu->addAction(QString::fromLatin1(Item.Caption));
+    Action->setObjectName(QString::fromLatin1(Item.Name));
+    QAction* Command = Item.Command;
+    connect(Action, &QAction::triggered, Command, &QAction::trigger);
+    // Each item is on exactly when its ribbon command is.
+    connect(Item.Menu, &QMenu::aboutToShow, Action, [Action, Command] { Action->setEnabled(Command->isEnabled()); });
+  }
+}
+
+TKXGraphic* TfrmMain::FirstSelectedObject() const
+{
+  TKXDesigner* Designer = CurrentDesigner();
+  if (Designer == nullptr || Designer->SelectedObjects().empty())
+    return nullptr;
+  return AsObject(Designer->SelectedObjects().front());
+}
+
+void TfrmMain::lbtnPasteClick()
+{
+  TKXDesigner* Designer = CurrentDesigner();
+  if (Designer == nullptr || Designer->PropertyEditing)
+    return;
+  Designer->PasteFromClipboard(true);
+  Designer->viewport()->update();
+}
+
+void TfrmMain::btnCutClick()
+{
+  if (TKXDesigner* Designer = CurrentDesigner())
+    Designer->CutToClipboard();
+}
+
+void TfrmMain::btnCopyClick()
+{
+  if (TKXDesigner* Designer = CurrentDesigner())
+    Designer->CopyToClipboard();
+}
+
+void TfrmMain::btnDeleteClick()
+{
+  TKXDesigner* Designer = CurrentDesigner();
+  if (Designer != nullptr && !Designer->PropertyEditing)
+    Designer->RemoveSelectedObject();
+}
+
+void TfrmMain::btnUndoClick()
+{
+  TKXDesigner* Designer = CurrentDesigner();
+  if (Designer == nullptr || Designer->PropertyEditing)
+    return;
+  Designer->Undo();
+  // What the step took back may be what the commands and boxes show.
+  KXDesignerAfterSelectedChange(Designer, Designer->SelectedObjects(),
+                                static_cast<int>(Designer->SelectedObjects().size()));
+}
+
+void TfrmMain::ShowEditCommandState()
+{
+  const TKXDesigner* Designer = CurrentDesigner();
+  SetEnabledWhenDifferent(FControls.lbtnPaste, Designer != nullptr && msBuffer.size() > 0);
+  SetEnabledWhenDifferent(FControls.btnUndo, Designer != nullptr && Designer->UndoSteps().Count() > 0);
+}
+
+void TfrmMain::WireColorCommands()
+{
+  const TMainControls& C = FControls;
+  BuildColorPicker(
+      C.btnFontColor, QStringLiteral("Auto Color"),
+      [this] {
+        FFontColor = clDefault;
+        btnFontColorClick();
+      },
+      [this](TColor Color) {
+        FFontColor = Color;
+        btnFontColorClick();
+      });
+  connect(C.btnFontColor, &QAction::triggered, this, &TfrmMain::btnFontColorClick);
+  BuildColorPicker(
+      C.btnBGColor, QStringLiteral("background Transparent"),
+      [this] {
+        FHighlightTransparent = true;
+        FHighlightColor = clWindow;
+        btnBGColorClick();
+      },
+      [this](TColor Color) {
+        FHighlightTransparent = false;
+        FHighlightColor = Color;
+        btnBGColorClick();
+      });
+  connect(C.btnBGColor, &QAction::triggered, this, &TfrmMain::btnBGColorClick);
+
+  for (QAction* Item : {C.eiFigureFillColor, C.eiFigureDrawColor}) {
+    const TShapeColorChange What = Item == C.eiFigureFillColor ? TShapeColorChange::Fill : TShapeColorChange::Line;
+    if (auto* Editor = qobject_cast<TKXBarEditItem*>(Item))
+      for (QWidget* Shown : Editor->Editors())
+        if (auto* Box = qobject_cast<TKXColorBox*>(Shown))
+          connect(Box, &TKXColorBox::ColorChosen, this, [this, What] { eiFigureFillColorChange(What); });
+  }
+  connect(C.cbFigureTransfer, &QAction::triggered, this,
+          [this] { eiFigureFillColorChange(TShapeColorChange::Transparency); });
+}
+
+void TfrmMain::btnFontColorClick()
+{
+  TKXDesigner* Designer = CurrentDesigner();
+  TKXGraphic* First = FirstSelectedObject();
+  if (First == nullptr)
+    return;
+  Designer->AddUndoProperty(nullptr, UndoTag::FontColor);
+  TKXCustomLabel* Text = TextOf(First, IsFontTextKind);
+  if (Text == nullptr)
+    return;
+  // The automatic colour is the one text has by default.
+  Text->SetFontColor(FFontColor == clDefault ? clBlack : FFontColor);
+  CopyToOthers(*Designer, First, 16);
+  Designer->SetModified(true);
+  Designer->viewport()->update();
+}
+
+void TfrmMain::btnBGColorClick()
+{
+  TKXDesigner* Designer = CurrentDesigner();
+  TKXGraphic* First = FirstSelectedObject();
+  // A selection led by a group has no first object to take the colour.
+  if (First == nullptr)
+    return;
+  Designer->AddUndoProperty(nullptr, UndoTag::TextBackground);
+  const std::vector<TKXGraphic*> Others = [&] {
+    std::vector<TKXGraphic*> All = Designer->AllSelectedObjects();
+    std::erase(All, First);
+    return All;
+  }();
+  if (TKXCustomLabel* Text = TextOf(First, IsParagraphTextKind)) {
+    if (FHighlightTransparent) {
+      Text->SetTransparent(true);
+    } else {
+      Text->SetTransparent(false);
+      Text->SetColor(FHighlightColor);
+    }
+    CopyToOthers(*Designer, First, 129);
+  } else {
+    First->SetBrush({FHighlightColor, bsSolid});
+    if (First->MatchBrushColor()) {
+      TPen Pen = First->Pen();
+      Pen.Color = FHighlightColor;
+      First->SetPen(Pen);
+    }
+    for (TKXGraphic* Other : Others) {
+      Other->SetProperty(First, 3);
+      if (Other->MatchBrushColor()) {
+        TPen Pen = Other->Pen();
+        Pen.Color = Other->Brush().Color;
+        Other->SetPen(Pen);
+      }
+    }
+  }
+  Designer->SetModified(true);
+  Designer->viewport()->update();
+}
+
+void TfrmMain::eiFigureFillColorChange(TShapeColorChange What)
+{
+  TKXDesigner* Designer = CurrentDesigner();
+  if (Designer == nullptr || Designer->SelectedObjects().empty())
+    return;
+  if (What != TShapeColorChange::Transparency)
+    Designer->AddUndoProperty(nullptr, UndoTag::BrushAndPen);
+  const TColor Fill = ColorOfBox(FControls.eiFigureFillColor);
+  for (TKXGraphic* Object : Designer->AllSelectedObjects()) {
+    if (!IsFilledShape(Object->ObjectType()))
+      continue;
+    TBrush Brush = Object->Brush();
+    TPen Pen = Object->Pen();
+    switch (What) {
+    case TShapeColorChange::Fill:
+      // A new fill shows: the transparency box goes off.
+      Brush = {Fill, bsSolid};
+      FControls.cbFigureTransfer->setChecked(false);
+      break;
+    case TShapeColorChange::Line:
+      Pen.Color = ColorOfBox(FControls.eiFigureDrawColor);
+      break;
+    case TShapeColorChange::Transparency:
+      if (FControls.cbFigureTransfer->isChecked())
+        Brush.Style = bsClear;
+      else if (Brush.Style == bsClear)
+        Brush = {Fill, bsSolid};
+      break;
+    }
+    Object->SetBrush(Brush);
+    Object->SetPen(Pen);
+  }
+  Designer->viewport()->update();
+  Designer->SetModified(true);
+}
+
+void TfrmMain::WireTextCommands()
+{
+  const TMainControls& C = FControls;
+  if (auto* Editor = qobject_cast<TKXBarEditItem*>(C.cbFont))
+    for (QWidget* Shown : Editor->Editors())
+      if (auto* Box = qobject_cast<QComboBox*>(Shown))
+        connect(Box, &QComboBox::textActivated, this, [this] { cbFontChange(TFontChange::Name); });
+  if (auto* Editor = qobject_cast<TKXBarEditItem*>(C.cbFontSize))
+    for (QWidget* Shown : Editor->Editors())
+      if (auto* Box = qobject_cast<QComboBox*>(Shown)) {
+        connect(Box, &QComboBox::textActivated, this, [this] { cbFontChange(TFontChange::Size); });
+        // A typed size of the list comes as a choice from it; another size only as typed text.
+        connect(Box->lineEdit(), &QLineEdit::returnPressed, this, [this, Box] {
+          if (Box->findText(Box->currentText()) < 0)
+            cbFontChange(TFontChange::Size);
+        });
+      }
+  for (QAction* Style : {C.btnBold, C.btnItalic, C.btnUnderLine, C.btnStrikeOut})
+    connect(Style, &QAction::triggered, this, [this] { cbFontChange(TFontChange::Style); });
+  connect(C.btnFontSizeIn, &QAction::triggered, this, [this] { btnFontSizeInClick(1); });
+  connect(C.btnFontSizeOut, &QAction::triggered, this, [this] { btnFontSizeInClick(-1); });
+  connect(C.btnHArLeft, &QAction::triggered, this, [this] { btnHArLeftClick(taLeftJustify); });
+  connect(C.btnHArCenter, &QAction::triggered, this, [this] { btnHArLeftClick(taCenter); });
+  connect(C.btnHArRight, &QAction::triggered, this, [this] { btnHArLeftClick(taRightJustify); });
+  connect(C.btnVArTop, &QAction::triggered, this, [this] { btnVArTopClick(tlTop); });
+  connect(C.btnVArCenter, &QAction::triggered, this, [this] { btnVArTopClick(tlCenter); });
+  connect(C.btnVArBottom, &QAction::triggered, this, [this] { btnVArTopClick(tlBottom); });
+  connect(C.btnFontLineGapReduce, &QAction::triggered, this, [this] { btnLineGapClick(0.5L); });
+  connect(C.btnLineGapReduce, &QAction::triggered, this, [this] { btnLineGapClick(-0.5L); });
+}
+
+void TfrmMain::cbFontChange(TFontChange What)
+{
+  TKXDesigner* Designer = CurrentDesigner();
+  TKXGraphic* First = FirstSelectedObject();
+  if (First == nullptr)
+    return;
+  bool SizeOk = false;
+  const int Size = TextOfBox(FControls.cbFontSize).trimmed().toInt(&SizeOk);
+  if (What == TFontChange::Size && (!SizeOk || Size <= 0))
+    return;
+  const QString Family = TextOfBox(FControls.cbFont);
+  // A box reports one choice more than once; a choice the first object already shows changes nothing.
+  const auto* ShownCode = dynamic_cast<const TKXBarcode*>(First);
+  const QFont Shown =
+      ShownCode != nullptr && First->ObjectType() == ot::otBarcode ? ShownCode->bcFont() : First->Font();
+  if ((What == TFontChange::Name && Shown.family() == Family) ||
+      (What == TFontChange::Size && Shown.pointSize() == Size))
+    return;
+  Designer->AddUndoProperty(nullptr, UndoTag::Font);
+  const TMainControls& C = FControls;
+  int Group = 0;
+  if (TKXCustomLabel* Text = TextOf(First, IsFontTextKind)) {
+    switch (What) {
+    case TFontChange::Name:
+      Text->SetFontName(Family);
+      Group = 2;
+      break;
+    case TFontChange::Size:
+      Text->SetFontSize(Size);
+      Group = 4;
+      break;
+    case TFontChange::Style: {
+      TFontStyles Styles;
+      const std::pair<QAction*, TFontStyle> Buttons[] = {
+          {C.btnBold, fsBold}, {C.btnItalic, fsItalic}, {C.btnUnderLine, fsUnderline}, {C.btnStrikeOut, fsStrikeOut}};
+      for (const auto& [Button, Style] : Buttons)
+        if (Button->isChecked())
+          Styles = Styles.With(Style);
+      Text->SetFontStyle(Styles);
+      Group = 8;
+      break;
+    }
+    }
+  } else if (auto* Code = dynamic_cast<TKXBarcode*>(First); Code != nullptr && First->ObjectType() == ot::otBarcode) {
+    QFont Font = Code->bcFont();
+    switch (What) {
+    case TFontChange::Name:
+      Font.setFamily(Family);
+      Group = 1;
+      break;
+    case TFontChange::Size:
+      Font.setPointSize(Size);
+      Group = 2;
+      break;
+    case TFontChange::Style:
+      // A barcode's text keeps its strike-out.
+      Font.setBold(C.btnBold->isChecked());
+      Font.setItalic(C.btnItalic->isChecked());
+      Font.setUnderline(C.btnUnderLine->isChecked());
+      Group = 4;
+      break;
+    }
+    Code->SetbcFont(Font);
+  }
+  if (Group == 0)
+    return;
+  CopyToOthers(*Designer, First, Group);
+  Designer->SetModified(true);
+  Designer->viewport()->update();
+}
+
+void TfrmMain::btnFontSizeInClick(int Step)
+{
+  const std::vector<int>& Sizes = TMainRibbon::FontSizes();
+  bool Ok = false;
+  const int Shown = TextOfBox(FControls.cbFontSize).trimmed().toInt(&Ok);
+  int Next = Step > 0 ? Sizes.front() : Sizes.back();
+  if (Ok) {
+    // A size between two of the list steps to the neighbour on that side.
+    if (Step > 0) {
+      const auto Above = std::upper_bound(Sizes.begin(), Sizes.end(), Shown);
+      Next = Above != Sizes.end() ? *Above : Sizes.back();
+    } else {
+      const auto Below = std::lower_bound(Sizes.begin(), Sizes.end(), Shown);
+      Next = Below != Sizes.begin() ? *(Below - 1) : Sizes.front();
+    }
+  }
+  TMainRibbon::ShowInBoxes(FControls.cbFontSize, QString::number(Next));
+  cbFontChange(TFontChange::Size);
+}
+
+void TfrmMain::btnHArLeftClick(TAlignment Value)
+{
+  ApplyParagraph(UndoTag::Alignment, 32, [Value](TKXCustomLabel& Text) { Text.SetAlignment(Value); },
+                 {FControls.btnHArLeft, FControls.btnHArCenter, FControls.btnHArRight});
+}
+
+void TfrmMain::btnVArTopClick(TTextLayout Value)
+{
+  ApplyParagraph(UndoTag::Layout, 64, [Value](TKXCustomLabel& Text) { Text.SetLayout(Value); },
+                 {FControls.btnVArTop, FControls.btnVArCenter, FControls.btnVArBottom});
+}
+
+void TfrmMain::ApplyParagraph(int Tag, int Group, const std::function<void(TKXCustomLabel&)>& Change,
+                              std::initializer_list<QAction*> Buttons)
+{
+  TKXDesigner* Designer = CurrentDesigner();
+  TKXGraphic* First = FirstSelectedObject();
+  if (First == nullptr)
+    return;
+  Designer->AddUndoProperty(nullptr, Tag);
+  if (TKXCustomLabel* Text = TextOf(First, IsParagraphTextKind)) {
+    Change(*Text);
+    CopyToOthers(*Designer, First, Group);
+    Designer->viewport()->update();
+  }
+  // The buttons act once and do not stay down.
+  for (QAction* Button : Buttons)
+    Button->setChecked(false);
+}
+
+void TfrmMain::btnLineGapClick(long double DeltaMM)
+{
+  TKXDesigner* Designer = CurrentDesigner();
+  TKXCustomLabel* Text = TextOf(FirstSelectedObject(), IsParagraphTextKind);
+  if (Text == nullptr)
+    return;
+  Text->SetRowDist(std::max<long double>(0, Text->RowDist() + DeltaMM));
+  CopyToOthers(*Designer, Text, 1024);
+  Designer->viewport()->update();
+}

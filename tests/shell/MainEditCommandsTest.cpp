@@ -1,0 +1,275 @@
+#include "MainWindowPage.h"
+
+#include "document/KXDBarcode.h"
+#include "document/KXDLabel.h"
+#include "document/KXDLine.h"
+#include "document/KXDRectangle.h"
+#include "editors/KXColorBox.h"
+#include "editors/KXColorGallery.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+// The editing commands of the ribbon, clicked on their buttons as a user does.
+class EditCommands : public TMainWindowPage {
+protected:
+  void SetUp() override
+  {
+    TMainWindowPage::SetUp();
+    AddPage(AddressStock());
+  }
+
+  TKXGraphic* DrawRect(int Left) { return Page()->AddObject(TObjectType::otRect, {Left, 100, Left + 40, 130}); }
+
+  TKXCustomLabel* AddText()
+  {
+    auto* Text = static_cast<TKXCustomLabel*>(Page()->AdoptObject(std::make_unique<TKXLabel>(Page()->Page())));
+    Text->SetObjectBounds(Page()->Sheet().LeftMM() + 2, Page()->Sheet().TopMM() + 2, 30, 8);
+    return Text;
+  }
+
+  void Select(std::initializer_list<TKXGraphic*> Objects)
+  {
+    Page()->UnselectAll();
+    for (TKXGraphic* Object : Objects)
+      Page()->AddSelectedObject(Object);
+  }
+
+  // Clicks the ribbon button of the command; an item that is off takes no click.
+  void Click(const char* Name)
+  {
+    QAction* Command = Window->Action(Name);
+    ASSERT_NE(Command, nullptr) << Name;
+    QToolButton* Button = nullptr;
+    for (QObject* Shown : Command->associatedObjects())
+      if (auto* Tool = qobject_cast<QToolButton*>(Shown); Tool && Tool->isVisible())
+        Button = Tool;
+    ASSERT_NE(Button, nullptr) << Name;
+    QTest::mouseClick(Button, Qt::LeftButton);
+  }
+
+  template <class T> T* Editor(const char* Name) const
+  {
+    T* Found = Window->findChild<T*>(Name);
+    EXPECT_NE(Found, nullptr) << Name;
+    return Found;
+  }
+
+  void TypeFontSize(const QString& Size)
+  {
+    auto* Box = Editor<QComboBox>("cbFontSize");
+    Box->lineEdit()->selectAll();
+    QTest::keyClicks(Box->lineEdit(), Size);
+    QTest::keyClick(Box->lineEdit(), Qt::Key_Return);
+  }
+
+  int Steps() const { return Page()->UndoSteps().Count(); }
+};
+
+TEST_F(EditCommands, ClipboardDeleteAndUndoActOnTheSelection)
+{
+  TKXGraphic* First = DrawRect(60);
+  DrawRect(160);
+  EXPECT_FALSE(Enabled("lbtnPaste"));
+  EXPECT_TRUE(Enabled("btnUndo"));
+  Select({First});
+
+  Click("btnCopy");
+  ASSERT_TRUE(Enabled("lbtnPaste"));
+  Click("lbtnPaste");
+  ASSERT_EQ(Page()->ObjectCount(), 3);
+  TKXGraphic* Pasted = Page()->Objects().back().get();
+  EXPECT_EQ(AsObject(Page()->SelectedObjects().front()), Pasted);
+  EXPECT_EQ(Pasted->ObjectLeftMM(), First->ObjectLeftMM());
+
+  Click("btnDelete");
+  EXPECT_EQ(Page()->ObjectCount(), 2);
+  Click("btnUndo");
+  ASSERT_EQ(Page()->ObjectCount(), 3);
+  EXPECT_EQ(Page()->SelectedObjects().size(), 1u);
+
+  Click("btnCut");
+  EXPECT_EQ(Page()->ObjectCount(), 2);
+  Click("lbtnPaste");
+  EXPECT_EQ(Page()->ObjectCount(), 3);
+
+  // Ctrl+Z is the Undo command's key: the cut comes back, then the creations go.
+  QTest::keyClick(Window.get(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Page()->ObjectCount(), 4);
+  Click("btnUndo");
+  Click("btnUndo");
+  Click("btnUndo");
+  EXPECT_EQ(Page()->ObjectCount(), 2);
+}
+
+TEST_F(EditCommands, PasteDeleteAndUndoWaitForAnOpenPropertyEditor)
+{
+  TKXGraphic* Rect = DrawRect(60);
+  Select({Rect});
+  Click("btnCopy");
+  Page()->PropertyEditing = true;
+  for (const char* Name : {"lbtnPaste", "btnDelete", "btnUndo"})
+    Click(Name);
+  EXPECT_EQ(Page()->ObjectCount(), 1);
+  EXPECT_EQ(Steps(), 1);
+  Page()->PropertyEditing = false;
+}
+
+TEST_F(EditCommands, PastedObjectsArriveOnAnotherPage)
+{
+  TKXGraphic* Rect = DrawRect(60);
+  const long double LabelLeftMM = Rect->ObjectLeftMM() - Page()->Sheet().LeftMM();
+  Select({Rect});
+  Click("btnCopy");
+  AddPage(AddressStock());
+  ASSERT_EQ(Page()->ObjectCount(), 0);
+  EXPECT_EQ(Page()->MaxUndoLevel(), Window->mnMaxUndoLevel);
+  EXPECT_EQ(Page()->MaxUndoLevel(), 100);
+  Click("lbtnPaste");
+  ASSERT_EQ(Page()->ObjectCount(), 1);
+  EXPECT_NEAR(double(Page()->Objects()[0]->ObjectLeftMM() - Page()->Sheet().LeftMM()), double(LabelLeftMM), 1e-9);
+}
+
+TEST_F(EditCommands, FontSizeButtonsStepThroughTheList)
+{
+  TKXCustomLabel* Text = AddText();
+  Select({Text});
+  const struct {
+    const char* Typed;
+    const char* Button;
+    int Expected;
+  } Cases[] = {{"72", "btnFontSizeIn", 72},  {"1", "btnFontSizeOut", 1},  {"13", "btnFontSizeIn", 14},
+               {"13", "btnFontSizeOut", 12}, {"10", "btnFontSizeIn", 11}, {"36", "btnFontSizeOut", 28}};
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(std::string(Case.Typed) + " " + Case.Button);
+    const int Before = Steps();
+    TypeFontSize(Case.Typed);
+    EXPECT_EQ(Text->FontSize(), QString(Case.Typed).toInt());
+    EXPECT_LE(Steps(), Before + 1);
+    Click(Case.Button);
+    EXPECT_EQ(Text->FontSize(), Case.Expected);
+  }
+}
+
+TEST_F(EditCommands, FontCommandsChangeTheFirstTextAndCopyToTheOthers)
+{
+  TKXCustomLabel* First = AddText();
+  TKXCustomLabel* Second = AddText();
+  TKXGraphic* Line = Page()->AdoptObject(std::make_unique<TKXLine>(Page()->Page()));
+  Select({First, Second, Line});
+  Click("btnBold");
+  EXPECT_TRUE(First->Font().bold());
+  EXPECT_TRUE(Second->Font().bold());
+  ASSERT_EQ(Steps(), 1);
+  // The step over two texts and a line keeps the two texts.
+  EXPECT_EQ(Page()->UndoSteps().Step(0).UndoInfoList.size(), 2u);
+  Click("btnUndo");
+  EXPECT_FALSE(First->Font().bold());
+  EXPECT_FALSE(Second->Font().bold());
+
+  auto* FontBox = Editor<QComboBox>("cbFont");
+  FontBox->lineEdit()->selectAll();
+  QTest::keyClicks(FontBox->lineEdit(), "Liberation Serif");
+  QTest::keyClick(FontBox->lineEdit(), Qt::Key_Return);
+  EXPECT_EQ(First->FontName(), "Liberation Serif");
+  EXPECT_EQ(Second->FontName(), "Liberation Serif");
+  EXPECT_EQ(Steps(), 1);
+  Click("btnUndo");
+  EXPECT_NE(Second->FontName(), "Liberation Serif");
+
+  Click("btnHArRight");
+  EXPECT_EQ(Second->Alignment(), taRightJustify);
+  Click("btnVArBottom");
+  EXPECT_EQ(Second->Layout(), tlBottom);
+  Click("btnUndo");
+  Click("btnUndo");
+  EXPECT_EQ(Second->Alignment(), taLeftJustify);
+  EXPECT_EQ(Second->Layout(), tlTop);
+}
+
+TEST_F(EditCommands, ABarcodeTakesOnlyTheFontGroupsOfABarcode)
+{
+  TKXCustomLabel* Text = AddText();
+  auto* Code = static_cast<TKXBarcode*>(Page()->AdoptObject(std::make_unique<TKXBarcode>(Page()->Page())));
+  Select({Text, Code});
+  Click("btnItalic");
+  EXPECT_TRUE(Text->Font().italic());
+  EXPECT_FALSE(Code->bcFont().italic());
+  Select({Code, Text});
+  Click("btnBold");
+  EXPECT_TRUE(Code->bcFont().bold());
+  EXPECT_FALSE(Text->Font().bold());
+}
+
+TEST_F(EditCommands, RowSpacingGoesNoLowerThanZero)
+{
+  TKXCustomLabel* Text = AddText();
+  Text->SetRowDist(0.3L);
+  Select({Text});
+  Click("btnLineGapReduce");
+  EXPECT_EQ(Text->RowDist(), 0);
+  Click("btnLineGapReduce");
+  EXPECT_EQ(Text->RowDist(), 0);
+  Click("btnFontLineGapReduce");
+  EXPECT_EQ(Text->RowDist(), 0.5L);
+}
+
+TEST_F(EditCommands, HighlightColourLeavesAGroupFirstSelectionAlone)
+{
+  TKXGraphic* Left = DrawRect(60);
+  TKXGraphic* Right = DrawRect(160);
+  // The picker is the highlight command's drop-down.
+  auto* Gallery = Window->Action("btnBGColor")->menu()->findChild<TKXColorGallery*>("btnBGColorGallery");
+  ASSERT_NE(Gallery, nullptr);
+  const TColor Chosen = Gallery->Colors()[4];
+  const int Before = Steps();
+
+  Page()->UnselectAll();
+  emit Gallery->ColorClicked(Chosen);
+  EXPECT_EQ(Steps(), Before);
+
+  Select({Left, Right});
+  Page()->BindGroup();
+  emit Gallery->ColorClicked(Chosen);
+  EXPECT_EQ(Steps(), Before);
+  EXPECT_NE(Left->Brush().Color, Chosen);
+
+  Page()->ReleaseGroup();
+  Select({Left, Right});
+  emit Gallery->ColorClicked(Chosen);
+  EXPECT_EQ(Left->Brush().Color, Chosen);
+  EXPECT_EQ(Right->Brush().Color, Chosen);
+  Click("btnUndo");
+  EXPECT_NE(Left->Brush().Color, Chosen);
+  EXPECT_NE(Right->Brush().Color, Chosen);
+}
+
+TEST_F(EditCommands, FillAndLineColourAreUndoneAndTransparencyTurnsTheFillOff)
+{
+  TKXGraphic* Rect = DrawRect(60);
+  Select({Rect});
+  const TBrush Start = Rect->Brush();
+  Editor<TKXColorBox>("eiFigureFillColor")->ChooseColor(clBlue);
+  EXPECT_EQ(Rect->Brush(), (TBrush{clBlue, bsSolid}));
+  ASSERT_GT(Steps(), 0);
+  EXPECT_EQ(Page()->UndoSteps().Step(Steps() - 1).UndoInfoList.front().Tag, 60);
+  Editor<TKXColorBox>("eiFigureDrawColor")->ChooseColor(clRed);
+  EXPECT_EQ(Rect->Pen().Color, clRed);
+
+  Click("cbFigureTransfer");
+  EXPECT_EQ(Rect->Brush().Style, bsClear);
+  Click("cbFigureTransfer");
+  EXPECT_EQ(Rect->Brush(), (TBrush{clBlue, bsSolid}));
+
+  Click("btnUndo");
+  EXPECT_NE(Rect->Pen().Color, clRed);
+  Click("btnUndo");
+  EXPECT_EQ(Rect->Brush().Color, Start.Color);
+}
+
+} // namespace
