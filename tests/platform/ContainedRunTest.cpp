@@ -26,7 +26,7 @@ const TContainedCase Cases[] = {
     {"work that fails", [] { return false; }, TContainedEnd::Failed},
     {"work that dies", []() -> bool { std::abort(); }, TContainedEnd::Crashed},
     // as a sanitizer or a library ends the process after a fault it found
-    {"work that exits on its own", []() -> bool { std::exit(1); }, TContainedEnd::Crashed},
+    {"work that exits on its own", []() -> bool { _exit(1); }, TContainedEnd::Crashed},
     {"work that never ends",
      []() -> bool {
        for (;;)
