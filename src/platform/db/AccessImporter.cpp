@@ -226,6 +226,10 @@ bool WalkIntoScratch(const QString& AccessFile, const QString& Scratch)
     walked.setDatabaseName(Scratch);
     if (!walked.open())
       return false;
+    // A scratch file that is thrown away on any failure needs no journal.
+    QSqlQuery scratch(walked);
+    ExecOrThrow(scratch, QStringLiteral("PRAGMA journal_mode = OFF"));
+    ExecOrThrow(scratch, QStringLiteral("PRAGMA synchronous = OFF"));
     ImportInto(AccessFile, walked);
     walked.close();
     return true;
@@ -293,7 +297,9 @@ void TAccessImporter::Import(const QString& AccessFile, QSqlDatabase& Target)
                          QStringLiteral("'%1' cannot be read: no temporary folder can be made.").arg(AccessFile));
   const QString scratch = scratchFolder.filePath(QStringLiteral("walked.sqlite"));
   TStoppableWait wait(QStringLiteral("Reading the data file '%1'...").arg(QFileInfo(AccessFile).fileName()));
-  TContainedBounds bounds{10 + static_cast<int>(QFileInfo(AccessFile).size() / (4 * 1024 * 1024)), 4 * 1024 * 1024,
+  // The user can stop the walk from the window, so the bound is only a last
+  // resort and leaves room for a slow or busy machine.
+  TContainedBounds bounds{30 + static_cast<int>(QFileInfo(AccessFile).size() / (512 * 1024)), 4 * 1024 * 1024,
                           [&wait] { return wait.KeepWaiting(); }};
   switch (RunContained([&AccessFile, &scratch] { return WalkIntoScratch(AccessFile, scratch); }, bounds)) {
   case TContainedEnd::Finished:
