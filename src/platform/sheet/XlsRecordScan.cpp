@@ -2,6 +2,7 @@
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -72,19 +73,23 @@ private:
   // sectors each ending with the next one's number.
   bool ReadAllocationTable()
   {
-    const auto tableSectors = U32(FFile, 44), firstList = U32(FFile, 68);
-    if (!tableSectors || !firstList)
+    const auto declaredSectors = U32(FFile, 44), firstList = U32(FFile, 68);
+    if (!declaredSectors || !firstList)
       return false;
+    // No more of the table is read than the sectors of the file need, so a
+    // list naming one table sector over and over costs nothing.
+    const qint64 entriesPerSector = FSectorBytes / 4;
+    const qint64 tableSectors = std::min<qint64>(*declaredSectors, FFile.size() / FSectorBytes / entriesPerSector + 1);
     QList<quint32> sectors;
-    for (int i = 0; i < 109 && sectors.size() < qint64(*tableSectors); ++i)
+    for (int i = 0; i < 109 && sectors.size() < tableSectors; ++i)
       sectors << *U32(FFile, 76 + 4 * i);
-    const qint64 perList = FSectorBytes / 4 - 1;
+    const qint64 perList = entriesPerSector - 1;
     std::set<quint32> seenLists;
-    for (quint32 list = *firstList; sectors.size() < qint64(*tableSectors);) {
+    for (quint32 list = *firstList; sectors.size() < tableSectors;) {
       if (!seenLists.insert(list).second)
         return false;
       const qint64 at = FSectorBytes + qint64(list) * FSectorBytes;
-      for (qint64 i = 0; i < perList && sectors.size() < qint64(*tableSectors); ++i) {
+      for (qint64 i = 0; i < perList && sectors.size() < tableSectors; ++i) {
         const auto sector = U32(FFile, at + 4 * i);
         if (!sector)
           return false;
@@ -99,7 +104,7 @@ private:
       const qint64 at = FSectorBytes + qint64(sector) * FSectorBytes;
       if (at + FSectorBytes > FFile.size())
         return false;
-      for (qint64 i = 0; i < FSectorBytes / 4; ++i)
+      for (qint64 i = 0; i < entriesPerSector; ++i)
         FTable << *U32(FFile, at + 4 * i);
     }
     return true;
