@@ -15,8 +15,23 @@ namespace {
 constexpr int WorkSucceeded = 0;
 constexpr int WorkFailed = 113;
 
+// Present only in a build with a sanitizer, where a fuzzer hangs its crash
+// report on it.
+extern "C" void __sanitizer_set_death_callback(void (*Callback)()) __attribute__((weak));
+
+// The child dies plainly on a fault: a crash handler it inherited (a fuzzer's,
+// which would file the library's fault as a finding of its own) is not run.
+void DropInheritedCrashHandlers()
+{
+  for (const int signal : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT})
+    std::signal(signal, SIG_DFL);
+  if (__sanitizer_set_death_callback)
+    __sanitizer_set_death_callback(nullptr);
+}
+
 [[noreturn]] void RunChild(const std::function<bool()>& Work, int Output)
 {
+  DropInheritedCrashHandlers();
   dup2(Output, STDOUT_FILENO);
   dup2(Output, STDERR_FILENO);
   close(Output);
