@@ -9,8 +9,29 @@
 
 namespace {
 
+// The child's own exit codes. Any other way out (a sanitizer's or library's
+// exit(1) after a fault it found) counts as a crash, so the parent never
+// repeats a walk that went wrong in the child.
+constexpr int WorkSucceeded = 0;
+constexpr int WorkFailed = 113;
+
+// Present only in a build with a sanitizer, where a fuzzer hangs its crash
+// report on it.
+extern "C" void __sanitizer_set_death_callback(void (*Callback)()) __attribute__((weak));
+
+// The child dies plainly on a fault: a crash handler it inherited (a fuzzer's,
+// which would file the library's fault as a finding of its own) is not run.
+void DropInheritedCrashHandlers()
+{
+  for (const int signal : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT})
+    std::signal(signal, SIG_DFL);
+  if (__sanitizer_set_death_callback)
+    __sanitizer_set_death_callback(nullptr);
+}
+
 [[noreturn]] void RunChild(const std::function<bool()>& Work, int Output)
 {
+  DropInheritedCrashHandlers();
   dup2(Output, STDOUT_FILENO);
   dup2(Output, STDERR_FILENO);
   close(Output);
@@ -20,21 +41,31 @@ namespace {
   } catch (...) {
     ok = false;
   }
-  _exit(ok ? 0 : 1);
+  _exit(ok ? WorkSucceeded : WorkFailed);
 }
 
-// Reads the child's output until it closes it, the deadline passes or the
-// output exceeds its bound.
+// Reads the child's output until it closes it, the deadline passes, the
+// output exceeds its bound or the caller gives up waiting.
 TContainedEnd Watch(int Output, const TContainedBounds& Bounds)
 {
+  constexpr qint64 AskEveryMs = 100;
   const QDeadlineTimer deadline(Bounds.Seconds * 1000ll);
+  QDeadlineTimer nextAsk(AskEveryMs);
   qint64 written = 0;
   char buffer[65536];
   for (;;) {
-    pollfd watched{Output, POLLIN, 0};
-    const int ready = poll(&watched, 1, static_cast<int>(std::max<qint64>(deadline.remainingTime(), 0)));
-    if (ready == 0)
+    if (nextAsk.hasExpired()) {
+      if (Bounds.KeepWaiting && !Bounds.KeepWaiting())
+        return TContainedEnd::Stopped;
+      nextAsk.setRemainingTime(AskEveryMs);
+    }
+    if (deadline.hasExpired())
       return TContainedEnd::TimedOut;
+    pollfd watched{Output, POLLIN, 0};
+    const qint64 waitMs = std::min(deadline.remainingTime(), nextAsk.remainingTime());
+    const int ready = poll(&watched, 1, static_cast<int>(std::max<qint64>(waitMs, 0)));
+    if (ready == 0)
+      continue;
     if (ready < 0) {
       if (errno == EINTR)
         continue;
@@ -78,7 +109,14 @@ TContainedEnd RunContained(const std::function<bool()>& Work, const TContainedBo
   }
   if (watched != TContainedEnd::Finished)
     return watched;
-  if (WIFSIGNALED(status))
+  if (!WIFEXITED(status))
     return TContainedEnd::Crashed;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? TContainedEnd::Finished : TContainedEnd::Failed;
+  switch (WEXITSTATUS(status)) {
+  case WorkSucceeded:
+    return TContainedEnd::Finished;
+  case WorkFailed:
+    return TContainedEnd::Failed;
+  default:
+    return TContainedEnd::Crashed;
+  }
 }

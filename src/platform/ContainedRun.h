@@ -6,16 +6,20 @@
 
 // How a contained run ended.
 enum class TContainedEnd {
-  Finished, // the work ran to its end and succeeded
-  Failed,   // the work ran to its end and reported a failure
-  Crashed,  // the work died on a signal
-  TimedOut, // the work was stopped at its time bound
-  Chattered // the work was stopped for writing more than its output bound
+  Finished,  // the work ran to its end and succeeded
+  Failed,    // the work ran to its end and reported a failure
+  Crashed,   // the work died on a signal
+  TimedOut,  // the work was stopped at its time bound
+  Chattered, // the work was stopped for writing more than its output bound
+  Stopped    // the caller's KeepWaiting said to give up
 };
 
 struct TContainedBounds {
   int Seconds = 10;
   qint64 OutputBytes = 1024 * 1024;
+  // Asked several times a second while the work runs, so that a window can
+  // stay painted and let the user stop; false ends the work at once.
+  std::function<bool()> KeepWaiting;
 };
 
 // Runs Work in a child process of its own, where a library walking a damaged

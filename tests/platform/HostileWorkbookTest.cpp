@@ -108,6 +108,24 @@ QString FlippedOldWorkbook(const QString& Folder, int Byte, int Bit)
   return file;
 }
 
+// pictures.xls with 16-bit values at the given places of its workbook
+// stream (which starts at byte 512) replaced.
+QString ChangedOldWorkbook(const QString& Folder, const QList<std::pair<int, quint16>>& Changes)
+{
+  QByteArray bytes = ReadTestFile(TestDataPath("common/pictures.xls"));
+  for (const auto& [at, value] : Changes)
+    qToLittleEndian(value, bytes.data() + 512 + at);
+  const QString file = QDir(Folder).filePath("changed.xls");
+  WriteTestFile(file, bytes);
+  return file;
+}
+
+// Places in the second sheet ("Second") of pictures.xls: the length of the
+// record after its DIMENSION, and the types of its two text cells.
+constexpr int SecondSheetRecordLength = 1758;
+constexpr int SecondSheetTexts[] = {1952, 1986};
+constexpr quint16 BlankCell = 0x0201;
+
 // nwind.mdb with its table list's next-page pointer set to Page, or cut to
 // Bytes; empty when the fixture is not on this machine.
 QString DamagedAccessFile(const QString& Folder, qint64 Bytes, quint32 NextPage)
@@ -253,6 +271,16 @@ const THostileCase Cases[] = {
      TThrough::SmallBounds, "its parts hold more than 1 MB together"},
     {"an old workbook that lists no sheet", [](const QString& F) { return FlippedOldWorkbook(F, 1926, 3); },
      TThrough::Workbook, "the worksheets cannot be listed"},
+    {"an old workbook whose second sheet's cells are swallowed by the record before them",
+     [](const QString& F) {
+       return ChangedOldWorkbook(F, {{SecondSheetRecordLength, 258}});
+     },
+     TThrough::Workbook, "worksheet \"Second\" is damaged: it names a range of cells but none can be found"},
+    {"an old workbook whose second sheet holds only blank cells",
+     [](const QString& F) {
+       return ChangedOldWorkbook(F, {{SecondSheetTexts[0], BlankCell}, {SecondSheetTexts[1], BlankCell}});
+     },
+     TThrough::Workbook, nullptr},
     {"an old workbook that crashes the library", [](const QString& F) { return FlippedOldWorkbook(F, 2014, 0); },
      TThrough::Workbook, "reading it fails"},
     {"Access file cut at 1,507,328 bytes", [](const QString& F) { return DamagedAccessFile(F, 1507328, 0); },

@@ -115,7 +115,7 @@ TEST_F(IniFileTest, FilesThatDoNotDecodeWholeAreReadAsFarAsTheyGoAndNeverWritten
     QByteArray Bytes;
   } cases[] = {
       {"UTF-16 cut inside a character", QByteArray("\xFF\xFE[\0A\0]\0\r\0\n\0K\0=\0v\0\r", 19)},
-      {"UTF-16 lone low surrogate", QByteArray("\xFF\xFE[\0A\0]\0\r\0\n\0K\0=\0\x00\xDC", 20)},
+      {"UTF-16 lone low surrogate", QByteArray("\xFF\xFE[\0A\0]\0\r\0\n\0K\0=\0\x00\xDC", 18)},
       {"UTF-8 with its mark and a stray byte", "\xEF\xBB\xBF[A]\r\nK=\xFF\r\n"},
       {"bytes the legacy code page cannot decode", "[A]\r\nK=\xFF\xFF\r\n"},
   };

@@ -1,6 +1,7 @@
 #include "platform/db/AccessImporter.h"
 
 #include "platform/ContainedRun.h"
+#include "platform/StoppableWait.h"
 
 #include "platform/db/DbError.h"
 #include "platform/db/DbFieldType.h"
@@ -11,6 +12,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 
 #include <mdbtools.h>
 
@@ -214,16 +216,71 @@ void ImportInto(const QString& AccessFile, QSqlDatabase& Target)
   Target.commit();
 }
 
-// Opens a new in-memory database of its own, as the trial walk may not touch
-// the caller's.
-bool TrialImport(const QString& AccessFile)
+// The walk in the child: the tables go into a scratch SQLite file, and a
+// refusal's text into a file beside it, since the child's output is only
+// counted.
+bool WalkIntoScratch(const QString& AccessFile, const QString& Scratch)
 {
-  QSqlDatabase trial = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("access trial walk"));
-  trial.setDatabaseName(QStringLiteral(":memory:"));
-  if (!trial.open())
+  try {
+    QSqlDatabase walked = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("access walk"));
+    walked.setDatabaseName(Scratch);
+    if (!walked.open())
+      return false;
+    // A scratch file that is thrown away on any failure needs no journal.
+    QSqlQuery scratch(walked);
+    ExecOrThrow(scratch, QStringLiteral("PRAGMA journal_mode = OFF"));
+    ExecOrThrow(scratch, QStringLiteral("PRAGMA synchronous = OFF"));
+    ImportInto(AccessFile, walked);
+    walked.close();
+    return true;
+  } catch (const EDatabaseError& error) {
+    QFile refusal(Scratch + QLatin1String(".refused"));
+    if (refusal.open(QIODevice::WriteOnly))
+      refusal.write(QByteArray::number(static_cast<int>(error.Kind())) + '\n' + error.Message().toUtf8());
     return false;
-  ImportInto(AccessFile, trial);
-  return true;
+  }
+}
+
+[[noreturn]] void ThrowRefusal(const QString& AccessFile, const QString& Scratch)
+{
+  QFile refusal(Scratch + QLatin1String(".refused"));
+  if (!refusal.open(QIODevice::ReadOnly))
+    throw EDatabaseError(TDbErrorKind::UnreadableFormat,
+                         QStringLiteral("'%1' cannot be read as an Access file.").arg(AccessFile));
+  const QByteArray kind = refusal.readLine().trimmed();
+  throw EDatabaseError(static_cast<TDbErrorKind>(kind.toInt()), QString::fromUtf8(refusal.readAll()));
+}
+
+void CopyTables(const QString& Scratch, QSqlDatabase& Target)
+{
+  QSqlQuery query(Target);
+  if (!query.prepare(QStringLiteral("ATTACH DATABASE ? AS walked")))
+    throw EDatabaseError(TDbErrorKind::UnreadableFormat, query.lastError().text());
+  query.addBindValue(Scratch);
+  if (!query.exec())
+    throw EDatabaseError(TDbErrorKind::UnreadableFormat, query.lastError().text());
+  QStringList names, definitions;
+  // SQLite's own tables (the AUTOINCREMENT counters) come back by themselves.
+  ExecOrThrow(query, QStringLiteral("SELECT name, sql FROM walked.sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                                    "'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"));
+  while (query.next()) {
+    names << query.value(0).toString();
+    definitions << query.value(1).toString();
+  }
+  Target.transaction();
+  try {
+    for (qsizetype i = 0; i < names.size(); ++i) {
+      const QString table = TJetSql::QuoteName(names[i]);
+      ExecOrThrow(query, definitions[i]);
+      ExecOrThrow(query, QLatin1String("INSERT INTO main.") + table + QLatin1String(" SELECT * FROM walked.") + table);
+    }
+  } catch (...) {
+    Target.rollback();
+    query.exec(QStringLiteral("DETACH DATABASE walked"));
+    throw;
+  }
+  Target.commit();
+  ExecOrThrow(query, QStringLiteral("DETACH DATABASE walked"));
 }
 
 } // namespace
@@ -231,18 +288,31 @@ bool TrialImport(const QString& AccessFile)
 void TAccessImporter::Import(const QString& AccessFile, QSqlDatabase& Target)
 {
   // mdbtools loops for ever on some damaged files, writing warnings without
-  // end. The walk is tried first in a child process with a time and output
-  // bound; the library is deterministic, so a walk that ends there ends here.
-  const TContainedBounds bounds{10 + static_cast<int>(QFileInfo(AccessFile).size() / (4 * 1024 * 1024)),
-                                4 * 1024 * 1024};
-  switch (RunContained([&AccessFile] { return TrialImport(AccessFile); }, bounds)) {
+  // end. The walk runs in a child process with a time and output bound,
+  // under a window that lets the user stop it; the tables it read are then
+  // copied over.
+  QTemporaryDir scratchFolder;
+  if (!scratchFolder.isValid())
+    throw EDatabaseError(TDbErrorKind::UnreadableFormat,
+                         QStringLiteral("'%1' cannot be read: no temporary folder can be made.").arg(AccessFile));
+  const QString scratch = scratchFolder.filePath(QStringLiteral("walked.sqlite"));
+  TStoppableWait wait(QStringLiteral("Reading the data file '%1'...").arg(QFileInfo(AccessFile).fileName()));
+  // The user can stop the walk from the window, so the bound is only a last
+  // resort and leaves room for a slow or busy machine.
+  TContainedBounds bounds{30 + static_cast<int>(QFileInfo(AccessFile).size() / (512 * 1024)), 4 * 1024 * 1024,
+                          [&wait] { return wait.KeepWaiting(); }};
+  switch (RunContained([&AccessFile, &scratch] { return WalkIntoScratch(AccessFile, scratch); }, bounds)) {
   case TContainedEnd::Finished:
-  case TContainedEnd::Failed:
-    ImportInto(AccessFile, Target);
+    CopyTables(scratch, Target);
     return;
+  case TContainedEnd::Failed:
+    ThrowRefusal(AccessFile, scratch);
   case TContainedEnd::Crashed:
     throw EDatabaseError(TDbErrorKind::UnreadableFormat,
                          QStringLiteral("'%1' is damaged: reading it fails.").arg(AccessFile));
+  case TContainedEnd::Stopped:
+    throw EDatabaseError(TDbErrorKind::Stopped,
+                         QStringLiteral("'%1' was not opened: reading it was stopped.").arg(AccessFile));
   case TContainedEnd::TimedOut:
   case TContainedEnd::Chattered:
     break;

@@ -13,6 +13,7 @@ enum class TDbErrorKind {
   NoSuchTable,       // a statement names a table the file does not hold
   NoSuchField,       // a dataset was asked for a field it does not have
   ReadOnly,          // a change to a file that is only read (the user declined the conversion)
+  Stopped,           // the user stopped reading the file
   Statement          // any other error of a statement
 };
 

@@ -1,6 +1,8 @@
 #include "platform/sheet/XlsReader.h"
 
 #include "platform/ContainedRun.h"
+#include "platform/StoppableWait.h"
+#include "platform/sheet/XlsRecordScan.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -104,6 +106,38 @@ TWorkbook ReadWithFreexl(const QString& FileName)
   return book;
 }
 
+// freexl reads a worksheet whose records it cannot follow as an empty one,
+// or leaves it out; the records themselves tell that from an empty sheet.
+void CheckNoWorksheetLost(const QString& FileName, const TWorkbook& Book)
+{
+  QFile file(FileName);
+  if (!file.open(QIODevice::ReadOnly))
+    Fail(FileName, QStringLiteral("the file cannot be opened"));
+  const std::optional<QList<TXlsSheetRecords>> stored = ScanXlsSheets(file.readAll());
+  if (!stored)
+    Fail(FileName, QStringLiteral("the file is damaged: its worksheets cannot be followed"));
+  if (stored->size() > Book.Sheets.size())
+    Fail(FileName, QStringLiteral("the file is damaged: it lists %1 worksheets, of which only %2 can be read")
+                       .arg(stored->size())
+                       .arg(Book.Sheets.size()));
+  // A longer list than the records show leaves nothing to compare by place.
+  if (stored->size() < Book.Sheets.size())
+    return;
+  for (qsizetype i = 0; i < stored->size(); ++i) {
+    const TXlsSheetRecords& records = (*stored)[i];
+    const TWorksheet& sheet = Book.Sheets[i];
+    if (records.ValueCells > 0 && sheet.Cells().isEmpty())
+      Fail(FileName, QStringLiteral("worksheet \"%1\" is damaged: the %2 cells it holds cannot be read")
+                         .arg(sheet.Name)
+                         .arg(records.ValueCells));
+    // An empty sheet names no range; one that names a range but holds no
+    // cell at all lost its cells to a damaged record before them.
+    if (records.DeclaresCells && records.ValueCells + records.BlankCells == 0)
+      Fail(FileName, QStringLiteral("worksheet \"%1\" is damaged: it names a range of cells but none can be found")
+                         .arg(sheet.Name));
+  }
+}
+
 } // namespace
 
 TWorkbook ReadXlsWorkbook(const QString& FileName)
@@ -111,13 +145,20 @@ TWorkbook ReadXlsWorkbook(const QString& FileName)
   // freexl loops or crashes on some damaged files. A trial read in a child
   // process finds those out; freexl is deterministic, so a file the trial got
   // through is then read here the same way.
-  const TContainedBounds bounds{5 + static_cast<int>(QFileInfo(FileName).size() / (1024 * 1024)), 1024 * 1024};
+  TStoppableWait wait(QStringLiteral("Reading the workbook '%1'...").arg(QFileInfo(FileName).fileName()));
+  const TContainedBounds bounds{5 + static_cast<int>(QFileInfo(FileName).size() / (1024 * 1024)), 1024 * 1024,
+                                [&wait] { return wait.KeepWaiting(); }};
   switch (RunContained([&FileName] { return !ReadWithFreexl(FileName).Sheets.isEmpty(); }, bounds)) {
   case TContainedEnd::Finished:
-  case TContainedEnd::Failed:
-    return ReadWithFreexl(FileName);
+  case TContainedEnd::Failed: {
+    TWorkbook book = ReadWithFreexl(FileName);
+    CheckNoWorksheetLost(FileName, book);
+    return book;
+  }
   case TContainedEnd::Crashed:
     Fail(FileName, QStringLiteral("the file is damaged: reading it fails"));
+  case TContainedEnd::Stopped:
+    Fail(FileName, QStringLiteral("reading it was stopped"));
   case TContainedEnd::TimedOut:
   case TContainedEnd::Chattered:
     break;
