@@ -1,6 +1,7 @@
 #pragma once
 
 #include "designer/KXDesigner.h"
+#include "document/KXDData.h"
 #include "document/KXDFxLabel.h"
 #include "document/KXDLabel.h"
 #include "document/KXDPictureGraphic.h"
@@ -36,7 +37,9 @@ inline void AddEveryKind(TKXDesigner& Designer, int Count)
                             CellHeightMM - 1);
     if (auto* Serial = dynamic_cast<TKXFxLabel*>(Object))
       Serial->SetTokenStr(QStringLiteral("Ab %1 라벨").arg(i));
-    if (auto* Text = dynamic_cast<TKXCustomLabel*>(Object))
+    if (auto* Field = dynamic_cast<TKXData*>(Object))
+      Field->SetDataField(QStringLiteral("Ab %1").arg(i));
+    else if (auto* Text = dynamic_cast<TKXCustomLabel*>(Object))
       Text->SetCaption(QStringLiteral("Ab %1 라벨").arg(i));
     else if (auto* Symbol = dynamic_cast<TKXSymbolGraphic*>(Object))
       Symbol->SetbcBarCode(QStringLiteral("12345670"));

@@ -171,6 +171,8 @@ TEST(LabelImages, OnlyLabelsWithContentOfTheirOwnGetImagesOnPagesThatWantThem)
     QTemporaryDir Temp;
     const auto Page = StockPage(AddressStock(), Temp);
     Page->SetPreviewLabelSheetSize(177, 253);
+    // The box on the surface belongs to the master layer, as in its file.
+    Page->SetCurrentLayer(1);
     AddBox(*Page, 2, 2, 20, 10, clBlue);
     WriteLabelFile(*Page, 0);
     Page->Labels[0] = true;

@@ -73,7 +73,10 @@ void WriteLabelFile(TKXDesigner& Designer, int LabelNo, int Objects)
   QFile File(Designer.LabelTempFileName(LabelNo));
   ASSERT_TRUE(File.open(QIODevice::WriteOnly | QIODevice::Truncate));
   Scratch.SaveAllObjectToStream(File);
+  File.close();
   Designer.Labels[static_cast<size_t>(LabelNo)] = true;
+  // The surface shows the label being edited and the master layer as their files hold them.
+  Designer.CurrentLabelFromTempClipFile(true, true);
 }
 
 // The sample browser as a user who picks one design, or cancels.
