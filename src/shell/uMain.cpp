@@ -159,6 +159,7 @@ void TfrmMain::WireCommands()
   WireArrangeCommands();
   WirePrintCommand();
   WireEditCommands();
+  WirePictureCommands();
   connect(FControls.btnChangeSheet, &QAction::triggered, this, [this] {
     isChangeSheet = true;
     ShowBackstage();

@@ -9,9 +9,8 @@ namespace {
 const char* const PendingProperty = "PendingCommand";
 
 const char* const Pending[] = {
-    // Pictures, on the ribbon and on the object tab.
-    "lbtnHomeImage", "lbtnImageEdit", "lbtnImageInfo", "lbtn90CW", "lbtn90CRW", "lbtnHFlip", "lbtnVFlip",
-    "btnImageEdit", "btnImageInfo", "btn90CW", "btn90CRW", "btnHFlip", "btnVFlip",
+    // The picture editor, on the ribbon and on the object tab.
+    "lbtnHomeImage", "lbtnImageEdit", "btnImageEdit",
     // Tools of kinds whose dialogs are not built: a data picture, a two-dimensional barcode.
     "lbtnImageData", "btnImageData", "lbtn2DBarcode", "btn2DBarCode",
     // Data: the wizard and the data window.

@@ -1,0 +1,83 @@
+#include "designer/KXDesigner.h"
+#include "document/KXDImage.h"
+#include "editors/KXImageOneShot.h"
+#include "shell/uMain.h"
+
+#include <QAction>
+#include <QPushButton>
+
+#include <functional>
+
+namespace {
+
+// The selected entry as a picture object; none for a group or another kind.
+TKXImage* PictureOf(const TObjectOrGroup& Entry)
+{
+  return dynamic_cast<TKXImage*>(AsObject(Entry));
+}
+
+} // namespace
+
+void TfrmMain::WirePictureCommands()
+{
+  const TMainControls& C = FControls;
+  const auto Wire = [this](QAction* Item, QPushButton* Button, const std::function<void()>& Command) {
+    connect(Item, &QAction::triggered, this, Command);
+    connect(Button, &QPushButton::clicked, this, Command);
+  };
+  Wire(C.lbtn90CW, C.btn90CW, [this] { btn90CWClick(OneShotTag::TurnClockwise); });
+  Wire(C.lbtn90CRW, C.btn90CRW, [this] { btn90CWClick(OneShotTag::TurnAnticlockwise); });
+  // "Flip vertically" turns the picture upside down, "Flip horizontally" mirrors it left to right.
+  Wire(C.lbtnHFlip, C.btnHFlip, [this] { btnHFlipClick(OneShotTag::MirrorTopBottom); });
+  Wire(C.lbtnVFlip, C.btnVFlip, [this] { btnHFlipClick(OneShotTag::MirrorLeftRight); });
+  Wire(C.lbtnImageInfo, C.btnImageInfo, [this] { btnImageInfoClick(); });
+}
+
+void TfrmMain::btn90CWClick(int MenuTag)
+{
+  TKXDesigner* Designer = CurrentDesigner();
+  if (Designer == nullptr)
+    return;
+  bool Changed = false;
+  for (const TObjectOrGroup& Entry : Designer->SelectedObjects()) {
+    TKXImage* Image = PictureOf(Entry);
+    TPicture Turned;
+    if (Image == nullptr || !OneshotImageEffect(Image->Picture(), MenuTag, Turned))
+      continue;
+    Image->SetPicture(Turned);
+    Image->SetObjectBounds(Image->ObjectLeftMM(), Image->ObjectTopMM(), Image->ObjectHeightMM(),
+                           Image->ObjectWidthMM());
+    Changed = true;
+  }
+  if (!Changed)
+    return;
+  Designer->SetModified(true);
+  ShowArrangedSelection(*Designer);
+}
+
+void TfrmMain::btnHFlipClick(int MenuTag)
+{
+  TKXDesigner* Designer = CurrentDesigner();
+  if (Designer == nullptr || Designer->SelectedObjects().empty())
+    return;
+  TKXImage* Image = PictureOf(Designer->SelectedObjects().front());
+  TPicture Flipped;
+  if (Image == nullptr || !OneshotImageEffect(Image->Picture(), MenuTag, Flipped))
+    return;
+  Image->SetPicture(Flipped);
+  Designer->SetModified(true);
+  ShowArrangedSelection(*Designer);
+}
+
+void TfrmMain::btnImageInfoClick()
+{
+  TKXDesigner* Designer = CurrentDesigner();
+  TKXGraphic* First = FirstSelectedObject();
+  if (First == nullptr)
+    return;
+  First->ShowPropertyEditor(2);
+  for (TKXGraphic* Other : Designer->AllSelectedObjects())
+    if (Other != First)
+      Other->SetProperty(First, 65535);
+  ShowArrangedSelection(*Designer);
+}
