@@ -1,9 +1,12 @@
 #include "MainWindowPage.h"
 
+#include "document/KXDImage.h"
 #include "document/KXDRectangle.h"
+#include "platform/PictureLoader.h"
 #include "shell/uMainPendingCommands.h"
 #include "support/AnsweringFileChooser.h"
 #include "support/AnsweringMessagePresenter.h"
+#include "support/PictureFiles.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -172,6 +175,18 @@ protected:
         Designer->AddSelectedObject(Shape);
     }
   }
+
+  // A picture of four coloured quadrants, so that a turn or a flip shows.
+  void StartWithPictureSelected()
+  {
+    TKXDesigner* Designer = AddPage(AddressStock());
+    auto Picture = std::make_unique<TKXImage>(Designer->Page());
+    Picture->SetPicture(DecodePicture(PictureFiles::Encoded(PictureFiles::Quadrants(80, 40), "PNG")));
+    Picture->SetImageAlign(3);
+    TKXGraphic* Shown = Designer->AdoptObject(std::move(Picture));
+    Shown->SetObjectBounds(Designer->Sheet().LeftMM() + 5, Designer->Sheet().TopMM() + 3, 20, 10);
+    Designer->AddSelectedObject(Shown);
+  }
 };
 
 TEST_F(EnabledCommands, EveryEnabledCommandChangesWhatTheUserSees)
@@ -185,6 +200,7 @@ TEST_F(EnabledCommands, EveryEnabledCommandChangesWhatTheUserSees)
   } Situations[] = {
       {"at start with a stock", [this] { AddPage(AddressStock()); }},
       {"with shapes selected", [this] { StartWithShapesSelected(); }},
+      {"with a picture selected", [this] { StartWithPictureSelected(); }},
   };
   for (const auto& Situation : Situations) {
     StartAsNewUser();
