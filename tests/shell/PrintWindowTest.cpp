@@ -1,12 +1,18 @@
+#include "ClientsDataFile.h"
 #include "MainWindowPage.h"
 
+#include "datamerge/UDataManager.h"
+#include "designer/KXDPvLabel.h"
+#include "document/KXDData.h"
 #include "document/KXDLabel.h"
 #include "printengine/KXPPreviewControl.h"
+#include "shell/KXMergeSet.h"
 #include "shell/uPrnPreview.h"
 #include "support/AnsweringMessagePresenter.h"
 #include "support/ModalDialogs.h"
 #include "support/Oracles.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -481,3 +487,94 @@ TEST_F(PrintWindowTest, WithoutAPrinterOnlyThePdfFileIsOffered)
 }
 
 } // namespace
+
+// A page whose labels 1 and 5 hold texts of their own prints each on its own
+// place of the sheet, the label being edited (5) as the page shows it.
+TEST_F(PrintWindowTest, EachLabelOfAPerLabelPagePrintsItsOwnObjectsInItsPlace)
+{
+  REQUIRE_PROGRAM("pdftotext", "poppler-utils");
+  TKXDesigner* Designer = AddPage(TwoBySixteen());
+  TKXPvLabel& Strip = *Window->CurrentPrvLabel();
+  auto AddOwnText = [Designer](const QString& Text) {
+    auto* Label = static_cast<TKXLabel*>(Designer->AdoptObject(std::make_unique<TKXLabel>(Designer->Page())));
+    Label->SetObjectBounds(Designer->Sheet().LeftMM() + 2, Designer->Sheet().TopMM() + 2, 60, 12);
+    Label->SetCaption(Text);
+    Label->SetLayer(10001);
+  };
+  Strip.SelectLabel(1);
+  AddOwnText("One");
+  Strip.SelectLabel(5);
+  AddOwnText("Five");
+  const QString File = Folders.Path("perlabel.pdf");
+  WithPrintWindow([&](TfrmPrnPreview& Print) {
+    EXPECT_FALSE(Print.rbLabels->isEnabled());
+    EXPECT_TRUE(Print.rbSheets->isChecked());
+    PrintToPdf(Print, File);
+  });
+  const auto Pages = PdfWords(File);
+  ASSERT_EQ(Pages.size(), 1U);
+  ASSERT_EQ(Pages.front().size(), 2U);
+  // Label 1 lies at (5, 10) mm and label 5, the third row's first, 2 x (33.75 + 1) mm lower.
+  const std::map<QString, std::pair<double, double>> Corner{{"One", {7, 12}}, {"Five", {7, 12 + 2 * 34.75}}};
+  for (const TPdfWord& Word : Pages.front()) {
+    ASSERT_TRUE(Corner.count(Word.Text)) << Word.Text.toStdString();
+    EXPECT_NEAR(Word.XMin * MMPerPoint, Corner.at(Word.Text).first, 1.0) << Word.Text.toStdString();
+    EXPECT_NEAR(Word.YMin * MMPerPoint, Corner.at(Word.Text).second, 1.5) << Word.Text.toStdString();
+  }
+  EXPECT_EQ(Designer->CurrentLabel, 5);
+}
+
+// On a page linked through the data manager the window opens in the data
+// mode: the records fill the labels in turn from the start label, each
+// taking the copies asked for, and the records return to where they stood.
+TEST_F(PrintWindowTest, LinkedRecordsFillTheLabelsInTurnFromTheStartLabel)
+{
+  REQUIRE_PROGRAM("pdftotext", "poppler-utils");
+  TKXDesigner* Designer = AddPage(TwoBySixteen());
+  const QString Data = Folders.Path("Clients.sqlite");
+  WriteClientsFile(Data, {"Name"}, {{"Ann"}, {"Ben"}, {"Cy"}});
+  Window->ShowDataManager = [&](TfrmDataManager& Manager) {
+    Manager.ChangePage(3, Data);
+    Manager.biLabelDesignClick();
+  };
+  Window->Action("lbtnDataManager")->trigger();
+  ASSERT_TRUE(Window->MergeSet().Active());
+  Window->MergeSet().FocusRecord(1);
+  auto* Name = static_cast<TKXData*>(Designer->AdoptObject(std::make_unique<TKXData>(Designer->Page())));
+  Name->SetObjectBounds(Designer->Sheet().LeftMM() + 2, Designer->Sheet().TopMM() + 2, 60, 12);
+  Name->SetDataField("Name");
+  const QString File = Folders.Path("records.pdf");
+  WithPrintWindow([&](TfrmPrnPreview& Print) {
+    EXPECT_TRUE(Print.rbData->isEnabled());
+    EXPECT_TRUE(Print.rbData->isChecked());
+    Print.seMultiple->setValue(2);
+    Print.seRow->setValue(8);
+    Print.seCol->setValue(1);
+    EXPECT_EQ(Print.lbCnvLabels->text(), "[2 Sheet]");
+    PrintToPdf(Print, File);
+  });
+  const auto Pages = PdfWords(File);
+  ASSERT_EQ(Pages.size(), 2U);
+  // The last row's first label (15th), its neighbour, then the second sheet from its first label.
+  struct TCell {
+    std::size_t Page;
+    QString Text;
+    double LeftMM, TopMM;
+  };
+  const double Row8 = 12 + 7 * 34.75;
+  const std::vector<TCell> Expected{{0, "Ann", 7, Row8}, {0, "Ann", 7 + 101, Row8}, {1, "Ben", 7, 12},
+                                    {1, "Ben", 108, 12}, {1, "Cy", 7, 12 + 34.75},  {1, "Cy", 108, 12 + 34.75}};
+  std::vector<TCell> Found;
+  for (std::size_t Page = 0; Page < Pages.size(); ++Page)
+    for (const TPdfWord& Word : Pages.at(Page))
+      Found.push_back({Page, Word.Text, Word.XMin * MMPerPoint, Word.YMin * MMPerPoint});
+  ASSERT_EQ(Found.size(), Expected.size());
+  for (std::size_t i = 0; i < Found.size(); ++i) {
+    EXPECT_EQ(Found.at(i).Page, Expected.at(i).Page) << i;
+    EXPECT_EQ(Found.at(i).Text, Expected.at(i).Text) << i;
+    EXPECT_NEAR(Found.at(i).LeftMM, Expected.at(i).LeftMM, 1.0) << i;
+    EXPECT_NEAR(Found.at(i).TopMM, Expected.at(i).TopMM, 1.5) << i;
+  }
+  EXPECT_EQ(Window->MergeSet().FocusedRecord(), 1);
+  EXPECT_EQ(Name->Caption(), "Ben");
+}
