@@ -524,25 +524,61 @@ TEST_F(PrintWindowTest, EachLabelOfAPerLabelPagePrintsItsOwnObjectsInItsPlace)
   EXPECT_EQ(Designer->CurrentLabel, 5);
 }
 
-// On a page linked through the data manager the window opens in the data
-// mode: the records fill the labels in turn from the start label, each
-// taking the copies asked for, and the records return to where they stood.
-TEST_F(PrintWindowTest, LinkedRecordsFillTheLabelsInTurnFromTheStartLabel)
+// A page linked through the data manager to Rows (a Name column, and a
+// NUM_OF_REPEAT column when Repeats is given) with a field text of the name.
+class LinkedPrintWindowTest : public PrintWindowTest {
+protected:
+  TKXData* LinkNames(const QStringList& Names, const QStringList& Repeats = {})
+  {
+    TKXDesigner* Designer = AddPage(TwoBySixteen());
+    const QString Data = Folders.Path("Clients.sqlite");
+    QList<QStringList> Rows;
+    for (int i = 0; i < Names.size(); ++i)
+      Rows << (Repeats.isEmpty() ? QStringList{Names.at(i)} : QStringList{Names.at(i), Repeats.at(i)});
+    WriteClientsFile(Data, Repeats.isEmpty() ? QStringList{"Name"} : QStringList{"Name", "NUM_OF_REPEAT"}, Rows);
+    Window->ShowDataManager = [&](TfrmDataManager& Manager) {
+      Manager.ChangePage(3, Data);
+      Manager.biLabelDesignClick();
+    };
+    Window->Action("lbtnDataManager")->trigger();
+    EXPECT_TRUE(Window->MergeSet().Active());
+    auto* Name = static_cast<TKXData*>(Designer->AdoptObject(std::make_unique<TKXData>(Designer->Page())));
+    Name->SetObjectBounds(Designer->Sheet().LeftMM() + 2, Designer->Sheet().TopMM() + 2, 60, 12);
+    Name->SetDataField("Name");
+    return Name;
+  }
+
+  // Each word of a PDF with its page (from 0) and corner (mm).
+  struct TCell {
+    std::size_t Page;
+    QString Text;
+    double LeftMM, TopMM;
+  };
+  static void ExpectCells(const QString& File, const std::vector<TCell>& Expected)
+  {
+    const auto Pages = PdfWords(File);
+    std::vector<TCell> Found;
+    for (std::size_t Page = 0; Page < Pages.size(); ++Page)
+      for (const TPdfWord& Word : Pages.at(Page))
+        Found.push_back({Page, Word.Text, Word.XMin * MMPerPoint, Word.YMin * MMPerPoint});
+    ASSERT_EQ(Found.size(), Expected.size());
+    for (std::size_t i = 0; i < Found.size(); ++i) {
+      EXPECT_EQ(Found.at(i).Page, Expected.at(i).Page) << i;
+      EXPECT_EQ(Found.at(i).Text, Expected.at(i).Text) << i;
+      EXPECT_NEAR(Found.at(i).LeftMM, Expected.at(i).LeftMM, 1.0) << i;
+      EXPECT_NEAR(Found.at(i).TopMM, Expected.at(i).TopMM, 1.5) << i;
+    }
+  }
+};
+
+// The window opens in the data mode: the records fill the labels in turn
+// from the start label, each taking the copies asked for, and the records
+// return to where they stood.
+TEST_F(LinkedPrintWindowTest, RecordsFillTheLabelsInTurnFromTheStartLabel)
 {
   REQUIRE_PROGRAM("pdftotext", "poppler-utils");
-  TKXDesigner* Designer = AddPage(TwoBySixteen());
-  const QString Data = Folders.Path("Clients.sqlite");
-  WriteClientsFile(Data, {"Name"}, {{"Ann"}, {"Ben"}, {"Cy"}});
-  Window->ShowDataManager = [&](TfrmDataManager& Manager) {
-    Manager.ChangePage(3, Data);
-    Manager.biLabelDesignClick();
-  };
-  Window->Action("lbtnDataManager")->trigger();
-  ASSERT_TRUE(Window->MergeSet().Active());
+  TKXData* Name = LinkNames({"Ann", "Ben", "Cy"});
   Window->MergeSet().FocusRecord(1);
-  auto* Name = static_cast<TKXData*>(Designer->AdoptObject(std::make_unique<TKXData>(Designer->Page())));
-  Name->SetObjectBounds(Designer->Sheet().LeftMM() + 2, Designer->Sheet().TopMM() + 2, 60, 12);
-  Name->SetDataField("Name");
   const QString File = Folders.Path("records.pdf");
   WithPrintWindow([&](TfrmPrnPreview& Print) {
     EXPECT_TRUE(Print.rbData->isEnabled());
@@ -553,28 +589,32 @@ TEST_F(PrintWindowTest, LinkedRecordsFillTheLabelsInTurnFromTheStartLabel)
     EXPECT_EQ(Print.lbCnvLabels->text(), "[2 Sheet]");
     PrintToPdf(Print, File);
   });
-  const auto Pages = PdfWords(File);
-  ASSERT_EQ(Pages.size(), 2U);
-  // The last row's first label (15th), its neighbour, then the second sheet from its first label.
-  struct TCell {
-    std::size_t Page;
-    QString Text;
-    double LeftMM, TopMM;
-  };
+  // The last row's two labels, then the second sheet from its first label.
   const double Row8 = 12 + 7 * 34.75;
-  const std::vector<TCell> Expected{{0, "Ann", 7, Row8}, {0, "Ann", 7 + 101, Row8}, {1, "Ben", 7, 12},
-                                    {1, "Ben", 108, 12}, {1, "Cy", 7, 12 + 34.75},  {1, "Cy", 108, 12 + 34.75}};
-  std::vector<TCell> Found;
-  for (std::size_t Page = 0; Page < Pages.size(); ++Page)
-    for (const TPdfWord& Word : Pages.at(Page))
-      Found.push_back({Page, Word.Text, Word.XMin * MMPerPoint, Word.YMin * MMPerPoint});
-  ASSERT_EQ(Found.size(), Expected.size());
-  for (std::size_t i = 0; i < Found.size(); ++i) {
-    EXPECT_EQ(Found.at(i).Page, Expected.at(i).Page) << i;
-    EXPECT_EQ(Found.at(i).Text, Expected.at(i).Text) << i;
-    EXPECT_NEAR(Found.at(i).LeftMM, Expected.at(i).LeftMM, 1.0) << i;
-    EXPECT_NEAR(Found.at(i).TopMM, Expected.at(i).TopMM, 1.5) << i;
-  }
+  ExpectCells(File, {{0, "Ann", 7, Row8},
+                     {0, "Ann", 108, Row8},
+                     {1, "Ben", 7, 12},
+                     {1, "Ben", 108, 12},
+                     {1, "Cy", 7, 12 + 34.75},
+                     {1, "Cy", 108, 12 + 34.75}});
   EXPECT_EQ(Window->MergeSet().FocusedRecord(), 1);
   EXPECT_EQ(Name->Caption(), "Ben");
+}
+
+// A record's own count of repeats wins over the copies asked for; a record
+// counting none is left out.
+TEST_F(LinkedPrintWindowTest, TheRepeatFieldGivesEachRecordItsCopies)
+{
+  REQUIRE_PROGRAM("pdftotext", "poppler-utils");
+  LinkNames({"Ann", "Ben", "Cy"}, {"2", "0", "3"});
+  const QString File = Folders.Path("repeats.pdf");
+  WithPrintWindow([&](TfrmPrnPreview& Print) {
+    Print.seMultiple->setValue(4);
+    PrintToPdf(Print, File);
+  });
+  ExpectCells(File, {{0, "Ann", 7, 12},
+                     {0, "Ann", 108, 12},
+                     {0, "Cy", 7, 12 + 34.75},
+                     {0, "Cy", 108, 12 + 34.75},
+                     {0, "Cy", 7, 12 + 2 * 34.75}});
 }
