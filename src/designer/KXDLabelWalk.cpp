@@ -1,5 +1,6 @@
 #include "designer/KXDLabelWalk.h"
 
+#include "designer/KXDLabelSerials.h"
 #include "designer/KXDesigner.h"
 #include "printengine/KXPPreview.h"
 
@@ -17,6 +18,7 @@ int LabelsPerSheet(const TKXDesigner& Designer)
 
 void TKXPageContentSource::PrintLabel(TKXPPreview& Preview, const TKXLabelPlace& Place)
 {
+  NumberForLabel(FDesigner.Objects(), Place.Sequence + 1, FDesigner.Page().FxLabelRepeat());
   FDesigner.Page().PrintLabel(Preview, Place.Left, Place.Top);
 }
 
@@ -29,7 +31,7 @@ std::vector<TKXLabelPlace> SheetLabelPlaces(const TKXDesigner& Designer, long do
     for (int i = 1; i <= I.MixLBLCnt; ++i) {
       const TKXMixLBLInfo One = SetOneMixLblInfo(I.MixLBLInfo, i);
       Places.push_back(
-          {i, 0, prnLeftMargin + MixLength(One.Left.trimmed()), prnTopMargin + MixLength(One.Top.trimmed())});
+          {i, 0, 1, prnLeftMargin + MixLength(One.Left.trimmed()), prnTopMargin + MixLength(One.Top.trimmed())});
     }
     return Places;
   }
@@ -110,6 +112,7 @@ int TKXLabelWalk::Record(TKXPPreview& Preview, const TKXPrintPlan& Plan)
     for (; Slot < PerSheet && Done < Total; ++Slot) {
       TKXLabelPlace Place = Places.at(Slot);
       Place.Sequence = Done++;
+      Place.Sheet = Sheet;
       FContent.PrintLabel(Preview, Place);
       if (OnLabel && !OnLabel(Sheet, Done))
         GoOn = false;

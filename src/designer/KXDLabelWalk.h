@@ -6,11 +6,13 @@
 class TKXDesigner;
 class TKXPPreview;
 
-// Where one label of a print goes: its number on the sheet (from 1), its place
-// in the run (from 0) and its corner on the page (mm).
+// Where one label of a print goes: its number on the sheet (from 1, counted
+// across), its place in the run (from 0), its sheet (from 1) and its corner
+// on the page (mm).
 struct TKXLabelPlace {
   int LabelNo = 1;
   int Sequence = 0;
+  int Sheet = 1;
   long double Left = 0;
   long double Top = 0;
 };
@@ -24,7 +26,8 @@ public:
   virtual void PrintLabel(TKXPPreview& Preview, const TKXLabelPlace& Place) = 0;
 };
 
-// Every label shows what the page holds now.
+// Every label shows what the page holds now, its serial numbers counting
+// the labels of the run.
 class TKXPageContentSource : public TKXLabelContentSource {
 public:
   explicit TKXPageContentSource(TKXDesigner& Designer) : FDesigner(Designer) {}

@@ -1,13 +1,17 @@
 #include "shell/uPrnPreview.h"
 
 #include "common/uEnglishCaptions.h"
+#include "designer/KXDPerLabelContent.h"
 #include "designer/KXDPvSheet.h"
+#include "designer/KXDRecordContent.h"
+#include "designer/KXDRepeatPlan.h"
 #include "designer/KXDesigner.h"
 #include "platform/Exceptions.h"
 #include "platform/MessagePresenter.h"
 #include "printengine/KXPPreviewControl.h"
 #include "printengine/KXPPrintJob.h"
 #include "printengine/KXPPrinter.h"
+#include "shell/KXMergeSet.h"
 #include "shell/UPrintProg.h"
 #include "shell/uMain.h"
 #include "shell/uSetMargin.h"
@@ -92,7 +96,7 @@ TfrmPrnPreview::TfrmPrnPreview(TfrmMain& Main, int CurrentPage) : QDialog(&Main)
 {
   setObjectName(QStringLiteral("frmPrnPreview"));
   mnOnlyjPrnPage = CurrentPage;
-  MakeLabelSource = [](TKXDesigner& Designer) { return std::make_unique<TKXPageContentSource>(Designer); };
+  MakeLabelSource = [this](TKXDesigner& Designer) { return LabelSourceFor(Designer); };
   AskPdfFileName = [this] {
     return FMain.AskSaveFileName(QStringLiteral("Print to PDF file"), QStringLiteral("PDF (*.pdf)"),
                                  QStringLiteral("pdf"), FMain.KXMyDocumentsDir(), QStringLiteral("Labels.pdf"));
@@ -137,8 +141,11 @@ void TfrmPrnPreview::BuildOptions()
   seLabels->setSpecialValueText(QStringLiteral(" "));
   lbCnvLabels = Named(new QLabel(Settings), "lbCnvLabels");
   rbSheets = Named(new QRadioButton(Settings), "rbSheets");
+  rbData = Named(new QRadioButton(Settings), "rbData");
+  rbData->setEnabled(false);
   Modes->addButton(rbLabels);
   Modes->addButton(rbSheets);
+  Modes->addButton(rbData);
   Grid->addWidget(rbLabels, 0, 0);
   Grid->addWidget(seLabels, 0, 1);
   Grid->addWidget(Named(new QLabel(Settings), "lbLabels"), 0, 2);
@@ -168,7 +175,8 @@ void TfrmPrnPreview::BuildOptions()
   Grid->addWidget(lbMultiple, 4, 0);
   Grid->addWidget(seMultiple, 4, 1);
   Grid->addWidget(cbMultiEach, 5, 0, 1, 3);
-  Grid->setRowStretch(6, 1);
+  Grid->addWidget(rbData, 6, 0);
+  Grid->setRowStretch(7, 1);
 
   auto* Place = Named(new QWidget(Tabs), "cxTabSheet2");
   Tabs->addTab(Place, QStringLiteral("Set the direction and location"));
@@ -203,7 +211,7 @@ void TfrmPrnPreview::BuildOptions()
   Column->addWidget(cbPrnLine);
   Column->addWidget(cbSinglePage);
 
-  for (QRadioButton* Radio : {rbLabels, rbSheets, radSheetPrint1, radSheetPrint2, radSheetPrint3})
+  for (QRadioButton* Radio : {rbLabels, rbSheets, rbData, radSheetPrint1, radSheetPrint2, radSheetPrint3})
     connect(Radio, &QRadioButton::toggled, this, [this](bool On) {
       if (On) {
         rbLabelsClick();
@@ -309,6 +317,10 @@ void TfrmPrnPreview::AddPagePreviews()
     const TKXDesignPage& Slot = FMain.Pages.at(j);
     if (!Slot.kxChkArray || Slot.kxDesigner == nullptr)
       continue;
+    // The label being edited is stored first, so that whether the labels
+    // differ is judged on what the page shows.
+    if (!Slot.kxDesigner->UsedDB)
+      Slot.kxDesigner->CurrentLabelToTempClipFile();
     auto Page = std::make_unique<TPrnPage>();
     Page->PageIndex = j;
     Page->Designer = Slot.kxDesigner;
@@ -374,10 +386,13 @@ void TfrmPrnPreview::SetPrintRange()
   rbLabels->setEnabled(ByLabels);
   seLabels->setEnabled(ByLabels);
   rbSheets->setEnabled(true);
-  (ByLabels ? rbLabels : rbSheets)->setChecked(true);
+  // A page standing on open records prints them unless the user chooses otherwise.
+  const TKXDataSource* Records = Page.Page().DataSource();
+  rbData->setEnabled(OnePage && !Mixed && Records != nullptr && Records->Active());
+  (rbData->isEnabled() ? rbData : ByLabels ? rbLabels : rbSheets)->setChecked(true);
   if (ByLabels && !Page.UsedDB)
     radSheetPrint1->setText(QStringLiteral("Print the entire selected label paper"));
-  const bool Positioned = ByLabels && !Mixed;
+  const bool Positioned = (ByLabels || rbData->isEnabled()) && !Mixed;
   seRow->setMaximum(std::max(1, Info.LabelCols));
   seCol->setMaximum(std::max(1, Info.LabelRows));
   seRow->setEnabled(Positioned && Info.LabelCols > 1);
@@ -411,6 +426,57 @@ bool TfrmPrnPreview::SheetsMode() const
   return rbSheets->isChecked();
 }
 
+bool TfrmPrnPreview::DataMode() const
+{
+  return rbData->isChecked();
+}
+
+std::vector<int> TfrmPrnPreview::RecordLabels(const TKXDesigner& Designer) const
+{
+  TDbDataset* Data = Designer.Page().DataSource() ? Designer.Page().DataSource()->DataSet() : nullptr;
+  if (Data == nullptr || !Data->Active())
+    return {};
+  TKXMergePlan Plan;
+  Plan.RecordCount = Data->RecordCount();
+  Plan.Copies = seMultiple->value();
+  Plan.Collated = cbMultiEach->isChecked();
+  // A record's own count of repeats wins over the copies asked for here.
+  if (Data->FindField(QStringLiteral("NUM_OF_REPEAT"))) {
+    const int Standing = Data->RecNo();
+    for (Data->First(); !Data->Eof(); Data->Next())
+      Plan.RecordCopies.push_back(RepeatCountOf(Data->FieldByName(QStringLiteral("NUM_OF_REPEAT")).Value(), true));
+    Data->First();
+    Data->MoveBy(Standing - 1);
+  }
+  return MergeRecordOrder(Plan);
+}
+
+std::unique_ptr<TKXLabelContentSource> TfrmPrnPreview::LabelSourceFor(TKXDesigner& Designer) const
+{
+  if (DataMode()) {
+    TKXDataSource* Records = Designer.Page().DataSource();
+    TKXMergeSet* Grid = Records == &FMain.MergeSet() ? &FMain.MergeSet() : nullptr;
+    TDbDataset* Data = Records ? Records->DataSet() : nullptr;
+    if (Data != nullptr && Data->Active()) {
+      // The merge set's records follow its grid's focused row; another source stands on its cursor.
+      const int Standing = Grid ? Grid->FocusedRecord() + 1 : Data->RecNo();
+      auto StandOn = [Grid, Data](int RecordNo) {
+        if (Grid) {
+          Grid->FocusRecord(RecordNo - 1);
+        } else {
+          Data->First();
+          Data->MoveBy(RecordNo - 1);
+        }
+      };
+      return std::make_unique<TKXRecordContentSource>(Designer, std::make_unique<TKXPageContentSource>(Designer),
+                                                      RecordLabels(Designer), StandOn, Standing);
+    }
+  }
+  if (HasPerLabelContent(Designer) && !Designer.UsedDB)
+    return std::make_unique<TKXPerLabelContentSource>(Designer);
+  return std::make_unique<TKXPageContentSource>(Designer);
+}
+
 void TfrmPrnPreview::rbLabelsClick()
 {
   const bool Sheets = SheetsMode();
@@ -422,9 +488,11 @@ void TfrmPrnPreview::rbLabelsClick()
   seSheet->setEnabled(Sheets && radSheetPrint2->isChecked());
   grPrnPages->setEnabled(Sheets && radSheetPrint3->isChecked());
   btnPrnSelectAll->setEnabled(radSheetPrint3->isChecked());
-  seMultiple->setEnabled(Sheets);
-  cbMultiEach->setEnabled(Sheets);
-  lbMultiple->setEnabled(Sheets);
+  // Copies are of sheets, or in the data mode of each record.
+  const bool Copies = Sheets || DataMode();
+  seMultiple->setEnabled(Copies);
+  cbMultiEach->setEnabled(Copies);
+  lbMultiple->setEnabled(Copies);
   CalcSheetsAndLabels();
 }
 
@@ -456,7 +524,10 @@ void TfrmPrnPreview::CalcSheetsAndLabels()
     const int Sheets = radSheetPrint2->isChecked() ? seSheet->value() : seMultiple->value();
     lbCnvLabels->setText(QStringLiteral("[%1 ea]").arg(Sheets * n - Offset));
   } else if (n != 0) {
-    const double Quotient = std::round(static_cast<double>(seLabels->value() + Offset - 1) / n * 10000) / 10000;
+    const int Labels = DataMode() && !FPages.empty()
+                           ? static_cast<int>(RecordLabels(*FPages.at(mnCurrPrv)->Designer).size())
+                           : seLabels->value();
+    const double Quotient = std::round(static_cast<double>(Labels + Offset - 1) / n * 10000) / 10000;
     lbCnvLabels->setText(QStringLiteral("[%1 Sheet]").arg(static_cast<int>(Quotient) + 1));
   }
 }
@@ -477,7 +548,6 @@ bool TfrmPrnPreview::PageChosen(const TPrnPage& Page) const
 
 TKXPrintPlan TfrmPrnPreview::PlanFor(const TPrnPage& Page, bool ForPaper) const
 {
-  Q_UNUSED(Page);
   TKXPrintPlan Plan;
   Plan.Direction = radVPrn->isChecked() ? 2 : 1;
   if (seRow->isEnabled() || seCol->isEnabled()) {
@@ -489,6 +559,9 @@ TKXPrintPlan TfrmPrnPreview::PlanFor(const TPrnPage& Page, bool ForPaper) const
     // Collated copies go round the pages at print time; a preview holds one set.
     const int Copies = radSheetPrint2->isChecked() ? seSheet->value() : seMultiple->value();
     Plan.SheetCount = cbMultiEach->isChecked() ? 1 : Copies;
+  } else if (DataMode()) {
+    Plan.Unit = TKXPrintUnit::ByLabels;
+    Plan.LabelCount = std::max(1, static_cast<int>(RecordLabels(*Page.Designer).size()));
   } else {
     Plan.Unit = TKXPrintUnit::ByLabels;
     Plan.LabelCount = std::max(1, seLabels->value());

@@ -39,8 +39,9 @@ void ApplyStockPaper(TKXPPreview& Preview, const TKXDesigner& Designer);
 // labels differ from one another.
 bool HasPerLabelContent(const TKXDesigner& Designer);
 
-// What a print window asks for each label's content; the page's own design
-// unless another source is given.
+// What a print window asks for each label's content: by default the page's
+// records in the data mode, each label's own objects on a page whose labels
+// differ, else the page's design.
 using TKXLabelSourceMaker = std::function<std::unique_ptr<TKXLabelContentSource>(TKXDesigner&)>;
 
 // The print window: the options on the left, one preview per live design
@@ -80,8 +81,7 @@ public:
 
   // The PDF file a print to "PDF file" writes; empty cancels the print.
   std::function<QString()> AskPdfFileName;
-  // The content of each label: by default the page's design; printing records
-  // label by label gives its own source here.
+  // The content of each label; tests may give their own.
   TKXLabelSourceMaker MakeLabelSource;
 
   QString mstrStatus;
@@ -91,6 +91,8 @@ public:
   QSpinBox* seLabels;
   QLabel* lbCnvLabels;
   QRadioButton* rbSheets;
+  // Records of the page's linked data fill the labels in turn.
+  QRadioButton* rbData;
   QWidget* Panel3;
   QRadioButton* radSheetPrint1;
   QRadioButton* radSheetPrint2;
@@ -159,6 +161,10 @@ private:
   bool PrintPages(TKXPPrintJob& Job, TfrmPrintProg& Progress);
   bool PrintPage(TPrnPage& Page, int Sheets, TKXPPrintJob& Job, TfrmPrintProg& Progress, int& Done);
   bool SheetsMode() const;
+  bool DataMode() const;
+  // The record number of each label a data-mode print fills, in order.
+  std::vector<int> RecordLabels(const TKXDesigner& Designer) const;
+  std::unique_ptr<TKXLabelContentSource> LabelSourceFor(TKXDesigner& Designer) const;
 
   TfrmMain& FMain;
   std::vector<std::unique_ptr<TPrnPage>> FPages;

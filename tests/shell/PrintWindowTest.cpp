@@ -1,12 +1,18 @@
+#include "ClientsDataFile.h"
 #include "MainWindowPage.h"
 
+#include "datamerge/UDataManager.h"
+#include "designer/KXDPvLabel.h"
+#include "document/KXDData.h"
 #include "document/KXDLabel.h"
 #include "printengine/KXPPreviewControl.h"
+#include "shell/KXMergeSet.h"
 #include "shell/uPrnPreview.h"
 #include "support/AnsweringMessagePresenter.h"
 #include "support/ModalDialogs.h"
 #include "support/Oracles.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -481,3 +487,134 @@ TEST_F(PrintWindowTest, WithoutAPrinterOnlyThePdfFileIsOffered)
 }
 
 } // namespace
+
+// A page whose labels 1 and 5 hold texts of their own prints each on its own
+// place of the sheet, the label being edited (5) as the page shows it.
+TEST_F(PrintWindowTest, EachLabelOfAPerLabelPagePrintsItsOwnObjectsInItsPlace)
+{
+  REQUIRE_PROGRAM("pdftotext", "poppler-utils");
+  TKXDesigner* Designer = AddPage(TwoBySixteen());
+  TKXPvLabel& Strip = *Window->CurrentPrvLabel();
+  auto AddOwnText = [Designer](const QString& Text) {
+    auto* Label = static_cast<TKXLabel*>(Designer->AdoptObject(std::make_unique<TKXLabel>(Designer->Page())));
+    Label->SetObjectBounds(Designer->Sheet().LeftMM() + 2, Designer->Sheet().TopMM() + 2, 60, 12);
+    Label->SetCaption(Text);
+    Label->SetLayer(10001);
+  };
+  Strip.SelectLabel(1);
+  AddOwnText("One");
+  Strip.SelectLabel(5);
+  AddOwnText("Five");
+  const QString File = Folders.Path("perlabel.pdf");
+  WithPrintWindow([&](TfrmPrnPreview& Print) {
+    EXPECT_FALSE(Print.rbLabels->isEnabled());
+    EXPECT_TRUE(Print.rbSheets->isChecked());
+    PrintToPdf(Print, File);
+  });
+  const auto Pages = PdfWords(File);
+  ASSERT_EQ(Pages.size(), 1U);
+  ASSERT_EQ(Pages.front().size(), 2U);
+  // Label 1 lies at (5, 10) mm and label 5, the third row's first, 2 x (33.75 + 1) mm lower.
+  const std::map<QString, std::pair<double, double>> Corner{{"One", {7, 12}}, {"Five", {7, 12 + 2 * 34.75}}};
+  for (const TPdfWord& Word : Pages.front()) {
+    ASSERT_TRUE(Corner.count(Word.Text)) << Word.Text.toStdString();
+    EXPECT_NEAR(Word.XMin * MMPerPoint, Corner.at(Word.Text).first, 1.0) << Word.Text.toStdString();
+    EXPECT_NEAR(Word.YMin * MMPerPoint, Corner.at(Word.Text).second, 1.5) << Word.Text.toStdString();
+  }
+  EXPECT_EQ(Designer->CurrentLabel, 5);
+}
+
+// A page linked through the data manager to Rows (a Name column, and a
+// NUM_OF_REPEAT column when Repeats is given) with a field text of the name.
+class LinkedPrintWindowTest : public PrintWindowTest {
+protected:
+  TKXData* LinkNames(const QStringList& Names, const QStringList& Repeats = {})
+  {
+    TKXDesigner* Designer = AddPage(TwoBySixteen());
+    const QString Data = Folders.Path("Clients.sqlite");
+    QList<QStringList> Rows;
+    for (int i = 0; i < Names.size(); ++i)
+      Rows << (Repeats.isEmpty() ? QStringList{Names.at(i)} : QStringList{Names.at(i), Repeats.at(i)});
+    WriteClientsFile(Data, Repeats.isEmpty() ? QStringList{"Name"} : QStringList{"Name", "NUM_OF_REPEAT"}, Rows);
+    Window->ShowDataManager = [&](TfrmDataManager& Manager) {
+      Manager.ChangePage(3, Data);
+      Manager.biLabelDesignClick();
+    };
+    Window->Action("lbtnDataManager")->trigger();
+    EXPECT_TRUE(Window->MergeSet().Active());
+    auto* Name = static_cast<TKXData*>(Designer->AdoptObject(std::make_unique<TKXData>(Designer->Page())));
+    Name->SetObjectBounds(Designer->Sheet().LeftMM() + 2, Designer->Sheet().TopMM() + 2, 60, 12);
+    Name->SetDataField("Name");
+    return Name;
+  }
+
+  // Each word of a PDF with its page (from 0) and corner (mm).
+  struct TCell {
+    std::size_t Page;
+    QString Text;
+    double LeftMM, TopMM;
+  };
+  static void ExpectCells(const QString& File, const std::vector<TCell>& Expected)
+  {
+    const auto Pages = PdfWords(File);
+    std::vector<TCell> Found;
+    for (std::size_t Page = 0; Page < Pages.size(); ++Page)
+      for (const TPdfWord& Word : Pages.at(Page))
+        Found.push_back({Page, Word.Text, Word.XMin * MMPerPoint, Word.YMin * MMPerPoint});
+    ASSERT_EQ(Found.size(), Expected.size());
+    for (std::size_t i = 0; i < Found.size(); ++i) {
+      EXPECT_EQ(Found.at(i).Page, Expected.at(i).Page) << i;
+      EXPECT_EQ(Found.at(i).Text, Expected.at(i).Text) << i;
+      EXPECT_NEAR(Found.at(i).LeftMM, Expected.at(i).LeftMM, 1.0) << i;
+      EXPECT_NEAR(Found.at(i).TopMM, Expected.at(i).TopMM, 1.5) << i;
+    }
+  }
+};
+
+// The window opens in the data mode: the records fill the labels in turn
+// from the start label, each taking the copies asked for, and the records
+// return to where they stood.
+TEST_F(LinkedPrintWindowTest, RecordsFillTheLabelsInTurnFromTheStartLabel)
+{
+  REQUIRE_PROGRAM("pdftotext", "poppler-utils");
+  TKXData* Name = LinkNames({"Ann", "Ben", "Cy"});
+  Window->MergeSet().FocusRecord(1);
+  const QString File = Folders.Path("records.pdf");
+  WithPrintWindow([&](TfrmPrnPreview& Print) {
+    EXPECT_TRUE(Print.rbData->isEnabled());
+    EXPECT_TRUE(Print.rbData->isChecked());
+    Print.seMultiple->setValue(2);
+    Print.seRow->setValue(8);
+    Print.seCol->setValue(1);
+    EXPECT_EQ(Print.lbCnvLabels->text(), "[2 Sheet]");
+    PrintToPdf(Print, File);
+  });
+  // The last row's two labels, then the second sheet from its first label.
+  const double Row8 = 12 + 7 * 34.75;
+  ExpectCells(File, {{0, "Ann", 7, Row8},
+                     {0, "Ann", 108, Row8},
+                     {1, "Ben", 7, 12},
+                     {1, "Ben", 108, 12},
+                     {1, "Cy", 7, 12 + 34.75},
+                     {1, "Cy", 108, 12 + 34.75}});
+  EXPECT_EQ(Window->MergeSet().FocusedRecord(), 1);
+  EXPECT_EQ(Name->Caption(), "Ben");
+}
+
+// A record's own count of repeats wins over the copies asked for; a record
+// counting none is left out.
+TEST_F(LinkedPrintWindowTest, TheRepeatFieldGivesEachRecordItsCopies)
+{
+  REQUIRE_PROGRAM("pdftotext", "poppler-utils");
+  LinkNames({"Ann", "Ben", "Cy"}, {"2", "0", "3"});
+  const QString File = Folders.Path("repeats.pdf");
+  WithPrintWindow([&](TfrmPrnPreview& Print) {
+    Print.seMultiple->setValue(4);
+    PrintToPdf(Print, File);
+  });
+  ExpectCells(File, {{0, "Ann", 7, 12},
+                     {0, "Ann", 108, 12},
+                     {0, "Cy", 7, 12 + 34.75},
+                     {0, "Cy", 108, 12 + 34.75},
+                     {0, "Cy", 7, 12 + 2 * 34.75}});
+}

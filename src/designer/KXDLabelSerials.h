@@ -1,0 +1,18 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+class TKXGraphic;
+struct TKXFxLabelRepeat;
+
+// The serial number of label Number (1 for the first of a print) counting
+// from Start by Step: a start below 2 counts from 1 after the first label,
+// and a step below 2 counts by 1.
+long double LabelSerial(long double Start, long double Step, int Number);
+
+// Sets the numbers of label Number on the objects that number by label:
+// texts holding "{SERIALNO}" and serial barcodes. While the page repeats its
+// serial texts, one number serves Repeat.mnFxLabelRepeatNo labels in a row.
+void NumberForLabel(const std::vector<std::unique_ptr<TKXGraphic>>& Objects, int Number,
+                    const TKXFxLabelRepeat& Repeat);

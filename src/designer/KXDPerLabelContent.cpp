@@ -1,0 +1,40 @@
+#include "designer/KXDPerLabelContent.h"
+
+#include "designer/KXDesigner.h"
+
+TKXPerLabelContentSource::TKXPerLabelContentSource(TKXDesigner& Designer) : FDesigner(Designer)
+{
+  // A store that fails is reported by the page; the files then hold the
+  // label's content as it was last stored.
+  FDesigner.CurrentLabelToTempClipFile();
+  FDesigner.ListFromTempClipFile(FMaster, 0, false);
+}
+
+TKXPerLabelContentSource::~TKXPerLabelContentSource() = default;
+
+const TKXPerLabelContentSource::TObjectList& TKXPerLabelContentSource::OwnObjects(int LabelNo)
+{
+  const auto Found = FOwn.find(LabelNo);
+  if (Found != FOwn.end())
+    return Found->second;
+  TObjectList& Objects = FOwn[LabelNo];
+  FDesigner.ListFromTempClipFile(Objects, LabelNo, false);
+  return Objects;
+}
+
+void TKXPerLabelContentSource::PrintLabel(TKXPPreview& Preview, const TKXLabelPlace& Place)
+{
+  // Each sheet is a copy of the first: its numbering starts afresh.
+  const bool NewSheet = Place.Sheet != FSheet;
+  FSheet = Place.Sheet;
+  if (NewSheet)
+    for (const auto& Object : FMaster)
+      Object->StartPrint();
+  for (const auto& Object : FMaster)
+    Object->Print(Preview, Place.Left, Place.Top, 0, 0);
+  const TObjectList& Own = OwnObjects(Place.LabelNo);
+  for (const auto& Object : Own)
+    Object->StartPrint();
+  for (const auto& Object : Own)
+    Object->Print(Preview, Place.Left, Place.Top, 0, 0);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "designer/KXDLabelWalk.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class TKXGraphic;
+
+// Every label prints what was designed for it: the master layer's objects
+// and then the label's own. The label being edited is stored first, so that
+// paper shows what the page shows; each label's file is read once per print.
+class TKXPerLabelContentSource : public TKXLabelContentSource {
+public:
+  explicit TKXPerLabelContentSource(TKXDesigner& Designer);
+  ~TKXPerLabelContentSource() override;
+  void PrintLabel(TKXPPreview& Preview, const TKXLabelPlace& Place) override;
+
+private:
+  using TObjectList = std::vector<std::unique_ptr<TKXGraphic>>;
+  const TObjectList& OwnObjects(int LabelNo);
+
+  TKXDesigner& FDesigner;
+  TObjectList FMaster;
+  std::map<int, TObjectList> FOwn;
+  int FSheet = 0;
+};

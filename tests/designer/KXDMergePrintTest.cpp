@@ -1,0 +1,216 @@
+#include "PageSupport.h"
+
+#include "designer/KXDLabelSerials.h"
+#include "designer/KXDPerLabelContent.h"
+#include "designer/KXDPvLabel.h"
+#include "designer/KXDRecordContent.h"
+#include "document/KXDData.h"
+#include "document/KXDFxLabel.h"
+#include "document/KXDLabel.h"
+#include "printengine/KXPPreview.h"
+#include "printengine/KXPTextObjects.h"
+#include "support/LinkedRecords.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+constexpr int MasterLayer = 1;
+constexpr int LabelLayer = 10001;
+
+// A 2 x 8 page in a folder of its own, its texts told apart by their words.
+class MergePrint : public testing::Test {
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(Temp.isValid());
+    Designer.TempDir = Temp.path() + "/";
+    Designer.DesignerIDX = "01";
+    Designer.SetPixelsPerInch(96);
+    Designer.Tag = 1;
+    ASSERT_TRUE(Designer.ApplySheetInfo(TwoByEightStock()));
+    Designer.SetMixLblNo(1);
+    Designer.SetPrinterOrientation(QPageLayout::Portrait);
+    Designer.Sheet().SetVisible(true);
+    Strip.SetDesigner(&Designer);
+    Strip.SyncFromDesigner();
+  }
+
+  template <typename TKind> TKind* AddText(const QString& Caption, int Layer)
+  {
+    auto* Text = static_cast<TKind*>(Designer.AdoptObject(std::make_unique<TKind>(Designer.Page())));
+    Text->SetObjectBounds(Designer.Sheet().LeftMM() + 2, Designer.Sheet().TopMM() + 2, 40, 8);
+    Text->SetCaption(Caption);
+    Text->SetLayer(Layer);
+    return Text;
+  }
+
+  // The label (counted across from 1) a printable's corner lies on.
+  int LabelAt(const TKXPBaseObject& Object) const
+  {
+    const TKXSheetInfo& I = Designer.SheetInfo;
+    const long double XMM = Object.X() / 100.0L - I.LeftMargin;
+    const long double YMM = Object.Y() / 100.0L - I.TopMargin;
+    const int Col = static_cast<int>(XMM / (Designer.Sheet().WidthMM() + I.DistRows));
+    const int Row = static_cast<int>(YMM / (Designer.Sheet().HeightMM() + I.DistCols));
+    return Row * I.LabelRows + Col + 1;
+  }
+
+  // Each sheet's texts by the label they lie on, in recorded order.
+  std::vector<std::map<int, QStringList>> Printed(TKXLabelContentSource& Source, const TKXPrintPlan& Plan)
+  {
+    TKXPPreview Preview;
+    TKXLabelWalk(Designer, Source).Record(Preview, Plan);
+    std::vector<std::map<int, QStringList>> Sheets;
+    for (int Page = 1; Page <= Preview.NumPages(); ++Page) {
+      Sheets.emplace_back();
+      for (const auto& Object : Preview.GetPage(Page).Objects())
+        if (const auto* Box = dynamic_cast<const TKXPTextBoxObject*>(Object.get()))
+          Sheets.back()[LabelAt(*Box)] << Box->Caption;
+    }
+    return Sheets;
+  }
+
+  static TKXPrintPlan Sheets(int Count, int Direction = 1)
+  {
+    TKXPrintPlan Plan;
+    Plan.Unit = TKXPrintUnit::BySheets;
+    Plan.SheetCount = Count;
+    Plan.Direction = Direction;
+    Plan.DrawSheet = false;
+    return Plan;
+  }
+
+  QTemporaryDir Temp;
+  TKXDesigner Designer;
+  TKXPvLabel Strip;
+};
+
+} // namespace
+
+// Labels 1 and 5 hold texts of their own and every label the master's; the
+// label being edited (5) prints what the page shows though it was never
+// switched away from, in either direction and on every sheet.
+TEST_F(MergePrint, EveryLabelPrintsItsOwnObjectsOverTheMasterLayer)
+{
+  Strip.SelectLabel(1);
+  AddText<TKXLabel>("Master", MasterLayer);
+  AddText<TKXLabel>("One", LabelLayer);
+  Strip.SelectLabel(5);
+  AddText<TKXLabel>("Five", LabelLayer);
+  for (const int Direction : {1, 2}) {
+    SCOPED_TRACE(Direction);
+    TKXPerLabelContentSource Source(Designer);
+    const auto Result = Printed(Source, Sheets(2, Direction));
+    ASSERT_EQ(Result.size(), 2U);
+    for (const auto& Sheet : Result) {
+      ASSERT_EQ(Sheet.size(), 16U);
+      for (const auto& [Label, Texts] : Sheet) {
+        QStringList Expected{"Master"};
+        if (Label == 1)
+          Expected << "One";
+        if (Label == 5)
+          Expected << "Five";
+        EXPECT_EQ(Texts, Expected) << Label;
+      }
+    }
+  }
+  // Printing leaves the page as it was: label 5 in front with its text.
+  EXPECT_EQ(Designer.CurrentLabel, 5);
+  EXPECT_EQ(Designer.ObjectCount(), 2);
+  EXPECT_TRUE(Designer.Labels[5]);
+}
+
+// Serial texts count the labels of the run, the page's repeat keeping one
+// number on that many labels, however many serial texts a label holds;
+// serial numbers start and step as the text says, small ones counting by 1.
+TEST_F(MergePrint, SerialTextsAdvanceOncePerLabel)
+{
+  struct TCase {
+    int Start, Step, Repeat;
+    QStringList FirstFour;
+  };
+  for (const TCase& Case : {TCase{100, 5, 0, {"100", "105", "110", "115"}}, TCase{1, 1, 0, {"1", "2", "3", "4"}},
+                            TCase{0, 0, 0, {"0", "2", "3", "4"}}, TCase{1, 1, 3, {"1", "1", "1", "2"}},
+                            TCase{7, 2, 2, {"7", "7", "9", "9"}}}) {
+    SCOPED_TRACE(Case.FirstFour.join(",").toStdString());
+    Designer.DeleteAll();
+    for (int Copy = 0; Copy < 2; ++Copy) {
+      auto* Serial = AddText<TKXFxLabel>(QString(), LabelLayer);
+      Serial->SetTokenStr("{SERIALNO}");
+      Serial->SetStartNo(Case.Start);
+      Serial->SetStepNo(Case.Step);
+    }
+    TKXFxLabelRepeat Repeat;
+    Repeat.IsFXLabelRepeat = Case.Repeat > 0;
+    Repeat.mnFxLabelRepeatNo = Case.Repeat;
+    Designer.Page().SetFxLabelRepeat(Repeat);
+    TKXPageContentSource Source(Designer);
+    TKXPrintPlan Plan = Sheets(1);
+    Plan.Unit = TKXPrintUnit::ByLabels;
+    Plan.LabelCount = 4;
+    const auto Result = Printed(Source, Plan);
+    ASSERT_EQ(Result.size(), 1U);
+    for (int Label = 1; Label <= 4; ++Label) {
+      const QString Number = Case.FirstFour.at(Label - 1);
+      EXPECT_EQ(Result.front().at(Label), QStringList({Number, Number})) << Label;
+    }
+  }
+}
+
+// Copies of each record one after another, or the whole range again, or
+// each record's own count (none skips it).
+TEST(MergeRecordOrder, RecordsTakeTheirCopiesInTurn)
+{
+  struct TCase {
+    TKXMergePlan Plan;
+    std::vector<int> Order;
+  };
+  const TCase Cases[] = {
+      {{2, 3, 1, false, {}}, {2, 3, 4}},         {{1, 2, 3, false, {}}, {1, 1, 1, 2, 2, 2}},
+      {{1, 2, 3, true, {}}, {1, 2, 1, 2, 1, 2}}, {{1, 2, 0, false, {}}, {}},
+      {{3, 0, 1, false, {2, 0, 1}}, {3, 3, 5}},
+  };
+  for (const TCase& Case : Cases)
+    EXPECT_EQ(MergeRecordOrder(Case.Plan), Case.Order);
+}
+
+// Records fill the labels in turn from the start label, each field text
+// showing its label's record; the data returns to where it stood.
+TEST_F(MergePrint, LinkedRecordsFillTheLabelsInTurn)
+{
+  TLinkedRecords Records;
+  Designer.Page().SetDataSource(&Records);
+  Records.Link();
+  Records.GoTo(4);
+  auto* Name = AddText<TKXData>(QString(), LabelLayer);
+  Name->SetDataField("Name");
+  int StoodOn = 4;
+  {
+    TKXRecordContentSource Source(
+        Designer, std::make_unique<TKXPageContentSource>(Designer), MergeRecordOrder({2, 3, 2, false, {}}),
+        [&](int RecordNo) {
+          StoodOn = RecordNo;
+          Records.GoTo(RecordNo);
+        },
+        4);
+    TKXPrintPlan Plan = Sheets(1);
+    Plan.Unit = TKXPrintUnit::ByLabels;
+    Plan.LabelCount = Source.LabelCount();
+    Plan.FirstLabelRow = 7;
+    Plan.FirstLabelCol = 1;
+    const auto Result = Printed(Source, Plan);
+    ASSERT_EQ(Result.size(), 2U);
+    auto NameOf = [](int RecordNo) { return QString::fromUtf8(TLinkedRecords::Names[RecordNo - 1]); };
+    EXPECT_EQ(Result.at(0), (std::map<int, QStringList>{{16, {NameOf(2)}}}));
+    EXPECT_EQ(Result.at(1),
+              (std::map<int, QStringList>{
+                  {1, {NameOf(2)}}, {2, {NameOf(3)}}, {3, {NameOf(3)}}, {4, {NameOf(4)}}, {5, {NameOf(4)}}}));
+  }
+  EXPECT_EQ(StoodOn, 4);
+  EXPECT_EQ(Name->Caption(), QString::fromUtf8(TLinkedRecords::Names[3]));
+}
