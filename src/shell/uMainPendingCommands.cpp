@@ -12,8 +12,8 @@ const char* const Pending[] = {
     // Pictures, on the ribbon and on the object tab.
     "lbtnHomeImage", "lbtnImageEdit", "lbtnImageInfo", "lbtn90CW", "lbtn90CRW", "lbtnHFlip", "lbtnVFlip",
     "btnImageEdit", "btnImageInfo", "btn90CW", "btn90CRW", "btnHFlip", "btnVFlip",
-    // Tools of kinds whose dialogs are not built: a data picture, a two-dimensional barcode.
-    "lbtnImageData", "btnImageData", "lbtn2DBarcode", "btn2DBarCode",
+    // The tool of a kind whose dialog is not built: a data picture.
+    "lbtnImageData", "btnImageData",
     // Data: the wizard and the data window.
     "lbtnDataWizard", "lbtnViewData",
     // Help.
