@@ -89,6 +89,8 @@ public:
   void SetBarcodeService(TKXBarcodeService* Value) { FBarcodeService = Value; }
   TKXPictureDialogs* PictureDialogs() const override { return FPictureDialogs; }
   void SetPictureDialogs(TKXPictureDialogs* Value) { FPictureDialogs = Value; }
+  TKX2DBarcodeDialogs* Barcode2DDialogs() const override { return FBarcode2DDialogs; }
+  void SetBarcode2DDialogs(TKX2DBarcodeDialogs* Value) { FBarcode2DDialogs = Value; }
   TKXDataSource* DataSource() const override { return FDataSource; }
   // Not owned: the window holding the linked records keeps it; objects made
   // afterwards follow it.
@@ -143,5 +145,6 @@ private:
   TKXFxLabelRepeat FFxLabelRepeat;
   TKXBarcodeService* FBarcodeService = nullptr;
   TKXPictureDialogs* FPictureDialogs = nullptr;
+  TKX2DBarcodeDialogs* FBarcode2DDialogs = nullptr;
   TKXDataSource* FDataSource = nullptr;
 };

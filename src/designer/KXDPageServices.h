@@ -2,6 +2,7 @@
 
 #include "common/KXBarcodeService.h"
 
+class TKX2DBarcodeDialogs;
 class TKXDataSource;
 class TKXPictureDialogs;
 class TKXShapeDialogs;
@@ -19,6 +20,8 @@ struct TKXPageServices {
   TKXTextDialogs* TextDialogs = nullptr;
   // Not owned, as the shape dialogs.
   TKXPictureDialogs* PictureDialogs = nullptr;
+  // Not owned, as the shape dialogs.
+  TKX2DBarcodeDialogs* Barcode2DDialogs = nullptr;
   // The linked records every page's field objects follow; not owned.
   TKXDataSource* DataSource = nullptr;
 };

@@ -90,6 +90,7 @@ void TKXDesigner::SetServices(const TKXPageServices& Services)
   FPage->SetShapeDialogs(Services.ShapeDialogs);
   FPage->SetTextDialogs(Services.TextDialogs);
   FPage->SetPictureDialogs(Services.PictureDialogs);
+  FPage->SetBarcode2DDialogs(Services.Barcode2DDialogs);
   FPage->SetDataSource(Services.DataSource);
   SetBarcodeService(Services.BarcodeFactory ? Services.BarcodeFactory(this) : nullptr);
 }

@@ -1,6 +1,7 @@
 #include "document/KXD2DBarcode.h"
 
 #include "common/KXLanguageResource.h"
+#include "document/KXD2DBarcodeDialogs.h"
 #include "document/KXDRecordBinding.h"
 #include "platform/Rounding.h"
 #include "printengine/KXPPreview.h"
@@ -36,6 +37,42 @@ void TKX2DBarcode::UpdateBarcode()
 {
   TakeEncoding(FbcBarCode.isEmpty() ? TBarcodeEncoding{}
                                     : Encode2DBarcode(static_cast<T2DSymbology>(SetBcType(FbcType)), FbcBarCode));
+}
+
+bool TKX2DBarcode::ShowPropertyEditor(int mode)
+{
+  TKX2DBarcodeDialogs* Dialogs = Designer().Barcode2DDialogs();
+  if (Dialogs == nullptr)
+    return mode != 1;
+  TKX2DBarcodeDialogFields Fields;
+  Fields.Caption = LanguageText(200) + LanguageText(15);
+  if (mode != 1) {
+    Fields.TypeIndex = SetBcType(FbcType);
+    Fields.Kind = FbcActiveKind;
+    Fields.ActivePage = FbcActivePage;
+    Fields.FieldChk = FmbFieldChk;
+    // The stored content counts as built, so that OK keeps colour or
+    // rotation edits without building it again.
+    Fields.Content = FbcBarCode;
+    Fields.Transparent = FbcTransparent;
+    Fields.BackgroundColor = FbcBackgroundColor;
+    Fields.LinesColor = FbcLinesColor;
+    Fields.Angle = FbcAngle;
+  }
+  if (!Dialogs->Show2DBarcodeInfo(Fields) || Fields.Content.isEmpty())
+    return false;
+  FbcType = GetBcType(Fields.TypeIndex);
+  FbcTransparent = Fields.Transparent;
+  FbcBackgroundColor = Fields.BackgroundColor;
+  FbcLinesColor = Fields.LinesColor;
+  FbcAngle = Fields.Angle;
+  FbcActivePage = Fields.ActivePage;
+  FbcActiveKind = Fields.Kind;
+  FmbFieldChk = Fields.FieldChk;
+  FDataGubun = TKXDataGubun::dgFixed;
+  SetbcBarCode(Fields.Content);
+  Designer().SetModified(true);
+  return true;
 }
 
 void TKX2DBarcode::StartSizing(int x, int y, int HandlePosition)

@@ -43,8 +43,9 @@ public:
 
   void UpdateBarcode() override;
 
-  // A new symbol needs content from its dialog; without one there is none.
-  bool ShowPropertyEditor(int mode) override { return mode != 1; }
+  // Every mode opens the page's dialog; a new symbol is kept only when the
+  // dialog built content for it. Without a dialog a new symbol has none.
+  bool ShowPropertyEditor(int mode) override;
   void StartSizing(int x, int y, int HandlePosition) override;
   void CheckShiftState(int& x, int& y) override;
   void Print(TKXPPreview& Preview, long double OriginLeft, long double OriginTop, long double ClipAdjX,

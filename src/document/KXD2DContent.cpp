@@ -107,3 +107,82 @@ QString SmsContent(const QString& Number, const QString& Message)
     content += QLatin1Char(':') + Message;
   return content;
 }
+
+namespace {
+
+const QString LineEnd = QStringLiteral("\r\n");
+
+QString AddressPrefix(T2DContentKind Kind)
+{
+  switch (Kind) {
+  case T2DContentKind::Url:
+    return QStringLiteral("URL:");
+  case T2DContentKind::Email:
+    return QStringLiteral("MAILTO:");
+  default:
+    return QStringLiteral("TEL:");
+  }
+}
+
+QString TextContent(const QString& Text)
+{
+  if (Text.isEmpty())
+    return {};
+  QString content;
+  for (const QString& line : Text.split(QLatin1Char('\n')))
+    content += line + LineEnd;
+  return content;
+}
+
+} // namespace
+
+QString TypedContent(T2DContentKind Kind, const T2DTypedContent& Typed)
+{
+  switch (Kind) {
+  case T2DContentKind::Text:
+    return TextContent(Typed.Text);
+  case T2DContentKind::Url:
+  case T2DContentKind::Email:
+  case T2DContentKind::Phone:
+    return AddressPrefix(Kind) + Typed.Address;
+  case T2DContentKind::Sms:
+    return SmsContent(Typed.SmsNumber, Typed.SmsMessage);
+  case T2DContentKind::BusinessCard:
+    return MeCardContent(Typed.Card);
+  }
+  return {};
+}
+
+T2DTypedContent ParseTypedContent(T2DContentKind Kind, const QString& Content)
+{
+  T2DTypedContent typed;
+  switch (Kind) {
+  case T2DContentKind::Text: {
+    QString text = Content;
+    if (text.endsWith(LineEnd))
+      text.chop(LineEnd.size());
+    typed.Text = text.replace(LineEnd, QStringLiteral("\n"));
+    break;
+  }
+  case T2DContentKind::Url:
+  case T2DContentKind::Email:
+  case T2DContentKind::Phone:
+    if (Content.startsWith(AddressPrefix(Kind)))
+      typed.Address = Content.mid(AddressPrefix(Kind).size());
+    break;
+  case T2DContentKind::Sms: {
+    const QString prefix = QStringLiteral("SMSTO:");
+    if (!Content.startsWith(prefix))
+      break;
+    const QString body = Content.mid(prefix.size());
+    const qsizetype colon = body.indexOf(QLatin1Char(':'));
+    typed.SmsNumber = colon < 0 ? body : body.left(colon);
+    typed.SmsMessage = colon < 0 ? QString() : body.mid(colon + 1);
+    break;
+  }
+  case T2DContentKind::BusinessCard:
+    ParseMeCard(Content, typed.Card);
+    break;
+  }
+  return typed;
+}

@@ -14,6 +14,7 @@ class TKXShapeDialogs;
 class TKXTextDialogs;
 class TKXInPlaceEditor;
 class TKXPictureDialogs;
+class TKX2DBarcodeDialogs;
 class QPainterPath;
 
 // How the geometry accessors present lengths; storage is always millimetres.
@@ -155,6 +156,8 @@ public:
   virtual TKXBarcodeService* fmBarCode() const { return nullptr; }
   // The dialogs pictures open as their editors; none opens none.
   virtual TKXPictureDialogs* PictureDialogs() const { return nullptr; }
+  // The dialog two-dimensional barcodes open as their editor; none opens none.
+  virtual TKX2DBarcodeDialogs* Barcode2DDialogs() const { return nullptr; }
   // The records the design is linked to, which field objects follow; none
   // on a page that can link none.
   virtual TKXDataSource* DataSource() const { return nullptr; }

@@ -3,6 +3,7 @@
 #include "common/KXShellServices.h"
 #include "designer/KXDGroups.h"
 #include "designer/KXDPageServices.h"
+#include "editors/KX2DBarcodeDialogs.h"
 #include "editors/KXTextDialogs.h"
 #include "platform/Colors.h"
 #include "printengine/KXPSharedTypes.h"
@@ -464,6 +465,7 @@ private:
   // Given to every page; the object editors fill it as they are built.
   TKXPageServices FPageServices;
   TKXEditorTextDialogs FTextDialogs{this};
+  TKXEditor2DBarcodeDialogs FBarcode2DDialogs{this};
   bool FShown = false;
   // The colours last chosen in the font-colour and highlight pickers.
   TColor FFontColor = clBlack;

@@ -11,8 +11,8 @@ const char* const PendingProperty = "PendingCommand";
 const char* const Pending[] = {
     // The picture editor, on the ribbon and on the object tab.
     "lbtnHomeImage", "lbtnImageEdit", "btnImageEdit",
-    // Tools of kinds whose dialogs are not built: a data picture, a two-dimensional barcode.
-    "lbtnImageData", "btnImageData", "lbtn2DBarcode", "btn2DBarCode",
+    // The tool of a kind whose dialog is not built: a data picture.
+    "lbtnImageData", "btnImageData",
     // Data: the wizard and the data window.
     "lbtnDataWizard", "lbtnViewData",
     // Help.

@@ -40,6 +40,7 @@ public:
   TKXShapeDialogs* ShapeDialogs() const override { return Dialogs; }
   void SetTableSettings(const TKXTableSettings& Value) override { Table = Value; }
   TKXBarcodeService* fmBarCode() const override { return BarcodeDialog; }
+  TKX2DBarcodeDialogs* Barcode2DDialogs() const override { return Barcode2DDialog; }
   TKXPPreview& InkRecorder() override
   {
     Recorder.RepaintWhileRecording = false;
@@ -65,4 +66,5 @@ public:
   TKXPPreview Recorder;
   TKXShapeDialogs* Dialogs = nullptr;
   TKXBarcodeService* BarcodeDialog = nullptr;
+  TKX2DBarcodeDialogs* Barcode2DDialog = nullptr;
 };

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "document/KXD2DBarcodeDialogs.h"
+#include "platform/BarcodeEncoder.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+class TKXColorBox;
+
+// The property dialog of a two-dimensional barcode: the symbology, the typed
+// content of a QR Code kind built into the symbol's content, colours and
+// rotation, with the symbol previewed as it will print.
+class Tfrm2DBarcode : public QDialog {
+  Q_OBJECT
+
+public:
+  explicit Tfrm2DBarcode(QWidget* Parent = nullptr);
+
+  void Load(const TKX2DBarcodeDialogFields& Fields);
+  void Save(TKX2DBarcodeDialogFields& Fields) const;
+
+  // The content last built; empty until the create button builds one.
+  const QString& mstr2DBarValue() const { return FContent; }
+  // The symbol of the built content, or why it is refused.
+  const TBarcodeEncoding& Encoding() const { return FEncoding; }
+
+  QComboBox* cb2DBarCodeType;
+  QComboBox* cbQRkind;
+  QRadioButton* rbFixed;
+  QRadioButton* rbField;
+  QStackedWidget* pgQRContent;
+  QPlainTextEdit* memBarCode;
+  QLabel* lbUrlEmail;
+  QLineEdit* txtQRUrlEmail;
+  QLineEdit* txtSMS;
+  QPlainTextEdit* memSMS;
+  QLineEdit* txtQRAddName;
+  QLineEdit* txtQRAddCompany;
+  QLineEdit* txtQRAddAddress;
+  QLineEdit* txtQRAddTel1;
+  QLineEdit* txtQRAddTel2;
+  QLineEdit* txtQRAddEmail;
+  QLineEdit* txtQRAddURL;
+  QPlainTextEdit* memQRAddNote;
+  QPushButton* btnCreateBarCode;
+  QPushButton* btnClean;
+  QCheckBox* chkBackTrans;
+  TKXColorBox* cmbBackColor;
+  TKXColorBox* cmbBarColor;
+  QComboBox* cmbBarRot;
+  QWidget* gbPreview;
+  QLabel* lblReason;
+  QPushButton* btnOk;
+  QPushButton* btnCancel;
+
+private:
+  QWidget* NewTextPage();
+  QWidget* NewUrlEmailPage();
+  QWidget* NewSmsPage();
+  QWidget* NewAddressPage();
+  QWidget* NewLookGroup();
+  void TypeChanged();
+  void KindChanged();
+  void CreateContent();
+  void ClearInputs();
+  void ShowTyped(const QString& Content);
+  void SetContent(const QString& Content);
+  void ShowSymbol();
+  void Confirm();
+
+  QString FContent;
+  TBarcodeEncoding FEncoding;
+};
