@@ -9,6 +9,7 @@
 #include "printengine/KXPTextMetrics.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -61,7 +62,7 @@ void TKXCustomLabel::SetCaption(const QString& Value)
 {
   FCaption = Value;
   AdjustBounds();
-  Designer().SetModified(true);
+  MarkDesignModified();
   StripWordWrapText();
   Invalidate();
 }
@@ -133,7 +134,7 @@ void TKXCustomLabel::SetFontStyle(TFontStyles Value)
 
 void TKXCustomLabel::TextSettingChanged()
 {
-  Designer().SetModified(true);
+  MarkDesignModified();
   Invalidate();
 }
 
@@ -150,7 +151,7 @@ void TKXCustomLabel::SetAutoSize(bool Value)
   if (FAutoSize == Value)
     return;
   FAutoSize = Value;
-  Designer().SetModified(true);
+  MarkDesignModified();
   AdjustBounds();
 }
 
@@ -242,7 +243,7 @@ const QStringList& TKXCustomLabel::DisplayLines() const
 
 void TKXCustomLabel::AdjustBounds()
 {
-  if (!FAutoSize || FLayoutHeld)
+  if (!FAutoSize || FReadingRecord)
     return;
   // Measured where the print engine wraps lines, so the box holds what prints.
   const int Ppi = ScreenPixelsPerInch();
@@ -263,10 +264,20 @@ void TKXCustomLabel::AdjustBounds()
   SetObjectBounds(NewLeft, ObjectTopMM(), NewWidth, PixelsToMM(std::max(0, Block.Height()), Ppi));
 }
 
-void TKXCustomLabel::ReleaseLayout()
+void TKXCustomLabel::MarkDesignModified()
 {
-  FLayoutHeld = false;
+  if (FReadingRecord)
+    FModifiedWhileReading = true;
+  else
+    Designer().SetModified(true);
+}
+
+void TKXCustomLabel::EndRecordRead()
+{
+  FReadingRecord = false;
   StripWordWrapText();
+  if (std::exchange(FModifiedWhileReading, false))
+    Designer().SetModified(true);
 }
 
 bool TKXCustomLabel::SetProperty(const TKXGraphic* obj, int cmd)
@@ -375,7 +386,7 @@ void TKXCustomLabel::ApplyLabelDialogFields(const TKXLabelDialogFields& Fields)
   StripWordWrapText();
   Invalidate();
   Designer().UpdateSelectedObject(this);
-  Designer().SetModified(true);
+  MarkDesignModified();
 }
 
 bool TKXCustomLabel::RunLabelDialog()
@@ -528,7 +539,7 @@ std::vector<std::unique_ptr<TKXGraphic>> MakeOld5Label(TLittleEndianReader& Read
   TOldTextRecord Record;
   Record.Read(Reader);
   auto Label = std::make_unique<TKXLabel>(Surface);
-  Label->HoldLayout();
+  Label->BeginRecordRead();
   ApplyOldFont(*Label, Record.Font, static_cast<TColor>(Record.TextColor));
   Label->SetColor(static_cast<TColor>(Record.BackColor));
   Label->SetTransparent(Record.Transparent == OldTransparentFlag);
@@ -538,7 +549,7 @@ std::vector<std::unique_ptr<TKXGraphic>> MakeOld5Label(TLittleEndianReader& Read
   Label->SetWordWrap(true);
   Label->SetLayout(tlTop);
   ApplyOldBox(*Label, Box);
-  Label->ReleaseLayout();
+  Label->EndRecordRead();
   return OneObject(std::move(Label));
 }
 

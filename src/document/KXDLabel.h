@@ -71,10 +71,11 @@ public:
   void AdjustBounds();
   // A reader sets the fields one by one and the stored box last, so sizing
   // the object to its text on the way would only be overwritten. Between
-  // HoldLayout and ReleaseLayout AdjustBounds does nothing; ReleaseLayout
-  // takes the display lines from the fields as read.
-  void HoldLayout() { FLayoutHeld = true; }
-  void ReleaseLayout();
+  // BeginRecordRead and EndRecordRead AdjustBounds does nothing and the
+  // design is marked modified once, at the end, however many settings
+  // changed; EndRecordRead takes the display lines from the fields as read.
+  void BeginRecordRead() { FReadingRecord = true; }
+  void EndRecordRead();
 
   bool SetProperty(const TKXGraphic* obj, int cmd) override;
   // Records the text box of GetLabelText.
@@ -126,7 +127,11 @@ private:
   long double FRowDist = 0;
   bool FWordWrapGubun = true;
   int FWordWrapBase = 1;
-  bool FLayoutHeld = false;
+  // Marks the design modified, once at the end while a record is read.
+  void MarkDesignModified();
+
+  bool FReadingRecord = false;
+  bool FModifiedWhileReading = false;
   // What the display lines are wrapped from, kept until they are first read.
   struct TLineLayout {
     QString Text;
