@@ -9,7 +9,6 @@
 #include "printengine/KXPTextMetrics.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace {
 
@@ -266,9 +265,7 @@ void TKXCustomLabel::AdjustBounds()
 
 void TKXCustomLabel::MarkDesignModified()
 {
-  if (FReadingRecord)
-    FModifiedWhileReading = true;
-  else
+  if (!FReadingRecord)
     Designer().SetModified(true);
 }
 
@@ -276,8 +273,6 @@ void TKXCustomLabel::EndRecordRead()
 {
   FReadingRecord = false;
   StripWordWrapText();
-  if (std::exchange(FModifiedWhileReading, false))
-    Designer().SetModified(true);
 }
 
 bool TKXCustomLabel::SetProperty(const TKXGraphic* obj, int cmd)

@@ -71,9 +71,10 @@ public:
   void AdjustBounds();
   // A reader sets the fields one by one and the stored box last, so sizing
   // the object to its text on the way would only be overwritten. Between
-  // BeginRecordRead and EndRecordRead AdjustBounds does nothing and the
-  // design is marked modified once, at the end, however many settings
-  // changed; EndRecordRead takes the display lines from the fields as read.
+  // BeginRecordRead and EndRecordRead AdjustBounds does nothing and no
+  // setting marks the design modified: reading a label file to draw its
+  // picture changes nothing, and a reading onto the page marks it itself.
+  // EndRecordRead takes the display lines from the fields as read.
   void BeginRecordRead() { FReadingRecord = true; }
   void EndRecordRead();
 
@@ -127,11 +128,10 @@ private:
   long double FRowDist = 0;
   bool FWordWrapGubun = true;
   int FWordWrapBase = 1;
-  // Marks the design modified, once at the end while a record is read.
+  // Marks the design modified unless a record is being read.
   void MarkDesignModified();
 
   bool FReadingRecord = false;
-  bool FModifiedWhileReading = false;
   // What the display lines are wrapped from, kept until they are first read.
   struct TLineLayout {
     QString Text;
