@@ -65,6 +65,7 @@ namespace {
 std::unique_ptr<TKXGraphic> DataFromRecord(const TTextRecord& Record, TRecordReadContext& Context)
 {
   auto Data = std::make_unique<TKXData>(Context.Surface);
+  Data->BeginRecordRead();
   ApplyTextAttributes(*Data, Record.Attributes, TStoredAutoSize::AsStored);
   ApplyLineWrap(*Data, Record.Wrap);
   ApplyDesignFont(*Data, Record.Font);
@@ -131,13 +132,14 @@ std::vector<std::unique_ptr<TKXGraphic>> MakeOld5Data(TLittleEndianReader& Reade
   if (Record.IsBarcode == 1)
     return {};
   auto Data = std::make_unique<TKXData>(Surface);
+  Data->BeginRecordRead();
   ApplyOldFont(*Data, Record.Font, static_cast<TColor>(Record.TextColor));
   Data->SetColor(static_cast<TColor>(Record.BackColor));
   Data->SetTransparent(Record.Transparent == OldTransparentFlag);
   ApplyOldFieldAlign(*Data, Record.Align);
   Data->SetDataField(Record.FieldName);
   ApplyOldBox(*Data, Box);
-  Data->StripWordWrapText();
+  Data->EndRecordRead();
   return OneObject(std::move(Data));
 }
 

@@ -176,6 +176,7 @@ namespace {
 std::unique_ptr<TKXGraphic> FxLabelFromRecord(const TFxLabelRecord& Record, TRecordReadContext& Context)
 {
   auto Label = std::make_unique<TKXFxLabel>(Context.Surface);
+  Label->BeginRecordRead();
   ApplyTextAttributes(*Label, Record.Attributes, TStoredAutoSize::AsStored);
   ApplyLineWrap(*Label, Record.Wrap);
   ApplyDesignFont(*Label, Record.Font);

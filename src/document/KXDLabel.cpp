@@ -8,8 +8,6 @@
 #include "printengine/KXPPreview.h"
 #include "printengine/KXPTextMetrics.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
 
 namespace {
@@ -63,7 +61,7 @@ void TKXCustomLabel::SetCaption(const QString& Value)
 {
   FCaption = Value;
   AdjustBounds();
-  Designer().SetModified(true);
+  MarkDesignModified();
   StripWordWrapText();
   Invalidate();
 }
@@ -135,7 +133,7 @@ void TKXCustomLabel::SetFontStyle(TFontStyles Value)
 
 void TKXCustomLabel::TextSettingChanged()
 {
-  Designer().SetModified(true);
+  MarkDesignModified();
   Invalidate();
 }
 
@@ -152,7 +150,7 @@ void TKXCustomLabel::SetAutoSize(bool Value)
   if (FAutoSize == Value)
     return;
   FAutoSize = Value;
-  Designer().SetModified(true);
+  MarkDesignModified();
   AdjustBounds();
 }
 
@@ -226,17 +224,25 @@ TKXPFont TKXCustomLabel::PrintFont() const
 
 void TKXCustomLabel::StripWordWrapText()
 {
-  static const QRegularExpression LineBreak(QStringLiteral("\r\n|\n|\r"));
-  const QString Text = GetLabelText();
-  FsrcStrList = Text.split(LineBreak);
-  FdesStrList = LayoutTextBlock(Text, PrintFont(), FWordWrapGubun, 0, MMToHundredths(ObjectWidthMM()), FRowDist,
-                                FWordWrapBase, ScreenPixelsPerInch())
-                    .Lines;
+  FPendingLines = TLineLayout{GetLabelText(), PrintFont(),   FWordWrapGubun,       MMToHundredths(ObjectWidthMM()),
+                              FRowDist,       FWordWrapBase, ScreenPixelsPerInch()};
+}
+
+const QStringList& TKXCustomLabel::DisplayLines() const
+{
+  if (FPendingLines) {
+    const TLineLayout& In = *FPendingLines;
+    FdesStrList =
+        LayoutTextBlock(In.Text, In.Font, In.ByWord, 0, In.WidthHundredthsMM, In.RowDistMM, In.WordWrapBase, In.Ppi)
+            .Lines;
+    FPendingLines.reset();
+  }
+  return FdesStrList;
 }
 
 void TKXCustomLabel::AdjustBounds()
 {
-  if (!FAutoSize)
+  if (!FAutoSize || FReadingRecord)
     return;
   // Measured where the print engine wraps lines, so the box holds what prints.
   const int Ppi = ScreenPixelsPerInch();
@@ -244,6 +250,7 @@ void TKXCustomLabel::AdjustBounds()
   const TKXPTextBlock Block = LayoutTextBlock(GetLabelText(), PFont, FWordWrapGubun, 0, MMToHundredths(ObjectWidthMM()),
                                               FRowDist, FWordWrapBase, Ppi);
   FdesStrList = Block.Lines;
+  FPendingLines.reset();
   const TKXPTextMetrics Metrics(PFont, Ppi);
   int WidthPx = 0;
   for (const QString& Line : Block.Lines)
@@ -254,6 +261,18 @@ void TKXCustomLabel::AdjustBounds()
   if (FAlignment == taRightJustify)
     NewLeft += ObjectWidthMM() - NewWidth;
   SetObjectBounds(NewLeft, ObjectTopMM(), NewWidth, PixelsToMM(std::max(0, Block.Height()), Ppi));
+}
+
+void TKXCustomLabel::MarkDesignModified()
+{
+  if (!FReadingRecord)
+    Designer().SetModified(true);
+}
+
+void TKXCustomLabel::EndRecordRead()
+{
+  FReadingRecord = false;
+  StripWordWrapText();
 }
 
 bool TKXCustomLabel::SetProperty(const TKXGraphic* obj, int cmd)
@@ -362,7 +381,7 @@ void TKXCustomLabel::ApplyLabelDialogFields(const TKXLabelDialogFields& Fields)
   StripWordWrapText();
   Invalidate();
   Designer().UpdateSelectedObject(this);
-  Designer().SetModified(true);
+  MarkDesignModified();
 }
 
 bool TKXCustomLabel::RunLabelDialog()
@@ -515,6 +534,7 @@ std::vector<std::unique_ptr<TKXGraphic>> MakeOld5Label(TLittleEndianReader& Read
   TOldTextRecord Record;
   Record.Read(Reader);
   auto Label = std::make_unique<TKXLabel>(Surface);
+  Label->BeginRecordRead();
   ApplyOldFont(*Label, Record.Font, static_cast<TColor>(Record.TextColor));
   Label->SetColor(static_cast<TColor>(Record.BackColor));
   Label->SetTransparent(Record.Transparent == OldTransparentFlag);
@@ -524,7 +544,7 @@ std::vector<std::unique_ptr<TKXGraphic>> MakeOld5Label(TLittleEndianReader& Read
   Label->SetWordWrap(true);
   Label->SetLayout(tlTop);
   ApplyOldBox(*Label, Box);
-  Label->StripWordWrapText();
+  Label->EndRecordRead();
   return OneObject(std::move(Label));
 }
 

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 struct TKXLabelDialogFields;
 struct TKXRecordBinding;
 
@@ -60,11 +62,21 @@ public:
   virtual QString GetLabelText() const;
   // The font as the print engine records it.
   TKXPFont PrintFont() const;
-  // The display lines: the text wrapped at the object's width.
-  const QStringList& DisplayLines() const { return FdesStrList; }
+  // The display lines: the text wrapped at the object's width as it stood at
+  // the last StripWordWrapText or AdjustBounds. Wrapping measures every
+  // character, so they are laid out only when asked for.
+  const QStringList& DisplayLines() const;
   void StripWordWrapText();
   // With AutoSize on, takes the size of the text block.
   void AdjustBounds();
+  // A reader sets the fields one by one and the stored box last, so sizing
+  // the object to its text on the way would only be overwritten. Between
+  // BeginRecordRead and EndRecordRead AdjustBounds does nothing and no
+  // setting marks the design modified: reading a label file to draw its
+  // picture changes nothing, and a reading onto the page marks it itself.
+  // EndRecordRead takes the display lines from the fields as read.
+  void BeginRecordRead() { FReadingRecord = true; }
+  void EndRecordRead();
 
   bool SetProperty(const TKXGraphic* obj, int cmd) override;
   // Records the text box of GetLabelText.
@@ -116,8 +128,22 @@ private:
   long double FRowDist = 0;
   bool FWordWrapGubun = true;
   int FWordWrapBase = 1;
-  QStringList FsrcStrList;
-  QStringList FdesStrList;
+  // Marks the design modified unless a record is being read.
+  void MarkDesignModified();
+
+  bool FReadingRecord = false;
+  // What the display lines are wrapped from, kept until they are first read.
+  struct TLineLayout {
+    QString Text;
+    TKXPFont Font;
+    bool ByWord = true;
+    int WidthHundredthsMM = 0;
+    long double RowDistMM = 0;
+    int WordWrapBase = 1;
+    int Ppi = 0;
+  };
+  mutable std::optional<TLineLayout> FPendingLines;
+  mutable QStringList FdesStrList;
 };
 
 // The plain text object, typed in place on the page.

@@ -72,7 +72,7 @@ void ApplyDesignFont(TKXCustomLabel& Label, const TDesignFont& Font)
 void FinishTextObject(TKXCustomLabel& Label, const TCommonPart& Common, TRecordReadContext& Context)
 {
   ApplyCommonPart(Label, Common, Context);
-  Label.StripWordWrapText();
+  Label.EndRecordRead();
 }
 
 TTextAttributes TextAttributesOf(const TKXCustomLabel& Label)
@@ -108,6 +108,7 @@ TTextRecord TextRecordOf(const TKXCustomLabel& Label, TTextRecordKind Kind)
 void ApplyTextRecord(TKXCustomLabel& Label, const TTextRecord& Record, TStoredAutoSize Rule,
                      TRecordReadContext& Context)
 {
+  Label.BeginRecordRead();
   Label.SetCaption(Record.Text);
   ApplyTextAttributes(Label, Record.Attributes, Rule);
   ApplyLineWrap(Label, Record.Wrap);

@@ -208,8 +208,11 @@ TEST(LabelImages, OtherLabelsAreDrawnFromTheirFilesAsTheyWouldShow)
   const QImage Current = Page->LabelImage[1];
   WriteLabelFile(*Page, 4);
   Page->Labels[4] = true;
+  Page->SetModified(false);
 
   Page->LabelToLabelImage(4, false);
+  // Reading a label's file to draw it changes nothing in the design.
+  EXPECT_FALSE(Page->Modified());
   SaveForALook(Current, QStringLiteral("label_image_current"));
   SaveForALook(Page->LabelImage[4], QStringLiteral("label_image_from_file"));
   EXPECT_EQ(DifferingShare(Page->LabelImage[4], Current), 0);
