@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QDockWidget>
 #include <QFile>
 #include <QPushButton>
@@ -128,4 +129,28 @@ TEST_F(ReopenedLinkTest, ADamagedDataFileIsReportedAndLeftAsItIs)
   EXPECT_FALSE(Window->MergeSet().Active());
   ASSERT_NE(Field(), nullptr) << "the design is kept";
   EXPECT_EQ(ReadTestFile(FData), Garbage);
+}
+
+TEST_F(ReopenedLinkTest, APackageOpensItsRecordsFromTheDataItCarries)
+{
+  ASSERT_TRUE(Window->OpenDesignFile(FDesign));
+  const QString Package = Folders.Path("Carried.kvz");
+  TestFileChooser().QueueChoice(Package, 1);
+  ASSERT_TRUE(Window->FileSaveAsCmdExecute());
+  Window->FileCloseCmdExecute();
+  ASSERT_TRUE(QFile::remove(FData));
+  ASSERT_TRUE(QDir(Window->Settings.KXTempDir + "Carried").removeRecursively());
+  // Renamed, it unpacks into another folder than the one its design names.
+  const QString Renamed = Folders.Path("Renamed.kvz");
+  ASSERT_TRUE(QFile::rename(Package, Renamed));
+  TestPresenter().Reset();
+
+  ASSERT_TRUE(Window->OpenDesignFile(Renamed));
+  EXPECT_TRUE(TestPresenter().Shown().isEmpty());
+  ASSERT_TRUE(Window->MergeSet().Active());
+  EXPECT_EQ(Records(), 3);
+  EXPECT_TRUE(Page()->CurrentMDBFile.startsWith(Window->Settings.KXTempDir + "Renamed/"))
+      << Page()->CurrentMDBFile.toStdString();
+  ASSERT_NE(Field(), nullptr);
+  EXPECT_EQ(Field()->Caption(), "Kim");
 }
