@@ -324,6 +324,7 @@ public:
   // written at version wVer: kind 1 the database-linked form, kinds 2 to 6
   // the per-label form whose label entries go to the label files. False
   // for another kind and for a damaged record, whose objects read so far stay.
+  // AfterLoadFromFile follows every read, also a failed one.
   bool LoadFromKXStream(QIODevice& Stream, uint16_t wVer, qint64 End);
   // Reads a design file of one page into the page, of any version; a
   // current design container goes to LoadFromQuorvelFile. False when the

@@ -203,7 +203,12 @@ bool TKXDesigner::LoadFromKXStream(QIODevice& Stream, uint16_t wVer, qint64 End)
   } catch (const EKXError&) {
     Read = false;
   }
+  isOldKvnFile = false;
+  isOld6KvnFile = false;
   SetModified(false);
+  // The host sees also a partly read page, whose data link it may reopen.
+  if (AfterLoadFromFile)
+    AfterLoadFromFile(this);
   return Read;
 }
 

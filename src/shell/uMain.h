@@ -163,6 +163,9 @@ public:
   void pgDesignerChange();
   void KXDesignerRefreshApply(int nIdx);
   void KXDesignerChangeModified(TKXDesigner* Sender);
+  // A page read from a file opens its linked data again; a missing data file
+  // is reported and may be chosen anew, the design staying either way.
+  void KXDesignerAfterLoadFromFile(TKXDesigner* Sender);
   void KXDesignerOnResize(TKXDesigner* Sender);
   void KXPrvLabelAfterLabelChange(TKXPvLabel* Sender, int LabelNo);
   // The page that commands work on, or none.
@@ -303,6 +306,14 @@ protected:
 private:
   void WireDataCommands();
   void HandOverData(TfrmDataManager& Manager);
+  // Opens Page's data file on the data connection and its table or group as
+  // the merge set; false, with the reason shown, when that fails.
+  bool ReopenLinkedData(const TKXDesigner& Page);
+  // While a package is opened, the folder its data file was unpacked to.
+  QString FUnpackedDataFolder;
+  // The unpacked copy of LinkedFile, or the package's one data file.
+  QString UnpackedDataFile(const QString& LinkedFile) const;
+  void ShowLinkedRecords();
   TKXMergeSet* FMergeSet = nullptr;
   QDockWidget* FDataPanel = nullptr;
   QLabel* FDataCounter = nullptr;

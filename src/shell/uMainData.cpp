@@ -5,11 +5,14 @@
 #include "datamerge/UDataManager.h"
 #include "datamerge/UDataManagerDialog.h"
 #include "designer/KXDesigner.h"
+#include "platform/FileChooser.h"
+#include "platform/db/DbError.h"
 #include "shell/KXMergeSet.h"
 #include "shell/uMain.h"
 
 #include <QComboBox>
 #include <QDockWidget>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -131,6 +134,18 @@ void TfrmMain::HandOverData(TfrmDataManager& Manager)
   }
   FMergeSet->FieldStatusSet(FMergeSet->HasTickedRecord(), true);
   FMergeSet->SetSort(mstrSortFieldName, mstrSortOrder);
+  // The page carries the link from now on, so a save stores it and an open reopens it.
+  if (TKXDesigner* page = CurrentDesigner()) {
+    CopyDataLinkToPage(*page, true);
+    page->CurrentGroupID = groupId;
+    page->UsedDB = true;
+    page->SetModified(true);
+  }
+  ShowLinkedRecords();
+}
+
+void TfrmMain::ShowLinkedRecords()
+{
   FDataPanel->show();
   if (FControls.lbtnViewData)
     FControls.lbtnViewData->setChecked(true);
@@ -138,8 +153,78 @@ void TfrmMain::HandOverData(TfrmDataManager& Manager)
   SetDataBtnEnabled();
 }
 
+void TfrmMain::KXDesignerAfterLoadFromFile(TKXDesigner* Sender)
+{
+  if (Sender == nullptr || Sender->CurrentMDBFile.isEmpty())
+    return;
+  // The user declined to look for this load's data file already.
+  if (mbODOpend) {
+    mbODOpend = false;
+    return;
+  }
+  if (!FUnpackedDataFolder.isEmpty() && !UnpackedDataFile(Sender->CurrentMDBFile).isEmpty())
+    Sender->CurrentMDBFile = UnpackedDataFile(Sender->CurrentMDBFile);
+  else if (!FMergeData.mstrCurrentMDBFile.isEmpty())
+    Sender->CurrentMDBFile = FMergeData.mstrCurrentMDBFile;
+  bool chosenAgain = false;
+  if (!QFileInfo::exists(Sender->CurrentMDBFile)) {
+    const QString missing = Sender->CurrentMDBFile;
+    ShowCatalogMessage(2, this, QFileInfo(missing).fileName() + QLatin1Char(';') + missing);
+    const bool addressBook = Sender->CurrentDataMode == QLatin1String("DM_ADDRESS");
+    const std::optional<TFileChoice> choice =
+        FileChooser().Choose({this, QStringLiteral("Open"),
+                              addressBook ? QStringLiteral("Vanta Mark Data Files(*.sqlite)|*.sqlite")
+                                          : QStringLiteral("Data File|*.sqlite;*.mdb;*.xls;*.xlsx;*.accdb"),
+                              Settings.KXDataDir, QString(), false});
+    if (!choice || !QFileInfo::exists(choice->FileName)) {
+      mbODOpend = true;
+      return;
+    }
+    Sender->CurrentMDBFile = choice->FileName;
+    chosenAgain = true;
+  }
+  FMergeData.mstrDataMode = Sender->CurrentDataMode;
+  FMergeData.mstrCurrentMDBFile = Sender->CurrentMDBFile;
+  FMergeData.mnCurrentSelectMode = Sender->CurrentSelectMode;
+  FMergeData.mstrCurrentIndexField = Sender->CurrentIndexField;
+  if (ReopenLinkedData(*Sender)) {
+    Sender->UsedDB = true;
+    ShowLinkedRecords();
+  } else {
+    lbtnDataCloseClick();
+  }
+  Sender->SetModified(chosenAgain);
+}
+
+bool TfrmMain::ReopenLinkedData(const TKXDesigner& Page)
+{
+  if (frmDM == nullptr)
+    return false;
+  const QString file = Page.CurrentMDBFile;
+  if (Page.isOldKvnFile && Page.CurrentDataMode != QLatin1String("DM_ADDRESS")) {
+    frmDM->OpenDataDB(file);
+    return FMergeSet->Active();
+  }
+  if (!frmDM->OpenADOConnection(frmDM->connData1, file))
+    return false;
+  QStringList tables;
+  try {
+    tables = frmDM->connData1.GetTableNames();
+  } catch (const EDatabaseError& error) {
+    ErrorBox(error.Message());
+    return false;
+  }
+  if (tables.contains(QStringLiteral("MEMBER")) && tables.contains(QStringLiteral("GROUP_GB")))
+    OpenActiveMember(Page.CurrentSelectMode, Page.CurrentGroupID, Page.CurrentIndexField, QString());
+  else
+    OpenActiveMember(Page.CurrentTableName);
+  return FMergeSet->Active();
+}
+
 void TfrmMain::lbtnDataCloseClick()
 {
+  if (TKXDesigner* page = CurrentDesigner())
+    page->UsedDB = false;
   FMergeSet->Close();
   FMergeData.mstrCurrentMDBFile.clear();
   FMergeData.mnDataFormExitState = 0;

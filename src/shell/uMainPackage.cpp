@@ -112,17 +112,25 @@ bool TfrmMain::ReadPackageIntoDocument(const QString& PackagePath)
     ShowCatalogMessage(14, this);
     return false;
   }
-  if (!OpenContainerOf(Container, PackagePath))
-    return false;
-  // Every linked page takes its data from the unpacked copy, whatever its kind.
-  const QString Data = FirstFileBelow(Staging + DataFolder);
-  for (const TKXDesignPage& Page : Pages) {
-    if (!Page.kxChkArray || !Page.kxDesigner || Page.kxDesigner->CurrentMDBFile.isEmpty())
-      continue;
-    const QString Unpacked = Staging + DataFolder + QFileInfo(Page.kxDesigner->CurrentMDBFile).fileName();
-    Page.kxDesigner->CurrentMDBFile = QFileInfo::exists(Unpacked) ? Unpacked : Data;
+  // Pages read from the package reopen their data from the unpacked copy.
+  FUnpackedDataFolder = Staging + DataFolder;
+  const bool Opened = OpenContainerOf(Container, PackagePath);
+  if (Opened) {
+    for (const TKXDesignPage& Page : Pages)
+      if (Page.kxChkArray && Page.kxDesigner && !Page.kxDesigner->CurrentMDBFile.isEmpty())
+        Page.kxDesigner->CurrentMDBFile = UnpackedDataFile(Page.kxDesigner->CurrentMDBFile);
   }
+  FUnpackedDataFolder.clear();
+  if (!Opened)
+    return false;
   if (const TKXDesigner* Current = CurrentDesigner())
     FMergeData.mstrCurrentMDBFile = Current->CurrentMDBFile;
   return true;
+}
+
+QString TfrmMain::UnpackedDataFile(const QString& LinkedFile) const
+{
+  // Every linked page takes its data from the unpacked copy, whatever its kind.
+  const QString Unpacked = FUnpackedDataFolder + QFileInfo(LinkedFile).fileName();
+  return QFileInfo::exists(Unpacked) ? Unpacked : FirstFileBelow(FUnpackedDataFolder);
 }

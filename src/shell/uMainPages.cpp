@@ -122,6 +122,8 @@ void TfrmMain::CreateKXDesigner(int nValue, int nVer)
   Designer->SetPreviewLabelSheetSize(Preview->width() - 3, Preview->height() - 3);
 
   Designer->ChangeModified = [this](TKXDesigner* Sender) { KXDesignerChangeModified(Sender); };
+  Designer->AfterLoadFromFile = [this](TKXDesigner* Sender) { KXDesignerAfterLoadFromFile(Sender); };
+  Designer->LoadFromQuorvelFile = [this](const QString& FileName) { return LoadFromQuorvelFile(FileName); };
   Designer->OnResize = [this](TKXDesigner* Sender) { KXDesignerOnResize(Sender); };
   Designer->AfterSelectedChange = [this](TKXDesigner* Sender, const std::vector<TObjectOrGroup>& Objects, int Count) {
     KXDesignerAfterSelectedChange(Sender, Objects, Count);
