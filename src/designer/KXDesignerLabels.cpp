@@ -164,36 +164,46 @@ void TKXDesigner::CurrentLabelFromTempClipFile(bool isDelete, bool isMasterInclu
 {
   const bool WasModified = Modified();
   const int Layer = CurrentLayer();
-  FbFileLoad = true;
-  if (isDelete)
-    DeleteAll();
-  const auto Flagged = [this](int LabelNo) {
-    return LabelNo >= 0 && LabelNo < static_cast<int>(Labels.size()) && Labels[static_cast<size_t>(LabelNo)] &&
-           QFileInfo::exists(LabelTempFileName(LabelNo));
-  };
-  const auto ReadLabelLayer = [this](const QString& FileName) {
-    SetCurrentLayer(LabelLayer);
-    if (StreamContext.DesignStreamVersion < 300)
-      Load6FromClipFile(FileName, false);
-    else
-      LoadFromClipFile(FileName, false);
-  };
-  if (CurrentLabel == 0 || isMasterInclude) {
-    if (Flagged(0)) {
-      SetCurrentLayer(MasterLayer);
-      LoadFromClipFile(LabelTempFileName(0), false);
+  {
+    // However the reading ends, the page leaves its load state and edits the layer it was on.
+    struct TReloadEnd {
+      TKXDesigner& Page;
+      int Layer;
+      ~TReloadEnd()
+      {
+        Page.FbFileLoad = false;
+        Page.SetCurrentLayer(Layer);
+      }
+    } const End{*this, Layer};
+    FbFileLoad = true;
+    if (isDelete)
+      DeleteAll();
+    const auto Flagged = [this](int LabelNo) {
+      return LabelNo >= 0 && LabelNo < static_cast<int>(Labels.size()) && Labels[static_cast<size_t>(LabelNo)] &&
+             QFileInfo::exists(LabelTempFileName(LabelNo));
+    };
+    const auto ReadLabelLayer = [this](const QString& FileName) {
+      SetCurrentLayer(LabelLayer);
+      if (StreamContext.DesignStreamVersion < 300)
+        Load6FromClipFile(FileName, false);
+      else
+        LoadFromClipFile(FileName, false);
+    };
+    if (CurrentLabel == 0 || isMasterInclude) {
+      if (Flagged(0)) {
+        SetCurrentLayer(MasterLayer);
+        LoadFromClipFile(LabelTempFileName(0), false);
+      }
+    }
+    if (CurrentLabel != 0) {
+      if (Flagged(CurrentLabel))
+        ReadLabelLayer(LabelTempFileName(CurrentLabel));
+      // A label copied on another page joins this one; its file must be one of ours.
+      const bool OtherPage = DesignerIDX.left(2).toInt() != mnOldPage + 1;
+      if (OtherPage && mbIsCopy && mbIsPaste && IsInsideFolder(TempDir, mstrCopyPath))
+        ReadLabelLayer(mstrCopyPath);
     }
   }
-  if (CurrentLabel != 0) {
-    if (Flagged(CurrentLabel))
-      ReadLabelLayer(LabelTempFileName(CurrentLabel));
-    // A label copied on another page joins this one; its file must be one of ours.
-    const bool OtherPage = DesignerIDX.left(2).toInt() != mnOldPage + 1;
-    if (OtherPage && mbIsCopy && mbIsPaste && IsInsideFolder(TempDir, mstrCopyPath))
-      ReadLabelLayer(mstrCopyPath);
-  }
-  FbFileLoad = false;
-  SetCurrentLayer(Layer);
   SetModified(WasModified);
   ClearUndo();
   viewport()->update();
