@@ -1,7 +1,7 @@
 #include "designer/KXDRecordContent.h"
 
 #include "designer/KXDesigner.h"
-#include "document/KXDData.h"
+#include "document/KXDObject.h"
 
 #include <algorithm>
 
@@ -48,7 +48,6 @@ void TKXRecordContentSource::PrintLabel(TKXPPreview& Preview, const TKXLabelPlac
   if (FStandOn)
     FStandOn(FRecords.at(static_cast<std::size_t>(Place.Sequence)));
   for (const auto& Object : FDesigner.Objects())
-    if (auto* Field = dynamic_cast<TKXData*>(Object.get()))
-      Field->DataChange();
+    Object->FollowRecord();
   FLayout->PrintLabel(Preview, Place);
 }

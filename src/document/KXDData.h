@@ -21,6 +21,7 @@ public:
   // Takes the bound field's value of the current record as the caption; the
   // print walk calls it before each label.
   void DataChange();
+  void FollowRecord() override { DataChange(); }
 
   // The data-field dialog, only while data is linked; false otherwise and on Cancel.
   bool ShowPropertyEditor(int mode) override;
