@@ -177,6 +177,7 @@ void TfrmMain::WireCommands()
   connect(FPreviewTabs, &QTabWidget::currentChanged, this, [this](int Index) { FPageTabs->setCurrentIndex(Index); });
   FSelectSheet->OnConfirm = [this] { btnOKClick(); };
   FSelectSheet->OnCancel = [this] { btnCancelClick(); };
+  FSelectSheet->OnClearRecentLabels = [this] { btnRecentLabelClearClick(); };
   connect(FSelectSheet->CodeSearchButton(), &QPushButton::clicked, this, &TfrmMain::btnCodeSearchClick);
 
   // Ctrl with + or - zooms, on the main keyboard as on the numeric pad.

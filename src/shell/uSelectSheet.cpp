@@ -221,6 +221,8 @@ void TSelectSheetPage::BuildControls()
   dgRecentLabel->setEditTriggers(QAbstractItemView::NoEditTriggers);
   dgRecentLabel->setSelectionBehavior(QAbstractItemView::SelectRows);
   Recent->addWidget(dgRecentLabel, 1);
+  auto* Clear = Named(new QPushButton(QStringLiteral("Initialize"), this), "btnRecentLabelClear");
+  Recent->addWidget(Clear, 0, Qt::AlignLeft);
   Columns->addLayout(Recent, 2);
 
   connect(cmbDBLComp, &QComboBox::currentTextChanged, this, &TSelectSheetPage::cmbDBLCompPropertiesChange);
@@ -237,6 +239,10 @@ void TSelectSheetPage::BuildControls()
   connect(btnCancel, &QPushButton::clicked, this, [this] {
     if (OnCancel)
       OnCancel();
+  });
+  connect(Clear, &QPushButton::clicked, this, [this] {
+    if (OnClearRecentLabels)
+      OnClearRecentLabels();
   });
   connect(txtCode, &QLineEdit::returnPressed, btnCodeSearch, &QPushButton::click);
   connect(dgRecentLabel, &QTableWidget::cellClicked, this, [this](int Row) { dgRecentLabelViewCellClick(Row); });

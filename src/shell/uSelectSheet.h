@@ -66,6 +66,8 @@ public:
 
   std::function<void()> OnConfirm;
   std::function<void()> OnCancel;
+  // "Initialize" under the recently used labels.
+  std::function<void()> OnClearRecentLabels;
 
 protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;

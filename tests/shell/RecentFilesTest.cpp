@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QListWidget>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 
 namespace {
@@ -67,6 +68,26 @@ TEST_F(RecentFilesTest, SameStockOnlyGetsANewDate)
   ASSERT_EQ(Stocks.size(), 2);
   EXPECT_EQ(Stocks.front().Code, "5160");
   EXPECT_EQ(Stocks.front().RegiDate, Day.addSecs(2));
+}
+
+TEST_F(RecentFilesTest, InitializeUnderRecentLabelsEmptiesOnlyTheStocks)
+{
+  Lists().ClearDesignFiles();
+  Lists().ClearLabelStocks();
+  Lists().AddDesignFile("/designs/a.kvf", Day);
+  Lists().AddLabelStock("Avery", "Address Labels", "5160", Day);
+  Window->LoadRecentLists();
+  auto* Stocks = Window->findChild<QTableWidget*>("dgRecentLabel");
+  ASSERT_NE(Stocks, nullptr);
+  ASSERT_EQ(Stocks->rowCount(), 1);
+
+  auto* Clear = Window->findChild<QAbstractButton*>("btnRecentLabelClear");
+  ASSERT_NE(Clear, nullptr);
+  EXPECT_EQ(Clear->text(), "Initialize");
+  Clear->click();
+  EXPECT_EQ(Stocks->rowCount(), 0);
+  EXPECT_TRUE(Lists().LabelStocks().isEmpty());
+  EXPECT_EQ(Paths(), QStringList{"/designs/a.kvf"}) << "recent designs are another list";
 }
 
 TEST_F(RecentFilesTest, MissingFileIsReportedAndStaysInTheList)
