@@ -19,6 +19,8 @@ std::optional<TFileChoice> TDialogFileChooser::Choose(const TFileRequest& Reques
   Dialog.setNameFilters(Filters);
   Dialog.setAcceptMode(Request.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   Dialog.setFileMode(Request.Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  // Whoever saves asks its own question before replacing a file.
+  Dialog.setOption(QFileDialog::DontConfirmOverwrite);
   if (!Request.FileName.isEmpty())
     Dialog.selectFile(Request.FileName);
   if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty())

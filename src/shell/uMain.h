@@ -25,6 +25,7 @@ class QDockWidget;
 class QMenu;
 class TKXDesigner;
 class TKXImage;
+class TPicture;
 class TKXPictureDialogs;
 class TKXPvLabel;
 class TKXRuler;
@@ -427,6 +428,14 @@ private:
   // The object and page menus every page shows on a right click.
   void BuildPopupMenus();
   void PMObjectPopup();
+  // The object menu's items for the one selected object: its dialog, text
+  // editing, centring, saving its picture and moving through the records.
+  void AddObjectMenuItems();
+  void ShowObjectMenuItems();
+  void miRegInfoClick(int Tag);
+  void miLabelExtendVHCenterClick();
+  // Writes the picture's own bytes to a file the user names.
+  void SavePictureToFile(const TPicture& Picture);
   void pmEditPopup();
   // Handles, commands and boxes show the selection after it was arranged.
   void ShowArrangedSelection(TKXDesigner& Designer);

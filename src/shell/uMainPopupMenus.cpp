@@ -71,6 +71,7 @@ void TfrmMain::BuildPopupMenus()
   QAction* ChangeSheet = FObjectMenu->addAction(QStringLiteral("Change sheet"));
   ChangeSheet->setObjectName(QStringLiteral("miChangeSheet"));
   connect(ChangeSheet, &QAction::triggered, FControls.btnChangeSheet, &QAction::trigger);
+  AddObjectMenuItems();
   connect(FObjectMenu, &QMenu::aboutToShow, this, &TfrmMain::PMObjectPopup);
 
   FDesignerMenu = new QMenu(this);
@@ -126,4 +127,5 @@ void TfrmMain::PMObjectPopup()
   Lock->setChecked(FControls.btnObjLock->isChecked());
   Action(QStringLiteral("miObject3"))->setEnabled(FControls.AlignButtons.front()->isEnabled());
   Action(QStringLiteral("miChangeSheet"))->setEnabled(FControls.btnChangeSheet->isEnabled());
+  ShowObjectMenuItems();
 }

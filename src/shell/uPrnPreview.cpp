@@ -1,5 +1,6 @@
 #include "shell/uPrnPreview.h"
 
+#include "common/uCommonMessages.h"
 #include "common/uEnglishCaptions.h"
 #include "designer/KXDPerLabelContent.h"
 #include "designer/KXDPvSheet.h"
@@ -98,8 +99,12 @@ TfrmPrnPreview::TfrmPrnPreview(TfrmMain& Main, int CurrentPage) : QDialog(&Main)
   mnOnlyjPrnPage = CurrentPage;
   MakeLabelSource = [this](TKXDesigner& Designer) { return LabelSourceFor(Designer); };
   AskPdfFileName = [this] {
-    return FMain.AskSaveFileName(QStringLiteral("Print to PDF file"), QStringLiteral("PDF (*.pdf)"),
-                                 QStringLiteral("pdf"), FMain.KXMyDocumentsDir(), QStringLiteral("Labels.pdf"));
+    const QString Name =
+        FMain.AskSaveFileName(QStringLiteral("Print to PDF file"), QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"),
+                              FMain.KXMyDocumentsDir(), QStringLiteral("Labels.pdf"));
+    if (!Name.isEmpty() && QFileInfo::exists(Name) && ShowCatalogMessage(18, this, QFileInfo(Name).fileName()) != 1)
+      return QString();
+    return Name;
   };
   auto* Columns = new QHBoxLayout(this);
   pLeft = Named(new QWidget(this), "pLeft");

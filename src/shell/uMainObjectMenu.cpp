@@ -1,0 +1,216 @@
+#include "common/uCommonMessages.h"
+#include "designer/KXDesigner.h"
+#include "document/KXDImage.h"
+#include "document/KXDLine.h"
+#include "document/KXDPictureGraphic.h"
+#include "document/KXDRectangle.h"
+#include "platform/Picture.h"
+#include "shell/KXMergeSet.h"
+#include "shell/uMain.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QMenu>
+#include <QSaveFile>
+
+namespace {
+
+constexpr int RegInfoTag = 1;
+constexpr int LabelEditTag = 2;
+constexpr int SaveImageTag = 4;
+
+struct TRecordItem {
+  const char* Name;
+  const char* Caption;
+  int Tag;
+  // The ribbon command that moves the merge data the same way.
+  const char* Command;
+};
+
+const TRecordItem RecordItems[] = {{"miFirstData", "First data", 12, "lbtnDataFirst"},
+                                   {"miPreData", "Previous data", 13, "lbtnDataPre"},
+                                   {"miNextData", "Next data", 14, "lbtnDataNext"},
+                                   {"miLastData", "Last data", 15, "lbtnDataLast"}};
+
+struct TSaveKind {
+  QString Extension;
+  QString Filter;
+};
+
+// The save dialog offers the picture's own kind only, so its bytes go out unchanged.
+TSaveKind SaveKindOf(TPictureFormat Format)
+{
+  switch (Format) {
+  case TPictureFormat::pfJPEG:
+    return {QStringLiteral("JPG"), QStringLiteral("JPEG Image File (*.jpg)|*.jpg|")};
+  case TPictureFormat::pfGIF:
+    return {QStringLiteral("GIF"), QStringLiteral("CompuServe GIF Image (*.gif)|*.gif|")};
+  case TPictureFormat::pfIcon:
+    return {QStringLiteral("ICO"), QStringLiteral("Icons (*.ico)|*.ico|")};
+  case TPictureFormat::pfMetafile:
+    return {QStringLiteral("WMF"), QStringLiteral("Metafiles (*.wmf)|*.wmf")};
+  case TPictureFormat::pfPNG:
+    return {QStringLiteral("PNG"), QStringLiteral("Portable Network Graphics (*.png)|*.png")};
+  default:
+    return {QStringLiteral("BMP"), QStringLiteral("Bitmaps (*.bmp)|*.bmp|")};
+  }
+}
+
+bool HasArrowHead(const TKXGraphic& Object)
+{
+  const auto* Line = dynamic_cast<const TKXLine*>(&Object);
+  const auto IsHead = [](TArrowStyle Style) { return Style >= asArrow && Style <= asEllipse; };
+  return Line != nullptr && (IsHead(Line->StartArrowStyle()) || IsHead(Line->EndArrowStyle()));
+}
+
+bool IsCurvedRectangle(const TKXGraphic& Object)
+{
+  const auto* Rectangle = dynamic_cast<const TKXRect*>(&Object);
+  return Rectangle != nullptr && Rectangle->RoundWidth() > 0;
+}
+
+bool HasSavablePicture(const TKXGraphic& Object)
+{
+  switch (Object.ObjectType()) {
+  case TObjectType::otImage:
+  case TObjectType::otClipArt:
+  case TObjectType::otImageData:
+    return dynamic_cast<const TKXPictureGraphic*>(&Object) != nullptr;
+  default:
+    return false;
+  }
+}
+
+bool FollowsRecords(TObjectType Type)
+{
+  switch (Type) {
+  case TObjectType::otData:
+  case TObjectType::otBarcode:
+  case TObjectType::otZipBarcode:
+  case TObjectType::ot2DBarcode:
+  case TObjectType::otImageData:
+    return true;
+  default:
+    return false;
+  }
+}
+
+bool CentresItsText(TObjectType Type)
+{
+  return Type == TObjectType::otLabel || Type == TObjectType::otWordArt || Type == TObjectType::otFxLabel;
+}
+
+} // namespace
+
+QString ObjectMenuName(const TKXGraphic& Object)
+{
+  if (HasArrowHead(Object))
+    return QStringLiteral("Arrow");
+  if (IsCurvedRectangle(Object))
+    return QStringLiteral("Curved rectangle");
+  if (Object.ObjectType() == TObjectType::otVLabel)
+    return QStringLiteral("Vertical string");
+  return Object.ObjectName();
+}
+
+void TfrmMain::AddObjectMenuItems()
+{
+  QAction* RegInfo = new QAction(FObjectMenu);
+  RegInfo->setObjectName(QStringLiteral("miRegInfo"));
+  FObjectMenu->insertAction(FObjectMenu->actions().value(0), RegInfo);
+  connect(RegInfo, &QAction::triggered, this, [this] { miRegInfoClick(RegInfoTag); });
+  QAction* LabelEdit = new QAction(QStringLiteral("Edit String"), FObjectMenu);
+  LabelEdit->setObjectName(QStringLiteral("miLabelEdit"));
+  FObjectMenu->insertAction(FObjectMenu->actions().value(1), LabelEdit);
+  connect(LabelEdit, &QAction::triggered, this, [this] { miRegInfoClick(LabelEditTag); });
+  QAction* Centre = new QAction(QStringLiteral("Vertical Horizontal Center Alignment"), FObjectMenu);
+  Centre->setObjectName(QStringLiteral("miLabelExtendVHCenter"));
+  FObjectMenu->insertAction(FObjectMenu->actions().value(2), Centre);
+  connect(Centre, &QAction::triggered, this, &TfrmMain::miLabelExtendVHCenterClick);
+
+  FObjectMenu->addSeparator();
+  QAction* SaveImage = FObjectMenu->addAction(QStringLiteral("Save to Image File"));
+  SaveImage->setObjectName(QStringLiteral("miSaveImage"));
+  connect(SaveImage, &QAction::triggered, this, [this] { miRegInfoClick(SaveImageTag); });
+  FObjectMenu->addSeparator();
+  for (const TRecordItem& Item : RecordItems) {
+    QAction* Record = FObjectMenu->addAction(QString::fromLatin1(Item.Caption));
+    Record->setObjectName(QString::fromLatin1(Item.Name));
+    connect(Record, &QAction::triggered, this, [this, Command = Item.Command] {
+      if (QAction* Move = Action(QString::fromLatin1(Command)); Move != nullptr && FMergeSet->Active())
+        Move->trigger();
+    });
+  }
+}
+
+void TfrmMain::ShowObjectMenuItems()
+{
+  const TKXDesigner* Designer = CurrentDesigner();
+  const TKXGraphic* First = FirstSelectedObject();
+  const bool One = First != nullptr && Designer->SelectedObjects().size() == 1;
+  QAction* RegInfo = Action(QStringLiteral("miRegInfo"));
+  RegInfo->setVisible(First != nullptr);
+  if (First != nullptr)
+    RegInfo->setText(ObjectMenuName(*First) + QStringLiteral(" registration information"));
+  Action(QStringLiteral("miLabelEdit"))->setVisible(One && First->ObjectType() == TObjectType::otLabel);
+  Action(QStringLiteral("miLabelExtendVHCenter"))->setEnabled(One && CentresItsText(First->ObjectType()));
+  Action(QStringLiteral("miSaveImage"))->setVisible(One && HasSavablePicture(*First));
+  const bool Records = One && Designer->UsedDB && FollowsRecords(First->ObjectType());
+  for (const TRecordItem& Item : RecordItems)
+    Action(QString::fromLatin1(Item.Name))->setVisible(Records);
+  if (One) {
+    Action(QStringLiteral("miObject1"))->setEnabled(false);
+    Action(QStringLiteral("miObject3"))->setEnabled(false);
+  }
+}
+
+void TfrmMain::miRegInfoClick(int Tag)
+{
+  TKXDesigner* Designer = CurrentDesigner();
+  TKXGraphic* First = FirstSelectedObject();
+  if (First == nullptr)
+    return;
+  switch (Tag) {
+  case RegInfoTag:
+    btnImageInfoClick();
+    if (auto* Picture = dynamic_cast<TKXImage*>(First); Picture != nullptr && Picture->ImageAlign() == 0)
+      FitNewPictureToLabel(*Picture);
+    break;
+  case LabelEditTag:
+    if (First->ObjectType() == TObjectType::otLabel)
+      First->ShowPropertyEditor(3);
+    break;
+  case SaveImageTag:
+    if (auto* Picture = dynamic_cast<TKXPictureGraphic*>(First))
+      SavePictureToFile(Picture->Picture());
+    break;
+  default:
+    break;
+  }
+  Designer->viewport()->update();
+}
+
+void TfrmMain::SavePictureToFile(const TPicture& Picture)
+{
+  const TSaveKind Kind = SaveKindOf(Picture.Format());
+  const QString Target = AskSaveFileName(QString(), Kind.Filter, Kind.Extension, QString(), QString());
+  if (Target.isEmpty())
+    return;
+  if (QFileInfo::exists(Target) && ShowCatalogMessage(18, this, QFileInfo(Target).fileName()) != 1)
+    return;
+  QSaveFile File(Target);
+  if (!File.open(QIODevice::WriteOnly) || File.write(Picture.Bytes()) != Picture.Bytes().size() || !File.commit())
+    ErrorBoxOwned(this, QStringLiteral("'%1' could not be written: %2").arg(Target, File.errorString()));
+}
+
+void TfrmMain::miLabelExtendVHCenterClick()
+{
+  TKXDesigner* Designer = CurrentDesigner();
+  const TKXGraphic* First = FirstSelectedObject();
+  if (First == nullptr || !CentresItsText(First->ObjectType()))
+    return;
+  Designer->SetEqualToLabelSize(nullptr);
+  FControls.btnHArCenter->trigger();
+  FControls.btnVArCenter->trigger();
+  ShowArrangedSelection(*Designer);
+}

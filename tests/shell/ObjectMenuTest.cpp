@@ -1,0 +1,112 @@
+#include "MainWindowPage.h"
+
+#include "document/KXDImage.h"
+#include "document/KXDLabel.h"
+#include "document/KXDRectangle.h"
+#include "platform/PictureLoader.h"
+#include "support/AnsweringFileChooser.h"
+#include "support/AnsweringMessagePresenter.h"
+#include "support/PictureFiles.h"
+
+#include <QFile>
+#include <QMenu>
+#include <QTest>
+
+namespace {
+
+// The object menu as a right click on the page shows it.
+class ObjectMenu : public TMainWindowPage {
+protected:
+  void SetUp() override
+  {
+    TMainWindowPage::SetUp();
+    AddPage(AddressStock());
+    TestFileChooser().Reset();
+  }
+
+  TKXGraphic* Place(std::unique_ptr<TKXGraphic> Object)
+  {
+    TKXGraphic* Placed = Page()->AdoptObject(std::move(Object));
+    Placed->SetObjectBounds(Page()->Sheet().LeftMM() + 2, Page()->Sheet().TopMM() + 2, 20, 8);
+    Page()->UnselectAll();
+    Page()->AddSelectedObject(Placed);
+    return Placed;
+  }
+
+  QMenu* OpenOn(const TKXGraphic* Object)
+  {
+    auto* Menu = Window->findChild<QMenu*>("PMObject");
+    QTest::mouseClick(Page()->viewport(), Qt::RightButton, {}, Object->BoundsRect().ToQRect().center());
+    EXPECT_TRUE(Menu->isVisible());
+    return Menu;
+  }
+
+  QString Read(const QString& Path)
+  {
+    QFile File(Path);
+    return File.open(QIODevice::ReadOnly) ? QString::fromLatin1(File.readAll().toHex()) : QString();
+  }
+};
+
+TEST_F(ObjectMenu, NamesTheOneObjectAndShowsOnlyItsItems)
+{
+  auto Rounded = std::make_unique<TKXRect>(Page()->Page());
+  Rounded->SetRoundWidth(3);
+  Rounded->SetRoundHeight(3);
+  QMenu* Menu = OpenOn(Place(std::move(Rounded)));
+  EXPECT_EQ(Window->Action("miRegInfo")->text(), "Curved rectangle registration information");
+  EXPECT_TRUE(Window->Action("miRegInfo")->isVisible());
+  EXPECT_FALSE(Window->Action("miObject1")->isEnabled()) << "one object cannot be grouped";
+  EXPECT_FALSE(Window->Action("miLabelEdit")->isVisible());
+  EXPECT_FALSE(Window->Action("miSaveImage")->isVisible());
+  EXPECT_FALSE(Window->Action("miFirstData")->isVisible()) << "the page holds no linked data";
+  EXPECT_FALSE(Window->Action("miLabelExtendVHCenter")->isEnabled());
+  Menu->close();
+}
+
+TEST_F(ObjectMenu, CentringSizesATextToTheLabelAndCentresItsLines)
+{
+  auto* Text = dynamic_cast<TKXLabel*>(Place(std::make_unique<TKXLabel>(Page()->Page())));
+  QMenu* Menu = OpenOn(Text);
+  EXPECT_TRUE(Window->Action("miLabelEdit")->isVisible());
+  QAction* Centre = Window->Action("miLabelExtendVHCenter");
+  ASSERT_TRUE(Centre->isEnabled());
+  Centre->trigger();
+  Menu->close();
+  EXPECT_NEAR(static_cast<double>(Text->ObjectWidthMM()), static_cast<double>(Page()->Sheet().WidthMM()), 0.01);
+  EXPECT_EQ(Text->Alignment(), taCenter);
+  EXPECT_EQ(Text->Layout(), tlCenter);
+}
+
+TEST_F(ObjectMenu, SavesThePicturesOwnBytesAndAsksBeforeReplacing)
+{
+  const QByteArray Jpeg = PictureFiles::Jpeg(40, 20);
+  auto Picture = std::make_unique<TKXImage>(Page()->Page());
+  Picture->SetPicture(DecodePicture(Jpeg));
+  TKXGraphic* Placed = Place(std::move(Picture));
+  QMenu* Menu = OpenOn(Placed);
+  QAction* Save = Window->Action("miSaveImage");
+  ASSERT_TRUE(Save->isVisible());
+  const QString Target = Folders.Path("Saved");
+  TestFileChooser().QueueChoice(Target);
+  Save->trigger();
+  Menu->close();
+  ASSERT_EQ(TestFileChooser().Shown().size(), 1);
+  EXPECT_EQ(TestFileChooser().Shown().front().Filter, "JPEG Image File (*.jpg)|*.jpg|");
+  EXPECT_EQ(Read(Target + ".JPG"), QString::fromLatin1(Jpeg.toHex()));
+
+  // An existing file is replaced only after Yes.
+  QFile Other(Target + ".JPG");
+  ASSERT_TRUE(Other.open(QIODevice::WriteOnly));
+  Other.write("keep");
+  Other.close();
+  TestFileChooser().QueueChoice(Target + ".JPG");
+  TestPresenter().QueueAnswer(TMessageAnswer::No);
+  Menu = OpenOn(Placed);
+  Save->trigger();
+  Menu->close();
+  EXPECT_EQ(Read(Target + ".JPG"), QString::fromLatin1(QByteArray("keep").toHex()));
+  EXPECT_TRUE(TestPresenter().Shown().back().Text.contains("already exists"));
+}
+
+} // namespace
