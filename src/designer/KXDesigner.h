@@ -307,6 +307,12 @@ public:
   // damaged, the objects read before the damage staying.
   bool LoadFromClipFile(const QString& FileName, bool isSelect);
   bool Load6FromClipFile(const QString& FileName, bool isSelect);
+  // An older clip file whose first word, wVer, is below 420: streams of
+  // 301 and 302 carry no word of their own, so wVer stands for it while the
+  // file is read; the page's own version is left as it was.
+  bool LoadCheckOldClipFile(const QString& FileName, uint16_t wVer);
+  // The selection into a new clip file, whole or not at all.
+  bool SaveToClipFile(const QString& FileName);
   // The database-linked page record: kind 1, the sheet header and the page's
   // object list; the stream's size after it, as decimal text.
   QString SaveToKXStream_KVN(QIODevice& Stream);

@@ -6,7 +6,9 @@
 #include "platform/LittleEndianReader.h"
 #include "platform/LittleEndianWriter.h"
 #include "platform/MessagePresenter.h"
+#include "platform/WholeFile.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QSaveFile>
 
@@ -120,6 +122,23 @@ bool TKXDesigner::LoadFromClipFile(const QString& FileName, bool isSelect)
 bool TKXDesigner::Load6FromClipFile(const QString& FileName, bool isSelect)
 {
   return ReadClipFile(FileName, [&](QFile& File) { LoadObject6(File, isSelect); });
+}
+
+bool TKXDesigner::LoadCheckOldClipFile(const QString& FileName, uint16_t wVer)
+{
+  const uint16_t PageVersion = StreamContext.DesignStreamVersion;
+  StreamContext.DesignStreamVersion = wVer;
+  const bool Read = LoadFromClipFile(FileName, false);
+  StreamContext.DesignStreamVersion = PageVersion;
+  return Read;
+}
+
+bool TKXDesigner::SaveToClipFile(const QString& FileName)
+{
+  QBuffer Buffer;
+  Buffer.open(QIODevice::WriteOnly);
+  SaveSelectedObjectToStream(Buffer);
+  return WriteWholeFile(FileName, Buffer.data());
 }
 
 QString TKXDesigner::SaveToKXStream_KVN(QIODevice& Stream)

@@ -431,6 +431,12 @@ private:
   // The object menu's items for the one selected object: its dialog, text
   // editing, centring, saving its picture and moving through the records.
   void AddObjectMenuItems();
+  void AddDesignerMenuItems();
+  void AddRecordItems(QMenu* Menu, bool OnPageMenu);
+  void AddClipFileItems(QMenu* Menu, const char* OpenName, const char* SaveName);
+  // A clip file's objects join the page, selected; a damaged file says so.
+  void OpenClipFile(TKXDesigner& Designer);
+  void SaveClipFile(TKXDesigner& Designer);
   void ShowObjectMenuItems();
   void miRegInfoClick(int Tag);
   void miLabelExtendVHCenterClick();

@@ -4,20 +4,28 @@
 #include "document/KXDLine.h"
 #include "document/KXDPictureGraphic.h"
 #include "document/KXDRectangle.h"
+#include "platform/FileChooser.h"
 #include "platform/Picture.h"
 #include "shell/KXMergeSet.h"
 #include "shell/uMain.h"
 
 #include <QAction>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QSaveFile>
+#include <QtEndian>
 
 namespace {
 
 constexpr int RegInfoTag = 1;
 constexpr int LabelEditTag = 2;
 constexpr int SaveImageTag = 4;
+constexpr int ClipOpenTag = 29;
+constexpr int ClipSaveTag = 30;
+const QString ClipFilter = QStringLiteral("Quorvel Design Clip File(*.clp)|*.clp");
+// Clip files from this word on carry the current object-list layout.
+constexpr uint16_t CurrentClipVersion = 420;
 
 struct TRecordItem {
   const char* Name;
@@ -133,14 +141,58 @@ void TfrmMain::AddObjectMenuItems()
   SaveImage->setObjectName(QStringLiteral("miSaveImage"));
   connect(SaveImage, &QAction::triggered, this, [this] { miRegInfoClick(SaveImageTag); });
   FObjectMenu->addSeparator();
+  AddRecordItems(FObjectMenu, false);
+  FObjectMenu->addSeparator();
+  AddClipFileItems(FObjectMenu, "miClipOpen", "miClipSave");
+}
+
+void TfrmMain::AddDesignerMenuItems()
+{
+  const struct {
+    const char* Name;
+    const char* Caption;
+    QAction* Command;
+  } Commands[] = {{"N4", "Save", FControls.lbtnSave}, {"N5", "Print", FControls.lbtnPrint}};
+  for (const auto& Item : Commands) {
+    QAction* Added = FDesignerMenu->addAction(QString::fromLatin1(Item.Caption));
+    Added->setObjectName(QString::fromLatin1(Item.Name));
+    connect(Added, &QAction::triggered, Item.Command, &QAction::trigger);
+    connect(FDesignerMenu, &QMenu::aboutToShow, Added,
+            [Added, Command = Item.Command] { Added->setEnabled(Command->isEnabled()); });
+  }
+  FDesignerMenu->addSeparator();
+  AddRecordItems(FDesignerMenu, true);
+  FDesignerMenu->addSeparator();
+  AddClipFileItems(FDesignerMenu, "N10", "N11");
+}
+
+void TfrmMain::AddRecordItems(QMenu* Menu, bool OnPageMenu)
+{
+  // The page menu numbers its items N1 to N11 by their place.
+  int PageMenuNo = 6;
   for (const TRecordItem& Item : RecordItems) {
-    QAction* Record = FObjectMenu->addAction(QString::fromLatin1(Item.Caption));
-    Record->setObjectName(QString::fromLatin1(Item.Name));
+    QAction* Record = Menu->addAction(QString::fromLatin1(Item.Caption));
+    Record->setObjectName(OnPageMenu ? QStringLiteral("N%1").arg(PageMenuNo++) : QString::fromLatin1(Item.Name));
     connect(Record, &QAction::triggered, this, [this, Command = Item.Command] {
       if (QAction* Move = Action(QString::fromLatin1(Command)); Move != nullptr && FMergeSet->Active())
         Move->trigger();
     });
   }
+}
+
+void TfrmMain::AddClipFileItems(QMenu* Menu, const char* OpenName, const char* SaveName)
+{
+  QAction* Open = Menu->addAction(QStringLiteral("Open clip file"));
+  Open->setObjectName(QString::fromLatin1(OpenName));
+  connect(Open, &QAction::triggered, this, [this] { miRegInfoClick(ClipOpenTag); });
+  QAction* Save = Menu->addAction(QStringLiteral("Save clip file"));
+  Save->setObjectName(QString::fromLatin1(SaveName));
+  connect(Save, &QAction::triggered, this, [this] { miRegInfoClick(ClipSaveTag); });
+  connect(Menu, &QMenu::aboutToShow, this, [this, Open, Save] {
+    const TKXDesigner* Designer = CurrentDesigner();
+    Open->setEnabled(Designer != nullptr && !Designer->PropertyEditing);
+    Save->setEnabled(Designer != nullptr && !Designer->SelectedObjects().empty());
+  });
 }
 
 void TfrmMain::ShowObjectMenuItems()
@@ -167,6 +219,16 @@ void TfrmMain::ShowObjectMenuItems()
 void TfrmMain::miRegInfoClick(int Tag)
 {
   TKXDesigner* Designer = CurrentDesigner();
+  if (Designer == nullptr)
+    return;
+  if (Tag == ClipOpenTag) {
+    OpenClipFile(*Designer);
+    return;
+  }
+  if (Tag == ClipSaveTag) {
+    SaveClipFile(*Designer);
+    return;
+  }
   TKXGraphic* First = FirstSelectedObject();
   if (First == nullptr)
     return;
@@ -188,6 +250,40 @@ void TfrmMain::miRegInfoClick(int Tag)
     break;
   }
   Designer->viewport()->update();
+}
+
+void TfrmMain::OpenClipFile(TKXDesigner& Designer)
+{
+  const std::optional<TFileChoice> Choice =
+      FileChooser().Choose({this, QStringLiteral("Open"), ClipFilter, Settings.KXMyDocumentsDir, QString(), false});
+  if (!Choice)
+    return;
+  QFile File(Choice->FileName);
+  if (!File.open(QIODevice::ReadOnly)) {
+    ErrorBoxOwned(this, QStringLiteral("'%1' could not be opened: %2").arg(Choice->FileName, File.errorString()));
+    return;
+  }
+  const QByteArray Word = File.read(2);
+  File.close();
+  const uint16_t Version = Word.size() == 2 ? qFromLittleEndian<uint16_t>(Word.constData()) : 0;
+  const bool Read = Version >= CurrentClipVersion ? Designer.LoadFromClipFile(Choice->FileName, true)
+                                                  : Designer.LoadCheckOldClipFile(Choice->FileName, Version);
+  if (!Read)
+    ShowCatalogMessage(14, this);
+  ShowArrangedSelection(Designer);
+}
+
+void TfrmMain::SaveClipFile(TKXDesigner& Designer)
+{
+  const std::optional<TFileChoice> Choice =
+      FileChooser().Choose({this, QStringLiteral("Save"), ClipFilter, Settings.KXMyDocumentsDir, QString(), true});
+  if (!Choice)
+    return;
+  QString Target = Choice->FileName;
+  if (QFileInfo(Target).suffix().isEmpty())
+    Target += QStringLiteral(".clp");
+  if (!Designer.SaveToClipFile(Target))
+    ErrorBoxOwned(this, QStringLiteral("'%1' could not be written.").arg(Target));
 }
 
 void TfrmMain::SavePictureToFile(const TPicture& Picture)

@@ -84,6 +84,7 @@ void TfrmMain::BuildPopupMenus()
           [this, Rulers] { Rulers->setChecked(FControls.lbtnViewRuler->isChecked()); });
   connect(Rulers, &QAction::triggered, FControls.lbtnViewRuler, &QAction::trigger);
   AddEditMenuItems();
+  AddDesignerMenuItems();
 
   FLabelMenu = new QMenu(this);
   FLabelMenu->setObjectName(QStringLiteral("pmEdit"));

@@ -109,4 +109,47 @@ TEST_F(ObjectMenu, SavesThePicturesOwnBytesAndAsksBeforeReplacing)
   EXPECT_TRUE(TestPresenter().Shown().back().Text.contains("already exists"));
 }
 
+TEST_F(ObjectMenu, AClipFileSavedFromOneObjectMenuOpensFromThePageMenu)
+{
+  TKXGraphic* Shape = Place(std::make_unique<TKXRect>(Page()->Page()));
+  const long double LeftMM = Shape->ObjectLeftMM();
+  QMenu* Menu = OpenOn(Shape);
+  const QString Clip = Folders.Path("Shapes");
+  TestFileChooser().QueueChoice(Clip);
+  Window->Action("miClipSave")->trigger();
+  Menu->close();
+  ASSERT_TRUE(QFile::exists(Clip + ".clp"));
+  EXPECT_EQ(TestFileChooser().Shown().back().Filter, "Quorvel Design Clip File(*.clp)|*.clp");
+
+  Page()->UnselectAll();
+  auto* PageMenu = Window->findChild<QMenu*>("PMDesigner");
+  QTest::mouseClick(Page()->viewport(), Qt::RightButton, {}, QPoint(2, 2));
+  ASSERT_TRUE(PageMenu->isVisible());
+  TestFileChooser().QueueChoice(Clip + ".clp");
+  Window->Action("N10")->trigger();
+  PageMenu->close();
+  ASSERT_EQ(Page()->Objects().size(), 2u);
+  ASSERT_EQ(Page()->SelectedObjects().size(), 1u) << "the objects read are selected";
+  const TKXGraphic* Read = AsObject(Page()->SelectedObjects().front());
+  ASSERT_NE(Read, Shape);
+  EXPECT_NEAR(static_cast<double>(Read->ObjectLeftMM()), static_cast<double>(LeftMM), 1e-6);
+  EXPECT_TRUE(TestPresenter().Shown().isEmpty());
+
+  // A file cut inside its first record is damage, said as such.
+  QFile Whole(Clip + ".clp");
+  ASSERT_TRUE(Whole.open(QIODevice::ReadOnly));
+  const QByteArray Cut = Whole.readAll().left(9);
+  Whole.close();
+  QFile Damaged(Folders.Path("Cut.clp"));
+  ASSERT_TRUE(Damaged.open(QIODevice::WriteOnly));
+  Damaged.write(Cut);
+  Damaged.close();
+  QTest::mouseClick(Page()->viewport(), Qt::RightButton, {}, QPoint(2, 2));
+  TestFileChooser().QueueChoice(Folders.Path("Cut.clp"));
+  Window->Action("N10")->trigger();
+  PageMenu->close();
+  ASSERT_EQ(TestPresenter().Shown().size(), 1);
+  EXPECT_EQ(TestPresenter().Shown().front().Text, "This file is corrupt.");
+}
+
 } // namespace
