@@ -1,5 +1,6 @@
 #include "designer/KXDPvLabel.h"
 #include "designer/KXDesigner.h"
+#include "support/AddressStock.h"
 
 #include <QTemporaryDir>
 
@@ -28,16 +29,7 @@ struct TFilledPage {
     Designer.TempDir = Temp.path() + "/";
     Designer.DesignerIDX = "01";
     Designer.Tag = 1;
-    TKXSheetInfo Info;
-    Info.LabelName = "30-up";
-    Info.SheetWidth = 215.9L;
-    Info.SheetHeight = 279.4L;
-    Info.LabelRows = 3;
-    Info.LabelCols = 10;
-    Info.LeftMargin = Info.RightMargin = 4.7625L;
-    Info.TopMargin = Info.BottomMargin = 12.7L;
-    Info.DistRows = 3.175L;
-    Designer.ApplySheetInfo(Info);
+    Designer.ApplySheetInfo(AddressStock());
     Designer.Sheet().SetVisible(true);
     Strip.SetDesigner(&Designer);
     for (int Label = 1; Label <= LabelCount; ++Label) {

@@ -5,6 +5,8 @@
 #include "document/KXDObjectFactory.h"
 #include "shell/KXDesignContainer.h"
 
+#include "support/AddressStock.h"
+
 #include <QBuffer>
 #include <QTemporaryDir>
 
@@ -17,22 +19,6 @@ namespace {
 
 constexpr int PageCount = 10;
 constexpr int ObjectsPerPage = 200;
-
-// A US letter sheet of 30 address labels.
-TKXSheetInfo AddressStock()
-{
-  TKXSheetInfo Stock;
-  Stock.LabelName = QStringLiteral("5160");
-  Stock.SheetCode = QStringLiteral("US-Letter");
-  Stock.SheetWidth = 215.9L;
-  Stock.SheetHeight = 279.4L;
-  Stock.LabelRows = 3;
-  Stock.LabelCols = 10;
-  Stock.LeftMargin = Stock.RightMargin = 4.7625L;
-  Stock.TopMargin = Stock.BottomMargin = 12.7L;
-  Stock.DistRows = 3.175L;
-  return Stock;
-}
 
 struct TDesign {
   TDesign()

@@ -89,6 +89,32 @@ int TKXLabelWalk::SheetCount(const TKXPrintPlan& Plan) const
   return Plan.SinglePage ? std::min(Sheets, 1) : Sheets;
 }
 
+template <typename TVisit>
+void TKXLabelWalk::ForEachLabel(const TKXPrintPlan& Plan, int PlacesPerSheet, TVisit Visit) const
+{
+  const int Sheets = SheetCount(Plan);
+  int Slot = FirstLabelOffset(FDesigner, Plan);
+  const int Total = Plan.Unit == TKXPrintUnit::BySheets ? Sheets * PlacesPerSheet - Slot : std::max(1, Plan.LabelCount);
+  int Done = 0;
+  for (int Sheet = 1; Sheet <= Sheets; ++Sheet) {
+    for (; Slot < PlacesPerSheet && Done < Total; ++Slot, ++Done)
+      if (!Visit(Slot, Sheet, Done))
+        return;
+    Slot = 0;
+  }
+}
+
+int TKXLabelWalk::LabelsToPrint(const TKXPrintPlan& Plan) const
+{
+  const std::vector<TKXLabelPlace> Places = SheetLabelPlaces(FDesigner, 0, Plan.Direction, 0, 0);
+  int Labels = 0;
+  ForEachLabel(Plan, static_cast<int>(Places.size()), [&](int Slot, int, int) {
+    Labels += FContent.HasContent(Places.at(Slot).LabelNo) ? 1 : 0;
+    return true;
+  });
+  return Labels;
+}
+
 int TKXLabelWalk::Record(TKXPPreview& Preview, const TKXPrintPlan& Plan)
 {
   Preview.Clear();
@@ -101,23 +127,8 @@ int TKXLabelWalk::Record(TKXPPreview& Preview, const TKXPrintPlan& Plan)
       SheetLabelPlaces(FDesigner, Preview.PageHeight().AsMillimeters(), Plan.Direction, prnLeft, prnTop);
   for (const auto& Object : FDesigner.Objects())
     Object->StartPrint();
-  const int PerSheet = static_cast<int>(Places.size());
-  int Slot = FirstLabelOffset(FDesigner, Plan);
-  const int Total = Plan.Unit == TKXPrintUnit::BySheets ? Sheets * PerSheet - Slot : std::max(1, Plan.LabelCount);
-  int Done = 0;
-  for (int Sheet = 1; Sheet <= Sheets; ++Sheet) {
-    if (Sheet > 1)
-      Preview.NewPage();
-    bool GoOn = true;
-    for (; Slot < PerSheet && Done < Total; ++Slot) {
-      TKXLabelPlace Place = Places.at(Slot);
-      Place.Sequence = Done++;
-      Place.Sheet = Sheet;
-      FContent.PrintLabel(Preview, Place);
-      if (OnLabel && !OnLabel(Sheet, Done))
-        GoOn = false;
-    }
-    Slot = 0;
+  // Each sheet's outlines go after its last label, then the sheet is done.
+  auto FinishSheet = [&](int Sheet) {
     if (Plan.DrawSheet) {
       if (FDesigner.SheetInfo.MixLBLCnt >= 1)
         FDesigner.PrintDrawMixSheet(Preview, prnLeft, prnTop);
@@ -126,8 +137,27 @@ int TKXLabelWalk::Record(TKXPPreview& Preview, const TKXPrintPlan& Plan)
     }
     if (OnSheetDone)
       OnSheetDone(Sheet);
-    if (!GoOn)
-      return Sheet;
-  }
-  return Sheets;
+  };
+  int OnSheet = 1;
+  int Printed = 0;
+  bool GoOn = true;
+  ForEachLabel(Plan, static_cast<int>(Places.size()), [&](int Slot, int Sheet, int Done) {
+    if (Sheet != OnSheet) {
+      if (!GoOn)
+        return false;
+      FinishSheet(OnSheet);
+      OnSheet = Sheet;
+      Preview.NewPage();
+    }
+    TKXLabelPlace Place = Places.at(Slot);
+    Place.Sequence = Done;
+    Place.Sheet = Sheet;
+    FContent.PrintLabel(Preview, Place);
+    Printed += FContent.HasContent(Place.LabelNo) ? 1 : 0;
+    if (OnLabel && !OnLabel(Sheet, Printed))
+      GoOn = false;
+    return true;
+  });
+  FinishSheet(OnSheet);
+  return OnSheet;
 }

@@ -24,6 +24,12 @@ public:
   virtual ~TKXLabelContentSource() = default;
   // Records the label's content on Preview's current page.
   virtual void PrintLabel(TKXPPreview& Preview, const TKXLabelPlace& Place) = 0;
+  // Whether label LabelNo of a sheet gets anything; progress counts only those.
+  virtual bool HasContent(int LabelNo) const
+  {
+    (void)LabelNo;
+    return true;
+  }
 };
 
 // Every label shows what the page holds now, its serial numbers counting
@@ -69,8 +75,8 @@ class TKXLabelWalk {
 public:
   TKXLabelWalk(TKXDesigner& Designer, TKXLabelContentSource& Content) : FDesigner(Designer), FContent(Content) {}
 
-  // Called after each label with the sheet (from 1) and the labels done;
-  // false stops the walk after the sheet being recorded.
+  // Called after each label with the sheet (from 1) and the labels with
+  // content done; false stops the walk after the sheet being recorded.
   std::function<bool(int Sheet, int Labels)> OnLabel;
   // Sheet (from 1) is recorded whole, its outlines included.
   std::function<void(int Sheet)> OnSheetDone;
@@ -79,8 +85,13 @@ public:
   int Record(TKXPPreview& Preview, const TKXPrintPlan& Plan);
   // The sheets Plan fills.
   int SheetCount(const TKXPrintPlan& Plan) const;
+  // The labels with content Plan fills.
+  int LabelsToPrint(const TKXPrintPlan& Plan) const;
 
 private:
+  // The labels of the run before the sheet limit: Visit(place index, sheet) for each.
+  template <typename TVisit> void ForEachLabel(const TKXPrintPlan& Plan, int PlacesPerSheet, TVisit Visit) const;
+
   TKXDesigner& FDesigner;
   TKXLabelContentSource& FContent;
 };

@@ -38,3 +38,10 @@ void TKXPerLabelContentSource::PrintLabel(TKXPPreview& Preview, const TKXLabelPl
   for (const auto& Object : Own)
     Object->Print(Preview, Place.Left, Place.Top, 0, 0);
 }
+
+bool TKXPerLabelContentSource::HasContent(int LabelNo) const
+{
+  if (!FMaster.empty())
+    return true;
+  return LabelNo >= 0 && LabelNo < static_cast<int>(FDesigner.Labels.size()) && FDesigner.Labels.at(LabelNo);
+}

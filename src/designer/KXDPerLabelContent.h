@@ -16,6 +16,8 @@ public:
   explicit TKXPerLabelContentSource(TKXDesigner& Designer);
   ~TKXPerLabelContentSource() override;
   void PrintLabel(TKXPPreview& Preview, const TKXLabelPlace& Place) override;
+  // The master layer prints on every label; else a label needs objects of its own.
+  bool HasContent(int LabelNo) const override;
 
 private:
   using TObjectList = std::vector<std::unique_ptr<TKXGraphic>>;

@@ -1,6 +1,10 @@
 #include "designer/KXDRepeatPlan.h"
 
+#include "platform/db/DbDataset.h"
+
 #include <algorithm>
+
+const QString RepeatFieldName = QStringLiteral("NUM_OF_REPEAT");
 
 int RepeatCountOf(const QVariant& Value, bool AllRecords)
 {
@@ -17,6 +21,8 @@ int RepeatCountOf(const QVariant& Value, bool AllRecords)
 TKXRepeatPlan MakeRepeatPlan(int LabelsPerSheet, int StartOffset, int FirstRecordNo, const std::vector<int>& Counts)
 {
   TKXRepeatPlan Plan;
+  Plan.FirstRecordNo = FirstRecordNo;
+  Plan.Counts = Counts;
   const int a = LabelsPerSheet;
   long long Fill = std::max(0, StartOffset);
   int Sheet = 1;
@@ -41,4 +47,23 @@ TKXRepeatPlan MakeRepeatPlan(int LabelsPerSheet, int StartOffset, int FirstRecor
   const long long Last = a > 0 ? (std::max(0, StartOffset) + static_cast<long long>(Plan.Total)) % a : 0;
   Plan.Lines << QStringLiteral("Last=%1").arg(Last);
   return Plan;
+}
+
+std::vector<int> ReadRepeatCounts(TDbDataset& Data, int FirstRecordNo, int Count, bool AllRecords)
+{
+  std::vector<int> Counts;
+  if (!Data.Active() || !Data.FindField(RepeatFieldName))
+    return Counts;
+  const int Standing = Data.RecNo();
+  const int First = AllRecords ? 1 : std::max(1, FirstRecordNo);
+  const int Last = AllRecords ? Data.RecordCount() : std::min(Data.RecordCount(), First + std::max(0, Count) - 1);
+  if (First <= Last) {
+    Data.First();
+    Data.MoveBy(First - 1);
+    for (int RecordNo = First; RecordNo <= Last && !Data.Eof(); ++RecordNo, Data.Next())
+      Counts.push_back(RepeatCountOf(Data.FieldByName(RepeatFieldName).Value(), AllRecords));
+  }
+  Data.First();
+  Data.MoveBy(Standing - 1);
+  return Counts;
 }

@@ -6,6 +6,11 @@
 
 #include <vector>
 
+class TDbDataset;
+
+// The field whose value gives each record's copies.
+extern const QString RepeatFieldName;
+
 // The copies a record asks for in its NUM_OF_REPEAT field: an empty value
 // counts 0 when every record prints and 1 when a range does, a value that is
 // no whole number counts 1, and a negative one 0.
@@ -17,9 +22,18 @@ int RepeatCountOf(const QVariant& Value, bool AllRecords);
 struct TKXRepeatPlan {
   QStringList Lines;
   int Total = 0;
+  // The records the plan was made from: the first one's 1-based number and
+  // the copies of each, in order.
+  int FirstRecordNo = 1;
+  std::vector<int> Counts;
 };
 
 // Counts holds the copies of each record taken, in order; FirstRecordNo is
 // the 1-based number of the first; StartOffset the labels left empty on the
 // first sheet. A stock without labels gives no sheet lines.
 TKXRepeatPlan MakeRepeatPlan(int LabelsPerSheet, int StartOffset, int FirstRecordNo, const std::vector<int>& Counts);
+
+// The copies each record of a range asks for: all records, or Count records
+// from the 1-based FirstRecordNo (fewer where the data ends). The cursor is
+// put back where it stood.
+std::vector<int> ReadRepeatCounts(TDbDataset& Data, int FirstRecordNo, int Count, bool AllRecords);

@@ -1,5 +1,6 @@
 #include "shell/uPrnPreview.h"
 
+#include "common/KXLanguageResource.h"
 #include "common/uCommonMessages.h"
 #include "common/uEnglishCaptions.h"
 #include "designer/KXDPerLabelContent.h"
@@ -7,14 +8,18 @@
 #include "designer/KXDRecordContent.h"
 #include "designer/KXDRepeatPlan.h"
 #include "designer/KXDesigner.h"
+#include "editors/KXColorBox.h"
 #include "platform/Exceptions.h"
 #include "platform/MessagePresenter.h"
+#include "platform/Registry.h"
+#include "platform/db/DbDataset.h"
 #include "printengine/KXPPreviewControl.h"
 #include "printengine/KXPPrintJob.h"
 #include "printengine/KXPPrinter.h"
 #include "shell/KXMergeSet.h"
 #include "shell/UPrintProg.h"
 #include "shell/uMain.h"
+#include "shell/uMainSettings.h"
 #include "shell/uSetMargin.h"
 
 #include <QApplication>
@@ -22,6 +27,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -29,14 +35,17 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -64,6 +73,13 @@ QSpinBox* SpinBox(QWidget* Parent, const char* Name, int Min, int Max, int Value
 int LabelsPerSheet(const TKXSheetInfo& Info)
 {
   return Info.MixLBLCnt >= 1 ? Info.MixLBLCnt : Info.LabelRows * Info.LabelCols;
+}
+
+// The records linked to a page, none when it has none.
+TDbDataset* LinkedData(const TKXDesigner& Designer)
+{
+  TKXDataSource* Records = Designer.Page().DataSource();
+  return Records != nullptr ? Records->DataSet() : nullptr;
 }
 
 } // namespace
@@ -98,6 +114,11 @@ TfrmPrnPreview::TfrmPrnPreview(TfrmMain& Main, int CurrentPage) : QDialog(&Main)
   setObjectName(QStringLiteral("frmPrnPreview"));
   mnOnlyjPrnPage = CurrentPage;
   MakeLabelSource = [this](TKXDesigner& Designer) { return LabelSourceFor(Designer); };
+  MakeDevice = [] { return std::make_unique<QPrinter>(QPrinter::HighResolution); };
+  ExecPrinterSetup = [this](QPrinter& Device) {
+    QPrintDialog Setup(&Device, this);
+    return Setup.exec() == QDialog::Accepted;
+  };
   AskPdfFileName = [this] {
     const QString Name =
         FMain.AskSaveFileName(QStringLiteral("Print to PDF file"), QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"),
@@ -137,8 +158,13 @@ void TfrmPrnPreview::BuildOptions()
   auto* Column = new QVBoxLayout(pLeft);
   auto* Tabs = Named(new QTabWidget(pLeft), "pgPrint");
   Column->addWidget(Tabs);
-  auto* Settings = Named(new QWidget(Tabs), "cxTabSheet1");
-  Tabs->addTab(Settings, QStringLiteral("Print settings"));
+  // The print settings scroll rather than squeeze on a low screen.
+  auto* Scroller = Named(new QScrollArea(Tabs), "cxTabSheet1");
+  Scroller->setWidgetResizable(true);
+  Scroller->setFrameShape(QFrame::NoFrame);
+  auto* Settings = Named(new QWidget(Scroller), "pnPrintSettings");
+  Scroller->setWidget(Settings);
+  Tabs->addTab(Scroller, QStringLiteral("Print settings"));
   auto* Grid = new QGridLayout(Settings);
   auto* Modes = new QButtonGroup(this);
   rbLabels = Named(new QRadioButton(Settings), "rbLabels");
@@ -148,9 +174,10 @@ void TfrmPrnPreview::BuildOptions()
   rbSheets = Named(new QRadioButton(Settings), "rbSheets");
   rbData = Named(new QRadioButton(Settings), "rbData");
   rbData->setEnabled(false);
-  Modes->addButton(rbLabels);
-  Modes->addButton(rbSheets);
-  Modes->addButton(rbData);
+  rbPage = Named(new QRadioButton(Settings), "rbPage");
+  rbPage->setEnabled(false);
+  for (QRadioButton* Mode : {rbLabels, rbSheets, rbData, rbPage})
+    Modes->addButton(Mode);
   Grid->addWidget(rbLabels, 0, 0);
   Grid->addWidget(seLabels, 0, 1);
   Grid->addWidget(Named(new QLabel(Settings), "lbLabels"), 0, 2);
@@ -174,13 +201,27 @@ void TfrmPrnPreview::BuildOptions()
   Pages->addWidget(btnPrnSelectAll, 4, 0);
   Grid->addWidget(Panel3, 3, 0, 1, 3);
 
-  lbMultiple = Named(new QLabel(QStringLiteral("Number of copies:"), Settings), "lbMultiple");
-  seMultiple = SpinBox(Settings, "seMultiple", 1, 9999, 1);
-  cbMultiEach = Named(new QCheckBox(Settings), "cbMultiEach");
-  Grid->addWidget(lbMultiple, 4, 0);
-  Grid->addWidget(seMultiple, 4, 1);
-  Grid->addWidget(cbMultiEach, 5, 0, 1, 3);
-  Grid->addWidget(rbData, 6, 0);
+  Grid->addWidget(rbData, 4, 0);
+  Grid->addWidget(rbPage, 4, 1);
+  BuildRecordRanges(Settings);
+  Grid->addWidget(Panel2, 5, 0, 1, 3);
+
+  grPrnCount = Named(new QGroupBox(Settings), "grPrnCount");
+  auto* Count = new QGridLayout(grPrnCount);
+  cbMultiple = Named(new QCheckBox(grPrnCount), "cbMultiple");
+  cbMultiple->setVisible(false);
+  rbRepeatTrue = Named(new QRadioButton(grPrnCount), "rbRepeatTrue");
+  rbRepeatFalse = Named(new QRadioButton(grPrnCount), "rbRepeatFalse");
+  rbRepeatTrue->setChecked(true);
+  lbMultiple = Named(new QLabel(QStringLiteral("Number of copies:"), grPrnCount), "lbMultiple");
+  seMultiple = SpinBox(grPrnCount, "seMultiple", 1, 9999, 1);
+  cbMultiEach = Named(new QCheckBox(grPrnCount), "cbMultiEach");
+  Count->addWidget(rbRepeatTrue, 0, 0, 1, 2);
+  Count->addWidget(rbRepeatFalse, 1, 0, 1, 2);
+  Count->addWidget(lbMultiple, 2, 0);
+  Count->addWidget(seMultiple, 2, 1);
+  Count->addWidget(cbMultiEach, 3, 0, 1, 2);
+  Grid->addWidget(grPrnCount, 6, 0, 1, 3);
   Grid->setRowStretch(7, 1);
 
   auto* Place = Named(new QWidget(Tabs), "cxTabSheet2");
@@ -201,30 +242,117 @@ void TfrmPrnPreview::BuildOptions()
   PlaceGrid->addWidget(seCol, 3, 1);
   PlaceGrid->addWidget(PreviewSheet, 4, 0, 1, 2);
 
-  auto* Other = Named(new QWidget(Tabs), "cxTabSheet3");
-  Tabs->addTab(Other, QStringLiteral("Other setting"));
-  auto* OtherColumn = new QVBoxLayout(Other);
-  cbClipping = Named(new QCheckBox(Other), "cbClipping");
-  cbClipInner = Named(new QCheckBox(Other), "cbClipInner");
-  cbClipOuter = Named(new QCheckBox(Other), "cbClipOuter");
-  for (QWidget* Box : {cbClipping, cbClipInner, cbClipOuter})
-    OtherColumn->addWidget(Box);
-  OtherColumn->addStretch(1);
+  BuildOtherOptions(Tabs);
 
   cbPrnLine = Named(new QCheckBox(pLeft), "cbPrnLine");
   cbSinglePage = Named(new QCheckBox(pLeft), "cbSinglePage");
+  btnDefault = Named(new QPushButton(pLeft), "btnDefault");
+  btnApply = Named(new QPushButton(pLeft), "btnApply");
+  btnApply->setVisible(false);
   Column->addWidget(cbPrnLine);
   Column->addWidget(cbSinglePage);
+  Column->addWidget(btnDefault);
+  ConnectOptions();
+}
 
-  for (QRadioButton* Radio : {rbLabels, rbSheets, rbData, radSheetPrint1, radSheetPrint2, radSheetPrint3})
+void TfrmPrnPreview::BuildRecordRanges(QWidget* Settings)
+{
+  Panel2 = Named(new QWidget(Settings), "Panel2");
+  auto* Column = new QVBoxLayout(Panel2);
+  pgPageDate = Named(new QStackedWidget(Panel2), "pgPageDate");
+  Column->addWidget(pgPageDate);
+  auto Range = [this](const char* SheetName, QRadioButton*& All, const char* AllName, QRadioButton*& Chosen,
+                      const char* ChosenName, QSpinBox*& From, const char* FromName, const char* FromLabel,
+                      QSpinBox*& To, const char* ToName, const char* ToLabel, int Min) {
+    auto* Sheet = Named(new QWidget(pgPageDate), SheetName);
+    auto* Grid = new QGridLayout(Sheet);
+    All = Named(new QRadioButton(Sheet), AllName);
+    Chosen = Named(new QRadioButton(Sheet), ChosenName);
+    All->setChecked(true);
+    From = SpinBox(Sheet, FromName, Min, 99999, 1);
+    To = SpinBox(Sheet, ToName, Min, 99999, 1);
+    Grid->addWidget(All, 0, 0, 1, 2);
+    Grid->addWidget(Chosen, 1, 0, 1, 2);
+    Grid->addWidget(Named(new QLabel(Sheet), FromLabel), 2, 0);
+    Grid->addWidget(From, 2, 1);
+    Grid->addWidget(Named(new QLabel(Sheet), ToLabel), 3, 0);
+    Grid->addWidget(To, 3, 1);
+    pgPageDate->addWidget(Sheet);
+  };
+  Range("tsData", cbAllData, "cbAllData", cbRangeData, "cbRangeData", seStartRecNo, "seStartRecNo", "lbStartRecNo",
+        seDataCount, "seDataCount", "lbDataCount", 0);
+  Range("tsPage", cbAllPage, "cbAllPage", cbRangePage, "cbRangePage", sePageStartRecNo, "sePageStartRecNo", "cxLabel9",
+        sePageCount, "sePageCount", "cxLabel10", 1);
+}
+
+void TfrmPrnPreview::BuildOtherOptions(QTabWidget* Tabs)
+{
+  auto* Other = Named(new QWidget(Tabs), "cxTabSheet3");
+  Tabs->addTab(Other, QStringLiteral("Other setting"));
+  auto* OtherColumn = new QVBoxLayout(Other);
+  auto* CutLine = Named(new QGroupBox(Other), "cxGroupBox2");
+  auto* CutGrid = new QGridLayout(CutLine);
+  seLineWidth = Named(new QDoubleSpinBox(CutLine), "seLineWidth");
+  seLineWidth->setRange(0, 10);
+  seLineWidth->setDecimals(1);
+  seLineWidth->setSingleStep(0.1);
+  seLineWidth->setValue(0.1);
+  LineColor = Named(new TKXColorBox(CutLine), "LineColor");
+  CutGrid->addWidget(Named(new QLabel(CutLine), "cxLabel2"), 0, 0);
+  CutGrid->addWidget(seLineWidth, 0, 1);
+  CutGrid->addWidget(Named(new QLabel(CutLine), "cxLabel3"), 1, 0);
+  CutGrid->addWidget(LineColor, 1, 1);
+  OtherColumn->addWidget(CutLine);
+  auto* Clipping = Named(new QGroupBox(Other), "cxGroupBox3");
+  auto* ClipColumn = new QVBoxLayout(Clipping);
+  cbClipping = Named(new QCheckBox(Clipping), "cbClipping");
+  cbClipInner = Named(new QCheckBox(Clipping), "cbClipInner");
+  cbClipOuter = Named(new QCheckBox(Clipping), "cbClipOuter");
+  for (QWidget* Box : {cbClipping, cbClipInner, cbClipOuter})
+    ClipColumn->addWidget(Box);
+  OtherColumn->addWidget(Clipping);
+  auto* Pictures = Named(new QGroupBox(Other), "cxGroupBox4");
+  auto* PictureColumn = new QVBoxLayout(Pictures);
+  rbImageMode1 = Named(new QRadioButton(Pictures), "rbImageMode1");
+  rbImageMode2 = Named(new QRadioButton(Pictures), "rbImageMode2");
+  rbImageMode2->setChecked(true);
+  PictureColumn->addWidget(rbImageMode1);
+  PictureColumn->addWidget(rbImageMode2);
+  OtherColumn->addWidget(Pictures);
+  OtherColumn->addStretch(1);
+}
+
+void TfrmPrnPreview::ConnectOptions()
+{
+  for (QRadioButton* Radio : {rbLabels, rbSheets, rbData, rbPage, radSheetPrint1, radSheetPrint2, radSheetPrint3,
+                              cbAllData, cbRangeData, cbAllPage, cbRangePage})
     connect(Radio, &QRadioButton::toggled, this, [this](bool On) {
-      if (On) {
-        rbLabelsClick();
+      if (On)
         OptionChanged();
-      }
     });
-  for (QSpinBox* Box : {seLabels, seSheet, seMultiple})
+  connect(cbMultiple, &QCheckBox::toggled, this, &TfrmPrnPreview::OptionChanged);
+  for (QSpinBox* Box : {seLabels, seSheet, seMultiple, seStartRecNo, sePageStartRecNo, sePageCount})
     connect(Box, &QSpinBox::valueChanged, this, &TfrmPrnPreview::OptionChanged);
+  connect(seDataCount, &QSpinBox::valueChanged, this, [this](int Value) {
+    const TDbDataset* Data = FPages.empty() ? nullptr : LinkedData(*FPages.front()->Designer);
+    // More records than there are: the box takes the count, which comes back here.
+    if (Data != nullptr && Data->Active() && Data->RecordCount() < Value) {
+      seDataCount->setValue(Data->RecordCount());
+      return;
+    }
+    OptionChanged();
+  });
+  connect(rbRepeatTrue, &QRadioButton::toggled, this, [this](bool On) {
+    if (!On)
+      return;
+    const QSignalBlocker Quiet(seMultiple);
+    seMultiple->setValue(1);
+    OptionChanged();
+  });
+  connect(rbRepeatFalse, &QRadioButton::toggled, this, [this](bool On) {
+    if (On)
+      OptionChanged();
+  });
   for (QSpinBox* Box : {seRow, seCol})
     connect(Box, &QSpinBox::valueChanged, this, &TfrmPrnPreview::FirstLabelChanged);
   connect(radHPrn, &QRadioButton::toggled, this, [this](bool On) {
@@ -248,12 +376,32 @@ void TfrmPrnPreview::BuildOptions()
     CalcSheetsAndLabels();
     OptionChanged();
   };
-  connect(cbClipping, &QCheckBox::toggled, this, [this](bool On) {
+  // The registry-bound options are written by the next apply.
+  auto RegistryOption = [this] {
+    isModified = true;
+    btnApplyClick();
+  };
+  connect(cbClipping, &QCheckBox::toggled, this, [this, RegistryOption](bool On) {
     cbClipInner->setEnabled(On);
     cbClipOuter->setEnabled(On);
-    OptionChanged();
+    RegistryOption();
   });
-  for (QCheckBox* Box : {cbClipInner, cbClipOuter, cbMultiEach, cbPrnLine})
+  for (QCheckBox* Box : {cbClipInner, cbClipOuter})
+    connect(Box, &QCheckBox::toggled, this, RegistryOption);
+  for (QRadioButton* Radio : {rbImageMode1, rbImageMode2})
+    connect(Radio, &QRadioButton::toggled, this, [RegistryOption](bool On) {
+      if (On)
+        RegistryOption();
+    });
+  connect(LineColor, &TKXColorBox::ColorChosen, this, RegistryOption);
+  FLineWidthWait = new QTimer(this);
+  FLineWidthWait->setSingleShot(true);
+  FLineWidthWait->setInterval(300);
+  connect(FLineWidthWait, &QTimer::timeout, this, RegistryOption);
+  connect(seLineWidth, &QDoubleSpinBox::valueChanged, FLineWidthWait, qOverload<>(&QTimer::start));
+  connect(btnApply, &QPushButton::clicked, this, &TfrmPrnPreview::btnApplyClick);
+  connect(btnDefault, &QPushButton::clicked, this, &TfrmPrnPreview::btnDefaultClick);
+  for (QCheckBox* Box : {cbMultiEach, cbPrnLine})
     connect(Box, &QCheckBox::toggled, this, &TfrmPrnPreview::OptionChanged);
   connect(cbSinglePage, &QCheckBox::toggled, this, [this](bool On) {
     FMain.isSinglePagePreview = On;
@@ -283,6 +431,7 @@ void TfrmPrnPreview::BuildNavigation()
   btnZToFit->setChecked(true);
   cbPrinterName = Named(new QComboBox(Panel1), "cbPrinterName");
   cbPrinterName->setMinimumWidth(200);
+  btnPrintSet = Named(new QPushButton(Panel1), "btnPrintSet");
   btnSetMargin = Named(new QPushButton(Panel1), "btnSetMargin");
   btnPrint = Named(new QPushButton(Panel1), "btnPrint");
   btnClose = Named(new QPushButton(Panel1), "btnClose");
@@ -296,12 +445,14 @@ void TfrmPrnPreview::BuildNavigation()
   }
   Row->addWidget(Named(new QLabel(Panel1), "cxLabel1"));
   Row->addWidget(cbPrinterName);
+  Row->addWidget(btnPrintSet);
   Row->addWidget(btnSetMargin);
   Row->addStretch(1);
   Row->addWidget(btnPrint);
   Row->addWidget(btnClose);
   connect(btnPrint, &QPushButton::clicked, this, &TfrmPrnPreview::btnPrintClick);
   connect(btnSetMargin, &QPushButton::clicked, this, &TfrmPrnPreview::btnSetMarginClick);
+  connect(btnPrintSet, &QPushButton::clicked, this, &TfrmPrnPreview::btnPrintSetClick);
   connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
   FillPrinters();
 }
@@ -387,17 +538,27 @@ void TfrmPrnPreview::SetPrintRange()
   const bool Mixed = Info.MixLBLCnt >= 1;
   const bool OnePage = FPages.size() == 1;
   PreviewSheet->SetSheetInfo(Info);
-  const bool ByLabels = OnePage && !Mixed && (!HasPerLabelContent(Page) || Page.UsedDB);
-  rbLabels->setEnabled(ByLabels);
-  seLabels->setEnabled(ByLabels);
+  FLabelsAllowed = OnePage && !Mixed && (!HasPerLabelContent(Page) || Page.UsedDB);
+  rbLabels->setEnabled(FLabelsAllowed);
+  seLabels->setEnabled(FLabelsAllowed);
   rbSheets->setEnabled(true);
   // A page standing on open records prints them unless the user chooses otherwise.
-  const TKXDataSource* Records = Page.Page().DataSource();
-  rbData->setEnabled(OnePage && !Mixed && Records != nullptr && Records->Active());
-  (rbData->isEnabled() ? rbData : ByLabels ? rbLabels : rbSheets)->setChecked(true);
-  if (ByLabels && !Page.UsedDB)
+  const TDbDataset* Data = LinkedData(Page);
+  const bool Records = OnePage && !Mixed && Data != nullptr && Data->Active();
+  rbData->setEnabled(Records);
+  rbPage->setEnabled(Records && !HasRepeatField());
+  grPrnCount->setEnabled(true);
+  rbRepeatTrue->setVisible(HasRepeatField());
+  rbRepeatFalse->setVisible(HasRepeatField());
+  (Records ? rbData : FLabelsAllowed ? rbLabels : rbSheets)->setChecked(true);
+  if (FLabelsAllowed && !Page.UsedDB)
     radSheetPrint1->setText(QStringLiteral("Print the entire selected label paper"));
-  const bool Positioned = (ByLabels || rbData->isEnabled()) && !Mixed;
+  if (Records) {
+    // The page range offered at first covers every record.
+    const int PerSheet = std::max(1, LabelsPerSheet(Info));
+    sePageCount->setValue(std::max(1, Data->RecordCount() / PerSheet + 1));
+  }
+  const bool Positioned = (FLabelsAllowed || Records) && !Mixed;
   seRow->setMaximum(std::max(1, Info.LabelCols));
   seCol->setMaximum(std::max(1, Info.LabelRows));
   seRow->setEnabled(Positioned && Info.LabelCols > 1);
@@ -411,8 +572,14 @@ void TfrmPrnPreview::SetPrintRange()
   cbClipOuter->setChecked(FMain.Settings.ClippingOuter);
   cbClipInner->setEnabled(cbClipping->isChecked());
   cbClipOuter->setEnabled(cbClipping->isChecked());
+  (FMain.Settings.ImagePrintMode == 0 ? rbImageMode1 : rbImageMode2)->setChecked(true);
+  seLineWidth->setValue(static_cast<double>(FMain.Settings.KXLabelOutlineWidth > 0 ? FMain.Settings.KXLabelOutlineWidth
+                                                                                   : Page.LabelOutlineWidth));
+  LineColor->SetColorValue(FMain.Settings.KXLabelOutlineColor);
+  FLineWidthWait->stop();
   cbPrnLine->setChecked(FMain.isPrintLabelLayout);
-  cbSinglePage->setChecked(FMain.isSinglePagePreview);
+  // Copies counted per record spread over many sheets: all of them are shown.
+  cbSinglePage->setChecked(FMain.isSinglePagePreview && !HasRepeatField());
   // One box per live page, five to a row.
   auto* Boxes = new QGridLayout(grPrnPages);
   for (std::size_t n = 0; n < FPages.size(); ++n) {
@@ -422,8 +589,17 @@ void TfrmPrnPreview::SetPrintRange()
     connect(Box, &QCheckBox::toggled, this, &TfrmPrnPreview::OptionChanged);
     cbPrnPage.push_back(Box);
   }
+  SetRbRepeat();
+  // Setting the boxes from the settings is no change of the user's.
+  isModified = false;
   rbLabelsClick();
   CalcSheetsAndLabels();
+}
+
+void TfrmPrnPreview::SetRbRepeat()
+{
+  if (HasRepeatField())
+    (rbLabels->isChecked() ? rbRepeatFalse : rbRepeatTrue)->setChecked(true);
 }
 
 bool TfrmPrnPreview::SheetsMode() const
@@ -436,29 +612,84 @@ bool TfrmPrnPreview::DataMode() const
   return rbData->isChecked();
 }
 
+bool TfrmPrnPreview::PageMode() const
+{
+  return rbPage->isChecked();
+}
+
+bool TfrmPrnPreview::RecordsMode() const
+{
+  return DataMode() || PageMode();
+}
+
+bool TfrmPrnPreview::HasRepeatField() const
+{
+  TDbDataset* Data = FPages.empty() ? nullptr : LinkedData(*FPages.front()->Designer);
+  return Data != nullptr && Data->Active() && Data->FindField(RepeatFieldName).has_value();
+}
+
+bool TfrmPrnPreview::RepeatByField() const
+{
+  return rbRepeatTrue->isChecked() && HasRepeatField();
+}
+
+std::pair<int, int> TfrmPrnPreview::RecordRange(const TKXDesigner& Designer) const
+{
+  const TDbDataset* Data = LinkedData(Designer);
+  const int Records = Data != nullptr && Data->Active() ? Data->RecordCount() : 0;
+  int First = 1;
+  int Count = Records;
+  if (DataMode() && cbRangeData->isChecked()) {
+    First = seStartRecNo->value();
+    Count = seDataCount->value() - First + 1;
+  } else if (PageMode() && cbRangePage->isChecked()) {
+    // Pages are whole sheets of records.
+    const int PerSheet = std::max(1, LabelsPerSheet(Designer.SheetInfo));
+    const int Before = (sePageStartRecNo->value() - 1) * PerSheet;
+    First = Before + 1;
+    Count = PerSheet * sePageCount->value() - First + 1;
+  }
+  First = std::max(1, First);
+  Count = std::clamp(Count, 0, std::max(0, Records - First + 1));
+  return {First, Count};
+}
+
 std::vector<int> TfrmPrnPreview::RecordLabels(const TKXDesigner& Designer) const
 {
-  TDbDataset* Data = Designer.Page().DataSource() ? Designer.Page().DataSource()->DataSet() : nullptr;
+  TDbDataset* Data = LinkedData(Designer);
   if (Data == nullptr || !Data->Active())
     return {};
+  const auto [First, Count] = RecordRange(Designer);
   TKXMergePlan Plan;
-  Plan.RecordCount = Data->RecordCount();
+  Plan.FirstRecordNo = First;
+  Plan.RecordCount = Count;
   Plan.Copies = seMultiple->value();
   Plan.Collated = cbMultiEach->isChecked();
-  // A record's own count of repeats wins over the copies asked for here.
-  if (Data->FindField(QStringLiteral("NUM_OF_REPEAT"))) {
-    const int Standing = Data->RecNo();
-    for (Data->First(); !Data->Eof(); Data->Next())
-      Plan.RecordCopies.push_back(RepeatCountOf(Data->FieldByName(QStringLiteral("NUM_OF_REPEAT")).Value(), true));
-    Data->First();
-    Data->MoveBy(Standing - 1);
+  if (RepeatByField() && Count > 0) {
+    const bool All = DataMode() ? cbAllData->isChecked() : cbAllPage->isChecked();
+    const TKXRepeatPlan Repeats =
+        MakeRepeatPlan(LabelsPerSheet(Designer.SheetInfo), 0, First, ReadRepeatCounts(*Data, First, Count, All));
+    Plan.RecordCopies = Repeats.Counts;
+    // Records that all ask for none print nothing, not one copy each.
+    if (Repeats.Total == 0)
+      return {};
   }
   return MergeRecordOrder(Plan);
 }
 
+QString TfrmPrnPreview::RecordsProblem(const TKXDesigner& Designer) const
+{
+  if (!RecordsMode())
+    return {};
+  const TDbDataset* Data = LinkedData(Designer);
+  if (Data == nullptr || !Data->Active())
+    return LanguageText(7);
+  return RecordLabels(Designer).empty() ? LanguageText(6) : QString();
+}
+
 std::unique_ptr<TKXLabelContentSource> TfrmPrnPreview::LabelSourceFor(TKXDesigner& Designer) const
 {
-  if (DataMode()) {
+  if (RecordsMode()) {
     TKXDataSource* Records = Designer.Page().DataSource();
     TKXMergeSet* Grid = Records == &FMain.MergeSet() ? &FMain.MergeSet() : nullptr;
     TDbDataset* Data = Records ? Records->DataSet() : nullptr;
@@ -484,20 +715,39 @@ std::unique_ptr<TKXLabelContentSource> TfrmPrnPreview::LabelSourceFor(TKXDesigne
 
 void TfrmPrnPreview::rbLabelsClick()
 {
+  const bool Labels = rbLabels->isChecked();
   const bool Sheets = SheetsMode();
+  const bool Records = RecordsMode();
+  const bool RepeatField = HasRepeatField();
   const bool SeveralPages = FMain.PageTabs() != nullptr && FMain.PageTabs()->count() >= 2;
-  seLabels->setEnabled(!Sheets && rbLabels->isEnabled());
+  seLabels->setEnabled(Labels && rbLabels->isEnabled());
   Panel3->setEnabled(Sheets);
   radSheetPrint2->setEnabled(Sheets && SeveralPages);
   radSheetPrint3->setEnabled(Sheets && SeveralPages);
   seSheet->setEnabled(Sheets && radSheetPrint2->isChecked());
   grPrnPages->setEnabled(Sheets && radSheetPrint3->isChecked());
   btnPrnSelectAll->setEnabled(radSheetPrint3->isChecked());
-  // Copies are of sheets, or in the data mode of each record.
-  const bool Copies = Sheets || DataMode();
+  pgPageDate->setCurrentIndex(PageMode() ? 1 : 0);
+  Panel2->setEnabled(Records || (Sheets && RepeatField));
+  for (QWidget* Range : {static_cast<QWidget*>(cbAllData), static_cast<QWidget*>(cbRangeData)})
+    Range->setEnabled(Records || (Sheets && RepeatField));
+  for (QWidget* Range :
+       {static_cast<QWidget*>(cbAllPage), static_cast<QWidget*>(cbRangePage), static_cast<QWidget*>(cbMultiple)})
+    Range->setEnabled(Records && !RepeatField);
+  seStartRecNo->setEnabled(DataMode() && cbRangeData->isChecked());
+  seDataCount->setEnabled(DataMode() && cbRangeData->isChecked());
+  sePageStartRecNo->setEnabled(PageMode() && cbRangePage->isChecked());
+  sePageCount->setEnabled(PageMode() && cbRangePage->isChecked());
+  rbRepeatTrue->setEnabled(!Labels);
+  rbRepeatFalse->setEnabled(!Labels);
+  // The copies come from the records' field while it is chosen; the labels mode has none.
+  const bool ByField = RepeatField && rbRepeatTrue->isChecked();
+  rbLabels->setEnabled(FLabelsAllowed && !(ByField && Records));
+  const bool Copies = Sheets || (Records && !ByField);
   seMultiple->setEnabled(Copies);
   cbMultiEach->setEnabled(Copies);
-  lbMultiple->setEnabled(Copies);
+  lbMultiple->setEnabled(!Labels);
+  lbMultiple->setText(Records ? QStringLiteral("number of repeated data:") : QStringLiteral("Number of copies:"));
   CalcSheetsAndLabels();
 }
 
@@ -529,7 +779,7 @@ void TfrmPrnPreview::CalcSheetsAndLabels()
     const int Sheets = radSheetPrint2->isChecked() ? seSheet->value() : seMultiple->value();
     lbCnvLabels->setText(QStringLiteral("[%1 ea]").arg(Sheets * n - Offset));
   } else if (n != 0) {
-    const int Labels = DataMode() && !FPages.empty()
+    const int Labels = RecordsMode() && !FPages.empty()
                            ? static_cast<int>(RecordLabels(*FPages.at(mnCurrPrv)->Designer).size())
                            : seLabels->value();
     const double Quotient = std::round(static_cast<double>(Labels + Offset - 1) / n * 10000) / 10000;
@@ -564,7 +814,7 @@ TKXPrintPlan TfrmPrnPreview::PlanFor(const TPrnPage& Page, bool ForPaper) const
     // Collated copies go round the pages at print time; a preview holds one set.
     const int Copies = radSheetPrint2->isChecked() ? seSheet->value() : seMultiple->value();
     Plan.SheetCount = cbMultiEach->isChecked() ? 1 : Copies;
-  } else if (DataMode()) {
+  } else if (RecordsMode()) {
     Plan.Unit = TKXPrintUnit::ByLabels;
     Plan.LabelCount = std::max(1, static_cast<int>(RecordLabels(*Page.Designer).size()));
   } else {
@@ -584,14 +834,12 @@ void TfrmPrnPreview::SetPreviewOptions(TKXPPreview& Preview) const
   Preview.ClippingInner = Inner;
   Preview.ClippingOuter = Outer;
   Preview.BackgroundPrint = cbPrnLine->isChecked();
+  Preview.FGraphicPrintMode = rbImageMode1->isChecked() ? 0 : 1;
 }
 
 void TfrmPrnPreview::RecordPage(TPrnPage& Page)
 {
   SetPreviewOptions(*Page.Preview);
-  Page.Designer->LabelOutlineColor = FMain.Settings.KXLabelOutlineColor;
-  if (FMain.Settings.KXLabelOutlineWidth > 0)
-    Page.Designer->LabelOutlineWidth = FMain.Settings.KXLabelOutlineWidth;
   const std::unique_ptr<TKXLabelContentSource> Source = MakeLabelSource(*Page.Designer);
   TKXLabelWalk Walk(*Page.Designer, *Source);
   Page.Preview->SetPreviewState(KXPUpdating);
@@ -618,11 +866,15 @@ void TfrmPrnPreview::ApplyAllPrnEnvSet()
   FMain.mnPrnMode = !SheetsMode() ? -1 : radSheetPrint1->isChecked() ? 1 : radSheetPrint2->isChecked() ? 2 : 3;
   FMain.mnSheetRepeatCnt = seMultiple->value();
   FMain.mbSheetEachPrn = cbMultiEach->isChecked();
+  FMain.mbSheetMultiPrn = cbMultiple->isChecked();
   FMain.isPrintLabelLayout = cbPrnLine->isChecked();
   FMain.Settings.ClippingEnabled = cbClipping->isChecked();
   FMain.Settings.ClippingInner = cbClipInner->isChecked();
   FMain.Settings.ClippingOuter = cbClipOuter->isChecked();
   for (const auto& Page : FPages) {
+    // The cut lines every page draws are the window's.
+    Page->Designer->LabelOutlineWidth = seLineWidth->value();
+    Page->Designer->LabelOutlineColor = LineColor->ColorValue();
     Page->Chosen = PageChosen(*Page);
     if (Page->Chosen)
       RecordPage(*Page);
@@ -658,6 +910,18 @@ void TfrmPrnPreview::ShowPageStatus()
     Text = QStringLiteral("page: %1 of %2").arg(CurrentPreview().CurrentPage()).arg(CurrentPreview().NumPages());
   if (!mstrStatus.isEmpty())
     Text += QStringLiteral(" [%1]").arg(mstrStatus);
+  if (RepeatByField()) {
+    // Copies counted per record: what the whole run takes.
+    const TKXDesigner& Designer = *FPages.at(mnCurrPrv)->Designer;
+    const int Labels = static_cast<int>(RecordLabels(Designer).size());
+    const int PerSheet = std::max(1, LabelsPerSheet(Designer.SheetInfo));
+    const int Sheets = std::max(
+        1, (FirstLabelOffset(Designer, PlanFor(*FPages.at(mnCurrPrv), false)) + Labels + PerSheet - 1) / PerSheet);
+    Text += QStringLiteral("       It uses a total of %1 labels and requires %2 sheets of [%3] paper.")
+                .arg(Labels)
+                .arg(Sheets)
+                .arg(mstrStatus);
+  }
   stBar->showMessage(Text);
 }
 
@@ -735,23 +999,45 @@ void TfrmPrnPreview::Zoom(QPushButton* Button)
   btnZToFit->setChecked(Button == btnZToFit);
 }
 
-bool TfrmPrnPreview::PrintPage(TPrnPage& Page, int Sheets, TKXPPrintJob& Job, TfrmPrintProg& Progress, int& Done)
+std::vector<TfrmPrnPreview::TPrintRun> TfrmPrnPreview::PrintRuns() const
+{
+  const bool Sheets = SheetsMode();
+  const int Copies = radSheetPrint2->isChecked() ? seSheet->value() : seMultiple->value();
+  const int Rounds = Sheets && cbMultiEach->isChecked() ? Copies : 1;
+  const int SheetsEach = !Sheets || cbMultiEach->isChecked() ? 1 : Copies;
+  std::vector<TPrintRun> Runs;
+  for (int Round = 1; Round <= Rounds; ++Round)
+    for (const auto& Page : FPages)
+      if (Page->Chosen)
+        Runs.push_back({Page.get(), SheetsEach});
+  return Runs;
+}
+
+TKXPrintPlan TfrmPrnPreview::PaperPlan(const TPrintRun& Run) const
+{
+  TKXPrintPlan Plan = PlanFor(*Run.Page, true);
+  Plan.SheetCount = Run.Sheets;
+  return Plan;
+}
+
+bool TfrmPrnPreview::PrintPage(const TPrintRun& Run, int TotalLabels, TKXPPrintJob& Job, TfrmPrintProg& Progress,
+                               int& Done)
 {
   TKXPPreview Paper;
   Paper.Header().SetVisible(false);
   Paper.Footer().SetVisible(false);
   Paper.Margins().SetVisible(false);
-  ApplyStockPaper(Paper, *Page.Designer);
+  ApplyStockPaper(Paper, *Run.Page->Designer);
   SetPreviewOptions(Paper);
   Paper.RepaintWhileRecording = false;
-  const std::unique_ptr<TKXLabelContentSource> Source = MakeLabelSource(*Page.Designer);
-  TKXLabelWalk Walk(*Page.Designer, *Source);
-  TKXPrintPlan Plan = PlanFor(Page, true);
-  Plan.SheetCount = Sheets;
+  const std::unique_ptr<TKXLabelContentSource> Source = MakeLabelSource(*Run.Page->Designer);
+  TKXLabelWalk Walk(*Run.Page->Designer, *Source);
   bool Stopped = false;
   const int SheetsBefore = Job.SheetsSent();
+  const int DoneBefore = Done;
   Walk.OnLabel = [&](int Sheet, int Labels) {
-    Progress.SetProgress(SheetsBefore + Sheet, Done + Labels, -1);
+    Done = DoneBefore + Labels;
+    Progress.SetProgress(SheetsBefore + Sheet, Done, TotalLabels > 0 ? TotalLabels : -1);
     QApplication::processEvents();
     Stopped = Progress.isAborted();
     return !Stopped;
@@ -761,33 +1047,29 @@ bool TfrmPrnPreview::PrintPage(TPrnPage& Page, int Sheets, TKXPPrintJob& Job, Tf
     Job.AddPages(Paper, Sheet, Sheet);
     Paper.GetPage(Sheet).ClearObjects();
   };
-  Walk.Record(Paper, Plan);
-  Done += Plan.Unit == TKXPrintUnit::ByLabels ? Plan.LabelCount : 0;
+  Walk.Record(Paper, PaperPlan(Run));
   return !Stopped;
 }
 
 bool TfrmPrnPreview::PrintPages(TKXPPrintJob& Job, TfrmPrintProg& Progress)
 {
-  const bool Sheets = SheetsMode();
-  const int Copies = radSheetPrint2->isChecked() ? seSheet->value() : seMultiple->value();
-  const int Rounds = Sheets && cbMultiEach->isChecked() ? Copies : 1;
-  int Done = 0;
-  for (int Round = 1; Round <= Rounds; ++Round) {
-    for (const auto& Page : FPages) {
-      if (!Page->Chosen)
-        continue;
-      const int SheetsEach = !Sheets ? 1 : cbMultiEach->isChecked() ? 1 : Copies;
-      if (!PrintPage(*Page, SheetsEach, Job, Progress, Done))
-        return false;
-    }
+  const std::vector<TPrintRun> Runs = PrintRuns();
+  int Total = 0;
+  for (const TPrintRun& Run : Runs) {
+    const std::unique_ptr<TKXLabelContentSource> Source = MakeLabelSource(*Run.Page->Designer);
+    Total += TKXLabelWalk(*Run.Page->Designer, *Source).LabelsToPrint(PaperPlan(Run));
   }
+  int Done = 0;
+  for (const TPrintRun& Run : Runs)
+    if (!PrintPage(Run, Total, Job, Progress, Done))
+      return false;
   return true;
 }
 
 std::unique_ptr<QPrinter> TfrmPrnPreview::ChosenDevice()
 {
   const QString PrinterName = cbPrinterName->currentText();
-  auto Device = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  std::unique_ptr<QPrinter> Device = MakeDevice();
   if (PrinterName == PdfFileEntry) {
     const QString File = AskPdfFileName ? AskPdfFileName() : QString();
     if (File.isEmpty())
@@ -807,6 +1089,57 @@ std::unique_ptr<QPrinter> TfrmPrnPreview::ChosenDevice()
   return Device;
 }
 
+void TfrmPrnPreview::btnPrintSetClick()
+{
+  const QString Chosen = cbPrinterName->currentText();
+  if (Chosen == PdfFileEntry)
+    return;
+  std::unique_ptr<QPrinter> Device = MakeDevice();
+  Device->setPrinterName(Chosen);
+  if (!ExecPrinterSetup(*Device))
+    return;
+  const int Found = cbPrinterName->findText(Device->printerName());
+  if (Found >= 0)
+    cbPrinterName->setCurrentIndex(Found);
+}
+
+void TfrmPrnPreview::btnApplyClick()
+{
+  if (!mbShow)
+    return;
+  if (isModified) {
+    TRegistry Registry(TRegistryRoot::CurrentUser);
+    if (Registry.OpenKey(DesignerSettingsKey, true)) {
+      Registry.WriteBool(QStringLiteral("ClippingEnabled"), cbClipping->isChecked());
+      Registry.WriteBool(QStringLiteral("ClippingInner"), cbClipInner->isChecked());
+      Registry.WriteBool(QStringLiteral("ClippingOuter"), cbClipOuter->isChecked());
+      Registry.WriteInteger(QStringLiteral("ImagePrintMode"), rbImageMode1->isChecked() ? 0 : 1);
+      Registry.WriteFloat(QStringLiteral("LabelOutline_Width"), seLineWidth->value());
+      Registry.WriteInteger(QStringLiteral("LabelOutline_Color"), static_cast<int>(LineColor->ColorValue()));
+    }
+  }
+  FMain.Settings.ImagePrintMode = rbImageMode1->isChecked() ? 0 : 1;
+  FMain.Settings.KXLabelOutlineWidth = seLineWidth->value();
+  FMain.Settings.KXLabelOutlineColor = LineColor->ColorValue();
+  OptionChanged();
+}
+
+void TfrmPrnPreview::btnDefaultClick()
+{
+  const TMainSettings& Settings = FMain.Settings;
+  seLineWidth->setValue(static_cast<double>(Settings.KXLabelOutlineWidth));
+  if (LineColor->ColorValue() != Settings.KXLabelOutlineColor)
+    LineColor->ChooseColor(Settings.KXLabelOutlineColor);
+  cbSinglePage->setChecked(FMain.isSinglePagePreview);
+  cbPrnLine->setChecked(FMain.isPrintLabelLayout);
+  cbClipping->setChecked(Settings.ClippingEnabled);
+  cbClipInner->setChecked(Settings.ClippingInner);
+  cbClipOuter->setChecked(Settings.ClippingOuter);
+  (Settings.ImagePrintMode == 0 ? rbImageMode1 : rbImageMode2)->setChecked(true);
+  seCol->setValue(1);
+  seRow->setValue(1);
+}
+
 void TfrmPrnPreview::btnSetMarginClick()
 {
   TfrmSetMargin Margins(this, FMain, *FPages.front()->Designer);
@@ -818,6 +1151,13 @@ void TfrmPrnPreview::btnPrintClick()
 {
   if (FPages.empty() || FRecording)
     return;
+  for (const auto& Page : FPages) {
+    const QString Problem = Page->Chosen ? RecordsProblem(*Page->Designer) : QString();
+    if (!Problem.isEmpty()) {
+      PresentMessage(this, QStringLiteral("Print"), Problem, TMessageIcon::Warning, TMessageButtons::Ok);
+      return;
+    }
+  }
   const QString PrinterName = cbPrinterName->currentText();
   std::unique_ptr<QPrinter> Device = ChosenDevice();
   if (!Device)

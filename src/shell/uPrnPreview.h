@@ -11,6 +11,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QDoubleSpinBox;
 class QGroupBox;
 class QLabel;
 class QPrinter;
@@ -19,10 +20,13 @@ class QRadioButton;
 class QSpinBox;
 class QStackedWidget;
 class QStatusBar;
+class QTabWidget;
+class QTimer;
 class QWidget;
 class TKXDesigner;
 class TKXPPreviewControl;
 class TKXPPrintJob;
+class TKXColorBox;
 class TKXPvSheet;
 class TfrmMain;
 class TfrmPrintProg;
@@ -71,6 +75,13 @@ public:
   // Options to every page and the previews recorded again.
   void ApplyAllPrnEnvSet();
   void CalcSheetsAndLabels();
+  // Writes the registry-bound options when one of them changed, gives every
+  // page the cut-line width and colour, and records the previews again.
+  void btnApplyClick();
+  // Puts the options back to the main window's settings.
+  void btnDefaultClick();
+  // The system's printer set-up; the printer box follows the printer chosen there.
+  void btnPrintSetClick();
   // Sends the chosen pages to the chosen printer under the progress window;
   // the window closes when the print finished or was stopped.
   void btnPrintClick();
@@ -81,6 +92,10 @@ public:
 
   // The PDF file a print to "PDF file" writes; empty cancels the print.
   std::function<QString()> AskPdfFileName;
+  // The device a print goes to before it is pointed at the chosen printer or file.
+  std::function<std::unique_ptr<QPrinter>()> MakeDevice;
+  // The system's printer set-up for Device; true when the user confirmed.
+  std::function<bool(QPrinter& Device)> ExecPrinterSetup;
   // The content of each label; tests may give their own.
   TKXLabelSourceMaker MakeLabelSource;
 
@@ -91,8 +106,25 @@ public:
   QSpinBox* seLabels;
   QLabel* lbCnvLabels;
   QRadioButton* rbSheets;
-  // Records of the page's linked data fill the labels in turn.
+  // Records of the page's linked data fill the labels in turn, chosen by
+  // record numbers (rbData) or by the sheets they fill (rbPage).
   QRadioButton* rbData;
+  QRadioButton* rbPage;
+  QWidget* Panel2;
+  QStackedWidget* pgPageDate;
+  QRadioButton* cbAllData;
+  QRadioButton* cbRangeData;
+  QSpinBox* seStartRecNo;
+  QSpinBox* seDataCount;
+  QRadioButton* cbAllPage;
+  QRadioButton* cbRangePage;
+  QSpinBox* sePageStartRecNo;
+  QSpinBox* sePageCount;
+  // Copies from the records' NUM_OF_REPEAT field, or from seMultiple.
+  QGroupBox* grPrnCount;
+  QCheckBox* cbMultiple;
+  QRadioButton* rbRepeatTrue;
+  QRadioButton* rbRepeatFalse;
   QWidget* Panel3;
   QRadioButton* radSheetPrint1;
   QRadioButton* radSheetPrint2;
@@ -112,6 +144,12 @@ public:
   QCheckBox* cbClipping;
   QCheckBox* cbClipInner;
   QCheckBox* cbClipOuter;
+  QDoubleSpinBox* seLineWidth;
+  TKXColorBox* LineColor;
+  QRadioButton* rbImageMode1;
+  QRadioButton* rbImageMode2;
+  QPushButton* btnDefault;
+  QPushButton* btnApply;
   QCheckBox* cbPrnLine;
   QCheckBox* cbSinglePage;
   QWidget* pLeft;
@@ -126,6 +164,7 @@ public:
   QPushButton* btnZMinus;
   QPushButton* btnZToFit;
   QComboBox* cbPrinterName;
+  QPushButton* btnPrintSet;
   QPushButton* btnSetMargin;
   QPushButton* btnPrint;
   QPushButton* btnClose;
@@ -140,6 +179,9 @@ protected:
 
 private:
   void BuildOptions();
+  void BuildRecordRanges(QWidget* Settings);
+  void BuildOtherOptions(QTabWidget* Tabs);
+  void ConnectOptions();
   void BuildNavigation();
   void AddPagePreviews();
   void SetPrintRange();
@@ -157,13 +199,34 @@ private:
   void Navigate(QPushButton* Button);
   void Zoom(QPushButton* Button);
   void FillPrinters();
+  // One page printed once: Sheets of it in a row.
+  struct TPrintRun {
+    TPrnPage* Page = nullptr;
+    int Sheets = 1;
+  };
+  // The runs of a print in order: collated copies go round the chosen pages.
+  std::vector<TPrintRun> PrintRuns() const;
+  TKXPrintPlan PaperPlan(const TPrintRun& Run) const;
   // Each copy of each chosen page to the job; false when the user stopped.
   bool PrintPages(TKXPPrintJob& Job, TfrmPrintProg& Progress);
-  bool PrintPage(TPrnPage& Page, int Sheets, TKXPPrintJob& Job, TfrmPrintProg& Progress, int& Done);
+  bool PrintPage(const TPrintRun& Run, int TotalLabels, TKXPPrintJob& Job, TfrmPrintProg& Progress, int& Done);
   bool SheetsMode() const;
   bool DataMode() const;
-  // The record number of each label a data-mode print fills, in order.
+  bool PageMode() const;
+  // Records fill the labels: the data or the page mode.
+  bool RecordsMode() const;
+  // The linked records have a NUM_OF_REPEAT field.
+  bool HasRepeatField() const;
+  // Each record's copies come from that field.
+  bool RepeatByField() const;
+  void SetRbRepeat();
+  // The 1-based first record and the record count the range controls choose
+  // on Designer's data, cut to the records there are.
+  std::pair<int, int> RecordRange(const TKXDesigner& Designer) const;
+  // The record number of each label a records-mode print fills, in order.
   std::vector<int> RecordLabels(const TKXDesigner& Designer) const;
+  // The message that stops a records-mode print of Designer, empty when it can print.
+  QString RecordsProblem(const TKXDesigner& Designer) const;
   std::unique_ptr<TKXLabelContentSource> LabelSourceFor(TKXDesigner& Designer) const;
 
   TfrmMain& FMain;
@@ -171,6 +234,12 @@ private:
   int mnOnlyjPrnPage = 0;
   int mnCurrPrv = 0;
   bool mbShow = false;
+  // A registry-bound option changed in this window.
+  bool isModified = false;
+  // The labels mode was allowed when the window opened.
+  bool FLabelsAllowed = false;
+  // A change of the line width applies once the typing paused.
+  QTimer* FLineWidthWait = nullptr;
   bool FRecording = false;
   // The first label is being set from the sheet view or from the boxes; the other side only follows.
   bool FPositionFromSheet = false;

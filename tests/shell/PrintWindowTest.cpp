@@ -5,8 +5,11 @@
 #include "designer/KXDPvLabel.h"
 #include "document/KXDData.h"
 #include "document/KXDLabel.h"
+#include "editors/KXColorBox.h"
+#include "platform/Registry.h"
 #include "printengine/KXPPreviewControl.h"
 #include "shell/KXMergeSet.h"
+#include "shell/uMainSettings.h"
 #include "shell/uPrnPreview.h"
 #include "support/AnsweringMessagePresenter.h"
 #include "support/ModalDialogs.h"
@@ -17,10 +20,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
@@ -31,7 +36,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -361,7 +369,7 @@ TEST_F(PrintWindowTest, StopEndsThePrintAfterItsSheetLeavingAWholePdf)
     Poll->start(0);
     PrintToPdf(Print, File);
   });
-  EXPECT_TRUE(QRegularExpression(R"(^page: 1,  label: \d+ working\.\.\.$)").match(Shown).hasMatch())
+  EXPECT_TRUE(QRegularExpression(R"(^page: 1,  label: \d+/640 working\.\.\.$)").match(Shown).hasMatch())
       << Shown.toStdString();
   const auto Pages = PdfWords(File);
   ASSERT_GE(Pages.size(), 1U);
@@ -524,6 +532,18 @@ TEST_F(PrintWindowTest, EachLabelOfAPerLabelPagePrintsItsOwnObjectsInItsPlace)
   EXPECT_EQ(Designer->CurrentLabel, 5);
 }
 
+// The label cell (from 0, counted across) of the 2 x 8 stock a word lies in:
+// its sheet and the corner of a text 2 mm inside the label.
+struct TCellAt {
+  std::size_t Page;
+  double LeftMM, TopMM;
+};
+TCellAt CellAt(int Index)
+{
+  const int OnSheet = Index % 16;
+  return {static_cast<std::size_t>(Index / 16), 7.0 + (OnSheet % 2) * 101, 12 + (OnSheet / 2) * 34.75};
+}
+
 // A page linked through the data manager to Rows (a Name column, and a
 // NUM_OF_REPEAT column when Repeats is given) with a field text of the name.
 class LinkedPrintWindowTest : public PrintWindowTest {
@@ -561,12 +581,43 @@ protected:
     for (std::size_t Page = 0; Page < Pages.size(); ++Page)
       for (const TPdfWord& Word : Pages.at(Page))
         Found.push_back({Page, Word.Text, Word.XMin * MMPerPoint, Word.YMin * MMPerPoint});
-    ASSERT_EQ(Found.size(), Expected.size());
+    // pdftotext may read a column before the next row: labels are compared row by row.
+    std::stable_sort(Found.begin(), Found.end(), [](const TCell& a, const TCell& b) {
+      return std::tuple(a.Page, std::lround(a.TopMM), a.LeftMM) < std::tuple(b.Page, std::lround(b.TopMM), b.LeftMM);
+    });
+    QStringList Words;
+    for (const TCell& Cell : Found)
+      Words << QStringLiteral("%1:%2").arg(Cell.Page).arg(Cell.Text);
+    ASSERT_EQ(Found.size(), Expected.size()) << Words.join(' ').toStdString();
     for (std::size_t i = 0; i < Found.size(); ++i) {
       EXPECT_EQ(Found.at(i).Page, Expected.at(i).Page) << i;
       EXPECT_EQ(Found.at(i).Text, Expected.at(i).Text) << i;
       EXPECT_NEAR(Found.at(i).LeftMM, Expected.at(i).LeftMM, 1.0) << i;
       EXPECT_NEAR(Found.at(i).TopMM, Expected.at(i).TopMM, 1.5) << i;
+    }
+  }
+
+  // A choice made in the print window and the words it prints, label by label from the first.
+  struct TPrintCase {
+    const char* Name;
+    std::function<void(TfrmPrnPreview&)> Choose;
+    QStringList Printed;
+  };
+  template <std::size_t N>
+  void PrintCases(const TPrintCase (&Cases)[N], const std::function<void(TfrmPrnPreview&)>& OnOpen)
+  {
+    for (const TPrintCase& Case : Cases) {
+      SCOPED_TRACE(Case.Name);
+      const QString File = Folders.Path(QStringLiteral("%1.pdf").arg(Case.Name));
+      WithPrintWindow([&](TfrmPrnPreview& Print) {
+        OnOpen(Print);
+        Case.Choose(Print);
+        PrintToPdf(Print, File);
+      });
+      std::vector<TCell> Expected;
+      for (int i = 0; i < Case.Printed.size(); ++i)
+        Expected.push_back({CellAt(i).Page, Case.Printed.at(i), CellAt(i).LeftMM, CellAt(i).TopMM});
+      ExpectCells(File, Expected);
     }
   }
 };
@@ -617,4 +668,215 @@ TEST_F(LinkedPrintWindowTest, TheRepeatFieldGivesEachRecordItsCopies)
                      {0, "Cy", 7, 12 + 34.75},
                      {0, "Cy", 108, 12 + 34.75},
                      {0, "Cy", 7, 12 + 2 * 34.75}});
+}
+
+// Records chosen by their numbers or by the sheets they fill, with copies one
+// after another or per set, land in turn from the first label.
+TEST_F(LinkedPrintWindowTest, TheRecordRangeAndPageRangeChooseTheRecordsPrinted)
+{
+  REQUIRE_PROGRAM("pdftotext", "poppler-utils");
+  QStringList Names;
+  for (int i = 1; i <= 20; ++i)
+    Names << QStringLiteral("R%1").arg(i, 2, 10, QLatin1Char('0'));
+  LinkNames(Names);
+  const TPrintCase Cases[] = {
+      {"records 5 to 7",
+       [](TfrmPrnPreview& Print) {
+         QTest::mouseClick(Print.cbRangeData, Qt::LeftButton);
+         Print.seStartRecNo->setValue(5);
+         Print.seDataCount->setValue(7);
+       },
+       {"R05", "R06", "R07"}},
+      {"records 19 to more than there are",
+       [](TfrmPrnPreview& Print) {
+         QTest::mouseClick(Print.cbRangeData, Qt::LeftButton);
+         Print.seStartRecNo->setValue(19);
+         Print.seDataCount->setValue(25);
+         EXPECT_EQ(Print.seDataCount->value(), 20);
+       },
+       {"R19", "R20"}},
+      {"records 2 to 3 twice, per set",
+       [](TfrmPrnPreview& Print) {
+         QTest::mouseClick(Print.cbRangeData, Qt::LeftButton);
+         Print.seStartRecNo->setValue(2);
+         Print.seDataCount->setValue(3);
+         Print.seMultiple->setValue(2);
+         Print.cbMultiEach->setChecked(true);
+       },
+       {"R02", "R03", "R02", "R03"}},
+      {"the second sheet of records",
+       [](TfrmPrnPreview& Print) {
+         QTest::mouseClick(Print.rbPage, Qt::LeftButton);
+         EXPECT_EQ(Print.lbMultiple->text(), "number of repeated data:");
+         QTest::mouseClick(Print.cbRangePage, Qt::LeftButton);
+         Print.sePageStartRecNo->setValue(2);
+         Print.sePageCount->setValue(2);
+       },
+       {"R17", "R18", "R19", "R20"}},
+  };
+  PrintCases(Cases, [](TfrmPrnPreview& Print) {
+    EXPECT_TRUE(Print.rbPage->isEnabled());
+    EXPECT_FALSE(Print.rbRepeatTrue->isVisible());
+  });
+}
+
+// With a NUM_OF_REPEAT field the copies come from it, also over a range of
+// records; the other radio gives every record the copies asked for instead.
+TEST_F(LinkedPrintWindowTest, TheRepeatFieldRadiosChooseWhereCopiesComeFrom)
+{
+  REQUIRE_PROGRAM("pdftotext", "poppler-utils");
+  LinkNames({"Ann", "Ben", "Cy"}, {"2", "1", "3"});
+  const TPrintCase Cases[] = {
+      {"all records by the field",
+       [](TfrmPrnPreview& Print) {
+         EXPECT_TRUE(Print.rbRepeatTrue->isVisible());
+         EXPECT_TRUE(Print.rbRepeatTrue->isChecked());
+         EXPECT_FALSE(Print.seMultiple->isEnabled());
+         EXPECT_FALSE(Print.rbLabels->isEnabled());
+         EXPECT_FALSE(Print.rbPage->isEnabled());
+         EXPECT_FALSE(Print.cbSinglePage->isChecked());
+         EXPECT_TRUE(Print.stBar->currentMessage().contains("It uses a total of 6 labels and requires 1 sheets of"))
+             << Print.stBar->currentMessage().toStdString();
+       },
+       {"Ann", "Ann", "Ben", "Cy", "Cy", "Cy"}},
+      {"records 2 to 3 by the field",
+       [](TfrmPrnPreview& Print) {
+         QTest::mouseClick(Print.cbRangeData, Qt::LeftButton);
+         Print.seStartRecNo->setValue(2);
+         Print.seDataCount->setValue(3);
+       },
+       {"Ben", "Cy", "Cy", "Cy"}},
+      {"copies asked for",
+       [](TfrmPrnPreview& Print) {
+         QTest::mouseClick(Print.rbRepeatFalse, Qt::LeftButton);
+         EXPECT_TRUE(Print.seMultiple->isEnabled());
+         EXPECT_TRUE(Print.rbLabels->isEnabled());
+         Print.seMultiple->setValue(2);
+       },
+       {"Ann", "Ann", "Ben", "Ben", "Cy", "Cy"}},
+  };
+  PrintCases(Cases, [](TfrmPrnPreview&) {});
+}
+
+// Nothing to print, or records no longer open, is said before the printer is
+// asked; the window stays and no file is written.
+TEST_F(LinkedPrintWindowTest, NoRecordsToPrintIsSaidAndTheWindowStays)
+{
+  LinkNames({"Ann", "Ben", "Cy"});
+  const QString File = Folders.Path("none.pdf");
+  WithPrintWindow([&](TfrmPrnPreview& Print) {
+    QTest::mouseClick(Print.cbRangeData, Qt::LeftButton);
+    Print.seStartRecNo->setValue(5);
+    Print.seDataCount->setValue(3);
+    PrintToPdf(Print, File);
+    ASSERT_EQ(TestPresenter().Shown().size(), 1);
+    EXPECT_EQ(TestPresenter().Shown().front().Text, "There is no data to print.");
+    EXPECT_TRUE(Print.isVisible());
+    Window->MergeSet().DataSet()->Close();
+    PrintToPdf(Print, File);
+    ASSERT_EQ(TestPresenter().Shown().size(), 2);
+    EXPECT_EQ(TestPresenter().Shown().back().Text, "Data File is not open");
+    EXPECT_TRUE(Print.isVisible());
+  });
+  EXPECT_FALSE(QFile::exists(File));
+}
+
+// The cut-line width and colour, the picture mode and the clipping boxes go
+// to every page, the main window and the settings key; Default puts the start
+// label back.
+TEST_F(PrintWindowTest, OtherOptionsReachThePagesAndTheSettingsKey)
+{
+  TKXDesigner* Designer = AddTextPage("Alpha");
+  auto Stored = [](const char* Name) {
+    TRegistry Registry;
+    Registry.OpenKey(DesignerSettingsKey, false);
+    return Registry.ReadFloat(Name);
+  };
+  WithPrintWindow([&](TfrmPrnPreview& Print) {
+    EXPECT_DOUBLE_EQ(Print.seLineWidth->value(), 0.1);
+    EXPECT_EQ(Print.LineColor->ColorValue(), 0xC0C0C0);
+    EXPECT_TRUE(Print.rbImageMode2->isChecked());
+    EXPECT_EQ(Print.CurrentPreview().GraphicPrintMode(), 1);
+    Print.seLineWidth->setValue(0.5);
+    EXPECT_DOUBLE_EQ(Stored("LabelOutline_Width"), 0.1) << "written once the typing paused";
+    QTest::qWait(500);
+    EXPECT_DOUBLE_EQ(Stored("LabelOutline_Width"), 0.5);
+    EXPECT_DOUBLE_EQ(static_cast<double>(Designer->LabelOutlineWidth), 0.5);
+    Print.LineColor->ChooseColor(0x0000FF);
+    EXPECT_EQ(Designer->LabelOutlineColor, 0x0000FF);
+    QTest::mouseClick(Print.rbImageMode1, Qt::LeftButton);
+    EXPECT_EQ(Print.CurrentPreview().GraphicPrintMode(), 0);
+    QTest::mouseClick(Print.cbClipping, Qt::LeftButton);
+    Print.seRow->setValue(3);
+    QTest::mouseClick(Print.btnDefault, Qt::LeftButton);
+    EXPECT_EQ(Print.seRow->value(), 1);
+  });
+  TRegistry Registry;
+  Registry.OpenKey(DesignerSettingsKey, false);
+  EXPECT_EQ(Registry.ReadInteger("LabelOutline_Color"), 0x0000FF);
+  EXPECT_EQ(Registry.ReadInteger("ImagePrintMode"), 0);
+  EXPECT_TRUE(Registry.ReadBool("ClippingEnabled"));
+  EXPECT_EQ(Window->Settings.ImagePrintMode, 0);
+  EXPECT_DOUBLE_EQ(static_cast<double>(Window->Settings.KXLabelOutlineWidth), 0.5);
+}
+
+// A PDF device that refuses one sheet (none for 0), and notes what the
+// progress window said whenever a sheet after the first begins.
+class TRefusingPrinter : public QPrinter {
+public:
+  TRefusingPrinter(int RefusedSheet, QStringList& Notes)
+      : QPrinter(QPrinter::HighResolution), FRefused(RefusedSheet), FNotes(Notes)
+  {
+  }
+  bool newPage() override
+  {
+    for (QWidget* Top : QApplication::topLevelWidgets())
+      if (Top->objectName() == "frmPrintProg" && Top->isVisible())
+        FNotes << Top->findChild<QLabel*>("lbProgress")->text();
+    return ++FSheet + 1 != FRefused && QPrinter::newPage();
+  }
+
+private:
+  int FRefused;
+  QStringList& FNotes;
+  int FSheet = 0;
+};
+
+TEST_F(PrintWindowTest, ADeviceFailingAtSheetTwoIsReportedAndTheWindowStays)
+{
+  AddTextPage("Alpha");
+  QStringList Notes;
+  WithPrintWindow([&](TfrmPrnPreview& Print) {
+    Print.seLabels->setValue(40);
+    Print.MakeDevice = [&Notes] { return std::make_unique<TRefusingPrinter>(2, Notes); };
+    PrintToPdf(Print, Folders.Path("refused.pdf"));
+    ASSERT_EQ(TestPresenter().Shown().size(), 1);
+    const QString Text = TestPresenter().Shown().front().Text;
+    EXPECT_TRUE(Text.contains("\"PDF file\"")) << Text.toStdString();
+    EXPECT_TRUE(Text.contains("sheet 2")) << Text.toStdString();
+    EXPECT_TRUE(Print.isVisible());
+    EXPECT_TRUE(Print.btnPrint->isEnabled());
+  });
+}
+
+// A page whose labels differ counts only the labels with content in the
+// progress window's total: labels 2 and 5 on two sheets are four.
+TEST_F(PrintWindowTest, PerLabelProgressCountsTheLabelsWithContent)
+{
+  TKXDesigner* Designer = AddPage(TwoBySixteen());
+  TKXPvLabel& Strip = *Window->CurrentPrvLabel();
+  for (int LabelNo : {2, 5}) {
+    Strip.SelectLabel(LabelNo);
+    auto* Label = static_cast<TKXLabel*>(Designer->AdoptObject(std::make_unique<TKXLabel>(Designer->Page())));
+    Label->SetObjectBounds(Designer->Sheet().LeftMM() + 2, Designer->Sheet().TopMM() + 2, 60, 12);
+    Label->SetCaption(QString::number(LabelNo));
+    Label->SetLayer(10001);
+  }
+  QStringList Notes;
+  WithPrintWindow([&](TfrmPrnPreview& Print) {
+    Print.seMultiple->setValue(2);
+    Print.MakeDevice = [&Notes] { return std::make_unique<TRefusingPrinter>(0, Notes); };
+    PrintToPdf(Print, Folders.Path("progress.pdf"));
+  });
+  EXPECT_EQ(Notes, QStringList{"page: 2,  label: 4/4 working..."});
 }
