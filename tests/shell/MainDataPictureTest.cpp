@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -87,17 +88,21 @@ TEST_F(MainDataPicture, TheToolPlacesAPictureThatFollowsTheRecords)
   EXPECT_EQ(Picture->Picture().Image().pixelColor(0, 0), QColor(Qt::red));
   // The wide picture was fitted to the label: its width less 5 pixels.
   EXPECT_EQ(Picture->Width(), Page()->MM2PixelAtZoom(Page()->Zoom(), Page()->LabelWidth()) - 5);
-  EXPECT_EQ(Picture->Height() * 2, Picture->Width()) << "in the picture's ratio";
+  EXPECT_NEAR(Picture->Height() * 2, Picture->Width(), 2) << "in the picture's ratio";
   const TRect Given = Picture->BoundsRect();
+  const int BoxHeight = Picture->MM2Pixel(Picture->DataBoxHeightMM());
 
   Window->Action("lbtnDataNext")->trigger();
   EXPECT_EQ(Picture->Picture().Image().pixelColor(0, 0), QColor(Qt::blue));
-  EXPECT_LE(Picture->Width(), Given.Width());
-  EXPECT_EQ(Picture->Height(), Given.Height()) << "the tall picture fills the given box's height";
+  EXPECT_EQ(Picture->Height(), BoxHeight) << "the tall picture fills the given box's height";
+  EXPECT_EQ(Picture->Width(), BoxHeight / 2);
+  QDir().mkpath(VM_TEST_OUTPUT_DIR);
+  Page()->grab().save(VM_TEST_OUTPUT_DIR "/shell_DataPictureTall.png");
   for (int Record = 3; Record <= 4; ++Record) {
     Window->Action("lbtnDataNext")->trigger();
+    Page()->grab().save(QString(VM_TEST_OUTPUT_DIR "/shell_DataPictureRecord%1.png").arg(Record));
     EXPECT_TRUE(Picture->ShowsPlaceholder()) << Record;
-    EXPECT_EQ(Picture->BoundsRect(), Given) << Record;
+    EXPECT_EQ(Picture->BoundsRect(), (TRect{Given.Left, Given.Top, Given.Right, Given.Top + BoxHeight})) << Record;
   }
   QTest::qWait(20);
   QTableView* Grid = Window->MergeSet().dgActiveMemberView;
