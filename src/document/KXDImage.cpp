@@ -2,9 +2,11 @@
 
 #include "common/KXLanguageResource.h"
 #include "common/uCommonMessages.h"
+#include "document/KXDImageData.h"
 #include "document/KXDPictureDialogs.h"
 #include "document/KXDRecordBinding.h"
 #include "platform/PictureLoader.h"
+#include "platform/db/DbDataset.h"
 
 #include <QtEndian>
 
@@ -24,10 +26,86 @@ void TKXImage::SetImageDataStatus(bool Value)
     SetObjectName(LanguageText(289));
     if (!FImageOptions)
       FImageOptions = std::make_unique<TKXImageDataOption>();
+    FDataLink.SetDataSource(Designer().DataSource());
+    FDataLink.OnActiveChange = [this] {
+      FisImageData = FDataLink.Active();
+      BindField();
+    };
+    FDataLink.OnDataChange = [this] { DataChange(); };
+    FisImageData = FDataLink.Active();
   } else {
     SetObjectType(TObjectType::otImage);
     SetObjectName(LanguageText(11));
+    FDataLink.OnActiveChange = nullptr;
+    FDataLink.OnDataChange = nullptr;
   }
+}
+
+void TKXImage::SetDataField(const QString& Value)
+{
+  FDataField = Value;
+  BindField();
+}
+
+void TKXImage::BindField()
+{
+  if (FDataGubun != TKXDataGubun::dgField)
+    return;
+  TDbDataset* Records = FDataLink.DataSet();
+  const bool Found = FDataLink.Active() && Records->FindField(FDataField).has_value();
+  FDataLink.SetFieldName(Found ? FDataField : QString());
+}
+
+long double TKXImage::DataBoxWidthMM() const
+{
+  return FDataBoxWidthMM >= 0 ? FDataBoxWidthMM : ObjectWidthMM();
+}
+
+long double TKXImage::DataBoxHeightMM() const
+{
+  return FDataBoxHeightMM >= 0 ? FDataBoxHeightMM : ObjectHeightMM();
+}
+
+void TKXImage::KeepDataBox(long double WidthMM, long double HeightMM)
+{
+  if (!FImageDataStatus || FFittingRecord)
+    return;
+  if (WidthMM == ObjectWidthMM() && HeightMM == ObjectHeightMM() && FDataBoxWidthMM >= 0)
+    return;
+  FDataBoxWidthMM = WidthMM;
+  FDataBoxHeightMM = HeightMM;
+}
+
+void TKXImage::DataChange()
+{
+  if (!FImageDataStatus || ObjectType() != TObjectType::otImageData)
+    return;
+  LoadDataPicture();
+  if (HasPicture() && KeepsRatio() && !FPreviewStatus)
+    Designer().UpdateSelectedObject(this);
+}
+
+void TKXImage::LoadDataPicture()
+{
+  if (FDataLink.FieldName().isEmpty())
+    return;
+  SetPicture(LoadRecordPicture(DataPictureFileName(FDataLink.DisplayText()), *FImageOptions));
+  // Each record is fitted into the box the user gave, never into the last
+  // record's box; without a picture the box shows whole, marked.
+  FFittingRecord = true;
+  const long double WidthMM = DataBoxWidthMM();
+  const long double HeightMM = DataBoxHeightMM();
+  if (HasPicture())
+    SetObjectBounds(TRect{Left(), Top(), Left() + MM2Pixel(WidthMM), Top() + MM2Pixel(HeightMM)});
+  else
+    TKXGraphic::SetObjectBounds(ObjectLeftMM(), ObjectTopMM(), WidthMM, HeightMM);
+  FFittingRecord = false;
+  Invalidate();
+}
+
+bool TKXImage::ShowsPlaceholder() const
+{
+  return FImageDataStatus ? !Picture().IsDecoded() : TKXPictureGraphic::ShowsPlaceholder();
 }
 
 void TKXImage::SetImageOptions(std::unique_ptr<TKXImageDataOption> Value)
@@ -39,6 +117,7 @@ void TKXImage::SetObjectBounds(const TRect& ARect)
 {
   // A box drawn from right to left is fitted as the box it covers.
   TRect R = NormalizeRect(ARect);
+  KeepDataBox(Pixel2MM(R.Width()), Pixel2MM(R.Height()));
   if (HasPicture()) {
     if (ImageAlign() == 1 && !FImageDataStatus && FIsSized)
       R = AtNaturalSize(R);
@@ -51,6 +130,12 @@ void TKXImage::SetObjectBounds(const TRect& ARect)
   FIsSized = false;
 }
 
+void TKXImage::SetObjectBounds(long double ALeft, long double ATop, long double AWidth, long double AHeight)
+{
+  KeepDataBox(AWidth, AHeight);
+  TKXPictureGraphic::SetObjectBounds(ALeft, ATop, AWidth, AHeight);
+}
+
 void TKXImage::SetEqualToLabelSize()
 {
   SetImageAlign(3);
@@ -59,7 +144,8 @@ void TKXImage::SetEqualToLabelSize()
 
 bool TKXImage::ShowPropertyEditor(int mode)
 {
-  // A data picture is edited only through its data dialog.
+  if (ObjectType() == TObjectType::otImageData)
+    return EditDataPicture(mode);
   if (ObjectType() != TObjectType::otImage)
     return false;
   if (mode != 1)
@@ -91,6 +177,56 @@ bool TKXImage::ShowPropertyEditor2(TRect& rTemp, const QString& FileName)
   return true;
 }
 
+bool TKXImage::EditDataPicture(int mode)
+{
+  if (mode < 1 || mode > 4)
+    return false;
+  if (mode == 2 || mode == 3)
+    FisImageData = FDataLink.Active();
+  // A link whose records went away since it last looked has nothing to offer either.
+  if (!FisImageData || !FDataLink.Active()) {
+    InfoBox(QStringLiteral("Please apply data first in data management."));
+    return false;
+  }
+  TKXPictureDialogs* Dialogs = Designer().PictureDialogs();
+  if (Dialogs == nullptr)
+    return false;
+  TDbDataset* Records = FDataLink.DataSet();
+  const bool Editing = mode == 2 || mode == 3;
+  if (Editing && !Records->FindField(FDataField))
+    FDataField.clear();
+  TKXDataPictureDialogFields Fields;
+  Fields.Caption = ObjectName() + LanguageText(15);
+  Fields.DataSet = Records;
+  Fields.DataField = Editing ? FDataField : QString();
+  if (const std::optional<TDbField> Current = FDataLink.DataSource()->CurrentField(Fields.DataField);
+      Current && !Records->IsEmpty())
+    Fields.ResultDisplayText = Current->DisplayText();
+  if (mode == 1)
+    *FImageOptions = {0, 3, 0, 0, 1, false, false};
+  Fields.Options = *FImageOptions;
+  if (!Dialogs->EditDataPicture(Fields))
+    return false;
+  const bool Progressive = FImageOptions->ProgressiveEncodingForJPG;
+  *FImageOptions = Fields.Options;
+  FImageOptions->Scale = FImageOptions->ImageAlign == 2 ? 1 : 3;
+  FImageOptions->ProgressiveEncodingForJPG = Progressive;
+  SetImageAlign(FImageOptions->ImageAlign);
+  CorrectLeftEdge();
+  FIsSized = true;
+  if (Fields.Preview.IsDecoded()) {
+    FDataGubun = TKXDataGubun::dgField;
+    FDataField = Fields.DataField;
+  }
+  if (!Fields.PictureOK)
+    FPictureTmp = Fields.Preview;
+  // Binding loads the current record's picture with the options chosen.
+  BindField();
+  Designer().UpdateSelectedObject(this);
+  Designer().SetModified(true);
+  return true;
+}
+
 namespace {
 
 std::unique_ptr<TKXGraphic> ImageFromRecord(const TPictureRecord& Record, TRecordReadContext& Context)
@@ -110,42 +246,6 @@ std::unique_ptr<TKXGraphic> ReadOld6Image(TLittleEndianReader& Reader, TRecordRe
   TOld6PictureRecord Record;
   Record.Read(Reader, Context.Stream);
   return ImageFromRecord(Record.Picture, Context);
-}
-
-std::unique_ptr<TKXGraphic> ImageDataFromRecord(const TImageDataRecord& Record, TRecordReadContext& Context)
-{
-  auto Image = std::make_unique<TKXImage>(Context.Surface);
-  Image->SetImageDataStatus(true);
-  ApplyCommonPart(*Image, Record.Common, Context);
-  Image->SetTransparent(Record.Transparent != 0);
-  Image->SetDataGubun(static_cast<TKXDataGubun>(Record.DataGubun));
-  Image->SetDataField(Record.DataField);
-  Image->SetImageAlign(Record.ImageAlign);
-  const TImageDataOption& Stored = Record.Options;
-  TKXImageDataOption& Options = *Image->ImageOptions();
-  Options.ImageAlign = Stored.ImageAlign;
-  Options.Scale = Stored.Scale;
-  Options.PixelFormatForJPG = Stored.PixelFormat;
-  Options.GrayscaleForJPG = Stored.Grayscale;
-  Options.PerformanceForJPG = Stored.Performance;
-  Options.ProgressiveDisplayForJPG = Stored.ProgressiveDisplay != 0;
-  return Image;
-}
-
-void WriteImageDataRecord(TLittleEndianWriter& Writer, const TKXGraphic& Object)
-{
-  const auto& Image = dynamic_cast<const TKXImage&>(Object);
-  const TKXImageDataOption& Options = *Image.ImageOptions();
-  TImageDataRecord Record;
-  Record.Common = CommonPartOf(Image);
-  Record.Transparent = Image.Transparent();
-  Record.DataGubun = static_cast<uint8_t>(Image.DataGubun());
-  Record.DataField = Image.DataField();
-  Record.ImageAlign = Image.ImageAlign();
-  Record.Options = {Options.ImageAlign,        Options.Scale,
-                    Options.PixelFormatForJPG, static_cast<uint8_t>(Options.GrayscaleForJPG),
-                    Options.PerformanceForJPG, Options.ProgressiveDisplayForJPG};
-  Record.Write(Writer, {});
 }
 
 constexpr uint8_t OldBitmapFormat = 102;
@@ -220,17 +320,6 @@ std::vector<std::unique_ptr<TKXGraphic>> MakeOld5Image(TLittleEndianReader& Read
 }
 
 } // namespace
-
-const TKXRecordBinding& ImageDataRecordBinding()
-{
-  static const TKXRecordBinding Row{TObjectType::otImageData,
-                                    ReadBoundRecord<TImageDataRecord, ImageDataFromRecord>,
-                                    WriteImageDataRecord,
-                                    nullptr,
-                                    {},
-                                    nullptr};
-  return Row;
-}
 
 const TKXRecordBinding& ImageRecordBinding()
 {

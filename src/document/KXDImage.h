@@ -1,22 +1,12 @@
 #pragma once
 
+#include "document/KXDFieldDataLink.h"
+#include "document/KXDImageDataOption.h"
 #include "document/KXDPictureGraphic.h"
 
 #include <memory>
 
 struct TKXRecordBinding;
-
-// How the picture of each data record is shown; every value is 0 or false
-// until the data-picture dialog sets them.
-struct TKXImageDataOption {
-  int ImageAlign = 0;
-  int Scale = 0; // copies and JPEG decoder: 0 full, 1 half, 2 quarter, 3 eighth
-  int PixelFormatForJPG = 0;
-  int GrayscaleForJPG = 0;
-  int PerformanceForJPG = 0;
-  bool ProgressiveDisplayForJPG = false;
-  bool ProgressiveEncodingForJPG = false;
-};
 
 // The picture object: a fixed picture kept in the design (otImage, and the
 // clip-art kinds that make one), or a data picture whose file a data field
@@ -37,15 +27,28 @@ public:
   bool IsImageData() const { return FisImageData; }
   void SetIsImageData(bool Value) { FisImageData = Value; }
   const QString& DataField() const { return FDataField; }
-  void SetDataField(const QString& Value) { FDataField = Value; }
+  // Binds the field: the current record's picture follows at once.
+  void SetDataField(const QString& Value);
   TKXDataGubun DataGubun() const { return FDataGubun; }
   void SetDataGubun(TKXDataGubun Value) { FDataGubun = Value; }
   TKXImageDataOption* ImageOptions() const { return FImageOptions.get(); }
   // Takes the options; none gives a new, zeroed one.
   void SetImageOptions(std::unique_ptr<TKXImageDataOption> Value);
 
+  // A data picture's box as the user gave it; each record's picture is
+  // fitted inside it, so browsing never grows or shrinks it.
+  long double DataBoxWidthMM() const;
+  long double DataBoxHeightMM() const;
+
+  // Loads the picture of the record the linked data stands on.
+  void DataChange();
+  void FollowRecord() override { DataChange(); }
+  // A data picture without a picture to show marks its place.
+  bool ShowsPlaceholder() const override;
+
   using TKXPictureGraphic::SetObjectBounds;
   void SetObjectBounds(const TRect& ARect) override;
+  void SetObjectBounds(long double ALeft, long double ATop, long double AWidth, long double AHeight) override;
   void SetEqualToLabelSize() override;
 
   bool ShowPropertyEditor(int mode) override;
@@ -54,6 +57,14 @@ public:
   bool ShowPropertyEditor2(TRect& rTemp, const QString& FileName) override;
 
 private:
+  // The field binding: the link reads DataField while the data is open and has it.
+  void BindField();
+  void LoadDataPicture();
+  // The data-picture dialog; false without linked data and on Cancel.
+  bool EditDataPicture(int mode);
+  // Remembers a new size as the data box; moves keep it.
+  void KeepDataBox(long double WidthMM, long double HeightMM);
+
   TPicture FPictureTmp;
   bool FImageDataStatus = false;
   bool FPreviewStatus = false;
@@ -61,9 +72,11 @@ private:
   QString FDataField;
   TKXDataGubun FDataGubun = TKXDataGubun::dgFixed;
   std::unique_ptr<TKXImageDataOption> FImageOptions;
+  TFieldDataLink FDataLink;
+  long double FDataBoxWidthMM = -1;
+  long double FDataBoxHeightMM = -1;
+  bool FFittingRecord = false;
 };
 
 // How fixed pictures are stored: the current and the version-6 picture record.
 const TKXRecordBinding& ImageRecordBinding();
-// How data pictures are stored: the data field and how its pictures are shown.
-const TKXRecordBinding& ImageDataRecordBinding();

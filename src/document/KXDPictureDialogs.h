@@ -1,8 +1,11 @@
 #pragma once
 
+#include "document/KXDImageDataOption.h"
 #include "platform/Picture.h"
 
 #include <QString>
+
+class TDbDataset;
 
 // What the picture dialog shows and hands back.
 struct TKXPictureDialogFields {
@@ -15,6 +18,22 @@ struct TKXPictureDialogFields {
   QString FileName; // the file chosen in the dialog, empty when none
 };
 
+// What the data-picture dialog shows and hands back.
+struct TKXDataPictureDialogFields {
+  QString Caption;
+  // The linked records: the dialog lists their fields and looks through them
+  // for a picture to preview, standing on the same record again afterwards.
+  TDbDataset* DataSet = nullptr;
+  // In: the field chosen first (empty: the first one); out: the one chosen.
+  QString DataField;
+  TKXImageDataOption Options;
+  // Out: the preview's picture, the field value it came from, and whether
+  // that was the current record's value.
+  TPicture Preview;
+  QString ResultDisplayText;
+  bool PictureOK = false;
+};
+
 // The dialogs the picture objects open as their editors; the editors layer
 // implements them, and a page without them opens none.
 class TKXPictureDialogs {
@@ -24,4 +43,6 @@ public:
   virtual bool ChoosePictureFile(const QString& InitialFolder, QString& FileName) = 0;
   // The picture dialog, modal; true on OK with the fields as chosen.
   virtual bool EditPicture(TKXPictureDialogFields& Fields) = 0;
+  // The data-picture dialog, modal; true on OK with the fields as chosen.
+  virtual bool EditDataPicture(TKXDataPictureDialogFields&) { return false; }
 };

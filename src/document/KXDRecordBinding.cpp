@@ -6,6 +6,7 @@
 #include "document/KXDData.h"
 #include "document/KXDFxLabel.h"
 #include "document/KXDImage.h"
+#include "document/KXDImageData.h"
 #include "document/KXDLabel.h"
 #include "document/KXDLine.h"
 #include "document/KXDRectangle.h"

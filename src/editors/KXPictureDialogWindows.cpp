@@ -1,9 +1,13 @@
 #include "editors/KXPictureDialogWindows.h"
 
 #include "editors/KXPictureInsertionWindows.h"
+#include "editors/UImageFieldInfo.h"
 #include "editors/UImageInfo.h"
 
+#include <QComboBox>
 #include <QFileDialog>
+
+#include <algorithm>
 
 bool TKXPictureDialogWindows::ChoosePictureFile(const QString& InitialFolder, QString& FileName)
 {
@@ -25,5 +29,27 @@ bool TKXPictureDialogWindows::EditPicture(TKXPictureDialogFields& Fields)
   Fields.Picture = Dialog.Picture();
   Fields.ImageAlign = Dialog.ImageAlign();
   Fields.FileName = Dialog.FileName();
+  return true;
+}
+
+bool TKXPictureDialogWindows::EditDataPicture(TKXDataPictureDialogFields& Fields)
+{
+  TfrmImageFieldInfo Dialog(FOwner);
+  Dialog.setWindowTitle(Fields.Caption);
+  Dialog.FisImageData = true;
+  Dialog.mstrResultDisplayText = Fields.ResultDisplayText;
+  Dialog.SetOptions(Fields.Options);
+  Dialog.SetFieldList(Dialog.cbxSetField, Fields.DataSet);
+  const int Chosen = Dialog.cbxSetField->findText(Fields.DataField);
+  Dialog.cbxSetField->setCurrentIndex(std::max(0, Chosen));
+  // Options again, now that a field may have given a preview to enable them for.
+  Dialog.SetOptions(Fields.Options);
+  if (Dialog.exec() != QDialog::Accepted)
+    return false;
+  Fields.DataField = Dialog.cbxSetField->currentText();
+  Fields.Options = Dialog.Options();
+  Fields.Preview = Dialog.Preview();
+  Fields.ResultDisplayText = Dialog.mstrResultDisplayText;
+  Fields.PictureOK = Dialog.FPictureOK;
   return true;
 }

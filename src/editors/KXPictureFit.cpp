@@ -19,8 +19,34 @@ std::optional<QSize> ReducedPictureSize(QSize Picture, long double LabelWidthMM,
   return QSize(w, static_cast<int>(Round(static_cast<long double>(Picture.height()) * w / Picture.width())));
 }
 
+namespace {
+
+// A data picture takes the reduced size as its box and each record's picture
+// is fitted into it; the stand-by picture, when it gave the size, is spent.
+bool FitDataPictureToLabel(TKXImage& Image, int Zoom, long double LabelWidthMM)
+{
+  const bool OwnPicture = Image.Picture().IsDecoded();
+  const TPicture Picture = OwnPicture ? Image.Picture() : Image.PictureTmp();
+  if (!OwnPicture)
+    Image.SetPictureTmp({});
+  const std::optional<QSize> Reduced =
+      ReducedPictureSize(Picture.Image().size(), LabelWidthMM, Image.Designer().PixelsPerInch(), Zoom);
+  if (!Reduced || Reduced->height() <= 0)
+    return false;
+  Image.SetObjectBounds(
+      TRect{Image.Left(), Image.Top(), Image.Left() + Reduced->width(), Image.Top() + Reduced->height()});
+  Image.DataChange();
+  Image.Designer().UpdateSelectedObject(&Image);
+  Image.Designer().SetModified(true);
+  return true;
+}
+
+} // namespace
+
 bool FitPictureToLabel(TKXImage& Image, int Zoom, long double LabelWidthMM)
 {
+  if (Image.ImageDataStatus())
+    return FitDataPictureToLabel(Image, Zoom, LabelWidthMM);
   const TPicture& Picture = Image.Picture();
   const std::optional<QSize> Reduced =
       ReducedPictureSize(Picture.Image().size(), LabelWidthMM, Image.Designer().PixelsPerInch(), Zoom);

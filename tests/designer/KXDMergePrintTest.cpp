@@ -6,11 +6,15 @@
 #include "designer/KXDRecordContent.h"
 #include "document/KXDData.h"
 #include "document/KXDFxLabel.h"
+#include "document/KXDImage.h"
 #include "document/KXDLabel.h"
+#include "printengine/KXPPage.h"
 #include "printengine/KXPPreview.h"
 #include "printengine/KXPTextObjects.h"
+#include "support/LinkedPictures.h"
 #include "support/LinkedRecords.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -213,4 +217,52 @@ TEST_F(MergePrint, LinkedRecordsFillTheLabelsInTurn)
   }
   EXPECT_EQ(StoodOn, 4);
   EXPECT_EQ(Name->Caption(), QString::fromUtf8(TLinkedRecords::Names[3]));
+}
+
+// A merge of two records whose field names a red and a blue picture prints
+// each label's own picture: the walk moves the records without telling the
+// objects, and each picture follows the record before its label is drawn.
+TEST_F(MergePrint, EachMergedLabelPrintsItsRecordsPicture)
+{
+  TLinkedPictures Records({WritePlainPicture(Temp.filePath("red.png"), 300, 200, Qt::red),
+                           WritePlainPicture(Temp.filePath("blue.png"), 200, 300, Qt::blue)});
+  Designer.Page().SetDataSource(&Records);
+  Records.Link();
+  auto* Picture = static_cast<TKXImage*>(Designer.AdoptObject(std::make_unique<TKXImage>(Designer.Page())));
+  Picture->SetImageDataStatus(true);
+  Picture->SetObjectBounds(Designer.Sheet().LeftMM() + 5, Designer.Sheet().TopMM() + 5, 30, 30);
+  Picture->SetLayer(LabelLayer);
+  Picture->SetDataGubun(TKXDataGubun::dgField);
+  Picture->SetDataField("Photo");
+  ASSERT_EQ(Picture->Picture().Width(), 300);
+
+  TKXPPreview Preview;
+  {
+    TKXRecordContentSource Source(
+        Designer, std::make_unique<TKXPageContentSource>(Designer), MergeRecordOrder({1, 2, 1, false, {}}),
+        [&Records](int RecordNo) {
+          Records.DataSet()->First();
+          Records.DataSet()->MoveBy(RecordNo - 1);
+        },
+        1);
+    TKXPrintPlan Plan = Sheets(1);
+    Plan.Unit = TKXPrintUnit::ByLabels;
+    Plan.LabelCount = Source.LabelCount();
+    TKXLabelWalk(Designer, Source).Record(Preview, Plan);
+  }
+  ASSERT_EQ(Preview.NumPages(), 1);
+  const QImage Page = Preview.GetPage(1).Draw(96);
+  QDir().mkpath(VM_TEST_OUTPUT_DIR);
+  Page.save(VM_TEST_OUTPUT_DIR "/designer_DataPicturesMerged.png");
+
+  // Labels are 100 mm wide from a 5 mm margin, 10 mm from the top; each
+  // picture fills the width (red) or the height (blue) of its 30 mm box.
+  auto ColourAt = [&Page](long double XMM, long double YMM) {
+    return Page.pixelColor(static_cast<int>(XMM * 96 / 25.4L), static_cast<int>(YMM * 96 / 25.4L));
+  };
+  EXPECT_EQ(ColourAt(5 + 5 + 15, 10 + 5 + 10), QColor(Qt::red));
+  EXPECT_EQ(ColourAt(5 + 5 + 15, 10 + 5 + 25), QColor(Qt::white)) << "the wide picture keeps its ratio";
+  EXPECT_EQ(ColourAt(105 + 5 + 10, 10 + 5 + 25), QColor(Qt::blue));
+  EXPECT_EQ(ColourAt(105 + 5 + 25, 10 + 5 + 15), QColor(Qt::white)) << "the tall picture keeps its ratio";
+  EXPECT_EQ(ColourAt(5 + 5 + 15, 10 + 34.625L + 15), QColor(Qt::white)) << "two records fill two labels";
 }

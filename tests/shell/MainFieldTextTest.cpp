@@ -30,15 +30,7 @@ protected:
                      {{QString::fromUtf8("김민수"), "010-1111"}, {"Lee", "010-2222"}, {"Park", "010-3333"}});
   }
 
-  void LinkClients()
-  {
-    Window->ShowDataManager = [this](TfrmDataManager& Manager) {
-      Manager.ChangePage(3, FFile);
-      Manager.biLabelDesignClick();
-    };
-    Window->Action("lbtnDataManager")->trigger();
-    ASSERT_TRUE(Window->MergeSet().Active());
-  }
+  void LinkClients() { LinkDataFile(FFile); }
 
   TKXData* OnlyField()
   {

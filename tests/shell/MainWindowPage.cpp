@@ -1,6 +1,8 @@
 #include "MainWindowPage.h"
 
+#include "datamerge/UDataManager.h"
 #include "designer/KXDPvLabel.h"
+#include "shell/KXMergeSet.h"
 #include "support/Oracles.h"
 #include "support/TestEnvironment.h"
 
@@ -103,4 +105,14 @@ void TMainWindowPage::Press(const char* Tool)
   auto* Button = Window->findChild<QAbstractButton*>(Tool);
   ASSERT_NE(Button, nullptr) << Tool;
   QTest::mouseClick(Button, Qt::LeftButton);
+}
+
+void TMainWindowPage::LinkDataFile(const QString& File)
+{
+  Window->ShowDataManager = [File](TfrmDataManager& Manager) {
+    Manager.ChangePage(3, File);
+    Manager.biLabelDesignClick();
+  };
+  Window->Action("lbtnDataManager")->trigger();
+  ASSERT_TRUE(Window->MergeSet().Active());
 }

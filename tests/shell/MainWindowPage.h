@@ -30,6 +30,9 @@ protected:
 
   bool Enabled(const char* Command) const;
   void Press(const char* Tool);
+  // Links the records of the data file File to the design through the data
+  // manager, as the user does.
+  void LinkDataFile(const QString& File);
 
   TShellTestFolders Folders;
   TFakeShellServices Host;

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/Picture.h"
+
+#include <QString>
+
+struct TKXImageDataOption;
+struct TKXRecordBinding;
+
+// True for the extensions (with the dot, any case) a data picture shows.
+bool IsPictureExt(const QString& Ext);
+
+// The file a data field's value names, or the empty text when it names none
+// that may be read: a name relative to a package ("..\folder\a.jpg") leads
+// only into that package's pictures, which a page without one does not have.
+QString DataPictureFileName(const QString& FieldValue);
+
+// How a data picture's options decode a JPEG file.
+TJPEGOptions JPEGOptionsOf(const TKXImageDataOption& Options);
+
+// The picture of a record: FileName decoded with the options, or no picture
+// for a missing file, an extension that names no picture or bytes that do
+// not decode. It never throws: one bad record must not stop a page or a print.
+TPicture LoadRecordPicture(const QString& FileName, const TKXImageDataOption& Options);
+
+// How data pictures are stored: the data field and how its pictures are shown.
+const TKXRecordBinding& ImageDataRecordBinding();

@@ -1,0 +1,112 @@
+#include "ClientsDataFile.h"
+#include "MainWindowPage.h"
+
+#include "datamerge/UDataManager.h"
+#include "document/KXDImage.h"
+#include "shell/KXMergeSet.h"
+#include "support/AnsweringMessagePresenter.h"
+#include "support/LinkedPictures.h"
+#include "support/ModalDialogs.h"
+#include "support/PictureFiles.h"
+#include "support/TestFiles.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+// A design page linked to four clients whose Photo names a wide red picture,
+// a tall blue one, a missing file and a file cut short.
+class MainDataPicture : public TMainWindowPage {
+protected:
+  void SetUp() override
+  {
+    TMainWindowPage::SetUp();
+    AddPage(AddressStock());
+    FFile = Folders.Path("Clients.sqlite");
+    const QString Cut = Folders.Path("cut.png");
+    WriteTestFile(Cut, PictureFiles::PngWithAlpha(400, 200).left(100));
+    WriteClientsFile(FFile, {"Name", "Photo"},
+                     {{"Kim", WritePlainPicture(Folders.Path("red.png"), 800, 400, Qt::red)},
+                      {"Lee", WritePlainPicture(Folders.Path("blue.png"), 100, 200, Qt::blue)},
+                      {"Park", Folders.Path("missing.png")},
+                      {"Choi", Cut}});
+  }
+
+  void LinkClients() { LinkDataFile(FFile); }
+
+  TKXImage* OnlyPicture()
+  {
+    EXPECT_EQ(Page()->ObjectCount(), 1);
+    return Page()->ObjectCount() == 1 ? dynamic_cast<TKXImage*>(Page()->Objects().back().get()) : nullptr;
+  }
+
+  QString FFile;
+};
+
+} // namespace
+
+// Without linked records the tool tells the user to link data and places nothing.
+TEST_F(MainDataPicture, TheToolAsksForLinkedRecordsFirst)
+{
+  EXPECT_TRUE(Enabled("lbtnImageData"));
+  EXPECT_TRUE(Enabled("btnImageData"));
+  TestPresenter().Reset();
+  Press("lbtnImageData");
+  ASSERT_EQ(TestPresenter().Shown().size(), 1);
+  EXPECT_EQ(TestPresenter().Shown().front().Text, "Please apply data first in data management.");
+  EXPECT_EQ(Page()->ObjectCount(), 0);
+}
+
+// The tool opens the data-picture dialog; OK places a picture of the chosen
+// field, fitted to the label, which follows the record commands and the
+// grid; a missing or damaged file shows the marked box.
+TEST_F(MainDataPicture, TheToolPlacesAPictureThatFollowsTheRecords)
+{
+  LinkClients();
+  WhenDialogShows(
+      [](QDialog& Dialog) { QTest::mouseClick(Dialog.findChild<QPushButton*>("btnCancel"), Qt::LeftButton); });
+  Press("lbtnImageData");
+  EXPECT_EQ(Page()->ObjectCount(), 0) << "Cancel places nothing";
+
+  QString Title;
+  WhenDialogShows([&Title](QDialog& Dialog) {
+    Title = Dialog.windowTitle();
+    Dialog.findChild<QComboBox*>("cbxSetField")->setCurrentText("Photo");
+    QTest::mouseClick(Dialog.findChild<QPushButton*>("btnOK"), Qt::LeftButton);
+  });
+  Press("btnImageData");
+  EXPECT_EQ(Title, "Image Field Registration information");
+  TKXImage* Picture = OnlyPicture();
+  ASSERT_NE(Picture, nullptr);
+  EXPECT_EQ(Picture->ObjectType(), TObjectType::otImageData);
+  EXPECT_EQ(Picture->DataField(), "Photo");
+  EXPECT_EQ(Picture->Picture().Image().pixelColor(0, 0), QColor(Qt::red));
+  // The wide picture was fitted to the label: its width less 5 pixels.
+  EXPECT_EQ(Picture->Width(), Page()->MM2PixelAtZoom(Page()->Zoom(), Page()->LabelWidth()) - 5);
+  EXPECT_NEAR(Picture->Height() * 2, Picture->Width(), 2) << "in the picture's ratio";
+  const TRect Given = Picture->BoundsRect();
+  const int BoxHeight = Picture->MM2Pixel(Picture->DataBoxHeightMM());
+
+  Window->Action("lbtnDataNext")->trigger();
+  EXPECT_EQ(Picture->Picture().Image().pixelColor(0, 0), QColor(Qt::blue));
+  EXPECT_EQ(Picture->Height(), BoxHeight) << "the tall picture fills the given box's height";
+  EXPECT_EQ(Picture->Width(), BoxHeight / 2);
+  QDir().mkpath(VM_TEST_OUTPUT_DIR);
+  Page()->grab().save(VM_TEST_OUTPUT_DIR "/shell_DataPictureTall.png");
+  for (int Record = 3; Record <= 4; ++Record) {
+    Window->Action("lbtnDataNext")->trigger();
+    Page()->grab().save(QString(VM_TEST_OUTPUT_DIR "/shell_DataPictureRecord%1.png").arg(Record));
+    EXPECT_TRUE(Picture->ShowsPlaceholder()) << Record;
+    EXPECT_EQ(Picture->BoundsRect(), (TRect{Given.Left, Given.Top, Given.Right, Given.Top + BoxHeight})) << Record;
+  }
+  QTest::qWait(20);
+  QTableView* Grid = Window->MergeSet().dgActiveMemberView;
+  Grid->setCurrentIndex(Grid->model()->index(0, Grid->currentIndex().column()));
+  EXPECT_EQ(Picture->Picture().Image().pixelColor(0, 0), QColor(Qt::red)) << "the grid's row is the current record";
+  EXPECT_EQ(Picture->BoundsRect(), Given) << "browsing neither grows nor shrinks the box";
+}
