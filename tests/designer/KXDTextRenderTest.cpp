@@ -110,12 +110,8 @@ TEST(TextRender, ThumbnailsShowWhatPaperGets)
   TTextsPage Page;
   for (const long double Factor : {2.0L, 0.5L}) {
     SCOPED_TRACE(static_cast<double>(Factor));
-    const double Ppi = static_cast<double>(PpiOfPixelsPerMM(Factor));
-    const QImage Thumbnail = Page.Thumbnail(Factor);
-    const QImage Paper =
-        Page.Paper(Ppi, QRect(QPoint(MMToPixels(Page.Left, Ppi), MMToPixels(Page.Top, Ppi)), Thumbnail.size()));
-    SaveForALook(Thumbnail, QStringLiteral("texts_thumbnail_%1").arg(static_cast<double>(Factor)));
-    EXPECT_LT(DifferingShare(Thumbnail, Paper), 0.002);
+    const auto Views = Page.ThumbnailAndPaper(Factor, QStringLiteral("texts"));
+    EXPECT_LT(DifferingShare(Views.Shown, Views.Paper), 0.002);
   }
 }
 

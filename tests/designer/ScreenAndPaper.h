@@ -127,6 +127,16 @@ public:
     return Views;
   }
 
+  // The label's thumbnail at Factor pixels per millimetre and the same area
+  // of paper at that resolution; the thumbnail is kept for a person to look at.
+  TViews ThumbnailAndPaper(long double Factor, const QString& Name)
+  {
+    const double Ppi = static_cast<double>(PpiOfPixelsPerMM(Factor));
+    const QImage Shown = Thumbnail(Factor);
+    SaveForALook(Shown, QStringLiteral("%1_thumbnail_%2").arg(Name).arg(static_cast<double>(Factor)));
+    return {Shown, Paper(Ppi, QRect(QPoint(MMToPixels(Left, Ppi), MMToPixels(Top, Ppi)), Shown.size()))};
+  }
+
   TKXDesigner Designer;
   long double WidthMM = 0;
   long double HeightMM = 0;
