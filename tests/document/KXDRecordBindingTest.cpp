@@ -180,7 +180,7 @@ TEST_F(KXDRecordBindingTest, ObjectsPassReadWriteReadUnchanged)
   for (TObjectType Type : {TObjectType::otLine, TObjectType::otArrow, TObjectType::otRect, TObjectType::otRoundRect,
                            TObjectType::otEllipse, TObjectType::otGradRect, TObjectType::otCDDisc, TObjectType::otTable,
                            TObjectType::otLabel, TObjectType::otMemo, TObjectType::otVLabel, TObjectType::otFxLabel,
-                           TObjectType::otData}) {
+                           TObjectType::otData, TObjectType::otRichLabel}) {
     SCOPED_TRACE(static_cast<int>(Type));
     auto Object = NewDesignObject(Type, Surface);
     Object->SetObjectBounds(41.375L, 52.625L, 33.1L, 17.9L);

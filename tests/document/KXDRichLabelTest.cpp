@@ -156,6 +156,12 @@ TEST_F(RichLabel, ANewObjectTakesTheSizeOfItsText)
   EXPECT_LT(Label->ObjectWidthMM(), 60);
   EXPECT_GT(Label->ObjectHeightMM(), 3);
   EXPECT_LT(Label->ObjectHeightMM(), 8);
+  // Laid out in its own box, the text keeps to one line.
+  TKXPPreview Preview;
+  const long double NeededMM =
+      Preview.Canvas().RichTextBox(0, 0, Label->ObjectWidthMM(), Label->ObjectHeightMM(), Label->Caption(),
+                                   taLeftJustify, tlTop, true, false, true, 1, 0, KXPMillimeters, {}, {}, kxpfsNone);
+  EXPECT_LE(NeededMM, Label->ObjectHeightMM() + 0.3L);
 
   auto Cancelled = NewDesignObject(TObjectType::otRichLabel, Surface);
   Editor.Answer = false;
