@@ -5,6 +5,7 @@
 #include "editors/KXTextDialogs.h"
 #include "editors/UCharacterEdit.h"
 #include "editors/UFillColor.h"
+#include "platform/Registry.h"
 #include "platform/RtfReader.h"
 #include "support/ModalDialogs.h"
 
@@ -14,6 +15,7 @@
 #include <QFontComboBox>
 #include <QInputMethodEvent>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -67,7 +69,16 @@ void ChooseTextColor(TfrmCharacterEdit& Editor, const QColor& Color)
   QTest::mouseClick(Editor.btnFontColor, Qt::LeftButton);
 }
 
-class CharacterEdit : public testing::Test {
+// The editor reads the user's font from settings kept in a folder of the test's own.
+class CharacterEditWindow : public testing::Test {
+protected:
+  void SetUp() override { SetRegistryFolder(Settings.path()); }
+  void TearDown() override { SetRegistryFolder(QString()); }
+
+  QTemporaryDir Settings;
+};
+
+class CharacterEdit : public CharacterEditWindow {
 protected:
   CharacterEdit() : Dialogs(&Window), Label(Page)
   {
@@ -95,7 +106,7 @@ protected:
 
 } // namespace
 
-TEST(CharacterEditWindow, ShowsItsToolbarInTheUsersLanguage)
+TEST_F(CharacterEditWindow, ShowsItsToolbarInTheUsersLanguage)
 {
   TfrmCharacterEdit Editor;
   EXPECT_EQ(Editor.windowTitle(), QStringLiteral("Extended string Registration information"));
@@ -121,6 +132,24 @@ TEST(CharacterEditWindow, ShowsItsToolbarInTheUsersLanguage)
   EXPECT_EQ(Editor.CBFontSize->itemText(19), QStringLiteral("72"));
   EXPECT_EQ(Editor.CBFontSize->currentText(), QStringLiteral("10"));
   EXPECT_TRUE(Editor.RtfFillChk);
+}
+
+// Texts open in the font the user chose in the settings, Arial without one;
+// a new text always starts in Arial.
+TEST_F(CharacterEditWindow, TextsOpenInTheUsersFont)
+{
+  EXPECT_EQ(TfrmCharacterEdit().CBFontName->currentFont().family(), QFont(QStringLiteral("Arial")).family());
+  TRegistry Registry;
+  ASSERT_TRUE(Registry.OpenKey(QStringLiteral("\\Software\\Quorvel\\Vanta Mark9_ENG"), true));
+  Registry.WriteString(QStringLiteral("UseFont"), QStringLiteral("DejaVu Serif"));
+  Registry.CloseKey();
+  TfrmCharacterEdit Editor;
+  EXPECT_EQ(Editor.CBFontName->currentFont().family(), QStringLiteral("DejaVu Serif"));
+  EXPECT_EQ(Editor.RichEdit->currentFont().family(), QStringLiteral("DejaVu Serif"));
+  TKXCharacterEditFields Fields;
+  Fields.NewText = true;
+  Editor.Load(Fields);
+  EXPECT_EQ(Editor.RichEdit->currentFont().family(), QStringLiteral("Arial"));
 }
 
 // Bold, a text colour and centring made in the editor reach the object.
@@ -209,7 +238,7 @@ TEST_F(CharacterEdit, JustifyAndFillSurviveOkAndReopening)
 }
 
 // Korean typed or committed by an input method keeps the font chosen in the box.
-TEST(CharacterEditWindow, TypedKoreanKeepsTheChosenFont)
+TEST_F(CharacterEditWindow, TypedKoreanKeepsTheChosenFont)
 {
   TfrmCharacterEdit Editor;
   TKXCharacterEditFields Fields;
@@ -237,7 +266,7 @@ TEST(CharacterEditWindow, TypedKoreanKeepsTheChosenFont)
 
 // Stored RTF in the Korean code page shows its text, named or taken from the
 // legacy code page; an empty editor gives an empty text.
-TEST(CharacterEditWindow, CodePageTextsShowAndAnEmptyEditorGivesNoText)
+TEST_F(CharacterEditWindow, CodePageTextsShowAndAnEmptyEditorGivesNoText)
 {
   for (const char* Rtf : {"{\\rtf1\\ansi\\ansicpg949{\\fonttbl{\\f0\\fcharset129 Gulim;}}\\f0 \\'b0\\'a1}",
                           "{\\rtf1\\ansi{\\fonttbl{\\f0 Gulim;}}\\f0 \\'b0\\'a1}"}) {
