@@ -2,6 +2,7 @@
 #include "ScreenAndPaper.h"
 #include "document/KXDRichLabel.h"
 #include "platform/RtfWriter.h"
+#include "support/Oracles.h"
 
 #include <QTextBlockFormat>
 #include <QTextCursor>
@@ -102,4 +103,15 @@ TEST(RichTextRender, ThumbnailsShowWhatPaperGets)
     EXPECT_GT(InkShare(Views.Paper), 0.01);
     EXPECT_LT(DifferingShare(Views.Shown, Views.Paper), 0.002);
   }
+}
+
+TEST(RichTextRender, PdfTextReadsBackKoreanIncluded)
+{
+  REQUIRE_PROGRAM("pdftotext", "poppler-utils");
+  TRichTextsPage Page;
+  const QString Output = Page.PdfText();
+  for (const QString& Expected :
+       {QStringLiteral("Left bold red 한글"), QStringLiteral("Centred 가운데"), QStringLiteral("Right 오른쪽"),
+        QStringLiteral("big"), QStringLiteral("Filled 배경"), QStringLiteral("양쪽 정렬 문단")})
+    EXPECT_TRUE(Output.contains(Expected)) << Expected.toStdString() << " in " << Output.toStdString();
 }
