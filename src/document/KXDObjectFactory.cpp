@@ -10,6 +10,7 @@
 #include "document/KXDLabel.h"
 #include "document/KXDLine.h"
 #include "document/KXDRectangle.h"
+#include "document/KXDRichLabel.h"
 #include "document/KXDShapes.h"
 #include "document/KXDTable.h"
 #include "document/KXDVLabel.h"
@@ -72,6 +73,7 @@ const std::map<TObjectType, TObjectMaker>& Makers()
       {TObjectType::otLabel, Make<TKXLabel>},
       {TObjectType::otMemo, Make<TKXMemo>},
       {TObjectType::otVLabel, Make<TKXVLabel>},
+      {TObjectType::otRichLabel, Make<TKXRichLabel>},
       {TObjectType::otFxLabel, Make<TKXFxLabel>},
       {TObjectType::otData, Make<TKXData>},
       {TObjectType::otTable, Make<TKXTable>},

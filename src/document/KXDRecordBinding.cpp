@@ -10,6 +10,7 @@
 #include "document/KXDLabel.h"
 #include "document/KXDLine.h"
 #include "document/KXDRectangle.h"
+#include "document/KXDRichLabel.h"
 #include "document/KXDShapes.h"
 #include "document/KXDTable.h"
 #include "document/KXDVLabel.h"
@@ -31,7 +32,7 @@ const std::map<uint8_t, const TKXRecordBinding*>& Rows()
           &CDDiscRecordBinding(), &TableRecordBinding(), &LabelRecordBinding(), &MemoRecordBinding(),
           &VLabelRecordBinding(), &FxLabelRecordBinding(), &BarcodeRecordBinding(), &Barcode2DRecordBinding(),
           &ZipBarcodeRecordBinding(), &ImageRecordBinding(), &ClipArtRecordBinding(), &ImageDataRecordBinding(),
-          &DataRecordBinding()})
+          &DataRecordBinding(), &RichLabelRecordBinding()})
       Rows.emplace(static_cast<uint8_t>(Row->Type), Row);
     return Rows;
   }();

@@ -4,6 +4,8 @@
 #include "document/KXDRecordBinding.h"
 #include "document/KXDTextRecords.h"
 
+#include <memory>
+
 // What the text kinds' records share, bound to the text object: attributes,
 // line wrap and font as stored, in the stored order.
 
@@ -34,3 +36,21 @@ TTextRecord TextRecordOf(const TKXCustomLabel& Label, TTextRecordKind Kind);
 // Sets a text record's fields on Label, the common part last.
 void ApplyTextRecord(TKXCustomLabel& Label, const TTextRecord& Record, TStoredAutoSize Rule,
                      TRecordReadContext& Context);
+
+// The reader and writer of a kind stored as the text record of Kind.
+template <class TText, TTextRecordKind Kind>
+std::unique_ptr<TKXGraphic> ReadTextRecordObject(TLittleEndianReader& Reader, TRecordReadContext& Context)
+{
+  TTextRecord Record;
+  Record.Kind = Kind;
+  Record.Read(Reader, Context.Stream);
+  auto Text = std::make_unique<TText>(Context.Surface);
+  ApplyTextRecord(*Text, Record, TStoredAutoSize::OneIsOff, Context);
+  return Text;
+}
+
+template <class TText, TTextRecordKind Kind>
+void WriteTextRecordObject(TLittleEndianWriter& Writer, const TKXGraphic& Object)
+{
+  TextRecordOf(dynamic_cast<const TText&>(Object), Kind).Write(Writer, {});
+}

@@ -40,6 +40,23 @@ struct TKXFieldDialogFields : TKXLabelDialogFields {
   QString CurrentField;
 };
 
+// What the character editor shows and gives back; the text is RTF.
+struct TKXCharacterEditFields {
+  QString Caption;
+  // A new text opens empty in Arial rather than in the user's font.
+  bool NewText = false;
+  // In: the text to edit. Out after OK: the whole RTF, or empty when the
+  // editor held no text.
+  QString Rtf;
+  // Out after OK: the text without its formatting.
+  QString RealText;
+  // Justified paragraphs were chosen last; given back whatever the result.
+  bool BothSide = false;
+  // The background is transparent; otherwise FillColor fills it.
+  bool FillTransparent = true;
+  TColor FillColor = clWhite;
+};
+
 // The property dialogs of the text objects, shown modally; each answers true
 // when it was closed with OK and then holds the chosen values.
 class TKXTextDialogs {
@@ -48,4 +65,6 @@ public:
   virtual bool ShowLabelInfo(TKXLabelDialogFields& Fields) = 0;
   virtual bool ShowFxLabelInfo(TKXFxLabelDialogFields& Fields) = 0;
   virtual bool ShowFieldInfo(TKXFieldDialogFields& Fields) = 0;
+  // Pages whose dialogs have no character editor open none.
+  virtual bool ShowCharacterEdit(TKXCharacterEditFields&) { return false; }
 };

@@ -1,6 +1,7 @@
 #include "editors/KXTextDialogs.h"
 
 #include "editors/KXDialogControls.h"
+#include "editors/UCharacterEdit.h"
 #include "editors/UFieldInfo.h"
 #include "editors/UFxLabelInfo.h"
 #include "editors/ULabelInfo.h"
@@ -18,4 +19,15 @@ bool TKXEditorTextDialogs::ShowFxLabelInfo(TKXFxLabelDialogFields& Fields)
 bool TKXEditorTextDialogs::ShowFieldInfo(TKXFieldDialogFields& Fields)
 {
   return RunFieldsDialog<TfrmFieldInfo>(FParent, Fields);
+}
+
+// The editor answers even when closed without OK: the justification chosen
+// comes back either way.
+bool TKXEditorTextDialogs::ShowCharacterEdit(TKXCharacterEditFields& Fields)
+{
+  TfrmCharacterEdit Dialog(FParent);
+  Dialog.Load(Fields);
+  const bool Applied = Dialog.exec() == QDialog::Accepted && Dialog.RtfIntName;
+  Dialog.Save(Fields);
+  return Applied;
 }

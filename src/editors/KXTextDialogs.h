@@ -12,6 +12,7 @@ public:
   bool ShowLabelInfo(TKXLabelDialogFields& Fields) override;
   bool ShowFxLabelInfo(TKXFxLabelDialogFields& Fields) override;
   bool ShowFieldInfo(TKXFieldDialogFields& Fields) override;
+  bool ShowCharacterEdit(TKXCharacterEditFields& Fields) override;
 
 private:
   QWidget* FParent;

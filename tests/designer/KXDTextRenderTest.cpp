@@ -3,12 +3,7 @@
 #include "document/KXDFxLabel.h"
 #include "document/KXDLabel.h"
 #include "document/KXDVLabel.h"
-#include "printengine/KXPPrinter.h"
 #include "support/Oracles.h"
-
-#include <QPrinter>
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -110,36 +105,16 @@ TEST(TextRender, ThumbnailsShowWhatPaperGets)
   TTextsPage Page;
   for (const long double Factor : {2.0L, 0.5L}) {
     SCOPED_TRACE(static_cast<double>(Factor));
-    const double Ppi = static_cast<double>(PpiOfPixelsPerMM(Factor));
-    const QImage Thumbnail = Page.Thumbnail(Factor);
-    const QImage Paper =
-        Page.Paper(Ppi, QRect(QPoint(MMToPixels(Page.Left, Ppi), MMToPixels(Page.Top, Ppi)), Thumbnail.size()));
-    SaveForALook(Thumbnail, QStringLiteral("texts_thumbnail_%1").arg(static_cast<double>(Factor)));
-    EXPECT_LT(DifferingShare(Thumbnail, Paper), 0.002);
+    const auto Views = Page.ThumbnailAndPaper(Factor, QStringLiteral("texts"));
+    EXPECT_LT(DifferingShare(Views.Shown, Views.Paper), 0.002);
   }
 }
 
 TEST(TextRender, PdfTextReadsBackKoreanIncluded)
 {
   REQUIRE_PROGRAM("pdftotext", "poppler-utils");
-  QTemporaryDir Folder;
-  ASSERT_TRUE(Folder.isValid());
   TTextsPage Page;
-  auto Device = std::make_unique<QPrinter>(QPrinter::HighResolution);
-  Device->setOutputFormat(QPrinter::PdfFormat);
-  Device->setOutputFileName(Folder.filePath("texts.pdf"));
-  Device->setResolution(600);
-  Device->setPageSize(QPageSize(QSizeF(Page.Left + 200, Page.Top + 150), QPageSize::Millimeter));
-  Device->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-  TKXPPrinter Printer(std::move(Device));
-  TKXPPreview Preview(&Printer);
-  Page.PrintOn(Preview);
-  Preview.DirectPrint();
-
-  QProcess Text;
-  Text.start("pdftotext", {Folder.filePath("texts.pdf"), "-"});
-  ASSERT_TRUE(Text.waitForFinished());
-  const QString Output = QString::fromUtf8(Text.readAllStandardOutput()).simplified();
+  const QString Output = Page.PdfText();
   for (const QString& Expected :
        {QStringLiteral("Label 0"), QStringLiteral("한글 라벨 1"), QStringLiteral("Filled 배경"),
         QStringLiteral("아자차카"), QStringLiteral("No.0042 2027-09-23 09:05")})

@@ -4,10 +4,14 @@
 #include "designer/KXDesigner.h"
 #include "platform/Units.h"
 #include "printengine/KXPPreview.h"
+#include "printengine/KXPPrinter.h"
 
 #include <QDir>
 #include <QPainter>
+#include <QPrinter>
+#include <QProcess>
 #include <QScrollBar>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -125,6 +129,39 @@ public:
     SaveForALook(Views.Shown, QStringLiteral("%1_screen_%2").arg(Name).arg(Zoom));
     SaveForALook(Views.Paper, QStringLiteral("%1_paper_%2").arg(Name).arg(Zoom));
     return Views;
+  }
+
+  // The label's thumbnail at Factor pixels per millimetre and the same area
+  // of paper at that resolution; the thumbnail is kept for a person to look at.
+  TViews ThumbnailAndPaper(long double Factor, const QString& Name)
+  {
+    const double Ppi = static_cast<double>(PpiOfPixelsPerMM(Factor));
+    const QImage Shown = Thumbnail(Factor);
+    SaveForALook(Shown, QStringLiteral("%1_thumbnail_%2").arg(Name).arg(static_cast<double>(Factor)));
+    return {Shown, Paper(Ppi, QRect(QPoint(MMToPixels(Left, Ppi), MMToPixels(Top, Ppi)), Shown.size()))};
+  }
+
+  // The page printed into a 600 dpi PDF as pdftotext reads it back, blanks
+  // simplified; empty when the PDF could not be read.
+  QString PdfText()
+  {
+    QTemporaryDir Folder;
+    const QString File = Folder.filePath(QStringLiteral("page.pdf"));
+    auto Device = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    Device->setOutputFormat(QPrinter::PdfFormat);
+    Device->setOutputFileName(File);
+    Device->setResolution(600);
+    Device->setPageSize(QPageSize(QSizeF(Left + 200, Top + 150), QPageSize::Millimeter));
+    Device->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    TKXPPrinter Printer(std::move(Device));
+    TKXPPreview Preview(&Printer);
+    PrintOn(Preview);
+    Preview.DirectPrint();
+    QProcess Text;
+    Text.start(QStringLiteral("pdftotext"), {File, QStringLiteral("-")});
+    if (!Text.waitForFinished())
+      return {};
+    return QString::fromUtf8(Text.readAllStandardOutput()).simplified();
   }
 
   TKXDesigner Designer;

@@ -7,6 +7,7 @@
 #include "document/KXDObjectFactory.h"
 #include "document/KXDRecordBinding.h"
 #include "document/KXDRectangle.h"
+#include "document/KXDRichLabel.h"
 #include "document/KXDShapes.h"
 #include "document/KXDTable.h"
 #include "document/KXDTextBinding.h"
@@ -48,10 +49,12 @@ template <class TText> void ExpectStoredPlainText(const TKXGraphic& Object)
 
 // Plain and vertical texts take a stored AutoSize 1 as off, so they write 0 back.
 constexpr qsizetype TextAutoSizeOffset = 75 + 4 + 4;
+// The rich text's "{\rtf1}" is seven ANSI bytes.
+constexpr qsizetype RichTextAutoSizeOffset = 75 + 4 + 7;
 
-QByteArray WithAutoSizeOff(QByteArray Bytes)
+QByteArray WithAutoSizeOff(QByteArray Bytes, qsizetype Offset = TextAutoSizeOffset)
 {
-  Bytes[TextAutoSizeOffset] = 0;
+  Bytes[Offset] = 0;
   return Bytes;
 }
 
@@ -120,6 +123,15 @@ TEST_F(KXDRecordBindingTest, FixturesReadIntoObjectsAndWriteBackIdentically)
       {"label", TextFixture("00"), ExpectStoredPlainText<TKXLabel>, WithAutoSizeOff(TextFixture("00").Bytes())},
       {"vertical text", TextFixture("17"), ExpectStoredPlainText<TKXVLabel>,
        WithAutoSizeOff(TextFixture("17").Bytes())},
+      {"rich text", RichLabelFixture(),
+       [](const TKXGraphic& Object) {
+         const auto& Rich = dynamic_cast<const TKXRichLabel&>(Object);
+         EXPECT_EQ(Rich.Caption(), QStringLiteral("{\\rtf1}"));
+         EXPECT_FALSE(Rich.AutoSize());
+         ExpectTextSettings(Rich);
+         EXPECT_EQ(Rich.KXFontStyle(), TKXFontStyle::kxfsOutLine);
+       },
+       WithAutoSizeOff(RichLabelFixture().Bytes(), RichTextAutoSizeOffset)},
       {"field text", TextFixture("06"),
        [](const TKXGraphic& Object) {
          const auto& Field = dynamic_cast<const TKXData&>(Object);
@@ -168,7 +180,7 @@ TEST_F(KXDRecordBindingTest, ObjectsPassReadWriteReadUnchanged)
   for (TObjectType Type : {TObjectType::otLine, TObjectType::otArrow, TObjectType::otRect, TObjectType::otRoundRect,
                            TObjectType::otEllipse, TObjectType::otGradRect, TObjectType::otCDDisc, TObjectType::otTable,
                            TObjectType::otLabel, TObjectType::otMemo, TObjectType::otVLabel, TObjectType::otFxLabel,
-                           TObjectType::otData}) {
+                           TObjectType::otData, TObjectType::otRichLabel}) {
     SCOPED_TRACE(static_cast<int>(Type));
     auto Object = NewDesignObject(Type, Surface);
     Object->SetObjectBounds(41.375L, 52.625L, 33.1L, 17.9L);
