@@ -191,12 +191,12 @@ void TfrmMain::AddNewKXObjects(int X, int Y, int Bottom, int Right)
   }
   if (IsOneOf(Kind, {ot::otLabel, ot::otAutoCD, ot::otDF, ot::otTableEx, ot::otRichLabel}))
     Made->ShowPropertyEditor(3);
-  // A rich text left without text has nothing to show or print.
-  if (Kind == ot::otRichLabel && Text != nullptr && Text->Caption().isEmpty())
-    Designer->RemoveSelectedObject();
   if (auto* Picture = dynamic_cast<TKXImage*>(Made);
       Picture != nullptr && Kind == ot::otImageData && Picture->ImageAlign() == 0)
     FitNewPictureToLabel(*Picture);
+  // A rich text left without text has nothing to show or print.
+  if (Kind == ot::otRichLabel && Text != nullptr && Text->Caption().isEmpty())
+    Designer->RemoveSelectedObject();
   ReturnToSelectionTool(*Designer);
 }
 
