@@ -9,8 +9,6 @@ namespace {
 const char* const PendingProperty = "PendingCommand";
 
 const char* const Pending[] = {
-    // The picture editor, on the ribbon and on the object tab.
-    "lbtnHomeImage", "lbtnImageEdit", "btnImageEdit",
     // The tool of a kind whose dialog is not built: a data picture.
     "lbtnImageData", "btnImageData",
     // Data: the wizard and the data window.
