@@ -322,6 +322,13 @@ TEST(ImageOperations, EqualisationSpreadsTheLevelsAndTheSpectrumComesBackWhole)
   EXPECT_EQ(qRed(Spread.pixel(1, 0)), 255);
   EXPECT_LT(qRed(Spread.pixel(0, 0)), 10);
 
+  QPainterPath Oval;
+  Oval.addEllipse(QRectF(8, 4, 40, 20));
+  const QImage Cut = ImageOperations::Cropped(ImageOperations::Negative(Dull), Oval);
+  EXPECT_EQ(Cut.size(), QSize(40, 20));
+  EXPECT_EQ(Opaque(Cut.pixel(0, 0)), qRgb(255, 255, 255)) << "outside the oval is white";
+  EXPECT_EQ(qRed(Cut.pixel(20, 10)), 155);
+
   TKXImageSpectrum Spectrum(Dull);
   EXPECT_EQ(Spectrum.Inverse(), ImageOperations::Editable(Dull));
   // Clearing everything but the middle (zero frequency) leaves the mean level.
