@@ -312,6 +312,30 @@ TEST_F(PictureEditor, ColourToolFromTheEditorChangesThePictureOnlyOnConfirm)
   EXPECT_EQ(qRed(Editor.CanvasImage().pixel(10, 10)), 0);
 }
 
+TEST(ImageView, TheMouseSelectsARectangleAnOvalOrAnAreaOfOneColour)
+{
+  TKXImageView View;
+  View.SetImage(Quadrants(200, 100));
+  View.resize(200, 100);
+  View.show();
+  const auto Drag = [&View](QPoint From, QPoint To) {
+    QTest::mousePress(&View, Qt::LeftButton, {}, From);
+    QTest::mouseMove(&View, To);
+    QTest::mouseRelease(&View, Qt::LeftButton, {}, To);
+    return View.Selection();
+  };
+  EXPECT_EQ(Drag({10, 10}, {50, 40}).boundingRect(), QRectF(10, 10, 40, 30));
+  View.SetTool(TSelectionTool::Ellipse);
+  const QPainterPath Oval = Drag({10, 10}, {50, 40});
+  EXPECT_FALSE(Oval.contains(QPointF(11, 11)));
+  EXPECT_TRUE(Oval.contains(QPointF(30, 25)));
+  View.SetTool(TSelectionTool::MagicWand);
+  QTest::mouseClick(&View, Qt::LeftButton, {}, QPoint(150, 75));
+  EXPECT_EQ(View.Selection().boundingRect(), QRectF(100, 50, 100, 50));
+  View.SetTool(TSelectionTool::None);
+  EXPECT_EQ(Drag({10, 10}, {50, 40}).boundingRect(), QRectF(100, 50, 100, 50));
+}
+
 TEST(ImageOperations, EqualisationSpreadsTheLevelsAndTheSpectrumComesBackWhole)
 {
   QImage Dull(64, 32, QImage::Format_ARGB32);
