@@ -138,13 +138,24 @@ const QString SaveFilter = QStringLiteral(
     "(*.bmp)|*.bmp|JPEG Image File (*.jpg)|*.jpg|CompuServe GIF Image (*.gif)|*.gif|Icons (*.ico)|*.ico|Portable "
     "Network Graphics (*.png)|*.png|Metafiles (*.wmf)|*.wmf");
 
-// The extension a name without one gets under each filter; the "All" filter adds none.
+// The extension of each save filter after the first ("All"), in order.
+constexpr const char* FilterExtensions[] = {"bmp", "jpg", "gif", "ico", "png", "wmf"};
+
+// The extension a name without one gets under a filter; "All" adds none.
 QString ExtensionOfFilter(int FilterIndex)
 {
-  static const char* const Extensions[] = {"", ".bmp", ".jpg", ".gif", ".ico", ".png", ".wmf"};
-  if (FilterIndex < 1 || FilterIndex > static_cast<int>(std::size(Extensions)))
+  if (FilterIndex < 2 || FilterIndex > static_cast<int>(std::size(FilterExtensions)) + 1)
     return {};
-  return QString::fromLatin1(Extensions[FilterIndex - 1]);
+  return QLatin1Char('.') + QLatin1String(FilterExtensions[FilterIndex - 2]);
+}
+
+// The filter a kind's extension preselects in the save dialog.
+int FilterOfExtension(const QString& Extension)
+{
+  for (int Index = 0; Index < static_cast<int>(std::size(FilterExtensions)); ++Index)
+    if (Extension == QLatin1String(FilterExtensions[Index]))
+      return Index + 2;
+  return 1;
 }
 
 QPushButton* Button(QWidget* Parent, const char* Name, const QString& Caption)
@@ -553,6 +564,7 @@ void TfrmEditImage::btnSaveClick()
   Request.Filter = SaveFilter;
   Request.Folder = DocumentsFolder;
   Request.Save = true;
+  Request.FilterIndex = FilterOfExtension(ImageExt);
   const std::optional<TFileChoice> Choice = FileChooser().Choose(Request);
   if (!Choice || Choice->FileName.isEmpty())
     return;

@@ -166,6 +166,8 @@ TEST_F(PictureEditor, SaveAddsTheFiltersExtensionAndAsksBeforeReplacing)
   const QString Name = Folder.filePath("copy");
   TestFileChooser().QueueChoice(Name, 3);
   Editor.btnSaveClick();
+  ASSERT_EQ(TestFileChooser().Shown().size(), 1);
+  EXPECT_EQ(TestFileChooser().Shown().front().FilterIndex, 6) << "a PNG picture starts at the PNG filter";
   ASSERT_TRUE(QFile::exists(Name + ".jpg"));
   EXPECT_EQ(PictureFormatOf([&] {
               QFile File(Name + ".jpg");
