@@ -83,6 +83,8 @@ TEST_F(MainPictureEditor, ATurnAndAColourChangeAppliedReachThePage)
       Tool->btnOk->click();
     });
     Run(Editor, "biColorRGB");
+    // For a person to look at: the editor as the user sees it.
+    Editor.grab().save(VM_TEST_OUTPUT_DIR "/shell_PictureEditor.png");
     Editor.btnApply->click();
   });
 
