@@ -7,15 +7,6 @@
 
 namespace {
 
-// The editor works on the whole picture: a JPEG shown at a reduced decoder
-// scale is turned at its full size, as its file holds it.
-QImage FullImageOf(const TPicture& Source)
-{
-  if (Source.Format() != TPictureFormat::pfJPEG)
-    return Source.Image();
-  return DecodePicture(Source.Bytes()).Image();
-}
-
 QImage Applied(const QImage& Image, int MenuTag)
 {
   switch (MenuTag) {
@@ -34,16 +25,37 @@ QImage Applied(const QImage& Image, int MenuTag)
 
 } // namespace
 
-bool OneshotImageEffect(const TPicture& Source, int MenuTag, TPicture& Result)
+bool IsEditablePicture(const TPicture& Source)
 {
-  if (Source.Format() == TPictureFormat::pfMetafile || !Source.IsDecoded())
-    return false;
+  return Source.Format() != TPictureFormat::pfMetafile && Source.IsDecoded();
+}
+
+QImage FullImageOf(const TPicture& Source)
+{
+  if (Source.Format() != TPictureFormat::pfJPEG)
+    return Source.Image();
+  return DecodePicture(Source.Bytes()).Image();
+}
+
+bool EditedPicture(const QImage& Image, const TPicture& Source, TPicture& Result)
+{
   try {
-    const QByteArray Bytes = EncodedPicture(Applied(FullImageOf(Source), MenuTag), Source.Format());
+    const QByteArray Bytes = EncodedPicture(Image, Source.Format());
     if (Bytes.isEmpty())
       return false;
     Result = DecodePicture(Bytes, Source.JPEGOptions());
     return true;
+  } catch (const EPictureError&) {
+    return false;
+  }
+}
+
+bool OneshotImageEffect(const TPicture& Source, int MenuTag, TPicture& Result)
+{
+  if (!IsEditablePicture(Source))
+    return false;
+  try {
+    return EditedPicture(Applied(FullImageOf(Source), MenuTag), Source, Result);
   } catch (const EPictureError&) {
     return false;
   }

@@ -17,6 +17,8 @@ std::optional<TFileChoice> TDialogFileChooser::Choose(const TFileRequest& Reques
   QFileDialog Dialog(Request.Owner, Request.Title, Request.Folder);
   const QStringList Filters = NameFilters(Request.Filter);
   Dialog.setNameFilters(Filters);
+  if (Request.FilterIndex > 1 && Request.FilterIndex <= Filters.size())
+    Dialog.selectNameFilter(Filters[Request.FilterIndex - 1]);
   Dialog.setAcceptMode(Request.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   Dialog.setFileMode(Request.Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   // Whoever saves asks its own question before replacing a file.

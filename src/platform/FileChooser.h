@@ -17,6 +17,8 @@ struct TFileRequest {
   QString Folder;
   // The name the dialog starts with.
   QString FileName;
+  // The filter the dialog starts with, 1-based.
+  int FilterIndex = 1;
   bool Save = false;
 };
 

@@ -409,8 +409,8 @@ private:
   void eiFigureFillColorChange(TShapeColorChange What);
   // The selection's first object when it is a design object, else none.
   TKXGraphic* FirstSelectedObject() const;
-  // The picture commands of the ribbon and the object tab: turn, flip and the
-  // picture's property dialog.
+  // The picture commands of the ribbon and the object tab: the picture
+  // editor, turn, flip and the picture's property dialog.
   void WirePictureCommands();
   // Turns every selected picture a quarter (MenuTag of the picture editor's
   // one-shot operations); each box keeps its corner and exchanges its sides.
@@ -418,6 +418,9 @@ private:
   // Mirrors the first selected object's picture in its box.
   void btnHFlipClick(int MenuTag);
   void btnImageInfoClick();
+  // Opens the picture editor on the first selected object's picture and takes
+  // the result back when the user applies it.
+  void btnImageEditClick();
   // The object tab's alignment, arrangement and position commands.
   void WireArrangeCommands();
   void WirePrintCommand();

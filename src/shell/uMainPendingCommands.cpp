@@ -9,8 +9,6 @@ namespace {
 const char* const PendingProperty = "PendingCommand";
 
 const char* const Pending[] = {
-    // The picture editor, on the ribbon and on the object tab.
-    "lbtnHomeImage", "lbtnImageEdit", "btnImageEdit",
     // Data: the wizard and the data window.
     "lbtnDataWizard", "lbtnViewData",
     // Help.

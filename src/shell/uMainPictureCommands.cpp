@@ -1,6 +1,10 @@
+#include "common/uCommon.h"
+#include "common/uCommonMessages.h"
+#include "common/uEnglishCaptions.h"
 #include "designer/KXDesigner.h"
 #include "document/KXDImage.h"
 #include "editors/KXImageOneShot.h"
+#include "editors/uEditImage.h"
 #include "shell/uMain.h"
 
 #include <QAction>
@@ -31,6 +35,8 @@ void TfrmMain::WirePictureCommands()
   Wire(C.lbtnHFlip, C.btnHFlip, [this] { btnHFlipClick(OneShotTag::MirrorTopBottom); });
   Wire(C.lbtnVFlip, C.btnVFlip, [this] { btnHFlipClick(OneShotTag::MirrorLeftRight); });
   Wire(C.lbtnImageInfo, C.btnImageInfo, [this] { btnImageInfoClick(); });
+  Wire(C.lbtnImageEdit, C.btnImageEdit, [this] { btnImageEditClick(); });
+  connect(C.lbtnHomeImage, &QAction::triggered, this, [this] { btnImageEditClick(); });
 }
 
 void TfrmMain::btn90CWClick(int MenuTag)
@@ -79,5 +85,35 @@ void TfrmMain::btnImageInfoClick()
   for (TKXGraphic* Other : Designer->AllSelectedObjects())
     if (Other != First)
       Other->SetProperty(First, 65535);
+  ShowArrangedSelection(*Designer);
+}
+
+void TfrmMain::btnImageEditClick()
+{
+  TKXDesigner* Designer = CurrentDesigner();
+  if (Designer == nullptr || Designer->SelectedObjects().empty())
+    return;
+  TKXImage* Image = PictureOf(Designer->SelectedObjects().front());
+  if (Image == nullptr)
+    return;
+  TfrmEditImage Editor(this);
+  ApplyEnglishCaptions(&Editor);
+  if (!Settings.mstrDefaultFont.isEmpty() && Settings.mnDefaultFontSize > 0)
+    SetFormFont(&Editor, Settings.mstrDefaultFont, Settings.mnDefaultFontSize);
+  Editor.DocumentsFolder = KXMyDocumentsDir();
+  if (!Editor.SetPicture(Image->Picture())) {
+    // There is no metafile player to edit on, and bytes that do not decode
+    // have no pixels: say so rather than open an empty editor.
+    WarningBoxOwned(this, Image->Picture().Format() == TPictureFormat::pfMetafile
+                              ? QStringLiteral("Metafile pictures cannot be edited in the image editor.")
+                              : QStringLiteral("This picture cannot be read, so it cannot be edited."));
+    return;
+  }
+  Editor.exec();
+  if (!Editor.ApplyImage || !Editor.ImageFile())
+    return;
+  Image->SetPicture(*Editor.ImageFile());
+  Image->SetObjectBounds(Image->ObjectLeftMM(), Image->ObjectTopMM(), Image->ObjectWidthMM(), Image->ObjectHeightMM());
+  Designer->SetModified(true);
   ShowArrangedSelection(*Designer);
 }

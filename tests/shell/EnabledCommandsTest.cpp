@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QImage>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
@@ -48,7 +49,13 @@ public:
         Open = QApplication::activePopupWidget();
       if (Open == nullptr)
         return;
-      ++Count;
+      // A window that asks before it closes and stayed open was answered
+      // Cancel: this time the user answers No.
+      if (Open == FLastClosed)
+        TestPresenter().QueueAnswer(TMessageAnswer::No);
+      else
+        ++Count;
+      FLastClosed = Open;
       if (auto* Dialog = qobject_cast<QDialog*>(Open))
         Dialog->reject();
       else
@@ -61,6 +68,7 @@ public:
 
 private:
   QTimer FTimer;
+  QPointer<QWidget> FLastClosed;
 };
 
 class EnabledCommands : public TMainWindowPage {
@@ -231,7 +239,7 @@ TEST_F(EnabledCommands, PendingCommandsStayOffWhateverIsSelected)
   StartWithShapesSelected();
   Window->SetEditMenuEnabled(true);
   Window->SetFontAttribMenuEnabled(true);
-  for (const char* Name : {"btnFileSave", "lbtnDataFirst", "lbtnImageEdit"})
+  for (const char* Name : {"btnFileSave", "lbtnDataFirst", "lbtnHelpList"})
     EXPECT_FALSE(Enabled(Name)) << Name;
 }
 
