@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/KXDWordArtDialogs.h"
 #include "platform/Colors.h"
 
 #include <QFont>
@@ -48,4 +49,7 @@ public:
   virtual bool ShowLabelInfo(TKXLabelDialogFields& Fields) = 0;
   virtual bool ShowFxLabelInfo(TKXFxLabelDialogFields& Fields) = 0;
   virtual bool ShowFieldInfo(TKXFieldDialogFields& Fields) = 0;
+  // Word art and the text on a circle; a page without these dialogs opens none.
+  virtual bool ShowWordArtInfo(TKXWordArtDialogFields&) { return false; }
+  virtual bool ShowCustomWordInfo(TKXCustomWordDialogFields&) { return false; }
 };

@@ -180,7 +180,8 @@ void TKXPWordArtObject::DrawArched(QPainter& ACanvas, const TKXPTextMetrics& Met
 {
   const int radius = std::min(Box.width(), Box.height()) / 2;
   const int textHeight = Metrics.TextHeight();
-  const int textRadius = radius - textHeight;
+  // Clockwise letters stand on the circle, the others hang inside it.
+  const int textRadius = ArcDirection == adCW ? radius : radius - textHeight;
   const long double basis = (radius - textHeight / 2.0L) * 2 * std::numbers::pi_v<long double>;
   if (basis <= 0)
     return;
