@@ -4,6 +4,8 @@
 #include "editors/UFieldInfo.h"
 #include "editors/UFxLabelInfo.h"
 #include "editors/ULabelInfo.h"
+#include "editors/UWordArtInfo.h"
+#include "editors/uCW.h"
 
 bool TKXEditorTextDialogs::ShowLabelInfo(TKXLabelDialogFields& Fields)
 {
@@ -18,4 +20,14 @@ bool TKXEditorTextDialogs::ShowFxLabelInfo(TKXFxLabelDialogFields& Fields)
 bool TKXEditorTextDialogs::ShowFieldInfo(TKXFieldDialogFields& Fields)
 {
   return RunFieldsDialog<TfrmFieldInfo>(FParent, Fields);
+}
+
+bool TKXEditorTextDialogs::ShowWordArtInfo(TKXWordArtDialogFields& Fields)
+{
+  return RunFieldsDialog<TfrmWordArtInfo>(FParent, Fields);
+}
+
+bool TKXEditorTextDialogs::ShowCustomWordInfo(TKXCustomWordDialogFields& Fields)
+{
+  return RunFieldsDialog<TfrmCW>(FParent, Fields);
 }

@@ -12,6 +12,8 @@ public:
   bool ShowLabelInfo(TKXLabelDialogFields& Fields) override;
   bool ShowFxLabelInfo(TKXFxLabelDialogFields& Fields) override;
   bool ShowFieldInfo(TKXFieldDialogFields& Fields) override;
+  bool ShowWordArtInfo(TKXWordArtDialogFields& Fields) override;
+  bool ShowCustomWordInfo(TKXCustomWordDialogFields& Fields) override;
 
 private:
   QWidget* FParent;
