@@ -38,6 +38,8 @@ public:
 
 protected:
   virtual bool IsArc() const = 0;
+  // The angles within one turn: stored ones may lie anywhere, and a full
+  // turn more or less lays the text out the same.
   virtual int TextAngle() const = 0;
   virtual int ArcRotateAngle() const = 0;
   virtual bool GuideShown() const = 0;

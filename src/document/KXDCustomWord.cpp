@@ -122,8 +122,8 @@ void TKXCustomWord::Print(TKXPPreview& Preview, long double OriginLeft, long dou
   Canvas.Font() = PrintFont();
   const TWordArtType Type = IsArc() ? wtArc : wtLine;
   const TArcDirection Direction = FCWArcDirection == TCWArcDirection::cadCW ? adCW : adCCW;
-  Canvas.WordArt(B.X, B.Y, B.X2, B.Y2, Caption(), Type, FAngle, FRotateAngle, Direction, false, 0, 0, 0, false, 0, 0,
-                 KXPMillimeters, B.OuterClip, B.InnerClip);
+  Canvas.WordArt(B.X, B.Y, B.X2, B.Y2, Caption(), Type, TextAngle(), ArcRotateAngle(), Direction, false, 0, 0, 0, false,
+                 0, 0, KXPMillimeters, B.OuterClip, B.InnerClip);
 }
 
 void TKXCustomWord::PaintScreenMarks(QPainter& Painter) const

@@ -149,9 +149,9 @@ void TKXWordArt::Print(TKXPPreview& Preview, long double OriginLeft, long double
   const TPrintPlace B = PrintPlace(OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
   TKXPCanvas& Canvas = Preview.Canvas();
   Canvas.Font() = PrintFont();
-  Canvas.WordArt(B.X, B.Y, B.X2, B.Y2, Caption(), FWordartType, FAngle, FRotateAngle, FArcDirection, FShowShadow,
-                 FShadowColor, FShadowAngle, FShadowDistance, FShadow3D, FShadow3DColor, FTotal3DStep, KXPMillimeters,
-                 B.OuterClip, B.InnerClip);
+  Canvas.WordArt(B.X, B.Y, B.X2, B.Y2, Caption(), FWordartType, TextAngle(), ArcRotateAngle(), FArcDirection,
+                 FShowShadow, FShadowColor, NormalizedDegrees(FShadowAngle), FShadowDistance, FShadow3D, FShadow3DColor,
+                 FTotal3DStep, KXPMillimeters, B.OuterClip, B.InnerClip);
 }
 
 void TKXWordArt::ApplyStoredEffects(const TWordArtRecord& Record)

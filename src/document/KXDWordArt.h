@@ -53,8 +53,8 @@ public:
 
 protected:
   bool IsArc() const override { return FWordartType == wtArc; }
-  int TextAngle() const override { return FAngle; }
-  int ArcRotateAngle() const override { return FRotateAngle; }
+  int TextAngle() const override { return NormalizedDegrees(FAngle); }
+  int ArcRotateAngle() const override { return NormalizedDegrees(FRotateAngle); }
   bool GuideShown() const override { return FShowGuide; }
 
 private:
