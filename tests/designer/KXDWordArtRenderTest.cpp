@@ -69,6 +69,17 @@ public:
   TKXWordArt* Clockwise = nullptr;
 };
 
+// The label's thumbnail at 2 pixels per millimetre and the same area of paper.
+std::pair<QImage, QImage> ThumbnailAndPaper(TScreenAndPaperPage& Page)
+{
+  const long double Factor = 2;
+  const double Ppi = static_cast<double>(PpiOfPixelsPerMM(Factor));
+  QImage Thumbnail = Page.Thumbnail(Factor);
+  QImage Paper =
+      Page.Paper(Ppi, QRect(QPoint(MMToPixels(Page.Left, Ppi), MMToPixels(Page.Top, Ppi)), Thumbnail.size()));
+  return {std::move(Thumbnail), std::move(Paper)};
+}
+
 TEST(WordArtRender, ThePageShowsWhatPaperGetsAtEveryZoom)
 {
   TWordArtPage Page;
@@ -87,11 +98,7 @@ TEST(WordArtRender, ThePageShowsWhatPaperGetsAtEveryZoom)
 TEST(WordArtRender, ThumbnailsShowWhatPaperGets)
 {
   TWordArtPage Page;
-  const long double Factor = 2;
-  const double Ppi = static_cast<double>(PpiOfPixelsPerMM(Factor));
-  const QImage Thumbnail = Page.Thumbnail(Factor);
-  const QImage Paper =
-      Page.Paper(Ppi, QRect(QPoint(MMToPixels(Page.Left, Ppi), MMToPixels(Page.Top, Ppi)), Thumbnail.size()));
+  const auto [Thumbnail, Paper] = ThumbnailAndPaper(Page);
   SaveForALook(Thumbnail, QStringLiteral("wordart_thumbnail"));
   EXPECT_LT(DifferingShare(Thumbnail, Paper), 0.002);
 }
@@ -145,11 +152,7 @@ TEST(WordArtRender, GuidesShowOnTheScreenOnly)
   Page.Clockwise->SetShowGuide(true);
   const auto Views = Page.ScreenAndPaperAt(100, {0, 0}, QStringLiteral("wordart_guides"));
   EXPECT_GT(SilverPixels(Views.Shown), Before + 300);
-  const long double Factor = 2;
-  const double Ppi = static_cast<double>(PpiOfPixelsPerMM(Factor));
-  const QImage Thumbnail = Page.Thumbnail(Factor);
-  const QImage Paper =
-      Page.Paper(Ppi, QRect(QPoint(MMToPixels(Page.Left, Ppi), MMToPixels(Page.Top, Ppi)), Thumbnail.size()));
+  const auto [Thumbnail, Paper] = ThumbnailAndPaper(Page);
   EXPECT_EQ(SilverPixels(Thumbnail), SilverPixels(Paper));
 }
 
