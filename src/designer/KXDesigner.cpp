@@ -383,6 +383,7 @@ void TKXDesigner::PaintClientArea(QPainter& Painter, const QRect& Area)
     if (!Object->Visible() || !Object->InkBounds().ToQRect().intersects(Area))
       continue;
     Object->DrawInk(Painter, Ppi, Scroll, FClipping);
+    Object->PaintScreenMarks(Painter);
     if (Object->ShowsPlaceholder())
       PaintPlaceholder(Painter, Object->BoundsRect().ToQRect());
   }

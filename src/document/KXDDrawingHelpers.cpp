@@ -2,6 +2,7 @@
 
 #include "document/KXDLabelClips.h"
 #include "document/KXDSurface.h"
+#include "platform/Rounding.h"
 #include "printengine/KXPObjects.h"
 
 #include <QPainter>
@@ -89,11 +90,8 @@ bool PtInRoundRectFrame(QPoint P1, QPoint P2, int CornerW, int CornerH, QPoint P
   return InRegion(Region, P);
 }
 
-bool PtInTextBox(const TRect& R, int TextWidth, int TextHeight, QPoint P, int Angle)
+QPolygon TurnedTextPolygon(const TRect& R, int TextWidth, int TextHeight, int Angle)
 {
-  const QRect Box = R.ToQRect();
-  if (TextWidth == 0)
-    return Box.contains(P);
   const double Theta = Angle * M_PI / 180;
   const double W = TextWidth;
   const double H = TextHeight;
@@ -103,13 +101,62 @@ bool PtInTextBox(const TRect& R, int TextWidth, int TextHeight, QPoint P, int An
   const QPoint C2(x0 + static_cast<int>(W * std::cos(Theta)), y0 - static_cast<int>(W * std::sin(Theta)));
   const QPoint C3(C2.x() + static_cast<int>(H * std::sin(Theta)), C2.y() + static_cast<int>(H * std::cos(Theta)));
   const QPoint C4(x0 + static_cast<int>(H * std::sin(Theta)), y0 + static_cast<int>(H * std::cos(Theta)));
+  return QPolygon({C1, C2, C3, C4});
+}
+
+QPainterPath TextBoxRegion(const TRect& R, int TextWidth, int TextHeight, int Angle)
+{
+  QPainterPath Bounds;
+  Bounds.addRect(R.ToQRect());
+  if (TextWidth == 0)
+    return Bounds;
   QPainterPath Text;
   Text.setFillRule(Qt::WindingFill);
-  Text.addPolygon(QPolygonF(QPolygon({C1, C2, C3, C4})));
+  Text.addPolygon(QPolygonF(TurnedTextPolygon(R, TextWidth, TextHeight, Angle)));
   Text.closeSubpath();
-  QPainterPath Bounds;
-  Bounds.addRect(Box);
-  return InRegion(Text.intersected(Bounds), P);
+  return Text.intersected(Bounds);
+}
+
+bool PtInTextBox(const TRect& R, int TextWidth, int TextHeight, QPoint P, int Angle)
+{
+  return InRegion(TextBoxRegion(R, TextWidth, TextHeight, Angle), P);
+}
+
+std::optional<TTextArcSpan> TextArcSpan(int RadiusPx, int TextWidth, int RotateAngle, int TextHeight)
+{
+  const double Circumference = (RadiusPx - TextHeight / 2.0) * 2 * M_PI;
+  if (TextWidth <= 0 || Circumference <= 0 || TextWidth >= Circumference)
+    return std::nullopt;
+  const int Half = static_cast<int>(Round(TextWidth * 360 / Circumference / 2));
+  const auto IntoCircle = [](int Degrees) {
+    if (Degrees > 360)
+      return Degrees - 360;
+    return Degrees < 0 ? Degrees + 360 : Degrees;
+  };
+  return TTextArcSpan{IntoCircle(RotateAngle + 90 - Half), IntoCircle(RotateAngle + 90 + Half)};
+}
+
+QPainterPath TextArcRegion(const TRect& R, int TextWidth, int RotateAngle, int TextHeight)
+{
+  const int Radius = std::min(R.Width(), R.Height()) / 2;
+  const QRectF Disc(R.Left, R.Top, 2 * Radius, 2 * Radius);
+  QPainterPath Ring;
+  if (const std::optional<TTextArcSpan> Span = TextArcSpan(Radius, TextWidth, RotateAngle, TextHeight)) {
+    const int Sweep = ((Span->EndDegrees - Span->StartDegrees) % 360 + 360) % 360;
+    Ring.moveTo(Disc.center());
+    Ring.arcTo(Disc, Span->StartDegrees, Sweep);
+    Ring.closeSubpath();
+  } else {
+    Ring.addEllipse(Disc);
+  }
+  QPainterPath Inner;
+  Inner.addEllipse(Disc.adjusted(TextHeight, TextHeight, -TextHeight, -TextHeight));
+  return 2 * TextHeight < 2 * Radius ? Ring.subtracted(Inner) : Ring;
+}
+
+bool PtInTextArc(const TRect& R, int TextWidth, QPoint P, int RotateAngle, int TextHeight)
+{
+  return InRegion(TextArcRegion(R, TextWidth, RotateAngle, TextHeight), P);
 }
 
 void GetPrintClipInfo(const TKXDesignSurface& Designer, TKXPClipInfo& OuterClip, TKXPClipInfo& InnerClip,

@@ -3,8 +3,12 @@
 #include "document/KXDGraphicTools.h"
 #include "printengine/KXPTypes.h"
 
+#include <QPainterPath>
 #include <QPoint>
+#include <QPolygon>
 #include <QString>
+
+#include <optional>
 
 class TKXDesignSurface;
 
@@ -33,6 +37,25 @@ bool PtInRoundRectFrame(QPoint P1, QPoint P2, int CornerW, int CornerH, QPoint P
 // Whether P lies on a text line of TextWidth x TextHeight pixels centred in R
 // and turned by Angle degrees counter-clockwise.
 bool PtInTextBox(const TRect& R, int TextWidth, int TextHeight, QPoint P, int Angle);
+// The corners of that turned text line, from its start along the top.
+QPolygon TurnedTextPolygon(const TRect& R, int TextWidth, int TextHeight, int Angle);
+// The region PtInTextBox tests: the turned text line within R, or R itself
+// for a text of no width.
+QPainterPath TextBoxRegion(const TRect& R, int TextWidth, int TextHeight, int Angle);
+
+// Whether P lies on a text laid along the circle inscribed at the top-left of
+// R and centred on the direction RotateAngle + 90 degrees: the band of
+// TextHeight inside the circle, within the text's angular span when the text
+// is shorter than the circle, else all round.
+bool PtInTextArc(const TRect& R, int TextWidth, QPoint P, int RotateAngle, int TextHeight);
+QPainterPath TextArcRegion(const TRect& R, int TextWidth, int RotateAngle, int TextHeight);
+// The span of such a text in degrees counter-clockwise from the right, when
+// it is shorter than the circumference at its middle line.
+struct TTextArcSpan {
+  int StartDegrees = 0;
+  int EndDegrees = 0;
+};
+std::optional<TTextArcSpan> TextArcSpan(int RadiusPx, int TextWidth, int RotateAngle, int TextHeight);
 
 // The outer clip (the label's shape, grown by the clip adjustment) and the
 // inner clip (its hole, shrunk by it) of the label the designer is printing,

@@ -18,6 +18,8 @@ bool IsDefaultText(const QString& Text)
   return Text == LanguageText(14) || Text == QStringLiteral("입력");
 }
 
+} // namespace
+
 int AlignmentIndex(TAlignment Alignment)
 {
   switch (Alignment) {
@@ -42,8 +44,6 @@ TAlignment AlignmentOfIndex(int Index)
     return taLeftJustify;
   }
 }
-
-} // namespace
 
 TKXCustomLabel::TKXCustomLabel(TKXDesignSurface& AOwner) : TKXGraphic(AOwner)
 {

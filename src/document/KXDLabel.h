@@ -11,6 +11,10 @@
 struct TKXLabelDialogFields;
 struct TKXRecordBinding;
 
+// The text dialogs' alignment index (0 left, 1 centre, 2 right) and back.
+int AlignmentIndex(TAlignment Alignment);
+TAlignment AlignmentOfIndex(int Index);
+
 // The base of every text object: text, font, colours, alignment, layout and
 // line spacing. Its lines are laid out by the print engine's text box, so the
 // page, thumbnails and paper break them in the same places at every zoom.

@@ -156,6 +156,9 @@ public:
   // A thumbnail of the object at Factor pixels per millimetre, the label's
   // corner at the painter's origin.
   void Draw(QPainter& Canvas, long double Factor) const;
+  // Marks only the page shows over the ink, never thumbnails or paper
+  // (guides of arched text), in the view's client pixels.
+  virtual void PaintScreenMarks(QPainter&) const {}
   // True when the object has content it cannot show (a picture whose bytes
   // do not decode): it prints nothing, and the page marks its place.
   virtual bool ShowsPlaceholder() const { return false; }

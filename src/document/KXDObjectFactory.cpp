@@ -4,6 +4,7 @@
 #include "document/KXD2DBarcode.h"
 #include "document/KXDBarcode.h"
 #include "document/KXDClipArt.h"
+#include "document/KXDCustomWord.h"
 #include "document/KXDData.h"
 #include "document/KXDFxLabel.h"
 #include "document/KXDImage.h"
@@ -14,6 +15,7 @@
 #include "document/KXDShapes.h"
 #include "document/KXDTable.h"
 #include "document/KXDVLabel.h"
+#include "document/KXDWordArt.h"
 #include "document/KXDZipBarcode.h"
 
 #include <functional>
@@ -85,6 +87,8 @@ const std::map<TObjectType, TObjectMaker>& Makers()
       {TObjectType::otCalClipArt, [](TKXDesignSurface& Surface) { return MakeClipArtPicture(Surface, true); }},
       {TObjectType::otImageData, MakeDataPicture},
       {TObjectType::otClipArtN, Make<TKXClipArtN>},
+      {TObjectType::otWordArt, Make<TKXWordArt>},
+      {TObjectType::otCustomWord, Make<TKXCustomWord>},
   };
   return Table;
 }

@@ -3,6 +3,7 @@
 #include "document/KXD2DBarcode.h"
 #include "document/KXDBarcode.h"
 #include "document/KXDClipArt.h"
+#include "document/KXDCustomWord.h"
 #include "document/KXDData.h"
 #include "document/KXDFxLabel.h"
 #include "document/KXDImage.h"
@@ -14,6 +15,7 @@
 #include "document/KXDShapes.h"
 #include "document/KXDTable.h"
 #include "document/KXDVLabel.h"
+#include "document/KXDWordArt.h"
 #include "document/KXDZipBarcode.h"
 #include "platform/Exceptions.h"
 
@@ -28,11 +30,11 @@ const std::map<uint8_t, const TKXRecordBinding*>& Rows()
   static const std::map<uint8_t, const TKXRecordBinding*> Table = [] {
     std::map<uint8_t, const TKXRecordBinding*> Rows;
     for (const TKXRecordBinding* Row :
-         {&LineRecordBinding(), &RectRecordBinding(), &EllipseRecordBinding(), &GradRectRecordBinding(),
-          &CDDiscRecordBinding(), &TableRecordBinding(), &LabelRecordBinding(), &MemoRecordBinding(),
-          &VLabelRecordBinding(), &FxLabelRecordBinding(), &BarcodeRecordBinding(), &Barcode2DRecordBinding(),
-          &ZipBarcodeRecordBinding(), &ImageRecordBinding(), &ClipArtRecordBinding(), &ImageDataRecordBinding(),
-          &DataRecordBinding(), &RichLabelRecordBinding()})
+         {&LineRecordBinding(),       &RectRecordBinding(),      &EllipseRecordBinding(), &GradRectRecordBinding(),
+          &CDDiscRecordBinding(),     &TableRecordBinding(),     &LabelRecordBinding(),   &MemoRecordBinding(),
+          &VLabelRecordBinding(),     &FxLabelRecordBinding(),   &BarcodeRecordBinding(), &Barcode2DRecordBinding(),
+          &ZipBarcodeRecordBinding(), &ImageRecordBinding(),     &ClipArtRecordBinding(), &ImageDataRecordBinding(),
+          &DataRecordBinding(),       &RichLabelRecordBinding(), &WordArtRecordBinding(), &CustomWordRecordBinding()})
       Rows.emplace(static_cast<uint8_t>(Row->Type), Row);
     return Rows;
   }();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/KXDWordArtDialogs.h"
 #include "platform/Colors.h"
 
 #include <QFont>
@@ -67,4 +68,7 @@ public:
   virtual bool ShowFieldInfo(TKXFieldDialogFields& Fields) = 0;
   // Pages whose dialogs have no character editor open none.
   virtual bool ShowCharacterEdit(TKXCharacterEditFields&) { return false; }
+  // Word art and the text on a circle; a page without these dialogs opens none.
+  virtual bool ShowWordArtInfo(TKXWordArtDialogFields&) { return false; }
+  virtual bool ShowCustomWordInfo(TKXCustomWordDialogFields&) { return false; }
 };

@@ -5,6 +5,8 @@
 #include "editors/UFieldInfo.h"
 #include "editors/UFxLabelInfo.h"
 #include "editors/ULabelInfo.h"
+#include "editors/UWordArtInfo.h"
+#include "editors/uCW.h"
 
 bool TKXEditorTextDialogs::ShowLabelInfo(TKXLabelDialogFields& Fields)
 {
@@ -30,4 +32,14 @@ bool TKXEditorTextDialogs::ShowCharacterEdit(TKXCharacterEditFields& Fields)
   const bool Applied = Dialog.exec() == QDialog::Accepted && Dialog.RtfIntName;
   Dialog.Save(Fields);
   return Applied;
+}
+
+bool TKXEditorTextDialogs::ShowWordArtInfo(TKXWordArtDialogFields& Fields)
+{
+  return RunFieldsDialog<TfrmWordArtInfo>(FParent, Fields);
+}
+
+bool TKXEditorTextDialogs::ShowCustomWordInfo(TKXCustomWordDialogFields& Fields)
+{
+  return RunFieldsDialog<TfrmCW>(FParent, Fields);
 }

@@ -13,6 +13,8 @@ public:
   bool ShowFxLabelInfo(TKXFxLabelDialogFields& Fields) override;
   bool ShowFieldInfo(TKXFieldDialogFields& Fields) override;
   bool ShowCharacterEdit(TKXCharacterEditFields& Fields) override;
+  bool ShowWordArtInfo(TKXWordArtDialogFields& Fields) override;
+  bool ShowCustomWordInfo(TKXCustomWordDialogFields& Fields) override;
 
 private:
   QWidget* FParent;

@@ -146,16 +146,32 @@ void TKXPWordArtObject::DrawShadows(QPainter& ACanvas, const TKXPTextMetrics& Me
                ShadowColor);
     return;
   }
+  if (Total3DStep < 2)
+    return;
+  const int steps = Total3DStep - 1;
+  const auto distanceAt = [&](int Step) { return MMToDevicePixels(Ppi, ShadowDistance / steps * Step); };
   QPoint previous;
   bool first = true;
-  for (int step = Total3DStep - 1; step >= 1; --step) {
-    const QPoint offset = offsetAt(MMToDevicePixels(Ppi, ShadowDistance / (Total3DStep - 1) * step));
-    if (!first && offset == previous)
-      continue;
+  for (int step = steps; step >= 1; --step) {
+    const int distance = distanceAt(step);
+    const QPoint offset = offsetAt(distance);
+    if (first || offset != previous)
+      DrawTurned(ACanvas, Metrics, At + offset, EscapementTenths, Text,
+                 BlendColor(Shadow3DColor, ShadowColor, steps, step));
     first = false;
     previous = offset;
-    DrawTurned(ACanvas, Metrics, At + offset, EscapementTenths, Text,
-               BlendColor(Shadow3DColor, ShadowColor, Total3DStep - 1, step));
+    // The steps down to the last one at this pixel distance land on the same
+    // offset, so a stored count of millions costs no more than a few steps.
+    int low = 1;
+    int high = step;
+    while (low < high) {
+      const int middle = low + (high - low) / 2;
+      if (distanceAt(middle) == distance)
+        high = middle;
+      else
+        low = middle + 1;
+    }
+    step = low;
   }
 }
 
@@ -180,7 +196,8 @@ void TKXPWordArtObject::DrawArched(QPainter& ACanvas, const TKXPTextMetrics& Met
 {
   const int radius = std::min(Box.width(), Box.height()) / 2;
   const int textHeight = Metrics.TextHeight();
-  const int textRadius = radius - textHeight;
+  // Clockwise letters stand on the circle, the others hang inside it.
+  const int textRadius = ArcDirection == adCW ? radius : radius - textHeight;
   const long double basis = (radius - textHeight / 2.0L) * 2 * std::numbers::pi_v<long double>;
   if (basis <= 0)
     return;

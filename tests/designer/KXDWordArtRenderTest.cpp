@@ -1,0 +1,214 @@
+#include "ReferenceImages.h"
+#include "ScreenAndPaper.h"
+#include "document/KXDCustomWord.h"
+#include "document/KXDWordArt.h"
+#include "platform/Units.h"
+#include "printengine/KXPTextMetrics.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A page of word art straight and arched both ways, with a shadow and a 3D
+// shade, and texts on a circle, in Korean and Latin. No guides: they are the
+// screen's own.
+class TWordArtPage : public TScreenAndPaperPage {
+public:
+  TWordArtPage() : TScreenAndPaperPage("WordArt", 170, 115)
+  {
+    Straight = AddArt(5, 5, 50, 25, QStringLiteral("Word 아트"));
+    Straight->SetAngle(20);
+    Straight->SetShowShadow(true);
+    Straight->SetShadowColor(clGray);
+    Straight->SetShadowDistance(0.8L);
+    Clockwise = AddArt(60, 5, 50, 50, QStringLiteral("CLOCKWISE 시계"));
+    Clockwise->SetWordartType(wtArc);
+    Clockwise->SetShowShadow(true);
+    Clockwise->SetShadow3D(true);
+    Clockwise->SetShadowColor(clSilver);
+    Clockwise->SetShadow3DColor(clNavy);
+    Clockwise->SetTotal3DStep(6);
+    auto* Anticlockwise = AddArt(115, 5, 50, 50, QStringLiteral("Anticlockwise 반시계"));
+    Anticlockwise->SetWordartType(wtArc);
+    Anticlockwise->SetArcDirection(adCCW);
+    Anticlockwise->SetRotateAngle(180);
+    Anticlockwise->SetShowShadow(true);
+    auto* Upright = AddArt(5, 35, 50, 25, QStringLiteral("Upright 세로"));
+    Upright->SetAngle(90);
+    auto* Line = Add<TKXCustomWord>(5, 65, 50, 40);
+    Dress(*Line, QStringLiteral("Rotate 글자"));
+    auto* Circle = Add<TKXCustomWord>(60, 60, 50, 50);
+    Dress(*Circle, QStringLiteral("On a circle 원형"));
+    Circle->SetCustomWordType(TCustomWordType::ctArc);
+    Circle->SetShowGuide(false);
+    auto* Inside = Add<TKXCustomWord>(115, 60, 50, 50);
+    Dress(*Inside, QStringLiteral("Inside 안쪽"));
+    Inside->SetCustomWordType(TCustomWordType::ctArc);
+    Inside->SetCWArcDirection(TCWArcDirection::cadCCW);
+    Inside->SetShowGuide(false);
+    HideOutline();
+  }
+
+  static void Dress(TKXCustomLabel& Text, const QString& Caption)
+  {
+    Text.SetFont(QFont(QStringLiteral("Arial"), 14));
+    Text.SetFontColor(clMaroon);
+    Text.SetCaption(Caption);
+    Text.SetVisible(true);
+  }
+
+  TKXWordArt* AddArt(long double L, long double T_, long double W, long double H, const QString& Caption)
+  {
+    auto* Art = Add<TKXWordArt>(L, T_, W, H);
+    Dress(*Art, Caption);
+    return Art;
+  }
+
+  TKXWordArt* Straight = nullptr;
+  TKXWordArt* Clockwise = nullptr;
+};
+
+// The label's thumbnail at 2 pixels per millimetre and the same area of paper.
+std::pair<QImage, QImage> ThumbnailAndPaper(TScreenAndPaperPage& Page)
+{
+  const long double Factor = 2;
+  const double Ppi = static_cast<double>(PpiOfPixelsPerMM(Factor));
+  QImage Thumbnail = Page.Thumbnail(Factor);
+  QImage Paper =
+      Page.Paper(Ppi, QRect(QPoint(MMToPixels(Page.Left, Ppi), MMToPixels(Page.Top, Ppi)), Thumbnail.size()));
+  return {std::move(Thumbnail), std::move(Paper)};
+}
+
+TEST(WordArtRender, ThePageShowsWhatPaperGetsAtEveryZoom)
+{
+  TWordArtPage Page;
+  struct TCase {
+    int Zoom;
+    QPoint Scroll;
+  } const Cases[] = {{100, {0, 0}}, {400, {300, 200}}};
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Zoom);
+    const auto Views = Page.ScreenAndPaperAt(Case.Zoom, Case.Scroll, QStringLiteral("wordart"));
+    ASSERT_FALSE(Views.Shown.isNull());
+    EXPECT_LT(DifferingShare(Views.Shown, Views.Paper), 0.002);
+  }
+}
+
+TEST(WordArtRender, ThumbnailsShowWhatPaperGets)
+{
+  TWordArtPage Page;
+  const auto [Thumbnail, Paper] = ThumbnailAndPaper(Page);
+  SaveForALook(Thumbnail, QStringLiteral("wordart_thumbnail"));
+  EXPECT_LT(DifferingShare(Thumbnail, Paper), 0.002);
+}
+
+// The topmost and bottommost rows holding ink inside Area.
+std::pair<int, int> InkRows(const QImage& Image, const QRect& Area)
+{
+  int First = -1;
+  int Last = -1;
+  for (int y = Area.top(); y <= Area.bottom(); ++y)
+    for (int x = Area.left(); x <= Area.right(); ++x)
+      if (qGray(Image.pixel(x, y)) < 160) {
+        First = First < 0 ? y : First;
+        Last = y;
+        break;
+      }
+  return {First, Last};
+}
+
+// Clockwise letters stand on the circle itself, so the text's top touches
+// the object's top on screen and on paper alike.
+TEST(WordArtRender, ClockwiseArchedTextStandsOnTheOuterCircle)
+{
+  TWordArtPage Page;
+  Page.Clockwise->SetShowShadow(false);
+  const double Ppi = 96;
+  const QRect Area(MMToPixels(Page.Clockwise->ObjectLeftMM(), Ppi), MMToPixels(Page.Clockwise->ObjectTopMM(), Ppi),
+                   MMToPixels(50, Ppi), MMToPixels(25, Ppi));
+  const QImage Paper = Page.Paper(Ppi, Area);
+  const auto [Top, Bottom] = InkRows(Paper, Paper.rect());
+  const int LetterHeight = TKXPTextMetrics(Page.Clockwise->PrintFont(), Ppi).TextHeight();
+  ASSERT_GE(Top, 0);
+  EXPECT_LT(Top, LetterHeight / 2);
+  EXPECT_GT(Bottom, LetterHeight / 2);
+}
+
+int SilverPixels(const QImage& Image)
+{
+  int Count = 0;
+  for (int y = 0; y < Image.height(); ++y)
+    for (int x = 0; x < Image.width(); ++x)
+      Count += QColor(Image.pixel(x, y)) == QColor(192, 192, 192) ? 1 : 0;
+  return Count;
+}
+
+TEST(WordArtRender, GuidesShowOnTheScreenOnly)
+{
+  TWordArtPage Page;
+  Page.Clockwise->SetShadowColor(clGray);
+  const int Before = SilverPixels(Page.ScreenAndPaperAt(100, {0, 0}, QStringLiteral("wordart_unguided")).Shown);
+  Page.Clockwise->SetShowGuide(true);
+  const auto Views = Page.ScreenAndPaperAt(100, {0, 0}, QStringLiteral("wordart_guides"));
+  EXPECT_GT(SilverPixels(Views.Shown), Before + 300);
+  const auto [Thumbnail, Paper] = ThumbnailAndPaper(Page);
+  EXPECT_EQ(SilverPixels(Thumbnail), SilverPixels(Paper));
+}
+
+// Each shape of word art alone, as paper gets it, against its kept picture.
+TEST(WordArtRender, EachShapeMatchesItsReferenceImage)
+{
+  struct TShape {
+    const char* Name;
+    TWordArtType Type;
+    TArcDirection Direction;
+    bool Shadow;
+    bool Shade;
+  } const Shapes[] = {
+      {"wordart_line_shadow", wtLine, adCW, true, false},  {"wordart_line_3d", wtLine, adCW, true, true},
+      {"wordart_arc_cw_shadow", wtArc, adCW, true, false}, {"wordart_arc_ccw_3d", wtArc, adCCW, true, true},
+      {"wordart_arc_cw_plain", wtArc, adCW, false, false},
+  };
+  const bool WriteReferences = qEnvironmentVariableIsSet("VM_WRITE_REFERENCES");
+  for (const TShape& Shape : Shapes) {
+    SCOPED_TRACE(Shape.Name);
+    TScreenAndPaperPage Page(QStringLiteral("WordArtShape"), 40, 40);
+    Page.HideOutline();
+    auto* Art = Page.Add<TKXWordArt>(2, 2, 36, 36);
+    TWordArtPage::Dress(*Art, QStringLiteral("Quorvel 라벨"));
+    Art->SetWordartType(Shape.Type);
+    Art->SetArcDirection(Shape.Direction);
+    Art->SetShowShadow(Shape.Shadow);
+    Art->SetShadowDistance(1.2L);
+    Art->SetShadow3D(Shape.Shade);
+    Art->SetShadow3DColor(clNavy);
+    Art->SetTotal3DStep(8);
+    const double Ppi = 96;
+    const QImage Paper = Page.Paper(Ppi, Page.LabelArea(Ppi, {0, 0}));
+    const QString Reference = TestDataPath(QStringLiteral("designer/%1.png").arg(Shape.Name));
+    if (WriteReferences)
+      Paper.save(Reference);
+    const QImage Expected(Reference);
+    ASSERT_FALSE(Expected.isNull()) << Reference.toStdString();
+    EXPECT_LT(DifferingShare(Paper, Expected.convertToFormat(QImage::Format_RGB32)), 0.002);
+  }
+}
+
+// A circle smaller than the letters leaves no middle line to lay them on:
+// nothing is drawn, on screen and on paper, and nothing fails.
+TEST(WordArtRender, ASmallArcWithALargeFontDrawsNothing)
+{
+  TScreenAndPaperPage Page(QStringLiteral("SmallArc"), 30, 30);
+  Page.HideOutline();
+  auto* Art = Page.Add<TKXWordArt>(5, 5, 4, 4);
+  TWordArtPage::Dress(*Art, QStringLiteral("Big"));
+  Art->SetFontSize(72);
+  Art->SetWordartType(wtArc);
+  Art->SetShowShadow(true);
+  const auto Views = Page.ScreenAndPaperAt(100, {0, 0}, QStringLiteral("wordart_small_arc"));
+  EXPECT_EQ(InkRows(Views.Paper, Views.Paper.rect()).first, -1);
+  EXPECT_EQ(InkRows(Views.Shown, Views.Shown.rect()).first, -1);
+}
+
+} // namespace
