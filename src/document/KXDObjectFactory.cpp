@@ -2,8 +2,10 @@
 
 #include "common/KXLanguageResource.h"
 #include "document/KXD2DBarcode.h"
+#include "document/KXDAutoCD.h"
 #include "document/KXDBarcode.h"
 #include "document/KXDClipArt.h"
+#include "document/KXDDF.h"
 #include "document/KXDData.h"
 #include "document/KXDFxLabel.h"
 #include "document/KXDImage.h"
@@ -12,6 +14,7 @@
 #include "document/KXDRectangle.h"
 #include "document/KXDShapes.h"
 #include "document/KXDTable.h"
+#include "document/KXDTableEx.h"
 #include "document/KXDVLabel.h"
 #include "document/KXDZipBarcode.h"
 
@@ -83,6 +86,9 @@ const std::map<TObjectType, TObjectMaker>& Makers()
       {TObjectType::otCalClipArt, [](TKXDesignSurface& Surface) { return MakeClipArtPicture(Surface, true); }},
       {TObjectType::otImageData, MakeDataPicture},
       {TObjectType::otClipArtN, Make<TKXClipArtN>},
+      {TObjectType::otDF, Make<TKXDF>},
+      {TObjectType::otAutoCD, Make<TKXAutoCD>},
+      {TObjectType::otTableEx, Make<TKXTableEx>},
   };
   return Table;
 }

@@ -18,7 +18,11 @@ std::optional<TFileChoice> TDialogFileChooser::Choose(const TFileRequest& Reques
   const QStringList Filters = NameFilters(Request.Filter);
   Dialog.setNameFilters(Filters);
   Dialog.setAcceptMode(Request.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  Dialog.setFileMode(Request.Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  Dialog.setFileMode(Request.Directory ? QFileDialog::Directory
+                     : Request.Save    ? QFileDialog::AnyFile
+                                       : QFileDialog::ExistingFile);
+  if (Request.Directory)
+    Dialog.setOption(QFileDialog::ShowDirsOnly);
   if (!Request.FileName.isEmpty())
     Dialog.selectFile(Request.FileName);
   if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty())

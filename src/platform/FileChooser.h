@@ -18,6 +18,8 @@ struct TFileRequest {
   // The name the dialog starts with.
   QString FileName;
   bool Save = false;
+  // Picks an existing folder instead of a file; the choice is the folder.
+  bool Directory = false;
 };
 
 struct TFileChoice {
