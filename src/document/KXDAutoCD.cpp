@@ -27,7 +27,8 @@ bool TKXAutoCD::ShowPropertyEditor(int mode)
   case 2:
     return ReadTrackList();
   case 3:
-    BeginInPlaceEditing(true, true);
+    if (BeginInPlaceEditing(true, true))
+      Designer().SetModified(true);
     return false;
   default:
     return false;

@@ -62,9 +62,9 @@ TEST_F(DrawingTools, ToolsOfKindsThatCannotBeMadeYetStayInPlaceDisabled)
 {
   AddPage(AddressStock());
   for (const char* Shape : {"btnRect", "miRect", "btnCircle", "miArrow", "btnGradRect", "lbtnGradRect", "lbtnBarCode",
-                            "btnTable", "lbtnTable", "lbtn2DBarcode"})
+                            "btnTable", "lbtnTable", "lbtn2DBarcode", "btnMp3"})
     EXPECT_TRUE(Enabled(Shape)) << Shape;
-  for (const char* Later : {"lbtnWordArt", "lbtnRichLabel", "lbtnImageData", "btnMp3", "lbtnData"}) {
+  for (const char* Later : {"lbtnWordArt", "lbtnRichLabel", "lbtnImageData", "lbtnData"}) {
     EXPECT_FALSE(Enabled(Later)) << Later;
     EXPECT_NE(Window->findChild<QObject*>(Later), nullptr) << Later;
   }
