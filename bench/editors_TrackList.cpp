@@ -59,6 +59,8 @@ void ReadFolderIntoTrackList(benchmark::State& State)
     Dialog.Load({});
     Dialog.btnReadMP3->click();
     benchmark::DoNotOptimize(Dialog.memMP3Dsp->document()->lineCount());
+    if (Dialog.Tracks.size() != TrackCount)
+      State.SkipWithError("the folder was not read whole");
   }
   SetFileChooser(std::move(Replaced));
   SetRegistryFolder(QString());
