@@ -7,6 +7,7 @@ class TKXDataSource;
 class TKXPictureDialogs;
 class TKXShapeDialogs;
 class TKXTextDialogs;
+class TKXTrackListDialog;
 
 // What the main window gives every page it makes: the shape and picture
 // dialogs objects open, the maker of the page's hidden barcode dialog and the
@@ -22,6 +23,8 @@ struct TKXPageServices {
   TKXPictureDialogs* PictureDialogs = nullptr;
   // Not owned, as the shape dialogs.
   TKX2DBarcodeDialogs* Barcode2DDialogs = nullptr;
+  // Not owned, as the shape dialogs.
+  TKXTrackListDialog* TrackListDialog = nullptr;
   // The linked records every page's field objects follow; not owned.
   TKXDataSource* DataSource = nullptr;
 };

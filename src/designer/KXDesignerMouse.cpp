@@ -157,6 +157,9 @@ void TKXDesigner::KXMouseUp(Qt::MouseButton, Qt::KeyboardModifiers Shift, int X,
     TKXGraphic* Made = AddObject(Tool, Rect);
     if (Made != nullptr && EditsTextInPlace(Tool))
       Made->ShowPropertyEditor(3);
+    // A track list whose folder reading was cancelled leaves the selection tool.
+    if (Made == nullptr && Tool == TObjectType::otAutoCD)
+      SetDrawObjectType(TObjectType::otNone);
   } else if (FButtonState == TButtonState::bsLeft && FMoving) {
     // Taken before the objects move, so that it keeps where they were.
     AddUndoPosition(&FTempList);

@@ -38,15 +38,15 @@ void TKXDesigner::OpenInPlaceEditor(const TKXInPlaceEditRequest& Request)
   Colours.setColor(QPalette::Text, TColorToQColor(Request.FontColor));
   Box->setPalette(Colours);
   Box->setGeometry(Request.Bounds.ToQRect());
+  Box->setPlainText(Request.Text);
+  if (Request.SelectAll)
+    Box->selectAll();
+  // Only typing changes the text: the editor's own line breaks would
+  // otherwise replace the stored ones the moment it opens.
   connect(Box, &QPlainTextEdit::textChanged, this, [this, Box] {
     if (FInPlaceChanged && FMemoBox == Box)
       Box->setGeometry(FInPlaceChanged(Box->toPlainText()).ToQRect());
   });
-  Box->setPlainText(Request.Text);
-  if (Request.SelectAll)
-    Box->selectAll();
-  else if (Request.Text.trimmed().isEmpty())
-    Box->setGeometry(Request.Bounds.ToQRect());
   Box->OnExit = [this] { InPlaceEditorEnded(); };
   Box->show();
   Box->setFocus(Qt::OtherFocusReason);

@@ -394,7 +394,7 @@ bool TKXCustomLabel::RunLabelDialog()
   return true;
 }
 
-bool TKXCustomLabel::BeginInPlaceEditing(bool CtrlASelectsAll)
+bool TKXCustomLabel::BeginInPlaceEditing(bool CtrlASelectsAll, bool SelectAll)
 {
   TKXInPlaceEditor* Editor = Designer().InPlaceEditor();
   if (Editor == nullptr || Editing)
@@ -404,7 +404,7 @@ bool TKXCustomLabel::BeginInPlaceEditing(bool CtrlASelectsAll)
   Request.Text = FCaption;
   Request.Font = Font();
   Request.FontColor = FFontColor;
-  Request.SelectAll = IsDefaultText(FCaption);
+  Request.SelectAll = SelectAll || IsDefaultText(FCaption);
   Request.CtrlASelectsAll = CtrlASelectsAll;
   Request.Changed = [this](const QString& Text) {
     // Emptied first, so the lines are laid out afresh for the new text.

@@ -108,7 +108,8 @@ protected:
   // answers true.
   bool ShowTextEditor(int mode, bool CtrlASelectsAll);
   // Lays the view's editor over the object; false when the view has none.
-  bool BeginInPlaceEditing(bool CtrlASelectsAll);
+  // The text starts selected when SelectAll is set or it is a new text's.
+  bool BeginInPlaceEditing(bool CtrlASelectsAll, bool SelectAll = false);
   void EndInPlaceEditing();
   // The text a new object starts with; the design stays unmodified.
   void SetInitialCaption(const QString& Value) { FCaption = Value; }

@@ -2,9 +2,11 @@
 
 #include "common/KXLanguageResource.h"
 #include "document/KXD2DBarcode.h"
+#include "document/KXDAutoCD.h"
 #include "document/KXDBarcode.h"
 #include "document/KXDClipArt.h"
 #include "document/KXDCustomWord.h"
+#include "document/KXDDF.h"
 #include "document/KXDData.h"
 #include "document/KXDFxLabel.h"
 #include "document/KXDImage.h"
@@ -14,6 +16,7 @@
 #include "document/KXDRichLabel.h"
 #include "document/KXDShapes.h"
 #include "document/KXDTable.h"
+#include "document/KXDTableEx.h"
 #include "document/KXDVLabel.h"
 #include "document/KXDWordArt.h"
 #include "document/KXDZipBarcode.h"
@@ -89,6 +92,9 @@ const std::map<TObjectType, TObjectMaker>& Makers()
       {TObjectType::otClipArtN, Make<TKXClipArtN>},
       {TObjectType::otWordArt, Make<TKXWordArt>},
       {TObjectType::otCustomWord, Make<TKXCustomWord>},
+      {TObjectType::otDF, Make<TKXDF>},
+      {TObjectType::otAutoCD, Make<TKXAutoCD>},
+      {TObjectType::otTableEx, Make<TKXTableEx>},
   };
   return Table;
 }

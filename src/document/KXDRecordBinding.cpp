@@ -1,9 +1,11 @@
 #include "document/KXDRecordBinding.h"
 
 #include "document/KXD2DBarcode.h"
+#include "document/KXDAutoCD.h"
 #include "document/KXDBarcode.h"
 #include "document/KXDClipArt.h"
 #include "document/KXDCustomWord.h"
+#include "document/KXDDF.h"
 #include "document/KXDData.h"
 #include "document/KXDFxLabel.h"
 #include "document/KXDImage.h"
@@ -34,7 +36,8 @@ const std::map<uint8_t, const TKXRecordBinding*>& Rows()
           &CDDiscRecordBinding(),     &TableRecordBinding(),     &LabelRecordBinding(),   &MemoRecordBinding(),
           &VLabelRecordBinding(),     &FxLabelRecordBinding(),   &BarcodeRecordBinding(), &Barcode2DRecordBinding(),
           &ZipBarcodeRecordBinding(), &ImageRecordBinding(),     &ClipArtRecordBinding(), &ImageDataRecordBinding(),
-          &DataRecordBinding(),       &RichLabelRecordBinding(), &WordArtRecordBinding(), &CustomWordRecordBinding()})
+          &DataRecordBinding(),       &RichLabelRecordBinding(), &WordArtRecordBinding(), &CustomWordRecordBinding(),
+          &DFRecordBinding(),         &AutoCDRecordBinding()})
       Rows.emplace(static_cast<uint8_t>(Row->Type), Row);
     return Rows;
   }();

@@ -114,11 +114,12 @@ std::unique_ptr<TKXGraphic> ReadOld6AsPlainText(TLittleEndianReader& Reader, TRe
 
 const TKXRecordBinding& RichLabelRecordBinding()
 {
-  static const TKXRecordBinding Row{TObjectType::otRichLabel,
-                                    ReadTextRecordObject<TKXRichLabel, TTextRecordKind::RichLabel>,
-                                    WriteTextRecordObject<TKXRichLabel, TTextRecordKind::RichLabel>,
-                                    ReadOld6AsPlainText,
-                                    {},
-                                    nullptr};
+  static const TKXRecordBinding Row{
+      TObjectType::otRichLabel,
+      ReadTextKindRecord<TKXRichLabel, TTextRecordKind::RichLabel, TStoredAutoSize::OneIsOff>,
+      WriteTextKindRecord<TKXRichLabel, TTextRecordKind::RichLabel>,
+      ReadOld6AsPlainText,
+      {},
+      nullptr};
   return Row;
 }

@@ -15,6 +15,7 @@ class TKXTextDialogs;
 class TKXInPlaceEditor;
 class TKXPictureDialogs;
 class TKX2DBarcodeDialogs;
+class TKXTrackListDialog;
 class QPainterPath;
 
 // How the geometry accessors present lengths; storage is always millimetres.
@@ -158,6 +159,8 @@ public:
   virtual TKXPictureDialogs* PictureDialogs() const { return nullptr; }
   // The dialog two-dimensional barcodes open as their editor; none opens none.
   virtual TKX2DBarcodeDialogs* Barcode2DDialogs() const { return nullptr; }
+  // The dialog track lists read their folder with; none opens none.
+  virtual TKXTrackListDialog* TrackListDialog() const { return nullptr; }
   // The records the design is linked to, which field objects follow; none
   // on a page that can link none.
   virtual TKXDataSource* DataSource() const { return nullptr; }

@@ -37,20 +37,44 @@ TTextRecord TextRecordOf(const TKXCustomLabel& Label, TTextRecordKind Kind);
 void ApplyTextRecord(TKXCustomLabel& Label, const TTextRecord& Record, TStoredAutoSize Rule,
                      TRecordReadContext& Context);
 
-// The reader and writer of a kind stored as the text record of Kind.
-template <class TText, TTextRecordKind Kind>
-std::unique_ptr<TKXGraphic> ReadTextRecordObject(TLittleEndianReader& Reader, TRecordReadContext& Context)
+// The record functions of a kind that stores the text record under its own
+// type and is made from it alone.
+template <class TKind, TTextRecordKind Kind, TStoredAutoSize Rule>
+std::unique_ptr<TKXGraphic> ReadTextKindRecord(TLittleEndianReader& Reader, TRecordReadContext& Context)
 {
   TTextRecord Record;
   Record.Kind = Kind;
   Record.Read(Reader, Context.Stream);
-  auto Text = std::make_unique<TText>(Context.Surface);
-  ApplyTextRecord(*Text, Record, TStoredAutoSize::OneIsOff, Context);
+  auto Text = std::make_unique<TKind>(Context.Surface);
+  ApplyTextRecord(*Text, Record, Rule, Context);
   return Text;
 }
 
-template <class TText, TTextRecordKind Kind>
-void WriteTextRecordObject(TLittleEndianWriter& Writer, const TKXGraphic& Object)
+template <class TKind, TTextRecordKind Kind, TStoredAutoSize Rule>
+std::unique_ptr<TKXGraphic> ReadOld6TextKindRecord(TLittleEndianReader& Reader, TRecordReadContext& Context)
 {
-  TextRecordOf(dynamic_cast<const TText&>(Object), Kind).Write(Writer, {});
+  TTextRecord Record;
+  Record.Kind = Kind;
+  ReadOld6TextRecord(Reader, Context.Stream, Record);
+  auto Text = std::make_unique<TKind>(Context.Surface);
+  ApplyTextRecord(*Text, Record, Rule, Context);
+  return Text;
+}
+
+template <class TKind, TTextRecordKind Kind>
+void WriteTextKindRecord(TLittleEndianWriter& Writer, const TKXGraphic& Object)
+{
+  TextRecordOf(dynamic_cast<const TKind&>(Object), Kind).Write(Writer, {});
+}
+
+// The row of such a kind that takes its stored AutoSize as it is, read from
+// the current and the version-6 text record.
+template <class TKind, TTextRecordKind Kind> TKXRecordBinding TextKindRecordBinding(TObjectType Type)
+{
+  return {Type,
+          ReadTextKindRecord<TKind, Kind, TStoredAutoSize::AsStored>,
+          WriteTextKindRecord<TKind, Kind>,
+          ReadOld6TextKindRecord<TKind, Kind, TStoredAutoSize::AsStored>,
+          {},
+          nullptr};
 }

@@ -19,8 +19,8 @@ bool TKXVLabel::ShowPropertyEditor(int mode)
 const TKXRecordBinding& VLabelRecordBinding()
 {
   static const TKXRecordBinding Row{TObjectType::otVLabel,
-                                    ReadTextRecordObject<TKXVLabel, TTextRecordKind::VLabel>,
-                                    WriteTextRecordObject<TKXVLabel, TTextRecordKind::VLabel>,
+                                    ReadTextKindRecord<TKXVLabel, TTextRecordKind::VLabel, TStoredAutoSize::OneIsOff>,
+                                    WriteTextKindRecord<TKXVLabel, TTextRecordKind::VLabel>,
                                     nullptr,
                                     {},
                                     nullptr};

@@ -20,7 +20,11 @@ std::optional<TFileChoice> TDialogFileChooser::Choose(const TFileRequest& Reques
   if (Request.FilterIndex > 1 && Request.FilterIndex <= Filters.size())
     Dialog.selectNameFilter(Filters[Request.FilterIndex - 1]);
   Dialog.setAcceptMode(Request.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  Dialog.setFileMode(Request.Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  Dialog.setFileMode(Request.Directory ? QFileDialog::Directory
+                     : Request.Save    ? QFileDialog::AnyFile
+                                       : QFileDialog::ExistingFile);
+  if (Request.Directory)
+    Dialog.setOption(QFileDialog::ShowDirsOnly);
   // Whoever saves asks its own question before replacing a file.
   Dialog.setOption(QFileDialog::DontConfirmOverwrite);
   if (!Request.FileName.isEmpty())

@@ -20,6 +20,8 @@ struct TFileRequest {
   // The filter the dialog starts with, 1-based.
   int FilterIndex = 1;
   bool Save = false;
+  // Picks an existing folder instead of a file; the choice is the folder.
+  bool Directory = false;
 };
 
 struct TFileChoice {

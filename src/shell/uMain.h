@@ -5,6 +5,7 @@
 #include "designer/KXDPageServices.h"
 #include "editors/KX2DBarcodeDialogs.h"
 #include "editors/KXTextDialogs.h"
+#include "editors/UReadMP3.h"
 #include "platform/Colors.h"
 #include "printengine/KXPSharedTypes.h"
 #include "shell/uMainControls.h"
@@ -495,6 +496,7 @@ private:
   TKXPageServices FPageServices;
   TKXEditorTextDialogs FTextDialogs{this};
   TKXEditor2DBarcodeDialogs FBarcode2DDialogs{this};
+  TKXEditorTrackListDialog FTrackListDialog{this};
   bool FShown = false;
   // The colours last chosen in the font-colour and highlight pickers.
   TColor FFontColor = clBlack;

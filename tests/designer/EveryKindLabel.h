@@ -11,12 +11,13 @@
 
 #include <vector>
 
-// Every kind the page can make, in the order of their type numbers.
+// Every kind the page can make and design files keep, in the order of their
+// type numbers. A rich-text table is stored as its kind byte alone.
 inline std::vector<TObjectType> EveryObjectKind(TKXDesigner& Designer)
 {
   std::vector<TObjectType> Kinds;
   for (int ot = 0; ot < static_cast<int>(TObjectType::otSheet); ++ot)
-    if (Designer.CreateObject(static_cast<TObjectType>(ot)))
+    if (ot != static_cast<int>(TObjectType::otTableEx) && Designer.CreateObject(static_cast<TObjectType>(ot)))
       Kinds.push_back(static_cast<TObjectType>(ot));
   return Kinds;
 }

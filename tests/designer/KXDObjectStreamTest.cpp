@@ -5,6 +5,7 @@
 #include "document/KXDLine.h"
 #include "document/KXDRectangle.h"
 #include "document/KXDShapes.h"
+#include "document/KXDTableEx.h"
 #include "platform/Exceptions.h"
 #include "platform/LittleEndianReader.h"
 #include "platform/LittleEndianWriter.h"
@@ -194,6 +195,23 @@ TEST(KXDObjectStream, StreamsWithoutAWordAndBytesWithoutARecord)
   const auto Objs = LoadList(Page, Bytes, At302);
   ASSERT_EQ(Objs.size(), 1u);
   EXPECT_EQ(Objs[0]->ObjectID(), 7);
+}
+
+// A rich-text table is stored as its kind byte alone and does not come back:
+// the objects around it do, and the page writes the same bytes again.
+TEST(KXDObjectStream, ARichTextTableKeepsOnlyItsKindByte)
+{
+  TKXPageModel Page;
+  Page.AdoptObject(std::make_unique<TKXTableEx>(Page));
+  Page.AdoptObject(std::make_unique<TKXEllipse>(Page))->SetObjectBounds(2, 2, 4, 4);
+  const QByteArray Saved = SaveAll(Page);
+  ASSERT_EQ(Saved.at(2), 0x19);
+
+  TKXPageModel Reopened;
+  const std::vector<TKXGraphic*> Read = LoadOnto(Reopened, Saved);
+  ASSERT_EQ(Read.size(), 1u);
+  EXPECT_EQ(Read[0]->ObjectType(), TObjectType::otEllipse);
+  EXPECT_EQ(SaveAll(Reopened).toHex(' '), (Saved.left(2) + Saved.mid(3)).toHex(' '));
 }
 
 // Version-6 lists: the word comes first; a .kvo label not written again

@@ -3,6 +3,7 @@
 #include "document/KXDObjectFactory.h"
 #include "document/KXDRectangle.h"
 #include "document/KXDShapeDialogs.h"
+#include "document/KXDTrackListDialog.h"
 
 #include <QMenu>
 #include <QTest>
@@ -286,6 +287,30 @@ TEST(ObjectFactory, MakesTheShapesAndNothingForTheOtherKinds)
   EXPECT_EQ(DefaultObjectSize[static_cast<size_t>(TObjectType::otZipBarcode)].Width, 69.22L);
   EXPECT_EQ(DefaultObjectSize[static_cast<size_t>(TObjectType::otVLabel)].Height, 40);
   EXPECT_EQ(DefaultObjectSize[static_cast<size_t>(TObjectType::otGroupInfo)].Width, 0);
+}
+
+} // namespace
+
+namespace {
+
+class TCancelledTrackListDialog : public TKXTrackListDialog {
+public:
+  bool ShowReadMP3(TKXTrackListFields&) override { return false; }
+};
+
+// Drawing a track list whose folder reading is cancelled places nothing and
+// gives the selection tool back, even where tools stay after drawing.
+TEST_F(TEditingPage, ACancelledTrackListLeavesTheSelectionTool)
+{
+  TCancelledTrackListDialog Dialog;
+  TKXPageServices Services;
+  Services.TrackListDialog = &Dialog;
+  Designer.SetServices(Services);
+  Designer.SetSingleDrawMode(false);
+  Designer.SetDrawObjectType(TObjectType::otAutoCD);
+  Drag({40, 40}, {200, 120});
+  EXPECT_EQ(Designer.ObjectCount(), 0);
+  EXPECT_EQ(Designer.DrawObjectType(), TObjectType::otNone);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "RecordBindingFixture.h"
 
+#include "document/KXDAutoCD.h"
+#include "document/KXDDF.h"
 #include "document/KXDData.h"
 #include "document/KXDFxLabel.h"
 #include "document/KXDLabel.h"
@@ -45,6 +47,16 @@ template <class TText> void ExpectStoredPlainText(const TKXGraphic& Object)
   EXPECT_FALSE(Label.AutoSize());
   ExpectTextSettings(Label);
   EXPECT_EQ(Label.KXFontStyle(), TKXFontStyle::kxfsShade);
+}
+
+// A design-file text or track list of the text fixture: AutoSize as stored.
+template <class TText> void ExpectStoredListText(const TKXGraphic& Object)
+{
+  const auto& Text = dynamic_cast<const TText&>(Object);
+  EXPECT_EQ(Text.Caption(), QStringLiteral("Hi"));
+  EXPECT_TRUE(Text.AutoSize());
+  ExpectTextSettings(Text);
+  EXPECT_EQ(Text.KXFontStyle(), TKXFontStyle::kxfsShade);
 }
 
 // Plain and vertical texts take a stored AutoSize 1 as off, so they write 0 back.
@@ -141,6 +153,8 @@ TEST_F(KXDRecordBindingTest, FixturesReadIntoObjectsAndWriteBackIdentically)
          ExpectTextSettings(Field);
          EXPECT_EQ(Field.KXFontStyle(), TKXFontStyle::kxfsShade);
        }},
+      {"design-file text", TextFixture("13"), ExpectStoredListText<TKXDF>},
+      {"track list", TextFixture("14"), ExpectStoredListText<TKXAutoCD>},
       {"memo", MemoFixture(),
        [](const TKXGraphic& Object) { EXPECT_NE(dynamic_cast<const TKXMemo*>(&Object), nullptr); }},
       {"serial text", FxLabelFixture(),
@@ -180,7 +194,7 @@ TEST_F(KXDRecordBindingTest, ObjectsPassReadWriteReadUnchanged)
   for (TObjectType Type : {TObjectType::otLine, TObjectType::otArrow, TObjectType::otRect, TObjectType::otRoundRect,
                            TObjectType::otEllipse, TObjectType::otGradRect, TObjectType::otCDDisc, TObjectType::otTable,
                            TObjectType::otLabel, TObjectType::otMemo, TObjectType::otVLabel, TObjectType::otFxLabel,
-                           TObjectType::otData, TObjectType::otRichLabel}) {
+                           TObjectType::otData, TObjectType::otRichLabel, TObjectType::otDF, TObjectType::otAutoCD}) {
     SCOPED_TRACE(static_cast<int>(Type));
     auto Object = NewDesignObject(Type, Surface);
     Object->SetObjectBounds(41.375L, 52.625L, 33.1L, 17.9L);
@@ -229,7 +243,8 @@ TEST_F(KXDRecordBindingTest, ObjectsPassReadWriteReadUnchanged)
       EXPECT_EQ(Label->RowDist(), 1.25L);
       EXPECT_EQ(Label->KXFontStyle(), TKXFontStyle::kxfsOutLine);
     }
-    if (Type == TObjectType::otLabel || Type == TObjectType::otVLabel) {
+    if (Type == TObjectType::otLabel || Type == TObjectType::otVLabel || Type == TObjectType::otDF ||
+        Type == TObjectType::otAutoCD) {
       EXPECT_EQ(dynamic_cast<const TKXCustomLabel&>(*Again).Caption(), QStringLiteral("Größe ½\nzwei"));
     }
     if (Type == TObjectType::otData) {
@@ -293,6 +308,18 @@ TEST_F(KXDRecordBindingTest, Old6RecordsReadIntoObjects)
   EXPECT_EQ(dynamic_cast<const TKXData&>(*Data).DataField(), QStringLiteral("Hi"));
   EXPECT_TRUE(dynamic_cast<const TKXData&>(*Data).AutoSize());
   ExpectTextSettings(dynamic_cast<const TKXData&>(*Data));
+
+  for (const char* Kind : {"13", "14"}) {
+    THexFixture ListText;
+    ListText.Field(Kind).Append(Old6TextFixture(222));
+    const auto Listed = Read(ListText.Bytes(), Context(Old6ContextAt(222)), true);
+    ExpectCommonPart(*Listed, 30.25L, 40.5L);
+    const auto& Text = dynamic_cast<const TKXCustomLabel&>(*Listed);
+    EXPECT_EQ(Text.ObjectType(), Kind == QLatin1String("13") ? TObjectType::otDF : TObjectType::otAutoCD);
+    EXPECT_EQ(Text.Caption(), QStringLiteral("Hi"));
+    EXPECT_TRUE(Text.AutoSize());
+    ExpectTextSettings(Text);
+  }
 
   THexFixture Serial;
   Serial.Field("0B").Append(Old6FxLabelFixture());

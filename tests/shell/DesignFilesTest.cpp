@@ -46,13 +46,14 @@ void Place(TKXGraphic& Object, long double LeftMM, long double TopMM, long doubl
   Object.SetObjectHeight(HeightMM);
 }
 
-// One object of every kind the factory makes, spread over the page.
+// One object of every kind the factory makes and design files keep (a
+// rich-text table is stored as its kind byte alone), spread over the page.
 void AddEveryKind(TKXDesigner& Designer)
 {
   int Placed = 0;
   for (int Kind = 0; Kind < static_cast<int>(TObjectType::otGroupInfo); ++Kind) {
     std::unique_ptr<TKXGraphic> Object = NewDesignObject(static_cast<TObjectType>(Kind), Designer.Page());
-    if (!Object)
+    if (!Object || Object->ObjectType() == TObjectType::otTableEx)
       continue;
     Place(*Object, 2 + (Placed % 4) * 12, 2 + (Placed / 4) * 6, 10, 5);
     Designer.Page().AdoptObject(std::move(Object));

@@ -61,10 +61,11 @@ TEST_F(DrawingTools, EachShapeToolInsertsItsObjectSelectedAtItsDefaultSizeUnderT
 TEST_F(DrawingTools, ToolsOfKindsThatCannotBeMadeYetStayInPlaceDisabled)
 {
   AddPage(AddressStock());
-  for (const char* Shape : {"btnRect", "miRect", "btnCircle", "miArrow", "btnGradRect", "lbtnGradRect", "lbtnBarCode",
-                            "btnTable", "lbtnTable", "lbtn2DBarcode", "lbtnImageData", "lbtnRichLabel", "lbtnWordArt"})
+  for (const char* Shape :
+       {"btnRect", "miRect", "btnCircle", "miArrow", "btnGradRect", "lbtnGradRect", "lbtnBarCode", "btnTable",
+        "lbtnTable", "lbtn2DBarcode", "lbtnImageData", "lbtnRichLabel", "lbtnWordArt", "btnMp3"})
     EXPECT_TRUE(Enabled(Shape)) << Shape;
-  for (const char* Later : {"btnMp3", "lbtnData"}) {
+  for (const char* Later : {"lbtnData"}) {
     EXPECT_FALSE(Enabled(Later)) << Later;
     EXPECT_NE(Window->findChild<QObject*>(Later), nullptr) << Later;
   }

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// MPEG-1 Layer III frames of silence at 48 kHz and 128 kbit/s: 384 bytes and
+// exactly 24 ms each, so a file of N frames plays N x 24 ms.
+namespace Mp3Files {
+
+constexpr int FrameMS = 24;
+constexpr int FrameBytes = 384;
+
+inline QByteArray SilentFrames(int Frames)
+{
+  QByteArray Frame(FrameBytes, '\0');
+  Frame[0] = '\xFF';
+  Frame[1] = '\xFB';
+  Frame[2] = '\x94';
+  Frame[3] = '\xC4';
+  return Frame.repeated(Frames);
+}
+
+// Writes Frames silent frames to Path.
+void Write(const QString& Path, int Frames);
+
+// Adds an ID3 version 1 tag (title and artist in the legacy code page) or a
+// version 2 tag through TagLib.
+void TagVersion1(const QString& Path, const QString& Title, const QString& Artist);
+void TagVersion2(const QString& Path, const QString& Title, const QString& Artist);
+
+} // namespace Mp3Files
