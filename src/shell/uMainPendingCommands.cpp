@@ -13,8 +13,6 @@ const char* const Pending[] = {
     "lbtnHomeImage", "lbtnImageEdit", "btnImageEdit",
     // The tool of a kind whose dialog is not built: a data picture.
     "lbtnImageData", "btnImageData",
-    // Data: the wizard and the data window.
-    "lbtnDataWizard", "lbtnViewData",
     // Help.
     "lbtnHelpList", "lbtnQuorvelHomePage", "lbtnVantaMarkInfo", "btnChkUpdate"};
 

@@ -1,5 +1,6 @@
 #include "MainWindowPage.h"
 
+#include "datamerge/USetFieldPos.h"
 #include "designer/KXDPvLabel.h"
 #include "support/Oracles.h"
 #include "support/TestEnvironment.h"
@@ -47,6 +48,8 @@ void TMainWindowPage::Restart()
   QTest::qWait(1);
   Window->HideBackstage();
   Window->mstrCurrentKVFFile = Window->Settings.KXDesignDir + "New Design.kvz";
+  // Records handed over link as they are unless a test places fields.
+  Window->ShowFieldPlacement = [](TfrmSetFieldPos& Placement) { return Placement.ApplyToMain(false); };
 }
 
 TKXSheetInfo TMainWindowPage::AddressStock()
