@@ -1,6 +1,7 @@
 #include "datamerge/UWizardData.h"
 
 #include "common/UDataManagement.h"
+#include "common/uCommon.h"
 #include "common/uCommonMessages.h"
 #include "datamerge/KXDataGridModel.h"
 #include "datamerge/KXFieldPlacing.h"
@@ -148,7 +149,7 @@ void TfrmWizardData::CloseTable()
 void TfrmWizardData::edFileNamePropertiesButtonClick()
 {
   const std::optional<TFileChoice> Choice = FileChooser().Choose(
-      {this, QStringLiteral("Open"), QStringLiteral("Data|*.xls; *.xlsx; *.mdb; *.accdb; *.sqlite"),
+      {this, QStringLiteral("Open"), QStringLiteral("Data|*.xls; *.xlsx; *.mdb; *.accdb; *.sqlite; *.csv"),
        QFileInfo(edFileName->text()).absolutePath(), QString(), false});
   if (!Choice)
     return;
@@ -205,6 +206,9 @@ QStringList TfrmWizardData::ListTables()
   } catch (const EDatabaseError& Error) {
     ErrorBoxOwned(this, Error.Message());
   }
+  // A text file is one table, listed by the file's title.
+  if (mstrEXT == QLatin1String("csv"))
+    Tables = QStringList{GetFileTitle(edFileName->text())};
   for (QString Name : Tables) {
     if (IsWorkbook()) {
       // Worksheets end in "$"; other names are named ranges.
@@ -229,7 +233,14 @@ QString TfrmWizardData::ChosenTableName() const
   const QListWidgetItem* Item = lstTable->currentItem();
   if (Item == nullptr)
     return QString();
-  return IsWorkbook() ? QStringLiteral("[") + Item->text() + QStringLiteral("$]") : Item->text();
+  return IsWorkbook() ? QStringLiteral("[") + Item->text() + QStringLiteral("$]") : SourceTable(Item->text());
+}
+
+QString TfrmWizardData::SourceTable(const QString& Entry) const
+{
+  if (IsWorkbook())
+    return Entry + QLatin1Char('$');
+  return mstrEXT == QLatin1String("csv") ? Entry + QStringLiteral("#csv") : Entry;
 }
 
 void TfrmWizardData::lstTableClick()
@@ -240,7 +251,7 @@ void TfrmWizardData::lstTableClick()
     return;
   tbFrom = std::make_unique<TDbDataset>(&ac);
   tbFrom->SetReadOnly(true);
-  tbFrom->SetTableName(IsWorkbook() ? Item->text() + QLatin1Char('$') : Item->text());
+  tbFrom->SetTableName(SourceTable(Item->text()));
   try {
     tbFrom->Open();
   } catch (const EDatabaseError& Error) {

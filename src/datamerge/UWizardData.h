@@ -62,6 +62,8 @@ protected:
 private:
   void CopyStockToSurface();
   bool IsWorkbook() const;
+  // The table of the file that holds the listed Entry.
+  QString SourceTable(const QString& Entry) const;
   // A workbook is worked on through its copy beside it; false when it
   // cannot be read or written.
   bool UseWorkingCopy();

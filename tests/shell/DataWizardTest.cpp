@@ -298,6 +298,29 @@ TEST_F(DataWizardTest, AWorkbookIsLinkedThroughItsCopy)
   EXPECT_EQ(Page()->CurrentTableName, "[People$]");
 }
 
+// A CSV text lists one entry, its title, and links its table.
+TEST_F(DataWizardTest, ACsvTextIsLinkedAsOneTable)
+{
+  AddPage(AddressStock());
+  const QString Text = Folders.Path("list.csv");
+  QFile File(Text);
+  ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+  File.write("Name,Zip\r\nKim,01234\r\nLee,98765\r\n");
+  File.close();
+  RunWizard([&](TfrmWizardData& Wizard) {
+    ChooseFile(Wizard, Text);
+    EXPECT_EQ(Items(Wizard.lstTable), QStringList{"list"});
+    EXPECT_EQ(Wizard.dbgList->model()->rowCount(), 2);
+    Click(Wizard.btnNext);
+    Click(Wizard.Placing->btnAddAll);
+    Click(Wizard.btnOk);
+  });
+  ASSERT_EQ(Fields().size(), 2u);
+  EXPECT_EQ(Fields()[1]->Caption(), "01234");
+  EXPECT_EQ(Page()->CurrentTableName, "list#csv");
+  EXPECT_EQ(Window->MergeSet().dgActiveMemberView->model()->rowCount(), 2);
+}
+
 // The data manager hands records to a page that prints none of their
 // fields: the user places them first; Cancel returns to the data manager.
 TEST_F(DataWizardTest, TheDataManagerAsksForTheFieldsThePageLacks)
