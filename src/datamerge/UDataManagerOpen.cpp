@@ -4,6 +4,7 @@
 #include "common/UDataManagement.h"
 #include "common/uCommonMessages.h"
 #include "datamerge/KXDataStatements.h"
+#include "datamerge/KXWorkbookCopy.h"
 #include "platform/db/DbError.h"
 #include "platform/db/DbFileKind.h"
 #include "platform/db/JetSql.h"
@@ -56,29 +57,18 @@ bool TfrmDataManager::OpenDataFile(const QString& File, const QString& Group)
 
   QString shown = file;
   if (IsWorkbookFile(file)) {
-    // The original is read whole before anything is written beside it, so a
-    // damaged workbook leaves no working copy behind.
-    TWorkbook book;
+    TWorkbookCopyPlan plan;
     try {
-      book = LoadWorkbook(file);
+      plan = PlanWorkbookCopy(this, file);
     } catch (const EWorkbookError& error) {
       ReportError(error.Message());
       return false;
     }
-    shown = TKXWorkbookGroups::WorkingCopyName(file);
-    const bool direct = QFileInfo(shown) == QFileInfo(file);
-    bool writeCopy = !direct || TKXWorkbookGroups::HasSpacedRepeatField(book);
-    if (!direct) {
-      ShowCatalogMessage(31, this, shown);
-      if (QFileInfo::exists(shown))
-        writeCopy = QuestionBoxOwned(this, QStringLiteral("The working copy \"%1\" already holds earlier changes.\r\n"
-                                                          "Would you like to replace it with the original file?")
-                                               .arg(shown));
-    }
+    shown = plan.Copy;
     CloseData();
     try {
-      if (writeCopy)
-        TKXWorkbookGroups::WriteWorkingCopy(book, shown);
+      if (plan.Write)
+        TKXWorkbookGroups::WriteWorkingCopy(plan.Book, shown);
       FWorkbook.Open(shown);
     } catch (const EKXError& error) {
       ReportError(error.Message());

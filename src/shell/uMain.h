@@ -42,6 +42,8 @@ class TUsageStatistics;
 class TKXMergeSet;
 class TfrmDataManager;
 class TfrmDataManagerDialog;
+class TfrmSetFieldPos;
+enum class TKXFieldMatch;
 enum class TObjectType : uint8_t;
 
 // One design page: its surface with the two rulers on its tab of the page
@@ -288,6 +290,8 @@ public:
 
   // Linked records: the data commands, the merge set and its record counter.
   void lbtnDataManagerClick();
+  // The data wizard: links a data file's table to the page with the fields placed on it.
+  void btnDataWizardClick();
   void lbtnDataCloseClick();
   void lbtnDataNextClick(QAction* Sender);
   void dsActiveMemberDataChange();
@@ -299,6 +303,8 @@ public:
   // How the data manager and the record search are shown; tests answer them.
   std::function<void(TfrmDataManager& Manager)> ShowDataManager;
   std::function<bool(TfrmDataManagerDialog& Prompt)> ShowSearchPrompt;
+  // Shows the field placement; true when the records were linked.
+  std::function<bool(TfrmSetFieldPos& Placement)> ShowFieldPlacement;
 
 protected:
   void showEvent(QShowEvent* Event) override;
@@ -308,6 +314,15 @@ protected:
 private:
   void WireDataCommands();
   void HandOverData(TfrmDataManager& Manager);
+  // The user places the fields the page lacks and the records are linked;
+  // false when he cancelled.
+  bool PlaceFieldsAndHandOver(TfrmDataManager& Manager, TKXDesigner& Page, TKXFieldMatch Match);
+  // Several pages, or several labels with content, keep the data windows shut (told).
+  bool DataWindowsRefused();
+  // Opens File's table as the merge set; false, with the reason shown, when it cannot.
+  bool LinkWizardData(const QString& File, const QString& TableName);
+  // The data file the wizard last linked.
+  QString FWizardFile;
   // Opens Page's data file on the data connection and its table or group as
   // the merge set; false, with the reason shown, when that fails.
   bool ReopenLinkedData(const TKXDesigner& Page);

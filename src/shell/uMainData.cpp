@@ -2,8 +2,12 @@
 #include "common/uCommonMessages.h"
 #include "common/uEnglishCaptions.h"
 #include "datamerge/KXDataGridModel.h"
+#include "datamerge/KXFieldCheck.h"
+#include "datamerge/KXFieldPlacing.h"
 #include "datamerge/UDataManager.h"
 #include "datamerge/UDataManagerDialog.h"
+#include "datamerge/USetFieldPos.h"
+#include "datamerge/UWizardData.h"
 #include "designer/KXDesigner.h"
 #include "platform/FileChooser.h"
 #include "platform/db/DbError.h"
@@ -37,8 +41,11 @@ void TfrmMain::WireDataCommands()
   FDataCounter->hide();
 
   ShowDataManager = [](TfrmDataManager& Manager) { Manager.exec(); };
+  ShowFieldPlacement = [](TfrmSetFieldPos& Placement) { return Placement.exec() == QDialog::Accepted; };
   ShowSearchPrompt = [](TfrmDataManagerDialog& Prompt) { return Prompt.exec() == QDialog::Accepted; };
   connect(FControls.lbtnDataManager, &QAction::triggered, this, &TfrmMain::lbtnDataManagerClick);
+  connect(FControls.lbtnDataWizard, &QAction::triggered, this, &TfrmMain::btnDataWizardClick);
+  FDataPanel->installEventFilter(this);
   if (QAction* close = Action(QStringLiteral("lbtnDataClose")))
     connect(close, &QAction::triggered, this, &TfrmMain::lbtnDataCloseClick);
   for (const char* name : {"lbtnDataFirst", "lbtnDataPre", "lbtnDataNext", "lbtnDataLast", "lbtnDataSearch"})
@@ -66,13 +73,11 @@ void TfrmMain::SetLoadFieldEnabled()
                           !mstrCurrentKVFFile.isEmpty() && FMergeSet && FMergeSet->Active());
 }
 
-void TfrmMain::lbtnDataManagerClick()
+bool TfrmMain::DataWindowsRefused()
 {
-  if (!frmDM)
-    return;
   if (FPreviewTabs->count() > 1) {
     ShowCatalogMessage(75, this);
-    return;
+    return true;
   }
   if (const TKXDesigner* page = CurrentDesigner()) {
     const TKXSheetInfo& stock = page->SheetInfo;
@@ -82,9 +87,16 @@ void TfrmMain::lbtnDataManagerClick()
       withContent += page->Labels[static_cast<size_t>(label)] ? 1 : 0;
     if (withContent >= 2) {
       ShowCatalogMessage(76, this);
-      return;
+      return true;
     }
   }
+  return false;
+}
+
+void TfrmMain::lbtnDataManagerClick()
+{
+  if (!frmDM || DataWindowsRefused())
+    return;
   FMergeData.mnDataFormExitState = 0;
   TfrmDataManager manager(*frmDM, *this, this);
   ApplyEnglishCaptions(&manager);
@@ -95,11 +107,51 @@ void TfrmMain::lbtnDataManagerClick()
     manager.mstrCurrentTableName = mstrCurrentTableName;
     manager.ChangePage(3, FMergeData.mstrCurrentMDBFile, mstrCurrentTableName);
   }
-  ShowDataManager(manager);
-  if (FMergeData.mnDataFormExitState == 1 && manager.HasOpenData())
-    HandOverData(manager);
-  else if (!manager.HasOpenData() && FMergeSet->Active())
-    lbtnDataCloseClick();
+  // A cancelled field placement goes back to the data manager.
+  for (;;) {
+    ShowDataManager(manager);
+    if (FMergeData.mnDataFormExitState != 1 || !manager.HasOpenData()) {
+      if (!manager.HasOpenData() && FMergeSet->Active())
+        lbtnDataCloseClick();
+      return;
+    }
+    TKXDesigner* page = CurrentDesigner();
+    const TKXFieldMatch match = page != nullptr && !page->UsedDB && !manager.SelectedGroup().isEmpty()
+                                    ? CheckPageFields(*page, manager.FieldList())
+                                    : TKXFieldMatch::AllFound;
+    if (match == TKXFieldMatch::AllFound) {
+      HandOverData(manager);
+      return;
+    }
+    if (PlaceFieldsAndHandOver(manager, *page, match))
+      return;
+  }
+}
+
+bool TfrmMain::PlaceFieldsAndHandOver(TfrmDataManager& Manager, TKXDesigner& Page, TKXFieldMatch Match)
+{
+  FMergeData.mnDataFormExitState = 0;
+  TfrmSetFieldPos placement(Page, this);
+  ApplyEnglishCaptions(&placement);
+  QStringList fields = Manager.FieldList();
+  fields.removeAll(QStringLiteral("SelectRow"));
+  placement.Prepare(fields, Manager.SelectedGroup(), Match, Manager.isXLSOpen);
+  placement.ApplyToMain = [this, &Manager, &Page, &placement](bool ClearDesign) {
+    FMergeData.mnDataFormExitState = 1;
+    HandOverData(Manager);
+    if (!FMergeSet->Active())
+      return false;
+    if (ClearDesign) {
+      Page.DeleteAll();
+      mstrCurrentKVFFile.clear();
+    }
+    DispCurrentDesingfile();
+    placement.Placing->CopyToPage(Page);
+    FileNewFromWizard(1);
+    Page.SetModified(true);
+    return true;
+  };
+  return ShowFieldPlacement(placement);
 }
 
 // The chosen group becomes the merge set; the manager's own records and
@@ -120,6 +172,7 @@ void TfrmMain::HandOverData(TfrmDataManager& Manager)
     return;
   }
   FMergeData.mstrCurrentMDBFile = file;
+  FMergeData.mstrDataMode = QStringLiteral("DM_DATA");
   if (addressBook) {
     OpenActiveMember(2, groupId, QStringLiteral("GROUP_SERIAL_NUM"), QString());
     FMergeData.mnCurrentSelectMode = 2;
@@ -142,6 +195,61 @@ void TfrmMain::HandOverData(TfrmDataManager& Manager)
     page->SetModified(true);
   }
   ShowLinkedRecords();
+}
+
+void TfrmMain::btnDataWizardClick()
+{
+  if (!frmDM || DataWindowsRefused())
+    return;
+  // Without a design the wizard starts one on the chosen stock.
+  const bool newDesign = CurrentDesigner() == nullptr || !Pages[static_cast<size_t>(mnCurrDesigner)].kxChkArray;
+  if (newDesign)
+    ApplyStockAsNewDesign();
+  TKXDesigner* page = CurrentDesigner();
+  if (page == nullptr || !page->Sheet().Visible())
+    return;
+  TfrmWizardData wizard(*frmDM, *page, this);
+  ApplyEnglishCaptions(&wizard);
+  wizard.edFileName->setText(FWizardFile);
+  wizard.ApplyToMain = [this, &wizard, page](const QString& File, const QString& TableName, bool ClearDesign) {
+    if (!LinkWizardData(File, TableName))
+      return false;
+    if (ClearDesign)
+      page->DeleteAll();
+    mstrCurrentKVFFile.clear();
+    DispCurrentDesingfile();
+    wizard.Placing->CopyToPage(*page);
+    FileNewFromWizard(1);
+    FMergeData.mnCurrentSelectMode = 2;
+    FMergeData.mstrCurrentIndexField.clear();
+    CopyDataLinkToPage(*page, true);
+    page->UsedDB = true;
+    page->SetModified(true);
+    return true;
+  };
+  if (wizard.exec() == QDialog::Accepted) {
+    HideBackstage();
+    FWizardFile = wizard.edFileName->text();
+    ShowLinkedRecords();
+  } else if (newDesign) {
+    page->SetModified(true);
+    SetFileMenuEnabled();
+  }
+  SetDataBtnEnabled();
+}
+
+bool TfrmMain::LinkWizardData(const QString& File, const QString& TableName)
+{
+  if (!frmDM->OpenADOConnection(frmDM->connData1, File))
+    return false;
+  OpenActiveMember(TableName);
+  if (!FMergeSet->Active()) {
+    lbtnDataCloseClick();
+    return false;
+  }
+  FMergeData.mstrCurrentMDBFile = File;
+  FMergeData.mstrDataMode = QStringLiteral("DM_DATA");
+  return true;
 }
 
 void TfrmMain::ShowLinkedRecords()
@@ -230,6 +338,7 @@ void TfrmMain::lbtnDataCloseClick()
   FMergeData.mnDataFormExitState = 0;
   mstrCurrentTableName.clear();
   FDataPanel->hide();
+  FControls.lbtnViewData->setChecked(false);
   FDataCounter->hide();
   SetEnabledWhenDifferent({static_cast<QObject*>(FControls.btnCopyPage), FControls.btnPastePage}, true);
   SetDataBtnEnabled();

@@ -1,5 +1,6 @@
 #include "common/KXLanguageResource.h"
 #include "common/uCommonMessages.h"
+#include "datamerge/KXStockCopy.h"
 #include "designer/KXDPvLabel.h"
 #include "designer/KXDRuler.h"
 #include "designer/KXDesigner.h"
@@ -172,14 +173,7 @@ void TfrmMain::SetDesignToDesign(int nOrg, int nNew)
   New->ClipArtDir = Org->ClipArtDir;
   New->TempDir = Org->TempDir;
   New->ImageDir = Org->ImageDir;
-  New->ApplySheetInfo(Org->SheetInfo);
-  New->SheetInfo.FirstLabelPos = QPoint(0, 0);
-  New->Sheet().SetStyle(Org->Sheet().Style());
-  New->Sheet().SetVisible(Org->Sheet().Visible());
-  New->Sheet().SetBrush(Org->Sheet().Brush());
-  New->SetMixLblNo(1);
-  New->SetPrinterOrientation(Org->PrinterOrientation());
-  New->Sheet().SetLabelCode(Org->Sheet().CompName, Org->Sheet().TypeName, Org->Sheet().CodeName);
+  CopyStock(*Org, *New);
   if (TKXDesigner* Current = CurrentDesigner())
     Current->setFocus();
   Pages[static_cast<size_t>(nNew)].kxPrvLabel->SyncFromDesigner();

@@ -9,8 +9,6 @@ namespace {
 const char* const PendingProperty = "PendingCommand";
 
 const char* const Pending[] = {
-    // Data: the wizard and the data window.
-    "lbtnDataWizard", "lbtnViewData",
     // Help.
     "lbtnHelpList", "lbtnQuorvelHomePage", "lbtnVantaMarkInfo", "btnChkUpdate"};
 

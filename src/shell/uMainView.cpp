@@ -88,6 +88,8 @@ bool TfrmMain::eventFilter(QObject* Watched, QEvent* Event)
     FControls.lbtnViewInsert->setChecked(false);
   if (Event->type() == QEvent::Close && Watched == FLabelObjEditPanel)
     FControls.lbtnViewLabelObjEdit->setChecked(false);
+  if (Event->type() == QEvent::Close && Watched == FDataPanel)
+    FControls.lbtnViewData->setChecked(false);
   QScrollArea* ToolScroll = FControls.sbInsert;
   if (Event->type() == QEvent::Wheel && Watched == ToolScroll->viewport()) {
     const auto* Wheel = static_cast<QWheelEvent*>(Event);
@@ -162,6 +164,8 @@ void TfrmMain::lbtnViewLabelObjEditClick(QObject* Sender)
     FControls.pgLabelObjEdit->setVisible(Down);
   } else if (Button == FControls.lbtnViewInsert) {
     FInsertPanel->setVisible(Down);
+  } else if (Button == FControls.lbtnViewData) {
+    FDataPanel->setVisible(Down);
   } else if (Button == FControls.lbtnViewRuler) {
     for (const TKXDesignPage& Page : Pages) {
       if (Page.kxDesigner != nullptr)

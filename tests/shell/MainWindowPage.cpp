@@ -1,6 +1,7 @@
 #include "MainWindowPage.h"
 
 #include "datamerge/UDataManager.h"
+#include "datamerge/USetFieldPos.h"
 #include "designer/KXDPvLabel.h"
 #include "shell/KXMergeSet.h"
 #include "support/Oracles.h"
@@ -49,6 +50,8 @@ void TMainWindowPage::Restart()
   QTest::qWait(1);
   Window->HideBackstage();
   Window->mstrCurrentKVFFile = Window->Settings.KXDesignDir + "New Design.kvz";
+  // Records handed over link as they are unless a test places fields.
+  Window->ShowFieldPlacement = [](TfrmSetFieldPos& Placement) { return Placement.ApplyToMain(false); };
 }
 
 TKXSheetInfo TMainWindowPage::AddressStock()

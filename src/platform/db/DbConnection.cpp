@@ -2,6 +2,7 @@
 
 #include "platform/MessagePresenter.h"
 #include "platform/db/AccessImporter.h"
+#include "platform/db/CsvImporter.h"
 #include "platform/db/DbError.h"
 #include "platform/db/JetSql.h"
 #include "platform/db/WorkbookImporter.h"
@@ -74,6 +75,9 @@ void TDbConnection::Open(const QString& FileName)
     break;
   case TDbFileKind::Workbook:
     OpenInMemory(FileName, &TWorkbookImporter::Import);
+    break;
+  case TDbFileKind::Csv:
+    OpenInMemory(FileName, &TCsvImporter::Import);
     break;
   }
   FKind = kind;
@@ -241,7 +245,9 @@ void TDbConnection::EnsureWritable()
                      "To keep your changes it will be converted into the data file '%2' beside it; "
                      "the original file stays unchanged.\r\nWould you like to convert it?")
           .arg(QFileInfo(FFileName).fileName(), QFileInfo(target).fileName(),
-               FKind == TDbFileKind::Workbook ? QStringLiteral("an Excel workbook") : QStringLiteral("an Access file"));
+               FKind == TDbFileKind::Workbook ? QStringLiteral("an Excel workbook")
+               : FKind == TDbFileKind::Csv    ? QStringLiteral("a CSV text")
+                                              : QStringLiteral("an Access file"));
   if (PresentMessage(nullptr, QStringLiteral("Confirm"), question, TMessageIcon::Question, TMessageButtons::YesNo) !=
       TMessageAnswer::Yes)
     throw EDatabaseError(TDbErrorKind::ReadOnly,

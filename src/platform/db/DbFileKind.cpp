@@ -20,6 +20,8 @@ TDbFileKind DetectDbFileKind(const QString& FileName)
     return TDbFileKind::Missing;
   if (!file.open(QIODevice::ReadOnly))
     return TDbFileKind::Other;
+  if (QFileInfo(FileName).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0)
+    return TDbFileKind::Csv;
   const QByteArray head = file.read(32);
   // An empty file is a new SQLite data file, unless its name says it was an
   // Access file or a workbook that lost its contents.

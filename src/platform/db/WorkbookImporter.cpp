@@ -74,7 +74,7 @@ constexpr int MaxColumns = 255;
 // few stray values far apart would otherwise make a small file take minutes.
 constexpr qint64 MaxTableCells = 25'000'000;
 
-void ImportSheet(const QString& WorkbookFile, const TWorksheet& Sheet, QSqlDatabase& Target)
+void ImportSheet(const QString& WorkbookFile, const TWorksheet& Sheet, const QString& TableName, QSqlDatabase& Target)
 {
   const int columns = Sheet.ColumnCount();
   if (columns == 0)
@@ -107,7 +107,7 @@ void ImportSheet(const QString& WorkbookFile, const TWorksheet& Sheet, QSqlDatab
     definitions << TJetSql::QuoteName(names[column]) + QLatin1Char(' ') + types[column];
     placeholders << QStringLiteral("?");
   }
-  const QString table = TJetSql::QuoteName(Sheet.Name + QLatin1Char('$'));
+  const QString table = TJetSql::QuoteName(TableName);
   QSqlQuery query(Target);
   for (const QString& statement : TJetSql::Translate(QLatin1String("CREATE TABLE ") + table + QLatin1String(" (") +
                                                      definitions.join(QLatin1String(", ")) + QLatin1Char(')'))) {
@@ -153,6 +153,12 @@ void ImportSheet(const QString& WorkbookFile, const TWorksheet& Sheet, QSqlDatab
 
 } // namespace
 
+void TWorkbookImporter::ImportTable(const QString& SourceFile, const TWorksheet& Sheet, const QString& TableName,
+                                    QSqlDatabase& Target)
+{
+  ImportSheet(SourceFile, Sheet, TableName, Target);
+}
+
 void TWorkbookImporter::Import(const QString& WorkbookFile, QSqlDatabase& Target)
 {
   TWorkbook book;
@@ -164,7 +170,7 @@ void TWorkbookImporter::Import(const QString& WorkbookFile, QSqlDatabase& Target
   Target.transaction();
   try {
     for (const TWorksheet& sheet : book.Sheets)
-      ImportSheet(WorkbookFile, sheet, Target);
+      ImportSheet(WorkbookFile, sheet, sheet.Name + QLatin1Char('$'), Target);
   } catch (...) {
     Target.rollback();
     throw;

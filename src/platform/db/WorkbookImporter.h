@@ -3,6 +3,7 @@
 #include <QString>
 
 class QSqlDatabase;
+class TWorksheet;
 
 // Reads every worksheet of an Excel workbook (.xlsx, .xls) into an open SQLite
 // database as a table named after the sheet with "$" appended, the way the
@@ -13,4 +14,8 @@ class TWorkbookImporter {
 public:
   // Throws EDatabaseError of kind UnreadableFormat.
   static void Import(const QString& WorkbookFile, QSqlDatabase& Target);
+  // One sheet of values read from SourceFile as the table TableName, typed
+  // and limited as a worksheet is.
+  static void ImportTable(const QString& SourceFile, const TWorksheet& Sheet, const QString& TableName,
+                          QSqlDatabase& Target);
 };

@@ -1,0 +1,195 @@
+#include "datamerge/KXFieldPlacing.h"
+
+#include "datamerge/KXStockCopy.h"
+#include "designer/KXDesigner.h"
+#include "document/KXDData.h"
+#include "document/KXDObjectFactory.h"
+
+#include <QBuffer>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+QPushButton* MoveButton(const char* Name, const char* Caption, QWidget* Parent)
+{
+  auto* Button = new QPushButton(QString::fromLatin1(Caption), Parent);
+  Button->setObjectName(QLatin1String(Name));
+  return Button;
+}
+
+} // namespace
+
+TKXFieldPlacing::TKXFieldPlacing(QWidget* Parent)
+    : QWidget(Parent), lstAllField(new QListWidget(this)), btnAddOne(MoveButton("btnAddOne", ">", this)),
+      btnAddAll(MoveButton("btnAddAll", ">>", this)), btnDeleteOne(MoveButton("btnDeleteOne", "<", this)),
+      btnDeleteAll(MoveButton("btnDeleteAll", "<<", this)), DesignerField(new TKXDesigner(this))
+{
+  lstAllField->setObjectName(QStringLiteral("lstAllField"));
+  DesignerField->setObjectName(QStringLiteral("DesignerField"));
+  // Numbered like a page, so that the surface takes a stock's size and orientation.
+  DesignerField->Tag = 1;
+  DesignerField->SetSingleDrawMode(true);
+  DesignerField->SetDrawObjectType(TObjectType::otNone);
+  DesignerField->Sheet().SetVisible(false);
+  DesignerField->setMinimumSize(320, 240);
+
+  auto* Buttons = new QVBoxLayout;
+  Buttons->addStretch();
+  for (QPushButton* Button : {btnAddOne, btnAddAll, btnDeleteOne, btnDeleteAll})
+    Buttons->addWidget(Button);
+  Buttons->addStretch();
+  auto* Layout = new QHBoxLayout(this);
+  Layout->setContentsMargins(0, 0, 0, 0);
+  Layout->addWidget(lstAllField, 1);
+  Layout->addLayout(Buttons);
+  Layout->addWidget(DesignerField, 3);
+
+  connect(lstAllField, &QListWidget::itemClicked, this, &TKXFieldPlacing::UpdateButtons);
+  connect(lstAllField, &QListWidget::currentRowChanged, this, &TKXFieldPlacing::UpdateButtons);
+  connect(lstAllField, &QListWidget::itemDoubleClicked, this, &TKXFieldPlacing::btnAddOneClick);
+  connect(btnAddOne, &QPushButton::clicked, this, &TKXFieldPlacing::btnAddOneClick);
+  connect(btnAddAll, &QPushButton::clicked, this, &TKXFieldPlacing::btnAddAllClick);
+  connect(btnDeleteOne, &QPushButton::clicked, this, [this] {
+    RemoveFieldObjects(false);
+    UpdateButtons();
+  });
+  connect(btnDeleteAll, &QPushButton::clicked, this, [this] {
+    RemoveFieldObjects(true);
+    UpdateButtons();
+  });
+  DesignerField->AfterSelectedChange = [this](TKXDesigner*, const std::vector<TObjectOrGroup>& Selected, int) {
+    btnDeleteOne->setEnabled(!Selected.empty());
+  };
+  btnDeleteOne->setEnabled(false);
+}
+
+void TKXFieldPlacing::SetFields(const QStringList& Fields)
+{
+  lstAllField->clear();
+  lstAllField->addItems(Fields);
+  if (lstAllField->count() > 0)
+    lstAllField->setCurrentRow(0);
+  UpdateButtons();
+}
+
+void TKXFieldPlacing::UpdateButtons()
+{
+  btnAddOne->setEnabled(lstAllField->currentItem() != nullptr);
+  btnAddAll->setEnabled(lstAllField->count() > 0);
+  btnDeleteAll->setEnabled(HasPlacedFields());
+  btnDeleteOne->setEnabled(!DesignerField->SelectedObjects().empty());
+  emit ButtonsUpdated();
+}
+
+bool TKXFieldPlacing::HasPlacedFields() const
+{
+  return DesignerField->ObjectCount() > 0;
+}
+
+bool TKXFieldPlacing::GetNextFieldPosition(long double& XMM, long double& YMM) const
+{
+  const TKXSheet& Outline = DesignerField->Sheet();
+  XMM = Outline.LeftMM();
+  YMM = Outline.TopMM();
+  for (const auto& Object : DesignerField->Objects()) {
+    if (Object->ObjectTopMM() > YMM) {
+      XMM = Object->ObjectLeftMM();
+      YMM = Object->ObjectTopMM() + Object->ObjectHeightMM();
+    }
+  }
+  if (YMM != Outline.TopMM()) {
+    YMM += 1;
+  } else {
+    XMM = Outline.LeftMM() + 1;
+    YMM = Outline.TopMM() + 1;
+  }
+  // A field that would start beyond the label starts again at its corner.
+  if (XMM > Outline.LeftMM() + Outline.WidthMM())
+    XMM = Outline.LeftMM();
+  if (YMM > Outline.TopMM() + Outline.HeightMM())
+    YMM = Outline.TopMM();
+  return Outline.Visible() && (XMM != 0 || YMM != 0);
+}
+
+bool TKXFieldPlacing::AddFieldObject(const QString& FieldName)
+{
+  long double XMM = 0;
+  long double YMM = 0;
+  if (!GetNextFieldPosition(XMM, YMM))
+    return false;
+  std::unique_ptr<TKXGraphic> Object = DesignerField->CreateObject(TObjectType::otData);
+  auto* Field = dynamic_cast<TKXData*>(Object.get());
+  if (Field == nullptr)
+    return false;
+  Field->SetDataField(FieldName);
+  Field->SetAutoSize(false);
+  Field->SetWordWrap(false);
+  Field->SetAlignment(FieldName.contains(QLatin1String("Name")) ? taRightJustify : taLeftJustify);
+  const TObjectSize Size = DefaultObjectSize[static_cast<size_t>(TObjectType::otData)];
+  // Addresses are long: three times as wide and two lines high.
+  const bool Address = FieldName.contains(QLatin1String("Address"));
+  Field->SetObjectBounds(XMM, YMM, Address ? Size.Width * 3 : Size.Width, Address ? Size.Height * 2 : Size.Height);
+  DesignerField->AdoptObject(std::move(Object));
+  DesignerField->SetModified(true);
+  DesignerField->viewport()->update();
+  return true;
+}
+
+bool TKXFieldPlacing::RemoveFieldObjects(bool All)
+{
+  if (All)
+    DesignerField->SelectAll();
+  if (DesignerField->SelectedObjects().empty())
+    return false;
+  if (!DesignerField->PropertyEditing) {
+    for (TKXGraphic* Object : DesignerField->AllSelectedObjects())
+      if (const auto* Field = dynamic_cast<const TKXData*>(Object))
+        lstAllField->addItem(Field->DataField());
+  }
+  DesignerField->RemoveSelectedObject();
+  return true;
+}
+
+void TKXFieldPlacing::btnAddOneClick()
+{
+  const int Row = lstAllField->currentRow();
+  if (Row < 0 || !AddFieldObject(lstAllField->item(Row)->text()))
+    return;
+  delete lstAllField->takeItem(Row);
+  if (lstAllField->count() > 0)
+    lstAllField->setCurrentRow(std::min(Row, lstAllField->count() - 1));
+  UpdateButtons();
+}
+
+void TKXFieldPlacing::btnAddAllClick()
+{
+  // The first field that cannot be placed stops the rest.
+  while (lstAllField->count() > 0 && AddFieldObject(lstAllField->item(0)->text()))
+    delete lstAllField->takeItem(0);
+  UpdateButtons();
+}
+
+void TKXFieldPlacing::CopyStockFrom(const TKXDesigner& MainPage)
+{
+  CopyStock(MainPage, *DesignerField);
+}
+
+void TKXFieldPlacing::CopyToPage(TKXDesigner& MainPage) const
+{
+  if (!HasPlacedFields())
+    return;
+  // Object streams keep places on the label, so the fields land where they
+  // stood on the label whatever the surfaces' sizes.
+  QBuffer* Own = DesignerField->KXMS;
+  DesignerField->KXMS = MainPage.KXMS;
+  DesignerField->CopyToClipboardAll();
+  DesignerField->KXMS = Own;
+  MainPage.PasteFromClipboard(false);
+  MainPage.SetModified(true);
+  MainPage.viewport()->update();
+}

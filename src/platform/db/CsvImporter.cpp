@@ -1,0 +1,103 @@
+#include "platform/db/CsvImporter.h"
+
+#include "platform/LegacyCodePage.h"
+#include "platform/db/DbError.h"
+#include "platform/db/WorkbookImporter.h"
+#include "platform/sheet/Workbook.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QStringDecoder>
+
+namespace {
+
+// UTF-8 (with or without its mark) as most programs write CSV now, else the
+// system's legacy code page as older ones did.
+QString DecodedText(const QByteArray& Bytes)
+{
+  QStringDecoder Utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString Text = Utf8.decode(Bytes);
+  if (Utf8.hasError())
+    return DecodeAnsi(Bytes);
+  if (Text.startsWith(QChar(0xFEFF)))
+    Text.remove(0, 1);
+  return Text;
+}
+
+} // namespace
+
+QString TCsvImporter::TableName(const QString& CsvFile)
+{
+  return QFileInfo(CsvFile).fileName().section(QLatin1Char('.'), 0, 0) + QStringLiteral("#csv");
+}
+
+QList<QStringList> TCsvImporter::ParseRows(const QString& Text)
+{
+  QList<QStringList> Rows;
+  QStringList Row;
+  QString Field;
+  bool Quoted = false;
+  bool RowHasContent = false;
+  const auto EndField = [&] {
+    Row << Field;
+    Field.clear();
+  };
+  const auto EndRow = [&] {
+    EndField();
+    if (RowHasContent || Row.size() > 1 || !Row.first().isEmpty())
+      Rows << Row;
+    Row.clear();
+    RowHasContent = false;
+  };
+  for (qsizetype At = 0; At < Text.size(); ++At) {
+    const QChar Char = Text.at(At);
+    if (Quoted) {
+      if (Char != QLatin1Char('"'))
+        Field += Char;
+      else if (At + 1 < Text.size() && Text.at(At + 1) == QLatin1Char('"'))
+        Field += Text.at(++At);
+      else
+        Quoted = false;
+    } else if (Char == QLatin1Char('"')) {
+      Quoted = true;
+      RowHasContent = true;
+    } else if (Char == QLatin1Char(',')) {
+      EndField();
+      RowHasContent = true;
+    } else if (Char == QLatin1Char('\n')) {
+      EndRow();
+    } else if (Char != QLatin1Char('\r') || At + 1 >= Text.size() || Text.at(At + 1) != QLatin1Char('\n')) {
+      Field += Char;
+    }
+  }
+  if (!Field.isEmpty() || !Row.isEmpty() || RowHasContent)
+    EndRow();
+  return Rows;
+}
+
+void TCsvImporter::Import(const QString& CsvFile, QSqlDatabase& Target)
+{
+  QFile File(CsvFile);
+  if (!File.open(QIODevice::ReadOnly))
+    throw EDatabaseError(TDbErrorKind::UnreadableFormat,
+                         QStringLiteral("'%1' cannot be read: %2").arg(CsvFile, File.errorString()));
+  const QList<QStringList> Rows = ParseRows(DecodedText(File.readAll()));
+  QList<TWorksheetCell> Cells;
+  for (int Row = 0; Row < Rows.size(); ++Row)
+    for (int Column = 0; Column < Rows.at(Row).size(); ++Column)
+      if (!Rows.at(Row).at(Column).isEmpty())
+        Cells.append({Row, Column, Rows.at(Row).at(Column)});
+  const TWorksheet Sheet(QFileInfo(CsvFile).fileName(), Cells);
+  if (Sheet.ColumnCount() == 0)
+    throw EDatabaseError(TDbErrorKind::UnreadableFormat,
+                         QStringLiteral("'%1' holds no values: its first line must name the columns.").arg(CsvFile));
+  Target.transaction();
+  try {
+    TWorkbookImporter::ImportTable(CsvFile, Sheet, TableName(CsvFile), Target);
+  } catch (...) {
+    Target.rollback();
+    throw;
+  }
+  Target.commit();
+}

@@ -1,0 +1,76 @@
+#include "platform/db/CsvImporter.h"
+#include "platform/db/DbConnection.h"
+#include "platform/db/DbError.h"
+
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString WriteFile(const QTemporaryDir& Folder, const QString& Name, const QByteArray& Bytes)
+{
+  const QString Path = Folder.filePath(Name);
+  QFile File(Path);
+  File.open(QIODevice::WriteOnly);
+  File.write(Bytes);
+  return Path;
+}
+
+} // namespace
+
+TEST(CsvImporter, FieldsSplitAtCommasOutsideQuotes)
+{
+  const struct {
+    const char* Text;
+    QList<QStringList> Rows;
+  } Cases[] = {
+      {"a,b\r\n1,2\r\n", {{"a", "b"}, {"1", "2"}}},
+      {"a,b\n\"x, y\",\"say \"\"hi\"\"\"\n", {{"a", "b"}, {"x, y", "say \"hi\""}}},
+      {"a,b\n\"two\nlines\",\n", {{"a", "b"}, {"two\nlines", ""}}},
+      {"a\n\n1", {{"a"}, {"1"}}},
+      {"a,b\n,\n", {{"a", "b"}, {"", ""}}},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Text);
+    EXPECT_EQ(TCsvImporter::ParseRows(QString::fromUtf8(Case.Text)), Case.Rows);
+  }
+}
+
+// A .csv file opens as one table named after its title, its values kept as
+// typed (leading zeros, Korean) whether it is UTF-8 with or without its mark.
+TEST(CsvImporter, ACsvFileOpensAsOneTableOfTexts)
+{
+  QTemporaryDir Folder;
+  for (const QByteArray& Mark : {QByteArray(), QByteArray("\xEF\xBB\xBF")}) {
+    const QString File =
+        WriteFile(Folder, "list.v2.csv", Mark + QString::fromUtf8("Name,Zip\n김철수,01234\nLee,98765\n").toUtf8());
+    TDbConnection Data;
+    Data.Open(File);
+    EXPECT_TRUE(Data.ReadOnly());
+    ASSERT_EQ(Data.GetTableNames(), QStringList{"list#csv"});
+    QSqlQuery Rows = Data.Select("SELECT Name, Zip FROM [list#csv]");
+    ASSERT_TRUE(Rows.next());
+    EXPECT_EQ(Rows.value(0).toString(), QString::fromUtf8("김철수"));
+    EXPECT_EQ(Rows.value(1).toString(), "01234");
+    ASSERT_TRUE(Rows.next());
+    EXPECT_EQ(Rows.value(0).toString(), "Lee");
+  }
+}
+
+TEST(CsvImporter, AnEmptyCsvFileIsRefusedWithItsReason)
+{
+  QTemporaryDir Folder;
+  const QString File = WriteFile(Folder, "empty.csv", "\r\n");
+  TDbConnection Data;
+  try {
+    Data.Open(File);
+    FAIL() << "an empty text opened";
+  } catch (const EDatabaseError& Error) {
+    EXPECT_EQ(Error.Kind(), TDbErrorKind::UnreadableFormat);
+    EXPECT_TRUE(Error.Message().contains("holds no values")) << Error.Message().toStdString();
+  }
+  EXPECT_FALSE(Data.Connected());
+}

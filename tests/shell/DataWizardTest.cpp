@@ -1,0 +1,407 @@
+#include "ClientsDataFile.h"
+#include "MainWindowPage.h"
+
+#include "datamerge/KXFieldPlacing.h"
+#include "datamerge/UDataManager.h"
+#include "datamerge/USetFieldPos.h"
+#include "datamerge/UWizardData.h"
+#include "document/KXDData.h"
+#include "platform/sheet/Workbook.h"
+#include "platform/sheet/XlsxWriter.h"
+#include "printengine/KXPTextObjects.h"
+#include "shell/KXMergeSet.h"
+#include "shell/uPrnPreview.h"
+#include "support/AnsweringFileChooser.h"
+#include "support/AnsweringMessagePresenter.h"
+#include "support/ModalDialogs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDockWidget>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+// The data wizard run from the main window over data files of the test's own.
+class DataWizardTest : public TMainWindowPage {
+protected:
+  void SetUp() override
+  {
+    TMainWindowPage::SetUp();
+    FData = Folders.Path("Clients.sqlite");
+    WriteClientsFile(FData, {"CustomerName", "Address1", "Phone"},
+                     {{"Ann", "1 Hill Road", "010-1111"}, {"Ben", "2 Lake Road", "010-2222"}});
+  }
+
+  // Runs the wizard; Act works in it once it shows.
+  void RunWizard(const std::function<void(TfrmWizardData&)>& Act)
+  {
+    bool Acted = false;
+    WhenDialogShows([&](QDialog& Dialog) {
+      auto* Wizard = qobject_cast<TfrmWizardData*>(&Dialog);
+      ASSERT_NE(Wizard, nullptr);
+      Acted = true;
+      Act(*Wizard);
+      if (Wizard->isVisible())
+        Wizard->reject();
+    });
+    Window->Action("lbtnDataWizard")->trigger();
+    EXPECT_TRUE(Acted);
+  }
+
+  static void ChooseFile(TfrmWizardData& Wizard, const QString& File)
+  {
+    TestFileChooser().QueueChoice(File);
+    QTest::mouseClick(Wizard.edFileNameButton, Qt::LeftButton);
+  }
+
+  static void Click(QPushButton* Button) { QTest::mouseClick(Button, Qt::LeftButton); }
+
+  static QStringList Items(const QListWidget* List)
+  {
+    QStringList Texts;
+    for (int Row = 0; Row < List->count(); ++Row)
+      Texts << List->item(Row)->text();
+    return Texts;
+  }
+
+  std::vector<TKXData*> Fields() const
+  {
+    std::vector<TKXData*> Found;
+    for (const auto& Object : Page()->Objects())
+      if (auto* Field = dynamic_cast<TKXData*>(Object.get()))
+        Found.push_back(Field);
+    return Found;
+  }
+
+  QString FData;
+};
+
+} // namespace
+
+// A user links a data file through the wizard: its table and rows show, the
+// fields go onto the label one under the other, "Apply" links the records,
+// the grid shows them and the print window merges them label by label.
+TEST_F(DataWizardTest, ApplyLinksTheTableAndPlacesTheFieldsOnTheLabel)
+{
+  AddPage(AddressStock());
+  RunWizard([&](TfrmWizardData& Wizard) {
+    EXPECT_EQ(Wizard.windowTitle(), "Data Wizard");
+    EXPECT_FALSE(Wizard.btnPrev->isEnabled());
+    EXPECT_FALSE(Wizard.btnOk->isEnabled());
+    ChooseFile(Wizard, FData);
+    EXPECT_EQ(Items(Wizard.lstTable), QStringList{"Clients"});
+    EXPECT_EQ(Wizard.dbgList->model()->rowCount(), 2);
+    Click(Wizard.btnNext);
+    EXPECT_EQ(Wizard.pgWizard->currentIndex(), 1);
+    EXPECT_EQ(Items(Wizard.Placing->lstAllField), QStringList({"CustomerName", "Address1", "Phone"}));
+    EXPECT_FALSE(Wizard.btnOk->isEnabled()) << "nothing placed yet";
+    Click(Wizard.Placing->btnAddAll);
+    EXPECT_TRUE(Wizard.btnOk->isEnabled());
+    EXPECT_FALSE(Wizard.Placing->btnAddAll->isEnabled());
+    Click(Wizard.btnOk);
+    EXPECT_FALSE(Wizard.isVisible());
+  });
+  const std::vector<TKXData*> Placed = Fields();
+  ASSERT_EQ(Placed.size(), 3u);
+  const long double LeftMM = Page()->Sheet().LeftMM();
+  const long double TopMM = Page()->Sheet().TopMM();
+  const struct {
+    const char* Field;
+    double LeftMM, TopMM, WidthMM, HeightMM;
+    TAlignment Alignment;
+    const char* Caption;
+  } Expected[] = {{"CustomerName", 1, 1, 30, 4.5, taRightJustify, "Ann"},
+                  {"Address1", 1, 6.5, 90, 9, taLeftJustify, "1 Hill Road"},
+                  {"Phone", 1, 16.5, 30, 4.5, taLeftJustify, "010-1111"}};
+  for (size_t Index = 0; Index < Placed.size(); ++Index) {
+    SCOPED_TRACE(Expected[Index].Field);
+    const TKXData& Field = *Placed[Index];
+    EXPECT_EQ(Field.DataField(), Expected[Index].Field);
+    EXPECT_NEAR(static_cast<double>(Field.ObjectLeftMM() - LeftMM), Expected[Index].LeftMM, 0.01);
+    EXPECT_NEAR(static_cast<double>(Field.ObjectTopMM() - TopMM), Expected[Index].TopMM, 0.01);
+    EXPECT_NEAR(static_cast<double>(Field.ObjectWidthMM()), Expected[Index].WidthMM, 0.01);
+    EXPECT_NEAR(static_cast<double>(Field.ObjectHeightMM()), Expected[Index].HeightMM, 0.01);
+    EXPECT_EQ(Field.Alignment(), Expected[Index].Alignment);
+    EXPECT_EQ(Field.Caption(), Expected[Index].Caption);
+  }
+  EXPECT_TRUE(Window->MergeSet().Active());
+  EXPECT_EQ(Window->MergeSet().dgActiveMemberView->model()->rowCount(), 2);
+  EXPECT_TRUE(Window->findChild<QDockWidget*>("dpnData")->isVisible());
+  EXPECT_TRUE(Window->Action("lbtnViewData")->isChecked());
+  EXPECT_TRUE(Page()->UsedDB);
+  EXPECT_EQ(Page()->CurrentMDBFile, FData);
+  EXPECT_EQ(Page()->CurrentTableName, "Clients");
+  EXPECT_EQ(Page()->CurrentDataMode, "DM_DATA");
+  EXPECT_TRUE(Enabled("lbtnDataClose"));
+
+  QStringList Merged;
+  WhenDialogShows([&Merged](QDialog& Dialog) {
+    auto* Print = qobject_cast<TfrmPrnPreview*>(&Dialog);
+    ASSERT_NE(Print, nullptr);
+    EXPECT_TRUE(Print->rbData->isChecked());
+    TKXPPage& Sheet = Print->CurrentPreview().GetPage(1);
+    for (const auto& Printable : Sheet.Objects())
+      if (const auto* Text = dynamic_cast<const TKXPTextObject*>(Printable.get()))
+        Merged << Text->Caption;
+    Print->reject();
+  });
+  Window->Action("lbtnPrint")->trigger();
+  QApplication::setActiveWindow(Window.get());
+  for (const char* Value : {"Ann", "Ben", "1 Hill Road", "2 Lake Road", "010-2222"})
+    EXPECT_TRUE(Merged.contains(Value)) << Value << " in " << Merged.join(", ").toStdString();
+}
+
+// Cancel, on either page, leaves the design, its records and the clipboard as they were.
+TEST_F(DataWizardTest, CancelLeavesTheDesignAsItWas)
+{
+  TKXDesigner* Designer = AddPage(AddressStock());
+  auto* Own = static_cast<TKXData*>(Designer->AdoptObject(std::make_unique<TKXData>(Designer->Page())));
+  Own->SetObjectBounds(Designer->Sheet().LeftMM() + 5, Designer->Sheet().TopMM() + 5, 30, 5);
+  Own->SetDataField("Own");
+  Designer->SetModified(false);
+  for (int Page = 0; Page < 2; ++Page) {
+    RunWizard([&](TfrmWizardData& Wizard) {
+      ChooseFile(Wizard, FData);
+      if (Page == 1) {
+        Click(Wizard.btnNext);
+        Click(Wizard.Placing->btnAddAll);
+      }
+      Wizard.reject();
+    });
+    EXPECT_EQ(Fields(), std::vector<TKXData*>{Own});
+    EXPECT_FALSE(Window->MergeSet().Active());
+    EXPECT_FALSE(Designer->UsedDB);
+    EXPECT_FALSE(Designer->Modified());
+    EXPECT_FALSE(Window->findChild<QDockWidget*>("dpnData")->isVisible());
+  }
+  EXPECT_TRUE(TestPresenter().Shown().isEmpty());
+}
+
+// On a modified design "Apply" asks whether to start afresh: No keeps the
+// design's objects beside the placed fields, Yes keeps only the fields.
+TEST_F(DataWizardTest, AModifiedDesignIsKeptOrClearedAsTheUserAnswers)
+{
+  for (const bool Clear : {false, true}) {
+    SCOPED_TRACE(Clear ? "Yes" : "No");
+    Restart();
+    TestPresenter().Reset();
+    TKXDesigner* Designer = AddPage(AddressStock());
+    auto* Own = static_cast<TKXData*>(Designer->AdoptObject(std::make_unique<TKXData>(Designer->Page())));
+    Own->SetDataField("Own");
+    Designer->SetModified(true);
+    TestPresenter().QueueAnswer(Clear ? TMessageAnswer::Yes : TMessageAnswer::No);
+    RunWizard([&](TfrmWizardData& Wizard) {
+      ChooseFile(Wizard, FData);
+      Click(Wizard.btnNext);
+      Wizard.Placing->lstAllField->setCurrentRow(2);
+      Click(Wizard.Placing->btnAddOne);
+      Click(Wizard.btnOk);
+    });
+    ASSERT_EQ(TestPresenter().Shown().size(), 1);
+    EXPECT_EQ(TestPresenter().Shown().first().Text,
+              "Would you like to initialize and apply the design you were working on?");
+    TestPresenter().Reset();
+    QStringList Names;
+    for (const TKXData* Field : Fields())
+      Names << Field->DataField();
+    EXPECT_EQ(Names, Clear ? QStringList{"Phone"} : QStringList({"Own", "Phone"}));
+    EXPECT_TRUE(Window->MergeSet().Active());
+  }
+}
+
+// Placing: the buttons follow the list and the surface; taking fields back
+// returns them to the end of the list; a field that would start below the
+// label starts again at its top.
+TEST_F(DataWizardTest, FieldsArePlacedAndTakenBack)
+{
+  AddPage(AddressStock());
+  RunWizard([&](TfrmWizardData& Wizard) {
+    ChooseFile(Wizard, FData);
+    Click(Wizard.btnNext);
+    TKXFieldPlacing& Placing = *Wizard.Placing;
+    EXPECT_TRUE(Placing.btnAddOne->isEnabled());
+    EXPECT_FALSE(Placing.btnDeleteOne->isEnabled());
+    EXPECT_FALSE(Placing.btnDeleteAll->isEnabled());
+    Placing.lstAllField->setCurrentRow(1);
+    emit Placing.lstAllField->itemDoubleClicked(Placing.lstAllField->item(1));
+    EXPECT_EQ(Items(Placing.lstAllField), QStringList({"CustomerName", "Phone"}));
+    EXPECT_EQ(Placing.lstAllField->currentRow(), 1) << "the entry now at the same place";
+    EXPECT_TRUE(Wizard.btnOk->isEnabled());
+    Placing.DesignerField->SelectAll();
+    EXPECT_TRUE(Placing.btnDeleteOne->isEnabled());
+    Click(Placing.btnDeleteOne);
+    EXPECT_EQ(Items(Placing.lstAllField), QStringList({"CustomerName", "Phone", "Address1"}));
+    EXPECT_FALSE(Wizard.btnOk->isEnabled());
+
+    // The address label is 25.4 mm high: the fourth 9 mm address would start
+    // below it and starts at the top again.
+    const long double TopMM = Placing.DesignerField->Sheet().TopMM();
+    for (int Placed = 0; Placed < 4; ++Placed)
+      EXPECT_TRUE(Placing.AddFieldObject("Address"));
+    Placing.UpdateButtons();
+    const auto& Objects = Placing.DesignerField->Objects();
+    ASSERT_EQ(Objects.size(), 4u);
+    EXPECT_NEAR(static_cast<double>(Objects[2]->ObjectTopMM() - TopMM), 21, 0.01);
+    EXPECT_NEAR(static_cast<double>(Objects[3]->ObjectTopMM() - TopMM), 0, 0.01);
+    Click(Placing.btnDeleteAll);
+    EXPECT_EQ(Placing.DesignerField->ObjectCount(), 0);
+    EXPECT_EQ(Placing.lstAllField->count(), 7);
+    EXPECT_FALSE(Wizard.btnOk->isEnabled());
+  });
+}
+
+// A workbook is worked on through its copy beside it, after the user is told;
+// choosing the copy makes no further copy; its worksheets are listed by name.
+TEST_F(DataWizardTest, AWorkbookIsLinkedThroughItsCopy)
+{
+  AddPage(AddressStock());
+  TWorkbook Book;
+  Book.Sheets << TWorksheet("People", {{0, 0, "Name"}, {0, 1, "City"}, {1, 0, "Kim"}, {1, 1, "Seoul"}});
+  const QString Original = Folders.Path("Book1.xlsx");
+  WriteXlsxWorkbook(Book, Original);
+  const QByteArray Before = [&] {
+    QFile File(Original);
+    File.open(QIODevice::ReadOnly);
+    return File.readAll();
+  }();
+  const QString Copy = Folders.Path("Book1_FD01.XLSX");
+  RunWizard([&](TfrmWizardData& Wizard) {
+    ChooseFile(Wizard, Original);
+    ASSERT_EQ(TestPresenter().Shown().size(), 1);
+    EXPECT_TRUE(TestPresenter().Shown().first().Text.contains(Copy));
+    EXPECT_EQ(Wizard.edFileName->text(), Copy);
+    EXPECT_EQ(Items(Wizard.lstTable), QStringList{"People"});
+    TestPresenter().Reset();
+    ChooseFile(Wizard, Copy);
+    EXPECT_TRUE(TestPresenter().Shown().isEmpty());
+    EXPECT_EQ(Wizard.ChosenTableName(), "[People$]");
+    Click(Wizard.btnNext);
+    Click(Wizard.Placing->btnAddAll);
+    Click(Wizard.btnOk);
+  });
+  QFile File(Original);
+  ASSERT_TRUE(File.open(QIODevice::ReadOnly));
+  EXPECT_EQ(File.readAll(), Before);
+  ASSERT_EQ(Fields().size(), 2u);
+  EXPECT_EQ(Fields()[0]->Caption(), "Kim");
+  EXPECT_EQ(Page()->CurrentMDBFile, Copy);
+  EXPECT_EQ(Page()->CurrentTableName, "[People$]");
+}
+
+// A CSV text lists one entry, its title, and links its table.
+TEST_F(DataWizardTest, ACsvTextIsLinkedAsOneTable)
+{
+  AddPage(AddressStock());
+  const QString Text = Folders.Path("list.csv");
+  QFile File(Text);
+  ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+  File.write("Name,Zip\r\nKim,01234\r\nLee,98765\r\n");
+  File.close();
+  RunWizard([&](TfrmWizardData& Wizard) {
+    ChooseFile(Wizard, Text);
+    EXPECT_EQ(Items(Wizard.lstTable), QStringList{"list"});
+    EXPECT_EQ(Wizard.dbgList->model()->rowCount(), 2);
+    Click(Wizard.btnNext);
+    Click(Wizard.Placing->btnAddAll);
+    Click(Wizard.btnOk);
+  });
+  ASSERT_EQ(Fields().size(), 2u);
+  EXPECT_EQ(Fields()[1]->Caption(), "01234");
+  EXPECT_EQ(Page()->CurrentTableName, "list#csv");
+  EXPECT_EQ(Window->MergeSet().dgActiveMemberView->model()->rowCount(), 2);
+}
+
+// The data manager hands records to a page that prints none of their
+// fields: the user places them first; Cancel returns to the data manager.
+TEST_F(DataWizardTest, TheDataManagerAsksForTheFieldsThePageLacks)
+{
+  AddPage(AddressStock());
+  int Shown = 0;
+  Window->ShowDataManager = [&](TfrmDataManager& Manager) {
+    if (Shown++ == 0)
+      Manager.ChangePage(3, FData);
+    Manager.biLabelDesignClick();
+  };
+  int Placements = 0;
+  Window->ShowFieldPlacement = [&](TfrmSetFieldPos& Placement) {
+    EXPECT_EQ(Placement.windowTitle(), "Select print item");
+    EXPECT_EQ(Placement.lbFieldInfo->text(), "Add fields in the'Select Items'field to add objects.");
+    EXPECT_FALSE(Placement.btnOk->isEnabled());
+    EXPECT_EQ(Items(Placement.Placing->lstAllField), QStringList({"CustomerName", "Address1", "Phone"}));
+    if (Placements++ == 0)
+      return false;
+    Placement.Placing->lstAllField->setCurrentRow(0);
+    Click(Placement.Placing->btnAddOne);
+    EXPECT_TRUE(Placement.btnOk->isEnabled());
+    Click(Placement.btnOk);
+    return Placement.result() == QDialog::Accepted;
+  };
+  Window->Action("lbtnDataManager")->trigger();
+  EXPECT_EQ(Shown, 2) << "Cancel showed the data manager again";
+  EXPECT_EQ(Placements, 2);
+  ASSERT_EQ(Fields().size(), 1u);
+  EXPECT_EQ(Fields()[0]->DataField(), "CustomerName");
+  EXPECT_EQ(Fields()[0]->Caption(), "Ann");
+  EXPECT_TRUE(Page()->UsedDB);
+  EXPECT_EQ(Page()->CurrentDataMode, "DM_DATA");
+}
+
+// Fields the page prints already decide whether placing is offered.
+TEST_F(DataWizardTest, ThePageFieldsDecideWhetherPlacingIsOffered)
+{
+  const struct {
+    QStringList PageFields;
+    bool Offered;
+    const char* Guidance;
+  } Cases[] = {{{"Phone", "customername"}, false, ""},
+               {{"Phone", "Fax"},
+                true,
+                "The fields on the design screen and the fields on the material are some of the same.\r\n"
+                "If you want to add an object, add a field in the'Select items'"},
+               {{"Fax"}, true, ""}};
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.PageFields.join(",").toStdString());
+    Restart();
+    TKXDesigner* Designer = AddPage(AddressStock());
+    for (const QString& Name : Case.PageFields)
+      static_cast<TKXData*>(Designer->AdoptObject(std::make_unique<TKXData>(Designer->Page())))->SetDataField(Name);
+    Window->ShowDataManager = [&](TfrmDataManager& Manager) {
+      Manager.ChangePage(3, FData);
+      Manager.biLabelDesignClick();
+    };
+    bool Offered = false;
+    Window->ShowFieldPlacement = [&](TfrmSetFieldPos& Placement) {
+      Offered = true;
+      EXPECT_EQ(Placement.lbFieldInfo->text(), Case.Guidance);
+      EXPECT_EQ(Placement.btnOk->isEnabled(), Case.PageFields.size() == 2) << "some found: Confirm at once";
+      return Placement.ApplyToMain(false);
+    };
+    Window->Action("lbtnDataManager")->trigger();
+    EXPECT_EQ(Offered, Case.Offered);
+    EXPECT_TRUE(Window->MergeSet().Active());
+  }
+}
+
+// The data window button shows and hides the record grid.
+TEST_F(DataWizardTest, TheDataWindowButtonShowsTheGrid)
+{
+  AddPage(AddressStock());
+  auto* Panel = Window->findChild<QDockWidget*>("dpnData");
+  QAction* Button = Window->Action("lbtnViewData");
+  ASSERT_TRUE(Button->isEnabled());
+  EXPECT_FALSE(Panel->isVisible());
+  Button->trigger();
+  EXPECT_TRUE(Panel->isVisible());
+  Button->trigger();
+  EXPECT_FALSE(Panel->isVisible());
+}
