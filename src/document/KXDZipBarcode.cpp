@@ -19,7 +19,8 @@ QString DigitsOf(const QString& Value)
 
 } // namespace
 
-TKXZipBarcode::TKXZipBarcode(TKXDesignSurface& AOwner) : TKXGraphic(AOwner)
+TKXZipBarcode::TKXZipBarcode(TKXDesignSurface& AOwner)
+    : TKXGraphic(AOwner), FField(AOwner.DataSource(), [this] { DataChange(); })
 {
   SetObjectType(TObjectType::otZipBarcode);
   SetObjectName(LanguageText(29));
@@ -84,6 +85,23 @@ void TKXZipBarcode::TakeFieldValue(const QString& Text)
     SetStoredZipCode({});
 }
 
+void TKXZipBarcode::DataChange()
+{
+  if (FDataGubun != TKXDataGubun::dgField)
+    return;
+  switch (FField.State()) {
+  case TKXBoundField::TState::NoData:
+    SetZipCode(QStringLiteral("000000"));
+    break;
+  case TKXBoundField::TState::Missing:
+    SetStoredZipCode({});
+    break;
+  case TKXBoundField::TState::Bound:
+    TakeFieldValue(FField.Value());
+    break;
+  }
+}
+
 void TKXZipBarcode::Print(TKXPPreview& Preview, long double OriginLeft, long double OriginTop, long double ClipAdjX,
                           long double ClipAdjY)
 {
@@ -107,6 +125,7 @@ std::unique_ptr<TKXGraphic> ZipBarcodeFromRecord(const TZipBarcodeRecord& Record
   Barcode->SetTransparent(Record.Transparent != 0);
   Barcode->SetBackColor(static_cast<TColor>(Record.BackColor));
   Barcode->SetBarColor(static_cast<TColor>(Record.BarColor));
+  Barcode->AfterRead();
   return Barcode;
 }
 
