@@ -123,8 +123,13 @@ Tfrm2DBarcode::Tfrm2DBarcode(QWidget* Parent)
   cmbBarRot->addItems({QStringLiteral("0"), QStringLiteral("90"), QStringLiteral("180"), QStringLiteral("270")});
   rbFixed->setChecked(true);
   lblReason->setWordWrap(true);
-  for (QWidget* page : {NewTextPage(), NewUrlEmailPage(), NewSmsPage(), NewAddressPage(), NewDataTextPage(),
-                        NewDataUrlEmailPage(), NewDataSmsPage(), NewDataAddressPage()})
+  for (QWidget* page :
+       {NewTextPage(), NewUrlEmailPage(), NewSmsPage(),
+        NewAddressPage("tsQRAddress", {txtQRAddName, txtQRAddCompany, txtQRAddAddress, txtQRAddTel1, txtQRAddTel2,
+                                       txtQRAddEmail, txtQRAddURL, memQRAddNote}),
+        NewDataTextPage(), NewDataUrlEmailPage(), NewDataSmsPage(),
+        NewAddressPage("tsQRDataAddress", {cbQRDataAddName, cbQRDataAddCompany, cbQRDataAddAddr, cbQRDataAddTel1,
+                                           cbQRDataAddTel2, cbQRDataAddEmail, cbQRDataAddUrl, cbQRDataAddMemo})})
     pgQRContent->addWidget(page);
 
   auto* general = new QGroupBox(LanguageText(40), this);
@@ -195,18 +200,15 @@ QWidget* Tfrm2DBarcode::NewSmsPage()
   return page;
 }
 
-QWidget* Tfrm2DBarcode::NewAddressPage()
+// A business card page: name, company, address, two telephones, e-mail,
+// link and note, typed or chosen from fields.
+QWidget* Tfrm2DBarcode::NewAddressPage(const char* Name, const std::array<QWidget*, 8>& Parts)
 {
-  auto* page = Named(new QWidget(this), "tsQRAddress");
+  static constexpr int Captions[] = {190, 191, 192, 193, 194, 195, 189, 196};
+  auto* page = Named(new QWidget(this), Name);
   auto* form = new QFormLayout(page);
-  form->addRow(LanguageText(190), txtQRAddName);
-  form->addRow(LanguageText(191), txtQRAddCompany);
-  form->addRow(LanguageText(192), txtQRAddAddress);
-  form->addRow(LanguageText(193), txtQRAddTel1);
-  form->addRow(LanguageText(194), txtQRAddTel2);
-  form->addRow(LanguageText(195), txtQRAddEmail);
-  form->addRow(LanguageText(189), txtQRAddURL);
-  form->addRow(LanguageText(196), memQRAddNote);
+  for (std::size_t part = 0; part < Parts.size(); ++part)
+    form->addRow(LanguageText(Captions[part]), Parts.at(part));
   return page;
 }
 
@@ -232,21 +234,6 @@ QWidget* Tfrm2DBarcode::NewDataSmsPage()
   auto* form = new QFormLayout(page);
   form->addRow(NewCaptionLabel("cxLabel22", 188, page), cbQRDataSmsNum);
   form->addRow(NewCaptionLabel("cxLabel23", 187, page), cbQRDataSmsText);
-  return page;
-}
-
-QWidget* Tfrm2DBarcode::NewDataAddressPage()
-{
-  auto* page = Named(new QWidget(this), "tsQRDataAddress");
-  auto* form = new QFormLayout(page);
-  form->addRow(LanguageText(190), cbQRDataAddName);
-  form->addRow(LanguageText(191), cbQRDataAddCompany);
-  form->addRow(LanguageText(192), cbQRDataAddAddr);
-  form->addRow(LanguageText(193), cbQRDataAddTel1);
-  form->addRow(LanguageText(194), cbQRDataAddTel2);
-  form->addRow(LanguageText(195), cbQRDataAddEmail);
-  form->addRow(LanguageText(189), cbQRDataAddUrl);
-  form->addRow(LanguageText(196), cbQRDataAddMemo);
   return page;
 }
 

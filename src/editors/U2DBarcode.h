@@ -82,11 +82,10 @@ private:
   QWidget* NewTextPage();
   QWidget* NewUrlEmailPage();
   QWidget* NewSmsPage();
-  QWidget* NewAddressPage();
+  QWidget* NewAddressPage(const char* Name, const std::array<QWidget*, 8>& Parts);
   QWidget* NewDataTextPage();
   QWidget* NewDataUrlEmailPage();
   QWidget* NewDataSmsPage();
-  QWidget* NewDataAddressPage();
   std::array<QComboBox*, 12> FieldLists() const;
   void LoadFieldLists(const QStringList& Names, const std::array<int, 12>& Chosen);
   QWidget* NewLookGroup();
