@@ -91,6 +91,8 @@ public:
   void SetPictureDialogs(TKXPictureDialogs* Value) { FPictureDialogs = Value; }
   TKX2DBarcodeDialogs* Barcode2DDialogs() const override { return FBarcode2DDialogs; }
   void SetBarcode2DDialogs(TKX2DBarcodeDialogs* Value) { FBarcode2DDialogs = Value; }
+  TKXZipBarcodeDialogs* ZipBarcodeDialogs() const override { return FZipBarcodeDialogs; }
+  void SetZipBarcodeDialogs(TKXZipBarcodeDialogs* Value) { FZipBarcodeDialogs = Value; }
   TKXDataSource* DataSource() const override { return FDataSource; }
   // Not owned: the window holding the linked records keeps it; objects made
   // afterwards follow it.
@@ -146,5 +148,6 @@ private:
   TKXBarcodeService* FBarcodeService = nullptr;
   TKXPictureDialogs* FPictureDialogs = nullptr;
   TKX2DBarcodeDialogs* FBarcode2DDialogs = nullptr;
+  TKXZipBarcodeDialogs* FZipBarcodeDialogs = nullptr;
   TKXDataSource* FDataSource = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "common/KXBarcodeService.h"
 
 class TKX2DBarcodeDialogs;
+class TKXZipBarcodeDialogs;
 class TKXDataSource;
 class TKXPictureDialogs;
 class TKXShapeDialogs;
@@ -22,6 +23,7 @@ struct TKXPageServices {
   TKXPictureDialogs* PictureDialogs = nullptr;
   // Not owned, as the shape dialogs.
   TKX2DBarcodeDialogs* Barcode2DDialogs = nullptr;
+  TKXZipBarcodeDialogs* ZipBarcodeDialogs = nullptr;
   // The linked records every page's field objects follow; not owned.
   TKXDataSource* DataSource = nullptr;
 };

@@ -91,6 +91,7 @@ void TKXDesigner::SetServices(const TKXPageServices& Services)
   FPage->SetTextDialogs(Services.TextDialogs);
   FPage->SetPictureDialogs(Services.PictureDialogs);
   FPage->SetBarcode2DDialogs(Services.Barcode2DDialogs);
+  FPage->SetZipBarcodeDialogs(Services.ZipBarcodeDialogs);
   FPage->SetDataSource(Services.DataSource);
   SetBarcodeService(Services.BarcodeFactory ? Services.BarcodeFactory(this) : nullptr);
 }

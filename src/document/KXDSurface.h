@@ -12,6 +12,7 @@ class TKXGraphic;
 class TKXPPreview;
 class TKXShapeDialogs;
 class TKXTextDialogs;
+class TKXZipBarcodeDialogs;
 class TKXInPlaceEditor;
 class TKXPictureDialogs;
 class TKX2DBarcodeDialogs;
@@ -158,6 +159,7 @@ public:
   virtual TKXPictureDialogs* PictureDialogs() const { return nullptr; }
   // The dialog two-dimensional barcodes open as their editor; none opens none.
   virtual TKX2DBarcodeDialogs* Barcode2DDialogs() const { return nullptr; }
+  virtual TKXZipBarcodeDialogs* ZipBarcodeDialogs() const { return nullptr; }
   // The records the design is linked to, which field objects follow; none
   // on a page that can link none.
   virtual TKXDataSource* DataSource() const { return nullptr; }

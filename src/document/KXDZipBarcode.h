@@ -49,7 +49,8 @@ public:
       DataChange();
   }
 
-  bool ShowPropertyEditor(int mode) override { return mode != 1; }
+  // The postal dialog for every mode; without one a new code is not kept.
+  bool ShowPropertyEditor(int mode) override;
   void StartSizing(int, int, int) override {}
   void Sized(int, int) override {}
   bool SetObjectSize(int, int) override { return false; }

@@ -79,6 +79,7 @@ TfrmMain::TfrmMain(const QStringList& Arguments, QWidget* Parent)
   FPageServices.TextDialogs = &FTextDialogs;
   FPageServices.PictureDialogs = FPictureDialogs.get();
   FPageServices.Barcode2DDialogs = &FBarcode2DDialogs;
+  FPageServices.ZipBarcodeDialogs = &FZipBarcodeDialogs;
   FormCreate(Arguments);
 }
 

@@ -5,6 +5,7 @@
 #include "designer/KXDPageServices.h"
 #include "editors/KX2DBarcodeDialogs.h"
 #include "editors/KXTextDialogs.h"
+#include "editors/KXZipBarcodeDialogs.h"
 #include "platform/Colors.h"
 #include "printengine/KXPSharedTypes.h"
 #include "shell/uMainControls.h"
@@ -477,6 +478,7 @@ private:
   TKXPageServices FPageServices;
   TKXEditorTextDialogs FTextDialogs{this};
   TKXEditor2DBarcodeDialogs FBarcode2DDialogs{this};
+  TKXEditorZipBarcodeDialogs FZipBarcodeDialogs{this};
   bool FShown = false;
   // The colours last chosen in the font-colour and highlight pickers.
   TColor FFontColor = clBlack;
