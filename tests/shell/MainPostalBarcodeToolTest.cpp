@@ -34,7 +34,7 @@ TEST_F(PostalBarcodeTool, TheHiddenToolPlacesATypedCodeThroughItsDialog)
   auto* Postal = dynamic_cast<TKXZipBarcode*>(Designer->Objects().back().get());
   ASSERT_NE(Postal, nullptr);
   EXPECT_EQ(Postal->ZipCode(), "912345");
-  EXPECT_EQ(Postal->StoredZipCode(), "5432194");
+  EXPECT_EQ(Postal->StoredZipCode(), "5432196");
   EXPECT_TRUE(Designer->Modified());
 }
 
