@@ -93,6 +93,8 @@ public:
   void SetBarcode2DDialogs(TKX2DBarcodeDialogs* Value) { FBarcode2DDialogs = Value; }
   TKXTrackListDialog* TrackListDialog() const override { return FTrackListDialog; }
   void SetTrackListDialog(TKXTrackListDialog* Value) { FTrackListDialog = Value; }
+  TKXZipBarcodeDialogs* ZipBarcodeDialogs() const override { return FZipBarcodeDialogs; }
+  void SetZipBarcodeDialogs(TKXZipBarcodeDialogs* Value) { FZipBarcodeDialogs = Value; }
   TKXDataSource* DataSource() const override { return FDataSource; }
   // Not owned: the window holding the linked records keeps it; objects made
   // afterwards follow it.
@@ -149,5 +151,6 @@ private:
   TKXPictureDialogs* FPictureDialogs = nullptr;
   TKX2DBarcodeDialogs* FBarcode2DDialogs = nullptr;
   TKXTrackListDialog* FTrackListDialog = nullptr;
+  TKXZipBarcodeDialogs* FZipBarcodeDialogs = nullptr;
   TKXDataSource* FDataSource = nullptr;
 };

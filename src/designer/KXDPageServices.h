@@ -3,6 +3,7 @@
 #include "common/KXBarcodeService.h"
 
 class TKX2DBarcodeDialogs;
+class TKXZipBarcodeDialogs;
 class TKXDataSource;
 class TKXPictureDialogs;
 class TKXShapeDialogs;
@@ -25,6 +26,7 @@ struct TKXPageServices {
   TKX2DBarcodeDialogs* Barcode2DDialogs = nullptr;
   // Not owned, as the shape dialogs.
   TKXTrackListDialog* TrackListDialog = nullptr;
+  TKXZipBarcodeDialogs* ZipBarcodeDialogs = nullptr;
   // The linked records every page's field objects follow; not owned.
   TKXDataSource* DataSource = nullptr;
 };

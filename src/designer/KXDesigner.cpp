@@ -92,6 +92,7 @@ void TKXDesigner::SetServices(const TKXPageServices& Services)
   FPage->SetPictureDialogs(Services.PictureDialogs);
   FPage->SetBarcode2DDialogs(Services.Barcode2DDialogs);
   FPage->SetTrackListDialog(Services.TrackListDialog);
+  FPage->SetZipBarcodeDialogs(Services.ZipBarcodeDialogs);
   FPage->SetDataSource(Services.DataSource);
   SetBarcodeService(Services.BarcodeFactory ? Services.BarcodeFactory(this) : nullptr);
 }

@@ -39,6 +39,30 @@ void TKX2DBarcode::UpdateBarcode()
                                     : Encode2DBarcode(static_cast<T2DSymbology>(SetBcType(FbcType)), FbcBarCode));
 }
 
+T2DFieldChoice TKX2DBarcode::ChosenFields() const
+{
+  const QStringList Names = Field().FieldNames();
+  T2DFieldChoice Chosen;
+  for (std::size_t List = 0; List < Chosen.size(); ++List) {
+    const int Index = FmarrRecCbIndex.at(List);
+    if (Index >= 0 && Index < Names.size())
+      Chosen.at(List) = Names.at(Index);
+  }
+  return Chosen;
+}
+
+// One blank encodes while no records are open.
+QString TKX2DBarcode::NoRecordsContent() const
+{
+  return QStringLiteral(" ");
+}
+
+QString TKX2DBarcode::FieldContent() const
+{
+  return RecordContent(FbcActivePage, FbcActiveKind, ChosenFields(),
+                       [this](const QString& Name) { return Field().ValueOf(Name); });
+}
+
 bool TKX2DBarcode::ShowPropertyEditor(int mode)
 {
   TKX2DBarcodeDialogs* Dialogs = Designer().Barcode2DDialogs();
@@ -46,6 +70,7 @@ bool TKX2DBarcode::ShowPropertyEditor(int mode)
     return mode != 1;
   TKX2DBarcodeDialogFields Fields;
   Fields.Caption = LanguageText(200) + LanguageText(15);
+  Fields.FieldNames = Field().FieldNames();
   if (mode != 1) {
     Fields.TypeIndex = SetBcType(FbcType);
     Fields.Kind = FbcActiveKind;
@@ -58,6 +83,7 @@ bool TKX2DBarcode::ShowPropertyEditor(int mode)
     Fields.BackgroundColor = FbcBackgroundColor;
     Fields.LinesColor = FbcLinesColor;
     Fields.Angle = FbcAngle;
+    Fields.RecCbIndex = FmarrRecCbIndex;
   }
   if (!Dialogs->Show2DBarcodeInfo(Fields) || Fields.Content.isEmpty())
     return false;
@@ -69,8 +95,14 @@ bool TKX2DBarcode::ShowPropertyEditor(int mode)
   FbcActivePage = Fields.ActivePage;
   FbcActiveKind = Fields.Kind;
   FmbFieldChk = Fields.FieldChk;
-  FDataGubun = TKXDataGubun::dgFixed;
-  SetbcBarCode(Fields.Content);
+  if (FmbFieldChk) {
+    SetDataGubun(TKXDataGubun::dgField);
+    FmarrRecCbIndex = Fields.RecCbIndex;
+    SetDataField(LeadField(FbcActivePage, ChosenFields()));
+  } else {
+    SetDataGubun(TKXDataGubun::dgFixed);
+    SetbcBarCode(Fields.Content);
+  }
   Designer().SetModified(true);
   return true;
 }
@@ -133,6 +165,7 @@ std::unique_ptr<TKXGraphic> Barcode2DFromRecord(const T2DBarcodeRecord& Record, 
   Barcode->SetmarrRecCbIndex(Record.marrRecCbIndex);
   Barcode->SetmbFieldChk(Record.mbFieldChk != 0);
   Barcode->UpdateBarcode();
+  Barcode->AfterRead();
   return Barcode;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/KXD2DContent.h"
 #include "document/KXDSymbolGraphic.h"
 #include "platform/Colors.h"
 
@@ -11,16 +12,12 @@ class TKXPCanvas;
 struct TKXRecordBinding;
 
 // The two-dimensional barcode: a QR Code, DataMatrix or PDF417 symbol of
-// typed content. It keeps its encoded symbol and records it as one printable;
-// content the symbology refuses keeps the reason and prints nothing.
+// typed content or of content built from fields of the current record. It
+// keeps its encoded symbol and records it as one printable; content the
+// symbology refuses keeps the reason and prints nothing.
 class TKX2DBarcode : public TKXSymbolGraphic {
 public:
   explicit TKX2DBarcode(TKXDesignSurface& AOwner);
-
-  TKXDataGubun DataGubun() const { return FDataGubun; }
-  void SetDataGubun(TKXDataGubun Value) { FDataGubun = Value; }
-  const QString& DataField() const { return FDataField; }
-  void SetDataField(const QString& Value) { FDataField = Value; }
 
   // "bcQRCode", "bcDataMatrix" or "bcPDF417"; other names count as QR Code.
   const QString& bcType() const { return FbcType; }
@@ -51,11 +48,15 @@ public:
   void Print(TKXPPreview& Preview, long double OriginLeft, long double OriginTop, long double ClipAdjX,
              long double ClipAdjY) override;
 
+protected:
+  QString NoRecordsContent() const override;
+  QString FieldContent() const override;
+
 private:
   bool KeepsProportions() const { return FbcType != QLatin1String("bcPDF417"); }
+  // The names of the fields chosen in the dialog's lists, as the open records list them.
+  T2DFieldChoice ChosenFields() const;
 
-  TKXDataGubun FDataGubun = TKXDataGubun::dgFixed;
-  QString FDataField;
   QString FbcType;
   int FbcAngle = 0;
   int FbcActivePage = 0;

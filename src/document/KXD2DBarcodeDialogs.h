@@ -3,6 +3,9 @@
 #include "platform/Colors.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <array>
 
 // What the two-dimensional barcode dialog shows and gives back.
 struct TKX2DBarcodeDialogFields {
@@ -17,6 +20,10 @@ struct TKX2DBarcodeDialogFields {
   TColor BackgroundColor = clWhite;
   TColor LinesColor = clBlack;
   int Angle = 0; // index in the rotation list 0, 90, 180, 270
+  // The open records' field names; content from fields is offered only with some.
+  QStringList FieldNames;
+  // The position chosen in each of the twelve field lists; -1 for none.
+  std::array<int, 12> RecCbIndex = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 };
 
 // The property dialog of the two-dimensional barcodes, shown modally; true

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 const QString MeCardPrefix = QStringLiteral("MECARD:");
@@ -185,4 +187,62 @@ T2DTypedContent ParseTypedContent(T2DContentKind Kind, const QString& Content)
     break;
   }
   return typed;
+}
+
+namespace {
+
+// The chosen field of each data page's first list.
+constexpr int LeadListOfPage[] = {0, 1, 2, 4};
+
+int DataPageIndex(int Page)
+{
+  return std::clamp(Page - First2DDataPage, 0, 3);
+}
+
+// Link, e-mail or telephone; anything else counts as a link.
+T2DContentKind AddressKind(int Kind)
+{
+  return Kind == 2 || Kind == 3 ? static_cast<T2DContentKind>(Kind) : T2DContentKind::Url;
+}
+
+} // namespace
+
+QString RecordContent(int Page, int Kind, const T2DFieldChoice& Fields,
+                      const std::function<QString(const QString&)>& ValueOf)
+{
+  const auto Value = [&](int List) {
+    return Fields.at(static_cast<std::size_t>(List)).isEmpty() ? QString()
+                                                               : ValueOf(Fields.at(static_cast<std::size_t>(List)));
+  };
+  const QString Blank = QStringLiteral(" ");
+  switch (DataPageIndex(Page)) {
+  case 0: {
+    const QString Text = Value(0);
+    return Text.isEmpty() ? Blank : Text;
+  }
+  case 1: {
+    const QString Address = Value(1);
+    return Address.isEmpty() ? Blank : AddressPrefix(AddressKind(Kind)) + Address;
+  }
+  case 2: {
+    QString Content = QStringLiteral("SMSTO:") + Value(2);
+    if (!Fields.at(3).isEmpty())
+      Content += QLatin1Char(':') + Value(3);
+    return Content;
+  }
+  default:
+    return MeCardContent({Value(4), Value(5), Value(6), Value(7), Value(8), Value(9), Value(10), Value(11)});
+  }
+}
+
+QString FieldTemplateContent(int Page, int Kind, const T2DFieldChoice& Fields)
+{
+  if (DataPageIndex(Page) == 0)
+    return Fields.at(0).isEmpty() ? QString() : QStringLiteral("TEXT:") + Fields.at(0);
+  return RecordContent(Page, Kind, Fields, [](const QString& Name) { return Name; });
+}
+
+QString LeadField(int Page, const T2DFieldChoice& Fields)
+{
+  return Fields.at(static_cast<std::size_t>(LeadListOfPage[DataPageIndex(Page)]));
 }

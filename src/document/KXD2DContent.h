@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <array>
+#include <functional>
+
 // The parts of an address card; empty parts are left out.
 struct T2DBusinessCard {
   QString Name;
@@ -46,3 +49,21 @@ struct T2DTypedContent {
 QString TypedContent(T2DContentKind Kind, const T2DTypedContent& Typed);
 // What was typed for Content of Kind; nothing for content of another kind.
 T2DTypedContent ParseTypedContent(T2DContentKind Kind, const QString& Content);
+
+// The fields chosen in the twelve lists of the data pages, in order: text;
+// link, e-mail or telephone; message number; message text; name; company;
+// address; telephone 1; telephone 2; e-mail; link; note. Empty where none.
+using T2DFieldChoice = std::array<QString, 12>;
+// The first data page; the data pages 4 to 7 follow the typed pages' order.
+constexpr int First2DDataPage = 4;
+
+// The content data page Page builds from the chosen fields, ValueOf giving a
+// field's value in the current record, Kind telling link, e-mail and
+// telephone apart. A text or address whose value is empty gives one blank.
+QString RecordContent(int Page, int Kind, const T2DFieldChoice& Fields,
+                      const std::function<QString(const QString&)>& ValueOf);
+// What the create button shows for content from fields: the same shapes with
+// the field names in place of their values, a text as "TEXT:" and its name.
+QString FieldTemplateContent(int Page, int Kind, const T2DFieldChoice& Fields);
+// The field a data page's content starts from: the one the object binds.
+QString LeadField(int Page, const T2DFieldChoice& Fields);

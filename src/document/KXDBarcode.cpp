@@ -35,6 +35,17 @@ void TKXBarcode::UpdateBarcode()
   TakeEncoding(EncodeLinearBarcode(FbcType, FbcBarCode, {FbcDispBarCode, FbcStartStopLines}));
 }
 
+// A field barcode shows "x" until records are open.
+QString TKXBarcode::NoRecordsContent() const
+{
+  return QStringLiteral("x");
+}
+
+QString TKXBarcode::FieldContent() const
+{
+  return Field().Value();
+}
+
 QString TKXBarcode::SerialText(long double Number) const
 {
   return BarcodeSerialText(FPrefixStr, Number, FSuffixStr, FPaddingZero, FNumberWidth);
@@ -42,7 +53,7 @@ QString TKXBarcode::SerialText(long double Number) const
 
 void TKXBarcode::InitializeSerial()
 {
-  if (FDataGubun == TKXDataGubun::dgSerial)
+  if (DataGubun() == TKXDataGubun::dgSerial)
     SetbcBarCode(SerialText(FStartNo));
 }
 
@@ -97,8 +108,8 @@ bool TKXBarcode::ShowPropertyEditor(int mode)
   fields.seStepNo = FStepNo;
   fields.cbPaddingZero = FPaddingZero;
   fields.seNumberWidth = FNumberWidth;
-  fields.ContentKind = static_cast<int>(FDataGubun);
-  fields.cbFields = FDataField;
+  fields.ContentKind = static_cast<int>(DataGubun());
+  fields.cbFields = DataField();
   TKXBarcodeSymbol& component = dialog->eaBarCode();
   component.BarcodeType = FbcType;
   if (mode == 2) {
@@ -113,7 +124,7 @@ bool TKXBarcode::ShowPropertyEditor(int mode)
   } else {
     component.Text = NewBarcodeText;
   }
-  dialog->SetFieldList(TKXDataSetState::None, {}, FDataField, static_cast<int>(FDataGubun));
+  dialog->SetFieldList(Field().DataSetState(), Field().FieldNames(), DataField(), static_cast<int>(DataGubun()));
   if (!dialog->ShowModal())
     return false;
   FbcType = component.BarcodeType;
@@ -124,10 +135,8 @@ bool TKXBarcode::ShowPropertyEditor(int mode)
   FbcAngle = component.Angle;
   FbcStartStopLines = component.StartStopLines;
   FbcFont = component.Font;
-  FDataGubun = static_cast<TKXDataGubun>(fields.ContentKind);
-  if (FDataGubun == TKXDataGubun::dgField)
-    FDataField = fields.cbFields;
-  if (FDataGubun == TKXDataGubun::dgSerial) {
+  SetDataGubun(static_cast<TKXDataGubun>(fields.ContentKind));
+  if (DataGubun() == TKXDataGubun::dgSerial) {
     FPrefixStr = fields.edPrefix;
     FSuffixStr = fields.edSuffix;
     FStartNo = fields.seStartNo;
@@ -136,7 +145,10 @@ bool TKXBarcode::ShowPropertyEditor(int mode)
     FPaddingZero = fields.cbPaddingZero;
     FNumberWidth = fields.seNumberWidth;
   }
-  SetbcBarCode(component.Text);
+  if (DataGubun() == TKXDataGubun::dgField)
+    SetDataField(fields.cbFields);
+  else
+    SetbcBarCode(component.Text);
   Designer().SetModified(true);
   return true;
 }
@@ -147,7 +159,7 @@ void TKXBarcode::Print(TKXPPreview& Preview, long double OriginLeft, long double
   TKXGraphic::Print(Preview, OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
   // The page shows the symbol as it stands; only a print run numbers labels.
   const bool printRun = &Preview != &Designer().InkRecorder();
-  const bool serial = printRun && FDataGubun == TKXDataGubun::dgSerial;
+  const bool serial = printRun && DataGubun() == TKXDataGubun::dgSerial;
   if (serial)
     SetbcBarCode(SerialText(FCurrentNo));
   const TPrintPlace place = PrintPlace(OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
@@ -256,6 +268,7 @@ std::unique_ptr<TKXGraphic> BarcodeFromRecord(const TBarcodeRecord& Record, TRec
   Barcode->SetbcAngle(Record.bcAngle);
   Barcode->SetbcStartStopLines(Record.bcStartStopLines != 0);
   Barcode->UpdateBarcode();
+  Barcode->AfterRead();
   return Barcode;
 }
 

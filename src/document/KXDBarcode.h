@@ -23,11 +23,6 @@ class TKXBarcode : public TKXSymbolGraphic {
 public:
   explicit TKXBarcode(TKXDesignSurface& AOwner);
 
-  TKXDataGubun DataGubun() const { return FDataGubun; }
-  void SetDataGubun(TKXDataGubun Value) { FDataGubun = Value; }
-  const QString& DataField() const { return FDataField; }
-  void SetDataField(const QString& Value) { FDataField = Value; }
-
   long double StartNo() const { return FStartNo; }
   void SetStartNo(long double Value) { FStartNo = Value; }
   long double EndNo() const { return FEndNo; }
@@ -77,11 +72,13 @@ public:
   void Print(TKXPPreview& Preview, long double OriginLeft, long double OriginTop, long double ClipAdjX,
              long double ClipAdjY) override;
 
+protected:
+  QString NoRecordsContent() const override;
+  QString FieldContent() const override;
+
 private:
   static void RecordCrossedBox(TKXPCanvas& Canvas, const TPrintPlace& Place);
 
-  TKXDataGubun FDataGubun = TKXDataGubun::dgFixed;
-  QString FDataField;
   long double FStartNo = 1;
   long double FEndNo = 1;
   long double FStepNo = 1;

@@ -12,6 +12,7 @@ class TKXGraphic;
 class TKXPPreview;
 class TKXShapeDialogs;
 class TKXTextDialogs;
+class TKXZipBarcodeDialogs;
 class TKXInPlaceEditor;
 class TKXPictureDialogs;
 class TKX2DBarcodeDialogs;
@@ -161,6 +162,7 @@ public:
   virtual TKX2DBarcodeDialogs* Barcode2DDialogs() const { return nullptr; }
   // The dialog track lists read their folder with; none opens none.
   virtual TKXTrackListDialog* TrackListDialog() const { return nullptr; }
+  virtual TKXZipBarcodeDialogs* ZipBarcodeDialogs() const { return nullptr; }
   // The records the design is linked to, which field objects follow; none
   // on a page that can link none.
   virtual TKXDataSource* DataSource() const { return nullptr; }

@@ -1,14 +1,28 @@
 #pragma once
 
+#include "document/KXDBoundField.h"
 #include "document/KXDObject.h"
 #include "platform/BarcodeEncoder.h"
 #include "platform/Colors.h"
 
 // A design object drawn as an encoded barcode symbol: it keeps the symbol of
-// its last rendering, or why its content could not be encoded.
+// its last rendering, or why its content could not be encoded. Its content
+// may come from a field of the page's linked records.
 class TKXSymbolGraphic : public TKXGraphic {
 public:
-  using TKXGraphic::TKXGraphic;
+  explicit TKXSymbolGraphic(TKXDesignSurface& AOwner);
+
+  TKXDataGubun DataGubun() const { return FDataGubun; }
+  void SetDataGubun(TKXDataGubun Value) { FDataGubun = Value; }
+  const QString& DataField() const { return FField.Name(); }
+  // Binds the field; content from fields follows it at once.
+  void SetDataField(const QString& Value) { FField.SetName(Value); }
+  // Content from fields is taken again from the current record; a field the
+  // records lack leaves no symbol, its reason naming the field.
+  void DataChange();
+  void FollowRecord() override { DataChange(); }
+  // A design just read keeps its stored content until records are open.
+  void AfterRead();
 
   // The symbol of the last rendering; none when its content was refused.
   const TBarcodeSymbolPtr& Symbol() const { return FSymbol; }
@@ -28,12 +42,12 @@ public:
   void SetbcLinesColor(TColor Value) { Restyled(FbcLinesColor, Value); }
 
 protected:
-  void TakeEncoding(const TBarcodeEncoding& Encoding)
-  {
-    FSymbol = Encoding.Symbol;
-    FRefusalReason = Encoding.Reason;
-    Invalidate();
-  }
+  void TakeEncoding(const TBarcodeEncoding& Encoding);
+  // The content shown while no records are open.
+  virtual QString NoRecordsContent() const = 0;
+  // The content the current record gives.
+  virtual QString FieldContent() const = 0;
+  const TKXBoundField& Field() const { return FField; }
   // A setting the symbol is encoded from, or one only its drawing uses.
   template <typename T> void Rendered(T& Field, const T& Value)
   {
@@ -52,6 +66,10 @@ protected:
   TColor FbcLinesColor = clBlack;
 
 private:
+  bool FieldMissing() const;
+
+  TKXDataGubun FDataGubun = TKXDataGubun::dgFixed;
+  TKXBoundField FField;
   TBarcodeSymbolPtr FSymbol;
   QString FRefusalReason;
 };

@@ -2,6 +2,7 @@
 
 #include "common/KXLanguageResource.h"
 #include "document/KXDRecordBinding.h"
+#include "document/KXDZipBarcodeDialogs.h"
 #include "printengine/KXPPreview.h"
 
 #include <algorithm>
@@ -19,7 +20,8 @@ QString DigitsOf(const QString& Value)
 
 } // namespace
 
-TKXZipBarcode::TKXZipBarcode(TKXDesignSurface& AOwner) : TKXGraphic(AOwner)
+TKXZipBarcode::TKXZipBarcode(TKXDesignSurface& AOwner)
+    : TKXGraphic(AOwner), FField(AOwner.DataSource(), [this] { DataChange(); })
 {
   SetObjectType(TObjectType::otZipBarcode);
   SetObjectName(LanguageText(29));
@@ -84,6 +86,60 @@ void TKXZipBarcode::TakeFieldValue(const QString& Text)
     SetStoredZipCode({});
 }
 
+bool TKXZipBarcode::ShowPropertyEditor(int mode)
+{
+  TKXZipBarcodeDialogs* Dialogs = Designer().ZipBarcodeDialogs();
+  if (Dialogs == nullptr)
+    return mode != 1;
+  TKXZipBarcodeDialogFields Fields;
+  Fields.FieldChk = FDataGubun != TKXDataGubun::dgFixed;
+  const QString Code = ZipCode();
+  // A five-digit code is kept behind a leading 9; the box shows the five.
+  Fields.Code = Code == QLatin1String("000000")     ? QStringLiteral("00000")
+                : Code.startsWith(QLatin1Char('9')) ? Code.mid(1)
+                                                    : Code;
+  Fields.FieldNames = FField.FieldNames();
+  Fields.FieldName = DataField();
+  Fields.BackColor = FBackColor;
+  Fields.BarColor = FBarColor;
+  Fields.Transparent = FTransparent;
+  if (!Dialogs->ShowZipBarcodeInfo(Fields))
+    return false;
+  SetBackColor(Fields.BackColor);
+  SetBarColor(Fields.BarColor);
+  SetTransparent(Fields.Transparent);
+  if (Fields.FieldChk) {
+    FDataGubun = TKXDataGubun::dgField;
+    SetDataField(Fields.FieldName);
+  } else {
+    FDataGubun = TKXDataGubun::dgFixed;
+    // Any other length leaves the code as it was.
+    if (Fields.Code.size() == 5)
+      SetZipCode(QLatin1Char('9') + Fields.Code);
+    else if (Fields.Code.size() == 6)
+      SetZipCode(Fields.Code);
+  }
+  Designer().SetModified(true);
+  return true;
+}
+
+void TKXZipBarcode::DataChange()
+{
+  if (FDataGubun != TKXDataGubun::dgField)
+    return;
+  switch (FField.State()) {
+  case TKXBoundField::TState::NoData:
+    SetZipCode(QStringLiteral("000000"));
+    break;
+  case TKXBoundField::TState::Missing:
+    SetStoredZipCode({});
+    break;
+  case TKXBoundField::TState::Bound:
+    TakeFieldValue(FField.Value());
+    break;
+  }
+}
+
 void TKXZipBarcode::Print(TKXPPreview& Preview, long double OriginLeft, long double OriginTop, long double ClipAdjX,
                           long double ClipAdjY)
 {
@@ -107,6 +163,7 @@ std::unique_ptr<TKXGraphic> ZipBarcodeFromRecord(const TZipBarcodeRecord& Record
   Barcode->SetTransparent(Record.Transparent != 0);
   Barcode->SetBackColor(static_cast<TColor>(Record.BackColor));
   Barcode->SetBarColor(static_cast<TColor>(Record.BarColor));
+  Barcode->AfterRead();
   return Barcode;
 }
 

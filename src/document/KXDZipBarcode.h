@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/KXDBoundField.h"
 #include "document/KXDObject.h"
 #include "platform/Colors.h"
 
@@ -15,8 +16,9 @@ public:
 
   TKXDataGubun DataGubun() const { return FDataGubun; }
   void SetDataGubun(TKXDataGubun Value) { FDataGubun = Value; }
-  const QString& DataField() const { return FDataField; }
-  void SetDataField(const QString& Value) { FDataField = Value; }
+  const QString& DataField() const { return FField.Name(); }
+  // Binds the field; a field code follows it at once.
+  void SetDataField(const QString& Value) { FField.SetName(Value); }
   // The six digits in reading order.
   QString ZipCode() const;
   // Keeps the digits of Value, cut or filled with "0" to six.
@@ -36,8 +38,19 @@ public:
   // leading 9, six are taken as they are; any other count of digits leaves
   // no bars rather than the previous record's code.
   void TakeFieldValue(const QString& Text);
+  // A field code takes the current record's value: 000000 while no records
+  // are open, no bars while they lack the field.
+  void DataChange();
+  void FollowRecord() override { DataChange(); }
+  // A design just read keeps its stored content until records are open.
+  void AfterRead()
+  {
+    if (FField.State() != TKXBoundField::TState::NoData)
+      DataChange();
+  }
 
-  bool ShowPropertyEditor(int mode) override { return mode != 1; }
+  // The postal dialog for every mode; without one a new code is not kept.
+  bool ShowPropertyEditor(int mode) override;
   void StartSizing(int, int, int) override {}
   void Sized(int, int) override {}
   bool SetObjectSize(int, int) override { return false; }
@@ -47,7 +60,7 @@ public:
 
 private:
   TKXDataGubun FDataGubun = TKXDataGubun::dgFixed;
-  QString FDataField;
+  TKXBoundField FField;
   QString FZipCode;
   TColor FBarColor = clBlack;
   TColor FBackColor = clWhite;

@@ -93,6 +93,19 @@ Tfrm2DBarcode::Tfrm2DBarcode(QWidget* Parent)
       txtQRAddEmail(Named(new QLineEdit(this), "txtQRAddEmail")),
       txtQRAddURL(Named(new QLineEdit(this), "txtQRAddURL")),
       memQRAddNote(Named(new QPlainTextEdit(this), "memQRAddNote")),
+      cbQRDataText(Named(new QComboBox(this), "cbQRDataText")),
+      lbQRDataUrlEmail(NewCaptionLabel("lbQRDataUrlEmail", 189, this)),
+      cbQRDataUrlEmail(Named(new QComboBox(this), "cbQRDataUrlEmail")),
+      cbQRDataSmsNum(Named(new QComboBox(this), "cbQRDataSmsNum")),
+      cbQRDataSmsText(Named(new QComboBox(this), "cbQRDataSmsText")),
+      cbQRDataAddName(Named(new QComboBox(this), "cbQRDataAddName")),
+      cbQRDataAddCompany(Named(new QComboBox(this), "cbQRDataAddCompany")),
+      cbQRDataAddAddr(Named(new QComboBox(this), "cbQRDataAddAddr")),
+      cbQRDataAddTel1(Named(new QComboBox(this), "cbQRDataAddTel1")),
+      cbQRDataAddTel2(Named(new QComboBox(this), "cbQRDataAddTel2")),
+      cbQRDataAddEmail(Named(new QComboBox(this), "cbQRDataAddEmail")),
+      cbQRDataAddUrl(Named(new QComboBox(this), "cbQRDataAddUrl")),
+      cbQRDataAddMemo(Named(new QComboBox(this), "cbQRDataAddMemo")),
       btnCreateBarCode(Named(new QPushButton(LanguageText(198), this), "btnCreateBarCode")),
       btnClean(Named(new QPushButton(LanguageText(197), this), "btnClean")),
       chkBackTrans(Named(new QCheckBox(WithoutFirstColon(67), this), "chkBackTrans")),
@@ -108,11 +121,15 @@ Tfrm2DBarcode::Tfrm2DBarcode(QWidget* Parent)
   cbQRkind->addItems({QStringLiteral("Text"), QStringLiteral("URL"), QStringLiteral("E-mail"),
                       QStringLiteral("Phone Number"), QStringLiteral("SMS"), QStringLiteral("Business card")});
   cmbBarRot->addItems({QStringLiteral("0"), QStringLiteral("90"), QStringLiteral("180"), QStringLiteral("270")});
-  // Content from data fields is not offered yet: every symbol is typed in.
-  rbField->setEnabled(false);
   rbFixed->setChecked(true);
   lblReason->setWordWrap(true);
-  for (QWidget* page : {NewTextPage(), NewUrlEmailPage(), NewSmsPage(), NewAddressPage()})
+  for (QWidget* page :
+       {NewTextPage(), NewUrlEmailPage(), NewSmsPage(),
+        NewAddressPage("tsQRAddress", {txtQRAddName, txtQRAddCompany, txtQRAddAddress, txtQRAddTel1, txtQRAddTel2,
+                                       txtQRAddEmail, txtQRAddURL, memQRAddNote}),
+        NewDataTextPage(), NewDataUrlEmailPage(), NewDataSmsPage(),
+        NewAddressPage("tsQRDataAddress", {cbQRDataAddName, cbQRDataAddCompany, cbQRDataAddAddr, cbQRDataAddTel1,
+                                           cbQRDataAddTel2, cbQRDataAddEmail, cbQRDataAddUrl, cbQRDataAddMemo})})
     pgQRContent->addWidget(page);
 
   auto* general = new QGroupBox(LanguageText(40), this);
@@ -148,6 +165,7 @@ Tfrm2DBarcode::Tfrm2DBarcode(QWidget* Parent)
 
   connect(cb2DBarCodeType, &QComboBox::currentIndexChanged, this, [this] { TypeChanged(); });
   connect(cbQRkind, &QComboBox::currentIndexChanged, this, [this] { KindChanged(); });
+  connect(rbField, &QRadioButton::toggled, this, [this] { KindChanged(); });
   connect(btnCreateBarCode, &QPushButton::clicked, this, [this] { CreateContent(); });
   connect(btnClean, &QPushButton::clicked, this, [this] { ClearInputs(); });
   connect(chkBackTrans, &QCheckBox::toggled, this, [this] { ShowSymbol(); });
@@ -182,19 +200,61 @@ QWidget* Tfrm2DBarcode::NewSmsPage()
   return page;
 }
 
-QWidget* Tfrm2DBarcode::NewAddressPage()
+// A business card page: name, company, address, two telephones, e-mail,
+// link and note, typed or chosen from fields.
+QWidget* Tfrm2DBarcode::NewAddressPage(const char* Name, const std::array<QWidget*, 8>& Parts)
 {
-  auto* page = Named(new QWidget(this), "tsQRAddress");
+  static constexpr int Captions[] = {190, 191, 192, 193, 194, 195, 189, 196};
+  auto* page = Named(new QWidget(this), Name);
   auto* form = new QFormLayout(page);
-  form->addRow(LanguageText(190), txtQRAddName);
-  form->addRow(LanguageText(191), txtQRAddCompany);
-  form->addRow(LanguageText(192), txtQRAddAddress);
-  form->addRow(LanguageText(193), txtQRAddTel1);
-  form->addRow(LanguageText(194), txtQRAddTel2);
-  form->addRow(LanguageText(195), txtQRAddEmail);
-  form->addRow(LanguageText(189), txtQRAddURL);
-  form->addRow(LanguageText(196), memQRAddNote);
+  for (std::size_t part = 0; part < Parts.size(); ++part)
+    form->addRow(LanguageText(Captions[part]), Parts.at(part));
   return page;
+}
+
+QWidget* Tfrm2DBarcode::NewDataTextPage()
+{
+  auto* page = Named(new QWidget(this), "tsQRDataText");
+  auto* form = new QFormLayout(page);
+  form->addRow(NewCaptionLabel("cxLabel21", 187, page), cbQRDataText);
+  return page;
+}
+
+QWidget* Tfrm2DBarcode::NewDataUrlEmailPage()
+{
+  auto* page = Named(new QWidget(this), "tsQRDataUrlEmail");
+  auto* form = new QFormLayout(page);
+  form->addRow(lbQRDataUrlEmail, cbQRDataUrlEmail);
+  return page;
+}
+
+QWidget* Tfrm2DBarcode::NewDataSmsPage()
+{
+  auto* page = Named(new QWidget(this), "tsQRDataSms");
+  auto* form = new QFormLayout(page);
+  form->addRow(NewCaptionLabel("cxLabel22", 188, page), cbQRDataSmsNum);
+  form->addRow(NewCaptionLabel("cxLabel23", 187, page), cbQRDataSmsText);
+  return page;
+}
+
+std::array<QComboBox*, 12> Tfrm2DBarcode::FieldLists() const
+{
+  return {cbQRDataText,    cbQRDataUrlEmail, cbQRDataSmsNum,  cbQRDataSmsText,  cbQRDataAddName, cbQRDataAddCompany,
+          cbQRDataAddAddr, cbQRDataAddTel1,  cbQRDataAddTel2, cbQRDataAddEmail, cbQRDataAddUrl,  cbQRDataAddMemo};
+}
+
+// Every list offers the open records' fields; content from fields is offered
+// only when there are some.
+void Tfrm2DBarcode::LoadFieldLists(const QStringList& Names, const std::array<int, 12>& Chosen)
+{
+  const std::array<QComboBox*, 12> lists = FieldLists();
+  for (std::size_t list = 0; list < lists.size(); ++list) {
+    lists.at(list)->clear();
+    lists.at(list)->addItems(Names);
+    const int index = Chosen.at(list);
+    lists.at(list)->setCurrentIndex(index >= 0 && index < Names.size() ? index : -1);
+  }
+  rbField->setEnabled(!Names.isEmpty());
 }
 
 QWidget* Tfrm2DBarcode::NewLookGroup()
@@ -218,9 +278,11 @@ void Tfrm2DBarcode::Load(const TKX2DBarcodeDialogFields& Fields)
   chkBackTrans->setChecked(Fields.Transparent);
   cmbBackColor->SetColorValue(Fields.BackgroundColor);
   cmbBarColor->SetColorValue(Fields.LinesColor);
-  rbFixed->setChecked(true);
   ClearInputs();
-  ShowTyped(Fields.Content);
+  LoadFieldLists(Fields.FieldNames, Fields.RecCbIndex);
+  (Fields.FieldChk && rbField->isEnabled() ? rbField : rbFixed)->setChecked(true);
+  if (rbFixed->isChecked())
+    ShowTyped(Fields.Content);
   TypeChanged();
   KindChanged();
   SetContent(Fields.Content);
@@ -237,6 +299,9 @@ void Tfrm2DBarcode::Save(TKX2DBarcodeDialogFields& Fields) const
   Fields.BackgroundColor = cmbBackColor->ColorValue();
   Fields.LinesColor = cmbBarColor->ColorValue();
   Fields.Angle = cmbBarRot->currentIndex();
+  const std::array<QComboBox*, 12> lists = FieldLists();
+  for (std::size_t list = 0; list < lists.size(); ++list)
+    Fields.RecCbIndex.at(list) = lists.at(list)->currentIndex();
 }
 
 void Tfrm2DBarcode::TypeChanged()
@@ -251,17 +316,28 @@ void Tfrm2DBarcode::TypeChanged()
 void Tfrm2DBarcode::KindChanged()
 {
   const int kind = cbQRkind->currentIndex();
-  pgQRContent->setCurrentIndex(PageOfKind(kind));
-  if (kind == 1)
-    lbUrlEmail->setText(LanguageText(189));
-  else if (kind == 2)
-    lbUrlEmail->setText(LanguageText(195));
-  else if (kind == 3)
-    lbUrlEmail->setText(QStringLiteral("Phone No."));
+  pgQRContent->setCurrentIndex(PageOfKind(kind) + (rbField->isChecked() ? First2DDataPage : 0));
+  for (QLabel* label : {lbUrlEmail, lbQRDataUrlEmail}) {
+    if (kind == 1)
+      label->setText(LanguageText(189));
+    else if (kind == 2)
+      label->setText(LanguageText(195));
+    else if (kind == 3)
+      label->setText(QStringLiteral("Phone No."));
+  }
 }
 
 void Tfrm2DBarcode::CreateContent()
 {
+  const int kind = std::max(cbQRkind->currentIndex(), 0);
+  if (rbField->isChecked()) {
+    T2DFieldChoice chosen;
+    const std::array<QComboBox*, 12> lists = FieldLists();
+    for (std::size_t list = 0; list < lists.size(); ++list)
+      chosen.at(list) = lists.at(list)->currentText();
+    SetContent(FieldTemplateContent(pgQRContent->currentIndex(), kind, chosen));
+    return;
+  }
   T2DTypedContent typed;
   typed.Text = memBarCode->toPlainText();
   typed.Address = txtQRUrlEmail->text();
@@ -269,7 +345,7 @@ void Tfrm2DBarcode::CreateContent()
   typed.SmsMessage = memSMS->toPlainText();
   typed.Card = {txtQRAddName->text(), txtQRAddCompany->text(), txtQRAddAddress->text(), txtQRAddTel1->text(),
                 txtQRAddTel2->text(), txtQRAddEmail->text(),   txtQRAddURL->text(),     memQRAddNote->toPlainText()};
-  SetContent(TypedContent(static_cast<T2DContentKind>(std::max(cbQRkind->currentIndex(), 0)), typed));
+  SetContent(TypedContent(static_cast<T2DContentKind>(kind), typed));
 }
 
 void Tfrm2DBarcode::ClearInputs()
@@ -278,6 +354,8 @@ void Tfrm2DBarcode::ClearInputs()
     edit->clear();
   for (QPlainTextEdit* memo : pgQRContent->findChildren<QPlainTextEdit*>())
     memo->clear();
+  for (QComboBox* list : FieldLists())
+    list->setCurrentIndex(-1);
 }
 
 // Content built earlier goes back into the typed boxes of its kind's page.

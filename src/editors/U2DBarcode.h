@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include <array>
+
 class QComboBox;
 class QCheckBox;
 class QLabel;
@@ -50,6 +52,21 @@ public:
   QLineEdit* txtQRAddEmail;
   QLineEdit* txtQRAddURL;
   QPlainTextEdit* memQRAddNote;
+  // The field lists of the data pages, in the order of the object's twelve
+  // stored positions.
+  QComboBox* cbQRDataText;
+  QLabel* lbQRDataUrlEmail;
+  QComboBox* cbQRDataUrlEmail;
+  QComboBox* cbQRDataSmsNum;
+  QComboBox* cbQRDataSmsText;
+  QComboBox* cbQRDataAddName;
+  QComboBox* cbQRDataAddCompany;
+  QComboBox* cbQRDataAddAddr;
+  QComboBox* cbQRDataAddTel1;
+  QComboBox* cbQRDataAddTel2;
+  QComboBox* cbQRDataAddEmail;
+  QComboBox* cbQRDataAddUrl;
+  QComboBox* cbQRDataAddMemo;
   QPushButton* btnCreateBarCode;
   QPushButton* btnClean;
   QCheckBox* chkBackTrans;
@@ -65,7 +82,12 @@ private:
   QWidget* NewTextPage();
   QWidget* NewUrlEmailPage();
   QWidget* NewSmsPage();
-  QWidget* NewAddressPage();
+  QWidget* NewAddressPage(const char* Name, const std::array<QWidget*, 8>& Parts);
+  QWidget* NewDataTextPage();
+  QWidget* NewDataUrlEmailPage();
+  QWidget* NewDataSmsPage();
+  std::array<QComboBox*, 12> FieldLists() const;
+  void LoadFieldLists(const QStringList& Names, const std::array<int, 12>& Chosen);
   QWidget* NewLookGroup();
   void TypeChanged();
   void KindChanged();

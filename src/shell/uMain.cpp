@@ -80,6 +80,7 @@ TfrmMain::TfrmMain(const QStringList& Arguments, QWidget* Parent)
   FPageServices.PictureDialogs = FPictureDialogs.get();
   FPageServices.Barcode2DDialogs = &FBarcode2DDialogs;
   FPageServices.TrackListDialog = &FTrackListDialog;
+  FPageServices.ZipBarcodeDialogs = &FZipBarcodeDialogs;
   FormCreate(Arguments);
 }
 

@@ -6,6 +6,7 @@
 #include "editors/KX2DBarcodeDialogs.h"
 #include "editors/KXTextDialogs.h"
 #include "editors/UReadMP3.h"
+#include "editors/KXZipBarcodeDialogs.h"
 #include "platform/Colors.h"
 #include "printengine/KXPSharedTypes.h"
 #include "shell/uMainControls.h"
@@ -512,6 +513,7 @@ private:
   TKXEditorTextDialogs FTextDialogs{this};
   TKXEditor2DBarcodeDialogs FBarcode2DDialogs{this};
   TKXEditorTrackListDialog FTrackListDialog{this};
+  TKXEditorZipBarcodeDialogs FZipBarcodeDialogs{this};
   bool FShown = false;
   // The colours last chosen in the font-colour and highlight pickers.
   TColor FFontColor = clBlack;

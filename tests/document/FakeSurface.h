@@ -41,6 +41,7 @@ public:
   void SetTableSettings(const TKXTableSettings& Value) override { Table = Value; }
   TKXBarcodeService* fmBarCode() const override { return BarcodeDialog; }
   TKX2DBarcodeDialogs* Barcode2DDialogs() const override { return Barcode2DDialog; }
+  TKXZipBarcodeDialogs* ZipBarcodeDialogs() const override { return ZipBarcodeDialog; }
   TKXPPreview& InkRecorder() override
   {
     Recorder.RepaintWhileRecording = false;
@@ -67,4 +68,5 @@ public:
   TKXShapeDialogs* Dialogs = nullptr;
   TKXBarcodeService* BarcodeDialog = nullptr;
   TKX2DBarcodeDialogs* Barcode2DDialog = nullptr;
+  TKXZipBarcodeDialogs* ZipBarcodeDialog = nullptr;
 };

@@ -208,3 +208,43 @@ TEST_F(TwoDBarcodeObject, EditingKeepsTheContentUnlessRebuiltAndCancelChangesNot
 }
 
 } // namespace
+
+// With open records the field pages offer their fields: the create button
+// shows the shape with the field names, and OK gives the chosen positions.
+TEST(TwoDBarcodeDialog, FieldConnectionBuildsItsShapeFromTheChosenFields)
+{
+  Tfrm2DBarcode dialog;
+  TKX2DBarcodeDialogFields fields;
+  fields.FieldNames = {"Name", "Company", "Phone"};
+  dialog.Load(fields);
+  ASSERT_TRUE(dialog.rbField->isEnabled());
+  dialog.cbQRkind->setCurrentIndex(5);
+  dialog.rbField->setChecked(true);
+  EXPECT_EQ(dialog.pgQRContent->currentWidget()->objectName(), "tsQRDataAddress");
+  EXPECT_EQ(dialog.cbQRDataAddName->count(), 3);
+  dialog.cbQRDataAddName->setCurrentIndex(0);
+  dialog.cbQRDataAddCompany->setCurrentIndex(1);
+  dialog.cbQRDataAddTel1->setCurrentIndex(2);
+  dialog.btnCreateBarCode->click();
+  EXPECT_EQ(dialog.mstr2DBarValue(), "MECARD:N:Name(Company);TEL:Phone;;");
+  TKX2DBarcodeDialogFields saved;
+  dialog.Save(saved);
+  EXPECT_TRUE(saved.FieldChk);
+  EXPECT_EQ(saved.ActivePage, 7);
+  EXPECT_EQ(saved.RecCbIndex, (std::array<int, 12>{-1, -1, -1, -1, 0, 1, -1, 2, -1, -1, -1, -1}));
+
+  // Reopened, the lists show the stored positions; without records the
+  // symbol opens on its typed page.
+  Tfrm2DBarcode reopened;
+  saved.FieldNames = fields.FieldNames;
+  reopened.Load(saved);
+  EXPECT_TRUE(reopened.rbField->isChecked());
+  EXPECT_EQ(reopened.cbQRDataAddTel1->currentText(), "Phone");
+  EXPECT_EQ(reopened.pgQRContent->currentIndex(), 7);
+  saved.FieldNames.clear();
+  reopened.Load(saved);
+  EXPECT_FALSE(reopened.rbField->isEnabled());
+  EXPECT_EQ(reopened.pgQRContent->currentIndex(), 3);
+  reopened.btnClean->click();
+  EXPECT_EQ(reopened.cbQRDataAddTel1->currentIndex(), -1);
+}
