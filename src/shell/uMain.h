@@ -27,6 +27,7 @@ class QDockWidget;
 class QMenu;
 class TKXDesigner;
 class TKXImage;
+class TKXPictureGraphic;
 class TPicture;
 class TKXPictureDialogs;
 class TKXPvLabel;
@@ -438,6 +439,8 @@ private:
   // Opens the picture editor on the first selected object's picture and takes
   // the result back when the user applies it.
   void btnImageEditClick();
+  // The picture editor on Image's picture; UserFont gives it the user's font.
+  void EditPicture(TKXDesigner& Designer, TKXPictureGraphic& Image, bool UserFont);
   // The object tab's alignment, arrangement and position commands.
   void WireArrangeCommands();
   void WirePrintCommand();

@@ -20,6 +20,7 @@ namespace {
 
 constexpr int RegInfoTag = 1;
 constexpr int LabelEditTag = 2;
+constexpr int ImageEditTag = 3;
 constexpr int SaveImageTag = 4;
 constexpr int ClipOpenTag = 29;
 constexpr int ClipSaveTag = 30;
@@ -137,6 +138,10 @@ void TfrmMain::AddObjectMenuItems()
   connect(Centre, &QAction::triggered, this, &TfrmMain::miLabelExtendVHCenterClick);
 
   FObjectMenu->addSeparator();
+  QAction* ImageEdit = FObjectMenu->addAction(QStringLiteral("Edit Image"));
+  ImageEdit->setObjectName(QStringLiteral("miImageEdit"));
+  ImageEdit->setToolTip(QStringLiteral("Edit Image"));
+  connect(ImageEdit, &QAction::triggered, this, [this] { miRegInfoClick(ImageEditTag); });
   QAction* SaveImage = FObjectMenu->addAction(QStringLiteral("Save to Image File"));
   SaveImage->setObjectName(QStringLiteral("miSaveImage"));
   connect(SaveImage, &QAction::triggered, this, [this] { miRegInfoClick(SaveImageTag); });
@@ -207,6 +212,10 @@ void TfrmMain::ShowObjectMenuItems()
   Action(QStringLiteral("miLabelEdit"))->setVisible(One && First->ObjectType() == TObjectType::otLabel);
   Action(QStringLiteral("miLabelExtendVHCenter"))->setEnabled(One && CentresItsText(First->ObjectType()));
   Action(QStringLiteral("miSaveImage"))->setVisible(One && HasSavablePicture(*First));
+  const bool Editable =
+      One && (First->ObjectType() == TObjectType::otImage || First->ObjectType() == TObjectType::otClipArt);
+  Action(QStringLiteral("miImageEdit"))->setVisible(Editable);
+  Action(QStringLiteral("miImageEdit"))->setEnabled(Editable);
   const bool Records = One && Designer->UsedDB && FollowsRecords(First->ObjectType());
   for (const TRecordItem& Item : RecordItems)
     Action(QString::fromLatin1(Item.Name))->setVisible(Records);
@@ -241,6 +250,10 @@ void TfrmMain::miRegInfoClick(int Tag)
   case LabelEditTag:
     if (First->ObjectType() == TObjectType::otLabel)
       First->ShowPropertyEditor(3);
+    break;
+  case ImageEditTag:
+    if (auto* Picture = dynamic_cast<TKXPictureGraphic*>(First))
+      EditPicture(*Designer, *Picture, false);
     break;
   case SaveImageTag:
     if (auto* Picture = dynamic_cast<TKXPictureGraphic*>(First))

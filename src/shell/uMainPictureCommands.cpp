@@ -93,18 +93,21 @@ void TfrmMain::btnImageEditClick()
   TKXDesigner* Designer = CurrentDesigner();
   if (Designer == nullptr || Designer->SelectedObjects().empty())
     return;
-  TKXImage* Image = PictureOf(Designer->SelectedObjects().front());
-  if (Image == nullptr)
-    return;
+  if (TKXImage* Image = PictureOf(Designer->SelectedObjects().front()))
+    EditPicture(*Designer, *Image, true);
+}
+
+void TfrmMain::EditPicture(TKXDesigner& Designer, TKXPictureGraphic& Image, bool UserFont)
+{
   TfrmEditImage Editor(this);
   ApplyEnglishCaptions(&Editor);
-  if (!Settings.mstrDefaultFont.isEmpty() && Settings.mnDefaultFontSize > 0)
+  if (UserFont && !Settings.mstrDefaultFont.isEmpty() && Settings.mnDefaultFontSize > 0)
     SetFormFont(&Editor, Settings.mstrDefaultFont, Settings.mnDefaultFontSize);
   Editor.DocumentsFolder = KXMyDocumentsDir();
-  if (!Editor.SetPicture(Image->Picture())) {
+  if (!Editor.SetPicture(Image.Picture())) {
     // There is no metafile player to edit on, and bytes that do not decode
     // have no pixels: say so rather than open an empty editor.
-    WarningBoxOwned(this, Image->Picture().Format() == TPictureFormat::pfMetafile
+    WarningBoxOwned(this, Image.Picture().Format() == TPictureFormat::pfMetafile
                               ? QStringLiteral("Metafile pictures cannot be edited in the image editor.")
                               : QStringLiteral("This picture cannot be read, so it cannot be edited."));
     return;
@@ -112,8 +115,8 @@ void TfrmMain::btnImageEditClick()
   Editor.exec();
   if (!Editor.ApplyImage || !Editor.ImageFile())
     return;
-  Image->SetPicture(*Editor.ImageFile());
-  Image->SetObjectBounds(Image->ObjectLeftMM(), Image->ObjectTopMM(), Image->ObjectWidthMM(), Image->ObjectHeightMM());
-  Designer->SetModified(true);
-  ShowArrangedSelection(*Designer);
+  Image.SetPicture(*Editor.ImageFile());
+  Image.SetObjectBounds(Image.ObjectLeftMM(), Image.ObjectTopMM(), Image.ObjectWidthMM(), Image.ObjectHeightMM());
+  Designer.SetModified(true);
+  ShowArrangedSelection(Designer);
 }

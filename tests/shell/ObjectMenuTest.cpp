@@ -59,6 +59,7 @@ TEST_F(ObjectMenu, NamesTheOneObjectAndShowsOnlyItsItems)
   EXPECT_FALSE(Window->Action("miObject1")->isEnabled()) << "one object cannot be grouped";
   EXPECT_FALSE(Window->Action("miLabelEdit")->isVisible());
   EXPECT_FALSE(Window->Action("miSaveImage")->isVisible());
+  EXPECT_FALSE(Window->Action("miImageEdit")->isVisible());
   EXPECT_FALSE(Window->Action("miFirstData")->isVisible()) << "the page holds no linked data";
   EXPECT_FALSE(Window->Action("miLabelExtendVHCenter")->isEnabled());
   Menu->close();
@@ -87,6 +88,7 @@ TEST_F(ObjectMenu, SavesThePicturesOwnBytesAndAsksBeforeReplacing)
   QMenu* Menu = OpenOn(Placed);
   QAction* Save = Window->Action("miSaveImage");
   ASSERT_TRUE(Save->isVisible());
+  EXPECT_TRUE(Window->Action("miImageEdit")->isVisible());
   const QString Target = Folders.Path("Saved");
   TestFileChooser().QueueChoice(Target);
   Save->trigger();
