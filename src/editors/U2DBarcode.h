@@ -2,6 +2,7 @@
 
 #include "document/KXD2DBarcodeDialogs.h"
 #include "platform/BarcodeEncoder.h"
+#include "printengine/KXPBarcodeDrawer.h"
 
 #include <QDialog>
 
@@ -15,6 +16,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
+class QToolButton;
 class TKXColorBox;
 
 // The property dialog of a two-dimensional barcode: the symbology, the typed
@@ -33,6 +35,10 @@ public:
   const QString& mstr2DBarValue() const { return FContent; }
   // The symbol of the built content, or why it is refused.
   const TBarcodeEncoding& Encoding() const { return FEncoding; }
+  // The chosen colours and rotation.
+  TKXPBarcodeLook SymbolLook() const;
+  // The symbol's size on screen and in exported pictures, turned with it.
+  QSize SymbolSizePx() const;
 
   QComboBox* cb2DBarCodeType;
   QComboBox* cbQRkind;
@@ -73,6 +79,14 @@ public:
   TKXColorBox* cmbBackColor;
   TKXColorBox* cmbBarColor;
   QComboBox* cmbBarRot;
+  // Export: format (bitmap or scalable metafile), to a file or the clipboard.
+  QRadioButton* rbBitmapFile;
+  QRadioButton* rbMetaFile;
+  QRadioButton* rbSaveToFile;
+  QRadioButton* rbCopyToClipboard;
+  QLineEdit* FilenameEdit1;
+  QToolButton* btnBrowse;
+  QPushButton* btnSave;
   QWidget* gbPreview;
   QLabel* lblReason;
   QPushButton* btnOk;
@@ -89,6 +103,7 @@ private:
   std::array<QComboBox*, 12> FieldLists() const;
   void LoadFieldLists(const QStringList& Names, const std::array<int, 12>& Chosen);
   QWidget* NewLookGroup();
+  QWidget* NewExportGroup();
   void TypeChanged();
   void KindChanged();
   void CreateContent();
@@ -97,6 +112,11 @@ private:
   void SetContent(const QString& Content);
   void ShowSymbol();
   void Confirm();
+  QString ExportExtension() const;
+  void BrowseExportFile();
+  void Export();
+  void SaveToFile(const QString& FileName);
+  void CopyToClipboard();
 
   QString FContent;
   TBarcodeEncoding FEncoding;

@@ -6,6 +6,8 @@
 #include "editors/KXColorBox.h"
 #include "editors/U2DBarcode.h"
 #include "support/AnsweringMessagePresenter.h"
+#include "support/BarcodeReaders.h"
+#include "support/Oracles.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -15,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -205,6 +208,42 @@ TEST_F(TwoDBarcodeObject, EditingKeepsTheContentUnlessRebuiltAndCancelChangesNot
   EXPECT_EQ(Object->bcBarCode(), QStringLiteral("URL:first"));
   EXPECT_EQ(Object->bcAngle(), 0);
   EXPECT_EQ(Object->bcBackgroundColor(), clYellow);
+}
+
+// A DataMatrix or PDF417 symbol opens on its kind and typed content, and the
+// symbol the dialog shows is the stored one: its exported picture reads back.
+TEST_F(TwoDBarcodeObject, DataMatrixAndPdf417OpenOnTheirContent)
+{
+  REQUIRE_PROGRAM("ZXingReader", "zxing-cpp-tools");
+  QTemporaryDir folder;
+  const QString text = QStringLiteral("한글 라벨 Korean 123");
+  const struct {
+    int Type;
+    const char* Button;
+    const char* Format;
+  } cases[] = {{1, "Create DataMatrix", "DataMatrix:"}, {2, "Create PDF417", "PDF417:"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Button);
+    ASSERT_TRUE(Edit(1, [&](Tfrm2DBarcode& D) {
+      D.cb2DBarCodeType->setCurrentIndex(c.Type);
+      D.memBarCode->setPlainText(text);
+      QTest::mouseClick(D.btnCreateBarCode, Qt::LeftButton);
+      QTest::mouseClick(D.btnOk, Qt::LeftButton);
+    }));
+    const QString picture = folder.filePath(QString::fromLatin1(c.Format).chopped(1));
+    EXPECT_FALSE(Edit(2, [&](Tfrm2DBarcode& D) {
+      EXPECT_EQ(D.cb2DBarCodeType->currentIndex(), c.Type);
+      EXPECT_EQ(D.btnCreateBarCode->text(), QLatin1String(c.Button));
+      EXPECT_FALSE(D.cbQRkind->isEnabled());
+      EXPECT_EQ(D.pgQRContent->currentWidget()->objectName(), "tsQRText");
+      EXPECT_EQ(D.memBarCode->toPlainText(), text);
+      D.rbBitmapFile->setChecked(true);
+      D.FilenameEdit1->setText(picture);
+      QTest::mouseClick(D.btnSave, Qt::LeftButton);
+      QTest::mouseClick(D.btnCancel, Qt::LeftButton);
+    }));
+    EXPECT_EQ(ZxingSymbols(picture + QStringLiteral(".bmp")), QStringList{QLatin1String(c.Format) + text});
+  }
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -238,6 +240,62 @@ TEST(KXPBarcodeTest, TwoOfFiveVariantsDrawTheirDefinitionsWidths)
     const QImage image = Rendered(*encoding.Symbol);
     EXPECT_EQ(ModuleWidths(RunWidths(image, image.height() / 2)), sample.Widths);
   }
+}
+
+TEST(KXPBarcodeTest, CodeElevenAndMsiDrawTheirDefinitionsWidths)
+{
+  // Worked out by hand for "19". Code 11: each character three bars and two
+  // spaces (wide = two narrow) and a narrow gap, then check C (weights 1..10
+  // from the right: 9 + 2 = 11, "0") and K (weights 1..9 over "190": 21 mod 11
+  // = 10, "-"). MSI: each digit four bits, 1 a wide bar, 0 a wide space, then
+  // the modulo-10 check (9 doubled gives 9, plus 1: 10, check "0").
+  const struct {
+    int Type;
+    std::vector<int> Widths;
+  } cases[] = {
+      {30, {/* start */ 1, 1, 2, 2, 1, 1, /* 1 */ 2,   1, 1, 1, 2, 1, /* 9 */ 2,    1, 1, 1, 1, 1,
+            /* C 0 */ 1,   1, 1, 1, 2, 1, /* K - */ 1, 1, 2, 1, 1, 1, /* stop */ 1, 1, 2, 2, 1}},
+      {25, {/* start */ 2,   1,
+            /* 1 */ 1,       2, 1, 2, 1, 2, 2, 1,
+            /* 9 */ 2,       1, 1, 2, 1, 2, 2, 1,
+            /* check 0 */ 1, 2, 1, 2, 1, 2, 1, 2,
+            /* stop */ 1,    2, 1}},
+  };
+  for (const auto& sample : cases) {
+    SCOPED_TRACE(BarcodeType(sample.Type).Name);
+    const TBarcodeEncoding encoding = EncodeLinearBarcode(sample.Type, QStringLiteral("19"), {false, true});
+    ASSERT_TRUE(encoding.Symbol) << encoding.Reason.toStdString();
+    const QImage image = Rendered(*encoding.Symbol);
+    EXPECT_EQ(ModuleWidths(RunWidths(image, image.height() / 2)), sample.Widths);
+  }
+}
+
+TEST(KXPBarcodeTest, PostNetDrawsItsDefinitionsBarHeights)
+{
+  // Tall frame bars round five bars a digit, two of them tall, and the check
+  // digit that makes the sum a multiple of ten (13508: 17, check 3).
+  const std::vector<bool> tall = {true,
+                                  /* 1 */ false, false, false, true,  true,
+                                  /* 3 */ false, false, true,  true,  false,
+                                  /* 5 */ false, true,  false, true,  false,
+                                  /* 0 */ true,  true,  false, false, false,
+                                  /* 8 */ true,  false, false, true,  false,
+                                  /* 3 */ false, false, true,  true,  false, true};
+  const TBarcodeEncoding encoding = EncodeLinearBarcode(26, QStringLiteral("13508"), {false, true});
+  ASSERT_TRUE(encoding.Symbol) << encoding.Reason.toStdString();
+  const QImage image = Rendered(*encoding.Symbol);
+  Saved(image, QStringLiteral("postnet"));
+  // Short bars stand on the base line, so a row just above it crosses every bar.
+  int baseRow = image.height() - 1;
+  while (baseRow > 0 && RunWidths(image, baseRow).empty())
+    --baseRow;
+  const std::vector<int> heights = BarHeights(image, baseRow - 2);
+  ASSERT_FALSE(heights.empty());
+  const int tallest = *std::max_element(heights.begin(), heights.end());
+  std::vector<bool> read;
+  for (const int height : heights)
+    read.push_back(height > tallest * 3 / 4);
+  EXPECT_EQ(read, tall);
 }
 
 TEST(KXPBarcodeTest, TwoDimensionalSymbolsCarryKoreanTextExactly)

@@ -17,6 +17,22 @@ QStringList OutputLines(const QString& Program, const QStringList& Arguments)
   return QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
+bool DarkAt(const QImage& Image, int X, int Y)
+{
+  return qGray(Image.pixel(X, Y)) < 128;
+}
+
+int DarkColumnHeight(const QImage& Image, int X, int Y)
+{
+  int top = Y;
+  while (top > 0 && DarkAt(Image, X, top - 1))
+    --top;
+  int bottom = Y;
+  while (bottom + 1 < Image.height() && DarkAt(Image, X, bottom + 1))
+    ++bottom;
+  return bottom - top + 1;
+}
+
 } // namespace
 
 QStringList ZbarSymbols(const QString& FileName)
@@ -50,7 +66,7 @@ std::vector<int> RunWidths(const QImage& Image, int Y)
   std::vector<int> runs;
   bool dark = false;
   for (int x = 0; x < Image.width(); ++x) {
-    const bool pixelDark = qGray(Image.pixel(x, Y)) < 128;
+    const bool pixelDark = DarkAt(Image, x, Y);
     if (runs.empty() && !pixelDark)
       continue;
     if (runs.empty() || pixelDark != dark)
@@ -72,4 +88,21 @@ std::vector<int> ModuleWidths(const std::vector<int>& Runs)
   for (const int run : Runs)
     modules.push_back(static_cast<int>(std::lround(run / narrow)));
   return modules;
+}
+
+std::vector<int> BarHeights(const QImage& Image, int Y)
+{
+  std::vector<int> heights;
+  int x = 0;
+  while (x < Image.width()) {
+    if (!DarkAt(Image, x, Y)) {
+      ++x;
+      continue;
+    }
+    const int start = x;
+    while (x < Image.width() && DarkAt(Image, x, Y))
+      ++x;
+    heights.push_back(DarkColumnHeight(Image, (start + x - 1) / 2, Y));
+  }
+  return heights;
 }

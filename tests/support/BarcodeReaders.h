@@ -23,3 +23,7 @@ std::vector<int> RunWidths(const QImage& Image, int Y);
 // The runs as multiples of the narrowest run (rounded), for comparing with a
 // symbology's element widths.
 std::vector<int> ModuleWidths(const std::vector<int>& Runs);
+
+// The height in pixels of each bar crossing row Y, measured down and up its
+// middle column, left to right; for symbologies that encode by bar height.
+std::vector<int> BarHeights(const QImage& Image, int Y);
