@@ -6,7 +6,6 @@
 #include "platform/PictureLoader.h"
 #include "platform/Units.h"
 #include "support/PictureFiles.h"
-#include "support/TestEnvironment.h"
 
 #include <QPainter>
 
@@ -95,12 +94,7 @@ TEST(PictureRender, PicturesMatchTheirReferenceAtZoom100)
   TPicturesPage Page;
   const QImage Screen = Page.Screen(100, {0, 0});
   const QImage Label = Screen.copy(Page.LabelArea(96, Page.ScrollPosition()));
-  const QString Reference = TestDataPath(QStringLiteral("designer/pictures_100.png"));
-  if (qEnvironmentVariableIsSet("VM_WRITE_REFERENCES"))
-    Label.save(Reference);
-  const QImage Expected(Reference);
-  ASSERT_FALSE(Expected.isNull()) << Reference.toStdString();
-  EXPECT_LT(DifferingShare(Label, Expected.convertToFormat(QImage::Format_RGB32)), 0.002);
+  EXPECT_LT(DifferingFromReference(Label, QStringLiteral("pictures_100")), 0.002);
 }
 
 TEST(PictureRender, ADamagedPictureIsMarkedOnScreenAndLeftOffPaper)

@@ -1,42 +1,12 @@
 #include "ReferenceImages.h"
+#include "RichTextRuns.h"
 #include "ScreenAndPaper.h"
 #include "document/KXDRichLabel.h"
-#include "platform/RtfWriter.h"
 #include "support/Oracles.h"
-
-#include <QTextBlockFormat>
-#include <QTextCursor>
-#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-// One paragraph a run: its alignment, then runs of text in their own formats.
-struct TRun {
-  QString Text;
-  int PointSize = 11;
-  bool Bold = false;
-  QColor Color = Qt::black;
-};
-
-QString RichText(Qt::Alignment Alignment, std::initializer_list<TRun> Runs)
-{
-  QTextDocument Document;
-  QTextCursor Cursor(&Document);
-  QTextBlockFormat Paragraph;
-  Paragraph.setAlignment(Alignment);
-  Cursor.setBlockFormat(Paragraph);
-  for (const TRun& Run : Runs) {
-    QTextCharFormat Format;
-    Format.setFontFamilies(QStringList{QStringLiteral("Arial")});
-    Format.setFontPointSize(Run.PointSize);
-    Format.setFontWeight(Run.Bold ? QFont::Bold : QFont::Normal);
-    Format.setForeground(Run.Color);
-    Cursor.insertText(Run.Text, Format);
-  }
-  return QString::fromLatin1(WriteRtf(Document));
-}
 
 // Rich texts in each paragraph alignment, mixed sizes, weights and colours,
 // Korean and Latin, one on a filled background.

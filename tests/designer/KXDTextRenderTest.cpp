@@ -1,8 +1,14 @@
 #include "ReferenceImages.h"
+#include "RichTextRuns.h"
 #include "ScreenAndPaper.h"
+#include "document/KXDCustomWord.h"
+#include "document/KXDData.h"
 #include "document/KXDFxLabel.h"
 #include "document/KXDLabel.h"
+#include "document/KXDRichLabel.h"
 #include "document/KXDVLabel.h"
+#include "document/KXDWordArt.h"
+#include "support/LinkedRecords.h"
 #include "support/Oracles.h"
 
 #include <gtest/gtest.h>
@@ -11,13 +17,19 @@ namespace {
 
 const QDateTime Moment(QDate(2027, 9, 23), QTime(9, 5));
 
-// A page holding every plain text setting: the nine alignments and layouts,
-// both spacing rules, an outline, a filled background, a vertical text and a
-// serial text, in Korean and Latin.
+// A page holding every text kind: plain texts in the nine alignments and
+// layouts, both spacing rules, an outline, a filled background; a vertical
+// text, a serial text, word art straight and arched both ways with shadow and
+// 3D, a text on a circle, a field text over a generated data file and a rich
+// text; in Korean and Latin.
 class TTextsPage : public TScreenAndPaperPage {
 public:
-  TTextsPage() : TScreenAndPaperPage("Texts", 170, 115)
+  TTextsPage() : TScreenAndPaperPage("Texts", 170, 175)
   {
+    // The whole label in view at zoom 100.
+    Designer.resize(760, 780);
+    Designer.Page().SetDataSource(&Records);
+    Records.Link();
     const TAlignment Alignments[] = {taLeftJustify, taCenter, taRightJustify};
     const TTextLayout Layouts[] = {tlTop, tlCenter, tlBottom};
     for (int Row = 0; Row < 3; ++Row)
@@ -50,12 +62,45 @@ public:
     Vertical->SetAlignment(taCenter);
     Serial = AddText<TKXFxLabel>(5, 90, 80, 8, QString());
     Serial->SetClock([] { return Moment; });
-    Serial->SetTokenStr(QStringLiteral("No.{SERIALNO} {DATE:2} {TIME:1}"));
+    Serial->SetTokenStr(QStringLiteral("No.{SERIALNO}번 {DATE:2} {TIME:1}"));
     Serial->SetNumberWidth(4);
     Serial->SetStartNo(42);
     Serial->SetCaption(Serial->Tokenize(Serial->TokenStr(), Serial->StartNo()));
     Serial->SetAlignment(taLeftJustify);
+    AddOtherKinds();
     HideOutline();
+  }
+
+  // Word art, circle text, field text and rich text in the page's lower part.
+  void AddOtherKinds()
+  {
+    auto* Straight = AddText<TKXWordArt>(5, 102, 50, 22, QStringLiteral("Word 아트"));
+    Straight->SetAngle(15);
+    Straight->SetShowShadow(true);
+    Straight->SetShadowColor(clGray);
+    Straight->SetShadowDistance(0.8L);
+    auto* Clockwise = AddText<TKXWordArt>(60, 100, 42, 42, QStringLiteral("CLOCKWISE 시계"));
+    Clockwise->SetWordartType(wtArc);
+    Clockwise->SetShowShadow(true);
+    Clockwise->SetShadow3D(true);
+    Clockwise->SetShadowColor(clSilver);
+    Clockwise->SetShadow3DColor(clNavy);
+    Clockwise->SetTotal3DStep(6);
+    auto* Anticlockwise = AddText<TKXWordArt>(110, 100, 42, 42, QStringLiteral("Anticlockwise 반시계"));
+    Anticlockwise->SetWordartType(wtArc);
+    Anticlockwise->SetArcDirection(adCCW);
+    Anticlockwise->SetRotateAngle(180);
+    Anticlockwise->SetShowShadow(true);
+    auto* Circle = AddText<TKXCustomWord>(5, 128, 42, 42, QStringLiteral("On a circle 원형"));
+    Circle->SetCustomWordType(TCustomWordType::ctArc);
+    Circle->SetShowGuide(false);
+    Field = Add<TKXData>(55, 148, 50, 10);
+    Field->SetFont(QFont(QStringLiteral("Arial"), 14));
+    Field->SetDataField(QStringLiteral("Name"));
+    Field->SetVisible(true);
+    auto* Rich = Add<TKXRichLabel>(110, 148, 55, 20);
+    Rich->SetCaption(RichText(Qt::AlignLeft, {{"Rich ", 11}, {"굵게 ", 14, true}, {"red 한글", 11, false, Qt::red}}));
+    Rich->SetVisible(true);
   }
 
   template <typename T> T* AddText(long double L, long double T_, long double W, long double H, const QString& Text)
@@ -68,19 +113,32 @@ public:
     return Object;
   }
 
+  TLinkedRecords Records;
   TKXLabel* Spaced = nullptr;
   TKXFxLabel* Serial = nullptr;
+  TKXData* Field = nullptr;
 };
 
 TEST(TextRender, ThePageShowsWhatPaperGetsAtEveryZoom)
 {
   TTextsPage Page;
+  // Enlarged, the page is also scrolled to the word art and to the field and rich texts.
+  const double Enlarged = static_cast<double>(ZoomedPpi(96, 400));
+  const auto LabelPoint = [&](long double X, long double Y) {
+    return QPoint(MMToPixels(Page.Left + X, Enlarged), MMToPixels(Page.Top + Y, Enlarged));
+  };
   struct TCase {
     int Zoom;
     QPoint Scroll;
-  } const Cases[] = {{100, {0, 0}}, {400, {300, 200}}, {137, {40, 20}}, {33, {0, 0}}};
+  } const Cases[] = {{100, {0, 0}},
+                     {400, {300, 200}},
+                     {400, LabelPoint(55, 98)},
+                     {400, LabelPoint(3, 126)},
+                     {400, LabelPoint(105, 140)},
+                     {137, {40, 20}},
+                     {33, {0, 0}}};
   for (const TCase& Case : Cases) {
-    SCOPED_TRACE(Case.Zoom);
+    SCOPED_TRACE(testing::Message() << Case.Zoom << " at " << Case.Scroll.x() << ", " << Case.Scroll.y());
     const auto Views = Page.ScreenAndPaperAt(Case.Zoom, Case.Scroll, QStringLiteral("texts"));
     ASSERT_FALSE(Views.Shown.isNull());
     EXPECT_LT(DifferingShare(Views.Shown, Views.Paper), 0.002);
@@ -117,8 +175,24 @@ TEST(TextRender, PdfTextReadsBackKoreanIncluded)
   const QString Output = Page.PdfText();
   for (const QString& Expected :
        {QStringLiteral("Label 0"), QStringLiteral("한글 라벨 1"), QStringLiteral("Filled 배경"),
-        QStringLiteral("아자차카"), QStringLiteral("No.0042 2027-09-23 09:05")})
+        QStringLiteral("아자차카"), QStringLiteral("세 로"), QStringLiteral("No.0042번 2027-09-23 09:05"),
+        QString::fromUtf8(TLinkedRecords::Names[0]), QStringLiteral("Rich 굵게 red 한글")})
     EXPECT_TRUE(Output.contains(Expected)) << Expected.toStdString() << " in " << Output.toStdString();
+  // Word art and circle texts set each letter on its own slope, which
+  // pdftotext cannot string together: every letter is there.
+  for (const QString& Art : {QStringLiteral("Word아트"), QStringLiteral("CLOCKWISE시계"),
+                             QStringLiteral("Anticlockwise반시계"), QStringLiteral("Onacircle원형")})
+    for (const QChar Letter : Art)
+      EXPECT_TRUE(Output.contains(Letter)) << Art.toStdString() << " in " << Output.toStdString();
+}
+
+// The whole label on paper at 96 dpi against its kept picture.
+TEST(TextRender, TheLabelOfEveryTextKindMatchesItsReferenceImage)
+{
+  TTextsPage Page;
+  const double Ppi = 96;
+  const QImage Paper = Page.Paper(Ppi, Page.LabelArea(Ppi, {0, 0}));
+  EXPECT_LT(DifferingFromReference(Paper, QStringLiteral("every_text_kind_96")), 0.002);
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 #include "document/KXDWordArt.h"
 #include "platform/Units.h"
 #include "printengine/KXPTextMetrics.h"
-#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -170,7 +169,6 @@ TEST(WordArtRender, EachShapeMatchesItsReferenceImage)
       {"wordart_arc_cw_shadow", wtArc, adCW, true, false}, {"wordart_arc_ccw_3d", wtArc, adCCW, true, true},
       {"wordart_arc_cw_plain", wtArc, adCW, false, false},
   };
-  const bool WriteReferences = qEnvironmentVariableIsSet("VM_WRITE_REFERENCES");
   for (const TShape& Shape : Shapes) {
     SCOPED_TRACE(Shape.Name);
     TScreenAndPaperPage Page(QStringLiteral("WordArtShape"), 40, 40);
@@ -186,12 +184,7 @@ TEST(WordArtRender, EachShapeMatchesItsReferenceImage)
     Art->SetTotal3DStep(8);
     const double Ppi = 96;
     const QImage Paper = Page.Paper(Ppi, Page.LabelArea(Ppi, {0, 0}));
-    const QString Reference = TestDataPath(QStringLiteral("designer/%1.png").arg(Shape.Name));
-    if (WriteReferences)
-      Paper.save(Reference);
-    const QImage Expected(Reference);
-    ASSERT_FALSE(Expected.isNull()) << Reference.toStdString();
-    EXPECT_LT(DifferingShare(Paper, Expected.convertToFormat(QImage::Format_RGB32)), 0.002);
+    EXPECT_LT(DifferingFromReference(Paper, QString::fromLatin1(Shape.Name)), 0.002);
   }
 }
 

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "support/TestEnvironment.h"
+
 #include <QColor>
 #include <QImage>
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 
@@ -20,4 +24,19 @@ inline double DifferingShare(const QImage& A, const QImage& B)
         ++Differing;
     }
   return static_cast<double>(Differing) / (A.width() * A.height());
+}
+
+// The share of Image differing from its kept picture designer/<Name>.png,
+// which VM_WRITE_REFERENCES=1 writes first; a missing picture fails the test.
+inline double DifferingFromReference(const QImage& Image, const QString& Name)
+{
+  const QString Reference = TestDataPath(QStringLiteral("designer/%1.png").arg(Name));
+  if (qEnvironmentVariableIsSet("VM_WRITE_REFERENCES"))
+    Image.save(Reference);
+  const QImage Expected(Reference);
+  if (Expected.isNull()) {
+    ADD_FAILURE() << "no reference image " << Reference.toStdString();
+    return 1;
+  }
+  return DifferingShare(Image, Expected.convertToFormat(QImage::Format_RGB32));
 }

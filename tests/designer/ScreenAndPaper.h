@@ -151,7 +151,9 @@ public:
     Device->setOutputFormat(QPrinter::PdfFormat);
     Device->setOutputFileName(File);
     Device->setResolution(600);
-    Device->setPageSize(QPageSize(QSizeF(Left + 200, Top + 150), QPageSize::Millimeter));
+    Device->setPageSize(
+        QPageSize(QSizeF(static_cast<double>(Left + WidthMM + 30), static_cast<double>(Top + HeightMM + 35)),
+                  QPageSize::Millimeter));
     Device->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     TKXPPrinter Printer(std::move(Device));
     TKXPPreview Preview(&Printer);
