@@ -21,6 +21,7 @@ constexpr uint16_t WrittenVersion = 430;
 constexpr uint16_t NewestOld6Version = 230;
 constexpr uint16_t PlainStreamVersion = 301;
 constexpr uint8_t GroupRecordType = static_cast<uint8_t>(TObjectType::otGroupInfo);
+constexpr uint8_t LastOld6Type = static_cast<uint8_t>(TObjectType::otCustomWord);
 constexpr qint64 GroupEntryBytes = 8;
 
 bool IsOld6Word(uint16_t Word)
@@ -219,6 +220,7 @@ bool TKXObjectStream::Old6ListRead(TLittleEndianReader& Reader, const TObjectLis
   How.Stream.DesignStreamVersion = Word;
   How.Stream.Old6StreamVersion = Word;
   How.Old6Readers = true;
+  How.Old6KindsOnly = true;
   How.Old6KvoNumbering = Settings.Old6KvoNumbering;
   return true;
 }
@@ -250,7 +252,7 @@ void TKXObjectStream::ReadRecords(TLittleEndianReader& Reader, const TListRead& 
       continue;
     }
     const TKXRecordBinding* Row = RecordBindingOf(Type);
-    if (Row == nullptr)
+    if (Row == nullptr || (How.Old6KindsOnly && Type > LastOld6Type))
       continue;
     const TRecordReader ReadRecord = How.Old6Readers && Row->ReadOld6 ? Row->ReadOld6 : Row->ReadCurrent;
     Take(ReadRecord(Reader, Context));

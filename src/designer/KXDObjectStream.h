@@ -77,6 +77,9 @@ private:
   struct TListRead {
     TDesignStreamContext Stream;
     bool Old6Readers = false;
+    // A version-6 list holds only the kinds version 6 had; later type bytes
+    // are passed over.
+    bool Old6KindsOnly = false;
     bool Old6KvoNumbering = false;
     bool OnPage = false;
   };

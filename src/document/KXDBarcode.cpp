@@ -5,8 +5,9 @@
 #include "document/KXDDrawingHelpers.h"
 #include "document/KXDRecordBinding.h"
 #include "platform/BarcodeEncoder.h"
-#include "platform/Rounding.h"
 #include "printengine/KXPPreview.h"
+
+#include <array>
 
 namespace {
 
@@ -190,35 +191,6 @@ void TKXBarcode::RecordCrossedBox(TKXPCanvas& Canvas, const TPrintPlace& Place)
 
 namespace {
 
-constexpr uint8_t BoldBit = 1;
-constexpr uint8_t ItalicBit = 2;
-constexpr uint8_t UnderlineBit = 4;
-constexpr uint8_t StrikeOutBit = 8;
-
-TDesignFont StoredFontOf(const QFont& Font, TColor Color)
-{
-  uint8_t Style = 0;
-  Style |= Font.bold() ? BoldBit : 0;
-  Style |= Font.italic() ? ItalicBit : 0;
-  Style |= Font.underline() ? UnderlineBit : 0;
-  Style |= Font.strikeOut() ? StrikeOutBit : 0;
-  return {Font.family(), static_cast<int32_t>(Round(Font.pointSizeF())), static_cast<uint32_t>(Color), Style};
-}
-
-// A size of zero or less names no point size; the font keeps its own.
-QFont FontOfStored(const TDesignFont& Stored, const QFont& Base)
-{
-  QFont Font = Base;
-  Font.setFamily(Stored.Name);
-  if (Stored.Size > 0)
-    Font.setPointSize(Stored.Size);
-  Font.setBold((Stored.Style & BoldBit) != 0);
-  Font.setItalic((Stored.Style & ItalicBit) != 0);
-  Font.setUnderline((Stored.Style & UnderlineBit) != 0);
-  Font.setStrikeOut((Stored.Style & StrikeOutBit) != 0);
-  return Font;
-}
-
 TBarcodeRecord BarcodeRecordOf(const TKXBarcode& Barcode)
 {
   TBarcodeRecord Record;
@@ -272,6 +244,92 @@ std::unique_ptr<TKXGraphic> BarcodeFromRecord(const TBarcodeRecord& Record, TRec
   return Barcode;
 }
 
+// The symbology list of the barcode, in its stored order.
+enum TTypBarCode : uint8_t {
+  bcEan8,
+  bcEan13,
+  bcCodabar,
+  bcCode39Standard,
+  bcCode39Full,
+  bcCode93Standard,
+  bcCode93Full,
+  bcCode128,
+  bcABCCodabar,
+  bc25Datalogic,
+  bc25Interleaved,
+  bc25Matrix,
+  bc25Industrial,
+  bc25IATA,
+  bc25Invert,
+  bcITF,
+  bcISBN,
+  bcISSN,
+  bcISMN,
+  bcUPCA,
+  bcUPCE0,
+  bcUPCE1,
+  bcUPCShipping,
+  bcJAN8,
+  bcJAN13,
+  bcMSIPlessey,
+  bcPostNet,
+  bcOPC,
+  bcEan128,
+  bc25Coop,
+  bcCode11,
+  bcPZN
+};
+
+// The symbology numbers of version-5 files, 0 to 38; a number beyond them
+// keeps a new barcode's symbology.
+int Old5BarcodeType(int32_t Symbology, int Default)
+{
+  static constexpr std::array<TTypBarCode, 39> Types{
+      bcEan13,      bcEan8,           bcEan13,      bcEan13,      bcUPCA,           bcUPCE0,  bcITF,
+      bcITF,        bcCode39Standard, bcCode128,    bcEan128,     bc25Interleaved,  bc25Coop, bcCode39Full,
+      bcCode39Full, bcCode11,         bcCodabar,    bcMSIPlessey, bcCode39Standard, bcUPCA,   bcUPCA,
+      bcEan8,       bcEan8,           bcUPCE0,      bcUPCE0,      bcEan13,          bcEan13,  bcEan13,
+      bcPostNet,    bcPostNet,        bcPostNet,    bcEan13,      bcEan13,          bcEan13,  bcEan13,
+      bcEan13,      bcCode93Standard, bcCode93Full, bcISBN};
+  if (Symbology < 0 || Symbology >= static_cast<int32_t>(Types.size()))
+    return Default;
+  return Types[static_cast<size_t>(Symbology)];
+}
+
+constexpr int32_t OldHiddenText = 0;
+
+// What version-5 field and fixed barcodes share: place, content, font and
+// symbol. The content comes first, so that a stored text is kept until
+// records are open.
+std::unique_ptr<TKXBarcode> Old5Barcode(const TOldFont& Font, const TOldBarcodeSymbol& Symbol, const TOldBox& Box,
+                                        TKXDataGubun DataGubun, const QString& FieldName, TKXDesignSurface& Surface)
+{
+  auto Barcode = std::make_unique<TKXBarcode>(Surface);
+  ApplyOldBox(*Barcode, Box);
+  Barcode->SetDataGubun(DataGubun);
+  Barcode->SetDataField(FieldName);
+  const TDesignFont Stored =
+      DesignFontOfOld(Font, static_cast<uint32_t>(Barcode->bcFontColor()), FontStylesOf(Barcode->bcFont()));
+  Barcode->SetbcFont(FontOfStored(Stored, Barcode->bcFont()));
+  Barcode->SetbcType(Old5BarcodeType(Symbol.Symbology, Barcode->bcType()));
+  Barcode->SetbcDispBarCode(Symbol.HideText == OldHiddenText);
+  Barcode->SetbcLinesColor(static_cast<TColor>(Symbol.LinesColor));
+  Barcode->SetbcBackgroundColor(static_cast<TColor>(Symbol.BackgroundColor));
+  Barcode->SetbcBarCode(Symbol.BarcodeText);
+  Barcode->AfterRead();
+  return Barcode;
+}
+
+std::vector<std::unique_ptr<TKXGraphic>> MakeOld5Barcode(TLittleEndianReader& Reader, TOldRecordKind,
+                                                         const TOldBox& Box, TKXDesignSurface& Surface)
+{
+  TOldBarcodeRecord Record;
+  Record.Read(Reader);
+  auto Barcode = Old5Barcode(Record.Font, Record.Symbol, Box, TKXDataGubun::dgFixed, {}, Surface);
+  Barcode->SetBrush({static_cast<TColor>(Record.BrushColor), Barcode->Brush().Style});
+  return OneObject(std::move(Barcode));
+}
+
 void WriteBarcodeRecord(TLittleEndianWriter& Writer, const TKXGraphic& Object)
 {
   BarcodeRecordOf(dynamic_cast<const TKXBarcode&>(Object)).Write(Writer, {});
@@ -287,13 +345,19 @@ std::unique_ptr<TKXGraphic> ReadOld6Barcode(TLittleEndianReader& Reader, TRecord
 
 } // namespace
 
+std::unique_ptr<TKXGraphic> Old5FieldBarcode(const TOldFieldRecord& Record, const TOldBox& Box,
+                                             TKXDesignSurface& Surface)
+{
+  return Old5Barcode(Record.Font, Record.Symbol, Box, TKXDataGubun::dgField, Record.FieldName, Surface);
+}
+
 const TKXRecordBinding& BarcodeRecordBinding()
 {
   static const TKXRecordBinding Row{TObjectType::otBarcode,
                                     ReadBoundRecord<TBarcodeRecord, BarcodeFromRecord>,
                                     WriteBarcodeRecord,
                                     ReadOld6Barcode,
-                                    {},
-                                    nullptr};
+                                    {okBarcode},
+                                    MakeOld5Barcode};
   return Row;
 }

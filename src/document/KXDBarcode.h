@@ -6,8 +6,12 @@
 #include <QFont>
 #include <QString>
 
+#include <memory>
+
 class TKXPCanvas;
 struct TKXRecordBinding;
+struct TOldBox;
+struct TOldFieldRecord;
 
 // The serial text of Number: Prefix, Number in its shortest decimal form with
 // "." whatever the locale, Suffix. Padding only lengthens: a number longer
@@ -98,3 +102,7 @@ private:
 
 // How linear barcodes are stored: the current and the version-6 record.
 const TKXRecordBinding& BarcodeRecordBinding();
+// The field barcode a version-5 data-bound record holds; its symbol follows
+// the field once records are open.
+std::unique_ptr<TKXGraphic> Old5FieldBarcode(const TOldFieldRecord& Record, const TOldBox& Box,
+                                             TKXDesignSurface& Surface);

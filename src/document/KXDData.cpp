@@ -1,6 +1,7 @@
 #include "document/KXDData.h"
 
 #include "common/KXLanguageResource.h"
+#include "document/KXDBarcode.h"
 #include "document/KXDOld6Records.h"
 #include "document/KXDOldRecords.h"
 #include "document/KXDTextBinding.h"
@@ -121,19 +122,19 @@ void ApplyOldFieldAlign(TKXData& Data, int32_t Align)
 }
 
 constexpr uint8_t OldTransparentFlag = 0x80;
+constexpr int32_t OldFieldBarcode = 1;
 
-// A version-5 data-bound record holds a field text or a field barcode; the
-// barcode's symbology table belongs to the barcode, so only texts are made.
+// A version-5 data-bound record holds a field text or a field barcode.
 std::vector<std::unique_ptr<TKXGraphic>> MakeOld5Data(TLittleEndianReader& Reader, TOldRecordKind, const TOldBox& Box,
                                                       TKXDesignSurface& Surface)
 {
   TOldFieldRecord Record;
   Record.Read(Reader);
-  if (Record.IsBarcode == 1)
-    return {};
+  if (Record.IsBarcode == OldFieldBarcode)
+    return OneObject(Old5FieldBarcode(Record, Box, Surface));
   auto Data = std::make_unique<TKXData>(Surface);
   Data->BeginRecordRead();
-  ApplyOldFont(*Data, Record.Font, static_cast<TColor>(Record.TextColor));
+  ApplyDesignFont(*Data, DesignFontOfOld(Record.Font, Record.TextColor, Data->FontStyle()));
   Data->SetColor(static_cast<TColor>(Record.BackColor));
   Data->SetTransparent(Record.Transparent == OldTransparentFlag);
   ApplyOldFieldAlign(*Data, Record.Align);

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "platform/Colors.h"
+#include "printengine/KXPSharedTypes.h"
+
 #include <QByteArray>
+#include <QFont>
 #include <QString>
 
 #include <cstdint>
@@ -31,6 +35,16 @@ struct TDesignFont {
   uint8_t Style = 0;
   bool operator==(const TDesignFont&) const = default;
 };
+
+// The styles a font shows as the stored set, and a font given such a set:
+// the one place the stored style bits meet a font.
+TFontStyles FontStylesOf(const QFont& Font);
+QFont WithFontStyles(QFont Font, TFontStyles Styles);
+// A font as stored in Color, its size rounded to whole points.
+TDesignFont StoredFontOf(const QFont& Font, TColor Color);
+// Base with the stored face and styles; a size of zero or less names no
+// point size, and the font keeps its own.
+QFont FontOfStored(const TDesignFont& Stored, const QFont& Base);
 
 struct TDesignBrush {
   uint32_t Color = 0;

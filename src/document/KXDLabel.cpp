@@ -1,6 +1,7 @@
 #include "document/KXDLabel.h"
 
 #include "common/KXLanguageResource.h"
+#include "document/KXDFileStream.h"
 #include "document/KXDInPlaceEditor.h"
 #include "document/KXDTextBinding.h"
 #include "document/KXDTextDialogs.h"
@@ -107,26 +108,12 @@ void TKXCustomLabel::SetFontSize(int Value)
 
 TFontStyles TKXCustomLabel::FontStyle() const
 {
-  TFontStyles Styles;
-  if (Font().bold())
-    Styles = Styles.With(fsBold);
-  if (Font().italic())
-    Styles = Styles.With(fsItalic);
-  if (Font().underline())
-    Styles = Styles.With(fsUnderline);
-  if (Font().strikeOut())
-    Styles = Styles.With(fsStrikeOut);
-  return Styles;
+  return FontStylesOf(Font());
 }
 
 void TKXCustomLabel::SetFontStyle(TFontStyles Value)
 {
-  QFont NewFont = Font();
-  NewFont.setBold(Value.Contains(fsBold));
-  NewFont.setItalic(Value.Contains(fsItalic));
-  NewFont.setUnderline(Value.Contains(fsUnderline));
-  NewFont.setStrikeOut(Value.Contains(fsStrikeOut));
-  SetFont(NewFont);
+  SetFont(WithFontStyles(Font(), Value));
   StripWordWrapText();
   Designer().UpdateSelectedObject(this);
 }
@@ -535,7 +522,7 @@ std::vector<std::unique_ptr<TKXGraphic>> MakeOld5Label(TLittleEndianReader& Read
   Record.Read(Reader);
   auto Label = std::make_unique<TKXLabel>(Surface);
   Label->BeginRecordRead();
-  ApplyOldFont(*Label, Record.Font, static_cast<TColor>(Record.TextColor));
+  ApplyDesignFont(*Label, DesignFontOfOld(Record.Font, Record.TextColor, Label->FontStyle()));
   Label->SetColor(static_cast<TColor>(Record.BackColor));
   Label->SetTransparent(Record.Transparent == OldTransparentFlag);
   Label->SetAlignment(OldAlignment(Record.Align, Label->Alignment()));

@@ -5,13 +5,20 @@
 #include "platform/LittleEndianReader.h"
 #include "platform/LittleEndianWriter.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <limits>
 #include <map>
+#include <utility>
 
 namespace {
 
 constexpr qint64 FaceNameBytes = 32;
 constexpr qint64 BarcodeTextBytes = 48;
 constexpr qint64 PointBytes = 8;
+constexpr int32_t BoldWeight = 700;
+constexpr int32_t NormalWeight = 400;
 
 QString DecodeStored(const QByteArray& Bytes)
 {
@@ -99,6 +106,33 @@ void TOldFont::Read(TLittleEndianReader& Reader)
   StrikeOut = Reader.ReadByte();
   Reader.Skip(5);
   FaceName = ReadFixedText(Reader, FaceNameBytes);
+}
+
+int OldFontPointSize(int32_t Height)
+{
+  // Each entry: the highest stored height that gives these points.
+  static constexpr std::array<std::pair<int64_t, int>, 20> Sizes{
+      {{6, 4},   {7, 5},   {8, 6},   {10, 7},  {11, 8},  {12, 9},  {14, 10}, {15, 11}, {18, 12}, {20, 14},
+       {23, 16}, {26, 18}, {28, 20}, {31, 22}, {34, 24}, {36, 26}, {47, 28}, {63, 36}, {95, 48}, {96, 72}}};
+  const int64_t Stored = std::llabs(static_cast<int64_t>(Height));
+  if (Stored >= 5)
+    for (const auto& [Highest, Points] : Sizes)
+      if (Stored <= Highest)
+        return Points;
+  return static_cast<int>(std::min<int64_t>(Stored, std::numeric_limits<int>::max()));
+}
+
+TDesignFont DesignFontOfOld(const TOldFont& Font, uint32_t Color, TFontStyles Current)
+{
+  TFontStyles Styles = Current;
+  if (Font.Weight == BoldWeight)
+    Styles = Styles.With(fsBold);
+  else if (Font.Weight == NormalWeight)
+    Styles = Styles.Without(fsBold);
+  for (const auto& [Stored, Style] : {std::pair{Font.Italic, fsItalic}, std::pair{Font.Underline, fsUnderline},
+                                      std::pair{Font.StrikeOut, fsStrikeOut}})
+    Styles = Stored == 1 ? Styles.With(Style) : Styles.Without(Style);
+  return {Font.FaceName, OldFontPointSize(Font.Height), Color, Styles.Bits()};
 }
 
 void TOldFont::Write(TLittleEndianWriter& Writer) const

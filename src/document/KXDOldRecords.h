@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/KXDFileStream.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -37,6 +39,13 @@ struct TOldFont {
   void Write(TLittleEndianWriter& Writer) const;
   bool operator==(const TOldFont&) const = default;
 };
+
+// The points of a version-5 font of the stored height (its absolute value).
+int OldFontPointSize(int32_t Height);
+// A version-5 font as a stored font in Color over the object's Current
+// styles: bold changes only where the weight says so plainly, the other
+// styles are on only for a stored 1.
+TDesignFont DesignFontOfOld(const TOldFont& Font, uint32_t Color, TFontStyles Current);
 
 struct TOldPen {
   uint32_t Color = 0;

@@ -25,12 +25,6 @@ TTextAttributes TextAttributesOf(const TKXCustomLabel& Label);
 TLineWrap LineWrapOf(const TKXCustomLabel& Label);
 TDesignFont DesignFontOf(const TKXCustomLabel& Label);
 
-// The points of a version-5 font of the stored height (its absolute value).
-int OldFontPointSize(int32_t Height);
-// A version-5 font in Color: bold only where the weight says so plainly,
-// the other styles on only for a stored 1.
-void ApplyOldFont(TKXCustomLabel& Label, const TOldFont& Font, TColor Color);
-
 // A text record of Kind with every field of Label.
 TTextRecord TextRecordOf(const TKXCustomLabel& Label, TTextRecordKind Kind);
 // Sets a text record's fields on Label, the common part last.

@@ -246,6 +246,25 @@ TEST(KXDObjectStream, Old6ListsFollowTheirOwnVersionWord)
   EXPECT_EQ(LoadOnto(Page, Newer, Agreed, true).size(), 1u);
 }
 
+// Version-6 lists hold only the kinds version 6 had: the type bytes of later
+// kinds (rich and vertical text, clip art, data picture) are passed over one
+// byte each, on the page and into a list.
+TEST(KXDObjectStream, Old6ListsPassOverLaterKinds)
+{
+  const QByteArray Bytes = QByteArray::fromHex("DE00 16 17 18 1A") + EllipseRecord("00000000", "07000000");
+  TKXPageModel Page;
+  const auto Objs = LoadList(Page, Bytes, {}, true);
+  ASSERT_EQ(Objs.size(), 1u);
+  EXPECT_EQ(Objs[0]->ObjectID(), 7);
+
+  TKXPageModel Surface;
+  bool Whole = false;
+  const std::vector<TKXGraphic*> Read = LoadOnto(Surface, Bytes, {}, true, &Whole);
+  EXPECT_TRUE(Whole);
+  ASSERT_EQ(Read.size(), 1u);
+  EXPECT_EQ(Read[0]->ObjectType(), TObjectType::otEllipse);
+}
+
 // A record cut short ends the reading with a read error: the objects read
 // before it stay, on the current layer; no half-read object is left and the
 // page is not marked modified.

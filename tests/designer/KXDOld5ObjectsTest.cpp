@@ -52,9 +52,9 @@ TEST(KXDOld5Objects, NestedGroupsCloseInnerFirst)
 }
 
 // A text is a label and a field text a field; a polyline of three points is
-// two lines in a group of their own, a polygon three; the picture is placed,
-// and kinds that make no object here are passed over whole.
-TEST(KXDOld5Objects, LinesAreGroupedAndOtherKindsPassedOver)
+// two lines in a group of their own, a polygon three; texts, barcodes and the
+// picture are placed, and the shape that is not imported is passed over whole.
+TEST(KXDOld5Objects, EveryKindIsPlacedAndLinesAreGrouped)
 {
   TKXPageModel Page;
   THexFixture Records = OldTextFixture(true);
@@ -62,10 +62,12 @@ TEST(KXDOld5Objects, LinesAreGroupedAndOtherKindsPassedOver)
   Records.Append(OldSkippedFixture()).Append(OldPictureFixture());
   Records.Append(OldLinesFixture(false)).Append(OldLinesFixture(true));
   EXPECT_TRUE(ReadOnto(Page, Records));
-  ASSERT_EQ(Page.ObjectCount(), 8);
+  ASSERT_EQ(Page.ObjectCount(), 10);
   EXPECT_EQ(Page.Objects()[0]->ObjectType(), TObjectType::otLabel);
-  EXPECT_EQ(Page.Objects()[1]->ObjectType(), TObjectType::otData);
-  EXPECT_EQ(Page.Objects()[2]->ObjectType(), TObjectType::otImage);
+  EXPECT_EQ(Page.Objects()[1]->ObjectType(), TObjectType::otBarcode);
+  EXPECT_EQ(Page.Objects()[2]->ObjectType(), TObjectType::otData);
+  EXPECT_EQ(Page.Objects()[3]->ObjectType(), TObjectType::otBarcode);
+  EXPECT_EQ(Page.Objects()[4]->ObjectType(), TObjectType::otImage);
   ASSERT_EQ(Page.Groups().Count(), 2);
   EXPECT_EQ(Page.Groups().GetItem(0)->ObjectCount(), 2);
   EXPECT_EQ(Page.Groups().GetItem(1)->ObjectCount(), 3);

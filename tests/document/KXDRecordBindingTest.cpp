@@ -387,8 +387,7 @@ TEST_F(KXDRecordBindingTest, Old5KindsMakeObjects)
   EXPECT_EQ(Label.ObjectWidthMM(), 10);
   EXPECT_TRUE(dynamic_cast<const TKXLabel&>(*Make(OldTextFixture(false)).at(0)).Caption().isEmpty());
 
-  // A data-bound record: the field text of "Name", centred and transparent;
-  // its field barcode belongs to the barcode and makes nothing here.
+  // A data-bound record: the field text of "Name", centred and transparent.
   const auto Fields = Make(OldFieldFixture(false));
   const auto& Field = dynamic_cast<const TKXData&>(*Fields.at(0));
   EXPECT_EQ(Field.DataField(), QStringLiteral("Name"));
@@ -398,7 +397,7 @@ TEST_F(KXDRecordBindingTest, Old5KindsMakeObjects)
   EXPECT_TRUE(Field.Transparent());
   EXPECT_EQ(Field.Alignment(), taCenter);
   EXPECT_EQ(Field.ObjectWidthMM(), 10);
-  EXPECT_TRUE(Make(OldFieldFixture(true)).empty());
+  EXPECT_EQ(Make(OldFieldFixture(true)).at(0)->ObjectType(), TObjectType::otBarcode);
 
   // Points (1, 2), (11, 2), (11, 12) mm: two lines, and a third back for a polygon.
   const auto Polyline = Make(OldLinesFixture(false));
