@@ -2,9 +2,11 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QPicture>
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 
 // The kinds of stored pictures, numbered as design streams store them.
 enum class TPictureFormat : uint8_t { pfNone, pfBitmap, pfIcon, pfMetafile, pfJPEG, pfGIF, pfPNG };
@@ -34,6 +36,10 @@ public:
   const QImage& Image() const { return FImage; }
   bool IsEmpty() const { return FFormat == TPictureFormat::pfNone; }
   bool IsDecoded() const { return !FImage.isNull(); }
+  // A metafile's drawing as vectors, its bounding rectangle the natural size;
+  // null for raster kinds. Image() holds the same drawing in pixels.
+  const std::shared_ptr<const QPicture>& Vector() const { return FVector; }
+  void SetVector(const std::shared_ptr<const QPicture>& Value) { FVector = Value; }
   // The natural size in pixels as decoded (a JPEG at its decoder scale).
   int Width() const { return FImage.width(); }
   int Height() const { return FImage.height(); }
@@ -56,6 +62,7 @@ private:
   TPictureFormat FFormat = TPictureFormat::pfNone;
   QByteArray FBytes;
   QImage FImage;
+  std::shared_ptr<const QPicture> FVector;
   QString FFault;
   TJPEGOptions FJPEGOptions;
   bool FProgressiveEncoding = false;
