@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/WmfObjects.h"
 #include "platform/WmfRecords.h"
 
 #include <QBrush>
@@ -14,28 +15,6 @@
 #include <vector>
 
 class QPainter;
-
-// A font as a metafile describes it, in logical units.
-struct TWmfFont {
-  int Height = 0;
-  int Escapement = 0;
-  int Weight = 0;
-  bool Italic = false;
-  bool Underline = false;
-  bool StrikeOut = false;
-  int CharSet = 0;
-  QString FaceName;
-};
-
-// A drawing object of the metafile's object table. Kinds this player does
-// not draw with (palettes, regions) still take their slot, so that later
-// indexes name the right objects.
-struct TWmfObject {
-  enum TKind { okPen, okBrush, okFont, okOther } Kind = okOther;
-  QPen Pen;
-  QBrush Brush;
-  TWmfFont Font;
-};
 
 // What the metafile's device context holds, saved and restored as a whole.
 struct TWmfState {
