@@ -11,6 +11,11 @@
 // The kinds of stored pictures, numbered as design streams store them.
 enum class TPictureFormat : uint8_t { pfNone, pfBitmap, pfIcon, pfMetafile, pfJPEG, pfGIF, pfPNG };
 
+// The most pixels a metafile's drawing is rasterised into: a frame can be
+// declared at any size by a few bytes, so its pixels stay bounded whatever
+// it says, while its vectors keep every size.
+inline constexpr qint64 MaxMetafileImagePixels = 4'000'000;
+
 // How a JPEG picture is decoded, kept with it and stored after it.
 struct TJPEGOptions {
   int PixelFormat = 0; // 0 24-bit, 1 8-bit (a palette of 256 colours)
@@ -37,12 +42,14 @@ public:
   bool IsEmpty() const { return FFormat == TPictureFormat::pfNone; }
   bool IsDecoded() const { return !FImage.isNull(); }
   // A metafile's drawing as vectors, its bounding rectangle the natural size;
-  // null for raster kinds. Image() holds the same drawing in pixels.
+  // null for raster kinds. Image() holds the same drawing in pixels, at the
+  // natural size or, for a large frame, reduced to MaxMetafileImagePixels.
   const std::shared_ptr<const QPicture>& Vector() const { return FVector; }
   void SetVector(const std::shared_ptr<const QPicture>& Value) { FVector = Value; }
-  // The natural size in pixels as decoded (a JPEG at its decoder scale).
-  int Width() const { return FImage.width(); }
-  int Height() const { return FImage.height(); }
+  // The natural size in pixels as decoded (a JPEG at its decoder scale, a
+  // metafile at its frame's size, whatever the size of its Image()).
+  int Width() const { return FVector ? FVector->boundingRect().width() : FImage.width(); }
+  int Height() const { return FVector ? FVector->boundingRect().height() : FImage.height(); }
 
   const QString& Fault() const { return FFault; }
   void SetFault(const QString& Value) { FFault = Value; }

@@ -12,6 +12,7 @@
 #include <QtEndian>
 
 #include <climits>
+#include <cmath>
 
 namespace {
 
@@ -170,12 +171,18 @@ TPicture DecodeMetafilePicture(const QByteArray& Bytes)
     Metafile.Play(Painter, Frame);
   }
   Vector->setBoundingRect(Frame.toRect());
-  QImage Image(Size, QImage::Format_ARGB32_Premultiplied);
+  const qint64 Pixels = qint64(Size.width()) * Size.height();
+  const QSize ImageSize =
+      Pixels <= MaxMetafileImagePixels
+          ? Size
+          : Size.scaled(QSize(1, 1) * int(std::sqrt(double(MaxMetafileImagePixels))), Qt::KeepAspectRatio)
+                .expandedTo(QSize(1, 1));
+  QImage Image(ImageSize, QImage::Format_ARGB32_Premultiplied);
   Image.fill(Qt::transparent);
   {
     QPainter Painter(&Image);
     Painter.setRenderHint(QPainter::Antialiasing);
-    Metafile.Play(Painter, Frame);
+    Metafile.Play(Painter, QRectF(QPointF(0, 0), ImageSize));
   }
   TPicture Picture(TPictureFormat::pfMetafile, Bytes, Image);
   Picture.SetVector(Vector);

@@ -214,6 +214,22 @@ TEST(MetafilePlayer, APlaceableFrameInTwipsGivesTheSizeAt96PixelsPerInch)
   EXPECT_EQ(QSize(Picture.Width(), Picture.Height()), QSize(96, 48));
 }
 
+// A few bytes can declare a frame of 80 megapixels: the picture keeps that
+// size, while its pixels stay within the metafile image budget.
+TEST(MetafilePlayer, AHugeFrameKeepsItsSizeButNotItsPixels)
+{
+  TWmfBuilder Builder = WithPenAndBrush();
+  Builder.SetWindowExt(100, 100).Rectangle(0, 0, 50, 100);
+  const long PeakBefore = PeakMemoryKB();
+  const TPicture Picture = DecodePicture(Builder.Placeable(QRect(0, 0, 20000, 4000), Inch));
+  EXPECT_LT(PeakMemoryKB() - PeakBefore, 64 * 1024);
+  EXPECT_EQ(QSize(Picture.Width(), Picture.Height()), QSize(20000, 4000));
+  const QImage& Image = Picture.Image();
+  EXPECT_LE(qint64(Image.width()) * Image.height(), MaxMetafileImagePixels);
+  ExpectPixels(Image, {{{Image.width() / 4, Image.height() / 2}, Rgb(Green)},
+                       {{Image.width() * 3 / 4, Image.height() / 2}, Clear}});
+}
+
 // Paper gets the drawing as vectors: played at four times the size, the
 // edges stay sharp where pixels would have been blown up.
 TEST(MetafilePlayer, PaperGetsTheDrawingAsVectors)
