@@ -153,7 +153,8 @@ TPicture DecodeJpeg2000Picture(const QByteArray& Bytes)
 }
 
 // A Windows metafile keeps its drawing as vectors for pages and paper, and
-// in pixels at its natural size for everything that works on pixels.
+// in pixels (at its natural size while that stays within the metafile image
+// budget) for everything that works on pixels.
 TPicture DecodeMetafilePicture(const QByteArray& Bytes)
 {
   if (IsEnhancedMetafile(Bytes))
