@@ -149,6 +149,7 @@ void TKXPictureGraphic::Print(TKXPPreview& Preview, long double OriginLeft, long
   TKXPPicture Printed;
   Printed.Format = PrintedKind(FPicture.Format());
   Printed.Image = FPicture.Image();
+  Printed.Metafile = FPicture.Vector();
   Preview.Canvas().StretchDraw(B.X, B.Y, B.X2, B.Y2, Printed, KXPMillimeters, B.OuterClip, B.InnerClip, 0);
 }
 

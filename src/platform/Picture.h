@@ -2,12 +2,19 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QPicture>
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 
 // The kinds of stored pictures, numbered as design streams store them.
 enum class TPictureFormat : uint8_t { pfNone, pfBitmap, pfIcon, pfMetafile, pfJPEG, pfGIF, pfPNG };
+
+// The most pixels a metafile's drawing is rasterised into: a frame can be
+// declared at any size by a few bytes, so its pixels stay bounded whatever
+// it says, while its vectors keep every size.
+inline constexpr qint64 MaxMetafileImagePixels = 4'000'000;
 
 // How a JPEG picture is decoded, kept with it and stored after it.
 struct TJPEGOptions {
@@ -34,9 +41,15 @@ public:
   const QImage& Image() const { return FImage; }
   bool IsEmpty() const { return FFormat == TPictureFormat::pfNone; }
   bool IsDecoded() const { return !FImage.isNull(); }
-  // The natural size in pixels as decoded (a JPEG at its decoder scale).
-  int Width() const { return FImage.width(); }
-  int Height() const { return FImage.height(); }
+  // A metafile's drawing as vectors, its bounding rectangle the natural size;
+  // null for raster kinds. Image() holds the same drawing in pixels, at the
+  // natural size or, for a large frame, reduced to MaxMetafileImagePixels.
+  const std::shared_ptr<const QPicture>& Vector() const { return FVector; }
+  void SetVector(const std::shared_ptr<const QPicture>& Value) { FVector = Value; }
+  // The natural size in pixels as decoded (a JPEG at its decoder scale, a
+  // metafile at its frame's size, whatever the size of its Image()).
+  int Width() const { return FVector ? FVector->boundingRect().width() : FImage.width(); }
+  int Height() const { return FVector ? FVector->boundingRect().height() : FImage.height(); }
 
   const QString& Fault() const { return FFault; }
   void SetFault(const QString& Value) { FFault = Value; }
@@ -56,6 +69,7 @@ private:
   TPictureFormat FFormat = TPictureFormat::pfNone;
   QByteArray FBytes;
   QImage FImage;
+  std::shared_ptr<const QPicture> FVector;
   QString FFault;
   TJPEGOptions FJPEGOptions;
   bool FProgressiveEncoding = false;

@@ -2,14 +2,17 @@
 
 #include "platform/Jpeg2000Decoder.h"
 #include "platform/JpegDecoder.h"
+#include "platform/MetafilePlayer.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QPainter>
 #include <QtEndian>
 
 #include <climits>
+#include <cmath>
 
 namespace {
 
@@ -149,6 +152,44 @@ TPicture DecodeJpeg2000Picture(const QByteArray& Bytes)
   return TPicture(TPictureFormat::pfPNG, Png, Image);
 }
 
+// A Windows metafile keeps its drawing as vectors for pages and paper, and
+// in pixels (at its natural size while that stays within the metafile image
+// budget) for everything that works on pixels.
+TPicture DecodeMetafilePicture(const QByteArray& Bytes)
+{
+  if (IsEnhancedMetafile(Bytes))
+    throw EPictureError(QStringLiteral("enhanced metafiles cannot be shown"));
+  const TMetafile Metafile(Bytes);
+  if (!Metafile.IsValid())
+    throw EPictureError(Metafile.Fault());
+  const QSize Size = Metafile.SizeInPixels();
+  if (LargerThanBudget(Size))
+    throw EPictureError(TooLarge(Size));
+  const QRectF Frame(QPointF(0, 0), Size);
+  auto Vector = std::make_shared<QPicture>();
+  {
+    QPainter Painter(Vector.get());
+    Metafile.Play(Painter, Frame);
+  }
+  Vector->setBoundingRect(Frame.toRect());
+  const qint64 Pixels = qint64(Size.width()) * Size.height();
+  const QSize ImageSize =
+      Pixels <= MaxMetafileImagePixels
+          ? Size
+          : Size.scaled(QSize(1, 1) * int(std::sqrt(double(MaxMetafileImagePixels))), Qt::KeepAspectRatio)
+                .expandedTo(QSize(1, 1));
+  QImage Image(ImageSize, QImage::Format_ARGB32_Premultiplied);
+  Image.fill(Qt::transparent);
+  {
+    QPainter Painter(&Image);
+    Painter.setRenderHint(QPainter::Antialiasing);
+    Metafile.Play(Painter, QRectF(QPointF(0, 0), ImageSize));
+  }
+  TPicture Picture(TPictureFormat::pfMetafile, Bytes, Image);
+  Picture.SetVector(Vector);
+  return Picture;
+}
+
 } // namespace
 
 TPictureFormat PictureFormatOf(const QByteArray& Bytes)
@@ -176,7 +217,7 @@ TPicture DecodePicture(const QByteArray& Bytes, const TJPEGOptions& Options)
     throw EPictureError(Bytes.isEmpty() ? QStringLiteral("the file is empty")
                                         : QStringLiteral("the file holds no picture of a known format"));
   case TPictureFormat::pfMetafile:
-    throw EPictureError(QStringLiteral("metafiles cannot be shown"));
+    return DecodeMetafilePicture(Bytes);
   case TPictureFormat::pfJPEG:
     return DecodeJpegPicture(Bytes, Options);
   case TPictureFormat::pfPNG:
@@ -216,6 +257,7 @@ TPicture StoredPicture(TPictureFormat Format, const QByteArray& Bytes, const TJP
     }
     // The stored bytes stay, even where decoding would have re-encoded them.
     TPicture Picture(Format, Bytes, Decoded.Image());
+    Picture.SetVector(Decoded.Vector());
     Picture.SetJPEGDecoding(Options, Decoded.ProgressiveEncoding());
     return Picture;
   } catch (const EPictureError& Error) {

@@ -1,6 +1,6 @@
 #include "platform/PictureLoader.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <cstddef>
 #include <cstdint>
@@ -10,7 +10,7 @@
 // crash; a stored picture keeps its bytes whatever they hold.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-  static QCoreApplication application(*argc, *argv);
+  static QGuiApplication application(*argc, *argv);
   return 0;
 }
 

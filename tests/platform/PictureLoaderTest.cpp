@@ -1,12 +1,11 @@
 #include "platform/PictureLoader.h"
 #include "support/Oracles.h"
+#include "support/PeakMemory.h"
 #include "support/PictureFiles.h"
 #include "support/TestFiles.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
-
-#include <sys/resource.h>
 
 #include <gtest/gtest.h>
 
@@ -31,13 +30,6 @@ void ExpectQuadrants(const QImage& Image, int Tolerance, bool BlackAndWhite = fa
     EXPECT_NEAR(Got.green(), qGreen(Want), Tolerance);
     EXPECT_NEAR(Got.blue(), qBlue(Want), Tolerance);
   }
-}
-
-long PeakMemoryKB()
-{
-  rusage Usage{};
-  getrusage(RUSAGE_SELF, &Usage);
-  return Usage.ru_maxrss;
 }
 
 TEST(PictureLoader, EveryStoredKindLoadsAtItsNaturalSizeAndKeepsItsBytes)

@@ -1,5 +1,6 @@
 #include "printengine/KXPPreview.h"
 #include "printengine/KXPTextMetrics.h"
+#include "support/NoTokens.h"
 
 #include <QImage>
 #include <QPainter>
@@ -10,12 +11,6 @@
 #include <set>
 
 namespace {
-
-class TNoTokens : public TKXPDrawContext {
-public:
-  QString Tokenize(const QString& AText, int) const override { return AText; }
-  int GraphicPrintMode() const override { return 0; }
-};
 
 QImage WhiteImage(int Width, int Height)
 {

@@ -1,0 +1,150 @@
+#include "platform/WmfObjects.h"
+
+#include "platform/LegacyCodePage.h"
+
+#include <cmath>
+
+namespace {
+
+Qt::BrushStyle HatchOf(quint16 Hatch)
+{
+  switch (Hatch) {
+  case 0:
+    return Qt::HorPattern;
+  case 1:
+    return Qt::VerPattern;
+  case 2:
+    return Qt::FDiagPattern;
+  case 3:
+    return Qt::BDiagPattern;
+  case 4:
+    return Qt::CrossPattern;
+  default:
+    return Qt::DiagCrossPattern;
+  }
+}
+
+// The Windows code page a font's character set writes its texts in; the
+// default set follows the legacy code page setting.
+int CodePageOf(int CharSet)
+{
+  switch (CharSet) {
+  case 1:
+    return LegacyCodePage();
+  case 128:
+    return 932;
+  case 129:
+    return 949;
+  case 134:
+    return 936;
+  case 136:
+    return 950;
+  case 161:
+    return 1253;
+  case 162:
+    return 1254;
+  case 177:
+    return 1255;
+  case 178:
+    return 1256;
+  case 186:
+    return 1257;
+  case 204:
+    return 1251;
+  case 222:
+    return 874;
+  case 238:
+    return 1250;
+  default:
+    return 1252;
+  }
+}
+
+} // namespace
+
+QColor ColourOf(quint32 ColorRef)
+{
+  return QColor(int(ColorRef & 0xFF), int((ColorRef >> 8) & 0xFF), int((ColorRef >> 16) & 0xFF));
+}
+
+QPen PenOf(const TWmfRecord& Record)
+{
+  const quint16 Style = Record.Word(0);
+  QPen Pen(ColourOf(Record.DoubleWord(3)));
+  Pen.setWidthF(qAbs(Record.Int(1)));
+  Pen.setCapStyle(Qt::RoundCap);
+  Pen.setJoinStyle(Qt::RoundJoin);
+  switch (Style & 0x0F) {
+  case 1:
+    Pen.setStyle(Qt::DashLine);
+    break;
+  case 2:
+    Pen.setStyle(Qt::DotLine);
+    break;
+  case 3:
+    Pen.setStyle(Qt::DashDotLine);
+    break;
+  case 4:
+    Pen.setStyle(Qt::DashDotDotLine);
+    break;
+  case 5:
+    Pen.setStyle(Qt::NoPen);
+    break;
+  default:
+    break;
+  }
+  return Pen;
+}
+
+QBrush BrushOf(const TWmfRecord& Record)
+{
+  const QColor Colour = ColourOf(Record.DoubleWord(1));
+  switch (Record.Word(0)) {
+  case 0:
+    return QBrush(Colour);
+  case 1:
+    return QBrush(Qt::NoBrush);
+  case 2:
+    return QBrush(Colour, HatchOf(Record.Word(3)));
+  default:
+    // Pattern brushes named here have no pattern in the record.
+    return QBrush(Colour, Qt::Dense4Pattern);
+  }
+}
+
+QString TextOf(const QByteArray& Bytes, int CharSet)
+{
+  if (CharSet == 2) // symbol fonts map bytes straight to glyphs
+    return QString::fromLatin1(Bytes);
+  return DecodeCodePageLeniently(Bytes, CodePageOf(CharSet));
+}
+
+TWmfFont FontOf(const TWmfRecord& Record)
+{
+  TWmfFont Font;
+  Font.Height = Record.Int(0);
+  Font.Escapement = Record.Int(2);
+  Font.Weight = Record.Int(4);
+  Font.Italic = (Record.Word(5) & 0xFF) != 0;
+  Font.Underline = (Record.Word(5) >> 8) != 0;
+  Font.StrikeOut = (Record.Word(6) & 0xFF) != 0;
+  Font.CharSet = Record.Word(6) >> 8;
+  QByteArray Face = Record.BytesFrom(9, 32).toByteArray();
+  const qsizetype End = Face.indexOf('\0');
+  if (End >= 0)
+    Face.truncate(End);
+  Font.FaceName = TextOf(Face, Font.CharSet);
+  return Font;
+}
+
+QFont QtFontOf(const TWmfFont& Font, double PixelSize)
+{
+  QFont Result(Font.FaceName.isEmpty() ? QStringLiteral("Arial") : Font.FaceName);
+  Result.setPixelSize(qMax(1, int(std::lround(PixelSize))));
+  if (Font.Weight > 0)
+    Result.setWeight(QFont::Weight(qBound(1, Font.Weight, 1000)));
+  Result.setItalic(Font.Italic);
+  Result.setUnderline(Font.Underline);
+  Result.setStrikeOut(Font.StrikeOut);
+  return Result;
+}

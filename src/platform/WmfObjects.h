@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/WmfRecords.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QFont>
+#include <QPen>
+#include <QString>
+
+// A font as a metafile describes it, in logical units.
+struct TWmfFont {
+  int Height = 0;
+  int Escapement = 0;
+  int Weight = 0;
+  bool Italic = false;
+  bool Underline = false;
+  bool StrikeOut = false;
+  int CharSet = 0;
+  QString FaceName;
+};
+
+// A drawing object of the metafile's object table. Kinds this player does
+// not draw with (palettes, regions) still take their slot, so that later
+// indexes name the right objects.
+struct TWmfObject {
+  enum TKind { okPen, okBrush, okFont, okOther } Kind = okOther;
+  QPen Pen;
+  QBrush Brush;
+  TWmfFont Font;
+};
+
+// A colour as metafiles keep it, 0x00BBGGRR.
+QColor ColourOf(quint32 ColorRef);
+// The objects the creating records describe; words past a short record read
+// as 0, which gives the default of each field.
+QPen PenOf(const TWmfRecord& Record);
+QBrush BrushOf(const TWmfRecord& Record);
+TWmfFont FontOf(const TWmfRecord& Record);
+// A text's bytes in the code page of the font's character set.
+QString TextOf(const QByteArray& Bytes, int CharSet);
+// The font to draw with, its em PixelSize pixels high.
+QFont QtFontOf(const TWmfFont& Font, double PixelSize);

@@ -1,0 +1,599 @@
+#include "platform/WmfPlayback.h"
+
+#include "platform/DeviceIndependentBitmap.h"
+#include "platform/PictureLoader.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+// Device contexts saved deeper than this are not kept: no picture needs it,
+// and a file of nothing but saves must not grow the stack without end.
+constexpr std::size_t MaxSavedStates = 256;
+// Text larger than this many target pixels is drawn at this size: glyphs are
+// rasterised whole, and a damaged height must not ask for a giant one.
+constexpr double MaxTextPixels = 2000;
+// A positive font height is the cell height; the em is about this much less.
+constexpr double CellToEm = 1.15;
+constexpr int DefaultFontHeight = 12;
+
+enum : quint16 {
+  fnSaveDC = 0x001E,
+  fnRestoreDC = 0x0127,
+  fnSetBkColor = 0x0201,
+  fnSetBkMode = 0x0102,
+  fnSetTextColor = 0x0209,
+  fnSetPolyFillMode = 0x0106,
+  fnSetTextAlign = 0x012E,
+  fnMoveTo = 0x0214,
+  fnIntersectClipRect = 0x0416,
+  fnSetWindowOrg = 0x020B,
+  fnSetWindowExt = 0x020C,
+  fnSetViewportOrg = 0x020D,
+  fnSetViewportExt = 0x020E,
+  fnOffsetWindowOrg = 0x020F,
+  fnOffsetViewportOrg = 0x0211,
+  fnScaleWindowExt = 0x0410,
+  fnScaleViewportExt = 0x0412,
+  fnCreatePenIndirect = 0x02FA,
+  fnCreateBrushIndirect = 0x02FC,
+  fnCreateFontIndirect = 0x02FB,
+  fnCreatePalette = 0x00F7,
+  fnCreatePatternBrush = 0x01F9,
+  fnDibCreatePatternBrush = 0x0142,
+  fnCreateRegion = 0x06FF,
+  fnSelectObject = 0x012D,
+  fnDeleteObject = 0x01F0,
+  fnLineTo = 0x0213,
+  fnRectangle = 0x041B,
+  fnEllipse = 0x0418,
+  fnRoundRect = 0x061C,
+  fnArc = 0x0817,
+  fnPie = 0x081A,
+  fnChord = 0x0830,
+  fnPolygon = 0x0324,
+  fnPolyline = 0x0325,
+  fnPolyPolygon = 0x0538,
+  fnTextOut = 0x0521,
+  fnExtTextOut = 0x0A32,
+  fnStretchDib = 0x0F43,
+  fnDibStretchBlt = 0x0B41,
+  fnDibBitBlt = 0x0940,
+  fnSetDibToDevice = 0x0D33,
+};
+
+enum : quint16 {
+  TextAlignUpdateCurrent = 0x0001,
+  TextAlignRight = 0x0002,
+  TextAlignCentre = 0x0006,
+  TextAlignBottom = 0x0008,
+  TextAlignBaseline = 0x0018,
+  TextOpaque = 0x0002,
+  TextClipped = 0x0004,
+};
+
+enum : quint32 {
+  RopSourceAnd = 0x008800C6,
+  RopSourcePaint = 0x00EE0086,
+  RopSourceInvert = 0x00660046,
+};
+
+QPainter::CompositionMode CompositionOf(quint32 RasterOp)
+{
+  switch (RasterOp) {
+  case RopSourceAnd:
+    return QPainter::CompositionMode_Multiply;
+  case RopSourcePaint:
+    return QPainter::CompositionMode_Lighten;
+  case RopSourceInvert:
+    return QPainter::CompositionMode_Difference;
+  default:
+    return QPainter::CompositionMode_SourceOver;
+  }
+}
+
+// The angle of Point on the ellipse in Box, counter-clockwise from three
+// o'clock as the screen shows it, in degrees.
+double AngleOn(const QRectF& Box, QPointF Point)
+{
+  const QPointF Centre = Box.center();
+  const double rx = Box.width() / 2;
+  const double ry = Box.height() / 2;
+  if (rx <= 0 || ry <= 0)
+    return 0;
+  return std::atan2(-(Point.y() - Centre.y()) / ry, (Point.x() - Centre.x()) / rx) * 180 / std::numbers::pi;
+}
+
+} // namespace
+
+TWmfPlayback::TWmfPlayback(QPainter& Painter, const QRectF& Target, const QRectF& Frame, int ObjectCount)
+    : FPainter(Painter), FTarget(Target), FObjects(std::size_t(qMax(0, ObjectCount)))
+{
+  FPainter.save();
+  FBase = FPainter.transform();
+  FState.WindowOrg = Frame.topLeft();
+  FState.WindowExt = QPointF(Frame.width(), Frame.height());
+  FState.Pen = QPen(Qt::black, 0);
+  FState.Brush = QBrush(Qt::white);
+  FPainter.setClipRect(Target, Qt::IntersectClip);
+}
+
+TWmfPlayback::~TWmfPlayback()
+{
+  for (std::size_t i = 0; i < FSaved.size(); ++i)
+    FPainter.restore();
+  FPainter.restore();
+}
+
+void TWmfPlayback::Play(const TWmfRecord& Record)
+{
+  PlayState(Record) || PlayMapping(Record) || PlayObject(Record) || PlayShape(Record) || PlayPolygons(Record) ||
+      PlayText(Record) || PlayBitmap(Record);
+}
+
+bool TWmfPlayback::PlayState(const TWmfRecord& Record)
+{
+  switch (Record.Function) {
+  case fnSaveDC:
+    SaveState();
+    return true;
+  case fnRestoreDC:
+    if (Record.HasWords(1))
+      RestoreState(Record.Int(0));
+    return true;
+  case fnSetBkColor:
+    if (Record.HasWords(2))
+      FState.BackColor = ColourOf(Record.DoubleWord(0));
+    return true;
+  case fnSetBkMode:
+    if (Record.HasWords(1))
+      FState.TransparentBack = Record.Word(0) == 1;
+    return true;
+  case fnSetTextColor:
+    if (Record.HasWords(2))
+      FState.TextColor = ColourOf(Record.DoubleWord(0));
+    return true;
+  case fnSetPolyFillMode:
+    if (Record.HasWords(1))
+      FState.FillRule = Record.Word(0) == 2 ? Qt::WindingFill : Qt::OddEvenFill;
+    return true;
+  case fnSetTextAlign:
+    if (Record.HasWords(1))
+      FState.TextAlign = Record.Word(0);
+    return true;
+  case fnMoveTo:
+    if (Record.HasWords(2))
+      FState.Position = QPointF(Record.Int(1), Record.Int(0));
+    return true;
+  case fnIntersectClipRect:
+    if (Record.HasWords(4)) {
+      UseMapping();
+      FPainter.setClipRect(RectFrom(Record, 0), Qt::IntersectClip);
+    }
+    return true;
+  default:
+    return false;
+  }
+}
+
+bool TWmfPlayback::PlayMapping(const TWmfRecord& Record)
+{
+  if (!Record.HasWords(2))
+    return false;
+  const QPointF Pair(Record.Int(1), Record.Int(0));
+  switch (Record.Function) {
+  case fnSetWindowOrg:
+    FState.WindowOrg = Pair;
+    return true;
+  case fnSetWindowExt:
+    if (Pair.x() != 0 && Pair.y() != 0)
+      FState.WindowExt = Pair;
+    return true;
+  case fnSetViewportOrg:
+    FState.ViewportOrg = Pair;
+    if (!FViewportOrgSet)
+      FFirstViewportOrg = Pair;
+    FViewportOrgSet = true;
+    return true;
+  case fnSetViewportExt:
+    if (Pair.x() == 0 || Pair.y() == 0)
+      return true;
+    FState.ViewportExt = Pair;
+    if (!FViewportExtSet)
+      FFirstViewportExt = Pair;
+    FViewportExtSet = true;
+    return true;
+  case fnOffsetWindowOrg:
+    FState.WindowOrg += Pair;
+    return true;
+  case fnOffsetViewportOrg:
+    FState.ViewportOrg += Pair;
+    return true;
+  case fnScaleWindowExt:
+  case fnScaleViewportExt: {
+    if (!Record.HasWords(4) || Record.Int(0) == 0 || Record.Int(2) == 0)
+      return true;
+    QPointF& Ext = Record.Function == fnScaleWindowExt ? FState.WindowExt : FState.ViewportExt;
+    const QPointF Scaled(Ext.x() * Record.Int(3) / Record.Int(2), Ext.y() * Record.Int(1) / Record.Int(0));
+    if (Scaled.x() != 0 && Scaled.y() != 0)
+      Ext = Scaled;
+    return true;
+  }
+  default:
+    return false;
+  }
+}
+
+bool TWmfPlayback::PlayObject(const TWmfRecord& Record)
+{
+  TWmfObject Object;
+  switch (Record.Function) {
+  case fnCreatePenIndirect:
+    Object.Kind = TWmfObject::okPen;
+    Object.Pen = PenOf(Record);
+    break;
+  case fnCreateBrushIndirect:
+    Object.Kind = TWmfObject::okBrush;
+    Object.Brush = BrushOf(Record);
+    break;
+  case fnCreateFontIndirect:
+    Object.Kind = TWmfObject::okFont;
+    Object.Font = FontOf(Record);
+    break;
+  case fnDibCreatePatternBrush: {
+    const QImage Pattern = DecodeDeviceIndependentBitmap(Record.BytesFrom(2, Record.Params.size()), MaxPicturePixels);
+    Object.Kind = TWmfObject::okBrush;
+    Object.Brush = Pattern.isNull() ? QBrush(Qt::gray, Qt::Dense4Pattern) : QBrush(Pattern);
+    break;
+  }
+  case fnCreatePalette:
+  case fnCreatePatternBrush:
+  case fnCreateRegion:
+    break;
+  case fnSelectObject:
+    if (Record.HasWords(1))
+      SelectObject(Record.Word(0));
+    return true;
+  case fnDeleteObject:
+    if (Record.HasWords(1))
+      DeleteObject(Record.Word(0));
+    return true;
+  default:
+    return false;
+  }
+  AddObject(Object);
+  return true;
+}
+
+bool TWmfPlayback::PlayShape(const TWmfRecord& Record)
+{
+  switch (Record.Function) {
+  case fnLineTo:
+    if (Record.HasWords(2)) {
+      const QPointF To(Record.Int(1), Record.Int(0));
+      UseShapeTools(false);
+      FPainter.drawLine(FState.Position, To);
+      FState.Position = To;
+    }
+    return true;
+  case fnRectangle:
+    if (Record.HasWords(4)) {
+      UseShapeTools(true);
+      FPainter.drawRect(RectFrom(Record, 0));
+    }
+    return true;
+  case fnEllipse:
+    if (Record.HasWords(4)) {
+      UseShapeTools(true);
+      FPainter.drawEllipse(RectFrom(Record, 0));
+    }
+    return true;
+  case fnRoundRect:
+    if (Record.HasWords(6)) {
+      UseShapeTools(true);
+      FPainter.drawRoundedRect(RectFrom(Record, 2), qAbs(Record.Int(1)) / 2.0, qAbs(Record.Int(0)) / 2.0);
+    }
+    return true;
+  case fnArc:
+  case fnPie:
+  case fnChord:
+    if (Record.HasWords(8))
+      DrawArc(Record);
+    return true;
+  default:
+    return false;
+  }
+}
+
+void TWmfPlayback::DrawArc(const TWmfRecord& Record)
+{
+  const QRectF Box = RectFrom(Record, 4);
+  const double Start = AngleOn(Box, QPointF(Record.Int(3), Record.Int(2)));
+  double Sweep = AngleOn(Box, QPointF(Record.Int(1), Record.Int(0))) - Start;
+  if (Sweep <= 0)
+    Sweep += 360;
+  QPainterPath Path;
+  if (Record.Function == fnPie)
+    Path.moveTo(Box.center());
+  else
+    Path.arcMoveTo(Box, Start);
+  Path.arcTo(Box, Start, Sweep);
+  if (Record.Function != fnArc)
+    Path.closeSubpath();
+  UseShapeTools(Record.Function != fnArc);
+  FPainter.drawPath(Path);
+}
+
+bool TWmfPlayback::PlayPolygons(const TWmfRecord& Record)
+{
+  if (Record.Function != fnPolygon && Record.Function != fnPolyline && Record.Function != fnPolyPolygon)
+    return false;
+  if (!Record.HasWords(1))
+    return true;
+  // Each polygon's point count comes first (one count for the single kinds);
+  // every count is checked against the words the record holds.
+  const bool Many = Record.Function == fnPolyPolygon;
+  const qsizetype PolygonCount = Many ? Record.Word(0) : 1;
+  qsizetype Next = Many ? 1 + PolygonCount : 1;
+  if (!Record.HasWords(Next))
+    return true;
+  QPainterPath Path;
+  Path.setFillRule(FState.FillRule);
+  QPolygonF Line;
+  for (qsizetype p = 0; p < PolygonCount; ++p) {
+    const qsizetype Points = Many ? Record.Word(1 + p) : Record.Word(0);
+    if (!Record.HasWords(Next + 2 * Points))
+      return true;
+    QPolygonF Polygon;
+    Polygon.reserve(Points);
+    for (qsizetype i = 0; i < Points; ++i)
+      Polygon << QPointF(Record.Int(Next + 2 * i), Record.Int(Next + 2 * i + 1));
+    Next += 2 * Points;
+    if (Record.Function == fnPolyline) {
+      Line = Polygon;
+    } else {
+      Path.addPolygon(Polygon);
+      Path.closeSubpath();
+    }
+  }
+  const bool Filled = Record.Function != fnPolyline;
+  UseShapeTools(Filled);
+  if (Filled)
+    FPainter.drawPath(Path);
+  else
+    FPainter.drawPolyline(Line);
+  return true;
+}
+
+bool TWmfPlayback::PlayText(const TWmfRecord& Record)
+{
+  if (Record.Function == fnTextOut) {
+    const qsizetype Length = Record.Word(0);
+    const qsizetype Words = 1 + (Length + 1) / 2;
+    if (Record.HasWords(Words + 2))
+      DrawText(QPointF(Record.Int(Words + 1), Record.Int(Words)), Record.BytesFrom(1, Length).toByteArray(), nullptr,
+               0);
+    return true;
+  }
+  if (Record.Function != fnExtTextOut)
+    return false;
+  if (!Record.HasWords(4))
+    return true;
+  const QPointF At(Record.Int(1), Record.Int(0));
+  const qsizetype Length = Record.Word(2);
+  const quint16 Options = Record.Word(3);
+  qsizetype TextStart = 4;
+  QRectF Box;
+  const bool HasBox = (Options & (TextOpaque | TextClipped)) != 0;
+  if (HasBox) {
+    if (!Record.HasWords(8))
+      return true;
+    Box = QRectF(QPointF(Record.Int(4), Record.Int(5)), QPointF(Record.Int(6), Record.Int(7))).normalized();
+    TextStart = 8;
+  }
+  if (Record.HasWords(TextStart + (Length + 1) / 2))
+    DrawText(At, Record.BytesFrom(TextStart, Length).toByteArray(), HasBox ? &Box : nullptr, Options);
+  return true;
+}
+
+void TWmfPlayback::DrawText(QPointF At, const QByteArray& Bytes, const QRectF* Box, quint16 Options)
+{
+  const QTransform Map = Mapping();
+  if (Box != nullptr && (Options & TextOpaque) != 0) {
+    UseMapping();
+    FPainter.fillRect(*Box, FState.BackColor);
+  }
+  FPainter.save();
+  if (Box != nullptr && (Options & TextClipped) != 0) {
+    UseMapping();
+    FPainter.setClipRect(*Box, Qt::IntersectClip);
+  }
+  const bool UpdatesPosition = (FState.TextAlign & TextAlignUpdateCurrent) != 0;
+  const QPointF Origin = Map.map(UpdatesPosition ? FState.Position : At);
+  const int Height = FState.Font.Height != 0 ? FState.Font.Height : DefaultFontHeight;
+  const double Em = std::abs(Height * Map.m22()) / (Height > 0 ? CellToEm : 1.0);
+  const QFont Font = QtFontOf(FState.Font, qMin(Em, MaxTextPixels));
+  const QString Text = TextOf(Bytes, FState.Font.CharSet);
+  const QFontMetricsF Metrics(Font);
+  const double Width = Metrics.horizontalAdvance(Text);
+  double x = 0;
+  if ((FState.TextAlign & TextAlignCentre) == TextAlignCentre)
+    x = -Width / 2;
+  else if ((FState.TextAlign & TextAlignRight) != 0)
+    x = -Width;
+  double Baseline = Metrics.ascent();
+  if ((FState.TextAlign & TextAlignBaseline) == TextAlignBaseline)
+    Baseline = 0;
+  else if ((FState.TextAlign & TextAlignBottom) != 0)
+    Baseline = -Metrics.descent();
+  QTransform Local;
+  Local.translate(Origin.x(), Origin.y());
+  Local.rotate(-FState.Font.Escapement / 10.0);
+  FPainter.setTransform(Local * FBase);
+  FPainter.setFont(Font);
+  if (!FState.TransparentBack && Box == nullptr)
+    FPainter.fillRect(QRectF(x, Baseline - Metrics.ascent(), Width, Metrics.height()), FState.BackColor);
+  FPainter.setPen(FState.TextColor);
+  FPainter.drawText(QPointF(x, Baseline), Text);
+  FPainter.restore();
+  if (UpdatesPosition && Map.m11() != 0)
+    FState.Position.rx() += Width / Map.m11();
+}
+
+bool TWmfPlayback::PlayBitmap(const TWmfRecord& Record)
+{
+  switch (Record.Function) {
+  case fnStretchDib:
+    if (Record.HasWords(11))
+      DrawBitmap(Record.BytesFrom(11, Record.Params.size()),
+                 QRectF(Record.Int(10), Record.Int(9), Record.Int(8), Record.Int(7)),
+                 QRect(Record.Int(6), Record.Int(5), Record.Int(4), Record.Int(3)), true, Record.DoubleWord(0));
+    return true;
+  case fnDibStretchBlt:
+    if (Record.HasWords(10))
+      DrawBitmap(Record.BytesFrom(10, Record.Params.size()),
+                 QRectF(Record.Int(9), Record.Int(8), Record.Int(7), Record.Int(6)),
+                 QRect(Record.Int(5), Record.Int(4), Record.Int(3), Record.Int(2)), false, Record.DoubleWord(0));
+    return true;
+  case fnDibBitBlt:
+    if (Record.HasWords(8))
+      DrawBitmap(Record.BytesFrom(8, Record.Params.size()),
+                 QRectF(Record.Int(7), Record.Int(6), Record.Int(5), Record.Int(4)),
+                 QRect(Record.Int(3), Record.Int(2), Record.Int(5), Record.Int(4)), false, Record.DoubleWord(0));
+    return true;
+  case fnSetDibToDevice:
+    if (Record.HasWords(9))
+      DrawBitmap(Record.BytesFrom(9, Record.Params.size()),
+                 QRectF(Record.Int(8), Record.Int(7), Record.Int(6), Record.Int(5)),
+                 QRect(Record.Int(4), Record.Int(3), Record.Int(6), Record.Int(5)), true, 0);
+    return true;
+  default:
+    return false;
+  }
+}
+
+void TWmfPlayback::DrawBitmap(QByteArrayView Dib, const QRectF& Dest, QRect Source, bool BottomUpSource,
+                              quint32 RasterOp)
+{
+  const QImage Image = DecodeDeviceIndependentBitmap(Dib, MaxPicturePixels);
+  if (Image.isNull() || Dest.width() == 0 || Dest.height() == 0)
+    return;
+  Source = Source.normalized();
+  if (BottomUpSource)
+    Source.moveTop(Image.height() - Source.bottom() - 1);
+  Source = Source.intersected(Image.rect());
+  if (Source.isEmpty())
+    return;
+  UseMapping();
+  FPainter.save();
+  FPainter.setCompositionMode(CompositionOf(RasterOp));
+  FPainter.drawImage(Dest.normalized(), Image.copy(Source).mirrored(Dest.width() < 0, Dest.height() < 0));
+  FPainter.restore();
+}
+
+void TWmfPlayback::SaveState()
+{
+  if (FSaved.size() >= MaxSavedStates)
+    return;
+  FSaved.push_back(FState);
+  FPainter.save();
+}
+
+// A negative number counts back from the latest save; a positive one names a
+// save by its depth, the first being 1.
+void TWmfPlayback::RestoreState(int Which)
+{
+  const qsizetype Depth = qsizetype(FSaved.size());
+  const qsizetype Keep = Which < 0 ? Depth + Which : qsizetype(Which) - 1;
+  if (Keep < 0 || Keep >= Depth)
+    return;
+  while (qsizetype(FSaved.size()) > Keep + 1) {
+    FSaved.pop_back();
+    FPainter.restore();
+  }
+  FState = FSaved.back();
+  FSaved.pop_back();
+  FPainter.restore();
+}
+
+void TWmfPlayback::AddObject(const TWmfObject& Object)
+{
+  for (std::optional<TWmfObject>& Slot : FObjects)
+    if (!Slot) {
+      Slot = Object;
+      return;
+    }
+}
+
+void TWmfPlayback::SelectObject(int Index)
+{
+  if (Index < 0 || std::size_t(Index) >= FObjects.size() || !FObjects[std::size_t(Index)])
+    return;
+  const TWmfObject& Object = *FObjects[std::size_t(Index)];
+  switch (Object.Kind) {
+  case TWmfObject::okPen:
+    FState.Pen = Object.Pen;
+    break;
+  case TWmfObject::okBrush:
+    FState.Brush = Object.Brush;
+    break;
+  case TWmfObject::okFont:
+    FState.Font = Object.Font;
+    break;
+  case TWmfObject::okOther:
+    break;
+  }
+}
+
+void TWmfPlayback::DeleteObject(int Index)
+{
+  if (Index >= 0 && std::size_t(Index) < FObjects.size())
+    FObjects[std::size_t(Index)].reset();
+}
+
+QTransform TWmfPlayback::Mapping() const
+{
+  const QPointF& Wo = FState.WindowOrg;
+  const QPointF& We = FState.WindowExt;
+  const QPointF& Vo = FState.ViewportOrg;
+  const QPointF& Ve = FState.ViewportExt;
+  const double TargetPerViewportX = FTarget.width() / FFirstViewportExt.x();
+  const double TargetPerViewportY = FTarget.height() / FFirstViewportExt.y();
+  const double sx = Ve.x() / We.x() * TargetPerViewportX;
+  const double sy = Ve.y() / We.y() * TargetPerViewportY;
+  // A viewport origin moves the drawing only in the viewport's own units,
+  // which are known once an extent gives them.
+  const QPointF Shift = FViewportExtSet ? Vo - FFirstViewportOrg : QPointF();
+  const double tx = FTarget.x() + (Shift.x() - Wo.x() * Ve.x() / We.x()) * TargetPerViewportX;
+  const double ty = FTarget.y() + (Shift.y() - Wo.y() * Ve.y() / We.y()) * TargetPerViewportY;
+  return QTransform(sx, 0, 0, sy, tx, ty);
+}
+
+void TWmfPlayback::UseMapping()
+{
+  FPainter.setTransform(Mapping() * FBase);
+}
+
+void TWmfPlayback::UseShapeTools(bool Filled)
+{
+  UseMapping();
+  FPainter.setPen(FState.Pen);
+  FPainter.setBrush(Filled ? FState.Brush : QBrush(Qt::NoBrush));
+  FPainter.setBackgroundMode(FState.TransparentBack ? Qt::TransparentMode : Qt::OpaqueMode);
+  FPainter.setBackground(FState.BackColor);
+}
+
+// Four words: bottom, right, top, left, the order GDI stores a rectangle's
+// coordinates in.
+QRectF TWmfPlayback::RectFrom(const TWmfRecord& Record, int FirstWord) const
+{
+  return QRectF(QPointF(Record.Int(FirstWord + 3), Record.Int(FirstWord + 2)),
+                QPointF(Record.Int(FirstWord + 1), Record.Int(FirstWord)))
+      .normalized();
+}

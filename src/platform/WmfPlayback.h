@@ -1,0 +1,83 @@
+#pragma once
+
+#include "platform/WmfObjects.h"
+#include "platform/WmfRecords.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QPen>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+#include <QTransform>
+
+#include <optional>
+#include <vector>
+
+class QPainter;
+
+// What the metafile's device context holds, saved and restored as a whole.
+struct TWmfState {
+  QPointF WindowOrg;
+  QPointF WindowExt;
+  QPointF ViewportOrg{0, 0};
+  QPointF ViewportExt{1, 1};
+  QPen Pen;
+  QBrush Brush;
+  TWmfFont Font;
+  QColor TextColor = Qt::black;
+  QColor BackColor = Qt::white;
+  bool TransparentBack = false;
+  Qt::FillRule FillRule = Qt::OddEvenFill;
+  quint16 TextAlign = 0;
+  QPointF Position;
+};
+
+// Plays records onto a painter, one at a time: the window (and viewport, the
+// first one set taken as the whole picture) is stretched onto the target.
+// Records it does not know, and records too short for what they say, are
+// skipped; every object index and count is checked against the table and
+// the record. The painter is given back as it came when playback ends.
+class TWmfPlayback {
+public:
+  TWmfPlayback(QPainter& Painter, const QRectF& Target, const QRectF& Frame, int ObjectCount);
+  ~TWmfPlayback();
+  TWmfPlayback(const TWmfPlayback&) = delete;
+  TWmfPlayback& operator=(const TWmfPlayback&) = delete;
+
+  void Play(const TWmfRecord& Record);
+
+private:
+  bool PlayState(const TWmfRecord& Record);
+  bool PlayMapping(const TWmfRecord& Record);
+  bool PlayObject(const TWmfRecord& Record);
+  bool PlayShape(const TWmfRecord& Record);
+  bool PlayPolygons(const TWmfRecord& Record);
+  bool PlayText(const TWmfRecord& Record);
+  bool PlayBitmap(const TWmfRecord& Record);
+
+  void SaveState();
+  void RestoreState(int Which);
+  void AddObject(const TWmfObject& Object);
+  void SelectObject(int Index);
+  void DeleteObject(int Index);
+
+  QTransform Mapping() const;
+  void UseMapping();
+  void UseShapeTools(bool Filled);
+  QRectF RectFrom(const TWmfRecord& Record, int FirstWord) const;
+  void DrawArc(const TWmfRecord& Record);
+  void DrawText(QPointF At, const QByteArray& Text, const QRectF* Box, quint16 Options);
+  void DrawBitmap(QByteArrayView Dib, const QRectF& Dest, QRect Source, bool BottomUpSource, quint32 RasterOp);
+
+  QPainter& FPainter;
+  QTransform FBase;
+  QRectF FTarget;
+  QPointF FFirstViewportOrg{0, 0};
+  QPointF FFirstViewportExt{1, 1};
+  bool FViewportOrgSet = false;
+  bool FViewportExtSet = false;
+  TWmfState FState;
+  std::vector<TWmfState> FSaved;
+  std::vector<std::optional<TWmfObject>> FObjects;
+};

@@ -1,0 +1,29 @@
+#include "platform/MetafilePlayer.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <cstddef>
+#include <cstdint>
+
+// Any bytes either are refused by their headers or play onto a small image,
+// never crashing, hanging or taking memory the bytes do not account for.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+  static QGuiApplication application(*argc, *argv);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
+{
+  const QByteArray Bytes(reinterpret_cast<const char*>(Data), static_cast<qsizetype>(Size));
+  const TMetafile Metafile(Bytes);
+  if (!Metafile.IsValid())
+    return 0;
+  QImage Image(64, 64, QImage::Format_ARGB32_Premultiplied);
+  Image.fill(Qt::white);
+  QPainter Painter(&Image);
+  Metafile.Play(Painter, QRectF(4, 4, 56, 56));
+  return 0;
+}
