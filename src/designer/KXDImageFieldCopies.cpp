@@ -82,6 +82,12 @@ bool SaveCopy(const QImage& Image, const QString& Target)
 
 } // namespace
 
+QString PathBelowRoot(const QString& OriginFileName)
+{
+  const QString Origin = QDir::cleanPath(PathFromStored(OriginFileName));
+  return FoldersBelowRoot(Origin) + QFileInfo(Origin).fileName();
+}
+
 QString ScaleSuffix(int ScaleIndex)
 {
   const TScaleRow* Row = ScaleRowOf(ScaleIndex);

@@ -21,6 +21,11 @@ TCopyScale CopyScale(QSize Picture, int ScaleIndex, long double LabelWidthMM, lo
 // True for the extensions (with the dot, any case) a copy can be made of.
 bool IsCopiedPictureExt(const QString& Extension);
 
+// A picture's path below its root, its drive or share dropped: the name a
+// package keeps it under in its Origin folder ("D:/pics/a.jpg" gives
+// "pics/a.jpg").
+QString PathBelowRoot(const QString& OriginFileName);
+
 // The scaled copies a page keeps of the pictures its data records name, in
 // its temporary folder, and the pictures a package carries, named relatively.
 // Every name it gives lies inside the temporary folder; a name that would

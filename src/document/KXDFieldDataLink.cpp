@@ -16,6 +16,11 @@ TKXDataSource::~TKXDataSource()
     Link->FDataSource = nullptr;
 }
 
+QString TKXDataSource::PackagedPictureFile(const QString&) const
+{
+  return {};
+}
+
 std::optional<TDbField> TKXDataSource::CurrentField(const QString& Name)
 {
   if (!Active() || Name.isEmpty())

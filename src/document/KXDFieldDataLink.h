@@ -31,6 +31,10 @@ public:
   // set is closed or lacks the field.
   std::optional<TDbField> CurrentField(const QString& Name);
 
+  // The unpacked file a package's relative picture name ("..\folder\a.jpg")
+  // stands for; empty when the design came from no package.
+  virtual QString PackagedPictureFile(const QString& RelativeName) const;
+
 protected:
   // Puts the data set's cursor on the record the design stands on; views
   // over the same data set may have moved it while reading other rows.

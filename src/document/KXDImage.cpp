@@ -89,7 +89,7 @@ void TKXImage::LoadDataPicture()
 {
   if (FDataLink.FieldName().isEmpty())
     return;
-  SetPicture(LoadRecordPicture(DataPictureFileName(FDataLink.DisplayText()), *FImageOptions));
+  SetPicture(LoadRecordPicture(DataPictureFileName(FDataLink.DisplayText(), FDataLink.DataSource()), *FImageOptions));
   // Each record is fitted into the box the user gave, never into the last
   // record's box; without a picture the box shows whole, marked.
   FFittingRecord = true;

@@ -1,5 +1,6 @@
 #include "document/KXDImageData.h"
 
+#include "document/KXDFieldDataLink.h"
 #include "document/KXDImage.h"
 #include "document/KXDPictureRecords.h"
 #include "document/KXDRecordBinding.h"
@@ -15,11 +16,11 @@ bool IsPictureExt(const QString& Ext)
   return Known.contains(Ext.toUpper());
 }
 
-QString DataPictureFileName(const QString& FieldValue)
+QString DataPictureFileName(const QString& FieldValue, const TKXDataSource* Source)
 {
-  if (FieldValue.isEmpty() || FieldValue.startsWith(QLatin1String("..")))
-    return {};
-  return FieldValue;
+  if (FieldValue.isEmpty() || QFileInfo::exists(FieldValue) || !FieldValue.startsWith(QLatin1String("..")))
+    return FieldValue;
+  return Source != nullptr ? Source->PackagedPictureFile(FieldValue) : QString();
 }
 
 TJPEGOptions JPEGOptionsOf(const TKXImageDataOption& Options)

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class TKXDataSource;
 struct TKXImageDataOption;
 struct TKXRecordBinding;
 
@@ -12,8 +13,9 @@ bool IsPictureExt(const QString& Ext);
 
 // The file a data field's value names, or the empty text when it names none
 // that may be read: a name relative to a package ("..\folder\a.jpg") leads
-// only into that package's pictures, which a page without one does not have.
-QString DataPictureFileName(const QString& FieldValue);
+// only into that package's pictures, which Source knows when the design came
+// from one.
+QString DataPictureFileName(const QString& FieldValue, const TKXDataSource* Source = nullptr);
 
 // How a data picture's options decode a JPEG file.
 TJPEGOptions JPEGOptionsOf(const TKXImageDataOption& Options);

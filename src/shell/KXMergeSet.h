@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QTableView;
@@ -43,6 +44,12 @@ public:
   bool HasTickedRecord();
   TDbDataset* tbActiveMember() const { return FTable.get(); }
   TDbDataset* DataSet() const override { return FTable.get(); }
+  QString PackagedPictureFile(const QString& RelativeName) const override
+  {
+    return PackagedPictures ? PackagedPictures(RelativeName) : QString();
+  }
+  // Where the open design's package put the pictures its records name.
+  std::function<QString(const QString&)> PackagedPictures;
   TKXDataGridModel* dsActiveMember;
   QTableView* dgActiveMemberView;
 

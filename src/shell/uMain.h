@@ -13,6 +13,7 @@
 #include "shell/uMainSettings.h"
 
 #include <QBuffer>
+#include <QHash>
 #include <QMainWindow>
 #include <QPoint>
 #include <QStringList>
@@ -362,6 +363,20 @@ private:
   // The document is now FileName: title, recent list and file commands follow.
   void NameDocument(const QString& FileName);
   bool ReadPackageIntoDocument(const QString& PackagePath);
+  // The stock preview forgets the mixed stock's parts: none, all texts empty.
+  void EmptySheetPreviewMixedParts();
+  // Closes the address book's members and groups; the record counter goes with them.
+  void CloseAddressBook();
+  // The unpacked picture a relative name of the open design's records stands for.
+  QString PackagedPictureFile(const QString& RelativeName) const;
+  // The merge data's fields that name pictures, without repeats.
+  QStringList FindImageFields();
+  // Copies the pictures the fields name below TargetFolder, each under its
+  // folder path without the root; gives each copied value its relative name.
+  QHash<QString, QString> CopyImageFieldPictures(const QString& TargetFolder, const QStringList& Fields);
+  // Puts the pictures the records name into the staging folder and points
+  // the staged data file at them; false when the data file could not be changed.
+  bool StagePictures(const QString& Staging, const QString& StagedData, const QString& KeptPictures);
   // The document's data link goes into the current page before it is saved.
   void CopyDataLinkToPage(TKXDesigner& Designer, bool WithTableName) const;
   void EmptyTempFolder();

@@ -29,6 +29,7 @@ void TfrmMain::WireDataCommands()
 {
   FMergeSet = new TKXMergeSet(frmDM ? &frmDM->connData1 : nullptr, this);
   FPageServices.DataSource = FMergeSet;
+  FMergeSet->PackagedPictures = [this](const QString& Name) { return PackagedPictureFile(Name); };
   FDataPanel = new QDockWidget(this);
   FDataPanel->setObjectName(QStringLiteral("dpnData"));
   FDataPanel->setWidget(FMergeSet->dgActiveMemberView);

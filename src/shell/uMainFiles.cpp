@@ -3,6 +3,7 @@
 #include "common/uCommon.h"
 #include "common/uCommonMessages.h"
 #include "designer/KXDPvLabel.h"
+#include "designer/KXDPvSheet.h"
 #include "designer/KXDesigner.h"
 #include "platform/Exceptions.h"
 #include "platform/FileChooser.h"
@@ -541,8 +542,13 @@ void TfrmMain::FileCloseCmdExecute()
     mbClosedCancel = true;
     return;
   }
-  mbExcept = false;
+  // A mixed stock just chosen for the next design keeps its parts.
+  if (mbExcept)
+    mbExcept = false;
+  else
+    EmptySheetPreviewMixedParts();
   FMergeSet->Close();
+  CloseAddressBook();
   if (TKXDesigner* Current = CurrentDesigner()) {
     Current->UsedDB = false;
     FMergeData.mbSimpleData = false;
@@ -554,6 +560,28 @@ void TfrmMain::FileCloseCmdExecute()
   FreeAllPages();
   ShowEmptyDocument();
   EmptyTempFolder();
+}
+
+void TfrmMain::EmptySheetPreviewMixedParts()
+{
+  TKXPvSheet* Preview = FSelectSheet->SheetPreview();
+  TKXSheetInfo Info = Preview->SheetInfo();
+  if (Info.MixLBLCnt == 0 && Info.MixLBLInfo == TKXMixLBLInfo{})
+    return;
+  Info.MixLBLCnt = 0;
+  Info.MixLBLInfo = {};
+  Preview->SetSheetInfo(Info);
+}
+
+void TfrmMain::CloseAddressBook()
+{
+  if (frmDM == nullptr)
+    return;
+  const bool MembersOpen = frmDM->tbMember.Active();
+  frmDM->tbMember.Close();
+  frmDM->tbGroup.Close();
+  if (MembersOpen)
+    FDataCounter->hide();
 }
 
 void TfrmMain::OnlyFileClose()

@@ -1,20 +1,33 @@
 #include "common/uCommon.h"
 #include "common/uCommonMessages.h"
+#include "designer/KXDImageFieldCopies.h"
+#include "designer/KXDSheetInfo.h"
 #include "designer/KXDesigner.h"
+#include "document/KXDImage.h"
+#include "document/KXDImageData.h"
 #include "platform/Exceptions.h"
+#include "platform/Paths.h"
 #include "platform/ZipArchive.h"
+#include "platform/db/DbConnection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/JetSql.h"
+#include "shell/KXMergeSet.h"
 #include "shell/uMain.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
+
+#include <functional>
 
 namespace {
 
 const QString DesignFolder = QStringLiteral("Design/");
 const QString DataFolder = QStringLiteral("Data/");
+const QString PicturesFolder = QStringLiteral("ImageField_IMG/");
 
 // The first file below Folder, its subfolders searched too.
 QString FirstFileBelow(const QString& Folder)
@@ -34,7 +47,160 @@ bool CopyWhole(const QString& Source, const QString& Target)
   return Content.size() == In.size() && Out.write(Content) == Content.size() && Out.commit();
 }
 
+// Copies every file below Source that Target lacks, keeping its folders.
+void CopyMissingFiles(const QString& Source, const QString& Target)
+{
+  QDirIterator Files(Source, QDir::Files | QDir::NoSymLinks, QDirIterator::Subdirectories);
+  while (Files.hasNext()) {
+    const QString File = Files.next();
+    const QString Copy = ConfinedPath(Target, QDir(Source).relativeFilePath(File));
+    if (Copy.isEmpty() || QFileInfo::exists(Copy))
+      continue;
+    QDir().mkpath(QFileInfo(Copy).path());
+    QFile::copy(File, Copy);
+  }
+}
+
+// Visits every record of Records, then puts the cursor back where it stood.
+void ForEachRecord(TDbDataset& Records, const std::function<bool()>& Visit)
+{
+  const int Standing = Records.RecNo();
+  for (Records.First(); !Records.Eof(); Records.Next())
+    if (!Visit())
+      break;
+  Records.First();
+  Records.MoveBy(Standing - 1);
+}
+
+// Points the staged SQLite data file's picture values at the package's
+// pictures. Other kinds travel unchanged.
+bool RewritePictureNames(const QString& DataFile, const QString& TableName, const QStringList& Fields,
+                         const QHash<QString, QString>& Renamed)
+{
+  if (Renamed.isEmpty())
+    return true;
+  try {
+    TDbConnection Data;
+    Data.Open(DataFile);
+    if (Data.Kind() != TDbFileKind::Sqlite)
+      return true;
+    QStringList Columns;
+    for (const TDbColumnInfo& Column : Data.Columns(TableName))
+      Columns.append(Column.Name);
+    const QString Table = TJetSql::QuoteName(TableName);
+    for (const QString& Field : Fields) {
+      if (!Columns.contains(Field))
+        continue;
+      const QString Column = TJetSql::QuoteName(Field);
+      const QString Update = QStringLiteral("UPDATE %1 SET %2 = :NewName WHERE %2 = :OldName").arg(Table, Column);
+      for (auto Name = Renamed.cbegin(); Name != Renamed.cend(); ++Name)
+        Data.Execute(Update, {{QStringLiteral("NewName"), Name.value()}, {QStringLiteral("OldName"), Name.key()}});
+    }
+  } catch (const EDatabaseError&) {
+    return false;
+  }
+  return true;
+}
+
 } // namespace
+
+QString TfrmMain::PackagedPictureFile(const QString& RelativeName) const
+{
+  if (mstrCurrentKVFFile.isEmpty())
+    return {};
+  const TKXImageFieldCopies Copies(Settings.KXTempDir, QFileInfo(mstrCurrentKVFFile).fileName(), 0, 0);
+  return Copies.ChangeRelativeFileName(RelativeName, QStringLiteral("Origin"), -1);
+}
+
+QStringList TfrmMain::FindImageFields()
+{
+  QStringList Fields;
+  TDbDataset* Records = FMergeSet != nullptr ? FMergeSet->tbActiveMember() : nullptr;
+  if (Records == nullptr || !Records->Active())
+    return Fields;
+  if (const TKXDesigner* Current = CurrentDesigner()) {
+    std::vector<TKXGraphic*> Pictures;
+    Current->GetAllObjectList(Pictures, true);
+    for (const TKXGraphic* Object : Pictures) {
+      const auto* Picture = dynamic_cast<const TKXImage*>(Object);
+      if (Picture != nullptr && Picture->ObjectType() == TObjectType::otImageData && !Picture->DataField().isEmpty() &&
+          Records->FindField(Picture->DataField()) && !Fields.contains(Picture->DataField()))
+        Fields.append(Picture->DataField());
+    }
+  }
+  static const QRegularExpression PictureColumn(QStringLiteral("^Image\\d+$"));
+  for (const QString& Name : Records->FieldNames()) {
+    if (Fields.contains(Name) || !PictureColumn.match(Name).hasMatch())
+      continue;
+    QString First;
+    ForEachRecord(*Records, [&] {
+      First = Records->FieldByName(Name).AsString();
+      return First.isEmpty();
+    });
+    if (!First.isEmpty() && !QFileInfo::exists(First) && First.startsWith(QLatin1String("..")))
+      First = PackagedPictureFile(First);
+    const QFileInfo Named(First);
+    if (Named.isFile() && IsPictureExt(QLatin1Char('.') + Named.suffix()))
+      Fields.append(Name);
+  }
+  return Fields;
+}
+
+QHash<QString, QString> TfrmMain::CopyImageFieldPictures(const QString& TargetFolder, const QStringList& Fields)
+{
+  QHash<QString, QString> Renamed;
+  TDbDataset* Records = FMergeSet != nullptr ? FMergeSet->tbActiveMember() : nullptr;
+  const TKXDesigner* Current = CurrentDesigner();
+  if (Records == nullptr || !Records->Active() || Current == nullptr)
+    return Renamed;
+  const TKXImageFieldCopies Copies(Settings.KXTempDir, {}, LabelWidthOf(Current->SheetInfo),
+                                   LabelHeightOf(Current->SheetInfo));
+  for (const QString& Field : Fields) {
+    if (!Records->FindField(Field))
+      continue;
+    ForEachRecord(*Records, [&] {
+      const QString Value = Records->FieldByName(Field).AsString();
+      const QFileInfo Source(Value);
+      if (Value.isEmpty() || !Source.isFile() || !IsPictureExt(QLatin1Char('.') + Source.suffix()))
+        return true;
+      const QString Below = PathBelowRoot(Value);
+      const QString Target = ConfinedPath(TargetFolder, Below);
+      if (Target.isEmpty())
+        return true;
+      if (!QFileInfo::exists(Target)) {
+        const QString Kind = Source.suffix().toUpper();
+        // Metafiles travel as they are; other pictures as the copy a page would show.
+        if (Kind == QLatin1String("WMF") || Kind == QLatin1String("EMF")) {
+          QDir().mkpath(QFileInfo(Target).path());
+          QFile::copy(Value, Target);
+        } else {
+          Copies.CreateTempImageOneData(Value, Target, 0, true);
+        }
+      }
+      if (QFileInfo::exists(Target))
+        Renamed.insert(Value, QStringLiteral("..\\") + QString(Below).replace(QLatin1Char('/'), QLatin1Char('\\')));
+      return true;
+    });
+  }
+  return Renamed;
+}
+
+bool TfrmMain::StagePictures(const QString& Staging, const QString& StagedData, const QString& KeptPictures)
+{
+  const QStringList Fields = FindImageFields();
+  if (Fields.isEmpty())
+    return true;
+  const QString Origin = Staging + PicturesFolder + QStringLiteral("Origin/");
+  const QString Convert = Staging + PicturesFolder + QStringLiteral("Convert/");
+  QDir().mkpath(Origin);
+  QDir().mkpath(Convert);
+  const QHash<QString, QString> Renamed = CopyImageFieldPictures(Origin, Fields);
+  // The pictures of the package the document came from, named relatively in its data.
+  CopyMissingFiles(KeptPictures + QStringLiteral("Origin/"), Origin);
+  CopyMissingFiles(KeptPictures + QStringLiteral("Convert/"), Convert);
+  CopyMissingFiles(Settings.KXTempDir + PicturesFolder, Convert);
+  return RewritePictureNames(StagedData, mstrCurrentTableName, Fields, Renamed);
+}
 
 QString TfrmMain::PackageStagingFolder(const QString& PackagePath) const
 {
@@ -59,11 +225,19 @@ bool TfrmMain::SaveToPackage(const QString& PackagePath)
       return false;
   }
   const QString DataSource = QFileInfo::exists(KeptData) ? KeptData + QFileInfo(LinkedFile).fileName() : LinkedFile;
+  // The package the document came from may be the one replaced now.
+  const QString KeptPictures = Settings.KXTempDir + QStringLiteral("PackagePictures/");
+  QDir(KeptPictures).removeRecursively();
+  if (GetFileExtWithoutDot(mstrCurrentKVFFile).toUpper() == QLatin1String("KVZ"))
+    CopyMissingFiles(PackageStagingFolder(mstrCurrentKVFFile) + PicturesFolder, KeptPictures);
   QDir(Staging).removeRecursively();
   if (!QDir().mkpath(Staging + DesignFolder) || !QDir().mkpath(Staging + DataFolder))
     return false;
   bool Saved = StagedData.isEmpty() || (QFileInfo::exists(DataSource) && QFile::copy(DataSource, StagedData));
+  if (Saved && !StagedData.isEmpty())
+    Saved = StagePictures(Staging, StagedData, KeptPictures);
   QDir(KeptData).removeRecursively();
+  QDir(KeptPictures).removeRecursively();
   // The container names the staged copy, which is where the data opens from
   // once the package is unpacked.
   if (Saved) {

@@ -402,3 +402,39 @@ TEST_F(DesignPages, ADamagedStockRowIsRefusedAndTheSelectionPageStays)
 }
 
 } // namespace
+
+// Closing a design forgets the mixed stock's parts in the stock preview and
+// closes the address book's members and groups; a mixed stock just chosen
+// for the next design keeps its parts through the close it causes.
+TEST_F(DesignPages, ClosingEmptiesTheMixedPartsAndTheAddressBook)
+{
+  TfrmMain& Main = Start();
+  TKXPvSheet* Preview = Main.SelectSheet()->SheetPreview();
+  ChooseStock("Quorvel", "Mixed sheets", "QV-MIX3");
+  Click("btnOK");
+  ASSERT_NE(Main.CurrentDesigner(), nullptr);
+  Main.CurrentDesigner()->SetModified(false);
+  Main.btnFileNewClick();
+  ChooseStock("Quorvel", "Mixed sheets", "QV-MIX3");
+  Click("btnOK");
+  ASSERT_NE(Main.CurrentDesigner(), nullptr);
+  EXPECT_GT(Main.CurrentPrvLabel()->SheetInfo().MixLBLCnt, 1);
+  EXPECT_GT(Preview->SheetInfo().MixLBLCnt, 1);
+
+  const QString Book = Folders.Path("Book.sqlite");
+  QFile(Book).open(QIODevice::WriteOnly);
+  DataModule.connData1.Open(Book);
+  DataModule.connData1.Execute(
+      "CREATE TABLE [MEMBER] ([NAME] VARCHAR(20), [GROUP_SERIAL_NUM] INTEGER, [MEMBER_SERIAL_NUM] INTEGER)");
+  DataModule.connData1.Execute("INSERT INTO [MEMBER] VALUES ('Kim', 1, 1)");
+  for (TDbDataset* Table : {&DataModule.tbMember, &DataModule.tbGroup}) {
+    Table->SetTableName("MEMBER");
+    Table->Open();
+  }
+  Main.CurrentDesigner()->SetModified(false);
+  Main.FileCloseCmdExecute();
+  EXPECT_EQ(Preview->SheetInfo().MixLBLCnt, 0);
+  EXPECT_EQ(Preview->SheetInfo().MixLBLInfo, TKXMixLBLInfo{});
+  EXPECT_FALSE(DataModule.tbMember.Active());
+  EXPECT_FALSE(DataModule.tbGroup.Active());
+}

@@ -1,0 +1,116 @@
+#include "ClientsDataFile.h"
+#include "MainWindowPage.h"
+
+#include "document/KXDImage.h"
+#include "shell/KXMergeSet.h"
+#include "support/AnsweringFileChooser.h"
+#include "support/AnsweringMessagePresenter.h"
+#include "support/LinkedPictures.h"
+#include "support/ModalDialogs.h"
+#include "support/TestFiles.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+// A page linked to two clients whose Image1 names a red and a blue picture,
+// showing them in a data picture.
+class PackagePictures : public TMainWindowPage {
+protected:
+  void SetUp() override
+  {
+    TMainWindowPage::SetUp();
+    AddPage(AddressStock());
+    QDir().mkpath(Folders.Path("pics"));
+    FPictures = {WritePlainPicture(Folders.Path("pics/red.png"), 80, 40, Qt::red),
+                 WritePlainPicture(Folders.Path("pics/blue.png"), 40, 80, Qt::blue)};
+    FData = Folders.Path("Clients.sqlite");
+    WriteClientsFile(FData, {"Name", "Image1"}, {{"Kim", FPictures[0]}, {"Lee", FPictures[1]}});
+    LinkDataFile(FData);
+    WhenDialogShows([](QDialog& Dialog) {
+      Dialog.findChild<QComboBox*>("cbxSetField")->setCurrentText("Image1");
+      QTest::mouseClick(Dialog.findChild<QPushButton*>("btnOK"), Qt::LeftButton);
+    });
+    Press("btnImageData");
+    ASSERT_NE(Picture(), nullptr);
+  }
+
+  TKXImage* Picture() const
+  {
+    return Page() && Page()->ObjectCount() == 1 ? dynamic_cast<TKXImage*>(Page()->Objects().back().get()) : nullptr;
+  }
+
+  QColor Shown() const { return Picture() ? Picture()->Picture().Image().pixelColor(1, 1) : QColor(); }
+
+  // Saves the design as a package, closes it and takes away everything but
+  // the package, which is moved into another folder.
+  QString PackAndMove()
+  {
+    const QString Package = Folders.Path("Shop.kvz");
+    TestFileChooser().QueueChoice(Package, 1);
+    EXPECT_TRUE(Window->FileSaveAsCmdExecute());
+    Window->FileCloseCmdExecute();
+    for (const QString& File : FPictures + QStringList{FData})
+      EXPECT_TRUE(QFile::remove(File));
+    EXPECT_TRUE(QDir(Window->Settings.KXTempDir + "Shop").removeRecursively());
+    QDir().mkpath(Folders.Path("moved"));
+    const QString Moved = Folders.Path("moved/Shop.kvz");
+    EXPECT_TRUE(QFile::rename(Package, Moved));
+    TestPresenter().Reset();
+    return Moved;
+  }
+
+  QStringList FPictures;
+  QString FData;
+};
+
+} // namespace
+
+// The package carries the pictures the records name; opened elsewhere, with
+// the originals gone, each record shows its own picture again, and saved
+// again in place it still carries them.
+TEST_F(PackagePictures, AMovedPackageShowsEachRecordsPicture)
+{
+  ASSERT_EQ(Shown(), QColor(Qt::red));
+  const QString Moved = PackAndMove();
+
+  ASSERT_TRUE(Window->OpenDesignFile(Moved));
+  EXPECT_TRUE(TestPresenter().Shown().isEmpty());
+  ASSERT_TRUE(Window->MergeSet().Active());
+  ASSERT_NE(Picture(), nullptr);
+  EXPECT_EQ(Shown(), QColor(Qt::red));
+  Window->Action("lbtnDataNext")->trigger();
+  EXPECT_EQ(Shown(), QColor(Qt::blue));
+  EXPECT_TRUE(Page()->CurrentMDBFile.startsWith(Window->Settings.KXTempDir + "Shop/Data/"));
+  const QString Origin = Window->Settings.KXTempDir + "Shop/ImageField_IMG/Origin/";
+  EXPECT_TRUE(QFileInfo(Origin + QDir::cleanPath(FPictures[1]).mid(1)).isFile());
+
+  ASSERT_TRUE(Window->btnFileSaveClick());
+  Window->FileCloseCmdExecute();
+  ASSERT_TRUE(QDir(Window->Settings.KXTempDir + "Shop").removeRecursively());
+  ASSERT_TRUE(Window->OpenDesignFile(Moved));
+  Window->Action("lbtnDataNext")->trigger();
+  EXPECT_EQ(Shown(), QColor(Qt::blue)) << "saved again in place, the package keeps its pictures";
+}
+
+// Saved under another name, a reopened package takes its pictures along.
+TEST_F(PackagePictures, APackageSavedUnderANewNameKeepsThePictures)
+{
+  ASSERT_TRUE(Window->OpenDesignFile(PackAndMove()));
+  const QString Other = Folders.Path("Other.kvz");
+  TestFileChooser().QueueChoice(Other, 1);
+  ASSERT_TRUE(Window->FileSaveAsCmdExecute());
+  Window->FileCloseCmdExecute();
+  ASSERT_TRUE(QDir(Window->Settings.KXTempDir + "Shop").removeRecursively());
+  ASSERT_TRUE(QDir(Window->Settings.KXTempDir + "Other").removeRecursively());
+
+  ASSERT_TRUE(Window->OpenDesignFile(Other));
+  EXPECT_EQ(Shown(), QColor(Qt::red));
+  Window->Action("lbtnDataNext")->trigger();
+  EXPECT_EQ(Shown(), QColor(Qt::blue));
+}
