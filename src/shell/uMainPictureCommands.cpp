@@ -105,8 +105,8 @@ void TfrmMain::EditPicture(TKXDesigner& Designer, TKXPictureGraphic& Image, bool
     SetFormFont(&Editor, Settings.mstrDefaultFont, Settings.mnDefaultFontSize);
   Editor.DocumentsFolder = KXMyDocumentsDir();
   if (!Editor.SetPicture(Image.Picture())) {
-    // There is no metafile player to edit on, and bytes that do not decode
-    // have no pixels: say so rather than open an empty editor.
+    // The editor works on pixels: a metafile is drawn, not edited, and bytes
+    // that do not decode have none; say so rather than open an empty editor.
     WarningBoxOwned(this, Image.Picture().Format() == TPictureFormat::pfMetafile
                               ? QStringLiteral("Metafile pictures cannot be edited in the image editor.")
                               : QStringLiteral("This picture cannot be read, so it cannot be edited."));
