@@ -610,7 +610,7 @@ bool TfrmDM::ModifyDB(const TKXFieldList& flAdd, const TKXFieldList& flDrop)
 }
 
 void TfrmDM::SaveModifyMDB(const QString& AstrMode, const QString& AstrDBFile, const QStringList& AslFieldList,
-                           bool AbisSelData)
+                           bool AbisSelData, const QString& AstrTableName)
 {
   const QString mode = AstrMode.toUpper();
   const QString ext = QLatin1Char('.') + QFileInfo(AstrDBFile).suffix().toUpper();
@@ -626,7 +626,8 @@ void TfrmDM::SaveModifyMDB(const QString& AstrMode, const QString& AstrDBFile, c
 
   TDbConnection connection;
   connection.Open(AstrDBFile);
-  const QString table = connection.GetTableNames().value(0);
+  const QStringList tables = connection.GetTableNames();
+  const QString table = tables.contains(AstrTableName) ? AstrTableName : tables.value(0);
   if (table.isEmpty())
     return;
   const QString quotedTable = TJetSql::QuoteName(table);

@@ -60,8 +60,11 @@ public:
   void CreateConvertDB(TDbConnection& FromAc, TDbConnection& ac);
   QString GetConnectionToSQL(TDbConnection& ac);
   bool ModifyDB(const TKXFieldList& flAdd, const TKXFieldList& flDrop);
+  // Prepares a data file's copy for a package. Works on AstrTableName, the
+  // table the design merges, or on the file's first table when it holds none
+  // of that name.
   void SaveModifyMDB(const QString& AstrMode, const QString& AstrDBFile, const QStringList& AslFieldList,
-                     bool AbisSelData);
+                     bool AbisSelData, const QString& AstrTableName = QString());
   // Turns absolute picture paths of the named fields into drive-relative
   // ones. An .xlsx workbook is rewritten in place; an .xls workbook, which is
   // only read, is written as an .xlsx workbook beside it (the user is told).

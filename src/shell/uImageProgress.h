@@ -6,8 +6,11 @@
 
 class QLabel;
 class QProgressBar;
+class QPushButton;
 
-// The progress window of the image-field copies: one bar and a Stop button.
+// The progress window of the image-field pictures: a text, one bar and Stop,
+// which asks the work to end and closes the window. Until then it cannot be
+// closed while the bar has not reached its end.
 class TfrmImageProg : public QDialog, public TKXImageProgress {
   Q_OBJECT
 public:
@@ -16,10 +19,17 @@ public:
   void Show() override;
   void SetProgressMax(int Max) override;
   void SetProgress(int Position, bool AbProcessMessage) override;
+  // The line above the bar says what is being done.
+  void SetText(const QString& Text);
+  bool isAborted() const { return FAborted; }
 
-  // Set by Stop.
-  bool isAborted = false;
+protected:
+  void closeEvent(QCloseEvent* Event) override;
+  void reject() override;
 
 private:
-  QProgressBar* FBar;
+  QLabel* lbText;
+  QProgressBar* pbProgress;
+  QPushButton* btnAbort;
+  bool FAborted = false;
 };

@@ -39,6 +39,7 @@ class QLabel;
 class QListWidget;
 class QStackedWidget;
 class QTabWidget;
+class QTemporaryDir;
 class TKXGraphic;
 class TKXCustomLabel;
 class TUsageStatistics;
@@ -372,11 +373,20 @@ private:
   // The merge data's fields that name pictures, without repeats.
   QStringList FindImageFields();
   // Copies the pictures the fields name below TargetFolder, each under its
-  // folder path without the root; gives each copied value its relative name.
-  QHash<QString, QString> CopyImageFieldPictures(const QString& TargetFolder, const QStringList& Fields);
-  // Puts the pictures the records name into the staging folder and points
-  // the staged data file at them; false when the data file could not be changed.
-  bool StagePictures(const QString& Staging, const QString& StagedData, const QString& KeptPictures);
+  // folder path without the root; false when the user stopped it.
+  bool CopyImageFieldPictures(const QString& TargetFolder, const QStringList& Fields, bool WithProgress);
+  // Puts the pictures the records name into the package being built, with
+  // those KeptPictures holds; false when the user stopped it.
+  bool StagePictures(const QString& Building, const QStringList& Fields, const QString& KeptPictures);
+  // Makes the staged copy of the data file what the package carries: cleared
+  // selections, relative picture paths. Answers the staged file, which an old
+  // workbook changes, or the empty text when the copy could not be changed.
+  QString PrepareStagedData(const QString& StagedData, const QStringList& Fields);
+  // The package built in Building becomes the staging folder and the open
+  // records are read from its data file; LinkedFile is the data file before.
+  void UseStagedPackage(QTemporaryDir& Building, const QString& Staging, const QString& LinkedFile);
+  // The user stopped the last package save; no message follows.
+  bool FPackageStopped = false;
   // The document's data link goes into the current page before it is saved.
   void CopyDataLinkToPage(TKXDesigner& Designer, bool WithTableName) const;
   void EmptyTempFolder();

@@ -190,7 +190,7 @@ bool TfrmMain::btnFileSaveClick()
     Saved = FileSaveAsCmdExecute();
   } else if (GetFileExtWithoutDot(mstrCurrentKVFFile).toUpper() == QLatin1String("KVZ")) {
     Saved = SavePackageInPlace(mstrCurrentKVFFile);
-    if (!Saved)
+    if (!Saved && !FPackageStopped)
       ShowCatalogMessage(9, this);
   } else {
     Saved = SaveToQuorvelFile(mstrCurrentKVFFile);
@@ -230,7 +230,8 @@ bool TfrmMain::FileSaveAsCmdExecute()
     Current->SetDesignType(TDesignType::dtKVF);
     const bool Saved = Index == 1 ? SaveToPackage(Target) : SaveToQuorvelFile(Target);
     if (!Saved) {
-      ShowCatalogMessage(9, this);
+      if (Index != 1 || !FPackageStopped)
+        ShowCatalogMessage(9, this);
       SetFileMenuEnabled();
       return false;
     }
@@ -593,6 +594,8 @@ void TfrmMain::OnlyFileClose()
 
 void TfrmMain::btnFileNewClick()
 {
+  EmptySheetPreviewMixedParts();
+  FSelectSheet->ShowFirstType();
   ShowBackstage();
   FBackstage->setCurrentWidget(FControls.bvsSelectSheet);
 }

@@ -1,3 +1,4 @@
+#include "common/UDataManagement.h"
 #include "common/uCommon.h"
 #include "common/uCommonMessages.h"
 #include "designer/KXDImageFieldCopies.h"
@@ -8,10 +9,9 @@
 #include "platform/Exceptions.h"
 #include "platform/Paths.h"
 #include "platform/ZipArchive.h"
-#include "platform/db/DbConnection.h"
 #include "platform/db/DbError.h"
-#include "platform/db/JetSql.h"
 #include "shell/KXMergeSet.h"
+#include "shell/uImageProgress.h"
 #include "shell/uMain.h"
 
 #include <QDir>
@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -72,34 +73,21 @@ void ForEachRecord(TDbDataset& Records, const std::function<bool()>& Visit)
   Records.MoveBy(Standing - 1);
 }
 
-// Points the staged SQLite data file's picture values at the package's
-// pictures. Other kinds travel unchanged.
-bool RewritePictureNames(const QString& DataFile, const QString& TableName, const QStringList& Fields,
-                         const QHash<QString, QString>& Renamed)
+// A workbook's table name as the merge set opens it, "[Sheet$]", whether it
+// came with or without its brackets and sheet mark.
+QString BracketedSheetName(const QString& TableName)
 {
-  if (Renamed.isEmpty())
-    return true;
-  try {
-    TDbConnection Data;
-    Data.Open(DataFile);
-    if (Data.Kind() != TDbFileKind::Sqlite)
-      return true;
-    QStringList Columns;
-    for (const TDbColumnInfo& Column : Data.Columns(TableName))
-      Columns.append(Column.Name);
-    const QString Table = TJetSql::QuoteName(TableName);
-    for (const QString& Field : Fields) {
-      if (!Columns.contains(Field))
-        continue;
-      const QString Column = TJetSql::QuoteName(Field);
-      const QString Update = QStringLiteral("UPDATE %1 SET %2 = :NewName WHERE %2 = :OldName").arg(Table, Column);
-      for (auto Name = Renamed.cbegin(); Name != Renamed.cend(); ++Name)
-        Data.Execute(Update, {{QStringLiteral("NewName"), Name.value()}, {QStringLiteral("OldName"), Name.key()}});
-    }
-  } catch (const EDatabaseError&) {
-    return false;
-  }
-  return true;
+  if (TableName.isEmpty() || (TableName.startsWith(QLatin1Char('[')) && TableName.endsWith(QLatin1String("$]"))))
+    return TableName;
+  QString Sheet = TableName;
+  if (!Sheet.endsWith(QLatin1Char('$')))
+    Sheet += QLatin1Char('$');
+  return QLatin1Char('[') + Sheet.replace(QLatin1String("]"), QLatin1String("]]")) + QLatin1Char(']');
+}
+
+bool IsWorkbookName(const QString& FileName)
+{
+  return QFileInfo(FileName).suffix().toUpper().contains(QLatin1String("XLS"));
 }
 
 } // namespace
@@ -146,60 +134,117 @@ QStringList TfrmMain::FindImageFields()
   return Fields;
 }
 
-QHash<QString, QString> TfrmMain::CopyImageFieldPictures(const QString& TargetFolder, const QStringList& Fields)
+namespace {
+
+// Copies the picture Value names below TargetFolder under its folder path
+// without the root; a copy already there is kept.
+void CopyImageFieldPicture(const TKXImageFieldCopies& Copies, const QString& Value, const QString& TargetFolder)
 {
-  QHash<QString, QString> Renamed;
+  const QFileInfo Source(Value);
+  if (Value.isEmpty() || !Source.isFile() || !IsPictureExt(QLatin1Char('.') + Source.suffix()))
+    return;
+  const QString Target = ConfinedPath(TargetFolder, PathBelowRoot(Value));
+  if (Target.isEmpty() || QFileInfo::exists(Target))
+    return;
+  const QString Kind = Source.suffix().toUpper();
+  // Metafiles travel as they are; other pictures as the copy a page would show.
+  if (Kind == QLatin1String("WMF") || Kind == QLatin1String("EMF")) {
+    QDir().mkpath(QFileInfo(Target).path());
+    QFile::copy(Value, Target);
+  } else {
+    Copies.CreateTempImageOneData(Value, Target, 0, true);
+  }
+}
+
+} // namespace
+
+bool TfrmMain::CopyImageFieldPictures(const QString& TargetFolder, const QStringList& Fields, bool WithProgress)
+{
   TDbDataset* Records = FMergeSet != nullptr ? FMergeSet->tbActiveMember() : nullptr;
   const TKXDesigner* Current = CurrentDesigner();
   if (Records == nullptr || !Records->Active() || Current == nullptr)
-    return Renamed;
+    return true;
   const TKXImageFieldCopies Copies(Settings.KXTempDir, {}, LabelWidthOf(Current->SheetInfo),
                                    LabelHeightOf(Current->SheetInfo));
-  for (const QString& Field : Fields) {
-    if (!Records->FindField(Field))
-      continue;
-    ForEachRecord(*Records, [&] {
-      const QString Value = Records->FieldByName(Field).AsString();
-      const QFileInfo Source(Value);
-      if (Value.isEmpty() || !Source.isFile() || !IsPictureExt(QLatin1Char('.') + Source.suffix()))
-        return true;
-      const QString Below = PathBelowRoot(Value);
-      const QString Target = ConfinedPath(TargetFolder, Below);
-      if (Target.isEmpty())
-        return true;
-      if (!QFileInfo::exists(Target)) {
-        const QString Kind = Source.suffix().toUpper();
-        // Metafiles travel as they are; other pictures as the copy a page would show.
-        if (Kind == QLatin1String("WMF") || Kind == QLatin1String("EMF")) {
-          QDir().mkpath(QFileInfo(Target).path());
-          QFile::copy(Value, Target);
-        } else {
-          Copies.CreateTempImageOneData(Value, Target, 0, true);
-        }
-      }
-      if (QFileInfo::exists(Target))
-        Renamed.insert(Value, QStringLiteral("..\\") + QString(Below).replace(QLatin1Char('/'), QLatin1Char('\\')));
-      return true;
-    });
+  const int RecordCount = Records->RecordCount();
+  std::unique_ptr<TfrmImageProg> Progress;
+  if (WithProgress) {
+    Progress = std::make_unique<TfrmImageProg>(this);
+    Progress->SetText(QStringLiteral("Saving image field data..."));
+    Progress->SetProgressMax(RecordCount * static_cast<int>(Fields.size()));
+    Progress->Show();
   }
-  return Renamed;
+  int Done = 0;
+  const auto Advance = [&](int Steps) {
+    Done += Steps;
+    if (Progress)
+      Progress->SetProgress(Done, true);
+    return !Progress || !Progress->isAborted();
+  };
+  for (const QString& Field : Fields) {
+    // The values are read first: the window's grid moves the records while
+    // the progress window lets events through.
+    QStringList Values;
+    if (Records->FindField(Field))
+      ForEachRecord(*Records, [&] {
+        Values << Records->FieldByName(Field).AsString();
+        return true;
+      });
+    if (Values.isEmpty() && !Advance(RecordCount))
+      return false;
+    for (const QString& Value : Values) {
+      CopyImageFieldPicture(Copies, Value, TargetFolder);
+      if (!Advance(1))
+        return false;
+    }
+  }
+  return true;
 }
 
-bool TfrmMain::StagePictures(const QString& Staging, const QString& StagedData, const QString& KeptPictures)
+bool TfrmMain::StagePictures(const QString& Building, const QStringList& Fields, const QString& KeptPictures)
 {
-  const QStringList Fields = FindImageFields();
   if (Fields.isEmpty())
     return true;
-  const QString Origin = Staging + PicturesFolder + QStringLiteral("Origin/");
-  const QString Convert = Staging + PicturesFolder + QStringLiteral("Convert/");
+  const QString Origin = Building + PicturesFolder + QStringLiteral("Origin/");
+  const QString Convert = Building + PicturesFolder + QStringLiteral("Convert/");
   QDir().mkpath(Origin);
   QDir().mkpath(Convert);
-  const QHash<QString, QString> Renamed = CopyImageFieldPictures(Origin, Fields);
+  if (!CopyImageFieldPictures(Origin, Fields, true))
+    return false;
   // The pictures of the package the document came from, named relatively in its data.
-  CopyMissingFiles(KeptPictures + QStringLiteral("Origin/"), Origin);
-  CopyMissingFiles(KeptPictures + QStringLiteral("Convert/"), Convert);
+  if (!KeptPictures.isEmpty()) {
+    CopyMissingFiles(KeptPictures + QStringLiteral("Origin/"), Origin);
+    CopyMissingFiles(KeptPictures + QStringLiteral("Convert/"), Convert);
+  }
   CopyMissingFiles(Settings.KXTempDir + PicturesFolder, Convert);
-  return RewritePictureNames(StagedData, mstrCurrentTableName, Fields, Renamed);
+  return true;
+}
+
+QString TfrmMain::PrepareStagedData(const QString& StagedData, const QStringList& Fields)
+{
+  if (frmDM == nullptr)
+    return StagedData;
+  const QString Kind = QFileInfo(StagedData).suffix().toUpper();
+  const TDbDataset* Records = FMergeSet != nullptr ? FMergeSet->tbActiveMember() : nullptr;
+  const QString Table = Records != nullptr && Records->Active() ? Records->TableName() : QString();
+  try {
+    if (Kind == QLatin1String("MDB") || Kind == QLatin1String("ACCDB") || Kind == QLatin1String("SQLITE")) {
+      frmDM->SaveModifyMDB(QStringLiteral("SELECTED_ROWS_CHECK_MDB"), StagedData, {}, mbisSelDataDB, Table);
+      if (!Fields.isEmpty())
+        frmDM->SaveModifyMDB(QStringLiteral("SAVE_IMAGEFIELD_INFO_MDB"), StagedData, Fields, true, Table);
+    } else if (Kind.contains(QLatin1String("XLS")) && !Fields.isEmpty()) {
+      // An old workbook is only read; its rewritten copy is an .xlsx beside it.
+      const QString Written = frmDM->SaveModifyExcel(StagedData, Fields);
+      if (!Written.isEmpty() && Written != StagedData) {
+        QFile::remove(StagedData);
+        return Written;
+      }
+    }
+  } catch (const EDatabaseError& Error) {
+    ErrorBox(Error.Message());
+    return {};
+  }
+  return StagedData;
 }
 
 QString TfrmMain::PackageStagingFolder(const QString& PackagePath) const
@@ -207,49 +252,56 @@ QString TfrmMain::PackageStagingFolder(const QString& PackagePath) const
   return Settings.KXTempDir + QFileInfo(PackagePath).completeBaseName() + QLatin1Char('/');
 }
 
+// The package is built in a folder of its own and the staging folder is
+// replaced only once the package file is written, so a failed or stopped save
+// leaves the old package, the staging folder and the open records as they were.
 bool TfrmMain::SaveToPackage(const QString& PackagePath)
 {
+  FPackageStopped = false;
   TKXDesigner* Current = CurrentDesigner();
   if (PackagePath.isEmpty() || Current == nullptr)
     return false;
   const QString Title = QFileInfo(PackagePath).completeBaseName();
   const QString Staging = PackageStagingFolder(PackagePath);
-  const QString LinkedFile = Current->CurrentMDBFile;
-  const QString StagedData = LinkedFile.isEmpty() ? QString() : Staging + DataFolder + QFileInfo(LinkedFile).fileName();
-  // The data file may already be the staged one, of the package opened.
-  const QString KeptData = Settings.KXTempDir + QStringLiteral("PackageData/");
-  QDir(KeptData).removeRecursively();
-  if (!StagedData.isEmpty() && QFileInfo(LinkedFile).canonicalFilePath() == QFileInfo(StagedData).canonicalFilePath()) {
-    QDir().mkpath(KeptData);
-    if (!QFile::copy(LinkedFile, KeptData + QFileInfo(LinkedFile).fileName()))
-      return false;
-  }
-  const QString DataSource = QFileInfo::exists(KeptData) ? KeptData + QFileInfo(LinkedFile).fileName() : LinkedFile;
-  // The package the document came from may be the one replaced now.
-  const QString KeptPictures = Settings.KXTempDir + QStringLiteral("PackagePictures/");
-  QDir(KeptPictures).removeRecursively();
-  if (GetFileExtWithoutDot(mstrCurrentKVFFile).toUpper() == QLatin1String("KVZ"))
-    CopyMissingFiles(PackageStagingFolder(mstrCurrentKVFFile) + PicturesFolder, KeptPictures);
-  QDir(Staging).removeRecursively();
-  if (!QDir().mkpath(Staging + DesignFolder) || !QDir().mkpath(Staging + DataFolder))
+  QTemporaryDir Building(Settings.KXTempDir + QStringLiteral("package-XXXXXX"));
+  if (!Building.isValid())
     return false;
-  bool Saved = StagedData.isEmpty() || (QFileInfo::exists(DataSource) && QFile::copy(DataSource, StagedData));
-  if (Saved && !StagedData.isEmpty())
-    Saved = StagePictures(Staging, StagedData, KeptPictures);
-  QDir(KeptData).removeRecursively();
-  QDir(KeptPictures).removeRecursively();
-  // The container names the staged copy, which is where the data opens from
-  // once the package is unpacked.
+  const QString Build = Building.path() + QLatin1Char('/');
+  if (!QDir().mkpath(Build + DesignFolder) || !QDir().mkpath(Build + DataFolder))
+    return false;
+  const QString LinkedFile = Current->CurrentMDBFile;
+  const QString LinkedTable = Current->CurrentTableName;
+  // The package the document came from, which may be the one replaced now.
+  const QString KeptPictures = GetFileExtWithoutDot(mstrCurrentKVFFile).toUpper() == QLatin1String("KVZ")
+                                   ? PackageStagingFolder(mstrCurrentKVFFile) + PicturesFolder
+                                   : QString();
+  QString StagedData = LinkedFile.isEmpty() ? QString() : Build + DataFolder + QFileInfo(LinkedFile).fileName();
+  bool Saved = StagedData.isEmpty() || (QFileInfo::exists(LinkedFile) && QFile::copy(LinkedFile, StagedData));
+  if (Saved && !StagedData.isEmpty()) {
+    const QStringList Fields = FindImageFields();
+    Saved = StagePictures(Build, Fields, KeptPictures);
+    FPackageStopped = !Saved;
+    if (Saved) {
+      StagedData = PrepareStagedData(StagedData, Fields);
+      Saved = !StagedData.isEmpty();
+    }
+  }
+  const QString TableName = !StagedData.isEmpty() && IsWorkbookName(StagedData)
+                                ? BracketedSheetName(mstrCurrentTableName)
+                                : mstrCurrentTableName;
+  // The container names the data file where the staging folder will hold it,
+  // which is where the data opens from once the package is unpacked.
   if (Saved) {
-    Current->CurrentMDBFile = StagedData;
-    Current->CurrentTableName = mstrCurrentTableName;
-    Saved = SaveToQuorvelFile(Staging + DesignFolder + Title + QStringLiteral(".kvf"));
+    Current->CurrentMDBFile =
+        StagedData.isEmpty() ? QString() : Staging + DataFolder + QFileInfo(StagedData).fileName();
+    Current->CurrentTableName = TableName;
+    Saved = SaveToQuorvelFile(Build + DesignFolder + Title + QStringLiteral(".kvf"));
   }
   const QString Packed = Settings.KXTempDir + Title + QStringLiteral(".kvz");
   try {
     QFile::remove(Packed);
     if (Saved) {
-      ZipFolder(Staging, Packed);
+      ZipFolder(Build, Packed);
       Saved = CopyWhole(Packed, PackagePath);
     }
   } catch (const EKXError&) {
@@ -258,15 +310,52 @@ bool TfrmMain::SaveToPackage(const QString& PackagePath)
   QFile::remove(Packed);
   if (!Saved) {
     Current->CurrentMDBFile = LinkedFile;
+    Current->CurrentTableName = LinkedTable;
     for (const TKXDesignPage& Page : Pages)
       if (Page.kxChkArray && Page.kxDesigner)
         Page.kxDesigner->SetModified(true);
     SetFileMenuEnabled();
     return false;
   }
-  if (!StagedData.isEmpty())
-    FMergeData.mstrCurrentMDBFile = StagedData;
+  UseStagedPackage(Building, Staging, LinkedFile);
   return true;
+}
+
+void TfrmMain::UseStagedPackage(QTemporaryDir& Building, const QString& Staging, const QString& LinkedFile)
+{
+  TKXDesigner* Current = CurrentDesigner();
+  const bool Linked = FMergeSet->Active();
+  const int Focused = FMergeSet->FocusedRecord();
+  if (Linked) {
+    FMergeSet->Close();
+    if (frmDM != nullptr)
+      frmDM->connData1.Close();
+  }
+  const QString Target = QDir::cleanPath(Staging);
+  const QString Replaced = Building.path() + QStringLiteral(".old");
+  const bool HadStaging = QFileInfo::exists(Target);
+  if ((!HadStaging || QDir().rename(Target, Replaced)) && QDir().rename(Building.path(), Target)) {
+    Building.setAutoRemove(false);
+    QDir(Replaced).removeRecursively();
+  } else {
+    // The package is written; the document goes on with the data it had.
+    if (HadStaging)
+      QDir().rename(Replaced, Target);
+    Current->CurrentMDBFile = LinkedFile;
+  }
+  if (Current->CurrentMDBFile.isEmpty())
+    return;
+  FMergeData.mstrCurrentMDBFile = Current->CurrentMDBFile;
+  mstrCurrentTableName = Current->CurrentTableName;
+  if (!Linked)
+    return;
+  // The records are read from the file the page names, as after opening the package.
+  mbODOpend = false;
+  KXDesignerAfterLoadFromFile(Current);
+  if (FMergeSet->Active()) {
+    FMergeSet->FocusRecord(Focused);
+    dsActiveMemberDataChange();
+  }
 }
 
 bool TfrmMain::ReadPackageIntoDocument(const QString& PackagePath)

@@ -306,6 +306,16 @@ void TSelectSheetPage::RowChosen(TDbDataset& Dataset, int Row)
     Handler();
 }
 
+void TSelectSheetPage::ShowFirstType()
+{
+  if (dgTypeName->count() == 0)
+    return;
+  if (dgTypeName->currentRow() != 0)
+    dgTypeName->setCurrentRow(0);
+  else if (HasCurrentStock())
+    dsTA130DataChange();
+}
+
 void TSelectSheetPage::cmbDBLCompPropertiesChange(const QString& Text)
 {
   if (!qTA110.Active())

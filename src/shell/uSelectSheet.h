@@ -45,6 +45,9 @@ public:
   // Positions company, type and stock on exactly these names; on a miss the
   // list that missed keeps its row and false comes back.
   bool LocateSheet(const QString& lbComp, const QString& lbType, const QString& lbCode);
+  // Moves the type list to its first row, and the preview to the stock then
+  // highlighted, with its mixed parts read again.
+  void ShowFirstType();
   // Positions company, type and stock on their catalogue numbers and gives the
   // product-code list the focus; false when one of them is not found.
   bool LocateStock(int CompNo, int TypeNo, int LablNo);

@@ -257,3 +257,31 @@ TEST_F(DataModuleTest, PackageCopiesGetRelativePicturePathsAndClearedSelections)
   }
   EXPECT_EQ(paths, (QStringList{".." + picture, pdf, "../x.png", FFolder.filePath("gone.png")}));
 }
+
+// The table the design merges is prepared, also when it is not the file's
+// first; a name the file lacks falls back to the first table.
+TEST_F(DataModuleTest, PackageCopiesArePreparedOnTheMergedTable)
+{
+  const QString picture = FFolder.filePath("a.png");
+  QImage(4, 4, QImage::Format_RGB32).save(picture);
+  const QString file = FFolder.filePath("groups.sqlite");
+  ASSERT_TRUE(FDM.NewDataDB(file, Fields(), "First"));
+  FDM.connData1.Execute("CREATE TABLE Second (SelectRow LOGICAL DEFAULT FALSE, Image1 VARCHAR(255))");
+  for (const QString table : {"First", "Second"})
+    FDM.connData1.Execute("INSERT INTO " + table + " (Image1, SelectRow) VALUES (:p, True)", {{"p", picture}});
+  FDM.connData1.Close();
+
+  FDM.SaveModifyMDB("SAVE_IMAGEFIELD_INFO_MDB", file, {"Image1"}, true, "Second");
+  FDM.SaveModifyMDB("SELECTED_ROWS_CHECK_MDB", file, {}, false, "Missing");
+
+  TDbConnection check;
+  check.Open(file);
+  const auto Row = [&](const QString& table) {
+    TDbDataset rows(&check);
+    rows.SetTableName(table);
+    rows.Open();
+    return QStringList{rows.FieldByName("Image1").AsString(), rows.FieldByName("SelectRow").AsString()};
+  };
+  EXPECT_EQ(Row("First"), (QStringList{picture, "False"}));
+  EXPECT_EQ(Row("Second"), (QStringList{".." + picture, "True"}));
+}

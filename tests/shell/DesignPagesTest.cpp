@@ -438,3 +438,35 @@ TEST_F(DesignPages, ClosingEmptiesTheMixedPartsAndTheAddressBook)
   EXPECT_FALSE(DataModule.tbMember.Active());
   EXPECT_FALSE(DataModule.tbGroup.Active());
 }
+
+// File > New forgets the mixed stock's parts in the stock preview and starts
+// the stock page at the company's first product type; a mixed stock
+// highlighted there has its parts read again, so confirming it at once gives
+// a design with all its shapes.
+TEST_F(DesignPages, NewForgetsTheMixedPartsAndStartsAtTheFirstType)
+{
+  TfrmMain& Main = Start();
+  TKXPvSheet* Preview = Main.SelectSheet()->SheetPreview();
+  auto* Types = Window->findChild<QListWidget*>("dgTypeName");
+  ChooseStock("Quorvel", "Mixed sheets", "QV-MIX3");
+  Click("btnOK");
+  ASSERT_NE(Main.CurrentDesigner(), nullptr);
+  Main.CurrentDesigner()->SetModified(false);
+  ChooseStock("Avery", "Address Labels", "5160");
+  ASSERT_NE(Types->currentRow(), 0);
+  ASSERT_NE(Preview->SheetInfo().MixLBLInfo, TKXMixLBLInfo{}) << "a plain stock still holds the mixed one's texts";
+
+  Main.Action("btnFileNew")->trigger();
+  EXPECT_TRUE(Main.BackstageVisible());
+  EXPECT_EQ(Types->currentRow(), 0);
+  EXPECT_EQ(Preview->SheetInfo().MixLBLCnt, 0);
+  EXPECT_EQ(Preview->SheetInfo().MixLBLInfo, TKXMixLBLInfo{});
+  EXPECT_GT(Main.CurrentPrvLabel()->SheetInfo().MixLBLCnt, 1) << "the open design keeps its stock";
+
+  ChooseStock("Quorvel", "Mixed sheets", "QV-MIX3");
+  Main.Action("btnFileNew")->trigger();
+  EXPECT_EQ(Types->currentItem()->text(), "Mixed sheets");
+  Click("btnOK");
+  ASSERT_NE(Main.CurrentDesigner(), nullptr);
+  EXPECT_GT(Main.CurrentPrvLabel()->SheetInfo().MixLBLCnt, 1);
+}
