@@ -12,6 +12,7 @@
 #include "support/AnsweringMessagePresenter.h"
 #include "support/LinkedPictures.h"
 #include "support/ModalDialogs.h"
+#include "support/TestEnvironment.h"
 
 #include <QAction>
 #include <QApplication>
@@ -236,5 +237,26 @@ TEST_F(PackageData, AWorkbookCopyNamesThePackagedPicturesAndItsSheet)
   EXPECT_EQ(Read.Sheets[0].Cell(2, 1), QVariant(Relative(FPictures[1])));
   EXPECT_EQ(Page()->CurrentTableName, "[People$]");
   EXPECT_EQ(Bytes(Copy), Linked);
+  ExpectRecordsReadFrom(Staged);
+}
+
+// An Access file with nothing to prepare goes into the package byte for byte,
+// and the records are read from that copy from the save on.
+TEST_F(PackageData, AnAccessFileTravelsUnchanged)
+{
+  const QString Fixture = SharedFixturePath("access/nwind.mdb");
+  if (Fixture.isEmpty())
+    GTEST_SKIP() << "missing: the Access fixtures (../shared/fixtures/access)";
+  ASSERT_TRUE(QFile::copy(Fixture, Folders.Path("nwind.mdb")));
+  LinkThroughWizard(Folders.Path("nwind.mdb"));
+  const QString Linked = Window->MergeData().mstrCurrentMDBFile;
+  const QByteArray Original = Bytes(Linked);
+
+  SaveAsPackage();
+
+  EXPECT_TRUE(TestPresenter().Shown().isEmpty());
+  const QString Staged = Staging() + "Data/" + QFileInfo(Linked).fileName();
+  EXPECT_EQ(Bytes(Staged), Original);
+  EXPECT_EQ(Bytes(Linked), Original);
   ExpectRecordsReadFrom(Staged);
 }
