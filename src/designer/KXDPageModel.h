@@ -67,6 +67,8 @@ public:
   void SetLabelGeometry(const TKXLabelBox& Box, const TKXLabelClipShape& Shape);
   bool Clipping() const override;
   const QPainterPath& ClipRgn() const override;
+  TKXTextBorder TextBorder() const override { return FTextBorder; }
+  void SetTextBorder(const TKXTextBorder& Value) { FTextBorder = Value; }
   Qt::KeyboardModifiers ShiftState() const override;
   bool Modified() const { return FModified; }
   void SetModified(bool Value) override;
@@ -147,6 +149,7 @@ private:
   TKXTableSettings FTableSettings;
   TKXTextDialogs* FTextDialogs = nullptr;
   TKXFxLabelRepeat FFxLabelRepeat;
+  TKXTextBorder FTextBorder;
   TKXBarcodeService* FBarcodeService = nullptr;
   TKXPictureDialogs* FPictureDialogs = nullptr;
   TKX2DBarcodeDialogs* FBarcode2DDialogs = nullptr;

@@ -249,6 +249,12 @@ void TKXDesigner::SetClipping(bool Value)
   viewport()->update();
 }
 
+void TKXDesigner::SetTextBorder(bool tbShow, int tbLength, TColor tbColor)
+{
+  FPage->SetTextBorder({tbShow, tbLength, tbColor});
+  viewport()->update();
+}
+
 void TKXDesigner::SetColor(TColor Value)
 {
   FColor = Value;

@@ -110,6 +110,9 @@ public:
   bool ShowSheet() const { return FShowSheet; }
   void SetShowSheet(bool Value);
   void SetClipping(bool Value);
+  // The corner marks of text objects; every text repaints.
+  TKXTextBorder TextBorder() const { return FPage->TextBorder(); }
+  void SetTextBorder(bool tbShow, int tbLength, TColor tbColor);
   TKXSheet& Sheet() const { return *FSheet; }
   void SetSheet(const TKXSheet& Value) { FSheet->Assign(Value); }
   TColor Color() const { return FColor; }

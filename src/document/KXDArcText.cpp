@@ -164,6 +164,12 @@ void TKXArcTextLabel::SetPositionToLabelCenter()
 
 void TKXArcTextLabel::PaintScreenMarks(QPainter& Painter) const
 {
+  PaintGuide(Painter);
+  TKXCustomLabel::PaintScreenMarks(Painter);
+}
+
+void TKXArcTextLabel::PaintGuide(QPainter& Painter) const
+{
   if (IsArc() && GuideShown())
     PaintArcGuide(Painter, BoundsRect().ToQRect(), ArcRotateAngle(), LetterHeightPx());
 }

@@ -43,6 +43,8 @@ protected:
   virtual int TextAngle() const = 0;
   virtual int ArcRotateAngle() const = 0;
   virtual bool GuideShown() const = 0;
+  // The circle arched text follows, when the object shows it.
+  void PaintGuide(QPainter& Painter) const;
   // The width of the text and the height of a line in pixels at the view's zoom.
   int TextWidthPx() const;
   int LetterHeightPx() const;

@@ -128,7 +128,7 @@ void TKXCustomWord::Print(TKXPPreview& Preview, long double OriginLeft, long dou
 
 void TKXCustomWord::PaintScreenMarks(QPainter& Painter) const
 {
-  TKXArcTextLabel::PaintScreenMarks(Painter);
+  PaintGuide(Painter);
   PaintCornerBrackets(Painter, BoundsRect().ToQRect());
 }
 

@@ -31,8 +31,8 @@ public:
   // A word-art printable with every shadow switch off.
   void Print(TKXPPreview& Preview, long double OriginLeft, long double OriginTop, long double ClipAdjX,
              long double ClipAdjY) override;
-  // Besides the guide, short silver brackets at the four corners, whatever
-  // the page's text-border setting, so an empty-looking object can be found.
+  // Besides the guide, short silver brackets at the four corners in place
+  // of the page's text-border marks, whatever that setting, so an empty-looking object can be found.
   void PaintScreenMarks(QPainter& Painter) const override;
 
   // The arc fields of a record as stored, angles as they are; and back.

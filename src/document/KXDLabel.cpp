@@ -9,6 +9,8 @@
 #include "printengine/KXPPreview.h"
 #include "printengine/KXPTextMetrics.h"
 
+#include <QPainter>
+
 #include <algorithm>
 
 namespace {
@@ -17,6 +19,27 @@ namespace {
 bool IsDefaultText(const QString& Text)
 {
   return Text == LanguageText(14) || Text == QStringLiteral("입력");
+}
+
+// Marks of the border's length from each corner of Box inwards along both
+// sides, never longer than the side less one pixel.
+void PaintTextBorderMarks(QPainter& Painter, const QRect& Box, const TKXTextBorder& Border)
+{
+  const bool Whole = Border.Length == 999;
+  const int H = Whole || Border.Length >= Box.width() ? Box.width() - 1 : Border.Length;
+  const int V = Whole || Border.Length >= Box.height() ? Box.height() - 1 : Border.Length;
+  if (H <= 0 && V <= 0)
+    return;
+  const QColor Ink = TColorToQColor(Border.Color);
+  const int L = Box.left();
+  const int T = Box.top();
+  const int R = Box.left() + Box.width() - 1;
+  const int B = Box.top() + Box.height() - 1;
+  for (const QRect& Stroke :
+       {QRect(L, T, H, 1), QRect(L, T, 1, V), QRect(R - H + 1, T, H, 1), QRect(R, T, 1, V), QRect(L, B, H, 1),
+        QRect(L, B - V + 1, 1, V), QRect(R - H + 1, B, H, 1), QRect(R, B - V + 1, 1, V)})
+    if (!Stroke.isEmpty())
+      Painter.fillRect(Stroke, Ink);
 }
 
 } // namespace
@@ -260,6 +283,13 @@ void TKXCustomLabel::EndRecordRead()
 {
   FReadingRecord = false;
   StripWordWrapText();
+}
+
+void TKXCustomLabel::PaintScreenMarks(QPainter& Painter) const
+{
+  const TKXTextBorder Border = Designer().TextBorder();
+  if (Border.Show)
+    PaintTextBorderMarks(Painter, BoundsRect().ToQRect(), Border);
 }
 
 bool TKXCustomLabel::SetProperty(const TKXGraphic* obj, int cmd)

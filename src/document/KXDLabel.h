@@ -83,6 +83,8 @@ public:
   void EndRecordRead();
 
   bool SetProperty(const TKXGraphic* obj, int cmd) override;
+  // The page's text-border marks at the corners, while the page shows them.
+  void PaintScreenMarks(QPainter& Painter) const override;
   // Records the text box of GetLabelText.
   void Print(TKXPPreview& Preview, long double OriginLeft, long double OriginTop, long double ClipAdjX,
              long double ClipAdjY) override;

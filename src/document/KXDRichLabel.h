@@ -15,6 +15,8 @@ public:
   // 2 edits the text in the character editor; 3 fills a new object from an
   // empty editor and sizes it to the text. Every mode answers true.
   bool ShowPropertyEditor(int mode) override;
+  // Rich text shows no text-border marks.
+  void PaintScreenMarks(QPainter&) const override {}
   // Records the RTF as a rich-text box.
   void Print(TKXPPreview& Preview, long double OriginLeft, long double OriginTop, long double ClipAdjX,
              long double ClipAdjY) override;

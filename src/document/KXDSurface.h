@@ -111,6 +111,16 @@ struct TKXFxLabelRepeat {
   bool operator==(const TKXFxLabelRepeat&) const = default;
 };
 
+// The marks the page draws at the corners of each text object so that its
+// box can be seen: Length pixels along each side (999 or a length not
+// shorter than the side frames it whole), in Color.
+struct TKXTextBorder {
+  bool Show = true;
+  int Length = 4;
+  TColor Color = 0x808080;
+  bool operator==(const TKXTextBorder&) const = default;
+};
+
 // What a design object needs of the page it lies on. The page model
 // implements it and asks the view showing it, if any, for the view's part
 // (scroll, resolution, zoom, input, feedback); objects never see a widget.
@@ -133,6 +143,7 @@ public:
   // and the region is not empty.
   virtual bool Clipping() const = 0;
   virtual const QPainterPath& ClipRgn() const = 0;
+  virtual TKXTextBorder TextBorder() const { return {}; }
   // The keys held during the input event being handled.
   virtual Qt::KeyboardModifiers ShiftState() const = 0;
 

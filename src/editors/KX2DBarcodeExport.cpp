@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include <cmath>
+
 namespace {
 
 QByteArray Number(double Value)
@@ -36,22 +38,34 @@ QImage SymbolBitmap(const TBarcodeSymbol& Symbol, const TKXPBarcodeLook& Look, Q
 
 QByteArray SymbolSvg(const TBarcodeSymbol& Symbol, const TKXPBarcodeLook& Look, QSize SizePx)
 {
-  const QSizeF modules = Symbol.SizeModules();
-  const bool across = Look.Angle == 90 || Look.Angle == 270;
-  const QSizeF view = across ? modules.transposed() : modules;
+  const QTransform toBox = BarcodeSymbolToBox(Symbol.SizeModules(), QRectF(QPointF(0, 0), QSizeF(SizePx)), Look.Angle);
+  const QByteArray width = QByteArray::number(SizePx.width());
+  const QByteArray height = QByteArray::number(SizePx.height());
   QByteArray svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
-                   QByteArray::number(SizePx.width()) + "\" height=\"" + QByteArray::number(SizePx.height()) +
-                   "\" viewBox=\"0 0 " + Number(view.width()) + ' ' + Number(view.height()) +
-                   "\" preserveAspectRatio=\"none\" shape-rendering=\"crispEdges\">\n";
+                   width + "\" height=\"" + height + "\" viewBox=\"0 0 " + width + ' ' + height +
+                   "\" shape-rendering=\"crispEdges\">\n";
   if (!Look.Transparent)
-    svg += "<rect width=\"" + Number(view.width()) + "\" height=\"" + Number(view.height()) + "\" fill=\"" +
-           SvgColor(Look.BackgroundColor) + "\"/>\n";
-  svg += "<g fill=\"" + SvgColor(Look.LinesColor) + "\" transform=\"translate(" + Number(view.width() / 2) + ' ' +
-         Number(view.height() / 2) + ") rotate(" + Number(-Look.Angle) + ") translate(" + Number(-modules.width() / 2) +
-         ' ' + Number(-modules.height() / 2) + ")\">\n";
+    svg +=
+        "<rect width=\"" + width + "\" height=\"" + height + "\" fill=\"" + SvgColor(Look.BackgroundColor) + "\"/>\n";
+  const QByteArray lines = SvgColor(Look.LinesColor);
+  svg += "<g fill=\"" + lines + "\" transform=\"matrix(" + Number(toBox.m11()) + ' ' + Number(toBox.m12()) + ' ' +
+         Number(toBox.m21()) + ' ' + Number(toBox.m22()) + ' ' + Number(toBox.dx()) + ' ' + Number(toBox.dy()) +
+         ")\">\n";
   for (const QRectF& bar : Symbol.Bars())
     svg += "<rect x=\"" + Number(bar.x()) + "\" y=\"" + Number(bar.y()) + "\" width=\"" + Number(bar.width()) +
            "\" height=\"" + Number(bar.height()) + "\"/>\n";
-  svg += "</g>\n</svg>\n";
+  svg += "</g>\n";
+  // Text keeps its own proportions, as on paper: sized by the symbol's
+  // height, placed at its baseline point.
+  const double pixelsPerModule = std::hypot(toBox.m21(), toBox.m22());
+  for (const TBarcodeSymbolText& text : Symbol.Texts()) {
+    const QPointF baseline = toBox.map(text.BaselineModules);
+    const char* anchor = text.HAlign == 1 ? "start" : text.HAlign == 2 ? "end" : "middle";
+    svg += "<text transform=\"translate(" + Number(baseline.x()) + ' ' + Number(baseline.y()) + ") rotate(" +
+           Number(-Look.Angle) + ")\" font-family=\"" + Look.Font.family().toHtmlEscaped().toUtf8() +
+           "\" font-size=\"" + Number(text.SizeModules * pixelsPerModule) + "\" text-anchor=\"" + anchor +
+           "\" fill=\"" + lines + "\">" + text.Text.toHtmlEscaped().toUtf8() + "</text>\n";
+  }
+  svg += "</svg>\n";
   return svg;
 }

@@ -15,5 +15,6 @@ QImage SymbolPicture(const TBarcodeSymbol& Symbol, const TKXPBarcodeLook& Look, 
 QImage SymbolBitmap(const TBarcodeSymbol& Symbol, const TKXPBarcodeLook& Look, QSize SizePx);
 
 // The symbol as a scalable SVG document of SizePx: one rectangle a bar in
-// module units, so it stays sharp at any size it is placed at.
+// module units and its text as text, so it stays sharp at any size it is
+// placed at.
 QByteArray SymbolSvg(const TBarcodeSymbol& Symbol, const TKXPBarcodeLook& Look, QSize SizePx);

@@ -2,33 +2,25 @@
 
 #include "common/KXLanguageResource.h"
 #include "document/KXD2DContent.h"
-#include "editors/KX2DBarcodeExport.h"
+#include "editors/KXBarcodeExportBox.h"
 #include "editors/KXColorBox.h"
 #include "editors/KXDialogControls.h"
 #include "platform/MessagePresenter.h"
 #include "printengine/KXPBarcodeDrawer.h"
 
 #include <QCheckBox>
-#include <QClipboard>
 #include <QComboBox>
-#include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QStackedWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -48,14 +40,6 @@ int PageOfKind(int Kind)
   if (Kind <= 3)
     return UrlEmailPage;
   return Kind == 4 ? SmsPage : AddressPage;
-}
-
-// FileName with its extension replaced by Extension, or given it when it has none.
-QString WithExtension(const QString& FileName, const QString& Extension)
-{
-  const qsizetype dot = FileName.lastIndexOf(QLatin1Char('.'));
-  const qsizetype folderEnd = std::max(FileName.lastIndexOf(QLatin1Char('/')), FileName.lastIndexOf(QLatin1Char('\\')));
-  return (dot > folderEnd ? FileName.left(dot) : FileName) + Extension;
 }
 
 QString WithoutFirstColon(int TextId)
@@ -121,13 +105,12 @@ Tfrm2DBarcode::Tfrm2DBarcode(QWidget* Parent)
       chkBackTrans(Named(new QCheckBox(WithoutFirstColon(67), this), "chkBackTrans")),
       cmbBackColor(Named(new TKXColorBox(this), "cmbBackColor")),
       cmbBarColor(Named(new TKXColorBox(this), "cmbBarColor")), cmbBarRot(Named(new QComboBox(this), "cmbBarRot")),
-      rbBitmapFile(Named(new QRadioButton(QStringLiteral("Bitmap File(*.bmp)"), this), "rbBitmapFile")),
-      rbMetaFile(Named(new QRadioButton(QStringLiteral("Meta File(*.svg)"), this), "rbMetaFile")),
-      rbSaveToFile(Named(new QRadioButton(LanguageText(56), this), "rbSaveToFile")),
-      rbCopyToClipboard(Named(new QRadioButton(LanguageText(57), this), "rbCopyToClipboard")),
-      FilenameEdit1(Named(new QLineEdit(QDir::home().filePath(QStringLiteral("2BarCode.svg")), this), "FilenameEdit1")),
-      btnBrowse(Named(new QToolButton(this), "btnBrowse")),
-      btnSave(Named(new QPushButton(LanguageText(53), this), "btnSave")),
+      ExportBox(new TKXBarcodeExportBox(
+          QStringLiteral("2BarCode"),
+          [this] {
+            return TKXBarcodeExportSubject{FEncoding.Symbol, SymbolLook(), SymbolSizePx()};
+          },
+          this)),
       gbPreview(Named(new T2DPreview(*this), "gbPreview")), lblReason(Named(new QLabel(this), "lblReason")),
       btnOk(Named(new QPushButton(LanguageText(69), this), "btnOk")),
       btnCancel(Named(new QPushButton(LanguageText(70), this), "btnCancel"))
@@ -169,7 +152,7 @@ Tfrm2DBarcode::Tfrm2DBarcode(QWidget* Parent)
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(general);
   layout->addWidget(NewLookGroup());
-  layout->addWidget(NewExportGroup());
+  layout->addWidget(ExportBox);
   layout->addWidget(preview);
   // OK checks the content before the dialog closes.
   auto* buttons = new QHBoxLayout;
@@ -190,10 +173,6 @@ Tfrm2DBarcode::Tfrm2DBarcode(QWidget* Parent)
   connect(cmbBackColor, &TKXColorBox::ColorChosen, this, [this] { ShowSymbol(); });
   connect(cmbBarColor, &TKXColorBox::ColorChosen, this, [this] { ShowSymbol(); });
   connect(cmbBarRot, &QComboBox::currentIndexChanged, this, [this] { ShowSymbol(); });
-  connect(rbSaveToFile, &QRadioButton::toggled, FilenameEdit1, &QWidget::setEnabled);
-  connect(rbSaveToFile, &QRadioButton::toggled, btnBrowse, &QWidget::setEnabled);
-  connect(btnBrowse, &QToolButton::clicked, this, [this] { BrowseExportFile(); });
-  connect(btnSave, &QPushButton::clicked, this, [this] { Export(); });
   Load({});
 }
 
@@ -288,34 +267,6 @@ QWidget* Tfrm2DBarcode::NewLookGroup()
   form->addRow(chkBackTrans);
   form->addRow(NewCaptionLabel("cxLabel10", 68, look), cmbBarRot);
   return look;
-}
-
-// Format and destination are chosen once per dialog and kept between
-// exports; the metafile item writes SVG, the scalable format we can write.
-QWidget* Tfrm2DBarcode::NewExportGroup()
-{
-  auto* group = new QGroupBox(LanguageText(53), this);
-  auto* formats = Named(new QGroupBox(LanguageText(54), group), "RadioGroup1");
-  auto* formatLayout = new QVBoxLayout(formats);
-  formatLayout->addWidget(rbBitmapFile);
-  formatLayout->addWidget(rbMetaFile);
-  rbMetaFile->setChecked(true);
-  auto* targets = Named(new QGroupBox(LanguageText(55), group), "RadioGroup2");
-  auto* targetLayout = new QVBoxLayout(targets);
-  targetLayout->addWidget(rbSaveToFile);
-  targetLayout->addWidget(rbCopyToClipboard);
-  rbSaveToFile->setChecked(true);
-  btnBrowse->setText(QStringLiteral("..."));
-  auto* file = new QHBoxLayout;
-  file->addWidget(NewCaptionLabel("Label17", 199, group));
-  file->addWidget(FilenameEdit1, 1);
-  file->addWidget(btnBrowse);
-  file->addWidget(btnSave);
-  auto* layout = new QGridLayout(group);
-  layout->addWidget(formats, 0, 0);
-  layout->addWidget(targets, 0, 1);
-  layout->addLayout(file, 1, 0, 1, 2);
-  return group;
 }
 
 void Tfrm2DBarcode::Load(const TKX2DBarcodeDialogFields& Fields)
@@ -457,68 +408,6 @@ QSize Tfrm2DBarcode::SymbolSizePx() const
   static constexpr QSize Sizes[] = {{220, 220}, {92, 91}, {684, 286}};
   const QSize size = Sizes[std::clamp(cb2DBarCodeType->currentIndex(), 0, 2)];
   return cmbBarRot->currentIndex() % 2 == 1 ? size.transposed() : size;
-}
-
-QString Tfrm2DBarcode::ExportExtension() const
-{
-  return rbBitmapFile->isChecked() ? QStringLiteral(".bmp") : QStringLiteral(".svg");
-}
-
-void Tfrm2DBarcode::BrowseExportFile()
-{
-  const QString extension = ExportExtension();
-  const QString chosen = QFileDialog::getSaveFileName(this, LanguageText(199),
-                                                      QDir::home().filePath(QStringLiteral("2BarCode") + extension),
-                                                      (rbBitmapFile->isChecked() ? rbBitmapFile : rbMetaFile)->text());
-  if (!chosen.isEmpty())
-    FilenameEdit1->setText(chosen);
-}
-
-void Tfrm2DBarcode::Export()
-{
-  if (!FEncoding.Symbol) {
-    PresentMessage(this, windowTitle(), QStringLiteral("There is no symbol to save yet: create it first."),
-                   TMessageIcon::Information, TMessageButtons::Ok);
-    return;
-  }
-  if (rbCopyToClipboard->isChecked())
-    CopyToClipboard();
-  else
-    SaveToFile(WithExtension(FilenameEdit1->text().remove(QLatin1Char('"')).trimmed(), ExportExtension()));
-}
-
-// A name that is nothing but the extension is no name at all.
-void Tfrm2DBarcode::SaveToFile(const QString& FileName)
-{
-  const QString extension = QFileInfo(FileName).fileName().toLower();
-  if (extension == QLatin1String(".bmp") || extension == QLatin1String(".svg")) {
-    PresentMessage(this, windowTitle(), QStringLiteral("파일명을 입력하세요."), TMessageIcon::Information,
-                   TMessageButtons::Ok);
-    return;
-  }
-  const TBarcodeSymbol& symbol = *FEncoding.Symbol;
-  bool written = false;
-  if (FileName.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive)) {
-    written = SymbolBitmap(symbol, SymbolLook(), SymbolSizePx()).save(FileName, "BMP");
-  } else {
-    QSaveFile file(FileName);
-    written = file.open(QIODevice::WriteOnly) && file.write(SymbolSvg(symbol, SymbolLook(), SymbolSizePx())) >= 0 &&
-              file.commit();
-  }
-  if (!written)
-    PresentMessage(this, windowTitle(), QStringLiteral("The symbol could not be saved as %1.").arg(FileName),
-                   TMessageIcon::Warning, TMessageButtons::Ok);
-}
-
-// Every program can paste the picture; the metafile choice adds the
-// scalable form for those that take it.
-void Tfrm2DBarcode::CopyToClipboard()
-{
-  auto* data = new QMimeData;
-  data->setImageData(SymbolPicture(*FEncoding.Symbol, SymbolLook(), SymbolSizePx()));
-  if (rbMetaFile->isChecked())
-    data->setData(QStringLiteral("image/svg+xml"), SymbolSvg(*FEncoding.Symbol, SymbolLook(), SymbolSizePx()));
-  QGuiApplication::clipboard()->setMimeData(data);
 }
 
 // Content the symbology cannot take is kept, but the user hears why it will

@@ -16,7 +16,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
-class QToolButton;
+class TKXBarcodeExportBox;
 class TKXColorBox;
 
 // The property dialog of a two-dimensional barcode: the symbology, the typed
@@ -79,14 +79,7 @@ public:
   TKXColorBox* cmbBackColor;
   TKXColorBox* cmbBarColor;
   QComboBox* cmbBarRot;
-  // Export: format (bitmap or scalable metafile), to a file or the clipboard.
-  QRadioButton* rbBitmapFile;
-  QRadioButton* rbMetaFile;
-  QRadioButton* rbSaveToFile;
-  QRadioButton* rbCopyToClipboard;
-  QLineEdit* FilenameEdit1;
-  QToolButton* btnBrowse;
-  QPushButton* btnSave;
+  TKXBarcodeExportBox* ExportBox;
   QWidget* gbPreview;
   QLabel* lblReason;
   QPushButton* btnOk;
@@ -103,7 +96,6 @@ private:
   std::array<QComboBox*, 12> FieldLists() const;
   void LoadFieldLists(const QStringList& Names, const std::array<int, 12>& Chosen);
   QWidget* NewLookGroup();
-  QWidget* NewExportGroup();
   void TypeChanged();
   void KindChanged();
   void CreateContent();
@@ -112,11 +104,6 @@ private:
   void SetContent(const QString& Content);
   void ShowSymbol();
   void Confirm();
-  QString ExportExtension() const;
-  void BrowseExportFile();
-  void Export();
-  void SaveToFile(const QString& FileName);
-  void CopyToClipboard();
 
   QString FContent;
   TBarcodeEncoding FEncoding;

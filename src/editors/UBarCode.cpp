@@ -2,6 +2,7 @@
 
 #include "common/KXLanguageResource.h"
 #include "document/KXDBarcode.h"
+#include "editors/KXBarcodeExportBox.h"
 #include "platform/BarcodeTypes.h"
 #include "platform/MessagePresenter.h"
 #include "printengine/KXPBarcodeDrawer.h"
@@ -54,14 +55,16 @@ QString LabelText(int Id)
   return LanguageText(Id).remove(QLatin1Char(':')).trimmed();
 }
 
+TKXPBarcodeLook ComponentLook(const TKXBarcodeSymbol& Component)
+{
+  return {Component.Angle, Component.LinesColor, Component.BackgroundColor, Component.Transparent, Component.Font};
+}
+
 // The component's symbol drawn in its own box.
 void PaintComponent(QPainter& Painter, const TKXBarcodeSymbol& Component, const TBarcodeEncoding& Encoding)
 {
-  if (!Encoding.Symbol)
-    return;
-  const TKXPBarcodeLook look{Component.Angle, Component.LinesColor, Component.BackgroundColor, Component.Transparent,
-                             Component.Font};
-  DrawBarcodeSymbol(Painter, *Encoding.Symbol, QRectF(QPointF(0, 0), Component.SizePx), look);
+  if (Encoding.Symbol)
+    DrawBarcodeSymbol(Painter, *Encoding.Symbol, QRectF(QPointF(0, 0), Component.SizePx), ComponentLook(Component));
 }
 
 // The preview group's picture of the component, scaled to fit.
@@ -187,6 +190,12 @@ void TfrmBarCode::BuildControls()
   auto* previewLayout = new QVBoxLayout(preview);
   previewLayout->addWidget(gbPreview);
   previewLayout->addWidget(lblReason);
+  ExportBox = new TKXBarcodeExportBox(
+      QStringLiteral("barcode"),
+      [this] {
+        return TKXBarcodeExportSubject{Encoding().Symbol, ComponentLook(FComponent), FComponent.SizePx};
+      },
+      this);
   auto* buttons = new QDialogButtonBox;
   buttons->addButton(btnOk, QDialogButtonBox::AcceptRole);
   buttons->addButton(btnCancel, QDialogButtonBox::RejectRole);
@@ -194,6 +203,7 @@ void TfrmBarCode::BuildControls()
   layout->addWidget(general);
   layout->addWidget(look);
   layout->addWidget(preview);
+  layout->addWidget(ExportBox);
   layout->addWidget(buttons);
 
   for (QRadioButton* button : {rbFixed, rbField, rbSerial})

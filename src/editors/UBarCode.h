@@ -14,6 +14,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
+class TKXBarcodeExportBox;
 
 // The component size a text gives when it is set (in pixels): Code 128 grows
 // with its text, long Code 39 and ISBN texts take the long size.
@@ -39,6 +40,8 @@ public:
   TBarcodeEncoding Encoding() const;
   // True while the dialog is shown; the content box drives the component only then.
   bool mbShown = false;
+  // Saves the symbol as it stands to a file or the clipboard.
+  TKXBarcodeExportBox* ExportBox = nullptr;
 
 private:
   void BuildControls();

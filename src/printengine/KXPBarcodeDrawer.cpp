@@ -8,21 +8,6 @@
 
 namespace {
 
-// Modules of the symbol to the painter's coordinates of Box, the symbol
-// turned counter-clockwise by Angle and stretched to fill the box.
-QTransform SymbolToBox(QSizeF SymbolSize, const QRectF& Box, int Angle)
-{
-  const bool across = Angle == 90 || Angle == 270;
-  const double alongWidth = across ? Box.height() : Box.width();
-  const double alongHeight = across ? Box.width() : Box.height();
-  QTransform transform;
-  transform.translate(Box.center().x(), Box.center().y());
-  transform.rotate(-Angle);
-  transform.scale(alongWidth / SymbolSize.width(), alongHeight / SymbolSize.height());
-  transform.translate(-SymbolSize.width() / 2, -SymbolSize.height() / 2);
-  return transform;
-}
-
 QRect SnappedToPixels(const QRectF& Rect)
 {
   const int left = static_cast<int>(std::lround(Rect.left()));
@@ -52,11 +37,24 @@ void DrawText(QPainter& Canvas, const TBarcodeSymbolText& Text, const QTransform
 
 } // namespace
 
+QTransform BarcodeSymbolToBox(QSizeF SymbolSize, const QRectF& Box, int Angle)
+{
+  const bool across = Angle == 90 || Angle == 270;
+  const double alongWidth = across ? Box.height() : Box.width();
+  const double alongHeight = across ? Box.width() : Box.height();
+  QTransform transform;
+  transform.translate(Box.center().x(), Box.center().y());
+  transform.rotate(-Angle);
+  transform.scale(alongWidth / SymbolSize.width(), alongHeight / SymbolSize.height());
+  transform.translate(-SymbolSize.width() / 2, -SymbolSize.height() / 2);
+  return transform;
+}
+
 void DrawBarcodeSymbol(QPainter& Canvas, const TBarcodeSymbol& Symbol, const QRectF& Box, const TKXPBarcodeLook& Look)
 {
   if (Symbol.SizeModules().isEmpty() || Box.isEmpty())
     return;
-  const QTransform toDevice = SymbolToBox(Symbol.SizeModules(), Box, Look.Angle) * Canvas.combinedTransform();
+  const QTransform toDevice = BarcodeSymbolToBox(Symbol.SizeModules(), Box, Look.Angle) * Canvas.combinedTransform();
   Canvas.save();
   Canvas.resetTransform();
   if (!Look.Transparent)

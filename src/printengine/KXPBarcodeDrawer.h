@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QRectF>
+#include <QTransform>
 
 class QPainter;
 
@@ -19,6 +20,10 @@ struct TKXPBarcodeLook {
 
   bool operator==(const TKXPBarcodeLook&) const = default;
 };
+
+// Modules of a symbol of SymbolSize to coordinates inside Box, turned
+// counter-clockwise by Angle and stretched to fill the box.
+QTransform BarcodeSymbolToBox(QSizeF SymbolSize, const QRectF& Box, int Angle);
 
 // Draws Symbol stretched into Box (the painter's coordinates), quiet zones
 // inside. Bar edges fall on whole device pixels, so every bar of one width

@@ -237,6 +237,7 @@ void TfrmMain::FormCreate(const QStringList& Arguments)
   First->LeftMargin = Settings.PrinterLeftMargin(Settings.ActivePrinterIsSecondSlot());
   First->TopMargin = Settings.PrinterTopMargin(Settings.ActivePrinterIsSecondSlot());
   First->SetClipping(Settings.ClippingScreenEnabled);
+  First->SetTextBorder(Settings.ShowTextBorder, Settings.TextBorderLength, Settings.TextBorderColor);
   CreateWorkFolders();
   SetDefaultPath(Settings);
 

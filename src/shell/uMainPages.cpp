@@ -136,6 +136,7 @@ void TfrmMain::CreateKXDesigner(int nValue, int nVer)
   Designer->AfterUndoInfoChange = [this](TKXDesigner*, const TKXUndoSteps&, int) { ShowEditCommandState(); };
   Designer->KXMS = &msBuffer;
   Designer->SetMaxUndoLevel(mnMaxUndoLevel);
+  Designer->SetTextBorder(Settings.ShowTextBorder, Settings.TextBorderLength, Settings.TextBorderColor);
   Designer->SetPopupObject(FObjectMenu);
   Designer->SetPopupDesigner(FDesignerMenu);
   Designer->OnZoomWheel = [this](TKXDesigner*, int Steps) {

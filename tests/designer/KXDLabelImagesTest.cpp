@@ -95,8 +95,10 @@ TEST(LabelImages, ALabelOfEveryKindLooksAsThePageShowsIt)
     Page->SetPreviewLabelSheetSize(480, 1000);
     AddEveryKind(*Page, 50);
     Page->Labels[1] = true;
-    // Only the objects' ink on white: the outline is the screen's own.
+    // Only the objects' ink on white: the outline and the text border marks
+    // are the screen's own.
     Page->Sheet().SetVisible(false);
+    Page->SetTextBorder(false, 4, 0x808080);
     Page->SetColor(clWhite);
     Page->CurrentLabelToLabelImage();
 

@@ -38,10 +38,12 @@ public:
     Top = Designer.Sheet().TopMM();
   }
 
-  // Only the objects' ink on white: the outline and its guides are the screen's own.
+  // Only the objects' ink on white: the outline, its guides and the text
+  // border marks are the screen's own.
   void HideOutline()
   {
     Designer.Sheet().SetVisible(false);
+    Designer.SetTextBorder(false, 4, 0x808080);
     Designer.SetColor(clWhite);
   }
 

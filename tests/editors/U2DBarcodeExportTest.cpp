@@ -1,3 +1,4 @@
+#include "editors/KXBarcodeExportBox.h"
 #include "editors/U2DBarcode.h"
 #include "support/AnsweringMessagePresenter.h"
 #include "support/BarcodeReaders.h"
@@ -46,9 +47,9 @@ protected:
   void SaveAs(QRadioButton* Format, const QString& Name)
   {
     Format->setChecked(true);
-    Dialog.rbSaveToFile->setChecked(true);
-    Dialog.FilenameEdit1->setText(Name);
-    QTest::mouseClick(Dialog.btnSave, Qt::LeftButton);
+    Dialog.ExportBox->rbSaveToFile->setChecked(true);
+    Dialog.ExportBox->FilenameEdit1->setText(Name);
+    QTest::mouseClick(Dialog.ExportBox->btnSave, Qt::LeftButton);
   }
 
   QStringList MessagesShown() const
@@ -94,7 +95,7 @@ TEST_F(TwoDBarcodeExport, SavedSymbolsDecodeToTheirContent)
     SCOPED_TRACE(c.Expected + std::to_string(c.Turn));
     Create(c.Type, c.Turn, QStringLiteral("example.com/a"));
     const QString name = Folder.filePath(QStringLiteral("symbol%1").arg(++index));
-    SaveAs(c.Bitmap ? Dialog.rbBitmapFile : Dialog.rbMetaFile, name);
+    SaveAs(c.Bitmap ? Dialog.ExportBox->rbBitmapFile : Dialog.ExportBox->rbMetaFile, name);
     const QString written = name + (c.Bitmap ? QStringLiteral(".bmp") : QStringLiteral(".svg"));
     ASSERT_TRUE(QFile::exists(written));
     QImage picture(written);
@@ -119,9 +120,9 @@ TEST_F(TwoDBarcodeExport, TheNameTakesTheFormatsExtensionAndMustBeMoreThanThat)
     QString Typed;
     QString Written;
   } cases[] = {
-      {Dialog.rbMetaFile, QStringLiteral("plain"), QStringLiteral("plain.svg")},
-      {Dialog.rbBitmapFile, QStringLiteral("\"quoted.wmf\""), QStringLiteral("quoted.bmp")},
-      {Dialog.rbMetaFile, QStringLiteral("dotted.name.bmp"), QStringLiteral("dotted.name.svg")},
+      {Dialog.ExportBox->rbMetaFile, QStringLiteral("plain"), QStringLiteral("plain.svg")},
+      {Dialog.ExportBox->rbBitmapFile, QStringLiteral("\"quoted.wmf\""), QStringLiteral("quoted.bmp")},
+      {Dialog.ExportBox->rbMetaFile, QStringLiteral("dotted.name.bmp"), QStringLiteral("dotted.name.svg")},
   };
   for (const auto& c : cases) {
     SaveAs(c.Format, Folder.filePath(c.Typed));
@@ -130,18 +131,18 @@ TEST_F(TwoDBarcodeExport, TheNameTakesTheFormatsExtensionAndMustBeMoreThanThat)
   EXPECT_TRUE(MessagesShown().isEmpty());
 
   for (const QString& nameless : {QString(), QStringLiteral(".wmf"), QStringLiteral("\".bmp\"")})
-    SaveAs(Dialog.rbMetaFile, nameless);
+    SaveAs(Dialog.ExportBox->rbMetaFile, nameless);
   EXPECT_EQ(MessagesShown(), QStringList(3, QString::fromUtf8(EnterFileName)));
   EXPECT_EQ(QDir(Folder.path()).entryList(QDir::Files).size(), 3);
 }
 
 TEST_F(TwoDBarcodeExport, NothingToSaveOrAnUnwritablePlaceIsSaid)
 {
-  SaveAs(Dialog.rbBitmapFile, Folder.filePath(QStringLiteral("early")));
+  SaveAs(Dialog.ExportBox->rbBitmapFile, Folder.filePath(QStringLiteral("early")));
   EXPECT_FALSE(QFile::exists(Folder.filePath(QStringLiteral("early.bmp"))));
   Create(0, 0, QStringLiteral("example.com"));
-  SaveAs(Dialog.rbBitmapFile, Folder.filePath(QStringLiteral("missing/folder/symbol")));
-  SaveAs(Dialog.rbMetaFile, Folder.filePath(QStringLiteral("missing/folder/symbol")));
+  SaveAs(Dialog.ExportBox->rbBitmapFile, Folder.filePath(QStringLiteral("missing/folder/symbol")));
+  SaveAs(Dialog.ExportBox->rbMetaFile, Folder.filePath(QStringLiteral("missing/folder/symbol")));
   const QStringList shown = MessagesShown();
   ASSERT_EQ(shown.size(), 3);
   EXPECT_TRUE(shown.at(0).contains(QLatin1String("create it first")));
@@ -154,19 +155,19 @@ TEST_F(TwoDBarcodeExport, TheClipboardGetsAPictureThatDecodes)
 {
   REQUIRE_PROGRAM("zbarimg", "zbar-tools");
   Create(0, 0, QStringLiteral("example.com/clip"));
-  Dialog.rbCopyToClipboard->setChecked(true);
-  EXPECT_FALSE(Dialog.FilenameEdit1->isEnabled());
-  for (QRadioButton* format : {Dialog.rbBitmapFile, Dialog.rbMetaFile}) {
+  Dialog.ExportBox->rbCopyToClipboard->setChecked(true);
+  EXPECT_FALSE(Dialog.ExportBox->FilenameEdit1->isEnabled());
+  for (QRadioButton* format : {Dialog.ExportBox->rbBitmapFile, Dialog.ExportBox->rbMetaFile}) {
     format->setChecked(true);
     QGuiApplication::clipboard()->clear();
-    QTest::mouseClick(Dialog.btnSave, Qt::LeftButton);
+    QTest::mouseClick(Dialog.ExportBox->btnSave, Qt::LeftButton);
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     ASSERT_TRUE(data && data->hasImage());
     QImage picture(qvariant_cast<QImage>(data->imageData()).size(), QImage::Format_RGB32);
     picture.fill(Qt::white);
     QPainter(&picture).drawImage(0, 0, qvariant_cast<QImage>(data->imageData()));
     EXPECT_EQ(Read(picture, format->objectName(), false), QStringList{QStringLiteral("QR-Code:URL:example.com/clip")});
-    EXPECT_EQ(data->hasFormat(QStringLiteral("image/svg+xml")), format == Dialog.rbMetaFile);
+    EXPECT_EQ(data->hasFormat(QStringLiteral("image/svg+xml")), format == Dialog.ExportBox->rbMetaFile);
   }
   EXPECT_TRUE(MessagesShown().isEmpty());
 }

@@ -3,6 +3,7 @@
 #include "document/KXD2DBarcode.h"
 #include "document/KXDObjectFactory.h"
 #include "editors/KX2DBarcodeDialogs.h"
+#include "editors/KXBarcodeExportBox.h"
 #include "editors/KXColorBox.h"
 #include "editors/U2DBarcode.h"
 #include "support/AnsweringMessagePresenter.h"
@@ -237,9 +238,9 @@ TEST_F(TwoDBarcodeObject, DataMatrixAndPdf417OpenOnTheirContent)
       EXPECT_FALSE(D.cbQRkind->isEnabled());
       EXPECT_EQ(D.pgQRContent->currentWidget()->objectName(), "tsQRText");
       EXPECT_EQ(D.memBarCode->toPlainText(), text);
-      D.rbBitmapFile->setChecked(true);
-      D.FilenameEdit1->setText(picture);
-      QTest::mouseClick(D.btnSave, Qt::LeftButton);
+      D.ExportBox->rbBitmapFile->setChecked(true);
+      D.ExportBox->FilenameEdit1->setText(picture);
+      QTest::mouseClick(D.ExportBox->btnSave, Qt::LeftButton);
       QTest::mouseClick(D.btnCancel, Qt::LeftButton);
     }));
     EXPECT_EQ(ZxingSymbols(picture + QStringLiteral(".bmp")), QStringList{QLatin1String(c.Format) + text});

@@ -1,17 +1,27 @@
 #include "document/FakeSurface.h"
 
 #include "document/KXDBarcode.h"
+#include "editors/KXBarcodeExportBox.h"
 #include "editors/UBarCode.h"
 #include "support/AnsweringMessagePresenter.h"
+#include "support/BarcodeReaders.h"
+#include "support/Oracles.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -184,3 +194,79 @@ TEST_F(BarcodeDialog, OkOnContentTheSymbologyRefusesWarnsWithTheReason)
 }
 
 } // namespace
+
+namespace {
+
+// An SVG drawn at Scale times its own size over white, as a document placing
+// it larger would.
+QImage RenderedLarger(const QString& FileName, int Scale)
+{
+  QImageReader reader(FileName);
+  const QSize size = reader.size() * Scale;
+  reader.setScaledSize(size);
+  QImage picture(size, QImage::Format_RGB32);
+  picture.fill(Qt::white);
+  QPainter(&picture).drawImage(0, 0, reader.read());
+  return picture;
+}
+
+} // namespace
+
+// The symbol saved from the dialog reads back as typed; the name takes the
+// chosen format's extension whatever the user typed; the metafile keeps the
+// human-readable text as text.
+TEST_F(BarcodeDialog, ExportedSymbolsReadBackAsTyped)
+{
+  REQUIRE_PROGRAM("zbarimg", "zbar-tools");
+  REQUIRE_ORACLE(QImageReader::supportedImageFormats().contains("svg"), "Qt SVG image plugin (qt6-svg)");
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  Barcode.SetbcType(7);
+  Barcode.SetbcBackgroundColor(clWhite);
+  Barcode.SetbcDispBarCode(true);
+  WhileShown(
+      [&] {
+        TypeContent(QStringLiteral("LABEL-0042"));
+        TKXBarcodeExportBox& box = *Dialog.ExportBox;
+        box.rbBitmapFile->setChecked(true);
+        box.FilenameEdit1->setText(QLatin1Char('"') + folder.filePath(QStringLiteral("strip.wmf")) + QLatin1Char('"'));
+        QTest::mouseClick(box.btnSave, Qt::LeftButton);
+        box.rbMetaFile->setChecked(true);
+        box.FilenameEdit1->setText(folder.filePath(QStringLiteral("strip")));
+        QTest::mouseClick(box.btnSave, Qt::LeftButton);
+        Click("btnCancel");
+      },
+      [&] { return Barcode.ShowPropertyEditor(2); });
+  EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("strip.wmf"))));
+  const QStringList expected{QStringLiteral("CODE-128:LABEL-0042")};
+  EXPECT_EQ(ZbarSymbols(folder.filePath(QStringLiteral("strip.bmp"))), expected);
+  const QString svg = folder.filePath(QStringLiteral("strip.svg"));
+  const QString png = folder.filePath(QStringLiteral("svg.png"));
+  ASSERT_TRUE(RenderedLarger(svg, 3).save(png));
+  EXPECT_EQ(ZbarSymbols(png), expected);
+  QFile written(svg);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(written.readAll().contains(">LABEL-0042</text>"));
+  EXPECT_TRUE(TestPresenter().Shown().empty());
+}
+
+TEST_F(BarcodeDialog, ExportToTheClipboardOrWithNothingToSave)
+{
+  Barcode.SetbcType(1);
+  WhileShown(
+      [&] {
+        TKXBarcodeExportBox& box = *Dialog.ExportBox;
+        box.rbCopyToClipboard->setChecked(true);
+        EXPECT_FALSE(box.FilenameEdit1->isEnabled());
+        TypeContent(QStringLiteral("9771210107001"));
+        QTest::mouseClick(box.btnSave, Qt::LeftButton);
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        EXPECT_TRUE(data && data->hasImage() && data->hasFormat(QStringLiteral("image/svg+xml")));
+        TypeContent(QStringLiteral("ABC"));
+        QTest::mouseClick(box.btnSave, Qt::LeftButton);
+        Click("btnCancel");
+      },
+      [&] { return Barcode.ShowPropertyEditor(2); });
+  ASSERT_EQ(TestPresenter().Shown().size(), 1u);
+  EXPECT_TRUE(TestPresenter().Shown().front().Text.contains(QStringLiteral("no symbol")));
+}
