@@ -14,12 +14,13 @@ constexpr int AlignCodes[] = {11, 12, 13, 14, 21, 22, 23, 24};
 
 enum TArrangement { BringToFront = 1, SendToBack, Bind, Release, Lock, AdjustCenter, SameLabel };
 
-// The millimetres a position box holds; ShownMM when the box still shows it.
-long double TypedLengthMM(const TPositionBox& Box, long double ShownMM, TRulerUnit Unit)
+// The millimetres a position box holds, counted from OriginMM; the object's
+// own OwnMM, untouched by rounding, while the box still shows it.
+long double TypedLengthMM(const TPositionBox& Box, long double OwnMM, long double OriginMM, TRulerUnit Unit)
 {
-  if (Box.text() == CutPositionText(MMToRulerUnit(ShownMM, Unit)))
-    return ShownMM;
-  return RulerUnitToMM(Box.value(), Unit);
+  if (Box.text() == CutPositionText(MMToRulerUnit(OwnMM - OriginMM, Unit)))
+    return OwnMM;
+  return OriginMM + RulerUnitToMM(Box.value(), Unit);
 }
 
 int TagOf(const QObject* Sender)
@@ -117,10 +118,10 @@ void TfrmMain::sePositionChange()
   const TRulerUnit Unit = Designer->RulerUnit();
   const TKXSheet& Sheet = Designer->Sheet();
   const TMainControls& C = FControls;
-  const long double LeftMM = Sheet.LeftMM() + TypedLengthMM(*C.seLeft, Object->ObjectLeftMM() - Sheet.LeftMM(), Unit);
-  const long double TopMM = Sheet.TopMM() + TypedLengthMM(*C.seTop, Object->ObjectTopMM() - Sheet.TopMM(), Unit);
-  const long double WidthMM = TypedLengthMM(*C.seWidth, Object->ObjectWidthMM(), Unit);
-  const long double HeightMM = TypedLengthMM(*C.seHeight, Object->ObjectHeightMM(), Unit);
+  const long double LeftMM = TypedLengthMM(*C.seLeft, Object->ObjectLeftMM(), Sheet.LeftMM(), Unit);
+  const long double TopMM = TypedLengthMM(*C.seTop, Object->ObjectTopMM(), Sheet.TopMM(), Unit);
+  const long double WidthMM = TypedLengthMM(*C.seWidth, Object->ObjectWidthMM(), 0, Unit);
+  const long double HeightMM = TypedLengthMM(*C.seHeight, Object->ObjectHeightMM(), 0, Unit);
   if (WidthMM <= 0 || HeightMM <= 0)
     return;
   if (LeftMM == Object->ObjectLeftMM() && TopMM == Object->ObjectTopMM() && WidthMM == Object->ObjectWidthMM() &&
