@@ -18,6 +18,14 @@ TKXPvLabel::TKXPvLabel(QWidget* Parent) : QWidget(Parent), FSheetInfo(DefaultPre
   ArrayCheck();
 }
 
+void TKXPvLabel::Assign(const TKXPvLabel& Source)
+{
+  FSheetInfo = Source.FSheetInfo;
+  FPicture = Source.FPicture;
+  FRealUpdate = true;
+  Changed();
+}
+
 void TKXPvLabel::SetSheetInfo(const TKXSheetInfo& Value)
 {
   FSheetInfo = Value;

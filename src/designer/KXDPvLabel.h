@@ -24,6 +24,9 @@ class TKXPvLabel : public QWidget {
 public:
   explicit TKXPvLabel(QWidget* Parent = nullptr);
 
+  // Takes Source's stock and picture and repaints once.
+  void Assign(const TKXPvLabel& Source);
+
   TKXDesigner* Designer() const { return FDesigner; }
   void SetDesigner(TKXDesigner* Value) { FDesigner = Value; }
   const TKXSheetInfo& SheetInfo() const { return FSheetInfo; }
@@ -73,10 +76,17 @@ public:
   void Cut();
   void Copy();
   void Paste();
+  // Copies the copy source to every other label of the sheet, asking first
+  // when another label has content; the master layer keeps its own objects.
+  void PasteAll();
   // Copies the current label's content to every other label of the sheet,
   // asking first when Ask and another label has content; the master layer
   // keeps its own objects.
   void ApplyAll(bool Ask);
+  // Copies label LabelNo's file of the page named Source over the same
+  // label's file of the page named Target, both in TempPath, when Source has
+  // one; a failed copy is reported and answers false.
+  bool ApplyPageAll(int LabelNo, const QString& TempPath, const QString& Source, const QString& Target);
   void Delete();
   // After a right click: 1 cut, 4 copy and 8 clear when the label has
   // content, 2 paste when a source other than the label is remembered.
@@ -116,6 +126,9 @@ private:
   // Makes P current without storing the surface, whose content the files already hold.
   void FollowToLabel(int P);
   bool AskOverwrite(int Text) const;
+  // The copy source goes to every other label, after asking when Ask and
+  // another label has content.
+  void CopySourceToAllLabels(bool Ask);
   // The right-clicked label, or the selected labels, become the cut or copy source.
   void RememberSource(bool isCut);
   void RightClickOn(int P);

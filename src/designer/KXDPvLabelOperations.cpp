@@ -3,7 +3,9 @@
 #include "common/KXLanguageResource.h"
 #include "designer/KXDesigner.h"
 #include "platform/MessagePresenter.h"
+#include "platform/WholeFile.h"
 
+#include <QFileInfo>
 #include <QMenu>
 #include <QMouseEvent>
 
@@ -215,12 +217,24 @@ void TKXPvLabel::Paste()
   update();
 }
 
+void TKXPvLabel::PasteAll()
+{
+  CopySourceToAllLabels(true);
+}
+
 void TKXPvLabel::ApplyAll(bool Ask)
 {
   if (!FDesigner)
     return;
   fRightClickedLabelNo = FDesigner->CurrentLabel;
   Copy();
+  CopySourceToAllLabels(Ask);
+}
+
+void TKXPvLabel::CopySourceToAllLabels(bool Ask)
+{
+  if (!FDesigner)
+    return;
   const int Source = fCopyLabelNo;
   const int N = LabelCount();
   if (Ask) {
@@ -237,10 +251,37 @@ void TKXPvLabel::ApplyAll(bool Ask)
     return;
   // Labels only: the master layer keeps its own objects, which would
   // otherwise print twice on every label.
-  for (int Target = 1; Target <= N; ++Target)
-    if (Target != Source && !FDesigner->MoveLabel(Source, Target, true))
+  const int Current = FDesigner->CurrentLabel;
+  bool CurrentWritten = false;
+  for (int Target = 1; Target <= N; ++Target) {
+    if (Target == Source)
+      continue;
+    if (!FDesigner->MoveLabel(Source, Target, true))
       break;
+    CurrentWritten = CurrentWritten || Target == Current;
+  }
+  if (CurrentWritten)
+    ReloadCurrentLabel();
   update();
+}
+
+bool TKXPvLabel::ApplyPageAll(int LabelNo, const QString& TempPath, const QString& Source, const QString& Target)
+{
+  const auto FileOf = [&](const QString& Page) {
+    return TempPath + Page + QStringLiteral("_%1.$$$").arg(LabelNo, 3, 10, QLatin1Char('0'));
+  };
+  // Page names are plain names: a copy never reaches outside the temp folder.
+  if (Source.contains(QLatin1Char('/')) || Target.contains(QLatin1Char('/')))
+    return false;
+  const QString From = FileOf(Source);
+  const QString To = FileOf(Target);
+  if (!QFileInfo::exists(From))
+    return true;
+  if (!CopyWholeFile(From, To)) {
+    ReportUnwrittenLabelFile(window(), To);
+    return false;
+  }
+  return true;
 }
 
 void TKXPvLabel::Delete()

@@ -128,10 +128,33 @@ int TfrmResize::NewHeight() const
   return WholeNumber(txtHeight);
 }
 
+void TfrmResize::ShapeAsSizeDisplay(int WidthPx, int HeightPx)
+{
+  FActivates = false;
+  mnOriWidth = WidthPx;
+  mnOriHeight = HeightPx;
+  setWindowTitle(QStringLiteral("Check the current image field size"));
+  auto* Original = findChild<QGroupBox*>(QStringLiteral("cxGroupBox1"));
+  Original->setTitle(QStringLiteral("Image Size"));
+  findChild<QLabel*>(QStringLiteral("cxLabel1"))->setText(QStringLiteral("Horizontal"));
+  findChild<QLabel*>(QStringLiteral("cxLabel2"))->setText(QStringLiteral("Vertical"));
+  for (QWidget* Hidden :
+       std::initializer_list<QWidget*>{findChild<QGroupBox*>(QStringLiteral("cxGroupBox2")), btnOk, cbRate, txtOriSize,
+                                       findChild<QLabel*>(QStringLiteral("cxLabel3"))})
+    Hidden->hide();
+  // Close sits in the group, below the two sizes.
+  btnCancel->setText(QStringLiteral("Close"));
+  static_cast<QGridLayout*>(Original->layout())->addWidget(btnCancel, 3, 1, Qt::AlignRight);
+  txtOriWidth->setText(QString::number(WidthPx));
+  txtOriHeight->setText(QString::number(HeightPx));
+  resize(Original->sizeHint().width() + 30, 197);
+}
+
 void TfrmResize::showEvent(QShowEvent* Event)
 {
   QDialog::showEvent(Event);
-  FormActivate();
+  if (FActivates)
+    FormActivate();
 }
 
 void TfrmResize::FormActivate()

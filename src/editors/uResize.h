@@ -26,6 +26,9 @@ public:
 
   // The picture to resample and the kind its preview file is written in.
   void SetSource(const QImage& Image, TPictureFormat Format);
+  // Turns the dialog into a display of a picture's size in pixels, with only
+  // the original group and a Close button; nothing is resampled.
+  void ShapeAsSizeDisplay(int WidthPx, int HeightPx);
   // The whole numbers of the size boxes, 0 for a box that holds none.
   int NewWidth() const;
   int NewHeight() const;
@@ -54,5 +57,7 @@ private:
   void RenderPreview(int Width, int Height);
 
   QImage viResize;
+  // A size display fills its labels once and keeps them when shown.
+  bool FActivates = true;
   TPictureFormat FFormat = TPictureFormat::pfPNG;
 };

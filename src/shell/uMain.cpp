@@ -86,6 +86,7 @@ TfrmMain::TfrmMain(const QStringList& Arguments, QWidget* Parent)
 
 TfrmMain::~TfrmMain()
 {
+  UnwirePositionBoxes();
   msBuffer.close();
   msBuffer.setData(QByteArray());
 }

@@ -468,6 +468,9 @@ private:
   void EditPicture(TKXDesigner& Designer, TKXPictureGraphic& Image, bool UserFont);
   // The object tab's alignment, arrangement and position commands.
   void WireArrangeCommands();
+  // A position box that loses its focus while the window closes reports an
+  // edit; the closing window no longer takes it.
+  void UnwirePositionBoxes();
   void WirePrintCommand();
   void btnObjHorzLeftClick(QObject* Sender);
   void btnBringToFrontClick(QObject* Sender);
@@ -490,6 +493,8 @@ private:
   void miLabelExtendVHCenterClick();
   // Writes the picture's own bytes to a file the user names.
   void SavePictureToFile(const TPicture& Picture);
+  // The picture's size in pixels in a small window; message 77 without a picture.
+  void ShowPictureSize(const TPicture& Picture);
   void pmEditPopup();
   // Handles, commands and boxes show the selection after it was arranged.
   void ShowArrangedSelection(TKXDesigner& Designer);

@@ -14,6 +14,15 @@ constexpr int AlignCodes[] = {11, 12, 13, 14, 21, 22, 23, 24};
 
 enum TArrangement { BringToFront = 1, SendToBack, Bind, Release, Lock, AdjustCenter, SameLabel };
 
+// The millimetres a position box holds, counted from OriginMM; the object's
+// own OwnMM, untouched by rounding, while the box still shows it.
+long double TypedLengthMM(const TPositionBox& Box, long double OwnMM, long double OriginMM, TRulerUnit Unit)
+{
+  if (Box.text() == CutPositionText(MMToRulerUnit(OwnMM - OriginMM, Unit)))
+    return OwnMM;
+  return OriginMM + RulerUnitToMM(Box.value(), Unit);
+}
+
 int TagOf(const QObject* Sender)
 {
   return Sender != nullptr ? Sender->property("Tag").toInt() : 0;
@@ -31,6 +40,13 @@ void TfrmMain::WireArrangeCommands()
     connect(Button, &QPushButton::clicked, this, [this, Button] { btnBringToFrontClick(Button); });
   for (TPositionBox* Box : {C.seLeft, C.seTop, C.seWidth, C.seHeight})
     connect(Box, &TPositionBox::editingFinished, this, &TfrmMain::sePositionChange);
+}
+
+void TfrmMain::UnwirePositionBoxes()
+{
+  const TMainControls& C = FControls;
+  for (TPositionBox* Box : {C.seLeft, C.seTop, C.seWidth, C.seHeight})
+    disconnect(Box, nullptr, this, nullptr);
 }
 
 void TfrmMain::btnObjHorzLeftClick(QObject* Sender)
@@ -95,15 +111,23 @@ void TfrmMain::sePositionChange()
   TKXGraphic* Object = AsObject(Designer->SelectedObjects().front());
   if (Object == nullptr || Object->Lock())
     return;
-  // X and Y count from the label's corner, as the rulers do.
+  // X and Y count from the label's corner, as the rulers do. A box still
+  // showing the object's own length keeps the exact stored length, so leaving
+  // a box without typing neither snaps the object to two decimals nor records
+  // a step.
   const TRulerUnit Unit = Designer->RulerUnit();
+  const TKXSheet& Sheet = Designer->Sheet();
   const TMainControls& C = FControls;
-  const long double LeftMM = Designer->Sheet().LeftMM() + RulerUnitToMM(C.seLeft->value(), Unit);
-  const long double TopMM = Designer->Sheet().TopMM() + RulerUnitToMM(C.seTop->value(), Unit);
-  const long double WidthMM = RulerUnitToMM(C.seWidth->value(), Unit);
-  const long double HeightMM = RulerUnitToMM(C.seHeight->value(), Unit);
+  const long double LeftMM = TypedLengthMM(*C.seLeft, Object->ObjectLeftMM(), Sheet.LeftMM(), Unit);
+  const long double TopMM = TypedLengthMM(*C.seTop, Object->ObjectTopMM(), Sheet.TopMM(), Unit);
+  const long double WidthMM = TypedLengthMM(*C.seWidth, Object->ObjectWidthMM(), 0, Unit);
+  const long double HeightMM = TypedLengthMM(*C.seHeight, Object->ObjectHeightMM(), 0, Unit);
   if (WidthMM <= 0 || HeightMM <= 0)
     return;
+  if (LeftMM == Object->ObjectLeftMM() && TopMM == Object->ObjectTopMM() && WidthMM == Object->ObjectWidthMM() &&
+      HeightMM == Object->ObjectHeightMM())
+    return;
+  Designer->AddUndoPosition();
   Object->SetObjectBounds(LeftMM, TopMM, WidthMM, HeightMM);
   Designer->SetModified(true);
   ShowArrangedSelection(*Designer);

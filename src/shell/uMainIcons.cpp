@@ -30,6 +30,7 @@ const TCommandIcon CommandIcons[] = {
     {{"miClipOpen", "N10"}, "document-import"},
     {{"miClipSave", "N11"}, "document-export"},
     {{"miSaveImage"}, "document-save-as"},
+    {{"miImageFieldImgSize"}, "image-x-generic"},
     {{"miLabelEdit"}, "edit-rename"},
     {{"miLabelExtendVHCenter"}, "format-justify-center"},
     {{"btnLandScape"}, "object-rotate-right"},

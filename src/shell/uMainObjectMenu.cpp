@@ -4,6 +4,7 @@
 #include "document/KXDLine.h"
 #include "document/KXDPictureGraphic.h"
 #include "document/KXDRectangle.h"
+#include "editors/uResize.h"
 #include "platform/FileChooser.h"
 #include "platform/Picture.h"
 #include "shell/KXMergeSet.h"
@@ -24,6 +25,7 @@ constexpr int ImageEditTag = 3;
 constexpr int SaveImageTag = 4;
 constexpr int ClipOpenTag = 29;
 constexpr int ClipSaveTag = 30;
+constexpr int ImageFieldSizeTag = 31;
 const QString ClipFilter = QStringLiteral("Quorvel Design Clip File(*.clp)|*.clp");
 // Clip files from this word on carry the current object-list layout.
 constexpr uint16_t CurrentClipVersion = 420;
@@ -145,6 +147,9 @@ void TfrmMain::AddObjectMenuItems()
   QAction* SaveImage = FObjectMenu->addAction(QStringLiteral("Save to Image File"));
   SaveImage->setObjectName(QStringLiteral("miSaveImage"));
   connect(SaveImage, &QAction::triggered, this, [this] { miRegInfoClick(SaveImageTag); });
+  QAction* FieldSize = FObjectMenu->addAction(QStringLiteral("Image field size confirmation"));
+  FieldSize->setObjectName(QStringLiteral("miImageFieldImgSize"));
+  connect(FieldSize, &QAction::triggered, this, [this] { miRegInfoClick(ImageFieldSizeTag); });
   FObjectMenu->addSeparator();
   AddRecordItems(FObjectMenu, false);
   FObjectMenu->addSeparator();
@@ -212,6 +217,7 @@ void TfrmMain::ShowObjectMenuItems()
   Action(QStringLiteral("miLabelEdit"))->setVisible(One && First->ObjectType() == TObjectType::otLabel);
   Action(QStringLiteral("miLabelExtendVHCenter"))->setEnabled(One && CentresItsText(First->ObjectType()));
   Action(QStringLiteral("miSaveImage"))->setVisible(One && HasSavablePicture(*First));
+  Action(QStringLiteral("miImageFieldImgSize"))->setVisible(One && First->ObjectType() == TObjectType::otImageData);
   const bool Editable =
       One && (First->ObjectType() == TObjectType::otImage || First->ObjectType() == TObjectType::otClipArt);
   Action(QStringLiteral("miImageEdit"))->setVisible(Editable);
@@ -258,6 +264,10 @@ void TfrmMain::miRegInfoClick(int Tag)
   case SaveImageTag:
     if (auto* Picture = dynamic_cast<TKXPictureGraphic*>(First))
       SavePictureToFile(Picture->Picture());
+    break;
+  case ImageFieldSizeTag:
+    if (auto* Picture = dynamic_cast<TKXPictureGraphic*>(First))
+      ShowPictureSize(Picture->Picture());
     break;
   default:
     break;
@@ -310,6 +320,17 @@ void TfrmMain::SavePictureToFile(const TPicture& Picture)
   QSaveFile File(Target);
   if (!File.open(QIODevice::WriteOnly) || File.write(Picture.Bytes()) != Picture.Bytes().size() || !File.commit())
     ErrorBoxOwned(this, QStringLiteral("'%1' could not be written: %2").arg(Target, File.errorString()));
+}
+
+void TfrmMain::ShowPictureSize(const TPicture& Picture)
+{
+  if (Picture.IsEmpty() || !Picture.IsDecoded()) {
+    ShowCatalogMessage(77, this);
+    return;
+  }
+  TfrmResize SizeDisplay(this);
+  SizeDisplay.ShapeAsSizeDisplay(Picture.Width(), Picture.Height());
+  SizeDisplay.exec();
 }
 
 void TfrmMain::miLabelExtendVHCenterClick()

@@ -1,5 +1,7 @@
 #include "PageSupport.h"
 
+#include "designer/KXDPvGeometry.h"
+
 #include "designer/KXDPvLabel.h"
 #include "designer/KXDesigner.h"
 #include "document/KXDRectangle.h"
@@ -11,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -271,6 +274,78 @@ TEST_F(LabelStorage, AMoveOntoAnUnwritableTargetIsReportedAndKeepsTheFlags)
   EXPECT_FALSE(Designer.Labels[2]);
   EXPECT_TRUE(Designer.Labels[8]);
   EXPECT_EQ(ReadTestFile(Designer.LabelTempFileName(8)), ReadTestFile(Designer.LabelTempFileName(2)));
+}
+
+// Label 2 is the copy source (taken by a right click and Copy), label 4
+// holds content of its own and label 5 is being edited.
+TEST_F(LabelStorage, PastingTheCopySourceOnAllLabelsAsksOnceAndKeepsTheMaster)
+{
+  Strip.SelectLabel(4);
+  AddBox(9, LabelLayer);
+  Strip.SelectLabel(2);
+  AddBox(1, MasterLayer);
+  AddBox(7, LabelLayer);
+  Strip.resize(213, 300);
+  const TKXPvGeometry Geometry(Strip.SheetInfo(), Strip.width(), Strip.height());
+  QTest::mouseClick(&Strip, Qt::RightButton, {}, Geometry.LabelRect(1, 0).center());
+  ASSERT_EQ(Strip.RightClickedLabelNo(), 2);
+  Strip.Copy();
+  Strip.SelectLabel(5);
+
+  TestPresenter().QueueAnswer(TMessageAnswer::No);
+  Strip.PasteAll();
+  ASSERT_EQ(TestPresenter().Shown().size(), 1);
+  EXPECT_FALSE(Designer.Labels[5]);
+  EXPECT_EQ(StoredLefts(4), TLefts({9}));
+
+  TestPresenter().QueueAnswer(TMessageAnswer::Yes);
+  Strip.PasteAll();
+  EXPECT_EQ(TestPresenter().Shown().size(), 2) << "one question per paste";
+  for (int Label = 1; Label <= 16; ++Label) {
+    EXPECT_TRUE(Designer.Labels[static_cast<size_t>(Label)]) << Label;
+    EXPECT_EQ(StoredLefts(Label), TLefts({7})) << Label;
+  }
+  EXPECT_EQ(StoredLefts(0), TLefts({1}));
+  EXPECT_EQ(SurfaceNow(), TSurface({{1, MasterLayer}, {7, LabelLayer}})) << "the label being edited shows the paste";
+}
+
+TEST_F(LabelStorage, ALabelFileCopiedBetweenPagesStaysInTheTempFolder)
+{
+  Strip.SelectLabel(3);
+  AddBox(4, LabelLayer);
+  Strip.SelectLabel(1);
+  const QString Folder = Designer.TempDir;
+  const QString Target = Folder + "02_003.$$$";
+
+  EXPECT_TRUE(Strip.ApplyPageAll(5, Folder, "01", "02")) << "no file of label 5: nothing to copy";
+  EXPECT_FALSE(QFile::exists(Folder + "02_005.$$$"));
+  EXPECT_TRUE(Strip.ApplyPageAll(3, Folder, "01", "02"));
+  EXPECT_EQ(ReadTestFile(Target), ReadTestFile(Designer.LabelTempFileName(3)));
+
+  QTemporaryDir Elsewhere;
+  EXPECT_FALSE(Strip.ApplyPageAll(3, Folder, "01", "../" + QDir(Elsewhere.path()).dirName() + "/02"));
+  EXPECT_TRUE(QDir(Elsewhere.path()).isEmpty());
+
+  ASSERT_TRUE(QFile::remove(Target));
+  ASSERT_TRUE(QDir().mkpath(Target));
+  EXPECT_FALSE(Strip.ApplyPageAll(3, Folder, "01", "02"));
+  EXPECT_EQ(TestPresenter().Shown().size(), 1);
+}
+
+TEST_F(LabelStorage, AStripTakesAnotherStripsStockAndPicture)
+{
+  TKXSheetInfo Stock = TwoByEightStock();
+  Stock.LabelRows = 3;
+  TKXPvLabel Other;
+  Other.SetSheetInfo(Stock);
+  QImage Picture(4, 4, QImage::Format_RGB32);
+  Picture.fill(Qt::red);
+  Other.SetPicture(Picture);
+  Strip.SetRealUpdate(false);
+  Strip.Assign(Other);
+  EXPECT_EQ(Strip.SheetInfo().LabelRows, 3);
+  EXPECT_EQ(Strip.Picture(), Picture);
+  EXPECT_TRUE(Strip.RealUpdate());
 }
 
 } // namespace

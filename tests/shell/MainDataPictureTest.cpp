@@ -13,6 +13,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -109,4 +111,51 @@ TEST_F(MainDataPicture, TheToolPlacesAPictureThatFollowsTheRecords)
   Grid->setCurrentIndex(Grid->model()->index(0, Grid->currentIndex().column()));
   EXPECT_EQ(Picture->Picture().Image().pixelColor(0, 0), QColor(Qt::red)) << "the grid's row is the current record";
   EXPECT_EQ(Picture->BoundsRect(), Given) << "browsing neither grows nor shrinks the box";
+}
+
+// The object menu of a data picture shows the current record's picture size
+// in pixels; a record without a picture gets the no-data message instead.
+TEST_F(MainDataPicture, TheObjectMenuShowsTheRecordsPictureSize)
+{
+  LinkClients();
+  WhenDialogShows([](QDialog& Dialog) {
+    Dialog.findChild<QComboBox*>("cbxSetField")->setCurrentText("Photo");
+    QTest::mouseClick(Dialog.findChild<QPushButton*>("btnOK"), Qt::LeftButton);
+  });
+  Press("lbtnImageData");
+  TKXImage* Picture = OnlyPicture();
+  ASSERT_NE(Picture, nullptr);
+  auto* Menu = Window->findChild<QMenu*>("PMObject");
+  QAction* SizeItem = Window->Action("miImageFieldImgSize");
+  const auto OpenMenu = [&] {
+    QTest::mouseClick(Page()->viewport(), Qt::RightButton, {}, Picture->BoundsRect().ToQRect().center());
+    EXPECT_TRUE(Menu->isVisible());
+    EXPECT_TRUE(SizeItem->isVisible());
+    EXPECT_TRUE(SizeItem->isEnabled());
+  };
+
+  OpenMenu();
+  QStringList Shown;
+  WhenDialogShows([&Shown](QDialog& Dialog) {
+    Shown = {Dialog.windowTitle(), Dialog.findChild<QLabel*>("txtOriWidth")->text(),
+             Dialog.findChild<QLabel*>("txtOriHeight")->text(),
+             QString::number(Dialog.findChild<QPushButton*>("btnOk")->isVisible())};
+    Dialog.grab().save(VM_TEST_OUTPUT_DIR "/shell_ImageFieldSize.png");
+    auto* Close = Dialog.findChild<QPushButton*>("btnCancel");
+    Shown << Close->text();
+    QTest::mouseClick(Close, Qt::LeftButton);
+  });
+  SizeItem->trigger();
+  Menu->close();
+  EXPECT_EQ(Shown, QStringList({"Check the current image field size", "800", "400", "0", "Close"}));
+
+  Window->Action("lbtnDataNext")->trigger();
+  Window->Action("lbtnDataNext")->trigger();
+  ASSERT_TRUE(Picture->ShowsPlaceholder());
+  TestPresenter().Reset();
+  OpenMenu();
+  SizeItem->trigger();
+  Menu->close();
+  ASSERT_EQ(TestPresenter().Shown().size(), 1);
+  EXPECT_EQ(TestPresenter().Shown().front().Text, "There is no data in the current row.");
 }

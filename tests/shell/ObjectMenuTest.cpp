@@ -60,6 +60,7 @@ TEST_F(ObjectMenu, NamesTheOneObjectAndShowsOnlyItsItems)
   EXPECT_FALSE(Window->Action("miLabelEdit")->isVisible());
   EXPECT_FALSE(Window->Action("miSaveImage")->isVisible());
   EXPECT_FALSE(Window->Action("miImageEdit")->isVisible());
+  EXPECT_FALSE(Window->Action("miImageFieldImgSize")->isVisible());
   EXPECT_FALSE(Window->Action("miFirstData")->isVisible()) << "the page holds no linked data";
   EXPECT_FALSE(Window->Action("miLabelExtendVHCenter")->isEnabled());
   Menu->close();
