@@ -290,6 +290,14 @@ TEST_F(DataWizardTest, AWorkbookIsLinkedThroughItsCopy)
     TestPresenter().Reset();
     ChooseFile(Wizard, Copy);
     EXPECT_TRUE(TestPresenter().Shown().isEmpty());
+    // A typed path is worked on through the copy as well.
+    Wizard.edFileName->setText(Original);
+    Wizard.edFileName->setModified(true);
+    emit Wizard.edFileName->editingFinished();
+    EXPECT_EQ(Wizard.edFileName->text(), Copy);
+    ASSERT_FALSE(TestPresenter().Shown().isEmpty());
+    EXPECT_TRUE(TestPresenter().Shown().first().Text.contains(Copy));
+    TestPresenter().Reset();
     EXPECT_EQ(Wizard.ChosenTableName(), "[People$]");
     Click(Wizard.btnNext);
     Click(Wizard.Placing->btnAddAll);
