@@ -31,6 +31,15 @@ quint16 Word(const QByteArray& Bytes, int At)
   return static_cast<quint16>(static_cast<unsigned char>(Bytes[At]) | static_cast<unsigned char>(Bytes[At + 1]) << 8);
 }
 
+// A character field may be wider than 255 bytes: its decimals byte is then
+// the high byte of its width, and shapelib reads it so.
+qint64 FieldWidth(const QByteArray& Fields, qint64 At)
+{
+  const auto Byte = [&](qint64 Offset) { return static_cast<qint64>(static_cast<unsigned char>(Fields[At + Offset])); };
+  const char Type = Fields[At + 11];
+  return Type == 'N' || Type == 'F' ? Byte(16) : Byte(16) + Byte(17) * 256;
+}
+
 // shapelib trusts the sizes a header states; they are checked against the
 // file first, so that a damaged header is told instead of read past.
 void CheckHeader(const QString& File)
@@ -51,7 +60,7 @@ void CheckHeader(const QString& File)
   qint64 Widths = 1;
   int Count = 0;
   for (qint64 At = 0; At + FieldBytes <= Fields.size() && Fields[At] != FieldsEnd; At += FieldBytes, ++Count)
-    Widths += static_cast<unsigned char>(Fields[At + 16]);
+    Widths += FieldWidth(Fields, At);
   if (Count == 0 || Widths > RecordLength)
     Fail(File, QStringLiteral("its field list is damaged"));
   if (HeaderLength + Records * RecordLength > FileBytes)
