@@ -148,7 +148,7 @@ TEST(DataTableReaders, DamagedTablesAreRefusedWithTheirName)
   } Cases[] = {
       {"empty.dbf", {}},
       {"cut.dbf", Good.left(Good.size() - 40)},
-      {"records.dbf", Patched(Good, 4, QByteArray("\xFF\xFF\xFF\x7F", 4))},
+      {"records.dbf", Patched(Good, 4, QByteArray("\xFF\xFF\xFF\xFF", 4))},
       {"header.dbf", Patched(Good, 8, QByteArray("\xFF\xFF", 2))},
       {"widths.dbf", Patched(Good, 32 + 16, QByteArray("\xFF", 1))},
       {"wide.dbf", Patched(Good, 32 + 17, QByteArray("\x01", 1))},

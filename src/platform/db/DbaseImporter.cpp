@@ -51,7 +51,7 @@ void CheckHeader(const QString& File)
   const QByteArray Head = Stream.read(HeaderBytes);
   if (Head.size() < HeaderBytes)
     Fail(File, QStringLiteral("the file is too short to hold a table"));
-  const qint64 Records = static_cast<quint32>(Word(Head, 4) | Word(Head, 6) << 16);
+  const qint64 Records = Word(Head, 4) | static_cast<qint64>(Word(Head, 6)) << 16;
   const qint64 HeaderLength = Word(Head, 8);
   const qint64 RecordLength = Word(Head, 10);
   if (HeaderLength < HeaderBytes + FieldBytes + 1 || HeaderLength > FileBytes || RecordLength < 2)
