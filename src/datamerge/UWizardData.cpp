@@ -5,6 +5,7 @@
 #include "common/uCommonMessages.h"
 #include "datamerge/KXDataGridModel.h"
 #include "datamerge/KXFieldPlacing.h"
+#include "datamerge/KXPostalCodes.h"
 #include "datamerge/KXWorkbookCopy.h"
 #include "datamerge/KXWorkbookGroups.h"
 #include "designer/KXDesigner.h"
@@ -12,6 +13,7 @@
 #include "platform/FileChooser.h"
 #include "platform/db/DbDataset.h"
 #include "platform/db/DbError.h"
+#include "platform/sheet/Workbook.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -91,7 +93,7 @@ TfrmWizardData::TfrmWizardData(TfrmDM& DataModule, TKXDesigner& MainPage, QWidge
   connect(edFileNameButton, &QToolButton::clicked, this, &TfrmWizardData::edFileNamePropertiesButtonClick);
   connect(edFileName, &QLineEdit::editingFinished, this, [this] {
     if (edFileName->isModified())
-      ConnectDataFile();
+      UseFile(edFileName->text());
     edFileName->setModified(false);
   });
   connect(lstTable, &QListWidget::itemClicked, this, &TfrmWizardData::lstTableClick);
@@ -149,12 +151,18 @@ void TfrmWizardData::CloseTable()
 void TfrmWizardData::edFileNamePropertiesButtonClick()
 {
   const std::optional<TFileChoice> Choice = FileChooser().Choose(
-      {this, QStringLiteral("Open"), QStringLiteral("Data|*.xls; *.xlsx; *.mdb; *.accdb; *.sqlite; *.csv"),
+      {this, QStringLiteral("Open"),
+       QStringLiteral("Data|*.xls; *.xlsx; *.mdb; *.accdb; *.sqlite; *.csv; *.dbf; *.db; *.htm; *.html"),
        QFileInfo(edFileName->text()).absolutePath(), QString(), false});
-  if (!Choice)
-    return;
-  edFileName->setText(Choice->FileName);
-  mstrEXT = QFileInfo(Choice->FileName).suffix().toLower();
+  if (Choice)
+    UseFile(Choice->FileName);
+}
+
+void TfrmWizardData::UseFile(const QString& File)
+{
+  edFileName->setText(File);
+  mstrEXT = QFileInfo(File).suffix().toLower();
+  // A workbook is never written: typed or chosen, its copy is worked on.
   if (IsWorkbook() && !UseWorkingCopy())
     return;
   ConnectDataFile();
@@ -206,8 +214,9 @@ QStringList TfrmWizardData::ListTables()
   } catch (const EDatabaseError& Error) {
     ErrorBoxOwned(this, Error.Message());
   }
-  // A text file is one table, listed by the file's title.
-  if (mstrEXT == QLatin1String("csv"))
+  // A text file or a dBase or Paradox table is one table, listed by the
+  // file's title.
+  if (mstrEXT == QLatin1String("csv") || mstrEXT == QLatin1String("dbf") || mstrEXT == QLatin1String("db"))
     Tables = QStringList{GetFileTitle(edFileName->text())};
   for (QString Name : Tables) {
     if (IsWorkbook()) {
@@ -249,6 +258,8 @@ void TfrmWizardData::lstTableClick()
   const QListWidgetItem* Item = lstTable->currentItem();
   if (Item == nullptr)
     return;
+  if (IsWorkbook())
+    RepairPostalCodesOfCopy(Item->text());
   tbFrom = std::make_unique<TDbDataset>(&ac);
   tbFrom->SetReadOnly(true);
   tbFrom->SetTableName(SourceTable(Item->text()));
@@ -261,6 +272,24 @@ void TfrmWizardData::lstTableClick()
   }
   DataSource1->SetDataset(tbFrom.get());
   BuildFieldList();
+}
+
+void TfrmWizardData::RepairPostalCodesOfCopy(const QString& Sheet)
+{
+  const QString File = edFileName->text();
+  if (TKXWorkbookGroups::WorkingCopyName(File) != File)
+    return;
+  try {
+    TWorkbook Book = LoadWorkbook(File);
+    for (TWorksheet& Each : Book.Sheets)
+      if (Each.Name == Sheet && RepairPostalCodes(Each) > 0) {
+        TKXWorkbookGroups::WriteWorkingCopy(Book, File);
+        ac.Open(File);
+        return;
+      }
+  } catch (const EKXError& Error) {
+    ErrorBoxOwned(this, Error.Message());
+  }
 }
 
 void TfrmWizardData::BuildFieldList()

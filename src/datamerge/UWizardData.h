@@ -48,6 +48,8 @@ public:
 
   void ConnectDataFile();
   void edFileNamePropertiesButtonClick();
+  // Takes File, typed or chosen: a workbook through its working copy.
+  void UseFile(const QString& File);
   // The table or worksheet names the file offers, as listed.
   QStringList ListTables();
   void lstTableClick();
@@ -67,6 +69,9 @@ private:
   // A workbook is worked on through its copy beside it; false when it
   // cannot be read or written.
   bool UseWorkingCopy();
+  // Postal codes of Sheet that lost their leading zero get it back in the
+  // working copy, which the merge then reads; an original is never written.
+  void RepairPostalCodesOfCopy(const QString& Sheet);
   void BuildFieldList();
   void CloseTable();
 

@@ -3,6 +3,7 @@
 #include "platform/Exceptions.h"
 
 #include <QChar>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <bit>
@@ -207,6 +208,17 @@ bool IsLeadByte(unsigned char Byte, int CodePage)
 QString DecodeAnsi(const QByteArray& Bytes)
 {
   return DecodeCodePage(Bytes, CurrentLegacyCodePage);
+}
+
+QString DecodeUtf8OrAnsi(const QByteArray& Bytes)
+{
+  QStringDecoder Utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString Text = Utf8.decode(Bytes);
+  if (Utf8.hasError())
+    return DecodeCodePageLeniently(Bytes, CurrentLegacyCodePage);
+  if (Text.startsWith(QChar(0xFEFF)))
+    Text.remove(0, 1);
+  return Text;
 }
 
 QByteArray EncodeAnsi(const QString& Text)

@@ -32,3 +32,8 @@ bool IsLeadByte(unsigned char Byte, int CodePage);
 QString DecodeAnsi(const QByteArray& Bytes);
 QByteArray EncodeAnsi(const QString& Text);
 QByteArray EncodeAnsiReplacing(const QString& Text);
+
+// The text of a data file that names no character set: UTF-8 (its mark
+// dropped) when the bytes are valid UTF-8, as most programs write now, else
+// the legacy code page as older ones did, damaged bytes shown as U+FFFD.
+QString DecodeUtf8OrAnsi(const QByteArray& Bytes);

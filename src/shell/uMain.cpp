@@ -182,6 +182,7 @@ void TfrmMain::WireCommands()
   FSelectSheet->OnCancel = [this] { btnCancelClick(); };
   FSelectSheet->OnClearRecentLabels = [this] { btnRecentLabelClearClick(); };
   connect(FSelectSheet->CodeSearchButton(), &QPushButton::clicked, this, &TfrmMain::btnCodeSearchClick);
+  connect(FSelectSheet->DataWizardButton(), &QPushButton::clicked, this, &TfrmMain::btnDataWizardClick);
 
   // Ctrl with + or - zooms, on the main keyboard as on the numeric pad.
   const auto ZoomShortcut = [this](const QKeySequence& Keys, QAction* Button) {
@@ -428,6 +429,7 @@ void TfrmMain::RaiseWithFile(const QString& FileName)
 
 void TfrmMain::ShowBackstage()
 {
+  FSelectSheet->DataWizardButton()->setEnabled(true);
   FCentre->setCurrentWidget(FBackstage);
 }
 

@@ -202,10 +202,17 @@ void TfrmMain::btnDataWizardClick()
 {
   if (!frmDM || DataWindowsRefused())
     return;
-  // Without a design the wizard starts one on the chosen stock.
-  const bool newDesign = CurrentDesigner() == nullptr || !Pages[static_cast<size_t>(mnCurrDesigner)].kxChkArray;
-  if (newDesign)
+  // Without a design, or on the page of a first start that has no stock yet,
+  // the wizard starts one on the chosen stock; from the stock page the chosen
+  // stock is applied to the current design.
+  const bool newDesign = CurrentDesigner() == nullptr || !Pages[static_cast<size_t>(mnCurrDesigner)].kxChkArray ||
+                         !CurrentDesigner()->Sheet().Visible();
+  if (newDesign) {
     ApplyStockAsNewDesign();
+  } else if (BackstageVisible()) {
+    SetSheetToDesign(CurrentDesigner());
+    KXDesignerRefreshApply(mnCurrDesigner);
+  }
   TKXDesigner* page = CurrentDesigner();
   if (page == nullptr || !page->Sheet().Visible())
     return;

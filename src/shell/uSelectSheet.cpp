@@ -206,7 +206,10 @@ void TSelectSheetPage::BuildControls()
   btnLabelEdit->hide();
   btnOK = Named(new QPushButton(QStringLiteral("Confirm"), Product), "btnOK");
   btnCancel = Named(new QPushButton(QStringLiteral("Cancel"), Product), "btnCancel");
+  // The wizard starts its design on the stock highlighted here.
+  btnDataWizard = Named(new QPushButton(QStringLiteral("Data wizard"), Product), "btnDataWizard");
   Buttons->addWidget(btnLabelEdit);
+  Buttons->addWidget(btnDataWizard);
   Buttons->addStretch(1);
   Buttons->addWidget(btnOK);
   Buttons->addWidget(btnCancel);

@@ -53,6 +53,7 @@ public:
   bool LocateStock(int CompNo, int TypeNo, int LablNo);
   QLineEdit* CodeBox() const { return txtCode; }
   QPushButton* CodeSearchButton() const { return btnCodeSearch; }
+  QPushButton* DataWizardButton() const { return btnDataWizard; }
   // The shape record of mixed stock nIdx (its LABL_NOXX).
   TKXMixLBLInfo SelectSheetSetMixLBLInfoFromDB(int nIdx);
   // The picture names of the style-4 shapes of the named mixed stock.
@@ -117,6 +118,7 @@ private:
   QCheckBox* cbLandScape;
   QPushButton* btnOK;
   QPushButton* btnCancel;
+  QPushButton* btnDataWizard;
   QTableWidget* dgRecentLabel;
   QPushButton* btnLabelEdit;
   QWidget* gbProductInfo;

@@ -74,3 +74,16 @@ TEST(CsvImporter, AnEmptyCsvFileIsRefusedWithItsReason)
   }
   EXPECT_FALSE(Data.Connected());
 }
+
+// A text in neither UTF-8 nor the legacy code page still opens: the bytes
+// that decode show, the others are marked, instead of the open failing.
+TEST(CsvImporter, BytesOfNoKnownEncodingShowAsReplacementCharacters)
+{
+  QTemporaryDir Folder;
+  const QString File = WriteFile(Folder, "mixed.csv", "Name\n\xB1\xE8\xFF\n");
+  TDbConnection Data;
+  Data.Open(File);
+  QSqlQuery Rows = Data.Select("SELECT Name FROM [mixed#csv]");
+  ASSERT_TRUE(Rows.next());
+  EXPECT_EQ(Rows.value(0).toString(), QString::fromUtf8("김") + QChar::ReplacementCharacter);
+}

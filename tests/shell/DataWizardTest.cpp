@@ -11,9 +11,12 @@
 #include "printengine/KXPTextObjects.h"
 #include "shell/KXMergeSet.h"
 #include "shell/uPrnPreview.h"
+#include "shell/uSelectSheet.h"
 #include "support/AnsweringFileChooser.h"
 #include "support/AnsweringMessagePresenter.h"
+#include "support/DataTableFiles.h"
 #include "support/ModalDialogs.h"
+#include "support/TestFiles.h"
 
 #include <QAction>
 #include <QApplication>
@@ -42,8 +45,8 @@ protected:
                      {{"Ann", "1 Hill Road", "010-1111"}, {"Ben", "2 Lake Road", "010-2222"}});
   }
 
-  // Runs the wizard; Act works in it once it shows.
-  void RunWizard(const std::function<void(TfrmWizardData&)>& Act)
+  // Runs the wizard from the ribbon, or as Start opens it; Act works in it once it shows.
+  void RunWizard(const std::function<void(TfrmWizardData&)>& Act, const std::function<void()>& Start = {})
   {
     bool Acted = false;
     WhenDialogShows([&](QDialog& Dialog) {
@@ -54,7 +57,10 @@ protected:
       if (Wizard->isVisible())
         Wizard->reject();
     });
-    Window->Action("lbtnDataWizard")->trigger();
+    if (Start)
+      Start();
+    else
+      Window->Action("lbtnDataWizard")->trigger();
     EXPECT_TRUE(Acted);
   }
 
@@ -284,6 +290,14 @@ TEST_F(DataWizardTest, AWorkbookIsLinkedThroughItsCopy)
     TestPresenter().Reset();
     ChooseFile(Wizard, Copy);
     EXPECT_TRUE(TestPresenter().Shown().isEmpty());
+    // A typed path is worked on through the copy as well.
+    Wizard.edFileName->setText(Original);
+    Wizard.edFileName->setModified(true);
+    emit Wizard.edFileName->editingFinished();
+    EXPECT_EQ(Wizard.edFileName->text(), Copy);
+    ASSERT_FALSE(TestPresenter().Shown().isEmpty());
+    EXPECT_TRUE(TestPresenter().Shown().first().Text.contains(Copy));
+    TestPresenter().Reset();
     EXPECT_EQ(Wizard.ChosenTableName(), "[People$]");
     Click(Wizard.btnNext);
     Click(Wizard.Placing->btnAddAll);
@@ -404,4 +418,117 @@ TEST_F(DataWizardTest, TheDataWindowButtonShowsTheGrid)
   EXPECT_TRUE(Panel->isVisible());
   Button->trigger();
   EXPECT_FALSE(Panel->isVisible());
+}
+
+// A dBase or Paradox table lists one entry, its title; an HTML page lists its
+// tables; each links like any other data file.
+TEST_F(DataWizardTest, DbaseParadoxAndHtmlTablesAreLinked)
+{
+  const QList<TTestField> Columns{{QString::fromUtf8("이름"), 'C', 20}, {"Zip", 'C', 5}};
+  const QList<QStringList> Rows{{QString::fromUtf8("김철수"), "01234"}, {"Lee", "98765"}};
+  const struct {
+    const char* Name;
+    std::function<void(const QString&)> Write;
+    QStringList Listed;
+    const char* TableName;
+  } Kinds[] = {
+      {"clients.dbf", [&](const QString& File) { WriteDbaseTable(File, Columns, Rows); }, {"clients"}, "clients"},
+      {"clients.db", [&](const QString& File) { WriteParadoxTable(File, Columns, Rows); }, {"clients"}, "clients"},
+      {"clients.htm",
+       [](const QString& File) {
+         QFile Page(File);
+         ASSERT_TRUE(Page.open(QIODevice::WriteOnly));
+         Page.write(QString::fromUtf8("<table><caption>Members</caption><tr><th>이름<th>Zip<tr><td>김철수<td>01234"
+                                      "<tr><td>Lee<td>98765</table><table><tr><td>Other</table>")
+                        .toUtf8());
+       },
+       {"Members", "Table2"},
+       "Members"},
+  };
+  for (const auto& Kind : Kinds) {
+    SCOPED_TRACE(Kind.Name);
+    Restart();
+    AddPage(AddressStock());
+    const QString File = Folders.Path(Kind.Name);
+    Kind.Write(File);
+    RunWizard([&](TfrmWizardData& Wizard) {
+      ChooseFile(Wizard, File);
+      EXPECT_EQ(Items(Wizard.lstTable), Kind.Listed);
+      EXPECT_EQ(Wizard.dbgList->model()->rowCount(), 2);
+      Click(Wizard.btnNext);
+      Click(Wizard.Placing->btnAddAll);
+      Click(Wizard.btnOk);
+    });
+    ASSERT_EQ(Fields().size(), 2u);
+    EXPECT_EQ(Fields()[0]->Caption(), QString::fromUtf8("김철수"));
+    EXPECT_EQ(Fields()[1]->Caption(), "01234");
+    EXPECT_EQ(Page()->CurrentMDBFile, File);
+    EXPECT_EQ(Page()->CurrentTableName, Kind.TableName);
+    EXPECT_EQ(Window->MergeSet().dgActiveMemberView->model()->rowCount(), 2);
+  }
+}
+
+// Postal codes a workbook keeps as four-digit numbers get their leading zero
+// back in the copy the merge reads; five-character codes and the original stay.
+TEST_F(DataWizardTest, PostalCodesOfAWorkbookGetTheirLeadingZeroInTheCopy)
+{
+  AddPage(AddressStock());
+  TWorkbook Book;
+  Book.Sheets << TWorksheet("People", {{0, 0, "Name"},
+                                       {0, 1, QString::fromUtf8("우편번호")},
+                                       {0, 2, "Zip"},
+                                       {1, 0, "Kim"},
+                                       {1, 1, 1234.0},
+                                       {1, 2, 1234.0},
+                                       {2, 0, "Lee"},
+                                       {2, 1, 12345.0},
+                                       {3, 0, "Park"},
+                                       {3, 1, "0987"}});
+  const QString Original = Folders.Path("Zips.xlsx");
+  WriteXlsxWorkbook(Book, Original);
+  const QByteArray Before = ReadTestFile(Original);
+  RunWizard([&](TfrmWizardData& Wizard) {
+    ChooseFile(Wizard, Original);
+    const QAbstractItemModel& Shown = *Wizard.dbgList->model();
+    ASSERT_EQ(Shown.rowCount(), 3);
+    EXPECT_EQ(Shown.index(0, 1).data().toString(), "01234");
+    EXPECT_EQ(Shown.index(1, 1).data().toString(), "12345");
+    EXPECT_EQ(Shown.index(2, 1).data().toString(), "00987");
+    EXPECT_EQ(Shown.index(0, 2).data().toString(), "1234") << "only the first postal-code column";
+    Click(Wizard.btnNext);
+    Click(Wizard.Placing->btnAddAll);
+    Click(Wizard.btnOk);
+  });
+  EXPECT_EQ(ReadTestFile(Original), Before);
+  const TWorkbook Copy = LoadWorkbook(Folders.Path("Zips_FD01.XLSX"));
+  EXPECT_EQ(CellText(Copy.Sheets.value(0).Cell(1, 1)), "01234");
+  ASSERT_EQ(Fields().size(), 3u);
+  EXPECT_EQ(Fields()[1]->Caption(), "01234");
+}
+
+// A new user highlights a stock in the backstage and presses "Data wizard":
+// the design starts on that stock and takes the linked records.
+TEST_F(DataWizardTest, TheBackstageButtonRunsTheWizardOnTheHighlightedStock)
+{
+  QTest::mouseClick(Window->findChild<QToolButton*>("rbApplicationButton"), Qt::LeftButton);
+  ASSERT_TRUE(Window->BackstageVisible());
+  auto* Button = Window->findChild<QPushButton*>("btnDataWizard");
+  ASSERT_NE(Button, nullptr);
+  EXPECT_EQ(Button->text(), "Data wizard");
+  EXPECT_TRUE(Button->isEnabled());
+  const QString Stock = Window->SelectSheet()->CurrentLablName();
+  ASSERT_FALSE(Stock.isEmpty());
+  RunWizard(
+      [&](TfrmWizardData& Wizard) {
+        ChooseFile(Wizard, FData);
+        Click(Wizard.btnNext);
+        Click(Wizard.Placing->btnAddAll);
+        Click(Wizard.btnOk);
+      },
+      [&] { QTest::mouseClick(Button, Qt::LeftButton); });
+  EXPECT_FALSE(Window->BackstageVisible());
+  ASSERT_NE(Page(), nullptr);
+  EXPECT_EQ(Page()->SheetInfo.LabelName, Stock);
+  EXPECT_EQ(Fields().size(), 3u);
+  EXPECT_TRUE(Window->MergeSet().Active());
 }

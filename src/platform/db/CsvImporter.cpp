@@ -8,24 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
-#include <QStringDecoder>
-
-namespace {
-
-// UTF-8 (with or without its mark) as most programs write CSV now, else the
-// system's legacy code page as older ones did.
-QString DecodedText(const QByteArray& Bytes)
-{
-  QStringDecoder Utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  QString Text = Utf8.decode(Bytes);
-  if (Utf8.hasError())
-    return DecodeAnsi(Bytes);
-  if (Text.startsWith(QChar(0xFEFF)))
-    Text.remove(0, 1);
-  return Text;
-}
-
-} // namespace
 
 QString TCsvImporter::TableName(const QString& CsvFile)
 {
@@ -82,7 +64,7 @@ void TCsvImporter::Import(const QString& CsvFile, QSqlDatabase& Target)
   if (!File.open(QIODevice::ReadOnly))
     throw EDatabaseError(TDbErrorKind::UnreadableFormat,
                          QStringLiteral("'%1' cannot be read: %2").arg(CsvFile, File.errorString()));
-  const QList<QStringList> Rows = ParseRows(DecodedText(File.readAll()));
+  const QList<QStringList> Rows = ParseRows(DecodeUtf8OrAnsi(File.readAll()));
   QList<TWorksheetCell> Cells;
   for (int Row = 0; Row < Rows.size(); ++Row)
     for (int Column = 0; Column < Rows.at(Row).size(); ++Column)

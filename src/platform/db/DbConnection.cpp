@@ -4,7 +4,10 @@
 #include "platform/db/AccessImporter.h"
 #include "platform/db/CsvImporter.h"
 #include "platform/db/DbError.h"
+#include "platform/db/DbaseImporter.h"
+#include "platform/db/HtmlTableImporter.h"
 #include "platform/db/JetSql.h"
+#include "platform/db/ParadoxImporter.h"
 #include "platform/db/WorkbookImporter.h"
 
 #include <QDir>
@@ -29,6 +32,24 @@ QString NextConnectionName()
 {
   const QString text = error.text();
   throw EDatabaseError(ClassifySqliteError(text), text + QLatin1String("\n") + statement);
+}
+
+QString KindText(TDbFileKind Kind)
+{
+  switch (Kind) {
+  case TDbFileKind::Workbook:
+    return QStringLiteral("an Excel workbook");
+  case TDbFileKind::Csv:
+    return QStringLiteral("a CSV text");
+  case TDbFileKind::Dbase:
+    return QStringLiteral("a dBase table");
+  case TDbFileKind::Paradox:
+    return QStringLiteral("a Paradox table");
+  case TDbFileKind::Html:
+    return QStringLiteral("an HTML page");
+  default:
+    return QStringLiteral("an Access file");
+  }
 }
 
 } // namespace
@@ -78,6 +99,15 @@ void TDbConnection::Open(const QString& FileName)
     break;
   case TDbFileKind::Csv:
     OpenInMemory(FileName, &TCsvImporter::Import);
+    break;
+  case TDbFileKind::Dbase:
+    OpenInMemory(FileName, &TDbaseImporter::Import);
+    break;
+  case TDbFileKind::Paradox:
+    OpenInMemory(FileName, &TParadoxImporter::Import);
+    break;
+  case TDbFileKind::Html:
+    OpenInMemory(FileName, &THtmlTableImporter::Import);
     break;
   }
   FKind = kind;
@@ -244,10 +274,7 @@ void TDbConnection::EnsureWritable()
       QStringLiteral("'%1' is %3, which can only be read.\r\n"
                      "To keep your changes it will be converted into the data file '%2' beside it; "
                      "the original file stays unchanged.\r\nWould you like to convert it?")
-          .arg(QFileInfo(FFileName).fileName(), QFileInfo(target).fileName(),
-               FKind == TDbFileKind::Workbook ? QStringLiteral("an Excel workbook")
-               : FKind == TDbFileKind::Csv    ? QStringLiteral("a CSV text")
-                                              : QStringLiteral("an Access file"));
+          .arg(QFileInfo(FFileName).fileName(), QFileInfo(target).fileName(), KindText(FKind));
   if (PresentMessage(nullptr, QStringLiteral("Confirm"), question, TMessageIcon::Question, TMessageButtons::YesNo) !=
       TMessageAnswer::Yes)
     throw EDatabaseError(TDbErrorKind::ReadOnly,

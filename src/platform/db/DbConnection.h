@@ -24,7 +24,8 @@ struct TDbColumnInfo {
 };
 
 // A connection to one data file. SQLite files are read and written in place.
-// A genuine Access file, an Excel workbook or a CSV text is read whole into memory and
+// A genuine Access file, an Excel workbook, a CSV text, a dBase or Paradox
+// table or the tables of an HTML page are read whole into memory and
 // only read; the first change asks the user and converts it into an SQLite
 // data file beside it, which the connection then works on (the original is
 // never written).
@@ -44,10 +45,7 @@ public:
   // The file the connection works on: after a conversion, the new data file.
   const QString& FileName() const { return FFileName; }
   TDbFileKind Kind() const { return FKind; }
-  bool ReadOnly() const
-  {
-    return FConnected && (FKind == TDbFileKind::Access || FKind == TDbFileKind::Workbook || FKind == TDbFileKind::Csv);
-  }
+  bool ReadOnly() const { return FConnected && FKind != TDbFileKind::Sqlite; }
 
   QStringList GetTableNames() const;
   bool TableExists(const QString& TableName) const;

@@ -11,6 +11,21 @@ bool HasForeignDataExtension(const QString& FileName)
   return extensions.contains(QFileInfo(FileName).suffix(), Qt::CaseInsensitive);
 }
 
+// The kinds that carry no signature, told by their extension.
+TDbFileKind KindByExtension(const QString& FileName)
+{
+  const QString suffix = QFileInfo(FileName).suffix().toLower();
+  if (suffix == QLatin1String("csv"))
+    return TDbFileKind::Csv;
+  if (suffix == QLatin1String("dbf"))
+    return TDbFileKind::Dbase;
+  if (suffix == QLatin1String("db"))
+    return TDbFileKind::Paradox;
+  if (suffix == QLatin1String("htm") || suffix == QLatin1String("html"))
+    return TDbFileKind::Html;
+  return TDbFileKind::Other;
+}
+
 } // namespace
 
 TDbFileKind DetectDbFileKind(const QString& FileName)
@@ -20,13 +35,7 @@ TDbFileKind DetectDbFileKind(const QString& FileName)
     return TDbFileKind::Missing;
   if (!file.open(QIODevice::ReadOnly))
     return TDbFileKind::Other;
-  if (QFileInfo(FileName).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0)
-    return TDbFileKind::Csv;
   const QByteArray head = file.read(32);
-  // An empty file is a new SQLite data file, unless its name says it was an
-  // Access file or a workbook that lost its contents.
-  if (head.isEmpty())
-    return HasForeignDataExtension(FileName) ? TDbFileKind::Other : TDbFileKind::Sqlite;
   if (head.startsWith(QByteArrayLiteral("SQLite format 3\0")))
     return TDbFileKind::Sqlite;
   // Jet (.mdb) and ACE (.accdb) files begin with a page of type 0 whose
@@ -38,5 +47,12 @@ TDbFileKind DetectDbFileKind(const QString& FileName)
   if (head.startsWith(QByteArrayLiteral("PK\x03\x04")) ||
       head.startsWith(QByteArrayLiteral("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")))
     return TDbFileKind::Workbook;
+  const TDbFileKind byExtension = KindByExtension(FileName);
+  if (byExtension != TDbFileKind::Other)
+    return byExtension;
+  // An empty file is a new SQLite data file, unless its name says it was an
+  // Access file or a workbook that lost its contents.
+  if (head.isEmpty())
+    return HasForeignDataExtension(FileName) ? TDbFileKind::Other : TDbFileKind::Sqlite;
   return TDbFileKind::Other;
 }

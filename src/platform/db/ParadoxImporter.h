@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+class QSqlDatabase;
+class TWorksheet;
+
+// Reads a Paradox table (.db) into an open SQLite database as one table named
+// after the file's title ("list.db" gives "list"), the way the Paradox driver
+// of the Access engine names it. Alpha fields are decoded with the legacy
+// code page; numbers, dates, times and logical fields keep their types. The
+// file is only read.
+class TParadoxImporter {
+public:
+  // Throws EDatabaseError of kind UnreadableFormat (PasswordProtected for an
+  // encrypted table), naming the file.
+  static void Import(const QString& ParadoxFile, QSqlDatabase& Target);
+
+  // The table as a sheet of values, its first row the field names. pxlib is
+  // not made for damaged files: a trial read in a child process finds out
+  // those it would crash or loop on.
+  static TWorksheet ReadTable(const QString& ParadoxFile);
+};
