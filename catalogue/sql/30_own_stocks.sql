@@ -18,7 +18,7 @@ INSERT INTO TA131 (MIXD_NOXX, LABL_NOXX, LABL_TYPE, MAGN_LEFT, MAGN_TOPX, LABL_W
   HOLE_TYPE, HOLE_LEFT, HOLE_TOPX, HOLE_WIDT, HOLE_HIGT, HOLO_WIDT, HOLO_HIGT, IMAG_PATH, SORT_ORDR) VALUES
   (1, 1, 1, 10, 10, 90, 40, 3, 3, 0, 0, 0, 0, 0, 0, 0, '', 1),
   (2, 1, 1, 110, 10, 90, 40, 3, 3, 0, 0, 0, 0, 0, 0, 0, '', 2),
-  (3, 1, 2, 55, 80, 100, 100, 0, 0, 2, 41.5, 41.5, 17, 17, 0, 0, '', 3);
+  (3, 1, 3, 55, 80, 100, 100, 0, 0, 3, 41.5, 41.5, 17, 17, 0, 0, '', 3);
 
 INSERT INTO TA130 VALUES (2, 2, 'QV-HOLE8', 'Tags with a punched hole, 8 per sheet', 0, 'A4', 210, 297,
   16777215, 1, 16777215, 1, 2, 4, 15, 15, 18.5, 18.5, 10, 5, 4, 4, 1, 40, 5, 10, 6, 2, 2, 0, 0, '', 0, '',

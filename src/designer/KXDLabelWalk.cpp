@@ -14,6 +14,23 @@ int LabelsPerSheet(const TKXDesigner& Designer)
   return I.MixLBLCnt >= 1 ? I.MixLBLCnt : std::max(0, I.LabelRows) * std::max(0, I.LabelCols);
 }
 
+// While it lives, what prints is clipped by the outline of the label's own
+// shape of a mixed sheet rather than the shape being edited.
+class TMixedShapeClip {
+public:
+  TMixedShapeClip(TKXDesigner& Designer, int LabelNo) : FDesigner(Designer)
+  {
+    if (Designer.SheetInfo.MixLBLCnt >= 1)
+      Designer.SetPrintingMixLblNo(LabelNo);
+  }
+  ~TMixedShapeClip() { FDesigner.SetPrintingMixLblNo(0); }
+  TMixedShapeClip(const TMixedShapeClip&) = delete;
+  TMixedShapeClip& operator=(const TMixedShapeClip&) = delete;
+
+private:
+  TKXDesigner& FDesigner;
+};
+
 } // namespace
 
 void TKXPageContentSource::PrintLabel(TKXPPreview& Preview, const TKXLabelPlace& Place)
@@ -152,7 +169,10 @@ int TKXLabelWalk::Record(TKXPPreview& Preview, const TKXPrintPlan& Plan)
     TKXLabelPlace Place = Places.at(Slot);
     Place.Sequence = Done;
     Place.Sheet = Sheet;
-    FContent.PrintLabel(Preview, Place);
+    {
+      const TMixedShapeClip Clip(FDesigner, Place.LabelNo);
+      FContent.PrintLabel(Preview, Place);
+    }
     Printed += FContent.HasContent(Place.LabelNo) ? 1 : 0;
     if (OnLabel && !OnLabel(Sheet, Printed))
       GoOn = false;

@@ -32,7 +32,7 @@ TKXMixLBLInfo TKXDesigner::SetOneMixLblInfo(int Value) const
 TKXLabelClipShape TKXDesigner::LabelClipShape() const
 {
   if (SheetInfo.MixLBLCnt > 0) {
-    const TKXMixLBLInfo One = SetOneMixLblInfo(FnMixLblNo);
+    const TKXMixLBLInfo One = SetOneMixLblInfo(FPrintingMixLblNo > 0 ? FPrintingMixLblNo : FnMixLblNo);
     return One.Left == MixLblFailed ? TKXLabelClipShape{} : MixedLabelShape(One);
   }
   // The outline being edited, which Landscape may have turned.

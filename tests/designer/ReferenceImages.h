@@ -3,6 +3,8 @@
 #include "support/TestEnvironment.h"
 
 #include <QColor>
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -26,17 +28,25 @@ inline double DifferingShare(const QImage& A, const QImage& B)
   return static_cast<double>(Differing) / (A.width() * A.height());
 }
 
-// The share of Image differing from its kept picture designer/<Name>.png,
-// which VM_WRITE_REFERENCES=1 writes first; a missing picture fails the test.
-inline double DifferingFromReference(const QImage& Image, const QString& Name)
+// The share of Image differing from its kept picture <Folder>/<Name>.png in the
+// test data, which VM_WRITE_REFERENCES=1 writes first; a missing picture fails the test.
+inline double DifferingFromReferenceIn(const QImage& Image, const QString& Folder, const QString& Name)
 {
-  const QString Reference = TestDataPath(QStringLiteral("designer/%1.png").arg(Name));
-  if (qEnvironmentVariableIsSet("VM_WRITE_REFERENCES"))
+  const QString Reference = TestDataPath(QStringLiteral("%1/%2.png").arg(Folder, Name));
+  if (qEnvironmentVariableIsSet("VM_WRITE_REFERENCES")) {
+    QDir().mkpath(QFileInfo(Reference).path());
     Image.save(Reference);
+  }
   const QImage Expected(Reference);
   if (Expected.isNull()) {
     ADD_FAILURE() << "no reference image " << Reference.toStdString();
     return 1;
   }
   return DifferingShare(Image, Expected.convertToFormat(QImage::Format_RGB32));
+}
+
+// The same for the designer's pictures, kept in designer/.
+inline double DifferingFromReference(const QImage& Image, const QString& Name)
+{
+  return DifferingFromReferenceIn(Image, QStringLiteral("designer"), Name);
 }

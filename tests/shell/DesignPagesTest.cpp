@@ -6,6 +6,7 @@
 #include "designer/KXDPvSheet.h"
 #include "designer/KXDesigner.h"
 #include "designer/PageSupport.h"
+#include "designer/ReferenceImages.h"
 #include "platform/Registry.h"
 #include "shell/uMain.h"
 #include "shell/uSelectSheet.h"
@@ -46,7 +47,7 @@ int OutlinePixels(const QImage& Picture, const QRect& Box)
 }
 
 // Every shape of a mixed stock's small sheet picture has at least half its
-// box's outline drawn.
+// box's outline drawn, and the picture is the one kept for it.
 void ExpectEveryMixedShapeDrawn(QWidget* Picture, const TKXSheetInfo& Stock, const char* Name)
 {
   SCOPED_TRACE(Name);
@@ -58,6 +59,8 @@ void ExpectEveryMixedShapeDrawn(QWidget* Picture, const TKXSheetInfo& Stock, con
     const QRect Box = Geometry.MixedRect(Shape);
     EXPECT_GE(OutlinePixels(Shown, Box), Box.width() + Box.height()) << "shape " << Shape;
   }
+  EXPECT_LT(DifferingFromReferenceIn(Shown, "shell", QString("mixed_stock_%1").arg(QLatin1String(Name)).toLower()),
+            0.005);
 }
 
 QStringList TabCaptions(const QTabWidget* Tabs)
@@ -169,6 +172,7 @@ TEST_F(DesignPages, TheMixedStockDrawsItsLabelShapesOnTheSheetPreviewTheStripAnd
   TKXDesigner* Designer = Main.CurrentDesigner();
   const QImage Page = Designer->grab().toImage();
   Page.save(VM_TEST_OUTPUT_DIR "/shell_MixedStock_Page.png");
+  EXPECT_LT(DifferingFromReferenceIn(Page, "shell", "mixed_stock_page"), 0.005);
   int LabelPixels = 0;
   for (int Y = 0; Y < Page.height(); ++Y)
     for (int X = 0; X < Page.width(); ++X)

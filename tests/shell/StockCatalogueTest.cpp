@@ -55,10 +55,10 @@ TEST_F(StockCatalogueTest, MixedStockOfTheCatalogueListsOneValuePerShape)
   FCatalogue.Open(CatalogueFilePath());
   const TKXMixedShapes shapes = ReadMixLBLInfo(FCatalogue, 1);
   EXPECT_EQ(shapes.Count, 3);
-  EXPECT_EQ(shapes.Info.Style, "1/1/2/");
+  EXPECT_EQ(shapes.Info.Style, "1/1/3/");
   EXPECT_EQ(shapes.Info.Left, "10/110/55/");
   EXPECT_EQ(shapes.Info.Width, "90/90/100/");
-  EXPECT_EQ(shapes.Info.HoleStyle, "0/0/2/");
+  EXPECT_EQ(shapes.Info.HoleStyle, "0/0/3/");
   EXPECT_EQ(shapes.Info.HoleLeft, "0/0/41.5/");
   EXPECT_EQ(shapes.Info.ImageName, "");
   EXPECT_EQ(shapes.MixdNoxx, "1/2/3/");
