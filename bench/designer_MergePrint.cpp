@@ -89,9 +89,6 @@ void MergeToPdf(benchmark::State& State)
   TMailingRecords Records(Count);
   TMailingPage Page(Records);
   TDbDataset& Data = *Records.DataSet();
-  std::vector<int> Order(static_cast<std::size_t>(Count));
-  for (int Record = 0; Record < Count; ++Record)
-    Order.at(static_cast<std::size_t>(Record)) = Record + 1;
   for (auto _ : State) {
     auto Device = std::make_unique<QPrinter>(QPrinter::HighResolution);
     Device->setOutputFormat(QPrinter::PdfFormat);
@@ -113,8 +110,8 @@ void MergeToPdf(benchmark::State& State)
         Data.MoveBy(RecordNo - 1);
       }
     };
-    TKXRecordContentSource Source(Page.Designer, std::make_unique<TKXPageContentSource>(Page.Designer), Order, StandOn,
-                                  1);
+    TKXRecordContentSource Source(Page.Designer, std::make_unique<TKXPageContentSource>(Page.Designer),
+                                  TKXMergeOrder({1, Count, 1, false, {}}, 30, 0), StandOn, 1);
     TKXLabelWalk Walk(Page.Designer, Source);
     Walk.OnSheetDone = [&](int Sheet) {
       Job.AddPages(Paper, Sheet, Sheet);

@@ -107,17 +107,19 @@ int TKXLabelWalk::SheetCount(const TKXPrintPlan& Plan) const
 }
 
 template <typename TVisit>
-void TKXLabelWalk::ForEachLabel(const TKXPrintPlan& Plan, int PlacesPerSheet, TVisit Visit) const
+void TKXLabelWalk::ForEachLabel(const TKXPrintPlan& Plan, int PlacesPerSheet, int FromSheet, int ToSheet,
+                                TVisit Visit) const
 {
   const int Sheets = SheetCount(Plan);
-  int Slot = FirstLabelOffset(FDesigner, Plan);
-  const int Total = Plan.Unit == TKXPrintUnit::BySheets ? Sheets * PlacesPerSheet - Slot : std::max(1, Plan.LabelCount);
-  int Done = 0;
-  for (int Sheet = 1; Sheet <= Sheets; ++Sheet) {
+  const int Offset = FirstLabelOffset(FDesigner, Plan);
+  const int Total =
+      Plan.Unit == TKXPrintUnit::BySheets ? Sheets * PlacesPerSheet - Offset : std::max(1, Plan.LabelCount);
+  for (int Sheet = std::max(1, FromSheet); Sheet <= std::min(ToSheet, Sheets); ++Sheet) {
+    int Slot = Sheet == 1 ? Offset : 0;
+    int Done = Sheet == 1 ? 0 : (Sheet - 1) * PlacesPerSheet - Offset;
     for (; Slot < PlacesPerSheet && Done < Total; ++Slot, ++Done)
       if (!Visit(Slot, Sheet, Done))
         return;
-    Slot = 0;
   }
 }
 
@@ -125,47 +127,21 @@ int TKXLabelWalk::LabelsToPrint(const TKXPrintPlan& Plan) const
 {
   const std::vector<TKXLabelPlace> Places = SheetLabelPlaces(FDesigner, 0, Plan.Direction, 0, 0);
   int Labels = 0;
-  ForEachLabel(Plan, static_cast<int>(Places.size()), [&](int Slot, int, int) {
+  ForEachLabel(Plan, static_cast<int>(Places.size()), 1, SheetCount(Plan), [&](int Slot, int, int) {
     Labels += FContent.HasContent(Places.at(Slot).LabelNo) ? 1 : 0;
     return true;
   });
   return Labels;
 }
 
-int TKXLabelWalk::Record(TKXPPreview& Preview, const TKXPrintPlan& Plan)
+bool TKXLabelWalk::RecordLabels(TKXPPreview& Preview, const TKXPrintPlan& Plan, int Sheet, int& Printed)
 {
-  Preview.Clear();
-  const int Sheets = SheetCount(Plan);
-  if (Sheets == 0)
-    return 0;
   const long double prnLeft = Plan.ApplyMargin ? FDesigner.LeftMargin : 0;
   const long double prnTop = Plan.ApplyMargin ? FDesigner.TopMargin : 0;
   const std::vector<TKXLabelPlace> Places =
       SheetLabelPlaces(FDesigner, Preview.PageHeight().AsMillimeters(), Plan.Direction, prnLeft, prnTop);
-  for (const auto& Object : FDesigner.Objects())
-    Object->StartPrint();
-  // Each sheet's outlines go after its last label, then the sheet is done.
-  auto FinishSheet = [&](int Sheet) {
-    if (Plan.DrawSheet) {
-      if (FDesigner.SheetInfo.MixLBLCnt >= 1)
-        FDesigner.PrintDrawMixSheet(Preview, prnLeft, prnTop);
-      else
-        FDesigner.PrintDrawSheet(Preview, prnLeft, prnTop);
-    }
-    if (OnSheetDone)
-      OnSheetDone(Sheet);
-  };
-  int OnSheet = 1;
-  int Printed = 0;
   bool GoOn = true;
-  ForEachLabel(Plan, static_cast<int>(Places.size()), [&](int Slot, int Sheet, int Done) {
-    if (Sheet != OnSheet) {
-      if (!GoOn)
-        return false;
-      FinishSheet(OnSheet);
-      OnSheet = Sheet;
-      Preview.NewPage();
-    }
+  ForEachLabel(Plan, static_cast<int>(Places.size()), Sheet, Sheet, [&](int Slot, int, int Done) {
     TKXLabelPlace Place = Places.at(Slot);
     Place.Sequence = Done;
     Place.Sheet = Sheet;
@@ -178,6 +154,60 @@ int TKXLabelWalk::Record(TKXPPreview& Preview, const TKXPrintPlan& Plan)
       GoOn = false;
     return true;
   });
-  FinishSheet(OnSheet);
-  return OnSheet;
+  // The outlines go after the sheet's last label, then the sheet is done.
+  if (Plan.DrawSheet) {
+    if (FDesigner.SheetInfo.MixLBLCnt >= 1)
+      FDesigner.PrintDrawMixSheet(Preview, prnLeft, prnTop);
+    else
+      FDesigner.PrintDrawSheet(Preview, prnLeft, prnTop);
+  }
+  if (OnSheetDone)
+    OnSheetDone(Sheet);
+  return GoOn;
+}
+
+int TKXLabelWalk::Record(TKXPPreview& Preview, const TKXPrintPlan& Plan)
+{
+  Preview.Clear();
+  const int Sheets = SheetCount(Plan);
+  for (const auto& Object : FDesigner.Objects())
+    Object->StartPrint();
+  int Printed = 0;
+  for (int Sheet = 1; Sheet <= Sheets; ++Sheet) {
+    if (Sheet > 1)
+      Preview.NewPage();
+    if (!RecordLabels(Preview, Plan, Sheet, Printed))
+      return Sheet;
+  }
+  return Sheets;
+}
+
+int TKXLabelWalk::CreatePages(TKXPPreview& Preview, const TKXPrintPlan& Plan)
+{
+  Preview.Clear();
+  const int Sheets = SheetCount(Plan);
+  for (int Sheet = 2; Sheet <= Sheets; ++Sheet)
+    Preview.NewPage();
+  if (Sheets > 0)
+    RecordSheet(Preview, Plan, 1);
+  return Sheets;
+}
+
+void TKXLabelWalk::RecordSheet(TKXPPreview& Preview, const TKXPrintPlan& Plan, int Sheet)
+{
+  const QString Number = QString::number(Sheet);
+  if (Sheet < 1 || Sheet > Preview.NumPages() || Preview.ChkLoadedData.contains(Number))
+    return;
+  Preview.ChkLoadedData << Number;
+  const int Standing = Preview.CurrentPage();
+  if (Standing != Sheet)
+    Preview.SetCurrentPage(Sheet);
+  // Every number and record of the sheet follows from its place in the run,
+  // so a sheet needs none of the ones before it.
+  for (const auto& Object : FDesigner.Objects())
+    Object->StartPrint();
+  int Printed = 0;
+  RecordLabels(Preview, Plan, Sheet, Printed);
+  if (Standing != Sheet)
+    Preview.SetCurrentPage(Standing);
 }

@@ -81,16 +81,29 @@ public:
   // Sheet (from 1) is recorded whole, its outlines included.
   std::function<void(int Sheet)> OnSheetDone;
 
-  // Starts Preview afresh; returns the number of sheets recorded.
+  // Starts Preview afresh and records every sheet; returns the number of
+  // sheets recorded.
   int Record(TKXPPreview& Preview, const TKXPrintPlan& Plan);
+  // Page by page: starts Preview afresh with one page per sheet the plan
+  // fills and records only the first; returns the number of pages.
+  int CreatePages(TKXPPreview& Preview, const TKXPrintPlan& Plan);
+  // Records sheet Sheet (from 1) onto its page of Preview, once: a page the
+  // preview lists in ChkLoadedData is left as it is.
+  void RecordSheet(TKXPPreview& Preview, const TKXPrintPlan& Plan, int Sheet);
   // The sheets Plan fills.
   int SheetCount(const TKXPrintPlan& Plan) const;
   // The labels with content Plan fills.
   int LabelsToPrint(const TKXPrintPlan& Plan) const;
 
 private:
-  // The labels of the run before the sheet limit: Visit(place index, sheet) for each.
-  template <typename TVisit> void ForEachLabel(const TKXPrintPlan& Plan, int PlacesPerSheet, TVisit Visit) const;
+  // The labels of the run on sheets FromSheet..ToSheet: Visit(place index,
+  // sheet, labels of the run before it) for each.
+  template <typename TVisit>
+  void ForEachLabel(const TKXPrintPlan& Plan, int PlacesPerSheet, int FromSheet, int ToSheet, TVisit Visit) const;
+  // Records one sheet's labels and then its outlines on Preview's current
+  // page, counting the labels with content into Printed; false when OnLabel
+  // asked to stop.
+  bool RecordLabels(TKXPPreview& Preview, const TKXPrintPlan& Plan, int Sheet, int& Printed);
 
   TKXDesigner& FDesigner;
   TKXLabelContentSource& FContent;

@@ -4,33 +4,49 @@
 #include "document/KXDObject.h"
 
 #include <algorithm>
+#include <limits>
 
-std::vector<int> MergeRecordOrder(const TKXMergePlan& Plan)
+TKXMergeOrder::TKXMergeOrder(const TKXMergePlan& Plan, int LabelsPerSheet, int StartOffset)
+    : FPlan(Plan), FPerSheet(std::max(0, LabelsPerSheet)),
+      FStartOffset(std::clamp(StartOffset, 0, std::max(0, LabelsPerSheet - 1)))
 {
-  std::vector<int> Order;
-  if (!Plan.RecordCopies.empty()) {
-    for (std::size_t i = 0; i < Plan.RecordCopies.size(); ++i)
-      Order.insert(Order.end(), static_cast<std::size_t>(std::max(0, Plan.RecordCopies.at(i))),
-                   Plan.FirstRecordNo + static_cast<int>(i));
-    return Order;
+  FPlan.RecordCount = std::max(0, FPlan.RecordCount);
+  FPlan.Copies = std::max(0, FPlan.Copies);
+  std::vector<int> Counts = FPlan.RecordCopies;
+  if (Counts.empty() && FPlan.Copies > 1 && !FPlan.Collated)
+    Counts.assign(static_cast<std::size_t>(FPlan.RecordCount), FPlan.Copies);
+  FBySheet = !Counts.empty() && FPerSheet > 0;
+  if (FBySheet) {
+    FRepeats = MakeRepeatPlan(FPerSheet, FStartOffset, FPlan.FirstRecordNo, Counts);
+    FLabelCount = FRepeats.Total;
+  } else if (FPlan.RecordCopies.empty()) {
+    FLabelCount = static_cast<int>(
+        std::min<long long>(static_cast<long long>(FPlan.RecordCount) * FPlan.Copies, std::numeric_limits<int>::max()));
   }
-  const int Records = std::max(0, Plan.RecordCount);
-  const int Copies = std::max(0, Plan.Copies);
-  Order.reserve(static_cast<std::size_t>(Records) * static_cast<std::size_t>(Copies));
-  if (Plan.Collated) {
-    for (int Copy = 0; Copy < Copies; ++Copy)
-      for (int r = 0; r < Records; ++r)
-        Order.push_back(Plan.FirstRecordNo + r);
-  } else {
-    for (int r = 0; r < Records; ++r)
-      Order.insert(Order.end(), static_cast<std::size_t>(Copies), Plan.FirstRecordNo + r);
+}
+
+int TKXMergeOrder::RecordOf(int Sequence) const
+{
+  if (Sequence < 0 || Sequence >= FLabelCount)
+    return 0;
+  if (!FBySheet) {
+    if (FPlan.Collated)
+      return FPlan.FirstRecordNo + Sequence % FPlan.RecordCount;
+    return FPlan.FirstRecordNo + Sequence / std::max(1, FPlan.Copies);
   }
-  return Order;
+  const int Place = Sequence + FStartOffset;
+  const int Sheet = Place / FPerSheet + 1;
+  if (Sheet != FSheet) {
+    FSheetRecords = SheetRecords(FRepeats, Sheet, FPerSheet, FStartOffset);
+    FSheet = Sheet;
+  }
+  const int OnSheet = Sheet == 1 ? Sequence : Place % FPerSheet;
+  return OnSheet < static_cast<int>(FSheetRecords.size()) ? FSheetRecords.at(static_cast<std::size_t>(OnSheet)) : 0;
 }
 
 TKXRecordContentSource::TKXRecordContentSource(TKXDesigner& Designer, std::unique_ptr<TKXLabelContentSource> Layout,
-                                               std::vector<int> Records, TStandOn StandOn, int ReturnTo)
-    : FDesigner(Designer), FLayout(std::move(Layout)), FRecords(std::move(Records)), FStandOn(std::move(StandOn)),
+                                               TKXMergeOrder Order, TStandOn StandOn, int ReturnTo)
+    : FDesigner(Designer), FLayout(std::move(Layout)), FOrder(std::move(Order)), FStandOn(std::move(StandOn)),
       FReturnTo(ReturnTo)
 {
 }
@@ -43,10 +59,11 @@ TKXRecordContentSource::~TKXRecordContentSource()
 
 void TKXRecordContentSource::PrintLabel(TKXPPreview& Preview, const TKXLabelPlace& Place)
 {
-  if (Place.Sequence < 0 || Place.Sequence >= LabelCount())
+  const int RecordNo = FOrder.RecordOf(Place.Sequence);
+  if (RecordNo == 0)
     return;
   if (FStandOn)
-    FStandOn(FRecords.at(static_cast<std::size_t>(Place.Sequence)));
+    FStandOn(RecordNo);
   for (const auto& Object : FDesigner.Objects())
     Object->FollowRecord();
   FLayout->PrintLabel(Preview, Place);

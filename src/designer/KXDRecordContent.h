@@ -1,6 +1,7 @@
 #pragma once
 
 #include "designer/KXDLabelWalk.h"
+#include "designer/KXDRepeatPlan.h"
 
 #include <functional>
 #include <memory>
@@ -20,8 +21,32 @@ struct TKXMergePlan {
   std::vector<int> RecordCopies;
 };
 
-// The record number (from 1) each label of the run shows, in order.
-std::vector<int> MergeRecordOrder(const TKXMergePlan& Plan);
+// Which record each label of a merge shows. Copies one after another, or
+// each record's own count, go by the sheet plan (RepeatBySheet), so that any
+// sheet's records are found without walking the sheets before it.
+class TKXMergeOrder {
+public:
+  TKXMergeOrder(const TKXMergePlan& Plan, int LabelsPerSheet, int StartOffset);
+  // The labels of the whole run (mnAllCnt).
+  int LabelCount() const { return FLabelCount; }
+  // The sheet plan: "sheet=copies|record" for each sheet after the first
+  // and "Last=" with the labels on the last; empty where no copies follow
+  // one another.
+  const QStringList& RepeatBySheet() const { return FRepeats.Lines; }
+  // The record (from 1) of label Sequence (from 0) of the run; 0 outside it.
+  int RecordOf(int Sequence) const;
+
+private:
+  TKXMergePlan FPlan;
+  TKXRepeatPlan FRepeats;
+  bool FBySheet = false;
+  int FPerSheet = 0;
+  int FStartOffset = 0;
+  int FLabelCount = 0;
+  // The records of the sheet last asked for.
+  mutable int FSheet = 0;
+  mutable std::vector<int> FSheetRecords;
+};
 
 // Records fill the labels in turn: before each label the page's linked data
 // stands on that label's record and its field texts take their values, then
@@ -29,16 +54,16 @@ std::vector<int> MergeRecordOrder(const TKXMergePlan& Plan);
 class TKXRecordContentSource : public TKXLabelContentSource {
 public:
   using TStandOn = std::function<void(int RecordNo)>;
-  TKXRecordContentSource(TKXDesigner& Designer, std::unique_ptr<TKXLabelContentSource> Layout, std::vector<int> Records,
+  TKXRecordContentSource(TKXDesigner& Designer, std::unique_ptr<TKXLabelContentSource> Layout, TKXMergeOrder Order,
                          TStandOn StandOn, int ReturnTo);
   ~TKXRecordContentSource() override;
   void PrintLabel(TKXPPreview& Preview, const TKXLabelPlace& Place) override;
-  int LabelCount() const { return static_cast<int>(FRecords.size()); }
+  int LabelCount() const { return FOrder.LabelCount(); }
 
 private:
   TKXDesigner& FDesigner;
   std::unique_ptr<TKXLabelContentSource> FLayout;
-  std::vector<int> FRecords;
+  TKXMergeOrder FOrder;
   TStandOn FStandOn;
   int FReturnTo;
 };

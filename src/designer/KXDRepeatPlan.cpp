@@ -3,6 +3,8 @@
 #include "platform/db/DbDataset.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 const QString RepeatFieldName = QStringLiteral("NUM_OF_REPEAT");
 
@@ -47,6 +49,57 @@ TKXRepeatPlan MakeRepeatPlan(int LabelsPerSheet, int StartOffset, int FirstRecor
   const long long Last = a > 0 ? (std::max(0, StartOffset) + static_cast<long long>(Plan.Total)) % a : 0;
   Plan.Lines << QStringLiteral("Last=%1").arg(Last);
   return Plan;
+}
+
+namespace {
+
+// The copies left of the record a sheet begins with and that record's index
+// into the plan's counts, from the sheet's line; none when it has no line.
+std::optional<std::pair<int, std::size_t>> SheetStart(const TKXRepeatPlan& Plan, int Sheet)
+{
+  const QString Key = QString::number(Sheet) + QLatin1Char('=');
+  for (const QString& Line : Plan.Lines) {
+    if (!Line.startsWith(Key))
+      continue;
+    const QStringList Parts = Line.mid(Key.size()).split(QLatin1Char('|'));
+    const int Record = Parts.size() == 2 ? Parts.at(1).toInt() : 0;
+    if (Record < Plan.FirstRecordNo || Record - Plan.FirstRecordNo >= static_cast<int>(Plan.Counts.size()))
+      return std::nullopt;
+    return std::pair{Parts.at(0).toInt(), static_cast<std::size_t>(Record - Plan.FirstRecordNo)};
+  }
+  return std::nullopt;
+}
+
+} // namespace
+
+std::vector<int> SheetRecords(const TKXRepeatPlan& Plan, int Sheet, int LabelsPerSheet, int StartOffset)
+{
+  std::vector<int> Records;
+  if (LabelsPerSheet <= 0 || Sheet < 1 || Plan.Counts.empty())
+    return Records;
+  int Room = LabelsPerSheet;
+  std::size_t Index = 0;
+  int Left = std::max(0, Plan.Counts.front());
+  if (Sheet == 1) {
+    Room -= std::clamp(StartOffset, 0, LabelsPerSheet - 1);
+  } else {
+    const auto Start = SheetStart(Plan, Sheet);
+    if (!Start)
+      return Records;
+    Index = Start->second;
+    // A rest of 0 begins the sheet with the record's full count.
+    Left = Start->first > 0 ? Start->first : std::max(0, Plan.Counts.at(Index));
+  }
+  Records.reserve(static_cast<std::size_t>(Room));
+  while (Room > 0) {
+    const int Take = std::min(Left, Room);
+    Records.insert(Records.end(), static_cast<std::size_t>(Take), Plan.FirstRecordNo + static_cast<int>(Index));
+    Room -= Take;
+    if (++Index >= Plan.Counts.size())
+      break;
+    Left = std::max(0, Plan.Counts.at(Index));
+  }
+  return Records;
 }
 
 std::vector<int> ReadRepeatCounts(TDbDataset& Data, int FirstRecordNo, int Count, bool AllRecords)

@@ -33,6 +33,12 @@ struct TKXRepeatPlan {
 // first sheet. A stock without labels gives no sheet lines.
 TKXRepeatPlan MakeRepeatPlan(int LabelsPerSheet, int StartOffset, int FirstRecordNo, const std::vector<int>& Counts);
 
+// The record (1-based) of each label a plan's run puts on sheet Sheet (from
+// 1): the sheet's line names the record it begins with and that record's
+// copies there, and the records after it follow with their own copies. A
+// sheet past the run gets none.
+std::vector<int> SheetRecords(const TKXRepeatPlan& Plan, int Sheet, int LabelsPerSheet, int StartOffset);
+
 // The copies each record of a range asks for: all records, or Count records
 // from the 1-based FirstRecordNo (fewer where the data ends). The cursor is
 // put back where it stood.

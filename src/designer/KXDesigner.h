@@ -400,6 +400,11 @@ public:
   // Printer offsets (mm) the print routines apply when asked to.
   long double TopMargin = 0;
   long double LeftMargin = 0;
+  // A merge's sheet plan where copies follow one another ("sheet=copies|record"
+  // lines and "Last="), and the labels of the whole run; left by the print
+  // window's latest recording of the page.
+  QStringList RepeatBySheet;
+  int mnAllCnt = 0;
   // The pen of the stock's outlines on a print.
   TColor LabelOutlineColor = 0xC0C0C0;
   long double LabelOutlineWidth = 0.1L;

@@ -9,17 +9,23 @@ void TKXSymbolGraphic::DataChange()
 {
   if (FDataGubun != TKXDataGubun::dgField)
     return;
+  QString Content;
   switch (FField.State()) {
   case TKXBoundField::TState::NoData:
-    SetbcBarCode(NoRecordsContent());
+    Content = NoRecordsContent();
     break;
   case TKXBoundField::TState::Missing:
-    SetbcBarCode(FField.MissingText());
+    Content = FField.MissingText();
     break;
   case TKXBoundField::TState::Bound:
-    SetbcBarCode(FieldContent());
+    Content = FieldContent();
     break;
   }
+  // A merge hears of each record twice, from the grid's move and from the
+  // print walk: the symbol already encoded from this content stands.
+  if (FEncoded && Content == FbcBarCode && Content == FEncodedContent && FieldMissing() == FEncodedMissing)
+    return;
+  SetbcBarCode(Content);
 }
 
 void TKXSymbolGraphic::AfterRead()
@@ -43,5 +49,8 @@ void TKXSymbolGraphic::TakeEncoding(const TBarcodeEncoding& Encoding)
     FSymbol = Encoding.Symbol;
     FRefusalReason = Encoding.Reason;
   }
+  FEncoded = true;
+  FEncodedContent = FbcBarCode;
+  FEncodedMissing = FieldMissing();
   Invalidate();
 }

@@ -72,4 +72,8 @@ private:
   TKXBoundField FField;
   TBarcodeSymbolPtr FSymbol;
   QString FRefusalReason;
+  // What the symbol was last encoded from.
+  bool FEncoded = false;
+  QString FEncodedContent;
+  bool FEncodedMissing = false;
 };

@@ -132,6 +132,7 @@ void TKXPPreview::Clear()
       OnCanvasChange(this);
   }
   FPages.clear();
+  ChkLoadedData.clear();
   FCurrentPage = nullptr;
   FCurrentPageNum = 0;
   FUpdating = false;

@@ -86,6 +86,9 @@ public:
   TKXPValue& PrintBorder() { return FPrintBorder; }
   const TKXPValue& PrintBorder() const { return FPrintBorder; }
   int PrintCopies = 1;
+  // The pages (numbers as decimal text) whose labels are recorded, for a
+  // print that records its pages as they are shown.
+  QStringList ChkLoadedData;
   QString Title;
   TKXPPagesPerSheet PagesPerSheet = KXPOnePage;
 

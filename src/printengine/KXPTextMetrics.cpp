@@ -57,6 +57,9 @@ int TKXPTextMetrics::TextHeight() const
 
 int TKXPTextMetrics::CharsThatFit(const QString& Text, int MaxWidth) const
 {
+  // Most texts fit whole: one measurement settles what the search would find.
+  if (FMetrics.horizontalAdvance(Text) <= MaxWidth)
+    return static_cast<int>(Text.size());
   int low = 0;
   int high = static_cast<int>(Text.size());
   while (low < high) {

@@ -193,6 +193,8 @@ std::vector<TSettingsValue> SettingsValues()
       {"V9PGAutoUpdate", TValueKind::Flag, Fixed(true), [](S& s, const V& v) { s.mbPGAutoUpdate = v.toBool(); }},
       {"CatalogueEditorWord", TValueKind::Text, Fixed(QStringLiteral("QUORVEL")),
        [](S& s, const V& v) { s.CatalogueEditorWord = v.toString(); }},
+      {"CutLineCheckWord", TValueKind::Text, Fixed(QStringLiteral("QUORVEL")),
+       [](S& s, const V& v) { s.CutLineCheckWord = v.toString(); }},
   };
 }
 

@@ -72,6 +72,9 @@ struct TMainSettings {
   bool mbPGAutoUpdate = false;
   // The word that shows the sheet-catalogue editor's button on the selection page.
   QString CatalogueEditorWord;
+  // The word (typed in lower case in the stock code box) that shows the print
+  // window's cut-line button.
+  QString CutLineCheckWord;
 
   // The printer offsets a page of that orientation takes: portrait pages use
   // slot 1, landscape pages slot 2.

@@ -20,6 +20,7 @@
 #include "shell/UPrintProg.h"
 #include "shell/uMain.h"
 #include "shell/uMainSettings.h"
+#include "shell/uSelectSheet.h"
 #include "shell/uSetMargin.h"
 
 #include <QApplication>
@@ -27,6 +28,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDate>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -34,6 +36,7 @@
 #include <QHBoxLayout>
 #include <QHash>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -435,6 +438,10 @@ void TfrmPrnPreview::BuildNavigation()
   btnSetMargin = Named(new QPushButton(Panel1), "btnSetMargin");
   btnPrint = Named(new QPushButton(Panel1), "btnPrint");
   btnClose = Named(new QPushButton(Panel1), "btnClose");
+  // Shown only to those who know the word: it writes the stock's measurements on the page.
+  btnChkLine = Named(new QPushButton(QStringLiteral("칼선규격"), Panel1), "btnChkLine");
+  btnChkLine->hide();
+  Panel1->installEventFilter(this);
   for (QPushButton* Button : {btnFirstPage, btnPrevPage, btnNextPage, btnLastPage}) {
     Row->addWidget(Button);
     connect(Button, &QPushButton::clicked, this, [this, Button] { Navigate(Button); });
@@ -447,12 +454,14 @@ void TfrmPrnPreview::BuildNavigation()
   Row->addWidget(cbPrinterName);
   Row->addWidget(btnPrintSet);
   Row->addWidget(btnSetMargin);
+  Row->addWidget(btnChkLine);
   Row->addStretch(1);
   Row->addWidget(btnPrint);
   Row->addWidget(btnClose);
   connect(btnPrint, &QPushButton::clicked, this, &TfrmPrnPreview::btnPrintClick);
   connect(btnSetMargin, &QPushButton::clicked, this, &TfrmPrnPreview::btnSetMarginClick);
   connect(btnPrintSet, &QPushButton::clicked, this, &TfrmPrnPreview::btnPrintSetClick);
+  connect(btnChkLine, &QPushButton::clicked, this, &TfrmPrnPreview::btnChkLineClick);
   connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
   FillPrinters();
 }
@@ -491,7 +500,10 @@ void TfrmPrnPreview::AddPagePreviews()
     Page->Control->setObjectName(QStringLiteral("kxPreview%1").arg(j));
     Page->Control->MaxZoom = 400;
     Page->Control->MinZoom = 20;
-    Page->Preview->OnPageChange = [this](int) { ShowPageStatus(); };
+    Page->Preview->OnPageChange = [this, Shown = Page.get()](int) {
+      RecordShownPage(*Shown);
+      ShowPageStatus();
+    };
     pnRightClient->addWidget(Page->Control);
     if (j == mnOnlyjPrnPage)
       mnCurrPrv = static_cast<int>(FPages.size());
@@ -523,6 +535,49 @@ void TfrmPrnPreview::keyPressEvent(QKeyEvent* Event)
     return;
   }
   QDialog::keyPressEvent(Event);
+}
+
+bool TfrmPrnPreview::eventFilter(QObject* Watched, QEvent* Event)
+{
+  if (Watched == Panel1 && Event->type() == QEvent::MouseButtonDblClick)
+    Panel1DblClick();
+  return QDialog::eventFilter(Watched, Event);
+}
+
+void TfrmPrnPreview::Panel1DblClick()
+{
+  const TSelectSheetPage* Stocks = FMain.SelectSheet();
+  const QString Word = FMain.Settings.CutLineCheckWord.toLower();
+  if (Stocks != nullptr && !Word.isEmpty() && Stocks->CodeBox()->text() == Word)
+    btnChkLine->setVisible(!btnChkLine->isVisible());
+}
+
+void TfrmPrnPreview::btnChkLineClick()
+{
+  if (FPages.empty())
+    return;
+  const TKXSheetInfo& Info = FPages.at(mnCurrPrv)->Designer->SheetInfo;
+  TKXPCanvas& Canvas = CurrentPreview().Canvas();
+  auto Write = [&Canvas](long double X, long double Y, const QString& Text) {
+    Canvas.TextOut(X, Y, Text, KXPMillimeters);
+  };
+  auto Number = [](long double Value) { return QString::number(static_cast<double>(Value)); };
+  Write(2, 148, QStringLiteral("왼쪽마진"));
+  Write(2, 153, Number(Info.LeftMargin));
+  Write(185, 148, QStringLiteral("오른쪽마진"));
+  Write(185, 153, Number(Info.RightMargin));
+  Write(105, 2, QStringLiteral("상단마진"));
+  Write(105, 7, Number(Info.TopMargin));
+  Write(105, 280, QStringLiteral("하단마진"));
+  Write(105, 285, Number(Info.BottomMargin));
+  Write(50, 70, QStringLiteral("가로마진 : ") + Number(Info.DistRows));
+  Write(50, 75, QStringLiteral("세로마진 : ") + Number(Info.DistCols));
+  Write(50, 80, QStringLiteral("모서리폭 : ") + Number(Info.RoundWidth));
+  Write(50, 85, QStringLiteral("모서리넓이 : ") + Number(Info.RoundHeight));
+  Canvas.Font().Size = 20;
+  Write(90, 110, Info.LabelDescription);
+  Write(90, 126, QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd")));
+  FPages.at(mnCurrPrv)->Control->UpdatePreview();
 }
 
 void TfrmPrnPreview::closeEvent(QCloseEvent* Event)
@@ -654,11 +709,11 @@ std::pair<int, int> TfrmPrnPreview::RecordRange(const TKXDesigner& Designer) con
   return {First, Count};
 }
 
-std::vector<int> TfrmPrnPreview::RecordLabels(const TKXDesigner& Designer) const
+std::optional<TKXMergeOrder> TfrmPrnPreview::MergeOrderFor(const TKXDesigner& Designer) const
 {
   TDbDataset* Data = LinkedData(Designer);
   if (Data == nullptr || !Data->Active())
-    return {};
+    return std::nullopt;
   const auto [First, Count] = RecordRange(Designer);
   TKXMergePlan Plan;
   Plan.FirstRecordNo = First;
@@ -667,14 +722,15 @@ std::vector<int> TfrmPrnPreview::RecordLabels(const TKXDesigner& Designer) const
   Plan.Collated = cbMultiEach->isChecked();
   if (RepeatByField() && Count > 0) {
     const bool All = DataMode() ? cbAllData->isChecked() : cbAllPage->isChecked();
-    const TKXRepeatPlan Repeats =
-        MakeRepeatPlan(LabelsPerSheet(Designer.SheetInfo), 0, First, ReadRepeatCounts(*Data, First, Count, All));
-    Plan.RecordCopies = Repeats.Counts;
-    // Records that all ask for none print nothing, not one copy each.
-    if (Repeats.Total == 0)
-      return {};
+    Plan.RecordCopies = ReadRepeatCounts(*Data, First, Count, All);
   }
-  return MergeRecordOrder(Plan);
+  return TKXMergeOrder(Plan, LabelsPerSheet(Designer.SheetInfo), FirstLabelOffset(Designer, PositionPlan()));
+}
+
+int TfrmPrnPreview::RecordLabelCount(const TKXDesigner& Designer) const
+{
+  const std::optional<TKXMergeOrder> Order = MergeOrderFor(Designer);
+  return Order ? Order->LabelCount() : 0;
 }
 
 QString TfrmPrnPreview::RecordsProblem(const TKXDesigner& Designer) const
@@ -684,7 +740,8 @@ QString TfrmPrnPreview::RecordsProblem(const TKXDesigner& Designer) const
   const TDbDataset* Data = LinkedData(Designer);
   if (Data == nullptr || !Data->Active())
     return LanguageText(7);
-  return RecordLabels(Designer).empty() ? LanguageText(6) : QString();
+  // Records that all ask for no copies print nothing.
+  return RecordLabelCount(Designer) == 0 ? LanguageText(6) : QString();
 }
 
 std::unique_ptr<TKXLabelContentSource> TfrmPrnPreview::LabelSourceFor(TKXDesigner& Designer) const
@@ -705,7 +762,7 @@ std::unique_ptr<TKXLabelContentSource> TfrmPrnPreview::LabelSourceFor(TKXDesigne
         }
       };
       return std::make_unique<TKXRecordContentSource>(Designer, std::make_unique<TKXPageContentSource>(Designer),
-                                                      RecordLabels(Designer), StandOn, Standing);
+                                                      *MergeOrderFor(Designer), StandOn, Standing);
     }
   }
   if (HasPerLabelContent(Designer) && !Designer.UsedDB)
@@ -779,9 +836,8 @@ void TfrmPrnPreview::CalcSheetsAndLabels()
     const int Sheets = radSheetPrint2->isChecked() ? seSheet->value() : seMultiple->value();
     lbCnvLabels->setText(QStringLiteral("[%1 ea]").arg(Sheets * n - Offset));
   } else if (n != 0) {
-    const int Labels = RecordsMode() && !FPages.empty()
-                           ? static_cast<int>(RecordLabels(*FPages.at(mnCurrPrv)->Designer).size())
-                           : seLabels->value();
+    const int Labels =
+        RecordsMode() && !FPages.empty() ? RecordLabelCount(*FPages.at(mnCurrPrv)->Designer) : seLabels->value();
     const double Quotient = std::round(static_cast<double>(Labels + Offset - 1) / n * 10000) / 10000;
     lbCnvLabels->setText(QStringLiteral("[%1 Sheet]").arg(static_cast<int>(Quotient) + 1));
   }
@@ -801,7 +857,7 @@ bool TfrmPrnPreview::PageChosen(const TPrnPage& Page) const
   return true;
 }
 
-TKXPrintPlan TfrmPrnPreview::PlanFor(const TPrnPage& Page, bool ForPaper) const
+TKXPrintPlan TfrmPrnPreview::PositionPlan() const
 {
   TKXPrintPlan Plan;
   Plan.Direction = radVPrn->isChecked() ? 2 : 1;
@@ -809,6 +865,12 @@ TKXPrintPlan TfrmPrnPreview::PlanFor(const TPrnPage& Page, bool ForPaper) const
     Plan.FirstLabelRow = seRow->value() - 1;
     Plan.FirstLabelCol = seCol->value() - 1;
   }
+  return Plan;
+}
+
+TKXPrintPlan TfrmPrnPreview::PlanFor(const TPrnPage& Page, bool ForPaper) const
+{
+  TKXPrintPlan Plan = PositionPlan();
   if (SheetsMode()) {
     Plan.Unit = TKXPrintUnit::BySheets;
     // Collated copies go round the pages at print time; a preview holds one set.
@@ -816,7 +878,7 @@ TKXPrintPlan TfrmPrnPreview::PlanFor(const TPrnPage& Page, bool ForPaper) const
     Plan.SheetCount = cbMultiEach->isChecked() ? 1 : Copies;
   } else if (RecordsMode()) {
     Plan.Unit = TKXPrintUnit::ByLabels;
-    Plan.LabelCount = std::max(1, static_cast<int>(RecordLabels(*Page.Designer).size()));
+    Plan.LabelCount = std::max(1, RecordLabelCount(*Page.Designer));
   } else {
     Plan.Unit = TKXPrintUnit::ByLabels;
     Plan.LabelCount = std::max(1, seLabels->value());
@@ -840,13 +902,32 @@ void TfrmPrnPreview::SetPreviewOptions(TKXPPreview& Preview) const
 void TfrmPrnPreview::RecordPage(TPrnPage& Page)
 {
   SetPreviewOptions(*Page.Preview);
-  const std::unique_ptr<TKXLabelContentSource> Source = MakeLabelSource(*Page.Designer);
-  TKXLabelWalk Walk(*Page.Designer, *Source);
+  TKXDesigner& Designer = *Page.Designer;
+  const std::optional<TKXMergeOrder> Order = RecordsMode() ? MergeOrderFor(Designer) : std::nullopt;
+  Designer.RepeatBySheet = Order ? Order->RepeatBySheet() : QStringList();
+  Designer.mnAllCnt = Order ? Order->LabelCount() : 0;
+  const std::unique_ptr<TKXLabelContentSource> Source = MakeLabelSource(Designer);
+  TKXLabelWalk Walk(Designer, *Source);
   Page.Preview->SetPreviewState(KXPUpdating);
-  Walk.Record(*Page.Preview, PlanFor(Page, false));
+  // Only the first page is recorded now; the others as the user reaches them.
+  Walk.CreatePages(*Page.Preview, PlanFor(Page, false));
   Page.Preview->SetPreviewState(KXPIdle);
   Page.Preview->FirstPage();
   Page.Control->FitHeight();
+  Page.Control->UpdatePreview();
+}
+
+void TfrmPrnPreview::RecordShownPage(TPrnPage& Page)
+{
+  TKXPPreview& Preview = *Page.Preview;
+  if (FRecording || Preview.ChkLoadedData.contains(QString::number(Preview.CurrentPage())))
+    return;
+  FRecording = true;
+  const std::unique_ptr<TKXLabelContentSource> Source = MakeLabelSource(*Page.Designer);
+  Preview.SetPreviewState(KXPUpdating);
+  TKXLabelWalk(*Page.Designer, *Source).RecordSheet(Preview, PlanFor(Page, false), Preview.CurrentPage());
+  Preview.SetPreviewState(KXPIdle);
+  FRecording = false;
   Page.Control->UpdatePreview();
 }
 
@@ -913,7 +994,7 @@ void TfrmPrnPreview::ShowPageStatus()
   if (RepeatByField()) {
     // Copies counted per record: what the whole run takes.
     const TKXDesigner& Designer = *FPages.at(mnCurrPrv)->Designer;
-    const int Labels = static_cast<int>(RecordLabels(Designer).size());
+    const int Labels = Designer.mnAllCnt;
     const int PerSheet = std::max(1, LabelsPerSheet(Designer.SheetInfo));
     const int Sheets = std::max(
         1, (FirstLabelOffset(Designer, PlanFor(*FPages.at(mnCurrPrv), false)) + Labels + PerSheet - 1) / PerSheet);

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "designer/KXDLabelWalk.h"
+#include "designer/KXDRecordContent.h"
 #include "printengine/KXPPreview.h"
 
 #include <QDialog>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QCheckBox;
@@ -168,6 +170,8 @@ public:
   QPushButton* btnSetMargin;
   QPushButton* btnPrint;
   QPushButton* btnClose;
+  // Hidden until a double click on Panel1 while the stock code box holds the word.
+  QPushButton* btnChkLine;
   QStackedWidget* pnRightClient;
   QStatusBar* stBar;
 
@@ -176,6 +180,7 @@ protected:
   void closeEvent(QCloseEvent* Event) override;
   // Alt+D prints.
   void keyPressEvent(QKeyEvent* Event) override;
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
   void BuildOptions();
@@ -183,16 +188,26 @@ private:
   void BuildOtherOptions(QTabWidget* Tabs);
   void ConnectOptions();
   void BuildNavigation();
+  // Shows or hides the cut-line button when the stock code box holds the word.
+  void Panel1DblClick();
+  // Writes the stock's margins, gaps, corners, description and today's date
+  // on the page shown.
+  void btnChkLineClick();
   void AddPagePreviews();
   void SetPrintRange();
   // Enables the controls the chosen mode uses.
   void rbLabelsClick();
   void OptionChanged();
   void FirstLabelChanged();
+  // The direction and first label the options choose.
+  TKXPrintPlan PositionPlan() const;
   TKXPrintPlan PlanFor(const TPrnPage& Page, bool ForPaper) const;
   bool PageChosen(const TPrnPage& Page) const;
   void SetPreviewOptions(TKXPPreview& Preview) const;
+  // Starts the page's preview afresh: its pages made, the first recorded.
   void RecordPage(TPrnPage& Page);
+  // Records the preview page the user arrived at, when not recorded yet.
+  void RecordShownPage(TPrnPage& Page);
   void BringToFront(int Index);
   void UpdateNavigation();
   void ShowPageStatus();
@@ -223,8 +238,10 @@ private:
   // The 1-based first record and the record count the range controls choose
   // on Designer's data, cut to the records there are.
   std::pair<int, int> RecordRange(const TKXDesigner& Designer) const;
-  // The record number of each label a records-mode print fills, in order.
-  std::vector<int> RecordLabels(const TKXDesigner& Designer) const;
+  // The record of each label a records-mode print fills; none without open records.
+  std::optional<TKXMergeOrder> MergeOrderFor(const TKXDesigner& Designer) const;
+  // The labels a records-mode print fills.
+  int RecordLabelCount(const TKXDesigner& Designer) const;
   // The message that stops a records-mode print of Designer, empty when it can print.
   QString RecordsProblem(const TKXDesigner& Designer) const;
   std::unique_ptr<TKXLabelContentSource> LabelSourceFor(TKXDesigner& Designer) const;

@@ -166,21 +166,54 @@ TEST_F(MergePrint, SerialTextsAdvanceOncePerLabel)
   }
 }
 
+// The records of a merge in label order, as the merge hands them out.
+std::vector<int> OrderOf(const TKXMergeOrder& Order)
+{
+  std::vector<int> Records;
+  for (int Sequence = 0; Sequence < Order.LabelCount(); ++Sequence)
+    Records.push_back(Order.RecordOf(Sequence));
+  return Records;
+}
+
 // Copies of each record one after another, or the whole range again, or
-// each record's own count (none skips it).
-TEST(MergeRecordOrder, RecordsTakeTheirCopiesInTurn)
+// each record's own count (none skips it), on sheets of four labels with or
+// without a start label; asked out of order, each label keeps its record.
+TEST(MergeOrder, RecordsTakeTheirCopiesInTurn)
 {
   struct TCase {
     TKXMergePlan Plan;
+    int StartOffset;
     std::vector<int> Order;
   };
   const TCase Cases[] = {
-      {{2, 3, 1, false, {}}, {2, 3, 4}},         {{1, 2, 3, false, {}}, {1, 1, 1, 2, 2, 2}},
-      {{1, 2, 3, true, {}}, {1, 2, 1, 2, 1, 2}}, {{1, 2, 0, false, {}}, {}},
-      {{3, 0, 1, false, {2, 0, 1}}, {3, 3, 5}},
+      {{2, 3, 1, false, {}}, 0, {2, 3, 4}},
+      {{1, 2, 3, false, {}}, 0, {1, 1, 1, 2, 2, 2}},
+      {{1, 2, 3, false, {}}, 3, {1, 1, 1, 2, 2, 2}},
+      {{1, 2, 3, true, {}}, 0, {1, 2, 1, 2, 1, 2}},
+      {{1, 2, 0, false, {}}, 0, {}},
+      {{3, 0, 1, false, {2, 0, 1}}, 0, {3, 3, 5}},
+      {{1, 0, 1, false, {6, 0, 0, 3, 1}}, 1, {1, 1, 1, 1, 1, 1, 4, 4, 4, 5}},
+      {{1, 0, 1, false, {0, 9}}, 2, {2, 2, 2, 2, 2, 2, 2, 2, 2}},
   };
-  for (const TCase& Case : Cases)
-    EXPECT_EQ(MergeRecordOrder(Case.Plan), Case.Order);
+  for (const TCase& Case : Cases) {
+    const TKXMergeOrder Order(Case.Plan, 4, Case.StartOffset);
+    EXPECT_EQ(OrderOf(Order), Case.Order);
+    for (int Sequence = Order.LabelCount() - 1; Sequence >= 0; --Sequence)
+      EXPECT_EQ(Order.RecordOf(Sequence), Case.Order.at(static_cast<std::size_t>(Sequence))) << Sequence;
+    EXPECT_EQ(Order.RecordOf(Order.LabelCount()), 0);
+  }
+}
+
+// Five records of four copies each on a sheet of sixteen: the second sheet
+// begins with record 5 and holds its four copies.
+TEST(MergeOrder, ConsecutiveCopiesKeepTheirSheetPlan)
+{
+  const TKXMergeOrder Order({1, 5, 4, false, {}}, 16, 0);
+  EXPECT_EQ(Order.RepeatBySheet(), QStringList({"2=0|5", "Last=4"}));
+  EXPECT_EQ(Order.LabelCount(), 20);
+  for (int Sequence = 16; Sequence < 20; ++Sequence)
+    EXPECT_EQ(Order.RecordOf(Sequence), 5);
+  EXPECT_TRUE(TKXMergeOrder({1, 5, 4, true, {}}, 16, 0).RepeatBySheet().isEmpty());
 }
 
 // Records fill the labels in turn from the start label, each field text
@@ -196,7 +229,7 @@ TEST_F(MergePrint, LinkedRecordsFillTheLabelsInTurn)
   int StoodOn = 4;
   {
     TKXRecordContentSource Source(
-        Designer, std::make_unique<TKXPageContentSource>(Designer), MergeRecordOrder({2, 3, 2, false, {}}),
+        Designer, std::make_unique<TKXPageContentSource>(Designer), TKXMergeOrder({2, 3, 2, false, {}}, 16, 15),
         [&](int RecordNo) {
           StoodOn = RecordNo;
           Records.GoTo(RecordNo);
@@ -239,7 +272,7 @@ TEST_F(MergePrint, EachMergedLabelPrintsItsRecordsPicture)
   TKXPPreview Preview;
   {
     TKXRecordContentSource Source(
-        Designer, std::make_unique<TKXPageContentSource>(Designer), MergeRecordOrder({1, 2, 1, false, {}}),
+        Designer, std::make_unique<TKXPageContentSource>(Designer), TKXMergeOrder({1, 2, 1, false, {}}, 16, 0),
         [&Records](int RecordNo) {
           Records.DataSet()->First();
           Records.DataSet()->MoveBy(RecordNo - 1);

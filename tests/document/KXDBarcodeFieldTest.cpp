@@ -66,6 +66,11 @@ TEST(BarcodeFieldContent, ALinearBarcodeFollowsTheRecordAndRefusesAMissingField)
   Surface.Records.GoTo(4);
   EXPECT_EQ(Barcode.bcBarCode(), "Seoul");
   EXPECT_EQ(PrintedObjects(Barcode), 1U);
+  // A merge's walk asks again for the record the grid just moved to: the
+  // symbol encoded for it stands.
+  const TBarcodeSymbolPtr Encoded = Barcode.Symbol();
+  Barcode.FollowRecord();
+  EXPECT_EQ(Barcode.Symbol(), Encoded);
   Surface.Records.Unlink();
   EXPECT_EQ(Barcode.bcBarCode(), "x");
 

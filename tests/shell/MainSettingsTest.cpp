@@ -37,7 +37,7 @@ TEST_F(MainSettings, FirstStartWritesEveryValueWithItsDefault)
   const TMainSettings Settings = Read();
   TRegistry Registry;
   ASSERT_TRUE(Registry.OpenKey(DesignerSettingsKey, false));
-  EXPECT_EQ(Registry.GetValueNames().size(), 47);
+  EXPECT_EQ(Registry.GetValueNames().size(), 48);
   EXPECT_FALSE(Registry.ValueExists("DriveNameChk"));
 
   const QString Documents = Folders.Documents();

@@ -8,9 +8,11 @@
 #include "editors/KXColorBox.h"
 #include "platform/Registry.h"
 #include "printengine/KXPPreviewControl.h"
+#include "printengine/KXPTextObjects.h"
 #include "shell/KXMergeSet.h"
 #include "shell/uMainSettings.h"
 #include "shell/uPrnPreview.h"
+#include "shell/uSelectSheet.h"
 #include "support/AnsweringMessagePresenter.h"
 #include "support/ModalDialogs.h"
 #include "support/Oracles.h"
@@ -19,11 +21,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -39,6 +43,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <stdexcept>
 #include <tuple>
 
 namespace {
@@ -120,6 +125,16 @@ int DarkestInRow(const QImage& Page, int Y, int FromX, int ToX)
   for (int X = FromX; X <= ToX; ++X)
     Darkest = std::min(Darkest, qGray(Page.pixel(X, Y)));
   return Darkest;
+}
+
+// The texts recorded on page Page of a preview, in recording order.
+QStringList TextsOnPage(TKXPPreview& Preview, int Page)
+{
+  QStringList Texts;
+  for (const auto& Object : Preview.GetPage(Page).Objects())
+    if (const auto* Text = dynamic_cast<const TKXPTextObject*>(Object.get()))
+      Texts << Text->Caption;
+  return Texts;
 }
 
 class PrintWindowTest : public TMainWindowPage {
@@ -223,6 +238,83 @@ TEST_F(PrintWindowTest, NavigationFollowsThePreviewPagesAndFirstPageOnly)
     Print.seLabels->setValue(16);
     Print.cbSinglePage->setChecked(false);
     EXPECT_EQ(Navigation(Print), (std::vector<bool>{false, false, false, false}));
+  });
+}
+
+// Only the first preview page is recorded when the window opens; each other
+// page is recorded once, when the user first reaches it.
+TEST_F(PrintWindowTest, PagesAreRecordedAsTheUserReachesThem)
+{
+  AddTextPage("Alpha");
+  WithPrintWindow([](TfrmPrnPreview& Print) {
+    Print.cbSinglePage->setChecked(false);
+    Print.seLabels->setValue(40);
+    TKXPPreview& Preview = Print.CurrentPreview();
+    ASSERT_EQ(Preview.NumPages(), 3);
+    EXPECT_EQ(Preview.ChkLoadedData, QStringList{"1"});
+    EXPECT_EQ(TextsOnPage(Preview, 1).size(), 16);
+    EXPECT_TRUE(Preview.GetPage(2).Objects().empty());
+    EXPECT_TRUE(Preview.GetPage(3).Objects().empty());
+    QTest::mouseClick(Print.btnLastPage, Qt::LeftButton);
+    EXPECT_EQ(Preview.ChkLoadedData, QStringList({"1", "3"}));
+    EXPECT_EQ(TextsOnPage(Preview, 3).size(), 8);
+    EXPECT_TRUE(Preview.GetPage(2).Objects().empty());
+    QTest::mouseClick(Print.btnPrevPage, Qt::LeftButton);
+    QTest::mouseClick(Print.btnNextPage, Qt::LeftButton);
+    QTest::mouseClick(Print.btnFirstPage, Qt::LeftButton);
+    EXPECT_EQ(Preview.ChkLoadedData, QStringList({"1", "3", "2"}));
+    EXPECT_EQ(TextsOnPage(Preview, 1).size(), 16);
+    EXPECT_EQ(TextsOnPage(Preview, 2).size(), 16);
+    EXPECT_EQ(TextsOnPage(Preview, 3).size(), 8);
+    // A changed option starts the pages afresh.
+    Print.seLabels->setValue(20);
+    EXPECT_EQ(Preview.ChkLoadedData, QStringList{"1"});
+    EXPECT_EQ(Preview.NumPages(), 2);
+  });
+}
+
+// The cut-line button shows only after a double click on the navigation
+// panel while the stock code box holds the word in lower case; it writes the
+// stock's measurements on the page shown.
+TEST_F(PrintWindowTest, TheCutLineButtonWritesTheStocksMeasurements)
+{
+  TKXDesigner* Designer = AddTextPage("Alpha");
+  Designer->SheetInfo.LabelDescription = "Address labels";
+  QLineEdit* Code = Window->SelectSheet()->CodeBox();
+  WithPrintWindow([&](TfrmPrnPreview& Print) {
+    EXPECT_TRUE(Print.btnChkLine->isHidden());
+    for (const char* Typed : {"QUORVEL", "Quorvel", ""}) {
+      Code->setText(Typed);
+      QTest::mouseDClick(Print.Panel1, Qt::LeftButton);
+      EXPECT_TRUE(Print.btnChkLine->isHidden()) << Typed;
+    }
+    Code->setText("quorvel");
+    QTest::mouseDClick(Print.Panel1, Qt::LeftButton);
+    ASSERT_FALSE(Print.btnChkLine->isHidden());
+    EXPECT_EQ(Print.btnChkLine->text(), QStringLiteral("칼선규격"));
+    TKXPPreview& Preview = Print.CurrentPreview();
+    const QStringList Before = TextsOnPage(Preview, 1);
+    QTest::mouseClick(Print.btnChkLine, Qt::LeftButton);
+    const QStringList Written = TextsOnPage(Preview, 1).mid(Before.size());
+    EXPECT_EQ(Written, QStringList({QStringLiteral("왼쪽마진"), "5", QStringLiteral("오른쪽마진"), "5",
+                                    QStringLiteral("상단마진"), "10", QStringLiteral("하단마진"), "10",
+                                    QStringLiteral("가로마진 : 2"), QStringLiteral("세로마진 : 1"),
+                                    QStringLiteral("모서리폭 : 0"), QStringLiteral("모서리넓이 : 0"), "Address labels",
+                                    QDate::currentDate().toString("yyyy.MM.dd")}));
+    auto TextCalled = [&Preview](const QString& Caption) -> const TKXPTextObject& {
+      for (const auto& Object : Preview.GetPage(1).Objects())
+        if (const auto* Text = dynamic_cast<const TKXPTextObject*>(Object.get()); Text && Text->Caption == Caption)
+          return *Text;
+      throw std::runtime_error("no such text");
+    };
+    const TKXPTextObject& Left = TextCalled(QStringLiteral("왼쪽마진"));
+    EXPECT_EQ(std::pair(Left.X(), Left.Y()), std::pair(200, 14800));
+    EXPECT_NE(Left.Font.Size, 20);
+    const TKXPTextObject& Description = TextCalled("Address labels");
+    EXPECT_EQ(std::pair(Description.X(), Description.Y()), std::pair(9000, 11000));
+    EXPECT_EQ(Description.Font.Size, 20);
+    QTest::mouseDClick(Print.Panel1, Qt::LeftButton);
+    EXPECT_TRUE(Print.btnChkLine->isHidden());
   });
 }
 
@@ -668,6 +760,43 @@ TEST_F(LinkedPrintWindowTest, TheRepeatFieldGivesEachRecordItsCopies)
                      {0, "Cy", 7, 12 + 34.75},
                      {0, "Cy", 108, 12 + 34.75},
                      {0, "Cy", 7, 12 + 2 * 34.75}});
+}
+
+// Copies counted per record spread over three sheets: each preview page,
+// reached in any order, shows the records its sheet plan names, and paper
+// shows the same.
+TEST_F(LinkedPrintWindowTest, EachPreviewPageFollowsTheSheetPlanOfTheRepeatField)
+{
+  REQUIRE_PROGRAM("pdftotext", "poppler-utils");
+  // Ben asks for no copies: the linked records leave him out, so Eve is record 4.
+  LinkNames({"Ann", "Ben", "Cy", "Dee", "Eve"}, {"20", "0", "5", "1", "14"});
+  const QString File = Folders.Path("plan.pdf");
+  const QList<QStringList> Expected = {
+      QStringList(16, "Ann"),
+      QStringList(4, "Ann") + QStringList(5, "Cy") + QStringList{"Dee"} + QStringList(6, "Eve"),
+      QStringList(8, "Eve"),
+  };
+  WithPrintWindow([&](TfrmPrnPreview& Print) {
+    const TKXDesigner& Designer = *Print.PrnPages().front()->Designer;
+    EXPECT_EQ(Designer.RepeatBySheet, QStringList({"2=4|1", "3=8|4", "Last=8"}));
+    EXPECT_EQ(Designer.mnAllCnt, 40);
+    EXPECT_TRUE(Print.stBar->currentMessage().contains("It uses a total of 40 labels and requires 3 sheets"));
+    TKXPPreview& Preview = Print.CurrentPreview();
+    ASSERT_EQ(Preview.NumPages(), 3);
+    QTest::mouseClick(Print.btnLastPage, Qt::LeftButton);
+    QTest::mouseClick(Print.btnPrevPage, Qt::LeftButton);
+    for (int Page = 1; Page <= 3; ++Page)
+      EXPECT_EQ(TextsOnPage(Preview, Page), Expected.at(Page - 1)) << Page;
+    PrintToPdf(Print, File);
+  });
+  std::vector<TCell> Cells;
+  int Index = 0;
+  for (const QStringList& Sheet : Expected)
+    for (const QString& Name : Sheet) {
+      Cells.push_back({CellAt(Index).Page, Name, CellAt(Index).LeftMM, CellAt(Index).TopMM});
+      ++Index;
+    }
+  ExpectCells(File, Cells);
 }
 
 // Records chosen by their numbers or by the sheets they fill, with copies one
