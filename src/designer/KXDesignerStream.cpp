@@ -313,4 +313,8 @@ void TKXDesigner::ReadLabelEntries(TLittleEndianReader& Reader, bool Old6)
     ReadLabelFile(CurrentLabel);
   }
   SetCurrentLayer(Layer);
+  if (Old6)
+    AllLabelToLabelImage6();
+  else
+    AllLabelToLabelImage();
 }
