@@ -129,7 +129,7 @@ void TKXObjectStream::SaveGroupInfo(TLittleEndianWriter& Writer, const TGroupInf
   Writer.WriteInt32(Group.ParentGroupID());
 }
 
-void TKXObjectStream::SaveAllObjectToStream(TLittleEndianWriter& Writer) const
+int TKXObjectStream::SaveAllObjectToStream(TLittleEndianWriter& Writer) const
 {
   Writer.WriteUInt16(WrittenVersion);
   for (const auto& Object : FPage.Objects())
@@ -137,6 +137,7 @@ void TKXObjectStream::SaveAllObjectToStream(TLittleEndianWriter& Writer) const
   for (int Index = 0; Index < FPage.Groups().Count(); ++Index)
     if (const TGroupInfo* Group = FPage.Groups().GetItem(Index); Group->ParentGroupID() == 0)
       SaveGroupInfo(Writer, *Group);
+  return FPage.ObjectCount();
 }
 
 namespace {
@@ -155,12 +156,10 @@ bool InLayer(const TKXGraphic& Object, int Layer)
 
 } // namespace
 
-void TKXObjectStream::SaveLayerToStream(TLittleEndianWriter& Writer, int Layer) const
+int TKXObjectStream::SaveLayerToStream(TLittleEndianWriter& Writer, int Layer) const
 {
-  if (Layer == 0) {
-    SaveAllObjectToStream(Writer);
-    return;
-  }
+  if (Layer == 0)
+    return SaveAllObjectToStream(Writer);
   std::vector<TKXGraphic*> Objects;
   for (const auto& Object : FPage.Objects())
     if (InLayer(*Object, Layer))
@@ -176,19 +175,23 @@ void TKXObjectStream::SaveLayerToStream(TLittleEndianWriter& Writer, int Layer) 
         std::all_of(Members.begin(), Members.end(), [Layer](const TKXGraphic* M) { return InLayer(*M, Layer); }))
       Groups.push_back(Group);
   }
-  SaveObjectsToStream(Writer, Objects, Groups);
+  return SaveObjectsToStream(Writer, Objects, Groups);
 }
 
-void TKXObjectStream::SaveObjectsToStream(TLittleEndianWriter& Writer, const std::vector<TKXGraphic*>& Objects,
-                                          const std::vector<TGroupInfo*>& Groups) const
+int TKXObjectStream::SaveObjectsToStream(TLittleEndianWriter& Writer, const std::vector<TKXGraphic*>& Objects,
+                                         const std::vector<TGroupInfo*>& Groups) const
 {
   Writer.WriteUInt16(WrittenVersion);
   const std::unordered_set<const TKXGraphic*> Listed(Objects.begin(), Objects.end());
+  int Written = 0;
   for (const auto& Object : FPage.Objects())
-    if (Listed.contains(Object.get()))
+    if (Listed.contains(Object.get())) {
       SaveObject(Writer, *Object);
+      ++Written;
+    }
   for (const TGroupInfo* Group : Groups)
     SaveGroupInfo(Writer, *Group);
+  return Written;
 }
 
 TKXObjectStream::TListRead TKXObjectStream::CurrentListRead(TLittleEndianReader& Reader,
@@ -205,6 +208,7 @@ TKXObjectStream::TListRead TKXObjectStream::CurrentListRead(TLittleEndianReader&
     How.Stream.DesignStreamVersion = Word;
     How.Stream.Old6StreamVersion = Word;
     How.Old6Readers = IsOld6Word(Word);
+    How.Old6KvoNumbering = How.Old6Readers && Settings.Old6KvoNumbering;
   } else // streams of versions 301 and 302 carry no word
     How.Stream.DesignStreamVersion = Before == 301 || Before == 302 ? Before : PlainStreamVersion;
   return How;
@@ -212,6 +216,10 @@ TKXObjectStream::TListRead TKXObjectStream::CurrentListRead(TLittleEndianReader&
 
 bool TKXObjectStream::Old6ListRead(TLittleEndianReader& Reader, const TObjectListSettings& Settings, TListRead& How)
 {
+  if (Reader.Remaining() >= 2 && IsCurrentWord(qFromLittleEndian<uint16_t>(Reader.PeekBytes(2).constData()))) {
+    How = CurrentListRead(Reader, Settings);
+    return true;
+  }
   const uint16_t Word = Reader.ReadUInt16();
   if (Word > NewestOld6Version && !(Settings.ConfirmNewerVersion && Settings.ConfirmNewerVersion()))
     return false;

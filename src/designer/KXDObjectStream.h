@@ -20,8 +20,9 @@ struct TRecordReadContext;
 // what the page says about its type numbering.
 struct TObjectListSettings {
   TDesignStreamContext Context;
-  // A label of a version-6 .kvo page that was not written again since: its
-  // type bytes follow the old numbering of the stream's version.
+  // A label of a version-6 .kvo page that was not written again since: the
+  // type bytes of its version-6 lists follow the old numbering of the
+  // stream's version, whichever reader meets them.
   bool Old6KvoNumbering = false;
   // Asked before a version-6 stream of a newer version is read; without an
   // answer of yes nothing is read.
@@ -42,15 +43,16 @@ public:
   // One record for an outermost group: its nested groups at any depth, then itself.
   static void SaveGroupInfo(TLittleEndianWriter& Writer, const TGroupInfo& Group);
   // The version word, every object of the page and its outermost groups.
-  void SaveAllObjectToStream(TLittleEndianWriter& Writer) const;
+  // Each writer answers how many object records it wrote.
+  int SaveAllObjectToStream(TLittleEndianWriter& Writer) const;
   // Part of the page: layer -2 the label's own objects, -1 the master
   // layer's, 0 the whole page, any other value the objects of that layer.
   // The outermost groups whose objects all belong to the part are written
   // with it, so that grouping survives a label switch.
-  void SaveLayerToStream(TLittleEndianWriter& Writer, int Layer) const;
+  int SaveLayerToStream(TLittleEndianWriter& Writer, int Layer) const;
   // The given objects in the page's z-order, then the records of the given groups.
-  void SaveObjectsToStream(TLittleEndianWriter& Writer, const std::vector<TKXGraphic*>& Objects,
-                           const std::vector<TGroupInfo*>& Groups) const;
+  int SaveObjectsToStream(TLittleEndianWriter& Writer, const std::vector<TKXGraphic*>& Objects,
+                          const std::vector<TGroupInfo*>& Groups) const;
 
   // Reads onto the page, stored groups given new ids. Read receives the
   // objects in reading order; each gets the current layer and is shown, also
@@ -61,7 +63,9 @@ public:
   // and the page is not changed.
   std::vector<std::unique_ptr<TKXGraphic>> LoadObjectList(TLittleEndianReader& Reader,
                                                           const TObjectListSettings& Settings);
-  // The same for version-6 object lists, whose first two bytes are always their version word.
+  // The same for version-6 object lists, whose first two bytes are always
+  // their version word. A list of the current layout (a label written again
+  // since its page was converted) is read as LoadObject reads it.
   void LoadObject6(TLittleEndianReader& Reader, const TObjectListSettings& Settings, std::vector<TKXGraphic*>& Read);
   std::vector<std::unique_ptr<TKXGraphic>> LoadObject6List(TLittleEndianReader& Reader,
                                                            const TObjectListSettings& Settings);

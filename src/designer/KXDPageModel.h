@@ -124,6 +124,10 @@ public:
   int MaxGroupID = 0;
   // Label n has content of its own; index 0 is the master layer. Grows with the stock.
   std::vector<bool> Labels = std::vector<bool>(1001, false);
+  // On a page converted from a version-6 .kvo file, entry n - 1 is set once
+  // label n was written again since: its lists no longer follow the old
+  // .kvo numbering. Empty on every other page.
+  std::vector<bool> IsNewSaved;
 
   // Records every object on Preview's current page for the label lying at
   // OriginLeft, OriginTop (mm) on it.

@@ -159,6 +159,7 @@ void TKXDesigner::Clear()
   CurrentLabel = 1;
   FPage->SetCurrentLayer(10001);
   std::fill(Labels.begin(), Labels.end(), false);
+  FPage->IsNewSaved.clear();
 }
 
 void TKXDesigner::SetZoom(int Value)

@@ -350,13 +350,19 @@ public:
   // The page was read from a version-5 or version-6 design file.
   bool isOldKvnFile = false;
   bool isOld6KvnFile = false;
-  // The version words in effect for the page's next read, and its numbering of version-6 .kvo labels.
-  TObjectListSettings StreamSettings() const;
+  // The version words in effect for the page's next read of the current
+  // label's lists, or of label LabelNo's.
+  TObjectListSettings StreamSettings() const { return LabelStreamSettings(CurrentLabel); }
+  TObjectListSettings LabelStreamSettings(int LabelNo) const;
   TDesignStreamContext StreamContext;
   // The version of the version-6 file the page was converted from; reading
   // never takes it for the version of another stream.
   uint16_t SourceStreamVersion = 0;
-  bool Old6KvoNumbering = false;
+  // The kind of file the page came from (dftKVO: a .kvo label file, whose
+  // version-6 lists number their kinds the old way), and the kind it had
+  // when a version-6 file was converted into it.
+  TDesignFileType DesignFileType = TDesignFileType::dftKVF;
+  TDesignFileType FOrgOpenType = TDesignFileType::dftNone;
 
   // Renders the surface's client area as it shows on screen.
   void PaintClientArea(QPainter& Painter, const QRect& Area);
@@ -490,6 +496,14 @@ private:
   bool ReadOnePage(TLittleEndianReader& Reader, bool WholePage, bool PerLabel, bool Old6);
   // The newer-version question; true to go on.
   bool ConfirmNewerVersion() const;
+  // After object records were written: a page converted from a version-6
+  // .kvo file whose lists are still of that version notes that the current
+  // label was written again.
+  void NoteObjectsWritten(int Count) const;
+  // The label files of a page converted from a version-6 .kvo file, other
+  // than the current label's, written again in the current layout, so that
+  // the page keeps its objects wherever it is read next.
+  void ReencodeOld6KvoLabels(uint16_t Old6Version, int LabelCount);
   int ClientHeightForCentring() const;
   void AddUndoStep(std::unique_ptr<TUndoList> Step);
   void DoUndoInfoChange();

@@ -31,6 +31,7 @@ void TKXDesigner::WriteSelection(QIODevice& Stream, std::vector<TKXGraphic*>& Wr
   for (const TObjectOrGroup& Entry : fSelectedObjects)
     if (const TGroupInfo* Group = AsGroup(Entry))
       TKXObjectStream::SaveGroupInfo(Writer, *Group);
+  NoteObjectsWritten(static_cast<int>(Written.size()));
 }
 
 QBuffer& TKXDesigner::ClipboardStream()

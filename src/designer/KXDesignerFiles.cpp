@@ -12,6 +12,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace {
 
 constexpr uint16_t NewestVersion = 430;
@@ -126,6 +128,7 @@ bool TKXDesigner::ConvertOld6VersionKvnFile(const QString& FileName)
   Clear();
   StreamContext.Old6StreamVersion = Head.Version;
   SourceStreamVersion = Head.Version;
+  FOrgOpenType = DesignFileType;
   return ReadOnePage(Reader, Head.Kind == WholePageKind, Head.Kind >= PerLabelKind && Head.Kind <= LastOld6PerLabelKind,
                      true);
 }
@@ -154,6 +157,13 @@ bool TKXDesigner::ReadOnePage(TLittleEndianReader& Reader, bool WholePage, bool 
     } else if (PerLabel) {
       SetDesignType(TDesignType::dtKVM);
       ReadHeader();
+      if (Old6) {
+        // The label files keep their version-6 lists until each is written again.
+        StreamContext.DesignStreamVersion = StreamContext.Old6StreamVersion;
+        const int64_t LabelCount = std::clamp<int64_t>(int64_t{SheetInfo.LabelRows} * SheetInfo.LabelCols, 0,
+                                                       static_cast<int64_t>(Labels.size()) - 1);
+        Page().IsNewSaved.assign(static_cast<size_t>(LabelCount), false);
+      }
       Reader.Skip(2);
       ReadLabelEntries(Reader, Old6);
     }

@@ -115,30 +115,32 @@ void TKXDesigner::CurrentLabelToLabelImage()
 
 std::vector<const TKXGraphic*> TKXDesigner::ReadLabelObjects(int LabelIndex, bool IncludeMaster, bool Old6)
 {
-  TObjectListSettings Settings = StreamSettings();
-  // A picture of a label asks nothing: a newer version's list is not read for it.
-  Settings.ConfirmNewerVersion = nullptr;
-  const TDesignStreamContext& C = Settings.Context;
-  const QByteArray ReadWay = QByteArray::number(C.DesignStreamVersion) + ' ' +
-                             QByteArray::number(C.SourceStreamVersion) + ' ' + QByteArray::number(C.Old6StreamVersion) +
-                             ' ' + QByteArray::number(C.IsKVOPage) + QByteArray::number(C.IsClipSave) +
-                             QByteArray::number(C.isVantaMark9) + QByteArray::number(Settings.Old6KvoNumbering) +
-                             QByteArray::number(Old6) + ':';
-  const auto Read = [&](QIODevice& Bytes) {
-    TLittleEndianReader Reader(Bytes);
-    TKXObjectStream Stream(Page());
-    try {
-      return Old6 ? Stream.LoadObject6List(Reader, Settings) : Stream.LoadObjectList(Reader, Settings);
-    } catch (const EKXError&) {
-      // A damaged file shows none of its objects; opening the label reports it.
-      return TKXReadLabelFiles::TObjects();
-    }
-  };
   std::vector<const TKXGraphic*> Objects;
-  for (const int LabelNo : {IncludeMaster ? 0 : -1, LabelIndex})
-    if (LabelNo >= 0)
-      for (const auto& Object : FReadLabelFiles.Objects(LabelTempFileName(LabelNo), ReadWay, Read))
-        Objects.push_back(Object.get());
+  for (const int LabelNo : {IncludeMaster ? 0 : -1, LabelIndex}) {
+    if (LabelNo < 0)
+      continue;
+    TObjectListSettings Settings = LabelStreamSettings(LabelNo);
+    // A picture of a label asks nothing: a newer version's list is not read for it.
+    Settings.ConfirmNewerVersion = nullptr;
+    const TDesignStreamContext& C = Settings.Context;
+    const QByteArray ReadWay = QByteArray::number(C.DesignStreamVersion) + ' ' +
+                               QByteArray::number(C.SourceStreamVersion) + ' ' +
+                               QByteArray::number(C.Old6StreamVersion) + ' ' + QByteArray::number(C.IsKVOPage) +
+                               QByteArray::number(C.IsClipSave) + QByteArray::number(C.isVantaMark9) +
+                               QByteArray::number(Settings.Old6KvoNumbering) + QByteArray::number(Old6) + ':';
+    const auto Read = [&](QIODevice& Bytes) {
+      TLittleEndianReader Reader(Bytes);
+      TKXObjectStream Stream(Page());
+      try {
+        return Old6 ? Stream.LoadObject6List(Reader, Settings) : Stream.LoadObjectList(Reader, Settings);
+      } catch (const EKXError&) {
+        // A damaged file shows none of its objects; opening the label reports it.
+        return TKXReadLabelFiles::TObjects();
+      }
+    };
+    for (const auto& Object : FReadLabelFiles.Objects(LabelTempFileName(LabelNo), ReadWay, Read))
+      Objects.push_back(Object.get());
+  }
   return Objects;
 }
 

@@ -3,6 +3,7 @@
 #include "common/uCommonMessages.h"
 #include "document/KXDImage.h"
 #include "platform/Exceptions.h"
+#include "platform/LittleEndianReader.h"
 #include "platform/LittleEndianWriter.h"
 #include "platform/WholeFile.h"
 
@@ -60,11 +61,12 @@ void ReadStoredFile(TKXDesigner& Designer, std::vector<std::unique_ptr<TKXGraphi
   QFile File(Designer.LabelTempFileName(LabelNo));
   if (!File.open(QIODevice::ReadOnly))
     return;
+  TLittleEndianReader Reader(File);
+  TKXObjectStream Stream(Designer.Page());
+  const TObjectListSettings Settings = Designer.LabelStreamSettings(LabelNo);
   try {
-    if (Old6)
-      Designer.LoadObject6(File, Objs);
-    else
-      Designer.LoadObject(File, Objs);
+    for (auto& Object : Old6 ? Stream.LoadObject6List(Reader, Settings) : Stream.LoadObjectList(Reader, Settings))
+      Objs.push_back(std::move(Object));
   } catch (const EReadError&) {
   }
 }
@@ -99,7 +101,7 @@ QString TKXDesigner::LabelTempFileName(int LabelNo) const
 void TKXDesigner::SaveLayerToStream(QIODevice& Stream, int Layer)
 {
   TLittleEndianWriter Writer(Stream);
-  TKXObjectStream(Page()).SaveLayerToStream(Writer, Layer);
+  NoteObjectsWritten(TKXObjectStream(Page()).SaveLayerToStream(Writer, Layer));
 }
 
 bool TKXDesigner::SaveLayerToClipFile(const QString& FileName, int Layer)

@@ -22,6 +22,9 @@ constexpr uint8_t LastPerLabelKind = 6;
 constexpr int MasterLayer = 1;
 constexpr int LabelLayer = 10001;
 constexpr uint16_t CurrentStreamVersion = 430;
+// Lists a page converted from a version-6 .kvo file keeps while its version
+// is this or lower mark the labels written again.
+constexpr uint16_t LastOld6KvoListVersion = 222;
 
 // Runs the reading and selects what it read, also when it fails.
 template <typename TReading> void ReadSelecting(TKXDesigner& Designer, bool isSelect, TReading Reading)
@@ -45,25 +48,39 @@ template <typename TReading> void ReadSelecting(TKXDesigner& Designer, bool isSe
 
 } // namespace
 
-TObjectListSettings TKXDesigner::StreamSettings() const
+TObjectListSettings TKXDesigner::LabelStreamSettings(int LabelNo) const
 {
   TObjectListSettings Settings;
   Settings.Context = StreamContext;
-  Settings.Old6KvoNumbering = Old6KvoNumbering;
+  Settings.Context.IsKVOPage = DesignFileType == TDesignFileType::dftKVO;
+  const std::vector<bool>& NewSaved = Page().IsNewSaved;
+  const bool WrittenAgain =
+      LabelNo >= 1 && LabelNo <= static_cast<int>(NewSaved.size()) && NewSaved[static_cast<size_t>(LabelNo - 1)];
+  Settings.Old6KvoNumbering = Settings.Context.IsKVOPage && !WrittenAgain;
   Settings.ConfirmNewerVersion = [this] { return ConfirmNewerVersion(); };
   return Settings;
+}
+
+void TKXDesigner::NoteObjectsWritten(int Count) const
+{
+  std::vector<bool>& NewSaved = Page().IsNewSaved;
+  if (Count > 0 && NewSaved.size() >= 2 && DesignFileType == TDesignFileType::dftKVO &&
+      StreamContext.DesignStreamVersion <= LastOld6KvoListVersion && CurrentLabel >= 1 &&
+      CurrentLabel <= static_cast<int>(NewSaved.size()))
+    NewSaved[static_cast<size_t>(CurrentLabel - 1)] = true;
 }
 
 void TKXDesigner::SaveObject(QIODevice& Stream, const TKXGraphic& obj)
 {
   TLittleEndianWriter Writer(Stream);
   TKXObjectStream::SaveObject(Writer, obj);
+  NoteObjectsWritten(1);
 }
 
 void TKXDesigner::SaveAllObjectToStream(QIODevice& Stream)
 {
   TLittleEndianWriter Writer(Stream);
-  TKXObjectStream(Page()).SaveAllObjectToStream(Writer);
+  NoteObjectsWritten(TKXObjectStream(Page()).SaveAllObjectToStream(Writer));
 }
 
 void TKXDesigner::LoadObject(QIODevice& Stream, bool isSelect)
@@ -153,12 +170,15 @@ QString TKXDesigner::SaveToKXStream_KVN(QIODevice& Stream)
 
 QString TKXDesigner::SaveToKXStream_KVM(QIODevice& Stream)
 {
+  const uint16_t PageVersion = StreamContext.DesignStreamVersion;
+  StreamContext.DesignStreamVersion = CurrentStreamVersion;
   TLittleEndianWriter Writer(Stream);
   Writer.WriteByte(static_cast<uint8_t>(DesignType()));
   WriteSheetHeader(Writer, *this);
   if (!CurrentLabelToTempClipFile())
     throw EWriteError(QStringLiteral("The label being edited cannot be stored"));
   const int LabelCount = SheetInfo.MixLBLCnt > 0 ? SheetInfo.MixLBLCnt : SheetInfo.LabelRows * SheetInfo.LabelCols;
+  ReencodeOld6KvoLabels(PageVersion, LabelCount);
   qint64 Total = 0;
   for (int LabelNo = 0; LabelNo <= LabelCount && LabelNo < static_cast<int>(Labels.size()); ++LabelNo) {
     const QString FileName = LabelTempFileName(LabelNo);
@@ -181,9 +201,37 @@ QString TKXDesigner::SaveToKXStream_KVM(QIODevice& Stream)
 
 bool TKXDesigner::SaveToKXStream(QIODevice& Stream)
 {
+  if (!UsedDB)
+    return !SaveToKXStream_KVM(Stream).isEmpty();
   StreamContext.DesignStreamVersion = CurrentStreamVersion;
-  const QString Size = UsedDB ? SaveToKXStream_KVN(Stream) : SaveToKXStream_KVM(Stream);
-  return !Size.isEmpty();
+  return !SaveToKXStream_KVN(Stream).isEmpty();
+}
+
+// A label's version-6 list is read by its old .kvo numbering only on this
+// page; stored in a container as it is, it would come back misnumbered.
+// Unlike the labels of version 222 and later alone, every version-6 .kvo
+// page is written again: the numbering of the earlier versions is lost as well.
+void TKXDesigner::ReencodeOld6KvoLabels(uint16_t Old6Version, int LabelCount)
+{
+  if (FOrgOpenType != TDesignFileType::dftKVO || SourceStreamVersion == 0 || SourceStreamVersion > 300)
+    return;
+  const int Remembered = CurrentLabel;
+  for (int LabelNo = 1; LabelNo <= LabelCount && LabelNo < static_cast<int>(Labels.size()); ++LabelNo) {
+    if (LabelNo == Remembered || !Labels[static_cast<size_t>(LabelNo)])
+      continue;
+    CurrentLabel = LabelNo;
+    StreamContext.DesignStreamVersion = Old6Version;
+    CurrentLabelFromTempClipFile(true, false);
+    StreamContext.DesignStreamVersion = CurrentStreamVersion;
+    if (!SaveLayerToClipFile(LabelTempFileName(LabelNo), -2)) {
+      CurrentLabel = Remembered;
+      CurrentLabelFromTempClipFile(true, IncludeMaster);
+      throw EWriteError(QStringLiteral("The label file %1 cannot be written").arg(LabelTempFileName(LabelNo)));
+    }
+  }
+  SourceStreamVersion = CurrentStreamVersion;
+  CurrentLabel = Remembered;
+  CurrentLabelFromTempClipFile(true, IncludeMaster);
 }
 
 namespace {
@@ -265,4 +313,8 @@ void TKXDesigner::ReadLabelEntries(TLittleEndianReader& Reader, bool Old6)
     ReadLabelFile(CurrentLabel);
   }
   SetCurrentLayer(Layer);
+  if (Old6)
+    AllLabelToLabelImage6();
+  else
+    AllLabelToLabelImage();
 }

@@ -5,6 +5,7 @@
 #include "document/KXDDrawingHelpers.h"
 #include "document/KXDRecordBinding.h"
 #include "platform/BarcodeEncoder.h"
+#include "printengine/KXPFontStyles.h"
 #include "printengine/KXPPreview.h"
 
 #include <array>
@@ -78,12 +79,8 @@ bool TKXBarcode::SetProperty(const TKXGraphic* obj, int cmd)
     font.setFamily(other->FbcFont.family());
   if (cmd & 2)
     font.setPointSizeF(other->FbcFont.pointSizeF());
-  if (cmd & 4) {
-    font.setBold(other->FbcFont.bold());
-    font.setItalic(other->FbcFont.italic());
-    font.setUnderline(other->FbcFont.underline());
-    font.setStrikeOut(other->FbcFont.strikeOut());
-  }
+  if (cmd & 4)
+    font = WithFontStyles(font, FontStylesOf(other->FbcFont));
   SetbcFont(font);
   return true;
 }

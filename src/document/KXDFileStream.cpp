@@ -230,26 +230,6 @@ void WritePictureData(TLittleEndianWriter& Writer, const TDesignPicture& Picture
   }
 }
 
-TFontStyles FontStylesOf(const QFont& Font)
-{
-  TFontStyles Styles;
-  for (const auto& [Shown, Style] :
-       {std::pair{Font.bold(), fsBold}, std::pair{Font.italic(), fsItalic}, std::pair{Font.underline(), fsUnderline},
-        std::pair{Font.strikeOut(), fsStrikeOut}})
-    if (Shown)
-      Styles = Styles.With(Style);
-  return Styles;
-}
-
-QFont WithFontStyles(QFont Font, TFontStyles Styles)
-{
-  Font.setBold(Styles.Contains(fsBold));
-  Font.setItalic(Styles.Contains(fsItalic));
-  Font.setUnderline(Styles.Contains(fsUnderline));
-  Font.setStrikeOut(Styles.Contains(fsStrikeOut));
-  return Font;
-}
-
 TDesignFont StoredFontOf(const QFont& Font, TColor Color)
 {
   return {Font.family(), static_cast<int32_t>(Round(Font.pointSizeF())), static_cast<uint32_t>(Color),
@@ -258,9 +238,5 @@ TDesignFont StoredFontOf(const QFont& Font, TColor Color)
 
 QFont FontOfStored(const TDesignFont& Stored, const QFont& Base)
 {
-  QFont Font = Base;
-  Font.setFamily(Stored.Name);
-  if (Stored.Size > 0)
-    Font.setPointSize(Stored.Size);
-  return WithFontStyles(Font, TFontStyles(Stored.Style));
+  return FontWithFace(Base, Stored.Name, Stored.Size, TFontStyles(Stored.Style));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Colors.h"
+#include "printengine/KXPFontStyles.h"
 #include "printengine/KXPSharedTypes.h"
 
 #include <QByteArray>
@@ -36,10 +37,6 @@ struct TDesignFont {
   bool operator==(const TDesignFont&) const = default;
 };
 
-// The styles a font shows as the stored set, and a font given such a set:
-// the one place the stored style bits meet a font.
-TFontStyles FontStylesOf(const QFont& Font);
-QFont WithFontStyles(QFont Font, TFontStyles Styles);
 // A font as stored in Color, its size rounded to whole points.
 TDesignFont StoredFontOf(const QFont& Font, TColor Color);
 // Base with the stored face and styles; a size of zero or less names no

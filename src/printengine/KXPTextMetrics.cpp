@@ -1,6 +1,7 @@
 #include "printengine/KXPTextMetrics.h"
 
 #include "platform/Rounding.h"
+#include "printengine/KXPFontStyles.h"
 
 #include <QPaintDevice>
 #include <QPainter>
@@ -13,12 +14,7 @@ namespace {
 
 QFont FontAtPointSize(const TKXPFont& Font)
 {
-  QFont font(Font.Name);
-  font.setPointSizeF(Font.Size);
-  font.setBold(Font.Style.Contains(fsBold));
-  font.setItalic(Font.Style.Contains(fsItalic));
-  font.setUnderline(Font.Style.Contains(fsUnderline));
-  font.setStrikeOut(Font.Style.Contains(fsStrikeOut));
+  QFont font = FontWithFace(QFont(Font.Name), Font.Name, Font.Size, Font.Style);
   font.setHintingPreference(QFont::PreferNoHinting);
   return font;
 }

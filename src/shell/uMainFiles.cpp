@@ -263,8 +263,10 @@ bool TfrmMain::FileReadsWhole(const QString& FileName, bool& AsContainer)
   TStagingPages Staging(Settings.KXTempDir + StagingFolder, FPageServices);
   if (!AsContainer) {
     TKXDesigner* Page = Staging.Page(0);
-    if (GetFileExtWithoutDot(FileName).toUpper() == QLatin1String("KVO"))
+    if (GetFileExtWithoutDot(FileName).toUpper() == QLatin1String("KVO")) {
+      Page->DesignFileType = TDesignFileType::dftKVO;
       Page->SetDesignType(TDesignType::dtKVO);
+    }
     if (Page->LoadFromFile(FileName))
       return true;
     ShowCatalogMessage(14, this);
@@ -340,8 +342,10 @@ bool TfrmMain::ReadOnePageIntoDocument(const QString& FileName)
   TKXDesigner* Page = Pages.empty() ? DocumentPage(0, 0) : CurrentDesigner();
   if (Page == nullptr)
     return false;
-  if (GetFileExtWithoutDot(FileName).toUpper() == QLatin1String("KVO"))
+  if (GetFileExtWithoutDot(FileName).toUpper() == QLatin1String("KVO")) {
+    Page->DesignFileType = TDesignFileType::dftKVO;
     Page->SetDesignType(TDesignType::dtKVO);
+  }
   if (!Page->LoadFromFile(FileName)) {
     mstrCurrentKVFFile.clear();
     return false;

@@ -1,12 +1,16 @@
 #include "document/StreamFixture.h"
 #include "support/AnsweringMessagePresenter.h"
 
+#include "designer/KXDObjectStream.h"
 #include "designer/KXDesigner.h"
 #include "document/KXDDesignFileHead.h"
 #include "document/KXDOld6Records.h"
 #include "document/KXDOldRecords.h"
 #include "document/KXDRectangle.h"
+#include "document/KXDShapes.h"
+#include "platform/LittleEndianReader.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -49,6 +53,58 @@ QByteArray TwoEllipses()
   return QByteArray::fromHex("AE01") + EllipseFixture().Bytes() + EllipseFixture().Bytes();
 }
 
+// A version-6 gradient record after its type byte.
+THexFixture Old6GradRect(uint16_t Version)
+{
+  THexFixture Record = Old6CommonPartFixture(Version);
+  Record.Field("FF 00 00 00").Field("00 00 FF 00").Field("01").Field("40 00 00 00").Field("01");
+  return Record;
+}
+
+// A version-6 list of version 222: a line, then a gradient under the type byte GradType.
+QByteArray Old6List(const char* GradType)
+{
+  THexFixture List;
+  List.Field("DE 00");
+  List.Field("02").Append(Old6CommonPartFixture(222)).Field("01 02").Field(Ext::Four).Field("03").Field(Ext::Five);
+  List.Field(GradType).Append(Old6GradRect(222));
+  return List.Bytes();
+}
+
+// A version-6 label file of version 222 (kind 2) whose labels 1 and 2 each
+// hold a line and a gradient, numbered as .kvo label files number them.
+QByteArray Old6KvoFile()
+{
+  const QByteArray Label = Old6List("0F");
+  TSheetHeaderRecord Unlinked = StockHeader();
+  Unlinked.CurrentMDBFile.clear();
+  return SignatureArea("Quorvel Vanta Mark 6 Design File") + QByteArray::fromHex("DE00 02") +
+         Written([&](TLittleEndianWriter& W) {
+           WriteOld6SheetHeader(W, Old6ContextAt(222), Unlinked);
+           W.WriteUInt16(222);
+           for (const uint32_t LabelNo : {1u, 2u}) {
+             W.WriteUInt32(LabelNo);
+             W.WriteUInt32(static_cast<uint32_t>(Label.size()));
+             W.WriteBytes(Label);
+           }
+         });
+}
+
+std::vector<TObjectType> TypesOf(const std::vector<std::unique_ptr<TKXGraphic>>& Objects)
+{
+  std::vector<TObjectType> Types;
+  for (const auto& Object : Objects)
+    Types.push_back(Object->ObjectType());
+  return Types;
+}
+
+std::vector<TObjectType> TypesOnPage(const TKXDesigner& Designer)
+{
+  return TypesOf(Designer.Objects());
+}
+
+const std::vector<TObjectType> LineAndGradient{TObjectType::otLine, TObjectType::otGradRect};
+
 class KXDDesignFile : public testing::Test {
 protected:
   KXDDesignFile()
@@ -73,6 +129,55 @@ protected:
   QTemporaryDir Folder;
   TKXDesigner Designer;
   int Announced = 0;
+};
+
+class KXDOld6KvoLabels : public testing::Test {
+protected:
+  KXDOld6KvoLabels()
+  {
+    TestPresenter().Reset();
+    Prepare(Designer, Folder);
+  }
+
+  static void Prepare(TKXDesigner& Page, const QTemporaryDir& TempDir)
+  {
+    Page.Tag = 1;
+    Page.isVantaMark9 = true;
+    Page.TempDir = TempDir.path() + '/';
+  }
+
+  // Opens the file as the main window opens one: a .kvo file makes a .kvo page.
+  bool Open(const QByteArray& Bytes, const QString& Name)
+  {
+    const QString Path = Folder.filePath(Name);
+    QFile File(Path);
+    File.open(QIODevice::WriteOnly);
+    File.write(Bytes);
+    File.close();
+    if (Name.endsWith(QStringLiteral(".kvo")))
+      Designer.DesignFileType = TDesignFileType::dftKVO;
+    return Designer.LoadFromFile(Path);
+  }
+
+  std::vector<TObjectType> StoredLabel(TKXDesigner& Page, int LabelNo, bool Old6)
+  {
+    std::vector<std::unique_ptr<TKXGraphic>> Objects;
+    if (Old6)
+      Page.ListFromTempClipFile6(Objects, LabelNo, false);
+    else
+      Page.ListFromTempClipFile(Objects, LabelNo, false);
+    return TypesOf(Objects);
+  }
+
+  void SwitchTo(TKXDesigner& Page, int LabelNo)
+  {
+    ASSERT_TRUE(Page.CurrentLabelToTempClipFile());
+    Page.CurrentLabel = LabelNo;
+    Page.CurrentLabelFromTempClipFile(true, Page.IncludeMaster);
+  }
+
+  QTemporaryDir Folder;
+  TKXDesigner Designer;
 };
 
 } // namespace
@@ -199,4 +304,102 @@ TEST_F(KXDDesignFile, CutFilesAreNotReadWhole)
     const bool AtRecordEnd = Cut == Objects || Cut == Objects + 1 || Cut == Objects + 2 || Cut == Objects + 2 + 75;
     EXPECT_EQ(Open(File.left(Cut)), AtRecordEnd) << Cut;
   }
+}
+
+// The labels of a version-6 .kvo file number their kinds the old way (a
+// gradient is 15 at version 222): the label on the page, the labels read for
+// printing and a label switched to all show the gradient, and every label
+// starts as not written again. The same bytes in a .kvm file mean a table.
+TEST_F(KXDOld6KvoLabels, LabelsOfAVersion6KvoFileKeepTheirOldNumbering)
+{
+  ASSERT_TRUE(Open(Old6KvoFile(), QStringLiteral("design.kvo")));
+  EXPECT_EQ(TypesOnPage(Designer), LineAndGradient);
+  EXPECT_EQ(Designer.Page().IsNewSaved, std::vector<bool>(6, false));
+  EXPECT_EQ(StoredLabel(Designer, 2, false), LineAndGradient);
+  EXPECT_EQ(StoredLabel(Designer, 2, true), LineAndGradient);
+  // The strip stores labels at today's version; a label not stored since is
+  // still read by its old numbering.
+  Designer.StreamContext.DesignStreamVersion = 430;
+  EXPECT_EQ(StoredLabel(Designer, 2, false), LineAndGradient);
+  SwitchTo(Designer, 2);
+  EXPECT_EQ(TypesOnPage(Designer), LineAndGradient);
+  SwitchTo(Designer, 1);
+  EXPECT_EQ(TypesOnPage(Designer), LineAndGradient);
+
+  TKXDesigner Kvm;
+  QTemporaryDir KvmFolder;
+  Prepare(Kvm, KvmFolder);
+  const QString Path = KvmFolder.filePath(QStringLiteral("design.kvm"));
+  QFile File(Path);
+  File.open(QIODevice::WriteOnly);
+  File.write(Old6KvoFile());
+  File.close();
+  Kvm.LoadFromFile(Path);
+  EXPECT_NE(TypesOnPage(Kvm), LineAndGradient);
+}
+
+// Writing objects of a label while the page's lists are still of version 6
+// notes that label as written again, and only on a .kvo page; a noted label's
+// version-6 lists are read with today's numbering, the others' with the old.
+TEST_F(KXDOld6KvoLabels, WritingALabelSwitchesItToTodaysNumbering)
+{
+  ASSERT_TRUE(Open(Old6KvoFile(), QStringLiteral("design.kvo")));
+  QBuffer Clip;
+  Clip.open(QIODevice::WriteOnly);
+  Designer.SaveAllObjectToStream(Clip);
+  std::vector<bool> Expected(6, false);
+  Expected[0] = true;
+  EXPECT_EQ(Designer.Page().IsNewSaved, Expected);
+
+  struct TCase {
+    int LabelNo;
+    const char* GradType;
+  };
+  for (const TCase& Case : {TCase{1, "0E"}, TCase{2, "0F"}}) {
+    QByteArray Bytes = Old6List(Case.GradType);
+    QBuffer List(&Bytes);
+    List.open(QIODevice::ReadOnly);
+    TLittleEndianReader Reader(List);
+    const auto Read =
+        TKXObjectStream(Designer.Page()).LoadObject6List(Reader, Designer.LabelStreamSettings(Case.LabelNo));
+    EXPECT_EQ(TypesOf(Read), LineAndGradient) << Case.LabelNo;
+  }
+
+  TKXDesigner Plain;
+  QTemporaryDir PlainFolder;
+  Prepare(Plain, PlainFolder);
+  Plain.Page().IsNewSaved.assign(6, false);
+  Plain.StreamContext.DesignStreamVersion = 222;
+  Plain.AdoptObject(std::make_unique<TKXEllipse>(Plain.Page()));
+  Plain.SaveAllObjectToStream(Clip);
+  EXPECT_EQ(Plain.Page().IsNewSaved, std::vector<bool>(6, false));
+}
+
+// Saved into a container, a converted .kvo page writes every label again in
+// today's layout, so that the page read back has each label's objects; that
+// page saves the same bytes again.
+TEST_F(KXDOld6KvoLabels, AConvertedKvoPageSavesLabelsThatReadBack)
+{
+  ASSERT_TRUE(Open(Old6KvoFile(), QStringLiteral("design.kvo")));
+  const auto Save = [](TKXDesigner& Page) {
+    QByteArray Bytes;
+    QBuffer Buffer(&Bytes);
+    Buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(Page.SaveToKXStream(Buffer));
+    return Bytes;
+  };
+  const QByteArray Saved = Save(Designer);
+  EXPECT_EQ(TypesOnPage(Designer), LineAndGradient);
+  EXPECT_EQ(Designer.CurrentLabel, 1);
+
+  QTemporaryDir ReopenedFolder;
+  TKXDesigner Reopened;
+  Prepare(Reopened, ReopenedFolder);
+  QByteArray Bytes = Saved;
+  QBuffer Buffer(&Bytes);
+  Buffer.open(QIODevice::ReadOnly);
+  ASSERT_TRUE(Reopened.LoadFromKXStream(Buffer, 430, Bytes.size()));
+  EXPECT_EQ(TypesOnPage(Reopened), LineAndGradient);
+  EXPECT_EQ(StoredLabel(Reopened, 2, false), LineAndGradient);
+  EXPECT_EQ(Save(Reopened).toHex(' '), Saved.toHex(' '));
 }

@@ -111,7 +111,8 @@ TEST(KXDPageRecord, DatabaseLinkedPageRoundTripsWithARecordBehindIt)
 }
 
 // A per-label page: the master's and label 1's objects come onto the page
-// on their layers, every entry goes to its label's file unchanged.
+// on their layers, every entry goes to its label's file unchanged, and the
+// strip has a picture of every label with content at once.
 TEST(KXDPageRecord, PerLabelPageFillsTheLabelFiles)
 {
   QTemporaryDir Temp;
@@ -126,8 +127,13 @@ TEST(KXDPageRecord, PerLabelPageFillsTheLabelFiles)
 
   TKXDesigner Target;
   PrepareSheet(Target, Temp.path() + '/');
+  Target.CreateLabelImage = true;
+  Target.SetPreviewLabelSheetSize(210, 297);
   ASSERT_TRUE(LoadRecord(Target, Record, Record.size()));
   EXPECT_EQ(Target.DesignType(), TDesignType::dtKVM);
+  EXPECT_FALSE(Target.LabelImage[1].isNull());
+  EXPECT_FALSE(Target.LabelImage[5].isNull());
+  EXPECT_TRUE(Target.LabelImage[2].isNull());
   EXPECT_TRUE(Target.Labels[0]);
   EXPECT_TRUE(Target.Labels[1]);
   EXPECT_FALSE(Target.Labels[2]);
