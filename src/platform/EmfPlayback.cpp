@@ -25,6 +25,7 @@ constexpr int DefaultFontHeight = 12;
 // A clip built of more pieces than this is taken as its bounding box, so
 // that combining hostile regions stays cheap.
 constexpr int MaxClipElements = 4096;
+constexpr qint64 SourceLimit = qint64(1) << 29;
 
 enum : quint32 {
   emrPolyBezier = 2,
@@ -179,6 +180,14 @@ QPainterPath RectsPath(const QList<QRectF>& Rects)
 QPointF UnitLengths(const QTransform& Map)
 {
   return {std::hypot(Map.m11(), Map.m12()), std::hypot(Map.m21(), Map.m22())};
+}
+
+// A bitmap's source rectangle from the record's 32-bit fields, held within
+// a range where its edges can be worked out in int; no bitmap is that large.
+QRect SourceRect(qint64 x, qint64 y, qint64 Width, qint64 Height)
+{
+  const auto Held = [](qint64 Value) { return int(qBound(-SourceLimit, Value, SourceLimit)); };
+  return QRect(Held(x), Held(y), Held(Width), Held(Height));
 }
 
 // A text's UTF-16 units, or its bytes in the font's code page.
@@ -655,13 +664,13 @@ bool TEmfPlayback::PlayBitmap(const TEmfRecord& Record)
   switch (Record.Type) {
   case emrStretchDIBits: {
     const QRectF Dest(Record.Point(24), QSizeF(Record.Int32(72), Record.Int32(76)));
-    const QRect Source(Record.Int32(32), Record.Int32(36), Record.Int32(40), Record.Int32(44));
+    const QRect Source = SourceRect(Record.Int32(32), Record.Int32(36), Record.Int32(40), Record.Int32(44));
     const bool TopDown = Record.Int32(qint64(Record.UInt32(48)) + 8) < 0;
     DrawBitmap(EmfBitmapOf(Record, 48, 56), Dest, Source, !TopDown, Record.UInt32(68));
     return true;
   }
   case emrSetDIBitsToDevice: {
-    const QRect Source(Record.Int32(32), Record.Int32(36), Record.Int32(40), Record.Int32(44));
+    const QRect Source = SourceRect(Record.Int32(32), Record.Int32(36), Record.Int32(40), Record.Int32(44));
     const QRectF Dest(Record.Point(24), QSizeF(Source.size()));
     const bool TopDown = Record.Int32(qint64(Record.UInt32(48)) + 8) < 0;
     DrawBitmap(EmfBitmapOf(Record, 48, 56), Dest, Source, !TopDown, 0);
@@ -676,10 +685,10 @@ bool TEmfPlayback::PlayBitmap(const TEmfRecord& Record)
       FillDeviceRect(Dest, RasterOp);
       return true;
     }
-    const QSize SourceSize =
-        Record.Type == emrBitBlt ? Dest.size().toSize() : QSize(Record.Int32(100), Record.Int32(104));
-    DrawBitmap(EmfBitmapOf(Record, 84, 92), Dest, QRect(QPoint(Record.Int32(44), Record.Int32(48)), SourceSize), false,
-               RasterOp);
+    const bool Stretched = Record.Type != emrBitBlt;
+    const QRect Source = SourceRect(Record.Int32(44), Record.Int32(48), Record.Int32(Stretched ? 100 : 32),
+                                    Record.Int32(Stretched ? 104 : 36));
+    DrawBitmap(EmfBitmapOf(Record, 84, 92), Dest, Source, false, RasterOp);
     return true;
   }
   case emrFillRgn:
