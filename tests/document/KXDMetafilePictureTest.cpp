@@ -5,10 +5,14 @@
 #include "printengine/KXPPreview.h"
 #include "support/EmfFiles.h"
 #include "support/NoTokens.h"
+#include "support/Oracles.h"
 #include "support/WmfFiles.h"
 
 #include <QImage>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -92,6 +96,34 @@ TEST(MetafilePicture, ShowsOnThePageAndOnPaperFromItsVectors)
       EXPECT_EQ(At(-5, 5), qRgb(255, 255, 255));
       EXPECT_EQ(At(10, 15), qRgb(255, 255, 255));
     }
+  }
+}
+
+// On a 600 dpi PDF page both kinds stay vectors: the file holds no image.
+TEST(MetafilePicture, APdfPageHoldsItsVectorsAndNoImage)
+{
+  REQUIRE_PROGRAM("pdfimages", "poppler-utils");
+  QTemporaryDir Folder;
+  for (const QByteArray& Bytes : {GreenAndBlue(), EnhancedGreenAndBlue()}) {
+    SCOPED_TRACE(Bytes.left(4).toHex().toStdString());
+    TFakeSurface Surface;
+    TKXImage Image(Surface);
+    Image.SetPicture(DecodePicture(Bytes));
+    Image.SetObjectBounds(35, 42.5L, 20, 10);
+    TKXPPreview Preview;
+    Image.Print(Preview, 10, 15, 0, 0);
+    const QString Pdf = Folder.filePath(QStringLiteral("metafile.pdf"));
+    {
+      QPdfWriter Writer(Pdf);
+      Writer.setResolution(600);
+      QPainter Painter(&Writer);
+      Preview.Canvas().LastObject()->Draw(Painter, 600, QPoint(0, 0), TNoTokens());
+    }
+    QProcess List;
+    List.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), Pdf});
+    ASSERT_TRUE(List.waitForFinished(30000));
+    const QStringList Lines = QString::fromUtf8(List.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(Lines.size(), 2) << Lines.join('\n').toStdString(); // the heading and its rule only
   }
 }
 
