@@ -59,20 +59,26 @@ QImage Drawn(const TKXPBaseObject& Printed, double Ppi, QSize Size)
   return Page;
 }
 
+// The picture of Bytes in a box of 20 × 10 mm, recorded into Preview.
+const TKXPBaseObject* PrintedPicture(TKXPPreview& Preview, const QByteArray& Bytes)
+{
+  TFakeSurface Surface;
+  TKXImage Image(Surface);
+  Image.SetPicture(DecodePicture(Bytes));
+  Image.SetObjectBounds(35, 42.5L, 20, 10);
+  EXPECT_FALSE(Image.ShowsPlaceholder());
+  Image.Print(Preview, 10, 15, 0, 0);
+  return Preview.Canvas().LastObject();
+}
+
 // A metafile picture is recorded as vectors and drawn from them, on the page
 // at screen resolution as on paper at 600 dpi.
 TEST(MetafilePicture, ShowsOnThePageAndOnPaperFromItsVectors)
 {
   for (const QByteArray& Bytes : {GreenAndBlue(), EnhancedGreenAndBlue()}) {
     SCOPED_TRACE(Bytes.left(4).toHex().toStdString());
-    TFakeSurface Surface;
-    TKXImage Image(Surface);
-    Image.SetPicture(DecodePicture(Bytes));
-    Image.SetObjectBounds(35, 42.5L, 20, 10);
-    EXPECT_FALSE(Image.ShowsPlaceholder());
     TKXPPreview Preview;
-    Image.Print(Preview, 10, 15, 0, 0);
-    const auto* Printed = dynamic_cast<const TKXPGraphicObject*>(Preview.Canvas().LastObject());
+    const auto* Printed = dynamic_cast<const TKXPGraphicObject*>(PrintedPicture(Preview, Bytes));
     ASSERT_NE(Printed, nullptr);
     EXPECT_EQ(Printed->AType, gtMetafile);
     ASSERT_TRUE(Printed->Metafile);
@@ -106,18 +112,15 @@ TEST(MetafilePicture, APdfPageHoldsItsVectorsAndNoImage)
   QTemporaryDir Folder;
   for (const QByteArray& Bytes : {GreenAndBlue(), EnhancedGreenAndBlue()}) {
     SCOPED_TRACE(Bytes.left(4).toHex().toStdString());
-    TFakeSurface Surface;
-    TKXImage Image(Surface);
-    Image.SetPicture(DecodePicture(Bytes));
-    Image.SetObjectBounds(35, 42.5L, 20, 10);
     TKXPPreview Preview;
-    Image.Print(Preview, 10, 15, 0, 0);
+    const TKXPBaseObject* Printed = PrintedPicture(Preview, Bytes);
+    ASSERT_NE(Printed, nullptr);
     const QString Pdf = Folder.filePath(QStringLiteral("metafile.pdf"));
     {
       QPdfWriter Writer(Pdf);
       Writer.setResolution(600);
       QPainter Painter(&Writer);
-      Preview.Canvas().LastObject()->Draw(Painter, 600, QPoint(0, 0), TNoTokens());
+      Printed->Draw(Painter, 600, QPoint(0, 0), TNoTokens());
     }
     QProcess List;
     List.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), Pdf});
