@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QSaveFile>
 
@@ -78,6 +79,24 @@ bool SaveCopy(const QImage& Image, const QString& Target)
     return false;
   }
   return File.commit();
+}
+
+// The picture at Size: a metafile drawn there from its vectors, since its
+// pixels may be fewer than its natural size; other pictures resampled.
+QImage ScaledImage(const TPicture& Picture, QSize Size)
+{
+  if (!Picture.Vector())
+    return Picture.Image()
+        .convertToFormat(QImage::Format_RGB888)
+        .scaled(Size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  QImage Drawn(Size, QImage::Format_RGB888);
+  Drawn.fill(Qt::white);
+  QPainter Painter(&Drawn);
+  Painter.setRenderHint(QPainter::Antialiasing);
+  const QRect Natural = Picture.Vector()->boundingRect();
+  Painter.scale(double(Size.width()) / Natural.width(), double(Size.height()) / Natural.height());
+  Painter.drawPicture(-Natural.topLeft(), *Picture.Vector());
+  return Drawn;
 }
 
 } // namespace
@@ -179,13 +198,10 @@ bool TKXImageFieldCopies::CreateTempImageOneData(const QString& AstrOriginFileNa
     return false;
   try {
     const TPicture Picture = LoadPictureFile(AstrOriginFileName);
-    const TCopyScale Scale = CopyScale(Picture.Image().size(), AnScaleIndex, FLabelWidthMM, FLabelHeightMM);
+    const TCopyScale Scale = CopyScale(Picture.NaturalSize(), AnScaleIndex, FLabelWidthMM, FLabelHeightMM);
     if (Scale.Size.isEmpty())
       return false;
-    const QImage Scaled = Picture.Image()
-                              .convertToFormat(QImage::Format_RGB888)
-                              .scaled(Scale.Size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return SaveCopy(Scaled, AstrConvertFileName);
+    return SaveCopy(ScaledImage(Picture, Scale.Size), AstrConvertFileName);
   } catch (const EPictureError&) {
     return false;
   }

@@ -152,13 +152,15 @@ void TImageOptionPanel::rgAlignClick(int Item)
     FOption.FImageAlign = Item;
     Changed();
   }
+  // Sizes are the picture's own; a large metafile's pixels are fewer.
   const QImage& Picture = FPicture.Image();
+  const QSize Natural = FPicture.NaturalSize();
   const QSize Panel = PreviewPanelSize;
-  QSize Shown = Picture.size();
-  if ((Item == 0 || Item == 2) && Picture.width() > 0 && Picture.height() > 0) {
-    Shown = QSize(Picture.width() * Panel.height() / Picture.height(), Panel.height());
+  QSize Shown = Natural;
+  if ((Item == 0 || Item == 2) && Natural.width() > 0 && Natural.height() > 0) {
+    Shown = QSize(int(qint64(Natural.width()) * Panel.height() / Natural.height()), Panel.height());
     if (Shown.width() > Panel.width())
-      Shown = QSize(Panel.width(), Picture.height() * Panel.width() / Picture.width());
+      Shown = QSize(Panel.width(), int(qint64(Natural.height()) * Panel.width() / Natural.width()));
     if (Item == 2)
       Shown -= QSize(12, 12);
   } else if (Item == 3) {
@@ -168,8 +170,8 @@ void TImageOptionPanel::rgAlignClick(int Item)
   imgPreview->setPixmap(Picture.isNull() ? QPixmap()
                                          : QPixmap::fromImage(Picture.scaled(Shown.expandedTo(QSize(1, 1)))));
   const std::optional<QSize> Reduced =
-      Item == 0 ? ReducedPictureSize(Picture.size(), meLabelWidth, mnPixelsPerInch, mnStateZoom) : std::nullopt;
-  pnImgSizeInfo->setText(SizeText(Reduced ? *Reduced : Picture.size()));
+      Item == 0 ? ReducedPictureSize(Natural, meLabelWidth, mnPixelsPerInch, mnStateZoom) : std::nullopt;
+  pnImgSizeInfo->setText(SizeText(Reduced ? *Reduced : Natural));
 }
 
 void TImageOptionPanel::JpegControlChanged(int Tag, int Item)

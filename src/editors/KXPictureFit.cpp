@@ -30,7 +30,7 @@ bool FitDataPictureToLabel(TKXImage& Image, int Zoom, long double LabelWidthMM)
   if (!OwnPicture)
     Image.SetPictureTmp({});
   const std::optional<QSize> Reduced =
-      ReducedPictureSize(Picture.Image().size(), LabelWidthMM, Image.Designer().PixelsPerInch(), Zoom);
+      ReducedPictureSize(Picture.NaturalSize(), LabelWidthMM, Image.Designer().PixelsPerInch(), Zoom);
   if (!Reduced || Reduced->height() <= 0)
     return false;
   Image.SetObjectBounds(
@@ -49,14 +49,17 @@ bool FitPictureToLabel(TKXImage& Image, int Zoom, long double LabelWidthMM)
     return FitDataPictureToLabel(Image, Zoom, LabelWidthMM);
   const TPicture& Picture = Image.Picture();
   const std::optional<QSize> Reduced =
-      ReducedPictureSize(Picture.Image().size(), LabelWidthMM, Image.Designer().PixelsPerInch(), Zoom);
-  if (!Reduced || Reduced->height() <= 0)
+      ReducedPictureSize(Picture.NaturalSize(), LabelWidthMM, Image.Designer().PixelsPerInch(), Zoom);
+  if (!Reduced || Reduced->height() <= 0 || !Picture.IsDecoded())
     return false;
-  const QImage Resampled = Picture.Image().scaled(*Reduced, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  const QByteArray Bytes = EncodedPicture(Resampled, Picture.Format());
-  if (Bytes.isEmpty())
-    return false;
-  Image.SetPicture(DecodePicture(Bytes));
+  // A metafile keeps its drawing and its bytes: only its box takes the size.
+  if (!Picture.Vector()) {
+    const QImage Resampled = Picture.Image().scaled(*Reduced, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QByteArray Bytes = EncodedPicture(Resampled, Picture.Format());
+    if (Bytes.isEmpty())
+      return false;
+    Image.SetPicture(DecodePicture(Bytes));
+  }
   Image.SetObjectBounds(
       TRect{Image.Left(), Image.Top(), Image.Left() + Reduced->width(), Image.Top() + Reduced->height()});
   Image.Designer().UpdateSelectedObject(&Image);

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QtEndian>
 
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -14,6 +15,12 @@ constexpr qsizetype PlaceableHeaderBytes = 22;
 constexpr qsizetype MetaHeaderBytes = 18;
 constexpr int ScreenPixelsPerInch = 96;
 constexpr int TwipsPerInch = 1440;
+constexpr quint32 EnhancedSignature = 0x464D4520; // " EMF"
+// The header as the first enhanced metafiles wrote it; later ones add the
+// pixel format and the device's size in micrometres.
+constexpr qint64 EnhancedHeaderBytes = 88;
+constexpr qint64 EnhancedHeaderWithMicrometres = 108;
+constexpr double HiMetricPerInch = 2540;
 constexpr quint16 SetMapModeFunction = 0x0103;
 constexpr quint16 SetWindowOrgFunction = 0x020B;
 constexpr quint16 SetWindowExtFunction = 0x020C;
@@ -53,23 +60,94 @@ int UnitsPerInch(int MapMode)
   }
 }
 
-QSize PixelsOf(const QSizeF& Logical, int UnitsPerInchValue)
+int WholePixels(double Pixels)
 {
-  const double Scale = UnitsPerInchValue > 0 ? double(ScreenPixelsPerInch) / UnitsPerInchValue : 1.0;
-  return {qMax(1, int(std::lround(std::abs(Logical.width()) * Scale))),
-          qMax(1, int(std::lround(std::abs(Logical.height()) * Scale)))};
+  return int(qBound(1.0, std::round(std::abs(Pixels)), double(INT_MAX)));
+}
+
+QSize PixelsOf(const QSizeF& Logical, double UnitsPerInchValue)
+{
+  const double Scale = UnitsPerInchValue > 0 ? ScreenPixelsPerInch / UnitsPerInchValue : 1.0;
+  return {WholePixels(Logical.width() * Scale), WholePixels(Logical.height() * Scale)};
+}
+
+bool IsEnhanced(const QByteArray& Bytes)
+{
+  return Bytes.size() >= 44 && UInt32At(Bytes, 0) == 1 && UInt32At(Bytes, 40) == EnhancedSignature;
+}
+
+QRectF RectAt(const QByteArray& Bytes, qsizetype Offset)
+{
+  const auto At = [&](qsizetype i) { return double(qint32(UInt32At(Bytes, Offset + 4 * i))); };
+  return QRectF(QPointF(At(0), At(1)), QPointF(At(2), At(3)));
 }
 
 } // namespace
 
 TMetafile::TMetafile(const QByteArray& Bytes) : FBytes(Bytes)
 {
+  if (IsEnhanced(FBytes)) {
+    ReadEnhancedHeader();
+    return;
+  }
   if (FBytes.size() >= 4 && UInt32At(FBytes, 0) == PlaceableKey)
     ReadPlaceableHeader();
   else
     ReadMetaHeader(0);
   if (IsValid() && FFrame.isNull())
     FindFrameInRecords();
+}
+
+// The frame is kept in hundredths of a millimetre; the device's size in
+// pixels and millimetres says how many of its pixels that is. A file whose
+// frame is empty gives its size with its bounds, in those pixels.
+void TMetafile::ReadEnhancedHeader()
+{
+  FEnhanced = true;
+  const qint64 HeaderBytes = UInt32At(FBytes, 4);
+  if (HeaderBytes < EnhancedHeaderBytes || HeaderBytes > FBytes.size()) {
+    FFault = QStringLiteral("the metafile's header is damaged");
+    return;
+  }
+  const double DeviceWidth = qint32(UInt32At(FBytes, 72));
+  const double DeviceHeight = qint32(UInt32At(FBytes, 76));
+  double WidthMM = qint32(UInt32At(FBytes, 80));
+  double HeightMM = qint32(UInt32At(FBytes, 84));
+  if (HeaderBytes >= EnhancedHeaderWithMicrometres && qint32(UInt32At(FBytes, 100)) > 0 &&
+      qint32(UInt32At(FBytes, 104)) > 0) {
+    WidthMM = qint32(UInt32At(FBytes, 100)) / 1000.0;
+    HeightMM = qint32(UInt32At(FBytes, 104)) / 1000.0;
+  }
+  if (DeviceWidth <= 0 || DeviceHeight <= 0 || WidthMM <= 0 || HeightMM <= 0) {
+    FFault = QStringLiteral("the metafile's header is damaged");
+    return;
+  }
+  const QSizeF PixelsPerMM(DeviceWidth / WidthMM, DeviceHeight / HeightMM);
+  QRectF Frame = RectAt(FBytes, 24);
+  const QRectF InclusiveBounds = RectAt(FBytes, 8);
+  if ((Frame.width() <= 0 || Frame.height() <= 0) && InclusiveBounds.width() > 0 && InclusiveBounds.height() > 0) {
+    const QRectF Bounds = InclusiveBounds.adjusted(0, 0, 1, 1);
+    Frame = QRectF(Bounds.left() * 100 / PixelsPerMM.width(), Bounds.top() * 100 / PixelsPerMM.height(),
+                   Bounds.width() * 100 / PixelsPerMM.width(), Bounds.height() * 100 / PixelsPerMM.height());
+  }
+  if (!(Frame.width() > 0 && Frame.height() > 0)) {
+    FFault = QStringLiteral("the metafile gives no size");
+    return;
+  }
+  FEmfFrame.DeviceFrame =
+      QRectF(Frame.left() * PixelsPerMM.width() / 100, Frame.top() * PixelsPerMM.height() / 100,
+             Frame.width() * PixelsPerMM.width() / 100, Frame.height() * PixelsPerMM.height() / 100);
+  FEmfFrame.DevicePixelsPerMM = PixelsPerMM;
+  FEmfFrame.Handles = UInt16At(FBytes, 56);
+  const QRectF& Device = FEmfFrame.DeviceFrame;
+  if (!(Device.width() > 0 && Device.height() > 0) || !std::isfinite(Device.right()) ||
+      !std::isfinite(Device.bottom()) || !std::isfinite(Device.left()) || !std::isfinite(Device.top())) {
+    FFault = QStringLiteral("the metafile gives no size");
+    return;
+  }
+  FFrame = Frame;
+  FSizeInPixels = PixelsOf(Frame.size(), HiMetricPerInch);
+  FFirstRecord = HeaderBytes;
 }
 
 void TMetafile::ReadPlaceableHeader()
@@ -135,6 +213,12 @@ void TMetafile::Play(QPainter& Painter, const QRectF& Target) const
 {
   if (!IsValid() || Target.isEmpty() || !Painter.isActive())
     return;
+  if (FEnhanced) {
+    TEmfPlayback Playback(Painter, Target, FEmfFrame);
+    for (TEmfRecordWalk Walk(FBytes, FFirstRecord); Walk.Next();)
+      Playback.Play(Walk.Current());
+    return;
+  }
   TWmfPlayback Playback(Painter, Target, FFrame, FObjectCount);
   for (TWmfRecordWalk Walk(FBytes, FFirstRecord); Walk.Next();)
     Playback.Play(Walk.Current());

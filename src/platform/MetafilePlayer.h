@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/EmfPlayback.h"
+
 #include <QByteArray>
 #include <QRectF>
 #include <QSize>
@@ -7,8 +9,8 @@
 
 class QPainter;
 
-// A Windows metafile, with or without the placeable header, read for
-// drawing. The headers are checked when it is made; the records only as
+// A Windows metafile, with or without the placeable header, or an enhanced
+// metafile, read for drawing. The headers are checked when it is made; the records only as
 // they are played, so a damaged file draws what comes before the damage.
 class TMetafile {
 public:
@@ -24,11 +26,14 @@ public:
   void Play(QPainter& Painter, const QRectF& Target) const;
 
 private:
+  void ReadEnhancedHeader();
   void ReadPlaceableHeader();
   void ReadMetaHeader(qsizetype Offset);
   void FindFrameInRecords();
 
   QByteArray FBytes;
+  bool FEnhanced = false;
+  TEmfFrame FEmfFrame;
   qsizetype FFirstRecord = 0;
   int FObjectCount = 0;
   // The logical area the picture covers.

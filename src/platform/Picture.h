@@ -50,6 +50,7 @@ public:
   // metafile at its frame's size, whatever the size of its Image()).
   int Width() const { return FVector ? FVector->boundingRect().width() : FImage.width(); }
   int Height() const { return FVector ? FVector->boundingRect().height() : FImage.height(); }
+  QSize NaturalSize() const { return {Width(), Height()}; }
 
   const QString& Fault() const { return FFault; }
   void SetFault(const QString& Value) { FFault = Value; }

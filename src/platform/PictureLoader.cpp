@@ -152,13 +152,11 @@ TPicture DecodeJpeg2000Picture(const QByteArray& Bytes)
   return TPicture(TPictureFormat::pfPNG, Png, Image);
 }
 
-// A Windows metafile keeps its drawing as vectors for pages and paper, and
+// A Windows or enhanced metafile keeps its drawing as vectors for pages and paper, and
 // in pixels (at its natural size while that stays within the metafile image
 // budget) for everything that works on pixels.
 TPicture DecodeMetafilePicture(const QByteArray& Bytes)
 {
-  if (IsEnhancedMetafile(Bytes))
-    throw EPictureError(QStringLiteral("enhanced metafiles cannot be shown"));
   const TMetafile Metafile(Bytes);
   if (!Metafile.IsValid())
     throw EPictureError(Metafile.Fault());

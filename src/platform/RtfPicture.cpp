@@ -1,5 +1,7 @@
 #include "platform/RtfPicture.h"
 
+#include "platform/MetafilePlayer.h"
+
 #include <QBuffer>
 #include <QImageReader>
 #include <QPainter>
@@ -123,6 +125,27 @@ QImage DecodeDdb(const TRtfPicture& Picture, qint64 MaxPixels)
   return image;
 }
 
+// A metafile is drawn through the player at twice its size on the page, so
+// that paper keeps some of its sharpness; at its size when the budget is
+// short, and not at all when even that is more.
+QImage DecodeMetafile(const QByteArray& Bytes, QSizeF DisplaySize, qint64 MaxPixels)
+{
+  const TMetafile Metafile(Bytes);
+  if (!Metafile.IsValid())
+    return {};
+  QSize Size = (DisplaySize * 2).toSize().expandedTo(QSize(1, 1));
+  if (qint64(Size.width()) * Size.height() > MaxPixels)
+    Size = DisplaySize.toSize().expandedTo(QSize(1, 1));
+  if (qint64(Size.width()) * Size.height() > MaxPixels)
+    return {};
+  QImage Image(Size, QImage::Format_ARGB32_Premultiplied);
+  Image.fill(Qt::transparent);
+  QPainter Painter(&Image);
+  Painter.setRenderHint(QPainter::Antialiasing);
+  Metafile.Play(Painter, QRectF(QPointF(0, 0), Size));
+  return Image;
+}
+
 // One small box stands for every picture that cannot be shown; the text
 // layout stretches it to the picture's size, and it costs no memory per picture.
 QImage Placeholder()
@@ -157,6 +180,8 @@ QImage TRtfPicture::Image(qint64& PixelBudget) const
     image = DecodeDib(Data, PixelBudget);
   else if (Kind == "wbitmap")
     image = DecodeDdb(*this, PixelBudget);
+  else if (Kind == "wmetafile" || Kind == "emfblip")
+    image = DecodeMetafile(Data, DisplaySize(), PixelBudget);
   if (image.isNull())
     return Placeholder();
   PixelBudget -= qint64(image.width()) * image.height();

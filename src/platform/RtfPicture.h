@@ -30,8 +30,9 @@ struct TRtfPicture {
   // The picture's size on the page in pixels at 96 per inch.
   QSizeF DisplaySize() const;
 
-  // The decoded image, whose pixels are taken from PixelBudget. A metafile,
-  // an unknown kind, damaged bytes or an image larger than the budget give a
+  // The decoded image, whose pixels are taken from PixelBudget; a Windows or
+  // enhanced metafile is drawn at its display size. An OS/2 metafile, an
+  // unknown kind, damaged bytes or an image larger than the budget give a
   // placeholder box.
   QImage Image(qint64& PixelBudget) const;
 

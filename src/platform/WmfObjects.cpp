@@ -2,11 +2,13 @@
 
 #include "platform/LegacyCodePage.h"
 
+#include <QPainter>
+
 #include <cmath>
 
 namespace {
 
-Qt::BrushStyle HatchOf(quint16 Hatch)
+Qt::BrushStyle HatchOf(quint32 Hatch)
 {
   switch (Hatch) {
   case 0:
@@ -60,56 +62,97 @@ int CodePageOf(int CharSet)
   }
 }
 
+enum : quint32 {
+  RopSourceAnd = 0x008800C6,
+  RopSourcePaint = 0x00EE0086,
+  RopSourceInvert = 0x00660046,
+};
+
+QPainter::CompositionMode CompositionOf(quint32 RasterOp)
+{
+  switch (RasterOp) {
+  case RopSourceAnd:
+    return QPainter::CompositionMode_Multiply;
+  case RopSourcePaint:
+    return QPainter::CompositionMode_Lighten;
+  case RopSourceInvert:
+    return QPainter::CompositionMode_Difference;
+  default:
+    return QPainter::CompositionMode_SourceOver;
+  }
+}
+
 } // namespace
+
+void TakeObject(const TWmfObject& Object, QPen& Pen, QBrush& Brush, TWmfFont& Font)
+{
+  switch (Object.Kind) {
+  case TWmfObject::okPen:
+    Pen = Object.Pen;
+    break;
+  case TWmfObject::okBrush:
+    Brush = Object.Brush;
+    break;
+  case TWmfObject::okFont:
+    Font = Object.Font;
+    break;
+  case TWmfObject::okOther:
+    break;
+  }
+}
 
 QColor ColourOf(quint32 ColorRef)
 {
   return QColor(int(ColorRef & 0xFF), int((ColorRef >> 8) & 0xFF), int((ColorRef >> 16) & 0xFF));
 }
 
+Qt::PenStyle PenStyleOf(quint32 Style)
+{
+  switch (Style & 0x0F) {
+  case 1:
+    return Qt::DashLine;
+  case 2:
+  case 8: // alternate pixels
+    return Qt::DotLine;
+  case 3:
+    return Qt::DashDotLine;
+  case 4:
+    return Qt::DashDotDotLine;
+  case 5:
+    return Qt::NoPen;
+  default:
+    return Qt::SolidLine;
+  }
+}
+
 QPen PenOf(const TWmfRecord& Record)
 {
-  const quint16 Style = Record.Word(0);
   QPen Pen(ColourOf(Record.DoubleWord(3)));
   Pen.setWidthF(qAbs(Record.Int(1)));
   Pen.setCapStyle(Qt::RoundCap);
   Pen.setJoinStyle(Qt::RoundJoin);
-  switch (Style & 0x0F) {
-  case 1:
-    Pen.setStyle(Qt::DashLine);
-    break;
-  case 2:
-    Pen.setStyle(Qt::DotLine);
-    break;
-  case 3:
-    Pen.setStyle(Qt::DashDotLine);
-    break;
-  case 4:
-    Pen.setStyle(Qt::DashDotDotLine);
-    break;
-  case 5:
-    Pen.setStyle(Qt::NoPen);
-    break;
-  default:
-    break;
-  }
+  Pen.setStyle(PenStyleOf(Record.Word(0)));
   return Pen;
 }
 
-QBrush BrushOf(const TWmfRecord& Record)
+QBrush BrushOfStyle(quint32 Style, const QColor& Colour, quint32 Hatch)
 {
-  const QColor Colour = ColourOf(Record.DoubleWord(1));
-  switch (Record.Word(0)) {
+  switch (Style) {
   case 0:
     return QBrush(Colour);
   case 1:
     return QBrush(Qt::NoBrush);
   case 2:
-    return QBrush(Colour, HatchOf(Record.Word(3)));
+    return QBrush(Colour, HatchOf(Hatch));
   default:
     // Pattern brushes named here have no pattern in the record.
     return QBrush(Colour, Qt::Dense4Pattern);
   }
+}
+
+QBrush BrushOf(const TWmfRecord& Record)
+{
+  return BrushOfStyle(Record.Word(0), ColourOf(Record.DoubleWord(1)), Record.Word(3));
 }
 
 QString TextOf(const QByteArray& Bytes, int CharSet)
@@ -147,4 +190,21 @@ QFont QtFontOf(const TWmfFont& Font, double PixelSize)
   Result.setUnderline(Font.Underline);
   Result.setStrikeOut(Font.StrikeOut);
   return Result;
+}
+
+void DrawMetafileBitmap(QPainter& Painter, const QImage& Image, const QRectF& Dest, QRect Source, bool BottomUpSource,
+                        quint32 RasterOp)
+{
+  if (Image.isNull() || Dest.width() == 0 || Dest.height() == 0)
+    return;
+  Source = Source.normalized();
+  if (BottomUpSource)
+    Source.moveTop(Image.height() - Source.bottom() - 1);
+  Source = Source.intersected(Image.rect());
+  if (Source.isEmpty())
+    return;
+  Painter.save();
+  Painter.setCompositionMode(CompositionOf(RasterOp));
+  Painter.drawImage(Dest.normalized(), Image.copy(Source).mirrored(Dest.width() < 0, Dest.height() < 0));
+  Painter.restore();
 }

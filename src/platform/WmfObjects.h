@@ -5,8 +5,12 @@
 #include <QBrush>
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QPen>
+#include <QRectF>
 #include <QString>
+
+class QPainter;
 
 // A font as a metafile describes it, in logical units.
 struct TWmfFont {
@@ -30,8 +34,14 @@ struct TWmfObject {
   TWmfFont Font;
 };
 
+// The object made the current pen, brush or font, whichever it is.
+void TakeObject(const TWmfObject& Object, QPen& Pen, QBrush& Brush, TWmfFont& Font);
 // A colour as metafiles keep it, 0x00BBGGRR.
 QColor ColourOf(quint32 ColorRef);
+// A pen's line style from the low bits of a Windows pen style; a brush from
+// a Windows brush style, colour and hatch.
+Qt::PenStyle PenStyleOf(quint32 Style);
+QBrush BrushOfStyle(quint32 Style, const QColor& Colour, quint32 Hatch);
 // The objects the creating records describe; words past a short record read
 // as 0, which gives the default of each field.
 QPen PenOf(const TWmfRecord& Record);
@@ -41,3 +51,8 @@ TWmfFont FontOf(const TWmfRecord& Record);
 QString TextOf(const QByteArray& Bytes, int CharSet);
 // The font to draw with, its em PixelSize pixels high.
 QFont QtFontOf(const TWmfFont& Font, double PixelSize);
+// Source, a part of Image in its pixels (counted from the bottom row when
+// BottomUpSource), drawn onto Dest in the painter's current coordinates with
+// the raster operation's nearest composition; a negative extent mirrors it.
+void DrawMetafileBitmap(QPainter& Painter, const QImage& Image, const QRectF& Dest, QRect Source, bool BottomUpSource,
+                        quint32 RasterOp);

@@ -1,6 +1,7 @@
 #include "platform/WmfPlayback.h"
 
 #include "platform/DeviceIndependentBitmap.h"
+#include "platform/EmfOutlines.h"
 #include "platform/PictureLoader.h"
 
 #include <QFontMetricsF>
@@ -9,7 +10,6 @@
 #include <QPolygonF>
 
 #include <cmath>
-#include <numbers>
 
 namespace {
 
@@ -77,38 +77,6 @@ enum : quint16 {
   TextOpaque = 0x0002,
   TextClipped = 0x0004,
 };
-
-enum : quint32 {
-  RopSourceAnd = 0x008800C6,
-  RopSourcePaint = 0x00EE0086,
-  RopSourceInvert = 0x00660046,
-};
-
-QPainter::CompositionMode CompositionOf(quint32 RasterOp)
-{
-  switch (RasterOp) {
-  case RopSourceAnd:
-    return QPainter::CompositionMode_Multiply;
-  case RopSourcePaint:
-    return QPainter::CompositionMode_Lighten;
-  case RopSourceInvert:
-    return QPainter::CompositionMode_Difference;
-  default:
-    return QPainter::CompositionMode_SourceOver;
-  }
-}
-
-// The angle of Point on the ellipse in Box, counter-clockwise from three
-// o'clock as the screen shows it, in degrees.
-double AngleOn(const QRectF& Box, QPointF Point)
-{
-  const QPointF Centre = Box.center();
-  const double rx = Box.width() / 2;
-  const double ry = Box.height() / 2;
-  if (rx <= 0 || ry <= 0)
-    return 0;
-  return std::atan2(-(Point.y() - Centre.y()) / ry, (Point.x() - Centre.x()) / rx) * 180 / std::numbers::pi;
-}
 
 } // namespace
 
@@ -313,20 +281,13 @@ bool TWmfPlayback::PlayShape(const TWmfRecord& Record)
 
 void TWmfPlayback::DrawArc(const TWmfRecord& Record)
 {
-  const QRectF Box = RectFrom(Record, 4);
-  const double Start = AngleOn(Box, QPointF(Record.Int(3), Record.Int(2)));
-  double Sweep = AngleOn(Box, QPointF(Record.Int(1), Record.Int(0))) - Start;
-  if (Sweep <= 0)
-    Sweep += 360;
+  const TArcKind Kind = Record.Function == fnPie     ? TArcKind::akPie
+                        : Record.Function == fnChord ? TArcKind::akChord
+                                                     : TArcKind::akArc;
   QPainterPath Path;
-  if (Record.Function == fnPie)
-    Path.moveTo(Box.center());
-  else
-    Path.arcMoveTo(Box, Start);
-  Path.arcTo(Box, Start, Sweep);
-  if (Record.Function != fnArc)
-    Path.closeSubpath();
-  UseShapeTools(Record.Function != fnArc);
+  AddArc(Path, Kind, RectFrom(Record, 4), QPointF(Record.Int(3), Record.Int(2)), QPointF(Record.Int(1), Record.Int(0)),
+         false);
+  UseShapeTools(Kind != TArcKind::akArc);
   FPainter.drawPath(Path);
 }
 
@@ -481,20 +442,9 @@ bool TWmfPlayback::PlayBitmap(const TWmfRecord& Record)
 void TWmfPlayback::DrawBitmap(QByteArrayView Dib, const QRectF& Dest, QRect Source, bool BottomUpSource,
                               quint32 RasterOp)
 {
-  const QImage Image = DecodeDeviceIndependentBitmap(Dib, MaxPicturePixels);
-  if (Image.isNull() || Dest.width() == 0 || Dest.height() == 0)
-    return;
-  Source = Source.normalized();
-  if (BottomUpSource)
-    Source.moveTop(Image.height() - Source.bottom() - 1);
-  Source = Source.intersected(Image.rect());
-  if (Source.isEmpty())
-    return;
   UseMapping();
-  FPainter.save();
-  FPainter.setCompositionMode(CompositionOf(RasterOp));
-  FPainter.drawImage(Dest.normalized(), Image.copy(Source).mirrored(Dest.width() < 0, Dest.height() < 0));
-  FPainter.restore();
+  DrawMetafileBitmap(FPainter, DecodeDeviceIndependentBitmap(Dib, MaxPicturePixels), Dest, Source, BottomUpSource,
+                     RasterOp);
 }
 
 void TWmfPlayback::SaveState()
@@ -535,20 +485,7 @@ void TWmfPlayback::SelectObject(int Index)
 {
   if (Index < 0 || std::size_t(Index) >= FObjects.size() || !FObjects[std::size_t(Index)])
     return;
-  const TWmfObject& Object = *FObjects[std::size_t(Index)];
-  switch (Object.Kind) {
-  case TWmfObject::okPen:
-    FState.Pen = Object.Pen;
-    break;
-  case TWmfObject::okBrush:
-    FState.Brush = Object.Brush;
-    break;
-  case TWmfObject::okFont:
-    FState.Font = Object.Font;
-    break;
-  case TWmfObject::okOther:
-    break;
-  }
+  TakeObject(*FObjects[std::size_t(Index)], FState.Pen, FState.Brush, FState.Font);
 }
 
 void TWmfPlayback::DeleteObject(int Index)

@@ -1,7 +1,23 @@
 #include "shell/uMain.h"
+
+#include "designer/KXDesigner.h"
+#include "document/KXDImage.h"
 #include "shell/uPrnPreview.h"
 
 #include <QAction>
+
+namespace {
+
+// While the print window walks the records, a data picture that follows
+// them keeps its grab handles where they are.
+void SetDataPicturesPreviewStatus(TKXDesigner& Page, bool Value)
+{
+  for (const std::unique_ptr<TKXGraphic>& Object : Page.Objects())
+    if (auto* Picture = dynamic_cast<TKXImage*>(Object.get()); Picture && Picture->ImageDataStatus())
+      Picture->SetPreviewStatus(Value);
+}
+
+} // namespace
 
 void TfrmMain::WirePrintCommand()
 {
@@ -12,9 +28,14 @@ void TfrmMain::lbtnPrintClick()
 {
   if (CurrentDesigner() == nullptr || mbNowPrinting)
     return;
-  TfrmPrnPreview Window(*this, mnCurrDesigner);
-  mbNowPrinting = true;
-  mbSetedPrnRange = true;
-  Window.exec();
+  TKXDesigner& Page = *CurrentDesigner();
+  SetDataPicturesPreviewStatus(Page, true);
+  {
+    TfrmPrnPreview Window(*this, mnCurrDesigner);
+    mbNowPrinting = true;
+    mbSetedPrnRange = true;
+    Window.exec();
+  }
+  SetDataPicturesPreviewStatus(Page, false);
   mbNowPrinting = false;
 }

@@ -2,6 +2,7 @@
 #include "platform/PictureLoader.h"
 #include "support/PictureFiles.h"
 #include "support/TestFiles.h"
+#include "support/WmfFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -116,6 +117,25 @@ TEST(ImageFieldCopies, OneCopyKeepsItsFormatAndItsScaledSize)
     EXPECT_EQ(Made.Image().size(), CopyScale({200, 100}, 1, 20, 10).Size);
     EXPECT_EQ(ReadTestFile(Origin), Case.Bytes) << "the source stays as it was";
   }
+}
+
+// A metafile of 4000 × 1500 pixels keeps fewer in its image; the copy is
+// scaled from the picture's own size and drawn from its vectors.
+TEST(ImageFieldCopies, AMetafileIsCopiedAtTheScaleOfItsFrame)
+{
+  QTemporaryDir Source;
+  QTemporaryDir Temp;
+  const TKXImageFieldCopies Copies(Temp.path(), QStringLiteral("Shop.kvf"), 20, 10);
+  WmfFiles::TWmfBuilder Builder;
+  Builder.CreateBrush(0, WmfFiles::ColorRef(0, 160, 0)).Select(0).Rectangle(0, 0, 2000, 1500);
+  const QString Origin = Source.filePath(QStringLiteral("drawing.png"));
+  WriteTestFile(Origin, Builder.Placeable(QRect(0, 0, 4000, 1500), 96));
+  const QString Copy = Copies.CreateConvertedFileName(Origin, 3);
+  ASSERT_TRUE(Copies.CreateTempImageOneData(Origin, Copy, 3, false));
+  const QImage Made = LoadPictureFile(Copy).Image();
+  EXPECT_EQ(Made.size(), CopyScale({4000, 1500}, 3, 20, 10).Size);
+  EXPECT_EQ(Made.pixelColor(Made.width() / 4, Made.height() / 2), QColor(0, 160, 0));
+  EXPECT_EQ(Made.pixelColor(Made.width() * 3 / 4, Made.height() / 2), QColor(Qt::white));
 }
 
 TEST(ImageFieldCopies, NothingIsWrittenOutsideTheTemporaryFolderOrOverACopyAsked)

@@ -7,6 +7,7 @@
 #include "support/AnsweringMessagePresenter.h"
 #include "support/PictureFiles.h"
 #include "support/TestFiles.h"
+#include "support/WmfFiles.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -131,6 +132,35 @@ TEST_F(TPicturePage, AWidePictureIsResampledToTheLabelsWidthInItsOwnFormat)
   TKXImage* Damaged = NewImage(PngWithAlpha(10, 10));
   Damaged->SetPicture(StoredPicture(TPictureFormat::pfPNG, PngWithAlpha(1000, 500).left(50)));
   EXPECT_FALSE(FitPictureToLabel(*Damaged, 100, 50));
+}
+
+// 4000 × 1500 pixels at 96 per inch: more than a metafile's pixels hold,
+// so its image is smaller than the picture.
+QByteArray LargeMetafile()
+{
+  WmfFiles::TWmfBuilder Builder;
+  Builder.CreateBrush(0, WmfFiles::ColorRef(0, 160, 0)).Select(0).Rectangle(0, 0, 2000, 1500);
+  return Builder.Placeable(QRect(0, 0, 4000, 1500), 96);
+}
+
+TEST_F(TPicturePage, AMetafileIsSizedByItsFrameAndKeepsItsDrawing)
+{
+  TKXImage* Image = NewImage(LargeMetafile());
+  ASSERT_LT(Image->Picture().Image().width(), 4000);
+  TfrmNewImageInfo Dialog(nullptr);
+  Dialog.ImageList = {Image};
+  Dialog.meLabelWidth = 50;
+  Dialog.mnStateZoom = 100;
+  Dialog.FormShow();
+  EXPECT_EQ(Dialog.pnImageOpt->pnImgSizeInfo->text(), QStringLiteral("184 * 69"));
+  Dialog.pnImageOpt->rgAlign->button(1)->click();
+  EXPECT_EQ(Dialog.pnImageOpt->pnImgSizeInfo->text(), QStringLiteral("4000 * 1500"));
+
+  const QByteArray Bytes = Image->Picture().Bytes();
+  ASSERT_TRUE(FitPictureToLabel(*Image, 100, 50));
+  EXPECT_EQ(Image->Picture().Format(), TPictureFormat::pfMetafile);
+  EXPECT_EQ(Image->Picture().Bytes(), Bytes);
+  EXPECT_EQ(Image->BoundsRect(), (TRect{10, 10, 194, 79}));
 }
 
 TEST_F(TPicturePage, AFileThatCannotBeReadIsToldAndInsertsNothing)

@@ -1,4 +1,5 @@
 #include "platform/PictureLoader.h"
+#include "support/MetafilePixels.h"
 #include "support/PeakMemory.h"
 #include "support/PictureFiles.h"
 #include "support/WmfFiles.h"
@@ -12,40 +13,15 @@
 namespace {
 
 using namespace WmfFiles;
+using namespace MetafilePixels;
 
 const quint32 Red = ColorRef(255, 0, 0);
 const quint32 Green = ColorRef(0, 160, 0);
 const quint32 Blue = ColorRef(0, 0, 255);
-const QRgb Clear = qRgba(0, 0, 0, 0);
 
 // A 100 × 100 logical picture at 96 units per inch: one unit, one pixel.
 const QRect Frame(0, 0, 100, 100);
 constexpr int Inch = 96;
-
-struct TPixel {
-  QPoint At;
-  QRgb Want;
-};
-
-void ExpectPixels(const QImage& Image, const QList<TPixel>& Pixels)
-{
-  ASSERT_FALSE(Image.isNull());
-  for (const TPixel& Pixel : Pixels) {
-    SCOPED_TRACE(testing::Message() << "at " << Pixel.At.x() << "," << Pixel.At.y());
-    const QRgb Got = Image.pixel(Pixel.At);
-    EXPECT_EQ(qAlpha(Got), qAlpha(Pixel.Want));
-    if (qAlpha(Pixel.Want) == 255) {
-      EXPECT_NEAR(qRed(Got), qRed(Pixel.Want), 2);
-      EXPECT_NEAR(qGreen(Got), qGreen(Pixel.Want), 2);
-      EXPECT_NEAR(qBlue(Got), qBlue(Pixel.Want), 2);
-    }
-  }
-}
-
-QRgb Rgb(quint32 Colour)
-{
-  return qRgb(int(Colour & 0xFF), int((Colour >> 8) & 0xFF), int((Colour >> 16) & 0xFF));
-}
 
 // A red pen 4 units wide and a green brush, chosen as objects 0 and 1.
 TWmfBuilder WithPenAndBrush()
@@ -148,20 +124,6 @@ TEST(MetafilePlayer, ShapesPensAndBrushesDrawWhereTheirRecordsSay)
     EXPECT_EQ(QSize(Picture.Width(), Picture.Height()), QSize(100, 100));
     ExpectPixels(Picture.Image(), Case.Pixels);
   }
-}
-
-// Dark pixels of Image inside Box and outside it.
-std::pair<int, int> DarkPixelsInsideAndOutside(const QImage& Image, const QRect& Box)
-{
-  int Inside = 0;
-  int Outside = 0;
-  for (int y = 0; y < Image.height(); ++y)
-    for (int x = 0; x < Image.width(); ++x) {
-      const QRgb c = Image.pixel(x, y);
-      if (qAlpha(c) > 128 && qGray(c) < 100)
-        ++(Box.contains(x, y) ? Inside : Outside);
-    }
-  return {Inside, Outside};
 }
 
 TEST(MetafilePlayer, TextIsDrawnInItsFontAndColourFromItsAlignment)

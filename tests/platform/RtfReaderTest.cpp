@@ -1,6 +1,8 @@
 #include "platform/RtfReader.h"
 #include "platform/LegacyCodePage.h"
 #include "platform/RtfWriter.h"
+#include "support/EmfFiles.h"
+#include "support/WmfFiles.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -270,6 +272,33 @@ TEST(RtfReader, PictureSizesAreBoundedWhateverTheFileClaims)
   const QByteArray rtf = "{\\rtf1{\\pict\\pngblip\\picwgoal999999999\\pichgoal-5\\picscalex2147483647 89504e47}"
                          "{\\pict\\emfblip\\picw2000\\pich1000 0100}}";
   EXPECT_EQ(ReadDescription(rtf), Lines({"P", "  [picture 2112x1 image 64x64]", "  [picture 76x38 image 64x64]"}));
+}
+
+// Metafiles in a text are drawn through the metafile player: the left half
+// of each is green, the right half left clear.
+TEST(RtfReader, MetafilePicturesAreDrawnAtTwiceTheirSizeOnThePage)
+{
+  const quint32 Green = WmfFiles::ColorRef(0, 160, 0);
+  EmfFiles::TEmfBuilder Enhanced;
+  Enhanced.CreateBrush(1, 0, Green).Select(1).Select(0x80000008).Rectangle(0, 0, 50, 50);
+  WmfFiles::TWmfBuilder Windows;
+  Windows.SetWindowExt(100, 50).CreateBrush(0, Green).Select(0).CreatePen(5, 0, 0).Select(1).Rectangle(0, 0, 50, 50);
+  const QByteArray Rtf =
+      "{\\rtf1{\\pict\\emfblip\\picw2646\\pich1323 " +
+      Enhanced.File(QRect(0, 0, EmfFiles::FrameOf100Pixels, EmfFiles::FrameOf100Pixels / 2)).toHex() +
+      "}{\\pict\\wmetafile8\\picw2646\\pich1323 " + Windows.Bare().toHex() + "}}";
+  QTextDocument Document;
+  ReadRtf(Rtf, Document);
+  const QStringList Lines = Describe(Document);
+  EXPECT_EQ(Lines.mid(1).join('\n').toStdString(),
+            "  [picture 100x50 image 200x100]\n  [picture 100x50 image 200x100]");
+  for (auto it = Document.begin().begin(); !it.atEnd(); ++it) {
+    const QImage Picture =
+        Document.resource(QTextDocument::ImageResource, QUrl(it.fragment().charFormat().toImageFormat().name()))
+            .value<QImage>();
+    EXPECT_EQ(Picture.pixelColor(50, 50), QColor(0, 160, 0));
+    EXPECT_EQ(Picture.pixelColor(150, 50).alpha(), 0);
+  }
 }
 
 TEST(RtfReader, PicturesOfOneTextShareABudgetOfDecodedPixels)

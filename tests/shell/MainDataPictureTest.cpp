@@ -4,6 +4,7 @@
 #include "datamerge/UDataManager.h"
 #include "document/KXDImage.h"
 #include "shell/KXMergeSet.h"
+#include "shell/uPrnPreview.h"
 #include "support/AnsweringMessagePresenter.h"
 #include "support/LinkedPictures.h"
 #include "support/ModalDialogs.h"
@@ -158,4 +159,24 @@ TEST_F(MainDataPicture, TheObjectMenuShowsTheRecordsPictureSize)
   Menu->close();
   ASSERT_EQ(TestPresenter().Shown().size(), 1);
   EXPECT_EQ(TestPresenter().Shown().front().Text, "There is no data in the current row.");
+}
+
+// While the print window is open, data pictures keep their handles where
+// they are as the records go by; fixed pictures are left alone.
+TEST_F(MainDataPicture, ThePrintWindowHoldsDataPicturesInPlaceWhileItIsOpen)
+{
+  auto* Fixed = static_cast<TKXImage*>(Page()->AdoptObject(std::make_unique<TKXImage>(Page()->Page())));
+  auto* Bound = static_cast<TKXImage*>(Page()->AdoptObject(std::make_unique<TKXImage>(Page()->Page())));
+  Bound->SetImageDataStatus(true);
+  bool Shown = false;
+  WhenDialogShows([&](QDialog& Dialog) {
+    Shown = qobject_cast<TfrmPrnPreview*>(&Dialog) != nullptr;
+    EXPECT_TRUE(Bound->PreviewStatus());
+    EXPECT_FALSE(Fixed->PreviewStatus());
+    Dialog.reject();
+  });
+  Window->Action("lbtnPrint")->trigger();
+  EXPECT_TRUE(Shown);
+  EXPECT_FALSE(Bound->PreviewStatus());
+  EXPECT_FALSE(Fixed->PreviewStatus());
 }

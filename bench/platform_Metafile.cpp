@@ -1,0 +1,123 @@
+#include "platform/MetafilePlayer.h"
+#include "platform/PictureLoader.h"
+#include "support/EmfFiles.h"
+#include "support/PictureFiles.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPicture>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace EmfFiles;
+
+constexpr int WidthPx = 800;
+constexpr int HeightPx = 600;
+
+// About 1 MB of an enhanced metafile as drawing programs write them: pens
+// and brushes made and chosen, shapes, polygons and curves of 16-bit
+// points, a path, advanced text and now and then a small bitmap.
+QByteArray MegabyteMetafile()
+{
+  TEmfBuilder Builder;
+  Builder.CreateFont(3, -14, 400, QStringLiteral("Liberation Sans")).Select(3).SetBkMode(1);
+  const QImage Tile = PictureFiles::Quadrants(16, 16);
+  QByteArray File;
+  for (int i = 0; File.size() < 1024 * 1024; ++i) {
+    const int x = (i * 37) % WidthPx;
+    const int y = (i * 53) % HeightPx;
+    if (i % 50 == 0)
+      Builder.CreatePen(1, 0, 1 + i % 3, WmfFiles::ColorRef(i % 256, 0, 0))
+          .CreateBrush(2, 0, WmfFiles::ColorRef(0, i % 256, 128))
+          .Select(1)
+          .Select(2);
+    Builder.Rectangle(x, y, x + 30, y + 20).Ellipse(x + 5, y + 5, x + 25, y + 15);
+    QList<QPoint> Star;
+    for (int p = 0; p < 20; ++p)
+      Star << QPoint(x + (p * 7) % 40, y + (p * 11) % 40);
+    Builder.Poly(86, Star).Poly(85, {{x, y}, {x + 10, y - 20}, {x + 30, y + 20}, {x + 40, y}});
+    Builder.BeginPath().MoveTo(x, y).LineTo(x + 20, y).LineTo(x, y + 20).CloseFigure().EndPath().FillPath();
+    Builder.TextOut(x, y, QStringLiteral("Label %1").arg(i), 7);
+    if (i % 200 == 0)
+      Builder.StretchDIBits(QRect(x, y, 32, 32), Tile);
+    if (i % 100 == 0)
+      File = Builder.File(QRect(0, 0, WidthPx * 2540 / 96, HeightPx * 2540 / 96), 8);
+  }
+  return File;
+}
+
+// Made once, and drawn once before any timing: the first drawing loads the
+// fonts and fills the glyph caches, which the program does once per run.
+const QByteArray& Metafile()
+{
+  static const QByteArray Bytes = [] {
+    const QByteArray Made = MegabyteMetafile();
+    DecodePicture(Made);
+    return Made;
+  }();
+  return Bytes;
+}
+
+// What inserting the picture costs: its vectors recorded and its pixels drawn.
+void BM_DecodeMegabyteMetafile(benchmark::State& State)
+{
+  const QByteArray& Bytes = Metafile();
+  for (auto _ : State)
+    benchmark::DoNotOptimize(DecodePicture(Bytes).Width());
+  State.SetBytesProcessed(State.iterations() * Metafile().size());
+}
+BENCHMARK(BM_DecodeMegabyteMetafile)->Unit(benchmark::kMillisecond);
+
+// Onto the page's pixels, without smoothing (argument 0) or with it (1).
+void BM_PlayMegabyteMetafileAtZoom100(benchmark::State& State)
+{
+  const TMetafile Picture(Metafile());
+  QImage Page(WidthPx, HeightPx, QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : State) {
+    Page.fill(Qt::white);
+    QPainter Painter(&Page);
+    Painter.setRenderHint(QPainter::Antialiasing, State.range(0) != 0);
+    Picture.Play(Painter, QRectF(0, 0, WidthPx, HeightPx));
+  }
+  State.SetBytesProcessed(State.iterations() * Metafile().size());
+}
+BENCHMARK(BM_PlayMegabyteMetafileAtZoom100)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Recorded as the vectors pages and paper replay.
+void BM_RecordMegabyteMetafileAsVectors(benchmark::State& State)
+{
+  const TMetafile Picture(Metafile());
+  for (auto _ : State) {
+    QPicture Vectors;
+    QPainter Painter(&Vectors);
+    Picture.Play(Painter, QRectF(0, 0, WidthPx, HeightPx));
+    Painter.end();
+    benchmark::DoNotOptimize(Vectors.size());
+  }
+  State.SetBytesProcessed(State.iterations() * Metafile().size());
+}
+BENCHMARK(BM_RecordMegabyteMetafileAsVectors)->Unit(benchmark::kMillisecond);
+
+// Onto a PDF page at 600 dpi, as paper gets it: vectors all the way.
+void BM_PlayMegabyteMetafileIntoA600DpiPage(benchmark::State& State)
+{
+  const TMetafile Picture(Metafile());
+  for (auto _ : State) {
+    QBuffer Pdf;
+    Pdf.open(QIODevice::WriteOnly);
+    QPdfWriter Writer(&Pdf);
+    Writer.setResolution(600);
+    QPainter Painter(&Writer);
+    Picture.Play(Painter, QRectF(0, 0, WidthPx * 600 / 96, HeightPx * 600 / 96));
+    Painter.end();
+    benchmark::DoNotOptimize(Pdf.size());
+  }
+  State.SetBytesProcessed(State.iterations() * Metafile().size());
+}
+BENCHMARK(BM_PlayMegabyteMetafileIntoA600DpiPage)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,896 @@
+#include "platform/EmfPlayback.h"
+
+#include "platform/EmfObjects.h"
+#include "platform/EmfOutlines.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPolygonF>
+#include <QtEndian>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+// Device contexts saved deeper than this are not kept: no picture needs it,
+// and a file of nothing but saves must not grow the stack without end.
+constexpr std::size_t MaxSavedStates = 256;
+// Text larger than this many target pixels is drawn at this size: glyphs are
+// rasterised whole, and a damaged height must not ask for a giant one.
+constexpr double MaxTextPixels = 2000;
+// A positive font height is the cell height; the em is about this much less.
+constexpr double CellToEm = 1.15;
+constexpr int DefaultFontHeight = 12;
+// A clip built of more pieces than this is taken as its bounding box, so
+// that combining hostile regions stays cheap.
+constexpr int MaxClipElements = 4096;
+constexpr qint64 SourceLimit = qint64(1) << 29;
+
+enum : quint32 {
+  emrPolyBezier = 2,
+  emrPolygon = 3,
+  emrPolyline = 4,
+  emrPolyBezierTo = 5,
+  emrPolylineTo = 6,
+  emrPolyPolyline = 7,
+  emrPolyPolygon = 8,
+  emrSetWindowExtEx = 9,
+  emrSetWindowOrgEx = 10,
+  emrSetViewportExtEx = 11,
+  emrSetViewportOrgEx = 12,
+  emrSetMapMode = 17,
+  emrSetBkMode = 18,
+  emrSetPolyFillMode = 19,
+  emrSetTextAlign = 22,
+  emrSetTextColor = 24,
+  emrSetBkColor = 25,
+  emrOffsetClipRgn = 26,
+  emrMoveToEx = 27,
+  emrExcludeClipRect = 29,
+  emrIntersectClipRect = 30,
+  emrScaleViewportExtEx = 31,
+  emrScaleWindowExtEx = 32,
+  emrSaveDC = 33,
+  emrRestoreDC = 34,
+  emrSetWorldTransform = 35,
+  emrModifyWorldTransform = 36,
+  emrSelectObject = 37,
+  emrCreatePen = 38,
+  emrCreateBrushIndirect = 39,
+  emrDeleteObject = 40,
+  emrAngleArc = 41,
+  emrEllipse = 42,
+  emrRectangle = 43,
+  emrRoundRect = 44,
+  emrArc = 45,
+  emrChord = 46,
+  emrPie = 47,
+  emrLineTo = 54,
+  emrArcTo = 55,
+  emrPolyDraw = 56,
+  emrSetArcDirection = 57,
+  emrBeginPath = 59,
+  emrEndPath = 60,
+  emrCloseFigure = 61,
+  emrFillPath = 62,
+  emrStrokeAndFillPath = 63,
+  emrStrokePath = 64,
+  emrSelectClipPath = 67,
+  emrAbortPath = 68,
+  emrFillRgn = 71,
+  emrPaintRgn = 74,
+  emrExtSelectClipRgn = 75,
+  emrBitBlt = 76,
+  emrStretchBlt = 77,
+  emrSetDIBitsToDevice = 80,
+  emrStretchDIBits = 81,
+  emrExtCreateFontIndirectW = 82,
+  emrExtTextOutA = 83,
+  emrExtTextOutW = 84,
+  emrPolyBezier16 = 85,
+  emrPolygon16 = 86,
+  emrPolyline16 = 87,
+  emrPolyBezierTo16 = 88,
+  emrPolylineTo16 = 89,
+  emrPolyPolyline16 = 90,
+  emrPolyPolygon16 = 91,
+  emrPolyDraw16 = 92,
+  emrCreateMonoBrush = 93,
+  emrCreateDibPatternBrushPt = 94,
+  emrExtCreatePen = 95,
+  emrAlphaBlend = 114,
+};
+
+enum : quint32 {
+  TextAlignUpdateCurrent = 0x0001,
+  TextAlignRight = 0x0002,
+  TextAlignCentre = 0x0006,
+  TextAlignBottom = 0x0008,
+  TextAlignBaseline = 0x0018,
+  TextOpaque = 0x0002,
+  TextClipped = 0x0004,
+  TextGlyphIndexes = 0x0010,
+  TextNoRect = 0x0100,
+  TextDxPairs = 0x2000,
+};
+
+enum : quint32 {
+  RgnAnd = 1,
+  RgnOr = 2,
+  RgnXor = 3,
+  RgnDiff = 4,
+  RgnCopy = 5,
+};
+
+enum : quint32 {
+  RopPatCopy = 0x00F00021,
+  RopBlackness = 0x00000042,
+  RopWhiteness = 0x00FF0062,
+};
+
+constexpr quint32 MapText = 1;
+constexpr quint32 MapIsotropic = 7;
+constexpr quint32 MapAnisotropic = 8;
+
+// Logical units per millimetre of the fixed mapping modes, whose y grows up.
+double UnitsPerMM(quint32 MapMode)
+{
+  switch (MapMode) {
+  case 2:
+    return 10;
+  case 3:
+    return 100;
+  case 4:
+    return 100 / 25.4;
+  case 5:
+    return 1000 / 25.4;
+  case 6:
+    return 1440 / 25.4;
+  default:
+    return 0;
+  }
+}
+
+QTransform TransformAt(const TEmfRecord& Record, qint64 Offset)
+{
+  return QTransform(Record.Float(Offset), Record.Float(Offset + 4), Record.Float(Offset + 8), Record.Float(Offset + 12),
+                    Record.Float(Offset + 16), Record.Float(Offset + 20));
+}
+
+bool IsFinite(const QTransform& Transform)
+{
+  for (const double Value :
+       {Transform.m11(), Transform.m12(), Transform.m21(), Transform.m22(), Transform.dx(), Transform.dy()})
+    if (!std::isfinite(Value))
+      return false;
+  return true;
+}
+
+QPainterPath RectsPath(const QList<QRectF>& Rects)
+{
+  QPainterPath Path;
+  Path.setFillRule(Qt::WindingFill);
+  for (const QRectF& Rect : Rects)
+    Path.addRect(Rect);
+  return Path;
+}
+
+// The length one logical unit along x and along y has after Map.
+QPointF UnitLengths(const QTransform& Map)
+{
+  return {std::hypot(Map.m11(), Map.m12()), std::hypot(Map.m21(), Map.m22())};
+}
+
+// A bitmap's source rectangle from the record's 32-bit fields, held within
+// a range where its edges can be worked out in int; no bitmap is that large.
+QRect SourceRect(qint64 x, qint64 y, qint64 Width, qint64 Height)
+{
+  const auto Held = [](qint64 Value) { return int(qBound(-SourceLimit, Value, SourceLimit)); };
+  return QRect(Held(x), Held(y), Held(Width), Held(Height));
+}
+
+// A text's UTF-16 units, or its bytes in the font's code page.
+QString TextOfRecord(QByteArrayView Bytes, bool Wide, int CharSet)
+{
+  if (!Wide)
+    return TextOf(Bytes.toByteArray(), CharSet);
+  QString Text;
+  Text.reserve(Bytes.size() / 2);
+  for (qsizetype i = 0; i + 1 < Bytes.size(); i += 2)
+    Text.append(QChar(char16_t(quint8(Bytes[i]) | (quint8(Bytes[i + 1]) << 8))));
+  return Text;
+}
+
+} // namespace
+
+TEmfPlayback::TEmfPlayback(QPainter& Painter, const QRectF& Target, const TEmfFrame& Frame)
+    : FPainter(Painter), FBase(Painter.transform()), FTarget(Target), FFrame(Frame)
+{
+  const QRectF& Device = Frame.DeviceFrame;
+  FDeviceToTarget = QTransform::fromTranslate(-Device.left(), -Device.top()) *
+                    QTransform::fromScale(Target.width() / Device.width(), Target.height() / Device.height()) *
+                    QTransform::fromTranslate(Target.left(), Target.top());
+  FState.Pen = QPen(Qt::black, 0);
+  FState.Brush = QBrush(Qt::white);
+  FPainter.save();
+  FPainter.save();
+  FPainter.setClipRect(Target, Qt::IntersectClip);
+}
+
+TEmfPlayback::~TEmfPlayback()
+{
+  FPainter.restore();
+  FPainter.restore();
+}
+
+void TEmfPlayback::Play(const TEmfRecord& Record)
+{
+  PlayState(Record) || PlayMapping(Record) || PlayObject(Record) || PlayClip(Record) || PlayPath(Record) ||
+      PlayShape(Record) || PlayPoly(Record) || PlayText(Record) || PlayBitmap(Record);
+}
+
+bool TEmfPlayback::PlayState(const TEmfRecord& Record)
+{
+  switch (Record.Type) {
+  case emrSaveDC:
+    SaveState();
+    return true;
+  case emrRestoreDC:
+    RestoreState(Record.Int32(8));
+    return true;
+  case emrSetBkColor:
+    FState.BackColor = ColourOf(Record.UInt32(8));
+    return true;
+  case emrSetBkMode:
+    FState.TransparentBack = Record.UInt32(8) == 1;
+    return true;
+  case emrSetTextColor:
+    FState.TextColor = ColourOf(Record.UInt32(8));
+    return true;
+  case emrSetPolyFillMode:
+    FState.FillRule = Record.UInt32(8) == 2 ? Qt::WindingFill : Qt::OddEvenFill;
+    return true;
+  case emrSetTextAlign:
+    FState.TextAlign = Record.UInt32(8);
+    return true;
+  case emrSetArcDirection:
+    FState.Clockwise = Record.UInt32(8) == 2;
+    return true;
+  case emrMoveToEx:
+    FState.Position = Record.Point(8);
+    if (FInPath)
+      FPath.moveTo(Mapping().map(FState.Position));
+    return true;
+  default:
+    return false;
+  }
+}
+
+bool TEmfPlayback::PlayMapping(const TEmfRecord& Record)
+{
+  const QPointF Pair = Record.Point(8);
+  switch (Record.Type) {
+  case emrSetMapMode:
+    if (Record.UInt32(8) >= MapText && Record.UInt32(8) <= MapAnisotropic)
+      FState.MapMode = Record.UInt32(8);
+    return true;
+  case emrSetWindowOrgEx:
+    FState.WindowOrg = Pair;
+    return true;
+  case emrSetViewportOrgEx:
+    FState.ViewportOrg = Pair;
+    return true;
+  case emrSetWindowExtEx:
+  case emrSetViewportExtEx:
+    if (Pair.x() != 0 && Pair.y() != 0)
+      (Record.Type == emrSetWindowExtEx ? FState.WindowExt : FState.ViewportExt) = Pair;
+    return true;
+  case emrScaleViewportExtEx:
+  case emrScaleWindowExtEx: {
+    const qint64 xNum = Record.Int32(8), xDenom = Record.Int32(12), yNum = Record.Int32(16), yDenom = Record.Int32(20);
+    if (xDenom == 0 || yDenom == 0 || xNum == 0 || yNum == 0)
+      return true;
+    QPointF& Ext = Record.Type == emrScaleWindowExtEx ? FState.WindowExt : FState.ViewportExt;
+    Ext = QPointF(Ext.x() * xNum / xDenom, Ext.y() * yNum / yDenom);
+    return true;
+  }
+  case emrSetWorldTransform: {
+    const QTransform World = TransformAt(Record, 8);
+    if (Record.Has(8, 24) && IsFinite(World) && World.isInvertible())
+      FState.World = World;
+    return true;
+  }
+  case emrModifyWorldTransform: {
+    const QTransform Given = TransformAt(Record, 8);
+    QTransform World = FState.World;
+    switch (Record.UInt32(32)) {
+    case 1:
+      World = QTransform();
+      break;
+    case 2: // the given transform comes first
+      World = Given * World;
+      break;
+    case 3:
+      World = World * Given;
+      break;
+    case 4:
+      World = Given;
+      break;
+    default:
+      break;
+    }
+    if (Record.Has(8, 28) && IsFinite(World) && World.isInvertible())
+      FState.World = World;
+    return true;
+  }
+  default:
+    return false;
+  }
+}
+
+bool TEmfPlayback::PlayObject(const TEmfRecord& Record)
+{
+  TWmfObject Object;
+  switch (Record.Type) {
+  case emrCreatePen:
+    Object.Kind = TWmfObject::okPen;
+    Object.Pen = EmfPenOf(Record);
+    break;
+  case emrExtCreatePen:
+    Object.Kind = TWmfObject::okPen;
+    Object.Pen = EmfExtendedPenOf(Record);
+    break;
+  case emrCreateBrushIndirect:
+    Object.Kind = TWmfObject::okBrush;
+    Object.Brush = EmfBrushOf(Record);
+    break;
+  case emrCreateMonoBrush:
+  case emrCreateDibPatternBrushPt:
+    Object.Kind = TWmfObject::okBrush;
+    Object.Brush = EmfPatternBrushOf(Record);
+    break;
+  case emrExtCreateFontIndirectW:
+    Object.Kind = TWmfObject::okFont;
+    Object.Font = EmfFontOf(Record);
+    break;
+  case emrSelectObject:
+    SelectObject(Record.UInt32(8));
+    return true;
+  case emrDeleteObject:
+    FObjects.erase(Record.UInt32(8));
+    return true;
+  default:
+    return false;
+  }
+  AddObject(Record.UInt32(8), Object);
+  return true;
+}
+
+bool TEmfPlayback::PlayClip(const TEmfRecord& Record)
+{
+  switch (Record.Type) {
+  case emrIntersectClipRect:
+  case emrExcludeClipRect: {
+    QPainterPath Area;
+    Area.addRect(Record.Rect(8));
+    CombineClip(Mapping().map(Area), Record.Type == emrIntersectClipRect ? RgnAnd : RgnDiff);
+    return true;
+  }
+  case emrOffsetClipRgn:
+    if (FState.Clip) {
+      const QTransform Map = Mapping();
+      FState.Clip->translate(Map.map(Record.Point(8)) - Map.map(QPointF()));
+      ApplyClip();
+    }
+    return true;
+  case emrExtSelectClipRgn: {
+    const quint32 Mode = Record.UInt32(12);
+    const qint64 Size = Record.UInt32(8);
+    if (Size == 0 && Mode == RgnCopy) {
+      FState.Clip.reset();
+      ApplyClip();
+      return true;
+    }
+    const QList<QRectF> Rects = EmfRegionRectsOf(Record, 16, Size);
+    if (!Rects.isEmpty())
+      CombineClip(FDeviceToTarget.map(RectsPath(Rects)), Mode);
+    return true;
+  }
+  default:
+    return false;
+  }
+}
+
+bool TEmfPlayback::PlayPath(const TEmfRecord& Record)
+{
+  switch (Record.Type) {
+  case emrBeginPath:
+    FInPath = true;
+    FPath = QPainterPath();
+    FPath.moveTo(Mapping().map(FState.Position));
+    return true;
+  case emrEndPath:
+    FInPath = false;
+    return true;
+  case emrAbortPath:
+    FInPath = false;
+    FPath = QPainterPath();
+    return true;
+  case emrCloseFigure:
+    if (FInPath)
+      FPath.closeSubpath();
+    return true;
+  case emrFillPath:
+  case emrStrokeAndFillPath:
+  case emrStrokePath:
+    DrawOpenPath(Record.Type != emrStrokePath, Record.Type != emrFillPath);
+    return true;
+  case emrSelectClipPath:
+    if (!FInPath && !FPath.isEmpty()) {
+      FPath.setFillRule(FState.FillRule);
+      CombineClip(FPath, Record.UInt32(8));
+      FPath = QPainterPath();
+    }
+    return true;
+  default:
+    return false;
+  }
+}
+
+bool TEmfPlayback::PlayShape(const TEmfRecord& Record)
+{
+  QPainterPath Shape;
+  switch (Record.Type) {
+  case emrRectangle:
+    Shape.addRect(Record.Rect(8));
+    Emit(Shape, true);
+    return true;
+  case emrEllipse:
+    Shape.addEllipse(Record.Rect(8));
+    Emit(Shape, true);
+    return true;
+  case emrRoundRect:
+    Shape.addRoundedRect(Record.Rect(8), qAbs(Record.Int32(24)) / 2.0, qAbs(Record.Int32(28)) / 2.0);
+    Emit(Shape, true);
+    return true;
+  case emrArc:
+  case emrArcTo:
+  case emrChord:
+  case emrPie: {
+    const TArcKind Kind = Record.Type == emrArc     ? TArcKind::akArc
+                          : Record.Type == emrArcTo ? TArcKind::akArcTo
+                          : Record.Type == emrChord ? TArcKind::akChord
+                                                    : TArcKind::akPie;
+    // The direction is the page's, which a mapping that turns y up reverses.
+    const bool Flipped = Mapping().determinant() < 0;
+    if (Kind == TArcKind::akArcTo)
+      Shape.moveTo(FState.Position);
+    AddArc(Shape, Kind, Record.Rect(8), Record.Point(24), Record.Point(32), FState.Clockwise != Flipped);
+    if (Kind == TArcKind::akArcTo)
+      FState.Position = Shape.currentPosition();
+    Emit(Shape, Kind == TArcKind::akChord || Kind == TArcKind::akPie, Kind == TArcKind::akArcTo);
+    return true;
+  }
+  case emrAngleArc: {
+    const QPointF Centre = Record.Point(8);
+    const double Radius = Record.UInt32(16);
+    const double Start = Record.Float(20);
+    const double Sweep = Record.Float(24);
+    if (!std::isfinite(Start) || !std::isfinite(Sweep))
+      return true;
+    Shape.moveTo(FState.Position);
+    Shape.arcTo(QRectF(Centre - QPointF(Radius, Radius), QSizeF(2 * Radius, 2 * Radius)), Start,
+                std::fmod(Sweep, 720.0));
+    FState.Position = Shape.currentPosition();
+    Emit(Shape, false, true);
+    return true;
+  }
+  case emrLineTo:
+    Shape.moveTo(FState.Position);
+    FState.Position = Record.Point(8);
+    Shape.lineTo(FState.Position);
+    Emit(Shape, false, true);
+    return true;
+  default:
+    return false;
+  }
+}
+
+bool TEmfPlayback::PlayPoly(const TEmfRecord& Record)
+{
+  const quint32 Type = Record.Type;
+  const bool Short = Type >= emrPolyBezier16 && Type <= emrPolyDraw16;
+  const quint32 Kind = Short ? Type - emrPolyBezier16 + emrPolyBezier : Type;
+  QPainterPath Shape;
+  Shape.setFillRule(FState.FillRule);
+  if (Type == emrPolyDraw || Type == emrPolyDraw16) {
+    Shape.moveTo(FState.Position);
+    AddEmfPolyDraw(Shape, Record, Short);
+    FState.Position = Shape.currentPosition();
+    Emit(Shape, false, true);
+    return true;
+  }
+  if (!(Type >= emrPolyBezier && Type <= emrPolyPolygon) && !(Type >= emrPolyBezier16 && Type <= emrPolyPolygon16))
+    return false;
+  if (Kind == emrPolyPolyline || Kind == emrPolyPolygon) {
+    for (const QPolygonF& Polygon : EmfPolygonsOf(Record, Short)) {
+      Shape.addPolygon(Polygon);
+      if (Kind == emrPolyPolygon)
+        Shape.closeSubpath();
+    }
+    Emit(Shape, Kind == emrPolyPolygon);
+    return true;
+  }
+  const QPolygonF Points = EmfPointsOf(Record, 24, Short);
+  if (Points.isEmpty())
+    return true;
+  switch (Kind) {
+  case emrPolygon:
+    Shape.addPolygon(Points);
+    Shape.closeSubpath();
+    Emit(Shape, true);
+    break;
+  case emrPolyline:
+    Shape.addPolygon(Points);
+    Emit(Shape, false);
+    break;
+  case emrPolyBezier:
+    Shape.moveTo(Points.first());
+    AddBeziers(Shape, Points, 1);
+    Emit(Shape, false);
+    break;
+  case emrPolylineTo:
+  case emrPolyBezierTo:
+    Shape.moveTo(FState.Position);
+    if (Kind == emrPolylineTo)
+      for (const QPointF& Point : Points)
+        Shape.lineTo(Point);
+    else
+      AddBeziers(Shape, Points, 0);
+    FState.Position = Shape.currentPosition();
+    Emit(Shape, false, true);
+    break;
+  default:
+    break;
+  }
+  return true;
+}
+
+bool TEmfPlayback::PlayText(const TEmfRecord& Record)
+{
+  if (Record.Type != emrExtTextOutW && Record.Type != emrExtTextOutA)
+    return false;
+  DrawText(Record, Record.Type == emrExtTextOutW);
+  return true;
+}
+
+// The text record: bounds, graphics mode and scales, then the text's
+// reference point, length, string offset, options, box and advances.
+void TEmfPlayback::DrawText(const TEmfRecord& Record, bool Wide)
+{
+  const QPointF Reference = Record.Point(36);
+  const qint64 Length = Record.UInt32(44);
+  const quint32 Options = Record.UInt32(52);
+  const QRectF Box = Record.Rect(56);
+  const qint64 UnitBytes = Wide ? 2 : 1;
+  const QByteArrayView Chars = Record.Slice(Record.UInt32(48), Length * UnitBytes);
+  if (Length == 0 || Chars.isEmpty() || (Options & TextGlyphIndexes) != 0)
+    return;
+  const QString Text = TextOfRecord(Chars, Wide, FState.Font.CharSet);
+  const qint64 AdvanceBytes = (Options & TextDxPairs) != 0 ? 8 : 4;
+  const quint32 AdvancesOffset = Record.UInt32(72);
+  const QByteArrayView Advances =
+      AdvancesOffset != 0 ? Record.Slice(AdvancesOffset, Length * AdvanceBytes) : QByteArrayView();
+
+  const QTransform Map = Mapping();
+  const bool HasBox = (Options & TextNoRect) == 0 && !Box.isEmpty();
+  if (HasBox && (Options & TextOpaque) != 0 && !FInPath) {
+    FPainter.setTransform(Map * FBase);
+    FPainter.fillRect(Box, FState.BackColor);
+  }
+  const bool UpdatesPosition = (FState.TextAlign & TextAlignUpdateCurrent) != 0;
+  const QPointF Origin = Map.map(UpdatesPosition ? FState.Position : Reference);
+  const QPointF Units = UnitLengths(Map);
+  const int Height = FState.Font.Height != 0 ? FState.Font.Height : DefaultFontHeight;
+  const double Em = std::abs(Height * Units.y()) / (Height > 0 ? CellToEm : 1.0);
+  const QFont Font = QtFontOf(FState.Font, qMin(Em, MaxTextPixels));
+  const QFontMetricsF Metrics(Font);
+
+  // Each character where the record's advances put it, or where the font's do.
+  QList<double> Positions;
+  double Width = 0;
+  if (!Advances.isEmpty()) {
+    for (qint64 i = 0; i < Length; ++i) {
+      Positions << Width;
+      Width += qint32(qFromLittleEndian<quint32>(Advances.data() + i * AdvanceBytes)) * Units.x();
+    }
+  } else {
+    Width = Metrics.horizontalAdvance(Text);
+  }
+  double x = 0;
+  if ((FState.TextAlign & TextAlignCentre) == TextAlignCentre)
+    x = -Width / 2;
+  else if ((FState.TextAlign & TextAlignRight) != 0)
+    x = -Width;
+  double Baseline = Metrics.ascent();
+  if ((FState.TextAlign & TextAlignBaseline) == TextAlignBaseline)
+    Baseline = 0;
+  else if ((FState.TextAlign & TextAlignBottom) != 0)
+    Baseline = -Metrics.descent();
+  const QPointF Axis = Map.map(QPointF(1, 0)) - Map.map(QPointF());
+  QTransform Local;
+  Local.translate(Origin.x(), Origin.y());
+  Local.rotate(std::atan2(Axis.y(), Axis.x()) * 180 / std::numbers::pi - FState.Font.Escapement / 10.0);
+
+  QPainterPath Glyphs;
+  const auto Place = [&](double At, const QString& Part) {
+    if (FInPath)
+      Glyphs.addText(QPointF(x + At, Baseline), Font, Part);
+    else
+      FPainter.drawText(QPointF(x + At, Baseline), Part);
+  };
+  if (!FInPath) {
+    FPainter.save();
+    if (HasBox && (Options & TextClipped) != 0) {
+      FPainter.setTransform(Map * FBase);
+      FPainter.setClipRect(Box, Qt::IntersectClip);
+    }
+    FPainter.setTransform(Local * FBase);
+    FPainter.setFont(Font);
+    if (!FState.TransparentBack && !HasBox)
+      FPainter.fillRect(QRectF(x, Baseline - Metrics.ascent(), Width, Metrics.height()), FState.BackColor);
+    FPainter.setPen(FState.TextColor);
+  }
+  if (Positions.isEmpty()) {
+    Place(0, Text);
+  } else {
+    for (qsizetype i = 0; i < Text.size(); ++i) {
+      const bool Pair = Text[i].isHighSurrogate() && i + 1 < Text.size();
+      Place(Positions.value(i), Text.mid(i, Pair ? 2 : 1));
+      i += Pair ? 1 : 0;
+    }
+  }
+  if (FInPath)
+    FPath.addPath(Local.map(Glyphs));
+  else
+    FPainter.restore();
+  if (UpdatesPosition && Units.x() != 0)
+    FState.Position.rx() += Width / Units.x();
+}
+
+bool TEmfPlayback::PlayBitmap(const TEmfRecord& Record)
+{
+  switch (Record.Type) {
+  case emrStretchDIBits: {
+    const QRectF Dest(Record.Point(24), QSizeF(Record.Int32(72), Record.Int32(76)));
+    const QRect Source = SourceRect(Record.Int32(32), Record.Int32(36), Record.Int32(40), Record.Int32(44));
+    const bool TopDown = Record.Int32(qint64(Record.UInt32(48)) + 8) < 0;
+    DrawBitmap(EmfBitmapOf(Record, 48, 56), Dest, Source, !TopDown, Record.UInt32(68));
+    return true;
+  }
+  case emrSetDIBitsToDevice: {
+    const QRect Source = SourceRect(Record.Int32(32), Record.Int32(36), Record.Int32(40), Record.Int32(44));
+    const QRectF Dest(Record.Point(24), QSizeF(Source.size()));
+    const bool TopDown = Record.Int32(qint64(Record.UInt32(48)) + 8) < 0;
+    DrawBitmap(EmfBitmapOf(Record, 48, 56), Dest, Source, !TopDown, 0);
+    return true;
+  }
+  case emrBitBlt:
+  case emrStretchBlt:
+  case emrAlphaBlend: {
+    const QRectF Dest(Record.Point(24), QSizeF(Record.Int32(32), Record.Int32(36)));
+    const quint32 RasterOp = Record.Type == emrAlphaBlend ? 0 : Record.UInt32(40);
+    if (Record.UInt32(88) == 0) {
+      FillDeviceRect(Dest, RasterOp);
+      return true;
+    }
+    const bool Stretched = Record.Type != emrBitBlt;
+    const QRect Source = SourceRect(Record.Int32(44), Record.Int32(48), Record.Int32(Stretched ? 100 : 32),
+                                    Record.Int32(Stretched ? 104 : 36));
+    DrawBitmap(EmfBitmapOf(Record, 84, 92), Dest, Source, false, RasterOp);
+    return true;
+  }
+  case emrFillRgn:
+  case emrPaintRgn: {
+    const bool Fill = Record.Type == emrFillRgn;
+    const QList<QRectF> Rects = EmfRegionRectsOf(Record, Fill ? 32 : 28, Record.UInt32(24));
+    QBrush Brush = FState.Brush;
+    if (Fill) {
+      const auto Found = FObjects.find(Record.UInt32(28));
+      const std::optional<TWmfObject> Stock = EmfStockObject(Record.UInt32(28));
+      if (Found != FObjects.end() && Found->second.Kind == TWmfObject::okBrush)
+        Brush = Found->second.Brush;
+      else if (Stock && Stock->Kind == TWmfObject::okBrush)
+        Brush = Stock->Brush;
+    }
+    if (Rects.isEmpty() || FInPath)
+      return true;
+    FPainter.setTransform(Mapping() * FBase);
+    FPainter.fillPath(RectsPath(Rects), Brush);
+    return true;
+  }
+  default:
+    return false;
+  }
+}
+
+void TEmfPlayback::DrawBitmap(const QImage& Image, const QRectF& Dest, const QRect& Source, bool BottomUpSource,
+                              quint32 RasterOp)
+{
+  if (Image.isNull() || FInPath)
+    return;
+  FPainter.setTransform(Mapping() * FBase);
+  DrawMetafileBitmap(FPainter, Image, Dest, Source, BottomUpSource, RasterOp);
+}
+
+// A block transfer without a source paints its place with the brush, or
+// black or white.
+void TEmfPlayback::FillDeviceRect(const QRectF& Dest, quint32 RasterOp)
+{
+  if (FInPath)
+    return;
+  FPainter.setTransform(Mapping() * FBase);
+  if (RasterOp == RopPatCopy)
+    FPainter.fillRect(Dest.normalized(), FState.Brush);
+  else if (RasterOp == RopBlackness || RasterOp == RopWhiteness)
+    FPainter.fillRect(Dest.normalized(), RasterOp == RopBlackness ? Qt::black : Qt::white);
+}
+
+void TEmfPlayback::SaveState()
+{
+  if (FSaved.size() < MaxSavedStates)
+    FSaved.push_back(FState);
+}
+
+// A negative number counts back from the latest save; a positive one names a
+// save by its depth, the first being 1.
+void TEmfPlayback::RestoreState(qint32 Which)
+{
+  const qint64 Depth = qint64(FSaved.size());
+  const qint64 Keep = Which < 0 ? Depth + Which : qint64(Which) - 1;
+  if (Keep < 0 || Keep >= Depth)
+    return;
+  FState = FSaved[std::size_t(Keep)];
+  FSaved.resize(std::size_t(Keep));
+  ApplyClip();
+}
+
+// Index 0 names the metafile itself; the others are slots of the header's
+// table, so a hostile index cannot grow the table past what it declares.
+void TEmfPlayback::AddObject(quint32 Index, const TWmfObject& Object)
+{
+  if (Index != 0 && Index < FFrame.Handles)
+    FObjects[Index] = Object;
+}
+
+void TEmfPlayback::SelectObject(quint32 Index)
+{
+  std::optional<TWmfObject> Object = EmfStockObject(Index);
+  if (!Object) {
+    const auto Found = FObjects.find(Index);
+    if (Found == FObjects.end())
+      return;
+    Object = Found->second;
+  }
+  TakeObject(*Object, FState.Pen, FState.Brush, FState.Font);
+}
+
+QTransform TEmfPlayback::PageToDevice() const
+{
+  double sx = 1;
+  double sy = 1;
+  const double PerMM = UnitsPerMM(FState.MapMode);
+  if (PerMM > 0) {
+    sx = FFrame.DevicePixelsPerMM.width() / PerMM;
+    sy = -FFrame.DevicePixelsPerMM.height() / PerMM;
+  } else if (FState.MapMode == MapIsotropic || FState.MapMode == MapAnisotropic) {
+    sx = FState.ViewportExt.x() / FState.WindowExt.x();
+    sy = FState.ViewportExt.y() / FState.WindowExt.y();
+    if (FState.MapMode == MapIsotropic) {
+      const double Scale = qMin(std::abs(sx), std::abs(sy));
+      sx = std::copysign(Scale, sx);
+      sy = std::copysign(Scale, sy);
+    }
+  }
+  const QPointF& Wo = FState.WindowOrg;
+  const QPointF& Vo = FState.ViewportOrg;
+  return QTransform(sx, 0, 0, sy, Vo.x() - Wo.x() * sx, Vo.y() - Wo.y() * sy);
+}
+
+QTransform TEmfPlayback::Mapping() const
+{
+  return FState.World * PageToDevice() * FDeviceToTarget;
+}
+
+void TEmfPlayback::Emit(const QPainterPath& Shape, bool Filled, bool Continues)
+{
+  if (!FInPath) {
+    DrawPath(Shape, Filled, true);
+    return;
+  }
+  const QPainterPath Mapped = Mapping().map(Shape);
+  if (Continues)
+    FPath.connectPath(Mapped);
+  else
+    FPath.addPath(Mapped);
+}
+
+void TEmfPlayback::DrawPath(const QPainterPath& Shape, bool Filled, bool Stroked)
+{
+  const QTransform Map = Mapping();
+  QPen Pen = Stroked ? FState.Pen : QPen(Qt::NoPen);
+  // A pen thinner than a pixel of the device the picture was made on draws
+  // one pixel, as it did there.
+  const QPointF DeviceUnits = UnitLengths(FState.World * PageToDevice());
+  if (Pen.style() != Qt::NoPen && Pen.widthF() * qMin(DeviceUnits.x(), DeviceUnits.y()) < 1)
+    Pen.setWidthF(0);
+  FPainter.setTransform(Map * FBase);
+  FPainter.setPen(Pen);
+  FPainter.setBrush(Filled ? FState.Brush : QBrush(Qt::NoBrush));
+  FPainter.setBackgroundMode(FState.TransparentBack ? Qt::TransparentMode : Qt::OpaqueMode);
+  FPainter.setBackground(FState.BackColor);
+  FPainter.drawPath(Shape);
+}
+
+// The path built between its brackets, drawn in the current logical units so
+// that the pen keeps its width in them.
+void TEmfPlayback::DrawOpenPath(bool Filled, bool Stroked)
+{
+  if (FInPath || FPath.isEmpty())
+    return;
+  bool Invertible = false;
+  const QTransform Back = Mapping().inverted(&Invertible);
+  QPainterPath Shape = FPath;
+  FPath = QPainterPath();
+  if (!Invertible)
+    return;
+  Shape = Back.map(Shape);
+  Shape.setFillRule(FState.FillRule);
+  DrawPath(Shape, Filled, Stroked);
+}
+
+void TEmfPlayback::CombineClip(const QPainterPath& Area, quint32 Mode)
+{
+  QPainterPath Whole;
+  Whole.addRect(FTarget);
+  const QPainterPath Current = FState.Clip.value_or(Whole);
+  QPainterPath Result;
+  switch (Mode) {
+  case RgnAnd:
+    Result = Current.intersected(Area);
+    break;
+  case RgnOr:
+    Result = Current.united(Area);
+    break;
+  case RgnXor:
+    Result = Current.united(Area).subtracted(Current.intersected(Area));
+    break;
+  case RgnDiff:
+    Result = Current.subtracted(Area);
+    break;
+  case RgnCopy:
+    Result = Area;
+    break;
+  default:
+    return;
+  }
+  if (Result.elementCount() > MaxClipElements) {
+    const QRectF Bounds = Result.boundingRect();
+    Result = QPainterPath();
+    Result.addRect(Bounds);
+  }
+  FState.Clip = Result;
+  ApplyClip();
+}
+
+// The clip goes back to the one playback found, narrowed to the target and
+// to the metafile's own clip.
+void TEmfPlayback::ApplyClip()
+{
+  FPainter.restore();
+  FPainter.save();
+  FPainter.setClipRect(FTarget, Qt::IntersectClip);
+  if (FState.Clip)
+    FPainter.setClipPath(*FState.Clip, Qt::IntersectClip);
+}

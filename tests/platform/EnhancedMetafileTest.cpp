@@ -1,0 +1,356 @@
+#include "platform/MetafilePlayer.h"
+#include "platform/PictureLoader.h"
+#include "support/EmfFiles.h"
+#include "support/MetafilePixels.h"
+#include "support/PeakMemory.h"
+#include "support/PictureFiles.h"
+
+#include <QPainter>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace EmfFiles;
+using WmfFiles::ColorRef;
+using namespace MetafilePixels;
+
+const quint32 Red = ColorRef(255, 0, 0);
+const quint32 Green = ColorRef(0, 160, 0);
+const quint32 Blue = ColorRef(0, 0, 255);
+constexpr quint32 Stock = 0x80000000;
+
+// A red pen 4 units wide and a green brush, objects 1 and 2, chosen.
+TEmfBuilder WithPenAndBrush()
+{
+  TEmfBuilder Builder;
+  Builder.CreatePen(1, 0, 4, Red).CreateBrush(2, 0, Green).Select(1).Select(2);
+  return Builder;
+}
+
+const QList<QPoint> Triangle = {{0, 0}, {100, 0}, {0, 100}};
+const QList<QList<QPoint>> Ring = {{{0, 0}, {100, 0}, {100, 100}, {0, 100}}, {{30, 30}, {70, 30}, {70, 70}, {30, 70}}};
+
+TEST(EnhancedMetafile, ShapesPensAndBrushesDrawWhereTheirRecordsSay)
+{
+  struct TCase {
+    const char* Name;
+    std::function<void(TEmfBuilder&)> Draw;
+    QList<TPixel> Pixels;
+  } const Cases[] = {
+      {"rectangle: brush inside, pen on the edge, nothing outside",
+       [](TEmfBuilder& b) { b.Rectangle(10, 10, 60, 60); },
+       {{{30, 30}, Rgb(Green)}, {{10, 30}, Rgb(Red)}, {{80, 80}, Clear}}},
+      {"ellipse: filled centre, empty corner of its box",
+       [](TEmfBuilder& b) { b.Ellipse(0, 0, 100, 100); },
+       {{{50, 50}, Rgb(Green)}, {{3, 3}, Clear}}},
+      {"polygon of 32-bit points",
+       [](TEmfBuilder& b) { b.Poly(3, Triangle); },
+       {{{20, 20}, Rgb(Green)}, {{80, 80}, Clear}}},
+      {"polygon of 16-bit points",
+       [](TEmfBuilder& b) { b.Poly(86, Triangle); },
+       {{{20, 20}, Rgb(Green)}, {{80, 80}, Clear}}},
+      {"poly-polygon leaves its inner ring a hole when filled alternately",
+       [](TEmfBuilder& b) { b.PolyPoly(91, Ring); },
+       {{{10, 10}, Rgb(Green)}, {{50, 50}, Clear}}},
+      {"poly-polygon filled by winding covers its inner ring",
+       [](TEmfBuilder& b) { b.SetPolyFillMode(2).PolyPoly(8, Ring); },
+       {{{50, 50}, Rgb(Green)}}},
+      {"a wide polyline is drawn with the pen and never filled",
+       [](TEmfBuilder& b) {
+         b.CreatePen(3, 0, 10, Blue).Select(3).Poly(87, {{0, 50}, {100, 50}, {100, 0}});
+       },
+       {{{50, 50}, Rgb(Blue)}, {{50, 53}, Rgb(Blue)}, {{80, 20}, Clear}}},
+      {"line from the current position",
+       [](TEmfBuilder& b) { b.CreatePen(3, 0, 6, Blue).Select(3).MoveTo(0, 20).LineTo(100, 20); },
+       {{{50, 20}, Rgb(Blue)}, {{50, 40}, Clear}}},
+      {"a Bézier bends towards its control points",
+       [](TEmfBuilder& b) {
+         b.CreatePen(3, 0, 6, Blue).Select(3).Poly(85, {{0, 90}, {0, 10}, {100, 10}, {100, 90}});
+       },
+       {{{50, 30}, Rgb(Blue)}, {{50, 90}, Clear}}},
+      {"a geometric pen from the extended record, square-ended and dashed, its gaps in the background colour",
+       [](TEmfBuilder& b) {
+         b.ExtCreatePen(3, 0x00010000 | 0x0100 | 7, 10, Blue, {20, 20}).Select(3).MoveTo(0, 50).LineTo(100, 50);
+       },
+       {{{10, 50}, Rgb(Blue)}, {{30, 50}, qRgb(255, 255, 255)}, {{50, 50}, Rgb(Blue)}, {{30, 60}, Clear}}},
+      {"stock objects: the null pen and the black brush",
+       [](TEmfBuilder& b) { b.Select(Stock | 8).Select(Stock | 4).Rectangle(10, 10, 60, 60); },
+       {{{30, 30}, qRgb(0, 0, 0)}, {{10, 30}, qRgb(0, 0, 0)}, {{61, 30}, Clear}}},
+      {"a pie is its wedge only",
+       [](TEmfBuilder& b) {
+         b.Pie(QRect(0, 0, 100, 100), {100, 50}, {50, 0});
+       },
+       {{{70, 30}, Rgb(Green)}, {{30, 70}, Clear}}},
+      {"an anisotropic window of 1000 units maps onto the viewport",
+       [](TEmfBuilder& b) {
+         b.SetMapMode(8).SetWindowExt(1000, 1000).SetViewportExt(100, 100).Rectangle(500, 500, 1000, 1000);
+       },
+       {{{75, 75}, Rgb(Green)}, {{25, 25}, Clear}}},
+      {"an isotropic window keeps its units square",
+       [](TEmfBuilder& b) { b.SetMapMode(7).SetWindowExt(100, 50).SetViewportExt(100, 100).Rectangle(0, 0, 100, 50); },
+       {{{50, 40}, Rgb(Green)}, {{50, 60}, Clear}}},
+      {"hundredths of a millimetre count upwards from the viewport origin",
+       [](TEmfBuilder& b) { b.SetMapMode(3).SetViewportOrg(0, 100).Rectangle(0, 0, 1323, 1323); },
+       {{{25, 75}, Rgb(Green)}, {{25, 25}, Clear}, {{75, 75}, Clear}}},
+      {"a world transform turns and moves the drawing",
+       [](TEmfBuilder& b) { b.SetWorldTransform(QTransform(0, 1, -1, 0, 100, 0)).Rectangle(0, 0, 40, 100); },
+       {{{50, 20}, Rgb(Green)}, {{50, 80}, Clear}}},
+      {"restoring the device context brings back the brush and transform saved",
+       [](TEmfBuilder& b) {
+         b.SaveDC()
+             .CreateBrush(3, 0, Blue)
+             .Select(3)
+             .SetWorldTransform(QTransform::fromScale(0.1, 0.1))
+             .RestoreDC(-1)
+             .Rectangle(0, 0, 100, 100);
+       },
+       {{{50, 50}, Rgb(Green)}}},
+      {"clip rectangles intersect and exclude, and restoring takes them back",
+       [](TEmfBuilder& b) {
+         b.SaveDC()
+             .IntersectClipRect(0, 0, 50, 50)
+             .ExcludeClipRect(0, 0, 20, 20)
+             .Rectangle(0, 0, 100, 100)
+             .RestoreDC(-1)
+             .CreateBrush(3, 0, Blue)
+             .Select(3)
+             .Rectangle(60, 60, 100, 100);
+       },
+       {{{35, 35}, Rgb(Green)}, {{10, 10}, Clear}, {{55, 55}, Clear}, {{80, 80}, Rgb(Blue)}}},
+      {"a clip region in device pixels, and its reset",
+       [](TEmfBuilder& b) {
+         b.SelectClipRegion({QRect(0, 0, 30, 100), QRect(70, 0, 30, 100)}, 5)
+             .Rectangle(0, 0, 100, 50)
+             .SelectClipRegion({}, 5)
+             .Rectangle(0, 50, 100, 100);
+       },
+       {{{10, 20}, Rgb(Green)}, {{50, 20}, Clear}, {{50, 75}, Rgb(Green)}}},
+      {"a path filled with its figures closed",
+       [](TEmfBuilder& b) {
+         b.BeginPath().MoveTo(0, 0).LineTo(100, 0).LineTo(0, 100).CloseFigure().EndPath().FillPath();
+       },
+       {{{20, 20}, Rgb(Green)}, {{80, 80}, Clear}}},
+      {"a path stroked and filled, lines and shapes together",
+       [](TEmfBuilder& b) { b.BeginPath().Rectangle(50, 50, 90, 90).Poly(3, Triangle).EndPath().StrokeAndFillPath(); },
+       {{{20, 20}, Rgb(Green)}, {{70, 70}, Rgb(Green)}, {{50, 70}, Rgb(Red)}, {{95, 10}, Clear}}},
+      {"a path as the clip",
+       [](TEmfBuilder& b) {
+         b.BeginPath().Ellipse(0, 0, 100, 100).EndPath().SelectClipPath(5).Rectangle(-10, -10, 110, 110);
+       },
+       {{{50, 50}, Rgb(Green)}, {{3, 3}, Clear}}},
+      {"a deleted object selected again changes nothing",
+       [](TEmfBuilder& b) { b.CreateBrush(3, 0, Blue).Delete(3).Select(3).Rectangle(0, 0, 100, 100); },
+       {{{50, 50}, Rgb(Green)}}},
+      {"unknown records are skipped",
+       [](TEmfBuilder& b) {
+         b.Ints(0x7777, {1, 2, 3}).Ints(70, {0}).Rectangle(0, 0, 100, 100);
+       },
+       {{{50, 50}, Rgb(Green)}}},
+      {"a block transfer without a source paints with the brush",
+       [](TEmfBuilder& b) { b.PatBlt(QRect(0, 0, 50, 50)); },
+       {{{25, 25}, Rgb(Green)}, {{75, 75}, Clear}}},
+      {"a bitmap stretched onto its place keeps its quadrants",
+       [](TEmfBuilder& b) { b.StretchDIBits(QRect(50, 50, 50, 50), PictureFiles::Quadrants(2, 2)); },
+       {{{60, 60}, qRgb(255, 0, 0)},
+        {{90, 60}, qRgb(0, 160, 0)},
+        {{60, 90}, qRgb(0, 0, 255)},
+        {{90, 90}, qRgb(255, 255, 255)},
+        {{25, 25}, Clear}}},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    TEmfBuilder Builder = WithPenAndBrush();
+    Case.Draw(Builder);
+    const QByteArray Bytes = Builder.File();
+    const TPicture Picture = DecodePicture(Bytes);
+    EXPECT_EQ(Picture.Format(), TPictureFormat::pfMetafile);
+    EXPECT_EQ(Picture.Bytes(), Bytes);
+    EXPECT_EQ(QSize(Picture.Width(), Picture.Height()), QSize(100, 100));
+    ExpectPixels(Picture.Image(), Case.Pixels);
+  }
+}
+
+TEST(EnhancedMetafile, TextIsDrawnInItsFontFromItsAlignmentAndAdvances)
+{
+  struct TCase {
+    const char* Name;
+    int Align;
+    QPoint At;
+    int Advance;
+    QRect Box;
+  } const Cases[] = {
+      {"top left", 0, {10, 10}, 0, {8, 8, 90, 36}},
+      {"baseline", 24, {10, 60}, 0, {8, 30, 90, 36}},
+      {"right", 2, {190, 10}, 0, {100, 8, 92, 36}},
+      {"centre", 6, {100, 50}, 0, {50, 48, 100, 36}},
+      {"advances spread the letters", 0, {10, 10}, 80, {8, 8, 110, 36}},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    TEmfBuilder Builder;
+    Builder.CreateFont(1, -30, 700, QStringLiteral("Liberation Sans"))
+        .Select(1)
+        .SetTextColor(0)
+        .SetBkMode(1)
+        .SetTextAlign(Case.Align)
+        .TextOut(Case.At.x(), Case.At.y(), QStringLiteral("HH"), Case.Advance);
+    const TPicture Picture = DecodePicture(Builder.File(QRect(0, 0, 2 * FrameOf100Pixels, FrameOf100Pixels)));
+    const auto [Inside, Outside] = DarkPixelsInsideAndOutside(Picture.Image(), Case.Box);
+    EXPECT_GT(Inside, 100);
+    EXPECT_EQ(Outside, 0);
+  }
+  // The second letter stands where its advance puts it, not where the font would.
+  TEmfBuilder Spread;
+  Spread.CreateFont(1, -30, 700, QStringLiteral("Liberation Sans")).Select(1).SetBkMode(1);
+  Spread.TextOut(10, 10, QStringLiteral("HH"), 80);
+  const QImage Image = DecodePicture(Spread.File(QRect(0, 0, 2 * FrameOf100Pixels, FrameOf100Pixels))).Image();
+  EXPECT_GT(DarkPixelsInsideAndOutside(Image, QRect(90, 8, 30, 36)).first, 50);
+  EXPECT_EQ(DarkPixelsInsideAndOutside(Image, QRect(40, 8, 40, 36)).first, 0);
+}
+
+TEST(EnhancedMetafile, TheFrameGivesTheNaturalSizeAt96PixelsPerInch)
+{
+  // 5080 × 2540 hundredths of a millimetre: two inches by one.
+  const TPicture Picture = DecodePicture(WithPenAndBrush().File(QRect(0, 0, 5080, 2540)));
+  EXPECT_EQ(QSize(Picture.Width(), Picture.Height()), QSize(192, 96));
+  // A frame left empty: the bounds, in the device's pixels, give the size.
+  QByteArray Bounded = WithPenAndBrush().Rectangle(0, 0, 50, 50).File(QRect(0, 0, 0, 0));
+  for (const auto& [Offset, Value] : QList<std::pair<int, int>>{{8, 0}, {12, 0}, {16, 79}, {20, 39}})
+    qToLittleEndian<qint32>(Value, Bounded.data() + Offset);
+  const TPicture FromBounds = DecodePicture(Bounded);
+  EXPECT_EQ(QSize(FromBounds.Width(), FromBounds.Height()), QSize(80, 40));
+}
+
+// Paper gets the drawing as vectors: played at four times the size, the
+// edges stay sharp where pixels would have been blown up.
+TEST(EnhancedMetafile, PaperGetsTheDrawingAsVectors)
+{
+  TEmfBuilder Builder = WithPenAndBrush();
+  Builder.Select(Stock | 8).Rectangle(0, 0, 50, 50);
+  const TPicture Picture = DecodePicture(Builder.File());
+  ASSERT_TRUE(Picture.Vector());
+  QImage Paper(400, 400, QImage::Format_ARGB32_Premultiplied);
+  Paper.fill(Qt::white);
+  QPainter Painter(&Paper);
+  Painter.scale(4, 4);
+  Painter.drawPicture(0, 0, *Picture.Vector());
+  Painter.end();
+  ExpectPixels(Paper, {{{100, 100}, Rgb(Green)}, {{198, 100}, Rgb(Green)}, {{203, 100}, qRgb(255, 255, 255)}});
+  const TPicture Stored = StoredPicture(TPictureFormat::pfMetafile, Picture.Bytes());
+  EXPECT_TRUE(Stored.Vector());
+  EXPECT_TRUE(Stored.Fault().isEmpty());
+}
+
+QByteArray RecordOfSize(quint32 Type, quint32 Bytes, const QByteArray& Rest = {})
+{
+  QByteArray Record;
+  PutInt(Record, Type);
+  PutInt(Record, Bytes);
+  return Record + Rest;
+}
+
+TEST(EnhancedMetafile, ADamagedFileDrawsWhatComesBeforeTheDamage)
+{
+  QByteArray HugeDib;
+  for (const qint64 Value : {40LL, 100000LL, 100000LL})
+    PutInt(HugeDib, Value);
+  WmfFiles::PutWord(HugeDib, 1);
+  WmfFiles::PutWord(HugeDib, 24);
+  HugeDib.append(QByteArray(24, '\0'));
+  struct TCase {
+    const char* Name;
+    std::function<void(TEmfBuilder&)> Damage;
+  } const Cases[] = {
+      {"a record past the end", [](TEmfBuilder& b) { b.Bytes(RecordOfSize(43, 100000)); }},
+      {"a record of no size", [](TEmfBuilder& b) { b.Bytes(RecordOfSize(43, 0)); }},
+      {"a record cut inside its header", [](TEmfBuilder& b) { b.Bytes(QByteArray("\x2B\x00", 2)); }},
+      {"a polygon counting more points than it holds",
+       [](TEmfBuilder& b) {
+         b.Ints(3, {0, 0, 0, 0, 0x7FFFFFFF, 1, 2});
+       }},
+      {"a poly-polygon counting more polygons than it holds",
+       [](TEmfBuilder& b) {
+         b.Ints(8, {0, 0, 0, 0, 0x40000000, 4, 4});
+       }},
+      {"a poly-polygon whose counts add up past its total",
+       [](TEmfBuilder& b) {
+         b.Ints(91, {0, 0, 0, 0, 2, 3, 0xFFFFFFFF, 4, 1, 2, 3, 4});
+       }},
+      {"text longer than its record, and strings past it",
+       [](TEmfBuilder& b) {
+         b.Ints(84, {0, 0, 0, 0, 1, 0, 0, 10, 10, 0x7FFFFFFF, 76, 0, 0, 0, 0, 0, 0});
+         b.Ints(84, {0, 0, 0, 0, 1, 0, 0, 10, 10, 2, 0xFFFFFFF0, 0, 0, 0, 0, 0, 0xFFFFFFF0});
+       }},
+      {"objects made, selected and deleted far past the table",
+       [](TEmfBuilder& b) {
+         b.CreateBrush(0xFFFFFFF, 0, Blue).Select(0xFFFFFFF).Delete(40000).Select(7).Select(Stock | 0x7FFF);
+       }},
+      {"saves without end and restores far back",
+       [](TEmfBuilder& b) {
+         for (int i = 0; i < 5000; ++i)
+           b.SaveDC();
+         b.RestoreDC(-30000).RestoreDC(30000).RestoreDC(0);
+       }},
+      {"a bitmap declaring 100000 × 100000 pixels",
+       [HugeDib](TEmfBuilder& b) {
+         QByteArray Params;
+         for (const qint64 Value : {0LL, 0LL, 0LL, 0LL, 0LL, 0LL, 0LL, 0LL, 100LL, 100LL, 80LL, 40LL, 120LL,
+                                    qint64(HugeDib.size() - 40), 0LL, 0x00CC0020LL, 100LL, 100LL})
+           PutInt(Params, Value);
+         b.Raw(81, Params + HugeDib);
+       }},
+      {"bitmap offsets outside the record",
+       [](TEmfBuilder& b) {
+         b.Ints(81, {0, 0, 0, 0, 0, 0, 0, 0, 10, 10, 0xFFFFFFF0, 40, 0x7FFFFFFF, 0x7FFFFFFF, 0, 0x00CC0020, 10, 10});
+       }},
+      {"zero extents and a transform that cannot be undone",
+       [](TEmfBuilder& b) {
+         b.SetMapMode(8).SetWindowExt(0, 0).Ints(32, {0, 0, 0, 0}).SetWorldTransform(QTransform(0, 0, 0, 0, 0, 0));
+       }},
+      {"a clip region counting more rectangles than it holds",
+       [](TEmfBuilder& b) {
+         b.Ints(75, {48, 1, 32, 1, 0x10000000, 0, 0, 0, 1, 1});
+       }},
+      {"a giant font", [](TEmfBuilder& b) { b.CreateFont(3, -2000000000, 0, "x").Select(3).TextOut(90, 90, "W"); }},
+  };
+  const long PeakBefore = PeakMemoryKB();
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    TEmfBuilder Builder = WithPenAndBrush();
+    Builder.Rectangle(0, 0, 50, 50);
+    Case.Damage(Builder);
+    const TPicture Picture = DecodePicture(Builder.File());
+    ExpectPixels(Picture.Image(), {{{25, 25}, Rgb(Green)}});
+  }
+  EXPECT_LT(PeakMemoryKB() - PeakBefore, 200 * 1024);
+}
+
+TEST(EnhancedMetafile, HeadersThatCannotBeUsedGiveTheLoadersMessage)
+{
+  const QByteArray Good = WithPenAndBrush().File();
+  QByteArray HeaderPastEnd = Good;
+  qToLittleEndian<quint32>(0x7FFFFFF0, HeaderPastEnd.data() + 4);
+  QByteArray ShortHeader = Good;
+  qToLittleEndian<quint32>(44, ShortHeader.data() + 4);
+  const QByteArray NoDevice = WithPenAndBrush().File(QRect(0, 0, 100, 100), 16, QSize(0, 0));
+  const QByteArray NoSize = WithPenAndBrush().File(QRect(0, 0, 0, 0));
+  // 100000 × 100000 pixels at 96 per inch.
+  const QByteArray Huge = WithPenAndBrush().File(QRect(0, 0, 2645834, 2645834));
+  for (const QByteArray& Bytes : {HeaderPastEnd, ShortHeader, NoDevice, NoSize, Huge, Good.left(60)}) {
+    try {
+      DecodePicture(Bytes);
+      ADD_FAILURE() << "decoded " << Bytes.left(120).toHex().toStdString();
+    } catch (const EPictureError& Error) {
+      EXPECT_FALSE(Error.Message().isEmpty());
+    }
+    const TPicture Stored = StoredPicture(TPictureFormat::pfMetafile, Bytes);
+    EXPECT_EQ(Stored.Bytes(), Bytes);
+    EXPECT_FALSE(Stored.IsDecoded());
+  }
+  EXPECT_TRUE(StoredPicture(TPictureFormat::pfMetafile, Huge).Fault().contains(QStringLiteral("more than a label")));
+}
+
+} // namespace
