@@ -2,7 +2,11 @@
 
 #include <QDeadlineTimer>
 
+#include <QByteArray>
+#include <QFile>
+
 #include <csignal>
+#include <new>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +18,7 @@ namespace {
 // repeats a walk that went wrong in the child.
 constexpr int WorkSucceeded = 0;
 constexpr int WorkFailed = 113;
+constexpr int WorkOutOfMemory = 114;
 
 // Present only in a build with a sanitizer, where a fuzzer hangs its crash
 // report on it.
@@ -35,18 +40,39 @@ void DropInheritedCrashHandlers()
   dup2(Output, STDOUT_FILENO);
   dup2(Output, STDERR_FILENO);
   close(Output);
-  bool ok = false;
+  int code = WorkFailed;
   try {
-    ok = Work();
+    code = Work() ? WorkSucceeded : WorkFailed;
+  } catch (const std::bad_alloc&) {
+    code = WorkOutOfMemory;
   } catch (...) {
-    ok = false;
+    code = WorkFailed;
   }
-  _exit(ok ? WorkSucceeded : WorkFailed);
+  _exit(code);
+}
+
+// The memory the child holds on its own: pages it shares with the program
+// since the fork do not count, what it wrote or allocated since does.
+qint64 PrivateBytes(pid_t Child)
+{
+  QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(Child));
+  if (!rollup.open(QIODevice::ReadOnly))
+    return -1;
+  const QByteArray field("Private_Dirty:");
+  for (QByteArray line = rollup.readLine(); !line.isEmpty(); line = rollup.readLine())
+    if (line.startsWith(field))
+      return line.mid(field.size()).trimmed().split(' ').value(0).toLongLong() * 1024;
+  return -1;
+}
+
+bool MemoryExceeded(pid_t Child, qint64 BoundBytes)
+{
+  return BoundBytes > 0 && PrivateBytes(Child) > BoundBytes;
 }
 
 // Reads the child's output until it closes it, the deadline passes, the
-// output exceeds its bound or the caller gives up waiting.
-TContainedEnd Watch(int Output, const TContainedBounds& Bounds)
+// output or memory exceeds its bound or the caller gives up waiting.
+TContainedEnd Watch(int Output, pid_t Child, const TContainedBounds& Bounds)
 {
   constexpr qint64 AskEveryMs = 100;
   const QDeadlineTimer deadline(Bounds.Seconds * 1000ll);
@@ -55,6 +81,8 @@ TContainedEnd Watch(int Output, const TContainedBounds& Bounds)
   char buffer[65536];
   for (;;) {
     if (nextAsk.hasExpired()) {
+      if (MemoryExceeded(Child, Bounds.MemoryBytes))
+        return TContainedEnd::OutOfMemory;
       if (Bounds.KeepWaiting && !Bounds.KeepWaiting())
         return TContainedEnd::Stopped;
       nextAsk.setRemainingTime(AskEveryMs);
@@ -100,7 +128,7 @@ TContainedEnd RunContained(const std::function<bool()>& Work, const TContainedBo
     RunChild(Work, channel[1]);
   }
   close(channel[1]);
-  const TContainedEnd watched = Watch(channel[0], Bounds);
+  const TContainedEnd watched = Watch(channel[0], child, Bounds);
   close(channel[0]);
   if (watched != TContainedEnd::Finished)
     kill(child, SIGKILL);
@@ -116,6 +144,8 @@ TContainedEnd RunContained(const std::function<bool()>& Work, const TContainedBo
     return TContainedEnd::Finished;
   case WorkFailed:
     return TContainedEnd::Failed;
+  case WorkOutOfMemory:
+    return TContainedEnd::OutOfMemory;
   default:
     return TContainedEnd::Crashed;
   }

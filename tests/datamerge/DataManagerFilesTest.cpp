@@ -121,7 +121,7 @@ TEST_F(DataManagerTest, ADamagedFileGivesItsReasonAndChangesNothing)
   const TCase cases[] = {
       {"cut.sqlite", sqlite.left(100)},
       {"garbage.sqlite", QByteArray(3000, 'g')},
-      {"garbage.xlsx", QByteArray("PK\x03\x04 not really a workbook", 30)},
+      {"garbage.xlsx", QByteArray("PK\x03\x04 not really a workbook")},
       {"empty.xlsx", QByteArray()},
       {"cut.xlsx", QByteArray("PK\x03\x04", 4) + QByteArray(200, '\0')},
       {"garbage.mdb", QByteArray(4096, 'm')},

@@ -11,6 +11,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <new>
 #include <unistd.h>
 
 namespace {
@@ -33,6 +35,8 @@ const TContainedCase Cases[] = {
          pause();
      },
      TContainedEnd::TimedOut},
+    // as operator new does when the child's memory bound is reached
+    {"work that runs out of memory", []() -> bool { throw std::bad_alloc(); }, TContainedEnd::OutOfMemory},
     {"work that floods its output",
      []() -> bool {
        for (;;)
@@ -57,6 +61,22 @@ TEST(ContainedRun, EachWayTheWorkEndsIsToldApart)
     SCOPED_TRACE(test.Case);
     EXPECT_EQ(RunContained(test.Work, {1, 64 * 1024, {}}), test.End);
   }
+}
+
+// A walk that keeps taking memory is stopped at its bound and ends as out of
+// memory, long before it could press the machine.
+TEST(ContainedRun, WorkThatKeepsTakingMemoryStopsAtItsBound)
+{
+  constexpr qint64 BlockBytes = 8 * 1024 * 1024;
+  const auto keepTaking = []() -> bool {
+    for (int block = 0; block < 64; ++block) {
+      char* volatile taken = new char[BlockBytes];
+      std::memset(taken, 1, BlockBytes);
+    }
+    for (;;)
+      pause();
+  };
+  EXPECT_EQ(RunContained(keepTaking, {30, 64 * 1024, {}, 4 * BlockBytes}), TContainedEnd::OutOfMemory);
 }
 
 // A walk the library never ends shows a window with Stop; the program keeps

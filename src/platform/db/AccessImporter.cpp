@@ -251,6 +251,14 @@ bool WalkIntoScratch(const QString& AccessFile, const QString& Scratch)
   throw EDatabaseError(static_cast<TDbErrorKind>(kind.toInt()), QString::fromUtf8(refusal.readAll()));
 }
 
+// The walk writes its tables to disk and holds little more than a page and a
+// row at a time; a file that makes it take more than this is damaged (a
+// length field gone wrong) or holds fields too large to open.
+qint64 WalkMemoryBytes(qint64 FileBytes)
+{
+  return 1024ll * 1024 * 1024 + 4 * FileBytes;
+}
+
 void CopyTables(const QString& Scratch, QSqlDatabase& Target)
 {
   QSqlQuery query(Target);
@@ -299,8 +307,9 @@ void TAccessImporter::Import(const QString& AccessFile, QSqlDatabase& Target)
   TStoppableWait wait(QStringLiteral("Reading the data file '%1'...").arg(QFileInfo(AccessFile).fileName()));
   // The user can stop the walk from the window, so the bound is only a last
   // resort and leaves room for a slow or busy machine.
-  TContainedBounds bounds{30 + static_cast<int>(QFileInfo(AccessFile).size() / (512 * 1024)), 4 * 1024 * 1024,
-                          [&wait] { return wait.KeepWaiting(); }};
+  const qint64 sizeBytes = QFileInfo(AccessFile).size();
+  TContainedBounds bounds{30 + static_cast<int>(sizeBytes / (512 * 1024)), 4 * 1024 * 1024,
+                          [&wait] { return wait.KeepWaiting(); }, WalkMemoryBytes(sizeBytes)};
   switch (RunContained([&AccessFile, &scratch] { return WalkIntoScratch(AccessFile, scratch); }, bounds)) {
   case TContainedEnd::Finished:
     CopyTables(scratch, Target);
@@ -310,6 +319,12 @@ void TAccessImporter::Import(const QString& AccessFile, QSqlDatabase& Target)
   case TContainedEnd::Crashed:
     throw EDatabaseError(TDbErrorKind::UnreadableFormat,
                          QStringLiteral("'%1' is damaged: reading it fails.").arg(AccessFile));
+  case TContainedEnd::OutOfMemory:
+    throw EDatabaseError(
+        TDbErrorKind::UnreadableFormat,
+        QStringLiteral("'%1' is damaged or too large to open: reading it needs more than %2 MB of memory.")
+            .arg(AccessFile)
+            .arg(bounds.MemoryBytes / (1024 * 1024)));
   case TContainedEnd::Stopped:
     throw EDatabaseError(TDbErrorKind::Stopped,
                          QStringLiteral("'%1' was not opened: reading it was stopped.").arg(AccessFile));

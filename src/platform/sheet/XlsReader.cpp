@@ -157,6 +157,8 @@ TWorkbook ReadXlsWorkbook(const QString& FileName)
   }
   case TContainedEnd::Crashed:
     Fail(FileName, QStringLiteral("the file is damaged: reading it fails"));
+  case TContainedEnd::OutOfMemory:
+    Fail(FileName, QStringLiteral("there is not enough memory"));
   case TContainedEnd::Stopped:
     Fail(FileName, QStringLiteral("reading it was stopped"));
   case TContainedEnd::TimedOut:
