@@ -86,9 +86,20 @@ TfrmMain::TfrmMain(const QStringList& Arguments, QWidget* Parent)
 
 TfrmMain::~TfrmMain()
 {
-  UnwirePositionBoxes();
+  DetachFromChildren();
   msBuffer.close();
   msBuffer.setData(QByteArray());
+}
+
+void TfrmMain::DetachFromChildren()
+{
+  // The pages call back into the window and share its stream: they go first.
+  FreeAllPages();
+  qApp->removeEventFilter(this);
+  for (QObject* Child : findChildren<QObject*>()) {
+    disconnect(Child, nullptr, this, nullptr);
+    Child->removeEventFilter(this);
+  }
 }
 
 QAction* TfrmMain::Action(const QString& Name) const

@@ -316,6 +316,11 @@ protected:
   void closeEvent(QCloseEvent* Event) override;
 
 private:
+  // The child widgets outlive this window's own parts: only then is a shown
+  // window hidden, and its focused box loses the focus and reports its edit.
+  // Cut before that, nothing a child signals, filters or calls back on its way
+  // out reaches the window.
+  void DetachFromChildren();
   void WireDataCommands();
   void HandOverData(TfrmDataManager& Manager);
   // The user places the fields the page lacks and the records are linked;
@@ -468,9 +473,6 @@ private:
   void EditPicture(TKXDesigner& Designer, TKXPictureGraphic& Image, bool UserFont);
   // The object tab's alignment, arrangement and position commands.
   void WireArrangeCommands();
-  // A position box that loses its focus while the window closes reports an
-  // edit; the closing window no longer takes it.
-  void UnwirePositionBoxes();
   void WirePrintCommand();
   void btnObjHorzLeftClick(QObject* Sender);
   void btnBringToFrontClick(QObject* Sender);

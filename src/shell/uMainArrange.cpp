@@ -42,13 +42,6 @@ void TfrmMain::WireArrangeCommands()
     connect(Box, &TPositionBox::editingFinished, this, &TfrmMain::sePositionChange);
 }
 
-void TfrmMain::UnwirePositionBoxes()
-{
-  const TMainControls& C = FControls;
-  for (TPositionBox* Box : {C.seLeft, C.seTop, C.seWidth, C.seHeight})
-    disconnect(Box, nullptr, this, nullptr);
-}
-
 void TfrmMain::btnObjHorzLeftClick(QObject* Sender)
 {
   TKXDesigner* Designer = CurrentDesigner();

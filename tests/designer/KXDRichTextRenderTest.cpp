@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 // Rich texts in each paragraph alignment, mixed sizes, weights and colours,
@@ -31,8 +33,18 @@ public:
     auto* Object = Add<TKXRichLabel>(L, T_, W, H);
     Object->SetCaption(Rtf);
     Object->SetVisible(true);
+    Texts.push_back(Object);
     return Object;
   }
+
+  void SetStyle(TKXFontStyle Style)
+  {
+    for (TKXRichLabel* Text : Texts)
+      Text->SetKXFontStyle(Style);
+  }
+
+private:
+  std::vector<TKXRichLabel*> Texts;
 };
 
 // Share of pixels that are not white: the page must hold ink for a comparison to mean anything.
@@ -62,6 +74,19 @@ TEST(RichTextRender, ThePageShowsWhatPaperGetsAtEveryZoom)
     EXPECT_GT(InkShare(Views.Paper), 0.01);
     EXPECT_LT(DifferingShare(Views.Shown, Views.Paper), 0.002);
   }
+}
+
+// Rich text carries its own fonts: the outline style of plain texts leaves
+// its letters filled, on the page and on paper alike.
+TEST(RichTextRender, AnOutlineStyleKeepsRichLettersFilled)
+{
+  TRichTextsPage Plain;
+  TRichTextsPage Outlined;
+  Outlined.SetStyle(TKXFontStyle::kxfsOutLine);
+  const auto PlainViews = Plain.ScreenAndPaperAt(100, {0, 0}, QStringLiteral("rich_texts"));
+  const auto OutlinedViews = Outlined.ScreenAndPaperAt(100, {0, 0}, QStringLiteral("rich_texts_outline_style"));
+  EXPECT_LT(DifferingShare(OutlinedViews.Shown, OutlinedViews.Paper), 0.002);
+  EXPECT_EQ(OutlinedViews.Paper, PlainViews.Paper);
 }
 
 TEST(RichTextRender, ThumbnailsShowWhatPaperGets)
