@@ -28,6 +28,8 @@
 void TfrmMain::WireDataCommands()
 {
   FMergeSet = new TKXMergeSet(frmDM ? &frmDM->connData1 : nullptr, this);
+  // Owned by the window, after its grid: the grid goes first when the window does.
+  FMergeSet->setParent(this);
   FPageServices.DataSource = FMergeSet;
   FMergeSet->PackagedPictures = [this](const QString& Name) { return PackagedPictureFile(Name); };
   FDataPanel = new QDockWidget(this);
