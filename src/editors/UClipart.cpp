@@ -393,7 +393,7 @@ QString TfrmClipArt::CategoryFolder() const
 
 void TfrmClipArt::ExecPrevOrDown(int Tag)
 {
-  if (Tag == 0 || !MoveTo(Tag))
+  if (Tag == 0 || ClipArtBaseDir.isEmpty() || !MoveTo(Tag))
     return;
   const QString ContentsName = PathFromStored(FRecords[FRecNo].ContentsName);
   pnl9->show();
@@ -401,7 +401,7 @@ void TfrmClipArt::ExecPrevOrDown(int Tag)
   ProgressBar2->setValue(0);
   const QString Package = ConfinedPath(CategoryFolder(), ContentsName);
   const QString Source = ConfinedPath(mstrClipArtDir, ContentsName);
-  if (!ClipArtBaseDir.isEmpty() && !Package.isEmpty() && !Source.isEmpty()) {
+  if (!Package.isEmpty() && !Source.isEmpty()) {
     QDir().mkpath(QFileInfo(Package).path());
     dLocalPath = Package;
     mstrWMFFileName = MetafileOfPackage(Package);
