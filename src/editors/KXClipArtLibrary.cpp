@@ -40,24 +40,21 @@ bool TClipArtCatalogue::Open(const QString& FileName, QWidget* Owner)
 
 std::vector<TClipArtRecord> TClipArtCatalogue::BestRecords(const QString& Code1, const QString& Code2) const
 {
-  return Select(QStringLiteral(" SELECT top 5, *  FROM ta500  where product_code = 'clipart'    and depth1_code = "
-                               ":code1   and thumbnail_name like :code2   and UCase(fuse) = 'Y'  ORDER BY [count] "
-                               "desc "),
+  return Select(QStringLiteral("SELECT TOP 5 * FROM ta500 WHERE product_code = 'clipart' AND depth1_code = :code1 "
+                               "AND thumbnail_name LIKE :code2 AND UCase(fuse) = 'Y' ORDER BY [count] DESC"),
                 Code1, Code2);
 }
 
 std::vector<TClipArtRecord> TClipArtCatalogue::Records(const QString& Code1, const QString& Code2) const
 {
-  return Select(QStringLiteral(" SELECT *  FROM ta500  where product_code = 'clipart'    and depth1_code = :code1   "
-                               "and thumbnail_name LIKE :code2   and UCase(fuse) = 'Y'  ORDER BY idx "),
+  return Select(QStringLiteral("SELECT * FROM ta500 WHERE product_code = 'clipart' AND depth1_code = :code1 "
+                               "AND thumbnail_name LIKE :code2 AND UCase(fuse) = 'Y' ORDER BY idx"),
                 Code1, Code2);
 }
 
 std::vector<TClipArtRecord> TClipArtCatalogue::Select(const QString& Statement, const QString& Code1,
                                                       const QString& Code2) const
 {
-  // Access compares texts without regard to case; the flag is written
-  // either way in the catalogue, so both lists compare it upper-cased.
   QSqlQuery Query =
       FConnection.Select(Statement, {{QStringLiteral("code1"), Code1},
                                      {QStringLiteral("code2"), QLatin1Char('%') + Code2 + QLatin1Char('%')}});

@@ -29,7 +29,8 @@ struct TClipArtRecord {
   QString ContentsName;
 };
 
-// The catalogue of the local clip art, table ta500.
+// The catalogue of the local clip art, table ta500. A clip art is listed
+// when its flag "fuse" is Y in either case, as the catalogue writes it both ways.
 class TClipArtCatalogue {
 public:
   // False, after telling the user, when the file is missing. A file that
