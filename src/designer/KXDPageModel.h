@@ -91,6 +91,8 @@ public:
   void SetBarcodeService(TKXBarcodeService* Value) { FBarcodeService = Value; }
   TKXPictureDialogs* PictureDialogs() const override { return FPictureDialogs; }
   void SetPictureDialogs(TKXPictureDialogs* Value) { FPictureDialogs = Value; }
+  bool LocalClipArt() const override { return FLocalClipArt; }
+  void SetLocalClipArt(bool Value) { FLocalClipArt = Value; }
   TKX2DBarcodeDialogs* Barcode2DDialogs() const override { return FBarcode2DDialogs; }
   void SetBarcode2DDialogs(TKX2DBarcodeDialogs* Value) { FBarcode2DDialogs = Value; }
   TKXTrackListDialog* TrackListDialog() const override { return FTrackListDialog; }
@@ -156,6 +158,7 @@ private:
   TKXTextBorder FTextBorder;
   TKXBarcodeService* FBarcodeService = nullptr;
   TKXPictureDialogs* FPictureDialogs = nullptr;
+  bool FLocalClipArt = false;
   TKX2DBarcodeDialogs* FBarcode2DDialogs = nullptr;
   TKXTrackListDialog* FTrackListDialog = nullptr;
   TKXZipBarcodeDialogs* FZipBarcodeDialogs = nullptr;

@@ -1,8 +1,10 @@
 #include "document/KXDClipArt.h"
 
 #include "common/KXLanguageResource.h"
+#include "document/KXDPictureDialogs.h"
 #include "document/KXDPictureRecords.h"
 #include "document/KXDRecordBinding.h"
+#include "document/KXDSurface.h"
 
 TKXClipArtN::TKXClipArtN(TKXDesignSurface& AOwner) : TKXPictureGraphic(AOwner, 1)
 {
@@ -25,6 +27,19 @@ void TKXClipArtN::SetEqualToLabelSize()
 {
   SetImageAlign(2);
   TKXGraphic::SetEqualToLabelSize();
+}
+
+bool TKXClipArtN::ShowPropertyEditor(int mode)
+{
+  if (mode != 1)
+    return TKXPictureGraphic::ShowPropertyEditor(mode);
+  TKXPictureDialogs* Dialogs = Designer().PictureDialogs();
+  QString FileName;
+  if (Dialogs == nullptr ||
+      !Dialogs->ChooseClipArtFile(ObjectName() + LanguageText(15), Designer().LocalClipArt(), FileName) ||
+      FileName.isEmpty())
+    return false;
+  return LoadPictureFromFile(FileName);
 }
 
 namespace {

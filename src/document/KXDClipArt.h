@@ -15,6 +15,10 @@ public:
   using TKXPictureGraphic::SetObjectBounds;
   void SetObjectBounds(const TRect& ARect) override;
   void SetEqualToLabelSize() override;
+  // A clip art just drawn (mode 1) takes its picture from the clip-art
+  // browser and is kept only when one was chosen and read; the other modes
+  // edit it as a fixed picture.
+  bool ShowPropertyEditor(int mode) override;
 };
 
 // How clip art is stored: the picture record with its JPEG settings always

@@ -152,14 +152,8 @@ bool TKXImage::ShowPropertyEditor(int mode)
     return TKXPictureGraphic::ShowPropertyEditor(mode);
   TKXPictureDialogs* Dialogs = Designer().PictureDialogs();
   QString FileName;
-  if (Dialogs == nullptr || !Dialogs->ChoosePictureFile({}, FileName))
+  if (Dialogs == nullptr || !Dialogs->ChoosePictureFile({}, FileName) || !LoadPictureFromFile(FileName))
     return false;
-  try {
-    SetPicture(LoadPictureFile(FileName));
-  } catch (const EPictureError& Error) {
-    ErrorBox(Error.Message());
-    return false;
-  }
   strSrcName = FileName;
   return ShowPropertyEditor(3);
 }

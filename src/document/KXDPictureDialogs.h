@@ -45,4 +45,7 @@ public:
   virtual bool EditPicture(TKXPictureDialogFields& Fields) = 0;
   // The data-picture dialog, modal; true on OK with the fields as chosen.
   virtual bool EditDataPicture(TKXDataPictureDialogFields&) { return false; }
+  // The clip-art browser, modal, captioned Caption, over the local library
+  // when LocalClipArt is set; true on OK with the chosen file in FileName.
+  virtual bool ChooseClipArtFile(const QString& Caption, bool LocalClipArt, QString& FileName) { return false; }
 };

@@ -1,6 +1,7 @@
 #include "document/KXDPictureGraphic.h"
 
 #include "common/KXLanguageResource.h"
+#include "common/uCommonMessages.h"
 #include "document/KXDPictureDialogs.h"
 #include "document/KXDPictureRecords.h"
 #include "document/KXDRecordBinding.h"
@@ -182,6 +183,17 @@ bool TKXPictureGraphic::ShowPropertyEditor(int mode)
   default:
     return false;
   }
+}
+
+bool TKXPictureGraphic::LoadPictureFromFile(const QString& FileName)
+{
+  try {
+    SetPicture(LoadPictureFile(FileName));
+  } catch (const EPictureError& Error) {
+    ErrorBox(Error.Message());
+    return false;
+  }
+  return true;
 }
 
 bool TKXPictureGraphic::EditInPictureDialog(int mode)

@@ -54,6 +54,9 @@ protected:
   // A picture whose box begins left of the page is put onto the label
   // outline before an editor places it.
   void CorrectLeftEdge();
+  // Loads FileName as the picture; false, after the standard error box, when
+  // it cannot be read.
+  bool LoadPictureFromFile(const QString& FileName);
   // The picture dialog: true on OK, and on Cancel only while editing (mode 2).
   bool EditInPictureDialog(int mode);
 

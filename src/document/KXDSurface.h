@@ -169,6 +169,8 @@ public:
   virtual TKXBarcodeService* fmBarCode() const { return nullptr; }
   // The dialogs pictures open as their editors; none opens none.
   virtual TKXPictureDialogs* PictureDialogs() const { return nullptr; }
+  // Whether the clip-art tool takes its pictures from the local library.
+  virtual bool LocalClipArt() const { return false; }
   // The dialog two-dimensional barcodes open as their editor; none opens none.
   virtual TKX2DBarcodeDialogs* Barcode2DDialogs() const { return nullptr; }
   // The dialog track lists read their folder with; none opens none.

@@ -1,10 +1,12 @@
 #include "editors/KXPictureDialogWindows.h"
 
 #include "editors/KXPictureInsertionWindows.h"
+#include "editors/UClipart.h"
 #include "editors/UImageFieldInfo.h"
 #include "editors/UImageInfo.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QFileDialog>
 
 #include <algorithm>
@@ -52,4 +54,15 @@ bool TKXPictureDialogWindows::EditDataPicture(TKXDataPictureDialogFields& Fields
   Fields.ResultDisplayText = Dialog.mstrResultDisplayText;
   Fields.PictureOK = Dialog.FPictureOK;
   return true;
+}
+
+bool TKXPictureDialogWindows::ChooseClipArtFile(const QString& Caption, bool LocalClipArt, QString& FileName)
+{
+  TfrmClipArt Browser(FOwner);
+  Browser.setWindowTitle(Caption);
+  Browser.mbLocalClipArt = LocalClipArt;
+  if (Browser.exec() != QDialog::Accepted)
+    return false;
+  FileName = Browser.edt3->text();
+  return !FileName.isEmpty();
 }

@@ -1,5 +1,9 @@
 #include "shell/uMain.h"
 
+#include "common/UDataManagement.h"
+#include "common/uCommon.h"
+#include "common/uCommonMessages.h"
+#include "designer/KXDPageModel.h"
 #include "designer/KXDPaintBox.h"
 #include "designer/KXDesigner.h"
 #include "document/KXDImage.h"
@@ -11,6 +15,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QDir>
 #include <QPushButton>
 
 #include <algorithm>
@@ -84,6 +89,17 @@ std::optional<TDrawTool> MirroredToolOf(const TMainControls& C, ot Kind)
   return std::nullopt;
 }
 
+// Clip art comes from the local library when the catalogue lists it and its
+// folder is there.
+bool HasLocalClipArt(const QString& KX9Dir)
+{
+  return frmDM != nullptr && frmDM->connQuorvel.Connected() &&
+         frmDM->connQuorvel.TableExists(QStringLiteral("TA500")) &&
+         QDir(QDir(KX9Dir).filePath(QStringLiteral("LocalClipArt"))).exists();
+}
+
+constexpr int ClipArtToolTag = 94;
+
 } // namespace
 
 void TfrmMain::WireDrawingTools()
@@ -137,6 +153,14 @@ void TfrmMain::DrawToolSelected(QObject* Sender)
   if (Designer->isVisible() && !Designer->PropertyEditing)
     Designer->setFocus();
   const std::optional<TDrawTool> Tool = ToolOfTag(FControls, Sender->property("Tag").toInt());
+  if (mbChangeDesignerDrawObjectType && Tool && Tool->Tag == ClipArtToolTag) {
+    const bool Local = HasLocalClipArt(Settings.KX9Dir);
+    Designer->Page().SetLocalClipArt(Local);
+    if (!Local && !CheckInternetConnection()) {
+      ShowCatalogMessage(3, this);
+      return;
+    }
+  }
   if (mbChangeDesignerDrawObjectType && Tool && Tool->Tag != 0)
     Designer->SetDrawObjectType(Tool->Kind);
 

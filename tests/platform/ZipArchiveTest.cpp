@@ -1,40 +1,15 @@
 #include "platform/ZipArchive.h"
 #include "platform/Exceptions.h"
 #include "support/TestFiles.h"
+#include "support/ZipFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <zip.h>
-
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
 
 namespace {
-
-struct TCraftedEntry {
-  QByteArray Name;
-  QByteArray Data;
-  bool IsSymbolicLink = false;
-};
-
-// Builds an archive entry by entry, with names no honest packer would write.
-void WriteCraftedArchive(const QString& ZipFile, const QList<TCraftedEntry>& Entries)
-{
-  int error = 0;
-  zip_t* archive = zip_open(QFile::encodeName(ZipFile).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-  ASSERT_NE(archive, nullptr);
-  for (const TCraftedEntry& entry : Entries) {
-    zip_source_t* source = zip_source_buffer(archive, entry.Data.constData(), entry.Data.size(), 0);
-    const zip_int64_t index = zip_file_add(archive, entry.Name.constData(), source, 0);
-    ASSERT_GE(index, 0);
-    if (entry.IsSymbolicLink)
-      zip_file_set_external_attributes(archive, index, 0, ZIP_OPSYS_UNIX, (S_IFLNK | 0777) << 16);
-  }
-  ASSERT_EQ(zip_close(archive), 0);
-}
 
 class ZipArchiveTest : public testing::Test {
 protected:

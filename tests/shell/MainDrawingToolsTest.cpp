@@ -1,11 +1,13 @@
 #include "MainWindowPage.h"
 
+#include "designer/KXDPageModel.h"
 #include "designer/KXDPaintBox.h"
 #include "document/KXDLine.h"
 #include "document/KXDObjectFactory.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QDir>
 
 namespace {
 
@@ -108,6 +110,19 @@ TEST_F(DrawingTools, InsertingMarksThePageModifiedAndTheWindowFollowsIt)
   Designer->SetModified(false);
   Window->SetFileMenuEnabled();
   EXPECT_FALSE(Window->mbModifyFlag);
+}
+
+// The clip-art tool takes the local library when the catalogue lists it and
+// its folder is there; the page's pictures then come from that library.
+TEST_F(DrawingTools, TheClipArtToolChoosesTheLocalLibraryWhenTheCatalogueListsIt)
+{
+  TKXDesigner* Designer = AddPage(AddressStock());
+  DataModule.connQuorvel.Execute("CREATE TABLE TA500 (idx LONG, fuse VARCHAR(1))");
+  Window->Settings.KX9Dir = Folders.Path("nine");
+  ASSERT_TRUE(QDir().mkpath(Folders.Path("nine/LocalClipArt")));
+  Press("btnClipArt");
+  EXPECT_TRUE(Designer->Page().LocalClipArt());
+  EXPECT_EQ(Designer->ObjectCount(), 0) << "nothing chosen, nothing placed";
 }
 
 } // namespace
