@@ -5,6 +5,7 @@
 #include "common/uCommonMessages.h"
 #include "common/uDetailInfo.h"
 #include "platform/MessagePresenter.h"
+#include "platform/Paths.h"
 #include "platform/Registry.h"
 #include "platform/db/DbError.h"
 #include "platform/db/JetSql.h"
@@ -34,24 +35,27 @@ QString CanonicalOrAbsolute(const QString& File)
   return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
 }
 
-// A picture path that goes into a package as a drive-relative one: not yet
-// relative, naming an existing picture file.
-bool IsAbsolutePicturePath(const QString& Value)
+// Where the package keeps its copy of a picture, as its data names it: "../"
+// and the path below its root, the drive ("C:") and leading separators
+// dropped, so "C:/pics/a.png" gives "../pics/a.png" and "a.png" gives
+// "../a.png". Empty for a path that climbs above its folder.
+QString PackageRelativePicturePath(const QString& Value)
 {
-  return !Value.isEmpty() && !Value.contains(QLatin1String("..")) && QFileInfo::exists(Value) &&
-         IsKnownImageExt(QLatin1Char('.') + QFileInfo(Value).suffix());
+  static const QRegularExpression root(QStringLiteral("^([A-Za-z]:)?/+"));
+  QString below = QDir::cleanPath(PathFromStored(Value));
+  below.remove(root);
+  if (below.isEmpty() || below == QLatin1String("..") || below.startsWith(QLatin1String("../")))
+    return {};
+  return QStringLiteral("../") + below;
 }
 
-// ".." + the path without its drive part ("C:" of "C:\pics\a.png"), every
-// occurrence of it removed without regard to case.
-QString DriveRelativePicturePath(const QString& Value)
+// A picture path that goes into a package as a relative one: naming an
+// existing picture file, absolutely or from the working folder, and not yet
+// relative to a package.
+bool IsPackablePicturePath(const QString& Value)
 {
-  static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:"));
-  const QRegularExpressionMatch match = drive.match(Value);
-  QString relative = Value;
-  if (match.hasMatch())
-    relative.remove(match.captured(0), Qt::CaseInsensitive);
-  return QStringLiteral("..") + relative;
+  return !Value.isEmpty() && !Value.startsWith(QLatin1String("..")) && QFileInfo::exists(Value) &&
+         IsKnownImageExt(QLatin1Char('.') + QFileInfo(Value).suffix()) && !PackageRelativePicturePath(Value).isEmpty();
 }
 
 } // namespace
@@ -650,11 +654,11 @@ void TfrmDM::SaveModifyMDB(const QString& AstrMode, const QString& AstrDBFile, c
     const QString column = TJetSql::QuoteName(field->FieldName());
     for (records.First(); !records.Eof(); records.Next()) {
       const QString value = field->DisplayText();
-      if (!IsAbsolutePicturePath(value))
+      if (!IsPackablePicturePath(value))
         continue;
       connection.Execute(QStringLiteral(" UPDATE ") + quotedTable + QStringLiteral(" SET ") + column +
                              QStringLiteral(" = :new WHERE ") + column + QStringLiteral(" = :old"),
-                         {{QStringLiteral("new"), DriveRelativePicturePath(value)}, {QStringLiteral("old"), value}});
+                         {{QStringLiteral("new"), PackageRelativePicturePath(value)}, {QStringLiteral("old"), value}});
     }
   }
 }
@@ -685,8 +689,8 @@ bool RewritePicturePaths(TWorkbook& Book, const QStringList& FieldNames)
         if (cell.typeId() != QMetaType::QString)
           continue;
         const QString value = cell.toString();
-        if (value != field && IsAbsolutePicturePath(value)) {
-          sheet.SetCell(row, column, DriveRelativePicturePath(value));
+        if (value != field && IsPackablePicturePath(value)) {
+          sheet.SetCell(row, column, PackageRelativePicturePath(value));
           changed = true;
         }
       }

@@ -112,7 +112,7 @@ TEST_F(SaveModifyExcelTest, OldWorkbookIsWrittenAsXlsxBesideItAndTheUserIsTold)
   EXPECT_EQ(ReadTestFile(FFolder.filePath("pictures.xlsx")), "someone else's file");
   const TWorkbook read = LoadWorkbook(written);
   ASSERT_EQ(read.Sheets.size(), 2);
-  EXPECT_EQ(read.Sheets[0].Cell(1, 4), QVariant("..photo.png"));
+  EXPECT_EQ(read.Sheets[0].Cell(1, 4), QVariant("../photo.png"));
   EXPECT_EQ(read.Sheets[0].Cell(2, 4), QVariant("missing.png"));
   EXPECT_EQ(read.Sheets[0].Cell(1, 0), QVariant(QString::fromUtf8("홍길동")));
   EXPECT_EQ(read.Sheets[1].Cell(1, 0), QVariant("photo.png"));

@@ -9,6 +9,8 @@
 #include "support/ModalDialogs.h"
 #include "support/TestFiles.h"
 
+#include "platform/db/DbDataset.h"
+
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
@@ -110,6 +112,51 @@ TEST_F(PackagePictures, APackageSavedUnderANewNameKeepsThePictures)
   ASSERT_TRUE(QDir(Window->Settings.KXTempDir + "Other").removeRecursively());
 
   ASSERT_TRUE(Window->OpenDesignFile(Other));
+  EXPECT_EQ(Shown(), QColor(Qt::red));
+  Window->Action("lbtnDataNext")->trigger();
+  EXPECT_EQ(Shown(), QColor(Qt::blue));
+}
+
+namespace {
+
+// Puts the working folder back when the test that changed it ends.
+class TWorkingFolder {
+public:
+  explicit TWorkingFolder(const QString& Folder) : FKept(QDir::currentPath()) { QDir::setCurrent(Folder); }
+  ~TWorkingFolder() { QDir::setCurrent(FKept); }
+  TWorkingFolder(const TWorkingFolder&) = delete;
+  TWorkingFolder& operator=(const TWorkingFolder&) = delete;
+
+private:
+  QString FKept;
+};
+
+} // namespace
+
+// A record naming its picture from the working folder travels like one naming
+// it by its full path: the package's data names both relative to the package,
+// and opened elsewhere through the Open command both pictures show.
+TEST_F(PackagePictures, PicturesNamedFullyOrFromTheWorkingFolderBothShowFromAMovedPackage)
+{
+  const TWorkingFolder Working(Folders.Path("pics"));
+  FData = Folders.Path("Mixed.sqlite");
+  WriteClientsFile(FData, {"Name", "Image1"}, {{"Kim", FPictures[0]}, {"Lee", "blue.png"}});
+  LinkDataFile(FData);
+  Window->Action("lbtnDataNext")->trigger();
+  ASSERT_EQ(Shown(), QColor(Qt::blue));
+  const QString Moved = PackAndMove();
+
+  TestFileChooser().QueueChoice(Moved, 1);
+  Window->btnFileOpenClick();
+  ASSERT_EQ(Window->mstrCurrentKVFFile, Moved);
+  EXPECT_TRUE(TestPresenter().Shown().isEmpty());
+  ASSERT_TRUE(Window->MergeSet().Active());
+  QStringList Values;
+  TDbDataset& Records = *Window->MergeSet().tbActiveMember();
+  for (Records.First(); !Records.Eof(); Records.Next())
+    Values << Records.FieldByName("Image1").AsString();
+  EXPECT_EQ(Values, (QStringList{".." + QDir::cleanPath(FPictures[0]), "../blue.png"}));
+  Window->Action("lbtnDataFirst")->trigger();
   EXPECT_EQ(Shown(), QColor(Qt::red));
   Window->Action("lbtnDataNext")->trigger();
   EXPECT_EQ(Shown(), QColor(Qt::blue));
