@@ -270,10 +270,10 @@ TEST_F(MixedStockOnPaper, TheAddressShapesShowAsPrintedAtEveryZoomAndScroll)
       {{"address_100", 1, 100, {0, 0}}, {"address_137", 1, 137, {0, 0}}, {"address_250_scrolled", 1, 250, {150, 120}}});
 }
 
-// Known fault, left for its own mend: the page stops drawing the round
-// shape's content about 82 mm below the shape's top, while paper prints
-// the whole disc.
-TEST_F(MixedStockOnPaper, DISABLED_TheRoundShapeShowsAsPrintedAtEveryZoomAndScroll)
+// Reached from an address shape, so the round shape's taller outline is
+// centred anew while its own objects come in: they stay on it when the
+// page later resizes for its scroll bars.
+TEST_F(MixedStockOnPaper, TheRoundShapeShowsAsPrintedAtEveryZoomAndScroll)
 {
   REQUIRE_PROGRAM("pdftoppm", "poppler-utils");
   ExpectViewsAsPrinted({{"round_100", 3, 100, {0, 0}},
