@@ -158,6 +158,8 @@ TWorksheet TParadoxImporter::ReadTable(const QString& ParadoxFile)
     return ReadWithPxlib(ParadoxFile);
   case TContainedEnd::Crashed:
     Fail(ParadoxFile, QStringLiteral("the file is damaged: reading it fails"));
+  case TContainedEnd::OutOfMemory:
+    Fail(ParadoxFile, QStringLiteral("the file is damaged or too large: there is not enough memory to read it"));
   case TContainedEnd::Stopped:
     Fail(ParadoxFile, QStringLiteral("reading it was stopped"), TDbErrorKind::Stopped);
   case TContainedEnd::TimedOut:
