@@ -37,8 +37,10 @@ test: build
 
 # The whole program and its tests built with AddressSanitizer and
 # UndefinedBehaviorSanitizer in a build folder of their own, and every test run.
+# Like the continuous build it goes without precompiled headers, so a missing
+# include fails here too and no header is precompiled with other flags.
 sanitize: deps
-	@cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVM_SANITIZE=ON -DVM_BUILD_FUZZERS=OFF >/dev/null
+	@cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVM_SANITIZE=ON -DVM_BUILD_FUZZERS=OFF -DVM_PRECOMPILED_HEADERS=OFF >/dev/null
 	@find $(SANITIZE_DIR) -path '*_autogen/timestamp' -delete
 	@cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	$(SANITIZE_ENV) QT_QPA_PLATFORM=offscreen ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
