@@ -36,8 +36,8 @@
 #include <QHBoxLayout>
 #include <QHash>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -154,6 +154,10 @@ TfrmPrnPreview::~TfrmPrnPreview()
 {
   if (frmPrnPreview == this)
     frmPrnPreview = nullptr;
+  // A page's control unhooks itself from its preview when it goes, so the
+  // controls go before the page list takes the previews with it.
+  for (const std::unique_ptr<TPrnPage>& Page : FPages)
+    delete Page->Control;
 }
 
 void TfrmPrnPreview::BuildOptions()
