@@ -138,11 +138,19 @@ protected:
     Page()->viewport()->update();
   }
 
+  // Each test writes into its own folder: the tests run side by side and would
+  // otherwise print over each other's sheet.
+  static QString OutputFolder()
+  {
+    return QStringLiteral(VM_TEST_OUTPUT_DIR "/mixed-stock-paper/") +
+           QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name());
+  }
+
   // Prints the sheet to a PDF through the print window, clipped to the labels'
   // outlines and holes as the page shows them, without the label layout lines.
   QString PrintSheet()
   {
-    const QString File = QStringLiteral(VM_TEST_OUTPUT_DIR "/mixed-stock-paper/mixed.pdf");
+    const QString File = OutputFolder() + QStringLiteral("/mixed.pdf");
     bool Printed = false;
     WhenDialogShows([&](QDialog& Dialog) {
       auto* Print = qobject_cast<TfrmPrnPreview*>(&Dialog);
@@ -201,7 +209,7 @@ protected:
   void ExpectViewsAsPrinted(const std::vector<TView>& Views)
   {
     StartOnTheMixedStock();
-    const QString Folder = QStringLiteral(VM_TEST_OUTPUT_DIR "/mixed-stock-paper");
+    const QString Folder = OutputFolder();
     QDir().mkpath(Folder);
     for (int Shape : {1, 3}) {
       ShowShape(Shape);
