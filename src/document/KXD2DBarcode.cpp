@@ -1,6 +1,7 @@
 #include "document/KXD2DBarcode.h"
 
 #include "common/KXLanguageResource.h"
+#include "common/uCommonMessages.h"
 #include "document/KXD2DBarcodeDialogs.h"
 #include "document/KXDRecordBinding.h"
 #include "platform/Rounding.h"
@@ -9,6 +10,27 @@
 namespace {
 
 const QString TypeNames[] = {QStringLiteral("bcQRCode"), QStringLiteral("bcDataMatrix"), QStringLiteral("bcPDF417")};
+
+// The names at the chosen positions of Names; none where a position is outside it.
+T2DFieldChoice ChoiceAt(const QStringList& Names, const std::array<int, 12>& Positions)
+{
+  T2DFieldChoice Chosen;
+  for (std::size_t List = 0; List < Chosen.size(); ++List) {
+    const int Index = Positions.at(List);
+    if (Index >= 0 && Index < Names.size())
+      Chosen.at(List) = Names.at(Index);
+  }
+  return Chosen;
+}
+
+// The positions of the chosen names in Names; -1 where Names lacks one.
+std::array<int, 12> PositionsIn(const QStringList& Names, const T2DFieldChoice& Chosen)
+{
+  std::array<int, 12> Positions{};
+  for (std::size_t List = 0; List < Chosen.size(); ++List)
+    Positions.at(List) = Chosen.at(List).isEmpty() ? -1 : static_cast<int>(Names.indexOf(Chosen.at(List)));
+  return Positions;
+}
 
 } // namespace
 
@@ -39,16 +61,26 @@ void TKX2DBarcode::UpdateBarcode()
                                     : Encode2DBarcode(static_cast<T2DSymbology>(SetBcType(FbcType)), FbcBarCode));
 }
 
+void TKX2DBarcode::SetmarrRecCbIndex(const std::array<int, 12>& Value)
+{
+  FmarrRecCbIndex = Value;
+  FChosenFields.reset();
+}
+
 T2DFieldChoice TKX2DBarcode::ChosenFields() const
 {
-  const QStringList Names = Field().FieldNames();
-  T2DFieldChoice Chosen;
-  for (std::size_t List = 0; List < Chosen.size(); ++List) {
-    const int Index = FmarrRecCbIndex.at(List);
-    if (Index >= 0 && Index < Names.size())
-      Chosen.at(List) = Names.at(Index);
+  return FChosenFields.value_or(ChoiceAt(Field().FieldNames(), FmarrRecCbIndex));
+}
+
+void TKX2DBarcode::ReportMissingFields(const QStringList& Missing)
+{
+  if (!Missing.isEmpty() && Missing != FReportedMissing) {
+    QString Text;
+    for (const QString& Name : Missing)
+      Text += QStringLiteral("Field '%1' not found.\n").arg(Name);
+    ErrorBox(Text + QStringLiteral("%1 leaves these parts empty.").arg(ObjectName()));
   }
-  return Chosen;
+  FReportedMissing = Missing;
 }
 
 // One blank encodes while no records are open.
@@ -57,10 +89,22 @@ QString TKX2DBarcode::NoRecordsContent() const
   return QStringLiteral(" ");
 }
 
-QString TKX2DBarcode::FieldContent() const
+// A chosen field the records lack counts as empty.
+QString TKX2DBarcode::FieldContent()
 {
-  return RecordContent(FbcActivePage, FbcActiveKind, ChosenFields(),
-                       [this](const QString& Name) { return Field().ValueOf(Name); });
+  const QStringList Names = Field().FieldNames();
+  if (!FChosenFields)
+    FChosenFields = ChoiceAt(Names, FmarrRecCbIndex);
+  QStringList Missing;
+  const QString Content = RecordContent(FbcActivePage, FbcActiveKind, *FChosenFields, [&](const QString& Name) {
+    if (Names.contains(Name))
+      return Field().ValueOf(Name);
+    if (!Missing.contains(Name))
+      Missing.append(Name);
+    return QString();
+  });
+  ReportMissingFields(Missing);
+  return Content;
 }
 
 bool TKX2DBarcode::ShowPropertyEditor(int mode)
@@ -83,7 +127,8 @@ bool TKX2DBarcode::ShowPropertyEditor(int mode)
     Fields.BackgroundColor = FbcBackgroundColor;
     Fields.LinesColor = FbcLinesColor;
     Fields.Angle = FbcAngle;
-    Fields.RecCbIndex = FmarrRecCbIndex;
+    // The lists show the chosen fields where the open records have them.
+    Fields.RecCbIndex = FChosenFields ? PositionsIn(Fields.FieldNames, *FChosenFields) : FmarrRecCbIndex;
   }
   if (!Dialogs->Show2DBarcodeInfo(Fields) || Fields.Content.isEmpty())
     return false;
@@ -98,7 +143,9 @@ bool TKX2DBarcode::ShowPropertyEditor(int mode)
   if (FmbFieldChk) {
     SetDataGubun(TKXDataGubun::dgField);
     FmarrRecCbIndex = Fields.RecCbIndex;
-    SetDataField(LeadField(FbcActivePage, ChosenFields()));
+    FChosenFields = ChoiceAt(Fields.FieldNames, Fields.RecCbIndex);
+    FReportedMissing.clear();
+    SetDataField(LeadField(FbcActivePage, *FChosenFields));
   } else {
     SetDataGubun(TKXDataGubun::dgFixed);
     SetbcBarCode(Fields.Content);

@@ -5,8 +5,10 @@
 #include "platform/Colors.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
+#include <optional>
 
 class TKXPCanvas;
 struct TKXRecordBinding;
@@ -30,7 +32,8 @@ public:
   int bcActiveKind() const { return FbcActiveKind; }
   void SetbcActiveKind(int Value) { FbcActiveKind = Value; }
   const std::array<int, 12>& marrRecCbIndex() const { return FmarrRecCbIndex; }
-  void SetmarrRecCbIndex(const std::array<int, 12>& Value) { FmarrRecCbIndex = Value; }
+  // The chosen positions; their names are learnt again from the next open records.
+  void SetmarrRecCbIndex(const std::array<int, 12>& Value);
   bool mbFieldChk() const { return FmbFieldChk; }
   void SetmbFieldChk(bool Value) { FmbFieldChk = Value; }
 
@@ -50,12 +53,16 @@ public:
 
 protected:
   QString NoRecordsContent() const override;
-  QString FieldContent() const override;
+  QString FieldContent() override;
 
 private:
   bool KeepsProportions() const { return FbcType != QLatin1String("bcPDF417"); }
-  // The names of the fields chosen in the dialog's lists, as the open records list them.
+  // The names of the fields chosen in the dialog's lists: as the lists held
+  // them when the choice was made, else as the open records list them.
   T2DFieldChoice ChosenFields() const;
+  // Tells the user once about chosen fields the open records lack, not
+  // again for each label while the same fields stay missing.
+  void ReportMissingFields(const QStringList& Missing);
 
   QString FbcType;
   int FbcAngle = 0;
@@ -63,6 +70,11 @@ private:
   int FbcActiveKind = 0;
   std::array<int, 12> FmarrRecCbIndex{};
   bool FmbFieldChk = false;
+  // The chosen fields by name, kept so that records of another shape never
+  // put a different field at a chosen position; a design read from a file
+  // learns them from the first records it reads.
+  std::optional<T2DFieldChoice> FChosenFields;
+  QStringList FReportedMissing;
 };
 
 // How two-dimensional barcodes are stored; version-6 streams hold the current record.

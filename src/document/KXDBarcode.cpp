@@ -43,7 +43,7 @@ QString TKXBarcode::NoRecordsContent() const
   return QStringLiteral("x");
 }
 
-QString TKXBarcode::FieldContent() const
+QString TKXBarcode::FieldContent()
 {
   return Field().Value();
 }

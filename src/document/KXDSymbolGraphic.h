@@ -45,8 +45,9 @@ protected:
   void TakeEncoding(const TBarcodeEncoding& Encoding);
   // The content shown while no records are open.
   virtual QString NoRecordsContent() const = 0;
-  // The content the current record gives.
-  virtual QString FieldContent() const = 0;
+  // The content the current record gives; a kind may learn from the records
+  // it reads.
+  virtual QString FieldContent() = 0;
   const TKXBoundField& Field() const { return FField; }
   // A setting the symbol is encoded from, or one only its drawing uses.
   template <typename T> void Rendered(T& Field, const T& Value)

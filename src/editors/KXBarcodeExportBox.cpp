@@ -2,6 +2,7 @@
 
 #include "common/KXLanguageResource.h"
 #include "editors/KX2DBarcodeExport.h"
+#include "editors/KXDialogControls.h"
 #include "platform/MessagePresenter.h"
 
 #include <QClipboard>
@@ -23,12 +24,6 @@
 #include <algorithm>
 
 namespace {
-
-template <typename TWidget> TWidget* Named(TWidget* Widget, const char* Name)
-{
-  Widget->setObjectName(QLatin1String(Name));
-  return Widget;
-}
 
 // FileName with its extension replaced by Extension, or given it when it has none.
 QString WithExtension(const QString& FileName, const QString& Extension)

@@ -1,11 +1,15 @@
 #include "FakeSurface.h"
 
 #include "document/KXD2DBarcode.h"
+#include "document/KXD2DBarcodeDialogs.h"
 #include "document/KXD2DContent.h"
 #include "document/KXDBarcode.h"
 #include "document/KXDZipBarcode.h"
 #include "printengine/KXPPreview.h"
+#include "support/AnsweringMessagePresenter.h"
 #include "support/LinkedRecords.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +35,64 @@ std::size_t PrintedObjects(TKXGraphic& Object)
 }
 
 constexpr int Code128 = 7;
+
+// Two address lists of different shapes, either of which a design can link:
+// the guests lack the city and hold a nickname where the people hold it.
+class TTwoAddressLists : public TKXDataSource {
+public:
+  TTwoAddressLists()
+  {
+    const QString File = FFolder.filePath(QStringLiteral("Lists.sqlite"));
+    QFile(File).open(QIODevice::WriteOnly);
+    FConnection.Open(File);
+    FConnection.Execute(QStringLiteral("CREATE TABLE People (Name VARCHAR(30), City VARCHAR(30))"));
+    FConnection.Execute(QStringLiteral("CREATE TABLE Guests (Name VARCHAR(30), Nick VARCHAR(30))"));
+    for (const char* Name : {"Kim", "Lee", "Park"}) {
+      FConnection.Execute(QStringLiteral("INSERT INTO People VALUES (:n, 'Seoul')"), {{"n", QString(Name)}});
+      FConnection.Execute(QStringLiteral("INSERT INTO Guests VALUES (:n, 'Buddy')"), {{"n", QString(Name)}});
+    }
+  }
+
+  TDbDataset* DataSet() const override { return FList.get(); }
+
+  void Link(const QString& Table)
+  {
+    FList = std::make_unique<TDbDataset>(&FConnection);
+    FList->SetTableName(Table);
+    FList->Open();
+    NotifyActiveChange();
+  }
+  void Next()
+  {
+    FList->Next();
+    NotifyDataChange();
+  }
+
+private:
+  QTemporaryDir FFolder;
+  TDbConnection FConnection;
+  std::unique_ptr<TDbDataset> FList;
+};
+
+// Keeps what the dialog was asked to show and cancels it.
+class TRecordingBarcode2DDialogs : public TKX2DBarcodeDialogs {
+public:
+  explicit TRecordingBarcode2DDialogs(TKX2DBarcodeDialogFields& Shown) : FShown(Shown) {}
+  bool Show2DBarcodeInfo(TKX2DBarcodeDialogFields& Fields) override
+  {
+    FShown = Fields;
+    return false;
+  }
+
+private:
+  TKX2DBarcodeDialogFields& FShown;
+};
+
+class TAddressListsSurface : public TFakeSurface {
+public:
+  TKXDataSource* DataSource() const override { return &Lists; }
+  mutable TTwoAddressLists Lists;
+};
 
 } // namespace
 
@@ -141,6 +203,50 @@ TEST(BarcodeFieldContent, ATwoDimensionalSymbolBuildsItsPageFromTheRecord)
   Surface.Records.Unlink();
   EXPECT_EQ(Symbol.bcBarCode(), " ");
   EXPECT_NE(Symbol.Symbol(), nullptr);
+}
+
+// A chosen field stays the field of that name: records lacking it leave its
+// part empty and say so once, never putting another field in its place.
+TEST(BarcodeFieldContent, ATwoDimensionalSymbolReportsAChosenFieldTheRecordsLackOnce)
+{
+  TAddressListsSurface Surface;
+  Surface.Lists.Link("People");
+  TKX2DBarcode Card(Surface);
+  Card.SetObjectBounds(10, 10, 20, 20);
+  Card.SetbcActivePage(7);
+  Card.SetmarrRecCbIndex({-1, -1, -1, -1, 0, 1, -1, -1, -1, -1, -1, -1});
+  Card.SetmbFieldChk(true);
+  Card.SetDataGubun(TKXDataGubun::dgField);
+  Card.SetDataField("Name");
+  EXPECT_EQ(Card.bcBarCode(), "MECARD:N:Kim(Seoul);;");
+
+  Surface.Lists.Link("Guests");
+  EXPECT_EQ(Card.bcBarCode(), "MECARD:N:Kim;;") << "the nickname never stands in for the city";
+  for (int Label = 0; Label < 2; ++Label) {
+    Surface.Lists.Next();
+    Card.FollowRecord();
+  }
+  EXPECT_EQ(Card.bcBarCode(), "MECARD:N:Park;;");
+  EXPECT_EQ(PrintedObjects(Card), 1U);
+  ASSERT_EQ(TestPresenter().Shown().size(), 1) << "once, not per label";
+  EXPECT_TRUE(TestPresenter().Shown().front().Text.startsWith("Field 'City' not found."));
+
+  Surface.Lists.Link("People");
+  EXPECT_EQ(Card.bcBarCode(), "MECARD:N:Kim(Seoul);;");
+  Surface.Lists.Link("Guests");
+  EXPECT_EQ(TestPresenter().Shown().size(), 2) << "told again after the field was back";
+
+  // The dialog shows the chosen field where the open records have it.
+  TKX2DBarcodeDialogFields Shown;
+  TRecordingBarcode2DDialogs Dialogs(Shown);
+  Surface.Barcode2DDialog = &Dialogs;
+  Surface.Lists.Link("People");
+  Card.ShowPropertyEditor(2);
+  EXPECT_EQ(Shown.RecCbIndex.at(4), 0);
+  EXPECT_EQ(Shown.RecCbIndex.at(5), 1);
+  Surface.Lists.Link("Guests");
+  Card.ShowPropertyEditor(2);
+  EXPECT_EQ(Shown.RecCbIndex.at(5), -1) << "the guests' nickname is not the chosen city";
 }
 
 // The postal code takes its field's digits, 000000 without records and no

@@ -2,7 +2,9 @@
 #include "platform/BarcodeTwoOfFive.h"
 #include "platform/BarcodeTypes.h"
 #include "printengine/KXPBarcodeDrawer.h"
+#include "printengine/KXPGraphicObjects.h"
 #include "support/BarcodeReaders.h"
+#include "support/NoTokens.h"
 #include "support/Oracles.h"
 
 #include <QDir>
@@ -296,6 +298,56 @@ TEST(KXPBarcodeTest, PostNetDrawsItsDefinitionsBarHeights)
   for (const int height : heights)
     read.push_back(height > tallest * 3 / 4);
   EXPECT_EQ(read, tall);
+}
+
+namespace {
+
+// Reads a postal code off the image: each bar's left edge gives its bar
+// position (1.67 mm apart), six positions a digit, and the positions holding
+// a bar give the digit by the postal code's pattern table.
+QString ReadPostalCode(const QImage& Image, int Row)
+{
+  const int Patterns[] = {57, 15, 23, 39, 27, 43, 51, 29, 45, 53};
+  const double pitchPx = 1.67 * TestPpi / 25.4;
+  std::vector<int> bits;
+  int x = 0;
+  while (x < Image.width() && qGray(Image.pixel(x, Row)) >= 128)
+    ++x;
+  const std::vector<int> runs = RunWidths(Image, Row);
+  for (std::size_t run = 0; run < runs.size(); x += runs[run], ++run)
+    if (run % 2 == 0) {
+      const auto position = static_cast<std::size_t>(std::lround(x / pitchPx));
+      bits.resize(std::max(bits.size(), position / 6 * 6 + 6));
+      bits[position] = 1;
+    }
+  QString code;
+  for (std::size_t digit = 0; digit < bits.size() / 6; ++digit) {
+    int pattern = 0;
+    for (std::size_t j = 0; j < 6; ++j)
+      pattern = pattern * 2 + bits[digit * 6 + j];
+    const int* found = std::find(std::begin(Patterns), std::end(Patterns), pattern);
+    code += found == std::end(Patterns) ? QStringLiteral("?") : QString::number(found - std::begin(Patterns));
+  }
+  return code;
+}
+
+} // namespace
+
+TEST(KXPBarcodeTest, PostalCodesDrawThePatternOfEachDigit)
+{
+  const TNoTokens context;
+  for (const QString& code : {QStringLiteral("6543219"), QStringLiteral("0123456789")}) {
+    TKXPZipBarcode barcode;
+    barcode.ZipCode = code;
+    QImage image(MMToTestPixels(1.67 * 6 * 10 + 5), MMToTestPixels(6), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+      QPainter painter(&image);
+      barcode.Draw(painter, TestPpi, QPoint(), context);
+    }
+    Saved(image, QStringLiteral("postal") + code);
+    EXPECT_EQ(ReadPostalCode(image, MMToTestPixels(2)), code);
+  }
 }
 
 TEST(KXPBarcodeTest, TwoDimensionalSymbolsCarryKoreanTextExactly)
