@@ -107,10 +107,13 @@ TEST(KXPBarcodeTest, EveryReadableTypeDecodesFromA600DpiRendering)
 namespace {
 
 // The white pixels between the symbol box's edge and the first dark pixel,
-// along a row through the upper bars where no text lies.
+// along a row just below the top of the bars, where no text lies.
 std::pair<int, int> QuietZonesPx(const QImage& Image, int MarginPx)
 {
-  const int row = MarginPx + MMToTestPixels(HeightMM) / 10;
+  int row = 0;
+  while (row < Image.height() && RunWidths(Image, row).empty())
+    ++row;
+  row += 2;
   int first = -1;
   int last = -1;
   for (int x = 0; x < Image.width(); ++x)
@@ -126,12 +129,17 @@ std::pair<int, int> QuietZonesPx(const QImage& Image, int MarginPx)
 
 TEST(KXPBarcodeTest, QuietZonesOnTheImageAreAtLeastTheSymbologysMinimum)
 {
+  // Every type: the readable samples, and digits for those no reader reads.
+  QStringList inputs(BarcodeTypeCount, QStringLiteral("19"));
+  inputs[26] = QStringLiteral("13508");
+  for (const TReadableCase& sample : ReadableCases)
+    inputs[sample.Type] = sample.Input;
   const double modulePx = ModuleMM * TestPpi / 25.4;
-  for (const TReadableCase& sample : ReadableCases) {
-    const TBarcodeType& type = BarcodeType(sample.Type);
+  for (int typeIndex = 0; typeIndex < BarcodeTypeCount; ++typeIndex) {
+    const TBarcodeType& type = BarcodeType(typeIndex);
     SCOPED_TRACE(type.Name);
-    const TBarcodeEncoding encoding = EncodeLinearBarcode(sample.Type, sample.Input, {true, true});
-    ASSERT_TRUE(encoding.Symbol);
+    const TBarcodeEncoding encoding = EncodeLinearBarcode(typeIndex, inputs[typeIndex], {true, true});
+    ASSERT_TRUE(encoding.Symbol) << encoding.Reason.toStdString();
     const auto [leftPx, rightPx] = QuietZonesPx(Rendered(*encoding.Symbol), 40);
     EXPECT_GE(leftPx, type.QuietLeftModules * modulePx - 1);
     EXPECT_GE(rightPx, type.QuietRightModules * modulePx - 1);
