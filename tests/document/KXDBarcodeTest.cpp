@@ -7,6 +7,8 @@
 #include "printengine/KXPBarcodeObject.h"
 #include "printengine/KXPPreview.h"
 
+#include <QLocale>
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -102,6 +104,9 @@ struct TSerialCase {
 
 TEST(KXDBarcode, SerialLabelsNumberFromTheStartWithPaddingThatOnlyPads)
 {
+  // Numbers take "." even where the user's language writes ",".
+  const QLocale userLocale;
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
   const TSerialCase cases[] = {
       {QStringLiteral("A-"), QStringLiteral("-Z"), 7, 1, 7, true, 4, {"A-0007-Z", "A-0008-Z"}},
       // A number longer than the width is not cut, so labels never repeat a code.
@@ -124,6 +129,7 @@ TEST(KXDBarcode, SerialLabelsNumberFromTheStartWithPaddingThatOnlyPads)
     page.Barcode.InitializeSerial();
     EXPECT_EQ(page.Barcode.bcBarCode(), sample.Expected.front());
   }
+  QLocale::setDefault(userLocale);
 }
 
 TEST(KXDBarcode, RepeatedLayoutsNumberEachLabelFromItsRunningNumber)
