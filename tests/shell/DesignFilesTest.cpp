@@ -524,14 +524,15 @@ TEST_F(DesignFilesTest, PackageCarriesDesignAndDataToAnotherFolder)
 
   Window->FileCloseCmdExecute();
   QDir().mkpath(Folders.Path("Moved"));
-  ASSERT_TRUE(QFile::rename(Folders.Path("Out/Label.kvz"), Folders.Path("Moved/Label.kvz")));
+  // Renamed with a dot in its name, it unpacks into a folder of its whole name.
+  ASSERT_TRUE(QFile::rename(Folders.Path("Out/Label.kvz"), Folders.Path("Moved/Label.v2.kvz")));
   QDir(Window->Settings.KXTempDir + "Label").removeRecursively();
   ASSERT_TRUE(QFile::remove(Folders.Path("members.csv")));
 
-  ASSERT_TRUE(Window->OpenDesignFile(Folders.Path("Moved/Label.kvz")));
-  EXPECT_EQ(Window->findChild<QLabel*>("lbTitle")->text(), "[Label.kvz]");
+  ASSERT_TRUE(Window->OpenDesignFile(Folders.Path("Moved/Label.v2.kvz")));
+  EXPECT_EQ(Window->findChild<QLabel*>("lbTitle")->text(), "[Label.v2.kvz]");
   EXPECT_EQ(Page()->ObjectCount(), Objects);
-  const QString Unpacked = Window->Settings.KXTempDir + "Label/Data/members.csv";
+  const QString Unpacked = Window->Settings.KXTempDir + "Label.v2/Data/members.csv";
   EXPECT_EQ(QFileInfo(Page()->CurrentMDBFile).canonicalFilePath(), QFileInfo(Unpacked).canonicalFilePath());
   EXPECT_EQ(Bytes(Unpacked), Csv);
 }
