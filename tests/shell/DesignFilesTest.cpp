@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QtEndian>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -219,6 +220,24 @@ TEST_F(DesignFilesTest, OneLinkedPageIsMarkedAndReadWithinItsDirectoryItem)
   ASSERT_TRUE(Window->OpenDesignFile(Saved("Linked.kvf")));
   EXPECT_EQ(Window->PageTabs()->count(), 1);
   EXPECT_EQ(Page()->ObjectCount(), Objects);
+
+  // Only the first directory item counts, and the page is read within it.
+  const QByteArray Start = QByteArray::number(58 + U32At(Content, 50));
+  const QByteArray Size = QByteArray::number(Content.size() - Start.toLongLong() - 260);
+  const QByteArray Shorter = QByteArray::number(Size.toLongLong() - 10);
+  for (const auto& [Directory, Opens] :
+       {std::pair{Start + ',' + Size + "/1,1/", true}, std::pair{Start + ',' + Shorter + '/', false}}) {
+    SCOPED_TRACE(Directory.toStdString());
+    QByteArray Changed = Content;
+    Changed.replace(Content.size() - 256, 256, Directory.leftJustified(256, ' '));
+    WriteBytes(Saved("Changed.kvf"), Changed);
+    TestPresenter().Reset();
+    EXPECT_EQ(Window->OpenDesignFile(Saved("Changed.kvf")), Opens);
+    const bool Corrupt = std::any_of(TestPresenter().Shown().cbegin(), TestPresenter().Shown().cend(),
+                                     [](const auto& Shown) { return Shown.Text == "This file is corrupt."; });
+    EXPECT_EQ(Corrupt, !Opens);
+    EXPECT_EQ(Page()->ObjectCount(), Objects);
+  }
 
   // With a second page the file counts both, so neither is lost on reopening.
   AddPage(AddressStock())->CurrentMDBFile = Folders.Path("Members.sqlite");
