@@ -132,6 +132,11 @@ public:
             FZipFile, QStringLiteral("its entries unpack to more than the limit of %1 bytes").arg(MaxZipTotalBytes)));
       entries.append(entry);
     }
+    const auto archiveBytes = static_cast<uint64_t>(std::max<qint64>(QFileInfo(FZipFile).size(), 1));
+    if (totalBytes > ZipRatioFreeBytes && totalBytes / archiveBytes > MaxZipInflateRatio)
+      throw EZipError(Refusal(FZipFile, QStringLiteral("its entries unpack to %1 bytes, more than %2 times its size")
+                                            .arg(totalBytes)
+                                            .arg(MaxZipInflateRatio)));
     for (const TPlannedEntry& entry : entries)
       if (!entry.IsFolder && FFolders.contains(entry.Target))
         throw EZipError(

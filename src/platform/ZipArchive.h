@@ -10,6 +10,12 @@
 constexpr int64_t MaxZipEntries = 100000;
 constexpr uint64_t MaxZipEntryBytes = uint64_t{1} << 30;
 constexpr uint64_t MaxZipTotalBytes = uint64_t{4} << 30;
+// Pictures, workbooks and databases pack at most a few hundred to one; an
+// archive unpacking to more than this many times its own size is made of
+// filler or repeats its data between entries, as bombs do. Archives that
+// unpack to no more than the free bytes are let through whatever their ratio.
+constexpr uint64_t MaxZipInflateRatio = 1000;
+constexpr uint64_t ZipRatioFreeBytes = uint64_t{16} << 20;
 
 // Unpacks every entry of ZipFile into Folder, creating the entries' folders
 // and replacing files that exist. Every entry is checked before anything is

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -66,4 +67,36 @@ TEST_F(ZipArchiveTest, DamagedOrMissingArchivesThrow)
   EXPECT_THROW(UnzipArchive(Path("missing.zip"), Path("out")), EZipError);
   EXPECT_THROW(ZipFolder(Path("no such folder"), Path("new.zip")), EZipError);
   EXPECT_FALSE(QFile::exists(Path("out")));
+}
+
+TEST_F(ZipArchiveTest, ArchivesBeyondTheEntryCountOrThePackingRatioAreRefused)
+{
+  QList<TCraftedEntry> tooMany;
+  for (int64_t n = 0; n <= MaxZipEntries; ++n)
+    tooMany.append({QByteArray::number(n), QByteArray()});
+  const QByteArray zeros(static_cast<qsizetype>(ZipRatioFreeBytes * 2), '\0');
+  const struct {
+    const char* Name;
+    QList<TCraftedEntry> Entries;
+    const char* Why;
+  } cases[] = {
+      {"many.zip", tooMany, "entries, more than the limit"},
+      {"filler.zip", {{"zeros.bin", zeros}}, "times its size"},
+  };
+  for (const auto& archive : cases) {
+    SCOPED_TRACE(archive.Name);
+    WriteCraftedArchive(Path(archive.Name), archive.Entries);
+    try {
+      UnzipArchive(Path(archive.Name), Path("out"));
+      ADD_FAILURE() << "unpacked";
+    } catch (const EZipError& error) {
+      EXPECT_TRUE(error.Message().contains(archive.Why)) << error.Message().toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(Path("out")));
+  }
+
+  // Filler below the free bytes unpacks.
+  WriteCraftedArchive(Path("small.zip"), {{"zeros.bin", QByteArray(1 << 20, '\0')}});
+  UnzipArchive(Path("small.zip"), Path("out"));
+  EXPECT_EQ(QFileInfo(Path("out/zeros.bin")).size(), 1 << 20);
 }

@@ -18,6 +18,10 @@
 #include <QLabel>
 #include <QtEndian>
 
+#include <algorithm>
+#include <functional>
+#include <utility>
+
 namespace {
 
 QByteArray Bytes(const QString& FileName)
@@ -78,6 +82,24 @@ void WriteLabelFile(TKXDesigner& Designer, int LabelNo, int Objects)
   Designer.Labels[static_cast<size_t>(LabelNo)] = true;
   // The surface shows the label being edited and the master layer as their files hold them.
   Designer.CurrentLabelFromTempClipFile(true, true);
+}
+
+// Designer's page as an earlier program wrote it: a version-6 file of one
+// page whose sheet header has no table name.
+void WriteOnePageFile(TKXDesigner& Designer, const QString& FileName)
+{
+  QFile File(FileName);
+  ASSERT_TRUE(File.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  TLittleEndianWriter Writer(File);
+  TDesignFileHead Head;
+  Head.Signature = "Quorvel Vanta Mark 8 Design File";
+  Head.Version = 430;
+  Head.Kind = 1;
+  Head.Write(Writer);
+  TSheetHeaderLayout Earlier;
+  Earlier.HasCurrentTableName = false;
+  SheetHeaderOf(Designer).WriteLayout(Writer, Earlier);
+  Designer.SaveAllObjectToStream(File);
 }
 
 // The sample browser as a user who picks one design, or cancels.
@@ -198,6 +220,33 @@ TEST_F(DesignFilesTest, OneLinkedPageIsMarkedAndReadWithinItsDirectoryItem)
   ASSERT_TRUE(Window->OpenDesignFile(Saved("Linked.kvf")));
   EXPECT_EQ(Window->PageTabs()->count(), 1);
   EXPECT_EQ(Page()->ObjectCount(), Objects);
+
+  // Only the first directory item counts, and the page is read within it.
+  const QByteArray Start = QByteArray::number(58 + U32At(Content, 50));
+  const QByteArray Size = QByteArray::number(Content.size() - Start.toLongLong() - 260);
+  const QByteArray Shorter = QByteArray::number(Size.toLongLong() - 10);
+  for (const auto& [Directory, Opens] :
+       {std::pair{Start + ',' + Size + "/1,1/", true}, std::pair{Start + ',' + Shorter + '/', false}}) {
+    SCOPED_TRACE(Directory.toStdString());
+    QByteArray Changed = Content;
+    Changed.replace(Content.size() - 256, 256, Directory.leftJustified(256, ' '));
+    WriteBytes(Saved("Changed.kvf"), Changed);
+    TestPresenter().Reset();
+    EXPECT_EQ(Window->OpenDesignFile(Saved("Changed.kvf")), Opens);
+    const bool Corrupt = std::any_of(TestPresenter().Shown().cbegin(), TestPresenter().Shown().cend(),
+                                     [](const auto& Shown) { return Shown.Text == "This file is corrupt."; });
+    EXPECT_EQ(Corrupt, !Opens);
+    EXPECT_EQ(Page()->ObjectCount(), Objects);
+  }
+
+  // With a second page the file counts both, so neither is lost on reopening.
+  AddPage(AddressStock())->CurrentMDBFile = Folders.Path("Members.sqlite");
+  ASSERT_TRUE(Window->SaveToQuorvelFile(Saved("Two.kvf")));
+  const QByteArray Two = Bytes(Saved("Two.kvf"));
+  EXPECT_EQ(U32At(Two, 54 + U32At(Two, 50)), 2u);
+  Window->FileCloseCmdExecute();
+  ASSERT_TRUE(Window->OpenDesignFile(Saved("Two.kvf")));
+  EXPECT_EQ(Window->PageTabs()->count(), 2);
 }
 
 TEST_F(DesignFilesTest, BadFilesLeaveTheOpenDesignAsItWas)
@@ -216,19 +265,25 @@ TEST_F(DesignFilesTest, BadFilesLeaveTheOpenDesignAsItWas)
   BadDirectory.replace(Good.size() - 256, 256, QByteArray("12a,34/").leftJustified(256, ' '));
   QByteArray Newer = Good;
   qToLittleEndian<uint16_t>(431, Newer.data() + 48);
+  WriteOnePageFile(*Window->Pages[0].kxDesigner, Saved("Whole.kvn"));
+  const QByteArray OnePage = Bytes(Saved("Whole.kvn"));
+  const QByteArray Foreign = QByteArray("PK\x03\x04 not a design at all").leftJustified(400, 'x');
 
   struct TCase {
     const char* Name;
     QByteArray Content;
     int Message;
+    const char* FileName = "Bad.kvf";
   };
   const TCase Cases[] = {
-      {"foreign file", QByteArray("PK\x03\x04 not a design at all").leftJustified(400, 'x'), 71},
+      {"foreign file", Foreign, 71},
+      {"foreign file named .kvo", Foreign, 71, "Bad.kvo"},
       {"cut container", Good.left(Good.size() / 2), 14},
       {"bad directory number", BadDirectory, 14},
       {"fifty pages", WithCount(50), 14},
       {"page count all ones", WithCount(0xFFFFFFFF), 14},
       {"newer version declined", Newer, 72},
+      {"cut one-page file", OnePage.left(OnePage.size() * 2 / 3), 14, "Bad.kvn"},
   };
   // The design on screen is modified, as a user's would be.
   Page()->SetModified(true);
@@ -237,8 +292,8 @@ TEST_F(DesignFilesTest, BadFilesLeaveTheOpenDesignAsItWas)
   for (const TCase& Case : Cases) {
     SCOPED_TRACE(Case.Name);
     TestPresenter().Reset();
-    WriteBytes(Saved("Bad.kvf"), Case.Content);
-    EXPECT_FALSE(Window->OpenDesignFile(Saved("Bad.kvf")));
+    WriteBytes(Saved(Case.FileName), Case.Content);
+    EXPECT_FALSE(Window->OpenDesignFile(Saved(Case.FileName)));
     ASSERT_FALSE(TestPresenter().Shown().isEmpty());
     EXPECT_TRUE(TestPresenter().Shown().constLast().Text.startsWith(
         Case.Message == 71   ? "This is not a Quorvel design file."
@@ -277,6 +332,18 @@ TEST_F(DesignFilesTest, FailedSaveKeepsTheOldFileAndTheModifiedDesign)
   ASSERT_EQ(TestPresenter().Shown().size(), 1);
   EXPECT_EQ(TestPresenter().Shown().front().Text, "An error has occurred when saving the design file.");
   EXPECT_TRUE(Window->AnyPageModified());
+
+  // A package there: the design keeps its data link and nothing half-built stays.
+  WriteBytes(Folders.Path("members.csv"), "NAME\r\nAda\r\n");
+  Window->MergeData().mstrCurrentMDBFile = Folders.Path("members.csv");
+  Window->mstrCurrentKVFFile = Folders.Path("Plain/Three.kvz");
+  TestPresenter().Reset();
+  EXPECT_FALSE(Window->btnFileSaveClick());
+  ASSERT_EQ(TestPresenter().Shown().size(), 1);
+  EXPECT_EQ(TestPresenter().Shown().front().Text, "An error has occurred when saving the design file.");
+  EXPECT_TRUE(Window->AnyPageModified());
+  EXPECT_EQ(Page()->CurrentMDBFile, Folders.Path("members.csv"));
+  EXPECT_EQ(QDir(Window->Settings.KXTempDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
 }
 
 TEST_F(DesignFilesTest, SaveAsTakesTheExtensionOfTheFilterAndAsksBeforeOverwriting)
@@ -365,26 +432,48 @@ TEST_F(DesignFilesTest, CloseQuestionSavesDropsOrKeeps)
   EXPECT_EQ(Left, QStringList{"$.$$$"});
 }
 
+TEST_F(DesignFilesTest, CancelledSaveQuestionStopsEveryWayOfOpening)
+{
+  BuildThreePageDesign();
+  ASSERT_TRUE(Window->btnFileSaveClick());
+  ASSERT_TRUE(Window->SaveToQuorvelFile(Saved("Other.kvf")));
+  // Only a page that is not shown is modified.
+  Window->Pages[2].kxDesigner->SetModified(true);
+  Window->SetFileMenuEnabled();
+  const TDocumentState Before = State();
+  QStringList Asked;
+  Window->SampleDesignBrowser = [&](QWidget*) {
+    return std::make_unique<TStubSampleBrowser>(Saved("Other.kvf"), Asked);
+  };
+
+  const std::pair<const char*, std::function<void()>> Ways[] = {
+      {"open dialog",
+       [&] {
+         TestFileChooser().QueueChoice(Saved("Other.kvf"), 1);
+         Window->btnFileOpenClick();
+       }},
+      {"recent file", [&] { Window->RecentOpenQuorvelFile(Saved("Other.kvf")); }},
+      {"sample design", [&] { Window->Action("btnSampleDesign")->trigger(); }},
+  };
+  for (const auto& [Way, Open] : Ways) {
+    SCOPED_TRACE(Way);
+    TestPresenter().Reset();
+    TestPresenter().QueueAnswer(TMessageAnswer::Cancel);
+    Open();
+    ASSERT_EQ(TestPresenter().Shown().size(), 1) << "asked once";
+    EXPECT_EQ(TestPresenter().Shown().front().Text, "Would you like to save the design you were working on?");
+    EXPECT_EQ(State(), Before);
+    EXPECT_TRUE(Window->Pages[2].kxDesigner->Modified());
+  }
+  EXPECT_EQ(Asked.size(), 1);
+}
+
 TEST_F(DesignFilesTest, OnePageFileBecomesAModifiedKvfBesideIt)
 {
   TKXDesigner* Designer = AddPage(AddressStock());
   AddEveryKind(*Designer);
   const int Objects = Designer->ObjectCount();
-  {
-    QFile File(Saved("Old.kvn"));
-    ASSERT_TRUE(File.open(QIODevice::WriteOnly));
-    TLittleEndianWriter Writer(File);
-    TDesignFileHead Head;
-    Head.Signature = "Quorvel Vanta Mark 8 Design File";
-    Head.Version = 430;
-    Head.Kind = 1;
-    Head.Write(Writer);
-    // A file of an earlier program: its sheet header has no table name.
-    TSheetHeaderLayout Earlier;
-    Earlier.HasCurrentTableName = false;
-    SheetHeaderOf(*Designer).WriteLayout(Writer, Earlier);
-    Designer->SaveAllObjectToStream(File);
-  }
+  WriteOnePageFile(*Designer, Saved("Old.kvn"));
   ASSERT_TRUE(Window->OpenDesignFile(Saved("Old.kvn")));
   EXPECT_EQ(Window->mstrCurrentKVFFile, Saved("Old.kvf"));
   EXPECT_TRUE(Window->AnyPageModified());
@@ -454,14 +543,15 @@ TEST_F(DesignFilesTest, PackageCarriesDesignAndDataToAnotherFolder)
 
   Window->FileCloseCmdExecute();
   QDir().mkpath(Folders.Path("Moved"));
-  ASSERT_TRUE(QFile::rename(Folders.Path("Out/Label.kvz"), Folders.Path("Moved/Label.kvz")));
+  // Renamed with a dot in its name, it unpacks into a folder of its whole name.
+  ASSERT_TRUE(QFile::rename(Folders.Path("Out/Label.kvz"), Folders.Path("Moved/Label.v2.kvz")));
   QDir(Window->Settings.KXTempDir + "Label").removeRecursively();
   ASSERT_TRUE(QFile::remove(Folders.Path("members.csv")));
 
-  ASSERT_TRUE(Window->OpenDesignFile(Folders.Path("Moved/Label.kvz")));
-  EXPECT_EQ(Window->findChild<QLabel*>("lbTitle")->text(), "[Label.kvz]");
+  ASSERT_TRUE(Window->OpenDesignFile(Folders.Path("Moved/Label.v2.kvz")));
+  EXPECT_EQ(Window->findChild<QLabel*>("lbTitle")->text(), "[Label.v2.kvz]");
   EXPECT_EQ(Page()->ObjectCount(), Objects);
-  const QString Unpacked = Window->Settings.KXTempDir + "Label/Data/members.csv";
+  const QString Unpacked = Window->Settings.KXTempDir + "Label.v2/Data/members.csv";
   EXPECT_EQ(QFileInfo(Page()->CurrentMDBFile).canonicalFilePath(), QFileInfo(Unpacked).canonicalFilePath());
   EXPECT_EQ(Bytes(Unpacked), Csv);
 }

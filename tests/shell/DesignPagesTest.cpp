@@ -114,6 +114,18 @@ protected:
   // The 30-up US letter address stock.
   void ChooseAddressStock() { ChooseStock("Avery", "Address Labels", "5160"); }
 
+  // A new design on the address stock with a second page, neither modified.
+  TfrmMain& StartWithTwoSavedPages()
+  {
+    TfrmMain& Main = Start();
+    ChooseAddressStock();
+    Click("btnOK");
+    Click("btnNewPage");
+    for (const TKXDesignPage& Page : Main.Pages)
+      Page.kxDesigner->SetModified(false);
+    return Main;
+  }
+
   TShellTestFolders Folders;
   TfrmDM DataModule;
   std::unique_ptr<TfrmMain> Window;
@@ -295,6 +307,26 @@ TEST_F(DesignPages, ClosingWithAModifiedPageAsksAndCancelKeepsEverything)
   EXPECT_TRUE(TestPresenter().Shown().isEmpty());
 }
 
+// Starting a new design from the stock page asks when any page is modified,
+// not only the one shown; Cancel keeps the design and its pages.
+TEST_F(DesignPages, ANewDesignAsksAboutAModifiedPageThatIsNotShown)
+{
+  TfrmMain& Main = StartWithTwoSavedPages();
+  Main.Pages[1].kxDesigner->SetModified(true);
+  Main.PageTabs()->setCurrentIndex(0);
+
+  Main.Action("btnFileNew")->trigger();
+  ChooseStock("Avery", "Address Labels", "5159");
+  TestPresenter().Reset();
+  TestPresenter().QueueAnswer(TMessageAnswer::Cancel);
+  Click("btnOK");
+  ASSERT_EQ(TestPresenter().Shown().size(), 1);
+  EXPECT_EQ(TestPresenter().Shown().first().Text, "Would you like to save the design you were working on?");
+  EXPECT_EQ(Main.PageTabs()->count(), 2);
+  EXPECT_TRUE(Main.Pages[1].kxDesigner->Modified());
+  EXPECT_EQ(Main.Pages[0].kxDesigner->Sheet().CodeName, "5160");
+}
+
 TEST_F(DesignPages, CancelAfterChangeSheetForgetsTheChange)
 {
   TfrmMain& Main = Start();
@@ -310,12 +342,7 @@ TEST_F(DesignPages, CancelAfterChangeSheetForgetsTheChange)
 
 TEST_F(DesignPages, ChangeSheetGivesEveryPageTheNewStock)
 {
-  TfrmMain& Main = Start();
-  ChooseAddressStock();
-  Click("btnOK");
-  Click("btnNewPage");
-  for (const TKXDesignPage& Page : Main.Pages)
-    Page.kxDesigner->SetModified(false);
+  TfrmMain& Main = StartWithTwoSavedPages();
   // The command itself is off while more than one page exists; a pending
   // change of sheet still reaches every page.
   EXPECT_FALSE(Main.Action("btnChangeSheet")->isEnabled());
