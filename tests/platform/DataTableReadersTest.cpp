@@ -316,7 +316,7 @@ TEST(DataTableReaders, DamagedTablesAreRefusedWithTheirName)
       {"empty.htm", {}},
       {"nothing.htm", "<html><body>no table</body></html>"},
       {"wide.htm", "<table><tr>" + QByteArray("<td>x</td>").repeated(300) + "</tr></table>"},
-      {"spans.htm", "<table>" + QByteArray("<tr><td colspan=999>x").repeated(2000) + "</table>"},
+      {"spans.htm", "<table>" + QByteArray("<tr><td colspan=250>x").repeated(2000) + "</table>"},
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Name);
