@@ -116,6 +116,8 @@ TEST(DataTableReaders, MemoFieldsShowTheirTexts)
       {"memo3.dbf", [&](const QString& File) { WriteDbaseTable(File, Fields, Rows); }, "memo3.dbt", "MEMO3.DBT"},
       {"memo4.dbf", [&](const QString& File) { WriteDbaseTable(File, Fields, Rows, TDbaseMemoStyle::Dbase4); },
        "memo4.dbt", nullptr},
+      {"memofox.dbf", [&](const QString& File) { WriteDbaseTable(File, Fields, Rows, TDbaseMemoStyle::FoxPro); },
+       "memofox.fpt", nullptr},
       {"memo.db", [&](const QString& File) { WriteParadoxTable(File, Fields, Rows); }, "memo.mb", "MEMO.MB"},
   };
   for (const auto& Kind : Kinds) {

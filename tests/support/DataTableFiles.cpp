@@ -40,6 +40,9 @@ public:
     if (FStyle == TDbaseMemoStyle::Dbase4) {
       FBytes[20] = static_cast<char>(BlockBytes());
       FBytes[21] = 0;
+    } else if (FStyle == TDbaseMemoStyle::FoxPro) {
+      FBytes[6] = 0;
+      FBytes[7] = static_cast<char>(BlockBytes());
     }
   }
 
@@ -55,6 +58,8 @@ public:
         for (int Byte = 0; Byte < 4; ++Byte)
           Head += static_cast<char>(Length >> (8 * Byte) & 0xFF);
         Stored.prepend(Head);
+      } else if (FStyle == TDbaseMemoStyle::FoxPro) {
+        Stored.prepend(BigEndian(1) + BigEndian(static_cast<quint32>(Stored.size())));
       } else {
         Stored += "\x1A\x1A";
       }
@@ -67,15 +72,25 @@ public:
   void Write(const QString& File)
   {
     const qint64 NextFree = FBytes.size() / BlockBytes();
-    for (int Byte = 0; Byte < 4; ++Byte)
-      FBytes[Byte] = static_cast<char>(NextFree >> (8 * Byte) & 0xFF);
+    if (FStyle == TDbaseMemoStyle::FoxPro)
+      FBytes.replace(0, 4, BigEndian(static_cast<quint32>(NextFree)));
+    else
+      for (int Byte = 0; Byte < 4; ++Byte)
+        FBytes[Byte] = static_cast<char>(NextFree >> (8 * Byte) & 0xFF);
     QFile Out(File);
     ASSERT_TRUE(Out.open(QIODevice::WriteOnly)) << File.toStdString();
     Out.write(FBytes);
   }
 
 private:
-  qint64 BlockBytes() const { return FStyle == TDbaseMemoStyle::Dbase4 ? 64 : 512; }
+  qint64 BlockBytes() const { return FStyle == TDbaseMemoStyle::Dbase3 ? 512 : 64; }
+  static QByteArray BigEndian(quint32 Value)
+  {
+    QByteArray Bytes(4, '\0');
+    for (int Byte = 0; Byte < 4; ++Byte)
+      Bytes[Byte] = static_cast<char>(Value >> (8 * (3 - Byte)) & 0xFF);
+    return Bytes;
+  }
 
   TDbaseMemoStyle FStyle;
   QByteArray FBytes;
@@ -87,7 +102,7 @@ void MarkDbaseMemos(const QString& File, TDbaseMemoStyle Style)
 {
   QFile Table(File);
   ASSERT_TRUE(Table.open(QIODevice::ReadWrite)) << File.toStdString();
-  Table.write(Style == TDbaseMemoStyle::Dbase4 ? "\x8B" : "\x83", 1);
+  Table.write(Style == TDbaseMemoStyle::Dbase4 ? "\x8B" : Style == TDbaseMemoStyle::FoxPro ? "\xF5" : "\x83", 1);
 }
 
 // pxlib frees the field list with the document, so it is allocated by it.
@@ -166,7 +181,8 @@ void WriteDbaseTable(const QString& File, const QList<TTestField>& Fields, const
   DBFClose(Table);
   if (HasMemos) {
     MarkDbaseMemos(File, MemoStyle);
-    Memos.Write(File.left(File.lastIndexOf(QLatin1Char('.'))) + QStringLiteral(".dbt"));
+    Memos.Write(File.left(File.lastIndexOf(QLatin1Char('.'))) +
+                (MemoStyle == TDbaseMemoStyle::FoxPro ? QStringLiteral(".fpt") : QStringLiteral(".dbt")));
   }
 }
 

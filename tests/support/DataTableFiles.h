@@ -15,12 +15,13 @@ struct TTestField {
 
 // How a dBase table keeps its memos: dBase III in blocks of 512 bytes, each
 // text ended by 0x1A; dBase IV in blocks of 64 bytes as its header says, each
-// text after a mark and its length.
-enum class TDbaseMemoStyle { Dbase3, Dbase4 };
+// text after a mark and its length; FoxPro in ".fpt" in blocks of 64 bytes,
+// each text after its kind and length, big-endian.
+enum class TDbaseMemoStyle { Dbase3, Dbase4, FoxPro };
 
 // Writes a dBase or Paradox table with these fields and rows; an empty value
 // is stored empty. Texts and names go in the legacy code page, as older
-// programs wrote them. Memos go to "<title>.dbt" or "<title>.mb" beside the
+// programs wrote them. Memos go to "<title>.dbt" (".fpt") or "<title>.mb" beside the
 // table (a Paradox memo that fits stays in the record). Equal dBase memo texts
 // share one block. Fails the test when a file cannot be written.
 void WriteDbaseTable(const QString& File, const QList<TTestField>& Fields, const QList<QStringList>& Rows,

@@ -12,16 +12,27 @@ constexpr qint64 Dbase4TextHeaderBytes = 8;
 constexpr char TextEnd = 0x1A;
 const QByteArray Dbase4TextMark("\xFF\xFF\x08\x00", 4);
 
+constexpr qint64 FoxProBlockSizeAt = 6;
+constexpr qint64 FoxProTextHeaderBytes = 8;
+
 // The first byte of a dBase IV table whose records have memo fields.
 bool IsDbase4Version(unsigned char Version)
 {
   return Version == 0x8B || Version == 0xCB;
 }
 
+// The first byte of a FoxPro 2 table whose records have memo fields.
+bool IsFoxProVersion(unsigned char Version)
+{
+  return Version == 0xF5;
+}
+
 } // namespace
 
 TDbaseMemoFile::TDbaseMemoFile(const QString& TableFile, unsigned char Version)
-    : FMemos(TableFile, QStringLiteral("dbt"), QStringLiteral("dBase")), FDbase4(IsDbase4Version(Version))
+    : FMemos(TableFile, IsFoxProVersion(Version) ? QStringLiteral("fpt") : QStringLiteral("dbt"),
+             QStringLiteral("dBase")),
+      FDbase4(IsDbase4Version(Version)), FFoxPro(IsFoxProVersion(Version))
 {
 }
 
@@ -44,7 +55,7 @@ QString TDbaseMemoFile::Text(const QByteArray& BlockNumber)
   if (Start >= FMemos.File().size())
     FMemos.Fail(
         QStringLiteral("its memo file '%1' is damaged: block %2 lies past its end").arg(FMemos.FileName()).arg(Block));
-  const QByteArray Bytes = FDbase4 ? ReadDbase4(Start) : ReadDbase3(Start);
+  const QByteArray Bytes = FFoxPro ? ReadFoxPro(Start) : FDbase4 ? ReadDbase4(Start) : ReadDbase3(Start);
   FMemos.CountRead(Bytes.size());
   const QString Decoded = DecodeCodePageLeniently(Bytes, LegacyCodePage());
   FRead.insert(Block, Decoded);
@@ -57,6 +68,13 @@ void TDbaseMemoFile::Open()
     return;
   QFile& File = FMemos.File();
   FOpen = true;
+  if (FFoxPro) {
+    const QByteArray Head = File.read(FoxProBlockSizeAt + 2);
+    const qint64 Stated =
+        Head.size() == FoxProBlockSizeAt + 2 ? qFromBigEndian<quint16>(Head.constData() + FoxProBlockSizeAt) : 0;
+    FBlockBytes = Stated > 0 ? Stated : Dbase3BlockBytes;
+    return;
+  }
   if (!FDbase4)
     return;
   const QByteArray Head = File.read(Dbase4BlockSizeAt + 2);
@@ -94,4 +112,17 @@ QByteArray TDbaseMemoFile::ReadDbase4(qint64 Start)
                     .arg(FMemos.FileName())
                     .arg(Start / FBlockBytes));
   return File.read(Length - Dbase4TextHeaderBytes);
+}
+
+QByteArray TDbaseMemoFile::ReadFoxPro(qint64 Start)
+{
+  QFile& File = FMemos.File();
+  File.seek(Start);
+  const QByteArray Head = File.read(FoxProTextHeaderBytes);
+  const qint64 Length = Head.size() == FoxProTextHeaderBytes ? qFromBigEndian<quint32>(Head.constData() + 4) : -1;
+  if (Length < 0 || Start + FoxProTextHeaderBytes + Length > File.size())
+    FMemos.Fail(QStringLiteral("its memo file '%1' is damaged: the text at block %2 runs past its end")
+                    .arg(FMemos.FileName())
+                    .arg(Start / FBlockBytes));
+  return File.read(Length);
 }
