@@ -36,6 +36,10 @@ void TfrmMain::WireDataCommands()
   FDataPanel->setObjectName(QStringLiteral("dpnData"));
   FDataPanel->setWidget(FMergeSet->dgActiveMemberView);
   FDataPanel->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
+  // The records stand under the design surface, between the side panels, so
+  // showing them never makes the window taller than the side panels need.
+  setCorner(Qt::BottomLeftCorner, Qt::LeftDockWidgetArea);
+  setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
   addDockWidget(Qt::BottomDockWidgetArea, FDataPanel);
   FDataPanel->hide();
   FDataCounter = new QLabel(this);

@@ -7,8 +7,11 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -33,6 +36,27 @@ QList<QVariantList> RowsOf(TDbConnection& Data, const QString& Table)
     Rows << Row;
   }
   return Rows;
+}
+
+// Opening File fails with a reason that names it and says Reason; the file
+// stays as it was and nothing is left beside it.
+void ExpectRefused(const QString& File, const QString& Reason = {})
+{
+  const QByteArray Bytes = ReadTestFile(File);
+  const QDir Folder = QFileInfo(File).dir();
+  const QStringList Before = Folder.entryList(QDir::Files);
+  TDbConnection Data;
+  try {
+    Data.Open(File);
+    ADD_FAILURE() << "opened";
+  } catch (const EDatabaseError& Error) {
+    EXPECT_EQ(Error.Kind(), TDbErrorKind::UnreadableFormat);
+    EXPECT_TRUE(Error.Message().contains(File)) << Error.Message().toStdString();
+    EXPECT_TRUE(Error.Message().contains(Reason)) << Error.Message().toStdString();
+  }
+  EXPECT_FALSE(Data.Connected());
+  EXPECT_EQ(ReadTestFile(File), Bytes);
+  EXPECT_EQ(Folder.entryList(QDir::Files), Before);
 }
 
 } // namespace
@@ -73,6 +97,89 @@ TEST(DataTableReaders, DbaseAndParadoxTablesOpenAsOneTypedTable)
   }
 }
 
+// Memo fields show their texts, read from the memo file beside the table
+// whatever the case of its name: long Korean texts, line breaks, a text two
+// records share, an empty memo; a short Paradox memo stays in the record.
+TEST(DataTableReaders, MemoFieldsShowTheirTexts)
+{
+  QTemporaryDir Folder;
+  const QString Long = QString::fromUtf8("긴 메모 ").repeated(300) + QStringLiteral("end");
+  const QList<QStringList> Rows{
+      {"Kim", Long}, {"Lee", "line one\r\nline two"}, {"Park", ""}, {"Choi", Long}, {"Jung", "abc"}};
+  const QList<TTestField> Fields{{"Name", 'C', 10}, {"Note", 'M', 14}};
+  const struct {
+    const char* Name;
+    std::function<void(const QString&)> Write;
+    const char* MemoFile;
+    const char* RenamedTo;
+  } Kinds[] = {
+      {"memo3.dbf", [&](const QString& File) { WriteDbaseTable(File, Fields, Rows); }, "memo3.dbt", "MEMO3.DBT"},
+      {"memo4.dbf", [&](const QString& File) { WriteDbaseTable(File, Fields, Rows, TDbaseMemoStyle::Dbase4); },
+       "memo4.dbt", nullptr},
+      {"memofox.dbf", [&](const QString& File) { WriteDbaseTable(File, Fields, Rows, TDbaseMemoStyle::FoxPro); },
+       "memofox.fpt", nullptr},
+      {"memo.db", [&](const QString& File) { WriteParadoxTable(File, Fields, Rows); }, "memo.mb", "MEMO.MB"},
+  };
+  for (const auto& Kind : Kinds) {
+    SCOPED_TRACE(Kind.Name);
+    const QString File = Folder.filePath(Kind.Name);
+    Kind.Write(File);
+    if (Kind.RenamedTo != nullptr) {
+      ASSERT_TRUE(QFile::rename(Folder.filePath(Kind.MemoFile), Folder.filePath(Kind.RenamedTo)));
+    }
+    TDbConnection Data;
+    Data.Open(File);
+    const QString Table = QString::fromLatin1(Kind.Name).section(QLatin1Char('.'), 0, 0);
+    const QList<QVariantList> Read = RowsOf(Data, Table);
+    ASSERT_EQ(Read.size(), Rows.size());
+    for (qsizetype Row = 0; Row < Rows.size(); ++Row) {
+      EXPECT_EQ(Read[Row][0].toString(), Rows[Row][0]);
+      EXPECT_EQ(Read[Row][1].toString(), Rows[Row][1]);
+    }
+    EXPECT_TRUE(Read[2][1].isNull());
+  }
+}
+
+// A memo file that is missing or damaged is told with the table's name;
+// nothing is written and nothing is left beside the files.
+TEST(DataTableReaders, MissingOrDamagedMemoFilesAreTold)
+{
+  const QList<TTestField> Fields{{"Name", 'C', 10}, {"Note", 'M', 14}};
+  const QList<QStringList> Rows{{"Kim", QString::fromUtf8("주소가 긴 메모입니다").repeated(3)}};
+  const auto Cut = [](qint64 Bytes) {
+    return [Bytes](const QString& MemoFile) {
+      QFile File(MemoFile);
+      ASSERT_TRUE(File.resize(Bytes));
+    };
+  };
+  const auto Removed = [](const QString& MemoFile) { ASSERT_TRUE(QFile::remove(MemoFile)); };
+  const struct {
+    const char* Name;
+    TDbaseMemoStyle Style;
+    std::function<void(const QString&)> Damage;
+    const char* Reason;
+  } Cases[] = {
+      {"gone.dbf", TDbaseMemoStyle::Dbase3, Removed, "is missing"},
+      {"header.dbf", TDbaseMemoStyle::Dbase3, Cut(512), "past its end"},
+      {"cut4.dbf", TDbaseMemoStyle::Dbase4, Cut(64 + 20), "runs past its end"},
+      {"gone.db", TDbaseMemoStyle::Dbase3, Removed, "is missing"},
+      {"cut.db", TDbaseMemoStyle::Dbase3, Cut(4096 + 20), "runs past its end"},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    QTemporaryDir Folder;
+    const QString File = Folder.filePath(Case.Name);
+    const bool Paradox = QString::fromLatin1(Case.Name).endsWith(QLatin1String(".db"));
+    if (Paradox)
+      WriteParadoxTable(File, Fields, Rows);
+    else
+      WriteDbaseTable(File, Fields, Rows, Case.Style);
+    const QString MemoFile = File.left(File.lastIndexOf(QLatin1Char('.'))) + (Paradox ? ".mb" : ".dbt");
+    Case.Damage(MemoFile);
+    ExpectRefused(File, QString::fromLatin1(Case.Reason));
+  }
+}
+
 // The outermost tables of a page, their cells as a reader sees them.
 TEST(DataTableReaders, HtmlTablesAreReadCellByCell)
 {
@@ -92,6 +199,17 @@ TEST(DataTableReaders, HtmlTablesAreReadCellByCell)
       {"<table><tr><td>outer<table><tr><td>inner</td></tr></table></td></tr></table>", {{"Table1", {{"outer inner"}}}}},
       {"<table><tr></tr><tr><td></td></tr></table><table></table>", {{"Table1", {{""}}}}},
       {"<table><tr><td>cut < short", {{"Table1", {{"cut < short"}}}}},
+      {"<table><tr><th colspan=2>Name</th><th>Zip</th></tr><tr><td rowspan=\"2\">Seoul</td><td>Kim</td><td>1</td>"
+       "</tr><tr><td>Lee</td><td>2</td></tr></table>",
+       {{"Table1", {{"Name", "Name", "Zip"}, {"Seoul", "Kim", "1"}, {"Seoul", "Lee", "2"}}}}},
+      {"<table><tr><td>a</td><td rowspan=2>b</td></tr><tr><td>c</td></tr></table>",
+       {{"Table1", {{"a", "b"}, {"c", "b"}}}}},
+      {"<table><tr><td>a</td><td>b</td><td rowspan=2>c</td></tr><tr><td>d</td></tr></table>",
+       {{"Table1", {{"a", "b", "c"}, {"d", "", "c"}}}}},
+      {"<table><tr><td rowspan=0>g</td><td>1</td></tr><tr><td>2</td></tr><tr><td>3</td></tr></table>"
+       "<table><tr><td rowspan=5>x</td></tr></table><table><tr><td>y</td></tr></table>",
+       {{"Table1", {{"g", "1"}, {"g", "2"}, {"g", "3"}}}, {"Table2", {{"x"}}}, {"Table3", {{"y"}}}}},
+      {"<table><tr><td colspan=abc>a</td><td COLSPAN = '3'>b</td></tr></table>", {{"Table1", {{"a", "b", "b", "b"}}}}},
       {"no tables at all", {}},
   };
   for (const auto& Case : Cases) {
@@ -128,6 +246,45 @@ TEST(DataTableReaders, AnHtmlPageOpensWithItsTables)
   }
 }
 
+// A page is read in the character set its byte-order mark or its head
+// names, whatever the legacy code page; a name no one knows leaves the
+// usual guess.
+TEST(DataTableReaders, AnHtmlPageIsReadInItsCharacterSet)
+{
+  const auto Page = [](const QByteArray& Head, const QByteArray& Cell) {
+    return "<html><head>" + Head + "</head><body><table><tr><td>Name</td></tr><tr><td>" + Cell +
+           "</td></tr></table></body></html>";
+  };
+  const QString Korean = QString::fromUtf8("김철수");
+  const struct {
+    const char* Name;
+    QByteArray Bytes;
+    QString Cell;
+  } Cases[] = {
+      {"latin.htm", Page("<meta charset=\"windows-1252\">", "Caf\xE9"), QString::fromUtf8("Café")},
+      {"japanese.htm",
+       Page("<META HTTP-EQUIV='Content-Type' CONTENT='text/html; charset=Shift_JIS'>",
+            EncodeCodePage(QString::fromUtf8("東京"), 932)),
+       QString::fromUtf8("東京")},
+      {"korean.htm", Page("<meta charset=ks_c_5601-1987>", EncodeCodePage(Korean, 949)), Korean},
+      {"utf8.htm", Page("<meta charset='UTF-8'>", Korean.toUtf8()), Korean},
+      {"unknown.htm", Page("<meta charset=\"x-nothing\">", Korean.toUtf8()), Korean},
+      {"utf16.htm",
+       QStringEncoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom)(
+           QString::fromLatin1(Page({}, "@")).replace(QLatin1Char('@'), Korean)),
+       Korean},
+  };
+  QTemporaryDir Folder;
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    const QString File = Folder.filePath(Case.Name);
+    WriteTestFile(File, Case.Bytes);
+    TDbConnection Data;
+    Data.Open(File);
+    EXPECT_EQ(RowsOf(Data, "Table1"), QList<QVariantList>{{Case.Cell}});
+  }
+}
+
 // Damaged and foreign files: the reason names the file, nothing is written
 // and nothing is left beside it.
 TEST(DataTableReaders, DamagedTablesAreRefusedWithTheirName)
@@ -161,22 +318,12 @@ TEST(DataTableReaders, DamagedTablesAreRefusedWithTheirName)
       {"empty.htm", {}},
       {"nothing.htm", "<html><body>no table</body></html>"},
       {"wide.htm", "<table><tr>" + QByteArray("<td>x</td>").repeated(300) + "</tr></table>"},
+      {"spans.htm", "<table>" + QByteArray("<tr><td colspan=250>x").repeated(2000) + "</table>"},
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Name);
     const QString File = Folder.filePath(Case.Name);
     WriteTestFile(File, Case.Bytes);
-    const QStringList Before = QDir(Folder.path()).entryList(QDir::Files);
-    TDbConnection Data;
-    try {
-      Data.Open(File);
-      ADD_FAILURE() << "opened";
-    } catch (const EDatabaseError& Error) {
-      EXPECT_EQ(Error.Kind(), TDbErrorKind::UnreadableFormat);
-      EXPECT_TRUE(Error.Message().contains(File)) << Error.Message().toStdString();
-    }
-    EXPECT_FALSE(Data.Connected());
-    EXPECT_EQ(ReadTestFile(File), Case.Bytes);
-    EXPECT_EQ(QDir(Folder.path()).entryList(QDir::Files), Before);
+    ExpectRefused(File);
   }
 }

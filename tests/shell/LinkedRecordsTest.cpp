@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTest>
 
 namespace {
 
@@ -82,6 +83,32 @@ TEST_F(LinkedRecordsTest, LabelDesignHandsTheSortedGroupToTheMergeGridAndItsComm
   Window->Action("lbtnDataClose")->trigger();
   EXPECT_FALSE(Window->MergeSet().Active());
   EXPECT_FALSE(Enabled("lbtnDataNext"));
+}
+
+// A tick the user sets in the manager's grid is stored, and handing over
+// with "Yes" to working with ticked records merges that record alone.
+TEST_F(LinkedRecordsTest, ATickSetInTheGridPassesTheHandOversFilter)
+{
+  Window->ShowDataManager = [this](TfrmDataManager& Manager) {
+    Manager.ChangePage(3, FFile);
+    const int name = Manager.dsMember->ColumnOfField("Name");
+    int lee = 0;
+    while (Manager.dsMember->DisplayText(lee, name) != "Lee")
+      ++lee;
+    Manager.dgMember->setFocus();
+    Manager.dgMember->setCurrentIndex(Manager.dsMember->index(lee, Manager.dsMember->ColumnOfField("SelectRow")));
+    QTest::keyClick(Manager.dgMember, Qt::Key_Space);
+    TestPresenter().Reset();
+    TestPresenter().QueueAnswer(TMessageAnswer::Yes);
+    Manager.biLabelDesignClick();
+  };
+  Window->Action("lbtnDataManager")->trigger();
+
+  ASSERT_TRUE(Window->MergeSet().Active());
+  ASSERT_FALSE(TestPresenter().Shown().isEmpty()) << "the hand-over asks whether to work with ticked records";
+  EXPECT_TRUE(Window->MergeSet().mbisSelDataDB);
+  EXPECT_EQ(Window->MergeSet().dsActiveMember->RecordCount(), 1);
+  EXPECT_EQ(Focused(), "Lee");
 }
 
 TEST_F(LinkedRecordsTest, ClosingTheManagerWithoutApplyingLinksNothing)

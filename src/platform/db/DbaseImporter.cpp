@@ -2,6 +2,7 @@
 
 #include "platform/LegacyCodePage.h"
 #include "platform/db/DbError.h"
+#include "platform/db/DbaseMemoFile.h"
 #include "platform/db/WorkbookImporter.h"
 #include "platform/sheet/Workbook.h"
 
@@ -41,8 +42,9 @@ qint64 FieldWidth(const QByteArray& Fields, qint64 At)
 }
 
 // shapelib trusts the sizes a header states; they are checked against the
-// file first, so that a damaged header is told instead of read past.
-void CheckHeader(const QString& File)
+// file first, so that a damaged header is told instead of read past. Gives
+// the table's version byte.
+unsigned char CheckHeader(const QString& File)
 {
   QFile Stream(File);
   if (!Stream.open(QIODevice::ReadOnly))
@@ -67,13 +69,14 @@ void CheckHeader(const QString& File)
     Fail(File, QStringLiteral("the file was cut short: it names %1 records, of which only %2 are there")
                    .arg(Records)
                    .arg((FileBytes - HeaderLength) / RecordLength));
+  return static_cast<unsigned char>(Head.front());
 }
 
 struct TDbfCloser {
   void operator()(DBFInfo* Handle) const { DBFClose(Handle); }
 };
 
-QVariant ValueOf(DBFHandle Table, int Record, int Field, char Type)
+QVariant ValueOf(DBFHandle Table, int Record, int Field, char Type, TDbaseMemoFile& Memos)
 {
   if (DBFIsAttributeNULL(Table, Record, Field))
     return {};
@@ -94,6 +97,8 @@ QVariant ValueOf(DBFHandle Table, int Record, int Field, char Type)
   }
   case 'L':
     return Bytes.isEmpty() ? QVariant() : QVariant(QByteArrayLiteral("TtYy").contains(Bytes.front()));
+  case 'M':
+    return Memos.Text(Bytes);
   default:
     return DecodeCodePageLeniently(Bytes, LegacyCodePage());
   }
@@ -103,7 +108,7 @@ QVariant ValueOf(DBFHandle Table, int Record, int Field, char Type)
 
 void TDbaseImporter::Import(const QString& DbaseFile, QSqlDatabase& Target)
 {
-  CheckHeader(DbaseFile);
+  TDbaseMemoFile Memos(DbaseFile, CheckHeader(DbaseFile));
   const std::unique_ptr<DBFInfo, TDbfCloser> Table(DBFOpen(QFile::encodeName(DbaseFile).constData(), "rb"));
   if (!Table)
     Fail(DbaseFile, QStringLiteral("its header is damaged"));
@@ -122,7 +127,7 @@ void TDbaseImporter::Import(const QString& DbaseFile, QSqlDatabase& Target)
     if (DBFIsRecordDeleted(Table.get(), Record))
       continue;
     for (int Field = 0; Field < Fields; ++Field) {
-      const QVariant Value = ValueOf(Table.get(), Record, Field, Types[Field]);
+      const QVariant Value = ValueOf(Table.get(), Record, Field, Types[Field], Memos);
       if (Value.isValid() && !(Value.typeId() == QMetaType::QString && Value.toString().isEmpty()))
         Cells.append({Row, Field, Value});
     }

@@ -8,13 +8,38 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlDatabase>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <limits>
+#include <optional>
 
 namespace {
 
 // A character reference longer than this is no reference but text.
 constexpr qsizetype LongestReference = 10;
+// The largest spans a browser honours.
+constexpr int LargestColumnSpan = 1000;
+constexpr int LargestRowSpan = 65534;
+// Cells a span repeats, beyond the page's length in characters: a sound page
+// spends markup on every few cells it shows, a hostile one asks for millions
+// with a few bytes.
+constexpr qsizetype SpareSpannedCells = 100'000;
+
+// The number an attribute of a tag's text gives ("colspan=3", "rowspan='2'"),
+// Missing when it is not there or no number. No span runs past Largest.
+int SpanAttribute(QStringView Attributes, const QRegularExpression& Pattern, int Missing, int Largest)
+{
+  const QRegularExpressionMatch Found = Pattern.match(Attributes);
+  if (!Found.hasMatch())
+    return Missing;
+  bool Number = false;
+  const int Value = Found.captured(1).left(6).toInt(&Number);
+  return Number ? std::min(Value, Largest) : Missing;
+}
 
 QString DecodeReferences(const QString& Raw)
 {
@@ -64,11 +89,17 @@ QString FoldedText(const QString& Raw)
   return DecodeReferences(Raw).simplified();
 }
 
-// Collects the outermost tables while the page's tags go by.
+// Collects the outermost tables while the page's tags go by. A cell that
+// spans columns or rows gives its text to every place it covers, as each
+// record of a merge needs it.
 class TTableCollector {
 public:
-  void Tag(const QString& Name, bool Closing)
+  explicit TTableCollector(qsizetype SpannedCells) : FSpannedCellsLeft(SpannedCells) {}
+
+  void Tag(const QString& Name, bool Closing, QStringView Attributes)
   {
+    if (FSpannedTooMuch)
+      return;
     if (Name == QLatin1String("table")) {
       if (Closing) {
         if (FDepth == 1)
@@ -93,6 +124,16 @@ public:
       if (!Closing && !FRow)
         FRow = true;
       FCell = !Closing;
+      if (FCell) {
+        static const QRegularExpression ColumnSpan(QStringLiteral("\\bcolspan\\s*=\\s*[\"']?\\s*(\\d+)"),
+                                                   QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression RowSpan(QStringLiteral("\\browspan\\s*=\\s*[\"']?\\s*(\\d+)"),
+                                                QRegularExpression::CaseInsensitiveOption);
+        FColumnSpan = std::max(1, SpanAttribute(Attributes, ColumnSpan, 1, LargestColumnSpan));
+        // Zero spans the rest of the table.
+        const int Rows = SpanAttribute(Attributes, RowSpan, 1, LargestRowSpan);
+        FRowSpan = Rows == 0 ? std::numeric_limits<int>::max() : Rows;
+      }
     } else if (Name == QLatin1String("caption")) {
       if (Closing && FCaption)
         FTables.last().Name = FoldedText(FText);
@@ -115,6 +156,10 @@ public:
   {
     if (FDepth > 0)
       EndTable();
+    if (FSpannedTooMuch)
+      throw EDatabaseError(TDbErrorKind::UnreadableFormat,
+                           QStringLiteral("its table cells span more rows and columns than a page of its length can "
+                                          "hold"));
     QList<THtmlTable> Kept;
     for (THtmlTable& Table : FTables)
       if (!Table.Rows.isEmpty())
@@ -125,22 +170,60 @@ public:
 private:
   void EndCell()
   {
-    if (FCell)
-      FRowCells << FoldedText(FText);
+    if (FCell) {
+      const QString Text = FoldedText(FText);
+      for (int Column = 0; Column < FColumnSpan && !FSpannedTooMuch; ++Column) {
+        FillSpannedFromAbove(FRowCells.size());
+        if (FRowSpan > 1) {
+          if (FRowSpans.size() <= FRowCells.size())
+            FRowSpans.resize(FRowCells.size() + 1);
+          FRowSpans[FRowCells.size()] = {FRowSpan - 1, Text};
+        }
+        Place(Text, Column > 0);
+      }
+    }
     FCell = false;
     FText.clear();
+  }
+  // Places the texts of cells above that reach into this row, from the
+  // current column on to Column, or further while they follow each other.
+  void FillSpannedFromAbove(qsizetype Column)
+  {
+    while (!FSpannedTooMuch && FRowCells.size() < FRowSpans.size() &&
+           (FRowCells.size() < Column || FRowSpans.at(FRowCells.size()).RowsLeft > 0)) {
+      TRowSpan& Span = FRowSpans[FRowCells.size()];
+      if (Span.RowsLeft > 0) {
+        --Span.RowsLeft;
+        Place(Span.Text, true);
+      } else {
+        Place(QString(), false);
+      }
+    }
+  }
+  void Place(const QString& Text, bool Repeated)
+  {
+    if (Repeated && FSpannedCellsLeft-- <= 0)
+      FSpannedTooMuch = true;
+    else
+      FRowCells << Text;
   }
   void EndRow()
   {
     EndCell();
-    if (!FRowCells.isEmpty())
+    if (!FRowCells.isEmpty()) {
+      qsizetype LastSpanned = FRowSpans.size();
+      while (LastSpanned > FRowCells.size() && FRowSpans.at(LastSpanned - 1).RowsLeft <= 0)
+        --LastSpanned;
+      FillSpannedFromAbove(LastSpanned);
       FTables.last().Rows << FRowCells;
+    }
     FRowCells.clear();
     FRow = false;
   }
   void EndTable()
   {
     EndRow();
+    FRowSpans.clear();
     FCaption = false;
     THtmlTable& Table = FTables.last();
     if (Table.Name.isEmpty() || FNames.contains(Table.Name.toLower()))
@@ -149,7 +232,13 @@ private:
     FDepth = 0;
   }
 
+  struct TRowSpan {
+    int RowsLeft = 0;
+    QString Text;
+  };
+
   QList<THtmlTable> FTables;
+  QList<TRowSpan> FRowSpans;
   QSet<QString> FNames;
   QStringList FRowCells;
   QString FText;
@@ -158,6 +247,10 @@ private:
   bool FRow = false;
   bool FCell = false;
   bool FCaption = false;
+  int FColumnSpan = 1;
+  int FRowSpan = 1;
+  qsizetype FSpannedCellsLeft;
+  bool FSpannedTooMuch = false;
 };
 
 // The end of the element whose content is not markup (a script, a style).
@@ -167,11 +260,64 @@ qsizetype EndOfRawText(const QString& Html, qsizetype From, const QString& Name)
   return End < 0 ? Html.size() : End;
 }
 
+// The code page a page's declared character set names, 0 for one not known.
+// Names follow what browsers accept; a page declaring UTF-16 in bytes that
+// could be read to find the declaration is UTF-8.
+int CodePageOfCharset(const QString& Label)
+{
+  static const QHash<QString, int> CodePages = [] {
+    QHash<QString, int> Known;
+    const auto Add = [&Known](int CodePage, std::initializer_list<const char*> Labels) {
+      for (const char* Label : Labels)
+        Known.insert(QString::fromLatin1(Label), CodePage);
+    };
+    Add(65001, {"utf-8", "utf8", "unicode-1-1-utf-8", "utf-16", "utf-16le", "utf-16be"});
+    Add(949, {"euc-kr", "ks_c_5601-1987", "ks_c_5601-1989", "ksc5601", "ksc_5601", "cp949", "windows-949",
+              "x-windows-949", "uhc", "korean", "iso-ir-149", "cseuckr", "csksc56011987"});
+    Add(1252, {"windows-1252", "cp1252", "x-cp1252", "iso-8859-1", "iso8859-1", "iso_8859-1", "latin1", "l1",
+               "us-ascii", "ascii", "cp819", "ibm819"});
+    Add(932, {"shift_jis", "shift-jis", "sjis", "ms_kanji", "windows-31j", "x-sjis", "csshiftjis", "ms932"});
+    Add(936, {"gb2312", "gbk", "x-gbk", "cp936", "chinese", "csgb2312"});
+    Add(54936, {"gb18030"});
+    Add(950, {"big5", "big5-hkscs", "cn-big5", "x-x-big5", "csbig5"});
+    Add(20932, {"euc-jp", "x-euc-jp"});
+    Add(28592, {"iso-8859-2", "latin2"});
+    Add(28595, {"iso-8859-5"});
+    Add(28597, {"iso-8859-7"});
+    Add(28605, {"iso-8859-15", "latin9"});
+    Add(866, {"ibm866", "cp866"});
+    Add(874, {"windows-874", "tis-620", "iso-8859-11"});
+    for (int CodePage = 1250; CodePage <= 1258; ++CodePage)
+      for (const QString& Prefix : {QStringLiteral("windows-"), QStringLiteral("cp"), QStringLiteral("x-cp")})
+        Known.insert(Prefix + QString::number(CodePage), CodePage);
+    return Known;
+  }();
+  return CodePages.value(Label.toLower(), 0);
+}
+
+// A page's text: by its byte-order mark, else by the character set its head
+// declares, else UTF-8 when the bytes are valid UTF-8 and the legacy code
+// page when not. Bytes the character set cannot carry show as U+FFFD.
+QString DecodePage(const QByteArray& Bytes)
+{
+  // Where a declaration may stand: browsers look no further than this.
+  constexpr qsizetype HeadBytes = 4096;
+  if (const std::optional<QStringConverter::Encoding> Marked = QStringConverter::encodingForData(Bytes))
+    return QStringDecoder(*Marked).decode(Bytes);
+  static const QRegularExpression Declared(QStringLiteral("<meta\\b[^>]*?charset\\s*=\\s*[\"']?\\s*([A-Za-z0-9._:-]+)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpressionMatch Found = Declared.match(QString::fromLatin1(Bytes.left(HeadBytes)));
+  const int CodePage = Found.hasMatch() ? CodePageOfCharset(Found.captured(1)) : 0;
+  if (CodePage == 65001)
+    return QStringDecoder(QStringDecoder::Utf8).decode(Bytes);
+  return CodePage != 0 ? DecodeCodePageLeniently(Bytes, CodePage) : DecodeUtf8OrAnsi(Bytes);
+}
+
 } // namespace
 
 QList<THtmlTable> THtmlTableImporter::ParseTables(const QString& Html)
 {
-  TTableCollector Tables;
+  TTableCollector Tables(Html.size() + SpareSpannedCells);
   qsizetype At = 0;
   while (At < Html.size()) {
     const qsizetype Open = Html.indexOf(QLatin1Char('<'), At);
@@ -199,7 +345,7 @@ QList<THtmlTable> THtmlTableImporter::ParseTables(const QString& Html)
       continue;
     }
     if (!Name.isEmpty())
-      Tables.Tag(Name, Closing);
+      Tables.Tag(Name, Closing, QStringView(Html).mid(NameEnd, Close - NameEnd));
   }
   return Tables.Finish();
 }
@@ -210,7 +356,12 @@ void THtmlTableImporter::Import(const QString& HtmlFile, QSqlDatabase& Target)
   if (!File.open(QIODevice::ReadOnly))
     throw EDatabaseError(TDbErrorKind::UnreadableFormat,
                          QStringLiteral("'%1' cannot be read: %2").arg(HtmlFile, File.errorString()));
-  const QList<THtmlTable> Tables = ParseTables(DecodeUtf8OrAnsi(File.readAll()));
+  QList<THtmlTable> Tables;
+  try {
+    Tables = ParseTables(DecodePage(File.readAll()));
+  } catch (const EDatabaseError& Error) {
+    throw EDatabaseError(Error.Kind(), QStringLiteral("'%1' cannot be read: %2").arg(HtmlFile, Error.Message()));
+  }
   if (Tables.isEmpty())
     throw EDatabaseError(TDbErrorKind::UnreadableFormat,
                          QStringLiteral("'%1' holds no table: its data must stand in an HTML table whose first "

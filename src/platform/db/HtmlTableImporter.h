@@ -15,8 +15,10 @@ struct THtmlTable {
 // Reads the tables of an HTML page into an open SQLite database, one table
 // each, the way the HTML import of the Access engine lists them: named by
 // the table's caption, else "Table1", "Table2", … by their order. The first
-// row names the columns; every value is text. The page is decoded as UTF-8
-// when it is valid UTF-8, else with the legacy code page. The file is only read.
+// row names the columns; every value is text. The page is decoded by its
+// byte-order mark, else by the character set its head declares, else as UTF-8
+// when it is valid UTF-8 and with the legacy code page when not. The file is
+// only read.
 class THtmlTableImporter {
 public:
   // Throws EDatabaseError of kind UnreadableFormat, naming the file.
@@ -24,7 +26,9 @@ public:
 
   // The outermost tables of Html with their cell texts: tags dropped,
   // character references replaced, white space folded; a table inside a
-  // cell gives its texts to that cell. Time and memory follow the length of
-  // Html.
+  // cell gives its texts to that cell, a cell spanning columns or rows its
+  // text to every place it covers. Time and memory follow the length of
+  // Html: spans asking for far more cells than that throw EDatabaseError of
+  // kind UnreadableFormat.
   static QList<THtmlTable> ParseTables(const QString& Html);
 };

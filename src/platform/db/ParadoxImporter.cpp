@@ -4,6 +4,7 @@
 #include "platform/LegacyCodePage.h"
 #include "platform/StoppableWait.h"
 #include "platform/db/DbError.h"
+#include "platform/db/ParadoxMemoFile.h"
 #include "platform/db/WorkbookImporter.h"
 #include "platform/sheet/Workbook.h"
 
@@ -54,6 +55,12 @@ QDate DateOfDay(long Day)
   return QDate(Year, Month, Date);
 }
 
+QVariant MemoText(const QByteArray& Bytes)
+{
+  const qsizetype End = Bytes.indexOf('\0');
+  return DecodeCodePageLeniently(End < 0 ? Bytes : Bytes.left(End), LegacyCodePage());
+}
+
 QVariant ValueOf(pxdoc_t* Document, char* Data, const pxfield_t& Field)
 {
   long Long = 0;
@@ -91,7 +98,8 @@ QVariant ValueOf(pxdoc_t* Document, char* Data, const pxfield_t& Field)
                      QTime::fromMSecsSinceStartOfDay(static_cast<int>(Milliseconds % MillisecondsPerDay)));
   }
   default:
-    // Memos, pictures and binary fields live in a file of their own.
+    // Pictures, OLE objects and binary fields hold no text to merge; a
+    // formatted memo's text is mixed with its formatting.
     return {};
   }
 }
@@ -119,6 +127,8 @@ TWorksheet ReadWithPxlib(const QString& File)
   if (qint64(Head.px_headersize) + qint64(Records) * RecordBytes > QFileInfo(File).size())
     Fail(File, QStringLiteral("the file was cut short: it names %1 records").arg(Records));
 
+  TParadoxMemoFile Memos(File);
+
   QList<TWorksheetCell> Cells;
   for (int Index = 0; Index < Fields; ++Index)
     Cells.append({0, Index, DecodeCodePageLeniently(QByteArray(Field[Index].px_fname), LegacyCodePage())});
@@ -128,7 +138,9 @@ TWorksheet ReadWithPxlib(const QString& File)
       Fail(File, QStringLiteral("record %1 of %2 cannot be read").arg(Row + 1).arg(Records));
     char* Data = Record.data();
     for (int Index = 0; Index < Fields; Data += Field[Index].px_flen, ++Index) {
-      const QVariant Value = ValueOf(Document.get(), Data, Field[Index]);
+      const QVariant Value = Field[Index].px_ftype == pxfMemoBLOb
+                                 ? MemoText(Memos.Bytes(QByteArrayView(Data, Field[Index].px_flen)))
+                                 : ValueOf(Document.get(), Data, Field[Index]);
       if (Value.isValid() && !(Value.typeId() == QMetaType::QString && Value.toString().isEmpty()))
         Cells.append({Row + 1, Index, Value});
     }
