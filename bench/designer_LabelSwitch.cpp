@@ -1,3 +1,4 @@
+#include "designer/EveryKindLabel.h"
 #include "designer/KXDPvLabel.h"
 #include "designer/KXDesigner.h"
 #include "support/AddressStock.h"
@@ -11,14 +12,7 @@ namespace {
 constexpr int LabelCount = 30;
 constexpr int ObjectsPerLabel = 50;
 
-// The kinds a page makes without dialogs or data, in turn.
-constexpr TObjectType Kinds[] = {TObjectType::otLabel,     TObjectType::otMemo,      TObjectType::otLine,
-                                 TObjectType::otArrow,     TObjectType::otRect,      TObjectType::otEllipse,
-                                 TObjectType::otRoundRect, TObjectType::otGradRect,  TObjectType::otWordArt,
-                                 TObjectType::otFxLabel,   TObjectType::otVLabel,    TObjectType::otCDDisc,
-                                 TObjectType::otTable,     TObjectType::otZipBarcode};
-
-// A 3 x 10 page whose 30 labels hold 50 objects each, stored in their files.
+// A 3 x 10 page whose 30 labels hold 50 objects of every kind each, stored in their files.
 struct TFilledPage {
   QTemporaryDir Temp;
   TKXDesigner Designer;
@@ -34,14 +28,9 @@ struct TFilledPage {
     Strip.SetDesigner(&Designer);
     for (int Label = 1; Label <= LabelCount; ++Label) {
       Strip.SelectLabel(Label);
-      for (int i = 0; i < ObjectsPerLabel; ++i) {
-        std::unique_ptr<TKXGraphic> Made = Designer.CreateObject(Kinds[i % std::size(Kinds)]);
-        if (!Made)
-          continue;
-        TKXGraphic* Object = Designer.AdoptObject(std::move(Made));
-        Object->SetObjectBounds((i % 10) * 6.0L, (i / 10) * 5.0L, 5.0L, 4.0L);
+      AddEveryKind(Designer, ObjectsPerLabel);
+      for (const auto& Object : Designer.Objects())
         Object->SetLayer(10001);
-      }
     }
     Strip.SelectLabel(1);
   }

@@ -43,12 +43,6 @@ bool IsBareWindowsMetafile(const QByteArray& Bytes)
   return (Type == 1 || Type == 2) && UInt16At(Bytes, 2) == 9 && (Version == 0x0100 || Version == 0x0300);
 }
 
-// An enhanced metafile's first record is its header, with " EMF" at 40.
-bool IsEnhancedMetafile(const QByteArray& Bytes)
-{
-  return UInt32At(Bytes, 0) == 1 && Bytes.mid(40, 4) == " EMF";
-}
-
 QString TooLarge(QSize Size)
 {
   return QStringLiteral("the picture declares %1 × %2 pixels, more than a label can use")
@@ -189,6 +183,11 @@ TPicture DecodeMetafilePicture(const QByteArray& Bytes)
 }
 
 } // namespace
+
+bool IsEnhancedMetafile(const QByteArray& Bytes)
+{
+  return UInt32At(Bytes, 0) == 1 && Bytes.mid(40, 4) == " EMF";
+}
 
 TPictureFormat PictureFormatOf(const QByteArray& Bytes)
 {

@@ -22,6 +22,9 @@ inline constexpr qint64 MaxPicturePixels = 100'000'000;
 // name says; JPEG 2000 counts as PNG, which is how such pictures are kept.
 TPictureFormat PictureFormatOf(const QByteArray& Bytes);
 
+// True when Bytes start as an enhanced metafile: a header record with " EMF" at 40.
+bool IsEnhancedMetafile(const QByteArray& Bytes);
+
 // Decodes Bytes by their content. A JPEG is decoded with Options; a JPEG 2000
 // picture becomes a PNG picture (its bytes re-encoded). Throws EPictureError
 // with the fault when the bytes are no picture or do not decode.

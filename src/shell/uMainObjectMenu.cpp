@@ -7,6 +7,7 @@
 #include "editors/uResize.h"
 #include "platform/FileChooser.h"
 #include "platform/Picture.h"
+#include "platform/PictureLoader.h"
 #include "shell/KXMergeSet.h"
 #include "shell/uMain.h"
 
@@ -48,10 +49,12 @@ struct TSaveKind {
   QString Filter;
 };
 
-// The save dialog offers the picture's own kind only, so its bytes go out unchanged.
-TSaveKind SaveKindOf(TPictureFormat Format)
+// The save dialog offers the picture's own kind only, so its bytes go out
+// unchanged; an enhanced metafile keeps its own extension, which is what
+// other programs read it by.
+TSaveKind SaveKindOf(const TPicture& Picture)
 {
-  switch (Format) {
+  switch (Picture.Format()) {
   case TPictureFormat::pfJPEG:
     return {QStringLiteral("JPG"), QStringLiteral("JPEG Image File (*.jpg)|*.jpg|")};
   case TPictureFormat::pfGIF:
@@ -59,6 +62,8 @@ TSaveKind SaveKindOf(TPictureFormat Format)
   case TPictureFormat::pfIcon:
     return {QStringLiteral("ICO"), QStringLiteral("Icons (*.ico)|*.ico|")};
   case TPictureFormat::pfMetafile:
+    if (IsEnhancedMetafile(Picture.Bytes()))
+      return {QStringLiteral("EMF"), QStringLiteral("Enhanced Metafiles (*.emf)|*.emf")};
     return {QStringLiteral("WMF"), QStringLiteral("Metafiles (*.wmf)|*.wmf")};
   case TPictureFormat::pfPNG:
     return {QStringLiteral("PNG"), QStringLiteral("Portable Network Graphics (*.png)|*.png")};
@@ -311,7 +316,7 @@ void TfrmMain::SaveClipFile(TKXDesigner& Designer)
 
 void TfrmMain::SavePictureToFile(const TPicture& Picture)
 {
-  const TSaveKind Kind = SaveKindOf(Picture.Format());
+  const TSaveKind Kind = SaveKindOf(Picture);
   const QString Target = AskSaveFileName(QString(), Kind.Filter, Kind.Extension, QString(), QString());
   if (Target.isEmpty())
     return;

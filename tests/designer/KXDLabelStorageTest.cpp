@@ -33,12 +33,14 @@ protected:
     Designer.Tag = 1;
     ASSERT_TRUE(Designer.ApplySheetInfo(TwoByEightStock()));
     Designer.Sheet().SetVisible(true);
+    Designer.SetMaxUndoLevel(10);
     Strip.SetDesigner(&Designer);
     Strip.SyncFromDesigner();
     TestPresenter().Reset();
   }
 
-  // A box whose left edge (mm) tells it apart, on the given layer.
+  // A box whose left edge (mm) tells it apart, on the given layer, made as
+  // the user makes one: a step to undo.
   TKXGraphic* AddBox(long double LeftMM, int Layer)
   {
     TKXGraphic* Box = Designer.AdoptObject(std::make_unique<TKXRect>(Designer.Page()));
@@ -46,8 +48,11 @@ protected:
     Box->SetObjectWidth(5);
     Box->SetObjectHeight(5);
     Box->SetLayer(Layer);
+    Designer.AddUndoCreate(Box);
     return Box;
   }
+
+  int UndoCount() const { return Designer.UndoSteps().Count(); }
 
   // The left edges of the objects a label file holds, in stored order.
   std::vector<int> StoredLefts(int LabelNo)
@@ -101,9 +106,11 @@ TEST_F(LabelStorage, SwitchingStoresTheLabelAndTheMasterAndBringsUpTheNextLabel)
   EditLabelThree();
   WriteTestFile(Designer.LabelTempFileName(5), QByteArray());
   Designer.SetModified(false);
+  ASSERT_EQ(UndoCount(), 3);
   Strip.SelectLabel(5);
 
   EXPECT_EQ(Designer.CurrentLabel, 5);
+  EXPECT_EQ(UndoCount(), 0) << "the steps named objects of the label left";
   EXPECT_EQ(StoredLefts(0), TLefts({1}));
   EXPECT_EQ(StoredLefts(3), TLefts({2, 3}));
   EXPECT_TRUE(Designer.Labels[0]);
@@ -124,9 +131,12 @@ TEST_F(LabelStorage, AnEmptiedLabelLosesItsFlagButKeepsItsFileUnread)
   Strip.SelectLabel(3);
   for (TKXGraphic* Object : {Designer.Objects()[1].get(), Designer.Objects()[2].get()})
     Designer.DeleteObject(Object);
+  Designer.SetModified(false);
   Strip.SelectLabel(5);
 
   EXPECT_FALSE(Designer.Labels[3]);
+  EXPECT_FALSE(Designer.Modified());
+  EXPECT_EQ(UndoCount(), 0);
   EXPECT_EQ(StoredLefts(3), TLefts({2, 3}));
   Strip.SelectLabel(3);
   EXPECT_EQ(SurfaceNow(), (TSurface{{1, MasterLayer}}));
@@ -142,12 +152,15 @@ TEST_F(LabelStorage, TheMasterLayerAloneAndBack)
   EditLabelThree();
   Strip.SelectCommonLabel();
   EXPECT_EQ(Designer.CurrentLabel, 0);
+  EXPECT_EQ(UndoCount(), 0);
   EXPECT_EQ(Designer.CurrentLayer(), MasterLayer);
   EXPECT_EQ(SurfaceNow(), (TSurface{{1, MasterLayer}}));
   AddBox(4, MasterLayer);
+  EXPECT_TRUE(Designer.Labels[3]) << "the label keeps its own objects while the master is edited";
 
   Strip.SelectLabel(3);
   EXPECT_EQ(SurfaceNow(), (TSurface{{1, MasterLayer}, {4, MasterLayer}, {2, LabelLayer}, {3, LabelLayer}}));
+  EXPECT_EQ(UndoCount(), 0);
   std::vector<std::unique_ptr<TKXGraphic>> Listed;
   Designer.ListFromTempClipFile(Listed, 3, true);
   EXPECT_EQ(LeftsOf(Listed), TLefts({1, 4, 2, 3}));
@@ -245,10 +258,12 @@ TEST_F(LabelStorage, AFileThatCannotBeWrittenStopsTheSwitchAndChangesNothing)
     AddBox(2, LabelLayer);
     Designer.SetModified(true);
     TestPresenter().Reset();
+    const int Steps = UndoCount();
 
     Strip.SelectLabel(5);
     EXPECT_EQ(TestPresenter().Shown().size(), 1);
     EXPECT_EQ(Designer.CurrentLabel, 3);
+    EXPECT_EQ(UndoCount(), Steps);
     EXPECT_EQ(Designer.ObjectCount(), 2);
     EXPECT_FALSE(Designer.Labels[0]);
     EXPECT_FALSE(Designer.Labels[3]);

@@ -61,32 +61,56 @@ protected:
   TKXGraphic* Ellipse = nullptr;
 };
 
-TEST_F(ArrangeCommands, AlignButtonsLineUpTheSelection)
+// Each align button and its item in the object menu give the page the
+// alignment code of its tag: 95-98 across, 99-102 down.
+TEST_F(ArrangeCommands, AlignButtonsAndMenuItemsGiveThePageTheirCodes)
 {
   const struct {
     const char* Button;
-    std::function<bool(const TKXGraphic*, const TKXGraphic*)> Lined;
-  } Cases[] = {
-      {"btnObjHorzLeft", [](auto* a, auto* b) { return a->ObjectLeftMM() == b->ObjectLeftMM(); }},
-      {"btnObjHorzRight",
-       [](auto* a, auto* b) {
-         return a->ObjectLeftMM() + a->ObjectWidthMM() == b->ObjectLeftMM() + b->ObjectWidthMM();
-       }},
-      {"btnObjVertTop", [](auto* a, auto* b) { return a->ObjectTopMM() == b->ObjectTopMM(); }},
-      {"btnObjVertBottom",
-       [](auto* a, auto* b) {
-         return a->ObjectTopMM() + a->ObjectHeightMM() == b->ObjectTopMM() + b->ObjectHeightMM();
-       }},
-  };
-  for (const auto& Case : Cases) {
-    SCOPED_TRACE(Case.Button);
+    const char* Item;
+    int Code;
+  } Cases[] = {{"btnObjHorzLeft", "N34", 11},   {"btnObjHorzCenter", "N35", 12}, {"btnObjHorzRight", "N36", 13},
+               {"btnObjHorzEqual", "N37", 14},  {"btnObjVertTop", "N40", 21},    {"btnObjVertCenter", "N41", 22},
+               {"btnObjVertBottom", "N42", 23}, {"btnObjVertEqual", "N43", 24}};
+  TKXGraphic* Third = Add(std::make_unique<TKXRect>(Page()->Page()), 70, 4);
+  const std::vector<TKXGraphic*> Shapes{Rect, Ellipse, Third};
+  using TPlaces = std::vector<std::pair<long double, long double>>;
+  const auto PlaceAndSelect = [&] {
     Rect->SetObjectBounds(Page()->Sheet().LeftMM() + 1, Page()->Sheet().TopMM() + 1, 20, 8);
     Ellipse->SetObjectBounds(Page()->Sheet().LeftMM() + 30, Page()->Sheet().TopMM() + 12, 10, 5);
-    SelectBoth();
-    EXPECT_FALSE(Case.Lined(Rect, Ellipse));
+    Third->SetObjectBounds(Page()->Sheet().LeftMM() + 70, Page()->Sheet().TopMM() + 4, 6, 14);
+    Page()->UnselectAll();
+    for (TKXGraphic* Shape : Shapes)
+      Page()->AddSelectedObject(Shape);
+    Page()->SetModified(false);
+  };
+  const auto Places = [&] {
+    TPlaces Result;
+    for (const TKXGraphic* Shape : Shapes)
+      Result.emplace_back(Shape->ObjectLeftMM(), Shape->ObjectTopMM());
+    return Result;
+  };
+  PlaceAndSelect();
+  const TPlaces Start = Places();
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Button);
+    PlaceAndSelect();
+    Page()->SelectedObjectAlign(Case.Code);
+    const TPlaces Expected = Places();
+    ASSERT_NE(Expected, Start);
+
+    PlaceAndSelect();
     Click(Case.Button);
-    EXPECT_TRUE(Case.Lined(Rect, Ellipse));
+    EXPECT_EQ(Places(), Expected);
     EXPECT_TRUE(Page()->Modified());
+
+    PlaceAndSelect();
+    QAction* Item = Window->Action(Case.Item);
+    ASSERT_NE(Item, nullptr);
+    Item->trigger();
+    EXPECT_EQ(Places(), Expected);
+    Window->Action("btnUndo")->trigger();
+    EXPECT_EQ(Places(), Start) << "one step takes the alignment back";
   }
 }
 

@@ -201,6 +201,11 @@ TEST_F(DesignFilesTest, SavedDesignReopensAndSavesByteIdentical)
   EXPECT_EQ(Window->PageTabs()->count(), 3);
   EXPECT_EQ(Window->Pages[0].kxDesigner->CurrentMDBFile, Folders.Path("Members.sqlite"));
   EXPECT_FALSE(Window->AnyPageModified());
+  for (const TKXDesignPage& Opened : Window->Pages)
+    if (Opened.kxDesigner != nullptr) {
+      EXPECT_EQ(Opened.kxDesigner->UndoSteps().Count(), 0) << "reading a page is no step to undo";
+    }
+  EXPECT_FALSE(Enabled("btnUndo"));
   EXPECT_EQ(Window->findChild<QLabel*>("lbTitle")->text(), "[Three.kvf]");
   ASSERT_TRUE(Window->SaveToQuorvelFile(Saved("Again.kvf")));
   EXPECT_EQ(Bytes(Saved("Again.kvf")), Bytes(Saved("Three.kvf")));

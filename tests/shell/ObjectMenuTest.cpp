@@ -6,7 +6,9 @@
 #include "platform/PictureLoader.h"
 #include "support/AnsweringFileChooser.h"
 #include "support/AnsweringMessagePresenter.h"
+#include "support/EmfFiles.h"
 #include "support/PictureFiles.h"
+#include "support/WmfFiles.h"
 
 #include <QFile>
 #include <QMenu>
@@ -110,6 +112,33 @@ TEST_F(ObjectMenu, SavesThePicturesOwnBytesAndAsksBeforeReplacing)
   Menu->close();
   EXPECT_EQ(Read(Target + ".JPG"), QString::fromLatin1(QByteArray("keep").toHex()));
   EXPECT_TRUE(TestPresenter().Shown().back().Text.contains("already exists"));
+}
+
+// A metafile keeps its bytes and goes out under the extension of its kind.
+TEST_F(ObjectMenu, AMetafileIsSavedUnderTheExtensionOfItsKind)
+{
+  const struct {
+    const char* Kind;
+    QByteArray Bytes;
+    const char* Filter;
+  } Cases[] = {{"WMF", WmfFiles::TWmfBuilder().Rectangle(0, 0, 50, 50).Placeable({0, 0, 100, 100}, 1440),
+                "Metafiles (*.wmf)|*.wmf"},
+               {"EMF", EmfFiles::TEmfBuilder().Rectangle(10, 10, 60, 60).File(), "Enhanced Metafiles (*.emf)|*.emf"}};
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Kind);
+    auto Picture = std::make_unique<TKXImage>(Page()->Page());
+    Picture->SetPicture(DecodePicture(Case.Bytes));
+    ASSERT_EQ(Picture->Picture().Format(), TPictureFormat::pfMetafile);
+    QMenu* Menu = OpenOn(Place(std::move(Picture)));
+    const QString Target = Folders.Path(QStringLiteral("Drawing%1").arg(Case.Kind));
+    TestFileChooser().Reset();
+    TestFileChooser().QueueChoice(Target);
+    Window->Action("miSaveImage")->trigger();
+    Menu->close();
+    ASSERT_EQ(TestFileChooser().Shown().size(), 1);
+    EXPECT_EQ(TestFileChooser().Shown().front().Filter, Case.Filter);
+    EXPECT_EQ(Read(Target + "." + Case.Kind), QString::fromLatin1(Case.Bytes.toHex()));
+  }
 }
 
 TEST_F(ObjectMenu, AClipFileSavedFromOneObjectMenuOpensFromThePageMenu)
