@@ -155,10 +155,10 @@ TEST_F(ObjectMenu, AClipFileSavedFromOneObjectMenuOpensFromThePageMenu)
   EXPECT_EQ(TestPresenter().Shown().front().Text, "This file is corrupt.");
 
   // A clip file that cannot be created is said so.
-  Menu = OpenOn(Shape);
+  Page()->UnselectAll();
+  Page()->AddSelectedObject(Shape);
   TestFileChooser().QueueChoice(Folders.Path("Missing/Shapes"));
   Window->Action("miClipSave")->trigger();
-  Menu->close();
   ASSERT_EQ(TestPresenter().Shown().size(), 2);
   EXPECT_TRUE(TestPresenter().Shown().back().Text.contains("could not be written"));
 }
