@@ -494,6 +494,8 @@ private:
   // Reads a one-page file after its head, a whole page or its label
   // entries, and announces the page; false when the file was damaged.
   bool ReadOnePage(TLittleEndianReader& Reader, bool WholePage, bool PerLabel, bool Old6);
+  // Takes the kind a read page takes: ConvertDesignType, else Stored.
+  void SetDesignTypeOnReading(TDesignType Stored);
   // The newer-version question; true to go on.
   bool ConfirmNewerVersion() const;
   // After object records were written: a page converted from a version-6

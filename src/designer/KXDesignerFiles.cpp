@@ -147,15 +147,16 @@ bool TKXDesigner::ReadOnePage(TLittleEndianReader& Reader, bool WholePage, bool 
   bool Read = true;
   try {
     if (WholePage) {
-      SetDesignType(TDesignType::dtKVN);
+      SetDesignTypeOnReading(TDesignType::dtKVN);
       ReadHeader();
       std::vector<TKXGraphic*> Objects;
       if (Old6)
         TKXObjectStream(Page()).LoadObject6(Reader, StreamSettings(), Objects);
       else
         TKXObjectStream(Page()).LoadObject(Reader, StreamSettings(), Objects);
+      CurrentLabelToLabelImage();
     } else if (PerLabel) {
-      SetDesignType(TDesignType::dtKVM);
+      SetDesignTypeOnReading(TDesignType::dtKVM);
       ReadHeader();
       if (Old6) {
         // The label files keep their version-6 lists until each is written again.

@@ -256,13 +256,14 @@ bool TKXDesigner::LoadFromKXStream(QIODevice& Stream, uint16_t wVer, qint64 End)
   try {
     const uint8_t Kind = Reader.ReadByte();
     if (Kind == DatabaseLinkedKind) {
-      SetDesignType(ConvertDesignType != TDesignType::dtNone ? ConvertDesignType : TDesignType::dtKVN);
+      SetDesignTypeOnReading(TDesignType::dtKVN);
       ReadSheetHeader(Reader, *this, StreamContext);
       std::vector<TKXGraphic*> Objects;
       TKXObjectStream(Page()).LoadObject(Reader, StreamSettings(), Objects);
+      CurrentLabelToLabelImage();
       Read = true;
     } else if (Kind >= FirstPerLabelKind && Kind <= LastPerLabelKind) {
-      SetDesignType(ConvertDesignType != TDesignType::dtNone ? ConvertDesignType : TDesignType::dtKVM);
+      SetDesignTypeOnReading(TDesignType::dtKVM);
       ReadSheetHeader(Reader, *this, StreamContext);
       ReadLabelEntries(Reader, false);
       Read = true;
@@ -277,6 +278,11 @@ bool TKXDesigner::LoadFromKXStream(QIODevice& Stream, uint16_t wVer, qint64 End)
   if (AfterLoadFromFile)
     AfterLoadFromFile(this);
   return Read;
+}
+
+void TKXDesigner::SetDesignTypeOnReading(TDesignType Stored)
+{
+  SetDesignType(ConvertDesignType != TDesignType::dtNone ? ConvertDesignType : Stored);
 }
 
 bool TKXDesigner::ConfirmNewerVersion() const

@@ -277,7 +277,8 @@ TEST_F(KXDDesignFile, Version5FileOpens)
 }
 
 // A file of another maker is refused with the information box; a newer
-// version is asked about before the page is emptied, and declining keeps it.
+// version, of a one-page or a version-6 file, is asked about before the page
+// is emptied, and declining keeps it.
 TEST_F(KXDDesignFile, OtherFilesAndNewerVersions)
 {
   EXPECT_FALSE(Open("Acme Label Design File"));
@@ -288,6 +289,10 @@ TEST_F(KXDDesignFile, OtherFilesAndNewerVersions)
   const QByteArray Newer = SignatureArea("Quorvel Vanta Mark 8 Design File") + QByteArray::fromHex("AF01 01");
   EXPECT_FALSE(Open(Newer)); // the presenter answers No
   EXPECT_EQ(TestPresenter().Shown().size(), 2);
+  EXPECT_EQ(Designer.ObjectCount(), 1);
+  const QByteArray Newer6 = SignatureArea("Quorvel Vanta Mark 6 Design File") + QByteArray::fromHex("E700 01");
+  EXPECT_FALSE(Open(Newer6));
+  EXPECT_EQ(TestPresenter().Shown().size(), 3);
   EXPECT_EQ(Designer.ObjectCount(), 1);
   EXPECT_EQ(Announced, 0);
 }
@@ -304,6 +309,43 @@ TEST_F(KXDDesignFile, CutFilesAreNotReadWhole)
     const bool AtRecordEnd = Cut == Objects || Cut == Objects + 1 || Cut == Objects + 2 || Cut == Objects + 2 + 75;
     EXPECT_EQ(Open(File.left(Cut)), AtRecordEnd) << Cut;
   }
+}
+
+// A page of the main window keeps a whole-page file without a data link as
+// its label 1: the strip shows it, and the page stored into a container,
+// with another page's bytes behind it, reads back with both objects.
+TEST_F(KXDDesignFile, AWholePageFileBecomesLabelOneOfTheMainWindowsPage)
+{
+  Designer.SetDesignType(TDesignType::dtKVF);
+  Designer.ConvertDesignType = TDesignType::dtKVF;
+  Designer.CreateLabelImage = true;
+  TSheetHeaderRecord Unlinked = StockHeader();
+  Unlinked.CurrentMDBFile.clear();
+  const QByteArray File = SignatureArea("Quorvel Vanta Mark 8 Design File") + QByteArray::fromHex("AE01 01") +
+                          Written([&](TLittleEndianWriter& W) { Unlinked.Write(W, ContextAt(430)); }) + TwoEllipses();
+  ASSERT_TRUE(Open(File));
+  EXPECT_EQ(Designer.DesignType(), TDesignType::dtKVF);
+  EXPECT_FALSE(Designer.LabelImage[1].isNull());
+
+  QByteArray Record;
+  QBuffer Out(&Record);
+  Out.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(Designer.SaveToKXStream(Out));
+  Out.close();
+  const qint64 End = Record.size();
+  Record += QByteArray::fromHex("05") + QByteArray(80, '\x01');
+
+  QTemporaryDir ReopenedFolder;
+  TKXDesigner Reopened;
+  Reopened.Tag = 1;
+  Reopened.isVantaMark9 = true;
+  Reopened.TempDir = ReopenedFolder.path() + '/';
+  Reopened.ConvertDesignType = TDesignType::dtKVF;
+  QBuffer In(&Record);
+  In.open(QIODevice::ReadOnly);
+  ASSERT_TRUE(Reopened.LoadFromKXStream(In, 430, End));
+  EXPECT_EQ(TypesOnPage(Reopened), (std::vector<TObjectType>{TObjectType::otEllipse, TObjectType::otEllipse}));
+  EXPECT_TRUE(Reopened.Labels[1]);
 }
 
 // The labels of a version-6 .kvo file number their kinds the old way (a

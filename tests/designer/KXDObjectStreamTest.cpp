@@ -1,4 +1,5 @@
 #include "PageSupport.h"
+#include "document/StreamFixture.h"
 
 #include "designer/KXDObjectStream.h"
 #include "designer/KXDPageModel.h"
@@ -150,6 +151,26 @@ TEST(KXDObjectStream, ObjectsAndNestedGroupsMoveToAnotherPageInTheLabelsMillimet
   EXPECT_EQ(SaveAll(Target).size(), Bytes.size());
 }
 
+// Behind the objects, each outermost group has one record: the groups nested
+// in it, the last member first and each after its own nested groups, then
+// the group itself with parent 0.
+TEST(KXDObjectStream, GroupRecordsListNestedGroupsBeforeTheirGroup)
+{
+  TKXPageModel Page;
+  std::vector<TKXGraphic*> Shapes;
+  for (int i = 0; i < 5; ++i)
+    Shapes.push_back(Page.AdoptObject(std::make_unique<TKXEllipse>(Page)));
+  TGroupInfo* Seven = AddGroup(Page, 7, {Shapes[2], Shapes[3]});
+  TGroupInfo* Three = AddGroup(Page, 3, {Shapes[0]});
+  TGroupInfo* Five = AddGroup(Page, 5, {Seven, Shapes[1]});
+  AddGroup(Page, 9, {Three, Five});
+  AddGroup(Page, 11, {Shapes[4]});
+  const QByteArray Records = QByteArray::fromHex("1D 04000000 07000000 05000000 05000000 09000000"
+                                                 "   03000000 09000000 09000000 00000000"
+                                                 "1D 01000000 0B000000 00000000");
+  EXPECT_EQ(SaveAll(Page).right(Records.size()).toHex(' '), Records.toHex(' '));
+}
+
 // Two ellipses of stored group 5 and a group record (5, 0), read onto a page
 // whose highest group id is 3, make one group 4 holding both.
 TEST(KXDObjectStream, StoredGroupBecomesOneNewGroup)
@@ -212,6 +233,24 @@ TEST(KXDObjectStream, ARichTextTableKeepsOnlyItsKindByte)
   ASSERT_EQ(Read.size(), 1u);
   EXPECT_EQ(Read[0]->ObjectType(), TObjectType::otEllipse);
   EXPECT_EQ(SaveAll(Reopened).toHex(' '), (Saved.left(2) + Saved.mid(3)).toHex(' '));
+}
+
+// A list of version 420 read while the page is at 430 on a sheet without
+// mixed labels is read by its own word: a JPEG's one-byte settings of 420,
+// then the record behind it.
+TEST(KXDObjectStream, AListIsReadByItsOwnWordNotThePages)
+{
+  TKXPageModel Page;
+  TObjectListSettings At430;
+  At430.Context.DesignStreamVersion = 430;
+  const QByteArray Bytes =
+      QByteArray::fromHex("A401") + JPEGPictureFixture(true).Bytes() + EllipseRecord("00000000", "07000000");
+  bool Whole = false;
+  const std::vector<TKXGraphic*> Read = LoadOnto(Page, Bytes, At430, false, &Whole);
+  EXPECT_TRUE(Whole);
+  ASSERT_EQ(Read.size(), 2u);
+  EXPECT_EQ(Read[1]->ObjectType(), TObjectType::otEllipse);
+  EXPECT_EQ(Read[1]->ObjectID(), 7);
 }
 
 // Version-6 lists: the word comes first; a .kvo label not written again

@@ -182,6 +182,14 @@ TEST_F(ObjectMenu, AClipFileSavedFromOneObjectMenuOpensFromThePageMenu)
   PageMenu->close();
   ASSERT_EQ(TestPresenter().Shown().size(), 1);
   EXPECT_EQ(TestPresenter().Shown().front().Text, "This file is corrupt.");
+
+  // A clip file that cannot be created is said so.
+  Page()->UnselectAll();
+  Page()->AddSelectedObject(Shape);
+  TestFileChooser().QueueChoice(Folders.Path("Missing/Shapes"));
+  Window->Action("miClipSave")->trigger();
+  ASSERT_EQ(TestPresenter().Shown().size(), 2);
+  EXPECT_TRUE(TestPresenter().Shown().back().Text.contains("could not be written"));
 }
 
 } // namespace
