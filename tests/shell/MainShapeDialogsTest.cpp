@@ -79,7 +79,7 @@ TEST_F(ShapeDialogsInTheMainWindow, DoubleClickOpensTheObjectsDialogAndOkChanges
   }
 }
 
-TEST_F(ShapeDialogsInTheMainWindow, TheTableToolAsksForTheGridAndCancelPlacesNothing)
+TEST_F(ShapeDialogsInTheMainWindow, TheTableToolAsksForTheGridCancelPlacesNothingAndAFixedGridIsCentred)
 {
   TKXDesigner* Designer = AddPage(AddressStock());
   Window->show();
