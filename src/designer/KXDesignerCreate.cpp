@@ -7,6 +7,7 @@
 #include "document/KXDObjectFactory.h"
 #include "platform/Rounding.h"
 #include "platform/Units.h"
+#include "printengine/KXPTableObject.h"
 
 #include <algorithm>
 
@@ -32,16 +33,7 @@ TRect TKXDesigner::NewTableRect(const TRect& rect) const
   const TKXTableSettings& Table = FPage->TableSettings();
   if (Table.FixedRows <= 0 && Table.FixedCols <= 0)
     return rect;
-  const auto Pixels = [this](int Unit, long double Value) {
-    switch (Unit) {
-    case 1:
-      return InchesToPixels(Value, ZoomedPpi(FPixelsPerInch, FZoom));
-    case 2:
-      return MM2PixelAtZoom(FZoom, Value * 10);
-    default:
-      return MM2PixelAtZoom(FZoom, Value);
-    }
-  };
+  const auto Pixels = [this](int Unit, long double Value) { return MM2PixelAtZoom(FZoom, TableUnitToMM(Unit, Value)); };
   const int RowsPx = Pixels(Table.RowUnit, Table.TotalHeight);
   const int ColsPx = Pixels(Table.ColUnit, Table.TotalWidth);
   const int SurfaceWidth = viewport()->width();

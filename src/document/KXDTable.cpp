@@ -8,19 +8,6 @@
 
 namespace {
 
-// Lengths of a table in its rows' or columns' unit: 0 mm, 1 inch, 2 cm.
-long double TableUnitToMM(int Unit, long double Value)
-{
-  switch (Unit) {
-  case 1:
-    return InchesToMM(Value);
-  case 2:
-    return Value * 10;
-  default:
-    return Value;
-  }
-}
-
 int FixedCount(int Count, const TKXPTableInfo* (TKXPTableList::*Item)(int) const, const TKXPTableList& List)
 {
   int Fixed = 0;

@@ -1,6 +1,7 @@
 #include "printengine/KXPTableObject.h"
 
 #include "platform/Rounding.h"
+#include "platform/Units.h"
 
 #include <QPainter>
 
@@ -102,15 +103,15 @@ TKXPTableSizes TKXPTableList::ColSizes(long double BoxMM) const
   return CalcSizes(BoxMM, FColList);
 }
 
-int TableUnitToPixels(int Unit, double Ppi, long double Value)
+long double TableUnitToMM(int Unit, long double Value)
 {
   switch (Unit) {
   case 1:
-    return InchesToPixels(Value, Ppi);
+    return InchesToMM(Value);
   case 2:
-    return MMToPixels(Value * 10, Ppi);
+    return Value * 10;
   default:
-    return MMToPixels(Value, Ppi);
+    return Value;
   }
 }
 
@@ -130,10 +131,16 @@ void TKXPTableShape::Draw(QPainter& ACanvas, double Ppi, QPoint Offset, const TK
   const QPoint origin = DevicePoint(FX, FY, Ppi, Offset);
   const TKXPTableSizes cols = CalcColSizes();
   const TKXPTableSizes rows = CalcRowSizes();
-  const auto colPixels = [&](long double Value) { return TableUnitToPixels(FTableInfo.nChkColUnit, Ppi, Value); };
-  const auto rowPixels = [&](long double Value) { return TableUnitToPixels(FTableInfo.nChkRowUnit, Ppi, Value); };
-  const int right = origin.x() + colPixels(cols.Total);
-  const int bottom = origin.y() + rowPixels(rows.Total);
+  // Each boundary is rounded once from the page's corner, so that a line is never
+  // off by the rounding of the table's corner and of its distance from it together.
+  const auto colEdge = [&](long double Running) {
+    return HundredthsToPixels(FX + TableUnitToMM(FTableInfo.nChkColUnit, Running) * 100, Ppi) - Offset.x();
+  };
+  const auto rowEdge = [&](long double Running) {
+    return HundredthsToPixels(FY + TableUnitToMM(FTableInfo.nChkRowUnit, Running) * 100, Ppi) - Offset.y();
+  };
+  const int right = colEdge(cols.Total);
+  const int bottom = rowEdge(rows.Total);
   const QRect table = GdiRect(origin, QPoint(right, bottom));
   const auto fill = [&](QPoint TopLeft, QPoint BottomRight, const QBrush& Fill) {
     ACanvas.fillRect(QRect(TopLeft, BottomRight - QPoint(1, 1)), Fill);
@@ -148,7 +155,7 @@ void TKXPTableShape::Draw(QPainter& ACanvas, double Ppi, QPoint Offset, const TK
   for (int i = 0; i < FTableInfo.ColCount(); ++i) {
     const TKXPTableInfo* col = FTableInfo.GetColItem(i);
     running += col->SizeFixed ? col->CellSize : cols.Auto;
-    const int next = origin.x() + colPixels(running);
+    const int next = colEdge(running);
     if (!col->BgTransparent) {
       fill(QPoint(edge, origin.y()), QPoint(next, bottom), TColorToQColor(col->BgColor));
     }
@@ -159,7 +166,7 @@ void TKXPTableShape::Draw(QPainter& ACanvas, double Ppi, QPoint Offset, const TK
   for (int i = 0; i < FTableInfo.RowCount(); ++i) {
     const TKXPTableInfo* row = FTableInfo.GetRowItem(i);
     running += row->SizeFixed ? row->CellSize : rows.Auto;
-    const int next = origin.y() + rowPixels(running);
+    const int next = rowEdge(running);
     if (!row->BgTransparent) {
       fill(QPoint(origin.x(), edge), QPoint(right, next), TColorToQColor(row->BgColor));
     }
@@ -172,14 +179,14 @@ void TKXPTableShape::Draw(QPainter& ACanvas, double Ppi, QPoint Offset, const TK
   for (int i = 0; i + 1 < FTableInfo.RowCount(); ++i) {
     const TKXPTableInfo* row = FTableInfo.GetRowItem(i);
     running += row->SizeFixed ? row->CellSize : rows.Auto;
-    const int y = origin.y() + rowPixels(running);
+    const int y = rowEdge(running);
     ACanvas.drawLine(origin.x(), y, right, y);
   }
   running = 0;
   for (int i = 0; i + 1 < FTableInfo.ColCount(); ++i) {
     const TKXPTableInfo* col = FTableInfo.GetColItem(i);
     running += col->SizeFixed ? col->CellSize : cols.Auto;
-    const int x = origin.x() + colPixels(running);
+    const int x = colEdge(running);
     ACanvas.drawLine(x, origin.y(), x, bottom);
   }
 }

@@ -59,8 +59,8 @@ private:
   std::vector<TKXPTableInfo> FColList;
 };
 
-// A size in the list's unit (0 mm, 1 inch, 2 cm) as device pixels.
-int TableUnitToPixels(int Unit, double Ppi, long double Value);
+// A size in the list's unit (0 mm, 1 inch, 2 cm) as millimetres.
+long double TableUnitToMM(int Unit, long double Value);
 
 // The grid of a table: frame, inner lines and row and column backgrounds.
 class TKXPTableShape : public TKXPSimpleShape {

@@ -143,12 +143,9 @@ public:
     return {Shown, Paper(Ppi, QRect(QPoint(MMToPixels(Left, Ppi), MMToPixels(Top, Ppi)), Shown.size()))};
   }
 
-  // The page printed into a 600 dpi PDF as pdftotext reads it back, blanks
-  // simplified; empty when the PDF could not be read.
-  QString PdfText()
+  // The page printed into a 600 dpi PDF File whose paper starts at the page's corner.
+  void PrintPdf(const QString& File)
   {
-    QTemporaryDir Folder;
-    const QString File = Folder.filePath(QStringLiteral("page.pdf"));
     auto Device = std::make_unique<QPrinter>(QPrinter::HighResolution);
     Device->setOutputFormat(QPrinter::PdfFormat);
     Device->setOutputFileName(File);
@@ -161,6 +158,15 @@ public:
     TKXPPreview Preview(&Printer);
     PrintOn(Preview);
     Preview.DirectPrint();
+  }
+
+  // The page printed into a 600 dpi PDF as pdftotext reads it back, blanks
+  // simplified; empty when the PDF could not be read.
+  QString PdfText()
+  {
+    QTemporaryDir Folder;
+    const QString File = Folder.filePath(QStringLiteral("page.pdf"));
+    PrintPdf(File);
     QProcess Text;
     Text.start(QStringLiteral("pdftotext"), {File, QStringLiteral("-")});
     if (!Text.waitForFinished())

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 const QString Korean = QStringLiteral("아침 이슬");
@@ -197,6 +199,36 @@ TEST_F(ReadMP3, TheChosenFolderIsReadIntoTheList)
   EXPECT_EQ(TestPresenter().Shown()[0].Text, QStringLiteral("Title, Artist, either of Time, you need to check."));
   EXPECT_NE(Dialog.memMP3Dsp->toPlainText(), Before);
   EXPECT_EQ(Dialog.memMP3Dsp->toPlainText(), TrackListLines(Dialog.Tracks, {true, false, false}).join('\n'));
+}
+
+// A file removed while the folder is being read is left out and the numbers
+// close up; the progress never passes 100 however many files there are, and
+// the buttons come back.
+TEST_F(ReadMP3, AFileGoneWhileReadingIsLeftOutAndProgressStopsAtAHundred)
+{
+  for (int No = 1; No <= 120; ++No)
+    Mp3Files::Write(Path(QStringLiteral("%1.mp3").arg(No, 3, 10, QLatin1Char('0'))), 1);
+  TfrmReadMP3 Dialog;
+  Dialog.Load({});
+  std::vector<int> Progress;
+  QObject::connect(Dialog.ggProcess, &QProgressBar::valueChanged, [&](int Value) {
+    Progress.push_back(Value);
+    if (Progress.size() == 2)
+      QFile::remove(Path(QStringLiteral("003.mp3")));
+  });
+  TestFileChooser().QueueChoice(FFolder.path());
+  Dialog.btnReadMP3->click();
+
+  ASSERT_EQ(Dialog.Tracks.size(), 119u);
+  EXPECT_EQ(Dialog.Tracks[1].Song_Title, QStringLiteral("002"));
+  EXPECT_EQ(Dialog.Tracks[2].Song_Title, QStringLiteral("004"));
+  EXPECT_EQ(Dialog.Tracks[2].No, QStringLiteral("3"));
+  EXPECT_EQ(Dialog.Tracks.back().No, QStringLiteral("119"));
+  EXPECT_LE(*std::max_element(Progress.begin(), Progress.end()), 100);
+  EXPECT_EQ(Dialog.ggProcess->value(), 100);
+  EXPECT_TRUE(Dialog.btnReadMP3->isEnabled());
+  EXPECT_TRUE(Dialog.btnOk->isEnabled());
+  EXPECT_TRUE(TestPresenter().Shown().isEmpty());
 }
 
 TEST_F(ReadMP3, AFolderWithoutTracksOrACancelledChoiceReadsNothing)

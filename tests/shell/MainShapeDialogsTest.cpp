@@ -10,7 +10,10 @@
 #include "editors/UShapeInfo.h"
 #include "editors/UTableInfo.h"
 
+#include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 
 #include <functional>
@@ -76,7 +79,7 @@ TEST_F(ShapeDialogsInTheMainWindow, DoubleClickOpensTheObjectsDialogAndOkChanges
   }
 }
 
-TEST_F(ShapeDialogsInTheMainWindow, TheTableToolAsksForTheGridAndCancelPlacesNothing)
+TEST_F(ShapeDialogsInTheMainWindow, TheTableToolAsksForTheGridCancelPlacesNothingAndAFixedGridIsCentred)
 {
   TKXDesigner* Designer = AddPage(AddressStock());
   Window->show();
@@ -97,6 +100,28 @@ TEST_F(ShapeDialogsInTheMainWindow, TheTableToolAsksForTheGridAndCancelPlacesNot
   EXPECT_EQ(Made->RowCount(), 4);
   EXPECT_EQ(Made->ColCount(), 2);
   EXPECT_GT(Made->ObjectWidthMM(), 0);
+
+  // Rows fixed at 10 mm and columns at 30 mm: the new table is its grid, centred across the page.
+  WhenDialogShows([](QDialog& Dialog) {
+    auto& Table = dynamic_cast<TfrmTableInfo&>(Dialog);
+    Table.PageControl1->setCurrentWidget(Table.TabSheetRow);
+    Table.cbRowHeight->setChecked(true);
+    Table.seRowHeight->setValue(10);
+    Table.btAllRowApply->click();
+    Table.PageControl1->setCurrentWidget(Table.TabSheetCol);
+    Table.cbColWidth->setChecked(true);
+    Table.seColWidth->setValue(30);
+    Table.btAllColApply->click();
+    Table.btnOk->click();
+  });
+  Press("btnTable");
+  ASSERT_EQ(Designer->ObjectCount(), 2);
+  const auto* Fixed = dynamic_cast<const TKXTable*>(Designer->Objects().back().get());
+  ASSERT_NE(Fixed, nullptr);
+  // Placed in whole pixels of the page: within one pixel of the grid.
+  EXPECT_NEAR(static_cast<double>(Fixed->ObjectWidthMM()), 90, 0.3);
+  EXPECT_NEAR(static_cast<double>(Fixed->ObjectHeightMM()), 30, 0.3);
+  EXPECT_NEAR(Fixed->Left() + Fixed->Width() / 2, Designer->viewport()->width() / 2, 1);
 }
 
 } // namespace
