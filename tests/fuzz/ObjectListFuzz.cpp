@@ -1,7 +1,10 @@
 #include "designer/KXDObjectStream.h"
 #include "designer/KXDOld5Objects.h"
 #include "designer/KXDPageModel.h"
+#include "document/KXDDesignFileHead.h"
+#include "document/KXDFileStream.h"
 #include "document/KXDObject.h"
+#include "document/KXDSheetHeader.h"
 #include "platform/Exceptions.h"
 #include "platform/LittleEndianReader.h"
 #include "platform/LittleEndianWriter.h"
@@ -27,6 +30,33 @@ TObjectListSettings SettingsOf(uint8_t Choice)
   return Settings;
 }
 
+// The heads that come before an object list in design files and page
+// records: the file head and the sheet header in the current layout, and in
+// the layout the choice byte picks.
+void ReadHeads(TLittleEndianReader& Reader, const TObjectListSettings& Settings, uint8_t Choice, int Form)
+{
+  if (Form == 5) {
+    TDesignFileHead Head;
+    Head.Read(Reader);
+    return;
+  }
+  TSheetHeaderRecord Header;
+  if (Form == 6) {
+    TDesignStreamContext Context = Settings.Context;
+    Context.isVantaMark9 = (Choice & 0x20) != 0;
+    Header.Read(Reader, Context);
+  } else {
+    const TSheetHeaderLayout Layout{(Choice & 0x01) != 0, (Choice & 0x02) != 0, (Choice & 0x04) != 0,
+                                    (Choice & 0x08) != 0};
+    Header.ReadLayout(Reader, Layout);
+  }
+  QByteArray Bytes;
+  QBuffer Buffer(&Bytes);
+  Buffer.open(QIODevice::WriteOnly);
+  TLittleEndianWriter Writer(Buffer);
+  Header.Write(Writer, Settings.Context);
+}
+
 QByteArray SaveAll(TKXPageModel& Page)
 {
   QByteArray Bytes;
@@ -39,8 +69,8 @@ QByteArray SaveAll(TKXPageModel& Page)
 
 } // namespace
 
-// Any bytes read in each form of the object list reader, and as the records
-// of a version-5 file, end in objects or a read error, without a crash, a
+// Any bytes read in each form of the object list reader, as the records
+// of a version-5 file and as the heads before them, end in objects or a read error, without a crash, a
 // hang or runaway memory; what a page holds afterwards writes and reads back whole.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
@@ -55,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     return 0;
   const TObjectListSettings Settings = SettingsOf(Data[0]);
   QByteArray Stream(reinterpret_cast<const char*>(Data + 1), static_cast<qsizetype>(Size - 1));
-  for (int Form = 0; Form < 5; ++Form) {
+  for (int Form = 0; Form < 8; ++Form) {
     TKXPageModel Page;
     QBuffer Buffer(&Stream);
     Buffer.open(QIODevice::ReadOnly);
@@ -71,8 +101,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         Objects.LoadObjectList(Reader, Settings);
       else if (Form == 3)
         Objects.LoadObject6List(Reader, Settings);
-      else
+      else if (Form == 4)
         TKXOld5ObjectReader(Page).ReadRecords(Reader);
+      else
+        ReadHeads(Reader, Settings, Data[0], Form);
     } catch (const EReadError&) {
     }
     QByteArray Saved = SaveAll(Page);
