@@ -2,9 +2,10 @@
 #include "document/KXDBarcode.h"
 #include "document/KXDLabel.h"
 #include "editors/KXColorBox.h"
-#include "editors/KXColorGallery.h"
+#include "editors/uDevCommon.h"
 #include "platform/Ribbon.h"
 #include "shell/uMain.h"
+#include "shell/uMainIcons.h"
 #include "shell/uMainRibbon.h"
 
 #include <QAction>
@@ -12,7 +13,7 @@
 #include <QFontComboBox>
 #include <QLineEdit>
 #include <QMenu>
-#include <QWidgetAction>
+#include <QPixmap>
 
 #include <algorithm>
 #include <initializer_list>
@@ -77,23 +78,26 @@ TColor ColorOfBox(QAction* Item)
   return clBlack;
 }
 
-// A picker in a ribbon item's menu: a default choice, then the gallery.
-void BuildColorPicker(QAction* Item, const QString& DefaultCaption, const std::function<void()>& DefaultChosen,
-                      const std::function<void(TColor)>& ColorChosen)
+// The office-style picker in a ribbon item's menu; Chosen hears every colour it reports.
+void BuildColorPicker(QAction* Item, TColor DefaultColor, const QString& DefaultCaption,
+                      const std::function<void(const TColorPickerController&)>& Chosen)
 {
   QMenu* Menu = Item->menu();
-  QAction* Default = Menu->addAction(DefaultCaption);
-  Default->setObjectName(Item->objectName() + QStringLiteral("Default"));
-  QObject::connect(Default, &QAction::triggered, Item, [DefaultChosen] { DefaultChosen(); });
-  auto* GalleryItem = new QWidgetAction(Menu);
-  auto* Gallery = new TKXColorGallery(Menu);
-  Gallery->setObjectName(Item->objectName() + QStringLiteral("Gallery"));
-  GalleryItem->setDefaultWidget(Gallery);
-  Menu->addAction(GalleryItem);
-  QObject::connect(Gallery, &TKXColorGallery::ColorClicked, Item, [Menu, ColorChosen](TColor Color) {
-    Menu->close();
-    ColorChosen(Color);
-  });
+  Menu->setObjectName(Item->objectName());
+  auto* Picker = new TColorPickerController(Menu, DefaultColor, DefaultCaption);
+  QObject::connect(Picker, &TColorPickerController::OnColorChanged, Item,
+                   [Chosen](const TColorPickerController* Sender) { Chosen(*Sender); });
+}
+
+// The command's own picture with a bar of Color along its foot.
+void ShowColorBar(QAction* Item, TColor Color)
+{
+  QImage Plain = MainIcons::Icon(Item->objectName()).pixmap(16, 16).toImage();
+  if (Plain.isNull()) {
+    Plain = QImage(16, 16, QImage::Format_ARGB32);
+    Plain.fill(Qt::transparent);
+  }
+  Item->setIcon(QPixmap::fromImage(PaintColorBar(Plain, Color)));
 }
 
 } // namespace
@@ -188,29 +192,20 @@ void TfrmMain::ShowEditCommandState()
 void TfrmMain::WireColorCommands()
 {
   const TMainControls& C = FControls;
-  BuildColorPicker(
-      C.btnFontColor, QStringLiteral("Auto Color"),
-      [this] {
-        FFontColor = clDefault;
-        btnFontColorClick();
-      },
-      [this](TColor Color) {
-        FFontColor = Color;
-        btnFontColorClick();
-      });
+  BuildColorPicker(C.btnFontColor, clDefault, QStringLiteral("Auto Color"),
+                   [this](const TColorPickerController& Picker) {
+                     FFontColor = Picker.Color();
+                     ShowColorBar(FControls.btnFontColor, FFontColor);
+                     btnFontColorClick();
+                   });
   connect(C.btnFontColor, &QAction::triggered, this, &TfrmMain::btnFontColorClick);
-  BuildColorPicker(
-      C.btnBGColor, QStringLiteral("background Transparent"),
-      [this] {
-        FHighlightTransparent = true;
-        FHighlightColor = clWindow;
-        btnBGColorClick();
-      },
-      [this](TColor Color) {
-        FHighlightTransparent = false;
-        FHighlightColor = Color;
-        btnBGColorClick();
-      });
+  BuildColorPicker(C.btnBGColor, clWindow, QStringLiteral("background Transparent"),
+                   [this](const TColorPickerController& Picker) {
+                     FHighlightTransparent = Picker.IsTrans();
+                     FHighlightColor = Picker.Color();
+                     ShowColorBar(FControls.btnBGColor, FHighlightColor);
+                     btnBGColorClick();
+                   });
   connect(C.btnBGColor, &QAction::triggered, this, &TfrmMain::btnBGColorClick);
 
   for (QAction* Item : {C.eiFigureFillColor, C.eiFigureDrawColor}) {
@@ -222,6 +217,12 @@ void TfrmMain::WireColorCommands()
   }
   connect(C.cbFigureTransfer, &QAction::triggered, this,
           [this] { eiFigureFillColorChange(TShapeColorChange::Transparency); });
+}
+
+void TfrmMain::PaintColorBars(TColor FontColor, TColor BackColor)
+{
+  ShowColorBar(FControls.btnFontColor, FontColor);
+  ShowColorBar(FControls.btnBGColor, BackColor);
 }
 
 void TfrmMain::btnFontColorClick()
