@@ -106,12 +106,12 @@ TKXColorGallery::TKXColorGallery(QWidget* Parent)
   Groups->setSpacing(4);
   QGridLayout* Theme = AddGroup("lbThemeColors", QStringLiteral("Theme Colors"), 2);
   QGridLayout* Accents = AddGroup("lbAccentColors", QString(), 0);
-  for (int Column = 0; Column < ColumnCount; ++Column) {
+  for (int Column = 0; Column < ColumnCount; ++Column)
     AddSwatch(Theme, Column, ThemeColors[Column]);
-    const std::vector<TColor> Shades = AccentColors(ThemeColors[Column]);
-    for (int Row = 0; Row < AccentRowCount; ++Row)
-      AddSwatch(Accents, Row * ColumnCount + Column, Shades[static_cast<size_t>(Row)]);
-  }
+  // Swatches are counted row by row, as the gallery is read.
+  for (int Row = 0; Row < AccentRowCount; ++Row)
+    for (int Column = 0; Column < ColumnCount; ++Column)
+      AddSwatch(Accents, Row * ColumnCount + Column, AccentColors(ThemeColors[Column])[static_cast<size_t>(Row)]);
   QGridLayout* Standard = AddGroup("lbStandardColors", QStringLiteral("Standard Colors"), 2);
   for (int Column = 0; Column < ColumnCount; ++Column)
     AddSwatch(Standard, Column, StandardColors[Column]);

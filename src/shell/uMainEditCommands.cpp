@@ -11,8 +11,10 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFontComboBox>
+#include <QIconEngine>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPixmap>
 
 #include <algorithm>
@@ -89,15 +91,39 @@ void BuildColorPicker(QAction* Item, TColor DefaultColor, const QString& Default
                    [Chosen](const TColorPickerController* Sender) { Chosen(*Sender); });
 }
 
-// The command's own picture with a bar of Color along its foot.
+// The command's theme picture with a bar of a colour along its foot; it
+// keeps the picture's theme name.
+class TColorBarIconEngine : public QIconEngine {
+public:
+  TColorBarIconEngine(const QIcon& Plain, TColor Color) : FPlain(Plain), FColor(Color) {}
+
+  void paint(QPainter* Painter, const QRect& Rect, QIcon::Mode Mode, QIcon::State State) override
+  {
+    Painter->drawPixmap(Rect, pixmap(Rect.size(), Mode, State));
+  }
+
+  QPixmap pixmap(const QSize& Size, QIcon::Mode Mode, QIcon::State State) override
+  {
+    // The bar's place is given in the pixels of a 16-pixel picture.
+    QImage Glyph = FPlain.pixmap(16, 16, Mode, State).toImage();
+    if (Glyph.isNull()) {
+      Glyph = QImage(16, 16, QImage::Format_ARGB32);
+      Glyph.fill(Qt::transparent);
+    }
+    return QPixmap::fromImage(PaintColorBar(Glyph, FColor).scaled(Size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  }
+
+  QIconEngine* clone() const override { return new TColorBarIconEngine(FPlain, FColor); }
+  QString iconName() override { return FPlain.name(); }
+
+private:
+  QIcon FPlain;
+  TColor FColor;
+};
+
 void ShowColorBar(QAction* Item, TColor Color)
 {
-  QImage Plain = MainIcons::Icon(Item->objectName()).pixmap(16, 16).toImage();
-  if (Plain.isNull()) {
-    Plain = QImage(16, 16, QImage::Format_ARGB32);
-    Plain.fill(Qt::transparent);
-  }
-  Item->setIcon(QPixmap::fromImage(PaintColorBar(Plain, Color)));
+  Item->setIcon(QIcon(new TColorBarIconEngine(MainIcons::Icon(Item->objectName()), Color)));
 }
 
 } // namespace

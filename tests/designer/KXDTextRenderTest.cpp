@@ -76,7 +76,7 @@ public:
     Serial->SetStartNo(42);
     Serial->SetCaption(Serial->Tokenize(Serial->TokenStr(), Serial->StartNo()));
     Serial->SetAlignment(taLeftJustify);
-    Memo = AddText<TKXMemo>(140, 75, 28, 12, QStringLiteral("Memo 메모"));
+    Memo = AddText<TKXMemo>(142, 75, 24, 12, QStringLiteral("Memo 메모"));
     AddOtherKinds();
     HideOutline();
   }
@@ -147,8 +147,9 @@ public:
 
 // The memo is the screen's alone: paper keeps its place blank. The shown
 // view loses it, so that the rest can be compared.
-void TakeAwayTheMemo(TScreenAndPaperPage::TViews& Views, const QRect& Memo)
+void TakeAwayTheMemo(TScreenAndPaperPage::TViews& Views, const QRect& MemoArea)
 {
+  const QRect Memo = MemoArea.intersected(Views.Shown.rect());
   EXPECT_GT(InkPixels(Views.Shown, Memo), 0);
   EXPECT_EQ(InkPixels(Views.Paper, Memo), 0);
   QPainter(&Views.Shown).fillRect(Memo, Qt::white);

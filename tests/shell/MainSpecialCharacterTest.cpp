@@ -2,13 +2,17 @@
 
 #include "designer/KXDMemoBox.h"
 #include "document/KXDLabel.h"
+#include "document/KXDVLabel.h"
 #include "editors/UJSpecialCharacter.h"
 #include "support/AnsweringMessagePresenter.h"
 #include "support/ModalDialogs.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -28,9 +32,9 @@ protected:
 TEST_F(SpecialCharacterCommand, OnlyOneSelectedPlainTextOpensTheWindow)
 {
   TKXDesigner* Designer = AddPage(AddressStock());
-  TKXGraphic* Text = Designer->AddObject(TObjectType::otLabel, {10, 10, 150, 40});
+  TKXGraphic* Text = Designer->AdoptObject(std::make_unique<TKXLabel>(Designer->Page()));
   TKXGraphic* Box = Designer->AddObject(TObjectType::otRect, {10, 60, 150, 90});
-  TKXGraphic* Vertical = Designer->AddObject(TObjectType::otVLabel, {160, 10, 190, 150});
+  TKXGraphic* Vertical = Designer->AdoptObject(std::make_unique<TKXVLabel>(Designer->Page()));
   ASSERT_TRUE(Text && Box && Vertical);
   const struct {
     std::initializer_list<TKXGraphic*> Selection;
@@ -41,11 +45,16 @@ TEST_F(SpecialCharacterCommand, OnlyOneSelectedPlainTextOpensTheWindow)
       {{Box}, "Only horizontal / vertical string objects are available."},
       {{Vertical}, "Only horizontal / vertical string objects are available."},
   };
+  // A window opened by mistake is closed again, so that the test ends.
   bool Opened = false;
-  WhenDialogShows([&Opened](QDialog& Dialog) {
-    Opened = qobject_cast<TfrmJSpecialCharacter*>(&Dialog) != nullptr;
-    Dialog.reject();
+  QTimer Watch;
+  QObject::connect(&Watch, &QTimer::timeout, [&Opened] {
+    if (auto* Window = qobject_cast<TfrmJSpecialCharacter*>(QApplication::activeModalWidget())) {
+      Opened = true;
+      Window->reject();
+    }
   });
+  Watch.start(10);
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Message);
     Select(Case.Selection);
@@ -54,7 +63,6 @@ TEST_F(SpecialCharacterCommand, OnlyOneSelectedPlainTextOpensTheWindow)
     ASSERT_EQ(TestPresenter().Shown().size(), 1);
     EXPECT_EQ(TestPresenter().Shown().front().Text, QString::fromLatin1(Case.Message));
   }
-  QTest::qWait(30);
   EXPECT_FALSE(Opened);
 }
 
