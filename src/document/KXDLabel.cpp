@@ -486,7 +486,14 @@ TKXMemo::TKXMemo(TKXDesignSurface& AOwner) : TKXCustomLabel(AOwner)
   SetInitialCaption(LanguageText(14));
 }
 
-void TKXMemo::Print(TKXPPreview&, long double, long double, long double, long double) {}
+void TKXMemo::Print(TKXPPreview& Preview, long double OriginLeft, long double OriginTop, long double ClipAdjX,
+                    long double ClipAdjY)
+{
+  // The page's own recorder is what the page and thumbnails show: there the
+  // memo's text shows as any text's; on paper it leaves no trace.
+  if (&Preview == &Designer().InkRecorder())
+    TKXCustomLabel::Print(Preview, OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
+}
 
 namespace {
 

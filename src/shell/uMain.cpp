@@ -218,6 +218,7 @@ void TfrmMain::FormCreate(const QStringList& Arguments)
   FPageServices.BarcodeFactory = [](QWidget* Owner) { return std::make_unique<TfrmBarCode>(Owner); };
   BuildPopupMenus();
   MainIcons::Apply(this);
+  PaintColorBars(FFontColor, FHighlightColor);
   FUsageStatistics = new TUsageStatistics(this);
 
   msBuffer.open(QIODevice::ReadWrite);

@@ -94,6 +94,9 @@ public:
   void AddNewKXObjects(int X, int Y, int Bottom, int Right);
   // The vertical-string tool: a narrow label of one letter a line.
   void btnHeightLabelClick();
+  // The special-character window for the one selected plain text; messages
+  // 15, 73 and 74 say when the selection is not that.
+  void lbtnSpecialCharacterClick();
   // A new picture at least as wide as the label is taken at its width.
   void FitNewPictureToLabel(TKXImage& Picture);
   void KXDesignerAfterDrawObjectTypeChange(TKXDesigner* Sender, TObjectType ObjectType);
@@ -430,6 +433,8 @@ private:
   void WireEditCommands();
   void WireTextCommands();
   void WireColorCommands();
+  // The font-colour and highlight buttons show these colours in bars at their foot.
+  void PaintColorBars(TColor FontColor, TColor BackColor);
   // The clipboard items of the object menu and the undo and paste items of the page menu.
   void AddEditMenuItems();
   void lbtnPasteClick();

@@ -3,6 +3,7 @@
 #include "common/UDataManagement.h"
 #include "designer/KXDGroups.h"
 #include "designer/KXDesigner.h"
+#include "document/KXDLabel.h"
 #include "platform/Units.h"
 #include "shell/uMainPositionBox.h"
 #include "shell/uMainRibbon.h"
@@ -255,6 +256,8 @@ void TfrmMain::KXDesignerAfterSelectedChange(TKXDesigner*, const std::vector<TOb
       } else {
         SetEnabledWhenDifferent({C.btnHArLeft, C.btnHArCenter, C.btnHArRight}, true);
         SetEnabledWhenDifferent({C.btnVArTop, C.btnVArCenter, C.btnVArBottom}, true);
+        if (const auto* Text = dynamic_cast<const TKXCustomLabel*>(First))
+          PaintColorBars(Text->FontColor(), Text->Color());
       }
       SetEnabledWhenDifferent(C.btnObjBind, Count > 1);
       SetEnabledWhenDifferent(C.btnObjRelease, IsGroupEntry(Objects));

@@ -121,6 +121,8 @@ void TfrmMain::WireDrawingTools()
     Control->setProperty("Kind", static_cast<int>(ot::otLabel));
   connect(FControls.btnHeightLabel, &QAbstractButton::clicked, this, [this] { btnHeightLabelClick(); });
   connect(FControls.lbtnHeightLabel, &QAction::triggered, this, [this] { btnHeightLabelClick(); });
+  connect(Action(QStringLiteral("lbtnSpecialCharacter")), &QAction::triggered, this,
+          &TfrmMain::lbtnSpecialCharacterClick);
 }
 
 bool TfrmMain::ObjectKindAvailable(TObjectType Kind) const

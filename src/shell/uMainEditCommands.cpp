@@ -2,17 +2,20 @@
 #include "document/KXDBarcode.h"
 #include "document/KXDLabel.h"
 #include "editors/KXColorBox.h"
-#include "editors/KXColorGallery.h"
+#include "editors/uDevCommon.h"
 #include "platform/Ribbon.h"
 #include "shell/uMain.h"
+#include "shell/uMainIcons.h"
 #include "shell/uMainRibbon.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QFontComboBox>
+#include <QIconEngine>
 #include <QLineEdit>
 #include <QMenu>
-#include <QWidgetAction>
+#include <QPainter>
+#include <QPixmap>
 
 #include <algorithm>
 #include <initializer_list>
@@ -77,23 +80,50 @@ TColor ColorOfBox(QAction* Item)
   return clBlack;
 }
 
-// A picker in a ribbon item's menu: a default choice, then the gallery.
-void BuildColorPicker(QAction* Item, const QString& DefaultCaption, const std::function<void()>& DefaultChosen,
-                      const std::function<void(TColor)>& ColorChosen)
+// The office-style picker in a ribbon item's menu; Chosen hears every colour it reports.
+void BuildColorPicker(QAction* Item, TColor DefaultColor, const QString& DefaultCaption,
+                      const std::function<void(const TColorPickerController&)>& Chosen)
 {
   QMenu* Menu = Item->menu();
-  QAction* Default = Menu->addAction(DefaultCaption);
-  Default->setObjectName(Item->objectName() + QStringLiteral("Default"));
-  QObject::connect(Default, &QAction::triggered, Item, [DefaultChosen] { DefaultChosen(); });
-  auto* GalleryItem = new QWidgetAction(Menu);
-  auto* Gallery = new TKXColorGallery(Menu);
-  Gallery->setObjectName(Item->objectName() + QStringLiteral("Gallery"));
-  GalleryItem->setDefaultWidget(Gallery);
-  Menu->addAction(GalleryItem);
-  QObject::connect(Gallery, &TKXColorGallery::ColorClicked, Item, [Menu, ColorChosen](TColor Color) {
-    Menu->close();
-    ColorChosen(Color);
-  });
+  Menu->setObjectName(Item->objectName());
+  auto* Picker = new TColorPickerController(Menu, DefaultColor, DefaultCaption);
+  QObject::connect(Picker, &TColorPickerController::OnColorChanged, Item,
+                   [Chosen](const TColorPickerController* Sender) { Chosen(*Sender); });
+}
+
+// The command's theme picture with a bar of a colour along its foot; it
+// keeps the picture's theme name.
+class TColorBarIconEngine : public QIconEngine {
+public:
+  TColorBarIconEngine(const QIcon& Plain, TColor Color) : FPlain(Plain), FColor(Color) {}
+
+  void paint(QPainter* Painter, const QRect& Rect, QIcon::Mode Mode, QIcon::State State) override
+  {
+    Painter->drawPixmap(Rect, pixmap(Rect.size(), Mode, State));
+  }
+
+  QPixmap pixmap(const QSize& Size, QIcon::Mode Mode, QIcon::State State) override
+  {
+    // The bar's place is given in the pixels of a 16-pixel picture.
+    QImage Glyph = FPlain.pixmap(16, 16, Mode, State).toImage();
+    if (Glyph.isNull()) {
+      Glyph = QImage(16, 16, QImage::Format_ARGB32);
+      Glyph.fill(Qt::transparent);
+    }
+    return QPixmap::fromImage(PaintColorBar(Glyph, FColor).scaled(Size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  }
+
+  QIconEngine* clone() const override { return new TColorBarIconEngine(FPlain, FColor); }
+  QString iconName() override { return FPlain.name(); }
+
+private:
+  QIcon FPlain;
+  TColor FColor;
+};
+
+void ShowColorBar(QAction* Item, TColor Color)
+{
+  Item->setIcon(QIcon(new TColorBarIconEngine(MainIcons::Icon(Item->objectName()), Color)));
 }
 
 } // namespace
@@ -188,29 +218,20 @@ void TfrmMain::ShowEditCommandState()
 void TfrmMain::WireColorCommands()
 {
   const TMainControls& C = FControls;
-  BuildColorPicker(
-      C.btnFontColor, QStringLiteral("Auto Color"),
-      [this] {
-        FFontColor = clDefault;
-        btnFontColorClick();
-      },
-      [this](TColor Color) {
-        FFontColor = Color;
-        btnFontColorClick();
-      });
+  BuildColorPicker(C.btnFontColor, clDefault, QStringLiteral("Auto Color"),
+                   [this](const TColorPickerController& Picker) {
+                     FFontColor = Picker.Color();
+                     ShowColorBar(FControls.btnFontColor, FFontColor);
+                     btnFontColorClick();
+                   });
   connect(C.btnFontColor, &QAction::triggered, this, &TfrmMain::btnFontColorClick);
-  BuildColorPicker(
-      C.btnBGColor, QStringLiteral("background Transparent"),
-      [this] {
-        FHighlightTransparent = true;
-        FHighlightColor = clWindow;
-        btnBGColorClick();
-      },
-      [this](TColor Color) {
-        FHighlightTransparent = false;
-        FHighlightColor = Color;
-        btnBGColorClick();
-      });
+  BuildColorPicker(C.btnBGColor, clWindow, QStringLiteral("background Transparent"),
+                   [this](const TColorPickerController& Picker) {
+                     FHighlightTransparent = Picker.IsTrans();
+                     FHighlightColor = Picker.Color();
+                     ShowColorBar(FControls.btnBGColor, FHighlightColor);
+                     btnBGColorClick();
+                   });
   connect(C.btnBGColor, &QAction::triggered, this, &TfrmMain::btnBGColorClick);
 
   for (QAction* Item : {C.eiFigureFillColor, C.eiFigureDrawColor}) {
@@ -222,6 +243,12 @@ void TfrmMain::WireColorCommands()
   }
   connect(C.cbFigureTransfer, &QAction::triggered, this,
           [this] { eiFigureFillColorChange(TShapeColorChange::Transparency); });
+}
+
+void TfrmMain::PaintColorBars(TColor FontColor, TColor BackColor)
+{
+  ShowColorBar(FControls.btnFontColor, FontColor);
+  ShowColorBar(FControls.btnBGColor, BackColor);
 }
 
 void TfrmMain::btnFontColorClick()

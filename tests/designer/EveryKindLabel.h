@@ -36,6 +36,9 @@ inline void AddEveryKind(TKXDesigner& Designer, int Count)
     Object->SetObjectBounds(Designer.Sheet().LeftMM() + (i % 10) * CellWidthMM + 0.5L,
                             Designer.Sheet().TopMM() + (i / 10) * CellHeightMM + 0.5L, CellWidthMM - 1,
                             CellHeightMM - 1);
+    // Files keep no text of a memo's own: it shows the one every new memo has.
+    if (Object->ObjectType() == TObjectType::otMemo)
+      continue;
     if (auto* Serial = dynamic_cast<TKXFxLabel*>(Object))
       Serial->SetTokenStr(QStringLiteral("Ab %1 라벨").arg(i));
     if (auto* Field = dynamic_cast<TKXData*>(Object))

@@ -17,11 +17,20 @@ namespace {
 
 const QDateTime Moment(QDate(2027, 9, 23), QTime(9, 5));
 
+int InkPixels(const QImage& Image, const QRect& Area)
+{
+  int Ink = 0;
+  for (int y = Area.top(); y <= Area.bottom(); ++y)
+    for (int x = Area.left(); x <= Area.right(); ++x)
+      Ink += Image.pixelColor(x, y).lightness() < 200 ? 1 : 0;
+  return Ink;
+}
+
 // A page holding every text kind: plain texts in the nine alignments and
 // layouts, both spacing rules, an outline, a filled background; a vertical
 // text, a serial text, word art straight and arched both ways with shadow and
 // 3D, a text on a circle, a field text over a generated data file and a rich
-// text; in Korean and Latin.
+// text; in Korean and Latin. A memo shows on the page only.
 class TTextsPage : public TScreenAndPaperPage {
 public:
   TTextsPage() : TScreenAndPaperPage("Texts", 170, 175)
@@ -67,6 +76,7 @@ public:
     Serial->SetStartNo(42);
     Serial->SetCaption(Serial->Tokenize(Serial->TokenStr(), Serial->StartNo()));
     Serial->SetAlignment(taLeftJustify);
+    Memo = AddText<TKXMemo>(142, 75, 24, 12, QStringLiteral("Memo 메모"));
     AddOtherKinds();
     HideOutline();
   }
@@ -113,11 +123,37 @@ public:
     return Object;
   }
 
+  // Where the memo lies at Ppi in views whose corner lies at ViewsCorner on the page's pixel grid.
+  QRect MemoArea(double Ppi, QPoint ViewsCorner) const
+  {
+    const QPoint Corner(MMToPixels(Memo->ObjectLeftMM(), Ppi), MMToPixels(Memo->ObjectTopMM(), Ppi));
+    const QSize Size(MMToPixels(Memo->ObjectWidthMM(), Ppi), MMToPixels(Memo->ObjectHeightMM(), Ppi));
+    return QRect(Corner - ViewsCorner, Size).adjusted(-2, -2, 2, 2);
+  }
+
+  // The corner of the views ScreenAndPaperAt gave last at Ppi.
+  QPoint ScreenViewsCorner(double Ppi) const
+  {
+    const QPoint At = ScrollPosition();
+    return LabelArea(Ppi, At).intersected(Designer.viewport()->rect()).topLeft() + At;
+  }
+
   TLinkedRecords Records;
+  TKXMemo* Memo = nullptr;
   TKXLabel* Spaced = nullptr;
   TKXFxLabel* Serial = nullptr;
   TKXData* Field = nullptr;
 };
+
+// The memo is the screen's alone: paper keeps its place blank. The shown
+// view loses it, so that the rest can be compared.
+void TakeAwayTheMemo(TScreenAndPaperPage::TViews& Views, const QRect& MemoArea)
+{
+  const QRect Memo = MemoArea.intersected(Views.Shown.rect());
+  EXPECT_GT(InkPixels(Views.Shown, Memo), 0);
+  EXPECT_EQ(InkPixels(Views.Paper, Memo), 0);
+  QPainter(&Views.Shown).fillRect(Memo, Qt::white);
+}
 
 TEST(TextRender, ThePageShowsWhatPaperGetsAtEveryZoom)
 {
@@ -139,8 +175,13 @@ TEST(TextRender, ThePageShowsWhatPaperGetsAtEveryZoom)
                      {33, {0, 0}}};
   for (const TCase& Case : Cases) {
     SCOPED_TRACE(testing::Message() << Case.Zoom << " at " << Case.Scroll.x() << ", " << Case.Scroll.y());
-    const auto Views = Page.ScreenAndPaperAt(Case.Zoom, Case.Scroll, QStringLiteral("texts"));
+    auto Views = Page.ScreenAndPaperAt(Case.Zoom, Case.Scroll, QStringLiteral("texts"));
     ASSERT_FALSE(Views.Shown.isNull());
+    // The memo is the screen's alone: paper keeps its place blank.
+    const double Ppi = static_cast<double>(ZoomedPpi(96, Case.Zoom));
+    const QRect Memo = Page.MemoArea(Ppi, Page.ScreenViewsCorner(Ppi));
+    if (Views.Shown.rect().contains(Memo))
+      TakeAwayTheMemo(Views, Memo);
     EXPECT_LT(DifferingShare(Views.Shown, Views.Paper), 0.002);
   }
 }
@@ -163,7 +204,9 @@ TEST(TextRender, ThumbnailsShowWhatPaperGets)
   TTextsPage Page;
   for (const long double Factor : {2.0L, 0.5L}) {
     SCOPED_TRACE(static_cast<double>(Factor));
-    const auto Views = Page.ThumbnailAndPaper(Factor, QStringLiteral("texts"));
+    auto Views = Page.ThumbnailAndPaper(Factor, QStringLiteral("texts"));
+    const double Ppi = static_cast<double>(PpiOfPixelsPerMM(Factor));
+    TakeAwayTheMemo(Views, Page.MemoArea(Ppi, {MMToPixels(Page.Left, Ppi), MMToPixels(Page.Top, Ppi)}));
     EXPECT_LT(DifferingShare(Views.Shown, Views.Paper), 0.002);
   }
 }
@@ -180,10 +223,32 @@ TEST(TextRender, PdfTextReadsBackKoreanIncluded)
     EXPECT_TRUE(Output.contains(Expected)) << Expected.toStdString() << " in " << Output.toStdString();
   // Word art and circle texts set each letter on its own slope, which
   // pdftotext cannot string together: every letter is there.
+  EXPECT_FALSE(Output.contains(QStringLiteral("메모"))) << "a memo leaves no trace";
   for (const QString& Art : {QStringLiteral("Word아트"), QStringLiteral("CLOCKWISE시계"),
                              QStringLiteral("Anticlockwise반시계"), QStringLiteral("Onacircle원형")})
     for (const QChar Letter : Art)
       EXPECT_TRUE(Output.contains(Letter)) << Art.toStdString() << " in " << Output.toStdString();
+}
+
+// A thumbnail too small for the letters draws them smaller still, never at
+// some default size that would cover the label.
+TEST(TextRender, LettersTooSmallForAPixelLeaveNoMark)
+{
+  TScreenAndPaperPage Page(QStringLiteral("Tiny"), 60, 20);
+  Page.HideOutline();
+  auto* Text = Page.Add<TKXLabel>(2, 2, 56, 16);
+  Text->SetFont(QFont(QStringLiteral("Arial"), 8));
+  Text->SetCaption(QStringLiteral("Tiny 글자 text"));
+  Text->SetVisible(true);
+  for (const long double Factor : {0.1L, 0.05L}) {
+    SCOPED_TRACE(static_cast<double>(Factor));
+    const QImage Thumbnail = Page.Thumbnail(Factor);
+    int Dark = 0;
+    for (int y = 0; y < Thumbnail.height(); ++y)
+      for (int x = 0; x < Thumbnail.width(); ++x)
+        Dark += Thumbnail.pixelColor(x, y).lightness() < 128 ? 1 : 0;
+    EXPECT_EQ(Dark, 0);
+  }
 }
 
 // The whole label on paper at 96 dpi against its kept picture.

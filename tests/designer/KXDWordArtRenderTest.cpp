@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 // A page of word art straight and arched both ways, with a shadow and a 3D
@@ -155,7 +157,28 @@ TEST(WordArtRender, GuidesShowOnTheScreenOnly)
   EXPECT_EQ(SilverPixels(Thumbnail), SilverPixels(Paper));
 }
 
-// Each shape of word art alone, as paper gets it, against its kept picture.
+// A 36 mm square object alone in the middle of a 40 mm label.
+template <typename T>
+T* AloneOnALabel(TScreenAndPaperPage& Page, const QString& Caption = QStringLiteral("Quorvel 라벨"))
+{
+  Page.HideOutline();
+  auto* Text = Page.Add<T>(2, 2, 36, 36);
+  TWordArtPage::Dress(*Text, Caption);
+  return Text;
+}
+
+// The label Make fills, as paper gets it at 96 dpi, against its kept picture Name.
+void ExpectItsReferenceImage(const char* Name, const std::function<void(TScreenAndPaperPage&)>& Make)
+{
+  SCOPED_TRACE(Name);
+  TScreenAndPaperPage Page(QStringLiteral("Shape"), 40, 40);
+  Make(Page);
+  const double Ppi = 96;
+  const QImage Paper = Page.Paper(Ppi, Page.LabelArea(Ppi, {0, 0}));
+  EXPECT_LT(DifferingFromReference(Paper, QString::fromLatin1(Name)), 0.002);
+}
+
+// Each shape of word art alone against its kept picture.
 TEST(WordArtRender, EachShapeMatchesItsReferenceImage)
 {
   struct TShape {
@@ -169,22 +192,144 @@ TEST(WordArtRender, EachShapeMatchesItsReferenceImage)
       {"wordart_arc_cw_shadow", wtArc, adCW, true, false}, {"wordart_arc_ccw_3d", wtArc, adCCW, true, true},
       {"wordart_arc_cw_plain", wtArc, adCW, false, false},
   };
-  for (const TShape& Shape : Shapes) {
-    SCOPED_TRACE(Shape.Name);
-    TScreenAndPaperPage Page(QStringLiteral("WordArtShape"), 40, 40);
-    Page.HideOutline();
-    auto* Art = Page.Add<TKXWordArt>(2, 2, 36, 36);
-    TWordArtPage::Dress(*Art, QStringLiteral("Quorvel 라벨"));
-    Art->SetWordartType(Shape.Type);
-    Art->SetArcDirection(Shape.Direction);
-    Art->SetShowShadow(Shape.Shadow);
-    Art->SetShadowDistance(1.2L);
-    Art->SetShadow3D(Shape.Shade);
-    Art->SetShadow3DColor(clNavy);
-    Art->SetTotal3DStep(8);
-    const double Ppi = 96;
-    const QImage Paper = Page.Paper(Ppi, Page.LabelArea(Ppi, {0, 0}));
-    EXPECT_LT(DifferingFromReference(Paper, QString::fromLatin1(Shape.Name)), 0.002);
+  for (const TShape& Shape : Shapes)
+    ExpectItsReferenceImage(Shape.Name, [&Shape](TScreenAndPaperPage& Page) {
+      auto* Art = AloneOnALabel<TKXWordArt>(Page);
+      Art->SetWordartType(Shape.Type);
+      Art->SetArcDirection(Shape.Direction);
+      Art->SetShowShadow(Shape.Shadow);
+      Art->SetShadowDistance(1.2L);
+      Art->SetShadow3D(Shape.Shade);
+      Art->SetShadow3DColor(clNavy);
+      Art->SetTotal3DStep(8);
+    });
+}
+
+// Each shape of text on a circle alone against its kept picture.
+TEST(WordArtRender, EachCircleTextShapeMatchesItsReferenceImage)
+{
+  struct TShape {
+    const char* Name;
+    TCustomWordType Type;
+    TCWArcDirection Direction;
+  } const Shapes[] = {
+      {"circletext_line", TCustomWordType::ctLine, TCWArcDirection::cadCW},
+      {"circletext_arc_cw", TCustomWordType::ctArc, TCWArcDirection::cadCW},
+      {"circletext_arc_ccw", TCustomWordType::ctArc, TCWArcDirection::cadCCW},
+  };
+  for (const TShape& Shape : Shapes)
+    ExpectItsReferenceImage(Shape.Name, [&Shape](TScreenAndPaperPage& Page) {
+      auto* Text = AloneOnALabel<TKXCustomWord>(Page);
+      Text->SetCustomWordType(Shape.Type);
+      Text->SetCWArcDirection(Shape.Direction);
+      Text->SetShowGuide(false);
+    });
+}
+
+// The middle of the ink and its extent, in pixels of Image.
+struct TInk {
+  QPointF Middle;
+  QRect Bounds;
+  int Pixels = 0;
+};
+
+TInk InkOf(const QImage& Image)
+{
+  TInk Ink;
+  QPointF Sum;
+  for (int y = 0; y < Image.height(); ++y)
+    for (int x = 0; x < Image.width(); ++x)
+      if (qGray(Image.pixel(x, y)) < 160) {
+        Sum += QPointF(x, y);
+        Ink.Bounds |= QRect(x, y, 1, 1);
+        ++Ink.Pixels;
+      }
+  Ink.Middle = Ink.Pixels > 0 ? Sum / Ink.Pixels : QPointF();
+  return Ink;
+}
+
+// Straight text turns about the object's middle; arched text centres on the
+// direction its rotation names, the text on a circle's 270 on the right.
+TEST(WordArtRender, TextsLieWhereTheirAnglesSay)
+{
+  const double Ppi = 96;
+  const double Middle = MMToPixels(20, Ppi);
+  const double Quarter = MMToPixels(9, Ppi);
+  struct TCase {
+    const char* Name;
+    std::function<void(TScreenAndPaperPage&)> Make;
+    std::function<void(const TInk&)> Check;
+  } const Cases[] = {
+      {"straight at 0",
+       [](TScreenAndPaperPage& Page) { AloneOnALabel<TKXWordArt>(Page, QStringLiteral("Level"))->SetAngle(0); },
+       [&](const TInk& Ink) {
+         EXPECT_NEAR(Ink.Middle.x(), Middle, 3);
+         EXPECT_NEAR(Ink.Middle.y(), Middle, 3);
+         EXPECT_GT(Ink.Bounds.width(), Ink.Bounds.height());
+       }},
+      {"straight at 90",
+       [](TScreenAndPaperPage& Page) { AloneOnALabel<TKXWordArt>(Page, QStringLiteral("Level"))->SetAngle(90); },
+       [&](const TInk& Ink) {
+         EXPECT_NEAR(Ink.Middle.x(), Middle, 3);
+         EXPECT_GT(Ink.Bounds.height(), Ink.Bounds.width());
+       }},
+      {"arched at 0",
+       [](TScreenAndPaperPage& Page) {
+         auto* Art = AloneOnALabel<TKXWordArt>(Page, QStringLiteral("Top"));
+         Art->SetWordartType(wtArc);
+         Art->SetRotateAngle(0);
+       },
+       [&](const TInk& Ink) {
+         EXPECT_NEAR(Ink.Middle.x(), Middle, 3);
+         EXPECT_LT(Ink.Middle.y(), Middle - Quarter);
+       }},
+      {"arched at 180",
+       [](TScreenAndPaperPage& Page) {
+         auto* Art = AloneOnALabel<TKXWordArt>(Page, QStringLiteral("Bottom"));
+         Art->SetWordartType(wtArc);
+         Art->SetRotateAngle(180);
+       },
+       [&](const TInk& Ink) {
+         EXPECT_NEAR(Ink.Middle.x(), Middle, 3);
+         EXPECT_GT(Ink.Middle.y(), Middle + Quarter);
+       }},
+      {"new text on a circle",
+       [](TScreenAndPaperPage& Page) {
+         AloneOnALabel<TKXCustomWord>(Page, QStringLiteral("Right"))->SetCustomWordType(TCustomWordType::ctArc);
+       },
+       [&](const TInk& Ink) {
+         EXPECT_GT(Ink.Middle.x(), Middle + Quarter);
+         EXPECT_NEAR(Ink.Middle.y(), Middle, 3);
+       }},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    TScreenAndPaperPage Page(QStringLiteral("Angles"), 40, 40);
+    Case.Make(Page);
+    const TInk Ink = InkOf(Page.Paper(Ppi, Page.LabelArea(Ppi, {0, 0})));
+    ASSERT_GT(Ink.Pixels, 0);
+    Case.Check(Ink);
+  }
+}
+
+// A blank text has nothing to show: no ink on paper or in the thumbnail.
+TEST(WordArtRender, BlankTextsDrawNothing)
+{
+  for (const QString& Blank : {QString(), QStringLiteral("   ")}) {
+    for (const bool Arched : {false, true}) {
+      SCOPED_TRACE(testing::Message() << '"' << Blank.toStdString() << "\" " << (Arched ? "arched" : "straight"));
+      TScreenAndPaperPage Page(QStringLiteral("Blank"), 40, 40);
+      auto* Art = AloneOnALabel<TKXWordArt>(Page, Blank);
+      Art->SetWordartType(Arched ? wtArc : wtLine);
+      Art->SetShowShadow(true);
+      auto* Circle = Page.Add<TKXCustomWord>(2, 2, 36, 36);
+      TWordArtPage::Dress(*Circle, Blank);
+      Circle->SetCustomWordType(Arched ? TCustomWordType::ctArc : TCustomWordType::ctLine);
+      Circle->SetShowGuide(false);
+      const auto [Thumbnail, Paper] = ThumbnailAndPaper(Page);
+      EXPECT_EQ(InkOf(Thumbnail).Pixels, 0);
+      EXPECT_EQ(InkOf(Paper).Pixels, 0);
+    }
   }
 }
 

@@ -37,6 +37,7 @@
 namespace {
 
 const QString ScreenshotFile = QStringLiteral(VM_TEST_OUTPUT_DIR "/shell_DrawnPage.png");
+const QString TextsScreenshotFile = QStringLiteral(VM_TEST_OUTPUT_DIR "/shell_TextsOnScreen.png");
 
 QToolButton* RibbonButtonOf(const TfrmMain& Window, const char* Name)
 {
@@ -145,8 +146,8 @@ TEST(UserOnDisplay, ChoosesTheAddressStockDrawsAndZooms)
 }
 
 // A new user types a label from the Horizontal string button and adds a
-// serial number through its dialog.
-TEST(UserOnDisplay, TypesALabelAndAddsASerialNumber)
+// serial number and a word art through their dialogs.
+TEST(UserOnDisplay, TypesALabelAndAddsASerialNumberAndAWordArt)
 {
   if (!qEnvironmentVariableIsSet("VM_TEST_ON_DISPLAY"))
     GTEST_SKIP() << "runs on the virtual display of DrawnPageOnScreen";
@@ -168,15 +169,26 @@ TEST(UserOnDisplay, TypesALabelAndAddsASerialNumber)
     ASSERT_NE(Serial, nullptr);
     QTest::mouseClick(Serial, Qt::LeftButton);
 
-    ASSERT_EQ(Page->ObjectCount(), 2);
+    WhenDialogShows([](QDialog& Dialog) {
+      Dialog.findChild<QLineEdit*>("edText")->setText(QStringLiteral("Vanta 워드아트"));
+      QTest::mouseClick(Dialog.findChild<QPushButton*>("btnOk"), Qt::LeftButton);
+    });
+    QToolButton* WordArt = RibbonButtonOf(Window, "lbtnWordArt");
+    ASSERT_NE(WordArt, nullptr);
+    QTest::mouseClick(WordArt, Qt::LeftButton);
+
+    ASSERT_EQ(Page->ObjectCount(), 3);
     auto* Label = dynamic_cast<TKXCustomLabel*>(Page->Objects()[0].get());
     auto* Number = dynamic_cast<TKXCustomLabel*>(Page->Objects()[1].get());
-    ASSERT_TRUE(Label && Number);
+    auto* Art = dynamic_cast<TKXCustomLabel*>(Page->Objects()[2].get());
+    ASSERT_TRUE(Label && Number && Art);
     EXPECT_EQ(Label->Caption(), QStringLiteral("Hello Label"));
     EXPECT_TRUE(Label->Visible());
     EXPECT_EQ(Number->Caption(), QStringLiteral("No.001"));
+    EXPECT_EQ(Art->ObjectType(), TObjectType::otWordArt);
+    EXPECT_EQ(Art->Caption(), QStringLiteral("Vanta 워드아트"));
     QTest::qWait(500);
-    SaveScreenshot(QStringLiteral(VM_TEST_OUTPUT_DIR "/shell_TextsOnScreen.png"));
+    SaveScreenshot(TextsScreenshotFile);
   });
 }
 
@@ -187,6 +199,7 @@ TEST(DrawnPageOnScreen, ANewUsersFirstDrawingEndsInAScreenshot)
   TVirtualDisplay Display;
   REQUIRE_ORACLE(Display.Running(), "a virtual X server (Xvfb) to start the designer on");
   QFile::remove(ScreenshotFile);
+  QFile::remove(TextsScreenshotFile);
   QProcessEnvironment Environment = Display.Environment();
   Environment.insert("VM_TEST_ON_DISPLAY", "1");
   QProcess User;
@@ -200,4 +213,5 @@ TEST(DrawnPageOnScreen, ANewUsersFirstDrawingEndsInAScreenshot)
   const QImage Shot(ScreenshotFile);
   ASSERT_FALSE(Shot.isNull());
   EXPECT_EQ(Shot.size(), QSize(1600, 1000));
+  EXPECT_EQ(QImage(TextsScreenshotFile).size(), QSize(1600, 1000));
 }
