@@ -110,6 +110,20 @@ QRect TKXPvGeometry::MixedRect(int k) const
   return BoxOf(MixLength(One.Left), MixLength(One.Top), MixLength(One.Width), MixLength(One.Height));
 }
 
+bool TKXPvGeometry::OnMixedLabel(int k, QPoint At) const
+{
+  if (!MixedRect(k).contains(At))
+    return false;
+  const TKXLabelClips Clips = MixedClips(k);
+  // The pixels around the point: touching the outline is on the label, as its
+  // drawn edge is; only a point wholly inside the hole is off it.
+  const QRectF Around(At.x() - 1, At.y() - 1, 2, 2);
+  const bool InOutline =
+      Clips.Outer.ClipType == ctNone || ClipShapePath(Clips.Outer, Ppi(), Offset()).intersects(Around);
+  const bool InHole = Clips.Inner.ClipType != ctNone && ClipShapePath(Clips.Inner, Ppi(), Offset()).contains(Around);
+  return InOutline && !InHole;
+}
+
 void TKXPvGeometry::DrawShape(QPainter& Canvas, const TKXPClipInfo& Shape) const
 {
   DrawClipShape(Canvas, Shape, Ppi(), Offset());

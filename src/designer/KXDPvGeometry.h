@@ -38,6 +38,9 @@ public:
   // The pixels those labels' boxes cover.
   QRect LabelRect(int j, int i) const;
   QRect MixedRect(int k) const;
+  // Whether a point lies on mixed shape k: within its outline, the drawn edge
+  // included, and not in its hole.
+  bool OnMixedLabel(int k, QPoint At) const;
   // Draws a label's outline or hole with the painter's pen and brush.
   void DrawShape(QPainter& Canvas, const TKXPClipInfo& Shape) const;
   // The label cell under a point, rows outer and columns inner, edges

@@ -123,9 +123,14 @@ QPoint TKXPvLabel::LabelCellAt(int X, int Y) const
 
 int TKXPvLabel::MixedLabelAt(int X, int Y) const
 {
-  for (size_t k = 0; k < FaryMixLBLInfo.size(); ++k)
-    if (FaryMixLBLInfo[k].contains(X, Y))
-      return static_cast<int>(k) + 1;
+  // Worked out from the sheet and the strip's size, not from the last paint,
+  // so that a click finds its shape however soon it comes.
+  if (FSheetInfo.MixLBLInfo.Style.isEmpty())
+    return 0;
+  const TKXPvGeometry G(FSheetInfo, width(), height());
+  for (int k = 1; k <= FSheetInfo.MixLBLCnt; ++k)
+    if (G.OnMixedLabel(k, QPoint(X, Y)))
+      return k;
   return 0;
 }
 
@@ -329,7 +334,6 @@ void TKXPvLabel::PaintMixedLabels(QPainter& Canvas)
 {
   const TKXPvGeometry G(FSheetInfo, width(), height());
   const TKXMixLBLInfo& M = FSheetInfo.MixLBLInfo;
-  FaryMixLBLInfo.assign(static_cast<size_t>(std::max(0, FSheetInfo.MixLBLCnt)), QRect());
   for (int k = 1; k <= FSheetInfo.MixLBLCnt; ++k) {
     const TKXLabelClips Clips = G.MixedClips(k);
     const bool Current = k == FDesigner->MixLblNo();
@@ -356,8 +360,6 @@ void TKXPvLabel::PaintMixedLabels(QPainter& Canvas)
       Canvas.setPen(QPen(Qt::red, 2));
       Outline();
     }
-    if (!M.Style.isEmpty())
-      FaryMixLBLInfo[static_cast<size_t>(k - 1)] = G.MixedRect(k);
     Canvas.setPen(Qt::black);
     G.DrawShape(Canvas, Clips.Inner);
   }

@@ -49,7 +49,8 @@ public:
   long double LabelWidth() const { return LabelWidthOf(FSheetInfo); }
   long double LabelHeight() const { return LabelHeightOf(FSheetInfo); }
 
-  // Hit testing against the last paint; -1 (or 0 for a mixed label) for none.
+  // The label under a point; -1 (or 0 for a mixed label) for none. A mixed
+  // label is hit on its shape, not in its hole.
   QPoint LabelCellAt(int X, int Y) const;
   int MixedLabelAt(int X, int Y) const;
   int LabelNoAt(int X, int Y) const;
@@ -178,8 +179,6 @@ private:
   QImage FMoveImage;
   // Each label's own picture by its confined file name.
   QHash<QString, QImage> FLabelPictures;
-  // Painted place of each mixed label, for hit testing.
-  std::vector<QRect> FaryMixLBLInfo;
   // Entry n - 1 for label n.
   std::vector<bool> mbarySelects;
 };

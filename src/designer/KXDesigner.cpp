@@ -313,13 +313,24 @@ void TKXDesigner::UpdateScrollRange()
 {
   int Right = FSheet->PaintBox().Visible() ? FSheet->PaintBox().Bounds().Right : 0;
   int Bottom = FSheet->PaintBox().Visible() ? FSheet->PaintBox().Bounds().Bottom : 0;
+  // The outline never starts before the origin, but objects may stick out
+  // above or left of a label that fills the view: the bars reach them below zero.
+  int Left = -HorzScrollPosition();
+  int Top = -VertScrollPosition();
   for (const auto& Object : FPage->Objects()) {
-    Right = std::max(Right, Object->BoundsRect().Right);
-    Bottom = std::max(Bottom, Object->BoundsRect().Bottom);
+    const TRect Bounds = Object->BoundsRect();
+    Right = std::max(Right, Bounds.Right);
+    Bottom = std::max(Bottom, Bounds.Bottom);
+    Left = std::min(Left, Bounds.Left);
+    Top = std::min(Top, Bounds.Top);
   }
   // Bounds are client pixels; the range covers them in content pixels.
-  horizontalScrollBar()->setRange(0, std::max(0, Right + HorzScrollPosition() - viewport()->width()));
-  verticalScrollBar()->setRange(0, std::max(0, Bottom + VertScrollPosition() - viewport()->height()));
+  const int FirstX = Left + HorzScrollPosition();
+  const int FirstY = Top + VertScrollPosition();
+  const int LastX = std::max(0, Right + HorzScrollPosition() - viewport()->width());
+  const int LastY = std::max(0, Bottom + VertScrollPosition() - viewport()->height());
+  horizontalScrollBar()->setRange(FirstX, LastX);
+  verticalScrollBar()->setRange(FirstY, LastY);
   horizontalScrollBar()->setPageStep(viewport()->width());
   verticalScrollBar()->setPageStep(viewport()->height());
 }

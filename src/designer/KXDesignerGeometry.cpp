@@ -159,6 +159,7 @@ void TKXDesigner::ObjResizeAdjust()
                             Object->ObjectWidthMM(), Object->ObjectHeightMM());
   FSheet->ObjX = 0;
   FSheet->objY = 0;
+  UpdateScrollRange();
   viewport()->update();
   UpdateAllGrabHandles();
 }

@@ -2,15 +2,20 @@
 
 #include "datamerge/UDataManager.h"
 #include "datamerge/USetFieldPos.h"
+#include "designer/KXDPvGeometry.h"
 #include "designer/KXDPvLabel.h"
 #include "shell/KXMergeSet.h"
+#include "shell/uSelectSheet.h"
 #include "support/Oracles.h"
 #include "support/TestEnvironment.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 
@@ -52,6 +57,41 @@ void TMainWindowPage::Restart()
   Window->mstrCurrentKVFFile = Window->Settings.KXDesignDir + "New Design.kvz";
   // Records handed over link as they are unless a test places fields.
   Window->ShowFieldPlacement = [](TfrmSetFieldPos& Placement) { return Placement.ApplyToMain(false); };
+}
+
+void TMainWindowPage::StartAsAtFirstStart()
+{
+  Close();
+  Window = std::make_unique<TfrmMain>(QStringList());
+  Window->resize(1600, 1000);
+  Window->show();
+  QApplication::setActiveWindow(Window.get());
+  QTest::qWait(20);
+  ASSERT_TRUE(Window->BackstageVisible());
+}
+
+void TMainWindowPage::StartOnChosenStock(const QString& Company, const QString& Type, const QString& Code)
+{
+  StartAsAtFirstStart();
+  if (HasFatalFailure())
+    return;
+  Window->findChild<QComboBox*>("cmbDBLComp")->setCurrentText(Company);
+  auto* Types = Window->findChild<QListWidget*>("dgTypeName");
+  Types->setCurrentItem(Types->findItems(Type, Qt::MatchExactly).value(0));
+  auto* Codes = Window->findChild<QListWidget*>("dgLablName");
+  Codes->setCurrentItem(Codes->findItems(Code, Qt::MatchExactly).value(0));
+  ASSERT_EQ(Window->SelectSheet()->CurrentLablName(), Code);
+  QTest::mouseClick(Window->findChild<QPushButton*>("btnOK"), Qt::LeftButton);
+  ASSERT_FALSE(Window->BackstageVisible());
+}
+
+void TMainWindowPage::ShowMixedShape(int Shape)
+{
+  TKXPvLabel* Strip = Window->CurrentPrvLabel();
+  const TKXPvGeometry Geometry(Strip->SheetInfo(), Strip->width(), Strip->height());
+  const QRect Box = Geometry.MixedRect(Shape);
+  QTest::mouseClick(Strip, Qt::LeftButton, {}, Box.center() - QPoint(0, Box.height() / 4));
+  ASSERT_EQ(Page()->CurrentLabel, Shape);
 }
 
 TKXSheetInfo TMainWindowPage::AddressStock()

@@ -23,6 +23,13 @@ protected:
   TKXDesigner* Page() const { return Window->CurrentDesigner(); }
   // Starts a new window on the same settings, closing the old one.
   void Restart();
+  // Starts a 1600 x 1000 window without a document: it opens on its stock page.
+  void StartAsAtFirstStart();
+  // Starts so and confirms the stock chosen from the lists.
+  void StartOnChosenStock(const QString& Company, const QString& Type, const QString& Code);
+  // Clicks shape Shape of a mixed stock in the strip beside the page, a little
+  // above its middle where a round one has its hole.
+  void ShowMixedShape(int Shape);
   void Close();
 
   // The 30-up US letter address sheet: 3 across, 10 down.

@@ -1,11 +1,9 @@
 #include "MainWindowPage.h"
 
 #include "designer/KXDPvGeometry.h"
-#include "designer/KXDPvLabel.h"
 #include "designer/KXDSheet.h"
 #include "platform/Units.h"
 #include "shell/uPrnPreview.h"
-#include "shell/uSelectSheet.h"
 #include "support/ModalDialogs.h"
 #include "support/Oracles.h"
 
@@ -15,7 +13,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
-#include <QListWidget>
 #include <QPainter>
 #include <QProcess>
 #include <QPushButton>
@@ -90,38 +87,7 @@ double DifferingShareOfInk(const QImage& A, const QImage& B)
 // what paper gets.
 class MixedStockOnPaper : public TMainWindowPage {
 protected:
-  // Starts the window on its stock page and confirms the mixed stock chosen from the lists.
-  void StartOnTheMixedStock()
-  {
-    Close();
-    Window = std::make_unique<TfrmMain>(QStringList());
-    Window->resize(1600, 1000);
-    Window->show();
-    QApplication::setActiveWindow(Window.get());
-    QTest::qWait(20);
-    ASSERT_TRUE(Window->BackstageVisible());
-    Window->findChild<QComboBox*>("cmbDBLComp")->setCurrentText("Quorvel");
-    auto* Types = Window->findChild<QListWidget*>("dgTypeName");
-    Types->setCurrentItem(Types->findItems("Mixed sheets", Qt::MatchExactly).value(0));
-    auto* Codes = Window->findChild<QListWidget*>("dgLablName");
-    Codes->setCurrentItem(Codes->findItems("QV-MIX3", Qt::MatchExactly).value(0));
-    ASSERT_EQ(Window->SelectSheet()->CurrentLablName(), "QV-MIX3");
-    QTest::mouseClick(Window->findChild<QPushButton*>("btnOK"), Qt::LeftButton);
-    ASSERT_FALSE(Window->BackstageVisible());
-  }
-
-  // Clicks the shape in the strip beside the page, a little above its middle
-  // where the round one has its hole.
-  void ShowShape(int Shape)
-  {
-    TKXPvLabel* Strip = Window->CurrentPrvLabel();
-    // The strip finds its shapes where it last painted them.
-    QTest::qWait(20);
-    const TKXPvGeometry Geometry(Strip->SheetInfo(), Strip->width(), Strip->height());
-    const QRect Box = Geometry.MixedRect(Shape);
-    QTest::mouseClick(Strip, Qt::LeftButton, {}, Box.center() - QPoint(0, Box.height() / 4));
-    ASSERT_EQ(Page()->CurrentLabel, Shape);
-  }
+  void StartOnTheMixedStock() { StartOnChosenStock("Quorvel", "Mixed sheets", "QV-MIX3"); }
 
   // A black rectangle from the ribbon, made larger than the label, so that
   // what shows of it is the label's own outline and hole.
@@ -212,14 +178,14 @@ protected:
     const QString Folder = OutputFolder();
     QDir().mkpath(Folder);
     for (int Shape : {1, 3}) {
-      ShowShape(Shape);
+      ShowMixedShape(Shape);
       CoverShapeWithBlack();
     }
     const QString Pdf = PrintSheet();
     const TKXMixLBLInfo& Shapes = Page()->SheetInfo.MixLBLInfo;
     for (const TView& View : Views) {
       SCOPED_TRACE(View.Name);
-      ShowShape(View.Shape);
+      ShowMixedShape(View.Shape);
       Window->findChild<QSlider*>("ZoomBar")->setValue(View.Zoom);
       ASSERT_EQ(Page()->Zoom(), View.Zoom);
       Page()->horizontalScrollBar()->setValue(View.Scroll.x());

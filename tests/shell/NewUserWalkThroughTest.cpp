@@ -98,13 +98,8 @@ protected:
 TEST_F(NewUserWalkThrough, FromTheFirstStartToADarkSkin)
 {
   // First start: a window of its own settings opens on the stock page.
-  Close();
-  Window = std::make_unique<TfrmMain>(QStringList());
-  Window->resize(1600, 1000);
-  Window->show();
-  QApplication::setActiveWindow(Window.get());
-  QTest::qWait(20);
-  ASSERT_TRUE(Window->BackstageVisible());
+  StartAsAtFirstStart();
+  ASSERT_FALSE(HasFatalFailure());
   Shot("01_FirstStart");
 
   // Search 5160 and Enter; the search window lists it first and Enter takes it.

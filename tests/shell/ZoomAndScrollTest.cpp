@@ -94,4 +94,45 @@ TEST_F(ZoomAndScroll, AZoomedLabelScrollsByBarsAndWheelWithTheRulers)
   EXPECT_EQ(Page()->Zoom(), 400);
 }
 
+// A label centred in the view at 100 % fills it at 400 % and starts at the
+// surface's origin; a rectangle sticking out above and left of it is still
+// reached by the wheel, the label staying on the rulers' zero.
+TEST_F(ZoomAndScroll, AnObjectStickingOutOfAZoomedLabelIsReachedAboveAndLeftOfIt)
+{
+  TKXSheetInfo One = AddressStock();
+  One.LabelRows = One.LabelCols = 1;
+  One.LeftMargin = One.RightMargin = (One.SheetWidth - 100) / 2;
+  One.TopMargin = One.BottomMargin = (One.SheetHeight - 80) / 2;
+  Window->resize(1600, 1000);
+  AddPage(One);
+  Press("btnRect");
+  ASSERT_EQ(Page()->ObjectCount(), 1);
+  TKXGraphic& Box = *Page()->Objects().back();
+  const TKXSheet& Label = Page()->Sheet();
+  Box.SetObjectBounds(Label.LeftMM() - 10, Label.TopMM() - 10, 30, 20);
+  const long double BoxOnLabelLeftMM = Box.ObjectLeftMM() - Label.LeftMM();
+
+  ZoomBar()->setValue(400);
+  QTest::qWait(1);
+  ASSERT_EQ(Label.TopMM(), 0);
+  EXPECT_NEAR(static_cast<double>(Box.ObjectLeftMM() - Label.LeftMM()), static_cast<double>(BoxOnLabelLeftMM), 0.01);
+  QScrollBar* Across = Page()->horizontalScrollBar();
+  QScrollBar* Down = Page()->verticalScrollBar();
+  for (int Notch = 0; Notch < 200 && Down->value() > Down->minimum(); ++Notch)
+    Wheel(120, Qt::NoModifier);
+  for (int Notch = 0; Notch < 200 && Across->value() > Across->minimum(); ++Notch)
+    Wheel(120, Qt::ShiftModifier);
+  QTest::qWait(1);
+  EXPECT_GE(Box.BoundsRect().Top, 0);
+  EXPECT_GE(Box.BoundsRect().Left, 0);
+  EXPECT_NEAR(TopRulerZero(), LabelCorner().x(), 1);
+  EXPECT_NEAR(LeftRulerZero(), LabelCorner().y(), 1);
+
+  // Back on the label, the bars end where the label does.
+  for (int Notch = 0; Notch < 400 && Down->value() < Down->maximum(); ++Notch)
+    Wheel(-120, Qt::NoModifier);
+  EXPECT_LE(Label.PaintBox().Bounds().Bottom, Page()->viewport()->height());
+  Page()->SetModified(false);
+}
+
 } // namespace
