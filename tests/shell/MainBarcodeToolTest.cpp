@@ -1,29 +1,40 @@
 #include "MainWindowPage.h"
+#include "support/BarcodeReaders.h"
+#include "support/Oracles.h"
 
 #include "document/KXDBarcode.h"
 
 #include <QApplication>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 namespace {
 
-class BarcodeTool : public TMainWindowPage {};
+class BarcodeTool : public TMainWindowPage {
+protected:
+  // Presses the ribbon's barcode tool and answers its dialog with a button.
+  bool PlaceWith(const char* Button)
+  {
+    bool DialogShown = false;
+    QTimer::singleShot(0, Window.get(), [&] {
+      QWidget* Dialog = QApplication::activeModalWidget();
+      DialogShown = Dialog && Dialog->objectName() == QLatin1String("frmBarCode");
+      if (Dialog)
+        QTest::mouseClick(Dialog->findChild<QPushButton*>(QString::fromLatin1(Button)), Qt::LeftButton);
+    });
+    Press("lbtnBarCode");
+    return DialogShown;
+  }
+};
 
 TEST_F(BarcodeTool, TheRibbonToolPlacesTheEan13SampleAtThirtyByTwentyMillimetres)
 {
   TKXDesigner* Designer = AddPage(AddressStock());
-  bool dialogShown = false;
-  QTimer::singleShot(0, Window.get(), [&] {
-    QWidget* dialog = QApplication::activeModalWidget();
-    dialogShown = dialog && dialog->objectName() == QLatin1String("frmBarCode");
-    if (dialog)
-      QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnOk")), Qt::LeftButton);
-  });
-  Press("lbtnBarCode");
-
-  EXPECT_TRUE(dialogShown);
+  EXPECT_TRUE(PlaceWith("btnOk"));
   ASSERT_EQ(Designer->ObjectCount(), 1);
   auto* barcode = dynamic_cast<TKXBarcode*>(Designer->Objects().back().get());
   ASSERT_NE(barcode, nullptr);
@@ -32,6 +43,35 @@ TEST_F(BarcodeTool, TheRibbonToolPlacesTheEan13SampleAtThirtyByTwentyMillimetres
   EXPECT_NE(barcode->Symbol(), nullptr);
   EXPECT_NEAR(static_cast<double>(barcode->ObjectWidthMM()), 30, 0.3);
   EXPECT_NEAR(static_cast<double>(barcode->ObjectHeightMM()), 20, 0.3);
+}
+
+TEST_F(BarcodeTool, CancelInTheNewSymbolsDialogPlacesNothing)
+{
+  TKXDesigner* Designer = AddPage(AddressStock());
+  EXPECT_TRUE(PlaceWith("btnCancel"));
+  EXPECT_EQ(Designer->ObjectCount(), 0);
+  EXPECT_FALSE(Designer->Modified());
+}
+
+// What the user sees at 400 % in the window is a symbol a scanner reads.
+TEST_F(BarcodeTool, ThePlacedSymbolReadsFromTheWindowAtFourHundredPercent)
+{
+  REQUIRE_PROGRAM("zbarimg", "zbar-tools");
+  TKXDesigner* Designer = AddPage(AddressStock());
+  ASSERT_TRUE(PlaceWith("btnOk"));
+  ASSERT_EQ(Designer->ObjectCount(), 1);
+  Designer->UnselectAll();
+  Window->findChild<QSlider*>(QStringLiteral("ZoomBar"))->setValue(400);
+  ASSERT_EQ(Designer->Zoom(), 400);
+  // Scrolled so that the symbol's corner is near the view's corner.
+  const TKXGraphic& Symbol = *Designer->Objects().back();
+  Designer->horizontalScrollBar()->setValue(Designer->MM2PixelAtZoom(400, Symbol.ObjectLeftMM()) - 20);
+  Designer->verticalScrollBar()->setValue(Designer->MM2PixelAtZoom(400, Symbol.ObjectTopMM()) - 20);
+  QTest::qWait(20);
+  QTemporaryDir Folder;
+  const QString File = Folder.filePath(QStringLiteral("window-400.png"));
+  ASSERT_TRUE(Designer->viewport()->grab().save(File));
+  EXPECT_EQ(ZbarSymbols(File), QStringList{QStringLiteral("EAN-13:9771210107001")});
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/Fonts.h"
 #include "support/AnsweringFileChooser.h"
 #include "support/AnsweringMessagePresenter.h"
+#include "support/ModalDialogs.h"
 
 #include <QApplication>
 #include <QFont>
@@ -9,13 +10,15 @@
 
 namespace {
 
-// Each test starts with no queued answers and no boxes remembered.
+// Each test starts with no queued answers and no boxes remembered, and
+// leaves no dialog action behind.
 class TResetPresenterListener : public testing::EmptyTestEventListener {
   void OnTestStart(const testing::TestInfo&) override
   {
     TestPresenter().Reset();
     TestFileChooser().Reset();
   }
+  void OnTestEnd(const testing::TestInfo&) override { ForgetPendingDialogActions(); }
 };
 
 } // namespace
