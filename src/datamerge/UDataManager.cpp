@@ -5,6 +5,7 @@
 #include "common/uCommonMessages.h"
 #include "common/uEnglishCaptions.h"
 #include "datamerge/KXImageFieldDelegate.h"
+#include "datamerge/KXShownRowsFit.h"
 #include "datamerge/UDataManagerDialog.h"
 #include "platform/NavBar.h"
 #include "platform/db/DbError.h"
@@ -126,7 +127,7 @@ void TfrmDataManager::ConnectCommands()
   dgMember->setItemDelegate(images);
   dsMember->OnSorted = [this](const QString& Field, const QString& Order) { GridSortDataSet(Field, Order); };
   dsMember->OnError = [this](const QString& Message) { ReportError(Message); };
-  connect(dsMember, &QAbstractItemModel::modelReset, dgMember, &QTableView::resizeColumnsToContents);
+  connect(dsMember, &QAbstractItemModel::modelReset, dgMember, [this] { FitColumnsToShownRows(*dgMember); });
 
   connect(btnSelectOpen1_4, &QPushButton::clicked, this, &TfrmDataManager::btnSelectOpen1_4Click);
   connect(dgRecent, &QTableWidget::cellDoubleClicked, this, &TfrmDataManager::btnSelectOpen1_4Click);

@@ -4,6 +4,7 @@
 #include "common/UDataManagement.h"
 #include "common/uCommonMessages.h"
 #include "datamerge/KXDataStatements.h"
+#include "datamerge/KXShownRowsFit.h"
 #include "datamerge/KXWorkbookCopy.h"
 #include "platform/db/DbError.h"
 #include "platform/db/DbFileKind.h"
@@ -164,6 +165,7 @@ void TfrmDataManager::ShowGroup(const QString& Group)
   dsMember->SetDataset(nullptr);
   FDataset = std::make_unique<TDbDataset>(&DataConnection());
   FDataset->SetTableName(isXLSOpen ? TKXWorkbookGroups::TableOf(Group) : Group);
+  FDataset->SetPaged(true);
   FDataset->OnNewRecord = [this] {
     if (const auto tick = FDataset->FindField(QStringLiteral("SelectRow")))
       tick->SetValue(false);
@@ -182,6 +184,7 @@ void TfrmDataManager::ShowAddressGroup(int GroupId)
   dsMember->SetDataset(nullptr);
   FDataset = std::make_unique<TDbDataset>(&FDM.connData1);
   FDataset->SetTableName(QStringLiteral("MEMBER"));
+  FDataset->SetPaged(true);
   FDataset->SetIndexFieldNames(QStringLiteral("MEMBER_SERIAL_NUM"));
   FDataset->SetFilter(QStringLiteral("GROUP_SERIAL_NUM=%1").arg(GroupId));
   FDataset->SetFiltered(true);
@@ -206,7 +209,7 @@ void TfrmDataManager::RebuildColumns()
   const int sorted = dsMember->ColumnOfField(mstrSortFieldName);
   dgMember->horizontalHeader()->setSortIndicator(sorted, mstrSortOrder == QLatin1String("DESC") ? Qt::DescendingOrder
                                                                                                 : Qt::AscendingOrder);
-  dgMember->resizeColumnsToContents();
+  FitColumnsToShownRows(*dgMember);
 }
 
 void TfrmDataManager::ResetSearch()

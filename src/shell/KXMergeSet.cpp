@@ -2,6 +2,7 @@
 
 #include "common/uCommonMessages.h"
 #include "datamerge/KXDataGridModel.h"
+#include "datamerge/KXShownRowsFit.h"
 #include "datamerge/KXTypedNumbers.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbError.h"
@@ -96,6 +97,7 @@ void TKXMergeSet::OpenActiveMember(int Mode, int GroupID, const QString& ixField
     return;
   FTable = std::make_unique<TDbDataset>(FData);
   FTable->SetReadOnly(true);
+  FTable->SetPaged(true);
   FTable->SetTableName(QStringLiteral("MEMBER"));
   FTable->SetIndexFieldNames(ixField.isEmpty() ? QStringLiteral("GROUP_SERIAL_NUM") : ixField);
   FBaseFilter = Mode == 1 ? TickedFilter : Mode == 2 ? QStringLiteral("GROUP_SERIAL_NUM=%1").arg(GroupID) : QString();
@@ -115,6 +117,7 @@ bool TKXMergeSet::OpenActiveMember(const QString& TableName)
   }
   FTable = std::make_unique<TDbDataset>(FData);
   FTable->SetReadOnly(true);
+  FTable->SetPaged(true);
   FTable->SetTableName(table);
   mstrCurrentTableName = TableName;
   FTable->Open();
@@ -129,9 +132,8 @@ bool TKXMergeSet::HasTickedRecord()
     return false;
   const bool filtered = FTable->Filtered();
   FTable->SetFiltered(false);
-  bool ticked = false;
-  for (FTable->First(); !FTable->Eof() && !ticked; FTable->Next())
-    ticked = FTable->FieldByName(QStringLiteral("SelectRow")).AsBoolean();
+  // Reads the tick column alone, not every record.
+  const bool ticked = FTable->Locate(QStringLiteral("SelectRow"), true);
   FTable->SetFiltered(filtered);
   FTable->First();
   return ticked;
@@ -194,7 +196,7 @@ void TKXMergeSet::Bind()
   static const QStringList hidden{"IMPORTANDINDEX", "SelectRow", "MEMBER_SERIAL_NUM", "GROUP_SERIAL_NUM"};
   for (int column = 0; column < dsActiveMember->columnCount(); ++column)
     dgActiveMemberView->setColumnHidden(column, hidden.contains(dsActiveMember->FieldName(column)));
-  dgActiveMemberView->resizeColumnsToContents();
+  FitColumnsToShownRows(*dgActiveMemberView);
   FocusRecord(0);
   NotifyActiveChange();
 }

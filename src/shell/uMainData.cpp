@@ -64,13 +64,21 @@ void TfrmMain::WireDataCommands()
   SetDataBtnEnabled();
 }
 
+// A page of one plain stock may get data; once it has, the records can be
+// walked and its stock stays as it is while the data is linked.
 void TfrmMain::SetDataBtnEnabled()
 {
-  const bool linked = FMergeSet && FMergeSet->Active();
+  const TKXDesigner* page = CurrentDesigner();
+  const bool stock = page && !page->SheetInfo.LabelName.isEmpty() && page->SheetInfo.MixLBLCnt <= 0;
+  // A page whose data file could not be opened again is not linked.
+  const bool linked = stock && page->UsedDB && FMergeSet && FMergeSet->Active();
+  SetEnabledWhenDifferent({FControls.lbtnDataManager, FControls.lbtnDataWizard}, stock);
   for (const char* name :
        {"lbtnDataClose", "lbtnDataFirst", "lbtnDataPre", "lbtnDataNext", "lbtnDataLast", "lbtnDataSearch"})
     if (QAction* command = Action(QLatin1String(name)))
-      SetEnabledWhenDifferent(command, linked && CurrentPageShowsStock());
+      SetEnabledWhenDifferent(command, linked);
+  if (linked)
+    SetEnabledLabelPaper(false);
   SetLoadFieldEnabled();
 }
 
@@ -356,6 +364,9 @@ void TfrmMain::lbtnDataCloseClick()
   FDataCounter->hide();
   SetEnabledWhenDifferent({static_cast<QObject*>(FControls.btnCopyPage), FControls.btnPastePage}, true);
   SetDataBtnEnabled();
+  // The stock may be changed again now that no data is linked.
+  if (TKXPvLabel* preview = CurrentPrvLabel())
+    KXPrvLabelAfterLabelChange(preview, 0);
 }
 
 void TfrmMain::lbtnDataNextClick(QAction* Sender)

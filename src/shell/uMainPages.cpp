@@ -542,7 +542,7 @@ void TfrmMain::KXPrvLabelAfterLabelChange(TKXPvLabel* Sender, int LabelNo)
 {
   Q_UNUSED(LabelNo);
   const TKXDesigner* Designer = CurrentDesigner();
-  const bool Enabled = Designer && Sender->Designer() && Sender->Designer()->Sheet().Visible();
+  const bool Enabled = Designer && !Designer->UsedDB && Sender->Designer() && Sender->Designer()->Sheet().Visible();
   SetEnabledLabelPaper(Enabled);
   mbPrvClicked = false;
   if (!mbCopyChk)

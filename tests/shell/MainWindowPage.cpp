@@ -126,7 +126,9 @@ TKXDesigner* TMainWindowPage::AddPage(const TKXSheetInfo& Stock)
   Designer->SetPrinterOrientation(QPageLayout::Portrait);
   Window->Pages[static_cast<size_t>(Window->mnCurrDesigner)].kxPrvLabel->SyncFromDesigner();
   QTest::qWait(1);
+  // As confirming a stock on the stock page does.
   Window->SetFileMenuEnabled();
+  Window->SetDataBtnEnabled();
   return Designer;
 }
 

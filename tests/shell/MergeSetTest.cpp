@@ -2,6 +2,7 @@
 #include "platform/db/DbConnection.h"
 #include "shell/KXMergeSet.h"
 #include "support/AnsweringMessagePresenter.h"
+#include "support/LargeGroupFile.h"
 #include "support/TestFiles.h"
 
 #include <QFile>
@@ -130,4 +131,23 @@ TEST_F(MergeSetTest, TheWheelMovesThreeRecordsOrStraightToTheEnds)
   FSet.WheelStep(-120);
   EXPECT_EQ(FSet.FocusedRecord(), 3) << "within the last four: straight to the last";
   EXPECT_EQ(FSet.mnWheelDelta, -120);
+}
+
+TEST(MergeSetLargeTable, TheMergeGridOpensReadingOnePageAndReachesTheLastTickedRecord)
+{
+  QTemporaryDir folder;
+  const QString file = folder.filePath("large.sqlite");
+  WriteLargeGroupFile(file, "People", 5000, 7);
+  TDbConnection data;
+  data.Open(file);
+  QWidget owner;
+  TKXMergeSet merge(&data, &owner);
+  ASSERT_TRUE(merge.OpenActiveMember("People"));
+  EXPECT_TRUE(merge.mbisSelDataDB);
+  ASSERT_EQ(merge.dsActiveMember->RecordCount(), (5000 + 6) / 7);
+  EXPECT_EQ(merge.tbActiveMember()->PagesFetched(), 1) << "opening reads the ticks and one page, not every record";
+
+  merge.FocusRecord(merge.dsActiveMember->RecordCount() - 1);
+  EXPECT_EQ(merge.tbActiveMember()->FieldByName("Name").AsString(), "Person 004998");
+  EXPECT_EQ(merge.tbActiveMember()->PagesFetched(), 2);
 }

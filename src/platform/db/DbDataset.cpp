@@ -206,11 +206,12 @@ void TDbDataset::AddCalcField(const QString& Name, TFieldType DataType, int Size
   FCalcFields.push_back({Name, DataType, Size, true});
 }
 
-QString TDbDataset::SelectStatement() const
+QString TDbDataset::SelectStatement(const QString& Columns) const
 {
+  const QString columns = Columns.isEmpty() ? QString() : QStringLiteral(", ") + Columns;
   if (!FTableName.isEmpty()) {
     QString statement =
-        QStringLiteral("SELECT _rowid_ AS [%1], * FROM %2").arg(RowIdColumn, TJetSql::QuoteName(FTableName));
+        QStringLiteral("SELECT _rowid_ AS [%1]%2 FROM %3").arg(RowIdColumn, columns, TJetSql::QuoteName(FTableName));
     QStringList order;
     for (const QString& name : SplitNames(FIndexFieldNames))
       order << TJetSql::QuoteName(name);
@@ -219,8 +220,8 @@ QString TDbDataset::SelectStatement() const
     return statement;
   }
   if (const auto simple = SplitSimpleQuery(FSQL))
-    return QStringLiteral("SELECT _rowid_ AS [%1], * FROM %2%3")
-        .arg(RowIdColumn, TJetSql::QuoteName(simple->first), simple->second);
+    return QStringLiteral("SELECT _rowid_ AS [%1]%2 FROM %3%4")
+        .arg(RowIdColumn, columns, TJetSql::QuoteName(simple->first), simple->second);
   return FSQL;
 }
 
@@ -242,6 +243,9 @@ void TDbDataset::Close()
   FRows.clear();
   FView.clear();
   FFields.clear();
+  FRowOfId.clear();
+  FColumnRead.clear();
+  FPagesFetched = 0;
   FCompiledFilter.reset();
   FCursor = -1;
   FEof = FBof = true;
@@ -268,6 +272,10 @@ void TDbDataset::Load()
   if (FUpdateTable.isEmpty())
     if (const auto simple = SplitSimpleQuery(FSQL))
       FUpdateTable = simple->first;
+  if (IsPagedNow()) {
+    LoadRowIds();
+    return;
+  }
 
   QSqlQuery query = FConnection->Select(SelectStatement(), FParams);
   const QSqlRecord record = query.record();
@@ -301,6 +309,145 @@ void TDbDataset::Load()
   if (OnCalcFields && !FCalcFields.empty())
     for (size_t i = 0; i < FRows.size(); ++i)
       CalculateRow(i);
+}
+
+void TDbDataset::LoadRowIds()
+{
+  FFields.clear();
+  LoadFieldsOfTable(FUpdateTable);
+  for (const TDbFieldDef& calc : FCalcFields)
+    FFields.push_back(calc);
+  FColumnRead.assign(FFields.size(), false);
+  FRows.clear();
+  QSqlQuery query = FConnection->Select(SelectStatement(QString()), FParams);
+  while (query.next()) {
+    TRow row;
+    row.RowId = query.value(0).toLongLong();
+    row.Loaded = false;
+    FRowOfId.insert(row.RowId, FRows.size());
+    FRows.push_back(std::move(row));
+  }
+}
+
+void TDbDataset::ReadColumns(const std::vector<int>& Fields)
+{
+  if (!IsPagedNow())
+    return;
+  QStringList columns;
+  std::vector<int> indexes;
+  bool calculated = false;
+  for (const int field : Fields) {
+    if (FColumnRead[static_cast<size_t>(field)] || std::find(indexes.begin(), indexes.end(), field) != indexes.end())
+      continue;
+    if (FFields[static_cast<size_t>(field)].Calculated) {
+      calculated = true;
+      continue;
+    }
+    columns << TJetSql::QuoteName(FFields[static_cast<size_t>(field)].Name);
+    indexes.push_back(field);
+  }
+  // A calculated field exists only for loaded rows: every row is loaded.
+  if (calculated) {
+    std::vector<size_t> rows;
+    for (size_t i = 0; i < FRows.size(); ++i)
+      if (!FRows[i].Loaded)
+        rows.push_back(i);
+    FetchRows(rows);
+  }
+  if (indexes.empty())
+    return;
+  QSqlQuery query = FConnection->Select(SelectStatement(columns.join(QLatin1String(", "))), FParams);
+  while (query.next()) {
+    const auto found = FRowOfId.constFind(query.value(0).toLongLong());
+    if (found == FRowOfId.constEnd())
+      continue;
+    TRow& row = FRows[*found];
+    if (row.Loaded)
+      continue;
+    StoreValues(row, query, indexes);
+  }
+  // A row deleted behind the dataset's back reads as empty.
+  for (TRow& row : FRows)
+    if (!row.Loaded)
+      row.Values.resize(static_cast<qsizetype>(FFields.size()));
+  for (const int field : indexes)
+    FColumnRead[static_cast<size_t>(field)] = true;
+}
+
+std::vector<int> TDbDataset::StoredFields(QStringList& Columns) const
+{
+  std::vector<int> indexes;
+  for (size_t i = 0; i < FFields.size(); ++i)
+    if (!FFields[i].Calculated) {
+      Columns << TJetSql::QuoteName(FFields[i].Name);
+      indexes.push_back(static_cast<int>(i));
+    }
+  return indexes;
+}
+
+void TDbDataset::StoreValues(TRow& Row, const QSqlQuery& Query, const std::vector<int>& Fields) const
+{
+  Row.Values.resize(static_cast<qsizetype>(FFields.size()));
+  for (size_t i = 0; i < Fields.size(); ++i)
+    Row.Values[Fields[i]] =
+        ValueFromStorage(Query.value(static_cast<int>(i) + 1), FFields[static_cast<size_t>(Fields[i])].DataType);
+}
+
+void TDbDataset::FetchPageOf(int ViewPosition)
+{
+  const size_t first = static_cast<size_t>(ViewPosition / PageRecords) * PageRecords;
+  const size_t last = std::min(FView.size(), first + PageRecords);
+  std::vector<size_t> rows;
+  for (size_t i = first; i < last; ++i)
+    if (!FRows[FView[i]].Loaded)
+      rows.push_back(FView[i]);
+  FetchRows(rows);
+}
+
+void TDbDataset::FetchRows(const std::vector<size_t>& Rows)
+{
+  QStringList columns;
+  const std::vector<int> indexes = StoredFields(columns);
+  for (size_t start = 0; start < Rows.size(); start += PageRecords) {
+    const size_t end = std::min(Rows.size(), start + PageRecords);
+    QStringList marks;
+    QVariantMap params;
+    for (size_t i = start; i < end; ++i) {
+      const QString mark = QStringLiteral(":r%1").arg(i - start);
+      marks << mark;
+      params.insert(mark, FRows[Rows[i]].RowId);
+    }
+    QSqlQuery query = FConnection->Select(
+        QStringLiteral("SELECT _rowid_, %1 FROM %2 WHERE _rowid_ IN (%3)")
+            .arg(columns.join(QLatin1String(", ")), TJetSql::QuoteName(FUpdateTable), marks.join(QLatin1String(", "))),
+        params);
+    std::vector<size_t> loaded;
+    while (query.next()) {
+      const auto found = FRowOfId.constFind(query.value(0).toLongLong());
+      if (found == FRowOfId.constEnd())
+        continue;
+      TRow& row = FRows[*found];
+      StoreValues(row, query, indexes);
+      loaded.push_back(*found);
+    }
+    // A row deleted behind the dataset's back reads as empty.
+    for (size_t i = start; i < end; ++i) {
+      TRow& row = FRows[Rows[i]];
+      row.Values.resize(static_cast<qsizetype>(FFields.size()));
+      row.Loaded = true;
+    }
+    ++FPagesFetched;
+    for (const size_t row : loaded)
+      CalculateRow(row);
+  }
+}
+
+TDbDataset::TRow& TDbDataset::LoadedRow(int ViewPosition)
+{
+  TRow& row = FRows[FView[static_cast<size_t>(ViewPosition)]];
+  if (!row.Loaded)
+    FetchPageOf(ViewPosition);
+  return row;
 }
 
 void TDbDataset::CalculateRow(size_t Row)
@@ -419,19 +566,7 @@ QVariant& TDbDataset::CurrentValue(int Index)
   if (FState == TDataSetState::dsEdit || FState == TDataSetState::dsInsert)
     return FBuffer.Values[Index];
   RequireCurrentRecord();
-  return FRows[FView[static_cast<size_t>(FCursor)]].Values[Index];
-}
-
-const QVariant& TDbDataset::CurrentValue(int Index) const
-{
-  static const QVariant none;
-  if (FCalcRow)
-    return FRows[*FCalcRow].Values[Index];
-  if (FState == TDataSetState::dsEdit || FState == TDataSetState::dsInsert)
-    return FBuffer.Values[Index];
-  if (!Active() || FView.empty() || FCursor < 0)
-    return none;
-  return FRows[FView[static_cast<size_t>(FCursor)]].Values[Index];
+  return LoadedRow(FCursor).Values[Index];
 }
 
 // --- filter, sort, master/detail ------------------------------------------
@@ -520,6 +655,16 @@ void TDbDataset::RebuildView(std::optional<size_t> KeepRow)
       throw EDatabaseError(TDbErrorKind::NoSuchField, QStringLiteral("Field '%1' not found.").arg(name));
     FSortKeys.emplace_back(index, descending);
   }
+  if (IsPagedNow()) {
+    std::vector<int> keys = FFiltered && FCompiledFilter ? FCompiledFilter->FieldIndexes() : std::vector<int>();
+    for (const auto& [field, descending] : FSortKeys)
+      keys.push_back(field);
+    if (FMaster)
+      for (const QString& name : FDetailFields)
+        if (const int field = IndexOfField(name); field >= 0)
+          keys.push_back(field);
+    ReadColumns(keys);
+  }
 
   const bool filtering = FFiltered && FCompiledFilter.has_value();
   FView.clear();
@@ -576,6 +721,7 @@ void TDbDataset::GotoBookmark(TDbBookmark Bookmark)
 bool TDbDataset::Locate(const QString& FieldName, const QVariant& Value, bool CaseInsensitive)
 {
   const int field = FieldByName(FieldName).Index();
+  ReadColumns({field});
   for (size_t i = 0; i < FView.size(); ++i) {
     const QVariant& candidate = FRows[FView[i]].Values[field];
     const bool equal = CaseInsensitive || candidate.typeId() != QMetaType::QString
@@ -600,7 +746,7 @@ void TDbDataset::Edit()
   if (!CanModify())
     ThrowState("The dataset cannot be modified.");
   RequireCurrentRecord();
-  FBuffer = FRows[FView[static_cast<size_t>(FCursor)]];
+  FBuffer = LoadedRow(FCursor);
   FState = TDataSetState::dsEdit;
 }
 
@@ -633,20 +779,12 @@ void TDbDataset::Append()
 void TDbDataset::ReadRowBack(TRow& Row)
 {
   QStringList columns;
-  std::vector<int> indexes;
-  for (size_t i = 0; i < FFields.size(); ++i)
-    if (!FFields[i].Calculated) {
-      columns << TJetSql::QuoteName(FFields[i].Name);
-      indexes.push_back(static_cast<int>(i));
-    }
-  QSqlQuery query = FConnection->Select(QStringLiteral("SELECT %1 FROM %2 WHERE _rowid_ = :rowid")
+  const std::vector<int> indexes = StoredFields(columns);
+  QSqlQuery query = FConnection->Select(QStringLiteral("SELECT _rowid_, %1 FROM %2 WHERE _rowid_ = :rowid")
                                             .arg(columns.join(QLatin1String(", ")), TJetSql::QuoteName(FUpdateTable)),
                                         {{QStringLiteral(":rowid"), Row.RowId}});
-  if (!query.next())
-    return;
-  for (size_t i = 0; i < indexes.size(); ++i)
-    Row.Values[indexes[i]] =
-        ValueFromStorage(query.value(static_cast<int>(i)), FFields[static_cast<size_t>(indexes[i])].DataType);
+  if (query.next())
+    StoreValues(Row, query, indexes);
 }
 
 void TDbDataset::Post()
@@ -680,6 +818,7 @@ void TDbDataset::Post()
     ReadRowBack(FBuffer);
     FRows.push_back(FBuffer);
     row = FRows.size() - 1;
+    FRowOfId.insert(FBuffer.RowId, row);
   } else {
     row = FView[static_cast<size_t>(FCursor)];
     if (!names.isEmpty()) {

@@ -4,6 +4,7 @@
 #include "platform/db/DbFilter.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -15,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+class QSqlQuery;
 class TDbConnection;
 class TDbDataset;
 
@@ -65,6 +67,11 @@ private:
 // the database again, and written back row by row. A table dataset, and a
 // query "SELECT * FROM" one table, can be edited; rows are found again by
 // their row identity, so edits never depend on the values in them.
+//
+// Paged, a table dataset reads only the row identities when it opens and the
+// values of a page of shown records when one of them is first read, so that a
+// grid over a large table costs what it shows. Filter, sort and master fields
+// are read for every row, but only those columns.
 class TDbDataset {
 public:
   explicit TDbDataset(TDbConnection* Connection = nullptr);
@@ -86,6 +93,13 @@ public:
   void SetIndexFieldNames(const QString& Names);
   const QString& IndexFieldNames() const { return FIndexFieldNames; }
   void SetReadOnly(bool ReadOnly) { FReadOnly = ReadOnly; }
+  // Set before opening; queries other than "SELECT * FROM" one table are
+  // always read whole.
+  void SetPaged(bool Paged) { FPaged = Paged; }
+  bool Paged() const { return FPaged; }
+  static constexpr int PageRecords = 100;
+  // Pages of records read since the dataset opened (0 when not paged).
+  int PagesFetched() const { return FPagesFetched; }
   bool CanModify() const;
 
   // A field computed by OnCalcFields for every record; add before opening.
@@ -157,15 +171,27 @@ private:
   struct TRow {
     qint64 RowId = -1;
     bool Deleted = false;
+    // False while only the row identity (and the key columns) are read.
+    bool Loaded = true;
     QVector<QVariant> Values;
   };
 
   int IndexOfField(const QString& Name) const;
   QVariant& CurrentValue(int Index);
-  const QVariant& CurrentValue(int Index) const;
   void RequireCurrentRecord() const;
   void RequireEditing() const;
   void Load();
+  void LoadRowIds();
+  bool IsPagedNow() const { return FPaged && !FUpdateTable.isEmpty(); }
+  // Reads the named columns of every row not yet loaded (paged datasets).
+  void ReadColumns(const std::vector<int>& Fields);
+  void FetchPageOf(int ViewPosition);
+  void FetchRows(const std::vector<size_t>& Rows);
+  TRow& LoadedRow(int ViewPosition);
+  // The fields the table stores (not calculated), their quoted names added to Columns.
+  std::vector<int> StoredFields(QStringList& Columns) const;
+  // Puts the query's columns after the row identity into Fields of Row.
+  void StoreValues(TRow& Row, const QSqlQuery& Query, const std::vector<int>& Fields) const;
   void LoadFieldsOfTable(const QString& Table);
   void CalculateRow(size_t Row);
   void RebuildView(std::optional<size_t> KeepRow);
@@ -173,7 +199,7 @@ private:
   void ReadRowBack(TRow& Row);
   void Notify();
   void MasterChanged();
-  QString SelectStatement() const;
+  QString SelectStatement(const QString& Columns = QStringLiteral("*")) const;
 
   TDbConnection* FConnection = nullptr;
   QString FTableName;
@@ -182,6 +208,10 @@ private:
   QVariantMap FParams;
   QString FIndexFieldNames;
   bool FReadOnly = false;
+  bool FPaged = false;
+  int FPagesFetched = 0;
+  std::vector<bool> FColumnRead;
+  QHash<qint64, size_t> FRowOfId;
 
   std::vector<TDbFieldDef> FFields;
   std::vector<TDbFieldDef> FCalcFields;

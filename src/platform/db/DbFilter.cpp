@@ -18,6 +18,16 @@ struct TDbFilter::TNode {
   QVariant Value;
   QRegularExpression Pattern;
 
+  void CollectFields(std::vector<int>& fields) const
+  {
+    if (Left)
+      Left->CollectFields(fields);
+    if (Right)
+      Right->CollectFields(fields);
+    if (Field >= 0)
+      fields.push_back(Field);
+  }
+
   bool Eval(const TValueOf& valueOf) const
   {
     switch (Kind) {
@@ -276,4 +286,11 @@ TDbFilter& TDbFilter::operator=(TDbFilter&&) noexcept = default;
 bool TDbFilter::Accepts(const TValueOf& ValueOf) const
 {
   return FRoot->Eval(ValueOf);
+}
+
+std::vector<int> TDbFilter::FieldIndexes() const
+{
+  std::vector<int> fields;
+  FRoot->CollectFields(fields);
+  return fields;
 }

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 // A record filter in the form datasets take it: comparisons of a field with a
 // value ("GROUP_SERIAL_NUM=5", "NAME LIKE 'Kim*'", "D >= #1/31/2024#", "X = NULL"),
@@ -22,6 +23,8 @@ public:
   TDbFilter& operator=(TDbFilter&&) noexcept;
 
   bool Accepts(const TValueOf& ValueOf) const;
+  // The fields the filter reads, so that a caller can read just those.
+  std::vector<int> FieldIndexes() const;
 
   struct TNode;
 

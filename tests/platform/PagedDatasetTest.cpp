@@ -1,0 +1,149 @@
+#include "platform/db/DbConnection.h"
+#include "platform/db/DbDataset.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int Records = 1000;
+
+// A data file of Records people in teams of ten, every seventh ticked.
+class PagedDatasetTest : public testing::Test {
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(FFolder.isValid());
+    const QString file = FFolder.filePath("paged.sqlite");
+    QFile(file).open(QIODevice::WriteOnly);
+    FConnection.Open(file);
+    FConnection.Execute("CREATE TABLE People (IMPORTANDINDEX AUTOINCREMENT PRIMARY KEY, SelectRow LOGICAL DEFAULT "
+                        "FALSE, [Name] VARCHAR(30), [Team] LONG, [Born] DATETIME)");
+    FConnection.Database().transaction();
+    for (int i = 0; i < Records; ++i)
+      FConnection.Execute("INSERT INTO People (SelectRow, Name, Team, Born) VALUES (:t, :n, :g, :b)",
+                          {{"t", i % 7 == 0},
+                           {"n", QStringLiteral("Person %1").arg(i, 4, 10, QLatin1Char('0'))},
+                           {"g", i % 10},
+                           {"b", QDateTime(QDate(1950, 1, 1).addDays(i * 13 % 9000), QTime(0, 0))}});
+    FConnection.Database().commit();
+  }
+
+  std::unique_ptr<TDbDataset> People(bool Paged)
+  {
+    auto people = std::make_unique<TDbDataset>(&FConnection);
+    people->SetTableName("People");
+    people->SetPaged(Paged);
+    people->AddCalcField("Label", TFieldType::ftString, 40);
+    TDbDataset* dataset = people.get();
+    people->OnCalcFields = [dataset] {
+      dataset->FieldByName("Label").SetValue(dataset->FieldByName("Name").AsString() + "/" +
+                                             dataset->FieldByName("Team").AsString());
+    };
+    return people;
+  }
+
+  static QStringList Walk(TDbDataset& People)
+  {
+    QStringList rows;
+    for (People.First(); !People.Eof(); People.Next())
+      rows << People.FieldByName("Label").AsString() + "|" + People.FieldByName("Born").DisplayText();
+    return rows;
+  }
+
+  QTemporaryDir FFolder;
+  TDbConnection FConnection;
+};
+
+} // namespace
+
+TEST_F(PagedDatasetTest, AFirstViewReadsOnePageAndTheLastRecordOneMore)
+{
+  const auto people = People(true);
+  people->Open();
+  EXPECT_EQ(people->RecordCount(), Records);
+  EXPECT_EQ(people->PagesFetched(), 0);
+  for (int row = 0; row < 30; people->Next(), ++row)
+    EXPECT_EQ(people->FieldByName("Name").AsString(), QStringLiteral("Person %1").arg(row, 4, 10, QLatin1Char('0')));
+  EXPECT_EQ(people->PagesFetched(), 1);
+  people->Last();
+  EXPECT_EQ(people->FieldByName("Label").AsString(), "Person 0999/9");
+  EXPECT_EQ(people->PagesFetched(), 2);
+}
+
+TEST_F(PagedDatasetTest, ARecordDeletedBehindItsBackReadsEmpty)
+{
+  const auto people = People(true);
+  people->Open();
+  FConnection.Execute("DELETE FROM People WHERE Name = 'Person 0005'");
+  people->MoveBy(5);
+  EXPECT_TRUE(people->FieldByName("Name").IsNull());
+  people->Next();
+  EXPECT_EQ(people->FieldByName("Name").AsString(), "Person 0006");
+}
+
+// Whatever is asked of the records, paged and whole datasets answer alike.
+TEST_F(PagedDatasetTest, FilterSortEditsAndDeletionsMatchAWholeDataset)
+{
+  const auto whole = People(false);
+  const auto paged = People(true);
+  for (TDbDataset* dataset : {whole.get(), paged.get()}) {
+    dataset->Open();
+    dataset->SetFilter("SelectRow=True AND Team<>3");
+    dataset->SetFiltered(true);
+    dataset->SetSort("Born DESC, Name");
+  }
+  EXPECT_EQ(Walk(*paged), Walk(*whole));
+  EXPECT_LT(paged->RecordCount(), Records / 5);
+
+  for (TDbDataset* dataset : {whole.get(), paged.get()}) {
+    ASSERT_TRUE(dataset->Locate("Name", "person 0707"));
+    dataset->Edit();
+    dataset->FieldByName("Born").SetValue(QDateTime(QDate(2030, 1, 1), QTime(0, 0)));
+    dataset->Post();
+    dataset->Append();
+    dataset->FieldByName("Name").SetValue("Newcomer");
+    dataset->FieldByName("SelectRow").SetValue(true);
+    dataset->FieldByName("Team").SetValue(1);
+    dataset->FieldByName("Born").SetValue(QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
+    dataset->Post();
+    dataset->First();
+    dataset->MoveBy(5);
+    dataset->Delete();
+    // Each writes the shared file; the other rereads it.
+    dataset->Requery();
+  }
+  whole->Requery();
+  EXPECT_EQ(whole->RecordCount(), paged->RecordCount());
+  EXPECT_EQ(Walk(*paged), Walk(*whole));
+  paged->First();
+  EXPECT_EQ(paged->FieldByName("Name").AsString(), "Person 0707");
+  paged->Last();
+  EXPECT_EQ(paged->FieldByName("Name").AsString(), "Newcomer");
+
+  for (TDbDataset* dataset : {whole.get(), paged.get()})
+    dataset->SetFilter("Label LIKE '*/4'");
+  EXPECT_EQ(Walk(*paged), Walk(*whole));
+}
+
+TEST_F(PagedDatasetTest, ADetailFollowsItsMasterPageByPage)
+{
+  FConnection.Execute("CREATE TABLE Teams (TeamNo LONG)");
+  for (int team = 0; team < 10; ++team)
+    FConnection.Execute("INSERT INTO Teams VALUES (:t)", {{"t", team}});
+  TDbDataset teams(&FConnection);
+  teams.SetTableName("Teams");
+  teams.SetIndexFieldNames("TeamNo");
+  const auto whole = People(false);
+  const auto paged = People(true);
+  for (TDbDataset* dataset : {whole.get(), paged.get()}) {
+    dataset->SetMasterSource(&teams, "TeamNo", "Team");
+    dataset->Open();
+  }
+  teams.Open();
+  teams.MoveBy(4);
+  EXPECT_EQ(paged->RecordCount(), Records / 10);
+  EXPECT_EQ(Walk(*paged), Walk(*whole));
+}
