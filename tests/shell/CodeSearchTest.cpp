@@ -65,7 +65,11 @@ protected:
   void Search(const QString& Code, const std::function<void(TfrmFindCode&)>& Answer = {})
   {
     bool Opened = false;
-    QTimer::singleShot(0, Window.get(), [&] {
+    // The timer ends with this call: a code the page refuses opens no window,
+    // and a shot left pending would write into a stack frame long gone.
+    QTimer Watch;
+    Watch.setSingleShot(true);
+    QObject::connect(&Watch, &QTimer::timeout, Window.get(), [&] {
       auto* Find = qobject_cast<TfrmFindCode*>(QApplication::activeModalWidget());
       Opened = Find != nullptr;
       if (Find == nullptr)
@@ -74,6 +78,7 @@ protected:
         Answer(*Find);
       Find->close();
     });
+    Watch.start(0);
     QLineEdit* Box = Stocks().CodeBox();
     Box->clear();
     QTest::keyClicks(Box, Code);

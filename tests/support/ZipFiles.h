@@ -27,6 +27,10 @@ inline void WriteCraftedArchive(const QString& ZipFile, const QList<TCraftedEntr
     zip_source_t* source = zip_source_buffer(archive, entry.Data.constData(), entry.Data.size(), 0);
     const zip_int64_t index = zip_file_add(archive, entry.Name.constData(), source, 0);
     ASSERT_GE(index, 0);
+    // An empty entry is stored: a deflate stream per entry makes an archive
+    // of many of them take minutes under AddressSanitizer.
+    if (entry.Data.isEmpty())
+      zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
     if (entry.IsSymbolicLink)
       zip_file_set_external_attributes(archive, index, 0, ZIP_OPSYS_UNIX, (S_IFLNK | 0777) << 16);
   }
