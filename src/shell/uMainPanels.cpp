@@ -221,13 +221,7 @@ QDockWidget* BuildLabelObjEditPanel(QWidget* Owner, TMainControls& Controls)
   Controls.pgLabelObjEdit = Tabs;
   static_cast<TKXCaptionedPage*>(BuildLabelPaperTab(Controls))->AddTo(Tabs);
   static_cast<TKXCaptionedPage*>(BuildObjectTab(Controls))->AddTo(Tabs);
-  // The tabs are taller than a 1000-pixel screen leaves beside the ribbon:
-  // they scroll rather than push the status bar off the screen.
-  auto* Scroll = new QScrollArea(Dock);
-  Scroll->setFrameShape(QFrame::NoFrame);
-  Scroll->setWidget(Tabs);
-  Scroll->setWidgetResizable(true);
-  Dock->setWidget(Scroll);
+  Dock->setWidget(Tabs);
   return Dock;
 }
 

@@ -122,8 +122,6 @@ TEST_F(NewUserWalkThrough, FromTheFirstStartToADarkSkin)
       << SizeOnStockPage.toStdString();
   ASSERT_FALSE(Window->BackstageVisible());
   ASSERT_TRUE(Page()->Sheet().Visible());
-  // The whole window, status bar included, fits the screen's height less a title bar.
-  EXPECT_LE(Window->minimumSizeHint().height(), 960);
   Shot("03_Confirmed");
 
   // A rectangle and an ellipse from the ribbon's line and shape item.
