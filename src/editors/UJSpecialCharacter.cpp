@@ -75,7 +75,7 @@ const char16_t mstrChina1[] = u"豈更車賈滑串句龜龜契金喇奈懶癩羅
                               u"裏裡里離匿溺吝燐璘藺隣鱗麟林淋臨立笠粒狀炙"
                               u"識什茶刺切度拓糖宅洞暴輻行降見廓";
 
-// The grids' hints stay in Korean, as the window has always shown them.
+// The grids' hints are in Korean, the language of the character sets they offer.
 const char16_t EnterHint[] = u"  추가하고 싶은 문자를 더블클릭하거나 Enter키를 치세요.  ";
 const char16_t DoubleClickHint[] = u"  추가하고 싶은 문자를 더블클릭하세요  ";
 

@@ -1,16 +1,15 @@
 #include "MainWindowPage.h"
 #include "support/BarcodeReaders.h"
+#include "support/ModalDialogs.h"
 #include "support/Oracles.h"
 
 #include "document/KXDBarcode.h"
 
-#include <QApplication>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
@@ -20,11 +19,12 @@ protected:
   bool PlaceWith(const char* Button)
   {
     bool DialogShown = false;
-    QTimer::singleShot(0, Window.get(), [&] {
-      QWidget* Dialog = QApplication::activeModalWidget();
-      DialogShown = Dialog && Dialog->objectName() == QLatin1String("frmBarCode");
-      if (Dialog)
-        QTest::mouseClick(Dialog->findChild<QPushButton*>(QString::fromLatin1(Button)), Qt::LeftButton);
+    WhenDialogShows([&DialogShown, Button](QDialog& Dialog) {
+      DialogShown = Dialog.objectName() == QLatin1String("frmBarCode");
+      if (auto* Pressed = Dialog.findChild<QPushButton*>(QString::fromLatin1(Button)))
+        QTest::mouseClick(Pressed, Qt::LeftButton);
+      else
+        Dialog.reject();
     });
     Press("lbtnBarCode");
     return DialogShown;
