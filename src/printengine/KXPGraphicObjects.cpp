@@ -21,8 +21,15 @@ void TKXPGraphicObject::Draw(QPainter& ACanvas, double Ppi, QPoint Offset, const
       const QRect frame = Metafile->boundingRect();
       ACanvas.save();
       ACanvas.translate(box.topLeft());
+      // A recorded picture plays itself larger on a device of more dots per
+      // inch than it was recorded at; here the box alone decides its size.
+      const QPaintDevice& Device = *ACanvas.device();
+      const qreal DeviceScaleX = Metafile->logicalDpiX() / static_cast<qreal>(Device.logicalDpiX());
+      const qreal DeviceScaleY = Metafile->logicalDpiY() / static_cast<qreal>(Device.logicalDpiY());
       ACanvas.scale(box.width() / static_cast<qreal>(frame.width()), box.height() / static_cast<qreal>(frame.height()));
-      ACanvas.drawPicture(-frame.topLeft(), *Metafile);
+      ACanvas.translate(-frame.topLeft());
+      ACanvas.scale(DeviceScaleX, DeviceScaleY);
+      ACanvas.drawPicture(0, 0, *Metafile);
       ACanvas.restore();
     }
   } else if (!Bitmap.isNull()) {

@@ -50,9 +50,12 @@ QByteArray EnhancedGreenAndBlue()
   return Builder.File(QRect(0, 0, EmfFiles::FrameOf100Pixels, EmfFiles::FrameOf100Pixels / 2));
 }
 
+// A page of Size pixels that says it has Ppi dots per inch, as a printer does.
 QImage Drawn(const TKXPBaseObject& Printed, double Ppi, QSize Size)
 {
   QImage Page(Size, QImage::Format_ARGB32_Premultiplied);
+  Page.setDotsPerMeterX(qRound(Ppi / 0.0254));
+  Page.setDotsPerMeterY(qRound(Ppi / 0.0254));
   Page.fill(Qt::white);
   QPainter Painter(&Page);
   Printed.Draw(Painter, Ppi, QPoint(0, 0), TNoTokens());
@@ -90,7 +93,7 @@ TEST(MetafilePicture, ShowsOnThePageAndOnPaperFromItsVectors)
     struct TCase {
       double Ppi;
       QSize PageSize;
-    } const Cases[] = {{96, {320, 320}}, {600, {2000, 2000}}};
+    } const Cases[] = {{96, {320, 320}}, {600, {2000, 2000}}, {1200, {4000, 4000}}};
     for (const TCase& Case : Cases) {
       SCOPED_TRACE(Case.Ppi);
       const QImage Page = Drawn(*Printed, Case.Ppi, Case.PageSize);
