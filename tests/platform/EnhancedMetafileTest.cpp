@@ -398,6 +398,78 @@ TEST(EnhancedMetafile, PaperGetsTheDrawingAsVectors)
   EXPECT_TRUE(Stored.Fault().isEmpty());
 }
 
+// An EMF+ record: type, flags, its size and its data's.
+QByteArray EmfPlusRecord(quint16 Type, quint16 Flags, const QByteArray& Data = {}, qint64 DeclaredBytes = -1)
+{
+  QByteArray Record;
+  WmfFiles::PutWord(Record, Type);
+  WmfFiles::PutWord(Record, Flags);
+  PutInt(Record, DeclaredBytes >= 0 ? DeclaredBytes : 12 + Data.size());
+  PutInt(Record, Data.size());
+  return Record + Data;
+}
+
+// The data of a comment record carrying EMF+ records after their signature.
+QByteArray EmfPlusComment(const QList<QByteArray>& Records)
+{
+  QByteArray Data;
+  PutInt(Data, 0x2B464D45);
+  for (const QByteArray& Record : Records)
+    Data += Record;
+  return Data;
+}
+
+// EMF+ travels in comment records, which this player leaves alone: a file
+// written both ways draws its ordinary records, and one with nothing but
+// EMF+ loads and shows only what its ordinary records draw, which is nothing.
+TEST(EnhancedMetafile, EmfPlusCommentsAreSkippedAndTheOrdinaryRecordsDraw)
+{
+  const auto Header = [](quint16 Flags) {
+    QByteArray Data;
+    for (const qint64 Value : {0xDBC01002LL, 1LL, 96LL, 96LL})
+      PutInt(Data, Value);
+    return EmfPlusRecord(0x4001, Flags, Data);
+  };
+  // A solid blue fill over the whole frame, which an EMF+ player would draw.
+  QByteArray FillData;
+  PutInt(FillData, 0xFF0000FF);
+  PutInt(FillData, 1);
+  for (const float Value : {0.0F, 0.0F, 100.0F, 100.0F})
+    PutFloat(FillData, Value);
+  const QByteArray Fill = EmfPlusRecord(0x400A, 0x8000, FillData);
+  const QByteArray GetDC = EmfPlusRecord(0x4004, 0);
+  const QByteArray End = EmfPlusRecord(0x4002, 0);
+  struct TCase {
+    const char* Name;
+    std::function<void(TEmfBuilder&)> Write;
+    QList<TPixel> Pixels;
+  } const Cases[] = {
+      {"dual: EMF+ first, then the same drawing in ordinary records",
+       [&](TEmfBuilder& b) {
+         b.Comment(EmfPlusComment({Header(1), Fill, GetDC})).Rectangle(0, 0, 50, 50).Comment(EmfPlusComment({End}));
+       },
+       {{{25, 25}, Rgb(Green)}, {{75, 75}, Clear}}},
+      {"EMF+ only",
+       [&](TEmfBuilder& b) {
+         b.Comment(EmfPlusComment({Header(0), Fill, End}));
+       },
+       {{{25, 25}, Clear}, {{75, 75}, Clear}}},
+      {"EMF+ records claiming more than their comment holds",
+       [&](TEmfBuilder& b) {
+         b.Comment(EmfPlusComment({Header(1), EmfPlusRecord(0x400A, 0x8000, FillData, 0xFFFFFFF0)}));
+         b.Raw(70, QByteArray::fromHex("ffffff7f") + EmfPlusComment({Fill}));
+         b.Rectangle(0, 0, 50, 50);
+       },
+       {{{25, 25}, Rgb(Green)}, {{75, 75}, Clear}}},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    TEmfBuilder Builder = WithPenAndBrush();
+    Case.Write(Builder);
+    ExpectPixels(DecodePicture(Builder.File()).Image(), Case.Pixels);
+  }
+}
+
 QByteArray RecordOfSize(quint32 Type, quint32 Bytes, const QByteArray& Rest = {})
 {
   QByteArray Record;
