@@ -1,5 +1,6 @@
 #include "platform/EmfPlayback.h"
 
+#include "platform/EmfGlyphs.h"
 #include "platform/EmfObjects.h"
 #include "platform/EmfOutlines.h"
 
@@ -573,11 +574,12 @@ void TEmfPlayback::DrawText(const TEmfRecord& Record, bool Wide)
   const qint64 Length = Record.UInt32(44);
   const quint32 Options = Record.UInt32(52);
   const QRectF Box = Record.Rect(56);
-  const qint64 UnitBytes = Wide ? 2 : 1;
+  const bool ByGlyph = (Options & TextGlyphIndexes) != 0;
+  // Glyph indexes take 16 bits in either kind of text record.
+  const qint64 UnitBytes = Wide || ByGlyph ? 2 : 1;
   const QByteArrayView Chars = Record.Slice(Record.UInt32(48), Length * UnitBytes);
-  if (Length == 0 || Chars.isEmpty() || (Options & TextGlyphIndexes) != 0)
+  if (Length == 0 || Chars.isEmpty())
     return;
-  const QString Text = TextOfRecord(Chars, Wide, FState.Font.CharSet);
   const qint64 AdvanceBytes = (Options & TextDxPairs) != 0 ? 8 : 4;
   const quint32 AdvancesOffset = Record.UInt32(72);
   const QByteArrayView Advances =
@@ -596,15 +598,27 @@ void TEmfPlayback::DrawText(const TEmfRecord& Record, bool Wide)
   const double Em = std::abs(Height * Units.y()) / (Height > 0 ? CellToEm : 1.0);
   const QFont Font = QtFontOf(FState.Font, qMin(Em, MaxTextPixels));
   const QFontMetricsF Metrics(Font);
+  const QString Text = ByGlyph ? QString() : TextOfRecord(Chars, Wide, FState.Font.CharSet);
+  std::optional<TEmfGlyphs> Glyphs;
+  if (ByGlyph) {
+    Glyphs.emplace(Font, Chars);
+    if (Glyphs->IsEmpty())
+      return;
+  }
 
   // Each character where the record's advances put it, or where the font's do.
   QList<double> Positions;
   double Width = 0;
+  const auto Advance = [&](double By) {
+    Positions << Width;
+    Width += By;
+  };
   if (!Advances.isEmpty()) {
-    for (qint64 i = 0; i < Length; ++i) {
-      Positions << Width;
-      Width += qint32(qFromLittleEndian<quint32>(Advances.data() + i * AdvanceBytes)) * Units.x();
-    }
+    for (qint64 i = 0; i < Length; ++i)
+      Advance(qint32(qFromLittleEndian<quint32>(Advances.data() + i * AdvanceBytes)) * Units.x());
+  } else if (Glyphs) {
+    for (const double By : Glyphs->Advances())
+      Advance(By);
   } else {
     Width = Metrics.horizontalAdvance(Text);
   }
@@ -623,10 +637,10 @@ void TEmfPlayback::DrawText(const TEmfRecord& Record, bool Wide)
   Local.translate(Origin.x(), Origin.y());
   Local.rotate(std::atan2(Axis.y(), Axis.x()) * 180 / std::numbers::pi - FState.Font.Escapement / 10.0);
 
-  QPainterPath Glyphs;
+  QPainterPath Outline;
   const auto Place = [&](double At, const QString& Part) {
     if (FInPath)
-      Glyphs.addText(QPointF(x + At, Baseline), Font, Part);
+      Outline.addText(QPointF(x + At, Baseline), Font, Part);
     else
       FPainter.drawText(QPointF(x + At, Baseline), Part);
   };
@@ -642,7 +656,12 @@ void TEmfPlayback::DrawText(const TEmfRecord& Record, bool Wide)
       FPainter.fillRect(QRectF(x, Baseline - Metrics.ascent(), Width, Metrics.height()), FState.BackColor);
     FPainter.setPen(FState.TextColor);
   }
-  if (Positions.isEmpty()) {
+  if (Glyphs && FInPath) {
+    Outline = Glyphs->Outline(QPointF(x, Baseline), Positions, Width);
+  } else if (Glyphs) {
+    FPainter.drawGlyphRun(QPointF(), Glyphs->Run(QPointF(x, Baseline), Positions));
+    FPainter.fillPath(Glyphs->Lines(QPointF(x, Baseline), Width), FState.TextColor);
+  } else if (Positions.isEmpty()) {
     Place(0, Text);
   } else {
     for (qsizetype i = 0; i < Text.size(); ++i) {
@@ -652,7 +671,7 @@ void TEmfPlayback::DrawText(const TEmfRecord& Record, bool Wide)
     }
   }
   if (FInPath)
-    FPath.addPath(Local.map(Glyphs));
+    FPath.addPath(Local.map(Outline));
   else
     FPainter.restore();
   if (UpdatesPosition && Units.x() != 0)

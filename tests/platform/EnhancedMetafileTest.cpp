@@ -2,11 +2,17 @@
 #include "platform/PictureLoader.h"
 #include "support/EmfFiles.h"
 #include "support/MetafilePixels.h"
+#include "support/Oracles.h"
 #include "support/PeakMemory.h"
 #include "support/PictureFiles.h"
 
 #include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QRawFont>
+#include <QTemporaryDir>
 
+#include <algorithm>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -211,6 +217,159 @@ TEST(EnhancedMetafile, TextIsDrawnInItsFontFromItsAlignmentAndAdvances)
   EXPECT_EQ(DarkPixelsInsideAndOutside(Image, QRect(40, 8, 40, 36)).first, 0);
 }
 
+// The glyph indexes a writer that shaped Text in Face itself would store.
+QList<quint32> GlyphsOf(const QString& Face, const QString& Text)
+{
+  QFont Font(Face);
+  Font.setPixelSize(30);
+  return QRawFont::fromFont(Font).glyphIndexesForString(Text);
+}
+
+const QString Sans = QStringLiteral("Liberation Sans");
+const QRect TwoByOne(0, 0, 2 * FrameOf100Pixels, FrameOf100Pixels);
+
+// Pixels that differ clearly between two drawings of the same size, so
+// that edges smoothed a shade differently do not count.
+int DifferentPixels(const QImage& a, const QImage& b)
+{
+  int Count = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y);
+      const QRgb q = b.pixel(x, y);
+      const int Most = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                 std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+      Count += Most > 96 ? 1 : 0;
+    }
+  return Count;
+}
+
+// Text stored as glyph indexes draws as the same text stored as characters:
+// alignment, advances, escapement, transforms, background, underline, the
+// current position and paths all take it the same way.
+TEST(EnhancedMetafile, GlyphIndexTextDrawsAsItsCharactersWould)
+{
+  struct TCase {
+    const char* Name;
+    std::function<void(TEmfBuilder&)> Setup;
+    int Advance = 0;
+    int Escapement = 0;
+    bool Underline = false;
+    bool AsPath = false;
+  } const Cases[] = {
+      {"top left, the font's advances", [](TEmfBuilder&) {}},
+      {"baseline", [](TEmfBuilder& b) { b.SetTextAlign(24); }},
+      {"right", [](TEmfBuilder& b) { b.SetTextAlign(2); }},
+      {"centre", [](TEmfBuilder& b) { b.SetTextAlign(6); }},
+      {"the record's advances", [](TEmfBuilder&) {}, 70},
+      {"turned by its escapement", [](TEmfBuilder&) {}, 0, 900},
+      {"under a world transform", [](TEmfBuilder& b) { b.SetWorldTransform(QTransform(1, 0.3, -0.3, 1, 20, 0)); }},
+      {"on an opaque background", [](TEmfBuilder& b) { b.SetBkMode(2).Ints(25, {Green}); }},
+      {"underlined", [](TEmfBuilder&) {}, 0, 0, true},
+      {"from the current position, which it moves", [](TEmfBuilder& b) { b.SetTextAlign(1).MoveTo(5, 5); }},
+      {"as a path, filled", [](TEmfBuilder& b) { b.CreateBrush(2, 0, Blue).Select(2).BeginPath(); }, 0, 0, false, true},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    const auto Drawn = [&](bool ByGlyph) {
+      TEmfBuilder Builder;
+      Builder.CreateFont(1, -30, 400, Sans, Case.Escapement, Case.Underline).Select(1).SetBkMode(1);
+      Case.Setup(Builder);
+      for (const int y : {40, 70}) {
+        if (ByGlyph)
+          Builder.GlyphTextOut(100, y, GlyphsOf(Sans, QStringLiteral("HiW")), Case.Advance);
+        else
+          Builder.TextOut(100, y, QStringLiteral("HiW"), Case.Advance);
+      }
+      if (Case.AsPath)
+        Builder.EndPath().FillPath();
+      return DecodePicture(Builder.File(TwoByOne)).Image();
+    };
+    const QImage Glyphs = Drawn(true);
+    EXPECT_GT(DarkPixelsInsideAndOutside(Glyphs, Glyphs.rect()).first, 100);
+    EXPECT_LE(DifferentPixels(Glyphs, Drawn(false)), 20);
+  }
+}
+
+// "HH" in glyph indexes, its letters 30 pixels high from (10, 10).
+QByteArray GlyphHH()
+{
+  TEmfBuilder Builder;
+  Builder.CreateFont(1, -30, 700, Sans).Select(1).SetBkMode(1).GlyphTextOut(10, 10, GlyphsOf(Sans, "HH"));
+  return Builder.File(TwoByOne);
+}
+
+// Glyph-index text has ink where it stands and nowhere else, at zoom 100
+// and from the vectors paper gets, played at four times the size.
+TEST(EnhancedMetafile, GlyphIndexTextShowsOnThePageAndOnPaper)
+{
+  const TPicture Picture = DecodePicture(GlyphHH());
+  const QRect Text(8, 8, 50, 36);
+  const auto [Inside, Outside] = DarkPixelsInsideAndOutside(Picture.Image(), Text);
+  EXPECT_GT(Inside, 100);
+  EXPECT_EQ(Outside, 0);
+  ASSERT_TRUE(Picture.Vector());
+  const QImage Paper = OnPaperAtFourTimes(*Picture.Vector());
+  const auto [PaperInside, PaperOutside] =
+      DarkPixelsInsideAndOutside(Paper, QRect(Text.topLeft() * 4, Text.size() * 4));
+  EXPECT_GT(PaperInside, 16 * 100);
+  EXPECT_EQ(PaperOutside, 0);
+}
+
+// On a 600 dpi PDF page glyph-index text stays vectors: the file holds no
+// image, and read back at 96 dpi its ink is where the text stands.
+TEST(EnhancedMetafile, GlyphIndexTextInAPdfStaysVectors)
+{
+  REQUIRE_PROGRAM("pdfimages", "poppler-utils");
+  REQUIRE_PROGRAM("pdftoppm", "poppler-utils");
+  const TPicture Picture = DecodePicture(GlyphHH());
+  ASSERT_TRUE(Picture.Vector());
+  QTemporaryDir Folder;
+  const QString Pdf = Folder.filePath(QStringLiteral("glyphs.pdf"));
+  {
+    QPdfWriter Writer(Pdf);
+    Writer.setResolution(600);
+    Writer.setPageMargins(QMarginsF());
+    // A picture plays at the resolution of the device it is played on.
+    QPainter Painter(&Writer);
+    Painter.drawPicture(0, 0, *Picture.Vector());
+  }
+  QProcess List;
+  List.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), Pdf});
+  ASSERT_TRUE(List.waitForFinished(30000));
+  EXPECT_EQ(QString::fromUtf8(List.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts).size(), 2);
+  QProcess Render;
+  Render.start(QStringLiteral("pdftoppm"),
+               {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"), QStringLiteral("-singlefile"), Pdf,
+                Folder.filePath(QStringLiteral("page"))});
+  ASSERT_TRUE(Render.waitForFinished(30000));
+  const QImage Page(Folder.filePath(QStringLiteral("page.png")));
+  ASSERT_FALSE(Page.isNull());
+  const auto [Inside, Outside] = DarkPixelsInsideAndOutside(Page, QRect(8, 8, 50, 36));
+  EXPECT_GT(Inside, 100);
+  EXPECT_EQ(Outside, 0);
+}
+
+// Indexes drawn from a font the writer did not name would be other letters:
+// a stand-in installed for the named face draws them, any other font shows
+// its missing-glyph box for each.
+TEST(EnhancedMetafile, GlyphIndexesOfAFaceNotFoundShowAsBoxes)
+{
+  const auto Drawn = [](const QString& Face, const QList<quint32>& Glyphs) {
+    TEmfBuilder Builder;
+    Builder.CreateFont(1, -30, 400, Face).Select(1).SetBkMode(1);
+    Glyphs.isEmpty() ? Builder.TextOut(10, 10, QStringLiteral("HiW")) : Builder.GlyphTextOut(10, 10, Glyphs);
+    return DecodePicture(Builder.File(TwoByOne)).Image();
+  };
+  const QString StandIn = QStringLiteral("Arial");
+  EXPECT_LE(DifferentPixels(Drawn(StandIn, GlyphsOf(StandIn, QStringLiteral("HiW"))), Drawn(StandIn, {})), 20);
+  const QString Missing = QStringLiteral("No Such Face Qv9");
+  const QImage Boxes = Drawn(Missing, GlyphsOf(Missing, QStringLiteral("HiW")));
+  EXPECT_LE(DifferentPixels(Boxes, Drawn(Missing, {0, 0, 0})), 20);
+  EXPECT_GT(DifferentPixels(Boxes, Drawn(Missing, {})), 100);
+  EXPECT_GT(DarkPixelsInsideAndOutside(Boxes, QRect(8, 8, 80, 36)).first, 100);
+}
+
 TEST(EnhancedMetafile, TheFrameGivesTheNaturalSizeAt96PixelsPerInch)
 {
   // 5080 × 2540 hundredths of a millimetre: two inches by one.
@@ -232,16 +391,83 @@ TEST(EnhancedMetafile, PaperGetsTheDrawingAsVectors)
   Builder.Select(Stock | 8).Rectangle(0, 0, 50, 50);
   const TPicture Picture = DecodePicture(Builder.File());
   ASSERT_TRUE(Picture.Vector());
-  QImage Paper(400, 400, QImage::Format_ARGB32_Premultiplied);
-  Paper.fill(Qt::white);
-  QPainter Painter(&Paper);
-  Painter.scale(4, 4);
-  Painter.drawPicture(0, 0, *Picture.Vector());
-  Painter.end();
+  const QImage Paper = OnPaperAtFourTimes(*Picture.Vector());
   ExpectPixels(Paper, {{{100, 100}, Rgb(Green)}, {{198, 100}, Rgb(Green)}, {{203, 100}, qRgb(255, 255, 255)}});
   const TPicture Stored = StoredPicture(TPictureFormat::pfMetafile, Picture.Bytes());
   EXPECT_TRUE(Stored.Vector());
   EXPECT_TRUE(Stored.Fault().isEmpty());
+}
+
+// An EMF+ record: type, flags, its size and its data's.
+QByteArray EmfPlusRecord(quint16 Type, quint16 Flags, const QByteArray& Data = {}, qint64 DeclaredBytes = -1)
+{
+  QByteArray Record;
+  WmfFiles::PutWord(Record, Type);
+  WmfFiles::PutWord(Record, Flags);
+  PutInt(Record, DeclaredBytes >= 0 ? DeclaredBytes : 12 + Data.size());
+  PutInt(Record, Data.size());
+  return Record + Data;
+}
+
+// The data of a comment record carrying EMF+ records after their signature.
+QByteArray EmfPlusComment(const QList<QByteArray>& Records)
+{
+  QByteArray Data;
+  PutInt(Data, 0x2B464D45);
+  for (const QByteArray& Record : Records)
+    Data += Record;
+  return Data;
+}
+
+// EMF+ travels in comment records, which this player leaves alone: a file
+// written both ways draws its ordinary records, and one with nothing but
+// EMF+ loads and shows only what its ordinary records draw, which is nothing.
+TEST(EnhancedMetafile, EmfPlusCommentsAreSkippedAndTheOrdinaryRecordsDraw)
+{
+  const auto Header = [](quint16 Flags) {
+    QByteArray Data;
+    for (const qint64 Value : {0xDBC01002LL, 1LL, 96LL, 96LL})
+      PutInt(Data, Value);
+    return EmfPlusRecord(0x4001, Flags, Data);
+  };
+  // A solid blue fill over the whole frame, which an EMF+ player would draw.
+  QByteArray FillData;
+  PutInt(FillData, 0xFF0000FF);
+  PutInt(FillData, 1);
+  for (const float Value : {0.0F, 0.0F, 100.0F, 100.0F})
+    PutFloat(FillData, Value);
+  const QByteArray Fill = EmfPlusRecord(0x400A, 0x8000, FillData);
+  const QByteArray GetDC = EmfPlusRecord(0x4004, 0);
+  const QByteArray End = EmfPlusRecord(0x4002, 0);
+  struct TCase {
+    const char* Name;
+    std::function<void(TEmfBuilder&)> Write;
+    QList<TPixel> Pixels;
+  } const Cases[] = {
+      {"dual: EMF+ first, then the same drawing in ordinary records",
+       [&](TEmfBuilder& b) {
+         b.Comment(EmfPlusComment({Header(1), Fill, GetDC})).Rectangle(0, 0, 50, 50).Comment(EmfPlusComment({End}));
+       },
+       {{{25, 25}, Rgb(Green)}, {{75, 75}, Clear}}},
+      {"EMF+ only",
+       [&](TEmfBuilder& b) {
+         b.Comment(EmfPlusComment({Header(0), Fill, End}));
+       },
+       {{{25, 25}, Clear}, {{75, 75}, Clear}}},
+      {"EMF+ records claiming more than their comment holds",
+       [&](TEmfBuilder& b) {
+         b.Comment(EmfPlusComment({Header(1), EmfPlusRecord(0x400A, 0x8000, FillData, 0xFFFFFFF0)}));
+         b.Raw(70, QByteArray::fromHex("ffffff7f") + EmfPlusComment({Fill}));
+         b.Rectangle(0, 0, 50, 50);
+       },
+       {{{25, 25}, Rgb(Green)}, {{75, 75}, Clear}}},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    TEmfBuilder Builder = WithPenAndBrush();
+    Case.Write(Builder);
+    ExpectPixels(DecodePicture(Builder.File()).Image(), Case.Pixels);
+  }
 }
 
 QByteArray RecordOfSize(quint32 Type, quint32 Bytes, const QByteArray& Rest = {})
@@ -315,6 +541,17 @@ TEST(EnhancedMetafile, ADamagedFileDrawsWhatComesBeforeTheDamage)
          b.Ints(75, {48, 1, 32, 1, 0x10000000, 0, 0, 0, 1, 1});
        }},
       {"a giant font", [](TEmfBuilder& b) { b.CreateFont(3, -2000000000, 0, "x").Select(3).TextOut(90, 90, "W"); }},
+      {"glyph indexes counting past their record, and advances past it",
+       [](TEmfBuilder& b) {
+         b.Ints(84, {0, 0, 0, 0, 1, 0, 0, 10, 10, 0x7FFFFFFF, 76, 0x0110, 0, 0, 0, 0, 0});
+         b.Ints(84, {0, 0, 0, 0, 1, 0, 0, 10, 10, 0xFFFFFFFF, 76, 0x0010, 0, 0, 0, 0, 80});
+         b.Ints(84, {0, 0, 0, 0, 1, 0, 0, 60, 60, 2, 76, 0x2110, 0, 0, 0, 0, 0xFFFFFFF0, 0x00240024});
+       }},
+      {"glyph indexes past every glyph of the font, in a giant font",
+       [](TEmfBuilder& b) {
+         b.GlyphTextOut(60, 60, {65535, 40000}).CreateFont(3, -2000000000, 0, "x").Select(3);
+         b.GlyphTextOut(90, 90, {43, 65535}, 1000000);
+       }},
   };
   const long PeakBefore = PeakMemoryKB();
   for (const TCase& Case : Cases) {

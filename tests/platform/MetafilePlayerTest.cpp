@@ -4,7 +4,6 @@
 #include "support/PictureFiles.h"
 #include "support/WmfFiles.h"
 
-#include <QPainter>
 
 #include <functional>
 
@@ -201,12 +200,7 @@ TEST(MetafilePlayer, PaperGetsTheDrawingAsVectors)
   const TPicture Picture = DecodePicture(Builder.Placeable(Frame, Inch));
   ASSERT_TRUE(Picture.Vector());
   EXPECT_EQ(Picture.Vector()->boundingRect(), QRect(0, 0, 100, 100));
-  QImage Paper(400, 400, QImage::Format_ARGB32_Premultiplied);
-  Paper.fill(Qt::white);
-  QPainter Painter(&Paper);
-  Painter.scale(4, 4);
-  Painter.drawPicture(0, 0, *Picture.Vector());
-  Painter.end();
+  const QImage Paper = OnPaperAtFourTimes(*Picture.Vector());
   ExpectPixels(Paper, {{{100, 100}, Rgb(Green)}, {{199, 100}, Rgb(Green)}, {{201, 100}, qRgb(255, 255, 255)}});
   // A stored metafile keeps its vectors as well as its bytes.
   const TPicture Stored = StoredPicture(TPictureFormat::pfMetafile, Picture.Bytes());

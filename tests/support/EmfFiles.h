@@ -112,10 +112,13 @@ public:
   {
     return Ints(39, {Index, Style, Colour, Hatch});
   }
-  TEmfBuilder& CreateFont(int Index, int Height, int Weight, const QString& Face)
+  // Escapement in tenths of a degree, anticlockwise.
+  TEmfBuilder& CreateFont(int Index, int Height, int Weight, const QString& Face, int Escapement = 0,
+                          bool Underline = false)
   {
     QByteArray Params;
-    for (const qint64 Value : {qint64(Index), qint64(Height), 0LL, 0LL, 0LL, qint64(Weight), 0LL, 0LL})
+    for (const qint64 Value :
+         {qint64(Index), qint64(Height), 0LL, qint64(Escapement), 0LL, qint64(Weight), Underline ? 0x100LL : 0LL, 0LL})
       PutInt(Params, Value);
     for (int i = 0; i < 32; ++i)
       WmfFiles::PutWord(Params, i < Face.size() ? Face[i].unicode() : 0);
@@ -182,8 +185,24 @@ public:
   // after the one before it (none: the font's own advances).
   TEmfBuilder& TextOut(int x, int y, const QString& Text, int Advance = 0)
   {
+    QList<quint16> Units;
+    for (const QChar Char : Text)
+      Units << Char.unicode();
+    return ExtTextOut(x, y, Units, 0x0100, Advance);
+  }
+  // The same with glyph indexes of the selected font in place of characters.
+  TEmfBuilder& GlyphTextOut(int x, int y, const QList<quint32>& Glyphs, int Advance = 0)
+  {
+    QList<quint16> Units;
+    for (const quint32 Glyph : Glyphs)
+      Units << quint16(Glyph);
+    return ExtTextOut(x, y, Units, 0x0100 | 0x0010, Advance);
+  }
+  // A text record of 16-bit units with the given options and no box.
+  TEmfBuilder& ExtTextOut(int x, int y, const QList<quint16>& Units, quint32 Options, int Advance)
+  {
     constexpr int Fixed = 76; // record header and the fixed fields
-    const int TextBytes = int(Text.size()) * 2;
+    const int TextBytes = int(Units.size()) * 2;
     const int Padded = (TextBytes + 3) / 4 * 4;
     QByteArray Params;
     PutRect(Params, QRect());
@@ -192,18 +211,25 @@ public:
     PutFloat(Params, 1);
     PutInt(Params, x);
     PutInt(Params, y);
-    PutInt(Params, Text.size());
+    PutInt(Params, Units.size());
     PutInt(Params, Fixed);
-    PutInt(Params, 0x0100); // no rectangle
+    PutInt(Params, Options);
     PutRect(Params, QRect());
     PutInt(Params, Advance > 0 ? Fixed + Padded : 0);
-    for (const QChar Char : Text)
-      WmfFiles::PutWord(Params, Char.unicode());
+    for (const quint16 Unit : Units)
+      WmfFiles::PutWord(Params, Unit);
     Params.append(QByteArray(Padded - TextBytes, '\0'));
     if (Advance > 0)
-      for (qsizetype i = 0; i < Text.size(); ++i)
+      for (qsizetype i = 0; i < Units.size(); ++i)
         PutInt(Params, Advance);
     return Raw(84, Params);
+  }
+  // A comment record carrying Data after its size.
+  TEmfBuilder& Comment(const QByteArray& Data)
+  {
+    QByteArray Params;
+    PutInt(Params, Data.size());
+    return Raw(70, Params + Data);
   }
   // The image stretched onto Dest from bottom-up rows, as programs write it.
   TEmfBuilder& StretchDIBits(const QRect& Dest, const QImage& Image)

@@ -5,6 +5,8 @@
 
 #include <QImage>
 #include <QList>
+#include <QPainter>
+#include <QPicture>
 #include <QPoint>
 #include <QRect>
 
@@ -54,6 +56,18 @@ inline std::pair<int, int> DarkPixelsInsideAndOutside(const QImage& Image, const
         ++(Box.contains(x, y) ? Inside : Outside);
     }
   return {Inside, Outside};
+}
+
+// A metafile's vectors played at four times their size onto white paper, as
+// a printer of four times the screen's resolution would get them.
+inline QImage OnPaperAtFourTimes(const QPicture& Vector)
+{
+  QImage Paper(Vector.boundingRect().size() * 4, QImage::Format_ARGB32_Premultiplied);
+  Paper.fill(Qt::white);
+  QPainter Painter(&Paper);
+  Painter.scale(4, 4);
+  Painter.drawPicture(0, 0, Vector);
+  return Paper;
 }
 
 } // namespace MetafilePixels
