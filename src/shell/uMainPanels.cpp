@@ -2,6 +2,7 @@
 
 #include "platform/Ribbon.h"
 #include "shell/uMainPositionBox.h"
+#include "shell/uMainScrollingColumn.h"
 
 #include <QDockWidget>
 #include <QLabel>
@@ -141,38 +142,45 @@ QWidget* BuildLabelPaperTab(TMainControls& Controls)
   return Tab;
 }
 
+// The object tab is the tallest part of the window: on a short screen its
+// column scrolls instead of pushing the status bar off the screen.
 QWidget* BuildObjectTab(TMainControls& Controls)
 {
   auto* Tab = Named(new TKXTabSheet, "tsObjEdit");
   Tab->SetCaption(QStringLiteral("Align Set object"));
-  auto* Column = new QVBoxLayout(Tab);
-  Column->addWidget(Named(new QLabel(QStringLiteral("Align object"), Tab), "lbAilgnObject"));
+  auto* TabColumn = new QVBoxLayout(Tab);
+  TabColumn->setContentsMargins(0, 0, 0, 0);
+  auto* Scroll = Named(new TScrollingColumn(Tab), "sbObjEdit");
+  TabColumn->addWidget(Scroll);
+  QWidget* Content = Named(Scroll->Column(), "pnObjEdit");
+  auto* Column = static_cast<QVBoxLayout*>(Content->layout());
+  Column->addWidget(Named(new QLabel(QStringLiteral("Align object"), Content), "lbAilgnObject"));
   for (const TObjectButton& Button : AlignButtons)
-    Controls.AlignButtons.push_back(AddButton(Tab, Column, Button.Name, Button.Caption, Button.Tag));
-  Column->addWidget(Named(new QLabel(QStringLiteral("Set object"), Tab), "lbSetObject"));
+    Controls.AlignButtons.push_back(AddButton(Content, Column, Button.Name, Button.Caption, Button.Tag));
+  Column->addWidget(Named(new QLabel(QStringLiteral("Set object"), Content), "lbSetObject"));
   for (const TObjectButton& Button : ArrangeButtons)
-    Controls.*Button.Slot = AddButton(Tab, Column, Button.Name, Button.Caption, Button.Tag);
+    Controls.*Button.Slot = AddButton(Content, Column, Button.Name, Button.Caption, Button.Tag);
   // Locking shows its state: the button stays down while the selection is locked.
   Controls.btnObjLock->setCheckable(true);
-  Column->addWidget(Named(new QLabel(QStringLiteral("Object information"), Tab), "lbObjectInformation"));
+  Column->addWidget(Named(new QLabel(QStringLiteral("Object information"), Content), "lbObjectInformation"));
   const TPositionBoxRow Boxes[] = {{"seLeft", "X :", nullptr, &C::seLeft},
                                    {"seTop", "Y :", nullptr, &C::seTop},
                                    {"seWidth", "Width :", "lbWidth", &C::seWidth},
                                    {"seHeight", "Height :", "lbHeight", &C::seHeight}};
   for (const TPositionBoxRow& Box : Boxes) {
     auto* Row = new QHBoxLayout;
-    auto* Caption = new QLabel(QString::fromLatin1(Box.Caption), Tab);
+    auto* Caption = new QLabel(QString::fromLatin1(Box.Caption), Content);
     if (Box.CaptionName != nullptr)
       Caption->setObjectName(QString::fromLatin1(Box.CaptionName));
     Row->addWidget(Caption);
-    auto* Spin = Named(new TPositionBox(Tab), Box.Name);
+    auto* Spin = Named(new TPositionBox(Content), Box.Name);
     Spin->setEnabled(false);
     Row->addWidget(Spin, 1);
     Column->addLayout(Row);
     Controls.*Box.Slot = Spin;
   }
   for (const TObjectButton& Button : PictureButtons)
-    Controls.*Button.Slot = AddButton(Tab, Column, Button.Name, Button.Caption);
+    Controls.*Button.Slot = AddButton(Content, Column, Button.Name, Button.Caption);
   Column->addStretch(1);
   return Tab;
 }

@@ -1,3 +1,4 @@
+#include "ScreenFit.h"
 #include "ShellTestFolders.h"
 #include "support/VirtualDisplay.h"
 
@@ -110,8 +111,11 @@ void AsNewUser(const std::function<void(TfrmMain&)>& Act)
     QApplication::setActiveWindow(&Window);
     QTest::qWait(300);
     EXPECT_TRUE(Window.BackstageVisible());
+    ExpectFitsTheScreen(Window);
     ChooseAddressStockAndInsertTab(Window);
+    ExpectFitsTheScreen(Window);
     Act(Window);
+    ExpectFitsTheScreen(Window);
     Window.mbModifyFlag = false;
     Window.mstrCurrentKVFFile.clear();
   }

@@ -9,8 +9,12 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -187,6 +191,36 @@ TEST_F(View, TheToolPanelLaysItsToolsAlongTheSideItIsDockedAt)
     EXPECT_EQ(ToolPanel()->windowTitle(), Side.Caption);
     EXPECT_EQ(Tools->direction(), Side.Direction);
   }
+}
+
+// On a 1000-pixel screen the object tab scrolls down to its last button; the
+// panel keeps the width it has in a window tall enough for the whole column,
+// and no button is cut at its side.
+TEST_F(View, TheObjectTabScrollsInAShortWindowAndKeepsItsWidth)
+{
+  AddPage(AddressStock());
+  auto* Tabs = Window->findChild<QTabWidget*>("pgLabelObjEdit");
+  Tabs->setCurrentWidget(Window->findChild<QWidget*>("tsObjEdit"));
+  auto* Column = Window->findChild<QScrollArea*>("sbObjEdit");
+  const QWidget* Panel = Window->findChild<QDockWidget*>("dpnLabelObjEdit");
+  Window->resize(1600, 1200);
+  QTest::qWait(20);
+  EXPECT_FALSE(Column->verticalScrollBar()->isVisible());
+  const int TallWidthPx = Panel->width();
+
+  Window->resize(1600, 1000);
+  QTest::qWait(20);
+  EXPECT_EQ(Window->height(), 1000);
+  EXPECT_TRUE(Column->verticalScrollBar()->isVisible());
+  EXPECT_EQ(Panel->width(), TallWidthPx);
+  for (const auto* Button : Column->widget()->findChildren<QPushButton*>()) {
+    const QRect Shown(Button->mapTo(Column->viewport(), QPoint(0, 0)), Button->size());
+    EXPECT_GE(Shown.left(), 0) << Button->objectName().toStdString();
+    EXPECT_LE(Shown.right(), Column->viewport()->width() - 1) << Button->objectName().toStdString();
+  }
+  auto* Last = Window->findChild<QPushButton*>("btnVFlip");
+  Column->ensureWidgetVisible(Last);
+  EXPECT_LE(Last->mapTo(Column->viewport(), QPoint(0, Last->height())).y(), Column->viewport()->height());
 }
 
 TEST_F(View, ViewButtonsShowAndHidePanelsRulersAndClipping)

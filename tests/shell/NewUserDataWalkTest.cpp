@@ -1,4 +1,5 @@
 #include "MainWindowPage.h"
+#include "ScreenFit.h"
 
 #include "datamerge/KXDataGridModel.h"
 #include "datamerge/KXDataGridView.h"
@@ -92,12 +93,12 @@ TEST_F(NewUserDataWalk, CreatesDataTypesRecordsAndHandsThemToTheDesign)
     Shot(&Manager, "02_Typed");
     Manager.biLabelDesign->trigger();
   };
-  const int TallestBefore = Window->minimumSizeHint().height();
+  ExpectFitsTheScreen(*Window);
   Window->Action("lbtnDataManager")->trigger();
 
   ASSERT_TRUE(Window->MergeSet().Active());
   EXPECT_TRUE(Window->findChild<QWidget*>("dpnData")->isVisible());
-  EXPECT_LE(Window->minimumSizeHint().height(), TallestBefore) << "the records fit under the design surface";
+  ExpectFitsTheScreen(*Window);
   EXPECT_EQ(Window->mstrCurrentTableName, "Friends");
   EXPECT_EQ(Window->MergeSet().dsActiveMember->RecordCount(), 2);
   EXPECT_EQ(Window->findChild<QLabel*>("stDataCounter")->text(), "  Data number / total number of data : 1 / 2");

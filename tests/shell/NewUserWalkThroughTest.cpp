@@ -1,4 +1,5 @@
 #include "MainWindowPage.h"
+#include "ScreenFit.h"
 
 #include "designer/KXDPaintBox.h"
 #include "designer/KXDRuler.h"
@@ -33,9 +34,12 @@ namespace {
 class NewUserWalkThrough : public TMainWindowPage {
 protected:
   // On the virtual X server the whole screen is kept, as the user sees it.
+  // At every step the whole window fits the screen.
   void Shot(const char* Step) const
   {
     QTest::qWait(20);
+    SCOPED_TRACE(Step);
+    ExpectFitsTheScreen(*Window);
     if (qEnvironmentVariableIsSet("VM_TEST_ON_DISPLAY"))
       QGuiApplication::primaryScreen()->grabWindow(0).save(
           QString(VM_TEST_OUTPUT_DIR "/shell_WalkOnX_%1.png").arg(QLatin1String(Step)));
