@@ -1,4 +1,4 @@
-#include "designer/KXDImageFieldCopies.h"
+#include "document/KXDImageFieldCopies.h"
 
 #include "platform/Paths.h"
 #include "platform/PictureLoader.h"
@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -100,6 +101,14 @@ QImage ScaledImage(const TPicture& Picture, QSize Size)
 }
 
 } // namespace
+
+QSize PictureFileSize(const QString& FileName)
+{
+  QImageReader Reader(FileName);
+  Reader.setDecideFormatFromContent(true);
+  const QSize Size = Reader.size();
+  return Size.isValid() ? Size : QSize();
+}
 
 QString PathBelowRoot(const QString& OriginFileName)
 {
@@ -205,4 +214,27 @@ bool TKXImageFieldCopies::CreateTempImageOneData(const QString& AstrOriginFileNa
   } catch (const EPictureError&) {
     return false;
   }
+}
+
+TImageFieldFiles TKXImageFieldCopies::FilesOf(const QString& FieldText, int AnScaleIndex) const
+{
+  if (!QFileInfo::exists(FieldText) && FieldText.startsWith(QLatin1String("..")))
+    return {ChangeRelativeFileName(FieldText, QStringLiteral("Origin"), -1),
+            ChangeRelativeFileName(FieldText, QStringLiteral("Convert"), AnScaleIndex)};
+  return {FieldText, CreateConvertedFileName(FieldText, AnScaleIndex)};
+}
+
+bool TKXImageFieldCopies::UpdateCopy(const TImageFieldFiles& Files, int AnScaleIndex) const
+{
+  const QFileInfo Origin(Files.Origin);
+  if (Files.Origin.isEmpty() || Files.Convert.isEmpty() || !Origin.isFile() ||
+      !IsCopiedPictureExt(FinalExtension(Origin.fileName())))
+    return false;
+  const QSize Source = PictureFileSize(Files.Origin);
+  if (Source.isEmpty())
+    return false;
+  const QSize Expected = CopyScale(Source, AnScaleIndex, FLabelWidthMM, FLabelHeightMM).Size;
+  if (QFileInfo::exists(Files.Convert) && PictureFileSize(Files.Convert) == Expected)
+    return false;
+  return CreateTempImageOneData(Files.Origin, Files.Convert, AnScaleIndex, false);
 }
