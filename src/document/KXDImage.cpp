@@ -119,13 +119,6 @@ bool IsMetafileExt(const QString& Suffix)
   return Upper == QLatin1String("EMF") || Upper == QLatin1String("WMF");
 }
 
-// The size the JPEG decoder gives at a scale: 1/2, 1/4 or 1/8, rounded up.
-QSize AtDecoderScale(QSize Full, int Scale)
-{
-  const int Denominator = 1 << std::clamp(Scale, 0, 3);
-  return {(Full.width() + Denominator - 1) / Denominator, (Full.height() + Denominator - 1) / Denominator};
-}
-
 } // namespace
 
 TPicture TKXImage::LoadCopiedPicture(const QString& Text)
@@ -150,7 +143,7 @@ TPicture TKXImage::LoadCopiedPicture(const QString& Text)
     TPicture Copy = LoadRecordPicture(Files.Convert, AtCopySize);
     if (Copy.IsDecoded()) {
       if (IsJpegExt(Origin.suffix())) {
-        const QSize Natural = AtDecoderScale(PictureFileSize(Files.Origin), Scale);
+        const QSize Natural = JpegDecodedSize(PictureFileSize(Files.Origin), Scale);
         mnWidthTmp = Natural.width();
         mnHeightTmp = Natural.height();
       }

@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace {
 
 struct TScaleRow {
@@ -100,7 +102,29 @@ QImage ScaledImage(const TPicture& Picture, QSize Size)
   return Drawn;
 }
 
+// The JPEG decoder's own reduction (1/2, 1/4, 1/8) that still gives at
+// least Target: a copy of a large photo is then resampled from a fraction of
+// its pixels. Other kinds of picture ignore it.
+TJPEGOptions ReducedDecoding(QSize Natural, QSize Target)
+{
+  TJPEGOptions Options;
+  for (int Scale = 3; Scale > 0; --Scale) {
+    const QSize Decoded = JpegDecodedSize(Natural, Scale);
+    if (Decoded.width() >= Target.width() && Decoded.height() >= Target.height()) {
+      Options.Scale = Scale;
+      break;
+    }
+  }
+  return Options;
+}
+
 } // namespace
+
+QSize JpegDecodedSize(QSize Natural, int DecoderScale)
+{
+  const int Denominator = 1 << std::clamp(DecoderScale, 0, 3);
+  return {(Natural.width() + Denominator - 1) / Denominator, (Natural.height() + Denominator - 1) / Denominator};
+}
 
 QSize PictureFileSize(const QString& FileName)
 {
@@ -206,8 +230,15 @@ bool TKXImageFieldCopies::CreateTempImageOneData(const QString& AstrOriginFileNa
       !IsCopiedPictureExt(FinalExtension(AstrConvertFileName)))
     return false;
   try {
-    const TPicture Picture = LoadPictureFile(AstrOriginFileName);
-    const TCopyScale Scale = CopyScale(Picture.NaturalSize(), AnScaleIndex, FLabelWidthMM, FLabelHeightMM);
+    const QSize Declared = PictureFileSize(AstrOriginFileName);
+    const TJPEGOptions Decoding =
+        Declared.isEmpty()
+            ? TJPEGOptions{}
+            : ReducedDecoding(Declared, CopyScale(Declared, AnScaleIndex, FLabelWidthMM, FLabelHeightMM).Size);
+    const TPicture Picture = LoadPictureFile(AstrOriginFileName, Decoding);
+    // The scale is the source's own size's, whatever the decoder left out.
+    const QSize Natural = Decoding.Scale > 0 ? Declared : Picture.NaturalSize();
+    const TCopyScale Scale = CopyScale(Natural, AnScaleIndex, FLabelWidthMM, FLabelHeightMM);
     if (Scale.Size.isEmpty())
       return false;
     return SaveCopy(ScaledImage(Picture, Scale.Size), AstrConvertFileName);

@@ -21,6 +21,10 @@ TCopyScale CopyScale(QSize Picture, int ScaleIndex, long double LabelWidthMM, lo
 // True for the extensions (with the dot, any case) a copy can be made of.
 bool IsCopiedPictureExt(const QString& Extension);
 
+// The size the JPEG decoder gives a picture of Natural size at its scale
+// (0 full, 1 half, 2 quarter, 3 eighth), rounded up.
+QSize JpegDecodedSize(QSize Natural, int DecoderScale);
+
 // A picture file's size in pixels read from its header alone, without
 // decoding it; empty when the file holds no picture Qt can measure.
 QSize PictureFileSize(const QString& FileName);
