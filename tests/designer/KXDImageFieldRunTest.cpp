@@ -102,8 +102,30 @@ protected:
   QString CopyOf(const QString& Source) const { return CopyOf(Source, Designer); }
   static QSize CopySize(QSize Source) { return CopyScale(Source, Eighth, 50, 30).Size; }
 
+  // A main window whose progress windows are stopped at a position.
+  class TShellWithWindows : public TFakeShellServices {
+  public:
+    class TStoppedWindow : public TKXImageProgress {
+    public:
+      explicit TStoppedWindow(int StopsAt) : FStopsAt(StopsAt) {}
+      void Show() override {}
+      void SetProgressMax(int) override {}
+      void SetProgress(int Position, bool) override { FAborted = Position == FStopsAt; }
+      bool isAborted() const override { return FAborted; }
+
+    private:
+      int FStopsAt;
+      bool FAborted = false;
+    };
+    std::unique_ptr<TKXImageProgress> CreateImageProgress(QWidget*) override
+    {
+      return std::make_unique<TStoppedWindow>(WindowStopsAt);
+    }
+    int WindowStopsAt = -1;
+  };
+
   QTemporaryDir Root;
-  TFakeShellServices Shell;
+  TShellWithWindows Shell;
   std::unique_ptr<TLinkedPictures> Records;
   TKXDesigner Designer;
 };
@@ -219,24 +241,31 @@ TEST_F(ImageFieldRun, ADesignReadFromItsRecordGetsItsCopies)
   EXPECT_FALSE(Shell.PanelShown);
 }
 
-// Stop in the main window's panel ends the run at the next record: the
-// records after it keep no copy, and the panel and its flag are cleared.
-TEST_F(ImageFieldRun, StopInThePanelEndsTheRunAtTheNextRecord)
+// Stop ends the run at the next record, in the main window's panel of a
+// page opened from the command line as in the progress window of any other:
+// the records after it keep no copy, and the panel and its flag are cleared.
+TEST_F(ImageFieldRun, StopEndsTheRunAtTheNextRecord)
 {
   QStringList Photos;
   for (const char* Name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"})
     Photos << Photo(QString::fromLatin1(Name), {800, 600});
   LinkPictures(Photos);
-  Designer.IsDirectOpen = true;
-  Shell.OnPanelPosition = [&](int Position) {
-    if (Position == 2)
-      Designer.mbProgPanelAbort = true;
-  };
-  Designer.CreateTempImageData(false, nullptr);
-  EXPECT_TRUE(QFileInfo::exists(CopyOf(Photos.at(1))));
-  EXPECT_FALSE(QFileInfo::exists(CopyOf(Photos.at(2))));
-  EXPECT_FALSE(QFileInfo::exists(CopyOf(Photos.at(3))));
-  EXPECT_EQ(Shell.PanelPositions, (std::vector<int>{1, 2}));
-  EXPECT_FALSE(Shell.PanelShown);
-  EXPECT_FALSE(Designer.mbProgPanelAbort);
+  for (const bool Panel : {true, false}) {
+    SCOPED_TRACE(Panel ? "panel" : "window");
+    QDir(Designer.TempDir + QStringLiteral("ImageField_IMG")).removeRecursively();
+    Shell.PanelPositions.clear();
+    Designer.IsDirectOpen = Panel;
+    Shell.OnPanelPosition = [&](int Position) {
+      if (Position == 2)
+        Designer.mbProgPanelAbort = true;
+    };
+    Shell.WindowStopsAt = 2;
+    Designer.CreateTempImageData(false, nullptr);
+    EXPECT_TRUE(QFileInfo::exists(CopyOf(Photos.at(1))));
+    EXPECT_FALSE(QFileInfo::exists(CopyOf(Photos.at(2))));
+    EXPECT_FALSE(QFileInfo::exists(CopyOf(Photos.at(3))));
+    EXPECT_EQ(Shell.PanelPositions, (Panel ? std::vector<int>{1, 2} : std::vector<int>{}));
+    EXPECT_FALSE(Shell.PanelShown);
+    EXPECT_FALSE(Designer.mbProgPanelAbort);
+  }
 }
