@@ -187,19 +187,26 @@ TEST_F(ImageFieldRun, NamesLeadingOutOfThePackageReadAndWriteNothing)
   EXPECT_EQ(FilesBelow(Root.path()), Before);
 }
 
-// Moving to a record shows its copy, not the photo: copies painted over in
-// another colour show at their own size. A JPEG copy is fitted by the
-// photo's own ratio, read from its header.
+// Moving to a record shows its copy, not the photo, also for a packaged
+// picture named relatively: copies painted over in another colour show at
+// their own size. A JPEG copy is fitted by the photo's own ratio, read from
+// its header.
 TEST_F(ImageFieldRun, ARecordShowsTheCopyOfItsPhoto)
 {
   const QString Jpeg = Photo(QStringLiteral("wide.jpg"), {800, 600});
   const QString Png = Photo(QStringLiteral("tall.png"), {300, 600});
-  TKXImage* Picture = LinkPictures({Jpeg, Png});
+  // A package's picture, unpacked below the design's name.
+  const QString Packaged = QStringLiteral("..\\Image\\p.jpg");
+  WritePicture(Designer.TempDir + QStringLiteral("Shop/ImageField_IMG/Origin/Image/p.jpg"), {600, 800}, Qt::red);
+  const QString PackagedCopy =
+      Designer.ImageFieldCopies().ChangeRelativeFileName(Packaged, QStringLiteral("Convert"), Eighth);
+  TKXImage* Picture = LinkPictures({Jpeg, Png, Packaged});
   Designer.CreateTempImageData(false, nullptr);
-  WritePicture(CopyOf(Jpeg), PictureFileSize(CopyOf(Jpeg)), Qt::blue);
-  WritePicture(CopyOf(Png), PictureFileSize(CopyOf(Png)), Qt::blue);
+  for (const QString& Copy : {CopyOf(Jpeg), CopyOf(Png), PackagedCopy})
+    WritePicture(Copy, PictureFileSize(Copy), Qt::blue);
 
-  for (const auto& [Record, Source] : {std::pair{2, QSize(300, 600)}, std::pair{1, QSize(800, 600)}}) {
+  for (const auto& [Record, Source] :
+       {std::pair{2, QSize(300, 600)}, std::pair{1, QSize(800, 600)}, std::pair{3, QSize(600, 800)}}) {
     SCOPED_TRACE(Record);
     Records->GoTo(Record);
     EXPECT_EQ(Picture->Picture().NaturalSize(), CopySize(Source));

@@ -181,3 +181,14 @@ TEST_F(MainDataPicture, ThePrintWindowHoldsDataPicturesInPlaceWhileItIsOpen)
   EXPECT_FALSE(Bound->PreviewStatus());
   EXPECT_FALSE(Fixed->PreviewStatus());
 }
+
+// Stop in the main window's progress panel asks the current page's copy run
+// to end at its next record.
+TEST_F(MainDataPicture, StopInTheProgressPanelStopsTheCurrentPagesCopies)
+{
+  auto* Stop = Window->findChild<QPushButton*>("btnProgAbort");
+  ASSERT_NE(Stop, nullptr);
+  EXPECT_FALSE(Page()->mbProgPanelAbort);
+  Stop->click();
+  EXPECT_TRUE(Page()->mbProgPanelAbort);
+}
