@@ -41,6 +41,8 @@ public:
   // The position is capped at the maximum; with AbProcessMessage pending
   // events are processed so the window stays responsive.
   virtual void SetProgress(int Position, bool AbProcessMessage) = 0;
+  // Set by the window's Stop button.
+  virtual bool isAborted() const = 0;
 };
 
 // What the design pages and the data module need of the main window. The

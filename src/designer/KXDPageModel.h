@@ -36,6 +36,9 @@ public:
   virtual void ModifiedChanged() = 0;
   // The editor the view lays over a text object for typing; none by default.
   virtual TKXInPlaceEditor* InPlaceEditor() { return nullptr; }
+  // The page's data-picture copies; none without a view.
+  virtual TKXImageFieldCopies ImageFieldCopies() const { return {}; }
+  virtual void CreateTempImageData(bool /*AbOneObj*/, TKXGraphic* /*AftOBJ*/) {}
 };
 
 // The content of one design page without any widget: its objects in
@@ -103,6 +106,15 @@ public:
   // Not owned: the window holding the linked records keeps it; objects made
   // afterwards follow it.
   void SetDataSource(TKXDataSource* Value) { FDataSource = Value; }
+  TKXImageFieldCopies ImageFieldCopies() const override
+  {
+    return FView ? FView->ImageFieldCopies() : TKXImageFieldCopies();
+  }
+  void CreateTempImageData(bool AbOneObj, TKXGraphic* AftOBJ) override
+  {
+    if (FView)
+      FView->CreateTempImageData(AbOneObj, AftOBJ);
+  }
 
   // Objects, bottom first. The page owns them.
   TKXGraphic* AdoptObject(std::unique_ptr<TKXGraphic> Object);

@@ -272,6 +272,15 @@ public:
   void ListFromTempClipFile6(std::vector<std::unique_ptr<TKXGraphic>>& Objs, int LabelIndex, bool isMasterInclude);
   // Appends the page's objects in z-order; with AbOnlyImageIn only pictures taken from a data field.
   void GetAllObjectList(std::vector<TKXGraphic*>& AOutList, bool AbOnlyImageIn) const;
+
+  // The scaled copies of data pictures: named in TempDir for the open design
+  // and the label's size.
+  TKXImageFieldCopies ImageFieldCopies() const override;
+  // Walks the linked records from the first, making the copies that are
+  // missing or of the wrong size, and returns to the record it stood on.
+  // Progress shows in the main window's panel when IsDirectOpen, where Stop
+  // ends the run at the next record, else in a progress window.
+  void CreateTempImageData(bool AbOneObj, TKXGraphic* AftOBJ) override;
   // A label copied on another page is being pasted here: mstrCopyPath, inside
   // the temp folder, joins the reloaded label's objects.
   bool mbIsCopy = false;
@@ -372,6 +381,15 @@ public:
   TKXSheetInfo SheetInfo;
   QString ImageDir;
   QString TempDir;
+  // The open design's file name without its folder: packaged pictures lie
+  // below its name in TempDir.
+  QString mstrCurOpenFileVT9;
+  // The page was opened straight from the command line: copies report in
+  // the main window's panel, whose Stop sets mbProgPanelAbort.
+  bool IsDirectOpen = false;
+  bool mbProgPanelAbort = false;
+  // Copies are being made: the data-picture tool takes no clicks meanwhile.
+  bool IsImageDataEx = false;
   QString ClipArtDir;
   QString CClipArtDir;
   QString DesignerIDX = QStringLiteral("00");

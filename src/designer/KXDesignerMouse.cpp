@@ -44,6 +44,9 @@ void TKXDesigner::KXMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shif
     isMouseDblClick = false;
     return;
   }
+  // A copy run lets events through; a new data picture must wait for it.
+  if (FDrawObjectType == TObjectType::otImageData && IsImageDataEx)
+    return;
   setFocus();
   _X1 = _X2 = X;
   _Y1 = _Y2 = Y;
@@ -139,6 +142,8 @@ void TKXDesigner::KXMouseMove(Qt::KeyboardModifiers Shift, int X, int Y, TObject
 
 void TKXDesigner::KXMouseUp(Qt::MouseButton, Qt::KeyboardModifiers Shift, int X, int Y, TObjectType)
 {
+  if (FDrawObjectType == TObjectType::otImageData && IsImageDataEx)
+    return;
   FShiftState = Shift;
   const bool Click = _X2 == _X1 && _Y2 == _Y1;
   const TObjectType Tool = FDrawObjectType;

@@ -277,6 +277,11 @@ bool TKXDesigner::LoadFromKXStream(QIODevice& Stream, uint16_t wVer, qint64 End)
   // The host sees also a partly read page, whose data link it may reopen.
   if (AfterLoadFromFile)
     AfterLoadFromFile(this);
+  // The host has linked the page's records by now: its data pictures get their copies.
+  if (Read) {
+    CreateTempImageData(false, nullptr);
+    IsDirectOpen = false;
+  }
   return Read;
 }
 

@@ -3,11 +3,13 @@
 #include "common/KXLanguageResource.h"
 #include "common/uCommonMessages.h"
 #include "document/KXDImageData.h"
+#include "document/KXDImageFieldCopies.h"
 #include "document/KXDPictureDialogs.h"
 #include "document/KXDRecordBinding.h"
 #include "platform/PictureLoader.h"
 #include "platform/db/DbDataset.h"
 
+#include <QFileInfo>
 #include <QtEndian>
 
 #include <algorithm>
@@ -89,7 +91,7 @@ void TKXImage::LoadDataPicture()
 {
   if (FDataLink.FieldName().isEmpty())
     return;
-  SetPicture(LoadRecordPicture(DataPictureFileName(FDataLink.DisplayText(), FDataLink.DataSource()), *FImageOptions));
+  SetPicture(LoadCopiedPicture(FDataLink.DisplayText()));
   // Each record is fitted into the box the user gave, never into the last
   // record's box; without a picture the box shows whole, marked.
   FFittingRecord = true;
@@ -101,6 +103,61 @@ void TKXImage::LoadDataPicture()
     TKXGraphic::SetObjectBounds(ObjectLeftMM(), ObjectTopMM(), WidthMM, HeightMM);
   FFittingRecord = false;
   Invalidate();
+}
+
+namespace {
+
+bool IsJpegExt(const QString& Suffix)
+{
+  const QString Upper = Suffix.toUpper();
+  return Upper == QLatin1String("JPG") || Upper == QLatin1String("JPEG");
+}
+
+bool IsMetafileExt(const QString& Suffix)
+{
+  const QString Upper = Suffix.toUpper();
+  return Upper == QLatin1String("EMF") || Upper == QLatin1String("WMF");
+}
+
+} // namespace
+
+TPicture TKXImage::LoadCopiedPicture(const QString& Text)
+{
+  mnWidthTmp = mnHeightTmp = -1;
+  if (Text.isEmpty())
+    return {};
+  const int Scale = FImageOptions->Scale;
+  const TKXImageFieldCopies Copies = Designer().ImageFieldCopies();
+  TImageFieldFiles Files = Copies.FilesOf(Text, Scale);
+  // A package the page cannot place is still known to the linked records.
+  if (Files.Origin.isEmpty())
+    Files.Origin = DataPictureFileName(Text, FDataLink.DataSource());
+  const QFileInfo Origin(Files.Origin);
+  if (!Files.Convert.isEmpty() && !QFileInfo::exists(Files.Convert))
+    Copies.CreateTempImageOneData(Files.Origin, Files.Convert, Scale, false);
+  if (Files.Origin.isEmpty() || !Origin.isFile() || !IsPictureExt(QLatin1Char('.') + Origin.suffix()))
+    return {};
+  if (!IsMetafileExt(Origin.suffix()) && !Files.Convert.isEmpty() && QFileInfo::exists(Files.Convert)) {
+    TKXImageDataOption AtCopySize = *FImageOptions;
+    AtCopySize.Scale = 0;
+    TPicture Copy = LoadRecordPicture(Files.Convert, AtCopySize);
+    if (Copy.IsDecoded()) {
+      if (IsJpegExt(Origin.suffix())) {
+        const QSize Natural = JpegDecodedSize(PictureFileSize(Files.Origin), Scale);
+        mnWidthTmp = Natural.width();
+        mnHeightTmp = Natural.height();
+      }
+      return Copy;
+    }
+  }
+  return LoadRecordPicture(Files.Origin, *FImageOptions);
+}
+
+QSize TKXImage::FitSize() const
+{
+  if (FImageDataStatus && mnWidthTmp > 0 && mnHeightTmp > 0)
+    return {mnWidthTmp, mnHeightTmp};
+  return Picture().NaturalSize();
 }
 
 bool TKXImage::ShowsPlaceholder() const
@@ -124,7 +181,7 @@ void TKXImage::SetObjectBounds(const TRect& ARect)
     else if (KeepsRatio())
       // Inside the box given, for data pictures too, so that browsing the
       // records never grows the box.
-      R = FittedToRatio(R);
+      R = FittedToRatio(R, FitSize());
   }
   TKXGraphic::SetObjectBounds(R);
   FIsSized = false;
@@ -189,6 +246,9 @@ bool TKXImage::EditDataPicture(int mode)
   const bool Editing = mode == 2 || mode == 3;
   if (Editing && !Records->FindField(FDataField))
     FDataField.clear();
+  // What the copies were made for, so that OK makes them again only when it changed.
+  const QString RememberedField = Editing ? FDataField : QString();
+  const int RememberedScale = Editing ? FImageOptions->Scale : -1;
   TKXDataPictureDialogFields Fields;
   Fields.Caption = ObjectName() + LanguageText(15);
   Fields.DataSet = Records;
@@ -214,6 +274,9 @@ bool TKXImage::EditDataPicture(int mode)
   }
   if (!Fields.PictureOK)
     FPictureTmp = Fields.Preview;
+  if (mode == 1 || (RememberedScale != -1 && FImageOptions->Scale != RememberedScale) ||
+      (!RememberedField.isEmpty() && RememberedField != FDataField))
+    Designer().CreateTempImageData(true, this);
   // Binding loads the current record's picture with the options chosen.
   BindField();
   Designer().UpdateSelectedObject(this);

@@ -60,6 +60,13 @@ private:
   // The field binding: the link reads DataField while the data is open and has it.
   void BindField();
   void LoadDataPicture();
+  // The picture Text names: its scaled copy, made when missing, or the
+  // source where no copy can stand for it. A JPEG copy leaves the source's
+  // size at the decoder scale in mnWidthTmp and mnHeightTmp, read from its
+  // header alone, for the fit.
+  TPicture LoadCopiedPicture(const QString& Text);
+  // The size whose ratio a data picture is fitted to.
+  QSize FitSize() const;
   // The data-picture dialog; false without linked data and on Cancel.
   bool EditDataPicture(int mode);
   // Remembers a new size as the data box; moves keep it.
@@ -76,6 +83,8 @@ private:
   long double FDataBoxWidthMM = -1;
   long double FDataBoxHeightMM = -1;
   bool FFittingRecord = false;
+  int mnWidthTmp = 0;
+  int mnHeightTmp = 0;
 };
 
 // How fixed pictures are stored: the current and the version-6 picture record.

@@ -55,10 +55,10 @@ void TKXPictureGraphic::SetTransparent(bool Value)
   Invalidate();
 }
 
-TRect TKXPictureGraphic::FittedToRatio(const TRect& R) const
+TRect TKXPictureGraphic::FittedToRatio(const TRect& R, QSize Natural)
 {
-  const long double pw = FPicture.Width();
-  const long double ph = FPicture.Height();
+  const long double pw = Natural.width();
+  const long double ph = Natural.height();
   const int W = R.Width();
   const int H = R.Height();
   int w = static_cast<int>(Trunc(pw * H / ph));

@@ -48,7 +48,9 @@ protected:
   bool HasPicture() const { return FPicture.Width() > 0 && FPicture.Height() > 0; }
   bool KeepsRatio() const { return FImageAlign == 0 || FImageAlign == 2; }
   // The largest box of the picture's ratio inside R, at R's top-left corner.
-  TRect FittedToRatio(const TRect& R) const;
+  TRect FittedToRatio(const TRect& R) const { return FittedToRatio(R, FPicture.NaturalSize()); }
+  // The same for a picture of Natural's ratio.
+  static TRect FittedToRatio(const TRect& R, QSize Natural);
   // The box R takes when the picture is shown at its own pixel size.
   TRect AtNaturalSize(const TRect& R) const;
   // A picture whose box begins left of the page is put onto the label

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/KXDGraphicTools.h"
+#include "document/KXDImageFieldCopies.h"
 #include "platform/Units.h"
 #include "printengine/KXPTypes.h"
 
@@ -179,4 +180,10 @@ public:
   // The records the design is linked to, which field objects follow; none
   // on a page that can link none.
   virtual TKXDataSource* DataSource() const { return nullptr; }
+  // Where the page keeps the scaled copies of its data pictures; a page
+  // without a temporary folder keeps none.
+  virtual TKXImageFieldCopies ImageFieldCopies() const { return {}; }
+  // Brings the copies of the files the records name up to date, for AftOBJ
+  // alone (AbOneObj) or for every data picture of the page.
+  virtual void CreateTempImageData(bool /*AbOneObj*/, TKXGraphic* /*AftOBJ*/) {}
 };

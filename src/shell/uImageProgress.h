@@ -21,7 +21,7 @@ public:
   void SetProgress(int Position, bool AbProcessMessage) override;
   // The line above the bar says what is being done.
   void SetText(const QString& Text);
-  bool isAborted() const { return FAborted; }
+  bool isAborted() const override { return FAborted; }
 
 protected:
   void closeEvent(QCloseEvent* Event) override;

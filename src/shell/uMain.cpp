@@ -265,6 +265,13 @@ void TfrmMain::FormCreate(const QStringList& Arguments)
     mstrCurrentKVFFile = FirstArgument;
     mstrRealFileName = FirstArgument;
   }
+  First->IsDirectOpen = mbDirectOpen;
+  // Stop in the progress panel ends the current page's copy run at its next record.
+  if (auto* Stop = findChild<QPushButton*>(QStringLiteral("btnProgAbort")))
+    connect(Stop, &QPushButton::clicked, this, [this] {
+      if (TKXDesigner* Page = CurrentDesigner())
+        Page->mbProgPanelAbort = true;
+    });
 
   PendingCommands::MarkIn(this);
   SetFileMenuEnabled();

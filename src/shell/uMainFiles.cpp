@@ -310,8 +310,14 @@ bool TfrmMain::ReadContainerIntoDocument(const QString& FileName)
   mbCreating = true;
   try {
     const TKXContainerHead Head = DesignContainer::ReadHead(File);
-    Read = DesignContainer::ReadPages(File, Head, Settings.KXTempDir,
-                                      [&](int PageNo) { return DocumentPage(PageNo, Head.Version); });
+    // A package's pictures lie below the document's name in the temp folder.
+    const QString DocumentName = QFileInfo(mstrCurrentKVFFile.isEmpty() ? FileName : mstrCurrentKVFFile).fileName();
+    Read = DesignContainer::ReadPages(File, Head, Settings.KXTempDir, [&](int PageNo) {
+      TKXDesigner* Page = DocumentPage(PageNo, Head.Version);
+      if (Page != nullptr)
+        Page->mstrCurOpenFileVT9 = DocumentName;
+      return Page;
+    });
   } catch (const EReadError&) {
     Read = false;
   }

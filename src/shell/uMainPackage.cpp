@@ -1,7 +1,7 @@
 #include "common/UDataManagement.h"
 #include "common/uCommon.h"
 #include "common/uCommonMessages.h"
-#include "designer/KXDImageFieldCopies.h"
+#include "document/KXDImageFieldCopies.h"
 #include "designer/KXDSheetInfo.h"
 #include "designer/KXDesigner.h"
 #include "document/KXDImage.h"

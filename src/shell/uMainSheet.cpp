@@ -36,6 +36,8 @@ void TfrmMain::DispCurrentDesingfile()
 {
   const QString Shown = mstrCurrentKVFFile.isEmpty() ? QString() : QFileInfo(mstrRealFileName).fileName();
   FControls.lbTitle->setText(Shown.isEmpty() ? QString() : QLatin1Char('[') + Shown + QLatin1Char(']'));
+  if (TKXDesigner* Current = CurrentDesigner())
+    Current->mstrCurOpenFileVT9 = Shown;
 }
 
 bool TfrmMain::LocateSheet(const QString& lbComp, const QString& lbType, const QString& lbCode)

@@ -267,7 +267,7 @@ TEST_F(MergePrint, EachMergedLabelPrintsItsRecordsPicture)
   Picture->SetLayer(LabelLayer);
   Picture->SetDataGubun(TKXDataGubun::dgField);
   Picture->SetDataField("Photo");
-  ASSERT_EQ(Picture->Picture().Width(), 300);
+  ASSERT_EQ(Picture->Picture().Width(), 297) << "the page's copy, at 0.99 of the photo";
 
   TKXPPreview Preview;
   {

@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -47,7 +48,13 @@ protected:
     explicit TPictureSurface(TLinkedPictures& Records) : FRecords(Records) {}
     TKXDataSource* DataSource() const override { return &FRecords; }
     TKXPictureDialogs* PictureDialogs() const override { return &Dialogs; }
+    void CreateTempImageData(bool AbOneObj, TKXGraphic* AftOBJ) override
+    {
+      EXPECT_TRUE(AbOneObj);
+      CopiesMadeFor.push_back(AftOBJ);
+    }
     mutable TDataPictureDialogs Dialogs;
+    std::vector<TKXGraphic*> CopiesMadeFor;
 
   private:
     TLinkedPictures& FRecords;
@@ -217,4 +224,36 @@ TEST_F(DataPicture, StoredWithItsGivenBoxItReadsAndWritesBackTheSameBytes)
   EXPECT_EQ(Read.Picture().Width(), 400) << "the current record's picture is loaded";
   EXPECT_EQ(Box(Read), (TRect{10, 20, 110, 70}));
   EXPECT_EQ(Stored(Read).toHex(' '), Written.toHex(' '));
+}
+
+// OK makes the picture's copies again for a new picture, and afterwards only
+// when the field or the copies' scale changed; the paste mode never does.
+TEST_F(DataPicture, OkMakesTheCopiesAgainOnlyWhenFieldOrScaleChanged)
+{
+  Records.Link();
+  const auto Made = NewDesignObject(TObjectType::otImageData, Surface);
+  auto& Image = dynamic_cast<TKXImage&>(*Made);
+  Image.SetObjectBounds(TRect{10, 20, 110, 120});
+  struct TCase {
+    const char* Step;
+    int Mode;
+    const char* Field;
+    int Align;
+    bool Copied;
+  } const Cases[] = {
+      {"new", 1, "Photo", 2, true},        {"unchanged", 2, "Photo", 2, false}, {"other scale", 2, "Photo", 0, true},
+      {"other field", 3, "Name", 0, true}, {"pasted", 4, "Photo", 2, false},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Step);
+    Surface.Dialogs.Edit = [&](TKXDataPictureDialogFields& Fields) {
+      Fields.DataField = QString::fromLatin1(Case.Field);
+      Fields.Options.ImageAlign = Case.Align;
+      Fields.Preview = LoadRecordPicture(Folder.filePath("wide.png"), Fields.Options);
+      Fields.PictureOK = true;
+    };
+    Surface.CopiesMadeFor.clear();
+    ASSERT_TRUE(Image.ShowPropertyEditor(Case.Mode));
+    EXPECT_EQ(Surface.CopiesMadeFor, Case.Copied ? std::vector<TKXGraphic*>{&Image} : std::vector<TKXGraphic*>{});
+  }
 }

@@ -34,8 +34,8 @@ protected:
     const QString Cut = Folders.Path("cut.png");
     WriteTestFile(Cut, PictureFiles::PngWithAlpha(400, 200).left(100));
     WriteClientsFile(FFile, {"Name", "Photo"},
-                     {{"Kim", WritePlainPicture(Folders.Path("red.png"), 800, 400, Qt::red)},
-                      {"Lee", WritePlainPicture(Folders.Path("blue.png"), 100, 200, Qt::blue)},
+                     {{"Kim", WritePlainPicture(Folders.Path("red.png"), 2400, 1200, Qt::red)},
+                      {"Lee", WritePlainPicture(Folders.Path("blue.png"), 1200, 2400, Qt::blue)},
                       {"Park", Folders.Path("missing.png")},
                       {"Choi", Cut}});
   }
@@ -115,7 +115,8 @@ TEST_F(MainDataPicture, TheToolPlacesAPictureThatFollowsTheRecords)
 }
 
 // The object menu of a data picture shows the current record's picture size
-// in pixels; a record without a picture gets the no-data message instead.
+// in pixels, that is of the eighth-size copy the page shows of the photo; a
+// record without a picture gets the no-data message instead.
 TEST_F(MainDataPicture, TheObjectMenuShowsTheRecordsPictureSize)
 {
   LinkClients();
@@ -148,7 +149,7 @@ TEST_F(MainDataPicture, TheObjectMenuShowsTheRecordsPictureSize)
   });
   SizeItem->trigger();
   Menu->close();
-  EXPECT_EQ(Shown, QStringList({"Check the current image field size", "800", "400", "0", "Close"}));
+  EXPECT_EQ(Shown, QStringList({"Check the current image field size", "300", "150", "0", "Close"}));
 
   Window->Action("lbtnDataNext")->trigger();
   Window->Action("lbtnDataNext")->trigger();
@@ -179,4 +180,15 @@ TEST_F(MainDataPicture, ThePrintWindowHoldsDataPicturesInPlaceWhileItIsOpen)
   EXPECT_TRUE(Shown);
   EXPECT_FALSE(Bound->PreviewStatus());
   EXPECT_FALSE(Fixed->PreviewStatus());
+}
+
+// Stop in the main window's progress panel asks the current page's copy run
+// to end at its next record.
+TEST_F(MainDataPicture, StopInTheProgressPanelStopsTheCurrentPagesCopies)
+{
+  auto* Stop = Window->findChild<QPushButton*>("btnProgAbort");
+  ASSERT_NE(Stop, nullptr);
+  EXPECT_FALSE(Page()->mbProgPanelAbort);
+  Stop->click();
+  EXPECT_TRUE(Page()->mbProgPanelAbort);
 }

@@ -28,9 +28,18 @@ public:
 
   bool LoadFromQuorvelFile(const QString&) override { return false; }
 
-  void ShowProgressPanel(int) override {}
-  void SetProgressPanelPosition(int) override {}
-  void HideProgressPanel() override {}
+  void ShowProgressPanel(int Max) override
+  {
+    PanelMax = Max;
+    PanelShown = true;
+  }
+  void SetProgressPanelPosition(int Position) override
+  {
+    PanelPositions.push_back(Position);
+    if (OnPanelPosition)
+      OnPanelPosition(Position);
+  }
+  void HideProgressPanel() override { PanelShown = false; }
 
   std::unique_ptr<TKXPrintProgress> CreatePrintProgress(QWidget*) override { return nullptr; }
   std::unique_ptr<TKXImageProgress> CreateImageProgress(QWidget*) override { return nullptr; }
@@ -39,4 +48,10 @@ public:
   TKXMergeDataState State;
   int Reopened = 0;
   QString SaveAnswer;
+  // The progress panel: its maximum, each position it was moved to, and
+  // whether it shows; OnPanelPosition acts as the user would meanwhile.
+  int PanelMax = -1;
+  std::vector<int> PanelPositions;
+  bool PanelShown = false;
+  std::function<void(int Position)> OnPanelPosition;
 };

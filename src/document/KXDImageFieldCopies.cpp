@@ -1,4 +1,4 @@
-#include "designer/KXDImageFieldCopies.h"
+#include "document/KXDImageFieldCopies.h"
 
 #include "platform/Paths.h"
 #include "platform/PictureLoader.h"
@@ -7,9 +7,12 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSaveFile>
+
+#include <algorithm>
 
 namespace {
 
@@ -99,7 +102,37 @@ QImage ScaledImage(const TPicture& Picture, QSize Size)
   return Drawn;
 }
 
+// The JPEG decoder's own reduction (1/2, 1/4, 1/8) that still gives at
+// least Target: a copy of a large photo is then resampled from a fraction of
+// its pixels. Other kinds of picture ignore it.
+TJPEGOptions ReducedDecoding(QSize Natural, QSize Target)
+{
+  TJPEGOptions Options;
+  for (int Scale = 3; Scale > 0; --Scale) {
+    const QSize Decoded = JpegDecodedSize(Natural, Scale);
+    if (Decoded.width() >= Target.width() && Decoded.height() >= Target.height()) {
+      Options.Scale = Scale;
+      break;
+    }
+  }
+  return Options;
+}
+
 } // namespace
+
+QSize JpegDecodedSize(QSize Natural, int DecoderScale)
+{
+  const int Denominator = 1 << std::clamp(DecoderScale, 0, 3);
+  return {(Natural.width() + Denominator - 1) / Denominator, (Natural.height() + Denominator - 1) / Denominator};
+}
+
+QSize PictureFileSize(const QString& FileName)
+{
+  QImageReader Reader(FileName);
+  Reader.setDecideFormatFromContent(true);
+  const QSize Size = Reader.size();
+  return Size.isValid() ? Size : QSize();
+}
 
 QString PathBelowRoot(const QString& OriginFileName)
 {
@@ -197,12 +230,42 @@ bool TKXImageFieldCopies::CreateTempImageOneData(const QString& AstrOriginFileNa
       !IsCopiedPictureExt(FinalExtension(AstrConvertFileName)))
     return false;
   try {
-    const TPicture Picture = LoadPictureFile(AstrOriginFileName);
-    const TCopyScale Scale = CopyScale(Picture.NaturalSize(), AnScaleIndex, FLabelWidthMM, FLabelHeightMM);
+    const QSize Declared = PictureFileSize(AstrOriginFileName);
+    const TJPEGOptions Decoding =
+        Declared.isEmpty()
+            ? TJPEGOptions{}
+            : ReducedDecoding(Declared, CopyScale(Declared, AnScaleIndex, FLabelWidthMM, FLabelHeightMM).Size);
+    const TPicture Picture = LoadPictureFile(AstrOriginFileName, Decoding);
+    // The scale is the source's own size's, whatever the decoder left out.
+    const QSize Natural = Decoding.Scale > 0 ? Declared : Picture.NaturalSize();
+    const TCopyScale Scale = CopyScale(Natural, AnScaleIndex, FLabelWidthMM, FLabelHeightMM);
     if (Scale.Size.isEmpty())
       return false;
     return SaveCopy(ScaledImage(Picture, Scale.Size), AstrConvertFileName);
   } catch (const EPictureError&) {
     return false;
   }
+}
+
+TImageFieldFiles TKXImageFieldCopies::FilesOf(const QString& FieldText, int AnScaleIndex) const
+{
+  if (!QFileInfo::exists(FieldText) && FieldText.startsWith(QLatin1String("..")))
+    return {ChangeRelativeFileName(FieldText, QStringLiteral("Origin"), -1),
+            ChangeRelativeFileName(FieldText, QStringLiteral("Convert"), AnScaleIndex)};
+  return {FieldText, CreateConvertedFileName(FieldText, AnScaleIndex)};
+}
+
+bool TKXImageFieldCopies::UpdateCopy(const TImageFieldFiles& Files, int AnScaleIndex) const
+{
+  const QFileInfo Origin(Files.Origin);
+  if (Files.Origin.isEmpty() || Files.Convert.isEmpty() || !Origin.isFile() ||
+      !IsCopiedPictureExt(FinalExtension(Origin.fileName())))
+    return false;
+  const QSize Source = PictureFileSize(Files.Origin);
+  if (Source.isEmpty())
+    return false;
+  const QSize Expected = CopyScale(Source, AnScaleIndex, FLabelWidthMM, FLabelHeightMM).Size;
+  if (QFileInfo::exists(Files.Convert) && PictureFileSize(Files.Convert) == Expected)
+    return false;
+  return CreateTempImageOneData(Files.Origin, Files.Convert, AnScaleIndex, false);
 }

@@ -21,6 +21,20 @@ TCopyScale CopyScale(QSize Picture, int ScaleIndex, long double LabelWidthMM, lo
 // True for the extensions (with the dot, any case) a copy can be made of.
 bool IsCopiedPictureExt(const QString& Extension);
 
+// The size the JPEG decoder gives a picture of Natural size at its scale
+// (0 full, 1 half, 2 quarter, 3 eighth), rounded up.
+QSize JpegDecodedSize(QSize Natural, int DecoderScale);
+
+// A picture file's size in pixels read from its header alone, without
+// decoding it; empty when the file holds no picture Qt can measure.
+QSize PictureFileSize(const QString& FileName);
+
+// The picture a data field's text names and the copy that stands for it.
+struct TImageFieldFiles {
+  QString Origin;
+  QString Convert;
+};
+
 // A picture's path below its root, its drive or share dropped: the name a
 // package keeps it under in its Origin folder ("D:/pics/a.jpg" gives
 // "pics/a.jpg").
@@ -32,6 +46,8 @@ QString PathBelowRoot(const QString& OriginFileName);
 // lead out of it gives the empty text.
 class TKXImageFieldCopies {
 public:
+  // Without a temporary folder: no copy is named or made.
+  TKXImageFieldCopies() = default;
   // DesignFileName is the open design's file name without its folder.
   TKXImageFieldCopies(const QString& TempDir, const QString& DesignFileName, long double LabelWidthMM,
                       long double LabelHeightMM);
@@ -51,9 +67,16 @@ public:
   bool CreateTempImageOneData(const QString& AstrOriginFileName, const QString& AstrConvertFileName, int AnScaleIndex,
                               bool AbDupFileNotSave) const;
 
+  // The source and the copy a field's text names: a name that is no file and
+  // begins with ".." is a packaged picture, any other the source itself.
+  TImageFieldFiles FilesOf(const QString& FieldText, int AnScaleIndex) const;
+  // Makes the copy unless one of the size it would have is there already;
+  // true when one was written. Sizes are read from the files' headers.
+  bool UpdateCopy(const TImageFieldFiles& Files, int AnScaleIndex) const;
+
 private:
   QString FTempDir;
   QString FDesignFileName;
-  long double FLabelWidthMM;
-  long double FLabelHeightMM;
+  long double FLabelWidthMM = 0;
+  long double FLabelHeightMM = 0;
 };

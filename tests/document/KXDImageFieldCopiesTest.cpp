@@ -1,4 +1,4 @@
-#include "designer/KXDImageFieldCopies.h"
+#include "document/KXDImageFieldCopies.h"
 #include "platform/PictureLoader.h"
 #include "support/PictureFiles.h"
 #include "support/TestFiles.h"
