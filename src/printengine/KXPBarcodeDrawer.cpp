@@ -5,6 +5,7 @@
 #include <QTransform>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -61,8 +62,15 @@ void DrawBarcodeSymbol(QPainter& Canvas, const TBarcodeSymbol& Symbol, const QRe
     Canvas.fillRect(SnappedToPixels(toDevice.mapRect(QRectF(QPointF(0, 0), Symbol.SizeModules()))),
                     TColorToQColor(Look.BackgroundColor));
   const QColor lines = TColorToQColor(Look.LinesColor);
+  // The bars go out in one call under one brush: paper gets the colour once
+  // for the symbol instead of once per bar.
+  std::vector<QRect> bars;
+  bars.reserve(Symbol.Bars().size());
   for (const QRectF& bar : Symbol.Bars())
-    Canvas.fillRect(SnappedToPixels(toDevice.mapRect(bar)), lines);
+    bars.push_back(SnappedToPixels(toDevice.mapRect(bar)));
+  Canvas.setPen(Qt::NoPen);
+  Canvas.setBrush(lines);
+  Canvas.drawRects(bars.data(), static_cast<int>(bars.size()));
   for (const TBarcodeSymbolText& text : Symbol.Texts())
     DrawText(Canvas, text, toDevice, Look.Font, Look.Angle, lines);
   Canvas.restore();

@@ -131,6 +131,31 @@ TDarkBox DarkBox(const QImage& Image, const QRect& Within)
   return result;
 }
 
+// A text box cuts each line at its own box: a box lower than its line shows
+// only the line's top, one high enough shows the descenders as well.
+TEST(KXPPageRenderTest, TextBoxCutsALineAtTheBoxBottom)
+{
+  constexpr double ppi = 300;
+  const auto inkBottom = [](long double BottomMM) {
+    TKXPPreview preview;
+    preview.SetPageSize(60, 30, KXPMillimeters);
+    preview.Header().SetVisible(false);
+    preview.Footer().SetVisible(false);
+    TKXPCanvas& canvas = preview.Canvas();
+    canvas.Font().Size = 24;
+    canvas.Brush().Style = bsClear;
+    canvas.TextBox(5, 5, 55, BottomMM, "Jgpqy", taLeftJustify, tlTop, true, true, true, 1, 0, KXPMillimeters, none,
+                   none, kxpfsNone);
+    const QImage page = preview.ActivePage().Draw(ppi);
+    const TDarkBox ink = DarkBox(page, page.rect());
+    EXPECT_TRUE(ink.Found) << static_cast<double>(BottomMM);
+    return ink.Box.bottom();
+  };
+  const int boxBottomPx = static_cast<int>(8 * ppi / 25.4);
+  EXPECT_LT(inkBottom(8), boxBottomPx);
+  EXPECT_GT(inkBottom(25), boxBottomPx + 10);
+}
+
 class KXPPdfTest : public testing::Test {
 protected:
   void SetUp() override
