@@ -30,15 +30,23 @@ TKXPPicture Checkerboard()
   return TKXPPicture{gtBitmap, image, nullptr};
 }
 
-// One printable of every kind on a 120 x 90 mm page.
-void RecordEveryKind(TKXPPreview& Preview)
+// The canvas of a page of the size given without header and footer, its text
+// in Size points over no background.
+TKXPCanvas& PlainPage(TKXPPreview& Preview, long double WidthMM, long double HeightMM, int Size)
 {
-  Preview.SetPageSize(120, 90, KXPMillimeters);
+  Preview.SetPageSize(WidthMM, HeightMM, KXPMillimeters);
   Preview.Header().SetVisible(false);
   Preview.Footer().SetVisible(false);
   TKXPCanvas& canvas = Preview.Canvas();
-  canvas.Font().Size = 10;
+  canvas.Font().Size = Size;
   canvas.Brush().Style = bsClear;
+  return canvas;
+}
+
+// One printable of every kind on a 120 x 90 mm page.
+void RecordEveryKind(TKXPPreview& Preview)
+{
+  TKXPCanvas& canvas = PlainPage(Preview, 120, 90, 10);
   canvas.TextOut(5, 3, "Text {PAGE}", KXPMillimeters);
   canvas.TextBox(5, 10, 40, 30, "A text box whose words wrap onto several lines", taCenter, tlTop, true, true, true, 1,
                  0.5L, KXPMillimeters, none, none, kxpfsNone);
@@ -138,14 +146,9 @@ TEST(KXPPageRenderTest, TextBoxCutsALineAtTheBoxBottom)
   constexpr double ppi = 300;
   const auto inkBottom = [](long double BottomMM) {
     TKXPPreview preview;
-    preview.SetPageSize(60, 30, KXPMillimeters);
-    preview.Header().SetVisible(false);
-    preview.Footer().SetVisible(false);
-    TKXPCanvas& canvas = preview.Canvas();
-    canvas.Font().Size = 24;
-    canvas.Brush().Style = bsClear;
-    canvas.TextBox(5, 5, 55, BottomMM, "Jgpqy", taLeftJustify, tlTop, true, true, true, 1, 0, KXPMillimeters, none,
-                   none, kxpfsNone);
+    PlainPage(preview, 60, 30, 24)
+        .TextBox(5, 5, 55, BottomMM, "Jgpqy", taLeftJustify, tlTop, true, true, true, 1, 0, KXPMillimeters, none, none,
+                 kxpfsNone);
     const QImage page = preview.ActivePage().Draw(ppi);
     const TDarkBox ink = DarkBox(page, page.rect());
     EXPECT_TRUE(ink.Found) << static_cast<double>(BottomMM);
