@@ -52,6 +52,8 @@ public:
     FConnection.Open(File);
     FMailing = std::make_unique<TDbDataset>(&FConnection);
     FMailing->SetTableName(QStringLiteral("Mailing"));
+    // As the program opens a merge's records: a page of rows at a time.
+    FMailing->SetPaged(true);
     FMailing->Open();
   }
 
