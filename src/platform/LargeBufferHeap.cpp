@@ -41,3 +41,10 @@ TLargeBufferHeap::~TLargeBufferHeap()
   malloc_trim(0);
 #endif
 }
+
+void TLargeBufferHeap::GiveBack()
+{
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}

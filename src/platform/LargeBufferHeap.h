@@ -12,4 +12,8 @@ public:
   ~TLargeBufferHeap();
   TLargeBufferHeap(const TLargeBufferHeap&) = delete;
   TLargeBufferHeap& operator=(const TLargeBufferHeap&) = delete;
+
+  // Hands the heap's free pages back to the system now; small blocks settling
+  // between the large ones would otherwise keep more and more pages in use.
+  void GiveBack();
 };
