@@ -5,7 +5,6 @@
 #include <QTransform>
 
 #include <cmath>
-#include <vector>
 
 namespace {
 
@@ -62,15 +61,13 @@ void DrawBarcodeSymbol(QPainter& Canvas, const TBarcodeSymbol& Symbol, const QRe
     Canvas.fillRect(SnappedToPixels(toDevice.mapRect(QRectF(QPointF(0, 0), Symbol.SizeModules()))),
                     TColorToQColor(Look.BackgroundColor));
   const QColor lines = TColorToQColor(Look.LinesColor);
-  // The bars go out in one call under one brush: paper gets the colour once
-  // for the symbol instead of once per bar.
-  std::vector<QRect> bars;
-  bars.reserve(Symbol.Bars().size());
-  for (const QRectF& bar : Symbol.Bars())
-    bars.push_back(SnappedToPixels(toDevice.mapRect(bar)));
+  // The bars share one brush, so paper gets the colour once for the symbol
+  // instead of once per bar; each bar stays a fill of its own, which viewers
+  // snap to their pixels as they did the single filled rectangles.
   Canvas.setPen(Qt::NoPen);
   Canvas.setBrush(lines);
-  Canvas.drawRects(bars.data(), static_cast<int>(bars.size()));
+  for (const QRectF& bar : Symbol.Bars())
+    Canvas.drawRect(SnappedToPixels(toDevice.mapRect(bar)));
   for (const TBarcodeSymbolText& text : Symbol.Texts())
     DrawText(Canvas, text, toDevice, Look.Font, Look.Angle, lines);
   Canvas.restore();
