@@ -1,5 +1,6 @@
 #include "designer/KXDRecordContent.h"
 #include "designer/KXDesigner.h"
+#include "document/KXDBarcode.h"
 #include "document/KXDData.h"
 #include "document/KXDFieldDataLink.h"
 #include "platform/db/DbConnection.h"
@@ -51,6 +52,8 @@ public:
     FConnection.Open(File);
     FMailing = std::make_unique<TDbDataset>(&FConnection);
     FMailing->SetTableName(QStringLiteral("Mailing"));
+    // As the program opens a merge's records: a page of rows at a time.
+    FMailing->SetPaged(true);
     FMailing->Open();
   }
 
@@ -63,21 +66,38 @@ private:
   std::unique_ptr<TDbDataset> FMailing;
 };
 
-// A page of the 30-up US letter address stock with a field text per column.
+// A page of the 30-up US letter address stock: the name, street and city as
+// field texts and the customer number as a Code 128 under them.
 struct TMailingPage {
   TKXDesigner Designer;
 
   explicit TMailingPage(TMailingRecords& Records)
   {
+    Designer.Tag = 1;
     Designer.ApplySheetInfo(AddressStock());
+    // The label outline takes the stock's label size, so the walk steps a
+    // whole label from one to the next.
+    Designer.SetMixLblNo(1);
+    Designer.SetPrinterOrientation(QPageLayout::Portrait);
     Designer.Page().SetDataSource(&Records);
-    const char* Fields[] = {"Name", "Street", "City", "Customer"};
-    for (int Line = 0; Line < 4; ++Line) {
+    const long double LeftMM = Designer.Sheet().LeftMM() + 3;
+    const long double TopMM = Designer.Sheet().TopMM() + 1.5L;
+    const char* Fields[] = {"Name", "Street", "City"};
+    for (int Line = 0; Line < 3; ++Line) {
       auto* Text = static_cast<TKXData*>(Designer.AdoptObject(std::make_unique<TKXData>(Designer.Page())));
-      Text->SetObjectBounds(Designer.Sheet().LeftMM() + 3, Designer.Sheet().TopMM() + 1.5L + Line * 5.5L, 60, 5);
+      Text->SetObjectBounds(LeftMM, TopMM + Line * 5.5L, 60, 5);
       Text->SetDataField(QString::fromLatin1(Fields[Line]));
     }
+    auto* Code = static_cast<TKXBarcode*>(Designer.AdoptObject(std::make_unique<TKXBarcode>(Designer.Page())));
+    Code->SetObjectBounds(LeftMM, TopMM + 3 * 5.5L, 40, 6);
+    Code->SetbcType(Code128);
+    Code->SetbcBackgroundColor(clWhite);
+    Code->SetDataGubun(TKXDataGubun::dgField);
+    Code->SetDataField(QStringLiteral("Customer"));
   }
+
+private:
+  static constexpr int Code128 = 7;
 };
 
 // Every record on its own label of one PDF, as the print window's Print

@@ -61,8 +61,13 @@ void DrawBarcodeSymbol(QPainter& Canvas, const TBarcodeSymbol& Symbol, const QRe
     Canvas.fillRect(SnappedToPixels(toDevice.mapRect(QRectF(QPointF(0, 0), Symbol.SizeModules()))),
                     TColorToQColor(Look.BackgroundColor));
   const QColor lines = TColorToQColor(Look.LinesColor);
+  // The bars share one brush, so paper gets the colour once for the symbol
+  // instead of once per bar; each bar stays a fill of its own, which viewers
+  // snap to their pixels as they did the single filled rectangles.
+  Canvas.setPen(Qt::NoPen);
+  Canvas.setBrush(lines);
   for (const QRectF& bar : Symbol.Bars())
-    Canvas.fillRect(SnappedToPixels(toDevice.mapRect(bar)), lines);
+    Canvas.drawRect(SnappedToPixels(toDevice.mapRect(bar)));
   for (const TBarcodeSymbolText& text : Symbol.Texts())
     DrawText(Canvas, text, toDevice, Look.Font, Look.Angle, lines);
   Canvas.restore();

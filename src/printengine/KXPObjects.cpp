@@ -166,10 +166,28 @@ void GradientFill(QPainter& Canvas, const QRect& Rect, TColor StartColor, int Ba
   }
 }
 
+namespace {
+
+bool PageCoversDevice(const QPainter& Canvas, const QRect& PageRect)
+{
+  const QPaintDevice* device = Canvas.device();
+  return device != nullptr && Canvas.combinedTransform().isIdentity() &&
+         PageRect.contains(QRect(0, 0, device->width(), device->height()));
+}
+
+} // namespace
+
 void ApplyClipRegion(QPainter& Canvas, double Ppi, const TKXPBaseObject& Object, bool UseOuter, bool UseInner,
                      QPoint Offset, const QRect& PageRect)
 {
   if (Object.OuterClip.ClipType == ctNone) {
+    Canvas.setClipping(false);
+    return;
+  }
+  const bool cutsInside = UseInner && Object.InnerClip.ClipType != ctNone;
+  if (!UseOuter && !cutsInside && PageCoversDevice(Canvas, PageRect)) {
+    // The page's edges are the device's: the clip would cut nothing, and
+    // leaving it off keeps paper's drawing commands from repeating it.
     Canvas.setClipping(false);
     return;
   }
@@ -178,7 +196,7 @@ void ApplyClipRegion(QPainter& Canvas, double Ppi, const TKXPBaseObject& Object,
     region = ClipShapePath(Object.OuterClip, Ppi, Offset);
   else
     region.addRect(PageRect);
-  if (UseInner && Object.InnerClip.ClipType != ctNone)
+  if (cutsInside)
     region = region.subtracted(ClipShapePath(Object.InnerClip, Ppi, Offset));
   Canvas.setClipPath(region);
 }

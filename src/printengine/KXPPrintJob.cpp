@@ -43,6 +43,9 @@ void TKXPPrintJob::StartSheet(const TKXPPreview& Preview)
     throw EKXError(QStringLiteral("The printer did not take sheet %1.").arg(FSheets + 1));
   }
   ++FSheets;
+  constexpr int sheetsBetweenGiveBacks = 32;
+  if (FSheets % sheetsBetweenGiveBacks == 0)
+    FBuffers.GiveBack();
 }
 
 void TKXPPrintJob::AddPages(TKXPPreview& Preview, int First, int Last)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/LargeBufferHeap.h"
+
 #include <QString>
 
 class TKXPPreview;
@@ -28,4 +30,6 @@ private:
   TKXPPrinter& FPrinter;
   QString FTitle;
   int FSheets = 0;
+  // The PDF writer's per-page buffers are reused for the job's length.
+  TLargeBufferHeap FBuffers;
 };

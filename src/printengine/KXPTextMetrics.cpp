@@ -3,12 +3,15 @@
 #include "platform/Rounding.h"
 #include "printengine/KXPFontStyles.h"
 
+#include <QHash>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -72,16 +75,52 @@ int TKXPTextMetrics::CharsThatFit(const QString& Text, int MaxWidth) const
 
 void TKXPTextMetrics::Select(QPainter& Painter) const
 {
-  QFont font = FFont;
   const int deviceDpi = Painter.device() ? Painter.device()->logicalDpiY() : FPpi;
-  font.setPointSizeF(FFont.pointSizeF() * FPpi / (deviceDpi > 0 ? deviceDpi : FPpi));
-  Painter.setFont(font);
+  if (FSelectedDpi != deviceDpi) {
+    FSelected = FFont;
+    FSelected.setPointSizeF(FFont.pointSizeF() * FPpi / (deviceDpi > 0 ? deviceDpi : FPpi));
+    FSelectedDpi = deviceDpi;
+  }
+  if (Painter.font() != FSelected)
+    Painter.setFont(FSelected);
+}
+
+std::shared_ptr<const TKXPTextMetrics> SharedTextMetrics(const TKXPFont& Font, double Ppi)
+{
+  struct TEntry {
+    TKXPFont Font;
+    double Ppi;
+    std::shared_ptr<const TKXPTextMetrics> Metrics;
+  };
+  // A handful of fonts serve a page; the most recent stand in front.
+  constexpr std::size_t kept = 16;
+  thread_local std::vector<TEntry> entries;
+  TKXPFont key = Font;
+  key.Color = clBlack; // colour does not change a glyph's size
+  const auto found =
+      std::find_if(entries.begin(), entries.end(), [&](const TEntry& E) { return E.Ppi == Ppi && E.Font == key; });
+  if (found != entries.end()) {
+    std::rotate(entries.begin(), found, found + 1);
+    return entries.front().Metrics;
+  }
+  if (entries.size() == kept)
+    entries.pop_back();
+  entries.insert(entries.begin(), TEntry{key, Ppi, std::make_shared<const TKXPTextMetrics>(key, Ppi)});
+  return entries.front().Metrics;
 }
 
 void TKXPTextMetrics::TextOut(QPainter& Painter, int X, int Y, const QString& Text) const
 {
   Select(Painter);
   Painter.drawText(QPointF(X, Y + Ascent()), Text);
+}
+
+bool TKXPTextMetrics::InksInside(int X, int Y, const QString& Text, const QRect& Box) const
+{
+  if (FFont.underline() || FFont.strikeOut())
+    return false;
+  const QRectF ink = FMetrics.tightBoundingRect(Text).translated(X, Y + Ascent()).adjusted(-1, -1, 1, 1);
+  return QRectF(Box).contains(ink);
 }
 
 QPainterPath TKXPTextMetrics::TextPath(int X, int Y, const QString& Text) const
@@ -154,17 +193,61 @@ TKXPLinePitch LinePitch(int LineHeight, int RowDistPx, int WordWrapBase)
   return TKXPLinePitch{LineHeight, WordWrapBase == 1 ? RowDistPx : 0};
 }
 
+namespace {
+
+// The lines a text broke into, kept for the few hundred texts last broken on
+// this thread: a print run breaks each text when it records the label and
+// again when it draws the sheet, with the same font and width.
+class TWrapMemo {
+public:
+  const QStringList& Lines(const QString& Text, const TKXPTextMetrics& Metrics, const TKXPFont& Font, bool ByWord,
+                           int MaxWidth)
+  {
+    TKey key{Text, Font.Name, Font.Size, Font.Style, Metrics.Ppi(), ByWord, MaxWidth};
+    const auto found = FLines.constFind(key);
+    if (found != FLines.constEnd())
+      return *found;
+    if (FLines.size() >= kept)
+      FLines.clear();
+    QStringList lines;
+    WrapTextLines(Text, lines, Metrics, ByWord, MaxWidth);
+    return *FLines.insert(std::move(key), std::move(lines));
+  }
+
+private:
+  static constexpr qsizetype kept = 512;
+
+  struct TKey {
+    QString Text;
+    QString FontName;
+    int FontSize;
+    TFontStyles FontStyle;
+    double Ppi;
+    bool ByWord;
+    int MaxWidth;
+    bool operator==(const TKey&) const = default;
+  };
+  friend size_t qHash(const TKey& Key, size_t Seed)
+  {
+    return qHashMulti(Seed, Key.Text, Key.FontName, Key.FontSize, Key.Ppi, Key.ByWord, Key.MaxWidth);
+  }
+
+  QHash<TKey, QStringList> FLines;
+};
+
+} // namespace
+
 TKXPTextBlock LayoutTextBlock(const QString& Text, const TKXPFont& Font, bool ByWord, int BoxLeft, int BoxRight,
                               long double RowDistMM, int WordWrapBase, double Ppi)
 {
+  thread_local TWrapMemo memo;
   const int screenPpi = ScreenPixelsPerInch();
   const auto toScreen = [screenPpi](int Units) { return HundredthsToPixels(Units, screenPpi); };
   TKXPTextBlock block;
-  const TKXPTextMetrics screenMetrics(Font, screenPpi);
-  WrapTextLines(Text, block.Lines, screenMetrics, ByWord, toScreen(BoxRight) - toScreen(BoxLeft));
+  const auto screenMetrics = SharedTextMetrics(Font, screenPpi);
+  block.Lines = memo.Lines(Text, *screenMetrics, Font, ByWord, toScreen(BoxRight) - toScreen(BoxLeft));
   const int gap = MMToPixels(RowDistMM, Ppi);
-  // Measuring for the screen, as the canvas does, needs the font set up once.
-  const int lineHeight = Ppi == screenPpi ? screenMetrics.TextHeight() : TKXPTextMetrics(Font, Ppi).TextHeight();
+  const int lineHeight = SharedTextMetrics(Font, Ppi)->TextHeight();
   block.Pitch = LinePitch(lineHeight, gap, WordWrapBase);
   return block;
 }

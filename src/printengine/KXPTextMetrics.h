@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QStringList>
 
+#include <memory>
+
 class QPainter;
 
 // Measures and draws text of one font at one resolution. Glyphs are laid out
@@ -28,11 +30,16 @@ public:
   int CharsThatFit(const QString& Text, int MaxWidth) const;
 
   // Selects the font on Painter so that it has this resolution's pixel size
-  // whatever the painter's device reports as its own resolution.
+  // whatever the painter's device reports as its own resolution. A painter
+  // that holds that font already keeps it, with the glyphs it has looked up.
   void Select(QPainter& Painter) const;
 
   // Text with its top-left corner at (X, Y), as a device's text output puts it.
   void TextOut(QPainter& Painter, int X, int Y, const QString& Text) const;
+  // Whether every pixel TextOut(X, Y, Text) inks lies inside Box, with a
+  // pixel to spare; lines drawn by the font's underline or strike-out count
+  // as leaving it.
+  bool InksInside(int X, int Y, const QString& Text, const QRect& Box) const;
   // The glyph outlines of the same text, for outlined and turned effects.
   QPainterPath TextPath(int X, int Y, const QString& Text) const;
 
@@ -41,7 +48,15 @@ private:
   double FPpi;
   QImage FDevice;
   QFontMetricsF FMetrics;
+  // The font Select last gave a device of resolution FSelectedDpi (none yet: -1).
+  mutable QFont FSelected;
+  mutable int FSelectedDpi = -1;
 };
+
+// The metrics of Font at Ppi, shared by the callers of one thread: setting up
+// a font costs as much as measuring a line, and a print run asks for the same
+// few fonts over and over.
+std::shared_ptr<const TKXPTextMetrics> SharedTextMetrics(const TKXPFont& Font, double Ppi);
 
 // Breaks one text into lines that fit MaxWidth: at the last space when ByWord,
 // else at any character; "|" forces a break; trailing and leading spaces of the

@@ -26,6 +26,52 @@ void SetTextColor(QPainter& Canvas, TColor Color)
   Canvas.setPen(QPen(TColorToQColor(Color)));
 }
 
+// Text takes only its colour from the pen: a visible pen of that colour
+// stays, so paper is not told the same state again for every line.
+void KeepTextColor(QPainter& Canvas, TColor Color)
+{
+  const QPen& pen = Canvas.pen();
+  if (pen.style() == Qt::NoPen || pen.brush() != QBrush(TColorToQColor(Color)))
+    SetTextColor(Canvas, Color);
+}
+
+// Cuts what is drawn at Box while it lives and then gives back the pen and
+// brush it found, as a save and restore would; the font stays, as whatever
+// draws text selects its own. Without a clip already in force the box
+// becomes the clip and is taken off afterwards, which spares paper the
+// replay of the whole painter state a restore sends.
+class TBoxClip {
+public:
+  TBoxClip(QPainter& Canvas, const QRect& Box)
+      : FCanvas(Canvas), FNested(Canvas.hasClipping()), FPen(Canvas.pen()), FBrush(Canvas.brush())
+  {
+    if (FNested) {
+      FCanvas.save();
+      FCanvas.setClipRect(Box, Qt::IntersectClip);
+    } else {
+      FCanvas.setClipRect(Box);
+    }
+  }
+  ~TBoxClip()
+  {
+    if (FNested) {
+      FCanvas.restore();
+      return;
+    }
+    FCanvas.setClipping(false);
+    FCanvas.setPen(FPen);
+    FCanvas.setBrush(FBrush);
+  }
+  TBoxClip(const TBoxClip&) = delete;
+  TBoxClip& operator=(const TBoxClip&) = delete;
+
+private:
+  QPainter& FCanvas;
+  const bool FNested;
+  const QPen FPen;
+  const QBrush FBrush;
+};
+
 // Splits a text into characters, keeping surrogate pairs together.
 QStringList Characters(const QString& Text)
 {
@@ -58,33 +104,39 @@ void TKXPTextBoxObject::DrawLine(QPainter& ACanvas, const TKXPTextMetrics& Metri
 {
   if (Font.Style.Contains(fsItalic) && Alignment == taRightJustify)
     Line += QLatin1Char(' ');
-  const int width = Metrics.TextWidth(Line);
+  // Only a line that is not left-aligned needs its width measured.
   int left = LineBox.left();
   if (Alignment == taRightJustify)
-    left = LineBox.right() + 1 - width;
+    left = LineBox.right() + 1 - Metrics.TextWidth(Line);
   else if (Alignment == taCenter)
-    left = LineBox.left() + (LineBox.width() - width) / 2;
+    left = LineBox.left() + (LineBox.width() - Metrics.TextWidth(Line)) / 2;
 
-  // Each line is cut at its own box, as text output into a rectangle is.
-  ACanvas.save();
-  ACanvas.setClipRect(LineBox, ACanvas.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+  // Each line is cut at its own box, as text output into a rectangle is; a
+  // line whose ink stays inside has nothing to cut and goes without.
+  if (ExPFont != kxpfsOutLine && Metrics.InksInside(left, LineBox.top(), Line, LineBox)) {
+    const QPen was = ACanvas.pen();
+    KeepTextColor(ACanvas, Font.Color);
+    Metrics.TextOut(ACanvas, left, LineBox.top(), Line);
+    ACanvas.setPen(was);
+    return;
+  }
+  const TBoxClip clip(ACanvas, LineBox);
   if (ExPFont == kxpfsOutLine) {
-    ACanvas.setBrush(Qt::NoBrush);
     QPen pen = ACanvas.pen();
     pen.setColor(TColorToQColor(Font.Color));
     pen.setStyle(Qt::SolidLine);
     ACanvas.setPen(pen);
     ACanvas.drawPath(Metrics.TextPath(left, LineBox.top(), Line));
   } else {
-    SetTextColor(ACanvas, Font.Color);
+    KeepTextColor(ACanvas, Font.Color);
     Metrics.TextOut(ACanvas, left, LineBox.top(), Line);
   }
-  ACanvas.restore();
 }
 
 void TKXPTextBoxObject::Draw(QPainter& ACanvas, double Ppi, QPoint Offset, const TKXPDrawContext& FPreview) const
 {
-  const TKXPTextMetrics metrics(Font, Ppi);
+  const auto shared = SharedTextMetrics(Font, Ppi);
+  const TKXPTextMetrics& metrics = *shared;
   RecordToPen(ACanvas, Pen);
   const QPoint topLeft = DevicePoint(FX, FY, Ppi, Offset);
   const QPoint bottomRight = DevicePoint(X2, Y2, Ppi, Offset);

@@ -83,6 +83,8 @@ TEST(KXPDrawingHelpersTest, LinePitchCountsTheGapOnlyForWrapBaseOne)
   EXPECT_EQ(LinePitch(50, 12, 1).BlockHeight(0), 0);
 }
 
+// Without the outer shape the clip is the page: none at all where the page
+// is the whole device, and the page's edges where the device is larger.
 TEST(KXPDrawingHelpersTest, ClipStaysOffWithoutOuterShapeAndCoversThePageWithoutOuterUse)
 {
   QImage image = WhiteImage(20, 20);
@@ -94,7 +96,16 @@ TEST(KXPDrawingHelpersTest, ClipStaysOffWithoutOuterShapeAndCoversThePageWithout
 
   shape.OuterClip = TKXPClipInfo{ctRectangle, 0, 0, 1, 1, 0, 0};
   ApplyClipRegion(painter, 1200, shape, false, false, QPoint(), QRect(0, 0, 9921, 14031));
-  EXPECT_TRUE(painter.clipPath().contains(QPointF(9000, 14000)));
+  EXPECT_FALSE(painter.hasClipping());
+
+  ApplyClipRegion(painter, 96, shape, false, false, QPoint(), QRect(0, 0, 10, 10));
+  ASSERT_TRUE(painter.hasClipping());
+  EXPECT_TRUE(painter.clipPath().contains(QPointF(5, 5)));
+  EXPECT_FALSE(painter.clipPath().contains(QPointF(15, 15)));
+
+  painter.translate(2, 0);
+  ApplyClipRegion(painter, 96, shape, false, false, QPoint(), QRect(0, 0, 20, 20));
+  EXPECT_TRUE(painter.hasClipping()) << "a moved page no longer covers the device";
 }
 
 TEST(KXPDrawingHelpersTest, TableSharesWhatFixedRowsLeave)

@@ -30,15 +30,23 @@ TKXPPicture Checkerboard()
   return TKXPPicture{gtBitmap, image, nullptr};
 }
 
-// One printable of every kind on a 120 x 90 mm page.
-void RecordEveryKind(TKXPPreview& Preview)
+// The canvas of a page of the size given without header and footer, its text
+// in Size points over no background.
+TKXPCanvas& PlainPage(TKXPPreview& Preview, long double WidthMM, long double HeightMM, int Size)
 {
-  Preview.SetPageSize(120, 90, KXPMillimeters);
+  Preview.SetPageSize(WidthMM, HeightMM, KXPMillimeters);
   Preview.Header().SetVisible(false);
   Preview.Footer().SetVisible(false);
   TKXPCanvas& canvas = Preview.Canvas();
-  canvas.Font().Size = 10;
+  canvas.Font().Size = Size;
   canvas.Brush().Style = bsClear;
+  return canvas;
+}
+
+// One printable of every kind on a 120 x 90 mm page.
+void RecordEveryKind(TKXPPreview& Preview)
+{
+  TKXPCanvas& canvas = PlainPage(Preview, 120, 90, 10);
   canvas.TextOut(5, 3, "Text {PAGE}", KXPMillimeters);
   canvas.TextBox(5, 10, 40, 30, "A text box whose words wrap onto several lines", taCenter, tlTop, true, true, true, 1,
                  0.5L, KXPMillimeters, none, none, kxpfsNone);
@@ -129,6 +137,26 @@ TDarkBox DarkBox(const QImage& Image, const QRect& Within)
         result.Found = true;
       }
   return result;
+}
+
+// A text box cuts each line at its own box: a box lower than its line shows
+// only the line's top, one high enough shows the descenders as well.
+TEST(KXPPageRenderTest, TextBoxCutsALineAtTheBoxBottom)
+{
+  constexpr double ppi = 300;
+  const auto inkBottom = [](long double BottomMM) {
+    TKXPPreview preview;
+    PlainPage(preview, 60, 30, 24)
+        .TextBox(5, 5, 55, BottomMM, "Jgpqy", taLeftJustify, tlTop, true, true, true, 1, 0, KXPMillimeters, none, none,
+                 kxpfsNone);
+    const QImage page = preview.ActivePage().Draw(ppi);
+    const TDarkBox ink = DarkBox(page, page.rect());
+    EXPECT_TRUE(ink.Found) << static_cast<double>(BottomMM);
+    return ink.Box.bottom();
+  };
+  const int boxBottomPx = static_cast<int>(8 * ppi / 25.4);
+  EXPECT_LT(inkBottom(8), boxBottomPx);
+  EXPECT_GT(inkBottom(25), boxBottomPx + 10);
 }
 
 class KXPPdfTest : public testing::Test {
