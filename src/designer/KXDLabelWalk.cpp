@@ -2,6 +2,8 @@
 
 #include "designer/KXDLabelSerials.h"
 #include "designer/KXDesigner.h"
+#include "document/KXDFieldDataLink.h"
+#include "platform/db/DbDataset.h"
 #include "printengine/KXPPreview.h"
 
 #include <algorithm>
@@ -166,8 +168,34 @@ bool TKXLabelWalk::RecordLabels(TKXPPreview& Preview, const TKXPrintPlan& Plan, 
   return GoOn;
 }
 
+namespace {
+
+// A one-pass print reads the records once, forward: the data set may drop
+// the pages behind it for as long as the print runs.
+class TForwardWalk {
+public:
+  explicit TForwardWalk(TKXDataSource* Source) : FRecords(Source != nullptr ? Source->DataSet() : nullptr)
+  {
+    if (FRecords != nullptr)
+      FRecords->SetForwardWalk(true);
+  }
+  ~TForwardWalk()
+  {
+    if (FRecords != nullptr)
+      FRecords->SetForwardWalk(false);
+  }
+  TForwardWalk(const TForwardWalk&) = delete;
+  TForwardWalk& operator=(const TForwardWalk&) = delete;
+
+private:
+  TDbDataset* FRecords;
+};
+
+} // namespace
+
 int TKXLabelWalk::Record(TKXPPreview& Preview, const TKXPrintPlan& Plan)
 {
+  const TForwardWalk Walk(FDesigner.Page().DataSource());
   Preview.Clear();
   const int Sheets = SheetCount(Plan);
   for (const auto& Object : FDesigner.Objects())

@@ -147,3 +147,30 @@ TEST_F(PagedDatasetTest, ADetailFollowsItsMasterPageByPage)
   EXPECT_EQ(paged->RecordCount(), Records / 10);
   EXPECT_EQ(Walk(*paged), Walk(*whole));
 }
+
+// A print walks the records once, forward, and the dataset drops the pages
+// it passed; they are read again when asked for, and every answer stays as
+// a whole dataset's, also for columns read whole before the walk.
+TEST_F(PagedDatasetTest, AForwardWalkDropsThePagesItPassedAndReadsThemAgainWhenAsked)
+{
+  const auto whole = People(false);
+  const auto paged = People(true);
+  for (TDbDataset* dataset : {whole.get(), paged.get()}) {
+    dataset->Open();
+    dataset->SetSort("Born DESC, Name");
+  }
+  paged->SetForwardWalk(true);
+  EXPECT_EQ(Walk(*paged), Walk(*whole));
+  const int PagesOfTheWalk = paged->PagesFetched();
+  paged->First();
+  EXPECT_FALSE(paged->FieldByName("Name").AsString().isEmpty());
+  EXPECT_EQ(paged->PagesFetched(), PagesOfTheWalk + 1) << "the first page was dropped and is read again";
+  paged->SetForwardWalk(false);
+
+  for (TDbDataset* dataset : {whole.get(), paged.get()}) {
+    dataset->SetFilter("SelectRow=True AND Team<>3");
+    dataset->SetFiltered(true);
+    dataset->SetSort("Name DESC");
+  }
+  EXPECT_EQ(Walk(*paged), Walk(*whole));
+}

@@ -246,6 +246,7 @@ void TDbDataset::Close()
   FRowOfId.clear();
   FColumnRead.clear();
   FPagesFetched = 0;
+  FWalkedPages.clear();
   FCompiledFilter.reset();
   FCursor = -1;
   FEof = FBof = true;
@@ -402,6 +403,37 @@ void TDbDataset::FetchPageOf(int ViewPosition)
     if (!FRows[FView[i]].Loaded)
       rows.push_back(FView[i]);
   FetchRows(rows);
+  if (FForwardWalk) {
+    DropPagesBehind(first);
+    FWalkedPages.push_back(first);
+  }
+}
+
+void TDbDataset::SetForwardWalk(bool Value)
+{
+  FForwardWalk = Value;
+  FWalkedPages.clear();
+}
+
+void TDbDataset::DropPagesBehind(size_t PageStart)
+{
+  // The page just before stays: a walk may step back one record.
+  const auto Passed = [PageStart](size_t First) { return First + PageRecords < PageStart; };
+  if (FState != TDataSetState::dsBrowse || std::none_of(FWalkedPages.begin(), FWalkedPages.end(), Passed))
+    return;
+  for (const size_t First : FWalkedPages) {
+    if (!Passed(First))
+      continue;
+    const size_t Last = std::min(FView.size(), First + PageRecords);
+    for (size_t i = First; i < Last; ++i) {
+      TRow& Row = FRows[FView[i]];
+      Row.Loaded = false;
+      Row.Values = QVector<QVariant>();
+    }
+  }
+  std::erase_if(FWalkedPages, Passed);
+  // Whole columns read earlier are gone from the dropped rows.
+  FColumnRead.assign(FFields.size(), false);
 }
 
 void TDbDataset::FetchRows(const std::vector<size_t>& Rows)

@@ -100,6 +100,11 @@ public:
   static constexpr int PageRecords = 100;
   // Pages of records read since the dataset opened (0 when not paged).
   int PagesFetched() const { return FPagesFetched; }
+  // While a print walks a paged dataset once, forward, the pages it has
+  // passed are dropped as it reads the next, so that a long merge holds a few
+  // pages instead of every record; a dropped page is read again when asked
+  // for.
+  void SetForwardWalk(bool Value);
   bool CanModify() const;
 
   // A field computed by OnCalcFields for every record; add before opening.
@@ -186,6 +191,7 @@ private:
   // Reads the named columns of every row not yet loaded (paged datasets).
   void ReadColumns(const std::vector<int>& Fields);
   void FetchPageOf(int ViewPosition);
+  void DropPagesBehind(size_t PageStart);
   void FetchRows(const std::vector<size_t>& Rows);
   TRow& LoadedRow(int ViewPosition);
   // The fields the table stores (not calculated), their quoted names added to Columns.
@@ -210,6 +216,8 @@ private:
   bool FReadOnly = false;
   bool FPaged = false;
   int FPagesFetched = 0;
+  bool FForwardWalk = false;
+  std::vector<size_t> FWalkedPages; // the first view position of each
   std::vector<bool> FColumnRead;
   QHash<qint64, size_t> FRowOfId;
 
