@@ -105,22 +105,6 @@ void TKXImage::LoadDataPicture()
   Invalidate();
 }
 
-namespace {
-
-bool IsJpegExt(const QString& Suffix)
-{
-  const QString Upper = Suffix.toUpper();
-  return Upper == QLatin1String("JPG") || Upper == QLatin1String("JPEG");
-}
-
-bool IsMetafileExt(const QString& Suffix)
-{
-  const QString Upper = Suffix.toUpper();
-  return Upper == QLatin1String("EMF") || Upper == QLatin1String("WMF");
-}
-
-} // namespace
-
 TPicture TKXImage::LoadCopiedPicture(const QString& Text)
 {
   mnWidthTmp = mnHeightTmp = -1;
@@ -137,12 +121,13 @@ TPicture TKXImage::LoadCopiedPicture(const QString& Text)
     Copies.CreateTempImageOneData(Files.Origin, Files.Convert, Scale, false);
   if (Files.Origin.isEmpty() || !Origin.isFile() || !IsPictureExt(QLatin1Char('.') + Origin.suffix()))
     return {};
-  if (!IsMetafileExt(Origin.suffix()) && !Files.Convert.isEmpty() && QFileInfo::exists(Files.Convert)) {
+  if (IsCopiedPictureExt(QLatin1Char('.') + Origin.suffix()) && !Files.Convert.isEmpty() &&
+      QFileInfo::exists(Files.Convert)) {
     TKXImageDataOption AtCopySize = *FImageOptions;
     AtCopySize.Scale = 0;
     TPicture Copy = LoadRecordPicture(Files.Convert, AtCopySize);
     if (Copy.IsDecoded()) {
-      if (IsJpegExt(Origin.suffix())) {
+      if (IsJpegFileName(Files.Origin)) {
         const QSize Natural = JpegDecodedSize(PictureFileSize(Files.Origin), Scale);
         mnWidthTmp = Natural.width();
         mnHeightTmp = Natural.height();

@@ -16,6 +16,12 @@ bool IsPictureExt(const QString& Ext)
   return Known.contains(Ext.toUpper());
 }
 
+bool IsJpegFileName(const QString& FileName)
+{
+  const QString Upper = FileName.toUpper();
+  return Upper.endsWith(QLatin1String(".JPG")) || Upper.endsWith(QLatin1String(".JPEG"));
+}
+
 QString DataPictureFileName(const QString& FieldValue, const TKXDataSource* Source)
 {
   if (FieldValue.isEmpty() || QFileInfo::exists(FieldValue) || !FieldValue.startsWith(QLatin1String("..")))

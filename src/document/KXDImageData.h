@@ -11,6 +11,9 @@ struct TKXRecordBinding;
 // True for the extensions (with the dot, any case) a data picture shows.
 bool IsPictureExt(const QString& Ext);
 
+// True for a file name ending in ".jpg" or ".jpeg", in any case.
+bool IsJpegFileName(const QString& FileName);
+
 // The file a data field's value names, or the empty text when it names none
 // that may be read: a name relative to a package ("..\folder\a.jpg") leads
 // only into that package's pictures, which Source knows when the design came

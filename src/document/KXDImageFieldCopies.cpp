@@ -96,9 +96,7 @@ QImage ScaledImage(const TPicture& Picture, QSize Size)
   Drawn.fill(Qt::white);
   QPainter Painter(&Drawn);
   Painter.setRenderHint(QPainter::Antialiasing);
-  const QRect Natural = Picture.Vector()->boundingRect();
-  Painter.scale(double(Size.width()) / Natural.width(), double(Size.height()) / Natural.height());
-  Painter.drawPicture(-Natural.topLeft(), *Picture.Vector());
+  DrawVectorsInto(Painter, QRectF(QPointF(0, 0), QSizeF(Size)), *Picture.Vector());
   return Drawn;
 }
 

@@ -39,12 +39,6 @@ QComboBox* NewChoice(QWidget* Parent, const char* Name, const QStringList& Items
   return Box;
 }
 
-bool IsJpegName(const QString& Name)
-{
-  const QString Upper = Name.toUpper();
-  return Upper.endsWith(QLatin1String(".JPG")) || Upper.endsWith(QLatin1String(".JPEG"));
-}
-
 } // namespace
 
 TfrmImageFieldInfo::TfrmImageFieldInfo(QWidget* Owner)
@@ -251,7 +245,7 @@ void TfrmImageFieldInfo::CbxChkOptionsControl(bool Alignment)
     return;
   }
   // A JPEG is decoded again with the options as they now stand.
-  if (IsJpegName(mstrResultDisplayText)) {
+  if (IsJpegFileName(mstrResultDisplayText)) {
     FPreview = LoadFieldPicture(mstrResultDisplayText);
     LayoutPreview(cbxImageAlign->currentIndex());
   }

@@ -200,7 +200,7 @@ void TfrmJSpecialCharacter::SgFontDoSelectCell(const QTableWidget* Grid, int Row
 
 void TfrmJSpecialCharacter::btnCloseClick()
 {
-  // Only the clipboard takes the text: no key press goes to other programs.
+  // With "Save to clip board" chosen, closing hands the box's text on.
   if (radClipboard->isChecked())
     QGuiApplication::clipboard()->setText(SelChar->text());
   accept();

@@ -75,3 +75,10 @@ private:
   TJPEGOptions FJPEGOptions;
   bool FProgressiveEncoding = false;
 };
+
+class QPainter;
+
+// Draws a recorded vector picture stretched into Box. A recorded picture
+// plays itself larger on a device of more dots per inch than it was recorded
+// at; here the box alone decides its size, wherever its frame starts.
+void DrawVectorsInto(QPainter& Painter, const QRectF& Box, const QPicture& Vectors);

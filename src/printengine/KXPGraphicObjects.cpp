@@ -1,5 +1,6 @@
 #include "printengine/KXPGraphicObjects.h"
 
+#include "platform/Picture.h"
 #include "platform/Rounding.h"
 
 #include <QPainter>
@@ -17,21 +18,8 @@ void TKXPGraphicObject::Draw(QPainter& ACanvas, double Ppi, QPoint Offset, const
   const QPoint bottomRight = DevicePoint(X2, Y2, Ppi, Offset);
   const QRect box(topLeft, QSize(bottomRight.x() - topLeft.x(), bottomRight.y() - topLeft.y()));
   if (AType == gtMetafile) {
-    if (Metafile && !Metafile->boundingRect().isEmpty()) {
-      const QRect frame = Metafile->boundingRect();
-      ACanvas.save();
-      ACanvas.translate(box.topLeft());
-      // A recorded picture plays itself larger on a device of more dots per
-      // inch than it was recorded at; here the box alone decides its size.
-      const QPaintDevice& Device = *ACanvas.device();
-      const qreal DeviceScaleX = Metafile->logicalDpiX() / static_cast<qreal>(Device.logicalDpiX());
-      const qreal DeviceScaleY = Metafile->logicalDpiY() / static_cast<qreal>(Device.logicalDpiY());
-      ACanvas.scale(box.width() / static_cast<qreal>(frame.width()), box.height() / static_cast<qreal>(frame.height()));
-      ACanvas.translate(-frame.topLeft());
-      ACanvas.scale(DeviceScaleX, DeviceScaleY);
-      ACanvas.drawPicture(0, 0, *Metafile);
-      ACanvas.restore();
-    }
+    if (Metafile)
+      DrawVectorsInto(ACanvas, box, *Metafile);
   } else if (!Bitmap.isNull()) {
     ACanvas.drawImage(box, Bitmap);
   }
