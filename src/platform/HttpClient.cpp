@@ -1,9 +1,10 @@
 #include "platform/HttpClient.h"
 
+#include "platform/FileReplacement.h"
+
 #include <QEventLoop>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
 #include <QTimer>
 
 #include <memory>
@@ -17,14 +18,14 @@ THttpResult THttpClient::Get(const QUrl& Url)
 
 THttpResult THttpClient::Download(const QUrl& Url, const QString& FileName)
 {
-  QSaveFile file(FileName);
+  TFileReplacement file(FileName);
   if (!file.open(QIODevice::WriteOnly))
-    return {false, 0, QStringLiteral("Cannot write \"%1\": %2").arg(FileName, file.errorString()), {}};
+    return {false, 0, file.errorString(), {}};
   THttpResult result = Run(Url, [&file](const QByteArray& Chunk) { return file.write(Chunk) == Chunk.size(); });
   if (!result.Success)
     return result;
-  if (!file.commit())
-    return {false, result.HttpStatus, QStringLiteral("Cannot write \"%1\": %2").arg(FileName, file.errorString()), {}};
+  if (!file.Commit())
+    return {false, result.HttpStatus, file.errorString(), {}};
   return result;
 }
 

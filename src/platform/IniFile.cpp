@@ -1,10 +1,10 @@
 #include "platform/IniFile.h"
 
 #include "platform/Exceptions.h"
+#include "platform/FileReplacement.h"
 #include "platform/LegacyCodePage.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -203,9 +203,9 @@ void TIniFile::WriteString(const QString& Section, const QString& Key, const QSt
 
 void TIniFile::Save() const
 {
-  QSaveFile file(FFileName);
+  TFileReplacement file(FFileName);
   if (!file.open(QIODevice::WriteOnly))
-    throw EWriteError(QStringLiteral("Cannot write '%1': %2").arg(FFileName, file.errorString()));
+    throw EWriteError(file.errorString());
   QString text = FLines.join(FLineBreak);
   if (FEndsWithLineBreak && !FLines.isEmpty())
     text += FLineBreak;
@@ -225,6 +225,6 @@ void TIniFile::Save() const
     }
     break;
   }
-  if (file.write(bytes) != bytes.size() || !file.commit())
-    throw EWriteError(QStringLiteral("Cannot write '%1': %2").arg(FFileName, file.errorString()));
+  if (file.write(bytes) != bytes.size() || !file.Commit())
+    throw EWriteError(file.errorString());
 }

@@ -1,28 +1,16 @@
 #include "platform/WholeFile.h"
 
+#include "platform/FileReplacement.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
-
-#include <cstdio>
 
 bool WriteWholeFile(const QString& FileName, const QByteArray& Bytes)
 {
-  // A folder in the file's place would be replaced by nothing; refuse it before writing.
-  if (QFileInfo(FileName).isDir())
-    return false;
-  // Written beside the file and renamed over it, which replaces it in one
-  // step. The files are working copies that live as long as the program, so
-  // they are not forced to the disk, which would cost more than the write.
-  QTemporaryFile File(FileName + QStringLiteral(".XXXXXX"));
-  if (!File.open() || File.write(Bytes) != Bytes.size() || !File.flush())
-    return false;
-  File.close();
-  if (std::rename(QFile::encodeName(File.fileName()).constData(), QFile::encodeName(FileName).constData()) != 0)
-    return false;
-  File.setAutoRemove(false);
-  return true;
+  // The files are working copies that live as long as the program, so they
+  // are not forced to the disk, which would cost more than the write.
+  return ReplaceFileContent(FileName, Bytes, nullptr, TFileReplacement::TDurability::WorkingCopy);
 }
 
 bool CopyWholeFile(const QString& Source, const QString& Target)

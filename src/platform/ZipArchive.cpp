@@ -1,6 +1,7 @@
 #include "platform/ZipArchive.h"
 
 #include "platform/Exceptions.h"
+#include "platform/FileReplacement.h"
 #include "platform/Paths.h"
 
 #include <QDir>
@@ -13,10 +14,13 @@
 #include <zip.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstdio>
-#include <deque>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -106,6 +110,22 @@ struct TPlannedEntry {
   bool IsFolder = false;
 };
 
+// The file system refuses a name part longer than this many bytes, and a
+// whole path longer than PATH_MAX; such an entry is refused up front, before
+// the entries before it are written.
+bool FitsFileSystem(const QString& Root, const QString& Path)
+{
+  const QByteArray encoded = QFile::encodeName(Path);
+  if (encoded.size() >= PATH_MAX)
+    return false;
+  const long nameMax = ::pathconf(QFile::encodeName(Root).constData(), _PC_NAME_MAX);
+  const qsizetype limit = nameMax > 0 ? nameMax : NAME_MAX;
+  for (const QByteArray& part : encoded.split('/'))
+    if (part.size() > limit)
+      return false;
+  return true;
+}
+
 // Checks every entry before the first byte is written, so a refused archive
 // leaves the disk as it was.
 class TExtractionPlan {
@@ -169,6 +189,8 @@ private:
     entry.Target = ResolvedPath(lexical);
     if (FRoot.isEmpty() || entry.Target.isEmpty() || !IsInside(FRoot, entry.Target))
       Refuse(entry.Name, QStringLiteral("would land outside \"%1\" through a symbolic link").arg(FFolder));
+    if (!FitsFileSystem(FRoot, entry.Target))
+      Refuse(entry.Name, QStringLiteral("has a name longer than the file system allows"));
     if (entry.Target == FArchivePath)
       Refuse(entry.Name, QStringLiteral("would overwrite the archive itself"));
     const QFileInfo existing(entry.Target);
@@ -210,7 +232,8 @@ public:
   ~TUnpacking()
   {
     for (const TStagedFile& staged : FStaged)
-      QFile::remove(staged.Temporary);
+      if (!staged.Temporary.isEmpty())
+        ::unlink(QFile::encodeName(staged.Temporary).constData());
     if (FCommitted)
       return;
     for (auto folder = FMadeFolders.crbegin(); folder != FMadeFolders.crend(); ++folder)
@@ -236,9 +259,9 @@ public:
     if (!source)
       throw EZipError(
           Failure(QStringLiteral("cannot read the entry \"%1\": %2").arg(Entry.Name, ArchiveErrorText(FArchive))));
-    QFile target;
-    OpenTemporary(target, QFileInfo(Entry.Target).path());
-    FStaged.push_back({target.fileName(), Entry.Target});
+    TFileReplacement target(Entry.Target);
+    if (!target.open(QIODevice::WriteOnly))
+      throw EZipError(Failure(target.errorString()));
     char buffer[64 * 1024];
     zip_uint64_t written = 0;
     zip_int64_t read = 0;
@@ -251,52 +274,87 @@ public:
                                     .arg(Entry.Name)
                                     .arg(Entry.Size)));
       if (target.write(buffer, read) != read)
-        throw EZipError(Failure(QStringLiteral("cannot write \"%1\": %2").arg(Entry.Target, target.errorString())));
+        throw EZipError(Failure(target.errorString()));
     }
     if (read < 0)
       throw EZipError(Failure(QStringLiteral("the entry \"%1\" is damaged: %2")
                                   .arg(Entry.Name, QString::fromUtf8(zip_file_strerror(source.get())))));
-    if (!target.flush())
-      throw EZipError(Failure(QStringLiteral("cannot write \"%1\": %2").arg(Entry.Target, target.errorString())));
+    if (!target.Finish())
+      throw EZipError(Failure(target.errorString()));
+    FStaged.push_back({target.ReleaseTemporary(), Entry.Target, {}});
   }
 
+  // Moves every staged file into place. When one cannot be moved, those
+  // moved before it are taken back and the files they replaced restored, so
+  // the folder is as it was.
   void Commit()
   {
-    FCommitted = true;
-    while (!FStaged.empty()) {
-      const TStagedFile& staged = FStaged.front();
-      if (std::rename(QFile::encodeName(staged.Temporary).constData(), QFile::encodeName(staged.Target).constData()) !=
-          0)
-        throw EZipError(QStringLiteral("The archive \"%1\" was unpacked only in part: \"%2\" cannot be replaced.")
-                            .arg(FZipFile, staged.Target));
-      FStaged.pop_front();
+    for (size_t moved = 0; moved < FStaged.size(); ++moved) {
+      TStagedFile& staged = FStaged[moved];
+      struct stat existing {};
+      if (::lstat(QFile::encodeName(staged.Target).constData(), &existing) == 0) {
+        staged.Replaced = UnusedNameBeside(staged.Target);
+        if (!Move(staged.Target, staged.Replaced)) {
+          staged.Replaced.clear();
+          TakeBack(moved, staged.Target, errno);
+        }
+      }
+      if (!Move(staged.Temporary, staged.Target)) {
+        const int error = errno;
+        if (!staged.Replaced.isEmpty())
+          Move(staged.Replaced, staged.Target);
+        staged.Replaced.clear();
+        TakeBack(moved, staged.Target, error);
+      }
+      staged.Temporary.clear();
     }
+    FCommitted = true;
+    for (const TStagedFile& staged : FStaged)
+      if (!staged.Replaced.isEmpty())
+        ::unlink(QFile::encodeName(staged.Replaced).constData());
+    FStaged.clear();
   }
 
 private:
   struct TStagedFile {
     QString Temporary;
     QString Target;
+    // Where the file Target replaces waits until every entry is in place.
+    QString Replaced;
   };
 
   QString Failure(const QString& Why) const { return Refusal(FZipFile, Why); }
 
-  // A new name only this unpacking uses, created with the default permissions.
-  void OpenTemporary(QFile& File, const QString& Folder) const
+  static bool Move(const QString& From, const QString& To)
   {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      File.setFileName(QDir(Folder).filePath(
-          QStringLiteral(".unpacking-%1").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'))));
-      if (File.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return;
+    return std::rename(QFile::encodeName(From).constData(), QFile::encodeName(To).constData()) == 0;
+  }
+
+  static QString UnusedNameBeside(const QString& Path)
+  {
+    return QDir(QFileInfo(Path).path())
+        .filePath(
+            QStringLiteral(".replaced-%1").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0')));
+  }
+
+  // Undoes the first Moved moves, newest first, and reports Target.
+  [[noreturn]] void TakeBack(size_t Moved, const QString& Target, int Error)
+  {
+    for (size_t index = Moved; index-- > 0;) {
+      const TStagedFile& staged = FStaged[index];
+      if (staged.Replaced.isEmpty())
+        ::unlink(QFile::encodeName(staged.Target).constData());
+      else
+        Move(staged.Replaced, staged.Target);
     }
-    throw EZipError(Failure(QStringLiteral("cannot write in \"%1\": %2").arg(Folder, File.errorString())));
+    throw EZipError(Failure(
+        QStringLiteral("\"%1\" cannot be replaced: %2").arg(Target, QString::fromLocal8Bit(std::strerror(Error)))));
   }
 
   zip_t* FArchive;
   QString FZipFile;
   QStringList FMadeFolders;
-  std::deque<TStagedFile> FStaged;
+  std::vector<TStagedFile> FStaged;
   bool FCommitted = false;
 };
 

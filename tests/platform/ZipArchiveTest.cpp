@@ -1,5 +1,6 @@
 #include "platform/ZipArchive.h"
 #include "platform/Exceptions.h"
+#include "platform/FileReplacement.h"
 #include "support/TestFiles.h"
 #include "support/ZipFiles.h"
 
@@ -9,6 +10,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -99,4 +102,54 @@ TEST_F(ZipArchiveTest, ArchivesBeyondTheEntryCountOrThePackingRatioAreRefused)
   WriteCraftedArchive(Path("small.zip"), {{"zeros.bin", QByteArray(1 << 20, '\0')}});
   UnzipArchive(Path("small.zip"), Path("out"));
   EXPECT_EQ(QFileInfo(Path("out/zeros.bin")).size(), 1 << 20);
+}
+
+// Each archive fails at its second or last entry, after an earlier entry
+// would have replaced a file: the folder must be exactly as it was.
+TEST_F(ZipArchiveTest, AFailedUnpackingLeavesTheFolderAsItWas)
+{
+  QDir(FWork.path()).mkpath("target/sub");
+  WriteTestFile(Path("target/first.txt"), "the first file as it was");
+  WriteTestFile(Path("target/sub/kept.bin"), "kept");
+  const QByteArray lastData = QByteArray("the last entry, stored as it is; ").repeated(40);
+  const struct {
+    const char* Case;
+    QList<TCraftedEntry> Entries;
+    qint64 DiskRoom;
+    const char* Why;
+  } cases[] = {
+      {"refused name", {{"first.txt", "new"}, {QByteArray(300, 'n'), "x"}}, -1, "longer than the file system allows"},
+      {"bad checksum", {{"first.txt", "new"}, {"sub/new.txt", "new"}, {"sub/last.bin", lastData}}, -1, "damaged"},
+      {"full disk", {{"first.txt", "new"}, {"sub/last.bin", lastData}}, 100, "No space left on device"},
+  };
+  const QMap<QString, QByteArray> before = TreeOf(Path("target"));
+  for (const auto& archive : cases) {
+    SCOPED_TRACE(archive.Case);
+    WriteCraftedArchive(Path("failing.zip"), archive.Entries);
+    if (QByteArray(archive.Case) == "bad checksum") {
+      // The last entry goes in stored, so one changed byte of its data
+      // leaves the archive readable and only the checksum wrong.
+      int error = 0;
+      zip_t* zip = zip_open(QFile::encodeName(Path("failing.zip")).constData(), 0, &error);
+      ASSERT_NE(zip, nullptr);
+      zip_set_file_compression(zip, 2, ZIP_CM_STORE, 0);
+      ASSERT_EQ(zip_close(zip), 0);
+      QByteArray bytes = ReadTestFile(Path("failing.zip"));
+      const qsizetype at = bytes.indexOf("stored as it is");
+      ASSERT_GE(at, 0);
+      bytes[at] = 'S';
+      WriteTestFile(Path("failing.zip"), bytes);
+    }
+    try {
+      std::optional<TScopedDiskRoom> room;
+      if (archive.DiskRoom >= 0)
+        room.emplace(archive.DiskRoom);
+      UnzipArchive(Path("failing.zip"), Path("target"));
+      ADD_FAILURE() << "unpacked";
+    } catch (const EZipError& error) {
+      EXPECT_TRUE(error.Message().contains(archive.Why)) << error.Message().toStdString();
+      EXPECT_TRUE(error.Message().contains("nothing was unpacked")) << error.Message().toStdString();
+    }
+    EXPECT_EQ(TreeOf(Path("target")), before);
+  }
 }
