@@ -198,7 +198,6 @@ TEST(DataTableReaders, HtmlTablesAreReadCellByCell)
        {{"Table1", {{"1"}}}, {"People", {{"2"}}}, {"Table3", {{"3"}}}}},
       {"<table><tr><td>outer<table><tr><td>inner</td></tr></table></td></tr></table>", {{"Table1", {{"outer inner"}}}}},
       {"<table><tr></tr><tr><td></td></tr></table><table></table>", {{"Table1", {{""}}}}},
-      {"<table><tr><td>cut < short", {{"Table1", {{"cut < short"}}}}},
       {"<table><tr><th colspan=2>Name</th><th>Zip</th></tr><tr><td rowspan=\"2\">Seoul</td><td>Kim</td><td>1</td>"
        "</tr><tr><td>Lee</td><td>2</td></tr></table>",
        {{"Table1", {{"Name", "Name", "Zip"}, {"Seoul", "Kim", "1"}, {"Seoul", "Lee", "2"}}}}},

@@ -1,5 +1,6 @@
 #include "platform/db/CsvImporter.h"
 
+#include "platform/Exceptions.h"
 #include "platform/LegacyCodePage.h"
 #include "platform/db/DbError.h"
 #include "platform/db/WorkbookImporter.h"
@@ -21,6 +22,8 @@ QList<QStringList> TCsvImporter::ParseRows(const QString& Text)
   QString Field;
   bool Quoted = false;
   bool RowHasContent = false;
+  int Line = 1;
+  int QuoteLine = 0;
   const auto EndField = [&] {
     Row << Field;
     Field.clear();
@@ -34,6 +37,8 @@ QList<QStringList> TCsvImporter::ParseRows(const QString& Text)
   };
   for (qsizetype At = 0; At < Text.size(); ++At) {
     const QChar Char = Text.at(At);
+    if (Char == QLatin1Char('\n'))
+      ++Line;
     if (Quoted) {
       if (Char != QLatin1Char('"'))
         Field += Char;
@@ -43,6 +48,7 @@ QList<QStringList> TCsvImporter::ParseRows(const QString& Text)
         Quoted = false;
     } else if (Char == QLatin1Char('"')) {
       Quoted = true;
+      QuoteLine = Line;
       RowHasContent = true;
     } else if (Char == QLatin1Char(',')) {
       EndField();
@@ -53,6 +59,9 @@ QList<QStringList> TCsvImporter::ParseRows(const QString& Text)
       Field += Char;
     }
   }
+  // The rest of the file would be one value: damage, not data.
+  if (Quoted)
+    throw EReadError(QStringLiteral("the quote opened on line %1 is never closed").arg(QuoteLine));
   if (!Field.isEmpty() || !Row.isEmpty() || RowHasContent)
     EndRow();
   return Rows;
@@ -64,7 +73,18 @@ void TCsvImporter::Import(const QString& CsvFile, QSqlDatabase& Target)
   if (!File.open(QIODevice::ReadOnly))
     throw EDatabaseError(TDbErrorKind::UnreadableFormat,
                          QStringLiteral("'%1' cannot be read: %2").arg(CsvFile, File.errorString()));
-  const QList<QStringList> Rows = ParseRows(DecodeUtf8OrAnsi(File.readAll()));
+  QList<QStringList> Rows;
+  try {
+    Rows = ParseRows(DecodeUtf8OrAnsi(File.readAll()));
+  } catch (const EReadError& Damage) {
+    throw EDatabaseError(TDbErrorKind::UnreadableFormat,
+                         QStringLiteral("'%1' is damaged: %2.").arg(CsvFile, Damage.Message()));
+  }
+  // The first line names the columns, and no name may hold a NUL.
+  if (!Rows.isEmpty() && Rows.first().join(QString()).contains(QChar(0)))
+    throw EDatabaseError(
+        TDbErrorKind::UnreadableFormat,
+        QStringLiteral("'%1' is damaged: its first line, which names the columns, holds a NUL byte.").arg(CsvFile));
   QList<TWorksheetCell> Cells;
   for (int Row = 0; Row < Rows.size(); ++Row)
     for (int Column = 0; Column < Rows.at(Row).size(); ++Column)

@@ -20,6 +20,7 @@ public:
   static QString TableName(const QString& CsvFile);
 
   // The rows of Text: fields split at commas outside double quotes, a doubled
-  // quote inside quotes standing for one; lines end with LF or CR LF.
+  // quote inside quotes standing for one; lines end with LF or CR LF. A quote
+  // that never closes throws EReadError naming its line.
   static QList<QStringList> ParseRows(const QString& Text);
 };

@@ -154,8 +154,12 @@ public:
 
   QList<THtmlTable> Finish()
   {
+    // The page was cut or is no page: what stands after the opening tag is
+    // not known to be the table's.
     if (FDepth > 0)
-      EndTable();
+      throw EDatabaseError(
+          TDbErrorKind::UnreadableFormat,
+          QStringLiteral("table %1 is never closed: the page ends before its \"</table>\"").arg(FCount));
     if (FSpannedTooMuch)
       throw EDatabaseError(TDbErrorKind::UnreadableFormat,
                            QStringLiteral("its table cells span more rows and columns than a page of its length can "

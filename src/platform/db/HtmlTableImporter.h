@@ -28,7 +28,7 @@ public:
   // character references replaced, white space folded; a table inside a
   // cell gives its texts to that cell, a cell spanning columns or rows its
   // text to every place it covers. Time and memory follow the length of
-  // Html: spans asking for far more cells than that throw EDatabaseError of
-  // kind UnreadableFormat.
+  // Html: spans asking for far more cells than that, and a table the page
+  // never closes, throw EDatabaseError of kind UnreadableFormat.
   static QList<THtmlTable> ParseTables(const QString& Html);
 };
