@@ -258,6 +258,15 @@ TEST_F(LabelStrip, PasteOnPresentPageAndOnAllPagesFromTheRibbon)
   Click(4);
   Window->PageTabs()->setCurrentIndex(0);
   DrawOn(1);
+  const QByteArray Before = File(16);
+  Press("btnNowPaste");
+  EXPECT_TRUE(Has(16));
+  // Undo takes the pasted labels back; the label in front keeps its content.
+  Press("btnUndo");
+  EXPECT_FALSE(Has(16));
+  EXPECT_EQ(File(16), Before);
+  EXPECT_TRUE(Has(1));
+  EXPECT_EQ(Page()->ObjectCount(), 1);
   Press("btnNowPaste");
   EXPECT_TRUE(Has(16));
 

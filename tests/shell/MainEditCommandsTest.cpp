@@ -98,11 +98,33 @@ TEST_F(EditCommands, ClipboardDeleteAndUndoActOnTheSelection)
   Click("lbtnPaste");
   EXPECT_EQ(Page()->ObjectCount(), 3);
 
-  // Ctrl+Z is the Undo command's key: the cut comes back, then the creations go.
+  // Ctrl+Z is the Undo command's key. Every click takes back one action: the
+  // paste, the cut, the first paste, a drawn rectangle.
   QTest::keyClick(Window.get(), Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(Page()->ObjectCount(), 4);
-  Click("btnUndo");
-  Click("btnUndo");
+  EXPECT_EQ(Page()->ObjectCount(), 2);
+  for (const int Expected : {3, 2, 1}) {
+    Click("btnUndo");
+    EXPECT_EQ(Page()->ObjectCount(), Expected);
+  }
+}
+
+// Ctrl+C, Ctrl+X and Ctrl+V typed on the page do what Copy, Cut and Paste do.
+TEST_F(EditCommands, ClipboardKeysOnThePageCopyCutAndPaste)
+{
+  TKXGraphic* First = DrawRect(60);
+  DrawRect(160);
+  Select({First});
+  Page()->setFocus();
+  QTest::keyClick(Page(), Qt::Key_C, Qt::ControlModifier);
+  EXPECT_TRUE(Enabled("lbtnPaste"));
+  QTest::keyClick(Page(), Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(Page()->ObjectCount(), 3);
+  TKXGraphic* Pasted = Page()->Objects().back().get();
+  EXPECT_EQ(AsObject(Page()->SelectedObjects().front()), Pasted);
+  QTest::keyClick(Page(), Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(Page()->ObjectCount(), 2);
+  QTest::keyClick(Page(), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(Page()->ObjectCount(), 3);
   Click("btnUndo");
   EXPECT_EQ(Page()->ObjectCount(), 2);
 }
