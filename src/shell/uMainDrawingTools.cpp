@@ -170,9 +170,16 @@ void TfrmMain::DrawToolSelected(QObject* Sender)
   if (Kind != ot::otNone) {
     // Default sizes are millimetres whatever the ruler shows.
     const TObjectSize Size = DefaultObjectSize[static_cast<size_t>(Kind)];
-    const int W = Designer->MM2PixelAtZoom(Designer->Zoom(), Size.Width);
+    int W = Designer->MM2PixelAtZoom(Designer->Zoom(), Size.Width);
     const int H = Designer->MM2PixelAtZoom(Designer->Zoom(), Size.Height);
-    const int X = (Designer->width() - W) / 2;
+    int X = (Designer->width() - W) / 2;
+    // A text never starts wider than its label (a narrow or turned one).
+    const TRect Outline = Designer->Sheet().PaintBox().Bounds();
+    if (IsOneOf(Kind, {ot::otLabel, ot::otFxLabel, ot::otRichLabel, ot::otData, ot::otDF}) && Outline.Width() > 10 &&
+        W > Outline.Width() - 10) {
+      W = Outline.Width() - 10;
+      X = Outline.Left + 5;
+    }
     const int Y = Designer->Sheet().PaintBox().Bounds().Top + 5;
     AddNewKXObjects(X, Y, Y + H, X + W);
   }
