@@ -285,7 +285,28 @@ void TfrmMain::btnHeightLabelClick()
 void TfrmMain::FitNewPictureToLabel(TKXImage& Picture)
 {
   TKXDesigner* Designer = CurrentDesigner();
-  if (Designer != nullptr && FitPictureToLabel(Picture, Designer->Zoom(), Designer->LabelWidth()))
+  if (Designer == nullptr)
+    return;
+  bool Changed = FitPictureToLabel(Picture, Designer->Zoom(), Designer->LabelWidth());
+  // Narrowed to the label, a tall picture or one placed near the label's far
+  // edges still runs past it: its box shrinks and moves until it lies inside.
+  const TKXLabelBox Label = Designer->SheetBox();
+  long double Width = Picture.ObjectWidthMM();
+  long double Height = Picture.ObjectHeightMM();
+  if (Label.Width > 0 && Label.Height > 0 && Width > 0 && Height > 0) {
+    const long double Scale = std::min({1.0L, Label.Width / Width, Label.Height / Height});
+    Width *= Scale;
+    Height *= Scale;
+    const long double Left = std::clamp(Picture.ObjectLeftMM(), Label.Left, Label.Left + Label.Width - Width);
+    const long double Top = std::clamp(Picture.ObjectTopMM(), Label.Top, Label.Top + Label.Height - Height);
+    if (Left != Picture.ObjectLeftMM() || Top != Picture.ObjectTopMM() || Width != Picture.ObjectWidthMM() ||
+        Height != Picture.ObjectHeightMM()) {
+      Picture.SetObjectBounds(Left, Top, Width, Height);
+      Designer->UpdateSelectedObject(&Picture);
+      Changed = true;
+    }
+  }
+  if (Changed)
     Designer->SetModified(true);
 }
 
