@@ -229,6 +229,7 @@ constexpr TEnglishCaption MainWindowTexts[] = {
     {u"btnProgAbort", u"Stop"},
     {u"eiFigureFillColor", u"Fill"},
     {u"eiFigureDrawColor", u"Line Color"},
+    {u"seFigureDrawWidth", u"Line Width"},
     {u"cbFigureTransfer", u"Background Transparent"},
     {u"btnImageEdit", u"Image edit"},
     {u"btnImageInfo", u"Image information"},

@@ -14,11 +14,7 @@ const QString SerialToken = QStringLiteral("{SERIALNO}");
 
 long double LabelSerial(long double Start, long double Step, int Number)
 {
-  if (Number <= 1)
-    return Start;
-  const long double First = Start > 1 ? Start : 1;
-  const long double By = Step > 1 ? Step : 1;
-  return First + (Number - 1) * By;
+  return Start + (std::max(1, Number) - 1) * Step;
 }
 
 void NumberForLabel(const std::vector<std::unique_ptr<TKXGraphic>>& Objects, int Number, const TKXFxLabelRepeat& Repeat)
@@ -32,7 +28,7 @@ void NumberForLabel(const std::vector<std::unique_ptr<TKXGraphic>>& Objects, int
         Text->SetCurrentNo(static_cast<int32_t>(LabelSerial(Text->StartNo(), Text->StepNo(), Counted)));
     } else if (auto* Barcode = dynamic_cast<TKXBarcode*>(Object.get())) {
       if (Barcode->DataGubun() == TKXDataGubun::dgSerial)
-        Barcode->SetCurrentNo(LabelSerial(Barcode->StartNo(), Barcode->StepNo(), Number));
+        Barcode->SetCurrentNoForLabel(Number);
     }
   }
 }

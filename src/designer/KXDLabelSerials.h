@@ -7,8 +7,7 @@ class TKXGraphic;
 struct TKXFxLabelRepeat;
 
 // The serial number of label Number (1 for the first of a print) counting
-// from Start by Step: a start below 2 counts from 1 after the first label,
-// and a step below 2 counts by 1.
+// from Start by Step, whatever their sign: label n shows Start + (n - 1) x Step.
 long double LabelSerial(long double Start, long double Step, int Number);
 
 // Sets the numbers of label Number on the objects that number by label:

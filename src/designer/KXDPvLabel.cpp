@@ -10,6 +10,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 TKXPvLabel::TKXPvLabel(QWidget* Parent) : QWidget(Parent), FSheetInfo(DefaultPreviewSheet())
 {
   resize(213, 300);
@@ -118,7 +120,37 @@ void TKXPvLabel::FireLabelChange(int LabelNo)
 
 QPoint TKXPvLabel::LabelCellAt(int X, int Y) const
 {
-  return TKXPvGeometry(FSheetInfo, width(), height()).LabelCellAt(X, Y);
+  return TKXPvGeometry(ShownSheet(), width(), height()).LabelCellAt(X, Y);
+}
+
+namespace {
+
+bool PrintsTurned(const TKXDesigner* Designer, const TKXSheetInfo& Info)
+{
+  return Designer != nullptr && Designer->PrinterOrientation() == QPageLayout::Landscape && Info.MixLBLCnt == 0;
+}
+
+} // namespace
+
+TKXSheetInfo TKXPvLabel::ShownSheet() const
+{
+  return PrintsTurned(FDesigner, FSheetInfo) ? TurnedToLandscape(FSheetInfo) : FSheetInfo;
+}
+
+// A landscape page prints portrait row r across as its column r, and portrait
+// column c from the bottom up.
+int TKXPvLabel::LabelOfCell(int j, int i) const
+{
+  const int Across = FSheetInfo.LabelRows;
+  return PrintsTurned(FDesigner, FSheetInfo) ? j * Across + (Across - 1 - i) + 1 : j + i * Across + 1;
+}
+
+QPoint TKXPvLabel::CellOfLabel(int n) const
+{
+  const int Across = std::max(1, FSheetInfo.LabelRows);
+  const int Index = n - 1;
+  return PrintsTurned(FDesigner, FSheetInfo) ? QPoint(Index / Across, Across - 1 - Index % Across)
+                                             : QPoint(Index % Across, Index / Across);
 }
 
 int TKXPvLabel::MixedLabelAt(int X, int Y) const
@@ -141,7 +173,7 @@ int TKXPvLabel::LabelNoAt(int X, int Y) const
     return Mixed == 0 ? -1 : Mixed;
   }
   const QPoint Cell = LabelCellAt(X, Y);
-  return Cell.x() < 0 ? -1 : Cell.x() + FSheetInfo.LabelRows * Cell.y() + 1;
+  return Cell.x() < 0 ? -1 : LabelOfCell(Cell.x(), Cell.y());
 }
 
 void TKXPvLabel::SyncFromDesigner()
@@ -240,9 +272,8 @@ void TKXPvLabel::PaintLabelImages(QPainter& Canvas, const TKXPvGeometry& G)
   const int Count = Mixed ? FSheetInfo.MixLBLCnt : LabelCount();
   for (int n = 1; n <= Count; ++n)
     if (const QImage* Image = ShownImage(n)) {
-      const int j = Mixed ? 0 : (n - 1) % FSheetInfo.LabelRows;
-      const int i = Mixed ? 0 : (n - 1) / FSheetInfo.LabelRows;
-      Canvas.drawImage((Mixed ? G.MixedRect(n) : G.LabelRect(j, i)).topLeft(), *Image);
+      const QPoint Cell = CellOfLabel(n);
+      Canvas.drawImage((Mixed ? G.MixedRect(n) : G.LabelRect(Cell.x(), Cell.y())).topLeft(), *Image);
     }
 }
 
@@ -251,9 +282,8 @@ void TKXPvLabel::PaintMarks(QPainter& Canvas, const TKXPvGeometry& G)
   const bool Mixed = FSheetInfo.LabelStyle == TKXSheetStyle::stFree;
   const int Count = Mixed ? FSheetInfo.MixLBLCnt : LabelCount();
   for (int n = 1; n <= Count; ++n) {
-    const QPoint Corner =
-        (Mixed ? G.MixedRect(n) : G.LabelRect((n - 1) % FSheetInfo.LabelRows, (n - 1) / FSheetInfo.LabelRows))
-            .topLeft();
+    const QPoint Cell = CellOfLabel(n);
+    const QPoint Corner = (Mixed ? G.MixedRect(n) : G.LabelRect(Cell.x(), Cell.y())).topLeft();
     if (!FContentImage.isNull() && HasContent(n))
       Canvas.drawImage(Corner, FContentImage);
     if (!Mixed && IsDropTarget(n) && n != StartLabelNo) {
@@ -269,7 +299,7 @@ void TKXPvLabel::paintEvent(QPaintEvent*)
   QPainter Canvas(this);
   Canvas.fillRect(rect(), palette().window());
   Canvas.setFont(QFont(font().family(), 8));
-  const TKXPvGeometry G(FSheetInfo, width(), height());
+  const TKXPvGeometry G(ShownSheet(), width(), height());
   G.PaintSheet(Canvas);
   if (!FDesigner)
     return;
@@ -283,15 +313,15 @@ void TKXPvLabel::paintEvent(QPaintEvent*)
 
 void TKXPvLabel::PaintRegularLabels(QPainter& Canvas)
 {
-  const TKXPvGeometry G(FSheetInfo, width(), height());
-  const TKXSheetInfo& S = FSheetInfo;
+  const TKXSheetInfo S = ShownSheet();
+  const TKXPvGeometry G(S, width(), height());
   const bool Pictures = S.LabelStyle == TKXSheetStyle::stImage;
   const bool Selectable = FDesigner->DesignType() != TDesignType::dtKVO;
   // A picture stock shows its labels only once it has its picture.
   const int Rows = Pictures && FPicture.isNull() ? 0 : S.LabelCols;
   for (int i = 0; i < Rows; ++i)
     for (int j = 0; j < S.LabelRows; ++j) {
-      const int n = j + i * S.LabelRows + 1;
+      const int n = LabelOfCell(j, i);
       const QRect R = G.LabelRect(j, i);
       const TKXLabelClips Clips = G.LabelClips(j, i);
       // A picture stock's labels are framed square; the others follow their shape.

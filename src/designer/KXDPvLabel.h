@@ -52,6 +52,12 @@ public:
   // The label under a point; -1 (or 0 for a mixed label) for none. A mixed
   // label is hit on its shape, not in its hole.
   QPoint LabelCellAt(int X, int Y) const;
+  // The sheet as the strip shows it: turned as a landscape page prints it.
+  TKXSheetInfo ShownSheet() const;
+  // The label shown in column j and row i of the shown sheet, and the cell
+  // that shows label n (1 for the first).
+  int LabelOfCell(int j, int i) const;
+  QPoint CellOfLabel(int n) const;
   int MixedLabelAt(int X, int Y) const;
   int LabelNoAt(int X, int Y) const;
 

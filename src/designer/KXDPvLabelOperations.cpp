@@ -256,6 +256,11 @@ void TKXPvLabel::CopySourceToAllLabels(bool Ask)
   // Labels only: the master layer keeps its own objects, which would
   // otherwise print twice on every label.
   const int Current = FDesigner->CurrentLabel;
+  std::vector<int> Replaced;
+  for (int Target = 1; Target <= N; ++Target)
+    if (Target != Source)
+      Replaced.push_back(Target);
+  FDesigner->AddUndoLabels(Replaced);
   bool CurrentWritten = false;
   for (int Target = 1; Target <= N; ++Target) {
     if (Target == Source)

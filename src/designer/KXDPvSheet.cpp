@@ -129,22 +129,7 @@ void TKXPvSheet::SetSheetOrientation(QPageLayout::Orientation Value)
   TKXSheetInfo Turned = FSheetInfo;
   if (Value == QPageLayout::Landscape) {
     FSavedPortrait = FSheetInfo;
-    const TKXSheetInfo& Old = FSheetInfo;
-    Turned.SheetWidth = Old.SheetHeight;
-    Turned.SheetHeight = Old.SheetWidth;
-    std::swap(Turned.RoundWidth, Turned.RoundHeight);
-    Turned.LabelRows = Old.LabelCols;
-    Turned.LabelCols = Old.LabelRows;
-    // The sheet turns a quarter counter-clockwise.
-    Turned.LeftMargin = Old.TopMargin;
-    Turned.TopMargin = Old.RightMargin;
-    Turned.RightMargin = Old.BottomMargin;
-    Turned.BottomMargin = Old.LeftMargin;
-    std::swap(Turned.DistRows, Turned.DistCols);
-    std::swap(Turned.HoleLeft, Turned.HoleTop);
-    std::swap(Turned.HoleWidth, Turned.HoleHeight);
-    std::swap(Turned.HoleRoundWidth, Turned.HoleRoundHeight);
-    std::swap(Turned.ClipAdjustX, Turned.ClipAdjustY);
+    Turned = TurnedToLandscape(FSheetInfo);
   } else {
     const TKXSheetInfo& Saved = FSavedPortrait;
     Turned.SheetWidth = Saved.SheetWidth;

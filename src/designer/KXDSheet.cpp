@@ -248,8 +248,11 @@ void TKXSheet::SetVisible(bool Value)
 {
   FVisible = Value;
   FPaintBox->SetVisible(Value);
-  if (Value)
+  if (Value) {
     SetPaintBoxSize();
+    // A place given while hidden reaches the rulers now.
+    FParent->UpdateRulerIndents();
+  }
   StyleChanged();
 }
 

@@ -7,6 +7,7 @@
 #include <QLocale>
 
 #include <cmath>
+#include <utility>
 
 long double LabelWidthOf(const TKXSheetInfo& Info)
 {
@@ -234,4 +235,24 @@ QString ConfinedPicturePath(const QString& PictureFolder, const QString& Name)
   if (!Path.startsWith(Folder + '/'))
     return QString();
   return Path;
+}
+
+TKXSheetInfo TurnedToLandscape(const TKXSheetInfo& Portrait)
+{
+  TKXSheetInfo Turned = Portrait;
+  Turned.SheetWidth = Portrait.SheetHeight;
+  Turned.SheetHeight = Portrait.SheetWidth;
+  std::swap(Turned.RoundWidth, Turned.RoundHeight);
+  Turned.LabelRows = Portrait.LabelCols;
+  Turned.LabelCols = Portrait.LabelRows;
+  Turned.LeftMargin = Portrait.TopMargin;
+  Turned.TopMargin = Portrait.RightMargin;
+  Turned.RightMargin = Portrait.BottomMargin;
+  Turned.BottomMargin = Portrait.LeftMargin;
+  std::swap(Turned.DistRows, Turned.DistCols);
+  std::swap(Turned.HoleLeft, Turned.HoleTop);
+  std::swap(Turned.HoleWidth, Turned.HoleHeight);
+  std::swap(Turned.HoleRoundWidth, Turned.HoleRoundHeight);
+  std::swap(Turned.ClipAdjustX, Turned.ClipAdjustY);
+  return Turned;
 }

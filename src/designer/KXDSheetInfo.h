@@ -62,6 +62,10 @@ struct TKXSheetInfo {
 
 // Size of one label of a regular grid; 0 when the stock has no label across
 // (or down), which such a stock is refused for.
+// The stock as a landscape page prints it: the sheet turned a quarter
+// counter-clockwise, its rows becoming columns.
+TKXSheetInfo TurnedToLandscape(const TKXSheetInfo& Portrait);
+
 long double LabelWidthOf(const TKXSheetInfo& Info);
 long double LabelHeightOf(const TKXSheetInfo& Info);
 

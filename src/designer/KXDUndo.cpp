@@ -1,6 +1,7 @@
 #include "designer/KXDUndo.h"
 
 #include "document/KXDLabel.h"
+#include "document/KXDPictureGraphic.h"
 
 #include <algorithm>
 
@@ -8,13 +9,24 @@ namespace {
 
 bool IsTextTag(int Tag)
 {
-  return Tag == UndoTag::Font || Tag == UndoTag::Alignment || Tag == UndoTag::Layout || Tag == UndoTag::FontColor;
+  return Tag == UndoTag::Font || Tag == UndoTag::Alignment || Tag == UndoTag::Layout || Tag == UndoTag::FontColor ||
+         Tag == UndoTag::Text;
+}
+
+void KeepBounds(const TKXGraphic& Object, TUndoInfo& Info)
+{
+  Info.ObjLeft = Object.ObjectLeftMM();
+  Info.ObjTop = Object.ObjectTopMM();
+  Info.ObjWidth = Object.ObjectWidthMM();
+  Info.ObjHeight = Object.ObjectHeightMM();
 }
 
 } // namespace
 
 bool KeepsProperty(const TKXGraphic& Object, int Tag)
 {
+  if (Tag == UndoTag::Picture)
+    return dynamic_cast<const TKXPictureGraphic*>(&Object) != nullptr;
   return !IsTextTag(Tag) || dynamic_cast<const TKXCustomLabel*>(&Object) != nullptr;
 }
 
@@ -22,6 +34,11 @@ TUndoInfo CapturePropertyInfo(const TKXGraphic& Object, int Tag)
 {
   TUndoInfo Info;
   Info.Tag = Tag;
+  if (const auto* Image = dynamic_cast<const TKXPictureGraphic*>(&Object); Image && Tag == UndoTag::Picture) {
+    Info.Picture = Image->Picture();
+    KeepBounds(Object, Info);
+    return Info;
+  }
   const auto* Text = dynamic_cast<const TKXCustomLabel*>(&Object);
   if (Text != nullptr) {
     switch (Tag) {
@@ -41,19 +58,32 @@ TUndoInfo CapturePropertyInfo(const TKXGraphic& Object, int Tag)
       Info.Transparent = Text->Transparent();
       Info.BrushColor = Text->Color();
       return Info;
+    case UndoTag::Text:
+      Info.Caption = Text->Caption();
+      KeepBounds(Object, Info);
+      return Info;
     default:
       break;
     }
   }
   if (Tag == UndoTag::TextBackground || Tag == UndoTag::BrushAndPen) {
     Info.BrushColor = Object.Brush().Color;
+    Info.BrushStyle = Object.Brush().Style;
     Info.PenColor = Object.Pen().Color;
+    Info.PenWidthMM = Object.PenWidthMM();
   }
   return Info;
 }
 
 bool RestorePropertyInfo(TKXGraphic& Object, const TUndoInfo& Info)
 {
+  if (auto* Image = dynamic_cast<TKXPictureGraphic*>(&Object); Image && Info.Tag == UndoTag::Picture) {
+    if (!Info.Picture)
+      return false;
+    Image->SetPicture(*Info.Picture);
+    Object.SetObjectBounds(Info.ObjLeft, Info.ObjTop, Info.ObjWidth, Info.ObjHeight);
+    return true;
+  }
   auto* Text = dynamic_cast<TKXCustomLabel*>(&Object);
   if (Text != nullptr) {
     switch (Info.Tag) {
@@ -75,6 +105,10 @@ bool RestorePropertyInfo(TKXGraphic& Object, const TUndoInfo& Info)
       Text->SetColor(Info.BrushColor);
       Text->SetTransparent(Info.Transparent);
       return true;
+    case UndoTag::Text:
+      Text->SetCaption(Info.Caption);
+      Object.SetObjectBounds(Info.ObjLeft, Info.ObjTop, Info.ObjWidth, Info.ObjHeight);
+      return true;
     default:
       break;
     }
@@ -82,12 +116,11 @@ bool RestorePropertyInfo(TKXGraphic& Object, const TUndoInfo& Info)
     return false;
   }
   if (Info.Tag == UndoTag::TextBackground || Info.Tag == UndoTag::BrushAndPen) {
-    TBrush Brush = Object.Brush();
-    Brush.Color = Info.BrushColor;
-    Object.SetBrush(Brush);
+    Object.SetBrush({Info.BrushColor, Info.BrushStyle});
     TPen Pen = Object.Pen();
     Pen.Color = Info.PenColor;
     Object.SetPen(Pen);
+    Object.SetPenWidthMM(Info.PenWidthMM);
   }
   return true;
 }

@@ -2,17 +2,21 @@
 
 #include "designer/KXDPageModel.h"
 #include "platform/Colors.h"
+#include "platform/Picture.h"
 #include "printengine/KXPSharedTypes.h"
 
 #include <QByteArray>
 #include <QFont>
+#include <QImage>
+#include <QString>
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
 
-enum class TUndoOperation : uint8_t { uoCreate, uoDelete, uoPosition, uoProperty };
+// uoLabels takes back labels of the page whose stored content was replaced.
+enum class TUndoOperation : uint8_t { uoCreate, uoDelete, uoPosition, uoProperty, uoLabels };
 
 // The property tags a property step keeps.
 namespace UndoTag {
@@ -22,6 +26,10 @@ constexpr int Layout = 30;
 constexpr int FontColor = 40;
 constexpr int TextBackground = 50;
 constexpr int BrushAndPen = 60;
+// A text typed in place: its text and box.
+constexpr int Text = 70;
+// A picture turned, flipped or edited: its pixels and box.
+constexpr int Picture = 80;
 } // namespace UndoTag
 
 // One entry of an undo step. Objects are named by the page's key, never by
@@ -40,6 +48,18 @@ struct TUndoInfo {
   bool Transparent = false;
   TColor BrushColor = clWhite;
   TColor PenColor = clBlack;
+  // A shape step keeps its fill pattern and line width with the colours, so
+  // undoing transparency or a line width takes back what the user changed.
+  TBrushStyle BrushStyle = bsSolid;
+  long double PenWidthMM = 0;
+  QString Caption;
+  std::optional<TPicture> Picture;
+  // A label's storage before it was replaced: its number, whether it was in
+  // use, its file (none when it had none) and its thumbnail.
+  int LabelNo = 0;
+  bool LabelUsed = false;
+  std::optional<QByteArray> LabelFile;
+  QImage LabelPicture;
   TTextLayout Layout = tlTop;
   TAlignment Alignment = taLeftJustify;
   // Geometry in millimetres, whatever unit the rulers show.

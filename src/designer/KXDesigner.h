@@ -226,10 +226,14 @@ public:
   void SetMaxUndoLevel(int Value);
   const TKXUndoSteps& UndoSteps() const { return FUndoSteps; }
   void AddUndoCreate(TKXGraphic* OBJ);
+  // One step for objects made together (a paste, several pictures at once).
+  void AddUndoCreate(const std::vector<TKXGraphic*>& Objects);
   // Records the selection before it is deleted.
   void AddUndoDelete();
   // Record the given objects, or the selection's objects when given none.
   void AddUndoPosition(const std::vector<TKXGraphic*>* Objects = nullptr);
+  // Records the stored content of these labels before it is replaced.
+  void AddUndoLabels(const std::vector<int>& LabelNos);
   void AddUndoProperty(const std::vector<TKXGraphic*>* Objects, int Tag);
   void Undo();
   void ClearUndo();
@@ -498,6 +502,8 @@ private:
   void UpdateAllGrabHandles();
   // The in-place editor lost the focus or was closed.
   void InPlaceEditorEnded();
+  // Records the text Before kept as one step when typing changed it.
+  void AddUndoTextEdit(const TUndoInfo& Before);
   // Shows a new object, selects it (alone or besides the selection) and marks the design changed.
   TKXGraphic* PlaceNewObject(std::unique_ptr<TKXGraphic> Object, bool KeepSelection);
   // The pictures of a multiple insertion, made but not placed; false when the user cancelled.
@@ -526,6 +532,10 @@ private:
   void ReencodeOld6KvoLabels(uint16_t Old6Version, int LabelCount);
   int ClientHeightForCentring() const;
   void AddUndoStep(std::unique_ptr<TUndoList> Step);
+  // Takes back the newest step when it is a position step whose objects all
+  // still stand where it kept them (a click that moved nothing); true then.
+  bool DropUnchangedPositionStep();
+  void UndoLabels(const TUndoList& UndoList);
   void DoUndoInfoChange();
   void UndoCreate(const TUndoList& UndoList);
   void UndoDelete(const TUndoList& UndoList);

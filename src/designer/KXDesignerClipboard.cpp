@@ -87,10 +87,16 @@ void TKXDesigner::PasteFromClipboard(bool isSelect)
   QByteArray Bytes = Clipboard.data();
   QBuffer Stream(&Bytes);
   Stream.open(QIODevice::ReadOnly);
+  const size_t Before = Objects().size();
   try {
     LoadObject(Stream, isSelect);
   } catch (const EKXError&) {
     // The objects read before the damage stay.
   }
+  // A reading appends its objects: the paste is one step to undo.
+  std::vector<TKXGraphic*> Pasted;
+  for (size_t i = Before; i < Objects().size(); ++i)
+    Pasted.push_back(Objects()[i].get());
+  AddUndoCreate(Pasted);
   isPaste = false;
 }

@@ -134,8 +134,7 @@ std::vector<TKXGraphic*> TKXDesigner::AddManyObject(TObjectType ot, const TRect&
   for (TKXGraphic* Object : Inserted)
     AddSelectedObject(Object);
   SetModified(true);
-  for (TKXGraphic* Object : Inserted)
-    AddUndoCreate(Object);
+  AddUndoCreate(Inserted);
   return Inserted;
 }
 

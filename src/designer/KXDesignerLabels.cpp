@@ -224,6 +224,43 @@ void TKXDesigner::ListFromTempClipFile6(std::vector<std::unique_ptr<TKXGraphic>>
   ReadStoredLabel(*this, Objs, LabelIndex, isMasterInclude, TOld6Files::All);
 }
 
+void TKXDesigner::AddUndoLabels(const std::vector<int>& LabelNos)
+{
+  auto Step = std::make_unique<TUndoList>();
+  Step->Operation = TUndoOperation::uoLabels;
+  for (const int LabelNo : LabelNos) {
+    if (LabelNo < 0 || LabelNo >= static_cast<int>(Labels.size()))
+      continue;
+    TUndoInfo Info;
+    Info.LabelNo = LabelNo;
+    Info.LabelUsed = Labels[static_cast<size_t>(LabelNo)];
+    if (const TStoredFile Old = Remember(LabelTempFileName(LabelNo)); Old.Existed)
+      Info.LabelFile = Old.Bytes;
+    if (LabelNo < static_cast<int>(LabelImage.size()))
+      Info.LabelPicture = LabelImage[static_cast<size_t>(LabelNo)];
+    Step->UndoInfoList.push_back(std::move(Info));
+  }
+  if (!Step->UndoInfoList.empty())
+    AddUndoStep(std::move(Step));
+}
+
+void TKXDesigner::UndoLabels(const TUndoList& UndoList)
+{
+  bool CurrentPutBack = false;
+  for (const TUndoInfo& Info : UndoList.UndoInfoList) {
+    if (Info.LabelNo >= static_cast<int>(Labels.size()))
+      continue;
+    PutBack({LabelTempFileName(Info.LabelNo), Info.LabelFile.value_or(QByteArray()), Info.LabelFile.has_value()});
+    Labels[static_cast<size_t>(Info.LabelNo)] = Info.LabelUsed;
+    if (Info.LabelNo < static_cast<int>(LabelImage.size()))
+      LabelImage[static_cast<size_t>(Info.LabelNo)] = Info.LabelPicture;
+    CurrentPutBack = CurrentPutBack || Info.LabelNo == CurrentLabel;
+  }
+  // The page shows the label in front as its file now holds it.
+  if (CurrentPutBack)
+    CurrentLabelFromTempClipFile(true, IncludeMaster);
+}
+
 bool TKXDesigner::MoveLabel(int nSrc, int nTgt, bool isCopy)
 {
   if (nSrc == -1)

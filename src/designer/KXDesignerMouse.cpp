@@ -171,8 +171,10 @@ void TKXDesigner::KXMouseUp(Qt::MouseButton, Qt::KeyboardModifiers Shift, int X,
     for (TKXGraphic* Moved : FTempList)
       Moved->Moved(X, Y);
     UpdateAllGrabHandles();
-    UpdateScrollRange();
-    SetModified(true);
+    if (!DropUnchangedPositionStep()) {
+      UpdateScrollRange();
+      SetModified(true);
+    }
   } else if (FButtonState == TButtonState::bsLeft && !Click) {
     DrawSel({_X1, _Y1, _X2, _Y2});
     ObjectSelection({_X1, _Y1, _X2, _Y2}, Shift & Qt::ControlModifier);
@@ -256,8 +258,10 @@ void TKXDesigner::GrabMouseUp(Qt::KeyboardModifiers Shift, int X, int Y)
     Sized->Sized(X, Y);
   FTempList.clear();
   UpdateAllGrabHandles();
-  UpdateScrollRange();
-  SetModified(true);
+  if (!DropUnchangedPositionStep()) {
+    UpdateScrollRange();
+    SetModified(true);
+  }
 }
 
 void TKXDesigner::mousePressEvent(QMouseEvent* Event)
@@ -309,6 +313,18 @@ void TKXDesigner::keyPressEvent(QKeyEvent* Event)
   case Qt::Key_Z:
     if (Ctrl && !PropertyEditing)
       Undo();
+    return;
+  case Qt::Key_C:
+    if (Ctrl)
+      CopyToClipboard();
+    return;
+  case Qt::Key_X:
+    if (Ctrl)
+      CutToClipboard();
+    return;
+  case Qt::Key_V:
+    if (Ctrl)
+      PasteFromClipboard(true);
     return;
   case Qt::Key_Left:
     Delta = {-Step, 0};

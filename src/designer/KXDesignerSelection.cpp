@@ -1,6 +1,7 @@
 #include "designer/KXDesigner.h"
 
 #include "designer/KXDGrabHandles.h"
+#include "document/KXDFxLabel.h"
 
 #include <algorithm>
 
@@ -113,6 +114,13 @@ void TKXDesigner::RemoveSelectedObject()
     else
       DeleteObject(AsObject(*Entry));
   }
+  // The repeat settings belong to the page's serial texts: once the last is
+  // gone, a serial text placed later starts from the plain settings.
+  const bool SerialTextLeft = std::any_of(Objects().begin(), Objects().end(), [](const auto& Object) {
+    return dynamic_cast<const TKXFxLabel*>(Object.get()) != nullptr;
+  });
+  if (!SerialTextLeft)
+    FPage->SetFxLabelRepeat({});
   UnselectAll();
   SetModified(true);
 }

@@ -2,6 +2,7 @@
 
 #include "designer/KXDGrabHandles.h"
 #include "designer/KXDMemoBox.h"
+#include "document/KXDLabel.h"
 #include "platform/Rounding.h"
 #include "platform/Units.h"
 
@@ -28,6 +29,15 @@ void TKXDesigner::OpenInPlaceEditor(const TKXInPlaceEditRequest& Request)
   FMemoBox = Box;
   FInPlaceChanged = Request.Changed;
   FInPlaceEnded = Request.Ended;
+  if (const TKXPageModel::TObjectKey Key = FPage->KeyOf(Request.Object); Key != 0) {
+    TUndoInfo Before = CapturePropertyInfo(*Request.Object, UndoTag::Text);
+    Before.KvnObject = Key;
+    FInPlaceEnded = [this, Before, Ended = Request.Ended] {
+      if (Ended)
+        Ended();
+      AddUndoTextEdit(Before);
+    };
+  }
   Box->CtrlASelectsAll = Request.CtrlASelectsAll;
   // The text shows at the size the page shows it at this zoom.
   QFont Shown = Request.Font;
@@ -50,6 +60,17 @@ void TKXDesigner::OpenInPlaceEditor(const TKXInPlaceEditRequest& Request)
   Box->OnExit = [this] { InPlaceEditorEnded(); };
   Box->show();
   Box->setFocus(Qt::OtherFocusReason);
+}
+
+void TKXDesigner::AddUndoTextEdit(const TUndoInfo& Before)
+{
+  const auto* Text = dynamic_cast<const TKXCustomLabel*>(FPage->ObjectOfKey(Before.KvnObject));
+  if (Text == nullptr || Text->Caption() == Before.Caption)
+    return;
+  auto Step = std::make_unique<TUndoList>();
+  Step->Operation = TUndoOperation::uoProperty;
+  Step->UndoInfoList.push_back(Before);
+  AddUndoStep(std::move(Step));
 }
 
 void TKXDesigner::CloseInPlaceEditor()

@@ -26,15 +26,21 @@ void TKXDesigner::AddUndoStep(std::unique_ptr<TUndoList> Step)
 
 void TKXDesigner::AddUndoCreate(TKXGraphic* OBJ)
 {
-  const TKXPageModel::TObjectKey Key = FPage->KeyOf(OBJ);
-  if (Key == 0)
-    return;
+  AddUndoCreate(std::vector<TKXGraphic*>{OBJ});
+}
+
+void TKXDesigner::AddUndoCreate(const std::vector<TKXGraphic*>& Objects)
+{
   auto Step = std::make_unique<TUndoList>();
   Step->Operation = TUndoOperation::uoCreate;
-  TUndoInfo Info;
-  Info.KvnObject = Key;
-  Step->UndoInfoList.push_back(std::move(Info));
-  AddUndoStep(std::move(Step));
+  for (const TKXGraphic* Object : Objects) {
+    TUndoInfo Info;
+    Info.KvnObject = FPage->KeyOf(Object);
+    if (Info.KvnObject != 0)
+      Step->UndoInfoList.push_back(std::move(Info));
+  }
+  if (!Step->UndoInfoList.empty())
+    AddUndoStep(std::move(Step));
 }
 
 void TKXDesigner::AddUndoDelete()
@@ -71,6 +77,24 @@ void TKXDesigner::AddUndoPosition(const std::vector<TKXGraphic*>* Objects)
     Step->UndoInfoList.push_back(std::move(Info));
   }
   AddUndoStep(std::move(Step));
+}
+
+bool TKXDesigner::DropUnchangedPositionStep()
+{
+  if (FUndoSteps.Count() == 0)
+    return false;
+  const TUndoList& Newest = FUndoSteps.Step(FUndoSteps.Count() - 1);
+  if (Newest.Operation != TUndoOperation::uoPosition)
+    return false;
+  for (const TUndoInfo& Info : Newest.UndoInfoList) {
+    const TKXGraphic* Object = FPage->ObjectOfKey(Info.KvnObject);
+    if (Object != nullptr && (Object->ObjectLeftMM() != Info.ObjLeft || Object->ObjectTopMM() != Info.ObjTop ||
+                              Object->ObjectWidthMM() != Info.ObjWidth || Object->ObjectHeightMM() != Info.ObjHeight))
+      return false;
+  }
+  FUndoSteps.TakeNewest();
+  DoUndoInfoChange();
+  return true;
 }
 
 void TKXDesigner::AddUndoProperty(const std::vector<TKXGraphic*>* Objects, int Tag)
@@ -113,6 +137,9 @@ void TKXDesigner::Undo()
     break;
   case TUndoOperation::uoProperty:
     UndoProperty(*Step);
+    break;
+  case TUndoOperation::uoLabels:
+    UndoLabels(*Step);
     break;
   }
   UpdateScrollRange();

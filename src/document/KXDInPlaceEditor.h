@@ -7,9 +7,13 @@
 
 #include <functional>
 
+class TKXGraphic;
+
 // What a text object asks of the editor a view lays over it, so that its
 // text is typed on the page.
 struct TKXInPlaceEditRequest {
+  // The text being edited, so that the view can take the typing back.
+  TKXGraphic* Object = nullptr;
   TRect Bounds; // client pixels
   QString Text;
   QFont Font; // at the object's own point size; the view scales it to its zoom

@@ -417,6 +417,7 @@ bool TKXCustomLabel::BeginInPlaceEditing(bool CtrlASelectsAll, bool SelectAll)
   if (Editor == nullptr || Editing)
     return false;
   TKXInPlaceEditRequest Request;
+  Request.Object = this;
   Request.Bounds = BoundsRect();
   Request.Text = FCaption;
   Request.Font = Font();

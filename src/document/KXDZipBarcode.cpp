@@ -95,9 +95,10 @@ bool TKXZipBarcode::ShowPropertyEditor(int mode)
   Fields.FieldChk = FDataGubun != TKXDataGubun::dgFixed;
   const QString Code = ZipCode();
   // A five-digit code is kept behind a leading 9; the box shows the five.
-  Fields.Code = Code == QLatin1String("000000")     ? QStringLiteral("00000")
-                : Code.startsWith(QLatin1Char('9')) ? Code.mid(1)
-                                                    : Code;
+  const QString Shown = Code == QLatin1String("000000")     ? QStringLiteral("00000")
+                        : Code.startsWith(QLatin1Char('9')) ? Code.mid(1)
+                                                            : Code;
+  Fields.Code = Shown;
   Fields.FieldNames = FField.FieldNames();
   Fields.FieldName = DataField();
   Fields.BackColor = FBackColor;
@@ -113,10 +114,11 @@ bool TKXZipBarcode::ShowPropertyEditor(int mode)
     SetDataField(Fields.FieldName);
   } else {
     FDataGubun = TKXDataGubun::dgFixed;
-    // Any other length leaves the code as it was.
-    if (Fields.Code.size() == 5)
+    // The box shows "000000" as five digits: left as it was, the code stays.
+    // Any other length than 5 or 6 leaves the code as it was too.
+    if (Fields.Code != Shown && Fields.Code.size() == 5)
       SetZipCode(QLatin1Char('9') + Fields.Code);
-    else if (Fields.Code.size() == 6)
+    else if (Fields.Code != Shown && Fields.Code.size() == 6)
       SetZipCode(Fields.Code);
   }
   Designer().SetModified(true);

@@ -2,6 +2,7 @@
 
 #include "editors/KXColorBox.h"
 #include "editors/KXDialogControls.h"
+#include "platform/MessagePresenter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -54,6 +56,7 @@ TfrmZipBarCode::TfrmZipBarCode(QWidget* Parent)
 
 void TfrmZipBarCode::Load(const TKXZipBarcodeDialogFields& Fields)
 {
+  FLoadedCode = Fields.Code;
   edBarCode->setText(Fields.Code);
   cbFields->clear();
   cbFields->addItems(Fields.FieldNames);
@@ -74,6 +77,19 @@ void TfrmZipBarCode::Save(TKXZipBarcodeDialogFields& Fields) const
   Fields.Transparent = cbTransparent->isChecked();
   Fields.BackColor = cmbBackColor->ColorValue();
   Fields.BarColor = cmbBarColor->ColorValue();
+}
+
+void TfrmZipBarCode::accept()
+{
+  static const QRegularExpression PostalDigits(QStringLiteral("^[0-9]{5,6}$"));
+  const QString Typed = edBarCode->text();
+  if (rbFixed->isChecked() && Typed != FLoadedCode && !PostalDigits.match(Typed).hasMatch()) {
+    PresentMessage(this, windowTitle(), QStringLiteral("우편번호는 숫자 5자리 또는 6자리로 입력하십시오."),
+                   TMessageIcon::Warning, TMessageButtons::Ok);
+    edBarCode->setFocus();
+    return;
+  }
+  QDialog::accept();
 }
 
 void TfrmZipBarCode::SourceChanged()

@@ -32,6 +32,12 @@ public:
   QPushButton* btnOk;
   QPushButton* btnCancel;
 
+  // A typed code is taken only with 5 or 6 digits; the code the box opened
+  // with is kept as it is.
+  void accept() override;
+
 private:
   void SourceChanged();
+
+  QString FLoadedCode;
 };

@@ -38,6 +38,7 @@ public:
   TKXPBrush Brush;
 
   void Draw(QPainter& ACanvas, double Ppi, QPoint Offset, const TKXPDrawContext& FPreview) const override;
+  bool KeepsToItsLabel() const override { return true; }
 };
 
 // Postal barcode geometry, in millimetres.

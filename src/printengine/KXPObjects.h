@@ -61,6 +61,9 @@ public:
   // Draws on a device of Ppi pixels per inch whose origin lies Offset pixels
   // into the page (the printer's unprintable margin; 0 elsewhere).
   virtual void Draw(QPainter& ACanvas, double Ppi, QPoint Offset, const TKXPDrawContext& FPreview) const = 0;
+  // Kept inside its label's outline whatever the print's clipping options:
+  // a picture running past its label would otherwise cover the next ones.
+  virtual bool KeepsToItsLabel() const { return false; }
 
   TKXPClipInfo OuterClip;
   TKXPClipInfo InnerClip;

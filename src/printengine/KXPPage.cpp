@@ -38,8 +38,12 @@ void TKXPPage::Render(QPainter& Canvas, double PPI, QPoint Offset, bool OnPaper)
   for (const auto& object : FObjects) {
     if (OnPaper && object->ShapeType() == 1 && !FPreview.BackgroundPrint)
       continue;
-    if (FPreview.ClippingEnabled)
-      ApplyClipRegion(Canvas, PPI, *object, FPreview.ClippingOuter, FPreview.ClippingInner, Offset, pageRect);
+    const bool Outer = (FPreview.ClippingEnabled && FPreview.ClippingOuter) || object->KeepsToItsLabel();
+    const bool Inner = FPreview.ClippingEnabled && FPreview.ClippingInner;
+    if (FPreview.ClippingEnabled || Outer)
+      ApplyClipRegion(Canvas, PPI, *object, Outer, Inner, Offset, pageRect);
+    else
+      Canvas.setClipping(false);
     object->Draw(Canvas, PPI, Offset, FPreview);
   }
   // The last label's clip must not cut the header and footer.

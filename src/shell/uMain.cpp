@@ -358,14 +358,15 @@ void TfrmMain::changeEvent(QEvent* Event)
 void TfrmMain::FormActivate()
 {
   if (mbFirstActive) {
+    // The font boxes start on the user's font, also when a file opens first.
+    TMainRibbon::ShowInBoxes(FControls.cbFont, Settings.mstrUseFont);
+    TMainRibbon::ShowInBoxes(FControls.cbFontSize, QString::number(Settings.mnUseFontSize));
     if (mbDirectOpen) {
       btnFileOpenClick();
     } else {
       ApplyDefaultStock();
       if (!CurrentPageShowsStock() && mbShowSelectSheet)
         ShowBackstage();
-      TMainRibbon::ShowInBoxes(FControls.cbFont, Settings.mstrUseFont);
-      TMainRibbon::ShowInBoxes(FControls.cbFontSize, QString::number(Settings.mnUseFontSize));
     }
   }
   mbFirstActive = false;

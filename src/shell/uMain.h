@@ -424,6 +424,9 @@ private:
   static void ReturnToSelectionTool(TKXDesigner& Designer);
   void ShowZoomButtons(int Zoom);
   void ShowSelectionFont(const TKXGraphic& First);
+  // Presses the paragraph buttons that match the text's alignment and layout;
+  // none for anything but a text.
+  void ShowSelectionParagraph(const TKXGraphic* First);
   // The position boxes: the one selected object's place, else off and empty.
   void ShowSelectionPosition(const TKXDesigner& Designer);
   // X and Y from the label's corner, and the size, in the ruler unit.
@@ -451,14 +454,13 @@ private:
   void btnHArLeftClick(TAlignment Value);
   void btnVArTopClick(TTextLayout Value);
   // Records the undo step, changes the first text, copies the change by Group
-  // to the others and releases the paragraph buttons.
-  void ApplyParagraph(int Tag, int Group, const std::function<void(TKXCustomLabel&)>& Change,
-                      std::initializer_list<QAction*> Buttons);
+  // to the others and shows the text's paragraph on the buttons.
+  void ApplyParagraph(int Tag, int Group, const std::function<void(TKXCustomLabel&)>& Change);
   // Adds DeltaMM to the row distance; it goes no lower than 0.
   void btnLineGapClick(long double DeltaMM);
   void btnFontColorClick();
   void btnBGColorClick();
-  enum class TShapeColorChange { Fill, Line, Transparency };
+  enum class TShapeColorChange { Fill, Line, Transparency, LineWidth };
   void eiFigureFillColorChange(TShapeColorChange What);
   // The selection's first object when it is a design object, else none.
   TKXGraphic* FirstSelectedObject() const;
@@ -557,6 +559,8 @@ private:
   bool FShown = false;
   // The colours last chosen in the font-colour and highlight pickers.
   TColor FFontColor = clBlack;
+  // The line width the shape boxes last set, in millimetres.
+  long double FFigureDrawWidthMM = 0;
   TColor FHighlightColor = clWindow;
   bool FHighlightTransparent = true;
 };

@@ -16,6 +16,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <vector>
 
@@ -174,10 +175,11 @@ void TfrmMain::DisableSelectionCommands()
   const TMainControls& C = FControls;
   for (QObject* Command : PictureCommands(C))
     SetEnabledWhenDifferent(Command, false);
-  SetEnabledWhenDifferent({C.lbtnHomeImage, C.btnBringToFront, C.btnSendToBack, C.btnObjBind, C.btnObjRelease,
-                           C.btnObjLock, C.btnObjAdjustCenter, C.btnObjSameLabel, C.btnHArLeft, C.btnHArCenter,
-                           C.btnHArRight, C.btnVArTop, C.btnVArCenter, C.btnVArBottom, C.btnLineGapReduce,
-                           C.btnFontLineGapReduce, C.eiFigureFillColor, C.eiFigureDrawColor, C.cbFigureTransfer},
+  SetEnabledWhenDifferent({C.lbtnHomeImage,     C.btnBringToFront,   C.btnSendToBack,      C.btnObjBind,
+                           C.btnObjRelease,     C.btnObjLock,        C.btnObjAdjustCenter, C.btnObjSameLabel,
+                           C.btnHArLeft,        C.btnHArCenter,      C.btnHArRight,        C.btnVArTop,
+                           C.btnVArCenter,      C.btnVArBottom,      C.btnLineGapReduce,   C.btnFontLineGapReduce,
+                           C.eiFigureFillColor, C.eiFigureDrawColor, C.seFigureDrawWidth,  C.cbFigureTransfer},
                           false);
   SetAlignMenuEnabled(0);
   SetObjectPositionEnabled(false);
@@ -278,6 +280,7 @@ void TfrmMain::KXDesignerAfterSelectedChange(TKXDesigner*, const std::vector<TOb
                             false);
   }
 
+  ShowSelectionParagraph(Count > 0 ? First : nullptr);
   if (Count >= 2)
     SetAlignMenuEnabled(Count);
   SetEnabledWhenDifferent(C.btnObjBind, Count >= 2);
@@ -291,7 +294,8 @@ void TfrmMain::KXDesignerAfterSelectedChange(TKXDesigner*, const std::vector<TOb
 void TfrmMain::ShowShapeBoxes(const std::vector<TObjectOrGroup>& Objects, int n)
 {
   const auto EnableBoxes = [this](bool Enabled) {
-    SetEnabledWhenDifferent({FControls.eiFigureFillColor, FControls.eiFigureDrawColor, FControls.cbFigureTransfer},
+    SetEnabledWhenDifferent({FControls.eiFigureFillColor, FControls.eiFigureDrawColor, FControls.seFigureDrawWidth,
+                             FControls.cbFigureTransfer},
                             Enabled);
   };
   if (n == 0) {
@@ -312,6 +316,9 @@ void TfrmMain::ShowShapeBoxes(const std::vector<TObjectOrGroup>& Objects, int n)
     FControls.eiFigureDrawColor->setData(TColorToQColor(Entry->Pen().Color));
     TMainRibbon::ShowColorInBoxes(FControls.eiFigureFillColor, Entry->Brush().Color);
     TMainRibbon::ShowColorInBoxes(FControls.eiFigureDrawColor, Entry->Pen().Color);
+    // Cut, not rounded, to the box's one decimal.
+    TMainRibbon::ShowWidthInBoxes(FControls.seFigureDrawWidth,
+                                  std::trunc(static_cast<double>(Entry->PenWidthMM()) * 10) / 10);
   }
 }
 
@@ -326,6 +333,22 @@ void TfrmMain::ShowSelectionFont(const TKXGraphic& First)
   FControls.btnItalic->setChecked(Font.italic());
   FControls.btnUnderLine->setChecked(Font.underline());
   FControls.btnStrikeOut->setChecked(Font.strikeOut());
+}
+
+void TfrmMain::ShowSelectionParagraph(const TKXGraphic* First)
+{
+  const auto* Text = dynamic_cast<const TKXCustomLabel*>(First);
+  const TMainControls& C = FControls;
+  const auto Press = [](QAction* Button, bool Down) {
+    if (Button->isChecked() != Down)
+      Button->setChecked(Down);
+  };
+  Press(C.btnHArLeft, Text != nullptr && Text->Alignment() == taLeftJustify);
+  Press(C.btnHArCenter, Text != nullptr && Text->Alignment() == taCenter);
+  Press(C.btnHArRight, Text != nullptr && Text->Alignment() == taRightJustify);
+  Press(C.btnVArTop, Text != nullptr && Text->Layout() == tlTop);
+  Press(C.btnVArCenter, Text != nullptr && Text->Layout() == tlCenter);
+  Press(C.btnVArBottom, Text != nullptr && Text->Layout() == tlBottom);
 }
 
 void TfrmMain::ShowLabelInfo()

@@ -53,6 +53,7 @@ struct TMainControls {
   QAction* lbtnHomeImage = nullptr;
   QAction* eiFigureFillColor = nullptr;
   QAction* eiFigureDrawColor = nullptr;
+  QAction* seFigureDrawWidth = nullptr;
   QAction* cbFigureTransfer = nullptr;
   TKXSkinChooserGalleryItem* scSkins = nullptr;
 

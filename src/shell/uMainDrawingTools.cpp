@@ -170,9 +170,16 @@ void TfrmMain::DrawToolSelected(QObject* Sender)
   if (Kind != ot::otNone) {
     // Default sizes are millimetres whatever the ruler shows.
     const TObjectSize Size = DefaultObjectSize[static_cast<size_t>(Kind)];
-    const int W = Designer->MM2PixelAtZoom(Designer->Zoom(), Size.Width);
+    int W = Designer->MM2PixelAtZoom(Designer->Zoom(), Size.Width);
     const int H = Designer->MM2PixelAtZoom(Designer->Zoom(), Size.Height);
-    const int X = (Designer->width() - W) / 2;
+    int X = (Designer->width() - W) / 2;
+    // A text never starts wider than its label (a narrow or turned one).
+    const TRect Outline = Designer->Sheet().PaintBox().Bounds();
+    if (IsOneOf(Kind, {ot::otLabel, ot::otFxLabel, ot::otRichLabel, ot::otData, ot::otDF}) && Outline.Width() > 10 &&
+        W > Outline.Width() - 10) {
+      W = Outline.Width() - 10;
+      X = Outline.Left + 5;
+    }
     const int Y = Designer->Sheet().PaintBox().Bounds().Top + 5;
     AddNewKXObjects(X, Y, Y + H, X + W);
   }
@@ -278,7 +285,28 @@ void TfrmMain::btnHeightLabelClick()
 void TfrmMain::FitNewPictureToLabel(TKXImage& Picture)
 {
   TKXDesigner* Designer = CurrentDesigner();
-  if (Designer != nullptr && FitPictureToLabel(Picture, Designer->Zoom(), Designer->LabelWidth()))
+  if (Designer == nullptr)
+    return;
+  bool Changed = FitPictureToLabel(Picture, Designer->Zoom(), Designer->LabelWidth());
+  // Narrowed to the label, a tall picture or one placed near the label's far
+  // edges still runs past it: its box shrinks and moves until it lies inside.
+  const TKXLabelBox Label = Designer->SheetBox();
+  long double Width = Picture.ObjectWidthMM();
+  long double Height = Picture.ObjectHeightMM();
+  if (Label.Width > 0 && Label.Height > 0 && Width > 0 && Height > 0) {
+    const long double Scale = std::min({1.0L, Label.Width / Width, Label.Height / Height});
+    Width *= Scale;
+    Height *= Scale;
+    const long double Left = std::clamp(Picture.ObjectLeftMM(), Label.Left, Label.Left + Label.Width - Width);
+    const long double Top = std::clamp(Picture.ObjectTopMM(), Label.Top, Label.Top + Label.Height - Height);
+    if (Left != Picture.ObjectLeftMM() || Top != Picture.ObjectTopMM() || Width != Picture.ObjectWidthMM() ||
+        Height != Picture.ObjectHeightMM()) {
+      Picture.SetObjectBounds(Left, Top, Width, Height);
+      Designer->UpdateSelectedObject(&Picture);
+      Changed = true;
+    }
+  }
+  if (Changed)
     Designer->SetModified(true);
 }
 

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFontComboBox>
 #include <QIconEngine>
 #include <QLineEdit>
@@ -243,6 +244,13 @@ void TfrmMain::WireColorCommands()
   }
   connect(C.cbFigureTransfer, &QAction::triggered, this,
           [this] { eiFigureFillColorChange(TShapeColorChange::Transparency); });
+  if (auto* Editor = qobject_cast<TKXBarEditItem*>(C.seFigureDrawWidth))
+    for (QWidget* Shown : Editor->Editors())
+      if (auto* Box = qobject_cast<QDoubleSpinBox*>(Shown))
+        connect(Box, &QDoubleSpinBox::valueChanged, this, [this](double WidthMM) {
+          FFigureDrawWidthMM = WidthMM;
+          eiFigureFillColorChange(TShapeColorChange::LineWidth);
+        });
 }
 
 void TfrmMain::PaintColorBars(TColor FontColor, TColor BackColor)
@@ -314,8 +322,7 @@ void TfrmMain::eiFigureFillColorChange(TShapeColorChange What)
   TKXDesigner* Designer = CurrentDesigner();
   if (Designer == nullptr || Designer->SelectedObjects().empty())
     return;
-  if (What != TShapeColorChange::Transparency)
-    Designer->AddUndoProperty(nullptr, UndoTag::BrushAndPen);
+  Designer->AddUndoProperty(nullptr, UndoTag::BrushAndPen);
   const TColor Fill = ColorOfBox(FControls.eiFigureFillColor);
   for (TKXGraphic* Object : Designer->AllSelectedObjects()) {
     if (!IsFilledShape(Object->ObjectType()))
@@ -336,6 +343,9 @@ void TfrmMain::eiFigureFillColorChange(TShapeColorChange What)
         Brush.Style = bsClear;
       else if (Brush.Style == bsClear)
         Brush = {Fill, bsSolid};
+      break;
+    case TShapeColorChange::LineWidth:
+      Object->SetPenWidthMM(FFigureDrawWidthMM);
       break;
     }
     Object->SetBrush(Brush);
@@ -469,18 +479,15 @@ void TfrmMain::btnFontSizeInClick(int Step)
 
 void TfrmMain::btnHArLeftClick(TAlignment Value)
 {
-  ApplyParagraph(UndoTag::Alignment, 32, [Value](TKXCustomLabel& Text) { Text.SetAlignment(Value); },
-                 {FControls.btnHArLeft, FControls.btnHArCenter, FControls.btnHArRight});
+  ApplyParagraph(UndoTag::Alignment, 32, [Value](TKXCustomLabel& Text) { Text.SetAlignment(Value); });
 }
 
 void TfrmMain::btnVArTopClick(TTextLayout Value)
 {
-  ApplyParagraph(UndoTag::Layout, 64, [Value](TKXCustomLabel& Text) { Text.SetLayout(Value); },
-                 {FControls.btnVArTop, FControls.btnVArCenter, FControls.btnVArBottom});
+  ApplyParagraph(UndoTag::Layout, 64, [Value](TKXCustomLabel& Text) { Text.SetLayout(Value); });
 }
 
-void TfrmMain::ApplyParagraph(int Tag, int Group, const std::function<void(TKXCustomLabel&)>& Change,
-                              std::initializer_list<QAction*> Buttons)
+void TfrmMain::ApplyParagraph(int Tag, int Group, const std::function<void(TKXCustomLabel&)>& Change)
 {
   TKXDesigner* Designer = CurrentDesigner();
   TKXGraphic* First = FirstSelectedObject();
@@ -492,9 +499,8 @@ void TfrmMain::ApplyParagraph(int Tag, int Group, const std::function<void(TKXCu
     CopyToOthers(*Designer, First, Group);
     Designer->viewport()->update();
   }
-  // The buttons act once and do not stay down.
-  for (QAction* Button : Buttons)
-    Button->setChecked(false);
+  // A click toggles its button; the buttons show the text's paragraph again.
+  ShowSelectionParagraph(First);
 }
 
 void TfrmMain::btnLineGapClick(long double DeltaMM)

@@ -468,7 +468,11 @@ void TfrmMain::AfterLoading(bool RecordRecent)
   const bool Landscape = Designer->PrinterOrientation() == QPageLayout::Landscape;
   FSelectSheet->LandScapeBox()->setChecked(Landscape);
   FControls.btnLandScape->setChecked(Landscape);
-  LocateSheet(Designer->Sheet().CompName, Designer->Sheet().TypeName, Designer->Sheet().CodeName);
+  // The status bar shows the stock's nominal size, as it did when the stock was chosen.
+  const bool StockFound =
+      LocateSheet(Designer->Sheet().CompName, Designer->Sheet().TypeName, Designer->Sheet().CodeName);
+  mstrLblWidth = StockFound ? FSelectSheet->mstrLblWidth : QString();
+  mstrLblHeight = StockFound ? FSelectSheet->mstrLblHeight : QString();
   DispCurrentDesingfile();
   SetFileMenuEnabled();
   Designer->ClearUndo();

@@ -563,6 +563,8 @@ void TfrmMain::btnLandScapeClick()
       Designer->TopMargin = Settings.PrinterTopMargin(Landscape);
       // The turned outline is centred again; its objects keep their place on the label.
       Designer->ObjResizeAdjust();
+      // The strip shows the sheet turned as it will print.
+      Pages[static_cast<size_t>(Index)].kxPrvLabel->update();
     }
   }
   FSelectSheet->LandScapeBox()->setChecked(Landscape);

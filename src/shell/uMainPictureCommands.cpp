@@ -11,6 +11,7 @@
 #include <QPushButton>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -44,19 +45,26 @@ void TfrmMain::btn90CWClick(int MenuTag)
   TKXDesigner* Designer = CurrentDesigner();
   if (Designer == nullptr)
     return;
-  bool Changed = false;
+  std::vector<TKXGraphic*> Changed;
+  std::vector<TPicture> Turned;
   for (const TObjectOrGroup& Entry : Designer->SelectedObjects()) {
     TKXImage* Image = PictureOf(Entry);
-    TPicture Turned;
-    if (Image == nullptr || !OneshotImageEffect(Image->Picture(), MenuTag, Turned))
+    TPicture Result;
+    if (Image == nullptr || !OneshotImageEffect(Image->Picture(), MenuTag, Result))
       continue;
-    Image->SetPicture(Turned);
+    Changed.push_back(Image);
+    Turned.push_back(std::move(Result));
+  }
+  if (Changed.empty())
+    return;
+  // One step takes back pixels and frames of every turned picture together.
+  Designer->AddUndoProperty(&Changed, UndoTag::Picture);
+  for (size_t i = 0; i < Changed.size(); ++i) {
+    auto* Image = static_cast<TKXImage*>(Changed[i]);
+    Image->SetPicture(Turned[i]);
     Image->SetObjectBounds(Image->ObjectLeftMM(), Image->ObjectTopMM(), Image->ObjectHeightMM(),
                            Image->ObjectWidthMM());
-    Changed = true;
   }
-  if (!Changed)
-    return;
   Designer->SetModified(true);
   ShowArrangedSelection(*Designer);
 }
@@ -70,6 +78,8 @@ void TfrmMain::btnHFlipClick(int MenuTag)
   TPicture Flipped;
   if (Image == nullptr || !OneshotImageEffect(Image->Picture(), MenuTag, Flipped))
     return;
+  const std::vector<TKXGraphic*> Changed{Image};
+  Designer->AddUndoProperty(&Changed, UndoTag::Picture);
   Image->SetPicture(Flipped);
   Designer->SetModified(true);
   ShowArrangedSelection(*Designer);
@@ -115,6 +125,8 @@ void TfrmMain::EditPicture(TKXDesigner& Designer, TKXPictureGraphic& Image, bool
   Editor.exec();
   if (!Editor.ApplyImage || !Editor.ImageFile())
     return;
+  const std::vector<TKXGraphic*> Changed{&Image};
+  Designer.AddUndoProperty(&Changed, UndoTag::Picture);
   Image.SetPicture(*Editor.ImageFile());
   Image.SetObjectBounds(Image.ObjectLeftMM(), Image.ObjectTopMM(), Image.ObjectWidthMM(), Image.ObjectHeightMM());
   Designer.SetModified(true);

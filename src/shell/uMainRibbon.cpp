@@ -6,16 +6,29 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFontComboBox>
 #include <QKeySequence>
 #include <QMenu>
+#include <QSignalBlocker>
 #include <QTabWidget>
 
 #include <initializer_list>
 
 namespace {
 
-enum class TItemKind { Small, Large, Toggle, LargeToggle, SubItem, FontBox, FontSizeBox, ColorBox, SkinGallery };
+enum class TItemKind {
+  Small,
+  Large,
+  Toggle,
+  LargeToggle,
+  SubItem,
+  FontBox,
+  FontSizeBox,
+  ColorBox,
+  LineWidthBox,
+  SkinGallery
+};
 
 using C = TMainControls;
 
@@ -96,6 +109,7 @@ const TRibbonTabDef RibbonTabs[] = {
          {"tbFigure",
           {{"eiFigureFillColor", K::ColorBox, "Fill", &C::eiFigureFillColor},
            {"eiFigureDrawColor", K::ColorBox, "Line Color", &C::eiFigureDrawColor},
+           {"seFigureDrawWidth", K::LineWidthBox, "Line Width", &C::seFigureDrawWidth},
            {"cbFigureTransfer", K::Toggle, "Background Transparent", &C::cbFigureTransfer}}},
          {"tbSkinTool", {{"scSkins", K::SkinGallery, "Skin"}}},
      }},
@@ -216,6 +230,17 @@ protected:
       Box->setObjectName(objectName());
       return Box;
     }
+    case TItemKind::LineWidthBox: {
+      auto* Box = new QDoubleSpinBox(Parent);
+      Box->setObjectName(objectName());
+      Box->setDecimals(1);
+      Box->setRange(0, 10);
+      Box->setSingleStep(0.1);
+      Box->setSuffix(QStringLiteral(" mm"));
+      // A typed width counts once, when it is confirmed.
+      Box->setKeyboardTracking(false);
+      return Box;
+    }
     default: {
       auto* Box = new QComboBox(Parent);
       Box->setObjectName(objectName());
@@ -253,6 +278,7 @@ QAction* MakeItem(QWidget* Owner, const TRibbonItem& Item, TMainControls& Contro
   case K::FontBox:
   case K::FontSizeBox:
   case K::ColorBox:
+  case K::LineWidthBox:
     Action = new TRibbonEditor(Owner, Item.Kind);
     break;
   }
@@ -305,6 +331,16 @@ void TMainRibbon::ShowColorInBoxes(QAction* Item, TColor Color)
     for (QWidget* Shown : Editor->Editors())
       if (auto* Box = qobject_cast<TKXColorBox*>(Shown))
         Box->SetColorValue(Color);
+}
+
+void TMainRibbon::ShowWidthInBoxes(QAction* Item, double WidthMM)
+{
+  if (auto* Editor = qobject_cast<TKXBarEditItem*>(Item))
+    for (QWidget* Shown : Editor->Editors())
+      if (auto* Box = qobject_cast<QDoubleSpinBox*>(Shown); Box && Box->value() != WidthMM) {
+        const QSignalBlocker Quiet(Box);
+        Box->setValue(WidthMM);
+      }
 }
 
 void TMainRibbon::ShowInBoxes(QAction* Item, const QString& Text)

@@ -27,6 +27,9 @@ public:
   static void ShowInBoxes(QAction* Item, const QString& Text);
   // Shows Color in every colour box the ribbon made for the item.
   static void ShowColorInBoxes(QAction* Item, TColor Color);
+  // Shows the width in every line-width box the ribbon made for the item,
+  // without reporting it as a change.
+  static void ShowWidthInBoxes(QAction* Item, double WidthMM);
   // The sizes the font-size box offers, smallest first.
   static const std::vector<int>& FontSizes();
 };

@@ -131,7 +131,8 @@ TEST_F(MergePrint, EveryLabelPrintsItsOwnObjectsOverTheMasterLayer)
 
 // Serial texts count the labels of the run, the page's repeat keeping one
 // number on that many labels, however many serial texts a label holds;
-// serial numbers start and step as the text says, small ones counting by 1.
+// serial numbers start and step as the text says, a zero or negative start
+// or step as well.
 TEST_F(MergePrint, SerialTextsAdvanceOncePerLabel)
 {
   struct TCase {
@@ -139,7 +140,8 @@ TEST_F(MergePrint, SerialTextsAdvanceOncePerLabel)
     QStringList FirstFour;
   };
   for (const TCase& Case : {TCase{100, 5, 0, {"100", "105", "110", "115"}}, TCase{1, 1, 0, {"1", "2", "3", "4"}},
-                            TCase{0, 0, 0, {"0", "2", "3", "4"}}, TCase{1, 1, 3, {"1", "1", "1", "2"}},
+                            TCase{0, 1, 0, {"0", "1", "2", "3"}}, TCase{0, 0, 0, {"0", "0", "0", "0"}},
+                            TCase{10, -3, 0, {"10", "7", "4", "1"}}, TCase{1, 1, 3, {"1", "1", "1", "2"}},
                             TCase{7, 2, 2, {"7", "7", "9", "9"}}}) {
     SCOPED_TRACE(Case.FirstFour.join(",").toStdString());
     Designer.DeleteAll();

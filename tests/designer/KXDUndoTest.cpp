@@ -1,3 +1,5 @@
+#include "designer/KXDGrabHandles.h"
+#include "designer/KXDMemoBox.h"
 #include "designer/KXDesigner.h"
 #include "document/KXDLabel.h"
 #include "document/KXDLine.h"
@@ -173,9 +175,19 @@ TEST_F(TUndoPage, PropertyStepsTakeBackWhatTheirTagKeeps)
       {60, 3,
        [&] {
          Line->SetPen({clGreen});
-         Rect->SetBrush({clBlue, bsSolid});
+         Rect->SetBrush({clBlue, bsClear});
+         Rect->SetPenWidthMM(1.5L);
        },
-       [&] { return Line->Pen().Color != clGreen && Rect->Brush().Color != clBlue; }},
+       [&] {
+         return Line->Pen().Color != clGreen && Rect->Brush().Color != clBlue && Rect->Brush().Style == bsSolid &&
+                Rect->PenWidthMM() != 1.5L;
+       }},
+      {70, 1,
+       [&] {
+         Text->SetCaption("Typed");
+         Text->SetObjectBounds(Text->ObjectLeftMM(), Text->ObjectTopMM(), 60, 20);
+       },
+       [&] { return Text->Caption() != "Typed" && Text->ObjectWidthMM() != 60; }},
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Tag);
@@ -187,6 +199,46 @@ TEST_F(TUndoPage, PropertyStepsTakeBackWhatTheirTagKeeps)
     Designer.Undo();
     EXPECT_TRUE(Case.Restored());
   }
+}
+
+// A click on an object, or on a grab handle, that moves nothing is no edit:
+// no step to undo, and the page stays unchanged.
+TEST_F(TUndoPage, AClickThatMovesNothingLeavesNoStep)
+{
+  TKXGraphic* Box = Place({50, 50, 90, 80});
+  Designer.SetModified(false);
+  const int Before = Steps();
+  QTest::mouseClick(Designer.viewport(), Qt::LeftButton, {}, {60, 60});
+  EXPECT_TRUE(Designer.IsObjectSelected(Box));
+  QTest::mouseClick(Designer.viewport(), Qt::LeftButton, {}, {60, 60});
+  EXPECT_EQ(Steps(), Before);
+  EXPECT_FALSE(Designer.Modified());
+  TGrabHandle& Corner = Designer.GrabHandlesOf(Box)->Handle(8);
+  QTest::mouseClick(&Corner, Qt::LeftButton, {}, Corner.rect().center());
+  EXPECT_EQ(Steps(), Before);
+  EXPECT_FALSE(Designer.Modified());
+}
+
+// Typing in place is one step; undoing it brings back the text and its box.
+TEST_F(TUndoPage, TextTypedInPlaceIsOneStep)
+{
+  auto* Text = static_cast<TKXCustomLabel*>(Designer.AdoptObject(std::make_unique<TKXLabel>(Designer.Page())));
+  Text->SetObjectBounds(10, 10, 40, 8);
+  Text->SetCaption("Before");
+  const TBox Start = BoxOf(Text);
+  const int Before = Steps();
+  Text->ShowPropertyEditor(3);
+  ASSERT_NE(Designer.MemoBox(), nullptr);
+  QTest::keyClicks(Designer.MemoBox(), " and after it a much longer line of text");
+  Designer.CloseInPlaceEditor();
+  ASSERT_EQ(Steps(), Before + 1);
+  Designer.Undo();
+  EXPECT_EQ(Text->Caption(), "Before");
+  EXPECT_EQ(BoxOf(Text), Start);
+  // Opening and closing the editor without typing records nothing.
+  Text->ShowPropertyEditor(3);
+  Designer.CloseInPlaceEditor();
+  EXPECT_EQ(Steps(), Before);
 }
 
 TEST_F(TUndoPage, AFontEntryWithoutAFontIsPassedOver)

@@ -1,4 +1,5 @@
 #include "designer/KXDesigner.h"
+#include "document/KXDFxLabel.h"
 #include "document/KXDLine.h"
 #include "document/KXDObjectFactory.h"
 #include "document/KXDRectangle.h"
@@ -218,6 +219,24 @@ public:
 private:
   int& FCount;
 };
+
+// The page's serial repeat belongs to its serial texts: it stays while one is
+// left and goes with the last, so a serial text placed later starts plain.
+TEST_F(TEditingPage, DeletingTheLastSerialTextDropsTheRepeat)
+{
+  const TKXFxLabelRepeat Repeat{true, 3, 2, 5};
+  Designer.Page().SetFxLabelRepeat(Repeat);
+  TKXGraphic* First = Designer.AdoptObject(std::make_unique<TKXFxLabel>(Designer.Page()));
+  TKXGraphic* Second = Designer.AdoptObject(std::make_unique<TKXFxLabel>(Designer.Page()));
+  Place(TObjectType::otRect, {300, 300, 340, 330});
+  Designer.AddSelectedObject(First);
+  Designer.RemoveSelectedObject();
+  EXPECT_EQ(Designer.Page().FxLabelRepeat(), Repeat);
+  Designer.AddSelectedObject(Second);
+  QTest::keyClick(&Designer, Qt::Key_Delete);
+  EXPECT_EQ(Designer.Page().FxLabelRepeat(), TKXFxLabelRepeat{});
+  EXPECT_EQ(Designer.ObjectCount(), 1);
+}
 
 TEST_F(TEditingPage, DoubleClickOpensThePropertyDialogAndSwallowsTheNextPress)
 {

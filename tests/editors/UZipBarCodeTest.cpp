@@ -4,6 +4,7 @@
 #include "editors/KXColorBox.h"
 #include "editors/KXZipBarcodeDialogs.h"
 #include "editors/UZipBarCode.h"
+#include "support/AnsweringMessagePresenter.h"
 #include "support/LinkedRecords.h"
 
 #include <QApplication>
@@ -61,15 +62,16 @@ protected:
 } // namespace
 
 // The box shows five digits for a code the 9 leads; OK stores five typed
-// digits behind a 9, six as they are, and any other count changes nothing.
-TEST_F(PostalBarcodeDialog, TypedCodesKeepTheirNineAndOddLengthsChangeNothing)
+// digits behind a 9, six as they are, and a code left as it opened stays,
+// "000000" included.
+TEST_F(PostalBarcodeDialog, TypedCodesKeepTheirNineAndAnUntouchedCodeStays)
 {
   struct TCase {
     QString Stored, Shown, Typed, After;
   };
   for (const TCase& Case :
-       {TCase{"912345", "12345", "54321", "954321"}, TCase{"000000", "00000", "00000", "900000"},
-        TCase{"123456", "123456", "1234", "123456"}, TCase{"123456", "123456", "654321", "654321"}}) {
+       {TCase{"912345", "12345", "54321", "954321"}, TCase{"000000", "00000", "00000", "000000"},
+        TCase{"000000", "00000", "00001", "900001"}, TCase{"123456", "123456", "654321", "654321"}}) {
     SCOPED_TRACE(Case.Stored.toStdString());
     Postal.SetZipCode(Case.Stored);
     QString Shown;
@@ -81,6 +83,28 @@ TEST_F(PostalBarcodeDialog, TypedCodesKeepTheirNineAndOddLengthsChangeNothing)
     }));
     EXPECT_EQ(Shown, Case.Shown);
     EXPECT_EQ(Postal.ZipCode(), Case.After);
+  }
+}
+
+// A typed code of another length or with other characters is refused with a
+// message and the dialog stays open; Cancel then keeps the old code.
+TEST_F(PostalBarcodeDialog, ACodeOfOtherLengthIsRefusedNotDropped)
+{
+  for (const QString Typed : {"1", "1234", "12a45", ""}) {
+    SCOPED_TRACE(Typed.toStdString());
+    Postal.SetZipCode("123456");
+    TestPresenter().Reset();
+    bool StillOpen = false;
+    EXPECT_FALSE(Edit(2, [&](TfrmZipBarCode& Dialog) {
+      TypeAndConfirm(Dialog, Typed);
+      StillOpen = Dialog.isVisible();
+      QTest::mouseClick(Dialog.btnCancel, Qt::LeftButton);
+    }));
+    EXPECT_TRUE(StillOpen);
+    ASSERT_EQ(TestPresenter().Shown().size(), 1);
+    EXPECT_TRUE(TestPresenter().Shown().front().Text.contains("5"))
+        << TestPresenter().Shown().front().Text.toStdString();
+    EXPECT_EQ(Postal.ZipCode(), "123456");
   }
 }
 

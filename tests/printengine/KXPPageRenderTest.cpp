@@ -122,6 +122,30 @@ TEST(KXPPageRenderTest, EmptyA4PageHasThePageSizeAtTheResolution)
   EXPECT_EQ(preview.ActivePage().Draw(96).size(), QSize(794, 1123));
 }
 
+// A picture is kept inside its label's outline whatever the print's clipping
+// options, so one running past its label never covers the next label.
+TEST(KXPPageRenderTest, APictureStaysInsideItsLabel)
+{
+  for (const bool ClippingOptions : {false, true}) {
+    SCOPED_TRACE(ClippingOptions);
+    TKXPPreview preview;
+    TKXPCanvas& canvas = PlainPage(preview, 100, 50, 10);
+    preview.ClippingEnabled = ClippingOptions;
+    preview.ClippingOuter = false;
+    const TKXPClipInfo Label{ctRectangle, 10, 10, 40, 40, 0, 0};
+    QImage Red(40, 40, QImage::Format_RGB32);
+    Red.fill(Qt::red);
+    canvas.StretchDraw(20, 20, 60, 45, TKXPPicture{gtBitmap, Red, nullptr}, KXPMillimeters, Label, none, 0);
+    const QImage Page = preview.ActivePage().Draw(96);
+    const auto RedAt = [&Page](int XMM, int YMM) {
+      return Page.pixel(XMM * 96 * 10 / 254, YMM * 96 * 10 / 254) == qRgb(255, 0, 0);
+    };
+    EXPECT_TRUE(RedAt(30, 30));
+    EXPECT_FALSE(RedAt(50, 30)) << "past the label's right edge";
+    EXPECT_FALSE(RedAt(30, 43)) << "below the label";
+  }
+}
+
 struct TDarkBox {
   QRect Box;
   bool Found = false;

@@ -252,12 +252,45 @@ TEST_F(LabelStrip, CopyPageAndPastePageCarryTheDrawnLabels)
   EXPECT_EQ(File(1), ReadTestFile(Window->Pages[0].kxDesigner->LabelTempFileName(1)));
 }
 
+// On a landscape page the strip shows the sheet turned as the page prints it:
+// portrait rows become columns, the first label at the bottom left.
+TEST_F(LabelStrip, ALandscapePageShowsItsSheetTurnedAsItPrints)
+{
+  Press("btnLandScape");
+  ASSERT_EQ(Page()->PrinterOrientation(), QPageLayout::Landscape);
+  const TKXSheetInfo Shown = Strip()->ShownSheet();
+  EXPECT_EQ(Shown.SheetWidth, Strip()->SheetInfo().SheetHeight);
+  EXPECT_EQ(Shown.LabelRows, Strip()->SheetInfo().LabelCols);
+  const TKXPvGeometry Turned(Shown, Strip()->width(), Strip()->height());
+  EXPECT_GT(Turned.SheetWidthPx(), Turned.SheetHeightPx());
+  const struct {
+    QPoint Cell;
+    int LabelNo;
+  } Cases[] = {{{0, 1}, 1}, {{0, 0}, 2}, {{1, 1}, 3}, {{7, 0}, 16}};
+  for (const auto& Case : Cases) {
+    QTest::mouseClick(Strip(), Qt::LeftButton, {}, Turned.LabelRect(Case.Cell.x(), Case.Cell.y()).center());
+    EXPECT_EQ(Page()->CurrentLabel, Case.LabelNo);
+    EXPECT_EQ(Strip()->CellOfLabel(Case.LabelNo), Case.Cell);
+  }
+  Press("btnLandScape");
+  EXPECT_EQ(Strip()->ShownSheet().SheetWidth, Strip()->SheetInfo().SheetWidth);
+}
+
 TEST_F(LabelStrip, PasteOnPresentPageAndOnAllPagesFromTheRibbon)
 {
   Press("btnNewPage");
   Click(4);
   Window->PageTabs()->setCurrentIndex(0);
   DrawOn(1);
+  const QByteArray Before = File(16);
+  Press("btnNowPaste");
+  EXPECT_TRUE(Has(16));
+  // Undo takes the pasted labels back; the label in front keeps its content.
+  Press("btnUndo");
+  EXPECT_FALSE(Has(16));
+  EXPECT_EQ(File(16), Before);
+  EXPECT_TRUE(Has(1));
+  EXPECT_EQ(Page()->ObjectCount(), 1);
   Press("btnNowPaste");
   EXPECT_TRUE(Has(16));
 

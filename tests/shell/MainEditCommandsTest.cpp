@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
@@ -98,13 +99,87 @@ TEST_F(EditCommands, ClipboardDeleteAndUndoActOnTheSelection)
   Click("lbtnPaste");
   EXPECT_EQ(Page()->ObjectCount(), 3);
 
-  // Ctrl+Z is the Undo command's key: the cut comes back, then the creations go.
+  // Ctrl+Z is the Undo command's key. Every click takes back one action: the
+  // paste, the cut, the first paste, a drawn rectangle.
   QTest::keyClick(Window.get(), Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(Page()->ObjectCount(), 4);
-  Click("btnUndo");
-  Click("btnUndo");
+  EXPECT_EQ(Page()->ObjectCount(), 2);
+  for (const int Expected : {3, 2, 1}) {
+    Click("btnUndo");
+    EXPECT_EQ(Page()->ObjectCount(), Expected);
+  }
+}
+
+// Ctrl+C, Ctrl+X and Ctrl+V typed on the page do what Copy, Cut and Paste do.
+TEST_F(EditCommands, ClipboardKeysOnThePageCopyCutAndPaste)
+{
+  TKXGraphic* First = DrawRect(60);
+  DrawRect(160);
+  Select({First});
+  Page()->setFocus();
+  QTest::keyClick(Page(), Qt::Key_C, Qt::ControlModifier);
+  EXPECT_TRUE(Enabled("lbtnPaste"));
+  QTest::keyClick(Page(), Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(Page()->ObjectCount(), 3);
+  TKXGraphic* Pasted = Page()->Objects().back().get();
+  EXPECT_EQ(AsObject(Page()->SelectedObjects().front()), Pasted);
+  QTest::keyClick(Page(), Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(Page()->ObjectCount(), 2);
+  QTest::keyClick(Page(), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(Page()->ObjectCount(), 3);
   Click("btnUndo");
   EXPECT_EQ(Page()->ObjectCount(), 2);
+}
+
+// The paragraph buttons show the alignment and layout of the selected text,
+// also after one of them changed it; nothing else presses them.
+TEST_F(EditCommands, ParagraphButtonsShowTheSelectedTextsAlignment)
+{
+  const auto Pressed = [this] {
+    QStringList Down;
+    for (const char* Name : {"btnHArLeft", "btnHArCenter", "btnHArRight", "btnVArTop", "btnVArCenter", "btnVArBottom"})
+      if (Window->Action(Name)->isChecked())
+        Down << Name;
+    return Down.join(' ').toStdString();
+  };
+  TKXCustomLabel* Text = AddText();
+  Text->SetAlignment(taCenter);
+  Text->SetLayout(tlBottom);
+  TKXGraphic* Rect = DrawRect(160);
+  Select({Text});
+  EXPECT_EQ(Pressed(), "btnHArCenter btnVArBottom");
+  Click("btnHArRight");
+  EXPECT_EQ(Text->Alignment(), taRightJustify);
+  EXPECT_EQ(Pressed(), "btnHArRight btnVArBottom");
+  Click("btnHArRight");
+  EXPECT_EQ(Pressed(), "btnHArRight btnVArBottom") << "a second click leaves it right-justified";
+  Select({Rect});
+  EXPECT_EQ(Pressed(), "");
+  Select({Text});
+  EXPECT_EQ(Pressed(), "btnHArRight btnVArBottom");
+}
+
+// The line-width box shows a selected shape's line in millimetres and sets
+// the lines of the selected shapes; one undo takes the change back.
+TEST_F(EditCommands, TheLineWidthBoxShowsAndSetsAShapesLine)
+{
+  TKXGraphic* First = DrawRect(60);
+  TKXGraphic* Second = DrawRect(160);
+  First->SetPenWidthMM(0.75L);
+  auto* Box = Editor<QDoubleSpinBox>("seFigureDrawWidth");
+  ASSERT_NE(Box, nullptr);
+  Select({});
+  EXPECT_FALSE(Enabled("seFigureDrawWidth"));
+  Select({First});
+  EXPECT_TRUE(Enabled("seFigureDrawWidth"));
+  EXPECT_DOUBLE_EQ(Box->value(), 0.7);
+  EXPECT_EQ(Steps(), 2) << "showing the width changes nothing";
+  Select({First, Second});
+  Box->setValue(1.5);
+  EXPECT_DOUBLE_EQ(static_cast<double>(First->PenWidthMM()), 1.5);
+  EXPECT_DOUBLE_EQ(static_cast<double>(Second->PenWidthMM()), 1.5);
+  Click("btnUndo");
+  EXPECT_DOUBLE_EQ(static_cast<double>(First->PenWidthMM()), 0.75);
+  EXPECT_NE(Second->PenWidthMM(), 1.5L);
 }
 
 TEST_F(EditCommands, PasteDeleteAndUndoWaitForAnOpenPropertyEditor)

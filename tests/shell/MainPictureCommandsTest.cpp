@@ -93,6 +93,13 @@ TEST_F(PictureCommands, TurnsAndFlipsShowTheQuadrantsWhereTheyBelong)
     EXPECT_NEAR(static_cast<double>(Image->ObjectWidthMM()), Case.Turns ? 10 : 20, 1e-9);
     EXPECT_NEAR(static_cast<double>(Image->ObjectHeightMM()), Case.Turns ? 20 : 10, 1e-9);
     EXPECT_TRUE(Page()->Modified());
+
+    // One Undo puts back pixels and frame together.
+    Press("btnUndo");
+    EXPECT_EQ(Shown(*Image), (TQuadrants{0, 1, 2, 3}));
+    EXPECT_EQ(Image->Picture().Image().size(), QSize(80, 40));
+    EXPECT_NEAR(static_cast<double>(Image->ObjectWidthMM()), 20, 1e-9);
+    EXPECT_NEAR(static_cast<double>(Image->ObjectHeightMM()), 10, 1e-9);
   }
 }
 

@@ -88,6 +88,22 @@ TEST_F(TextTools, HorizontalStringPutsALabelUnderTheOutlineOpenForTyping)
   EXPECT_EQ(Label->Ink().Printables().size(), 1u);
 }
 
+// On a turned label narrower than a new text's 40 mm, the text starts as
+// wide as the label lets it, inside it.
+TEST_F(TextTools, AHorizontalStringOnATurnedLabelFitsItsWidth)
+{
+  TKXDesigner* Designer = AddPage(AddressStock());
+  Press("btnLandScape");
+  ASSERT_EQ(Designer->PrinterOrientation(), QPageLayout::Landscape);
+  Press("lbtnLabel");
+  TKXLabel* Label = MadeLabel(Designer);
+  ASSERT_NE(Label, nullptr);
+  const TRect Outline = Designer->Sheet().PaintBox().Bounds();
+  ASSERT_LT(Outline.Width(), Designer->MM2PixelAtZoom(Designer->Zoom(), 40));
+  EXPECT_GE(Label->BoundsRect().Left, Outline.Left);
+  EXPECT_LE(Label->BoundsRect().Right, Outline.Right);
+}
+
 TEST_F(TextTools, DoubleClickOnALabelEditsItInPlace)
 {
   TKXDesigner* Designer = AddPage(AddressStock());
