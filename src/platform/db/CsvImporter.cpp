@@ -20,10 +20,14 @@ QList<QStringList> TCsvImporter::ParseRows(const QString& Text)
   QStringList Row;
   QString Field;
   bool Quoted = false;
+  // A quote opens a quoted field only at the field's start; inside an
+  // unquoted field (5" disk) it is one of its characters.
+  bool FieldStarted = false;
   bool RowHasContent = false;
   const auto EndField = [&] {
     Row << Field;
     Field.clear();
+    FieldStarted = false;
   };
   const auto EndRow = [&] {
     EndField();
@@ -41,8 +45,9 @@ QList<QStringList> TCsvImporter::ParseRows(const QString& Text)
         Field += Text.at(++At);
       else
         Quoted = false;
-    } else if (Char == QLatin1Char('"')) {
+    } else if (Char == QLatin1Char('"') && !FieldStarted) {
       Quoted = true;
+      FieldStarted = true;
       RowHasContent = true;
     } else if (Char == QLatin1Char(',')) {
       EndField();
@@ -51,6 +56,7 @@ QList<QStringList> TCsvImporter::ParseRows(const QString& Text)
       EndRow();
     } else if (Char != QLatin1Char('\r') || At + 1 >= Text.size() || Text.at(At + 1) != QLatin1Char('\n')) {
       Field += Char;
+      FieldStarted = true;
     }
   }
   if (!Field.isEmpty() || !Row.isEmpty() || RowHasContent)
