@@ -3,6 +3,7 @@
 #include "platform/Exceptions.h"
 
 #include <QChar>
+#include <QMutex>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
+#include <map>
 #include <utility>
 
 namespace {
@@ -29,11 +31,50 @@ constexpr const char* Utf16 = std::endian::native == std::endian::little ? "UTF-
 
 int CurrentLegacyCodePage = DefaultLegacyCodePage;
 
+// Mac code pages that iconv knows under names of their own; Mac Japanese is
+// Shift-JIS with Windows' extensions as far as texts of documents go.
+const std::pair<int, const char*> MacCodePageNames[] = {
+    {10000, "MACINTOSH"},
+    {10001, "CP932"},
+    {10002, "BIG5"},
+    {10003, "EUC-KR"},
+    {10007, "MAC-CYRILLIC"},
+    {10008, "GB2312"},
+    {10029, "MAC-CENTRALEUROPE"},
+    {10079, "MAC-IS"},
+    {10017, "MACUKRAINIAN"},
+};
+
+// Any other code page iconv knows by its number ("CP737", "CP1125" …). The
+// names found are kept for the program's life, so the pointers stay valid.
+const char* NumberedIconvName(int CodePage)
+{
+  static QMutex Guard;
+  static std::map<int, QByteArray> Known;
+  const QMutexLocker Lock(&Guard);
+  auto Found = Known.find(CodePage);
+  if (Found == Known.end()) {
+    QByteArray Name = "CP" + QByteArray::number(CodePage);
+    const iconv_t Probe = CodePage > 0 ? iconv_open("UTF-16LE", Name.constData()) : reinterpret_cast<iconv_t>(-1);
+    if (Probe == reinterpret_cast<iconv_t>(-1))
+      Name.clear();
+    else
+      iconv_close(Probe);
+    Found = Known.emplace(CodePage, Name).first;
+  }
+  return Found->second.isEmpty() ? nullptr : Found->second.constData();
+}
+
 const char* IconvName(int CodePage)
 {
   for (const auto& [Number, Name] : CodePageNames)
     if (Number == CodePage)
       return Name;
+  for (const auto& [Number, Name] : MacCodePageNames)
+    if (Number == CodePage)
+      return Name;
+  if (const char* Name = NumberedIconvName(CodePage))
+    return Name;
   throw EConvertError(QStringLiteral("Code page %1 is not supported").arg(CodePage));
 }
 
@@ -85,7 +126,8 @@ QString Failure(TDirection Direction, int CodePage, int Errno, qsizetype Positio
 
 bool IsDoubleByteCodePage(int CodePage)
 {
-  return CodePage == 932 || CodePage == 936 || CodePage == 949 || CodePage == 950 || CodePage == 1361;
+  return CodePage == 932 || CodePage == 10001 || CodePage == 936 || CodePage == 949 || CodePage == 950 ||
+         CodePage == 1361;
 }
 
 // What a conversion does with what the code page cannot carry: stop with

@@ -14,10 +14,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
   return 0;
 }
 
-// Any bytes named .xls must read into a workbook or give a workbook error:
-// freexl runs in a child of its own, so its crashes and endless walks end as
-// messages, and what comes back (the sheets and the record count that checks
-// them) must hold without a crash or undefined behaviour here.
+// Any bytes named .xls must read into a workbook or give a workbook error,
+// without a crash, an endless walk or undefined behaviour.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
   static QTemporaryDir folder;

@@ -32,6 +32,7 @@ TEST(CsvImporter, FieldsSplitAtCommasOutsideQuotes)
       {"a,b\n\"two\nlines\",\n", {{"a", "b"}, {"two\nlines", ""}}},
       {"a\n\n1", {{"a"}, {"1"}}},
       {"a,b\n,\n", {{"a", "b"}, {"", ""}}},
+      {"size,name\n5.25\",Disk \"A\"\n", {{"size", "name"}, {"5.25\"", "Disk \"A\""}}},
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Text);

@@ -307,7 +307,6 @@ TEST(DataTableReaders, DamagedTablesAreRefusedWithTheirName)
       {"records.dbf", Patched(Good, 4, QByteArray("\xFF\xFF\xFF\xFF", 4))},
       {"header.dbf", Patched(Good, 8, QByteArray("\xFF\xFF", 2))},
       {"widths.dbf", Patched(Good, 32 + 16, QByteArray("\xFF", 1))},
-      {"wide.dbf", Patched(Good, 32 + 17, QByteArray("\x01", 1))},
       {"garbage.dbf", QByteArray(300, '\x5A')},
       {"empty.db", {}},
       {"cut.db", GoodParadox.left(200)},

@@ -180,6 +180,21 @@ void Open(const QString& File, TThrough Through)
 
 const QByteArray Filler(600 * 1024, ' ');
 
+// A worksheet of about 5 KB whose one cell would expand to 10^40 characters
+// through forty levels of entities, each naming the one before ten times.
+QByteArray EntityBomb()
+{
+  QByteArray dtd = R"(<?xml version="1.0"?><!DOCTYPE worksheet [<!ENTITY e0 "lol">)";
+  for (int level = 1; level <= 40; ++level) {
+    dtd += "<!ENTITY e" + QByteArray::number(level) + " \"";
+    for (int i = 0; i < 10; ++i)
+      dtd += "&e" + QByteArray::number(level - 1) + ";";
+    dtd += "\">";
+  }
+  return dtd + R"(]><worksheet><sheetData><row r="1"><c r="A1" t="inlineStr"><is><t>&e40;</t></is></c></row>)"
+               "</sheetData></worksheet>";
+}
+
 const THostileCase Cases[] = {
     {"row two thousand million",
      [](const QString& F) { return Package(F, OneSheet(R"(<row r="2000000000"><c><v>1</v></c></row>)")); },
@@ -242,6 +257,27 @@ const THostileCase Cases[] = {
      TThrough::Workbook, "the cell B2 is given twice"},
     {"a cell outside a row", [](const QString& F) { return Package(F, OneSheet(R"(<c r="A1"><v>1</v></c>)")); },
      TThrough::Workbook, "a cell stands outside a row"},
+    {"a 5 KB worksheet of nested entities",
+     [](const QString& F) {
+       QList<TPart> parts = OneSheet({});
+       parts.last().Bytes = EntityBomb();
+       return Package(F, parts);
+     },
+     TThrough::Workbook, "worksheet \"S1\": the part xl/worksheets/s1.xml declares a document type"},
+    {"a sheet whose relation is not listed",
+     [](const QString& F) {
+       return Package(F, {{"xl/workbook.xml", WorkbookPart(2, false)},
+                          {"xl/_rels/workbook.xml.rels", RelationsPart(1)},
+                          {"xl/worksheets/s1.xml", "<worksheet/>"}});
+     },
+     TThrough::Workbook, "worksheet \"S2\": its relation \"rId2\" names no part"},
+    {"a shared text cell without its number",
+     [](const QString& F) {
+       QList<TPart> parts = OneSheet(R"(<row r="1"><c r="C1" t="s"><v></v></c></row>)");
+       parts << TPart{"xl/sharedStrings.xml", "<sst><si><t>a</t></si></sst>"};
+       return Package(F, parts);
+     },
+     TThrough::Workbook, "the cell C1 names no shared text"},
     {"a stored part altered", AlteredStoredPart, TThrough::Workbook, "the part xl/worksheets/s1.xml is damaged"},
     {"cells beyond the bound",
      [](const QString& F) { return Package(F, OneSheet("<row>" + Repeated("<c><v>%1</v></c>", 1001) + "</row>")); },
@@ -269,20 +305,20 @@ const THostileCase Cases[] = {
        return Package(F, parts);
      },
      TThrough::SmallBounds, "its parts hold more than 1 MB together"},
-    {"an old workbook that lists no sheet", [](const QString& F) { return FlippedOldWorkbook(F, 1926, 3); },
-     TThrough::Workbook, "the worksheets cannot be listed"},
+    {"an old workbook with a text moved to another row",
+     [](const QString& F) { return FlippedOldWorkbook(F, 1926, 3); }, TThrough::Workbook, nullptr},
     {"an old workbook whose second sheet's cells are swallowed by the record before them",
      [](const QString& F) {
        return ChangedOldWorkbook(F, {{SecondSheetRecordLength, 258}});
      },
-     TThrough::Workbook, "worksheet \"Second\" is damaged: it names a range of cells but none can be found"},
+     TThrough::Workbook, "worksheet \"Second\": the sheet is damaged: it names a range of cells but none can be found"},
     {"an old workbook whose second sheet holds only blank cells",
      [](const QString& F) {
        return ChangedOldWorkbook(F, {{SecondSheetTexts[0], BlankCell}, {SecondSheetTexts[1], BlankCell}});
      },
      TThrough::Workbook, nullptr},
-    {"an old workbook that crashes the library", [](const QString& F) { return FlippedOldWorkbook(F, 2014, 0); },
-     TThrough::Workbook, "reading it fails"},
+    {"an old workbook whose records lose their order", [](const QString& F) { return FlippedOldWorkbook(F, 2014, 0); },
+     TThrough::Workbook, "its records run past the end of the workbook"},
     {"Access file cut at 1,507,328 bytes", [](const QString& F) { return DamagedAccessFile(F, 1507328, 0); },
      TThrough::DataFile, "is damaged"},
     {"Access table list pointing at itself", [](const QString& F) { return DamagedAccessFile(F, 1 << 30, 2); },

@@ -4,7 +4,6 @@
 #include "support/PictureFiles.h"
 #include "support/WmfFiles.h"
 
-
 #include <functional>
 
 #include <gtest/gtest.h>

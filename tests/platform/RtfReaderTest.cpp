@@ -226,6 +226,23 @@ TEST(RtfReader, LegacyCodePageDecodesBytesWithoutAnsiCodePage)
   SetLegacyCodePage(saved);
 }
 
+// Any code page iconv knows decodes as its document says, Mac ones included,
+// instead of falling back on the legacy Korean one.
+TEST(RtfReader, AnsiCodePageOfAnyKnownCodePageDecodesItsBytes)
+{
+  const struct {
+    const char* Rtf;
+    const char* Text;
+  } cases[] = {{"{\\rtf1\\mac\\ansicpg10001\\pard \\'82\\'a0\\'93\\'fa\\par}", "あ日"},
+               {"{\\rtf1\\ansi\\ansicpg737\\pard \\'98\\'99\\par}", "αβ"},
+               {"{\\rtf1\\mac\\ansicpg10000\\pard \\'8e\\par}", "é"}};
+  for (const auto& sample : cases) {
+    QTextDocument document;
+    ReadRtf(QByteArray(sample.Rtf), document);
+    EXPECT_EQ(document.toPlainText().toStdString(), sample.Text) << sample.Rtf;
+  }
+}
+
 TEST(RtfReader, TextCaptionKeepsCharactersPastAscii)
 {
   QTextDocument document;

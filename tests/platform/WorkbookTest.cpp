@@ -150,7 +150,7 @@ TEST_F(WorkbookTest, ExcelDayNumbersOfThe1900System)
   EXPECT_FALSE(IsDateNumberFormat(2, "0.00"));
 }
 
-TEST_F(WorkbookTest, OldWorkbookIsReadThroughFreexl)
+TEST_F(WorkbookTest, OldWorkbookIsReadFromItsRecords)
 {
   const TWorkbook book = LoadWorkbook(TestDataPath("common/pictures.xls"));
   ASSERT_EQ(book.Sheets.size(), 2);

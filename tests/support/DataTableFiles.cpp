@@ -203,6 +203,8 @@ void WriteParadoxTable(const QString& File, const QList<TTestField>& Fields, con
                            pxfFileTypNonIndexDB),
             0)
       << File.toStdString();
+  // The header names the code page its texts are in, as Paradox 4 and later write it.
+  PX_set_value(Document, "codepage", LegacyCodePage());
   const QString MemoFile = File.left(File.lastIndexOf(QLatin1Char('.'))) + QStringLiteral(".mb");
   QFile::remove(MemoFile);
   if (std::any_of(Fields.begin(), Fields.end(), [](const TTestField& Field) { return Field.Type == 'M'; })) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,14 @@ bool MissingOracleFails();
 
 // True when the program is found on the search path.
 bool ProgramInstalled(const QString& Name);
+
+// True when Debian's Python has every module named (the readers that other
+// programs' files are compared with: xlrd, openpyxl, dbfread).
+bool PythonModulesInstalled(const QStringList& Modules);
+
+// What a Python oracle script of tests/data prints for Arguments, as UTF-8;
+// empty with a test failure when it fails.
+QString RunPythonOracle(const QString& Script, const QStringList& Arguments);
 
 // Leaves the test (or its SetUp) when Present is false: skipped locally,
 // failed under CI. What names the missing oracle for the test's output.

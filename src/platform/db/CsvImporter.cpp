@@ -21,12 +21,16 @@ QList<QStringList> TCsvImporter::ParseRows(const QString& Text)
   QStringList Row;
   QString Field;
   bool Quoted = false;
+  // A quote opens a quoted field only at the field's start; inside an
+  // unquoted field (5" disk) it is one of its characters.
+  bool FieldStarted = false;
   bool RowHasContent = false;
   int Line = 1;
   int QuoteLine = 0;
   const auto EndField = [&] {
     Row << Field;
     Field.clear();
+    FieldStarted = false;
   };
   const auto EndRow = [&] {
     EndField();
@@ -46,9 +50,10 @@ QList<QStringList> TCsvImporter::ParseRows(const QString& Text)
         Field += Text.at(++At);
       else
         Quoted = false;
-    } else if (Char == QLatin1Char('"')) {
+    } else if (Char == QLatin1Char('"') && !FieldStarted) {
       Quoted = true;
       QuoteLine = Line;
+      FieldStarted = true;
       RowHasContent = true;
     } else if (Char == QLatin1Char(',')) {
       EndField();
@@ -57,6 +62,7 @@ QList<QStringList> TCsvImporter::ParseRows(const QString& Text)
       EndRow();
     } else if (Char != QLatin1Char('\r') || At + 1 >= Text.size() || Text.at(At + 1) != QLatin1Char('\n')) {
       Field += Char;
+      FieldStarted = true;
     }
   }
   // The rest of the file would be one value: damage, not data.

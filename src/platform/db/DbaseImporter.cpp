@@ -2,17 +2,20 @@
 
 #include "platform/LegacyCodePage.h"
 #include "platform/db/DbError.h"
+#include "platform/db/DbaseCodePage.h"
 #include "platform/db/DbaseMemoFile.h"
 #include "platform/db/WorkbookImporter.h"
 #include "platform/sheet/Workbook.h"
 
-#include <QDate>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 
 #include <shapefil.h>
 
+#include <algorithm>
+#include <bit>
 #include <memory>
 
 namespace {
@@ -32,19 +35,50 @@ quint16 Word(const QByteArray& Bytes, int At)
   return static_cast<quint16>(static_cast<unsigned char>(Bytes[At]) | static_cast<unsigned char>(Bytes[At + 1]) << 8);
 }
 
-// A character field may be wider than 255 bytes: its decimals byte is then
-// the high byte of its width, and shapelib reads it so.
-qint64 FieldWidth(const QByteArray& Fields, qint64 At)
+// One field of the table: where its bytes lie in a record and how to read them.
+struct TDbaseField {
+  QByteArray Name;
+  char Type = 'C';
+  qsizetype Offset = 0;
+  qsizetype Width = 0;
+};
+
+struct TDbaseHeader {
+  unsigned char Version = 0;
+  qint64 RecordLength = 0;
+  QList<TDbaseField> Fields;
+};
+
+// The fields a header lists, one after the other from the record's second
+// byte (the first is the deletion mark). A character field may be wider than
+// 255 bytes: its decimals byte is then the high byte of its width; in other
+// fields that byte counts decimals. Where widths read so overrun the record,
+// the decimals bytes are decimals everywhere.
+QList<TDbaseField> FieldList(const QByteArray& Descriptors, qint64 RecordLength)
 {
-  const auto Byte = [&](qint64 Offset) { return static_cast<qint64>(static_cast<unsigned char>(Fields[At + Offset])); };
-  const char Type = Fields[At + 11];
-  return Type == 'N' || Type == 'F' ? Byte(16) : Byte(16) + Byte(17) * 256;
+  const auto Byte = [&](qint64 At) { return static_cast<qint64>(static_cast<unsigned char>(Descriptors[At])); };
+  for (const bool wideCharacters : {true, false}) {
+    QList<TDbaseField> fields;
+    qint64 offset = 1;
+    for (qint64 at = 0; at + FieldBytes <= Descriptors.size() && Descriptors[at] != FieldsEnd; at += FieldBytes) {
+      TDbaseField field;
+      field.Name = Descriptors.mid(at, 11);
+      field.Name.truncate(field.Name.indexOf('\0') < 0 ? field.Name.size() : field.Name.indexOf('\0'));
+      field.Type = Descriptors[at + 11];
+      field.Width = Byte(at + 16) + (wideCharacters && field.Type == 'C' ? Byte(at + 17) * 256 : 0);
+      field.Offset = offset;
+      offset += field.Width;
+      fields << field;
+    }
+    if (offset <= RecordLength)
+      return fields;
+  }
+  return {};
 }
 
 // shapelib trusts the sizes a header states; they are checked against the
-// file first, so that a damaged header is told instead of read past. Gives
-// the table's version byte.
-unsigned char CheckHeader(const QString& File)
+// file first, so that a damaged header is told instead of read past.
+TDbaseHeader ReadHeader(const QString& File)
 {
   QFile Stream(File);
   if (!Stream.open(QIODevice::ReadOnly))
@@ -58,82 +92,157 @@ unsigned char CheckHeader(const QString& File)
   const qint64 RecordLength = Word(Head, 10);
   if (HeaderLength < HeaderBytes + FieldBytes + 1 || HeaderLength > FileBytes || RecordLength < 2)
     Fail(File, QStringLiteral("its header is damaged"));
-  const QByteArray Fields = Stream.read(HeaderLength - HeaderBytes);
-  qint64 Widths = 1;
-  int Count = 0;
-  for (qint64 At = 0; At + FieldBytes <= Fields.size() && Fields[At] != FieldsEnd; At += FieldBytes, ++Count)
-    Widths += FieldWidth(Fields, At);
-  if (Count == 0 || Widths > RecordLength)
+  TDbaseHeader header;
+  header.Version = static_cast<unsigned char>(Head.front());
+  header.RecordLength = RecordLength;
+  header.Fields = FieldList(Stream.read(HeaderLength - HeaderBytes), RecordLength);
+  if (header.Fields.isEmpty())
     Fail(File, QStringLiteral("its field list is damaged"));
   if (HeaderLength + Records * RecordLength > FileBytes)
     Fail(File, QStringLiteral("the file was cut short: it names %1 records, of which only %2 are there")
                    .arg(Records)
                    .arg((FileBytes - HeaderLength) / RecordLength));
-  return static_cast<unsigned char>(Head.front());
+  return header;
 }
 
 struct TDbfCloser {
   void operator()(DBFInfo* Handle) const { DBFClose(Handle); }
 };
 
-QVariant ValueOf(DBFHandle Table, int Record, int Field, char Type, TDbaseMemoFile& Memos)
+bool IsVisualFoxPro(unsigned char Version)
 {
-  if (DBFIsAttributeNULL(Table, Record, Field))
-    return {};
-  const char* Raw = DBFReadStringAttribute(Table, Record, Field);
-  if (Raw == nullptr)
-    return {};
-  const QByteArray Bytes(Raw);
-  switch (Type) {
-  case 'N':
-  case 'F': {
-    bool Number = false;
-    const double Value = Bytes.trimmed().toDouble(&Number);
-    return Number ? QVariant(Value) : QVariant(QString::fromLatin1(Bytes));
-  }
-  case 'D': {
-    const QDate Date = QDate::fromString(QString::fromLatin1(Bytes), QStringLiteral("yyyyMMdd"));
-    return Date.isValid() ? QVariant(Date) : QVariant(QString::fromLatin1(Bytes));
-  }
-  case 'L':
-    return Bytes.isEmpty() ? QVariant() : QVariant(QByteArrayLiteral("TtYy").contains(Bytes.front()));
-  case 'M':
-    return Memos.Text(Bytes);
-  default:
-    return DecodeCodePageLeniently(Bytes, LegacyCodePage());
-  }
+  return Version == 0x30 || Version == 0x31 || Version == 0x32;
 }
+
+qint64 LittleEndian(QByteArrayView Bytes)
+{
+  quint64 value = 0;
+  for (qsizetype i = Bytes.size() - 1; i >= 0; --i)
+    value = value << 8 | static_cast<unsigned char>(Bytes[i]);
+  return static_cast<qint64>(value);
+}
+
+// Visual FoxPro keeps a date-time as a Julian day and the milliseconds since
+// midnight; day 0 is an empty value.
+QVariant FoxProDateTime(QByteArrayView Bytes)
+{
+  const auto day = static_cast<qint32>(LittleEndian(Bytes.first(4)));
+  const auto milliseconds = static_cast<qint32>(LittleEndian(Bytes.sliced(4, 4)));
+  if (day <= 0)
+    return {};
+  const QDate date = QDate::fromJulianDay(day);
+  const QTime time = QTime::fromMSecsSinceStartOfDay(std::clamp(milliseconds, 0, 86'399'999));
+  return date.isValid() ? QVariant(QDateTime(date, time)) : QVariant();
+}
+
+class TDbaseRecordReader {
+public:
+  TDbaseRecordReader(TDbaseMemoFile& Memos, int CodePage, bool VisualFoxPro)
+      : FMemos(Memos), FCodePage(CodePage), FVisualFoxPro(VisualFoxPro)
+  {
+  }
+
+  QVariant Value(QByteArrayView Record, const TDbaseField& Field)
+  {
+    const QByteArrayView raw = Record.sliced(Field.Offset, Field.Width);
+    const QByteArray text = raw.toByteArray().trimmed();
+    switch (Field.Type) {
+    case 'N':
+    case 'F': {
+      // Blanks, or the stars of a number too wide for its field, are no value.
+      if (text.isEmpty() || text.count('*') == text.size())
+        return {};
+      bool number = false;
+      const double value = text.toDouble(&number);
+      return number ? QVariant(value) : QVariant(QString::fromLatin1(text));
+    }
+    case 'D': {
+      if (text.isEmpty() || text.count('0') == text.size())
+        return {};
+      const QDate date = QDate::fromString(QString::fromLatin1(text), QStringLiteral("yyyyMMdd"));
+      return date.isValid() ? QVariant(date) : QVariant(QString::fromLatin1(text));
+    }
+    case 'L':
+      if (text.isEmpty() || !QByteArrayLiteral("TtYyFfNn").contains(text.front()))
+        return {};
+      return QByteArrayLiteral("TtYy").contains(text.front());
+    case 'I':
+      return Field.Width == 4 ? QVariant(double(static_cast<qint32>(LittleEndian(raw)))) : QVariant();
+    case 'Y':
+      return Field.Width == 8 ? QVariant(double(LittleEndian(raw)) / 10000) : QVariant();
+    case 'T':
+      return Field.Width == 8 ? FoxProDateTime(raw) : QVariant();
+    case 'B':
+      if (FVisualFoxPro)
+        return Field.Width == 8 ? QVariant(std::bit_cast<double>(static_cast<quint64>(LittleEndian(raw)))) : QVariant();
+      return {}; // a binary memo of dBase, which holds no text
+    case 'M':
+      // Visual FoxPro keeps the block number as a 4-byte number.
+      if (Field.Width == 4)
+        return FMemos.Text(LittleEndian(raw));
+      return FMemos.Text(text);
+    case 'G':
+    case 'P':
+    case '0':
+      return {}; // OLE objects, pictures and Visual FoxPro's null flags hold no text
+    default: {
+      QByteArray bytes = raw.toByteArray();
+      while (!bytes.isEmpty() && (bytes.back() == ' ' || bytes.back() == '\0'))
+        bytes.chop(1);
+      return DecodeCodePageLeniently(bytes, FCodePage);
+    }
+    }
+  }
+
+private:
+  TDbaseMemoFile& FMemos;
+  int FCodePage;
+  bool FVisualFoxPro;
+};
 
 } // namespace
 
+TWorksheet TDbaseImporter::ReadTable(const QString& DbaseFile)
+{
+  const TDbaseHeader header = ReadHeader(DbaseFile);
+  const std::unique_ptr<DBFInfo, TDbfCloser> table(DBFOpen(QFile::encodeName(DbaseFile).constData(), "rb"));
+  if (!table || table->nRecordLength != header.RecordLength)
+    Fail(DbaseFile, QStringLiteral("its header is damaged"));
+  const char* stated = DBFGetCodePage(table.get());
+  const int codePage = DbaseCodePage(stated ? QString::fromLatin1(stated) : QString());
+  TDbaseMemoFile memos(DbaseFile, header.Version, codePage);
+  TDbaseRecordReader reader(memos, codePage, IsVisualFoxPro(header.Version));
+  const int records = DBFGetRecordCount(table.get());
+  QList<TWorksheetCell> cells;
+  QList<TDbaseField> fields;
+  for (const TDbaseField& field : header.Fields) {
+    // Visual FoxPro's null flags are a field of the system, not the user's.
+    if (field.Type == '0')
+      continue;
+    cells.append({0, static_cast<int>(fields.size()), DecodeCodePageLeniently(field.Name, codePage)});
+    fields << field;
+  }
+  int row = 1;
+  for (int record = 0; record < records; ++record) {
+    if (DBFIsRecordDeleted(table.get(), record))
+      continue;
+    const char* tuple = DBFReadTuple(table.get(), record);
+    if (!tuple)
+      Fail(DbaseFile, QStringLiteral("record %1 of %2 cannot be read").arg(record + 1).arg(records));
+    const QByteArrayView bytes(tuple, table->nRecordLength);
+    for (qsizetype field = 0; field < fields.size(); ++field) {
+      const QVariant value = reader.Value(bytes, fields[field]);
+      if (value.isValid() && !(value.typeId() == QMetaType::QString && value.toString().isEmpty()))
+        cells.append({row, static_cast<int>(field), value});
+    }
+    ++row;
+  }
+  return TWorksheet(QFileInfo(DbaseFile).fileName(), cells);
+}
+
 void TDbaseImporter::Import(const QString& DbaseFile, QSqlDatabase& Target)
 {
-  TDbaseMemoFile Memos(DbaseFile, CheckHeader(DbaseFile));
-  const std::unique_ptr<DBFInfo, TDbfCloser> Table(DBFOpen(QFile::encodeName(DbaseFile).constData(), "rb"));
-  if (!Table)
-    Fail(DbaseFile, QStringLiteral("its header is damaged"));
-  const int Fields = DBFGetFieldCount(Table.get());
-  const int Records = DBFGetRecordCount(Table.get());
-  QList<TWorksheetCell> Cells;
-  QList<char> Types;
-  for (int Field = 0; Field < Fields; ++Field) {
-    char Name[XBASE_FLDNAME_LEN_READ + 1] = {};
-    DBFGetFieldInfo(Table.get(), Field, Name, nullptr, nullptr);
-    Types << DBFGetNativeFieldType(Table.get(), Field);
-    Cells.append({0, Field, DecodeCodePageLeniently(QByteArray(Name), LegacyCodePage())});
-  }
-  int Row = 1;
-  for (int Record = 0; Record < Records; ++Record) {
-    if (DBFIsRecordDeleted(Table.get(), Record))
-      continue;
-    for (int Field = 0; Field < Fields; ++Field) {
-      const QVariant Value = ValueOf(Table.get(), Record, Field, Types[Field], Memos);
-      if (Value.isValid() && !(Value.typeId() == QMetaType::QString && Value.toString().isEmpty()))
-        Cells.append({Row, Field, Value});
-    }
-    ++Row;
-  }
-  const TWorksheet Sheet(QFileInfo(DbaseFile).fileName(), Cells);
+  const TWorksheet Sheet = ReadTable(DbaseFile);
   Target.transaction();
   try {
     TWorkbookImporter::ImportTable(DbaseFile, Sheet, QFileInfo(DbaseFile).fileName().section(QLatin1Char('.'), 0, 0),

@@ -21,18 +21,19 @@ bool IsDbase4Version(unsigned char Version)
   return Version == 0x8B || Version == 0xCB;
 }
 
-// The first byte of a FoxPro 2 table whose records have memo fields.
+// The first byte of a FoxPro 2 table whose records have memo fields, or of
+// any Visual FoxPro table.
 bool IsFoxProVersion(unsigned char Version)
 {
-  return Version == 0xF5;
+  return Version == 0xF5 || Version == 0x30 || Version == 0x31 || Version == 0x32;
 }
 
 } // namespace
 
-TDbaseMemoFile::TDbaseMemoFile(const QString& TableFile, unsigned char Version)
+TDbaseMemoFile::TDbaseMemoFile(const QString& TableFile, unsigned char Version, int CodePage)
     : FMemos(TableFile, IsFoxProVersion(Version) ? QStringLiteral("fpt") : QStringLiteral("dbt"),
              QStringLiteral("dBase")),
-      FDbase4(IsDbase4Version(Version)), FFoxPro(IsFoxProVersion(Version))
+      FDbase4(IsDbase4Version(Version)), FFoxPro(IsFoxProVersion(Version)), FCodePage(CodePage)
 {
 }
 
@@ -46,18 +47,24 @@ QString TDbaseMemoFile::Text(const QByteArray& BlockNumber)
   if (!Number || Block < 0)
     FMemos.Fail(
         QStringLiteral("a memo field holds '%1' where a block number belongs").arg(QString::fromLatin1(Digits)));
-  if (Block == 0)
+  return Text(Block);
+}
+
+QString TDbaseMemoFile::Text(qint64 Block)
+{
+  if (Block <= 0)
     return {};
   if (const auto Known = FRead.constFind(Block); Known != FRead.constEnd())
     return *Known;
   Open();
-  const qint64 Start = Block * FBlockBytes;
-  if (Start >= FMemos.File().size())
+  // A block number past the end is damage, checked before it is multiplied.
+  if (Block >= (FMemos.File().size() + FBlockBytes - 1) / FBlockBytes)
     FMemos.Fail(
         QStringLiteral("its memo file '%1' is damaged: block %2 lies past its end").arg(FMemos.FileName()).arg(Block));
+  const qint64 Start = Block * FBlockBytes;
   const QByteArray Bytes = FFoxPro ? ReadFoxPro(Start) : FDbase4 ? ReadDbase4(Start) : ReadDbase3(Start);
   FMemos.CountRead(Bytes.size());
-  const QString Decoded = DecodeCodePageLeniently(Bytes, LegacyCodePage());
+  const QString Decoded = DecodeCodePageLeniently(Bytes, FCodePage);
   FRead.insert(Block, Decoded);
   return Decoded;
 }

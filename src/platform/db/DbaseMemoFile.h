@@ -14,13 +14,16 @@ class TDbaseMemoFile {
 public:
   // TableFile is the .dbf, Version its first byte; the memo file is its
   // title with ".dbt" (".fpt" for FoxPro) in any case, in the same folder.
-  TDbaseMemoFile(const QString& TableFile, unsigned char Version);
+  // Texts are decoded with CodePage.
+  TDbaseMemoFile(const QString& TableFile, unsigned char Version, int CodePage);
 
   // The memo text a field's stored block number points to; an empty or zero
   // block number is no memo. Throws EDatabaseError of kind UnreadableFormat,
   // naming the table, when the memo file is missing or the block lies outside
   // it. A text shared by several records is read once.
   QString Text(const QByteArray& BlockNumber);
+  // The same for a block number kept as a number (Visual FoxPro).
+  QString Text(qint64 Block);
 
 private:
   void Open();
@@ -31,6 +34,7 @@ private:
   TMemoCompanion FMemos;
   bool FDbase4;
   bool FFoxPro;
+  int FCodePage;
   bool FOpen = false;
   qint64 FBlockBytes = 512;
   QHash<qint64, QString> FRead;

@@ -1,6 +1,7 @@
 #include "platform/db/ParadoxImporter.h"
 
 #include "platform/ContainedRun.h"
+#include "platform/Exceptions.h"
 #include "platform/LegacyCodePage.h"
 #include "platform/StoppableWait.h"
 #include "platform/db/DbError.h"
@@ -18,6 +19,7 @@ extern "C" {
 #include <paradox.h>
 }
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -55,14 +57,37 @@ QDate DateOfDay(long Day)
   return QDate(Year, Month, Date);
 }
 
-QVariant MemoText(const QByteArray& Bytes)
+QVariant MemoText(const QByteArray& Bytes, int CodePage)
 {
   const qsizetype End = Bytes.indexOf('\0');
-  return DecodeCodePageLeniently(End < 0 ? Bytes : Bytes.left(End), LegacyCodePage());
+  return DecodeCodePageLeniently(End < 0 ? Bytes : Bytes.left(End), CodePage);
 }
 
-QVariant ValueOf(pxdoc_t* Document, char* Data, const pxfield_t& Field)
+// The code page the table's header names, or the legacy one where it names
+// none (tables older than Paradox 4) or one this system cannot decode.
+int TableCodePage(const pxhead_t& Head)
 {
+  if (Head.px_doscodepage <= 0)
+    return LegacyCodePage();
+  try {
+    DecodeCodePage(QByteArray(), Head.px_doscodepage);
+    return Head.px_doscodepage;
+  } catch (const EConvertError&) {
+    return LegacyCodePage();
+  }
+}
+
+// An empty field is all zero bytes. pxlib tests 4-byte fields as a long,
+// which is 8 bytes here, so an empty one would read as the smallest number.
+bool IsEmptyField(const char* Data, int Length)
+{
+  return std::all_of(Data, Data + Length, [](char Byte) { return Byte == 0; });
+}
+
+QVariant ValueOf(pxdoc_t* Document, char* Data, const pxfield_t& Field, int CodePage)
+{
+  if (Field.px_ftype != pxfAlpha && IsEmptyField(Data, Field.px_flen))
+    return {};
   long Long = 0;
   short Short = 0;
   double Double = 0;
@@ -71,7 +96,7 @@ QVariant ValueOf(pxdoc_t* Document, char* Data, const pxfield_t& Field)
   case pxfAlpha: {
     const QByteArray Bytes(Data, Field.px_flen);
     const qsizetype End = Bytes.indexOf('\0');
-    return DecodeCodePageLeniently(End < 0 ? Bytes : Bytes.left(End), LegacyCodePage()).trimmed();
+    return DecodeCodePageLeniently(End < 0 ? Bytes : Bytes.left(End), CodePage).trimmed();
   }
   case pxfDate:
     return PX_get_data_long(Document, Data, Field.px_flen, &Long) > 0 ? QVariant(DateOfDay(Long)) : QVariant();
@@ -128,10 +153,11 @@ TWorksheet ReadWithPxlib(const QString& File)
     Fail(File, QStringLiteral("the file was cut short: it names %1 records").arg(Records));
 
   TParadoxMemoFile Memos(File);
+  const int CodePage = TableCodePage(Head);
 
   QList<TWorksheetCell> Cells;
   for (int Index = 0; Index < Fields; ++Index)
-    Cells.append({0, Index, DecodeCodePageLeniently(QByteArray(Field[Index].px_fname), LegacyCodePage())});
+    Cells.append({0, Index, DecodeCodePageLeniently(QByteArray(Field[Index].px_fname), CodePage)});
   QByteArray Record(RecordBytes, '\0');
   for (int Row = 0; Row < Records; ++Row) {
     if (PX_get_record(Document.get(), Row, Record.data()) == nullptr)
@@ -139,8 +165,8 @@ TWorksheet ReadWithPxlib(const QString& File)
     char* Data = Record.data();
     for (int Index = 0; Index < Fields; Data += Field[Index].px_flen, ++Index) {
       const QVariant Value = Field[Index].px_ftype == pxfMemoBLOb
-                                 ? MemoText(Memos.Bytes(QByteArrayView(Data, Field[Index].px_flen)))
-                                 : ValueOf(Document.get(), Data, Field[Index]);
+                                 ? MemoText(Memos.Bytes(QByteArrayView(Data, Field[Index].px_flen)), CodePage)
+                                 : ValueOf(Document.get(), Data, Field[Index], CodePage);
       if (Value.isValid() && !(Value.typeId() == QMetaType::QString && Value.toString().isEmpty()))
         Cells.append({Row + 1, Index, Value});
     }

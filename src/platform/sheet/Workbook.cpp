@@ -101,6 +101,14 @@ TWorkbook LoadWorkbook(const QString& FileName)
   throw EWorkbookError(QStringLiteral("'%1' is not an Excel workbook.").arg(FileName));
 }
 
+QString CellName(int Row, int Column)
+{
+  QString letters;
+  for (int n = Column + 1; n > 0; n = (n - 1) / 26)
+    letters.prepend(QChar(u'A' + (n - 1) % 26));
+  return letters + QString::number(Row + 1);
+}
+
 QString CellText(const QVariant& Value)
 {
   switch (Value.typeId()) {

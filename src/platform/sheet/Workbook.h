@@ -62,6 +62,9 @@ TWorkbookFormat DetectWorkbookFormat(const QString& FileName);
 // EWorkbookError, also when the workbook is too large to hold in memory.
 TWorkbook LoadWorkbook(const QString& FileName);
 
+// A cell's place as Excel names it: row 0, column 27 is "AB1".
+QString CellName(int Row, int Column);
+
 // The display text of a cell value, as the rewriting of picture paths and the
 // import into tables compare it.
 QString CellText(const QVariant& Value);

@@ -1,169 +1,457 @@
 #include "platform/sheet/XlsReader.h"
 
-#include "platform/ContainedRun.h"
-#include "platform/StoppableWait.h"
-#include "platform/sheet/XlsRecordScan.h"
+#include "platform/sheet/CellFormats.h"
+#include "platform/sheet/CompoundFile.h"
+#include "platform/sheet/XlsRecords.h"
+#include "platform/sheet/XlsxPackage.h"
 
-#include <QDateTime>
 #include <QFile>
-#include <QFileInfo>
+#include <QHash>
 
-#include <freexl.h>
-
-#include <memory>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 
 namespace {
 
-struct TXlsCloser {
-  void operator()(const void* Handle) const { freexl_close(Handle); }
-};
-using TXlsHandle = std::unique_ptr<const void, TXlsCloser>;
+namespace Record {
+constexpr quint16 Formula = 0x0006;
+constexpr quint16 Eof = 0x000A;
+constexpr quint16 DateMode = 0x0022;
+constexpr quint16 FilePass = 0x002F;
+constexpr quint16 CodePage = 0x0042;
+constexpr quint16 BoundSheet = 0x0085;
+constexpr quint16 MulRk = 0x00BD;
+constexpr quint16 MulBlank = 0x00BE;
+constexpr quint16 RString = 0x00D6;
+constexpr quint16 Xf = 0x00E0;
+constexpr quint16 Sst = 0x00FC;
+constexpr quint16 LabelSst = 0x00FD;
+constexpr quint16 Dimension = 0x0200;
+constexpr quint16 Blank = 0x0201;
+constexpr quint16 Number = 0x0203;
+constexpr quint16 Label = 0x0204;
+constexpr quint16 BoolErr = 0x0205;
+constexpr quint16 String = 0x0207;
+constexpr quint16 Rk = 0x027E;
+constexpr quint16 Format = 0x041E;
+constexpr quint16 Bof = 0x0809;
+} // namespace Record
 
-[[noreturn]] void Fail(const QString& FileName, const QString& Why)
-{
-  throw EWorkbookError(QStringLiteral("'%1' cannot be read as an Excel workbook: %2").arg(FileName, Why));
-}
+constexpr quint16 Biff8 = 0x0600;
+constexpr quint16 WorksheetKind = 0x0010;
+constexpr int MaxRows = 1048576;
+constexpr int MaxColumns = 16384;
 
-// What the user can do something about, instead of freexl's error number.
-QString OpenFailureText(int Code)
+// What Excel shows for each error code of a cell.
+QString ErrorText(quint8 Code)
 {
   switch (Code) {
-  case FREEXL_FILE_NOT_FOUND:
-    return QStringLiteral("the file cannot be opened");
-  case FREEXL_INSUFFICIENT_MEMORY:
-    return QStringLiteral("there is not enough memory");
-  case FREEXL_CFBF_READ_ERROR:
-  case FREEXL_CFBF_SEEK_ERROR:
-    return QStringLiteral("the file was cut short");
-  case FREEXL_INVALID_CHARACTER:
-  case FREEXL_UNSUPPORTED_CHARSET:
-    return QStringLiteral("its texts are in a character set that cannot be read");
+  case 0x00:
+    return QStringLiteral("#NULL!");
+  case 0x07:
+    return QStringLiteral("#DIV/0!");
+  case 0x0F:
+    return QStringLiteral("#VALUE!");
+  case 0x17:
+    return QStringLiteral("#REF!");
+  case 0x1D:
+    return QStringLiteral("#NAME?");
+  case 0x24:
+    return QStringLiteral("#NUM!");
   default:
-    return QStringLiteral("the file is damaged (error %1)").arg(Code);
+    return QStringLiteral("#N/A");
   }
 }
 
-QVariant ValueOf(const FreeXL_CellValue& Cell)
+// An RK number: a double's high 30 bits or a 30-bit integer, either may be
+// hundredths.
+double RkNumber(quint32 Rk)
 {
-  switch (Cell.type) {
-  case FREEXL_CELL_INT:
-    return static_cast<double>(Cell.value.int_value);
-  case FREEXL_CELL_DOUBLE:
-    return Cell.value.double_value;
-  case FREEXL_CELL_TEXT:
-  case FREEXL_CELL_SST_TEXT:
-    return QString::fromUtf8(Cell.value.text_value);
-  case FREEXL_CELL_DATE:
-    return QDate::fromString(QString::fromLatin1(Cell.value.text_value), Qt::ISODate);
-  case FREEXL_CELL_DATETIME:
-    return QDateTime::fromString(QString::fromLatin1(Cell.value.text_value), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-  case FREEXL_CELL_TIME:
-    return QTime::fromString(QString::fromLatin1(Cell.value.text_value), Qt::ISODate);
+  double number = 0;
+  if (Rk & 0x02) {
+    number = static_cast<qint32>(Rk) >> 2;
+  } else {
+    const quint64 bits = quint64(Rk & 0xFFFFFFFC) << 32;
+    std::memcpy(&number, &bits, sizeof number);
+  }
+  return Rk & 0x01 ? number / 100 : number;
+}
+
+// The code page a CODEPAGE record names, as iconv knows it.
+int WindowsCodePage(quint16 Stored)
+{
+  switch (Stored) {
+  case 367:   // ASCII
+  case 1200:  // UTF-16, which only Excel 97 texts are in
+  case 32769: // Windows Latin 1 as Excel 2 wrote it
+    return 1252;
+  case 32768:
+    return 10000; // Mac Roman
   default:
-    return {};
+    return Stored;
   }
 }
 
-TWorkbook ReadWithFreexl(const QString& FileName)
-{
-  const void* raw = nullptr;
-  const int opened = freexl_open(QFile::encodeName(FileName).constData(), &raw);
-  TXlsHandle handle(raw);
-  if (opened != FREEXL_OK)
-    Fail(FileName, OpenFailureText(opened));
-  unsigned int value = 0;
-  if (freexl_get_info(raw, FREEXL_BIFF_PASSWORD, &value) == FREEXL_OK && value != FREEXL_BIFF_PLAIN)
-    Fail(FileName, QStringLiteral("the workbook is protected by a password"));
-  unsigned int sheetCount = 0;
-  // Every workbook holds a worksheet; none listed means the list is damaged.
-  if (freexl_get_info(raw, FREEXL_BIFF_SHEET_COUNT, &sheetCount) != FREEXL_OK || sheetCount == 0 || sheetCount > 65535)
-    Fail(FileName, QStringLiteral("the worksheets cannot be listed"));
+struct TSheetEntry {
+  QString Name;
+  quint32 Offset = 0;
+  quint8 Kind = 0; // 0 worksheet, 1 macro sheet, 2 chart, 6 VB module
+};
 
-  TWorkbook book;
-  for (unsigned int number = 0; number < sheetCount; ++number) {
-    const auto index = static_cast<unsigned short>(number);
-    TWorksheet sheet;
-    const char* name = nullptr;
-    if (freexl_get_worksheet_name(raw, index, &name) != FREEXL_OK || !name)
-      Fail(FileName, QStringLiteral("the name of worksheet %1 cannot be read").arg(index + 1));
-    sheet.Name = QString::fromUtf8(name);
-    unsigned int rows = 0;
-    unsigned short columns = 0;
-    if (freexl_select_active_worksheet(raw, index) != FREEXL_OK ||
-        freexl_worksheet_dimensions(raw, &rows, &columns) != FREEXL_OK)
-      Fail(FileName, QStringLiteral("worksheet %1 cannot be read").arg(index + 1));
-    for (unsigned int row = 0; row < rows; ++row)
-      for (unsigned short column = 0; column < columns; ++column) {
-        FreeXL_CellValue cell;
-        if (freexl_get_cell_value(raw, row, column, &cell) != FREEXL_OK)
-          Fail(FileName, QStringLiteral("a cell of worksheet %1 cannot be read").arg(index + 1));
-        const QVariant cellValue = ValueOf(cell);
-        if (cellValue.isValid())
-          sheet.SetCell(static_cast<int>(row), column, cellValue);
+// The workbook's own records: how its texts are kept and what its sheets are.
+struct TGlobals {
+  bool Excel97 = true;
+  int CodePage = 1252;
+  bool Date1904 = false;
+  QStringList SharedTexts;
+  QList<quint16> CellFormats; // number format of each XF record, by its index
+  QHash<quint16, QString> FormatCodes;
+  QList<TSheetEntry> Sheets;
+};
+
+class TXlsWorkbookReader {
+public:
+  explicit TXlsWorkbookReader(const QByteArray& Stream) : FStream(Stream) {}
+
+  TWorkbook Read()
+  {
+    ReadGlobals();
+    TWorkbook book;
+    for (const TSheetEntry& sheet : std::as_const(FGlobals.Sheets)) {
+      if (sheet.Kind != 0)
+        continue;
+      try {
+        book.Sheets << ReadSheet(sheet);
+      } catch (const EWorkbookError& error) {
+        throw EWorkbookError(QStringLiteral("worksheet \"%1\": %2").arg(sheet.Name, error.Message()));
       }
-    book.Sheets << sheet;
+    }
+    if (book.Sheets.isEmpty())
+      throw EWorkbookError(QStringLiteral("it holds no worksheet"));
+    return book;
   }
-  return book;
-}
 
-// freexl reads a worksheet whose records it cannot follow as an empty one,
-// or leaves it out; the records themselves tell that from an empty sheet.
-void CheckNoWorksheetLost(const QString& FileName, const TWorkbook& Book)
-{
-  QFile file(FileName);
-  if (!file.open(QIODevice::ReadOnly))
-    Fail(FileName, QStringLiteral("the file cannot be opened"));
-  const std::optional<QList<TXlsSheetRecords>> stored = ScanXlsSheets(file.readAll());
-  if (!stored)
-    Fail(FileName, QStringLiteral("the file is damaged: its worksheets cannot be followed"));
-  if (stored->size() > Book.Sheets.size())
-    Fail(FileName, QStringLiteral("the file is damaged: it lists %1 worksheets, of which only %2 can be read")
-                       .arg(stored->size())
-                       .arg(Book.Sheets.size()));
-  // A longer list than the records show leaves nothing to compare by place.
-  if (stored->size() < Book.Sheets.size())
-    return;
-  for (qsizetype i = 0; i < stored->size(); ++i) {
-    const TXlsSheetRecords& records = (*stored)[i];
-    const TWorksheet& sheet = Book.Sheets[i];
-    if (records.ValueCells > 0 && sheet.Cells().isEmpty())
-      Fail(FileName, QStringLiteral("worksheet \"%1\" is damaged: the %2 cells it holds cannot be read")
-                         .arg(sheet.Name)
-                         .arg(records.ValueCells));
-    // An empty sheet names no range; one that names a range but holds no
-    // cell at all lost its cells to a damaged record before them.
-    if (records.DeclaresCells && records.ValueCells + records.BlankCells == 0)
-      Fail(FileName, QStringLiteral("worksheet \"%1\" is damaged: it names a range of cells but none can be found")
-                         .arg(sheet.Name));
+private:
+  void ReadGlobals()
+  {
+    TBiffRecordReader records(FStream, 0);
+    const TBiffRecord bof = records.Next();
+    if (bof.Type != Record::Bof)
+      throw EWorkbookError(
+          QStringLiteral("it was saved by a version of Excel older than Excel 5, which cannot be read"));
+    TBiffFields head(bof, QStringLiteral("its first record"), FGlobals.CodePage);
+    FGlobals.Excel97 = head.U16() == Biff8;
+    if (!FGlobals.Excel97)
+      FGlobals.CodePage = 1252;
+    for (;;) {
+      if (records.AtEnd())
+        throw EWorkbookError(QStringLiteral("the file is damaged: its list of worksheets has no end"));
+      const TBiffRecord record = records.Next();
+      if (record.Type == Record::Eof)
+        break;
+      ReadGlobalRecord(record);
+    }
+    if (FGlobals.Sheets.isEmpty())
+      throw EWorkbookError(QStringLiteral("the worksheets cannot be listed"));
   }
-}
+
+  void ReadGlobalRecord(const TBiffRecord& Record)
+  {
+    TBiffFields fields(Record, QStringLiteral("the record at byte %1").arg(Record.Offset), FGlobals.CodePage);
+    switch (Record.Type) {
+    case Record::FilePass:
+      throw EWorkbookError(QStringLiteral("the workbook is protected by a password"));
+    case Record::CodePage:
+      FGlobals.CodePage = WindowsCodePage(fields.U16());
+      break;
+    case Record::DateMode:
+      FGlobals.Date1904 = fields.U16() == 1;
+      break;
+    case Record::Format: {
+      const quint16 id = fields.U16();
+      FGlobals.FormatCodes.insert(id, FGlobals.Excel97 ? fields.UnicodeText(2) : fields.ByteText(1));
+      break;
+    }
+    case Record::Xf:
+      fields.U16();
+      FGlobals.CellFormats << fields.U16();
+      break;
+    case Record::Sst:
+      ReadSharedTexts(fields);
+      break;
+    case Record::BoundSheet: {
+      TSheetEntry sheet;
+      sheet.Offset = fields.U32();
+      fields.U8();
+      sheet.Kind = fields.U8();
+      sheet.Name = FGlobals.Excel97 ? fields.UnicodeText(1) : fields.ByteText(1);
+      FGlobals.Sheets << sheet;
+      break;
+    }
+    default:
+      break;
+    }
+  }
+
+  // The texts are read as long as the record holds them; a count larger
+  // than what is there costs nothing.
+  void ReadSharedTexts(TBiffFields& Fields)
+  {
+    Fields.U32();
+    const quint32 count = Fields.U32();
+    for (quint32 i = 0; i < count && Fields.Left() > 0; ++i)
+      FGlobals.SharedTexts << Fields.UnicodeText(2);
+  }
+
+  TWorksheet ReadSheet(const TSheetEntry& Sheet)
+  {
+    if (Sheet.Offset >= FStream.size())
+      throw EWorkbookError(QStringLiteral("the file was cut short: the sheet lies past the end of the workbook"));
+    TBiffRecordReader records(FStream, Sheet.Offset);
+    const TBiffRecord bof = records.Next();
+    TBiffFields head(bof, QStringLiteral("its first record"), FGlobals.CodePage);
+    if (bof.Type != Record::Bof)
+      throw EWorkbookError(QStringLiteral("the file is damaged: the sheet does not start where the workbook says"));
+    head.U16();
+    if (head.U16() != WorksheetKind)
+      return TWorksheet(Sheet.Name, {});
+    FCells.clear();
+    FOrdered = true;
+    bool namesCells = false;
+    qint64 placedCells = 0;
+    int depth = 1;
+    while (depth > 0) {
+      // Records that lost their order run to the stream's end instead of
+      // the sheet's end record.
+      if (records.AtEnd())
+        throw EWorkbookError(QStringLiteral("the sheet is damaged: its records run past the end of the workbook"));
+      const TBiffRecord record = records.Next();
+      if (record.Type == Record::Bof) {
+        ++depth; // a chart inside the sheet, read past
+      } else if (record.Type == Record::Eof) {
+        --depth;
+      } else if (depth == 1 && record.Type == Record::Dimension) {
+        namesCells = NamesCells(record);
+      } else if (depth == 1) {
+        placedCells += ReadCellRecord(record, records);
+      }
+    }
+    // A sheet that names a range of cells but holds no cell at all lost its
+    // cells to a damaged record before them (an empty sheet names none, or
+    // one cell, A1, as some programs write it).
+    if (namesCells && placedCells == 0)
+      throw EWorkbookError(QStringLiteral("the sheet is damaged: it names a range of cells but none can be found"));
+    if (!FOrdered)
+      PutInOrder();
+    return TWorksheet(Sheet.Name, FCells);
+  }
+
+  static bool SpansCells(qint64 Rows, qint64 Columns) { return Rows > 0 && Columns > 0 && Rows * Columns > 1; }
+
+  // The range a DIMENSION record names: rows first to one past the last,
+  // then columns; 32-bit rows in Excel 97, 16-bit ones before.
+  bool NamesCells(const TBiffRecord& Dimension) const
+  {
+    TBiffFields fields(Dimension, QStringLiteral("the sheet's range"), FGlobals.CodePage);
+    if (FGlobals.Excel97 && Dimension.Data.size() >= 12) {
+      const quint32 firstRow = fields.U32(), endRow = fields.U32();
+      const quint16 firstColumn = fields.U16(), endColumn = fields.U16();
+      return SpansCells(qint64(endRow) - firstRow, qint64(endColumn) - firstColumn);
+    }
+    if (Dimension.Data.size() < 8)
+      return false;
+    const quint16 firstRow = fields.U16(), endRow = fields.U16();
+    const quint16 firstColumn = fields.U16(), endColumn = fields.U16();
+    return SpansCells(qint64(endRow) - firstRow, qint64(endColumn) - firstColumn);
+  }
+
+  // Reads one record of the sheet; gives how many cells it places, blank
+  // ones included.
+  qint64 ReadCellRecord(const TBiffRecord& Record, TBiffRecordReader& Records)
+  {
+    switch (Record.Type) {
+    case Record::Number:
+    case Record::Rk:
+    case Record::Label:
+    case Record::RString:
+    case Record::LabelSst:
+    case Record::BoolErr:
+    case Record::Formula:
+    case Record::Blank:
+      break;
+    case Record::MulRk:
+      return ReadMulRk(Record);
+    case Record::MulBlank:
+      return 1;
+    default:
+      return 0;
+    }
+    TBiffFields fields(Record, QStringLiteral("a cell"), FGlobals.CodePage);
+    const int row = fields.U16(), column = fields.U16();
+    fields.Name(QStringLiteral("the cell %1").arg(CellName(row, column)));
+    const quint16 xf = fields.U16();
+    switch (Record.Type) {
+    case Record::Number:
+      Place(row, column, Numeric(fields.Double(), xf));
+      break;
+    case Record::Rk:
+      Place(row, column, Numeric(RkNumber(fields.U32()), xf));
+      break;
+    case Record::Label:
+    case Record::RString:
+      Place(row, column, FGlobals.Excel97 ? fields.UnicodeText(2) : fields.ByteText(2));
+      break;
+    case Record::LabelSst: {
+      const quint32 index = fields.U32();
+      if (index >= quint32(FGlobals.SharedTexts.size()))
+        throw EWorkbookError(
+            QStringLiteral("the shared text %1 of cell %2 is missing").arg(index).arg(CellName(row, column)));
+      Place(row, column, FGlobals.SharedTexts[index]);
+      break;
+    }
+    case Record::BoolErr: {
+      const quint8 value = fields.U8();
+      Place(row, column, fields.U8() ? QVariant(ErrorText(value)) : QVariant(value != 0));
+      break;
+    }
+    case Record::Formula:
+      Place(row, column, FormulaResult(fields, xf, Records, row, column));
+      break;
+    default:
+      break;
+    }
+    return 1;
+  }
+
+  qint64 ReadMulRk(const TBiffRecord& Record)
+  {
+    TBiffFields fields(Record, QStringLiteral("a row of numbers"), FGlobals.CodePage);
+    const int row = fields.U16();
+    int column = fields.U16();
+    qint64 placed = 0;
+    for (; fields.Left() >= 8; ++column, ++placed) {
+      const quint16 xf = fields.U16();
+      Place(row, column, Numeric(RkNumber(fields.U32()), xf));
+    }
+    return placed;
+  }
+
+  // A formula keeps the result Excel worked out last: a number in its 8
+  // bytes, or a kind byte where the number's last two bytes are all ones.
+  // A text result follows in a STRING record of its own, after any records
+  // that share the formula.
+  QVariant FormulaResult(TBiffFields& Fields, quint16 Xf, TBiffRecordReader& Records, int Row, int Column)
+  {
+    const quint64 result = Fields.U32() | quint64(Fields.U32()) << 32;
+    if (result >> 48 != 0xFFFF) {
+      double number = 0;
+      std::memcpy(&number, &result, sizeof number);
+      return Numeric(number, Xf);
+    }
+    const auto kind = static_cast<quint8>(result);
+    const auto value = static_cast<quint8>(result >> 16);
+    switch (kind) {
+    case 0: {
+      TBiffRecord text = Records.Next();
+      while (text.Type != Record::String && !IsCellOrEnd(text.Type))
+        text = Records.Next();
+      if (text.Type != Record::String)
+        throw EWorkbookError(
+            QStringLiteral("the cell %1 is damaged: the text its formula gave is missing").arg(CellName(Row, Column)));
+      TBiffFields string(text, QStringLiteral("the text of cell %1").arg(CellName(Row, Column)), FGlobals.CodePage);
+      return FGlobals.Excel97 ? string.UnicodeText(2) : string.ByteText(2);
+    }
+    case 1:
+      return value != 0;
+    case 2:
+      return ErrorText(value);
+    default:
+      return {}; // an empty text
+    }
+  }
+
+  static bool IsCellOrEnd(quint16 Type)
+  {
+    switch (Type) {
+    case Record::Formula:
+    case Record::Number:
+    case Record::Rk:
+    case Record::MulRk:
+    case Record::Label:
+    case Record::RString:
+    case Record::LabelSst:
+    case Record::BoolErr:
+    case Record::Blank:
+    case Record::MulBlank:
+    case Record::Bof:
+    case Record::Eof:
+      return true;
+    default:
+      return false;
+    }
+  }
+
+  QVariant Numeric(double Number, quint16 Xf) const
+  {
+    if (!std::isfinite(Number))
+      return {};
+    if (Xf >= FGlobals.CellFormats.size())
+      return Number;
+    const quint16 format = FGlobals.CellFormats[Xf];
+    const QString code = FGlobals.FormatCodes.value(format);
+    return NumberCellValue(Number, NumberKindOfFormat(format, code), code, FGlobals.Date1904);
+  }
+
+  void Place(int Row, int Column, const QVariant& Value)
+  {
+    if (Row >= MaxRows || Column >= MaxColumns)
+      throw EWorkbookError(QStringLiteral("the cell %1 lies outside a worksheet").arg(CellName(Row, Column)));
+    if (!Value.isValid() || (Value.typeId() == QMetaType::QString && Value.toString().isEmpty()))
+      return;
+    if (!FCells.isEmpty() && !(FCells.last().Row < Row || (FCells.last().Row == Row && FCells.last().Column < Column)))
+      FOrdered = false;
+    FCells.append({Row, Column, Value});
+  }
+
+  // Cells out of order are put in order; of a place given twice the last
+  // value stands, as Excel keeps it.
+  void PutInOrder()
+  {
+    std::stable_sort(FCells.begin(), FCells.end(), [](const TWorksheetCell& A, const TWorksheetCell& B) {
+      return A.Row < B.Row || (A.Row == B.Row && A.Column < B.Column);
+    });
+    QList<TWorksheetCell> unique;
+    for (const TWorksheetCell& cell : std::as_const(FCells)) {
+      if (!unique.isEmpty() && unique.last().Row == cell.Row && unique.last().Column == cell.Column)
+        unique.last() = cell;
+      else
+        unique << cell;
+    }
+    FCells = unique;
+  }
+
+  const QByteArray& FStream;
+  TGlobals FGlobals;
+  QList<TWorksheetCell> FCells;
+  bool FOrdered = true;
+};
 
 } // namespace
 
 TWorkbook ReadXlsWorkbook(const QString& FileName)
 {
-  // freexl loops or crashes on some damaged files. A trial read in a child
-  // process finds those out; freexl is deterministic, so a file the trial got
-  // through is then read here the same way.
-  TStoppableWait wait(QStringLiteral("Reading the workbook '%1'...").arg(QFileInfo(FileName).fileName()));
-  const TContainedBounds bounds{5 + static_cast<int>(QFileInfo(FileName).size() / (1024 * 1024)), 1024 * 1024,
-                                [&wait] { return wait.KeepWaiting(); }};
-  switch (RunContained([&FileName] { return !ReadWithFreexl(FileName).Sheets.isEmpty(); }, bounds)) {
-  case TContainedEnd::Finished:
-  case TContainedEnd::Failed: {
-    TWorkbook book = ReadWithFreexl(FileName);
-    CheckNoWorksheetLost(FileName, book);
-    return book;
+  QFile file(FileName);
+  if (!file.open(QIODevice::ReadOnly))
+    FailWorkbook(FileName, QStringLiteral("the file cannot be opened"));
+  const QByteArray bytes = file.readAll();
+  TCompoundFile compound(bytes);
+  const auto stream = compound.Stream({QStringLiteral("Workbook"), QStringLiteral("Book")});
+  if (!stream)
+    FailWorkbook(FileName, compound.Failure());
+  try {
+    return TXlsWorkbookReader(*stream).Read();
+  } catch (const EWorkbookError& error) {
+    FailWorkbook(FileName, error.Message());
   }
-  case TContainedEnd::Crashed:
-    Fail(FileName, QStringLiteral("the file is damaged: reading it fails"));
-  case TContainedEnd::OutOfMemory:
-    Fail(FileName, QStringLiteral("there is not enough memory"));
-  case TContainedEnd::Stopped:
-    Fail(FileName, QStringLiteral("reading it was stopped"));
-  case TContainedEnd::TimedOut:
-  case TContainedEnd::Chattered:
-    break;
-  }
-  Fail(FileName, QStringLiteral("the file is damaged: reading it does not come to an end"));
 }

@@ -2,5 +2,10 @@
 
 #include "platform/sheet/Workbook.h"
 
-// Reads an Excel 97-2003 workbook (.xls) through freexl. Throws EWorkbookError.
+// Reads an Excel 5/95 or 97-2003 workbook (.xls) from its BIFF records:
+// every worksheet in the order of the workbook (chart and macro sheets left
+// out) with texts, numbers, Booleans, errors as their text ("#N/A"), numbers
+// whose format is a date or time as dates and times, and each formula's
+// saved result. Throws EWorkbookError naming the file and the first damage
+// met; a workbook is read whole or not at all.
 TWorkbook ReadXlsWorkbook(const QString& FileName);

@@ -1,6 +1,9 @@
 #include "platform/sheet/XlsxPackage.h"
 
+#include <QDir>
 #include <QFile>
+#include <QUrl>
+#include <QXmlStreamReader>
 
 #include <zip.h>
 
@@ -9,6 +12,16 @@ namespace {
 qint64 Megabytes(qint64 Bytes)
 {
   return Bytes / (1024 * 1024);
+}
+
+// A relationship's target as a part name: relative ones from the source
+// part's folder, "/" ones from the package's root, escapes decoded.
+QString ResolveTarget(const QString& SourcePart, const QString& Target)
+{
+  const QString decoded = QUrl::fromPercentEncoding(Target.toUtf8());
+  const QString folder = SourcePart.section(QLatin1Char('/'), 0, -2);
+  const QString joined = decoded.startsWith(QLatin1Char('/')) ? decoded : folder + QLatin1Char('/') + decoded;
+  return QDir::cleanPath(QLatin1Char('/') + joined).mid(1);
 }
 
 } // namespace
@@ -74,9 +87,18 @@ void TXlsxPart::ReadToEnd()
 TXlsxPackage::TXlsxPackage(const QString& FileName, const TXlsxLimits& Limits) : FLimits(Limits)
 {
   int code = 0;
-  FArchive = zip_open(QFile::encodeName(FileName).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
-  if (!FArchive)
+  // Local headers that differ from the central directory, as some writers
+  // leave them, are no damage: each part's checksum is still checked.
+  FArchive = zip_open(QFile::encodeName(FileName).constData(), ZIP_RDONLY, &code);
+  if (!FArchive && code == ZIP_ER_NOZIP)
     FailWorkbook(FileName, QStringLiteral("it is not a ZIP package"));
+  if (!FArchive) {
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    const QString why = QString::fromUtf8(zip_error_strerror(&error));
+    zip_error_fini(&error);
+    FailWorkbook(FileName, QStringLiteral("its ZIP package is damaged (%1)").arg(why));
+  }
 }
 
 TXlsxPackage::~TXlsxPackage()
@@ -108,4 +130,46 @@ bool TXlsxPackage::Spend(qint64 Bytes)
 {
   FInflatedBytes += Bytes;
   return FInflatedBytes <= FLimits.PackageBytes;
+}
+
+QList<TXlsxRelation> TXlsxPackage::Relations(const QString& SourcePart)
+{
+  QList<TXlsxRelation> relations;
+  const QString folder = SourcePart.section(QLatin1Char('/'), 0, -2);
+  const QString name = SourcePart.section(QLatin1Char('/'), -1);
+  const QString relsPart = (folder.isEmpty() ? QString() : folder + QLatin1Char('/')) + QStringLiteral("_rels/") +
+                           name + QStringLiteral(".rels");
+  const auto part = OpenPart(relsPart);
+  if (!part)
+    return relations;
+  QXmlStreamReader xml(part.get());
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (xml.tokenType() == QXmlStreamReader::DTD)
+      throw EWorkbookError(
+          QStringLiteral("the part %1 declares a document type, which no workbook holds").arg(relsPart));
+    if (!xml.isStartElement() || xml.name() != QLatin1String("Relationship"))
+      continue;
+    const auto attributes = xml.attributes();
+    // Targets outside the package (hyperlinks) are no parts.
+    if (attributes.value(QLatin1String("TargetMode")) == QLatin1String("External"))
+      continue;
+    relations << TXlsxRelation{attributes.value(QLatin1String("Id")).toString(),
+                               attributes.value(QLatin1String("Type")).toString().section(QLatin1Char('/'), -1),
+                               ResolveTarget(SourcePart, attributes.value(QLatin1String("Target")).toString())};
+  }
+  part->ReadToEnd();
+  if (!part->Failure().isEmpty())
+    throw EWorkbookError(part->Failure());
+  if (xml.hasError())
+    throw EWorkbookError(QStringLiteral("the part %1 is damaged: %2").arg(relsPart, xml.errorString()));
+  return relations;
+}
+
+QString TXlsxPackage::WorkbookPart()
+{
+  for (const TXlsxRelation& relation : Relations(QString()))
+    if (relation.Type == QLatin1String("officeDocument"))
+      return relation.Target;
+  return QStringLiteral("xl/workbook.xml");
 }

@@ -3,6 +3,7 @@
 #include "platform/sheet/Workbook.h"
 
 #include <QIODevice>
+#include <QList>
 #include <QSet>
 
 #include <memory>
@@ -22,6 +23,14 @@ struct TXlsxLimits {
 };
 
 class TXlsxPackage;
+
+// A relationship of a part: where it points to, with the target made a part
+// name ("xl/worksheets/sheet1.xml") from the source part's folder.
+struct TXlsxRelation {
+  QString Id;
+  QString Type; // the last word of its type URI ("worksheet", "chartsheet"), or empty
+  QString Target;
+};
 
 // One part of the package, inflated as it is read. It stops with a failure
 // instead of giving more bytes than the part or the package may hold, and it
@@ -69,6 +78,11 @@ public:
   // EWorkbookError with the reason alone when it was opened before or
   // declares too many bytes.
   std::unique_ptr<TXlsxPart> OpenPart(const QString& Name);
+  // The relationships of a part, read from its ".rels" part; none when that
+  // is missing. Throws EWorkbookError with the reason alone when damaged.
+  QList<TXlsxRelation> Relations(const QString& SourcePart);
+  // The workbook part the package's own relationships name, or the usual one.
+  QString WorkbookPart();
   // Counts inflated bytes against the package's bound; false beyond it.
   bool Spend(qint64 Bytes);
 

@@ -15,10 +15,6 @@ namespace {
 constexpr long long MaxRows = 1048576;
 constexpr long long MaxColumns = 16384;
 
-// Excel's last day, 31 December 9999, in each date system.
-constexpr double LastSerial1900 = 2958465;
-constexpr double LastSerial1904 = 2957003;
-
 // "AB12" → column 27, row 11 (both from 0); false for a malformed reference.
 bool ParseCellReference(QStringView Reference, int& Row, int& Column)
 {
@@ -41,12 +37,16 @@ bool ParseCellReference(QStringView Reference, int& Row, int& Column)
   return true;
 }
 
-QString CellName(int Row, int Column)
+// The next token of a part. Workbook parts never declare a document type;
+// one that does is refused before any of its entities is expanded, so that
+// a few kilobytes of nested entities cannot take minutes.
+QXmlStreamReader::TokenType ReadNext(QXmlStreamReader& Xml, const TXlsxPart& Part)
 {
-  QString letters;
-  for (int n = Column + 1; n > 0; n = (n - 1) / 26)
-    letters.prepend(QChar(u'A' + (n - 1) % 26));
-  return letters + QString::number(Row + 1);
+  const QXmlStreamReader::TokenType token = Xml.readNext();
+  if (token == QXmlStreamReader::DTD)
+    throw EWorkbookError(
+        QStringLiteral("the part %1 declares a document type, which no workbook holds").arg(Part.Name()));
+  return token;
 }
 
 // Reads what the parser left of the part, then tells why the part cannot be
@@ -87,15 +87,15 @@ QString ReadText(QXmlStreamReader& Xml)
   return text;
 }
 
-QStringList ReadSharedStrings(TXlsxPackage& Package)
+QStringList ReadSharedStrings(TXlsxPackage& Package, const QString& PartName)
 {
   QStringList strings;
-  const auto part = Package.OpenPart(QStringLiteral("xl/sharedStrings.xml"));
+  const auto part = Package.OpenPart(PartName);
   if (!part)
     return strings;
   QXmlStreamReader xml(part.get());
   while (!xml.atEnd()) {
-    xml.readNext();
+    ReadNext(xml, *part);
     if (!xml.isStartElement() || xml.name() != QLatin1String("si"))
       continue;
     if (strings.size() >= Package.Limits().SharedTexts)
@@ -107,18 +107,24 @@ QStringList ReadSharedStrings(TXlsxPackage& Package)
   return strings;
 }
 
-// For each cell style (index of <xf> in <cellXfs>): whether it shows a date.
-QList<bool> ReadDateStyles(TXlsxPackage& Package)
+// A cell style's number format: what its numbers show as, and its code.
+struct TNumberStyle {
+  TNumberKind Kind = TNumberKind::Number;
+  QString Code;
+};
+
+// For each cell style (index of <xf> in <cellXfs>): its number format.
+QList<TNumberStyle> ReadNumberStyles(TXlsxPackage& Package, const QString& PartName)
 {
   QHash<int, QString> customFormats;
-  QList<bool> dateStyles;
-  const auto part = Package.OpenPart(QStringLiteral("xl/styles.xml"));
+  QList<TNumberStyle> numberStyles;
+  const auto part = Package.OpenPart(PartName);
   if (!part)
-    return dateStyles;
+    return numberStyles;
   QXmlStreamReader xml(part.get());
   bool inCellXfs = false;
   while (!xml.atEnd()) {
-    xml.readNext();
+    ReadNext(xml, *part);
     if (xml.isStartElement()) {
       const auto attributes = xml.attributes();
       if (xml.name() == QLatin1String("numFmt"))
@@ -128,51 +134,64 @@ QList<bool> ReadDateStyles(TXlsxPackage& Package)
         inCellXfs = true;
       else if (inCellXfs && xml.name() == QLatin1String("xf")) {
         const int id = attributes.value(QLatin1String("numFmtId")).toInt();
-        dateStyles << IsDateNumberFormat(id, customFormats.value(id));
+        numberStyles << TNumberStyle{NumberKindOfFormat(id, customFormats.value(id)), customFormats.value(id)};
       }
     } else if (xml.isEndElement() && xml.name() == QLatin1String("cellXfs")) {
       inCellXfs = false;
     }
   }
   ThrowIfDamaged(xml, *part);
-  return dateStyles;
+  return numberStyles;
 }
 
 struct TSheetEntry {
   QString Name;
+  QString Relation;
   QString Part;
 };
 
-QHash<QString, QString> ReadRelationTargets(TXlsxPackage& Package)
+// The parts the workbook part relates to: its sheets by relation, its shared
+// texts and styles by type (where the usual names stand when not listed).
+struct TWorkbookParts {
+  QHash<QString, TXlsxRelation> ById;
+  QString SharedStrings;
+  QString Styles;
+};
+
+TWorkbookParts ReadWorkbookRelations(TXlsxPackage& Package, const QString& WorkbookPart)
 {
-  QHash<QString, QString> targets;
-  const auto part = Package.OpenPart(QStringLiteral("xl/_rels/workbook.xml.rels"));
-  if (!part)
-    return targets;
-  QXmlStreamReader rels(part.get());
-  while (!rels.atEnd()) {
-    rels.readNext();
-    if (rels.isStartElement() && rels.name() == QLatin1String("Relationship")) {
-      QString target = rels.attributes().value(QLatin1String("Target")).toString();
-      target = target.startsWith(QLatin1Char('/')) ? target.mid(1) : QStringLiteral("xl/") + target;
-      targets.insert(rels.attributes().value(QLatin1String("Id")).toString(), target);
-    }
+  TWorkbookParts parts;
+  const QString folder = WorkbookPart.section(QLatin1Char('/'), 0, -2);
+  parts.SharedStrings =
+      (folder.isEmpty() ? QString() : folder + QLatin1Char('/')) + QStringLiteral("sharedStrings.xml");
+  parts.Styles = (folder.isEmpty() ? QString() : folder + QLatin1Char('/')) + QStringLiteral("styles.xml");
+  for (const TXlsxRelation& relation : Package.Relations(WorkbookPart)) {
+    parts.ById.insert(relation.Id, relation);
+    if (relation.Type == QLatin1String("sharedStrings"))
+      parts.SharedStrings = relation.Target;
+    else if (relation.Type == QLatin1String("styles"))
+      parts.Styles = relation.Target;
   }
-  ThrowIfDamaged(rels, *part);
-  return targets;
+  return parts;
+}
+
+// Chart and dialog sheets hold no cells to merge.
+bool IsDataSheet(const TXlsxRelation& Relation)
+{
+  return Relation.Type != QLatin1String("chartsheet") && Relation.Type != QLatin1String("dialogsheet");
 }
 
 // The worksheets in workbook order with the package part of each.
-QList<TSheetEntry> ReadSheetList(TXlsxPackage& Package, bool& Date1904)
+QList<TSheetEntry> ReadSheetList(TXlsxPackage& Package, const QString& WorkbookPart, const TWorkbookParts& Parts,
+                                 bool& Date1904)
 {
-  const QHash<QString, QString> targets = ReadRelationTargets(Package);
   QList<TSheetEntry> sheets;
-  const auto part = Package.OpenPart(QStringLiteral("xl/workbook.xml"));
+  const auto part = Package.OpenPart(WorkbookPart);
   if (!part)
-    throw EWorkbookError(QStringLiteral("the part xl/workbook.xml is missing"));
+    throw EWorkbookError(QStringLiteral("the part %1 is missing").arg(WorkbookPart));
   QXmlStreamReader xml(part.get());
   while (!xml.atEnd()) {
-    xml.readNext();
+    ReadNext(xml, *part);
     if (!xml.isStartElement())
       continue;
     const auto attributes = xml.attributes();
@@ -187,17 +206,41 @@ QList<TSheetEntry> ReadSheetList(TXlsxPackage& Package, bool& Date1904)
       for (const QXmlStreamAttribute& attribute : attributes)
         if (attribute.name() == QLatin1String("id"))
           relation = attribute.value().toString();
-      sheets << TSheetEntry{attributes.value(QLatin1String("name")).toString(), targets.value(relation)};
+      const auto related = Parts.ById.constFind(relation);
+      if (related != Parts.ById.constEnd() && !IsDataSheet(*related))
+        continue;
+      sheets << TSheetEntry{attributes.value(QLatin1String("name")).toString(), relation,
+                            related == Parts.ById.constEnd() ? QString() : related->Target};
     }
   }
   ThrowIfDamaged(xml, *part);
   return sheets;
 }
 
+// An ISO 8601 date, time or both, as Excel keeps a date cell (t="d"); the
+// same kinds as a day number shown as a date. A text that is none stays text.
+QVariant IsoDateValue(const QString& Raw)
+{
+  const QString text = Raw.trimmed();
+  const qsizetype t = text.indexOf(QLatin1Char('T'));
+  // A time alone comes with or without its "T".
+  const bool timeOnly = t == 0 || (t < 0 && text.contains(QLatin1Char(':')));
+  QString clock = timeOnly ? text.mid(t == 0 ? 1 : 0) : t < 0 ? QString() : text.mid(t + 1);
+  if (clock.endsWith(QLatin1Char('Z')))
+    clock.chop(1);
+  const QTime time = clock.isEmpty() ? QTime(0, 0) : QTime::fromString(clock, Qt::ISODateWithMs);
+  if (timeOnly)
+    return time.isValid() ? QVariant(time) : QVariant(Raw);
+  const QDate date = QDate::fromString(t < 0 ? text : text.left(t), Qt::ISODate);
+  if (!date.isValid() || !time.isValid())
+    return Raw;
+  return time == QTime(0, 0) ? QVariant(date) : QVariant(QDateTime(date, time));
+}
+
 class TSheetParser {
 public:
-  TSheetParser(const QStringList& Strings, const QList<bool>& DateStyles, bool Date1904, qint64 MaxCells)
-      : FStrings(Strings), FDateStyles(DateStyles), FDate1904(Date1904), FMaxCells(MaxCells)
+  TSheetParser(const QStringList& Strings, const QList<TNumberStyle>& Styles, bool Date1904, qint64 MaxCells)
+      : FStrings(Strings), FStyles(Styles), FDate1904(Date1904), FMaxCells(MaxCells)
   {
   }
 
@@ -211,7 +254,7 @@ public:
     int nextColumn = 0;
     bool inSheetData = false, inRow = false, ordered = true;
     while (!xml.atEnd()) {
-      xml.readNext();
+      ReadNext(xml, Part);
       if (xml.isEndElement()) {
         inSheetData = inSheetData && xml.name() != QLatin1String("sheetData");
         inRow = inRow && xml.name() != QLatin1String("row");
@@ -317,89 +360,37 @@ private:
       // A text the shared-string table lacks would otherwise read as empty
       // and be written back so, losing the cell.
       bool ok = false;
-      const int index = raw.toInt(&ok);
-      if (!ok || index < 0 || index >= FStrings.size())
+      const int index = raw.trimmed().toInt(&ok);
+      if (!ok)
+        throw EWorkbookError(QStringLiteral("the cell %1 names no shared text").arg(CellName(Row, Column)));
+      if (index < 0 || index >= FStrings.size())
         throw EWorkbookError(
-            QStringLiteral("the shared text %1 of cell %2 is missing").arg(raw, CellName(Row, Column)));
+            QStringLiteral("the shared text %1 of cell %2 is missing").arg(raw.trimmed(), CellName(Row, Column)));
       return FStrings[index];
     }
     if (type == QLatin1String("str") || type == QLatin1String("e"))
       return raw;
     if (type == QLatin1String("b"))
       return raw.trimmed() == QLatin1String("1");
-    if (type == QLatin1String("d")) {
-      const QDateTime stamp = QDateTime::fromString(raw, Qt::ISODate);
-      return stamp.isValid() ? QVariant(stamp) : QVariant(raw);
-    }
+    if (type == QLatin1String("d"))
+      return IsoDateValue(raw);
     bool ok = false;
     const double number = raw.toDouble(&ok);
     // Excel holds no infinities; a text that reads as one stays as written.
     if (!ok || !std::isfinite(number))
       return raw;
-    if (style >= 0 && style < FDateStyles.size() && FDateStyles[style])
-      return ExcelSerialToValue(number, FDate1904);
+    if (style >= 0 && style < FStyles.size())
+      return NumberCellValue(number, FStyles[style].Kind, FStyles[style].Code, FDate1904);
     return number;
   }
 
   const QStringList& FStrings;
-  const QList<bool>& FDateStyles;
+  const QList<TNumberStyle>& FStyles;
   bool FDate1904;
   qint64 FMaxCells;
 };
 
 } // namespace
-
-bool IsDateNumberFormat(int FormatId, const QString& FormatCode)
-{
-  if ((FormatId >= 14 && FormatId <= 22) || (FormatId >= 27 && FormatId <= 36) || (FormatId >= 45 && FormatId <= 47) ||
-      (FormatId >= 50 && FormatId <= 58))
-    return true;
-  // A custom code is a date when it names days, months, years, hours or
-  // seconds outside quoted texts, escapes and bracketed colours or locales.
-  bool quoted = false;
-  for (qsizetype i = 0; i < FormatCode.size(); ++i) {
-    const QChar c = FormatCode[i];
-    if (c == QLatin1Char('"')) {
-      quoted = !quoted;
-    } else if (quoted) {
-      continue;
-    } else if (c == QLatin1Char('\\') || c == QLatin1Char('_') || c == QLatin1Char('*')) {
-      ++i;
-    } else if (c == QLatin1Char('[')) {
-      const qsizetype close = FormatCode.indexOf(QLatin1Char(']'), i);
-      const QString inside = FormatCode.mid(i + 1, close - i - 1).toLower();
-      if (inside == QLatin1String("h") || inside == QLatin1String("hh") || inside == QLatin1String("m") ||
-          inside == QLatin1String("mm") || inside == QLatin1String("s") || inside == QLatin1String("ss"))
-        return true;
-      if (close < 0)
-        break;
-      i = close;
-    } else if (QStringLiteral("dmyhsDMYHS").contains(c)) {
-      return true;
-    }
-  }
-  return false;
-}
-
-QVariant ExcelSerialToValue(double Serial, bool Date1904)
-{
-  // A number outside Excel's dates shows as a number there too.
-  if (!std::isfinite(Serial) || Serial < 0 || Serial >= (Date1904 ? LastSerial1904 : LastSerial1900) + 1)
-    return Serial;
-  double days = std::floor(Serial);
-  const double fraction = Serial - days;
-  // Excel counts the non-existent 29 February 1900, so serials after it are one day ahead.
-  const QDate epoch = Date1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 31);
-  if (!Date1904 && days >= 60)
-    days -= 1;
-  const QDate date = epoch.addDays(static_cast<qint64>(days));
-  const QTime time = QTime(0, 0).addMSecs(static_cast<int>(std::llround(fraction * 86400000.0)) % 86400000);
-  if (days == 0 && !Date1904)
-    return time;
-  if (fraction == 0)
-    return date;
-  return QDateTime(date, time);
-}
 
 TWorkbook ReadXlsxWorkbook(const QString& FileName, const TXlsxLimits& Limits)
 {
@@ -407,22 +398,28 @@ TWorkbook ReadXlsxWorkbook(const QString& FileName, const TXlsxLimits& Limits)
   bool date1904 = false;
   QList<TSheetEntry> entries;
   QStringList strings;
-  QList<bool> dateStyles;
+  QList<TNumberStyle> numberStyles;
   try {
-    entries = ReadSheetList(package, date1904);
-    strings = ReadSharedStrings(package);
-    dateStyles = ReadDateStyles(package);
+    const QString workbookPart = package.WorkbookPart();
+    const TWorkbookParts parts = ReadWorkbookRelations(package, workbookPart);
+    entries = ReadSheetList(package, workbookPart, parts, date1904);
+    strings = ReadSharedStrings(package, parts.SharedStrings);
+    numberStyles = ReadNumberStyles(package, parts.Styles);
   } catch (const EWorkbookError& error) {
     FailWorkbook(FileName, error.Message());
   }
   if (entries.isEmpty())
     FailWorkbook(FileName, QStringLiteral("it holds no worksheet"));
-  TSheetParser parser(strings, dateStyles, date1904, Limits.CellsPerSheet);
+  TSheetParser parser(strings, numberStyles, date1904, Limits.CellsPerSheet);
 
   TWorkbook book;
   for (const TSheetEntry& entry : entries) {
     try {
-      const auto part = entry.Part.isEmpty() ? nullptr : package.OpenPart(entry.Part);
+      if (entry.Part.isEmpty())
+        throw EWorkbookError(entry.Relation.isEmpty()
+                                 ? QStringLiteral("it names no part")
+                                 : QStringLiteral("its relation \"%1\" names no part").arg(entry.Relation));
+      const auto part = package.OpenPart(entry.Part);
       if (!part)
         throw EWorkbookError(QStringLiteral("its part %1 is missing").arg(entry.Part));
       book.Sheets << TWorksheet(entry.Name, parser.Parse(*part));

@@ -1,0 +1,155 @@
+#include "platform/sheet/CellFormats.h"
+
+#include <QDateTime>
+
+#include <cmath>
+
+namespace {
+
+// Excel's last day, 31 December 9999, in each date system.
+constexpr double LastSerial1900 = 2958465;
+constexpr double LastSerial1904 = 2957003;
+
+// The built-in format "[h]:mm:ss".
+constexpr int ElapsedHoursFormat = 46;
+
+bool IsBuiltInDateFormat(int FormatId)
+{
+  return (FormatId >= 14 && FormatId <= 22) || (FormatId >= 27 && FormatId <= 36) || FormatId == 45 || FormatId == 47 ||
+         (FormatId >= 50 && FormatId <= 58);
+}
+
+// The format code without quoted texts, escaped characters and padding, in
+// lower case: what is left names the parts of a date or time it shows.
+QString FormatTokens(const QString& FormatCode)
+{
+  QString tokens;
+  bool quoted = false;
+  for (qsizetype i = 0; i < FormatCode.size(); ++i) {
+    const QChar c = FormatCode[i];
+    if (c == QLatin1Char('"'))
+      quoted = !quoted;
+    else if (quoted)
+      continue;
+    else if (c == QLatin1Char('\\') || c == QLatin1Char('_') || c == QLatin1Char('*'))
+      ++i;
+    else
+      tokens += c.toLower();
+  }
+  return tokens;
+}
+
+// The bracketed unit of an elapsed time ("h" of "[hh]"), or empty.
+QString ElapsedUnit(const QString& Tokens)
+{
+  for (qsizetype open = Tokens.indexOf(QLatin1Char('[')); open >= 0;
+       open = Tokens.indexOf(QLatin1Char('['), open + 1)) {
+    const qsizetype close = Tokens.indexOf(QLatin1Char(']'), open);
+    if (close < 0)
+      break;
+    const QString inside = Tokens.mid(open + 1, close - open - 1);
+    for (const QChar unit : {QLatin1Char('h'), QLatin1Char('m'), QLatin1Char('s')})
+      if (!inside.isEmpty() && inside.count(unit) == inside.size())
+        return QString(unit);
+  }
+  return {};
+}
+
+// Brackets hold colours and locales, which name no date part.
+QString WithoutBrackets(const QString& Tokens)
+{
+  QString rest;
+  int depth = 0;
+  for (const QChar c : Tokens) {
+    if (c == QLatin1Char('['))
+      ++depth;
+    else if (c == QLatin1Char(']'))
+      depth = std::max(0, depth - 1);
+    else if (depth == 0)
+      rest += c;
+  }
+  return rest;
+}
+
+QString TwoDigits(qint64 Number)
+{
+  return QStringLiteral("%1").arg(Number, 2, 10, QLatin1Char('0'));
+}
+
+// The elapsed time in the largest unit the format brackets, then the smaller
+// parts it shows, to the second.
+QString DurationText(double Days, const QString& FormatCode)
+{
+  const QString tokens = FormatCode.isEmpty() ? QStringLiteral("[h]:mm:ss") : FormatTokens(FormatCode);
+  const QString unit = ElapsedUnit(tokens);
+  const QString rest = WithoutBrackets(tokens);
+  const qint64 seconds = std::llround(std::fabs(Days) * 86400.0);
+  QString text = Days < 0 && seconds > 0 ? QStringLiteral("-") : QString();
+  if (unit == QLatin1String("s"))
+    return text + QString::number(seconds);
+  if (unit == QLatin1String("m"))
+    text += QString::number(seconds / 60);
+  else
+    text += QString::number(seconds / 3600) + QLatin1Char(':') + TwoDigits(seconds / 60 % 60);
+  if (rest.contains(QLatin1Char('s')))
+    text += QLatin1Char(':') + TwoDigits(seconds % 60);
+  return text;
+}
+
+} // namespace
+
+TNumberKind NumberKindOfFormat(int FormatId, const QString& FormatCode)
+{
+  if (FormatId == ElapsedHoursFormat)
+    return TNumberKind::Duration;
+  if (IsBuiltInDateFormat(FormatId))
+    return TNumberKind::DateTime;
+  const QString tokens = FormatTokens(FormatCode);
+  if (!ElapsedUnit(tokens).isEmpty())
+    return TNumberKind::Duration;
+  // A custom code is a date when it names days, months, years, hours or
+  // seconds outside quoted texts, escapes and bracketed colours or locales.
+  for (const QChar c : WithoutBrackets(tokens))
+    if (QStringLiteral("dmyhs").contains(c))
+      return TNumberKind::DateTime;
+  return TNumberKind::Number;
+}
+
+bool IsDateNumberFormat(int FormatId, const QString& FormatCode)
+{
+  return NumberKindOfFormat(FormatId, FormatCode) != TNumberKind::Number;
+}
+
+QVariant ExcelSerialToValue(double Serial, bool Date1904)
+{
+  // A number outside Excel's dates shows as a number there too.
+  if (!std::isfinite(Serial) || Serial < 0 || Serial >= (Date1904 ? LastSerial1904 : LastSerial1900) + 1)
+    return Serial;
+  double days = std::floor(Serial);
+  const double fraction = Serial - days;
+  // Excel counts the non-existent 29 February 1900, so serials after it are one day ahead.
+  const QDate epoch = Date1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 31);
+  if (!Date1904 && days >= 60)
+    days -= 1;
+  const QDate date = epoch.addDays(static_cast<qint64>(days));
+  const QTime time = QTime(0, 0).addMSecs(static_cast<int>(std::llround(fraction * 86400000.0)) % 86400000);
+  if (days == 0 && !Date1904)
+    return time;
+  if (fraction == 0)
+    return date;
+  return QDateTime(date, time);
+}
+
+QVariant NumberCellValue(double Number, TNumberKind Kind, const QString& FormatCode, bool Date1904)
+{
+  switch (Kind) {
+  case TNumberKind::DateTime:
+    return ExcelSerialToValue(Number, Date1904);
+  case TNumberKind::Duration:
+    return std::isfinite(Number) && std::fabs(Number) < 1e9 ? QVariant(DurationText(Number, FormatCode))
+                                                            : QVariant(Number);
+  case TNumberKind::Number:
+    break;
+  }
+  return Number;
+}
