@@ -222,6 +222,12 @@ int QuestionCancelBoxOwned(QWidget* Owner, const QString& Text)
   }
 }
 
+QString CatalogMessageText(int Id, const QString& Param)
+{
+  const TCatalogMessage* message = FindCatalogMessage(Id);
+  return message ? ComposeText(*message, Param, MessageItems(Param, std::nullopt)) : QString();
+}
+
 int ShowCatalogMessage(int Id, QWidget* Owner, const QString& Param, const std::optional<QStringList>& Items)
 {
   const TCatalogMessage* message = FindCatalogMessage(Id);

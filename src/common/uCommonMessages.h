@@ -29,6 +29,10 @@ int QuestionCancelBoxOwned(QWidget* Owner, const QString& Text);
 int ShowCatalogMessage(int Id, QWidget* Owner, const QString& Param = QString(),
                        const std::optional<QStringList>& Items = std::nullopt);
 
+// The text of message Id as ShowCatalogMessage shows it; empty for numbers
+// without a message.
+QString CatalogMessageText(int Id, const QString& Param = QString());
+
 // The first line of the data manager's field-type warnings, from Param
 // "field name;type name"; empty unless Kind is 1 and Form is the data manager.
 QString BuildFieldTypeMessage(int Kind, const QString& Param, const QWidget* Form);

@@ -21,6 +21,10 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 namespace {
 
 const QStringList ReservedFields{"SelectRow", "GROUP_SERIAL_NUM", "MEMBER_SERIAL_NUM", "IMPORTANDINDEX",
@@ -309,13 +313,11 @@ void TfrmDataManager::btnCreateDB1_2Click()
     made = false;
     reason = QStringLiteral("The existing file could not be copied to \"%1\".").arg(backup);
   }
-  if (made && QFileInfo::exists(path) && !QFile::remove(path)) {
+  // Renamed over the existing file in one step, so no moment leaves neither.
+  if (made && std::rename(QFile::encodeName(building).constData(), QFile::encodeName(path).constData()) != 0) {
     made = false;
-    reason = QStringLiteral("The existing file \"%1\" could not be replaced.").arg(path);
-  }
-  if (made && !QFile::rename(building, path)) {
-    made = false;
-    reason = QStringLiteral("\"%1\" could not be written.").arg(path);
+    reason = QStringLiteral("The existing file \"%1\" could not be replaced: %2")
+                 .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
   }
   if (!made) {
     QFile::remove(building);

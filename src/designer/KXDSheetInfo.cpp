@@ -41,10 +41,25 @@ bool MixedShapesHaveASize(const TKXSheetInfo& Info)
   return true;
 }
 
+// Counts a damaged file or catalogue row may hold, far above any stock: the
+// largest known hold 40 labels in a line, 270 on a sheet and a few shapes.
+// Every label is drawn and walked, so a larger count is damage, not a sheet.
+constexpr int MaxLabelsInALine = 1000;
+constexpr int64_t MaxLabelsOnSheet = 10000;
+constexpr int MaxMixedShapes = 1000;
+
 } // namespace
 
 QString SheetInfoError(const TKXSheetInfo& Info)
 {
+  if (Info.LabelRows > MaxLabelsInALine || Info.LabelCols > MaxLabelsInALine ||
+      int64_t{Info.LabelRows} * Info.LabelCols > MaxLabelsOnSheet || Info.MixLBLCnt > MaxMixedShapes)
+    return QStringLiteral("The label stock \"%1\" holds more labels than any sheet can (%2 across, %3 down, %4 "
+                          "shapes); it is damaged and cannot be used.")
+        .arg(Info.LabelName)
+        .arg(Info.LabelRows)
+        .arg(Info.LabelCols)
+        .arg(Info.MixLBLCnt);
   if (Info.MixLBLCnt <= 0 && (Info.LabelRows <= 0 || Info.LabelCols <= 0))
     return QStringLiteral("The label stock \"%1\" has no labels across or down and cannot be used.")
         .arg(Info.LabelName);

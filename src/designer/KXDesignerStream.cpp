@@ -3,6 +3,7 @@
 #include "common/KXLanguageResource.h"
 #include "designer/KXDPageHeader.h"
 #include "platform/Exceptions.h"
+#include "platform/FileReplacement.h"
 #include "platform/LittleEndianReader.h"
 #include "platform/LittleEndianWriter.h"
 #include "platform/MessagePresenter.h"
@@ -10,7 +11,6 @@
 
 #include <QBuffer>
 #include <QFile>
-#include <QSaveFile>
 
 #include <limits>
 
@@ -240,8 +240,8 @@ namespace {
 // only when it was written whole.
 void WriteLabelFile(const QString& FileName, const QByteArray& Bytes)
 {
-  QSaveFile File(FileName);
-  if (!File.open(QIODevice::WriteOnly) || File.write(Bytes) != Bytes.size() || !File.commit())
+  TFileReplacement File(FileName);
+  if (!File.open(QIODevice::WriteOnly) || File.write(Bytes) != Bytes.size() || !File.Commit())
     throw EWriteError(QStringLiteral("The label file %1 cannot be written").arg(FileName));
 }
 

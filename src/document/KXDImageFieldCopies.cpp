@@ -1,5 +1,6 @@
 #include "document/KXDImageFieldCopies.h"
 
+#include "platform/FileReplacement.h"
 #include "platform/Paths.h"
 #include "platform/PictureLoader.h"
 #include "platform/PictureWriter.h"
@@ -10,7 +11,6 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -74,14 +74,14 @@ TPictureFormat FormatOfExtension(const QString& Extension)
 bool SaveCopy(const QImage& Image, const QString& Target)
 {
   QDir().mkpath(QFileInfo(Target).path());
-  QSaveFile File(Target);
+  TFileReplacement File(Target);
   if (!File.open(QIODevice::WriteOnly))
     return false;
   if (!WritePicture(Image, FormatOfExtension(FinalExtension(Target)), File)) {
-    File.cancelWriting();
+    File.Discard();
     return false;
   }
-  return File.commit();
+  return File.Commit();
 }
 
 // The picture at Size: a metafile drawn there from its vectors, since its

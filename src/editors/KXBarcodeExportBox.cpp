@@ -3,6 +3,7 @@
 #include "common/KXLanguageResource.h"
 #include "editors/KX2DBarcodeExport.h"
 #include "editors/KXDialogControls.h"
+#include "platform/FileReplacement.h"
 #include "platform/MessagePresenter.h"
 
 #include <QClipboard>
@@ -17,7 +18,6 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -118,9 +118,9 @@ void TKXBarcodeExportBox::SaveToFile(const QString& FileName, const TKXBarcodeEx
   if (FileName.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive)) {
     written = SymbolBitmap(*Subject.Symbol, Subject.Look, Subject.SizePx).save(FileName, "BMP");
   } else {
-    QSaveFile file(FileName);
+    TFileReplacement file(FileName);
     written = file.open(QIODevice::WriteOnly) &&
-              file.write(SymbolSvg(*Subject.Symbol, Subject.Look, Subject.SizePx)) >= 0 && file.commit();
+              file.write(SymbolSvg(*Subject.Symbol, Subject.Look, Subject.SizePx)) >= 0 && file.Commit();
   }
   if (!written)
     PresentMessage(window(), window()->windowTitle(),

@@ -10,6 +10,7 @@
 #include "editors/uResize.h"
 #include "editors/uRotate.h"
 #include "platform/FileChooser.h"
+#include "platform/FileReplacement.h"
 #include "platform/NavBar.h"
 #include "platform/PictureLoader.h"
 #include "platform/PictureWriter.h"
@@ -24,7 +25,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSplitter>
@@ -575,8 +575,8 @@ void TfrmEditImage::btnSaveClick()
     return;
   const QString Extension = QFileInfo(FileName).suffix();
   const TPictureFormat Format = Extension.isEmpty() ? FormatOfExtension(ImageExt) : FormatOfExtension(Extension);
-  QSaveFile File(FileName);
+  TFileReplacement File(FileName);
   if (Format == TPictureFormat::pfNone || !File.open(QIODevice::WriteOnly) ||
-      !WritePicture(ievCanvas->Image(), Format, File) || !File.commit())
+      !WritePicture(ievCanvas->Image(), Format, File) || !File.Commit())
     ErrorBoxOwned(this, QStringLiteral("The picture could not be saved as %1.").arg(FileName));
 }

@@ -37,6 +37,8 @@ public:
   void Discard();
 
   const QString& FileName() const { return FFileName; }
+  // A write, the flush or the move failed; errorString() says why.
+  bool Failed() const { return FFailed; }
 
 protected:
   qint64 readData(char* Data, qint64 MaxSize) override;

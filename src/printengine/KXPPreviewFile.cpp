@@ -1,6 +1,7 @@
 #include "printengine/KXPPreviewFile.h"
 
 #include "platform/Exceptions.h"
+#include "platform/FileReplacement.h"
 #include "platform/LittleEndianReader.h"
 #include "platform/LittleEndianWriter.h"
 #include "platform/Rounding.h"
@@ -11,7 +12,6 @@
 #include <QBuffer>
 #include <QDate>
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -286,12 +286,12 @@ TKXPPreviewDocument ReadOldPreview(TLittleEndianReader& Reader, long double File
 
 void TKXPPreview::SaveToFile(const QString& AFileName)
 {
-  QSaveFile File(AFileName);
+  TFileReplacement File(AFileName);
   if (!File.open(QIODevice::WriteOnly))
-    throw EWriteError(QStringLiteral("Cannot create file \"%1\". %2").arg(AFileName, File.errorString()));
+    throw EWriteError(File.errorString());
   SaveToStream(File);
-  if (!File.commit())
-    throw EWriteError(QStringLiteral("Cannot write file \"%1\". %2").arg(AFileName, File.errorString()));
+  if (!File.Commit())
+    throw EWriteError(File.errorString());
 }
 
 void TKXPPreview::SaveToStream(QIODevice& AStream)

@@ -1,9 +1,10 @@
 #include "shell/FileAssociations.h"
 
+#include "platform/FileReplacement.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringList>
 
@@ -53,11 +54,11 @@ bool WriteWhenDifferent(const QString& FileName, const QString& Text)
   Existing.close();
   if (!QDir().mkpath(QFileInfo(FileName).path()))
     return false;
-  QSaveFile File(FileName);
+  TFileReplacement File(FileName);
   if (!File.open(QIODevice::WriteOnly))
     return false;
   File.write(Bytes);
-  return File.commit();
+  return File.Commit();
 }
 
 // Lets the desktop pick up the new files; its caches are rebuilt in the

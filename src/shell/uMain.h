@@ -395,6 +395,10 @@ private:
   void UseStagedPackage(QTemporaryDir& Building, const QString& Staging, const QString& LinkedFile);
   // The user stopped the last package save; no message follows.
   bool FPackageStopped = false;
+  // Why the last save failed, as the system gave it; empty when unknown.
+  QString FSaveFailure;
+  // The save-failure message, with the reason when one is known.
+  void ReportSaveFailure();
   // The document's data link goes into the current page before it is saved.
   void CopyDataLinkToPage(TKXDesigner& Designer, bool WithTableName) const;
   void EmptyTempFolder();

@@ -7,6 +7,7 @@
 #include "designer/KXDesigner.h"
 #include "platform/Exceptions.h"
 #include "platform/FileChooser.h"
+#include "platform/FileReplacement.h"
 #include "shell/KXDesignContainer.h"
 #include "shell/KXMergeSet.h"
 #include "shell/KXRecentLists.h"
@@ -24,7 +25,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -166,9 +166,10 @@ bool TfrmMain::SaveToQuorvelFile(const QString& FileName)
   // never leaves a page behind.
   const bool Linked = Used.size() == 1 && !Current->CurrentMDBFile.isEmpty();
   const QByteArray VersionText = GetFileVersionText(QCoreApplication::applicationFilePath()).toLatin1();
-  QSaveFile File(FileName);
+  TFileReplacement File(FileName);
   const bool Saved =
-      File.open(QIODevice::WriteOnly) && DesignContainer::Write(File, Used, Linked, VersionText) && File.commit();
+      File.open(QIODevice::WriteOnly) && DesignContainer::Write(File, Used, Linked, VersionText) && File.Commit();
+  FSaveFailure = File.Failed() ? File.errorString() : QString();
   mbCreating = true;
   for (size_t i = 0; i < Used.size(); ++i)
     Used[i]->SetModified(Saved ? false : static_cast<bool>(WasModified[i]));
@@ -177,6 +178,14 @@ bool TfrmMain::SaveToQuorvelFile(const QString& FileName)
     Current->isVantaMark9 = true;
   SetFileMenuEnabled();
   return Saved;
+}
+
+void TfrmMain::ReportSaveFailure()
+{
+  if (FSaveFailure.isEmpty())
+    ShowCatalogMessage(9, this);
+  else
+    ErrorBoxOwned(this, CatalogMessageText(9) + QStringLiteral("\n\n") + FSaveFailure);
 }
 
 bool TfrmMain::btnFileSaveClick()
@@ -191,13 +200,13 @@ bool TfrmMain::btnFileSaveClick()
   } else if (GetFileExtWithoutDot(mstrCurrentKVFFile).toUpper() == QLatin1String("KVZ")) {
     Saved = SavePackageInPlace(mstrCurrentKVFFile);
     if (!Saved && !FPackageStopped)
-      ShowCatalogMessage(9, this);
+      ReportSaveFailure();
   } else {
     Saved = SaveToQuorvelFile(mstrCurrentKVFFile);
     if (Saved)
       AddRecentDesignFile(mstrCurrentKVFFile);
     else
-      ShowCatalogMessage(9, this);
+      ReportSaveFailure();
   }
   SetFileMenuEnabled();
   if (TKXPvLabel* Preview = CurrentPrvLabel())
@@ -231,7 +240,7 @@ bool TfrmMain::FileSaveAsCmdExecute()
     const bool Saved = Index == 1 ? SaveToPackage(Target) : SaveToQuorvelFile(Target);
     if (!Saved) {
       if (Index != 1 || !FPackageStopped)
-        ShowCatalogMessage(9, this);
+        ReportSaveFailure();
       SetFileMenuEnabled();
       return false;
     }

@@ -6,6 +6,7 @@
 #include "document/KXDRectangle.h"
 #include "editors/uResize.h"
 #include "platform/FileChooser.h"
+#include "platform/FileReplacement.h"
 #include "platform/Picture.h"
 #include "platform/PictureLoader.h"
 #include "shell/KXMergeSet.h"
@@ -15,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
-#include <QSaveFile>
 #include <QtEndian>
 
 namespace {
@@ -322,9 +322,9 @@ void TfrmMain::SavePictureToFile(const TPicture& Picture)
     return;
   if (QFileInfo::exists(Target) && ShowCatalogMessage(18, this, QFileInfo(Target).fileName()) != 1)
     return;
-  QSaveFile File(Target);
-  if (!File.open(QIODevice::WriteOnly) || File.write(Picture.Bytes()) != Picture.Bytes().size() || !File.commit())
-    ErrorBoxOwned(this, QStringLiteral("'%1' could not be written: %2").arg(Target, File.errorString()));
+  TFileReplacement File(Target);
+  if (!File.open(QIODevice::WriteOnly) || File.write(Picture.Bytes()) != Picture.Bytes().size() || !File.Commit())
+    ErrorBoxOwned(this, File.errorString());
 }
 
 void TfrmMain::ShowPictureSize(const TPicture& Picture)

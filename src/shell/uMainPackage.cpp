@@ -1,12 +1,13 @@
 #include "common/UDataManagement.h"
 #include "common/uCommon.h"
 #include "common/uCommonMessages.h"
-#include "document/KXDImageFieldCopies.h"
 #include "designer/KXDSheetInfo.h"
 #include "designer/KXDesigner.h"
 #include "document/KXDImage.h"
 #include "document/KXDImageData.h"
+#include "document/KXDImageFieldCopies.h"
 #include "platform/Exceptions.h"
+#include "platform/FileReplacement.h"
 #include "platform/Paths.h"
 #include "platform/ZipArchive.h"
 #include "platform/db/DbError.h"
@@ -19,7 +20,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -37,15 +37,21 @@ QString FirstFileBelow(const QString& Folder)
   return Files.hasNext() ? Files.next() : QString();
 }
 
-// Copies Source over Target, which is replaced only when written whole.
-bool CopyWhole(const QString& Source, const QString& Target)
+// Copies Source over Target, which is replaced only when written whole; Why
+// gets the reason of a failure.
+bool CopyWhole(const QString& Source, const QString& Target, QString& Why)
 {
   QFile In(Source);
-  QSaveFile Out(Target);
-  if (!In.open(QIODevice::ReadOnly) || !Out.open(QIODevice::WriteOnly))
+  if (!In.open(QIODevice::ReadOnly)) {
+    Why = QStringLiteral("Cannot read \"%1\": %2").arg(Source, In.errorString());
     return false;
+  }
   const QByteArray Content = In.readAll();
-  return Content.size() == In.size() && Out.write(Content) == Content.size() && Out.commit();
+  if (Content.size() != In.size()) {
+    Why = QStringLiteral("Cannot read \"%1\": %2").arg(Source, In.errorString());
+    return false;
+  }
+  return ReplaceFileContent(Target, Content, &Why);
 }
 
 // Copies every file below Source that Target lacks, keeping its folders.
@@ -258,6 +264,7 @@ QString TfrmMain::PackageStagingFolder(const QString& PackagePath) const
 bool TfrmMain::SaveToPackage(const QString& PackagePath)
 {
   FPackageStopped = false;
+  FSaveFailure.clear();
   TKXDesigner* Current = CurrentDesigner();
   if (PackagePath.isEmpty() || Current == nullptr)
     return false;
@@ -302,9 +309,10 @@ bool TfrmMain::SaveToPackage(const QString& PackagePath)
     QFile::remove(Packed);
     if (Saved) {
       ZipFolder(Build, Packed);
-      Saved = CopyWhole(Packed, PackagePath);
+      Saved = CopyWhole(Packed, PackagePath, FSaveFailure);
     }
-  } catch (const EKXError&) {
+  } catch (const EKXError& Error) {
+    FSaveFailure = Error.Message();
     Saved = false;
   }
   QFile::remove(Packed);

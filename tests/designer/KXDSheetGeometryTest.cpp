@@ -130,6 +130,28 @@ TEST(SheetRecord, LargeStocksKeepAFlagPerLabel)
   EXPECT_GE(Designer.Labels.size(), 1601u);
 }
 
+// Every label of a sheet is drawn and walked, so counts no sheet holds are
+// damage; the largest real stocks stay far below the limits.
+TEST(SheetRecord, CountsNoSheetHoldsAreDamage)
+{
+  TKXSheetInfo ManyShapes = RegularStock(1000, 1000, 0, 0);
+  ManyShapes.MixLBLCnt = 1001;
+  const struct {
+    const char* Name;
+    TKXSheetInfo Info;
+  } Cases[] = {
+      {"1,048,586 across", RegularStock(100000, 1000, 1048586, 1)},
+      {"1,001 down", RegularStock(1000, 100000, 1, 1001)},
+      {"101 by 100", RegularStock(1000, 1000, 101, 100)},
+      {"1,001 shapes", ManyShapes},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    EXPECT_TRUE(SheetInfoError(Case.Info).contains("it is damaged")) << SheetInfoError(Case.Info).toStdString();
+  }
+  EXPECT_TRUE(SheetInfoError(RegularStock(1000, 1000, 100, 100)).isEmpty());
+}
+
 TEST(SheetRecord, OneShapeOfAMixedRecord)
 {
   TKXMixLBLInfo Lists;

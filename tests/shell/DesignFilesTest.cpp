@@ -85,8 +85,9 @@ void WriteLabelFile(TKXDesigner& Designer, int LabelNo, int Objects)
 }
 
 // Designer's page as an earlier program wrote it: a version-6 file of one
-// page whose sheet header has no table name.
-void WriteOnePageFile(TKXDesigner& Designer, const QString& FileName)
+// page whose sheet header has no table name; Damage changes the header first.
+void WriteOnePageFile(TKXDesigner& Designer, const QString& FileName,
+                      const std::function<void(TSheetHeaderRecord&)>& Damage = {})
 {
   QFile File(FileName);
   ASSERT_TRUE(File.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -98,7 +99,10 @@ void WriteOnePageFile(TKXDesigner& Designer, const QString& FileName)
   Head.Write(Writer);
   TSheetHeaderLayout Earlier;
   Earlier.HasCurrentTableName = false;
-  SheetHeaderOf(Designer).WriteLayout(Writer, Earlier);
+  TSheetHeaderRecord Header = SheetHeaderOf(Designer);
+  if (Damage)
+    Damage(Header);
+  Header.WriteLayout(Writer, Earlier);
   Designer.SaveAllObjectToStream(File);
 }
 
@@ -272,6 +276,13 @@ TEST_F(DesignFilesTest, BadFilesLeaveTheOpenDesignAsItWas)
   qToLittleEndian<uint16_t>(431, Newer.data() + 48);
   WriteOnePageFile(*Window->Pages[0].kxDesigner, Saved("Whole.kvn"));
   const QByteArray OnePage = Bytes(Saved("Whole.kvn"));
+  // Labels without gaps, each still wider than nothing: only the count says
+  // no sheet holds them, and drawing them all would take minutes.
+  WriteOnePageFile(*Window->Pages[0].kxDesigner, Saved("Huge.kvn"), [](TSheetHeaderRecord& Header) {
+    Header.LabelRows = 1048586;
+    Header.DistRows = 0;
+  });
+  const QByteArray HugeAcross = Bytes(Saved("Huge.kvn"));
   const QByteArray Foreign = QByteArray("PK\x03\x04 not a design at all").leftJustified(400, 'x');
 
   struct TCase {
@@ -289,6 +300,7 @@ TEST_F(DesignFilesTest, BadFilesLeaveTheOpenDesignAsItWas)
       {"page count all ones", WithCount(0xFFFFFFFF), 14},
       {"newer version declined", Newer, 72},
       {"cut one-page file", OnePage.left(OnePage.size() * 2 / 3), 14, "Bad.kvn"},
+      {"1,048,586 labels across", HugeAcross, 14, "Bad.kvn"},
   };
   // The design on screen is modified, as a user's would be.
   Page()->SetModified(true);
@@ -335,7 +347,9 @@ TEST_F(DesignFilesTest, FailedSaveKeepsTheOldFileAndTheModifiedDesign)
   TestPresenter().Reset();
   EXPECT_FALSE(Window->btnFileSaveClick());
   ASSERT_EQ(TestPresenter().Shown().size(), 1);
-  EXPECT_EQ(TestPresenter().Shown().front().Text, "An error has occurred when saving the design file.");
+  EXPECT_TRUE(TestPresenter().Shown().front().Text.startsWith(
+      "An error has occurred when saving the design file.\n\nCannot write \"" + Folders.Path("Plain/Three.kvf")));
+  EXPECT_TRUE(TestPresenter().Shown().front().Text.endsWith("Not a directory"));
   EXPECT_TRUE(Window->AnyPageModified());
 
   // A package there: the design keeps its data link and nothing half-built stays.
@@ -345,7 +359,7 @@ TEST_F(DesignFilesTest, FailedSaveKeepsTheOldFileAndTheModifiedDesign)
   TestPresenter().Reset();
   EXPECT_FALSE(Window->btnFileSaveClick());
   ASSERT_EQ(TestPresenter().Shown().size(), 1);
-  EXPECT_EQ(TestPresenter().Shown().front().Text, "An error has occurred when saving the design file.");
+  EXPECT_TRUE(TestPresenter().Shown().front().Text.endsWith("Not a directory"));
   EXPECT_TRUE(Window->AnyPageModified());
   EXPECT_EQ(Page()->CurrentMDBFile, Folders.Path("members.csv"));
   EXPECT_EQ(QDir(Window->Settings.KXTempDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
