@@ -232,9 +232,3 @@ void TRegistry::WriteFloat(const QString& Name, double Value)
 {
   WriteString(Name, QString::number(Value, 'g', 17));
 }
-
-bool TRegistry::Flush()
-{
-  FSettings->sync();
-  return FSettings->status() == QSettings::NoError;
-}

@@ -82,8 +82,7 @@ void TKXSkinChooserGalleryItem::SetCurrentSkin(const QString& Name)
   }
 }
 
-TKXBar::TKXBar(QWidget* Parent)
-    : QWidget(Parent), FItems(new QHBoxLayout), FCaption(new QLabel), FCaptionRow(new QHBoxLayout)
+TKXBar::TKXBar(QWidget* Parent) : QWidget(Parent), FItems(new QHBoxLayout), FCaption(new QLabel)
 {
   FCaption->setAlignment(Qt::AlignHCenter);
   auto* Column = new QVBoxLayout(this);
@@ -91,30 +90,7 @@ TKXBar::TKXBar(QWidget* Parent)
   Column->addLayout(FItems);
   // Captions line up along the bottom of the strip however tall the items.
   Column->addStretch(1);
-  FCaptionRow->setContentsMargins(0, 0, 0, 0);
-  FCaptionRow->addWidget(FCaption, 1);
-  Column->addLayout(FCaptionRow);
-}
-
-QToolButton* TKXBar::AddCaptionButton(const QIcon& Glyph, const QString& Hint)
-{
-  auto* Button = new QToolButton(this);
-  Button->setIcon(Glyph);
-  Button->setIconSize(QSize(SmallIconSize / 2 + 4, SmallIconSize / 2 + 4));
-  Button->setToolTip(Hint);
-  Button->setAutoRaise(true);
-  FCaptionRow->addWidget(Button, 0, Qt::AlignRight | Qt::AlignVCenter);
-  FCaptionButtons.append(Button);
-  return Button;
-}
-
-void TKXBar::RemoveCaptionButton(QToolButton* Button)
-{
-  if (!FCaptionButtons.removeOne(Button))
-    return;
-  FCaptionRow->removeWidget(Button);
-  Button->hide();
-  Button->deleteLater();
+  Column->addWidget(FCaption);
 }
 
 QString TKXBar::Caption() const

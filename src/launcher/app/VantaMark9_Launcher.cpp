@@ -1,9 +1,5 @@
-#include "common/uCommon.h"
-#include "launcher/uMain.h"
-#include "platform/InstanceChannel.h"
-
 #include <QApplication>
-#include <QDir>
+#include <QLabel>
 
 int main(int argc, char* argv[])
 {
@@ -11,13 +7,11 @@ int main(int argc, char* argv[])
   QApplication::setApplicationName("VantaMark9_Launcher");
   QApplication::setOrganizationName("Quorvel");
 
-  TLauncherFolders Folders;
-  Folders.VersionFolder =
-      QDir(GetShellFolder(QStringLiteral("Personal"))).filePath(QStringLiteral("Quorvel/VantaMark9"));
-  Folders.DesignerDataFolder = GetBaseDirectory(QStringLiteral("VantaMark9_ENG"));
-  Folders.ProgramFolder = QApplication::applicationDirPath();
-  Folders.ServerRoot = DownloadServerRoot();
-  Launcher::TfrmMain Window(Folders, DesignerChannelName());
-  Window.show();
+  QLabel window(QStringLiteral("Vanta Mark 9 업데이트 확인 중..."));
+  window.setObjectName("frmLauncher");
+  window.setWindowTitle(QStringLiteral("Vanta Mark 9"));
+  window.setMinimumSize(360, 120);
+  window.setAlignment(Qt::AlignCenter);
+  window.show();
   return QApplication::exec();
 }
