@@ -26,6 +26,7 @@ public:
   void SetHost(TKXShellServices* Host) { FHost = Host; }
   // The folder the catalogue is looked for in last (the program's folder).
   void SetProgramFolder(const QString& Folder) { FProgramFolder = Folder; }
+  const QString& ProgramFolder() const { return FProgramFolder; }
   // Asked to end the program when the catalogue cannot be opened.
   std::function<void()> OnTerminate;
 

@@ -3,7 +3,6 @@
 #include "common/uCommon.h"
 #include "platform/Exceptions.h"
 #include "platform/HttpClient.h"
-#include "platform/IniFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,17 +17,11 @@ const QString VersionArchivePath = QStringLiteral("/update/VantaMark9/version/")
 const QString LauncherArchivePath = QStringLiteral("/update/VantaMark9/PG/") + LauncherArchiveName;
 const QString LauncherSection = QStringLiteral("VANTAMARK9_LAN");
 const QString SummarySection = QStringLiteral("SUMMARY_CHECK");
+const QString PackagesSection = QStringLiteral("DETAILE_CHECK");
 
 TUpdateCheckResult Failed(const QString& Reason)
 {
   return {TUpdateAnswer::CheckFailed, Reason};
-}
-
-// A file name from the version file may only name a file directly inside its folder.
-bool IsPlainFileName(const QString& Name)
-{
-  return !Name.isEmpty() && Name != QLatin1String(".") && Name != QLatin1String("..") &&
-         !Name.contains(QLatin1Char('/')) && !Name.contains(QLatin1Char('\\')) && !Name.contains(QLatin1Char(':'));
 }
 
 // Copies Source over Target so that Target is either the old or the whole new file.
@@ -49,6 +42,106 @@ bool ReplaceFile(const QString& Source, const QString& Target)
 }
 
 } // namespace
+
+bool IsBareFileName(const QString& Name)
+{
+  return !Name.isEmpty() && Name != QLatin1String(".") && Name != QLatin1String("..") &&
+         !Name.contains(QLatin1Char('/')) && !Name.contains(QLatin1Char('\\')) && !Name.contains(QLatin1Char(':'));
+}
+
+QString ServerUrl(const QString& Root, const QString& Path)
+{
+  QString root = Root;
+  while (root.endsWith(QLatin1Char('/')))
+    root.chop(1);
+  return root + Path;
+}
+
+TVersionFile::TVersionFile(const QString& FileName) : FIni(FileName) {}
+
+bool TVersionFile::UpdatesSwitchedOff() const
+{
+  return FIni.ReadString(QStringLiteral("GLOBAL_UPDATE"), QStringLiteral("GLOBAL_UPDATE")) == QLatin1String("N");
+}
+
+QString TVersionFile::SummaryMark() const
+{
+  return FIni.ReadString(SummarySection, QStringLiteral("PG_UPDATE"));
+}
+
+QString TVersionFile::SummaryVersion() const
+{
+  return FIni.ReadString(SummarySection, QStringLiteral("PG_VER"));
+}
+
+void TVersionFile::SetSummary(const QString& Mark, const QString& Version)
+{
+  FIni.WriteString(SummarySection, QStringLiteral("PG_UPDATE"), Mark);
+  FIni.WriteString(SummarySection, QStringLiteral("PG_VER"), Version);
+}
+
+QString TVersionFile::LauncherKey(int Key) const
+{
+  return FIni.ReadString(LauncherSection, QString::number(Key));
+}
+
+void TVersionFile::SetLauncherKey(int Key, const QString& Value)
+{
+  FIni.WriteString(LauncherSection, QString::number(Key), Value);
+}
+
+std::optional<int> TVersionFile::PackageCount() const
+{
+  const QString text = PackageCountText().trimmed();
+  if (text.isEmpty())
+    return 0;
+  bool number = false;
+  const int count = text.toInt(&number);
+  if (!number || count < 0)
+    return std::nullopt;
+  return count;
+}
+
+QString TVersionFile::PackageCountText() const
+{
+  return FIni.ReadString(PackagesSection, QStringLiteral("PG_CNT"));
+}
+
+void TVersionFile::SetPackageCountText(const QString& Value)
+{
+  FIni.WriteString(PackagesSection, QStringLiteral("PG_CNT"), Value);
+}
+
+QString TVersionFile::PackageSection(int n) const
+{
+  return FIni.ReadString(PackagesSection, QStringLiteral("PG_%1").arg(n));
+}
+
+void TVersionFile::SetPackageSection(int n, const QString& Section)
+{
+  FIni.WriteString(PackagesSection, QStringLiteral("PG_%1").arg(n), Section);
+}
+
+QString TVersionFile::PackageKey(const QString& Section, int Key) const
+{
+  return FIni.ReadString(Section, QString::number(Key));
+}
+
+void TVersionFile::SetPackageKey(const QString& Section, int Key, const QString& Value)
+{
+  FIni.WriteString(Section, QString::number(Key), Value);
+}
+
+QString TVersionFile::PackageHash(const QString& Section) const
+{
+  return FIni.ReadString(Section, QStringLiteral("SHA256")).trimmed().toLower();
+}
+
+bool TVersionFile::PackageDownloadWanted(const QString& Section) const
+{
+  const QString mark = FIni.ReadString(Section, QStringLiteral("SOYN"));
+  return mark.isEmpty() || mark == QLatin1String("Y");
+}
 
 int CompareVersions(const QString& Left, const QString& Right)
 {
@@ -82,18 +175,10 @@ QString TUpdateCheck::TempFolder() const
   return QDir(FLocations.BaseFolder).filePath(QStringLiteral("temp"));
 }
 
-QString TUpdateCheck::ServerUrl(const QString& Path) const
-{
-  QString root = FLocations.ServerRoot;
-  while (root.endsWith(QLatin1Char('/')))
-    root.chop(1);
-  return root + Path;
-}
-
 TUpdateCheckResult TUpdateCheck::Run()
 {
-  TIniFile local(LocalVersionFile());
-  if (local.ReadString(QStringLiteral("GLOBAL_UPDATE"), QStringLiteral("GLOBAL_UPDATE")) == QLatin1String("N"))
+  TVersionFile local(LocalVersionFile());
+  if (local.UpdatesSwitchedOff())
     return Failed(QStringLiteral("The update check is switched off."));
   if (!CheckInternetConnection())
     return Failed(QStringLiteral("The download server cannot be reached."));
@@ -105,7 +190,8 @@ TUpdateCheckResult TUpdateCheck::Run()
     return Failed(QStringLiteral("The folder '%1' cannot be created.").arg(temp.path()));
 
   THttpClient client;
-  const THttpResult download = client.Download(QUrl(ServerUrl(VersionArchivePath)), temp.filePath(VersionArchiveName));
+  const THttpResult download =
+      client.Download(QUrl(ServerUrl(FLocations.ServerRoot, VersionArchivePath)), temp.filePath(VersionArchiveName));
   if (!download.Success)
     return Failed(
         download.HttpStatus > 0 && (download.HttpStatus < 200 || download.HttpStatus > 299)
@@ -118,7 +204,7 @@ TUpdateCheckResult TUpdateCheck::Run()
   }
   if (!QFileInfo::exists(temp.filePath(VersionFileName)))
     return Failed(QStringLiteral("The downloaded version information holds no version file."));
-  TIniFile downloaded(temp.filePath(VersionFileName));
+  TVersionFile downloaded(temp.filePath(VersionFileName));
   try {
     return Decide(local, downloaded, client);
   } catch (const EWriteError& error) {
@@ -126,12 +212,12 @@ TUpdateCheckResult TUpdateCheck::Run()
   }
 }
 
-TUpdateCheckResult TUpdateCheck::Decide(TIniFile& Local, TIniFile& Downloaded, THttpClient& Client)
+TUpdateCheckResult TUpdateCheck::Decide(TVersionFile& Local, TVersionFile& Downloaded, THttpClient& Client)
 {
-  const QString localMark = Local.ReadString(SummarySection, QStringLiteral("PG_UPDATE"));
-  const QString localVersion = Local.ReadString(SummarySection, QStringLiteral("PG_VER"));
-  const QString newMark = Downloaded.ReadString(SummarySection, QStringLiteral("PG_UPDATE"));
-  const QString newVersion = Downloaded.ReadString(SummarySection, QStringLiteral("PG_VER"));
+  const QString localMark = Local.SummaryMark();
+  const QString localVersion = Local.SummaryVersion();
+  const QString newMark = Downloaded.SummaryMark();
+  const QString newVersion = Downloaded.SummaryVersion();
   if (newMark.trimmed().isEmpty() || newVersion.trimmed().isEmpty())
     return Failed(QStringLiteral("The downloaded version file names no version."));
   if (localMark.isEmpty() || localVersion.isEmpty())
@@ -149,15 +235,16 @@ TUpdateCheckResult TUpdateCheck::Decide(TIniFile& Local, TIniFile& Downloaded, T
   return {TUpdateAnswer::UpToDate, {}};
 }
 
-bool TUpdateCheck::ReplaceLauncher(TIniFile& Local, TIniFile& Downloaded, THttpClient& Client)
+bool TUpdateCheck::ReplaceLauncher(TVersionFile& Local, TVersionFile& Downloaded, THttpClient& Client)
 {
-  const QString launcher = Downloaded.ReadString(LauncherSection, QStringLiteral("1")).trimmed();
+  const QString launcher = Downloaded.LauncherKey(1).trimmed();
   const QDir temp(TempFolder());
-  if (!IsPlainFileName(launcher) || !QDir().mkpath(temp.path()))
+  if (!IsBareFileName(launcher) || !QDir().mkpath(temp.path()))
     return false;
   // A launcher left from an earlier check must not pass for the new one.
   QFile::remove(temp.filePath(launcher));
-  if (!Client.Download(QUrl(ServerUrl(LauncherArchivePath)), temp.filePath(LauncherArchiveName)).Success)
+  if (!Client.Download(QUrl(ServerUrl(FLocations.ServerRoot, LauncherArchivePath)), temp.filePath(LauncherArchiveName))
+           .Success)
     return false;
   try {
     UnzipToFolder(temp.path(), temp.filePath(LauncherArchiveName));
@@ -169,11 +256,10 @@ bool TUpdateCheck::ReplaceLauncher(TIniFile& Local, TIniFile& Downloaded, THttpC
   // A running launcher keeps its old file open; replacing the name is enough.
   if (!ReplaceFile(temp.filePath(launcher), QDir(FLocations.ProgramFolder).filePath(launcher)))
     return false;
-  for (int key = 1; key <= 7; ++key) {
-    const QString name = QString::number(key);
-    const QString value = Downloaded.ReadString(LauncherSection, name).trimmed();
-    if (value != Local.ReadString(LauncherSection, name).trimmed())
-      Local.WriteString(LauncherSection, name, value);
+  for (int key = 1; key <= TVersionFile::PackageKeyCount; ++key) {
+    const QString value = Downloaded.LauncherKey(key).trimmed();
+    if (value != Local.LauncherKey(key).trimmed())
+      Local.SetLauncherKey(key, value);
   }
   return true;
 }

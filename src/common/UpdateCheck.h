@@ -1,9 +1,57 @@
 #pragma once
 
+#include "platform/IniFile.h"
+
 #include <QString>
 
-class TIniFile;
+#include <optional>
+
 class THttpClient;
+
+// The version file both programs keep, "VantaMark9_ver.ini": the summary
+// version, the launcher's own entry and one section per package. A key that
+// is absent reads as the empty text; values are read as written, blanks
+// included, and compared trimmed.
+class TVersionFile {
+public:
+  static constexpr int PackageKeyCount = 7;
+
+  explicit TVersionFile(const QString& FileName);
+
+  // "N" in GLOBAL_UPDATE switches the designer's update check off.
+  bool UpdatesSwitchedOff() const;
+  QString SummaryMark() const;
+  QString SummaryVersion() const;
+  void SetSummary(const QString& Mark, const QString& Version);
+
+  // The launcher's entry, keys 1 to 7; key 1 names its program file.
+  QString LauncherKey(int Key) const;
+  void SetLauncherKey(int Key, const QString& Value);
+
+  // The number of packages; none when PG_CNT is not a decimal number. An
+  // absent count is 0.
+  std::optional<int> PackageCount() const;
+  QString PackageCountText() const;
+  void SetPackageCountText(const QString& Value);
+  // The section that describes package n (from 1).
+  QString PackageSection(int n) const;
+  void SetPackageSection(int n, const QString& Section);
+
+  // Key 1 to 7 of a package section: 1 the file it delivers, 5 its archive,
+  // 6 its target-folder kind, 7 the archive's size in bytes.
+  QString PackageKey(const QString& Section, int Key) const;
+  void SetPackageKey(const QString& Section, int Key, const QString& Value);
+  // The archive's SHA-256 in hexadecimal (key SHA256), empty when not given.
+  QString PackageHash(const QString& Section) const;
+  // The local SOYN mark: "Y" or empty lets the launcher download the package.
+  bool PackageDownloadWanted(const QString& Section) const;
+
+  // Why the file cannot be written back; empty when it can.
+  const QString& DamageText() const { return FIni.DamageText(); }
+
+private:
+  TIniFile FIni;
+};
 
 // What the update check found. A check that could not be made is never
 // reported as "up to date".
@@ -43,11 +91,15 @@ public:
   QString TempFolder() const;
 
 private:
-  TUpdateCheckResult Decide(TIniFile& Local, TIniFile& Downloaded, THttpClient& Client);
+  TUpdateCheckResult Decide(TVersionFile& Local, TVersionFile& Downloaded, THttpClient& Client);
   // Replaces the launcher; true when its file was copied (then the local
   // launcher keys take the downloaded values).
-  bool ReplaceLauncher(TIniFile& Local, TIniFile& Downloaded, THttpClient& Client);
-  QString ServerUrl(const QString& Path) const;
-
+  bool ReplaceLauncher(TVersionFile& Local, TVersionFile& Downloaded, THttpClient& Client);
   TUpdateLocations FLocations;
 };
+
+// The download server's address of Path below Root, whatever separators Root ends with.
+QString ServerUrl(const QString& Root, const QString& Path);
+
+// A name from the version file may only name a file directly inside its folder.
+bool IsBareFileName(const QString& Name);

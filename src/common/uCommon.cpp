@@ -32,8 +32,23 @@ const QString ShellFoldersKey =
 const QString DesignerKey = QStringLiteral("\\Software\\Quorvel\\Vanta Mark9_ENG");
 const QString DownloadServerValue = QStringLiteral("DownloadServer");
 // A reserved name that never resolves, until a deployment names its server.
-const QString DefaultDownloadServerRoot = QStringLiteral("http://download.invalid");
+const QString DefaultDownloadServerRoot = QStringLiteral("https://download.invalid");
+const QString WebServerValue = QStringLiteral("WebServer");
+const QString DefaultWebServerRoot = QStringLiteral("https://www.quorvel.invalid");
 constexpr int InternetCheckTimeoutMs = 5000;
+
+// A server address from the designer's settings, or its default.
+QString ServerSetting(const QString& Value, const QString& Default)
+{
+  TRegistry registry(TRegistryRoot::CurrentUser);
+  if (registry.OpenKeyReadOnly(DesignerKey)) {
+    const QString root = registry.ReadString(Value);
+    if (!root.isEmpty())
+      return root;
+  }
+  return Default;
+}
+
 constexpr int ProcessEndGraceMs = 2000;
 
 struct TBaseDirectoryRule {
@@ -330,13 +345,12 @@ void SetBrowserEmulation()
 
 QString DownloadServerRoot()
 {
-  TRegistry registry(TRegistryRoot::CurrentUser);
-  if (registry.OpenKeyReadOnly(DesignerKey)) {
-    const QString root = registry.ReadString(DownloadServerValue);
-    if (!root.isEmpty())
-      return root;
-  }
-  return DefaultDownloadServerRoot;
+  return ServerSetting(DownloadServerValue, DefaultDownloadServerRoot);
+}
+
+QString WebServerRoot()
+{
+  return ServerSetting(WebServerValue, DefaultWebServerRoot);
 }
 
 bool CheckInternetConnection()

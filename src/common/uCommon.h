@@ -57,6 +57,8 @@ void SetBrowserEmulation();
 // The download server's root address (setting "DownloadServer" of the
 // designer's key).
 QString DownloadServerRoot();
+// The maker's web server (setting "WebServer"): its home page and help pages.
+QString WebServerRoot();
 bool CheckInternetConnection();
 void WaitWithMessages(int Milliseconds);
 void SetFormFont(QWidget* Form, const QString& FontName, int FontSize);

@@ -1,8 +1,8 @@
 #include "common/uDetailInfo.h"
 
 #include "common/uCommon.h"
+#include "platform/DesktopServices.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,7 +35,7 @@ void TfrmDetailInfo::btnDetailClick()
 {
   const QUrl page(btnDetail->toolTip());
   if (page.isValid() && !page.isEmpty())
-    QDesktopServices::openUrl(page);
+    DesktopServices().OpenUrl(page);
 }
 
 QStringList MissingDataReaders()

@@ -232,3 +232,9 @@ void TRegistry::WriteFloat(const QString& Name, double Value)
 {
   WriteString(Name, QString::number(Value, 'g', 17));
 }
+
+bool TRegistry::Flush()
+{
+  FSettings->sync();
+  return FSettings->status() == QSettings::NoError;
+}

@@ -40,6 +40,8 @@ public:
   void WriteInteger(const QString& Name, int Value);
   void WriteBool(const QString& Name, bool Value);
   void WriteFloat(const QString& Name, double Value);
+  // Puts what was written on disk; false when the settings file could not be written.
+  bool Flush();
 
 private:
   QString FCurrentPath;

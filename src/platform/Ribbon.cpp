@@ -82,7 +82,8 @@ void TKXSkinChooserGalleryItem::SetCurrentSkin(const QString& Name)
   }
 }
 
-TKXBar::TKXBar(QWidget* Parent) : QWidget(Parent), FItems(new QHBoxLayout), FCaption(new QLabel)
+TKXBar::TKXBar(QWidget* Parent)
+    : QWidget(Parent), FItems(new QHBoxLayout), FCaption(new QLabel), FCaptionRow(new QHBoxLayout)
 {
   FCaption->setAlignment(Qt::AlignHCenter);
   auto* Column = new QVBoxLayout(this);
@@ -90,7 +91,30 @@ TKXBar::TKXBar(QWidget* Parent) : QWidget(Parent), FItems(new QHBoxLayout), FCap
   Column->addLayout(FItems);
   // Captions line up along the bottom of the strip however tall the items.
   Column->addStretch(1);
-  Column->addWidget(FCaption);
+  FCaptionRow->setContentsMargins(0, 0, 0, 0);
+  FCaptionRow->addWidget(FCaption, 1);
+  Column->addLayout(FCaptionRow);
+}
+
+QToolButton* TKXBar::AddCaptionButton(const QIcon& Glyph, const QString& Hint)
+{
+  auto* Button = new QToolButton(this);
+  Button->setIcon(Glyph);
+  Button->setIconSize(QSize(SmallIconSize / 2 + 4, SmallIconSize / 2 + 4));
+  Button->setToolTip(Hint);
+  Button->setAutoRaise(true);
+  FCaptionRow->addWidget(Button, 0, Qt::AlignRight | Qt::AlignVCenter);
+  FCaptionButtons.append(Button);
+  return Button;
+}
+
+void TKXBar::RemoveCaptionButton(QToolButton* Button)
+{
+  if (!FCaptionButtons.removeOne(Button))
+    return;
+  FCaptionRow->removeWidget(Button);
+  Button->hide();
+  Button->deleteLater();
 }
 
 QString TKXBar::Caption() const

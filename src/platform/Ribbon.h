@@ -99,6 +99,12 @@ public:
   bool Folded() const { return FFolded; }
   void SetFolded(bool Value);
 
+  // Small buttons beside the group's caption, such as a help button; each
+  // carries its hint and runs its click on whoever connects to it.
+  QToolButton* AddCaptionButton(const QIcon& Glyph, const QString& Hint);
+  void RemoveCaptionButton(QToolButton* Button);
+  const QList<QToolButton*>& CaptionButtons() const { return FCaptionButtons; }
+
 private:
   QWidget* EditorWithCaption(TKXBarEditItem* Item);
   void AddStacked(QWidget* Widget);
@@ -111,6 +117,8 @@ private:
   QHBoxLayout* FItems;
   QVBoxLayout* FColumn = nullptr;
   QLabel* FCaption;
+  QHBoxLayout* FCaptionRow;
+  QList<QToolButton*> FCaptionButtons;
 };
 
 // A tab of the ribbon strip holding its groups side by side.

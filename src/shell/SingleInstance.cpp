@@ -1,17 +1,14 @@
 #include "shell/SingleInstance.h"
 
+#include "platform/InstanceChannel.h"
+
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QStandardPaths>
 
 #include <memory>
 
-#include <unistd.h>
-
 namespace {
 
-constexpr int ConnectTimeoutMs = 1000;
-constexpr int HandOverTimeoutMs = 2000;
 // A file path is a few hundred bytes; anything far beyond is not ours.
 constexpr qint64 MaxHandOverBytes = 64 * 1024;
 
@@ -27,32 +24,17 @@ TSingleInstance::~TSingleInstance() = default;
 
 QString TSingleInstance::DefaultName()
 {
-  // The user's runtime folder is private to the user, so nobody else can
-  // reach the socket.
-  const QString Runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-  const QString Name = QStringLiteral("Quorvel Vanta Mark 9");
-  return Runtime.isEmpty() ? QStringLiteral("%1-%2").arg(Name).arg(getuid()) : Runtime + QLatin1Char('/') + Name;
+  return DesignerChannelName();
 }
 
 bool TSingleInstance::HandOver(const QString& Argument) const
 {
-  QLocalSocket Socket;
-  Socket.connectToServer(FName);
-  if (!Socket.waitForConnected(ConnectTimeoutMs))
-    return false;
-  Socket.write(Argument.toUtf8() + '\n');
-  const bool Sent = Socket.waitForBytesWritten(HandOverTimeoutMs);
-  Socket.disconnectFromServer();
-  if (Socket.state() != QLocalSocket::UnconnectedState)
-    Socket.waitForDisconnected(HandOverTimeoutMs);
-  return Sent;
+  return SendToInstance(FName, Argument);
 }
 
 bool TSingleInstance::Listen()
 {
-  QLocalSocket Probe;
-  Probe.connectToServer(FName);
-  if (Probe.waitForConnected(ConnectTimeoutMs))
+  if (InstanceListening(FName))
     return false;
   // Nobody answers on a socket a crashed run left behind.
   QLocalServer::removeServer(FName);
@@ -75,7 +57,10 @@ void TSingleInstance::ReadHandOver()
         return;
       const QString Argument = QString::fromUtf8(Buffer->left(End));
       Buffer->clear();
-      emit Raised(Argument);
+      if (Argument == DesignerCloseRequest)
+        emit CloseRequested();
+      else
+        emit Raised(Argument);
     });
   }
 }

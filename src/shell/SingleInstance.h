@@ -28,6 +28,8 @@ public:
 signals:
   // A later start asked the running window to come forward with its argument.
   void Raised(const QString& Argument);
+  // The launcher asked the designer to close so that it can update it.
+  void CloseRequested();
 
 private:
   void ReadHandOver();

@@ -12,6 +12,8 @@
 #include "platform/PrivateTempFolder.h"
 #include "platform/Registry.h"
 #include "shell/FileAssociations.h"
+#include "shell/KXHelpCommands.h"
+#include "shell/KXUpdateCommand.h"
 #include "shell/UsageStatistics.h"
 #include "shell/uMainIcons.h"
 #include "shell/uMainPanels.h"
@@ -180,6 +182,7 @@ void TfrmMain::WireCommands()
     ShowBackstage();
   });
   WireFileCommands();
+  WireHelpCommands();
   connect(FControls.btnLandScape, &QAction::triggered, this, &TfrmMain::btnLandScapeClick);
   const std::pair<QPushButton*, void (TfrmMain::*)()> PageButtons[] = {
       {FControls.btnNewPage, &TfrmMain::btnNewPageClick},   {FControls.btnPageDel, &TfrmMain::btnPageDelClick},
@@ -280,6 +283,7 @@ void TfrmMain::FormCreate(const QStringList& Arguments)
   DisableSelectionCommands();
   scSkinsSkinChanged(SkinName);
   ApplyInterfaceFont();
+  FHelpCommands->ShowVideoHelpButtons(!mbRestVdoErrView);
   ApplyEnglishCaptions(this);
   resize(1280, 800);
 }

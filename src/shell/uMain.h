@@ -27,6 +27,9 @@ class QAction;
 class QDockWidget;
 class QMenu;
 class TKXDesigner;
+class TEnvironmentPage;
+class TKXHelpCommands;
+class TKXUpdateCommand;
 class TKXImage;
 class TKXPictureGraphic;
 class TPicture;
@@ -107,6 +110,14 @@ public:
   void lbtnViewZinClick(QObject* Sender);
   void ZoomState();
   void dpnInsertEndDocking(Qt::DockWidgetArea Area);
+
+  // The interface font of the settings on the window, its ribbon and panels.
+  void ApplyInterfaceFont();
+  // The current page shows a label stock.
+  bool CurrentPageShowsStock() const;
+  // The backstage's settings page, and the help and update commands.
+  TEnvironmentPage& EnvironmentPage() const { return *FEnvironment; }
+  TKXHelpCommands& HelpCommands() const { return *FHelpCommands; }
 
   // The backstage view with the stock-selection page.
   void ShowBackstage();
@@ -416,7 +427,7 @@ private:
   void BuildWindow();
   void WireCommands();
   void ApplyViewSettings();
-  void ApplyInterfaceFont();
+  void WireHelpCommands();
   void WireDrawingTools();
   void WireViewCommands();
   // Presses the tool controls of the kind and releases the others.
@@ -521,7 +532,6 @@ private:
   // Enables or disables a command or a control, leaving one already right alone.
   void SetEnabledWhenDifferent(QObject* Control, bool Enabled);
   void SetEnabledWhenDifferent(std::initializer_list<QObject*> Controls, bool Enabled);
-  bool CurrentPageShowsStock() const;
   // The label files a page's stock can have, the master layer's included.
   int LabelFileCount(const TKXDesigner* Designer) const;
   QString PageCopyFolder() const;
@@ -550,6 +560,9 @@ private:
   TSelectSheetPage* FSelectSheet = nullptr;
   QListWidget* FRecentFiles = nullptr;
   TUsageStatistics* FUsageStatistics = nullptr;
+  TEnvironmentPage* FEnvironment = nullptr;
+  TKXHelpCommands* FHelpCommands = nullptr;
+  std::unique_ptr<TKXUpdateCommand> FUpdateCommand;
   TKXMergeDataState FMergeData;
   std::unique_ptr<TKXShapeDialogs> FShapeDialogs;
   // The picture objects' editors, kept for as long as the pages live.

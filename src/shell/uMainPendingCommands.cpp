@@ -4,13 +4,13 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <array>
+
 namespace {
 
 const char* const PendingProperty = "PendingCommand";
 
-const char* const Pending[] = {
-    // Help.
-    "lbtnHelpList", "lbtnQuorvelHomePage", "lbtnVantaMarkInfo", "btnChkUpdate"};
+constexpr std::array<const char*, 0> Pending{};
 
 void Disable(QObject* Control)
 {

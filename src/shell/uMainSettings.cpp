@@ -221,8 +221,10 @@ std::vector<TRepairedFolder> RepairedFolders()
   };
 }
 
-void RepairStoredFolders(TRegistry& Registry, TMainSettings& Settings)
+// True when some stored folder had a doubled separator.
+bool RepairStoredFolders(TRegistry& Registry, TMainSettings& Settings)
 {
+  bool Repairs = false;
   for (const TRepairedFolder& Folder : RepairedFolders()) {
     if (!Registry.ValueExists(Folder.Name))
       continue;
@@ -232,7 +234,36 @@ void RepairStoredFolders(TRegistry& Registry, TMainSettings& Settings)
       continue;
     Registry.WriteString(Folder.Name, Repaired);
     Folder.Store(Settings, Repaired);
+    Repairs = true;
   }
+  return Repairs;
+}
+
+// Folder fields end with "/" unless their name ends in 2.
+void NormaliseFolderFields(TMainSettings& Settings)
+{
+  for (QString* Folder :
+       {&Settings.KX9Dir, &Settings.KXHelpDir, &Settings.KXTempDir, &Settings.KXImageDir, &Settings.KXTemplateDir,
+        &Settings.KXBaseDir, &Settings.KXAddressDir, &Settings.KXDataDir, &Settings.KXDesignDir})
+    *Folder = WithTrailingSeparator(*Folder);
+  Settings.KXAddressDir2 = WithoutTrailingSeparator(Settings.KXAddressDir2);
+  Settings.KXDataDir2 = WithoutTrailingSeparator(Settings.KXDataDir2);
+  Settings.KXDesignDir2 = WithoutTrailingSeparator(Settings.KXDesignDir2);
+}
+
+// The settings page also writes the path-repair switch, which the key's table
+// leaves to the user.
+const TSettingsValue* FindWritableValue(const std::vector<TSettingsValue>& Table, const QString& Name)
+{
+  static const TSettingsValue KeepStoredPaths{"DriveNameChk", TValueKind::Flag, Fixed(false),
+                                              [](TMainSettings& s, const QVariant& v) { s.DriveNameChk = v.toBool(); }};
+  if (Name == KeepStoredPaths.Name)
+    return &KeepStoredPaths;
+  for (const TSettingsValue& Value : Table) {
+    if (Value.Name == Name)
+      return &Value;
+  }
+  return nullptr;
 }
 
 // Creates Folder with its parents; false when it does not exist afterwards.
@@ -289,6 +320,7 @@ void GetRegInfo(TMainSettings& Settings)
   if (!Registry.ValueExists(QStringLiteral("InstallBuild")))
     Registry.WriteString(QStringLiteral("InstallBuild"), GetFileVersionText(QCoreApplication::applicationFilePath()));
   const bool KeepStoredPaths = Registry.ReadBool(QStringLiteral("DriveNameChk"));
+  Settings.DriveNameChk = KeepStoredPaths;
   if (!KeepStoredPaths || !Registry.ValueExists(QStringLiteral("HomePath")))
     Registry.WriteString(QStringLiteral("HomePath"), ProgramFolder());
 
@@ -314,12 +346,7 @@ void GetRegInfo(TMainSettings& Settings)
 
   if (!KeepStoredPaths)
     RepairStoredFolders(Registry, Settings);
-  for (QString* Folder : {&Settings.KX9Dir, &Settings.KXHelpDir, &Settings.KXTempDir, &Settings.KXImageDir,
-                          &Settings.KXTemplateDir, &Settings.KXBaseDir})
-    *Folder = WithTrailingSeparator(*Folder);
-  Settings.KXAddressDir2 = WithoutTrailingSeparator(Settings.KXAddressDir2);
-  Settings.KXDataDir2 = WithoutTrailingSeparator(Settings.KXDataDir2);
-  Settings.KXDesignDir2 = WithoutTrailingSeparator(Settings.KXDesignDir2);
+  NormaliseFolderFields(Settings);
 }
 
 void SetDefaultPath(TMainSettings& Settings)
@@ -327,4 +354,37 @@ void SetDefaultPath(TMainSettings& Settings)
   EnsureUserFolder(Settings, Settings.KXAddressDir, Settings.KXAddressDir2, QStringLiteral("Address"));
   EnsureUserFolder(Settings, Settings.KXDataDir, Settings.KXDataDir2, QStringLiteral("Data"));
   EnsureUserFolder(Settings, Settings.KXDesignDir, Settings.KXDesignDir2, QStringLiteral("Design"));
+}
+
+bool WriteSettingValues(TMainSettings& Settings, const std::vector<TSettingWrite>& Values)
+{
+  const std::vector<TSettingsValue> Table = SettingsValues();
+  std::vector<const TSettingsValue*> Known;
+  for (const TSettingWrite& Write : Values) {
+    Known.push_back(FindWritableValue(Table, Write.Name));
+    if (Known.back() == nullptr)
+      return false;
+  }
+  TRegistry Registry(TRegistryRoot::CurrentUser);
+  if (!Registry.OpenKey(DesignerSettingsKey, true))
+    return false;
+  for (size_t i = 0; i < Values.size(); ++i)
+    WriteValue(Registry, *Known[i], Values[i].Value);
+  if (!Registry.Flush())
+    return false;
+  for (size_t i = 0; i < Values.size(); ++i)
+    Known[i]->Store(Settings, ReadValue(Registry, *Known[i]));
+  NormaliseFolderFields(Settings);
+  return true;
+}
+
+bool RepairFolderSettings(TMainSettings& Settings)
+{
+  TRegistry Registry(TRegistryRoot::CurrentUser);
+  if (!Registry.OpenKey(DesignerSettingsKey, true))
+    return false;
+  const bool Repairs = RepairStoredFolders(Registry, Settings);
+  Registry.Flush();
+  NormaliseFolderFields(Settings);
+  return Repairs;
 }

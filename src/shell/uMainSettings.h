@@ -3,6 +3,9 @@
 #include "platform/Colors.h"
 
 #include <QString>
+#include <QVariant>
+
+#include <vector>
 
 class TRegistry;
 
@@ -26,6 +29,8 @@ struct TMainSettings {
   QString KXDataDir2;
   QString KXDesignDir;
   QString KXDesignDir2;
+  // Stored folders are kept as written, doubled separators included.
+  bool DriveNameChk = false;
 
   bool ShowLabelObjEdit = true;
   bool ShowViewInsert = true;
@@ -95,6 +100,23 @@ void GetRegInfo(TMainSettings& Settings);
 // under "Documents/" is taken below the documents folder, and a folder that
 // cannot be created falls back to its default there.
 void SetDefaultPath(TMainSettings& Settings);
+
+// One value the settings page writes: its name in the key and the value.
+struct TSettingWrite {
+  QString Name;
+  QVariant Value;
+};
+
+// Writes Values into the settings key in their order and, once all of them
+// are on disk, puts them into Settings the way reading the key does; false
+// (Settings unchanged) when the key cannot be opened or written. Only values
+// of the key's table and DriveNameChk are known; others are refused.
+bool WriteSettingValues(TMainSettings& Settings, const std::vector<TSettingWrite>& Values);
+
+// The path check: repairs doubled separators in every stored folder now,
+// whatever DriveNameChk says, and gives the fields the repaired paths. True
+// when some stored folder had one.
+bool RepairFolderSettings(TMainSettings& Settings);
 
 // The stored folder with every doubled separator made single, a leading
 // network-path pair kept, and blanks trimmed.

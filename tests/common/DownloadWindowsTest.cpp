@@ -1,10 +1,10 @@
 #include "common/uDetailInfo.h"
 #include "common/uFileDownLoad.h"
 #include "support/LocalHttpServer.h"
+#include "support/RecordingDesktopServices.h"
 #include "support/TestFiles.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -15,17 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Receives the addresses the windows ask the desktop to open.
-class TUrlCatcher : public QObject {
-  Q_OBJECT
-
-public:
-  QList<QUrl> Opened;
-
-public slots:
-  void Open(const QUrl& Url) { Opened << Url; }
-};
 
 TfrmFileDownLoad* VisibleDownloadWindow()
 {
@@ -111,8 +100,7 @@ TEST_F(DownloadWindowsTest, ClosingTheWindowCancelsTheDownload)
 
 TEST_F(DownloadWindowsTest, GuidanceWindowNamesWhatIsMissingAndOpensItsHelpPage)
 {
-  TUrlCatcher catcher;
-  QDesktopServices::setUrlHandler("https", &catcher, "Open");
+  TDesktopRecording Desktop;
   TfrmDetailInfo window(nullptr);
   window.lbTitle->setText(DataReaderGuidance("/data/book.xlsx", {"the SQLite driver of Qt"}));
   window.btnDetail->setToolTip("https://help.invalid/cs/cs_qna.html?id=2386");
@@ -127,10 +115,7 @@ TEST_F(DownloadWindowsTest, GuidanceWindowNamesWhatIsMissingAndOpensItsHelpPage)
     QTest::mouseClick(window.btnOk, Qt::LeftButton);
   });
   EXPECT_EQ(window.exec(), QDialog::Accepted);
-  QDesktopServices::unsetUrlHandler("https");
-  ASSERT_EQ(catcher.Opened.size(), 1);
-  EXPECT_EQ(catcher.Opened[0], QUrl("https://help.invalid/cs/cs_qna.html?id=2386"));
+  ASSERT_EQ(Desktop->Opened.size(), 1);
+  EXPECT_EQ(Desktop->Opened[0], QUrl("https://help.invalid/cs/cs_qna.html?id=2386"));
   EXPECT_TRUE(MissingDataReaders().isEmpty()) << "this installation reads every kind";
 }
-
-#include "DownloadWindowsTest.moc"

@@ -40,7 +40,7 @@ quint16 ClosedPort()
 
 TEST_F(InternetCheckTest, AsksTheConfiguredServerRoot)
 {
-  EXPECT_EQ(DownloadServerRoot(), "http://download.invalid");
+  EXPECT_EQ(DownloadServerRoot(), "https://download.invalid");
 
   TLocalHttpServer server;
   server.Serve("/", "welcome");

@@ -7,6 +7,7 @@
 #include "support/AnsweringFileChooser.h"
 #include "support/AnsweringMessagePresenter.h"
 #include "support/PictureFiles.h"
+#include "support/RecordingDesktopServices.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -79,9 +80,10 @@ protected:
   {
     // Long enough for a new window's panels to be laid out.
     QTest::qWait(20);
-    // A file dialog is answered by the test's chooser, and counts as a dialog.
+    // A file dialog is answered by the test's chooser, and counts as a dialog;
+    // a page the desktop's browser opens counts as one too.
     return {Window->grab().toImage(), TestPresenter().Shown().size(),
-            FCloser.Count + static_cast<int>(TestFileChooser().Shown().size())};
+            FCloser.Count + static_cast<int>(TestFileChooser().Shown().size() + TestDesktop().Opened.size())};
   }
 
   // The window's commands a user can reach: ribbon items and panel buttons
@@ -239,7 +241,7 @@ TEST_F(EnabledCommands, PendingCommandsStayOffWhateverIsSelected)
   StartWithShapesSelected();
   Window->SetEditMenuEnabled(true);
   Window->SetFontAttribMenuEnabled(true);
-  for (const char* Name : {"btnFileSave", "lbtnDataFirst", "lbtnHelpList"})
+  for (const char* Name : {"btnFileSave", "lbtnDataFirst"})
     EXPECT_FALSE(Enabled(Name)) << Name;
 }
 

@@ -1,5 +1,7 @@
 #include "shell/SingleInstance.h"
 
+#include "platform/InstanceChannel.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -43,4 +45,16 @@ TEST(SingleInstance, ASocketLeftByACrashedRunIsTakenOver)
   Stale.close();
   TSingleInstance Next(Name);
   EXPECT_TRUE(Next.Listen());
+}
+
+TEST(SingleInstance, TheLaunchersCloseRequestIsNoFileToOpen)
+{
+  const QString Name = UniqueName();
+  TSingleInstance Designer(Name);
+  ASSERT_TRUE(Designer.Listen());
+  QSignalSpy Raised(&Designer, &TSingleInstance::Raised);
+  QSignalSpy CloseRequested(&Designer, &TSingleInstance::CloseRequested);
+  EXPECT_TRUE(SendToInstance(Name, DesignerCloseRequest));
+  ASSERT_TRUE(CloseRequested.wait(2000));
+  EXPECT_TRUE(Raised.isEmpty());
 }

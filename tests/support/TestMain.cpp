@@ -2,6 +2,7 @@
 #include "support/AnsweringFileChooser.h"
 #include "support/AnsweringMessagePresenter.h"
 #include "support/ModalDialogs.h"
+#include "support/RecordingDesktopServices.h"
 
 #include <QApplication>
 #include <QFont>
@@ -38,6 +39,8 @@ int main(int argc, char** argv)
   QApplication::setFont(QFont("Liberation Sans", 9));
   SetMessagePresenter(std::make_unique<TAnsweringMessagePresenter>());
   SetFileChooser(std::make_unique<TAnsweringFileChooser>());
+  // No test opens a browser or starts a program of the desktop.
+  SetDesktopServices(std::make_unique<TRecordingDesktopServices>());
 
   testing::InitGoogleTest(&argc, argv);
   testing::UnitTest::GetInstance()->listeners().Append(new TResetPresenterListener);

@@ -1,5 +1,9 @@
+#include "common/uCommon.h"
+#include "launcher/uMain.h"
+#include "platform/InstanceChannel.h"
+
 #include <QApplication>
-#include <QLabel>
+#include <QDir>
 
 int main(int argc, char* argv[])
 {
@@ -7,11 +11,13 @@ int main(int argc, char* argv[])
   QApplication::setApplicationName("VantaMark9_Launcher");
   QApplication::setOrganizationName("Quorvel");
 
-  QLabel window(QStringLiteral("Vanta Mark 9 업데이트 확인 중..."));
-  window.setObjectName("frmLauncher");
-  window.setWindowTitle(QStringLiteral("Vanta Mark 9"));
-  window.setMinimumSize(360, 120);
-  window.setAlignment(Qt::AlignCenter);
-  window.show();
+  TLauncherFolders Folders;
+  Folders.VersionFolder =
+      QDir(GetShellFolder(QStringLiteral("Personal"))).filePath(QStringLiteral("Quorvel/VantaMark9"));
+  Folders.DesignerDataFolder = GetBaseDirectory(QStringLiteral("VantaMark9_ENG"));
+  Folders.ProgramFolder = QApplication::applicationDirPath();
+  Folders.ServerRoot = DownloadServerRoot();
+  Launcher::TfrmMain Window(Folders, DesignerChannelName());
+  Window.show();
   return QApplication::exec();
 }

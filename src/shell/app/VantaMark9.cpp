@@ -30,6 +30,11 @@ int main(int argc, char* argv[])
   TfrmMain Window(Arguments);
   frmMain = &Window;
   QObject::connect(&Instance, &TSingleInstance::Raised, &Window, &TfrmMain::RaiseWithFile);
+  // Closing asks the save question of a modified design, as the user's own close does.
+  QObject::connect(&Instance, &TSingleInstance::CloseRequested, &Window, [&Window] {
+    Window.RaiseWithFile(QString());
+    Window.close();
+  });
   TfrmSplash::EndLoadion();
   Window.showMaximized();
   Window.activateWindow();

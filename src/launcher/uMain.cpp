@@ -1,0 +1,105 @@
+#include "launcher/uMain.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace Launcher {
+
+namespace {
+
+constexpr int StartDelayMs = 1000;
+// The bar counts in KiB, so that archives past 2 GiB in sum still fit its range.
+constexpr qint64 BytesPerStep = 1024;
+
+} // namespace
+
+TfrmMain::TfrmMain(TLauncherFolders Folders, const QString& DesignerChannel)
+    : Label1(new QLabel(QString::fromUtf8("업데이트 내역"), this)), lbList(new QListWidget(this)),
+      pgBar(new QProgressBar(this)), btnClose(new QPushButton(QString::fromUtf8("닫기"), this)),
+      FFolders(std::move(Folders)), FDesigner(DesignerChannel, FFolders.ProgramFolder, this)
+{
+  setObjectName(QStringLiteral("frmMain"));
+  setWindowTitle(QStringLiteral("Quorvel VantaMark9 Launcher"));
+  setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
+  resize(484, 220);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  lbList->setObjectName(QStringLiteral("lbList"));
+  pgBar->setObjectName(QStringLiteral("pgBar"));
+  pgBar->setRange(0, 0);
+  btnClose->setObjectName(QStringLiteral("btnClose"));
+  auto* Bottom = new QHBoxLayout;
+  Bottom->addWidget(pgBar, 1);
+  Bottom->addWidget(btnClose);
+  auto* Column = new QVBoxLayout(this);
+  Column->addWidget(Label1);
+  Column->addWidget(lbList, 1);
+  Column->addLayout(Bottom);
+
+  Timer1.setObjectName(QStringLiteral("Timer1"));
+  Timer1.setSingleShot(true);
+  Timer1.setInterval(StartDelayMs);
+  connect(&Timer1, &QTimer::timeout, this, &TfrmMain::Timer1Timer);
+  connect(btnClose, &QPushButton::clicked, this, &TfrmMain::btnCloseClick);
+}
+
+void TfrmMain::showEvent(QShowEvent* Event)
+{
+  QWidget::showEvent(Event);
+  if (!Timer1.isActive())
+    Timer1.start();
+}
+
+void TfrmMain::closeEvent(QCloseEvent* Event)
+{
+  QWidget::closeEvent(Event);
+  // The program is this window.
+  QCoreApplication::quit();
+}
+
+void TfrmMain::AddLine(const QString& Line)
+{
+  lbList->addItem(Line);
+  lbList->scrollToBottom();
+  lbList->repaint();
+}
+
+void TfrmMain::Timer1Timer()
+{
+  FDesigner.CloseRunningDesigner(
+      [this] { RunUpdate(); },
+      [this] {
+        AddLine(QString::fromUtf8("VantaMark9가 실행 중입니다. 작업을 저장하고 VantaMark9를 닫으면 업데이트를 "
+                                  "시작합니다."));
+      });
+}
+
+void TfrmMain::RunUpdate()
+{
+  TPackageUpdate Update(FFolders);
+  Update.OnListLine = [this](const QString& Line) { AddLine(Line); };
+  Update.OnProgress = [this](qint64 Position, qint64 Maximum) {
+    pgBar->setRange(0, static_cast<int>(Maximum / BytesPerStep));
+    pgBar->setValue(static_cast<int>(std::min(Position, Maximum) / BytesPerStep));
+    pgBar->repaint();
+  };
+  Update.Run();
+  if (!FDesigner.StartDesigner())
+    AddLine(QStringLiteral("'%1' cannot be started.").arg(FDesigner.DesignerProgram()));
+  else
+    close();
+}
+
+void TfrmMain::btnCloseClick()
+{
+  close();
+}
+
+} // namespace Launcher

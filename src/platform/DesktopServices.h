@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <memory>
+
+// What the program asks of the desktop: a document or web page opened in the
+// user's own viewer or browser, another program started. Everything goes
+// through the installed services, so that tests record what was asked
+// instead of opening windows or starting programs.
+class TDesktopServices {
+public:
+  virtual ~TDesktopServices() = default;
+  // False when no application took the address.
+  virtual bool OpenUrl(const QUrl& Address) = 0;
+  // Starts Program (an absolute path) with Arguments as they are, no shell
+  // in between, and does not wait for it; false when it could not start.
+  virtual bool StartProgram(const QString& Program, const QStringList& Arguments) = 0;
+};
+
+// QDesktopServices and QProcess.
+class TSystemDesktopServices : public TDesktopServices {
+public:
+  bool OpenUrl(const QUrl& Address) override;
+  bool StartProgram(const QString& Program, const QStringList& Arguments) override;
+};
+
+TDesktopServices& DesktopServices();
+
+// Installs Services and returns the ones it replaces.
+std::unique_ptr<TDesktopServices> SetDesktopServices(std::unique_ptr<TDesktopServices> Services);

@@ -1,0 +1,175 @@
+#include "LauncherServer.h"
+
+#include "launcher/KXPackageUpdate.h"
+#include "support/TestFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class PackageUpdate : public testing::Test {
+protected:
+  void SetUp() override
+  {
+    FFolders.VersionFolder = FRoot.filePath("docs/Quorvel/VantaMark9");
+    FFolders.DesignerDataFolder = FRoot.filePath("docs/Quorvel/VantaMark9_ENG");
+    FFolders.ProgramFolder = FRoot.filePath("program");
+    FFolders.ServerRoot = Server.Server.Url("").toString();
+  }
+
+  bool Run()
+  {
+    Lines.clear();
+    Positions.clear();
+    TPackageUpdate Update(FFolders);
+    Update.OnListLine = [this](const QString& Line) { Lines << Line; };
+    Update.OnProgress = [this](qint64 Position, qint64 Maximum) { Positions.append({Position, Maximum}); };
+    return Update.Run();
+  }
+
+  QString Local(const QString& Key) const
+  {
+    return QSettings(FFolders.VersionFolder + "/VantaMark9_ver.ini", QSettings::IniFormat).value(Key).toString();
+  }
+
+  QString Installed(const QString& Relative) const { return QString::fromUtf8(ReadTestFile(FRoot.filePath(Relative))); }
+
+  static TLauncherServer::TPackage Pictures()
+  {
+    return TLauncherServer::Package("PKG_IMAGE", "frames.png", "Image.zip", "KXDocImageDir",
+                                    {{"frames.png", "picture"}}, false);
+  }
+  static TLauncherServer::TPackage Program()
+  {
+    return TLauncherServer::Package("PKG_PROGRAM", "VantaMark9", "Program.zip", "KXBaseDir",
+                                    {{"VantaMark9", "new designer"}}, true);
+  }
+
+  QTemporaryDir FRoot;
+  TLauncherFolders FFolders;
+  TLauncherServer Server;
+  QStringList Lines;
+  QList<QPair<qint64, qint64>> Positions;
+};
+
+TEST_F(PackageUpdate, WithoutALocalFileEveryPackageIsInstalledIntoItsFolderAndRecorded)
+{
+  const TLauncherServer::TPackage Templates = TLauncherServer::Package(
+      "PKG_TEMPLATE", "cards.kvt", "Template.zip", "KXDocTemplateDir", {{"cards.kvt", "template"}}, false);
+  const TLauncherServer::TPackage ClipArt = TLauncherServer::Package(
+      "PKG_CLIP", "animals", "Clip.zip", "KXDocClipArtDir", {{"animals/cat.wmf", "cat"}}, false);
+  Server.Offer({Pictures(), Program(), Templates, ClipArt});
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(Lines, QStringList({"frames.png", "VantaMark9", "cards.kvt", "animals"}));
+  EXPECT_EQ(Installed("docs/Quorvel/VantaMark9_ENG/Image/frames.png"), "picture");
+  EXPECT_EQ(Installed("program/VantaMark9"), "new designer");
+  EXPECT_EQ(Installed("docs/Quorvel/VantaMark9_ENG/Template/cards.kvt"), "template");
+  EXPECT_EQ(Installed("docs/Quorvel/VantaMark9_ENG/ClipArt/animals/cat.wmf"), "cat");
+  EXPECT_EQ(Local("DETAILE_CHECK/PG_CNT"), "4");
+  EXPECT_EQ(Local("DETAILE_CHECK/PG_2"), "PKG_PROGRAM");
+  EXPECT_EQ(Local("PKG_PROGRAM/5"), "Program.zip");
+  EXPECT_EQ(Local("SUMMARY_CHECK/PG_VER"), "2026.1");
+  // The bar runs over the package archives only, and ends at their sum.
+  ASSERT_FALSE(Positions.isEmpty());
+  EXPECT_EQ(Positions.front().first, 0);
+  EXPECT_EQ(Positions.back().first, Positions.back().second);
+  EXPECT_GT(Positions.back().second, 0);
+}
+
+TEST_F(PackageUpdate, ASecondPassDownloadsNothingButTheVersionFile)
+{
+  Server.Offer({Pictures(), Program()});
+  ASSERT_TRUE(Run());
+  const int Requests = Server.Server.RequestCount();
+  ASSERT_TRUE(Run());
+  EXPECT_TRUE(Lines.isEmpty());
+  EXPECT_EQ(Server.Server.RequestCount(), Requests + 1);
+}
+
+TEST_F(PackageUpdate, UnverifiedDownloadsAreNotInstalledAndStayChanged)
+{
+  TLauncherServer::TPackage Tampered = Program();
+  Tampered.Hash = QByteArray(64, 'a');
+  TLauncherServer::TPackage Unhashed = Program();
+  Unhashed.Section = "PKG_PROGRAM2";
+  Unhashed.Archive = "Program2.zip";
+  Unhashed.Hashed = false;
+  Server.Offer({Tampered, Unhashed, Pictures()});
+  ASSERT_TRUE(Run());
+  EXPECT_FALSE(QFile::exists(FRoot.filePath("program/VantaMark9")));
+  EXPECT_TRUE(Lines.filter("not verified").size() == 2) << Lines.join('|').toStdString();
+  EXPECT_EQ(Local("PKG_PROGRAM/5"), "");
+  EXPECT_EQ(Local("PKG_PROGRAM2/5"), "");
+  EXPECT_EQ(Installed("docs/Quorvel/VantaMark9_ENG/Image/frames.png"), "picture");
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(Lines.filter("not verified").size(), 2);
+}
+
+TEST_F(PackageUpdate, NamesThatLeaveTheirFolderWriteNothing)
+{
+  TLauncherServer::TPackage Climbing = Pictures();
+  Climbing.Entries = {{"../evil", "escaped"}, {"ok.png", "fine"}};
+  TLauncherServer::TPackage FarArchive = Pictures();
+  FarArchive.Section = "PKG_FAR";
+  FarArchive.Archive = "../../x.zip";
+  TLauncherServer::TPackage FarFile = Pictures();
+  FarFile.Section = "PKG_FAR_FILE";
+  FarFile.Delivered = "../x.png";
+  FarFile.Archive = "far.zip";
+  Server.Offer({Climbing, FarArchive, FarFile});
+  ASSERT_TRUE(Run());
+  // Outside the version file's own folder at most empty folders were made.
+  const QMap<QString, QByteArray> Tree = TreeOf(FRoot.path());
+  for (auto Entry = Tree.cbegin(); Entry != Tree.cend(); ++Entry) {
+    if (!Entry.key().startsWith("docs/Quorvel/VantaMark9/")) {
+      EXPECT_EQ(Entry.value(), "<folder>") << Entry.key().toStdString();
+    }
+  }
+  EXPECT_EQ(Lines.filter("skipped").size(), 2) << Lines.join('|').toStdString();
+  EXPECT_EQ(Local("PKG_IMAGE/1"), "");
+}
+
+TEST_F(PackageUpdate, AnUnknownKindOrASkippedDownloadIsListedAndOnlyTheSkippedOneRecorded)
+{
+  TLauncherServer::TPackage Unknown = Pictures();
+  Unknown.Section = "PKG_ODD";
+  Unknown.Kind = "KXSomewhere";
+  Server.Offer({Unknown, Pictures()});
+  WriteTestFile(FFolders.VersionFolder + "/VantaMark9_ver.ini", "[PKG_IMAGE]\r\nSOYN=N\r\n");
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(Lines.size(), 3) << Lines.join('|').toStdString();
+  EXPECT_TRUE(Lines.last().contains("KXSomewhere"));
+  EXPECT_FALSE(QDir(FFolders.DesignerDataFolder).exists());
+  EXPECT_EQ(Local("PKG_IMAGE/1"), "frames.png");
+  EXPECT_EQ(Local("PKG_IMAGE/SOYN"), "N");
+  EXPECT_EQ(Local("PKG_ODD/1"), "");
+}
+
+TEST_F(PackageUpdate, AFailedDownloadEndsThePassAndLeavesTheRestChanged)
+{
+  TLauncherServer::TPackage Missing = Program();
+  Missing.Section = "PKG_MISSING";
+  Missing.Archive = "Missing.zip";
+  Server.Offer({Pictures(), Missing, Program()});
+  Server.Server.CutShortOn("/update/VantaMark9/PG/Missing.zip");
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(Lines.last(), QString::fromUtf8("다운로드 실패"));
+  EXPECT_EQ(Local("PKG_IMAGE/1"), "frames.png");
+  EXPECT_EQ(Local("PKG_MISSING/1"), "");
+  EXPECT_EQ(Local("PKG_PROGRAM/1"), "");
+  EXPECT_EQ(Local("SUMMARY_CHECK/PG_VER"), "");
+}
+
+TEST_F(PackageUpdate, AVersionFileWithoutACountIsReportedWithoutWritingTheLocalOne)
+{
+  Server.OfferVersionFile("[DETAILE_CHECK]\r\nPG_CNT=many\r\n");
+  EXPECT_FALSE(Run());
+  EXPECT_TRUE(Lines.last().contains("many"));
+  EXPECT_FALSE(QFile::exists(FFolders.VersionFolder + "/VantaMark9_ver.ini"));
+}
+
+} // namespace

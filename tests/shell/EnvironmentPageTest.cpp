@@ -1,0 +1,178 @@
+#include "MainWindowPage.h"
+
+#include "designer/KXDSheet.h"
+#include "editors/KXColorBox.h"
+#include "platform/Registry.h"
+#include "shell/uEnvironmentPage.h"
+#include "shell/uMainSettings.h"
+#include "support/AnsweringMessagePresenter.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+const QString SettingsChanged = "Setting values have been changed.";
+
+class EnvironmentPage : public TMainWindowPage {
+protected:
+  void SetUp() override
+  {
+    TMainWindowPage::SetUp();
+    TestPresenter().Reset();
+  }
+
+  // Opens the backstage on its settings tab as the user does: File, then the tab.
+  TEnvironmentPage& Open()
+  {
+    QTest::mouseClick(Window->findChild<QToolButton*>("rbApplicationButton"), Qt::LeftButton);
+    auto* Backstage = Window->findChild<QTabWidget*>("rbBackView");
+    QTabBar* Tabs = Backstage->tabBar();
+    const int Index = Backstage->indexOf(Window->findChild<QWidget*>("bvsEnvironment"));
+    QTest::mouseClick(Tabs, Qt::LeftButton, {}, Tabs->tabRect(Index).center());
+    EXPECT_EQ(Backstage->currentIndex(), Index);
+    return Window->EnvironmentPage();
+  }
+
+  void Confirm(TEnvironmentPage& Page) { QTest::mouseClick(Page.btnEnvOk, Qt::LeftButton); }
+
+  QStringList ShownTexts() const
+  {
+    QStringList Texts;
+    for (const TMessageRequest& Request : TestPresenter().Shown())
+      Texts << Request.Text;
+    return Texts;
+  }
+
+  void Store(const QString& Name, const QString& Value)
+  {
+    TRegistry Registry;
+    ASSERT_TRUE(Registry.OpenKey(DesignerSettingsKey, true));
+    Registry.WriteString(Name, Value);
+  }
+};
+
+TEST_F(EnvironmentPage, UndoDepthFiftyIsStoredAndTakenByTheCurrentPage)
+{
+  TKXDesigner* Designer = AddPage(AddressStock());
+  TEnvironmentPage& Page = Open();
+  EXPECT_EQ(Page.seMaxUndoLevel->value(), Designer->MaxUndoLevel());
+  Page.seMaxUndoLevel->setValue(50);
+  Page.grab().save(VM_TEST_OUTPUT_DIR "/shell_EnvironmentPage.png");
+  Confirm(Page);
+  EXPECT_EQ(StoredSetting("MaxUndoLevel"), "50");
+  EXPECT_EQ(Designer->MaxUndoLevel(), 50);
+  EXPECT_EQ(Window->mnMaxUndoLevel, 50);
+  EXPECT_EQ(ShownTexts(), QStringList{SettingsChanged});
+  EXPECT_FALSE(Window->BackstageVisible());
+  EXPECT_FALSE(Window->isModified);
+}
+
+TEST_F(EnvironmentPage, DefaultStockIsTheCurrentPagesAndUnspecifiedEmptiesIt)
+{
+  TKXDesigner* Designer = AddPage(AddressStock());
+  TEnvironmentPage& Page = Open();
+  QTest::mouseClick(Page.btnConfigPaper, Qt::LeftButton);
+  EXPECT_EQ(Page.stDefaultSheet->text(), "Address Labels (5160 )");
+  Confirm(Page);
+  EXPECT_EQ(StoredSetting("DefaultSheetComp"), "Avery");
+  EXPECT_EQ(StoredSetting("DefaultSheetCode"), "5160");
+  EXPECT_EQ(Window->Settings.DefaultSheetText, "Address Labels (5160 )");
+
+  TEnvironmentPage& Again = Open();
+  EXPECT_EQ(Again.stDefaultSheet->text(), "Address Labels (5160 )");
+  QTest::mouseClick(Again.btnClearSheet, Qt::LeftButton);
+  EXPECT_EQ(Again.stDefaultSheet->text(), "Unspecified");
+  Confirm(Again);
+  for (const char* Name : {"DefaultSheetComp", "DefaultSheetType", "DefaultSheetCode"})
+    EXPECT_EQ(StoredSetting(Name), "") << Name;
+  EXPECT_TRUE(Window->Settings.mstrDefaultSheetCode.isEmpty());
+  EXPECT_EQ(Window->mstrTypeNameBak, "Address Labels");
+  EXPECT_TRUE(Designer->Sheet().CodeName.isEmpty());
+}
+
+TEST_F(EnvironmentPage, BorderPreviewFramesTheTextAt999AndMarksTheCornersAt4)
+{
+  AddPage(AddressStock());
+  TEnvironmentPage& Page = Open();
+  Page.cbTextBorder->setChecked(true);
+  Page.BorderColorPanel->ChooseColor(0x0000FF);
+  const QColor Red(255, 0, 0);
+  const auto TopEdge = [&Page](int X) { return Page.pbPreviewBorder->grab().toImage().pixelColor(X, 0); };
+  const int Middle = Page.pbPreviewBorder->width() / 2;
+  Page.seBorderLength->setValue(999);
+  EXPECT_EQ(TopEdge(Middle), Red);
+  Page.seBorderLength->setValue(4);
+  EXPECT_EQ(TopEdge(2), Red);
+  EXPECT_NE(TopEdge(Middle), Red);
+  Page.cbTextBorder->setChecked(false);
+  EXPECT_NE(TopEdge(2), Red);
+  EXPECT_FALSE(Page.seBorderLength->isEnabled());
+}
+
+TEST_F(EnvironmentPage, PathCheckMakesDoubledSeparatorsSingleAndKeepsANetworkPathsPair)
+{
+  AddPage(AddressStock());
+  const QString Base = Folders.Path("Base");
+  Store("9ImageDir", Base + "//Image//");
+  Store("DefaultDataPath", "//server/share//Data");
+  TEnvironmentPage& Page = Open();
+  QTest::mouseClick(Page.btnChkPath, Qt::LeftButton);
+  EXPECT_EQ(Page.lblPathInfo->text(), "There is a '//' in the path name of the usage environment. It changes to '/'.");
+  EXPECT_EQ(StoredSetting("9ImageDir"), Base + "/Image/");
+  EXPECT_EQ(StoredSetting("DefaultDataPath"), "//server/share/Data");
+  EXPECT_EQ(Window->Settings.KXImageDir, Base + "/Image/");
+  EXPECT_EQ(Window->Settings.KXDataDir2, "//server/share/Data");
+  EXPECT_EQ(Page.deDataPath->text(), "//server/share/Data");
+
+  QTest::mouseClick(Page.btnChkPath, Qt::LeftButton);
+  EXPECT_EQ(Page.lblPathInfo->text(), "There is no '\\\\' in the path name of the use environment.");
+}
+
+TEST_F(EnvironmentPage, ASizeThatIsNoNumberIsReportedAndNothingIsWritten)
+{
+  AddPage(AddressStock());
+  TEnvironmentPage& Page = Open();
+  Page.seMaxUndoLevel->setValue(50);
+  Page.cbMainFontSize->setCurrentText("nine");
+  Confirm(Page);
+  ASSERT_EQ(TestPresenter().Shown().size(), 1);
+  EXPECT_EQ(TestPresenter().Shown().front().Icon, TMessageIcon::Error);
+  EXPECT_TRUE(TestPresenter().Shown().front().Text.contains("nine"));
+  EXPECT_EQ(StoredSetting("MaxUndoLevel"), "100");
+  EXPECT_TRUE(Window->BackstageVisible());
+  EXPECT_TRUE(Window->isModified);
+}
+
+TEST_F(EnvironmentPage, ConfirmWithoutAPageAppliesNothingToAPage)
+{
+  TEnvironmentPage& Page = Open();
+  Window->FreeAllPages();
+  ASSERT_EQ(Window->CurrentDesigner(), nullptr);
+  Page.seMaxUndoLevel->setValue(30);
+  Confirm(Page);
+  EXPECT_EQ(StoredSetting("MaxUndoLevel"), "30");
+  EXPECT_EQ(ShownTexts(), QStringList{SettingsChanged});
+}
+
+TEST_F(EnvironmentPage, ConfirmWithoutChangesWritesNothingAndStillSaysSo)
+{
+  AddPage(AddressStock());
+  Store("MaxUndoLevel", "77");
+  TEnvironmentPage& Page = Open();
+  Store("MaxUndoLevel", "78");
+  Confirm(Page);
+  EXPECT_EQ(StoredSetting("MaxUndoLevel"), "78");
+  EXPECT_EQ(ShownTexts(), QStringList{SettingsChanged});
+}
+
+} // namespace

@@ -1,0 +1,186 @@
+#include "MainWindowPage.h"
+
+#include "platform/Ribbon.h"
+#include "shell/KXHelpCommands.h"
+#include "shell/uAbout.h"
+#include "shell/uLegal.h"
+#include "shell/uSelectSheet.h"
+#include "support/AnsweringMessagePresenter.h"
+#include "support/ModalDialogs.h"
+#include "support/Oracles.h"
+#include "support/RecordingDesktopServices.h"
+#include "support/TestFiles.h"
+
+#include <QDate>
+#include <QLabel>
+#include <QMenu>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+class HelpCommands : public TMainWindowPage {
+protected:
+  void SetUp() override
+  {
+    TMainWindowPage::SetUp();
+    DataModule.SetProgramFolder(Folders.Path("program"));
+    Restart();
+    TestPresenter().Reset();
+  }
+  void TearDown() override
+  {
+    ForgetPendingDialogActions();
+    TMainWindowPage::TearDown();
+  }
+
+  QList<QToolButton*> VideoButtons() const
+  {
+    QList<QToolButton*> Buttons;
+    for (TKXBar* Group : Window->findChildren<TKXBar*>())
+      Buttons += Group->CaptionButtons();
+    return Buttons;
+  }
+
+  TDesktopRecording Desktop;
+};
+
+TEST_F(HelpCommands, TheHelpManualIsAskedOfTheDesktopAndAMissingOneIsReported)
+{
+  Window->Action("lbtnHelpList")->trigger();
+  ASSERT_EQ(TestPresenter().Shown().size(), 1);
+  EXPECT_TRUE(TestPresenter().Shown().front().Text.contains("VantaMark9Help.pdf"));
+  EXPECT_TRUE(Desktop->Opened.isEmpty());
+
+  WriteTestFile(Folders.Path("program/VantaMark9Help.pdf"), "%PDF-1.4\n");
+  TestPresenter().Reset();
+  Window->Action("lbtnHelpList")->trigger();
+  EXPECT_TRUE(TestPresenter().Shown().isEmpty());
+  ASSERT_EQ(Desktop->Opened.size(), 1);
+  EXPECT_EQ(Desktop->Opened.front(), QUrl::fromLocalFile(Folders.Path("program/VantaMark9Help.pdf")));
+
+  Desktop->OpenAnswer = false;
+  Window->Action("lbtnHelpList")->trigger();
+  ASSERT_EQ(TestPresenter().Shown().size(), 1);
+  EXPECT_TRUE(TestPresenter().Shown().front().Text.contains("PDF viewer"));
+}
+
+TEST_F(HelpCommands, TheWebSiteOpensInTheBrowser)
+{
+  Window->Action("lbtnQuorvelHomePage")->trigger();
+  ASSERT_EQ(Desktop->Opened.size(), 1);
+  EXPECT_EQ(Desktop->Opened.front().scheme(), "https");
+}
+
+TEST_F(HelpCommands, TheAboutBoxShowsTheBuildTheCatalogueAndTheYears)
+{
+  Window->SelectSheet()->mbOldMDB = true;
+  QString Build, Catalogue, Rights, Legal;
+  WhenDialogShows([&](QDialog& About) {
+    EXPECT_EQ(About.windowTitle(), "Quorvel Vanta Mark 9");
+    Build = About.findChild<QLabel*>("lblPGVer")->text();
+    Catalogue = About.findChild<QLabel*>("lblDBVer")->text();
+    Rights = About.findChild<QLabel*>("cxLabel1")->text();
+    Legal = About.findChild<QLabel*>("lblLegal")->text();
+    QTest::mouseClick(About.findChild<QLabel*>("lblHomeLink"), Qt::LeftButton);
+    About.reject();
+  });
+  Window->Action("lbtnVantaMarkInfo")->trigger();
+  EXPECT_TRUE(Build.startsWith("Build: ")) << Build.toStdString();
+  EXPECT_EQ(Catalogue, " - " + DataModule.GetAboutItem("Version") + "(The old version)");
+  EXPECT_TRUE(Rights.contains("1998-" + QString::number(QDate::currentDate().year())));
+  EXPECT_EQ(Legal, "View the End User License Agreement");
+  ASSERT_EQ(Desktop->Opened.size(), 1);
+  EXPECT_EQ(Desktop->Opened.front().scheme(), "https");
+}
+
+TEST_F(HelpCommands, TheLicencePrintsUnderItsTitle)
+{
+  REQUIRE_PROGRAM("pdftotext", "poppler-utils");
+  const QString Pdf = Folders.Path("licence.pdf");
+  WhenDialogShows([Pdf](QDialog& About) {
+    WhenDialogShows([Pdf, &About](QDialog& Legal) {
+      static_cast<TfrmLegal&>(Legal).ChosenPrinter = [Pdf] {
+        auto Printer = std::make_unique<QPrinter>();
+        Printer->setOutputFormat(QPrinter::PdfFormat);
+        Printer->setOutputFileName(Pdf);
+        return Printer;
+      };
+      QTest::mouseClick(Legal.findChild<QPushButton*>("btnPrint"), Qt::LeftButton);
+      QTest::mouseClick(Legal.findChild<QPushButton*>("btnOk"), Qt::LeftButton);
+      About.reject();
+    });
+    QTest::mouseClick(About.findChild<QLabel*>("lblLegal"), Qt::LeftButton);
+  });
+  Window->Action("lbtnVantaMarkInfo")->trigger();
+  QProcess Reader;
+  Reader.start("pdftotext", {"-l", "1", Pdf, "-"});
+  ASSERT_TRUE(Reader.waitForFinished());
+  const QString Text = QString::fromUtf8(Reader.readAllStandardOutput()).trimmed();
+  EXPECT_EQ(Text.section('\n', 0, 0).trimmed(), LicenceTitle);
+}
+
+TEST_F(HelpCommands, VideoButtonsShownTwiceAreOnePerGroupAndTheirMenuOpensAVideo)
+{
+  const qsizetype Shown = VideoButtons().size();
+  EXPECT_EQ(Shown, 6);
+  Window->HelpCommands().ShowVideoHelpButtons(true);
+  EXPECT_EQ(VideoButtons().size(), Shown);
+
+  QToolButton* File = Window->findChild<QToolButton*>("tbBasicToolVdoHelp");
+  ASSERT_NE(File, nullptr);
+  EXPECT_EQ(File->toolTip(), QString::fromUtf8("파일 : 동영상 도움말"));
+  Window->activateWindow();
+  QTest::mouseClick(File, Qt::LeftButton);
+  QMenu* Menu = Window->HelpCommands().pmVideoList();
+  ASSERT_TRUE(QTest::qWaitFor([Menu] { return Menu->isVisible(); }));
+  QList<QAction*> Items = Menu->actions();
+  ASSERT_EQ(Items.size(), 6);
+  EXPECT_FALSE(Items[0]->isEnabled());
+  EXPECT_TRUE(Items[2]->isSeparator());
+  Items[3]->trigger();
+  Menu->close();
+  ASSERT_EQ(Desktop->Opened.size(), 1);
+  EXPECT_EQ(Desktop->Opened.front().toString(), Items[3]->toolTip());
+
+  Window->HelpCommands().ShowVideoHelpButtons(false);
+  EXPECT_TRUE(VideoButtons().isEmpty());
+}
+
+TEST(VideoMenu, EachSectionListsItsVideosUnderItsTitle)
+{
+  const QString Address = "https://video.test/%1";
+  const struct {
+    const char* Hint;
+    int Videos;
+    int SeparatorAfter;
+    const char* Title;
+  } Cases[] = {
+      {"파일 : 동영상 도움말", 4, 1, "───파일 : 동영상 도움말───"},
+      {"이미지 편집 : 동영상 도움말", 2, 0, "───이미지 편집 : 동영상 도움말───"},
+      {"자료관리 : 동영상 도움말", 13, 12, "───자료 : 동영상 도움말───"},
+      {"도구모음 : 동영상 도움말", 13, 0, "───도구모음 : 동영상 도움말───"},
+      {"라벨용지 : 동영상 도움말", 1, 0, "───라벨용지 : 동영상 도움말───"},
+      {"Skin : 동영상 도움말", 0, 0, ""},
+  };
+  for (const auto& Case : Cases) {
+    const QList<TVideoMenuEntry> Entries = VideoMenuEntries(QString::fromUtf8(Case.Hint), Address);
+    SCOPED_TRACE(Case.Hint);
+    if (Case.Videos == 0) {
+      EXPECT_TRUE(Entries.isEmpty());
+      continue;
+    }
+    ASSERT_EQ(Entries.size(), 1 + Case.Videos + (Case.SeparatorAfter > 0 ? 1 : 0));
+    EXPECT_TRUE(Entries[0].Title);
+    EXPECT_EQ(Entries[0].Caption, QString::fromUtf8(Case.Title));
+    if (Case.SeparatorAfter > 0) {
+      EXPECT_TRUE(Entries[1 + Case.SeparatorAfter].Separator);
+    }
+    EXPECT_TRUE(Entries[1].Address.startsWith("https://video.test/"));
+  }
+}
+
+} // namespace

@@ -1,0 +1,109 @@
+#include "MainWindowPage.h"
+
+#include "platform/Registry.h"
+#include "shell/uMainSettings.h"
+#include "support/AnsweringMessagePresenter.h"
+#include "support/LocalHttpServer.h"
+#include "support/RecordingDesktopServices.h"
+#include "support/TestFiles.h"
+#include "support/ZipFiles.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString VersionArchiveUrl = "/update/VantaMark9/version/VantaMark9_ver.zip";
+
+QByteArray VersionFile(const QByteArray& Mark, const QByteArray& Version)
+{
+  return "[SUMMARY_CHECK]\r\nPG_UPDATE=" + Mark + "\r\nPG_VER=" + Version + "\r\n";
+}
+
+class UpdateCommand : public TMainWindowPage {
+protected:
+  void SetUp() override
+  {
+    TMainWindowPage::SetUp();
+    if (HasFatalFailure())
+      return;
+    TRegistry Registry;
+    ASSERT_TRUE(Registry.OpenKey(DesignerSettingsKey, true));
+    Registry.WriteString("DownloadServer", Server.Url("").toString());
+    WriteTestFile(Folders.Documents() + "/Quorvel/VantaMark9/VantaMark9_ver.ini", VersionFile("A", "9.9"));
+    Launcher = Folders.Path("program/VantaMark9_Launcher");
+    WriteTestFile(Launcher, "#!/bin/sh\n");
+    QFile::setPermissions(Launcher, QFile::permissions(Launcher) | QFileDevice::ExeOwner);
+    DataModule.SetProgramFolder(Folders.Path("program"));
+    Restart();
+    TestPresenter().Reset();
+  }
+
+  void ServeVersion(const QByteArray& Ini)
+  {
+    Server.Serve("/", "root");
+    const QString Zip = Folders.Path("served.zip");
+    WriteCraftedArchive(Zip, {{"VantaMark9_ver.ini", Ini}});
+    Server.Serve(VersionArchiveUrl, ReadTestFile(Zip));
+  }
+
+  QStringList ShownTexts() const
+  {
+    QStringList Texts;
+    for (const TMessageRequest& Request : TestPresenter().Shown())
+      Texts << Request.Text;
+    return Texts;
+  }
+
+  TLocalHttpServer Server;
+  TDesktopRecording Desktop;
+  QString Launcher;
+};
+
+TEST_F(UpdateCommand, OfflineSaysTheNetworkIsUnreliable)
+{
+  Window->Action("btnChkUpdate")->trigger();
+  EXPECT_EQ(ShownTexts(), QStringList{"Network environment is unreliable."});
+  EXPECT_TRUE(Desktop->Started.isEmpty());
+}
+
+TEST_F(UpdateCommand, TheSameVersionIsTheLatest)
+{
+  ServeVersion(VersionFile("A", "9.9"));
+  Window->Action("btnChkUpdate")->trigger();
+  EXPECT_EQ(ShownTexts(), QStringList{QString::fromUtf8("최신 버전입니다.")});
+  EXPECT_TRUE(Window->isVisible());
+}
+
+TEST_F(UpdateCommand, YesOnAModifiedDesignAsksToSaveThenHandsOverToTheLauncher)
+{
+  ServeVersion(VersionFile("A", "9.10"));
+  AddPage(AddressStock())->SetModified(true);
+  TestPresenter().QueueAnswer(TMessageAnswer::Yes);
+  TestPresenter().QueueAnswer(TMessageAnswer::No);
+  Window->Action("btnChkUpdate")->trigger();
+  ASSERT_EQ(ShownTexts().size(), 2);
+  EXPECT_EQ(ShownTexts()[0], "Update available. Would you like to update?");
+  EXPECT_EQ(ShownTexts()[1], "Do you want to save the design you are currently working on?");
+  ASSERT_EQ(Desktop->Started.size(), 1);
+  EXPECT_EQ(Desktop->Started.front().Program, QFileInfo(Launcher).absoluteFilePath());
+  EXPECT_TRUE(Desktop->Started.front().Arguments.isEmpty());
+  EXPECT_FALSE(Window->isVisible());
+}
+
+TEST_F(UpdateCommand, CancelInTheSaveQuestionOrNoToTheUpdateKeepsTheDesigner)
+{
+  ServeVersion(VersionFile("A", "9.10"));
+  AddPage(AddressStock())->SetModified(true);
+  TestPresenter().QueueAnswer(TMessageAnswer::Yes);
+  TestPresenter().QueueAnswer(TMessageAnswer::Cancel);
+  Window->Action("btnChkUpdate")->trigger();
+  TestPresenter().QueueAnswer(TMessageAnswer::No);
+  Window->Action("btnChkUpdate")->trigger();
+  EXPECT_TRUE(Desktop->Started.isEmpty());
+  EXPECT_TRUE(Window->isVisible());
+  EXPECT_TRUE(Page()->Modified());
+  Page()->SetModified(false);
+}
+
+} // namespace
