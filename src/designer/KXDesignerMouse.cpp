@@ -323,8 +323,10 @@ void TKXDesigner::keyPressEvent(QKeyEvent* Event)
       CutToClipboard();
     return;
   case Qt::Key_V:
-    if (Ctrl)
+    if (Ctrl && !PropertyEditing) {
       PasteFromClipboard(true);
+      viewport()->update();
+    }
     return;
   case Qt::Key_Left:
     Delta = {-Step, 0};
