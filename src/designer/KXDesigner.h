@@ -532,9 +532,12 @@ private:
   void ReencodeOld6KvoLabels(uint16_t Old6Version, int LabelCount);
   int ClientHeightForCentring() const;
   void AddUndoStep(std::unique_ptr<TUndoList> Step);
-  // Takes back the newest step when it is a position step whose objects all
-  // still stand where it kept them (a click that moved nothing); true then.
-  bool DropUnchangedPositionStep();
+  // The geometry of the objects (the flattened selection for none) as a
+  // step not yet recorded; none for no objects.
+  std::unique_ptr<TUndoList> PositionStep(const std::vector<TKXGraphic*>* Objects) const;
+  // Records the step taken before a gesture when the gesture changed some
+  // object's geometry (a click that moved nothing is no step); true then.
+  bool AddPositionStepIfMoved(std::unique_ptr<TUndoList> Step);
   void UndoLabels(const TUndoList& UndoList);
   void DoUndoInfoChange();
   void UndoCreate(const TUndoList& UndoList);

@@ -167,11 +167,11 @@ void TKXDesigner::KXMouseUp(Qt::MouseButton, Qt::KeyboardModifiers Shift, int X,
       SetDrawObjectType(TObjectType::otNone);
   } else if (FButtonState == TButtonState::bsLeft && FMoving) {
     // Taken before the objects move, so that it keeps where they were.
-    AddUndoPosition(&FTempList);
+    std::unique_ptr<TUndoList> Before = PositionStep(&FTempList);
     for (TKXGraphic* Moved : FTempList)
       Moved->Moved(X, Y);
     UpdateAllGrabHandles();
-    if (!DropUnchangedPositionStep()) {
+    if (AddPositionStepIfMoved(std::move(Before))) {
       UpdateScrollRange();
       SetModified(true);
     }
@@ -253,12 +253,12 @@ void TKXDesigner::GrabMouseUp(Qt::KeyboardModifiers Shift, int X, int Y)
   if (!FSizing)
     return;
   FSizing = false;
-  AddUndoPosition(&FTempList);
+  std::unique_ptr<TUndoList> Before = PositionStep(&FTempList);
   for (TKXGraphic* Sized : FTempList)
     Sized->Sized(X, Y);
   FTempList.clear();
   UpdateAllGrabHandles();
-  if (!DropUnchangedPositionStep()) {
+  if (AddPositionStepIfMoved(std::move(Before))) {
     UpdateScrollRange();
     SetModified(true);
   }
@@ -323,8 +323,10 @@ void TKXDesigner::keyPressEvent(QKeyEvent* Event)
       CutToClipboard();
     return;
   case Qt::Key_V:
-    if (Ctrl)
+    if (Ctrl && !PropertyEditing) {
       PasteFromClipboard(true);
+      viewport()->update();
+    }
     return;
   case Qt::Key_Left:
     Delta = {-Step, 0};

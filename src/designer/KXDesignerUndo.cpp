@@ -4,6 +4,8 @@
 
 #include <QBuffer>
 
+#include <algorithm>
+
 void TKXDesigner::SetMaxUndoLevel(int Value)
 {
   const int Before = FUndoSteps.Count();
@@ -62,9 +64,15 @@ void TKXDesigner::AddUndoDelete()
 
 void TKXDesigner::AddUndoPosition(const std::vector<TKXGraphic*>* Objects)
 {
+  if (std::unique_ptr<TUndoList> Step = PositionStep(Objects))
+    AddUndoStep(std::move(Step));
+}
+
+std::unique_ptr<TUndoList> TKXDesigner::PositionStep(const std::vector<TKXGraphic*>* Objects) const
+{
   const std::vector<TKXGraphic*> Recorded = Objects != nullptr ? *Objects : AllSelectedObjects();
   if (Recorded.empty())
-    return;
+    return nullptr;
   auto Step = std::make_unique<TUndoList>();
   Step->Operation = TUndoOperation::uoPosition;
   for (const TKXGraphic* Object : Recorded) {
@@ -76,25 +84,22 @@ void TKXDesigner::AddUndoPosition(const std::vector<TKXGraphic*>* Objects)
     Info.ObjHeight = Object->ObjectHeightMM();
     Step->UndoInfoList.push_back(std::move(Info));
   }
-  AddUndoStep(std::move(Step));
+  return Step;
 }
 
-bool TKXDesigner::DropUnchangedPositionStep()
+bool TKXDesigner::AddPositionStepIfMoved(std::unique_ptr<TUndoList> Step)
 {
-  if (FUndoSteps.Count() == 0)
+  if (!Step)
     return false;
-  const TUndoList& Newest = FUndoSteps.Step(FUndoSteps.Count() - 1);
-  if (Newest.Operation != TUndoOperation::uoPosition)
-    return false;
-  for (const TUndoInfo& Info : Newest.UndoInfoList) {
+  const bool Moved = std::any_of(Step->UndoInfoList.begin(), Step->UndoInfoList.end(), [this](const TUndoInfo& Info) {
     const TKXGraphic* Object = FPage->ObjectOfKey(Info.KvnObject);
-    if (Object != nullptr && (Object->ObjectLeftMM() != Info.ObjLeft || Object->ObjectTopMM() != Info.ObjTop ||
-                              Object->ObjectWidthMM() != Info.ObjWidth || Object->ObjectHeightMM() != Info.ObjHeight))
-      return false;
-  }
-  FUndoSteps.TakeNewest();
-  DoUndoInfoChange();
-  return true;
+    return Object != nullptr &&
+           (Object->ObjectLeftMM() != Info.ObjLeft || Object->ObjectTopMM() != Info.ObjTop ||
+            Object->ObjectWidthMM() != Info.ObjWidth || Object->ObjectHeightMM() != Info.ObjHeight);
+  });
+  if (Moved)
+    AddUndoStep(std::move(Step));
+  return Moved;
 }
 
 void TKXDesigner::AddUndoProperty(const std::vector<TKXGraphic*>* Objects, int Tag)

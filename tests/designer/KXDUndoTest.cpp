@@ -175,11 +175,12 @@ TEST_F(TUndoPage, PropertyStepsTakeBackWhatTheirTagKeeps)
       {60, 3,
        [&] {
          Line->SetPen({clGreen});
-         Rect->SetBrush({clBlue, bsClear});
+         Rect->SetBrush({clBlue, bsSolid});
          Rect->SetPenWidthMM(1.5L);
        },
        [&] {
-         return Line->Pen().Color != clGreen && Rect->Brush().Color != clBlue && Rect->Brush().Style == bsSolid &&
+         // A new rectangle is transparent: its clear brush comes back with its colour.
+         return Line->Pen().Color != clGreen && Rect->Brush().Color != clBlue && Rect->Brush().Style == bsClear &&
                 Rect->PenWidthMM() != 1.5L;
        }},
       {70, 1,

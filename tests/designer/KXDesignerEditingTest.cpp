@@ -229,9 +229,11 @@ TEST_F(TEditingPage, DeletingTheLastSerialTextDropsTheRepeat)
   TKXGraphic* First = Designer.AdoptObject(std::make_unique<TKXFxLabel>(Designer.Page()));
   TKXGraphic* Second = Designer.AdoptObject(std::make_unique<TKXFxLabel>(Designer.Page()));
   Place(TObjectType::otRect, {300, 300, 340, 330});
+  Designer.UnselectAll();
   Designer.AddSelectedObject(First);
   Designer.RemoveSelectedObject();
   EXPECT_EQ(Designer.Page().FxLabelRepeat(), Repeat);
+  Designer.UnselectAll();
   Designer.AddSelectedObject(Second);
   QTest::keyClick(&Designer, Qt::Key_Delete);
   EXPECT_EQ(Designer.Page().FxLabelRepeat(), TKXFxLabelRepeat{});
