@@ -38,6 +38,18 @@ chart.add_data(Reference(numbers, min_col=2, min_row=1, max_row=5))
 wb.create_chartsheet("Chart").add_chart(chart)
 wb.save("source.xlsx")
 PY
+/usr/bin/python3 - <<'PY'
+import openpyxl
+wb = openpyxl.Workbook()
+ws = wb.active
+ws.title = "Texts"
+# Latin and Cyrillic texts by turns: the shared texts run over CONTINUE
+# records, and a text split there may change between one and two bytes a character.
+for i in range(600):
+    ws.append([("Строка номер %d " % i) * 3 if i % 3 == 0 else ("line number %d " % i) * 3, i])
+wb.save("long-shared-texts.xlsx")
+PY
+soffice --headless --convert-to xls --outdir lo long-shared-texts.xlsx
 soffice --headless --convert-to xls --outdir lo source.xlsx
 soffice --headless --convert-to xlsx --outdir lo source.xlsx
 ssconvert -T Gnumeric_Excel:excel_biff7 source.xlsx excel5.xls
@@ -74,6 +86,7 @@ data[at + 2:at + 5] = "Ёжи".encode("cp1251")
 open(books + "gnumeric-excel5-cp1251.xls", "wb").write(data)
 
 shutil.copy("lo/source.xlsx", books + "libreoffice-kinds.xlsx")
+shutil.copy("lo/long-shared-texts.xls", books + "libreoffice-long-shared-texts.xls")
 # The same package written as a stream: sizes follow each entry in a data descriptor.
 raw = io.BytesIO()
 class Unseekable(io.RawIOBase):
