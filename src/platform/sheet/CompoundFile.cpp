@@ -35,6 +35,24 @@ QList<quint32> AsNumbers(const QByteArray& Bytes)
   return numbers;
 }
 
+// The directory entry of the stream of the first of Names the directory
+// holds (Excel 97 files saved for Excel 5 too keep both workbook streams), or -1.
+qint64 FindStreamEntry(const QByteArray& Directory, const QStringList& Names)
+{
+  constexpr char StreamEntry = 2;
+  for (const QString& wanted : Names)
+    for (qint64 at = 0; at + DirectoryEntryBytes <= Directory.size(); at += DirectoryEntryBytes) {
+      const qint64 nameBytes = *U16(Directory, at + 64);
+      if (nameBytes < 2 || nameBytes > 64 || Directory.at(at + 66) != StreamEntry)
+        continue;
+      const QString name =
+          QString::fromUtf16(reinterpret_cast<const char16_t*>(Directory.constData() + at), nameBytes / 2 - 1);
+      if (name.compare(wanted, Qt::CaseInsensitive) == 0)
+        return at;
+    }
+  return -1;
+}
+
 } // namespace
 
 TCompoundFile::TCompoundFile(const QByteArray& File) : FFile(File)
@@ -141,33 +159,25 @@ std::optional<QByteArray> TCompoundFile::Stream(const QStringList& Names)
   const auto directory = Chain(*U32(FFile, 48));
   if (!directory || directory->size() < DirectoryEntryBytes)
     return Fail(QStringLiteral("the file is damaged: its directory cannot be read"));
-  for (qint64 entry = 0; entry + DirectoryEntryBytes <= directory->size(); entry += DirectoryEntryBytes) {
-    const qint64 nameBytes = *U16(*directory, entry + 64);
-    constexpr char StreamEntry = 2;
-    if (nameBytes < 2 || nameBytes > 64 || directory->at(entry + 66) != StreamEntry)
-      continue;
-    const QString name =
-        QString::fromUtf16(reinterpret_cast<const char16_t*>(directory->constData() + entry), nameBytes / 2 - 1);
-    if (!Names.contains(name, Qt::CaseInsensitive))
-      continue;
-    const quint32 start = *U32(*directory, entry + 116);
-    const qint64 size = *U32(*directory, entry + 120);
-    std::optional<QByteArray> stream;
-    if (size >= *U32(FFile, 56)) {
-      stream = Chain(start);
-    } else {
-      // Small streams live in the mini stream, which the root entry holds.
-      const auto miniTable = Chain(*U32(FFile, 60));
-      const auto miniStream = miniTable ? Chain(*U32(*directory, 116)) : std::nullopt;
-      if (!miniTable || !miniStream)
-        return std::nullopt;
-      stream = Chain(start, AsNumbers(*miniTable), *miniStream, FMiniSectorBytes, 0);
-    }
-    if (!stream)
+  const qint64 entry = FindStreamEntry(*directory, Names);
+  if (entry < 0)
+    return Fail(QStringLiteral("it holds no %1 stream").arg(Names.value(0)));
+  const quint32 start = *U32(*directory, entry + 116);
+  const qint64 size = *U32(*directory, entry + 120);
+  std::optional<QByteArray> stream;
+  if (size >= *U32(FFile, 56)) {
+    stream = Chain(start);
+  } else {
+    // Small streams live in the mini stream, which the root entry holds.
+    const auto miniTable = Chain(*U32(FFile, 60));
+    const auto miniStream = miniTable ? Chain(*U32(*directory, 116)) : std::nullopt;
+    if (!miniTable || !miniStream)
       return std::nullopt;
-    if (stream->size() < size)
-      return Fail(QStringLiteral("the file was cut short"));
-    return stream->left(size);
+    stream = Chain(start, AsNumbers(*miniTable), *miniStream, FMiniSectorBytes, 0);
   }
-  return Fail(QStringLiteral("it holds no %1 stream").arg(Names.value(0)));
+  if (!stream)
+    return std::nullopt;
+  if (stream->size() < size)
+    return Fail(QStringLiteral("the file was cut short"));
+  return stream->left(size);
 }

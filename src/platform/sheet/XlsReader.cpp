@@ -343,7 +343,8 @@ private:
   // that share the formula.
   QVariant FormulaResult(TBiffFields& Fields, quint16 Xf, TBiffRecordReader& Records, int Row, int Column)
   {
-    const quint64 result = Fields.U32() | quint64(Fields.U32()) << 32;
+    const quint64 low = Fields.U32();
+    const quint64 result = low | quint64(Fields.U32()) << 32;
     if (result >> 48 != 0xFFFF) {
       double number = 0;
       std::memcpy(&number, &result, sizeof number);

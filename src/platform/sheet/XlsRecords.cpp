@@ -125,8 +125,14 @@ QString TBiffFields::UnicodeText(int LengthBytes)
     }
     Need(here * width);
     const char* bytes = FRecord.Data.constData() + FAt;
-    text +=
-        wide ? QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes), here) : QString::fromLatin1(bytes, here);
+    if (wide) {
+      // The characters may lie at an odd place of the record.
+      QString units(here, Qt::Uninitialized);
+      qFromLittleEndian<char16_t>(bytes, here, units.data());
+      text += units;
+    } else {
+      text += QString::fromLatin1(bytes, here);
+    }
     FAt += here * width;
     characters -= here;
   }
