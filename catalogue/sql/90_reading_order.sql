@@ -1,3 +1,7 @@
+-- Stocks whose template named no product type are listed under a type the
+-- user can read, never as an empty row at the top of their maker's list.
+UPDATE TA120 SET TYPE_NAME = 'Other labels' WHERE TRIM(COALESCE(TYPE_NAME, '')) = '';
+
 -- Companies, and product types of one company, whose names differ only in
 -- case are one entry: the spelling with its capitals first stays, and the rows
 -- of the other move to it. Names compare without case throughout the

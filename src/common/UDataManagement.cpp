@@ -1,6 +1,7 @@
 #include "common/UDataManagement.h"
 
 #include "common/KXShellServices.h"
+#include "common/KXUserDatabase.h"
 #include "common/uCommon.h"
 #include "common/uCommonMessages.h"
 #include "common/uDetailInfo.h"
@@ -355,15 +356,8 @@ QString TfrmDM::GetAboutItem(const QString& item)
 
 void TfrmDM::CreateRecentDataTable()
 {
-  if (connQuorvel.TableExists(QStringLiteral("TA400")))
-    return;
-  try {
-    connQuorvel.Execute(QStringLiteral(
-        "CREATE TABLE TA400 ( ID  AUTOINCREMENT PRIMARY KEY, FILE_NAME VARCHAR(100),  FILE_PATH VARCHAR(255),  "
-        "LABL_SHET VARCHAR(20),  LABL_USE VARCHAR(20),  LABL_CODE VARCHAR(20),  DIVISION  LONG,  REGI_DATE DATETIME "
-        ")"));
-  } catch (const EDatabaseError&) {
-  }
+  // The table lives in the user's own database, made with it.
+  TKXUserDatabase::Tables();
 }
 
 TUpdateCheckResult TfrmDM::UpdateChkeck()

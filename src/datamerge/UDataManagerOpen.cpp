@@ -1,6 +1,7 @@
 #include "datamerge/UDataManager.h"
 
 #include "common/KXShellServices.h"
+#include "common/KXUserDatabase.h"
 #include "common/UDataManagement.h"
 #include "common/uCommonMessages.h"
 #include "datamerge/KXDataStatements.h"
@@ -298,9 +299,8 @@ void TfrmDataManager::SaveWorkbook()
 void TfrmDataManager::ListRecentDataFiles()
 {
   dgRecent->setRowCount(0);
-  FDM.CreateRecentDataTable();
   try {
-    QSqlQuery recent = FDM.connQuorvel.Select(QStringLiteral(
+    QSqlQuery recent = TKXUserDatabase::Tables().Select(QStringLiteral(
         "SELECT ID, FILE_NAME, FILE_PATH, REGI_DATE FROM TA400 WHERE DIVISION = 1 ORDER BY REGI_DATE DESC, ID DESC"));
     while (recent.next()) {
       const int row = dgRecent->rowCount();
@@ -311,37 +311,36 @@ void TfrmDataManager::ListRecentDataFiles()
       dgRecent->setItem(row, 1, new QTableWidgetItem(recent.value(2).toString()));
     }
   } catch (const EDatabaseError&) {
-    // The recent list is a convenience; a catalogue without it lists nothing.
+    // The recent list is a convenience; a user database without it lists nothing.
   }
 }
 
 void TfrmDataManager::AddRecentDataFile(const QString& File)
 {
-  FDM.CreateRecentDataTable();
   try {
-    TDbConnection& catalogue = FDM.connQuorvel;
-    QSqlQuery count = catalogue.Select(QStringLiteral("SELECT count(*) FROM TA400 WHERE DIVISION = 1"));
+    TDbConnection& userTables = TKXUserDatabase::Tables();
+    QSqlQuery count = userTables.Select(QStringLiteral("SELECT count(*) FROM TA400 WHERE DIVISION = 1"));
     count.next();
-    const bool known = [&catalogue, &File] {
+    const bool known = [&userTables, &File] {
       QSqlQuery same =
-          catalogue.Select(QStringLiteral("SELECT ID FROM TA400 WHERE DIVISION = 1 AND FILE_PATH = :FilePath"),
-                           {{QStringLiteral("FilePath"), File}});
+          userTables.Select(QStringLiteral("SELECT ID FROM TA400 WHERE DIVISION = 1 AND FILE_PATH = :FilePath"),
+                            {{QStringLiteral("FilePath"), File}});
       return same.next();
     }();
     if (!known && count.value(0).toInt() > 15)
-      catalogue.Execute(QStringLiteral("DELETE FROM TA400 WHERE ID IN (SELECT ID FROM TA400 WHERE DIVISION = 1 "
-                                       "ORDER BY REGI_DATE, ID LIMIT 1)"));
+      userTables.Execute(QStringLiteral("DELETE FROM TA400 WHERE ID IN (SELECT ID FROM TA400 WHERE DIVISION = 1 "
+                                        "ORDER BY REGI_DATE, ID LIMIT 1)"));
     const QDateTime now = QDateTime::currentDateTime();
     if (known)
-      catalogue.Execute(
+      userTables.Execute(
           QStringLiteral("UPDATE [TA400] SET REGI_DATE = :RegiDate WHERE FILE_PATH = :FilePath AND DIVISION = 1"),
           {{QStringLiteral("RegiDate"), now}, {QStringLiteral("FilePath"), File}});
     else
-      catalogue.Execute(QStringLiteral("INSERT INTO [TA400] (FILE_NAME, FILE_PATH, DIVISION, REGI_DATE) VALUES "
-                                       "(:FileName, :FilePath, 1, :RegiDate)"),
-                        {{QStringLiteral("FileName"), QFileInfo(File).fileName()},
-                         {QStringLiteral("FilePath"), File},
-                         {QStringLiteral("RegiDate"), now}});
+      userTables.Execute(QStringLiteral("INSERT INTO [TA400] (FILE_NAME, FILE_PATH, DIVISION, REGI_DATE) VALUES "
+                                        "(:FileName, :FilePath, 1, :RegiDate)"),
+                         {{QStringLiteral("FileName"), QFileInfo(File).fileName()},
+                          {QStringLiteral("FilePath"), File},
+                          {QStringLiteral("RegiDate"), now}});
   } catch (const EDatabaseError&) {
     // Opening the data matters more than remembering it.
   }
@@ -369,7 +368,7 @@ void TfrmDataManager::btnSelectDelete1_4Click()
     return;
   }
   try {
-    FDM.connQuorvel.Execute(QStringLiteral("DELETE FROM TA400 WHERE ID = :id"), {{QStringLiteral("id"), id}});
+    TKXUserDatabase::Tables().Execute(QStringLiteral("DELETE FROM TA400 WHERE ID = :id"), {{QStringLiteral("id"), id}});
   } catch (const EDatabaseError& error) {
     ReportError(error.Message());
   }
@@ -381,7 +380,7 @@ void TfrmDataManager::btnAllDelete1_4Click()
   if (ShowCatalogMessage(55, this) != 1)
     return;
   try {
-    FDM.connQuorvel.Execute(QStringLiteral("DELETE FROM TA400 WHERE DIVISION = 1"));
+    TKXUserDatabase::Tables().Execute(QStringLiteral("DELETE FROM TA400 WHERE DIVISION = 1"));
   } catch (const EDatabaseError& error) {
     ReportError(error.Message());
   }

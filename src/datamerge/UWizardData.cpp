@@ -151,9 +151,10 @@ void TfrmWizardData::CloseTable()
 void TfrmWizardData::edFileNamePropertiesButtonClick()
 {
   const std::optional<TFileChoice> Choice = FileChooser().Choose(
-      {this, QStringLiteral("Open"),
-       QStringLiteral("Data|*.xls; *.xlsx; *.mdb; *.accdb; *.sqlite; *.csv; *.dbf; *.db; *.htm; *.html"),
-       QFileInfo(edFileName->text()).absolutePath(), QString(), false});
+      {.Owner = this,
+       .Title = QStringLiteral("Open"),
+       .Filter = QStringLiteral("Data|*.xls; *.xlsx; *.mdb; *.accdb; *.sqlite; *.csv; *.dbf; *.db; *.htm; *.html"),
+       .Folder = QFileInfo(edFileName->text()).absolutePath()});
   if (Choice)
     UseFile(Choice->FileName);
 }

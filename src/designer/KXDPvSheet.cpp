@@ -200,11 +200,29 @@ void TKXPvSheet::mousePressEvent(QMouseEvent* Event)
     SetFirstLabelPos(Cell);
 }
 
+void TKXPvSheet::SetShowTurned(bool Value)
+{
+  if (Value == FShowTurned)
+    return;
+  FShowTurned = Value;
+  update();
+}
+
+QSize TKXPvSheet::DrawingSize() const
+{
+  return FShowTurned ? size().transposed() : size();
+}
+
 void TKXPvSheet::paintEvent(QPaintEvent*)
 {
   QPainter Canvas(this);
   Canvas.fillRect(rect(), palette().window());
-  TKXPvGeometry(FSheetInfo, width(), height()).PaintSheet(Canvas);
+  // Shown turned, the portrait sheet is drawn a quarter counter-clockwise.
+  if (FShowTurned) {
+    Canvas.translate(0, height());
+    Canvas.rotate(-90);
+  }
+  TKXPvGeometry(FSheetInfo, DrawingSize().width(), DrawingSize().height()).PaintSheet(Canvas);
   if (FSheetInfo.LabelStyle == TKXSheetStyle::stFree && FSheetInfo.MixLBLCnt > 0)
     PaintMixedLabels(Canvas);
   else
@@ -215,7 +233,7 @@ void TKXPvSheet::PaintRegularLabels(QPainter& Canvas)
 {
   if (FSheetPrnDirection != 1 && FSheetPrnDirection != 2)
     return;
-  const TKXPvGeometry G(FSheetInfo, width(), height());
+  const TKXPvGeometry G(FSheetInfo, DrawingSize().width(), DrawingSize().height());
   const TKXSheetInfo& S = FSheetInfo;
   int NameIndex = 0;
   for (int i = 0; i < S.LabelCols; ++i)
@@ -253,7 +271,7 @@ void TKXPvSheet::PaintRegularLabels(QPainter& Canvas)
 
 void TKXPvSheet::PaintMixedLabels(QPainter& Canvas)
 {
-  const TKXPvGeometry G(FSheetInfo, width(), height());
+  const TKXPvGeometry G(FSheetInfo, DrawingSize().width(), DrawingSize().height());
   const TKXMixLBLInfo& M = FSheetInfo.MixLBLInfo;
   for (int k = 1; k <= FSheetInfo.MixLBLCnt; ++k) {
     const TKXLabelClips Clips = G.MixedClips(k);

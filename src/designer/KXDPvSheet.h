@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPageLayout>
 #include <QPoint>
+#include <QSize>
 #include <QWidget>
 
 #include <functional>
@@ -44,6 +45,11 @@ public:
   // An empty A4 sheet without labels.
   void SetCleanSheet();
 
+  // Draws the stock turned to landscape without changing its record, as a
+  // choice of orientation is shown before the stock is applied.
+  bool ShowTurned() const { return FShowTurned; }
+  void SetShowTurned(bool Value);
+
   std::function<void(TKXPvSheet*, int Row, int Col)> AfterPrintPositionChange;
 
 protected:
@@ -55,6 +61,8 @@ private:
   // never while painting.
   void Changed();
   void LoadLabelPictures();
+  // The size the sheet is laid out in: the widget's, crosswise when turned.
+  QSize DrawingSize() const;
   void PaintRegularLabels(QPainter& Canvas);
   void PaintMixedLabels(QPainter& Canvas);
   bool IsUsedLabel(int j, int i) const;
@@ -64,6 +72,7 @@ private:
 
   int FSheetPrnDirection = 1;
   bool FRealUpdate = true;
+  bool FShowTurned = false;
   QPageLayout::Orientation FSheetOrientation = QPageLayout::Portrait;
   TKXSheetInfo FSheetInfo;
   // The portrait stock kept while the preview shows it turned.

@@ -149,11 +149,17 @@ Tfrm2DBarcode::Tfrm2DBarcode(QWidget* Parent)
   auto* previewLayout = new QVBoxLayout(preview);
   previewLayout->addWidget(gbPreview);
   previewLayout->addWidget(lblReason);
+  // Content on the left, look and preview on the right: stacked, the
+  // business-card page alone would push the buttons off a 1,000-pixel screen.
+  auto* columns = new QHBoxLayout;
+  columns->addWidget(general, 1);
+  auto* right = new QVBoxLayout;
+  right->addWidget(NewLookGroup());
+  right->addWidget(ExportBox);
+  right->addWidget(preview, 1);
+  columns->addLayout(right);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(general);
-  layout->addWidget(NewLookGroup());
-  layout->addWidget(ExportBox);
-  layout->addWidget(preview);
+  layout->addLayout(columns, 1);
   // OK checks the content before the dialog closes.
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();

@@ -120,7 +120,7 @@ QString TfrmReadMP3::FolderToRead()
     TFileRequest Request;
     Request.Owner = this;
     Request.Title = QStringLiteral("Choose a folder with mp3 files");
-    Request.Directory = true;
+    Request.Kind = TFileDialogKind::Folder;
     const std::optional<TFileChoice> Choice = FileChooser().Choose(Request);
     return Choice && !Choice->FileName.isEmpty() ? WithSeparator(Choice->FileName) : QString();
   }

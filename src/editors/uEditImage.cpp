@@ -540,7 +540,11 @@ void TfrmEditImage::btnApplyClick()
 
 void TfrmEditImage::reject()
 {
-  if (!isApplyBtn) {
+  // A picture the user did not change has nothing to apply: it closes without a question.
+  if (!isApplyBtn && ievCanvas->Image() == FOriginalImage) {
+    ApplyImage = false;
+    FImageFile.reset();
+  } else if (!isApplyBtn) {
     ApplyImage = false;
     switch (ShowCatalogMessage(61, this)) {
     case 1:
@@ -563,7 +567,7 @@ void TfrmEditImage::btnSaveClick()
   Request.Title = QStringLiteral("Save Image file");
   Request.Filter = SaveFilter;
   Request.Folder = DocumentsFolder;
-  Request.Save = true;
+  Request.Kind = TFileDialogKind::Save;
   Request.FilterIndex = FilterOfExtension(ImageExt);
   const std::optional<TFileChoice> Choice = FileChooser().Choose(Request);
   if (!Choice || Choice->FileName.isEmpty())

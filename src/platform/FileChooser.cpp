@@ -19,12 +19,20 @@ std::optional<TFileChoice> TDialogFileChooser::Choose(const TFileRequest& Reques
   Dialog.setNameFilters(Filters);
   if (Request.FilterIndex > 1 && Request.FilterIndex <= Filters.size())
     Dialog.selectNameFilter(Filters[Request.FilterIndex - 1]);
-  Dialog.setAcceptMode(Request.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  Dialog.setFileMode(Request.Directory ? QFileDialog::Directory
-                     : Request.Save    ? QFileDialog::AnyFile
-                                       : QFileDialog::ExistingFile);
-  if (Request.Directory)
+  const bool Save = Request.Kind == TFileDialogKind::Save;
+  Dialog.setAcceptMode(Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  switch (Request.Kind) {
+  case TFileDialogKind::Open:
+    Dialog.setFileMode(QFileDialog::ExistingFile);
+    break;
+  case TFileDialogKind::Save:
+    Dialog.setFileMode(QFileDialog::AnyFile);
+    break;
+  case TFileDialogKind::Folder:
+    Dialog.setFileMode(QFileDialog::Directory);
     Dialog.setOption(QFileDialog::ShowDirsOnly);
+    break;
+  }
   // Whoever saves asks its own question before replacing a file.
   Dialog.setOption(QFileDialog::DontConfirmOverwrite);
   if (!Request.FileName.isEmpty())

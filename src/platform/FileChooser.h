@@ -8,20 +8,30 @@
 
 class QWidget;
 
+enum class TFileDialogKind {
+  // Picks an existing file.
+  Open,
+  // Takes a new name or an existing file; the caller asks before replacing
+  // one, once it has given the name the extension it will be written with.
+  Save,
+  // Picks an existing folder; the choice is the folder.
+  Folder,
+};
+
 // One file dialog as the caller asks for it. Filter is written as pairs of
 // text and patterns joined by "|": "Pictures(*.png)|*.png|All(*.*)|*.*".
+// Callers name the fields they set (designated initializers), so that a
+// dialog's kind is never taken from a position in a list.
 struct TFileRequest {
   QWidget* Owner = nullptr;
-  QString Title;
-  QString Filter;
-  QString Folder;
+  QString Title{};
+  QString Filter{};
+  QString Folder{};
   // The name the dialog starts with.
-  QString FileName;
+  QString FileName{};
   // The filter the dialog starts with, 1-based.
   int FilterIndex = 1;
-  bool Save = false;
-  // Picks an existing folder instead of a file; the choice is the folder.
-  bool Directory = false;
+  TFileDialogKind Kind = TFileDialogKind::Open;
 };
 
 struct TFileChoice {

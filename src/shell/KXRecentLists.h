@@ -22,7 +22,7 @@ struct TKXRecentStock {
   QDateTime RegiDate;
 };
 
-// The recent design files and label stocks of the catalogue's table TA400,
+// The recent design files and label stocks of the user database's table TA400,
 // newest first. A list keeps at most 16 rows: a new entry pushes out the
 // oldest one of a list that already holds more than 15.
 class TKXRecentLists {

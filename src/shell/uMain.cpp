@@ -29,6 +29,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
@@ -39,12 +40,31 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <memory>
 #include <utility>
 
 const QString TempFolderMarker = QStringLiteral(".vantamark9-temp");
 
 namespace {
+
+// The backstage closes as the ribbon's backstage does: its back button or
+// Esc returns to the design as it was.
+void AddWayBack(QTabWidget* Backstage, const std::function<void()>& Back)
+{
+  auto* Button = new QToolButton(Backstage);
+  Button->setObjectName(QStringLiteral("btnBackstageBack"));
+  Button->setText(QStringLiteral("Back"));
+  Button->setToolTip(QStringLiteral("Back to the design"));
+  Button->setIcon(QIcon::fromTheme(QStringLiteral("go-previous")));
+  Button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  Button->setAutoRaise(true);
+  QObject::connect(Button, &QToolButton::clicked, Backstage, Back);
+  Backstage->setCornerWidget(Button, Qt::TopLeftCorner);
+  auto* Escape = new QShortcut(QKeySequence(Qt::Key_Escape), Backstage);
+  Escape->setContext(Qt::WidgetWithChildrenShortcut);
+  QObject::connect(Escape, &QShortcut::activated, Backstage, Back);
+}
 
 const QString WindowTitle = QStringLiteral("Quorvel Vanta Mark 9");
 
@@ -133,6 +153,7 @@ void TfrmMain::BuildWindow()
   FCentre->addWidget(FPageArea);
   FCentre->addWidget(FBackstage);
   setCentralWidget(FCentre);
+  AddWayBack(FBackstage, [this] { HideBackstage(); });
   FPageTabs = FControls.pgDesigner;
   auto* SelectColumn = new QVBoxLayout(FControls.bvsSelectSheet);
   FSelectSheet = new TSelectSheetPage(FControls.bvsSelectSheet);
@@ -368,15 +389,19 @@ void TfrmMain::FormActivate()
     if (mbDirectOpen) {
       btnFileOpenClick();
     } else {
+      // A default stock is tried instead of the selection page, even when it
+      // cannot be applied; the page opens only when there is none to try.
+      const bool DefaultStockTried = !Settings.mstrDefaultSheetComp.isEmpty() && !CurrentPageShowsStock();
       ApplyDefaultStock();
-      if (!CurrentPageShowsStock() && mbShowSelectSheet)
+      if (!DefaultStockTried && mbShowSelectSheet)
         ShowBackstage();
     }
   }
   mbFirstActive = false;
   if (!mbCopyChk)
     SetEnabledWhenDifferent(FControls.btnPastePage, false);
-  FUsageStatistics->Activate(QString());
+  const TKXDesigner* Current = CurrentDesigner();
+  FUsageStatistics->Activate(Current && Current->Sheet().Visible() ? Current->Sheet().CodeName : QString());
 }
 
 void TfrmMain::closeEvent(QCloseEvent* Event)

@@ -272,9 +272,15 @@ void TfrmMain::KXDesignerAfterSelectedChange(TKXDesigner*, const std::vector<TOb
       SetObjectPosition(0, 0, 0, 0);
       SetAlignMenuEnabled(0);
     }
-  } else if (Count > 0) {
-    SetFontAttribMenuEnabled(false);
   } else {
+    // Without a first object the picture commands have no picture to work on.
+    SetEnabledWhenDifferent(C.lbtnHomeImage, false);
+    for (QObject* Command : PictureCommands(C))
+      SetEnabledWhenDifferent(Command, false);
+  }
+  if (Count > 0 && First == nullptr) {
+    SetFontAttribMenuEnabled(false);
+  } else if (Count == 0) {
     SetEnabledWhenDifferent({C.btnBringToFront, C.btnSendToBack, C.btnObjLock, C.btnObjAdjustCenter, C.btnObjSameLabel,
                              C.btnObjRelease, C.btnCut, C.btnCopy, C.btnDelete},
                             false);

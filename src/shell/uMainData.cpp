@@ -302,10 +302,11 @@ void TfrmMain::KXDesignerAfterLoadFromFile(TKXDesigner* Sender)
     ShowCatalogMessage(2, this, QFileInfo(missing).fileName() + QLatin1Char(';') + missing);
     const bool addressBook = Sender->CurrentDataMode == QLatin1String("DM_ADDRESS");
     const std::optional<TFileChoice> choice =
-        FileChooser().Choose({this, QStringLiteral("Open"),
-                              addressBook ? QStringLiteral("Vanta Mark Data Files(*.sqlite)|*.sqlite")
-                                          : QStringLiteral("Data File|*.sqlite;*.mdb;*.xls;*.xlsx;*.accdb"),
-                              Settings.KXDataDir, QString(), false});
+        FileChooser().Choose({.Owner = this,
+                              .Title = QStringLiteral("Open"),
+                              .Filter = addressBook ? QStringLiteral("Vanta Mark Data Files(*.sqlite)|*.sqlite")
+                                                    : QStringLiteral("Data File|*.sqlite;*.mdb;*.xls;*.xlsx;*.accdb"),
+                              .Folder = Settings.KXDataDir});
     if (!choice || !QFileInfo::exists(choice->FileName)) {
       mbODOpend = true;
       return;

@@ -226,6 +226,8 @@ void TfrmMain::WireColorCommands()
                      btnFontColorClick();
                    });
   connect(C.btnFontColor, &QAction::triggered, this, &TfrmMain::btnFontColorClick);
+  // As the highlight picker starts: on its default colour, not on its transparent entry.
+  FHighlightTransparent = false;
   BuildColorPicker(C.btnBGColor, clWindow, QStringLiteral("background Transparent"),
                    [this](const TColorPickerController& Picker) {
                      FHighlightTransparent = Picker.IsTrans();

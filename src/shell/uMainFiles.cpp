@@ -1,4 +1,5 @@
 #include "common/KXLanguageResource.h"
+#include "common/KXUserDatabase.h"
 #include "common/UDataManagement.h"
 #include "common/uCommon.h"
 #include "common/uCommonMessages.h"
@@ -41,6 +42,15 @@ const QString SharedMarkerFile = QStringLiteral("$.$$$");
 const QString StagingFolder = QStringLiteral("Opening/");
 constexpr qint64 SmallDocumentBytes = 2048000;
 constexpr int SignatureCompared = 32;
+
+// The save filter's format (1 package, 2 container, 3 template): the one the
+// typed name's extension names, else the one the type box shows.
+int SaveFormatIndex(const TFileChoice& Choice)
+{
+  static const QStringList Suffixes = {QStringLiteral("KVZ"), QStringLiteral("KVF"), QStringLiteral("KVT")};
+  const qsizetype Typed = Suffixes.indexOf(QFileInfo(Choice.FileName).suffix().toUpper());
+  return Typed >= 0 ? static_cast<int>(Typed) + 1 : std::clamp(Choice.FilterIndex, 1, 3);
+}
 
 const QByteArray CurrentSignature = QByteArrayLiteral("Quorvel Vanta Mark 9 Design File");
 
@@ -222,13 +232,16 @@ bool TfrmMain::FileSaveAsCmdExecute()
       return false;
     CopyDataLinkToPage(*Current, false);
     const QFileInfo Old(mstrCurrentKVFFile);
-    const std::optional<TFileChoice> Choice =
-        FileChooser().Choose({this, QStringLiteral("Save Design File"), SaveFilter, Old.absolutePath(),
-                              GetFileTitle(mstrCurrentKVFFile), true});
+    const std::optional<TFileChoice> Choice = FileChooser().Choose({.Owner = this,
+                                                                    .Title = QStringLiteral("Save Design File"),
+                                                                    .Filter = SaveFilter,
+                                                                    .Folder = Old.absolutePath(),
+                                                                    .FileName = GetFileTitle(mstrCurrentKVFFile),
+                                                                    .Kind = TFileDialogKind::Save});
     if (!Choice)
       return false;
     static const QString Extensions[] = {QStringLiteral(".kvz"), QStringLiteral(".kvf"), QStringLiteral(".kvt")};
-    const int Index = std::clamp(Choice->FilterIndex, 1, 3);
+    const int Index = SaveFormatIndex(*Choice);
     const QFileInfo Chosen(Choice->FileName);
     const QString Base = Chosen.fileName().section(QLatin1Char('.'), 0, 0);
     const QString Target = Chosen.absolutePath() + QLatin1Char('/') + Base + Extensions[Index - 1];
@@ -395,6 +408,11 @@ QString TfrmMain::SetNewFileVerAutoSave(const QString& FileName, const QString& 
 
 bool TfrmMain::OpenDesignFile(const QString& FileName, bool RecordRecent)
 {
+  // A missing file is not a damaged one: the user is told it is not there.
+  if (!QFileInfo(FileName).isFile()) {
+    ShowCatalogMessage(21, this);
+    return false;
+  }
   const QString Kind = GetFileExtWithoutDot(FileName).toUpper();
   const bool AsContainer =
       Kind == QLatin1String("KVF") ||
@@ -518,8 +536,11 @@ void TfrmMain::btnFileOpenClick()
     return;
   }
   const std::optional<TFileChoice> Choice =
-      FileChooser().Choose({this, QStringLiteral("Open Design File"), OpenFilter,
-                            QFileInfo(mstrCurrentKVFFile).absolutePath(), mstrCurrentKVFFile, false});
+      FileChooser().Choose({.Owner = this,
+                            .Title = QStringLiteral("Open Design File"),
+                            .Filter = OpenFilter,
+                            .Folder = QFileInfo(mstrCurrentKVFFile).absolutePath(),
+                            .FileName = mstrCurrentKVFFile});
   if (!Choice)
     return;
   if (!QFileInfo::exists(Choice->FileName)) {
@@ -642,8 +663,7 @@ void TfrmMain::AddRecentDesignFile(const QString& FileName)
 {
   if (FileName.isEmpty() || frmDM == nullptr || !frmDM->connQuorvel.Connected())
     return;
-  frmDM->CreateRecentDataTable();
-  TKXRecentLists(frmDM->connQuorvel).AddDesignFile(FileName, QDateTime::currentDateTime());
+  TKXRecentLists(TKXUserDatabase::Tables()).AddDesignFile(FileName, QDateTime::currentDateTime());
   ShowRecentFiles();
 }
 
@@ -659,9 +679,14 @@ void TfrmMain::ShowRecentFiles()
 
 void TfrmMain::FillRecentFiles()
 {
-  for (const TKXRecentFile& Row : TKXRecentLists(frmDM->connQuorvel).DesignFiles()) {
+  for (const TKXRecentFile& Row : TKXRecentLists(TKXUserDatabase::Tables()).DesignFiles()) {
+    // Two designs of one name in different folders must look different, and
+    // the date is when the file was last written, not when it was last opened.
+    const QFileInfo File(Row.FilePath);
+    const QDateTime Saved = File.exists() ? File.lastModified() : Row.RegiDate;
     auto* Item = new QListWidgetItem(QStringLiteral("File name : ") + Row.FileName + QStringLiteral("   Save date : ") +
-                                         QLocale().toString(Row.RegiDate, QLocale::ShortFormat),
+                                         QLocale().toString(Saved, QLocale::ShortFormat) + QLatin1Char('\n') +
+                                         QDir::toNativeSeparators(File.absolutePath()),
                                      FRecentFiles);
     Item->setData(Qt::UserRole, Row.FilePath);
     Item->setToolTip(Row.FilePath);
@@ -672,8 +697,7 @@ void TfrmMain::RegLabelName()
 {
   if (frmDM == nullptr || !frmDM->connQuorvel.Connected() || !FSelectSheet->HasCurrentStock())
     return;
-  frmDM->CreateRecentDataTable();
-  TKXRecentLists(frmDM->connQuorvel)
+  TKXRecentLists(TKXUserDatabase::Tables())
       .AddLabelStock(FSelectSheet->CurrentCompName(), FSelectSheet->CurrentTypeName(), FSelectSheet->CurrentLablName(),
                      QDateTime::currentDateTime());
   LoadRecentLists();
@@ -683,7 +707,7 @@ void TfrmMain::LoadRecentLists()
 {
   if (frmDM == nullptr || !frmDM->connQuorvel.Connected())
     return;
-  const TKXRecentLists Lists(frmDM->connQuorvel);
+  const TKXRecentLists Lists(TKXUserDatabase::Tables());
   if (!Lists.Available())
     return;
   QList<QStringList> Stocks;
@@ -696,14 +720,14 @@ void TfrmMain::LoadRecentLists()
 void TfrmMain::btnRecentFileClearClick()
 {
   if (frmDM != nullptr && frmDM->connQuorvel.Connected())
-    TKXRecentLists(frmDM->connQuorvel).ClearDesignFiles();
+    TKXRecentLists(TKXUserDatabase::Tables()).ClearDesignFiles();
   ShowRecentFiles();
 }
 
 void TfrmMain::btnRecentLabelClearClick()
 {
   if (frmDM != nullptr && frmDM->connQuorvel.Connected())
-    TKXRecentLists(frmDM->connQuorvel).ClearLabelStocks();
+    TKXRecentLists(TKXUserDatabase::Tables()).ClearLabelStocks();
   FSelectSheet->SetRecentLabels({});
 }
 

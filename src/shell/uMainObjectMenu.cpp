@@ -282,8 +282,8 @@ void TfrmMain::miRegInfoClick(int Tag)
 
 void TfrmMain::OpenClipFile(TKXDesigner& Designer)
 {
-  const std::optional<TFileChoice> Choice =
-      FileChooser().Choose({this, QStringLiteral("Open"), ClipFilter, Settings.KXMyDocumentsDir, QString(), false});
+  const std::optional<TFileChoice> Choice = FileChooser().Choose(
+      {.Owner = this, .Title = QStringLiteral("Open"), .Filter = ClipFilter, .Folder = Settings.KXMyDocumentsDir});
   if (!Choice)
     return;
   QFile File(Choice->FileName);
@@ -303,8 +303,11 @@ void TfrmMain::OpenClipFile(TKXDesigner& Designer)
 
 void TfrmMain::SaveClipFile(TKXDesigner& Designer)
 {
-  const std::optional<TFileChoice> Choice =
-      FileChooser().Choose({this, QStringLiteral("Save"), ClipFilter, Settings.KXMyDocumentsDir, QString(), true});
+  const std::optional<TFileChoice> Choice = FileChooser().Choose({.Owner = this,
+                                                                  .Title = QStringLiteral("Save"),
+                                                                  .Filter = ClipFilter,
+                                                                  .Folder = Settings.KXMyDocumentsDir,
+                                                                  .Kind = TFileDialogKind::Save});
   if (!Choice)
     return;
   QString Target = Choice->FileName;

@@ -1,3 +1,4 @@
+#include "common/KXUserDatabase.h"
 #include "common/UDataManagement.h"
 #include "common/uCommonMessages.h"
 #include "designer/KXDPvLabel.h"
@@ -21,9 +22,10 @@ void TfrmMain::SelectSheetCreate()
   mnCurrCnt = mnCurrDesigner;
   FSelectSheet->SetAccessWord(Settings.CatalogueEditorWord);
   FSelectSheet->SelectSheetCreate(frmDM->connQuorvel, Settings.KXImageDir, QApplication::applicationDirPath());
-  if (!frmDM->connQuorvel.Connected())
+  TDbConnection& UserTables = TKXUserDatabase::Tables();
+  if (!UserTables.Connected())
     return;
-  TDbDataset Recent(&frmDM->connQuorvel);
+  TDbDataset Recent(&UserTables);
   Recent.SetSQL(QStringLiteral("select LABL_SHET, LABL_USE, LABL_CODE from TA400 where DIVISION = 2 order by ID desc"));
   Recent.Open();
   QList<QStringList> Rows;
@@ -127,10 +129,13 @@ void TfrmMain::BeginNewDesign(int Index)
   SetFileMenuEnabled();
   Pages[static_cast<size_t>(Index)].kxPrvLabel->SyncFromDesigner();
   Pages[static_cast<size_t>(Index)].kxPrvLabel->MultiSelectInitialize();
+  // The new page has its stock: the data commands follow it.
+  SetDataBtnEnabled();
 }
 
 void TfrmMain::btnCancelClick()
 {
+  SetDataBtnEnabled();
   HideBackstage();
   mbNewMaking = false;
   // A change of sheet the user walked away from is not carried to the next Confirm.

@@ -28,7 +28,12 @@ void TfrmMain::OpenActiveMember(const QString& TableName)
 QString TfrmMain::AskSaveFileName(const QString& Title, const QString& Filter, const QString& DefaultExt,
                                   const QString& Folder, const QString& Proposed)
 {
-  const std::optional<TFileChoice> Choice = FileChooser().Choose({this, Title, Filter, Folder, Proposed, true});
+  const std::optional<TFileChoice> Choice = FileChooser().Choose({.Owner = this,
+                                                                  .Title = Title,
+                                                                  .Filter = Filter,
+                                                                  .Folder = Folder,
+                                                                  .FileName = Proposed,
+                                                                  .Kind = TFileDialogKind::Save});
   if (!Choice)
     return QString();
   // The name gets the extension the caller expects when the user typed none.

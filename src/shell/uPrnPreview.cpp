@@ -124,8 +124,8 @@ TfrmPrnPreview::TfrmPrnPreview(TfrmMain& Main, int CurrentPage) : QDialog(&Main)
   };
   AskPdfFileName = [this] {
     const QString Name =
-        FMain.AskSaveFileName(QStringLiteral("Print to PDF file"), QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"),
-                              FMain.KXMyDocumentsDir(), QStringLiteral("Labels.pdf"));
+        FMain.AskSaveFileName(QStringLiteral("Print to PDF file"), QStringLiteral("PDF (*.pdf)|*.pdf"),
+                              QStringLiteral("pdf"), FMain.KXMyDocumentsDir(), QStringLiteral("Labels.pdf"));
     if (!Name.isEmpty() && QFileInfo::exists(Name) && ShowCatalogMessage(18, this, QFileInfo(Name).fileName()) != 1)
       return QString();
     return Name;

@@ -229,6 +229,7 @@ void TSelectSheetPage::BuildControls()
   Columns->addLayout(Recent, 2);
 
   connect(cmbDBLComp, &QComboBox::currentTextChanged, this, &TSelectSheetPage::cmbDBLCompPropertiesChange);
+  connect(cbLandScape, &QCheckBox::toggled, this, [this] { ShowChosenOrientation(); });
   connect(dgTypeName, &QListWidget::currentRowChanged, this, [this](int Row) { RowChosen(qTA120, Row); });
   connect(dgLablName, &QListWidget::currentRowChanged, this, [this](int Row) { RowChosen(qTA130, Row); });
   connect(dgLablName, &QListWidget::itemDoubleClicked, this, [this] {
@@ -590,6 +591,8 @@ void TSelectSheetPage::dsTA130DataChange()
   const bool InInches = Unit == QStringLiteral("Inch");
   const auto Shown = [InInches](long double MM) { return InInches ? MMToInches(MM) : MM; };
 
+  // A mixed sheet counts its shapes, not its one row of one.
+  const int Count = S.MixLBLCnt >= 1 ? S.MixLBLCnt : S.LabelRows * S.LabelCols;
   QString Text;
   long double LabelW = 0;
   long double LabelH = 0;
@@ -606,16 +609,21 @@ void TSelectSheetPage::dsTA130DataChange()
                .arg(S.LabelDescription, S.SheetCode, FormatNumberN(Shown(S.SheetWidth), 1),
                     FormatNumberN(Shown(S.SheetHeight), 1), Unit, FormatNumberN(Shown(LabelW), 2),
                     FormatNumberN(Shown(LabelH), 2), S.LabelGubun)
-               .arg(S.LabelRows * S.LabelCols);
+               .arg(Count);
   lbSheetInfo->setText(Text);
   lbSheetInfo->setVisible(true);
 
-  const int Count = S.MixLBLCnt >= 1 ? S.MixLBLCnt : S.LabelRows * S.LabelCols;
   lblCnt->setText(S.LabelStyle == TKXSheetStyle::stImage || Count < 1 ? QString() : QString::number(Count));
 
   ShowDescriptionRows(S.LabelName);
   cbLandScape->setEnabled(!CurrentStockMixed());
   ApplyLandscapeList();
+  ShowChosenOrientation();
+}
+
+void TSelectSheetPage::ShowChosenOrientation()
+{
+  FSheetPreview->SetShowTurned(cbLandScape->isEnabled() && cbLandScape->isChecked());
 }
 
 void TSelectSheetPage::ApplyLandscapeList()

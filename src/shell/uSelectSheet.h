@@ -87,6 +87,8 @@ private:
   void SetSheetPicture(TKXSheetInfo& Info);
   void ShowDescriptionRows(const QString& LabelName);
   void ApplyLandscapeList();
+  // The preview shows the stock as the landscape box chooses to print it.
+  void ShowChosenOrientation();
   // True when the row's stock was found exactly.
   bool dgRecentLabelViewCellClick(int Row);
   void gbProductInfoDblClick();

@@ -2,6 +2,7 @@
 
 #include "common/UDataManagement.h"
 #include "datamerge/UDataManager.h"
+#include "platform/Paths.h"
 #include "platform/Registry.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/JetSql.h"
@@ -25,6 +26,8 @@ protected:
   {
     ASSERT_TRUE(FFolder.isValid());
     SetRegistryFolder(FFolder.filePath("settings"));
+    // The user's own database (recent data files) lies under the documents folder.
+    SetDocumentsFolder(FFolder.filePath("documents"));
     const QString catalogue = FFolder.filePath("Quorvel.sqlite");
     ASSERT_TRUE(QFile::copy(CatalogueFilePath(), catalogue));
     QFile::setPermissions(catalogue, QFile::ReadOwner | QFile::WriteOwner);
@@ -47,6 +50,7 @@ protected:
     FManager.reset();
     FDM.connData1.Close();
     FDM.connQuorvel.Close();
+    SetDocumentsFolder(QString());
   }
 
   QString DataPath(const QString& Name) const { return FHost.DataDir + Name; }

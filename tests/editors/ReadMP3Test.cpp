@@ -174,7 +174,7 @@ TEST_F(ReadMP3, TheChosenFolderIsReadIntoTheList)
   TestFileChooser().QueueChoice(FFolder.path());
   QTest::mouseClick(Dialog.btnReadMP3, Qt::LeftButton);
   ASSERT_EQ(TestFileChooser().Shown().size(), 1);
-  EXPECT_TRUE(TestFileChooser().Shown()[0].Directory);
+  EXPECT_EQ(TestFileChooser().Shown()[0].Kind, TFileDialogKind::Folder);
   EXPECT_EQ(TestFileChooser().Shown()[0].Title, QStringLiteral("Choose a folder with mp3 files"));
   EXPECT_EQ(Dialog.Tracks.size(), 7u);
   EXPECT_EQ(Dialog.memMP3Dsp->toPlainText(), TrackListLines(Dialog.Tracks, {}).join('\n'));

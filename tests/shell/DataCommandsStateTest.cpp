@@ -78,3 +78,16 @@ TEST_F(DataCommandsStateTest, APageWithoutStockOrWithAMixedSheetHasNoDataCommand
   Window->SetDataBtnEnabled();
   EXPECT_EQ(EnabledDataCommands(), OnlyManagerAndWizard);
 }
+
+// A new design on a stock chosen on the stock page offers data at once, and
+// the manager opens from the ribbon.
+TEST_F(DataCommandsStateTest, AStockChosenForANewDesignEnablesTheManagerAndTheWizard)
+{
+  StartOnChosenStock("Avery", "Address Labels", "5160");
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_EQ(EnabledDataCommands(), OnlyManagerAndWizard);
+  bool ManagerShown = false;
+  Window->ShowDataManager = [&ManagerShown](TfrmDataManager&) { ManagerShown = true; };
+  Window->Action("lbtnDataManager")->trigger();
+  EXPECT_TRUE(ManagerShown);
+}

@@ -373,8 +373,9 @@ TEST_F(DesignFilesTest, SaveAsTakesTheExtensionOfTheFilterAndAsksBeforeOverwriti
   Designer->SetModified(true);
   Window->SetFileMenuEnabled();
 
-  // A new design is saved through the dialog; filter 3 gives a template.
-  TestFileChooser().QueueChoice(Saved("Label.kvf"), 3);
+  // A new design is saved through the dialog; a name typed without an
+  // extension takes the filter's, filter 3 a template's.
+  TestFileChooser().QueueChoice(Saved("Label"), 3);
   ASSERT_TRUE(Window->btnFileSaveClick());
   ASSERT_EQ(TestFileChooser().Shown().size(), 1);
   EXPECT_EQ(TestFileChooser().Shown().front().Title, "Save Design File");
@@ -558,7 +559,7 @@ TEST_F(DesignFilesTest, PackageCarriesDesignAndDataToAnotherFolder)
   Designer->SetModified(true);
 
   QDir().mkpath(Folders.Path("Out"));
-  TestFileChooser().QueueChoice(Folders.Path("Out/Label.kvf"), 1);
+  TestFileChooser().QueueChoice(Folders.Path("Out/Label"), 1);
   ASSERT_TRUE(Window->btnFileSaveClick());
   EXPECT_EQ(Window->mstrCurrentKVFFile, Folders.Path("Out/Label.kvz"));
   EXPECT_FALSE(Window->AnyPageModified());

@@ -15,6 +15,7 @@
 #include "support/TestFiles.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -500,4 +501,43 @@ TEST_F(DesignPages, NewForgetsTheMixedPartsAndStartsAtTheFirstType)
   Click("btnOK");
   ASSERT_NE(Main.CurrentDesigner(), nullptr);
   EXPECT_GT(Main.CurrentPrvLabel()->SheetInfo().MixLBLCnt, 1);
+}
+
+// What the stock page shows a user: every maker's product types by name, a
+// mixed sheet's count of shapes, and the preview turned as Landscape asks.
+TEST_F(DesignPages, TheStockPageNamesEveryTypeCountsMixedShapesAndTurnsItsPreview)
+{
+  TfrmMain& Main = Start();
+  auto* Makers = Main.findChild<QComboBox*>("cmbDBLComp");
+  auto* Types = Main.findChild<QListWidget*>("dgTypeName");
+  QStringList Unnamed;
+  for (int Maker = 0; Maker < Makers->count(); ++Maker) {
+    Makers->setCurrentIndex(Maker);
+    for (int Row = 0; Row < Types->count(); ++Row)
+      if (Types->item(Row)->text().trimmed().isEmpty())
+        Unnamed << QString("%1, row %2").arg(Makers->itemText(Maker)).arg(Row + 1);
+  }
+  EXPECT_EQ(Unnamed, QStringList());
+
+  ChooseStock("Quorvel", "Mixed sheets", "QV-MIX3");
+  TSelectSheetPage* Page = Main.SelectSheet();
+  const int Shapes = Page->SheetPreview()->SheetInfo().MixLBLCnt;
+  ASSERT_EQ(Shapes, 3);
+  EXPECT_TRUE(Page->SheetInfoText().endsWith(", Labels: 3)")) << Page->SheetInfoText().toStdString();
+
+  ChooseAddressStock();
+  auto* Landscape = Main.findChild<QCheckBox*>("cbLandScape");
+  const QImage Portrait = Page->SheetPreview()->grab().toImage();
+  QTest::mouseClick(Landscape, Qt::LeftButton);
+  ASSERT_TRUE(Landscape->isChecked());
+  EXPECT_TRUE(Page->SheetPreview()->ShowTurned());
+  const QImage Turned = Page->SheetPreview()->grab().toImage();
+  EXPECT_NE(Turned, Portrait) << "the preview turns with the box";
+  Turned.save(VM_TEST_OUTPUT_DIR "/shell_StockPage_Landscape.png");
+
+  // The stock itself is applied as stored, printed across.
+  Click("btnOK");
+  TKXDesigner* Designer = Main.CurrentDesigner();
+  EXPECT_NEAR(static_cast<double>(Designer->Sheet().WidthMM()), 66.675, 0.001);
+  EXPECT_EQ(Designer->PrinterOrientation(), QPageLayout::Landscape);
 }

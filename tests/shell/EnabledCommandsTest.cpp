@@ -1,6 +1,9 @@
 #include "MainWindowPage.h"
 
+#include "designer/KXDPaintBox.h"
+#include "designer/KXDSheet.h"
 #include "document/KXDImage.h"
+#include "document/KXDLabel.h"
 #include "document/KXDRectangle.h"
 #include "platform/PictureLoader.h"
 #include "shell/uMainPendingCommands.h"
@@ -37,8 +40,13 @@ struct TWindowState {
   bool operator==(const TWindowState&) const = default;
 };
 
+// A 1,000-pixel screen less a title bar.
+constexpr int TallestDialogPx = 960;
+
 // Closes every modal dialog and pop-up menu a command opens, as a user
 // pressing Esc would, and counts them: opening one is what the command does.
+// It measures each dialog on the way: one taller than the screen hides its
+// buttons.
 class TDialogCloser {
 public:
   TDialogCloser()
@@ -57,17 +65,28 @@ public:
       else
         ++Count;
       FLastClosed = Open;
-      if (auto* Dialog = qobject_cast<QDialog*>(Open))
+      if (auto* Dialog = qobject_cast<QDialog*>(Open)) {
+        Measure(*Dialog);
         Dialog->reject();
-      else
+      } else
         Open->close();
     });
     FTimer.start();
   }
 
   int Count = 0;
+  // "name: height" of every dialog that was taller than the screen.
+  QStringList TooTall;
 
 private:
+  void Measure(const QDialog& Dialog)
+  {
+    // A maximised window takes the screen it is on; what it needs at least must fit.
+    const int HeightPx = std::max(Dialog.minimumSizeHint().height(), Dialog.isMaximized() ? 0 : Dialog.height());
+    if (HeightPx > TallestDialogPx)
+      TooTall << QStringLiteral("%1: %2").arg(Dialog.objectName()).arg(HeightPx);
+  }
+
   QTimer FTimer;
   QPointer<QWidget> FLastClosed;
 };
@@ -234,6 +253,39 @@ TEST_F(EnabledCommands, EveryEnabledCommandChangesWhatTheUserSees)
         Before.Picture.save(QString(VM_TEST_OUTPUT_DIR "/shell_Unchanged_%1.png").arg(Name));
     }
   }
+  EXPECT_EQ(FCloser.TooTall, QStringList()) << "dialogs taller than a 1,000-pixel screen";
+}
+
+TEST_F(EnabledCommands, PictureCommandsFollowAPictureInTheSelection)
+{
+  const char* PictureCommands[] = {"lbtnImageEdit", "btnImageEdit", "lbtnImageInfo", "btnImageInfo",
+                                   "lbtn90CW",      "btn90CW",      "lbtnHFlip",     "btnHFlip"};
+  StartWithPictureSelected();
+  for (const char* Name : PictureCommands)
+    EXPECT_TRUE(Enabled(Name)) << Name;
+
+  // A click on an empty part of the label leaves nothing selected.
+  const TRect Label = Page()->Sheet().PaintBox().Bounds();
+  const QPoint Empty(Label.Left + Page()->MM2PixelAtZoom(Page()->Zoom(), 55),
+                     Label.Top + Page()->MM2PixelAtZoom(Page()->Zoom(), 20));
+  QTest::mouseClick(Page()->viewport(), Qt::LeftButton, {}, Empty);
+  ASSERT_TRUE(Page()->SelectedObjects().empty());
+  for (const char* Name : PictureCommands)
+    EXPECT_FALSE(Enabled(Name)) << Name;
+}
+
+TEST_F(EnabledCommands, ThePaintBucketGivesASelectedTextTheHighlightColour)
+{
+  TKXDesigner* Designer = AddPage(AddressStock());
+  auto* Text = static_cast<TKXLabel*>(Designer->AdoptObject(std::make_unique<TKXLabel>(Designer->Page())));
+  Text->SetObjectBounds(Designer->Sheet().LeftMM() + 5, Designer->Sheet().TopMM() + 3, 40, 10);
+  Text->SetCaption("Bucket");
+  Designer->AddSelectedObject(Text);
+  ASSERT_TRUE(Text->Transparent());
+  ASSERT_TRUE(Enabled("btnBGColor"));
+  Press("btnBGColor");
+  EXPECT_FALSE(Text->Transparent()) << "the bucket fills the text's box with the picker's colour";
+  EXPECT_TRUE(Designer->Modified());
 }
 
 TEST_F(EnabledCommands, PendingCommandsStayOffWhateverIsSelected)

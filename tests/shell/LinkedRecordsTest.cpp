@@ -7,6 +7,7 @@
 #include "platform/sheet/XlsxWriter.h"
 #include "shell/KXMergeSet.h"
 #include "support/AnsweringMessagePresenter.h"
+#include "support/ModalDialogs.h"
 #include "support/TestFiles.h"
 
 #include <QAction>
@@ -14,6 +15,7 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 
@@ -166,4 +168,41 @@ TEST_F(LinkedRecordsTest, SeveralPagesOrLabelsWithContentRefuseTheDataWindows)
   EXPECT_EQ(TestPresenter().Shown().last().Text,
             "When editing labels using multiple pages, it does not provide data functionality.");
   EXPECT_FALSE(shown);
+}
+
+// The search prompt as the user meets it: Enter in the text box searches,
+// Enter in the field box does nothing, and Cancel changes nothing.
+TEST_F(LinkedRecordsTest, TheSearchPromptTakesEnterInItsTextAndCancel)
+{
+  Window->ShowDataManager = [this](TfrmDataManager& Manager) {
+    Manager.ChangePage(3, FFile);
+    Manager.biLabelDesignClick();
+  };
+  Window->Action("lbtnDataManager")->trigger();
+  ASSERT_TRUE(Window->MergeSet().Active());
+  ASSERT_EQ(Focused(), "Kim");
+
+  WhenDialogShows([](QDialog& Shown) {
+    auto& Prompt = dynamic_cast<TfrmDataManagerDialog&>(Shown);
+    Prompt.cbFindField->setCurrentText("Name");
+    QTest::keyClicks(Prompt.txtFindContent, "Par");
+    QTest::keyClick(Prompt.txtFindContent, Qt::Key_Return);
+  });
+  Window->Action("lbtnDataSearch")->trigger();
+  EXPECT_EQ(Focused(), "Park");
+
+  bool StayedOpen = false;
+  TestPresenter().Reset();
+  WhenDialogShows([&StayedOpen](QDialog& Shown) {
+    auto& Prompt = dynamic_cast<TfrmDataManagerDialog&>(Shown);
+    QTest::keyClicks(Prompt.txtFindContent, "Lee");
+    QTest::keyClick(Prompt.cbFindField, Qt::Key_Return);
+    StayedOpen = Prompt.isVisible();
+    QTest::mouseClick(Prompt.cxButton2, Qt::LeftButton);
+  });
+  Window->Action("lbtnDataSearch")->trigger();
+  ForgetPendingDialogActions();
+  EXPECT_TRUE(StayedOpen) << "Enter in the field box does not close the prompt";
+  EXPECT_EQ(Focused(), "Park") << "Cancel searches nothing";
+  EXPECT_TRUE(TestPresenter().Shown().isEmpty());
 }

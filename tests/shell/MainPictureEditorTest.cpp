@@ -154,3 +154,23 @@ TEST_F(MainPictureEditor, AMetafileOrAPictureThatDoesNotDecodeGetsAMessageAndNoE
 }
 
 } // namespace
+
+// Esc leaves the editor as a user expects, and a picture left as it was is
+// not offered for applying.
+TEST_F(MainPictureEditor, EscClosesTheEditorWithoutAskingAboutAnUnchangedPicture)
+{
+  TKXImage* Image = PlacePicture(Encoded(Quadrants(80, 40), "PNG"));
+  const QByteArray Before = Image->Picture().Bytes();
+  bool Closed = false;
+  const bool Opened = EditWith("lbtnImageEdit", [&Closed](TfrmEditImage& Editor) {
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &Editor, Qt::Key_Escape);
+    Closed = !Editor.isVisible();
+    if (!Closed)
+      Editor.done(QDialog::Rejected);
+  });
+  ASSERT_TRUE(Opened);
+  EXPECT_TRUE(Closed) << "Esc closes the picture editor";
+  EXPECT_TRUE(TestPresenter().Shown().isEmpty()) << "nothing was changed, so nothing is asked";
+  EXPECT_EQ(Image->Picture().Bytes(), Before);
+  EXPECT_FALSE(Page()->Modified());
+}

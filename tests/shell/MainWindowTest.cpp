@@ -190,14 +190,19 @@ TEST_F(MainWindow, OnlyAMarkedFolderCountsAsTheProgramsTemp)
 TEST_F(MainWindow, AFileArgumentIsOpenedDirectlyExceptVez)
 {
   // The direct open runs at the first activation; a file that is gone is
-  // reported and leaves no document name behind.
-  auto Direct = Start({Folders.Path("Missing.kvf")});
-  EXPECT_FALSE(Direct->mbDirectOpen);
-  ASSERT_FALSE(TestPresenter().Shown().isEmpty());
-  EXPECT_EQ(TestPresenter().Shown().last().Text, "The file has been moved or does not exist.");
-  EXPECT_TRUE(Direct->mstrCurrentKVFFile.isEmpty());
-  EXPECT_FALSE(Direct->BackstageVisible());
-  Direct->close();
+  // reported as missing, whatever its kind, not as damaged, and leaves no
+  // document name behind.
+  for (const char* Missing : {"Missing.kvf", "Missing.kvz", "Missing.kvn", "Missing.kvt"}) {
+    SCOPED_TRACE(Missing);
+    TestPresenter().Reset();
+    auto Direct = Start({Folders.Path(Missing)});
+    EXPECT_FALSE(Direct->mbDirectOpen);
+    ASSERT_EQ(TestPresenter().Shown().size(), 1);
+    EXPECT_EQ(TestPresenter().Shown().last().Text, "The file has been moved or does not exist.");
+    EXPECT_TRUE(Direct->mstrCurrentKVFFile.isEmpty());
+    EXPECT_FALSE(Direct->BackstageVisible());
+    Direct->close();
+  }
 
   auto Plain = Start({"vez"});
   EXPECT_FALSE(Plain->mbDirectOpen);

@@ -1,10 +1,17 @@
 #include "MainWindowPage.h"
 
+#include "common/KXUserDatabase.h"
+#include "designer/KXDSheet.h"
 #include "shell/KXRecentLists.h"
 #include "support/AnsweringMessagePresenter.h"
+#include "support/TestFiles.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QListWidget>
+#include <QLocale>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -16,9 +23,9 @@ protected:
   void SetUp() override
   {
     TMainWindowPage::SetUp();
-    DataModule.CreateRecentDataTable();
+    TKXUserDatabase::Tables();
   }
-  TKXRecentLists Lists() { return TKXRecentLists(DataModule.connQuorvel); }
+  TKXRecentLists Lists() { return TKXRecentLists(TKXUserDatabase::Tables()); }
   QStringList Paths()
   {
     QStringList Result;
@@ -113,6 +120,62 @@ TEST_F(RecentFilesTest, MissingFileIsReportedAndStaysInTheList)
   Clear->click();
   EXPECT_EQ(Gallery()->count(), 0);
   EXPECT_TRUE(Paths().isEmpty());
+}
+
+// Two designs of one name in different folders: each item names its folder,
+// and its date is when the file was written, not when it was opened.
+TEST_F(RecentFilesTest, TheListShowsEachFilesFolderAndItsSaveDate)
+{
+  Lists().ClearDesignFiles();
+  const QString First = Folders.Path("Shop/Labels.kvf");
+  const QString Second = Folders.Path("Home/Labels.kvf");
+  const QDateTime Written(QDate(2025, 7, 4), QTime(15, 30));
+  for (const QString& File : {First, Second}) {
+    WriteTestFile(File, "design");
+    QFile Design(File);
+    ASSERT_TRUE(Design.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(Design.setFileTime(Written, QFileDevice::FileModificationTime));
+  }
+  Window->AddRecentDesignFile(First);
+  Window->AddRecentDesignFile(Second);
+  ASSERT_EQ(Gallery()->count(), 2);
+  const QString Date = QLocale().toString(Written, QLocale::ShortFormat);
+  EXPECT_EQ(Gallery()->item(0)->text(),
+            "File name : Labels.kvf   Save date : " + Date + "\n" + QDir::toNativeSeparators(Folders.Path("Home")));
+  EXPECT_EQ(Gallery()->item(1)->text(),
+            "File name : Labels.kvf   Save date : " + Date + "\n" + QDir::toNativeSeparators(Folders.Path("Shop")));
+}
+
+// The user's lists are the user's own: the catalogue beside the program is
+// never written.
+TEST_F(RecentFilesTest, TheListsLiveInTheUsersDatabaseNotInTheCatalogue)
+{
+  const QString Catalogue = DataModule.connQuorvel.FileName();
+  const QByteArray Before = ReadTestFile(Catalogue);
+  Window->AddRecentDesignFile(Folders.Path("a.kvf"));
+  Lists().AddLabelStock("Avery", "Address Labels", "5160", Day);
+  EXPECT_EQ(TKXUserDatabase::Tables().FileName(), TKXUserDatabase::FileName());
+  EXPECT_TRUE(TKXUserDatabase::FileName().startsWith(Window->Settings.KXBaseDir));
+  EXPECT_EQ(Paths(), QStringList{Folders.Path("a.kvf")});
+  EXPECT_EQ(ReadTestFile(Catalogue), Before);
+}
+
+// The backstage has its own way back to the design: its back button and Esc.
+TEST_F(RecentFilesTest, TheBackstageGoesBackByItsButtonAndByEsc)
+{
+  AddPage(AddressStock());
+  Window->ShowBackstage();
+  auto* Back = Window->findChild<QAbstractButton*>("btnBackstageBack");
+  ASSERT_NE(Back, nullptr);
+  EXPECT_TRUE(Back->isVisible());
+  QTest::mouseClick(Back, Qt::LeftButton);
+  EXPECT_FALSE(Window->BackstageVisible());
+
+  Window->ShowBackstage();
+  Window->findChild<QTabWidget*>("rbBackView")->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  EXPECT_FALSE(Window->BackstageVisible());
+  EXPECT_TRUE(Page()->Sheet().Visible()) << "the design is as it was";
 }
 
 } // namespace

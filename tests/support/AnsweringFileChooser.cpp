@@ -1,5 +1,7 @@
 #include "support/AnsweringFileChooser.h"
 
+#include <QFileInfo>
+
 std::optional<TFileChoice> TAnsweringFileChooser::Choose(const TFileRequest& Request)
 {
   FShown.append(Request);
@@ -8,6 +10,13 @@ std::optional<TFileChoice> TAnsweringFileChooser::Choose(const TFileRequest& Req
   const TQueued Next = FQueued.front();
   FQueued.pop_front();
   if (Next.Cancel)
+    return std::nullopt;
+  // As the real dialog: an open dialog takes only a file that exists, a
+  // folder dialog only a folder.
+  const QFileInfo Chosen(Next.Choice.FileName);
+  if (Request.Kind == TFileDialogKind::Open && !Chosen.isFile())
+    return std::nullopt;
+  if (Request.Kind == TFileDialogKind::Folder && !Chosen.isDir())
     return std::nullopt;
   return Next.Choice;
 }

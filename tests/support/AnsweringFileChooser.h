@@ -7,7 +7,9 @@
 #include <deque>
 
 // Answers every file dialog at once with the next queued choice, else as a
-// user who cancels. Keeps the requests it was shown.
+// user who cancels. Keeps the requests it was shown. Like the real dialog it
+// keeps the dialog's kind: a choice an open or folder dialog would refuse
+// (a missing file or folder) ends the dialog as a cancel.
 class TAnsweringFileChooser : public TFileChooser {
 public:
   std::optional<TFileChoice> Choose(const TFileRequest& Request) override;

@@ -11,11 +11,25 @@ TLocalHttpServer::TLocalHttpServer()
       QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
         socket->setProperty("request", socket->property("request").toByteArray() + socket->readAll());
         const QByteArray request = socket->property("request").toByteArray();
-        if (request.contains("\r\n\r\n"))
+        if (RequestComplete(request))
           Answer(socket, request);
       });
     }
   });
+}
+
+bool TLocalHttpServer::RequestComplete(const QByteArray& Request)
+{
+  const qsizetype HeadEnd = Request.indexOf("\r\n\r\n");
+  if (HeadEnd < 0)
+    return false;
+  qsizetype BodyLength = 0;
+  for (const QByteArray& Line : Request.left(HeadEnd).split('\n')) {
+    const QByteArray Header = Line.trimmed();
+    if (Header.toLower().startsWith("content-length:"))
+      BodyLength = Header.mid(Header.indexOf(':') + 1).trimmed().toLongLong();
+  }
+  return Request.size() - (HeadEnd + 4) >= BodyLength;
 }
 
 QUrl TLocalHttpServer::Url(const QString& Path) const
@@ -27,6 +41,8 @@ void TLocalHttpServer::Answer(QTcpSocket* Socket, const QByteArray& Request)
 {
   ++FRequestCount;
   const QString path = QString::fromLatin1(Request.split(' ').value(1));
+  if (Request.startsWith("POST "))
+    FPosted[path].append(Request.mid(Request.indexOf("\r\n\r\n") + 4));
   if (FSilentPaths.contains(path))
     return;
   const bool found = FBodies.contains(path);

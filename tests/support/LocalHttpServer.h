@@ -2,15 +2,18 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTcpServer>
 #include <QUrl>
 
 class QTcpSocket;
 
-// A tiny HTTP/1.1 server on 127.0.0.1 for tests: it answers GET requests for
-// the paths it was given, 404 for any other path, and never answers the
-// paths marked silent. It serves from the test's own event loop.
+// A tiny HTTP/1.1 server on 127.0.0.1 for tests: it answers GET and POST
+// requests for the paths it was given, 404 for any other path, and never
+// answers the paths marked silent; it keeps the bodies posted to each path.
+// It serves from the test's own event loop.
 class TLocalHttpServer {
 public:
   TLocalHttpServer();
@@ -22,13 +25,17 @@ public:
 
   QUrl Url(const QString& Path) const;
   int RequestCount() const { return FRequestCount; }
+  QList<QByteArray> Posted(const QString& Path) const { return FPosted.value(Path); }
 
 private:
+  // The head is in and as much body as it announced.
+  static bool RequestComplete(const QByteArray& Request);
   void Answer(QTcpSocket* Socket, const QByteArray& Request);
 
   QTcpServer FServer;
   QHash<QString, QByteArray> FBodies;
   QStringList FSilentPaths;
   QStringList FCutPaths;
+  QHash<QString, QList<QByteArray>> FPosted;
   int FRequestCount = 0;
 };

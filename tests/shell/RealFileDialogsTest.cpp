@@ -1,0 +1,137 @@
+#include "MainWindowPage.h"
+
+#include "document/KXDLabel.h"
+#include "platform/FileChooser.h"
+#include "shell/uPrnPreview.h"
+#include "support/AnsweringMessagePresenter.h"
+#include "support/ModalDialogs.h"
+#include "support/TestFiles.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// The window meets the program's own file dialog here, not the tests' stand-in:
+// Qt's dialog, typed into as a user does.
+class RealFileDialogs : public TMainWindowPage {
+protected:
+  void SetUp() override
+  {
+    TMainWindowPage::SetUp();
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    FStandIn = SetFileChooser(std::make_unique<TDialogFileChooser>());
+  }
+
+  void TearDown() override
+  {
+    ForgetPendingDialogActions();
+    SetFileChooser(std::move(FStandIn));
+    TMainWindowPage::TearDown();
+  }
+
+  // Types Name into the next file dialog and presses Enter; Mode is the kind
+  // the dialog showed. Then runs once the dialog is done with.
+  static void TypeIntoNextFileDialog(const QString& Name, QFileDialog::AcceptMode* Mode,
+                                     const std::function<void()>& Then = {})
+  {
+    WhenDialogShows([Name, Mode, Then](QDialog& Shown) {
+      auto* Dialog = qobject_cast<QFileDialog*>(&Shown);
+      ASSERT_NE(Dialog, nullptr) << "a file dialog";
+      *Mode = Dialog->acceptMode();
+      auto* NameBox = Dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      ASSERT_NE(NameBox, nullptr);
+      NameBox->clear();
+      QTest::keyClicks(NameBox, Name);
+      QTest::keyClick(NameBox, Qt::Key_Return);
+      // A dialog that refused the name is left as a user leaves it.
+      if (Dialog->isVisible())
+        Dialog->reject();
+      if (Then)
+        Then();
+    });
+  }
+
+  void PlaceText(const QString& Text)
+  {
+    TKXDesigner* Designer = AddPage(AddressStock());
+    auto* Label = static_cast<TKXLabel*>(Designer->AdoptObject(std::make_unique<TKXLabel>(Designer->Page())));
+    Label->SetObjectBounds(Designer->Sheet().LeftMM() + 2, Designer->Sheet().TopMM() + 2, 50, 10);
+    Label->SetCaption(Text);
+    Designer->SetModified(true);
+  }
+
+  std::unique_ptr<TFileChooser> FStandIn;
+};
+
+TEST_F(RealFileDialogs, SaveAsTakesANewNameAndTheTypedExtensionChoosesTheFormat)
+{
+  PlaceText("Walk");
+  const QString Target = Folders.Path("walk.kvf");
+  QFileDialog::AcceptMode Mode = QFileDialog::AcceptOpen;
+  // The type box starts on packages; the name typed says a design file.
+  TypeIntoNextFileDialog(Target, &Mode);
+  Window->Action("btnSaveAs")->trigger();
+
+  EXPECT_EQ(Mode, QFileDialog::AcceptSave);
+  ASSERT_TRUE(QFileInfo::exists(Target)) << "a new name is saved, not refused as missing";
+  EXPECT_FALSE(QFileInfo::exists(Folders.Path("walk.kvz")));
+  EXPECT_TRUE(ReadTestFile(Target).startsWith("Quorvel Vanta Mark 9 Design File"));
+  EXPECT_EQ(Window->mstrCurrentKVFFile, Target);
+  EXPECT_FALSE(Window->mbModifyFlag);
+
+  // Saving over it asks first; No writes nothing and shows the dialog again.
+  const QByteArray Saved = ReadTestFile(Target);
+  Page()->SetModified(true);
+  TestPresenter().QueueAnswer(TMessageAnswer::No);
+  TypeIntoNextFileDialog(Target, &Mode, [] { WhenDialogShows([](QDialog& Again) { Again.reject(); }); });
+  Window->Action("btnSaveAs")->trigger();
+  ASSERT_FALSE(TestPresenter().Shown().isEmpty());
+  EXPECT_EQ(TestPresenter().Shown().first().Text,
+            "'walk.kvf' This file already exists. Would you like to overwrite the existing file?");
+  EXPECT_EQ(ReadTestFile(Target), Saved);
+
+  // And the open dialog takes the file back.
+  Window->mbModifyFlag = false;
+  Page()->SetModified(false);
+  TypeIntoNextFileDialog(Target, &Mode);
+  Window->Action("btnFileOpen")->trigger();
+  EXPECT_EQ(Mode, QFileDialog::AcceptOpen);
+  EXPECT_EQ(Window->mstrCurrentKVFFile, Target);
+  EXPECT_EQ(Page()->ObjectCount(), 1);
+}
+
+TEST_F(RealFileDialogs, PrintToPdfFileTakesANewName)
+{
+  PlaceText("Paper");
+  QFileDialog::AcceptMode Mode = QFileDialog::AcceptOpen;
+  bool Printed = false;
+  WhenDialogShows([&](QDialog& Shown) {
+    auto* Print = qobject_cast<TfrmPrnPreview*>(&Shown);
+    ASSERT_NE(Print, nullptr);
+    Print->cbPrinterName->setCurrentText(PdfFileEntry);
+    TypeIntoNextFileDialog(Folders.Path("labels"), &Mode);
+    QTest::mouseClick(Print->btnPrint, Qt::LeftButton);
+    Printed = true;
+    if (Print->isVisible())
+      Print->reject();
+  });
+  QTest::keyClick(Window.get(), Qt::Key_P, Qt::ControlModifier);
+  ASSERT_TRUE(Printed);
+  EXPECT_EQ(Mode, QFileDialog::AcceptSave);
+  const QString Pdf = Folders.Path("labels.pdf");
+  ASSERT_TRUE(QFileInfo::exists(Pdf)) << "the name typed without extension is the PDF's";
+  EXPECT_TRUE(ReadTestFile(Pdf).startsWith("%PDF"));
+}
+
+} // namespace
