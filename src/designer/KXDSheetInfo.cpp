@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 
 long double LabelWidthOf(const TKXSheetInfo& Info)
@@ -41,6 +42,11 @@ bool MixedShapesHaveASize(const TKXSheetInfo& Info)
 }
 
 } // namespace
+
+int LabelsPerSheet(const TKXSheetInfo& Info)
+{
+  return Info.MixLBLCnt >= 1 ? Info.MixLBLCnt : std::max(0, Info.LabelRows) * std::max(0, Info.LabelCols);
+}
 
 QString SheetInfoError(const TKXSheetInfo& Info)
 {
@@ -188,6 +194,12 @@ TKXLabelClipShape MixedLabelShape(const TKXMixLBLInfo& One)
     Shape.HoleRoundHeight = MixLength(One.HoleHRound);
   }
   return Shape;
+}
+
+TKXLabelClipShape MixedLabelShapeOf(const TKXSheetInfo& Info, int LabelNo)
+{
+  const TKXMixLBLInfo One = SetOneMixLblInfo(Info.MixLBLInfo, LabelNo);
+  return One.Left == MixLblFailed ? TKXLabelClipShape{} : MixedLabelShape(One);
 }
 
 QString MixFloatToItem(long double Value)
