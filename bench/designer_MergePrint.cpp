@@ -108,7 +108,6 @@ void MergeToPdf(benchmark::State& State)
   const int Count = static_cast<int>(State.range(0));
   TMailingRecords Records(Count);
   TMailingPage Page(Records);
-  TDbDataset& Data = *Records.DataSet();
   for (auto _ : State) {
     auto Device = std::make_unique<QPrinter>(QPrinter::HighResolution);
     Device->setOutputFormat(QPrinter::PdfFormat);
@@ -121,17 +120,8 @@ void MergeToPdf(benchmark::State& State)
     Paper.Margins().SetVisible(false);
     Paper.SetPaperSize(Letter);
     Paper.RepaintWhileRecording = false;
-    // The walk asks for records in order: one step forward each.
-    auto StandOn = [&Data](int RecordNo) {
-      if (RecordNo == Data.RecNo() + 1) {
-        Data.Next();
-      } else {
-        Data.First();
-        Data.MoveBy(RecordNo - 1);
-      }
-    };
     TKXRecordContentSource Source(Page.Designer, std::make_unique<TKXPageContentSource>(Page.Designer),
-                                  TKXMergeOrder({1, Count, 1, false, {}}, 30, 0), StandOn, 1);
+                                  TKXMergeOrder({1, Count, 1, false, {}}, 30, 0));
     TKXLabelWalk Walk(Page.Designer, Source);
     Walk.OnSheetDone = [&](int Sheet) {
       Job.AddPages(Paper, Sheet, Sheet);

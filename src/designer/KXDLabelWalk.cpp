@@ -10,32 +10,26 @@
 
 namespace {
 
-int LabelsPerSheet(const TKXDesigner& Designer)
-{
-  const TKXSheetInfo& I = Designer.SheetInfo;
-  return I.MixLBLCnt >= 1 ? I.MixLBLCnt : std::max(0, I.LabelRows) * std::max(0, I.LabelCols);
-}
-
-// While it lives, what prints is clipped by the outline of the label's own
-// shape of a mixed sheet rather than the shape being edited.
+// While it lives, what prints is clipped by the outline the stock gives the
+// label's own shape of a mixed sheet rather than the shape being edited.
 class TMixedShapeClip {
 public:
-  TMixedShapeClip(TKXDesigner& Designer, int LabelNo) : FDesigner(Designer)
+  TMixedShapeClip(TKXPageModel& Page, const TKXSheetInfo& Info, int LabelNo) : FPage(Page)
   {
-    if (Designer.SheetInfo.MixLBLCnt >= 1)
-      Designer.SetPrintingMixLblNo(LabelNo);
+    if (Info.MixLBLCnt >= 1)
+      Page.SetPrintingShape(MixedLabelShapeOf(Info, LabelNo));
   }
-  ~TMixedShapeClip() { FDesigner.SetPrintingMixLblNo(0); }
+  ~TMixedShapeClip() { FPage.SetPrintingShape(std::nullopt); }
   TMixedShapeClip(const TMixedShapeClip&) = delete;
   TMixedShapeClip& operator=(const TMixedShapeClip&) = delete;
 
 private:
-  TKXDesigner& FDesigner;
+  TKXPageModel& FPage;
 };
 
 } // namespace
 
-void TKXPageContentSource::PrintLabel(TKXPPreview& Preview, const TKXLabelPlace& Place)
+void TKXPageContentSource::PrintLabel(TKXPPreview& Preview, const TKXLabelPlace& Place, const TDbRecord&)
 {
   NumberForLabel(FDesigner.Objects(), Place.Sequence + 1, FDesigner.Page().FxLabelRepeat());
   FDesigner.Page().PrintLabel(Preview, Place.Left, Place.Top);
@@ -82,20 +76,24 @@ std::vector<TKXLabelPlace> SheetLabelPlaces(const TKXDesigner& Designer, long do
   return Places;
 }
 
-int FirstLabelOffset(const TKXDesigner& Designer, const TKXPrintPlan& Plan)
+int FirstLabelOffset(const TKXSheetInfo& Info, const TKXPrintPlan& Plan)
 {
-  if (Designer.SheetInfo.MixLBLCnt >= 1)
+  if (Info.MixLBLCnt >= 1)
     return 0;
   const int Row = std::max(0, Plan.FirstLabelRow);
   const int Col = std::max(0, Plan.FirstLabelCol);
-  const int Offset =
-      Plan.Direction == 2 ? Row + Col * Designer.SheetInfo.LabelCols : Col + Row * Designer.SheetInfo.LabelRows;
-  return std::clamp(Offset, 0, std::max(0, LabelsPerSheet(Designer) - 1));
+  const int Offset = Plan.Direction == 2 ? Row + Col * Info.LabelCols : Col + Row * Info.LabelRows;
+  return std::clamp(Offset, 0, std::max(0, LabelsPerSheet(Info) - 1));
+}
+
+int FirstLabelOffset(const TKXDesigner& Designer, const TKXPrintPlan& Plan)
+{
+  return FirstLabelOffset(Designer.SheetInfo, Plan);
 }
 
 int TKXLabelWalk::SheetCount(const TKXPrintPlan& Plan) const
 {
-  const int PerSheet = LabelsPerSheet(FDesigner);
+  const int PerSheet = LabelsPerSheet(FDesigner.SheetInfo);
   if (PerSheet <= 0)
     return 0;
   int Sheets = 0;
@@ -148,8 +146,8 @@ bool TKXLabelWalk::RecordLabels(TKXPPreview& Preview, const TKXPrintPlan& Plan, 
     Place.Sequence = Done;
     Place.Sheet = Sheet;
     {
-      const TMixedShapeClip Clip(FDesigner, Place.LabelNo);
-      FContent.PrintLabel(Preview, Place);
+      const TMixedShapeClip Clip(FDesigner.Page(), FDesigner.SheetInfo, Place.LabelNo);
+      FContent.PrintLabel(Preview, Place, FContent.RecordOf(Place));
     }
     Printed += FContent.HasContent(Place.LabelNo) ? 1 : 0;
     if (OnLabel && !OnLabel(Sheet, Printed))

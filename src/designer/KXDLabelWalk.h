@@ -1,10 +1,13 @@
 #pragma once
 
+#include "platform/db/DbRecord.h"
+
 #include <functional>
 #include <vector>
 
 class TKXDesigner;
 class TKXPPreview;
+struct TKXSheetInfo;
 
 // Where one label of a print goes: its number on the sheet (from 1, counted
 // across), its place in the run (from 0), its sheet (from 1) and its corner
@@ -22,8 +25,15 @@ struct TKXLabelPlace {
 class TKXLabelContentSource {
 public:
   virtual ~TKXLabelContentSource() = default;
-  // Records the label's content on Preview's current page.
-  virtual void PrintLabel(TKXPPreview& Preview, const TKXLabelPlace& Place) = 0;
+  // The record whose values fill the label; none (no fields) unless records
+  // fill the labels.
+  virtual TDbRecord RecordOf(const TKXLabelPlace& Place) const
+  {
+    (void)Place;
+    return {};
+  }
+  // Records the label's content, with Record's values, on Preview's current page.
+  virtual void PrintLabel(TKXPPreview& Preview, const TKXLabelPlace& Place, const TDbRecord& Record) = 0;
   // Whether label LabelNo of a sheet gets anything; progress counts only those.
   virtual bool HasContent(int LabelNo) const
   {
@@ -37,7 +47,7 @@ public:
 class TKXPageContentSource : public TKXLabelContentSource {
 public:
   explicit TKXPageContentSource(TKXDesigner& Designer) : FDesigner(Designer) {}
-  void PrintLabel(TKXPPreview& Preview, const TKXLabelPlace& Place) override;
+  void PrintLabel(TKXPPreview& Preview, const TKXLabelPlace& Place, const TDbRecord& Record) override;
 
 private:
   TKXDesigner& FDesigner;
@@ -67,6 +77,7 @@ std::vector<TKXLabelPlace> SheetLabelPlaces(const TKXDesigner& Designer, long do
 
 // The labels a plan fills before its first: the start position in the
 // print's direction.
+int FirstLabelOffset(const TKXSheetInfo& Info, const TKXPrintPlan& Plan);
 int FirstLabelOffset(const TKXDesigner& Designer, const TKXPrintPlan& Plan);
 
 // Records a page's labels into a preview sheet by sheet: the content of each

@@ -41,6 +41,8 @@ TKXLabelBox TKXPageModel::SheetBox() const
 
 TKXLabelClipShape TKXPageModel::LabelClipShape() const
 {
+  if (FPrintingShape)
+    return *FPrintingShape;
   return FView ? FView->LabelClipShape() : FLabelShape;
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -147,6 +148,9 @@ public:
   // OriginLeft, OriginTop (mm) on it.
   void PrintLabel(TKXPPreview& Preview, long double OriginLeft, long double OriginTop, long double ClipAdjX = 0,
                   long double ClipAdjY = 0);
+  // While set, objects are clipped by the shape of the label being printed
+  // (a mixed stock's other shapes) rather than that of the label being edited.
+  void SetPrintingShape(std::optional<TKXLabelClipShape> Shape) { FPrintingShape = std::move(Shape); }
 
 private:
   TKXPageView* FView = nullptr;
@@ -161,6 +165,7 @@ private:
   bool FModified = false;
   TKXLabelBox FLabelBox;
   TKXLabelClipShape FLabelShape;
+  std::optional<TKXLabelClipShape> FPrintingShape;
   QPainterPath FNoClip;
   std::unique_ptr<TKXPPreview> FInkRecorder;
   TKXShapeDialogs* FShapeDialogs = nullptr;

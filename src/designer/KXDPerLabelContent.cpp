@@ -22,7 +22,7 @@ const TKXPerLabelContentSource::TObjectList& TKXPerLabelContentSource::OwnObject
   return Objects;
 }
 
-void TKXPerLabelContentSource::PrintLabel(TKXPPreview& Preview, const TKXLabelPlace& Place)
+void TKXPerLabelContentSource::PrintLabel(TKXPPreview& Preview, const TKXLabelPlace& Place, const TDbRecord&)
 {
   // Each sheet is a copy of the first: its numbering starts afresh.
   const bool NewSheet = Place.Sheet != FSheet;

@@ -15,7 +15,7 @@ class TKXPerLabelContentSource : public TKXLabelContentSource {
 public:
   explicit TKXPerLabelContentSource(TKXDesigner& Designer);
   ~TKXPerLabelContentSource() override;
-  void PrintLabel(TKXPPreview& Preview, const TKXLabelPlace& Place) override;
+  void PrintLabel(TKXPPreview& Preview, const TKXLabelPlace& Place, const TDbRecord& Record) override;
   // The master layer prints on every label; else a label needs objects of its own.
   bool HasContent(int LabelNo) const override;
 

@@ -1,6 +1,7 @@
 #include "designer/KXDRecordContent.h"
 
 #include "designer/KXDesigner.h"
+#include "document/KXDFieldDataLink.h"
 #include "document/KXDObject.h"
 
 #include <algorithm>
@@ -45,26 +46,35 @@ int TKXMergeOrder::RecordOf(int Sequence) const
 }
 
 TKXRecordContentSource::TKXRecordContentSource(TKXDesigner& Designer, std::unique_ptr<TKXLabelContentSource> Layout,
-                                               TKXMergeOrder Order, TStandOn StandOn, int ReturnTo)
-    : FDesigner(Designer), FLayout(std::move(Layout)), FOrder(std::move(Order)), FStandOn(std::move(StandOn)),
-      FReturnTo(ReturnTo)
+                                               TKXMergeOrder Order)
+    : FDesigner(Designer), FLayout(std::move(Layout)), FOrder(std::move(Order))
 {
 }
 
 TKXRecordContentSource::~TKXRecordContentSource()
 {
-  if (FStandOn)
-    FStandOn(FReturnTo);
+  TKXDataSource* Records = FDesigner.Page().DataSource();
+  if (Records == nullptr || !Records->Active())
+    return;
+  const TDbRecord Standing = Records->CurrentRecord();
+  for (const auto& Object : FDesigner.Objects())
+    Object->FollowRecord(Standing);
 }
 
-void TKXRecordContentSource::PrintLabel(TKXPPreview& Preview, const TKXLabelPlace& Place)
+TDbRecord TKXRecordContentSource::RecordOf(const TKXLabelPlace& Place) const
 {
+  TKXDataSource* Records = FDesigner.Page().DataSource();
   const int RecordNo = FOrder.RecordOf(Place.Sequence);
-  if (RecordNo == 0)
+  if (RecordNo == 0 || Records == nullptr || !Records->Active())
+    return {};
+  return Records->DataSet()->RecordAt(RecordNo);
+}
+
+void TKXRecordContentSource::PrintLabel(TKXPPreview& Preview, const TKXLabelPlace& Place, const TDbRecord& Record)
+{
+  if (FOrder.RecordOf(Place.Sequence) == 0)
     return;
-  if (FStandOn)
-    FStandOn(RecordNo);
   for (const auto& Object : FDesigner.Objects())
-    Object->FollowRecord();
-  FLayout->PrintLabel(Preview, Place);
+    Object->FollowRecord(Record);
+  FLayout->PrintLabel(Preview, Place, Record);
 }

@@ -48,22 +48,20 @@ private:
   mutable std::vector<int> FSheetRecords;
 };
 
-// Records fill the labels in turn: before each label the page's linked data
-// stands on that label's record and its field texts take their values, then
-// Layout records the label. The data returns to record ReturnTo when done.
+// Records fill the labels in turn: each label's record is read by its number
+// from the page's linked data, its values go to every object, then Layout
+// records the label. No cursor moves, so a grid over the data keeps its row;
+// when done the objects show the record the design stands on again.
 class TKXRecordContentSource : public TKXLabelContentSource {
 public:
-  using TStandOn = std::function<void(int RecordNo)>;
-  TKXRecordContentSource(TKXDesigner& Designer, std::unique_ptr<TKXLabelContentSource> Layout, TKXMergeOrder Order,
-                         TStandOn StandOn, int ReturnTo);
+  TKXRecordContentSource(TKXDesigner& Designer, std::unique_ptr<TKXLabelContentSource> Layout, TKXMergeOrder Order);
   ~TKXRecordContentSource() override;
-  void PrintLabel(TKXPPreview& Preview, const TKXLabelPlace& Place) override;
+  TDbRecord RecordOf(const TKXLabelPlace& Place) const override;
+  void PrintLabel(TKXPPreview& Preview, const TKXLabelPlace& Place, const TDbRecord& Record) override;
   int LabelCount() const { return FOrder.LabelCount(); }
 
 private:
   TKXDesigner& FDesigner;
   std::unique_ptr<TKXLabelContentSource> FLayout;
   TKXMergeOrder FOrder;
-  TStandOn FStandOn;
-  int FReturnTo;
 };

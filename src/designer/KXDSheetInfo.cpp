@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -49,6 +50,11 @@ constexpr int64_t MaxLabelsOnSheet = 10000;
 constexpr int MaxMixedShapes = 1000;
 
 } // namespace
+
+int LabelsPerSheet(const TKXSheetInfo& Info)
+{
+  return Info.MixLBLCnt >= 1 ? Info.MixLBLCnt : std::max(0, Info.LabelRows) * std::max(0, Info.LabelCols);
+}
 
 QString SheetInfoError(const TKXSheetInfo& Info)
 {
@@ -204,6 +210,12 @@ TKXLabelClipShape MixedLabelShape(const TKXMixLBLInfo& One)
     Shape.HoleRoundHeight = MixLength(One.HoleHRound);
   }
   return Shape;
+}
+
+TKXLabelClipShape MixedLabelShapeOf(const TKXSheetInfo& Info, int LabelNo)
+{
+  const TKXMixLBLInfo One = SetOneMixLblInfo(Info.MixLBLInfo, LabelNo);
+  return One.Left == MixLblFailed ? TKXLabelClipShape{} : MixedLabelShape(One);
 }
 
 QString MixFloatToItem(long double Value)

@@ -69,6 +69,9 @@ TKXSheetInfo TurnedToLandscape(const TKXSheetInfo& Portrait);
 long double LabelWidthOf(const TKXSheetInfo& Info);
 long double LabelHeightOf(const TKXSheetInfo& Info);
 
+// Labels on one sheet of the stock: its mixed shapes, or its grid.
+int LabelsPerSheet(const TKXSheetInfo& Info);
+
 // Why a stock cannot be used, or the empty text when it can.
 QString SheetInfoError(const TKXSheetInfo& Info);
 
@@ -83,6 +86,9 @@ TKXLabelClipShape RegularLabelShape(const TKXSheetInfo& Info);
 // Style "3", none for "0", a rectangle for any other text; the hole likewise.
 // An item that is no number counts as 0.
 TKXLabelClipShape MixedLabelShape(const TKXMixLBLInfo& One);
+// The shape of label LabelNo (from 1) of a mixed stock; none for a shape
+// record that could not be produced.
+TKXLabelClipShape MixedLabelShapeOf(const TKXSheetInfo& Info, int LabelNo);
 
 // Lengths of a stock beyond this (100 m) are damage, not a label.
 constexpr long double MaxSheetLengthMM = 100000;

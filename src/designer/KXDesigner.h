@@ -134,7 +134,6 @@ public:
   void SetMixLblNo(int Value);
   // The shape of a mixed sheet whose outline clips what prints next, so that
   // each label prints into its own shape; 0 gives the current shape back.
-  void SetPrintingMixLblNo(int Value) { FPrintingMixLblNo = Value; }
   int MixLblStyle() const { return FnMixLblStyle; }
   TKXMixLBLInfo SetOneMixLblInfo(int Value) const;
   QPageLayout::Orientation PrinterOrientation() const { return FPrinterOrientation; }
@@ -580,7 +579,6 @@ private:
   QPageLayout::Orientation FPrinterOrientation = QPageLayout::Portrait;
   int FnMixLblStyle = 0;
   int FnMixLblNo = 1;
-  int FPrintingMixLblNo = 0;
   long double FLabelImageFactor = 1.0L;
   TKXReadLabelFiles FReadLabelFiles;
   QPainterPath FClipRgn;

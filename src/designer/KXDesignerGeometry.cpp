@@ -31,10 +31,8 @@ TKXMixLBLInfo TKXDesigner::SetOneMixLblInfo(int Value) const
 
 TKXLabelClipShape TKXDesigner::LabelClipShape() const
 {
-  if (SheetInfo.MixLBLCnt > 0) {
-    const TKXMixLBLInfo One = SetOneMixLblInfo(FPrintingMixLblNo > 0 ? FPrintingMixLblNo : FnMixLblNo);
-    return One.Left == MixLblFailed ? TKXLabelClipShape{} : MixedLabelShape(One);
-  }
+  if (SheetInfo.MixLBLCnt > 0)
+    return MixedLabelShapeOf(SheetInfo, FnMixLblNo);
   // The outline being edited, which Landscape may have turned.
   TKXLabelClipShape Shape = RegularLabelShape(SheetInfo);
   Shape.Width = FSheet->WidthMM();

@@ -90,7 +90,7 @@ QString TKX2DBarcode::NoRecordsContent() const
 }
 
 // A chosen field the records lack counts as empty.
-QString TKX2DBarcode::FieldContent()
+QString TKX2DBarcode::FieldContent(const TDbRecord& Record)
 {
   const QStringList Names = Field().FieldNames();
   if (!FChosenFields)
@@ -98,7 +98,7 @@ QString TKX2DBarcode::FieldContent()
   QStringList Missing;
   const QString Content = RecordContent(FbcActivePage, FbcActiveKind, *FChosenFields, [&](const QString& Name) {
     if (Names.contains(Name))
-      return Field().ValueOf(Name);
+      return TKXBoundField::ValueOf(Record, Name);
     if (!Missing.contains(Name))
       Missing.append(Name);
     return QString();

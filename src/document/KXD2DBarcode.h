@@ -53,7 +53,7 @@ public:
 
 protected:
   QString NoRecordsContent() const override;
-  QString FieldContent() override;
+  QString FieldContent(const TDbRecord& Record) override;
 
 private:
   bool KeepsProportions() const { return FbcType != QLatin1String("bcPDF417"); }

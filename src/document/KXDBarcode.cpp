@@ -43,9 +43,9 @@ QString TKXBarcode::NoRecordsContent() const
   return QStringLiteral("x");
 }
 
-QString TKXBarcode::FieldContent()
+QString TKXBarcode::FieldContent(const TDbRecord& Record)
 {
-  return Field().Value();
+  return Field().Value(Record);
 }
 
 QString TKXBarcode::SerialText(long double Number) const

@@ -78,7 +78,7 @@ public:
 
 protected:
   QString NoRecordsContent() const override;
-  QString FieldContent() override;
+  QString FieldContent(const TDbRecord& Record) override;
 
 private:
   static void RecordCrossedBox(TKXPCanvas& Canvas, const TPrintPlace& Place);

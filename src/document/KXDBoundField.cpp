@@ -30,12 +30,16 @@ TKXBoundField::TState TKXBoundField::State() const
   return FLink.HasField() ? TState::Bound : TState::Missing;
 }
 
-QString TKXBoundField::ValueOf(const QString& Field) const
+TKXBoundField::TState TKXBoundField::StateIn(const TDbRecord& Record) const
 {
-  if (FLink.DataSource() == nullptr || Field.isEmpty())
-    return {};
-  const std::optional<TDbField> Found = FLink.DataSource()->CurrentField(Field);
-  return Found && !FLink.DataSet()->IsEmpty() ? Found->DisplayText() : QString();
+  if (!FLink.Active())
+    return TState::NoData;
+  return !FLink.FieldName().isEmpty() && Record.HasField(FLink.FieldName()) ? TState::Bound : TState::Missing;
+}
+
+QString TKXBoundField::ValueOf(const TDbRecord& Record, const QString& Field)
+{
+  return Field.isEmpty() ? QString() : Record.DisplayText(Field);
 }
 
 QString TKXBoundField::MissingText() const

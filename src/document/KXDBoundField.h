@@ -24,11 +24,14 @@ public:
 
   // NoData while no records are open, Missing while they lack the field.
   TState State() const;
-  // The display text of the field of the current record; empty unless Bound.
-  QString Value() const { return FLink.DisplayText(); }
-  // The display text of another field of the same record; empty when the
-  // records are closed or lack it.
-  QString ValueOf(const QString& Field) const;
+  // The same, told by a record of the open records.
+  TState StateIn(const TDbRecord& Record) const;
+  // The display text of the field in Record; empty unless Bound.
+  QString Value(const TDbRecord& Record) const { return FLink.DisplayTextIn(Record); }
+  // The display text of another field of Record; empty when it lacks it.
+  static QString ValueOf(const TDbRecord& Record, const QString& Field);
+  // The values of the record the design stands on.
+  TDbRecord CurrentRecord() const { return FLink.CurrentRecord(); }
   // What the object shows for a field the records lack.
   QString MissingText() const;
 

@@ -34,12 +34,12 @@ void TKXData::ActiveChange()
   ShowCaption(FDataLink.Active() ? Bracketed + QStringLiteral(" ERROR !!") : Bracketed);
 }
 
-void TKXData::DataChange()
+void TKXData::FollowRecord(const TDbRecord& Record)
 {
   // A field the records lack keeps the caption that says so.
-  if (!FDataLink.HasField())
+  if (FDataLink.FieldName().isEmpty() || !Record.HasField(FDataLink.FieldName()))
     return;
-  ShowCaption(FDataLink.DisplayText());
+  ShowCaption(FDataLink.DisplayTextIn(Record));
   if (AutoSize())
     Designer().UpdateSelectedObject(this);
 }

@@ -20,8 +20,8 @@ public:
   void SetDataField(const QString& Value);
   // Takes the bound field's value of the current record as the caption; the
   // print walk calls it before each label.
-  void DataChange();
-  void FollowRecord() override { DataChange(); }
+  void DataChange() { FollowRecord(FDataLink.CurrentRecord()); }
+  void FollowRecord(const TDbRecord& Record) override;
 
   // The data-field dialog, only while data is linked; false otherwise and on Cancel.
   bool ShowPropertyEditor(int mode) override;

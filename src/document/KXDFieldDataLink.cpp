@@ -33,6 +33,16 @@ std::optional<TDbField> TKXDataSource::CurrentField(const QString& Name)
 
 // A link's handler may free its object, and with it the link: each is told
 // only while it is still linked.
+TDbRecord TKXDataSource::CurrentRecord()
+{
+  if (!Active())
+    return {};
+  if (DataSet()->IsEmpty())
+    return DataSet()->RecordAt(0);
+  GoToCurrentRecord();
+  return DataSet()->CurrentRecord();
+}
+
 void TKXDataSource::NotifyActiveChange()
 {
   const std::vector<TFieldDataLink*> Links = FLinks;
@@ -89,6 +99,16 @@ QString TFieldDataLink::DisplayText() const
 {
   const std::optional<TDbField> Found = Field();
   return Found && !DataSet()->IsEmpty() ? Found->DisplayText() : QString();
+}
+
+QString TFieldDataLink::DisplayTextIn(const TDbRecord& Record) const
+{
+  return FFieldName.isEmpty() ? QString() : Record.DisplayText(FFieldName);
+}
+
+TDbRecord TFieldDataLink::CurrentRecord() const
+{
+  return FDataSource != nullptr ? FDataSource->CurrentRecord() : TDbRecord();
 }
 
 void TFieldDataLink::ActiveChanged()

@@ -30,6 +30,9 @@ public:
   // The field Name of the record the design stands on; none while the data
   // set is closed or lacks the field.
   std::optional<TDbField> CurrentField(const QString& Name);
+  // The values of the record the design stands on; none while the data set
+  // is closed, names without values while it has no records.
+  TDbRecord CurrentRecord();
 
   // The unpacked file a package's relative picture name ("..\folder\a.jpg")
   // stands for; empty when the design came from no package.
@@ -81,6 +84,10 @@ public:
   // display format; empty for a null value, a data set without records or no
   // field.
   QString DisplayText() const;
+  // The linked field's display text in Record; empty while no field is linked.
+  QString DisplayTextIn(const TDbRecord& Record) const;
+  // The values of the record the design stands on (see TKXDataSource).
+  TDbRecord CurrentRecord() const;
 
   std::function<void()> OnActiveChange;
   std::function<void()> OnDataChange;

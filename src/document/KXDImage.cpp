@@ -78,20 +78,20 @@ void TKXImage::KeepDataBox(long double WidthMM, long double HeightMM)
   FDataBoxHeightMM = HeightMM;
 }
 
-void TKXImage::DataChange()
+void TKXImage::FollowRecord(const TDbRecord& Record)
 {
   if (!FImageDataStatus || ObjectType() != TObjectType::otImageData)
     return;
-  LoadDataPicture();
+  LoadDataPicture(Record);
   if (HasPicture() && KeepsRatio() && !FPreviewStatus)
     Designer().UpdateSelectedObject(this);
 }
 
-void TKXImage::LoadDataPicture()
+void TKXImage::LoadDataPicture(const TDbRecord& Record)
 {
   if (FDataLink.FieldName().isEmpty())
     return;
-  SetPicture(LoadCopiedPicture(FDataLink.DisplayText()));
+  SetPicture(LoadCopiedPicture(FDataLink.DisplayTextIn(Record)));
   // Each record is fitted into the box the user gave, never into the last
   // record's box; without a picture the box shows whole, marked.
   FFittingRecord = true;

@@ -41,8 +41,8 @@ public:
   long double DataBoxHeightMM() const;
 
   // Loads the picture of the record the linked data stands on.
-  void DataChange();
-  void FollowRecord() override { DataChange(); }
+  void DataChange() { FollowRecord(FDataLink.CurrentRecord()); }
+  void FollowRecord(const TDbRecord& Record) override;
   // A data picture without a picture to show marks its place.
   bool ShowsPlaceholder() const override;
 
@@ -59,7 +59,7 @@ public:
 private:
   // The field binding: the link reads DataField while the data is open and has it.
   void BindField();
-  void LoadDataPicture();
+  void LoadDataPicture(const TDbRecord& Record);
   // The picture Text names: its scaled copy, made when missing, or the
   // source where no copy can stand for it. A JPEG copy leaves the source's
   // size at the decoder scale in mnWidthTmp and mnHeightTmp, read from its

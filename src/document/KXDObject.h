@@ -11,6 +11,7 @@
 #include <memory>
 
 class QPainter;
+class TDbRecord;
 class TKXPPreview;
 class TKXInk;
 
@@ -162,10 +163,9 @@ public:
   // True when the object has content it cannot show (a picture whose bytes
   // do not decode): it prints nothing, and the page marks its place.
   virtual bool ShowsPlaceholder() const { return false; }
-  // Takes the values of the record the page's linked data stands on; the
-  // print walk calls it on every object before each merged label. Kinds
-  // that show field values override it.
-  virtual void FollowRecord() {}
+  // Takes its field values from Record; the print walk hands every object
+  // the record of each merged label. Kinds that show field values override it.
+  virtual void FollowRecord(const TDbRecord& Record) { (void)Record; }
   // Left, top, width and height of where the grab handles go.
   virtual QRect GetGrabHandlesRect() const;
   virtual void DrawObject(const TRect& NewRect);

@@ -5,12 +5,12 @@ TKXSymbolGraphic::TKXSymbolGraphic(TKXDesignSurface& AOwner)
 {
 }
 
-void TKXSymbolGraphic::DataChange()
+void TKXSymbolGraphic::FollowRecord(const TDbRecord& Record)
 {
   if (FDataGubun != TKXDataGubun::dgField)
     return;
   QString Content;
-  switch (FField.State()) {
+  switch (FField.StateIn(Record)) {
   case TKXBoundField::TState::NoData:
     Content = NoRecordsContent();
     break;
@@ -18,7 +18,7 @@ void TKXSymbolGraphic::DataChange()
     Content = FField.MissingText();
     break;
   case TKXBoundField::TState::Bound:
-    Content = FieldContent();
+    Content = FieldContent(Record);
     break;
   }
   // A merge hears of each record twice, from the grid's move and from the

@@ -19,8 +19,8 @@ public:
   void SetDataField(const QString& Value) { FField.SetName(Value); }
   // Content from fields is taken again from the current record; a field the
   // records lack leaves no symbol, its reason naming the field.
-  void DataChange();
-  void FollowRecord() override { DataChange(); }
+  void DataChange() { FollowRecord(FField.CurrentRecord()); }
+  void FollowRecord(const TDbRecord& Record) override;
   // A design just read keeps its stored content until records are open.
   void AfterRead();
 
@@ -45,9 +45,8 @@ protected:
   void TakeEncoding(const TBarcodeEncoding& Encoding);
   // The content shown while no records are open.
   virtual QString NoRecordsContent() const = 0;
-  // The content the current record gives; a kind may learn from the records
-  // it reads.
-  virtual QString FieldContent() = 0;
+  // The content Record gives; a kind may learn from the records it reads.
+  virtual QString FieldContent(const TDbRecord& Record) = 0;
   const TKXBoundField& Field() const { return FField; }
   // A setting the symbol is encoded from, or one only its drawing uses.
   template <typename T> void Rendered(T& Field, const T& Value)

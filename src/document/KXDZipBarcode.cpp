@@ -125,11 +125,11 @@ bool TKXZipBarcode::ShowPropertyEditor(int mode)
   return true;
 }
 
-void TKXZipBarcode::DataChange()
+void TKXZipBarcode::FollowRecord(const TDbRecord& Record)
 {
   if (FDataGubun != TKXDataGubun::dgField)
     return;
-  switch (FField.State()) {
+  switch (FField.StateIn(Record)) {
   case TKXBoundField::TState::NoData:
     SetZipCode(QStringLiteral("000000"));
     break;
@@ -137,7 +137,7 @@ void TKXZipBarcode::DataChange()
     SetStoredZipCode({});
     break;
   case TKXBoundField::TState::Bound:
-    TakeFieldValue(FField.Value());
+    TakeFieldValue(FField.Value(Record));
     break;
   }
 }

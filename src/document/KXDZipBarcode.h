@@ -40,8 +40,8 @@ public:
   void TakeFieldValue(const QString& Text);
   // A field code takes the current record's value: 000000 while no records
   // are open, no bars while they lack the field.
-  void DataChange();
-  void FollowRecord() override { DataChange(); }
+  void DataChange() { FollowRecord(FField.CurrentRecord()); }
+  void FollowRecord(const TDbRecord& Record) override;
   // A design just read keeps its stored content until records are open.
   void AfterRead()
   {

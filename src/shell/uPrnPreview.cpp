@@ -1,6 +1,5 @@
 #include "shell/uPrnPreview.h"
 
-#include "common/KXLanguageResource.h"
 #include "common/uCommonMessages.h"
 #include "common/uEnglishCaptions.h"
 #include "designer/KXDPerLabelContent.h"
@@ -8,6 +7,7 @@
 #include "designer/KXDRecordContent.h"
 #include "designer/KXDRepeatPlan.h"
 #include "designer/KXDesigner.h"
+#include "document/KXDFieldDataLink.h"
 #include "editors/KXColorBox.h"
 #include "platform/Exceptions.h"
 #include "platform/MessagePresenter.h"
@@ -16,7 +16,6 @@
 #include "printengine/KXPPreviewControl.h"
 #include "printengine/KXPPrintJob.h"
 #include "printengine/KXPPrinter.h"
-#include "shell/KXMergeSet.h"
 #include "shell/UPrintProg.h"
 #include "shell/uMain.h"
 #include "shell/uMainSettings.h"
@@ -51,7 +50,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <cmath>
 #include <stdexcept>
 
 const QString PdfFileEntry = QStringLiteral("PDF file");
@@ -73,16 +71,16 @@ QSpinBox* SpinBox(QWidget* Parent, const char* Name, int Min, int Max, int Value
   return Box;
 }
 
-int LabelsPerSheet(const TKXSheetInfo& Info)
-{
-  return Info.MixLBLCnt >= 1 ? Info.MixLBLCnt : Info.LabelRows * Info.LabelCols;
-}
-
 // The records linked to a page, none when it has none.
 TDbDataset* LinkedData(const TKXDesigner& Designer)
 {
   TKXDataSource* Records = Designer.Page().DataSource();
   return Records != nullptr ? Records->DataSet() : nullptr;
+}
+
+TKXPlannedPage PlannedPage(const TKXDesigner& Designer)
+{
+  return {Designer.SheetInfo, LinkedData(Designer)};
 }
 
 } // namespace
@@ -692,82 +690,14 @@ bool TfrmPrnPreview::RepeatByField() const
   return rbRepeatTrue->isChecked() && HasRepeatField();
 }
 
-std::pair<int, int> TfrmPrnPreview::RecordRange(const TKXDesigner& Designer) const
-{
-  const TDbDataset* Data = LinkedData(Designer);
-  const int Records = Data != nullptr && Data->Active() ? Data->RecordCount() : 0;
-  int First = 1;
-  int Count = Records;
-  if (DataMode() && cbRangeData->isChecked()) {
-    First = seStartRecNo->value();
-    Count = seDataCount->value() - First + 1;
-  } else if (PageMode() && cbRangePage->isChecked()) {
-    // Pages are whole sheets of records.
-    const int PerSheet = std::max(1, LabelsPerSheet(Designer.SheetInfo));
-    const int Before = (sePageStartRecNo->value() - 1) * PerSheet;
-    First = Before + 1;
-    Count = PerSheet * sePageCount->value() - First + 1;
-  }
-  First = std::max(1, First);
-  Count = std::clamp(Count, 0, std::max(0, Records - First + 1));
-  return {First, Count};
-}
-
-std::optional<TKXMergeOrder> TfrmPrnPreview::MergeOrderFor(const TKXDesigner& Designer) const
-{
-  TDbDataset* Data = LinkedData(Designer);
-  if (Data == nullptr || !Data->Active())
-    return std::nullopt;
-  const auto [First, Count] = RecordRange(Designer);
-  TKXMergePlan Plan;
-  Plan.FirstRecordNo = First;
-  Plan.RecordCount = Count;
-  Plan.Copies = seMultiple->value();
-  Plan.Collated = cbMultiEach->isChecked();
-  if (RepeatByField() && Count > 0) {
-    const bool All = DataMode() ? cbAllData->isChecked() : cbAllPage->isChecked();
-    Plan.RecordCopies = ReadRepeatCounts(*Data, First, Count, All);
-  }
-  return TKXMergeOrder(Plan, LabelsPerSheet(Designer.SheetInfo), FirstLabelOffset(Designer, PositionPlan()));
-}
-
-int TfrmPrnPreview::RecordLabelCount(const TKXDesigner& Designer) const
-{
-  const std::optional<TKXMergeOrder> Order = MergeOrderFor(Designer);
-  return Order ? Order->LabelCount() : 0;
-}
-
-QString TfrmPrnPreview::RecordsProblem(const TKXDesigner& Designer) const
-{
-  if (!RecordsMode())
-    return {};
-  const TDbDataset* Data = LinkedData(Designer);
-  if (Data == nullptr || !Data->Active())
-    return LanguageText(7);
-  // Records that all ask for no copies print nothing.
-  return RecordLabelCount(Designer) == 0 ? LanguageText(6) : QString();
-}
-
 std::unique_ptr<TKXLabelContentSource> TfrmPrnPreview::LabelSourceFor(TKXDesigner& Designer) const
 {
   if (RecordsMode()) {
-    TKXDataSource* Records = Designer.Page().DataSource();
-    TKXMergeSet* Grid = Records == &FMain.MergeSet() ? &FMain.MergeSet() : nullptr;
-    TDbDataset* Data = Records ? Records->DataSet() : nullptr;
-    if (Data != nullptr && Data->Active()) {
-      // The merge set's records follow its grid's focused row; another source stands on its cursor.
-      const int Standing = Grid ? Grid->FocusedRecord() + 1 : Data->RecNo();
-      auto StandOn = [Grid, Data](int RecordNo) {
-        if (Grid) {
-          Grid->FocusRecord(RecordNo - 1);
-        } else {
-          Data->First();
-          Data->MoveBy(RecordNo - 1);
-        }
-      };
+    // Each label's record is read by its number: the merge grid keeps its row.
+    const std::optional<TKXMergeOrder> Order = Planner().MergeOrderFor(PlannedPage(Designer));
+    if (Order)
       return std::make_unique<TKXRecordContentSource>(Designer, std::make_unique<TKXPageContentSource>(Designer),
-                                                      *MergeOrderFor(Designer), StandOn, Standing);
-    }
+                                                      *Order);
   }
   if (HasPerLabelContent(Designer) && !Designer.UsedDB)
     return std::make_unique<TKXPerLabelContentSource>(Designer);
@@ -832,19 +762,13 @@ void TfrmPrnPreview::OptionChanged()
 
 void TfrmPrnPreview::CalcSheetsAndLabels()
 {
-  const TKXSheetInfo& Info = PreviewSheet->SheetInfo();
-  const int R = Info.LabelRows;
-  const int n = R * Info.LabelCols;
-  const int Offset = R * (seRow->value() - 1) + (seCol->value() - 1);
-  if (SheetsMode()) {
-    const int Sheets = radSheetPrint2->isChecked() ? seSheet->value() : seMultiple->value();
-    lbCnvLabels->setText(QStringLiteral("[%1 ea]").arg(Sheets * n - Offset));
-  } else if (n != 0) {
-    const int Labels =
-        RecordsMode() && !FPages.empty() ? RecordLabelCount(*FPages.at(mnCurrPrv)->Designer) : seLabels->value();
-    const double Quotient = std::round(static_cast<double>(Labels + Offset - 1) / n * 10000) / 10000;
-    lbCnvLabels->setText(QStringLiteral("[%1 Sheet]").arg(static_cast<int>(Quotient) + 1));
-  }
+  if (FPages.empty())
+    return;
+  // The sheet view's stock counts the labels: that of the first page.
+  const TKXPlannedPage Page{PreviewSheet->SheetInfo(), LinkedData(*FPages.at(mnCurrPrv)->Designer)};
+  const QString Count = Planner().CalcSheetsAndLabels(Page);
+  if (!Count.isEmpty())
+    lbCnvLabels->setText(Count);
 }
 
 bool TfrmPrnPreview::PageChosen(const TPrnPage& Page) const
@@ -861,35 +785,33 @@ bool TfrmPrnPreview::PageChosen(const TPrnPage& Page) const
   return true;
 }
 
-TKXPrintPlan TfrmPrnPreview::PositionPlan() const
+TKXPrintOptions TfrmPrnPreview::PrintOptions() const
 {
-  TKXPrintPlan Plan;
-  Plan.Direction = radVPrn->isChecked() ? 2 : 1;
-  if (seRow->isEnabled() || seCol->isEnabled()) {
-    Plan.FirstLabelRow = seRow->value() - 1;
-    Plan.FirstLabelCol = seCol->value() - 1;
-  }
-  return Plan;
-}
-
-TKXPrintPlan TfrmPrnPreview::PlanFor(const TPrnPage& Page, bool ForPaper) const
-{
-  TKXPrintPlan Plan = PositionPlan();
-  if (SheetsMode()) {
-    Plan.Unit = TKXPrintUnit::BySheets;
-    // Collated copies go round the pages at print time; a preview holds one set.
-    const int Copies = radSheetPrint2->isChecked() ? seSheet->value() : seMultiple->value();
-    Plan.SheetCount = cbMultiEach->isChecked() ? 1 : Copies;
-  } else if (RecordsMode()) {
-    Plan.Unit = TKXPrintUnit::ByLabels;
-    Plan.LabelCount = std::max(1, RecordLabelCount(*Page.Designer));
-  } else {
-    Plan.Unit = TKXPrintUnit::ByLabels;
-    Plan.LabelCount = std::max(1, seLabels->value());
-  }
-  Plan.SinglePage = !ForPaper && cbSinglePage->isChecked();
-  Plan.ApplyMargin = ForPaper;
-  return Plan;
+  TKXPrintOptions Options;
+  Options.Mode = rbLabels->isChecked() ? TKXPrintMode::Labels
+                 : SheetsMode()        ? TKXPrintMode::Sheets
+                 : DataMode()          ? TKXPrintMode::Data
+                 : PageMode()          ? TKXPrintMode::Page
+                                       : TKXPrintMode::Labels;
+  Options.Labels = seLabels->value();
+  Options.Sheets = radSheetPrint2->isChecked()   ? TKXSheetChoice::CurrentPage
+                   : radSheetPrint3->isChecked() ? TKXSheetChoice::ChosenPages
+                                                 : TKXSheetChoice::AllPages;
+  Options.CurrentPageSheets = seSheet->value();
+  Options.Copies = seMultiple->value();
+  Options.Collated = cbMultiEach->isChecked();
+  Options.RecordRangeChosen = DataMode() ? cbRangeData->isChecked() : cbRangePage->isChecked();
+  Options.FirstRecordNo = seStartRecNo->value();
+  Options.LastRecordNo = seDataCount->value();
+  Options.FirstRecordSheet = sePageStartRecNo->value();
+  Options.RecordSheets = sePageCount->value();
+  Options.RepeatByField = RepeatByField();
+  Options.Direction = radVPrn->isChecked() ? 2 : 1;
+  Options.Positioned = seRow->isEnabled() || seCol->isEnabled();
+  Options.FirstLabelRow = seRow->value() - 1;
+  Options.FirstLabelCol = seCol->value() - 1;
+  Options.SinglePage = cbSinglePage->isChecked();
+  return Options;
 }
 
 void TfrmPrnPreview::SetPreviewOptions(TKXPPreview& Preview) const
@@ -907,14 +829,15 @@ void TfrmPrnPreview::RecordPage(TPrnPage& Page)
 {
   SetPreviewOptions(*Page.Preview);
   TKXDesigner& Designer = *Page.Designer;
-  const std::optional<TKXMergeOrder> Order = RecordsMode() ? MergeOrderFor(Designer) : std::nullopt;
+  const TKXPrintPlanner Plans = Planner();
+  const std::optional<TKXMergeOrder> Order = RecordsMode() ? Plans.MergeOrderFor(PlannedPage(Designer)) : std::nullopt;
   Designer.RepeatBySheet = Order ? Order->RepeatBySheet() : QStringList();
   Designer.mnAllCnt = Order ? Order->LabelCount() : 0;
   const std::unique_ptr<TKXLabelContentSource> Source = MakeLabelSource(Designer);
   TKXLabelWalk Walk(Designer, *Source);
   Page.Preview->SetPreviewState(KXPUpdating);
   // Only the first page is recorded now; the others as the user reaches them.
-  Walk.CreatePages(*Page.Preview, PlanFor(Page, false));
+  Walk.CreatePages(*Page.Preview, Plans.PlanFor(PlannedPage(Designer), false));
   Page.Preview->SetPreviewState(KXPIdle);
   Page.Preview->FirstPage();
   Page.Control->FitHeight();
@@ -929,7 +852,8 @@ void TfrmPrnPreview::RecordShownPage(TPrnPage& Page)
   FRecording = true;
   const std::unique_ptr<TKXLabelContentSource> Source = MakeLabelSource(*Page.Designer);
   Preview.SetPreviewState(KXPUpdating);
-  TKXLabelWalk(*Page.Designer, *Source).RecordSheet(Preview, PlanFor(Page, false), Preview.CurrentPage());
+  TKXLabelWalk(*Page.Designer, *Source)
+      .RecordSheet(Preview, Planner().PlanFor(PlannedPage(*Page.Designer), false), Preview.CurrentPage());
   Preview.SetPreviewState(KXPIdle);
   FRecording = false;
   Page.Control->UpdatePreview();
@@ -1000,8 +924,8 @@ void TfrmPrnPreview::ShowPageStatus()
     const TKXDesigner& Designer = *FPages.at(mnCurrPrv)->Designer;
     const int Labels = Designer.mnAllCnt;
     const int PerSheet = std::max(1, LabelsPerSheet(Designer.SheetInfo));
-    const int Sheets = std::max(
-        1, (FirstLabelOffset(Designer, PlanFor(*FPages.at(mnCurrPrv), false)) + Labels + PerSheet - 1) / PerSheet);
+    const TKXPrintPlan Plan = Planner().PlanFor(PlannedPage(Designer), false);
+    const int Sheets = std::max(1, (FirstLabelOffset(Designer, Plan) + Labels + PerSheet - 1) / PerSheet);
     Text += QStringLiteral("       It uses a total of %1 labels and requires %2 sheets of [%3] paper.")
                 .arg(Labels)
                 .arg(Sheets)
@@ -1086,23 +1010,15 @@ void TfrmPrnPreview::Zoom(QPushButton* Button)
 
 std::vector<TfrmPrnPreview::TPrintRun> TfrmPrnPreview::PrintRuns() const
 {
-  const bool Sheets = SheetsMode();
-  const int Copies = radSheetPrint2->isChecked() ? seSheet->value() : seMultiple->value();
-  const int Rounds = Sheets && cbMultiEach->isChecked() ? Copies : 1;
-  const int SheetsEach = !Sheets || cbMultiEach->isChecked() ? 1 : Copies;
+  const TKXPrintPlanner Plans = Planner();
+  const int Rounds = Plans.PrintRounds();
+  const int SheetsEach = Plans.SheetsPerRun();
   std::vector<TPrintRun> Runs;
   for (int Round = 1; Round <= Rounds; ++Round)
     for (const auto& Page : FPages)
       if (Page->Chosen)
         Runs.push_back({Page.get(), SheetsEach});
   return Runs;
-}
-
-TKXPrintPlan TfrmPrnPreview::PaperPlan(const TPrintRun& Run) const
-{
-  TKXPrintPlan Plan = PlanFor(*Run.Page, true);
-  Plan.SheetCount = Run.Sheets;
-  return Plan;
 }
 
 bool TfrmPrnPreview::PrintPage(const TPrintRun& Run, int TotalLabels, TKXPPrintJob& Job, TfrmPrintProg& Progress,
@@ -1132,7 +1048,7 @@ bool TfrmPrnPreview::PrintPage(const TPrintRun& Run, int TotalLabels, TKXPPrintJ
     Job.AddPages(Paper, Sheet, Sheet);
     Paper.GetPage(Sheet).ClearObjects();
   };
-  Walk.Record(Paper, PaperPlan(Run));
+  Walk.Record(Paper, Planner().PaperPlan(PlannedPage(*Run.Page->Designer), Run.Sheets));
   return !Stopped;
 }
 
@@ -1142,7 +1058,8 @@ bool TfrmPrnPreview::PrintPages(TKXPPrintJob& Job, TfrmPrintProg& Progress)
   int Total = 0;
   for (const TPrintRun& Run : Runs) {
     const std::unique_ptr<TKXLabelContentSource> Source = MakeLabelSource(*Run.Page->Designer);
-    Total += TKXLabelWalk(*Run.Page->Designer, *Source).LabelsToPrint(PaperPlan(Run));
+    Total += TKXLabelWalk(*Run.Page->Designer, *Source)
+                 .LabelsToPrint(Planner().PaperPlan(PlannedPage(*Run.Page->Designer), Run.Sheets));
   }
   int Done = 0;
   for (const TPrintRun& Run : Runs)
@@ -1237,7 +1154,7 @@ void TfrmPrnPreview::btnPrintClick()
   if (FPages.empty() || FRecording)
     return;
   for (const auto& Page : FPages) {
-    const QString Problem = Page->Chosen ? RecordsProblem(*Page->Designer) : QString();
+    const QString Problem = Page->Chosen ? Planner().RecordsProblem(PlannedPage(*Page->Designer)) : QString();
     if (!Problem.isEmpty()) {
       PresentMessage(this, QStringLiteral("Print"), Problem, TMessageIcon::Warning, TMessageButtons::Ok);
       return;

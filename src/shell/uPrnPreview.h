@@ -1,6 +1,7 @@
 #pragma once
 
 #include "designer/KXDLabelWalk.h"
+#include "designer/KXDPrintPlanner.h"
 #include "designer/KXDRecordContent.h"
 #include "printengine/KXPPreview.h"
 
@@ -199,9 +200,9 @@ private:
   void rbLabelsClick();
   void OptionChanged();
   void FirstLabelChanged();
-  // The direction and first label the options choose.
-  TKXPrintPlan PositionPlan() const;
-  TKXPrintPlan PlanFor(const TPrnPage& Page, bool ForPaper) const;
+  // The options the boxes hold now, and the planner that reads them.
+  TKXPrintOptions PrintOptions() const;
+  TKXPrintPlanner Planner() const { return TKXPrintPlanner(PrintOptions()); }
   bool PageChosen(const TPrnPage& Page) const;
   void SetPreviewOptions(TKXPPreview& Preview) const;
   // Starts the page's preview afresh: its pages made, the first recorded.
@@ -221,7 +222,6 @@ private:
   };
   // The runs of a print in order: collated copies go round the chosen pages.
   std::vector<TPrintRun> PrintRuns() const;
-  TKXPrintPlan PaperPlan(const TPrintRun& Run) const;
   // Each copy of each chosen page to the job; false when the user stopped.
   bool PrintPages(TKXPPrintJob& Job, TfrmPrintProg& Progress);
   bool PrintPage(const TPrintRun& Run, int TotalLabels, TKXPPrintJob& Job, TfrmPrintProg& Progress, int& Done);
@@ -235,15 +235,6 @@ private:
   // Each record's copies come from that field.
   bool RepeatByField() const;
   void SetRbRepeat();
-  // The 1-based first record and the record count the range controls choose
-  // on Designer's data, cut to the records there are.
-  std::pair<int, int> RecordRange(const TKXDesigner& Designer) const;
-  // The record of each label a records-mode print fills; none without open records.
-  std::optional<TKXMergeOrder> MergeOrderFor(const TKXDesigner& Designer) const;
-  // The labels a records-mode print fills.
-  int RecordLabelCount(const TKXDesigner& Designer) const;
-  // The message that stops a records-mode print of Designer, empty when it can print.
-  QString RecordsProblem(const TKXDesigner& Designer) const;
   std::unique_ptr<TKXLabelContentSource> LabelSourceFor(TKXDesigner& Designer) const;
 
   TfrmMain& FMain;

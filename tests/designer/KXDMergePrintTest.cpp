@@ -219,7 +219,8 @@ TEST(MergeOrder, ConsecutiveCopiesKeepTheirSheetPlan)
 }
 
 // Records fill the labels in turn from the start label, each field text
-// showing its label's record; the data returns to where it stood.
+// showing its label's record, read by number: the data's cursor never moves
+// and the text shows the record it stood on again afterwards.
 TEST_F(MergePrint, LinkedRecordsFillTheLabelsInTurn)
 {
   TLinkedRecords Records;
@@ -228,15 +229,9 @@ TEST_F(MergePrint, LinkedRecordsFillTheLabelsInTurn)
   Records.GoTo(4);
   auto* Name = AddText<TKXData>(QString(), LabelLayer);
   Name->SetDataField("Name");
-  int StoodOn = 4;
   {
-    TKXRecordContentSource Source(
-        Designer, std::make_unique<TKXPageContentSource>(Designer), TKXMergeOrder({2, 3, 2, false, {}}, 16, 15),
-        [&](int RecordNo) {
-          StoodOn = RecordNo;
-          Records.GoTo(RecordNo);
-        },
-        4);
+    TKXRecordContentSource Source(Designer, std::make_unique<TKXPageContentSource>(Designer),
+                                  TKXMergeOrder({2, 3, 2, false, {}}, 16, 15));
     TKXPrintPlan Plan = Sheets(1);
     Plan.Unit = TKXPrintUnit::ByLabels;
     Plan.LabelCount = Source.LabelCount();
@@ -250,13 +245,13 @@ TEST_F(MergePrint, LinkedRecordsFillTheLabelsInTurn)
               (std::map<int, QStringList>{
                   {1, {NameOf(2)}}, {2, {NameOf(3)}}, {3, {NameOf(3)}}, {4, {NameOf(4)}}, {5, {NameOf(4)}}}));
   }
-  EXPECT_EQ(StoodOn, 4);
+  EXPECT_EQ(Records.DataSet()->RecNo(), 4);
   EXPECT_EQ(Name->Caption(), QString::fromUtf8(TLinkedRecords::Names[3]));
 }
 
 // A merge of two records whose field names a red and a blue picture prints
-// each label's own picture: the walk moves the records without telling the
-// objects, and each picture follows the record before its label is drawn.
+// each label's own picture: the walk hands each picture its label's record
+// before the label is drawn.
 TEST_F(MergePrint, EachMergedLabelPrintsItsRecordsPicture)
 {
   TLinkedPictures Records({WritePlainPicture(Temp.filePath("red.png"), 300, 200, Qt::red),
@@ -273,13 +268,8 @@ TEST_F(MergePrint, EachMergedLabelPrintsItsRecordsPicture)
 
   TKXPPreview Preview;
   {
-    TKXRecordContentSource Source(
-        Designer, std::make_unique<TKXPageContentSource>(Designer), TKXMergeOrder({1, 2, 1, false, {}}, 16, 0),
-        [&Records](int RecordNo) {
-          Records.DataSet()->First();
-          Records.DataSet()->MoveBy(RecordNo - 1);
-        },
-        1);
+    TKXRecordContentSource Source(Designer, std::make_unique<TKXPageContentSource>(Designer),
+                                  TKXMergeOrder({1, 2, 1, false, {}}, 16, 0));
     TKXPrintPlan Plan = Sheets(1);
     Plan.Unit = TKXPrintUnit::ByLabels;
     Plan.LabelCount = Source.LabelCount();

@@ -1,6 +1,7 @@
 #include "BoxObject.h"
 #include "designer/KXDLabelWalk.h"
 #include "designer/KXDesigner.h"
+#include "printengine/KXPPage.h"
 #include "support/PrintableBox.h"
 
 #include <QDir>
@@ -256,6 +257,50 @@ TEST_F(LabelWalkTest, StoppingEndsTheWalkAfterTheSheetItIsOn)
   EXPECT_EQ(Walker.Record(Preview, Plan), 1);
   EXPECT_EQ(Done, std::vector<int>{1});
   EXPECT_EQ(Marked(Preview.ActivePage(), 0).size(), 16U);
+}
+
+// Each label of a mixed sheet is clipped by its own shape from the stock,
+// not by the shape being edited: a box larger than every shape fills the
+// wide first label and only the narrow, short second one.
+TEST(MixedSheetWalk, EachLabelIsClippedByItsOwnShape)
+{
+  TKXDesigner Designer;
+  Designer.SetPixelsPerInch(96);
+  Designer.Tag = 1;
+  TKXSheetInfo Info;
+  Info.LabelName = "two shapes";
+  Info.SheetWidth = 210;
+  Info.SheetHeight = 297;
+  Info.MixLBLCnt = 2;
+  Info.MixLBLInfo.Style = "1/1/";
+  Info.MixLBLInfo.Left = "10/70/";
+  Info.MixLBLInfo.Top = "20/20/";
+  Info.MixLBLInfo.Width = "40/20/";
+  Info.MixLBLInfo.Height = "30/15/";
+  ASSERT_TRUE(Designer.ApplySheetInfo(Info));
+  Designer.SetMixLblNo(1);
+  Designer.SetPrinterOrientation(QPageLayout::Portrait);
+  auto* Box = static_cast<TBoxObject*>(Designer.AdoptObject(std::make_unique<TBoxObject>(Designer.Page())));
+  Box->SetObjectBounds(Designer.Sheet().LeftMM() - 5, Designer.Sheet().TopMM() - 5, 60, 50);
+  Box->SetBrush({clBlack, bsSolid});
+  TKXPPreview Preview;
+  Preview.Header().SetVisible(false);
+  Preview.Footer().SetVisible(false);
+  Preview.ClippingEnabled = Preview.ClippingOuter = true;
+  Preview.SetPageSize(210, 297, KXPMillimeters);
+  TKXPageContentSource Source(Designer);
+  TKXPrintPlan Plan;
+  Plan.Unit = TKXPrintUnit::BySheets;
+  Plan.DrawSheet = false;
+  TKXLabelWalk(Designer, Source).Record(Preview, Plan);
+  const QImage Page = Preview.GetPage(1).Draw(96);
+  auto Inked = [&Page](long double XMM, long double YMM) {
+    return Page.pixelColor(static_cast<int>(XMM * 96 / 25.4L), static_cast<int>(YMM * 96 / 25.4L)) == QColor(Qt::black);
+  };
+  EXPECT_TRUE(Inked(10 + 35, 20 + 25)) << "inside the first, 40 x 30 label";
+  EXPECT_TRUE(Inked(70 + 15, 20 + 10)) << "inside the second, 20 x 15 label";
+  EXPECT_FALSE(Inked(70 + 30, 20 + 5)) << "right of the second label";
+  EXPECT_FALSE(Inked(70 + 10, 20 + 25)) << "below the second label";
 }
 
 } // namespace

@@ -62,11 +62,6 @@ public:
     FList->Open();
     NotifyActiveChange();
   }
-  void Next()
-  {
-    FList->Next();
-    NotifyDataChange();
-  }
 
 private:
   QTemporaryDir FFolder;
@@ -128,10 +123,10 @@ TEST(BarcodeFieldContent, ALinearBarcodeFollowsTheRecordAndRefusesAMissingField)
   Surface.Records.GoTo(4);
   EXPECT_EQ(Barcode.bcBarCode(), "Seoul");
   EXPECT_EQ(PrintedObjects(Barcode), 1U);
-  // A merge's walk asks again for the record the grid just moved to: the
-  // symbol encoded for it stands.
+  // A merge's walk hands over the record the grid stands on: the symbol
+  // encoded for it stands.
   const TBarcodeSymbolPtr Encoded = Barcode.Symbol();
-  Barcode.FollowRecord();
+  Barcode.FollowRecord(Surface.Records.DataSet()->RecordAt(4));
   EXPECT_EQ(Barcode.Symbol(), Encoded);
   Surface.Records.Unlink();
   EXPECT_EQ(Barcode.bcBarCode(), "x");
@@ -142,7 +137,7 @@ TEST(BarcodeFieldContent, ALinearBarcodeFollowsTheRecordAndRefusesAMissingField)
   Fixed.SetbcBarCode("ABC");
   Fixed.SetDataField("City");
   Surface.Records.Link();
-  Fixed.FollowRecord();
+  Fixed.FollowRecord(Surface.Records.DataSet()->RecordAt(1));
   EXPECT_EQ(Fixed.bcBarCode(), "ABC");
 }
 
@@ -189,8 +184,8 @@ TEST(BarcodeFieldContent, ATwoDimensionalSymbolBuildsItsPageFromTheRecord)
     Surface.Records.GoTo(1);
     Symbol.SetDataField(Case.Page == 5 || Case.Page == 6 ? "City" : "Name");
     EXPECT_EQ(Symbol.bcBarCode(), Case.First);
-    Surface.Records.GoTo(3);
-    Symbol.FollowRecord();
+    // The walk hands the third record's values over; the records stay on the first.
+    Symbol.FollowRecord(Surface.Records.DataSet()->RecordAt(3));
     EXPECT_EQ(Symbol.bcBarCode(), Case.Third);
     EXPECT_EQ(PrintedObjects(Symbol), 1U);
   }
@@ -222,10 +217,8 @@ TEST(BarcodeFieldContent, ATwoDimensionalSymbolReportsAChosenFieldTheRecordsLack
 
   Surface.Lists.Link("Guests");
   EXPECT_EQ(Card.bcBarCode(), "MECARD:N:Kim;;") << "the nickname never stands in for the city";
-  for (int Label = 0; Label < 2; ++Label) {
-    Surface.Lists.Next();
-    Card.FollowRecord();
-  }
+  for (const int RecordNo : {2, 3})
+    Card.FollowRecord(Surface.Lists.DataSet()->RecordAt(RecordNo));
   EXPECT_EQ(Card.bcBarCode(), "MECARD:N:Park;;");
   EXPECT_EQ(PrintedObjects(Card), 1U);
   ASSERT_EQ(TestPresenter().Shown().size(), 1) << "once, not per label";

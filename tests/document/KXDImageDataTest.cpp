@@ -139,20 +139,20 @@ TEST_F(DataPicture, EachRecordShowsItsPictureFittedIntoTheGivenBox)
   EXPECT_EQ(Image->DataBoxWidthMM(), Image->Pixel2MM(100));
 }
 
-// The print walk moves the records without telling the objects; following
-// the record loads its picture. Without linked data a data picture keeps
-// what it showed, and a closed data set leaves nothing to follow.
+// The print walk hands each label's record to the objects; following it
+// loads its picture while the records stay where they stood. Without linked
+// data a data picture keeps what it showed.
 TEST_F(DataPicture, FollowingTheRecordLoadsItsPicture)
 {
   const auto Image = BoundPicture();
   EXPECT_TRUE(Image->ShowsPlaceholder()) << "nothing linked yet";
   Records.Link();
   EXPECT_EQ(Image->Picture().Width(), 400) << "linking binds the field";
-  Records.DataSet()->Next();
-  Image->FollowRecord();
+  Image->FollowRecord(Records.DataSet()->RecordAt(2));
   EXPECT_EQ(Image->Picture().Width(), 100);
+  EXPECT_EQ(Records.DataSet()->RecNo(), 1);
   Records.Unlink();
-  Image->FollowRecord();
+  Image->FollowRecord(TDbRecord());
   EXPECT_EQ(Image->Picture().Width(), 100);
 }
 

@@ -26,6 +26,7 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QImage>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -37,6 +38,7 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -744,6 +746,38 @@ TEST_F(LinkedPrintWindowTest, RecordsFillTheLabelsInTurnFromTheStartLabel)
   EXPECT_EQ(Name->Caption(), "Ben");
 }
 
+// A merge print of 30 records reads each by its number: the merge grid's
+// current row, the user's, never changes while the labels are recorded and
+// printed, and the page shows that row's record afterwards.
+TEST_F(LinkedPrintWindowTest, TheMergeGridKeepsItsRowWhileThirtyRecordsPrint)
+{
+  REQUIRE_PROGRAM("pdftotext", "poppler-utils");
+  QStringList Names;
+  for (int Record = 1; Record <= 30; ++Record)
+    Names << QStringLiteral("Client%1").arg(Record, 2, 10, QLatin1Char('0'));
+  TKXData* Name = LinkNames(Names);
+  TKXMergeSet& Merge = Window->MergeSet();
+  Merge.FocusRecord(6);
+  QItemSelectionModel* Rows = Merge.dgActiveMemberView->selectionModel();
+  ASSERT_NE(Rows, nullptr);
+  QList<int> RowsTaken;
+  const QMetaObject::Connection Watch = QObject::connect(Rows, &QItemSelectionModel::currentChanged,
+                                                         [&](const QModelIndex& Now) { RowsTaken << Now.row(); });
+  const QString File = Folders.Path("thirty.pdf");
+  WithPrintWindow([&](TfrmPrnPreview& Print) {
+    ASSERT_TRUE(Print.rbData->isChecked());
+    PrintToPdf(Print, File);
+  });
+  QObject::disconnect(Watch);
+  EXPECT_TRUE(RowsTaken.isEmpty()) << "the grid moved " << RowsTaken.size() << " times";
+  EXPECT_EQ(Merge.FocusedRecord(), 6);
+  EXPECT_EQ(Name->Caption(), "Client07");
+  std::vector<TCell> Expected;
+  for (int i = 0; i < 30; ++i)
+    Expected.push_back({CellAt(i).Page, Names.at(i), CellAt(i).LeftMM, CellAt(i).TopMM});
+  ExpectCells(File, Expected);
+}
+
 // A record's own count of repeats wins over the copies asked for; a record
 // counting none is left out.
 TEST_F(LinkedPrintWindowTest, TheRepeatFieldGivesEachRecordItsCopies)
@@ -928,8 +962,7 @@ TEST_F(PrintWindowTest, OtherOptionsReachThePagesAndTheSettingsKey)
     EXPECT_EQ(Print.CurrentPreview().GraphicPrintMode(), 1);
     Print.seLineWidth->setValue(0.5);
     EXPECT_DOUBLE_EQ(Stored("LabelOutline_Width"), 0.1) << "written once the typing paused";
-    QTest::qWait(500);
-    EXPECT_DOUBLE_EQ(Stored("LabelOutline_Width"), 0.5);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Stored("LabelOutline_Width") == 0.5; }));
     EXPECT_DOUBLE_EQ(static_cast<double>(Designer->LabelOutlineWidth), 0.5);
     Print.LineColor->ChooseColor(0x0000FF);
     EXPECT_EQ(Designer->LabelOutlineColor, 0x0000FF);

@@ -101,12 +101,7 @@ bool TDbField::IsNull() const
 
 QString TDbField::AsString() const
 {
-  const QVariant value = Value();
-  if (value.typeId() == QMetaType::Bool)
-    return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-  if (value.typeId() == QMetaType::QDateTime)
-    return DateTimeToStorageText(value.toDateTime());
-  return value.toString();
+  return DbValueText(Value());
 }
 
 qint64 TDbField::AsInteger() const
@@ -136,15 +131,7 @@ QDateTime TDbField::AsDateTime() const
 
 QString TDbField::DisplayText() const
 {
-  const QVariant value = Value();
-  if (value.isNull())
-    return {};
-  if (value.typeId() == QMetaType::QDateTime) {
-    const QDateTime when = value.toDateTime();
-    return when.time() == QTime(0, 0) ? when.date().toString(QStringLiteral("yyyy-MM-dd"))
-                                      : DateTimeToStorageText(when);
-  }
-  return AsString();
+  return DbDisplayText(Value());
 }
 
 void TDbField::SetValue(const QVariant& Value) const
@@ -569,6 +556,20 @@ std::optional<TDbField> TDbDataset::FindField(const QString& Name)
 {
   const int index = IndexOfField(Name);
   return index < 0 ? std::nullopt : std::optional(TDbField(this, index));
+}
+
+TDbRecord TDbDataset::RecordAt(int RecordNo)
+{
+  if (!Active() || RecordNo < 1 || RecordNo > RecordCount())
+    return TDbRecord(FieldNames(), {});
+  return TDbRecord(FieldNames(), LoadedRow(RecordNo - 1).Values);
+}
+
+TDbRecord TDbDataset::CurrentRecord()
+{
+  if (FState == TDataSetState::dsEdit || FState == TDataSetState::dsInsert)
+    return TDbRecord(FieldNames(), FBuffer.Values);
+  return RecordAt(RecNo());
 }
 
 QStringList TDbDataset::FieldNames() const

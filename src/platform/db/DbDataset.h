@@ -2,6 +2,7 @@
 
 #include "platform/db/DbFieldType.h"
 #include "platform/db/DbFilter.h"
+#include "platform/db/DbRecord.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -135,6 +136,11 @@ public:
   TDbField FieldByName(const QString& Name);
   std::optional<TDbField> FindField(const QString& Name);
   QStringList FieldNames() const;
+  // The values of record RecordNo (from 1) as they stand, read without
+  // moving the cursor; outside the records, the field names and no values.
+  TDbRecord RecordAt(int RecordNo);
+  // The current record's values; while editing, those being edited.
+  TDbRecord CurrentRecord();
 
   // Filter text in the form TDbFilter reads; applied while Filtered is on.
   void SetFilter(const QString& Filter);

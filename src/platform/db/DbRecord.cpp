@@ -1,0 +1,47 @@
+#include "platform/db/DbRecord.h"
+
+#include "platform/db/DbFieldType.h"
+
+#include <QDateTime>
+
+#include <utility>
+
+QString DbValueText(const QVariant& Value)
+{
+  if (Value.typeId() == QMetaType::Bool)
+    return Value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+  if (Value.typeId() == QMetaType::QDateTime)
+    return DateTimeToStorageText(Value.toDateTime());
+  return Value.toString();
+}
+
+QString DbDisplayText(const QVariant& Value)
+{
+  if (Value.isNull())
+    return {};
+  if (Value.typeId() == QMetaType::QDateTime) {
+    const QDateTime When = Value.toDateTime();
+    return When.time() == QTime(0, 0) ? When.date().toString(QStringLiteral("yyyy-MM-dd"))
+                                      : DateTimeToStorageText(When);
+  }
+  return DbValueText(Value);
+}
+
+TDbRecord::TDbRecord(QStringList FieldNames, QVector<QVariant> Values)
+    : FNames(std::move(FieldNames)), FValues(std::move(Values))
+{
+}
+
+QVariant TDbRecord::Value(const QString& Name) const
+{
+  const int Index = IndexOf(Name);
+  return Index >= 0 && Index < FValues.size() ? FValues.at(Index) : QVariant();
+}
+
+int TDbRecord::IndexOf(const QString& Name) const
+{
+  for (int i = 0; i < FNames.size(); ++i)
+    if (FNames.at(i).compare(Name, Qt::CaseInsensitive) == 0)
+      return i;
+  return -1;
+}

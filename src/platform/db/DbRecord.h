@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+// The text of a stored value: Yes/No values as "True" and "False", dates in
+// the storage form.
+QString DbValueText(const QVariant& Value);
+// The text a grid shows: dates without a time as dates, nothing for null.
+QString DbDisplayText(const QVariant& Value);
+
+// One record's values apart from its data set. A print reads record n and
+// hands these down, so that no cursor, and no grid following one, moves.
+class TDbRecord {
+public:
+  TDbRecord() = default;
+  // Values in the order of FieldNames; a record of a data set without rows
+  // has the names and no values.
+  TDbRecord(QStringList FieldNames, QVector<QVariant> Values);
+
+  // Names compare without case, as the data set finds its fields.
+  bool HasField(const QString& Name) const { return IndexOf(Name) >= 0; }
+  // Null for a field the record lacks or has no value of.
+  QVariant Value(const QString& Name) const;
+  QString DisplayText(const QString& Name) const { return DbDisplayText(Value(Name)); }
+  const QStringList& FieldNames() const { return FNames; }
+
+private:
+  int IndexOf(const QString& Name) const;
+
+  QStringList FNames;
+  QVector<QVariant> FValues;
+};
