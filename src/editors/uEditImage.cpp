@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -173,6 +174,8 @@ TfrmEditImage::TfrmEditImage(QWidget* Owner)
 {
   setObjectName(QStringLiteral("frmEditImage"));
   setWindowTitle(QStringLiteral(" Edit image"));
+  // Esc closes the editor whichever of its parts has the focus.
+  connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &TfrmEditImage::reject);
   ievCanvas->setObjectName(QStringLiteral("ievCanvas"));
   ievCanvas->SetTool(TSelectionTool::Rectangle);
   imgSrcImg->setObjectName(QStringLiteral("imgSrcImg"));

@@ -29,7 +29,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
@@ -48,19 +47,10 @@ const QString TempFolderMarker = QStringLiteral(".vantamark9-temp");
 
 namespace {
 
-// The backstage closes as the ribbon's backstage does: its back button or
-// Esc returns to the design as it was.
+// Esc returns from the backstage to the design as it was, as the ribbon's
+// File button does when the backstage shows.
 void AddWayBack(QTabWidget* Backstage, const std::function<void()>& Back)
 {
-  auto* Button = new QToolButton(Backstage);
-  Button->setObjectName(QStringLiteral("btnBackstageBack"));
-  Button->setText(QStringLiteral("Back"));
-  Button->setToolTip(QStringLiteral("Back to the design"));
-  Button->setIcon(QIcon::fromTheme(QStringLiteral("go-previous")));
-  Button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  Button->setAutoRaise(true);
-  QObject::connect(Button, &QToolButton::clicked, Backstage, Back);
-  Backstage->setCornerWidget(Button, Qt::TopLeftCorner);
   auto* Escape = new QShortcut(QKeySequence(Qt::Key_Escape), Backstage);
   Escape->setContext(Qt::WidgetWithChildrenShortcut);
   QObject::connect(Escape, &QShortcut::activated, Backstage, Back);
@@ -141,7 +131,12 @@ void TfrmMain::BuildWindow()
   auto* ApplicationButton = new QToolButton(Top);
   ApplicationButton->setObjectName(QStringLiteral("rbApplicationButton"));
   ApplicationButton->setText(QStringLiteral("File"));
-  connect(ApplicationButton, &QToolButton::clicked, this, &TfrmMain::ShowBackstage);
+  connect(ApplicationButton, &QToolButton::clicked, this, [this] {
+    if (BackstageVisible())
+      HideBackstage();
+    else
+      ShowBackstage();
+  });
   TopRow->addWidget(ApplicationButton, 0, Qt::AlignTop);
   FRibbon = TMainRibbon::Build(this, FControls);
   TopRow->addWidget(FRibbon, 1);

@@ -163,7 +163,8 @@ TEST_F(MainPictureEditor, EscClosesTheEditorWithoutAskingAboutAnUnchangedPicture
   const QByteArray Before = Image->Picture().Bytes();
   bool Closed = false;
   const bool Opened = EditWith("lbtnImageEdit", [&Closed](TfrmEditImage& Editor) {
-    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &Editor, Qt::Key_Escape);
+    QWidget* Focused = QApplication::focusWidget();
+    QTest::keyClick(Focused != nullptr && Editor.isAncestorOf(Focused) ? Focused : &Editor, Qt::Key_Escape);
     Closed = !Editor.isVisible();
     if (!Closed)
       Editor.done(QDialog::Rejected);

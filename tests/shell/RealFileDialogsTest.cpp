@@ -40,7 +40,7 @@ protected:
     TMainWindowPage::TearDown();
   }
 
-  // Types Name into the next file dialog and presses Enter; Mode is the kind
+  // Types Name into the next file dialog and accepts it; Mode is the kind
   // the dialog showed. Then runs once the dialog is done with.
   static void TypeIntoNextFileDialog(const QString& Name, QFileDialog::AcceptMode* Mode,
                                      const std::function<void()>& Then = {})
@@ -51,9 +51,12 @@ protected:
       *Mode = Dialog->acceptMode();
       auto* NameBox = Dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
       ASSERT_NE(NameBox, nullptr);
-      NameBox->clear();
-      QTest::keyClicks(NameBox, Name);
-      QTest::keyClick(NameBox, Qt::Key_Return);
+      // Typed in full, a path makes the dialog's completer pick its folders: the
+      // name is given to the dialog as a whole.
+      Dialog->selectFile(Name);
+      ASSERT_EQ(NameBox->text(), QFileInfo(Name).fileName());
+      // As its Save or Open button does.
+      QMetaObject::invokeMethod(Dialog, "accept");
       // A dialog that refused the name is left as a user leaves it.
       if (Dialog->isVisible())
         Dialog->reject();

@@ -140,10 +140,13 @@ TEST_F(RecentFilesTest, TheListShowsEachFilesFolderAndItsSaveDate)
   Window->AddRecentDesignFile(Second);
   ASSERT_EQ(Gallery()->count(), 2);
   const QString Date = QLocale().toString(Written, QLocale::ShortFormat);
-  EXPECT_EQ(Gallery()->item(0)->text(),
-            "File name : Labels.kvf   Save date : " + Date + "\n" + QDir::toNativeSeparators(Folders.Path("Home")));
-  EXPECT_EQ(Gallery()->item(1)->text(),
-            "File name : Labels.kvf   Save date : " + Date + "\n" + QDir::toNativeSeparators(Folders.Path("Shop")));
+  // Both were recorded within one second: their order is not the point here.
+  QStringList Shown{Gallery()->item(0)->text(), Gallery()->item(1)->text()};
+  Shown.sort();
+  EXPECT_EQ(Shown, QStringList({"File name : Labels.kvf   Save date : " + Date + "\n" +
+                                    QDir::toNativeSeparators(Folders.Path("Home")),
+                                "File name : Labels.kvf   Save date : " + Date + "\n" +
+                                    QDir::toNativeSeparators(Folders.Path("Shop"))}));
 }
 
 // The user's lists are the user's own: the catalogue beside the program is
@@ -160,12 +163,12 @@ TEST_F(RecentFilesTest, TheListsLiveInTheUsersDatabaseNotInTheCatalogue)
   EXPECT_EQ(ReadTestFile(Catalogue), Before);
 }
 
-// The backstage has its own way back to the design: its back button and Esc.
+// The backstage has its own way back to the design: the File button again, and Esc.
 TEST_F(RecentFilesTest, TheBackstageGoesBackByItsButtonAndByEsc)
 {
   AddPage(AddressStock());
   Window->ShowBackstage();
-  auto* Back = Window->findChild<QAbstractButton*>("btnBackstageBack");
+  auto* Back = Window->findChild<QAbstractButton*>("rbApplicationButton");
   ASSERT_NE(Back, nullptr);
   EXPECT_TRUE(Back->isVisible());
   QTest::mouseClick(Back, Qt::LeftButton);
