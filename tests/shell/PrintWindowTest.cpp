@@ -16,6 +16,7 @@
 #include "support/AnsweringMessagePresenter.h"
 #include "support/ModalDialogs.h"
 #include "support/Oracles.h"
+#include "support/TestEnvironment.h"
 
 #include <QAction>
 #include <QApplication>
@@ -644,12 +645,19 @@ class LinkedPrintWindowTest : public PrintWindowTest {
 protected:
   TKXData* LinkNames(const QStringList& Names, const QStringList& Repeats = {})
   {
-    TKXDesigner* Designer = AddPage(TwoBySixteen());
     const QString Data = Folders.Path("Clients.sqlite");
     QList<QStringList> Rows;
     for (int i = 0; i < Names.size(); ++i)
       Rows << (Repeats.isEmpty() ? QStringList{Names.at(i)} : QStringList{Names.at(i), Repeats.at(i)});
     WriteClientsFile(Data, Repeats.isEmpty() ? QStringList{"Name"} : QStringList{"Name", "NUM_OF_REPEAT"}, Rows);
+    return LinkField(Data, "Name");
+  }
+
+  // A new page linked through the data manager to the data file Data, with a
+  // field text of its field Field.
+  TKXData* LinkField(const QString& Data, const QString& Field)
+  {
+    TKXDesigner* Designer = AddPage(TwoBySixteen());
     Window->ShowDataManager = [&](TfrmDataManager& Manager) {
       Manager.ChangePage(3, Data);
       Manager.biLabelDesignClick();
@@ -658,7 +666,7 @@ protected:
     EXPECT_TRUE(Window->MergeSet().Active());
     auto* Name = static_cast<TKXData*>(Designer->AdoptObject(std::make_unique<TKXData>(Designer->Page())));
     Name->SetObjectBounds(Designer->Sheet().LeftMM() + 2, Designer->Sheet().TopMM() + 2, 60, 12);
-    Name->SetDataField("Name");
+    Name->SetDataField(Field);
     return Name;
   }
 
@@ -715,6 +723,37 @@ protected:
     }
   }
 };
+
+// dBase, FoxPro and Paradox tables saved by other programs in Cyrillic and
+// Western code pages merge onto paper with the characters those programs
+// show, each table decoded in the code page it names.
+TEST_F(LinkedPrintWindowTest, TablesInTheirOwnCodePagesPrintTheirCharacters)
+{
+  REQUIRE_PROGRAM("pdftotext", "poppler-utils");
+  const struct {
+    const char* Table;
+    QStringList Companions;
+    const char* Field;
+    QStringList Printed;
+  } Tables[] = {
+      {"foxpro2-memo-cp866.dbf", {"foxpro2-memo-cp866.fpt"}, "NAME", {"Москва", "Киев"}},
+      {"dbase3-memo-cp1251.dbf", {"dbase3-memo-cp1251.dbt"}, "NAME", {"Привет", "Ёжик"}},
+      {"visualfoxpro-cp1252.dbf", {"visualfoxpro-cp1252.fpt"}, "NAME", {"Café", "Zoë"}},
+      {"gnumeric-cp866.db", {}, "Name", {"Москва", "Киев"}},
+      {"gnumeric-cp1252.db", {}, "Name", {"Café", "Zoë"}},
+  };
+  for (const auto& Table : Tables) {
+    SCOPED_TRACE(Table.Table);
+    Restart();
+    for (const QString& Name : QStringList{Table.Table} + Table.Companions)
+      ASSERT_TRUE(QFile::copy(TestDataPath("platform/tables/" + Name), Folders.Path(Name)));
+    LinkField(Folders.Path(Table.Table), Table.Field);
+    const QString File = Folders.Path(QStringLiteral("%1.pdf").arg(Table.Table));
+    WithPrintWindow([&](TfrmPrnPreview& Print) { PrintToPdf(Print, File); });
+    ExpectCells(File, {{0, Table.Printed.at(0), CellAt(0).LeftMM, CellAt(0).TopMM},
+                       {0, Table.Printed.at(1), CellAt(1).LeftMM, CellAt(1).TopMM}});
+  }
+}
 
 // The window opens in the data mode: the records fill the labels in turn
 // from the start label, each taking the copies asked for, and the records
