@@ -60,9 +60,14 @@ TfrmModifyPopup::TfrmModifyPopup(QWidget* Owner, TKXCatalogueWriter& Writer, TKX
 void TfrmModifyPopup::btnRegClick(QPushButton* Sender)
 {
   if (Sender == btnReg) {
-    auto* Item = new QListWidgetItem(QString(), gdView);
+    auto* Item = new QListWidgetItem;
     Item->setData(NumberRole, 0);
     Item->setFlags(Item->flags() | Qt::ItemIsEditable);
+    {
+      // The row becomes an entry when its name is typed, not before.
+      const QSignalBlocker Blocker(gdView);
+      gdView->addItem(Item);
+    }
     gdView->setCurrentItem(Item);
     gdView->editItem(Item);
     return;

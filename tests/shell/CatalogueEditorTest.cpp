@@ -154,7 +154,9 @@ TEST_F(CatalogueEditor, AnotherHoleShapeShowsAtOnceAndKeepsTheOtherEdits)
 TEST_F(CatalogueEditor, TheCompanyIsFoundByItsNameWhereverTheListPutsIt)
 {
   auto Editor = Open("Mixed sheets", "QV-MIX3");
-  ASSERT_EQ(Editor->dblCompName->currentIndex(), 0);
+  // Far down the list, where no fixed position would find it.
+  ASSERT_EQ(Editor->dblCompName->currentText(), "Quorvel");
+  ASSERT_GT(Editor->dblCompName->currentIndex(), 1);
   QStringList Types;
   for (int Index = 0; Index < Editor->dblTypeName->count(); ++Index)
     Types << Editor->dblTypeName->itemText(Index);
