@@ -3,6 +3,7 @@
 #include "common/uCommonMessages.h"
 #include "document/KXDImage.h"
 #include "editors/UNewImageInfo.h"
+#include "editors/uNewClipSample.h"
 #include "platform/PictureLoader.h"
 
 #include <QFileDialog>
@@ -14,9 +15,15 @@ QString PictureFileFilter()
                         "Portable Network Graphics (*.png);;JPEG 2000 (*.jp2 *.j2k)");
 }
 
-bool TKXPictureInsertionWindows::ChooseClipArt(const QString&, QStringList&)
+bool TKXPictureInsertionWindows::ChooseClipArt(const QString& Caption, QStringList& Files)
 {
-  return false;
+  TfrmNewClipSample Browser(FOwner);
+  Browser.setWindowTitle(Caption);
+  Browser.mstrFormType = QStringLiteral("clipart");
+  if (Browser.exec() != QDialog::Accepted)
+    return false;
+  Files = Browser.mmoTmp;
+  return !Files.isEmpty();
 }
 
 bool TKXPictureInsertionWindows::ChooseImageFiles(QStringList& Files)

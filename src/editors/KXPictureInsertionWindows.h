@@ -11,7 +11,7 @@ class TKXPictureInsertionWindows : public TKXPictureInsertion {
 public:
   explicit TKXPictureInsertionWindows(QWidget* Owner) : FOwner(Owner) {}
 
-  // The clip-art browser is not part of this installation: nothing is chosen.
+  // The online content browser in its clip-art mode.
   bool ChooseClipArt(const QString& Caption, QStringList& Files) override;
   bool ChooseImageFiles(QStringList& Files) override;
   bool ShowImageInfo(const QString& Caption, int Zoom, long double LabelWidth,

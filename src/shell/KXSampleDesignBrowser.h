@@ -16,3 +16,10 @@ public:
   virtual std::optional<QString> ChooseDesign(QWidget* Owner, const QString& Caption, const QString& TypeName,
                                               const QString& LabelName) = 0;
 };
+
+// The content service's sample designs, through the online content browser.
+class TKXOnlineSampleDesigns : public TKXSampleDesignBrowser {
+public:
+  std::optional<QString> ChooseDesign(QWidget* Owner, const QString& Caption, const QString& TypeName,
+                                      const QString& LabelName) override;
+};

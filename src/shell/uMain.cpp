@@ -13,6 +13,7 @@
 #include "platform/Registry.h"
 #include "shell/FileAssociations.h"
 #include "shell/KXHelpCommands.h"
+#include "shell/KXSampleDesignBrowser.h"
 #include "shell/KXUpdateCommand.h"
 #include "shell/UsageStatistics.h"
 #include "shell/uMainIcons.h"
@@ -93,6 +94,7 @@ TfrmMain::TfrmMain(const QStringList& Arguments, QWidget* Parent)
   FPageServices.Barcode2DDialogs = &FBarcode2DDialogs;
   FPageServices.TrackListDialog = &FTrackListDialog;
   FPageServices.ZipBarcodeDialogs = &FZipBarcodeDialogs;
+  SampleDesignBrowser = [](QWidget*) { return std::make_unique<TKXOnlineSampleDesigns>(); };
   FormCreate(Arguments);
 }
 
@@ -211,6 +213,7 @@ void TfrmMain::WireCommands()
   FSelectSheet->OnConfirm = [this] { btnOKClick(); };
   FSelectSheet->OnCancel = [this] { btnCancelClick(); };
   FSelectSheet->OnClearRecentLabels = [this] { btnRecentLabelClearClick(); };
+  FSelectSheet->OnEditCatalogue = [this] { btnLabelEditClick(); };
   connect(FSelectSheet->CodeSearchButton(), &QPushButton::clicked, this, &TfrmMain::btnCodeSearchClick);
   connect(FSelectSheet->DataWizardButton(), &QPushButton::clicked, this, &TfrmMain::btnDataWizardClick);
 

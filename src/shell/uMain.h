@@ -155,10 +155,12 @@ public:
   int RecentOpenQuorvelFile(const QString& FileName);
   void btnRecentFileClearClick();
   void btnRecentLabelClearClick();
+  // The catalogue editor, shown by the access word on the stock page.
+  void btnLabelEditClick();
   QString mstrRecent;
   bool Flag_Sample = false;
-  // The hidden sample-design command and the browser it asks; without a
-  // browser the command does nothing.
+  // The sample-design command and the browser it asks (the online one
+  // unless a test gives another); without a browser the command does nothing.
   void btnSampleDesignClick();
   std::function<std::unique_ptr<TKXSampleDesignBrowser>(QWidget* Owner)> SampleDesignBrowser;
   QString mstrTypeNameBak;

@@ -55,7 +55,7 @@ const TToolButton InsertButtons[] = {
     {"btnTable", "Draw a table", false, &C::btnTable},
     {"btnGradRect", "Gradation", false, &C::btnGradRect},
     {"btnWordArt", "Word art", false, &C::btnWordArt},
-    {"btnClipArt", "Clip art", true, &C::btnClipArt},
+    {"btnClipArt", "Clip art", false, &C::btnClipArt},
     {"btnImage", "Image", false, &C::btnImage},
     {"btnMp3", "MP3 automatic reading", false, &C::btnMp3},
 };

@@ -59,10 +59,9 @@ struct TRibbonTabDef {
 using K = TItemKind;
 
 // Commands that exist but are never shown.
-const char* const HiddenItems[] = {"btnSampleDesign",  "lbtnSelect",           "lbtnZipBarCode",  "lbtnClipArt",
-                                   "lbtnMP3",          "lbtnSpecialCharacter", "lbtnDataCurrent", "lbtnDataPostZip",
-                                   "lbtnNotice",       "lbtnMoveHelp",         "lbtnRemote",      "lbtnBuyPlace",
-                                   "lbtnBeginnerGuide"};
+const char* const HiddenItems[] = {"lbtnSelect",      "lbtnZipBarCode",  "lbtnMP3",          "lbtnSpecialCharacter",
+                                   "lbtnDataCurrent", "lbtnDataPostZip", "lbtnNotice",       "lbtnMoveHelp",
+                                   "lbtnRemote",      "lbtnBuyPlace",    "lbtnBeginnerGuide"};
 
 const TRibbonTabDef RibbonTabs[] = {
     {"rtHome",

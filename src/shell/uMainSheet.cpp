@@ -6,6 +6,7 @@
 #include "designer/KXDesigner.h"
 #include "platform/MessagePresenter.h"
 #include "shell/uMain.h"
+#include "shell/uModifySheet.h"
 #include "shell/uSelectSheet.h"
 
 #include <QAction>
@@ -32,6 +33,22 @@ void TfrmMain::SelectSheetCreate()
   for (Recent.First(); !Recent.Eof(); Recent.Next())
     Rows << QStringList{Recent.Fields(0).AsString(), Recent.Fields(1).AsString(), Recent.Fields(2).AsString()};
   FSelectSheet->SetRecentLabels(Rows);
+}
+
+void TfrmMain::btnLabelEditClick()
+{
+  if (!frmDM || !frmDM->connQuorvel.Connected())
+    return;
+  const TKXDesigner* Designer = CurrentDesigner();
+  const bool InInches = Designer != nullptr && Designer->RulerUnit() == TRulerUnit::ruInch;
+  TfrmModifySheet Editor(this, frmDM->connQuorvel, InInches, Settings.KXImageDir);
+  // What is saved shows at once on the stock page behind the editor.
+  Editor.OnCatalogueChanged = [this](const QString& Comp, const QString& Type, const QString& Code) {
+    FSelectSheet->ShowCatalogueAgain(Comp, Type, Code);
+  };
+  Editor.ShowStock(FSelectSheet->CurrentCompName(), FSelectSheet->CurrentTypeName(), FSelectSheet->CurrentLablName());
+  Editor.exec();
+  FSelectSheet->ShowCatalogueAgain(Editor.CurrentCompName(), Editor.CurrentTypeName(), Editor.CurrentLabelName());
 }
 
 void TfrmMain::DispCurrentDesingfile()

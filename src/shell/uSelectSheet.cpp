@@ -248,6 +248,10 @@ void TSelectSheetPage::BuildControls()
     if (OnClearRecentLabels)
       OnClearRecentLabels();
   });
+  connect(btnLabelEdit, &QPushButton::clicked, this, [this] {
+    if (OnEditCatalogue)
+      OnEditCatalogue();
+  });
   connect(txtCode, &QLineEdit::returnPressed, btnCodeSearch, &QPushButton::click);
   connect(dgRecentLabel, &QTableWidget::cellClicked, this, [this](int Row) { dgRecentLabelViewCellClick(Row); });
   connect(dgRecentLabel, &QTableWidget::cellDoubleClicked, this, [this](int Row) {
@@ -296,6 +300,17 @@ void TSelectSheetPage::SelectSheetCreate(TDbConnection& Catalogue, const QString
   qTA110.First();
   cmbDBLComp->setCurrentIndex(0);
   cmbDBLCompPropertiesChange(cmbDBLComp->currentText());
+}
+
+void TSelectSheetPage::ShowCatalogueAgain(const QString& Comp, const QString& Type, const QString& Code)
+{
+  TDbConnection* Catalogue = qTA100.Connection();
+  if (Catalogue == nullptr)
+    return;
+  for (TDbDataset* Dataset : {&qTA100, &qTA110, &qTA120, &qTA130})
+    Dataset->Close();
+  SelectSheetCreate(*Catalogue, FImageDir, FProgramDir);
+  LocateSheet(Comp, Type, Code);
 }
 
 void TSelectSheetPage::RowChosen(TDbDataset& Dataset, int Row)

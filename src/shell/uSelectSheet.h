@@ -62,6 +62,9 @@ public:
   void SetRecentLabels(const QList<QStringList>& Rows);
   // The word that shows the catalogue editor's button.
   void SetAccessWord(const QString& Value) { FAccessWord = Value; }
+  // Reads the lists again after the catalogue changed (or moved to another
+  // file) and shows the named stock, or the first one where it is gone.
+  void ShowCatalogueAgain(const QString& Comp, const QString& Type, const QString& Code);
 
   QString mstrLblWidth;
   QString mstrLblHeight;
@@ -72,6 +75,8 @@ public:
   std::function<void()> OnCancel;
   // "Initialize" under the recently used labels.
   std::function<void()> OnClearRecentLabels;
+  // The catalogue editor's button.
+  std::function<void()> OnEditCatalogue;
 
 protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;

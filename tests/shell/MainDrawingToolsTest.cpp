@@ -4,9 +4,11 @@
 #include "designer/KXDPaintBox.h"
 #include "document/KXDLine.h"
 #include "document/KXDObjectFactory.h"
+#include "support/ModalDialogs.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QDialog>
 #include <QDir>
 
 namespace {
@@ -120,6 +122,8 @@ TEST_F(DrawingTools, TheClipArtToolChoosesTheLocalLibraryWhenTheCatalogueListsIt
   DataModule.connQuorvel.Execute("CREATE TABLE TA500 (idx LONG, fuse VARCHAR(1))");
   Window->Settings.KX9Dir = Folders.Path("nine");
   ASSERT_TRUE(QDir().mkpath(Folders.Path("nine/LocalClipArt")));
+  // The browser the tool opens is cancelled.
+  WhenDialogShows([](QDialog& Browser) { Browser.reject(); });
   Press("btnClipArt");
   EXPECT_TRUE(Designer->Page().LocalClipArt());
   EXPECT_EQ(Designer->ObjectCount(), 0) << "nothing chosen, nothing placed";

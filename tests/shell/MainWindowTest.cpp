@@ -73,9 +73,9 @@ TEST_F(MainWindow, TheRibbonSpeaksEnglishAndHidesWhatIsNeverShown)
   EXPECT_EQ(TabTexts, QStringList({"Home", "Data", "Insert", "Image", "View", "Help"}));
   EXPECT_EQ(Tabs->currentWidget()->objectName(), "rtHome");
 
-  for (const char* Hidden : {"btnSampleDesign", "lbtnSelect", "lbtnZipBarCode", "lbtnClipArt", "lbtnMP3",
-                             "lbtnSpecialCharacter", "lbtnDataCurrent", "lbtnDataPostZip", "lbtnNotice", "lbtnMoveHelp",
-                             "lbtnRemote", "lbtnBuyPlace", "lbtnBeginnerGuide"})
+  for (const char* Hidden :
+       {"lbtnSelect", "lbtnZipBarCode", "lbtnMP3", "lbtnSpecialCharacter", "lbtnDataCurrent", "lbtnDataPostZip",
+        "lbtnNotice", "lbtnMoveHelp", "lbtnRemote", "lbtnBuyPlace", "lbtnBeginnerGuide"})
     EXPECT_FALSE(Window->Action(Hidden)->isVisible()) << Hidden;
   EXPECT_EQ(Window->Action("btnFileNew")->shortcut(), QKeySequence("Ctrl+N"));
   EXPECT_EQ(Window->Action("btnSaveAs")->shortcut(), QKeySequence("Ctrl+B"));

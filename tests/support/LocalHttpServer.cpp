@@ -47,7 +47,8 @@ void TLocalHttpServer::Answer(QTcpSocket* Socket, const QByteArray& Request)
     return;
   const bool found = FBodies.contains(path);
   const QByteArray body = found ? FBodies.value(path) : QByteArray("not here");
-  const QByteArray statusLine = found ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n";
+  const QByteArray statusLine =
+      "HTTP/1.1 " + (found ? FStatuses.value(path, "200 OK") : QByteArray("404 Not Found")) + "\r\n";
   Socket->write(statusLine +
                 "Content-Type: application/octet-stream\r\nContent-Length: " + QByteArray::number(body.size()) +
                 "\r\nConnection: close\r\n\r\n" + (FCutPaths.contains(path) ? body.left(body.size() / 2) : body));

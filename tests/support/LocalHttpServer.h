@@ -19,6 +19,12 @@ public:
   TLocalHttpServer();
 
   void Serve(const QString& Path, const QByteArray& Body) { FBodies.insert(Path, Body); }
+  // Answers Path with another status than 200 OK, such as "500 Internal Server Error".
+  void ServeStatus(const QString& Path, const QByteArray& Status, const QByteArray& Body)
+  {
+    FBodies.insert(Path, Body);
+    FStatuses.insert(Path, Status);
+  }
   void StaySilentOn(const QString& Path) { FSilentPaths.append(Path); }
   // Announces the whole body of Path but hangs up after half of it.
   void CutShortOn(const QString& Path) { FCutPaths.append(Path); }
@@ -34,6 +40,7 @@ private:
 
   QTcpServer FServer;
   QHash<QString, QByteArray> FBodies;
+  QHash<QString, QByteArray> FStatuses;
   QStringList FSilentPaths;
   QStringList FCutPaths;
   QHash<QString, QList<QByteArray>> FPosted;

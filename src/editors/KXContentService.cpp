@@ -1,0 +1,105 @@
+#include "editors/KXContentService.h"
+
+#include "platform/Registry.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QUrlQuery>
+
+#include <utility>
+
+namespace {
+
+const QString DesignerKey = QStringLiteral("\\Software\\Quorvel\\Vanta Mark9_ENG");
+const QString DefaultBaseAddress = QStringLiteral("http://content.invalid");
+const QString DefaultAccessValue = QStringLiteral("palovisterom");
+
+QString Setting(const QString& Name, const QString& Default)
+{
+  TRegistry Registry;
+  if (Registry.OpenKeyReadOnly(DesignerKey) && Registry.ValueExists(Name))
+    return Registry.ReadString(Name);
+  return Default;
+}
+
+QString Field(const QJsonObject& Row, const char* Name)
+{
+  return Row.value(QLatin1String(Name)).toVariant().toString();
+}
+
+QList<TKXContentItem> ItemsOf(const QJsonValue& Rows)
+{
+  QList<TKXContentItem> Items;
+  for (const QJsonValue& Row : Rows.toArray())
+    Items.append({Field(Row.toObject(), "image_url"), Field(Row.toObject(), "file_url")});
+  return Items;
+}
+
+} // namespace
+
+TKXContentService::TKXContentService(QString FormType) : FFormType(std::move(FormType)), FClient(DefaultTimeoutMs) {}
+
+QString TKXContentService::BaseAddress()
+{
+  return Setting(QStringLiteral("ContentServer"), DefaultBaseAddress);
+}
+
+QString TKXContentService::AccessValue()
+{
+  return Setting(QStringLiteral("ContentServicePassword"), DefaultAccessValue);
+}
+
+std::optional<QJsonObject> TKXContentService::Request(const QList<std::pair<QString, QString>>& Content)
+{
+  QUrl Url(BaseAddress() + QStringLiteral("/api/vmrk"));
+  QUrlQuery Query;
+  Query.addQueryItem(QStringLiteral("product_code"), FFormType);
+  Query.addQueryItem(QStringLiteral("pw"), AccessValue());
+  // A parameter without value is still sent, as "name=".
+  for (const auto& [Name, Value] : Content)
+    Query.addQueryItem(Name, Value.isNull() ? QStringLiteral("") : Value);
+  Url.setQuery(Query);
+  const THttpResult Answer = FClient.Get(Url);
+  QJsonParseError Parse;
+  const QJsonDocument Document = QJsonDocument::fromJson(Answer.Body, &Parse);
+  if (!Answer.Success || Answer.HttpStatus != 200 || Parse.error != QJsonParseError::NoError || !Document.isObject()) {
+    FError = !Answer.Success
+                 ? Answer.Reason
+                 : QStringLiteral("The content service answered no JSON document (%1).").arg(Parse.errorString());
+    return std::nullopt;
+  }
+  FError.clear();
+  return Document.object();
+}
+
+std::optional<QList<TKXContentCategory>> TKXContentService::Categories()
+{
+  const std::optional<QJsonObject> Document = Request({});
+  if (!Document)
+    return std::nullopt;
+  QList<TKXContentCategory> Categories;
+  for (const QJsonValue& Value : Document->value(QStringLiteral("category_list")).toArray()) {
+    const QJsonObject Row = Value.toObject();
+    TKXContentCategory Category{Field(Row, "depth1_code"), Field(Row, "depth1_title"), {}};
+    for (const QJsonValue& Sub : Row.value(QStringLiteral("data")).toArray())
+      Category.Children.append({Field(Sub.toObject(), "depth2_code"), Field(Sub.toObject(), "depth2_title"), {}});
+    Categories.append(Category);
+  }
+  return Categories;
+}
+
+std::optional<TKXContentItems> TKXContentService::Items(const QString& Code1, const QString& Code2)
+{
+  const std::optional<QJsonObject> Document =
+      Request({{QStringLiteral("depth1_code"), Code1}, {QStringLiteral("depth2_code"), Code2}});
+  if (!Document)
+    return std::nullopt;
+  return TKXContentItems{ItemsOf(Document->value(QStringLiteral("best"))),
+                         ItemsOf(Document->value(QStringLiteral("data")))};
+}
+
+THttpResult TKXContentService::Fetch(const QString& Address)
+{
+  const QUrl Url = QUrl(BaseAddress() + QLatin1Char('/')).resolved(QUrl(Address));
+  return FClient.Get(Url);
+}
