@@ -5,7 +5,9 @@
 #include "platform/EmfOutlines.h"
 
 #include <QFontMetricsF>
+#include <QLinearGradient>
 #include <QPainter>
+#include <QPainterPathStroker>
 #include <QPolygonF>
 #include <QtEndian>
 
@@ -77,6 +79,7 @@ enum : quint32 {
   emrFillPath = 62,
   emrStrokeAndFillPath = 63,
   emrStrokePath = 64,
+  emrWidenPath = 66,
   emrSelectClipPath = 67,
   emrAbortPath = 68,
   emrFillRgn = 71,
@@ -101,6 +104,7 @@ enum : quint32 {
   emrCreateDibPatternBrushPt = 94,
   emrExtCreatePen = 95,
   emrAlphaBlend = 114,
+  emrGradientFill = 118,
 };
 
 enum : quint32 {
@@ -125,9 +129,9 @@ enum : quint32 {
 };
 
 enum : quint32 {
-  RopPatCopy = 0x00F00021,
-  RopBlackness = 0x00000042,
-  RopWhiteness = 0x00FF0062,
+  GradientAcross = 0,
+  GradientDown = 1,
+  GradientTriangle = 2,
 };
 
 constexpr quint32 MapText = 1;
@@ -408,6 +412,7 @@ bool TEmfPlayback::PlayPath(const TEmfRecord& Record)
   switch (Record.Type) {
   case emrBeginPath:
     FInPath = true;
+    FPathWidened = false;
     FPath = QPainterPath();
     FPath.moveTo(Mapping().map(FState.Position));
     return true;
@@ -426,6 +431,9 @@ bool TEmfPlayback::PlayPath(const TEmfRecord& Record)
   case emrStrokeAndFillPath:
   case emrStrokePath:
     DrawOpenPath(Record.Type != emrStrokePath, Record.Type != emrFillPath);
+    return true;
+  case emrWidenPath:
+    WidenOpenPath();
     return true;
   case emrSelectClipPath:
     if (!FInPath && !FPath.isEmpty()) {
@@ -556,6 +564,63 @@ bool TEmfPlayback::PlayPoly(const TEmfRecord& Record)
     break;
   }
   return true;
+}
+
+// A gradient fill: its vertices, then rectangles (pairs of vertex indexes)
+// shaded across or down, or triangles (triples) shaded between corners.
+void TEmfPlayback::FillGradient(const TEmfRecord& Record)
+{
+  const qint64 Vertices = Record.UInt32(24);
+  const qint64 Shapes = Record.UInt32(28);
+  const quint32 Mode = Record.UInt32(32);
+  constexpr qint64 VertexBytes = 16;
+  constexpr qint64 VerticesOffset = 36;
+  const qint64 IndexesPerShape = Mode == GradientTriangle ? 3 : 2;
+  if (Mode > GradientTriangle || !Record.Has(VerticesOffset, Vertices * VertexBytes) ||
+      !Record.Has(VerticesOffset + Vertices * VertexBytes, Shapes * IndexesPerShape * 4) || FInPath)
+    return;
+  const auto PointOf = [&](qint64 i) { return Record.Point(VerticesOffset + i * VertexBytes); };
+  const auto ColourOfVertex = [&](qint64 i) {
+    const qint64 At = VerticesOffset + i * VertexBytes + 8;
+    const auto Channel = [&](qint64 Offset) { return quint16(Record.Int16(At + Offset)) >> 8; };
+    return QColor(Channel(0), Channel(2), Channel(4));
+  };
+  FPainter.setTransform(Mapping() * FBase);
+  FPainter.setPen(Qt::NoPen);
+  const qint64 IndexesOffset = VerticesOffset + Vertices * VertexBytes;
+  for (qint64 Shape = 0; Shape < Shapes; ++Shape) {
+    qint64 Index[3] = {};
+    bool Valid = true;
+    for (qint64 k = 0; k < IndexesPerShape; ++k) {
+      Index[k] = Record.UInt32(IndexesOffset + (Shape * IndexesPerShape + k) * 4);
+      Valid = Valid && Index[k] < Vertices;
+    }
+    if (!Valid)
+      continue;
+    if (Mode == GradientTriangle) {
+      // Qt has no shading between three corners: the triangle takes the
+      // mean of its corners' colours.
+      int Red = 0, Green = 0, Blue = 0;
+      QPolygonF Triangle;
+      for (const qint64 i : Index) {
+        const QColor Corner = ColourOfVertex(i);
+        Red += Corner.red();
+        Green += Corner.green();
+        Blue += Corner.blue();
+        Triangle << PointOf(i);
+      }
+      FPainter.setBrush(QColor(Red / 3, Green / 3, Blue / 3));
+      FPainter.drawPolygon(Triangle);
+      continue;
+    }
+    const QRectF Box = QRectF(PointOf(Index[0]), PointOf(Index[1])).normalized();
+    QLinearGradient Shading(PointOf(Index[0]), Mode == GradientAcross
+                                                   ? QPointF(PointOf(Index[1]).x(), PointOf(Index[0]).y())
+                                                   : QPointF(PointOf(Index[0]).x(), PointOf(Index[1]).y()));
+    Shading.setColorAt(0, ColourOfVertex(Index[0]));
+    Shading.setColorAt(1, ColourOfVertex(Index[1]));
+    FPainter.fillRect(Box, Shading);
+  }
 }
 
 bool TEmfPlayback::PlayText(const TEmfRecord& Record)
@@ -710,6 +775,9 @@ bool TEmfPlayback::PlayBitmap(const TEmfRecord& Record)
     DrawBitmap(EmfBitmapOf(Record, 84, 92), Dest, Source, false, RasterOp);
     return true;
   }
+  case emrGradientFill:
+    FillGradient(Record);
+    return true;
   case emrFillRgn:
   case emrPaintRgn: {
     const bool Fill = Record.Type == emrFillRgn;
@@ -750,10 +818,7 @@ void TEmfPlayback::FillDeviceRect(const QRectF& Dest, quint32 RasterOp)
   if (FInPath)
     return;
   FPainter.setTransform(Mapping() * FBase);
-  if (RasterOp == RopPatCopy)
-    FPainter.fillRect(Dest.normalized(), FState.Brush);
-  else if (RasterOp == RopBlackness || RasterOp == RopWhiteness)
-    FPainter.fillRect(Dest.normalized(), RasterOp == RopBlackness ? Qt::black : Qt::white);
+  FillBlock(FPainter, Dest, FState.Brush, RasterOp);
 }
 
 void TEmfPlayback::SaveState()
@@ -861,12 +926,29 @@ void TEmfPlayback::DrawOpenPath(bool Filled, bool Stroked)
   bool Invertible = false;
   const QTransform Back = Mapping().inverted(&Invertible);
   QPainterPath Shape = FPath;
+  const bool Widened = FPathWidened;
   FPath = QPainterPath();
+  FPathWidened = false;
   if (!Invertible)
     return;
   Shape = Back.map(Shape);
-  Shape.setFillRule(FState.FillRule);
+  Shape.setFillRule(Widened ? Qt::WindingFill : FState.FillRule);
   DrawPath(Shape, Filled, Stroked);
+}
+
+// The path becomes the outline the current pen would draw along it; a
+// cosmetic pen is one pixel of the device the picture was made on.
+void TEmfPlayback::WidenOpenPath()
+{
+  if (FInPath || FPath.isEmpty() || FState.Pen.style() == Qt::NoPen)
+    return;
+  const QPointF Units = UnitLengths(FState.Pen.widthF() > 0 ? Mapping() : FDeviceToTarget);
+  QPainterPathStroker Stroker;
+  Stroker.setWidth(qMax(FState.Pen.widthF(), 1.0) * (Units.x() + Units.y()) / 2);
+  Stroker.setCapStyle(FState.Pen.capStyle());
+  Stroker.setJoinStyle(FState.Pen.joinStyle());
+  FPath = Stroker.createStroke(FPath);
+  FPathWidened = true;
 }
 
 void TEmfPlayback::CombineClip(const QPainterPath& Area, quint32 Mode)

@@ -81,6 +81,8 @@ private:
   void Emit(const QPainterPath& Shape, bool Filled, bool Continues = false);
   void DrawPath(const QPainterPath& Shape, bool Filled, bool Stroked);
   void DrawOpenPath(bool Filled, bool Stroked);
+  void WidenOpenPath();
+  void FillGradient(const TEmfRecord& Record);
   void CombineClip(const QPainterPath& Area, quint32 Mode);
   void ApplyClip();
   void DrawText(const TEmfRecord& Record, bool Wide);
@@ -96,6 +98,9 @@ private:
   std::vector<TEmfState> FSaved;
   std::map<quint32, TWmfObject> FObjects;
   bool FInPath = false;
+  // The open path is a widened outline, whose parts overlap: it fills by
+  // winding whatever the fill mode.
+  bool FPathWidened = false;
   // The path being built, in the painter's coordinates as GDI keeps it in
   // the device's, so that a mapping changed inside it moves nothing.
   QPainterPath FPath;

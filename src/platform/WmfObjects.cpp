@@ -63,6 +63,9 @@ int CodePageOf(int CharSet)
 }
 
 enum : quint32 {
+  RopPatCopy = 0x00F00021,
+  RopBlackness = 0x00000042,
+  RopWhiteness = 0x00FF0062,
   RopSourceAnd = 0x008800C6,
   RopSourcePaint = 0x00EE0086,
   RopSourceInvert = 0x00660046,
@@ -190,6 +193,14 @@ QFont QtFontOf(const TWmfFont& Font, double PixelSize)
   Result.setUnderline(Font.Underline);
   Result.setStrikeOut(Font.StrikeOut);
   return Result;
+}
+
+void FillBlock(QPainter& Painter, const QRectF& Place, const QBrush& Brush, quint32 RasterOp)
+{
+  if (RasterOp == RopPatCopy)
+    Painter.fillRect(Place.normalized(), Brush);
+  else if (RasterOp == RopBlackness || RasterOp == RopWhiteness)
+    Painter.fillRect(Place.normalized(), RasterOp == RopBlackness ? Qt::black : Qt::white);
 }
 
 void DrawMetafileBitmap(QPainter& Painter, const QImage& Image, const QRectF& Dest, QRect Source, bool BottomUpSource,

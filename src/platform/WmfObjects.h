@@ -54,5 +54,8 @@ QFont QtFontOf(const TWmfFont& Font, double PixelSize);
 // Source, a part of Image in its pixels (counted from the bottom row when
 // BottomUpSource), drawn onto Dest in the painter's current coordinates with
 // the raster operation's nearest composition; a negative extent mirrors it.
+// A block transfer without a source: its place painted with the brush, or
+// black or white, as the raster operation says; other operations paint nothing.
+void FillBlock(QPainter& Painter, const QRectF& Place, const QBrush& Brush, quint32 RasterOp);
 void DrawMetafileBitmap(QPainter& Painter, const QImage& Image, const QRectF& Dest, QRect Source, bool BottomUpSource,
                         quint32 RasterOp);

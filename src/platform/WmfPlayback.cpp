@@ -33,6 +33,7 @@ enum : quint16 {
   fnSetTextAlign = 0x012E,
   fnMoveTo = 0x0214,
   fnIntersectClipRect = 0x0416,
+  fnExcludeClipRect = 0x0415,
   fnSetWindowOrg = 0x020B,
   fnSetWindowExt = 0x020C,
   fnSetViewportOrg = 0x020D,
@@ -66,6 +67,7 @@ enum : quint16 {
   fnDibStretchBlt = 0x0B41,
   fnDibBitBlt = 0x0940,
   fnSetDibToDevice = 0x0D33,
+  fnPatBlt = 0x061D,
 };
 
 enum : quint16 {
@@ -144,6 +146,10 @@ bool TWmfPlayback::PlayState(const TWmfRecord& Record)
       UseMapping();
       FPainter.setClipRect(RectFrom(Record, 0), Qt::IntersectClip);
     }
+    return true;
+  case fnExcludeClipRect:
+    if (Record.HasWords(4))
+      ExcludeClipRect(RectFrom(Record, 0));
     return true;
   default:
     return false;
@@ -428,6 +434,13 @@ bool TWmfPlayback::PlayBitmap(const TWmfRecord& Record)
                  QRectF(Record.Int(7), Record.Int(6), Record.Int(5), Record.Int(4)),
                  QRect(Record.Int(3), Record.Int(2), Record.Int(5), Record.Int(4)), false, Record.DoubleWord(0));
     return true;
+  case fnPatBlt:
+    if (Record.HasWords(6)) {
+      UseMapping();
+      FillBlock(FPainter, QRectF(Record.Int(5), Record.Int(4), Record.Int(3), Record.Int(2)), FState.Brush,
+                Record.DoubleWord(0));
+    }
+    return true;
   case fnSetDibToDevice:
     if (Record.HasWords(9))
       DrawBitmap(Record.BytesFrom(9, Record.Params.size()),
@@ -445,6 +458,22 @@ void TWmfPlayback::DrawBitmap(QByteArrayView Dib, const QRectF& Dest, QRect Sour
   UseMapping();
   DrawMetafileBitmap(FPainter, DecodeDeviceIndependentBitmap(Dib, MaxPicturePixels), Dest, Source, BottomUpSource,
                      RasterOp);
+}
+
+// Qt's clip only narrows: the excluded rectangle is cut out of the whole
+// target, which is then intersected with the clip.
+void TWmfPlayback::ExcludeClipRect(const QRectF& Excluded)
+{
+  bool Invertible = false;
+  const QTransform Back = Mapping().inverted(&Invertible);
+  if (!Invertible)
+    return;
+  QPainterPath Kept;
+  Kept.addRect(Back.mapRect(FTarget));
+  QPainterPath Cut;
+  Cut.addRect(Excluded);
+  UseMapping();
+  FPainter.setClipPath(Kept.subtracted(Cut), Qt::IntersectClip);
 }
 
 void TWmfPlayback::SaveState()

@@ -56,6 +56,7 @@ private:
   bool PlayText(const TWmfRecord& Record);
   bool PlayBitmap(const TWmfRecord& Record);
 
+  void ExcludeClipRect(const QRectF& Excluded);
   void SaveState();
   void RestoreState(int Which);
   void AddObject(const TWmfObject& Object);
