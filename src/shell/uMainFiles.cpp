@@ -177,8 +177,13 @@ bool TfrmMain::SaveToQuorvelFile(const QString& FileName)
   const bool Linked = Used.size() == 1 && !Current->CurrentMDBFile.isEmpty();
   const QByteArray VersionText = GetFileVersionText(QCoreApplication::applicationFilePath()).toLatin1();
   TFileReplacement File(FileName);
-  const bool Saved =
-      File.open(QIODevice::WriteOnly) && DesignContainer::Write(File, Used, Linked, VersionText) && File.Commit();
+  bool Saved = false;
+  // A write the disk refuses throws from the middle of the container.
+  try {
+    Saved = File.open(QIODevice::WriteOnly) && DesignContainer::Write(File, Used, Linked, VersionText) && File.Commit();
+  } catch (const EKXError&) {
+    Saved = false;
+  }
   FSaveFailure = File.Failed() ? File.errorString() : QString();
   mbCreating = true;
   for (size_t i = 0; i < Used.size(); ++i)
