@@ -182,6 +182,9 @@ TEnvironmentPage::TEnvironmentPage(QWidget* Parent, TfrmMain& Main)
       ShowDataReaders();
   });
   WatchChanges();
+  // Until the page is filled there is no stock to clear and no folder to reset.
+  btnClearSheet->setEnabled(false);
+  btnMyFolderSave->setEnabled(false);
 }
 
 QWidget* TEnvironmentPage::BuildEditTab()

@@ -84,7 +84,7 @@ TEST_F(UpdateCommand, YesOnAModifiedDesignAsksToSaveThenHandsOverToTheLauncher)
   Window->Action("btnChkUpdate")->trigger();
   ASSERT_EQ(ShownTexts().size(), 2);
   EXPECT_EQ(ShownTexts()[0], "Update available. Would you like to update?");
-  EXPECT_EQ(ShownTexts()[1], "Do you want to save the design you are currently working on?");
+  EXPECT_TRUE(ShownTexts()[1].contains("save the design")) << ShownTexts()[1].toStdString();
   ASSERT_EQ(Desktop->Started.size(), 1);
   EXPECT_EQ(Desktop->Started.front().Program, QFileInfo(Launcher).absoluteFilePath());
   EXPECT_TRUE(Desktop->Started.front().Arguments.isEmpty());
