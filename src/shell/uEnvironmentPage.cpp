@@ -410,7 +410,7 @@ void TEnvironmentPage::deDesignPathPropertiesButtonClick(QLineEdit* Box)
   Request.Owner = this;
   Request.Title = QStringLiteral("Select folder");
   Request.Folder = Box->text().trimmed();
-  Request.Directory = true;
+  Request.Kind = TFileDialogKind::Folder;
   if (const std::optional<TFileChoice> Choice = FileChooser().Choose(Request))
     Box->setText(Choice->FileName);
 }

@@ -11,13 +11,19 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 void TfrmMain::WireHelpCommands()
 {
   auto* EnvironmentSheet = FBackstage->findChild<QWidget*>(QStringLiteral("bvsEnvironment"));
-  FEnvironment = new TEnvironmentPage(EnvironmentSheet, *this);
-  (new QVBoxLayout(EnvironmentSheet))->addWidget(FEnvironment);
+  // The page scrolls rather than make the main window taller than a small screen.
+  auto* Scroller = new QScrollArea(EnvironmentSheet);
+  Scroller->setWidgetResizable(true);
+  Scroller->setFrameShape(QFrame::NoFrame);
+  FEnvironment = new TEnvironmentPage(Scroller, *this);
+  Scroller->setWidget(FEnvironment);
+  (new QVBoxLayout(EnvironmentSheet))->addWidget(Scroller);
 
   const QString ProgramFolder =
       frmDM && !frmDM->ProgramFolder().isEmpty() ? frmDM->ProgramFolder() : QCoreApplication::applicationDirPath();

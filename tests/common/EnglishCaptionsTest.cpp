@@ -280,7 +280,7 @@ TEST(EnglishCaptions, MainWindowPastePageButtonGetsALargerFont)
 TEST(EnglishCaptions, EveryListedComponentOfEveryWindowGetsItsText)
 {
   const std::map<QString, qsizetype> EntriesPerWindow = {
-      {"frmMain", 218},      {"frmAbout", 1},        {"frmPrnPreview", 59},        {"frmSetMargin", 24},
+      {"frmMain", 219},      {"frmAbout", 1},        {"frmPrnPreview", 59},        {"frmSetMargin", 24},
       {"frmResize", 11},     {"frmSampleDesign", 8}, {"frmJSpecialCharacter", 12}, {"frmDataManager", 62},
       {"frmSetFieldPos", 5}, {"frmEditImage", 41},   {"frmWizardData", 4},
   };

@@ -20,6 +20,8 @@
 #include <QTableView>
 #include <QTest>
 
+#include <utility>
+
 namespace {
 
 // A design page linked to four clients whose Photo names a wide red picture,
@@ -89,8 +91,10 @@ TEST_F(MainDataPicture, TheToolPlacesAPictureThatFollowsTheRecords)
   EXPECT_EQ(Picture->ObjectType(), TObjectType::otImageData);
   EXPECT_EQ(Picture->DataField(), "Photo");
   EXPECT_EQ(Picture->Picture().Image().pixelColor(0, 0), QColor(Qt::red));
-  // The wide picture was fitted to the label: its width less 5 pixels.
-  EXPECT_EQ(Picture->Width(), Page()->MM2PixelAtZoom(Page()->Zoom(), Page()->LabelWidth()) - 5);
+  // The wide picture was fitted inside the label: no wider than the label less
+  // 5 pixels, and no taller than the label.
+  EXPECT_LE(Picture->Width(), Page()->MM2PixelAtZoom(Page()->Zoom(), Page()->LabelWidth()) - 5);
+  EXPECT_LE(Picture->Height(), Page()->MM2PixelAtZoom(Page()->Zoom(), Page()->LabelHeight()));
   EXPECT_NEAR(Picture->Height() * 2, Picture->Width(), 2) << "in the picture's ratio";
   const TRect Given = Picture->BoundsRect();
   const int BoxHeight = Picture->MM2Pixel(Picture->DataBoxHeightMM());
@@ -111,7 +115,11 @@ TEST_F(MainDataPicture, TheToolPlacesAPictureThatFollowsTheRecords)
   QTableView* Grid = Window->MergeSet().dgActiveMemberView;
   Grid->setCurrentIndex(Grid->model()->index(0, Grid->currentIndex().column()));
   EXPECT_EQ(Picture->Picture().Image().pixelColor(0, 0), QColor(Qt::red)) << "the grid's row is the current record";
-  EXPECT_EQ(Picture->BoundsRect(), Given) << "browsing neither grows nor shrinks the box";
+  // Within a pixel: the box fitted inside the label is held in millimetres.
+  const TRect Back = Picture->BoundsRect();
+  for (const auto& [Now, Was] : {std::pair{Back.Left, Given.Left}, std::pair{Back.Top, Given.Top},
+                                 std::pair{Back.Right, Given.Right}, std::pair{Back.Bottom, Given.Bottom}})
+    EXPECT_NEAR(Now, Was, 1) << "browsing neither grows nor shrinks the box";
 }
 
 // The object menu of a data picture shows the current record's picture size

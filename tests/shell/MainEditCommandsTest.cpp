@@ -341,6 +341,11 @@ TEST_F(EditCommands, FillAndLineColourAreUndoneAndTransparencyTurnsTheFillOff)
   Click("cbFigureTransfer");
   EXPECT_EQ(Rect->Brush(), (TBrush{clBlue, bsSolid}));
 
+  // Each transparency click is a step of its own.
+  Click("btnUndo");
+  EXPECT_EQ(Rect->Brush().Style, bsClear);
+  Click("btnUndo");
+  EXPECT_EQ(Rect->Brush(), (TBrush{clBlue, bsSolid}));
   Click("btnUndo");
   EXPECT_NE(Rect->Pen().Color, clRed);
   Click("btnUndo");
