@@ -576,10 +576,14 @@ void TfrmMain::FreeAllPages()
 {
   const QSignalBlocker PageBlocker(FPageTabs);
   const QSignalBlocker PreviewBlocker(FPreviewTabs);
+  // Cleaning a strip tells the window its label changed, which reads the
+  // current page: every strip is cleaned while all pages still live.
+  for (TKXDesignPage& Page : Pages)
+    if (Page.kxChkArray)
+      Page.kxPrvLabel->SetCleanSheet();
   for (TKXDesignPage& Page : Pages) {
     if (!Page.kxChkArray)
       continue;
-    Page.kxPrvLabel->SetCleanSheet();
     FPreviewTabs->removeTab(FPreviewTabs->indexOf(Page.tbPrvLabel));
     FPageTabs->removeTab(FPageTabs->indexOf(Page.tbDesigner));
     delete Page.tbPrvLabel;
