@@ -123,8 +123,8 @@ for name, codepage, texts in [("gnumeric-cp866.db", 866, ["Москва", "Ки�
         data[at:at + 20] = text.encode("cp%d" % codepage).ljust(20, b"\0")
     open(tables + name, "wb").write(data)
 
-def table(name, spec, kind, codepage, rows):
-    t = dbf.Table(tables + name, spec, dbf_type=kind, codepage=codepage)
+def table(name, fields, kind, codepage, rows):
+    t = dbf.Table(tables + name, fields, dbf_type=kind, codepage=codepage)
     t.open(dbf.READ_WRITE)
     for row in rows:
         t.append(row)
