@@ -32,17 +32,6 @@
 
 namespace {
 
-// A picture as narrow as its number says, so the file that was chosen can be told.
-QByteArray Metafile(int WidthPx)
-{
-  using namespace WmfFiles;
-  return TWmfBuilder()
-      .CreateBrush(0, ColorRef(0, 128, 255))
-      .Select(0)
-      .Rectangle(0, 0, WidthPx, 30)
-      .Placeable(QRect(0, 0, WidthPx, 30), 96);
-}
-
 struct TCatalogueRow {
   QString Product;
   QString Depth1;
@@ -76,9 +65,10 @@ struct TClipArtLibrary : testing::Test {
   void AddClipArt(const QString& Name, int idx, const QString& Fuse, int Count, int WidthPx,
                   const QString& Depth1 = QStringLiteral("family"), const QString& Product = QStringLiteral("clipart"))
   {
-    WriteTestFile(Folders.LocalDir + QStringLiteral("thumb/") + Name + QStringLiteral(".wmf"), Metafile(WidthPx));
+    WriteTestFile(Folders.LocalDir + QStringLiteral("thumb/") + Name + QStringLiteral(".wmf"),
+                  WmfFiles::NarrowBlueBox(WidthPx));
     WriteCraftedArchive(Folders.LocalDir + Name + QStringLiteral(".zip"),
-                        {{(Name + QStringLiteral(".wmf")).toUtf8(), Metafile(WidthPx)}});
+                        {{(Name + QStringLiteral(".wmf")).toUtf8(), WmfFiles::NarrowBlueBox(WidthPx)}});
     Rows.push_back({Product, Depth1, QStringLiteral("thumb/") + Name + QStringLiteral(".wmf"),
                     Name + QStringLiteral(".zip"), Fuse, Count, idx});
   }
@@ -246,8 +236,9 @@ TEST_F(TClipArtLibrary, OkUnpacksTheChosenPackageIntoItsMetafileAndDeletesOnlyTh
 TEST_F(TClipArtLibrary, HostilePackagesAndNamesWriteNothingOutsideTheirFolders)
 {
   AddClipArt(QStringLiteral("family_bath_evil"), 10, QStringLiteral("Y"), 2, 40);
-  WriteCraftedArchive(Folders.LocalDir + QStringLiteral("family_bath_evil.zip"),
-                      {{"family_bath_evil.wmf", Metafile(40)}, {"../../../escaped.wmf", Metafile(40)}});
+  WriteCraftedArchive(
+      Folders.LocalDir + QStringLiteral("family_bath_evil.zip"),
+      {{"family_bath_evil.wmf", WmfFiles::NarrowBlueBox(40)}, {"../../../escaped.wmf", WmfFiles::NarrowBlueBox(40)}});
   WriteTestFile(Documents + QStringLiteral("/Quorvel/VantaMark9/outside.zip"), "not a package of the library");
   Rows.push_back({QStringLiteral("clipart"), QStringLiteral("family"), QStringLiteral("thumb/../../../bath.wmf"),
                   QStringLiteral("../outside.zip"), QStringLiteral("Y"), 1, 11});

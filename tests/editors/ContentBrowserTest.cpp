@@ -31,16 +31,6 @@
 
 namespace {
 
-QByteArray ClipArt(int WidthPx)
-{
-  using namespace WmfFiles;
-  return TWmfBuilder()
-      .CreateBrush(0, ColorRef(0, 128, 255))
-      .Select(0)
-      .Rectangle(0, 0, WidthPx, 30)
-      .Placeable(QRect(0, 0, WidthPx, 30), 96);
-}
-
 QByteArray Gif(int Width, int Height)
 {
   QByteArray Bytes;
@@ -82,7 +72,7 @@ protected:
     QList<QJsonObject> Family;
     for (int Number = 1; Number <= 7; ++Number)
       Family << Service->AddContent(
-          QString("art%1").arg(Number), {{QString("art%1.wmf").arg(Number), ClipArt(20 + Number)}},
+          QString("art%1").arg(Number), {{QString("art%1.wmf").arg(Number), WmfFiles::NarrowBlueBox(20 + Number)}},
           Number % 2 ? PictureFiles::Encoded(PictureFiles::Quadrants(40, 30), "PNG") : Gif(40, 30));
     Service->ServeItems("c1", "", {Family.front()}, Family);
     Service->ServeItems("c1", "s1", {}, {Family.at(1)});
@@ -210,7 +200,7 @@ TEST_F(ContentBrowser, ADoubleClickFetchesAndUnpacksThePackageAndAsksBeforeFetch
   Click(Item(Browser->gclItems, 2), true);
   const QString Unpacked = ClipArtFolder() + "Family/All/art3.wmf";
   ASSERT_EQ(Browser->mmoTmp, QStringList({Unpacked}));
-  EXPECT_EQ(QFile(Unpacked).size(), ClipArt(23).size());
+  EXPECT_EQ(QFile(Unpacked).size(), WmfFiles::NarrowBlueBox(23).size());
   EXPECT_FALSE(QFile::exists(ClipArtFolder() + "Family/All/art3.zip")) << "the archive is removed";
   ASSERT_EQ(TestPresenter().Shown().size(), 1);
   EXPECT_TRUE(TestPresenter().Shown().front().Text.startsWith("Download completed successfully."));
@@ -281,7 +271,7 @@ TEST_F(ContentBrowser, TheCategorySearchShowsTheBestScoringCategory)
 TEST_F(ContentBrowser, AddressesNeverPlaceAFileOutsideItsFolder)
 {
   ServeClipArt();
-  QJsonObject Climbing = Service->AddContent("x", {{"x.wmf", ClipArt(30)}}, Gif(10, 10), "/x.zip");
+  QJsonObject Climbing = Service->AddContent("x", {{"x.wmf", WmfFiles::NarrowBlueBox(30)}}, Gif(10, 10), "/x.zip");
   Climbing["file_url"] = "../../x.zip";
   const QJsonObject Separated = TLocalContentService::Item("/thumb/a/b\\c.gif", "/pkg/a/b\\c.zip");
   Service->ServeItems("c1", "", {}, {Climbing, Separated});

@@ -204,4 +204,15 @@ private:
   QByteArray FRecords;
 };
 
+// A blue box as narrow as its number says, so a file that was chosen can be
+// told from the others by its picture's width.
+inline QByteArray NarrowBlueBox(int WidthPx)
+{
+  return TWmfBuilder()
+      .CreateBrush(0, ColorRef(0, 128, 255))
+      .Select(0)
+      .Rectangle(0, 0, WidthPx, 30)
+      .Placeable(QRect(0, 0, WidthPx, 30), 96);
+}
+
 } // namespace WmfFiles
