@@ -5,9 +5,13 @@ BENCH_DIR ?= build-bench
 SANITIZE_DIR ?= build-sanitize
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-# Precompiled Qt headers make a local build faster; the continuous build
-# (.ci/run) turns them off so that a file missing an include fails there.
+# Precompiled Qt and test-framework headers halve what each file costs.
 PRECOMPILED_HEADERS ?= ON
+# Debug information; the continuous build, which starts from nothing on a small
+# machine, goes without it.
+DEBUG_INFO ?= ON
+# A test that hangs fails after this many seconds instead of holding the run.
+TEST_TIMEOUT ?= 300
 
 # The sanitized test run stops at the first fault; leaks that Qt, fontconfig,
 # D-Bus and X keep until exit are listed in tools/sanitize/lsan.supp.
@@ -21,7 +25,7 @@ deps:
 	@tools/install-deps.sh
 
 configure: deps
-	@cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) -DVM_PRECOMPILED_HEADERS=$(PRECOMPILED_HEADERS) >/dev/null
+	@cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) -DVM_PRECOMPILED_HEADERS=$(PRECOMPILED_HEADERS) -DVM_DEBUG_INFO=$(DEBUG_INFO) >/dev/null
 
 # Qt's moc is asked to look again at every build: with globbed sources and
 # Ninja it otherwise misses a new Q_OBJECT header after a pull or a merge.
@@ -33,17 +37,17 @@ run: build
 	$(BUILD_DIR)/src/shell/VantaMark9
 
 test: build
-	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD_DIR) --output-on-failure --timeout $(TEST_TIMEOUT) -j $(JOBS)
 
 # The whole program and its tests built with AddressSanitizer and
 # UndefinedBehaviorSanitizer in a build folder of their own, and every test run.
-# Like the continuous build it goes without precompiled headers, so a missing
-# include fails here too and no header is precompiled with other flags.
+# It goes without precompiled headers, so a file that forgets an include fails
+# here and no header is precompiled with other flags.
 sanitize: deps
 	@cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVM_SANITIZE=ON -DVM_BUILD_FUZZERS=OFF -DVM_PRECOMPILED_HEADERS=OFF >/dev/null
 	@find $(SANITIZE_DIR) -path '*_autogen/timestamp' -delete
 	@cmake --build $(SANITIZE_DIR) -j $(JOBS)
-	$(SANITIZE_ENV) QT_QPA_PLATFORM=offscreen ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
+	$(SANITIZE_ENV) QT_QPA_PLATFORM=offscreen ctest --test-dir $(SANITIZE_DIR) --output-on-failure --timeout $(TEST_TIMEOUT) -j $(JOBS)
 
 bench: deps
 	@cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVM_BUILD_TESTS=OFF -DVM_BUILD_BENCH=ON >/dev/null

@@ -3,13 +3,13 @@ function(vm_strict_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-unused-parameter)
 endfunction()
 
-# Qt headers that nearly every file includes, compiled once per target. The
-# continuous build turns this off, so that a file that forgets an include it
-# uses fails there instead of compiling on the precompiled header's back.
+# Qt headers that nearly every file includes, compiled once per target, with
+# any further headers a target's files share (the test frameworks for tests).
+# Parsing these headers is most of what a file costs to compile.
 option(VM_PRECOMPILED_HEADERS "Precompile the Qt headers of each target" ON)
 function(vm_precompile_qt target)
   if(VM_PRECOMPILED_HEADERS)
-    target_precompile_headers(${target} PRIVATE <QtCore/QtCore> <QtGui/QtGui> <QtWidgets/QtWidgets>)
+    target_precompile_headers(${target} PRIVATE <QtCore/QtCore> <QtGui/QtGui> <QtWidgets/QtWidgets> ${ARGN})
   endif()
 endfunction()
 

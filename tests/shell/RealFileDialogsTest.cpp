@@ -47,15 +47,20 @@ protected:
   {
     WhenDialogShows([Name, Mode, Then](QDialog& Shown) {
       auto* Dialog = qobject_cast<QFileDialog*>(&Shown);
-      ASSERT_NE(Dialog, nullptr) << "a file dialog";
+      auto* NameBox = Dialog ? Dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+      if (NameBox == nullptr) {
+        // Left open, the dialog would hold the test forever.
+        ADD_FAILURE() << "a file dialog with its name box";
+        Shown.reject();
+        return;
+      }
       *Mode = Dialog->acceptMode();
-      auto* NameBox = Dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-      ASSERT_NE(NameBox, nullptr);
-      // Typed in full, a path makes the dialog's completer pick its folders: the
-      // name is given to the dialog as a whole.
-      Dialog->selectFile(Name);
-      ASSERT_EQ(NameBox->text(), QFileInfo(Name).fileName());
-      // As its Save or Open button does.
+      // Typed in full, a path makes the dialog's completer pick its folders,
+      // and the dialog fills the box from its file list as it reads the
+      // folder: the user goes to the folder, types the name and presses the
+      // Save or Open button before anything else happens.
+      Dialog->setDirectory(QFileInfo(Name).absolutePath());
+      NameBox->setText(QFileInfo(Name).fileName());
       QMetaObject::invokeMethod(Dialog, "accept");
       // A dialog that refused the name is left as a user leaves it.
       if (Dialog->isVisible())
