@@ -25,7 +25,7 @@ deps:
 	@tools/install-deps.sh
 
 configure: deps
-	@cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) -DVM_PRECOMPILED_HEADERS=$(PRECOMPILED_HEADERS) -DVM_DEBUG_INFO=$(DEBUG_INFO) >/dev/null
+	@cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) -DVM_PRECOMPILED_HEADERS=$(PRECOMPILED_HEADERS) -DVM_DEBUG_INFO=$(DEBUG_INFO) -DVM_BUILD_JOBS=$(JOBS) >/dev/null
 
 # Qt's moc is asked to look again at every build: with globbed sources and
 # Ninja it otherwise misses a new Q_OBJECT header after a pull or a merge.
