@@ -3,13 +3,20 @@ function(vm_strict_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-unused-parameter)
 endfunction()
 
-# Qt headers that nearly every file includes, compiled once per target, with
-# any further headers a target's files share (the test frameworks for tests).
-# Parsing these headers is most of what a file costs to compile.
+# The Qt headers most files include, compiled once per target, with any
+# further headers a target's files share (the test frameworks for tests).
+# Parsing them is most of what a file costs to compile. The list is kept short:
+# each compile loads the whole precompiled header, and the module-wide headers
+# make it twice as large as these do.
 option(VM_PRECOMPILED_HEADERS "Precompile the Qt headers of each target" ON)
+set(VM_PRECOMPILED_QT_HEADERS
+  <QString> <QStringList> <QByteArray> <QList> <QHash> <QMap> <QVariant> <QObject> <QDir> <QFile> <QFileInfo>
+  <QTimer> <QColor> <QFont> <QImage> <QPainter> <QPainterPath> <QPixmap> <QAction> <QApplication> <QWidget>
+  <QDialog> <QLabel> <QPushButton> <QComboBox> <QLineEdit> <QCheckBox> <QVBoxLayout> <QHBoxLayout>
+  <functional> <memory> <vector>)
 function(vm_precompile_qt target)
   if(VM_PRECOMPILED_HEADERS)
-    target_precompile_headers(${target} PRIVATE <QtCore/QtCore> <QtGui/QtGui> <QtWidgets/QtWidgets> ${ARGN})
+    target_precompile_headers(${target} PRIVATE ${VM_PRECOMPILED_QT_HEADERS} ${ARGN})
   endif()
 endfunction()
 
