@@ -2,6 +2,7 @@
 
 #include "common/uCommonMessages.h"
 #include "document/KXDImage.h"
+#include "document/KXDPictureGraphic.h"
 #include "editors/UNewImageInfo.h"
 #include "editors/uNewClipSample.h"
 #include "platform/PictureLoader.h"
@@ -51,12 +52,13 @@ bool TKXPictureInsertionWindows::ShowImageInfo(const QString& Caption, int Zoom,
 
 bool TKXPictureInsertionWindows::LoadPicture(TKXGraphic& Object, const QString& FileName)
 {
-  auto* Image = dynamic_cast<TKXImage*>(&Object);
-  if (Image == nullptr)
+  // Clip art and images alike hold a picture.
+  auto* Picture = dynamic_cast<TKXPictureGraphic*>(&Object);
+  if (Picture == nullptr)
     return false;
   try {
-    Image->SetPicture(LoadPictureFile(FileName));
-    Image->strSrcName = FileName;
+    Picture->SetPicture(LoadPictureFile(FileName));
+    Picture->strSrcName = FileName;
   } catch (const EPictureError& Error) {
     ErrorBoxOwned(FOwner, Error.Message());
     return false;

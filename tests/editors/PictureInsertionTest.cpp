@@ -1,4 +1,5 @@
 #include "designer/KXDesigner.h"
+#include "document/KXDClipArt.h"
 #include "document/KXDImage.h"
 #include "editors/KXPictureFit.h"
 #include "editors/KXPictureInsertionWindows.h"
@@ -176,6 +177,17 @@ TEST_F(TPicturePage, AFileThatCannotBeReadIsToldAndInsertsNothing)
   EXPECT_TRUE(Windows.LoadPicture(Image, Good));
   EXPECT_EQ(Image.strSrcName, Good);
   EXPECT_EQ(Image.Picture().Format(), TPictureFormat::pfJPEG);
+}
+
+// The clip-art tool loads its chosen metafiles the same way as pictures.
+TEST_F(TPicturePage, ClipArtTakesItsMetafileAsAPictureDoes)
+{
+  TKXPictureInsertionWindows Windows(&Designer);
+  TKXClipArtN ClipArt(Designer.Page());
+  const QString Box = File("box.wmf", WmfFiles::NarrowBlueBox(40));
+  ASSERT_TRUE(Windows.LoadPicture(ClipArt, Box));
+  EXPECT_EQ(ClipArt.strSrcName, Box);
+  EXPECT_EQ(ClipArt.Picture().Format(), TPictureFormat::pfMetafile);
 }
 
 // The picture-open dialog answered with files of the test's choosing; the

@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QTimer>
+
+#include <gtest/gtest.h>
 
 #include <functional>
 
@@ -32,6 +35,41 @@ inline void WhenDialogShows(std::function<void(QDialog&)> Act)
     Poll->stop();
     Poll->deleteLater();
     Act(*Dialog);
+  });
+  Poll->start(10);
+}
+
+// Acts on the next modal dialog of kind T once Ready says it has settled, as a
+// user waits for a window to show what it loads before using it. Act must
+// close the dialog; one it leaves open, or one that does not settle within
+// TimeoutMs, is rejected with a failure, so a broken check never leaves the
+// test waiting on an open dialog.
+template <class T>
+void WhenDialogSettles(std::function<bool(T&)> Ready, std::function<void(T&)> Act, int TimeoutMs = 20000)
+{
+  auto* Poll = new QTimer(&PendingDialogActions());
+  auto* Waited = new QElapsedTimer;
+  QObject::connect(Poll, &QObject::destroyed, [Waited] { delete Waited; });
+  QObject::connect(Poll, &QTimer::timeout, [Poll, Waited, Ready, Act, TimeoutMs] {
+    auto* Dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+    if (Dialog == nullptr || !Dialog->isVisible())
+      return;
+    if (!Waited->isValid())
+      Waited->start();
+    const bool Settled = Ready(*Dialog);
+    if (!Settled && Waited->elapsed() < TimeoutMs)
+      return;
+    Poll->stop();
+    Poll->deleteLater();
+    if (Settled)
+      Act(*Dialog);
+    else
+      ADD_FAILURE() << "the dialog " << Dialog->objectName().toStdString() << " never settled";
+    if (Dialog->isVisible()) {
+      if (Settled)
+        ADD_FAILURE() << "the dialog " << Dialog->objectName().toStdString() << " stayed open";
+      Dialog->reject();
+    }
   });
   Poll->start(10);
 }
