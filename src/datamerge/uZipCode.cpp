@@ -22,6 +22,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QString SettingsKey = QStringLiteral("\\Software\\Quorvel\\Vanta Mark9");
@@ -89,6 +91,7 @@ TfrmZipCode::TfrmZipCode(TfrmDM& DataModule, QWidget* Owner) : QDialog(Owner), F
     if (dbgZipcode->rowCount() > 0)
       btnOK->click();
   });
+  cbSTATEChange(0);
   cbSi->setEnabled(false);
   edDong->setEnabled(false);
   edJibeon->setEnabled(false);
@@ -159,7 +162,6 @@ QWidget* TfrmZipCode::BuildRoadPage()
   connect(cbDo, &QComboBox::currentIndexChanged, this, &TfrmZipCode::cbDoChange);
   connect(cbSi, &QComboBox::currentIndexChanged, this, &TfrmZipCode::cbSiChange);
   connect(btnDoSearch, &QPushButton::clicked, this, &TfrmZipCode::btnDoSearchClick);
-  cbSTATEChange(0);
   return Page;
 }
 
