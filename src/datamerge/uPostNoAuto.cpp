@@ -202,9 +202,9 @@ int TfrmPostNoAuto::CountAddressMatches(const QString& Keyword)
   const TAddressServiceAnswer Answer = FService->Search(Keyword);
   if (!Answer.Success) {
     FServiceFailed = true;
-    WarningBoxOwned(this,
-                    QStringLiteral("현재 통합 주소검색 사이트에 접속 할 수 없습니다.\n다음에 다시 시도해주세요.") +
-                        QStringLiteral("\n(%1 %2)").arg(Answer.ErrorCode, Answer.ErrorMessage).trimmed());
+    WarningBoxOwned(
+        this, QStringLiteral("현재 통합 주소검색 사이트에 접속 할 수 없습니다.\n다음에 다시 시도해주세요.") +
+                  QStringLiteral("\n(%1)").arg((Answer.ErrorCode + QLatin1Char(' ') + Answer.ErrorMessage).trimmed()));
     return 0;
   }
   FLastCandidates = Answer.Candidates;
