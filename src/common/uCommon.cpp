@@ -37,18 +37,6 @@ const QString WebServerValue = QStringLiteral("WebServer");
 const QString DefaultWebServerRoot = QStringLiteral("https://www.quorvel.invalid");
 constexpr int InternetCheckTimeoutMs = 5000;
 
-// A server address from the designer's settings, or its default.
-QString ServerSetting(const QString& Value, const QString& Default)
-{
-  TRegistry registry(TRegistryRoot::CurrentUser);
-  if (registry.OpenKeyReadOnly(DesignerKey)) {
-    const QString root = registry.ReadString(Value);
-    if (!root.isEmpty())
-      return root;
-  }
-  return Default;
-}
-
 constexpr int ProcessEndGraceMs = 2000;
 
 struct TBaseDirectoryRule {
@@ -341,6 +329,17 @@ int GetWindowsVersionCode()
 void SetBrowserEmulation()
 {
   // Web pages open in the desktop's browser; there is no embedded browser to configure.
+}
+
+QString ServerSetting(const QString& Value, const QString& Default)
+{
+  TRegistry registry(TRegistryRoot::CurrentUser);
+  if (registry.OpenKeyReadOnly(DesignerKey)) {
+    const QString root = registry.ReadString(Value);
+    if (!root.isEmpty())
+      return root;
+  }
+  return Default;
 }
 
 QString DownloadServerRoot()

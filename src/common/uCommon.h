@@ -54,6 +54,9 @@ QString RunCommandCapture(const QString& Program, const QStringList& Arguments, 
 QString GetFileVersionText(const QString& FileName);
 int GetWindowsVersionCode();
 void SetBrowserEmulation();
+// A server address or service value from the designer's settings, or its
+// default when the setting is missing or empty.
+QString ServerSetting(const QString& Value, const QString& Default);
 // The download server's root address (setting "DownloadServer" of the
 // designer's key).
 QString DownloadServerRoot();

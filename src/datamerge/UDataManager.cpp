@@ -77,6 +77,10 @@ void TfrmDataManager::ConnectCommands()
     connect(item, &QAction::triggered, this, [this, item] { biDataCreateClick(item); });
   connect(biDataClose, &QAction::triggered, this, &TfrmDataManager::biDataCloseClick);
   connect(biLabelDesign, &QAction::triggered, this, &TfrmDataManager::biLabelDesignClick);
+  connect(biPostNoAuto, &QAction::triggered, this, [this] { biDataCreateClick(biPostNoAuto); });
+  connect(btnZipCodeSearch, &QPushButton::clicked, this, [this] { ChangePage(7); });
+  connect(biSearchPost, &QAction::triggered, this, &TfrmDataManager::biSearchPostClick);
+  connect(biTransZip, &QAction::triggered, this, &TfrmDataManager::biTransZipClick);
   connect(btnLabelDesign, &QPushButton::clicked, this, &TfrmDataManager::biLabelDesignClick);
   connect(btnDataOpen, &QPushButton::clicked, this, [this] { biDataCreateClick(biOpenData); });
 
@@ -215,6 +219,9 @@ void TfrmDataManager::ChangePage(int No, const QString& Parmam, const QString& T
     CompactDataFile(file);
     break;
   }
+  case 7:
+    biPostNoAutoClick();
+    break;
   case 8:
     SaveAsExcel(QString());
     break;

@@ -96,6 +96,13 @@ public:
   void ImageFieldBtnClick(const QModelIndex& Cell);
   void dgMemberCellClick(const QModelIndex& Index);
 
+  // Postal codes: the search's hand-over into the focused cell, the old-to-new
+  // code conversion and the automatic codes written into "우편번호".
+  void biSearchPostClick();
+  void biTransZipClick();
+  void biPostNoAutoClick();
+  void WriteAutomaticPostalCodes(const QStringList& Codes);
+
   // Save as Excel and compaction.
   void SaveAsExcel(const QString& FileName);
   void CompactDataFile(const QString& FileName);
@@ -145,6 +152,9 @@ public:
   QPushButton *btnLabelDesign, *btnDataOpen;
   TKXNavBarItem *biEasyDataCreate, *biDataCreate, *biOpenData, *biRecentFileOpen, *biSaveToXLS, *biFileCompact,
       *biDataClose, *biLabelDesign;
+  // Hidden entries: nothing in the window shows them.
+  TKXNavBarItem *biSearchPost, *biTransZip, *biPostNoAuto;
+  QPushButton* btnZipCodeSearch;
   // Easy data.
   QComboBox* rbExTable;
   QLineEdit* beSavePath1_1;
@@ -210,6 +220,8 @@ private:
   bool FindNextMatch(bool Replacing);
   QList<TDbBookmark> RowsWhere(int Column, const std::function<bool(const QString& Text)>& Matches);
   bool WriteText(TDbBookmark Record, int Column, const QString& Text);
+  // Writes Text into a cell of the shown records when its field takes it.
+  bool WriteCell(int Row, int Column, const QString& Text);
   void RefuseValue(const QString& FieldName, TFieldType Type);
   bool FormCloseQuery();
   bool EnsureGroupTableExists(const QString& Group);

@@ -95,9 +95,21 @@ QWidget* TfrmDataManager::BuildNavigation()
   biFileCompact = item("biFileCompact", 5);
   biDataClose = item("biDataClose", 11);
   biLabelDesign = item("biLabelDesign", 10);
+  biPostNoAuto = item("biPostNoAuto", 7);
+  biSearchPost = item("biSearchPost", 9);
+  biTransZip = item("biTransZip", 0);
+  biPostNoAuto->setText(QStringLiteral("우편번호 자동 검색"));
+  biSearchPost->setText(QStringLiteral("우편번호 찾기"));
+  biTransZip->setText(QStringLiteral("우편번호 변환"));
+  for (TKXNavBarItem* hidden : {biPostNoAuto, biSearchPost, biTransZip})
+    hidden->setVisible(false);
+  btnZipCodeSearch = Button("btnZipCodeSearch");
+  btnZipCodeSearch->setText(QStringLiteral("우편번호 자동 검색"));
+  btnZipCodeSearch->hide();
+  column->addWidget(btnZipCodeSearch);
   const std::pair<const char*, std::vector<TKXNavBarItem*>> groups[] = {
       {"bgFile", {biEasyDataCreate, biDataCreate, biOpenData, biRecentFileOpen}},
-      {"bgManager", {biSaveToXLS, biFileCompact, biDataClose}},
+      {"bgManager", {biSaveToXLS, biFileCompact, biDataClose, biPostNoAuto, biSearchPost, biTransZip}},
       {"bgFileToDesign", {biLabelDesign}}};
   for (const auto& [name, items] : groups) {
     auto* group = Named<TKXNavBarGroup>(name);

@@ -3,6 +3,7 @@
 #include "platform/FileReplacement.h"
 
 #include <QEventLoop>
+#include <QHttpMultiPart>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
@@ -14,6 +15,27 @@ THttpClient::THttpClient(int TimeoutMs) : FTimeoutMs(TimeoutMs) {}
 THttpResult THttpClient::Get(const QUrl& Url)
 {
   return Run(Url, nullptr);
+}
+
+THttpResult THttpClient::PostFormField(const QUrl& Url, const QString& Field, const QString& Value,
+                                       const QByteArray& UserAgent)
+{
+  auto* Form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+  QHttpPart Part;
+  Part.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/plain; charset=utf-8"));
+  Part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                 QByteArrayLiteral("form-data; name=\"") + Field.toUtf8() + QByteArrayLiteral("\""));
+  Part.setBody(Value.toUtf8());
+  Form->append(Part);
+  return Run(
+      Url,
+      [&](QNetworkRequest& Request) {
+        Request.setHeader(QNetworkRequest::UserAgentHeader, UserAgent);
+        QNetworkReply* Reply = FManager.post(Request, Form);
+        Form->setParent(Reply);
+        return Reply;
+      },
+      nullptr);
 }
 
 THttpResult THttpClient::Download(const QUrl& Url, const QString& FileName)
@@ -39,9 +61,16 @@ void THttpClient::Abort()
 
 THttpResult THttpClient::Run(const QUrl& Url, const std::function<bool(const QByteArray&)>& Sink)
 {
+  return Run(
+      Url, [this](QNetworkRequest& Request) { return FManager.get(Request); }, Sink);
+}
+
+THttpResult THttpClient::Run(const QUrl& Url, const std::function<QNetworkReply*(QNetworkRequest&)>& Start,
+                             const std::function<bool(const QByteArray&)>& Sink)
+{
   QNetworkRequest request(Url);
   request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-  const std::unique_ptr<QNetworkReply> reply(FManager.get(request));
+  const std::unique_ptr<QNetworkReply> reply(Start(request));
   FRunning = reply.get();
   FAborted = false;
 

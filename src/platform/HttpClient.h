@@ -9,6 +9,7 @@
 
 class QIODevice;
 class QNetworkReply;
+class QNetworkRequest;
 
 // What became of one request. A response outside 200..299 (404 among them)
 // is a failure; HttpStatus is 0 when no response arrived at all.
@@ -40,6 +41,10 @@ public:
   // The response body comes back in the result.
   THttpResult Get(const QUrl& Url);
 
+  // Posts a multipart form of one text field (UTF-8, "text/plain") with the
+  // given user agent; the response body comes back in the result.
+  THttpResult PostFormField(const QUrl& Url, const QString& Field, const QString& Value, const QByteArray& UserAgent);
+
   // The body is written to FileName, which only changes when the download
   // succeeds; the result's Body stays empty.
   THttpResult Download(const QUrl& Url, const QString& FileName);
@@ -52,6 +57,9 @@ private:
   // Runs the request; Sink (when given) takes the body as it arrives and
   // answers false when it cannot store it.
   THttpResult Run(const QUrl& Url, const std::function<bool(const QByteArray&)>& Sink);
+  // Runs the request that Start sends.
+  THttpResult Run(const QUrl& Url, const std::function<QNetworkReply*(QNetworkRequest&)>& Start,
+                  const std::function<bool(const QByteArray&)>& Sink);
 
   QNetworkAccessManager FManager;
   QNetworkReply* FRunning = nullptr;

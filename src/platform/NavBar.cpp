@@ -45,5 +45,8 @@ void TKXNavBarGroup::AddItem(TKXNavBarItem* Item)
   Link->setDefaultAction(Item);
   Link->setAutoRaise(true);
   Link->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  // A hidden item keeps its link hidden until it is shown.
+  Link->setVisible(Item->isVisible());
+  connect(Item, &QAction::changed, Link, [Link, Item] { Link->setVisible(Item->isVisible()); });
   FLinkColumn->addWidget(Link);
 }

@@ -213,6 +213,8 @@ public:
   // Looks up the product code typed on the stock page and positions the page
   // on the stock the user confirms.
   void btnCodeSearchClick();
+  // The postal-code search, hidden on the ribbon.
+  void lbtnDataPostZipClick();
   void RefreshMixImageNames(const QString& LabelName, int Index);
   void DispCurrentDesingfile();
 

@@ -1,4 +1,5 @@
 #include "common/UDataManagement.h"
+#include "common/uCommon.h"
 #include "common/uCommonMessages.h"
 #include "common/uEnglishCaptions.h"
 #include "datamerge/KXDataGridModel.h"
@@ -8,6 +9,7 @@
 #include "datamerge/UDataManagerDialog.h"
 #include "datamerge/USetFieldPos.h"
 #include "datamerge/UWizardData.h"
+#include "datamerge/uZipCode.h"
 #include "designer/KXDesigner.h"
 #include "platform/FileChooser.h"
 #include "platform/db/DbError.h"
@@ -52,6 +54,8 @@ void TfrmMain::WireDataCommands()
   ShowSearchPrompt = [](TfrmDataManagerDialog& Prompt) { return Prompt.exec() == QDialog::Accepted; };
   connect(FControls.lbtnDataManager, &QAction::triggered, this, &TfrmMain::lbtnDataManagerClick);
   connect(FControls.lbtnDataWizard, &QAction::triggered, this, &TfrmMain::btnDataWizardClick);
+  if (QAction* postZip = Action(QStringLiteral("lbtnDataPostZip")))
+    connect(postZip, &QAction::triggered, this, &TfrmMain::lbtnDataPostZipClick);
   FDataPanel->installEventFilter(this);
   if (QAction* close = Action(QStringLiteral("lbtnDataClose")))
     connect(close, &QAction::triggered, this, &TfrmMain::lbtnDataCloseClick);
@@ -106,6 +110,16 @@ bool TfrmMain::DataWindowsRefused()
     }
   }
   return false;
+}
+
+void TfrmMain::lbtnDataPostZipClick()
+{
+  if (!frmDM)
+    return;
+  TfrmZipCode ZipCode(*frmDM, this);
+  if (Settings.mnDefaultFontSize > 0)
+    SetFormFont(&ZipCode, Settings.mstrDefaultFont, Settings.mnDefaultFontSize);
+  ZipCode.exec();
 }
 
 void TfrmMain::lbtnDataManagerClick()

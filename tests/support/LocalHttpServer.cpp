@@ -45,8 +45,13 @@ void TLocalHttpServer::Answer(QTcpSocket* Socket, const QByteArray& Request)
     FPosted[path].append(Request.mid(Request.indexOf("\r\n\r\n") + 4));
   if (FSilentPaths.contains(path))
     return;
-  const bool found = FBodies.contains(path);
-  const QByteArray body = found ? FBodies.value(path) : QByteArray("not here");
+  const QString basePath = path.section(QLatin1Char('?'), 0, 0);
+  const auto responder = FResponders.constFind(basePath);
+  const bool answered = responder != FResponders.cend();
+  const bool found = answered || FBodies.contains(path);
+  const QByteArray body = answered ? (*responder)(QUrlQuery(QUrl(path)))
+                          : found  ? FBodies.value(path)
+                                   : QByteArray("not here");
   const QByteArray statusLine =
       "HTTP/1.1 " + (found ? FStatuses.value(path, "200 OK") : QByteArray("404 Not Found")) + "\r\n";
   Socket->write(statusLine +

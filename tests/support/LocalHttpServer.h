@@ -7,6 +7,9 @@
 #include <QStringList>
 #include <QTcpServer>
 #include <QUrl>
+#include <QUrlQuery>
+
+#include <functional>
 
 class QTcpSocket;
 
@@ -25,6 +28,12 @@ public:
     FBodies.insert(Path, Body);
     FStatuses.insert(Path, Status);
   }
+  // Answers every request for Path, whatever its query, with what Respond
+  // makes of the query's decoded items.
+  void ServeQueries(const QString& Path, std::function<QByteArray(const QUrlQuery& Query)> Respond)
+  {
+    FResponders.insert(Path, std::move(Respond));
+  }
   void StaySilentOn(const QString& Path) { FSilentPaths.append(Path); }
   // Announces the whole body of Path but hangs up after half of it.
   void CutShortOn(const QString& Path) { FCutPaths.append(Path); }
@@ -41,6 +50,7 @@ private:
   QTcpServer FServer;
   QHash<QString, QByteArray> FBodies;
   QHash<QString, QByteArray> FStatuses;
+  QHash<QString, std::function<QByteArray(const QUrlQuery&)>> FResponders;
   QStringList FSilentPaths;
   QStringList FCutPaths;
   QHash<QString, QList<QByteArray>> FPosted;
