@@ -29,11 +29,9 @@ configure: deps
 
 # Qt's moc is asked to look again at every build: with globbed sources and
 # Ninja it otherwise misses a new Q_OBJECT header after a pull or a merge.
-# The fuzz targets are a build of their own inside this one; the variable
-# holds it to the same number of jobs.
 build: configure
 	@find $(BUILD_DIR) -path '*_autogen/timestamp' -delete
-	@CMAKE_BUILD_PARALLEL_LEVEL=$(JOBS) cmake --build $(BUILD_DIR) -j $(JOBS)
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
 run: build
 	$(BUILD_DIR)/src/shell/VantaMark9
