@@ -45,5 +45,8 @@ void TKXNavBarGroup::AddItem(TKXNavBarItem* Item)
   Link->setDefaultAction(Item);
   Link->setAutoRaise(true);
   Link->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  // A hidden item hides its link, as the bar's own items always did.
+  Link->setVisible(Item->isVisible());
+  connect(Item, &QAction::visibleChanged, Link, [Link, Item] { Link->setVisible(Item->isVisible()); });
   FLinkColumn->addWidget(Link);
 }
