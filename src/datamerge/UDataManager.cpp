@@ -5,8 +5,10 @@
 #include "common/uCommonMessages.h"
 #include "common/uEnglishCaptions.h"
 #include "datamerge/KXImageFieldDelegate.h"
+#include "datamerge/KXReportPage.h"
 #include "datamerge/KXShownRowsFit.h"
 #include "datamerge/UDataManagerDialog.h"
+#include "datamerge/uDataPreview.h"
 #include "platform/NavBar.h"
 #include "platform/db/DbError.h"
 #include "platform/sheet/Workbook.h"
@@ -45,6 +47,7 @@ TfrmDataManager::TfrmDataManager(TfrmDM& DataModule, TKXShellServices& Host, QWi
     return QFileDialog::getOpenFileName(this, Title, QString(), QString(Filter).replace(QLatin1Char('|'), ";;"));
   };
   RunPrompt = [](TfrmDataManagerDialog& Prompt) { return Prompt.exec() == QDialog::Accepted; };
+  ShowDataPreview = [](TfrmDataPreview& Preview) { Preview.exec(); };
   ConnectCommands();
 
   rbExTable->clear();
@@ -73,7 +76,8 @@ TfrmDataManager::~TfrmDataManager()
 
 void TfrmDataManager::ConnectCommands()
 {
-  for (TKXNavBarItem* item : {biEasyDataCreate, biDataCreate, biOpenData, biRecentFileOpen, biSaveToXLS, biFileCompact})
+  for (TKXNavBarItem* item :
+       {biEasyDataCreate, biDataCreate, biOpenData, biRecentFileOpen, biSaveToXLS, biFileCompact, biPrintList})
     connect(item, &QAction::triggered, this, [this, item] { biDataCreateClick(item); });
   connect(biDataClose, &QAction::triggered, this, &TfrmDataManager::biDataCloseClick);
   connect(biLabelDesign, &QAction::triggered, this, &TfrmDataManager::biLabelDesignClick);
@@ -132,6 +136,8 @@ void TfrmDataManager::ConnectCommands()
   dsMember->OnSorted = [this](const QString& Field, const QString& Order) { GridSortDataSet(Field, Order); };
   dsMember->OnError = [this](const QString& Message) { ReportError(Message); };
   connect(dsMember, &QAbstractItemModel::modelReset, dgMember, [this] { FitColumnsToShownRows(*dgMember); });
+
+  tbData1_5->OnPreview = [this] { btnPreview3_4Click(); };
 
   connect(btnSelectOpen1_4, &QPushButton::clicked, this, &TfrmDataManager::btnSelectOpen1_4Click);
   connect(dgRecent, &QTableWidget::cellDoubleClicked, this, &TfrmDataManager::btnSelectOpen1_4Click);
@@ -219,6 +225,10 @@ void TfrmDataManager::ChangePage(int No, const QString& Parmam, const QString& T
     CompactDataFile(file);
     break;
   }
+  case 6:
+    tbData1_5->Open(FieldList());
+    pgControl->setCurrentWidget(tbData1_5);
+    break;
   case 7:
     biPostNoAutoClick();
     break;

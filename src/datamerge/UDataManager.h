@@ -30,7 +30,10 @@ class QTableView;
 class QTableWidget;
 class QWidget;
 class TKXNavBarItem;
+class TKXPPreview;
+class TKXReportPage;
 class TfrmDataManagerDialog;
+class TfrmDataPreview;
 class TKXShellServices;
 class TfrmDM;
 
@@ -107,6 +110,13 @@ public:
   void SaveAsExcel(const QString& FileName);
   void CompactDataFile(const QString& FileName);
 
+  // The data-list report: the shown group's records drawn into Preview under
+  // the progress window; false when the drawing failed or was stopped.
+  bool DrawReport(TKXPPreview& Preview, bool isSinglePage);
+  void btnPreview3_4Click();
+  // Shows the report preview; tests drive it instead.
+  std::function<void(TfrmDataPreview& Preview)> ShowDataPreview;
+
   // What the window leaves for the design page after closing.
   TDbDataset* Dataset() const { return FDataset.get(); }
   // Takes the shown group's records over, so they outlive the window.
@@ -147,11 +157,12 @@ public:
   // Components named as the window's design names them.
   QStackedWidget* pgControl;
   QWidget *tbData1_1, *tbData1_2, *tbData1_3, *tbData1_4;
+  TKXReportPage* tbData1_5;
   QStatusBar* stBar;
   QLabel* stBarPanel0;
   QPushButton *btnLabelDesign, *btnDataOpen;
   TKXNavBarItem *biEasyDataCreate, *biDataCreate, *biOpenData, *biRecentFileOpen, *biSaveToXLS, *biFileCompact,
-      *biDataClose, *biLabelDesign;
+      *biPrintList, *biDataClose, *biLabelDesign;
   // Hidden entries: nothing in the window shows them.
   TKXNavBarItem *biSearchPost, *biTransZip, *biPostNoAuto;
   QPushButton* btnZipCodeSearch;

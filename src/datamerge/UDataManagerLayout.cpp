@@ -1,6 +1,7 @@
 #include "datamerge/UDataManager.h"
 
 #include "datamerge/KXDataGridView.h"
+#include "datamerge/KXReportPage.h"
 #include "platform/NavBar.h"
 
 #include <QCheckBox>
@@ -63,7 +64,8 @@ void TfrmDataManager::BuildWindow()
   tbData1_2 = BuildCreatePage();
   tbData1_3 = BuildEditPage();
   tbData1_4 = BuildRecentPage();
-  for (QWidget* page : {tbData1_1, tbData1_2, tbData1_3, tbData1_4})
+  tbData1_5 = new TKXReportPage;
+  for (QWidget* page : {tbData1_1, tbData1_2, tbData1_3, tbData1_4, static_cast<QWidget*>(tbData1_5)})
     pgControl->addWidget(page);
   row->addWidget(pgControl, 1);
 
@@ -93,6 +95,10 @@ QWidget* TfrmDataManager::BuildNavigation()
   biRecentFileOpen = item("biRecentFileOpen", 4);
   biSaveToXLS = item("biSaveToXLS", 8);
   biFileCompact = item("biFileCompact", 5);
+  // The list report is offered only where this item is made visible.
+  biPrintList = item("biPrintList", 6);
+  biPrintList->setText(QStringLiteral("자료목록 인쇄"));
+  biPrintList->setVisible(false);
   biDataClose = item("biDataClose", 11);
   biLabelDesign = item("biLabelDesign", 10);
   biPostNoAuto = item("biPostNoAuto", 7);
@@ -109,7 +115,7 @@ QWidget* TfrmDataManager::BuildNavigation()
   column->addWidget(btnZipCodeSearch);
   const std::pair<const char*, std::vector<TKXNavBarItem*>> groups[] = {
       {"bgFile", {biEasyDataCreate, biDataCreate, biOpenData, biRecentFileOpen}},
-      {"bgManager", {biSaveToXLS, biFileCompact, biDataClose, biPostNoAuto, biSearchPost, biTransZip}},
+      {"bgManager", {biSaveToXLS, biFileCompact, biPrintList, biDataClose, biPostNoAuto, biSearchPost, biTransZip}},
       {"bgFileToDesign", {biLabelDesign}}};
   for (const auto& [name, items] : groups) {
     auto* group = Named<TKXNavBarGroup>(name);

@@ -3,8 +3,8 @@
 #include "common/KXLanguageResource.h"
 #include "document/KXD2DContent.h"
 #include "editors/KXBarcodeExportBox.h"
-#include "editors/KXColorBox.h"
 #include "editors/KXDialogControls.h"
+#include "platform/KXColorBox.h"
 #include "platform/MessagePresenter.h"
 #include "printengine/KXPBarcodeDrawer.h"
 

@@ -2,10 +2,10 @@
 
 #include "common/KXLanguageResource.h"
 #include "document/KXDTextDialogs.h"
-#include "editors/KXColorBox.h"
 #include "editors/KXDialogControls.h"
 #include "editors/KXRadioGroup.h"
 #include "editors/KXTextLayoutControls.h"
+#include "platform/KXColorBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>

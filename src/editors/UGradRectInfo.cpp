@@ -1,8 +1,8 @@
 #include "editors/UGradRectInfo.h"
 
 #include "common/KXLanguageResource.h"
-#include "editors/KXColorBox.h"
 #include "editors/KXDialogControls.h"
+#include "platform/KXColorBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>

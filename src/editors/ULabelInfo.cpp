@@ -2,9 +2,9 @@
 
 #include "common/KXLanguageResource.h"
 #include "document/KXDTextDialogs.h"
-#include "editors/KXColorBox.h"
 #include "editors/KXDialogControls.h"
 #include "editors/KXTextLayoutControls.h"
+#include "platform/KXColorBox.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

@@ -2,9 +2,9 @@
 
 #include "common/KXLanguageResource.h"
 #include "editors/DrawComboBox.h"
-#include "editors/KXColorBox.h"
 #include "editors/KXDialogControls.h"
 #include "editors/KXShapePreview.h"
+#include "platform/KXColorBox.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

@@ -1,9 +1,9 @@
 #include "editors/UTableInfo.h"
 
 #include "common/KXLanguageResource.h"
-#include "editors/KXColorBox.h"
 #include "editors/KXDialogControls.h"
 #include "editors/KXShapePreview.h"
+#include "platform/KXColorBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,9 +2,9 @@
 
 #include "common/KXLanguageResource.h"
 #include "document/KXDWordArtDialogs.h"
-#include "editors/KXColorBox.h"
 #include "editors/KXDialogControls.h"
 #include "editors/KXRadioGroup.h"
+#include "platform/KXColorBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>

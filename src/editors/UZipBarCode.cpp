@@ -1,7 +1,7 @@
 #include "editors/UZipBarCode.h"
 
-#include "editors/KXColorBox.h"
 #include "editors/KXDialogControls.h"
+#include "platform/KXColorBox.h"
 #include "platform/MessagePresenter.h"
 
 #include <QCheckBox>

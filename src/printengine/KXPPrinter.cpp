@@ -7,6 +7,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+const QString PdfFileEntry = QStringLiteral("PDF file");
+
 void EnumeratePrinters(QList<TKXPPrinterInfo>& AList)
 {
   for (const QPrinterInfo& info : QPrinterInfo::availablePrinters()) {

@@ -21,6 +21,9 @@ struct TKXPPrinterInfo {
   int AveragePPM = 0;
 };
 
+// The entry of a printer list that writes a PDF file instead of paper.
+extern const QString PdfFileEntry;
+
 // Appends one record per installed printer.
 void EnumeratePrinters(QList<TKXPPrinterInfo>& AList);
 

@@ -1,6 +1,6 @@
 #include "shell/uMainRibbon.h"
 
-#include "editors/KXColorBox.h"
+#include "platform/KXColorBox.h"
 #include "platform/Ribbon.h"
 #include "shell/uMainIcons.h"
 

@@ -8,8 +8,8 @@
 #include "designer/KXDRepeatPlan.h"
 #include "designer/KXDesigner.h"
 #include "document/KXDFieldDataLink.h"
-#include "editors/KXColorBox.h"
 #include "platform/Exceptions.h"
+#include "platform/KXColorBox.h"
 #include "platform/MessagePresenter.h"
 #include "platform/Registry.h"
 #include "platform/db/DbDataset.h"
@@ -52,7 +52,6 @@
 
 #include <stdexcept>
 
-const QString PdfFileEntry = QStringLiteral("PDF file");
 TfrmPrnPreview* frmPrnPreview = nullptr;
 
 namespace {

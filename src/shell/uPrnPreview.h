@@ -4,6 +4,7 @@
 #include "designer/KXDPrintPlanner.h"
 #include "designer/KXDRecordContent.h"
 #include "printengine/KXPPreview.h"
+#include "printengine/KXPPrinter.h"
 
 #include <QDialog>
 
@@ -33,9 +34,6 @@ class TKXColorBox;
 class TKXPvSheet;
 class TfrmMain;
 class TfrmPrintProg;
-
-// The printer box's entry that writes a PDF file instead of paper.
-extern const QString PdfFileEntry;
 
 // Sets a preview's paper and orientation from the page's stock: codes
 // compare without case, US-Letter prints on Letter, a code of no standard

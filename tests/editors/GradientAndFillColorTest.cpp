@@ -3,11 +3,11 @@
 
 #include "designer/KXDPageModel.h"
 #include "document/KXDShapes.h"
-#include "editors/KXColorBox.h"
 #include "editors/KXColorGallery.h"
 #include "editors/KXShapeDialogs.h"
 #include "editors/UFillColor.h"
 #include "editors/UGradRectInfo.h"
+#include "platform/KXColorBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -6,10 +6,10 @@
 #include "document/KXDRectangle.h"
 #include "document/KXDShapes.h"
 #include "editors/DrawComboBox.h"
-#include "editors/KXColorBox.h"
 #include "editors/KXShapeDialogs.h"
 #include "editors/KXShapePreview.h"
 #include "editors/UShapeInfo.h"
+#include "platform/KXColorBox.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>

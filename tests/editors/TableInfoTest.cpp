@@ -1,9 +1,9 @@
 #include "DialogDriver.h"
 #include "support/ModalDialogs.h"
 
-#include "editors/KXColorBox.h"
 #include "editors/KXShapeDialogs.h"
 #include "editors/UTableInfo.h"
+#include "platform/KXColorBox.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>

@@ -1,12 +1,12 @@
 #include "designer/KXDPageModel.h"
 #include "document/KXDFxLabel.h"
 #include "document/KXDLabel.h"
-#include "editors/KXColorBox.h"
 #include "editors/KXRadioGroup.h"
 #include "editors/KXTextDialogs.h"
 #include "editors/KXTextLayoutControls.h"
 #include "editors/UFxLabelInfo.h"
 #include "editors/ULabelInfo.h"
+#include "platform/KXColorBox.h"
 #include "support/ModalDialogs.h"
 
 #include <QAbstractButton>

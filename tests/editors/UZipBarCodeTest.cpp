@@ -1,9 +1,9 @@
 #include "document/FakeSurface.h"
 
 #include "document/KXDZipBarcode.h"
-#include "editors/KXColorBox.h"
 #include "editors/KXZipBarcodeDialogs.h"
 #include "editors/UZipBarCode.h"
+#include "platform/KXColorBox.h"
 #include "support/AnsweringMessagePresenter.h"
 #include "support/LinkedRecords.h"
 

@@ -1,11 +1,11 @@
 #include "designer/KXDPageModel.h"
 #include "document/KXDCustomWord.h"
 #include "document/KXDWordArt.h"
-#include "editors/KXColorBox.h"
 #include "editors/KXRadioGroup.h"
 #include "editors/KXTextDialogs.h"
 #include "editors/UWordArtInfo.h"
 #include "editors/uCW.h"
+#include "platform/KXColorBox.h"
 #include "support/ModalDialogs.h"
 
 #include <QCheckBox>

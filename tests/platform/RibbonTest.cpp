@@ -115,6 +115,22 @@ TEST(Ribbon, NavigationGroupFoldsItsLinks)
   EXPECT_EQ(Opened.count(), 1);
 }
 
+TEST(Ribbon, AHiddenNavigationItemHidesItsLinkUntilMadeVisible)
+{
+  TKXNavBarGroup Group;
+  auto* Hidden = new TKXNavBarItem("Report", &Group);
+  Hidden->setVisible(false);
+  Group.AddItem(Hidden);
+  Group.show();
+  QToolButton* Link = Group.findChildren<QToolButton*>().back();
+  ASSERT_EQ(Link->defaultAction(), Hidden);
+  EXPECT_FALSE(Link->isVisible());
+  Hidden->setVisible(true);
+  EXPECT_TRUE(Link->isVisible());
+  Hidden->setVisible(false);
+  EXPECT_FALSE(Link->isVisible());
+}
+
 TEST(Ribbon, LayoutItemNamesItsControl)
 {
   TKXLayoutItem Item;

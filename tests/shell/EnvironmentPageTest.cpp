@@ -1,7 +1,7 @@
 #include "MainWindowPage.h"
 
 #include "designer/KXDSheet.h"
-#include "editors/KXColorBox.h"
+#include "platform/KXColorBox.h"
 #include "platform/Registry.h"
 #include "shell/uEnvironmentPage.h"
 #include "shell/uMainSettings.h"

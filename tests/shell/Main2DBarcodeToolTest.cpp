@@ -4,8 +4,8 @@
 #include "support/Oracles.h"
 
 #include "document/KXD2DBarcode.h"
-#include "editors/KXColorBox.h"
 #include "editors/U2DBarcode.h"
+#include "platform/KXColorBox.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -4,8 +4,8 @@
 #include "document/KXDLabel.h"
 #include "document/KXDLine.h"
 #include "document/KXDRectangle.h"
-#include "editors/KXColorBox.h"
 #include "editors/KXColorGallery.h"
+#include "platform/KXColorBox.h"
 
 #include <QAction>
 #include <QComboBox>

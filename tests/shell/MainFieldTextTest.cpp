@@ -3,8 +3,8 @@
 
 #include "datamerge/UDataManager.h"
 #include "document/KXDData.h"
-#include "editors/KXColorBox.h"
 #include "editors/KXRadioGroup.h"
+#include "platform/KXColorBox.h"
 #include "shell/KXMergeSet.h"
 #include "support/ModalDialogs.h"
 

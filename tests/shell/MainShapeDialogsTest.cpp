@@ -5,10 +5,10 @@
 #include "document/KXDShapes.h"
 #include "document/KXDTable.h"
 #include "editors/DrawComboBox.h"
-#include "editors/KXColorBox.h"
 #include "editors/UGradRectInfo.h"
 #include "editors/UShapeInfo.h"
 #include "editors/UTableInfo.h"
+#include "platform/KXColorBox.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>

@@ -5,7 +5,7 @@
 #include "designer/KXDPvLabel.h"
 #include "document/KXDData.h"
 #include "document/KXDLabel.h"
-#include "editors/KXColorBox.h"
+#include "platform/KXColorBox.h"
 #include "platform/Registry.h"
 #include "printengine/KXPPreviewControl.h"
 #include "printengine/KXPTextObjects.h"
@@ -16,6 +16,7 @@
 #include "support/AnsweringMessagePresenter.h"
 #include "support/ModalDialogs.h"
 #include "support/Oracles.h"
+#include "support/PdfWords.h"
 #include "support/TestEnvironment.h"
 
 #include <QAction>
@@ -67,34 +68,6 @@ TKXSheetInfo TwoBySixteen()
   Stock.DistRows = 2;
   Stock.DistCols = 1;
   return Stock;
-}
-
-// A word pdftotext found, its box in points.
-struct TPdfWord {
-  QString Text;
-  double XMin = 0;
-  double YMin = 0;
-};
-
-// The words of each page of a PDF, in reading order.
-std::vector<std::vector<TPdfWord>> PdfWords(const QString& File)
-{
-  QProcess Reader;
-  Reader.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), File, QStringLiteral("-")});
-  Reader.waitForFinished(30000);
-  const QString Html = QString::fromUtf8(Reader.readAllStandardOutput());
-  std::vector<std::vector<TPdfWord>> Pages;
-  static const QRegularExpression Tag(
-      QStringLiteral(R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="[\d.]+">([^<]*)</word>)re"));
-  for (auto Match = Tag.globalMatch(Html); Match.hasNext();) {
-    const auto Found = Match.next();
-    if (Found.captured(0).startsWith(QStringLiteral("<page"))) {
-      Pages.emplace_back();
-    } else if (!Pages.empty()) {
-      Pages.back().push_back({Found.captured(3), Found.captured(1).toDouble(), Found.captured(2).toDouble()});
-    }
-  }
-  return Pages;
 }
 
 constexpr double MMPerPoint = 25.4 / 72;

@@ -1,4 +1,4 @@
-#include "editors/KXColorBox.h"
+#include "platform/KXColorBox.h"
 
 #include <QColorDialog>
 #include <QPixmap>

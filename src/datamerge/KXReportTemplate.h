@@ -1,0 +1,32 @@
+#pragma once
+
+#include "datamerge/KXReportSettings.h"
+
+#include <QByteArray>
+#include <QString>
+
+// The report template file (.kvp): a header line, then key=value lines for
+// the page and, after each column's comment line, for that column.
+
+// The whole file's bytes in the system's legacy code page with CR LF lines.
+QByteArray ReportTemplateText(const TKXPreviewInfo& Info, const TKXColumnList& Columns);
+// Writes the template whole or not at all; raises EWriteError naming the file.
+void SaveReportTemplate(const QString& FileName, const TKXPreviewInfo& Info, const TKXColumnList& Columns);
+
+// One line taken apart: the key before the first "=" trimmed and upper-cased,
+// and at most 255 characters after it, trimmed. Valid is false for a line to
+// skip: no "=", an empty key, a key beginning with "#", or an empty value
+// other than a page caption's.
+struct TKXTemplateLine {
+  bool Valid = false;
+  QString Key;
+  QString Value;
+};
+TKXTemplateLine ParseTemplateLine(const QString& Line);
+
+// Applies the defaults and empties Columns, then applies the file's lines in
+// order. A file that cannot be read, or a number that cannot be read, raises
+// EKXError naming the line; what was read before it stays in effect.
+void LoadReportTemplate(const QString& FileName, TKXPreviewInfo& Info, TKXColumnList& Columns);
+// The same for the file's text.
+void ReadReportTemplate(const QString& Text, TKXPreviewInfo& Info, TKXColumnList& Columns);

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QPrinter;
+class QPushButton;
+class TKXPPreview;
+class TKXPPreviewControl;
+
+// The preview of a data-list report: its pages at a zoom, page buttons, the
+// printer choice (a PDF file among the printers) and Print, which draws the
+// report again whole and sends every page.
+class TfrmDataPreview : public QDialog {
+  Q_OBJECT
+public:
+  explicit TfrmDataPreview(QWidget* Owner = nullptr);
+  ~TfrmDataPreview() override;
+
+  TKXPPreview& Preview();
+  // Previous and next enabled exactly when there is a page that way.
+  void UpdatePageButtons();
+  void btnPrintClick();
+
+  // Draws the report into the preview; false when it failed or was stopped.
+  std::function<bool(TKXPPreview& Preview, bool FirstPageOnly)> DrawReport;
+  // The PDF file a print to the PDF entry writes; empty cancels the print.
+  std::function<QString()> AskPdfFileName;
+  // The device a print goes to before it is pointed at the chosen printer or file.
+  std::function<std::unique_ptr<QPrinter>()> MakeDevice;
+  // The system's printer set-up for Device; true when the user confirmed.
+  std::function<bool(QPrinter& Device)> ExecPrinterSetup;
+
+  TKXPPreviewControl* kxDataPreview;
+  QComboBox* cbPrinterName;
+  QPushButton *btnPrevPage, *btnNextPage, *btnZPlus, *btnZMinus, *btnZToFit, *btnPrint, *btnPrintSetup;
+  bool mbFirstShow = false;
+
+protected:
+  void showEvent(QShowEvent* Event) override;
+
+private:
+  void FillPrinters();
+  void btnPrintSetupClick();
+  std::unique_ptr<QPrinter> ChosenDevice();
+  void PrintReport();
+};
