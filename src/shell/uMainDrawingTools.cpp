@@ -244,7 +244,6 @@ void TfrmMain::StartNewText(TKXDesigner& Designer, TKXCustomLabel& Text) const
     Text.SetFontName(Settings.mstrUseFont);
   if (Settings.mnUseFontSize > 0)
     Text.SetFontSize(Settings.mnUseFontSize);
-  Text.GrowToHoldText();
   Designer.UpdateSelectedObject(&Text);
 }
 
