@@ -43,7 +43,9 @@ TUndoInfo CapturePropertyInfo(const TKXGraphic& Object, int Tag)
   if (Text != nullptr) {
     switch (Tag) {
     case UndoTag::Font:
+      // A larger font may have grown the box.
       Info.Font = Text->Font();
+      KeepBounds(Object, Info);
       return Info;
     case UndoTag::Alignment:
       Info.Alignment = Text->Alignment();
@@ -91,6 +93,7 @@ bool RestorePropertyInfo(TKXGraphic& Object, const TUndoInfo& Info)
       if (!Info.Font)
         return false;
       Text->SetFont(*Info.Font);
+      Object.SetObjectBounds(Info.ObjLeft, Info.ObjTop, Info.ObjWidth, Info.ObjHeight);
       return true;
     case UndoTag::Alignment:
       Text->SetAlignment(Info.Alignment);

@@ -7,6 +7,7 @@
 #include "document/KXDTextDialogs.h"
 #include "platform/Units.h"
 #include "printengine/KXPPreview.h"
+#include "printengine/KXPRichCaption.h"
 #include "printengine/KXPTextMetrics.h"
 
 #include <QPainter>
@@ -271,6 +272,23 @@ void TKXCustomLabel::AdjustBounds()
   if (FAlignment == taRightJustify)
     NewLeft += ObjectWidthMM() - NewWidth;
   SetObjectBounds(NewLeft, ObjectTopMM(), NewWidth, PixelsToMM(std::max(0, Block.Height()), Ppi));
+}
+
+void TKXCustomLabel::GrowToHoldText()
+{
+  const QString Text = GetLabelText();
+  // Rich text lays itself out; an auto-sized box already follows its text.
+  if (FAutoSize || IsRichCaption(Text))
+    return;
+  const int Ppi = ScreenPixelsPerInch();
+  const TKXPTextBlock Block = LayoutTextBlock(Text, PrintFont(), FWordWrapGubun, 0, MMToHundredths(ObjectWidthMM()),
+                                              FRowDist, FWordWrapBase, Ppi);
+  const long double Needed = PixelsToMM(std::max(0, Block.Height()), Ppi);
+  if (Needed <= ObjectHeightMM())
+    return;
+  SetObjectBounds(ObjectLeftMM(), ObjectTopMM(), ObjectWidthMM(), Needed);
+  StripWordWrapText();
+  Designer().UpdateSelectedObject(this);
 }
 
 void TKXCustomLabel::MarkDesignModified()

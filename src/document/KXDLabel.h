@@ -73,6 +73,9 @@ public:
   void StripWordWrapText();
   // With AutoSize on, takes the size of the text block.
   void AdjustBounds();
+  // A box that keeps its own size grows downwards until its wrapped lines
+  // fit, so a larger font never cuts its letters off; it never shrinks.
+  void GrowToHoldText();
   // A reader sets the fields one by one and the stored box last, so sizing
   // the object to its text on the way would only be overwritten. Between
   // BeginRecordRead and EndRecordRead AdjustBounds does nothing and no

@@ -1,8 +1,17 @@
 #include "platform/Registry.h"
 
+#include "platform/FileReplacement.h"
+
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <map>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -94,6 +103,22 @@ QString GroupOf(const QString& CurrentPath)
   return QString(CurrentPath).replace(QLatin1Char('\\'), QLatin1Char('/'));
 }
 
+const QString WorkingCopyName = QStringLiteral("settings.ini");
+
+// A copy of FileName's bytes in Folder, where QSettings may read and write it
+// without touching the file itself; a missing file gives no copy.
+QString CopyInto(const QTemporaryDir& Folder, const QString& FileName)
+{
+  const QString copy = Folder.filePath(WorkingCopyName);
+  QFile source(FileName);
+  if (source.open(QIODevice::ReadOnly)) {
+    QFile target(copy);
+    if (target.open(QIODevice::WriteOnly))
+      target.write(source.readAll());
+  }
+  return copy;
+}
+
 } // namespace
 
 QString RegistryFolder()
@@ -109,20 +134,95 @@ void SetRegistryFolder(const QString& Folder)
   ConfiguredFolder() = Folder;
 }
 
-TRegistry::TRegistry(TRegistryRoot Root)
-    : FSettings(std::make_unique<QSettings>(RootFileName(Root), QSettings::IniFormat))
+// The settings of one file as this process sees them: a working copy of the
+// file with the changes not yet written, and those changes in their order, to
+// be replayed on the file as the disk holds it when they are written.
+struct TRegistry::TStore {
+  struct TChange {
+    QString Key;
+    std::optional<QString> Value; // none: the value or key is removed
+  };
+
+  explicit TStore(const QString& AFileName) : FileName(AFileName) { Load(); }
+
+  // Reads the file into a fresh working copy.
+  void Load()
+  {
+    Settings.reset();
+    Folder = std::make_unique<QTemporaryDir>();
+    Settings = std::make_unique<QSettings>(CopyInto(*Folder, FileName), QSettings::IniFormat);
+    Changes.clear();
+  }
+
+  // The file with the changes applied, as QSettings lays it out; empty Why
+  // when it could be laid out.
+  QByteArray Merged(QString& Why) const
+  {
+    const QTemporaryDir MergeFolder;
+    QSettings Copy(CopyInto(MergeFolder, FileName), QSettings::IniFormat);
+    for (const TChange& Change : Changes) {
+      if (Change.Value)
+        Copy.setValue(Change.Key, *Change.Value);
+      else
+        Copy.remove(Change.Key);
+    }
+    Copy.sync();
+    QFile Laid(Copy.fileName());
+    if (Copy.status() != QSettings::NoError || !Laid.open(QIODevice::ReadOnly)) {
+      Why = QStringLiteral("The settings for \"%1\" could not be laid out.").arg(FileName);
+      return {};
+    }
+    return Laid.readAll();
+  }
+
+  const QString FileName;
+  std::unique_ptr<QTemporaryDir> Folder;
+  std::unique_ptr<QSettings> Settings;
+  std::vector<TChange> Changes;
+};
+
+std::shared_ptr<TRegistry::TStore> TRegistry::StoreOf(const QString& FileName)
 {
+  static std::map<QString, std::weak_ptr<TRegistry::TStore>> Open;
+  std::shared_ptr<TRegistry::TStore> Store = Open[FileName].lock();
+  if (!Store) {
+    Store = std::make_shared<TRegistry::TStore>(FileName);
+    Open[FileName] = Store;
+  }
+  return Store;
 }
 
-TRegistry::~TRegistry() = default;
+TRegistry::TRegistry(TRegistryRoot Root) : FStore(StoreOf(RootFileName(Root))) {}
+
+TRegistry::~TRegistry()
+{
+  Flush();
+}
+
+QSettings& TRegistry::Settings() const
+{
+  return *FStore->Settings;
+}
+
+void TRegistry::Set(const QString& Key, const QString& Value)
+{
+  Settings().setValue(Key, Value);
+  FStore->Changes.push_back({Key, Value});
+}
+
+void TRegistry::Remove(const QString& Key)
+{
+  Settings().remove(Key);
+  FStore->Changes.push_back({Key, std::nullopt});
+}
 
 bool TRegistry::OpenKey(const QString& Key, bool CanCreate)
 {
-  const TResolvedKey resolved = ResolveKey(*FSettings, Key);
+  const TResolvedKey resolved = ResolveKey(Settings(), Key);
   if (!resolved.Exists) {
     if (!CanCreate)
       return false;
-    FSettings->setValue(JoinGroup(resolved.Group, KeyMarker), QString());
+    Set(JoinGroup(resolved.Group, KeyMarker), QString());
   }
   FCurrentPath = QString(resolved.Group).replace(QLatin1Char('/'), QLatin1Char('\\'));
   FReadOnly = false;
@@ -139,32 +239,32 @@ bool TRegistry::OpenKeyReadOnly(const QString& Key)
 
 void TRegistry::CloseKey()
 {
-  FSettings->sync();
+  Flush();
   FCurrentPath.clear();
   FReadOnly = false;
 }
 
 bool TRegistry::KeyExists(const QString& Key) const
 {
-  return ResolveKey(*FSettings, Key).Exists;
+  return ResolveKey(Settings(), Key).Exists;
 }
 
 bool TRegistry::ValueExists(const QString& Name) const
 {
   return Name.compare(KeyMarker, Qt::CaseInsensitive) != 0 &&
-         !StoredSpelling(ChildKeys(*FSettings, GroupOf(FCurrentPath)), Name).isEmpty();
+         !StoredSpelling(ChildKeys(Settings(), GroupOf(FCurrentPath)), Name).isEmpty();
 }
 
 QStringList TRegistry::GetValueNames() const
 {
-  QStringList names = ChildKeys(*FSettings, GroupOf(FCurrentPath));
+  QStringList names = ChildKeys(Settings(), GroupOf(FCurrentPath));
   names.removeAll(KeyMarker);
   return names;
 }
 
 QStringList TRegistry::GetKeyNames() const
 {
-  return ChildGroups(*FSettings, GroupOf(FCurrentPath));
+  return ChildGroups(Settings(), GroupOf(FCurrentPath));
 }
 
 bool TRegistry::DeleteValue(const QString& Name)
@@ -172,16 +272,16 @@ bool TRegistry::DeleteValue(const QString& Name)
   if (FReadOnly || !ValueExists(Name))
     return false;
   const QString group = GroupOf(FCurrentPath);
-  FSettings->remove(JoinGroup(group, StoredSpelling(ChildKeys(*FSettings, group), Name)));
+  Remove(JoinGroup(group, StoredSpelling(ChildKeys(Settings(), group), Name)));
   return true;
 }
 
 bool TRegistry::DeleteKey(const QString& Key)
 {
-  const TResolvedKey resolved = ResolveKey(*FSettings, Key);
+  const TResolvedKey resolved = ResolveKey(Settings(), Key);
   if (FReadOnly || !resolved.Exists || resolved.Group.isEmpty())
     return false;
-  FSettings->remove(resolved.Group);
+  Remove(resolved.Group);
   return true;
 }
 
@@ -190,7 +290,7 @@ QString TRegistry::ReadString(const QString& Name) const
   if (!ValueExists(Name))
     return {};
   const QString group = GroupOf(FCurrentPath);
-  return FSettings->value(JoinGroup(group, StoredSpelling(ChildKeys(*FSettings, group), Name))).toString();
+  return Settings().value(JoinGroup(group, StoredSpelling(ChildKeys(Settings(), group), Name))).toString();
 }
 
 int TRegistry::ReadInteger(const QString& Name) const
@@ -214,8 +314,8 @@ void TRegistry::WriteString(const QString& Name, const QString& Value)
   if (FReadOnly)
     return;
   const QString group = GroupOf(FCurrentPath);
-  const QString stored = StoredSpelling(ChildKeys(*FSettings, group), Name);
-  FSettings->setValue(JoinGroup(group, stored.isEmpty() ? Name : stored), Value);
+  const QString stored = StoredSpelling(ChildKeys(Settings(), group), Name);
+  Set(JoinGroup(group, stored.isEmpty() ? Name : stored), Value);
 }
 
 void TRegistry::WriteInteger(const QString& Name, int Value)
@@ -235,6 +335,20 @@ void TRegistry::WriteFloat(const QString& Name, double Value)
 
 bool TRegistry::Flush()
 {
-  FSettings->sync();
-  return FSettings->status() == QSettings::NoError;
+  FFlushError.clear();
+  if (FStore->Changes.empty())
+    return true;
+  const QByteArray Bytes = FStore->Merged(FFlushError);
+  const QString& FileName = FStore->FileName;
+  if (FFlushError.isEmpty() && !QDir().mkpath(QFileInfo(FileName).absolutePath()))
+    FFlushError = QStringLiteral("The folder of \"%1\" cannot be created.").arg(FileName);
+  if (FFlushError.isEmpty())
+    ReplaceFileContent(FileName, Bytes, &FFlushError);
+  // Written or given up, what is read next is what the disk holds.
+  if (!FFlushError.isEmpty()) {
+    FStore->Load();
+    return false;
+  }
+  FStore->Changes.clear();
+  return true;
 }

@@ -496,10 +496,11 @@ void TEnvironmentPage::btnEnvOkClick()
       ErrorBoxOwned(&FMain, Problem);
       return;
     }
-    if (!WriteSettingValues(FMain.Settings, Values)) {
-      ErrorBoxOwned(
-          &FMain,
-          QStringLiteral("The settings could not be written to '%1'. Nothing was changed.").arg(RegistryFolder()));
+    QString Why;
+    if (!WriteSettingValues(FMain.Settings, Values, &Why)) {
+      ErrorBoxOwned(&FMain, QStringLiteral("The settings could not be written to '%1'. Nothing was changed.\n%2")
+                                .arg(RegistryFolder(), Why)
+                                .trimmed());
       return;
     }
     ApplyWrittenValues();

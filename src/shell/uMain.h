@@ -102,6 +102,9 @@ public:
   void lbtnSpecialCharacterClick();
   // A new picture at least as wide as the label is taken at its width.
   void FitNewPictureToLabel(TKXImage& Picture);
+  // Shrinks Object evenly and moves it until it lies inside the current label;
+  // true when it changed.
+  bool KeepInsideLabel(TKXGraphic& Object);
   void KXDesignerAfterDrawObjectTypeChange(TKXDesigner* Sender, TObjectType ObjectType);
 
   // Skins, panels, view and zoom.

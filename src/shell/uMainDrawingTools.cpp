@@ -227,6 +227,9 @@ void TfrmMain::AddNewKXObjects(int X, int Y, int Bottom, int Right)
   if (auto* Picture = dynamic_cast<TKXImage*>(Made);
       Picture != nullptr && Kind == ot::otImageData && Picture->ImageAlign() == 0)
     FitNewPictureToLabel(*Picture);
+  // A symbol cut by the label's edge would not scan.
+  if (Kind == ot::ot2DBarcode)
+    KeepInsideLabel(*Made);
   // A rich text left without text has nothing to show or print.
   if (Kind == ot::otRichLabel && Text != nullptr && Text->Caption().isEmpty())
     Designer->RemoveSelectedObject();
@@ -289,25 +292,33 @@ void TfrmMain::FitNewPictureToLabel(TKXImage& Picture)
     return;
   bool Changed = FitPictureToLabel(Picture, Designer->Zoom(), Designer->LabelWidth());
   // Narrowed to the label, a tall picture or one placed near the label's far
-  // edges still runs past it: its box shrinks and moves until it lies inside.
-  const TKXLabelBox Label = Designer->SheetBox();
-  long double Width = Picture.ObjectWidthMM();
-  long double Height = Picture.ObjectHeightMM();
-  if (Label.Width > 0 && Label.Height > 0 && Width > 0 && Height > 0) {
-    const long double Scale = std::min({1.0L, Label.Width / Width, Label.Height / Height});
-    Width *= Scale;
-    Height *= Scale;
-    const long double Left = std::clamp(Picture.ObjectLeftMM(), Label.Left, Label.Left + Label.Width - Width);
-    const long double Top = std::clamp(Picture.ObjectTopMM(), Label.Top, Label.Top + Label.Height - Height);
-    if (Left != Picture.ObjectLeftMM() || Top != Picture.ObjectTopMM() || Width != Picture.ObjectWidthMM() ||
-        Height != Picture.ObjectHeightMM()) {
-      Picture.SetObjectBounds(Left, Top, Width, Height);
-      Designer->UpdateSelectedObject(&Picture);
-      Changed = true;
-    }
-  }
+  // edges still runs past it.
+  Changed = KeepInsideLabel(Picture) || Changed;
   if (Changed)
     Designer->SetModified(true);
+}
+
+bool TfrmMain::KeepInsideLabel(TKXGraphic& Object)
+{
+  TKXDesigner* Designer = CurrentDesigner();
+  if (Designer == nullptr)
+    return false;
+  const TKXLabelBox Label = Designer->SheetBox();
+  long double Width = Object.ObjectWidthMM();
+  long double Height = Object.ObjectHeightMM();
+  if (Label.Width <= 0 || Label.Height <= 0 || Width <= 0 || Height <= 0)
+    return false;
+  const long double Scale = std::min({1.0L, Label.Width / Width, Label.Height / Height});
+  Width *= Scale;
+  Height *= Scale;
+  const long double Left = std::clamp(Object.ObjectLeftMM(), Label.Left, Label.Left + Label.Width - Width);
+  const long double Top = std::clamp(Object.ObjectTopMM(), Label.Top, Label.Top + Label.Height - Height);
+  if (Left == Object.ObjectLeftMM() && Top == Object.ObjectTopMM() && Width == Object.ObjectWidthMM() &&
+      Height == Object.ObjectHeightMM())
+    return false;
+  Object.SetObjectBounds(Left, Top, Width, Height);
+  Designer->UpdateSelectedObject(&Object);
+  return true;
 }
 
 void TfrmMain::KXDesignerAfterDrawObjectTypeChange(TKXDesigner*, TObjectType ObjectType)

@@ -455,6 +455,10 @@ void TfrmMain::cbFontChange(TFontChange What)
   if (Group == 0)
     return;
   CopyToOthers(*Designer, First, Group);
+  // Word art draws its letters to its own frame.
+  for (TKXGraphic* Object : Designer->AllSelectedObjects())
+    if (TKXCustomLabel* Changed = TextOf(Object, IsFontTextKind); Changed && Object->ObjectType() != ot::otWordArt)
+      Changed->GrowToHoldText();
   Designer->SetModified(true);
   Designer->viewport()->update();
 }

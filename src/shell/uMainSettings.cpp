@@ -356,7 +356,7 @@ void SetDefaultPath(TMainSettings& Settings)
   EnsureUserFolder(Settings, Settings.KXDesignDir, Settings.KXDesignDir2, QStringLiteral("Design"));
 }
 
-bool WriteSettingValues(TMainSettings& Settings, const std::vector<TSettingWrite>& Values)
+bool WriteSettingValues(TMainSettings& Settings, const std::vector<TSettingWrite>& Values, QString* Why)
 {
   const std::vector<TSettingsValue> Table = SettingsValues();
   std::vector<const TSettingsValue*> Known;
@@ -370,8 +370,11 @@ bool WriteSettingValues(TMainSettings& Settings, const std::vector<TSettingWrite
     return false;
   for (size_t i = 0; i < Values.size(); ++i)
     WriteValue(Registry, *Known[i], Values[i].Value);
-  if (!Registry.Flush())
+  if (!Registry.Flush()) {
+    if (Why != nullptr)
+      *Why = Registry.FlushError();
     return false;
+  }
   for (size_t i = 0; i < Values.size(); ++i)
     Known[i]->Store(Settings, ReadValue(Registry, *Known[i]));
   NormaliseFolderFields(Settings);

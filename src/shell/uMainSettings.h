@@ -109,9 +109,10 @@ struct TSettingWrite {
 
 // Writes Values into the settings key in their order and, once all of them
 // are on disk, puts them into Settings the way reading the key does; false
-// (Settings unchanged) when the key cannot be opened or written. Only values
-// of the key's table and DriveNameChk are known; others are refused.
-bool WriteSettingValues(TMainSettings& Settings, const std::vector<TSettingWrite>& Values);
+// (Settings unchanged) when the key cannot be opened or written, with the
+// reason of a failed write in Why. Only values of the key's table and
+// DriveNameChk are known; others are refused.
+bool WriteSettingValues(TMainSettings& Settings, const std::vector<TSettingWrite>& Values, QString* Why = nullptr);
 
 // The path check: repairs doubled separators in every stored folder now,
 // whatever DriveNameChk says, and gives the fields the repaired paths. True

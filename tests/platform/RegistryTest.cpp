@@ -1,5 +1,8 @@
 #include "platform/Registry.h"
 
+#include "platform/FileReplacement.h"
+#include "support/TestFiles.h"
+
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -98,4 +101,53 @@ TEST_F(RegistryTest, RootsAreSeparate)
   ASSERT_TRUE(user.OpenKey("\\Software\\Quorvel\\CD Vanta Mark", true));
   TRegistry machine(TRegistryRoot::LocalMachine);
   EXPECT_FALSE(machine.KeyExists("\\Software\\Quorvel\\CD Vanta Mark"));
+}
+
+// Two settings objects open at once each put their own change on the disk;
+// neither writes back the other's old view.
+TEST_F(RegistryTest, ChangesMeetTheFileAsItStandsWhenWritten)
+{
+  TRegistry first;
+  TRegistry second;
+  ASSERT_TRUE(first.OpenKey("\\Software\\Quorvel", true));
+  ASSERT_TRUE(second.OpenKey("\\Software\\Quorvel", true));
+  first.WriteString("First", "1");
+  ASSERT_TRUE(first.Flush());
+  second.WriteString("Second", "2");
+  ASSERT_TRUE(second.Flush());
+  TRegistry reader;
+  ASSERT_TRUE(reader.OpenKeyReadOnly("\\Software\\Quorvel"));
+  EXPECT_EQ(reader.ReadString("First"), "1");
+  EXPECT_EQ(reader.ReadString("Second"), "2");
+}
+
+// A full disk at any byte of the settings file: the write is refused with
+// the reason, the old file stays byte for byte and nothing else is left in
+// its folder; the change is given up, so reading shows what the disk holds.
+TEST_F(RegistryTest, AFailedWriteKeepsTheOldFileAndReportsWhy)
+{
+  {
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey("\\Software\\Quorvel\\Vanta Mark9_ENG", true));
+    registry.WriteString("SkinName", "office2013LightGray");
+    registry.WriteInteger("DefaultFontSize", 9);
+    ASSERT_TRUE(registry.Flush());
+  }
+  const QMap<QString, QByteArray> Before = TreeOf(FFolder.path());
+  ASSERT_EQ(Before.size(), 1);
+  const qint64 Size = Before.first().size();
+  for (const qint64 Room : {qint64{0}, qint64{1}, Size / 2, Size - 1}) {
+    SCOPED_TRACE(Room);
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey("\\Software\\Quorvel\\Vanta Mark9_ENG", true));
+    registry.WriteString("SkinName", "Office2016Dark");
+    {
+      const TScopedDiskRoom Full(Room);
+      EXPECT_FALSE(registry.Flush());
+    }
+    EXPECT_TRUE(registry.FlushError().contains("No space left on device")) << registry.FlushError().toStdString();
+    EXPECT_EQ(TreeOf(FFolder.path()), Before);
+    EXPECT_EQ(registry.ReadString("SkinName"), "office2013LightGray");
+  }
+  EXPECT_EQ(TreeOf(FFolder.path()), Before);
 }

@@ -1,11 +1,13 @@
 #include "MainWindowPage.h"
 
 #include "designer/KXDSheet.h"
+#include "platform/FileReplacement.h"
 #include "platform/KXColorBox.h"
 #include "platform/Registry.h"
 #include "shell/uEnvironmentPage.h"
 #include "shell/uMainSettings.h"
 #include "support/AnsweringMessagePresenter.h"
+#include "support/TestFiles.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -148,6 +150,29 @@ TEST_F(EnvironmentPage, ASizeThatIsNoNumberIsReportedAndNothingIsWritten)
   ASSERT_EQ(TestPresenter().Shown().size(), 1);
   EXPECT_EQ(TestPresenter().Shown().front().Icon, TMessageIcon::Error);
   EXPECT_TRUE(TestPresenter().Shown().front().Text.contains("nine"));
+  EXPECT_EQ(StoredSetting("MaxUndoLevel"), "100");
+  EXPECT_TRUE(Window->BackstageVisible());
+  EXPECT_TRUE(Window->isModified);
+}
+
+// Confirm on a full disk: the user is told why, the settings file stays byte
+// for byte with nothing left beside it, and the page stays open with its changes.
+TEST_F(EnvironmentPage, ConfirmOnAFullDiskKeepsTheOldSettingsFile)
+{
+  AddPage(AddressStock());
+  Store("MaxUndoLevel", "100");
+  const QMap<QString, QByteArray> Before = TreeOf(RegistryFolder());
+  TEnvironmentPage& Page = Open();
+  Page.seMaxUndoLevel->setValue(50);
+  {
+    const TScopedDiskRoom Full(10);
+    Confirm(Page);
+  }
+  ASSERT_EQ(TestPresenter().Shown().size(), 1);
+  EXPECT_EQ(TestPresenter().Shown().front().Icon, TMessageIcon::Error);
+  EXPECT_TRUE(TestPresenter().Shown().front().Text.contains("No space left on device"))
+      << TestPresenter().Shown().front().Text.toStdString();
+  EXPECT_EQ(TreeOf(RegistryFolder()), Before);
   EXPECT_EQ(StoredSetting("MaxUndoLevel"), "100");
   EXPECT_TRUE(Window->BackstageVisible());
   EXPECT_TRUE(Window->isModified);

@@ -9,7 +9,9 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 
@@ -66,6 +68,83 @@ TEST_F(TwoDBarcodeTool, TheToolPlacesAQrCodeThatReadsFromThePageAndDoubleClickRe
   EXPECT_TRUE(Reopened);
   EXPECT_EQ(Barcode->bcAngle(), 1);
   EXPECT_EQ(Barcode->bcBarCode(), QStringLiteral("URL:https://quorvel.example/vm9"));
+}
+
+// The pixels of Image that differ from Without, or that are not white when
+// Without is null.
+QRect InkExtent(const QImage& Image, const QImage& Without = {})
+{
+  QRect Extent;
+  for (int Y = 0; Y < Image.height(); ++Y)
+    for (int X = 0; X < Image.width(); ++X) {
+      const QRgb Pixel = Image.pixel(X, Y);
+      if (Without.isNull() ? Pixel != qRgb(255, 255, 255) : Pixel != Without.pixel(X, Y))
+        Extent |= QRect(X, Y, 1, 1);
+    }
+  return Extent;
+}
+
+// A QR code placed with the tool on a label lower than the tool's default
+// size lies inside the label, and its symbol fills its frame and no more,
+// on the page and on paper, and scans from both.
+TEST_F(TwoDBarcodeTool, APlacedQrCodeLiesInsideItsFrameAndItsLabel)
+{
+  REQUIRE_PROGRAM("zbarimg", "zbar-tools");
+  TKXDesigner* Designer = AddPage(AddressStock());
+  Window->resize(1600, 1000);
+  Window->show();
+  Designer->SetZoom(250);
+  WhenDialogShows(PlaceLink);
+  Press("lbtn2DBarcode");
+  ASSERT_EQ(Designer->ObjectCount(), 1);
+  TKXGraphic& Barcode = *Designer->Objects().back();
+  const TKXLabelBox Label = Designer->SheetBox();
+  const double Left = double(Barcode.ObjectLeftMM() - Label.Left);
+  const double Top = double(Barcode.ObjectTopMM() - Label.Top);
+  const double Width = double(Barcode.ObjectWidthMM());
+  const double Height = double(Barcode.ObjectHeightMM());
+  EXPECT_GE(Left, 0);
+  EXPECT_GE(Top, 0);
+  EXPECT_LE(Left + Width, double(Label.Width) + 1e-9);
+  EXPECT_LE(Top + Height, double(Label.Height) + 1e-9);
+  EXPECT_NEAR(Width, Height, 1e-9);
+
+  // On the page: what the symbol adds to the page lies in its frame.
+  Designer->UnselectAll();
+  QTest::qWait(1);
+  const QImage Shown = Designer->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  Barcode.SetVisible(false);
+  QTest::qWait(1);
+  const QImage Bare = Designer->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  Barcode.SetVisible(true);
+  const QRect Frame = Barcode.BoundsRect().ToQRect();
+  const QRect OnPage = InkExtent(Shown, Bare);
+  ASSERT_FALSE(OnPage.isEmpty());
+  EXPECT_TRUE(Frame.adjusted(-1, -1, 1, 1).contains(OnPage))
+      << "frame " << Frame.x() << "," << Frame.y() << " " << Frame.width() << "x" << Frame.height() << ", ink "
+      << OnPage.x() << "," << OnPage.y() << " " << OnPage.width() << "x" << OnPage.height();
+  ASSERT_TRUE(QDir().mkpath(QStringLiteral(VM_TEST_OUTPUT_DIR)));
+  const QString PageShot = QStringLiteral(VM_TEST_OUTPUT_DIR "/shell_2DBarcode_Placed.png");
+  ASSERT_TRUE(Shown.save(PageShot));
+  EXPECT_EQ(ZbarSymbols(PageShot), QStringList{QStringLiteral("QR-Code:URL:https://quorvel.example/vm9")});
+
+  // On paper, at 300 dots an inch: the label drawn as it prints.
+  const double DotsPerMM = 300 / 25.4;
+  QImage Paper(int(double(Label.Width) * DotsPerMM) + 1, int(double(Label.Height) * DotsPerMM) + 1,
+               QImage::Format_RGB32);
+  Paper.fill(Qt::white);
+  {
+    QPainter Painter(&Paper);
+    Barcode.Draw(Painter, DotsPerMM);
+  }
+  const QRectF PaperFrame(Left * DotsPerMM, Top * DotsPerMM, Width * DotsPerMM, Height * DotsPerMM);
+  const QRect OnPaper = InkExtent(Paper);
+  ASSERT_FALSE(OnPaper.isEmpty());
+  EXPECT_TRUE(PaperFrame.toAlignedRect().adjusted(-1, -1, 1, 1).contains(OnPaper));
+  const QString PaperShot = QStringLiteral(VM_TEST_OUTPUT_DIR "/shell_2DBarcode_Paper.png");
+  ASSERT_TRUE(Paper.save(PaperShot));
+  EXPECT_EQ(ZbarSymbols(PaperShot), QStringList{QStringLiteral("QR-Code:URL:https://quorvel.example/vm9")});
+  Designer->SetModified(false);
 }
 
 TEST_F(TwoDBarcodeTool, CancelOrOkWithoutBuildingPlacesNothing)

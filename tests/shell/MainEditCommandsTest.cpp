@@ -231,6 +231,35 @@ TEST_F(EditCommands, FontSizeButtonsStepThroughTheList)
   }
 }
 
+// A larger font grows a text's box downwards so that no letter is cut off; a
+// smaller one leaves the box as it is, and Undo takes both back.
+TEST_F(EditCommands, ALargerFontSizeGrowsTheTextsBox)
+{
+  TKXCustomLabel* Text = AddText();
+  Text->SetCaption(QStringLiteral("Quorvel gjpqy"));
+  Select({Text});
+  const long double Width = Text->ObjectWidthMM();
+  for (const int Size : {18, 36}) {
+    SCOPED_TRACE(Size);
+    TypeFontSize(QString::number(Size));
+    ASSERT_EQ(Text->FontSize(), Size);
+    // A line is at least as high as the letters' em, and wraps at the box's width.
+    const long double Em = Size * 25.4L / 72;
+    const auto Lines = static_cast<long double>(Text->DisplayLines().size());
+    EXPECT_GE(double(Text->ObjectHeightMM()), double(Lines * Em));
+    EXPECT_EQ(double(Text->ObjectWidthMM()), double(Width));
+  }
+  const long double Grown = Text->ObjectHeightMM();
+  TypeFontSize(QStringLiteral("9"));
+  EXPECT_EQ(double(Text->ObjectHeightMM()), double(Grown));
+  Click("btnUndo");
+  Click("btnUndo");
+  EXPECT_EQ(Text->FontSize(), 18);
+  EXPECT_LT(double(Text->ObjectHeightMM()), double(Grown));
+  Click("btnUndo");
+  EXPECT_EQ(double(Text->ObjectHeightMM()), 8.0);
+}
+
 TEST_F(EditCommands, FontCommandsChangeTheFirstTextAndCopyToTheOthers)
 {
   TKXCustomLabel* First = AddText();

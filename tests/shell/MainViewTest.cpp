@@ -138,6 +138,28 @@ TEST_F(View, TheChosenSkinIsKeptAcrossAStartAndTheStatusTextStaysReadable)
   EXPECT_EQ(MainSkins::Palette("OFFICE2016DARK").has_value(), true);
 }
 
+// Every entry of the skin menu, chosen from the menu, shows the window in
+// colours of its own.
+TEST_F(View, EachSkinChosenFromTheMenuChangesHowTheWindowLooks)
+{
+  Window->resize(1600, 1000);
+  Window->show();
+  QTest::qWait(1);
+  QList<QImage> Seen;
+  const QList<QAction*> Skins = Window->Action("scSkins")->menu()->actions();
+  ASSERT_GE(Skins.size(), 2);
+  for (QAction* Skin : Skins) {
+    SCOPED_TRACE(Skin->text().toStdString());
+    EXPECT_TRUE(Skin->isEnabled());
+    Skin->trigger();
+    QTest::qWait(1);
+    const QImage Shown = Window->grab().toImage();
+    for (const QImage& Earlier : Seen)
+      EXPECT_TRUE(Shown != Earlier);
+    Seen.append(Shown);
+  }
+}
+
 TEST_F(View, GreyedRibbonButtonsStayReadableInEverySkin)
 {
   Window->resize(1600, 1000);

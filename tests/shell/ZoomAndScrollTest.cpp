@@ -6,10 +6,40 @@
 
 #include <QScrollBar>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QWheelEvent>
 
 namespace {
+
+// Where the style draws a part of a bar (its handle or its groove), in the
+// bar's pixels.
+QRect PartOf(const QScrollBar& Bar, QStyle::SubControl Part)
+{
+  QStyleOptionSlider Option;
+  Option.initFrom(&Bar);
+  Option.orientation = Bar.orientation();
+  Option.minimum = Bar.minimum();
+  Option.maximum = Bar.maximum();
+  Option.sliderPosition = Bar.sliderPosition();
+  Option.sliderValue = Bar.value();
+  Option.singleStep = Bar.singleStep();
+  Option.pageStep = Bar.pageStep();
+  Option.upsideDown = false;
+  Option.subControls = QStyle::SC_All;
+  return Bar.style()->subControlRect(QStyle::CC_ScrollBar, &Option, Part, &Bar);
+}
+
+QRect HandleOf(const QScrollBar& Bar)
+{
+  return PartOf(Bar, QStyle::SC_ScrollBarSlider);
+}
+
+QRect GrooveOf(const QScrollBar& Bar)
+{
+  return PartOf(Bar, QStyle::SC_ScrollBarGroove);
+}
 
 class ZoomAndScroll : public TMainWindowPage {
 protected:
@@ -92,6 +122,54 @@ TEST_F(ZoomAndScroll, AZoomedLabelScrollsByBarsAndWheelWithTheRulers)
   EXPECT_EQ(ZoomBar()->value(), 370);
   Wheel(120, Qt::ControlModifier);
   EXPECT_EQ(Page()->Zoom(), 400);
+}
+
+// In the main window as the user sees it: zoomed in on a label larger than
+// the view, the bars' handles start at the label's top-left corner and are as
+// long as the view is against the label.
+TEST_F(ZoomAndScroll, ZoomedInTheHandlesStartAtTheLabelsCornerAndMeasureTheView)
+{
+  TKXSheetInfo Whole = AddressStock();
+  Whole.LabelRows = Whole.LabelCols = 1;
+  Whole.LeftMargin = Whole.RightMargin = Whole.TopMargin = Whole.BottomMargin = 5;
+  Whole.DistRows = 0;
+  Window->resize(1600, 1000);
+  Window->show();
+  AddPage(Whole);
+  ZoomBar()->setValue(400);
+  QTest::qWait(1);
+  const TRect Label = Page()->Sheet().PaintBox().Bounds();
+  QScrollBar* Across = Page()->horizontalScrollBar();
+  QScrollBar* Down = Page()->verticalScrollBar();
+  ASSERT_TRUE(Across->isVisible());
+  ASSERT_TRUE(Down->isVisible());
+  const struct {
+    QScrollBar* Bar;
+    int LabelStart;
+    int LabelEnd;
+    int View;
+  } Bars[] = {{Across, Label.Left, Label.Right, Page()->viewport()->width()},
+              {Down, Label.Top, Label.Bottom, Page()->viewport()->height()}};
+  for (const auto& Case : Bars) {
+    SCOPED_TRACE(Case.Bar->orientation() == Qt::Horizontal ? "across" : "down");
+    // The label's near edge is in view and the handle at the bar's start.
+    EXPECT_GE(Case.LabelStart, 0);
+    EXPECT_LT(Case.LabelStart, Case.View);
+    EXPECT_EQ(Case.Bar->value(), Case.Bar->minimum());
+    const QRect Handle = HandleOf(*Case.Bar);
+    const QRect Groove = GrooveOf(*Case.Bar);
+    const bool Horizontal = Case.Bar->orientation() == Qt::Horizontal;
+    EXPECT_EQ(Horizontal ? Handle.left() : Handle.top(), Horizontal ? Groove.left() : Groove.top());
+    // The handle's share of the groove is the view's share of the label.
+    const double Share = double(Case.View) / (Case.LabelEnd + Case.Bar->value() - Case.Bar->minimum());
+    const double Shown =
+        double(Horizontal ? Handle.width() : Handle.height()) / (Horizontal ? Groove.width() : Groove.height());
+    EXPECT_NEAR(Shown, Share, 0.05);
+  }
+  // Scrolled to the end, the handle reaches the bar's far end.
+  Across->setValue(Across->maximum());
+  EXPECT_EQ(HandleOf(*Across).right(), GrooveOf(*Across).right());
+  Page()->SetModified(false);
 }
 
 // A label centred in the view at 100 % fills it at 400 % and starts at the
