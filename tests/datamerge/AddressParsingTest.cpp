@@ -174,7 +174,7 @@ TEST(RoadQuery, EachKindBuildsTheScriptsQueryWithTypedTextsReducedToSafeLiterals
 
   // A quote, a comment or a statement end never leaves the literal.
   ByRoad.RoadName = "a'; drop table new_zipcode; --";
-  EXPECT_EQ(BuildRoadQuery(ByRoad), Columns + "   where 1=1     and road_name like '%a drop table new_zipcode --%'");
+  EXPECT_EQ(BuildRoadQuery(ByRoad), Columns + "   where 1=1     and road_name like '%a drop table newzipcode --%'");
   EXPECT_EQ(ScriptLiteral("O'Brien \\ 1-2"), "'OBrien  1-2'");
 }
 

@@ -268,8 +268,9 @@ TEST_F(ReportTemplateTest, AnUnreadableNumberNamesItsLineAndKeepsWhatWasReadBefo
   ASSERT_EQ(FColumns.size(), 1u);
   EXPECT_EQ(FColumns[0].ColumnWidth, 20);
 
-  for (const char* bad : {"HeaderAlignment=3", "Orientation=-1", "FontStyle=16", "RowHeight=4mm"})
-    EXPECT_THROW(ReadReportTemplate(QString::fromLatin1("FieldName=A\n") + bad, FInfo, FColumns), EKXError) << bad;
+  // Page keys are read before the first field; after it only the column keys count.
+  for (const char* bad : {"HeaderAlignment=3", "Orientation=-1", "RowHeight=4mm", "FieldName=A\nFontStyle=16"})
+    EXPECT_THROW(ReadReportTemplate(QString::fromLatin1(bad), FInfo, FColumns), EKXError) << bad;
 }
 
 TEST_F(ReportTemplateTest, AMissingFileOrFolderRaisesNamingIt)

@@ -140,7 +140,8 @@ TEST_F(RegistryTest, AFailedWriteKeepsTheOldFileAndReportsWhy)
     SCOPED_TRACE(Room);
     TRegistry registry;
     ASSERT_TRUE(registry.OpenKey("\\Software\\Quorvel\\Vanta Mark9_ENG", true));
-    registry.WriteString("SkinName", "Office2016Dark");
+    // Longer than the value on disk, so that no room short of the old file's size holds it.
+    registry.WriteString("SkinName", "Office2016DarkGrayBlue");
     {
       const TScopedDiskRoom Full(Room);
       EXPECT_FALSE(registry.Flush());
