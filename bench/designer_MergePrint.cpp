@@ -120,9 +120,9 @@ void MergeToPdf(benchmark::State& State)
     Paper.Margins().SetVisible(false);
     Paper.SetPaperSize(Letter);
     Paper.RepaintWhileRecording = false;
-    TKXRecordContentSource Source(Page.Designer, std::make_unique<TKXPageContentSource>(Page.Designer),
+    TKXRecordContentSource Source(Page.Designer.Page(), std::make_unique<TKXPageContentSource>(Page.Designer.Page()),
                                   TKXMergeOrder({1, Count, 1, false, {}}, 30, 0));
-    TKXLabelWalk Walk(Page.Designer, Source);
+    TKXLabelWalk Walk(Page.Designer.Page(), Source);
     Walk.OnSheetDone = [&](int Sheet) {
       Job.AddPages(Paper, Sheet, Sheet);
       Paper.GetPage(Sheet).ClearObjects();

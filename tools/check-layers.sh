@@ -51,6 +51,17 @@ for Bench in bench/*_*.cpp; do
   [ -n "${Allowed[$Layer]:-}" ] && Check "$Bench" "$Layer" "support"
 done
 
+# The design surface is a view of its page model: only the view's own files
+# use it. Pages are read, printed and stored through the model.
+SurfaceViewFiles=" KXDesigner KXDSheet KXDPaintBox KXDGrabHandles KXDPvLabel KXDPvLabelOperations KXDPageHeader "
+while IFS=: read -r File Line _; do
+  Unit=$(basename "$File" | sed -E 's/\.(cpp|h)$//')
+  [[ "$SurfaceViewFiles" == *" $Unit "* || "$Unit" == KXDesigner* ]] && continue
+  echo "$File:$Line: only the design surface's own files include designer/KXDesigner.h" >&2
+  Failures=$((Failures + 1))
+done < <(grep -rHnE --include='*.cpp' --include='*.h' '^[[:space:]]*#[[:space:]]*include[[:space:]]*"designer/KXDesigner\.h"' \
+           src/designer src/document src/printengine src/platform src/common)
+
 if [ "$Failures" -gt 0 ]; then
   echo "$Failures include(s) point up the layers" >&2
   exit 1

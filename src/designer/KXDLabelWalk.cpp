@@ -1,7 +1,7 @@
 #include "designer/KXDLabelWalk.h"
 
 #include "designer/KXDLabelSerials.h"
-#include "designer/KXDesigner.h"
+#include "designer/KXDPageModel.h"
 #include "document/KXDFieldDataLink.h"
 #include "platform/db/DbDataset.h"
 #include "printengine/KXPPreview.h"
@@ -31,16 +31,17 @@ private:
 
 void TKXPageContentSource::PrintLabel(TKXPPreview& Preview, const TKXLabelPlace& Place, const TDbRecord&)
 {
-  NumberForLabel(FDesigner.Objects(), Place.Sequence + 1, FDesigner.Page().FxLabelRepeat());
-  FDesigner.Page().PrintLabel(Preview, Place.Left, Place.Top);
+  NumberForLabel(FPage.Objects(), Place.Sequence + 1, FPage.FxLabelRepeat());
+  FPage.PrintLabel(Preview, Place.Left, Place.Top);
 }
 
-std::vector<TKXLabelPlace> SheetLabelPlaces(const TKXDesigner& Designer, long double PageHeightMM, int Direction,
+std::vector<TKXLabelPlace> SheetLabelPlaces(const TKXPageModel& Page, long double PageHeightMM, int Direction,
                                             long double prnLeftMargin, long double prnTopMargin)
 {
-  const TKXSheetInfo& I = Designer.SheetInfo;
+  const TKXPageStock& Stock = Page.Stock();
+  const TKXSheetInfo& I = Stock.SheetInfo;
   std::vector<TKXLabelPlace> Places;
-  if (I.MixLBLCnt >= 1 && Designer.PrinterOrientation() != QPageLayout::Landscape) {
+  if (I.MixLBLCnt >= 1 && Stock.Orientation != QPageLayout::Landscape) {
     for (int i = 1; i <= I.MixLBLCnt; ++i) {
       const TKXMixLBLInfo One = SetOneMixLblInfo(I.MixLBLInfo, i);
       Places.push_back(
@@ -48,9 +49,9 @@ std::vector<TKXLabelPlace> SheetLabelPlaces(const TKXDesigner& Designer, long do
     }
     return Places;
   }
-  const long double W = Designer.Sheet().WidthMM();
-  const long double H = Designer.Sheet().HeightMM();
-  const bool Landscape = Designer.PrinterOrientation() == QPageLayout::Landscape;
+  const long double W = Stock.Outline.Width;
+  const long double H = Stock.Outline.Height;
+  const bool Landscape = Stock.Orientation == QPageLayout::Landscape;
   auto Place = [&](int Row, int Col) {
     TKXLabelPlace P;
     P.LabelNo = Row * I.LabelRows + Col + 1;
@@ -86,21 +87,16 @@ int FirstLabelOffset(const TKXSheetInfo& Info, const TKXPrintPlan& Plan)
   return std::clamp(Offset, 0, std::max(0, LabelsPerSheet(Info) - 1));
 }
 
-int FirstLabelOffset(const TKXDesigner& Designer, const TKXPrintPlan& Plan)
-{
-  return FirstLabelOffset(Designer.SheetInfo, Plan);
-}
-
 int TKXLabelWalk::SheetCount(const TKXPrintPlan& Plan) const
 {
-  const int PerSheet = LabelsPerSheet(FDesigner.SheetInfo);
+  const int PerSheet = LabelsPerSheet(FPage.Stock().SheetInfo);
   if (PerSheet <= 0)
     return 0;
   int Sheets = 0;
   if (Plan.Unit == TKXPrintUnit::BySheets) {
     Sheets = std::max(1, Plan.SheetCount);
   } else {
-    const int Last = FirstLabelOffset(FDesigner, Plan) + std::max(1, Plan.LabelCount);
+    const int Last = FirstLabelOffset(FPage.Stock().SheetInfo, Plan) + std::max(1, Plan.LabelCount);
     Sheets = (Last + PerSheet - 1) / PerSheet;
   }
   return Plan.SinglePage ? std::min(Sheets, 1) : Sheets;
@@ -111,7 +107,7 @@ void TKXLabelWalk::ForEachLabel(const TKXPrintPlan& Plan, int PlacesPerSheet, in
                                 TVisit Visit) const
 {
   const int Sheets = SheetCount(Plan);
-  const int Offset = FirstLabelOffset(FDesigner, Plan);
+  const int Offset = FirstLabelOffset(FPage.Stock().SheetInfo, Plan);
   const int Total =
       Plan.Unit == TKXPrintUnit::BySheets ? Sheets * PlacesPerSheet - Offset : std::max(1, Plan.LabelCount);
   for (int Sheet = std::max(1, FromSheet); Sheet <= std::min(ToSheet, Sheets); ++Sheet) {
@@ -125,7 +121,7 @@ void TKXLabelWalk::ForEachLabel(const TKXPrintPlan& Plan, int PlacesPerSheet, in
 
 int TKXLabelWalk::LabelsToPrint(const TKXPrintPlan& Plan) const
 {
-  const std::vector<TKXLabelPlace> Places = SheetLabelPlaces(FDesigner, 0, Plan.Direction, 0, 0);
+  const std::vector<TKXLabelPlace> Places = SheetLabelPlaces(FPage, 0, Plan.Direction, 0, 0);
   int Labels = 0;
   ForEachLabel(Plan, static_cast<int>(Places.size()), 1, SheetCount(Plan), [&](int Slot, int, int) {
     Labels += FContent.HasContent(Places.at(Slot).LabelNo) ? 1 : 0;
@@ -136,17 +132,18 @@ int TKXLabelWalk::LabelsToPrint(const TKXPrintPlan& Plan) const
 
 bool TKXLabelWalk::RecordLabels(TKXPPreview& Preview, const TKXPrintPlan& Plan, int Sheet, int& Printed)
 {
-  const long double prnLeft = Plan.ApplyMargin ? FDesigner.LeftMargin : 0;
-  const long double prnTop = Plan.ApplyMargin ? FDesigner.TopMargin : 0;
+  const TKXPageStock& Stock = FPage.Stock();
+  const long double prnLeft = Plan.ApplyMargin ? Stock.LeftMargin : 0;
+  const long double prnTop = Plan.ApplyMargin ? Stock.TopMargin : 0;
   const std::vector<TKXLabelPlace> Places =
-      SheetLabelPlaces(FDesigner, Preview.PageHeight().AsMillimeters(), Plan.Direction, prnLeft, prnTop);
+      SheetLabelPlaces(FPage, Preview.PageHeight().AsMillimeters(), Plan.Direction, prnLeft, prnTop);
   bool GoOn = true;
   ForEachLabel(Plan, static_cast<int>(Places.size()), Sheet, Sheet, [&](int Slot, int, int Done) {
     TKXLabelPlace Place = Places.at(Slot);
     Place.Sequence = Done;
     Place.Sheet = Sheet;
     {
-      const TMixedShapeClip Clip(FDesigner.Page(), FDesigner.SheetInfo, Place.LabelNo);
+      const TMixedShapeClip Clip(FPage, Stock.SheetInfo, Place.LabelNo);
       FContent.PrintLabel(Preview, Place, FContent.RecordOf(Place));
     }
     Printed += FContent.HasContent(Place.LabelNo) ? 1 : 0;
@@ -155,12 +152,8 @@ bool TKXLabelWalk::RecordLabels(TKXPPreview& Preview, const TKXPrintPlan& Plan, 
     return true;
   });
   // The outlines go after the sheet's last label, then the sheet is done.
-  if (Plan.DrawSheet) {
-    if (FDesigner.SheetInfo.MixLBLCnt >= 1)
-      FDesigner.PrintDrawMixSheet(Preview, prnLeft, prnTop);
-    else
-      FDesigner.PrintDrawSheet(Preview, prnLeft, prnTop);
-  }
+  if (Plan.DrawSheet)
+    RecordStockOutlines(Preview, Stock, prnLeft, prnTop);
   if (OnSheetDone)
     OnSheetDone(Sheet);
   return GoOn;
@@ -193,10 +186,10 @@ private:
 
 int TKXLabelWalk::Record(TKXPPreview& Preview, const TKXPrintPlan& Plan)
 {
-  const TForwardWalk Walk(FDesigner.Page().DataSource());
+  const TForwardWalk Walk(FPage.DataSource());
   Preview.Clear();
   const int Sheets = SheetCount(Plan);
-  for (const auto& Object : FDesigner.Objects())
+  for (const auto& Object : FPage.Objects())
     Object->StartPrint();
   int Printed = 0;
   for (int Sheet = 1; Sheet <= Sheets; ++Sheet) {
@@ -230,7 +223,7 @@ void TKXLabelWalk::RecordSheet(TKXPPreview& Preview, const TKXPrintPlan& Plan, i
     Preview.SetCurrentPage(Sheet);
   // Every number and record of the sheet follows from its place in the run,
   // so a sheet needs none of the ones before it.
-  for (const auto& Object : FDesigner.Objects())
+  for (const auto& Object : FPage.Objects())
     Object->StartPrint();
   int Printed = 0;
   RecordLabels(Preview, Plan, Sheet, Printed);

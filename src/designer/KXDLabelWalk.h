@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-class TKXDesigner;
+class TKXPageModel;
 class TKXPPreview;
 struct TKXSheetInfo;
 
@@ -46,11 +46,11 @@ public:
 // the labels of the run.
 class TKXPageContentSource : public TKXLabelContentSource {
 public:
-  explicit TKXPageContentSource(TKXDesigner& Designer) : FDesigner(Designer) {}
+  explicit TKXPageContentSource(TKXPageModel& Page) : FPage(Page) {}
   void PrintLabel(TKXPPreview& Preview, const TKXLabelPlace& Place, const TDbRecord& Record) override;
 
 private:
-  TKXDesigner& FDesigner;
+  TKXPageModel& FPage;
 };
 
 enum class TKXPrintUnit { ByLabels, BySheets };
@@ -72,19 +72,18 @@ struct TKXPrintPlan {
 };
 
 // The labels of a sheet in the order a print fills them.
-std::vector<TKXLabelPlace> SheetLabelPlaces(const TKXDesigner& Designer, long double PageHeightMM, int Direction,
+std::vector<TKXLabelPlace> SheetLabelPlaces(const TKXPageModel& Page, long double PageHeightMM, int Direction,
                                             long double prnLeftMargin, long double prnTopMargin);
 
 // The labels a plan fills before its first: the start position in the
 // print's direction.
 int FirstLabelOffset(const TKXSheetInfo& Info, const TKXPrintPlan& Plan);
-int FirstLabelOffset(const TKXDesigner& Designer, const TKXPrintPlan& Plan);
 
 // Records a page's labels into a preview sheet by sheet: the content of each
 // label, then the stock's outlines once per sheet after its last label.
 class TKXLabelWalk {
 public:
-  TKXLabelWalk(TKXDesigner& Designer, TKXLabelContentSource& Content) : FDesigner(Designer), FContent(Content) {}
+  TKXLabelWalk(TKXPageModel& Page, TKXLabelContentSource& Content) : FPage(Page), FContent(Content) {}
 
   // Called after each label with the sheet (from 1) and the labels with
   // content done; false stops the walk after the sheet being recorded.
@@ -116,6 +115,6 @@ private:
   // asked to stop.
   bool RecordLabels(TKXPPreview& Preview, const TKXPrintPlan& Plan, int Sheet, int& Printed);
 
-  TKXDesigner& FDesigner;
+  TKXPageModel& FPage;
   TKXLabelContentSource& FContent;
 };

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "designer/KXDGroups.h"
+#include "designer/KXDObjectStream.h"
+#include "designer/KXDPageStock.h"
+#include "document/KXDFileStream.h"
 #include "document/KXDObject.h"
 #include "document/KXDSurface.h"
 
@@ -13,6 +16,8 @@
 #include <vector>
 
 class TKXPPreview;
+
+enum class TDesignFileType : uint8_t { dftNone, dftKVN, dftKVM, dftKVO, dftKVD, dftKVF, dftKVZ };
 
 // What a page model asks of the view showing it: where it is scrolled, its
 // resolution and zoom, the input being handled, and the feedback and
@@ -40,6 +45,13 @@ public:
   // The page's data-picture copies; none without a view.
   virtual TKXImageFieldCopies ImageFieldCopies() const { return {}; }
   virtual void CreateTempImageData(bool /*AbOneObj*/, TKXGraphic* /*AftOBJ*/) {}
+  // The newer-version question before a newer stored list is read; without
+  // a view nothing newer is read.
+  virtual bool ConfirmNewerVersion() const { return false; }
+  // A label file could not be written: nothing was changed.
+  virtual void LabelFileUnwritten(const QString& /*FileName*/) {}
+  // Label LabelNo's objects were stored into its file.
+  virtual void LabelStored(int /*LabelNo*/) {}
 };
 
 // The content of one design page without any widget: its objects in
@@ -55,6 +67,12 @@ public:
   TKXPageModel& operator=(const TKXPageModel&) = delete;
 
   void SetView(TKXPageView* View) { FView = View; }
+
+  // The stock the page is designed on, and its link to a data file.
+  TKXPageStock& Stock() { return FStock; }
+  const TKXPageStock& Stock() const { return FStock; }
+  TKXPageDataLink& DataLink() { return FDataLink; }
+  const TKXPageDataLink& DataLink() const { return FDataLink; }
 
   int HorzScrollPosition() const override;
   int VertScrollPosition() const override;
@@ -144,6 +162,39 @@ public:
   // .kvo numbering. Empty on every other page.
   std::vector<bool> IsNewSaved;
 
+  // Per-label storage: each label's own objects and the master layer's live
+  // in files of the temp folder while the page holds one label.
+  QString TempDir;
+  QString DesignerIDX = QStringLiteral("00");
+  int CurrentLabel = 1;
+  bool IncludeMaster = true;
+  // The version words of the page's stored lists, and the kind of file the
+  // page came from (dftKVO: a .kvo label file, whose version-6 lists number
+  // their kinds the old way).
+  TDesignStreamContext StreamContext;
+  TDesignFileType DesignFileType = TDesignFileType::dftKVF;
+  // The temp file that holds label LabelNo's objects (0: the master layer).
+  QString LabelTempFileName(int LabelNo) const;
+  // The version words in effect for the page's next read of label LabelNo's lists.
+  TObjectListSettings LabelStreamSettings(int LabelNo) const;
+  // Layer -2: the label's own objects, -1: the master layer, 0: the whole
+  // page with its groups, any other value: the objects of that layer.
+  void SaveLayerToStream(QIODevice& Stream, int Layer);
+  // Writes the file whole or not at all; false when it could not be written.
+  bool SaveLayerToClipFile(const QString& FileName, int Layer);
+  // After object records were written: a page converted from a version-6
+  // .kvo file whose lists are still of that version notes that the current
+  // label was written again.
+  void NoteObjectsWritten(int Count);
+  // Stores the page's objects into the files of the current label and of
+  // the master layer and sets their content flags. A file that cannot be
+  // written is reported to the view and nothing changes: flags and files
+  // stay; false then.
+  bool CurrentLabelToTempClipFile();
+  // The stored objects of one label (master objects first), not placed on the page.
+  void ListFromTempClipFile(std::vector<std::unique_ptr<TKXGraphic>>& Objs, int LabelIndex, bool isMasterInclude);
+  void ListFromTempClipFile6(std::vector<std::unique_ptr<TKXGraphic>>& Objs, int LabelIndex, bool isMasterInclude);
+
   // Records every object on Preview's current page for the label lying at
   // OriginLeft, OriginTop (mm) on it.
   void PrintLabel(TKXPPreview& Preview, long double OriginLeft, long double OriginTop, long double ClipAdjX = 0,
@@ -154,6 +205,8 @@ public:
 
 private:
   TKXPageView* FView = nullptr;
+  TKXPageStock FStock;
+  TKXPageDataLink FDataLink;
   std::vector<std::unique_ptr<TKXGraphic>> FObjects;
   // The objects on the page and their numbers; an object leaves with its release.
   std::unordered_map<const TKXGraphic*, TObjectKey> FKeys;

@@ -1,13 +1,13 @@
 #include "designer/KXDPerLabelContent.h"
 
-#include "designer/KXDesigner.h"
+#include "designer/KXDPageModel.h"
 
-TKXPerLabelContentSource::TKXPerLabelContentSource(TKXDesigner& Designer) : FDesigner(Designer)
+TKXPerLabelContentSource::TKXPerLabelContentSource(TKXPageModel& Page) : FPage(Page)
 {
   // A store that fails is reported by the page; the files then hold the
   // label's content as it was last stored.
-  FDesigner.CurrentLabelToTempClipFile();
-  FDesigner.ListFromTempClipFile(FMaster, 0, false);
+  FPage.CurrentLabelToTempClipFile();
+  FPage.ListFromTempClipFile(FMaster, 0, false);
 }
 
 TKXPerLabelContentSource::~TKXPerLabelContentSource() = default;
@@ -18,7 +18,7 @@ const TKXPerLabelContentSource::TObjectList& TKXPerLabelContentSource::OwnObject
   if (Found != FOwn.end())
     return Found->second;
   TObjectList& Objects = FOwn[LabelNo];
-  FDesigner.ListFromTempClipFile(Objects, LabelNo, false);
+  FPage.ListFromTempClipFile(Objects, LabelNo, false);
   return Objects;
 }
 
@@ -43,5 +43,5 @@ bool TKXPerLabelContentSource::HasContent(int LabelNo) const
 {
   if (!FMaster.empty())
     return true;
-  return LabelNo >= 0 && LabelNo < static_cast<int>(FDesigner.Labels.size()) && FDesigner.Labels.at(LabelNo);
+  return LabelNo >= 0 && LabelNo < static_cast<int>(FPage.Labels.size()) && FPage.Labels.at(LabelNo);
 }

@@ -13,7 +13,7 @@ class TKXGraphic;
 // paper shows what the page shows; each label's file is read once per print.
 class TKXPerLabelContentSource : public TKXLabelContentSource {
 public:
-  explicit TKXPerLabelContentSource(TKXDesigner& Designer);
+  explicit TKXPerLabelContentSource(TKXPageModel& Page);
   ~TKXPerLabelContentSource() override;
   void PrintLabel(TKXPPreview& Preview, const TKXLabelPlace& Place, const TDbRecord& Record) override;
   // The master layer prints on every label; else a label needs objects of its own.
@@ -23,7 +23,7 @@ private:
   using TObjectList = std::vector<std::unique_ptr<TKXGraphic>>;
   const TObjectList& OwnObjects(int LabelNo);
 
-  TKXDesigner& FDesigner;
+  TKXPageModel& FPage;
   TObjectList FMaster;
   std::map<int, TObjectList> FOwn;
   int FSheet = 0;

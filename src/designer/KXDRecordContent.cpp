@@ -1,6 +1,6 @@
 #include "designer/KXDRecordContent.h"
 
-#include "designer/KXDesigner.h"
+#include "designer/KXDPageModel.h"
 #include "document/KXDFieldDataLink.h"
 #include "document/KXDObject.h"
 
@@ -45,25 +45,25 @@ int TKXMergeOrder::RecordOf(int Sequence) const
   return OnSheet < static_cast<int>(FSheetRecords.size()) ? FSheetRecords.at(static_cast<std::size_t>(OnSheet)) : 0;
 }
 
-TKXRecordContentSource::TKXRecordContentSource(TKXDesigner& Designer, std::unique_ptr<TKXLabelContentSource> Layout,
+TKXRecordContentSource::TKXRecordContentSource(TKXPageModel& Page, std::unique_ptr<TKXLabelContentSource> Layout,
                                                TKXMergeOrder Order)
-    : FDesigner(Designer), FLayout(std::move(Layout)), FOrder(std::move(Order))
+    : FPage(Page), FLayout(std::move(Layout)), FOrder(std::move(Order))
 {
 }
 
 TKXRecordContentSource::~TKXRecordContentSource()
 {
-  TKXDataSource* Records = FDesigner.Page().DataSource();
+  TKXDataSource* Records = FPage.DataSource();
   if (Records == nullptr || !Records->Active())
     return;
   const TDbRecord Standing = Records->CurrentRecord();
-  for (const auto& Object : FDesigner.Objects())
+  for (const auto& Object : FPage.Objects())
     Object->FollowRecord(Standing);
 }
 
 TDbRecord TKXRecordContentSource::RecordOf(const TKXLabelPlace& Place) const
 {
-  TKXDataSource* Records = FDesigner.Page().DataSource();
+  TKXDataSource* Records = FPage.DataSource();
   const int RecordNo = FOrder.RecordOf(Place.Sequence);
   if (RecordNo == 0 || Records == nullptr || !Records->Active())
     return {};
@@ -74,7 +74,7 @@ void TKXRecordContentSource::PrintLabel(TKXPPreview& Preview, const TKXLabelPlac
 {
   if (FOrder.RecordOf(Place.Sequence) == 0)
     return;
-  for (const auto& Object : FDesigner.Objects())
+  for (const auto& Object : FPage.Objects())
     Object->FollowRecord(Record);
   FLayout->PrintLabel(Preview, Place, Record);
 }

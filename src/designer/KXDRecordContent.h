@@ -54,14 +54,14 @@ private:
 // when done the objects show the record the design stands on again.
 class TKXRecordContentSource : public TKXLabelContentSource {
 public:
-  TKXRecordContentSource(TKXDesigner& Designer, std::unique_ptr<TKXLabelContentSource> Layout, TKXMergeOrder Order);
+  TKXRecordContentSource(TKXPageModel& Page, std::unique_ptr<TKXLabelContentSource> Layout, TKXMergeOrder Order);
   ~TKXRecordContentSource() override;
   TDbRecord RecordOf(const TKXLabelPlace& Place) const override;
   void PrintLabel(TKXPPreview& Preview, const TKXLabelPlace& Place, const TDbRecord& Record) override;
   int LabelCount() const { return FOrder.LabelCount(); }
 
 private:
-  TKXDesigner& FDesigner;
+  TKXPageModel& FPage;
   std::unique_ptr<TKXLabelContentSource> FLayout;
   TKXMergeOrder FOrder;
 };

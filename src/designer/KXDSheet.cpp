@@ -10,6 +10,16 @@ TKXSheet::TKXSheet(TKXDesigner& ADesigner) : FParent(&ADesigner), FPaintBox(std:
 
 TKXSheet::~TKXSheet() = default;
 
+TKXLabelOutline& TKXSheet::Outline()
+{
+  return FParent->Page().Stock().Outline;
+}
+
+const TKXLabelOutline& TKXSheet::Outline() const
+{
+  return FParent->Page().Stock().Outline;
+}
+
 long double TKXSheet::FromUnit(long double Value) const
 {
   return RulerUnitToMM(Value, FParent->RulerUnit());
@@ -39,10 +49,10 @@ int TKXSheet::ShadowMargin() const
 
 void TKXSheet::Assign(const TKXSheet& Source)
 {
-  FWidth = Source.FWidth;
-  FHeight = Source.FHeight;
-  FLeft = CentredStart(FParent->width(), FWidth);
-  FTop = CentredStart(FParent->height(), FHeight);
+  Outline().Width = Source.WidthMM();
+  Outline().Height = Source.HeightMM();
+  FLeft = CentredStart(FParent->width(), WidthMM());
+  FTop = CentredStart(FParent->height(), HeightMM());
   SetPaintBoxSize();
 }
 
@@ -58,22 +68,22 @@ long double TKXSheet::Top() const
 
 long double TKXSheet::Width() const
 {
-  return ToUnit(FWidth);
+  return ToUnit(WidthMM());
 }
 
 long double TKXSheet::Height() const
 {
-  return ToUnit(FHeight);
+  return ToUnit(HeightMM());
 }
 
 long double TKXSheet::RoundWidth() const
 {
-  return ToUnit(FRoundWidth);
+  return ToUnit(RoundWidthMM());
 }
 
 long double TKXSheet::RoundHeight() const
 {
-  return ToUnit(FRoundHeight);
+  return ToUnit(RoundHeightMM());
 }
 
 void TKXSheet::SetLeft(long double Value)
@@ -131,11 +141,11 @@ void TKXSheet::SetTopMM(long double Value)
 
 void TKXSheet::SetWidthMM(long double Value)
 {
-  FWidth = Value;
+  Outline().Width = Value;
   const TRect B = FPaintBox->Bounds();
   FPaintBox->SetBounds(
-      {B.Left, B.Top, B.Left + FParent->MM2PixelAtZoom(FParent->Zoom(), FWidth) + ShadowMargin(), B.Bottom});
-  const long double NewLeft = CentredStart(FParent->ClientWidthForCentring(), FWidth);
+      {B.Left, B.Top, B.Left + FParent->MM2PixelAtZoom(FParent->Zoom(), Value) + ShadowMargin(), B.Bottom});
+  const long double NewLeft = CentredStart(FParent->ClientWidthForCentring(), Value);
   SetLeftMM(NewLeft);
   ObjX = FollowedShift(ObjX, mfLValue - NewLeft);
   mfLValue = NewLeft;
@@ -143,11 +153,11 @@ void TKXSheet::SetWidthMM(long double Value)
 
 void TKXSheet::SetHeightMM(long double Value)
 {
-  FHeight = Value;
+  Outline().Height = Value;
   const TRect B = FPaintBox->Bounds();
   FPaintBox->SetBounds(
-      {B.Left, B.Top, B.Right, B.Top + FParent->MM2PixelAtZoom(FParent->Zoom(), FHeight) + ShadowMargin()});
-  const long double NewTop = CentredStart(FParent->ClientHeightForCentring(), FHeight);
+      {B.Left, B.Top, B.Right, B.Top + FParent->MM2PixelAtZoom(FParent->Zoom(), Value) + ShadowMargin()});
+  const long double NewTop = CentredStart(FParent->ClientHeightForCentring(), Value);
   SetTopMM(NewTop);
   objY = FollowedShift(objY, mfTValue - NewTop);
   mfTValue = NewTop;
@@ -155,92 +165,79 @@ void TKXSheet::SetHeightMM(long double Value)
 
 void TKXSheet::SetRoundWidthMM(long double Value)
 {
-  FRoundWidth = Value;
+  Outline().RoundWidth = Value;
   StyleChanged();
 }
 
 void TKXSheet::SetRoundHeightMM(long double Value)
 {
-  FRoundHeight = Value;
+  Outline().RoundHeight = Value;
   StyleChanged();
 }
 
 void TKXSheet::SetHoleLeft(long double Value)
 {
-  FHoleLeft = Value;
+  Outline().HoleLeft = Value;
   StyleChanged();
 }
 
 void TKXSheet::SetHoleTop(long double Value)
 {
-  FHoleTop = Value;
+  Outline().HoleTop = Value;
   StyleChanged();
 }
 
 void TKXSheet::SetHoleWidth(long double Value)
 {
-  FHoleWidth = Value;
+  Outline().HoleWidth = Value;
   StyleChanged();
 }
 
 void TKXSheet::SetHoleHeight(long double Value)
 {
-  FHoleHeight = Value;
+  Outline().HoleHeight = Value;
   StyleChanged();
 }
 
 void TKXSheet::SetHoleRoundWidth(long double Value)
 {
-  FHoleRoundWidth = Value;
+  Outline().HoleRoundWidth = Value;
   StyleChanged();
 }
 
 void TKXSheet::SetHoleRoundHeight(long double Value)
 {
-  FHoleRoundHeight = Value;
+  Outline().HoleRoundHeight = Value;
   StyleChanged();
 }
 
 void TKXSheet::SetMixLBLCount(int Value)
 {
-  FMixLBLCnt = Value;
+  Outline().MixLBLCnt = Value;
   StyleChanged();
 }
 
 void TKXSheet::SetMixLBLInfo(const TKXMixLBLInfo& Value)
 {
-  FMixLBLInfo = Value;
+  Outline().MixLBLInfo = Value;
   StyleChanged();
-}
-
-const QImage* TKXSheet::Picture() const
-{
-  switch (FPicture) {
-  case TShownPicture::Portrait:
-    return &FPicture_P;
-  case TShownPicture::Landscape:
-    return &FPicture_L;
-  case TShownPicture::None:
-    break;
-  }
-  return nullptr;
 }
 
 void TKXSheet::SetPicture(TShownPicture Value)
 {
-  FPicture = Value;
+  Outline().ShownPicture = Value;
   StyleChanged();
 }
 
 void TKXSheet::SetPicture_P(const QImage& Value)
 {
-  FPicture_P = Value;
+  Outline().Picture_P = Value;
   StyleChanged();
 }
 
 void TKXSheet::SetPicture_L(const QImage& Value)
 {
-  FPicture_L = Value;
+  Outline().Picture_L = Value;
   StyleChanged();
 }
 
@@ -282,8 +279,8 @@ void TKXSheet::SetPaintBoxSize()
   const int Zoom = FParent->Zoom();
   const int LeftPx = FParent->MM2PixelAtZoom(Zoom, FLeft) - FParent->HorzScrollPosition();
   const int TopPx = FParent->MM2PixelAtZoom(Zoom, FTop) - FParent->VertScrollPosition();
-  FPaintBox->SetBounds({LeftPx, TopPx, LeftPx + FParent->MM2PixelAtZoom(Zoom, FWidth) + 3,
-                        TopPx + FParent->MM2PixelAtZoom(Zoom, FHeight) + 3});
+  FPaintBox->SetBounds({LeftPx, TopPx, LeftPx + FParent->MM2PixelAtZoom(Zoom, WidthMM()) + 3,
+                        TopPx + FParent->MM2PixelAtZoom(Zoom, HeightMM()) + 3});
 }
 
 void TKXSheet::SetLabelCode(const QString& lbComp, const QString& lbType, const QString& lbCode)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "designer/KXDPageStock.h"
 #include "designer/KXDSheetInfo.h"
 #include "document/KXDGraphicTools.h"
 
@@ -12,9 +13,11 @@
 class TKXDesigner;
 class TKXPaintBox;
 
-// The outline of the label being edited: where it sits on the surface (mm),
-// its size, corner rounding, hole, colour and picture. Left, Top, Width,
-// Height and the roundings are presented in the surface's ruler unit.
+// The outline of the label being edited as the surface shows it: where it
+// sits on the surface (mm), its colour and shadow, and the page's outline
+// (size, corner rounding, hole, picture), which the page model keeps. Left,
+// Top, Width, Height and the roundings are presented in the surface's ruler
+// unit.
 class TKXSheet {
 public:
   explicit TKXSheet(TKXDesigner& ADesigner);
@@ -47,18 +50,18 @@ public:
   void SetRoundHeightMM(long double Value);
   long double LeftMM() const { return FLeft; }
   long double TopMM() const { return FTop; }
-  long double WidthMM() const { return FWidth; }
-  long double HeightMM() const { return FHeight; }
-  long double RoundWidthMM() const { return FRoundWidth; }
-  long double RoundHeightMM() const { return FRoundHeight; }
+  long double WidthMM() const { return Outline().Width; }
+  long double HeightMM() const { return Outline().Height; }
+  long double RoundWidthMM() const { return Outline().RoundWidth; }
+  long double RoundHeightMM() const { return Outline().RoundHeight; }
 
   // The hole, relative to the label's corner, always in millimetres.
-  long double HoleLeft() const { return FHoleLeft; }
-  long double HoleTop() const { return FHoleTop; }
-  long double HoleWidth() const { return FHoleWidth; }
-  long double HoleHeight() const { return FHoleHeight; }
-  long double HoleRoundWidth() const { return FHoleRoundWidth; }
-  long double HoleRoundHeight() const { return FHoleRoundHeight; }
+  long double HoleLeft() const { return Outline().HoleLeft; }
+  long double HoleTop() const { return Outline().HoleTop; }
+  long double HoleWidth() const { return Outline().HoleWidth; }
+  long double HoleHeight() const { return Outline().HoleHeight; }
+  long double HoleRoundWidth() const { return Outline().HoleRoundWidth; }
+  long double HoleRoundHeight() const { return Outline().HoleRoundHeight; }
   void SetHoleLeft(long double Value);
   void SetHoleTop(long double Value);
   void SetHoleWidth(long double Value);
@@ -66,17 +69,17 @@ public:
   void SetHoleRoundWidth(long double Value);
   void SetHoleRoundHeight(long double Value);
 
-  int MixLBLCount() const { return FMixLBLCnt; }
+  int MixLBLCount() const { return Outline().MixLBLCnt; }
   void SetMixLBLCount(int Value);
-  TKXMixLBLInfo MixLBLInfo() const { return FMixLBLInfo; }
+  TKXMixLBLInfo MixLBLInfo() const { return Outline().MixLBLInfo; }
   void SetMixLBLInfo(const TKXMixLBLInfo& Value);
 
   // The picture shown for a picture stock: the portrait or the landscape one.
-  enum class TShownPicture { None, Portrait, Landscape };
-  const QImage* Picture() const;
+  using TShownPicture = TKXLabelOutline::TShownPicture;
+  const QImage* Picture() const { return Outline().Picture(); }
   void SetPicture(TShownPicture Value);
-  const QImage& Picture_P() const { return FPicture_P; }
-  const QImage& Picture_L() const { return FPicture_L; }
+  const QImage& Picture_P() const { return Outline().Picture_P; }
+  const QImage& Picture_L() const { return Outline().Picture_L; }
   void SetPicture_P(const QImage& Value);
   void SetPicture_L(const QImage& Value);
 
@@ -109,6 +112,8 @@ public:
   QString CodeName;
 
 private:
+  TKXLabelOutline& Outline();
+  const TKXLabelOutline& Outline() const;
   long double FromUnit(long double Value) const;
   long double ToUnit(long double Value) const;
   // The left or top (mm) that centres a length (mm) in a client extent (pixels).
@@ -118,23 +123,8 @@ private:
 
   long double FLeft = 0;
   long double FTop = 0;
-  int FMixLBLCnt = 0;
-  TKXMixLBLInfo FMixLBLInfo;
   long double mfLValue = 0;
   long double mfTValue = 0;
-  long double FWidth = 90;
-  long double FHeight = 100;
-  long double FRoundWidth = 0;
-  long double FRoundHeight = 0;
-  long double FHoleLeft = 0;
-  long double FHoleTop = 0;
-  long double FHoleWidth = 0;
-  long double FHoleHeight = 0;
-  long double FHoleRoundWidth = 0;
-  long double FHoleRoundHeight = 0;
-  TShownPicture FPicture = TShownPicture::None;
-  QImage FPicture_P;
-  QImage FPicture_L;
   TKXDesigner* FParent;
   bool FVisible = false;
   TKXSheetStyle FStyle = TKXSheetStyle::stRectangle;

@@ -21,7 +21,15 @@
 #include <algorithm>
 
 TKXDesigner::TKXDesigner(QWidget* Parent)
-    : QAbstractScrollArea(Parent), FPage(std::make_unique<TKXPageModel>()), Labels(FPage->Labels),
+    : QAbstractScrollArea(Parent), FPage(std::make_unique<TKXPageModel>()), StreamContext(FPage->StreamContext),
+      DesignFileType(FPage->DesignFileType), SheetInfo(FPage->Stock().SheetInfo), TempDir(FPage->TempDir),
+      DesignerIDX(FPage->DesignerIDX), CurrentLabel(FPage->CurrentLabel), IncludeMaster(FPage->IncludeMaster),
+      Labels(FPage->Labels), CurrentDataMode(FPage->DataLink().CurrentDataMode),
+      CurrentMDBFile(FPage->DataLink().CurrentMDBFile), CurrentSelectMode(FPage->DataLink().CurrentSelectMode),
+      CurrentGroupID(FPage->DataLink().CurrentGroupID), CurrentIndexField(FPage->DataLink().CurrentIndexField),
+      CurrentTableName(FPage->DataLink().CurrentTableName), UsedDB(FPage->DataLink().UsedDB),
+      TopMargin(FPage->Stock().TopMargin), LeftMargin(FPage->Stock().LeftMargin),
+      LabelOutlineColor(FPage->Stock().OutlineColor), LabelOutlineWidth(FPage->Stock().OutlineWidth),
       FPixelsPerInch(ScreenPixelsPerInch())
 {
   FPage->SetView(this);

@@ -36,7 +36,6 @@ class TKXMemoBox;
 class TKXPPreview;
 
 enum class TButtonState : uint8_t { bsLeft, bsRight, bsNone };
-enum class TDesignFileType : uint8_t { dftNone, dftKVN, dftKVM, dftKVO, dftKVD, dftKVF, dftKVZ };
 
 // The editing surface of one page of a design: it shows the current label's
 // outline centred in the visible area, views the page's model, paints its
@@ -69,6 +68,9 @@ public:
   void ToggleTrackingShape(const TKXTrackingShape& Shape) override;
   void InvalidateRect(const TRect& R) override;
   void ModifiedChanged() override;
+  bool ConfirmNewerVersion() const override;
+  void LabelFileUnwritten(const QString& FileName) override;
+  void LabelStored(int LabelNo) override;
 
   // The in-place text editor, laid over a text object on the viewport.
   TKXInPlaceEditor* InPlaceEditor() override { return this; }
@@ -136,7 +138,7 @@ public:
   // each label prints into its own shape; 0 gives the current shape back.
   int MixLblStyle() const { return FnMixLblStyle; }
   TKXMixLBLInfo SetOneMixLblInfo(int Value) const;
-  QPageLayout::Orientation PrinterOrientation() const { return FPrinterOrientation; }
+  QPageLayout::Orientation PrinterOrientation() const { return FPage->Stock().Orientation; }
   void SetPrinterOrientation(QPageLayout::Orientation Value);
   void ObjResizeAdjust();
   void UpdateClipRgn();
@@ -366,24 +368,24 @@ public:
   // label's lists, or of label LabelNo's.
   TObjectListSettings StreamSettings() const { return LabelStreamSettings(CurrentLabel); }
   TObjectListSettings LabelStreamSettings(int LabelNo) const;
-  TDesignStreamContext StreamContext;
+  TDesignStreamContext& StreamContext;
   // The version of the version-6 file the page was converted from; reading
   // never takes it for the version of another stream.
   uint16_t SourceStreamVersion = 0;
   // The kind of file the page came from (dftKVO: a .kvo label file, whose
   // version-6 lists number their kinds the old way), and the kind it had
   // when a version-6 file was converted into it.
-  TDesignFileType DesignFileType = TDesignFileType::dftKVF;
+  TDesignFileType& DesignFileType;
   TDesignFileType FOrgOpenType = TDesignFileType::dftNone;
 
   // Renders the surface's client area as it shows on screen.
   void PaintClientArea(QPainter& Painter, const QRect& Area);
 
-  // The page's label stock and its state (public as the rest of the system
-  // reads and writes them directly).
-  TKXSheetInfo SheetInfo;
+  // The page's label stock and its state, the page's own (public as the
+  // rest of the system reads and writes them directly).
+  TKXSheetInfo& SheetInfo;
   QString ImageDir;
-  QString TempDir;
+  QString& TempDir;
   // The open design's file name without its folder: packaged pictures lie
   // below its name in TempDir.
   QString mstrCurOpenFileVT9;
@@ -395,10 +397,10 @@ public:
   bool IsImageDataEx = false;
   QString ClipArtDir;
   QString CClipArtDir;
-  QString DesignerIDX = QStringLiteral("00");
+  QString& DesignerIDX;
   QString ProgramName;
-  int CurrentLabel = 1;
-  bool IncludeMaster = true;
+  int& CurrentLabel;
+  bool& IncludeMaster;
   // Label n has content of its own; index 0 is the master layer. Grows with the stock.
   std::vector<bool>& Labels;
   // When non-zero, the client size that centres the outline instead of the surface's own.
@@ -411,34 +413,30 @@ public:
   // An object's property dialog or in-place editor is open.
   bool PropertyEditing = false;
   // The page's link to a data file, as its sheet header stores it.
-  QString CurrentDataMode;
-  QString CurrentMDBFile;
-  int CurrentSelectMode = 0;
-  int CurrentGroupID = 0;
-  QString CurrentIndexField;
-  QString CurrentTableName;
+  QString& CurrentDataMode;
+  QString& CurrentMDBFile;
+  int& CurrentSelectMode;
+  int& CurrentGroupID;
+  QString& CurrentIndexField;
+  QString& CurrentTableName;
   // The page is linked to a data file; its page record is then the database-linked form.
-  bool UsedDB = false;
+  bool& UsedDB;
   // Current-version pages carry CurrentTableName in their sheet headers.
   bool isVantaMark9 = false;
   // The stock names the page was read with.
   QString FileLabelCode;
   QString FileLabelComp;
   // Printer offsets (mm) the print routines apply when asked to.
-  long double TopMargin = 0;
-  long double LeftMargin = 0;
+  long double& TopMargin;
+  long double& LeftMargin;
   // A merge's sheet plan where copies follow one another ("sheet=copies|record"
   // lines and "Last="), and the labels of the whole run; left by the print
   // window's latest recording of the page.
   QStringList RepeatBySheet;
   int mnAllCnt = 0;
   // The pen of the stock's outlines on a print.
-  TColor LabelOutlineColor = 0xC0C0C0;
-  long double LabelOutlineWidth = 0.1L;
-  // Record the stock's label outlines, holes or pictures on Preview's current
-  // page as shapes that paper leaves off unless the preview prints the stock.
-  void PrintDrawSheet(TKXPPreview& Preview, long double prnLeftMargin, long double prnTopMargin);
-  void PrintDrawMixSheet(TKXPPreview& Preview, long double prnLeftMargin, long double prnTopMargin);
+  TColor& LabelOutlineColor;
+  long double& LabelOutlineWidth;
 
   std::function<void(TKXDesigner*)> ChangeModified;
   std::function<void(TKXDesigner*)> OnResize;
@@ -519,8 +517,6 @@ private:
   bool ReadOnePage(TLittleEndianReader& Reader, bool WholePage, bool PerLabel, bool Old6);
   // Takes the kind a read page takes: ConvertDesignType, else Stored.
   void SetDesignTypeOnReading(TDesignType Stored);
-  // The newer-version question; true to go on.
-  bool ConfirmNewerVersion() const;
   // After object records were written: a page converted from a version-6
   // .kvo file whose lists are still of that version notes that the current
   // label was written again.
@@ -576,7 +572,6 @@ private:
   bool FShowSheet = false;
   bool FClipping = true;
   TColor FColor = 0x999999;
-  QPageLayout::Orientation FPrinterOrientation = QPageLayout::Portrait;
   int FnMixLblStyle = 0;
   int FnMixLblNo = 1;
   long double FLabelImageFactor = 1.0L;

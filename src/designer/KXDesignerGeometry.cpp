@@ -68,7 +68,7 @@ void TKXDesigner::SetPrinterOrientation(QPageLayout::Orientation Value)
 {
   if (DesignType() != TDesignType::dtKVO && Tag == 0)
     return;
-  FPrinterOrientation = Value;
+  FPage->Stock().Orientation = Value;
 
   QString PortraitFile;
   QString LandscapeFile;

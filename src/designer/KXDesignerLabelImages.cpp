@@ -69,7 +69,7 @@ TKXLabelImageBackground TKXDesigner::LabelImageBackground(int Shape, bool Mixed)
   TKXLabelImageBackground Background{SheetInfo.SheetColor, QImage()};
   const QImage* SheetPicture = FSheet->Picture();
   const bool PictureStock = SheetInfo.LabelStyle == TKXSheetStyle::stImage && SheetPicture;
-  if (FPrinterOrientation == QPageLayout::Landscape || !Mixed) {
+  if (PrinterOrientation() == QPageLayout::Landscape || !Mixed) {
     if (PictureStock)
       Background.Picture = *SheetPicture;
     return Background;
@@ -90,7 +90,7 @@ void TKXDesigner::StoreLabelImage(int LabelNo, QSize Size, const TKXLabelImageBa
   if (LabelNo < 0 || LabelNo >= static_cast<int>(LabelImage.size()) || Size.isEmpty())
     return;
   LabelImage[static_cast<size_t>(LabelNo)] =
-      RenderLabelImage(Size, Background, FPrinterOrientation == QPageLayout::Landscape, TempImage, DrawObjects);
+      RenderLabelImage(Size, Background, PrinterOrientation() == QPageLayout::Landscape, TempImage, DrawObjects);
 }
 
 void TKXDesigner::CurrentLabelToLabelImage()

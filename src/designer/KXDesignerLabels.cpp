@@ -1,3 +1,4 @@
+#include "designer/KXDStoredFile.h"
 #include "designer/KXDesigner.h"
 
 #include "common/uCommonMessages.h"
@@ -16,75 +17,6 @@ namespace {
 constexpr int MasterLayer = 1;
 constexpr int LabelLayer = 10001;
 
-bool IsMasterObject(const TKXGraphic& Object)
-{
-  return Object.Layer() >= 1 && Object.Layer() <= 10000;
-}
-
-bool IsLabelObject(const TKXGraphic& Object)
-{
-  return Object.Layer() > 10000;
-}
-
-// A file's bytes before it is replaced, to put back when a later file of the
-// same store fails.
-struct TStoredFile {
-  QString FileName;
-  QByteArray Bytes;
-  bool Existed = false;
-};
-
-TStoredFile Remember(const QString& FileName)
-{
-  TStoredFile Old{FileName, {}, QFileInfo(FileName).isFile()};
-  QFile File(FileName);
-  if (Old.Existed && File.open(QIODevice::ReadOnly))
-    Old.Bytes = File.readAll();
-  return Old;
-}
-
-void PutBack(const TStoredFile& Old)
-{
-  if (Old.Existed)
-    WriteWholeFile(Old.FileName, Old.Bytes);
-  else
-    QFile::remove(Old.FileName);
-}
-
-// Reads a flagged label's file into Objs; damage ends its reading, what was
-// read before it staying.
-void ReadStoredFile(TKXDesigner& Designer, std::vector<std::unique_ptr<TKXGraphic>>& Objs, int LabelNo, bool Old6)
-{
-  if (LabelNo < 0 || LabelNo >= static_cast<int>(Designer.Labels.size()) ||
-      !Designer.Labels[static_cast<size_t>(LabelNo)])
-    return;
-  QFile File(Designer.LabelTempFileName(LabelNo));
-  if (!File.open(QIODevice::ReadOnly))
-    return;
-  TLittleEndianReader Reader(File);
-  TKXObjectStream Stream(Designer.Page());
-  const TObjectListSettings Settings = Designer.LabelStreamSettings(LabelNo);
-  try {
-    for (auto& Object : Old6 ? Stream.LoadObject6List(Reader, Settings) : Stream.LoadObjectList(Reader, Settings))
-      Objs.push_back(std::move(Object));
-  } catch (const EReadError&) {
-  }
-}
-
-// Which stored files are read with the version-6 readers.
-enum class TOld6Files { None, LabelOnly, All };
-
-// The master objects first (when asked for), then the label's own.
-void ReadStoredLabel(TKXDesigner& Designer, std::vector<std::unique_ptr<TKXGraphic>>& Objs, int LabelIndex,
-                     bool isMasterInclude, TOld6Files Old6)
-{
-  Objs.clear();
-  if (LabelIndex == 0 || isMasterInclude)
-    ReadStoredFile(Designer, Objs, 0, Old6 == TOld6Files::All);
-  if (LabelIndex != 0)
-    ReadStoredFile(Designer, Objs, LabelIndex, Old6 != TOld6Files::None);
-}
-
 } // namespace
 
 void ReportUnwrittenLabelFile(QWidget* Owner, const QString& FileName)
@@ -95,21 +27,17 @@ void ReportUnwrittenLabelFile(QWidget* Owner, const QString& FileName)
 
 QString TKXDesigner::LabelTempFileName(int LabelNo) const
 {
-  return TempDir + DesignerIDX + QStringLiteral("_%1.$$$").arg(LabelNo, 3, 10, QLatin1Char('0'));
+  return FPage->LabelTempFileName(LabelNo);
 }
 
 void TKXDesigner::SaveLayerToStream(QIODevice& Stream, int Layer)
 {
-  TLittleEndianWriter Writer(Stream);
-  NoteObjectsWritten(TKXObjectStream(Page()).SaveLayerToStream(Writer, Layer));
+  FPage->SaveLayerToStream(Stream, Layer);
 }
 
 bool TKXDesigner::SaveLayerToClipFile(const QString& FileName, int Layer)
 {
-  QBuffer Buffer;
-  Buffer.open(QIODevice::WriteOnly);
-  SaveLayerToStream(Buffer, Layer);
-  return WriteWholeFile(FileName, Buffer.data());
+  return FPage->SaveLayerToClipFile(FileName, Layer);
 }
 
 void TKXDesigner::SaveSelectedObjectToStream(QIODevice& Stream)
@@ -120,46 +48,18 @@ void TKXDesigner::SaveSelectedObjectToStream(QIODevice& Stream)
 
 bool TKXDesigner::CurrentLabelToTempClipFile()
 {
-  const auto& All = Objects();
-  const bool HasMaster = std::any_of(All.begin(), All.end(), [](const auto& O) { return IsMasterObject(*O); });
-  const bool HasLabel = std::any_of(All.begin(), All.end(), [](const auto& O) { return IsLabelObject(*O); });
-  if (CurrentLabel >= static_cast<int>(Labels.size()))
-    Labels.resize(static_cast<size_t>(CurrentLabel) + 1, false);
+  return FPage->CurrentLabelToTempClipFile();
+}
 
-  // Each file the store writes, with the layer it holds.
-  std::vector<std::pair<int, int>> Writes;
-  if (CurrentLabel != 0) {
-    if (IncludeMaster && HasMaster)
-      Writes.emplace_back(0, -1);
-    if (HasLabel)
-      Writes.emplace_back(CurrentLabel, -2);
-  } else if (ObjectCount() > 0) {
-    Writes.emplace_back(0, 0);
-  }
-  // Every file is written or none: one that fails puts back those before it.
-  std::vector<TStoredFile> Replaced;
-  for (const auto& [LabelNo, Layer] : Writes) {
-    const QString FileName = LabelTempFileName(LabelNo);
-    TStoredFile Old = Remember(FileName);
-    if (!SaveLayerToClipFile(FileName, Layer)) {
-      for (const TStoredFile& Earlier : Replaced)
-        PutBack(Earlier);
-      ReportUnwrittenLabelFile(window(), FileName);
-      return false;
-    }
-    Replaced.push_back(std::move(Old));
-  }
+void TKXDesigner::LabelFileUnwritten(const QString& FileName)
+{
+  ReportUnwrittenLabelFile(window(), FileName);
+}
 
-  if (CurrentLabel != 0) {
-    if (IncludeMaster)
-      Labels[0] = HasMaster;
-    Labels[static_cast<size_t>(CurrentLabel)] = HasLabel;
-    if (HasLabel)
-      CurrentLabelToLabelImage();
-  } else {
-    Labels[0] = ObjectCount() > 0;
-  }
-  return true;
+void TKXDesigner::LabelStored(int LabelNo)
+{
+  if (LabelNo == CurrentLabel)
+    CurrentLabelToLabelImage();
 }
 
 void TKXDesigner::CurrentLabelFromTempClipFile(bool isDelete, bool isMasterInclude)
@@ -214,14 +114,13 @@ void TKXDesigner::CurrentLabelFromTempClipFile(bool isDelete, bool isMasterInclu
 void TKXDesigner::ListFromTempClipFile(std::vector<std::unique_ptr<TKXGraphic>>& Objs, int LabelIndex,
                                        bool isMasterInclude)
 {
-  ReadStoredLabel(*this, Objs, LabelIndex, isMasterInclude,
-                  StreamContext.DesignStreamVersion < 300 ? TOld6Files::LabelOnly : TOld6Files::None);
+  FPage->ListFromTempClipFile(Objs, LabelIndex, isMasterInclude);
 }
 
 void TKXDesigner::ListFromTempClipFile6(std::vector<std::unique_ptr<TKXGraphic>>& Objs, int LabelIndex,
                                         bool isMasterInclude)
 {
-  ReadStoredLabel(*this, Objs, LabelIndex, isMasterInclude, TOld6Files::All);
+  FPage->ListFromTempClipFile6(Objs, LabelIndex, isMasterInclude);
 }
 
 void TKXDesigner::AddUndoLabels(const std::vector<int>& LabelNos)
@@ -234,7 +133,7 @@ void TKXDesigner::AddUndoLabels(const std::vector<int>& LabelNos)
     TUndoInfo Info;
     Info.LabelNo = LabelNo;
     Info.LabelUsed = Labels[static_cast<size_t>(LabelNo)];
-    if (const TStoredFile Old = Remember(LabelTempFileName(LabelNo)); Old.Existed)
+    if (const TStoredFile Old = RememberStoredFile(LabelTempFileName(LabelNo)); Old.Existed)
       Info.LabelFile = Old.Bytes;
     if (LabelNo < static_cast<int>(LabelImage.size()))
       Info.LabelPicture = LabelImage[static_cast<size_t>(LabelNo)];
@@ -250,7 +149,8 @@ void TKXDesigner::UndoLabels(const TUndoList& UndoList)
   for (const TUndoInfo& Info : UndoList.UndoInfoList) {
     if (Info.LabelNo >= static_cast<int>(Labels.size()))
       continue;
-    PutBack({LabelTempFileName(Info.LabelNo), Info.LabelFile.value_or(QByteArray()), Info.LabelFile.has_value()});
+    PutBackStoredFile(
+        {LabelTempFileName(Info.LabelNo), Info.LabelFile.value_or(QByteArray()), Info.LabelFile.has_value()});
     Labels[static_cast<size_t>(Info.LabelNo)] = Info.LabelUsed;
     if (Info.LabelNo < static_cast<int>(LabelImage.size()))
       LabelImage[static_cast<size_t>(Info.LabelNo)] = Info.LabelPicture;

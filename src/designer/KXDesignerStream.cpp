@@ -22,9 +22,6 @@ constexpr uint8_t LastPerLabelKind = 6;
 constexpr int MasterLayer = 1;
 constexpr int LabelLayer = 10001;
 constexpr uint16_t CurrentStreamVersion = 430;
-// Lists a page converted from a version-6 .kvo file keeps while its version
-// is this or lower mark the labels written again.
-constexpr uint16_t LastOld6KvoListVersion = 222;
 
 // Runs the reading and selects what it read, also when it fails.
 template <typename TReading> void ReadSelecting(TKXDesigner& Designer, bool isSelect, TReading Reading)
@@ -50,24 +47,12 @@ template <typename TReading> void ReadSelecting(TKXDesigner& Designer, bool isSe
 
 TObjectListSettings TKXDesigner::LabelStreamSettings(int LabelNo) const
 {
-  TObjectListSettings Settings;
-  Settings.Context = StreamContext;
-  Settings.Context.IsKVOPage = DesignFileType == TDesignFileType::dftKVO;
-  const std::vector<bool>& NewSaved = Page().IsNewSaved;
-  const bool WrittenAgain =
-      LabelNo >= 1 && LabelNo <= static_cast<int>(NewSaved.size()) && NewSaved[static_cast<size_t>(LabelNo - 1)];
-  Settings.Old6KvoNumbering = Settings.Context.IsKVOPage && !WrittenAgain;
-  Settings.ConfirmNewerVersion = [this] { return ConfirmNewerVersion(); };
-  return Settings;
+  return FPage->LabelStreamSettings(LabelNo);
 }
 
 void TKXDesigner::NoteObjectsWritten(int Count) const
 {
-  std::vector<bool>& NewSaved = Page().IsNewSaved;
-  if (Count > 0 && NewSaved.size() >= 2 && DesignFileType == TDesignFileType::dftKVO &&
-      StreamContext.DesignStreamVersion <= LastOld6KvoListVersion && CurrentLabel >= 1 &&
-      CurrentLabel <= static_cast<int>(NewSaved.size()))
-    NewSaved[static_cast<size_t>(CurrentLabel - 1)] = true;
+  FPage->NoteObjectsWritten(Count);
 }
 
 void TKXDesigner::SaveObject(QIODevice& Stream, const TKXGraphic& obj)

@@ -695,12 +695,12 @@ std::unique_ptr<TKXLabelContentSource> TfrmPrnPreview::LabelSourceFor(TKXDesigne
     // Each label's record is read by its number: the merge grid keeps its row.
     const std::optional<TKXMergeOrder> Order = Planner().MergeOrderFor(PlannedPage(Designer));
     if (Order)
-      return std::make_unique<TKXRecordContentSource>(Designer, std::make_unique<TKXPageContentSource>(Designer),
-                                                      *Order);
+      return std::make_unique<TKXRecordContentSource>(Designer.Page(),
+                                                      std::make_unique<TKXPageContentSource>(Designer.Page()), *Order);
   }
   if (HasPerLabelContent(Designer) && !Designer.UsedDB)
-    return std::make_unique<TKXPerLabelContentSource>(Designer);
-  return std::make_unique<TKXPageContentSource>(Designer);
+    return std::make_unique<TKXPerLabelContentSource>(Designer.Page());
+  return std::make_unique<TKXPageContentSource>(Designer.Page());
 }
 
 void TfrmPrnPreview::rbLabelsClick()
@@ -833,7 +833,7 @@ void TfrmPrnPreview::RecordPage(TPrnPage& Page)
   Designer.RepeatBySheet = Order ? Order->RepeatBySheet() : QStringList();
   Designer.mnAllCnt = Order ? Order->LabelCount() : 0;
   const std::unique_ptr<TKXLabelContentSource> Source = MakeLabelSource(Designer);
-  TKXLabelWalk Walk(Designer, *Source);
+  TKXLabelWalk Walk(Designer.Page(), *Source);
   Page.Preview->SetPreviewState(KXPUpdating);
   // Only the first page is recorded now; the others as the user reaches them.
   Walk.CreatePages(*Page.Preview, Plans.PlanFor(PlannedPage(Designer), false));
@@ -851,7 +851,7 @@ void TfrmPrnPreview::RecordShownPage(TPrnPage& Page)
   FRecording = true;
   const std::unique_ptr<TKXLabelContentSource> Source = MakeLabelSource(*Page.Designer);
   Preview.SetPreviewState(KXPUpdating);
-  TKXLabelWalk(*Page.Designer, *Source)
+  TKXLabelWalk(Page.Designer->Page(), *Source)
       .RecordSheet(Preview, Planner().PlanFor(PlannedPage(*Page.Designer), false), Preview.CurrentPage());
   Preview.SetPreviewState(KXPIdle);
   FRecording = false;
@@ -924,7 +924,7 @@ void TfrmPrnPreview::ShowPageStatus()
     const int Labels = Designer.mnAllCnt;
     const int PerSheet = std::max(1, LabelsPerSheet(Designer.SheetInfo));
     const TKXPrintPlan Plan = Planner().PlanFor(PlannedPage(Designer), false);
-    const int Sheets = std::max(1, (FirstLabelOffset(Designer, Plan) + Labels + PerSheet - 1) / PerSheet);
+    const int Sheets = std::max(1, (FirstLabelOffset(Designer.SheetInfo, Plan) + Labels + PerSheet - 1) / PerSheet);
     Text += QStringLiteral("       It uses a total of %1 labels and requires %2 sheets of [%3] paper.")
                 .arg(Labels)
                 .arg(Sheets)
@@ -1031,7 +1031,7 @@ bool TfrmPrnPreview::PrintPage(const TPrintRun& Run, int TotalLabels, TKXPPrintJ
   SetPreviewOptions(Paper);
   Paper.RepaintWhileRecording = false;
   const std::unique_ptr<TKXLabelContentSource> Source = MakeLabelSource(*Run.Page->Designer);
-  TKXLabelWalk Walk(*Run.Page->Designer, *Source);
+  TKXLabelWalk Walk(Run.Page->Designer->Page(), *Source);
   bool Stopped = false;
   const int SheetsBefore = Job.SheetsSent();
   const int DoneBefore = Done;
@@ -1057,7 +1057,7 @@ bool TfrmPrnPreview::PrintPages(TKXPPrintJob& Job, TfrmPrintProg& Progress)
   int Total = 0;
   for (const TPrintRun& Run : Runs) {
     const std::unique_ptr<TKXLabelContentSource> Source = MakeLabelSource(*Run.Page->Designer);
-    Total += TKXLabelWalk(*Run.Page->Designer, *Source)
+    Total += TKXLabelWalk(Run.Page->Designer->Page(), *Source)
                  .LabelsToPrint(Planner().PaperPlan(PlannedPage(*Run.Page->Designer), Run.Sheets));
   }
   int Done = 0;

@@ -68,7 +68,7 @@ protected:
   std::vector<std::map<int, QStringList>> Printed(TKXLabelContentSource& Source, const TKXPrintPlan& Plan)
   {
     TKXPPreview Preview;
-    TKXLabelWalk(Designer, Source).Record(Preview, Plan);
+    TKXLabelWalk(Designer.Page(), Source).Record(Preview, Plan);
     std::vector<std::map<int, QStringList>> Sheets;
     for (int Page = 1; Page <= Preview.NumPages(); ++Page) {
       Sheets.emplace_back();
@@ -108,7 +108,7 @@ TEST_F(MergePrint, EveryLabelPrintsItsOwnObjectsOverTheMasterLayer)
   AddText<TKXLabel>("Five", LabelLayer);
   for (const int Direction : {1, 2}) {
     SCOPED_TRACE(Direction);
-    TKXPerLabelContentSource Source(Designer);
+    TKXPerLabelContentSource Source(Designer.Page());
     const auto Result = Printed(Source, Sheets(2, Direction));
     ASSERT_EQ(Result.size(), 2U);
     for (const auto& Sheet : Result) {
@@ -155,7 +155,7 @@ TEST_F(MergePrint, SerialTextsAdvanceOncePerLabel)
     Repeat.IsFXLabelRepeat = Case.Repeat > 0;
     Repeat.mnFxLabelRepeatNo = Case.Repeat;
     Designer.Page().SetFxLabelRepeat(Repeat);
-    TKXPageContentSource Source(Designer);
+    TKXPageContentSource Source(Designer.Page());
     TKXPrintPlan Plan = Sheets(1);
     Plan.Unit = TKXPrintUnit::ByLabels;
     Plan.LabelCount = 4;
@@ -230,7 +230,7 @@ TEST_F(MergePrint, LinkedRecordsFillTheLabelsInTurn)
   auto* Name = AddText<TKXData>(QString(), LabelLayer);
   Name->SetDataField("Name");
   {
-    TKXRecordContentSource Source(Designer, std::make_unique<TKXPageContentSource>(Designer),
+    TKXRecordContentSource Source(Designer.Page(), std::make_unique<TKXPageContentSource>(Designer.Page()),
                                   TKXMergeOrder({2, 3, 2, false, {}}, 16, 15));
     TKXPrintPlan Plan = Sheets(1);
     Plan.Unit = TKXPrintUnit::ByLabels;
@@ -268,12 +268,12 @@ TEST_F(MergePrint, EachMergedLabelPrintsItsRecordsPicture)
 
   TKXPPreview Preview;
   {
-    TKXRecordContentSource Source(Designer, std::make_unique<TKXPageContentSource>(Designer),
+    TKXRecordContentSource Source(Designer.Page(), std::make_unique<TKXPageContentSource>(Designer.Page()),
                                   TKXMergeOrder({1, 2, 1, false, {}}, 16, 0));
     TKXPrintPlan Plan = Sheets(1);
     Plan.Unit = TKXPrintUnit::ByLabels;
     Plan.LabelCount = Source.LabelCount();
-    TKXLabelWalk(Designer, Source).Record(Preview, Plan);
+    TKXLabelWalk(Designer.Page(), Source).Record(Preview, Plan);
   }
   ASSERT_EQ(Preview.NumPages(), 1);
   const QImage Page = Preview.GetPage(1).Draw(96);

@@ -65,7 +65,7 @@ TEST_F(SheetPrintTest, RegularSheetRecordsEachLabelRowByRowWithItsHole)
   Info.HoleWidth = 6;
   Info.HoleHeight = 4;
   Use(Info);
-  Designer.PrintDrawSheet(Preview, 0, 0);
+  RecordGridOutlines(Preview, Designer.Page().Stock(), 0, 0);
   const auto Shapes = Marked(Preview.ActivePage(), 1);
   ASSERT_EQ(Shapes.size(), 32U);
   // Label, then its hole; the second label of the first row lies 99 + 2 mm to the right.
@@ -76,7 +76,7 @@ TEST_F(SheetPrintTest, RegularSheetRecordsEachLabelRowByRowWithItsHole)
   EXPECT_EQ(BoxOf(*Shapes.at(2)), (TBox{10600, 1000, 20500, 4375}));
   EXPECT_EQ(BoxOf(*Shapes.at(4)), (TBox{500, 4475, 10400, 7850}));
   // Calling again records everything a second time.
-  Designer.PrintDrawSheet(Preview, 2, -1);
+  RecordGridOutlines(Preview, Designer.Page().Stock(), 2, -1);
   const auto Twice = Marked(Preview.ActivePage(), 1);
   ASSERT_EQ(Twice.size(), 64U);
   EXPECT_EQ(BoxOf(*Twice.at(32)), (TBox{700, 900, 10600, 4275}));
@@ -98,7 +98,7 @@ TEST_F(SheetPrintTest, EachLabelStyleRecordsItsOwnShape)
     Info.LabelStyle = Case.Style;
     Use(Info);
     TKXPPreview Fresh;
-    Designer.PrintDrawSheet(Fresh, 0, 0);
+    RecordGridOutlines(Fresh, Designer.Page().Stock(), 0, 0);
     const auto Shapes = Marked(Fresh.ActivePage(), 1);
     ASSERT_EQ(Shapes.size(), Case.Shapes) << static_cast<int>(Case.Style);
     if (!Shapes.empty()) {
@@ -111,7 +111,7 @@ TEST_F(SheetPrintTest, LandscapeSheetTurnsWithItsRightEdgeAtTheTop)
 {
   Use(TwoBySixteen(), QPageLayout::Landscape);
   Preview.SetOrientation(KXPLandscape);
-  Designer.PrintDrawSheet(Preview, 0, 0);
+  RecordGridOutlines(Preview, Designer.Page().Stock(), 0, 0);
   const auto Shapes = Marked(Preview.ActivePage(), 1);
   ASSERT_EQ(Shapes.size(), 16U);
   // The first label down the sheet lies at the page's left; the right column at the top.
@@ -144,7 +144,7 @@ TEST_F(SheetPrintTest, MixedSheetRecordsEachListedShapeAndItsPicture)
   Info.MixLBLInfo.WRound = "2/";
   Info.MixLBLInfo.ImageName = "shape.png/";
   Use(Info);
-  Designer.PrintDrawMixSheet(Preview, 0, 0);
+  RecordMixedOutlines(Preview, Designer.Page().Stock(), 0, 0);
   const auto Shapes = Marked(Preview.ActivePage(), 1);
   ASSERT_EQ(Shapes.size(), 3U);
   EXPECT_EQ(Shapes.at(0)->ShapeID(), KXPShapeRoundRect);
@@ -167,8 +167,8 @@ protected:
   // The corners of the content recorded on each page, in order.
   std::vector<std::vector<QPoint>> Walk(const TKXPrintPlan& Plan)
   {
-    TKXPageContentSource Content(Designer);
-    TKXLabelWalk Walker(Designer, Content);
+    TKXPageContentSource Content(Designer.Page());
+    TKXLabelWalk Walker(Designer.Page(), Content);
     Walker.Record(Preview, Plan);
     std::vector<std::vector<QPoint>> Pages;
     for (int p = 1; p <= Preview.NumPages(); ++p) {
@@ -246,8 +246,8 @@ TEST_F(LabelWalkTest, PrinterOffsetsMoveContentAndOutlinesAlike)
 
 TEST_F(LabelWalkTest, StoppingEndsTheWalkAfterTheSheetItIsOn)
 {
-  TKXPageContentSource Content(Designer);
-  TKXLabelWalk Walker(Designer, Content);
+  TKXPageContentSource Content(Designer.Page());
+  TKXLabelWalk Walker(Designer.Page(), Content);
   std::vector<int> Done;
   Walker.OnLabel = [](int, int Labels) { return Labels < 3; };
   Walker.OnSheetDone = [&](int Sheet) { Done.push_back(Sheet); };
@@ -288,11 +288,11 @@ TEST(MixedSheetWalk, EachLabelIsClippedByItsOwnShape)
   Preview.Footer().SetVisible(false);
   Preview.ClippingEnabled = Preview.ClippingOuter = true;
   Preview.SetPageSize(210, 297, KXPMillimeters);
-  TKXPageContentSource Source(Designer);
+  TKXPageContentSource Source(Designer.Page());
   TKXPrintPlan Plan;
   Plan.Unit = TKXPrintUnit::BySheets;
   Plan.DrawSheet = false;
-  TKXLabelWalk(Designer, Source).Record(Preview, Plan);
+  TKXLabelWalk(Designer.Page(), Source).Record(Preview, Plan);
   const QImage Page = Preview.GetPage(1).Draw(96);
   auto Inked = [&Page](long double XMM, long double YMM) {
     return Page.pixelColor(static_cast<int>(XMM * 96 / 25.4L), static_cast<int>(YMM * 96 / 25.4L)) == QColor(Qt::black);

@@ -1,10 +1,24 @@
-#include "designer/KXDSheetInfo.h"
-#include "designer/KXDesigner.h"
+#include "designer/KXDPageStock.h"
+
+#include "document/KXDGraphicTools.h"
 #include "printengine/KXPGraphicObjects.h"
 #include "printengine/KXPPreview.h"
 
 #include <QFile>
 #include <QImage>
+
+const QImage* TKXLabelOutline::Picture() const
+{
+  switch (ShownPicture) {
+  case TShownPicture::Portrait:
+    return &Picture_P;
+  case TShownPicture::Landscape:
+    return &Picture_L;
+  case TShownPicture::None:
+    break;
+  }
+  return nullptr;
+}
 
 namespace {
 
@@ -100,15 +114,16 @@ private:
 
 } // namespace
 
-void TKXDesigner::PrintDrawSheet(TKXPPreview& Preview, long double prnLeftMargin, long double prnTopMargin)
+void RecordGridOutlines(TKXPPreview& Preview, const TKXPageStock& Stock, long double prnLeftMargin,
+                        long double prnTopMargin)
 {
   TKXPCanvas& Canvas = Preview.Canvas();
-  SetOutlinePen(Canvas, LabelOutlineColor, LabelOutlineWidth);
-  const TKXSheetInfo& I = SheetInfo;
-  const long double W = Sheet().WidthMM();
-  const long double H = Sheet().HeightMM();
-  const QImage* Picture = Sheet().Picture();
-  const bool Landscape = PrinterOrientation() == QPageLayout::Landscape;
+  SetOutlinePen(Canvas, Stock.OutlineColor, Stock.OutlineWidth);
+  const TKXSheetInfo& I = Stock.SheetInfo;
+  const long double W = Stock.Outline.Width;
+  const long double H = Stock.Outline.Height;
+  const QImage* Picture = Stock.Outline.Picture();
+  const bool Landscape = Stock.Orientation == QPageLayout::Landscape;
   for (int Row = 0; Row < I.LabelCols; ++Row) {
     for (int Col = 0; Col < I.LabelRows; ++Col) {
       TLabelShape S;
@@ -123,7 +138,7 @@ void TKXDesigner::PrintDrawSheet(TKXPPreview& Preview, long double prnLeftMargin
         S.CornerWidth = 2 * I.RoundHeight;
         S.CornerHeight = 2 * I.RoundWidth;
         S.HoleX = I.HoleTop;
-        S.HoleY = Sheet().HoleTop();
+        S.HoleY = Stock.Outline.HoleTop;
         S.HoleWidth = I.HoleHeight;
         S.HoleHeight = I.HoleWidth;
         S.HoleCornerWidth = 2 * I.HoleRoundHeight;
@@ -145,14 +160,16 @@ void TKXDesigner::PrintDrawSheet(TKXPPreview& Preview, long double prnLeftMargin
   }
 }
 
-void TKXDesigner::PrintDrawMixSheet(TKXPPreview& Preview, long double prnLeftMargin, long double prnTopMargin)
+void RecordMixedOutlines(TKXPPreview& Preview, const TKXPageStock& Stock, long double prnLeftMargin,
+                         long double prnTopMargin)
 {
-  if (PrinterOrientation() == QPageLayout::Landscape) {
-    PrintDrawSheet(Preview, prnLeftMargin, prnTopMargin);
+  if (Stock.Orientation == QPageLayout::Landscape) {
+    RecordGridOutlines(Preview, Stock, prnLeftMargin, prnTopMargin);
     return;
   }
   TKXPCanvas& Canvas = Preview.Canvas();
-  SetOutlinePen(Canvas, LabelOutlineColor, LabelOutlineWidth);
+  SetOutlinePen(Canvas, Stock.OutlineColor, Stock.OutlineWidth);
+  const TKXSheetInfo& SheetInfo = Stock.SheetInfo;
   const TKXMixLBLInfo& Lists = SheetInfo.MixLBLInfo;
   TMixList Style(Lists.Style), Left(Lists.Left), Top(Lists.Top), Height(Lists.Height), Width(Lists.Width);
   TMixList HRound(Lists.HRound), WRound(Lists.WRound), ImageName(Lists.ImageName);
@@ -160,7 +177,7 @@ void TKXDesigner::PrintDrawMixSheet(TKXPPreview& Preview, long double prnLeftMar
   TMixList HoleHeight(Lists.HoleHeight), HoleWidth(Lists.HoleWidth), HoleHRound(Lists.HoleHRound);
   TMixList HoleWRound(Lists.HoleWRound);
   // Pictures named by the stock are loaded here, leaving the outline's own alone.
-  QImage Picture = Sheet().Picture() ? *Sheet().Picture() : QImage();
+  QImage Picture = Stock.Outline.Picture() ? *Stock.Outline.Picture() : QImage();
   for (int i = 1; i <= SheetInfo.MixLBLCnt; ++i) {
     TLabelShape S;
     S.X = prnLeftMargin + Left.NextNumber();
@@ -195,4 +212,13 @@ void TKXDesigner::PrintDrawMixSheet(TKXPPreview& Preview, long double prnLeftMar
       Hole = TKXHoleStyle::hsRectangle;
     RecordShape(Canvas, Shape, Hole, S, Picture.isNull() ? nullptr : &Picture);
   }
+}
+
+void RecordStockOutlines(TKXPPreview& Preview, const TKXPageStock& Stock, long double prnLeftMargin,
+                         long double prnTopMargin)
+{
+  if (Stock.SheetInfo.MixLBLCnt >= 1)
+    RecordMixedOutlines(Preview, Stock, prnLeftMargin, prnTopMargin);
+  else
+    RecordGridOutlines(Preview, Stock, prnLeftMargin, prnTopMargin);
 }
