@@ -1,6 +1,6 @@
 #include "designer/KXDPageHeader.h"
 
-#include "designer/KXDesigner.h"
+#include "designer/KXDPageModel.h"
 #include "document/KXDFileStream.h"
 #include "platform/Exceptions.h"
 
@@ -71,82 +71,77 @@ TKXSheetInfo StockOf(const TSheetHeaderRecord& Header, const TKXSheetInfo& Befor
 
 } // namespace
 
-TSheetHeaderRecord SheetHeaderOf(const TKXDesigner& Designer)
+TSheetHeaderRecord SheetHeaderOf(const TKXPageModel& Page)
 {
-  const TKXSheetInfo& Info = Designer.SheetInfo;
-  const TKXSheet& Sheet = Designer.Sheet();
+  const TKXPageStock& Stock = Page.Stock();
+  const TKXSheetInfo& Info = Stock.SheetInfo;
   TSheetHeaderRecord Header;
-  Header.CompName = Sheet.CompName;
-  Header.TypeName = Sheet.TypeName;
-  Header.CodeName = StoredCodeName(Sheet.CodeName);
+  Header.CompName = Stock.CompName;
+  Header.TypeName = Stock.TypeName;
+  Header.CodeName = StoredCodeName(Stock.CodeName);
   ForEachStockField(Header, Info, [](auto& Stored, const auto& Field) {
     Stored = static_cast<std::remove_reference_t<decltype(Stored)>>(Field);
   });
   Header.MixLBLInfo = Info.MixLBLInfo;
-  Header.PrinterOrientation = Designer.PrinterOrientation() == QPageLayout::Landscape ? 1 : 0;
-  Header.CurrentDataMode = Designer.CurrentDataMode;
-  Header.CurrentMDBFile = Designer.CurrentMDBFile;
-  Header.CurrentSelectMode = Designer.CurrentSelectMode;
-  Header.CurrentGroupID = Designer.CurrentGroupID;
-  Header.CurrentIndexField = Designer.CurrentIndexField;
-  Header.CurrentTableName = Designer.CurrentTableName;
+  Header.PrinterOrientation = Stock.Orientation == QPageLayout::Landscape ? 1 : 0;
+  const TKXPageDataLink& Link = Page.DataLink();
+  Header.CurrentDataMode = Link.CurrentDataMode;
+  Header.CurrentMDBFile = Link.CurrentMDBFile;
+  Header.CurrentSelectMode = Link.CurrentSelectMode;
+  Header.CurrentGroupID = Link.CurrentGroupID;
+  Header.CurrentIndexField = Link.CurrentIndexField;
+  Header.CurrentTableName = Link.CurrentTableName;
   return Header;
 }
 
-void ApplySheetHeader(TKXDesigner& Designer, const TSheetHeaderRecord& Header)
+void ApplySheetHeader(TKXPageModel& Page, const TSheetHeaderRecord& Header, const TKXHeaderReading& Reading)
 {
-  TKXSheetInfo Stock = StockOf(Header, Designer.SheetInfo);
+  TKXSheetInfo Stock = StockOf(Header, Page.Stock().SheetInfo);
   // Lengths no stock has would overflow the outline's pixels.
   ForEachStockField(Header, Stock, [](const auto& Stored, auto&) {
     if constexpr (std::is_same_v<std::decay_t<decltype(Stored)>, long double>)
       if (!std::isfinite(Stored) || std::fabs(Stored) > MaxSheetLengthMM)
         throw EReadError(QStringLiteral("A stored length of the label stock is out of range"));
   });
-  const QString Error = SheetInfoError(Stock);
+  const QString Error = Page.ApplyStock(Stock);
   if (!Error.isEmpty())
     throw EReadError(Error);
-  if (!Designer.ApplySheetInfo(Stock))
-    throw EReadError(QStringLiteral("The stored label stock cannot be used"));
-  TKXSheet& Sheet = Designer.Sheet();
-  Sheet.CompName = Header.CompName;
-  Sheet.TypeName = Header.TypeName;
-  Sheet.CodeName = Header.CodeName;
-  Designer.FileLabelCode = Header.CodeName;
-  Designer.FileLabelComp = Header.CompName;
-  Sheet.SetStyle(Stock.LabelStyle);
+  TKXPageStock& Own = Page.Stock();
+  Own.CompName = Header.CompName;
+  Own.TypeName = Header.TypeName;
+  Own.CodeName = Header.CodeName;
   try {
     if (Stock.MixLBLCnt > 0)
-      Designer.SetMixLblNo(1);
-    Designer.SetPrinterOrientation(Header.PrinterOrientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
+      Page.SetMixLblNo(1);
+    if (Reading.TakesOrientation)
+      Page.SetOrientation(Header.PrinterOrientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait,
+                          Reading.ImageDir, Stock.LabelStyle == TKXSheetStyle::stImage);
   } catch (const EConvertError& Damage) {
     throw EReadError(Damage.Message());
   }
-  TBrush Brush = Sheet.Brush();
-  Brush.Color = Stock.LabelColor;
-  Sheet.SetBrush(Brush);
-  Sheet.SetVisible(true);
-  Designer.CurrentDataMode = Header.CurrentDataMode;
-  Designer.CurrentMDBFile = Header.CurrentMDBFile;
-  Designer.CurrentSelectMode = Header.CurrentSelectMode;
-  Designer.CurrentGroupID = Header.CurrentGroupID;
-  Designer.CurrentIndexField = Header.CurrentIndexField;
-  if (Designer.isVantaMark9)
-    Designer.CurrentTableName = Header.CurrentTableName;
+  TKXPageDataLink& Link = Page.DataLink();
+  Link.CurrentDataMode = Header.CurrentDataMode;
+  Link.CurrentMDBFile = Header.CurrentMDBFile;
+  Link.CurrentSelectMode = Header.CurrentSelectMode;
+  Link.CurrentGroupID = Header.CurrentGroupID;
+  Link.CurrentIndexField = Header.CurrentIndexField;
+  if (Page.isVantaMark9)
+    Link.CurrentTableName = Header.CurrentTableName;
   if (!Header.CurrentMDBFile.isEmpty())
-    Designer.UsedDB = true;
-  Designer.viewport()->update();
+    Link.UsedDB = true;
 }
 
-void WriteSheetHeader(TLittleEndianWriter& Writer, const TKXDesigner& Designer)
+void WriteSheetHeader(TLittleEndianWriter& Writer, const TKXPageModel& Page)
 {
-  SheetHeaderOf(Designer).Write(Writer, TDesignStreamContext{});
+  SheetHeaderOf(Page).Write(Writer, TDesignStreamContext{});
 }
 
-void ReadSheetHeader(TLittleEndianReader& Reader, TKXDesigner& Designer, const TDesignStreamContext& Context)
+TSheetHeaderRecord ReadSheetHeader(TLittleEndianReader& Reader, const TKXPageModel& Page,
+                                   const TDesignStreamContext& Context)
 {
-  TDesignStreamContext Page = Context;
-  Page.isVantaMark9 = Designer.isVantaMark9;
+  TDesignStreamContext Stream = Context;
+  Stream.isVantaMark9 = Page.isVantaMark9;
   TSheetHeaderRecord Header;
-  Header.Read(Reader, Page);
-  ApplySheetHeader(Designer, Header);
+  Header.Read(Reader, Stream);
+  return Header;
 }

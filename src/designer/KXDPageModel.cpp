@@ -3,6 +3,8 @@
 #include "printengine/KXPPreview.h"
 #include "printengine/KXPTypes.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 
 TKXPageModel::TKXPageModel() = default;
@@ -153,4 +155,68 @@ void TKXPageModel::PrintLabel(TKXPPreview& Preview, long double OriginLeft, long
 {
   for (const auto& Object : FObjects)
     Object->Print(Preview, OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
+}
+
+QString TKXPageModel::ApplyStock(const TKXSheetInfo& Info)
+{
+  const QString Error = SheetInfoError(Info);
+  if (!Error.isEmpty())
+    return Error;
+  FStock.SheetInfo = Info;
+  // The page shows a mixed stock's current shape from the sheet's own count and items.
+  FStock.Outline.MixLBLCnt = Info.MixLBLCnt;
+  FStock.Outline.MixLBLInfo = Info.MixLBLInfo;
+  const int LabelCount = std::max(Info.MixLBLCnt, Info.LabelRows * Info.LabelCols);
+  if (static_cast<int>(Labels.size()) < LabelCount + 1)
+    Labels.resize(LabelCount + 1, false);
+  return QString();
+}
+
+bool TKXPageModel::SetMixLblNo(int Value)
+{
+  FStock.MixLblNo = Value;
+  return TakeMixedShape(FStock.Outline, FStock.SheetInfo, Value);
+}
+
+bool TKXPageModel::SetOrientation(QPageLayout::Orientation Value, const QString& ImageDir, bool PictureStock)
+{
+  FStock.Orientation = Value;
+  const bool Taken = TakeStockOutline(FStock.Outline, FStock.SheetInfo, Value, FStock.MixLblNo);
+
+  QString PortraitFile;
+  QString LandscapeFile;
+  const QString Candidate = ConfinedPicturePath(ImageDir, FStock.SheetInfo.ImagePath);
+  if (!Candidate.isEmpty() && QFileInfo::exists(Candidate)) {
+    PortraitFile = Candidate;
+    LandscapeFile = LandscapePictureName(Candidate);
+    if (!QFileInfo::exists(LandscapeFile))
+      LandscapeFile.clear();
+  }
+  TKXLabelOutline& O = FStock.Outline;
+  if (Value == QPageLayout::Portrait) {
+    O.ShownPicture = TKXLabelOutline::TShownPicture::Portrait;
+    if (!PictureStock)
+      O.Picture_P = QImage();
+    else if (!PortraitFile.isEmpty())
+      O.Picture_P = StockPicture(PortraitFile);
+  } else {
+    O.ShownPicture = TKXLabelOutline::TShownPicture::Landscape;
+    if (!PictureStock)
+      O.Picture_L = QImage();
+    else if (!LandscapeFile.isEmpty())
+      O.Picture_L = StockPicture(LandscapeFile);
+    else if (!PortraitFile.isEmpty())
+      O.Picture_L = StockPicture(PortraitFile);
+    else
+      O.Picture_L = QImage();
+  }
+  return Taken;
+}
+
+const QImage& TKXPageModel::StockPicture(const QString& Path)
+{
+  auto Found = FPictureCache.find(Path);
+  if (Found == FPictureCache.end())
+    Found = FPictureCache.insert(Path, Path.isEmpty() ? QImage() : QImage(Path));
+  return *Found;
 }

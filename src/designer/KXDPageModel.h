@@ -7,6 +7,8 @@
 #include "document/KXDObject.h"
 #include "document/KXDSurface.h"
 
+#include <QHash>
+#include <QImage>
 #include <QPainterPath>
 
 #include <cstdint>
@@ -73,6 +75,18 @@ public:
   const TKXPageStock& Stock() const { return FStock; }
   TKXPageDataLink& DataLink() { return FDataLink; }
   const TKXPageDataLink& DataLink() const { return FDataLink; }
+  // Shape Value of a mixed sheet becomes the one edited; its size, corners
+  // and hole are taken when its record can be made (true then).
+  bool SetMixLblNo(int Value);
+  // Takes a stock for the page; a stock without labels is refused with the
+  // reason, the page's stock staying.
+  QString ApplyStock(const TKXSheetInfo& Info);
+  // Turns the page: the outline follows the stock, and a picture stock
+  // shows its portrait or landscape picture from ImageDir. False when a
+  // mixed shape's record cannot be made; its size then stays.
+  bool SetOrientation(QPageLayout::Orientation Value, const QString& ImageDir, bool PictureStock);
+  // A picture file read once and kept; a null image when it cannot be read.
+  const QImage& StockPicture(const QString& Path);
 
   int HorzScrollPosition() const override;
   int VertScrollPosition() const override;
@@ -173,6 +187,8 @@ public:
   // their kinds the old way).
   TDesignStreamContext StreamContext;
   TDesignFileType DesignFileType = TDesignFileType::dftKVF;
+  // Current-version pages carry CurrentTableName in their sheet headers.
+  bool isVantaMark9 = false;
   // The temp file that holds label LabelNo's objects (0: the master layer).
   QString LabelTempFileName(int LabelNo) const;
   // The version words in effect for the page's next read of label LabelNo's lists.
@@ -207,6 +223,7 @@ private:
   TKXPageView* FView = nullptr;
   TKXPageStock FStock;
   TKXPageDataLink FDataLink;
+  QHash<QString, QImage> FPictureCache;
   std::vector<std::unique_ptr<TKXGraphic>> FObjects;
   // The objects on the page and their numbers; an object leaves with its release.
   std::unordered_map<const TKXGraphic*, TObjectKey> FKeys;

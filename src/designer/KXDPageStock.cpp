@@ -20,6 +20,78 @@ const QImage* TKXLabelOutline::Picture() const
   return nullptr;
 }
 
+bool TakeMixedShape(TKXLabelOutline& Outline, const TKXSheetInfo& Info, int No)
+{
+  const TKXMixLBLInfo One = SetOneMixLblInfo(Info.MixLBLInfo, No);
+  if (One.Left == MixLblFailed)
+    return false;
+  Outline.Width = MixItemToFloat(One.Width);
+  Outline.Height = MixItemToFloat(One.Height);
+  Outline.RoundWidth = MixItemToFloat(One.WRound);
+  Outline.RoundHeight = MixItemToFloat(One.HRound);
+  Outline.HoleLeft = MixItemToFloat(One.HoleLeft);
+  Outline.HoleTop = MixItemToFloat(One.HoleTop);
+  Outline.HoleWidth = MixItemToFloat(One.HoleWidth);
+  Outline.HoleHeight = MixItemToFloat(One.HoleHeight);
+  return true;
+}
+
+bool TakeStockOutline(TKXLabelOutline& Outline, const TKXSheetInfo& Info, QPageLayout::Orientation Orientation,
+                      int MixLblNo)
+{
+  const bool Mixed = Info.MixLBLCnt > 0;
+  TKXLabelOutline& O = Outline;
+  if (Orientation == QPageLayout::Portrait) {
+    if (Mixed) {
+      if (!TakeMixedShape(O, Info, MixLblNo))
+        return false;
+      const TKXMixLBLInfo One = SetOneMixLblInfo(Info.MixLBLInfo, MixLblNo);
+      O.HoleRoundWidth = MixItemToFloat(One.HoleWRound);
+      O.HoleRoundHeight = MixItemToFloat(One.HoleHRound);
+      return true;
+    }
+    O.Width = LabelWidthOf(Info);
+    O.Height = LabelHeightOf(Info);
+    O.RoundWidth = Info.RoundWidth;
+    O.RoundHeight = Info.RoundHeight;
+    O.HoleLeft = Info.HoleLeft;
+    O.HoleTop = Info.HoleTop;
+    O.HoleWidth = Info.HoleWidth;
+    O.HoleHeight = Info.HoleHeight;
+    O.HoleRoundWidth = Info.HoleRoundWidth;
+    O.HoleRoundHeight = Info.HoleRoundHeight;
+    return true;
+  }
+  if (Mixed) {
+    const TKXMixLBLInfo One = SetOneMixLblInfo(Info.MixLBLInfo, MixLblNo);
+    if (One.Left == MixLblFailed)
+      return false;
+    O.Width = MixItemToFloat(One.Height);
+    O.Height = MixItemToFloat(One.Width);
+    O.RoundWidth = MixItemToFloat(One.HRound);
+    O.RoundHeight = MixItemToFloat(One.WRound);
+    O.HoleLeft = MixItemToFloat(One.HoleTop);
+    O.HoleTop = MixItemToFloat(One.HoleLeft);
+    O.HoleWidth = MixItemToFloat(One.HoleHeight);
+    O.HoleHeight = MixItemToFloat(One.HoleWidth);
+    O.HoleRoundWidth = MixItemToFloat(One.HoleHRound);
+    O.HoleRoundHeight = MixItemToFloat(One.HoleWRound);
+    return true;
+  }
+  // The sheet turned a quarter counter-clockwise: the hole's left edge becomes its bottom.
+  O.Width = LabelHeightOf(Info);
+  O.Height = LabelWidthOf(Info);
+  O.RoundWidth = Info.RoundHeight;
+  O.RoundHeight = Info.RoundWidth;
+  O.HoleLeft = Info.HoleTop;
+  O.HoleTop = O.Height - Info.HoleLeft - Info.HoleWidth;
+  O.HoleWidth = Info.HoleHeight;
+  O.HoleHeight = Info.HoleWidth;
+  O.HoleRoundWidth = Info.HoleRoundHeight;
+  O.HoleRoundHeight = Info.HoleRoundWidth;
+  return true;
+}
+
 namespace {
 
 // The stock's shapes carry this mark: the screen shows them, paper only on request.

@@ -42,6 +42,12 @@ struct TKXPageStock {
   TKXSheetInfo SheetInfo;
   QPageLayout::Orientation Orientation = QPageLayout::Portrait;
   TKXLabelOutline Outline;
+  // The shape of a mixed sheet being edited (from 1).
+  int MixLblNo = 1;
+  // The stock's names in the catalogue: its maker, product type and code.
+  QString CompName;
+  QString TypeName;
+  QString CodeName;
   // Printer offsets (mm) the print routines apply when asked to.
   long double TopMargin = 0;
   long double LeftMargin = 0;
@@ -60,6 +66,16 @@ struct TKXPageDataLink {
   // The page is linked to a data file; its page record is then the database-linked form.
   bool UsedDB = false;
 };
+
+// Takes mixed shape No's size, corners and hole (its hole's corners stay);
+// false, the outline as it was, when the shape's record cannot be made.
+bool TakeMixedShape(TKXLabelOutline& Outline, const TKXSheetInfo& Info, int No);
+
+// The outline as the stock gives it for the page's orientation: a grid's
+// label, or a mixed sheet's shape MixLblNo, turned a quarter for landscape.
+// False when a mixed shape's record cannot be made; its size then stays.
+bool TakeStockOutline(TKXLabelOutline& Outline, const TKXSheetInfo& Info, QPageLayout::Orientation Orientation,
+                      int MixLblNo);
 
 class TKXPPreview;
 

@@ -6,7 +6,12 @@
 
 #include <QFileInfo>
 
-TKXSheet::TKXSheet(TKXDesigner& ADesigner) : FParent(&ADesigner), FPaintBox(std::make_unique<TKXPaintBox>(ADesigner)) {}
+TKXSheet::TKXSheet(TKXDesigner& ADesigner)
+    : CompName(ADesigner.Page().Stock().CompName), TypeName(ADesigner.Page().Stock().TypeName),
+      CodeName(ADesigner.Page().Stock().CodeName), FParent(&ADesigner),
+      FPaintBox(std::make_unique<TKXPaintBox>(ADesigner))
+{
+}
 
 TKXSheet::~TKXSheet() = default;
 
@@ -297,8 +302,12 @@ void TKXSheet::StyleChanged()
 
 const QImage& TKXSheet::CachedPicture(const QString& Path)
 {
-  auto Found = FPictureCache.find(Path);
-  if (Found == FPictureCache.end())
-    Found = FPictureCache.insert(Path, Path.isEmpty() ? QImage() : QImage(Path));
-  return *Found;
+  return FParent->Page().StockPicture(Path);
+}
+
+void TKXSheet::FollowOutline()
+{
+  SetWidthMM(WidthMM());
+  SetHeightMM(HeightMM());
+  StyleChanged();
 }

@@ -4,7 +4,6 @@
 #include "designer/KXDSheetInfo.h"
 #include "document/KXDGraphicTools.h"
 
-#include <QHash>
 #include <QImage>
 #include <QString>
 
@@ -104,12 +103,15 @@ public:
   void SetLabelCode(const QString& lbComp, const QString& lbType, const QString& lbCode);
   void StyleChanged();
 
-  // A picture file read once and kept; a null image when it cannot be read.
+  // A picture file read once and kept by the page; a null image when it cannot be read.
   const QImage& CachedPicture(const QString& Path);
+  // Lays the outline out again after the page changed its size.
+  void FollowOutline();
 
-  QString CompName;
-  QString TypeName;
-  QString CodeName;
+  // The page's stock names.
+  QString& CompName;
+  QString& TypeName;
+  QString& CodeName;
 
 private:
   TKXLabelOutline& Outline();
@@ -131,5 +133,4 @@ private:
   TBrush FBrush;
   TColor FShadowColor = 0x555555;
   std::unique_ptr<TKXPaintBox> FPaintBox;
-  QHash<QString, QImage> FPictureCache;
 };

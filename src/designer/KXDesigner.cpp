@@ -28,7 +28,7 @@ TKXDesigner::TKXDesigner(QWidget* Parent)
       CurrentMDBFile(FPage->DataLink().CurrentMDBFile), CurrentSelectMode(FPage->DataLink().CurrentSelectMode),
       CurrentGroupID(FPage->DataLink().CurrentGroupID), CurrentIndexField(FPage->DataLink().CurrentIndexField),
       CurrentTableName(FPage->DataLink().CurrentTableName), UsedDB(FPage->DataLink().UsedDB),
-      TopMargin(FPage->Stock().TopMargin), LeftMargin(FPage->Stock().LeftMargin),
+      isVantaMark9(FPage->isVantaMark9), TopMargin(FPage->Stock().TopMargin), LeftMargin(FPage->Stock().LeftMargin),
       LabelOutlineColor(FPage->Stock().OutlineColor), LabelOutlineWidth(FPage->Stock().OutlineWidth),
       FPixelsPerInch(ScreenPixelsPerInch())
 {

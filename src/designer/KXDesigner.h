@@ -3,6 +3,7 @@
 #include "designer/KXDGroups.h"
 #include "designer/KXDLabelImage.h"
 #include "designer/KXDObjectStream.h"
+#include "designer/KXDPageHeader.h"
 #include "designer/KXDPageModel.h"
 #include "designer/KXDPageServices.h"
 #include "designer/KXDRuler.h"
@@ -132,7 +133,7 @@ public:
   long double LabelTop() const { return (SheetInfo.SheetHeight - LabelHeight()) / 2; }
   // Takes a stock for the page; a stock without labels is refused with a message.
   bool ApplySheetInfo(const TKXSheetInfo& Info);
-  int MixLblNo() const { return FnMixLblNo; }
+  int MixLblNo() const { return FPage->Stock().MixLblNo; }
   void SetMixLblNo(int Value);
   // The shape of a mixed sheet whose outline clips what prints next, so that
   // each label prints into its own shape; 0 gives the current shape back.
@@ -140,6 +141,11 @@ public:
   TKXMixLBLInfo SetOneMixLblInfo(int Value) const;
   QPageLayout::Orientation PrinterOrientation() const { return FPage->Stock().Orientation; }
   void SetPrinterOrientation(QPageLayout::Orientation Value);
+  // A page hosted by the main window, or a label file's, follows a stored orientation.
+  bool TakesOrientation() const;
+  // Takes a read sheet header for the page and shows its outline; a header
+  // the page cannot use raises EReadError.
+  void TakeSheetHeader(const TSheetHeaderRecord& Header);
   void ObjResizeAdjust();
   void UpdateClipRgn();
 
@@ -422,10 +428,7 @@ public:
   // The page is linked to a data file; its page record is then the database-linked form.
   bool& UsedDB;
   // Current-version pages carry CurrentTableName in their sheet headers.
-  bool isVantaMark9 = false;
-  // The stock names the page was read with.
-  QString FileLabelCode;
-  QString FileLabelComp;
+  bool& isVantaMark9;
   // Printer offsets (mm) the print routines apply when asked to.
   long double& TopMargin;
   long double& LeftMargin;
@@ -573,7 +576,6 @@ private:
   bool FClipping = true;
   TColor FColor = 0x999999;
   int FnMixLblStyle = 0;
-  int FnMixLblNo = 1;
   long double FLabelImageFactor = 1.0L;
   TKXReadLabelFiles FReadLabelFiles;
   QPainterPath FClipRgn;

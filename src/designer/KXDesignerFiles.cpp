@@ -133,16 +133,29 @@ bool TKXDesigner::ConvertOld6VersionKvnFile(const QString& FileName)
                      true);
 }
 
+void TKXDesigner::TakeSheetHeader(const TSheetHeaderRecord& Header)
+{
+  ApplySheetHeader(*FPage, Header, {TakesOrientation(), ImageDir});
+  FSheet->SetStyle(SheetInfo.LabelStyle);
+  FSheet->FollowOutline();
+  TBrush Brush = FSheet->Brush();
+  Brush.Color = SheetInfo.LabelColor;
+  FSheet->SetBrush(Brush);
+  FSheet->SetVisible(true);
+  UpdateScrollRange();
+  viewport()->update();
+}
+
 bool TKXDesigner::ReadOnePage(TLittleEndianReader& Reader, bool WholePage, bool PerLabel, bool Old6)
 {
   const auto ReadHeader = [&] {
     if (!Old6) {
-      ReadSheetHeader(Reader, *this, StreamContext);
+      TakeSheetHeader(ReadSheetHeader(Reader, Page(), StreamContext));
       return;
     }
     TSheetHeaderRecord Header;
     ReadOld6SheetHeader(Reader, StreamContext, Header);
-    ApplySheetHeader(*this, Header);
+    TakeSheetHeader(Header);
   };
   bool Read = true;
   try {
@@ -193,7 +206,7 @@ bool TKXDesigner::ConvertOldVersionKvnFile(const QString& FileName)
     Reader.Skip(Old5HeadBytes);
     TOldSheetHeaderRecord Old;
     Old.Read(Reader);
-    ApplySheetHeader(*this, HeaderOfOld5(Old));
+    TakeSheetHeader(HeaderOfOld5(Old));
     Reader.Skip(8);
     TKXOld5ObjectReader(Page()).ReadRecords(Reader);
   } catch (const EKXError&) {

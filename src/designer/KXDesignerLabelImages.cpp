@@ -106,7 +106,7 @@ void TKXDesigner::CurrentLabelToLabelImage()
     return;
   CalcLabelImageFactor();
   const bool Mixed = SheetInfo.MixLBLCnt > 0;
-  StoreLabelImage(CurrentLabel, LabelImageSize(FnMixLblNo, Mixed), LabelImageBackground(FnMixLblNo, Mixed),
+  StoreLabelImage(CurrentLabel, LabelImageSize(MixLblNo(), Mixed), LabelImageBackground(MixLblNo(), Mixed),
                   [this](QPainter& Canvas) {
                     for (const auto& Object : Objects())
                       Object->Draw(Canvas, FLabelImageFactor);

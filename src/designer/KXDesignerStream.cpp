@@ -147,7 +147,7 @@ QString TKXDesigner::SaveToKXStream_KVN(QIODevice& Stream)
 {
   TLittleEndianWriter Writer(Stream);
   Writer.WriteByte(DatabaseLinkedKind);
-  WriteSheetHeader(Writer, *this);
+  WriteSheetHeader(Writer, Page());
   TKXObjectStream(Page()).SaveAllObjectToStream(Writer);
   SetModified(false);
   return QString::number(Stream.size());
@@ -159,7 +159,7 @@ QString TKXDesigner::SaveToKXStream_KVM(QIODevice& Stream)
   StreamContext.DesignStreamVersion = CurrentStreamVersion;
   TLittleEndianWriter Writer(Stream);
   Writer.WriteByte(static_cast<uint8_t>(DesignType()));
-  WriteSheetHeader(Writer, *this);
+  WriteSheetHeader(Writer, Page());
   if (!CurrentLabelToTempClipFile())
     throw EWriteError(QStringLiteral("The label being edited cannot be stored"));
   const int LabelCount = SheetInfo.MixLBLCnt > 0 ? SheetInfo.MixLBLCnt : SheetInfo.LabelRows * SheetInfo.LabelCols;
@@ -242,14 +242,14 @@ bool TKXDesigner::LoadFromKXStream(QIODevice& Stream, uint16_t wVer, qint64 End)
     const uint8_t Kind = Reader.ReadByte();
     if (Kind == DatabaseLinkedKind) {
       SetDesignTypeOnReading(TDesignType::dtKVN);
-      ReadSheetHeader(Reader, *this, StreamContext);
+      TakeSheetHeader(ReadSheetHeader(Reader, Page(), StreamContext));
       std::vector<TKXGraphic*> Objects;
       TKXObjectStream(Page()).LoadObject(Reader, StreamSettings(), Objects);
       CurrentLabelToLabelImage();
       Read = true;
     } else if (Kind >= FirstPerLabelKind && Kind <= LastPerLabelKind) {
       SetDesignTypeOnReading(TDesignType::dtKVM);
-      ReadSheetHeader(Reader, *this, StreamContext);
+      TakeSheetHeader(ReadSheetHeader(Reader, Page(), StreamContext));
       ReadLabelEntries(Reader, false);
       Read = true;
     }

@@ -49,7 +49,7 @@ QByteArray HeaderOf(const TKXDesigner& Designer)
   QBuffer Buffer(&Bytes);
   Buffer.open(QIODevice::WriteOnly);
   TLittleEndianWriter Writer(Buffer);
-  WriteSheetHeader(Writer, Designer);
+  WriteSheetHeader(Writer, Designer.Page());
   return Bytes;
 }
 
@@ -191,6 +191,6 @@ TEST(KXDPageRecord, CodeNameLosesTheMakerWordOnlyAtItsStart)
   for (const auto& [Stored, Written] : std::vector<std::pair<const char*, const char*>>{
            {"QUORVEL A4-21", "A4-21"}, {"QUORVEL", ""}, {"MYQUORVEL-A4", "MYQUORVEL-A4"}, {"A4-21", "A4-21"}}) {
     Designer.Sheet().CodeName = QString::fromLatin1(Stored);
-    EXPECT_EQ(SheetHeaderOf(Designer).CodeName, QString::fromLatin1(Written)) << Stored;
+    EXPECT_EQ(SheetHeaderOf(Designer.Page()).CodeName, QString::fromLatin1(Written)) << Stored;
   }
 }

@@ -99,7 +99,7 @@ void WriteOnePageFile(TKXDesigner& Designer, const QString& FileName,
   Head.Write(Writer);
   TSheetHeaderLayout Earlier;
   Earlier.HasCurrentTableName = false;
-  TSheetHeaderRecord Header = SheetHeaderOf(Designer);
+  TSheetHeaderRecord Header = SheetHeaderOf(Designer.Page());
   if (Damage)
     Damage(Header);
   Header.WriteLayout(Writer, Earlier);
