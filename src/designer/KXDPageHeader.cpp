@@ -129,6 +129,7 @@ void ApplySheetHeader(TKXPageModel& Page, const TSheetHeaderRecord& Header, cons
     Link.CurrentTableName = Header.CurrentTableName;
   if (!Header.CurrentMDBFile.isEmpty())
     Link.UsedDB = true;
+  Page.StockChanged();
 }
 
 void WriteSheetHeader(TLittleEndianWriter& Writer, const TKXPageModel& Page)

@@ -2,6 +2,7 @@
 
 #include "designer/KXDGroups.h"
 #include "designer/KXDObjectStream.h"
+#include "designer/KXDPageHeader.h"
 #include "designer/KXDPageStock.h"
 #include "document/KXDFileStream.h"
 #include "document/KXDObject.h"
@@ -18,6 +19,7 @@
 #include <vector>
 
 class TKXPPreview;
+class TLittleEndianReader;
 
 enum class TDesignFileType : uint8_t { dftNone, dftKVN, dftKVM, dftKVO, dftKVD, dftKVF, dftKVZ };
 
@@ -54,6 +56,15 @@ public:
   virtual void LabelFileUnwritten(const QString& /*FileName*/) {}
   // Label LabelNo's objects were stored into its file.
   virtual void LabelStored(int /*LabelNo*/) {}
+  // The page took another stock, outline or orientation.
+  virtual void StockChanged() {}
+};
+
+// What reading a page record gave: whether it was read whole, and whether
+// it held the per-label form.
+struct TKXPageRecordRead {
+  bool Read = false;
+  bool PerLabel = false;
 };
 
 // The content of one design page without any widget: its objects in
@@ -81,6 +92,8 @@ public:
   // Takes a stock for the page; a stock without labels is refused with the
   // reason, the page's stock staying.
   QString ApplyStock(const TKXSheetInfo& Info);
+  // Tells the view that the stock, outline or orientation changed.
+  void StockChanged();
   // Turns the page: the outline follows the stock, and a picture stock
   // shows its portrait or landscape picture from ImageDir. False when a
   // mixed shape's record cannot be made; its size then stays.
@@ -189,6 +202,20 @@ public:
   TDesignFileType DesignFileType = TDesignFileType::dftKVF;
   // Current-version pages carry CurrentTableName in their sheet headers.
   bool isVantaMark9 = false;
+  // The kind a page record read into this page takes; none keeps the record's own.
+  TDesignType ConvertDesignType = TDesignType::dtNone;
+  // Empties the page for a page to be read: no objects, no label content,
+  // label 1 on the label layer, no mixed shapes.
+  void ClearPage();
+  // Reads one page record that ends at the absolute position End of Stream,
+  // written at version wVer: kind 1 the database-linked form, kinds 2 to 6
+  // the per-label form. Not read for another kind and for a damaged record,
+  // whose objects read so far stay.
+  TKXPageRecordRead ReadPageRecord(QIODevice& Stream, uint16_t wVer, qint64 End, const TKXHeaderReading& Reading);
+  // Reads label entries to the end of a per-label record into the label
+  // files, then the master's and the current label's objects onto the page;
+  // Old6 reads the stored lists with the version-6 readers.
+  void ReadLabelEntries(TLittleEndianReader& Reader, bool Old6);
   // The temp file that holds label LabelNo's objects (0: the master layer).
   QString LabelTempFileName(int LabelNo) const;
   // The version words in effect for the page's next read of label LabelNo's lists.
@@ -220,6 +247,10 @@ public:
   void SetPrintingShape(std::optional<TKXLabelClipShape> Shape) { FPrintingShape = std::move(Shape); }
 
 private:
+  // Adds label LabelNo's stored objects to the page on the current layer;
+  // damage in the file leaves what was read of it.
+  void LoadStoredObjects(int LabelNo, bool Old6);
+
   TKXPageView* FView = nullptr;
   TKXPageStock FStock;
   TKXPageDataLink FDataLink;

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QImage>
 
+#include <utility>
+
 const QImage* TKXLabelOutline::Picture() const
 {
   switch (ShownPicture) {
@@ -36,20 +38,32 @@ bool TakeMixedShape(TKXLabelOutline& Outline, const TKXSheetInfo& Info, int No)
   return true;
 }
 
+namespace {
+
+// The outline across becomes the outline down: the label turned with its page.
+void Transpose(TKXLabelOutline& O)
+{
+  std::swap(O.Width, O.Height);
+  std::swap(O.RoundWidth, O.RoundHeight);
+  std::swap(O.HoleLeft, O.HoleTop);
+  std::swap(O.HoleWidth, O.HoleHeight);
+  std::swap(O.HoleRoundWidth, O.HoleRoundHeight);
+}
+
+} // namespace
+
 bool TakeStockOutline(TKXLabelOutline& Outline, const TKXSheetInfo& Info, QPageLayout::Orientation Orientation,
                       int MixLblNo)
 {
   const bool Mixed = Info.MixLBLCnt > 0;
   TKXLabelOutline& O = Outline;
-  if (Orientation == QPageLayout::Portrait) {
-    if (Mixed) {
-      if (!TakeMixedShape(O, Info, MixLblNo))
-        return false;
-      const TKXMixLBLInfo One = SetOneMixLblInfo(Info.MixLBLInfo, MixLblNo);
-      O.HoleRoundWidth = MixItemToFloat(One.HoleWRound);
-      O.HoleRoundHeight = MixItemToFloat(One.HoleHRound);
-      return true;
-    }
+  if (Mixed) {
+    if (!TakeMixedShape(O, Info, MixLblNo))
+      return false;
+    const TKXMixLBLInfo One = SetOneMixLblInfo(Info.MixLBLInfo, MixLblNo);
+    O.HoleRoundWidth = MixItemToFloat(One.HoleWRound);
+    O.HoleRoundHeight = MixItemToFloat(One.HoleHRound);
+  } else {
     O.Width = LabelWidthOf(Info);
     O.Height = LabelHeightOf(Info);
     O.RoundWidth = Info.RoundWidth;
@@ -60,35 +74,13 @@ bool TakeStockOutline(TKXLabelOutline& Outline, const TKXSheetInfo& Info, QPageL
     O.HoleHeight = Info.HoleHeight;
     O.HoleRoundWidth = Info.HoleRoundWidth;
     O.HoleRoundHeight = Info.HoleRoundHeight;
-    return true;
   }
-  if (Mixed) {
-    const TKXMixLBLInfo One = SetOneMixLblInfo(Info.MixLBLInfo, MixLblNo);
-    if (One.Left == MixLblFailed)
-      return false;
-    O.Width = MixItemToFloat(One.Height);
-    O.Height = MixItemToFloat(One.Width);
-    O.RoundWidth = MixItemToFloat(One.HRound);
-    O.RoundHeight = MixItemToFloat(One.WRound);
-    O.HoleLeft = MixItemToFloat(One.HoleTop);
-    O.HoleTop = MixItemToFloat(One.HoleLeft);
-    O.HoleWidth = MixItemToFloat(One.HoleHeight);
-    O.HoleHeight = MixItemToFloat(One.HoleWidth);
-    O.HoleRoundWidth = MixItemToFloat(One.HoleHRound);
-    O.HoleRoundHeight = MixItemToFloat(One.HoleWRound);
-    return true;
+  if (Orientation == QPageLayout::Landscape) {
+    Transpose(O);
+    // A grid's sheet turns a quarter counter-clockwise: the hole's left edge becomes its bottom.
+    if (!Mixed)
+      O.HoleTop = O.Height - Info.HoleLeft - Info.HoleWidth;
   }
-  // The sheet turned a quarter counter-clockwise: the hole's left edge becomes its bottom.
-  O.Width = LabelHeightOf(Info);
-  O.Height = LabelWidthOf(Info);
-  O.RoundWidth = Info.RoundHeight;
-  O.RoundHeight = Info.RoundWidth;
-  O.HoleLeft = Info.HoleTop;
-  O.HoleTop = O.Height - Info.HoleLeft - Info.HoleWidth;
-  O.HoleWidth = Info.HoleHeight;
-  O.HoleHeight = Info.HoleWidth;
-  O.HoleRoundWidth = Info.HoleRoundHeight;
-  O.HoleRoundHeight = Info.HoleRoundWidth;
   return true;
 }
 

@@ -21,10 +21,10 @@
 #include <algorithm>
 
 TKXDesigner::TKXDesigner(QWidget* Parent)
-    : QAbstractScrollArea(Parent), FPage(std::make_unique<TKXPageModel>()), StreamContext(FPage->StreamContext),
-      DesignFileType(FPage->DesignFileType), SheetInfo(FPage->Stock().SheetInfo), TempDir(FPage->TempDir),
-      DesignerIDX(FPage->DesignerIDX), CurrentLabel(FPage->CurrentLabel), IncludeMaster(FPage->IncludeMaster),
-      Labels(FPage->Labels), CurrentDataMode(FPage->DataLink().CurrentDataMode),
+    : QAbstractScrollArea(Parent), FPage(std::make_unique<TKXPageModel>()), ConvertDesignType(FPage->ConvertDesignType),
+      StreamContext(FPage->StreamContext), DesignFileType(FPage->DesignFileType), SheetInfo(FPage->Stock().SheetInfo),
+      TempDir(FPage->TempDir), DesignerIDX(FPage->DesignerIDX), CurrentLabel(FPage->CurrentLabel),
+      IncludeMaster(FPage->IncludeMaster), Labels(FPage->Labels), CurrentDataMode(FPage->DataLink().CurrentDataMode),
       CurrentMDBFile(FPage->DataLink().CurrentMDBFile), CurrentSelectMode(FPage->DataLink().CurrentSelectMode),
       CurrentGroupID(FPage->DataLink().CurrentGroupID), CurrentIndexField(FPage->DataLink().CurrentIndexField),
       CurrentTableName(FPage->DataLink().CurrentTableName), UsedDB(FPage->DataLink().UsedDB),
@@ -160,14 +160,11 @@ void TKXDesigner::DeleteAll()
 
 void TKXDesigner::Clear()
 {
-  FSheet->SetMixLBLCount(0);
   FSheet->SetVisible(false);
   DeleteAll();
   ClearUndo();
-  CurrentLabel = 1;
-  FPage->SetCurrentLayer(10001);
-  std::fill(Labels.begin(), Labels.end(), false);
-  FPage->IsNewSaved.clear();
+  FPage->ClearPage();
+  FSheet->StyleChanged();
 }
 
 void TKXDesigner::SetZoom(int Value)

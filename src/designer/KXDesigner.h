@@ -72,6 +72,8 @@ public:
   bool ConfirmNewerVersion() const override;
   void LabelFileUnwritten(const QString& FileName) override;
   void LabelStored(int LabelNo) override;
+  // Shows the page's stock: the outline's style, size, colour and place.
+  void StockChanged() override;
 
   // The in-place text editor, laid over a text object on the viewport.
   TKXInPlaceEditor* InPlaceEditor() override { return this; }
@@ -351,7 +353,7 @@ public:
   // label file that fails raises EKXError, the bytes written so far staying.
   bool SaveToKXStream(QIODevice& Stream);
   // The kind a page record read into this page takes; none keeps the record's own.
-  TDesignType ConvertDesignType = TDesignType::dtNone;
+  TDesignType& ConvertDesignType;
   // Reads one page record that ends at the absolute position End of Stream,
   // written at version wVer: kind 1 the database-linked form, kinds 2 to 6
   // the per-label form whose label entries go to the label files. False

@@ -136,6 +136,10 @@ bool TKXDesigner::ConvertOld6VersionKvnFile(const QString& FileName)
 void TKXDesigner::TakeSheetHeader(const TSheetHeaderRecord& Header)
 {
   ApplySheetHeader(*FPage, Header, {TakesOrientation(), ImageDir});
+}
+
+void TKXDesigner::StockChanged()
+{
   FSheet->SetStyle(SheetInfo.LabelStyle);
   FSheet->FollowOutline();
   TBrush Brush = FSheet->Brush();

@@ -3,7 +3,6 @@
 #include "common/KXLanguageResource.h"
 #include "designer/KXDPageHeader.h"
 #include "platform/Exceptions.h"
-#include "platform/FileReplacement.h"
 #include "platform/LittleEndianReader.h"
 #include "platform/LittleEndianWriter.h"
 #include "platform/MessagePresenter.h"
@@ -17,10 +16,6 @@
 namespace {
 
 constexpr uint8_t DatabaseLinkedKind = 1;
-constexpr uint8_t FirstPerLabelKind = 2;
-constexpr uint8_t LastPerLabelKind = 6;
-constexpr int MasterLayer = 1;
-constexpr int LabelLayer = 10001;
 constexpr uint16_t CurrentStreamVersion = 430;
 
 // Runs the reading and selects what it read, also when it fails.
@@ -219,43 +214,14 @@ void TKXDesigner::ReencodeOld6KvoLabels(uint16_t Old6Version, int LabelCount)
   CurrentLabelFromTempClipFile(true, IncludeMaster);
 }
 
-namespace {
-
-// Copies a label entry's bytes to the label's file; the file is replaced
-// only when it was written whole.
-void WriteLabelFile(const QString& FileName, const QByteArray& Bytes)
-{
-  TFileReplacement File(FileName);
-  if (!File.open(QIODevice::WriteOnly) || File.write(Bytes) != Bytes.size() || !File.Commit())
-    throw EWriteError(QStringLiteral("The label file %1 cannot be written").arg(FileName));
-}
-
-} // namespace
-
 bool TKXDesigner::LoadFromKXStream(QIODevice& Stream, uint16_t wVer, qint64 End)
 {
   Clear();
-  StreamContext.DesignStreamVersion = wVer;
-  TLittleEndianReader Reader(Stream, End);
-  bool Read = false;
-  try {
-    const uint8_t Kind = Reader.ReadByte();
-    if (Kind == DatabaseLinkedKind) {
-      SetDesignTypeOnReading(TDesignType::dtKVN);
-      TakeSheetHeader(ReadSheetHeader(Reader, Page(), StreamContext));
-      std::vector<TKXGraphic*> Objects;
-      TKXObjectStream(Page()).LoadObject(Reader, StreamSettings(), Objects);
-      CurrentLabelToLabelImage();
-      Read = true;
-    } else if (Kind >= FirstPerLabelKind && Kind <= LastPerLabelKind) {
-      SetDesignTypeOnReading(TDesignType::dtKVM);
-      TakeSheetHeader(ReadSheetHeader(Reader, Page(), StreamContext));
-      ReadLabelEntries(Reader, false);
-      Read = true;
-    }
-  } catch (const EKXError&) {
-    Read = false;
-  }
+  const TKXPageRecordRead Result = FPage->ReadPageRecord(Stream, wVer, End, {TakesOrientation(), ImageDir});
+  if (Result.Read && Result.PerLabel)
+    AllLabelToLabelImage();
+  else if (Result.Read)
+    CurrentLabelToLabelImage();
   isOldKvnFile = false;
   isOld6KvnFile = false;
   SetModified(false);
@@ -263,11 +229,11 @@ bool TKXDesigner::LoadFromKXStream(QIODevice& Stream, uint16_t wVer, qint64 End)
   if (AfterLoadFromFile)
     AfterLoadFromFile(this);
   // The host has linked the page's records by now: its data pictures get their copies.
-  if (Read) {
+  if (Result.Read) {
     CreateTempImageData(false, nullptr);
     IsDirectOpen = false;
   }
-  return Read;
+  return Result.Read;
 }
 
 void TKXDesigner::SetDesignTypeOnReading(TDesignType Stored)
@@ -283,32 +249,7 @@ bool TKXDesigner::ConfirmNewerVersion() const
 
 void TKXDesigner::ReadLabelEntries(TLittleEndianReader& Reader, bool Old6)
 {
-  const int64_t LabelCount =
-      SheetInfo.MixLBLCnt > 0 ? SheetInfo.MixLBLCnt : int64_t{SheetInfo.LabelRows} * SheetInfo.LabelCols;
-  while (!Reader.AtEnd()) {
-    const uint32_t LabelNo = Reader.ReadUInt32();
-    if (LabelNo > LabelCount || LabelNo >= Labels.size())
-      throw EReadError(QStringLiteral("Label %1 is not on the sheet").arg(LabelNo));
-    WriteLabelFile(LabelTempFileName(static_cast<int>(LabelNo)), Reader.ReadBytes(Reader.ReadUInt32()));
-    Labels[LabelNo] = true;
-  }
-  // Damage in a label file leaves what was read of it.
-  const auto ReadLabelFile = [&](int LabelNo) {
-    if (Old6)
-      Load6FromClipFile(LabelTempFileName(LabelNo), false);
-    else
-      LoadFromClipFile(LabelTempFileName(LabelNo), false);
-  };
-  const int Layer = CurrentLayer();
-  if (Labels[0] && IncludeMaster) {
-    SetCurrentLayer(MasterLayer);
-    ReadLabelFile(0);
-  }
-  if (Labels[static_cast<size_t>(CurrentLabel)]) {
-    SetCurrentLayer(LabelLayer);
-    ReadLabelFile(CurrentLabel);
-  }
-  SetCurrentLayer(Layer);
+  FPage->ReadLabelEntries(Reader, Old6);
   if (Old6)
     AllLabelToLabelImage6();
   else

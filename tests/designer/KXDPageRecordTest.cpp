@@ -1,13 +1,20 @@
 #include "PageSupport.h"
 
+#include "designer/KXDLabelWalk.h"
 #include "designer/KXDPageHeader.h"
+#include "designer/KXDPerLabelContent.h"
 #include "document/KXDRectangle.h"
 #include "document/KXDShapes.h"
 #include "platform/LittleEndianWriter.h"
+#include "printengine/KXPPage.h"
+#include "printengine/KXPPreview.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <tuple>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -72,7 +79,70 @@ bool LoadRecord(TKXDesigner& Designer, QByteArray Bytes, qint64 End)
   return Designer.LoadFromKXStream(Buffer, 430, End);
 }
 
+// Where each printable of a print lies, page by page, with its kind.
+std::vector<std::vector<std::tuple<int, int, int>>> PrintedPlaces(TKXPageModel& Page, int Labels)
+{
+  TKXPerLabelContentSource Content(Page);
+  TKXPrintPlan Plan;
+  Plan.LabelCount = Labels;
+  TKXPPreview Preview;
+  TKXLabelWalk(Page, Content).Record(Preview, Plan);
+  std::vector<std::vector<std::tuple<int, int, int>>> Places;
+  for (int p = 1; p <= Preview.NumPages(); ++p) {
+    Places.emplace_back();
+    for (const auto& Object : Preview.GetPage(p).Objects())
+      Places.back().emplace_back(Object->ShapeType(), Object->X(), Object->Y());
+  }
+  return Places;
+}
+
 } // namespace
+
+// A page record needs no design surface: read into a bare page model it
+// gives the stock, the label files and the objects the surface gets, and
+// prints the same labels in the same places.
+TEST(KXDPageRecord, APageModelWithoutAViewReadsAndPrintsWhatTheSurfaceDoes)
+{
+  QTemporaryDir Temp;
+  TKXDesigner Source;
+  PrepareSheet(Source);
+  Source.SetPrinterOrientation(QPageLayout::Landscape);
+  auto* Rect = Source.AdoptObject(std::make_unique<TKXRect>(Source.Page()));
+  Rect->SetObjectBounds(Source.SheetBox().Left + 2, Source.SheetBox().Top + 3, 20, 10);
+  const QByteArray OneObject = ObjectList(Source);
+  Source.AdoptObject(std::make_unique<TKXEllipse>(Source.Page()))
+      ->SetObjectBounds(Source.SheetBox().Left + 5, Source.SheetBox().Top + 1, 8, 8);
+  const QByteArray Record = QByteArray(1, '\x02') + HeaderOf(Source) + LabelEntry(0, OneObject) +
+                            LabelEntry(2, ObjectList(Source)) + LabelEntry(6, OneObject);
+
+  TKXDesigner Surface;
+  PrepareSheet(Surface, Temp.path() + QStringLiteral("/surface_"));
+  ASSERT_TRUE(LoadRecord(Surface, Record, Record.size()));
+
+  TKXPageModel Bare;
+  Bare.TempDir = Temp.path() + QStringLiteral("/bare_");
+  Bare.isVantaMark9 = true;
+  QByteArray Bytes = Record;
+  QBuffer Buffer(&Bytes);
+  Buffer.open(QIODevice::ReadOnly);
+  const TKXPageRecordRead Read = Bare.ReadPageRecord(Buffer, 430, Bytes.size(), {});
+  ASSERT_TRUE(Read.Read);
+  EXPECT_TRUE(Read.PerLabel);
+
+  EXPECT_EQ(Bare.Stock().Orientation, QPageLayout::Landscape);
+  EXPECT_EQ(Bare.Stock().Outline.Width, Surface.Sheet().WidthMM());
+  EXPECT_EQ(Bare.Stock().Outline.Height, Surface.Sheet().HeightMM());
+  EXPECT_EQ(Bare.Stock().CodeName, Surface.Sheet().CodeName);
+  EXPECT_EQ(Bare.Labels, Surface.Labels);
+  EXPECT_EQ(Bare.ObjectCount(), Surface.ObjectCount());
+  EXPECT_EQ(Bare.DesignType(), TDesignType::dtKVM);
+  const auto Printed = PrintedPlaces(Bare, 6);
+  ASSERT_EQ(Printed.size(), 1U);
+  // The master's rectangle on six labels, label 2's two objects, label 6's one,
+  // and the stock's six outlines.
+  EXPECT_EQ(Printed.front().size(), 6U + 2 + 1 + 6);
+  EXPECT_EQ(Printed, PrintedPlaces(Surface.Page(), 6));
+}
 
 // A database-linked page comes back with its stock, data link and objects;
 // the record behind it in the stream is not read.
