@@ -2,6 +2,7 @@
 
 #include "platform/DeviceIndependentBitmap.h"
 #include "platform/EmfOutlines.h"
+#include "platform/MetafileBitmap.h"
 #include "platform/PictureLoader.h"
 
 #include <QFontMetricsF>
@@ -31,6 +32,7 @@ enum : quint16 {
   fnSetTextColor = 0x0209,
   fnSetPolyFillMode = 0x0106,
   fnSetTextAlign = 0x012E,
+  fnSetMapMode = 0x0103,
   fnMoveTo = 0x0214,
   fnIntersectClipRect = 0x0416,
   fnExcludeClipRect = 0x0415,
@@ -70,6 +72,13 @@ enum : quint16 {
   fnPatBlt = 0x061D,
 };
 
+constexpr int MapText = 1;
+constexpr int MapIsotropic = 7;
+constexpr int MapAnisotropic = 8;
+// Objects a file makes past the count its header gives still get a slot,
+// up to as many as its 16-bit indexes can name.
+constexpr std::size_t MaxObjects = 0x10000;
+
 enum : quint16 {
   TextAlignUpdateCurrent = 0x0001,
   TextAlignRight = 0x0002,
@@ -82,13 +91,13 @@ enum : quint16 {
 
 } // namespace
 
-TWmfPlayback::TWmfPlayback(QPainter& Painter, const QRectF& Target, const QRectF& Frame, int ObjectCount)
-    : FPainter(Painter), FTarget(Target), FObjects(std::size_t(qMax(0, ObjectCount)))
+TWmfPlayback::TWmfPlayback(QPainter& Painter, const QRectF& Target, const TWmfFrame& Frame, int ObjectCount)
+    : FPainter(Painter), FTarget(Target), FFrame(Frame), FObjects(std::size_t(qMax(0, ObjectCount)))
 {
   FPainter.save();
   FBase = FPainter.transform();
-  FState.WindowOrg = Frame.topLeft();
-  FState.WindowExt = QPointF(Frame.width(), Frame.height());
+  FState.WindowOrg = Frame.Area.topLeft();
+  FState.WindowExt = QPointF(Frame.Area.width(), Frame.Area.height());
   FState.Pen = QPen(Qt::black, 0);
   FState.Brush = QBrush(Qt::white);
   FPainter.setClipRect(Target, Qt::IntersectClip);
@@ -136,6 +145,10 @@ bool TWmfPlayback::PlayState(const TWmfRecord& Record)
   case fnSetTextAlign:
     if (Record.HasWords(1))
       FState.TextAlign = Record.Word(0);
+    return true;
+  case fnSetMapMode:
+    if (Record.HasWords(1) && Record.Word(0) >= MapText && Record.Word(0) <= MapAnisotropic)
+      FState.MapMode = Record.Word(0);
     return true;
   case fnMoveTo:
     if (Record.HasWords(2))
@@ -455,9 +468,9 @@ bool TWmfPlayback::PlayBitmap(const TWmfRecord& Record)
 void TWmfPlayback::DrawBitmap(QByteArrayView Dib, const QRectF& Dest, QRect Source, bool BottomUpSource,
                               quint32 RasterOp)
 {
-  UseMapping();
-  DrawMetafileBitmap(FPainter, DecodeDeviceIndependentBitmap(Dib, MaxPicturePixels), Dest, Source, BottomUpSource,
-                     RasterOp);
+  FPainter.setTransform(FBase);
+  DrawMetafileBitmap(FPainter, Mapping(), FTarget, DecodeDeviceIndependentBitmap(Dib, MaxPicturePixels),
+                     {Dest, Source, BottomUpSource, RasterOp});
 }
 
 // Qt's clip only narrows: the excluded rectangle is cut out of the whole
@@ -508,6 +521,8 @@ void TWmfPlayback::AddObject(const TWmfObject& Object)
       Slot = Object;
       return;
     }
+  if (FObjects.size() < MaxObjects)
+    FObjects.emplace_back(Object);
 }
 
 void TWmfPlayback::SelectObject(int Index)
@@ -526,19 +541,34 @@ void TWmfPlayback::DeleteObject(int Index)
 QTransform TWmfPlayback::Mapping() const
 {
   const QPointF& Wo = FState.WindowOrg;
-  const QPointF& We = FState.WindowExt;
   const QPointF& Vo = FState.ViewportOrg;
-  const QPointF& Ve = FState.ViewportExt;
+  QPointF We = FState.WindowExt;
+  QPointF Ve = FState.ViewportExt;
+  const int PerInch = FixedModeUnitsPerInch(FState.MapMode);
+  if (PerInch > 0) {
+    // The extents do not count in a fixed mode: the frame, in the mode's
+    // units, is the window, and y grows upwards.
+    const double Scale = FFrame.UnitsPerInch > 0 ? double(PerInch) / FFrame.UnitsPerInch : 1.0;
+    We = QPointF(std::abs(FFrame.Area.width()) * Scale, -std::abs(FFrame.Area.height()) * Scale);
+    Ve = FFirstViewportExt;
+  }
+  // Logical units to viewport units; an isotropic mapping keeps them square
+  // at the smaller scale.
+  double kx = Ve.x() / We.x();
+  double ky = Ve.y() / We.y();
+  if (FState.MapMode == MapIsotropic) {
+    const double Scale = qMin(std::abs(kx), std::abs(ky));
+    kx = std::copysign(Scale, kx);
+    ky = std::copysign(Scale, ky);
+  }
   const double TargetPerViewportX = FTarget.width() / FFirstViewportExt.x();
   const double TargetPerViewportY = FTarget.height() / FFirstViewportExt.y();
-  const double sx = Ve.x() / We.x() * TargetPerViewportX;
-  const double sy = Ve.y() / We.y() * TargetPerViewportY;
   // A viewport origin moves the drawing only in the viewport's own units,
   // which are known once an extent gives them.
   const QPointF Shift = FViewportExtSet ? Vo - FFirstViewportOrg : QPointF();
-  const double tx = FTarget.x() + (Shift.x() - Wo.x() * Ve.x() / We.x()) * TargetPerViewportX;
-  const double ty = FTarget.y() + (Shift.y() - Wo.y() * Ve.y() / We.y()) * TargetPerViewportY;
-  return QTransform(sx, 0, 0, sy, tx, ty);
+  const double tx = FTarget.x() + (Shift.x() - Wo.x() * kx) * TargetPerViewportX;
+  const double ty = FTarget.y() + (Shift.y() - Wo.y() * ky) * TargetPerViewportY;
+  return QTransform(kx * TargetPerViewportX, 0, 0, ky * TargetPerViewportY, tx, ty);
 }
 
 void TWmfPlayback::UseMapping()
