@@ -70,9 +70,14 @@ bool FitsInBytes(const TDibLayout& Layout, qint64 RowBytesAvailable)
 }
 
 // The JPEG or PNG file that follows the header, held to MaxPixels by the
-// size the file itself declares.
+// size the file itself declares, and to this many pixels for each of its
+// bytes, more than pictures in metafiles are compressed to, so that a few
+// hostile bytes cannot ask for a giant image.
+constexpr qint64 PixelsPerCompressedByte = 1000;
+
 QImage DecodeEmbeddedFile(QByteArrayView File, quint32 Compression, qint64 MaxPixels)
 {
+  MaxPixels = qMin(MaxPixels, PixelsPerCompressedByte * File.size());
   if (Compression == JpegFile)
     return DecodeJpeg(File.toByteArray(), TJPEGOptions{}, MaxPixels).Image;
   QBuffer Buffer;

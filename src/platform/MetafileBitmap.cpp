@@ -116,7 +116,13 @@ QImage WithoutColour(const QImage& Image, quint32 Colour)
 
 QImage MaskedPart(const QImage& Image, const QRect& Source, const QImage& Mask, QPoint MaskAt, quint32 QuaternaryRop)
 {
-  QImage Result = Image.copy(Source).convertToFormat(QImage::Format_ARGB32);
+  // Only the part of the source inside the bitmap is copied; the mask moves
+  // with it.
+  const QRect Part = Source.intersected(Image.rect());
+  if (Part.isEmpty())
+    return {};
+  MaskAt += Part.topLeft() - Source.topLeft();
+  QImage Result = Image.copy(Part).convertToFormat(QImage::Format_ARGB32);
   const bool KeepsForeground = ((QuaternaryRop >> 16) & 0xFF) != KeepDestination;
   const bool KeepsBackground = ((QuaternaryRop >> 24) & 0xFF) != KeepDestination;
   for (int y = 0; y < Result.height(); ++y) {

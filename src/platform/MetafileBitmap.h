@@ -33,7 +33,7 @@ void DrawMetafileBitmap(QPainter& Painter, const QTransform& Mapping, const QRec
 // transparent block transfer leaves them.
 QImage WithoutColour(const QImage& Image, quint32 Colour);
 
-// Source's part of the bitmap, top row first, kept where Mask (white for its
+// Source's part of the bitmap (as far as it lies inside it), top row first, kept where Mask (white for its
 // bits of 1, read from MaskAt onwards) says the raster operation of its foreground
 // (mask bit 1) or background (mask bit 0) changes the destination at all.
 QImage MaskedPart(const QImage& Image, const QRect& Source, const QImage& Mask, QPoint MaskAt, quint32 QuaternaryRop);

@@ -527,6 +527,23 @@ QByteArray EmbeddedFileDib(const QImage& Image, quint32 Compression, const char*
   return Bytes + File;
 }
 
+// The embedded PNG file of Dib (after its 40-byte header) made to declare
+// Size × Size pixels, its header's checksum written anew.
+QByteArray WithPngSize(QByteArray Dib, int Size)
+{
+  constexpr int Header = 40 + 8 + 8; // info header, signature, chunk length and type
+  for (const int Offset : {Header, Header + 4})
+    qToBigEndian<quint32>(quint32(Size), Dib.data() + Offset);
+  quint32 Crc = 0xFFFFFFFF;
+  for (qsizetype i = Header - 4; i < Header + 13; ++i) {
+    Crc ^= quint8(Dib[i]);
+    for (int Bit = 0; Bit < 8; ++Bit)
+      Crc = (Crc >> 1) ^ (0xEDB88320 & (0 - (Crc & 1)));
+  }
+  qToBigEndian<quint32>(~Crc, Dib.data() + Header + 13);
+  return Dib;
+}
+
 // A monochrome bottom-up bitmap, its bit 1 where Ones holds.
 QByteArray MaskDib(int Width, int Height, const std::function<bool(int, int)>& Ones)
 {
@@ -817,6 +834,21 @@ TEST(EnhancedMetafile, ADamagedFileDrawsWhatComesBeforeTheDamage)
          b.Ints(84, {0, 0, 0, 0, 1, 0, 0, 10, 10, 0x7FFFFFFF, 76, 0x0110, 0, 0, 0, 0, 0});
          b.Ints(84, {0, 0, 0, 0, 1, 0, 0, 10, 10, 0xFFFFFFFF, 76, 0x0010, 0, 0, 0, 0, 80});
          b.Ints(84, {0, 0, 0, 0, 1, 0, 0, 60, 60, 2, 76, 0x2110, 0, 0, 0, 0, 0xFFFFFFF0, 0x00240024});
+       }},
+      {"a bitmap said to be a JPEG file with no file after its header",
+       [](TEmfBuilder& b) {
+         QByteArray Header = EmbeddedFileDib(QImage(), 4, "JPEG");
+         b.StretchDIBits(QRect(0, 0, 100, 100), QRect(0, 0, 2, 2), Header, 0x00CC0020);
+       }},
+      {"a PNG file of a few bytes declaring 9000 × 9000 pixels",
+       [](TEmfBuilder& b) {
+         b.StretchDIBits(QRect(0, 0, 100, 100), QRect(0, 0, 2, 2),
+                         WithPngSize(EmbeddedFileDib(Solid(0), 5, "PNG"), 9000), 0x00CC0020);
+       }},
+      {"a masked transfer whose source reaches far past its bitmap",
+       [](TEmfBuilder& b) {
+         b.Blit(78, QRect(60, 60, 100000, 100000), 0xAACC0020, QRect(0, 0, 100000, 100000),
+                WmfFiles::Dib(PictureFiles::Quadrants(2, 2)), MaskDib(2, 2, [](int, int) { return true; }));
        }},
       {"glyph indexes past every glyph of the font, in a giant font",
        [](TEmfBuilder& b) {
