@@ -920,14 +920,11 @@ QTransform TEmfPlayback::PageToDevice() const
     sx = FFrame.DevicePixelsPerMM.width() / PerMM;
     sy = -FFrame.DevicePixelsPerMM.height() / PerMM;
   } else if (FState.MapMode == MapIsotropic || FState.MapMode == MapAnisotropic) {
-    // A window without a viewport is stretched onto the picture's frame; a
-    // viewport without a window takes logical units as device pixels.
-    QPointF Window = FState.WindowExt;
-    QPointF Viewport = FState.ViewportExt;
-    if (FState.WindowExtSet && !FState.ViewportExtSet)
-      Viewport = QPointF(FFrame.DeviceFrame.width(), FFrame.DeviceFrame.height());
-    else if (!FState.WindowExtSet && FState.ViewportExtSet)
-      Window = Viewport;
+    // An extent no record gave is the other one, so that a window or a
+    // viewport alone takes logical units as device pixels, as other players
+    // draw such files, instead of shrinking the picture to a dot.
+    const QPointF Window = FState.WindowExtSet || !FState.ViewportExtSet ? FState.WindowExt : FState.ViewportExt;
+    const QPointF Viewport = FState.ViewportExtSet || !FState.WindowExtSet ? FState.ViewportExt : FState.WindowExt;
     sx = Viewport.x() / Window.x();
     sy = Viewport.y() / Window.y();
     if (FState.MapMode == MapIsotropic) {
