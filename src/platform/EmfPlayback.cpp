@@ -89,6 +89,7 @@ enum : quint32 {
   emrBitBlt = 76,
   emrStretchBlt = 77,
   emrMaskBlt = 78,
+  emrPlgBlt = 79,
   emrSetDIBitsToDevice = 80,
   emrStretchDIBits = 81,
   emrExtCreateFontIndirectW = 82,
@@ -138,6 +139,8 @@ enum : quint32 {
 };
 
 constexpr quint32 RopSourceCopy = 0x00CC0020;
+// The source where the mask's bits are 1, the page where they are 0.
+constexpr quint32 CopyThroughMask = 0xAACC0020;
 constexpr quint32 StockObjectFlag = 0x80000000;
 // The blend function's flag for a bitmap whose pixels carry their alpha.
 constexpr quint32 AlphaOfSource = 0x01;
@@ -789,6 +792,9 @@ bool TEmfPlayback::PlayBitmap(const TEmfRecord& Record)
   case emrTransparentBlt:
     PlayBlockTransfer(Record);
     return true;
+  case emrPlgBlt:
+    PlayParallelogramTransfer(Record);
+    return true;
   case emrGradientFill:
     FillGradient(Record);
     return true;
@@ -850,6 +856,30 @@ void TEmfPlayback::PlayBlockTransfer(const TEmfRecord& Record)
     Transfer.Source = QRect(QPoint(), Image.size());
   }
   DrawBitmap(Image, Transfer);
+}
+
+// A transfer onto a parallelogram: its upper-left, upper-right and
+// lower-left corners, the source, its transform and colour, the bitmap's
+// offsets and sizes, then a mask's corner and bitmap, which where present
+// leaves the page as it is under its bits of 0.
+void TEmfPlayback::PlayParallelogramTransfer(const TEmfRecord& Record)
+{
+  const QPointF UpperLeft = Record.Point(24);
+  const QPointF AlongTop = Record.Point(32) - UpperLeft;
+  const QPointF AlongLeft = Record.Point(40) - UpperLeft;
+  QRect Source = SourceRect(Record.Int32(48), Record.Int32(52), Record.Int32(56), Record.Int32(60));
+  QImage Image = EmfBitmapOf(Record, 96, 104);
+  if (Record.UInt32(128) != 0 && !Image.isNull()) {
+    Image = MaskedPart(Image, Source.normalized(), EmfMaskOf(Record, 124, 132),
+                       QPoint(Record.Int32(112), Record.Int32(116)), CopyThroughMask);
+    Source = QRect(QPoint(), Image.size());
+  }
+  // The unit square is stretched onto the parallelogram.
+  const QTransform Corners(AlongTop.x(), AlongTop.y(), AlongLeft.x(), AlongLeft.y(), UpperLeft.x(), UpperLeft.y());
+  if (Image.isNull() || FInPath)
+    return;
+  FPainter.setTransform(FBase);
+  DrawMetafileBitmap(FPainter, Corners * Mapping(), FTarget, Image, {QRectF(0, 0, 1, 1), Source, false, RopSourceCopy});
 }
 
 void TEmfPlayback::DrawBitmap(const QImage& Image, const TBitmapTransfer& Transfer)

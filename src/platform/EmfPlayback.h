@@ -90,6 +90,7 @@ private:
   void ApplyClip();
   void DrawText(const TEmfRecord& Record, bool Wide);
   void PlayBlockTransfer(const TEmfRecord& Record);
+  void PlayParallelogramTransfer(const TEmfRecord& Record);
   void DrawBitmap(const QImage& Image, const TBitmapTransfer& Transfer);
   void FillDeviceRect(const QRectF& Dest, quint32 RasterOp);
 

@@ -89,6 +89,14 @@ enum : quint16 {
   TextClipped = 0x0004,
 };
 
+// A block transfer written without a bitmap holds as many parameter words as
+// the high byte of its function number says, one of them reserved before the
+// destination's height.
+bool WithoutBitmap(const TWmfRecord& Record)
+{
+  return Record.WordCount() == Record.Function >> 8;
+}
+
 } // namespace
 
 TWmfPlayback::TWmfPlayback(QPainter& Painter, const QRectF& Target, const TWmfFrame& Frame, int ObjectCount)
@@ -436,23 +444,24 @@ bool TWmfPlayback::PlayBitmap(const TWmfRecord& Record)
                  QRect(Record.Int(6), Record.Int(5), Record.Int(4), Record.Int(3)), true, Record.DoubleWord(0));
     return true;
   case fnDibStretchBlt:
-    if (Record.HasWords(10))
+    if (WithoutBitmap(Record))
+      FillBlockOf(Record, QRectF(Record.Int(10), Record.Int(9), Record.Int(8), Record.Int(7)));
+    else if (Record.HasWords(10))
       DrawBitmap(Record.BytesFrom(10, Record.Params.size()),
                  QRectF(Record.Int(9), Record.Int(8), Record.Int(7), Record.Int(6)),
                  QRect(Record.Int(5), Record.Int(4), Record.Int(3), Record.Int(2)), false, Record.DoubleWord(0));
     return true;
   case fnDibBitBlt:
-    if (Record.HasWords(8))
+    if (WithoutBitmap(Record))
+      FillBlockOf(Record, QRectF(Record.Int(8), Record.Int(7), Record.Int(6), Record.Int(5)));
+    else if (Record.HasWords(8))
       DrawBitmap(Record.BytesFrom(8, Record.Params.size()),
                  QRectF(Record.Int(7), Record.Int(6), Record.Int(5), Record.Int(4)),
                  QRect(Record.Int(3), Record.Int(2), Record.Int(5), Record.Int(4)), false, Record.DoubleWord(0));
     return true;
   case fnPatBlt:
-    if (Record.HasWords(6)) {
-      UseMapping();
-      FillBlock(FPainter, QRectF(Record.Int(5), Record.Int(4), Record.Int(3), Record.Int(2)), FState.Brush,
-                Record.DoubleWord(0));
-    }
+    if (Record.HasWords(6))
+      FillBlockOf(Record, QRectF(Record.Int(5), Record.Int(4), Record.Int(3), Record.Int(2)));
     return true;
   case fnSetDibToDevice:
     if (Record.HasWords(9))
@@ -463,6 +472,14 @@ bool TWmfPlayback::PlayBitmap(const TWmfRecord& Record)
   default:
     return false;
   }
+}
+
+// The place of a block transfer without a source, painted as its raster
+// operation (the first two words) says.
+void TWmfPlayback::FillBlockOf(const TWmfRecord& Record, const QRectF& Place)
+{
+  UseMapping();
+  FillBlock(FPainter, Place, FState.Brush, Record.DoubleWord(0));
 }
 
 void TWmfPlayback::DrawBitmap(QByteArrayView Dib, const QRectF& Dest, QRect Source, bool BottomUpSource,

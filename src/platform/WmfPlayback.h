@@ -78,6 +78,7 @@ private:
   QRectF RectFrom(const TWmfRecord& Record, int FirstWord) const;
   void DrawArc(const TWmfRecord& Record);
   void DrawText(QPointF At, const QByteArray& Text, const QRectF* Box, quint16 Options);
+  void FillBlockOf(const TWmfRecord& Record, const QRectF& Place);
   void DrawBitmap(QByteArrayView Dib, const QRectF& Dest, QRect Source, bool BottomUpSource, quint32 RasterOp);
 
   QPainter& FPainter;

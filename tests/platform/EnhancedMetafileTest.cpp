@@ -527,6 +527,32 @@ QByteArray EmbeddedFileDib(const QImage& Image, quint32 Compression, const char*
   return Bytes + File;
 }
 
+// The parameters of a transfer of Source's part of Dib onto the
+// parallelogram of the given corners, through Mask where there is one.
+QByteArray ParallelogramTransfer(QPoint UpperLeft, QPoint UpperRight, QPoint LowerLeft, const QRect& Source,
+                                 const QByteArray& Dib, const QByteArray& Mask = {})
+{
+  constexpr qint64 Fixed = 140;
+  constexpr qint64 MaskInfo = 48; // info header and two colours
+  QByteArray Params;
+  PutRect(Params, QRect());
+  for (const QPoint& Corner : {UpperLeft, UpperRight, LowerLeft}) {
+    PutInt(Params, Corner.x());
+    PutInt(Params, Corner.y());
+  }
+  for (const int Value : {Source.left(), Source.top(), Source.width(), Source.height()})
+    PutInt(Params, Value);
+  for (const float Value : {1.0F, 0.0F, 0.0F, 1.0F, 0.0F, 0.0F})
+    PutFloat(Params, Value);
+  const qint64 MaskAt = Fixed + Dib.size();
+  for (const qint64 Value :
+       {0LL, 0LL, Fixed, 40LL, Fixed + 40, qint64(Dib.size()) - 40, 0LL, 0LL, 0LL, Mask.isEmpty() ? 0 : MaskAt,
+        Mask.isEmpty() ? 0 : MaskInfo, Mask.isEmpty() ? 0 : MaskAt + MaskInfo,
+        Mask.isEmpty() ? 0 : qint64(Mask.size()) - MaskInfo})
+    PutInt(Params, Value);
+  return Params + Dib + Mask;
+}
+
 // The embedded PNG file of Dib (after its 40-byte header) made to declare
 // Size × Size pixels, its header's checksum written anew.
 QByteArray WithPngSize(QByteArray Dib, int Size)
@@ -638,6 +664,17 @@ TEST(EnhancedMetafile, BlockTransfersMirrorMaskAndBlendAsTheirRecordsSay)
          b.Blit(114, QRect(0, 0, 100, 100), 0x00800000, QRect(0, 0, 2, 2), WmfFiles::Dib(Solid(QuadBlue)));
        },
        {{{50, 50}, qRgb(0, 80, 128)}}},
+      {"a transfer onto a parallelogram turns the bitmap a quarter round",
+       [&](TEmfBuilder& b) {
+         b.Raw(79, ParallelogramTransfer({100, 0}, {100, 100}, {0, 0}, Small.rect(), SmallDib));
+       },
+       {{{75, 25}, QuadRed}, {{75, 75}, QuadGreen}, {{25, 25}, QuadBlue}, {{25, 75}, QuadWhite}}},
+      {"a transfer onto a parallelogram through a mask",
+       [&](TEmfBuilder& b) {
+         b.Raw(79, ParallelogramTransfer({0, 0}, {100, 0}, {0, 100}, Large.rect(), LargeDib,
+                                         MaskDib(100, 100, [](int, int y) { return y < 50; })));
+       },
+       {{{25, 25}, QuadRed}, {{75, 25}, QuadGreen}, {{25, 75}, Clear}, {{75, 75}, Clear}}},
       {"a bitmap held as a PNG file",
        [&](TEmfBuilder& b) {
          b.StretchDIBits(QRect(0, 0, 100, 100), Small.rect(), EmbeddedFileDib(Small, 5, "PNG"), SourceCopy);

@@ -159,6 +159,14 @@ TEST(MetafilePlayer, BitmapsAreMirroredByTheirExtentsAndKeptToThePicture)
       {"a source without width draws nothing",
        [&](TWmfBuilder& b) { b.StretchDib(QRect(0, 0, 100, 100), Small, QRect(0, 0, 0, 2)); },
        {{{50, 50}, Clear}}},
+      {"block transfers written without a bitmap paint their place with the brush",
+       [&](TWmfBuilder& b) {
+         // Raster operation, source corner, a reserved word, then the place.
+         b.CreateBrush(0, Blue).Select(0);
+         b.Record(0x0940, {0x0021, 0x00F0, 0, 0, 0, 50, 50, 0, 0});
+         b.Record(0x0B41, {0x0021, 0x00F0, 0, 0, 0, 0, 0, 50, 50, 50, 50});
+       },
+       {{{25, 25}, Rgb(Blue)}, {{75, 75}, Rgb(Blue)}, {{75, 25}, Clear}}},
   };
   for (const TCase& Case : Cases) {
     SCOPED_TRACE(Case.Name);
