@@ -72,8 +72,8 @@ void DrawMetafileBitmap(QPainter& Painter, const QTransform& Mapping, const QRec
                         const TBitmapTransfer& Transfer)
 {
   const QRectF& Dest = Transfer.Dest;
-  if (Image.isNull() || Transfer.Source.width() == 0 || Transfer.Source.height() == 0 || !(Dest.width() != 0) ||
-      !(Dest.height() != 0) || !std::isfinite(Dest.width()) || !std::isfinite(Dest.height()))
+  if (Image.isNull() || Transfer.Source.width() == 0 || Transfer.Source.height() == 0 || Dest.width() == 0 ||
+      Dest.height() == 0 || !std::isfinite(Dest.width()) || !std::isfinite(Dest.height()))
     return;
   const QRectF Source = SourceInBitmap(Image, Transfer);
   const QRect Whole = Source.toAlignedRect().intersected(Image.rect());
