@@ -569,23 +569,23 @@ QTransform TWmfPlayback::Mapping() const
     We = QPointF(std::abs(FFrame.Area.width()) * Scale, -std::abs(FFrame.Area.height()) * Scale);
     Ve = FFirstViewportExt;
   }
-  // Logical units to viewport units; an isotropic mapping keeps them square
-  // at the smaller scale.
-  double kx = Ve.x() / We.x();
-  double ky = Ve.y() / We.y();
-  if (FState.MapMode == MapIsotropic) {
-    const double Scale = qMin(std::abs(kx), std::abs(ky));
-    kx = std::copysign(Scale, kx);
-    ky = std::copysign(Scale, ky);
-  }
   const double TargetPerViewportX = FTarget.width() / FFirstViewportExt.x();
   const double TargetPerViewportY = FTarget.height() / FFirstViewportExt.y();
+  // Logical units to target pixels; an isotropic mapping keeps them square
+  // there, at the smaller scale.
+  double sx = Ve.x() / We.x() * TargetPerViewportX;
+  double sy = Ve.y() / We.y() * TargetPerViewportY;
+  if (FState.MapMode == MapIsotropic) {
+    const double Scale = qMin(std::abs(sx), std::abs(sy));
+    sx = std::copysign(Scale, sx);
+    sy = std::copysign(Scale, sy);
+  }
   // A viewport origin moves the drawing only in the viewport's own units,
   // which are known once an extent gives them.
   const QPointF Shift = FViewportExtSet ? Vo - FFirstViewportOrg : QPointF();
-  const double tx = FTarget.x() + (Shift.x() - Wo.x() * kx) * TargetPerViewportX;
-  const double ty = FTarget.y() + (Shift.y() - Wo.y() * ky) * TargetPerViewportY;
-  return QTransform(kx * TargetPerViewportX, 0, 0, ky * TargetPerViewportY, tx, ty);
+  const double tx = FTarget.x() + Shift.x() * TargetPerViewportX - Wo.x() * sx;
+  const double ty = FTarget.y() + Shift.y() * TargetPerViewportY - Wo.y() * sy;
+  return QTransform(sx, 0, 0, sy, tx, ty);
 }
 
 void TWmfPlayback::UseMapping()
