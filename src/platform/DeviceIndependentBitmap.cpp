@@ -1,5 +1,9 @@
 #include "platform/DeviceIndependentBitmap.h"
 
+#include "platform/JpegDecoder.h"
+
+#include <QBuffer>
+#include <QImageReader>
 #include <QtEndian>
 
 namespace {
@@ -7,7 +11,10 @@ namespace {
 constexpr qsizetype FileHeaderBytes = 14;
 constexpr quint32 CoreHeaderBytes = 12;
 constexpr quint32 InfoHeaderBytes = 40;
+constexpr quint32 RgbPixels = 0;
 constexpr quint32 BitFields = 3;
+constexpr quint32 JpegFile = 4;
+constexpr quint32 PngFile = 5;
 // Run-length rows can say more than they hold: a two-byte run paints up to
 // 255 pixels, so no honest picture has more pixels than this per byte.
 constexpr qint64 PixelsPerRunByte = 128;
@@ -62,9 +69,53 @@ bool FitsInBytes(const TDibLayout& Layout, qint64 RowBytesAvailable)
   return Stride * Layout.Height <= RowBytesAvailable;
 }
 
+// The JPEG or PNG file that follows the header, held to MaxPixels by the
+// size the file itself declares, and to this many pixels for each of its
+// bytes, more than pictures in metafiles are compressed to, so that a few
+// hostile bytes cannot ask for a giant image.
+constexpr qint64 PixelsPerCompressedByte = 1000;
+
+QImage DecodeEmbeddedFile(QByteArrayView File, quint32 Compression, qint64 MaxPixels)
+{
+  MaxPixels = qMin(MaxPixels, PixelsPerCompressedByte * File.size());
+  if (Compression == JpegFile)
+    return DecodeJpeg(File.toByteArray(), TJPEGOptions{}, MaxPixels).Image;
+  QBuffer Buffer;
+  Buffer.setData(File.toByteArray());
+  Buffer.open(QIODevice::ReadOnly);
+  QImageReader Reader(&Buffer, "PNG");
+  Reader.setDecideFormatFromContent(false);
+  const QSize Declared = Reader.size();
+  if (!Declared.isValid() || qint64(Declared.width()) * Declared.height() > MaxPixels)
+    return {};
+  return Reader.read();
+}
+
+// 32-bit rows whose fourth byte is premultiplied alpha, bottom row first
+// unless the height is negative; the caller has checked that they fit.
+QImage PremultipliedRows(QByteArrayView Bytes, qint64 PixelOffset, const TDibLayout& Layout, bool TopDown)
+{
+  QImage Image(int(Layout.Width), int(Layout.Height), QImage::Format_ARGB32_Premultiplied);
+  if (Image.isNull())
+    return {};
+  const qint64 Stride = Layout.Width * 4;
+  for (int y = 0; y < Image.height(); ++y) {
+    const qint64 Row = PixelOffset + Stride * (TopDown ? y : Image.height() - 1 - y);
+    QRgb* Line = reinterpret_cast<QRgb*>(Image.scanLine(y));
+    for (int x = 0; x < Image.width(); ++x) {
+      const qint64 At = Row + 4 * x;
+      const int Alpha = quint8(Bytes[At + 3]);
+      // A colour brighter than its alpha allows is held to it.
+      Line[x] = qRgba(qMin<int>(quint8(Bytes[At + 2]), Alpha), qMin<int>(quint8(Bytes[At + 1]), Alpha),
+                      qMin<int>(quint8(Bytes[At]), Alpha), Alpha);
+    }
+  }
+  return Image;
+}
+
 } // namespace
 
-QImage DecodeDeviceIndependentBitmap(QByteArrayView Bytes, qint64 MaxPixels)
+QImage DecodeDeviceIndependentBitmap(QByteArrayView Bytes, qint64 MaxPixels, TDibAlpha Alpha)
 {
   if (Bytes.size() < 4)
     return {};
@@ -74,6 +125,8 @@ QImage DecodeDeviceIndependentBitmap(QByteArrayView Bytes, qint64 MaxPixels)
   TDibLayout Layout;
   if (!ReadLayout(Bytes, HeaderBytes, Layout))
     return {};
+  if (HeaderBytes >= InfoHeaderBytes && (Layout.Compression == JpegFile || Layout.Compression == PngFile))
+    return DecodeEmbeddedFile(Bytes.sliced(HeaderBytes), Layout.Compression, MaxPixels);
   if (Layout.Width <= 0 || Layout.Height <= 0 || Layout.BitCount <= 0 || Layout.BitCount > 32)
     return {};
   if (Layout.Width * Layout.Height > MaxPixels || Layout.ColourTableBytes > Bytes.size())
@@ -81,6 +134,9 @@ QImage DecodeDeviceIndependentBitmap(QByteArrayView Bytes, qint64 MaxPixels)
   const qint64 PixelOffset = HeaderBytes + Layout.ColourTableBytes;
   if (PixelOffset > Bytes.size() || !FitsInBytes(Layout, Bytes.size() - PixelOffset))
     return {};
+  if (Alpha == TDibAlpha::daPremultiplied && Layout.BitCount == 32 &&
+      (Layout.Compression == RgbPixels || Layout.Compression == BitFields))
+    return PremultipliedRows(Bytes, PixelOffset, Layout, qint32(UInt32At(Bytes, 8)) < 0);
   QByteArray File(FileHeaderBytes, '\0');
   File[0] = 'B';
   File[1] = 'M';
@@ -88,4 +144,30 @@ QImage DecodeDeviceIndependentBitmap(QByteArrayView Bytes, qint64 MaxPixels)
   qToLittleEndian<quint32>(quint32(FileHeaderBytes + PixelOffset), File.data() + 10);
   File.append(Bytes.data(), Bytes.size());
   return QImage::fromData(File, "BMP");
+}
+
+QImage DecodeMonochromeBitmap(QByteArrayView Bytes, qint64 MaxPixels)
+{
+  const QImage Decoded = DecodeDeviceIndependentBitmap(Bytes, MaxPixels);
+  if (Decoded.isNull())
+    return {};
+  // The decoder may reorder the colour table; the colour of bit 1 tells the
+  // bits apart. A table of one colour twice says nothing, and the picture
+  // is taken by its lightness.
+  const quint32 HeaderBytes = UInt32At(Bytes, 0);
+  const qint64 TableEntry = HeaderBytes == CoreHeaderBytes ? 3 : 4;
+  const bool HasTable = Decoded.colorCount() == 2 && HeaderBytes + 2 * TableEntry <= quint32(Bytes.size());
+  const auto ColourAt = [&](qint64 Offset) {
+    return qRgb(quint8(Bytes[Offset + 2]), quint8(Bytes[Offset + 1]), quint8(Bytes[Offset]));
+  };
+  const QRgb One = HasTable ? ColourAt(HeaderBytes + TableEntry) : qRgb(255, 255, 255);
+  const bool ByColour = HasTable && ColourAt(HeaderBytes) != One;
+  QImage Mask(Decoded.size(), QImage::Format_Mono);
+  Mask.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+  for (int y = 0; y < Mask.height(); ++y)
+    for (int x = 0; x < Mask.width(); ++x) {
+      const QRgb Pixel = Decoded.pixel(x, y) | 0xFF000000;
+      Mask.setPixel(x, y, (ByColour ? Pixel == One : qGray(Pixel) > 127) ? 1 : 0);
+    }
+  return Mask;
 }

@@ -3,8 +3,17 @@
 #include <QByteArrayView>
 #include <QImage>
 
+// What the fourth byte of a 32-bit pixel is: unused, or the pixel's alpha
+// with its colour already multiplied by it, as alpha blends read it.
+enum class TDibAlpha { daNone, daPremultiplied };
+
 // A device-independent bitmap as metafiles embed it: an info header (core or
-// later), its colour table and its rows, without a file header. Null when
-// the header is damaged, the rows need more bytes than are there, or the
-// picture is larger than MaxPixels; nothing is allocated before those checks.
-QImage DecodeDeviceIndependentBitmap(QByteArrayView Bytes, qint64 MaxPixels);
+// later), its colour table and its rows, without a file header; or an info
+// header followed by a whole JPEG or PNG file. Null when the header is
+// damaged, the rows need more bytes than are there, or the picture is larger
+// than MaxPixels; nothing is allocated before those checks.
+QImage DecodeDeviceIndependentBitmap(QByteArrayView Bytes, qint64 MaxPixels, TDibAlpha Alpha = TDibAlpha::daNone);
+
+// A monochrome bitmap, as masks are given, white where its bits are 1 and
+// black where they are 0, whatever colours its table gives them.
+QImage DecodeMonochromeBitmap(QByteArrayView Bytes, qint64 MaxPixels);

@@ -70,6 +70,21 @@ TWmfObject FontObject(const QString& FaceName)
   return Object;
 }
 
+// The info header and the rows a record holds, joined as one bitmap; empty
+// when either lies outside the record. Both parts lie in the record, so the
+// joined copy is bounded by the file.
+QByteArray JoinedBitmap(const TEmfRecord& Record, qint64 InfoFields, qint64 BitsFields)
+{
+  const QByteArrayView Info = Record.Slice(Record.UInt32(InfoFields), Record.UInt32(InfoFields + 4));
+  const QByteArrayView Bits = Record.Slice(Record.UInt32(BitsFields), Record.UInt32(BitsFields + 4));
+  if (Info.isEmpty())
+    return {};
+  QByteArray Dib;
+  Dib.reserve(Info.size() + Bits.size());
+  Dib.append(Info).append(Bits);
+  return Dib;
+}
+
 } // namespace
 
 QPen EmfPenOf(const TEmfRecord& Record)
@@ -180,15 +195,13 @@ std::optional<TWmfObject> EmfStockObject(quint32 Index)
   }
 }
 
-QImage EmfBitmapOf(const TEmfRecord& Record, qint64 InfoFields, qint64 BitsFields)
+QImage EmfBitmapOf(const TEmfRecord& Record, qint64 InfoFields, qint64 BitsFields, bool PixelAlpha)
 {
-  const QByteArrayView Info = Record.Slice(Record.UInt32(InfoFields), Record.UInt32(InfoFields + 4));
-  const QByteArrayView Bits = Record.Slice(Record.UInt32(BitsFields), Record.UInt32(BitsFields + 4));
-  if (Info.isEmpty())
-    return {};
-  // Both parts lie in the record, so the joined copy is bounded by the file.
-  QByteArray Dib;
-  Dib.reserve(Info.size() + Bits.size());
-  Dib.append(Info).append(Bits);
-  return DecodeDeviceIndependentBitmap(Dib, MaxPicturePixels);
+  return DecodeDeviceIndependentBitmap(JoinedBitmap(Record, InfoFields, BitsFields), MaxPicturePixels,
+                                       PixelAlpha ? TDibAlpha::daPremultiplied : TDibAlpha::daNone);
+}
+
+QImage EmfMaskOf(const TEmfRecord& Record, qint64 InfoFields, qint64 BitsFields)
+{
+  return DecodeMonochromeBitmap(JoinedBitmap(Record, InfoFields, BitsFields), MaxPicturePixels);
 }

@@ -3,6 +3,7 @@
 #include "platform/EmfGlyphs.h"
 #include "platform/EmfObjects.h"
 #include "platform/EmfOutlines.h"
+#include "platform/MetafileBitmap.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>
@@ -87,6 +88,8 @@ enum : quint32 {
   emrExtSelectClipRgn = 75,
   emrBitBlt = 76,
   emrStretchBlt = 77,
+  emrMaskBlt = 78,
+  emrPlgBlt = 79,
   emrSetDIBitsToDevice = 80,
   emrStretchDIBits = 81,
   emrExtCreateFontIndirectW = 82,
@@ -104,6 +107,7 @@ enum : quint32 {
   emrCreateDibPatternBrushPt = 94,
   emrExtCreatePen = 95,
   emrAlphaBlend = 114,
+  emrTransparentBlt = 116,
   emrGradientFill = 118,
 };
 
@@ -134,6 +138,16 @@ enum : quint32 {
   GradientTriangle = 2,
 };
 
+constexpr quint32 RopSourceCopy = 0x00CC0020;
+// The source where the mask's bits are 1, the page where they are 0.
+constexpr quint32 CopyThroughMask = 0xAACC0020;
+constexpr quint32 StockObjectFlag = 0x80000000;
+// The blend function's flag for a bitmap whose pixels carry their alpha.
+constexpr quint32 AlphaOfSource = 0x01;
+
+// Where a region's header keeps its count of rectangles.
+constexpr qint64 RegionCountOffset = 8;
+
 constexpr quint32 MapText = 1;
 constexpr quint32 MapIsotropic = 7;
 constexpr quint32 MapAnisotropic = 8;
@@ -163,13 +177,15 @@ QTransform TransformAt(const TEmfRecord& Record, qint64 Offset)
                     Record.Float(Offset + 16), Record.Float(Offset + 20));
 }
 
-bool IsFinite(const QTransform& Transform)
+// A world transform GDI takes: finite, and not singular. A small scale
+// that Qt would call singular (its determinant near 0) is still one.
+bool IsUsable(const QTransform& Transform)
 {
   for (const double Value :
        {Transform.m11(), Transform.m12(), Transform.m21(), Transform.m22(), Transform.dx(), Transform.dy()})
     if (!std::isfinite(Value))
       return false;
-  return true;
+  return Transform.determinant() != 0 && std::isfinite(1 / Transform.determinant());
 }
 
 QPainterPath RectsPath(const QList<QRectF>& Rects)
@@ -287,9 +303,16 @@ bool TEmfPlayback::PlayMapping(const TEmfRecord& Record)
     FState.ViewportOrg = Pair;
     return true;
   case emrSetWindowExtEx:
+    if (Pair.x() != 0 && Pair.y() != 0) {
+      FState.WindowExt = Pair;
+      FState.WindowExtSet = true;
+    }
+    return true;
   case emrSetViewportExtEx:
-    if (Pair.x() != 0 && Pair.y() != 0)
-      (Record.Type == emrSetWindowExtEx ? FState.WindowExt : FState.ViewportExt) = Pair;
+    if (Pair.x() != 0 && Pair.y() != 0) {
+      FState.ViewportExt = Pair;
+      FState.ViewportExtSet = true;
+    }
     return true;
   case emrScaleViewportExtEx:
   case emrScaleWindowExtEx: {
@@ -298,11 +321,12 @@ bool TEmfPlayback::PlayMapping(const TEmfRecord& Record)
       return true;
     QPointF& Ext = Record.Type == emrScaleWindowExtEx ? FState.WindowExt : FState.ViewportExt;
     Ext = QPointF(Ext.x() * xNum / xDenom, Ext.y() * yNum / yDenom);
+    (Record.Type == emrScaleWindowExtEx ? FState.WindowExtSet : FState.ViewportExtSet) = true;
     return true;
   }
   case emrSetWorldTransform: {
     const QTransform World = TransformAt(Record, 8);
-    if (Record.Has(8, 24) && IsFinite(World) && World.isInvertible())
+    if (Record.Has(8, 24) && IsUsable(World))
       FState.World = World;
     return true;
   }
@@ -325,7 +349,7 @@ bool TEmfPlayback::PlayMapping(const TEmfRecord& Record)
     default:
       break;
     }
-    if (Record.Has(8, 28) && IsFinite(World) && World.isInvertible())
+    if (Record.Has(8, 28) && IsUsable(World))
       FState.World = World;
     return true;
   }
@@ -392,7 +416,8 @@ bool TEmfPlayback::PlayClip(const TEmfRecord& Record)
   case emrExtSelectClipRgn: {
     const quint32 Mode = Record.UInt32(12);
     const qint64 Size = Record.UInt32(8);
-    if (Size == 0 && Mode == RgnCopy) {
+    // Copying an empty region takes the clip away.
+    if (Mode == RgnCopy && (Size == 0 || Record.UInt32(16 + RegionCountOffset) == 0)) {
       FState.Clip.reset();
       ApplyClip();
       return true;
@@ -750,31 +775,26 @@ bool TEmfPlayback::PlayBitmap(const TEmfRecord& Record)
     const QRectF Dest(Record.Point(24), QSizeF(Record.Int32(72), Record.Int32(76)));
     const QRect Source = SourceRect(Record.Int32(32), Record.Int32(36), Record.Int32(40), Record.Int32(44));
     const bool TopDown = Record.Int32(qint64(Record.UInt32(48)) + 8) < 0;
-    DrawBitmap(EmfBitmapOf(Record, 48, 56), Dest, Source, !TopDown, Record.UInt32(68));
+    DrawBitmap(EmfBitmapOf(Record, 48, 56), {Dest, Source, !TopDown, Record.UInt32(68)});
     return true;
   }
   case emrSetDIBitsToDevice: {
     const QRect Source = SourceRect(Record.Int32(32), Record.Int32(36), Record.Int32(40), Record.Int32(44));
     const QRectF Dest(Record.Point(24), QSizeF(Source.size()));
     const bool TopDown = Record.Int32(qint64(Record.UInt32(48)) + 8) < 0;
-    DrawBitmap(EmfBitmapOf(Record, 48, 56), Dest, Source, !TopDown, 0);
+    DrawBitmap(EmfBitmapOf(Record, 48, 56), {Dest, Source, !TopDown, RopSourceCopy});
     return true;
   }
   case emrBitBlt:
   case emrStretchBlt:
-  case emrAlphaBlend: {
-    const QRectF Dest(Record.Point(24), QSizeF(Record.Int32(32), Record.Int32(36)));
-    const quint32 RasterOp = Record.Type == emrAlphaBlend ? 0 : Record.UInt32(40);
-    if (Record.UInt32(88) == 0) {
-      FillDeviceRect(Dest, RasterOp);
-      return true;
-    }
-    const bool Stretched = Record.Type != emrBitBlt;
-    const QRect Source = SourceRect(Record.Int32(44), Record.Int32(48), Record.Int32(Stretched ? 100 : 32),
-                                    Record.Int32(Stretched ? 104 : 36));
-    DrawBitmap(EmfBitmapOf(Record, 84, 92), Dest, Source, false, RasterOp);
+  case emrMaskBlt:
+  case emrAlphaBlend:
+  case emrTransparentBlt:
+    PlayBlockTransfer(Record);
     return true;
-  }
+  case emrPlgBlt:
+    PlayParallelogramTransfer(Record);
+    return true;
   case emrGradientFill:
     FillGradient(Record);
     return true;
@@ -802,13 +822,72 @@ bool TEmfPlayback::PlayBitmap(const TEmfRecord& Record)
   }
 }
 
-void TEmfPlayback::DrawBitmap(const QImage& Image, const QRectF& Dest, const QRect& Source, bool BottomUpSource,
-                              quint32 RasterOp)
+// The block transfers from a bitmap share their first fields: bounds, the
+// destination, a raster operation (or what stands in its place), the source's
+// corner, its transform and colour, and the bitmap's offsets and sizes. The
+// stretching ones give the source's extent after them; the masked one gives
+// the mask's corner and bitmap instead, and uses the destination's extent.
+void TEmfPlayback::PlayBlockTransfer(const TEmfRecord& Record)
+{
+  const quint32 Type = Record.Type;
+  const QRectF Dest(Record.Point(24), QSizeF(Record.Int32(32), Record.Int32(36)));
+  const quint32 Operation = Record.UInt32(40);
+  const bool Stretched = Type == emrStretchBlt || Type == emrAlphaBlend || Type == emrTransparentBlt;
+  const QRect Source = SourceRect(Record.Int32(44), Record.Int32(48), Record.Int32(Stretched ? 100 : 32),
+                                  Record.Int32(Stretched ? 104 : 36));
+  TBitmapTransfer Transfer{Dest, Source, false, RopSourceCopy};
+  if (Type == emrBitBlt || Type == emrStretchBlt || Type == emrMaskBlt)
+    Transfer.RasterOp = Type == emrMaskBlt ? (Operation & 0x00FFFFFF) : Operation;
+  if (Record.UInt32(88) == 0) {
+    FillDeviceRect(Dest, Transfer.RasterOp);
+    return;
+  }
+  // An alpha blend's blend function: its constant opacity, and whether the
+  // bitmap's own alpha, premultiplied, says how much of each pixel shows.
+  const bool PixelAlpha = Type == emrAlphaBlend && ((Operation >> 24) & AlphaOfSource) != 0;
+  QImage Image = EmfBitmapOf(Record, 84, 92, PixelAlpha);
+  if (Type == emrAlphaBlend)
+    Transfer.Opacity = ((Operation >> 16) & 0xFF) / 255.0;
+  else if (Type == emrTransparentBlt)
+    Image = WithoutColour(Image, Operation);
+  else if (Type == emrMaskBlt && Record.UInt32(116) != 0 && !Image.isNull()) {
+    Image = MaskedPart(Image, Source.normalized(), EmfMaskOf(Record, 112, 120),
+                       QPoint(Record.Int32(100), Record.Int32(104)), Operation);
+    Transfer.Source = QRect(QPoint(), Image.size());
+  }
+  DrawBitmap(Image, Transfer);
+}
+
+// A transfer onto a parallelogram: its upper-left, upper-right and
+// lower-left corners, the source, its transform and colour, the bitmap's
+// offsets and sizes, then a mask's corner and bitmap, which where present
+// leaves the page as it is under its bits of 0.
+void TEmfPlayback::PlayParallelogramTransfer(const TEmfRecord& Record)
+{
+  const QPointF UpperLeft = Record.Point(24);
+  const QPointF AlongTop = Record.Point(32) - UpperLeft;
+  const QPointF AlongLeft = Record.Point(40) - UpperLeft;
+  QRect Source = SourceRect(Record.Int32(48), Record.Int32(52), Record.Int32(56), Record.Int32(60));
+  QImage Image = EmfBitmapOf(Record, 96, 104);
+  if (Record.UInt32(128) != 0 && !Image.isNull()) {
+    Image = MaskedPart(Image, Source.normalized(), EmfMaskOf(Record, 124, 132),
+                       QPoint(Record.Int32(112), Record.Int32(116)), CopyThroughMask);
+    Source = QRect(QPoint(), Image.size());
+  }
+  // The unit square is stretched onto the parallelogram.
+  const QTransform Corners(AlongTop.x(), AlongTop.y(), AlongLeft.x(), AlongLeft.y(), UpperLeft.x(), UpperLeft.y());
+  if (Image.isNull() || FInPath)
+    return;
+  FPainter.setTransform(FBase);
+  DrawMetafileBitmap(FPainter, Corners * Mapping(), FTarget, Image, {QRectF(0, 0, 1, 1), Source, false, RopSourceCopy});
+}
+
+void TEmfPlayback::DrawBitmap(const QImage& Image, const TBitmapTransfer& Transfer)
 {
   if (Image.isNull() || FInPath)
     return;
-  FPainter.setTransform(Mapping() * FBase);
-  DrawMetafileBitmap(FPainter, Image, Dest, Source, BottomUpSource, RasterOp);
+  FPainter.setTransform(FBase);
+  DrawMetafileBitmap(FPainter, Mapping(), FTarget, Image, Transfer);
 }
 
 // A block transfer without a source paints its place with the brush, or
@@ -840,11 +919,13 @@ void TEmfPlayback::RestoreState(qint32 Which)
   ApplyClip();
 }
 
-// Index 0 names the metafile itself; the others are slots of the header's
-// table, so a hostile index cannot grow the table past what it declares.
+// Index 0 names the metafile itself and indexes with the high bit set the
+// stock objects. Writers are known to count fewer handles in the header than
+// they use, so any other index is a slot; the table holds at most one object
+// per creating record, which the file's size bounds.
 void TEmfPlayback::AddObject(quint32 Index, const TWmfObject& Object)
 {
-  if (Index != 0 && Index < FFrame.Handles)
+  if (Index != 0 && (Index & StockObjectFlag) == 0)
     FObjects[Index] = Object;
 }
 
@@ -869,8 +950,13 @@ QTransform TEmfPlayback::PageToDevice() const
     sx = FFrame.DevicePixelsPerMM.width() / PerMM;
     sy = -FFrame.DevicePixelsPerMM.height() / PerMM;
   } else if (FState.MapMode == MapIsotropic || FState.MapMode == MapAnisotropic) {
-    sx = FState.ViewportExt.x() / FState.WindowExt.x();
-    sy = FState.ViewportExt.y() / FState.WindowExt.y();
+    // An extent no record gave is the other one, so that a window or a
+    // viewport alone takes logical units as device pixels, as other players
+    // draw such files, instead of shrinking the picture to a dot.
+    const QPointF Window = FState.WindowExtSet || !FState.ViewportExtSet ? FState.WindowExt : FState.ViewportExt;
+    const QPointF Viewport = FState.ViewportExtSet || !FState.WindowExtSet ? FState.ViewportExt : FState.WindowExt;
+    sx = Viewport.x() / Window.x();
+    sy = Viewport.y() / Window.y();
     if (FState.MapMode == MapIsotropic) {
       const double Scale = qMin(std::abs(sx), std::abs(sy));
       sx = std::copysign(Scale, sx);

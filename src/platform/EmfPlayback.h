@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/EmfRecords.h"
+#include "platform/MetafileBitmap.h"
 #include "platform/WmfObjects.h"
 
 #include <QPainterPath>
@@ -19,7 +20,6 @@ struct TEmfFrame {
   // The picture's frame in the reference device's pixels.
   QRectF DeviceFrame;
   QSizeF DevicePixelsPerMM;
-  quint32 Handles = 0;
 };
 
 // What the metafile's device context holds, saved and restored as a whole.
@@ -30,6 +30,9 @@ struct TEmfState {
   QPointF WindowExt{1, 1};
   QPointF ViewportOrg;
   QPointF ViewportExt{1, 1};
+  // Whether a record gave each extent.
+  bool WindowExtSet = false;
+  bool ViewportExtSet = false;
   QTransform World;
   QPen Pen;
   QBrush Brush;
@@ -86,7 +89,9 @@ private:
   void CombineClip(const QPainterPath& Area, quint32 Mode);
   void ApplyClip();
   void DrawText(const TEmfRecord& Record, bool Wide);
-  void DrawBitmap(const QImage& Image, const QRectF& Dest, const QRect& Source, bool BottomUpSource, quint32 RasterOp);
+  void PlayBlockTransfer(const TEmfRecord& Record);
+  void PlayParallelogramTransfer(const TEmfRecord& Record);
+  void DrawBitmap(const QImage& Image, const TBitmapTransfer& Transfer);
   void FillDeviceRect(const QRectF& Dest, quint32 RasterOp);
 
   QPainter& FPainter;

@@ -148,12 +148,15 @@ TJpegDecoding DecodeJpeg(const QByteArray& Bytes, const TJPEGOptions& Options, q
   }
   Info.mem->max_memory_to_use = MaxWorkingBytes;
   Info.progress = &Manager.Progress;
-  jpeg_mem_src(&Info, reinterpret_cast<const unsigned char*>(Bytes.constData()),
-               static_cast<unsigned long>(Bytes.size()));
 
   QImage Image;
   const auto Decode = [&]() -> bool {
-    if (!Guarded(Manager, [&] { jpeg_read_header(&Info, TRUE); }))
+    // Setting the source fails on no bytes at all, so it is guarded too.
+    if (!Guarded(Manager, [&] {
+          jpeg_mem_src(&Info, reinterpret_cast<const unsigned char*>(Bytes.constData()),
+                       static_cast<unsigned long>(Bytes.size()));
+          jpeg_read_header(&Info, TRUE);
+        }))
       return false;
     Result.Progressive = jpeg_has_multiple_scans(&Info);
     if (qint64(Info.image_width) * Info.image_height > MaxPixels) {

@@ -40,26 +40,6 @@ quint32 UInt32At(const QByteArray& Bytes, qsizetype Offset)
   return qFromLittleEndian<quint32>(Bytes.constData() + Offset);
 }
 
-// Logical units per inch of the fixed mapping modes; 0 where a logical unit
-// is a pixel or is set by the window and viewport extents.
-int UnitsPerInch(int MapMode)
-{
-  switch (MapMode) {
-  case 2: // tenths of a millimetre
-    return 254;
-  case 3: // hundredths of a millimetre
-    return 2540;
-  case 4: // hundredths of an inch
-    return 100;
-  case 5: // thousandths of an inch
-    return 1000;
-  case 6: // twips
-    return TwipsPerInch;
-  default:
-    return 0;
-  }
-}
-
 int WholePixels(double Pixels)
 {
   return int(qBound(1.0, std::round(std::abs(Pixels)), double(INT_MAX)));
@@ -99,8 +79,12 @@ TMetafile::TMetafile(const QByteArray& Bytes) : FBytes(Bytes)
 }
 
 // The frame is kept in hundredths of a millimetre; the device's size in
-// pixels and millimetres says how many of its pixels that is. A file whose
-// frame is empty gives its size with its bounds, in those pixels.
+// pixels and millimetres says how many of its pixels that is. Writers get
+// these wrong in several ways, and the picture is still placed: a device of
+// no size is measured by the bounds against the frame (failing that, it is a
+// screen of 96 pixels per inch); a frame that is empty gives way to the
+// bounds; and a frame nowhere near the bounds the drawing covers, whose
+// device size must be wrong, is placed where the bounds say.
 void TMetafile::ReadEnhancedHeader()
 {
   FEnhanced = true;
@@ -109,27 +93,21 @@ void TMetafile::ReadEnhancedHeader()
     FFault = QStringLiteral("the metafile's header is damaged");
     return;
   }
-  const double DeviceWidth = qint32(UInt32At(FBytes, 72));
-  const double DeviceHeight = qint32(UInt32At(FBytes, 76));
-  double WidthMM = qint32(UInt32At(FBytes, 80));
-  double HeightMM = qint32(UInt32At(FBytes, 84));
-  if (HeaderBytes >= EnhancedHeaderWithMicrometres && qint32(UInt32At(FBytes, 100)) > 0 &&
-      qint32(UInt32At(FBytes, 104)) > 0) {
-    WidthMM = qint32(UInt32At(FBytes, 100)) / 1000.0;
-    HeightMM = qint32(UInt32At(FBytes, 104)) / 1000.0;
-  }
-  if (DeviceWidth <= 0 || DeviceHeight <= 0 || WidthMM <= 0 || HeightMM <= 0) {
-    FFault = QStringLiteral("the metafile's header is damaged");
-    return;
-  }
-  const QSizeF PixelsPerMM(DeviceWidth / WidthMM, DeviceHeight / HeightMM);
-  QRectF Frame = RectAt(FBytes, 24);
+  QRectF Frame = RectAt(FBytes, 24).normalized();
   const QRectF InclusiveBounds = RectAt(FBytes, 8);
-  if ((Frame.width() <= 0 || Frame.height() <= 0) && InclusiveBounds.width() > 0 && InclusiveBounds.height() > 0) {
-    const QRectF Bounds = InclusiveBounds.adjusted(0, 0, 1, 1);
+  // Writers that keep no bounds leave them all zero.
+  const bool HasBounds =
+      InclusiveBounds.width() >= 0 && InclusiveBounds.height() >= 0 && InclusiveBounds != QRectF(0, 0, 0, 0);
+  const QRectF Bounds = InclusiveBounds.adjusted(0, 0, 1, 1);
+  const bool HasFrame = Frame.width() > 0 && Frame.height() > 0;
+  QSizeF PixelsPerMM = DevicePixelsPerMM(HeaderBytes);
+  if (PixelsPerMM.isEmpty())
+    PixelsPerMM = HasFrame && HasBounds
+                      ? QSizeF(Bounds.width() * 100 / Frame.width(), Bounds.height() * 100 / Frame.height())
+                      : QSizeF(ScreenPixelsPerInch / 25.4, ScreenPixelsPerInch / 25.4);
+  if (!HasFrame && HasBounds)
     Frame = QRectF(Bounds.left() * 100 / PixelsPerMM.width(), Bounds.top() * 100 / PixelsPerMM.height(),
                    Bounds.width() * 100 / PixelsPerMM.width(), Bounds.height() * 100 / PixelsPerMM.height());
-  }
   if (!(Frame.width() > 0 && Frame.height() > 0)) {
     FFault = QStringLiteral("the metafile gives no size");
     return;
@@ -137,8 +115,9 @@ void TMetafile::ReadEnhancedHeader()
   FEmfFrame.DeviceFrame =
       QRectF(Frame.left() * PixelsPerMM.width() / 100, Frame.top() * PixelsPerMM.height() / 100,
              Frame.width() * PixelsPerMM.width() / 100, Frame.height() * PixelsPerMM.height() / 100);
+  if (HasBounds && !FEmfFrame.DeviceFrame.intersects(Bounds))
+    FEmfFrame.DeviceFrame = Bounds;
   FEmfFrame.DevicePixelsPerMM = PixelsPerMM;
-  FEmfFrame.Handles = UInt16At(FBytes, 56);
   const QRectF& Device = FEmfFrame.DeviceFrame;
   if (!(Device.width() > 0 && Device.height() > 0) || !std::isfinite(Device.right()) ||
       !std::isfinite(Device.bottom()) || !std::isfinite(Device.left()) || !std::isfinite(Device.top())) {
@@ -148,6 +127,25 @@ void TMetafile::ReadEnhancedHeader()
   FFrame = Frame;
   FSizeInPixels = PixelsOf(Frame.size(), HiMetricPerInch);
   FFirstRecord = HeaderBytes;
+}
+
+// The reference device's pixels per millimetre, from its size in pixels and
+// in millimetres (or micrometres, where the header has them); empty when the
+// header gives no size.
+QSizeF TMetafile::DevicePixelsPerMM(qint64 HeaderBytes) const
+{
+  const double DeviceWidth = qint32(UInt32At(FBytes, 72));
+  const double DeviceHeight = qint32(UInt32At(FBytes, 76));
+  double WidthMM = qint32(UInt32At(FBytes, 80));
+  double HeightMM = qint32(UInt32At(FBytes, 84));
+  if (HeaderBytes >= EnhancedHeaderWithMicrometres && qint32(UInt32At(FBytes, 100)) > 0 &&
+      qint32(UInt32At(FBytes, 104)) > 0) {
+    WidthMM = qint32(UInt32At(FBytes, 100)) / 1000.0;
+    HeightMM = qint32(UInt32At(FBytes, 104)) / 1000.0;
+  }
+  if (DeviceWidth <= 0 || DeviceHeight <= 0 || WidthMM <= 0 || HeightMM <= 0)
+    return {};
+  return {DeviceWidth / WidthMM, DeviceHeight / HeightMM};
 }
 
 void TMetafile::ReadPlaceableHeader()
@@ -166,7 +164,8 @@ void TMetafile::ReadPlaceableHeader()
     return;
   }
   FFrame = QRectF(QPointF(Left, Top), QPointF(Right, Bottom));
-  FSizeInPixels = PixelsOf(FFrame.size(), Inch != 0 ? Inch : TwipsPerInch);
+  FFrameUnitsPerInch = Inch != 0 ? Inch : TwipsPerInch;
+  FSizeInPixels = PixelsOf(FFrame.size(), FFrameUnitsPerInch);
   ReadMetaHeader(PlaceableHeaderBytes);
 }
 
@@ -202,7 +201,8 @@ void TMetafile::FindFrameInRecords()
     else if (Record.Function == SetWindowExtFunction && Record.HasWords(2) && Record.Int(0) != 0 &&
              Record.Int(1) != 0) {
       FFrame = QRectF(Origin, QSizeF(Record.Int(1), Record.Int(0)));
-      FSizeInPixels = PixelsOf(FFrame.size(), UnitsPerInch(MapMode));
+      FFrameUnitsPerInch = FixedModeUnitsPerInch(MapMode);
+      FSizeInPixels = PixelsOf(FFrame.size(), FFrameUnitsPerInch);
       return;
     }
   }
@@ -219,7 +219,7 @@ void TMetafile::Play(QPainter& Painter, const QRectF& Target) const
       Playback.Play(Walk.Current());
     return;
   }
-  TWmfPlayback Playback(Painter, Target, FFrame, FObjectCount);
+  TWmfPlayback Playback(Painter, Target, {FFrame, FFrameUnitsPerInch}, FObjectCount);
   for (TWmfRecordWalk Walk(FBytes, FFirstRecord); Walk.Next();)
     Playback.Play(Walk.Current());
 }

@@ -27,6 +27,7 @@ public:
 
 private:
   void ReadEnhancedHeader();
+  QSizeF DevicePixelsPerMM(qint64 HeaderBytes) const;
   void ReadPlaceableHeader();
   void ReadMetaHeader(qsizetype Offset);
   void FindFrameInRecords();
@@ -36,8 +37,10 @@ private:
   TEmfFrame FEmfFrame;
   qsizetype FFirstRecord = 0;
   int FObjectCount = 0;
-  // The logical area the picture covers.
+  // The logical area the picture covers, and how many of its units make an
+  // inch (0 where the file does not say).
   QRectF FFrame;
+  int FFrameUnitsPerInch = 0;
   QSize FSizeInPixels;
   QString FFault;
 };

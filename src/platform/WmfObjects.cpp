@@ -66,24 +66,7 @@ enum : quint32 {
   RopPatCopy = 0x00F00021,
   RopBlackness = 0x00000042,
   RopWhiteness = 0x00FF0062,
-  RopSourceAnd = 0x008800C6,
-  RopSourcePaint = 0x00EE0086,
-  RopSourceInvert = 0x00660046,
 };
-
-QPainter::CompositionMode CompositionOf(quint32 RasterOp)
-{
-  switch (RasterOp) {
-  case RopSourceAnd:
-    return QPainter::CompositionMode_Multiply;
-  case RopSourcePaint:
-    return QPainter::CompositionMode_Lighten;
-  case RopSourceInvert:
-    return QPainter::CompositionMode_Difference;
-  default:
-    return QPainter::CompositionMode_SourceOver;
-  }
-}
 
 } // namespace
 
@@ -101,6 +84,24 @@ void TakeObject(const TWmfObject& Object, QPen& Pen, QBrush& Brush, TWmfFont& Fo
     break;
   case TWmfObject::okOther:
     break;
+  }
+}
+
+int FixedModeUnitsPerInch(int MapMode)
+{
+  switch (MapMode) {
+  case 2: // tenths of a millimetre
+    return 254;
+  case 3: // hundredths of a millimetre
+    return 2540;
+  case 4: // hundredths of an inch
+    return 100;
+  case 5: // thousandths of an inch
+    return 1000;
+  case 6: // twips
+    return 1440;
+  default:
+    return 0;
   }
 }
 
@@ -201,21 +202,4 @@ void FillBlock(QPainter& Painter, const QRectF& Place, const QBrush& Brush, quin
     Painter.fillRect(Place.normalized(), Brush);
   else if (RasterOp == RopBlackness || RasterOp == RopWhiteness)
     Painter.fillRect(Place.normalized(), RasterOp == RopBlackness ? Qt::black : Qt::white);
-}
-
-void DrawMetafileBitmap(QPainter& Painter, const QImage& Image, const QRectF& Dest, QRect Source, bool BottomUpSource,
-                        quint32 RasterOp)
-{
-  if (Image.isNull() || Dest.width() == 0 || Dest.height() == 0)
-    return;
-  Source = Source.normalized();
-  if (BottomUpSource)
-    Source.moveTop(Image.height() - Source.bottom() - 1);
-  Source = Source.intersected(Image.rect());
-  if (Source.isEmpty())
-    return;
-  Painter.save();
-  Painter.setCompositionMode(CompositionOf(RasterOp));
-  Painter.drawImage(Dest.normalized(), Image.copy(Source).mirrored(Dest.width() < 0, Dest.height() < 0));
-  Painter.restore();
 }

@@ -36,6 +36,9 @@ struct TWmfObject {
 
 // The object made the current pen, brush or font, whichever it is.
 void TakeObject(const TWmfObject& Object, QPen& Pen, QBrush& Brush, TWmfFont& Font);
+// Logical units per inch of the fixed mapping modes; 0 where a logical unit
+// is a pixel or is set by the window and viewport extents.
+int FixedModeUnitsPerInch(int MapMode);
 // A colour as metafiles keep it, 0x00BBGGRR.
 QColor ColourOf(quint32 ColorRef);
 // A pen's line style from the low bits of a Windows pen style; a brush from
@@ -51,11 +54,6 @@ TWmfFont FontOf(const TWmfRecord& Record);
 QString TextOf(const QByteArray& Bytes, int CharSet);
 // The font to draw with, its em PixelSize pixels high.
 QFont QtFontOf(const TWmfFont& Font, double PixelSize);
-// Source, a part of Image in its pixels (counted from the bottom row when
-// BottomUpSource), drawn onto Dest in the painter's current coordinates with
-// the raster operation's nearest composition; a negative extent mirrors it.
 // A block transfer without a source: its place painted with the brush, or
 // black or white, as the raster operation says; other operations paint nothing.
 void FillBlock(QPainter& Painter, const QRectF& Place, const QBrush& Brush, quint32 RasterOp);
-void DrawMetafileBitmap(QPainter& Painter, const QImage& Image, const QRectF& Dest, QRect Source, bool BottomUpSource,
-                        quint32 RasterOp);

@@ -2,6 +2,7 @@
 
 #include "platform/DeviceIndependentBitmap.h"
 #include "platform/EmfOutlines.h"
+#include "platform/MetafileBitmap.h"
 #include "platform/PictureLoader.h"
 
 #include <QFontMetricsF>
@@ -31,6 +32,7 @@ enum : quint16 {
   fnSetTextColor = 0x0209,
   fnSetPolyFillMode = 0x0106,
   fnSetTextAlign = 0x012E,
+  fnSetMapMode = 0x0103,
   fnMoveTo = 0x0214,
   fnIntersectClipRect = 0x0416,
   fnExcludeClipRect = 0x0415,
@@ -70,6 +72,13 @@ enum : quint16 {
   fnPatBlt = 0x061D,
 };
 
+constexpr int MapText = 1;
+constexpr int MapIsotropic = 7;
+constexpr int MapAnisotropic = 8;
+// Objects a file makes past the count its header gives still get a slot,
+// up to as many as its 16-bit indexes can name.
+constexpr std::size_t MaxObjects = 0x10000;
+
 enum : quint16 {
   TextAlignUpdateCurrent = 0x0001,
   TextAlignRight = 0x0002,
@@ -80,15 +89,23 @@ enum : quint16 {
   TextClipped = 0x0004,
 };
 
+// A block transfer written without a bitmap holds as many parameter words as
+// the high byte of its function number says, one of them reserved before the
+// destination's height.
+bool WithoutBitmap(const TWmfRecord& Record)
+{
+  return Record.WordCount() == Record.Function >> 8;
+}
+
 } // namespace
 
-TWmfPlayback::TWmfPlayback(QPainter& Painter, const QRectF& Target, const QRectF& Frame, int ObjectCount)
-    : FPainter(Painter), FTarget(Target), FObjects(std::size_t(qMax(0, ObjectCount)))
+TWmfPlayback::TWmfPlayback(QPainter& Painter, const QRectF& Target, const TWmfFrame& Frame, int ObjectCount)
+    : FPainter(Painter), FTarget(Target), FFrame(Frame), FObjects(std::size_t(qMax(0, ObjectCount)))
 {
   FPainter.save();
   FBase = FPainter.transform();
-  FState.WindowOrg = Frame.topLeft();
-  FState.WindowExt = QPointF(Frame.width(), Frame.height());
+  FState.WindowOrg = Frame.Area.topLeft();
+  FState.WindowExt = QPointF(Frame.Area.width(), Frame.Area.height());
   FState.Pen = QPen(Qt::black, 0);
   FState.Brush = QBrush(Qt::white);
   FPainter.setClipRect(Target, Qt::IntersectClip);
@@ -136,6 +153,10 @@ bool TWmfPlayback::PlayState(const TWmfRecord& Record)
   case fnSetTextAlign:
     if (Record.HasWords(1))
       FState.TextAlign = Record.Word(0);
+    return true;
+  case fnSetMapMode:
+    if (Record.HasWords(1) && Record.Word(0) >= MapText && Record.Word(0) <= MapAnisotropic)
+      FState.MapMode = Record.Word(0);
     return true;
   case fnMoveTo:
     if (Record.HasWords(2))
@@ -423,23 +444,24 @@ bool TWmfPlayback::PlayBitmap(const TWmfRecord& Record)
                  QRect(Record.Int(6), Record.Int(5), Record.Int(4), Record.Int(3)), true, Record.DoubleWord(0));
     return true;
   case fnDibStretchBlt:
-    if (Record.HasWords(10))
+    if (WithoutBitmap(Record))
+      FillBlockOf(Record, QRectF(Record.Int(10), Record.Int(9), Record.Int(8), Record.Int(7)));
+    else if (Record.HasWords(10))
       DrawBitmap(Record.BytesFrom(10, Record.Params.size()),
                  QRectF(Record.Int(9), Record.Int(8), Record.Int(7), Record.Int(6)),
                  QRect(Record.Int(5), Record.Int(4), Record.Int(3), Record.Int(2)), false, Record.DoubleWord(0));
     return true;
   case fnDibBitBlt:
-    if (Record.HasWords(8))
+    if (WithoutBitmap(Record))
+      FillBlockOf(Record, QRectF(Record.Int(8), Record.Int(7), Record.Int(6), Record.Int(5)));
+    else if (Record.HasWords(8))
       DrawBitmap(Record.BytesFrom(8, Record.Params.size()),
                  QRectF(Record.Int(7), Record.Int(6), Record.Int(5), Record.Int(4)),
                  QRect(Record.Int(3), Record.Int(2), Record.Int(5), Record.Int(4)), false, Record.DoubleWord(0));
     return true;
   case fnPatBlt:
-    if (Record.HasWords(6)) {
-      UseMapping();
-      FillBlock(FPainter, QRectF(Record.Int(5), Record.Int(4), Record.Int(3), Record.Int(2)), FState.Brush,
-                Record.DoubleWord(0));
-    }
+    if (Record.HasWords(6))
+      FillBlockOf(Record, QRectF(Record.Int(5), Record.Int(4), Record.Int(3), Record.Int(2)));
     return true;
   case fnSetDibToDevice:
     if (Record.HasWords(9))
@@ -452,12 +474,20 @@ bool TWmfPlayback::PlayBitmap(const TWmfRecord& Record)
   }
 }
 
+// The place of a block transfer without a source, painted as its raster
+// operation (the first two words) says.
+void TWmfPlayback::FillBlockOf(const TWmfRecord& Record, const QRectF& Place)
+{
+  UseMapping();
+  FillBlock(FPainter, Place, FState.Brush, Record.DoubleWord(0));
+}
+
 void TWmfPlayback::DrawBitmap(QByteArrayView Dib, const QRectF& Dest, QRect Source, bool BottomUpSource,
                               quint32 RasterOp)
 {
-  UseMapping();
-  DrawMetafileBitmap(FPainter, DecodeDeviceIndependentBitmap(Dib, MaxPicturePixels), Dest, Source, BottomUpSource,
-                     RasterOp);
+  FPainter.setTransform(FBase);
+  DrawMetafileBitmap(FPainter, Mapping(), FTarget, DecodeDeviceIndependentBitmap(Dib, MaxPicturePixels),
+                     {Dest, Source, BottomUpSource, RasterOp});
 }
 
 // Qt's clip only narrows: the excluded rectangle is cut out of the whole
@@ -508,6 +538,8 @@ void TWmfPlayback::AddObject(const TWmfObject& Object)
       Slot = Object;
       return;
     }
+  if (FObjects.size() < MaxObjects)
+    FObjects.emplace_back(Object);
 }
 
 void TWmfPlayback::SelectObject(int Index)
@@ -526,18 +558,33 @@ void TWmfPlayback::DeleteObject(int Index)
 QTransform TWmfPlayback::Mapping() const
 {
   const QPointF& Wo = FState.WindowOrg;
-  const QPointF& We = FState.WindowExt;
   const QPointF& Vo = FState.ViewportOrg;
-  const QPointF& Ve = FState.ViewportExt;
+  QPointF We = FState.WindowExt;
+  QPointF Ve = FState.ViewportExt;
+  const int PerInch = FixedModeUnitsPerInch(FState.MapMode);
+  if (PerInch > 0) {
+    // The extents do not count in a fixed mode: the frame, in the mode's
+    // units, is the window, and y grows upwards.
+    const double Scale = FFrame.UnitsPerInch > 0 ? double(PerInch) / FFrame.UnitsPerInch : 1.0;
+    We = QPointF(std::abs(FFrame.Area.width()) * Scale, -std::abs(FFrame.Area.height()) * Scale);
+    Ve = FFirstViewportExt;
+  }
   const double TargetPerViewportX = FTarget.width() / FFirstViewportExt.x();
   const double TargetPerViewportY = FTarget.height() / FFirstViewportExt.y();
-  const double sx = Ve.x() / We.x() * TargetPerViewportX;
-  const double sy = Ve.y() / We.y() * TargetPerViewportY;
+  // Logical units to target pixels; an isotropic mapping keeps them square
+  // there, at the smaller scale.
+  double sx = Ve.x() / We.x() * TargetPerViewportX;
+  double sy = Ve.y() / We.y() * TargetPerViewportY;
+  if (FState.MapMode == MapIsotropic) {
+    const double Scale = qMin(std::abs(sx), std::abs(sy));
+    sx = std::copysign(Scale, sx);
+    sy = std::copysign(Scale, sy);
+  }
   // A viewport origin moves the drawing only in the viewport's own units,
   // which are known once an extent gives them.
   const QPointF Shift = FViewportExtSet ? Vo - FFirstViewportOrg : QPointF();
-  const double tx = FTarget.x() + (Shift.x() - Wo.x() * Ve.x() / We.x()) * TargetPerViewportX;
-  const double ty = FTarget.y() + (Shift.y() - Wo.y() * Ve.y() / We.y()) * TargetPerViewportY;
+  const double tx = FTarget.x() + Shift.x() * TargetPerViewportX - Wo.x() * sx;
+  const double ty = FTarget.y() + Shift.y() * TargetPerViewportY - Wo.y() * sy;
   return QTransform(sx, 0, 0, sy, tx, ty);
 }
 

@@ -16,8 +16,16 @@
 
 class QPainter;
 
+// The logical area a Windows metafile covers, and how many of its units
+// make an inch (0 where the file does not say).
+struct TWmfFrame {
+  QRectF Area;
+  int UnitsPerInch = 0;
+};
+
 // What the metafile's device context holds, saved and restored as a whole.
 struct TWmfState {
+  int MapMode = 1;
   QPointF WindowOrg;
   QPointF WindowExt;
   QPointF ViewportOrg{0, 0};
@@ -34,13 +42,14 @@ struct TWmfState {
 };
 
 // Plays records onto a painter, one at a time: the window (and viewport, the
-// first one set taken as the whole picture) is stretched onto the target.
+// first one set taken as the whole picture) is stretched onto the target; in
+// a fixed mapping mode, whose y grows upwards, the frame is the window.
 // Records it does not know, and records too short for what they say, are
 // skipped; every object index and count is checked against the table and
 // the record. The painter is given back as it came when playback ends.
 class TWmfPlayback {
 public:
-  TWmfPlayback(QPainter& Painter, const QRectF& Target, const QRectF& Frame, int ObjectCount);
+  TWmfPlayback(QPainter& Painter, const QRectF& Target, const TWmfFrame& Frame, int ObjectCount);
   ~TWmfPlayback();
   TWmfPlayback(const TWmfPlayback&) = delete;
   TWmfPlayback& operator=(const TWmfPlayback&) = delete;
@@ -69,11 +78,13 @@ private:
   QRectF RectFrom(const TWmfRecord& Record, int FirstWord) const;
   void DrawArc(const TWmfRecord& Record);
   void DrawText(QPointF At, const QByteArray& Text, const QRectF* Box, quint16 Options);
+  void FillBlockOf(const TWmfRecord& Record, const QRectF& Place);
   void DrawBitmap(QByteArrayView Dib, const QRectF& Dest, QRect Source, bool BottomUpSource, quint32 RasterOp);
 
   QPainter& FPainter;
   QTransform FBase;
   QRectF FTarget;
+  TWmfFrame FFrame;
   QPointF FFirstViewportOrg{0, 0};
   QPointF FFirstViewportExt{1, 1};
   bool FViewportOrgSet = false;

@@ -22,6 +22,10 @@ namespace {
 using namespace EmfFiles;
 using WmfFiles::ColorRef;
 using namespace MetafilePixels;
+using PictureFiles::QuadBlue;
+using PictureFiles::QuadGreen;
+using PictureFiles::QuadRed;
+using PictureFiles::QuadWhite;
 
 const quint32 Red = ColorRef(255, 0, 0);
 const quint32 Green = ColorRef(0, 160, 0);
@@ -383,6 +387,327 @@ TEST(EnhancedMetafile, TheFrameGivesTheNaturalSizeAt96PixelsPerInch)
   EXPECT_EQ(QSize(FromBounds.Width(), FromBounds.Height()), QSize(80, 40));
 }
 
+// The header's bounds, in the reference device's pixels, inclusive.
+QByteArray WithBounds(QByteArray File, const QRect& Bounds)
+{
+  for (const auto& [Offset, Value] :
+       QList<std::pair<int, int>>{{8, Bounds.left()}, {12, Bounds.top()}, {16, Bounds.right()}, {20, Bounds.bottom()}})
+    qToLittleEndian<qint32>(Value, File.data() + Offset);
+  return File;
+}
+
+// Headers that other players read are placed, even when what they say of
+// the reference device does not fit: by the frame where it can be measured,
+// by the bounds where it cannot.
+TEST(EnhancedMetafile, AHeaderWithAWrongDeviceStillPlacesThePicture)
+{
+  TEmfBuilder Builder = WithPenAndBrush();
+  Builder.Rectangle(0, 0, 50, 50);
+  const QRect Frame(0, 0, FrameOf100Pixels, FrameOf100Pixels);
+  struct TCase {
+    const char* Name;
+    QByteArray File;
+  } const Cases[] = {
+      {"a device of no size is a screen of 96 pixels per inch", Builder.File(Frame, 16, QSize(0, 0), QSize(0, 0))},
+      {"a device of no size is measured by the bounds against the frame",
+       WithBounds(Builder.File(Frame, 16, QSize(0, 0)), QRect(0, 0, 100, 100))},
+      {"a frame stored right to left and bottom to top",
+       Builder.File(QRect(QPoint(FrameOf100Pixels, FrameOf100Pixels), QPoint(0, 0)))},
+      {"a frame nowhere near the drawing's bounds gives way to them",
+       WithBounds(Builder.File(Frame.translated(10000, 10000)), QRect(0, 0, 100, 100))},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    const TPicture Picture = DecodePicture(Case.File);
+    EXPECT_EQ(QSize(Picture.Width(), Picture.Height()), QSize(100, 100));
+    ExpectPixels(Picture.Image(), {{{25, 25}, Rgb(Green)}, {{75, 75}, Clear}});
+  }
+}
+
+// Records that programs write and other players draw: none of them may
+// leave the picture blank or put it elsewhere.
+TEST(EnhancedMetafile, MappingsStatesAndClipsOtherPlayersDrawAreDrawn)
+{
+  struct TCase {
+    const char* Name;
+    std::function<void(TEmfBuilder&)> Draw;
+    QList<TPixel> Pixels;
+    int Handles = 16;
+  } const Cases[] = {
+      {"pens and brushes at indexes past the header's count of handles",
+       [](TEmfBuilder& b) { b.Rectangle(10, 10, 60, 60); },
+       {{{30, 30}, Rgb(Green)}, {{10, 30}, Rgb(Red)}},
+       1},
+      {"extents set before the mapping mode",
+       [](TEmfBuilder& b) {
+         b.SetWindowExt(1000, 1000).SetViewportExt(100, 100).SetMapMode(8).Rectangle(500, 500, 1000, 1000);
+       },
+       {{{75, 75}, Rgb(Green)}, {{25, 25}, Clear}}},
+      {"a window without a viewport takes logical units as pixels",
+       [](TEmfBuilder& b) { b.SetMapMode(8).SetWindowExt(1000, 1000).Rectangle(0, 0, 50, 50); },
+       {{{25, 25}, Rgb(Green)}, {{75, 75}, Clear}}},
+      {"an isotropic window without a viewport, the same",
+       [](TEmfBuilder& b) { b.SetMapMode(7).SetWindowExt(200, 100).Rectangle(0, 0, 50, 50); },
+       {{{25, 25}, Rgb(Green)}, {{75, 75}, Clear}}},
+      {"a viewport without a window takes logical units as pixels",
+       [](TEmfBuilder& b) { b.SetMapMode(8).SetViewportExt(40, 40).Rectangle(0, 0, 50, 50); },
+       {{{25, 25}, Rgb(Green)}, {{75, 75}, Clear}}},
+      {"restoring two saves back",
+       [](TEmfBuilder& b) {
+         b.SaveDC()
+             .CreateBrush(3, 0, Blue)
+             .Select(3)
+             .SaveDC()
+             .Select(Stock | 4)
+             .RestoreDC(-2)
+             .Rectangle(0, 0, 100, 100);
+       },
+       {{{50, 50}, Rgb(Green)}}},
+      {"a singular world transform is refused and the one before it kept",
+       [](TEmfBuilder& b) {
+         b.SetWorldTransform(QTransform::fromScale(0.5, 0.5))
+             .SetWorldTransform(QTransform(1, 2, 2, 4, 0, 0))
+             .Rectangle(0, 0, 100, 100);
+       },
+       {{{25, 25}, Rgb(Green)}, {{75, 75}, Clear}}},
+      {"a world transform of a very small scale is used",
+       [](TEmfBuilder& b) {
+         b.SetWorldTransform(QTransform::fromScale(2e-7, 2e-7)).Rectangle(0, 0, 250000000, 250000000);
+       },
+       {{{25, 25}, Rgb(Green)}, {{75, 75}, Clear}}},
+      {"copying a region of no rectangles takes the clip away",
+       [](TEmfBuilder& b) {
+         QByteArray Params;
+         const QByteArray Region = RegionData({});
+         PutInt(Params, Region.size());
+         PutInt(Params, 5);
+         b.IntersectClipRect(0, 0, 10, 10).Raw(75, Params + Region).Rectangle(0, 0, 100, 100);
+       },
+       {{{50, 50}, Rgb(Green)}}},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    TEmfBuilder Builder = WithPenAndBrush();
+    Case.Draw(Builder);
+    ExpectPixels(DecodePicture(Builder.File(QRect(0, 0, FrameOf100Pixels, FrameOf100Pixels), Case.Handles)).Image(),
+                 Case.Pixels);
+  }
+}
+
+// A 32-bit top-down bitmap whose fourth bytes are Image's alpha, its
+// colours multiplied by it.
+QByteArray PremultipliedDib(const QImage& Image)
+{
+  QByteArray Bytes;
+  for (const qint64 Value : {40LL, qint64(Image.width()), -qint64(Image.height())})
+    PutInt(Bytes, Value);
+  WmfFiles::PutWord(Bytes, 1);
+  WmfFiles::PutWord(Bytes, 32);
+  Bytes.append(QByteArray(24, '\0'));
+  const QImage Premultiplied = Image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < Image.height(); ++y)
+    for (int x = 0; x < Image.width(); ++x) {
+      const QRgb c = Premultiplied.pixel(x, y);
+      Bytes.append(char(qBlue(c))).append(char(qGreen(c))).append(char(qRed(c))).append(char(qAlpha(c)));
+    }
+  return Bytes;
+}
+
+// An info header naming a whole JPEG (4) or PNG (5) file that follows it.
+QByteArray EmbeddedFileDib(const QImage& Image, quint32 Compression, const char* Format)
+{
+  const QByteArray File = PictureFiles::Encoded(Image, Format);
+  QByteArray Bytes;
+  for (const qint64 Value : {40LL, qint64(Image.width()), qint64(Image.height())})
+    PutInt(Bytes, Value);
+  WmfFiles::PutWord(Bytes, 1);
+  WmfFiles::PutWord(Bytes, 0);
+  for (const qint64 Value : {qint64(Compression), qint64(File.size()), 0LL, 0LL, 0LL, 0LL})
+    PutInt(Bytes, Value);
+  return Bytes + File;
+}
+
+// The parameters of a transfer of Source's part of Dib onto the
+// parallelogram of the given corners, through Mask where there is one.
+QByteArray ParallelogramTransfer(QPoint UpperLeft, QPoint UpperRight, QPoint LowerLeft, const QRect& Source,
+                                 const QByteArray& Dib, const QByteArray& Mask = {})
+{
+  constexpr qint64 Fixed = 140;
+  constexpr qint64 MaskInfo = 48; // info header and two colours
+  QByteArray Params;
+  PutRect(Params, QRect());
+  for (const QPoint& Corner : {UpperLeft, UpperRight, LowerLeft}) {
+    PutInt(Params, Corner.x());
+    PutInt(Params, Corner.y());
+  }
+  for (const int Value : {Source.left(), Source.top(), Source.width(), Source.height()})
+    PutInt(Params, Value);
+  for (const float Value : {1.0F, 0.0F, 0.0F, 1.0F, 0.0F, 0.0F})
+    PutFloat(Params, Value);
+  const qint64 MaskAt = Fixed + Dib.size();
+  for (const qint64 Value :
+       {0LL, 0LL, Fixed, 40LL, Fixed + 40, qint64(Dib.size()) - 40, 0LL, 0LL, 0LL, Mask.isEmpty() ? 0 : MaskAt,
+        Mask.isEmpty() ? 0 : MaskInfo, Mask.isEmpty() ? 0 : MaskAt + MaskInfo,
+        Mask.isEmpty() ? 0 : qint64(Mask.size()) - MaskInfo})
+    PutInt(Params, Value);
+  return Params + Dib + Mask;
+}
+
+// The embedded PNG file of Dib (after its 40-byte header) made to declare
+// Size × Size pixels, its header's checksum written anew.
+QByteArray WithPngSize(QByteArray Dib, int Size)
+{
+  constexpr int Header = 40 + 8 + 8; // info header, signature, chunk length and type
+  for (const int Offset : {Header, Header + 4})
+    qToBigEndian<quint32>(quint32(Size), Dib.data() + Offset);
+  quint32 Crc = 0xFFFFFFFF;
+  for (qsizetype i = Header - 4; i < Header + 13; ++i) {
+    Crc ^= quint8(Dib[i]);
+    for (int Bit = 0; Bit < 8; ++Bit)
+      Crc = (Crc >> 1) ^ (0xEDB88320 & (0 - (Crc & 1)));
+  }
+  qToBigEndian<quint32>(~Crc, Dib.data() + Header + 13);
+  return Dib;
+}
+
+// A monochrome bottom-up bitmap, its bit 1 where Ones holds.
+QByteArray MaskDib(int Width, int Height, const std::function<bool(int, int)>& Ones)
+{
+  const int Stride = (Width + 31) / 32 * 4;
+  QByteArray Bytes;
+  for (const qint64 Value : {40LL, qint64(Width), qint64(Height)})
+    PutInt(Bytes, Value);
+  WmfFiles::PutWord(Bytes, 1);
+  WmfFiles::PutWord(Bytes, 1);
+  for (const qint64 Value : {0LL, qint64(Stride * Height), 0LL, 0LL, 2LL, 0LL, 0LL, 0xFFFFFFLL})
+    PutInt(Bytes, Value);
+  for (int y = Height - 1; y >= 0; --y) {
+    QByteArray Row(Stride, '\0');
+    for (int x = 0; x < Width; ++x)
+      if (Ones(x, y))
+        Row[x / 8] = char(Row[x / 8] | (0x80 >> (x % 8)));
+    Bytes.append(Row);
+  }
+  return Bytes;
+}
+
+QImage Solid(QRgb Colour)
+{
+  QImage Image(2, 2, QImage::Format_RGB32);
+  Image.fill(Colour);
+  return Image;
+}
+
+// Bitmaps drawn as Windows draws them: mirrored by a negative extent of the
+// destination or of the mapping, never outside their place however large,
+// with their transparent colour, mask or alpha left out.
+TEST(EnhancedMetafile, BlockTransfersMirrorMaskAndBlendAsTheirRecordsSay)
+{
+  const QImage Small = PictureFiles::Quadrants(2, 2);
+  const QByteArray SmallDib = WmfFiles::Dib(Small);
+  const QImage Large = PictureFiles::Quadrants(100, 100);
+  const QByteArray LargeDib = WmfFiles::Dib(Large);
+  constexpr quint32 SourceCopy = 0x00CC0020;
+  // Copy where the mask is 1, leave the page where it is 0.
+  constexpr quint32 CopyThroughMask = 0xAACC0020;
+  struct TCase {
+    const char* Name;
+    std::function<void(TEmfBuilder&)> Draw;
+    QList<TPixel> Pixels;
+  } const Cases[] = {
+      {"a destination of negative extents mirrors the bitmap both ways",
+       [&](TEmfBuilder& b) { b.StretchDIBits(QRect(100, 100, -50, -50), Small.rect(), SmallDib, SourceCopy); },
+       {{{60, 60}, QuadWhite}, {{90, 60}, QuadBlue}, {{60, 90}, QuadGreen}, {{90, 90}, QuadRed}, {{25, 25}, Clear}}},
+      {"a window turned upside down turns the bitmap too",
+       [&](TEmfBuilder& b) {
+         b.SetMapMode(8).SetWindowOrg(0, 100).SetWindowExt(100, -100).SetViewportExt(100, 100);
+         b.StretchDIBits(QRect(50, 50, 50, 50), Small.rect(), SmallDib, SourceCopy);
+       },
+       {{{60, 10}, QuadBlue}, {{90, 10}, QuadWhite}, {{60, 40}, QuadRed}, {{90, 40}, QuadGreen}, {{25, 75}, Clear}}},
+      {"an upside-down destination in an upside-down window stands upright",
+       [&](TEmfBuilder& b) {
+         b.SetMapMode(8).SetWindowOrg(0, 100).SetWindowExt(100, -100).SetViewportExt(100, 100);
+         b.StretchDIBits(QRect(50, 100, 50, -50), Small.rect(), SmallDib, SourceCopy);
+       },
+       {{{60, 10}, QuadRed}, {{90, 10}, QuadGreen}, {{60, 40}, QuadBlue}, {{90, 40}, QuadWhite}}},
+      {"a mirrored destination of two billion units shows the part that falls in the picture",
+       [&](TEmfBuilder& b) {
+         b.StretchDIBits(QRect(1000000000, 1000000000, -2000000000, -2000000000), Small.rect(), SmallDib, SourceCopy);
+       },
+       {{{5, 5}, QuadRed}, {{95, 95}, QuadRed}}},
+      {"a source without width draws nothing",
+       [&](TEmfBuilder& b) { b.Blit(77, QRect(0, 0, 100, 100), SourceCopy, QRect(0, 0, 0, 2), SmallDib); },
+       {{{50, 50}, Clear}}},
+      {"a stretched block transfer mirrored by its source's negative width",
+       [&](TEmfBuilder& b) { b.Blit(77, QRect(0, 0, 100, 100), SourceCopy, QRect(2, 0, -2, 2), SmallDib); },
+       {{{25, 25}, QuadGreen}, {{75, 25}, QuadRed}, {{25, 75}, QuadWhite}}},
+      {"a transparent transfer leaves out its transparent colour",
+       [&](TEmfBuilder& b) { b.Blit(116, QRect(0, 0, 100, 100), 0xFFFFFF, Small.rect(), SmallDib); },
+       {{{25, 25}, QuadRed}, {{25, 75}, QuadBlue}, {{75, 75}, Clear}}},
+      {"a masked transfer copies where its mask is set",
+       [&](TEmfBuilder& b) {
+         b.Blit(78, QRect(0, 0, 100, 100), CopyThroughMask, Large.rect(), LargeDib,
+                MaskDib(100, 100, [](int x, int) { return x < 50; }));
+       },
+       {{{25, 25}, QuadRed}, {{25, 75}, QuadBlue}, {{75, 25}, Clear}, {{75, 75}, Clear}}},
+      {"an alpha blend shows each pixel as much as its alpha says",
+       [&](TEmfBuilder& b) {
+         QImage Half = Small;
+         Half.setPixel(0, 1, qRgba(0, 0, 255, 0));
+         Half.setPixel(1, 1, qRgba(255, 255, 255, 0));
+         b.Blit(114, QRect(0, 0, 100, 100), 0x01FF0000, Small.rect(), PremultipliedDib(Half));
+       },
+       {{{25, 25}, QuadRed}, {{75, 25}, QuadGreen}, {{25, 75}, Clear}, {{75, 75}, Clear}}},
+      {"an alpha blend of constant opacity mixes with what lies below",
+       [&](TEmfBuilder& b) {
+         b.Select(Stock | 8).Rectangle(0, 0, 100, 100);
+         b.Blit(114, QRect(0, 0, 100, 100), 0x00800000, QRect(0, 0, 2, 2), WmfFiles::Dib(Solid(QuadBlue)));
+       },
+       {{{50, 50}, qRgb(0, 80, 128)}}},
+      {"a transfer onto a parallelogram turns the bitmap a quarter round",
+       [&](TEmfBuilder& b) {
+         b.Raw(79, ParallelogramTransfer({100, 0}, {100, 100}, {0, 0}, Small.rect(), SmallDib));
+       },
+       {{{75, 25}, QuadRed}, {{75, 75}, QuadGreen}, {{25, 25}, QuadBlue}, {{25, 75}, QuadWhite}}},
+      {"a transfer onto a parallelogram through a mask",
+       [&](TEmfBuilder& b) {
+         b.Raw(79, ParallelogramTransfer({0, 0}, {100, 0}, {0, 100}, Large.rect(), LargeDib,
+                                         MaskDib(100, 100, [](int, int y) { return y < 50; })));
+       },
+       {{{25, 25}, QuadRed}, {{75, 25}, QuadGreen}, {{25, 75}, Clear}, {{75, 75}, Clear}}},
+      {"a bitmap held as a PNG file",
+       [&](TEmfBuilder& b) {
+         b.StretchDIBits(QRect(0, 0, 100, 100), Small.rect(), EmbeddedFileDib(Small, 5, "PNG"), SourceCopy);
+       },
+       {{{25, 25}, QuadRed}, {{75, 25}, QuadGreen}, {{25, 75}, QuadBlue}, {{75, 75}, QuadWhite}}},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    TEmfBuilder Builder = WithPenAndBrush();
+    Case.Draw(Builder);
+    ExpectPixels(DecodePicture(Builder.File()).Image(), Case.Pixels);
+  }
+}
+
+// A bitmap held as a JPEG file, whose colours come back within the loss of
+// its compression.
+TEST(EnhancedMetafile, ABitmapHeldAsAJpegFileIsDrawn)
+{
+  const QImage Quadrants = PictureFiles::Quadrants(16, 16);
+  TEmfBuilder Builder;
+  Builder.StretchDIBits(QRect(0, 0, 100, 100), Quadrants.rect(), EmbeddedFileDib(Quadrants, 4, "JPEG"), 0x00CC0020);
+  const QImage Image = DecodePicture(Builder.File()).Image();
+  for (const auto& [At, Want] : QList<std::pair<QPoint, QRgb>>{
+           {{25, 25}, QuadRed}, {{75, 25}, QuadGreen}, {{25, 75}, QuadBlue}, {{75, 75}, QuadWhite}}) {
+    SCOPED_TRACE(testing::Message() << "at " << At.x() << "," << At.y());
+    const QRgb Got = Image.pixel(At);
+    EXPECT_EQ(qAlpha(Got), 255);
+    EXPECT_NEAR(qRed(Got), qRed(Want), 24);
+    EXPECT_NEAR(qGreen(Got), qGreen(Want), 24);
+    EXPECT_NEAR(qBlue(Got), qBlue(Want), 24);
+  }
+}
+
 // Paper gets the drawing as vectors: played at four times the size, the
 // edges stay sharp where pixels would have been blown up.
 TEST(EnhancedMetafile, PaperGetsTheDrawingAsVectors)
@@ -547,6 +872,21 @@ TEST(EnhancedMetafile, ADamagedFileDrawsWhatComesBeforeTheDamage)
          b.Ints(84, {0, 0, 0, 0, 1, 0, 0, 10, 10, 0xFFFFFFFF, 76, 0x0010, 0, 0, 0, 0, 80});
          b.Ints(84, {0, 0, 0, 0, 1, 0, 0, 60, 60, 2, 76, 0x2110, 0, 0, 0, 0, 0xFFFFFFF0, 0x00240024});
        }},
+      {"a bitmap said to be a JPEG file with no file after its header",
+       [](TEmfBuilder& b) {
+         QByteArray Header = EmbeddedFileDib(QImage(), 4, "JPEG");
+         b.StretchDIBits(QRect(0, 0, 100, 100), QRect(0, 0, 2, 2), Header, 0x00CC0020);
+       }},
+      {"a PNG file of a few bytes declaring 9000 × 9000 pixels",
+       [](TEmfBuilder& b) {
+         b.StretchDIBits(QRect(0, 0, 100, 100), QRect(0, 0, 2, 2),
+                         WithPngSize(EmbeddedFileDib(Solid(0), 5, "PNG"), 9000), 0x00CC0020);
+       }},
+      {"a masked transfer whose source reaches far past its bitmap",
+       [](TEmfBuilder& b) {
+         b.Blit(78, QRect(60, 60, 100000, 100000), 0xAACC0020, QRect(0, 0, 100000, 100000),
+                WmfFiles::Dib(PictureFiles::Quadrants(2, 2)), MaskDib(2, 2, [](int, int) { return true; }));
+       }},
       {"glyph indexes past every glyph of the font, in a giant font",
        [](TEmfBuilder& b) {
          b.GlyphTextOut(60, 60, {65535, 40000}).CreateFont(3, -2000000000, 0, "x").Select(3);
@@ -572,11 +912,10 @@ TEST(EnhancedMetafile, HeadersThatCannotBeUsedGiveTheLoadersMessage)
   qToLittleEndian<quint32>(0x7FFFFFF0, HeaderPastEnd.data() + 4);
   QByteArray ShortHeader = Good;
   qToLittleEndian<quint32>(44, ShortHeader.data() + 4);
-  const QByteArray NoDevice = WithPenAndBrush().File(QRect(0, 0, 100, 100), 16, QSize(0, 0));
   const QByteArray NoSize = WithPenAndBrush().File(QRect(0, 0, 0, 0));
   // 100000 × 100000 pixels at 96 per inch.
   const QByteArray Huge = WithPenAndBrush().File(QRect(0, 0, 2645834, 2645834));
-  for (const QByteArray& Bytes : {HeaderPastEnd, ShortHeader, NoDevice, NoSize, Huge, Good.left(60)}) {
+  for (const QByteArray& Bytes : {HeaderPastEnd, ShortHeader, NoSize, Huge, Good.left(60)}) {
     try {
       DecodePicture(Bytes);
       ADD_FAILURE() << "decoded " << Bytes.left(120).toHex().toStdString();

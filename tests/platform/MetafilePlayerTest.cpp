@@ -12,6 +12,10 @@ namespace {
 
 using namespace WmfFiles;
 using namespace MetafilePixels;
+using PictureFiles::QuadBlue;
+using PictureFiles::QuadGreen;
+using PictureFiles::QuadRed;
+using PictureFiles::QuadWhite;
 
 const quint32 Red = ColorRef(255, 0, 0);
 const quint32 Green = ColorRef(0, 160, 0);
@@ -121,6 +125,99 @@ TEST(MetafilePlayer, ShapesPensAndBrushesDrawWhereTheirRecordsSay)
     EXPECT_EQ(Picture.Bytes(), Bytes);
     EXPECT_EQ(QSize(Picture.Width(), Picture.Height()), QSize(100, 100));
     ExpectPixels(Picture.Image(), Case.Pixels);
+  }
+}
+
+// A bitmap is mirrored as Windows mirrors it, by a negative extent of its
+// destination or of the window, and drawn only where the picture shows it
+// however far its destination reaches.
+TEST(MetafilePlayer, BitmapsAreMirroredByTheirExtentsAndKeptToThePicture)
+{
+  const QImage Small = PictureFiles::Quadrants(2, 2);
+  struct TCase {
+    const char* Name;
+    std::function<void(TWmfBuilder&)> Draw;
+    QList<TPixel> Pixels;
+  } const Cases[] = {
+      {"a destination of negative extents mirrors the bitmap both ways",
+       [&](TWmfBuilder& b) { b.StretchDib(QRect(100, 100, -50, -50), Small); },
+       {{{60, 60}, QuadWhite}, {{90, 60}, QuadBlue}, {{60, 90}, QuadGreen}, {{90, 90}, QuadRed}, {{25, 25}, Clear}}},
+      {"a window of negative extent turns the bitmap upside down",
+       [&](TWmfBuilder& b) { b.SetWindowOrg(0, 100).SetWindowExt(100, -100).StretchDib(QRect(50, 50, 50, 50), Small); },
+       {{{60, 10}, QuadBlue}, {{90, 10}, QuadWhite}, {{60, 40}, QuadRed}, {{90, 40}, QuadGreen}, {{25, 75}, Clear}}},
+      {"an upside-down destination in an upside-down window stands upright",
+       [&](TWmfBuilder& b) {
+         b.SetWindowOrg(0, 100).SetWindowExt(100, -100).StretchDib(QRect(50, 100, 50, -50), Small);
+       },
+       {{{60, 10}, QuadRed}, {{90, 10}, QuadGreen}, {{60, 40}, QuadBlue}, {{90, 40}, QuadWhite}}},
+      {"a mirrored destination sixty thousand pixels wide shows the part that falls in the picture",
+       [&](TWmfBuilder& b) { b.SetWindowExt(1, 1).StretchDib(QRect(300, 300, -600, -600), Small); },
+       {{{5, 5}, QuadRed}, {{95, 95}, QuadRed}}},
+      {"a part of the bitmap, its rows counted from the bottom",
+       [&](TWmfBuilder& b) { b.StretchDib(QRect(0, 0, 100, 100), Small, QRect(1, 1, 1, 1)); },
+       {{{50, 50}, QuadGreen}}},
+      {"a source without width draws nothing",
+       [&](TWmfBuilder& b) { b.StretchDib(QRect(0, 0, 100, 100), Small, QRect(0, 0, 0, 2)); },
+       {{{50, 50}, Clear}}},
+      {"block transfers written without a bitmap paint their place with the brush",
+       [&](TWmfBuilder& b) {
+         // Raster operation, source corner, a reserved word, then the place.
+         b.CreateBrush(0, Blue).Select(0);
+         b.Record(0x0940, {0x0021, 0x00F0, 0, 0, 0, 50, 50, 0, 0});
+         b.Record(0x0B41, {0x0021, 0x00F0, 0, 0, 0, 0, 0, 50, 50, 50, 50});
+       },
+       {{{25, 25}, Rgb(Blue)}, {{75, 75}, Rgb(Blue)}, {{75, 25}, Clear}}},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    TWmfBuilder Builder;
+    Case.Draw(Builder);
+    ExpectPixels(DecodePicture(Builder.Placeable(Frame, Inch)).Image(), Case.Pixels);
+  }
+}
+
+// The mapping mode a record sets: a fixed one counts its units upwards from
+// the window origin, whatever extents the file gives; an isotropic one keeps
+// its units square. Objects made past the header's count are kept too.
+TEST(MetafilePlayer, MappingModesAndObjectsPastTheHeadersCount)
+{
+  struct TCase {
+    const char* Name;
+    std::function<void(TWmfBuilder&)> Draw;
+    QList<TPixel> Pixels;
+    QRect Frame;
+    int Inch;
+    int ObjectCount = 8;
+  } const Cases[] = {
+      {"twips count upwards",
+       [](TWmfBuilder& b) { b.Record(0x0103, {6}).SetWindowOrg(0, 0).Rectangle(0, 0, 720, -720); },
+       {{{25, 25}, Rgb(Green)}, {{75, 75}, Clear}, {{25, 75}, Clear}},
+       QRect(0, 0, 1440, 1440),
+       1440},
+      {"hundredths of a millimetre in a frame of twips, extents ignored",
+       [](TWmfBuilder& b) {
+         b.Record(0x0103, {3}).SetWindowExt(10, 10).SetWindowOrg(0, 2540).Rectangle(0, 2540, 1270, 1270);
+       },
+       {{{25, 25}, Rgb(Green)}, {{75, 75}, Clear}},
+       QRect(0, 0, 1440, 1440),
+       1440},
+      {"an isotropic window keeps its units square on the picture",
+       [](TWmfBuilder& b) { b.Record(0x0103, {7}).SetWindowExt(100, 100).Rectangle(0, 0, 100, 100); },
+       {{{25, 25}, Rgb(Green)}, {{75, 25}, Clear}},
+       QRect(0, 0, 100, 50),
+       Inch},
+      {"pens and brushes past the header's count of objects",
+       [](TWmfBuilder& b) { b.Rectangle(10, 10, 60, 60); },
+       {{{30, 30}, Rgb(Green)}, {{10, 30}, Rgb(Red)}},
+       Frame,
+       Inch,
+       1},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    TWmfBuilder Builder = WithPenAndBrush();
+    Case.Draw(Builder);
+    ExpectPixels(DecodePicture(Builder.Placeable(Case.Frame, Case.Inch, Case.ObjectCount)).Image(), Case.Pixels);
   }
 }
 

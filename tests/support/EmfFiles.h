@@ -244,6 +244,52 @@ public:
       PutInt(Params, Value);
     return Raw(81, Params + Dib);
   }
+  // The same with the source's part, its bitmap in whatever kind of DIB
+  // (info header first) and the raster operation given.
+  TEmfBuilder& StretchDIBits(const QRect& Dest, const QRect& Source, const QByteArray& Dib, quint32 RasterOp)
+  {
+    constexpr int Fixed = 80;
+    QByteArray Params;
+    PutRect(Params, QRect());
+    for (const qint64 Value :
+         {qint64(Dest.left()), qint64(Dest.top()), qint64(Source.left()), qint64(Source.top()), qint64(Source.width()),
+          qint64(Source.height()), qint64(Fixed), 40LL, qint64(Fixed + 40), qint64(Dib.size() - 40), 0LL,
+          qint64(RasterOp), qint64(Dest.width()), qint64(Dest.height())})
+      PutInt(Params, Value);
+    return Raw(81, Params + Dib);
+  }
+  // A block transfer from a bitmap: Type 76 (plain), 77 (stretched), 78
+  // (masked, by the monochrome Mask), 114 (alpha blend) or 116 (transparent
+  // colour). Operation is the raster operation, the blend function or the
+  // transparent colour. The source's extent is the destination's where the
+  // record keeps none.
+  TEmfBuilder& Blit(quint32 Type, const QRect& Dest, quint32 Operation, const QRect& Source, const QByteArray& Dib,
+                    const QByteArray& Mask = {})
+  {
+    const bool Masked = Type == 78;
+    const bool Stretched = Type == 77 || Type == 114 || Type == 116;
+    const int Fixed = Masked ? 128 : Stretched ? 108 : 100;
+    QByteArray Params;
+    PutRect(Params, QRect());
+    for (const qint64 Value : {qint64(Dest.left()), qint64(Dest.top()), qint64(Dest.width()), qint64(Dest.height()),
+                               qint64(Operation), qint64(Source.left()), qint64(Source.top())})
+      PutInt(Params, Value);
+    for (const float Value : {1.0F, 0.0F, 0.0F, 1.0F, 0.0F, 0.0F})
+      PutFloat(Params, Value);
+    for (const qint64 Value : {0LL, 0LL, qint64(Fixed), 40LL, qint64(Fixed + 40), qint64(Dib.size() - 40)})
+      PutInt(Params, Value);
+    if (Stretched) {
+      PutInt(Params, Source.width());
+      PutInt(Params, Source.height());
+    }
+    if (Masked) {
+      const qint64 MaskAt = Fixed + Dib.size();
+      const qint64 MaskInfo = 48; // info header and two colours
+      for (const qint64 Value : {0LL, 0LL, 0LL, MaskAt, MaskInfo, MaskAt + MaskInfo, qint64(Mask.size()) - MaskInfo})
+        PutInt(Params, Value);
+    }
+    return Raw(Type, Params + Dib + Mask);
+  }
   // A block transfer with no source, painting Dest with the brush.
   TEmfBuilder& PatBlt(const QRect& Dest)
   {

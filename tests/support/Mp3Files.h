@@ -20,6 +20,22 @@ inline QByteArray SilentFrames(int Frames)
   return Frame.repeated(Frames);
 }
 
+// Silent frames of the same kind at another bit rate, one MPEG-1 Layer III
+// rate in kbit/s (32 to 320): 3 bytes a frame for each kbit/s, still 24 ms.
+inline QByteArray SilentFramesAt(int Kbps, int Frames)
+{
+  const int Rates[] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
+  int Index = 0;
+  while (Index < 14 && Rates[Index] != Kbps)
+    ++Index;
+  QByteArray Frame(3 * Kbps, '\0');
+  Frame[0] = '\xFF';
+  Frame[1] = '\xFB';
+  Frame[2] = char((Index << 4) | 0x04);
+  Frame[3] = '\xC4';
+  return Frame.repeated(Frames);
+}
+
 // Writes Frames silent frames to Path.
 void Write(const QString& Path, int Frames);
 

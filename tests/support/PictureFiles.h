@@ -22,6 +22,12 @@ inline const QList<QRgb>& QuadrantColours()
   return Colours;
 }
 
+// The quadrants' colours by name.
+inline const QRgb QuadRed = QuadrantColours()[0];
+inline const QRgb QuadGreen = QuadrantColours()[1];
+inline const QRgb QuadBlue = QuadrantColours()[2];
+inline const QRgb QuadWhite = QuadrantColours()[3];
+
 // Which quadrant (0 top left, 1 top right, 2 bottom left, 3 bottom right) a pixel lies in.
 inline int QuadrantOf(int x, int y, int Width, int Height)
 {

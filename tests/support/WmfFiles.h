@@ -142,12 +142,14 @@ public:
     PutWord(Params, quint16(x));
     return Raw(0x0521, Params);
   }
-  TWmfBuilder& StretchDib(const QRect& Dest, const QImage& Image)
+  TWmfBuilder& StretchDib(const QRect& Dest, const QImage& Image) { return StretchDib(Dest, Image, Image.rect()); }
+  // Source counts its rows from the bitmap's bottom, as the record does.
+  TWmfBuilder& StretchDib(const QRect& Dest, const QImage& Image, const QRect& Source)
   {
     QByteArray Params;
     PutDoubleWord(Params, 0x00CC0020);
-    for (const int Word :
-         {0, Image.height(), Image.width(), 0, 0, Dest.height(), Dest.width(), Dest.top(), Dest.left()})
+    for (const int Word : {0, Source.height(), Source.width(), Source.top(), Source.left(), Dest.height(), Dest.width(),
+                           Dest.top(), Dest.left()})
       PutWord(Params, quint16(Word));
     Params.append(Dib(Image));
     return Raw(0x0F43, Params);

@@ -408,6 +408,26 @@ void ClipArt(const std::string& Folder)
   Emf.Add(U_EMRRESTOREDC_set(-1));
 }
 
+// An anisotropic window and no viewport: logical units are device pixels.
+void WindowOnly(const std::string& Folder)
+{
+  TEmfWriter Emf(Folder + "/uemf_window_only.emf", Rect(0, 0, 6000, 3000), PrinterPixels, PrinterMM);
+  Emf.Add(U_EMRSETMAPMODE_set(U_MM_ANISOTROPIC));
+  Emf.Add(U_EMRSETWINDOWORGEX_set(point32_set(0, 0)));
+  Emf.Add(U_EMRSETWINDOWEXTEX_set(sizel_set(2000, 1000)));
+  Shapes(Emf, 0, 0, 2000, 1000);
+}
+
+// Both extents given before the mapping mode that uses them.
+void ExtentsFirst(const std::string& Folder)
+{
+  TEmfWriter Emf(Folder + "/uemf_extents_first.emf", Rect(0, 0, 6000, 4000), PrinterPixels, PrinterMM);
+  Emf.Add(U_EMRSETWINDOWEXTEX_set(sizel_set(300, 200)));
+  Emf.Add(U_EMRSETVIEWPORTEXTEX_set(sizel_set(709, 472)));
+  Emf.Add(U_EMRSETMAPMODE_set(U_MM_ANISOTROPIC));
+  Shapes(Emf, 0, 0, 300, 200);
+}
+
 // One Windows metafile with the placeable header: Inch units per inch over
 // the box.
 class TWmfWriter {
@@ -545,6 +565,8 @@ int main(int argc, char** argv)
   Bitmaps(Folder);
   Paths(Folder);
   ClipArt(Folder);
+  WindowOnly(Folder);
+  ExtentsFirst(Folder);
   WmfShapes(Folder);
   WmfBitmapsAndClips(Folder);
   return 0;

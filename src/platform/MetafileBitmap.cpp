@@ -1,0 +1,139 @@
+#include "platform/MetafileBitmap.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+enum : quint32 {
+  RopSourceAnd = 0x008800C6,
+  RopSourcePaint = 0x00EE0086,
+  RopSourceInvert = 0x00660046,
+};
+
+// The index byte of a ternary raster operation that leaves the destination
+// as it is.
+constexpr quint32 KeepDestination = 0xAA;
+
+QPainter::CompositionMode CompositionOf(quint32 RasterOp)
+{
+  switch (RasterOp) {
+  case RopSourceAnd:
+    return QPainter::CompositionMode_Multiply;
+  case RopSourcePaint:
+    return QPainter::CompositionMode_Lighten;
+  case RopSourceInvert:
+    return QPainter::CompositionMode_Difference;
+  default:
+    return QPainter::CompositionMode_SourceOver;
+  }
+}
+
+// The source rectangle in the bitmap's rows from the top, with area; none
+// when it has none or lies outside the bitmap.
+QRectF SourceInBitmap(const QImage& Image, const TBitmapTransfer& Transfer)
+{
+  QRectF Source =
+      QRectF(Transfer.Source.x(), Transfer.Source.y(), Transfer.Source.width(), Transfer.Source.height()).normalized();
+  if (Transfer.BottomUpSource)
+    Source.moveTop(Image.height() - Source.bottom());
+  return Source.intersected(QRectF(Image.rect()));
+}
+
+// Piece drawn onto Place, both in the same coordinates, as far as Visible
+// shows it: only the whole pixels that part needs are copied, and the
+// painter gets a destination no larger than Visible.
+void DrawShownPart(QPainter& Painter, const QImage& Piece, const QRectF& Place, const QRectF& Visible)
+{
+  const QRectF Shown = Place.intersected(Visible);
+  if (Shown.isEmpty() || !std::isfinite(Shown.width()) || !std::isfinite(Shown.height()))
+    return;
+  const double PerX = Piece.width() / Place.width();
+  const double PerY = Piece.height() / Place.height();
+  const QRectF From((Shown.left() - Place.left()) * PerX, (Shown.top() - Place.top()) * PerY, Shown.width() * PerX,
+                    Shown.height() * PerY);
+  const QRect Pixels = QRect(QPoint(int(std::floor(From.left())), int(std::floor(From.top()))),
+                             QPoint(int(std::ceil(From.right())) - 1, int(std::ceil(From.bottom())) - 1))
+                           .intersected(Piece.rect());
+  if (Pixels.isEmpty())
+    return;
+  Painter.drawImage(Shown, Piece.copy(Pixels), From.translated(-Pixels.topLeft()));
+}
+
+bool IsAxisAligned(const QTransform& Mapping)
+{
+  return Mapping.type() <= QTransform::TxScale;
+}
+
+} // namespace
+
+void DrawMetafileBitmap(QPainter& Painter, const QTransform& Mapping, const QRectF& Visible, const QImage& Image,
+                        const TBitmapTransfer& Transfer)
+{
+  const QRectF& Dest = Transfer.Dest;
+  if (Image.isNull() || Transfer.Source.width() == 0 || Transfer.Source.height() == 0 || Dest.width() == 0 ||
+      Dest.height() == 0 || !std::isfinite(Dest.width()) || !std::isfinite(Dest.height()))
+    return;
+  const QRectF Source = SourceInBitmap(Image, Transfer);
+  const QRect Whole = Source.toAlignedRect().intersected(Image.rect());
+  if (Source.isEmpty() || Whole.isEmpty())
+    return;
+  // Source and destination extents of different signs mirror the bitmap.
+  bool MirrorX = (Dest.width() < 0) != (Transfer.Source.width() < 0);
+  bool MirrorY = (Dest.height() < 0) != (Transfer.Source.height() < 0);
+  const QTransform Base = Painter.transform();
+  Painter.save();
+  Painter.setCompositionMode(CompositionOf(Transfer.RasterOp));
+  Painter.setOpacity(Painter.opacity() * qBound(0.0, Transfer.Opacity, 1.0));
+  if (IsAxisAligned(Mapping)) {
+    MirrorX = MirrorX != (Mapping.m11() < 0);
+    MirrorY = MirrorY != (Mapping.m22() < 0);
+    DrawShownPart(Painter, Image.copy(Whole).mirrored(MirrorX, MirrorY), Mapping.mapRect(Dest.normalized()), Visible);
+  } else {
+    bool Invertible = false;
+    const QTransform Back = Mapping.inverted(&Invertible);
+    if (Invertible) {
+      Painter.setTransform(Mapping * Base);
+      DrawShownPart(Painter, Image.copy(Whole).mirrored(MirrorX, MirrorY), Dest.normalized(), Back.mapRect(Visible));
+    }
+  }
+  Painter.restore();
+}
+
+QImage WithoutColour(const QImage& Image, quint32 Colour)
+{
+  QImage Result = Image.convertToFormat(QImage::Format_ARGB32);
+  const QRgb Wanted = qRgb(int(Colour & 0xFF), int((Colour >> 8) & 0xFF), int((Colour >> 16) & 0xFF));
+  for (int y = 0; y < Result.height(); ++y) {
+    QRgb* Row = reinterpret_cast<QRgb*>(Result.scanLine(y));
+    for (int x = 0; x < Result.width(); ++x)
+      if ((Row[x] | 0xFF000000) == Wanted)
+        Row[x] = 0;
+  }
+  return Result;
+}
+
+QImage MaskedPart(const QImage& Image, const QRect& Source, const QImage& Mask, QPoint MaskAt, quint32 QuaternaryRop)
+{
+  // Only the part of the source inside the bitmap is copied; the mask moves
+  // with it.
+  const QRect Part = Source.intersected(Image.rect());
+  if (Part.isEmpty())
+    return {};
+  MaskAt += Part.topLeft() - Source.topLeft();
+  QImage Result = Image.copy(Part).convertToFormat(QImage::Format_ARGB32);
+  const bool KeepsForeground = ((QuaternaryRop >> 16) & 0xFF) != KeepDestination;
+  const bool KeepsBackground = ((QuaternaryRop >> 24) & 0xFF) != KeepDestination;
+  for (int y = 0; y < Result.height(); ++y) {
+    QRgb* Row = reinterpret_cast<QRgb*>(Result.scanLine(y));
+    for (int x = 0; x < Result.width(); ++x) {
+      const QPoint At = MaskAt + QPoint(x, y);
+      // Outside the mask counts as its background.
+      const bool Foreground = Mask.rect().contains(At) && qGray(Mask.pixel(At)) > 127;
+      if (!(Foreground ? KeepsForeground : KeepsBackground))
+        Row[x] = 0;
+    }
+  }
+  return Result;
+}
