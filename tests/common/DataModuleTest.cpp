@@ -4,6 +4,7 @@
 #include "platform/sheet/XlsxWriter.h"
 #include "support/AnsweringMessagePresenter.h"
 #include "support/FakeShellServices.h"
+#include "support/ScopedState.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
 
@@ -20,7 +21,6 @@ protected:
   void SetUp() override
   {
     ASSERT_TRUE(FFolder.isValid());
-    SetRegistryFolder(FFolder.filePath("settings"));
     TestPresenter().Reset();
     FDM.SetProgramFolder(QFileInfo(CatalogueFilePath()).dir().filePath("../.."));
     FDM.OnTerminate = [this] { ++FTerminations; };
@@ -43,6 +43,7 @@ protected:
   }
 
   QTemporaryDir FFolder;
+  TScopedRegistryFolder FSettings{FFolder.filePath("settings")};
   TFakeShellServices FHost;
   TfrmDM FDM{&FHost};
   int FTerminations = 0;

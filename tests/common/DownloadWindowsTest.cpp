@@ -1,6 +1,7 @@
 #include "common/uDetailInfo.h"
 #include "common/uFileDownLoad.h"
 #include "support/LocalHttpServer.h"
+#include "support/ModalDialogs.h"
 #include "support/RecordingDesktopServices.h"
 #include "support/TestFiles.h"
 
@@ -85,12 +86,11 @@ TEST_F(DownloadWindowsTest, ClosingTheWindowCancelsTheDownload)
   const QString file = FFolder.filePath("slow.bin");
   WriteTestFile(file, "previous");
   bool clicked = false;
-  QTimer::singleShot(100, [&clicked] {
-    if (TfrmFileDownLoad* window = VisibleDownloadWindow()) {
-      QTest::mouseClick(window->btnClose, Qt::LeftButton);
-      clicked = true;
-    }
-  });
+  const TWhenShown close([] { return VisibleDownloadWindow(); },
+                         [&clicked](QWidget& window) {
+                           QTest::mouseClick(static_cast<TfrmFileDownLoad&>(window).btnClose, Qt::LeftButton);
+                           clicked = true;
+                         });
   const THttpResult result = DownloadWithProgress(nullptr, FServer.Url("/slow.bin"), file, 0);
   EXPECT_TRUE(clicked);
   EXPECT_FALSE(result.Success);

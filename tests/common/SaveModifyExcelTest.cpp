@@ -5,6 +5,7 @@
 #include "platform/sheet/XlsxWriter.h"
 #include "support/AnsweringMessagePresenter.h"
 #include "support/FakeShellServices.h"
+#include "support/ScopedState.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
 
@@ -22,7 +23,6 @@ protected:
   void SetUp() override
   {
     ASSERT_TRUE(FFolder.isValid());
-    SetRegistryFolder(FFolder.filePath("settings"));
     TestPresenter().Reset();
     FPicture = FFolder.filePath("pics/photo.png");
     QDir().mkpath(FFolder.filePath("pics"));
@@ -43,6 +43,7 @@ protected:
   }
 
   QTemporaryDir FFolder;
+  TScopedRegistryFolder FSettings{FFolder.filePath("settings")};
   QString FPicture;
   TFakeShellServices FHost;
   TfrmDM FDM{&FHost};
@@ -101,11 +102,11 @@ TEST_F(SaveModifyExcelTest, OldWorkbookIsWrittenAsXlsxBesideItAndTheUserIsTold)
   ASSERT_TRUE(QFile::copy(TestDataPath("common/pictures.xls"), file));
   const QByteArray before = ReadTestFile(file);
   WriteTestFile(FFolder.filePath("pictures.xlsx"), "someone else's file");
-  const QString previous = QDir::currentPath();
-  QDir::setCurrent(FFolder.path());
-
-  const QString written = FDM.SaveModifyExcel(file, {"Photo"});
-  QDir::setCurrent(previous);
+  QString written;
+  {
+    const TScopedWorkingFolder Working(FFolder.path());
+    written = FDM.SaveModifyExcel(file, {"Photo"});
+  }
 
   EXPECT_EQ(written, FFolder.filePath("pictures (2).xlsx"));
   EXPECT_EQ(ReadTestFile(file), before);

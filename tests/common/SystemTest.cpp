@@ -1,6 +1,7 @@
 #include "common/uCommon.h"
 #include "platform/Registry.h"
 #include "support/LocalHttpServer.h"
+#include "support/ScopedState.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -59,9 +60,10 @@ TEST_F(InternetCheckTest, AsksTheConfiguredServerRoot)
 TEST(System, VersionTexts)
 {
   EXPECT_EQ(GetFileVersionText(QCoreApplication::applicationFilePath()), VM_TEST_PROJECT_VERSION);
-  QCoreApplication::setApplicationVersion("9.0.0.77");
-  EXPECT_EQ(GetFileVersionText(QCoreApplication::applicationFilePath()), "9.0.0.77");
-  QCoreApplication::setApplicationVersion(QString());
+  {
+    const TScopedApplicationVersion Version("9.0.0.77");
+    EXPECT_EQ(GetFileVersionText(QCoreApplication::applicationFilePath()), "9.0.0.77");
+  }
   EXPECT_EQ(GetFileVersionText("/bin/sh"), "unknown");
   EXPECT_EQ(GetFileVersionText(""), "unknown");
 

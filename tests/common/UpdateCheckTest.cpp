@@ -3,6 +3,7 @@
 #include "support/AnsweringMessagePresenter.h"
 #include "support/FakeShellServices.h"
 #include "support/LocalHttpServer.h"
+#include "support/ScopedState.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
@@ -56,7 +57,6 @@ protected:
   void SetUp() override
   {
     ASSERT_TRUE(FFolder.isValid());
-    SetRegistryFolder(FFolder.filePath("settings"));
     TestPresenter().Reset();
     TRegistry registry;
     ASSERT_TRUE(registry.OpenKey("\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders", true));
@@ -83,6 +83,7 @@ protected:
   QByteArray Local() const { return ReadTestFile(FBase + "/VantaMark9_ver.ini"); }
 
   QTemporaryDir FFolder;
+  TScopedRegistryFolder FSettings{FFolder.filePath("settings")};
   TLocalHttpServer FServer;
   QString FBase, FProgram;
   TFakeShellServices FHost;

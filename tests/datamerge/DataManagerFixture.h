@@ -8,6 +8,7 @@
 #include "platform/db/JetSql.h"
 #include "support/AnsweringMessagePresenter.h"
 #include "support/FakeShellServices.h"
+#include "support/ScopedState.h"
 #include "support/TestEnvironment.h"
 
 #include <QFile>
@@ -25,9 +26,6 @@ protected:
   void SetUp() override
   {
     ASSERT_TRUE(FFolder.isValid());
-    SetRegistryFolder(FFolder.filePath("settings"));
-    // The user's own database (recent data files) lies under the documents folder.
-    SetDocumentsFolder(FFolder.filePath("documents"));
     const QString catalogue = FFolder.filePath("Quorvel.sqlite");
     ASSERT_TRUE(QFile::copy(CatalogueFilePath(), catalogue));
     QFile::setPermissions(catalogue, QFile::ReadOwner | QFile::WriteOwner);
@@ -50,7 +48,6 @@ protected:
     FManager.reset();
     FDM.connData1.Close();
     FDM.connQuorvel.Close();
-    SetDocumentsFolder(QString());
   }
 
   QString DataPath(const QString& Name) const { return FHost.DataDir + Name; }
@@ -89,6 +86,9 @@ protected:
   }
 
   QTemporaryDir FFolder;
+  TScopedRegistryFolder FSettings{FFolder.filePath("settings")};
+  // The user's own database (recent data files) lies under the documents folder.
+  TScopedDocumentsFolder FDocuments{FFolder.filePath("documents")};
   TFakeShellServices FHost;
   TfrmDM FDM{&FHost};
   std::unique_ptr<TfrmDataManager> FManager;

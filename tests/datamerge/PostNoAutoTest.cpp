@@ -4,6 +4,7 @@
 #include "platform/NavBar.h"
 #include "support/LocalHttpServer.h"
 #include "support/ModalDialogs.h"
+#include "support/ScopedState.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -97,7 +98,6 @@ protected:
   void SetUp() override
   {
     ASSERT_TRUE(FFolder.isValid());
-    SetRegistryFolder(FFolder.filePath("settings"));
     FService.Install();
     TestPresenter().Reset();
   }
@@ -112,6 +112,7 @@ protected:
   }
 
   QTemporaryDir FFolder;
+  TScopedRegistryFolder FSettings{FFolder.filePath("settings")};
   TLocalHttpServer FServer;
   TAddressServiceStandIn FService{FServer};
   std::unique_ptr<TfrmPostNoAuto> FWindow;

@@ -1,5 +1,6 @@
 #include "datamerge/KXReportTemplate.h"
 #include "platform/Exceptions.h"
+#include "support/ScopedState.h"
 
 #include <QFile>
 #include <QLocale>
@@ -111,8 +112,6 @@ QByteArray ReadAll(const QString& Path)
 
 class ReportTemplateTest : public testing::Test {
 protected:
-  void TearDown() override { QLocale::setDefault(FDefaultLocale); }
-
   QString Write(const QByteArray& Bytes)
   {
     const QString path = FFolder.filePath("report.kvp");
@@ -122,7 +121,6 @@ protected:
     return path;
   }
 
-  const QLocale FDefaultLocale;
   QTemporaryDir FFolder;
   TKXPreviewInfo FInfo;
   TKXColumnList FColumns;
@@ -238,10 +236,13 @@ TEST_F(ReportTemplateTest, AReadReplacesEverythingHeldBefore)
 
 TEST_F(ReportTemplateTest, ATemplateWrittenUnderACommaLocaleReadsUnderADotOne)
 {
-  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-  const QByteArray text = ReportTemplateText(Changed(), ChangedColumns());
+  QByteArray text;
+  {
+    const TScopedDefaultLocale German(QLocale(QLocale::German, QLocale::Germany));
+    text = ReportTemplateText(Changed(), ChangedColumns());
+  }
   EXPECT_TRUE(text.contains("RowHeight=5.25\r\n"));
-  QLocale::setDefault(QLocale::c());
+  const TScopedDefaultLocale Dot(QLocale::c());
   ReadReportTemplate(QString::fromLatin1(text), FInfo, FColumns);
   EXPECT_EQ(FInfo, Changed());
 

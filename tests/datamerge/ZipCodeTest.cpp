@@ -5,6 +5,7 @@
 #include "platform/db/DbConnection.h"
 #include "support/AnsweringMessagePresenter.h"
 #include "support/LocalHttpServer.h"
+#include "support/ScopedState.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
@@ -60,7 +61,6 @@ protected:
   void SetUp() override
   {
     ASSERT_TRUE(FFolder.isValid());
-    SetRegistryFolder(FFolder.filePath("settings"));
     const QString Catalogue = FFolder.filePath("Quorvel.sqlite");
     ASSERT_TRUE(QFile::copy(CatalogueFilePath(), Catalogue));
     QFile::setPermissions(Catalogue, QFile::ReadOwner | QFile::WriteOwner);
@@ -98,6 +98,7 @@ protected:
   }
 
   QTemporaryDir FFolder;
+  TScopedRegistryFolder FSettings{FFolder.filePath("settings")};
   TfrmDM FDM;
   TLocalHttpServer FServer;
 };

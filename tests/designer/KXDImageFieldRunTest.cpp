@@ -6,6 +6,7 @@
 #include "platform/db/DbDataset.h"
 #include "support/FakeShellServices.h"
 #include "support/LinkedPictures.h"
+#include "support/ScopedState.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -60,12 +61,7 @@ void DateBack(const QString& Path)
 // photos its records name, in the page's temporary folder.
 class ImageFieldRun : public testing::Test {
 protected:
-  ImageFieldRun()
-  {
-    Prepare(Designer, QStringLiteral("Temp"));
-    frmMain = &Shell;
-  }
-  ~ImageFieldRun() override { frmMain = nullptr; }
+  ImageFieldRun() { Prepare(Designer, QStringLiteral("Temp")); }
 
   void Prepare(TKXDesigner& Page, const QString& TempName)
   {
@@ -126,6 +122,7 @@ protected:
 
   QTemporaryDir Root;
   TShellWithWindows Shell;
+  const TScopedCurrent<TKXShellServices> CurrentShell{frmMain, &Shell};
   std::unique_ptr<TLinkedPictures> Records;
   TKXDesigner Designer;
 };

@@ -3,10 +3,10 @@
 #include "document/KXDShapes.h"
 #include "printengine/KXPPreview.h"
 #include "printengine/KXPPrinter.h"
+#include "support/Oracles.h"
 
 #include <QPrinter>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -29,8 +29,7 @@ QRect InkOf(const QImage& Image, QColor Colour)
 
 TEST(PageModel, HoldsShapesAndGroupsAndPrintsThemToPdfWithoutAWidget)
 {
-  if (QStandardPaths::findExecutable("pdftoppm").isEmpty())
-    GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+  REQUIRE_PROGRAM("pdftoppm", "poppler-utils");
   QTemporaryDir Folder;
   ASSERT_TRUE(Folder.isValid());
 

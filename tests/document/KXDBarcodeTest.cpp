@@ -6,6 +6,7 @@
 #include "platform/BarcodeTypes.h"
 #include "printengine/KXPBarcodeObject.h"
 #include "printengine/KXPPreview.h"
+#include "support/ScopedState.h"
 
 #include <QLocale>
 
@@ -105,8 +106,7 @@ struct TSerialCase {
 TEST(KXDBarcode, SerialLabelsNumberFromTheStartWithPaddingThatOnlyPads)
 {
   // Numbers take "." even where the user's language writes ",".
-  const QLocale userLocale;
-  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  const TScopedDefaultLocale German(QLocale(QLocale::German, QLocale::Germany));
   const TSerialCase cases[] = {
       {QStringLiteral("A-"), QStringLiteral("-Z"), 7, 1, 7, true, 4, {"A-0007-Z", "A-0008-Z"}},
       // A number longer than the width is not cut, so labels never repeat a code.
@@ -129,7 +129,6 @@ TEST(KXDBarcode, SerialLabelsNumberFromTheStartWithPaddingThatOnlyPads)
     page.Barcode.InitializeSerial();
     EXPECT_EQ(page.Barcode.bcBarCode(), sample.Expected.front());
   }
-  QLocale::setDefault(userLocale);
 }
 
 TEST(KXDBarcode, RepeatedLayoutsNumberEachLabelFromItsRunningNumber)

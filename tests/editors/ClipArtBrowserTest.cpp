@@ -9,6 +9,7 @@
 #include "platform/PictureLoader.h"
 #include "support/AnsweringMessagePresenter.h"
 #include "support/ModalDialogs.h"
+#include "support/ScopedState.h"
 #include "support/TestFiles.h"
 #include "support/WmfFiles.h"
 #include "support/ZipFiles.h"
@@ -47,18 +48,11 @@ struct TCatalogueRow {
 struct TClipArtLibrary : testing::Test {
   TClipArtLibrary()
       : Documents(Temp.filePath(QStringLiteral("my zip documents"))),
-        Folders(ClipArtFoldersFor(QStringLiteral("VantaMark9"), Documents)),
-        FProgramName(QCoreApplication::applicationName())
+        Folders(ClipArtFoldersFor(QStringLiteral("VantaMark9"), Documents)), FDocuments(Documents),
+        FProgramName(QStringLiteral("VantaMark9"))
   {
-    SetDocumentsFolder(Documents);
-    QCoreApplication::setApplicationName(QStringLiteral("VantaMark9"));
     QDir().mkpath(Folders.LocalDir + QStringLiteral("thumb"));
     TestPresenter().Reset();
-  }
-  ~TClipArtLibrary() override
-  {
-    SetDocumentsFolder({});
-    QCoreApplication::setApplicationName(FProgramName);
   }
 
   // A clip art whose thumbnail and metafile are WidthPx wide.
@@ -123,7 +117,8 @@ struct TClipArtLibrary : testing::Test {
   std::vector<TCatalogueRow> Rows;
 
 private:
-  QString FProgramName;
+  TScopedDocumentsFolder FDocuments;
+  TScopedApplicationName FProgramName;
 };
 
 template <size_t N> QList<int> ShownTags(const std::array<QPushButton*, N>& Buttons)

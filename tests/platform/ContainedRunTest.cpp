@@ -1,11 +1,11 @@
 #include "platform/ContainedRun.h"
 #include "platform/StoppableWait.h"
+#include "support/ModalDialogs.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -85,14 +85,14 @@ TEST(ContainedRun, TheWaitWindowShowsAndItsStopEndsTheWork)
 {
   TStoppableWait wait(QStringLiteral("Reading the data file 'endless.mdb'..."));
   QString shownText;
-  QTimer::singleShot(800, [&shownText] {
-    if (QProgressDialog* window = WaitWindow()) {
-      shownText = window->labelText();
-      for (QPushButton* button : window->findChildren<QPushButton*>())
-        if (button->text() == QLatin1String("Stop"))
-          button->click();
-    }
-  });
+  const TWhenShown stop([] { return WaitWindow(); },
+                        [&shownText](QWidget& shown) {
+                          auto& window = static_cast<QProgressDialog&>(shown);
+                          shownText = window.labelText();
+                          for (QPushButton* button : window.findChildren<QPushButton*>())
+                            if (button->text() == QLatin1String("Stop"))
+                              button->click();
+                        });
   QElapsedTimer running;
   running.start();
   const TContainedEnd end = RunContained(

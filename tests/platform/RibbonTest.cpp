@@ -183,7 +183,7 @@ struct TWideTab {
   {
     Tab.resize(WidthPx, 120);
     Tab.show();
-    QTest::qWait(1);
+    QCoreApplication::processEvents();
   }
 
   bool ScrollBarShown() const { return Tab.findChild<QScrollArea*>()->horizontalScrollBar()->isVisible(); }

@@ -2,6 +2,7 @@
 #include "platform/LegacyCodePage.h"
 #include "platform/RtfWriter.h"
 #include "support/EmfFiles.h"
+#include "support/ScopedState.h"
 #include "support/WmfFiles.h"
 
 #include <QBuffer>
@@ -219,11 +220,9 @@ TEST(RtfReader, WrittenRtfReadsBackIntoTheSameDocumentAndIsStable)
 
 TEST(RtfReader, LegacyCodePageDecodesBytesWithoutAnsiCodePage)
 {
-  const int saved = LegacyCodePage();
-  SetLegacyCodePage(949);
+  const TScopedLegacyCodePage Korean(949);
   EXPECT_EQ(ReadDescription("{\\rtf1\\ansi\\pard \\'c7\\'d1\xb1\xdb\\par}"),
             Lines({"P", QStringLiteral("  \"한글\"")}));
-  SetLegacyCodePage(saved);
 }
 
 // Any code page iconv knows decodes as its document says, Mac ones included,

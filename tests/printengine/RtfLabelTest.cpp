@@ -3,6 +3,7 @@
 #include "platform/Exceptions.h"
 #include "platform/LegacyCodePage.h"
 #include "printengine/KXPRichText.h"
+#include "support/ScopedState.h"
 
 #include <QApplication>
 #include <QFile>
@@ -107,8 +108,7 @@ TEST(RtfLabel, LoadsRtfFormattedAndPlainTextInItsFont)
   plain.write(EncodeCodePage(QStringLiteral("한글 text"), 949));
   plain.close();
 
-  const int saved = LegacyCodePage();
-  SetLegacyCodePage(949);
+  const TScopedLegacyCodePage Korean(949);
   TRtfLabel label;
   label.LoadFromFile(rtfName);
   EXPECT_EQ(label.Document().toPlainText(), QStringLiteral("한글"));
@@ -116,7 +116,6 @@ TEST(RtfLabel, LoadsRtfFormattedAndPlainTextInItsFont)
   label.LoadFromFile(plainName);
   EXPECT_EQ(label.Caption(), QStringLiteral("한글 text"));
   EXPECT_EQ(label.Document().toPlainText(), QStringLiteral("한글 text"));
-  SetLegacyCodePage(saved);
   EXPECT_THROW(label.LoadFromFile(folder.filePath("missing.rtf")), EReadError);
 }
 

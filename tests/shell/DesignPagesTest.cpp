@@ -11,6 +11,7 @@
 #include "shell/uMain.h"
 #include "shell/uSelectSheet.h"
 #include "support/AnsweringMessagePresenter.h"
+#include "support/ScopedState.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
 
@@ -80,7 +81,6 @@ protected:
     const QString Catalogue = Folders.Path("Quorvel.sqlite");
     ASSERT_TRUE(QFile::copy(CatalogueFilePath(), Catalogue));
     DataModule.connQuorvel.Open(Catalogue);
-    frmDM = &DataModule;
   }
 
   void TearDown() override
@@ -88,7 +88,6 @@ protected:
     if (Window)
       Window->hide();
     Window.reset();
-    frmDM = nullptr;
   }
 
   TfrmMain& Start()
@@ -97,7 +96,7 @@ protected:
     Window->show();
     Window->activateWindow();
     QApplication::setActiveWindow(Window.get());
-    QTest::qWait(1);
+    QCoreApplication::processEvents();
     return *Window;
   }
 
@@ -129,6 +128,7 @@ protected:
 
   TShellTestFolders Folders;
   TfrmDM DataModule;
+  const TScopedCurrent<TfrmDM> CurrentDataModule{frmDM, &DataModule};
   std::unique_ptr<TfrmMain> Window;
 };
 
@@ -169,14 +169,14 @@ TEST_F(DesignPages, TheMixedStockDrawsItsLabelShapesOnTheSheetPreviewTheStripAnd
   TfrmMain& Main = Start();
   Main.resize(1600, 1000);
   ChooseStock("Quorvel", "Mixed sheets", "QV-MIX3");
-  QTest::qWait(1);
+  QCoreApplication::processEvents();
   TKXPvSheet* Preview = Main.SelectSheet()->SheetPreview();
   ASSERT_GT(Preview->SheetInfo().MixLBLCnt, 1);
   ExpectEveryMixedShapeDrawn(Preview, Preview->SheetInfo(), "SheetPreview");
 
   Click("btnOK");
   ASSERT_FALSE(Main.BackstageVisible());
-  QTest::qWait(1);
+  QCoreApplication::processEvents();
   TKXPvLabel* Strip = Main.CurrentPrvLabel();
   ExpectEveryMixedShapeDrawn(Strip, Strip->SheetInfo(), "Strip");
 
@@ -204,7 +204,7 @@ TEST_F(DesignPages, DraggingTheCurrentShapeOfAMixedSheetMovesItsContent)
   Main.resize(1600, 1000);
   ChooseStock("Quorvel", "Mixed sheets", "QV-MIX3");
   Click("btnOK");
-  QTest::qWait(1);
+  QCoreApplication::processEvents();
   TKXPvLabel* Strip = Main.CurrentPrvLabel();
   TKXDesigner* Designer = Main.CurrentDesigner();
   ASSERT_EQ(Designer->CurrentLabel, 1);

@@ -7,8 +7,10 @@
 #include "document/KXDLabel.h"
 #include "document/KXDLine.h"
 #include "shell/uMain.h"
+#include "shell/uSelectSheet.h"
 #include "support/ModalDialogs.h"
 #include "support/Oracles.h"
+#include "support/ScopedState.h"
 #include "support/TestEnvironment.h"
 
 #include <QAction>
@@ -23,12 +25,12 @@
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -54,16 +56,16 @@ void ChooseShape(TfrmMain& Window, const QString& Caption)
 {
   QToolButton* Shapes = RibbonButtonOf(Window, "sibtnFigure");
   ASSERT_NE(Shapes, nullptr);
-  QTimer::singleShot(50, [Caption] {
-    auto* Menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    if (Menu == nullptr)
-      return;
-    for (QAction* Item : Menu->actions()) {
-      if (Item->text() == Caption)
-        QTest::mouseClick(Menu, Qt::LeftButton, {}, Menu->actionGeometry(Item).center());
-    }
-    Menu->close();
-  });
+  const TWhenShown ChooseFromMenu([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); },
+                                  [Caption](QWidget& Shown) {
+                                    auto& Menu = static_cast<QMenu&>(Shown);
+                                    for (QAction* Item : Menu.actions()) {
+                                      if (Item->text() == Caption)
+                                        QTest::mouseClick(&Menu, Qt::LeftButton, {},
+                                                          Menu.actionGeometry(Item).center());
+                                    }
+                                    Menu.close();
+                                  });
   Shapes->showMenu();
 }
 
@@ -75,9 +77,9 @@ void ChooseAddressStockAndInsertTab(TfrmMain& Window)
   Types->setCurrentItem(Types->findItems("Address Labels", Qt::MatchExactly).value(0));
   auto* Codes = Window.findChild<QListWidget*>("dgLablName");
   Codes->setCurrentItem(Codes->findItems("5160", Qt::MatchExactly).value(0));
-  QTest::qWait(100);
+  ASSERT_TRUE(QTest::qWaitFor([&Window] { return Window.SelectSheet()->CurrentLablName() == "5160"; }, 10000));
   QTest::mouseClick(Window.findChild<QPushButton*>("btnOK"), Qt::LeftButton);
-  QTest::qWait(100);
+  ASSERT_TRUE(QTest::qWaitFor([&Window] { return !Window.BackstageVisible(); }, 10000));
 
   auto* Ribbon = Window.findChild<QTabWidget*>("rbMain");
   QTabBar* Tabs = Ribbon->tabBar();
@@ -85,13 +87,30 @@ void ChooseAddressStockAndInsertTab(TfrmMain& Window)
     if (Tabs->tabText(Index) == "Insert")
       QTest::mouseClick(Tabs, Qt::LeftButton, {}, Tabs->tabRect(Index).center());
   }
-  QTest::qWait(100);
+  ASSERT_TRUE(QTest::qWaitFor([&Window] { return RibbonButtonOf(Window, "sibtnFigure") != nullptr; }, 10000));
+}
+
+// The whole screen once the X server shows the same picture twice in a row:
+// what the window painted has reached it.
+QImage SettledScreen()
+{
+  QImage Shown;
+  const bool Settled = QTest::qWaitFor(
+      [&Shown] {
+        const QImage Now = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        const bool Same = Now == Shown;
+        Shown = Now;
+        return Same;
+      },
+      10000);
+  EXPECT_TRUE(Settled) << "the screen kept changing";
+  return Shown;
 }
 
 void SaveScreenshot(const QString& File)
 {
   QDir().mkpath(QFileInfo(File).path());
-  EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(File));
+  EXPECT_TRUE(SettledScreen().save(File));
 }
 
 // A new user's session on the virtual display: the designer started on a
@@ -104,22 +123,25 @@ void AsNewUser(const std::function<void(TfrmMain&)>& Act)
   ASSERT_TRUE(QFile::copy(CatalogueFilePath(), Catalogue));
   TfrmDM DataModule;
   DataModule.connQuorvel.Open(Catalogue);
-  frmDM = &DataModule;
-  {
-    TfrmMain Window({});
-    Window.showMaximized();
-    QApplication::setActiveWindow(&Window);
-    QTest::qWait(300);
-    EXPECT_TRUE(Window.BackstageVisible());
-    ExpectFitsTheScreen(Window);
-    ChooseAddressStockAndInsertTab(Window);
-    ExpectFitsTheScreen(Window);
-    Act(Window);
-    ExpectFitsTheScreen(Window);
+  const TScopedCurrent<TfrmDM> Current(frmDM, &DataModule);
+  TfrmMain Window({});
+  // Closing asks nothing, however far the test came.
+  const auto Unmodified = qScopeGuard([&Window] {
     Window.mbModifyFlag = false;
     Window.mstrCurrentKVFFile.clear();
-  }
-  frmDM = nullptr;
+  });
+  Window.showMaximized();
+  QApplication::setActiveWindow(&Window);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(Window.BackstageVisible());
+  ExpectFitsTheScreen(Window);
+  ChooseAddressStockAndInsertTab(Window);
+  if (testing::Test::HasFatalFailure())
+    return;
+  ExpectFitsTheScreen(Window);
+  Act(Window);
+  ExpectFitsTheScreen(Window);
 }
 
 } // namespace
@@ -144,7 +166,6 @@ TEST(UserOnDisplay, ChoosesTheAddressStockDrawsAndZooms)
     ASSERT_NE(Arrow, nullptr);
     EXPECT_EQ(Arrow->EndArrowStyle(), asSolidArrow);
     EXPECT_EQ(Page->Zoom(), 160);
-    QTest::qWait(500);
     SaveScreenshot(ScreenshotFile);
   });
 }
@@ -191,7 +212,6 @@ TEST(UserOnDisplay, TypesALabelAndAddsASerialNumberAndAWordArt)
     EXPECT_EQ(Number->Caption(), QStringLiteral("No.001"));
     EXPECT_EQ(Art->ObjectType(), TObjectType::otWordArt);
     EXPECT_EQ(Art->Caption(), QStringLiteral("Vanta 워드아트"));
-    QTest::qWait(500);
     SaveScreenshot(TextsScreenshotFile);
   });
 }

@@ -97,8 +97,12 @@ protected:
 
   TWindowState State() const
   {
-    // Long enough for a new window's panels to be laid out.
-    QTest::qWait(20);
+    // A dialog or menu the command opened is closed and counted first; then
+    // a new window's panels are laid out.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [] { return QApplication::activeModalWidget() == nullptr && QApplication::activePopupWidget() == nullptr; },
+        10000));
+    QCoreApplication::processEvents();
     // A file dialog is answered by the test's chooser, and counts as a dialog;
     // a page the desktop's browser opens counts as one too.
     return {Window->grab().toImage(), TestPresenter().Shown().size(),

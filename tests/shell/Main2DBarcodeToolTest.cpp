@@ -49,7 +49,7 @@ TEST_F(TwoDBarcodeTool, TheToolPlacesAQrCodeThatReadsFromThePageAndDoubleClickRe
   Barcode->SetObjectBounds(Barcode->ObjectLeftMM(), Barcode->ObjectTopMM(), 19, 19);
   Designer->UnselectAll();
   Designer->SetZoom(300);
-  QTest::qWait(1);
+  QCoreApplication::processEvents();
   ASSERT_TRUE(QDir().mkpath(QStringLiteral(VM_TEST_OUTPUT_DIR)));
   const QString Shot = QStringLiteral(VM_TEST_OUTPUT_DIR "/shell_2DBarcode_Page.png");
   ASSERT_TRUE(Designer->grab().toImage().save(Shot));
@@ -111,10 +111,10 @@ TEST_F(TwoDBarcodeTool, APlacedQrCodeLiesInsideItsFrameAndItsLabel)
 
   // On the page: what the symbol adds to the page lies in its frame.
   Designer->UnselectAll();
-  QTest::qWait(1);
+  QCoreApplication::processEvents();
   const QImage Shown = Designer->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
   Barcode.SetVisible(false);
-  QTest::qWait(1);
+  QCoreApplication::processEvents();
   const QImage Bare = Designer->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
   Barcode.SetVisible(true);
   const QRect Frame = Barcode.BoundsRect().ToQRect();

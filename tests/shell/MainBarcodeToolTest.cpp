@@ -67,7 +67,7 @@ TEST_F(BarcodeTool, ThePlacedSymbolReadsFromTheWindowAtFourHundredPercent)
   const TKXGraphic& Symbol = *Designer->Objects().back();
   Designer->horizontalScrollBar()->setValue(Designer->MM2PixelAtZoom(400, Symbol.ObjectLeftMM()) - 20);
   Designer->verticalScrollBar()->setValue(Designer->MM2PixelAtZoom(400, Symbol.ObjectTopMM()) - 20);
-  QTest::qWait(20);
+  QCoreApplication::processEvents();
   QTemporaryDir Folder;
   const QString File = Folder.filePath(QStringLiteral("window-400.png"));
   ASSERT_TRUE(Designer->viewport()->grab().save(File));

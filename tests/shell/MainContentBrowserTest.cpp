@@ -153,7 +153,7 @@ TEST_F(MainContentBrowser, TheClipArtToolPlacesTheFetchedClipArtOnTheLabel)
   EXPECT_TRUE(QFile::exists(ContentFolder() + "ClipArt/Family/All/bluebox.wmf"));
   EXPECT_TRUE(TestPresenter().Shown().isEmpty()) << Told();
 
-  QTest::qWait(1);
+  QCoreApplication::processEvents();
   const QImage Shown = Designer->grab().toImage();
   Shown.save(OutputFile("PlacedClipArt"));
   EXPECT_GT(PixelsOf(Shown, ClipArtBlue), 100) << "the clip art's blue box is drawn on the page";
@@ -183,7 +183,7 @@ TEST_F(MainContentBrowser, TheSampleDesignCommandOpensTheFetchedDesignAsANewDesi
   EXPECT_FALSE(Window->AnyPageModified());
   EXPECT_TRUE(QFile::exists(ContentFolder() + "Template/AddressLabels/5160/twoboxes.kvf"));
 
-  QTest::qWait(1);
+  QCoreApplication::processEvents();
   const QImage Shown = Page()->grab().toImage();
   Shown.save(OutputFile("OpenedSample"));
   EXPECT_GT(PixelsOf(Shown, TColorToQColor(clRed)), 100);

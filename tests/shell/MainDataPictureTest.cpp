@@ -111,7 +111,7 @@ TEST_F(MainDataPicture, TheToolPlacesAPictureThatFollowsTheRecords)
     EXPECT_TRUE(Picture->ShowsPlaceholder()) << Record;
     EXPECT_EQ(Picture->BoundsRect(), (TRect{Given.Left, Given.Top, Given.Right, Given.Top + BoxHeight})) << Record;
   }
-  QTest::qWait(20);
+  QCoreApplication::processEvents();
   QTableView* Grid = Window->MergeSet().dgActiveMemberView;
   Grid->setCurrentIndex(Grid->model()->index(0, Grid->currentIndex().column()));
   EXPECT_EQ(Picture->Picture().Image().pixelColor(0, 0), QColor(Qt::red)) << "the grid's row is the current record";

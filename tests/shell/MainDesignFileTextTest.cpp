@@ -90,7 +90,8 @@ TEST_F(DesignFileTextInTheMainWindow, AnOpenedDesignShowsAndPrintsItsStructureTe
     Watch.start(10);
     QTest::mouseDClick(Page()->viewport(), Qt::LeftButton, {}, Inside);
     QTest::mouseRelease(Page()->viewport(), Qt::LeftButton, {}, Inside);
-    QTest::qWait(50);
+    // A dialog the double click posted would open here, inside the watch.
+    QCoreApplication::processEvents();
   }
   EXPECT_FALSE(DialogShown);
   EXPECT_EQ(Page()->MemoBox(), nullptr);

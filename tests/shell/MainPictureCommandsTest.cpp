@@ -40,7 +40,7 @@ protected:
   // box; -1 for a colour near none of the four (JPEG moves them a little).
   TQuadrants Shown(const TKXImage& Image) const
   {
-    QTest::qWait(1);
+    QCoreApplication::processEvents();
     const QImage Screen = Page()->grab().toImage();
     const QRect Box = Image.BoundsRect().ToQRect();
     TQuadrants Found{};

@@ -41,7 +41,10 @@ protected:
   bool EditWith(const char* Command, const std::function<void(TfrmEditImage&)>& Drive)
   {
     bool Opened = false;
-    QTimer::singleShot(0, [&] {
+    // The editor's own event loop runs the action; without an editor it is
+    // dropped with the context on return.
+    QObject Context;
+    QTimer::singleShot(0, &Context, [&] {
       auto* Editor = qobject_cast<TfrmEditImage*>(QApplication::activeModalWidget());
       if (Editor == nullptr)
         return;
@@ -49,7 +52,6 @@ protected:
       Drive(*Editor);
     });
     Press(Command);
-    QTest::qWait(1);
     return Opened;
   }
 
@@ -61,7 +63,7 @@ protected:
   // The colour the page shows at the middle of Image's top-left quarter.
   QRgb ShownTopLeft(const TKXImage& Image) const
   {
-    QTest::qWait(1);
+    QCoreApplication::processEvents();
     const QRect Box = Image.BoundsRect().ToQRect();
     return Page()->grab().toImage().pixel(Box.left() + Box.width() / 4, Box.top() + Box.height() / 4);
   }

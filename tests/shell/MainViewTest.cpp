@@ -144,7 +144,7 @@ TEST_F(View, EachSkinChosenFromTheMenuChangesHowTheWindowLooks)
 {
   Window->resize(1600, 1000);
   Window->show();
-  QTest::qWait(1);
+  QCoreApplication::processEvents();
   QList<QImage> Seen;
   const QList<QAction*> Skins = Window->Action("scSkins")->menu()->actions();
   ASSERT_GE(Skins.size(), 2);
@@ -152,7 +152,7 @@ TEST_F(View, EachSkinChosenFromTheMenuChangesHowTheWindowLooks)
     SCOPED_TRACE(Skin->text().toStdString());
     EXPECT_TRUE(Skin->isEnabled());
     Skin->trigger();
-    QTest::qWait(1);
+    QCoreApplication::processEvents();
     const QImage Shown = Window->grab().toImage();
     for (const QImage& Earlier : Seen)
       EXPECT_TRUE(Shown != Earlier);
@@ -163,7 +163,7 @@ TEST_F(View, EachSkinChosenFromTheMenuChangesHowTheWindowLooks)
 TEST_F(View, GreyedRibbonButtonsStayReadableInEverySkin)
 {
   Window->resize(1600, 1000);
-  QTest::qWait(1);
+  QCoreApplication::processEvents();
   QToolButton* Cut = nullptr;
   for (QToolButton* Button : Window->findChildren<QToolButton*>()) {
     if (Button->defaultAction() == Window->Action("btnCut"))
@@ -176,7 +176,7 @@ TEST_F(View, GreyedRibbonButtonsStayReadableInEverySkin)
   for (QAction* Skin : Window->Action("scSkins")->menu()->actions()) {
     SCOPED_TRACE(Skin->text().toStdString());
     Skin->trigger();
-    QTest::qWait(1);
+    QCoreApplication::processEvents();
     const QImage Shown = Cut->grab().toImage();
     Shown.save(QString(VM_TEST_OUTPUT_DIR "/shell_GreyedCut_%1.png").arg(Skin->text()).remove(' '));
     // The caption lies right of the icon; its strongest pixel against the
@@ -208,7 +208,7 @@ TEST_F(View, TheToolPanelLaysItsToolsAlongTheSideItIsDockedAt)
   for (const auto& Side : Sides) {
     SCOPED_TRACE(Side.Caption);
     Window->addDockWidget(Side.Area, ToolPanel());
-    QTest::qWait(1);
+    QCoreApplication::processEvents();
     EXPECT_EQ(Window->dockWidgetArea(ToolPanel()), Side.Area);
     EXPECT_EQ(ToolPanel()->windowTitle(), Side.Caption);
     EXPECT_EQ(Tools->direction(), Side.Direction);
@@ -226,14 +226,14 @@ TEST_F(View, TheObjectTabScrollsInAShortWindowAndKeepsItsWidth)
   auto* Column = Window->findChild<QScrollArea*>("sbObjEdit");
   const QWidget* Panel = Window->findChild<QDockWidget*>("dpnLabelObjEdit");
   Window->resize(1600, 1200);
-  QTest::qWait(20);
-  EXPECT_FALSE(Column->verticalScrollBar()->isVisible());
+  EXPECT_TRUE(QTest::qWaitFor([Column] { return !Column->verticalScrollBar()->isVisible(); }, 10000));
+  QCoreApplication::processEvents();
   const int TallWidthPx = Panel->width();
 
   Window->resize(1600, 1000);
-  QTest::qWait(20);
+  EXPECT_TRUE(QTest::qWaitFor([Column] { return Column->verticalScrollBar()->isVisible(); }, 10000));
+  QCoreApplication::processEvents();
   EXPECT_EQ(Window->height(), 1000);
-  EXPECT_TRUE(Column->verticalScrollBar()->isVisible());
   EXPECT_EQ(Panel->width(), TallWidthPx);
   for (const auto* Button : Column->widget()->findChildren<QPushButton*>()) {
     const QRect Shown(Button->mapTo(Column->viewport(), QPoint(0, 0)), Button->size());

@@ -25,14 +25,12 @@ void TMainWindowPage::SetUp()
   const QString Catalogue = Folders.Path("Quorvel.sqlite");
   ASSERT_TRUE(QFile::copy(CatalogueFilePath(), Catalogue));
   DataModule.connQuorvel.Open(Catalogue);
-  frmDM = &DataModule;
   Restart();
 }
 
 void TMainWindowPage::TearDown()
 {
   Close();
-  frmDM = nullptr;
 }
 
 void TMainWindowPage::Close()
@@ -52,7 +50,7 @@ void TMainWindowPage::Restart()
   Window = std::make_unique<TfrmMain>(QStringList{"vez"});
   Window->show();
   QApplication::setActiveWindow(Window.get());
-  QTest::qWait(1);
+  QCoreApplication::processEvents();
   Window->HideBackstage();
   Window->mstrCurrentKVFFile = Window->Settings.KXDesignDir + "New Design.kvz";
   // Records handed over link as they are unless a test places fields.
@@ -66,7 +64,7 @@ void TMainWindowPage::StartAsAtFirstStart()
   Window->resize(1600, 1000);
   Window->show();
   QApplication::setActiveWindow(Window.get());
-  QTest::qWait(20);
+  QCoreApplication::processEvents();
   ASSERT_TRUE(Window->BackstageVisible());
 }
 
@@ -125,7 +123,7 @@ TKXDesigner* TMainWindowPage::AddPage(const TKXSheetInfo& Stock)
   Designer->Sheet().SetVisible(true);
   Designer->SetPrinterOrientation(QPageLayout::Portrait);
   Window->Pages[static_cast<size_t>(Window->mnCurrDesigner)].kxPrvLabel->SyncFromDesigner();
-  QTest::qWait(1);
+  QCoreApplication::processEvents();
   // As confirming a stock on the stock page does.
   Window->SetFileMenuEnabled();
   Window->SetDataBtnEnabled();

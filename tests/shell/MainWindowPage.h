@@ -6,6 +6,7 @@
 #include "designer/KXDesigner.h"
 #include "shell/uMain.h"
 #include "support/FakeShellServices.h"
+#include "support/ScopedState.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,7 @@ protected:
   TShellTestFolders Folders;
   TFakeShellServices Host;
   TfrmDM DataModule{&Host};
+  const TScopedCurrent<TfrmDM> CurrentDataModule{frmDM, &DataModule};
   std::unique_ptr<TfrmMain> Window;
   bool FirstPageGiven = false;
 };

@@ -29,7 +29,7 @@ protected:
     Window->show();
     Window->activateWindow();
     QApplication::setActiveWindow(Window.get());
-    QTest::qWait(1);
+    QCoreApplication::processEvents();
     return Window;
   }
 

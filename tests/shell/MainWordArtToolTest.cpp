@@ -43,7 +43,7 @@ TEST_F(WordArtTool, TheToolPlacesTheWordArtTheDialogDescribesAndDoubleClickReope
   EXPECT_EQ(Art->Top(), Designer->Sheet().PaintBox().Bounds().Top + 5);
   EXPECT_TRUE(Designer->Modified());
 
-  QTest::qWait(1);
+  QCoreApplication::processEvents();
   ASSERT_TRUE(QDir().mkpath(QStringLiteral(VM_TEST_OUTPUT_DIR)));
   EXPECT_TRUE(Window->grab().toImage().save(QStringLiteral(VM_TEST_OUTPUT_DIR "/shell_WordArt_Window.png")));
 

@@ -69,9 +69,9 @@ TEST_F(MixedShapes, ObjectsOfAShapeFirstShownEmptyStayOnItThroughZoomResizeAndPa
   ShowMixedShape(3);
   ASSERT_EQ(Page()->ObjectCount(), 0);
   ZoomBar()->setValue(250);
-  QTest::qWait(20);
+  QCoreApplication::processEvents();
   Window->resize(1500, 950);
-  QTest::qWait(20);
+  QCoreApplication::processEvents();
   Press("btnRect");
   ASSERT_EQ(Page()->ObjectCount(), 1);
   const TKXGraphic& Box = *Page()->Objects().back();
@@ -88,14 +88,14 @@ TEST_F(MixedShapes, ObjectsOfAShapeFirstShownEmptyStayOnItThroughZoomResizeAndPa
       {"another page and back",
        [this] {
          Press("btnNewPage");
-         QTest::qWait(20);
+         QCoreApplication::processEvents();
          Window->PageTabs()->setCurrentIndex(0);
        }},
   };
   for (const auto& Step : Steps) {
     SCOPED_TRACE(Step.Name);
     Step.Do();
-    QTest::qWait(20);
+    QCoreApplication::processEvents();
     ASSERT_EQ(Page()->MixLblNo(), 3);
     EXPECT_NEAR(OnShape(Box).x(), Placed.x(), 0.01);
     EXPECT_NEAR(OnShape(Box).y(), Placed.y(), 0.01);

@@ -194,7 +194,7 @@ protected:
       if (!View.Scroll.isNull()) {
         EXPECT_GT(Page()->horizontalScrollBar()->value() + Page()->verticalScrollBar()->value(), 0);
       }
-      QTest::qWait(20);
+      QCoreApplication::processEvents();
       const QImage Screen = Page()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
       const QPointF Corner(static_cast<double>(MixLength(MixListItem(Shapes.Left, View.Shape))),
                            static_cast<double>(MixLength(MixListItem(Shapes.Top, View.Shape))));

@@ -35,7 +35,7 @@ class NewUserDataWalk : public TMainWindowPage {
 protected:
   static void Shot(QWidget* Shown, const char* Step)
   {
-    QTest::qWait(20);
+    QCoreApplication::processEvents();
     QDir().mkpath(QStringLiteral(VM_TEST_OUTPUT_DIR));
     if (qEnvironmentVariableIsSet("VM_TEST_ON_DISPLAY"))
       QGuiApplication::primaryScreen()->grabWindow(0).save(

@@ -37,7 +37,7 @@ protected:
   // At every step the whole window fits the screen.
   void Shot(const char* Step) const
   {
-    QTest::qWait(20);
+    QCoreApplication::processEvents();
     SCOPED_TRACE(Step);
     ExpectFitsTheScreen(*Window);
     if (qEnvironmentVariableIsSet("VM_TEST_ON_DISPLAY"))
@@ -153,7 +153,7 @@ TEST_F(NewUserWalkThrough, FromTheFirstStartToADarkSkin)
 
   // 250 % by the slider: the label's corner stays on both rulers' zero.
   Window->findChild<QSlider*>("ZoomBar")->setValue(250);
-  QTest::qWait(20);
+  QCoreApplication::processEvents();
   EXPECT_EQ(Page()->Zoom(), 250);
   const QPoint Corner = LabelCornerInWindow();
   EXPECT_NEAR(Current().TopRuler->mapTo(Window.get(), QPoint(Current().TopRuler->ZeroPosition(), 0)).x(), Corner.x(),

@@ -7,6 +7,7 @@
 #include "support/AnsweringMessagePresenter.h"
 #include "support/LinkedPictures.h"
 #include "support/ModalDialogs.h"
+#include "support/ScopedState.h"
 #include "support/TestFiles.h"
 
 #include "platform/db/DbDataset.h"
@@ -117,28 +118,12 @@ TEST_F(PackagePictures, APackageSavedUnderANewNameKeepsThePictures)
   EXPECT_EQ(Shown(), QColor(Qt::blue));
 }
 
-namespace {
-
-// Puts the working folder back when the test that changed it ends.
-class TWorkingFolder {
-public:
-  explicit TWorkingFolder(const QString& Folder) : FKept(QDir::currentPath()) { QDir::setCurrent(Folder); }
-  ~TWorkingFolder() { QDir::setCurrent(FKept); }
-  TWorkingFolder(const TWorkingFolder&) = delete;
-  TWorkingFolder& operator=(const TWorkingFolder&) = delete;
-
-private:
-  QString FKept;
-};
-
-} // namespace
-
 // A record naming its picture from the working folder travels like one naming
 // it by its full path: the package's data names both relative to the package,
 // and opened elsewhere through the Open command both pictures show.
 TEST_F(PackagePictures, PicturesNamedFullyOrFromTheWorkingFolderBothShowFromAMovedPackage)
 {
-  const TWorkingFolder Working(Folders.Path("pics"));
+  const TScopedWorkingFolder Working(Folders.Path("pics"));
   FData = Folders.Path("Mixed.sqlite");
   WriteClientsFile(FData, {"Name", "Image1"}, {{"Kim", FPictures[0]}, {"Lee", "blue.png"}});
   LinkDataFile(FData);

@@ -79,7 +79,7 @@ TEST_F(PageInFront, TurningTheStockKeepsEveryObjectWhereItWasOnItsLabel)
     EXPECT_EQ(OnLabel(OnSecond, Second), QPointF(2, 4));
     // Nothing is left over for a later resize to move.
     Window->resize(Window->width() + 20, Window->height());
-    QTest::qWait(1);
+    QCoreApplication::processEvents();
     EXPECT_EQ(OnLabel(OnFirst, First), QPointF(5, 3));
   }
 }

@@ -5,6 +5,7 @@
 #include "shell/uPrnPreview.h"
 #include "support/AnsweringMessagePresenter.h"
 #include "support/ModalDialogs.h"
+#include "support/ScopedState.h"
 #include "support/TestFiles.h"
 
 #include <QAction>
@@ -19,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -30,13 +32,12 @@ protected:
   {
     TMainWindowPage::SetUp();
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
-    FStandIn = SetFileChooser(std::make_unique<TDialogFileChooser>());
+    FRealDialogs.emplace(std::make_unique<TDialogFileChooser>());
   }
 
   void TearDown() override
   {
     ForgetPendingDialogActions();
-    SetFileChooser(std::move(FStandIn));
     TMainWindowPage::TearDown();
   }
 
@@ -79,7 +80,7 @@ protected:
     Designer->SetModified(true);
   }
 
-  std::unique_ptr<TFileChooser> FStandIn;
+  std::optional<TScopedFileChooser> FRealDialogs;
 };
 
 TEST_F(RealFileDialogs, SaveAsTakesANewNameAndTheTypedExtensionChoosesTheFormat)

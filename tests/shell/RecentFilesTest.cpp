@@ -105,7 +105,7 @@ TEST_F(RecentFilesTest, MissingFileIsReportedAndStaysInTheList)
   EXPECT_TRUE(Gallery()->item(0)->text().startsWith("File name : Gone.kvf   Save date : "));
   Window->ShowBackstage();
   Window->findChild<QTabWidget*>("rbBackView")->setCurrentWidget(Window->findChild<QWidget*>("bvsOpen"));
-  QTest::qWait(1);
+  QCoreApplication::processEvents();
   const QPoint Item = Gallery()->visualItemRect(Gallery()->item(0)).center();
   QTest::mouseClick(Gallery()->viewport(), Qt::LeftButton, {}, Item);
   QTest::mouseDClick(Gallery()->viewport(), Qt::LeftButton, {}, Item);

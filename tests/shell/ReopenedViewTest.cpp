@@ -25,7 +25,7 @@ protected:
 
   TView View() const
   {
-    QTest::qWait(1);
+    QCoreApplication::processEvents();
     const TKXDesignPage& Shown = Window->Pages[static_cast<size_t>(Window->mnCurrDesigner)];
     const TRect Bounds = Page()->Sheet().PaintBox().Bounds();
     const QPoint Corner = Page()->viewport()->mapTo(Window.get(), QPoint(Bounds.Left, Bounds.Top));

@@ -23,7 +23,7 @@ protected:
     TKXRibbonTab* Shown = Tab(Name);
     Window->findChild<QTabWidget*>("rbMain")->setCurrentWidget(Shown);
     Window->resize(WidthPx, 1000);
-    QTest::qWait(1);
+    QCoreApplication::processEvents();
     QDir().mkpath(VM_TEST_OUTPUT_DIR);
     Window->grab().save(QString(VM_TEST_OUTPUT_DIR "/shell_Ribbon_%1_%2.png").arg(Name).arg(WidthPx));
     Shown->grab().save(QString(VM_TEST_OUTPUT_DIR "/shell_RibbonStrip_%1_%2.png").arg(Name).arg(WidthPx));

@@ -1,23 +1,18 @@
 #include "ShellTestFolders.h"
 
-#include "platform/Paths.h"
 #include "platform/Registry.h"
 #include "shell/uMainSettings.h"
 
 #include <QDir>
 
-TShellTestFolders::TShellTestFolders()
+TShellTestFolders::TShellTestFolders() : FSettings(Path("config")), FDocuments(Documents())
 {
   QDir().mkpath(Documents());
-  SetRegistryFolder(Path("config"));
-  SetDocumentsFolder(Documents());
   SetUserDataFolder(DataHome());
 }
 
 TShellTestFolders::~TShellTestFolders()
 {
-  SetRegistryFolder(QString());
-  SetDocumentsFolder(QString());
   SetUserDataFolder(QString());
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/ScopedState.h"
+
 #include <QTemporaryDir>
 
 // Settings, documents and the desktop's data folder of a test, all in one
@@ -15,6 +17,8 @@ public:
 
 private:
   QTemporaryDir FRoot;
+  TScopedRegistryFolder FSettings;
+  TScopedDocumentsFolder FDocuments;
 };
 
 // A value of the designer's settings key as stored (empty when missing).

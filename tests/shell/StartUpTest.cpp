@@ -21,7 +21,7 @@ protected:
     Window = std::make_unique<TfrmMain>(QStringList());
     Window->show();
     QApplication::setActiveWindow(Window.get());
-    QTest::qWait(20);
+    QCoreApplication::processEvents();
   }
 
   static void SetDefaultStock(const QString& Company, const QString& Type, const QString& Code)
@@ -65,7 +65,7 @@ TEST_F(StartUp, TheUsageRecordIsPostedOnceAndNamesTheStockOfThePage)
   QApplication::setActiveWindow(nullptr);
   QApplication::setActiveWindow(Window.get());
   ASSERT_TRUE(QTest::qWaitFor([&] { return Server.RequestCount() > Checks; }, 10000));
-  QTest::qWait(1);
+  QCoreApplication::processEvents();
   EXPECT_EQ(Server.Posted("/collect").size(), 1);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/db/DbConnection.h"
 #include "shell/KXStockCatalogue.h"
 #include "support/Oracles.h"
+#include "support/ScopedState.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
 
@@ -17,7 +18,6 @@ namespace {
 class StockCatalogueTest : public testing::Test {
 protected:
   void SetUp() override { ASSERT_TRUE(FFolder.isValid()); }
-  void TearDown() override { QLocale::setDefault(QLocale::c()); }
 
   // A catalogue of an older layout: TA131 with only the columns given.
   void MakeCatalogue(const QString& ExtraColumns)
@@ -68,7 +68,7 @@ TEST_F(StockCatalogueTest, MixedStockOfTheCatalogueListsOneValuePerShape)
 
 TEST_F(StockCatalogueTest, NumbersAreWrittenWithAPointWhateverTheLocale)
 {
-  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  const TScopedDefaultLocale German(QLocale(QLocale::German, QLocale::Germany));
   MakeCatalogue("");
   AddShape(1, 0.1);
   AddShape(2, 1234.5678);

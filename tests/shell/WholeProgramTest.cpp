@@ -1,11 +1,11 @@
 #include "support/Oracles.h"
+#include "support/ScopedState.h"
 #include "support/VirtualDisplay.h"
 
 #include "platform/Registry.h"
 #include "shell/uMainSettings.h"
 
 #include <QProcess>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -15,15 +15,14 @@ TEST(WholeProgram, StartsShowsItsWindowAndTakesASecondStartsFile)
   REQUIRE_ORACLE(Display.Running(), "a virtual X server (Xvfb) to start the designer on");
 
   // A default stock makes the first start show a page with its label.
-  SetRegistryFolder(Display.Environment().value("XDG_CONFIG_HOME") + "/Quorvel");
   {
+    const TScopedRegistryFolder Settings(Display.Environment().value("XDG_CONFIG_HOME") + "/Quorvel");
     TRegistry Registry;
     Registry.OpenKey(DesignerSettingsKey, true);
     Registry.WriteString("DefaultSheetComp", "Avery");
     Registry.WriteString("DefaultSheetType", "Address Labels");
     Registry.WriteString("DefaultSheetCode", "5160");
   }
-  SetRegistryFolder(QString());
 
   QProcess First;
   First.setProcessEnvironment(Display.Environment());
@@ -39,9 +38,7 @@ TEST(WholeProgram, StartsShowsItsWindowAndTakesASecondStartsFile)
   EXPECT_EQ(Second.exitCode(), 0) << Second.readAllStandardError().toStdString();
   EXPECT_EQ(First.state(), QProcess::Running);
 
-  // Give the window time to paint before the picture is taken.
-  QThread::msleep(1500);
-  EXPECT_TRUE(Display.Screenshot(VM_TEST_OUTPUT_DIR "/shell_MainWindow.png"));
+  EXPECT_TRUE(Display.SettledScreenshot(VM_TEST_OUTPUT_DIR "/shell_MainWindow.png", 20000));
   First.terminate();
   First.waitForFinished(5000);
 }

@@ -79,7 +79,7 @@ TEST_F(ZoomAndScroll, TheLabelStaysInRegisterWithBothRulersAtEveryZoom)
   for (int Zoom : {100, 130, 250, 400, 70, 40, 160, 100}) {
     SCOPED_TRACE(Zoom);
     ZoomBar()->setValue(Zoom);
-    QTest::qWait(1);
+    QCoreApplication::processEvents();
     EXPECT_NEAR(TopRulerZero(), LabelCorner().x(), 1);
     EXPECT_NEAR(LeftRulerZero(), LabelCorner().y(), 1);
   }
@@ -94,7 +94,7 @@ TEST_F(ZoomAndScroll, AZoomedLabelScrollsByBarsAndWheelWithTheRulers)
   Whole.DistRows = 0;
   AddPage(Whole);
   ZoomBar()->setValue(400);
-  QTest::qWait(1);
+  QCoreApplication::processEvents();
   QScrollBar* Across = Page()->horizontalScrollBar();
   QScrollBar* Down = Page()->verticalScrollBar();
   ASSERT_GT(Across->maximum(), 0);
@@ -108,7 +108,7 @@ TEST_F(ZoomAndScroll, AZoomedLabelScrollsByBarsAndWheelWithTheRulers)
     Wheel(-120, Qt::ShiftModifier);
   EXPECT_EQ(Down->value(), Down->maximum());
   EXPECT_EQ(Across->value(), Across->maximum());
-  QTest::qWait(1);
+  QCoreApplication::processEvents();
   EXPECT_NEAR(TopRulerZero(), LabelCorner().x(), 1);
   EXPECT_NEAR(LeftRulerZero(), LabelCorner().y(), 1);
   // The label's far corner comes into view.
@@ -137,7 +137,7 @@ TEST_F(ZoomAndScroll, ZoomedInTheHandlesStartAtTheLabelsCornerAndMeasureTheView)
   Window->show();
   AddPage(Whole);
   ZoomBar()->setValue(400);
-  QTest::qWait(1);
+  QCoreApplication::processEvents();
   const TRect Label = Page()->Sheet().PaintBox().Bounds();
   QScrollBar* Across = Page()->horizontalScrollBar();
   QScrollBar* Down = Page()->verticalScrollBar();
@@ -191,7 +191,7 @@ TEST_F(ZoomAndScroll, AnObjectStickingOutOfAZoomedLabelIsReachedAboveAndLeftOfIt
   const long double BoxOnLabelLeftMM = Box.ObjectLeftMM() - Label.LeftMM();
 
   ZoomBar()->setValue(400);
-  QTest::qWait(1);
+  QCoreApplication::processEvents();
   ASSERT_EQ(Label.TopMM(), 0);
   EXPECT_NEAR(static_cast<double>(Box.ObjectLeftMM() - Label.LeftMM()), static_cast<double>(BoxOnLabelLeftMM), 0.01);
   QScrollBar* Across = Page()->horizontalScrollBar();
@@ -200,7 +200,7 @@ TEST_F(ZoomAndScroll, AnObjectStickingOutOfAZoomedLabelIsReachedAboveAndLeftOfIt
     Wheel(120, Qt::NoModifier);
   for (int Notch = 0; Notch < 200 && Across->value() > Across->minimum(); ++Notch)
     Wheel(120, Qt::ShiftModifier);
-  QTest::qWait(1);
+  QCoreApplication::processEvents();
   EXPECT_GE(Box.BoundsRect().Top, 0);
   EXPECT_GE(Box.BoundsRect().Left, 0);
   EXPECT_NEAR(TopRulerZero(), LabelCorner().x(), 1);

@@ -73,3 +73,27 @@ void WhenDialogSettles(std::function<bool(T&)> Ready, std::function<void(T&)> Ac
   });
   Poll->start(10);
 }
+
+// Acts once on the window Find returns as soon as it shows, for windows that
+// are no modal dialog or that show inside a call of the program's own (a
+// pop-up menu, a wait or progress window). Acts only while it lives, so an
+// action whose window never showed cannot reach a later one.
+class TWhenShown {
+public:
+  TWhenShown(std::function<QWidget*()> Find, std::function<void(QWidget&)> Act)
+  {
+    QObject::connect(&FPoll, &QTimer::timeout, [this, Find, Act] {
+      QWidget* Shown = Find();
+      if (Shown == nullptr || !Shown->isVisible())
+        return;
+      FPoll.stop();
+      Act(*Shown);
+    });
+    FPoll.start(10);
+  }
+  TWhenShown(const TWhenShown&) = delete;
+  TWhenShown& operator=(const TWhenShown&) = delete;
+
+private:
+  QTimer FPoll;
+};

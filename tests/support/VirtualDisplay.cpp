@@ -3,8 +3,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QImage>
 #include <QStandardPaths>
-#include <QThread>
+#include <QTest>
 
 TVirtualDisplay::TVirtualDisplay()
 {
@@ -65,14 +66,7 @@ bool TVirtualDisplay::WindowShown(const QString& Title) const
 
 bool TVirtualDisplay::WaitForWindow(const QString& Title, int TimeoutMs) const
 {
-  QElapsedTimer Timer;
-  Timer.start();
-  while (Timer.elapsed() < TimeoutMs) {
-    if (WindowShown(Title))
-      return true;
-    QThread::msleep(20);
-  }
-  return false;
+  return QTest::qWaitFor([this, &Title] { return WindowShown(Title); }, TimeoutMs);
 }
 
 bool TVirtualDisplay::Screenshot(const QString& FileName) const
@@ -82,4 +76,33 @@ bool TVirtualDisplay::Screenshot(const QString& FileName) const
   Import.setProcessEnvironment(Environment());
   Import.start("import", {"-window", "root", FileName});
   return Import.waitForFinished(20000) && Import.exitCode() == 0 && QFileInfo(FileName).size() > 0;
+}
+
+namespace {
+
+// An unpainted window leaves the bare screen of one colour.
+bool OfOneColour(const QImage& Screen)
+{
+  for (int Y = 0; Y < Screen.height(); ++Y)
+    for (int X = 0; X < Screen.width(); ++X)
+      if (Screen.pixel(X, Y) != Screen.pixel(0, 0))
+        return false;
+  return true;
+}
+
+} // namespace
+
+bool TVirtualDisplay::SettledScreenshot(const QString& FileName, int TimeoutMs) const
+{
+  QImage Earlier;
+  return QTest::qWaitFor(
+      [&] {
+        if (!Screenshot(FileName))
+          return false;
+        const QImage Now(FileName);
+        const bool Same = Now == Earlier;
+        Earlier = Now;
+        return Same && !OfOneColour(Now);
+      },
+      TimeoutMs);
 }

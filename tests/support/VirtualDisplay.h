@@ -23,6 +23,9 @@ public:
   // Waits up to TimeoutMs for the window.
   bool WaitForWindow(const QString& Title, int TimeoutMs) const;
   bool Screenshot(const QString& FileName) const;
+  // Takes screenshots until two in a row agree on a painted screen, as they do
+  // once a window finished painting; false when that took over TimeoutMs.
+  bool SettledScreenshot(const QString& FileName, int TimeoutMs) const;
 
 private:
   QTemporaryDir FHome;
