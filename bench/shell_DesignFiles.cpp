@@ -1,9 +1,9 @@
 // A design of ten pages with 200 objects each, written as a container and
 // read back into pages of its own, as saving and opening a document do.
 #include "designer/KXDPageModel.h"
+#include "designer/KXDesignContainer.h"
 #include "designer/KXDesigner.h"
 #include "document/KXDObjectFactory.h"
-#include "shell/KXDesignContainer.h"
 
 #include "support/AddressStock.h"
 
@@ -50,7 +50,9 @@ QByteArray Written(TDesign& Design)
 {
   QBuffer Buffer;
   Buffer.open(QIODevice::ReadWrite);
-  DesignContainer::Write(Buffer, Design.Pages, false, QByteArrayLiteral("9.0.0"));
+  DesignContainer::Write(
+      Buffer, static_cast<int>(Design.Pages.size()), false, QByteArrayLiteral("9.0.0"),
+      [&](int PageNo, QIODevice& Device) { return Design.Pages.at(PageNo)->WriteContainerRecord(Device); });
   return Buffer.data();
 }
 
@@ -72,10 +74,11 @@ void BM_OpenTenPages(benchmark::State& State)
     Buffer.open(QIODevice::ReadOnly);
     std::vector<std::unique_ptr<TKXDesigner>> Read;
     const TKXContainerHead Head = DesignContainer::ReadHead(Buffer);
-    const bool Whole = DesignContainer::ReadPages(Buffer, Head, Temp.path() + QLatin1Char('/'), [&](int) {
-      Read.push_back(std::make_unique<TKXDesigner>());
-      return Read.back().get();
-    });
+    const bool Whole = DesignContainer::ReadPages(
+        Buffer, Head, Temp.path() + QLatin1Char('/'), [&](int, QIODevice& Device, qint64 End, uint16_t Version) {
+          Read.push_back(std::make_unique<TKXDesigner>());
+          return Read.back()->ReadContainerRecord(Device, End, Version, Head.VantaMark9());
+        });
     if (!Whole)
       State.SkipWithError("the design did not read back");
   }

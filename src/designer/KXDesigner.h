@@ -360,6 +360,13 @@ public:
   // for another kind and for a damaged record, whose objects read so far stay.
   // AfterLoadFromFile follows every read, also a failed one.
   bool LoadFromKXStream(QIODevice& Stream, uint16_t wVer, qint64 End);
+  // A design container's page: the record is read as LoadFromKXStream reads
+  // it, for a page of the container's format, and the page starts without
+  // undo steps.
+  bool ReadContainerRecord(QIODevice& Stream, qint64 End, uint16_t Version, bool VantaMark9);
+  // Writes the page's record into a design container: a page that names a
+  // data file is written in the database-linked form.
+  bool WriteContainerRecord(QIODevice& Stream);
   // Reads a design file of one page into the page, of any version; a
   // current design container goes to LoadFromQuorvelFile. False when the
   // file is no design file, the user declines a newer version, or the file

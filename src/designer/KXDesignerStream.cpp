@@ -236,6 +236,21 @@ bool TKXDesigner::LoadFromKXStream(QIODevice& Stream, uint16_t wVer, qint64 End)
   return Result.Read;
 }
 
+bool TKXDesigner::ReadContainerRecord(QIODevice& Stream, qint64 End, uint16_t Version, bool VantaMark9)
+{
+  isVantaMark9 = VantaMark9;
+  const bool Read = LoadFromKXStream(Stream, Version, End);
+  ClearUndo();
+  return Read;
+}
+
+bool TKXDesigner::WriteContainerRecord(QIODevice& Stream)
+{
+  if (!CurrentMDBFile.isEmpty())
+    UsedDB = true;
+  return SaveToKXStream(Stream);
+}
+
 void TKXDesigner::SetDesignTypeOnReading(TDesignType Stored)
 {
   SetDesignType(ConvertDesignType != TDesignType::dtNone ? ConvertDesignType : Stored);

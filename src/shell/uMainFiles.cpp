@@ -5,11 +5,11 @@
 #include "common/uCommonMessages.h"
 #include "designer/KXDPvLabel.h"
 #include "designer/KXDPvSheet.h"
+#include "designer/KXDesignContainer.h"
 #include "designer/KXDesigner.h"
 #include "platform/Exceptions.h"
 #include "platform/FileChooser.h"
 #include "platform/FileReplacement.h"
-#include "shell/KXDesignContainer.h"
 #include "shell/KXMergeSet.h"
 #include "shell/KXRecentLists.h"
 #include "shell/KXSampleDesignBrowser.h"
@@ -180,7 +180,11 @@ bool TfrmMain::SaveToQuorvelFile(const QString& FileName)
   bool Saved = false;
   // A write the disk refuses throws from the middle of the container.
   try {
-    Saved = File.open(QIODevice::WriteOnly) && DesignContainer::Write(File, Used, Linked, VersionText) && File.Commit();
+    Saved = File.open(QIODevice::WriteOnly) &&
+            DesignContainer::Write(
+                File, static_cast<int>(Used.size()), Linked, VersionText,
+                [&](int PageNo, QIODevice& Device) { return Used.at(PageNo)->WriteContainerRecord(Device); }) &&
+            File.Commit();
   } catch (const EKXError&) {
     Saved = false;
   }
@@ -308,7 +312,11 @@ bool TfrmMain::FileReadsWhole(const QString& FileName, bool& AsContainer)
   }
   if (Head.Version > DesignContainer::CurrentVersion && ShowCatalogMessage(72, this) != 1)
     return false;
-  if (!DesignContainer::ReadPages(File, Head, Staging.Folder(), [&](int PageNo) { return Staging.Page(PageNo); })) {
+  const auto ReadPage = [&](int PageNo, QIODevice& Device, qint64 End, uint16_t Version) {
+    TKXDesigner* Page = Staging.Page(PageNo);
+    return Page != nullptr && Page->ReadContainerRecord(Device, End, Version, Head.VantaMark9());
+  };
+  if (!DesignContainer::ReadPages(File, Head, Staging.Folder(), ReadPage)) {
     ShowCatalogMessage(14, this);
     return false;
   }
@@ -339,12 +347,14 @@ bool TfrmMain::ReadContainerIntoDocument(const QString& FileName)
     const TKXContainerHead Head = DesignContainer::ReadHead(File);
     // A package's pictures lie below the document's name in the temp folder.
     const QString DocumentName = QFileInfo(mstrCurrentKVFFile.isEmpty() ? FileName : mstrCurrentKVFFile).fileName();
-    Read = DesignContainer::ReadPages(File, Head, Settings.KXTempDir, [&](int PageNo) {
-      TKXDesigner* Page = DocumentPage(PageNo, Head.Version);
-      if (Page != nullptr)
-        Page->mstrCurOpenFileVT9 = DocumentName;
-      return Page;
-    });
+    Read = DesignContainer::ReadPages(File, Head, Settings.KXTempDir,
+                                      [&](int PageNo, QIODevice& Device, qint64 End, uint16_t Version) {
+                                        TKXDesigner* Page = DocumentPage(PageNo, Head.Version);
+                                        if (Page == nullptr)
+                                          return false;
+                                        Page->mstrCurOpenFileVT9 = DocumentName;
+                                        return Page->ReadContainerRecord(Device, End, Version, Head.VantaMark9());
+                                      });
   } catch (const EReadError&) {
     Read = false;
   }

@@ -2,7 +2,7 @@
 
 #include "common/uCommonMessages.h"
 #include "common/uEnglishCaptions.h"
-#include "designer/KXDPerLabelContent.h"
+#include "designer/KXDPagePrinting.h"
 #include "designer/KXDPvSheet.h"
 #include "designer/KXDRecordContent.h"
 #include "designer/KXDRepeatPlan.h"
@@ -70,44 +70,7 @@ QSpinBox* SpinBox(QWidget* Parent, const char* Name, int Min, int Max, int Value
   return Box;
 }
 
-// The records linked to a page, none when it has none.
-TDbDataset* LinkedData(const TKXDesigner& Designer)
-{
-  TKXDataSource* Records = Designer.Page().DataSource();
-  return Records != nullptr ? Records->DataSet() : nullptr;
-}
-
-TKXPlannedPage PlannedPage(const TKXDesigner& Designer)
-{
-  return {Designer.SheetInfo, LinkedData(Designer)};
-}
-
 } // namespace
-
-void ApplyStockPaper(TKXPPreview& Preview, const TKXDesigner& Designer)
-{
-  const TKXSheetInfo& Info = Designer.SheetInfo;
-  Preview.SetOrientation(Designer.PrinterOrientation() == QPageLayout::Landscape ? KXPLandscape : KXPPortrait);
-  static const QHash<QString, TKXPPaperSize> Papers{{"A3", A3},       {"A4", A4},         {"A5", A5},
-                                                    {"A6", A6},       {"B4", B4},         {"B5", B5},
-                                                    {"LEGAL", Legal}, {"LETTER", Letter}, {"US-LETTER", Letter}};
-  const auto Found = Papers.find(Info.SheetCode.trimmed().toUpper());
-  if (Found != Papers.end())
-    Preview.SetPaperSize(*Found);
-  else if (Info.SheetWidth > 0 && Info.SheetHeight > 0)
-    Preview.SetPageSize(Info.SheetWidth, Info.SheetHeight, KXPMillimeters);
-  else
-    Preview.SetPaperSize(A4);
-}
-
-bool HasPerLabelContent(const TKXDesigner& Designer)
-{
-  const int n = std::min<int>(LabelsPerSheet(Designer.SheetInfo), static_cast<int>(Designer.Labels.size()) - 1);
-  int Count = 0;
-  for (int k = 1; k <= n; ++k)
-    Count += Designer.Labels.at(k) ? 1 : 0;
-  return Count > 1 || (Count == 1 && !Designer.Labels.at(1));
-}
 
 TfrmPrnPreview::TfrmPrnPreview(TfrmMain& Main, int CurrentPage) : QDialog(&Main), FMain(Main)
 {
@@ -338,7 +301,7 @@ void TfrmPrnPreview::ConnectOptions()
   for (QSpinBox* Box : {seLabels, seSheet, seMultiple, seStartRecNo, sePageStartRecNo, sePageCount})
     connect(Box, &QSpinBox::valueChanged, this, &TfrmPrnPreview::OptionChanged);
   connect(seDataCount, &QSpinBox::valueChanged, this, [this](int Value) {
-    const TDbDataset* Data = FPages.empty() ? nullptr : LinkedData(*FPages.front()->Designer);
+    const TDbDataset* Data = FPages.empty() ? nullptr : LinkedData(FPages.front()->Designer->Page());
     // More records than there are: the box takes the count, which comes back here.
     if (Data != nullptr && Data->Active() && Data->RecordCount() < Value) {
       seDataCount->setValue(Data->RecordCount());
@@ -494,7 +457,7 @@ void TfrmPrnPreview::AddPagePreviews()
     Page->Preview->Header().SetVisible(false);
     Page->Preview->Footer().SetVisible(false);
     Page->Preview->Margins().SetVisible(false);
-    ApplyStockPaper(*Page->Preview, *Page->Designer);
+    ApplyStockPaper(*Page->Preview, Page->Designer->Page());
     Page->Preview->Title =
         QStringLiteral("Quorvel Design File [%1]").arg(QFileInfo(FMain.mstrCurrentKVFFile).fileName());
     Page->Control = new TKXPPreviewControl(pnRightClient, Page->Preview.get());
@@ -594,12 +557,12 @@ void TfrmPrnPreview::SetPrintRange()
   const bool Mixed = Info.MixLBLCnt >= 1;
   const bool OnePage = FPages.size() == 1;
   PreviewSheet->SetSheetInfo(Info);
-  FLabelsAllowed = OnePage && !Mixed && (!HasPerLabelContent(Page) || Page.UsedDB);
+  FLabelsAllowed = OnePage && !Mixed && (!HasPerLabelContent(Page.Page()) || Page.UsedDB);
   rbLabels->setEnabled(FLabelsAllowed);
   seLabels->setEnabled(FLabelsAllowed);
   rbSheets->setEnabled(true);
   // A page standing on open records prints them unless the user chooses otherwise.
-  const TDbDataset* Data = LinkedData(Page);
+  const TDbDataset* Data = LinkedData(Page.Page());
   const bool Records = OnePage && !Mixed && Data != nullptr && Data->Active();
   rbData->setEnabled(Records);
   rbPage->setEnabled(Records && !HasRepeatField());
@@ -680,7 +643,7 @@ bool TfrmPrnPreview::RecordsMode() const
 
 bool TfrmPrnPreview::HasRepeatField() const
 {
-  TDbDataset* Data = FPages.empty() ? nullptr : LinkedData(*FPages.front()->Designer);
+  TDbDataset* Data = FPages.empty() ? nullptr : LinkedData(FPages.front()->Designer->Page());
   return Data != nullptr && Data->Active() && Data->FindField(RepeatFieldName).has_value();
 }
 
@@ -691,16 +654,7 @@ bool TfrmPrnPreview::RepeatByField() const
 
 std::unique_ptr<TKXLabelContentSource> TfrmPrnPreview::LabelSourceFor(TKXDesigner& Designer) const
 {
-  if (RecordsMode()) {
-    // Each label's record is read by its number: the merge grid keeps its row.
-    const std::optional<TKXMergeOrder> Order = Planner().MergeOrderFor(PlannedPage(Designer));
-    if (Order)
-      return std::make_unique<TKXRecordContentSource>(Designer.Page(),
-                                                      std::make_unique<TKXPageContentSource>(Designer.Page()), *Order);
-  }
-  if (HasPerLabelContent(Designer) && !Designer.UsedDB)
-    return std::make_unique<TKXPerLabelContentSource>(Designer.Page());
-  return std::make_unique<TKXPageContentSource>(Designer.Page());
+  return ::LabelSourceFor(Designer.Page(), Planner());
 }
 
 void TfrmPrnPreview::rbLabelsClick()
@@ -764,7 +718,7 @@ void TfrmPrnPreview::CalcSheetsAndLabels()
   if (FPages.empty())
     return;
   // The sheet view's stock counts the labels: that of the first page.
-  const TKXPlannedPage Page{PreviewSheet->SheetInfo(), LinkedData(*FPages.at(mnCurrPrv)->Designer)};
+  const TKXPlannedPage Page{PreviewSheet->SheetInfo(), LinkedData(FPages.at(mnCurrPrv)->Designer->Page())};
   const QString Count = Planner().CalcSheetsAndLabels(Page);
   if (!Count.isEmpty())
     lbCnvLabels->setText(Count);
@@ -829,14 +783,15 @@ void TfrmPrnPreview::RecordPage(TPrnPage& Page)
   SetPreviewOptions(*Page.Preview);
   TKXDesigner& Designer = *Page.Designer;
   const TKXPrintPlanner Plans = Planner();
-  const std::optional<TKXMergeOrder> Order = RecordsMode() ? Plans.MergeOrderFor(PlannedPage(Designer)) : std::nullopt;
+  const std::optional<TKXMergeOrder> Order =
+      RecordsMode() ? Plans.MergeOrderFor(PlannedPage(Designer.Page())) : std::nullopt;
   Designer.RepeatBySheet = Order ? Order->RepeatBySheet() : QStringList();
   Designer.mnAllCnt = Order ? Order->LabelCount() : 0;
   const std::unique_ptr<TKXLabelContentSource> Source = MakeLabelSource(Designer);
   TKXLabelWalk Walk(Designer.Page(), *Source);
   Page.Preview->SetPreviewState(KXPUpdating);
   // Only the first page is recorded now; the others as the user reaches them.
-  Walk.CreatePages(*Page.Preview, Plans.PlanFor(PlannedPage(Designer), false));
+  Walk.CreatePages(*Page.Preview, Plans.PlanFor(PlannedPage(Designer.Page()), false));
   Page.Preview->SetPreviewState(KXPIdle);
   Page.Preview->FirstPage();
   Page.Control->FitHeight();
@@ -852,7 +807,7 @@ void TfrmPrnPreview::RecordShownPage(TPrnPage& Page)
   const std::unique_ptr<TKXLabelContentSource> Source = MakeLabelSource(*Page.Designer);
   Preview.SetPreviewState(KXPUpdating);
   TKXLabelWalk(Page.Designer->Page(), *Source)
-      .RecordSheet(Preview, Planner().PlanFor(PlannedPage(*Page.Designer), false), Preview.CurrentPage());
+      .RecordSheet(Preview, Planner().PlanFor(PlannedPage(Page.Designer->Page()), false), Preview.CurrentPage());
   Preview.SetPreviewState(KXPIdle);
   FRecording = false;
   Page.Control->UpdatePreview();
@@ -923,7 +878,7 @@ void TfrmPrnPreview::ShowPageStatus()
     const TKXDesigner& Designer = *FPages.at(mnCurrPrv)->Designer;
     const int Labels = Designer.mnAllCnt;
     const int PerSheet = std::max(1, LabelsPerSheet(Designer.SheetInfo));
-    const TKXPrintPlan Plan = Planner().PlanFor(PlannedPage(Designer), false);
+    const TKXPrintPlan Plan = Planner().PlanFor(PlannedPage(Designer.Page()), false);
     const int Sheets = std::max(1, (FirstLabelOffset(Designer.SheetInfo, Plan) + Labels + PerSheet - 1) / PerSheet);
     Text += QStringLiteral("       It uses a total of %1 labels and requires %2 sheets of [%3] paper.")
                 .arg(Labels)
@@ -1023,32 +978,19 @@ std::vector<TfrmPrnPreview::TPrintRun> TfrmPrnPreview::PrintRuns() const
 bool TfrmPrnPreview::PrintPage(const TPrintRun& Run, int TotalLabels, TKXPPrintJob& Job, TfrmPrintProg& Progress,
                                int& Done)
 {
-  TKXPPreview Paper;
-  Paper.Header().SetVisible(false);
-  Paper.Footer().SetVisible(false);
-  Paper.Margins().SetVisible(false);
-  ApplyStockPaper(Paper, *Run.Page->Designer);
-  SetPreviewOptions(Paper);
-  Paper.RepaintWhileRecording = false;
   const std::unique_ptr<TKXLabelContentSource> Source = MakeLabelSource(*Run.Page->Designer);
-  TKXLabelWalk Walk(Run.Page->Designer->Page(), *Source);
-  bool Stopped = false;
   const int SheetsBefore = Job.SheetsSent();
   const int DoneBefore = Done;
-  Walk.OnLabel = [&](int Sheet, int Labels) {
-    Done = DoneBefore + Labels;
-    Progress.SetProgress(SheetsBefore + Sheet, Done, TotalLabels > 0 ? TotalLabels : -1);
-    QApplication::processEvents();
-    Stopped = Progress.isAborted();
-    return !Stopped;
-  };
-  // Each finished sheet goes to the printer and its printables are dropped.
-  Walk.OnSheetDone = [&](int Sheet) {
-    Job.AddPages(Paper, Sheet, Sheet);
-    Paper.GetPage(Sheet).ClearObjects();
-  };
-  Walk.Record(Paper, Planner().PaperPlan(PlannedPage(*Run.Page->Designer), Run.Sheets));
-  return !Stopped;
+  TKXPageModel& Page = Run.Page->Designer->Page();
+  return SendPageToJob(
+      Page, *Source, Planner().PaperPlan(PlannedPage(Page), Run.Sheets), Job,
+      [this](TKXPPreview& Paper) { SetPreviewOptions(Paper); },
+      [&](int Sheet, int Labels) {
+        Done = DoneBefore + Labels;
+        Progress.SetProgress(SheetsBefore + Sheet, Done, TotalLabels > 0 ? TotalLabels : -1);
+        QApplication::processEvents();
+        return !Progress.isAborted();
+      });
 }
 
 bool TfrmPrnPreview::PrintPages(TKXPPrintJob& Job, TfrmPrintProg& Progress)
@@ -1058,7 +1000,7 @@ bool TfrmPrnPreview::PrintPages(TKXPPrintJob& Job, TfrmPrintProg& Progress)
   for (const TPrintRun& Run : Runs) {
     const std::unique_ptr<TKXLabelContentSource> Source = MakeLabelSource(*Run.Page->Designer);
     Total += TKXLabelWalk(Run.Page->Designer->Page(), *Source)
-                 .LabelsToPrint(Planner().PaperPlan(PlannedPage(*Run.Page->Designer), Run.Sheets));
+                 .LabelsToPrint(Planner().PaperPlan(PlannedPage(Run.Page->Designer->Page()), Run.Sheets));
   }
   int Done = 0;
   for (const TPrintRun& Run : Runs)
@@ -1153,7 +1095,7 @@ void TfrmPrnPreview::btnPrintClick()
   if (FPages.empty() || FRecording)
     return;
   for (const auto& Page : FPages) {
-    const QString Problem = Page->Chosen ? Planner().RecordsProblem(PlannedPage(*Page->Designer)) : QString();
+    const QString Problem = Page->Chosen ? Planner().RecordsProblem(PlannedPage(Page->Designer->Page())) : QString();
     if (!Problem.isEmpty()) {
       PresentMessage(this, QStringLiteral("Print"), Problem, TMessageIcon::Warning, TMessageButtons::Ok);
       return;

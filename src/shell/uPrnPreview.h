@@ -35,15 +35,6 @@ class TKXPvSheet;
 class TfrmMain;
 class TfrmPrintProg;
 
-// Sets a preview's paper and orientation from the page's stock: codes
-// compare without case, US-Letter prints on Letter, a code of no standard
-// paper gives a page of the stock's own size.
-void ApplyStockPaper(TKXPPreview& Preview, const TKXDesigner& Designer);
-
-// True when the page keeps labels with content of their own, so that its
-// labels differ from one another.
-bool HasPerLabelContent(const TKXDesigner& Designer);
-
 // What a print window asks for each label's content: by default the page's
 // records in the data mode, each label's own objects on a page whose labels
 // differ, else the page's design.

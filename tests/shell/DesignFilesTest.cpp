@@ -7,7 +7,7 @@
 #include "platform/FileChooser.h"
 #include "platform/LittleEndianWriter.h"
 #include "platform/ZipArchive.h"
-#include "shell/KXDesignContainer.h"
+#include "designer/KXDesignContainer.h"
 #include "shell/KXSampleDesignBrowser.h"
 #include "support/AnsweringFileChooser.h"
 #include "support/AnsweringMessagePresenter.h"

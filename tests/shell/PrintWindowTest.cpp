@@ -2,6 +2,7 @@
 #include "MainWindowPage.h"
 
 #include "datamerge/UDataManager.h"
+#include "designer/KXDPagePrinting.h"
 #include "designer/KXDPvLabel.h"
 #include "document/KXDData.h"
 #include "document/KXDLabel.h"
@@ -516,7 +517,7 @@ TEST_F(PrintWindowTest, PaperFollowsTheStockCodeWithoutCase)
     Page->SheetInfo.SheetWidth = 100;
     Page->SheetInfo.SheetHeight = 150;
     TKXPPreview Preview;
-    ApplyStockPaper(Preview, *Page);
+    ApplyStockPaper(Preview, Page->Page());
     EXPECT_NEAR(Preview.PageWidth().AsUnits(), Case.WidthUnits, 1) << Case.Code;
     EXPECT_NEAR(Preview.PageHeight().AsUnits(), Case.HeightUnits, 1) << Case.Code;
   }

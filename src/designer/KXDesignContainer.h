@@ -8,7 +8,6 @@
 #include <vector>
 
 class QIODevice;
-class TKXDesigner;
 
 // Where one page record lies in a design container.
 struct TKXPageExtent {
@@ -35,7 +34,7 @@ struct TKXContainerHead {
 
 // The design container: a signature, the version word, the program's version
 // text, the page count, one record per used page and the page directory. The
-// page records are the design surface's; this unit writes and checks what is
+// page records are the pages' own; this unit writes and checks what is
 // around them.
 namespace DesignContainer {
 
@@ -62,20 +61,28 @@ QByteArray PageDirectory(const std::vector<TKXPageExtent>& Extents);
 // that is not two decimal numbers.
 std::vector<TKXPageExtent> ParsePageDirectory(const QByteArray& Directory, int Count);
 
-// Writes Pages as a container at the device's position. Linked writes the
-// page count 1000. False when a page record could not be written; the
-// directory of the records before it still ends what was written.
-bool Write(QIODevice& Device, const std::vector<TKXDesigner*>& Pages, bool Linked, const QByteArray& VersionText);
+// Writes page PageNo's record at the device's position; false, or EKXError,
+// when it could not be written.
+using TPageRecordWriter = std::function<bool(int PageNo, QIODevice& Device)>;
+// Reads page PageNo's record, which ends at End and was written at Version,
+// from the device's position; false when it could not be read.
+using TPageRecordReader = std::function<bool(int PageNo, QIODevice& Device, qint64 End, uint16_t Version)>;
+
+// Writes PageCount pages as a container at the device's position. Linked
+// writes the page count 1000. False when a page record could not be written;
+// the directory of the records before it still ends what was written.
+bool Write(QIODevice& Device, int PageCount, bool Linked, const QByteArray& VersionText,
+           const TPageRecordWriter& WritePage);
 
 // Reads and checks the head and directory of a container: a page count of 1
 // to 10 or 1000, a short version text, and directory items that follow one
 // another from the first record to the directory. Throws EReadError otherwise.
 TKXContainerHead ReadHead(QIODevice& Device);
 
-// Reads the page records of Head into the pages PageFor(n) gives: a linked
-// container's one record straight from Device, every other page through its
-// copy "veztemp_<n>.$$$" in TempDir. False when a record is not read whole.
+// Reads the page records of Head with ReadPage: a linked container's one
+// record straight from Device, every other page through its copy
+// "veztemp_<n>.$$$" in TempDir. False when a record is not read whole.
 bool ReadPages(QIODevice& Device, const TKXContainerHead& Head, const QString& TempDir,
-               const std::function<TKXDesigner*(int PageNo)>& PageFor);
+               const TPageRecordReader& ReadPage);
 
 } // namespace DesignContainer

@@ -1,6 +1,5 @@
-#include "shell/KXDesignContainer.h"
+#include "designer/KXDesignContainer.h"
 
-#include "designer/KXDesigner.h"
 #include "document/KXDDesignFileHead.h"
 #include "platform/Exceptions.h"
 #include "platform/LittleEndianReader.h"
@@ -45,11 +44,6 @@ void CheckExtents(const std::vector<TKXPageExtent>& Extents, qint64 RecordsStart
       throw Damaged(QStringLiteral("a page lies outside the file"));
     Pos += Extent.Size;
   }
-}
-
-bool ReadRecord(TKXDesigner& Page, QIODevice& Device, qint64 End, uint16_t Version)
-{
-  return Page.LoadFromKXStream(Device, Version, End) && Device.pos() == End;
 }
 
 } // namespace
@@ -110,21 +104,20 @@ std::vector<TKXPageExtent> ParsePageDirectory(const QByteArray& Directory, int C
   return Extents;
 }
 
-bool Write(QIODevice& Device, const std::vector<TKXDesigner*>& Pages, bool Linked, const QByteArray& VersionText)
+bool Write(QIODevice& Device, int PageCount, bool Linked, const QByteArray& VersionText,
+           const TPageRecordWriter& WritePage)
 {
   TLittleEndianWriter Writer(Device);
   Writer.WriteBytes(Signature.leftJustified(SignatureBytes, ' ') + "\r\n");
   Writer.WriteUInt16(CurrentVersion);
   WriteAnsiString(Writer, VersionText);
-  Writer.WriteUInt32(Linked ? LinkedPageCount : static_cast<uint32_t>(Pages.size()));
+  Writer.WriteUInt32(Linked ? LinkedPageCount : static_cast<uint32_t>(PageCount));
   std::vector<TKXPageExtent> Extents;
   bool Written = true;
-  for (TKXDesigner* Page : Pages) {
+  for (int n = 0; n < PageCount; ++n) {
     const qint64 Start = Device.pos();
-    if (!Page->CurrentMDBFile.isEmpty())
-      Page->UsedDB = true;
     try {
-      Written = Page->SaveToKXStream(Device);
+      Written = WritePage(n, Device);
     } catch (const EKXError&) {
       Written = false;
     }
@@ -169,16 +162,15 @@ TKXContainerHead ReadHead(QIODevice& Device)
 }
 
 bool ReadPages(QIODevice& Device, const TKXContainerHead& Head, const QString& TempDir,
-               const std::function<TKXDesigner*(int PageNo)>& PageFor)
+               const TPageRecordReader& ReadPage)
 {
   for (int n = 0; n < static_cast<int>(Head.Extents.size()); ++n) {
     const TKXPageExtent& Extent = Head.Extents[static_cast<size_t>(n)];
-    TKXDesigner* Page = PageFor(n);
-    if (Page == nullptr || !Device.seek(Extent.Offset))
+    if (!Device.seek(Extent.Offset))
       return false;
-    Page->isVantaMark9 = Head.VantaMark9();
     if (Head.Linked()) {
-      if (!ReadRecord(*Page, Device, Extent.Offset + Extent.Size, Head.Version))
+      const qint64 End = Extent.Offset + Extent.Size;
+      if (!ReadPage(n, Device, End, Head.Version) || Device.pos() != End)
         return false;
       continue;
     }
@@ -187,9 +179,8 @@ bool ReadPages(QIODevice& Device, const TKXContainerHead& Head, const QString& T
     if (Record.size() != Extent.Size || !Copy.open(QIODevice::ReadWrite | QIODevice::Truncate) ||
         Copy.write(Record) != Record.size() || !Copy.seek(0))
       return false;
-    if (!ReadRecord(*Page, Copy, Copy.size(), Head.Version))
+    if (!ReadPage(n, Copy, Copy.size(), Head.Version) || Copy.pos() != Copy.size())
       return false;
-    Page->ClearUndo();
   }
   return true;
 }

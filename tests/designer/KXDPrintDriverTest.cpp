@@ -1,0 +1,117 @@
+#include "PageSupport.h"
+
+#include "designer/KXDPrintDriver.h"
+#include "designer/KXDesignContainer.h"
+#include "document/KXDData.h"
+#include "support/Oracles.h"
+#include "support/PdfWords.h"
+
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int GuestCount = 30;
+constexpr double PointsPerMM = 72 / 25.4;
+
+QString GuestName(int Record)
+{
+  return QStringLiteral("Guest%1").arg(Record, 2, 10, QLatin1Char('0'));
+}
+
+// A data file of the guests' names.
+QString WriteGuests(const QString& Folder)
+{
+  const QString File = Folder + QStringLiteral("/Guests.sqlite");
+  {
+    QSqlDatabase Fill = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("guests"));
+    Fill.setDatabaseName(File);
+    EXPECT_TRUE(Fill.open());
+    QSqlQuery Query(Fill);
+    Query.exec(QStringLiteral("CREATE TABLE Guests (Name VARCHAR(20))"));
+    for (int Record = 1; Record <= GuestCount; ++Record) {
+      Query.prepare(QStringLiteral("INSERT INTO Guests VALUES (?)"));
+      Query.addBindValue(GuestName(Record));
+      Query.exec();
+    }
+    Fill.close();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("guests"));
+  return File;
+}
+
+// A design of three pages on the 2 x 8 stock, each linked to the guests
+// and showing the name Offset mm from its labels' left edge.
+QString WriteDesign(const QString& Folder, const QString& Guests)
+{
+  std::vector<std::unique_ptr<TKXDesigner>> Pages;
+  for (int n = 0; n < 3; ++n) {
+    auto Page = std::make_unique<TKXDesigner>();
+    Page->Tag = n + 1;
+    Page->TempDir = Folder + QLatin1Char('/');
+    Page->DesignerIDX = QStringLiteral("%1").arg(n + 1, 2, 10, QLatin1Char('0'));
+    EXPECT_TRUE(Page->ApplySheetInfo(TwoByEightStock()));
+    Page->SetMixLblNo(1);
+    Page->SetPrinterOrientation(QPageLayout::Portrait);
+    Page->CurrentMDBFile = Guests;
+    Page->CurrentTableName = QStringLiteral("Guests");
+    auto* Name = static_cast<TKXData*>(Page->AdoptObject(std::make_unique<TKXData>(Page->Page())));
+    Name->SetObjectBounds(Page->SheetBox().Left + 2 + 25 * n, Page->SheetBox().Top + 5, 40, 8);
+    Name->SetDataField(QStringLiteral("Name"));
+    Pages.push_back(std::move(Page));
+  }
+  const QString File = Folder + QStringLiteral("/Guests.vt9");
+  QFile Out(File);
+  EXPECT_TRUE(Out.open(QIODevice::WriteOnly));
+  EXPECT_TRUE(DesignContainer::Write(Out, 3, false, QByteArrayLiteral("9.0.0"), [&](int PageNo, QIODevice& Device) {
+    return Pages.at(PageNo)->WriteContainerRecord(Device);
+  }));
+  return File;
+}
+
+} // namespace
+
+// A saved three-page design merges its records to a PDF without any
+// widget: each page prints every guest once, sixteen to a sheet, each
+// name on its own label where its page put it.
+TEST(KXDPrintDriver, ASavedDesignMergesItsRecordsIntoAPdfWithoutAWidget)
+{
+  REQUIRE_PROGRAM("pdftotext", "poppler-utils");
+  QTemporaryDir Temp;
+  const QString Design = WriteDesign(Temp.path(), WriteGuests(Temp.path()));
+  QDir().mkpath(Temp.path() + QStringLiteral("/driver"));
+
+  TKXPrintDriver Driver(Temp.path() + QStringLiteral("/driver/"));
+  ASSERT_EQ(Driver.Open(Design), QString());
+  ASSERT_EQ(Driver.PageCount(), 3);
+  TKXPrintOptions Options;
+  Options.Mode = TKXPrintMode::Data;
+  const QString Pdf = Temp.path() + QStringLiteral("/Guests.pdf");
+  EXPECT_EQ(Driver.PrintToPdf(Pdf, Options), 6);
+
+  const auto Words = PdfWords(Pdf);
+  ASSERT_EQ(Words.size(), 6U);
+  ASSERT_FALSE(Words[0].empty());
+  // The first label's name starts 2 mm into the label at 5 mm from the sheet's edge.
+  EXPECT_NEAR(Words[0][0].XMin, 7 * PointsPerMM, 3 * PointsPerMM);
+  for (int Sheet = 0; Sheet < 6; ++Sheet) {
+    const int First = Sheet % 2 == 0 ? 1 : 17;
+    const int Last = Sheet % 2 == 0 ? 16 : GuestCount;
+    ASSERT_EQ(Words[Sheet].size(), static_cast<size_t>(Last - First + 1)) << Sheet;
+    for (int k = 0; k < Last - First + 1; ++k) {
+      const TPdfWord& Word = Words[Sheet][k];
+      EXPECT_EQ(Word.Text, GuestName(First + k)) << Sheet;
+      // Labels 100 mm wide, two across; each page puts its name 25 mm
+      // further right than the page before.
+      const double Left = Words[0][0].XMin + (25 * (Sheet / 2) + (k % 2) * 100) * PointsPerMM;
+      EXPECT_NEAR(Word.XMin, Left, 1.0) << Word.Text.toStdString();
+    }
+  }
+}
