@@ -20,12 +20,12 @@ constexpr uint16_t LastOld6KvoListVersion = 222;
 
 bool IsMasterObject(const TKXGraphic& Object)
 {
-  return Object.Layer() >= 1 && Object.Layer() <= 10000;
+  return Object.Layer() >= TKXPageModel::MasterLayer && Object.Layer() < TKXPageModel::LabelLayer;
 }
 
 bool IsLabelObject(const TKXGraphic& Object)
 {
-  return Object.Layer() > 10000;
+  return Object.Layer() >= TKXPageModel::LabelLayer;
 }
 
 // Which stored files are read with the version-6 readers.

@@ -79,6 +79,12 @@ public:
   TKXPageModel(const TKXPageModel&) = delete;
   TKXPageModel& operator=(const TKXPageModel&) = delete;
 
+  // Objects of the master layer print on every label; a label's own lie on its layer.
+  static constexpr int MasterLayer = 1;
+  static constexpr int LabelLayer = 10001;
+  // The first byte of a database-linked page record.
+  static constexpr uint8_t DatabaseLinkedKind = 1;
+
   void SetView(TKXPageView* View) { FView = View; }
 
   // The stock the page is designed on, and its link to a data file.
@@ -261,7 +267,7 @@ private:
   TObjectKey FLastKey = 0;
   TGroups FGroups;
   TRulerUnit FRulerUnit = TRulerUnit::ruMM;
-  int FCurrentLayer = 10001;
+  int FCurrentLayer = LabelLayer;
   TDesignType FDesignType = TDesignType::dtKVF;
   bool FModified = false;
   TKXLabelBox FLabelBox;

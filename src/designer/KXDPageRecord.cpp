@@ -9,11 +9,8 @@
 
 namespace {
 
-constexpr uint8_t DatabaseLinkedKind = 1;
 constexpr uint8_t FirstPerLabelKind = 2;
 constexpr uint8_t LastPerLabelKind = 6;
-constexpr int MasterLayer = 1;
-constexpr int LabelLayer = 10001;
 
 // Copies a label entry's bytes to the label's file; the file is replaced
 // only when it was written whole.

@@ -50,6 +50,8 @@ TKXPageModel& TKXPrintDriver::Page(int PageNo) const
 
 QString TKXPrintDriver::Open(const QString& DesignFile)
 {
+  FPages.clear();
+  FRecords.clear();
   QFile File(DesignFile);
   if (!File.open(QIODevice::ReadOnly))
     return File.errorString();

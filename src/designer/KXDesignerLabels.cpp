@@ -12,13 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace {
-
-constexpr int MasterLayer = 1;
-constexpr int LabelLayer = 10001;
-
-} // namespace
-
 void ReportUnwrittenLabelFile(QWidget* Owner, const QString& FileName)
 {
   ErrorBoxOwned(Owner, QStringLiteral("The label file '%1' cannot be written. The labels are left as they were.")
@@ -85,7 +78,7 @@ void TKXDesigner::CurrentLabelFromTempClipFile(bool isDelete, bool isMasterInclu
              QFileInfo::exists(LabelTempFileName(LabelNo));
     };
     const auto ReadLabelLayer = [this](const QString& FileName) {
-      SetCurrentLayer(LabelLayer);
+      SetCurrentLayer(TKXPageModel::LabelLayer);
       if (StreamContext.DesignStreamVersion < 300)
         Load6FromClipFile(FileName, false);
       else
@@ -93,7 +86,7 @@ void TKXDesigner::CurrentLabelFromTempClipFile(bool isDelete, bool isMasterInclu
     };
     if (CurrentLabel == 0 || isMasterInclude) {
       if (Flagged(0)) {
-        SetCurrentLayer(MasterLayer);
+        SetCurrentLayer(TKXPageModel::MasterLayer);
         LoadFromClipFile(LabelTempFileName(0), false);
       }
     }

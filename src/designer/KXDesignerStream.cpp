@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr uint8_t DatabaseLinkedKind = 1;
 constexpr uint16_t CurrentStreamVersion = 430;
 
 // Runs the reading and selects what it read, also when it fails.
@@ -141,7 +140,7 @@ bool TKXDesigner::SaveToClipFile(const QString& FileName)
 QString TKXDesigner::SaveToKXStream_KVN(QIODevice& Stream)
 {
   TLittleEndianWriter Writer(Stream);
-  Writer.WriteByte(DatabaseLinkedKind);
+  Writer.WriteByte(TKXPageModel::DatabaseLinkedKind);
   WriteSheetHeader(Writer, Page());
   TKXObjectStream(Page()).SaveAllObjectToStream(Writer);
   SetModified(false);

@@ -115,3 +115,26 @@ TEST(KXDPrintDriver, ASavedDesignMergesItsRecordsIntoAPdfWithoutAWidget)
     }
   }
 }
+
+// A design file cut short or a data file gone gives a reason, never a print.
+TEST(KXDPrintDriver, ADamagedDesignOrAMissingDataFileIsRefusedWithAReason)
+{
+  QTemporaryDir Temp;
+  const QString Guests = WriteGuests(Temp.path());
+  const QString Design = WriteDesign(Temp.path(), Guests);
+  QDir().mkpath(Temp.path() + QStringLiteral("/driver"));
+  TKXPrintDriver Driver(Temp.path() + QStringLiteral("/driver/"));
+
+  QFile Whole(Design);
+  ASSERT_TRUE(Whole.open(QIODevice::ReadOnly));
+  const QByteArray Bytes = Whole.readAll();
+  const QString Cut = Temp.path() + QStringLiteral("/Cut.vt9");
+  QFile Short(Cut);
+  ASSERT_TRUE(Short.open(QIODevice::WriteOnly));
+  Short.write(Bytes.left(Bytes.size() / 2));
+  Short.close();
+  EXPECT_FALSE(Driver.Open(Cut).isEmpty());
+
+  ASSERT_TRUE(QFile::remove(Guests));
+  EXPECT_FALSE(Driver.Open(Design).isEmpty());
+}
