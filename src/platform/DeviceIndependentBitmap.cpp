@@ -113,6 +113,20 @@ QImage PremultipliedRows(QByteArrayView Bytes, qint64 PixelOffset, const TDibLay
   return Image;
 }
 
+// A bitmap whose pixels name colours past its colour table is decoded with
+// the short table, and drawing it would read past the table's end: the
+// missing colours are black.
+QImage WithWholeColourTable(QImage Image)
+{
+  const int Needed = Image.format() == QImage::Format_Indexed8 ? 256 : Image.depth() == 1 ? 2 : 0;
+  if (Image.colorCount() < Needed) {
+    QList<QRgb> Table = Image.colorTable();
+    Table.resize(Needed, qRgb(0, 0, 0));
+    Image.setColorTable(Table);
+  }
+  return Image;
+}
+
 } // namespace
 
 QImage DecodeDeviceIndependentBitmap(QByteArrayView Bytes, qint64 MaxPixels, TDibAlpha Alpha)
@@ -143,7 +157,7 @@ QImage DecodeDeviceIndependentBitmap(QByteArrayView Bytes, qint64 MaxPixels, TDi
   qToLittleEndian<quint32>(quint32(FileHeaderBytes + Bytes.size()), File.data() + 2);
   qToLittleEndian<quint32>(quint32(FileHeaderBytes + PixelOffset), File.data() + 10);
   File.append(Bytes.data(), Bytes.size());
-  return QImage::fromData(File, "BMP");
+  return WithWholeColourTable(QImage::fromData(File, "BMP"));
 }
 
 QImage DecodeMonochromeBitmap(QByteArrayView Bytes, qint64 MaxPixels)

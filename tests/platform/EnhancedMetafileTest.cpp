@@ -1,3 +1,4 @@
+#include "platform/DeviceIndependentBitmap.h"
 #include "platform/MetafilePlayer.h"
 #include "platform/PictureLoader.h"
 #include "support/EmfFiles.h"
@@ -930,3 +931,31 @@ TEST(EnhancedMetafile, HeadersThatCannotBeUsedGiveTheLoadersMessage)
 }
 
 } // namespace
+
+// An 8-bit bitmap whose pixels name colours past its two-colour table
+// decodes with the missing colours black, and draws stretched without
+// reading past the table.
+TEST(DeviceIndependentBitmapTest, PixelsPastTheColourTableAreBlack)
+{
+  QByteArray Bytes;
+  for (const qint64 Value : {40LL, 8LL, -8LL})
+    PutInt(Bytes, Value);
+  WmfFiles::PutWord(Bytes, 1);
+  WmfFiles::PutWord(Bytes, 8);
+  for (const qint64 Value : {0LL, 0LL, 0LL, 0LL, 2LL, 0LL})
+    PutInt(Bytes, Value);
+  Bytes.append(QByteArray::fromHex("0000ff00"
+                                   "00ff0000"));
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x)
+      Bytes.append(char(x < 4 ? y % 2 : 200));
+  const QImage Decoded = DecodeDeviceIndependentBitmap(Bytes, 1 << 20);
+  ASSERT_FALSE(Decoded.isNull());
+  EXPECT_EQ(Decoded.pixel(0, 0), qRgb(255, 0, 0));
+  EXPECT_EQ(Decoded.pixel(0, 1), qRgb(0, 255, 0));
+  EXPECT_EQ(Decoded.pixel(7, 7), qRgb(0, 0, 0));
+  QImage Page(64, 64, QImage::Format_ARGB32);
+  Page.fill(Qt::white);
+  QPainter(&Page).drawImage(QRectF(0, 0, 56, 56), Decoded, QRectF(0, 0, 8, 8));
+  EXPECT_EQ(Page.pixel(50, 50), qRgb(0, 0, 0));
+}
