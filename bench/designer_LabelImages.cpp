@@ -17,7 +17,7 @@ struct TThirtyLabels {
   {
     Page.SetPixelsPerInch(96);
     Page.resize(900, 700);
-    Page.Tag = 1;
+    Page.Page().Tag = 1;
     TKXSheetInfo Info;
     Info.LabelName = QStringLiteral("30 up");
     Info.SheetWidth = 215.9L;
@@ -31,7 +31,7 @@ struct TThirtyLabels {
     Page.SetMixLblNo(1);
     Page.Sheet().SetVisible(true);
     Page.SetPrinterOrientation(QPageLayout::Portrait);
-    Page.TempDir = Temp.path() + QLatin1Char('/');
+    Page.Page().TempDir = Temp.path() + QLatin1Char('/');
     Page.CreateLabelImage = true;
     Page.SetPreviewLabelSheetSize(177, 253);
     for (int Label = 30; Label >= 1; --Label) {
@@ -44,7 +44,7 @@ struct TThirtyLabels {
       QFile File(Page.LabelTempFileName(Label));
       if (File.open(QIODevice::WriteOnly))
         Page.SaveAllObjectToStream(File);
-      Page.Labels[static_cast<size_t>(Label)] = true;
+      Page.Page().Labels[static_cast<size_t>(Label)] = true;
     }
   }
 

@@ -20,9 +20,9 @@ struct TFilledPage {
 
   TFilledPage()
   {
-    Designer.TempDir = Temp.path() + "/";
-    Designer.DesignerIDX = "01";
-    Designer.Tag = 1;
+    Designer.Page().TempDir = Temp.path() + "/";
+    Designer.Page().DesignerIDX = "01";
+    Designer.Page().Tag = 1;
     Designer.ApplySheetInfo(AddressStock());
     Designer.Sheet().SetVisible(true);
     Strip.SetDesigner(&Designer);

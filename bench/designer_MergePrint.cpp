@@ -73,7 +73,7 @@ struct TMailingPage {
 
   explicit TMailingPage(TMailingRecords& Records)
   {
-    Designer.Tag = 1;
+    Designer.Page().Tag = 1;
     Designer.ApplySheetInfo(AddressStock());
     // The label outline takes the stock's label size, so the walk steps a
     // whole label from one to the next.

@@ -15,7 +15,7 @@ std::unique_ptr<TKXDesigner> MakePage(int Zoom)
   auto Designer = std::make_unique<TKXDesigner>();
   Designer->SetPixelsPerInch(96);
   Designer->resize(1280, 900);
-  Designer->Tag = 1;
+  Designer->Page().Tag = 1;
   TKXSheetInfo Info;
   Info.LabelName = "A4";
   Info.SheetWidth = 210;

@@ -32,7 +32,7 @@ TKXFieldPlacing::TKXFieldPlacing(QWidget* Parent)
   lstAllField->setObjectName(QStringLiteral("lstAllField"));
   DesignerField->setObjectName(QStringLiteral("DesignerField"));
   // Numbered like a page, so that the surface takes a stock's size and orientation.
-  DesignerField->Tag = 1;
+  DesignerField->Page().Tag = 1;
   DesignerField->SetSingleDrawMode(true);
   DesignerField->SetDrawObjectType(TObjectType::otNone);
   DesignerField->Sheet().SetVisible(false);
@@ -62,7 +62,7 @@ TKXFieldPlacing::TKXFieldPlacing(QWidget* Parent)
     RemoveFieldObjects(true);
     UpdateButtons();
   });
-  DesignerField->AfterSelectedChange = [this](TKXDesigner*, const std::vector<TObjectOrGroup>& Selected, int) {
+  DesignerField->Events().AfterSelectedChange = [this](TKXDesigner*, const std::vector<TObjectOrGroup>& Selected, int) {
     btnDeleteOne->setEnabled(!Selected.empty());
   };
   btnDeleteOne->setEnabled(false);
@@ -146,7 +146,7 @@ bool TKXFieldPlacing::RemoveFieldObjects(bool All)
     DesignerField->SelectAll();
   if (DesignerField->SelectedObjects().empty())
     return false;
-  if (!DesignerField->PropertyEditing) {
+  if (!DesignerField->PropertyEditing()) {
     for (TKXGraphic* Object : DesignerField->AllSelectedObjects())
       if (const auto* Field = dynamic_cast<const TKXData*>(Object))
         lstAllField->addItem(Field->DataField());

@@ -4,8 +4,8 @@
 
 void CopyStock(const TKXDesigner& From, TKXDesigner& To)
 {
-  To.ApplySheetInfo(From.SheetInfo);
-  To.SheetInfo.FirstLabelPos = QPoint(0, 0);
+  To.ApplySheetInfo(From.Page().Stock().SheetInfo);
+  To.Page().Stock().SheetInfo.FirstLabelPos = QPoint(0, 0);
   To.Sheet().SetStyle(From.Sheet().Style());
   To.Sheet().SetVisible(From.Sheet().Visible());
   To.Sheet().SetBrush(From.Sheet().Brush());

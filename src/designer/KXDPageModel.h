@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QImage>
 #include <QPainterPath>
+#include <QStringList>
 
 #include <cstdint>
 #include <memory>
@@ -210,6 +211,32 @@ public:
   bool isVantaMark9 = false;
   // The kind a page record read into this page takes; none keeps the record's own.
   TDesignType ConvertDesignType = TDesignType::dtNone;
+  // The page was read from a version-5 or version-6 design file.
+  bool isOldKvnFile = false;
+  bool isOld6KvnFile = false;
+  // The version of the version-6 file the page was converted from; reading
+  // never takes it for the version of another stream.
+  uint16_t SourceStreamVersion = 0;
+  // The kind of file a version-6 file converted into the page had.
+  TDesignFileType OrgOpenType = TDesignFileType::dftNone;
+  // The folder of the stock pictures.
+  QString ImageDir;
+  // The open design's file name without its folder: packaged pictures lie
+  // below its name in TempDir.
+  QString mstrCurOpenFileVT9;
+  // The page's number in its design, from 1.
+  int Tag = 0;
+  // A label copied on another page is being pasted here: mstrCopyPath, inside
+  // the temp folder, joins the reloaded label's objects.
+  bool mbIsCopy = false;
+  bool mbIsPaste = false;
+  int mnOldPage = 0;
+  QString mstrCopyPath;
+  // A merge's sheet plan where copies follow one another ("sheet=copies|record"
+  // lines and "Last="), and the labels of the whole run; left by the print
+  // window's latest recording of the page.
+  QStringList RepeatBySheet;
+  int mnAllCnt = 0;
   // Empties the page for a page to be read: no objects, no label content,
   // label 1 on the label layer, no mixed shapes.
   void ClearPage();

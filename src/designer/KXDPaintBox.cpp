@@ -74,7 +74,7 @@ void TKXPaintBox::GuideLines(QPainter& Canvas) const
 void TKXPaintBox::StretchPicture(QPainter& Canvas, const QString& FileName) const
 {
   TKXSheet& Sheet = FDesigner->Sheet();
-  const QImage& Picture = Sheet.CachedPicture(ConfinedPicturePath(FDesigner->ImageDir, FileName));
+  const QImage& Picture = Sheet.CachedPicture(ConfinedPicturePath(FDesigner->Page().ImageDir, FileName));
   if (Picture.isNull())
     Canvas.fillRect(ClientRect(), TColorToQColor(Sheet.Brush().Color));
   else
@@ -93,8 +93,7 @@ void TKXPaintBox::Paint(QPainter& Canvas)
     switch (Sheet.Style()) {
     case TKXSheetStyle::stRectangle:
       ShadowAndFill(Canvas);
-      if (FDesigner->ProgramName != "VantaSwift")
-        GuideLines(Canvas);
+      GuideLines(Canvas);
       break;
     case TKXSheetStyle::stEllipse:
       ShadowAndFill(Canvas);
@@ -106,9 +105,9 @@ void TKXPaintBox::Paint(QPainter& Canvas)
         Canvas.drawImage(ClientRect(), *Picture);
       else
         Canvas.fillRect(ClientRect(), TColorToQColor(Sheet.Brush().Color));
-      const QString EachName = ListItem(FDesigner->SheetInfo.imageNames, FDesigner->CurrentLabel);
+      const QString EachName = ListItem(FDesigner->Page().Stock().SheetInfo.imageNames, FDesigner->Page().CurrentLabel);
       if (!EachName.isEmpty()) {
-        const QImage& Each = Sheet.CachedPicture(ConfinedPicturePath(FDesigner->ImageDir, EachName));
+        const QImage& Each = Sheet.CachedPicture(ConfinedPicturePath(FDesigner->Page().ImageDir, EachName));
         if (!Each.isNull())
           Canvas.drawImage(ClientRect(), Each);
       }
@@ -126,7 +125,8 @@ void TKXPaintBox::Paint(QPainter& Canvas)
       break;
     case 3:
       Canvas.setClipPath(FDesigner->ClipRgn());
-      StretchPicture(Canvas, ListItem(FDesigner->SheetInfo.MixLBLInfo.ImageName, FDesigner->CurrentLabel));
+      StretchPicture(
+          Canvas, ListItem(FDesigner->Page().Stock().SheetInfo.MixLBLInfo.ImageName, FDesigner->Page().CurrentLabel));
       break;
     default:
       break;

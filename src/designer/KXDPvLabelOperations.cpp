@@ -33,9 +33,9 @@ bool TKXPvLabel::AskOverwrite(int Text) const
 
 void TKXPvLabel::SelectLabel(int LabelNo)
 {
-  if (!FDesigner || (LabelNo == FDesigner->CurrentLabel && FDesigner->CurrentLayer() == 10001))
+  if (!FDesigner || (LabelNo == FDesigner->Page().CurrentLabel && FDesigner->CurrentLayer() == 10001))
     return;
-  FDesigner->StreamContext.DesignStreamVersion = CurrentVersion;
+  FDesigner->Page().StreamContext.DesignStreamVersion = CurrentVersion;
   if (!FDesigner->CurrentLabelToTempClipFile())
     return;
   FollowToLabel(LabelNo);
@@ -45,25 +45,25 @@ void TKXPvLabel::SelectLabel(int LabelNo)
 
 void TKXPvLabel::SelectCommonLabel()
 {
-  if (!FDesigner || (FDesigner->CurrentLabel == 0 && FDesigner->CurrentLayer() == 1))
+  if (!FDesigner || (FDesigner->Page().CurrentLabel == 0 && FDesigner->CurrentLayer() == 1))
     return;
   FireLabelChange(0);
-  FDesigner->StreamContext.DesignStreamVersion = CurrentVersion;
+  FDesigner->Page().StreamContext.DesignStreamVersion = CurrentVersion;
   if (!FDesigner->CurrentLabelToTempClipFile())
     return;
-  FDesigner->CurrentLabel = 0;
+  FDesigner->Page().CurrentLabel = 0;
   FDesigner->SetCurrentLayer(1);
-  FDesigner->CurrentLabelFromTempClipFile(true, FDesigner->IncludeMaster);
+  FDesigner->CurrentLabelFromTempClipFile(true, FDesigner->Page().IncludeMaster);
   update();
 }
 
 void TKXPvLabel::FollowToLabel(int P)
 {
-  FDesigner->CurrentLabel = P;
+  FDesigner->Page().CurrentLabel = P;
   FDesigner->SetCurrentLayer(10001);
   if (FSheetInfo.MixLBLCnt > 0)
     FDesigner->SetMixLblNo(P);
-  FDesigner->CurrentLabelFromTempClipFile(true, FDesigner->IncludeMaster);
+  FDesigner->CurrentLabelFromTempClipFile(true, FDesigner->Page().IncludeMaster);
   // The label's own objects come in placed on its outline; the shift the new
   // outline asked of the objects it replaced must not move them later.
   FDesigner->Sheet().ObjX = 0;
@@ -72,7 +72,7 @@ void TKXPvLabel::FollowToLabel(int P)
 
 void TKXPvLabel::ReloadCurrentLabel()
 {
-  FDesigner->CurrentLabelFromTempClipFile(true, FDesigner->IncludeMaster);
+  FDesigner->CurrentLabelFromTempClipFile(true, FDesigner->Page().IncludeMaster);
   SyncFromDesigner();
 }
 
@@ -117,12 +117,12 @@ void TKXPvLabel::DropLabel(int S, int P, bool isCopy)
     update();
     return;
   }
-  FDesigner->StreamContext.DesignStreamVersion = CurrentVersion;
+  FDesigner->Page().StreamContext.DesignStreamVersion = CurrentVersion;
   // The files must hold what the surface shows before they are copied or
   // moved; the surface is then rebuilt from them.
   if (!FDesigner->CurrentLabelToTempClipFile())
     return;
-  const int Current = FDesigner->CurrentLabel;
+  const int Current = FDesigner->Page().CurrentLabel;
   std::set<int> Touched;
   bool Moved = false;
   if (FSheetInfo.MixLBLCnt > 0 || !MultiSelectedCheck()) {
@@ -180,14 +180,14 @@ void TKXPvLabel::Paste()
   const int T = fRightClickedLabelNo;
   if (!FDesigner || T < 1)
     return;
-  FDesigner->mbIsCopy = false;
+  FDesigner->Page().mbIsCopy = false;
   const bool OtherPage = fbJustCopy;
   // A label from another page arrives through the reload of the label it goes to.
-  if (OtherPage && FDesigner->CurrentLabel != T)
+  if (OtherPage && FDesigner->Page().CurrentLabel != T)
     SelectLabel(T);
   // The files must hold what the surface shows before they are copied, moved or read back.
   if ((!HasContent(T) || AskOverwrite(OverwriteLabelText)) && FDesigner->CurrentLabelToTempClipFile()) {
-    const int Current = FDesigner->CurrentLabel;
+    const int Current = FDesigner->Page().CurrentLabel;
     std::set<int> Touched{T};
     if (fCutLabelNo == -1 && fCopyLabelNo != -1) {
       if (fbMultiCopy && MultiCopyCutCheck())
@@ -205,19 +205,19 @@ void TKXPvLabel::Paste()
       fCopyLabelNo = T;
     }
     if (OtherPage) {
-      FDesigner->mbIsPaste = true;
-      FDesigner->mbIsCopy = true;
-      FDesigner->mnOldPage = mnOldPageNo;
-      FDesigner->mstrCopyPath = mstrLabelCopyPath;
-      FDesigner->Labels[static_cast<size_t>(T)] = false;
+      FDesigner->Page().mbIsPaste = true;
+      FDesigner->Page().mbIsCopy = true;
+      FDesigner->Page().mnOldPage = mnOldPageNo;
+      FDesigner->Page().mstrCopyPath = mstrLabelCopyPath;
+      FDesigner->Page().Labels[static_cast<size_t>(T)] = false;
     }
     if (Touched.contains(Current))
       ReloadCurrentLabel();
   }
-  if (OtherPage && FDesigner->CurrentLabel == T)
+  if (OtherPage && FDesigner->Page().CurrentLabel == T)
     FDesigner->CurrentLabelToTempClipFile();
-  FDesigner->mbIsPaste = false;
-  FDesigner->mbIsCopy = false;
+  FDesigner->Page().mbIsPaste = false;
+  FDesigner->Page().mbIsCopy = false;
   update();
 }
 
@@ -230,7 +230,7 @@ void TKXPvLabel::ApplyAll(bool Ask)
 {
   if (!FDesigner)
     return;
-  fRightClickedLabelNo = FDesigner->CurrentLabel;
+  fRightClickedLabelNo = FDesigner->Page().CurrentLabel;
   Copy();
   CopySourceToAllLabels(Ask);
 }
@@ -250,12 +250,12 @@ void TKXPvLabel::CopySourceToAllLabels(bool Ask)
   }
   if (Source < 1)
     return;
-  FDesigner->StreamContext.DesignStreamVersion = CurrentVersion;
+  FDesigner->Page().StreamContext.DesignStreamVersion = CurrentVersion;
   if (!FDesigner->CurrentLabelToTempClipFile())
     return;
   // Labels only: the master layer keeps its own objects, which would
   // otherwise print twice on every label.
-  const int Current = FDesigner->CurrentLabel;
+  const int Current = FDesigner->Page().CurrentLabel;
   std::vector<int> Replaced;
   for (int Target = 1; Target <= N; ++Target)
     if (Target != Source)
@@ -303,8 +303,8 @@ void TKXPvLabel::Delete()
   if (!FDesigner->CurrentLabelToTempClipFile())
     return;
   const auto Clear = [this](int Label) {
-    if (Label >= 1 && Label < static_cast<int>(FDesigner->Labels.size()))
-      FDesigner->Labels[static_cast<size_t>(Label)] = false;
+    if (Label >= 1 && Label < static_cast<int>(FDesigner->Page().Labels.size()))
+      FDesigner->Page().Labels[static_cast<size_t>(Label)] = false;
   };
   if (!MultiSelectedCheck()) {
     Clear(fRightClickedLabelNo);
@@ -315,7 +315,7 @@ void TKXPvLabel::Delete()
     ClearMultiSelected(1);
   }
   FDesigner->SetModified(true);
-  if (!FDesigner->Labels[static_cast<size_t>(FDesigner->CurrentLabel)])
+  if (!FDesigner->Page().Labels[static_cast<size_t>(FDesigner->Page().CurrentLabel)])
     ReloadCurrentLabel();
   update();
 }
@@ -383,8 +383,8 @@ void TKXPvLabel::mouseReleaseEvent(QMouseEvent* Event)
       mbarySelects[static_cast<size_t>(P - 1)] = true;
     SelectLabel(P);
   } else if (Marked && (Event->modifiers() & Qt::ShiftModifier)) {
-    const int From = std::max(1, std::min(FDesigner->CurrentLabel, P));
-    const int To = std::max(FDesigner->CurrentLabel, P);
+    const int From = std::max(1, std::min(FDesigner->Page().CurrentLabel, P));
+    const int To = std::max(FDesigner->Page().CurrentLabel, P);
     for (int Label = From; Label <= To && Label <= static_cast<int>(mbarySelects.size()); ++Label)
       mbarySelects[static_cast<size_t>(Label - 1)] = true;
     SelectLabel(P);

@@ -21,16 +21,7 @@
 #include <algorithm>
 
 TKXDesigner::TKXDesigner(QWidget* Parent)
-    : QAbstractScrollArea(Parent), FPage(std::make_unique<TKXPageModel>()), ConvertDesignType(FPage->ConvertDesignType),
-      StreamContext(FPage->StreamContext), DesignFileType(FPage->DesignFileType), SheetInfo(FPage->Stock().SheetInfo),
-      TempDir(FPage->TempDir), DesignerIDX(FPage->DesignerIDX), CurrentLabel(FPage->CurrentLabel),
-      IncludeMaster(FPage->IncludeMaster), Labels(FPage->Labels), CurrentDataMode(FPage->DataLink().CurrentDataMode),
-      CurrentMDBFile(FPage->DataLink().CurrentMDBFile), CurrentSelectMode(FPage->DataLink().CurrentSelectMode),
-      CurrentGroupID(FPage->DataLink().CurrentGroupID), CurrentIndexField(FPage->DataLink().CurrentIndexField),
-      CurrentTableName(FPage->DataLink().CurrentTableName), UsedDB(FPage->DataLink().UsedDB),
-      isVantaMark9(FPage->isVantaMark9), TopMargin(FPage->Stock().TopMargin), LeftMargin(FPage->Stock().LeftMargin),
-      LabelOutlineColor(FPage->Stock().OutlineColor), LabelOutlineWidth(FPage->Stock().OutlineWidth),
-      FPixelsPerInch(ScreenPixelsPerInch())
+    : QAbstractScrollArea(Parent), FPage(std::make_unique<TKXPageModel>()), FPixelsPerInch(ScreenPixelsPerInch())
 {
   FPage->SetView(this);
   setFrameStyle(QFrame::NoFrame);
@@ -270,10 +261,10 @@ void TKXDesigner::SetColor(TColor Value)
 void TKXDesigner::ModifiedChanged()
 {
   // Every edit marks the page modified; the strip's picture of the label follows it.
-  if (Modified() && !FbFileLoad)
+  if (Modified() && !FFileLoad)
     CurrentLabelToLabelImage();
-  if (ChangeModified)
-    ChangeModified(this);
+  if (FEvents.ChangeModified)
+    FEvents.ChangeModified(this);
 }
 
 void TKXDesigner::SetMousePosition(int x, int y)
@@ -282,9 +273,10 @@ void TKXDesigner::SetMousePosition(int x, int y)
     FTopRuler->SetMousePosition(x);
   if (FLeftRuler)
     FLeftRuler->SetMousePosition(y);
-  if (SetRulerPosition) {
+  if (FEvents.SetRulerPosition) {
     const long double Ppi = ZoomedPpi(FPixelsPerInch, FZoom);
-    SetRulerPosition(this, PixelsToMM(x + HorzScrollPosition(), Ppi), PixelsToMM(y + VertScrollPosition(), Ppi));
+    FEvents.SetRulerPosition(this, PixelsToMM(x + HorzScrollPosition(), Ppi),
+                             PixelsToMM(y + VertScrollPosition(), Ppi));
   }
 }
 
@@ -306,12 +298,12 @@ void TKXDesigner::InvalidateRect(const TRect& R)
 
 int TKXDesigner::ClientWidthForCentring() const
 {
-  return mnSetWidth != 0 ? mnSetWidth : width();
+  return FCentringSize.isEmpty() ? width() : FCentringSize.width();
 }
 
 int TKXDesigner::ClientHeightForCentring() const
 {
-  return mnSetHeight != 0 ? mnSetHeight : height();
+  return FCentringSize.isEmpty() ? height() : FCentringSize.height();
 }
 
 void TKXDesigner::UpdateScrollRange()
@@ -363,8 +355,8 @@ void TKXDesigner::resizeEvent(QResizeEvent* Event)
 {
   QAbstractScrollArea::resizeEvent(Event);
   UpdateScrollRange();
-  if (OnResize)
-    OnResize(this);
+  if (FEvents.OnResize)
+    FEvents.OnResize(this);
 }
 
 void TKXDesigner::wheelEvent(QWheelEvent* Event)
@@ -373,8 +365,8 @@ void TKXDesigner::wheelEvent(QWheelEvent* Event)
   const QPoint Delta = Event->angleDelta();
   const int Steps = (Delta.y() != 0 ? Delta.y() : Delta.x()) / 120;
   if (Event->modifiers().testFlag(Qt::ControlModifier)) {
-    if (OnZoomWheel && Steps != 0)
-      OnZoomWheel(this, Steps);
+    if (FEvents.OnZoomWheel && Steps != 0)
+      FEvents.OnZoomWheel(this, Steps);
     Event->accept();
     return;
   }
@@ -464,7 +456,7 @@ void TKXDesigner::dropEvent(QDropEvent* Event)
     return;
   // Only the first file of a drop is taken, with its whole path.
   const QString FileName = Urls.first().toLocalFile();
-  if (OnDropFiles)
-    OnDropFiles(this, FileName);
+  if (FEvents.OnDropFiles)
+    FEvents.OnDropFiles(this, FileName);
   Event->acceptProposedAction();
 }

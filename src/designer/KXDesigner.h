@@ -38,6 +38,35 @@ class TKXPPreview;
 
 enum class TButtonState : uint8_t { bsLeft, bsRight, bsNone };
 
+class TKXDesigner;
+
+// What a design surface tells its host.
+struct TKXDesignerEvents {
+  std::function<void(TKXDesigner*)> ChangeModified;
+  std::function<void(TKXDesigner*)> OnResize;
+  std::function<void(TKXDesigner*, const std::vector<TObjectOrGroup>&, int)> AfterSelectedChange;
+  std::function<void(TKXDesigner*, long double, long double)> SetRulerPosition;
+  std::function<void(TKXDesigner*, const QString&)> OnDropFiles;
+  std::function<void(TKXDesigner*, TObjectType)> AfterDrawObjectTypeChange;
+  // Ctrl with the wheel: Steps notches away from the user (positive) or towards.
+  std::function<void(TKXDesigner*, int Steps)> OnZoomWheel;
+  std::function<void(TKXDesigner*, const TKXUndoSteps&, int)> AfterUndoInfoChange;
+  std::function<void(TKXDesigner*)> ChangeClipboard;
+  // A current design container named to LoadFromFile is read by the host.
+  std::function<bool(const QString&)> LoadFromQuorvelFile;
+  std::function<void(TKXDesigner*)> AfterLoadFromFile;
+};
+
+// A run making copies of data pictures.
+struct TKXImageCopyRun {
+  // The page was opened straight from the command line: copies report in
+  // the main window's panel, whose Stop sets mbProgPanelAbort.
+  bool IsDirectOpen = false;
+  bool mbProgPanelAbort = false;
+  // Copies are being made: the data-picture tool takes no clicks meanwhile.
+  bool IsImageDataEx = false;
+};
+
 // The editing surface of one page of a design: it shows the current label's
 // outline centred in the visible area, views the page's model, paints its
 // objects' ink in z-order with the selection on top, and routes mouse and
@@ -129,10 +158,10 @@ public:
   void SetMousePosition(int x, int y);
 
   // Derived label geometry of SheetInfo (mm).
-  long double LabelWidth() const { return LabelWidthOf(SheetInfo); }
-  long double LabelHeight() const { return LabelHeightOf(SheetInfo); }
-  long double LabelLeft() const { return (SheetInfo.SheetWidth - LabelWidth()) / 2; }
-  long double LabelTop() const { return (SheetInfo.SheetHeight - LabelHeight()) / 2; }
+  long double LabelWidth() const { return LabelWidthOf(FPage->Stock().SheetInfo); }
+  long double LabelHeight() const { return LabelHeightOf(FPage->Stock().SheetInfo); }
+  long double LabelLeft() const { return (FPage->Stock().SheetInfo.SheetWidth - LabelWidth()) / 2; }
+  long double LabelTop() const { return (FPage->Stock().SheetInfo.SheetHeight - LabelHeight()) / 2; }
   // Takes a stock for the page; a stock without labels is refused with a message.
   bool ApplySheetInfo(const TKXSheetInfo& Info);
   int MixLblNo() const { return FPage->Stock().MixLblNo; }
@@ -246,17 +275,14 @@ public:
   void AddUndoProperty(const std::vector<TKXGraphic*>* Objects, int Tag);
   void Undo();
   void ClearUndo();
-  std::function<void(TKXDesigner*, const TKXUndoSteps&, int)> AfterUndoInfoChange;
 
   // The clipboard: an object list stream the host shares among its pages
   // (the page keeps one of its own while it is given none).
   QBuffer* KXMS = nullptr;
-  bool isPaste = false;
   void CopyToClipboard();
   void CopyToClipboardAll();
   void CutToClipboard();
   void PasteFromClipboard(bool isSelect);
-  std::function<void(TKXDesigner*)> ChangeClipboard;
 
   // Per-label storage: each label's own objects and the master layer's live
   // in files of the temp folder while the surface holds one label.
@@ -294,13 +320,6 @@ public:
   // Progress shows in the main window's panel when IsDirectOpen, where Stop
   // ends the run at the next record, else in a progress window.
   void CreateTempImageData(bool AbOneObj, TKXGraphic* AftOBJ) override;
-  // A label copied on another page is being pasted here: mstrCopyPath, inside
-  // the temp folder, joins the reloaded label's objects.
-  bool mbIsCopy = false;
-  bool mbIsPaste = false;
-  int mnOldPage = 0;
-  QString mstrCopyPath;
-  bool FbFileLoad = false;
 
   // Label images: a picture of each label with content at the strip's scale,
   // the current label's from the page, the others from their files.
@@ -352,8 +371,6 @@ public:
   // form when UsedDB is set and the per-label form otherwise. A stream or a
   // label file that fails raises EKXError, the bytes written so far staying.
   bool SaveToKXStream(QIODevice& Stream);
-  // The kind a page record read into this page takes; none keeps the record's own.
-  TDesignType& ConvertDesignType;
   // Reads one page record that ends at the absolute position End of Stream,
   // written at version wVer: kind 1 the database-linked form, kinds 2 to 6
   // the per-label form whose label entries go to the label files. False
@@ -374,90 +391,24 @@ public:
   bool LoadFromFile(const QString& FileName);
   bool ConvertOld6VersionKvnFile(const QString& FileName);
   bool ConvertOldVersionKvnFile(const QString& FileName);
-  std::function<bool(const QString&)> LoadFromQuorvelFile;
-  std::function<void(TKXDesigner*)> AfterLoadFromFile;
-  // The page was read from a version-5 or version-6 design file.
-  bool isOldKvnFile = false;
-  bool isOld6KvnFile = false;
   // The version words in effect for the page's next read of the current
   // label's lists, or of label LabelNo's.
-  TObjectListSettings StreamSettings() const { return LabelStreamSettings(CurrentLabel); }
+  TObjectListSettings StreamSettings() const { return LabelStreamSettings(FPage->CurrentLabel); }
   TObjectListSettings LabelStreamSettings(int LabelNo) const;
-  TDesignStreamContext& StreamContext;
-  // The version of the version-6 file the page was converted from; reading
-  // never takes it for the version of another stream.
-  uint16_t SourceStreamVersion = 0;
-  // The kind of file the page came from (dftKVO: a .kvo label file, whose
-  // version-6 lists number their kinds the old way), and the kind it had
-  // when a version-6 file was converted into it.
-  TDesignFileType& DesignFileType;
-  TDesignFileType FOrgOpenType = TDesignFileType::dftNone;
 
   // Renders the surface's client area as it shows on screen.
   void PaintClientArea(QPainter& Painter, const QRect& Area);
 
-  // The page's label stock and its state, the page's own (public as the
-  // rest of the system reads and writes them directly).
-  TKXSheetInfo& SheetInfo;
-  QString ImageDir;
-  QString& TempDir;
-  // The open design's file name without its folder: packaged pictures lie
-  // below its name in TempDir.
-  QString mstrCurOpenFileVT9;
-  // The page was opened straight from the command line: copies report in
-  // the main window's panel, whose Stop sets mbProgPanelAbort.
-  bool IsDirectOpen = false;
-  bool mbProgPanelAbort = false;
-  // Copies are being made: the data-picture tool takes no clicks meanwhile.
-  bool IsImageDataEx = false;
-  QString ClipArtDir;
-  QString CClipArtDir;
-  QString& DesignerIDX;
-  QString ProgramName;
-  int& CurrentLabel;
-  bool& IncludeMaster;
-  // Label n has content of its own; index 0 is the master layer. Grows with the stock.
-  std::vector<bool>& Labels;
-  // When non-zero, the client size that centres the outline instead of the surface's own.
-  int mnSetWidth = 0;
-  int mnSetHeight = 0;
-  int PvSheetWidth = 210;
-  int PvSheetHeight = 297;
-  int Tag = 0;
-  bool IsClipClose = false;
+  // What the page tells its host, each called when set.
+  TKXDesignerEvents& Events() { return FEvents; }
+  // Copies of data pictures are being made, and how their progress shows.
+  TKXImageCopyRun& ImageCopyRun() { return FImageCopyRun; }
   // An object's property dialog or in-place editor is open.
-  bool PropertyEditing = false;
-  // The page's link to a data file, as its sheet header stores it.
-  QString& CurrentDataMode;
-  QString& CurrentMDBFile;
-  int& CurrentSelectMode;
-  int& CurrentGroupID;
-  QString& CurrentIndexField;
-  QString& CurrentTableName;
-  // The page is linked to a data file; its page record is then the database-linked form.
-  bool& UsedDB;
-  // Current-version pages carry CurrentTableName in their sheet headers.
-  bool& isVantaMark9;
-  // Printer offsets (mm) the print routines apply when asked to.
-  long double& TopMargin;
-  long double& LeftMargin;
-  // A merge's sheet plan where copies follow one another ("sheet=copies|record"
-  // lines and "Last="), and the labels of the whole run; left by the print
-  // window's latest recording of the page.
-  QStringList RepeatBySheet;
-  int mnAllCnt = 0;
-  // The pen of the stock's outlines on a print.
-  TColor& LabelOutlineColor;
-  long double& LabelOutlineWidth;
-
-  std::function<void(TKXDesigner*)> ChangeModified;
-  std::function<void(TKXDesigner*)> OnResize;
-  std::function<void(TKXDesigner*, const std::vector<TObjectOrGroup>&, int)> AfterSelectedChange;
-  std::function<void(TKXDesigner*, long double, long double)> SetRulerPosition;
-  std::function<void(TKXDesigner*, const QString&)> OnDropFiles;
-  std::function<void(TKXDesigner*, TObjectType)> AfterDrawObjectTypeChange;
-  // Ctrl with the wheel: Steps notches away from the user (positive) or towards.
-  std::function<void(TKXDesigner*, int Steps)> OnZoomWheel;
+  bool PropertyEditing() const { return FPropertyEditing; }
+  void SetPropertyEditing(bool Value) { FPropertyEditing = Value; }
+  // When not empty, the client size that centres the outline instead of the surface's own.
+  QSize CentringSize() const { return FCentringSize; }
+  void SetCentringSize(QSize Value) { FCentringSize = Value; }
 
   TKXBarcodeService* fmBarCode() const { return FBarcodeService.get(); }
   void SetBarcodeService(std::unique_ptr<TKXBarcodeService> Service);
@@ -613,6 +564,15 @@ private:
   std::function<void()> FInPlaceEnded;
   TKXUndoSteps FUndoSteps;
   QBuffer FOwnClipboard;
+  TKXDesignerEvents FEvents;
+  TKXImageCopyRun FImageCopyRun;
+  bool FPropertyEditing = false;
+  QSize FCentringSize;
+  // Label files are being read onto the surface: the strip's picture waits for the whole label.
+  bool FFileLoad = false;
+  // The strip's area for the whole sheet.
+  int FPvSheetWidth = 210;
+  int FPvSheetHeight = 297;
 };
 
 // Tells the user that a label file could not be written and nothing was changed.

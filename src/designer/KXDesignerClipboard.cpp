@@ -41,7 +41,7 @@ QBuffer& TKXDesigner::ClipboardStream()
 
 void TKXDesigner::CopyToClipboard()
 {
-  if (fSelectedObjects.empty() || PropertyEditing)
+  if (fSelectedObjects.empty() || FPropertyEditing)
     return;
   std::vector<TKXGraphic*> Written;
   FillClipboard([&](QIODevice& Stream) { WriteSelection(Stream, Written); });
@@ -65,14 +65,13 @@ void TKXDesigner::FillClipboard(const std::function<void(QIODevice&)>& Write)
   Clipboard.setData(Bytes);
   if (Mode != QIODevice::NotOpen)
     Clipboard.open(Mode);
-  if (ChangeClipboard)
-    ChangeClipboard(this);
-  isPaste = true;
+  if (FEvents.ChangeClipboard)
+    FEvents.ChangeClipboard(this);
 }
 
 void TKXDesigner::CutToClipboard()
 {
-  if (fSelectedObjects.empty() || PropertyEditing)
+  if (fSelectedObjects.empty() || FPropertyEditing)
     return;
   CopyToClipboard();
   RemoveSelectedObject();
@@ -98,5 +97,4 @@ void TKXDesigner::PasteFromClipboard(bool isSelect)
   for (size_t i = Before; i < Objects().size(); ++i)
     Pasted.push_back(Objects()[i].get());
   AddUndoCreate(Pasted);
-  isPaste = false;
 }

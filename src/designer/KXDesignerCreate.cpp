@@ -190,8 +190,8 @@ void TKXDesigner::SetDrawObjectType(TObjectType Value)
 
 void TKXDesigner::DoDrawObjectTypeChange()
 {
-  if (AfterDrawObjectTypeChange)
-    AfterDrawObjectTypeChange(this, FDrawObjectType);
+  if (FEvents.AfterDrawObjectTypeChange)
+    FEvents.AfterDrawObjectTypeChange(this, FDrawObjectType);
 }
 
 QPoint TKXDesigner::ConstrainedLineEnd(int X, int Y) const

@@ -72,7 +72,7 @@ TSheetHeaderRecord HeaderOfOld5(const TOldSheetHeaderRecord& Old)
 
 bool TKXDesigner::LoadFromFile(const QString& FileName)
 {
-  isOld6KvnFile = false;
+  FPage->isOld6KvnFile = false;
   QFile File(FileName);
   if (!File.open(QIODevice::ReadOnly))
     return false;
@@ -90,14 +90,14 @@ bool TKXDesigner::LoadFromFile(const QString& FileName)
   case TDesignFileKind::Version5:
     return ConvertOldVersionKvnFile(FileName);
   case TDesignFileKind::Version6: {
-    isOld6KvnFile = true;
+    FPage->isOld6KvnFile = true;
     const bool Converted = ConvertOld6VersionKvnFile(FileName);
-    if (Converted && AfterLoadFromFile)
-      AfterLoadFromFile(this);
+    if (Converted && FEvents.AfterLoadFromFile)
+      FEvents.AfterLoadFromFile(this);
     return Converted;
   }
   case TDesignFileKind::Container:
-    return LoadFromQuorvelFile && LoadFromQuorvelFile(FileName);
+    return FEvents.LoadFromQuorvelFile && FEvents.LoadFromQuorvelFile(FileName);
   case TDesignFileKind::OnePage:
     break;
   }
@@ -105,7 +105,7 @@ bool TKXDesigner::LoadFromFile(const QString& FileName)
   if (Head.Version > NewestVersion && !ConfirmNewerVersion())
     return false;
   Clear();
-  StreamContext.DesignStreamVersion = Head.Version;
+  FPage->StreamContext.DesignStreamVersion = Head.Version;
   const bool PerLabel = Head.Kind == PerLabelKind || DesignType() == TDesignType::dtKVO ||
                         DesignType() == TDesignType::dtKVD || DesignType() == TDesignType::dtKVF;
   return ReadOnePage(Reader, Head.Kind == WholePageKind, PerLabel, false);
@@ -126,24 +126,24 @@ bool TKXDesigner::ConvertOld6VersionKvnFile(const QString& FileName)
   if (Head.Version > NewestOld6Version && !ConfirmNewerVersion())
     return false;
   Clear();
-  StreamContext.Old6StreamVersion = Head.Version;
-  SourceStreamVersion = Head.Version;
-  FOrgOpenType = DesignFileType;
+  FPage->StreamContext.Old6StreamVersion = Head.Version;
+  FPage->SourceStreamVersion = Head.Version;
+  FPage->OrgOpenType = FPage->DesignFileType;
   return ReadOnePage(Reader, Head.Kind == WholePageKind, Head.Kind >= PerLabelKind && Head.Kind <= LastOld6PerLabelKind,
                      true);
 }
 
 void TKXDesigner::TakeSheetHeader(const TSheetHeaderRecord& Header)
 {
-  ApplySheetHeader(*FPage, Header, {TakesOrientation(), ImageDir});
+  ApplySheetHeader(*FPage, Header, {TakesOrientation(), FPage->ImageDir});
 }
 
 void TKXDesigner::StockChanged()
 {
-  FSheet->SetStyle(SheetInfo.LabelStyle);
+  FSheet->SetStyle(FPage->Stock().SheetInfo.LabelStyle);
   FSheet->FollowOutline();
   TBrush Brush = FSheet->Brush();
-  Brush.Color = SheetInfo.LabelColor;
+  Brush.Color = FPage->Stock().SheetInfo.LabelColor;
   FSheet->SetBrush(Brush);
   FSheet->SetVisible(true);
   UpdateScrollRange();
@@ -154,11 +154,11 @@ bool TKXDesigner::ReadOnePage(TLittleEndianReader& Reader, bool WholePage, bool 
 {
   const auto ReadHeader = [&] {
     if (!Old6) {
-      TakeSheetHeader(ReadSheetHeader(Reader, Page(), StreamContext));
+      TakeSheetHeader(ReadSheetHeader(Reader, Page(), FPage->StreamContext));
       return;
     }
     TSheetHeaderRecord Header;
-    ReadOld6SheetHeader(Reader, StreamContext, Header);
+    ReadOld6SheetHeader(Reader, FPage->StreamContext, Header);
     TakeSheetHeader(Header);
   };
   bool Read = true;
@@ -177,9 +177,10 @@ bool TKXDesigner::ReadOnePage(TLittleEndianReader& Reader, bool WholePage, bool 
       ReadHeader();
       if (Old6) {
         // The label files keep their version-6 lists until each is written again.
-        StreamContext.DesignStreamVersion = StreamContext.Old6StreamVersion;
-        const int64_t LabelCount = std::clamp<int64_t>(int64_t{SheetInfo.LabelRows} * SheetInfo.LabelCols, 0,
-                                                       static_cast<int64_t>(Labels.size()) - 1);
+        FPage->StreamContext.DesignStreamVersion = FPage->StreamContext.Old6StreamVersion;
+        const int64_t LabelCount =
+            std::clamp<int64_t>(int64_t{FPage->Stock().SheetInfo.LabelRows} * FPage->Stock().SheetInfo.LabelCols, 0,
+                                static_cast<int64_t>(FPage->Labels.size()) - 1);
         Page().IsNewSaved.assign(static_cast<size_t>(LabelCount), false);
       }
       Reader.Skip(2);
@@ -188,11 +189,11 @@ bool TKXDesigner::ReadOnePage(TLittleEndianReader& Reader, bool WholePage, bool 
   } catch (const EKXError&) {
     Read = false;
   }
-  isOldKvnFile = false;
-  isOld6KvnFile = false;
+  FPage->isOldKvnFile = false;
+  FPage->isOld6KvnFile = false;
   SetModified(false);
-  if (AfterLoadFromFile)
-    AfterLoadFromFile(this);
+  if (FEvents.AfterLoadFromFile)
+    FEvents.AfterLoadFromFile(this);
   return Read;
 }
 
@@ -217,8 +218,8 @@ bool TKXDesigner::ConvertOldVersionKvnFile(const QString& FileName)
     Read = false;
   }
   SetModified(false);
-  isOldKvnFile = true;
-  if (AfterLoadFromFile)
-    AfterLoadFromFile(this);
+  FPage->isOldKvnFile = true;
+  if (FEvents.AfterLoadFromFile)
+    FEvents.AfterLoadFromFile(this);
   return Read;
 }

@@ -20,15 +20,15 @@ bool TKXDesigner::ApplySheetInfo(const TKXSheetInfo& Info)
 
 TKXMixLBLInfo TKXDesigner::SetOneMixLblInfo(int Value) const
 {
-  return ::SetOneMixLblInfo(SheetInfo.MixLBLInfo, Value);
+  return ::SetOneMixLblInfo(FPage->Stock().SheetInfo.MixLBLInfo, Value);
 }
 
 TKXLabelClipShape TKXDesigner::LabelClipShape() const
 {
-  if (SheetInfo.MixLBLCnt > 0)
-    return MixedLabelShapeOf(SheetInfo, MixLblNo());
+  if (FPage->Stock().SheetInfo.MixLBLCnt > 0)
+    return MixedLabelShapeOf(FPage->Stock().SheetInfo, MixLblNo());
   // The outline being edited, which Landscape may have turned.
-  TKXLabelClipShape Shape = RegularLabelShape(SheetInfo);
+  TKXLabelClipShape Shape = RegularLabelShape(FPage->Stock().SheetInfo);
   Shape.Width = FSheet->WidthMM();
   Shape.Height = FSheet->HeightMM();
   Shape.RoundWidth = FSheet->RoundWidthMM();
@@ -50,14 +50,14 @@ void TKXDesigner::SetMixLblNo(int Value)
 
 bool TKXDesigner::TakesOrientation() const
 {
-  return DesignType() == TDesignType::dtKVO || Tag != 0;
+  return DesignType() == TDesignType::dtKVO || FPage->Tag != 0;
 }
 
 void TKXDesigner::SetPrinterOrientation(QPageLayout::Orientation Value)
 {
   if (!TakesOrientation())
     return;
-  if (FPage->SetOrientation(Value, ImageDir, FSheet->Style() == TKXSheetStyle::stImage))
+  if (FPage->SetOrientation(Value, FPage->ImageDir, FSheet->Style() == TKXSheetStyle::stImage))
     FSheet->FollowOutline();
   else
     FSheet->StyleChanged();

@@ -24,7 +24,7 @@ public:
   {
     if (frmMain == nullptr)
       return;
-    if (FPage.IsDirectOpen) {
+    if (FPage.ImageCopyRun().IsDirectOpen) {
       frmMain->ShowProgressPanel(Total);
     } else if ((FWindow = frmMain->CreateImageProgress(&FPage))) {
       FWindow->SetProgressMax(Total);
@@ -34,10 +34,10 @@ public:
   }
   ~TCopyRunProgress()
   {
-    if (FPage.IsDirectOpen) {
+    if (FPage.ImageCopyRun().IsDirectOpen) {
       if (frmMain != nullptr)
         frmMain->HideProgressPanel();
-      FPage.mbProgPanelAbort = false;
+      FPage.ImageCopyRun().mbProgPanelAbort = false;
     }
   }
   TCopyRunProgress(const TCopyRunProgress&) = delete;
@@ -47,12 +47,12 @@ public:
   bool Advance(int Visited)
   {
     const int Position = std::min(Visited, FTotal);
-    if (FPage.IsDirectOpen) {
+    if (FPage.ImageCopyRun().IsDirectOpen) {
       if (frmMain != nullptr)
         frmMain->SetProgressPanelPosition(Position);
       FPage.viewport()->update();
       QCoreApplication::processEvents();
-      return !FPage.mbProgPanelAbort;
+      return !FPage.ImageCopyRun().mbProgPanelAbort;
     }
     if (!FWindow)
       return true;
@@ -70,7 +70,7 @@ private:
 
 TKXImageFieldCopies TKXDesigner::ImageFieldCopies() const
 {
-  return TKXImageFieldCopies(TempDir, mstrCurOpenFileVT9, LabelWidth(), LabelHeight());
+  return TKXImageFieldCopies(FPage->TempDir, FPage->mstrCurOpenFileVT9, LabelWidth(), LabelHeight());
 }
 
 void TKXDesigner::CreateTempImageData(bool AbOneObj, TKXGraphic* AftOBJ)
@@ -94,7 +94,7 @@ void TKXDesigner::CreateTempImageData(bool AbOneObj, TKXGraphic* AftOBJ)
   const int Total = Walk.Total(Pictures, AbOneObj);
   if (Total == 0)
     return;
-  const bool WasMaking = std::exchange(IsImageDataEx, true);
+  const bool WasMaking = std::exchange(FImageCopyRun.IsImageDataEx, true);
   {
     TCopyRunProgress Progress(*this, Total);
     // A record that cannot be read ends the run; the pictures fall back on
@@ -104,5 +104,5 @@ void TKXDesigner::CreateTempImageData(bool AbOneObj, TKXGraphic* AftOBJ)
     } catch (const EKXError&) {
     }
   }
-  IsImageDataEx = WasMaking;
+  FImageCopyRun.IsImageDataEx = WasMaking;
 }

@@ -11,7 +11,7 @@
 
 bool TKXDesigner::MakesLabelImages() const
 {
-  return CreateLabelImage && !UsedDB && DesignType() != TDesignType::dtKVN;
+  return CreateLabelImage && !FPage->DataLink().UsedDB && DesignType() != TDesignType::dtKVN;
 }
 
 void TKXDesigner::SetLabelImageFactor(long double Value)
@@ -26,18 +26,19 @@ void TKXDesigner::SetLabelImageFactor(long double Value)
 
 int TKXDesigner::CalcLabelImageFactor()
 {
-  if (!FSheet->Visible() || SheetInfo.SheetWidth <= 0 || SheetInfo.SheetHeight <= 0)
+  if (!FSheet->Visible() || FPage->Stock().SheetInfo.SheetWidth <= 0 || FPage->Stock().SheetInfo.SheetHeight <= 0)
     return -1;
-  const int w = static_cast<int>(
-      std::min<long double>(Trunc(PvSheetHeight * SheetInfo.SheetWidth / SheetInfo.SheetHeight), PvSheetWidth));
-  FLabelImageFactor = w / SheetInfo.SheetWidth;
+  const int w = static_cast<int>(std::min<long double>(
+      Trunc(FPvSheetHeight * FPage->Stock().SheetInfo.SheetWidth / FPage->Stock().SheetInfo.SheetHeight),
+      FPvSheetWidth));
+  FLabelImageFactor = w / FPage->Stock().SheetInfo.SheetWidth;
   return w;
 }
 
 void TKXDesigner::SetPreviewLabelSheetSize(int WIDTH, int HIGHT)
 {
-  PvSheetWidth = WIDTH;
-  PvSheetHeight = HIGHT;
+  FPvSheetWidth = WIDTH;
+  FPvSheetHeight = HIGHT;
   const long double Old = FLabelImageFactor;
   CalcLabelImageFactor();
   const TDesignType Type = DesignType();
@@ -59,16 +60,16 @@ QSize TKXDesigner::LabelImageSize(int Shape, bool Mixed) const
   }
   // A label is never larger than the strip that shows it; a stock's numbers come from a file.
   const auto Px = [this](long double MM) {
-    return static_cast<int>(std::clamp<long double>(Round(MM * FLabelImageFactor), 0, PvSheetWidth + PvSheetHeight));
+    return static_cast<int>(std::clamp<long double>(Round(MM * FLabelImageFactor), 0, FPvSheetWidth + FPvSheetHeight));
   };
   return QSize(Px(WidthMM), Px(HeightMM));
 }
 
 TKXLabelImageBackground TKXDesigner::LabelImageBackground(int Shape, bool Mixed)
 {
-  TKXLabelImageBackground Background{SheetInfo.SheetColor, QImage()};
+  TKXLabelImageBackground Background{FPage->Stock().SheetInfo.SheetColor, QImage()};
   const QImage* SheetPicture = FSheet->Picture();
-  const bool PictureStock = SheetInfo.LabelStyle == TKXSheetStyle::stImage && SheetPicture;
+  const bool PictureStock = FPage->Stock().SheetInfo.LabelStyle == TKXSheetStyle::stImage && SheetPicture;
   if (PrinterOrientation() == QPageLayout::Landscape || !Mixed) {
     if (PictureStock)
       Background.Picture = *SheetPicture;
@@ -76,8 +77,8 @@ TKXLabelImageBackground TKXDesigner::LabelImageBackground(int Shape, bool Mixed)
   }
   // A mixed label's own picture lies in the stock-picture folder; without
   // one the label shows the sheet's colour, never another label's picture.
-  if (!QString(SheetInfo.MixLBLInfo.ImageName).remove(QLatin1Char('/')).trimmed().isEmpty()) {
-    const QString File = ConfinedPicturePath(ImageDir, SetOneMixLblInfo(Shape).ImageName);
+  if (!QString(FPage->Stock().SheetInfo.MixLBLInfo.ImageName).remove(QLatin1Char('/')).trimmed().isEmpty()) {
+    const QString File = ConfinedPicturePath(FPage->ImageDir, SetOneMixLblInfo(Shape).ImageName);
     if (!File.isEmpty())
       Background.Picture = FSheet->CachedPicture(File);
   }
@@ -95,18 +96,18 @@ void TKXDesigner::StoreLabelImage(int LabelNo, QSize Size, const TKXLabelImageBa
 
 void TKXDesigner::CurrentLabelToLabelImage()
 {
-  if (!MakesLabelImages() || CurrentLabel < 0 || CurrentLabel >= static_cast<int>(Labels.size()))
+  if (!MakesLabelImages() || FPage->CurrentLabel < 0 || FPage->CurrentLabel >= static_cast<int>(FPage->Labels.size()))
     return;
   // A label being drawn on gets its picture before it is first stored; the
   // strip counts what the surface shows for the label being edited.
   const auto& All = Objects();
   const bool HoldsLabelObjects =
-      CurrentLabel > 0 && std::any_of(All.begin(), All.end(), [](const auto& O) { return O->Layer() > 10000; });
-  if (!Labels[static_cast<size_t>(CurrentLabel)] && !HoldsLabelObjects)
+      FPage->CurrentLabel > 0 && std::any_of(All.begin(), All.end(), [](const auto& O) { return O->Layer() > 10000; });
+  if (!FPage->Labels[static_cast<size_t>(FPage->CurrentLabel)] && !HoldsLabelObjects)
     return;
   CalcLabelImageFactor();
-  const bool Mixed = SheetInfo.MixLBLCnt > 0;
-  StoreLabelImage(CurrentLabel, LabelImageSize(MixLblNo(), Mixed), LabelImageBackground(MixLblNo(), Mixed),
+  const bool Mixed = FPage->Stock().SheetInfo.MixLBLCnt > 0;
+  StoreLabelImage(FPage->CurrentLabel, LabelImageSize(MixLblNo(), Mixed), LabelImageBackground(MixLblNo(), Mixed),
                   [this](QPainter& Canvas) {
                     for (const auto& Object : Objects())
                       Object->Draw(Canvas, FLabelImageFactor);
@@ -150,7 +151,7 @@ void TKXDesigner::RenderOtherLabelImage(int LabelIndex, bool IncludeMaster, bool
     return;
   const auto Objects = ReadLabelObjects(LabelIndex, IncludeMaster, Old6);
   CalcLabelImageFactor();
-  const bool Mixed = !Old6 && SheetInfo.MixLBLCnt > 0;
+  const bool Mixed = !Old6 && FPage->Stock().SheetInfo.MixLBLCnt > 0;
   StoreLabelImage(LabelIndex, LabelImageSize(LabelIndex, Mixed), LabelImageBackground(LabelIndex, Mixed),
                   [&](QPainter& Canvas) {
                     for (const auto& Object : Objects)
@@ -173,10 +174,12 @@ void TKXDesigner::AllLabelToLabelImage()
   if (!MakesLabelImages())
     return;
   CurrentLabelToLabelImage();
-  const int Count = SheetInfo.MixLBLCnt > 0 ? SheetInfo.MixLBLCnt : SheetInfo.LabelRows * SheetInfo.LabelCols;
-  for (int i = 1; i <= Count && i < static_cast<int>(Labels.size()); ++i)
-    if (Labels[static_cast<size_t>(i)] && i != CurrentLabel)
-      LabelToLabelImage(i, IncludeMaster);
+  const int Count = FPage->Stock().SheetInfo.MixLBLCnt > 0
+                        ? FPage->Stock().SheetInfo.MixLBLCnt
+                        : FPage->Stock().SheetInfo.LabelRows * FPage->Stock().SheetInfo.LabelCols;
+  for (int i = 1; i <= Count && i < static_cast<int>(FPage->Labels.size()); ++i)
+    if (FPage->Labels[static_cast<size_t>(i)] && i != FPage->CurrentLabel)
+      LabelToLabelImage(i, FPage->IncludeMaster);
 }
 
 void TKXDesigner::AllLabelToLabelImage6()
@@ -184,8 +187,8 @@ void TKXDesigner::AllLabelToLabelImage6()
   if (!CreateLabelImage || DesignType() == TDesignType::dtKVN)
     return;
   CurrentLabelToLabelImage();
-  const int Count = SheetInfo.LabelRows * SheetInfo.LabelCols;
-  for (int i = 1; i <= Count && i < static_cast<int>(Labels.size()); ++i)
-    if (Labels[static_cast<size_t>(i)] && i != CurrentLabel)
-      LabelToLabelImage6(i, IncludeMaster);
+  const int Count = FPage->Stock().SheetInfo.LabelRows * FPage->Stock().SheetInfo.LabelCols;
+  for (int i = 1; i <= Count && i < static_cast<int>(FPage->Labels.size()); ++i)
+    if (FPage->Labels[static_cast<size_t>(i)] && i != FPage->CurrentLabel)
+      LabelToLabelImage6(i, FPage->IncludeMaster);
 }

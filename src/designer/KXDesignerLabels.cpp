@@ -51,7 +51,7 @@ void TKXDesigner::LabelFileUnwritten(const QString& FileName)
 
 void TKXDesigner::LabelStored(int LabelNo)
 {
-  if (LabelNo == CurrentLabel)
+  if (LabelNo == FPage->CurrentLabel)
     CurrentLabelToLabelImage();
 }
 
@@ -66,37 +66,37 @@ void TKXDesigner::CurrentLabelFromTempClipFile(bool isDelete, bool isMasterInclu
       int Layer;
       ~TReloadEnd()
       {
-        Page.FbFileLoad = false;
+        Page.FFileLoad = false;
         Page.SetCurrentLayer(Layer);
       }
     } const End{*this, Layer};
-    FbFileLoad = true;
+    FFileLoad = true;
     if (isDelete)
       DeleteAll();
     const auto Flagged = [this](int LabelNo) {
-      return LabelNo >= 0 && LabelNo < static_cast<int>(Labels.size()) && Labels[static_cast<size_t>(LabelNo)] &&
-             QFileInfo::exists(LabelTempFileName(LabelNo));
+      return LabelNo >= 0 && LabelNo < static_cast<int>(FPage->Labels.size()) &&
+             FPage->Labels[static_cast<size_t>(LabelNo)] && QFileInfo::exists(LabelTempFileName(LabelNo));
     };
     const auto ReadLabelLayer = [this](const QString& FileName) {
       SetCurrentLayer(TKXPageModel::LabelLayer);
-      if (StreamContext.DesignStreamVersion < 300)
+      if (FPage->StreamContext.DesignStreamVersion < 300)
         Load6FromClipFile(FileName, false);
       else
         LoadFromClipFile(FileName, false);
     };
-    if (CurrentLabel == 0 || isMasterInclude) {
+    if (FPage->CurrentLabel == 0 || isMasterInclude) {
       if (Flagged(0)) {
         SetCurrentLayer(TKXPageModel::MasterLayer);
         LoadFromClipFile(LabelTempFileName(0), false);
       }
     }
-    if (CurrentLabel != 0) {
-      if (Flagged(CurrentLabel))
-        ReadLabelLayer(LabelTempFileName(CurrentLabel));
+    if (FPage->CurrentLabel != 0) {
+      if (Flagged(FPage->CurrentLabel))
+        ReadLabelLayer(LabelTempFileName(FPage->CurrentLabel));
       // A label copied on another page joins this one; its file must be one of ours.
-      const bool OtherPage = DesignerIDX.left(2).toInt() != mnOldPage + 1;
-      if (OtherPage && mbIsCopy && mbIsPaste && IsInsideFolder(TempDir, mstrCopyPath))
-        ReadLabelLayer(mstrCopyPath);
+      const bool OtherPage = FPage->DesignerIDX.left(2).toInt() != FPage->mnOldPage + 1;
+      if (OtherPage && FPage->mbIsCopy && FPage->mbIsPaste && IsInsideFolder(FPage->TempDir, FPage->mstrCopyPath))
+        ReadLabelLayer(FPage->mstrCopyPath);
     }
   }
   SetModified(WasModified);
@@ -121,11 +121,11 @@ void TKXDesigner::AddUndoLabels(const std::vector<int>& LabelNos)
   auto Step = std::make_unique<TUndoList>();
   Step->Operation = TUndoOperation::uoLabels;
   for (const int LabelNo : LabelNos) {
-    if (LabelNo < 0 || LabelNo >= static_cast<int>(Labels.size()))
+    if (LabelNo < 0 || LabelNo >= static_cast<int>(FPage->Labels.size()))
       continue;
     TUndoInfo Info;
     Info.LabelNo = LabelNo;
-    Info.LabelUsed = Labels[static_cast<size_t>(LabelNo)];
+    Info.LabelUsed = FPage->Labels[static_cast<size_t>(LabelNo)];
     if (const TStoredFile Old = RememberStoredFile(LabelTempFileName(LabelNo)); Old.Existed)
       Info.LabelFile = Old.Bytes;
     if (LabelNo < static_cast<int>(LabelImage.size()))
@@ -140,26 +140,26 @@ void TKXDesigner::UndoLabels(const TUndoList& UndoList)
 {
   bool CurrentPutBack = false;
   for (const TUndoInfo& Info : UndoList.UndoInfoList) {
-    if (Info.LabelNo >= static_cast<int>(Labels.size()))
+    if (Info.LabelNo >= static_cast<int>(FPage->Labels.size()))
       continue;
     PutBackStoredFile(
         {LabelTempFileName(Info.LabelNo), Info.LabelFile.value_or(QByteArray()), Info.LabelFile.has_value()});
-    Labels[static_cast<size_t>(Info.LabelNo)] = Info.LabelUsed;
+    FPage->Labels[static_cast<size_t>(Info.LabelNo)] = Info.LabelUsed;
     if (Info.LabelNo < static_cast<int>(LabelImage.size()))
       LabelImage[static_cast<size_t>(Info.LabelNo)] = Info.LabelPicture;
-    CurrentPutBack = CurrentPutBack || Info.LabelNo == CurrentLabel;
+    CurrentPutBack = CurrentPutBack || Info.LabelNo == FPage->CurrentLabel;
   }
   // The page shows the label in front as its file now holds it.
   if (CurrentPutBack)
-    CurrentLabelFromTempClipFile(true, IncludeMaster);
+    CurrentLabelFromTempClipFile(true, FPage->IncludeMaster);
 }
 
 bool TKXDesigner::MoveLabel(int nSrc, int nTgt, bool isCopy)
 {
   if (nSrc == -1)
-    nSrc = CurrentLabel;
-  const int Count = static_cast<int>(Labels.size());
-  if (nSrc < 0 || nSrc >= Count || nTgt < 0 || nTgt >= Count || !Labels[static_cast<size_t>(nSrc)])
+    nSrc = FPage->CurrentLabel;
+  const int Count = static_cast<int>(FPage->Labels.size());
+  if (nSrc < 0 || nSrc >= Count || nTgt < 0 || nTgt >= Count || !FPage->Labels[static_cast<size_t>(nSrc)])
     return true;
   const QString Source = LabelTempFileName(nSrc);
   if (!QFileInfo::exists(Source))
@@ -169,8 +169,8 @@ bool TKXDesigner::MoveLabel(int nSrc, int nTgt, bool isCopy)
     return false;
   }
   SetModified(true);
-  Labels[static_cast<size_t>(nSrc)] = isCopy;
-  Labels[static_cast<size_t>(nTgt)] = true;
+  FPage->Labels[static_cast<size_t>(nSrc)] = isCopy;
+  FPage->Labels[static_cast<size_t>(nTgt)] = true;
   if (nSrc < static_cast<int>(LabelImage.size()) && nTgt < static_cast<int>(LabelImage.size()))
     LabelImage[static_cast<size_t>(nTgt)] = LabelImage[static_cast<size_t>(nSrc)];
   return true;

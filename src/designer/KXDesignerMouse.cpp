@@ -45,7 +45,7 @@ void TKXDesigner::KXMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shif
     return;
   }
   // A copy run lets events through; a new data picture must wait for it.
-  if (FDrawObjectType == TObjectType::otImageData && IsImageDataEx)
+  if (FDrawObjectType == TObjectType::otImageData && FImageCopyRun.IsImageDataEx)
     return;
   setFocus();
   _X1 = _X2 = X;
@@ -142,7 +142,7 @@ void TKXDesigner::KXMouseMove(Qt::KeyboardModifiers Shift, int X, int Y, TObject
 
 void TKXDesigner::KXMouseUp(Qt::MouseButton, Qt::KeyboardModifiers Shift, int X, int Y, TObjectType)
 {
-  if (FDrawObjectType == TObjectType::otImageData && IsImageDataEx)
+  if (FDrawObjectType == TObjectType::otImageData && FImageCopyRun.IsImageDataEx)
     return;
   FShiftState = Shift;
   const bool Click = _X2 == _X1 && _Y2 == _Y1;
@@ -188,7 +188,7 @@ void TKXDesigner::KXMouseUp(Qt::MouseButton, Qt::KeyboardModifiers Shift, int X,
   if (FSingleDrawMode && FDrawObjectType != TObjectType::otNone)
     SetDrawObjectType(TObjectType::otNone);
   SetDesignerCursor(Shift, X, Y);
-  if (!PropertyEditing)
+  if (!FPropertyEditing)
     setFocus();
 }
 
@@ -303,7 +303,7 @@ void TKXDesigner::keyPressEvent(QKeyEvent* Event)
     CancelGesture();
     return;
   case Qt::Key_Delete:
-    if (!PropertyEditing)
+    if (!FPropertyEditing)
       RemoveSelectedObject();
     return;
   case Qt::Key_A:
@@ -311,7 +311,7 @@ void TKXDesigner::keyPressEvent(QKeyEvent* Event)
       SelectAll();
     return;
   case Qt::Key_Z:
-    if (Ctrl && !PropertyEditing)
+    if (Ctrl && !FPropertyEditing)
       Undo();
     return;
   case Qt::Key_C:
@@ -323,7 +323,7 @@ void TKXDesigner::keyPressEvent(QKeyEvent* Event)
       CutToClipboard();
     return;
   case Qt::Key_V:
-    if (Ctrl && !PropertyEditing) {
+    if (Ctrl && !FPropertyEditing) {
       PasteFromClipboard(true);
       viewport()->update();
     }

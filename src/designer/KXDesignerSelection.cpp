@@ -7,8 +7,8 @@
 
 void TKXDesigner::DoSelectedChange()
 {
-  if (AfterSelectedChange)
-    AfterSelectedChange(this, fSelectedObjects, static_cast<int>(fSelectedObjects.size()));
+  if (FEvents.AfterSelectedChange)
+    FEvents.AfterSelectedChange(this, fSelectedObjects, static_cast<int>(fSelectedObjects.size()));
 }
 
 TObjectOrGroup TKXDesigner::EntryOf(TKXGraphic* obj) const

@@ -122,10 +122,10 @@ bool TKXDesigner::Load6FromClipFile(const QString& FileName, bool isSelect)
 
 bool TKXDesigner::LoadCheckOldClipFile(const QString& FileName, uint16_t wVer)
 {
-  const uint16_t PageVersion = StreamContext.DesignStreamVersion;
-  StreamContext.DesignStreamVersion = wVer;
+  const uint16_t PageVersion = FPage->StreamContext.DesignStreamVersion;
+  FPage->StreamContext.DesignStreamVersion = wVer;
   const bool Read = LoadFromClipFile(FileName, false);
-  StreamContext.DesignStreamVersion = PageVersion;
+  FPage->StreamContext.DesignStreamVersion = PageVersion;
   return Read;
 }
 
@@ -149,19 +149,21 @@ QString TKXDesigner::SaveToKXStream_KVN(QIODevice& Stream)
 
 QString TKXDesigner::SaveToKXStream_KVM(QIODevice& Stream)
 {
-  const uint16_t PageVersion = StreamContext.DesignStreamVersion;
-  StreamContext.DesignStreamVersion = CurrentStreamVersion;
+  const uint16_t PageVersion = FPage->StreamContext.DesignStreamVersion;
+  FPage->StreamContext.DesignStreamVersion = CurrentStreamVersion;
   TLittleEndianWriter Writer(Stream);
   Writer.WriteByte(static_cast<uint8_t>(DesignType()));
   WriteSheetHeader(Writer, Page());
   if (!CurrentLabelToTempClipFile())
     throw EWriteError(QStringLiteral("The label being edited cannot be stored"));
-  const int LabelCount = SheetInfo.MixLBLCnt > 0 ? SheetInfo.MixLBLCnt : SheetInfo.LabelRows * SheetInfo.LabelCols;
+  const int LabelCount = FPage->Stock().SheetInfo.MixLBLCnt > 0
+                             ? FPage->Stock().SheetInfo.MixLBLCnt
+                             : FPage->Stock().SheetInfo.LabelRows * FPage->Stock().SheetInfo.LabelCols;
   ReencodeOld6KvoLabels(PageVersion, LabelCount);
   qint64 Total = 0;
-  for (int LabelNo = 0; LabelNo <= LabelCount && LabelNo < static_cast<int>(Labels.size()); ++LabelNo) {
+  for (int LabelNo = 0; LabelNo <= LabelCount && LabelNo < static_cast<int>(FPage->Labels.size()); ++LabelNo) {
     const QString FileName = LabelTempFileName(LabelNo);
-    if (!Labels[static_cast<size_t>(LabelNo)] || !QFile::exists(FileName))
+    if (!FPage->Labels[static_cast<size_t>(LabelNo)] || !QFile::exists(FileName))
       continue;
     QFile File(FileName);
     if (!File.open(QIODevice::ReadOnly))
@@ -180,9 +182,9 @@ QString TKXDesigner::SaveToKXStream_KVM(QIODevice& Stream)
 
 bool TKXDesigner::SaveToKXStream(QIODevice& Stream)
 {
-  if (!UsedDB)
+  if (!FPage->DataLink().UsedDB)
     return !SaveToKXStream_KVM(Stream).isEmpty();
-  StreamContext.DesignStreamVersion = CurrentStreamVersion;
+  FPage->StreamContext.DesignStreamVersion = CurrentStreamVersion;
   return !SaveToKXStream_KVN(Stream).isEmpty();
 }
 
@@ -192,52 +194,53 @@ bool TKXDesigner::SaveToKXStream(QIODevice& Stream)
 // page is written again: the numbering of the earlier versions is lost as well.
 void TKXDesigner::ReencodeOld6KvoLabels(uint16_t Old6Version, int LabelCount)
 {
-  if (FOrgOpenType != TDesignFileType::dftKVO || SourceStreamVersion == 0 || SourceStreamVersion > 300)
+  if (FPage->OrgOpenType != TDesignFileType::dftKVO || FPage->SourceStreamVersion == 0 ||
+      FPage->SourceStreamVersion > 300)
     return;
-  const int Remembered = CurrentLabel;
-  for (int LabelNo = 1; LabelNo <= LabelCount && LabelNo < static_cast<int>(Labels.size()); ++LabelNo) {
-    if (LabelNo == Remembered || !Labels[static_cast<size_t>(LabelNo)])
+  const int Remembered = FPage->CurrentLabel;
+  for (int LabelNo = 1; LabelNo <= LabelCount && LabelNo < static_cast<int>(FPage->Labels.size()); ++LabelNo) {
+    if (LabelNo == Remembered || !FPage->Labels[static_cast<size_t>(LabelNo)])
       continue;
-    CurrentLabel = LabelNo;
-    StreamContext.DesignStreamVersion = Old6Version;
+    FPage->CurrentLabel = LabelNo;
+    FPage->StreamContext.DesignStreamVersion = Old6Version;
     CurrentLabelFromTempClipFile(true, false);
-    StreamContext.DesignStreamVersion = CurrentStreamVersion;
+    FPage->StreamContext.DesignStreamVersion = CurrentStreamVersion;
     if (!SaveLayerToClipFile(LabelTempFileName(LabelNo), -2)) {
-      CurrentLabel = Remembered;
-      CurrentLabelFromTempClipFile(true, IncludeMaster);
+      FPage->CurrentLabel = Remembered;
+      CurrentLabelFromTempClipFile(true, FPage->IncludeMaster);
       throw EWriteError(QStringLiteral("The label file %1 cannot be written").arg(LabelTempFileName(LabelNo)));
     }
   }
-  SourceStreamVersion = CurrentStreamVersion;
-  CurrentLabel = Remembered;
-  CurrentLabelFromTempClipFile(true, IncludeMaster);
+  FPage->SourceStreamVersion = CurrentStreamVersion;
+  FPage->CurrentLabel = Remembered;
+  CurrentLabelFromTempClipFile(true, FPage->IncludeMaster);
 }
 
 bool TKXDesigner::LoadFromKXStream(QIODevice& Stream, uint16_t wVer, qint64 End)
 {
   Clear();
-  const TKXPageRecordRead Result = FPage->ReadPageRecord(Stream, wVer, End, {TakesOrientation(), ImageDir});
+  const TKXPageRecordRead Result = FPage->ReadPageRecord(Stream, wVer, End, {TakesOrientation(), FPage->ImageDir});
   if (Result.Read && Result.PerLabel)
     AllLabelToLabelImage();
   else if (Result.Read)
     CurrentLabelToLabelImage();
-  isOldKvnFile = false;
-  isOld6KvnFile = false;
+  FPage->isOldKvnFile = false;
+  FPage->isOld6KvnFile = false;
   SetModified(false);
   // The host sees also a partly read page, whose data link it may reopen.
-  if (AfterLoadFromFile)
-    AfterLoadFromFile(this);
+  if (FEvents.AfterLoadFromFile)
+    FEvents.AfterLoadFromFile(this);
   // The host has linked the page's records by now: its data pictures get their copies.
   if (Result.Read) {
     CreateTempImageData(false, nullptr);
-    IsDirectOpen = false;
+    FImageCopyRun.IsDirectOpen = false;
   }
   return Result.Read;
 }
 
 bool TKXDesigner::ReadContainerRecord(QIODevice& Stream, qint64 End, uint16_t Version, bool VantaMark9)
 {
-  isVantaMark9 = VantaMark9;
+  FPage->isVantaMark9 = VantaMark9;
   const bool Read = LoadFromKXStream(Stream, Version, End);
   ClearUndo();
   return Read;
@@ -245,14 +248,14 @@ bool TKXDesigner::ReadContainerRecord(QIODevice& Stream, qint64 End, uint16_t Ve
 
 bool TKXDesigner::WriteContainerRecord(QIODevice& Stream)
 {
-  if (!CurrentMDBFile.isEmpty())
-    UsedDB = true;
+  if (!FPage->DataLink().CurrentMDBFile.isEmpty())
+    FPage->DataLink().UsedDB = true;
   return SaveToKXStream(Stream);
 }
 
 void TKXDesigner::SetDesignTypeOnReading(TDesignType Stored)
 {
-  SetDesignType(ConvertDesignType != TDesignType::dtNone ? ConvertDesignType : Stored);
+  SetDesignType(FPage->ConvertDesignType != TDesignType::dtNone ? FPage->ConvertDesignType : Stored);
 }
 
 bool TKXDesigner::ConfirmNewerVersion() const

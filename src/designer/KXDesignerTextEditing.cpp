@@ -21,7 +21,7 @@ bool TKXDesigner::InPlaceEditorOpen() const
 void TKXDesigner::OpenInPlaceEditor(const TKXInPlaceEditRequest& Request)
 {
   CloseInPlaceEditor();
-  PropertyEditing = true;
+  FPropertyEditing = true;
   for (const auto& Handles : fGrabHandles)
     Handles->SetVisible(false);
 
@@ -91,7 +91,7 @@ void TKXDesigner::InPlaceEditorEnded()
   FInPlaceChanged = nullptr;
   const auto Ended = std::move(FInPlaceEnded);
   FInPlaceEnded = nullptr;
-  PropertyEditing = false;
+  FPropertyEditing = false;
   if (Ended)
     Ended();
   for (const auto& Handles : fGrabHandles)

@@ -16,8 +16,8 @@ void TKXDesigner::SetMaxUndoLevel(int Value)
 
 void TKXDesigner::DoUndoInfoChange()
 {
-  if (AfterUndoInfoChange)
-    AfterUndoInfoChange(this, FUndoSteps, FUndoSteps.Count());
+  if (FEvents.AfterUndoInfoChange)
+    FEvents.AfterUndoInfoChange(this, FUndoSteps, FUndoSteps.Count());
 }
 
 void TKXDesigner::AddUndoStep(std::unique_ptr<TUndoList> Step)

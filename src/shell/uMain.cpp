@@ -268,10 +268,10 @@ void TfrmMain::FormCreate(const QStringList& Arguments)
   TKXDesigner* First = CurrentDesigner();
   First->SetMaxUndoLevel(Settings.MaxUndoLevel);
   mnMaxUndoLevel = First->MaxUndoLevel();
-  First->TempDir = Settings.KXTempDir;
-  First->ImageDir = Settings.KXImageDir;
-  First->LeftMargin = Settings.PrinterLeftMargin(Settings.ActivePrinterIsSecondSlot());
-  First->TopMargin = Settings.PrinterTopMargin(Settings.ActivePrinterIsSecondSlot());
+  First->Page().TempDir = Settings.KXTempDir;
+  First->Page().ImageDir = Settings.KXImageDir;
+  First->Page().Stock().LeftMargin = Settings.PrinterLeftMargin(Settings.ActivePrinterIsSecondSlot());
+  First->Page().Stock().TopMargin = Settings.PrinterTopMargin(Settings.ActivePrinterIsSecondSlot());
   First->SetClipping(Settings.ClippingScreenEnabled);
   First->SetTextBorder(Settings.ShowTextBorder, Settings.TextBorderLength, Settings.TextBorderColor);
   CreateWorkFolders();
@@ -287,12 +287,12 @@ void TfrmMain::FormCreate(const QStringList& Arguments)
     mstrCurrentKVFFile = FirstArgument;
     mstrRealFileName = FirstArgument;
   }
-  First->IsDirectOpen = mbDirectOpen;
+  First->ImageCopyRun().IsDirectOpen = mbDirectOpen;
   // Stop in the progress panel ends the current page's copy run at its next record.
   if (auto* Stop = findChild<QPushButton*>(QStringLiteral("btnProgAbort")))
     connect(Stop, &QPushButton::clicked, this, [this] {
       if (TKXDesigner* Page = CurrentDesigner())
-        Page->mbProgPanelAbort = true;
+        Page->ImageCopyRun().mbProgPanelAbort = true;
     });
 
   PendingCommands::MarkIn(this);
@@ -343,7 +343,7 @@ void TfrmMain::CreateWorkFolders()
     Settings.KXTempDir = Temp.Path;
   for (const TKXDesignPage& Page : Pages) {
     if (Page.kxDesigner != nullptr)
-      Page.kxDesigner->TempDir = Settings.KXTempDir;
+      Page.kxDesigner->Page().TempDir = Settings.KXTempDir;
   }
   if (Temp.Created) {
     QFile Marker(QDir(Settings.KXTempDir).filePath(TempFolderMarker));

@@ -134,7 +134,7 @@ void TfrmMain::SetFileMenuEnabled()
 
   TKXDesigner* Current = CurrentDesigner();
   const bool CurrentUsed = Current != nullptr && Pages[static_cast<size_t>(mnCurrDesigner)].kxChkArray;
-  const bool CurrentMixed = CurrentUsed && Current->SheetInfo.MixLBLCnt > 0;
+  const bool CurrentMixed = CurrentUsed && Current->Page().Stock().SheetInfo.MixLBLCnt > 0;
   SetEnabledWhenDifferent(FControls.btnChangeSheet, DocumentOpen && !(CurrentUsed && (CurrentMixed || UsedPages > 1)));
   SetEnabledWhenDifferent(FControls.btnLandScape, DocumentOpen && !CurrentMixed);
   SetEnabledWhenDifferent(FControls.lbtnPrint, DocumentOpen);
@@ -362,7 +362,7 @@ void TfrmMain::ShowLabelInfo()
   TKXDesigner* Current = CurrentDesigner();
   if (Current == nullptr)
     return;
-  const TKXSheetInfo& Stock = Current->SheetInfo;
+  const TKXSheetInfo& Stock = Current->Page().Stock().SheetInfo;
   if (Stock.SheetCode.isEmpty())
     return;
   const QString Unit = DisplayUnitOf(Stock.SheetCode);

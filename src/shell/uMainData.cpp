@@ -73,9 +73,10 @@ void TfrmMain::WireDataCommands()
 void TfrmMain::SetDataBtnEnabled()
 {
   const TKXDesigner* page = CurrentDesigner();
-  const bool stock = page && !page->SheetInfo.LabelName.isEmpty() && page->SheetInfo.MixLBLCnt <= 0;
+  const bool stock =
+      page && !page->Page().Stock().SheetInfo.LabelName.isEmpty() && page->Page().Stock().SheetInfo.MixLBLCnt <= 0;
   // A page whose data file could not be opened again is not linked.
-  const bool linked = stock && page->UsedDB && FMergeSet && FMergeSet->Active();
+  const bool linked = stock && page->Page().DataLink().UsedDB && FMergeSet && FMergeSet->Active();
   SetEnabledWhenDifferent({FControls.lbtnDataManager, FControls.lbtnDataWizard}, stock);
   for (const char* name :
        {"lbtnDataClose", "lbtnDataFirst", "lbtnDataPre", "lbtnDataNext", "lbtnDataLast", "lbtnDataSearch"})
@@ -99,11 +100,11 @@ bool TfrmMain::DataWindowsRefused()
     return true;
   }
   if (const TKXDesigner* page = CurrentDesigner()) {
-    const TKXSheetInfo& stock = page->SheetInfo;
+    const TKXSheetInfo& stock = page->Page().Stock().SheetInfo;
     const int labels = stock.MixLBLCnt >= 1 ? stock.MixLBLCnt : stock.LabelRows * stock.LabelCols;
     int withContent = 0;
-    for (int label = 0; label <= labels && label < static_cast<int>(page->Labels.size()); ++label)
-      withContent += page->Labels[static_cast<size_t>(label)] ? 1 : 0;
+    for (int label = 0; label <= labels && label < static_cast<int>(page->Page().Labels.size()); ++label)
+      withContent += page->Page().Labels[static_cast<size_t>(label)] ? 1 : 0;
     if (withContent >= 2) {
       ShowCatalogMessage(76, this);
       return true;
@@ -145,7 +146,7 @@ void TfrmMain::lbtnDataManagerClick()
       return;
     }
     TKXDesigner* page = CurrentDesigner();
-    const TKXFieldMatch match = page != nullptr && !page->UsedDB && !manager.SelectedGroup().isEmpty()
+    const TKXFieldMatch match = page != nullptr && !page->Page().DataLink().UsedDB && !manager.SelectedGroup().isEmpty()
                                     ? CheckPageFields(*page, manager.FieldList())
                                     : TKXFieldMatch::AllFound;
     if (match == TKXFieldMatch::AllFound) {
@@ -219,8 +220,8 @@ void TfrmMain::HandOverData(TfrmDataManager& Manager)
   // The page carries the link from now on, so a save stores it and an open reopens it.
   if (TKXDesigner* page = CurrentDesigner()) {
     CopyDataLinkToPage(*page, true);
-    page->CurrentGroupID = groupId;
-    page->UsedDB = true;
+    page->Page().DataLink().CurrentGroupID = groupId;
+    page->Page().DataLink().UsedDB = true;
     page->SetModified(true);
   }
   ShowLinkedRecords();
@@ -259,7 +260,7 @@ void TfrmMain::btnDataWizardClick()
     FMergeData.mnCurrentSelectMode = 2;
     FMergeData.mstrCurrentIndexField.clear();
     CopyDataLinkToPage(*page, true);
-    page->UsedDB = true;
+    page->Page().DataLink().UsedDB = true;
     page->SetModified(true);
     return true;
   };
@@ -299,22 +300,22 @@ void TfrmMain::ShowLinkedRecords()
 
 void TfrmMain::KXDesignerAfterLoadFromFile(TKXDesigner* Sender)
 {
-  if (Sender == nullptr || Sender->CurrentMDBFile.isEmpty())
+  if (Sender == nullptr || Sender->Page().DataLink().CurrentMDBFile.isEmpty())
     return;
   // The user declined to look for this load's data file already.
   if (mbODOpend) {
     mbODOpend = false;
     return;
   }
-  if (!FUnpackedDataFolder.isEmpty() && !UnpackedDataFile(Sender->CurrentMDBFile).isEmpty())
-    Sender->CurrentMDBFile = UnpackedDataFile(Sender->CurrentMDBFile);
+  if (!FUnpackedDataFolder.isEmpty() && !UnpackedDataFile(Sender->Page().DataLink().CurrentMDBFile).isEmpty())
+    Sender->Page().DataLink().CurrentMDBFile = UnpackedDataFile(Sender->Page().DataLink().CurrentMDBFile);
   else if (!FMergeData.mstrCurrentMDBFile.isEmpty())
-    Sender->CurrentMDBFile = FMergeData.mstrCurrentMDBFile;
+    Sender->Page().DataLink().CurrentMDBFile = FMergeData.mstrCurrentMDBFile;
   bool chosenAgain = false;
-  if (!QFileInfo::exists(Sender->CurrentMDBFile)) {
-    const QString missing = Sender->CurrentMDBFile;
+  if (!QFileInfo::exists(Sender->Page().DataLink().CurrentMDBFile)) {
+    const QString missing = Sender->Page().DataLink().CurrentMDBFile;
     ShowCatalogMessage(2, this, QFileInfo(missing).fileName() + QLatin1Char(';') + missing);
-    const bool addressBook = Sender->CurrentDataMode == QLatin1String("DM_ADDRESS");
+    const bool addressBook = Sender->Page().DataLink().CurrentDataMode == QLatin1String("DM_ADDRESS");
     const std::optional<TFileChoice> choice =
         FileChooser().Choose({.Owner = this,
                               .Title = QStringLiteral("Open"),
@@ -325,15 +326,15 @@ void TfrmMain::KXDesignerAfterLoadFromFile(TKXDesigner* Sender)
       mbODOpend = true;
       return;
     }
-    Sender->CurrentMDBFile = choice->FileName;
+    Sender->Page().DataLink().CurrentMDBFile = choice->FileName;
     chosenAgain = true;
   }
-  FMergeData.mstrDataMode = Sender->CurrentDataMode;
-  FMergeData.mstrCurrentMDBFile = Sender->CurrentMDBFile;
-  FMergeData.mnCurrentSelectMode = Sender->CurrentSelectMode;
-  FMergeData.mstrCurrentIndexField = Sender->CurrentIndexField;
+  FMergeData.mstrDataMode = Sender->Page().DataLink().CurrentDataMode;
+  FMergeData.mstrCurrentMDBFile = Sender->Page().DataLink().CurrentMDBFile;
+  FMergeData.mnCurrentSelectMode = Sender->Page().DataLink().CurrentSelectMode;
+  FMergeData.mstrCurrentIndexField = Sender->Page().DataLink().CurrentIndexField;
   if (ReopenLinkedData(*Sender)) {
-    Sender->UsedDB = true;
+    Sender->Page().DataLink().UsedDB = true;
     ShowLinkedRecords();
   } else {
     lbtnDataCloseClick();
@@ -345,8 +346,8 @@ bool TfrmMain::ReopenLinkedData(const TKXDesigner& Page)
 {
   if (frmDM == nullptr)
     return false;
-  const QString file = Page.CurrentMDBFile;
-  if (Page.isOldKvnFile && Page.CurrentDataMode != QLatin1String("DM_ADDRESS")) {
+  const QString file = Page.Page().DataLink().CurrentMDBFile;
+  if (Page.Page().isOldKvnFile && Page.Page().DataLink().CurrentDataMode != QLatin1String("DM_ADDRESS")) {
     frmDM->OpenDataDB(file);
     return FMergeSet->Active();
   }
@@ -360,16 +361,17 @@ bool TfrmMain::ReopenLinkedData(const TKXDesigner& Page)
     return false;
   }
   if (tables.contains(QStringLiteral("MEMBER")) && tables.contains(QStringLiteral("GROUP_GB")))
-    OpenActiveMember(Page.CurrentSelectMode, Page.CurrentGroupID, Page.CurrentIndexField, QString());
+    OpenActiveMember(Page.Page().DataLink().CurrentSelectMode, Page.Page().DataLink().CurrentGroupID,
+                     Page.Page().DataLink().CurrentIndexField, QString());
   else
-    OpenActiveMember(Page.CurrentTableName);
+    OpenActiveMember(Page.Page().DataLink().CurrentTableName);
   return FMergeSet->Active();
 }
 
 void TfrmMain::lbtnDataCloseClick()
 {
   if (TKXDesigner* page = CurrentDesigner())
-    page->UsedDB = false;
+    page->Page().DataLink().UsedDB = false;
   FMergeSet->Close();
   FMergeData.mstrCurrentMDBFile.clear();
   FMergeData.mnDataFormExitState = 0;

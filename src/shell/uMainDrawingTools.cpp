@@ -152,7 +152,7 @@ void TfrmMain::DrawToolSelected(QObject* Sender)
   if (Designer == nullptr || Sender == nullptr)
     return;
   // Focus taken from an open in-place editor would end its typing.
-  if (Designer->isVisible() && !Designer->PropertyEditing)
+  if (Designer->isVisible() && !Designer->PropertyEditing())
     Designer->setFocus();
   const std::optional<TDrawTool> Tool = ToolOfTag(FControls, Sender->property("Tag").toInt());
   if (mbChangeDesignerDrawObjectType && Tool && Tool->Tag == ClipArtToolTag) {
@@ -203,7 +203,7 @@ void TfrmMain::AddNewKXObjects(int X, int Y, int Bottom, int Right)
       if (Kind != ot::otImage)
         continue;
       // Pictures on a mixed sheet keep their size.
-      if (Designer->SheetInfo.MixLBLCnt > 0)
+      if (Designer->Page().Stock().SheetInfo.MixLBLCnt > 0)
         break;
       auto* Picture = dynamic_cast<TKXImage*>(Object);
       if (Picture != nullptr && Picture->ImageAlign() == 0)

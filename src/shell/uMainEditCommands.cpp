@@ -173,7 +173,7 @@ TKXGraphic* TfrmMain::FirstSelectedObject() const
 void TfrmMain::lbtnPasteClick()
 {
   TKXDesigner* Designer = CurrentDesigner();
-  if (Designer == nullptr || Designer->PropertyEditing)
+  if (Designer == nullptr || Designer->PropertyEditing())
     return;
   Designer->PasteFromClipboard(true);
   Designer->viewport()->update();
@@ -194,14 +194,14 @@ void TfrmMain::btnCopyClick()
 void TfrmMain::btnDeleteClick()
 {
   TKXDesigner* Designer = CurrentDesigner();
-  if (Designer != nullptr && !Designer->PropertyEditing)
+  if (Designer != nullptr && !Designer->PropertyEditing())
     Designer->RemoveSelectedObject();
 }
 
 void TfrmMain::btnUndoClick()
 {
   TKXDesigner* Designer = CurrentDesigner();
-  if (Designer == nullptr || Designer->PropertyEditing)
+  if (Designer == nullptr || Designer->PropertyEditing())
     return;
   Designer->Undo();
   // What the step took back may be what the commands and boxes show.

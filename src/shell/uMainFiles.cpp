@@ -91,10 +91,10 @@ public:
   {
     auto Page = std::make_unique<TKXDesigner>();
     Page->SetServices(FServices);
-    Page->TempDir = FFolder;
+    Page->Page().TempDir = FFolder;
     Page->SetDesignType(TDesignType::dtKVF);
-    Page->ConvertDesignType = TDesignType::dtKVF;
-    Page->DesignerIDX = QStringLiteral("%1").arg(PageNo + 1, 2, 10, QLatin1Char('0'));
+    Page->Page().ConvertDesignType = TDesignType::dtKVF;
+    Page->Page().DesignerIDX = QStringLiteral("%1").arg(PageNo + 1, 2, 10, QLatin1Char('0'));
     FPages.push_back(std::move(Page));
     return FPages.back().get();
   }
@@ -151,12 +151,12 @@ void TfrmMain::BuildRecentFilesPage()
 
 void TfrmMain::CopyDataLinkToPage(TKXDesigner& Designer, bool WithTableName) const
 {
-  Designer.CurrentDataMode = FMergeData.mstrDataMode;
-  Designer.CurrentMDBFile = FMergeData.mstrCurrentMDBFile;
-  Designer.CurrentSelectMode = FMergeData.mnCurrentSelectMode;
-  Designer.CurrentIndexField = FMergeData.mstrCurrentIndexField;
+  Designer.Page().DataLink().CurrentDataMode = FMergeData.mstrDataMode;
+  Designer.Page().DataLink().CurrentMDBFile = FMergeData.mstrCurrentMDBFile;
+  Designer.Page().DataLink().CurrentSelectMode = FMergeData.mnCurrentSelectMode;
+  Designer.Page().DataLink().CurrentIndexField = FMergeData.mstrCurrentIndexField;
   if (WithTableName)
-    Designer.CurrentTableName = mstrCurrentTableName;
+    Designer.Page().DataLink().CurrentTableName = mstrCurrentTableName;
 }
 
 bool TfrmMain::SaveToQuorvelFile(const QString& FileName)
@@ -174,7 +174,7 @@ bool TfrmMain::SaveToQuorvelFile(const QString& FileName)
     return false;
   // The marker belongs to a document of one page only, so reading it back
   // never leaves a page behind.
-  const bool Linked = Used.size() == 1 && !Current->CurrentMDBFile.isEmpty();
+  const bool Linked = Used.size() == 1 && !Current->Page().DataLink().CurrentMDBFile.isEmpty();
   const QByteArray VersionText = GetFileVersionText(QCoreApplication::applicationFilePath()).toLatin1();
   TFileReplacement File(FileName);
   bool Saved = false;
@@ -194,7 +194,7 @@ bool TfrmMain::SaveToQuorvelFile(const QString& FileName)
     Used[i]->SetModified(Saved ? false : static_cast<bool>(WasModified[i]));
   mbCreating = false;
   if (Saved)
-    Current->isVantaMark9 = true;
+    Current->Page().isVantaMark9 = true;
   SetFileMenuEnabled();
   return Saved;
 }
@@ -295,7 +295,7 @@ bool TfrmMain::FileReadsWhole(const QString& FileName, bool& AsContainer)
   if (!AsContainer) {
     TKXDesigner* Page = Staging.Page(0);
     if (GetFileExtWithoutDot(FileName).toUpper() == QLatin1String("KVO")) {
-      Page->DesignFileType = TDesignFileType::dftKVO;
+      Page->Page().DesignFileType = TDesignFileType::dftKVO;
       Page->SetDesignType(TDesignType::dtKVO);
     }
     if (Page->LoadFromFile(FileName))
@@ -352,7 +352,7 @@ bool TfrmMain::ReadContainerIntoDocument(const QString& FileName)
                                         TKXDesigner* Page = DocumentPage(PageNo, Head.Version);
                                         if (Page == nullptr)
                                           return false;
-                                        Page->mstrCurOpenFileVT9 = DocumentName;
+                                        Page->Page().mstrCurOpenFileVT9 = DocumentName;
                                         return Page->ReadContainerRecord(Device, End, Version, Head.VantaMark9());
                                       });
   } catch (const EReadError&) {
@@ -386,7 +386,7 @@ bool TfrmMain::ReadOnePageIntoDocument(const QString& FileName)
   if (Page == nullptr)
     return false;
   if (GetFileExtWithoutDot(FileName).toUpper() == QLatin1String("KVO")) {
-    Page->DesignFileType = TDesignFileType::dftKVO;
+    Page->Page().DesignFileType = TDesignFileType::dftKVO;
     Page->SetDesignType(TDesignType::dtKVO);
   }
   if (!Page->LoadFromFile(FileName)) {
@@ -528,7 +528,8 @@ void TfrmMain::AfterLoading(bool RecordRecent)
   mnPrnMode = -1;
   if (QFileInfo(mstrCurrentKVFFile).size() < SmallDocumentBytes) {
     ZoomState();
-    if (Designer->SheetInfo.MixLBLInfo.Style.contains(QLatin1Char('4')) && Designer->SheetInfo.MixLBLCnt > 0) {
+    if (Designer->Page().Stock().SheetInfo.MixLBLInfo.Style.contains(QLatin1Char('4')) &&
+        Designer->Page().Stock().SheetInfo.MixLBLCnt > 0) {
       mbFirstActive = false;
       isChangeSheet = true;
       btnOKClick();
@@ -610,7 +611,7 @@ void TfrmMain::FileCloseCmdExecute()
   FMergeSet->Close();
   CloseAddressBook();
   if (TKXDesigner* Current = CurrentDesigner()) {
-    Current->UsedDB = false;
+    Current->Page().DataLink().UsedDB = false;
     FMergeData.mbSimpleData = false;
   }
   if (FControls.btnLandScape->isChecked()) {
@@ -771,7 +772,7 @@ void TfrmMain::btnSampleDesignClick()
     TypeName = mstrTypeNameBak;
     Designer->Sheet().TypeName = TypeName;
   }
-  const QString LabelName = Designer->SheetInfo.LabelName;
+  const QString LabelName = Designer->Page().Stock().SheetInfo.LabelName;
   const QAction* Command = Action(QStringLiteral("btnSampleDesign"));
   const QString Caption = (Command ? Command->toolTip() : QString()) + LanguageText(15);
   mbSPShow = true;

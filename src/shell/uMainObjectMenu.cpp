@@ -205,7 +205,7 @@ void TfrmMain::AddClipFileItems(QMenu* Menu, const char* OpenName, const char* S
   connect(Save, &QAction::triggered, this, [this] { miRegInfoClick(ClipSaveTag); });
   connect(Menu, &QMenu::aboutToShow, this, [this, Open, Save] {
     const TKXDesigner* Designer = CurrentDesigner();
-    Open->setEnabled(Designer != nullptr && !Designer->PropertyEditing);
+    Open->setEnabled(Designer != nullptr && !Designer->PropertyEditing());
     Save->setEnabled(Designer != nullptr && !Designer->SelectedObjects().empty());
   });
 }
@@ -227,7 +227,7 @@ void TfrmMain::ShowObjectMenuItems()
       One && (First->ObjectType() == TObjectType::otImage || First->ObjectType() == TObjectType::otClipArt);
   Action(QStringLiteral("miImageEdit"))->setVisible(Editable);
   Action(QStringLiteral("miImageEdit"))->setEnabled(Editable);
-  const bool Records = One && Designer->UsedDB && FollowsRecords(First->ObjectType());
+  const bool Records = One && Designer->Page().DataLink().UsedDB && FollowsRecords(First->ObjectType());
   for (const TRecordItem& Item : RecordItems)
     Action(QString::fromLatin1(Item.Name))->setVisible(Records);
   if (One) {

@@ -170,8 +170,8 @@ bool TfrmMain::CopyImageFieldPictures(const QString& TargetFolder, const QString
   const TKXDesigner* Current = CurrentDesigner();
   if (Records == nullptr || !Records->Active() || Current == nullptr)
     return true;
-  const TKXImageFieldCopies Copies(Settings.KXTempDir, {}, LabelWidthOf(Current->SheetInfo),
-                                   LabelHeightOf(Current->SheetInfo));
+  const TKXImageFieldCopies Copies(Settings.KXTempDir, {}, LabelWidthOf(Current->Page().Stock().SheetInfo),
+                                   LabelHeightOf(Current->Page().Stock().SheetInfo));
   const int RecordCount = Records->RecordCount();
   std::unique_ptr<TfrmImageProg> Progress;
   if (WithProgress) {
@@ -276,8 +276,8 @@ bool TfrmMain::SaveToPackage(const QString& PackagePath)
   const QString Build = Building.path() + QLatin1Char('/');
   if (!QDir().mkpath(Build + DesignFolder) || !QDir().mkpath(Build + DataFolder))
     return false;
-  const QString LinkedFile = Current->CurrentMDBFile;
-  const QString LinkedTable = Current->CurrentTableName;
+  const QString LinkedFile = Current->Page().DataLink().CurrentMDBFile;
+  const QString LinkedTable = Current->Page().DataLink().CurrentTableName;
   // The package the document came from, which may be the one replaced now.
   const QString KeptPictures = GetFileExtWithoutDot(mstrCurrentKVFFile).toUpper() == QLatin1String("KVZ")
                                    ? PackageStagingFolder(mstrCurrentKVFFile) + PicturesFolder
@@ -299,9 +299,9 @@ bool TfrmMain::SaveToPackage(const QString& PackagePath)
   // The container names the data file where the staging folder will hold it,
   // which is where the data opens from once the package is unpacked.
   if (Saved) {
-    Current->CurrentMDBFile =
+    Current->Page().DataLink().CurrentMDBFile =
         StagedData.isEmpty() ? QString() : Staging + DataFolder + QFileInfo(StagedData).fileName();
-    Current->CurrentTableName = TableName;
+    Current->Page().DataLink().CurrentTableName = TableName;
     Saved = SaveToQuorvelFile(Build + DesignFolder + Title + QStringLiteral(".kvf"));
   }
   const QString Packed = Settings.KXTempDir + Title + QStringLiteral(".kvz");
@@ -317,8 +317,8 @@ bool TfrmMain::SaveToPackage(const QString& PackagePath)
   }
   QFile::remove(Packed);
   if (!Saved) {
-    Current->CurrentMDBFile = LinkedFile;
-    Current->CurrentTableName = LinkedTable;
+    Current->Page().DataLink().CurrentMDBFile = LinkedFile;
+    Current->Page().DataLink().CurrentTableName = LinkedTable;
     for (const TKXDesignPage& Page : Pages)
       if (Page.kxChkArray && Page.kxDesigner)
         Page.kxDesigner->SetModified(true);
@@ -349,12 +349,12 @@ void TfrmMain::UseStagedPackage(QTemporaryDir& Building, const QString& Staging,
     // The package is written; the document goes on with the data it had.
     if (HadStaging)
       QDir().rename(Replaced, Target);
-    Current->CurrentMDBFile = LinkedFile;
+    Current->Page().DataLink().CurrentMDBFile = LinkedFile;
   }
-  if (Current->CurrentMDBFile.isEmpty())
+  if (Current->Page().DataLink().CurrentMDBFile.isEmpty())
     return;
-  FMergeData.mstrCurrentMDBFile = Current->CurrentMDBFile;
-  mstrCurrentTableName = Current->CurrentTableName;
+  FMergeData.mstrCurrentMDBFile = Current->Page().DataLink().CurrentMDBFile;
+  mstrCurrentTableName = Current->Page().DataLink().CurrentTableName;
   if (!Linked)
     return;
   // The records are read from the file the page names, as after opening the package.
@@ -388,14 +388,15 @@ bool TfrmMain::ReadPackageIntoDocument(const QString& PackagePath)
   const bool Opened = OpenContainerOf(Container, PackagePath);
   if (Opened) {
     for (const TKXDesignPage& Page : Pages)
-      if (Page.kxChkArray && Page.kxDesigner && !Page.kxDesigner->CurrentMDBFile.isEmpty())
-        Page.kxDesigner->CurrentMDBFile = UnpackedDataFile(Page.kxDesigner->CurrentMDBFile);
+      if (Page.kxChkArray && Page.kxDesigner && !Page.kxDesigner->Page().DataLink().CurrentMDBFile.isEmpty())
+        Page.kxDesigner->Page().DataLink().CurrentMDBFile =
+            UnpackedDataFile(Page.kxDesigner->Page().DataLink().CurrentMDBFile);
   }
   FUnpackedDataFolder.clear();
   if (!Opened)
     return false;
   if (const TKXDesigner* Current = CurrentDesigner())
-    FMergeData.mstrCurrentMDBFile = Current->CurrentMDBFile;
+    FMergeData.mstrCurrentMDBFile = Current->Page().DataLink().CurrentMDBFile;
   return true;
 }
 

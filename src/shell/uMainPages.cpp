@@ -63,7 +63,7 @@ bool TfrmMain::AnyPageModified() const
 
 int TfrmMain::LabelFileCount(const TKXDesigner* Designer) const
 {
-  const TKXSheetInfo& S = Designer->SheetInfo;
+  const TKXSheetInfo& S = Designer->Page().Stock().SheetInfo;
   return (S.MixLBLCnt >= 1 ? S.MixLBLCnt : S.LabelRows * S.LabelCols) + 1;
 }
 
@@ -103,7 +103,7 @@ void TfrmMain::CreateKXDesigner(int nValue, int nVer)
   Designer->SetLeftRuler(Page.LeftRuler);
   Designer->SetShowRuler(FControls.lbtnViewRuler->isChecked());
   Designer->Sheet().SetVisible(false);
-  Designer->DesignerIDX = QStringLiteral("%1").arg(nValue + 1, 2, 10, QLatin1Char('0'));
+  Designer->Page().DesignerIDX = QStringLiteral("%1").arg(nValue + 1, 2, 10, QLatin1Char('0'));
 
   auto* Preview = new TKXPvLabel(Page.tbPrvLabel);
   Page.kxPrvLabel = Preview;
@@ -122,24 +122,23 @@ void TfrmMain::CreateKXDesigner(int nValue, int nVer)
   Designer->CreateLabelImage = true;
   Designer->SetPreviewLabelSheetSize(Preview->width() - 3, Preview->height() - 3);
 
-  Designer->ChangeModified = [this](TKXDesigner* Sender) { KXDesignerChangeModified(Sender); };
-  Designer->AfterLoadFromFile = [this](TKXDesigner* Sender) { KXDesignerAfterLoadFromFile(Sender); };
-  Designer->LoadFromQuorvelFile = [this](const QString& FileName) { return LoadFromQuorvelFile(FileName); };
-  Designer->OnResize = [this](TKXDesigner* Sender) { KXDesignerOnResize(Sender); };
-  Designer->AfterSelectedChange = [this](TKXDesigner* Sender, const std::vector<TObjectOrGroup>& Objects, int Count) {
-    KXDesignerAfterSelectedChange(Sender, Objects, Count);
-  };
-  Designer->AfterDrawObjectTypeChange = [this](TKXDesigner* Sender, TObjectType ObjectType) {
+  Designer->Events().ChangeModified = [this](TKXDesigner* Sender) { KXDesignerChangeModified(Sender); };
+  Designer->Events().AfterLoadFromFile = [this](TKXDesigner* Sender) { KXDesignerAfterLoadFromFile(Sender); };
+  Designer->Events().LoadFromQuorvelFile = [this](const QString& FileName) { return LoadFromQuorvelFile(FileName); };
+  Designer->Events().OnResize = [this](TKXDesigner* Sender) { KXDesignerOnResize(Sender); };
+  Designer->Events().AfterSelectedChange = [this](TKXDesigner* Sender, const std::vector<TObjectOrGroup>& Objects,
+                                                  int Count) { KXDesignerAfterSelectedChange(Sender, Objects, Count); };
+  Designer->Events().AfterDrawObjectTypeChange = [this](TKXDesigner* Sender, TObjectType ObjectType) {
     KXDesignerAfterDrawObjectTypeChange(Sender, ObjectType);
   };
-  Designer->ChangeClipboard = [this](TKXDesigner*) { ShowEditCommandState(); };
-  Designer->AfterUndoInfoChange = [this](TKXDesigner*, const TKXUndoSteps&, int) { ShowEditCommandState(); };
+  Designer->Events().ChangeClipboard = [this](TKXDesigner*) { ShowEditCommandState(); };
+  Designer->Events().AfterUndoInfoChange = [this](TKXDesigner*, const TKXUndoSteps&, int) { ShowEditCommandState(); };
   Designer->KXMS = &msBuffer;
   Designer->SetMaxUndoLevel(mnMaxUndoLevel);
   Designer->SetTextBorder(Settings.ShowTextBorder, Settings.TextBorderLength, Settings.TextBorderColor);
   Designer->SetPopupObject(FObjectMenu);
   Designer->SetPopupDesigner(FDesignerMenu);
-  Designer->OnZoomWheel = [this](TKXDesigner*, int Steps) {
+  Designer->Events().OnZoomWheel = [this](TKXDesigner*, int Steps) {
     QAction* Step = Steps > 0 ? FControls.lbtnViewZin : FControls.lbtnViewZOut;
     for (int i = 0; i < std::abs(Steps) && Step->isEnabled(); ++i)
       Step->trigger();
@@ -147,22 +146,22 @@ void TfrmMain::CreateKXDesigner(int nValue, int nVer)
   Q_UNUSED(nVer);
   Designer->SetZoom(100);
   Designer->SetDesignType(TDesignType::dtKVF);
-  Designer->ConvertDesignType = TDesignType::dtKVF;
+  Designer->Page().ConvertDesignType = TDesignType::dtKVF;
 
   mnCurrDesigner = nValue;
   Designer->DragAcceptFiles(true);
   FPageTabs->setCurrentWidget(Page.tbDesigner);
   FPreviewTabs->setCurrentWidget(Page.tbPrvLabel);
-  Designer->TempDir = Settings.KXTempDir;
-  Designer->ImageDir = Settings.KXImageDir;
+  Designer->Page().TempDir = Settings.KXTempDir;
+  Designer->Page().ImageDir = Settings.KXImageDir;
 
   Preview->SyncFromDesigner();
   Page.kxChkArray = true;
-  Designer->Tag = mnDesignerCnt;
+  Designer->Page().Tag = mnDesignerCnt;
 
   const bool Landscape = Designer->PrinterOrientation() == QPageLayout::Landscape;
-  Designer->LeftMargin = Settings.PrinterLeftMargin(Landscape);
-  Designer->TopMargin = Settings.PrinterTopMargin(Landscape);
+  Designer->Page().Stock().LeftMargin = Settings.PrinterLeftMargin(Landscape);
+  Designer->Page().Stock().TopMargin = Settings.PrinterTopMargin(Landscape);
 }
 
 void TfrmMain::SetDesignToDesign(int nOrg, int nNew)
@@ -171,9 +170,8 @@ void TfrmMain::SetDesignToDesign(int nOrg, int nNew)
   TKXDesigner* New = Pages[static_cast<size_t>(nNew)].kxDesigner;
   New->DeleteAll();
   New->SetDesignType(Org->DesignType());
-  New->ClipArtDir = Org->ClipArtDir;
-  New->TempDir = Org->TempDir;
-  New->ImageDir = Org->ImageDir;
+  New->Page().TempDir = Org->Page().TempDir;
+  New->Page().ImageDir = Org->Page().ImageDir;
   CopyStock(*Org, *New);
   if (TKXDesigner* Current = CurrentDesigner())
     Current->setFocus();
@@ -224,7 +222,7 @@ void TfrmMain::btnPageDelClick()
     Current->SetModified(true);
   SetFileMenuEnabled();
   mbPGDel = false;
-  if (FPreviewTabs->count() == 1 && CurrentDesigner() && CurrentDesigner()->SheetInfo.MixLBLCnt < 1)
+  if (FPreviewTabs->count() == 1 && CurrentDesigner() && CurrentDesigner()->Page().Stock().SheetInfo.MixLBLCnt < 1)
     SetEnabledWhenDifferent(FControls.btnChangeSheet, true);
   mbCopyChk = false;
   SetEnabledWhenDifferent(FControls.btnPastePage, false);
@@ -290,7 +288,7 @@ void TfrmMain::btnCopyPageClick()
   mstrAryPasteFile.assign(static_cast<size_t>(Count), QString());
   for (int Label = 0; Label < Count; ++Label) {
     mstrCopyFile = Designer->LabelTempFileName(Label);
-    const bool HasContent = Label < static_cast<int>(Designer->Labels.size()) && Designer->Labels[Label];
+    const bool HasContent = Label < static_cast<int>(Designer->Page().Labels.size()) && Designer->Page().Labels[Label];
     if (!HasContent || !QFileInfo::exists(mstrCopyFile))
       continue;
     const QString Snapshot = PageCopyFolder() + QFileInfo(mstrCopyFile).fileName();
@@ -313,8 +311,8 @@ void TfrmMain::btnPastePageClick()
       TMessageAnswer::Yes)
     return;
   const int Count = std::min(LabelFileCount(Designer), static_cast<int>(mstrAryPasteFile.size()));
-  if (static_cast<int>(Designer->Labels.size()) < Count)
-    Designer->Labels.resize(static_cast<size_t>(Count), false);
+  if (static_cast<int>(Designer->Page().Labels.size()) < Count)
+    Designer->Page().Labels.resize(static_cast<size_t>(Count), false);
   for (int Label = 0; Label < Count; ++Label) {
     const QString Target = Designer->LabelTempFileName(Label);
     const QString& Stored = mstrAryPasteFile[static_cast<size_t>(Label)];
@@ -322,10 +320,10 @@ void TfrmMain::btnPastePageClick()
       ReportUnwrittenLabelFile(this, Target);
       break;
     }
-    Designer->Labels[static_cast<size_t>(Label)] = !Stored.isEmpty();
+    Designer->Page().Labels[static_cast<size_t>(Label)] = !Stored.isEmpty();
   }
   // The surface shows the pasted label before the strip stores it again.
-  Designer->CurrentLabelFromTempClipFile(true, Designer->IncludeMaster);
+  Designer->CurrentLabelFromTempClipFile(true, Designer->Page().IncludeMaster);
   CurrentPrvLabel()->SelectLabel(1);
   Designer->SetModified(true);
   SetFileMenuEnabled();
@@ -354,31 +352,31 @@ void TfrmMain::btnAllPasteClick()
     return;
   const int V = mnCurrDesigner;
   TKXDesigner* Source = CurrentDesigner();
-  const int P = Source->CurrentLabel;
+  const int P = Source->Page().CurrentLabel;
   CurrentPrvLabel()->ApplyAll(false);
   const QString S = Source->LabelTempFileName(P);
   // An empty label gives the other pages nothing: their labels stay.
-  if (P < 1 || !Source->Labels[static_cast<size_t>(P)] || !QFileInfo::exists(S))
+  if (P < 1 || !Source->Page().Labels[static_cast<size_t>(P)] || !QFileInfo::exists(S))
     return;
-  const int N = Source->SheetInfo.LabelRows * Source->SheetInfo.LabelCols;
+  const int N = Source->Page().Stock().SheetInfo.LabelRows * Source->Page().Stock().SheetInfo.LabelCols;
   for (int i = 0; i < static_cast<int>(Pages.size()); ++i) {
     TKXDesignPage& Page = Pages[static_cast<size_t>(i)];
     if (i == V || !Page.kxChkArray || !Page.kxDesigner)
       continue;
     TKXDesigner* Target = Page.kxDesigner;
-    if (static_cast<int>(Target->Labels.size()) < N + 1)
-      Target->Labels.resize(static_cast<size_t>(N + 1), false);
+    if (static_cast<int>(Target->Page().Labels.size()) < N + 1)
+      Target->Page().Labels.resize(static_cast<size_t>(N + 1), false);
     // Labels 1 to N only: every page keeps its own master layer.
     bool Copied = true;
     for (int j = 1; j <= N && Copied; ++j) {
       Copied = CopyWholeFile(S, Target->LabelTempFileName(j));
       if (Copied)
-        Target->Labels[static_cast<size_t>(j)] = true;
+        Target->Page().Labels[static_cast<size_t>(j)] = true;
       else
         ReportUnwrittenLabelFile(this, Target->LabelTempFileName(j));
     }
     // The page's surface shows its label's new content.
-    Target->CurrentLabelFromTempClipFile(true, Target->IncludeMaster);
+    Target->CurrentLabelFromTempClipFile(true, Target->Page().IncludeMaster);
     Target->SetModified(true);
     Page.kxPrvLabel->update();
     if (!Copied)
@@ -485,22 +483,22 @@ void TfrmMain::KXDesignerRefreshApply(int nIdx)
   const TKXSheetInfo& Stock = Page.kxPrvLabel->SheetInfo();
   if (Stock.LabelRows > 0 && Stock.LabelCols > 0) {
     Designer->ApplySheetInfo(Stock);
-    Designer->SheetInfo.FirstLabelPos = QPoint(0, 0);
+    Designer->Page().Stock().SheetInfo.FirstLabelPos = QPoint(0, 0);
     Designer->Sheet().SetStyle(Stock.LabelStyle);
     TBrush Brush = Designer->Sheet().Brush();
     Brush.Color = Stock.LabelColor;
     Designer->Sheet().SetBrush(Brush);
     Designer->Sheet().SetVisible(true);
     if (Stock.MixLBLCnt > 0 && Designer->ObjectCount() == 0)
-      Designer->SetMixLblNo(Designer->CurrentLabel);
+      Designer->SetMixLblNo(Designer->Page().CurrentLabel);
     Designer->SetPrinterOrientation(Designer->PrinterOrientation());
     Designer->Sheet().SetLabelCode(Designer->Sheet().CompName, Designer->Sheet().TypeName, Designer->Sheet().CodeName);
   }
   if (nIdx == mnCurrDesigner && Stock.MixLBLCnt > 0) {
     if (Stock.MixLBLInfo.Style.contains('4'))
       RefreshMixImageNames(Stock.LabelName, nIdx);
-    if (!Designer->SheetInfo.MixLBLInfo.ImageName.isEmpty())
-      Page.kxPrvLabel->SetSheetInfo(Designer->SheetInfo);
+    if (!Designer->Page().Stock().SheetInfo.MixLBLInfo.ImageName.isEmpty())
+      Page.kxPrvLabel->SetSheetInfo(Designer->Page().Stock().SheetInfo);
   }
 }
 
@@ -542,7 +540,8 @@ void TfrmMain::KXPrvLabelAfterLabelChange(TKXPvLabel* Sender, int LabelNo)
 {
   Q_UNUSED(LabelNo);
   const TKXDesigner* Designer = CurrentDesigner();
-  const bool Enabled = Designer && !Designer->UsedDB && Sender->Designer() && Sender->Designer()->Sheet().Visible();
+  const bool Enabled =
+      Designer && !Designer->Page().DataLink().UsedDB && Sender->Designer() && Sender->Designer()->Sheet().Visible();
   SetEnabledLabelPaper(Enabled);
   mbPrvClicked = false;
   if (!mbCopyChk)
@@ -559,8 +558,8 @@ void TfrmMain::btnLandScapeClick()
     const int Index = TagOf(FPreviewTabs->widget(Tab));
     if (TKXDesigner* Designer = Pages[static_cast<size_t>(Index)].kxDesigner) {
       Designer->SetPrinterOrientation(Landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-      Designer->LeftMargin = Settings.PrinterLeftMargin(Landscape);
-      Designer->TopMargin = Settings.PrinterTopMargin(Landscape);
+      Designer->Page().Stock().LeftMargin = Settings.PrinterLeftMargin(Landscape);
+      Designer->Page().Stock().TopMargin = Settings.PrinterTopMargin(Landscape);
       // The turned outline is centred again; its objects keep their place on the label.
       Designer->ObjResizeAdjust();
       // The strip shows the sheet turned as it will print.

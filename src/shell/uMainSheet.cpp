@@ -56,7 +56,7 @@ void TfrmMain::DispCurrentDesingfile()
   const QString Shown = mstrCurrentKVFFile.isEmpty() ? QString() : QFileInfo(mstrRealFileName).fileName();
   FControls.lbTitle->setText(Shown.isEmpty() ? QString() : QLatin1Char('[') + Shown + QLatin1Char(']'));
   if (TKXDesigner* Current = CurrentDesigner())
-    Current->mstrCurOpenFileVT9 = Shown;
+    Current->Page().mstrCurOpenFileVT9 = Shown;
 }
 
 bool TfrmMain::LocateSheet(const QString& lbComp, const QString& lbType, const QString& lbCode)
@@ -76,7 +76,7 @@ void TfrmMain::SetSheetToDesign(TKXDesigner* Designer)
   // The status bar shows the nominal size the stock page showed.
   mstrLblWidth = FSelectSheet->mstrLblWidth;
   mstrLblHeight = FSelectSheet->mstrLblHeight;
-  Designer->SheetInfo.FirstLabelPos = QPoint(0, 0);
+  Designer->Page().Stock().SheetInfo.FirstLabelPos = QPoint(0, 0);
   Designer->Sheet().SetStyle(Preview->SheetInfo().LabelStyle);
   Designer->Sheet().SetVisible(true);
   TBrush Brush = Designer->Sheet().Brush();
@@ -118,7 +118,7 @@ void TfrmMain::SetSheetToDesign(TKXDesigner* Designer, const QString& lbComp, co
     return;
   mstrLblWidth = FSelectSheet->mstrLblWidth;
   mstrLblHeight = FSelectSheet->mstrLblHeight;
-  Designer->SheetInfo.FirstLabelPos = QPoint(0, 0);
+  Designer->Page().Stock().SheetInfo.FirstLabelPos = QPoint(0, 0);
   Designer->Sheet().SetStyle(Stock.LabelStyle);
   Designer->Sheet().SetVisible(true);
   TBrush Brush = Designer->Sheet().Brush();
@@ -135,7 +135,7 @@ void TfrmMain::RefreshMixImageNames(const QString& LabelName, int Index)
   if (LabelName.isEmpty())
     return;
   if (TKXDesigner* Designer = Pages[static_cast<size_t>(Index)].kxDesigner)
-    Designer->SheetInfo.MixLBLInfo.ImageName = FSelectSheet->MixImageNames(LabelName);
+    Designer->Page().Stock().SheetInfo.MixLBLInfo.ImageName = FSelectSheet->MixImageNames(LabelName);
 }
 
 void TfrmMain::BeginNewDesign(int Index)
@@ -166,7 +166,7 @@ void TfrmMain::ApplyStockToEveryPage()
       continue;
     SetSheetToDesign(Page.kxDesigner);
     Page.kxDesigner->SetModified(true);
-    if (Page.kxDesigner->SheetInfo.MixLBLCnt > 0) {
+    if (Page.kxDesigner->Page().Stock().SheetInfo.MixLBLCnt > 0) {
       SetEnabledWhenDifferent(FControls.lbtnDataManager, false);
     } else {
       SetDataCommandsForPageCount();

@@ -32,16 +32,8 @@ constexpr int ZoomStep = 30;
 // Resets the surface's zoom-time size however the zoom change ends.
 class TZoomChange {
 public:
-  explicit TZoomChange(TKXDesigner& Designer) : FDesigner(Designer)
-  {
-    FDesigner.mnSetWidth = FDesigner.width();
-    FDesigner.mnSetHeight = FDesigner.height();
-  }
-  ~TZoomChange()
-  {
-    FDesigner.mnSetWidth = 0;
-    FDesigner.mnSetHeight = 0;
-  }
+  explicit TZoomChange(TKXDesigner& Designer) : FDesigner(Designer) { FDesigner.SetCentringSize(FDesigner.size()); }
+  ~TZoomChange() { FDesigner.SetCentringSize({}); }
   TZoomChange(const TZoomChange&) = delete;
   TZoomChange& operator=(const TZoomChange&) = delete;
 
@@ -215,8 +207,8 @@ void TfrmMain::lbtnViewZinClick(QObject* Sender)
     Zoom = std::clamp(Zoom, MinZoom, MaxZoom);
     mnStateZoom = Zoom;
     Designer->SetZoom(Zoom);
-    if (Designer->ObjectCount() == 0 && Designer->SheetInfo.MixLBLCnt > 0) {
-      Designer->SetMixLblNo(Designer->CurrentLabel);
+    if (Designer->ObjectCount() == 0 && Designer->Page().Stock().SheetInfo.MixLBLCnt > 0) {
+      Designer->SetMixLblNo(Designer->Page().CurrentLabel);
       Designer->SetPrinterOrientation(Designer->PrinterOrientation());
     }
   } catch (const std::exception&) {

@@ -448,7 +448,7 @@ void TfrmPrnPreview::AddPagePreviews()
       continue;
     // The label being edited is stored first, so that whether the labels
     // differ is judged on what the page shows.
-    if (!Slot.kxDesigner->UsedDB)
+    if (!Slot.kxDesigner->Page().DataLink().UsedDB)
       Slot.kxDesigner->CurrentLabelToTempClipFile();
     auto Page = std::make_unique<TPrnPage>();
     Page->PageIndex = j;
@@ -477,7 +477,7 @@ void TfrmPrnPreview::AddPagePreviews()
     return;
   const TKXDesigner& First = *FPages.front()->Designer;
   mstrStatus = QStringLiteral("%1 -%2 %3")
-                   .arg(First.SheetInfo.LabelName, First.SheetInfo.SheetCode,
+                   .arg(First.Page().Stock().SheetInfo.LabelName, First.Page().Stock().SheetInfo.SheetCode,
                         First.PrinterOrientation() == QPageLayout::Landscape ? QStringLiteral("Landscape")
                                                                              : QStringLiteral("Portrait"));
 }
@@ -520,7 +520,7 @@ void TfrmPrnPreview::btnChkLineClick()
 {
   if (FPages.empty())
     return;
-  const TKXSheetInfo& Info = FPages.at(mnCurrPrv)->Designer->SheetInfo;
+  const TKXSheetInfo& Info = FPages.at(mnCurrPrv)->Designer->Page().Stock().SheetInfo;
   TKXPCanvas& Canvas = CurrentPreview().Canvas();
   auto Write = [&Canvas](long double X, long double Y, const QString& Text) {
     Canvas.TextOut(X, Y, Text, KXPMillimeters);
@@ -553,11 +553,11 @@ void TfrmPrnPreview::closeEvent(QCloseEvent* Event)
 void TfrmPrnPreview::SetPrintRange()
 {
   const TKXDesigner& Page = *FPages.front()->Designer;
-  const TKXSheetInfo& Info = Page.SheetInfo;
+  const TKXSheetInfo& Info = Page.Page().Stock().SheetInfo;
   const bool Mixed = Info.MixLBLCnt >= 1;
   const bool OnePage = FPages.size() == 1;
   PreviewSheet->SetSheetInfo(Info);
-  FLabelsAllowed = OnePage && !Mixed && (!HasPerLabelContent(Page.Page()) || Page.UsedDB);
+  FLabelsAllowed = OnePage && !Mixed && (!HasPerLabelContent(Page.Page()) || Page.Page().DataLink().UsedDB);
   rbLabels->setEnabled(FLabelsAllowed);
   seLabels->setEnabled(FLabelsAllowed);
   rbSheets->setEnabled(true);
@@ -570,7 +570,7 @@ void TfrmPrnPreview::SetPrintRange()
   rbRepeatTrue->setVisible(HasRepeatField());
   rbRepeatFalse->setVisible(HasRepeatField());
   (Records ? rbData : FLabelsAllowed ? rbLabels : rbSheets)->setChecked(true);
-  if (FLabelsAllowed && !Page.UsedDB)
+  if (FLabelsAllowed && !Page.Page().DataLink().UsedDB)
     radSheetPrint1->setText(QStringLiteral("Print the entire selected label paper"));
   if (Records) {
     // The page range offered at first covers every record.
@@ -593,7 +593,7 @@ void TfrmPrnPreview::SetPrintRange()
   cbClipOuter->setEnabled(cbClipping->isChecked());
   (FMain.Settings.ImagePrintMode == 0 ? rbImageMode1 : rbImageMode2)->setChecked(true);
   seLineWidth->setValue(static_cast<double>(FMain.Settings.KXLabelOutlineWidth > 0 ? FMain.Settings.KXLabelOutlineWidth
-                                                                                   : Page.LabelOutlineWidth));
+                                                                                   : Page.Page().Stock().OutlineWidth));
   LineColor->SetColorValue(FMain.Settings.KXLabelOutlineColor);
   FLineWidthWait->stop();
   cbPrnLine->setChecked(FMain.isPrintLabelLayout);
@@ -785,8 +785,8 @@ void TfrmPrnPreview::RecordPage(TPrnPage& Page)
   const TKXPrintPlanner Plans = Planner();
   const std::optional<TKXMergeOrder> Order =
       RecordsMode() ? Plans.MergeOrderFor(PlannedPage(Designer.Page())) : std::nullopt;
-  Designer.RepeatBySheet = Order ? Order->RepeatBySheet() : QStringList();
-  Designer.mnAllCnt = Order ? Order->LabelCount() : 0;
+  Designer.Page().RepeatBySheet = Order ? Order->RepeatBySheet() : QStringList();
+  Designer.Page().mnAllCnt = Order ? Order->LabelCount() : 0;
   const std::unique_ptr<TKXLabelContentSource> Source = MakeLabelSource(Designer);
   TKXLabelWalk Walk(Designer.Page(), *Source);
   Page.Preview->SetPreviewState(KXPUpdating);
@@ -836,8 +836,8 @@ void TfrmPrnPreview::ApplyAllPrnEnvSet()
   FMain.Settings.ClippingOuter = cbClipOuter->isChecked();
   for (const auto& Page : FPages) {
     // The cut lines every page draws are the window's.
-    Page->Designer->LabelOutlineWidth = seLineWidth->value();
-    Page->Designer->LabelOutlineColor = LineColor->ColorValue();
+    Page->Designer->Page().Stock().OutlineWidth = seLineWidth->value();
+    Page->Designer->Page().Stock().OutlineColor = LineColor->ColorValue();
     Page->Chosen = PageChosen(*Page);
     if (Page->Chosen)
       RecordPage(*Page);
@@ -876,10 +876,11 @@ void TfrmPrnPreview::ShowPageStatus()
   if (RepeatByField()) {
     // Copies counted per record: what the whole run takes.
     const TKXDesigner& Designer = *FPages.at(mnCurrPrv)->Designer;
-    const int Labels = Designer.mnAllCnt;
-    const int PerSheet = std::max(1, LabelsPerSheet(Designer.SheetInfo));
+    const int Labels = Designer.Page().mnAllCnt;
+    const int PerSheet = std::max(1, LabelsPerSheet(Designer.Page().Stock().SheetInfo));
     const TKXPrintPlan Plan = Planner().PlanFor(PlannedPage(Designer.Page()), false);
-    const int Sheets = std::max(1, (FirstLabelOffset(Designer.SheetInfo, Plan) + Labels + PerSheet - 1) / PerSheet);
+    const int Sheets =
+        std::max(1, (FirstLabelOffset(Designer.Page().Stock().SheetInfo, Plan) + Labels + PerSheet - 1) / PerSheet);
     Text += QStringLiteral("       It uses a total of %1 labels and requires %2 sheets of [%3] paper.")
                 .arg(Labels)
                 .arg(Sheets)

@@ -92,7 +92,7 @@ const TTestLine TestSheetLines[] = {
 } // namespace
 
 TfrmSetMargin::TfrmSetMargin(QWidget* Owner, TfrmMain& Main, const TKXDesigner& CurrentPage)
-    : QDialog(Owner), FMain(Main), FLineWidthMM(CurrentPage.LabelOutlineWidth)
+    : QDialog(Owner), FMain(Main), FLineWidthMM(CurrentPage.Page().Stock().OutlineWidth)
 {
   setObjectName(QStringLiteral("frmSetMargin"));
   auto* Columns = new QHBoxLayout(this);
@@ -310,8 +310,8 @@ void TfrmSetMargin::btnOkClick()
   for (const TKXDesignPage& Page : FMain.Pages) {
     if (!Page.kxChkArray || Page.kxDesigner == nullptr)
       continue;
-    Page.kxDesigner->LeftMargin = Slot1 ? Printer1Left : Printer2Left;
-    Page.kxDesigner->TopMargin = Slot1 ? Printer1Top : Printer2Top;
+    Page.kxDesigner->Page().Stock().LeftMargin = Slot1 ? Printer1Left : Printer2Left;
+    Page.kxDesigner->Page().Stock().TopMargin = Slot1 ? Printer1Top : Printer2Top;
   }
   const QString Active = Slot1 ? QStringLiteral("Printer1") : QStringLiteral("Printer2");
   TMainSettings& Settings = FMain.Settings;

@@ -16,7 +16,7 @@ namespace {
 // A page of the given stock that shares the window's clipboard.
 void Prepare(TKXDesigner& Page, const TKXSheetInfo& Stock, QBuffer& Clipboard)
 {
-  Page.Tag = 1;
+  Page.Page().Tag = 1;
   ASSERT_TRUE(Page.ApplySheetInfo(Stock));
   Page.Sheet().SetVisible(true);
   Page.SetPrinterOrientation(QPageLayout::Portrait);
@@ -169,10 +169,10 @@ TEST_F(KXDClipboard, NothingToCopyLeavesTheClipboard)
   Source.CopyToClipboard();
   EXPECT_TRUE(Clipboard.data().isEmpty());
   Select(Source, {Gradient});
-  Source.PropertyEditing = true;
+  Source.SetPropertyEditing(true);
   Source.CopyToClipboard();
   EXPECT_TRUE(Clipboard.data().isEmpty());
-  Source.PropertyEditing = false;
+  Source.SetPropertyEditing(false);
   Source.CopyToClipboard();
   EXPECT_FALSE(Clipboard.data().isEmpty());
 }

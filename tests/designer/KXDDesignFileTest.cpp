@@ -109,10 +109,10 @@ class KXDDesignFile : public testing::Test {
 protected:
   KXDDesignFile()
   {
-    Designer.Tag = 1;
-    Designer.isVantaMark9 = true;
-    Designer.TempDir = Folder.path() + '/';
-    Designer.AfterLoadFromFile = [this](TKXDesigner*) { ++Announced; };
+    Designer.Page().Tag = 1;
+    Designer.Page().isVantaMark9 = true;
+    Designer.Page().TempDir = Folder.path() + '/';
+    Designer.Events().AfterLoadFromFile = [this](TKXDesigner*) { ++Announced; };
     TestPresenter().Reset();
   }
 
@@ -141,9 +141,9 @@ protected:
 
   static void Prepare(TKXDesigner& Page, const QTemporaryDir& TempDir)
   {
-    Page.Tag = 1;
-    Page.isVantaMark9 = true;
-    Page.TempDir = TempDir.path() + '/';
+    Page.Page().Tag = 1;
+    Page.Page().isVantaMark9 = true;
+    Page.Page().TempDir = TempDir.path() + '/';
   }
 
   // Opens the file as the main window opens one: a .kvo file makes a .kvo page.
@@ -155,7 +155,7 @@ protected:
     File.write(Bytes);
     File.close();
     if (Name.endsWith(QStringLiteral(".kvo")))
-      Designer.DesignFileType = TDesignFileType::dftKVO;
+      Designer.Page().DesignFileType = TDesignFileType::dftKVO;
     return Designer.LoadFromFile(Path);
   }
 
@@ -172,8 +172,8 @@ protected:
   void SwitchTo(TKXDesigner& Page, int LabelNo)
   {
     ASSERT_TRUE(Page.CurrentLabelToTempClipFile());
-    Page.CurrentLabel = LabelNo;
-    Page.CurrentLabelFromTempClipFile(true, Page.IncludeMaster);
+    Page.Page().CurrentLabel = LabelNo;
+    Page.CurrentLabelFromTempClipFile(true, Page.Page().IncludeMaster);
   }
 
   QTemporaryDir Folder;
@@ -190,9 +190,9 @@ TEST_F(KXDDesignFile, Version9WholePageOpens)
                           Written([&](TLittleEndianWriter& W) { StockHeader().Write(W, At430); }) + TwoEllipses();
   ASSERT_TRUE(Open(File));
   EXPECT_EQ(Designer.ObjectCount(), 2);
-  EXPECT_EQ(Designer.SheetInfo.LabelCols, 3);
+  EXPECT_EQ(Designer.Page().Stock().SheetInfo.LabelCols, 3);
   EXPECT_EQ(Designer.Sheet().CompName, QStringLiteral("Quorvel Labs"));
-  EXPECT_TRUE(Designer.UsedDB);
+  EXPECT_TRUE(Designer.Page().DataLink().UsedDB);
   EXPECT_EQ(Designer.Objects()[0]->ObjectLeftMM() - Designer.SheetBox().Left, 5);
   EXPECT_FALSE(Designer.Modified());
   EXPECT_EQ(Announced, 1);
@@ -211,7 +211,7 @@ TEST_F(KXDDesignFile, Version9PerLabelPageOpens)
                             W.WriteBytes(Label);
                           });
   ASSERT_TRUE(Open(File));
-  EXPECT_TRUE(Designer.Labels[1]);
+  EXPECT_TRUE(Designer.Page().Labels[1]);
   EXPECT_EQ(Designer.ObjectCount(), 2);
   EXPECT_EQ(Designer.DesignType(), TDesignType::dtKVM);
 }
@@ -226,7 +226,7 @@ TEST_F(KXDDesignFile, Version7WithoutAWordOpens)
                           Written([&](TLittleEndianWriter& W) { StockHeader().Write(W, At12); }) + TwoEllipses();
   ASSERT_TRUE(Open(File));
   EXPECT_EQ(Designer.ObjectCount(), 2);
-  EXPECT_EQ(Designer.SheetInfo.LabelRows, 2);
+  EXPECT_EQ(Designer.Page().Stock().SheetInfo.LabelRows, 2);
 }
 
 // A version-6 file, kind 1: the version-6 header and object list.
@@ -242,7 +242,7 @@ TEST_F(KXDDesignFile, Version6FileOpensAndIsAnnouncedTwice)
   EXPECT_EQ(Designer.ObjectCount(), 2);
   EXPECT_EQ(Designer.Objects()[0]->ObjectType(), TObjectType::otLine);
   EXPECT_EQ(Announced, 2);
-  EXPECT_FALSE(Designer.isOld6KvnFile);
+  EXPECT_FALSE(Designer.Page().isOld6KvnFile);
 }
 
 // A version-5 file: the A4 stock from its grid, the shapes, and the flag
@@ -267,12 +267,12 @@ TEST_F(KXDDesignFile, Version5FileOpens)
                           }) +
                           OldShapeFixture(okRect).Bytes() + OldShapeFixture(okEllipse).Bytes();
   bool FlagWhenAnnounced = false;
-  Designer.AfterLoadFromFile = [&](TKXDesigner* Page) { FlagWhenAnnounced = Page->isOldKvnFile; };
+  Designer.Events().AfterLoadFromFile = [&](TKXDesigner* Page) { FlagWhenAnnounced = Page->Page().isOldKvnFile; };
   ASSERT_TRUE(Open(File));
   EXPECT_TRUE(FlagWhenAnnounced);
   EXPECT_EQ(Designer.ObjectCount(), 2);
-  EXPECT_NEAR(static_cast<double>(Designer.SheetInfo.RightMargin), 4.6, 1e-9);
-  EXPECT_EQ(Designer.SheetInfo.LabelColor, 0xFF);
+  EXPECT_NEAR(static_cast<double>(Designer.Page().Stock().SheetInfo.RightMargin), 4.6, 1e-9);
+  EXPECT_EQ(Designer.Page().Stock().SheetInfo.LabelColor, 0xFF);
   EXPECT_EQ(Designer.Sheet().CompName, QStringLiteral("Quorvel"));
 }
 
@@ -317,7 +317,7 @@ TEST_F(KXDDesignFile, CutFilesAreNotReadWhole)
 TEST_F(KXDDesignFile, AWholePageFileBecomesLabelOneOfTheMainWindowsPage)
 {
   Designer.SetDesignType(TDesignType::dtKVF);
-  Designer.ConvertDesignType = TDesignType::dtKVF;
+  Designer.Page().ConvertDesignType = TDesignType::dtKVF;
   Designer.CreateLabelImage = true;
   TSheetHeaderRecord Unlinked = StockHeader();
   Unlinked.CurrentMDBFile.clear();
@@ -337,15 +337,15 @@ TEST_F(KXDDesignFile, AWholePageFileBecomesLabelOneOfTheMainWindowsPage)
 
   QTemporaryDir ReopenedFolder;
   TKXDesigner Reopened;
-  Reopened.Tag = 1;
-  Reopened.isVantaMark9 = true;
-  Reopened.TempDir = ReopenedFolder.path() + '/';
-  Reopened.ConvertDesignType = TDesignType::dtKVF;
+  Reopened.Page().Tag = 1;
+  Reopened.Page().isVantaMark9 = true;
+  Reopened.Page().TempDir = ReopenedFolder.path() + '/';
+  Reopened.Page().ConvertDesignType = TDesignType::dtKVF;
   QBuffer In(&Record);
   In.open(QIODevice::ReadOnly);
   ASSERT_TRUE(Reopened.LoadFromKXStream(In, 430, End));
   EXPECT_EQ(TypesOnPage(Reopened), (std::vector<TObjectType>{TObjectType::otEllipse, TObjectType::otEllipse}));
-  EXPECT_TRUE(Reopened.Labels[1]);
+  EXPECT_TRUE(Reopened.Page().Labels[1]);
 }
 
 // The labels of a version-6 .kvo file number their kinds the old way (a
@@ -361,7 +361,7 @@ TEST_F(KXDOld6KvoLabels, LabelsOfAVersion6KvoFileKeepTheirOldNumbering)
   EXPECT_EQ(StoredLabel(Designer, 2, true), LineAndGradient);
   // The strip stores labels at today's version; a label not stored since is
   // still read by its old numbering.
-  Designer.StreamContext.DesignStreamVersion = 430;
+  Designer.Page().StreamContext.DesignStreamVersion = 430;
   EXPECT_EQ(StoredLabel(Designer, 2, false), LineAndGradient);
   SwitchTo(Designer, 2);
   EXPECT_EQ(TypesOnPage(Designer), LineAndGradient);
@@ -411,7 +411,7 @@ TEST_F(KXDOld6KvoLabels, WritingALabelSwitchesItToTodaysNumbering)
   QTemporaryDir PlainFolder;
   Prepare(Plain, PlainFolder);
   Plain.Page().IsNewSaved.assign(6, false);
-  Plain.StreamContext.DesignStreamVersion = 222;
+  Plain.Page().StreamContext.DesignStreamVersion = 222;
   Plain.AdoptObject(std::make_unique<TKXEllipse>(Plain.Page()));
   Plain.SaveAllObjectToStream(Clip);
   EXPECT_EQ(Plain.Page().IsNewSaved, std::vector<bool>(6, false));
@@ -432,7 +432,7 @@ TEST_F(KXDOld6KvoLabels, AConvertedKvoPageSavesLabelsThatReadBack)
   };
   const QByteArray Saved = Save(Designer);
   EXPECT_EQ(TypesOnPage(Designer), LineAndGradient);
-  EXPECT_EQ(Designer.CurrentLabel, 1);
+  EXPECT_EQ(Designer.Page().CurrentLabel, 1);
 
   QTemporaryDir ReopenedFolder;
   TKXDesigner Reopened;

@@ -66,10 +66,10 @@ protected:
   void Prepare(TKXDesigner& Page, const QString& TempName)
   {
     ShowSingleLabel(Page, QStringLiteral("50x30"), 50, 30);
-    Page.TempDir = Root.filePath(TempName) + QLatin1Char('/');
-    QDir().mkpath(Page.TempDir);
-    Page.mstrCurOpenFileVT9 = QStringLiteral("Shop.kvf");
-    Page.isVantaMark9 = true;
+    Page.Page().TempDir = Root.filePath(TempName) + QLatin1Char('/');
+    QDir().mkpath(Page.Page().TempDir);
+    Page.Page().mstrCurOpenFileVT9 = QStringLiteral("Shop.kvf");
+    Page.Page().isVantaMark9 = true;
   }
 
   TKXImage* LinkPictures(const QStringList& Photos)
@@ -145,11 +145,11 @@ TEST_F(ImageFieldRun, EachPhotoIsCopiedOnceAndAgainOnlyWhenItsSizeIsWrong)
   Designer.CreateTempImageData(false, nullptr);
   EXPECT_EQ(PictureFileSize(CopyOf(Wide)), CopySize({800, 600}));
   EXPECT_EQ(PictureFileSize(CopyOf(Tall)), CopySize({600, 800}));
-  EXPECT_EQ(FilesBelow(Designer.TempDir + QStringLiteral("ImageField_IMG")).size(), 2);
+  EXPECT_EQ(FilesBelow(Designer.Page().TempDir + QStringLiteral("ImageField_IMG")).size(), 2);
   EXPECT_EQ(Records->DataSet()->RecNo(), 3);
   EXPECT_EQ(Heard, 0);
   EXPECT_TRUE(Records->DataSet()->OnDataChange) << "the listener is back";
-  EXPECT_FALSE(Designer.IsImageDataEx);
+  EXPECT_FALSE(Designer.ImageCopyRun().IsImageDataEx);
 
   DateBack(CopyOf(Wide));
   DateBack(CopyOf(Tall));
@@ -194,7 +194,7 @@ TEST_F(ImageFieldRun, ARecordShowsTheCopyOfItsPhoto)
   const QString Png = Photo(QStringLiteral("tall.png"), {300, 600});
   // A package's picture, unpacked below the design's name.
   const QString Packaged = QStringLiteral("..\\Image\\p.jpg");
-  WritePicture(Designer.TempDir + QStringLiteral("Shop/ImageField_IMG/Origin/Image/p.jpg"), {600, 800}, Qt::red);
+  WritePicture(Designer.Page().TempDir + QStringLiteral("Shop/ImageField_IMG/Origin/Image/p.jpg"), {600, 800}, Qt::red);
   const QString PackagedCopy =
       Designer.ImageFieldCopies().ChangeRelativeFileName(Packaged, QStringLiteral("Convert"), Eighth);
   TKXImage* Picture = LinkPictures({Jpeg, Png, Packaged});
@@ -233,13 +233,13 @@ TEST_F(ImageFieldRun, ADesignReadFromItsRecordGetsItsCopies)
   TKXDesigner Reopened;
   Prepare(Reopened, QStringLiteral("Reopened"));
   Reopened.Page().SetDataSource(Records.get());
-  Reopened.IsDirectOpen = true;
+  Reopened.ImageCopyRun().IsDirectOpen = true;
   QBuffer In(&Bytes);
   In.open(QIODevice::ReadOnly);
   ASSERT_TRUE(Reopened.LoadFromKXStream(In, 430, Bytes.size()));
   EXPECT_EQ(PictureFileSize(CopyOf(Wide, Reopened)), CopySize({800, 600}));
   EXPECT_EQ(PictureFileSize(CopyOf(Tall, Reopened)), CopySize({600, 800}));
-  EXPECT_FALSE(Reopened.IsDirectOpen);
+  EXPECT_FALSE(Reopened.ImageCopyRun().IsDirectOpen);
   EXPECT_EQ(Shell.PanelMax, 2);
   EXPECT_EQ(Shell.PanelPositions, (std::vector<int>{1, 2}));
   EXPECT_FALSE(Shell.PanelShown);
@@ -256,12 +256,12 @@ TEST_F(ImageFieldRun, StopEndsTheRunAtTheNextRecord)
   LinkPictures(Photos);
   for (const bool Panel : {true, false}) {
     SCOPED_TRACE(Panel ? "panel" : "window");
-    QDir(Designer.TempDir + QStringLiteral("ImageField_IMG")).removeRecursively();
+    QDir(Designer.Page().TempDir + QStringLiteral("ImageField_IMG")).removeRecursively();
     Shell.PanelPositions.clear();
-    Designer.IsDirectOpen = Panel;
+    Designer.ImageCopyRun().IsDirectOpen = Panel;
     Shell.OnPanelPosition = [&](int Position) {
       if (Position == 2)
-        Designer.mbProgPanelAbort = true;
+        Designer.ImageCopyRun().mbProgPanelAbort = true;
     };
     Shell.WindowStopsAt = 2;
     Designer.CreateTempImageData(false, nullptr);
@@ -270,6 +270,6 @@ TEST_F(ImageFieldRun, StopEndsTheRunAtTheNextRecord)
     EXPECT_FALSE(QFileInfo::exists(CopyOf(Photos.at(3))));
     EXPECT_EQ(Shell.PanelPositions, (Panel ? std::vector<int>{1, 2} : std::vector<int>{}));
     EXPECT_FALSE(Shell.PanelShown);
-    EXPECT_FALSE(Designer.mbProgPanelAbort);
+    EXPECT_FALSE(Designer.ImageCopyRun().mbProgPanelAbort);
   }
 }

@@ -26,13 +26,13 @@ std::unique_ptr<TKXDesigner> StockPage(const TKXSheetInfo& Info, const QTemporar
   Page->SetPixelsPerInch(96);
   Page->resize(900, 700);
   Page->show();
-  Page->Tag = 1;
+  Page->Page().Tag = 1;
   EXPECT_TRUE(Page->ApplySheetInfo(Info));
   Page->SetMixLblNo(1);
   Page->Sheet().SetVisible(true);
   Page->SetPrinterOrientation(Orientation);
-  Page->TempDir = Temp.path() + QLatin1Char('/');
-  Page->ImageDir = Temp.path();
+  Page->Page().TempDir = Temp.path() + QLatin1Char('/');
+  Page->Page().ImageDir = Temp.path();
   Page->CreateLabelImage = true;
   return Page;
 }
@@ -94,7 +94,7 @@ TEST(LabelImages, ALabelOfEveryKindLooksAsThePageShowsIt)
     // 480 strip pixels across 127 mm: the page's own 96 pixels per inch.
     Page->SetPreviewLabelSheetSize(480, 1000);
     AddEveryKind(*Page, 50);
-    Page->Labels[1] = true;
+    Page->Page().Labels[1] = true;
     // Only the objects' ink on white: the outline and the text border marks
     // are the screen's own.
     Page->Sheet().SetVisible(false);
@@ -135,7 +135,7 @@ TEST(LabelImages, TheScaleFitsTheSheetIntoTheStrip)
     EXPECT_DOUBLE_EQ(static_cast<double>(Page->LabelImageFactor()), 177.0 / 210);
     // The label's top-left corner, as the surface shows it.
     AddBox(*Page, 0, 0, 8, 8, clRed);
-    Page->Labels[1] = true;
+    Page->Page().Labels[1] = true;
     Page->CurrentLabelToLabelImage();
     const QImage& Image = Page->LabelImage[1];
     ASSERT_EQ(Image.size(), QSize(84, 32));
@@ -150,7 +150,7 @@ TEST(LabelImages, TheScaleFitsTheSheetIntoTheStrip)
   const auto Page = StockPage(AddressStock(), Temp);
   Page->SetPreviewLabelSheetSize(177, 253);
   Page->Sheet().SetVisible(false);
-  Page->PvSheetWidth = 100;
+  Page->SetPreviewLabelSheetSize(100, 253);
   EXPECT_EQ(Page->CalcLabelImageFactor(), -1);
   EXPECT_DOUBLE_EQ(static_cast<double>(Page->LabelImageFactor()), 177.0 / 210);
 }
@@ -177,12 +177,12 @@ TEST(LabelImages, OnlyLabelsWithContentOfTheirOwnGetImagesOnPagesThatWantThem)
     Page->SetCurrentLayer(1);
     AddBox(*Page, 2, 2, 20, 10, clBlue);
     WriteLabelFile(*Page, 0);
-    Page->Labels[0] = true;
+    Page->Page().Labels[0] = true;
     WriteLabelFile(*Page, 5);
-    Page->Labels[5] = Case.OwnContent;
-    Page->Labels[1] = Case.OwnContent;
+    Page->Page().Labels[5] = Case.OwnContent;
+    Page->Page().Labels[1] = Case.OwnContent;
     Page->SetDesignType(Case.Type);
-    Page->UsedDB = Case.UsedDB;
+    Page->Page().DataLink().UsedDB = Case.UsedDB;
     Page->CreateLabelImage = Case.Create;
     // A linked page keeps the images it had.
     const QImage Earlier(4, 4, QImage::Format_RGB32);
@@ -205,11 +205,11 @@ TEST(LabelImages, OtherLabelsAreDrawnFromTheirFilesAsTheyWouldShow)
   for (size_t i = Page->Objects().size(); i-- > 0;)
     if (Page->Objects()[i]->ObjectType() == TObjectType::otImageData)
       Page->DeleteObject(Page->Objects()[i].get());
-  Page->Labels[1] = true;
+  Page->Page().Labels[1] = true;
   Page->CurrentLabelToLabelImage();
   const QImage Current = Page->LabelImage[1];
   WriteLabelFile(*Page, 4);
-  Page->Labels[4] = true;
+  Page->Page().Labels[4] = true;
   Page->SetModified(false);
 
   Page->LabelToLabelImage(4, false);
@@ -239,7 +239,7 @@ TEST(LabelImages, OtherLabelsAreDrawnFromTheirFilesAsTheyWouldShow)
   ASSERT_TRUE(Damaged.open(QIODevice::WriteOnly));
   Damaged.write(QByteArray::fromHex("AE0104FFFFFF7F"));
   Damaged.close();
-  Page->Labels[6] = true;
+  Page->Page().Labels[6] = true;
   Page->AllLabelToLabelImage();
   EXPECT_EQ(Page->LabelImage[6].size(), Current.size());
   EXPECT_EQ(CentreOf(Page->LabelImage[6]), QColor(Qt::red));
@@ -278,15 +278,15 @@ TEST(LabelImages, MixedShapesShowTheirOwnPictureOrTheSheetColour)
   TKXSheetInfo Info = PictureShapes();
   Info.ImagePath = Temp.filePath(QStringLiteral("pictures"));
   const auto Page = StockPage(Info, Temp);
-  Page->ImageDir = Info.ImagePath;
+  Page->Page().ImageDir = Info.ImagePath;
   Page->SetPreviewLabelSheetSize(210, 297);
   for (int Label = 1; Label <= 4; ++Label)
-    Page->Labels[static_cast<size_t>(Label)] = true;
+    Page->Page().Labels[static_cast<size_t>(Label)] = true;
   Page->CurrentLabelToLabelImage();
   EXPECT_EQ(CentreOf(Page->LabelImage[1]), QColor(Qt::blue));
   EXPECT_EQ(Page->LabelImage[1].size(), QSize(50, 30));
 
-  Page->CurrentLabel = 2;
+  Page->Page().CurrentLabel = 2;
   Page->SetMixLblNo(2);
   Page->CurrentLabelToLabelImage();
   EXPECT_EQ(CentreOf(Page->LabelImage[2]), QColor(Qt::green));
@@ -298,7 +298,7 @@ TEST(LabelImages, MixedShapesShowTheirOwnPictureOrTheSheetColour)
   EXPECT_TRUE(Page->Sheet().Picture_P().isNull());
 
   // The strip shows a shape without content by its picture, a missing one by the label colour.
-  Page->Labels[1] = Page->Labels[2] = false;
+  Page->Page().Labels[1] = Page->Page().Labels[2] = false;
   TKXPvLabel Strip;
   Strip.resize(213, 300);
   Strip.SetDesigner(Page.get());
@@ -311,15 +311,15 @@ TEST(LabelImages, MixedShapesShowTheirOwnPictureOrTheSheetColour)
 TEST(LabelThumbnailStrip, LabelImagesLieOnTheirLabelsWithTheMarks)
 {
   TKXDesigner Page;
-  Page.SheetInfo = DefaultPreviewSheet();
+  Page.Page().Stock().SheetInfo = DefaultPreviewSheet();
   Page.Sheet().SetVisible(true);
   QImage Green(99, 34, QImage::Format_RGB32);
   Green.fill(Qt::green);
   Page.LabelImage[3] = Green;
-  Page.Labels[3] = true;
+  Page.Page().Labels[3] = true;
   // Label 4 lost its content: its stale image is never shown.
   Page.LabelImage[4] = Green;
-  Page.CurrentLabel = 0;
+  Page.Page().CurrentLabel = 0;
   TKXPvLabel Strip;
   Strip.resize(213, 300);
   Strip.SetDesigner(&Page);

@@ -28,9 +28,9 @@ protected:
   void SetUp() override
   {
     ASSERT_TRUE(Temp.isValid());
-    Designer.TempDir = Temp.path() + "/";
-    Designer.DesignerIDX = "01";
-    Designer.Tag = 1;
+    Designer.Page().TempDir = Temp.path() + "/";
+    Designer.Page().DesignerIDX = "01";
+    Designer.Page().Tag = 1;
     ASSERT_TRUE(Designer.ApplySheetInfo(TwoByEightStock()));
     Designer.Sheet().SetVisible(true);
     Designer.SetMaxUndoLevel(10);
@@ -109,13 +109,13 @@ TEST_F(LabelStorage, SwitchingStoresTheLabelAndTheMasterAndBringsUpTheNextLabel)
   ASSERT_EQ(UndoCount(), 3);
   Strip.SelectLabel(5);
 
-  EXPECT_EQ(Designer.CurrentLabel, 5);
+  EXPECT_EQ(Designer.Page().CurrentLabel, 5);
   EXPECT_EQ(UndoCount(), 0) << "the steps named objects of the label left";
   EXPECT_EQ(StoredLefts(0), TLefts({1}));
   EXPECT_EQ(StoredLefts(3), TLefts({2, 3}));
-  EXPECT_TRUE(Designer.Labels[0]);
-  EXPECT_TRUE(Designer.Labels[3]);
-  EXPECT_FALSE(Designer.Labels[5]);
+  EXPECT_TRUE(Designer.Page().Labels[0]);
+  EXPECT_TRUE(Designer.Page().Labels[3]);
+  EXPECT_FALSE(Designer.Page().Labels[5]);
   EXPECT_EQ(SurfaceNow(), (TSurface{{1, MasterLayer}}));
   EXPECT_FALSE(Designer.Modified());
 
@@ -134,7 +134,7 @@ TEST_F(LabelStorage, AnEmptiedLabelLosesItsFlagButKeepsItsFileUnread)
   Designer.SetModified(false);
   Strip.SelectLabel(5);
 
-  EXPECT_FALSE(Designer.Labels[3]);
+  EXPECT_FALSE(Designer.Page().Labels[3]);
   EXPECT_FALSE(Designer.Modified());
   EXPECT_EQ(UndoCount(), 0);
   EXPECT_EQ(StoredLefts(3), TLefts({2, 3}));
@@ -151,12 +151,12 @@ TEST_F(LabelStorage, TheMasterLayerAloneAndBack)
 {
   EditLabelThree();
   Strip.SelectCommonLabel();
-  EXPECT_EQ(Designer.CurrentLabel, 0);
+  EXPECT_EQ(Designer.Page().CurrentLabel, 0);
   EXPECT_EQ(UndoCount(), 0);
   EXPECT_EQ(Designer.CurrentLayer(), MasterLayer);
   EXPECT_EQ(SurfaceNow(), (TSurface{{1, MasterLayer}}));
   AddBox(4, MasterLayer);
-  EXPECT_TRUE(Designer.Labels[3]) << "the label keeps its own objects while the master is edited";
+  EXPECT_TRUE(Designer.Page().Labels[3]) << "the label keeps its own objects while the master is edited";
 
   Strip.SelectLabel(3);
   EXPECT_EQ(SurfaceNow(), (TSurface{{1, MasterLayer}, {4, MasterLayer}, {2, LabelLayer}, {3, LabelLayer}}));
@@ -183,7 +183,7 @@ TEST_F(LabelStorage, GroupsOfALabelSurviveTheSwitch)
 TEST_F(LabelStorage, LabelFilesAreAlwaysWrittenInTheCurrentLayout)
 {
   for (const uint16_t Version : {uint16_t{222}, uint16_t{301}, uint16_t{400}}) {
-    Designer.StreamContext.DesignStreamVersion = Version;
+    Designer.Page().StreamContext.DesignStreamVersion = Version;
     AddBox(2, LabelLayer);
     QBuffer Buffer;
     Buffer.open(QIODevice::ReadWrite);
@@ -221,19 +221,19 @@ TEST_F(LabelStorage, ALabelCopiedOnAnotherPageJoinsTheReloadedLabelFromInsideThe
 {
   Strip.SelectLabel(2);
   AddBox(7, LabelLayer);
-  const QString CopyFile = Designer.TempDir + "k_copy000.$$$";
+  const QString CopyFile = Designer.Page().TempDir + "k_copy000.$$$";
   ASSERT_TRUE(Designer.SaveLayerToClipFile(CopyFile, -2));
   QTemporaryDir Elsewhere;
   const QString Outside = Elsewhere.path() + "/k_copy000.$$$";
   ASSERT_TRUE(QFile::copy(CopyFile, Outside));
 
   TKXDesigner Second;
-  Second.TempDir = Designer.TempDir;
-  Second.DesignerIDX = "02";
-  Second.mbIsCopy = Second.mbIsPaste = true;
-  Second.mnOldPage = 0;
+  Second.Page().TempDir = Designer.Page().TempDir;
+  Second.Page().DesignerIDX = "02";
+  Second.Page().mbIsCopy = Second.Page().mbIsPaste = true;
+  Second.Page().mnOldPage = 0;
   for (const auto& [Path, Expected] : {std::pair{Outside, 0}, std::pair{CopyFile, 1}}) {
-    Second.mstrCopyPath = Path;
+    Second.Page().mstrCopyPath = Path;
     Second.CurrentLabelFromTempClipFile(true, true);
     EXPECT_EQ(Second.ObjectCount(), Expected) << Path.toStdString();
   }
@@ -247,10 +247,10 @@ TEST_F(LabelStorage, AFileThatCannotBeWrittenStopsTheSwitchAndChangesNothing)
   for (const int Blocked : {0, 3}) {
     SCOPED_TRACE(Blocked);
     Designer.DeleteAll();
-    std::fill(Designer.Labels.begin(), Designer.Labels.end(), false);
+    std::fill(Designer.Page().Labels.begin(), Designer.Page().Labels.end(), false);
     QDir(Temp.path()).removeRecursively();
     QDir().mkpath(Temp.path());
-    Designer.CurrentLabel = 3;
+    Designer.Page().CurrentLabel = 3;
     // An earlier store left a master file; the other file is blocked.
     WriteTestFile(Designer.LabelTempFileName(Blocked == 0 ? 3 : 0), "earlier");
     BlockFile(Blocked);
@@ -262,11 +262,11 @@ TEST_F(LabelStorage, AFileThatCannotBeWrittenStopsTheSwitchAndChangesNothing)
 
     Strip.SelectLabel(5);
     EXPECT_EQ(TestPresenter().Shown().size(), 1);
-    EXPECT_EQ(Designer.CurrentLabel, 3);
+    EXPECT_EQ(Designer.Page().CurrentLabel, 3);
     EXPECT_EQ(UndoCount(), Steps);
     EXPECT_EQ(Designer.ObjectCount(), 2);
-    EXPECT_FALSE(Designer.Labels[0]);
-    EXPECT_FALSE(Designer.Labels[3]);
+    EXPECT_FALSE(Designer.Page().Labels[0]);
+    EXPECT_FALSE(Designer.Page().Labels[3]);
     EXPECT_EQ(ReadTestFile(Designer.LabelTempFileName(Blocked == 0 ? 3 : 0)), "earlier");
     EXPECT_TRUE(Designer.Modified());
   }
@@ -281,13 +281,13 @@ TEST_F(LabelStorage, AMoveOntoAnUnwritableTargetIsReportedAndKeepsTheFlags)
   Designer.SetModified(false);
   EXPECT_FALSE(Designer.MoveLabel(2, 7, false));
   EXPECT_EQ(TestPresenter().Shown().size(), 1);
-  EXPECT_TRUE(Designer.Labels[2]);
-  EXPECT_FALSE(Designer.Labels[7]);
+  EXPECT_TRUE(Designer.Page().Labels[2]);
+  EXPECT_FALSE(Designer.Page().Labels[7]);
   EXPECT_FALSE(Designer.Modified());
 
   EXPECT_TRUE(Designer.MoveLabel(2, 8, false));
-  EXPECT_FALSE(Designer.Labels[2]);
-  EXPECT_TRUE(Designer.Labels[8]);
+  EXPECT_FALSE(Designer.Page().Labels[2]);
+  EXPECT_TRUE(Designer.Page().Labels[8]);
   EXPECT_EQ(ReadTestFile(Designer.LabelTempFileName(8)), ReadTestFile(Designer.LabelTempFileName(2)));
 }
 
@@ -310,14 +310,14 @@ TEST_F(LabelStorage, PastingTheCopySourceOnAllLabelsAsksOnceAndKeepsTheMaster)
   TestPresenter().QueueAnswer(TMessageAnswer::No);
   Strip.PasteAll();
   ASSERT_EQ(TestPresenter().Shown().size(), 1);
-  EXPECT_FALSE(Designer.Labels[5]);
+  EXPECT_FALSE(Designer.Page().Labels[5]);
   EXPECT_EQ(StoredLefts(4), TLefts({9}));
 
   TestPresenter().QueueAnswer(TMessageAnswer::Yes);
   Strip.PasteAll();
   EXPECT_EQ(TestPresenter().Shown().size(), 2) << "one question per paste";
   for (int Label = 1; Label <= 16; ++Label) {
-    EXPECT_TRUE(Designer.Labels[static_cast<size_t>(Label)]) << Label;
+    EXPECT_TRUE(Designer.Page().Labels[static_cast<size_t>(Label)]) << Label;
     EXPECT_EQ(StoredLefts(Label), TLefts({7})) << Label;
   }
   EXPECT_EQ(StoredLefts(0), TLefts({1}));
@@ -329,7 +329,7 @@ TEST_F(LabelStorage, ALabelFileCopiedBetweenPagesStaysInTheTempFolder)
   Strip.SelectLabel(3);
   AddBox(4, LabelLayer);
   Strip.SelectLabel(1);
-  const QString Folder = Designer.TempDir;
+  const QString Folder = Designer.Page().TempDir;
   const QString Target = Folder + "02_003.$$$";
 
   EXPECT_TRUE(Strip.ApplyPageAll(5, Folder, "01", "02")) << "no file of label 5: nothing to copy";

@@ -32,10 +32,10 @@ protected:
   void SetUp() override
   {
     ASSERT_TRUE(Temp.isValid());
-    Designer.TempDir = Temp.path() + "/";
-    Designer.DesignerIDX = "01";
+    Designer.Page().TempDir = Temp.path() + "/";
+    Designer.Page().DesignerIDX = "01";
     Designer.SetPixelsPerInch(96);
-    Designer.Tag = 1;
+    Designer.Page().Tag = 1;
     ASSERT_TRUE(Designer.ApplySheetInfo(TwoByEightStock()));
     Designer.SetMixLblNo(1);
     Designer.SetPrinterOrientation(QPageLayout::Portrait);
@@ -56,7 +56,7 @@ protected:
   // The label (counted across from 1) a printable's corner lies on.
   int LabelAt(const TKXPBaseObject& Object) const
   {
-    const TKXSheetInfo& I = Designer.SheetInfo;
+    const TKXSheetInfo& I = Designer.Page().Stock().SheetInfo;
     const long double XMM = Object.X() / 100.0L - I.LeftMargin;
     const long double YMM = Object.Y() / 100.0L - I.TopMargin;
     const int Col = static_cast<int>(XMM / (Designer.Sheet().WidthMM() + I.DistRows));
@@ -124,9 +124,9 @@ TEST_F(MergePrint, EveryLabelPrintsItsOwnObjectsOverTheMasterLayer)
     }
   }
   // Printing leaves the page as it was: label 5 in front with its text.
-  EXPECT_EQ(Designer.CurrentLabel, 5);
+  EXPECT_EQ(Designer.Page().CurrentLabel, 5);
   EXPECT_EQ(Designer.ObjectCount(), 2);
-  EXPECT_TRUE(Designer.Labels[5]);
+  EXPECT_TRUE(Designer.Page().Labels[5]);
 }
 
 // Serial texts count the labels of the run, the page's repeat keeping one

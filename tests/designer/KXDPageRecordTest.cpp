@@ -23,9 +23,9 @@ namespace {
 // A page on a stock of 2 x 3 labels of 60 x 40 mm, ready to be read into.
 void PrepareSheet(TKXDesigner& Designer, const QString& TempDir = QString())
 {
-  Designer.Tag = 1;
-  Designer.isVantaMark9 = true;
-  Designer.TempDir = TempDir;
+  Designer.Page().Tag = 1;
+  Designer.Page().isVantaMark9 = true;
+  Designer.Page().TempDir = TempDir;
   TKXSheetInfo Info;
   Info.LabelName = QStringLiteral("L6");
   Info.SheetWidth = 210;
@@ -133,7 +133,7 @@ TEST(KXDPageRecord, APageModelWithoutAViewReadsAndPrintsWhatTheSurfaceDoes)
   EXPECT_EQ(Bare.Stock().Outline.Width, Surface.Sheet().WidthMM());
   EXPECT_EQ(Bare.Stock().Outline.Height, Surface.Sheet().HeightMM());
   EXPECT_EQ(Bare.Stock().CodeName, Surface.Sheet().CodeName);
-  EXPECT_EQ(Bare.Labels, Surface.Labels);
+  EXPECT_EQ(Bare.Labels, Surface.Page().Labels);
   EXPECT_EQ(Bare.ObjectCount(), Surface.ObjectCount());
   EXPECT_EQ(Bare.DesignType(), TDesignType::dtKVM);
   const auto Printed = PrintedPlaces(Bare, 6);
@@ -151,9 +151,9 @@ TEST(KXDPageRecord, DatabaseLinkedPageRoundTripsWithARecordBehindIt)
   TKXDesigner Source;
   PrepareSheet(Source);
   Source.Sheet().CodeName = QStringLiteral("QUORVEL L6");
-  Source.CurrentMDBFile = QStringLiteral("C:\\Data\\Addresses.mdb");
-  Source.CurrentTableName = QStringLiteral("People");
-  Source.UsedDB = true;
+  Source.Page().DataLink().CurrentMDBFile = QStringLiteral("C:\\Data\\Addresses.mdb");
+  Source.Page().DataLink().CurrentTableName = QStringLiteral("People");
+  Source.Page().DataLink().UsedDB = true;
   auto* Rect = Source.AdoptObject(std::make_unique<TKXRect>(Source.Page()));
   Rect->SetObjectBounds(Source.SheetBox().Left + 2, Source.SheetBox().Top + 3, 20, 10);
   Source.AdoptObject(std::make_unique<TKXEllipse>(Source.Page()));
@@ -169,12 +169,12 @@ TEST(KXDPageRecord, DatabaseLinkedPageRoundTripsWithARecordBehindIt)
   PrepareSheet(Target);
   ASSERT_TRUE(LoadRecord(Target, Bytes, End));
   EXPECT_EQ(Target.ObjectCount(), 2);
-  EXPECT_EQ(Target.SheetInfo.LabelRows, 2);
-  EXPECT_EQ(Target.SheetInfo.LabelCols, 3);
+  EXPECT_EQ(Target.Page().Stock().SheetInfo.LabelRows, 2);
+  EXPECT_EQ(Target.Page().Stock().SheetInfo.LabelCols, 3);
   EXPECT_EQ(Target.Sheet().CodeName, QStringLiteral("L6"));
-  EXPECT_EQ(Target.CurrentMDBFile, Source.CurrentMDBFile);
-  EXPECT_EQ(Target.CurrentTableName, QStringLiteral("People"));
-  EXPECT_TRUE(Target.UsedDB);
+  EXPECT_EQ(Target.Page().DataLink().CurrentMDBFile, Source.Page().DataLink().CurrentMDBFile);
+  EXPECT_EQ(Target.Page().DataLink().CurrentTableName, QStringLiteral("People"));
+  EXPECT_TRUE(Target.Page().DataLink().UsedDB);
   EXPECT_EQ(Target.DesignType(), TDesignType::dtKVN);
   EXPECT_FALSE(Target.Modified());
   EXPECT_EQ(Target.Objects()[0]->ObjectLeftMM() - Target.SheetBox().Left, 2);
@@ -204,10 +204,10 @@ TEST(KXDPageRecord, PerLabelPageFillsTheLabelFiles)
   EXPECT_FALSE(Target.LabelImage[1].isNull());
   EXPECT_FALSE(Target.LabelImage[5].isNull());
   EXPECT_TRUE(Target.LabelImage[2].isNull());
-  EXPECT_TRUE(Target.Labels[0]);
-  EXPECT_TRUE(Target.Labels[1]);
-  EXPECT_FALSE(Target.Labels[2]);
-  EXPECT_TRUE(Target.Labels[5]);
+  EXPECT_TRUE(Target.Page().Labels[0]);
+  EXPECT_TRUE(Target.Page().Labels[1]);
+  EXPECT_FALSE(Target.Page().Labels[2]);
+  EXPECT_TRUE(Target.Page().Labels[5]);
   QFile Label5(Target.LabelTempFileName(5));
   ASSERT_TRUE(Label5.open(QIODevice::ReadOnly));
   EXPECT_EQ(Label5.readAll(), OneObject);
@@ -228,10 +228,10 @@ TEST(KXDPageRecord, DamagedRecordsAreNotRead)
   const QByteArray Header = HeaderOf(Source);
   TKXDesigner NoLabels;
   PrepareSheet(NoLabels);
-  NoLabels.SheetInfo.LabelRows = 0;
+  NoLabels.Page().Stock().SheetInfo.LabelRows = 0;
   TKXDesigner Huge;
   PrepareSheet(Huge);
-  Huge.SheetInfo.SheetWidth = 1e30L;
+  Huge.Page().Stock().SheetInfo.SheetWidth = 1e30L;
   const std::vector<std::pair<const char*, QByteArray>> Rows = {
       {"kind 0", QByteArray(1, '\x00') + Header},
       {"kind 7", QByteArray(1, '\x07') + Header},

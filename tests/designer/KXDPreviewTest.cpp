@@ -40,11 +40,11 @@ TEST(SheetPreviews, TheStripTurnsPointsIntoLabelNumbers)
   EXPECT_EQ(Strip.LabelWidth(), 0);
 
   // A click takes the page's stock first, then the label under it.
-  Designer.SheetInfo = DefaultPreviewSheet();
+  Designer.Page().Stock().SheetInfo = DefaultPreviewSheet();
   Designer.Sheet().SetVisible(true);
   Strip.SetSheetInfo(DefaultPreviewSheet());
   QTest::mouseClick(&Strip, Qt::LeftButton, {}, QPoint(160, 60));
-  EXPECT_EQ(Designer.CurrentLabel, 4);
+  EXPECT_EQ(Designer.Page().CurrentLabel, 4);
 }
 
 TEST(SheetPreviews, AClickOnALabelChoosesTheFirstLabelToPrint)

@@ -26,7 +26,7 @@ struct TSheetFixture : testing::Test {
   {
     Designer.SetPixelsPerInch(96);
     Designer.resize(800, 600);
-    Designer.Tag = 1;
+    Designer.Page().Tag = 1;
   }
 
   void Apply(const TKXSheetInfo& Info, QPageLayout::Orientation Orientation = QPageLayout::Portrait)
@@ -81,8 +81,8 @@ TEST(SheetRecord, StockWithoutLabelsIsRefusedWithAMessage)
   EXPECT_FALSE(Designer.ApplySheetInfo(Empty));
   ASSERT_EQ(TestPresenter().Shown().size(), 1);
   EXPECT_TRUE(TestPresenter().Shown().first().Text.contains("Test stock"));
-  EXPECT_EQ(Designer.SheetInfo.LabelRows, 0);
-  EXPECT_EQ(Designer.SheetInfo.SheetWidth, 0);
+  EXPECT_EQ(Designer.Page().Stock().SheetInfo.LabelRows, 0);
+  EXPECT_EQ(Designer.Page().Stock().SheetInfo.SheetWidth, 0);
 }
 
 TEST(SheetRecord, StockWhoseLabelsHaveNoSizeIsRefused)
@@ -118,7 +118,7 @@ TEST(SheetRecord, StockWhoseLabelsHaveNoSizeIsRefused)
     ASSERT_EQ(TestPresenter().Shown().size(), 1);
     EXPECT_EQ(TestPresenter().Shown().first().Text,
               "The label stock \"Test stock\" has labels without a size and cannot be used.");
-    EXPECT_EQ(Designer.SheetInfo.SheetWidth, 0);
+    EXPECT_EQ(Designer.Page().Stock().SheetInfo.SheetWidth, 0);
   }
   EXPECT_TRUE(SheetInfoError(Mixed("90/90/", "40/40/", 2)).isEmpty());
 }
@@ -127,7 +127,7 @@ TEST(SheetRecord, LargeStocksKeepAFlagPerLabel)
 {
   TKXDesigner Designer;
   ASSERT_TRUE(Designer.ApplySheetInfo(RegularStock(1000, 1000, 40, 40)));
-  EXPECT_GE(Designer.Labels.size(), 1601u);
+  EXPECT_GE(Designer.Page().Labels.size(), 1601u);
 }
 
 // Every label of a sheet is drawn and walked, so counts no sheet holds are
@@ -273,7 +273,7 @@ TEST_F(TSheetFixture, LandscapeTurnsTheLabelAndItsHole)
 TEST(SheetRecord, OrientationIsIgnoredOnAnUnnumberedPage)
 {
   TKXDesigner Designer;
-  Designer.SheetInfo = RegularStock(50, 30, 1, 1);
+  Designer.Page().Stock().SheetInfo = RegularStock(50, 30, 1, 1);
   Designer.SetPrinterOrientation(QPageLayout::Landscape);
   EXPECT_EQ(Designer.PrinterOrientation(), QPageLayout::Portrait);
 }
@@ -305,7 +305,7 @@ TEST_F(TSheetFixture, RulerPositionIsReportedInMillimetres)
 {
   long double X = -1;
   long double Y = -1;
-  Designer.SetRulerPosition = [&](TKXDesigner*, long double AX, long double AY) {
+  Designer.Events().SetRulerPosition = [&](TKXDesigner*, long double AX, long double AY) {
     X = AX;
     Y = AY;
   };
@@ -318,7 +318,7 @@ TEST_F(TSheetFixture, RulerPositionIsReportedInMillimetres)
 TEST_F(TSheetFixture, ModifiedFiresOnEveryWrite)
 {
   int Fired = 0;
-  Designer.ChangeModified = [&](TKXDesigner*) { ++Fired; };
+  Designer.Events().ChangeModified = [&](TKXDesigner*) { ++Fired; };
   Designer.SetModified(false);
   Designer.SetModified(false);
   EXPECT_EQ(Fired, 2);

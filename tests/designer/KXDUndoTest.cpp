@@ -21,7 +21,7 @@ struct TUndoPage : testing::Test {
     Designer.SetPixelsPerInch(96);
     Designer.resize(500, 400);
     Designer.SetMaxUndoLevel(10);
-    Designer.AfterUndoInfoChange = [this](TKXDesigner*, const TKXUndoSteps&, int Count) { Reported = Count; };
+    Designer.Events().AfterUndoInfoChange = [this](TKXDesigner*, const TKXUndoSteps&, int Count) { Reported = Count; };
     Designer.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&Designer));
   }

@@ -115,7 +115,7 @@ TEST_F(TEditingPage, SingleDrawModeGoesBackToSelecting)
   Designer.SetSingleDrawMode(true);
   Designer.SetDrawObjectType(TObjectType::otEllipse);
   int Changes = 0;
-  Designer.AfterDrawObjectTypeChange = [&](TKXDesigner*, TObjectType ot) {
+  Designer.Events().AfterDrawObjectTypeChange = [&](TKXDesigner*, TObjectType ot) {
     ++Changes;
     EXPECT_EQ(ot, TObjectType::otNone);
   };

@@ -39,8 +39,8 @@ QImage Render(const TRenderCase& Case, const QTemporaryDir& Folder)
   TKXDesigner Designer;
   Designer.SetPixelsPerInch(96);
   Designer.resize(400, 300);
-  Designer.Tag = 1;
-  Designer.ImageDir = Folder.path();
+  Designer.Page().Tag = 1;
+  Designer.Page().ImageDir = Folder.path();
   TKXSheetInfo Info;
   Info.LabelName = Case.Name;
   Info.SheetWidth = 70;

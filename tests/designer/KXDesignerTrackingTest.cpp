@@ -31,7 +31,7 @@ struct TTrackingPage : testing::Test {
 TEST_F(TTrackingPage, DraggingAnObjectSelectsAndMovesIt)
 {
   int Modified = 0;
-  Designer.ChangeModified = [&](TKXDesigner*) { ++Modified; };
+  Designer.Events().ChangeModified = [&](TKXDesigner*) { ++Modified; };
   QTest::mousePress(Surface(), Qt::LeftButton, {}, QPoint(120, 120));
   EXPECT_TRUE(Designer.IsObjectSelected(Object));
   QTest::mouseEvent(QTest::MouseMove, Surface(), Qt::NoButton, {}, QPoint(125, 121));

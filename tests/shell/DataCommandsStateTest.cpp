@@ -65,16 +65,16 @@ TEST_F(DataCommandsStateTest, LinkedDataEnablesTheRecordCommandsAndLocksTheLabel
 TEST_F(DataCommandsStateTest, APageWithoutStockOrWithAMixedSheetHasNoDataCommands)
 {
   AddPage(AddressStock());
-  Page()->SheetInfo.LabelName.clear();
+  Page()->Page().Stock().SheetInfo.LabelName.clear();
   Window->SetDataBtnEnabled();
   EXPECT_EQ(EnabledDataCommands(), QStringList());
 
-  Page()->SheetInfo = AddressStock();
-  Page()->SheetInfo.MixLBLCnt = 2;
+  Page()->Page().Stock().SheetInfo = AddressStock();
+  Page()->Page().Stock().SheetInfo.MixLBLCnt = 2;
   Window->SetDataBtnEnabled();
   EXPECT_EQ(EnabledDataCommands(), QStringList());
 
-  Page()->SheetInfo.MixLBLCnt = 0;
+  Page()->Page().Stock().SheetInfo.MixLBLCnt = 0;
   Window->SetDataBtnEnabled();
   EXPECT_EQ(EnabledDataCommands(), OnlyManagerAndWizard);
 }

@@ -144,10 +144,10 @@ TEST_F(DataWizardTest, ApplyLinksTheTableAndPlacesTheFieldsOnTheLabel)
   EXPECT_EQ(Window->MergeSet().dgActiveMemberView->model()->rowCount(), 2);
   EXPECT_TRUE(Window->findChild<QDockWidget*>("dpnData")->isVisible());
   EXPECT_TRUE(Window->Action("lbtnViewData")->isChecked());
-  EXPECT_TRUE(Page()->UsedDB);
-  EXPECT_EQ(Page()->CurrentMDBFile, FData);
-  EXPECT_EQ(Page()->CurrentTableName, "Clients");
-  EXPECT_EQ(Page()->CurrentDataMode, "DM_DATA");
+  EXPECT_TRUE(Page()->Page().DataLink().UsedDB);
+  EXPECT_EQ(Page()->Page().DataLink().CurrentMDBFile, FData);
+  EXPECT_EQ(Page()->Page().DataLink().CurrentTableName, "Clients");
+  EXPECT_EQ(Page()->Page().DataLink().CurrentDataMode, "DM_DATA");
   EXPECT_TRUE(Enabled("lbtnDataClose"));
 
   QStringList Merged;
@@ -186,7 +186,7 @@ TEST_F(DataWizardTest, CancelLeavesTheDesignAsItWas)
     });
     EXPECT_EQ(Fields(), std::vector<TKXData*>{Own});
     EXPECT_FALSE(Window->MergeSet().Active());
-    EXPECT_FALSE(Designer->UsedDB);
+    EXPECT_FALSE(Designer->Page().DataLink().UsedDB);
     EXPECT_FALSE(Designer->Modified());
     EXPECT_FALSE(Window->findChild<QDockWidget*>("dpnData")->isVisible());
   }
@@ -308,8 +308,8 @@ TEST_F(DataWizardTest, AWorkbookIsLinkedThroughItsCopy)
   EXPECT_EQ(File.readAll(), Before);
   ASSERT_EQ(Fields().size(), 2u);
   EXPECT_EQ(Fields()[0]->Caption(), "Kim");
-  EXPECT_EQ(Page()->CurrentMDBFile, Copy);
-  EXPECT_EQ(Page()->CurrentTableName, "[People$]");
+  EXPECT_EQ(Page()->Page().DataLink().CurrentMDBFile, Copy);
+  EXPECT_EQ(Page()->Page().DataLink().CurrentTableName, "[People$]");
 }
 
 // A CSV text lists one entry, its title, and links its table.
@@ -331,7 +331,7 @@ TEST_F(DataWizardTest, ACsvTextIsLinkedAsOneTable)
   });
   ASSERT_EQ(Fields().size(), 2u);
   EXPECT_EQ(Fields()[1]->Caption(), "01234");
-  EXPECT_EQ(Page()->CurrentTableName, "list#csv");
+  EXPECT_EQ(Page()->Page().DataLink().CurrentTableName, "list#csv");
   EXPECT_EQ(Window->MergeSet().dgActiveMemberView->model()->rowCount(), 2);
 }
 
@@ -366,8 +366,8 @@ TEST_F(DataWizardTest, TheDataManagerAsksForTheFieldsThePageLacks)
   ASSERT_EQ(Fields().size(), 1u);
   EXPECT_EQ(Fields()[0]->DataField(), "CustomerName");
   EXPECT_EQ(Fields()[0]->Caption(), "Ann");
-  EXPECT_TRUE(Page()->UsedDB);
-  EXPECT_EQ(Page()->CurrentDataMode, "DM_DATA");
+  EXPECT_TRUE(Page()->Page().DataLink().UsedDB);
+  EXPECT_EQ(Page()->Page().DataLink().CurrentDataMode, "DM_DATA");
 }
 
 // Fields the page prints already decide whether placing is offered.
@@ -462,8 +462,8 @@ TEST_F(DataWizardTest, DbaseParadoxAndHtmlTablesAreLinked)
     ASSERT_EQ(Fields().size(), 2u);
     EXPECT_EQ(Fields()[0]->Caption(), QString::fromUtf8("김철수"));
     EXPECT_EQ(Fields()[1]->Caption(), "01234");
-    EXPECT_EQ(Page()->CurrentMDBFile, File);
-    EXPECT_EQ(Page()->CurrentTableName, Kind.TableName);
+    EXPECT_EQ(Page()->Page().DataLink().CurrentMDBFile, File);
+    EXPECT_EQ(Page()->Page().DataLink().CurrentTableName, Kind.TableName);
     EXPECT_EQ(Window->MergeSet().dgActiveMemberView->model()->rowCount(), 2);
   }
 }
@@ -528,7 +528,7 @@ TEST_F(DataWizardTest, TheBackstageButtonRunsTheWizardOnTheHighlightedStock)
       [&] { QTest::mouseClick(Button, Qt::LeftButton); });
   EXPECT_FALSE(Window->BackstageVisible());
   ASSERT_NE(Page(), nullptr);
-  EXPECT_EQ(Page()->SheetInfo.LabelName, Stock);
+  EXPECT_EQ(Page()->Page().Stock().SheetInfo.LabelName, Stock);
   EXPECT_EQ(Fields().size(), 3u);
   EXPECT_TRUE(Window->MergeSet().Active());
 }

@@ -2,12 +2,12 @@
 
 #include "designer/KXDPageHeader.h"
 #include "designer/KXDPageModel.h"
+#include "designer/KXDesignContainer.h"
 #include "document/KXDDesignFileHead.h"
 #include "document/KXDObjectFactory.h"
 #include "platform/FileChooser.h"
 #include "platform/LittleEndianWriter.h"
 #include "platform/ZipArchive.h"
-#include "designer/KXDesignContainer.h"
 #include "shell/KXSampleDesignBrowser.h"
 #include "support/AnsweringFileChooser.h"
 #include "support/AnsweringMessagePresenter.h"
@@ -79,7 +79,7 @@ void WriteLabelFile(TKXDesigner& Designer, int LabelNo, int Objects)
   ASSERT_TRUE(File.open(QIODevice::WriteOnly | QIODevice::Truncate));
   Scratch.SaveAllObjectToStream(File);
   File.close();
-  Designer.Labels[static_cast<size_t>(LabelNo)] = true;
+  Designer.Page().Labels[static_cast<size_t>(LabelNo)] = true;
   // The surface shows the label being edited and the master layer as their files hold them.
   Designer.CurrentLabelFromTempClipFile(true, true);
 }
@@ -140,8 +140,8 @@ protected:
     for (const auto& Object : {Linked->Page().Objects()[0].get(), Linked->Page().Objects()[1].get()})
       Linked->AddSelectedObject(Object);
     Linked->BindGroup();
-    Linked->CurrentMDBFile = Folders.Path("Members.sqlite");
-    Linked->CurrentTableName = "Members";
+    Linked->Page().DataLink().CurrentMDBFile = Folders.Path("Members.sqlite");
+    Linked->Page().DataLink().CurrentTableName = "Members";
     for (int Page = 0; Page < 2; ++Page) {
       TKXDesigner* PerLabel = AddPage(AddressStock());
       PerLabel->SetDesignType(TDesignType::dtKVF);
@@ -203,7 +203,7 @@ TEST_F(DesignFilesTest, SavedDesignReopensAndSavesByteIdentical)
 
   ASSERT_TRUE(Window->OpenDesignFile(Saved("Three.kvf")));
   EXPECT_EQ(Window->PageTabs()->count(), 3);
-  EXPECT_EQ(Window->Pages[0].kxDesigner->CurrentMDBFile, Folders.Path("Members.sqlite"));
+  EXPECT_EQ(Window->Pages[0].kxDesigner->Page().DataLink().CurrentMDBFile, Folders.Path("Members.sqlite"));
   EXPECT_FALSE(Window->AnyPageModified());
   for (const TKXDesignPage& Opened : Window->Pages)
     if (Opened.kxDesigner != nullptr) {
@@ -219,7 +219,7 @@ TEST_F(DesignFilesTest, OneLinkedPageIsMarkedAndReadWithinItsDirectoryItem)
 {
   TKXDesigner* Designer = AddPage(AddressStock());
   AddEveryKind(*Designer);
-  Designer->CurrentMDBFile = Folders.Path("Members.sqlite");
+  Designer->Page().DataLink().CurrentMDBFile = Folders.Path("Members.sqlite");
   const int Objects = Designer->ObjectCount();
   ASSERT_TRUE(Window->SaveToQuorvelFile(Saved("Linked.kvf")));
   const QByteArray Content = Bytes(Saved("Linked.kvf"));
@@ -249,7 +249,7 @@ TEST_F(DesignFilesTest, OneLinkedPageIsMarkedAndReadWithinItsDirectoryItem)
   }
 
   // With a second page the file counts both, so neither is lost on reopening.
-  AddPage(AddressStock())->CurrentMDBFile = Folders.Path("Members.sqlite");
+  AddPage(AddressStock())->Page().DataLink().CurrentMDBFile = Folders.Path("Members.sqlite");
   ASSERT_TRUE(Window->SaveToQuorvelFile(Saved("Two.kvf")));
   const QByteArray Two = Bytes(Saved("Two.kvf"));
   EXPECT_EQ(U32At(Two, 54 + U32At(Two, 50)), 2u);
@@ -361,7 +361,7 @@ TEST_F(DesignFilesTest, FailedSaveKeepsTheOldFileAndTheModifiedDesign)
   ASSERT_EQ(TestPresenter().Shown().size(), 1);
   EXPECT_TRUE(TestPresenter().Shown().front().Text.endsWith("Not a directory"));
   EXPECT_TRUE(Window->AnyPageModified());
-  EXPECT_EQ(Page()->CurrentMDBFile, Folders.Path("members.csv"));
+  EXPECT_EQ(Page()->Page().DataLink().CurrentMDBFile, Folders.Path("members.csv"));
   EXPECT_EQ(QDir(Window->Settings.KXTempDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
 }
 
@@ -402,7 +402,7 @@ TEST_F(DesignFilesTest, SaveAsTakesTheExtensionOfTheFilterAndAsksBeforeOverwriti
   Window->FileCloseCmdExecute();
   ASSERT_TRUE(Window->OpenDesignFile(Saved("Label.kvt")));
   EXPECT_EQ(Window->mstrCurrentKVFFile, Saved("Label.kvt"));
-  EXPECT_TRUE(Page()->Labels[1]);
+  EXPECT_TRUE(Page()->Page().Labels[1]);
 }
 
 TEST_F(DesignFilesTest, OpenDialogOffersTheDesignKinds)
@@ -535,7 +535,7 @@ TEST_F(DesignFilesTest, PickedSampleBecomesANewUnmodifiedDesign)
   EXPECT_FALSE(Window->AnyPageModified());
   EXPECT_FALSE(Enabled("btnFileSave"));
   EXPECT_TRUE(Window->Flag_Sample);
-  EXPECT_TRUE(Page()->Labels[1]);
+  EXPECT_TRUE(Page()->Page().Labels[1]);
 }
 
 TEST_F(DesignFilesTest, ASecondStartHandsOverItsFile)
@@ -579,7 +579,8 @@ TEST_F(DesignFilesTest, PackageCarriesDesignAndDataToAnotherFolder)
   EXPECT_EQ(Window->findChild<QLabel*>("lbTitle")->text(), "[Label.v2.kvz]");
   EXPECT_EQ(Page()->ObjectCount(), Objects);
   const QString Unpacked = Window->Settings.KXTempDir + "Label.v2/Data/members.csv";
-  EXPECT_EQ(QFileInfo(Page()->CurrentMDBFile).canonicalFilePath(), QFileInfo(Unpacked).canonicalFilePath());
+  EXPECT_EQ(QFileInfo(Page()->Page().DataLink().CurrentMDBFile).canonicalFilePath(),
+            QFileInfo(Unpacked).canonicalFilePath());
   EXPECT_EQ(Bytes(Unpacked), Csv);
 }
 

@@ -158,11 +158,11 @@ TEST_F(LinkedRecordsTest, SeveralPagesOrLabelsWithContentRefuseTheDataWindows)
 {
   bool shown = false;
   Window->ShowDataManager = [&shown](TfrmDataManager&) { shown = true; };
-  Page()->Labels[1] = Page()->Labels[2] = true;
+  Page()->Page().Labels[1] = Page()->Page().Labels[2] = true;
   Window->Action("lbtnDataManager")->trigger();
   EXPECT_EQ(TestPresenter().Shown().last().Text,
             "When editing multiple labels, it does not provide data functionality.");
-  Page()->Labels[2] = false;
+  Page()->Page().Labels[2] = false;
   AddPage(AddressStock());
   Window->Action("lbtnDataManager")->trigger();
   EXPECT_EQ(TestPresenter().Shown().last().Text,

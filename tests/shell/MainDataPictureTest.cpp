@@ -196,7 +196,7 @@ TEST_F(MainDataPicture, StopInTheProgressPanelStopsTheCurrentPagesCopies)
 {
   auto* Stop = Window->findChild<QPushButton*>("btnProgAbort");
   ASSERT_NE(Stop, nullptr);
-  EXPECT_FALSE(Page()->mbProgPanelAbort);
+  EXPECT_FALSE(Page()->ImageCopyRun().mbProgPanelAbort);
   Stop->click();
-  EXPECT_TRUE(Page()->mbProgPanelAbort);
+  EXPECT_TRUE(Page()->ImageCopyRun().mbProgPanelAbort);
 }

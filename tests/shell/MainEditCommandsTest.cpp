@@ -187,12 +187,12 @@ TEST_F(EditCommands, PasteDeleteAndUndoWaitForAnOpenPropertyEditor)
   TKXGraphic* Rect = DrawRect(60);
   Select({Rect});
   Click("btnCopy");
-  Page()->PropertyEditing = true;
+  Page()->SetPropertyEditing(true);
   for (const char* Name : {"lbtnPaste", "btnDelete", "btnUndo"})
     Click(Name);
   EXPECT_EQ(Page()->ObjectCount(), 1);
   EXPECT_EQ(Steps(), 1);
-  Page()->PropertyEditing = false;
+  Page()->SetPropertyEditing(false);
 }
 
 TEST_F(EditCommands, PastedObjectsArriveOnAnotherPage)

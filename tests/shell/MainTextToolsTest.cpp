@@ -69,7 +69,7 @@ TEST_F(TextTools, HorizontalStringPutsALabelUnderTheOutlineOpenForTyping)
   EXPECT_EQ(Editor->textCursor().selectedText(), QStringLiteral("Please enter the content."));
   EXPECT_TRUE(Label->Editing);
   EXPECT_FALSE(Label->Visible());
-  EXPECT_TRUE(Designer->PropertyEditing);
+  EXPECT_TRUE(Designer->PropertyEditing());
   EXPECT_EQ(Editor->geometry().topLeft(), QPoint(Label->Left(), Label->Top()));
 
   CommitText(Editor, QStringLiteral("한글 라벨"));
@@ -82,7 +82,7 @@ TEST_F(TextTools, HorizontalStringPutsALabelUnderTheOutlineOpenForTyping)
   QApplication::processEvents();
   EXPECT_FALSE(Label->Editing);
   EXPECT_TRUE(Label->Visible());
-  EXPECT_FALSE(Designer->PropertyEditing);
+  EXPECT_FALSE(Designer->PropertyEditing());
   EXPECT_EQ(Designer->MemoBox(), nullptr);
   EXPECT_EQ(Label->Caption(), QStringLiteral("한글 라벨 9"));
   EXPECT_EQ(Label->Ink().Printables().size(), 1u);
@@ -139,7 +139,7 @@ TEST_F(TextTools, DoubleClickOnALabelEditsItInPlace)
   Designer->DeleteObject(Label);
   EXPECT_EQ(Designer->ObjectCount(), 0);
   EXPECT_EQ(Designer->MemoBox(), nullptr);
-  EXPECT_FALSE(Designer->PropertyEditing);
+  EXPECT_FALSE(Designer->PropertyEditing());
   QApplication::processEvents();
 
   // So does a page closed while typing.

@@ -45,8 +45,7 @@ TEST_F(View, EnlargeAndReduceStepByThirtyBetweenFortyAndFourHundred)
   EXPECT_FALSE(Enabled("lbtnViewZin"));
   EXPECT_EQ(ZoomBar()->value(), 400);
   EXPECT_EQ(Window->mnStateZoom, 400);
-  EXPECT_EQ(Designer->mnSetWidth, 0);
-  EXPECT_EQ(Designer->mnSetHeight, 0);
+  EXPECT_TRUE(Designer->CentringSize().isEmpty());
 
   Press("lbtnViewZReal");
   EXPECT_EQ(Designer->Zoom(), 100);

@@ -79,8 +79,8 @@ TEST_F(MarginCalibrationTest, ALandscapePageEditsTheSecondSlotAndConfirmsIntoEve
     QTest::mouseClick(Margins.btnOk, Qt::LeftButton);
   });
   for (TKXDesigner* Page : {First, Second}) {
-    EXPECT_DOUBLE_EQ(static_cast<double>(Page->LeftMargin), 1);
-    EXPECT_DOUBLE_EQ(static_cast<double>(Page->TopMargin), 2);
+    EXPECT_DOUBLE_EQ(static_cast<double>(Page->Page().Stock().LeftMargin), 1);
+    EXPECT_DOUBLE_EQ(static_cast<double>(Page->Page().Stock().TopMargin), 2);
   }
   EXPECT_DOUBLE_EQ(Stored("Printer2_LeftMargin"), 1);
   EXPECT_DOUBLE_EQ(Stored("Printer2_TopMargin"), 2);

@@ -182,7 +182,7 @@ protected:
       CoverShapeWithBlack();
     }
     const QString Pdf = PrintSheet();
-    const TKXMixLBLInfo& Shapes = Page()->SheetInfo.MixLBLInfo;
+    const TKXMixLBLInfo& Shapes = Page()->Page().Stock().SheetInfo.MixLBLInfo;
     for (const TView& View : Views) {
       SCOPED_TRACE(View.Name);
       ShowMixedShape(View.Shape);

@@ -93,7 +93,7 @@ protected:
   // The records are read from the file the page's link names.
   void ExpectRecordsReadFrom(const QString& File)
   {
-    EXPECT_EQ(Page()->CurrentMDBFile, File);
+    EXPECT_EQ(Page()->Page().DataLink().CurrentMDBFile, File);
     EXPECT_EQ(Window->MergeData().mstrCurrentMDBFile, File);
     EXPECT_EQ(DataModule.connData1.FileName(), File);
     EXPECT_TRUE(Window->MergeSet().Active());
@@ -235,7 +235,7 @@ TEST_F(PackageData, AWorkbookCopyNamesThePackagedPicturesAndItsSheet)
   ASSERT_EQ(Read.Sheets.size(), 1);
   EXPECT_EQ(Read.Sheets[0].Cell(1, 1), QVariant(Relative(FPictures[0])));
   EXPECT_EQ(Read.Sheets[0].Cell(2, 1), QVariant(Relative(FPictures[1])));
-  EXPECT_EQ(Page()->CurrentTableName, "[People$]");
+  EXPECT_EQ(Page()->Page().DataLink().CurrentTableName, "[People$]");
   EXPECT_EQ(Bytes(Copy), Linked);
   ExpectRecordsReadFrom(Staged);
 }

@@ -89,7 +89,7 @@ TEST_F(PackagePictures, AMovedPackageShowsEachRecordsPicture)
   EXPECT_EQ(Shown(), QColor(Qt::red));
   Window->Action("lbtnDataNext")->trigger();
   EXPECT_EQ(Shown(), QColor(Qt::blue));
-  EXPECT_TRUE(Page()->CurrentMDBFile.startsWith(Window->Settings.KXTempDir + "Shop/Data/"));
+  EXPECT_TRUE(Page()->Page().DataLink().CurrentMDBFile.startsWith(Window->Settings.KXTempDir + "Shop/Data/"));
   const QString Origin = Window->Settings.KXTempDir + "Shop/ImageField_IMG/Origin/";
   EXPECT_TRUE(QFileInfo(Origin + QDir::cleanPath(FPictures[1]).mid(1)).isFile());
 

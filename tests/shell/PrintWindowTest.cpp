@@ -256,7 +256,7 @@ TEST_F(PrintWindowTest, PagesAreRecordedAsTheUserReachesThem)
 TEST_F(PrintWindowTest, TheCutLineButtonWritesTheStocksMeasurements)
 {
   TKXDesigner* Designer = AddTextPage("Alpha");
-  Designer->SheetInfo.LabelDescription = "Address labels";
+  Designer->Page().Stock().SheetInfo.LabelDescription = "Address labels";
   QLineEdit* Code = Window->SelectSheet()->CodeBox();
   WithPrintWindow([&](TfrmPrnPreview& Print) {
     EXPECT_TRUE(Print.btnChkLine->isHidden());
@@ -472,8 +472,8 @@ TEST_F(PrintWindowTest, CutLinesPrintOnlyWithPrintCuttingAndMoveWithThePrinterOf
     long double Left, Top;
   };
   for (const TCase& Case : {TCase{"plain", false, 0, 0}, TCase{"cutting", true, 0, 0}, TCase{"moved", true, 2, -1}}) {
-    Page->LeftMargin = Case.Left;
-    Page->TopMargin = Case.Top;
+    Page->Page().Stock().LeftMargin = Case.Left;
+    Page->Page().Stock().TopMargin = Case.Top;
     const QString File = Folders.Path(QString("%1.pdf").arg(Case.Name));
     WithPrintWindow([&](TfrmPrnPreview& Print) {
       Print.cbPrnLine->setChecked(Case.Cutting);
@@ -513,9 +513,9 @@ TEST_F(PrintWindowTest, PaperFollowsTheStockCodeWithoutCase)
                          {"US-Letter", 21590, 27940}, {"Letter", 21590, 27940}, {"XYZ-12", 10000, 15000}};
   TKXDesigner* Page = AddPage(TwoBySixteen());
   for (const TCase& Case : Cases) {
-    Page->SheetInfo.SheetCode = Case.Code;
-    Page->SheetInfo.SheetWidth = 100;
-    Page->SheetInfo.SheetHeight = 150;
+    Page->Page().Stock().SheetInfo.SheetCode = Case.Code;
+    Page->Page().Stock().SheetInfo.SheetWidth = 100;
+    Page->Page().Stock().SheetInfo.SheetHeight = 150;
     TKXPPreview Preview;
     ApplyStockPaper(Preview, Page->Page());
     EXPECT_NEAR(Preview.PageWidth().AsUnits(), Case.WidthUnits, 1) << Case.Code;
@@ -598,7 +598,7 @@ TEST_F(PrintWindowTest, EachLabelOfAPerLabelPagePrintsItsOwnObjectsInItsPlace)
     EXPECT_NEAR(Word.XMin * MMPerPoint, Corner.at(Word.Text).first, 1.0) << Word.Text.toStdString();
     EXPECT_NEAR(Word.YMin * MMPerPoint, Corner.at(Word.Text).second, 1.5) << Word.Text.toStdString();
   }
-  EXPECT_EQ(Designer->CurrentLabel, 5);
+  EXPECT_EQ(Designer->Page().CurrentLabel, 5);
 }
 
 // The label cell (from 0, counted across) of the 2 x 8 stock a word lies in:
@@ -825,8 +825,8 @@ TEST_F(LinkedPrintWindowTest, EachPreviewPageFollowsTheSheetPlanOfTheRepeatField
   };
   WithPrintWindow([&](TfrmPrnPreview& Print) {
     const TKXDesigner& Designer = *Print.PrnPages().front()->Designer;
-    EXPECT_EQ(Designer.RepeatBySheet, QStringList({"2=4|1", "3=8|4", "Last=8"}));
-    EXPECT_EQ(Designer.mnAllCnt, 40);
+    EXPECT_EQ(Designer.Page().RepeatBySheet, QStringList({"2=4|1", "3=8|4", "Last=8"}));
+    EXPECT_EQ(Designer.Page().mnAllCnt, 40);
     EXPECT_TRUE(Print.stBar->currentMessage().contains("It uses a total of 40 labels and requires 3 sheets"));
     TKXPPreview& Preview = Print.CurrentPreview();
     ASSERT_EQ(Preview.NumPages(), 3);
@@ -976,9 +976,9 @@ TEST_F(PrintWindowTest, OtherOptionsReachThePagesAndTheSettingsKey)
     Print.seLineWidth->setValue(0.5);
     EXPECT_DOUBLE_EQ(Stored("LabelOutline_Width"), 0.1) << "written once the typing paused";
     EXPECT_TRUE(QTest::qWaitFor([&] { return Stored("LabelOutline_Width") == 0.5; }));
-    EXPECT_DOUBLE_EQ(static_cast<double>(Designer->LabelOutlineWidth), 0.5);
+    EXPECT_DOUBLE_EQ(static_cast<double>(Designer->Page().Stock().OutlineWidth), 0.5);
     Print.LineColor->ChooseColor(0x0000FF);
-    EXPECT_EQ(Designer->LabelOutlineColor, 0x0000FF);
+    EXPECT_EQ(Designer->Page().Stock().OutlineColor, 0x0000FF);
     QTest::mouseClick(Print.rbImageMode1, Qt::LeftButton);
     EXPECT_EQ(Print.CurrentPreview().GraphicPrintMode(), 0);
     QTest::mouseClick(Print.cbClipping, Qt::LeftButton);

@@ -103,7 +103,7 @@ TEST_F(ReopenedLinkTest, AMovedDataFileIsReportedAndTheDesignOpensUnlinked)
   EXPECT_FALSE(Enabled("lbtnDataNext"));
   ASSERT_NE(Field(), nullptr) << "the design is kept";
   EXPECT_EQ(Field()->DataField(), "Name");
-  EXPECT_EQ(Page()->CurrentMDBFile, FData);
+  EXPECT_EQ(Page()->Page().DataLink().CurrentMDBFile, FData);
   EXPECT_FALSE(Window->AnyPageModified());
 
   // Chosen again, the moved file is linked and the design asks to be saved.
@@ -112,7 +112,7 @@ TEST_F(ReopenedLinkTest, AMovedDataFileIsReportedAndTheDesignOpensUnlinked)
   ASSERT_TRUE(Window->OpenDesignFile(FDesign));
   ASSERT_TRUE(Window->MergeSet().Active());
   EXPECT_EQ(Records(), 3);
-  EXPECT_EQ(Page()->CurrentMDBFile, Moved);
+  EXPECT_EQ(Page()->Page().DataLink().CurrentMDBFile, Moved);
   EXPECT_TRUE(Window->AnyPageModified());
 }
 
@@ -149,8 +149,8 @@ TEST_F(ReopenedLinkTest, APackageOpensItsRecordsFromTheDataItCarries)
   EXPECT_TRUE(TestPresenter().Shown().isEmpty());
   ASSERT_TRUE(Window->MergeSet().Active());
   EXPECT_EQ(Records(), 3);
-  EXPECT_TRUE(Page()->CurrentMDBFile.startsWith(Window->Settings.KXTempDir + "Renamed/"))
-      << Page()->CurrentMDBFile.toStdString();
+  EXPECT_TRUE(Page()->Page().DataLink().CurrentMDBFile.startsWith(Window->Settings.KXTempDir + "Renamed/"))
+      << Page()->Page().DataLink().CurrentMDBFile.toStdString();
   ASSERT_NE(Field(), nullptr);
   EXPECT_EQ(Field()->Caption(), "Kim");
 }
