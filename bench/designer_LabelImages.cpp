@@ -32,8 +32,8 @@ struct TThirtyLabels {
     Page.Sheet().SetVisible(true);
     Page.SetPrinterOrientation(QPageLayout::Portrait);
     Page.Page().TempDir = Temp.path() + QLatin1Char('/');
-    Page.CreateLabelImage = true;
-    Page.SetPreviewLabelSheetSize(177, 253);
+    Page.LabelImages().CreateLabelImage = true;
+    Page.LabelImages().SetPreviewLabelSheetSize(177, 253);
     for (int Label = 30; Label >= 1; --Label) {
       Page.DeleteAll();
       AddEveryKind(Page, 50);
@@ -56,7 +56,7 @@ void AllThumbnailsRegenerated(benchmark::State& State)
 {
   TThirtyLabels Sheet;
   for (auto _ : State)
-    Sheet.Page.AllLabelToLabelImage();
+    Sheet.Page.LabelImages().AllLabelToLabelImage();
 }
 BENCHMARK(AllThumbnailsRegenerated)->Unit(benchmark::kMillisecond);
 
@@ -80,7 +80,7 @@ void AllThumbnailsAfterEveryFileChanged(benchmark::State& State)
         File.write(Variants[static_cast<size_t>((Label + Round) % 2)]);
     }
     State.ResumeTiming();
-    Sheet.Page.AllLabelToLabelImage();
+    Sheet.Page.LabelImages().AllLabelToLabelImage();
   }
 }
 BENCHMARK(AllThumbnailsAfterEveryFileChanged)->Unit(benchmark::kMillisecond);
@@ -89,7 +89,7 @@ void CurrentLabelThumbnail(benchmark::State& State)
 {
   TThirtyLabels Sheet;
   for (auto _ : State)
-    Sheet.Page.CurrentLabelToLabelImage();
+    Sheet.Page.LabelImages().CurrentLabelToLabelImage();
 }
 BENCHMARK(CurrentLabelThumbnail)->Unit(benchmark::kMillisecond);
 

@@ -14,8 +14,9 @@
 #include <vector>
 
 class QIODevice;
-
 class QPainter;
+class TKXPageModel;
+class TKXSheet;
 
 // What lies under a label image's objects: a fill, then a picture stretched
 // over the whole image when there is one.
@@ -49,4 +50,52 @@ private:
     TObjects Objects;
   };
   std::map<QString, TFileRead> FFiles;
+};
+
+// The pictures of a page's labels at the strip's scale: the current label's
+// from the page's objects, the others from their label files.
+class TKXLabelImages {
+public:
+  TKXLabelImages(TKXPageModel& Page, const TKXSheet& Sheet);
+
+  // Entry n is label n's image, null until first made.
+  std::vector<QImage> LabelImage = std::vector<QImage>(1001);
+  // The host shows the pictures: none are made otherwise.
+  bool CreateLabelImage = false;
+  // Pixels per millimetre of the images.
+  long double LabelImageFactor() const { return FLabelImageFactor; }
+  void SetLabelImageFactor(long double Value);
+  // Fits the sheet into the strip's area as the strip does; the sheet's
+  // width in strip pixels, or -1 with the outline hidden (the scale stays).
+  int CalcLabelImageFactor();
+  // The strip's area for the whole sheet, its size less 3 pixels.
+  void SetPreviewLabelSheetSize(int WIDTH, int HIGHT);
+  void CurrentLabelToLabelImage();
+  void LabelToLabelImage(int LabelIndex, bool ISMasterInclude);
+  void LabelToLabelImage6(int LabelIndex, bool ISMasterInclude);
+  void AllLabelToLabelImage();
+  void AllLabelToLabelImage6();
+
+private:
+  // Label images are wanted on this page at all.
+  bool MakesLabelImages() const;
+  // A label's size in image pixels and what lies under its objects: of the
+  // stock's grid, or with Mixed of mixed shape Shape. An empty size for a
+  // mixed shape that could not be made.
+  QSize LabelImageSize(int Shape, bool Mixed) const;
+  TKXLabelImageBackground LabelImageBackground(int Shape, bool Mixed);
+  // Label LabelIndex's objects from its file, after the master's with IncludeMaster.
+  std::vector<const TKXGraphic*> ReadLabelObjects(int LabelIndex, bool IncludeMaster, bool Old6);
+  void RenderOtherLabelImage(int LabelIndex, bool IncludeMaster, bool Old6);
+  void StoreLabelImage(int LabelNo, QSize Size, const TKXLabelImageBackground& Background,
+                       const std::function<void(QPainter&)>& DrawObjects);
+
+  TKXPageModel& FPage;
+  const TKXSheet& FSheet;
+  long double FLabelImageFactor = 1.0L;
+  // The strip's area for the whole sheet.
+  int FPvSheetWidth = 210;
+  int FPvSheetHeight = 297;
+  QImage FWork;
+  TKXReadLabelFiles FReadLabelFiles;
 };

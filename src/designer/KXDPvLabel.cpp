@@ -225,7 +225,7 @@ void TKXPvLabel::resizeEvent(QResizeEvent* Event)
 {
   QWidget::resizeEvent(Event);
   if (FDesigner)
-    FDesigner->SetPreviewLabelSheetSize(width() - 3, height() - 3);
+    FDesigner->LabelImages().SetPreviewLabelSheetSize(width() - 3, height() - 3);
 }
 
 void TKXPvLabel::SetCleanSheet()
@@ -258,9 +258,9 @@ bool TKXPvLabel::IsDropTarget(int n) const
 const QImage* TKXPvLabel::ShownImage(int n) const
 {
   const int Shown = IsDropTarget(n) ? StartLabelNo : n;
-  if (!HasContent(Shown) || Shown >= static_cast<int>(FDesigner->LabelImage.size()))
+  if (!HasContent(Shown) || Shown >= static_cast<int>(FDesigner->LabelImages().LabelImage.size()))
     return nullptr;
-  const QImage& Image = FDesigner->LabelImage[static_cast<size_t>(Shown)];
+  const QImage& Image = FDesigner->LabelImages().LabelImage[static_cast<size_t>(Shown)];
   return Image.isNull() ? nullptr : &Image;
 }
 

@@ -138,7 +138,7 @@ void TKXPvLabel::DropLabel(int S, int P, bool isCopy)
   // or moved away shows what its file now holds.
   if (S == Current && Moved) {
     FollowToLabel(P);
-    FDesigner->CurrentLabelToLabelImage();
+    FDesigner->LabelImages().CurrentLabelToLabelImage();
     SyncFromDesigner();
   } else if (Touched.contains(Current)) {
     ReloadCurrentLabel();

@@ -34,6 +34,7 @@ TKXDesigner::TKXDesigner(QWidget* Parent)
   horizontalScrollBar()->setSingleStep(20);
   verticalScrollBar()->setSingleStep(20);
   FSheet = std::make_unique<TKXSheet>(*this);
+  FLabelImages = std::make_unique<TKXLabelImages>(*FPage, *FSheet);
   setFont(QFont(LanguageText(1), 10));
   // A new page shows shape 1, which without mixed records is a 0 x 0 label.
   SetMixLblNo(1);
@@ -262,7 +263,7 @@ void TKXDesigner::ModifiedChanged()
 {
   // Every edit marks the page modified; the strip's picture of the label follows it.
   if (Modified() && !FFileLoad)
-    CurrentLabelToLabelImage();
+    FLabelImages->CurrentLabelToLabelImage();
   if (FEvents.ChangeModified)
     FEvents.ChangeModified(this);
 }

@@ -321,25 +321,8 @@ public:
   // ends the run at the next record, else in a progress window.
   void CreateTempImageData(bool AbOneObj, TKXGraphic* AftOBJ) override;
 
-  // Label images: a picture of each label with content at the strip's scale,
-  // the current label's from the page, the others from their files.
-  // Entry n is label n's image, null until first made.
-  std::vector<QImage> LabelImage = std::vector<QImage>(1001);
-  QImage TempImage;
-  bool CreateLabelImage = false;
-  // Pixels per millimetre of the images.
-  long double LabelImageFactor() const { return FLabelImageFactor; }
-  void SetLabelImageFactor(long double Value);
-  // Fits the sheet into the strip's area as the strip does; the sheet's
-  // width in strip pixels, or -1 with the outline hidden (the scale stays).
-  int CalcLabelImageFactor();
-  // The strip's area for the whole sheet, its size less 3 pixels.
-  void SetPreviewLabelSheetSize(int WIDTH, int HIGHT);
-  void CurrentLabelToLabelImage();
-  void LabelToLabelImage(int LabelIndex, bool ISMasterInclude);
-  void LabelToLabelImage6(int LabelIndex, bool ISMasterInclude);
-  void AllLabelToLabelImage();
-  void AllLabelToLabelImage6();
+  // The pictures of the page's labels the strip shows.
+  TKXLabelImages& LabelImages() { return *FLabelImages; }
 
   // Object list streams of this page, read and written through TKXObjectStream.
   void SaveObject(QIODevice& Stream, const TKXGraphic& obj);
@@ -513,19 +496,6 @@ private:
   QBuffer& ClipboardStream();
   // Replaces the clipboard's content with what Write puts into a stream.
   void FillClipboard(const std::function<void(QIODevice&)>& Write);
-  // Label images are wanted on this page at all.
-  bool MakesLabelImages() const;
-  // A label's size in image pixels and what lies under its objects: of the
-  // stock's grid, or with Mixed of mixed shape Shape. An empty size for a
-  // mixed shape that could not be made.
-  QSize LabelImageSize(int Shape, bool Mixed) const;
-  TKXLabelImageBackground LabelImageBackground(int Shape, bool Mixed);
-  // Label LabelIndex's objects from its file, after the master's with IncludeMaster.
-  std::vector<const TKXGraphic*> ReadLabelObjects(int LabelIndex, bool IncludeMaster, bool Old6);
-  void RenderOtherLabelImage(int LabelIndex, bool IncludeMaster, bool Old6);
-  void StoreLabelImage(int LabelNo, QSize Size, const TKXLabelImageBackground& Background,
-                       const std::function<void(QPainter&)>& DrawObjects);
-
   int FPixelsPerInch;
   int FZoom = 100;
   QPointer<TKXRuler> FTopRuler;
@@ -536,8 +506,7 @@ private:
   bool FClipping = true;
   TColor FColor = 0x999999;
   int FnMixLblStyle = 0;
-  long double FLabelImageFactor = 1.0L;
-  TKXReadLabelFiles FReadLabelFiles;
+  std::unique_ptr<TKXLabelImages> FLabelImages;
   QPainterPath FClipRgn;
   std::vector<TObjectOrGroup> fSelectedObjects;
   std::vector<std::unique_ptr<TGrabHandles>> fGrabHandles;
@@ -570,9 +539,6 @@ private:
   QSize FCentringSize;
   // Label files are being read onto the surface: the strip's picture waits for the whole label.
   bool FFileLoad = false;
-  // The strip's area for the whole sheet.
-  int FPvSheetWidth = 210;
-  int FPvSheetHeight = 297;
 };
 
 // Tells the user that a label file could not be written and nothing was changed.

@@ -171,7 +171,7 @@ bool TKXDesigner::ReadOnePage(TLittleEndianReader& Reader, bool WholePage, bool 
         TKXObjectStream(Page()).LoadObject6(Reader, StreamSettings(), Objects);
       else
         TKXObjectStream(Page()).LoadObject(Reader, StreamSettings(), Objects);
-      CurrentLabelToLabelImage();
+      FLabelImages->CurrentLabelToLabelImage();
     } else if (PerLabel) {
       SetDesignTypeOnReading(TDesignType::dtKVM);
       ReadHeader();

@@ -52,7 +52,7 @@ void TKXDesigner::LabelFileUnwritten(const QString& FileName)
 void TKXDesigner::LabelStored(int LabelNo)
 {
   if (LabelNo == FPage->CurrentLabel)
-    CurrentLabelToLabelImage();
+    FLabelImages->CurrentLabelToLabelImage();
 }
 
 void TKXDesigner::CurrentLabelFromTempClipFile(bool isDelete, bool isMasterInclude)
@@ -128,8 +128,8 @@ void TKXDesigner::AddUndoLabels(const std::vector<int>& LabelNos)
     Info.LabelUsed = FPage->Labels[static_cast<size_t>(LabelNo)];
     if (const TStoredFile Old = RememberStoredFile(LabelTempFileName(LabelNo)); Old.Existed)
       Info.LabelFile = Old.Bytes;
-    if (LabelNo < static_cast<int>(LabelImage.size()))
-      Info.LabelPicture = LabelImage[static_cast<size_t>(LabelNo)];
+    if (LabelNo < static_cast<int>(FLabelImages->LabelImage.size()))
+      Info.LabelPicture = FLabelImages->LabelImage[static_cast<size_t>(LabelNo)];
     Step->UndoInfoList.push_back(std::move(Info));
   }
   if (!Step->UndoInfoList.empty())
@@ -145,8 +145,8 @@ void TKXDesigner::UndoLabels(const TUndoList& UndoList)
     PutBackStoredFile(
         {LabelTempFileName(Info.LabelNo), Info.LabelFile.value_or(QByteArray()), Info.LabelFile.has_value()});
     FPage->Labels[static_cast<size_t>(Info.LabelNo)] = Info.LabelUsed;
-    if (Info.LabelNo < static_cast<int>(LabelImage.size()))
-      LabelImage[static_cast<size_t>(Info.LabelNo)] = Info.LabelPicture;
+    if (Info.LabelNo < static_cast<int>(FLabelImages->LabelImage.size()))
+      FLabelImages->LabelImage[static_cast<size_t>(Info.LabelNo)] = Info.LabelPicture;
     CurrentPutBack = CurrentPutBack || Info.LabelNo == FPage->CurrentLabel;
   }
   // The page shows the label in front as its file now holds it.
@@ -171,8 +171,9 @@ bool TKXDesigner::MoveLabel(int nSrc, int nTgt, bool isCopy)
   SetModified(true);
   FPage->Labels[static_cast<size_t>(nSrc)] = isCopy;
   FPage->Labels[static_cast<size_t>(nTgt)] = true;
-  if (nSrc < static_cast<int>(LabelImage.size()) && nTgt < static_cast<int>(LabelImage.size()))
-    LabelImage[static_cast<size_t>(nTgt)] = LabelImage[static_cast<size_t>(nSrc)];
+  if (nSrc < static_cast<int>(FLabelImages->LabelImage.size()) &&
+      nTgt < static_cast<int>(FLabelImages->LabelImage.size()))
+    FLabelImages->LabelImage[static_cast<size_t>(nTgt)] = FLabelImages->LabelImage[static_cast<size_t>(nSrc)];
   return true;
 }
 

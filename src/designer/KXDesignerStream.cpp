@@ -221,9 +221,9 @@ bool TKXDesigner::LoadFromKXStream(QIODevice& Stream, uint16_t wVer, qint64 End)
   Clear();
   const TKXPageRecordRead Result = FPage->ReadPageRecord(Stream, wVer, End, {TakesOrientation(), FPage->ImageDir});
   if (Result.Read && Result.PerLabel)
-    AllLabelToLabelImage();
+    FLabelImages->AllLabelToLabelImage();
   else if (Result.Read)
-    CurrentLabelToLabelImage();
+    FLabelImages->CurrentLabelToLabelImage();
   FPage->isOldKvnFile = false;
   FPage->isOld6KvnFile = false;
   SetModified(false);
@@ -268,7 +268,7 @@ void TKXDesigner::ReadLabelEntries(TLittleEndianReader& Reader, bool Old6)
 {
   FPage->ReadLabelEntries(Reader, Old6);
   if (Old6)
-    AllLabelToLabelImage6();
+    FLabelImages->AllLabelToLabelImage6();
   else
-    AllLabelToLabelImage();
+    FLabelImages->AllLabelToLabelImage();
 }

@@ -119,8 +119,8 @@ void TfrmMain::CreateKXDesigner(int nValue, int nVer)
   const QSignalBlocker PreviewBlocker(FPreviewTabs);
   FPageTabs->addTab(Page.tbDesigner, Number + QStringLiteral(" Page"));
   FPreviewTabs->addTab(Page.tbPrvLabel, Number + QStringLiteral("P"));
-  Designer->CreateLabelImage = true;
-  Designer->SetPreviewLabelSheetSize(Preview->width() - 3, Preview->height() - 3);
+  Designer->LabelImages().CreateLabelImage = true;
+  Designer->LabelImages().SetPreviewLabelSheetSize(Preview->width() - 3, Preview->height() - 3);
 
   Designer->Events().ChangeModified = [this](TKXDesigner* Sender) { KXDesignerChangeModified(Sender); };
   Designer->Events().AfterLoadFromFile = [this](TKXDesigner* Sender) { KXDesignerAfterLoadFromFile(Sender); };

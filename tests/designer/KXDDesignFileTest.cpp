@@ -318,14 +318,14 @@ TEST_F(KXDDesignFile, AWholePageFileBecomesLabelOneOfTheMainWindowsPage)
 {
   Designer.SetDesignType(TDesignType::dtKVF);
   Designer.Page().ConvertDesignType = TDesignType::dtKVF;
-  Designer.CreateLabelImage = true;
+  Designer.LabelImages().CreateLabelImage = true;
   TSheetHeaderRecord Unlinked = StockHeader();
   Unlinked.CurrentMDBFile.clear();
   const QByteArray File = SignatureArea("Quorvel Vanta Mark 8 Design File") + QByteArray::fromHex("AE01 01") +
                           Written([&](TLittleEndianWriter& W) { Unlinked.Write(W, ContextAt(430)); }) + TwoEllipses();
   ASSERT_TRUE(Open(File));
   EXPECT_EQ(Designer.DesignType(), TDesignType::dtKVF);
-  EXPECT_FALSE(Designer.LabelImage[1].isNull());
+  EXPECT_FALSE(Designer.LabelImages().LabelImage[1].isNull());
 
   QByteArray Record;
   QBuffer Out(&Record);

@@ -33,7 +33,7 @@ std::unique_ptr<TKXDesigner> StockPage(const TKXSheetInfo& Info, const QTemporar
   Page->SetPrinterOrientation(Orientation);
   Page->Page().TempDir = Temp.path() + QLatin1Char('/');
   Page->Page().ImageDir = Temp.path();
-  Page->CreateLabelImage = true;
+  Page->LabelImages().CreateLabelImage = true;
   return Page;
 }
 
@@ -92,7 +92,7 @@ TEST(LabelImages, ALabelOfEveryKindLooksAsThePageShowsIt)
     const auto Page = StockPage(Info, Temp, Case.Orientation);
     Page->SetDesignType(Case.Type);
     // 480 strip pixels across 127 mm: the page's own 96 pixels per inch.
-    Page->SetPreviewLabelSheetSize(480, 1000);
+    Page->LabelImages().SetPreviewLabelSheetSize(480, 1000);
     AddEveryKind(*Page, 50);
     Page->Page().Labels[1] = true;
     // Only the objects' ink on white: the outline and the text border marks
@@ -100,7 +100,7 @@ TEST(LabelImages, ALabelOfEveryKindLooksAsThePageShowsIt)
     Page->Sheet().SetVisible(false);
     Page->SetTextBorder(false, 4, 0x808080);
     Page->SetColor(clWhite);
-    Page->CurrentLabelToLabelImage();
+    Page->LabelImages().CurrentLabelToLabelImage();
 
     QImage Shown(Page->viewport()->size(), QImage::Format_RGB32);
     QPainter Painter(&Shown);
@@ -117,7 +117,7 @@ TEST(LabelImages, ALabelOfEveryKindLooksAsThePageShowsIt)
       RotateBitmap90(Expected, Turned);
       Expected = Turned;
     }
-    const QImage& Thumbnail = Page->LabelImage[1];
+    const QImage& Thumbnail = Page->LabelImages().LabelImage[1];
     SaveForALook(Thumbnail, QStringLiteral("label_image_%1_%2").arg(static_cast<int>(Case.Type)).arg(Case.Orientation));
     EXPECT_EQ(Thumbnail.size(), QSize(480, 340));
     EXPECT_LT(DifferingShare(Thumbnail, Expected), 0.002);
@@ -130,14 +130,14 @@ TEST(LabelImages, TheScaleFitsTheSheetIntoTheStrip)
     SCOPED_TRACE(Orientation);
     QTemporaryDir Temp;
     const auto Page = StockPage(AddressStock(), Temp, Orientation);
-    Page->SetPreviewLabelSheetSize(177, 253);
-    EXPECT_EQ(Page->CalcLabelImageFactor(), 177);
-    EXPECT_DOUBLE_EQ(static_cast<double>(Page->LabelImageFactor()), 177.0 / 210);
+    Page->LabelImages().SetPreviewLabelSheetSize(177, 253);
+    EXPECT_EQ(Page->LabelImages().CalcLabelImageFactor(), 177);
+    EXPECT_DOUBLE_EQ(static_cast<double>(Page->LabelImages().LabelImageFactor()), 177.0 / 210);
     // The label's top-left corner, as the surface shows it.
     AddBox(*Page, 0, 0, 8, 8, clRed);
     Page->Page().Labels[1] = true;
-    Page->CurrentLabelToLabelImage();
-    const QImage& Image = Page->LabelImage[1];
+    Page->LabelImages().CurrentLabelToLabelImage();
+    const QImage& Image = Page->LabelImages().LabelImage[1];
     ASSERT_EQ(Image.size(), QSize(84, 32));
     // A landscape page shows its label turned: the corner comes back turned a quarter.
     const QPoint Corner = Orientation == QPageLayout::Portrait ? QPoint(2, 2) : QPoint(81, 2);
@@ -148,11 +148,11 @@ TEST(LabelImages, TheScaleFitsTheSheetIntoTheStrip)
   // With the outline hidden the scale stays.
   QTemporaryDir Temp;
   const auto Page = StockPage(AddressStock(), Temp);
-  Page->SetPreviewLabelSheetSize(177, 253);
+  Page->LabelImages().SetPreviewLabelSheetSize(177, 253);
   Page->Sheet().SetVisible(false);
-  Page->SetPreviewLabelSheetSize(100, 253);
-  EXPECT_EQ(Page->CalcLabelImageFactor(), -1);
-  EXPECT_DOUBLE_EQ(static_cast<double>(Page->LabelImageFactor()), 177.0 / 210);
+  Page->LabelImages().SetPreviewLabelSheetSize(100, 253);
+  EXPECT_EQ(Page->LabelImages().CalcLabelImageFactor(), -1);
+  EXPECT_DOUBLE_EQ(static_cast<double>(Page->LabelImages().LabelImageFactor()), 177.0 / 210);
 }
 
 TEST(LabelImages, OnlyLabelsWithContentOfTheirOwnGetImagesOnPagesThatWantThem)
@@ -172,7 +172,7 @@ TEST(LabelImages, OnlyLabelsWithContentOfTheirOwnGetImagesOnPagesThatWantThem)
     SCOPED_TRACE(Case.Name);
     QTemporaryDir Temp;
     const auto Page = StockPage(AddressStock(), Temp);
-    Page->SetPreviewLabelSheetSize(177, 253);
+    Page->LabelImages().SetPreviewLabelSheetSize(177, 253);
     // The box on the surface belongs to the master layer, as in its file.
     Page->SetCurrentLayer(1);
     AddBox(*Page, 2, 2, 20, 10, clBlue);
@@ -183,15 +183,15 @@ TEST(LabelImages, OnlyLabelsWithContentOfTheirOwnGetImagesOnPagesThatWantThem)
     Page->Page().Labels[1] = Case.OwnContent;
     Page->SetDesignType(Case.Type);
     Page->Page().DataLink().UsedDB = Case.UsedDB;
-    Page->CreateLabelImage = Case.Create;
+    Page->LabelImages().CreateLabelImage = Case.Create;
     // A linked page keeps the images it had.
     const QImage Earlier(4, 4, QImage::Format_RGB32);
-    Page->LabelImage[5] = Earlier;
-    Page->AllLabelToLabelImage();
+    Page->LabelImages().LabelImage[5] = Earlier;
+    Page->LabelImages().AllLabelToLabelImage();
     const bool Made = std::string(Case.Name) == "own content";
-    EXPECT_EQ(!Page->LabelImage[1].isNull(), Made);
-    EXPECT_EQ(Page->LabelImage[5].cacheKey() != Earlier.cacheKey(), Made);
-    EXPECT_TRUE(Page->LabelImage[3].isNull());
+    EXPECT_EQ(!Page->LabelImages().LabelImage[1].isNull(), Made);
+    EXPECT_EQ(Page->LabelImages().LabelImage[5].cacheKey() != Earlier.cacheKey(), Made);
+    EXPECT_TRUE(Page->LabelImages().LabelImage[3].isNull());
   }
 }
 
@@ -199,40 +199,40 @@ TEST(LabelImages, OtherLabelsAreDrawnFromTheirFilesAsTheyWouldShow)
 {
   QTemporaryDir Temp;
   const auto Page = StockPage(AddressStock(), Temp);
-  Page->SetPreviewLabelSheetSize(354, 506);
+  Page->LabelImages().SetPreviewLabelSheetSize(354, 506);
   AddEveryKind(*Page, 20);
   // A data picture's picture comes from the merge data, never from the label's file.
   for (size_t i = Page->Objects().size(); i-- > 0;)
     if (Page->Objects()[i]->ObjectType() == TObjectType::otImageData)
       Page->DeleteObject(Page->Objects()[i].get());
   Page->Page().Labels[1] = true;
-  Page->CurrentLabelToLabelImage();
-  const QImage Current = Page->LabelImage[1];
+  Page->LabelImages().CurrentLabelToLabelImage();
+  const QImage Current = Page->LabelImages().LabelImage[1];
   WriteLabelFile(*Page, 4);
   Page->Page().Labels[4] = true;
   Page->SetModified(false);
 
-  Page->LabelToLabelImage(4, false);
+  Page->LabelImages().LabelToLabelImage(4, false);
   // Reading a label's file to draw it changes nothing in the design.
   EXPECT_FALSE(Page->Modified());
   SaveForALook(Current, QStringLiteral("label_image_current"));
-  SaveForALook(Page->LabelImage[4], QStringLiteral("label_image_from_file"));
-  EXPECT_EQ(DifferingShare(Page->LabelImage[4], Current), 0);
+  SaveForALook(Page->LabelImages().LabelImage[4], QStringLiteral("label_image_from_file"));
+  EXPECT_EQ(DifferingShare(Page->LabelImages().LabelImage[4], Current), 0);
 
   // The master's objects lie under the label's own.
   Page->DeleteAll();
   AddBox(*Page, 0, 0, 99.1L, 38.1L, clRed);
   WriteLabelFile(*Page, 0);
-  Page->LabelToLabelImage(4, true);
-  EXPECT_GT(DifferingShare(Page->LabelImage[4], Current), 0.2);
-  EXPECT_EQ(Page->LabelImage[4].pixelColor(1, 1), QColor(Qt::red));
+  Page->LabelImages().LabelToLabelImage(4, true);
+  EXPECT_GT(DifferingShare(Page->LabelImages().LabelImage[4], Current), 0.2);
+  EXPECT_EQ(Page->LabelImages().LabelImage[4].pixelColor(1, 1), QColor(Qt::red));
 
   // A label file written again is read again.
   Page->DeleteAll();
   AddBox(*Page, 0, 0, 99.1L, 38.1L, clBlue);
   WriteLabelFile(*Page, 4);
-  Page->LabelToLabelImage(4, false);
-  EXPECT_EQ(CentreOf(Page->LabelImage[4]), QColor(Qt::blue));
+  Page->LabelImages().LabelToLabelImage(4, false);
+  EXPECT_EQ(CentreOf(Page->LabelImages().LabelImage[4]), QColor(Qt::blue));
 
   // A damaged file gives the label without objects and stops nothing.
   QFile Damaged(Page->LabelTempFileName(6));
@@ -240,9 +240,9 @@ TEST(LabelImages, OtherLabelsAreDrawnFromTheirFilesAsTheyWouldShow)
   Damaged.write(QByteArray::fromHex("AE0104FFFFFF7F"));
   Damaged.close();
   Page->Page().Labels[6] = true;
-  Page->AllLabelToLabelImage();
-  EXPECT_EQ(Page->LabelImage[6].size(), Current.size());
-  EXPECT_EQ(CentreOf(Page->LabelImage[6]), QColor(Qt::red));
+  Page->LabelImages().AllLabelToLabelImage();
+  EXPECT_EQ(Page->LabelImages().LabelImage[6].size(), Current.size());
+  EXPECT_EQ(CentreOf(Page->LabelImages().LabelImage[6]), QColor(Qt::red));
 }
 
 // Three picture shapes: the first's picture exists, the second's is
@@ -279,21 +279,21 @@ TEST(LabelImages, MixedShapesShowTheirOwnPictureOrTheSheetColour)
   Info.ImagePath = Temp.filePath(QStringLiteral("pictures"));
   const auto Page = StockPage(Info, Temp);
   Page->Page().ImageDir = Info.ImagePath;
-  Page->SetPreviewLabelSheetSize(210, 297);
+  Page->LabelImages().SetPreviewLabelSheetSize(210, 297);
   for (int Label = 1; Label <= 4; ++Label)
     Page->Page().Labels[static_cast<size_t>(Label)] = true;
-  Page->CurrentLabelToLabelImage();
-  EXPECT_EQ(CentreOf(Page->LabelImage[1]), QColor(Qt::blue));
-  EXPECT_EQ(Page->LabelImage[1].size(), QSize(50, 30));
+  Page->LabelImages().CurrentLabelToLabelImage();
+  EXPECT_EQ(CentreOf(Page->LabelImages().LabelImage[1]), QColor(Qt::blue));
+  EXPECT_EQ(Page->LabelImages().LabelImage[1].size(), QSize(50, 30));
 
   Page->Page().CurrentLabel = 2;
   Page->SetMixLblNo(2);
-  Page->CurrentLabelToLabelImage();
-  EXPECT_EQ(CentreOf(Page->LabelImage[2]), QColor(Qt::green));
-  Page->LabelToLabelImage(3, false);
-  EXPECT_EQ(CentreOf(Page->LabelImage[3]), QColor(Qt::green));
-  Page->LabelToLabelImage(4, false);
-  EXPECT_TRUE(Page->LabelImage[4].isNull());
+  Page->LabelImages().CurrentLabelToLabelImage();
+  EXPECT_EQ(CentreOf(Page->LabelImages().LabelImage[2]), QColor(Qt::green));
+  Page->LabelImages().LabelToLabelImage(3, false);
+  EXPECT_EQ(CentreOf(Page->LabelImages().LabelImage[3]), QColor(Qt::green));
+  Page->LabelImages().LabelToLabelImage(4, false);
+  EXPECT_TRUE(Page->LabelImages().LabelImage[4].isNull());
   // The label pictures never become the outline's own.
   EXPECT_TRUE(Page->Sheet().Picture_P().isNull());
 
@@ -315,10 +315,10 @@ TEST(LabelThumbnailStrip, LabelImagesLieOnTheirLabelsWithTheMarks)
   Page.Sheet().SetVisible(true);
   QImage Green(99, 34, QImage::Format_RGB32);
   Green.fill(Qt::green);
-  Page.LabelImage[3] = Green;
+  Page.LabelImages().LabelImage[3] = Green;
   Page.Page().Labels[3] = true;
   // Label 4 lost its content: its stale image is never shown.
-  Page.LabelImage[4] = Green;
+  Page.LabelImages().LabelImage[4] = Green;
   Page.Page().CurrentLabel = 0;
   TKXPvLabel Strip;
   Strip.resize(213, 300);

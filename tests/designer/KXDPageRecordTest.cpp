@@ -197,13 +197,13 @@ TEST(KXDPageRecord, PerLabelPageFillsTheLabelFiles)
 
   TKXDesigner Target;
   PrepareSheet(Target, Temp.path() + '/');
-  Target.CreateLabelImage = true;
-  Target.SetPreviewLabelSheetSize(210, 297);
+  Target.LabelImages().CreateLabelImage = true;
+  Target.LabelImages().SetPreviewLabelSheetSize(210, 297);
   ASSERT_TRUE(LoadRecord(Target, Record, Record.size()));
   EXPECT_EQ(Target.DesignType(), TDesignType::dtKVM);
-  EXPECT_FALSE(Target.LabelImage[1].isNull());
-  EXPECT_FALSE(Target.LabelImage[5].isNull());
-  EXPECT_TRUE(Target.LabelImage[2].isNull());
+  EXPECT_FALSE(Target.LabelImages().LabelImage[1].isNull());
+  EXPECT_FALSE(Target.LabelImages().LabelImage[5].isNull());
+  EXPECT_TRUE(Target.LabelImages().LabelImage[2].isNull());
   EXPECT_TRUE(Target.Page().Labels[0]);
   EXPECT_TRUE(Target.Page().Labels[1]);
   EXPECT_FALSE(Target.Page().Labels[2]);

@@ -498,7 +498,7 @@ TEST_F(DesignFilesTest, OnePageFileBecomesAModifiedKvfBesideIt)
   EXPECT_EQ(Window->mstrCurrentKVFFile, Saved("Old.kvf"));
   EXPECT_TRUE(Window->AnyPageModified());
   EXPECT_EQ(Page()->ObjectCount(), Objects);
-  EXPECT_FALSE(Page()->LabelImage[1].isNull()) << "the strip shows the objects as label 1";
+  EXPECT_FALSE(Page()->LabelImages().LabelImage[1].isNull()) << "the strip shows the objects as label 1";
 
   // Saved as the design it became and opened again, it keeps its objects.
   ASSERT_TRUE(Window->SaveToQuorvelFile(Saved("Old.kvf")));
