@@ -185,11 +185,11 @@ void TKXFieldPlacing::CopyToPage(TKXDesigner& MainPage) const
     return;
   // Object streams keep places on the label, so the fields land where they
   // stood on the label whatever the surfaces' sizes.
-  QBuffer* Own = DesignerField->KXMS;
-  DesignerField->KXMS = MainPage.KXMS;
-  DesignerField->CopyToClipboardAll();
-  DesignerField->KXMS = Own;
-  MainPage.PasteFromClipboard(false);
+  QBuffer* Own = DesignerField->Clipboard().KXMS;
+  DesignerField->Clipboard().KXMS = MainPage.Clipboard().KXMS;
+  DesignerField->Clipboard().CopyToClipboardAll();
+  DesignerField->Clipboard().KXMS = Own;
+  MainPage.Clipboard().PasteFromClipboard(false);
   MainPage.SetModified(true);
   MainPage.viewport()->update();
 }

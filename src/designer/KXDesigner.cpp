@@ -35,6 +35,7 @@ TKXDesigner::TKXDesigner(QWidget* Parent)
   verticalScrollBar()->setSingleStep(20);
   FSheet = std::make_unique<TKXSheet>(*this);
   FLabelImages = std::make_unique<TKXLabelImages>(*FPage, *FSheet);
+  FClipboard = std::make_unique<TKXDesignerClipboard>(*this);
   setFont(QFont(LanguageText(1), 10));
   // A new page shows shape 1, which without mixed records is a 0 x 0 label.
   SetMixLblNo(1);

@@ -10,6 +10,7 @@
 #include "designer/KXDSheet.h"
 #include "designer/KXDSheetInfo.h"
 #include "designer/KXDUndo.h"
+#include "designer/KXDesignerClipboard.h"
 #include "document/KXDInPlaceEditor.h"
 #include "document/KXDObject.h"
 #include "document/KXDSurface.h"
@@ -276,13 +277,11 @@ public:
   void Undo();
   void ClearUndo();
 
-  // The clipboard: an object list stream the host shares among its pages
-  // (the page keeps one of its own while it is given none).
-  QBuffer* KXMS = nullptr;
-  void CopyToClipboard();
-  void CopyToClipboardAll();
-  void CutToClipboard();
-  void PasteFromClipboard(bool isSelect);
+  // Cut, copy and paste through the host's clipboard stream.
+  TKXDesignerClipboard& Clipboard() { return *FClipboard; }
+  // The selection as an object list stream, in stacking order, with the
+  // records of its groups; Written receives the objects in stream order.
+  void WriteSelection(QIODevice& Stream, std::vector<TKXGraphic*>& Written) const;
 
   // Per-label storage: each label's own objects and the master layer's live
   // in files of the temp folder while the surface holds one label.
@@ -490,12 +489,6 @@ private:
   void FreeUndoneObject(TKXGraphic* Object);
   // Groups left with fewer than two members hand their member to their parent.
   void DissolveThinGroups();
-  // The selection as an object list stream, in stacking order, with the
-  // records of its groups; Written receives the objects in stream order.
-  void WriteSelection(QIODevice& Stream, std::vector<TKXGraphic*>& Written) const;
-  QBuffer& ClipboardStream();
-  // Replaces the clipboard's content with what Write puts into a stream.
-  void FillClipboard(const std::function<void(QIODevice&)>& Write);
   int FPixelsPerInch;
   int FZoom = 100;
   QPointer<TKXRuler> FTopRuler;
@@ -507,6 +500,7 @@ private:
   TColor FColor = 0x999999;
   int FnMixLblStyle = 0;
   std::unique_ptr<TKXLabelImages> FLabelImages;
+  std::unique_ptr<TKXDesignerClipboard> FClipboard;
   QPainterPath FClipRgn;
   std::vector<TObjectOrGroup> fSelectedObjects;
   std::vector<std::unique_ptr<TGrabHandles>> fGrabHandles;
@@ -532,7 +526,6 @@ private:
   std::function<TRect(const QString&)> FInPlaceChanged;
   std::function<void()> FInPlaceEnded;
   TKXUndoSteps FUndoSteps;
-  QBuffer FOwnClipboard;
   TKXDesignerEvents FEvents;
   TKXImageCopyRun FImageCopyRun;
   bool FPropertyEditing = false;

@@ -1,58 +1,31 @@
-#include "designer/KXDesigner.h"
+#include "designer/KXDesignerClipboard.h"
 
+#include "designer/KXDesigner.h"
 #include "platform/Exceptions.h"
-#include "platform/LittleEndianWriter.h"
 
 #include <QBuffer>
 
-#include <algorithm>
+TKXDesignerClipboard::TKXDesignerClipboard(TKXDesigner& Page) : FPage(Page) {}
 
-namespace {
-
-// The version word every object list writer puts first.
-constexpr uint16_t SelectionStreamVersion = 430;
-
-} // namespace
-
-void TKXDesigner::WriteSelection(QIODevice& Stream, std::vector<TKXGraphic*>& Written) const
-{
-  std::vector<TKXGraphic*> Listed;
-  for (auto Entry = fSelectedObjects.rbegin(); Entry != fSelectedObjects.rend(); ++Entry)
-    AppendObjectsOf(*Entry, Listed);
-  TLittleEndianWriter Writer(Stream);
-  Writer.WriteUInt16(SelectionStreamVersion);
-  // The page's stacking order, not the order of selection.
-  for (const auto& Object : FPage->Objects()) {
-    if (std::find(Listed.begin(), Listed.end(), Object.get()) == Listed.end())
-      continue;
-    TKXObjectStream::SaveObject(Writer, *Object);
-    Written.push_back(Object.get());
-  }
-  for (const TObjectOrGroup& Entry : fSelectedObjects)
-    if (const TGroupInfo* Group = AsGroup(Entry))
-      TKXObjectStream::SaveGroupInfo(Writer, *Group);
-  NoteObjectsWritten(static_cast<int>(Written.size()));
-}
-
-QBuffer& TKXDesigner::ClipboardStream()
+QBuffer& TKXDesignerClipboard::ClipboardStream()
 {
   return KXMS != nullptr ? *KXMS : FOwnClipboard;
 }
 
-void TKXDesigner::CopyToClipboard()
+void TKXDesignerClipboard::CopyToClipboard()
 {
-  if (fSelectedObjects.empty() || FPropertyEditing)
+  if (FPage.SelectedObjects().empty() || FPage.PropertyEditing())
     return;
   std::vector<TKXGraphic*> Written;
-  FillClipboard([&](QIODevice& Stream) { WriteSelection(Stream, Written); });
+  FillClipboard([&](QIODevice& Stream) { FPage.WriteSelection(Stream, Written); });
 }
 
-void TKXDesigner::CopyToClipboardAll()
+void TKXDesignerClipboard::CopyToClipboardAll()
 {
-  FillClipboard([this](QIODevice& Stream) { SaveAllObjectToStream(Stream); });
+  FillClipboard([this](QIODevice& Stream) { FPage.SaveAllObjectToStream(Stream); });
 }
 
-void TKXDesigner::FillClipboard(const std::function<void(QIODevice&)>& Write)
+void TKXDesignerClipboard::FillClipboard(const std::function<void(QIODevice&)>& Write)
 {
   QByteArray Bytes;
   QBuffer Stream(&Bytes);
@@ -65,19 +38,19 @@ void TKXDesigner::FillClipboard(const std::function<void(QIODevice&)>& Write)
   Clipboard.setData(Bytes);
   if (Mode != QIODevice::NotOpen)
     Clipboard.open(Mode);
-  if (FEvents.ChangeClipboard)
-    FEvents.ChangeClipboard(this);
+  if (FPage.Events().ChangeClipboard)
+    FPage.Events().ChangeClipboard(&FPage);
 }
 
-void TKXDesigner::CutToClipboard()
+void TKXDesignerClipboard::CutToClipboard()
 {
-  if (fSelectedObjects.empty() || FPropertyEditing)
+  if (FPage.SelectedObjects().empty() || FPage.PropertyEditing())
     return;
   CopyToClipboard();
-  RemoveSelectedObject();
+  FPage.RemoveSelectedObject();
 }
 
-void TKXDesigner::PasteFromClipboard(bool isSelect)
+void TKXDesignerClipboard::PasteFromClipboard(bool isSelect)
 {
   QBuffer& Clipboard = ClipboardStream();
   if (Clipboard.data().isEmpty())
@@ -86,15 +59,15 @@ void TKXDesigner::PasteFromClipboard(bool isSelect)
   QByteArray Bytes = Clipboard.data();
   QBuffer Stream(&Bytes);
   Stream.open(QIODevice::ReadOnly);
-  const size_t Before = Objects().size();
+  const size_t Before = FPage.Objects().size();
   try {
-    LoadObject(Stream, isSelect);
+    FPage.LoadObject(Stream, isSelect);
   } catch (const EKXError&) {
     // The objects read before the damage stay.
   }
   // A reading appends its objects: the paste is one step to undo.
   std::vector<TKXGraphic*> Pasted;
-  for (size_t i = Before; i < Objects().size(); ++i)
-    Pasted.push_back(Objects()[i].get());
-  AddUndoCreate(Pasted);
+  for (size_t i = Before; i < FPage.Objects().size(); ++i)
+    Pasted.push_back(FPage.Objects()[i].get());
+  FPage.AddUndoCreate(Pasted);
 }

@@ -316,15 +316,15 @@ void TKXDesigner::keyPressEvent(QKeyEvent* Event)
     return;
   case Qt::Key_C:
     if (Ctrl)
-      CopyToClipboard();
+      FClipboard->CopyToClipboard();
     return;
   case Qt::Key_X:
     if (Ctrl)
-      CutToClipboard();
+      FClipboard->CutToClipboard();
     return;
   case Qt::Key_V:
     if (Ctrl && !FPropertyEditing) {
-      PasteFromClipboard(true);
+      FClipboard->PasteFromClipboard(true);
       viewport()->update();
     }
     return;

@@ -2,8 +2,16 @@
 
 #include "designer/KXDGrabHandles.h"
 #include "document/KXDFxLabel.h"
+#include "platform/LittleEndianWriter.h"
 
 #include <algorithm>
+
+namespace {
+
+// The version word every object list writer puts first.
+constexpr uint16_t SelectionStreamVersion = 430;
+
+} // namespace
 
 void TKXDesigner::DoSelectedChange()
 {
@@ -189,4 +197,24 @@ bool TKXDesigner::PtInSelectedArea(int X, int Y) const
     const QRect R = GrabHandlesRectOf(Entry);
     return R.x() <= X && X < R.x() + R.width() && R.y() <= Y && Y < R.y() + R.height();
   });
+}
+
+void TKXDesigner::WriteSelection(QIODevice& Stream, std::vector<TKXGraphic*>& Written) const
+{
+  std::vector<TKXGraphic*> Listed;
+  for (auto Entry = fSelectedObjects.rbegin(); Entry != fSelectedObjects.rend(); ++Entry)
+    AppendObjectsOf(*Entry, Listed);
+  TLittleEndianWriter Writer(Stream);
+  Writer.WriteUInt16(SelectionStreamVersion);
+  // The page's stacking order, not the order of selection.
+  for (const auto& Object : FPage->Objects()) {
+    if (std::find(Listed.begin(), Listed.end(), Object.get()) == Listed.end())
+      continue;
+    TKXObjectStream::SaveObject(Writer, *Object);
+    Written.push_back(Object.get());
+  }
+  for (const TObjectOrGroup& Entry : fSelectedObjects)
+    if (const TGroupInfo* Group = AsGroup(Entry))
+      TKXObjectStream::SaveGroupInfo(Writer, *Group);
+  NoteObjectsWritten(static_cast<int>(Written.size()));
 }

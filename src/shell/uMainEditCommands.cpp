@@ -175,20 +175,20 @@ void TfrmMain::lbtnPasteClick()
   TKXDesigner* Designer = CurrentDesigner();
   if (Designer == nullptr || Designer->PropertyEditing())
     return;
-  Designer->PasteFromClipboard(true);
+  Designer->Clipboard().PasteFromClipboard(true);
   Designer->viewport()->update();
 }
 
 void TfrmMain::btnCutClick()
 {
   if (TKXDesigner* Designer = CurrentDesigner())
-    Designer->CutToClipboard();
+    Designer->Clipboard().CutToClipboard();
 }
 
 void TfrmMain::btnCopyClick()
 {
   if (TKXDesigner* Designer = CurrentDesigner())
-    Designer->CopyToClipboard();
+    Designer->Clipboard().CopyToClipboard();
 }
 
 void TfrmMain::btnDeleteClick()

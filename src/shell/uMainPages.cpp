@@ -133,7 +133,7 @@ void TfrmMain::CreateKXDesigner(int nValue, int nVer)
   };
   Designer->Events().ChangeClipboard = [this](TKXDesigner*) { ShowEditCommandState(); };
   Designer->Events().AfterUndoInfoChange = [this](TKXDesigner*, const TKXUndoSteps&, int) { ShowEditCommandState(); };
-  Designer->KXMS = &msBuffer;
+  Designer->Clipboard().KXMS = &msBuffer;
   Designer->SetMaxUndoLevel(mnMaxUndoLevel);
   Designer->SetTextBorder(Settings.ShowTextBorder, Settings.TextBorderLength, Settings.TextBorderColor);
   Designer->SetPopupObject(FObjectMenu);

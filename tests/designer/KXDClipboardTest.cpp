@@ -20,7 +20,7 @@ void Prepare(TKXDesigner& Page, const TKXSheetInfo& Stock, QBuffer& Clipboard)
   ASSERT_TRUE(Page.ApplySheetInfo(Stock));
   Page.Sheet().SetVisible(true);
   Page.SetPrinterOrientation(QPageLayout::Portrait);
-  Page.KXMS = &Clipboard;
+  Page.Clipboard().KXMS = &Clipboard;
 }
 
 TKXSheetInfo OneLabelStock()
@@ -113,9 +113,9 @@ TEST_F(KXDClipboard, AGroupAndAShapePasteOnAnotherStockInTheLabelsMillimetres)
 {
   GiveTargetAGroup();
   Select(Source, {Outer, Gradient});
-  Source.CopyToClipboard();
+  Source.Clipboard().CopyToClipboard();
   ASSERT_FALSE(Clipboard.data().isEmpty());
-  Target.PasteFromClipboard(true);
+  Target.Clipboard().PasteFromClipboard(true);
 
   const std::vector<TPlaced> Copied = InLabel(Source);
   const std::vector<TPlaced> All = InLabel(Target);
@@ -134,7 +134,7 @@ TEST_F(KXDClipboard, AGroupAndAShapePasteOnAnotherStockInTheLabelsMillimetres)
   EXPECT_EQ(Target.Page().Groups().GetTopMostGroup(Target.Objects().back().get()), nullptr);
 
   // A second paste makes groups of its own again.
-  Target.PasteFromClipboard(false);
+  Target.Clipboard().PasteFromClipboard(false);
   EXPECT_EQ(Target.Page().Groups().Count(), 5);
   EXPECT_EQ(Target.Page().Groups().GetItem(4)->GroupID(), 5);
 }
@@ -163,16 +163,16 @@ TEST_F(KXDClipboard, AClipFileReopensIdenticallyOnAnotherPage)
 // was, and an empty clipboard pastes nothing.
 TEST_F(KXDClipboard, NothingToCopyLeavesTheClipboard)
 {
-  Target.PasteFromClipboard(true);
+  Target.Clipboard().PasteFromClipboard(true);
   EXPECT_EQ(Target.ObjectCount(), 0);
   Source.UnselectAll();
-  Source.CopyToClipboard();
+  Source.Clipboard().CopyToClipboard();
   EXPECT_TRUE(Clipboard.data().isEmpty());
   Select(Source, {Gradient});
   Source.SetPropertyEditing(true);
-  Source.CopyToClipboard();
+  Source.Clipboard().CopyToClipboard();
   EXPECT_TRUE(Clipboard.data().isEmpty());
   Source.SetPropertyEditing(false);
-  Source.CopyToClipboard();
+  Source.Clipboard().CopyToClipboard();
   EXPECT_FALSE(Clipboard.data().isEmpty());
 }

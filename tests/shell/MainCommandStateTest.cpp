@@ -113,7 +113,7 @@ TEST_F(CommandState, ASelectionEnablesExactlyItsCommands)
   }
   // Paste follows the clipboard, not the selection.
   Page()->AddSelectedObject(First);
-  Page()->CopyToClipboard();
+  Page()->Clipboard().CopyToClipboard();
   Page()->UnselectAll();
   EXPECT_TRUE(Enabled("lbtnPaste"));
 }
