@@ -1,5 +1,6 @@
 #include "datamerge/KXReportPage.h"
 
+#include "common/KXNamed.h"
 #include "common/uCommonMessages.h"
 #include "datamerge/KXFontColorDialog.h"
 #include "datamerge/KXReportTemplate.h"
@@ -27,13 +28,6 @@
 namespace {
 
 const QString TemplateFilter = QStringLiteral("Report Template File(*.kvp)|*.kvp");
-
-template <typename T> T* Named(const char* Name, QWidget* Parent)
-{
-  auto* widget = new T(Parent);
-  widget->setObjectName(QLatin1String(Name));
-  return widget;
-}
 
 QPushButton* Button(const char* Name, const QString& Text, QWidget* Parent)
 {

@@ -1,4 +1,5 @@
 #include "datamerge/UDataManagerDialog.h"
+#include "common/KXNamed.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -11,15 +12,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-template <typename T> T* Named(const char* Name, const QString& Text = QString())
-{
-  auto* widget = new T;
-  widget->setObjectName(QLatin1String(Name));
-  if constexpr (std::is_same_v<T, QLabel> || std::is_same_v<T, QPushButton>)
-    widget->setText(Text);
-  return widget;
-}
 
 QWidget* Page(const char* Name, std::initializer_list<std::pair<QLabel*, QWidget*>> Rows)
 {
@@ -36,12 +28,12 @@ QWidget* Page(const char* Name, std::initializer_list<std::pair<QLabel*, QWidget
 TfrmDataManagerDialog::TfrmDataManagerDialog(QWidget* Parent) : QDialog(Parent)
 {
   setObjectName(QStringLiteral("frmDataManagerDialog"));
-  cxLabel1 = Named<QLabel>("cxLabel1", QStringLiteral("New group name"));
-  cxLabel2 = Named<QLabel>("cxLabel2", QStringLiteral("Target group"));
-  cxLabel3 = Named<QLabel>("cxLabel3", QStringLiteral("New group :"));
-  cxLabel4 = Named<QLabel>("cxLabel4", QStringLiteral("Format Selection"));
-  cxLabel5 = Named<QLabel>("cxLabel5", QStringLiteral("Select field"));
-  cxLabel6 = Named<QLabel>("cxLabel6", QStringLiteral("Find text :"));
+  cxLabel1 = Named(new QLabel(QStringLiteral("New group name")), "cxLabel1");
+  cxLabel2 = Named(new QLabel(QStringLiteral("Target group")), "cxLabel2");
+  cxLabel3 = Named(new QLabel(QStringLiteral("New group :")), "cxLabel3");
+  cxLabel4 = Named(new QLabel(QStringLiteral("Format Selection")), "cxLabel4");
+  cxLabel5 = Named(new QLabel(QStringLiteral("Select field")), "cxLabel5");
+  cxLabel6 = Named(new QLabel(QStringLiteral("Find text :")), "cxLabel6");
   txtNewTableName = Named<QLineEdit>("txtNewTableName");
   txtOldTable = Named<QLineEdit>("txtOldTable");
   txtNewTable = Named<QLineEdit>("txtNewTable");
@@ -56,8 +48,8 @@ TfrmDataManagerDialog::TfrmDataManagerDialog(QWidget* Parent) : QDialog(Parent)
   pgControl->addWidget(Page("tsBatch", {{cxLabel4, cbForm}}));
   pgControl->addWidget(Page("tsMainFind", {{cxLabel5, cbFindField}, {cxLabel6, txtFindContent}}));
 
-  btnOk = Named<QPushButton>("btnOk", QStringLiteral("Confirm"));
-  cxButton2 = Named<QPushButton>("cxButton2", QStringLiteral("Cancel"));
+  btnOk = Named(new QPushButton(QStringLiteral("Confirm")), "btnOk");
+  cxButton2 = Named(new QPushButton(QStringLiteral("Cancel")), "cxButton2");
   // Enter confirms only from the find text; elsewhere it does nothing.
   for (QPushButton* button : {btnOk, cxButton2}) {
     button->setAutoDefault(false);

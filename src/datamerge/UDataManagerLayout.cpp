@@ -1,5 +1,6 @@
 #include "datamerge/UDataManager.h"
 
+#include "common/KXNamed.h"
 #include "datamerge/KXDataGridView.h"
 #include "datamerge/KXReportPage.h"
 #include "platform/NavBar.h"
@@ -25,14 +26,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// Components carry their design name; the English texts are applied by name.
-template <typename T> T* Named(const char* Name, QWidget* Parent = nullptr)
-{
-  auto* widget = new T(Parent);
-  widget->setObjectName(QLatin1String(Name));
-  return widget;
-}
 
 QPushButton* Button(const char* Name, const QString& Text = QString())
 {

@@ -1,5 +1,6 @@
 #include "datamerge/USetFieldPos.h"
 
+#include "common/KXNamed.h"
 #include "common/uCommonMessages.h"
 #include "datamerge/KXFieldPlacing.h"
 #include "designer/KXDesigner.h"
@@ -15,15 +16,12 @@ namespace {
 
 QLabel* NamedLabel(const char* Name, const QString& Text, QWidget* Parent)
 {
-  auto* Label = new QLabel(Text, Parent);
-  Label->setObjectName(QLatin1String(Name));
-  return Label;
+  return Named(new QLabel(Text, Parent), Name);
 }
 
 QPushButton* NamedButton(const char* Name, const char* Caption, QWidget* Parent)
 {
-  auto* Button = new QPushButton(QString::fromLatin1(Caption), Parent);
-  Button->setObjectName(QLatin1String(Name));
+  auto* Button = Named(new QPushButton(QString::fromLatin1(Caption), Parent), Name);
   Button->setAutoDefault(false);
   return Button;
 }

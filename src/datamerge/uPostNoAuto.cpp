@@ -1,5 +1,6 @@
 #include "datamerge/uPostNoAuto.h"
 
+#include "common/KXNamed.h"
 #include "common/uCommon.h"
 #include "common/uCommonMessages.h"
 
@@ -20,12 +21,6 @@ namespace {
 
 const QString ServiceCheckKeyword = QStringLiteral("세종특별자치시 한누리대로 411");
 const QColor ChoiceColour(255, 235, 160);
-
-template <typename T> T* Named(T* Widget, const char* Name)
-{
-  Widget->setObjectName(QLatin1String(Name));
-  return Widget;
-}
 
 } // namespace
 

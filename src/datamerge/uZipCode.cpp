@@ -1,5 +1,6 @@
 #include "datamerge/uZipCode.h"
 
+#include "common/KXNamed.h"
 #include "common/UDataManagement.h"
 #include "common/uCommonMessages.h"
 #include "datamerge/KXPostalServices.h"
@@ -50,12 +51,6 @@ QComboBox* Combo(const char* Name, QWidget* Parent, const QStringList& Items)
   Box->setObjectName(QLatin1String(Name));
   Box->addItems(Items);
   return Box;
-}
-
-template <typename T> T* Named(T* Widget, const char* Name)
-{
-  Widget->setObjectName(QLatin1String(Name));
-  return Widget;
 }
 
 } // namespace

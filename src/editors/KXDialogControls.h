@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/KXNamed.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -9,13 +11,6 @@ class QFontDialog;
 class QLabel;
 class QPushButton;
 class QWidget;
-
-// Gives Control the name the dialog's callers and tests find it by.
-template <typename T> T* Named(T* Control, const char* Name)
-{
-  Control->setObjectName(QString::fromLatin1(Name));
-  return Control;
-}
 
 // A named label showing the interface text TextId.
 QLabel* NewCaptionLabel(const char* Name, int TextId, QWidget* Parent);

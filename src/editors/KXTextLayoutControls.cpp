@@ -1,6 +1,7 @@
 #include "editors/KXTextLayoutControls.h"
 
 #include "common/KXLanguageResource.h"
+#include "common/KXNamed.h"
 #include "document/KXDTextDialogs.h"
 #include "editors/KXRadioGroup.h"
 
@@ -13,9 +14,7 @@ namespace {
 
 QLabel* NamedLabel(QWidget* Parent, const char* Name, int Text)
 {
-  auto* Label = new QLabel(LanguageText(Text), Parent);
-  Label->setObjectName(QLatin1String(Name));
-  return Label;
+  return Named(new QLabel(LanguageText(Text), Parent), Name);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "editors/uNewClipSample.h"
 
 #include "common/KXLanguageResource.h"
+#include "common/KXNamed.h"
 #include "common/uCommon.h"
 #include "common/uCommonMessages.h"
 #include "common/uCommonText.h"
@@ -43,12 +44,6 @@ const QString SampleDesignMode = QStringLiteral("sdesign");
 constexpr int CodeRole = Qt::UserRole;
 constexpr int ImageRole = Qt::UserRole;
 constexpr int FileRole = Qt::UserRole + 1;
-
-template <class T> T* Named(T* Object, const char* Name)
-{
-  Object->setObjectName(QString::fromLatin1(Name));
-  return Object;
-}
 
 QString TwoLines(const char* First, const char* Second)
 {

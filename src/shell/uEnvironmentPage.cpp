@@ -1,5 +1,6 @@
 #include "shell/uEnvironmentPage.h"
 
+#include "common/KXNamed.h"
 #include "common/uCommon.h"
 #include "common/uCommonMessages.h"
 #include "designer/KXDSheet.h"
@@ -40,12 +41,6 @@ constexpr TColor ResetBorderColor = 8553090;
 constexpr int ResetBorderLength = 4;
 // A mark of this length frames the whole text.
 constexpr int FullFrameLength = 999;
-
-template <class T> T* Named(T* Control, const char* Name)
-{
-  Control->setObjectName(QString::fromLatin1(Name));
-  return Control;
-}
 
 QComboBox* FontSizeBox(const char* Name)
 {

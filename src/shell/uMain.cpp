@@ -9,17 +9,27 @@
 #include "editors/KXShapeDialogs.h"
 #include "editors/UBarCode.h"
 #include "platform/Paths.h"
-#include "platform/PrivateTempFolder.h"
 #include "platform/Registry.h"
+#include "platform/Ribbon.h"
 #include "shell/FileAssociations.h"
+#include "shell/KXDataCommands.h"
+#include "shell/KXDrawingTools.h"
 #include "shell/KXHelpCommands.h"
+#include "shell/KXPackageFile.h"
+#include "shell/KXPageCommands.h"
+#include "shell/KXPopupMenus.h"
+#include "shell/KXRecentFilesPage.h"
 #include "shell/KXSampleDesignBrowser.h"
+#include "shell/KXStockCommands.h"
+#include "shell/KXTempFolder.h"
 #include "shell/KXUpdateCommand.h"
+#include "shell/KXViewCommands.h"
 #include "shell/UsageStatistics.h"
 #include "shell/uMainIcons.h"
 #include "shell/uMainPanels.h"
 #include "shell/uMainPendingCommands.h"
 #include "shell/uMainRibbon.h"
+#include "shell/uMainSkins.h"
 #include "shell/uSelectSheet.h"
 
 #include <QApplication>
@@ -32,6 +42,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QSlider>
 #include <QStackedWidget>
@@ -43,8 +54,6 @@
 #include <functional>
 #include <memory>
 #include <utility>
-
-const QString TempFolderMarker = QStringLiteral(".vantamark9-temp");
 
 namespace {
 
@@ -66,25 +75,7 @@ const std::pair<const char*, QAction * TMainControls::*> ViewSettings[] = {
     {"ShowLabelObjEdit", &TMainControls::lbtnViewLabelObjEdit},
     {"ShowTip", &TMainControls::lbtnNotice}};
 
-QString CanonicalFolder(const QString& Folder)
-{
-  const QString Canonical = QFileInfo(Folder).canonicalFilePath();
-  return Canonical.isEmpty() ? QDir::cleanPath(QFileInfo(Folder).absoluteFilePath()) : Canonical;
-}
-
 } // namespace
-
-bool IsOwnTempFolder(const QString& Folder)
-{
-  if (Folder.trimmed().isEmpty() || QFileInfo(Folder).isRelative() || !QFileInfo(Folder).isDir())
-    return false;
-  const QString Candidate = CanonicalFolder(Folder);
-  for (const QString& Forbidden : {QDir::rootPath(), QDir::homePath(), DocumentsFolder()}) {
-    if (Candidate == CanonicalFolder(Forbidden))
-      return false;
-  }
-  return QFileInfo::exists(QDir(Candidate).filePath(TempFolderMarker));
-}
 
 TfrmMain::TfrmMain(const QStringList& Arguments, QWidget* Parent)
     : QMainWindow(Parent), FPictureDialogs(std::make_unique<TKXPictureDialogWindows>(this))
@@ -109,11 +100,21 @@ void TfrmMain::DetachFromChildren()
 {
   // The pages call back into the window and share its stream: they go first.
   FreeAllPages();
+  // The command groups go before the widgets whose signals they take.
+  for (QObject* Commands :
+       std::initializer_list<QObject*>{FDrawingTools, FPopupMenus, FPackageFile, FViewCommands, FPageCommands,
+                                       FDataCommands, FStockCommands, FRecentFilesPage})
+    delete Commands;
   qApp->removeEventFilter(this);
   for (QObject* Child : findChildren<QObject*>()) {
     disconnect(Child, nullptr, this, nullptr);
     Child->removeEventFilter(this);
   }
+}
+
+void TfrmMain::DrawToolSelected(QObject* Sender)
+{
+  FDrawingTools->DrawToolSelected(Sender);
 }
 
 QAction* TfrmMain::Action(const QString& Name) const
@@ -188,8 +189,15 @@ void TfrmMain::BuildWindow()
 
 void TfrmMain::WireCommands()
 {
-  WireDrawingTools();
-  WireViewCommands();
+  FDrawingTools = new TKXDrawingTools(*this, FControls);
+  FPackageFile = new TKXPackageFile(*this);
+  FViewCommands = new TKXViewCommands(*this, FControls);
+  FControls.scSkins->SetSkinNames(MainSkins::Captions());
+  connect(FControls.scSkins, &TKXSkinChooserGalleryItem::SkinChosen, this, &TfrmMain::scSkinsSkinChanged);
+  FInsertPanel->installEventFilter(this);
+  FLabelObjEditPanel->installEventFilter(this);
+  FControls.sbInsert->viewport()->installEventFilter(this);
+  qApp->installEventFilter(this);
   WireDataCommands();
   WireArrangeCommands();
   WirePrintCommand();
@@ -202,20 +210,12 @@ void TfrmMain::WireCommands()
   WireFileCommands();
   WireHelpCommands();
   connect(FControls.btnLandScape, &QAction::triggered, this, &TfrmMain::btnLandScapeClick);
-  const std::pair<QPushButton*, void (TfrmMain::*)()> PageButtons[] = {
-      {FControls.btnNewPage, &TfrmMain::btnNewPageClick},   {FControls.btnPageDel, &TfrmMain::btnPageDelClick},
-      {FControls.btnCopyPage, &TfrmMain::btnCopyPageClick}, {FControls.btnPastePage, &TfrmMain::btnPastePageClick},
-      {FControls.btnNowPaste, &TfrmMain::btnNowPasteClick}, {FControls.btnAllPaste, &TfrmMain::btnAllPasteClick}};
-  for (const auto& [Button, Handler] : PageButtons)
-    connect(Button, &QPushButton::clicked, this, Handler);
+  FPageCommands = new TKXPageCommands(*this, FControls);
+  connect(FControls.btnPageDel, &QPushButton::clicked, this, &TfrmMain::btnPageDelClick);
   connect(FPageTabs, &QTabWidget::currentChanged, this, &TfrmMain::pgDesignerChange);
   connect(FPreviewTabs, &QTabWidget::currentChanged, this, [this](int Index) { FPageTabs->setCurrentIndex(Index); });
-  FSelectSheet->OnConfirm = [this] { btnOKClick(); };
-  FSelectSheet->OnCancel = [this] { btnCancelClick(); };
-  FSelectSheet->OnClearRecentLabels = [this] { btnRecentLabelClearClick(); };
-  FSelectSheet->OnEditCatalogue = [this] { btnLabelEditClick(); };
-  connect(FSelectSheet->CodeSearchButton(), &QPushButton::clicked, this, &TfrmMain::btnCodeSearchClick);
-  connect(FSelectSheet->DataWizardButton(), &QPushButton::clicked, this, &TfrmMain::btnDataWizardClick);
+  FStockCommands = new TKXStockCommands(*this, FControls);
+  connect(FSelectSheet->DataWizardButton(), &QPushButton::clicked, FDataCommands, &TKXDataCommands::btnDataWizardClick);
 
   // Ctrl with + or - zooms, on the main keyboard as on the numeric pad.
   const auto ZoomShortcut = [this](const QKeySequence& Keys, QAction* Button) {
@@ -238,7 +238,11 @@ void TfrmMain::FormCreate(const QStringList& Arguments)
   BuildWindow();
   WireCommands();
   FPageServices.BarcodeFactory = [](QWidget* Owner) { return std::make_unique<TfrmBarCode>(Owner); };
-  BuildPopupMenus();
+  FPopupMenus = new TKXPopupMenus(*this, FControls, [this](QMenu* ObjectMenu, QMenu* DesignerMenu) {
+    FObjectMenu = ObjectMenu;
+    FDesignerMenu = DesignerMenu;
+    AddEditMenuItems();
+  });
   MainIcons::Apply(this);
   PaintColorBars(FFontColor, FHighlightColor);
   FUsageStatistics = new TUsageStatistics(this);
@@ -264,7 +268,7 @@ void TfrmMain::FormCreate(const QStringList& Arguments)
   SetBrowserEmulation();
   mbShowSelectSheet = Settings.mbShowSelectSheet;
   SkinName = Settings.SkinName;
-  ApplyViewSettings();
+  FViewCommands->ApplyViewSettings();
   TKXDesigner* First = CurrentDesigner();
   First->SetMaxUndoLevel(Settings.MaxUndoLevel);
   mnMaxUndoLevel = First->MaxUndoLevel();
@@ -274,7 +278,11 @@ void TfrmMain::FormCreate(const QStringList& Arguments)
   First->Page().Stock().TopMargin = Settings.PrinterTopMargin(Settings.ActivePrinterIsSecondSlot());
   First->SetClipping(Settings.ClippingScreenEnabled);
   First->SetTextBorder(Settings.ShowTextBorder, Settings.TextBorderLength, Settings.TextBorderColor);
-  CreateWorkFolders();
+  FTempFolder.Create();
+  for (const TKXDesignPage& Page : Pages) {
+    if (Page.kxDesigner != nullptr)
+      Page.kxDesigner->Page().TempDir = Settings.KXTempDir;
+  }
   SetDefaultPath(Settings);
 
   mbChangeDesignerDrawObjectType = true;
@@ -307,22 +315,6 @@ void TfrmMain::FormCreate(const QStringList& Arguments)
   resize(1280, 800);
 }
 
-void TfrmMain::ApplyViewSettings()
-{
-  FControls.lbtnViewRuler->setChecked(Settings.ShowRuler);
-  FControls.lbtnViewInsert->setChecked(Settings.ShowViewInsert);
-  FControls.lbtnViewLabelObjEdit->setChecked(Settings.ShowLabelObjEdit);
-  FControls.lbtnNotice->setChecked(Settings.ShowTip);
-  FControls.lbtnClipping->setChecked(Settings.ClippingScreenEnabled);
-  FInsertPanel->setVisible(Settings.ShowViewInsert);
-  FLabelObjEditPanel->setVisible(Settings.ShowLabelObjEdit);
-  // The first page exists before the settings are read.
-  for (const TKXDesignPage& Page : Pages) {
-    if (Page.kxDesigner != nullptr)
-      Page.kxDesigner->SetShowRuler(Settings.ShowRuler);
-  }
-}
-
 void TfrmMain::ApplyInterfaceFont()
 {
   QFont Font = font();
@@ -330,27 +322,6 @@ void TfrmMain::ApplyInterfaceFont()
   if (Settings.mnDefaultFontSize > 0)
     Font.setPointSize(Settings.mnDefaultFontSize);
   setFont(Font);
-}
-
-void TfrmMain::CreateWorkFolders()
-{
-  // The label files are read back as the design, so they live where no one
-  // else can read or replace them. The folder is deleted at close, so it is
-  // marked as the program's own only when the program made it; a folder the
-  // user named that existed before is never deleted.
-  const TPrivateTempFolder Temp = PrivateTempFolder(Settings.KXTempDir);
-  if (!Temp.Path.isEmpty())
-    Settings.KXTempDir = Temp.Path;
-  for (const TKXDesignPage& Page : Pages) {
-    if (Page.kxDesigner != nullptr)
-      Page.kxDesigner->Page().TempDir = Settings.KXTempDir;
-  }
-  if (Temp.Created) {
-    QFile Marker(QDir(Settings.KXTempDir).filePath(TempFolderMarker));
-    if (Marker.open(QIODevice::WriteOnly))
-      Marker.close();
-  }
-  QDir().mkpath(Settings.KXImageDir);
 }
 
 void TfrmMain::showEvent(QShowEvent* Event)
@@ -365,7 +336,7 @@ void TfrmMain::showEvent(QShowEvent* Event)
 void TfrmMain::FormShow()
 {
   SetAlignMenuEnabled(0);
-  SelectSheetCreate();
+  FStockCommands->SelectSheetCreate();
   LoadRecentLists();
   FBackstage->setCurrentWidget(FControls.bvsSelectSheet);
   FRibbon->setCurrentWidget(FControls.rtHome);
@@ -390,13 +361,13 @@ void TfrmMain::FormActivate()
       // A default stock is tried instead of the selection page, even when it
       // cannot be applied; the page opens only when there is none to try.
       const bool DefaultStockTried = !Settings.mstrDefaultSheetComp.isEmpty() && !CurrentPageShowsStock();
-      ApplyDefaultStock();
+      FStockCommands->ApplyDefaultStock();
       if (!DefaultStockTried && mbShowSelectSheet)
         ShowBackstage();
     }
   }
   mbFirstActive = false;
-  if (!mbCopyChk)
+  if (!FPageCommands->PageCopied())
     SetEnabledWhenDifferent(FControls.btnPastePage, false);
   const TKXDesigner* Current = CurrentDesigner();
   FUsageStatistics->Activate(Current && Current->Sheet().Visible() ? Current->Sheet().CodeName : QString());
@@ -415,7 +386,7 @@ bool TfrmMain::FormClose()
   WriteViewSettings();
   if (AnyPageModified() && !mstrCurrentKVFFile.isEmpty() && !AskToSaveBeforeClosing())
     return false;
-  DeleteTempFolder();
+  FTempFolder.Delete();
   QApplication::processEvents();
   return true;
 }
@@ -431,20 +402,6 @@ bool TfrmMain::AskToSaveBeforeClosing()
   return btnFileSaveClick();
 }
 
-void TfrmMain::ApplyDefaultStock()
-{
-  TKXDesigner* Designer = CurrentDesigner();
-  if (!Designer || Designer->Sheet().Visible() || Settings.mstrDefaultSheetComp.isEmpty())
-    return;
-  SetSheetToDesign(Designer, Settings.mstrDefaultSheetComp, Settings.mstrDefaultSheetType,
-                   Settings.mstrDefaultSheetCode);
-  if (!Designer->Sheet().Visible())
-    return;
-  BeginNewDesign(mnCurrDesigner);
-  Designer->setFocus();
-  FControls.pnPreImg->hide();
-}
-
 void TfrmMain::WriteViewSettings()
 {
   TRegistry Registry(TRegistryRoot::CurrentUser);
@@ -454,12 +411,6 @@ void TfrmMain::WriteViewSettings()
     Registry.WriteBool(QString::fromLatin1(Setting), (FControls.*Button)->isChecked());
   Registry.WriteString(QStringLiteral("SkinName"), SkinName);
   Registry.WriteBool(QStringLiteral("ClippingScreenEnabled"), true);
-}
-
-void TfrmMain::DeleteTempFolder()
-{
-  if (IsOwnTempFolder(Settings.KXTempDir))
-    QDir(Settings.KXTempDir).removeRecursively();
 }
 
 void TfrmMain::RaiseWithFile(const QString& FileName)

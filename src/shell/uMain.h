@@ -9,6 +9,7 @@
 #include "editors/UReadMP3.h"
 #include "platform/Colors.h"
 #include "printengine/KXPSharedTypes.h"
+#include "shell/KXTempFolder.h"
 #include "shell/uMainControls.h"
 #include "shell/uMainSettings.h"
 
@@ -28,21 +29,25 @@ class QDockWidget;
 class QMenu;
 class TKXDesigner;
 class TEnvironmentPage;
+class TKXDataCommands;
+class TKXDrawingTools;
 class TKXHelpCommands;
+class TKXPackageFile;
+class TKXPageCommands;
+class TKXPopupMenus;
+class TKXRecentFilesPage;
+class TKXStockCommands;
+class TKXViewCommands;
 class TKXUpdateCommand;
-class TKXImage;
 class TKXPictureGraphic;
-class TPicture;
 class TKXPictureDialogs;
 class TKXPvLabel;
 class TKXRuler;
 class TKXSampleDesignBrowser;
 class TSelectSheetPage;
 class QLabel;
-class QListWidget;
 class QStackedWidget;
 class QTabWidget;
-class QTemporaryDir;
 class TKXGraphic;
 class TKXCustomLabel;
 class TUsageStatistics;
@@ -50,8 +55,6 @@ class TKXMergeSet;
 class TfrmDataManager;
 class TfrmDataManagerDialog;
 class TfrmSetFieldPos;
-enum class TKXFieldMatch;
-enum class TObjectType : uint8_t;
 
 // One design page: its surface with the two rulers on its tab of the page
 // control, and its label-thumbnail strip on its tab of the preview control.
@@ -71,6 +74,14 @@ struct TKXDesignPage {
 // the status bar, and the state every other window reaches through it.
 class TfrmMain : public QMainWindow, public TKXShellServices {
   Q_OBJECT
+  // The command groups share the window's parts and its own commands with it.
+  friend class TKXDataCommands;
+  friend class TKXPackageFile;
+  friend class TKXPageCommands;
+  friend class TKXPopupMenus;
+  friend class TKXStockCommands;
+  friend class TKXViewCommands;
+
 public:
   // Creates the window as its create handler does; Arguments are the program's
   // arguments without the program name.
@@ -94,25 +105,9 @@ public:
 
   // Drawing tools: Sender is a tool control carrying its Tag.
   void DrawToolSelected(QObject* Sender);
-  void AddNewKXObjects(int X, int Y, int Bottom, int Right);
-  // The vertical-string tool: a narrow label of one letter a line.
-  void btnHeightLabelClick();
-  // The special-character window for the one selected plain text; messages
-  // 15, 73 and 74 say when the selection is not that.
-  void lbtnSpecialCharacterClick();
-  // A new picture at least as wide as the label is taken at its width.
-  void FitNewPictureToLabel(TKXImage& Picture);
-  // Shrinks Object evenly and moves it until it lies inside the current label;
-  // true when it changed.
-  bool KeepInsideLabel(TKXGraphic& Object);
-  void KXDesignerAfterDrawObjectTypeChange(TKXDesigner* Sender, TObjectType ObjectType);
 
   // Skins, panels, view and zoom.
   void scSkinsSkinChanged(const QString& ASkinName);
-  void lbtnViewLabelObjEditClick(QObject* Sender);
-  void lbtnViewZinClick(QObject* Sender);
-  void ZoomState();
-  void dpnInsertEndDocking(Qt::DockWidgetArea Area);
 
   // The interface font of the settings on the window, its ribbon and panels.
   void ApplyInterfaceFont();
@@ -153,13 +148,8 @@ public:
   bool OpenDesignFile(const QString& FileName, bool RecordRecent = true);
   // Recent design files and label stocks.
   void AddRecentDesignFile(const QString& FileName);
-  void RegLabelName();
   void LoadRecentLists();
   int RecentOpenQuorvelFile(const QString& FileName);
-  void btnRecentFileClearClick();
-  void btnRecentLabelClearClick();
-  // The catalogue editor, shown by the access word on the stock page.
-  void btnLabelEditClick();
   QString mstrRecent;
   bool Flag_Sample = false;
   // The sample-design command and the browser it asks (the online one
@@ -177,22 +167,11 @@ public:
   void CreateKXDesigner(int nValue, int nVer);
   void DestroyKXDesigner(int nValue, int strIdx);
   void SetDesignToDesign(int nOrg, int nNew);
-  void btnNewPageClick();
   void btnPageDelClick();
-  void btnCopyPageClick();
-  void btnPastePageClick();
-  void btnNowPasteClick();
-  void btnAllPasteClick();
-  // The strip's menu, by item tag: 1 cut, 2 copy, 3 paste, 4 and 5 the paste
-  // commands of the page, 6 clear.
-  void mnCutClick(int Tag);
   void btnLandScapeClick();
   void pgDesignerChange();
   void KXDesignerRefreshApply(int nIdx);
   void KXDesignerChangeModified(TKXDesigner* Sender);
-  // A page read from a file opens its linked data again; a missing data file
-  // is reported and may be chosen anew, the design staying either way.
-  void KXDesignerAfterLoadFromFile(TKXDesigner* Sender);
   void KXDesignerOnResize(TKXDesigner* Sender);
   void KXPrvLabelAfterLabelChange(TKXPvLabel* Sender, int LabelNo);
   // The page that commands work on, or none.
@@ -207,18 +186,7 @@ public:
 
   // Label stocks.
   TSelectSheetPage* SelectSheet() const { return FSelectSheet; }
-  void SelectSheetCreate();
-  void btnOKClick();
-  void btnCancelClick();
-  void SetSheetToDesign(TKXDesigner* Designer);
-  void SetSheetToDesign(TKXDesigner* Designer, const QString& lbComp, const QString& lbType, const QString& lbCode);
   bool LocateSheet(const QString& lbComp, const QString& lbType, const QString& lbCode);
-  // Looks up the product code typed on the stock page and positions the page
-  // on the stock the user confirms.
-  void btnCodeSearchClick();
-  // The postal-code search, hidden on the ribbon.
-  void lbtnDataPostZipClick();
-  void RefreshMixImageNames(const QString& LabelName, int Index);
   void DispCurrentDesingfile();
 
   // What the data module and the design pages ask of the main window.
@@ -271,17 +239,8 @@ public:
   std::vector<TKXDesignPage> Pages;
   int mnDesignerCnt = 0;
   int mnCurrDesigner = 0;
-  bool mbCopyChk = false;
-  bool mbPGPasteChk = false;
-  int mnCopyDesigner = 0;
-  // Per label of the copied page (0 the master layer): its snapshot file, or
-  // the empty text for a label without content.
-  std::vector<QString> mstrAryPasteFile;
-  QString mstrCopyFile;
-  // A single label copied in a strip, for pasting on another page.
-  bool mbChkCopy = false;
+  // The page a label was last copied from in a strip.
   int mnOldPage = 0;
-  QString mnCopyCutPath;
   // The paste buffer every page shares.
   QBuffer msBuffer;
 
@@ -309,16 +268,10 @@ public:
   int mnLMMode = 0;
   int mnMaxUndoLevel = 0;
   int nPrnLabels = 0;
-  int mnCurrCnt = 0;
 
   TUsageStatistics& UsageStatistics() const { return *FUsageStatistics; }
 
-  // Linked records: the data commands, the merge set and its record counter.
-  void lbtnDataManagerClick();
-  // The data wizard: links a data file's table to the page with the fields placed on it.
-  void btnDataWizardClick();
-  void lbtnDataCloseClick();
-  void lbtnDataNextClick(QAction* Sender);
+  // Linked records: the merge set, its record counter and the data commands' state.
   void dsActiveMemberDataChange();
   void SetDataBtnEnabled();
   // The load-field tools: a document open and records linked to it.
@@ -343,32 +296,11 @@ private:
   // out reaches the window.
   void DetachFromChildren();
   void WireDataCommands();
-  void HandOverData(TfrmDataManager& Manager);
-  // The user places the fields the page lacks and the records are linked;
-  // false when he cancelled.
-  bool PlaceFieldsAndHandOver(TfrmDataManager& Manager, TKXDesigner& Page, TKXFieldMatch Match);
-  // Several pages, or several labels with content, keep the data windows shut (told).
-  bool DataWindowsRefused();
-  // Opens File's table as the merge set; false, with the reason shown, when it cannot.
-  bool LinkWizardData(const QString& File, const QString& TableName);
-  // The data file the wizard last linked.
-  QString FWizardFile;
-  // Opens Page's data file on the data connection and its table or group as
-  // the merge set; false, with the reason shown, when that fails.
-  bool ReopenLinkedData(const TKXDesigner& Page);
-  // While a package is opened, the folder its data file was unpacked to.
-  QString FUnpackedDataFolder;
-  // The unpacked copy of LinkedFile, or the package's one data file.
-  QString UnpackedDataFile(const QString& LinkedFile) const;
-  void ShowLinkedRecords();
   TKXMergeSet* FMergeSet = nullptr;
   QDockWidget* FDataPanel = nullptr;
   QLabel* FDataCounter = nullptr;
 
   void WireFileCommands();
-  void BuildRecentFilesPage();
-  void ShowRecentFiles();
-  void FillRecentFiles();
   // Reads FileName into pages of its own to learn whether it reads whole;
   // shows why not. AsContainer turns false for a one-page file in a
   // container's name.
@@ -382,44 +314,18 @@ private:
   // DocumentPath; false when the file did not read or the user kept the document.
   bool ReplaceDocument(const QString& FileName, const QString& DocumentPath, bool AsContainer);
   bool OpenContainerOf(const QString& Container, const QString& DocumentPath);
-  // Packages: the design container and the linked data file in one archive,
-  // built and unpacked in a staging folder of the temp folder.
-  QString PackageStagingFolder(const QString& PackagePath) const;
-  bool SaveToPackage(const QString& PackagePath);
-  bool SavePackageInPlace(const QString& FileName);
   // The document is now FileName: title, recent list and file commands follow.
   void NameDocument(const QString& FileName);
-  bool ReadPackageIntoDocument(const QString& PackagePath);
   // The stock preview forgets the mixed stock's parts: none, all texts empty.
   void EmptySheetPreviewMixedParts();
   // Closes the address book's members and groups; the record counter goes with them.
   void CloseAddressBook();
-  // The unpacked picture a relative name of the open design's records stands for.
-  QString PackagedPictureFile(const QString& RelativeName) const;
-  // The merge data's fields that name pictures, without repeats.
-  QStringList FindImageFields();
-  // Copies the pictures the fields name below TargetFolder, each under its
-  // folder path without the root; false when the user stopped it.
-  bool CopyImageFieldPictures(const QString& TargetFolder, const QStringList& Fields, bool WithProgress);
-  // Puts the pictures the records name into the package being built, with
-  // those KeptPictures holds; false when the user stopped it.
-  bool StagePictures(const QString& Building, const QStringList& Fields, const QString& KeptPictures);
-  // Makes the staged copy of the data file what the package carries: cleared
-  // selections, relative picture paths. Answers the staged file, which an old
-  // workbook changes, or the empty text when the copy could not be changed.
-  QString PrepareStagedData(const QString& StagedData, const QStringList& Fields);
-  // The package built in Building becomes the staging folder and the open
-  // records are read from its data file; LinkedFile is the data file before.
-  void UseStagedPackage(QTemporaryDir& Building, const QString& Staging, const QString& LinkedFile);
-  // The user stopped the last package save; no message follows.
-  bool FPackageStopped = false;
   // Why the last save failed, as the system gave it; empty when unknown.
   QString FSaveFailure;
   // The save-failure message, with the reason when one is known.
   void ReportSaveFailure();
   // The document's data link goes into the current page before it is saved.
   void CopyDataLinkToPage(TKXDesigner& Designer, bool WithTableName) const;
-  void EmptyTempFolder();
   void ShowEmptyDocument();
   void FormCreate(const QStringList& Arguments);
   void FormShow();
@@ -429,22 +335,10 @@ private:
   // Asks to save a modified document; false when the user cancelled or the
   // save did not happen.
   bool AskToSaveBeforeClosing();
-  void ApplyDefaultStock();
 
   void BuildWindow();
   void WireCommands();
-  void ApplyViewSettings();
   void WireHelpCommands();
-  void WireDrawingTools();
-  void WireViewCommands();
-  // Presses the tool controls of the kind and releases the others.
-  void ShowDrawTool(TObjectType Kind);
-  bool ObjectKindAvailable(TObjectType Kind) const;
-  // A new text takes the font for new texts, wraps and is sized by hand.
-  void StartNewText(TKXDesigner& Designer, TKXCustomLabel& Text) const;
-  // In single-draw mode the surface goes back to the selection tool.
-  static void ReturnToSelectionTool(TKXDesigner& Designer);
-  void ShowZoomButtons(int Zoom);
   void ShowSelectionFont(const TKXGraphic& First);
   // Presses the paragraph buttons that match the text's alignment and layout;
   // none for anything but a text.
@@ -507,47 +401,20 @@ private:
   void btnBringToFrontClick(QObject* Sender);
   // A position or size box was edited: the one selected object takes the four boxes.
   void sePositionChange();
-  // The object and page menus every page shows on a right click.
-  void BuildPopupMenus();
-  void PMObjectPopup();
-  // The object menu's items for the one selected object: its dialog, text
-  // editing, centring, saving its picture and moving through the records.
-  void AddObjectMenuItems();
-  void AddDesignerMenuItems();
-  void AddRecordItems(QMenu* Menu, bool OnPageMenu);
-  void AddClipFileItems(QMenu* Menu, const char* OpenName, const char* SaveName);
-  // A clip file's objects join the page, selected; a damaged file says so.
-  void OpenClipFile(TKXDesigner& Designer);
-  void SaveClipFile(TKXDesigner& Designer);
-  void ShowObjectMenuItems();
-  void miRegInfoClick(int Tag);
-  void miLabelExtendVHCenterClick();
-  // Writes the picture's own bytes to a file the user names.
-  void SavePictureToFile(const TPicture& Picture);
-  // The picture's size in pixels in a small window; message 77 without a picture.
-  void ShowPictureSize(const TPicture& Picture);
-  void pmEditPopup();
   // Handles, commands and boxes show the selection after it was arranged.
   void ShowArrangedSelection(TKXDesigner& Designer);
   void ShowShapeBoxes(const std::vector<TObjectOrGroup>& Objects, int n);
   // The commands that need a selection start off.
   void DisableSelectionCommands();
   bool eventFilter(QObject* Watched, QEvent* Event) override;
-  void CreateWorkFolders();
   void WriteViewSettings();
-  void DeleteTempFolder();
   // Enables or disables a command or a control, leaving one already right alone.
   void SetEnabledWhenDifferent(QObject* Control, bool Enabled);
   void SetEnabledWhenDifferent(std::initializer_list<QObject*> Controls, bool Enabled);
   // The label files a page's stock can have, the master layer's included.
   int LabelFileCount(const TKXDesigner* Designer) const;
-  QString PageCopyFolder() const;
   void ShowPage(int Index);
   void SetDataCommandsForPageCount();
-  void ApplyStockAsNewDesign();
-  void ApplyStockToEveryPage();
-  // Names the document "New Design.kvz" and shows page Index's stock in its strip.
-  void BeginNewDesign(int Index);
 
   TMainControls FControls;
   QTabWidget* FRibbon = nullptr;
@@ -556,7 +423,6 @@ private:
   QWidget* FPageArea = nullptr;
   QMenu* FObjectMenu = nullptr;
   QMenu* FDesignerMenu = nullptr;
-  QMenu* FLabelMenu = nullptr;
   QDockWidget* FInsertPanel = nullptr;
   QDockWidget* FLabelObjEditPanel = nullptr;
   QLabel* FLabelInfo = nullptr;
@@ -565,10 +431,18 @@ private:
   QTabWidget* FPageTabs = nullptr;
   QTabWidget* FPreviewTabs = nullptr;
   TSelectSheetPage* FSelectSheet = nullptr;
-  QListWidget* FRecentFiles = nullptr;
   TUsageStatistics* FUsageStatistics = nullptr;
   TEnvironmentPage* FEnvironment = nullptr;
   TKXHelpCommands* FHelpCommands = nullptr;
+  TKXDrawingTools* FDrawingTools = nullptr;
+  TKXPopupMenus* FPopupMenus = nullptr;
+  TKXPackageFile* FPackageFile = nullptr;
+  TKXViewCommands* FViewCommands = nullptr;
+  TKXPageCommands* FPageCommands = nullptr;
+  TKXDataCommands* FDataCommands = nullptr;
+  TKXStockCommands* FStockCommands = nullptr;
+  TKXRecentFilesPage* FRecentFilesPage = nullptr;
+  TKXTempFolder FTempFolder{Settings};
   std::unique_ptr<TKXUpdateCommand> FUpdateCommand;
   TKXMergeDataState FMergeData;
   std::unique_ptr<TKXShapeDialogs> FShapeDialogs;
@@ -588,10 +462,3 @@ private:
   TColor FHighlightColor = clWindow;
   bool FHighlightTransparent = true;
 };
-
-// The name of the marker file that makes a temp folder the program's own.
-extern const QString TempFolderMarker;
-
-// True when Folder may be deleted as the program's temp folder: it carries the
-// marker and is none of the places a wrong setting could point at.
-bool IsOwnTempFolder(const QString& Folder);

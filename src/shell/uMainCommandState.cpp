@@ -5,6 +5,8 @@
 #include "designer/KXDesigner.h"
 #include "document/KXDLabel.h"
 #include "platform/Units.h"
+#include "shell/KXDrawingTools.h"
+#include "shell/KXPageCommands.h"
 #include "shell/uMainPositionBox.h"
 #include "shell/uMainRibbon.h"
 #include "shell/uSelectSheet.h"
@@ -144,9 +146,9 @@ void TfrmMain::SetFileMenuEnabled()
   SetLoadFieldEnabled();
   const auto KindOf = [](const QObject* Tool) { return static_cast<TObjectType>(Tool->property("Kind").toInt()); };
   for (QObject* Tool : DocumentDrawingTools(FControls))
-    SetEnabledWhenDifferent(Tool, DocumentOpen && ObjectKindAvailable(KindOf(Tool)));
+    SetEnabledWhenDifferent(Tool, DocumentOpen && FDrawingTools->ObjectKindAvailable(KindOf(Tool)));
   for (QObject* Tool : KindOnlyDrawingTools(FControls))
-    SetEnabledWhenDifferent(Tool, ObjectKindAvailable(KindOf(Tool)));
+    SetEnabledWhenDifferent(Tool, FDrawingTools->ObjectKindAvailable(KindOf(Tool)));
   if (CurrentUsed)
     ShowLabelInfo();
 }
@@ -190,7 +192,7 @@ void TfrmMain::SetEnabledLabelPaper(bool bFlag)
   for (QPushButton* Button : FControls.PageButtons())
     SetEnabledWhenDifferent(Button, bFlag);
   // Paste Page has something to paste only after Copy Page.
-  SetEnabledWhenDifferent(FControls.btnPastePage, bFlag && mbCopyChk);
+  SetEnabledWhenDifferent(FControls.btnPastePage, bFlag && FPageCommands->PageCopied());
   FControls.pnPreImg->setVisible(!bFlag);
 }
 

@@ -11,8 +11,11 @@
 #include "platform/FileChooser.h"
 #include "platform/FileReplacement.h"
 #include "shell/KXMergeSet.h"
-#include "shell/KXRecentLists.h"
+#include "shell/KXPackageFile.h"
+#include "shell/KXRecentFilesPage.h"
 #include "shell/KXSampleDesignBrowser.h"
+#include "shell/KXStockCommands.h"
+#include "shell/KXViewCommands.h"
 #include "shell/uMain.h"
 #include "shell/uSelectSheet.h"
 
@@ -38,7 +41,6 @@ const QString OpenFilter = QStringLiteral(
 const QString SaveFilter = QStringLiteral("Vanta Mark Integrated version(*.kvz)|*.kvz|Vanta Mark9 Previous "
                                           "version(*.kvf)|*.kvf|Vanta Mark9 Template version(*.kvt)|*.kvt");
 const QString NewDesignTitle = QStringLiteral("New Design");
-const QString SharedMarkerFile = QStringLiteral("$.$$$");
 const QString StagingFolder = QStringLiteral("Opening/");
 constexpr qint64 SmallDocumentBytes = 2048000;
 constexpr int SignatureCompared = 32;
@@ -118,33 +120,7 @@ void TfrmMain::WireFileCommands()
     connect(Sample, &QAction::triggered, this, &TfrmMain::btnSampleDesignClick);
   if (QAction* SaveAs = Action(QStringLiteral("btnSaveAs")))
     connect(SaveAs, &QAction::triggered, this, &TfrmMain::FileSaveAsCmdExecute);
-  BuildRecentFilesPage();
-}
-
-void TfrmMain::BuildRecentFilesPage()
-{
-  auto* Page = new QWidget;
-  Page->setObjectName(QStringLiteral("bvsOpen"));
-  auto* Column = new QVBoxLayout(Page);
-  auto* Open = new QPushButton(QStringLiteral("Open"), Page);
-  Open->setObjectName(QStringLiteral("btnBVFileOpen"));
-  Column->addWidget(Open, 0, Qt::AlignLeft);
-  FRecentFiles = new QListWidget(Page);
-  FRecentFiles->setObjectName(QStringLiteral("bvgcOpenLatelyFile"));
-  Column->addWidget(FRecentFiles, 1);
-  auto* Clear = new QPushButton(QStringLiteral("Initialize"), Page);
-  Clear->setObjectName(QStringLiteral("btnRecentFileClear"));
-  Clear->setEnabled(false);
-  Column->addWidget(Clear, 0, Qt::AlignLeft);
-  FBackstage->insertTab(0, Page, QStringLiteral("Open"));
-  connect(Open, &QPushButton::clicked, this, &TfrmMain::btnFileOpenClick);
-  connect(Clear, &QPushButton::clicked, this, &TfrmMain::btnRecentFileClearClick);
-  connect(FRecentFiles, &QListWidget::itemClicked, this,
-          [this](QListWidgetItem* Item) { mstrRecent = Item->data(Qt::UserRole).toString(); });
-  connect(FRecentFiles, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* Item) {
-    mstrRecent = Item->data(Qt::UserRole).toString();
-    RecentOpenQuorvelFile(mstrRecent);
-  });
+  FRecentFilesPage = new TKXRecentFilesPage(*this, FBackstage);
 }
 
 // ---------------------------------------------------------------- saving
@@ -217,8 +193,8 @@ bool TfrmMain::btnFileSaveClick()
   if (GetFileTitle(mstrCurrentKVFFile) == NewDesignTitle) {
     Saved = FileSaveAsCmdExecute();
   } else if (GetFileExtWithoutDot(mstrCurrentKVFFile).toUpper() == QLatin1String("KVZ")) {
-    Saved = SavePackageInPlace(mstrCurrentKVFFile);
-    if (!Saved && !FPackageStopped)
+    Saved = FPackageFile->SavePackageInPlace(mstrCurrentKVFFile);
+    if (!Saved && !FPackageFile->Stopped())
       ReportSaveFailure();
   } else {
     Saved = SaveToQuorvelFile(mstrCurrentKVFFile);
@@ -259,9 +235,9 @@ bool TfrmMain::FileSaveAsCmdExecute()
       continue;
     }
     Current->SetDesignType(TDesignType::dtKVF);
-    const bool Saved = Index == 1 ? SaveToPackage(Target) : SaveToQuorvelFile(Target);
+    const bool Saved = Index == 1 ? FPackageFile->SaveToPackage(Target) : SaveToQuorvelFile(Target);
     if (!Saved) {
-      if (Index != 1 || !FPackageStopped)
+      if (Index != 1 || !FPackageFile->Stopped())
         ReportSaveFailure();
       SetFileMenuEnabled();
       return false;
@@ -432,7 +408,7 @@ bool TfrmMain::OpenDesignFile(const QString& FileName, bool RecordRecent)
   const bool AsContainer =
       Kind == QLatin1String("KVF") ||
       ((Kind == QLatin1String("KVT") || Kind == QLatin1String("KVO")) && HasContainerSignature(FileName));
-  const bool Replaced = Kind == QLatin1String("KVZ") ? ReadPackageIntoDocument(FileName)
+  const bool Replaced = Kind == QLatin1String("KVZ") ? FPackageFile->ReadPackageIntoDocument(FileName)
                                                      : ReplaceDocument(FileName, FileName, AsContainer);
   if (!Replaced)
     return false;
@@ -470,18 +446,6 @@ bool TfrmMain::ReplaceDocument(const QString& FileName, const QString& DocumentP
     ShowCatalogMessage(14, this);
     mstrCurrentKVFFile.clear();
   }
-  return true;
-}
-
-bool TfrmMain::SavePackageInPlace(const QString& FileName)
-{
-  TKXDesigner* Current = CurrentDesigner();
-  if (FileName.isEmpty() || Current == nullptr)
-    return false;
-  Current->SetDesignType(TDesignType::dtKVF);
-  if (!SaveToPackage(FileName))
-    return false;
-  NameDocument(FileName);
   return true;
 }
 
@@ -527,12 +491,12 @@ void TfrmMain::AfterLoading(bool RecordRecent)
     AddRecentDesignFile(mstrRealFileName);
   mnPrnMode = -1;
   if (QFileInfo(mstrCurrentKVFFile).size() < SmallDocumentBytes) {
-    ZoomState();
+    FViewCommands->ZoomState();
     if (Designer->Page().Stock().SheetInfo.MixLBLInfo.Style.contains(QLatin1Char('4')) &&
         Designer->Page().Stock().SheetInfo.MixLBLCnt > 0) {
       mbFirstActive = false;
       isChangeSheet = true;
-      btnOKClick();
+      FStockCommands->btnOKClick();
     }
   } else {
     mnStateZoom = 100;
@@ -567,16 +531,6 @@ void TfrmMain::btnFileOpenClick()
 }
 
 // ---------------------------------------------------------------- closing and new
-
-void TfrmMain::EmptyTempFolder()
-{
-  for (const QFileInfo& File : QDir(Settings.KXTempDir).entryInfoList(QDir::Files | QDir::Hidden))
-    if (File.fileName() != TempFolderMarker)
-      QFile::remove(File.filePath());
-  const QString Shared = QDir(Settings.KXBaseDir).filePath(SharedMarkerFile);
-  if (QFileInfo::exists(Shared))
-    QFile::copy(Shared, QDir(Settings.KXTempDir).filePath(SharedMarkerFile));
-}
 
 void TfrmMain::ShowEmptyDocument()
 {
@@ -620,7 +574,7 @@ void TfrmMain::FileCloseCmdExecute()
   }
   FreeAllPages();
   ShowEmptyDocument();
-  EmptyTempFolder();
+  FTempFolder.Empty();
 }
 
 void TfrmMain::EmptySheetPreviewMixedParts()
@@ -677,74 +631,12 @@ void TfrmMain::FileNewFromWizard(int Gubun)
 
 void TfrmMain::AddRecentDesignFile(const QString& FileName)
 {
-  if (FileName.isEmpty() || frmDM == nullptr || !frmDM->connQuorvel.Connected())
-    return;
-  TKXRecentLists(TKXUserDatabase::Tables()).AddDesignFile(FileName, QDateTime::currentDateTime());
-  ShowRecentFiles();
-}
-
-void TfrmMain::ShowRecentFiles()
-{
-  FRecentFiles->clear();
-  if (frmDM != nullptr && frmDM->connQuorvel.Connected())
-    FillRecentFiles();
-  // Emptying an empty list would do nothing.
-  if (auto* Clear = findChild<QPushButton*>(QStringLiteral("btnRecentFileClear")))
-    Clear->setEnabled(FRecentFiles->count() > 0);
-}
-
-void TfrmMain::FillRecentFiles()
-{
-  for (const TKXRecentFile& Row : TKXRecentLists(TKXUserDatabase::Tables()).DesignFiles()) {
-    // Two designs of one name in different folders must look different, and
-    // the date is when the file was last written, not when it was last opened.
-    const QFileInfo File(Row.FilePath);
-    const QDateTime Saved = File.exists() ? File.lastModified() : Row.RegiDate;
-    auto* Item = new QListWidgetItem(QStringLiteral("File name : ") + Row.FileName + QStringLiteral("   Save date : ") +
-                                         QLocale().toString(Saved, QLocale::ShortFormat) + QLatin1Char('\n') +
-                                         QDir::toNativeSeparators(File.absolutePath()),
-                                     FRecentFiles);
-    Item->setData(Qt::UserRole, Row.FilePath);
-    Item->setToolTip(Row.FilePath);
-  }
-}
-
-void TfrmMain::RegLabelName()
-{
-  if (frmDM == nullptr || !frmDM->connQuorvel.Connected() || !FSelectSheet->HasCurrentStock())
-    return;
-  TKXRecentLists(TKXUserDatabase::Tables())
-      .AddLabelStock(FSelectSheet->CurrentCompName(), FSelectSheet->CurrentTypeName(), FSelectSheet->CurrentLablName(),
-                     QDateTime::currentDateTime());
-  LoadRecentLists();
+  FRecentFilesPage->AddDesignFile(FileName);
 }
 
 void TfrmMain::LoadRecentLists()
 {
-  if (frmDM == nullptr || !frmDM->connQuorvel.Connected())
-    return;
-  const TKXRecentLists Lists(TKXUserDatabase::Tables());
-  if (!Lists.Available())
-    return;
-  QList<QStringList> Stocks;
-  for (const TKXRecentStock& Row : Lists.LabelStocks())
-    Stocks << QStringList{Row.Comp, Row.Type, Row.Code};
-  FSelectSheet->SetRecentLabels(Stocks);
-  ShowRecentFiles();
-}
-
-void TfrmMain::btnRecentFileClearClick()
-{
-  if (frmDM != nullptr && frmDM->connQuorvel.Connected())
-    TKXRecentLists(TKXUserDatabase::Tables()).ClearDesignFiles();
-  ShowRecentFiles();
-}
-
-void TfrmMain::btnRecentLabelClearClick()
-{
-  if (frmDM != nullptr && frmDM->connQuorvel.Connected())
-    TKXRecentLists(TKXUserDatabase::Tables()).ClearLabelStocks();
-  FSelectSheet->SetRecentLabels({});
+  FRecentFilesPage->Load();
 }
 
 int TfrmMain::RecentOpenQuorvelFile(const QString& FileName)

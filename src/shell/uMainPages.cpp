@@ -7,6 +7,12 @@
 #include "editors/KXPictureInsertionWindows.h"
 #include "platform/MessagePresenter.h"
 #include "platform/WholeFile.h"
+#include "shell/KXDataCommands.h"
+#include "shell/KXDrawingTools.h"
+#include "shell/KXPageCommands.h"
+#include "shell/KXPopupMenus.h"
+#include "shell/KXStockCommands.h"
+#include "shell/KXViewCommands.h"
 #include "shell/uMain.h"
 #include "shell/uSelectSheet.h"
 
@@ -24,8 +30,6 @@
 #include <cstdlib>
 
 namespace {
-
-constexpr int MaxPages = 10;
 
 int TagOf(const QWidget* Tab)
 {
@@ -112,7 +116,7 @@ void TfrmMain::CreateKXDesigner(int nValue, int nVer)
   PreviewColumn->addWidget(Preview);
   Preview->SetAcceptLabelChange(true);
   Preview->SetDesigner(Designer);
-  Preview->SetPopupMenu(FLabelMenu);
+  Preview->SetPopupMenu(FPopupMenus->LabelMenu());
   Preview->AfterLabelChange = [this](TKXPvLabel* Sender, int LabelNo) { KXPrvLabelAfterLabelChange(Sender, LabelNo); };
 
   const QSignalBlocker PageBlocker(FPageTabs);
@@ -123,13 +127,15 @@ void TfrmMain::CreateKXDesigner(int nValue, int nVer)
   Designer->LabelImages().SetPreviewLabelSheetSize(Preview->width() - 3, Preview->height() - 3);
 
   Designer->Events().ChangeModified = [this](TKXDesigner* Sender) { KXDesignerChangeModified(Sender); };
-  Designer->Events().AfterLoadFromFile = [this](TKXDesigner* Sender) { KXDesignerAfterLoadFromFile(Sender); };
+  Designer->Events().AfterLoadFromFile = [this](TKXDesigner* Sender) {
+    FDataCommands->KXDesignerAfterLoadFromFile(Sender);
+  };
   Designer->Events().LoadFromQuorvelFile = [this](const QString& FileName) { return LoadFromQuorvelFile(FileName); };
   Designer->Events().OnResize = [this](TKXDesigner* Sender) { KXDesignerOnResize(Sender); };
   Designer->Events().AfterSelectedChange = [this](TKXDesigner* Sender, const std::vector<TObjectOrGroup>& Objects,
                                                   int Count) { KXDesignerAfterSelectedChange(Sender, Objects, Count); };
   Designer->Events().AfterDrawObjectTypeChange = [this](TKXDesigner* Sender, TObjectType ObjectType) {
-    KXDesignerAfterDrawObjectTypeChange(Sender, ObjectType);
+    FDrawingTools->KXDesignerAfterDrawObjectTypeChange(Sender, ObjectType);
   };
   Designer->Events().ChangeClipboard = [this](TKXDesigner*) { ShowEditCommandState(); };
   Designer->Events().AfterUndoInfoChange = [this](TKXDesigner*, const TKXUndoSteps&, int) { ShowEditCommandState(); };
@@ -184,25 +190,6 @@ void TfrmMain::SetDataCommandsForPageCount()
   SetEnabledWhenDifferent({FControls.lbtnDataManager, FControls.lbtnDataWizard}, OnePage);
 }
 
-void TfrmMain::btnNewPageClick()
-{
-  if (Pages.empty() || !CurrentPageShowsStock())
-    return;
-  if (FPreviewTabs->count() >= MaxPages) {
-    ShowCatalogMessage(4, this);
-    return;
-  }
-  FControls.pnDClient->setUpdatesEnabled(false);
-  CreateKXDesigner(mnDesignerCnt, 430);
-  FControls.pnDClient->setUpdatesEnabled(true);
-  SetDesignToDesign(0, mnCurrDesigner);
-  CurrentPrvLabel()->MultiSelectInitialize();
-  SetDataCommandsForPageCount();
-  CurrentDesigner()->SetModified(true);
-  SetFileMenuEnabled();
-  ZoomState();
-}
-
 void TfrmMain::btnPageDelClick()
 {
   if (Pages.empty() || !CurrentPageShowsStock())
@@ -214,7 +201,6 @@ void TfrmMain::btnPageDelClick()
   if (ShowCatalogMessage(6, this) != 1)
     return;
   mbPGDel = true;
-  mbPGPasteChk = false;
   const int Deleted = TagOf(FPreviewTabs->currentWidget());
   DestroyKXDesigner(mnCurrDesigner, Deleted);
   SetDataCommandsForPageCount();
@@ -224,8 +210,7 @@ void TfrmMain::btnPageDelClick()
   mbPGDel = false;
   if (FPreviewTabs->count() == 1 && CurrentDesigner() && CurrentDesigner()->Page().Stock().SheetInfo.MixLBLCnt < 1)
     SetEnabledWhenDifferent(FControls.btnChangeSheet, true);
-  mbCopyChk = false;
-  SetEnabledWhenDifferent(FControls.btnPastePage, false);
+  FPageCommands->ForgetCopiedPage();
 }
 
 void TfrmMain::DestroyKXDesigner(int nValue, int strIdx)
@@ -263,175 +248,6 @@ void TfrmMain::DestroyKXDesigner(int nValue, int strIdx)
   nPrnLabels = 0;
 }
 
-QString TfrmMain::PageCopyFolder() const
-{
-  return Settings.KXTempDir + QStringLiteral("PageCopy/");
-}
-
-void TfrmMain::btnCopyPageClick()
-{
-  TKXDesigner* Designer = CurrentDesigner();
-  if (!Designer || !CurrentPageShowsStock())
-    return;
-  // What the surface shows is stored first, so that it is copied too.
-  if (!Designer->CurrentLabelToTempClipFile())
-    return;
-  SetEnabledWhenDifferent(FControls.btnPastePage, true);
-  mbCopyChk = true;
-  mbPGPasteChk = true;
-  mnCopyDesigner = mnCurrDesigner;
-  // Copies of the files are kept, so later edits of the copied page do not
-  // change what is pasted; the master layer is copied with the labels.
-  QDir(PageCopyFolder()).removeRecursively();
-  QDir().mkpath(PageCopyFolder());
-  const int Count = LabelFileCount(Designer);
-  mstrAryPasteFile.assign(static_cast<size_t>(Count), QString());
-  for (int Label = 0; Label < Count; ++Label) {
-    mstrCopyFile = Designer->LabelTempFileName(Label);
-    const bool HasContent = Label < static_cast<int>(Designer->Page().Labels.size()) && Designer->Page().Labels[Label];
-    if (!HasContent || !QFileInfo::exists(mstrCopyFile))
-      continue;
-    const QString Snapshot = PageCopyFolder() + QFileInfo(mstrCopyFile).fileName();
-    if (!CopyWholeFile(mstrCopyFile, Snapshot)) {
-      ReportUnwrittenLabelFile(this, Snapshot);
-      mbCopyChk = false;
-      SetEnabledWhenDifferent(FControls.btnPastePage, false);
-      return;
-    }
-    mstrAryPasteFile[static_cast<size_t>(Label)] = Snapshot;
-  }
-}
-
-void TfrmMain::btnPastePageClick()
-{
-  TKXDesigner* Designer = CurrentDesigner();
-  if (!Designer || !mbCopyChk || mnCurrDesigner == mnCopyDesigner || !mbPGPasteChk)
-    return;
-  if (PresentMessage(this, LanguageText(3), LanguageText(35), TMessageIcon::Question, TMessageButtons::YesNo) !=
-      TMessageAnswer::Yes)
-    return;
-  const int Count = std::min(LabelFileCount(Designer), static_cast<int>(mstrAryPasteFile.size()));
-  if (static_cast<int>(Designer->Page().Labels.size()) < Count)
-    Designer->Page().Labels.resize(static_cast<size_t>(Count), false);
-  for (int Label = 0; Label < Count; ++Label) {
-    const QString Target = Designer->LabelTempFileName(Label);
-    const QString& Stored = mstrAryPasteFile[static_cast<size_t>(Label)];
-    if (!Stored.isEmpty() && !CopyWholeFile(Stored, Target)) {
-      ReportUnwrittenLabelFile(this, Target);
-      break;
-    }
-    Designer->Page().Labels[static_cast<size_t>(Label)] = !Stored.isEmpty();
-  }
-  // The surface shows the pasted label before the strip stores it again.
-  Designer->CurrentLabelFromTempClipFile(true, Designer->Page().IncludeMaster);
-  CurrentPrvLabel()->SelectLabel(1);
-  Designer->SetModified(true);
-  SetFileMenuEnabled();
-}
-
-void TfrmMain::btnNowPasteClick()
-{
-  if (Pages.empty() || !CurrentPageShowsStock())
-    return;
-  if (CurrentPrvLabel()->SheetInfo().MixLBLCnt >= 1) {
-    ShowCatalogMessage(5, this);
-    return;
-  }
-  CurrentPrvLabel()->ApplyAll(true);
-}
-
-void TfrmMain::btnAllPasteClick()
-{
-  if (Pages.empty() || !CurrentPageShowsStock())
-    return;
-  if (CurrentPrvLabel()->SheetInfo().MixLBLCnt >= 1) {
-    ShowCatalogMessage(5, this);
-    return;
-  }
-  if (ShowCatalogMessage(8, this) != 1)
-    return;
-  const int V = mnCurrDesigner;
-  TKXDesigner* Source = CurrentDesigner();
-  const int P = Source->Page().CurrentLabel;
-  CurrentPrvLabel()->ApplyAll(false);
-  const QString S = Source->LabelTempFileName(P);
-  // An empty label gives the other pages nothing: their labels stay.
-  if (P < 1 || !Source->Page().Labels[static_cast<size_t>(P)] || !QFileInfo::exists(S))
-    return;
-  const int N = Source->Page().Stock().SheetInfo.LabelRows * Source->Page().Stock().SheetInfo.LabelCols;
-  for (int i = 0; i < static_cast<int>(Pages.size()); ++i) {
-    TKXDesignPage& Page = Pages[static_cast<size_t>(i)];
-    if (i == V || !Page.kxChkArray || !Page.kxDesigner)
-      continue;
-    TKXDesigner* Target = Page.kxDesigner;
-    if (static_cast<int>(Target->Page().Labels.size()) < N + 1)
-      Target->Page().Labels.resize(static_cast<size_t>(N + 1), false);
-    // Labels 1 to N only: every page keeps its own master layer.
-    bool Copied = true;
-    for (int j = 1; j <= N && Copied; ++j) {
-      Copied = CopyWholeFile(S, Target->LabelTempFileName(j));
-      if (Copied)
-        Target->Page().Labels[static_cast<size_t>(j)] = true;
-      else
-        ReportUnwrittenLabelFile(this, Target->LabelTempFileName(j));
-    }
-    // The page's surface shows its label's new content.
-    Target->CurrentLabelFromTempClipFile(true, Target->Page().IncludeMaster);
-    Target->SetModified(true);
-    Page.kxPrvLabel->update();
-    if (!Copied)
-      break;
-  }
-  ShowPage(V);
-}
-
-void TfrmMain::mnCutClick(int Tag)
-{
-  TKXPvLabel* Strip = CurrentPrvLabel();
-  TKXDesigner* Designer = CurrentDesigner();
-  if (!Strip || !Designer)
-    return;
-  switch (Tag) {
-  case 1:
-    // The latest cut or copy is what a paste brings, never an older copy of another page.
-    mbChkCopy = false;
-    Strip->Cut();
-    break;
-  case 2:
-    mbChkCopy = false;
-    if (!Strip->MultiSelectedCheck()) {
-      // The label may be pasted on another page, whose strip knows nothing of this one.
-      const QString CopyFile = Settings.KXTempDir + QStringLiteral("k_copy000.$$$");
-      if (!Designer->SaveLayerToClipFile(CopyFile, -2)) {
-        ReportUnwrittenLabelFile(this, CopyFile);
-        return;
-      }
-      mbChkCopy = true;
-      mnCopyCutPath = CopyFile;
-      mnOldPage = mnCurrDesigner;
-    }
-    Strip->Copy();
-    break;
-  case 3:
-    Strip->fbJustCopy = mbChkCopy && mnCurrDesigner != mnOldPage;
-    Strip->mnOldPageNo = mnOldPage;
-    Strip->mstrLabelCopyPath = Strip->fbJustCopy ? mnCopyCutPath : QString();
-    Strip->Paste();
-    break;
-  case 4:
-    btnNowPasteClick();
-    break;
-  case 5:
-    btnAllPasteClick();
-    break;
-  case 6:
-    Strip->Delete();
-    break;
-  default:
-    break;
-  }
-}
-
 void TfrmMain::ShowPage(int Index)
 {
   const TKXDesignPage& Page = Pages[static_cast<size_t>(Index)];
@@ -456,7 +272,7 @@ void TfrmMain::pgDesignerChange()
   KXDesignerRefreshApply(mnCurrDesigner);
   Designer->ObjResizeAdjust();
   CurrentPrvLabel()->MultiSelectInitialize();
-  ZoomState();
+  FViewCommands->ZoomState();
   // The selection commands and boxes show the page now in front, not the one left.
   KXDesignerAfterSelectedChange(Designer, Designer->SelectedObjects(),
                                 static_cast<int>(Designer->SelectedObjects().size()));
@@ -496,7 +312,7 @@ void TfrmMain::KXDesignerRefreshApply(int nIdx)
   }
   if (nIdx == mnCurrDesigner && Stock.MixLBLCnt > 0) {
     if (Stock.MixLBLInfo.Style.contains('4'))
-      RefreshMixImageNames(Stock.LabelName, nIdx);
+      FStockCommands->RefreshMixImageNames(Stock.LabelName, nIdx);
     if (!Designer->Page().Stock().SheetInfo.MixLBLInfo.ImageName.isEmpty())
       Page.kxPrvLabel->SetSheetInfo(Designer->Page().Stock().SheetInfo);
   }
@@ -544,7 +360,7 @@ void TfrmMain::KXPrvLabelAfterLabelChange(TKXPvLabel* Sender, int LabelNo)
       Designer && !Designer->Page().DataLink().UsedDB && Sender->Designer() && Sender->Designer()->Sheet().Visible();
   SetEnabledLabelPaper(Enabled);
   mbPrvClicked = false;
-  if (!mbCopyChk)
+  if (!FPageCommands->PageCopied())
     SetEnabledWhenDifferent(FControls.btnPastePage, false);
 }
 

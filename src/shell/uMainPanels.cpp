@@ -1,5 +1,6 @@
 #include "shell/uMainPanels.h"
 
+#include "common/KXNamed.h"
 #include "platform/Ribbon.h"
 #include "shell/uMainPositionBox.h"
 #include "shell/uMainScrollingColumn.h"
@@ -14,12 +15,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-template <class T> T* Named(T* Object, const char* Name)
-{
-  Object->setObjectName(QString::fromLatin1(Name));
-  return Object;
-}
 
 QPushButton* AddButton(QWidget* Parent, QLayout* Layout, const char* Name, const char* Caption, int Tag = 0)
 {

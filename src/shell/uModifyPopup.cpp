@@ -1,5 +1,6 @@
 #include "shell/uModifyPopup.h"
 
+#include "common/KXNamed.h"
 #include "common/uCommonMessages.h"
 #include "platform/db/DbError.h"
 
@@ -15,12 +16,6 @@ namespace {
 constexpr int NumberRole = Qt::UserRole;
 // The name the catalogue holds for the row.
 constexpr int StoredNameRole = Qt::UserRole + 1;
-
-template <class T> T* Named(T* Object, const char* Name)
-{
-  Object->setObjectName(QString::fromLatin1(Name));
-  return Object;
-}
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "shell/uModifySheet.h"
 
+#include "common/KXNamed.h"
 #include "common/uCommonMessages.h"
 #include "designer/KXDPvSheet.h"
 #include "platform/FileChooser.h"
@@ -33,12 +34,6 @@ namespace {
 
 const QString UserDefinedPaper = QString::fromUtf8("사용자 정의");
 const QString InchUnit = QString::fromUtf8("인치(Inch)");
-
-template <class T> T* Named(T* Object, const char* Name)
-{
-  Object->setObjectName(QString::fromLatin1(Name));
-  return Object;
-}
 
 QString Text(const QSqlRecord& Row, const char* Column)
 {

@@ -1,5 +1,6 @@
 #include "shell/uPrnPreview.h"
 
+#include "common/KXNamed.h"
 #include "common/uCommonMessages.h"
 #include "common/uEnglishCaptions.h"
 #include "designer/KXDPagePrinting.h"
@@ -55,12 +56,6 @@
 TfrmPrnPreview* frmPrnPreview = nullptr;
 
 namespace {
-
-template <typename T> T* Named(T* Widget, const char* Name)
-{
-  Widget->setObjectName(QLatin1String(Name));
-  return Widget;
-}
 
 QSpinBox* SpinBox(QWidget* Parent, const char* Name, int Min, int Max, int Value)
 {

@@ -1,5 +1,6 @@
 #include "shell/uSelectSheet.h"
 
+#include "common/KXNamed.h"
 #include "designer/KXDPvSheet.h"
 #include "platform/MessagePresenter.h"
 #include "platform/Units.h"
@@ -27,12 +28,6 @@
 #include <cmath>
 
 namespace {
-
-template <class T> T* Named(T* Object, const char* Name)
-{
-  Object->setObjectName(QString::fromLatin1(Name));
-  return Object;
-}
 
 // Walks a dataset's shown rows without telling its listeners, and comes back
 // to the row it was on.

@@ -1,5 +1,6 @@
 #include "shell/uSetMargin.h"
 
+#include "common/KXNamed.h"
 #include "common/uCommonMessages.h"
 #include "common/uEnglishCaptions.h"
 #include "designer/KXDesigner.h"
@@ -28,15 +29,7 @@
 
 #include <cmath>
 
-TfrmSetMargin* frmSetMargin = nullptr;
-
 namespace {
-
-template <typename T> T* Named(T* Widget, const char* Name)
-{
-  Widget->setObjectName(QLatin1String(Name));
-  return Widget;
-}
 
 // Offsets in tenths of a millimetre, as far as the track bars reach.
 QDoubleSpinBox* MarginBox(QWidget* Parent, const char* Name)
@@ -187,13 +180,6 @@ TfrmSetMargin::TfrmSetMargin(QWidget* Owner, TfrmMain& Main, const TKXDesigner& 
   connect(btnTestPrint, &QPushButton::clicked, this, &TfrmSetMargin::btnTestPrintClick);
   connect(btnOk, &QPushButton::clicked, this, &TfrmSetMargin::btnOkClick);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-  frmSetMargin = this;
-}
-
-TfrmSetMargin::~TfrmSetMargin()
-{
-  if (frmSetMargin == this)
-    frmSetMargin = nullptr;
 }
 
 QWidget* TfrmSetMargin::SlotPage(int Slot)

@@ -24,7 +24,6 @@ class TfrmSetMargin : public QDialog {
   Q_OBJECT
 public:
   TfrmSetMargin(QWidget* Owner, TfrmMain& Main, const TKXDesigner& CurrentPage);
-  ~TfrmSetMargin() override;
 
   // The device the test sheet prints on; none cancels it.
   std::function<std::unique_ptr<QPrinter>()> ChosenDevice;
@@ -65,6 +64,3 @@ private:
   long double mfLeft = 0;
   long double mfTop = 0;
 };
-
-// The margin window while it is open, else none.
-extern TfrmSetMargin* frmSetMargin;

@@ -1,4 +1,7 @@
+#include "shell/KXPopupMenus.h"
+
 #include "common/uCommonMessages.h"
+#include "designer/KXDPvLabel.h"
 #include "designer/KXDesigner.h"
 #include "document/KXDImage.h"
 #include "document/KXDLine.h"
@@ -9,14 +12,18 @@
 #include "platform/FileReplacement.h"
 #include "platform/Picture.h"
 #include "platform/PictureLoader.h"
+#include "shell/KXDrawingTools.h"
 #include "shell/KXMergeSet.h"
+#include "shell/KXPageCommands.h"
 #include "shell/uMain.h"
 
 #include <QAction>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QPushButton>
 #include <QtEndian>
+#include <vector>
 
 namespace {
 
@@ -129,7 +136,7 @@ QString ObjectMenuName(const TKXGraphic& Object)
   return Object.ObjectName();
 }
 
-void TfrmMain::AddObjectMenuItems()
+void TKXPopupMenus::AddObjectMenuItems()
 {
   QAction* RegInfo = new QAction(FObjectMenu);
   RegInfo->setObjectName(QStringLiteral("miRegInfo"));
@@ -142,7 +149,7 @@ void TfrmMain::AddObjectMenuItems()
   QAction* Centre = new QAction(QStringLiteral("Vertical Horizontal Center Alignment"), FObjectMenu);
   Centre->setObjectName(QStringLiteral("miLabelExtendVHCenter"));
   FObjectMenu->insertAction(FObjectMenu->actions().value(2), Centre);
-  connect(Centre, &QAction::triggered, this, &TfrmMain::miLabelExtendVHCenterClick);
+  connect(Centre, &QAction::triggered, this, &TKXPopupMenus::miLabelExtendVHCenterClick);
 
   FObjectMenu->addSeparator();
   QAction* ImageEdit = FObjectMenu->addAction(QStringLiteral("Edit Image"));
@@ -161,7 +168,7 @@ void TfrmMain::AddObjectMenuItems()
   AddClipFileItems(FObjectMenu, "miClipOpen", "miClipSave");
 }
 
-void TfrmMain::AddDesignerMenuItems()
+void TKXPopupMenus::AddDesignerMenuItems()
 {
   const struct {
     const char* Name;
@@ -181,7 +188,7 @@ void TfrmMain::AddDesignerMenuItems()
   AddClipFileItems(FDesignerMenu, "N10", "N11");
 }
 
-void TfrmMain::AddRecordItems(QMenu* Menu, bool OnPageMenu)
+void TKXPopupMenus::AddRecordItems(QMenu* Menu, bool OnPageMenu)
 {
   // The page menu numbers its items N1 to N11 by their place.
   int PageMenuNo = 6;
@@ -189,13 +196,13 @@ void TfrmMain::AddRecordItems(QMenu* Menu, bool OnPageMenu)
     QAction* Record = Menu->addAction(QString::fromLatin1(Item.Caption));
     Record->setObjectName(OnPageMenu ? QStringLiteral("N%1").arg(PageMenuNo++) : QString::fromLatin1(Item.Name));
     connect(Record, &QAction::triggered, this, [this, Command = Item.Command] {
-      if (QAction* Move = Action(QString::fromLatin1(Command)); Move != nullptr && FMergeSet->Active())
+      if (QAction* Move = FMain.Action(QString::fromLatin1(Command)); Move != nullptr && FMain.MergeSet().Active())
         Move->trigger();
     });
   }
 }
 
-void TfrmMain::AddClipFileItems(QMenu* Menu, const char* OpenName, const char* SaveName)
+void TKXPopupMenus::AddClipFileItems(QMenu* Menu, const char* OpenName, const char* SaveName)
 {
   QAction* Open = Menu->addAction(QStringLiteral("Open clip file"));
   Open->setObjectName(QString::fromLatin1(OpenName));
@@ -204,41 +211,42 @@ void TfrmMain::AddClipFileItems(QMenu* Menu, const char* OpenName, const char* S
   Save->setObjectName(QString::fromLatin1(SaveName));
   connect(Save, &QAction::triggered, this, [this] { miRegInfoClick(ClipSaveTag); });
   connect(Menu, &QMenu::aboutToShow, this, [this, Open, Save] {
-    const TKXDesigner* Designer = CurrentDesigner();
+    const TKXDesigner* Designer = FMain.CurrentDesigner();
     Open->setEnabled(Designer != nullptr && !Designer->PropertyEditing());
     Save->setEnabled(Designer != nullptr && !Designer->SelectedObjects().empty());
   });
 }
 
-void TfrmMain::ShowObjectMenuItems()
+void TKXPopupMenus::ShowObjectMenuItems()
 {
-  const TKXDesigner* Designer = CurrentDesigner();
-  const TKXGraphic* First = FirstSelectedObject();
+  const TKXDesigner* Designer = FMain.CurrentDesigner();
+  const TKXGraphic* First = FMain.FirstSelectedObject();
   const bool One = First != nullptr && Designer->SelectedObjects().size() == 1;
-  QAction* RegInfo = Action(QStringLiteral("miRegInfo"));
+  QAction* RegInfo = FMain.Action(QStringLiteral("miRegInfo"));
   RegInfo->setVisible(First != nullptr);
   if (First != nullptr)
     RegInfo->setText(ObjectMenuName(*First) + QStringLiteral(" registration information"));
-  Action(QStringLiteral("miLabelEdit"))->setVisible(One && First->ObjectType() == TObjectType::otLabel);
-  Action(QStringLiteral("miLabelExtendVHCenter"))->setEnabled(One && CentresItsText(First->ObjectType()));
-  Action(QStringLiteral("miSaveImage"))->setVisible(One && HasSavablePicture(*First));
-  Action(QStringLiteral("miImageFieldImgSize"))->setVisible(One && First->ObjectType() == TObjectType::otImageData);
+  FMain.Action(QStringLiteral("miLabelEdit"))->setVisible(One && First->ObjectType() == TObjectType::otLabel);
+  FMain.Action(QStringLiteral("miLabelExtendVHCenter"))->setEnabled(One && CentresItsText(First->ObjectType()));
+  FMain.Action(QStringLiteral("miSaveImage"))->setVisible(One && HasSavablePicture(*First));
+  FMain.Action(QStringLiteral("miImageFieldImgSize"))
+      ->setVisible(One && First->ObjectType() == TObjectType::otImageData);
   const bool Editable =
       One && (First->ObjectType() == TObjectType::otImage || First->ObjectType() == TObjectType::otClipArt);
-  Action(QStringLiteral("miImageEdit"))->setVisible(Editable);
-  Action(QStringLiteral("miImageEdit"))->setEnabled(Editable);
+  FMain.Action(QStringLiteral("miImageEdit"))->setVisible(Editable);
+  FMain.Action(QStringLiteral("miImageEdit"))->setEnabled(Editable);
   const bool Records = One && Designer->Page().DataLink().UsedDB && FollowsRecords(First->ObjectType());
   for (const TRecordItem& Item : RecordItems)
-    Action(QString::fromLatin1(Item.Name))->setVisible(Records);
+    FMain.Action(QString::fromLatin1(Item.Name))->setVisible(Records);
   if (One) {
-    Action(QStringLiteral("miObject1"))->setEnabled(false);
-    Action(QStringLiteral("miObject3"))->setEnabled(false);
+    FMain.Action(QStringLiteral("miObject1"))->setEnabled(false);
+    FMain.Action(QStringLiteral("miObject3"))->setEnabled(false);
   }
 }
 
-void TfrmMain::miRegInfoClick(int Tag)
+void TKXPopupMenus::miRegInfoClick(int Tag)
 {
-  TKXDesigner* Designer = CurrentDesigner();
+  TKXDesigner* Designer = FMain.CurrentDesigner();
   if (Designer == nullptr)
     return;
   if (Tag == ClipOpenTag) {
@@ -249,14 +257,14 @@ void TfrmMain::miRegInfoClick(int Tag)
     SaveClipFile(*Designer);
     return;
   }
-  TKXGraphic* First = FirstSelectedObject();
+  TKXGraphic* First = FMain.FirstSelectedObject();
   if (First == nullptr)
     return;
   switch (Tag) {
   case RegInfoTag:
-    btnImageInfoClick();
+    FMain.btnImageInfoClick();
     if (auto* Picture = dynamic_cast<TKXImage*>(First); Picture != nullptr && Picture->ImageAlign() == 0)
-      FitNewPictureToLabel(*Picture);
+      FMain.FDrawingTools->FitNewPictureToLabel(*Picture);
     break;
   case LabelEditTag:
     if (First->ObjectType() == TObjectType::otLabel)
@@ -264,7 +272,7 @@ void TfrmMain::miRegInfoClick(int Tag)
     break;
   case ImageEditTag:
     if (auto* Picture = dynamic_cast<TKXPictureGraphic*>(First))
-      EditPicture(*Designer, *Picture, false);
+      FMain.EditPicture(*Designer, *Picture, false);
     break;
   case SaveImageTag:
     if (auto* Picture = dynamic_cast<TKXPictureGraphic*>(First))
@@ -280,15 +288,17 @@ void TfrmMain::miRegInfoClick(int Tag)
   Designer->viewport()->update();
 }
 
-void TfrmMain::OpenClipFile(TKXDesigner& Designer)
+void TKXPopupMenus::OpenClipFile(TKXDesigner& Designer)
 {
-  const std::optional<TFileChoice> Choice = FileChooser().Choose(
-      {.Owner = this, .Title = QStringLiteral("Open"), .Filter = ClipFilter, .Folder = Settings.KXMyDocumentsDir});
+  const std::optional<TFileChoice> Choice = FileChooser().Choose({.Owner = &FMain,
+                                                                  .Title = QStringLiteral("Open"),
+                                                                  .Filter = ClipFilter,
+                                                                  .Folder = FMain.Settings.KXMyDocumentsDir});
   if (!Choice)
     return;
   QFile File(Choice->FileName);
   if (!File.open(QIODevice::ReadOnly)) {
-    ErrorBoxOwned(this, QStringLiteral("'%1' could not be opened: %2").arg(Choice->FileName, File.errorString()));
+    ErrorBoxOwned(&FMain, QStringLiteral("'%1' could not be opened: %2").arg(Choice->FileName, File.errorString()));
     return;
   }
   const QByteArray Word = File.read(2);
@@ -297,16 +307,16 @@ void TfrmMain::OpenClipFile(TKXDesigner& Designer)
   const bool Read = Version >= CurrentClipVersion ? Designer.LoadFromClipFile(Choice->FileName, true)
                                                   : Designer.LoadCheckOldClipFile(Choice->FileName, Version);
   if (!Read)
-    ShowCatalogMessage(14, this);
-  ShowArrangedSelection(Designer);
+    ShowCatalogMessage(14, &FMain);
+  FMain.ShowArrangedSelection(Designer);
 }
 
-void TfrmMain::SaveClipFile(TKXDesigner& Designer)
+void TKXPopupMenus::SaveClipFile(TKXDesigner& Designer)
 {
-  const std::optional<TFileChoice> Choice = FileChooser().Choose({.Owner = this,
+  const std::optional<TFileChoice> Choice = FileChooser().Choose({.Owner = &FMain,
                                                                   .Title = QStringLiteral("Save"),
                                                                   .Filter = ClipFilter,
-                                                                  .Folder = Settings.KXMyDocumentsDir,
+                                                                  .Folder = FMain.Settings.KXMyDocumentsDir,
                                                                   .Kind = TFileDialogKind::Save});
   if (!Choice)
     return;
@@ -314,41 +324,166 @@ void TfrmMain::SaveClipFile(TKXDesigner& Designer)
   if (QFileInfo(Target).suffix().isEmpty())
     Target += QStringLiteral(".clp");
   if (!Designer.SaveToClipFile(Target))
-    ErrorBoxOwned(this, QStringLiteral("'%1' could not be written.").arg(Target));
+    ErrorBoxOwned(&FMain, QStringLiteral("'%1' could not be written.").arg(Target));
 }
 
-void TfrmMain::SavePictureToFile(const TPicture& Picture)
+void TKXPopupMenus::SavePictureToFile(const TPicture& Picture)
 {
   const TSaveKind Kind = SaveKindOf(Picture);
-  const QString Target = AskSaveFileName(QString(), Kind.Filter, Kind.Extension, QString(), QString());
+  const QString Target = FMain.AskSaveFileName(QString(), Kind.Filter, Kind.Extension, QString(), QString());
   if (Target.isEmpty())
     return;
-  if (QFileInfo::exists(Target) && ShowCatalogMessage(18, this, QFileInfo(Target).fileName()) != 1)
+  if (QFileInfo::exists(Target) && ShowCatalogMessage(18, &FMain, QFileInfo(Target).fileName()) != 1)
     return;
   TFileReplacement File(Target);
   if (!File.open(QIODevice::WriteOnly) || File.write(Picture.Bytes()) != Picture.Bytes().size() || !File.Commit())
-    ErrorBoxOwned(this, File.errorString());
+    ErrorBoxOwned(&FMain, File.errorString());
 }
 
-void TfrmMain::ShowPictureSize(const TPicture& Picture)
+void TKXPopupMenus::ShowPictureSize(const TPicture& Picture)
 {
   if (Picture.IsEmpty() || !Picture.IsDecoded()) {
-    ShowCatalogMessage(77, this);
+    ShowCatalogMessage(77, &FMain);
     return;
   }
-  TfrmResize SizeDisplay(this);
+  TfrmResize SizeDisplay(&FMain);
   SizeDisplay.ShapeAsSizeDisplay(Picture.Width(), Picture.Height());
   SizeDisplay.exec();
 }
 
-void TfrmMain::miLabelExtendVHCenterClick()
+void TKXPopupMenus::miLabelExtendVHCenterClick()
 {
-  TKXDesigner* Designer = CurrentDesigner();
-  const TKXGraphic* First = FirstSelectedObject();
+  TKXDesigner* Designer = FMain.CurrentDesigner();
+  const TKXGraphic* First = FMain.FirstSelectedObject();
   if (First == nullptr || !CentresItsText(First->ObjectType()))
     return;
   Designer->SetEqualToLabelSize(nullptr);
   FControls.btnHArCenter->trigger();
   FControls.btnVArCenter->trigger();
-  ShowArrangedSelection(*Designer);
+  FMain.ShowArrangedSelection(*Designer);
+}
+
+namespace {
+
+struct TMenuItem {
+  const char* Name;
+  const char* Caption;
+  // The arrangement or alignment tag the item shares with its panel button.
+  int Tag;
+};
+
+const TMenuItem ArrangeItems[] = {{"miBringToFront", "Bring to front", 1},
+                                  {"miSendToBack", "Send to back", 2},
+                                  {"miObject1", "Group objects", 3},
+                                  {"miObject2", "Ungroup objects", 4},
+                                  {"miLabelSizeTo", "Size to the size of object label", 7},
+                                  {"miLabelCenterTo", "Align to the center of object label", 6}};
+
+const TMenuItem LabelItems[] = {{"mnCut", "Cut", 1},
+                                {"mnCopy", "Copy", 2},
+                                {"mnPaste", "Paste", 3},
+                                {"mnNowPaste", "Paste on present page", 4},
+                                {"mnAllPaste", "Paste on all pages", 5},
+                                {"mnClear", "Clear", 6}};
+
+const TMenuItem AlignItems[] = {{"N34", "Horizontal left align", 95},  {"N35", "Horizontal middle align", 96},
+                                {"N36", "Horizontal right align", 97}, {"N37", "Horizontal equal space align", 98},
+                                {"N40", "Vertical top align", 99},     {"N41", "Vertical middle align", 100},
+                                {"N42", "Vertical bottom align", 101}, {"N43", "Vertical equal space align", 102}};
+
+QAction* AddItem(QMenu* Menu, const TMenuItem& Item)
+{
+  QAction* Action = Menu->addAction(QString::fromUtf8(Item.Caption));
+  Action->setObjectName(QString::fromLatin1(Item.Name));
+  Action->setProperty("Tag", Item.Tag);
+  return Action;
+}
+
+} // namespace
+
+TKXPopupMenus::TKXPopupMenus(TfrmMain& Main, TMainControls& Controls,
+                             const std::function<void(QMenu* ObjectMenu, QMenu* DesignerMenu)>& AddEditItems)
+    : QObject(&Main), FMain(Main), FControls(Controls)
+{
+  FObjectMenu = new QMenu(&FMain);
+  FObjectMenu->setObjectName(QStringLiteral("PMObject"));
+  for (const TMenuItem& Item : ArrangeItems) {
+    QAction* Action = AddItem(FObjectMenu, Item);
+    connect(Action, &QAction::triggered, this, [this, Action] { FMain.btnBringToFrontClick(Action); });
+  }
+  QMenu* Align = FObjectMenu->addMenu(QStringLiteral("Align object"));
+  Align->menuAction()->setObjectName(QStringLiteral("miObject3"));
+  for (const TMenuItem& Item : AlignItems) {
+    QAction* Action = AddItem(Align, Item);
+    connect(Action, &QAction::triggered, this, [this, Action] { FMain.btnObjHorzLeftClick(Action); });
+  }
+  QAction* Lock = FObjectMenu->addAction(QStringLiteral("Lock object"));
+  Lock->setObjectName(QStringLiteral("miObject4"));
+  Lock->setCheckable(true);
+  connect(Lock, &QAction::triggered, this, [this](bool Down) {
+    FControls.btnObjLock->setChecked(Down);
+    FMain.btnBringToFrontClick(FControls.btnObjLock);
+  });
+  FObjectMenu->addSeparator();
+  QAction* ChangeSheet = FObjectMenu->addAction(QStringLiteral("Change sheet"));
+  ChangeSheet->setObjectName(QStringLiteral("miChangeSheet"));
+  connect(ChangeSheet, &QAction::triggered, FControls.btnChangeSheet, &QAction::trigger);
+  AddObjectMenuItems();
+  connect(FObjectMenu, &QMenu::aboutToShow, this, &TKXPopupMenus::PMObjectPopup);
+
+  FDesignerMenu = new QMenu(&FMain);
+  FDesignerMenu->setObjectName(QStringLiteral("PMDesigner"));
+  QAction* PageSheet = FDesignerMenu->addAction(QStringLiteral("Change sheet"));
+  connect(PageSheet, &QAction::triggered, FControls.btnChangeSheet, &QAction::trigger);
+  QAction* Rulers = FDesignerMenu->addAction(QStringLiteral("Unit of ruler"));
+  Rulers->setCheckable(true);
+  connect(FDesignerMenu, &QMenu::aboutToShow, this,
+          [this, Rulers] { Rulers->setChecked(FControls.lbtnViewRuler->isChecked()); });
+  connect(Rulers, &QAction::triggered, FControls.lbtnViewRuler, &QAction::trigger);
+  AddEditItems(FObjectMenu, FDesignerMenu);
+  AddDesignerMenuItems();
+
+  FLabelMenu = new QMenu(&FMain);
+  FLabelMenu->setObjectName(QStringLiteral("pmEdit"));
+  for (const TMenuItem& Item : LabelItems) {
+    QAction* Action = AddItem(FLabelMenu, Item);
+    connect(Action, &QAction::triggered, this, [this, Tag = Item.Tag] { FMain.FPageCommands->mnCutClick(Tag); });
+  }
+  connect(FLabelMenu, &QMenu::aboutToShow, this, &TKXPopupMenus::pmEditPopup);
+}
+
+void TKXPopupMenus::pmEditPopup()
+{
+  const TKXPvLabel* Strip = FMain.CurrentPrvLabel();
+  const int State = Strip ? Strip->PopupMenuState() : 0;
+  const bool OtherPageCopy = FMain.FPageCommands->LabelCopiedFromOtherPage();
+  FMain.Action(QStringLiteral("mnCut"))->setEnabled(State & 1);
+  FMain.Action(QStringLiteral("mnCopy"))->setEnabled(State & 4);
+  FMain.Action(QStringLiteral("mnPaste"))->setEnabled((State & 2) || OtherPageCopy);
+  FMain.Action(QStringLiteral("mnNowPaste"))->setEnabled(State & 1);
+  FMain.Action(QStringLiteral("mnAllPaste"))->setEnabled(State & 1);
+  FMain.Action(QStringLiteral("mnClear"))->setEnabled(State & 8);
+}
+
+void TKXPopupMenus::PMObjectPopup()
+{
+  // Each item is on exactly when its button on the object tab is.
+  std::vector<QPushButton*> Buttons = FControls.AlignButtons;
+  for (QPushButton* Button :
+       {FControls.btnBringToFront, FControls.btnSendToBack, FControls.btnObjBind, FControls.btnObjRelease,
+        FControls.btnObjLock, FControls.btnObjAdjustCenter, FControls.btnObjSameLabel})
+    Buttons.push_back(Button);
+  for (QAction* Item : FObjectMenu->findChildren<QAction*>()) {
+    const int Tag = Item->property("Tag").toInt();
+    for (QPushButton* Button : Buttons) {
+      if (Tag != 0 && Button->property("Tag").toInt() == Tag)
+        Item->setEnabled(Button->isEnabled());
+    }
+  }
+  QAction* Lock = FMain.Action(QStringLiteral("miObject4"));
+  Lock->setEnabled(FControls.btnObjLock->isEnabled());
+  Lock->setChecked(FControls.btnObjLock->isChecked());
+  FMain.Action(QStringLiteral("miObject3"))->setEnabled(FControls.AlignButtons.front()->isEnabled());
+  FMain.Action(QStringLiteral("miChangeSheet"))->setEnabled(FControls.btnChangeSheet->isEnabled());
+  ShowObjectMenuItems();
 }

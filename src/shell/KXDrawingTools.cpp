@@ -1,4 +1,4 @@
-#include "shell/uMain.h"
+#include "shell/KXDrawingTools.h"
 
 #include "common/UDataManagement.h"
 #include "common/uCommon.h"
@@ -10,7 +10,9 @@
 #include "document/KXDLabel.h"
 #include "document/KXDObjectFactory.h"
 #include "editors/KXPictureFit.h"
+#include "editors/UJSpecialCharacter.h"
 #include "printengine/KXPTextMetrics.h"
+#include "shell/uMain.h"
 #include "shell/uMainRibbon.h"
 
 #include <QAbstractButton>
@@ -21,6 +23,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <optional>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -102,7 +105,8 @@ constexpr int ClipArtToolTag = 94;
 
 } // namespace
 
-void TfrmMain::WireDrawingTools()
+TKXDrawingTools::TKXDrawingTools(TfrmMain& Main, TMainControls& Controls)
+    : QObject(&Main), FMain(Main), FControls(Controls)
 {
   for (const TDrawTool& Tool : DrawTools(FControls)) {
     for (QObject* Control : Tool.Controls) {
@@ -121,17 +125,17 @@ void TfrmMain::WireDrawingTools()
     Control->setProperty("Kind", static_cast<int>(ot::otLabel));
   connect(FControls.btnHeightLabel, &QAbstractButton::clicked, this, [this] { btnHeightLabelClick(); });
   connect(FControls.lbtnHeightLabel, &QAction::triggered, this, [this] { btnHeightLabelClick(); });
-  connect(Action(QStringLiteral("lbtnSpecialCharacter")), &QAction::triggered, this,
-          &TfrmMain::lbtnSpecialCharacterClick);
+  connect(FMain.Action(QStringLiteral("lbtnSpecialCharacter")), &QAction::triggered, this,
+          &TKXDrawingTools::lbtnSpecialCharacterClick);
 }
 
-bool TfrmMain::ObjectKindAvailable(TObjectType Kind) const
+bool TKXDrawingTools::ObjectKindAvailable(TObjectType Kind) const
 {
-  TKXDesigner* Designer = CurrentDesigner();
+  TKXDesigner* Designer = FMain.CurrentDesigner();
   return Designer != nullptr && NewDesignObject(Kind, Designer->Page()) != nullptr;
 }
 
-void TfrmMain::ShowDrawTool(TObjectType Kind)
+void TKXDrawingTools::ShowDrawTool(TObjectType Kind)
 {
   for (const TDrawTool& Tool : DrawTools(FControls)) {
     for (QObject* Control : Tool.Controls) {
@@ -146,24 +150,24 @@ void TfrmMain::ShowDrawTool(TObjectType Kind)
   }
 }
 
-void TfrmMain::DrawToolSelected(QObject* Sender)
+void TKXDrawingTools::DrawToolSelected(QObject* Sender)
 {
-  TKXDesigner* Designer = CurrentDesigner();
+  TKXDesigner* Designer = FMain.CurrentDesigner();
   if (Designer == nullptr || Sender == nullptr)
     return;
   // Focus taken from an open in-place editor would end its typing.
   if (Designer->isVisible() && !Designer->PropertyEditing())
     Designer->setFocus();
   const std::optional<TDrawTool> Tool = ToolOfTag(FControls, Sender->property("Tag").toInt());
-  if (mbChangeDesignerDrawObjectType && Tool && Tool->Tag == ClipArtToolTag) {
-    const bool Local = HasLocalClipArt(Settings.KX9Dir);
+  if (FMain.mbChangeDesignerDrawObjectType && Tool && Tool->Tag == ClipArtToolTag) {
+    const bool Local = HasLocalClipArt(FMain.Settings.KX9Dir);
     Designer->Page().SetLocalClipArt(Local);
     if (!Local && !CheckInternetConnection()) {
-      ShowCatalogMessage(3, this);
+      ShowCatalogMessage(3, &FMain);
       return;
     }
   }
-  if (mbChangeDesignerDrawObjectType && Tool && Tool->Tag != 0)
+  if (FMain.mbChangeDesignerDrawObjectType && Tool && Tool->Tag != 0)
     Designer->SetDrawObjectType(Tool->Kind);
 
   const TObjectType Kind = Designer->DrawObjectType();
@@ -183,13 +187,13 @@ void TfrmMain::DrawToolSelected(QObject* Sender)
     const int Y = Designer->Sheet().PaintBox().Bounds().Top + 5;
     AddNewKXObjects(X, Y, Y + H, X + W);
   }
-  Designer->SetClipping(Settings.ClippingScreenEnabled);
+  Designer->SetClipping(FMain.Settings.ClippingScreenEnabled);
   ShowDrawTool(Designer->DrawObjectType());
 }
 
-void TfrmMain::AddNewKXObjects(int X, int Y, int Bottom, int Right)
+void TKXDrawingTools::AddNewKXObjects(int X, int Y, int Bottom, int Right)
 {
-  TKXDesigner* Designer = CurrentDesigner();
+  TKXDesigner* Designer = FMain.CurrentDesigner();
   if (Designer == nullptr)
     return;
   const TObjectType Kind = Designer->DrawObjectType();
@@ -220,7 +224,7 @@ void TfrmMain::AddNewKXObjects(int X, int Y, int Bottom, int Right)
   auto* Text = dynamic_cast<TKXCustomLabel*>(Made);
   if (Text != nullptr && IsOneOf(Kind, {ot::otLabel, ot::otData, ot::otDF, ot::otAutoCD, ot::otRichLabel})) {
     StartNewText(*Designer, *Text);
-    TMainRibbon::ShowInBoxes(FControls.cbFontSize, QString::number(Settings.mnUseFontSize));
+    TMainRibbon::ShowInBoxes(FControls.cbFontSize, QString::number(FMain.Settings.mnUseFontSize));
   }
   if (IsOneOf(Kind, {ot::otLabel, ot::otAutoCD, ot::otDF, ot::otTableEx, ot::otRichLabel}))
     Made->ShowPropertyEditor(3);
@@ -236,18 +240,18 @@ void TfrmMain::AddNewKXObjects(int X, int Y, int Bottom, int Right)
   ReturnToSelectionTool(*Designer);
 }
 
-void TfrmMain::StartNewText(TKXDesigner& Designer, TKXCustomLabel& Text) const
+void TKXDrawingTools::StartNewText(TKXDesigner& Designer, TKXCustomLabel& Text) const
 {
   Text.SetAutoSize(false);
   Text.SetWordWrap(true);
-  if (!Settings.mstrUseFont.isEmpty())
-    Text.SetFontName(Settings.mstrUseFont);
-  if (Settings.mnUseFontSize > 0)
-    Text.SetFontSize(Settings.mnUseFontSize);
+  if (!FMain.Settings.mstrUseFont.isEmpty())
+    Text.SetFontName(FMain.Settings.mstrUseFont);
+  if (FMain.Settings.mnUseFontSize > 0)
+    Text.SetFontSize(FMain.Settings.mnUseFontSize);
   Designer.UpdateSelectedObject(&Text);
 }
 
-void TfrmMain::ReturnToSelectionTool(TKXDesigner& Designer)
+void TKXDrawingTools::ReturnToSelectionTool(TKXDesigner& Designer)
 {
   if (Designer.SingleDrawMode() && Designer.DrawObjectType() != ot::otNone) {
     Designer.SetDrawObjectType(ot::otNone);
@@ -255,9 +259,9 @@ void TfrmMain::ReturnToSelectionTool(TKXDesigner& Designer)
   }
 }
 
-void TfrmMain::btnHeightLabelClick()
+void TKXDrawingTools::btnHeightLabelClick()
 {
-  TKXDesigner* Designer = CurrentDesigner();
+  TKXDesigner* Designer = FMain.CurrentDesigner();
   if (Designer == nullptr)
     return;
   // The label is made directly: choosing the tool on the surface first would
@@ -272,8 +276,8 @@ void TfrmMain::btnHeightLabelClick()
   }
   Text->SetAutoSize(false);
   Text->SetWordWrap(true);
-  if (!Settings.mstrUseFont.isEmpty())
-    Text->SetFontName(Settings.mstrUseFont);
+  if (!FMain.Settings.mstrUseFont.isEmpty())
+    Text->SetFontName(FMain.Settings.mstrUseFont);
   Text->SetCaption(VerticalStringText);
   // One letter wide and ten lines high, as the screen measures the font.
   const TKXPTextMetrics Metrics(Text->PrintFont(), Designer->PixelsPerInch());
@@ -285,9 +289,9 @@ void TfrmMain::btnHeightLabelClick()
   ReturnToSelectionTool(*Designer);
 }
 
-void TfrmMain::FitNewPictureToLabel(TKXImage& Picture)
+void TKXDrawingTools::FitNewPictureToLabel(TKXImage& Picture)
 {
-  TKXDesigner* Designer = CurrentDesigner();
+  TKXDesigner* Designer = FMain.CurrentDesigner();
   if (Designer == nullptr)
     return;
   bool Changed = FitPictureToLabel(Picture, Designer->Zoom(), Designer->LabelWidth());
@@ -298,9 +302,9 @@ void TfrmMain::FitNewPictureToLabel(TKXImage& Picture)
     Designer->SetModified(true);
 }
 
-bool TfrmMain::KeepInsideLabel(TKXGraphic& Object)
+bool TKXDrawingTools::KeepInsideLabel(TKXGraphic& Object)
 {
-  TKXDesigner* Designer = CurrentDesigner();
+  TKXDesigner* Designer = FMain.CurrentDesigner();
   if (Designer == nullptr)
     return false;
   const TKXLabelBox Label = Designer->SheetBox();
@@ -321,10 +325,40 @@ bool TfrmMain::KeepInsideLabel(TKXGraphic& Object)
   return true;
 }
 
-void TfrmMain::KXDesignerAfterDrawObjectTypeChange(TKXDesigner*, TObjectType ObjectType)
+void TKXDrawingTools::KXDesignerAfterDrawObjectTypeChange(TKXDesigner*, TObjectType ObjectType)
 {
-  mbChangeDesignerDrawObjectType = false;
+  FMain.mbChangeDesignerDrawObjectType = false;
   if (const std::optional<TDrawTool> Tool = MirroredToolOf(FControls, ObjectType))
     DrawToolSelected(Tool->Controls[0]);
-  mbChangeDesignerDrawObjectType = true;
+  FMain.mbChangeDesignerDrawObjectType = true;
+}
+
+void TKXDrawingTools::lbtnSpecialCharacterClick()
+{
+  TKXDesigner* Designer = FMain.CurrentDesigner();
+  if (Designer == nullptr)
+    return;
+  const std::vector<TObjectOrGroup>& Selected = Designer->SelectedObjects();
+  if (Selected.empty()) {
+    ShowCatalogMessage(15, &FMain);
+    return;
+  }
+  if (Selected.size() > 1) {
+    ShowCatalogMessage(73, &FMain);
+    return;
+  }
+  TKXGraphic* const* Object = std::get_if<TKXGraphic*>(&Selected.front());
+  auto* Text = Object != nullptr ? dynamic_cast<TKXCustomLabel*>(*Object) : nullptr;
+  if (Text == nullptr || Text->ObjectType() != TObjectType::otLabel) {
+    ShowCatalogMessage(74, &FMain);
+    return;
+  }
+  // Typing in place ends first, so the window adds to the text the page holds.
+  Text->ShowPropertyEditor(4);
+  Designer->UpdateSelectedObject(Text);
+  Designer->setFocus();
+  Designer->UnselectAll();
+  Designer->AddSelectedObject(Text);
+  TfrmJSpecialCharacter Window(&FMain);
+  Window.ShowSpeicalFontInput(Designer, Text);
 }

@@ -1,3 +1,5 @@
+#include "shell/KXPackageFile.h"
+
 #include "common/UDataManagement.h"
 #include "common/uCommon.h"
 #include "common/uCommonMessages.h"
@@ -11,6 +13,7 @@
 #include "platform/Paths.h"
 #include "platform/ZipArchive.h"
 #include "platform/db/DbError.h"
+#include "shell/KXDataCommands.h"
 #include "shell/KXMergeSet.h"
 #include "shell/uImageProgress.h"
 #include "shell/uMain.h"
@@ -98,21 +101,23 @@ bool IsWorkbookName(const QString& FileName)
 
 } // namespace
 
-QString TfrmMain::PackagedPictureFile(const QString& RelativeName) const
+TKXPackageFile::TKXPackageFile(TfrmMain& Main) : QObject(&Main), FMain(Main) {}
+
+QString TKXPackageFile::PackagedPictureFile(const QString& RelativeName) const
 {
-  if (mstrCurrentKVFFile.isEmpty())
+  if (FMain.mstrCurrentKVFFile.isEmpty())
     return {};
-  const TKXImageFieldCopies Copies(Settings.KXTempDir, QFileInfo(mstrCurrentKVFFile).fileName(), 0, 0);
+  const TKXImageFieldCopies Copies(FMain.Settings.KXTempDir, QFileInfo(FMain.mstrCurrentKVFFile).fileName(), 0, 0);
   return Copies.ChangeRelativeFileName(RelativeName, QStringLiteral("Origin"), -1);
 }
 
-QStringList TfrmMain::FindImageFields()
+QStringList TKXPackageFile::FindImageFields()
 {
   QStringList Fields;
-  TDbDataset* Records = FMergeSet != nullptr ? FMergeSet->tbActiveMember() : nullptr;
+  TDbDataset* Records = FMain.MergeSet().tbActiveMember();
   if (Records == nullptr || !Records->Active())
     return Fields;
-  if (const TKXDesigner* Current = CurrentDesigner()) {
+  if (const TKXDesigner* Current = FMain.CurrentDesigner()) {
     std::vector<TKXGraphic*> Pictures;
     Current->GetAllObjectList(Pictures, true);
     for (const TKXGraphic* Object : Pictures) {
@@ -164,18 +169,18 @@ void CopyImageFieldPicture(const TKXImageFieldCopies& Copies, const QString& Val
 
 } // namespace
 
-bool TfrmMain::CopyImageFieldPictures(const QString& TargetFolder, const QStringList& Fields, bool WithProgress)
+bool TKXPackageFile::CopyImageFieldPictures(const QString& TargetFolder, const QStringList& Fields, bool WithProgress)
 {
-  TDbDataset* Records = FMergeSet != nullptr ? FMergeSet->tbActiveMember() : nullptr;
-  const TKXDesigner* Current = CurrentDesigner();
+  TDbDataset* Records = FMain.MergeSet().tbActiveMember();
+  const TKXDesigner* Current = FMain.CurrentDesigner();
   if (Records == nullptr || !Records->Active() || Current == nullptr)
     return true;
-  const TKXImageFieldCopies Copies(Settings.KXTempDir, {}, LabelWidthOf(Current->Page().Stock().SheetInfo),
+  const TKXImageFieldCopies Copies(FMain.Settings.KXTempDir, {}, LabelWidthOf(Current->Page().Stock().SheetInfo),
                                    LabelHeightOf(Current->Page().Stock().SheetInfo));
   const int RecordCount = Records->RecordCount();
   std::unique_ptr<TfrmImageProg> Progress;
   if (WithProgress) {
-    Progress = std::make_unique<TfrmImageProg>(this);
+    Progress = std::make_unique<TfrmImageProg>(&FMain);
     Progress->SetText(QStringLiteral("Saving image field data..."));
     Progress->SetProgressMax(RecordCount * static_cast<int>(Fields.size()));
     Progress->Show();
@@ -207,7 +212,7 @@ bool TfrmMain::CopyImageFieldPictures(const QString& TargetFolder, const QString
   return true;
 }
 
-bool TfrmMain::StagePictures(const QString& Building, const QStringList& Fields, const QString& KeptPictures)
+bool TKXPackageFile::StagePictures(const QString& Building, const QStringList& Fields, const QString& KeptPictures)
 {
   if (Fields.isEmpty())
     return true;
@@ -222,20 +227,20 @@ bool TfrmMain::StagePictures(const QString& Building, const QStringList& Fields,
     CopyMissingFiles(KeptPictures + QStringLiteral("Origin/"), Origin);
     CopyMissingFiles(KeptPictures + QStringLiteral("Convert/"), Convert);
   }
-  CopyMissingFiles(Settings.KXTempDir + PicturesFolder, Convert);
+  CopyMissingFiles(FMain.Settings.KXTempDir + PicturesFolder, Convert);
   return true;
 }
 
-QString TfrmMain::PrepareStagedData(const QString& StagedData, const QStringList& Fields)
+QString TKXPackageFile::PrepareStagedData(const QString& StagedData, const QStringList& Fields)
 {
   if (frmDM == nullptr)
     return StagedData;
   const QString Kind = QFileInfo(StagedData).suffix().toUpper();
-  const TDbDataset* Records = FMergeSet != nullptr ? FMergeSet->tbActiveMember() : nullptr;
+  const TDbDataset* Records = FMain.MergeSet().tbActiveMember();
   const QString Table = Records != nullptr && Records->Active() ? Records->TableName() : QString();
   try {
     if (Kind == QLatin1String("MDB") || Kind == QLatin1String("ACCDB") || Kind == QLatin1String("SQLITE")) {
-      frmDM->SaveModifyMDB(QStringLiteral("SELECTED_ROWS_CHECK_MDB"), StagedData, {}, mbisSelDataDB, Table);
+      frmDM->SaveModifyMDB(QStringLiteral("SELECTED_ROWS_CHECK_MDB"), StagedData, {}, FMain.mbisSelDataDB, Table);
       if (!Fields.isEmpty())
         frmDM->SaveModifyMDB(QStringLiteral("SAVE_IMAGEFIELD_INFO_MDB"), StagedData, Fields, true, Table);
     } else if (Kind.contains(QLatin1String("XLS")) && !Fields.isEmpty()) {
@@ -253,24 +258,24 @@ QString TfrmMain::PrepareStagedData(const QString& StagedData, const QStringList
   return StagedData;
 }
 
-QString TfrmMain::PackageStagingFolder(const QString& PackagePath) const
+QString TKXPackageFile::PackageStagingFolder(const QString& PackagePath) const
 {
-  return Settings.KXTempDir + QFileInfo(PackagePath).completeBaseName() + QLatin1Char('/');
+  return FMain.Settings.KXTempDir + QFileInfo(PackagePath).completeBaseName() + QLatin1Char('/');
 }
 
 // The package is built in a folder of its own and the staging folder is
 // replaced only once the package file is written, so a failed or stopped save
 // leaves the old package, the staging folder and the open records as they were.
-bool TfrmMain::SaveToPackage(const QString& PackagePath)
+bool TKXPackageFile::SaveToPackage(const QString& PackagePath)
 {
-  FPackageStopped = false;
-  FSaveFailure.clear();
-  TKXDesigner* Current = CurrentDesigner();
+  FStopped = false;
+  FMain.FSaveFailure.clear();
+  TKXDesigner* Current = FMain.CurrentDesigner();
   if (PackagePath.isEmpty() || Current == nullptr)
     return false;
   const QString Title = QFileInfo(PackagePath).completeBaseName();
   const QString Staging = PackageStagingFolder(PackagePath);
-  QTemporaryDir Building(Settings.KXTempDir + QStringLiteral("package-XXXXXX"));
+  QTemporaryDir Building(FMain.Settings.KXTempDir + QStringLiteral("package-XXXXXX"));
   if (!Building.isValid())
     return false;
   const QString Build = Building.path() + QLatin1Char('/');
@@ -279,63 +284,63 @@ bool TfrmMain::SaveToPackage(const QString& PackagePath)
   const QString LinkedFile = Current->Page().DataLink().CurrentMDBFile;
   const QString LinkedTable = Current->Page().DataLink().CurrentTableName;
   // The package the document came from, which may be the one replaced now.
-  const QString KeptPictures = GetFileExtWithoutDot(mstrCurrentKVFFile).toUpper() == QLatin1String("KVZ")
-                                   ? PackageStagingFolder(mstrCurrentKVFFile) + PicturesFolder
+  const QString KeptPictures = GetFileExtWithoutDot(FMain.mstrCurrentKVFFile).toUpper() == QLatin1String("KVZ")
+                                   ? PackageStagingFolder(FMain.mstrCurrentKVFFile) + PicturesFolder
                                    : QString();
   QString StagedData = LinkedFile.isEmpty() ? QString() : Build + DataFolder + QFileInfo(LinkedFile).fileName();
   bool Saved = StagedData.isEmpty() || (QFileInfo::exists(LinkedFile) && QFile::copy(LinkedFile, StagedData));
   if (Saved && !StagedData.isEmpty()) {
     const QStringList Fields = FindImageFields();
     Saved = StagePictures(Build, Fields, KeptPictures);
-    FPackageStopped = !Saved;
+    FStopped = !Saved;
     if (Saved) {
       StagedData = PrepareStagedData(StagedData, Fields);
       Saved = !StagedData.isEmpty();
     }
   }
   const QString TableName = !StagedData.isEmpty() && IsWorkbookName(StagedData)
-                                ? BracketedSheetName(mstrCurrentTableName)
-                                : mstrCurrentTableName;
+                                ? BracketedSheetName(FMain.mstrCurrentTableName)
+                                : FMain.mstrCurrentTableName;
   // The container names the data file where the staging folder will hold it,
   // which is where the data opens from once the package is unpacked.
   if (Saved) {
     Current->Page().DataLink().CurrentMDBFile =
         StagedData.isEmpty() ? QString() : Staging + DataFolder + QFileInfo(StagedData).fileName();
     Current->Page().DataLink().CurrentTableName = TableName;
-    Saved = SaveToQuorvelFile(Build + DesignFolder + Title + QStringLiteral(".kvf"));
+    Saved = FMain.SaveToQuorvelFile(Build + DesignFolder + Title + QStringLiteral(".kvf"));
   }
-  const QString Packed = Settings.KXTempDir + Title + QStringLiteral(".kvz");
+  const QString Packed = FMain.Settings.KXTempDir + Title + QStringLiteral(".kvz");
   try {
     QFile::remove(Packed);
     if (Saved) {
       ZipFolder(Build, Packed);
-      Saved = CopyWhole(Packed, PackagePath, FSaveFailure);
+      Saved = CopyWhole(Packed, PackagePath, FMain.FSaveFailure);
     }
   } catch (const EKXError& Error) {
-    FSaveFailure = Error.Message();
+    FMain.FSaveFailure = Error.Message();
     Saved = false;
   }
   QFile::remove(Packed);
   if (!Saved) {
     Current->Page().DataLink().CurrentMDBFile = LinkedFile;
     Current->Page().DataLink().CurrentTableName = LinkedTable;
-    for (const TKXDesignPage& Page : Pages)
+    for (const TKXDesignPage& Page : FMain.Pages)
       if (Page.kxChkArray && Page.kxDesigner)
         Page.kxDesigner->SetModified(true);
-    SetFileMenuEnabled();
+    FMain.SetFileMenuEnabled();
     return false;
   }
   UseStagedPackage(Building, Staging, LinkedFile);
   return true;
 }
 
-void TfrmMain::UseStagedPackage(QTemporaryDir& Building, const QString& Staging, const QString& LinkedFile)
+void TKXPackageFile::UseStagedPackage(QTemporaryDir& Building, const QString& Staging, const QString& LinkedFile)
 {
-  TKXDesigner* Current = CurrentDesigner();
-  const bool Linked = FMergeSet->Active();
-  const int Focused = FMergeSet->FocusedRecord();
+  TKXDesigner* Current = FMain.CurrentDesigner();
+  const bool Linked = FMain.MergeSet().Active();
+  const int Focused = FMain.MergeSet().FocusedRecord();
   if (Linked) {
-    FMergeSet->Close();
+    FMain.MergeSet().Close();
     if (frmDM != nullptr)
       frmDM->connData1.Close();
   }
@@ -353,20 +358,20 @@ void TfrmMain::UseStagedPackage(QTemporaryDir& Building, const QString& Staging,
   }
   if (Current->Page().DataLink().CurrentMDBFile.isEmpty())
     return;
-  FMergeData.mstrCurrentMDBFile = Current->Page().DataLink().CurrentMDBFile;
-  mstrCurrentTableName = Current->Page().DataLink().CurrentTableName;
+  FMain.FMergeData.mstrCurrentMDBFile = Current->Page().DataLink().CurrentMDBFile;
+  FMain.mstrCurrentTableName = Current->Page().DataLink().CurrentTableName;
   if (!Linked)
     return;
   // The records are read from the file the page names, as after opening the package.
-  mbODOpend = false;
-  KXDesignerAfterLoadFromFile(Current);
-  if (FMergeSet->Active()) {
-    FMergeSet->FocusRecord(Focused);
-    dsActiveMemberDataChange();
+  FMain.mbODOpend = false;
+  FMain.FDataCommands->KXDesignerAfterLoadFromFile(Current);
+  if (FMain.MergeSet().Active()) {
+    FMain.MergeSet().FocusRecord(Focused);
+    FMain.dsActiveMemberDataChange();
   }
 }
 
-bool TfrmMain::ReadPackageIntoDocument(const QString& PackagePath)
+bool TKXPackageFile::ReadPackageIntoDocument(const QString& PackagePath)
 {
   const QString Staging = PackageStagingFolder(PackagePath);
   QDir(Staging).removeRecursively();
@@ -374,20 +379,20 @@ bool TfrmMain::ReadPackageIntoDocument(const QString& PackagePath)
     UnzipArchive(PackagePath, Staging);
   } catch (const EKXError&) {
     QDir(Staging).removeRecursively();
-    ShowCatalogMessage(14, this);
+    ShowCatalogMessage(14, &FMain);
     return false;
   }
   const QString Container = FirstFileBelow(Staging + DesignFolder);
   if (Container.isEmpty()) {
     QDir(Staging).removeRecursively();
-    ShowCatalogMessage(14, this);
+    ShowCatalogMessage(14, &FMain);
     return false;
   }
-  // Pages read from the package reopen their data from the unpacked copy.
+  // FMain.Pages read from the package reopen their data from the unpacked copy.
   FUnpackedDataFolder = Staging + DataFolder;
-  const bool Opened = OpenContainerOf(Container, PackagePath);
+  const bool Opened = FMain.OpenContainerOf(Container, PackagePath);
   if (Opened) {
-    for (const TKXDesignPage& Page : Pages)
+    for (const TKXDesignPage& Page : FMain.Pages)
       if (Page.kxChkArray && Page.kxDesigner && !Page.kxDesigner->Page().DataLink().CurrentMDBFile.isEmpty())
         Page.kxDesigner->Page().DataLink().CurrentMDBFile =
             UnpackedDataFile(Page.kxDesigner->Page().DataLink().CurrentMDBFile);
@@ -395,14 +400,28 @@ bool TfrmMain::ReadPackageIntoDocument(const QString& PackagePath)
   FUnpackedDataFolder.clear();
   if (!Opened)
     return false;
-  if (const TKXDesigner* Current = CurrentDesigner())
-    FMergeData.mstrCurrentMDBFile = Current->Page().DataLink().CurrentMDBFile;
+  if (const TKXDesigner* Current = FMain.CurrentDesigner())
+    FMain.FMergeData.mstrCurrentMDBFile = Current->Page().DataLink().CurrentMDBFile;
   return true;
 }
 
-QString TfrmMain::UnpackedDataFile(const QString& LinkedFile) const
+QString TKXPackageFile::UnpackedDataFile(const QString& LinkedFile) const
 {
+  if (FUnpackedDataFolder.isEmpty())
+    return {};
   // Every linked page takes its data from the unpacked copy, whatever its kind.
   const QString Unpacked = FUnpackedDataFolder + QFileInfo(LinkedFile).fileName();
   return QFileInfo::exists(Unpacked) ? Unpacked : FirstFileBelow(FUnpackedDataFolder);
+}
+
+bool TKXPackageFile::SavePackageInPlace(const QString& FileName)
+{
+  TKXDesigner* Current = FMain.CurrentDesigner();
+  if (FileName.isEmpty() || Current == nullptr)
+    return false;
+  Current->SetDesignType(TDesignType::dtKVF);
+  if (!SaveToPackage(FileName))
+    return false;
+  FMain.NameDocument(FileName);
+  return true;
 }

@@ -1,0 +1,376 @@
+#include "shell/KXDataCommands.h"
+
+#include "common/UDataManagement.h"
+#include "common/uCommon.h"
+#include "common/uCommonMessages.h"
+#include "common/uEnglishCaptions.h"
+#include "datamerge/KXDataGridModel.h"
+#include "datamerge/KXFieldCheck.h"
+#include "datamerge/KXFieldPlacing.h"
+#include "datamerge/UDataManager.h"
+#include "datamerge/UDataManagerDialog.h"
+#include "datamerge/USetFieldPos.h"
+#include "datamerge/UWizardData.h"
+#include "datamerge/uZipCode.h"
+#include "designer/KXDPvLabel.h"
+#include "designer/KXDesigner.h"
+#include "platform/FileChooser.h"
+#include "platform/db/DbError.h"
+#include "shell/KXMergeSet.h"
+#include "shell/KXPackageFile.h"
+#include "shell/KXStockCommands.h"
+#include "shell/uMain.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableView>
+
+TKXDataCommands::TKXDataCommands(TfrmMain& Main, TMainControls& Controls)
+    : QObject(&Main), FMain(Main), FControls(Controls)
+{
+  connect(FControls.lbtnDataManager, &QAction::triggered, this, &TKXDataCommands::lbtnDataManagerClick);
+  connect(FControls.lbtnDataWizard, &QAction::triggered, this, &TKXDataCommands::btnDataWizardClick);
+  if (QAction* postZip = FMain.Action(QStringLiteral("lbtnDataPostZip")))
+    connect(postZip, &QAction::triggered, this, &TKXDataCommands::lbtnDataPostZipClick);
+  if (QAction* close = FMain.Action(QStringLiteral("lbtnDataClose")))
+    connect(close, &QAction::triggered, this, &TKXDataCommands::lbtnDataCloseClick);
+  for (const char* name : {"lbtnDataFirst", "lbtnDataPre", "lbtnDataNext", "lbtnDataLast", "lbtnDataSearch"})
+    if (QAction* command = FMain.Action(QLatin1String(name)))
+      connect(command, &QAction::triggered, this, [this, command] { lbtnDataNextClick(command); });
+}
+
+bool TKXDataCommands::DataWindowsRefused()
+{
+  if (FMain.PreviewTabs()->count() > 1) {
+    ShowCatalogMessage(75, &FMain);
+    return true;
+  }
+  if (const TKXDesigner* page = FMain.CurrentDesigner()) {
+    const TKXSheetInfo& stock = page->Page().Stock().SheetInfo;
+    const int labels = stock.MixLBLCnt >= 1 ? stock.MixLBLCnt : stock.LabelRows * stock.LabelCols;
+    int withContent = 0;
+    for (int label = 0; label <= labels && label < static_cast<int>(page->Page().Labels.size()); ++label)
+      withContent += page->Page().Labels[static_cast<size_t>(label)] ? 1 : 0;
+    if (withContent >= 2) {
+      ShowCatalogMessage(76, &FMain);
+      return true;
+    }
+  }
+  return false;
+}
+
+void TKXDataCommands::lbtnDataPostZipClick()
+{
+  if (!frmDM)
+    return;
+  TfrmZipCode ZipCode(*frmDM, &FMain);
+  if (FMain.Settings.mnDefaultFontSize > 0)
+    SetFormFont(&ZipCode, FMain.Settings.mstrDefaultFont, FMain.Settings.mnDefaultFontSize);
+  ZipCode.exec();
+}
+
+void TKXDataCommands::lbtnDataManagerClick()
+{
+  if (!frmDM || DataWindowsRefused())
+    return;
+  FMain.FMergeData.mnDataFormExitState = 0;
+  TfrmDataManager manager(*frmDM, FMain, &FMain);
+  ApplyEnglishCaptions(&manager);
+  if (FMain.MergeSet().Active()) {
+    manager.ISCurrMDB = true;
+    manager.mstrSortFieldName = FMain.mstrSortFieldName;
+    manager.mstrSortOrder = FMain.mstrSortOrder;
+    manager.mstrCurrentTableName = FMain.mstrCurrentTableName;
+    manager.ChangePage(3, FMain.FMergeData.mstrCurrentMDBFile, FMain.mstrCurrentTableName);
+  }
+  // A cancelled field placement goes back to the data manager.
+  for (;;) {
+    FMain.ShowDataManager(manager);
+    if (FMain.FMergeData.mnDataFormExitState != 1 || !manager.HasOpenData()) {
+      if (!manager.HasOpenData() && FMain.MergeSet().Active())
+        lbtnDataCloseClick();
+      return;
+    }
+    TKXDesigner* page = FMain.CurrentDesigner();
+    const TKXFieldMatch match = page != nullptr && !page->Page().DataLink().UsedDB && !manager.SelectedGroup().isEmpty()
+                                    ? CheckPageFields(*page, manager.FieldList())
+                                    : TKXFieldMatch::AllFound;
+    if (match == TKXFieldMatch::AllFound) {
+      HandOverData(manager);
+      return;
+    }
+    if (PlaceFieldsAndHandOver(manager, *page, match))
+      return;
+  }
+}
+
+bool TKXDataCommands::PlaceFieldsAndHandOver(TfrmDataManager& Manager, TKXDesigner& Page, TKXFieldMatch Match)
+{
+  FMain.FMergeData.mnDataFormExitState = 0;
+  TfrmSetFieldPos placement(Page, &FMain);
+  ApplyEnglishCaptions(&placement);
+  QStringList fields = Manager.FieldList();
+  fields.removeAll(QStringLiteral("SelectRow"));
+  placement.Prepare(fields, Manager.SelectedGroup(), Match, Manager.isXLSOpen);
+  placement.ApplyToMain = [this, &Manager, &Page, &placement](bool ClearDesign) {
+    FMain.FMergeData.mnDataFormExitState = 1;
+    HandOverData(Manager);
+    if (!FMain.MergeSet().Active())
+      return false;
+    if (ClearDesign) {
+      Page.DeleteAll();
+      FMain.mstrCurrentKVFFile.clear();
+    }
+    FMain.DispCurrentDesingfile();
+    placement.Placing->CopyToPage(Page);
+    FMain.FileNewFromWizard(1);
+    Page.SetModified(true);
+    return true;
+  };
+  return FMain.ShowFieldPlacement(placement);
+}
+
+// The chosen group becomes the merge set; the manager's own records and
+// connection are left behind, so nothing merged dies with the window.
+void TKXDataCommands::HandOverData(TfrmDataManager& Manager)
+{
+  const QString file = Manager.mstrCurrentMDBFile;
+  const QString group = Manager.SelectedGroup();
+  const bool addressBook = Manager.isQuorvelMDB;
+  const bool workbook = Manager.isXLSOpen;
+  const int groupId = Manager.mnGroupID;
+  FMain.mstrSortFieldName = Manager.mstrSortFieldName;
+  FMain.mstrSortOrder = Manager.mstrSortOrder;
+  Manager.biDataCloseClick();
+  FMain.FMergeData.mnDataFormExitState = 1;
+  if (group.isEmpty() || !frmDM->OpenADOConnection(frmDM->connData1, file)) {
+    lbtnDataCloseClick();
+    return;
+  }
+  FMain.FMergeData.mstrCurrentMDBFile = file;
+  FMain.FMergeData.mstrDataMode = QStringLiteral("DM_DATA");
+  if (addressBook) {
+    FMain.OpenActiveMember(2, groupId, QStringLiteral("GROUP_SERIAL_NUM"), QString());
+    FMain.FMergeData.mnCurrentSelectMode = 2;
+    FMain.FMergeData.mstrCurrentIndexField = QStringLiteral("GROUP_SERIAL_NUM");
+    FMain.mstrCurrentTableName = group;
+  } else {
+    FMain.OpenActiveMember(workbook ? QStringLiteral("[") + group + QStringLiteral("$]") : group);
+  }
+  if (!FMain.MergeSet().Active()) {
+    lbtnDataCloseClick();
+    return;
+  }
+  FMain.MergeSet().FieldStatusSet(FMain.MergeSet().HasTickedRecord(), true);
+  FMain.MergeSet().SetSort(FMain.mstrSortFieldName, FMain.mstrSortOrder);
+  // The page carries the link from now on, so a save stores it and an open reopens it.
+  if (TKXDesigner* page = FMain.CurrentDesigner()) {
+    FMain.CopyDataLinkToPage(*page, true);
+    page->Page().DataLink().CurrentGroupID = groupId;
+    page->Page().DataLink().UsedDB = true;
+    page->SetModified(true);
+  }
+  ShowLinkedRecords();
+}
+
+void TKXDataCommands::btnDataWizardClick()
+{
+  if (!frmDM || DataWindowsRefused())
+    return;
+  // Without a design, or on the page of a first start that has no stock yet,
+  // the wizard starts one on the chosen stock; from the stock page the chosen
+  // stock is applied to the current design.
+  const bool newDesign = FMain.CurrentDesigner() == nullptr ||
+                         !FMain.Pages[static_cast<size_t>(FMain.mnCurrDesigner)].kxChkArray ||
+                         !FMain.CurrentDesigner()->Sheet().Visible();
+  if (newDesign) {
+    FMain.FStockCommands->ApplyStockAsNewDesign();
+  } else if (FMain.BackstageVisible()) {
+    FMain.FStockCommands->SetSheetToDesign(FMain.CurrentDesigner());
+    FMain.KXDesignerRefreshApply(FMain.mnCurrDesigner);
+  }
+  TKXDesigner* page = FMain.CurrentDesigner();
+  if (page == nullptr || !page->Sheet().Visible())
+    return;
+  TfrmWizardData wizard(*frmDM, *page, &FMain);
+  ApplyEnglishCaptions(&wizard);
+  wizard.edFileName->setText(FWizardFile);
+  wizard.ApplyToMain = [this, &wizard, page](const QString& File, const QString& TableName, bool ClearDesign) {
+    if (!LinkWizardData(File, TableName))
+      return false;
+    if (ClearDesign)
+      page->DeleteAll();
+    FMain.mstrCurrentKVFFile.clear();
+    FMain.DispCurrentDesingfile();
+    wizard.Placing->CopyToPage(*page);
+    FMain.FileNewFromWizard(1);
+    FMain.FMergeData.mnCurrentSelectMode = 2;
+    FMain.FMergeData.mstrCurrentIndexField.clear();
+    FMain.CopyDataLinkToPage(*page, true);
+    page->Page().DataLink().UsedDB = true;
+    page->SetModified(true);
+    return true;
+  };
+  if (wizard.exec() == QDialog::Accepted) {
+    FMain.HideBackstage();
+    FWizardFile = wizard.edFileName->text();
+    ShowLinkedRecords();
+  } else if (newDesign) {
+    page->SetModified(true);
+    FMain.SetFileMenuEnabled();
+  }
+  FMain.SetDataBtnEnabled();
+}
+
+bool TKXDataCommands::LinkWizardData(const QString& File, const QString& TableName)
+{
+  if (!frmDM->OpenADOConnection(frmDM->connData1, File))
+    return false;
+  FMain.OpenActiveMember(TableName);
+  if (!FMain.MergeSet().Active()) {
+    lbtnDataCloseClick();
+    return false;
+  }
+  FMain.FMergeData.mstrCurrentMDBFile = File;
+  FMain.FMergeData.mstrDataMode = QStringLiteral("DM_DATA");
+  return true;
+}
+
+void TKXDataCommands::ShowLinkedRecords()
+{
+  FMain.FDataPanel->show();
+  if (FControls.lbtnViewData)
+    FControls.lbtnViewData->setChecked(true);
+  FMain.dsActiveMemberDataChange();
+  FMain.SetDataBtnEnabled();
+}
+
+void TKXDataCommands::KXDesignerAfterLoadFromFile(TKXDesigner* Sender)
+{
+  if (Sender == nullptr || Sender->Page().DataLink().CurrentMDBFile.isEmpty())
+    return;
+  // The user declined to look for this load's data file already.
+  if (FMain.mbODOpend) {
+    FMain.mbODOpend = false;
+    return;
+  }
+  if (const QString Unpacked = FMain.FPackageFile->UnpackedDataFile(Sender->Page().DataLink().CurrentMDBFile);
+      !Unpacked.isEmpty())
+    Sender->Page().DataLink().CurrentMDBFile = Unpacked;
+  else if (!FMain.FMergeData.mstrCurrentMDBFile.isEmpty())
+    Sender->Page().DataLink().CurrentMDBFile = FMain.FMergeData.mstrCurrentMDBFile;
+  bool chosenAgain = false;
+  if (!QFileInfo::exists(Sender->Page().DataLink().CurrentMDBFile)) {
+    const QString missing = Sender->Page().DataLink().CurrentMDBFile;
+    ShowCatalogMessage(2, &FMain, QFileInfo(missing).fileName() + QLatin1Char(';') + missing);
+    const bool addressBook = Sender->Page().DataLink().CurrentDataMode == QLatin1String("DM_ADDRESS");
+    const std::optional<TFileChoice> choice =
+        FileChooser().Choose({.Owner = &FMain,
+                              .Title = QStringLiteral("Open"),
+                              .Filter = addressBook ? QStringLiteral("Vanta Mark Data Files(*.sqlite)|*.sqlite")
+                                                    : QStringLiteral("Data File|*.sqlite;*.mdb;*.xls;*.xlsx;*.accdb"),
+                              .Folder = FMain.Settings.KXDataDir});
+    if (!choice || !QFileInfo::exists(choice->FileName)) {
+      FMain.mbODOpend = true;
+      return;
+    }
+    Sender->Page().DataLink().CurrentMDBFile = choice->FileName;
+    chosenAgain = true;
+  }
+  FMain.FMergeData.mstrDataMode = Sender->Page().DataLink().CurrentDataMode;
+  FMain.FMergeData.mstrCurrentMDBFile = Sender->Page().DataLink().CurrentMDBFile;
+  FMain.FMergeData.mnCurrentSelectMode = Sender->Page().DataLink().CurrentSelectMode;
+  FMain.FMergeData.mstrCurrentIndexField = Sender->Page().DataLink().CurrentIndexField;
+  if (ReopenLinkedData(*Sender)) {
+    Sender->Page().DataLink().UsedDB = true;
+    ShowLinkedRecords();
+  } else {
+    lbtnDataCloseClick();
+  }
+  Sender->SetModified(chosenAgain);
+}
+
+bool TKXDataCommands::ReopenLinkedData(const TKXDesigner& Page)
+{
+  if (frmDM == nullptr)
+    return false;
+  const QString file = Page.Page().DataLink().CurrentMDBFile;
+  if (Page.Page().isOldKvnFile && Page.Page().DataLink().CurrentDataMode != QLatin1String("DM_ADDRESS")) {
+    frmDM->OpenDataDB(file);
+    return FMain.MergeSet().Active();
+  }
+  if (!frmDM->OpenADOConnection(frmDM->connData1, file))
+    return false;
+  QStringList tables;
+  try {
+    tables = frmDM->connData1.GetTableNames();
+  } catch (const EDatabaseError& error) {
+    ErrorBox(error.Message());
+    return false;
+  }
+  if (tables.contains(QStringLiteral("MEMBER")) && tables.contains(QStringLiteral("GROUP_GB")))
+    FMain.OpenActiveMember(Page.Page().DataLink().CurrentSelectMode, Page.Page().DataLink().CurrentGroupID,
+                           Page.Page().DataLink().CurrentIndexField, QString());
+  else
+    FMain.OpenActiveMember(Page.Page().DataLink().CurrentTableName);
+  return FMain.MergeSet().Active();
+}
+
+void TKXDataCommands::lbtnDataCloseClick()
+{
+  if (TKXDesigner* page = FMain.CurrentDesigner())
+    page->Page().DataLink().UsedDB = false;
+  FMain.MergeSet().Close();
+  FMain.FMergeData.mstrCurrentMDBFile.clear();
+  FMain.FMergeData.mnDataFormExitState = 0;
+  FMain.mstrCurrentTableName.clear();
+  FMain.FDataPanel->hide();
+  FControls.lbtnViewData->setChecked(false);
+  FMain.FDataCounter->hide();
+  FMain.SetEnabledWhenDifferent({static_cast<QObject*>(FControls.btnCopyPage), FControls.btnPastePage}, true);
+  FMain.SetDataBtnEnabled();
+  // The stock may be changed again now that no data is linked.
+  if (TKXPvLabel* preview = FMain.CurrentPrvLabel())
+    FMain.KXPrvLabelAfterLabelChange(preview, 0);
+}
+
+void TKXDataCommands::lbtnDataNextClick(QAction* Sender)
+{
+  if (!FMain.MergeSet().Active())
+    return;
+  const QString name = Sender->objectName();
+  const int records = FMain.MergeSet().dsActiveMember->RecordCount();
+  if (name == QLatin1String("lbtnDataFirst")) {
+    FMain.MergeSet().FocusRecord(0);
+    FMain.MergeSet().mnDataFindWord = 0;
+  } else if (name == QLatin1String("lbtnDataPre")) {
+    FMain.MergeSet().FocusRecord(FMain.MergeSet().FocusedRecord() - 1);
+    FMain.MergeSet().mnDataFindWord = FMain.MergeSet().FocusedRecord();
+  } else if (name == QLatin1String("lbtnDataNext")) {
+    FMain.MergeSet().FocusRecord(FMain.MergeSet().FocusedRecord() + 1);
+    FMain.MergeSet().mnDataFindWord = FMain.MergeSet().FocusedRecord();
+  } else if (name == QLatin1String("lbtnDataLast")) {
+    FMain.MergeSet().FocusRecord(records - 1);
+    FMain.MergeSet().mnDataFindWord = records - 1;
+  } else if (name == QLatin1String("lbtnDataSearch")) {
+    static const QStringList hidden{"SelectRow", "GROUP_SERIAL_NUM", "MEMBER_SERIAL_NUM", "IMPORTANDINDEX"};
+    TfrmDataManagerDialog prompt(&FMain);
+    prompt.ShowPage(TfrmDataManagerDialog::tsMainFind);
+    for (int column = 0; column < FMain.MergeSet().dsActiveMember->columnCount(); ++column)
+      if (!hidden.contains(FMain.MergeSet().dsActiveMember->FieldName(column)))
+        prompt.cbFindField->addItem(FMain.MergeSet().dsActiveMember->FieldName(column));
+    // A search without a hit says so and asks again, until one is found or the user stops.
+    while (FMain.ShowSearchPrompt(prompt) && !prompt.txtFindContent->text().isEmpty() &&
+           !FMain.MergeSet().Search(prompt.cbFindField->currentText(), prompt.txtFindContent->text()))
+      ShowCatalogMessage(70, &FMain, prompt.txtFindContent->text());
+  }
+  FMain.dsActiveMemberDataChange();
+}

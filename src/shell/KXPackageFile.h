@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QTemporaryDir;
+class TfrmMain;
+
+// Packages: the design container, the linked data file and the pictures its
+// records name in one archive, built and unpacked in a staging folder of the
+// temp folder.
+class TKXPackageFile : public QObject {
+  Q_OBJECT
+public:
+  explicit TKXPackageFile(TfrmMain& Main);
+
+  bool SaveToPackage(const QString& PackagePath);
+  // Saves the document as the package FileName and names the document so.
+  bool SavePackageInPlace(const QString& FileName);
+  // The user stopped the last package save; no message follows.
+  bool Stopped() const { return FStopped; }
+  bool ReadPackageIntoDocument(const QString& PackagePath);
+  // While a package is opened: the unpacked copy of LinkedFile, or the
+  // package's one data file; otherwise the empty text.
+  QString UnpackedDataFile(const QString& LinkedFile) const;
+  // The unpacked picture a relative name of the open design's records stands for.
+  QString PackagedPictureFile(const QString& RelativeName) const;
+
+private:
+  QString PackageStagingFolder(const QString& PackagePath) const;
+  // The merge data's fields that name pictures, without repeats.
+  QStringList FindImageFields();
+  // Copies the pictures the fields name below TargetFolder, each under its
+  // folder path without the root; false when the user stopped it.
+  bool CopyImageFieldPictures(const QString& TargetFolder, const QStringList& Fields, bool WithProgress);
+  // Puts the pictures the records name into the package being built, with
+  // those KeptPictures holds; false when the user stopped it.
+  bool StagePictures(const QString& Building, const QStringList& Fields, const QString& KeptPictures);
+  // Makes the staged copy of the data file what the package carries: cleared
+  // selections, relative picture paths. Answers the staged file, which an old
+  // workbook changes, or the empty text when the copy could not be changed.
+  QString PrepareStagedData(const QString& StagedData, const QStringList& Fields);
+  // The package built in Building becomes the staging folder and the open
+  // records are read from its data file; LinkedFile is the data file before.
+  void UseStagedPackage(QTemporaryDir& Building, const QString& Staging, const QString& LinkedFile);
+
+  TfrmMain& FMain;
+  bool FStopped = false;
+  // While a package is opened, the folder its data file was unpacked to.
+  QString FUnpackedDataFolder;
+};

@@ -1,0 +1,239 @@
+#include "shell/KXPageCommands.h"
+
+#include "common/KXLanguageResource.h"
+#include "common/uCommonMessages.h"
+#include "designer/KXDPvLabel.h"
+#include "designer/KXDesigner.h"
+#include "platform/MessagePresenter.h"
+#include "platform/WholeFile.h"
+#include "shell/KXViewCommands.h"
+#include "shell/uMain.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace {
+
+// The most pages a document has.
+constexpr int MaxPages = 10;
+
+} // namespace
+
+TKXPageCommands::TKXPageCommands(TfrmMain& Main, TMainControls& Controls)
+    : QObject(&Main), FMain(Main), FControls(Controls)
+{
+  const std::pair<QPushButton*, void (TKXPageCommands::*)()> Buttons[] = {
+      {FControls.btnNewPage, &TKXPageCommands::btnNewPageClick},
+      {FControls.btnCopyPage, &TKXPageCommands::btnCopyPageClick},
+      {FControls.btnPastePage, &TKXPageCommands::btnPastePageClick},
+      {FControls.btnNowPaste, &TKXPageCommands::btnNowPasteClick},
+      {FControls.btnAllPaste, &TKXPageCommands::btnAllPasteClick}};
+  for (const auto& [Button, Handler] : Buttons)
+    connect(Button, &QPushButton::clicked, this, Handler);
+}
+
+void TKXPageCommands::ForgetCopiedPage()
+{
+  FPagePastable = false;
+  FPageCopied = false;
+  FMain.SetEnabledWhenDifferent(FControls.btnPastePage, false);
+}
+
+void TKXPageCommands::btnNewPageClick()
+{
+  if (FMain.Pages.empty() || !FMain.CurrentPageShowsStock())
+    return;
+  if (FMain.PreviewTabs()->count() >= MaxPages) {
+    ShowCatalogMessage(4, &FMain);
+    return;
+  }
+  FControls.pnDClient->setUpdatesEnabled(false);
+  FMain.CreateKXDesigner(FMain.mnDesignerCnt, 430);
+  FControls.pnDClient->setUpdatesEnabled(true);
+  FMain.SetDesignToDesign(0, FMain.mnCurrDesigner);
+  FMain.CurrentPrvLabel()->MultiSelectInitialize();
+  FMain.SetDataCommandsForPageCount();
+  FMain.CurrentDesigner()->SetModified(true);
+  FMain.SetFileMenuEnabled();
+  FMain.FViewCommands->ZoomState();
+}
+
+QString TKXPageCommands::PageCopyFolder() const
+{
+  return FMain.Settings.KXTempDir + QStringLiteral("PageCopy/");
+}
+
+void TKXPageCommands::btnCopyPageClick()
+{
+  TKXDesigner* Designer = FMain.CurrentDesigner();
+  if (!Designer || !FMain.CurrentPageShowsStock())
+    return;
+  // What the surface shows is stored first, so that it is copied too.
+  if (!Designer->CurrentLabelToTempClipFile())
+    return;
+  FMain.SetEnabledWhenDifferent(FControls.btnPastePage, true);
+  FPageCopied = true;
+  FPagePastable = true;
+  FCopiedPage = FMain.mnCurrDesigner;
+  // Copies of the files are kept, so later edits of the copied page do not
+  // change what is pasted; the master layer is copied with the labels.
+  QDir(PageCopyFolder()).removeRecursively();
+  QDir().mkpath(PageCopyFolder());
+  const int Count = FMain.LabelFileCount(Designer);
+  FPastedLabelFiles.assign(static_cast<size_t>(Count), QString());
+  for (int Label = 0; Label < Count; ++Label) {
+    const QString LabelFile = Designer->LabelTempFileName(Label);
+    const bool HasContent = Label < static_cast<int>(Designer->Page().Labels.size()) && Designer->Page().Labels[Label];
+    if (!HasContent || !QFileInfo::exists(LabelFile))
+      continue;
+    const QString Snapshot = PageCopyFolder() + QFileInfo(LabelFile).fileName();
+    if (!CopyWholeFile(LabelFile, Snapshot)) {
+      ReportUnwrittenLabelFile(&FMain, Snapshot);
+      FPageCopied = false;
+      FMain.SetEnabledWhenDifferent(FControls.btnPastePage, false);
+      return;
+    }
+    FPastedLabelFiles[static_cast<size_t>(Label)] = Snapshot;
+  }
+}
+
+void TKXPageCommands::btnPastePageClick()
+{
+  TKXDesigner* Designer = FMain.CurrentDesigner();
+  if (!Designer || !FPageCopied || FMain.mnCurrDesigner == FCopiedPage || !FPagePastable)
+    return;
+  if (PresentMessage(&FMain, LanguageText(3), LanguageText(35), TMessageIcon::Question, TMessageButtons::YesNo) !=
+      TMessageAnswer::Yes)
+    return;
+  const int Count = std::min(FMain.LabelFileCount(Designer), static_cast<int>(FPastedLabelFiles.size()));
+  if (static_cast<int>(Designer->Page().Labels.size()) < Count)
+    Designer->Page().Labels.resize(static_cast<size_t>(Count), false);
+  for (int Label = 0; Label < Count; ++Label) {
+    const QString Target = Designer->LabelTempFileName(Label);
+    const QString& Stored = FPastedLabelFiles[static_cast<size_t>(Label)];
+    if (!Stored.isEmpty() && !CopyWholeFile(Stored, Target)) {
+      ReportUnwrittenLabelFile(&FMain, Target);
+      break;
+    }
+    Designer->Page().Labels[static_cast<size_t>(Label)] = !Stored.isEmpty();
+  }
+  // The surface shows the pasted label before the strip stores it again.
+  Designer->CurrentLabelFromTempClipFile(true, Designer->Page().IncludeMaster);
+  FMain.CurrentPrvLabel()->SelectLabel(1);
+  Designer->SetModified(true);
+  FMain.SetFileMenuEnabled();
+}
+
+bool TKXPageCommands::LabelPasteRefused() const
+{
+  if (FMain.Pages.empty() || !FMain.CurrentPageShowsStock())
+    return true;
+  if (FMain.CurrentPrvLabel()->SheetInfo().MixLBLCnt >= 1) {
+    ShowCatalogMessage(5, &FMain);
+    return true;
+  }
+  return false;
+}
+
+void TKXPageCommands::btnNowPasteClick()
+{
+  if (!LabelPasteRefused())
+    FMain.CurrentPrvLabel()->ApplyAll(true);
+}
+
+void TKXPageCommands::btnAllPasteClick()
+{
+  if (LabelPasteRefused() || ShowCatalogMessage(8, &FMain) != 1)
+    return;
+  const int V = FMain.mnCurrDesigner;
+  TKXDesigner* Source = FMain.CurrentDesigner();
+  const int P = Source->Page().CurrentLabel;
+  FMain.CurrentPrvLabel()->ApplyAll(false);
+  const QString S = Source->LabelTempFileName(P);
+  // An empty label gives the other pages nothing: their labels stay.
+  if (P < 1 || !Source->Page().Labels[static_cast<size_t>(P)] || !QFileInfo::exists(S))
+    return;
+  const int N = Source->Page().Stock().SheetInfo.LabelRows * Source->Page().Stock().SheetInfo.LabelCols;
+  for (int i = 0; i < static_cast<int>(FMain.Pages.size()); ++i) {
+    TKXDesignPage& Page = FMain.Pages[static_cast<size_t>(i)];
+    if (i == V || !Page.kxChkArray || !Page.kxDesigner)
+      continue;
+    TKXDesigner* Target = Page.kxDesigner;
+    if (static_cast<int>(Target->Page().Labels.size()) < N + 1)
+      Target->Page().Labels.resize(static_cast<size_t>(N + 1), false);
+    // Labels 1 to N only: every page keeps its own master layer.
+    bool Copied = true;
+    for (int j = 1; j <= N && Copied; ++j) {
+      Copied = CopyWholeFile(S, Target->LabelTempFileName(j));
+      if (Copied)
+        Target->Page().Labels[static_cast<size_t>(j)] = true;
+      else
+        ReportUnwrittenLabelFile(&FMain, Target->LabelTempFileName(j));
+    }
+    // The page's surface shows its label's new content.
+    Target->CurrentLabelFromTempClipFile(true, Target->Page().IncludeMaster);
+    Target->SetModified(true);
+    Page.kxPrvLabel->update();
+    if (!Copied)
+      break;
+  }
+  FMain.ShowPage(V);
+}
+
+void TKXPageCommands::mnCutClick(int Tag)
+{
+  TKXPvLabel* Strip = FMain.CurrentPrvLabel();
+  TKXDesigner* Designer = FMain.CurrentDesigner();
+  if (!Strip || !Designer)
+    return;
+  switch (Tag) {
+  case 1:
+    // The latest cut or copy is what a paste brings, never an older copy of another page.
+    FLabelCopied = false;
+    Strip->Cut();
+    break;
+  case 2:
+    FLabelCopied = false;
+    if (!Strip->MultiSelectedCheck()) {
+      // The label may be pasted on another page, whose strip knows nothing of this one.
+      const QString CopyFile = FMain.Settings.KXTempDir + QStringLiteral("k_copy000.$$$");
+      if (!Designer->SaveLayerToClipFile(CopyFile, -2)) {
+        ReportUnwrittenLabelFile(&FMain, CopyFile);
+        return;
+      }
+      FLabelCopied = true;
+      FCopiedLabelFile = CopyFile;
+      FMain.mnOldPage = FMain.mnCurrDesigner;
+    }
+    Strip->Copy();
+    break;
+  case 3:
+    Strip->fbJustCopy = FLabelCopied && FMain.mnCurrDesigner != FMain.mnOldPage;
+    Strip->mnOldPageNo = FMain.mnOldPage;
+    Strip->mstrLabelCopyPath = Strip->fbJustCopy ? FCopiedLabelFile : QString();
+    Strip->Paste();
+    break;
+  case 4:
+    btnNowPasteClick();
+    break;
+  case 5:
+    btnAllPasteClick();
+    break;
+  case 6:
+    Strip->Delete();
+    break;
+  default:
+    break;
+  }
+}
+
+bool TKXPageCommands::LabelCopiedFromOtherPage() const
+{
+  return FLabelCopied && FMain.mnOldPage != FMain.mnCurrDesigner;
+}

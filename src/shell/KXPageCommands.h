@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <vector>
+
+class TfrmMain;
+struct TMainControls;
+
+// The page commands of the label strip: a new page, a page copied onto
+// another, a label pasted on the present or every page, and the strip's menu.
+class TKXPageCommands : public QObject {
+  Q_OBJECT
+public:
+  TKXPageCommands(TfrmMain& Main, TMainControls& Controls);
+
+  // The strip's menu, by item tag: 1 cut, 2 copy, 3 paste, 4 and 5 the paste
+  // commands of the page, 6 clear.
+  void mnCutClick(int Tag);
+  // A page was copied and may be pasted on another.
+  bool PageCopied() const { return FPageCopied; }
+  // A label copied in a strip waits to be pasted on another page.
+  bool LabelCopiedFromOtherPage() const;
+  // A deleted page takes the copied page with it.
+  void ForgetCopiedPage();
+
+private:
+  void btnNewPageClick();
+  void btnCopyPageClick();
+  void btnPastePageClick();
+  // No page with a stock, or a mixed stock, takes a label pasted on pages (told).
+  bool LabelPasteRefused() const;
+  void btnNowPasteClick();
+  void btnAllPasteClick();
+  QString PageCopyFolder() const;
+
+  TfrmMain& FMain;
+  TMainControls& FControls;
+  bool FPageCopied = false;
+  bool FPagePastable = false;
+  int FCopiedPage = 0;
+  // Per label of the copied page (0 the master layer): its snapshot file, or
+  // the empty text for a label without content.
+  std::vector<QString> FPastedLabelFiles;
+  // A single label copied in a strip, for pasting on another page.
+  bool FLabelCopied = false;
+  QString FCopiedLabelFile;
+};
