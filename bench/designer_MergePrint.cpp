@@ -1,20 +1,21 @@
-#include "designer/KXDRecordContent.h"
+#include "designer/KXDPrintDriver.h"
+#include "designer/KXDSheetPipeline.h"
+#include "designer/KXDesignContainer.h"
 #include "designer/KXDesigner.h"
 #include "document/KXDBarcode.h"
 #include "document/KXDData.h"
-#include "document/KXDFieldDataLink.h"
-#include "platform/db/DbConnection.h"
-#include "platform/db/DbDataset.h"
-#include "printengine/KXPPreview.h"
-#include "printengine/KXPPrintJob.h"
-#include "printengine/KXPPrinter.h"
 #include "support/AddressStock.h"
 #include "support/BenchSupport.h"
 
-#include <QPrinter>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTextStream>
 
 #include <benchmark/benchmark.h>
 
@@ -22,121 +23,234 @@
 
 namespace {
 
-// Records of a name, a street, a city and a customer number in a data file.
-class TMailingRecords : public TKXDataSource {
-public:
-  explicit TMailingRecords(int Count)
-  {
-    const QString File = FFolder.filePath(QStringLiteral("Mailing.sqlite"));
-    {
-      // Filled in one transaction: one commit per row would measure the disk.
-      QSqlDatabase Fill = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fill"));
-      Fill.setDatabaseName(File);
-      Fill.open();
-      QSqlQuery Query(Fill);
-      Query.exec(QStringLiteral(
-          "CREATE TABLE Mailing (Name VARCHAR(50), Street VARCHAR(50), City VARCHAR(50), Customer VARCHAR(20))"));
-      Fill.transaction();
-      Query.prepare(QStringLiteral("INSERT INTO Mailing VALUES (?, ?, ?, ?)"));
-      for (int Record = 0; Record < Count; ++Record) {
-        Query.addBindValue(QStringLiteral("Customer %1").arg(Record));
-        Query.addBindValue(QStringLiteral("%1 Harbour Road").arg(Record % 97));
-        Query.addBindValue(QStringLiteral("Port Vale %1").arg(3000 + Record % 71));
-        Query.addBindValue(QStringLiteral("C%1").arg(Record, 8, 10, QLatin1Char('0')));
-        Query.exec();
-      }
-      Fill.commit();
-      Fill.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("fill"));
-    FConnection.Open(File);
-    FMailing = std::make_unique<TDbDataset>(&FConnection);
-    FMailing->SetTableName(QStringLiteral("Mailing"));
-    // As the program opens a merge's records: a page of rows at a time.
-    FMailing->SetPaged(true);
-    FMailing->Open();
+enum TSource { Sqlite, Csv };
+
+constexpr int LabelsPerSheet = 30;
+// Today's print: every sheet laid out on the calling thread.
+constexpr int OneThread = 0;
+constexpr int EveryCore = -1;
+
+const QString& Folder()
+{
+  static QTemporaryDir Dir;
+  static const QString Path = Dir.path();
+  return Path;
+}
+
+QString CustomerNumber(int Record)
+{
+  return QStringLiteral("C%1").arg(Record, 8, 10, QLatin1Char('0'));
+}
+
+QString Name(int Record)
+{
+  return QStringLiteral("Customer %1").arg(Record);
+}
+
+QString Street(int Record)
+{
+  return QStringLiteral("%1 Harbour Road").arg(Record % 97);
+}
+
+QString City(int Record)
+{
+  return QStringLiteral("Port Vale %1").arg(3000 + Record % 71);
+}
+
+QString SqliteFile(int Count)
+{
+  const QString File = Folder() + QStringLiteral("/Mailing%1.sqlite").arg(Count);
+  // Filled in one transaction: one commit per row would measure the disk.
+  QSqlDatabase Fill = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fill"));
+  Fill.setDatabaseName(File);
+  Fill.open();
+  QSqlQuery Query(Fill);
+  Query.exec(QStringLiteral(
+      "CREATE TABLE Mailing (Name VARCHAR(50), Street VARCHAR(50), City VARCHAR(50), Customer VARCHAR(20))"));
+  Fill.transaction();
+  Query.prepare(QStringLiteral("INSERT INTO Mailing VALUES (?, ?, ?, ?)"));
+  for (int Record = 1; Record <= Count; ++Record) {
+    Query.addBindValue(Name(Record));
+    Query.addBindValue(Street(Record));
+    Query.addBindValue(City(Record));
+    Query.addBindValue(CustomerNumber(Record));
+    Query.exec();
   }
+  Fill.commit();
+  return File;
+}
 
-  TDbDataset* DataSet() const override { return FMailing.get(); }
-  QString Folder() const { return FFolder.path(); }
+QString CsvFile(int Count)
+{
+  const QString File = Folder() + QStringLiteral("/Mailing%1.csv").arg(Count);
+  QFile Out(File);
+  Out.open(QIODevice::WriteOnly);
+  QTextStream Text(&Out);
+  Text << "Name,Street,City,Customer\n";
+  for (int Record = 1; Record <= Count; ++Record)
+    Text << Name(Record) << ',' << Street(Record) << ',' << City(Record) << ',' << CustomerNumber(Record) << '\n';
+  return File;
+}
 
-private:
-  QTemporaryDir FFolder;
-  TDbConnection FConnection;
-  std::unique_ptr<TDbDataset> FMailing;
-};
-
-// A page of the 30-up US letter address stock: the name, street and city as
-// field texts and the customer number as a Code 128 under them.
-struct TMailingPage {
+// A design of one page of the 30-up US letter address stock linked to the
+// data file: the name, street and city as field texts and the customer
+// number as a Code 128 under them.
+void WriteDesign(const QString& DesignFile, const QString& DataFile, const QString& Table)
+{
   TKXDesigner Designer;
-
-  explicit TMailingPage(TMailingRecords& Records)
-  {
-    Designer.Page().Tag = 1;
-    Designer.ApplySheetInfo(AddressStock());
-    // The label outline takes the stock's label size, so the walk steps a
-    // whole label from one to the next.
-    Designer.SetMixLblNo(1);
-    Designer.SetPrinterOrientation(QPageLayout::Portrait);
-    Designer.Page().SetDataSource(&Records);
-    const long double LeftMM = Designer.Sheet().LeftMM() + 3;
-    const long double TopMM = Designer.Sheet().TopMM() + 1.5L;
-    const char* Fields[] = {"Name", "Street", "City"};
-    for (int Line = 0; Line < 3; ++Line) {
-      auto* Text = static_cast<TKXData*>(Designer.AdoptObject(std::make_unique<TKXData>(Designer.Page())));
-      Text->SetObjectBounds(LeftMM, TopMM + Line * 5.5L, 60, 5);
-      Text->SetDataField(QString::fromLatin1(Fields[Line]));
-    }
-    auto* Code = static_cast<TKXBarcode*>(Designer.AdoptObject(std::make_unique<TKXBarcode>(Designer.Page())));
-    Code->SetObjectBounds(LeftMM, TopMM + 3 * 5.5L, 40, 6);
-    Code->SetbcType(Code128);
-    Code->SetbcBackgroundColor(clWhite);
-    Code->SetDataGubun(TKXDataGubun::dgField);
-    Code->SetDataField(QStringLiteral("Customer"));
+  Designer.Page().Tag = 1;
+  Designer.Page().TempDir = Folder() + QLatin1Char('/');
+  Designer.Page().DesignerIDX = QStringLiteral("01");
+  Designer.ApplySheetInfo(AddressStock());
+  Designer.SetMixLblNo(1);
+  Designer.SetPrinterOrientation(QPageLayout::Portrait);
+  Designer.Page().DataLink().CurrentMDBFile = DataFile;
+  Designer.Page().DataLink().CurrentTableName = Table;
+  const long double Left = Designer.SheetBox().Left + 3;
+  const long double Top = Designer.SheetBox().Top + 1.5L;
+  const char* Fields[] = {"Name", "Street", "City"};
+  for (int Line = 0; Line < 3; ++Line) {
+    auto* Text = static_cast<TKXData*>(Designer.AdoptObject(std::make_unique<TKXData>(Designer.Page())));
+    Text->SetObjectBounds(Left, Top + Line * 5.5L, 60, 5);
+    Text->SetDataField(QString::fromLatin1(Fields[Line]));
   }
+  auto* Code = static_cast<TKXBarcode*>(Designer.AdoptObject(std::make_unique<TKXBarcode>(Designer.Page())));
+  Code->SetObjectBounds(Left, Top + 3 * 5.5L, 40, 6);
+  Code->SetbcType(7); // Code 128
+  Code->SetbcBackgroundColor(clWhite);
+  Code->SetDataGubun(TKXDataGubun::dgField);
+  Code->SetDataField(QStringLiteral("Customer"));
+  QFile Out(DesignFile);
+  Out.open(QIODevice::WriteOnly);
+  DesignContainer::Write(Out, 1, false, QByteArrayLiteral("9.0.0"),
+                         [&](int, QIODevice& Device) { return Designer.WriteContainerRecord(Device); });
+}
 
-private:
-  static constexpr int Code128 = 7;
-};
+// The design of Count records from the source, its files written once, in a
+// child process so that this one stays as small as it started.
+QString DesignFile(TSource Source, int Count)
+{
+  const QString File = Folder() + QStringLiteral("/Mailing%1-%2.vt9").arg(Count).arg(Source == Csv ? "csv" : "sqlite");
+  if (!QFile::exists(File))
+    ChildPeakMB([&] {
+      if (Source == Csv)
+        WriteDesign(File, CsvFile(Count), QStringLiteral("Mailing%1#csv").arg(Count));
+      else
+        WriteDesign(File, SqliteFile(Count), QStringLiteral("Mailing"));
+    });
+  return File;
+}
 
-// Every record on its own label of one PDF, as the print window's Print
-// does: the label walk fills the sheets from the records, each finished
-// sheet goes to the PDF and is dropped.
+QString Run(const QString& Program, const QStringList& Arguments)
+{
+  QProcess Process;
+  Process.start(Program, Arguments);
+  Process.waitForFinished(300000);
+  return QString::fromUtf8(Process.readAllStandardOutput());
+}
+
+// The symbols zbarimg reads on page Page of the PDF.
+QStringList PageBarcodes(const QString& Pdf, int Page)
+{
+  const QString Prefix = Pdf + QStringLiteral("-check");
+  const QString Number = QString::number(Page);
+  Run(QStringLiteral("pdftoppm"),
+      {QStringLiteral("-r"), QStringLiteral("200"), QStringLiteral("-gray"), QStringLiteral("-png"),
+       QStringLiteral("-singlefile"), QStringLiteral("-f"), Number, QStringLiteral("-l"), Number, Pdf, Prefix});
+  QStringList Symbols = Run(QStringLiteral("zbarimg"), {QStringLiteral("-q"), Prefix + QStringLiteral(".png")})
+                            .split('\n', Qt::SkipEmptyParts);
+  Symbols.sort();
+  return Symbols;
+}
+
+// What is wrong with the PDF of Count records, empty when nothing is: its
+// page count, where its first name stands and the barcodes of its first and
+// last sheets.
+QString CheckPdf(const QString& Pdf, int Count)
+{
+  const int Sheets = (Count + LabelsPerSheet - 1) / LabelsPerSheet;
+  const QString Info = Run(QStringLiteral("pdfinfo"), {Pdf});
+  const QRegularExpression Pages(QStringLiteral("Pages:\\s+(\\d+)"));
+  if (Pages.match(Info).captured(1).toInt() != Sheets)
+    return QStringLiteral("the PDF has not %1 pages").arg(Sheets);
+  const QString Words =
+      Run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-l"), QStringLiteral("1"), Pdf, "-"});
+  const QRegularExpression First(QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\"[^>]*>Customer</word>"));
+  const auto Found = First.match(Words);
+  const double PointsPerMM = 72 / 25.4;
+  const double LeftMM = static_cast<double>(AddressStock().LeftMargin) + 3;
+  if (!Found.hasMatch() || std::abs(Found.captured(1).toDouble() / PointsPerMM - LeftMM) > 1.5)
+    return QStringLiteral("the first name is not %1 mm from the sheet's left edge").arg(LeftMM);
+  for (const int Sheet : {1, Sheets}) {
+    QStringList Expected;
+    for (int Record = (Sheet - 1) * LabelsPerSheet + 1; Record <= std::min(Count, Sheet * LabelsPerSheet); ++Record)
+      Expected << QStringLiteral("CODE-128:") + CustomerNumber(Record);
+    Expected.sort();
+    if (PageBarcodes(Pdf, Sheet) != Expected)
+      return QStringLiteral("the barcodes of sheet %1 do not decode to its customers").arg(Sheet);
+  }
+  return {};
+}
+
+// Every record on its own label of one PDF through the print driver, as the
+// print window's Print does, in a process of its own: the data file opened,
+// the sheets laid out and sent. Workers 0 is today's print on one thread.
 void MergeToPdf(benchmark::State& State)
 {
   const int Count = static_cast<int>(State.range(0));
-  TMailingRecords Records(Count);
-  TMailingPage Page(Records);
+  const auto Source = static_cast<TSource>(State.range(1));
+  const int Workers = State.range(2) == EveryCore ? CoreSheetWorkers() : static_cast<int>(State.range(2));
+  const QString Design = DesignFile(Source, Count);
+  const QString Pdf = Folder() + QStringLiteral("/merged.pdf");
+  const QString Times = Folder() + QStringLiteral("/times");
+  const QString Temp = Folder() + QStringLiteral("/driver/");
+  QDir().mkpath(Temp);
+  double OpenSeconds = 0;
+  double PrintSeconds = 0;
+  double PeakMB = 0;
   for (auto _ : State) {
-    auto Device = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    Device->setOutputFormat(QPrinter::PdfFormat);
-    Device->setOutputFileName(Records.Folder() + QStringLiteral("/merged.pdf"));
-    TKXPPrinter Printer(std::move(Device));
-    TKXPPrintJob Job(Printer, QStringLiteral("Mailing"));
-    TKXPPreview Paper;
-    Paper.Header().SetVisible(false);
-    Paper.Footer().SetVisible(false);
-    Paper.Margins().SetVisible(false);
-    Paper.SetPaperSize(Letter);
-    Paper.RepaintWhileRecording = false;
-    TKXRecordContentSource Source(Page.Designer.Page(), std::make_unique<TKXPageContentSource>(Page.Designer.Page()),
-                                  TKXMergeOrder({1, Count, 1, false, {}}, 30, 0));
-    TKXLabelWalk Walk(Page.Designer.Page(), Source);
-    Walk.OnSheetDone = [&](int Sheet) {
-      Job.AddPages(Paper, Sheet, Sheet);
-      Paper.GetPage(Sheet).ClearObjects();
-    };
-    TKXPrintPlan Plan;
-    Plan.LabelCount = Count;
-    Plan.DrawSheet = false;
-    Walk.Record(Paper, Plan);
-    Job.Finish();
-    benchmark::DoNotOptimize(Job.SheetsSent());
+    QFile::remove(Times);
+    PeakMB = ChildPeakMB([&] {
+      QElapsedTimer Clock;
+      Clock.start();
+      TKXPrintDriver Driver(Temp);
+      if (!Driver.Open(Design).isEmpty())
+        return;
+      const double Opened = Clock.nsecsElapsed() / 1e9;
+      Driver.SetSheetWorkers(Workers);
+      TKXPrintOptions Options;
+      Options.Mode = TKXPrintMode::Data;
+      Driver.PrintToPdf(Pdf, Options);
+      QFile Out(Times);
+      Out.open(QIODevice::WriteOnly);
+      Out.write(QByteArray::number(Opened) + ' ' + QByteArray::number(Clock.nsecsElapsed() / 1e9 - Opened));
+    });
+    QFile In(Times);
+    if (!In.open(QIODevice::ReadOnly)) {
+      State.SkipWithError("the design or its data could not be opened");
+      return;
+    }
+    const QList<QByteArray> Read = In.readAll().split(' ');
+    OpenSeconds = Read.value(0).toDouble();
+    PrintSeconds = Read.value(1).toDouble();
+    State.SetIterationTime(OpenSeconds + PrintSeconds);
   }
-  State.counters["labels/s"] = benchmark::Counter(Count, benchmark::Counter::kIsIterationInvariantRate);
-  State.counters["peak_MB"] = PeakMemoryMB();
+  if (const QString Wrong = CheckPdf(Pdf, Count); !Wrong.isEmpty()) {
+    const std::string Reason = Wrong.toStdString();
+    State.SkipWithError(Reason.c_str());
+    return;
+  }
+  State.counters["workers"] = Workers;
+  State.counters["labels/s"] = Count / (OpenSeconds + PrintSeconds);
+  State.counters["print labels/s"] = Count / PrintSeconds;
+  State.counters["open s"] = OpenSeconds;
+  State.counters["peak MB"] = PeakMB;
 }
-BENCHMARK(MergeToPdf)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(MergeToPdf)
+    ->ArgNames({"records", "csv", "workers"})
+    ->ArgsProduct({{10000, 100000}, {Sqlite, Csv}, {OneThread, EveryCore}})
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -9,29 +9,10 @@
 #include <benchmark/benchmark.h>
 #include <zip.h>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 namespace {
 
 constexpr int RowCount = 100000;
 constexpr int ColumnCount = 10;
-
-// Runs Work in a child process, so that its memory is its own and what the
-// parent freed before cannot hide it; the child's peak resident memory in MB.
-template <typename TWork> double ChildPeakMB(TWork Work)
-{
-  const pid_t child = fork();
-  if (child == 0) {
-    Work();
-    _exit(0);
-  }
-  int status = 0;
-  rusage usage{};
-  wait4(child, &status, 0, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
 
 // An address list of RowCount rows under a header: texts, repeated texts,
 // numbers, dates and Yes/No values, as a label's data is.

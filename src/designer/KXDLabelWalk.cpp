@@ -35,6 +35,11 @@ void TKXPageContentSource::PrintLabel(TKXPPreview& Preview, const TKXLabelPlace&
   FPage.PrintLabel(Preview, Place.Left, Place.Top);
 }
 
+std::unique_ptr<TKXLabelContentSource> TKXPageContentSource::ForCopy(TKXPageModel& Copy) const
+{
+  return std::make_unique<TKXPageContentSource>(Copy);
+}
+
 std::vector<TKXLabelPlace> SheetLabelPlaces(const TKXPageModel& Page, long double PageHeightMM, int Direction,
                                             long double prnLeftMargin, long double prnTopMargin)
 {
@@ -130,63 +135,79 @@ int TKXLabelWalk::LabelsToPrint(const TKXPrintPlan& Plan) const
   return Labels;
 }
 
-bool TKXLabelWalk::RecordLabels(TKXPPreview& Preview, const TKXPrintPlan& Plan, int Sheet, int& Printed)
+std::vector<TKXSheetLabel> TKXLabelWalk::SheetLabels(const TKXPrintPlan& Plan, long double PageHeightMM,
+                                                     int Sheet) const
 {
   const TKXPageStock& Stock = FPage.Stock();
-  const long double prnLeft = Plan.ApplyMargin ? Stock.LeftMargin : 0;
-  const long double prnTop = Plan.ApplyMargin ? Stock.TopMargin : 0;
   const std::vector<TKXLabelPlace> Places =
-      SheetLabelPlaces(FPage, Preview.PageHeight().AsMillimeters(), Plan.Direction, prnLeft, prnTop);
-  bool GoOn = true;
+      SheetLabelPlaces(FPage, PageHeightMM, Plan.Direction, Plan.ApplyMargin ? Stock.LeftMargin : 0,
+                       Plan.ApplyMargin ? Stock.TopMargin : 0);
+  std::vector<TKXSheetLabel> Labels;
   ForEachLabel(Plan, static_cast<int>(Places.size()), Sheet, Sheet, [&](int Slot, int, int Done) {
-    TKXLabelPlace Place = Places.at(Slot);
-    Place.Sequence = Done;
-    Place.Sheet = Sheet;
-    {
-      const TMixedShapeClip Clip(FPage, Stock.SheetInfo, Place.LabelNo);
-      FContent.PrintLabel(Preview, Place, FContent.RecordOf(Place));
-    }
-    Printed += FContent.HasContent(Place.LabelNo) ? 1 : 0;
-    if (OnLabel && !OnLabel(Sheet, Printed))
-      GoOn = false;
+    TKXSheetLabel Label;
+    Label.Place = Places.at(Slot);
+    Label.Place.Sequence = Done;
+    Label.Place.Sheet = Sheet;
+    Label.Record = FContent.RecordOf(Label.Place);
+    Label.Counted = FContent.HasContent(Label.Place.LabelNo);
+    Labels.push_back(std::move(Label));
     return true;
   });
-  // The outlines go after the sheet's last label, then the sheet is done.
+  return Labels;
+}
+
+void TKXLabelWalk::PrintSheetLabel(TKXPPreview& Preview, const TKXSheetLabel& Label)
+{
+  const TMixedShapeClip Clip(FPage, FPage.Stock().SheetInfo, Label.Place.LabelNo);
+  FContent.PrintLabel(Preview, Label.Place, Label.Record);
+}
+
+// The outlines go after the sheet's last label.
+void TKXLabelWalk::FinishSheet(TKXPPreview& Preview, const TKXPrintPlan& Plan)
+{
+  const TKXPageStock& Stock = FPage.Stock();
   if (Plan.DrawSheet)
-    RecordStockOutlines(Preview, Stock, prnLeft, prnTop);
+    RecordStockOutlines(Preview, Stock, Plan.ApplyMargin ? Stock.LeftMargin : 0,
+                        Plan.ApplyMargin ? Stock.TopMargin : 0);
+}
+
+void TKXLabelWalk::LayOutSheet(TKXPPreview& Preview, const TKXPrintPlan& Plan, const std::vector<TKXSheetLabel>& Labels)
+{
+  for (const TKXSheetLabel& Label : Labels)
+    PrintSheetLabel(Preview, Label);
+  FinishSheet(Preview, Plan);
+}
+
+bool TKXLabelWalk::RecordLabels(TKXPPreview& Preview, const TKXPrintPlan& Plan, int Sheet, int& Printed)
+{
+  bool GoOn = true;
+  for (const TKXSheetLabel& Label : SheetLabels(Plan, Preview.PageHeight().AsMillimeters(), Sheet)) {
+    PrintSheetLabel(Preview, Label);
+    Printed += Label.Counted ? 1 : 0;
+    if (OnLabel && !OnLabel(Sheet, Printed))
+      GoOn = false;
+  }
+  FinishSheet(Preview, Plan);
   if (OnSheetDone)
     OnSheetDone(Sheet);
   return GoOn;
 }
 
-namespace {
+TKXForwardWalk::TKXForwardWalk(TKXDataSource* Source) : FRecords(Source != nullptr ? Source->DataSet() : nullptr)
+{
+  if (FRecords != nullptr)
+    FRecords->SetForwardWalk(true);
+}
 
-// A one-pass print reads the records once, forward: the data set may drop
-// the pages behind it for as long as the print runs.
-class TForwardWalk {
-public:
-  explicit TForwardWalk(TKXDataSource* Source) : FRecords(Source != nullptr ? Source->DataSet() : nullptr)
-  {
-    if (FRecords != nullptr)
-      FRecords->SetForwardWalk(true);
-  }
-  ~TForwardWalk()
-  {
-    if (FRecords != nullptr)
-      FRecords->SetForwardWalk(false);
-  }
-  TForwardWalk(const TForwardWalk&) = delete;
-  TForwardWalk& operator=(const TForwardWalk&) = delete;
-
-private:
-  TDbDataset* FRecords;
-};
-
-} // namespace
+TKXForwardWalk::~TKXForwardWalk()
+{
+  if (FRecords != nullptr)
+    FRecords->SetForwardWalk(false);
+}
 
 int TKXLabelWalk::Record(TKXPPreview& Preview, const TKXPrintPlan& Plan)
 {
-  const TForwardWalk Walk(FPage.DataSource());
+  const TKXForwardWalk Walk(FPage.DataSource());
   Preview.Clear();
   const int Sheets = SheetCount(Plan);
   for (const auto& Object : FPage.Objects())

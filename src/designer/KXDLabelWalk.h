@@ -3,8 +3,11 @@
 #include "platform/db/DbRecord.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
+class TKXDataSource;
+class TDbDataset;
 class TKXPageModel;
 class TKXPPreview;
 struct TKXSheetInfo;
@@ -40,6 +43,14 @@ public:
     (void)LabelNo;
     return true;
   }
+  // The same content filling the labels of Copy, a copy of the page, so that
+  // sheets can be laid out away from the page itself; none when the content
+  // cannot be given to a copy.
+  virtual std::unique_ptr<TKXLabelContentSource> ForCopy(TKXPageModel& Copy) const
+  {
+    (void)Copy;
+    return nullptr;
+  }
 };
 
 // Every label shows what the page holds now, its serial numbers counting
@@ -48,6 +59,7 @@ class TKXPageContentSource : public TKXLabelContentSource {
 public:
   explicit TKXPageContentSource(TKXPageModel& Page) : FPage(Page) {}
   void PrintLabel(TKXPPreview& Preview, const TKXLabelPlace& Place, const TDbRecord& Record) override;
+  std::unique_ptr<TKXLabelContentSource> ForCopy(TKXPageModel& Copy) const override;
 
 private:
   TKXPageModel& FPage;
@@ -79,6 +91,27 @@ std::vector<TKXLabelPlace> SheetLabelPlaces(const TKXPageModel& Page, long doubl
 // print's direction.
 int FirstLabelOffset(const TKXSheetInfo& Info, const TKXPrintPlan& Plan);
 
+// One label of a sheet as a print fills it: where it goes, the record that
+// fills it, and whether progress counts it.
+struct TKXSheetLabel {
+  TKXLabelPlace Place;
+  TDbRecord Record;
+  bool Counted = true;
+};
+
+// While it lives, a one-pass print reads the records once, forward: the data
+// set may drop the pages behind it for as long as the print runs.
+class TKXForwardWalk {
+public:
+  explicit TKXForwardWalk(TKXDataSource* Source);
+  ~TKXForwardWalk();
+  TKXForwardWalk(const TKXForwardWalk&) = delete;
+  TKXForwardWalk& operator=(const TKXForwardWalk&) = delete;
+
+private:
+  TDbDataset* FRecords;
+};
+
 // Records a page's labels into a preview sheet by sheet: the content of each
 // label, then the stock's outlines once per sheet after its last label.
 class TKXLabelWalk {
@@ -104,6 +137,12 @@ public:
   int SheetCount(const TKXPrintPlan& Plan) const;
   // The labels with content Plan fills.
   int LabelsToPrint(const TKXPrintPlan& Plan) const;
+  // The labels of sheet Sheet (from 1) on paper PageHeightMM high, in the
+  // order they print, each with its record read.
+  std::vector<TKXSheetLabel> SheetLabels(const TKXPrintPlan& Plan, long double PageHeightMM, int Sheet) const;
+  // Records Labels, then the stock's outlines when the plan draws them, on
+  // Preview's current page; no record is read.
+  void LayOutSheet(TKXPPreview& Preview, const TKXPrintPlan& Plan, const std::vector<TKXSheetLabel>& Labels);
 
 private:
   // The labels of the run on sheets FromSheet..ToSheet: Visit(place index,
@@ -114,6 +153,8 @@ private:
   // page, counting the labels with content into Printed; false when OnLabel
   // asked to stop.
   bool RecordLabels(TKXPPreview& Preview, const TKXPrintPlan& Plan, int Sheet, int& Printed);
+  void PrintSheetLabel(TKXPPreview& Preview, const TKXSheetLabel& Label);
+  void FinishSheet(TKXPPreview& Preview, const TKXPrintPlan& Plan);
 
   TKXPageModel& FPage;
   TKXLabelContentSource& FContent;

@@ -3,6 +3,7 @@
 #include "designer/KXDPageModel.h"
 #include "designer/KXDPerLabelContent.h"
 #include "designer/KXDRecordContent.h"
+#include "designer/KXDSheetPipeline.h"
 #include "document/KXDFieldDataLink.h"
 #include "printengine/KXPPreview.h"
 #include "printengine/KXPPrintJob.h"
@@ -60,11 +61,8 @@ std::unique_ptr<TKXLabelContentSource> LabelSourceFor(TKXPageModel& Page, const 
   return std::make_unique<TKXPageContentSource>(Page);
 }
 
-bool SendPageToJob(TKXPageModel& Page, TKXLabelContentSource& Source, const TKXPrintPlan& Plan, TKXPPrintJob& Job,
-                   const std::function<void(TKXPPreview&)>& Prepare,
-                   const std::function<bool(int Sheet, int Labels)>& OnLabel)
+void PreparePaper(TKXPPreview& Paper, const TKXPageModel& Page, const std::function<void(TKXPPreview&)>& Prepare)
 {
-  TKXPPreview Paper;
   Paper.Header().SetVisible(false);
   Paper.Footer().SetVisible(false);
   Paper.Margins().SetVisible(false);
@@ -72,6 +70,16 @@ bool SendPageToJob(TKXPageModel& Page, TKXLabelContentSource& Source, const TKXP
   if (Prepare)
     Prepare(Paper);
   Paper.RepaintWhileRecording = false;
+}
+
+bool SendPageToJob(TKXPageModel& Page, TKXLabelContentSource& Source, const TKXPrintPlan& Plan, TKXPPrintJob& Job,
+                   const std::function<void(TKXPPreview&)>& Prepare,
+                   const std::function<bool(int Sheet, int Labels)>& OnLabel, int Workers)
+{
+  TKXPPreview Paper;
+  PreparePaper(Paper, Page, Prepare);
+  if (const std::unique_ptr<TKXSheetPipeline> Pipeline = TKXSheetPipeline::For(Page, Source, Workers, Prepare))
+    return Pipeline->Send(Paper, Plan, Job, OnLabel);
   TKXLabelWalk Walk(Page, Source);
   bool Stopped = false;
   Walk.OnLabel = [&](int Sheet, int Labels) {

@@ -22,6 +22,10 @@ TKXPlannedPage PlannedPage(const TKXPageModel& Page);
 // paper gives a page of the stock's own size.
 void ApplyStockPaper(TKXPPreview& Preview, const TKXPageModel& Page);
 
+// Paper of the page's stock without header, footer or margins, its options
+// set by Prepare, recording without repainting.
+void PreparePaper(TKXPPreview& Paper, const TKXPageModel& Page, const std::function<void(TKXPPreview&)>& Prepare);
+
 // True when the page keeps labels with content of their own, so that its
 // labels differ from one another.
 bool HasPerLabelContent(const TKXPageModel& Page);
@@ -33,7 +37,8 @@ std::unique_ptr<TKXLabelContentSource> LabelSourceFor(TKXPageModel& Page, const 
 // Records the page onto paper of its stock as Plan says, sending each
 // finished sheet to Job and dropping it. Prepare sets the paper's options
 // before anything is recorded; OnLabel is the walk's (false stops after
-// the sheet). False when OnLabel stopped the print.
+// the sheet). Workers threads lay the sheets out where the content allows
+// it; 0 records every sheet on this thread. False when OnLabel stopped the print.
 bool SendPageToJob(TKXPageModel& Page, TKXLabelContentSource& Source, const TKXPrintPlan& Plan, TKXPPrintJob& Job,
                    const std::function<void(TKXPPreview&)>& Prepare,
-                   const std::function<bool(int Sheet, int Labels)>& OnLabel);
+                   const std::function<bool(int Sheet, int Labels)>& OnLabel, int Workers);

@@ -2,6 +2,7 @@
 
 #include "designer/KXDPageModel.h"
 #include "designer/KXDPagePrinting.h"
+#include "designer/KXDSheetPipeline.h"
 #include "designer/KXDesignContainer.h"
 #include "document/KXDFieldDataLink.h"
 #include "platform/Exceptions.h"
@@ -35,7 +36,7 @@ private:
   std::unique_ptr<TDbDataset> FRecords;
 };
 
-TKXPrintDriver::TKXPrintDriver(QString TempDir) : FTempDir(std::move(TempDir)) {}
+TKXPrintDriver::TKXPrintDriver(QString TempDir) : FTempDir(std::move(TempDir)), FSheetWorkers(CoreSheetWorkers()) {}
 
 TKXPrintDriver::~TKXPrintDriver()
 {
@@ -93,7 +94,8 @@ int TKXPrintDriver::PrintToPdf(const QString& PdfFile, const TKXPrintOptions& Op
   for (int Round = 1; Round <= Planner.PrintRounds(); ++Round)
     for (const auto& Page : FPages) {
       const std::unique_ptr<TKXLabelContentSource> Source = LabelSourceFor(*Page, Planner);
-      SendPageToJob(*Page, *Source, Planner.PaperPlan(PlannedPage(*Page), Planner.SheetsPerRun()), Job, {}, {});
+      SendPageToJob(*Page, *Source, Planner.PaperPlan(PlannedPage(*Page), Planner.SheetsPerRun()), Job, {}, {},
+                    FSheetWorkers);
     }
   Job.Finish();
   return Job.SheetsSent();

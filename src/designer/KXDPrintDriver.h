@@ -25,6 +25,10 @@ public:
   int PageCount() const { return static_cast<int>(FPages.size()); }
   TKXPageModel& Page(int PageNo) const;
 
+  // The threads that lay sheets out: one per core unless set; 0 records
+  // every sheet on the calling thread.
+  void SetSheetWorkers(int Workers) { FSheetWorkers = Workers; }
+
   // Prints every page, one after another, as the print window prints its
   // options to one PDF; the sheets sent. Raises EKXError with the reason
   // when the PDF cannot be written.
@@ -34,6 +38,7 @@ private:
   class TLinkedRecords;
 
   QString FTempDir;
+  int FSheetWorkers;
   std::vector<std::unique_ptr<TKXPageModel>> FPages;
   std::vector<std::unique_ptr<TLinkedRecords>> FRecords;
 };

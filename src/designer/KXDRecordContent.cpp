@@ -78,3 +78,11 @@ void TKXRecordContentSource::PrintLabel(TKXPPreview& Preview, const TKXLabelPlac
     Object->FollowRecord(Record);
   FLayout->PrintLabel(Preview, Place, Record);
 }
+
+std::unique_ptr<TKXLabelContentSource> TKXRecordContentSource::ForCopy(TKXPageModel& Copy) const
+{
+  std::unique_ptr<TKXLabelContentSource> Layout = FLayout->ForCopy(Copy);
+  if (!Layout)
+    return nullptr;
+  return std::make_unique<TKXRecordContentSource>(Copy, std::move(Layout), FOrder);
+}

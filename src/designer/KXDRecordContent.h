@@ -58,6 +58,7 @@ public:
   ~TKXRecordContentSource() override;
   TDbRecord RecordOf(const TKXLabelPlace& Place) const override;
   void PrintLabel(TKXPPreview& Preview, const TKXLabelPlace& Place, const TDbRecord& Record) override;
+  std::unique_ptr<TKXLabelContentSource> ForCopy(TKXPageModel& Copy) const override;
   int LabelCount() const { return FOrder.LabelCount(); }
 
 private:

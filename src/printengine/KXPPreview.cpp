@@ -57,7 +57,7 @@ void TKXPPreview::NewPage()
   const bool wasUpdating = FUpdating;
   FUpdating = true;
   FPages.push_back(std::make_unique<TKXPPage>(*this));
-  FPages.back()->SetPageNum(NumPages());
+  FPages.back()->SetPageNum(FPagesBefore + NumPages());
   SetCurrentPage(NumPages());
   if (OnNewPage)
     OnNewPage();
@@ -135,11 +135,19 @@ void TKXPPreview::Clear()
   ChkLoadedData.clear();
   FCurrentPage = nullptr;
   FCurrentPageNum = 0;
+  FPagesBefore = 0;
   FUpdating = false;
   NewPage();
   UpdatePreview();
   if (OnClear)
     OnClear();
+}
+
+void TKXPPreview::ClearToPage(int PageNum)
+{
+  Clear();
+  FPagesBefore = std::max(0, PageNum - 1);
+  ActivePage().SetPageNum(FPagesBefore + 1);
 }
 
 void TKXPPreview::UpdatePreview()
@@ -324,6 +332,6 @@ QString TKXPPreview::Tokenize(const QString& AText, int PageNum) const
   text.replace(QLatin1String("{DATE}"), QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat));
   text.replace(QLatin1String("{TIME}"), QTime::currentTime().toString(QStringLiteral("HH:mm")));
   text.replace(QLatin1String("{PAGE}"), QString::number(PageNum));
-  text.replace(QLatin1String("{NUMPAGES}"), QString::number(NumPages()));
+  text.replace(QLatin1String("{NUMPAGES}"), QString::number(FPagesBefore + NumPages()));
   return text;
 }

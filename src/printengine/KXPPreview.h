@@ -47,6 +47,10 @@ public:
 
   // Pages.
   void Clear();
+  // Starts afresh with one page numbered PageNum, as though the pages before
+  // it had been recorded and dropped: a sheet laid out on its own shows the
+  // page number it has in the whole print.
+  void ClearToPage(int PageNum);
   void NewPage();
   void FirstPage();
   void PreviousPage();
@@ -158,4 +162,6 @@ private:
   std::vector<std::unique_ptr<TKXPPage>> FPages;
   TKXPPage* FCurrentPage = nullptr;
   int FCurrentPageNum = 0;
+  // Pages dropped before the first one held.
+  int FPagesBefore = 0;
 };

@@ -4,6 +4,9 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QThread>
+
+#include <atomic>
 
 int MeasureToUnits(TKXPMeasurement AUnits, long double X)
 {
@@ -22,10 +25,16 @@ int MeasureToUnits(TKXPMeasurement AUnits, long double X)
 
 int ScreenPixelsPerInch()
 {
+  // The screen belongs to the main thread: threads that lay out sheets take
+  // what it read last, which it reads before they start.
+  static std::atomic<int> LastRead{96};
+  const QCoreApplication* App = QCoreApplication::instance();
+  if (App != nullptr && QThread::currentThread() != App->thread())
+    return LastRead.load();
   const QScreen* screen = QGuiApplication::primaryScreen();
-  if (!screen)
-    return 96;
-  return static_cast<int>(Round(screen->logicalDotsPerInchX()));
+  const int Ppi = screen ? static_cast<int>(Round(screen->logicalDotsPerInchX())) : 96;
+  LastRead.store(Ppi);
+  return Ppi;
 }
 
 TKXPUnits TKXPUnits::FromUnits(int Units)

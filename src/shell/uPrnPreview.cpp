@@ -7,6 +7,7 @@
 #include "designer/KXDPvSheet.h"
 #include "designer/KXDRecordContent.h"
 #include "designer/KXDRepeatPlan.h"
+#include "designer/KXDSheetPipeline.h"
 #include "designer/KXDesigner.h"
 #include "document/KXDFieldDataLink.h"
 #include "platform/Exceptions.h"
@@ -986,7 +987,8 @@ bool TfrmPrnPreview::PrintPage(const TPrintRun& Run, int TotalLabels, TKXPPrintJ
         Progress.SetProgress(SheetsBefore + Sheet, Done, TotalLabels > 0 ? TotalLabels : -1);
         QApplication::processEvents();
         return !Progress.isAborted();
-      });
+      },
+      CoreSheetWorkers());
 }
 
 bool TfrmPrnPreview::PrintPages(TKXPPrintJob& Job, TfrmPrintProg& Progress)

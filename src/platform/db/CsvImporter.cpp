@@ -9,100 +9,184 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QStringDecoder>
 
 QString TCsvImporter::TableName(const QString& CsvFile)
 {
   return QFileInfo(CsvFile).fileName().section(QLatin1Char('.'), 0, 0) + QStringLiteral("#csv");
 }
 
-QList<QStringList> TCsvImporter::ParseRows(const QString& Text)
+void TCsvRowReader::EndField()
 {
-  QList<QStringList> Rows;
-  QStringList Row;
-  QString Field;
-  bool Quoted = false;
-  // A quote opens a quoted field only at the field's start; inside an
-  // unquoted field (5" disk) it is one of its characters.
-  bool FieldStarted = false;
-  bool RowHasContent = false;
-  int Line = 1;
-  int QuoteLine = 0;
-  const auto EndField = [&] {
-    Row << Field;
-    Field.clear();
-    FieldStarted = false;
-  };
-  const auto EndRow = [&] {
-    EndField();
-    if (RowHasContent || Row.size() > 1 || !Row.first().isEmpty())
-      Rows << Row;
-    Row.clear();
-    RowHasContent = false;
-  };
+  FRow << FField;
+  FField.clear();
+  FFieldStarted = false;
+}
+
+void TCsvRowReader::EndRow()
+{
+  EndField();
+  if (FRowHasContent || FRow.size() > 1 || !FRow.first().isEmpty())
+    FOnRow(FRow);
+  FRow.clear();
+  FRowHasContent = false;
+}
+
+void TCsvRowReader::Feed(QStringView Text)
+{
   for (qsizetype At = 0; At < Text.size(); ++At) {
     const QChar Char = Text.at(At);
     if (Char == QLatin1Char('\n'))
-      ++Line;
-    if (Quoted) {
+      ++FLine;
+    if (FQuoted) {
       if (Char != QLatin1Char('"'))
-        Field += Char;
+        FField += Char;
       else if (At + 1 < Text.size() && Text.at(At + 1) == QLatin1Char('"'))
-        Field += Text.at(++At);
+        FField += Text.at(++At);
       else
-        Quoted = false;
-    } else if (Char == QLatin1Char('"') && !FieldStarted) {
-      Quoted = true;
-      QuoteLine = Line;
-      FieldStarted = true;
-      RowHasContent = true;
+        FQuoted = false;
+    } else if (Char == QLatin1Char('"') && !FFieldStarted) {
+      FQuoted = true;
+      FQuoteLine = FLine;
+      FFieldStarted = true;
+      FRowHasContent = true;
     } else if (Char == QLatin1Char(',')) {
       EndField();
-      RowHasContent = true;
+      FRowHasContent = true;
     } else if (Char == QLatin1Char('\n')) {
       EndRow();
     } else if (Char != QLatin1Char('\r') || At + 1 >= Text.size() || Text.at(At + 1) != QLatin1Char('\n')) {
-      Field += Char;
-      FieldStarted = true;
+      FField += Char;
+      FFieldStarted = true;
     }
   }
+}
+
+void TCsvRowReader::Finish()
+{
   // The rest of the file would be one value: damage, not data.
-  if (Quoted)
-    throw EReadError(QStringLiteral("the quote opened on line %1 is never closed").arg(QuoteLine));
-  if (!Field.isEmpty() || !Row.isEmpty() || RowHasContent)
+  if (FQuoted)
+    throw EReadError(QStringLiteral("the quote opened on line %1 is never closed").arg(FQuoteLine));
+  if (!FField.isEmpty() || !FRow.isEmpty() || FRowHasContent)
     EndRow();
+}
+
+QList<QStringList> TCsvImporter::ParseRows(const QString& Text)
+{
+  QList<QStringList> Rows;
+  TCsvRowReader Reader([&](QStringList& Row) { Rows << Row; });
+  Reader.Feed(Text);
+  Reader.Finish();
   return Rows;
 }
 
-void TCsvImporter::Import(const QString& CsvFile, QSqlDatabase& Target)
+namespace {
+
+// The file's lines as text: UTF-8 (its mark dropped) when the whole file is
+// valid UTF-8, else the legacy code page, decoded a line at a time. A line
+// feed is never part of a character in either, so lines decode as the whole
+// text would.
+class TCsvLines {
+public:
+  explicit TCsvLines(const QString& CsvFile) : FFile(CsvFile)
+  {
+    if (!FFile.open(QIODevice::ReadOnly))
+      throw EDatabaseError(TDbErrorKind::UnreadableFormat,
+                           QStringLiteral("'%1' cannot be read: %2").arg(CsvFile, FFile.errorString()));
+    while (FUtf8 && !FFile.atEnd()) {
+      QStringDecoder Utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+      // The decoding happens when its result is taken.
+      const QString Decoded = Utf8.decode(FFile.readLine());
+      FUtf8 = !Utf8.hasError();
+    }
+  }
+
+  // Each line of the file in turn, its line feed kept.
+  void ForEach(const std::function<void(QStringView Line)>& Take)
+  {
+    FFile.seek(0);
+    bool First = true;
+    while (!FFile.atEnd()) {
+      const QByteArray Bytes = FFile.readLine();
+      QString Line = FUtf8 ? QString::fromUtf8(Bytes) : DecodeCodePageLeniently(Bytes, LegacyCodePage());
+      if (First && FUtf8 && Line.startsWith(QChar(0xFEFF)))
+        Line.remove(0, 1);
+      First = false;
+      Take(Line);
+    }
+  }
+
+private:
+  QFile FFile;
+  bool FUtf8 = true;
+};
+
+// Reads the file's rows once through, handing each to Take with its number
+// (the header row is 0); damage throws EDatabaseError.
+void ReadCsvRows(const QString& CsvFile, TCsvLines& Lines, const std::function<void(int Row, QStringList&)>& Take)
 {
-  QFile File(CsvFile);
-  if (!File.open(QIODevice::ReadOnly))
-    throw EDatabaseError(TDbErrorKind::UnreadableFormat,
-                         QStringLiteral("'%1' cannot be read: %2").arg(CsvFile, File.errorString()));
-  QList<QStringList> Rows;
+  int Row = 0;
+  TCsvRowReader Reader([&](QStringList& Values) { Take(Row++, Values); });
   try {
-    Rows = ParseRows(DecodeUtf8OrAnsi(File.readAll()));
+    Lines.ForEach([&](QStringView Line) { Reader.Feed(Line); });
+    Reader.Finish();
   } catch (const EReadError& Damage) {
     throw EDatabaseError(TDbErrorKind::UnreadableFormat,
                          QStringLiteral("'%1' is damaged: %2.").arg(CsvFile, Damage.Message()));
   }
-  // The first line names the columns, and no name may hold a NUL.
-  if (!Rows.isEmpty() && Rows.first().join(QString()).contains(QChar(0)))
-    throw EDatabaseError(
-        TDbErrorKind::UnreadableFormat,
-        QStringLiteral("'%1' is damaged: its first line, which names the columns, holds a NUL byte.").arg(CsvFile));
+}
+
+// The cells of a row that hold a value.
+QList<TWorksheetCell> FilledCells(int Row, const QStringList& Values)
+{
   QList<TWorksheetCell> Cells;
-  for (int Row = 0; Row < Rows.size(); ++Row)
-    for (int Column = 0; Column < Rows.at(Row).size(); ++Column)
-      if (!Rows.at(Row).at(Column).isEmpty())
-        Cells.append({Row, Column, Rows.at(Row).at(Column)});
-  const TWorksheet Sheet(QFileInfo(CsvFile).fileName(), Cells);
-  if (Sheet.ColumnCount() == 0)
+  for (int Column = 0; Column < Values.size(); ++Column)
+    if (!Values.at(Column).isEmpty())
+      Cells.append({Row, Column, Values.at(Column)});
+  return Cells;
+}
+
+} // namespace
+
+// Read twice: once to name and size the columns, once to fill the table, so
+// that memory stays flat however many rows the file has.
+void TCsvImporter::Import(const QString& CsvFile, QSqlDatabase& Target)
+{
+  TCsvLines Lines(CsvFile);
+  QList<QVariant> Header;
+  QList<TImportColumnSeen> Columns;
+  int RowCount = 0;
+  ReadCsvRows(CsvFile, Lines, [&](int Row, QStringList& Values) {
+    // The first line names the columns, and no name may hold a NUL.
+    if (Row == 0 && Values.join(QString()).contains(QChar(0)))
+      throw EDatabaseError(
+          TDbErrorKind::UnreadableFormat,
+          QStringLiteral("'%1' is damaged: its first line, which names the columns, holds a NUL byte.").arg(CsvFile));
+    const QList<TWorksheetCell> Cells = FilledCells(Row, Values);
+    if (Cells.isEmpty())
+      return;
+    RowCount = Row + 1;
+    if (Columns.size() < Cells.last().Column + 1)
+      Columns.resize(Cells.last().Column + 1);
+    for (const TWorksheetCell& Cell : Cells) {
+      if (Row == 0) {
+        Header.resize(Columns.size());
+        Header[Cell.Column] = Cell.Value;
+      } else {
+        Columns[Cell.Column].See(Cell.Value);
+      }
+    }
+  });
+  if (Columns.isEmpty())
     throw EDatabaseError(TDbErrorKind::UnreadableFormat,
                          QStringLiteral("'%1' holds no values: its first line must name the columns.").arg(CsvFile));
   Target.transaction();
   try {
-    TWorkbookImporter::ImportTable(CsvFile, Sheet, TableName(CsvFile), Target);
+    TImportedTable Table(CsvFile, QFileInfo(CsvFile).fileName(), TableName(CsvFile), Header, Columns, RowCount, Target);
+    ReadCsvRows(CsvFile, Lines, [&](int Row, QStringList& Values) {
+      if (Row > 0 && Row < RowCount)
+        Table.AddRow(FilledCells(Row, Values));
+    });
   } catch (...) {
     Target.rollback();
     throw;

@@ -3,8 +3,38 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+
+#include <functional>
 
 class QSqlDatabase;
+
+// Splits comma-separated text into rows as it is fed, so that a file is read
+// a line at a time: fields split at commas outside double quotes, a doubled
+// quote inside quotes standing for one; lines end with LF or CR LF. Each
+// piece fed must end after a line feed, the last one excepted.
+class TCsvRowReader {
+public:
+  explicit TCsvRowReader(std::function<void(QStringList& Row)> OnRow) : FOnRow(std::move(OnRow)) {}
+  void Feed(QStringView Text);
+  // The text ended; a quote that never closed throws EReadError naming its line.
+  void Finish();
+
+private:
+  void EndField();
+  void EndRow();
+
+  std::function<void(QStringList& Row)> FOnRow;
+  QStringList FRow;
+  QString FField;
+  bool FQuoted = false;
+  // A quote opens a quoted field only at the field's start; inside an
+  // unquoted field (5" disk) it is one of its characters.
+  bool FFieldStarted = false;
+  bool FRowHasContent = false;
+  int FLine = 1;
+  int FQuoteLine = 0;
+};
 
 // Reads a comma-separated text into an open SQLite database as one table
 // named after the file's title with "#csv" appended ("list.csv" gives

@@ -16,6 +16,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTemporaryFile>
 
 #include <atomic>
 #include <new>
@@ -68,6 +69,7 @@ void TDbConnection::Close()
     FDatabase = QSqlDatabase();
     QSqlDatabase::removeDatabase(FConnectionName);
   }
+  FImported.reset();
   FConnected = false;
   FFileName.clear();
   FKind = TDbFileKind::Missing;
@@ -92,22 +94,22 @@ void TDbConnection::Open(const QString& FileName)
     OpenSqlite(FileName);
     break;
   case TDbFileKind::Access:
-    OpenInMemory(FileName, &TAccessImporter::Import);
+    OpenImported(FileName, &TAccessImporter::Import);
     break;
   case TDbFileKind::Workbook:
-    OpenInMemory(FileName, &TWorkbookImporter::Import);
+    OpenImported(FileName, &TWorkbookImporter::Import);
     break;
   case TDbFileKind::Csv:
-    OpenInMemory(FileName, &TCsvImporter::Import);
+    OpenImported(FileName, &TCsvImporter::Import);
     break;
   case TDbFileKind::Dbase:
-    OpenInMemory(FileName, &TDbaseImporter::Import);
+    OpenImported(FileName, &TDbaseImporter::Import);
     break;
   case TDbFileKind::Paradox:
-    OpenInMemory(FileName, &TParadoxImporter::Import);
+    OpenImported(FileName, &TParadoxImporter::Import);
     break;
   case TDbFileKind::Html:
-    OpenInMemory(FileName, &THtmlTableImporter::Import);
+    OpenImported(FileName, &THtmlTableImporter::Import);
     break;
   }
   FKind = kind;
@@ -136,12 +138,31 @@ void TDbConnection::OpenSqlite(const QString& FileName)
   }
 }
 
-void TDbConnection::OpenInMemory(const QString& FileName, void (*Import)(const QString&, QSqlDatabase&))
+void TDbConnection::OpenImported(const QString& FileName, void (*Import)(const QString&, QSqlDatabase&))
 {
+  FImported = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("vm_import_XXXXXX.sqlite")));
+  if (!FImported->open()) {
+    const QString Reason = FImported->errorString();
+    FImported.reset();
+    throw EDatabaseError(
+        TDbErrorKind::UnreadableFormat,
+        QStringLiteral("'%1' cannot be read: no temporary data file can be made (%2).").arg(FileName, Reason));
+  }
+  FImported->close();
   FDatabase = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), FConnectionName);
-  FDatabase.setDatabaseName(QStringLiteral(":memory:"));
-  if (!FDatabase.open())
-    ThrowFor(FDatabase.lastError(), FileName);
+  FDatabase.setDatabaseName(FImported->fileName());
+  if (!FDatabase.open()) {
+    const QSqlError Error = FDatabase.lastError();
+    Close();
+    ThrowFor(Error, FileName);
+  }
+  // A copy made for reading: nothing is lost when it is lost, so the disk is
+  // not asked to keep each change safe.
+  {
+    QSqlQuery Settings(FDatabase);
+    Settings.exec(QStringLiteral("PRAGMA journal_mode = OFF"));
+    Settings.exec(QStringLiteral("PRAGMA synchronous = OFF"));
+  }
   try {
     Import(FileName, FDatabase);
   } catch (const std::bad_alloc&) {

@@ -10,8 +10,10 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
 
 class QSqlQuery;
+class QTemporaryFile;
 
 // One column of a table as the connection describes it.
 struct TDbColumnInfo {
@@ -25,11 +27,10 @@ struct TDbColumnInfo {
 
 // A connection to one data file. SQLite files are read and written in place.
 // A genuine Access file, an Excel workbook, a CSV text, a dBase or Paradox
-// table or the tables of an HTML page are read whole into memory and
-// only read; the first change asks the user and converts it into an SQLite
-// data file beside it, which the connection then works on (the original is
-// never written).
-// Statements are Access SQL (see TJetSql); values travel as bound parameters.
+// table or the tables of an HTML page are read into a temporary data file,
+// so that a large source costs disk rather than memory, and only read; the first change asks the user and converts it
+// into an SQLite data file beside it, which the connection then works on (the original is never written). Statements
+// are Access SQL (see TJetSql); values travel as bound parameters.
 class TDbConnection {
 public:
   TDbConnection();
@@ -77,11 +78,13 @@ public:
 
 private:
   void OpenSqlite(const QString& FileName);
-  void OpenInMemory(const QString& FileName, void (*Import)(const QString&, QSqlDatabase&));
+  void OpenImported(const QString& FileName, void (*Import)(const QString&, QSqlDatabase&));
   void PrepareAndBind(QSqlQuery& Query, const QString& Statement, const QVariantMap& Params) const;
 
   QString FConnectionName;
   QSqlDatabase FDatabase;
+  // The temporary data file an imported source is read into.
+  std::unique_ptr<QTemporaryFile> FImported;
   QString FFileName;
   TDbFileKind FKind = TDbFileKind::Missing;
   bool FConnected = false;

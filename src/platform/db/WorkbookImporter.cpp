@@ -14,12 +14,12 @@ namespace {
 
 // Column names from the header row: an empty header becomes F1, F2, … by its
 // position and a repeated one gets its position appended.
-QStringList ColumnNames(const TWorksheet& Sheet, int Columns)
+QStringList ColumnNames(const QList<QVariant>& Header, int Columns)
 {
   QStringList names;
   QSet<QString> taken;
   for (int column = 0; column < Columns; ++column) {
-    QString name = CellText(Sheet.Cell(0, column)).trimmed();
+    QString name = CellText(Header.value(column)).trimmed();
     if (name.isEmpty() || taken.contains(name.toLower()))
       name = (name.isEmpty() ? QStringLiteral("F") : name) + QString::number(column + 1);
     taken.insert(name.toLower());
@@ -28,35 +28,15 @@ QStringList ColumnNames(const TWorksheet& Sheet, int Columns)
   return names;
 }
 
-// The type of each column from the values below the header row: a column
-// whose values are all numbers, all Yes/No values or all dates gets that
-// type, any other column holds text.
-QStringList ColumnTypes(const TWorksheet& Sheet, int Columns)
+// A column whose values are all numbers, all Yes/No values or all dates gets
+// that type, any other column holds text.
+QString ColumnType(const TImportColumnSeen& Column)
 {
-  struct TSeen {
-    bool Numbers = true, Booleans = true, Dates = true, Any = false;
-    qsizetype Longest = 0;
-  };
-  QList<TSeen> seen(Columns);
-  for (const TWorksheetCell& cell : Sheet.Cells()) {
-    if (cell.Row == 0)
-      continue;
-    TSeen& column = seen[cell.Column];
-    const int type = cell.Value.typeId();
-    column.Any = true;
-    column.Numbers = column.Numbers && type == QMetaType::Double;
-    column.Booleans = column.Booleans && type == QMetaType::Bool;
-    column.Dates = column.Dates && (type == QMetaType::QDate || type == QMetaType::QDateTime);
-    column.Longest = std::max(column.Longest, CellText(cell.Value).size());
-  }
-  QStringList types;
-  for (const TSeen& column : seen)
-    types << (column.Any && column.Numbers    ? QStringLiteral("DOUBLE")
-              : column.Any && column.Booleans ? QStringLiteral("LOGICAL")
-              : column.Any && column.Dates    ? QStringLiteral("DATETIME")
-              : column.Longest > 255          ? QStringLiteral("MEMO")
-                                              : QStringLiteral("VARCHAR(255)"));
-  return types;
+  return Column.Any && Column.Numbers    ? QStringLiteral("DOUBLE")
+         : Column.Any && Column.Booleans ? QStringLiteral("LOGICAL")
+         : Column.Any && Column.Dates    ? QStringLiteral("DATETIME")
+         : Column.Longest > 255          ? QStringLiteral("MEMO")
+                                         : QStringLiteral("VARCHAR(255)");
 }
 
 void ExecOrThrow(QSqlQuery& Query)
@@ -79,32 +59,73 @@ void ImportSheet(const QString& WorkbookFile, const TWorksheet& Sheet, const QSt
   const int columns = Sheet.ColumnCount();
   if (columns == 0)
     return;
+  QList<QVariant> header(columns);
+  QList<TImportColumnSeen> seen(columns);
+  for (const TWorksheetCell& cell : Sheet.Cells()) {
+    if (cell.Row == 0)
+      header[cell.Column] = cell.Value;
+    else
+      seen[cell.Column].See(cell.Value);
+  }
+  TImportedTable table(WorkbookFile, Sheet.Name, TableName, header, seen, Sheet.RowCount(), Target);
+  // Rows are walked through the cells they hold and an empty row is one
+  // statement, so that a far-away cell costs one row of work, not one per
+  // empty place before it.
+  const QList<TWorksheetCell>& cells = Sheet.Cells();
+  qsizetype next = 0;
+  while (next < cells.size() && cells[next].Row == 0)
+    ++next;
+  for (int row = 1; row < Sheet.RowCount(); ++row) {
+    const qsizetype first = next;
+    while (next < cells.size() && cells[next].Row == row)
+      ++next;
+    table.AddRow(cells.mid(first, next - first));
+  }
+}
+
+} // namespace
+
+void TImportColumnSeen::See(const QVariant& Value)
+{
+  const int type = Value.typeId();
+  Any = true;
+  Numbers = Numbers && type == QMetaType::Double;
+  Booleans = Booleans && type == QMetaType::Bool;
+  Dates = Dates && (type == QMetaType::QDate || type == QMetaType::QDateTime);
+  Longest = std::max(Longest, CellText(Value).size());
+}
+
+TImportedTable::TImportedTable(const QString& SourceFile, const QString& SheetName, const QString& TableName,
+                               const QList<QVariant>& Header, const QList<TImportColumnSeen>& Columns, int RowCount,
+                               QSqlDatabase& Target)
+    : FInsert(Target), FEmptyRow(Target)
+{
+  const int columns = static_cast<int>(Columns.size());
   if (columns > MaxColumns)
     throw EDatabaseError(TDbErrorKind::UnreadableFormat,
                          QStringLiteral("'%4' cannot be opened: the worksheet \"%1\" has %2 columns; a data table "
                                         "holds at most %3. Remove the values beyond column %3 (stray values far to the "
                                         "right count too).")
-                             .arg(Sheet.Name)
+                             .arg(SheetName)
                              .arg(columns)
                              .arg(MaxColumns)
-                             .arg(WorkbookFile));
-  if (qint64(Sheet.RowCount()) * columns > MaxTableCells)
+                             .arg(SourceFile));
+  if (qint64(RowCount) * columns > MaxTableCells)
     throw EDatabaseError(
         TDbErrorKind::UnreadableFormat,
         QStringLiteral("'%1' cannot be opened: the worksheet \"%2\" spans %3 rows and %4 columns, more "
                        "than the %5 cells a data table may hold. Remove the stray values far below or "
                        "to the right.")
-            .arg(WorkbookFile, Sheet.Name)
-            .arg(Sheet.RowCount())
+            .arg(SourceFile, SheetName)
+            .arg(RowCount)
             .arg(columns)
             .arg(MaxTableCells));
-  const QStringList names = ColumnNames(Sheet, columns);
-  const QStringList types = ColumnTypes(Sheet, columns);
+  const QStringList names = ColumnNames(Header, columns);
   QStringList definitions, placeholders;
-  QList<bool> textColumns;
   for (int column = 0; column < columns; ++column) {
-    textColumns << (types[column] == QLatin1String("MEMO") || types[column].startsWith(QLatin1String("VARCHAR")));
-    definitions << TJetSql::QuoteName(names[column]) + QLatin1Char(' ') + types[column];
+    const QString type = ColumnType(Columns[column]);
+    FTextColumns << (type == QLatin1String("MEMO") || type.startsWith(QLatin1String("VARCHAR")));
+    definitions << TJetSql::QuoteName(names[column]) + QLatin1Char(' ') + type;
     placeholders << QStringLiteral("?");
   }
   const QString table = TJetSql::QuoteName(TableName);
@@ -118,40 +139,32 @@ void ImportSheet(const QString& WorkbookFile, const TWorksheet& Sheet, const QSt
   const QString insert = TJetSql::Translate(QLatin1String("INSERT INTO ") + table + QLatin1String(" VALUES (") +
                                             placeholders.join(QLatin1String(", ")) + QLatin1Char(')'))
                              .value(0);
-  if (!query.prepare(insert))
-    throw EDatabaseError(TDbErrorKind::UnreadableFormat, query.lastError().text());
-  // Rows are walked through the cells they hold and an empty row is one
-  // statement, so that a far-away cell costs one row of work, not one per
-  // empty place before it.
-  QSqlQuery emptyRow(Target);
-  if (!emptyRow.prepare(QLatin1String("INSERT INTO ") + table + QLatin1String(" DEFAULT VALUES")))
-    throw EDatabaseError(TDbErrorKind::UnreadableFormat, emptyRow.lastError().text());
+  if (!FInsert.prepare(insert))
+    throw EDatabaseError(TDbErrorKind::UnreadableFormat, FInsert.lastError().text());
+  if (!FEmptyRow.prepare(QLatin1String("INSERT INTO ") + table + QLatin1String(" DEFAULT VALUES")))
+    throw EDatabaseError(TDbErrorKind::UnreadableFormat, FEmptyRow.lastError().text());
   for (int column = 0; column < columns; ++column)
-    query.bindValue(column, QVariant());
-  const QList<TWorksheetCell>& cells = Sheet.Cells();
-  qsizetype next = 0;
-  while (next < cells.size() && cells[next].Row == 0)
-    ++next;
-  QList<int> filled;
-  for (int row = 1; row < Sheet.RowCount(); ++row) {
-    if (next == cells.size() || cells[next].Row != row) {
-      ExecOrThrow(emptyRow);
-      continue;
-    }
-    for (const int column : std::as_const(filled))
-      query.bindValue(column, QVariant());
-    filled.clear();
-    for (; next < cells.size() && cells[next].Row == row; ++next) {
-      const TWorksheetCell& cell = cells[next];
-      query.bindValue(cell.Column, textColumns[cell.Column] ? QVariant(CellText(cell.Value))
-                                                            : ValueToStorage(cell.Value, TFieldType::ftUnknown));
-      filled << cell.Column;
-    }
-    ExecOrThrow(query);
-  }
+    FInsert.bindValue(column, QVariant());
 }
 
-} // namespace
+TImportedTable::~TImportedTable() = default;
+
+void TImportedTable::AddRow(const QList<TWorksheetCell>& Cells)
+{
+  if (Cells.isEmpty()) {
+    ExecOrThrow(FEmptyRow);
+    return;
+  }
+  for (const int column : std::as_const(FFilled))
+    FInsert.bindValue(column, QVariant());
+  FFilled.clear();
+  for (const TWorksheetCell& cell : Cells) {
+    FInsert.bindValue(cell.Column, FTextColumns[cell.Column] ? QVariant(CellText(cell.Value))
+                                                             : ValueToStorage(cell.Value, TFieldType::ftUnknown));
+    FFilled << cell.Column;
+  }
+  ExecOrThrow(FInsert);
+}
 
 void TWorkbookImporter::ImportTable(const QString& SourceFile, const TWorksheet& Sheet, const QString& TableName,
                                     QSqlDatabase& Target)

@@ -1,0 +1,371 @@
+#include "designer/KXDSheetPipeline.h"
+
+#include "designer/KXDObjectStream.h"
+#include "designer/KXDPageModel.h"
+#include "designer/KXDPagePrinting.h"
+#include "document/KXDFieldDataLink.h"
+#include "platform/Exceptions.h"
+#include "platform/LittleEndianReader.h"
+#include "platform/LittleEndianWriter.h"
+#include "printengine/KXPPreview.h"
+#include "printengine/KXPPrintJob.h"
+#include "printengine/KXPTypes.h"
+
+#include <QBuffer>
+#include <QThread>
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <future>
+#include <map>
+#include <mutex>
+#include <thread>
+
+int CoreSheetWorkers()
+{
+  return std::max(1, QThread::idealThreadCount());
+}
+
+namespace {
+
+// What a copy of a page asks of a view: the values the page's own view gave
+// when the copy was made, so that the copy lays its labels out as the page
+// does, and nothing of a screen.
+class TFrozenView : public TKXPageView {
+public:
+  explicit TFrozenView(const TKXPageModel& Page)
+      : FHorzScroll(Page.HorzScrollPosition()), FVertScroll(Page.VertScrollPosition()), FPpi(Page.PixelsPerInch()),
+        FZoom(Page.Zoom()), FClipping(Page.Clipping()), FClipRgn(Page.ClipRgn()), FSheetBox(Page.SheetBox()),
+        FLabelShape(Page.LabelClipShape())
+  {
+  }
+
+  int HorzScrollPosition() const override { return FHorzScroll; }
+  int VertScrollPosition() const override { return FVertScroll; }
+  int PixelsPerInch() const override { return FPpi; }
+  int Zoom() const override { return FZoom; }
+  bool Clipping() const override { return FClipping; }
+  const QPainterPath& ClipRgn() const override { return FClipRgn; }
+  Qt::KeyboardModifiers ShiftState() const override { return Qt::NoModifier; }
+  TKXLabelBox SheetBox() const override { return FSheetBox; }
+  TKXLabelClipShape LabelClipShape() const override { return FLabelShape; }
+  void UpdateSelectedObject(TKXGraphic*) override {}
+  void ToggleTrackingShape(const TKXTrackingShape&) override {}
+  void InvalidateRect(const TRect&) override {}
+  void ModifiedChanged() override {}
+
+private:
+  int FHorzScroll;
+  int FVertScroll;
+  int FPpi;
+  int FZoom;
+  bool FClipping;
+  QPainterPath FClipRgn;
+  TKXLabelBox FSheetBox;
+  TKXLabelClipShape FLabelShape;
+};
+
+// The records as the field objects of a copy see them: the page's data set,
+// while no notice of the page's records reaches a copy laying a sheet out,
+// and a copy never moves the cursor of the page's records.
+class TCopiedRecords : public TKXDataSource {
+public:
+  explicit TCopiedRecords(const TKXDataSource* Source) : FSource(Source) {}
+  TDbDataset* DataSet() const override { return FSource != nullptr ? FSource->DataSet() : nullptr; }
+  QString PackagedPictureFile(const QString& RelativeName) const override
+  {
+    return FSource != nullptr ? FSource->PackagedPictureFile(RelativeName) : QString();
+  }
+
+private:
+  const TKXDataSource* FSource;
+};
+
+// Data pictures are copied to files of the view's folder as records need
+// them: a page showing any is laid out where its view is.
+bool CanCopy(const TKXPageModel& Page)
+{
+  return std::none_of(Page.Objects().begin(), Page.Objects().end(),
+                      [](const auto& Object) { return Object->ObjectType() == TObjectType::otImageData; });
+}
+
+// The page's stock, settings and objects on a page of their own, its
+// objects written and read back as a clipboard copy is; none when they do
+// not read back whole.
+std::unique_ptr<TKXPageModel> CopyOfPage(TKXPageModel& Page, TKXPageView& View, TKXDataSource& Records)
+{
+  auto Copy = std::make_unique<TKXPageModel>();
+  Copy->SetView(&View);
+  Copy->Stock() = Page.Stock();
+  Copy->DataLink() = Page.DataLink();
+  Copy->SetFxLabelRepeat(Page.FxLabelRepeat());
+  Copy->SetTextBorder(Page.TextBorder());
+  Copy->SetDesignType(Page.DesignType());
+  Copy->SetRulerUnit(Page.RulerUnit());
+  Copy->SetTableSettings(Page.TableSettings());
+  Copy->SetLocalClipArt(Page.LocalClipArt());
+  Copy->TempDir = Page.TempDir;
+  Copy->DesignerIDX = Page.DesignerIDX;
+  Copy->CurrentLabel = Page.CurrentLabel;
+  Copy->IncludeMaster = Page.IncludeMaster;
+  Copy->StreamContext = Page.StreamContext;
+  Copy->DesignFileType = Page.DesignFileType;
+  Copy->isVantaMark9 = Page.isVantaMark9;
+  Copy->Labels = Page.Labels;
+  Copy->IsNewSaved = Page.IsNewSaved;
+  // Field objects find their fields in the records as they are read.
+  Copy->SetDataSource(&Records);
+  QBuffer Buffer;
+  Buffer.open(QIODevice::ReadWrite);
+  TLittleEndianWriter Writer(Buffer);
+  TKXObjectStream(Page).SaveAllObjectToStream(Writer);
+  Buffer.seek(0);
+  TLittleEndianReader Reader(Buffer);
+  std::vector<TKXGraphic*> Read;
+  try {
+    TKXObjectStream(*Copy).LoadObject(Reader, TObjectListSettings(), Read);
+  } catch (const EKXError&) {
+    return nullptr;
+  }
+  if (Copy->ObjectCount() != Page.ObjectCount())
+    return nullptr;
+  for (int n = 0; n < Page.ObjectCount(); ++n) {
+    const TKXGraphic& Original = *Page.Objects().at(static_cast<size_t>(n));
+    TKXGraphic& Same = *Copy->Objects().at(static_cast<size_t>(n));
+    Same.SetLayer(Original.Layer());
+    Same.SetVisible(Original.Visible());
+  }
+  Copy->SetCurrentLayer(Page.CurrentLayer());
+  Copy->SetModified(false);
+  return Copy;
+}
+
+using TPrintables = std::vector<std::unique_ptr<TKXPBaseObject>>;
+
+// A sheet's labels read by the calling thread, waiting for a worker.
+struct TSheetWork {
+  int Sheet = 0;
+  std::vector<TKXSheetLabel> Labels;
+};
+
+} // namespace
+
+// What the threads of one print hand each other, under one lock: sheets to
+// lay out, sheets laid out, how far the writer may go, and the first fault.
+class TKXSheetPipeline::TQueues {
+public:
+  std::mutex Lock;
+  std::condition_variable WorkWaiting;
+  std::condition_variable SheetLaidOut;
+  std::condition_variable SheetSent;
+  std::deque<TSheetWork> Work;
+  std::map<int, TPrintables> LaidOut;
+  // The writer sends sheets up to this one: while progress is told, one
+  // sheet at a time, so that a stop ends the print right after the sheet
+  // whose progress said so.
+  int MaySend = 1;
+  int Sent = 0;
+  bool Closing = false;
+  std::exception_ptr Fault;
+
+  void Fail(std::exception_ptr Error)
+  {
+    const std::lock_guard<std::mutex> Hold(Lock);
+    if (!Fault)
+      Fault = std::move(Error);
+    Closing = true;
+    WorkWaiting.notify_all();
+    SheetLaidOut.notify_all();
+    SheetSent.notify_all();
+  }
+};
+
+// One layout thread: its own copy of the page, its content and its paper.
+class TKXSheetPipeline::TWorker {
+public:
+  // None when the page's content cannot be laid out on a copy.
+  static std::unique_ptr<TWorker> For(TKXPageModel& Page, TKXLabelContentSource& Source,
+                                      const std::function<void(TKXPPreview&)>& Prepare)
+  {
+    std::unique_ptr<TWorker> Worker(new TWorker(Page));
+    Worker->FCopy = CopyOfPage(Page, Worker->FView, Worker->FRecords);
+    if (!Worker->FCopy)
+      return nullptr;
+    Worker->FContent = Source.ForCopy(*Worker->FCopy);
+    if (!Worker->FContent)
+      return nullptr;
+    Worker->FWalk = std::make_unique<TKXLabelWalk>(*Worker->FCopy, *Worker->FContent);
+    PreparePaper(Worker->FPaper, Page, Prepare);
+    return Worker;
+  }
+
+  void Start(TQueues& Queues, const TKXPrintPlan& Plan)
+  {
+    for (const auto& Object : FCopy->Objects())
+      Object->StartPrint();
+    FThread = std::thread([this, &Queues, Plan] { Run(Queues, Plan); });
+  }
+
+  void Join()
+  {
+    if (FThread.joinable())
+      FThread.join();
+  }
+
+private:
+  void Run(TQueues& Queues, const TKXPrintPlan& Plan)
+  {
+    for (;;) {
+      TSheetWork Work;
+      {
+        std::unique_lock<std::mutex> Hold(Queues.Lock);
+        Queues.WorkWaiting.wait(Hold, [&] { return Queues.Closing || !Queues.Work.empty(); });
+        if (Queues.Closing)
+          return;
+        Work = std::move(Queues.Work.front());
+        Queues.Work.pop_front();
+      }
+      TPrintables Printables;
+      try {
+        FPaper.ClearToPage(Work.Sheet);
+        FWalk->LayOutSheet(FPaper, Plan, Work.Labels);
+        // The next sheet starts the paper afresh before anything is recorded.
+        Printables = FPaper.ActivePage().TakeObjects();
+      } catch (...) {
+        Queues.Fail(std::current_exception());
+        return;
+      }
+      const std::lock_guard<std::mutex> Hold(Queues.Lock);
+      Queues.LaidOut.emplace(Work.Sheet, std::move(Printables));
+      Queues.SheetLaidOut.notify_all();
+    }
+  }
+
+  explicit TWorker(const TKXPageModel& Page) : FView(Page), FRecords(Page.DataSource()) {}
+
+  TFrozenView FView;
+  TCopiedRecords FRecords;
+  std::unique_ptr<TKXPageModel> FCopy;
+  std::unique_ptr<TKXLabelContentSource> FContent;
+  std::unique_ptr<TKXLabelWalk> FWalk;
+  TKXPPreview FPaper;
+  std::thread FThread;
+};
+
+TKXSheetPipeline::TKXSheetPipeline(TKXPageModel& Page, TKXLabelContentSource& Source) : FPage(Page), FSource(Source) {}
+
+TKXSheetPipeline::~TKXSheetPipeline() = default;
+
+std::unique_ptr<TKXSheetPipeline> TKXSheetPipeline::For(TKXPageModel& Page, TKXLabelContentSource& Source, int Workers,
+                                                        const std::function<void(TKXPPreview&)>& Prepare)
+{
+  if (Workers < 1 || !CanCopy(Page))
+    return nullptr;
+  // Read here, so that the workers measure text at this screen's resolution.
+  ScreenPixelsPerInch();
+  std::unique_ptr<TKXSheetPipeline> Pipeline(new TKXSheetPipeline(Page, Source));
+  for (int n = 0; n < Workers; ++n) {
+    std::unique_ptr<TWorker> Worker = TWorker::For(Page, Source, Prepare);
+    if (!Worker)
+      return nullptr;
+    Pipeline->FWorkers.push_back(std::move(Worker));
+  }
+  return Pipeline;
+}
+
+bool TKXSheetPipeline::Send(TKXPPreview& Paper, const TKXPrintPlan& Plan, TKXPPrintJob& Job,
+                            const std::function<bool(int Sheet, int Labels)>& OnLabel)
+{
+  const TKXForwardWalk Forward(FPage.DataSource());
+  const TKXLabelWalk Walk(FPage, FSource);
+  const int Sheets = Walk.SheetCount(Plan);
+  const long double PageHeightMM = Paper.PageHeight().AsMillimeters();
+  Paper.Clear();
+  TQueues Queues;
+  if (!OnLabel)
+    Queues.MaySend = Sheets;
+  for (const auto& Worker : FWorkers)
+    Worker->Start(Queues, Plan);
+  // The job's own printer thread is the writer.
+  std::future<void> Writing = Job.PostToDevice([&] {
+    try {
+      for (int Sheet = 1; Sheet <= Sheets; ++Sheet) {
+        TPrintables Printables;
+        {
+          std::unique_lock<std::mutex> Hold(Queues.Lock);
+          Queues.SheetLaidOut.wait(
+              Hold, [&] { return Queues.Closing || (Sheet <= Queues.MaySend && Queues.LaidOut.count(Sheet) != 0); });
+          if (Queues.Closing)
+            return;
+          Printables = std::move(Queues.LaidOut.at(Sheet));
+          Queues.LaidOut.erase(Sheet);
+        }
+        TKXPPage& Page = Paper.ActivePage();
+        for (auto& Printable : Printables)
+          Page.AddObject(std::move(Printable));
+        Job.AddPages(Paper, 1, 1);
+        Page.ClearObjects();
+        const std::lock_guard<std::mutex> Hold(Queues.Lock);
+        Queues.Sent = Sheet;
+        Queues.SheetSent.notify_all();
+      }
+    } catch (...) {
+      Queues.Fail(std::current_exception());
+    }
+  });
+
+  // Enough sheets ahead to keep every worker busy while the writer sends,
+  // and few enough that memory stays flat however long the print.
+  const int Ahead = 2 * static_cast<int>(FWorkers.size()) + 2;
+  bool GoOn = true;
+  int Printed = 0;
+  std::deque<std::vector<bool>> Counted;
+  int Read = 0;
+  try {
+    for (int Reported = 0; GoOn && Reported < Sheets;) {
+      while (Read < Sheets && Read - Reported < Ahead) {
+        TSheetWork Work{Read + 1, Walk.SheetLabels(Plan, PageHeightMM, Read + 1)};
+        std::vector<bool> Counts;
+        for (const TKXSheetLabel& Label : Work.Labels)
+          Counts.push_back(Label.Counted);
+        Counted.push_back(std::move(Counts));
+        const std::lock_guard<std::mutex> Hold(Queues.Lock);
+        Queues.Work.push_back(std::move(Work));
+        Queues.WorkWaiting.notify_one();
+        ++Read;
+      }
+      {
+        std::unique_lock<std::mutex> Hold(Queues.Lock);
+        Queues.SheetSent.wait(Hold, [&] { return Queues.Fault || Queues.Sent > Reported; });
+        if (Queues.Fault)
+          break;
+      }
+      ++Reported;
+      for (const bool Counts : Counted.front()) {
+        Printed += Counts ? 1 : 0;
+        if (OnLabel && !OnLabel(Reported, Printed))
+          GoOn = false;
+      }
+      Counted.pop_front();
+      const std::lock_guard<std::mutex> Hold(Queues.Lock);
+      Queues.MaySend = std::max(Queues.MaySend, Reported + 1);
+      Queues.SheetLaidOut.notify_all();
+    }
+  } catch (...) {
+    Queues.Fail(std::current_exception());
+  }
+  {
+    const std::lock_guard<std::mutex> Hold(Queues.Lock);
+    Queues.Closing = true;
+    Queues.WorkWaiting.notify_all();
+    Queues.SheetLaidOut.notify_all();
+  }
+  Writing.wait();
+  for (const auto& Worker : FWorkers)
+    Worker->Join();
+  if (Queues.Fault)
+    std::rethrow_exception(Queues.Fault);
+  return GoOn;
+}

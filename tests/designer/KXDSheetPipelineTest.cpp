@@ -1,0 +1,305 @@
+#include "PageSupport.h"
+
+#include "designer/KXDPageModel.h"
+#include "designer/KXDPagePrinting.h"
+#include "designer/KXDPrintDriver.h"
+#include "designer/KXDesignContainer.h"
+#include "document/KXDBarcode.h"
+#include "document/KXDData.h"
+#include "printengine/KXPPrintJob.h"
+#include "printengine/KXPPrinter.h"
+#include "support/Oracles.h"
+#include "support/PdfWords.h"
+#include "support/PeakMemory.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int CustomerCount = 300;
+constexpr int LabelsPerSheet = 16;
+
+QString CustomerNumber(int Record)
+{
+  return QStringLiteral("C%1").arg(Record, 6, 10, QLatin1Char('0'));
+}
+
+// A data file of customers: a name, a city and a number for each.
+QString WriteCustomers(const QString& Folder)
+{
+  const QString File = Folder + QStringLiteral("/Customers.sqlite");
+  {
+    QSqlDatabase Fill = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("customers"));
+    Fill.setDatabaseName(File);
+    EXPECT_TRUE(Fill.open());
+    QSqlQuery Query(Fill);
+    Query.exec(QStringLiteral("CREATE TABLE Customers (Name VARCHAR(30), City VARCHAR(30), Customer VARCHAR(10))"));
+    Fill.transaction();
+    Query.prepare(QStringLiteral("INSERT INTO Customers VALUES (?, ?, ?)"));
+    for (int Record = 1; Record <= CustomerCount; ++Record) {
+      Query.addBindValue(QStringLiteral("Customer%1").arg(Record));
+      Query.addBindValue(QStringLiteral("Town%1").arg(Record % 37));
+      Query.addBindValue(CustomerNumber(Record));
+      Query.exec();
+    }
+    Fill.commit();
+    Fill.close();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("customers"));
+  return File;
+}
+
+// A one-page design on the 2 x 8 stock linked to the customers' table:
+// the name and the city as field texts, the number as a Code 128 under them.
+QString WriteDesign(const QString& Folder, const QString& Customers, const QString& Table)
+{
+  TKXDesigner Page;
+  Page.Page().Tag = 1;
+  Page.Page().TempDir = Folder + QLatin1Char('/');
+  Page.Page().DesignerIDX = QStringLiteral("01");
+  EXPECT_TRUE(Page.ApplySheetInfo(TwoByEightStock()));
+  Page.SetMixLblNo(1);
+  Page.SetPrinterOrientation(QPageLayout::Portrait);
+  Page.Page().DataLink().CurrentMDBFile = Customers;
+  Page.Page().DataLink().CurrentTableName = Table;
+  const long double Left = Page.SheetBox().Left + 3;
+  const long double Top = Page.SheetBox().Top + 2;
+  const char* Fields[] = {"Name", "City"};
+  for (int Line = 0; Line < 2; ++Line) {
+    auto* Text = static_cast<TKXData*>(Page.AdoptObject(std::make_unique<TKXData>(Page.Page())));
+    Text->SetObjectBounds(Left, Top + Line * 6, 60, 5);
+    Text->SetDataField(QString::fromLatin1(Fields[Line]));
+  }
+  auto* Code = static_cast<TKXBarcode*>(Page.AdoptObject(std::make_unique<TKXBarcode>(Page.Page())));
+  Code->SetObjectBounds(Left, Top + 13, 60, 12);
+  Code->SetbcType(7); // Code 128
+  Code->SetbcBackgroundColor(clWhite);
+  Code->SetDataGubun(TKXDataGubun::dgField);
+  Code->SetDataField(QStringLiteral("Customer"));
+  const QString File = Folder + QStringLiteral("/%1.vt9").arg(QFileInfo(Customers).completeBaseName());
+  QFile Out(File);
+  EXPECT_TRUE(Out.open(QIODevice::WriteOnly));
+  EXPECT_TRUE(DesignContainer::Write(Out, 1, false, QByteArrayLiteral("9.0.0"),
+                                     [&](int, QIODevice& Device) { return Page.WriteContainerRecord(Device); }));
+  return File;
+}
+
+// The symbols zbarimg reads on the pages of a PDF rendered at 150 pixels per
+// inch, one zbarimg for them all, sorted.
+QStringList DecodedBarcodes(const QString& Pdf)
+{
+  const QString Prefix = Pdf + QStringLiteral("-page");
+  QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-gray"),
+                                                 QStringLiteral("-png"), Pdf, Prefix});
+  const QDir Folder = QFileInfo(Pdf).dir();
+  QStringList Arguments{QStringLiteral("-q")};
+  for (const QString& Name : Folder.entryList({QFileInfo(Prefix).fileName() + QStringLiteral("-*.png")}, QDir::Files))
+    Arguments << Folder.filePath(Name);
+  QProcess Reader;
+  Reader.start(QStringLiteral("zbarimg"), Arguments);
+  Reader.waitForFinished(120000);
+  QStringList Symbols = QString::fromUtf8(Reader.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  Symbols.sort();
+  return Symbols;
+}
+
+// A comma-separated list of Count customers, as a spreadsheet exports one.
+QString WriteCustomerList(const QString& Folder, int Count)
+{
+  const QString File = Folder + QStringLiteral("/List%1.csv").arg(Count);
+  QFile Out(File);
+  EXPECT_TRUE(Out.open(QIODevice::WriteOnly));
+  QByteArray Rows = "Name,City,Customer\r\n";
+  for (int Record = 1; Record <= Count; ++Record) {
+    Rows += QStringLiteral("Customer%1,\"Town, %2\",%3\r\n")
+                .arg(Record)
+                .arg(Record % 37)
+                .arg(CustomerNumber(Record))
+                .toUtf8();
+    if (Rows.size() > (1 << 20)) {
+      Out.write(Rows);
+      Rows.clear();
+    }
+  }
+  Out.write(Rows);
+  return File;
+}
+
+long ResidentKB()
+{
+  QFile Status(QStringLiteral("/proc/self/status"));
+  Status.open(QIODevice::ReadOnly);
+  for (const QByteArray& Line : Status.readAll().split('\n'))
+    if (Line.startsWith("VmRSS:"))
+      return Line.mid(6).trimmed().split(' ').value(0).toLong();
+  return 0;
+}
+
+// How far a child process doing Work grew past this one's resident memory, in MB.
+double ChildGrowthMB(const std::function<void()>& Work)
+{
+  const long Before = ResidentKB();
+  return static_cast<double>(ChildPeakMemoryKB(Work) - Before) / 1024.0;
+}
+
+int PdfPageCount(const QString& Pdf)
+{
+  QProcess Info;
+  Info.start(QStringLiteral("pdfinfo"), {Pdf});
+  Info.waitForFinished(60000);
+  static const QRegularExpression Pages(QStringLiteral("Pages:\\s+(\\d+)"));
+  return Pages.match(QString::fromUtf8(Info.readAllStandardOutput())).captured(1).toInt();
+}
+
+class KXDSheetPipeline : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    Design = WriteDesign(Temp.path(), WriteCustomers(Temp.path()), QStringLiteral("Customers"));
+    ASSERT_TRUE(QDir().mkpath(Temp.path() + QStringLiteral("/driver")));
+  }
+
+  QString PrintWithWorkers(int Workers)
+  {
+    TKXPrintDriver Driver(Temp.path() + QStringLiteral("/driver/"));
+    EXPECT_EQ(Driver.Open(Design), QString());
+    Driver.SetSheetWorkers(Workers);
+    TKXPrintOptions Options;
+    Options.Mode = TKXPrintMode::Data;
+    const QString Pdf = Temp.path() + QStringLiteral("/Workers%1.pdf").arg(Workers);
+    EXPECT_EQ(Driver.PrintToPdf(Pdf, Options), (CustomerCount + LabelsPerSheet - 1) / LabelsPerSheet);
+    return Pdf;
+  }
+
+  QTemporaryDir Temp;
+  QString Design;
+};
+
+// However many threads lay the sheets out, the PDF holds the same words at
+// the same places as the print on this thread alone, and the same barcodes,
+// every customer once.
+TEST_F(KXDSheetPipeline, OneAndFourWorkersPrintTheSameSheets)
+{
+  REQUIRE_PROGRAM("pdftotext", "poppler-utils");
+  REQUIRE_PROGRAM("pdftoppm", "poppler-utils");
+  REQUIRE_PROGRAM("zbarimg", "zbar-tools");
+  const QString One = PrintWithWorkers(1);
+  const QString Four = PrintWithWorkers(4);
+
+  const auto Words = PdfWords(PrintWithWorkers(0));
+  ASSERT_EQ(Words.size(), static_cast<size_t>((CustomerCount + LabelsPerSheet - 1) / LabelsPerSheet));
+  ASSERT_FALSE(Words[0].empty());
+  EXPECT_EQ(Words[0][0].Text, QStringLiteral("Customer1"));
+  for (const QString& Pdf : {One, Four}) {
+    SCOPED_TRACE(Pdf.toStdString());
+    const auto Printed = PdfWords(Pdf);
+    ASSERT_EQ(Printed.size(), Words.size());
+    for (size_t Sheet = 0; Sheet < Words.size(); ++Sheet) {
+      ASSERT_EQ(Printed[Sheet].size(), Words[Sheet].size()) << Sheet;
+      for (size_t n = 0; n < Words[Sheet].size(); ++n) {
+        const TPdfWord& A = Words[Sheet][n];
+        const TPdfWord& B = Printed[Sheet][n];
+        EXPECT_EQ(A.Text, B.Text);
+        EXPECT_EQ(A.XMin, B.XMin) << A.Text.toStdString();
+        EXPECT_EQ(A.YMin, B.YMin) << A.Text.toStdString();
+      }
+    }
+  }
+
+  const QStringList OneCodes = DecodedBarcodes(One);
+  EXPECT_EQ(OneCodes, DecodedBarcodes(Four));
+  QStringList Expected;
+  for (int Record = 1; Record <= CustomerCount; ++Record)
+    Expected << QStringLiteral("CODE-128:") + CustomerNumber(Record);
+  Expected.sort();
+  EXPECT_EQ(OneCodes, Expected);
+}
+
+// Stop, said by the progress of a sheet, ends the print right after that
+// sheet with a whole PDF, while workers had sheets after it laid out already;
+// progress counted every label up to there.
+TEST_F(KXDSheetPipeline, StopEndsAfterTheSheetWhoseProgressSaidSo)
+{
+  REQUIRE_PROGRAM("pdftotext", "poppler-utils");
+  TKXPrintDriver Driver(Temp.path() + QStringLiteral("/driver/"));
+  ASSERT_EQ(Driver.Open(Design), QString());
+  TKXPageModel& Page = Driver.Page(0);
+  TKXPrintOptions Options;
+  Options.Mode = TKXPrintMode::Data;
+  const TKXPrintPlanner Planner(Options);
+  const std::unique_ptr<TKXLabelContentSource> Source = LabelSourceFor(Page, Planner);
+  const QString Pdf = Temp.path() + QStringLiteral("/Stopped.pdf");
+  int Sent = 0;
+  int LastLabels = 0;
+  bool Stopped = false;
+  {
+    auto Device = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    Device->setOutputFormat(QPrinter::PdfFormat);
+    Device->setOutputFileName(Pdf);
+    TKXPPrinter Printer(std::move(Device));
+    TKXPPrintJob Job(Printer, QStringLiteral("Customers"));
+    Stopped = !SendPageToJob(
+        Page, *Source, Planner.PaperPlan(PlannedPage(Page), Planner.SheetsPerRun()), Job, {},
+        [&](int Sheet, int Labels) {
+          LastLabels = Labels;
+          return Sheet < 2;
+        },
+        4);
+    Job.Finish();
+    Sent = Job.SheetsSent();
+  }
+  EXPECT_TRUE(Stopped);
+  EXPECT_EQ(Sent, 2);
+  EXPECT_EQ(LastLabels, 2 * LabelsPerSheet);
+  const auto Words = PdfWords(Pdf);
+  ASSERT_EQ(Words.size(), 2U);
+  ASSERT_FALSE(Words[1].empty());
+  EXPECT_EQ(Words[1][0].Text, QStringLiteral("Customer17"));
+}
+
+} // namespace
+
+namespace {
+
+// A CSV list is read as a stream and printed in one pass: printing a hundred
+// thousand customers takes about the memory ten thousand take, where reading
+// the whole list into memory first would cost tens of megabytes more.
+TEST(KXDCsvMerge, AHundredThousandRowsPrintInTheMemoryOfTenThousand)
+{
+  REQUIRE_PROGRAM("pdfinfo", "poppler-utils");
+  QTemporaryDir Temp;
+  ASSERT_TRUE(QDir().mkpath(Temp.path() + QStringLiteral("/driver")));
+  const auto Growth = [&](int Count) {
+    const QString Design =
+        WriteDesign(Temp.path(), WriteCustomerList(Temp.path(), Count), QStringLiteral("List%1#csv").arg(Count));
+    const QString Pdf = Temp.path() + QStringLiteral("/List%1.pdf").arg(Count);
+    const double MB = ChildGrowthMB([&] {
+      TKXPrintDriver Driver(Temp.path() + QStringLiteral("/driver/"));
+      if (!Driver.Open(Design).isEmpty())
+        return;
+      TKXPrintOptions Options;
+      Options.Mode = TKXPrintMode::Data;
+      Driver.PrintToPdf(Pdf, Options);
+    });
+    EXPECT_EQ(PdfPageCount(Pdf), (Count + LabelsPerSheet - 1) / LabelsPerSheet) << Count;
+    return MB;
+  };
+  const double Small = Growth(10000);
+  const double Large = Growth(100000);
+  EXPECT_LT(Large - Small, 12.0) << Small << " MB for 10,000 rows, " << Large << " MB for 100,000";
+}
+
+} // namespace
