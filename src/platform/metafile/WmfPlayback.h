@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/WmfObjects.h"
-#include "platform/WmfRecords.h"
+#include "platform/metafile/WmfObjects.h"
+#include "platform/metafile/WmfRecords.h"
 
 #include <QBrush>
 #include <QColor>

@@ -1,4 +1,4 @@
-#include "platform/WmfObjects.h"
+#include "platform/metafile/WmfObjects.h"
 
 #include "platform/LegacyCodePage.h"
 

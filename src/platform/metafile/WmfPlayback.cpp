@@ -1,9 +1,9 @@
-#include "platform/WmfPlayback.h"
+#include "platform/metafile/WmfPlayback.h"
 
-#include "platform/DeviceIndependentBitmap.h"
-#include "platform/EmfOutlines.h"
-#include "platform/MetafileBitmap.h"
 #include "platform/PictureLoader.h"
+#include "platform/metafile/DeviceIndependentBitmap.h"
+#include "platform/metafile/EmfOutlines.h"
+#include "platform/metafile/MetafileBitmap.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

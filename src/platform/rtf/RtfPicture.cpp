@@ -1,6 +1,6 @@
-#include "platform/RtfPicture.h"
+#include "platform/rtf/RtfPicture.h"
 
-#include "platform/MetafilePlayer.h"
+#include "platform/metafile/MetafilePlayer.h"
 
 #include <QBuffer>
 #include <QImageReader>

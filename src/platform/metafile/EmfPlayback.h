@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/EmfRecords.h"
-#include "platform/MetafileBitmap.h"
-#include "platform/WmfObjects.h"
+#include "platform/metafile/EmfRecords.h"
+#include "platform/metafile/MetafileBitmap.h"
+#include "platform/metafile/WmfObjects.h"
 
 #include <QPainterPath>
 #include <QRectF>

@@ -1,9 +1,9 @@
-#include "platform/EmfPlayback.h"
+#include "platform/metafile/EmfPlayback.h"
 
-#include "platform/EmfGlyphs.h"
-#include "platform/EmfObjects.h"
-#include "platform/EmfOutlines.h"
-#include "platform/MetafileBitmap.h"
+#include "platform/metafile/EmfGlyphs.h"
+#include "platform/metafile/EmfObjects.h"
+#include "platform/metafile/EmfOutlines.h"
+#include "platform/metafile/MetafileBitmap.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>

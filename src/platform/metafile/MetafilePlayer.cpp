@@ -1,6 +1,6 @@
-#include "platform/MetafilePlayer.h"
+#include "platform/metafile/MetafilePlayer.h"
 
-#include "platform/WmfPlayback.h"
+#include "platform/metafile/WmfPlayback.h"
 
 #include <QPainter>
 #include <QtEndian>
