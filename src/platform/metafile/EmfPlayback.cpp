@@ -1,5 +1,6 @@
 #include "platform/metafile/EmfPlayback.h"
 
+#include "platform/Units.h"
 #include "platform/metafile/EmfGlyphs.h"
 #include "platform/metafile/EmfObjects.h"
 #include "platform/metafile/EmfOutlines.h"
@@ -155,20 +156,7 @@ constexpr quint32 MapAnisotropic = 8;
 // Logical units per millimetre of the fixed mapping modes, whose y grows up.
 double UnitsPerMM(quint32 MapMode)
 {
-  switch (MapMode) {
-  case 2:
-    return 10;
-  case 3:
-    return 100;
-  case 4:
-    return 100 / 25.4;
-  case 5:
-    return 1000 / 25.4;
-  case 6:
-    return 1440 / 25.4;
-  default:
-    return 0;
-  }
+  return static_cast<double>(FixedModeUnitsPerInch(static_cast<int>(MapMode)) / MMPerInch);
 }
 
 QTransform TransformAt(const TEmfRecord& Record, qint64 Offset)
