@@ -2,6 +2,7 @@
 
 #include "platform/metafile/EmfRecords.h"
 #include "platform/metafile/MetafileBitmap.h"
+#include "platform/metafile/MetafileObjectTable.h"
 #include "platform/metafile/WmfObjects.h"
 
 #include <QPainterPath>
@@ -9,7 +10,6 @@
 #include <QSizeF>
 #include <QTransform>
 
-#include <map>
 #include <optional>
 #include <vector>
 
@@ -101,7 +101,7 @@ private:
   TEmfFrame FFrame;
   TEmfState FState;
   std::vector<TEmfState> FSaved;
-  std::map<quint32, TWmfObject> FObjects;
+  TMetafileObjectTable FObjects;
   bool FInPath = false;
   // The open path is a widened outline, whose parts overlap: it fills by
   // winding whatever the fill mode.
