@@ -1,23 +1,19 @@
 #include "platform/metafile/MetafileObjectTable.h"
 
-TMetafileObjectTable::TMetafileObjectTable(quint32 Slots, quint32 MaxSlots) : FSlots(Slots), FMaxSlots(MaxSlots) {}
+#include <algorithm>
+
+TMetafileObjectTable::TMetafileObjectTable(quint32 Slots, quint32 MaxSlots) : FSlotLimit(std::max(Slots, MaxSlots)) {}
 
 void TMetafileObjectTable::AddToFreeSlot(const TWmfObject& Object)
 {
-  // The slots are kept in order, so the first gap in their numbers is the
-  // lowest empty one.
-  quint32 Free = 0;
-  for (const auto& Taken : FObjects) {
-    if (Taken.first != Free)
-      break;
-    ++Free;
-  }
-  if (Free == FSlots) {
-    if (FSlots >= FMaxSlots)
-      return;
-    ++FSlots;
-  }
-  FObjects[Free] = Object;
+  quint32 Slot = FFirstUnused;
+  if (!FEmptied.empty())
+    Slot = FEmptied.extract(FEmptied.begin()).value();
+  else if (FFirstUnused < FSlotLimit)
+    ++FFirstUnused;
+  else
+    return;
+  FObjects[Slot] = Object;
 }
 
 void TMetafileObjectTable::Put(quint32 Index, const TWmfObject& Object)
@@ -27,7 +23,8 @@ void TMetafileObjectTable::Put(quint32 Index, const TWmfObject& Object)
 
 void TMetafileObjectTable::Delete(quint32 Index)
 {
-  FObjects.erase(Index);
+  if (FObjects.erase(Index) != 0 && Index < FFirstUnused)
+    FEmptied.insert(Index);
 }
 
 const TWmfObject* TMetafileObjectTable::Find(quint32 Index) const

@@ -5,6 +5,7 @@
 #include <QtGlobal>
 
 #include <map>
+#include <set>
 
 // The object table of a metafile's playback: the pens, brushes, fonts and
 // regions its records create, each in a numbered slot until a record deletes
@@ -27,6 +28,9 @@ public:
 
 private:
   std::map<quint32, TWmfObject> FObjects;
-  quint32 FSlots;
-  quint32 FMaxSlots;
+  // The slots emptied by a deletion, all below FFirstUnused, from which on
+  // no slot has held an object yet.
+  std::set<quint32> FEmptied;
+  quint32 FFirstUnused = 0;
+  quint32 FSlotLimit;
 };
