@@ -1,5 +1,5 @@
-#include "platform/MetafilePlayer.h"
 #include "platform/PictureLoader.h"
+#include "platform/metafile/MetafilePlayer.h"
 #include "support/EmfFiles.h"
 #include "support/PictureFiles.h"
 

@@ -1,5 +1,5 @@
 #include "platform/LegacyCodePage.h"
-#include "platform/RtfReader.h"
+#include "platform/rtf/RtfReader.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextDocument>

@@ -1,12 +1,13 @@
 #include "datamerge/KXReportDrawing.h"
 
+#include "platform/Units.h"
 #include "printengine/KXPPreview.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr long double HeaderRuleWidthMM = 2 * 25.4L / 96;
+constexpr long double HeaderRuleWidthMM = PixelsToMM(2, 96);
 // Room kept above the bottom margin for the page footer.
 constexpr long double FooterRoomMM = 9;
 

@@ -22,11 +22,11 @@ const QImage* TKXLabelOutline::Picture() const
   return nullptr;
 }
 
-bool TakeMixedShape(TKXLabelOutline& Outline, const TKXSheetInfo& Info, int No)
+namespace {
+
+// A mixed shape's size, corners and hole; its hole's corners stay.
+void TakeMixedRecord(TKXLabelOutline& Outline, const TKXMixLBLInfo& One)
 {
-  const TKXMixLBLInfo One = SetOneMixLblInfo(Info.MixLBLInfo, No);
-  if (One.Left == MixLblFailed)
-    return false;
   Outline.Width = MixItemToFloat(One.Width);
   Outline.Height = MixItemToFloat(One.Height);
   Outline.RoundWidth = MixItemToFloat(One.WRound);
@@ -35,10 +35,7 @@ bool TakeMixedShape(TKXLabelOutline& Outline, const TKXSheetInfo& Info, int No)
   Outline.HoleTop = MixItemToFloat(One.HoleTop);
   Outline.HoleWidth = MixItemToFloat(One.HoleWidth);
   Outline.HoleHeight = MixItemToFloat(One.HoleHeight);
-  return true;
 }
-
-namespace {
 
 // The outline across becomes the outline down: the label turned with its page.
 void Transpose(TKXLabelOutline& O)
@@ -52,17 +49,27 @@ void Transpose(TKXLabelOutline& O)
 
 } // namespace
 
+bool TakeMixedShape(TKXLabelOutline& Outline, const TKXSheetInfo& Info, int No)
+{
+  const std::optional<TKXMixLBLInfo> One = MixedShapeRecord(Info, No);
+  if (!One)
+    return false;
+  TakeMixedRecord(Outline, *One);
+  return true;
+}
+
 bool TakeStockOutline(TKXLabelOutline& Outline, const TKXSheetInfo& Info, QPageLayout::Orientation Orientation,
                       int MixLblNo)
 {
   const bool Mixed = Info.MixLBLCnt > 0;
   TKXLabelOutline& O = Outline;
   if (Mixed) {
-    if (!TakeMixedShape(O, Info, MixLblNo))
+    const std::optional<TKXMixLBLInfo> One = MixedShapeRecord(Info, MixLblNo);
+    if (!One)
       return false;
-    const TKXMixLBLInfo One = SetOneMixLblInfo(Info.MixLBLInfo, MixLblNo);
-    O.HoleRoundWidth = MixItemToFloat(One.HoleWRound);
-    O.HoleRoundHeight = MixItemToFloat(One.HoleHRound);
+    TakeMixedRecord(O, *One);
+    O.HoleRoundWidth = MixItemToFloat(One->HoleWRound);
+    O.HoleRoundHeight = MixItemToFloat(One->HoleHRound);
   } else {
     O.Width = LabelWidthOf(Info);
     O.Height = LabelHeightOf(Info);

@@ -54,33 +54,6 @@ long double TKXPvGeometry::LabelTop(int i) const
   return i * (LabelHeightOf(FInfo) + FInfo.DistCols) + FInfo.TopMargin;
 }
 
-TKXMixLBLInfo TKXPvGeometry::MixedRecord(int k) const
-{
-  const TKXMixLBLInfo& M = FInfo.MixLBLInfo;
-  TKXMixLBLInfo One;
-  // As in the record of the shape being edited, a missing item is "0".
-  for (auto [Item, List] : {std::pair{&One.Style, &M.Style},
-                            {&One.Left, &M.Left},
-                            {&One.Top, &M.Top},
-                            {&One.Height, &M.Height},
-                            {&One.Width, &M.Width},
-                            {&One.HRound, &M.HRound},
-                            {&One.WRound, &M.WRound},
-                            {&One.HoleStyle, &M.HoleStyle},
-                            {&One.HoleLeft, &M.HoleLeft},
-                            {&One.HoleTop, &M.HoleTop},
-                            {&One.HoleHeight, &M.HoleHeight},
-                            {&One.HoleWidth, &M.HoleWidth},
-                            {&One.HoleHRound, &M.HoleHRound},
-                            {&One.HoleWRound, &M.HoleWRound}}) {
-    *Item = MixListItem(*List, k);
-    if (Item->isEmpty())
-      *Item = QStringLiteral("0");
-  }
-  One.ImageName = MixListItem(M.ImageName, k);
-  return One;
-}
-
 TKXLabelClips TKXPvGeometry::LabelClips(int j, int i) const
 {
   return LabelClipsAt(RegularLabelShape(FInfo), LabelLeft(j), LabelTop(i));
@@ -88,7 +61,7 @@ TKXLabelClips TKXPvGeometry::LabelClips(int j, int i) const
 
 TKXLabelClips TKXPvGeometry::MixedClips(int k) const
 {
-  const TKXMixLBLInfo One = MixedRecord(k);
+  const TKXMixLBLInfo One = PicturedMixedShape(FInfo.MixLBLInfo, k);
   return LabelClipsAt(MixedLabelShape(One), MixLength(One.Left), MixLength(One.Top));
 }
 
@@ -106,7 +79,7 @@ QRect TKXPvGeometry::LabelRect(int j, int i) const
 
 QRect TKXPvGeometry::MixedRect(int k) const
 {
-  const TKXMixLBLInfo One = MixedRecord(k);
+  const TKXMixLBLInfo One = PicturedMixedShape(FInfo.MixLBLInfo, k);
   return BoxOf(MixLength(One.Left), MixLength(One.Top), MixLength(One.Width), MixLength(One.Height));
 }
 
@@ -148,16 +121,6 @@ void TKXPvGeometry::PaintSheet(QPainter& Canvas) const
   Canvas.setPen(TColorToQColor(FInfo.SheetColor));
   Canvas.setBrush(TColorToQColor(FInfo.SheetColor));
   Canvas.drawRect(QRect(QPoint(FoffX, FoffY), QPoint(FoffX + Fsw - 1, FoffY + Fsh - 1)));
-}
-
-QString MixListItem(const QString& List, int k)
-{
-  const QStringList Items = List.split('/');
-  // The text after the last "/" is no item.
-  const qsizetype Count = Items.size() - 1;
-  if (Count < 1 || k < 1)
-    return QString();
-  return Items.at(std::min<qsizetype>(k, Count) - 1).trimmed();
 }
 
 void KeepLabelPicture(QHash<QString, QImage>& Pictures, const QString& File)

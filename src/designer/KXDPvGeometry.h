@@ -54,8 +54,6 @@ private:
   // Where the label in column j, row i has its corner on the sheet, in millimetres.
   long double LabelLeft(int j) const;
   long double LabelTop(int i) const;
-  // The items of shape k, each the list's item k or its last.
-  TKXMixLBLInfo MixedRecord(int k) const;
   QRect BoxOf(long double Left, long double Top, long double Width, long double Height) const;
 
   TKXSheetInfo FInfo;
@@ -65,10 +63,6 @@ private:
   int FoffY = 0;
   long double Fs = 0;
 };
-
-// The item a label takes from a "/"-terminated list: item k, or the last item
-// when the list is shorter; the empty text when the list holds none.
-QString MixListItem(const QString& List, int k);
 
 // Reads a label's own picture into Pictures once, by its file name; a name
 // that is empty or names no file adds nothing.

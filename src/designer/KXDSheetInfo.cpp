@@ -7,6 +7,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -79,58 +80,75 @@ QString SheetInfoError(const TKXSheetInfo& Info)
 
 namespace {
 
-// Cuts Value items off the front of a list; the last one cut is the shape's
-// item. A list without any "/" holds no items.
-QString CutItem(const QString& List, int Value)
+QStringList MixListItems(const QString& List)
 {
-  if (!List.contains('/'))
-    return QString();
-  QString Rest = List;
-  QString Item;
-  for (int i = 0; i < Value; ++i) {
-    const qsizetype Slash = Rest.indexOf('/');
-    if (Slash < 0) {
-      Item.clear();
-      continue;
-    }
-    Item = Rest.left(Slash);
-    Rest = Rest.mid(Slash + 1);
-  }
-  return Item;
+  QStringList Items = List.split('/');
+  Items.removeLast();
+  return Items;
 }
 
-QString ZeroWhenEmpty(const QString& Item)
+using TMixItemReader = QString (*)(const QString& List, int No);
+
+// The items of a shape's outline, and of its hole.
+constexpr std::array OutlineItems{&TKXMixLBLInfo::Style,  &TKXMixLBLInfo::Left,     &TKXMixLBLInfo::Top,
+                                  &TKXMixLBLInfo::Height, &TKXMixLBLInfo::Width,    &TKXMixLBLInfo::HRound,
+                                  &TKXMixLBLInfo::WRound, &TKXMixLBLInfo::HoleStyle};
+constexpr std::array HoleItems{&TKXMixLBLInfo::HoleLeft,  &TKXMixLBLInfo::HoleTop,    &TKXMixLBLInfo::HoleHeight,
+                               &TKXMixLBLInfo::HoleWidth, &TKXMixLBLInfo::HoleHRound, &TKXMixLBLInfo::HoleWRound};
+
+// Shape No's record with each item read by ItemOf; the hole items are read
+// only for a shape with a hole unless AllHoleItems. Every missing item but
+// the picture's name is "0".
+TKXMixLBLInfo ShapeRecord(const TKXMixLBLInfo& Lists, int No, TMixItemReader ItemOf, bool AllHoleItems)
 {
-  return Item.isEmpty() ? QStringLiteral("0") : Item;
+  TKXMixLBLInfo One;
+  One.ImageName = ItemOf(Lists.ImageName, No);
+  for (QString TKXMixLBLInfo::*Item : OutlineItems)
+    One.*Item = ItemOf(Lists.*Item, No);
+  if (AllHoleItems || (!One.HoleStyle.isEmpty() && One.HoleStyle != QLatin1String("0")))
+    for (QString TKXMixLBLInfo::*Item : HoleItems)
+      One.*Item = ItemOf(Lists.*Item, No);
+  const auto ZeroWhenEmpty = [&One](QString TKXMixLBLInfo::*Item) {
+    if ((One.*Item).isEmpty())
+      One.*Item = QStringLiteral("0");
+  };
+  std::ranges::for_each(OutlineItems, ZeroWhenEmpty);
+  std::ranges::for_each(HoleItems, ZeroWhenEmpty);
+  return One;
 }
 
 } // namespace
 
+QString ListItem(const QString& List, int Index)
+{
+  const QStringList Items = MixListItems(List);
+  return Index >= 1 && Index <= Items.size() ? Items.at(Index - 1) : QString();
+}
+
+QString MixListItem(const QString& List, int k)
+{
+  const QStringList Items = MixListItems(List);
+  if (Items.isEmpty() || k < 1)
+    return QString();
+  return Items.at(std::min<qsizetype>(k, Items.size()) - 1).trimmed();
+}
+
 TKXMixLBLInfo SetOneMixLblInfo(const TKXMixLBLInfo& Lists, int Value)
 {
-  TKXMixLBLInfo One;
-  One.ImageName = CutItem(Lists.ImageName, Value);
-  One.Left = CutItem(Lists.Left, Value);
-  One.Top = CutItem(Lists.Top, Value);
-  One.Height = CutItem(Lists.Height, Value);
-  One.Width = CutItem(Lists.Width, Value);
-  One.WRound = CutItem(Lists.WRound, Value);
-  One.HRound = CutItem(Lists.HRound, Value);
-  One.Style = CutItem(Lists.Style, Value);
-  One.HoleStyle = CutItem(Lists.HoleStyle, Value);
-  if (!One.HoleStyle.isEmpty() && One.HoleStyle != "0") {
-    One.HoleLeft = CutItem(Lists.HoleLeft, Value);
-    One.HoleTop = CutItem(Lists.HoleTop, Value);
-    One.HoleHeight = CutItem(Lists.HoleHeight, Value);
-    One.HoleWidth = CutItem(Lists.HoleWidth, Value);
-    One.HoleWRound = CutItem(Lists.HoleWRound, Value);
-    One.HoleHRound = CutItem(Lists.HoleHRound, Value);
-  }
-  for (QString* Field :
-       {&One.Style, &One.Left, &One.Top, &One.Height, &One.Width, &One.HRound, &One.WRound, &One.HoleStyle,
-        &One.HoleLeft, &One.HoleTop, &One.HoleHeight, &One.HoleWidth, &One.HoleHRound, &One.HoleWRound})
-    *Field = ZeroWhenEmpty(*Field);
+  return ShapeRecord(Lists, Value, ListItem, false);
+}
+
+std::optional<TKXMixLBLInfo> MixedShapeRecord(const TKXSheetInfo& Info, int Value)
+{
+  TKXMixLBLInfo One = SetOneMixLblInfo(Info.MixLBLInfo, Value);
+  if (One.Left == MixLblFailed)
+    return std::nullopt;
   return One;
+}
+
+TKXMixLBLInfo PicturedMixedShape(const TKXMixLBLInfo& Lists, int k)
+{
+  return ShapeRecord(Lists, k, MixListItem, true);
 }
 
 long double MixItemToFloat(const QString& Item)
@@ -214,29 +232,13 @@ TKXLabelClipShape MixedLabelShape(const TKXMixLBLInfo& One)
 
 TKXLabelClipShape MixedLabelShapeOf(const TKXSheetInfo& Info, int LabelNo)
 {
-  const TKXMixLBLInfo One = SetOneMixLblInfo(Info.MixLBLInfo, LabelNo);
-  return One.Left == MixLblFailed ? TKXLabelClipShape{} : MixedLabelShape(One);
+  const std::optional<TKXMixLBLInfo> One = MixedShapeRecord(Info, LabelNo);
+  return One ? MixedLabelShape(*One) : TKXLabelClipShape{};
 }
 
 QString MixFloatToItem(long double Value)
 {
   return QString::number(static_cast<double>(Value), 'g', QLocale::FloatingPointShortest);
-}
-
-QString ListItem(const QString& List, int Index)
-{
-  if (Index < 1)
-    return QString();
-  QString Rest = List;
-  for (int i = 1; i <= Index; ++i) {
-    const qsizetype Slash = Rest.indexOf('/');
-    if (Slash < 0)
-      return QString();
-    if (i == Index)
-      return Rest.left(Slash);
-    Rest = Rest.mid(Slash + 1);
-  }
-  return QString();
 }
 
 QString LandscapePictureName(const QString& FileName)

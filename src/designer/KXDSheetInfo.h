@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 enum class TKXSheetStyle : uint8_t { stRectangle, stEllipse, stImage, stCDDisc, stFree };
 enum class TKXHoleStyle : uint8_t { hsRectangle, hsEllipse, hsNone };
@@ -75,9 +76,25 @@ int LabelsPerSheet(const TKXSheetInfo& Info);
 // Why a stock cannot be used, or the empty text when it can.
 QString SheetInfoError(const TKXSheetInfo& Info);
 
-// The record of mixed shape Value (from 1): missing items become "0" and the
-// hole items are taken only for a shape that has a hole.
+// Every list of a mixed stock's record holds one item per shape, each ended
+// by "/"; the text after the last "/" is no item. The page, its stock and the
+// stock's editor read the shapes one way, the sheet pictures another.
+
+// Item Index (from 1) of a list, or the empty text past its end.
+QString ListItem(const QString& List, int Index);
+// The item a pictured label takes from a list: item k trimmed, or the last
+// item when the list is shorter; the empty text when the list holds none.
+QString MixListItem(const QString& List, int k);
+
+// The record of mixed shape Value (from 1) as the page takes it: its items by
+// ListItem, missing ones "0", and the hole items only for a shape that has a
+// hole.
 TKXMixLBLInfo SetOneMixLblInfo(const TKXMixLBLInfo& Lists, int Value);
+// The same record, none when its Left item says it could not be produced.
+std::optional<TKXMixLBLInfo> MixedShapeRecord(const TKXSheetInfo& Info, int Value);
+// The record of shape k as the sheet pictures draw it: every item by
+// MixListItem, missing ones "0".
+TKXMixLBLInfo PicturedMixedShape(const TKXMixLBLInfo& Lists, int k);
 
 // The shape of a label of a regular stock, relative to its corner.
 TKXLabelClipShape RegularLabelShape(const TKXSheetInfo& Info);
@@ -104,9 +121,6 @@ long double MixLength(const QString& Item);
 // A length as an item of a shape record: the shortest text that reads back
 // as the same number, always with "." whatever the locale.
 QString MixFloatToItem(long double Value);
-
-// Item Index (from 1) of a "/"-terminated list, or the empty text.
-QString ListItem(const QString& List, int Index);
 
 // The landscape variant of a stock picture: "_" before the extension's dot.
 QString LandscapePictureName(const QString& FileName);

@@ -7,6 +7,35 @@ namespace {
 
 constexpr uint16_t LastAnsiBarcodeTextVersion = 420;
 
+// Every barcode kind's record begins with the data field its text may come
+// from, and holds after its text whether its background is left clear, the
+// background's colour and the bars'.
+void ReadFieldLink(TLittleEndianReader& Reader, uint8_t& DataGubun, QString& DataField)
+{
+  DataGubun = Reader.ReadByte();
+  DataField = ReadAnsiText(Reader);
+}
+
+void WriteFieldLink(TLittleEndianWriter& Writer, uint8_t DataGubun, const QString& DataField)
+{
+  Writer.WriteByte(DataGubun);
+  WriteAnsiText(Writer, DataField);
+}
+
+void ReadColours(TLittleEndianReader& Reader, uint8_t& Transparent, uint32_t& Background, uint32_t& Bars)
+{
+  Transparent = Reader.ReadByte();
+  Background = Reader.ReadUInt32();
+  Bars = Reader.ReadUInt32();
+}
+
+void WriteColours(TLittleEndianWriter& Writer, uint8_t Transparent, uint32_t Background, uint32_t Bars)
+{
+  Writer.WriteByte(Transparent);
+  Writer.WriteUInt32(Background);
+  Writer.WriteUInt32(Bars);
+}
+
 } // namespace
 
 void TBarcodeRecord::Read(TLittleEndianReader& Reader, const TDesignStreamContext& Context)
@@ -31,26 +60,20 @@ void TBarcodeRecord::Write(TLittleEndianWriter& Writer, const TDesignStreamConte
 
 void TBarcodeRecord::ReadSymbol(TLittleEndianReader& Reader)
 {
-  DataGubun = Reader.ReadByte();
-  DataField = ReadAnsiText(Reader);
+  ReadFieldLink(Reader, DataGubun, DataField);
   bcType = Reader.ReadByte();
   bcBarCode = ReadAnsiText(Reader);
   bcDispBarCode = Reader.ReadByte();
-  bcTransparent = Reader.ReadByte();
-  bcBackgroundColor = Reader.ReadUInt32();
-  bcLinesColor = Reader.ReadUInt32();
+  ReadColours(Reader, bcTransparent, bcBackgroundColor, bcLinesColor);
 }
 
 void TBarcodeRecord::WriteSymbol(TLittleEndianWriter& Writer) const
 {
-  Writer.WriteByte(DataGubun);
-  WriteAnsiText(Writer, DataField);
+  WriteFieldLink(Writer, DataGubun, DataField);
   Writer.WriteByte(bcType);
   WriteAnsiText(Writer, bcBarCode);
   Writer.WriteByte(bcDispBarCode);
-  Writer.WriteByte(bcTransparent);
-  Writer.WriteUInt32(bcBackgroundColor);
-  Writer.WriteUInt32(bcLinesColor);
+  WriteColours(Writer, bcTransparent, bcBackgroundColor, bcLinesColor);
 }
 
 void TBarcodeRecord::ReadSerial(TLittleEndianReader& Reader)
@@ -77,14 +100,11 @@ void TBarcodeRecord::WriteSerial(TLittleEndianWriter& Writer) const
 
 void T2DBarcodeRecord::ReadFields(TLittleEndianReader& Reader, const TDesignStreamContext& Context)
 {
-  DataGubun = Reader.ReadByte();
-  DataField = ReadAnsiText(Reader);
+  ReadFieldLink(Reader, DataGubun, DataField);
   bcType = ReadAnsiText(Reader);
   bcBarCode = Context.DesignStreamVersion <= LastAnsiBarcodeTextVersion ? ReadAnsiText(Reader)
                                                                         : ReadDesignText(Reader, Context);
-  bcTransparent = Reader.ReadByte();
-  bcBackgroundColor = Reader.ReadUInt32();
-  bcLinesColor = Reader.ReadUInt32();
+  ReadColours(Reader, bcTransparent, bcBackgroundColor, bcLinesColor);
   bcAngle = Reader.ReadInt32();
   bcActivePage = Reader.ReadInt32();
   bcActiveKind = Reader.ReadInt32();
@@ -95,13 +115,10 @@ void T2DBarcodeRecord::ReadFields(TLittleEndianReader& Reader, const TDesignStre
 
 void T2DBarcodeRecord::WriteFields(TLittleEndianWriter& Writer, const TDesignStreamContext&) const
 {
-  Writer.WriteByte(DataGubun);
-  WriteAnsiText(Writer, DataField);
+  WriteFieldLink(Writer, DataGubun, DataField);
   WriteAnsiText(Writer, bcType);
   WriteWideText(Writer, bcBarCode);
-  Writer.WriteByte(bcTransparent);
-  Writer.WriteUInt32(bcBackgroundColor);
-  Writer.WriteUInt32(bcLinesColor);
+  WriteColours(Writer, bcTransparent, bcBackgroundColor, bcLinesColor);
   Writer.WriteInt32(bcAngle);
   Writer.WriteInt32(bcActivePage);
   Writer.WriteInt32(bcActiveKind);
@@ -112,20 +129,14 @@ void T2DBarcodeRecord::WriteFields(TLittleEndianWriter& Writer, const TDesignStr
 
 void TZipBarcodeRecord::ReadFields(TLittleEndianReader& Reader, const TDesignStreamContext&)
 {
-  DataGubun = Reader.ReadByte();
-  DataField = ReadAnsiText(Reader);
+  ReadFieldLink(Reader, DataGubun, DataField);
   ZipCode = ReadAnsiText(Reader);
-  Transparent = Reader.ReadByte();
-  BackColor = Reader.ReadUInt32();
-  BarColor = Reader.ReadUInt32();
+  ReadColours(Reader, Transparent, BackColor, BarColor);
 }
 
 void TZipBarcodeRecord::WriteFields(TLittleEndianWriter& Writer, const TDesignStreamContext&) const
 {
-  Writer.WriteByte(DataGubun);
-  WriteAnsiText(Writer, DataField);
+  WriteFieldLink(Writer, DataGubun, DataField);
   WriteAnsiText(Writer, ZipCode);
-  Writer.WriteByte(Transparent);
-  Writer.WriteUInt32(BackColor);
-  Writer.WriteUInt32(BarColor);
+  WriteColours(Writer, Transparent, BackColor, BarColor);
 }

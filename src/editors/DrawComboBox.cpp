@@ -1,6 +1,7 @@
 #include "editors/DrawComboBox.h"
 
 #include "document/KXDGraphicTools.h"
+#include "platform/Units.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -169,7 +170,7 @@ void TLineWidthComboBox::SetMaxLineWidth(int Value)
 
 long double TLineWidthComboBox::LineWidthMM(int PixelsPerInch) const
 {
-  return FLineWidth / (PixelsPerInch / 25.4L);
+  return FLineWidth / PixelsPerMM(PixelsPerInch);
 }
 
 void TLineWidthComboBox::DrawSample(QPainter& Canvas, const QRect& R, int Value) const

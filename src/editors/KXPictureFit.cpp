@@ -4,10 +4,11 @@
 #include "platform/PictureLoader.h"
 #include "platform/PictureWriter.h"
 #include "platform/Rounding.h"
+#include "platform/Units.h"
 
 int LabelWidthPixels(long double LabelWidthMM, int PixelsPerInch, int Zoom)
 {
-  return static_cast<int>(Round(LabelWidthMM * PixelsPerInch / 25.4L * Zoom / 100));
+  return static_cast<int>(Round(LabelWidthMM * PixelsPerInch / MMPerInch * Zoom / 100));
 }
 
 std::optional<QSize> ReducedPictureSize(QSize Picture, long double LabelWidthMM, int PixelsPerInch, int Zoom)

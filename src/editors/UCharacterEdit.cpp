@@ -5,8 +5,8 @@
 #include "editors/KXDialogControls.h"
 #include "editors/UFillColor.h"
 #include "platform/Registry.h"
-#include "platform/RtfReader.h"
-#include "platform/RtfWriter.h"
+#include "platform/rtf/RtfReader.h"
+#include "platform/rtf/RtfWriter.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

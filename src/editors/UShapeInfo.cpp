@@ -5,6 +5,7 @@
 #include "editors/KXDialogControls.h"
 #include "editors/KXShapePreview.h"
 #include "platform/KXColorBox.h"
+#include "platform/Units.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -228,7 +229,7 @@ void TfrmShapeInfo::LoadControlsFromShape()
   cbLineStyle->SetDrawColor(Pen.Color);
   cbLineWidth->SetDrawColor(Pen.Color);
   seLineWidth->setValue(static_cast<double>(PenWidth));
-  const long double WidthPx = PixelsPerInch() / 25.4L * PenWidth;
+  const long double WidthPx = PixelsPerMM(PixelsPerInch()) * PenWidth;
   Pen.Width = std::isfinite(WidthPx) ? static_cast<int>(Round(std::clamp(WidthPx, 0.0L, 1000.0L))) : 1;
   Shape1->SetPen(Pen);
   cbLineWidth->SetLineWidth(Pen.Width);
@@ -316,7 +317,7 @@ void TfrmShapeInfo::LineWidthBoxChanged()
   {
     const QSignalBlocker Quiet(seLineWidth);
     // Tenths of a millimetre, cut, as the width box measures on this screen.
-    seLineWidth->setValue(static_cast<double>(Trunc(WidthPx * 254.0L / PixelsPerInch())) / 10);
+    seLineWidth->setValue(static_cast<double>(Trunc(WidthPx * (10 * MMPerInch) / PixelsPerInch())) / 10);
   }
   TPen Pen = Shape1->Pen();
   Pen.Width = WidthPx;
@@ -330,7 +331,7 @@ void TfrmShapeInfo::LineWidthSpinChanged(double WidthMM)
   if (isActivating)
     return;
   TPen Pen = Shape1->Pen();
-  Pen.Width = static_cast<int>(Round(PixelsPerInch() / 25.4L * WidthMM));
+  Pen.Width = static_cast<int>(Round(PixelsPerMM(PixelsPerInch()) * WidthMM));
   Shape1->SetPen(Pen);
   PenWidth = WidthMM;
   ApplyWidthRule();

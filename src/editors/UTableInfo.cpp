@@ -4,6 +4,7 @@
 #include "editors/KXDialogControls.h"
 #include "editors/KXShapePreview.h"
 #include "platform/KXColorBox.h"
+#include "platform/Units.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,7 +27,7 @@ long double MMPerTableUnit(int Unit)
 {
   switch (Unit) {
   case 1:
-    return 25.4L;
+    return MMPerInch;
   case 2:
     return 10;
   default:

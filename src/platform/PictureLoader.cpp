@@ -2,7 +2,7 @@
 
 #include "platform/Jpeg2000Decoder.h"
 #include "platform/JpegDecoder.h"
-#include "platform/MetafilePlayer.h"
+#include "platform/metafile/MetafilePlayer.h"
 
 #include <QBuffer>
 #include <QFile>

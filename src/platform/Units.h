@@ -11,6 +11,10 @@
 constexpr long double MMPerInch = 25.4L;
 constexpr long double HundredthsPerMM = 100;
 constexpr long double HundredthsPerInch = HundredthsPerMM * MMPerInch;
+// The same counts in whole numbers, for integer arithmetic and the fixed
+// mapping modes of metafiles; a twip is a twentieth of a point.
+constexpr int WholeHundredthsPerInch = static_cast<int>(HundredthsPerInch);
+constexpr int TwipsPerInch = 1440;
 
 constexpr long double InchesToMM(long double Inches)
 {

@@ -1,6 +1,7 @@
 #include "printengine/KXPCanvas.h"
 
 #include "platform/Rounding.h"
+#include "platform/Units.h"
 #include "printengine/KXPBarcodeObject.h"
 #include "printengine/KXPPreview.h"
 #include "printengine/KXPRichCaption.h"
@@ -158,7 +159,7 @@ long double TKXPCanvas::FinishTextBox(std::unique_ptr<TKXPTextBoxObject> Box, lo
     Record(std::move(Box));
   switch (AUnits) {
   case KXPMillimeters:
-    return measured / 100.0L - top / 100.0L;
+    return HundredthsToMM(measured) - HundredthsToMM(top);
   case KXPCentimeters:
     return measured / 1000.0L - top / 1000.0L;
   case KXPInches:

@@ -2,6 +2,7 @@
 
 #include "platform/Picture.h"
 #include "platform/Rounding.h"
+#include "platform/Units.h"
 
 #include <QPainter>
 
@@ -52,7 +53,7 @@ void TKXPZipBarcode::Draw(QPainter& ACanvas, double Ppi, QPoint Offset, const TK
     for (int j = 0; j < 6; ++j) {
       if ((pattern & (32 >> j)) == 0)
         continue;
-      const long double leftMM = FX / 100.0L + KXPZipBarPitch * 6 * i + KXPZipBarPitch * j;
+      const long double leftMM = HundredthsToMM(FX) + KXPZipBarPitch * 6 * i + KXPZipBarPitch * j;
       const int left = MMToPixels(leftMM, Ppi) - Offset.x();
       ACanvas.fillRect(QRect(left, origin.y(), barWidth, barHeight), bar);
     }

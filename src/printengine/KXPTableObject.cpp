@@ -117,12 +117,12 @@ long double TableUnitToMM(int Unit, long double Value)
 
 TKXPTableSizes TKXPTableShape::CalcRowSizes() const
 {
-  return FTableInfo.RowSizes((Y2 - FY) / 100.0L);
+  return FTableInfo.RowSizes(HundredthsToMM(Y2 - FY));
 }
 
 TKXPTableSizes TKXPTableShape::CalcColSizes() const
 {
-  return FTableInfo.ColSizes((X2 - FX) / 100.0L);
+  return FTableInfo.ColSizes(HundredthsToMM(X2 - FX));
 }
 
 void TKXPTableShape::Draw(QPainter& ACanvas, double Ppi, QPoint Offset, const TKXPDrawContext&) const
@@ -134,10 +134,10 @@ void TKXPTableShape::Draw(QPainter& ACanvas, double Ppi, QPoint Offset, const TK
   // Each boundary is rounded once from the page's corner, so that a line is never
   // off by the rounding of the table's corner and of its distance from it together.
   const auto colEdge = [&](long double Running) {
-    return HundredthsToPixels(FX + TableUnitToMM(FTableInfo.nChkColUnit, Running) * 100, Ppi) - Offset.x();
+    return HundredthsToPixels(FX + TableUnitToMM(FTableInfo.nChkColUnit, Running) * HundredthsPerMM, Ppi) - Offset.x();
   };
   const auto rowEdge = [&](long double Running) {
-    return HundredthsToPixels(FY + TableUnitToMM(FTableInfo.nChkRowUnit, Running) * 100, Ppi) - Offset.y();
+    return HundredthsToPixels(FY + TableUnitToMM(FTableInfo.nChkRowUnit, Running) * HundredthsPerMM, Ppi) - Offset.y();
   };
   const int right = colEdge(cols.Total);
   const int bottom = rowEdge(rows.Total);

@@ -41,7 +41,7 @@ TKXPUnits TKXPUnits::FromUnits(int Units)
 {
   TKXPUnits result;
   result.AsUnits = Units;
-  result.AsMillimeters = Units / 100.0L;
+  result.AsMillimeters = HundredthsToMM(Units);
   result.AsCentimeters = Units / 1000.0L;
   result.AsInches = HundredthsToInches(Units);
   return result;

@@ -35,7 +35,7 @@ public:
   int AsUnits() const { return FValue; }
   void SetAsUnits(int Value) { FValue = Value; }
 
-  long double AsMillimeters() const { return FValue / 100.0L; }
+  long double AsMillimeters() const { return HundredthsToMM(FValue); }
   void SetAsMillimeters(long double Value);
   long double AsCentimeters() const { return FValue / 100.0L / 10.0L; }
   void SetAsCentimeters(long double Value);

@@ -2,6 +2,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/LegacyCodePage.h"
+#include "platform/Units.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -12,7 +13,6 @@
 namespace {
 
 constexpr int ScreenPixelsPerInch = 96;
-constexpr int HiMetricPerInch = 2540;
 constexpr int MinZoom = 2;
 constexpr int MaxZoom = 6400;
 
@@ -64,7 +64,7 @@ void TRtfLabelPadding::Changed()
 void TRtfLabelPadding::Apply()
 {
   FChanged = false;
-  const auto toHiMetric = [](int Pixels) { return MulDiv(Pixels, HiMetricPerInch, ScreenPixelsPerInch); };
+  const auto toHiMetric = [](int Pixels) { return MulDiv(Pixels, WholeHundredthsPerInch, ScreenPixelsPerInch); };
   FHiMetric = QRect(QPoint(toHiMetric(FPadding[0]), toHiMetric(FPadding[1])),
                     QPoint(toHiMetric(FPadding[2]), toHiMetric(FPadding[3])));
   if (FOnApply)
@@ -140,7 +140,7 @@ QRect TCustomRtfLabel::TextInset() const
 {
   const QRect& pad = FPadding.ViewInset();
   const auto toPixels = [this](int HiMetric) {
-    return MulDiv(MulDiv(HiMetric, ScreenPixelsPerInch, HiMetricPerInch), FZoom, 100);
+    return MulDiv(MulDiv(HiMetric, ScreenPixelsPerInch, WholeHundredthsPerInch), FZoom, 100);
   };
   return QRect(QPoint(toPixels(pad.left()), toPixels(pad.top())),
                QPoint(toPixels(pad.right()), toPixels(pad.bottom())));

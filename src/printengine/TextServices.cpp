@@ -1,6 +1,6 @@
 #include "printengine/TextServices.h"
 
-#include "platform/RtfReader.h"
+#include "platform/rtf/RtfReader.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QImage>

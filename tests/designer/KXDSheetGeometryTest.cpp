@@ -164,6 +164,7 @@ TEST(SheetRecord, OneShapeOfAMixedRecord)
   Lists.HoleWidth = "9/8/";
   Lists.ImageName = "a.png/b.png/";
   Lists.Top = "60";
+  Lists.WRound = " 2 /";
 
   const TKXMixLBLInfo First = SetOneMixLblInfo(Lists, 1);
   EXPECT_EQ(First.Width, "60");
@@ -181,6 +182,17 @@ TEST(SheetRecord, OneShapeOfAMixedRecord)
   const TKXMixLBLInfo Third = SetOneMixLblInfo(Lists, 3);
   EXPECT_EQ(Third.Width, "0");
   EXPECT_EQ(Third.ImageName, "");
+  EXPECT_EQ(First.WRound, " 2 ");
+
+  // The sheet pictures draw a shape past a short list's end with its last
+  // item, trimmed, and take the hole items of a shape without a hole too.
+  const TKXMixLBLInfo PicturedFirst = PicturedMixedShape(Lists, 1);
+  EXPECT_EQ(PicturedFirst.HoleLeft, "4");
+  EXPECT_EQ(PicturedFirst.WRound, "2");
+  const TKXMixLBLInfo PicturedThird = PicturedMixedShape(Lists, 3);
+  EXPECT_EQ(PicturedThird.Width, "45");
+  EXPECT_EQ(PicturedThird.ImageName, "b.png");
+  EXPECT_EQ(PicturedThird.Top, "0");
 }
 
 TEST(SheetRecord, MixedNumbersReadWithEitherSeparator)

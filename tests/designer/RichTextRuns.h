@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/RtfWriter.h"
+#include "platform/rtf/RtfWriter.h"
 
 #include <QColor>
 #include <QString>

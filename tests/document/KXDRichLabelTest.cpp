@@ -5,7 +5,7 @@
 #include "document/KXDRecordBinding.h"
 #include "document/KXDRichLabel.h"
 #include "document/KXDTextDialogs.h"
-#include "platform/RtfWriter.h"
+#include "platform/rtf/RtfWriter.h"
 #include "printengine/KXPPreview.h"
 
 #include <QTextCursor>

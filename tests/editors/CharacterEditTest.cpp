@@ -6,7 +6,7 @@
 #include "editors/UCharacterEdit.h"
 #include "editors/UFillColor.h"
 #include "platform/Registry.h"
-#include "platform/RtfReader.h"
+#include "platform/rtf/RtfReader.h"
 #include "support/ModalDialogs.h"
 
 #include <QCheckBox>

@@ -1,5 +1,5 @@
-#include "platform/RtfReader.h"
-#include "platform/RtfWriter.h"
+#include "platform/rtf/RtfReader.h"
+#include "platform/rtf/RtfWriter.h"
 
 #include <QGuiApplication>
 #include <QTextDocument>

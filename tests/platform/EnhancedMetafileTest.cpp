@@ -1,6 +1,6 @@
-#include "platform/DeviceIndependentBitmap.h"
-#include "platform/MetafilePlayer.h"
 #include "platform/PictureLoader.h"
+#include "platform/metafile/DeviceIndependentBitmap.h"
+#include "platform/metafile/MetafilePlayer.h"
 #include "support/EmfFiles.h"
 #include "support/MetafilePixels.h"
 #include "support/Oracles.h"

@@ -178,7 +178,8 @@ TEST(MetafilePlayer, BitmapsAreMirroredByTheirExtentsAndKeptToThePicture)
 
 // The mapping mode a record sets: a fixed one counts its units upwards from
 // the window origin, whatever extents the file gives; an isotropic one keeps
-// its units square. Objects made past the header's count are kept too.
+// its units square. Objects made past the header's count are kept too, and
+// an object made after a deletion takes the slot it freed.
 TEST(MetafilePlayer, MappingModesAndObjectsPastTheHeadersCount)
 {
   struct TCase {
@@ -212,6 +213,11 @@ TEST(MetafilePlayer, MappingModesAndObjectsPastTheHeadersCount)
        Frame,
        Inch,
        1},
+      {"a deleted object's slot takes the next object made",
+       [](TWmfBuilder& b) { b.Delete(0).CreateBrush(0, Blue).Select(0).Rectangle(10, 10, 60, 60); },
+       {{{30, 30}, Rgb(Blue)}, {{10, 30}, Rgb(Red)}},
+       Frame,
+       Inch},
   };
   for (const TCase& Case : Cases) {
     SCOPED_TRACE(Case.Name);

@@ -1,6 +1,6 @@
-#include "platform/RtfReader.h"
+#include "platform/rtf/RtfReader.h"
 #include "platform/LegacyCodePage.h"
-#include "platform/RtfWriter.h"
+#include "platform/rtf/RtfWriter.h"
 #include "support/EmfFiles.h"
 #include "support/ScopedState.h"
 #include "support/WmfFiles.h"

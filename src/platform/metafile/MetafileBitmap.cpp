@@ -1,4 +1,4 @@
-#include "platform/MetafileBitmap.h"
+#include "platform/metafile/MetafileBitmap.h"
 
 #include <QPainter>
 

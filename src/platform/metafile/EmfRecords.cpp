@@ -1,4 +1,4 @@
-#include "platform/EmfRecords.h"
+#include "platform/metafile/EmfRecords.h"
 
 #include <QtEndian>
 

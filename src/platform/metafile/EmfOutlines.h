@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/EmfRecords.h"
+#include "platform/metafile/EmfRecords.h"
 
 #include <QList>
 #include <QPainterPath>

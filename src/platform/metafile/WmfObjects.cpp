@@ -1,6 +1,7 @@
-#include "platform/WmfObjects.h"
+#include "platform/metafile/WmfObjects.h"
 
 #include "platform/LegacyCodePage.h"
+#include "platform/Units.h"
 
 #include <QPainter>
 
@@ -91,15 +92,15 @@ int FixedModeUnitsPerInch(int MapMode)
 {
   switch (MapMode) {
   case 2: // tenths of a millimetre
-    return 254;
+    return WholeHundredthsPerInch / 10;
   case 3: // hundredths of a millimetre
-    return 2540;
+    return WholeHundredthsPerInch;
   case 4: // hundredths of an inch
     return 100;
   case 5: // thousandths of an inch
     return 1000;
   case 6: // twips
-    return 1440;
+    return TwipsPerInch;
   default:
     return 0;
   }

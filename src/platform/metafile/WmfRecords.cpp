@@ -1,4 +1,4 @@
-#include "platform/WmfRecords.h"
+#include "platform/metafile/WmfRecords.h"
 
 #include <QtEndian>
 

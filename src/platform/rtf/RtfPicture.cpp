@@ -1,6 +1,7 @@
-#include "platform/RtfPicture.h"
+#include "platform/rtf/RtfPicture.h"
 
-#include "platform/MetafilePlayer.h"
+#include "platform/Units.h"
+#include "platform/metafile/MetafilePlayer.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -29,12 +30,11 @@ enum TPictureProperty {
 // shown at that size rather than allocated.
 constexpr qreal MaxDisplayPixels = 22 * 96;
 constexpr int TwipsPerPixel = 15;
-constexpr int HiMetricPerInch = 2540;
 
 qreal ScaledLength(int Goal, int Natural, int Scale, bool NaturalInHiMetric)
 {
   qreal pixels = Goal > 0 ? qreal(Goal) / TwipsPerPixel
-                          : (NaturalInHiMetric ? qreal(Natural) * 96 / HiMetricPerInch : qreal(Natural));
+                          : (NaturalInHiMetric ? qreal(Natural) * 96 / WholeHundredthsPerInch : qreal(Natural));
   pixels = pixels * (Scale > 0 ? Scale : 100) / 100;
   return std::clamp<qreal>(pixels, 1, MaxDisplayPixels);
 }

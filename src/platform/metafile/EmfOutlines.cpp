@@ -1,4 +1,4 @@
-#include "platform/EmfOutlines.h"
+#include "platform/metafile/EmfOutlines.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,7 +1,7 @@
-#include "platform/RtfKeywords.h"
+#include "platform/rtf/RtfKeywords.h"
 
-#include "platform/RtfPicture.h"
-#include "platform/RtfUnderlineKinds.h"
+#include "platform/rtf/RtfPicture.h"
+#include "platform/rtf/RtfUnderlineKinds.h"
 
 #include <unordered_map>
 

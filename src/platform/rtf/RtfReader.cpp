@@ -1,11 +1,11 @@
-#include "platform/RtfReader.h"
+#include "platform/rtf/RtfReader.h"
 
 #include "platform/LegacyCodePage.h"
-#include "platform/RtfCodePages.h"
-#include "platform/RtfKeywords.h"
-#include "platform/RtfPicture.h"
-#include "platform/RtfTokenizer.h"
-#include "platform/RtfUnderlineKinds.h"
+#include "platform/rtf/RtfCodePages.h"
+#include "platform/rtf/RtfKeywords.h"
+#include "platform/rtf/RtfPicture.h"
+#include "platform/rtf/RtfTokenizer.h"
+#include "platform/rtf/RtfUnderlineKinds.h"
 
 #include <QColor>
 #include <QTextCursor>

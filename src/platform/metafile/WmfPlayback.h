@@ -1,7 +1,8 @@
 #pragma once
 
-#include "platform/WmfObjects.h"
-#include "platform/WmfRecords.h"
+#include "platform/metafile/MetafileObjectTable.h"
+#include "platform/metafile/WmfObjects.h"
+#include "platform/metafile/WmfRecords.h"
 
 #include <QBrush>
 #include <QColor>
@@ -11,7 +12,6 @@
 #include <QString>
 #include <QTransform>
 
-#include <optional>
 #include <vector>
 
 class QPainter;
@@ -68,9 +68,7 @@ private:
   void ExcludeClipRect(const QRectF& Excluded);
   void SaveState();
   void RestoreState(int Which);
-  void AddObject(const TWmfObject& Object);
-  void SelectObject(int Index);
-  void DeleteObject(int Index);
+  void SelectObject(quint16 Index);
 
   QTransform Mapping() const;
   void UseMapping();
@@ -91,5 +89,5 @@ private:
   bool FViewportExtSet = false;
   TWmfState FState;
   std::vector<TWmfState> FSaved;
-  std::vector<std::optional<TWmfObject>> FObjects;
+  TMetafileObjectTable FObjects;
 };

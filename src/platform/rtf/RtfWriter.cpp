@@ -1,12 +1,12 @@
-#include "platform/RtfWriter.h"
+#include "platform/rtf/RtfWriter.h"
 
 #include "platform/Exceptions.h"
 #include "platform/LegacyCodePage.h"
 #include "platform/Rounding.h"
-#include "platform/RtfCodePages.h"
-#include "platform/RtfPicture.h"
-#include "platform/RtfReader.h"
-#include "platform/RtfUnderlineKinds.h"
+#include "platform/rtf/RtfCodePages.h"
+#include "platform/rtf/RtfPicture.h"
+#include "platform/rtf/RtfReader.h"
+#include "platform/rtf/RtfUnderlineKinds.h"
 
 #include <QBuffer>
 #include <QTextBlock>

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "platform/EmfRecords.h"
-#include "platform/MetafileBitmap.h"
-#include "platform/WmfObjects.h"
+#include "platform/metafile/EmfRecords.h"
+#include "platform/metafile/MetafileBitmap.h"
+#include "platform/metafile/MetafileObjectTable.h"
+#include "platform/metafile/WmfObjects.h"
 
 #include <QPainterPath>
 #include <QRectF>
 #include <QSizeF>
 #include <QTransform>
 
-#include <map>
 #include <optional>
 #include <vector>
 
@@ -101,7 +101,7 @@ private:
   TEmfFrame FFrame;
   TEmfState FState;
   std::vector<TEmfState> FSaved;
-  std::map<quint32, TWmfObject> FObjects;
+  TMetafileObjectTable FObjects;
   bool FInPath = false;
   // The open path is a widened outline, whose parts overlap: it fills by
   // winding whatever the fill mode.

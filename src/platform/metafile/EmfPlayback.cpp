@@ -1,9 +1,10 @@
-#include "platform/EmfPlayback.h"
+#include "platform/metafile/EmfPlayback.h"
 
-#include "platform/EmfGlyphs.h"
-#include "platform/EmfObjects.h"
-#include "platform/EmfOutlines.h"
-#include "platform/MetafileBitmap.h"
+#include "platform/Units.h"
+#include "platform/metafile/EmfGlyphs.h"
+#include "platform/metafile/EmfObjects.h"
+#include "platform/metafile/EmfOutlines.h"
+#include "platform/metafile/MetafileBitmap.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>
@@ -155,20 +156,7 @@ constexpr quint32 MapAnisotropic = 8;
 // Logical units per millimetre of the fixed mapping modes, whose y grows up.
 double UnitsPerMM(quint32 MapMode)
 {
-  switch (MapMode) {
-  case 2:
-    return 10;
-  case 3:
-    return 100;
-  case 4:
-    return 100 / 25.4;
-  case 5:
-    return 1000 / 25.4;
-  case 6:
-    return 1440 / 25.4;
-  default:
-    return 0;
-  }
+  return static_cast<double>(FixedModeUnitsPerInch(static_cast<int>(MapMode)) / MMPerInch);
 }
 
 QTransform TransformAt(const TEmfRecord& Record, qint64 Offset)
@@ -387,7 +375,7 @@ bool TEmfPlayback::PlayObject(const TEmfRecord& Record)
     SelectObject(Record.UInt32(8));
     return true;
   case emrDeleteObject:
-    FObjects.erase(Record.UInt32(8));
+    FObjects.Delete(Record.UInt32(8));
     return true;
   default:
     return false;
@@ -804,10 +792,10 @@ bool TEmfPlayback::PlayBitmap(const TEmfRecord& Record)
     const QList<QRectF> Rects = EmfRegionRectsOf(Record, Fill ? 32 : 28, Record.UInt32(24));
     QBrush Brush = FState.Brush;
     if (Fill) {
-      const auto Found = FObjects.find(Record.UInt32(28));
+      const TWmfObject* Found = FObjects.Find(Record.UInt32(28));
       const std::optional<TWmfObject> Stock = EmfStockObject(Record.UInt32(28));
-      if (Found != FObjects.end() && Found->second.Kind == TWmfObject::okBrush)
-        Brush = Found->second.Brush;
+      if (Found && Found->Kind == TWmfObject::okBrush)
+        Brush = Found->Brush;
       else if (Stock && Stock->Kind == TWmfObject::okBrush)
         Brush = Stock->Brush;
     }
@@ -926,17 +914,17 @@ void TEmfPlayback::RestoreState(qint32 Which)
 void TEmfPlayback::AddObject(quint32 Index, const TWmfObject& Object)
 {
   if (Index != 0 && (Index & StockObjectFlag) == 0)
-    FObjects[Index] = Object;
+    FObjects.Put(Index, Object);
 }
 
 void TEmfPlayback::SelectObject(quint32 Index)
 {
   std::optional<TWmfObject> Object = EmfStockObject(Index);
   if (!Object) {
-    const auto Found = FObjects.find(Index);
-    if (Found == FObjects.end())
+    const TWmfObject* Found = FObjects.Find(Index);
+    if (!Found)
       return;
-    Object = Found->second;
+    Object = *Found;
   }
   TakeObject(*Object, FState.Pen, FState.Brush, FState.Font);
 }

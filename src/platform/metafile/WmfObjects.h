@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/WmfRecords.h"
+#include "platform/metafile/WmfRecords.h"
 
 #include <QBrush>
 #include <QColor>

@@ -1,9 +1,9 @@
-#include "platform/WmfPlayback.h"
+#include "platform/metafile/WmfPlayback.h"
 
-#include "platform/DeviceIndependentBitmap.h"
-#include "platform/EmfOutlines.h"
-#include "platform/MetafileBitmap.h"
 #include "platform/PictureLoader.h"
+#include "platform/metafile/DeviceIndependentBitmap.h"
+#include "platform/metafile/EmfOutlines.h"
+#include "platform/metafile/MetafileBitmap.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -77,7 +77,7 @@ constexpr int MapIsotropic = 7;
 constexpr int MapAnisotropic = 8;
 // Objects a file makes past the count its header gives still get a slot,
 // up to as many as its 16-bit indexes can name.
-constexpr std::size_t MaxObjects = 0x10000;
+constexpr quint32 MaxObjects = 0x10000;
 
 enum : quint16 {
   TextAlignUpdateCurrent = 0x0001,
@@ -100,7 +100,7 @@ bool WithoutBitmap(const TWmfRecord& Record)
 } // namespace
 
 TWmfPlayback::TWmfPlayback(QPainter& Painter, const QRectF& Target, const TWmfFrame& Frame, int ObjectCount)
-    : FPainter(Painter), FTarget(Target), FFrame(Frame), FObjects(std::size_t(qMax(0, ObjectCount)))
+    : FPainter(Painter), FTarget(Target), FFrame(Frame), FObjects(quint32(qMax(0, ObjectCount)), MaxObjects)
 {
   FPainter.save();
   FBase = FPainter.transform();
@@ -257,12 +257,12 @@ bool TWmfPlayback::PlayObject(const TWmfRecord& Record)
     return true;
   case fnDeleteObject:
     if (Record.HasWords(1))
-      DeleteObject(Record.Word(0));
+      FObjects.Delete(Record.Word(0));
     return true;
   default:
     return false;
   }
-  AddObject(Object);
+  FObjects.AddToFreeSlot(Object);
   return true;
 }
 
@@ -531,28 +531,10 @@ void TWmfPlayback::RestoreState(int Which)
   FPainter.restore();
 }
 
-void TWmfPlayback::AddObject(const TWmfObject& Object)
+void TWmfPlayback::SelectObject(quint16 Index)
 {
-  for (std::optional<TWmfObject>& Slot : FObjects)
-    if (!Slot) {
-      Slot = Object;
-      return;
-    }
-  if (FObjects.size() < MaxObjects)
-    FObjects.emplace_back(Object);
-}
-
-void TWmfPlayback::SelectObject(int Index)
-{
-  if (Index < 0 || std::size_t(Index) >= FObjects.size() || !FObjects[std::size_t(Index)])
-    return;
-  TakeObject(*FObjects[std::size_t(Index)], FState.Pen, FState.Brush, FState.Font);
-}
-
-void TWmfPlayback::DeleteObject(int Index)
-{
-  if (Index >= 0 && std::size_t(Index) < FObjects.size())
-    FObjects[std::size_t(Index)].reset();
+  if (const TWmfObject* Object = FObjects.Find(Index))
+    TakeObject(*Object, FState.Pen, FState.Brush, FState.Font);
 }
 
 QTransform TWmfPlayback::Mapping() const

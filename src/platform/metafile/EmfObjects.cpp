@@ -1,7 +1,7 @@
-#include "platform/EmfObjects.h"
+#include "platform/metafile/EmfObjects.h"
 
-#include "platform/DeviceIndependentBitmap.h"
 #include "platform/PictureLoader.h"
+#include "platform/metafile/DeviceIndependentBitmap.h"
 
 #include <QList>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/EmfRecords.h"
-#include "platform/WmfObjects.h"
+#include "platform/metafile/EmfRecords.h"
+#include "platform/metafile/WmfObjects.h"
 
 #include <QImage>
 

@@ -1,6 +1,7 @@
-#include "platform/MetafilePlayer.h"
+#include "platform/metafile/MetafilePlayer.h"
 
-#include "platform/WmfPlayback.h"
+#include "platform/Units.h"
+#include "platform/metafile/WmfPlayback.h"
 
 #include <QPainter>
 #include <QtEndian>
@@ -14,13 +15,14 @@ constexpr quint32 PlaceableKey = 0x9AC6CDD7;
 constexpr qsizetype PlaceableHeaderBytes = 22;
 constexpr qsizetype MetaHeaderBytes = 18;
 constexpr int ScreenPixelsPerInch = 96;
-constexpr int TwipsPerInch = 1440;
+constexpr double ScreenPixelsPerMM = static_cast<double>(PixelsPerMM(ScreenPixelsPerInch));
+// The frame of an enhanced metafile counts hundredths of a millimetre.
+constexpr double FrameUnitsPerMM = static_cast<double>(HundredthsPerMM);
 constexpr quint32 EnhancedSignature = 0x464D4520; // " EMF"
 // The header as the first enhanced metafiles wrote it; later ones add the
 // pixel format and the device's size in micrometres.
 constexpr qint64 EnhancedHeaderBytes = 88;
 constexpr qint64 EnhancedHeaderWithMicrometres = 108;
-constexpr double HiMetricPerInch = 2540;
 constexpr quint16 SetMapModeFunction = 0x0103;
 constexpr quint16 SetWindowOrgFunction = 0x020B;
 constexpr quint16 SetWindowExtFunction = 0x020C;
@@ -102,19 +104,21 @@ void TMetafile::ReadEnhancedHeader()
   const bool HasFrame = Frame.width() > 0 && Frame.height() > 0;
   QSizeF PixelsPerMM = DevicePixelsPerMM(HeaderBytes);
   if (PixelsPerMM.isEmpty())
-    PixelsPerMM = HasFrame && HasBounds
-                      ? QSizeF(Bounds.width() * 100 / Frame.width(), Bounds.height() * 100 / Frame.height())
-                      : QSizeF(ScreenPixelsPerInch / 25.4, ScreenPixelsPerInch / 25.4);
+    PixelsPerMM = HasFrame && HasBounds ? QSizeF(Bounds.width() * FrameUnitsPerMM / Frame.width(),
+                                                 Bounds.height() * FrameUnitsPerMM / Frame.height())
+                                        : QSizeF(ScreenPixelsPerMM, ScreenPixelsPerMM);
   if (!HasFrame && HasBounds)
-    Frame = QRectF(Bounds.left() * 100 / PixelsPerMM.width(), Bounds.top() * 100 / PixelsPerMM.height(),
-                   Bounds.width() * 100 / PixelsPerMM.width(), Bounds.height() * 100 / PixelsPerMM.height());
+    Frame = QRectF(Bounds.left() * FrameUnitsPerMM / PixelsPerMM.width(),
+                   Bounds.top() * FrameUnitsPerMM / PixelsPerMM.height(),
+                   Bounds.width() * FrameUnitsPerMM / PixelsPerMM.width(),
+                   Bounds.height() * FrameUnitsPerMM / PixelsPerMM.height());
   if (!(Frame.width() > 0 && Frame.height() > 0)) {
     FFault = QStringLiteral("the metafile gives no size");
     return;
   }
-  FEmfFrame.DeviceFrame =
-      QRectF(Frame.left() * PixelsPerMM.width() / 100, Frame.top() * PixelsPerMM.height() / 100,
-             Frame.width() * PixelsPerMM.width() / 100, Frame.height() * PixelsPerMM.height() / 100);
+  FEmfFrame.DeviceFrame = QRectF(
+      Frame.left() * PixelsPerMM.width() / FrameUnitsPerMM, Frame.top() * PixelsPerMM.height() / FrameUnitsPerMM,
+      Frame.width() * PixelsPerMM.width() / FrameUnitsPerMM, Frame.height() * PixelsPerMM.height() / FrameUnitsPerMM);
   if (HasBounds && !FEmfFrame.DeviceFrame.intersects(Bounds))
     FEmfFrame.DeviceFrame = Bounds;
   FEmfFrame.DevicePixelsPerMM = PixelsPerMM;
@@ -125,7 +129,7 @@ void TMetafile::ReadEnhancedHeader()
     return;
   }
   FFrame = Frame;
-  FSizeInPixels = PixelsOf(Frame.size(), HiMetricPerInch);
+  FSizeInPixels = PixelsOf(Frame.size(), WholeHundredthsPerInch);
   FFirstRecord = HeaderBytes;
 }
 

@@ -1,4 +1,4 @@
-#include "platform/DeviceIndependentBitmap.h"
+#include "platform/metafile/DeviceIndependentBitmap.h"
 
 #include "platform/JpegDecoder.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/EmfPlayback.h"
+#include "platform/metafile/EmfPlayback.h"
 
 #include <QByteArray>
 #include <QRectF>

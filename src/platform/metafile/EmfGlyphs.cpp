@@ -1,4 +1,4 @@
-#include "platform/EmfGlyphs.h"
+#include "platform/metafile/EmfGlyphs.h"
 
 #include <QFontMetricsF>
 #include <QtEndian>

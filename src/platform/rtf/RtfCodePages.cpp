@@ -1,4 +1,4 @@
-#include "platform/RtfCodePages.h"
+#include "platform/rtf/RtfCodePages.h"
 
 #include "platform/Exceptions.h"
 #include "platform/LegacyCodePage.h"
