@@ -11,13 +11,13 @@ PACKAGES=(
   breeze-icon-theme libqt6svg6
   zlib1g-dev libpng-dev libjpeg-dev libopenjp2-7-dev libgif-dev
   libzip-dev libzint-dev libsqlite3-dev mdbtools-dev libtag1-dev
-  libshp-dev pxlib-dev libxlsxwriter-dev
+  libshp-dev pxlib-dev libxlsxwriter-dev libqpdf-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # fonts: Liberation for Arial metrics, Nanum for Korean texts
   fontconfig fonts-liberation2 fonts-nanum
   # test oracles
-  zbar-tools zxing-cpp-tools poppler-utils xvfb xauth imagemagick x11-utils unzip libxml2-utils
+  zbar-tools zxing-cpp-tools poppler-utils qpdf xvfb xauth imagemagick x11-utils unzip libxml2-utils
   # independent readers that workbooks and dBase tables other programs saved are compared with
   python3-xlrd python3-openpyxl python3-dbfread
   # fuzz targets

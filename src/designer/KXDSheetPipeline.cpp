@@ -9,6 +9,7 @@
 #include "platform/LittleEndianWriter.h"
 #include "printengine/KXPPreview.h"
 #include "printengine/KXPPrintJob.h"
+#include "printengine/KXPPrintPart.h"
 #include "printengine/KXPTypes.h"
 
 #include <QBuffer>
@@ -144,6 +145,11 @@ std::unique_ptr<TKXPageModel> CopyOfPage(TKXPageModel& Page, TKXPageView& View, 
 
 using TPrintables = std::vector<std::unique_ptr<TKXPBaseObject>>;
 
+// The sheets a part of a PDF takes before the next one starts: few enough
+// that joining the parts holds little of each, many enough that the fonts
+// every part embeds again add little to the file.
+constexpr int SheetsPerPart = 64;
+
 // A sheet's labels read by the calling thread, waiting for a worker.
 struct TSheetWork {
   int Sheet = 0;
@@ -162,10 +168,17 @@ public:
   std::condition_variable SheetSent;
   std::deque<TSheetWork> Work;
   std::map<int, TPrintables> LaidOut;
+  // Where each sheet written into a part of the document is in it.
+  std::map<int, std::pair<const TKXPPrintPart*, int>> Written;
+  // Parts made by the calling thread for workers to start when theirs is
+  // full: a printer is made where the print started.
+  std::deque<std::unique_ptr<TKXPPrintPart>> SpareParts;
+  std::condition_variable PartSpare;
   // The writer sends sheets up to this one: while progress is told, one
   // sheet at a time, so that a stop ends the print right after the sheet
   // whose progress said so.
   int MaySend = 1;
+  // Every sheet up to this one is sent, to the job or into a part.
   int Sent = 0;
   bool Closing = false;
   std::exception_ptr Fault;
@@ -178,6 +191,16 @@ public:
     Closing = true;
     WorkWaiting.notify_all();
     SheetLaidOut.notify_all();
+    SheetSent.notify_all();
+    PartSpare.notify_all();
+  }
+
+  // Sheet was written into Part as its page Page; under the lock.
+  void NoteWritten(int Sheet, const TKXPPrintPart& Part, int Page)
+  {
+    Written.emplace(Sheet, std::make_pair(&Part, Page));
+    while (Written.count(Sent + 1) != 0)
+      ++Sent;
     SheetSent.notify_all();
   }
 };
@@ -201,11 +224,17 @@ public:
     return Worker;
   }
 
-  void Start(TQueues& Queues, const TKXPrintPlan& Plan)
+  // Lays sheets out for the writer, or, InParts, writes them into parts of
+  // the document itself.
+  void Start(TQueues& Queues, const TKXPrintPlan& Plan, bool InParts)
   {
     for (const auto& Object : FCopy->Objects())
       Object->StartPrint();
-    FThread = std::thread([this, &Queues, Plan] { Run(Queues, Plan); });
+    FInParts = InParts;
+    FThread = std::thread([this, &Queues, Plan] {
+      Run(Queues, Plan);
+      EndPart(Queues);
+    });
   }
 
   void Join()
@@ -228,18 +257,59 @@ private:
         Queues.Work.pop_front();
       }
       TPrintables Printables;
+      int Page = 0;
       try {
         FPaper.ClearToPage(Work.Sheet);
         FWalk->LayOutSheet(FPaper, Plan, Work.Labels);
-        // The next sheet starts the paper afresh before anything is recorded.
-        Printables = FPaper.ActivePage().TakeObjects();
+        if (FInParts) {
+          if (!TakePartWithRoom(Queues))
+            return;
+          Page = FParts.back()->AddSheet(FPaper);
+        } else {
+          // The next sheet starts the paper afresh before anything is recorded.
+          Printables = FPaper.ActivePage().TakeObjects();
+        }
       } catch (...) {
         Queues.Fail(std::current_exception());
         return;
       }
       const std::lock_guard<std::mutex> Hold(Queues.Lock);
-      Queues.LaidOut.emplace(Work.Sheet, std::move(Printables));
-      Queues.SheetLaidOut.notify_all();
+      if (FInParts) {
+        Queues.NoteWritten(Work.Sheet, *FParts.back(), Page);
+      } else {
+        Queues.LaidOut.emplace(Work.Sheet, std::move(Printables));
+        Queues.SheetLaidOut.notify_all();
+      }
+    }
+  }
+
+  // A part whose file is not full: a full one ends and a spare one takes
+  // its place, so that no part grows with the length of the print. False
+  // when the print closed while waiting for one.
+  bool TakePartWithRoom(TQueues& Queues)
+  {
+    if (!FParts.empty() && FParts.back()->Sheets() < SheetsPerPart)
+      return true;
+    EndPart(Queues);
+    std::unique_lock<std::mutex> Hold(Queues.Lock);
+    Queues.PartSpare.wait(Hold, [&] { return Queues.Closing || !Queues.SpareParts.empty(); });
+    if (Queues.Closing)
+      return false;
+    FParts.push_back(std::move(Queues.SpareParts.front()));
+    Queues.SpareParts.pop_front();
+    Queues.SheetSent.notify_all();
+    return true;
+  }
+
+  // The part's file ends on the thread that wrote its sheets.
+  void EndPart(TQueues& Queues)
+  {
+    if (FParts.empty() || FParts.back()->Ended())
+      return;
+    try {
+      FParts.back()->Finish();
+    } catch (...) {
+      Queues.Fail(std::current_exception());
     }
   }
 
@@ -251,6 +321,9 @@ private:
   std::unique_ptr<TKXLabelContentSource> FContent;
   std::unique_ptr<TKXLabelWalk> FWalk;
   TKXPPreview FPaper;
+  bool FInParts = false;
+  // The parts this worker wrote, the last one being written.
+  std::vector<std::unique_ptr<TKXPPrintPart>> FParts;
   std::thread FThread;
 };
 
@@ -275,21 +348,12 @@ std::unique_ptr<TKXSheetPipeline> TKXSheetPipeline::For(TKXPageModel& Page, TKXL
   return Pipeline;
 }
 
-bool TKXSheetPipeline::Send(TKXPPreview& Paper, const TKXPrintPlan& Plan, TKXPPrintJob& Job,
-                            const std::function<bool(int Sheet, int Labels)>& OnLabel)
+// The job's own printer thread sends the laid out sheets in order, each
+// once the calling thread allows it.
+std::future<void> TKXSheetPipeline::SendLaidOutSheets(TKXPPreview& Paper, TKXPPrintJob& Job, TQueues& Queues,
+                                                      int Sheets)
 {
-  const TKXForwardWalk Forward(FPage.DataSource());
-  const TKXLabelWalk Walk(FPage, FSource);
-  const int Sheets = Walk.SheetCount(Plan);
-  const long double PageHeightMM = Paper.PageHeight().AsMillimeters();
-  Paper.Clear();
-  TQueues Queues;
-  if (!OnLabel)
-    Queues.MaySend = Sheets;
-  for (const auto& Worker : FWorkers)
-    Worker->Start(Queues, Plan);
-  // The job's own printer thread is the writer.
-  std::future<void> Writing = Job.PostToDevice([&] {
+  return Job.PostToDevice([&Paper, &Job, &Queues, Sheets] {
     try {
       for (int Sheet = 1; Sheet <= Sheets; ++Sheet) {
         TPrintables Printables;
@@ -315,6 +379,39 @@ bool TKXSheetPipeline::Send(TKXPPreview& Paper, const TKXPrintPlan& Plan, TKXPPr
       Queues.Fail(std::current_exception());
     }
   });
+}
+
+bool TKXSheetPipeline::Send(TKXPPreview& Paper, const TKXPrintPlan& Plan, TKXPPrintJob& Job,
+                            const std::function<bool(int Sheet, int Labels)>& OnLabel)
+{
+  const TKXForwardWalk Forward(FPage.DataSource());
+  const TKXLabelWalk Walk(FPage, FSource);
+  const int Sheets = Walk.SheetCount(Plan);
+  const long double PageHeightMM = Paper.PageHeight().AsMillimeters();
+  Paper.Clear();
+  TQueues Queues;
+  if (!OnLabel)
+    Queues.MaySend = Sheets;
+  // A PDF file is written in parts, each worker writing the sheets it lays
+  // out; any other printer takes the sheets from one writer in order.
+  const bool InParts = Job.WritesInParts();
+  const size_t Spares = InParts ? FWorkers.size() : 0;
+  const auto MakeSpareParts = [&] {
+    std::unique_lock<std::mutex> Hold(Queues.Lock);
+    while (Queues.SpareParts.size() < Spares) {
+      Hold.unlock();
+      std::unique_ptr<TKXPPrintPart> Part = Job.NewPart();
+      Hold.lock();
+      Queues.SpareParts.push_back(std::move(Part));
+      Queues.PartSpare.notify_one();
+    }
+  };
+  MakeSpareParts();
+  for (const auto& Worker : FWorkers)
+    Worker->Start(Queues, Plan, InParts);
+  std::future<void> Writing;
+  if (!InParts)
+    Writing = SendLaidOutSheets(Paper, Job, Queues, Sheets);
 
   // Enough sheets ahead to keep every worker busy while the writer sends,
   // and few enough that memory stays flat however long the print.
@@ -323,8 +420,12 @@ bool TKXSheetPipeline::Send(TKXPPreview& Paper, const TKXPrintPlan& Plan, TKXPPr
   int Printed = 0;
   std::deque<std::vector<bool>> Counted;
   int Read = 0;
+  int Reported = 0;
+  // Where each sheet told was written, in order.
+  std::vector<std::pair<const TKXPPrintPart*, int>> Placed;
+  Placed.reserve(InParts ? static_cast<size_t>(Sheets) : 0);
   try {
-    for (int Reported = 0; GoOn && Reported < Sheets;) {
+    while (GoOn && Reported < Sheets) {
       while (Read < Sheets && Read - Reported < Ahead) {
         TSheetWork Work{Read + 1, Walk.SheetLabels(Plan, PageHeightMM, Read + 1)};
         std::vector<bool> Counts;
@@ -338,11 +439,25 @@ bool TKXSheetPipeline::Send(TKXPPreview& Paper, const TKXPrintPlan& Plan, TKXPPr
       }
       {
         std::unique_lock<std::mutex> Hold(Queues.Lock);
-        Queues.SheetSent.wait(Hold, [&] { return Queues.Fault || Queues.Sent > Reported; });
+        Queues.SheetSent.wait(
+            Hold, [&] { return Queues.Fault || Queues.Sent > Reported || Queues.SpareParts.size() < Spares; });
         if (Queues.Fault)
           break;
+        if (Queues.Sent <= Reported) {
+          Hold.unlock();
+          MakeSpareParts();
+          continue;
+        }
       }
       ++Reported;
+      if (InParts) {
+        // Taken out as soon as told, so that no record of written sheets
+        // stays among what the workers' threads allocate.
+        const std::lock_guard<std::mutex> Hold(Queues.Lock);
+        const auto Found = Queues.Written.find(Reported);
+        Placed.push_back(Found->second);
+        Queues.Written.erase(Found);
+      }
       for (const bool Counts : Counted.front()) {
         Printed += Counts ? 1 : 0;
         if (OnLabel && !OnLabel(Reported, Printed))
@@ -361,10 +476,16 @@ bool TKXSheetPipeline::Send(TKXPPreview& Paper, const TKXPrintPlan& Plan, TKXPPr
     Queues.Closing = true;
     Queues.WorkWaiting.notify_all();
     Queues.SheetLaidOut.notify_all();
+    Queues.PartSpare.notify_all();
   }
-  Writing.wait();
+  if (Writing.valid())
+    Writing.wait();
   for (const auto& Worker : FWorkers)
     Worker->Join();
+  // The sheets whose progress was told, as a stop leaves them: those a
+  // worker wrote after it are dropped.
+  for (const auto& [Part, Page] : Placed)
+    Job.AddPartSheet(*Part, Page);
   if (Queues.Fault)
     std::rethrow_exception(Queues.Fault);
   return GoOn;

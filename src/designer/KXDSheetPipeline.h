@@ -3,6 +3,7 @@
 #include "designer/KXDLabelWalk.h"
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -16,7 +17,9 @@ int CoreSheetWorkers();
 // Prints a page's sheets on every core: the calling thread reads each
 // sheet's records and hands their values to workers, each laying sheets out
 // on a copy of the page of its own; one writer sends the finished sheets to
-// the job in order. The output is the same whatever the number of workers.
+// the job in order, or, for a job writing a PDF file, each worker writes its
+// sheets into a part of the document. The output is the same whatever the
+// number of workers.
 class TKXSheetPipeline {
 public:
   ~TKXSheetPipeline();
@@ -41,6 +44,7 @@ private:
   class TQueues;
 
   TKXSheetPipeline(TKXPageModel& Page, TKXLabelContentSource& Source);
+  static std::future<void> SendLaidOutSheets(TKXPPreview& Paper, TKXPPrintJob& Job, TQueues& Queues, int Sheets);
 
   TKXPageModel& FPage;
   TKXLabelContentSource& FSource;

@@ -15,5 +15,5 @@ public:
 
   // Hands the heap's free pages back to the system now; small blocks settling
   // between the large ones would otherwise keep more and more pages in use.
-  void GiveBack();
+  static void GiveBack();
 };

@@ -2,32 +2,18 @@
 
 #include "platform/Exceptions.h"
 #include "printengine/KXPPreview.h"
+#include "printengine/KXPPrintPart.h"
 #include "printengine/KXPPrinter.h"
 
-#include <QPageLayout>
-#include <QPageSize>
+#include <QFileInfo>
 #include <QPrinter>
+#include <QTemporaryDir>
 
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
-
-namespace {
-
-// The preview's page as the printer's paper, named when it matches a standard size.
-QPageLayout PaperOf(const TKXPPreview& Preview)
-{
-  const qreal WidthMM = static_cast<qreal>(Preview.PageWidth().AsMillimeters());
-  const qreal HeightMM = static_cast<qreal>(Preview.PageHeight().AsMillimeters());
-  const bool Landscape = WidthMM > HeightMM;
-  const QSizeF Portrait = Landscape ? QSizeF(HeightMM, WidthMM) : QSizeF(WidthMM, HeightMM);
-  const QPageSize Size(Portrait, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
-  return QPageLayout(Size, Landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(),
-                     QPageLayout::Millimeter);
-}
-
-} // namespace
+#include <typeinfo>
 
 // The thread that drives a job's printer: tasks run one after another in
 // the order they were posted, until the job ends.
@@ -84,7 +70,10 @@ private:
   std::thread FThread;
 };
 
-TKXPPrintJob::TKXPPrintJob(TKXPPrinter& Printer, const QString& Title) : FPrinter(Printer), FTitle(Title) {}
+TKXPPrintJob::TKXPPrintJob(TKXPPrinter& Printer, const QString& Title)
+    : FPrinter(Printer), FTitle(Title), FWriter(Printer, Title)
+{
+}
 
 TKXPPrintJob::~TKXPPrintJob()
 {
@@ -111,39 +100,14 @@ void TKXPPrintJob::OnDevice(const std::function<void()>& Task)
   PostToDevice(Task).get();
 }
 
-void TKXPPrintJob::StartSheet(const TKXPPreview& Preview)
-{
-  QPrinter& Device = FPrinter.Device();
-  Device.setFullPage(true);
-  Device.setPageLayout(PaperOf(Preview));
-  if (FSheets == 0) {
-    FPrinter.SetTitle(FTitle);
-    FPrinter.BeginDoc();
-  } else if (!Device.newPage()) {
-    throw EKXError(QStringLiteral("The printer did not take sheet %1.").arg(FSheets + 1));
-  }
-  ++FSheets;
-  constexpr int sheetsBetweenGiveBacks = 32;
-  if (FSheets % sheetsBetweenGiveBacks == 0)
-    FBuffers.GiveBack();
-}
-
 void TKXPPrintJob::AddPages(TKXPPreview& Preview, int First, int Last)
 {
-  const TDrawState Was = Preview.DrawState;
-  Preview.DrawState = dsDirectPrint;
-  try {
-    OnDevice([&] {
-      for (int Page = First; Page <= Last; ++Page) {
-        StartSheet(Preview);
-        Preview.GetPage(Page).PrintDirect(FPrinter);
-      }
-    });
-  } catch (...) {
-    Preview.DrawState = Was;
-    throw;
-  }
-  Preview.DrawState = Was;
+  OnDevice([&] {
+    for (int Page = First; Page <= Last; ++Page) {
+      FWriter.Send(Preview, Page);
+      FSheetPlaces.push_back({FPrinter.Device().outputFileName(), FWriter.Sheets() - 1});
+    }
+  });
 }
 
 void TKXPPrintJob::AddPages(TKXPPreview& Preview)
@@ -153,8 +117,46 @@ void TKXPPrintJob::AddPages(TKXPPreview& Preview)
 
 void TKXPPrintJob::Finish()
 {
+  if (FFinished)
+    return;
+  FFinished = true;
   if (FDevice)
-    OnDevice([this] { FPrinter.EndDoc(); });
+    OnDevice([this] { FWriter.End(); });
   else
-    FPrinter.EndDoc();
+    FWriter.End();
+  if (FHasParts) {
+    // What the parts' threads freed goes back first: the join does not reuse it.
+    TLargeBufferHeap::GiveBack();
+    JoinPdfPages(FSheetPlaces, FPrinter.Device().outputFileName());
+  }
+}
+
+bool TKXPPrintJob::WritesInParts() const
+{
+  const QPrinter& Device = FPrinter.Device();
+  // A device of a kind of its own may take sheets its own way: it gets every sheet itself.
+  return !FPartsRefused && typeid(Device) == typeid(QPrinter) && Device.outputFormat() == QPrinter::PdfFormat &&
+         !Device.outputFileName().isEmpty();
+}
+
+std::unique_ptr<TKXPPrintPart> TKXPPrintJob::NewPart()
+{
+  const std::lock_guard<std::mutex> Hold(FPartsLock);
+  if (!FPartsFolder) {
+    // Beside the document, on the disk it goes to, not in a temporary folder that may be memory.
+    const QString Beside = QFileInfo(FPrinter.Device().outputFileName()).absolutePath();
+    auto Folder = std::make_unique<QTemporaryDir>(Beside + QStringLiteral("/.print-XXXXXX"));
+    if (!Folder->isValid())
+      throw EKXError(QStringLiteral("The parts of the PDF file could not be written in %1: %2")
+                         .arg(Beside, Folder->errorString()));
+    FPartsFolder = std::move(Folder);
+  }
+  const QString File = FPartsFolder->filePath(QStringLiteral("part%1.pdf").arg(++FPartCount));
+  return std::make_unique<TKXPPrintPart>(File, FPrinter.Device(), FTitle);
+}
+
+void TKXPPrintJob::AddPartSheet(const TKXPPrintPart& Part, int Page)
+{
+  FSheetPlaces.push_back({Part.File(), Page});
+  FHasParts = true;
 }

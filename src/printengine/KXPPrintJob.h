@@ -1,21 +1,30 @@
 #pragma once
 
-#include "platform/LargeBufferHeap.h"
+#include "platform/PdfPageJoin.h"
+#include "printengine/KXPSheetWriter.h"
 
 #include <QString>
 
 #include <functional>
 #include <future>
 #include <memory>
+#include <mutex>
+#include <vector>
 
+class QTemporaryDir;
 class TKXPPreview;
 class TKXPPrinter;
+class TKXPPrintPart;
 
 // One print: every sheet of every preview handed to it goes into a single
 // document on the printer (one PDF file), each page on paper of its own size.
 // The printer is driven from one thread of the job's own from the document's
 // start to its end: the fonts a sheet is drawn with belong to the thread that
 // drew it, and the document embeds them only when it ends.
+// A job whose printer writes a PDF file may also take sheets written side by
+// side into parts of the document, each part by a thread of its own; the
+// document's sheets are put together in the order they were added when the
+// job finishes.
 class TKXPPrintJob {
 public:
   TKXPPrintJob(TKXPPrinter& Printer, const QString& Title);
@@ -28,8 +37,20 @@ public:
   // take a sheet raises with the reason.
   void AddPages(TKXPPreview& Preview, int First, int Last);
   void AddPages(TKXPPreview& Preview);
+  // Ends the document, joining its parts into it when there are any.
   void Finish();
-  int SheetsSent() const { return FSheets; }
+  int SheetsSent() const { return static_cast<int>(FSheetPlaces.size()); }
+
+  // Sheets can be written in parts: the printer is a plain one writing a
+  // PDF file and parts were not refused.
+  bool WritesInParts() const;
+  // Refused, every sheet goes through the job's printer in order.
+  void RefuseParts() { FPartsRefused = true; }
+  // A new part of the document in the job's own temporary folder, printed
+  // as the job's printer prints; it stays until the job ends. From any thread.
+  std::unique_ptr<TKXPPrintPart> NewPart();
+  // Appends page Page (from 0) of a finished part's file as the document's next sheet.
+  void AddPartSheet(const TKXPPrintPart& Part, int Page);
 
   // Runs Task on the job's printer thread and returns when it is done,
   // raising what it raised; a task already on that thread runs at once.
@@ -40,12 +61,16 @@ public:
 private:
   class TDeviceThread;
 
-  void StartSheet(const TKXPPreview& Preview);
-
   TKXPPrinter& FPrinter;
   QString FTitle;
-  int FSheets = 0;
-  // The PDF writer's per-page buffers are reused for the job's length.
-  TLargeBufferHeap FBuffers;
+  TKXPSheetWriter FWriter;
+  // Where each sheet of the document is: the printer's own file or a part's.
+  std::vector<TPdfPageRef> FSheetPlaces;
+  bool FHasParts = false;
+  bool FPartsRefused = false;
+  bool FFinished = false;
+  std::mutex FPartsLock;
+  std::unique_ptr<QTemporaryDir> FPartsFolder;
+  int FPartCount = 0;
   std::unique_ptr<TDeviceThread> FDevice;
 };

@@ -184,11 +184,37 @@ protected:
     return Pdf;
   }
 
+  // Sends the page's sheets with four workers into a PDF job whose sheets
+  // all go through its printer, or are written in parts; OnSheet as the
+  // print window's progress. Gives the sheets sent; Stopped when OnSheet stopped.
+  int SendWithFourWorkers(const QString& Pdf, bool InParts, const std::function<bool(int, int)>& OnSheet, bool& Stopped)
+  {
+    TKXPrintDriver Driver(Temp.path() + QStringLiteral("/driver/"));
+    EXPECT_EQ(Driver.Open(Design), QString());
+    TKXPageModel& Page = Driver.Page(0);
+    TKXPrintOptions Options;
+    Options.Mode = TKXPrintMode::Data;
+    const TKXPrintPlanner Planner(Options);
+    const std::unique_ptr<TKXLabelContentSource> Source = LabelSourceFor(Page, Planner);
+    auto Device = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    Device->setOutputFormat(QPrinter::PdfFormat);
+    Device->setOutputFileName(Pdf);
+    TKXPPrinter Printer(std::move(Device));
+    TKXPPrintJob Job(Printer, QStringLiteral("Customers"));
+    if (!InParts)
+      Job.RefuseParts();
+    Stopped = !SendPageToJob(Page, *Source, Planner.PaperPlan(PlannedPage(Page), Planner.SheetsPerRun()), Job, {},
+                             OnSheet, 4);
+    Job.Finish();
+    return Job.SheetsSent();
+  }
+
   QTemporaryDir Temp;
   QString Design;
 };
 
-// However many threads lay the sheets out, the PDF holds the same words at
+// However many threads lay the sheets out, and whether they write the PDF
+// in parts or one writer sends their sheets, the PDF holds the same words at
 // the same places as the print on this thread alone, and the same barcodes,
 // every customer once.
 TEST_F(KXDSheetPipeline, OneAndFourWorkersPrintTheSameSheets)
@@ -198,12 +224,15 @@ TEST_F(KXDSheetPipeline, OneAndFourWorkersPrintTheSameSheets)
   REQUIRE_PROGRAM("zbarimg", "zbar-tools");
   const QString One = PrintWithWorkers(1);
   const QString Four = PrintWithWorkers(4);
+  const QString OneWriter = Temp.path() + QStringLiteral("/OneWriter.pdf");
+  bool Stopped = false;
+  EXPECT_EQ(SendWithFourWorkers(OneWriter, false, {}, Stopped), (CustomerCount + LabelsPerSheet - 1) / LabelsPerSheet);
 
   const auto Words = PdfWords(PrintWithWorkers(0));
   ASSERT_EQ(Words.size(), static_cast<size_t>((CustomerCount + LabelsPerSheet - 1) / LabelsPerSheet));
   ASSERT_FALSE(Words[0].empty());
   EXPECT_EQ(Words[0][0].Text, QStringLiteral("Customer1"));
-  for (const QString& Pdf : {One, Four}) {
+  for (const QString& Pdf : {One, Four, OneWriter}) {
     SCOPED_TRACE(Pdf.toStdString());
     const auto Printed = PdfWords(Pdf);
     ASSERT_EQ(Printed.size(), Words.size());
@@ -221,6 +250,7 @@ TEST_F(KXDSheetPipeline, OneAndFourWorkersPrintTheSameSheets)
 
   const QStringList OneCodes = DecodedBarcodes(One);
   EXPECT_EQ(OneCodes, DecodedBarcodes(Four));
+  EXPECT_EQ(OneCodes, DecodedBarcodes(OneWriter));
   QStringList Expected;
   for (int Record = 1; Record <= CustomerCount; ++Record)
     Expected << QStringLiteral("CODE-128:") + CustomerNumber(Record);
@@ -234,40 +264,26 @@ TEST_F(KXDSheetPipeline, OneAndFourWorkersPrintTheSameSheets)
 TEST_F(KXDSheetPipeline, StopEndsAfterTheSheetWhoseProgressSaidSo)
 {
   REQUIRE_PROGRAM("pdftotext", "poppler-utils");
-  TKXPrintDriver Driver(Temp.path() + QStringLiteral("/driver/"));
-  ASSERT_EQ(Driver.Open(Design), QString());
-  TKXPageModel& Page = Driver.Page(0);
-  TKXPrintOptions Options;
-  Options.Mode = TKXPrintMode::Data;
-  const TKXPrintPlanner Planner(Options);
-  const std::unique_ptr<TKXLabelContentSource> Source = LabelSourceFor(Page, Planner);
-  const QString Pdf = Temp.path() + QStringLiteral("/Stopped.pdf");
-  int Sent = 0;
-  int LastLabels = 0;
-  bool Stopped = false;
-  {
-    auto Device = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    Device->setOutputFormat(QPrinter::PdfFormat);
-    Device->setOutputFileName(Pdf);
-    TKXPPrinter Printer(std::move(Device));
-    TKXPPrintJob Job(Printer, QStringLiteral("Customers"));
-    Stopped = !SendPageToJob(
-        Page, *Source, Planner.PaperPlan(PlannedPage(Page), Planner.SheetsPerRun()), Job, {},
+  for (const bool InParts : {true, false}) {
+    SCOPED_TRACE(InParts ? "written in parts" : "one writer");
+    const QString Pdf = Temp.path() + QStringLiteral("/Stopped%1.pdf").arg(InParts);
+    int LastLabels = 0;
+    bool Stopped = false;
+    const int Sent = SendWithFourWorkers(
+        Pdf, InParts,
         [&](int Sheet, int Labels) {
           LastLabels = Labels;
           return Sheet < 2;
         },
-        4);
-    Job.Finish();
-    Sent = Job.SheetsSent();
+        Stopped);
+    EXPECT_TRUE(Stopped);
+    EXPECT_EQ(Sent, 2);
+    EXPECT_EQ(LastLabels, 2 * LabelsPerSheet);
+    const auto Words = PdfWords(Pdf);
+    ASSERT_EQ(Words.size(), 2U);
+    ASSERT_FALSE(Words[1].empty());
+    EXPECT_EQ(Words[1][0].Text, QStringLiteral("Customer17"));
   }
-  EXPECT_TRUE(Stopped);
-  EXPECT_EQ(Sent, 2);
-  EXPECT_EQ(LastLabels, 2 * LabelsPerSheet);
-  const auto Words = PdfWords(Pdf);
-  ASSERT_EQ(Words.size(), 2U);
-  ASSERT_FALSE(Words[1].empty());
-  EXPECT_EQ(Words[1][0].Text, QStringLiteral("Customer17"));
 }
 
 } // namespace
@@ -290,6 +306,10 @@ TEST(KXDCsvMerge, AHundredThousandRowsPrintInTheMemoryOfTenThousand)
       TKXPrintDriver Driver(Temp.path() + QStringLiteral("/driver/"));
       if (!Driver.Open(Design).isEmpty())
         return;
+      // On this thread alone: what the source holds is measured, not the
+      // few megabytes more that long prints on every core leave in the
+      // threads' heaps.
+      Driver.SetSheetWorkers(0);
       TKXPrintOptions Options;
       Options.Mode = TKXPrintMode::Data;
       Driver.PrintToPdf(Pdf, Options);

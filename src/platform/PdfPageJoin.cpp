@@ -1,0 +1,309 @@
+#include "platform/PdfPageJoin.h"
+
+#include "platform/Exceptions.h"
+#include "platform/FileReplacement.h"
+
+#include <qpdf/Buffer.hh>
+#include <qpdf/QPDF.hh>
+
+#include <QByteArray>
+#include <QFile>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace {
+
+// The joined file's own objects: its catalog, its page tree and its document information.
+constexpr int CatalogObject = 1;
+constexpr int PagesObject = 2;
+constexpr int InfoObject = 3;
+
+// A classic cross-reference table, gathered as the objects are written.
+class TObjectOffsets {
+public:
+  void Note(int Number, qint64 Offset)
+  {
+    if (static_cast<size_t>(Number) >= FOffsets.size())
+      FOffsets.resize(static_cast<size_t>(Number) + 1, -1);
+    FOffsets[static_cast<size_t>(Number)] = Offset;
+  }
+  int Size() const { return static_cast<int>(FOffsets.size()); }
+
+  QByteArray Table() const
+  {
+    QByteArray Text = "xref\n0 " + QByteArray::number(Size()) + "\n";
+    for (size_t Number = 0; Number < FOffsets.size(); ++Number)
+      Text += FOffsets[Number] < 0 ? QByteArray("0000000000 65535 f \n")
+                                   : QByteArray::number(FOffsets[Number]).rightJustified(10, '0') + " 00000 n \n";
+    return Text;
+  }
+
+private:
+  std::vector<qint64> FOffsets{-1};
+};
+
+// The joined file's bytes into a file replacement, gathered into large
+// writes; a failed write stops the join.
+class TJoinedBytes {
+public:
+  explicit TJoinedBytes(TFileReplacement& Out) : FOut(Out) { FGathered.reserve(GatherSize); }
+
+  void Write(const QByteArray& Bytes) { Write(Bytes.constData(), Bytes.size()); }
+  void Write(const char* Bytes, qsizetype Length)
+  {
+    FGathered.append(Bytes, Length);
+    FPosition += Length;
+    if (FGathered.size() >= GatherSize)
+      Flush();
+  }
+  void Flush()
+  {
+    if (FOut.write(FGathered) != FGathered.size())
+      throw std::runtime_error(FOut.errorString().toStdString());
+    FGathered.resize(0);
+  }
+  qint64 Position() const { return FPosition; }
+
+private:
+  static constexpr qsizetype GatherSize = 1 << 20;
+  TFileReplacement& FOut;
+  QByteArray FGathered;
+  qint64 FPosition = 0;
+};
+
+QByteArray Reference(int Number)
+{
+  return QByteArray::number(Number) + " 0 R";
+}
+
+// One source file's objects written into the joined file under new numbers:
+// its catalog, page tree and information and the pages not joined left out,
+// its pages given the joined page tree as parent. The file is read afresh
+// for every so many objects, so that what the reader keeps of the objects
+// it read stays small however many pages the file has.
+class TSourceObjects {
+public:
+  TSourceObjects(const QString& File, const std::set<int>& KeptPages, int FirstNumber) : FFile(File)
+  {
+    QFile Whole(File);
+    if (!Whole.open(QIODevice::ReadOnly))
+      throw std::runtime_error(QStringLiteral("%1: %2").arg(File, Whole.errorString()).toStdString());
+    // Read whole: the reader reaches each object by a seek and a read of its own otherwise.
+    FContent = Whole.readAll();
+    QPDF Source;
+    Open(Source);
+    FVersion = Source.getPDFVersion();
+    const std::vector<QPDFObjectHandle> Pages = PagesOf(Source);
+    QPDFObjectHandle Trailer = Source.getTrailer();
+    std::unordered_set<int> Left{Trailer.getKey("/Root").getObjectID(), Trailer.getKey("/Info").getObjectID(),
+                                 Trailer.getKey("/Root").getKey("/Pages").getObjectID()};
+    for (const QPDFObjectHandle& Page : Pages)
+      Left.insert(Page.getObjectID());
+    for (const int Index : KeptPages) {
+      if (Index < 0 || Index >= static_cast<int>(Pages.size()))
+        throw std::runtime_error(QStringLiteral("%1 has no page %2").arg(File).arg(Index + 1).toStdString());
+      Left.erase(Pages.at(static_cast<size_t>(Index)).getObjectID());
+      FPages.insert(Pages.at(static_cast<size_t>(Index)).getObjectID());
+    }
+    int Next = FirstNumber;
+    for (const auto& [Object, Entry] : Source.getXRefTable())
+      if (Left.count(Object.getObj()) == 0 && FNumbers.emplace(Object.getObj(), Next).second) {
+        FOrder.push_back(Object.getObj());
+        ++Next;
+      }
+    FNextNumber = Next;
+    for (const QPDFObjectHandle& Page : Pages)
+      FPageNumbers.push_back(NumberOf(Page.getObjectID()));
+    if (QPDFObjectHandle Info = Trailer.getKey("/Info"); Info.isDictionary())
+      FInfo = Value(Info, true);
+    if (QPDFObjectHandle Xmp = Source.getRoot().getKey("/Metadata"); Xmp.isStream())
+      FMetadata = NumberOf(Xmp.getObjectID());
+  }
+
+  int NextNumber() const { return FNextNumber; }
+  const std::string& Version() const { return FVersion; }
+  // The new number of page Index of the source; 0 for one not joined.
+  int PageNumber(int Index) const { return FPageNumbers.at(static_cast<size_t>(Index)); }
+  // The document information as the joined file has it; empty for none.
+  const QByteArray& Info() const { return FInfo; }
+  // The new number of the document's metadata stream; 0 for none.
+  int Metadata() const { return FMetadata; }
+
+  void WriteAll(TJoinedBytes& Out, TObjectOffsets& Offsets)
+  {
+    constexpr size_t ObjectsPerReading = 500;
+    for (size_t First = 0; First < FOrder.size(); First += ObjectsPerReading) {
+      QPDF Source;
+      Open(Source);
+      for (size_t n = First; n < std::min(FOrder.size(), First + ObjectsPerReading); ++n)
+        Write(Source.getObjectByID(FOrder[n], 0), Out, Offsets);
+    }
+  }
+
+private:
+  // The pages in order, not read: a flat page tree's kids as they stand,
+  // any other tree walked.
+  static std::vector<QPDFObjectHandle> PagesOf(QPDF& Source)
+  {
+    QPDFObjectHandle Tree = Source.getRoot().getKey("/Pages");
+    QPDFObjectHandle Kids = Tree.getKey("/Kids");
+    QPDFObjectHandle Count = Tree.getKey("/Count");
+    if (Kids.isArray() && Count.isInteger() && Count.getIntValue() == Kids.getArrayNItems())
+      return Kids.getArrayAsVector();
+    return Source.getAllPages();
+  }
+
+  void Open(QPDF& Source) const
+  {
+    Source.setSuppressWarnings(true);
+    Source.processMemoryFile(FFile.toLocal8Bit().constData(), FContent.constData(),
+                             static_cast<size_t>(FContent.size()));
+  }
+
+  int NumberOf(int SourceNumber) const
+  {
+    const auto Found = FNumbers.find(SourceNumber);
+    return Found == FNumbers.end() ? 0 : Found->second;
+  }
+
+  void Write(QPDFObjectHandle Object, TJoinedBytes& Out, TObjectOffsets& Offsets)
+  {
+    const int Number = NumberOf(Object.getObjectID());
+    Offsets.Note(Number, Out.Position());
+    QByteArray Text = QByteArray::number(Number) + " 0 obj\n";
+    if (Object.isStream()) {
+      const std::shared_ptr<Buffer> Data = Object.getRawStreamData();
+      Text += Dictionary(Object.getDict(), false, static_cast<qint64>(Data->getSize()));
+      Text += "\nstream\n";
+      Out.Write(Text);
+      Out.Write(reinterpret_cast<const char*>(Data->getBuffer()), static_cast<qsizetype>(Data->getSize()));
+      Out.Write("\nendstream\nendobj\n", 18);
+      return;
+    }
+    Text +=
+        Object.isDictionary() ? Dictionary(Object, FPages.count(Object.getObjectID()) != 0, -1) : Value(Object, true);
+    Text += "\nendobj\n";
+    Out.Write(Text);
+  }
+
+  // An object's content as the joined file has it.
+  QByteArray Value(QPDFObjectHandle Object, bool Top = false)
+  {
+    if (!Top && Object.isIndirect()) {
+      const int Number = NumberOf(Object.getObjectID());
+      return Number == 0 ? QByteArray("null") : Reference(Number);
+    }
+    if (Object.isDictionary())
+      return Dictionary(Object, false, -1);
+    if (Object.isArray()) {
+      QByteArray Text = "[";
+      for (QPDFObjectHandle& Item : Object.getArrayAsVector())
+        Text += Value(Item) + ' ';
+      return Text + ']';
+    }
+    return QByteArray::fromStdString(Top ? Object.unparseResolved() : Object.unparse());
+  }
+
+private:
+  // A dictionary's content; a page's parent is the joined page tree, a
+  // stream's length the size of its data.
+  QByteArray Dictionary(QPDFObjectHandle Object, bool Page, qint64 StreamLength)
+  {
+    QByteArray Text = "<<";
+    for (auto& [Key, Item] : Object.getDictAsMap()) {
+      if (StreamLength >= 0 && Key == "/Length")
+        continue;
+      Text += QByteArray::fromStdString(QPDFObjectHandle::newName(Key).unparse()) + ' ';
+      if (Page && Key == "/Parent")
+        Text += Reference(PagesObject);
+      else
+        Text += Value(Item);
+      Text += ' ';
+    }
+    if (StreamLength >= 0)
+      Text += "/Length " + QByteArray::number(StreamLength) + ' ';
+    return Text + ">>";
+  }
+
+  QString FFile;
+  QByteArray FContent;
+  std::string FVersion;
+  std::unordered_map<int, int> FNumbers;
+  std::unordered_set<int> FPages;
+  std::vector<int> FOrder;
+  std::vector<int> FPageNumbers;
+  QByteArray FInfo;
+  int FMetadata = 0;
+  int FNextNumber = 0;
+};
+
+} // namespace
+
+void JoinPdfPages(const std::vector<TPdfPageRef>& Pages, const QString& OutFile)
+{
+  TFileReplacement Out(OutFile, TFileReplacement::TDurability::WorkingCopy);
+  try {
+    // Each file is read once, in the order its first page comes, and its
+    // objects written before the next file is read.
+    std::vector<QString> Files;
+    std::map<QString, std::set<int>> KeptPageIndexes;
+    for (const TPdfPageRef& Page : Pages) {
+      if (KeptPageIndexes.count(Page.File) == 0)
+        Files.push_back(Page.File);
+      KeptPageIndexes[Page.File].insert(Page.Page);
+    }
+    if (!Out.open(QIODevice::WriteOnly))
+      throw std::runtime_error(Out.errorString().toStdString());
+    TJoinedBytes Bytes(Out);
+    TObjectOffsets Offsets;
+    std::map<QString, std::map<int, int>> PageNumbers;
+    QByteArray Info = "<< >>";
+    QByteArray Metadata;
+    int Next = InfoObject + 1;
+    for (const QString& File : Files) {
+      TSourceObjects Objects(File, KeptPageIndexes.at(File), Next);
+      if (File == Files.front()) {
+        Bytes.Write("%PDF-" + QByteArray::fromStdString(Objects.Version()) + QByteArray("\n%\xE2\xE3\xCF\xD3\n"));
+        if (!Objects.Info().isEmpty())
+          Info = Objects.Info();
+        if (Objects.Metadata() != 0)
+          Metadata = Reference(Objects.Metadata());
+      }
+      for (const int Index : KeptPageIndexes.at(File))
+        PageNumbers[File][Index] = Objects.PageNumber(Index);
+      Objects.WriteAll(Bytes, Offsets);
+      Next = Objects.NextNumber();
+    }
+    if (Files.empty())
+      Bytes.Write(QByteArray("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n"));
+    QByteArray Kids;
+    for (const TPdfPageRef& Page : Pages)
+      Kids += Reference(PageNumbers.at(Page.File).at(Page.Page)) + ' ';
+    const auto WriteObject = [&](int Number, const QByteArray& Content) {
+      Offsets.Note(Number, Bytes.Position());
+      Bytes.Write(QByteArray::number(Number) + " 0 obj\n" + Content + "\nendobj\n");
+    };
+    WriteObject(CatalogObject, "<< /Type /Catalog /Pages " + Reference(PagesObject) +
+                                   (Metadata.isEmpty() ? QByteArray() : " /Metadata " + Metadata) + " >>");
+    WriteObject(PagesObject, "<< /Type /Pages /Kids [" + Kids + "] /Count " + QByteArray::number(Pages.size()) + " >>");
+    WriteObject(InfoObject, Info);
+    const qint64 TableAt = Bytes.Position();
+    Bytes.Write(Offsets.Table());
+    Bytes.Write("trailer\n<< /Size " + QByteArray::number(Offsets.Size()) + " /Root " + Reference(CatalogObject) +
+                " /Info " + Reference(InfoObject) + " >>\nstartxref\n" + QByteArray::number(TableAt) + "\n%%EOF\n");
+    Bytes.Flush();
+  } catch (const std::exception& Error) {
+    Out.Discard();
+    throw EKXError(
+        QStringLiteral("The PDF file %1 could not be written: %2").arg(OutFile, QString::fromLocal8Bit(Error.what())));
+  }
+  if (!Out.Commit())
+    throw EKXError(QStringLiteral("The PDF file %1 could not be written: %2").arg(OutFile, Out.errorString()));
+}

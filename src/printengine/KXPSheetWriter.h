@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/LargeBufferHeap.h"
+
+#include <QString>
+
+class TKXPPreview;
+class TKXPPrinter;
+
+// Sends preview pages to a printer as the sheets of one document, each on
+// paper of its page's size; the first sheet starts the document. Used from
+// one thread from the first sheet to End.
+class TKXPSheetWriter {
+public:
+  TKXPSheetWriter(TKXPPrinter& Printer, const QString& Title);
+  TKXPSheetWriter(const TKXPSheetWriter&) = delete;
+  TKXPSheetWriter& operator=(const TKXPSheetWriter&) = delete;
+
+  // Sends page Page of Preview as the next sheet; a printer that cannot
+  // start or take it raises with the reason.
+  void Send(TKXPPreview& Preview, int Page);
+  // Ends the document, when one was started.
+  void End();
+  int Sheets() const { return FSheets; }
+
+private:
+  void StartSheet(const TKXPPreview& Preview);
+
+  TKXPPrinter& FPrinter;
+  QString FTitle;
+  int FSheets = 0;
+  // The PDF writer's per-page buffers are reused for the document's length.
+  TLargeBufferHeap FBuffers;
+};

@@ -1,0 +1,131 @@
+#include "platform/PdfPageJoin.h"
+#include "platform/Exceptions.h"
+#include "support/Oracles.h"
+#include "support/PdfWords.h"
+
+#include <QFile>
+#include <QFont>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A PDF of one page per word, each word drawn at its own place on the page.
+QString WritePdf(const QString& File, const QStringList& Words, const QString& Family)
+{
+  QPdfWriter Writer(File);
+  Writer.setTitle(QStringLiteral("Words ") + Words.join(' '));
+  QPainter Painter(&Writer);
+  Painter.setFont(QFont(Family, 14));
+  for (int n = 0; n < Words.size(); ++n) {
+    if (n > 0)
+      Writer.newPage();
+    Painter.drawText(600 + 400 * n, 900 + 300 * n, Words.at(n));
+  }
+  return File;
+}
+
+QString ProgramOutput(const QString& Program, const QStringList& Arguments, int* ExitCode = nullptr)
+{
+  QProcess Process;
+  Process.setProcessChannelMode(QProcess::MergedChannels);
+  Process.start(Program, Arguments);
+  Process.waitForFinished(60000);
+  if (ExitCode != nullptr)
+    *ExitCode = Process.exitCode();
+  return QString::fromUtf8(Process.readAll());
+}
+
+class PdfPageJoin : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    A = WritePdf(Temp.filePath(QStringLiteral("a.pdf")), {"Alpha1", "Alpha2", "Alpha3"}, "Liberation Sans");
+    B = WritePdf(Temp.filePath(QStringLiteral("b.pdf")), {"Beta1", "Beta2"}, "Liberation Sans");
+  }
+
+  QTemporaryDir Temp;
+  QString A;
+  QString B;
+};
+
+// Pages of two files joined in any order keep their words where they were
+// and their fonts, and the joined file passes an independent check.
+TEST_F(PdfPageJoin, PagesOfSeveralFilesJoinInTheGivenOrder)
+{
+  REQUIRE_PROGRAM("pdftotext", "poppler-utils");
+  REQUIRE_PROGRAM("qpdf", "qpdf");
+  const auto WordsA = PdfWords(A);
+  const auto WordsB = PdfWords(B);
+  const QString Out = Temp.filePath(QStringLiteral("joined.pdf"));
+  JoinPdfPages({{B, 1}, {A, 0}, {B, 0}, {A, 2}}, Out);
+
+  const auto Joined = PdfWords(Out);
+  ASSERT_EQ(Joined.size(), 4U);
+  const std::vector<const std::vector<TPdfWord>*> Expected{&WordsB[1], &WordsA[0], &WordsB[0], &WordsA[2]};
+  for (size_t Page = 0; Page < Joined.size(); ++Page) {
+    ASSERT_EQ(Joined[Page].size(), 1U) << Page;
+    EXPECT_EQ(Joined[Page][0].Text, Expected[Page]->at(0).Text);
+    EXPECT_EQ(Joined[Page][0].XMin, Expected[Page]->at(0).XMin);
+    EXPECT_EQ(Joined[Page][0].YMin, Expected[Page]->at(0).YMin);
+  }
+  int Check = -1;
+  const QString Report = ProgramOutput(QStringLiteral("qpdf"), {QStringLiteral("--check"), Out}, &Check);
+  EXPECT_EQ(Check, 0) << Report.toStdString();
+  // The document information is the first page's file's.
+  EXPECT_TRUE(ProgramOutput(QStringLiteral("pdfinfo"), {Out}).contains(QStringLiteral("Words Beta1 Beta2")));
+
+  // Each file's font comes along embedded.
+  QStringList Embedded;
+  for (const QString& Line : ProgramOutput(QStringLiteral("pdffonts"), {Out}).split('\n'))
+    if (Line.startsWith(QStringLiteral("LiberationSans")))
+      Embedded << Line.simplified().section(' ', -5, -5);
+  EXPECT_EQ(Embedded, QStringList({"yes", "yes"}));
+}
+
+// The joined file may replace one of the files its pages come from.
+TEST_F(PdfPageJoin, TheJoinedFileMayReplaceOneOfItsSources)
+{
+  REQUIRE_PROGRAM("pdftotext", "poppler-utils");
+  JoinPdfPages({{A, 1}, {B, 0}, {A, 0}}, A);
+  const auto Joined = PdfWords(A);
+  ASSERT_EQ(Joined.size(), 3U);
+  EXPECT_EQ(Joined[0].at(0).Text, QStringLiteral("Alpha2"));
+  EXPECT_EQ(Joined[1].at(0).Text, QStringLiteral("Beta1"));
+  EXPECT_EQ(Joined[2].at(0).Text, QStringLiteral("Alpha1"));
+}
+
+// A page that is not there or a file that is no PDF is refused with a
+// reason, and the file that was to be replaced stays as it was.
+TEST_F(PdfPageJoin, AMissingPageOrADamagedFileLeavesTheOutputAsItWas)
+{
+  const QString Damaged = Temp.filePath(QStringLiteral("damaged.pdf"));
+  QFile Half(Damaged);
+  ASSERT_TRUE(Half.open(QIODevice::WriteOnly));
+  Half.write(QByteArray("%PDF-1.4\n1 0 obj\n<< /Type /Catalog"));
+  Half.close();
+  const QString Out = Temp.filePath(QStringLiteral("kept.pdf"));
+  QFile Kept(Out);
+  ASSERT_TRUE(Kept.open(QIODevice::WriteOnly));
+  Kept.write("what was there");
+  Kept.close();
+  const std::vector<std::pair<const char*, std::vector<TPdfPageRef>>> Cases{
+      {"a page past the end", {{A, 0}, {A, 3}}},
+      {"a page before the first", {{B, -1}}},
+      {"a file that is no PDF", {{A, 0}, {Damaged, 0}}},
+      {"a file that is not there", {{Temp.filePath(QStringLiteral("none.pdf")), 0}}},
+  };
+  for (const auto& [Name, Pages] : Cases) {
+    SCOPED_TRACE(Name);
+    EXPECT_THROW(JoinPdfPages(Pages, Out), EKXError);
+    ASSERT_TRUE(Kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(Kept.readAll(), QByteArray("what was there"));
+    Kept.close();
+  }
+}
+
+} // namespace
