@@ -23,7 +23,7 @@ int TKXImageFieldWalk::Total(const std::vector<TKXImage*>& Pictures, bool OnePic
   return Total;
 }
 
-int TKXImageFieldWalk::Run(const std::vector<TKXImage*>& Pictures, const std::function<bool(int Visited)>& Advance)
+template <typename TWork> auto TKXImageFieldWalk::Restoring(TWork Work)
 {
   const int Remembered = FRecords.RecNo();
   const auto Listener = std::exchange(FRecords.OnDataChange, nullptr);
@@ -32,15 +32,35 @@ int TKXImageFieldWalk::Run(const std::vector<TKXImage*>& Pictures, const std::fu
       GoToRecord(Remembered);
     FRecords.OnDataChange = Listener;
   };
-  int Made = 0;
   try {
-    Made = Walk(Pictures, Advance);
+    auto Result = Work();
+    Restore();
+    return Result;
   } catch (const EKXError&) {
     Restore();
     throw;
   }
-  Restore();
-  return Made;
+}
+
+int TKXImageFieldWalk::Run(const std::vector<TKXImage*>& Pictures, const std::function<bool(int Visited)>& Advance)
+{
+  return Restoring([&] { return Walk(Pictures, Advance); });
+}
+
+bool TKXImageFieldWalk::ForEachFieldValue(const QString& FieldName,
+                                          const std::function<bool(const TDbField& Field)>& Visit)
+{
+  const std::optional<TDbField> Field = FRecords.FindField(FieldName);
+  if (!Field)
+    return true;
+  return Restoring([&] {
+    for (int Number = 1; Number <= FRecords.RecordCount(); ++Number) {
+      GoToRecord(Number);
+      if (!Visit(*Field))
+        return false;
+    }
+    return true;
+  });
 }
 
 int TKXImageFieldWalk::Walk(const std::vector<TKXImage*>& Pictures, const std::function<bool(int Visited)>& Advance)

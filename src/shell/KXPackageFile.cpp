@@ -3,6 +3,7 @@
 #include "common/UDataManagement.h"
 #include "common/uCommon.h"
 #include "common/uCommonMessages.h"
+#include "designer/KXDImageFieldWalk.h"
 #include "designer/KXDSheetInfo.h"
 #include "designer/KXDesigner.h"
 #include "document/KXDImage.h"
@@ -71,17 +72,6 @@ void CopyMissingFiles(const QString& Source, const QString& Target)
   }
 }
 
-// Visits every record of Records, then puts the cursor back where it stood.
-void ForEachRecord(TDbDataset& Records, const std::function<bool()>& Visit)
-{
-  const int Standing = Records.RecNo();
-  for (Records.First(); !Records.Eof(); Records.Next())
-    if (!Visit())
-      break;
-  Records.First();
-  Records.MoveBy(Standing - 1);
-}
-
 // A workbook's table name as the merge set opens it, "[Sheet$]", whether it
 // came with or without its brackets and sheet mark.
 QString BracketedSheetName(const QString& TableName)
@@ -132,8 +122,8 @@ QStringList TKXPackageFile::FindImageFields()
     if (Fields.contains(Name) || !PictureColumn.match(Name).hasMatch())
       continue;
     QString First;
-    ForEachRecord(*Records, [&] {
-      First = Records->FieldByName(Name).AsString();
+    TKXImageFieldWalk(*Records, {}).ForEachFieldValue(Name, [&](const TDbField& Field) {
+      First = Field.AsString();
       return First.isEmpty();
     });
     if (!First.isEmpty() && !QFileInfo::exists(First) && First.startsWith(QLatin1String("..")))
@@ -192,22 +182,20 @@ bool TKXPackageFile::CopyImageFieldPictures(const QString& TargetFolder, const Q
       Progress->SetProgress(Done, true);
     return !Progress || !Progress->isAborted();
   };
+  // The walk places the records on each one itself: the window's grid may
+  // move them while the progress window lets events through.
+  TKXImageFieldWalk Walk(*Records, Copies);
   for (const QString& Field : Fields) {
-    // The values are read first: the window's grid moves the records while
-    // the progress window lets events through.
-    QStringList Values;
-    if (Records->FindField(Field))
-      ForEachRecord(*Records, [&] {
-        Values << Records->FieldByName(Field).AsString();
-        return true;
-      });
-    if (Values.isEmpty() && !Advance(RecordCount))
-      return false;
-    for (const QString& Value : Values) {
-      CopyImageFieldPicture(Copies, Value, TargetFolder);
-      if (!Advance(1))
+    if (!Records->FindField(Field)) {
+      if (!Advance(RecordCount))
         return false;
+      continue;
     }
+    if (!Walk.ForEachFieldValue(Field, [&](const TDbField& Value) {
+          CopyImageFieldPicture(Copies, Value.AsString(), TargetFolder);
+          return Advance(1);
+        }))
+      return false;
   }
   return true;
 }
@@ -330,11 +318,12 @@ bool TKXPackageFile::SaveToPackage(const QString& PackagePath)
     FMain.SetFileMenuEnabled();
     return false;
   }
-  UseStagedPackage(Building, Staging, LinkedFile);
+  UseStagedPackage(Building, Staging, LinkedFile, PackagePath);
   return true;
 }
 
-void TKXPackageFile::UseStagedPackage(QTemporaryDir& Building, const QString& Staging, const QString& LinkedFile)
+void TKXPackageFile::UseStagedPackage(QTemporaryDir& Building, const QString& Staging, const QString& LinkedFile,
+                                      const QString& PackagePath)
 {
   TKXDesigner* Current = FMain.CurrentDesigner();
   const bool Linked = FMain.MergeSet().Active();
@@ -362,7 +351,9 @@ void TKXPackageFile::UseStagedPackage(QTemporaryDir& Building, const QString& St
   FMain.mstrCurrentTableName = Current->Page().DataLink().CurrentTableName;
   if (!Linked)
     return;
-  // The records are read from the file the page names, as after opening the package.
+  // The records are read from the file the page names, as after opening the
+  // package, their pictures named relative to the package just written.
+  FMain.mstrCurrentKVFFile = PackagePath;
   FMain.mbODOpend = false;
   FMain.FDataCommands->KXDesignerAfterLoadFromFile(Current);
   if (FMain.MergeSet().Active()) {

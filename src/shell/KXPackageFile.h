@@ -42,8 +42,10 @@ private:
   // workbook changes, or the empty text when the copy could not be changed.
   QString PrepareStagedData(const QString& StagedData, const QStringList& Fields);
   // The package built in Building becomes the staging folder and the open
-  // records are read from its data file; LinkedFile is the data file before.
-  void UseStagedPackage(QTemporaryDir& Building, const QString& Staging, const QString& LinkedFile);
+  // records are read from its data file, their pictures from the package
+  // written at PackagePath; LinkedFile is the data file before.
+  void UseStagedPackage(QTemporaryDir& Building, const QString& Staging, const QString& LinkedFile,
+                        const QString& PackagePath);
 
   TfrmMain& FMain;
   bool FStopped = false;

@@ -101,6 +101,22 @@ TEST_F(PackagePictures, AMovedPackageShowsEachRecordsPicture)
   EXPECT_EQ(Shown(), QColor(Qt::blue)) << "saved again in place, the package keeps its pictures";
 }
 
+// Copying the records' pictures into the package walks every record and
+// leaves the records on the record they stood on, whose picture shows on,
+// now from the package.
+TEST_F(PackagePictures, SavingAPackageLeavesTheRecordsOnTheirRecord)
+{
+  Window->Action("lbtnDataNext")->trigger();
+  ASSERT_EQ(Shown(), QColor(Qt::blue));
+  TestFileChooser().QueueChoice(Folders.Path("Shop.kvz"), 1);
+  ASSERT_TRUE(Window->FileSaveAsCmdExecute());
+  EXPECT_EQ(Window->MergeSet().tbActiveMember()->RecNo(), 2);
+  EXPECT_EQ(Shown(), QColor(Qt::blue)) << "the record's picture shows on after the save";
+  const QString Origin = Window->Settings.KXTempDir + "Shop/ImageField_IMG/Origin/";
+  for (const QString& Picture : FPictures)
+    EXPECT_TRUE(QFileInfo(Origin + QDir::cleanPath(Picture).mid(1)).isFile()) << Picture.toStdString();
+}
+
 // Saved under another name, a reopened package takes its pictures along.
 TEST_F(PackagePictures, APackageSavedUnderANewNameKeepsThePictures)
 {
