@@ -240,9 +240,11 @@ void TKXPageUndo::UndoCreate(const TUndoList& UndoList)
 
 void TKXPageUndo::FreeUndoneObject(TKXGraphic* Object)
 {
-  FView->ReleaseUndone(Object);
   const TKXPageModel::TObjectKey Key = FPage.KeyOf(Object);
-  FPage.ReleaseObject(Object);
+  FView->ReleaseUndone(Object);
+  // Without a view the page lets it go itself.
+  if (FPage.ObjectOfKey(Key) != nullptr)
+    FPage.ReleaseObject(Object);
   FUndoSteps.Forget(Key);
   DissolveThinGroups();
 }

@@ -161,13 +161,17 @@ TEST(PageUndoWithoutWidget, ADeletedGroupComesBackGroupedAndAnUndoneCreationLeav
   ASSERT_EQ(P.Page.Groups().Count(), 1);
   EXPECT_EQ(P.Page.Groups().GetItem(0)->ObjectCount(), 2);
 
-  // A creation recorded for one member: taking it back leaves the other ungrouped.
+  // A creation recorded for one member: taking it back leaves the other
+  // ungrouped, and drops the older step that named only the freed object.
   TKXGraphic* Kept = P.Page.Objects()[0].get();
-  P.Page.Undo().AddUndoCreate(P.Page.Objects()[1].get());
+  TKXGraphic* Made = P.Page.Objects()[1].get();
+  P.Page.SetObjectBox(*Made, 0, 0, 5, 5);
+  P.Page.Undo().AddUndoCreate(Made);
   P.Page.Undo().Undo();
   EXPECT_EQ(P.Page.ObjectCount(), 1);
   EXPECT_EQ(P.Page.Groups().Count(), 0);
   EXPECT_EQ(Kept->GroupID(), 0);
+  EXPECT_EQ(P.Page.Undo().UndoSteps().Count(), 0);
 }
 
 TEST(PageUndoWithoutWidget, APressAfterAHeldKeyOrAnotherObjectStartsANewStep)
