@@ -1,5 +1,7 @@
 #include "designer/KXDPageModel.h"
 
+#include "designer/KXDPageUndo.h"
+#include "document/KXDFxLabel.h"
 #include "printengine/KXPPreview.h"
 #include "printengine/KXPTypes.h"
 
@@ -7,7 +9,7 @@
 
 #include <algorithm>
 
-TKXPageModel::TKXPageModel() = default;
+TKXPageModel::TKXPageModel() : FUndo(std::make_unique<TKXPageUndo>(*this)) {}
 
 TKXPageModel::~TKXPageModel()
 {
@@ -124,6 +126,32 @@ std::unique_ptr<TKXGraphic> TKXPageModel::ReleaseObject(TKXGraphic* Object)
   std::unique_ptr<TKXGraphic> Released = std::move(*Found);
   FObjects.erase(Found);
   return Released;
+}
+
+void TKXPageModel::DeleteEntries(const std::vector<TObjectOrGroup>& Entries)
+{
+  FUndo->AddUndoDelete(&Entries);
+  const auto Free = [this](TKXGraphic* Object) { ReleaseObject(Object); };
+  for (auto Entry = Entries.rbegin(); Entry != Entries.rend(); ++Entry) {
+    if (TGroupInfo* Group = AsGroup(*Entry))
+      FGroups.RemoveGroup(Group, Free);
+    else
+      Free(AsObject(*Entry));
+  }
+  const bool SerialTextLeft = std::any_of(FObjects.begin(), FObjects.end(), [](const auto& Object) {
+    return dynamic_cast<const TKXFxLabel*>(Object.get()) != nullptr;
+  });
+  if (!SerialTextLeft)
+    FFxLabelRepeat = {};
+}
+
+void TKXPageModel::SetObjectBox(TKXGraphic& Object, long double Left, long double Top, long double Width,
+                                long double Height)
+{
+  const std::vector<TKXGraphic*> Placed{&Object};
+  FUndo->AddUndoPosition(&Placed);
+  Object.SetObjectBounds(Left, Top, Width, Height);
+  SetModified(true);
 }
 
 void TKXPageModel::DeleteAll()

@@ -19,6 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
+class TKXPageUndo;
 class TKXPPreview;
 class TLittleEndianReader;
 
@@ -87,6 +88,10 @@ public:
   static constexpr uint8_t DatabaseLinkedKind = 1;
 
   void SetView(TKXPageView* View) { FView = View; }
+
+  // The page's undo steps; its edits record their own.
+  TKXPageUndo& Undo() { return *FUndo; }
+  const TKXPageUndo& Undo() const { return *FUndo; }
 
   // The stock the page is designed on, and its link to a data file.
   TKXPageStock& Stock() { return FStock; }
@@ -178,6 +183,12 @@ public:
   int ObjectCount() const { return static_cast<int>(FObjects.size()); }
   // Frees every object and group.
   void DeleteAll();
+  // Deletes these objects and groups with their members as one step of the
+  // page's undo. Once the last serial text is gone, a serial text placed
+  // later starts from the plain repeat settings.
+  void DeleteEntries(const std::vector<TObjectOrGroup>& Entries);
+  // Gives the object a box in millimetres as one step of the page's undo.
+  void SetObjectBox(TKXGraphic& Object, long double Left, long double Top, long double Width, long double Height);
   // A number the page gives each object it adopts and never gives again, so
   // that a record of an edit can name an object without keeping its address
   // past its release; 0 names nothing.
@@ -285,6 +296,7 @@ private:
   void LoadStoredObjects(int LabelNo, bool Old6);
 
   TKXPageView* FView = nullptr;
+  std::unique_ptr<TKXPageUndo> FUndo;
   TKXPageStock FStock;
   TKXPageDataLink FDataLink;
   QHash<QString, QImage> FPictureCache;

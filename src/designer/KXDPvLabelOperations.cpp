@@ -260,7 +260,7 @@ void TKXPvLabel::CopySourceToAllLabels(bool Ask)
   for (int Target = 1; Target <= N; ++Target)
     if (Target != Source)
       Replaced.push_back(Target);
-  FDesigner->AddUndoLabels(Replaced);
+  FDesigner->Page().Undo().AddUndoLabels(Replaced);
   bool CurrentWritten = false;
   for (int Target = 1; Target <= N; ++Target) {
     if (Target == Source)

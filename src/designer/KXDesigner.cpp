@@ -7,6 +7,7 @@
 #include "designer/KXDPaintBox.h"
 #include "designer/KXDPictureInsertion.h"
 #include "designer/KXDRuler.h"
+#include "designer/KXDesignerUndo.h"
 #include "platform/Units.h"
 
 #include <QApplication>
@@ -24,6 +25,8 @@ TKXDesigner::TKXDesigner(QWidget* Parent)
     : QAbstractScrollArea(Parent), FPage(std::make_unique<TKXPageModel>()), FPixelsPerInch(ScreenPixelsPerInch())
 {
   FPage->SetView(this);
+  FUndoView = std::make_unique<TKXDesignerUndoView>(*this);
+  FPage->Undo().SetView(FUndoView.get());
   setFrameStyle(QFrame::NoFrame);
   resize(400, 250);
   viewport()->setMouseTracking(true);
@@ -51,6 +54,7 @@ TKXDesigner::~TKXDesigner()
     delete FMemoBox.data();
   }
   fGrabHandles.clear();
+  FPage->Undo().SetView(nullptr);
   FPage->SetView(nullptr);
 }
 
@@ -145,7 +149,6 @@ void TKXDesigner::DeleteAll()
   fSelectedObjects.clear();
   fGrabHandles.clear();
   FTempList.clear();
-  FGroup = nullptr;
   FPage->DeleteAll();
   viewport()->update();
   SetModified(false);
@@ -155,7 +158,7 @@ void TKXDesigner::Clear()
 {
   FSheet->SetVisible(false);
   DeleteAll();
-  ClearUndo();
+  FPage->Undo().ClearUndo();
   FPage->ClearPage();
   FSheet->StyleChanged();
 }

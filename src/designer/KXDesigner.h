@@ -6,10 +6,10 @@
 #include "designer/KXDPageHeader.h"
 #include "designer/KXDPageModel.h"
 #include "designer/KXDPageServices.h"
+#include "designer/KXDPageUndo.h"
 #include "designer/KXDRuler.h"
 #include "designer/KXDSheet.h"
 #include "designer/KXDSheetInfo.h"
-#include "designer/KXDUndo.h"
 #include "designer/KXDesignerClipboard.h"
 #include "document/KXDInPlaceEditor.h"
 #include "document/KXDObject.h"
@@ -36,6 +36,7 @@ class TKXBarcodeService;
 class TKXPictureInsertion;
 class TKXMemoBox;
 class TKXPPreview;
+class TKXDesignerUndoView;
 
 enum class TButtonState : uint8_t { bsLeft, bsRight, bsNone };
 
@@ -217,9 +218,10 @@ public:
   // The objects of the selection, groups expanded.
   void GetAllSelectedObject(std::vector<TKXGraphic*>& AList) const;
   std::vector<TKXGraphic*> AllSelectedObjects() const;
-  // Keyboard nudging and sizing of the selection, in pixels.
-  void MoveSelectionBy(int dx, int dy);
-  void SizeSelectionBy(int dx, int dy);
+  // Keyboard nudging and sizing of the selection, in pixels; the repeats of
+  // a held key add to the step of its first press.
+  void MoveSelectionBy(int dx, int dy, bool Repeated = false);
+  void SizeSelectionBy(int dx, int dy, bool Repeated = false);
   bool IsObjectSelected(const TKXGraphic* obj) const;
   bool PtInObject(TKXGraphic*& obj, int X, int Y) const;
   bool PtInSelectedArea(int X, int Y) const;
@@ -258,24 +260,6 @@ public:
   bool Sizing() const { return FSizing; }
   // The feedback figures now on screen.
   const std::vector<TKXTrackingShape>& TrackingShapes() const { return FTrackingShapes; }
-
-  // Undo: the edits made on the page, taken back newest first, as many as
-  // MaxUndoLevel keeps (none until the host sets it).
-  int MaxUndoLevel() const { return FUndoSteps.MaxUndoLevel(); }
-  void SetMaxUndoLevel(int Value);
-  const TKXUndoSteps& UndoSteps() const { return FUndoSteps; }
-  void AddUndoCreate(TKXGraphic* OBJ);
-  // One step for objects made together (a paste, several pictures at once).
-  void AddUndoCreate(const std::vector<TKXGraphic*>& Objects);
-  // Records the selection before it is deleted.
-  void AddUndoDelete();
-  // Record the given objects, or the selection's objects when given none.
-  void AddUndoPosition(const std::vector<TKXGraphic*>* Objects = nullptr);
-  // Records the stored content of these labels before it is replaced.
-  void AddUndoLabels(const std::vector<int>& LabelNos);
-  void AddUndoProperty(const std::vector<TKXGraphic*>* Objects, int Tag);
-  void Undo();
-  void ClearUndo();
 
   // Cut, copy and paste through the host's clipboard stream.
   TKXDesignerClipboard& Clipboard() { return *FClipboard; }
@@ -412,6 +396,7 @@ protected:
 
 private:
   friend class TKXSheet;
+  friend class TKXDesignerUndoView;
 
   TObjectType SourceAt(int X, int Y) const;
   // Where a new table goes, given the rectangle drawn for it.
@@ -444,8 +429,6 @@ private:
   void UpdateAllGrabHandles();
   // The in-place editor lost the focus or was closed.
   void InPlaceEditorEnded();
-  // Records the text Before kept as one step when typing changed it.
-  void AddUndoTextEdit(const TUndoInfo& Before);
   // Shows a new object, selects it (alone or besides the selection) and marks the design changed.
   TKXGraphic* PlaceNewObject(std::unique_ptr<TKXGraphic> Object, bool KeepSelection);
   // The pictures of a multiple insertion, made but not placed; false when the user cancelled.
@@ -471,24 +454,6 @@ private:
   // the page keeps its objects wherever it is read next.
   void ReencodeOld6KvoLabels(uint16_t Old6Version, int LabelCount);
   int ClientHeightForCentring() const;
-  void AddUndoStep(std::unique_ptr<TUndoList> Step);
-  // The geometry of the objects (the flattened selection for none) as a
-  // step not yet recorded; none for no objects.
-  std::unique_ptr<TUndoList> PositionStep(const std::vector<TKXGraphic*>* Objects) const;
-  // Records the step taken before a gesture when the gesture changed some
-  // object's geometry (a click that moved nothing is no step); true then.
-  bool AddPositionStepIfMoved(std::unique_ptr<TUndoList> Step);
-  void UndoLabels(const TUndoList& UndoList);
-  void DoUndoInfoChange();
-  void UndoCreate(const TUndoList& UndoList);
-  void UndoDelete(const TUndoList& UndoList);
-  void UndoPosition(const TUndoList& UndoList);
-  void UndoProperty(const TUndoList& UndoList);
-  // Takes an object made by an edit out of the selection, its groups and the
-  // undo steps, then frees it.
-  void FreeUndoneObject(TKXGraphic* Object);
-  // Groups left with fewer than two members hand their member to their parent.
-  void DissolveThinGroups();
   int FPixelsPerInch;
   int FZoom = 100;
   QPointer<TKXRuler> FTopRuler;
@@ -518,14 +483,14 @@ private:
   Qt::KeyboardModifiers FShiftState;
   std::unique_ptr<TKXBarcodeService> FBarcodeService;
   std::unique_ptr<TKXPictureInsertion> FPictureInsertion;
-  TGroupInfo* FGroup = nullptr;
   QPointer<QMenu> FPopupObject;
   QPointer<QMenu> FPopupDesigner;
   bool isMouseDblClick = false;
   QPointer<TKXMemoBox> FMemoBox;
   std::function<TRect(const QString&)> FInPlaceChanged;
   std::function<void()> FInPlaceEnded;
-  TKXUndoSteps FUndoSteps;
+  // What the page's undo shows on this surface.
+  std::unique_ptr<TKXDesignerUndoView> FUndoView;
   TKXDesignerEvents FEvents;
   TKXImageCopyRun FImageCopyRun;
   bool FPropertyEditing = false;

@@ -68,10 +68,10 @@ void TKXDesigner::BindGroup()
   Group->SetGroupID(++FPage->MaxGroupID);
   for (const TObjectOrGroup& Entry : fSelectedObjects)
     Group->Add(Entry);
-  FGroup = Group.get();
+  TGroupInfo* Made = Group.get();
   FPage->Groups().Add(std::move(Group));
   UnselectAll();
-  AddSelectedObject(FGroup);
+  AddSelectedObject(Made);
   // Group ids are stored with the objects, so the design has changed.
   SetModified(true);
 }
@@ -91,8 +91,6 @@ void TKXDesigner::ReleaseGroup()
     Members.push_back(Member);
   }
   UnselectAll();
-  if (FGroup == Released)
-    FGroup = nullptr;
   FPage->Groups().Delete(Released);
   for (const TObjectOrGroup& Member : Members)
     AddSelectedObject(Member);
@@ -105,9 +103,9 @@ void TKXDesigner::TBLBindGroup(const TGroupInfo& GValues)
   Group->SetGroupID(++FPage->MaxGroupID);
   for (int i = 0; i < GValues.Count(); ++i)
     Group->Add(GValues.GetItem(i));
-  FGroup = Group.get();
+  TGroupInfo* Made = Group.get();
   FPage->Groups().Add(std::move(Group));
-  AddSelectedObject(FGroup);
+  AddSelectedObject(Made);
 }
 
 int TKXDesigner::GetUniqueGroupID(int GID)
@@ -152,7 +150,7 @@ void TKXDesigner::SelectedObjectAlign(int Gubun)
   const std::vector<TKXGraphic*> Objects = AllSelectedObjects();
   if (Objects.empty())
     return;
-  AddUndoPosition(&Objects);
+  FPage->Undo().AddUndoPosition(&Objects);
   if (Gubun >= 11 && Gubun <= 14)
     AlignAlong(Objects, Horizontal, Gubun - 10);
   else if (Gubun >= 21 && Gubun <= 24)
@@ -173,7 +171,7 @@ bool TKXDesigner::ObjectLock(bool Value)
 
 void TKXDesigner::SetEqualToLabelSize(const std::vector<TKXGraphic*>* Objects)
 {
-  AddUndoPosition(Objects);
+  FPage->Undo().AddUndoPosition(Objects);
   for (TKXGraphic* Object : Objects != nullptr ? *Objects : AllSelectedObjects())
     Object->SetEqualToLabelSize();
   SetModified(true);
@@ -181,7 +179,7 @@ void TKXDesigner::SetEqualToLabelSize(const std::vector<TKXGraphic*>* Objects)
 
 void TKXDesigner::SetPositionToLabelCenter(const std::vector<TKXGraphic*>* Objects)
 {
-  AddUndoPosition(Objects);
+  FPage->Undo().AddUndoPosition(Objects);
   for (TKXGraphic* Object : Objects != nullptr ? *Objects : AllSelectedObjects())
     Object->SetPositionToLabelCenter();
   SetModified(true);

@@ -69,5 +69,5 @@ void TKXDesignerClipboard::PasteFromClipboard(bool isSelect)
   std::vector<TKXGraphic*> Pasted;
   for (size_t i = Before; i < FPage.Objects().size(); ++i)
     Pasted.push_back(FPage.Objects()[i].get());
-  FPage.AddUndoCreate(Pasted);
+  FPage.Page().Undo().AddUndoCreate(Pasted);
 }

@@ -23,7 +23,7 @@ TKXGraphic* TKXDesigner::PlaceNewObject(std::unique_ptr<TKXGraphic> Object, bool
     UnselectAll();
   AddSelectedObject(Added);
   SetModified(true);
-  AddUndoCreate(Added);
+  FPage->Undo().AddUndoCreate(Added);
   return Added;
 }
 
@@ -134,7 +134,7 @@ std::vector<TKXGraphic*> TKXDesigner::AddManyObject(TObjectType ot, const TRect&
   for (TKXGraphic* Object : Inserted)
     AddSelectedObject(Object);
   SetModified(true);
-  AddUndoCreate(Inserted);
+  FPage->Undo().AddUndoCreate(Inserted);
   return Inserted;
 }
 

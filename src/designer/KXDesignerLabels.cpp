@@ -1,4 +1,3 @@
-#include "designer/KXDStoredFile.h"
 #include "designer/KXDesigner.h"
 
 #include "common/uCommonMessages.h"
@@ -100,7 +99,7 @@ void TKXDesigner::CurrentLabelFromTempClipFile(bool isDelete, bool isMasterInclu
     }
   }
   SetModified(WasModified);
-  ClearUndo();
+  FPage->Undo().ClearUndo();
   viewport()->update();
 }
 
@@ -114,44 +113,6 @@ void TKXDesigner::ListFromTempClipFile6(std::vector<std::unique_ptr<TKXGraphic>>
                                         bool isMasterInclude)
 {
   FPage->ListFromTempClipFile6(Objs, LabelIndex, isMasterInclude);
-}
-
-void TKXDesigner::AddUndoLabels(const std::vector<int>& LabelNos)
-{
-  auto Step = std::make_unique<TUndoList>();
-  Step->Operation = TUndoOperation::uoLabels;
-  for (const int LabelNo : LabelNos) {
-    if (LabelNo < 0 || LabelNo >= static_cast<int>(FPage->Labels.size()))
-      continue;
-    TUndoInfo Info;
-    Info.LabelNo = LabelNo;
-    Info.LabelUsed = FPage->Labels[static_cast<size_t>(LabelNo)];
-    if (const TStoredFile Old = RememberStoredFile(LabelTempFileName(LabelNo)); Old.Existed)
-      Info.LabelFile = Old.Bytes;
-    if (LabelNo < static_cast<int>(FLabelImages->LabelImage.size()))
-      Info.LabelPicture = FLabelImages->LabelImage[static_cast<size_t>(LabelNo)];
-    Step->UndoInfoList.push_back(std::move(Info));
-  }
-  if (!Step->UndoInfoList.empty())
-    AddUndoStep(std::move(Step));
-}
-
-void TKXDesigner::UndoLabels(const TUndoList& UndoList)
-{
-  bool CurrentPutBack = false;
-  for (const TUndoInfo& Info : UndoList.UndoInfoList) {
-    if (Info.LabelNo >= static_cast<int>(FPage->Labels.size()))
-      continue;
-    PutBackStoredFile(
-        {LabelTempFileName(Info.LabelNo), Info.LabelFile.value_or(QByteArray()), Info.LabelFile.has_value()});
-    FPage->Labels[static_cast<size_t>(Info.LabelNo)] = Info.LabelUsed;
-    if (Info.LabelNo < static_cast<int>(FLabelImages->LabelImage.size()))
-      FLabelImages->LabelImage[static_cast<size_t>(Info.LabelNo)] = Info.LabelPicture;
-    CurrentPutBack = CurrentPutBack || Info.LabelNo == FPage->CurrentLabel;
-  }
-  // The page shows the label in front as its file now holds it.
-  if (CurrentPutBack)
-    CurrentLabelFromTempClipFile(true, FPage->IncludeMaster);
 }
 
 bool TKXDesigner::MoveLabel(int nSrc, int nTgt, bool isCopy)

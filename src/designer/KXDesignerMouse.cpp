@@ -167,11 +167,11 @@ void TKXDesigner::KXMouseUp(Qt::MouseButton, Qt::KeyboardModifiers Shift, int X,
       SetDrawObjectType(TObjectType::otNone);
   } else if (FButtonState == TButtonState::bsLeft && FMoving) {
     // Taken before the objects move, so that it keeps where they were.
-    std::unique_ptr<TUndoList> Before = PositionStep(&FTempList);
+    std::unique_ptr<TUndoList> Before = FPage->Undo().PositionStep(&FTempList);
     for (TKXGraphic* Moved : FTempList)
       Moved->Moved(X, Y);
     UpdateAllGrabHandles();
-    if (AddPositionStepIfMoved(std::move(Before))) {
+    if (FPage->Undo().AddPositionStepIfMoved(std::move(Before))) {
       UpdateScrollRange();
       SetModified(true);
     }
@@ -253,12 +253,12 @@ void TKXDesigner::GrabMouseUp(Qt::KeyboardModifiers Shift, int X, int Y)
   if (!FSizing)
     return;
   FSizing = false;
-  std::unique_ptr<TUndoList> Before = PositionStep(&FTempList);
+  std::unique_ptr<TUndoList> Before = FPage->Undo().PositionStep(&FTempList);
   for (TKXGraphic* Sized : FTempList)
     Sized->Sized(X, Y);
   FTempList.clear();
   UpdateAllGrabHandles();
-  if (AddPositionStepIfMoved(std::move(Before))) {
+  if (FPage->Undo().AddPositionStepIfMoved(std::move(Before))) {
     UpdateScrollRange();
     SetModified(true);
   }
@@ -312,7 +312,7 @@ void TKXDesigner::keyPressEvent(QKeyEvent* Event)
     return;
   case Qt::Key_Z:
     if (Ctrl && !FPropertyEditing)
-      Undo();
+      FPage->Undo().Undo();
     return;
   case Qt::Key_C:
     if (Ctrl)
@@ -345,9 +345,9 @@ void TKXDesigner::keyPressEvent(QKeyEvent* Event)
     return;
   }
   if (Shift)
-    SizeSelectionBy(Delta.x(), Delta.y());
+    SizeSelectionBy(Delta.x(), Delta.y(), Event->isAutoRepeat());
   else
-    MoveSelectionBy(Delta.x(), Delta.y());
+    MoveSelectionBy(Delta.x(), Delta.y(), Event->isAutoRepeat());
 }
 
 void TKXDesigner::CancelGesture()

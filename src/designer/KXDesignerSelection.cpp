@@ -1,7 +1,6 @@
 #include "designer/KXDesigner.h"
 
 #include "designer/KXDGrabHandles.h"
-#include "document/KXDFxLabel.h"
 #include "platform/LittleEndianWriter.h"
 
 #include <algorithm>
@@ -112,43 +111,34 @@ bool TKXDesigner::IsObjectSelected(const TKXGraphic* obj) const
 
 void TKXDesigner::RemoveSelectedObject()
 {
-  AddUndoDelete();
+  for (const TKXGraphic* Object : AllSelectedObjects())
+    std::erase(FTempList, Object);
   const std::vector<TObjectOrGroup> Removed = fSelectedObjects;
   fSelectedObjects.clear();
   fGrabHandles.clear();
-  for (auto Entry = Removed.rbegin(); Entry != Removed.rend(); ++Entry) {
-    if (TGroupInfo* Group = AsGroup(*Entry))
-      FPage->Groups().RemoveGroup(Group, [this](TKXGraphic* Object) { DeleteObject(Object); });
-    else
-      DeleteObject(AsObject(*Entry));
-  }
-  // The repeat settings belong to the page's serial texts: once the last is
-  // gone, a serial text placed later starts from the plain settings.
-  const bool SerialTextLeft = std::any_of(Objects().begin(), Objects().end(), [](const auto& Object) {
-    return dynamic_cast<const TKXFxLabel*>(Object.get()) != nullptr;
-  });
-  if (!SerialTextLeft)
-    FPage->SetFxLabelRepeat({});
+  FPage->DeleteEntries(Removed);
   UnselectAll();
   SetModified(true);
 }
 
-void TKXDesigner::MoveSelectionBy(int dx, int dy)
+void TKXDesigner::MoveSelectionBy(int dx, int dy, bool Repeated)
 {
   if (fSelectedObjects.empty())
     return;
-  AddUndoPosition();
-  for (TKXGraphic* Object : AllSelectedObjects()) {
+  const std::vector<TKXGraphic*> Nudged = AllSelectedObjects();
+  FPage->Undo().AddUndoNudge(Nudged, Repeated);
+  for (TKXGraphic* Object : Nudged) {
     Object->SetObjectPosition(dx, dy);
     UpdateSelectedObject(Object);
   }
   SetModified(true);
 }
 
-void TKXDesigner::SizeSelectionBy(int dx, int dy)
+void TKXDesigner::SizeSelectionBy(int dx, int dy, bool Repeated)
 {
-  AddUndoPosition();
-  for (TKXGraphic* Object : AllSelectedObjects()) {
+  const std::vector<TKXGraphic*> Sized = AllSelectedObjects();
+  FPage->Undo().AddUndoNudge(Sized, Repeated);
+  for (TKXGraphic* Object : Sized) {
     if (Object->SetObjectSize(dx, dy)) {
       UpdateSelectedObject(Object);
       SetModified(true);

@@ -242,7 +242,7 @@ bool TKXDesigner::ReadContainerRecord(QIODevice& Stream, qint64 End, uint16_t Ve
 {
   FPage->isVantaMark9 = VantaMark9;
   const bool Read = LoadFromKXStream(Stream, Version, End);
-  ClearUndo();
+  FPage->Undo().ClearUndo();
   return Read;
 }
 

@@ -35,7 +35,7 @@ void TKXDesigner::OpenInPlaceEditor(const TKXInPlaceEditRequest& Request)
     FInPlaceEnded = [this, Before, Ended = Request.Ended] {
       if (Ended)
         Ended();
-      AddUndoTextEdit(Before);
+      FPage->Undo().AddUndoTextEdit(Before);
     };
   }
   Box->CtrlASelectsAll = Request.CtrlASelectsAll;
@@ -60,17 +60,6 @@ void TKXDesigner::OpenInPlaceEditor(const TKXInPlaceEditRequest& Request)
   Box->OnExit = [this] { InPlaceEditorEnded(); };
   Box->show();
   Box->setFocus(Qt::OtherFocusReason);
-}
-
-void TKXDesigner::AddUndoTextEdit(const TUndoInfo& Before)
-{
-  const auto* Text = dynamic_cast<const TKXCustomLabel*>(FPage->ObjectOfKey(Before.KvnObject));
-  if (Text == nullptr || Text->Caption() == Before.Caption)
-    return;
-  auto Step = std::make_unique<TUndoList>();
-  Step->Operation = TUndoOperation::uoProperty;
-  Step->UndoInfoList.push_back(Before);
-  AddUndoStep(std::move(Step));
 }
 
 void TKXDesigner::CloseInPlaceEditor()

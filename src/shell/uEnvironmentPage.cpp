@@ -335,7 +335,7 @@ void TEnvironmentPage::Fill()
   seBorderLength->setValue(Border.Length);
   BorderColorPanel->SetColorValue(Border.Color);
   cbTextBorderClick();
-  seMaxUndoLevel->setValue(Page ? Page->MaxUndoLevel() : Settings.MaxUndoLevel);
+  seMaxUndoLevel->setValue(Page ? Page->Page().Undo().MaxUndoLevel() : Settings.MaxUndoLevel);
   seMaxImageUndoLevel->setValue(Settings.mnMaxImageUndoLevel);
   cbClippingScreen->setChecked(Page ? Page->Clipping() : Settings.ClippingScreenEnabled);
   cbMainFont->setCurrentFont(QFont(Settings.mstrDefaultFont));
@@ -512,8 +512,8 @@ void TEnvironmentPage::ApplyWrittenValues()
                                   ? QString()
                                   : Settings.mstrDefaultSheetType + " (" + Settings.mstrDefaultSheetCode + " )";
   if (TKXDesigner* Page = FMain.CurrentDesigner()) {
-    Page->SetMaxUndoLevel(Settings.MaxUndoLevel);
-    FMain.mnMaxUndoLevel = Page->MaxUndoLevel();
+    Page->Page().Undo().SetMaxUndoLevel(Settings.MaxUndoLevel);
+    FMain.mnMaxUndoLevel = Page->Page().Undo().MaxUndoLevel();
     Page->SetTextBorder(Settings.ShowTextBorder, Settings.TextBorderLength, Settings.TextBorderColor);
     if (FStockCleared) {
       FMain.mstrTypeNameBak = Page->Sheet().TypeName;

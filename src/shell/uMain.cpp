@@ -270,8 +270,8 @@ void TfrmMain::FormCreate(const QStringList& Arguments)
   SkinName = Settings.SkinName;
   FViewCommands->ApplyViewSettings();
   TKXDesigner* First = CurrentDesigner();
-  First->SetMaxUndoLevel(Settings.MaxUndoLevel);
-  mnMaxUndoLevel = First->MaxUndoLevel();
+  First->Page().Undo().SetMaxUndoLevel(Settings.MaxUndoLevel);
+  mnMaxUndoLevel = First->Page().Undo().MaxUndoLevel();
   First->Page().TempDir = Settings.KXTempDir;
   First->Page().ImageDir = Settings.KXImageDir;
   First->Page().Stock().LeftMargin = Settings.PrinterLeftMargin(Settings.ActivePrinterIsSecondSlot());

@@ -120,9 +120,7 @@ void TfrmMain::sePositionChange()
   if (LeftMM == Object->ObjectLeftMM() && TopMM == Object->ObjectTopMM() && WidthMM == Object->ObjectWidthMM() &&
       HeightMM == Object->ObjectHeightMM())
     return;
-  Designer->AddUndoPosition();
-  Object->SetObjectBounds(LeftMM, TopMM, WidthMM, HeightMM);
-  Designer->SetModified(true);
+  Designer->Page().SetObjectBox(*Object, LeftMM, TopMM, WidthMM, HeightMM);
   ShowArrangedSelection(*Designer);
 }
 

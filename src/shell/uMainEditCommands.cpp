@@ -203,7 +203,7 @@ void TfrmMain::btnUndoClick()
   TKXDesigner* Designer = CurrentDesigner();
   if (Designer == nullptr || Designer->PropertyEditing())
     return;
-  Designer->Undo();
+  Designer->Page().Undo().Undo();
   // What the step took back may be what the commands and boxes show.
   KXDesignerAfterSelectedChange(Designer, Designer->SelectedObjects(),
                                 static_cast<int>(Designer->SelectedObjects().size()));
@@ -213,7 +213,7 @@ void TfrmMain::ShowEditCommandState()
 {
   const TKXDesigner* Designer = CurrentDesigner();
   SetEnabledWhenDifferent(FControls.lbtnPaste, Designer != nullptr && msBuffer.size() > 0);
-  SetEnabledWhenDifferent(FControls.btnUndo, Designer != nullptr && Designer->UndoSteps().Count() > 0);
+  SetEnabledWhenDifferent(FControls.btnUndo, Designer != nullptr && Designer->Page().Undo().UndoSteps().Count() > 0);
 }
 
 void TfrmMain::WireColorCommands()
@@ -267,7 +267,7 @@ void TfrmMain::btnFontColorClick()
   TKXGraphic* First = FirstSelectedObject();
   if (First == nullptr)
     return;
-  Designer->AddUndoProperty(nullptr, UndoTag::FontColor);
+  Designer->Page().Undo().AddUndoProperty(nullptr, UndoTag::FontColor);
   TKXCustomLabel* Text = TextOf(First, IsFontTextKind);
   if (Text == nullptr)
     return;
@@ -285,7 +285,7 @@ void TfrmMain::btnBGColorClick()
   // A selection led by a group has no first object to take the colour.
   if (First == nullptr)
     return;
-  Designer->AddUndoProperty(nullptr, UndoTag::TextBackground);
+  Designer->Page().Undo().AddUndoProperty(nullptr, UndoTag::TextBackground);
   const std::vector<TKXGraphic*> Others = [&] {
     std::vector<TKXGraphic*> All = Designer->AllSelectedObjects();
     std::erase(All, First);
@@ -324,7 +324,7 @@ void TfrmMain::eiFigureFillColorChange(TShapeColorChange What)
   TKXDesigner* Designer = CurrentDesigner();
   if (Designer == nullptr || Designer->SelectedObjects().empty())
     return;
-  Designer->AddUndoProperty(nullptr, UndoTag::BrushAndPen);
+  Designer->Page().Undo().AddUndoProperty(nullptr, UndoTag::BrushAndPen);
   const TColor Fill = ColorOfBox(FControls.eiFigureFillColor);
   for (TKXGraphic* Object : Designer->AllSelectedObjects()) {
     if (!IsFilledShape(Object->ObjectType()))
@@ -406,7 +406,7 @@ void TfrmMain::cbFontChange(TFontChange What)
   if ((What == TFontChange::Name && Shown.family() == Family) ||
       (What == TFontChange::Size && Shown.pointSize() == Size))
     return;
-  Designer->AddUndoProperty(nullptr, UndoTag::Font);
+  Designer->Page().Undo().AddUndoProperty(nullptr, UndoTag::Font);
   const TMainControls& C = FControls;
   int Group = 0;
   if (TKXCustomLabel* Text = TextOf(First, IsFontTextKind)) {
@@ -499,7 +499,7 @@ void TfrmMain::ApplyParagraph(int Tag, int Group, const std::function<void(TKXCu
   TKXGraphic* First = FirstSelectedObject();
   if (First == nullptr)
     return;
-  Designer->AddUndoProperty(nullptr, Tag);
+  Designer->Page().Undo().AddUndoProperty(nullptr, Tag);
   if (TKXCustomLabel* Text = TextOf(First, IsParagraphTextKind)) {
     Change(*Text);
     CopyToOthers(*Designer, First, Group);

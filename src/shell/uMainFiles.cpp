@@ -481,7 +481,7 @@ void TfrmMain::AfterLoading(bool RecordRecent)
   mstrLblHeight = StockFound ? FSelectSheet->mstrLblHeight : QString();
   DispCurrentDesingfile();
   SetFileMenuEnabled();
-  Designer->ClearUndo();
+  Designer->Page().Undo().ClearUndo();
   if (TKXPvLabel* Preview = CurrentPrvLabel()) {
     Preview->SyncFromDesigner();
     Preview->MultiSelectInitialize();

@@ -140,7 +140,7 @@ void TfrmMain::CreateKXDesigner(int nValue, int nVer)
   Designer->Events().ChangeClipboard = [this](TKXDesigner*) { ShowEditCommandState(); };
   Designer->Events().AfterUndoInfoChange = [this](TKXDesigner*, const TKXUndoSteps&, int) { ShowEditCommandState(); };
   Designer->Clipboard().KXMS = &msBuffer;
-  Designer->SetMaxUndoLevel(mnMaxUndoLevel);
+  Designer->Page().Undo().SetMaxUndoLevel(mnMaxUndoLevel);
   Designer->SetTextBorder(Settings.ShowTextBorder, Settings.TextBorderLength, Settings.TextBorderColor);
   Designer->SetPopupObject(FObjectMenu);
   Designer->SetPopupDesigner(FDesignerMenu);

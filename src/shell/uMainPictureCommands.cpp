@@ -58,7 +58,7 @@ void TfrmMain::btn90CWClick(int MenuTag)
   if (Changed.empty())
     return;
   // One step takes back pixels and frames of every turned picture together.
-  Designer->AddUndoProperty(&Changed, UndoTag::Picture);
+  Designer->Page().Undo().AddUndoProperty(&Changed, UndoTag::Picture);
   for (size_t i = 0; i < Changed.size(); ++i) {
     auto* Image = static_cast<TKXImage*>(Changed[i]);
     Image->SetPicture(Turned[i]);
@@ -79,7 +79,7 @@ void TfrmMain::btnHFlipClick(int MenuTag)
   if (Image == nullptr || !OneshotImageEffect(Image->Picture(), MenuTag, Flipped))
     return;
   const std::vector<TKXGraphic*> Changed{Image};
-  Designer->AddUndoProperty(&Changed, UndoTag::Picture);
+  Designer->Page().Undo().AddUndoProperty(&Changed, UndoTag::Picture);
   Image->SetPicture(Flipped);
   Designer->SetModified(true);
   ShowArrangedSelection(*Designer);
@@ -126,7 +126,7 @@ void TfrmMain::EditPicture(TKXDesigner& Designer, TKXPictureGraphic& Image, bool
   if (!Editor.ApplyImage || !Editor.ImageFile())
     return;
   const std::vector<TKXGraphic*> Changed{&Image};
-  Designer.AddUndoProperty(&Changed, UndoTag::Picture);
+  Designer.Page().Undo().AddUndoProperty(&Changed, UndoTag::Picture);
   Image.SetPicture(*Editor.ImageFile());
   Image.SetObjectBounds(Image.ObjectLeftMM(), Image.ObjectTopMM(), Image.ObjectWidthMM(), Image.ObjectHeightMM());
   Designer.SetModified(true);

@@ -33,7 +33,7 @@ protected:
     Designer.Page().Tag = 1;
     ASSERT_TRUE(Designer.ApplySheetInfo(TwoByEightStock()));
     Designer.Sheet().SetVisible(true);
-    Designer.SetMaxUndoLevel(10);
+    Designer.Page().Undo().SetMaxUndoLevel(10);
     Strip.SetDesigner(&Designer);
     Strip.SyncFromDesigner();
     TestPresenter().Reset();
@@ -48,11 +48,11 @@ protected:
     Box->SetObjectWidth(5);
     Box->SetObjectHeight(5);
     Box->SetLayer(Layer);
-    Designer.AddUndoCreate(Box);
+    Designer.Page().Undo().AddUndoCreate(Box);
     return Box;
   }
 
-  int UndoCount() const { return Designer.UndoSteps().Count(); }
+  int UndoCount() const { return Designer.Page().Undo().UndoSteps().Count(); }
 
   // The left edges of the objects a label file holds, in stored order.
   std::vector<int> StoredLefts(int LabelNo)

@@ -20,7 +20,7 @@ struct TUndoPage : testing::Test {
   {
     Designer.SetPixelsPerInch(96);
     Designer.resize(500, 400);
-    Designer.SetMaxUndoLevel(10);
+    Designer.Page().Undo().SetMaxUndoLevel(10);
     Designer.Events().AfterUndoInfoChange = [this](TKXDesigner*, const TKXUndoSteps&, int Count) { Reported = Count; };
     Designer.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&Designer));
@@ -28,7 +28,7 @@ struct TUndoPage : testing::Test {
 
   TKXGraphic* Place(TRect Rect) { return Designer.AddObject(TObjectType::otRect, Rect); }
   void Key(Qt::Key Pressed, Qt::KeyboardModifiers Keys = {}) { QTest::keyClick(&Designer, Pressed, Keys); }
-  int Steps() const { return Designer.UndoSteps().Count(); }
+  int Steps() const { return Designer.Page().Undo().UndoSteps().Count(); }
 
   TKXDesigner Designer;
   int Reported = -1;
@@ -43,13 +43,13 @@ TBox BoxOf(const TKXGraphic* Object)
 
 TEST_F(TUndoPage, LevelZeroKeepsNothingAndLevelTwoKeepsTheLastTwoMoves)
 {
-  Designer.SetMaxUndoLevel(0);
+  Designer.Page().Undo().SetMaxUndoLevel(0);
   TKXGraphic* Box = Place({50, 50, 90, 80});
   EXPECT_EQ(Steps(), 0);
   Key(Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(Designer.ObjectCount(), 1);
 
-  Designer.SetMaxUndoLevel(2);
+  Designer.Page().Undo().SetMaxUndoLevel(2);
   const TBox Start = BoxOf(Box);
   Key(Qt::Key_Right);
   const TBox AfterFirst = BoxOf(Box);
@@ -69,7 +69,7 @@ TEST_F(TUndoPage, UndoingACreationRemovesTheObjectAndItsSelection)
   Place({50, 50, 90, 80});
   Designer.SetModified(false);
   ASSERT_EQ(Steps(), 1);
-  Designer.Undo();
+  Designer.Page().Undo().Undo();
   EXPECT_EQ(Designer.ObjectCount(), 0);
   EXPECT_TRUE(Designer.SelectedObjects().empty());
   EXPECT_TRUE(Designer.Modified());
@@ -88,21 +88,21 @@ TEST_F(TUndoPage, DeletedGroupComesBackSelectedAndAnEarlierMoveActsOnIt)
   Key(Qt::Key_Delete);
   ASSERT_EQ(Designer.ObjectCount(), 0);
 
-  Designer.Undo();
+  Designer.Page().Undo().Undo();
   ASSERT_EQ(Designer.ObjectCount(), 2);
   ASSERT_EQ(Designer.SelectedObjects().size(), 1u);
   TGroupInfo* Group = AsGroup(Designer.SelectedObjects().front());
   ASSERT_NE(Group, nullptr);
   EXPECT_EQ(Group->ObjectCount(), 2);
 
-  Designer.Undo();
+  Designer.Page().Undo().Undo();
   EXPECT_EQ(BoxOf(Designer.Objects()[0].get()), FirstStart);
   EXPECT_EQ(BoxOf(Designer.Objects()[1].get()), SecondStart);
   // The creations now name the restored objects too.
-  Designer.Undo();
+  Designer.Page().Undo().Undo();
   EXPECT_EQ(Designer.ObjectCount(), 1);
   EXPECT_EQ(Designer.Groups().Count(), 0);
-  Designer.Undo();
+  Designer.Page().Undo().Undo();
   EXPECT_EQ(Designer.ObjectCount(), 0);
   EXPECT_EQ(Steps(), 0);
 }
@@ -121,17 +121,17 @@ TEST_F(TUndoPage, UndoingACreationInsideAGroupLeavesTheGroupsSound)
   Designer.BindGroup();
   ASSERT_EQ(Designer.Groups().Count(), 2);
 
-  Designer.Undo(); // the third object
+  Designer.Page().Undo().Undo(); // the third object
   EXPECT_EQ(Designer.ObjectCount(), 2);
   ASSERT_EQ(Designer.Groups().Count(), 1);
   EXPECT_EQ(Designer.Groups().GetItem(0)->ParentGroupID(), 0);
   EXPECT_EQ(Designer.Groups().GetItem(0)->ObjectCount(), 2);
-  Designer.Undo(); // the second: the pair dissolves
+  Designer.Page().Undo().Undo(); // the second: the pair dissolves
   EXPECT_EQ(Designer.Groups().Count(), 0);
   EXPECT_EQ(First->GroupID(), 0);
   Designer.SelectAll();
   EXPECT_EQ(AsObject(Designer.SelectedObjects().front()), First);
-  Designer.Undo();
+  Designer.Page().Undo().Undo();
   EXPECT_EQ(Designer.ObjectCount(), 0);
 }
 
@@ -145,7 +145,7 @@ TEST_F(TUndoPage, MovesByMouseAreKeptInMillimetresWhateverTheRulerShows)
   QTest::mouseEvent(QTest::MouseMove, Designer.viewport(), Qt::NoButton, {}, {120, 90});
   QTest::mouseRelease(Designer.viewport(), Qt::LeftButton, {}, {120, 90});
   ASSERT_NE(BoxOf(Box), Start);
-  Designer.Undo();
+  Designer.Page().Undo().Undo();
   EXPECT_EQ(BoxOf(Box), Start);
 }
 
@@ -192,12 +192,12 @@ TEST_F(TUndoPage, PropertyStepsTakeBackWhatTheirTagKeeps)
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Tag);
-    Designer.AddUndoProperty(&All, Case.Tag);
+    Designer.Page().Undo().AddUndoProperty(&All, Case.Tag);
     ASSERT_EQ(Steps(), 1);
-    EXPECT_EQ(Designer.UndoSteps().Step(0).UndoInfoList.size(), Case.Entries);
+    EXPECT_EQ(Designer.Page().Undo().UndoSteps().Step(0).UndoInfoList.size(), Case.Entries);
     Case.Change();
     EXPECT_FALSE(Case.Restored());
-    Designer.Undo();
+    Designer.Page().Undo().Undo();
     EXPECT_TRUE(Case.Restored());
   }
 }
@@ -233,7 +233,7 @@ TEST_F(TUndoPage, TextTypedInPlaceIsOneStep)
   QTest::keyClicks(Designer.MemoBox(), " and after it a much longer line of text");
   Designer.CloseInPlaceEditor();
   ASSERT_EQ(Steps(), Before + 1);
-  Designer.Undo();
+  Designer.Page().Undo().Undo();
   EXPECT_EQ(Text->Caption(), "Before");
   EXPECT_EQ(BoxOf(Text), Start);
   // Opening and closing the editor without typing records nothing.

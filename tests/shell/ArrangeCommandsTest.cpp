@@ -182,17 +182,17 @@ TEST_F(ArrangeCommands, ATypedPositionIsOneUndoStepAndAnUntouchedBoxMovesNothing
   Rect->SetObjectBounds(Page()->Sheet().LeftMM() + 1.23456L, Page()->Sheet().TopMM() + 1, 20, 8);
   Page()->UnselectAll();
   Page()->AddSelectedObject(Rect);
-  const int Before = Page()->UndoSteps().Count();
+  const int Before = Page()->Page().Undo().UndoSteps().Count();
 
   // The box keeps the focus to the end: the window closes with it focused.
   Box("seTop")->setFocus();
   QTest::keyClick(Box("seTop"), Qt::Key_Return);
   EXPECT_NEAR(static_cast<double>(LabelLeftMM(Rect)), 1.23456, 1e-12) << "the box showed 1.23; the object stays put";
-  EXPECT_EQ(Page()->UndoSteps().Count(), Before);
+  EXPECT_EQ(Page()->Page().Undo().UndoSteps().Count(), Before);
 
   Type("seWidth", "12");
   Type("seLeft", "6");
-  ASSERT_EQ(Page()->UndoSteps().Count(), Before + 2);
+  ASSERT_EQ(Page()->Page().Undo().UndoSteps().Count(), Before + 2);
   QAction* Undo = Window->Action("btnUndo");
   ASSERT_TRUE(Undo->isEnabled());
   Undo->trigger();
@@ -200,7 +200,7 @@ TEST_F(ArrangeCommands, ATypedPositionIsOneUndoStepAndAnUntouchedBoxMovesNothing
   EXPECT_NEAR(static_cast<double>(Rect->ObjectWidthMM()), 12, 1e-9);
   Undo->trigger();
   EXPECT_NEAR(static_cast<double>(Rect->ObjectWidthMM()), 20, 1e-9);
-  EXPECT_EQ(Page()->UndoSteps().Count(), Before);
+  EXPECT_EQ(Page()->Page().Undo().UndoSteps().Count(), Before);
 }
 
 } // namespace

@@ -207,7 +207,7 @@ TEST_F(DesignFilesTest, SavedDesignReopensAndSavesByteIdentical)
   EXPECT_FALSE(Window->AnyPageModified());
   for (const TKXDesignPage& Opened : Window->Pages)
     if (Opened.kxDesigner != nullptr) {
-      EXPECT_EQ(Opened.kxDesigner->UndoSteps().Count(), 0) << "reading a page is no step to undo";
+      EXPECT_EQ(Opened.kxDesigner->Page().Undo().UndoSteps().Count(), 0) << "reading a page is no step to undo";
     }
   EXPECT_FALSE(Enabled("btnUndo"));
   EXPECT_EQ(Window->findChild<QLabel*>("lbTitle")->text(), "[Three.kvf]");

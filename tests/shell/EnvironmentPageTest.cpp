@@ -67,12 +67,12 @@ TEST_F(EnvironmentPage, UndoDepthFiftyIsStoredAndTakenByTheCurrentPage)
 {
   TKXDesigner* Designer = AddPage(AddressStock());
   TEnvironmentPage& Page = Open();
-  EXPECT_EQ(Page.seMaxUndoLevel->value(), Designer->MaxUndoLevel());
+  EXPECT_EQ(Page.seMaxUndoLevel->value(), Designer->Page().Undo().MaxUndoLevel());
   Page.seMaxUndoLevel->setValue(50);
   Page.grab().save(VM_TEST_OUTPUT_DIR "/shell_EnvironmentPage.png");
   Confirm(Page);
   EXPECT_EQ(StoredSetting("MaxUndoLevel"), "50");
-  EXPECT_EQ(Designer->MaxUndoLevel(), 50);
+  EXPECT_EQ(Designer->Page().Undo().MaxUndoLevel(), 50);
   EXPECT_EQ(Window->mnMaxUndoLevel, 50);
   EXPECT_EQ(ShownTexts(), QStringList{SettingsChanged});
   EXPECT_FALSE(Window->BackstageVisible());

@@ -8,8 +8,10 @@
 #include "platform/KXColorBox.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
@@ -69,7 +71,7 @@ protected:
     QTest::keyClick(Box->lineEdit(), Qt::Key_Return);
   }
 
-  int Steps() const { return Page()->UndoSteps().Count(); }
+  int Steps() const { return Page()->Page().Undo().UndoSteps().Count(); }
 };
 
 TEST_F(EditCommands, ClipboardDeleteAndUndoActOnTheSelection)
@@ -182,6 +184,31 @@ TEST_F(EditCommands, TheLineWidthBoxShowsAndSetsAShapesLine)
   EXPECT_NE(Second->PenWidthMM(), 1.5L);
 }
 
+TEST_F(EditCommands, AHeldArrowKeyIsOneStepOfTheUndoButton)
+{
+  TKXGraphic* Rect = DrawRect(60);
+  Select({Rect});
+  const auto Left = [Rect] { return Rect->ObjectLeftMM(); };
+  const long double Start = Left();
+  const int Before = Steps();
+  // The key held down: its first press, then the keyboard's repeats.
+  for (const bool Repeated : {false, true, true, true}) {
+    QKeyEvent Press(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier, QString(), Repeated);
+    QApplication::sendEvent(Page(), &Press);
+  }
+  const long double Held = Left();
+  ASSERT_GT(Held, Start);
+  QTest::keyClick(Page(), Qt::Key_Right);
+  ASSERT_GT(Left(), Held);
+  EXPECT_EQ(Steps(), Before + 2);
+
+  Click("btnUndo");
+  EXPECT_EQ(Left(), Held);
+  Click("btnUndo");
+  EXPECT_EQ(Left(), Start);
+  EXPECT_EQ(Steps(), Before);
+}
+
 TEST_F(EditCommands, PasteDeleteAndUndoWaitForAnOpenPropertyEditor)
 {
   TKXGraphic* Rect = DrawRect(60);
@@ -203,8 +230,8 @@ TEST_F(EditCommands, PastedObjectsArriveOnAnotherPage)
   Click("btnCopy");
   AddPage(AddressStock());
   ASSERT_EQ(Page()->ObjectCount(), 0);
-  EXPECT_EQ(Page()->MaxUndoLevel(), Window->mnMaxUndoLevel);
-  EXPECT_EQ(Page()->MaxUndoLevel(), 100);
+  EXPECT_EQ(Page()->Page().Undo().MaxUndoLevel(), Window->mnMaxUndoLevel);
+  EXPECT_EQ(Page()->Page().Undo().MaxUndoLevel(), 100);
   Click("lbtnPaste");
   ASSERT_EQ(Page()->ObjectCount(), 1);
   EXPECT_NEAR(double(Page()->Objects()[0]->ObjectLeftMM() - Page()->Sheet().LeftMM()), double(LabelLeftMM), 1e-9);
@@ -271,7 +298,7 @@ TEST_F(EditCommands, FontCommandsChangeTheFirstTextAndCopyToTheOthers)
   EXPECT_TRUE(Second->Font().bold());
   ASSERT_EQ(Steps(), 1);
   // The step over two texts and a line keeps the two texts.
-  EXPECT_EQ(Page()->UndoSteps().Step(0).UndoInfoList.size(), 2u);
+  EXPECT_EQ(Page()->Page().Undo().UndoSteps().Step(0).UndoInfoList.size(), 2u);
   Click("btnUndo");
   EXPECT_FALSE(First->Font().bold());
   EXPECT_FALSE(Second->Font().bold());
@@ -361,7 +388,7 @@ TEST_F(EditCommands, FillAndLineColourAreUndoneAndTransparencyTurnsTheFillOff)
   Editor<TKXColorBox>("eiFigureFillColor")->ChooseColor(clBlue);
   EXPECT_EQ(Rect->Brush(), (TBrush{clBlue, bsSolid}));
   ASSERT_GT(Steps(), 0);
-  EXPECT_EQ(Page()->UndoSteps().Step(Steps() - 1).UndoInfoList.front().Tag, 60);
+  EXPECT_EQ(Page()->Page().Undo().UndoSteps().Step(Steps() - 1).UndoInfoList.front().Tag, 60);
   Editor<TKXColorBox>("eiFigureDrawColor")->ChooseColor(clRed);
   EXPECT_EQ(Rect->Pen().Color, clRed);
 

@@ -1,0 +1,195 @@
+#include "designer/KXDPageUndo.h"
+#include "designer/KXDPageModel.h"
+#include "document/KXDRectangle.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using TBox = std::array<long double, 4>;
+
+// What an undo must give back: each object's box in stacking order, and
+// the size of each group (group ids are handed out anew on a restore).
+struct TPageState {
+  std::vector<TBox> Boxes;
+  std::vector<int> GroupSizes;
+  bool operator==(const TPageState&) const = default;
+};
+
+TPageState StateOf(const TKXPageModel& Page)
+{
+  TPageState State;
+  for (const auto& Object : Page.Objects())
+    State.Boxes.push_back(
+        {Object->ObjectLeftMM(), Object->ObjectTopMM(), Object->ObjectWidthMM(), Object->ObjectHeightMM()});
+  for (int i = 0; i < Page.Groups().Count(); ++i)
+    State.GroupSizes.push_back(Page.Groups().GetItem(i)->ObjectCount());
+  return State;
+}
+
+// A view that has a selection and watches what the undo shows.
+struct TSelectionView : TKXUndoView {
+  std::vector<TObjectOrGroup> UndoSelection() const override { return Selection; }
+  void SelectRestored(const std::vector<TKXGraphic*>& Objects) override { Restored = Objects.size(); }
+  void UndoInfoChanged(const TKXUndoSteps& Steps) override { Reported = Steps.Count(); }
+
+  std::vector<TObjectOrGroup> Selection;
+  size_t Restored = 0;
+  int Reported = -1;
+};
+
+// A page without a widget holding two rectangles side by side.
+struct TWidgetFreePage {
+  TWidgetFreePage()
+  {
+    Page.Undo().SetMaxUndoLevel(10);
+    First = Add({10, 10, 30, 20});
+    Second = Add({50, 10, 30, 20});
+  }
+
+  TKXGraphic* Add(const TBox& Box)
+  {
+    TKXGraphic* Made = Page.AdoptObject(std::make_unique<TKXRect>(Page));
+    Made->SetObjectBounds(Box[0], Box[1], Box[2], Box[3]);
+    return Made;
+  }
+
+  TGroupInfo* GroupBoth()
+  {
+    auto Group = std::make_unique<TGroupInfo>();
+    Group->SetGroupID(++Page.MaxGroupID);
+    Group->Add(First);
+    Group->Add(Second);
+    TGroupInfo* Made = Group.get();
+    Page.Groups().Add(std::move(Group));
+    return Made;
+  }
+
+  TKXPageModel Page;
+  TKXGraphic* First = nullptr;
+  TKXGraphic* Second = nullptr;
+};
+
+struct TEditCase {
+  const char* Name;
+  // The two rectangles are grouped before the edit.
+  bool Grouped;
+  std::function<void(TWidgetFreePage&, TSelectionView&)> Edit;
+  int Steps;
+  // How many objects the undo puts back and selects.
+  size_t Restored;
+};
+
+TEST(PageUndoWithoutWidget, EachEditIsTakenBackToThePageBeforeIt)
+{
+  const std::vector<TEditCase> Cases = {
+      {"move by a typed box", false,
+       [](TWidgetFreePage& P, TSelectionView&) { P.Page.SetObjectBox(*P.First, 25, 40, 30, 20); }, 1, 0},
+      {"resize by a gesture", false,
+       [](TWidgetFreePage& P, TSelectionView&) {
+         const std::vector<TKXGraphic*> Sized{P.Second};
+         std::unique_ptr<TUndoList> Before = P.Page.Undo().PositionStep(&Sized);
+         P.Second->SetObjectBounds(50, 10, 45, 35);
+         P.Page.Undo().AddPositionStepIfMoved(std::move(Before));
+       },
+       1, 0},
+      {"a selected group moved", true,
+       [](TWidgetFreePage& P, TSelectionView& View) {
+         View.Selection = {P.Page.Groups().GetItem(0)};
+         P.Page.Undo().AddUndoPosition();
+         for (TKXGraphic* Object : {P.First, P.Second})
+           Object->SetObjectBounds(Object->ObjectLeftMM() + 5, Object->ObjectTopMM() + 7, 30, 20);
+       },
+       1, 0},
+      {"a group deleted", true,
+       [](TWidgetFreePage& P, TSelectionView&) { P.Page.DeleteEntries({P.Page.Groups().GetItem(0)}); }, 1, 2},
+      {"both objects deleted after a move", false,
+       [](TWidgetFreePage& P, TSelectionView&) {
+         P.Page.SetObjectBox(*P.First, 0, 0, 5, 5);
+         P.Page.DeleteEntries({P.First, P.Second});
+       },
+       2, 2},
+      {"a held arrow key", false,
+       [](TWidgetFreePage& P, TSelectionView&) {
+         const std::vector<TKXGraphic*> Nudged{P.First};
+         for (const bool Repeated : {false, true, true, true}) {
+           P.Page.Undo().AddUndoNudge(Nudged, Repeated);
+           P.First->SetObjectBounds(P.First->ObjectLeftMM() + 1, 10, 30, 20);
+         }
+       },
+       1, 0},
+  };
+  for (const TEditCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    TWidgetFreePage P;
+    TSelectionView View;
+    P.Page.Undo().SetView(&View);
+    if (Case.Grouped)
+      P.GroupBoth();
+    const TPageState Before = StateOf(P.Page);
+    Case.Edit(P, View);
+    ASSERT_EQ(P.Page.Undo().UndoSteps().Count(), Case.Steps);
+    EXPECT_EQ(View.Reported, Case.Steps);
+    ASSERT_NE(StateOf(P.Page), Before);
+    P.Page.SetModified(false);
+
+    for (int i = 0; i < Case.Steps; ++i)
+      P.Page.Undo().Undo();
+    EXPECT_EQ(StateOf(P.Page), Before);
+    EXPECT_EQ(View.Restored, Case.Restored);
+    EXPECT_EQ(P.Page.Undo().UndoSteps().Count(), 0);
+    EXPECT_EQ(View.Reported, 0);
+    EXPECT_TRUE(P.Page.Modified());
+    P.Page.Undo().SetView(nullptr);
+  }
+}
+
+TEST(PageUndoWithoutWidget, ADeletedGroupComesBackGroupedAndAnUndoneCreationLeavesNoThinGroup)
+{
+  TWidgetFreePage P;
+  P.GroupBoth();
+  P.Page.DeleteEntries({P.Page.Groups().GetItem(0)});
+  ASSERT_EQ(P.Page.ObjectCount(), 0);
+  ASSERT_EQ(P.Page.Groups().Count(), 0);
+  P.Page.Undo().Undo();
+  ASSERT_EQ(P.Page.ObjectCount(), 2);
+  ASSERT_EQ(P.Page.Groups().Count(), 1);
+  EXPECT_EQ(P.Page.Groups().GetItem(0)->ObjectCount(), 2);
+
+  // A creation recorded for one member: taking it back leaves the other
+  // ungrouped, and drops the older step that named only the freed object.
+  TKXGraphic* Kept = P.Page.Objects()[0].get();
+  TKXGraphic* Made = P.Page.Objects()[1].get();
+  P.Page.SetObjectBox(*Made, 0, 0, 5, 5);
+  P.Page.Undo().AddUndoCreate(Made);
+  P.Page.Undo().Undo();
+  EXPECT_EQ(P.Page.ObjectCount(), 1);
+  EXPECT_EQ(P.Page.Groups().Count(), 0);
+  EXPECT_EQ(Kept->GroupID(), 0);
+  EXPECT_EQ(P.Page.Undo().UndoSteps().Count(), 0);
+}
+
+TEST(PageUndoWithoutWidget, APressAfterAHeldKeyOrAnotherObjectStartsANewStep)
+{
+  TWidgetFreePage P;
+  const std::vector<TKXGraphic*> First{P.First};
+  const std::vector<TKXGraphic*> Second{P.Second};
+  P.Page.Undo().AddUndoNudge(First, false);
+  P.Page.Undo().AddUndoNudge(First, true);
+  EXPECT_EQ(P.Page.Undo().UndoSteps().Count(), 1);
+  P.Page.Undo().AddUndoNudge(First, false);
+  EXPECT_EQ(P.Page.Undo().UndoSteps().Count(), 2);
+  P.Page.Undo().AddUndoNudge(Second, true);
+  EXPECT_EQ(P.Page.Undo().UndoSteps().Count(), 3);
+  // A step of another kind ends the run.
+  P.Page.SetObjectBox(*P.Second, 0, 0, 5, 5);
+  P.Page.Undo().AddUndoNudge(Second, true);
+  EXPECT_EQ(P.Page.Undo().UndoSteps().Count(), 5);
+}
+
+} // namespace
