@@ -133,29 +133,6 @@ void TKXDesigner::RemoveSelectedObject()
   SetModified(true);
 }
 
-void TKXDesigner::MoveSelectionBy(int dx, int dy)
-{
-  if (fSelectedObjects.empty())
-    return;
-  AddUndoPosition();
-  for (TKXGraphic* Object : AllSelectedObjects()) {
-    Object->SetObjectPosition(dx, dy);
-    UpdateSelectedObject(Object);
-  }
-  SetModified(true);
-}
-
-void TKXDesigner::SizeSelectionBy(int dx, int dy)
-{
-  AddUndoPosition();
-  for (TKXGraphic* Object : AllSelectedObjects()) {
-    if (Object->SetObjectSize(dx, dy)) {
-      UpdateSelectedObject(Object);
-      SetModified(true);
-    }
-  }
-}
-
 TGrabHandles* TKXDesigner::GrabHandlesOf(const TObjectOrGroup& Entry) const
 {
   const auto Found = std::find(fSelectedObjects.begin(), fSelectedObjects.end(), Entry);
