@@ -1,3 +1,4 @@
+#include "designer/KXDObjectCreation.h"
 #include "designer/KXDesigner.h"
 #include "document/KXDLabel.h"
 
@@ -31,7 +32,7 @@ std::unique_ptr<TKXDesigner> MakePage(int Zoom)
                                             TObjectType::otLabel,    TObjectType::otEllipse, TObjectType::otLabel,
                                             TObjectType::otGradRect, TObjectType::otLabel,   TObjectType::otArrow,
                                             TObjectType::otLabel};
-    TKXGraphic* Object = Designer->AdoptObject(Designer->CreateObject(Kinds[i % 10]));
+    TKXGraphic* Object = Designer->AdoptObject(Designer->Creation().CreateObject(Kinds[i % 10]));
     Object->SetObjectBounds(Designer->Sheet().LeftMM() + (i % 20) * 10, Designer->Sheet().TopMM() + (i / 20) * 11, 8,
                             9);
     if (auto* Text = dynamic_cast<TKXCustomLabel*>(Object))

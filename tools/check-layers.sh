@@ -53,7 +53,7 @@ done
 
 # The design surface is a view of its page model: only the view's own files
 # use it. Pages are read, printed and stored through the model.
-SurfaceViewFiles=" KXDSheet KXDPaintBox KXDGrabHandles KXDPvLabel KXDPvLabelOperations "
+SurfaceViewFiles=" KXDSheet KXDPaintBox KXDGrabHandles KXDObjectCreation KXDPvLabel KXDPvLabelOperations "
 while IFS=: read -r File Line _; do
   Unit=$(basename "$File" | sed -E 's/\.(cpp|h)$//')
   [[ "$SurfaceViewFiles" == *" $Unit "* || "$Unit" == KXDesigner* ]] && continue

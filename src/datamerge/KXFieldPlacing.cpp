@@ -1,6 +1,7 @@
 #include "datamerge/KXFieldPlacing.h"
 
 #include "datamerge/KXStockCopy.h"
+#include "designer/KXDObjectCreation.h"
 #include "designer/KXDesigner.h"
 #include "document/KXDData.h"
 #include "document/KXDObjectFactory.h"
@@ -122,7 +123,7 @@ bool TKXFieldPlacing::AddFieldObject(const QString& FieldName)
   long double YMM = 0;
   if (!GetNextFieldPosition(XMM, YMM))
     return false;
-  std::unique_ptr<TKXGraphic> Object = DesignerField->CreateObject(TObjectType::otData);
+  std::unique_ptr<TKXGraphic> Object = DesignerField->Creation().CreateObject(TObjectType::otData);
   auto* Field = dynamic_cast<TKXData*>(Object.get());
   if (Field == nullptr)
     return false;

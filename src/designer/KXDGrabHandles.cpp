@@ -1,6 +1,7 @@
 #include "designer/KXDGrabHandles.h"
 
 #include "designer/KXDesigner.h"
+#include "designer/KXDesignerGestures.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -138,7 +139,7 @@ void TGrabHandle::mousePressEvent(QMouseEvent* Event)
   if (!FCanBeSized || (Event->button() != Qt::LeftButton && Event->button() != Qt::RightButton))
     return;
   const QPoint P = ToSurface(Event->position());
-  FDesigner->GrabMouseDown(this, Event->modifiers(), P.x(), P.y());
+  FDesigner->Gestures().GrabMouseDown(this, Event->modifiers(), P.x(), P.y());
   FSizing = true;
 }
 
@@ -147,7 +148,7 @@ void TGrabHandle::mouseMoveEvent(QMouseEvent* Event)
   const QPoint P = ToSurface(Event->position());
   FDesigner->SetMousePosition(P.x(), P.y());
   if (FSizing)
-    FDesigner->GrabMouseMove(Event->modifiers(), P.x(), P.y());
+    FDesigner->Gestures().GrabMouseMove(Event->modifiers(), P.x(), P.y());
 }
 
 void TGrabHandle::mouseReleaseEvent(QMouseEvent* Event)
@@ -156,7 +157,7 @@ void TGrabHandle::mouseReleaseEvent(QMouseEvent* Event)
     return;
   FSizing = false;
   const QPoint P = ToSurface(Event->position());
-  FDesigner->GrabMouseUp(Event->modifiers(), P.x(), P.y());
+  FDesigner->Gestures().GrabMouseUp(Event->modifiers(), P.x(), P.y());
 }
 
 TGrabHandles::TGrabHandles(TKXDesigner& ADesigner) : FDesigner(&ADesigner)

@@ -4,9 +4,10 @@
 #include "common/KXLanguageResource.h"
 #include "designer/KXDGrabHandles.h"
 #include "designer/KXDMemoBox.h"
+#include "designer/KXDObjectCreation.h"
 #include "designer/KXDPaintBox.h"
-#include "designer/KXDPictureInsertion.h"
 #include "designer/KXDRuler.h"
+#include "designer/KXDesignerGestures.h"
 #include "designer/KXDesignerUndo.h"
 #include "platform/Units.h"
 
@@ -39,6 +40,8 @@ TKXDesigner::TKXDesigner(QWidget* Parent)
   FSheet = std::make_unique<TKXSheet>(*this);
   FLabelImages = std::make_unique<TKXLabelImages>(*FPage, *FSheet);
   FClipboard = std::make_unique<TKXDesignerClipboard>(*this);
+  FCreation = std::make_unique<TKXObjectCreation>(*this);
+  FGestures = std::make_unique<TKXDesignerGestures>(*this);
   setFont(QFont(LanguageText(1), 10));
   // A new page shows shape 1, which without mixed records is a 0 x 0 label.
   SetMixLblNo(1);
@@ -140,7 +143,7 @@ void TKXDesigner::DeleteObject(TKXGraphic* Object)
     fSelectedObjects.erase(Entry);
     DoSelectedChange();
   }
-  std::erase(FTempList, Object);
+  FGestures->Forget(Object);
   FPage->ReleaseObject(Object);
 }
 
@@ -148,7 +151,7 @@ void TKXDesigner::DeleteAll()
 {
   fSelectedObjects.clear();
   fGrabHandles.clear();
-  FTempList.clear();
+  FGestures->ForgetAll();
   FPage->DeleteAll();
   viewport()->update();
   SetModified(false);
@@ -285,15 +288,14 @@ void TKXDesigner::SetMousePosition(int x, int y)
   }
 }
 
+Qt::KeyboardModifiers TKXDesigner::ShiftState() const
+{
+  return FGestures->ShiftState();
+}
+
 void TKXDesigner::ToggleTrackingShape(const TKXTrackingShape& Shape)
 {
-  const auto Found = std::find(FTrackingShapes.begin(), FTrackingShapes.end(), Shape);
-  if (Found != FTrackingShapes.end())
-    FTrackingShapes.erase(Found);
-  else
-    FTrackingShapes.push_back(Shape);
-  const TRect B = NormalizeRect(Shape.Bounds);
-  InvalidateRect({B.Left - 1, B.Top - 1, B.Right + 2, B.Bottom + 2});
+  FGestures->ToggleTrackingShape(Shape);
 }
 
 void TKXDesigner::InvalidateRect(const TRect& R)
@@ -340,8 +342,7 @@ void TKXDesigner::UpdateScrollRange()
 void TKXDesigner::scrollContentsBy(int dx, int dy)
 {
   FSheet->PaintBox().ScrollBy(dx, dy);
-  for (TKXTrackingShape& Shape : FTrackingShapes)
-    Shape.Bounds = {Shape.Bounds.Left + dx, Shape.Bounds.Top + dy, Shape.Bounds.Right + dx, Shape.Bounds.Bottom + dy};
+  FGestures->ScrollBy(dx, dy);
   UpdateClipRgn();
   // Moves the grab-handle windows along with the pixels.
   viewport()->scroll(dx, dy);
@@ -409,7 +410,7 @@ void TKXDesigner::PaintClientArea(QPainter& Painter, const QRect& Area)
     if (Object->ShowsPlaceholder())
       PaintPlaceholder(Painter, Object->BoundsRect().ToQRect());
   }
-  for (const TKXTrackingShape& Shape : FTrackingShapes) {
+  for (const TKXTrackingShape& Shape : FGestures->TrackingShapes()) {
     const TRect B = NormalizeRect(Shape.Bounds);
     Painter.save();
     // Inverting the pixels keeps the outline visible on any colour.

@@ -30,15 +30,13 @@
 
 class QIODevice;
 class TLittleEndianReader;
-class TGrabHandle;
 class TGrabHandles;
 class TKXBarcodeService;
-class TKXPictureInsertion;
 class TKXMemoBox;
+class TKXObjectCreation;
+class TKXDesignerGestures;
 class TKXPPreview;
 class TKXDesignerUndoView;
-
-enum class TButtonState : uint8_t { bsLeft, bsRight, bsNone };
 
 class TKXDesigner;
 
@@ -95,7 +93,7 @@ public:
   TKXLabelClipShape LabelClipShape() const override;
   bool Clipping() const override { return FClipping; }
   const QPainterPath& ClipRgn() const override { return FClipRgn; }
-  Qt::KeyboardModifiers ShiftState() const override { return FShiftState; }
+  Qt::KeyboardModifiers ShiftState() const override;
   void UpdateSelectedObject(TKXGraphic* obj) override;
   void ToggleTrackingShape(const TKXTrackingShape& Shape) override;
   void InvalidateRect(const TRect& R) override;
@@ -182,23 +180,9 @@ public:
   void ObjResizeAdjust();
   void UpdateClipRgn();
 
-  // Creation: the factory, insertion with the object's editor, and the drawing tool.
-  // The factory; virtual so that a page can stand in kinds not built yet.
-  virtual std::unique_ptr<TKXGraphic> CreateObject(TObjectType ot);
-  // Each insertion gives none when the object could not be made or its editor refused.
-  TKXGraphic* AddObject(TObjectType ot, const TRect& rect);
-  // Marks the design changed and makes nothing.
-  void AddObject(TObjectType ot);
-  // Places the object at rect after editor mode 4, without the kinds' adjustments.
-  TKXGraphic* AddObject(TObjectType ot, const TRect& rect, int nMode);
-  // Fits the file's content into a 60 mm square centred on the label outline.
-  TKXGraphic* AddObject(TObjectType ot, const QString& FileName);
-  TKXGraphic* OriginalWmfSize(TObjectType ot, const QString& FileName, const TRect& rect);
-  // Adds the new object to the selection instead of replacing it.
-  TKXGraphic* AddTbaleEdit(TObjectType ot, const TRect& rect);
-  // Several pictures or clip arts at rect, all selected; empty when nothing was inserted.
-  std::vector<TKXGraphic*> AddManyObject(TObjectType ot, const TRect& Arect);
-  void SetPictureInsertion(std::unique_ptr<TKXPictureInsertion> Value);
+  // New objects for the page: the factory and the insertions.
+  TKXObjectCreation& Creation() const { return *FCreation; }
+  // The drawing tool.
   TObjectType DrawObjectType() const { return FDrawObjectType; }
   void SetDrawObjectType(TObjectType Value);
   bool SingleDrawMode() const { return FSingleDrawMode; }
@@ -218,28 +202,18 @@ public:
   // The objects of the selection, groups expanded.
   void GetAllSelectedObject(std::vector<TKXGraphic*>& AList) const;
   std::vector<TKXGraphic*> AllSelectedObjects() const;
-  // Keyboard nudging and sizing of the selection, in pixels; the repeats of
-  // a held key add to the step of its first press.
-  void MoveSelectionBy(int dx, int dy, bool Repeated = false);
-  void SizeSelectionBy(int dx, int dy, bool Repeated = false);
   bool IsObjectSelected(const TKXGraphic* obj) const;
   bool PtInObject(TKXGraphic*& obj, int X, int Y) const;
   bool PtInSelectedArea(int X, int Y) const;
   TGrabHandles* GrabHandlesOf(const TObjectOrGroup& Entry) const;
-  void KXMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y, TObjectType ObjectType);
-  void KXMouseMove(Qt::KeyboardModifiers Shift, int X, int Y, TObjectType ObjectType);
-  void KXMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y, TObjectType ObjectType);
-  // Opens the editor of the object under the mouse; the press that follows is swallowed.
-  void KXDblClick(int X, int Y, TObjectType ObjectType);
-  void GrabMouseDown(TGrabHandle* Sender, Qt::KeyboardModifiers Shift, int X, int Y);
-  void GrabMouseMove(Qt::KeyboardModifiers Shift, int X, int Y);
-  void GrabMouseUp(Qt::KeyboardModifiers Shift, int X, int Y);
-  void SetDesignerCursor(Qt::KeyboardModifiers Shift, int X, int Y);
   // Menus for a right click on an object and on empty space.
   QMenu* PopupObject() const { return FPopupObject; }
   void SetPopupObject(QMenu* Value) { FPopupObject = Value; }
   QMenu* PopupDesigner() const { return FPopupDesigner; }
   void SetPopupDesigner(QMenu* Value) { FPopupDesigner = Value; }
+
+  // The gestures of the mouse and the keyboard on the page.
+  TKXDesignerGestures& Gestures() const { return *FGestures; }
 
   // Groups, stacking order, alignment, locking and label fitting.
   const TGroups& Groups() const { return FPage->Groups(); }
@@ -256,10 +230,6 @@ public:
   // Act on the given objects, or on the selection's objects when given none.
   void SetEqualToLabelSize(const std::vector<TKXGraphic*>* Objects = nullptr);
   void SetPositionToLabelCenter(const std::vector<TKXGraphic*>* Objects = nullptr);
-  bool Moving() const { return FMoving; }
-  bool Sizing() const { return FSizing; }
-  // The feedback figures now on screen.
-  const std::vector<TKXTrackingShape>& TrackingShapes() const { return FTrackingShapes; }
 
   // Cut, copy and paste through the host's clipboard stream.
   TKXDesignerClipboard& Clipboard() { return *FClipboard; }
@@ -397,16 +367,14 @@ protected:
 private:
   friend class TKXSheet;
   friend class TKXDesignerUndoView;
+  friend class TKXDesignerGestures;
 
   TObjectType SourceAt(int X, int Y) const;
-  // Where a new table goes, given the rectangle drawn for it.
-  TRect NewTableRect(const TRect& rect) const;
   // Marks the box of an object whose content cannot be shown: on screen
   // only, as paper gets nothing for it.
   static void PaintPlaceholder(QPainter& Painter, const QRect& Box);
-  // A right press: the object menu on a hit (selecting the object first
-  // when the press lies outside the selection), else the page menu.
-  void ShowPopupAt(int X, int Y);
+  // Makes obj the only entry of the selection.
+  void SelectOnly(TKXGraphic* obj);
   // Moves the selection's objects above (or below) all others, keeping their order.
   void RestackSelection(bool ToFront);
   void DesignerScrolling();
@@ -419,23 +387,9 @@ private:
   // Appends an entry with its handle set, without an event; false when it is listed.
   bool AppendEntry(const TObjectOrGroup& Entry);
   void DoDrawObjectTypeChange();
-  // Esc: abandons a move or resize in progress, else empties the selection.
-  void CancelGesture();
-  // The end of a line being drawn with Shift: horizontal, vertical or at 45 degrees.
-  QPoint ConstrainedLineEnd(int X, int Y) const;
-  // The feedback figure of a drawing tool, solid, from the first corner to the second.
-  void DrawObject(const TRect& NewRect, TObjectType ot);
-  void DrawSel(const TRect& NewRect);
   void UpdateAllGrabHandles();
   // The in-place editor lost the focus or was closed.
   void InPlaceEditorEnded();
-  // Shows a new object, selects it (alone or besides the selection) and marks the design changed.
-  TKXGraphic* PlaceNewObject(std::unique_ptr<TKXGraphic> Object, bool KeepSelection);
-  // The pictures of a multiple insertion, made but not placed; false when the user cancelled.
-  bool PickClipArts(std::vector<std::unique_ptr<TKXGraphic>>& Made);
-  bool PickImages(std::vector<std::unique_ptr<TKXGraphic>>& Made);
-  // Makes one object of kind ot per file, blank lines skipped; false at the first that fails.
-  bool LoadPictures(TObjectType ot, const QStringList& Files, std::vector<std::unique_ptr<TKXGraphic>>& Made);
   int ClientWidthForCentring() const;
   // Reads label entries to the end of a per-label record into the label
   // files, then the master's and the current label's objects onto the page.
@@ -466,26 +420,16 @@ private:
   int FnMixLblStyle = 0;
   std::unique_ptr<TKXLabelImages> FLabelImages;
   std::unique_ptr<TKXDesignerClipboard> FClipboard;
+  std::unique_ptr<TKXObjectCreation> FCreation;
+  std::unique_ptr<TKXDesignerGestures> FGestures;
   QPainterPath FClipRgn;
   std::vector<TObjectOrGroup> fSelectedObjects;
   std::vector<std::unique_ptr<TGrabHandles>> fGrabHandles;
-  std::vector<TKXGraphic*> FTempList;
-  std::vector<TKXTrackingShape> FTrackingShapes;
-  TButtonState FButtonState = TButtonState::bsNone;
   TObjectType FDrawObjectType = TObjectType::otNone;
   bool FSingleDrawMode = true;
-  bool FMoving = false;
-  bool FSizing = false;
-  int _X1 = 0;
-  int _Y1 = 0;
-  int _X2 = -999;
-  int _Y2 = -999;
-  Qt::KeyboardModifiers FShiftState;
   std::unique_ptr<TKXBarcodeService> FBarcodeService;
-  std::unique_ptr<TKXPictureInsertion> FPictureInsertion;
   QPointer<QMenu> FPopupObject;
   QPointer<QMenu> FPopupDesigner;
-  bool isMouseDblClick = false;
   QPointer<TKXMemoBox> FMemoBox;
   std::function<TRect(const QString&)> FInPlaceChanged;
   std::function<void()> FInPlaceEnded;

@@ -1,6 +1,7 @@
 #include "designer/KXDesigner.h"
 
 #include "designer/KXDGrabHandles.h"
+#include "designer/KXDesignerGestures.h"
 #include "platform/LittleEndianWriter.h"
 
 #include <algorithm>
@@ -112,38 +113,13 @@ bool TKXDesigner::IsObjectSelected(const TKXGraphic* obj) const
 void TKXDesigner::RemoveSelectedObject()
 {
   for (const TKXGraphic* Object : AllSelectedObjects())
-    std::erase(FTempList, Object);
+    FGestures->Forget(Object);
   const std::vector<TObjectOrGroup> Removed = fSelectedObjects;
   fSelectedObjects.clear();
   fGrabHandles.clear();
   FPage->DeleteEntries(Removed);
   UnselectAll();
   SetModified(true);
-}
-
-void TKXDesigner::MoveSelectionBy(int dx, int dy, bool Repeated)
-{
-  if (fSelectedObjects.empty())
-    return;
-  const std::vector<TKXGraphic*> Nudged = AllSelectedObjects();
-  FPage->Undo().AddUndoNudge(Nudged, Repeated);
-  for (TKXGraphic* Object : Nudged) {
-    Object->SetObjectPosition(dx, dy);
-    UpdateSelectedObject(Object);
-  }
-  SetModified(true);
-}
-
-void TKXDesigner::SizeSelectionBy(int dx, int dy, bool Repeated)
-{
-  const std::vector<TKXGraphic*> Sized = AllSelectedObjects();
-  FPage->Undo().AddUndoNudge(Sized, Repeated);
-  for (TKXGraphic* Object : Sized) {
-    if (Object->SetObjectSize(dx, dy)) {
-      UpdateSelectedObject(Object);
-      SetModified(true);
-    }
-  }
 }
 
 TGrabHandles* TKXDesigner::GrabHandlesOf(const TObjectOrGroup& Entry) const

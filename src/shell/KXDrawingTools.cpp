@@ -3,6 +3,7 @@
 #include "common/UDataManagement.h"
 #include "common/uCommon.h"
 #include "common/uCommonMessages.h"
+#include "designer/KXDObjectCreation.h"
 #include "designer/KXDPageModel.h"
 #include "designer/KXDPaintBox.h"
 #include "designer/KXDesigner.h"
@@ -198,7 +199,7 @@ void TKXDrawingTools::AddNewKXObjects(int X, int Y, int Bottom, int Right)
     return;
   const TObjectType Kind = Designer->DrawObjectType();
   if (Kind == ot::otClipArtN || Kind == ot::otImage) {
-    const std::vector<TKXGraphic*> Pictures = Designer->AddManyObject(Kind, {X, Y, Right, Bottom});
+    const std::vector<TKXGraphic*> Pictures = Designer->Creation().AddManyObject(Kind, {X, Y, Right, Bottom});
     if (Pictures.empty()) {
       Designer->SetDrawObjectType(ot::otNone);
       return;
@@ -216,7 +217,7 @@ void TKXDrawingTools::AddNewKXObjects(int X, int Y, int Bottom, int Right)
     ReturnToSelectionTool(*Designer);
     return;
   }
-  TKXGraphic* Made = Designer->AddObject(Kind, {X, Y, Right, Bottom});
+  TKXGraphic* Made = Designer->Creation().AddObject(Kind, {X, Y, Right, Bottom});
   if (Made == nullptr) {
     Designer->SetDrawObjectType(ot::otNone);
     return;
@@ -269,7 +270,7 @@ void TKXDrawingTools::btnHeightLabelClick()
   const int OutlineTop = Designer->Sheet().PaintBox().Bounds().Top;
   const int Left = (Designer->width() - 16) / 2;
   auto* Text = dynamic_cast<TKXCustomLabel*>(
-      Designer->AddObject(ot::otLabel, {Left, OutlineTop + 5, Left + 16, OutlineTop + 122}));
+      Designer->Creation().AddObject(ot::otLabel, {Left, OutlineTop + 5, Left + 16, OutlineTop + 122}));
   if (Text == nullptr) {
     ReturnToSelectionTool(*Designer);
     return;

@@ -1,6 +1,7 @@
 #include "common/KXLanguageResource.h"
 #include "common/uCommonMessages.h"
 #include "datamerge/KXStockCopy.h"
+#include "designer/KXDObjectCreation.h"
 #include "designer/KXDPvLabel.h"
 #include "designer/KXDRuler.h"
 #include "designer/KXDesigner.h"
@@ -99,7 +100,7 @@ void TfrmMain::CreateKXDesigner(int nValue, int nVer)
   auto* Designer = new TKXDesigner(Page.pnDesigner);
   Page.kxDesigner = Designer;
   Designer->SetServices(FPageServices);
-  Designer->SetPictureInsertion(std::make_unique<TKXPictureInsertionWindows>(this));
+  Designer->Creation().SetPictureInsertion(std::make_unique<TKXPictureInsertionWindows>(this));
   Grid->addWidget(Page.TopRuler, 0, 0, 1, 2);
   Grid->addWidget(Page.LeftRuler, 1, 0);
   Grid->addWidget(Designer, 1, 1);

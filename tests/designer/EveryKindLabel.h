@@ -1,5 +1,6 @@
 #pragma once
 
+#include "designer/KXDObjectCreation.h"
 #include "designer/KXDesigner.h"
 #include "document/KXDData.h"
 #include "document/KXDFxLabel.h"
@@ -17,7 +18,8 @@ inline std::vector<TObjectType> EveryObjectKind(TKXDesigner& Designer)
 {
   std::vector<TObjectType> Kinds;
   for (int ot = 0; ot < static_cast<int>(TObjectType::otSheet); ++ot)
-    if (ot != static_cast<int>(TObjectType::otTableEx) && Designer.CreateObject(static_cast<TObjectType>(ot)))
+    if (ot != static_cast<int>(TObjectType::otTableEx) &&
+        Designer.Creation().CreateObject(static_cast<TObjectType>(ot)))
       Kinds.push_back(static_cast<TObjectType>(ot));
   return Kinds;
 }
@@ -32,7 +34,8 @@ inline void AddEveryKind(TKXDesigner& Designer, int Count)
   const long double CellWidthMM = Designer.Sheet().WidthMM() / 10;
   const long double CellHeightMM = Designer.Sheet().HeightMM() / Rows;
   for (int i = 0; i < Count; ++i) {
-    TKXGraphic* Object = Designer.AdoptObject(Designer.CreateObject(Kinds[static_cast<size_t>(i) % Kinds.size()]));
+    TKXGraphic* Object =
+        Designer.AdoptObject(Designer.Creation().CreateObject(Kinds[static_cast<size_t>(i) % Kinds.size()]));
     Object->SetObjectBounds(Designer.Sheet().LeftMM() + (i % 10) * CellWidthMM + 0.5L,
                             Designer.Sheet().TopMM() + (i / 10) * CellHeightMM + 0.5L, CellWidthMM - 1,
                             CellHeightMM - 1);

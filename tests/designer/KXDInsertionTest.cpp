@@ -1,8 +1,10 @@
 #include "BoxObject.h"
 #include "PageSupport.h"
+#include "designer/KXDObjectCreation.h"
 #include "designer/KXDPaintBox.h"
 #include "designer/KXDPictureInsertion.h"
 #include "designer/KXDesigner.h"
+#include "document/KXDObjectFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -43,11 +45,13 @@ public:
 // A page whose picture kinds are stand-ins.
 class TPicturePage : public TKXDesigner {
 public:
-  std::unique_ptr<TKXGraphic> CreateObject(TObjectType ot) override
+  TPicturePage()
   {
-    if (ot == TObjectType::otImage || ot == TObjectType::otClipArtN || ot == TObjectType::otClipArt)
-      return std::make_unique<TPictureStandIn>(Page());
-    return TKXDesigner::CreateObject(ot);
+    Creation().SetObjectMaker([this](TObjectType ot) -> std::unique_ptr<TKXGraphic> {
+      if (ot == TObjectType::otImage || ot == TObjectType::otClipArtN || ot == TObjectType::otClipArt)
+        return std::make_unique<TPictureStandIn>(Page());
+      return NewDesignObject(ot, Page());
+    });
   }
 };
 
@@ -99,7 +103,7 @@ struct TInsertionPage : testing::Test {
     Designer.resize(500, 400);
     auto Owned = std::make_unique<TScriptedPictures>();
     Pictures = Owned.get();
-    Designer.SetPictureInsertion(std::move(Owned));
+    Designer.Creation().SetPictureInsertion(std::move(Owned));
     TPictureStandIn::Accept = true;
   }
   std::vector<QString> FilesOnPage() const
@@ -118,7 +122,7 @@ struct TInsertionPage : testing::Test {
 TEST_F(TInsertionPage, ManyPicturesArePlacedSelectedAndInOrder)
 {
   Pictures->Chosen = {"a.png", "", "b.gif", "  ", "c.jpg"};
-  const auto Inserted = Designer.AddManyObject(TObjectType::otImage, Arect);
+  const auto Inserted = Designer.Creation().AddManyObject(TObjectType::otImage, Arect);
   ASSERT_EQ(Inserted.size(), 3u) << "blank lines are skipped";
   EXPECT_EQ(FilesOnPage(), (std::vector<QString>{"a.png", "b.gif", "c.jpg"}));
   EXPECT_EQ(Pictures->InfoShownWith, 3);
@@ -134,7 +138,7 @@ TEST_F(TInsertionPage, ManyPicturesArePlacedSelectedAndInOrder)
   // The information dialog decides the order and which pictures stay.
   Designer.DeleteAll();
   Pictures->ReverseAndDropFirst = true;
-  Designer.AddManyObject(TObjectType::otImage, Arect);
+  Designer.Creation().AddManyObject(TObjectType::otImage, Arect);
   EXPECT_EQ(FilesOnPage(), (std::vector<QString>{"c.jpg", "b.gif"}));
   EXPECT_EQ(TPictureStandIn::Alive, 2);
 }
@@ -160,14 +164,14 @@ TEST_F(TInsertionPage, AFailedPassLeavesThePageAsItWas)
     Pictures->ChooseOk = Case.ChooseOk;
     Pictures->InfoOk = Case.InfoOk;
     Pictures->Unreadable = {Case.Unreadable};
-    EXPECT_TRUE(Designer.AddManyObject(Case.Kind, Arect).empty()) << Case.Name;
+    EXPECT_TRUE(Designer.Creation().AddManyObject(Case.Kind, Arect).empty()) << Case.Name;
     EXPECT_EQ(Designer.ObjectCount(), 0) << Case.Name;
     EXPECT_EQ(TPictureStandIn::Alive, 0) << Case.Name;
     EXPECT_FALSE(Designer.Modified()) << Case.Name;
   }
   Pictures->ChooseOk = Pictures->InfoOk = true;
   Pictures->Unreadable.clear();
-  const auto ClipArts = Designer.AddManyObject(TObjectType::otClipArtN, Arect);
+  const auto ClipArts = Designer.Creation().AddManyObject(TObjectType::otClipArtN, Arect);
   EXPECT_EQ(ClipArts.size(), 3u);
   EXPECT_FALSE(ClipArts.front()->FIsSized);
   EXPECT_EQ(Pictures->Captions.back(), "Clip art Registration information");
@@ -178,7 +182,8 @@ TEST_F(TInsertionPage, TheOtherInsertionsPlaceWhatTheirEditorAccepts)
   ASSERT_TRUE(ShowSingleLabel(Designer, "Card", 90, 50));
 
   // The content's 2 : 1 shape is fitted into a 60 mm square on the label's middle.
-  auto* Fitted = static_cast<TPictureStandIn*>(Designer.AddObject(TObjectType::otClipArt, QString("logo.wmf")));
+  auto* Fitted =
+      static_cast<TPictureStandIn*>(Designer.Creation().AddObject(TObjectType::otClipArt, QString("logo.wmf")));
   ASSERT_NE(Fitted, nullptr);
   EXPECT_EQ(Fitted->File, "logo.wmf");
   EXPECT_EQ(Fitted->Width(), 227);
@@ -188,27 +193,28 @@ TEST_F(TInsertionPage, TheOtherInsertionsPlaceWhatTheirEditorAccepts)
   EXPECT_EQ(Fitted->Left() - Outline.Left, (Outline.Width() - 227) / 2);
   EXPECT_EQ(Fitted->Top() - Outline.Top, (Outline.Height() - 114) / 2);
 
-  auto* Edited = static_cast<TPictureStandIn*>(Designer.AddObject(TObjectType::otImage, TRect{10, 10, 60, 60}, 0));
+  auto* Edited =
+      static_cast<TPictureStandIn*>(Designer.Creation().AddObject(TObjectType::otImage, TRect{10, 10, 60, 60}, 0));
   ASSERT_NE(Edited, nullptr);
   EXPECT_EQ(Edited->Modes, std::vector<int>{4});
   EXPECT_EQ(Designer.SelectedObjects(), std::vector<TObjectOrGroup>{Edited});
 
-  TKXGraphic* Kept = Designer.AddTbaleEdit(TObjectType::otImage, TRect{70, 10, 90, 30});
+  TKXGraphic* Kept = Designer.Creation().AddTbaleEdit(TObjectType::otImage, TRect{70, 10, 90, 30});
   EXPECT_EQ(Designer.SelectedObjects(), (std::vector<TObjectOrGroup>{Edited, Kept}));
-  TKXGraphic* Original = Designer.OriginalWmfSize(TObjectType::otClipArt, "art.wmf", TRect{5, 5, 25, 45});
+  TKXGraphic* Original = Designer.Creation().OriginalWmfSize(TObjectType::otClipArt, "art.wmf", TRect{5, 5, 25, 45});
   ASSERT_NE(Original, nullptr);
   EXPECT_EQ(Original->BoundsRect(), (TRect{5, 5, 25, 45}));
 
   TPictureStandIn::Accept = false;
   const int Before = Designer.ObjectCount();
-  EXPECT_EQ(Designer.AddObject(TObjectType::otImage, QString("x.wmf")), nullptr);
-  EXPECT_EQ(Designer.OriginalWmfSize(TObjectType::otClipArt, "x.wmf", TRect{5, 5, 25, 45}), nullptr);
-  EXPECT_EQ(Designer.AddTbaleEdit(TObjectType::otImage, TRect{5, 5, 25, 45}), nullptr);
+  EXPECT_EQ(Designer.Creation().AddObject(TObjectType::otImage, QString("x.wmf")), nullptr);
+  EXPECT_EQ(Designer.Creation().OriginalWmfSize(TObjectType::otClipArt, "x.wmf", TRect{5, 5, 25, 45}), nullptr);
+  EXPECT_EQ(Designer.Creation().AddTbaleEdit(TObjectType::otImage, TRect{5, 5, 25, 45}), nullptr);
   EXPECT_EQ(Designer.ObjectCount(), Before);
   EXPECT_EQ(TPictureStandIn::Alive, Before);
 
   Designer.SetModified(false);
-  Designer.AddObject(TObjectType::otRect);
+  Designer.Creation().AddObject(TObjectType::otRect);
   EXPECT_TRUE(Designer.Modified());
   EXPECT_EQ(Designer.ObjectCount(), Before);
 }

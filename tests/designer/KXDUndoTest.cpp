@@ -1,5 +1,6 @@
 #include "designer/KXDGrabHandles.h"
 #include "designer/KXDMemoBox.h"
+#include "designer/KXDObjectCreation.h"
 #include "designer/KXDesigner.h"
 #include "document/KXDLabel.h"
 #include "document/KXDLine.h"
@@ -26,7 +27,7 @@ struct TUndoPage : testing::Test {
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&Designer));
   }
 
-  TKXGraphic* Place(TRect Rect) { return Designer.AddObject(TObjectType::otRect, Rect); }
+  TKXGraphic* Place(TRect Rect) { return Designer.Creation().AddObject(TObjectType::otRect, Rect); }
   void Key(Qt::Key Pressed, Qt::KeyboardModifiers Keys = {}) { QTest::keyClick(&Designer, Pressed, Keys); }
   int Steps() const { return Designer.Page().Undo().UndoSteps().Count(); }
 

@@ -1,4 +1,6 @@
+#include "designer/KXDObjectCreation.h"
 #include "designer/KXDesigner.h"
+#include "designer/KXDesignerGestures.h"
 #include "document/KXDFxLabel.h"
 #include "document/KXDLine.h"
 #include "document/KXDObjectFactory.h"
@@ -35,7 +37,7 @@ struct TEditingPage : testing::Test {
     QTest::mouseRelease(Surface(), Qt::LeftButton, Keys, To);
   }
   void Click(QPoint At, Qt::KeyboardModifiers Keys = {}) { QTest::mouseClick(Surface(), Qt::LeftButton, Keys, At); }
-  TKXGraphic* Place(TObjectType ot, TRect Rect) { return Designer.AddObject(ot, Rect); }
+  TKXGraphic* Place(TObjectType ot, TRect Rect) { return Designer.Creation().AddObject(ot, Rect); }
   static long double MM(int Pixels) { return Pixels * 25.4L / 96; }
 
   TKXDesigner Designer;
@@ -101,7 +103,7 @@ TEST_F(TEditingPage, DrawingToolsMakeTheirObjects)
     ExpectMM(Made.ObjectWidthMM(), Case.Width, Case.Name);
     ExpectMM(Made.ObjectHeightMM(), Case.Height, Case.Name);
     EXPECT_TRUE(Designer.IsObjectSelected(&Made)) << Case.Name;
-    EXPECT_TRUE(Designer.TrackingShapes().empty()) << Case.Name;
+    EXPECT_TRUE(Designer.Gestures().TrackingShapes().empty()) << Case.Name;
     EXPECT_TRUE(Designer.Modified()) << Case.Name;
   }
   const auto* Arrow = dynamic_cast<const TKXLine*>(Designer.Objects()[0].get());
@@ -145,7 +147,7 @@ TEST_F(TEditingPage, RubberBandSelectsWhatItCoversOrTouches)
     Designer.UnselectAll();
     Drag(Case.From, Case.To, Case.Keys);
     EXPECT_EQ(Designer.SelectedObjects(), Case.Selected);
-    EXPECT_TRUE(Designer.TrackingShapes().empty());
+    EXPECT_TRUE(Designer.Gestures().TrackingShapes().empty());
   }
 }
 
@@ -164,11 +166,11 @@ TEST_F(TEditingPage, ClicksSelectAndShiftTogglesAndEscRestores)
   QTest::mousePress(Surface(), Qt::LeftButton, {}, QPoint(150, 60));
   QTest::mouseEvent(QTest::MouseMove, Surface(), Qt::NoButton, {}, QPoint(160, 70));
   QTest::mouseEvent(QTest::MouseMove, Surface(), Qt::NoButton, {}, QPoint(200, 90));
-  EXPECT_FALSE(Designer.TrackingShapes().empty());
+  EXPECT_FALSE(Designer.Gestures().TrackingShapes().empty());
   QTest::keyClick(&Designer, Qt::Key_Escape);
   QTest::mouseRelease(Surface(), Qt::LeftButton, {}, QPoint(200, 90));
   EXPECT_EQ(Second->BoundsRect(), Before);
-  EXPECT_TRUE(Designer.TrackingShapes().empty());
+  EXPECT_TRUE(Designer.Gestures().TrackingShapes().empty());
 }
 
 TEST_F(TEditingPage, ArrowKeysNudgeAndSizeUnlessLocked)
@@ -258,10 +260,10 @@ TEST_F(TEditingPage, DoubleClickOpensThePropertyDialogAndSwallowsTheNextPress)
 
   // The press that a double click brings is ignored: the selection stays.
   Designer.AddSelectedObject(Box);
-  Designer.KXDblClick(300, 300, TObjectType::otDesigner);
-  Designer.KXMouseDown(Qt::LeftButton, {}, 300, 300, TObjectType::otDesigner);
+  Designer.Gestures().KXDblClick(300, 300, TObjectType::otDesigner);
+  Designer.Gestures().KXMouseDown(Qt::LeftButton, {}, 300, 300, TObjectType::otDesigner);
   EXPECT_TRUE(Designer.IsObjectSelected(Box));
-  Designer.KXMouseDown(Qt::LeftButton, {}, 300, 300, TObjectType::otDesigner);
+  Designer.Gestures().KXMouseDown(Qt::LeftButton, {}, 300, 300, TObjectType::otDesigner);
   EXPECT_FALSE(Designer.IsObjectSelected(Box));
   Designer.SetServices({});
 }
@@ -298,9 +300,9 @@ TEST_F(TEditingPage, RightClickShowsTheObjectOrThePageMenu)
 TEST(ObjectFactory, MakesTheShapesAndNothingForTheOtherKinds)
 {
   TKXDesigner Designer;
-  EXPECT_EQ(Designer.CreateObject(TObjectType::otSheet), nullptr);
-  EXPECT_EQ(Designer.CreateObject(TObjectType::otNone), nullptr);
-  auto Rounded = Designer.CreateObject(TObjectType::otRoundRect);
+  EXPECT_EQ(Designer.Creation().CreateObject(TObjectType::otSheet), nullptr);
+  EXPECT_EQ(Designer.Creation().CreateObject(TObjectType::otNone), nullptr);
+  auto Rounded = Designer.Creation().CreateObject(TObjectType::otRoundRect);
   ASSERT_NE(Rounded, nullptr);
   EXPECT_EQ(Rounded->ObjectType(), TObjectType::otRect);
   EXPECT_EQ(static_cast<TKXRect&>(*Rounded).RoundWidth(), 2);

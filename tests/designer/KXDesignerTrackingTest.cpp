@@ -2,6 +2,7 @@
 #include "PageSupport.h"
 #include "designer/KXDGrabHandles.h"
 #include "designer/KXDesigner.h"
+#include "designer/KXDesignerGestures.h"
 
 #include <QTest>
 
@@ -36,10 +37,10 @@ TEST_F(TTrackingPage, DraggingAnObjectSelectsAndMovesIt)
   EXPECT_TRUE(Designer.IsObjectSelected(Object));
   QTest::mouseEvent(QTest::MouseMove, Surface(), Qt::NoButton, {}, QPoint(125, 121));
   QTest::mouseEvent(QTest::MouseMove, Surface(), Qt::NoButton, {}, QPoint(140, 150));
-  ASSERT_EQ(Designer.TrackingShapes().size(), 1u);
-  EXPECT_EQ(Designer.TrackingShapes()[0].Bounds, (TRect{120, 130, 170, 170}));
+  ASSERT_EQ(Designer.Gestures().TrackingShapes().size(), 1u);
+  EXPECT_EQ(Designer.Gestures().TrackingShapes()[0].Bounds, (TRect{120, 130, 170, 170}));
   QTest::mouseRelease(Surface(), Qt::LeftButton, {}, QPoint(140, 150));
-  EXPECT_TRUE(Designer.TrackingShapes().empty());
+  EXPECT_TRUE(Designer.Gestures().TrackingShapes().empty());
   EXPECT_EQ(Object->BoundsRect(), (TRect{120, 130, 170, 170}));
   EXPECT_EQ(Handle(8).geometry().topLeft(), QPoint(167, 167));
   EXPECT_EQ(Modified, 1);
@@ -60,7 +61,7 @@ TEST_F(TTrackingPage, EveryHandleResizesFromItsEdges)
     Designer.UpdateSelectedObject(Object);
     DragWidget(&Handle(Case.Position), QPoint(3, 3), QPoint(13, 23));
     EXPECT_EQ(Object->BoundsRect(), Case.Expected) << "handle " << Case.Position;
-    EXPECT_TRUE(Designer.TrackingShapes().empty());
+    EXPECT_TRUE(Designer.Gestures().TrackingShapes().empty());
   }
 }
 
@@ -84,7 +85,7 @@ TEST_F(TTrackingPage, LockedObjectStaysPut)
   DragWidget(Surface(), QPoint(120, 120), QPoint(160, 160));
   DragWidget(&Handle(8), QPoint(3, 3), QPoint(30, 30));
   EXPECT_EQ(Object->BoundsRect(), (TRect{100, 100, 150, 140}));
-  EXPECT_TRUE(Designer.TrackingShapes().empty());
+  EXPECT_TRUE(Designer.Gestures().TrackingShapes().empty());
 }
 
 TEST_F(TTrackingPage, GroupedObjectScalesWithItsGroup)
@@ -104,7 +105,7 @@ TEST_F(TTrackingPage, EscapeCancelsAMove)
   QTest::mouseEvent(QTest::MouseMove, Surface(), Qt::NoButton, {}, QPoint(121, 121));
   QTest::mouseEvent(QTest::MouseMove, Surface(), Qt::NoButton, {}, QPoint(160, 160));
   QTest::keyClick(&Designer, Qt::Key_Escape);
-  EXPECT_TRUE(Designer.TrackingShapes().empty());
+  EXPECT_TRUE(Designer.Gestures().TrackingShapes().empty());
   QTest::mouseRelease(Surface(), Qt::LeftButton, {}, QPoint(160, 160));
   EXPECT_EQ(Object->BoundsRect(), (TRect{100, 100, 150, 140}));
 }
@@ -117,11 +118,11 @@ TEST_F(TTrackingPage, EscapeTakesABandOrADrawnFigureAwayAndMakesNothing)
     QTest::mousePress(Surface(), Qt::LeftButton, {}, QPoint(90, 90));
     QTest::mouseEvent(QTest::MouseMove, Surface(), Qt::NoButton, {}, QPoint(200, 180));
     QTest::mouseEvent(QTest::MouseMove, Surface(), Qt::NoButton, {}, QPoint(220, 200));
-    ASSERT_EQ(Designer.TrackingShapes().size(), 1u);
+    ASSERT_EQ(Designer.Gestures().TrackingShapes().size(), 1u);
     QTest::keyClick(&Designer, Qt::Key_Escape);
-    EXPECT_TRUE(Designer.TrackingShapes().empty());
+    EXPECT_TRUE(Designer.Gestures().TrackingShapes().empty());
     QTest::mouseRelease(Surface(), Qt::LeftButton, {}, QPoint(220, 200));
-    EXPECT_TRUE(Designer.TrackingShapes().empty());
+    EXPECT_TRUE(Designer.Gestures().TrackingShapes().empty());
     EXPECT_EQ(Designer.ObjectCount(), 1);
     EXPECT_TRUE(Designer.SelectedObjects().empty());
   }

@@ -1,3 +1,4 @@
+#include "designer/KXDObjectCreation.h"
 #include "designer/KXDesigner.h"
 #include "document/KXDClipArt.h"
 #include "document/KXDImage.h"
@@ -207,7 +208,7 @@ private:
 
 TEST_F(TPicturePage, SeveralFilesAreInsertedThroughTheInformationDialog)
 {
-  Designer.SetPictureInsertion(std::make_unique<TChosenFiles>(
+  Designer.Creation().SetPictureInsertion(std::make_unique<TChosenFiles>(
       &Designer, QStringList{File("a.png", PngWithAlpha(80, 40)), File("b.jpg", Jpeg(40, 40))}));
   QTimer::singleShot(0, [] {
     auto* Dialog = qobject_cast<TfrmNewImageInfo*>(QApplication::activeModalWidget());
@@ -217,7 +218,7 @@ TEST_F(TPicturePage, SeveralFilesAreInsertedThroughTheInformationDialog)
     Dialog->pnImageOpt->rgAlign->button(3)->click();
     QTest::mouseClick(Dialog->btnOk, Qt::LeftButton);
   });
-  const auto Inserted = Designer.AddManyObject(TObjectType::otImage, TRect{20, 20, 120, 120});
+  const auto Inserted = Designer.Creation().AddManyObject(TObjectType::otImage, TRect{20, 20, 120, 120});
   ASSERT_EQ(Inserted.size(), 2u);
   const auto* First = static_cast<const TKXImage*>(Inserted[0]);
   const auto* Second = static_cast<const TKXImage*>(Inserted[1]);

@@ -1,5 +1,6 @@
 #include "MainWindowPage.h"
 
+#include "designer/KXDObjectCreation.h"
 #include "document/KXDBarcode.h"
 #include "document/KXDLabel.h"
 #include "document/KXDLine.h"
@@ -27,7 +28,10 @@ protected:
     AddPage(AddressStock());
   }
 
-  TKXGraphic* DrawRect(int Left) { return Page()->AddObject(TObjectType::otRect, {Left, 100, Left + 40, 130}); }
+  TKXGraphic* DrawRect(int Left)
+  {
+    return Page()->Creation().AddObject(TObjectType::otRect, {Left, 100, Left + 40, 130});
+  }
 
   TKXCustomLabel* AddText()
   {

@@ -1,6 +1,7 @@
 #include "MainWindowPage.h"
 
 #include "designer/KXDMemoBox.h"
+#include "designer/KXDObjectCreation.h"
 #include "document/KXDLabel.h"
 #include "document/KXDVLabel.h"
 #include "editors/UJSpecialCharacter.h"
@@ -33,7 +34,7 @@ TEST_F(SpecialCharacterCommand, OnlyOneSelectedPlainTextOpensTheWindow)
 {
   TKXDesigner* Designer = AddPage(AddressStock());
   TKXGraphic* Text = Designer->AdoptObject(std::make_unique<TKXLabel>(Designer->Page()));
-  TKXGraphic* Box = Designer->AddObject(TObjectType::otRect, {10, 60, 150, 90});
+  TKXGraphic* Box = Designer->Creation().AddObject(TObjectType::otRect, {10, 60, 150, 90});
   TKXGraphic* Vertical = Designer->AdoptObject(std::make_unique<TKXVLabel>(Designer->Page()));
   ASSERT_TRUE(Text && Box && Vertical);
   const struct {

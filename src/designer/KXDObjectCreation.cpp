@@ -1,8 +1,9 @@
-#include "designer/KXDesigner.h"
+#include "designer/KXDObjectCreation.h"
 
 #include "common/KXLanguageResource.h"
 #include "designer/KXDPaintBox.h"
 #include "designer/KXDPictureInsertion.h"
+#include "designer/KXDesigner.h"
 #include "document/KXDLabel.h"
 #include "document/KXDObjectFactory.h"
 #include "platform/Rounding.h"
@@ -11,36 +12,42 @@
 
 #include <algorithm>
 
-std::unique_ptr<TKXGraphic> TKXDesigner::CreateObject(TObjectType ot)
+TKXObjectCreation::TKXObjectCreation(TKXDesigner& Designer) : FDesigner(Designer) {}
+
+TKXObjectCreation::~TKXObjectCreation() = default;
+
+std::unique_ptr<TKXGraphic> TKXObjectCreation::CreateObject(TObjectType ot)
 {
-  return NewDesignObject(ot, *FPage);
+  return FObjectMaker ? FObjectMaker(ot) : NewDesignObject(ot, FDesigner.Page());
 }
 
-TKXGraphic* TKXDesigner::PlaceNewObject(std::unique_ptr<TKXGraphic> Object, bool KeepSelection)
+TKXGraphic* TKXObjectCreation::PlaceNewObject(std::unique_ptr<TKXGraphic> Object, bool KeepSelection)
 {
-  TKXGraphic* Added = AdoptObject(std::move(Object));
+  TKXGraphic* Added = FDesigner.AdoptObject(std::move(Object));
   if (!KeepSelection)
-    UnselectAll();
-  AddSelectedObject(Added);
-  SetModified(true);
-  FPage->Undo().AddUndoCreate(Added);
+    FDesigner.UnselectAll();
+  FDesigner.AddSelectedObject(Added);
+  FDesigner.SetModified(true);
+  FDesigner.Page().Undo().AddUndoCreate(Added);
   return Added;
 }
 
-TRect TKXDesigner::NewTableRect(const TRect& rect) const
+TRect TKXObjectCreation::NewTableRect(const TRect& rect) const
 {
   // A table whose dialog fixed rows or columns is as large as its grid, centred across the page.
-  const TKXTableSettings& Table = FPage->TableSettings();
+  const TKXTableSettings& Table = FDesigner.Page().TableSettings();
   if (Table.FixedRows <= 0 && Table.FixedCols <= 0)
     return rect;
-  const auto Pixels = [this](int Unit, long double Value) { return MM2PixelAtZoom(FZoom, TableUnitToMM(Unit, Value)); };
+  const auto Pixels = [this](int Unit, long double Value) {
+    return FDesigner.MM2PixelAtZoom(FDesigner.Zoom(), TableUnitToMM(Unit, Value));
+  };
   const int RowsPx = Pixels(Table.RowUnit, Table.TotalHeight);
   const int ColsPx = Pixels(Table.ColUnit, Table.TotalWidth);
-  const int SurfaceWidth = viewport()->width();
+  const int SurfaceWidth = FDesigner.viewport()->width();
   return TRect{(SurfaceWidth - ColsPx) / 2, rect.Top, (SurfaceWidth + ColsPx) / 2, rect.Top + RowsPx};
 }
 
-TKXGraphic* TKXDesigner::AddObject(TObjectType ot, const TRect& rect)
+TKXGraphic* TKXObjectCreation::AddObject(TObjectType ot, const TRect& rect)
 {
   auto Object = CreateObject(ot);
   // An object whose editor was cancelled is never placed.
@@ -58,12 +65,12 @@ TKXGraphic* TKXDesigner::AddObject(TObjectType ot, const TRect& rect)
   return PlaceNewObject(std::move(Object), false);
 }
 
-void TKXDesigner::AddObject(TObjectType)
+void TKXObjectCreation::AddObject(TObjectType)
 {
-  SetModified(true);
+  FDesigner.SetModified(true);
 }
 
-TKXGraphic* TKXDesigner::AddObject(TObjectType ot, const TRect& rect, int)
+TKXGraphic* TKXObjectCreation::AddObject(TObjectType ot, const TRect& rect, int)
 {
   auto Object = CreateObject(ot);
   if (!Object || !Object->ShowPropertyEditor(4))
@@ -72,26 +79,26 @@ TKXGraphic* TKXDesigner::AddObject(TObjectType ot, const TRect& rect, int)
   return PlaceNewObject(std::move(Object), false);
 }
 
-TKXGraphic* TKXDesigner::AddObject(TObjectType ot, const QString& FileName)
+TKXGraphic* TKXObjectCreation::AddObject(TObjectType ot, const QString& FileName)
 {
   auto Object = CreateObject(ot);
   TRect Natural;
   if (!Object || !Object->ShowPropertyEditor2(Natural, FileName))
     return nullptr;
-  const int Side = Unit2Pixel(60);
+  const int Side = FDesigner.Unit2Pixel(60);
   // The editor gives the natural size as the rectangle's right and bottom.
   const long double W = std::max(1, Natural.Right);
   const long double H = std::max(1, Natural.Bottom);
   const int FitWidth = W >= H ? Side : static_cast<int>(Round(Side * W / H));
   const int FitHeight = W >= H ? static_cast<int>(Round(Side * H / W)) : Side;
-  const TRect Outline = FSheet->PaintBox().Bounds();
+  const TRect Outline = FDesigner.Sheet().PaintBox().Bounds();
   const int Left = Outline.Left + (Outline.Width() - FitWidth) / 2;
   const int Top = Outline.Top + (Outline.Height() - FitHeight) / 2;
   Object->SetObjectBounds(TRect{Left, Top, Left + FitWidth, Top + FitHeight});
   return PlaceNewObject(std::move(Object), false);
 }
 
-TKXGraphic* TKXDesigner::OriginalWmfSize(TObjectType ot, const QString& FileName, const TRect& rect)
+TKXGraphic* TKXObjectCreation::OriginalWmfSize(TObjectType ot, const QString& FileName, const TRect& rect)
 {
   auto Object = CreateObject(ot);
   if (!Object || !Object->ShowPropertyEditor4(FileName))
@@ -100,7 +107,7 @@ TKXGraphic* TKXDesigner::OriginalWmfSize(TObjectType ot, const QString& FileName
   return PlaceNewObject(std::move(Object), false);
 }
 
-TKXGraphic* TKXDesigner::AddTbaleEdit(TObjectType ot, const TRect& rect)
+TKXGraphic* TKXObjectCreation::AddTbaleEdit(TObjectType ot, const TRect& rect)
 {
   auto Object = CreateObject(ot);
   if (!Object || !Object->ShowPropertyEditor(1))
@@ -109,12 +116,12 @@ TKXGraphic* TKXDesigner::AddTbaleEdit(TObjectType ot, const TRect& rect)
   return PlaceNewObject(std::move(Object), true);
 }
 
-void TKXDesigner::SetPictureInsertion(std::unique_ptr<TKXPictureInsertion> Value)
+void TKXObjectCreation::SetPictureInsertion(std::unique_ptr<TKXPictureInsertion> Value)
 {
   FPictureInsertion = std::move(Value);
 }
 
-std::vector<TKXGraphic*> TKXDesigner::AddManyObject(TObjectType ot, const TRect& Arect)
+std::vector<TKXGraphic*> TKXObjectCreation::AddManyObject(TObjectType ot, const TRect& Arect)
 {
   if ((ot != TObjectType::otClipArtN && ot != TObjectType::otImage) || !FPictureInsertion)
     return {};
@@ -128,17 +135,18 @@ std::vector<TKXGraphic*> TKXDesigner::AddManyObject(TObjectType ot, const TRect&
   for (auto& Object : Made) {
     Object->FIsSized = ot == TObjectType::otImage;
     Object->SetObjectBounds(Arect);
-    Inserted.push_back(AdoptObject(std::move(Object)));
+    Inserted.push_back(FDesigner.AdoptObject(std::move(Object)));
   }
-  UnselectAll();
+  FDesigner.UnselectAll();
   for (TKXGraphic* Object : Inserted)
-    AddSelectedObject(Object);
-  SetModified(true);
-  FPage->Undo().AddUndoCreate(Inserted);
+    FDesigner.AddSelectedObject(Object);
+  FDesigner.SetModified(true);
+  FDesigner.Page().Undo().AddUndoCreate(Inserted);
   return Inserted;
 }
 
-bool TKXDesigner::LoadPictures(TObjectType ot, const QStringList& Files, std::vector<std::unique_ptr<TKXGraphic>>& Made)
+bool TKXObjectCreation::LoadPictures(TObjectType ot, const QStringList& Files,
+                                     std::vector<std::unique_ptr<TKXGraphic>>& Made)
 {
   for (const QString& File : Files) {
     if (File.trimmed().isEmpty())
@@ -151,14 +159,14 @@ bool TKXDesigner::LoadPictures(TObjectType ot, const QStringList& Files, std::ve
   return true;
 }
 
-bool TKXDesigner::PickClipArts(std::vector<std::unique_ptr<TKXGraphic>>& Made)
+bool TKXObjectCreation::PickClipArts(std::vector<std::unique_ptr<TKXGraphic>>& Made)
 {
   QStringList Files;
   return FPictureInsertion->ChooseClipArt(LanguageText(9) + LanguageText(15), Files) &&
          LoadPictures(TObjectType::otClipArtN, Files, Made);
 }
 
-bool TKXDesigner::PickImages(std::vector<std::unique_ptr<TKXGraphic>>& Made)
+bool TKXObjectCreation::PickImages(std::vector<std::unique_ptr<TKXGraphic>>& Made)
 {
   QStringList Files;
   if (!FPictureInsertion->ChooseImageFiles(Files) || !LoadPictures(TObjectType::otImage, Files, Made))
@@ -166,7 +174,8 @@ bool TKXDesigner::PickImages(std::vector<std::unique_ptr<TKXGraphic>>& Made)
   std::vector<TKXGraphic*> Chosen;
   for (const auto& Object : Made)
     Chosen.push_back(Object.get());
-  if (!FPictureInsertion->ShowImageInfo(LanguageText(11) + LanguageText(15), FZoom, LabelWidth(), Chosen))
+  if (!FPictureInsertion->ShowImageInfo(LanguageText(11) + LanguageText(15), FDesigner.Zoom(), FDesigner.LabelWidth(),
+                                        Chosen))
     return false;
   // The dialog may have reordered the pictures or dropped some; those are freed.
   std::vector<std::unique_ptr<TKXGraphic>> Kept;
@@ -178,57 +187,4 @@ bool TKXDesigner::PickImages(std::vector<std::unique_ptr<TKXGraphic>>& Made)
   }
   Made = std::move(Kept);
   return true;
-}
-
-void TKXDesigner::SetDrawObjectType(TObjectType Value)
-{
-  if (Value == FDrawObjectType)
-    return;
-  FDrawObjectType = Value;
-  DoDrawObjectTypeChange();
-}
-
-void TKXDesigner::DoDrawObjectTypeChange()
-{
-  if (FEvents.AfterDrawObjectTypeChange)
-    FEvents.AfterDrawObjectTypeChange(this, FDrawObjectType);
-}
-
-QPoint TKXDesigner::ConstrainedLineEnd(int X, int Y) const
-{
-  const int dx = std::abs(X - _X1);
-  const int dy = std::abs(Y - _Y1);
-  // At exactly 3 : 1 the lower-right and upper-left quadrants lean the other way.
-  const bool Leaning = (X - _X1) * (Y - _Y1) > 0;
-  const bool Horizontal = Leaning ? 3 * dy <= dx : 3 * dy < dx;
-  const bool Vertical = Leaning ? dy > 3 * dx : dy >= 3 * dx;
-  if (Horizontal)
-    return {X, _Y1};
-  if (Vertical)
-    return {_X1, Y};
-  return {X > _X1 ? _X1 + dy : _X1 - dy, Y};
-}
-
-void TKXDesigner::DrawObject(const TRect& NewRect, TObjectType ot)
-{
-  switch (ot) {
-  case TObjectType::otLine:
-  case TObjectType::otArrow:
-    ToggleTrackingShape({TKXTrackingKind::Line, NewRect, false, 0, 0});
-    break;
-  case TObjectType::otEllipse:
-    ToggleTrackingShape({TKXTrackingKind::Ellipse, NormalizeRect(NewRect), false, 0, 0});
-    break;
-  case TObjectType::otRoundRect:
-    ToggleTrackingShape({TKXTrackingKind::RoundRect, NormalizeRect(NewRect), false, Unit2Pixel(4), Unit2Pixel(4)});
-    break;
-  default:
-    ToggleTrackingShape({TKXTrackingKind::Rectangle, NormalizeRect(NewRect), false, 0, 0});
-    break;
-  }
-}
-
-void TKXDesigner::DrawSel(const TRect& NewRect)
-{
-  ToggleTrackingShape({TKXTrackingKind::Rectangle, NormalizeRect(NewRect), true, 0, 0});
 }
