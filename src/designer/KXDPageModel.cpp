@@ -128,6 +128,8 @@ std::unique_ptr<TKXGraphic> TKXPageModel::ReleaseObject(TKXGraphic* Object)
 
 void TKXPageModel::DeleteAll()
 {
+  if (FView)
+    FView->ObjectsDeleting();
   FGroups.Clear();
   MaxGroupID = 0;
   FKeys.clear();
@@ -219,4 +221,30 @@ const QImage& TKXPageModel::StockPicture(const QString& Path)
   if (Found == FPictureCache.end())
     Found = FPictureCache.insert(Path, Path.isEmpty() ? QImage() : QImage(Path));
   return *Found;
+}
+
+void TKXPageModel::ClearPage()
+{
+  FStock.Outline.MixLBLCnt = 0;
+  DeleteAll();
+  CurrentLabel = 1;
+  SetCurrentLayer(LabelLayer);
+  std::fill(Labels.begin(), Labels.end(), false);
+  IsNewSaved.clear();
+}
+
+void TKXPageModel::Clear()
+{
+  ClearPage();
+  SetModified(false);
+  if (FView) {
+    FView->UndoStepsOutdated();
+    FView->PageCleared();
+  }
+}
+
+void TKXPageModel::StockChanged()
+{
+  if (FView)
+    FView->StockChanged();
 }

@@ -142,22 +142,28 @@ void TKXDesigner::DeleteObject(TKXGraphic* Object)
 
 void TKXDesigner::DeleteAll()
 {
-  fSelectedObjects.clear();
-  fGrabHandles.clear();
-  FTempList.clear();
-  FGroup = nullptr;
   FPage->DeleteAll();
   viewport()->update();
   SetModified(false);
 }
 
+void TKXDesigner::ObjectsDeleting()
+{
+  fSelectedObjects.clear();
+  fGrabHandles.clear();
+  FTempList.clear();
+  FGroup = nullptr;
+}
+
 void TKXDesigner::Clear()
 {
+  FPage->Clear();
+}
+
+void TKXDesigner::PageCleared()
+{
   FSheet->SetVisible(false);
-  DeleteAll();
-  ClearUndo();
-  FPage->ClearPage();
-  FSheet->StyleChanged();
+  viewport()->update();
 }
 
 void TKXDesigner::SetZoom(int Value)

@@ -218,7 +218,7 @@ void TKXDesigner::UndoDelete(const TUndoList& UndoList)
   Stream.open(QIODevice::ReadOnly);
   const size_t Before = FPage->Objects().size();
   try {
-    LoadObject(Stream, true);
+    FPage->LabelFiles().LoadObject(Stream, true);
   } catch (const EKXError&) {
     // What was read before the damage stays, selected.
   }
