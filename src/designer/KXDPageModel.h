@@ -22,7 +22,6 @@
 #include <vector>
 
 class TKXPPreview;
-class TLittleEndianReader;
 
 enum class TDesignFileType : uint8_t { dftNone, dftKVN, dftKVM, dftKVO, dftKVD, dftKVF, dftKVZ };
 
