@@ -41,9 +41,9 @@ struct TThirtyLabels {
       TKXGraphic* First = Page.Objects().front().get();
       First->SetObjectBounds(First->ObjectLeftMM(), First->ObjectTopMM(), First->ObjectWidthMM() - Label * 0.01L,
                              First->ObjectHeightMM());
-      QFile File(Page.LabelTempFileName(Label));
+      QFile File(Page.Page().LabelFiles().LabelTempFileName(Label));
       if (File.open(QIODevice::WriteOnly))
-        Page.SaveAllObjectToStream(File);
+        Page.Page().LabelFiles().SaveAllObjectToStream(File);
       Page.Page().Labels[static_cast<size_t>(Label)] = true;
     }
   }
@@ -66,7 +66,7 @@ void AllThumbnailsAfterEveryFileChanged(benchmark::State& State)
   TThirtyLabels Sheet;
   std::vector<QByteArray> Variants;
   for (int Label = 1; Label <= 2; ++Label) {
-    QFile File(Sheet.Page.LabelTempFileName(Label));
+    QFile File(Sheet.Page.Page().LabelFiles().LabelTempFileName(Label));
     File.open(QIODevice::ReadOnly);
     Variants.push_back(File.readAll());
   }
@@ -75,7 +75,7 @@ void AllThumbnailsAfterEveryFileChanged(benchmark::State& State)
     State.PauseTiming();
     ++Round;
     for (int Label = 2; Label <= 30; ++Label) {
-      QFile File(Sheet.Page.LabelTempFileName(Label));
+      QFile File(Sheet.Page.Page().LabelFiles().LabelTempFileName(Label));
       if (File.open(QIODevice::WriteOnly))
         File.write(Variants[static_cast<size_t>((Label + Round) % 2)]);
     }

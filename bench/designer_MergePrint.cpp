@@ -123,7 +123,7 @@ void WriteDesign(const QString& DesignFile, const QString& DataFile, const QStri
   QFile Out(DesignFile);
   Out.open(QIODevice::WriteOnly);
   DesignContainer::Write(Out, 1, false, QByteArrayLiteral("9.0.0"),
-                         [&](int, QIODevice& Device) { return Designer.WriteContainerRecord(Device); });
+                         [&](int, QIODevice& Device) { return Designer.Page().Files().WriteContainerRecord(Device); });
 }
 
 // The design of Count records from the source, its files written once, in a

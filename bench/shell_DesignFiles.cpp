@@ -50,9 +50,10 @@ QByteArray Written(TDesign& Design)
 {
   QBuffer Buffer;
   Buffer.open(QIODevice::ReadWrite);
-  DesignContainer::Write(
-      Buffer, static_cast<int>(Design.Pages.size()), false, QByteArrayLiteral("9.0.0"),
-      [&](int PageNo, QIODevice& Device) { return Design.Pages.at(PageNo)->WriteContainerRecord(Device); });
+  DesignContainer::Write(Buffer, static_cast<int>(Design.Pages.size()), false, QByteArrayLiteral("9.0.0"),
+                         [&](int PageNo, QIODevice& Device) {
+                           return Design.Pages.at(PageNo)->Page().Files().WriteContainerRecord(Device);
+                         });
   return Buffer.data();
 }
 
@@ -77,7 +78,7 @@ void BM_OpenTenPages(benchmark::State& State)
     const bool Whole = DesignContainer::ReadPages(
         Buffer, Head, Temp.path() + QLatin1Char('/'), [&](int, QIODevice& Device, qint64 End, uint16_t Version) {
           Read.push_back(std::make_unique<TKXDesigner>());
-          return Read.back()->ReadContainerRecord(Device, End, Version, Head.VantaMark9());
+          return Read.back()->Page().Files().ReadContainerRecord(Device, End, Version, Head.VantaMark9());
         });
     if (!Whole)
       State.SkipWithError("the design did not read back");

@@ -177,7 +177,7 @@ std::vector<const TKXGraphic*> TKXLabelImages::ReadLabelObjects(int LabelIndex, 
   for (const int LabelNo : {IncludeMaster ? 0 : -1, LabelIndex}) {
     if (LabelNo < 0)
       continue;
-    TObjectListSettings Settings = FPage.LabelStreamSettings(LabelNo);
+    TObjectListSettings Settings = FPage.LabelFiles().LabelStreamSettings(LabelNo);
     // A picture of a label asks nothing: a newer version's list is not read for it.
     Settings.ConfirmNewerVersion = nullptr;
     const TDesignStreamContext& C = Settings.Context;
@@ -196,7 +196,7 @@ std::vector<const TKXGraphic*> TKXLabelImages::ReadLabelObjects(int LabelIndex, 
         return TKXReadLabelFiles::TObjects();
       }
     };
-    for (const auto& Object : FReadLabelFiles.Objects(FPage.LabelTempFileName(LabelNo), ReadWay, Read))
+    for (const auto& Object : FReadLabelFiles.Objects(FPage.LabelFiles().LabelTempFileName(LabelNo), ReadWay, Read))
       Objects.push_back(Object.get());
   }
   return Objects;

@@ -156,6 +156,8 @@ void TKXPageModel::SetObjectBox(TKXGraphic& Object, long double Left, long doubl
 
 void TKXPageModel::DeleteAll()
 {
+  if (FView)
+    FView->ObjectsDeleting();
   FGroups.Clear();
   MaxGroupID = 0;
   FKeys.clear();
@@ -247,4 +249,29 @@ const QImage& TKXPageModel::StockPicture(const QString& Path)
   if (Found == FPictureCache.end())
     Found = FPictureCache.insert(Path, Path.isEmpty() ? QImage() : QImage(Path));
   return *Found;
+}
+
+void TKXPageModel::ClearPage()
+{
+  FStock.Outline.MixLBLCnt = 0;
+  DeleteAll();
+  CurrentLabel = 1;
+  SetCurrentLayer(LabelLayer);
+  std::fill(Labels.begin(), Labels.end(), false);
+  IsNewSaved.clear();
+}
+
+void TKXPageModel::Clear()
+{
+  ClearPage();
+  SetModified(false);
+  FUndo->ClearUndo();
+  if (FView)
+    FView->PageCleared();
+}
+
+void TKXPageModel::StockChanged()
+{
+  if (FView)
+    FView->StockChanged();
 }

@@ -2,7 +2,9 @@
 
 #include "designer/KXDGroups.h"
 #include "designer/KXDObjectStream.h"
+#include "designer/KXDPageFiles.h"
 #include "designer/KXDPageHeader.h"
+#include "designer/KXDPageLabelFiles.h"
 #include "designer/KXDPageStock.h"
 #include "document/KXDFileStream.h"
 #include "document/KXDObject.h"
@@ -21,9 +23,17 @@
 
 class TKXPageUndo;
 class TKXPPreview;
-class TLittleEndianReader;
 
 enum class TDesignFileType : uint8_t { dftNone, dftKVN, dftKVM, dftKVO, dftKVD, dftKVF, dftKVZ };
+
+// The objects a view has selected, groups expanded, and the groups selected whole.
+struct TKXSelectionParts {
+  std::vector<TKXGraphic*> Objects;
+  std::vector<TGroupInfo*> Groups;
+};
+
+// Which pictures of the strip a page's reading made out of date.
+enum class TKXLabelsRead : uint8_t { CurrentLabel, AllLabels, AllOld6Labels };
 
 // What a page model asks of the view showing it: where it is scrolled, its
 // resolution and zoom, the input being handled, and the feedback and
@@ -60,13 +70,29 @@ public:
   virtual void LabelStored(int /*LabelNo*/) {}
   // The page took another stock, outline or orientation.
   virtual void StockChanged() {}
-};
 
-// What reading a page record gave: whether it was read whole, and whether
-// it held the per-label form.
-struct TKXPageRecordRead {
-  bool Read = false;
-  bool PerLabel = false;
+  // Every object is about to be freed: nothing of them may stay selected.
+  virtual void ObjectsDeleting() {}
+  // The page was emptied for a page to be read: no stock is shown until one is taken.
+  virtual void PageCleared() {}
+  // Label files are being read onto the page (Reading), or the label shown
+  // was rebuilt from them.
+  virtual void LabelReading(bool /*Reading*/) {}
+  // The strip's pictures that reading the page made out of date.
+  virtual void LabelsRead(TKXLabelsRead /*What*/) {}
+  // Label Source's content was copied to label Target.
+  virtual void LabelMoved(int /*Source*/, int /*Target*/) {}
+  // The objects read become the selection.
+  virtual void SelectObjects(const std::vector<TKXGraphic*>& /*Objects*/) {}
+  virtual TKXSelectionParts SelectionParts() const { return {}; }
+  // A page was read, whole or not; a page record read whole asks for its
+  // data pictures' copies (MakeImageCopies).
+  virtual void PageRead(bool /*MakeImageCopies*/) {}
+  // A design container was named where a file of one page was expected:
+  // the view's host reads it; false when nothing read it.
+  virtual bool OpenContainer(const QString& /*FileName*/) { return false; }
+  // The file named to read is no design file.
+  virtual void NotDesignFile() {}
 };
 
 // The content of one design page without any widget: its objects in
@@ -88,6 +114,11 @@ public:
   static constexpr uint8_t DatabaseLinkedKind = 1;
 
   void SetView(TKXPageView* View) { FView = View; }
+  TKXPageView* View() const { return FView; }
+
+  // Reading and writing the page, and its per-label storage.
+  TKXPageFiles& Files() { return FFiles; }
+  TKXPageLabelFiles& LabelFiles() { return FLabelFiles; }
 
   // The page's undo steps; its edits record their own.
   TKXPageUndo& Undo() { return *FUndo; }
@@ -181,7 +212,7 @@ public:
   const std::vector<std::unique_ptr<TKXGraphic>>& Objects() const { return FObjects; }
   std::vector<std::unique_ptr<TKXGraphic>>& ObjectList() { return FObjects; }
   int ObjectCount() const { return static_cast<int>(FObjects.size()); }
-  // Frees every object and group.
+  // Frees every object and group; the view lets go of them first.
   void DeleteAll();
   // Deletes these objects and groups with their members as one step of the
   // page's undo. Once the last serial text is gone, a serial text placed
@@ -251,36 +282,10 @@ public:
   // Empties the page for a page to be read: no objects, no label content,
   // label 1 on the label layer, no mixed shapes.
   void ClearPage();
-  // Reads one page record that ends at the absolute position End of Stream,
-  // written at version wVer: kind 1 the database-linked form, kinds 2 to 6
-  // the per-label form. Not read for another kind and for a damaged record,
-  // whose objects read so far stay.
-  TKXPageRecordRead ReadPageRecord(QIODevice& Stream, uint16_t wVer, qint64 End, const TKXHeaderReading& Reading);
-  // Reads label entries to the end of a per-label record into the label
-  // files, then the master's and the current label's objects onto the page;
-  // Old6 reads the stored lists with the version-6 readers.
-  void ReadLabelEntries(TLittleEndianReader& Reader, bool Old6);
-  // The temp file that holds label LabelNo's objects (0: the master layer).
-  QString LabelTempFileName(int LabelNo) const;
-  // The version words in effect for the page's next read of label LabelNo's lists.
-  TObjectListSettings LabelStreamSettings(int LabelNo) const;
-  // Layer -2: the label's own objects, -1: the master layer, 0: the whole
-  // page with its groups, any other value: the objects of that layer.
-  void SaveLayerToStream(QIODevice& Stream, int Layer);
-  // Writes the file whole or not at all; false when it could not be written.
-  bool SaveLayerToClipFile(const QString& FileName, int Layer);
-  // After object records were written: a page converted from a version-6
-  // .kvo file whose lists are still of that version notes that the current
-  // label was written again.
-  void NoteObjectsWritten(int Count);
-  // Stores the page's objects into the files of the current label and of
-  // the master layer and sets their content flags. A file that cannot be
-  // written is reported to the view and nothing changes: flags and files
-  // stay; false then.
-  bool CurrentLabelToTempClipFile();
-  // The stored objects of one label (master objects first), not placed on the page.
-  void ListFromTempClipFile(std::vector<std::unique_ptr<TKXGraphic>>& Objs, int LabelIndex, bool isMasterInclude);
-  void ListFromTempClipFile6(std::vector<std::unique_ptr<TKXGraphic>>& Objs, int LabelIndex, bool isMasterInclude);
+  // ClearPage with the view told, and the page unmodified.
+  void Clear();
+  // A page hosted by the main window, or a label file's, follows a stored orientation.
+  bool TakesOrientation() const { return FDesignType == TDesignType::dtKVO || Tag != 0; }
 
   // Records every object on Preview's current page for the label lying at
   // OriginLeft, OriginTop (mm) on it.
@@ -291,12 +296,10 @@ public:
   void SetPrintingShape(std::optional<TKXLabelClipShape> Shape) { FPrintingShape = std::move(Shape); }
 
 private:
-  // Adds label LabelNo's stored objects to the page on the current layer;
-  // damage in the file leaves what was read of it.
-  void LoadStoredObjects(int LabelNo, bool Old6);
-
   TKXPageView* FView = nullptr;
   std::unique_ptr<TKXPageUndo> FUndo;
+  TKXPageFiles FFiles{*this};
+  TKXPageLabelFiles FLabelFiles{*this};
   TKXPageStock FStock;
   TKXPageDataLink FDataLink;
   QHash<QString, QImage> FPictureCache;

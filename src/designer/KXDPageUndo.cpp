@@ -82,7 +82,7 @@ void TKXPageUndo::AddUndoDelete(const std::vector<TObjectOrGroup>* Entries)
   QBuffer Stream(&Info.ObjectStream);
   Stream.open(QIODevice::WriteOnly);
   TLittleEndianWriter Writer(Stream);
-  FPage.NoteObjectsWritten(TKXObjectStream(FPage).SaveObjectsToStream(Writer, Listed, Groups));
+  FPage.LabelFiles().NoteObjectsWritten(TKXObjectStream(FPage).SaveObjectsToStream(Writer, Listed, Groups));
   // The stream holds them in the page's stacking order; so does the list.
   for (const auto& Object : FPage.Objects())
     if (std::find(Listed.begin(), Listed.end(), Object.get()) != Listed.end())
@@ -159,7 +159,7 @@ void TKXPageUndo::AddUndoLabels(const std::vector<int>& LabelNos)
     TUndoInfo Info;
     Info.LabelNo = LabelNo;
     Info.LabelUsed = FPage.Labels[static_cast<size_t>(LabelNo)];
-    if (const TStoredFile Old = RememberStoredFile(FPage.LabelTempFileName(LabelNo)); Old.Existed)
+    if (const TStoredFile Old = RememberStoredFile(FPage.LabelFiles().LabelTempFileName(LabelNo)); Old.Existed)
       Info.LabelFile = Old.Bytes;
     Info.LabelPicture = FView->LabelPicture(LabelNo);
     Step->UndoInfoList.push_back(std::move(Info));
@@ -298,7 +298,7 @@ void TKXPageUndo::UndoDelete(const TUndoList& UndoList)
   std::vector<TKXGraphic*> Restored;
   try {
     TLittleEndianReader Reader(Stream);
-    TKXObjectStream(FPage).LoadObject(Reader, FPage.LabelStreamSettings(FPage.CurrentLabel), Restored);
+    TKXObjectStream(FPage).LoadObject(Reader, FPage.LabelFiles().LabelStreamSettings(FPage.CurrentLabel), Restored);
   } catch (const EKXError&) {
     // What was read before the damage stays, selected.
   }
@@ -338,8 +338,8 @@ void TKXPageUndo::UndoLabels(const TUndoList& UndoList)
   for (const TUndoInfo& Info : UndoList.UndoInfoList) {
     if (Info.LabelNo >= static_cast<int>(FPage.Labels.size()))
       continue;
-    PutBackStoredFile(
-        {FPage.LabelTempFileName(Info.LabelNo), Info.LabelFile.value_or(QByteArray()), Info.LabelFile.has_value()});
+    PutBackStoredFile({FPage.LabelFiles().LabelTempFileName(Info.LabelNo), Info.LabelFile.value_or(QByteArray()),
+                       Info.LabelFile.has_value()});
     FPage.Labels[static_cast<size_t>(Info.LabelNo)] = Info.LabelUsed;
     FView->PutBackLabelPicture(Info.LabelNo, Info.LabelPicture);
     CurrentPutBack = CurrentPutBack || Info.LabelNo == FPage.CurrentLabel;

@@ -6,8 +6,8 @@ TKXPerLabelContentSource::TKXPerLabelContentSource(TKXPageModel& Page) : FPage(P
 {
   // A store that fails is reported by the page; the files then hold the
   // label's content as it was last stored.
-  FPage.CurrentLabelToTempClipFile();
-  FPage.ListFromTempClipFile(FMaster, 0, false);
+  FPage.LabelFiles().CurrentLabelToTempClipFile();
+  FPage.LabelFiles().ListFromTempClipFile(FMaster, 0, false);
 }
 
 TKXPerLabelContentSource::~TKXPerLabelContentSource() = default;
@@ -18,7 +18,7 @@ const TKXPerLabelContentSource::TObjectList& TKXPerLabelContentSource::OwnObject
   if (Found != FOwn.end())
     return Found->second;
   TObjectList& Objects = FOwn[LabelNo];
-  FPage.ListFromTempClipFile(Objects, LabelNo, false);
+  FPage.LabelFiles().ListFromTempClipFile(Objects, LabelNo, false);
   return Objects;
 }
 

@@ -67,7 +67,7 @@ QString TKXPrintDriver::Open(const QString& DesignFile)
           Page->isVantaMark9 = Head.VantaMark9();
           // Objects made while the page is read follow its records.
           Page->SetDataSource(Records.get());
-          const bool Read = Page->ReadPageRecord(Device, Version, End, {}).Read;
+          const bool Read = Page->Files().ReadPageRecord(Device, Version, End, {}).Read;
           FPages.push_back(std::move(Page));
           FRecords.push_back(std::move(Records));
           return Read;

@@ -36,7 +36,7 @@ void TKXPvLabel::SelectLabel(int LabelNo)
   if (!FDesigner || (LabelNo == FDesigner->Page().CurrentLabel && FDesigner->CurrentLayer() == 10001))
     return;
   FDesigner->Page().StreamContext.DesignStreamVersion = CurrentVersion;
-  if (!FDesigner->CurrentLabelToTempClipFile())
+  if (!FDesigner->Page().LabelFiles().CurrentLabelToTempClipFile())
     return;
   FollowToLabel(LabelNo);
   FireLabelChange(LabelNo);
@@ -49,11 +49,11 @@ void TKXPvLabel::SelectCommonLabel()
     return;
   FireLabelChange(0);
   FDesigner->Page().StreamContext.DesignStreamVersion = CurrentVersion;
-  if (!FDesigner->CurrentLabelToTempClipFile())
+  if (!FDesigner->Page().LabelFiles().CurrentLabelToTempClipFile())
     return;
   FDesigner->Page().CurrentLabel = 0;
   FDesigner->SetCurrentLayer(1);
-  FDesigner->CurrentLabelFromTempClipFile(true, FDesigner->Page().IncludeMaster);
+  FDesigner->Page().LabelFiles().CurrentLabelFromTempClipFile(true, FDesigner->Page().IncludeMaster);
   update();
 }
 
@@ -63,7 +63,7 @@ void TKXPvLabel::FollowToLabel(int P)
   FDesigner->SetCurrentLayer(10001);
   if (FSheetInfo.MixLBLCnt > 0)
     FDesigner->SetMixLblNo(P);
-  FDesigner->CurrentLabelFromTempClipFile(true, FDesigner->Page().IncludeMaster);
+  FDesigner->Page().LabelFiles().CurrentLabelFromTempClipFile(true, FDesigner->Page().IncludeMaster);
   // The label's own objects come in placed on its outline; the shift the new
   // outline asked of the objects it replaced must not move them later.
   FDesigner->Sheet().ObjX = 0;
@@ -72,7 +72,7 @@ void TKXPvLabel::FollowToLabel(int P)
 
 void TKXPvLabel::ReloadCurrentLabel()
 {
-  FDesigner->CurrentLabelFromTempClipFile(true, FDesigner->Page().IncludeMaster);
+  FDesigner->Page().LabelFiles().CurrentLabelFromTempClipFile(true, FDesigner->Page().IncludeMaster);
   SyncFromDesigner();
 }
 
@@ -108,7 +108,7 @@ bool TKXPvLabel::MoveOneLabel(int Source, int Target, bool isCopy, std::set<int>
   Touched.insert(Target);
   if (!isCopy)
     Touched.insert(Source);
-  return FDesigner->MoveLabel(Source, Target, isCopy);
+  return FDesigner->Page().LabelFiles().MoveLabel(Source, Target, isCopy);
 }
 
 void TKXPvLabel::DropLabel(int S, int P, bool isCopy)
@@ -120,7 +120,7 @@ void TKXPvLabel::DropLabel(int S, int P, bool isCopy)
   FDesigner->Page().StreamContext.DesignStreamVersion = CurrentVersion;
   // The files must hold what the surface shows before they are copied or
   // moved; the surface is then rebuilt from them.
-  if (!FDesigner->CurrentLabelToTempClipFile())
+  if (!FDesigner->Page().LabelFiles().CurrentLabelToTempClipFile())
     return;
   const int Current = FDesigner->Page().CurrentLabel;
   std::set<int> Touched;
@@ -186,7 +186,8 @@ void TKXPvLabel::Paste()
   if (OtherPage && FDesigner->Page().CurrentLabel != T)
     SelectLabel(T);
   // The files must hold what the surface shows before they are copied, moved or read back.
-  if ((!HasContent(T) || AskOverwrite(OverwriteLabelText)) && FDesigner->CurrentLabelToTempClipFile()) {
+  if ((!HasContent(T) || AskOverwrite(OverwriteLabelText)) &&
+      FDesigner->Page().LabelFiles().CurrentLabelToTempClipFile()) {
     const int Current = FDesigner->Page().CurrentLabel;
     std::set<int> Touched{T};
     if (fCutLabelNo == -1 && fCopyLabelNo != -1) {
@@ -215,7 +216,7 @@ void TKXPvLabel::Paste()
       ReloadCurrentLabel();
   }
   if (OtherPage && FDesigner->Page().CurrentLabel == T)
-    FDesigner->CurrentLabelToTempClipFile();
+    FDesigner->Page().LabelFiles().CurrentLabelToTempClipFile();
   FDesigner->Page().mbIsPaste = false;
   FDesigner->Page().mbIsCopy = false;
   update();
@@ -251,7 +252,7 @@ void TKXPvLabel::CopySourceToAllLabels(bool Ask)
   if (Source < 1)
     return;
   FDesigner->Page().StreamContext.DesignStreamVersion = CurrentVersion;
-  if (!FDesigner->CurrentLabelToTempClipFile())
+  if (!FDesigner->Page().LabelFiles().CurrentLabelToTempClipFile())
     return;
   // Labels only: the master layer keeps its own objects, which would
   // otherwise print twice on every label.
@@ -265,7 +266,7 @@ void TKXPvLabel::CopySourceToAllLabels(bool Ask)
   for (int Target = 1; Target <= N; ++Target) {
     if (Target == Source)
       continue;
-    if (!FDesigner->MoveLabel(Source, Target, true))
+    if (!FDesigner->Page().LabelFiles().MoveLabel(Source, Target, true))
       break;
     CurrentWritten = CurrentWritten || Target == Current;
   }
@@ -300,7 +301,7 @@ void TKXPvLabel::Delete()
   if (!fbIsCutDel && !AskOverwrite(DeleteText))
     return;
   // The master layer's objects on the surface are kept through the reload.
-  if (!FDesigner->CurrentLabelToTempClipFile())
+  if (!FDesigner->Page().LabelFiles().CurrentLabelToTempClipFile())
     return;
   const auto Clear = [this](int Label) {
     if (Label >= 1 && Label < static_cast<int>(FDesigner->Page().Labels.size()))

@@ -149,21 +149,27 @@ void TKXDesigner::DeleteObject(TKXGraphic* Object)
 
 void TKXDesigner::DeleteAll()
 {
-  fSelectedObjects.clear();
-  fGrabHandles.clear();
-  FGestures->ForgetAll();
   FPage->DeleteAll();
   viewport()->update();
   SetModified(false);
 }
 
+void TKXDesigner::ObjectsDeleting()
+{
+  fSelectedObjects.clear();
+  fGrabHandles.clear();
+  FGestures->ForgetAll();
+}
+
 void TKXDesigner::Clear()
 {
+  FPage->Clear();
+}
+
+void TKXDesigner::PageCleared()
+{
   FSheet->SetVisible(false);
-  DeleteAll();
-  FPage->Undo().ClearUndo();
-  FPage->ClearPage();
-  FSheet->StyleChanged();
+  viewport()->update();
 }
 
 void TKXDesigner::SetZoom(int Value)

@@ -29,7 +29,6 @@
 #include <vector>
 
 class QIODevice;
-class TLittleEndianReader;
 class TGrabHandles;
 class TKXBarcodeService;
 class TKXMemoBox;
@@ -103,6 +102,16 @@ public:
   void LabelStored(int LabelNo) override;
   // Shows the page's stock: the outline's style, size, colour and place.
   void StockChanged() override;
+  void ObjectsDeleting() override;
+  void PageCleared() override;
+  void LabelReading(bool Reading) override;
+  void LabelsRead(TKXLabelsRead What) override;
+  void LabelMoved(int Source, int Target) override;
+  void SelectObjects(const std::vector<TKXGraphic*>& Objects) override;
+  TKXSelectionParts SelectionParts() const override;
+  void PageRead(bool MakeImageCopies) override;
+  bool OpenContainer(const QString& FileName) override;
+  void NotDesignFile() override;
 
   // The in-place text editor, laid over a text object on the viewport.
   TKXInPlaceEditor* InPlaceEditor() override { return this; }
@@ -172,11 +181,6 @@ public:
   TKXMixLBLInfo SetOneMixLblInfo(int Value) const;
   QPageLayout::Orientation PrinterOrientation() const { return FPage->Stock().Orientation; }
   void SetPrinterOrientation(QPageLayout::Orientation Value);
-  // A page hosted by the main window, or a label file's, follows a stored orientation.
-  bool TakesOrientation() const;
-  // Takes a read sheet header for the page and shows its outline; a header
-  // the page cannot use raises EReadError.
-  void TakeSheetHeader(const TSheetHeaderRecord& Header);
   void ObjResizeAdjust();
   void UpdateClipRgn();
 
@@ -237,31 +241,6 @@ public:
   // records of its groups; Written receives the objects in stream order.
   void WriteSelection(QIODevice& Stream, std::vector<TKXGraphic*>& Written) const;
 
-  // Per-label storage: each label's own objects and the master layer's live
-  // in files of the temp folder while the surface holds one label.
-  // The temp file that holds label LabelNo's objects (0: the master layer).
-  QString LabelTempFileName(int LabelNo) const;
-  // Copies label nSrc's file and content flag to label nTgt (-1 stands for
-  // the current label); a move leaves the source without content. The flags
-  // change only after the copy; a failed copy is reported and gives false.
-  bool MoveLabel(int nSrc, int nTgt, bool isCopy);
-  // Layer -2: the label's own objects, -1: the master layer, 0: the whole
-  // page with its groups, any other value: the objects of that layer.
-  void SaveLayerToStream(QIODevice& Stream, int Layer);
-  // Writes the file whole or not at all; false when it could not be written.
-  bool SaveLayerToClipFile(const QString& FileName, int Layer);
-  // The selection's objects in z-order, then the selected groups.
-  void SaveSelectedObjectToStream(QIODevice& Stream);
-  // Stores the surface into the files of the current label and of the master
-  // layer and sets their content flags. A file that cannot be written is
-  // reported and nothing changes: flags, files and thumbnails stay; false then.
-  bool CurrentLabelToTempClipFile();
-  // Rebuilds the surface from the files of the current label (and of the
-  // master layer); Modified stays as it was and the undo list is emptied.
-  void CurrentLabelFromTempClipFile(bool isDelete, bool isMasterInclude);
-  // The stored objects of one label (master objects first), not placed on the page.
-  void ListFromTempClipFile(std::vector<std::unique_ptr<TKXGraphic>>& Objs, int LabelIndex, bool isMasterInclude);
-  void ListFromTempClipFile6(std::vector<std::unique_ptr<TKXGraphic>>& Objs, int LabelIndex, bool isMasterInclude);
   // Appends the page's objects in z-order; with AbOnlyImageIn only pictures taken from a data field.
   void GetAllObjectList(std::vector<TKXGraphic*>& AOutList, bool AbOnlyImageIn) const;
 
@@ -276,61 +255,6 @@ public:
 
   // The pictures of the page's labels the strip shows.
   TKXLabelImages& LabelImages() { return *FLabelImages; }
-
-  // Object list streams of this page, read and written through TKXObjectStream.
-  void SaveObject(QIODevice& Stream, const TKXGraphic& obj);
-  void SaveAllObjectToStream(QIODevice& Stream);
-  // Reads onto the page; with isSelect the objects read become the
-  // selection, also when an error ends the reading and passes on.
-  void LoadObject(QIODevice& Stream, bool isSelect);
-  void LoadObject(QIODevice& Stream, std::vector<std::unique_ptr<TKXGraphic>>& Objs);
-  void LoadObject6(QIODevice& Stream, bool isSelect);
-  void LoadObject6(QIODevice& Stream, std::vector<std::unique_ptr<TKXGraphic>>& Objs);
-  // Adds a clip file's objects; false when it cannot be opened or is
-  // damaged, the objects read before the damage staying.
-  bool LoadFromClipFile(const QString& FileName, bool isSelect);
-  bool Load6FromClipFile(const QString& FileName, bool isSelect);
-  // An older clip file whose first word, wVer, is below 420: streams of
-  // 301 and 302 carry no word of their own, so wVer stands for it while the
-  // file is read; the page's own version is left as it was.
-  bool LoadCheckOldClipFile(const QString& FileName, uint16_t wVer);
-  // The selection into a new clip file, whole or not at all.
-  bool SaveToClipFile(const QString& FileName);
-  // The database-linked page record: kind 1, the sheet header and the page's
-  // object list; the stream's size after it, as decimal text.
-  QString SaveToKXStream_KVN(QIODevice& Stream);
-  // The per-label page record: the design kind, the sheet header and one
-  // entry (label number, size, bytes of its file) per label with content;
-  // the total of the entries' sizes, as decimal text.
-  QString SaveToKXStream_KVM(QIODevice& Stream);
-  // Writes the page's record at the stream's position, the database-linked
-  // form when UsedDB is set and the per-label form otherwise. A stream or a
-  // label file that fails raises EKXError, the bytes written so far staying.
-  bool SaveToKXStream(QIODevice& Stream);
-  // Reads one page record that ends at the absolute position End of Stream,
-  // written at version wVer: kind 1 the database-linked form, kinds 2 to 6
-  // the per-label form whose label entries go to the label files. False
-  // for another kind and for a damaged record, whose objects read so far stay.
-  // AfterLoadFromFile follows every read, also a failed one.
-  bool LoadFromKXStream(QIODevice& Stream, uint16_t wVer, qint64 End);
-  // A design container's page: the record is read as LoadFromKXStream reads
-  // it, for a page of the container's format, and the page starts without
-  // undo steps.
-  bool ReadContainerRecord(QIODevice& Stream, qint64 End, uint16_t Version, bool VantaMark9);
-  // Writes the page's record into a design container: a page that names a
-  // data file is written in the database-linked form.
-  bool WriteContainerRecord(QIODevice& Stream);
-  // Reads a design file of one page into the page, of any version; a
-  // current design container goes to LoadFromQuorvelFile. False when the
-  // file is no design file, the user declines a newer version, or the file
-  // is damaged after its head (the objects read so far stay).
-  bool LoadFromFile(const QString& FileName);
-  bool ConvertOld6VersionKvnFile(const QString& FileName);
-  bool ConvertOldVersionKvnFile(const QString& FileName);
-  // The version words in effect for the page's next read of the current
-  // label's lists, or of label LabelNo's.
-  TObjectListSettings StreamSettings() const { return LabelStreamSettings(FPage->CurrentLabel); }
-  TObjectListSettings LabelStreamSettings(int LabelNo) const;
 
   // Renders the surface's client area as it shows on screen.
   void PaintClientArea(QPainter& Painter, const QRect& Area);
@@ -391,22 +315,6 @@ private:
   // The in-place editor lost the focus or was closed.
   void InPlaceEditorEnded();
   int ClientWidthForCentring() const;
-  // Reads label entries to the end of a per-label record into the label
-  // files, then the master's and the current label's objects onto the page.
-  void ReadLabelEntries(TLittleEndianReader& Reader, bool Old6);
-  // Reads a one-page file after its head, a whole page or its label
-  // entries, and announces the page; false when the file was damaged.
-  bool ReadOnePage(TLittleEndianReader& Reader, bool WholePage, bool PerLabel, bool Old6);
-  // Takes the kind a read page takes: ConvertDesignType, else Stored.
-  void SetDesignTypeOnReading(TDesignType Stored);
-  // After object records were written: a page converted from a version-6
-  // .kvo file whose lists are still of that version notes that the current
-  // label was written again.
-  void NoteObjectsWritten(int Count) const;
-  // The label files of a page converted from a version-6 .kvo file, other
-  // than the current label's, written again in the current layout, so that
-  // the page keeps its objects wherever it is read next.
-  void ReencodeOld6KvoLabels(uint16_t Old6Version, int LabelCount);
   int ClientHeightForCentring() const;
   int FPixelsPerInch;
   int FZoom = 100;

@@ -22,7 +22,7 @@ void TKXDesignerClipboard::CopyToClipboard()
 
 void TKXDesignerClipboard::CopyToClipboardAll()
 {
-  FillClipboard([this](QIODevice& Stream) { FPage.SaveAllObjectToStream(Stream); });
+  FillClipboard([this](QIODevice& Stream) { FPage.Page().LabelFiles().SaveAllObjectToStream(Stream); });
 }
 
 void TKXDesignerClipboard::FillClipboard(const std::function<void(QIODevice&)>& Write)
@@ -61,7 +61,7 @@ void TKXDesignerClipboard::PasteFromClipboard(bool isSelect)
   Stream.open(QIODevice::ReadOnly);
   const size_t Before = FPage.Objects().size();
   try {
-    FPage.LoadObject(Stream, isSelect);
+    FPage.Page().LabelFiles().LoadObject(Stream, isSelect);
   } catch (const EKXError&) {
     // The objects read before the damage stay.
   }

@@ -48,14 +48,9 @@ void TKXDesigner::SetMixLblNo(int Value)
     FSheet->FollowOutline();
 }
 
-bool TKXDesigner::TakesOrientation() const
-{
-  return DesignType() == TDesignType::dtKVO || FPage->Tag != 0;
-}
-
 void TKXDesigner::SetPrinterOrientation(QPageLayout::Orientation Value)
 {
-  if (!TakesOrientation())
+  if (!FPage->TakesOrientation())
     return;
   if (FPage->SetOrientation(Value, FPage->ImageDir, FSheet->Style() == TKXSheetStyle::stImage))
     FSheet->FollowOutline();

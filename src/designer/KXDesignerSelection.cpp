@@ -2,16 +2,10 @@
 
 #include "designer/KXDGrabHandles.h"
 #include "designer/KXDesignerGestures.h"
+#include "document/KXDFxLabel.h"
 #include "platform/LittleEndianWriter.h"
 
 #include <algorithm>
-
-namespace {
-
-// The version word every object list writer puts first.
-constexpr uint16_t SelectionStreamVersion = 430;
-
-} // namespace
 
 void TKXDesigner::DoSelectedChange()
 {
@@ -167,20 +161,24 @@ bool TKXDesigner::PtInSelectedArea(int X, int Y) const
 
 void TKXDesigner::WriteSelection(QIODevice& Stream, std::vector<TKXGraphic*>& Written) const
 {
-  std::vector<TKXGraphic*> Listed;
-  for (auto Entry = fSelectedObjects.rbegin(); Entry != fSelectedObjects.rend(); ++Entry)
-    AppendObjectsOf(*Entry, Listed);
-  TLittleEndianWriter Writer(Stream);
-  Writer.WriteUInt16(SelectionStreamVersion);
-  // The page's stacking order, not the order of selection.
-  for (const auto& Object : FPage->Objects()) {
-    if (std::find(Listed.begin(), Listed.end(), Object.get()) == Listed.end())
-      continue;
-    TKXObjectStream::SaveObject(Writer, *Object);
-    Written.push_back(Object.get());
+  const std::vector<TKXGraphic*> Saved = FPage->LabelFiles().SaveSelectedObjectToStream(Stream);
+  Written.insert(Written.end(), Saved.begin(), Saved.end());
+}
+
+TKXSelectionParts TKXDesigner::SelectionParts() const
+{
+  TKXSelectionParts Parts;
+  for (const TObjectOrGroup& Entry : fSelectedObjects) {
+    AppendObjectsOf(Entry, Parts.Objects);
+    if (TGroupInfo* Group = AsGroup(Entry))
+      Parts.Groups.push_back(Group);
   }
-  for (const TObjectOrGroup& Entry : fSelectedObjects)
-    if (const TGroupInfo* Group = AsGroup(Entry))
-      TKXObjectStream::SaveGroupInfo(Writer, *Group);
-  NoteObjectsWritten(static_cast<int>(Written.size()));
+  return Parts;
+}
+
+void TKXDesigner::SelectObjects(const std::vector<TKXGraphic*>& Objects)
+{
+  UnselectAll();
+  for (TKXGraphic* Object : Objects)
+    AddSelectedObject(Object);
 }

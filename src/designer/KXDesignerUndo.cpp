@@ -35,7 +35,7 @@ void TKXDesignerUndoView::PutBackLabelPicture(int LabelNo, const QImage& Picture
 
 void TKXDesignerUndoView::CurrentLabelPutBack()
 {
-  FDesigner.CurrentLabelFromTempClipFile(true, FDesigner.Page().IncludeMaster);
+  FDesigner.Page().LabelFiles().CurrentLabelFromTempClipFile(true, FDesigner.Page().IncludeMaster);
 }
 
 void TKXDesignerUndoView::UndoApplied()

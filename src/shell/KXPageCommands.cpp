@@ -75,7 +75,7 @@ void TKXPageCommands::btnCopyPageClick()
   if (!Designer || !FMain.CurrentPageShowsStock())
     return;
   // What the surface shows is stored first, so that it is copied too.
-  if (!Designer->CurrentLabelToTempClipFile())
+  if (!Designer->Page().LabelFiles().CurrentLabelToTempClipFile())
     return;
   FMain.SetEnabledWhenDifferent(FControls.btnPastePage, true);
   FPageCopied = true;
@@ -88,7 +88,7 @@ void TKXPageCommands::btnCopyPageClick()
   const int Count = FMain.LabelFileCount(Designer);
   FPastedLabelFiles.assign(static_cast<size_t>(Count), QString());
   for (int Label = 0; Label < Count; ++Label) {
-    const QString LabelFile = Designer->LabelTempFileName(Label);
+    const QString LabelFile = Designer->Page().LabelFiles().LabelTempFileName(Label);
     const bool HasContent = Label < static_cast<int>(Designer->Page().Labels.size()) && Designer->Page().Labels[Label];
     if (!HasContent || !QFileInfo::exists(LabelFile))
       continue;
@@ -115,7 +115,7 @@ void TKXPageCommands::btnPastePageClick()
   if (static_cast<int>(Designer->Page().Labels.size()) < Count)
     Designer->Page().Labels.resize(static_cast<size_t>(Count), false);
   for (int Label = 0; Label < Count; ++Label) {
-    const QString Target = Designer->LabelTempFileName(Label);
+    const QString Target = Designer->Page().LabelFiles().LabelTempFileName(Label);
     const QString& Stored = FPastedLabelFiles[static_cast<size_t>(Label)];
     if (!Stored.isEmpty() && !CopyWholeFile(Stored, Target)) {
       ReportUnwrittenLabelFile(&FMain, Target);
@@ -124,7 +124,7 @@ void TKXPageCommands::btnPastePageClick()
     Designer->Page().Labels[static_cast<size_t>(Label)] = !Stored.isEmpty();
   }
   // The surface shows the pasted label before the strip stores it again.
-  Designer->CurrentLabelFromTempClipFile(true, Designer->Page().IncludeMaster);
+  Designer->Page().LabelFiles().CurrentLabelFromTempClipFile(true, Designer->Page().IncludeMaster);
   FMain.CurrentPrvLabel()->SelectLabel(1);
   Designer->SetModified(true);
   FMain.SetFileMenuEnabled();
@@ -155,7 +155,7 @@ void TKXPageCommands::btnAllPasteClick()
   TKXDesigner* Source = FMain.CurrentDesigner();
   const int P = Source->Page().CurrentLabel;
   FMain.CurrentPrvLabel()->ApplyAll(false);
-  const QString S = Source->LabelTempFileName(P);
+  const QString S = Source->Page().LabelFiles().LabelTempFileName(P);
   // An empty label gives the other pages nothing: their labels stay.
   if (P < 1 || !Source->Page().Labels[static_cast<size_t>(P)] || !QFileInfo::exists(S))
     return;
@@ -170,14 +170,14 @@ void TKXPageCommands::btnAllPasteClick()
     // Labels 1 to N only: every page keeps its own master layer.
     bool Copied = true;
     for (int j = 1; j <= N && Copied; ++j) {
-      Copied = CopyWholeFile(S, Target->LabelTempFileName(j));
+      Copied = CopyWholeFile(S, Target->Page().LabelFiles().LabelTempFileName(j));
       if (Copied)
         Target->Page().Labels[static_cast<size_t>(j)] = true;
       else
-        ReportUnwrittenLabelFile(&FMain, Target->LabelTempFileName(j));
+        ReportUnwrittenLabelFile(&FMain, Target->Page().LabelFiles().LabelTempFileName(j));
     }
     // The page's surface shows its label's new content.
-    Target->CurrentLabelFromTempClipFile(true, Target->Page().IncludeMaster);
+    Target->Page().LabelFiles().CurrentLabelFromTempClipFile(true, Target->Page().IncludeMaster);
     Target->SetModified(true);
     Page.kxPrvLabel->update();
     if (!Copied)
@@ -203,7 +203,7 @@ void TKXPageCommands::mnCutClick(int Tag)
     if (!Strip->MultiSelectedCheck()) {
       // The label may be pasted on another page, whose strip knows nothing of this one.
       const QString CopyFile = FMain.Settings.KXTempDir + QStringLiteral("k_copy000.$$$");
-      if (!Designer->SaveLayerToClipFile(CopyFile, -2)) {
+      if (!Designer->Page().LabelFiles().SaveLayerToClipFile(CopyFile, -2)) {
         ReportUnwrittenLabelFile(&FMain, CopyFile);
         return;
       }

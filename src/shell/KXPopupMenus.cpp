@@ -304,8 +304,9 @@ void TKXPopupMenus::OpenClipFile(TKXDesigner& Designer)
   const QByteArray Word = File.read(2);
   File.close();
   const uint16_t Version = Word.size() == 2 ? qFromLittleEndian<uint16_t>(Word.constData()) : 0;
-  const bool Read = Version >= CurrentClipVersion ? Designer.LoadFromClipFile(Choice->FileName, true)
-                                                  : Designer.LoadCheckOldClipFile(Choice->FileName, Version);
+  const bool Read = Version >= CurrentClipVersion
+                        ? Designer.Page().LabelFiles().LoadFromClipFile(Choice->FileName, true)
+                        : Designer.Page().LabelFiles().LoadCheckOldClipFile(Choice->FileName, Version);
   if (!Read)
     ShowCatalogMessage(14, &FMain);
   FMain.ShowArrangedSelection(Designer);
@@ -323,7 +324,7 @@ void TKXPopupMenus::SaveClipFile(TKXDesigner& Designer)
   QString Target = Choice->FileName;
   if (QFileInfo(Target).suffix().isEmpty())
     Target += QStringLiteral(".clp");
-  if (!Designer.SaveToClipFile(Target))
+  if (!Designer.Page().LabelFiles().SaveToClipFile(Target))
     ErrorBoxOwned(&FMain, QStringLiteral("'%1' could not be written.").arg(Target));
 }
 

@@ -157,9 +157,10 @@ bool TfrmMain::SaveToQuorvelFile(const QString& FileName)
   // A write the disk refuses throws from the middle of the container.
   try {
     Saved = File.open(QIODevice::WriteOnly) &&
-            DesignContainer::Write(
-                File, static_cast<int>(Used.size()), Linked, VersionText,
-                [&](int PageNo, QIODevice& Device) { return Used.at(PageNo)->WriteContainerRecord(Device); }) &&
+            DesignContainer::Write(File, static_cast<int>(Used.size()), Linked, VersionText,
+                                   [&](int PageNo, QIODevice& Device) {
+                                     return Used.at(PageNo)->Page().Files().WriteContainerRecord(Device);
+                                   }) &&
             File.Commit();
   } catch (const EKXError&) {
     Saved = false;
@@ -274,7 +275,7 @@ bool TfrmMain::FileReadsWhole(const QString& FileName, bool& AsContainer)
       Page->Page().DesignFileType = TDesignFileType::dftKVO;
       Page->SetDesignType(TDesignType::dtKVO);
     }
-    if (Page->LoadFromFile(FileName))
+    if (Page->Page().Files().LoadFromFile(FileName))
       return true;
     ShowCatalogMessage(14, this);
     return false;
@@ -290,7 +291,7 @@ bool TfrmMain::FileReadsWhole(const QString& FileName, bool& AsContainer)
     return false;
   const auto ReadPage = [&](int PageNo, QIODevice& Device, qint64 End, uint16_t Version) {
     TKXDesigner* Page = Staging.Page(PageNo);
-    return Page != nullptr && Page->ReadContainerRecord(Device, End, Version, Head.VantaMark9());
+    return Page != nullptr && Page->Page().Files().ReadContainerRecord(Device, End, Version, Head.VantaMark9());
   };
   if (!DesignContainer::ReadPages(File, Head, Staging.Folder(), ReadPage)) {
     ShowCatalogMessage(14, this);
@@ -323,14 +324,14 @@ bool TfrmMain::ReadContainerIntoDocument(const QString& FileName)
     const TKXContainerHead Head = DesignContainer::ReadHead(File);
     // A package's pictures lie below the document's name in the temp folder.
     const QString DocumentName = QFileInfo(mstrCurrentKVFFile.isEmpty() ? FileName : mstrCurrentKVFFile).fileName();
-    Read = DesignContainer::ReadPages(File, Head, Settings.KXTempDir,
-                                      [&](int PageNo, QIODevice& Device, qint64 End, uint16_t Version) {
-                                        TKXDesigner* Page = DocumentPage(PageNo, Head.Version);
-                                        if (Page == nullptr)
-                                          return false;
-                                        Page->Page().mstrCurOpenFileVT9 = DocumentName;
-                                        return Page->ReadContainerRecord(Device, End, Version, Head.VantaMark9());
-                                      });
+    Read = DesignContainer::ReadPages(
+        File, Head, Settings.KXTempDir, [&](int PageNo, QIODevice& Device, qint64 End, uint16_t Version) {
+          TKXDesigner* Page = DocumentPage(PageNo, Head.Version);
+          if (Page == nullptr)
+            return false;
+          Page->Page().mstrCurOpenFileVT9 = DocumentName;
+          return Page->Page().Files().ReadContainerRecord(Device, End, Version, Head.VantaMark9());
+        });
   } catch (const EReadError&) {
     Read = false;
   }
@@ -365,7 +366,7 @@ bool TfrmMain::ReadOnePageIntoDocument(const QString& FileName)
     Page->Page().DesignFileType = TDesignFileType::dftKVO;
     Page->SetDesignType(TDesignType::dtKVO);
   }
-  if (!Page->LoadFromFile(FileName)) {
+  if (!Page->Page().Files().LoadFromFile(FileName)) {
     mstrCurrentKVFFile.clear();
     return false;
   }

@@ -224,7 +224,7 @@ void TfrmMain::DestroyKXDesigner(int nValue, int strIdx)
     Page.kxDesigner->hide();
     QFile::remove(Settings.KXTempDir + QStringLiteral("veztemp_%1.$$$").arg(nValue));
     for (int Label = 0; Label < LabelFileCount(Page.kxDesigner); ++Label)
-      QFile::remove(Page.kxDesigner->LabelTempFileName(Label));
+      QFile::remove(Page.kxDesigner->Page().LabelFiles().LabelTempFileName(Label));
   }
   if (Page.kxChkArray) {
     Page.kxChkArray = false;

@@ -445,7 +445,7 @@ void TfrmPrnPreview::AddPagePreviews()
     // The label being edited is stored first, so that whether the labels
     // differ is judged on what the page shows.
     if (!Slot.kxDesigner->Page().DataLink().UsedDB)
-      Slot.kxDesigner->CurrentLabelToTempClipFile();
+      Slot.kxDesigner->Page().LabelFiles().CurrentLabelToTempClipFile();
     auto Page = std::make_unique<TPrnPage>();
     Page->PageIndex = j;
     Page->Designer = Slot.kxDesigner;

@@ -147,11 +147,11 @@ TEST_F(KXDClipboard, AClipFileReopensIdenticallyOnAnotherPage)
   const QString First = Folder.filePath("first.clp");
   const QString Second = Folder.filePath("second.clp");
   Select(Source, {Outer, Gradient});
-  ASSERT_TRUE(Source.SaveToClipFile(First));
+  ASSERT_TRUE(Source.Page().LabelFiles().SaveToClipFile(First));
 
-  ASSERT_TRUE(Target.LoadFromClipFile(First, true));
+  ASSERT_TRUE(Target.Page().LabelFiles().LoadFromClipFile(First, true));
   EXPECT_EQ(InLabel(Target), InLabel(Source));
-  ASSERT_TRUE(Target.SaveToClipFile(Second));
+  ASSERT_TRUE(Target.Page().LabelFiles().SaveToClipFile(Second));
   QFile A(First);
   QFile B(Second);
   ASSERT_TRUE(A.open(QIODevice::ReadOnly));

@@ -123,7 +123,7 @@ protected:
     File.open(QIODevice::WriteOnly);
     File.write(Bytes);
     File.close();
-    return Designer.LoadFromFile(Name);
+    return Designer.Page().Files().LoadFromFile(Name);
   }
 
   QTemporaryDir Folder;
@@ -156,24 +156,24 @@ protected:
     File.close();
     if (Name.endsWith(QStringLiteral(".kvo")))
       Designer.Page().DesignFileType = TDesignFileType::dftKVO;
-    return Designer.LoadFromFile(Path);
+    return Designer.Page().Files().LoadFromFile(Path);
   }
 
   std::vector<TObjectType> StoredLabel(TKXDesigner& Page, int LabelNo, bool Old6)
   {
     std::vector<std::unique_ptr<TKXGraphic>> Objects;
     if (Old6)
-      Page.ListFromTempClipFile6(Objects, LabelNo, false);
+      Page.Page().LabelFiles().ListFromTempClipFile6(Objects, LabelNo, false);
     else
-      Page.ListFromTempClipFile(Objects, LabelNo, false);
+      Page.Page().LabelFiles().ListFromTempClipFile(Objects, LabelNo, false);
     return TypesOf(Objects);
   }
 
   void SwitchTo(TKXDesigner& Page, int LabelNo)
   {
-    ASSERT_TRUE(Page.CurrentLabelToTempClipFile());
+    ASSERT_TRUE(Page.Page().LabelFiles().CurrentLabelToTempClipFile());
     Page.Page().CurrentLabel = LabelNo;
-    Page.CurrentLabelFromTempClipFile(true, Page.Page().IncludeMaster);
+    Page.Page().LabelFiles().CurrentLabelFromTempClipFile(true, Page.Page().IncludeMaster);
   }
 
   QTemporaryDir Folder;
@@ -330,7 +330,7 @@ TEST_F(KXDDesignFile, AWholePageFileBecomesLabelOneOfTheMainWindowsPage)
   QByteArray Record;
   QBuffer Out(&Record);
   Out.open(QIODevice::WriteOnly);
-  ASSERT_TRUE(Designer.SaveToKXStream(Out));
+  ASSERT_TRUE(Designer.Page().Files().SaveToKXStream(Out));
   Out.close();
   const qint64 End = Record.size();
   Record += QByteArray::fromHex("05") + QByteArray(80, '\x01');
@@ -343,7 +343,7 @@ TEST_F(KXDDesignFile, AWholePageFileBecomesLabelOneOfTheMainWindowsPage)
   Reopened.Page().ConvertDesignType = TDesignType::dtKVF;
   QBuffer In(&Record);
   In.open(QIODevice::ReadOnly);
-  ASSERT_TRUE(Reopened.LoadFromKXStream(In, 430, End));
+  ASSERT_TRUE(Reopened.Page().Files().LoadFromKXStream(In, 430, End));
   EXPECT_EQ(TypesOnPage(Reopened), (std::vector<TObjectType>{TObjectType::otEllipse, TObjectType::otEllipse}));
   EXPECT_TRUE(Reopened.Page().Labels[1]);
 }
@@ -376,7 +376,7 @@ TEST_F(KXDOld6KvoLabels, LabelsOfAVersion6KvoFileKeepTheirOldNumbering)
   File.open(QIODevice::WriteOnly);
   File.write(Old6KvoFile());
   File.close();
-  Kvm.LoadFromFile(Path);
+  Kvm.Page().Files().LoadFromFile(Path);
   EXPECT_NE(TypesOnPage(Kvm), LineAndGradient);
 }
 
@@ -388,7 +388,7 @@ TEST_F(KXDOld6KvoLabels, WritingALabelSwitchesItToTodaysNumbering)
   ASSERT_TRUE(Open(Old6KvoFile(), QStringLiteral("design.kvo")));
   QBuffer Clip;
   Clip.open(QIODevice::WriteOnly);
-  Designer.SaveAllObjectToStream(Clip);
+  Designer.Page().LabelFiles().SaveAllObjectToStream(Clip);
   std::vector<bool> Expected(6, false);
   Expected[0] = true;
   EXPECT_EQ(Designer.Page().IsNewSaved, Expected);
@@ -402,8 +402,8 @@ TEST_F(KXDOld6KvoLabels, WritingALabelSwitchesItToTodaysNumbering)
     QBuffer List(&Bytes);
     List.open(QIODevice::ReadOnly);
     TLittleEndianReader Reader(List);
-    const auto Read =
-        TKXObjectStream(Designer.Page()).LoadObject6List(Reader, Designer.LabelStreamSettings(Case.LabelNo));
+    const auto Read = TKXObjectStream(Designer.Page())
+                          .LoadObject6List(Reader, Designer.Page().LabelFiles().LabelStreamSettings(Case.LabelNo));
     EXPECT_EQ(TypesOf(Read), LineAndGradient) << Case.LabelNo;
   }
 
@@ -413,7 +413,7 @@ TEST_F(KXDOld6KvoLabels, WritingALabelSwitchesItToTodaysNumbering)
   Plain.Page().IsNewSaved.assign(6, false);
   Plain.Page().StreamContext.DesignStreamVersion = 222;
   Plain.AdoptObject(std::make_unique<TKXEllipse>(Plain.Page()));
-  Plain.SaveAllObjectToStream(Clip);
+  Plain.Page().LabelFiles().SaveAllObjectToStream(Clip);
   EXPECT_EQ(Plain.Page().IsNewSaved, std::vector<bool>(6, false));
 }
 
@@ -427,7 +427,7 @@ TEST_F(KXDOld6KvoLabels, AConvertedKvoPageSavesLabelsThatReadBack)
     QByteArray Bytes;
     QBuffer Buffer(&Bytes);
     Buffer.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(Page.SaveToKXStream(Buffer));
+    EXPECT_TRUE(Page.Page().Files().SaveToKXStream(Buffer));
     return Bytes;
   };
   const QByteArray Saved = Save(Designer);
@@ -440,7 +440,7 @@ TEST_F(KXDOld6KvoLabels, AConvertedKvoPageSavesLabelsThatReadBack)
   QByteArray Bytes = Saved;
   QBuffer Buffer(&Bytes);
   Buffer.open(QIODevice::ReadOnly);
-  ASSERT_TRUE(Reopened.LoadFromKXStream(Buffer, 430, Bytes.size()));
+  ASSERT_TRUE(Reopened.Page().Files().LoadFromKXStream(Buffer, 430, Bytes.size()));
   EXPECT_EQ(TypesOnPage(Reopened), LineAndGradient);
   EXPECT_EQ(StoredLabel(Reopened, 2, false), LineAndGradient);
   EXPECT_EQ(Save(Reopened).toHex(' '), Saved.toHex(' '));

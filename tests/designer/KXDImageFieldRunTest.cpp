@@ -227,7 +227,7 @@ TEST_F(ImageFieldRun, ADesignReadFromItsRecordGetsItsCopies)
   {
     QBuffer Out(&Bytes);
     Out.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(Designer.SaveToKXStream(Out));
+    ASSERT_TRUE(Designer.Page().Files().SaveToKXStream(Out));
   }
 
   TKXDesigner Reopened;
@@ -236,7 +236,7 @@ TEST_F(ImageFieldRun, ADesignReadFromItsRecordGetsItsCopies)
   Reopened.ImageCopyRun().IsDirectOpen = true;
   QBuffer In(&Bytes);
   In.open(QIODevice::ReadOnly);
-  ASSERT_TRUE(Reopened.LoadFromKXStream(In, 430, Bytes.size()));
+  ASSERT_TRUE(Reopened.Page().Files().LoadFromKXStream(In, 430, Bytes.size()));
   EXPECT_EQ(PictureFileSize(CopyOf(Wide, Reopened)), CopySize({800, 600}));
   EXPECT_EQ(PictureFileSize(CopyOf(Tall, Reopened)), CopySize({600, 800}));
   EXPECT_FALSE(Reopened.ImageCopyRun().IsDirectOpen);

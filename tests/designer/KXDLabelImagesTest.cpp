@@ -63,9 +63,9 @@ TKXRect* AddBox(TKXDesigner& Page, long double L, long double T, long double W, 
 // Writes the page's objects as label LabelNo's file.
 void WriteLabelFile(TKXDesigner& Page, int LabelNo)
 {
-  QFile File(Page.LabelTempFileName(LabelNo));
+  QFile File(Page.Page().LabelFiles().LabelTempFileName(LabelNo));
   ASSERT_TRUE(File.open(QIODevice::WriteOnly));
-  Page.SaveAllObjectToStream(File);
+  Page.Page().LabelFiles().SaveAllObjectToStream(File);
 }
 
 QColor CentreOf(const QImage& Image)
@@ -235,7 +235,7 @@ TEST(LabelImages, OtherLabelsAreDrawnFromTheirFilesAsTheyWouldShow)
   EXPECT_EQ(CentreOf(Page->LabelImages().LabelImage[4]), QColor(Qt::blue));
 
   // A damaged file gives the label without objects and stops nothing.
-  QFile Damaged(Page->LabelTempFileName(6));
+  QFile Damaged(Page->Page().LabelFiles().LabelTempFileName(6));
   ASSERT_TRUE(Damaged.open(QIODevice::WriteOnly));
   Damaged.write(QByteArray::fromHex("AE0104FFFFFF7F"));
   Damaged.close();

@@ -57,10 +57,10 @@ protected:
   // The left edges of the objects a label file holds, in stored order.
   std::vector<int> StoredLefts(int LabelNo)
   {
-    QFile File(Designer.LabelTempFileName(LabelNo));
+    QFile File(Designer.Page().LabelFiles().LabelTempFileName(LabelNo));
     EXPECT_TRUE(File.open(QIODevice::ReadOnly)) << LabelNo;
     std::vector<std::unique_ptr<TKXGraphic>> Objs;
-    Designer.LoadObject(File, Objs);
+    Designer.Page().LabelFiles().LoadObject(File, Objs);
     return LeftsOf(Objs);
   }
 
@@ -91,7 +91,7 @@ protected:
   }
 
   // A folder in a file's place makes its writing fail, even for root.
-  void BlockFile(int LabelNo) { ASSERT_TRUE(QDir().mkpath(Designer.LabelTempFileName(LabelNo))); }
+  void BlockFile(int LabelNo) { ASSERT_TRUE(QDir().mkpath(Designer.Page().LabelFiles().LabelTempFileName(LabelNo))); }
 
   QTemporaryDir Temp;
   TKXDesigner Designer;
@@ -104,7 +104,7 @@ using TLefts = std::vector<int>;
 TEST_F(LabelStorage, SwitchingStoresTheLabelAndTheMasterAndBringsUpTheNextLabel)
 {
   EditLabelThree();
-  WriteTestFile(Designer.LabelTempFileName(5), QByteArray());
+  WriteTestFile(Designer.Page().LabelFiles().LabelTempFileName(5), QByteArray());
   Designer.SetModified(false);
   ASSERT_EQ(UndoCount(), 3);
   Strip.SelectLabel(5);
@@ -141,9 +141,9 @@ TEST_F(LabelStorage, AnEmptiedLabelLosesItsFlagButKeepsItsFileUnread)
   Strip.SelectLabel(3);
   EXPECT_EQ(SurfaceNow(), (TSurface{{1, MasterLayer}}));
   std::vector<std::unique_ptr<TKXGraphic>> Listed;
-  Designer.ListFromTempClipFile(Listed, 3, false);
+  Designer.Page().LabelFiles().ListFromTempClipFile(Listed, 3, false);
   EXPECT_TRUE(Listed.empty());
-  Designer.ListFromTempClipFile(Listed, 3, true);
+  Designer.Page().LabelFiles().ListFromTempClipFile(Listed, 3, true);
   EXPECT_EQ(LeftsOf(Listed), TLefts({1}));
 }
 
@@ -162,7 +162,7 @@ TEST_F(LabelStorage, TheMasterLayerAloneAndBack)
   EXPECT_EQ(SurfaceNow(), (TSurface{{1, MasterLayer}, {4, MasterLayer}, {2, LabelLayer}, {3, LabelLayer}}));
   EXPECT_EQ(UndoCount(), 0);
   std::vector<std::unique_ptr<TKXGraphic>> Listed;
-  Designer.ListFromTempClipFile(Listed, 3, true);
+  Designer.Page().LabelFiles().ListFromTempClipFile(Listed, 3, true);
   EXPECT_EQ(LeftsOf(Listed), TLefts({1, 4, 2, 3}));
 }
 
@@ -187,7 +187,7 @@ TEST_F(LabelStorage, LabelFilesAreAlwaysWrittenInTheCurrentLayout)
     AddBox(2, LabelLayer);
     QBuffer Buffer;
     Buffer.open(QIODevice::ReadWrite);
-    Designer.SaveLayerToStream(Buffer, -2);
+    Designer.Page().LabelFiles().SaveLayerToStream(Buffer, -2);
     EXPECT_EQ(Buffer.data().left(2), QByteArray::fromHex("ae01")) << Version;
     Designer.DeleteAll();
   }
@@ -209,10 +209,10 @@ TEST_F(LabelStorage, TheSelectionIsWrittenInZOrderWithItsGroupAfterIt)
 
   QBuffer Buffer;
   Buffer.open(QIODevice::ReadWrite);
-  Designer.SaveSelectedObjectToStream(Buffer);
+  Designer.Page().LabelFiles().SaveSelectedObjectToStream(Buffer);
   Buffer.seek(0);
   TKXDesigner Other;
-  Other.LoadObject(Buffer, false);
+  Other.Page().LabelFiles().LoadObject(Buffer, false);
   EXPECT_EQ(LeftsOf(Other.Objects()), TLefts({1, 2, 4}));
   EXPECT_EQ(Other.Groups().Count(), 1);
 }
@@ -222,7 +222,7 @@ TEST_F(LabelStorage, ALabelCopiedOnAnotherPageJoinsTheReloadedLabelFromInsideThe
   Strip.SelectLabel(2);
   AddBox(7, LabelLayer);
   const QString CopyFile = Designer.Page().TempDir + "k_copy000.$$$";
-  ASSERT_TRUE(Designer.SaveLayerToClipFile(CopyFile, -2));
+  ASSERT_TRUE(Designer.Page().LabelFiles().SaveLayerToClipFile(CopyFile, -2));
   QTemporaryDir Elsewhere;
   const QString Outside = Elsewhere.path() + "/k_copy000.$$$";
   ASSERT_TRUE(QFile::copy(CopyFile, Outside));
@@ -234,7 +234,7 @@ TEST_F(LabelStorage, ALabelCopiedOnAnotherPageJoinsTheReloadedLabelFromInsideThe
   Second.Page().mnOldPage = 0;
   for (const auto& [Path, Expected] : {std::pair{Outside, 0}, std::pair{CopyFile, 1}}) {
     Second.Page().mstrCopyPath = Path;
-    Second.CurrentLabelFromTempClipFile(true, true);
+    Second.Page().LabelFiles().CurrentLabelFromTempClipFile(true, true);
     EXPECT_EQ(Second.ObjectCount(), Expected) << Path.toStdString();
   }
   EXPECT_EQ(Second.Objects().front()->Layer(), LabelLayer);
@@ -252,7 +252,7 @@ TEST_F(LabelStorage, AFileThatCannotBeWrittenStopsTheSwitchAndChangesNothing)
     QDir().mkpath(Temp.path());
     Designer.Page().CurrentLabel = 3;
     // An earlier store left a master file; the other file is blocked.
-    WriteTestFile(Designer.LabelTempFileName(Blocked == 0 ? 3 : 0), "earlier");
+    WriteTestFile(Designer.Page().LabelFiles().LabelTempFileName(Blocked == 0 ? 3 : 0), "earlier");
     BlockFile(Blocked);
     AddBox(1, MasterLayer);
     AddBox(2, LabelLayer);
@@ -267,7 +267,7 @@ TEST_F(LabelStorage, AFileThatCannotBeWrittenStopsTheSwitchAndChangesNothing)
     EXPECT_EQ(Designer.ObjectCount(), 2);
     EXPECT_FALSE(Designer.Page().Labels[0]);
     EXPECT_FALSE(Designer.Page().Labels[3]);
-    EXPECT_EQ(ReadTestFile(Designer.LabelTempFileName(Blocked == 0 ? 3 : 0)), "earlier");
+    EXPECT_EQ(ReadTestFile(Designer.Page().LabelFiles().LabelTempFileName(Blocked == 0 ? 3 : 0)), "earlier");
     EXPECT_TRUE(Designer.Modified());
   }
 }
@@ -279,16 +279,17 @@ TEST_F(LabelStorage, AMoveOntoAnUnwritableTargetIsReportedAndKeepsTheFlags)
   Strip.SelectLabel(1);
   BlockFile(7);
   Designer.SetModified(false);
-  EXPECT_FALSE(Designer.MoveLabel(2, 7, false));
+  EXPECT_FALSE(Designer.Page().LabelFiles().MoveLabel(2, 7, false));
   EXPECT_EQ(TestPresenter().Shown().size(), 1);
   EXPECT_TRUE(Designer.Page().Labels[2]);
   EXPECT_FALSE(Designer.Page().Labels[7]);
   EXPECT_FALSE(Designer.Modified());
 
-  EXPECT_TRUE(Designer.MoveLabel(2, 8, false));
+  EXPECT_TRUE(Designer.Page().LabelFiles().MoveLabel(2, 8, false));
   EXPECT_FALSE(Designer.Page().Labels[2]);
   EXPECT_TRUE(Designer.Page().Labels[8]);
-  EXPECT_EQ(ReadTestFile(Designer.LabelTempFileName(8)), ReadTestFile(Designer.LabelTempFileName(2)));
+  EXPECT_EQ(ReadTestFile(Designer.Page().LabelFiles().LabelTempFileName(8)),
+            ReadTestFile(Designer.Page().LabelFiles().LabelTempFileName(2)));
 }
 
 // Label 2 is the copy source (taken by a right click and Copy), label 4
@@ -335,7 +336,7 @@ TEST_F(LabelStorage, ALabelFileCopiedBetweenPagesStaysInTheTempFolder)
   EXPECT_TRUE(Strip.ApplyPageAll(5, Folder, "01", "02")) << "no file of label 5: nothing to copy";
   EXPECT_FALSE(QFile::exists(Folder + "02_005.$$$"));
   EXPECT_TRUE(Strip.ApplyPageAll(3, Folder, "01", "02"));
-  EXPECT_EQ(ReadTestFile(Target), ReadTestFile(Designer.LabelTempFileName(3)));
+  EXPECT_EQ(ReadTestFile(Target), ReadTestFile(Designer.Page().LabelFiles().LabelTempFileName(3)));
 
   QTemporaryDir Elsewhere;
   EXPECT_FALSE(Strip.ApplyPageAll(3, Folder, "01", "../" + QDir(Elsewhere.path()).dirName() + "/02"));

@@ -334,13 +334,13 @@ TEST(KXDObjectStream, SurfaceSelectsWhatItRead)
   QByteArray Bytes;
   QBuffer Out(&Bytes);
   Out.open(QIODevice::WriteOnly);
-  Source.SaveAllObjectToStream(Out);
+  Source.Page().LabelFiles().SaveAllObjectToStream(Out);
 
   TKXDesigner Target;
   ASSERT_TRUE(ShowSingleLabel(Target, QStringLiteral("B"), 100, 70));
   QBuffer In(&Bytes);
   In.open(QIODevice::ReadOnly);
-  Target.LoadObject(In, true);
+  Target.Page().LabelFiles().LoadObject(In, true);
   EXPECT_EQ(Target.ObjectCount(), 3);
   EXPECT_EQ(Target.SelectedObjects().size(), 2u);
 }

@@ -46,7 +46,7 @@ QByteArray ObjectList(TKXDesigner& Designer)
   QByteArray Bytes;
   QBuffer Buffer(&Bytes);
   Buffer.open(QIODevice::WriteOnly);
-  Designer.SaveAllObjectToStream(Buffer);
+  Designer.Page().LabelFiles().SaveAllObjectToStream(Buffer);
   return Bytes;
 }
 
@@ -76,7 +76,7 @@ bool LoadRecord(TKXDesigner& Designer, QByteArray Bytes, qint64 End)
 {
   QBuffer Buffer(&Bytes);
   Buffer.open(QIODevice::ReadOnly);
-  return Designer.LoadFromKXStream(Buffer, 430, End);
+  return Designer.Page().Files().LoadFromKXStream(Buffer, 430, End);
 }
 
 // Where each printable of a print lies, page by page, with its kind.
@@ -125,7 +125,7 @@ TEST(KXDPageRecord, APageModelWithoutAViewReadsAndPrintsWhatTheSurfaceDoes)
   QByteArray Bytes = Record;
   QBuffer Buffer(&Bytes);
   Buffer.open(QIODevice::ReadOnly);
-  const TKXPageRecordRead Read = Bare.ReadPageRecord(Buffer, 430, Bytes.size(), {});
+  const TKXPageRecordRead Read = Bare.Files().ReadPageRecord(Buffer, 430, Bytes.size(), {});
   ASSERT_TRUE(Read.Read);
   EXPECT_TRUE(Read.PerLabel);
 
@@ -160,7 +160,7 @@ TEST(KXDPageRecord, DatabaseLinkedPageRoundTripsWithARecordBehindIt)
   QByteArray Bytes;
   QBuffer Out(&Bytes);
   Out.open(QIODevice::WriteOnly);
-  const QString Size = Source.SaveToKXStream_KVN(Out);
+  const QString Size = Source.Page().Files().SaveToKXStream_KVN(Out);
   EXPECT_EQ(Size.toLongLong(), Bytes.size());
   const qint64 End = Bytes.size();
   Bytes += QByteArray::fromHex("05") + QByteArray(80, '\x01'); // the next page's bytes
@@ -208,7 +208,7 @@ TEST(KXDPageRecord, PerLabelPageFillsTheLabelFiles)
   EXPECT_TRUE(Target.Page().Labels[1]);
   EXPECT_FALSE(Target.Page().Labels[2]);
   EXPECT_TRUE(Target.Page().Labels[5]);
-  QFile Label5(Target.LabelTempFileName(5));
+  QFile Label5(Target.Page().LabelFiles().LabelTempFileName(5));
   ASSERT_TRUE(Label5.open(QIODevice::ReadOnly));
   EXPECT_EQ(Label5.readAll(), OneObject);
   ASSERT_EQ(Target.ObjectCount(), 3);

@@ -71,7 +71,7 @@ QString WriteDesign(const QString& Folder, const QString& Guests)
   QFile Out(File);
   EXPECT_TRUE(Out.open(QIODevice::WriteOnly));
   EXPECT_TRUE(DesignContainer::Write(Out, 3, false, QByteArrayLiteral("9.0.0"), [&](int PageNo, QIODevice& Device) {
-    return Pages.at(PageNo)->WriteContainerRecord(Device);
+    return Pages.at(PageNo)->Page().Files().WriteContainerRecord(Device);
   }));
   return File;
 }

@@ -92,8 +92,9 @@ QString WriteDesign(const QString& Folder, const QString& Customers, const QStri
   const QString File = Folder + QStringLiteral("/%1.vt9").arg(QFileInfo(Customers).completeBaseName());
   QFile Out(File);
   EXPECT_TRUE(Out.open(QIODevice::WriteOnly));
-  EXPECT_TRUE(DesignContainer::Write(Out, 1, false, QByteArrayLiteral("9.0.0"),
-                                     [&](int, QIODevice& Device) { return Page.WriteContainerRecord(Device); }));
+  EXPECT_TRUE(DesignContainer::Write(Out, 1, false, QByteArrayLiteral("9.0.0"), [&](int, QIODevice& Device) {
+    return Page.Page().Files().WriteContainerRecord(Device);
+  }));
   return File;
 }
 

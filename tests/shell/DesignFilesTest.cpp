@@ -75,13 +75,13 @@ void WriteLabelFile(TKXDesigner& Designer, int LabelNo, int Objects)
     Place(*Object, 1 + i * 3, 1 + LabelNo, 8, 4);
     Scratch.Page().AdoptObject(std::move(Object));
   }
-  QFile File(Designer.LabelTempFileName(LabelNo));
+  QFile File(Designer.Page().LabelFiles().LabelTempFileName(LabelNo));
   ASSERT_TRUE(File.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  Scratch.SaveAllObjectToStream(File);
+  Scratch.Page().LabelFiles().SaveAllObjectToStream(File);
   File.close();
   Designer.Page().Labels[static_cast<size_t>(LabelNo)] = true;
   // The surface shows the label being edited and the master layer as their files hold them.
-  Designer.CurrentLabelFromTempClipFile(true, true);
+  Designer.Page().LabelFiles().CurrentLabelFromTempClipFile(true, true);
 }
 
 // Designer's page as an earlier program wrote it: a version-6 file of one
@@ -103,7 +103,7 @@ void WriteOnePageFile(TKXDesigner& Designer, const QString& FileName,
   if (Damage)
     Damage(Header);
   Header.WriteLayout(Writer, Earlier);
-  Designer.SaveAllObjectToStream(File);
+  Designer.Page().LabelFiles().SaveAllObjectToStream(File);
 }
 
 // The sample browser as a user who picks one design, or cancels.
@@ -213,6 +213,45 @@ TEST_F(DesignFilesTest, SavedDesignReopensAndSavesByteIdentical)
   EXPECT_EQ(Window->findChild<QLabel*>("lbTitle")->text(), "[Three.kvf]");
   ASSERT_TRUE(Window->SaveToQuorvelFile(Saved("Again.kvf")));
   EXPECT_EQ(Bytes(Saved("Again.kvf")), Bytes(Saved("Three.kvf")));
+}
+
+// Page models with no view read the window's saved design and write it
+// again: the file is the one the window saves from the same design.
+TEST_F(DesignFilesTest, PageModelsWithoutAViewSaveTheBytesTheWindowSaves)
+{
+  BuildThreePageDesign();
+  ASSERT_TRUE(Window->SaveToQuorvelFile(Saved("Three.kvf")));
+  ASSERT_TRUE(Window->OpenDesignFile(Saved("Three.kvf")));
+  ASSERT_TRUE(Window->SaveToQuorvelFile(Saved("Window.kvf")));
+
+  QFile In(Saved("Three.kvf"));
+  ASSERT_TRUE(In.open(QIODevice::ReadOnly));
+  const TKXContainerHead Head = DesignContainer::ReadHead(In);
+  const QString Folder = Folders.Path("models/");
+  ASSERT_TRUE(QDir().mkpath(Folder));
+  std::vector<std::unique_ptr<TKXPageModel>> Models;
+  ASSERT_TRUE(
+      DesignContainer::ReadPages(In, Head, Folder, [&](int PageNo, QIODevice& Device, qint64 End, uint16_t Version) {
+        auto& Model = Models.emplace_back(std::make_unique<TKXPageModel>());
+        // As the window's pages: numbered, in the temp folder, taken as design pages.
+        Model->Tag = PageNo + 1;
+        Model->DesignerIDX = QStringLiteral("%1").arg(PageNo + 1, 2, 10, QLatin1Char('0'));
+        Model->TempDir = Folder;
+        Model->ConvertDesignType = TDesignType::dtKVF;
+        return Model->Files().ReadContainerRecord(Device, End, Version, Head.VantaMark9());
+      }));
+  ASSERT_EQ(Models.size(), 3U);
+
+  QFile Out(Saved("Models.kvf"));
+  ASSERT_TRUE(Out.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(DesignContainer::Write(
+      Out, static_cast<int>(Models.size()), Head.Linked(), Head.VersionText, [&](int PageNo, QIODevice& Device) {
+        return Models.at(static_cast<size_t>(PageNo))->Files().WriteContainerRecord(Device);
+      }));
+  Out.close();
+  EXPECT_EQ(Bytes(Saved("Models.kvf")), Bytes(Saved("Window.kvf")));
+  for (const auto& Model : Models)
+    EXPECT_FALSE(Model->Modified());
 }
 
 TEST_F(DesignFilesTest, OneLinkedPageIsMarkedAndReadWithinItsDirectoryItem)
@@ -330,8 +369,8 @@ TEST_F(DesignFilesTest, FailedSaveKeepsTheOldFileAndTheModifiedDesign)
 
   // A label file that cannot be read makes the page writer fail.
   TKXDesigner* PerLabel = Window->Pages[1].kxDesigner;
-  ASSERT_TRUE(QFile::remove(PerLabel->LabelTempFileName(5)));
-  ASSERT_TRUE(QDir().mkpath(PerLabel->LabelTempFileName(5)));
+  ASSERT_TRUE(QFile::remove(PerLabel->Page().LabelFiles().LabelTempFileName(5)));
+  ASSERT_TRUE(QDir().mkpath(PerLabel->Page().LabelFiles().LabelTempFileName(5)));
   TestPresenter().Reset();
   EXPECT_FALSE(Window->btnFileSaveClick());
   ASSERT_EQ(TestPresenter().Shown().size(), 1);
@@ -339,7 +378,7 @@ TEST_F(DesignFilesTest, FailedSaveKeepsTheOldFileAndTheModifiedDesign)
   EXPECT_EQ(Bytes(Saved("Three.kvf")), Old);
   EXPECT_TRUE(Window->AnyPageModified());
   EXPECT_TRUE(Enabled("btnFileSave"));
-  QDir(PerLabel->LabelTempFileName(5)).removeRecursively();
+  QDir(PerLabel->Page().LabelFiles().LabelTempFileName(5)).removeRecursively();
 
   // A folder that is a plain file.
   WriteBytes(Folders.Path("Plain"), "x");

@@ -74,11 +74,11 @@ protected:
   }
 
   bool Has(int LabelNo) const { return Page()->Page().Labels[static_cast<size_t>(LabelNo)]; }
-  QByteArray File(int LabelNo) const { return ReadTestFile(Page()->LabelTempFileName(LabelNo)); }
+  QByteArray File(int LabelNo) const { return ReadTestFile(Page()->Page().LabelFiles().LabelTempFileName(LabelNo)); }
   size_t Stored(int LabelNo, bool WithMaster = false) const
   {
     std::vector<std::unique_ptr<TKXGraphic>> Objs;
-    Page()->ListFromTempClipFile(Objs, LabelNo, WithMaster);
+    Page()->Page().LabelFiles().ListFromTempClipFile(Objs, LabelNo, WithMaster);
     return Objs.size();
   }
 };
@@ -249,7 +249,7 @@ TEST_F(LabelStrip, CopyPageAndPastePageCarryTheDrawnLabels)
   EXPECT_TRUE(Has(1));
   EXPECT_EQ(Second->Page().CurrentLabel, 1);
   EXPECT_EQ(Second->ObjectCount(), 1);
-  EXPECT_EQ(File(1), ReadTestFile(Window->Pages[0].kxDesigner->LabelTempFileName(1)));
+  EXPECT_EQ(File(1), ReadTestFile(Window->Pages[0].kxDesigner->Page().LabelFiles().LabelTempFileName(1)));
 }
 
 // On a landscape page the strip shows the sheet turned as the page prints it:
