@@ -2,6 +2,7 @@
 
 #include "designer/KXDPageHeader.h"
 #include "designer/KXDPageModel.h"
+#include "designer/KXDPageUndo.h"
 #include "designer/KXDesignContainer.h"
 #include "document/KXDDesignFileHead.h"
 #include "document/KXDObjectFactory.h"
@@ -9,6 +10,7 @@
 #include "platform/LittleEndianWriter.h"
 #include "platform/ZipArchive.h"
 #include "shell/KXSampleDesignBrowser.h"
+#include "shell/uMainPositionBox.h"
 #include "support/AnsweringFileChooser.h"
 #include "support/AnsweringMessagePresenter.h"
 
@@ -16,9 +18,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPushButton>
+#include <QTest>
 #include <QtEndian>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <utility>
 
@@ -154,6 +159,43 @@ protected:
     Window->SetFileMenuEnabled();
   }
 
+  // The pages of a saved design read into page models with no view, as
+  // the window's pages are: numbered, in a temp folder, taken as design pages.
+  std::vector<std::unique_ptr<TKXPageModel>> ReadWithoutAView(const QString& File)
+  {
+    std::vector<std::unique_ptr<TKXPageModel>> Models;
+    QFile In(File);
+    if (!In.open(QIODevice::ReadOnly))
+      return Models;
+    const TKXContainerHead Head = DesignContainer::ReadHead(In);
+    FHead = Head;
+    const QString Folder = Folders.Path("models/");
+    QDir().mkpath(Folder);
+    const bool Read =
+        DesignContainer::ReadPages(In, Head, Folder, [&](int PageNo, QIODevice& Device, qint64 End, uint16_t Version) {
+          auto& Model = Models.emplace_back(std::make_unique<TKXPageModel>());
+          Model->Tag = PageNo + 1;
+          Model->DesignerIDX = QStringLiteral("%1").arg(PageNo + 1, 2, 10, QLatin1Char('0'));
+          Model->TempDir = Folder;
+          Model->ConvertDesignType = TDesignType::dtKVF;
+          return Model->Files().ReadContainerRecord(Device, End, Version, Head.VantaMark9());
+        });
+    EXPECT_TRUE(Read);
+    return Models;
+  }
+
+  void WriteModels(const std::vector<std::unique_ptr<TKXPageModel>>& Models, const QString& File)
+  {
+    QFile Out(File);
+    ASSERT_TRUE(Out.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(DesignContainer::Write(
+        Out, static_cast<int>(Models.size()), FHead.Linked(), FHead.VersionText, [&](int PageNo, QIODevice& Device) {
+          return Models.at(static_cast<size_t>(PageNo))->Files().WriteContainerRecord(Device);
+        }));
+  }
+
+  TKXContainerHead FHead;
+
   // What a user who opens a file sees change: the document and its pages.
   struct TDocumentState {
     QString File;
@@ -224,34 +266,76 @@ TEST_F(DesignFilesTest, PageModelsWithoutAViewSaveTheBytesTheWindowSaves)
   ASSERT_TRUE(Window->OpenDesignFile(Saved("Three.kvf")));
   ASSERT_TRUE(Window->SaveToQuorvelFile(Saved("Window.kvf")));
 
-  QFile In(Saved("Three.kvf"));
-  ASSERT_TRUE(In.open(QIODevice::ReadOnly));
-  const TKXContainerHead Head = DesignContainer::ReadHead(In);
-  const QString Folder = Folders.Path("models/");
-  ASSERT_TRUE(QDir().mkpath(Folder));
-  std::vector<std::unique_ptr<TKXPageModel>> Models;
-  ASSERT_TRUE(
-      DesignContainer::ReadPages(In, Head, Folder, [&](int PageNo, QIODevice& Device, qint64 End, uint16_t Version) {
-        auto& Model = Models.emplace_back(std::make_unique<TKXPageModel>());
-        // As the window's pages: numbered, in the temp folder, taken as design pages.
-        Model->Tag = PageNo + 1;
-        Model->DesignerIDX = QStringLiteral("%1").arg(PageNo + 1, 2, 10, QLatin1Char('0'));
-        Model->TempDir = Folder;
-        Model->ConvertDesignType = TDesignType::dtKVF;
-        return Model->Files().ReadContainerRecord(Device, End, Version, Head.VantaMark9());
-      }));
+  const auto Models = ReadWithoutAView(Saved("Three.kvf"));
   ASSERT_EQ(Models.size(), 3U);
-
-  QFile Out(Saved("Models.kvf"));
-  ASSERT_TRUE(Out.open(QIODevice::WriteOnly));
-  ASSERT_TRUE(DesignContainer::Write(
-      Out, static_cast<int>(Models.size()), Head.Linked(), Head.VersionText, [&](int PageNo, QIODevice& Device) {
-        return Models.at(static_cast<size_t>(PageNo))->Files().WriteContainerRecord(Device);
-      }));
-  Out.close();
+  WriteModels(Models, Saved("Models.kvf"));
   EXPECT_EQ(Bytes(Saved("Models.kvf")), Bytes(Saved("Window.kvf")));
   for (const auto& Model : Models)
     EXPECT_FALSE(Model->Modified());
+}
+
+// The same edits, made in the window with its ribbon and keys and made on
+// page models with no view, save the same bytes: an object moved and sized
+// by the position boxes, another deleted, a third moved and the move undone.
+TEST_F(DesignFilesTest, EditsOnPageModelsWithoutAViewSaveWhatTheSameEditsInTheWindowSave)
+{
+  BuildThreePageDesign();
+  ASSERT_TRUE(Window->SaveToQuorvelFile(Saved("Three.kvf")));
+  ASSERT_TRUE(Window->OpenDesignFile(Saved("Three.kvf")));
+  Window->PageTabs()->setCurrentIndex(0);
+  TKXDesigner* Shown = Window->CurrentDesigner();
+  ASSERT_NE(Shown, nullptr);
+  ASSERT_EQ(Shown, Window->Pages[0].kxDesigner);
+  const int Count = Shown->ObjectCount();
+  // The first two objects are grouped; the next ones stand alone.
+  ASSERT_GE(Count, 5);
+  const auto Select = [&](int Index) {
+    Shown->UnselectAll();
+    Shown->AddSelectedObject(Shown->Page().Objects().at(static_cast<size_t>(Index)).get());
+  };
+  const auto Type = [&](const char* Name, const QString& Text) {
+    auto* Box = Window->findChild<TPositionBox*>(Name);
+    ASSERT_NE(Box, nullptr) << Name;
+    Box->selectAll();
+    QTest::keyClicks(Box, Text);
+    QTest::keyClick(Box, Qt::Key_Return);
+  };
+  Select(2);
+  Type("seLeft", "5");
+  Type("seWidth", "30");
+  const TKXGraphic& Placed = *Shown->Page().Objects().at(2);
+  ASSERT_EQ(Placed.ObjectWidthMM(), 30);
+  const std::array<long double, 4> Box{Placed.ObjectLeftMM(), Placed.ObjectTopMM(), Placed.ObjectWidthMM(),
+                                       Placed.ObjectHeightMM()};
+  Select(3);
+  const TKXGraphic* Undone = Shown->Page().Objects().at(3).get();
+  const long double StoodTop = Undone->ObjectTopMM();
+  Type("seTop", "11.25");
+  const long double MovedTop = Undone->ObjectTopMM();
+  ASSERT_NE(MovedTop, StoodTop);
+  Press("btnUndo");
+  ASSERT_EQ(Undone->ObjectTopMM(), StoodTop);
+  Select(4);
+  QTest::keyClick(Shown, Qt::Key_Delete);
+  ASSERT_EQ(Shown->ObjectCount(), Count - 1);
+  ASSERT_TRUE(Window->SaveToQuorvelFile(Saved("Window.kvf")));
+
+  const auto Models = ReadWithoutAView(Saved("Three.kvf"));
+  ASSERT_EQ(Models.size(), 3U);
+  TKXPageModel& Page = *Models[0];
+  // Steps are kept as the window's host keeps them.
+  Page.Undo().SetMaxUndoLevel(Shown->Page().Undo().MaxUndoLevel());
+  const auto ObjectAt = [&](int Index) { return Page.Objects().at(static_cast<size_t>(Index)).get(); };
+  // The same places on the label: each page counts from its own label's corner.
+  const long double Right = Page.SheetBox().Left - Shown->SheetBox().Left;
+  const long double Down = Page.SheetBox().Top - Shown->SheetBox().Top;
+  Page.SetObjectBox(*ObjectAt(2), Box[0] + Right, Box[1] + Down, Box[2], Box[3]);
+  TKXGraphic& Moved = *ObjectAt(3);
+  Page.SetObjectBox(Moved, Moved.ObjectLeftMM(), MovedTop + Down, Moved.ObjectWidthMM(), Moved.ObjectHeightMM());
+  Page.Undo().Undo();
+  Page.DeleteEntries({TObjectOrGroup(ObjectAt(4))});
+  WriteModels(Models, Saved("Models.kvf"));
+  EXPECT_EQ(Bytes(Saved("Models.kvf")), Bytes(Saved("Window.kvf")));
 }
 
 TEST_F(DesignFilesTest, OneLinkedPageIsMarkedAndReadWithinItsDirectoryItem)
