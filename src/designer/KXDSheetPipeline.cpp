@@ -9,7 +9,7 @@
 #include "platform/LittleEndianWriter.h"
 #include "printengine/KXPPreview.h"
 #include "printengine/KXPPrintJob.h"
-#include "printengine/KXPPrintPart.h"
+#include "printengine/KXPPrintSegment.h"
 #include "printengine/KXPTypes.h"
 
 #include <QBuffer>
@@ -145,10 +145,10 @@ std::unique_ptr<TKXPageModel> CopyOfPage(TKXPageModel& Page, TKXPageView& View, 
 
 using TPrintables = std::vector<std::unique_ptr<TKXPBaseObject>>;
 
-// The sheets a part of a PDF takes before the next one starts: few enough
-// that joining the parts holds little of each, many enough that the fonts
-// every part embeds again add little to the file.
-constexpr int SheetsPerPart = 64;
+// The sheets a segment of a PDF takes before the next one starts: few enough
+// that joining the segments holds little of each, many enough that the fonts
+// every segment embeds again add little to the file.
+constexpr int SheetsPerSegment = 64;
 
 // A sheet's labels read by the calling thread, waiting for a worker.
 struct TSheetWork {
@@ -168,17 +168,17 @@ public:
   std::condition_variable SheetSent;
   std::deque<TSheetWork> Work;
   std::map<int, TPrintables> LaidOut;
-  // Where each sheet written into a part of the document is in it.
-  std::map<int, std::pair<const TKXPPrintPart*, int>> Written;
-  // Parts made by the calling thread for workers to start when theirs is
+  // Where each sheet written into a segment of the document is in it.
+  std::map<int, std::pair<const TKXPPrintSegment*, int>> Written;
+  // Segments made by the calling thread for workers to start when theirs is
   // full: a printer is made where the print started.
-  std::deque<std::unique_ptr<TKXPPrintPart>> SpareParts;
-  std::condition_variable PartSpare;
+  std::deque<std::unique_ptr<TKXPPrintSegment>> SpareSegments;
+  std::condition_variable SegmentSpare;
   // The writer sends sheets up to this one: while progress is told, one
   // sheet at a time, so that a stop ends the print right after the sheet
   // whose progress said so.
   int MaySend = 1;
-  // Every sheet up to this one is sent, to the job or into a part.
+  // Every sheet up to this one is sent, to the job or into a segment.
   int Sent = 0;
   bool Closing = false;
   std::exception_ptr Fault;
@@ -192,13 +192,13 @@ public:
     WorkWaiting.notify_all();
     SheetLaidOut.notify_all();
     SheetSent.notify_all();
-    PartSpare.notify_all();
+    SegmentSpare.notify_all();
   }
 
-  // Sheet was written into Part as its page Page; under the lock.
-  void NoteWritten(int Sheet, const TKXPPrintPart& Part, int Page)
+  // Sheet was written into Segment as its page Page; under the lock.
+  void NoteWritten(int Sheet, const TKXPPrintSegment& Segment, int Page)
   {
-    Written.emplace(Sheet, std::make_pair(&Part, Page));
+    Written.emplace(Sheet, std::make_pair(&Segment, Page));
     while (Written.count(Sent + 1) != 0)
       ++Sent;
     SheetSent.notify_all();
@@ -224,16 +224,16 @@ public:
     return Worker;
   }
 
-  // Lays sheets out for the writer, or, InParts, writes them into parts of
+  // Lays sheets out for the writer, or, InSegments, writes them into segments of
   // the document itself.
-  void Start(TQueues& Queues, const TKXPrintPlan& Plan, bool InParts)
+  void Start(TQueues& Queues, const TKXPrintPlan& Plan, bool InSegments)
   {
     for (const auto& Object : FCopy->Objects())
       Object->StartPrint();
-    FInParts = InParts;
+    FInSegments = InSegments;
     FThread = std::thread([this, &Queues, Plan] {
       Run(Queues, Plan);
-      EndPart(Queues);
+      EndSegment(Queues);
     });
   }
 
@@ -261,10 +261,10 @@ private:
       try {
         FPaper.ClearToPage(Work.Sheet);
         FWalk->LayOutSheet(FPaper, Plan, Work.Labels);
-        if (FInParts) {
-          if (!TakePartWithRoom(Queues))
+        if (FInSegments) {
+          if (!TakeSegmentWithRoom(Queues))
             return;
-          Page = FParts.back()->AddSheet(FPaper);
+          Page = FSegments.back()->AddSheet(FPaper);
         } else {
           // The next sheet starts the paper afresh before anything is recorded.
           Printables = FPaper.ActivePage().TakeObjects();
@@ -274,8 +274,8 @@ private:
         return;
       }
       const std::lock_guard<std::mutex> Hold(Queues.Lock);
-      if (FInParts) {
-        Queues.NoteWritten(Work.Sheet, *FParts.back(), Page);
+      if (FInSegments) {
+        Queues.NoteWritten(Work.Sheet, *FSegments.back(), Page);
       } else {
         Queues.LaidOut.emplace(Work.Sheet, std::move(Printables));
         Queues.SheetLaidOut.notify_all();
@@ -283,31 +283,31 @@ private:
     }
   }
 
-  // A part whose file is not full: a full one ends and a spare one takes
-  // its place, so that no part grows with the length of the print. False
+  // A segment whose file is not full: a full one ends and a spare one takes
+  // its place, so that no segment grows with the length of the print. False
   // when the print closed while waiting for one.
-  bool TakePartWithRoom(TQueues& Queues)
+  bool TakeSegmentWithRoom(TQueues& Queues)
   {
-    if (!FParts.empty() && FParts.back()->Sheets() < SheetsPerPart)
+    if (!FSegments.empty() && FSegments.back()->Sheets() < SheetsPerSegment)
       return true;
-    EndPart(Queues);
+    EndSegment(Queues);
     std::unique_lock<std::mutex> Hold(Queues.Lock);
-    Queues.PartSpare.wait(Hold, [&] { return Queues.Closing || !Queues.SpareParts.empty(); });
+    Queues.SegmentSpare.wait(Hold, [&] { return Queues.Closing || !Queues.SpareSegments.empty(); });
     if (Queues.Closing)
       return false;
-    FParts.push_back(std::move(Queues.SpareParts.front()));
-    Queues.SpareParts.pop_front();
+    FSegments.push_back(std::move(Queues.SpareSegments.front()));
+    Queues.SpareSegments.pop_front();
     Queues.SheetSent.notify_all();
     return true;
   }
 
-  // The part's file ends on the thread that wrote its sheets.
-  void EndPart(TQueues& Queues)
+  // The segment's file ends on the thread that wrote its sheets.
+  void EndSegment(TQueues& Queues)
   {
-    if (FParts.empty() || FParts.back()->Ended())
+    if (FSegments.empty() || FSegments.back()->Ended())
       return;
     try {
-      FParts.back()->Finish();
+      FSegments.back()->Finish();
     } catch (...) {
       Queues.Fail(std::current_exception());
     }
@@ -321,9 +321,9 @@ private:
   std::unique_ptr<TKXLabelContentSource> FContent;
   std::unique_ptr<TKXLabelWalk> FWalk;
   TKXPPreview FPaper;
-  bool FInParts = false;
-  // The parts this worker wrote, the last one being written.
-  std::vector<std::unique_ptr<TKXPPrintPart>> FParts;
+  bool FInSegments = false;
+  // The segments this worker wrote, the last one being written.
+  std::vector<std::unique_ptr<TKXPPrintSegment>> FSegments;
   std::thread FThread;
 };
 
@@ -392,25 +392,25 @@ bool TKXSheetPipeline::Send(TKXPPreview& Paper, const TKXPrintPlan& Plan, TKXPPr
   TQueues Queues;
   if (!OnLabel)
     Queues.MaySend = Sheets;
-  // A PDF file is written in parts, each worker writing the sheets it lays
+  // A PDF file is written in segments, each worker writing the sheets it lays
   // out; any other printer takes the sheets from one writer in order.
-  const bool InParts = Job.WritesInParts();
-  const size_t Spares = InParts ? FWorkers.size() : 0;
-  const auto MakeSpareParts = [&] {
+  const bool InSegments = Job.WritesInSegments();
+  const size_t Spares = InSegments ? FWorkers.size() : 0;
+  const auto MakeSpareSegments = [&] {
     std::unique_lock<std::mutex> Hold(Queues.Lock);
-    while (Queues.SpareParts.size() < Spares) {
+    while (Queues.SpareSegments.size() < Spares) {
       Hold.unlock();
-      std::unique_ptr<TKXPPrintPart> Part = Job.NewPart();
+      std::unique_ptr<TKXPPrintSegment> Segment = Job.NewSegment();
       Hold.lock();
-      Queues.SpareParts.push_back(std::move(Part));
-      Queues.PartSpare.notify_one();
+      Queues.SpareSegments.push_back(std::move(Segment));
+      Queues.SegmentSpare.notify_one();
     }
   };
-  MakeSpareParts();
+  MakeSpareSegments();
   for (const auto& Worker : FWorkers)
-    Worker->Start(Queues, Plan, InParts);
+    Worker->Start(Queues, Plan, InSegments);
   std::future<void> Writing;
-  if (!InParts)
+  if (!InSegments)
     Writing = SendLaidOutSheets(Paper, Job, Queues, Sheets);
 
   // Enough sheets ahead to keep every worker busy while the writer sends,
@@ -422,8 +422,8 @@ bool TKXSheetPipeline::Send(TKXPPreview& Paper, const TKXPrintPlan& Plan, TKXPPr
   int Read = 0;
   int Reported = 0;
   // Where each sheet told was written, in order.
-  std::vector<std::pair<const TKXPPrintPart*, int>> Placed;
-  Placed.reserve(InParts ? static_cast<size_t>(Sheets) : 0);
+  std::vector<std::pair<const TKXPPrintSegment*, int>> Placed;
+  Placed.reserve(InSegments ? static_cast<size_t>(Sheets) : 0);
   try {
     while (GoOn && Reported < Sheets) {
       while (Read < Sheets && Read - Reported < Ahead) {
@@ -440,17 +440,17 @@ bool TKXSheetPipeline::Send(TKXPPreview& Paper, const TKXPrintPlan& Plan, TKXPPr
       {
         std::unique_lock<std::mutex> Hold(Queues.Lock);
         Queues.SheetSent.wait(
-            Hold, [&] { return Queues.Fault || Queues.Sent > Reported || Queues.SpareParts.size() < Spares; });
+            Hold, [&] { return Queues.Fault || Queues.Sent > Reported || Queues.SpareSegments.size() < Spares; });
         if (Queues.Fault)
           break;
         if (Queues.Sent <= Reported) {
           Hold.unlock();
-          MakeSpareParts();
+          MakeSpareSegments();
           continue;
         }
       }
       ++Reported;
-      if (InParts) {
+      if (InSegments) {
         // Taken out as soon as told, so that no record of written sheets
         // stays among what the workers' threads allocate.
         const std::lock_guard<std::mutex> Hold(Queues.Lock);
@@ -464,6 +464,9 @@ bool TKXSheetPipeline::Send(TKXPPreview& Paper, const TKXPrintPlan& Plan, TKXPPr
           GoOn = false;
       }
       Counted.pop_front();
+      // A stop lets the writer send nothing more.
+      if (!GoOn)
+        break;
       const std::lock_guard<std::mutex> Hold(Queues.Lock);
       Queues.MaySend = std::max(Queues.MaySend, Reported + 1);
       Queues.SheetLaidOut.notify_all();
@@ -476,7 +479,7 @@ bool TKXSheetPipeline::Send(TKXPPreview& Paper, const TKXPrintPlan& Plan, TKXPPr
     Queues.Closing = true;
     Queues.WorkWaiting.notify_all();
     Queues.SheetLaidOut.notify_all();
-    Queues.PartSpare.notify_all();
+    Queues.SegmentSpare.notify_all();
   }
   if (Writing.valid())
     Writing.wait();
@@ -484,8 +487,8 @@ bool TKXSheetPipeline::Send(TKXPPreview& Paper, const TKXPrintPlan& Plan, TKXPPr
     Worker->Join();
   // The sheets whose progress was told, as a stop leaves them: those a
   // worker wrote after it are dropped.
-  for (const auto& [Part, Page] : Placed)
-    Job.AddPartSheet(*Part, Page);
+  for (const auto& [Segment, Page] : Placed)
+    Job.AddSegmentSheet(*Segment, Page);
   if (Queues.Fault)
     std::rethrow_exception(Queues.Fault);
   return GoOn;

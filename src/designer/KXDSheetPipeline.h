@@ -18,7 +18,7 @@ int CoreSheetWorkers();
 // sheet's records and hands their values to workers, each laying sheets out
 // on a copy of the page of its own; one writer sends the finished sheets to
 // the job in order, or, for a job writing a PDF file, each worker writes its
-// sheets into a part of the document. The output is the same whatever the
+// sheets into a segment of the document. The output is the same whatever the
 // number of workers.
 class TKXSheetPipeline {
 public:

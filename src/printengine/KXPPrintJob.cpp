@@ -2,7 +2,7 @@
 
 #include "platform/Exceptions.h"
 #include "printengine/KXPPreview.h"
-#include "printengine/KXPPrintPart.h"
+#include "printengine/KXPPrintSegment.h"
 #include "printengine/KXPPrinter.h"
 
 #include <QFileInfo>
@@ -124,39 +124,38 @@ void TKXPPrintJob::Finish()
     OnDevice([this] { FWriter.End(); });
   else
     FWriter.End();
-  if (FHasParts) {
-    // What the parts' threads freed goes back first: the join does not reuse it.
+  if (FHasSegments) {
+    // What the segments' threads freed goes back first: the join does not reuse it.
     TLargeBufferHeap::GiveBack();
     JoinPdfPages(FSheetPlaces, FPrinter.Device().outputFileName());
   }
 }
 
-bool TKXPPrintJob::WritesInParts() const
+bool TKXPPrintJob::WritesInSegments() const
 {
   const QPrinter& Device = FPrinter.Device();
   // A device of a kind of its own may take sheets its own way: it gets every sheet itself.
-  return !FPartsRefused && typeid(Device) == typeid(QPrinter) && Device.outputFormat() == QPrinter::PdfFormat &&
+  return !FSegmentsRefused && typeid(Device) == typeid(QPrinter) && Device.outputFormat() == QPrinter::PdfFormat &&
          !Device.outputFileName().isEmpty();
 }
 
-std::unique_ptr<TKXPPrintPart> TKXPPrintJob::NewPart()
+std::unique_ptr<TKXPPrintSegment> TKXPPrintJob::NewSegment()
 {
-  const std::lock_guard<std::mutex> Hold(FPartsLock);
-  if (!FPartsFolder) {
+  const std::lock_guard<std::mutex> Hold(FSegmentsLock);
+  if (!FSegmentsFolder) {
     // Beside the document, on the disk it goes to, not in a temporary folder that may be memory.
     const QString Beside = QFileInfo(FPrinter.Device().outputFileName()).absolutePath();
     auto Folder = std::make_unique<QTemporaryDir>(Beside + QStringLiteral("/.print-XXXXXX"));
     if (!Folder->isValid())
-      throw EKXError(QStringLiteral("The parts of the PDF file could not be written in %1: %2")
-                         .arg(Beside, Folder->errorString()));
-    FPartsFolder = std::move(Folder);
+      throw EKXError(QStringLiteral("The PDF file could not be written in %1: %2").arg(Beside, Folder->errorString()));
+    FSegmentsFolder = std::move(Folder);
   }
-  const QString File = FPartsFolder->filePath(QStringLiteral("part%1.pdf").arg(++FPartCount));
-  return std::make_unique<TKXPPrintPart>(File, FPrinter.Device(), FTitle);
+  const QString File = FSegmentsFolder->filePath(QStringLiteral("segment%1.pdf").arg(++FSegmentCount));
+  return std::make_unique<TKXPPrintSegment>(File, FPrinter.Device(), FTitle);
 }
 
-void TKXPPrintJob::AddPartSheet(const TKXPPrintPart& Part, int Page)
+void TKXPPrintJob::AddSegmentSheet(const TKXPPrintSegment& Segment, int Page)
 {
-  FSheetPlaces.push_back({Part.File(), Page});
-  FHasParts = true;
+  FSheetPlaces.push_back({Segment.File(), Page});
+  FHasSegments = true;
 }

@@ -14,7 +14,7 @@
 class QTemporaryDir;
 class TKXPPreview;
 class TKXPPrinter;
-class TKXPPrintPart;
+class TKXPPrintSegment;
 
 // One print: every sheet of every preview handed to it goes into a single
 // document on the printer (one PDF file), each page on paper of its own size.
@@ -22,7 +22,7 @@ class TKXPPrintPart;
 // start to its end: the fonts a sheet is drawn with belong to the thread that
 // drew it, and the document embeds them only when it ends.
 // A job whose printer writes a PDF file may also take sheets written side by
-// side into parts of the document, each part by a thread of its own; the
+// side into segments of the document, each segment by a thread of its own; the
 // document's sheets are put together in the order they were added when the
 // job finishes.
 class TKXPPrintJob {
@@ -37,20 +37,20 @@ public:
   // take a sheet raises with the reason.
   void AddPages(TKXPPreview& Preview, int First, int Last);
   void AddPages(TKXPPreview& Preview);
-  // Ends the document, joining its parts into it when there are any.
+  // Ends the document, joining its segments into it when there are any.
   void Finish();
   int SheetsSent() const { return static_cast<int>(FSheetPlaces.size()); }
 
-  // Sheets can be written in parts: the printer is a plain one writing a
-  // PDF file and parts were not refused.
-  bool WritesInParts() const;
+  // Sheets can be written in segments: the printer is a plain one writing a
+  // PDF file and segments were not refused.
+  bool WritesInSegments() const;
   // Refused, every sheet goes through the job's printer in order.
-  void RefuseParts() { FPartsRefused = true; }
-  // A new part of the document in the job's own temporary folder, printed
+  void RefuseSegments() { FSegmentsRefused = true; }
+  // A new segment of the document in the job's own temporary folder, printed
   // as the job's printer prints; it stays until the job ends. From any thread.
-  std::unique_ptr<TKXPPrintPart> NewPart();
-  // Appends page Page (from 0) of a finished part's file as the document's next sheet.
-  void AddPartSheet(const TKXPPrintPart& Part, int Page);
+  std::unique_ptr<TKXPPrintSegment> NewSegment();
+  // Appends page Page (from 0) of a finished segment's file as the document's next sheet.
+  void AddSegmentSheet(const TKXPPrintSegment& Segment, int Page);
 
   // Runs Task on the job's printer thread and returns when it is done,
   // raising what it raised; a task already on that thread runs at once.
@@ -64,13 +64,13 @@ private:
   TKXPPrinter& FPrinter;
   QString FTitle;
   TKXPSheetWriter FWriter;
-  // Where each sheet of the document is: the printer's own file or a part's.
+  // Where each sheet of the document is: the printer's own file or a segment's.
   std::vector<TPdfPageRef> FSheetPlaces;
-  bool FHasParts = false;
-  bool FPartsRefused = false;
+  bool FHasSegments = false;
+  bool FSegmentsRefused = false;
   bool FFinished = false;
-  std::mutex FPartsLock;
-  std::unique_ptr<QTemporaryDir> FPartsFolder;
-  int FPartCount = 0;
+  std::mutex FSegmentsLock;
+  std::unique_ptr<QTemporaryDir> FSegmentsFolder;
+  int FSegmentCount = 0;
   std::unique_ptr<TDeviceThread> FDevice;
 };

@@ -186,9 +186,10 @@ protected:
   }
 
   // Sends the page's sheets with four workers into a PDF job whose sheets
-  // all go through its printer, or are written in parts; OnSheet as the
+  // all go through its printer, or are written in segments; OnSheet as the
   // print window's progress. Gives the sheets sent; Stopped when OnSheet stopped.
-  int SendWithFourWorkers(const QString& Pdf, bool InParts, const std::function<bool(int, int)>& OnSheet, bool& Stopped)
+  int SendWithFourWorkers(const QString& Pdf, bool InSegments, const std::function<bool(int, int)>& OnSheet,
+                          bool& Stopped)
   {
     TKXPrintDriver Driver(Temp.path() + QStringLiteral("/driver/"));
     EXPECT_EQ(Driver.Open(Design), QString());
@@ -202,8 +203,8 @@ protected:
     Device->setOutputFileName(Pdf);
     TKXPPrinter Printer(std::move(Device));
     TKXPPrintJob Job(Printer, QStringLiteral("Customers"));
-    if (!InParts)
-      Job.RefuseParts();
+    if (!InSegments)
+      Job.RefuseSegments();
     Stopped = !SendPageToJob(Page, *Source, Planner.PaperPlan(PlannedPage(Page), Planner.SheetsPerRun()), Job, {},
                              OnSheet, 4);
     Job.Finish();
@@ -215,7 +216,7 @@ protected:
 };
 
 // However many threads lay the sheets out, and whether they write the PDF
-// in parts or one writer sends their sheets, the PDF holds the same words at
+// in segments or one writer sends their sheets, the PDF holds the same words at
 // the same places as the print on this thread alone, and the same barcodes,
 // every customer once.
 TEST_F(KXDSheetPipeline, OneAndFourWorkersPrintTheSameSheets)
@@ -265,13 +266,13 @@ TEST_F(KXDSheetPipeline, OneAndFourWorkersPrintTheSameSheets)
 TEST_F(KXDSheetPipeline, StopEndsAfterTheSheetWhoseProgressSaidSo)
 {
   REQUIRE_PROGRAM("pdftotext", "poppler-utils");
-  for (const bool InParts : {true, false}) {
-    SCOPED_TRACE(InParts ? "written in parts" : "one writer");
-    const QString Pdf = Temp.path() + QStringLiteral("/Stopped%1.pdf").arg(InParts);
+  for (const bool InSegments : {true, false}) {
+    SCOPED_TRACE(InSegments ? "written in segments" : "one writer");
+    const QString Pdf = Temp.path() + QStringLiteral("/Stopped%1.pdf").arg(InSegments);
     int LastLabels = 0;
     bool Stopped = false;
     const int Sent = SendWithFourWorkers(
-        Pdf, InParts,
+        Pdf, InSegments,
         [&](int Sheet, int Labels) {
           LastLabels = Labels;
           return Sheet < 2;

@@ -1,4 +1,4 @@
-#include "printengine/KXPPrintPart.h"
+#include "printengine/KXPPrintSegment.h"
 
 #include "printengine/KXPPreview.h"
 
@@ -23,21 +23,21 @@ std::unique_ptr<QPrinter> PdfPrinterLike(const QString& File, const QPrinter& Li
 
 } // namespace
 
-TKXPPrintPart::TKXPPrintPart(const QString& File, const QPrinter& Like, const QString& Title)
+TKXPPrintSegment::TKXPPrintSegment(const QString& File, const QPrinter& Like, const QString& Title)
     : FFile(File), FPrinter(PdfPrinterLike(File, Like)), FWriter(FPrinter, Title)
 {
 }
 
-TKXPPrintPart::~TKXPPrintPart() = default;
+TKXPPrintSegment::~TKXPPrintSegment() = default;
 
-int TKXPPrintPart::AddSheet(TKXPPreview& Preview)
+int TKXPPrintSegment::AddSheet(TKXPPreview& Preview)
 {
   const int Page = FWriter.Sheets();
   FWriter.Send(Preview, Preview.CurrentPage());
   return Page;
 }
 
-void TKXPPrintPart::Finish()
+void TKXPPrintSegment::Finish()
 {
   FEnded = true;
   FWriter.End();
