@@ -201,13 +201,22 @@ public:
   void UnselectAll();
   void SelectAll();
   void RemoveSelectedEntry(TKXGraphic* obj);
+  // Selects the objects a rubber band of client pixels holds, or with
+  // CrossSelect meets.
   void ObjectSelection(const TRect& R, bool CrossSelect);
   void RemoveSelectedObject();
   // The objects of the selection, groups expanded.
   void GetAllSelectedObject(std::vector<TKXGraphic*>& AList) const;
   std::vector<TKXGraphic*> AllSelectedObjects() const;
   bool IsObjectSelected(const TKXGraphic* obj) const;
+  // The topmost object a press at client pixel (X, Y) catches.
   bool PtInObject(TKXGraphic*& obj, int X, int Y) const;
+  // Client pixels as page millimetres at the view's zoom and scroll: the one
+  // place the mouse meets the page's unit for hit tests.
+  QPointF ClientToPageMM(int X, int Y) const;
+  // How near an object's ink a press still catches it, 4 pixels at any
+  // zoom; a rubber band takes thin figures as half that wide on each side.
+  long double HitToleranceMM() const;
   bool PtInSelectedArea(int X, int Y) const;
   TGrabHandles* GrabHandlesOf(const TObjectOrGroup& Entry) const;
   // Menus for a right click on an object and on empty space.

@@ -79,9 +79,11 @@ void TKXDesigner::SelectAll()
 
 void TKXDesigner::ObjectSelection(const TRect& R, bool CrossSelect)
 {
-  const TRect Band = NormalizeRect(R);
+  const TRect Pixels = NormalizeRect(R);
+  const QRectF Band(ClientToPageMM(Pixels.Left, Pixels.Top), ClientToPageMM(Pixels.Right, Pixels.Bottom));
+  const long double Reach = HitToleranceMM() / 2;
   for (const auto& Object : FPage->ObjectList())
-    if (Object->ObjectInRect(Band, CrossSelect))
+    if (Object->ObjectInRect(Band, Reach, CrossSelect))
       AddSelectedObject(Object.get());
 }
 
@@ -139,10 +141,25 @@ void TKXDesigner::UpdateAllGrabHandles()
     Handles->UpdatePosition();
 }
 
+QPointF TKXDesigner::ClientToPageMM(int X, int Y) const
+{
+  const long double Ppi = ZoomedPpi(FPixelsPerInch, FZoom);
+  return {static_cast<double>(PixelsToMM(X + HorzScrollPosition(), Ppi)),
+          static_cast<double>(PixelsToMM(Y + VertScrollPosition(), Ppi))};
+}
+
+long double TKXDesigner::HitToleranceMM() const
+{
+  constexpr int HitMarginPixels = 4;
+  return PixelsToMM(HitMarginPixels, ZoomedPpi(FPixelsPerInch, FZoom));
+}
+
 bool TKXDesigner::PtInObject(TKXGraphic*& obj, int X, int Y) const
 {
+  const QPointF Point = ClientToPageMM(X, Y);
+  const long double Tolerance = HitToleranceMM();
   for (auto Object = FPage->ObjectList().rbegin(); Object != FPage->ObjectList().rend(); ++Object) {
-    if ((*Object)->CheckOnMouse(X, Y)) {
+    if ((*Object)->CheckOnMouse(Point, Tolerance)) {
       obj = Object->get();
       return true;
     }

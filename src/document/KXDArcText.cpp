@@ -1,6 +1,7 @@
 #include "document/KXDArcText.h"
 
 #include "document/KXDDrawingHelpers.h"
+#include "document/KXDHitTest.h"
 #include "platform/Rounding.h"
 #include "platform/Units.h"
 #include "printengine/KXPTextMetrics.h"
@@ -85,24 +86,25 @@ int TKXArcTextLabel::LetterHeightPx() const
   return TKXPTextMetrics(PrintFont(), static_cast<double>(ZoomedPpi(Designer().PixelsPerInch(), Zoom()))).TextHeight();
 }
 
-QPainterPath TKXArcTextLabel::HitRegion(const TRect& Bounds) const
+QPainterPath TKXArcTextLabel::HitRegion() const
 {
+  const TKXPTextMetrics Metrics(PrintFont(), static_cast<double>(HundredthsPerInch));
+  const double TextWidth = Metrics.TextWidth(GetLabelText()) / static_cast<double>(HundredthsPerMM);
+  const double LetterHeight = Metrics.TextHeight() / static_cast<double>(HundredthsPerMM);
   if (IsArc())
-    return TextArcRegion(Bounds, TextWidthPx(), ArcRotateAngle(), LetterHeightPx());
-  return TextBoxRegion(Bounds, TextWidthPx(), LetterHeightPx(), TextAngle());
+    return TextArcRegion(BoxMM(), TextWidth, ArcRotateAngle(), LetterHeight);
+  return TextBoxRegion(BoxMM(), TextWidth, LetterHeight, TextAngle());
 }
 
-bool TKXArcTextLabel::CheckOnMouse(int X, int Y) const
+bool TKXArcTextLabel::CheckOnMouse(QPointF Point, long double) const
 {
-  const QPainterPath Region = HitRegion(BoundsRect());
-  return Region.contains(QPointF(X + 0.5, Y + 0.5));
+  return HitRegion().contains(Point);
 }
 
-bool TKXArcTextLabel::ObjectInRect(const TRect& R, bool CrossSelect) const
+bool TKXArcTextLabel::ObjectInRect(const QRectF& Band, long double, bool CrossSelect) const
 {
-  const QPainterPath Region = HitRegion(BoundsRect());
-  const QRectF Band(R.ToQRect());
-  return CrossSelect ? Region.intersects(Band) : Band.contains(Region.boundingRect());
+  const QPainterPath Region = HitRegion();
+  return CrossSelect ? BandMeetsMM(Band, Region) : BandHoldsMM(Band, Region.boundingRect());
 }
 
 void TKXArcTextLabel::DrawObject(const TRect& NewRect)

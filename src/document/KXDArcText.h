@@ -26,8 +26,8 @@ class TKXArcTextLabel : public TKXCustomLabel {
 public:
   explicit TKXArcTextLabel(TKXDesignSurface& AOwner);
 
-  bool CheckOnMouse(int X, int Y) const override;
-  bool ObjectInRect(const TRect& R, bool CrossSelect) const override;
+  bool CheckOnMouse(QPointF Point, long double Tolerance) const override;
+  bool ObjectInRect(const QRectF& Band, long double Reach, bool CrossSelect) const override;
   void DrawObject(const TRect& NewRect) override;
   // Straight text fills the label as a text does; arched text takes the
   // largest square that fits it, 0.3 mm in from its shorter sides.
@@ -50,7 +50,10 @@ protected:
   int LetterHeightPx() const;
 
 private:
-  QPainterPath HitRegion(const TRect& Bounds) const;
+  // Where the text lies on the page, in millimetres: the region hits and
+  // rubber bands test. Its width and line height are measured without the
+  // view, at the print engine's resolution.
+  QPainterPath HitRegion() const;
 };
 
 // The text fields word art and the text on a circle store alike: the text,

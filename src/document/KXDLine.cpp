@@ -2,6 +2,7 @@
 
 #include "common/KXLanguageResource.h"
 #include "document/KXDDrawingHelpers.h"
+#include "document/KXDHitTest.h"
 #include "document/KXDRecordBinding.h"
 #include "document/KXDShapeDialogs.h"
 #include "platform/Rounding.h"
@@ -156,29 +157,29 @@ void TKXLine::SetObjectBounds(const TRect& ARect)
                               Pixel2MM(R.Width()) + 2 * LineMarginMM, Pixel2MM(R.Height()) + 2 * LineMarginMM);
 }
 
-bool TKXLine::CheckOnMouse(int X, int Y) const
+QPointF TKXLine::EndOnPage(bool From) const
 {
-  const QPoint Corner(Left(), Top());
-  const int Tolerance = MM2Pixel(PenWidthMM() / 2) + 4;
-  return PtNearLine(Corner + FromPoint(), Corner + ToPoint(), QPoint(X, Y), Tolerance);
+  const TPointMM End = From ? FromPointMM() : ToPointMM();
+  return BoxMM().topLeft() + QPointF(static_cast<double>(End.X), static_cast<double>(End.Y));
 }
 
-bool TKXLine::ObjectInRect(const TRect& R, bool CrossSelect) const
+bool TKXLine::CheckOnMouse(QPointF Point, long double Tolerance) const
 {
-  if (!CrossSelect) {
-    const QRect H = GetGrabHandlesRect();
-    const TRect Frame{H.x(), H.y(), H.x() + H.width() + 1, H.y() + H.height() + 1};
-    const TRect I = IntersectRect(R, Frame);
-    return !I.IsEmpty() && I == Frame;
-  }
-  // A band of 2 pixels on each side of the line, whatever its slope.
+  return PtNearLineMM(EndOnPage(true), EndOnPage(false), Point, static_cast<double>(PenWidthMM() / 2 + Tolerance));
+}
+
+bool TKXLine::ObjectInRect(const QRectF& Band, long double Reach, bool CrossSelect) const
+{
+  const auto Margin = static_cast<double>(LineMarginMM);
+  if (!CrossSelect)
+    return BandHoldsMM(Band, BoxMM().adjusted(Margin, Margin, -Margin, -Margin));
+  // A band of Reach on each side of the line, whatever its slope.
   QPainterPath Line;
-  const QPoint Corner(Left(), Top());
-  Line.moveTo(Corner + FromPoint());
-  Line.lineTo(Corner + ToPoint());
-  QPainterPathStroker Band;
-  Band.setWidth(4);
-  return Band.createStroke(Line).intersects(QRectF(NormalizeRect(R).ToQRect()));
+  Line.moveTo(EndOnPage(true));
+  Line.lineTo(EndOnPage(false));
+  QPainterPathStroker Stroke;
+  Stroke.setWidth(static_cast<double>(2 * Reach));
+  return BandMeetsMM(Band, Stroke.createStroke(Line));
 }
 
 QRect TKXLine::GetGrabHandlesRect() const

@@ -38,7 +38,7 @@ public:
 
   using TKXGraphic::SetObjectBounds;
   void SetObjectBounds(const TRect& ARect) override;
-  bool CheckOnMouse(int X, int Y) const override;
+  bool CheckOnMouse(QPointF Point, long double Tolerance) const override;
   bool ShowPropertyEditor(int mode) override;
   void Print(TKXPPreview& Preview, long double OriginLeft, long double OriginTop, long double ClipAdjX,
              long double ClipAdjY) override;
@@ -48,7 +48,7 @@ public:
   void CheckShiftState(int& x, int& y) override;
   void StartSizing(int x, int y, int HandlePosition) override;
   void Sized(int x, int y) override;
-  bool ObjectInRect(const TRect& R, bool CrossSelect) const override;
+  bool ObjectInRect(const QRectF& Band, long double Reach, bool CrossSelect) const override;
   bool SetObjectSize(int X, int Y) override;
   void SetEqualToLabelSize() override;
 
@@ -57,6 +57,8 @@ private:
   int Margin() const;
   // The ends of the line on a box of the object's size at (Left, Top).
   QPoint EndOnBox(const TRect& Box, bool From) const;
+  // An end of the line on the page in millimetres.
+  QPointF EndOnPage(bool From) const;
 
   TArrowStyle FStartArrowStyle = asNone;
   long double FStartArrowSize = 1;

@@ -2,6 +2,7 @@
 
 #include "common/KXLanguageResource.h"
 #include "document/KXDDrawingHelpers.h"
+#include "document/KXDHitTest.h"
 #include "document/KXDInk.h"
 #include "platform/Units.h"
 #include "printengine/KXPPreview.h"
@@ -12,9 +13,6 @@
 #include <cstdlib>
 
 namespace {
-
-// The hit margin around an object, in pixels, so thin objects can be caught.
-constexpr int HitMargin = 4;
 
 // The share of a grouped object's edge that follows the group's moving edge;
 // a group with no extent on that axis moves the object's edge as if it were alone.
@@ -192,10 +190,9 @@ long double TKXGraphic::Pixel2Unit(int Value) const
   return PixelsToRulerUnit(Value, RulerUnit(), ViewPpi());
 }
 
-bool TKXGraphic::CheckOnMouse(int X, int Y) const
+bool TKXGraphic::CheckOnMouse(QPointF Point, long double Tolerance) const
 {
-  return Left() - HitMargin <= X && X <= Left() + Width() + HitMargin && Top() - HitMargin <= Y &&
-         Y <= Top() + Height() + HitMargin;
+  return PtInBoxMM(BoxMM(), Point, static_cast<double>(Tolerance));
 }
 
 void TKXGraphic::SetObjectBounds(const TRect& ARect)
@@ -493,13 +490,9 @@ void TKXGraphic::CancelSizing()
   FIsFirst = true;
 }
 
-bool TKXGraphic::ObjectInRect(const TRect& R, bool CrossSelect) const
+bool TKXGraphic::ObjectInRect(const QRectF& Band, long double, bool CrossSelect) const
 {
-  const TRect O{Left(), Top(), Left() + Width() + 1, Top() + Height() + 1};
-  const TRect I = IntersectRect(R, O);
-  if (I.IsEmpty())
-    return false;
-  return CrossSelect || I == O;
+  return CrossSelect ? BandMeetsMM(Band, BoxMM()) : BandHoldsMM(Band, BoxMM());
 }
 
 bool TKXGraphic::SetObjectSize(int X, int Y)

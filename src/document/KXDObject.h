@@ -5,6 +5,8 @@
 
 #include <QFont>
 #include <QPoint>
+#include <QPointF>
+#include <QRectF>
 #include <QString>
 
 #include <cstdint>
@@ -134,7 +136,15 @@ public:
   int Unit2Pixel(long double Value) const;
   long double Pixel2Unit(int Value) const;
 
-  virtual bool CheckOnMouse(int X, int Y) const;
+  // The object's box on the page in millimetres.
+  QRectF BoxMM() const
+  {
+    return {static_cast<double>(FObjectLeft), static_cast<double>(FObjectTop), static_cast<double>(FObjectWidth),
+            static_cast<double>(FObjectHeight)};
+  }
+  // Whether a press at Point (page millimetres) catches the object: on its
+  // ink or within Tolerance millimetres of it, the view's hit margin.
+  virtual bool CheckOnMouse(QPointF Point, long double Tolerance) const;
   virtual void SetObjectBounds(const TRect& ARect);
   virtual void SetObjectBounds2(const TRect& ARect);
   virtual void SetObjectBounds(long double ALeft, long double ATop, long double AWidth, long double AHeight);
@@ -178,7 +188,10 @@ public:
   virtual void Sizing(int x, int y);
   virtual void Sized(int x, int y);
   virtual void CancelSizing();
-  virtual bool ObjectInRect(const TRect& R, bool CrossSelect) const;
+  // Whether a rubber band (page millimetres) takes the object: holding it
+  // wholly, or with CrossSelect meeting it; a thin figure counts as Reach
+  // millimetres wide on each side.
+  virtual bool ObjectInRect(const QRectF& Band, long double Reach, bool CrossSelect) const;
   virtual bool SetObjectSize(int X, int Y);
   virtual void SetObjectPosition(int X, int Y);
   virtual void StartPrint();

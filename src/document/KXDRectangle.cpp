@@ -2,6 +2,7 @@
 
 #include "common/KXLanguageResource.h"
 #include "document/KXDDrawingHelpers.h"
+#include "document/KXDHitTest.h"
 #include "document/KXDRecordBinding.h"
 #include "document/KXDShapeDialogs.h"
 #include "platform/Rounding.h"
@@ -26,22 +27,20 @@ void TKXRect::DrawObject(const TRect& NewRect)
         {TKXTrackingKind::RoundRect, NewRect, true, 2 * MM2Pixel(FRoundWidth), 2 * MM2Pixel(FRoundHeight)});
 }
 
-bool TKXRect::CheckOnMouse(int X, int Y) const
+bool TKXRect::CheckOnMouse(QPointF Point, long double Tolerance) const
 {
-  return PtInRoundRectFrame(QPoint(Left(), Top()), QPoint(Left() + Width(), Top() + Height()),
-                            2 * MM2Pixel(FRoundWidth), 2 * MM2Pixel(FRoundHeight), QPoint(X, Y), 4,
-                            Brush().Style == bsClear);
+  return PtInRoundRectFrameMM(BoxMM(), static_cast<double>(2 * FRoundWidth), static_cast<double>(2 * FRoundHeight),
+                              Point, static_cast<double>(Tolerance), Brush().Style == bsClear);
 }
 
-bool TKXRect::ObjectInRect(const TRect& R, bool CrossSelect) const
+bool TKXRect::ObjectInRect(const QRectF& Band, long double Reach, bool CrossSelect) const
 {
   if (isRectangle() || !CrossSelect)
-    return TKXGraphic::ObjectInRect(R, CrossSelect);
+    return TKXGraphic::ObjectInRect(Band, Reach, CrossSelect);
   // The band meets the rounded shape, whose corners are half those drawn.
   QPainterPath Shape;
-  Shape.addRoundedRect(QRectF(Left(), Top(), Width() + 1, Height() + 1), MM2Pixel(FRoundWidth) / 2.0,
-                       MM2Pixel(FRoundHeight) / 2.0);
-  return Shape.intersects(QRectF(NormalizeRect(R).ToQRect()));
+  Shape.addRoundedRect(BoxMM(), static_cast<double>(FRoundWidth / 2), static_cast<double>(FRoundHeight / 2));
+  return BandMeetsMM(Band, Shape);
 }
 
 bool TKXRect::ShowPropertyEditor(int mode)

@@ -17,11 +17,11 @@ public:
   bool isRectangle() const { return FRoundWidth == 0 && FRoundHeight == 0; }
 
   void DrawObject(const TRect& NewRect) override;
-  bool CheckOnMouse(int X, int Y) const override;
+  bool CheckOnMouse(QPointF Point, long double Tolerance) const override;
   bool ShowPropertyEditor(int mode) override;
   void Print(TKXPPreview& Preview, long double OriginLeft, long double OriginTop, long double ClipAdjX,
              long double ClipAdjY) override;
-  bool ObjectInRect(const TRect& R, bool CrossSelect) const override;
+  bool ObjectInRect(const QRectF& Band, long double Reach, bool CrossSelect) const override;
 
 private:
   long double FRoundWidth = 0;

@@ -2,6 +2,7 @@
 
 #include "common/KXLanguageResource.h"
 #include "document/KXDDrawingHelpers.h"
+#include "document/KXDHitTest.h"
 #include "document/KXDRecordBinding.h"
 #include "document/KXDShapeDialogs.h"
 #include "printengine/KXPObjects.h"
@@ -16,19 +17,18 @@ TKXEllipse::TKXEllipse(TKXDesignSurface& AOwner) : TKXGraphic(AOwner)
   SetBrush({Brush().Color, bsClear});
 }
 
-bool TKXEllipse::CheckOnMouse(int X, int Y) const
+bool TKXEllipse::CheckOnMouse(QPointF Point, long double Tolerance) const
 {
-  return PtInEllipseFrame(QPoint(Left(), Top()), QPoint(Left() + Width(), Top() + Height()), QPoint(X, Y), 4,
-                          Brush().Style == bsClear);
+  return PtInEllipseFrameMM(BoxMM(), Point, static_cast<double>(Tolerance), Brush().Style == bsClear);
 }
 
-bool TKXEllipse::ObjectInRect(const TRect& R, bool CrossSelect) const
+bool TKXEllipse::ObjectInRect(const QRectF& Band, long double Reach, bool CrossSelect) const
 {
   if (!CrossSelect)
-    return TKXGraphic::ObjectInRect(R, false);
+    return TKXGraphic::ObjectInRect(Band, Reach, false);
   QPainterPath Shape;
-  Shape.addEllipse(QRectF(Left(), Top(), Width() + 1, Height() + 1));
-  return Shape.intersects(QRectF(NormalizeRect(R).ToQRect()));
+  Shape.addEllipse(BoxMM());
+  return BandMeetsMM(Band, Shape);
 }
 
 void TKXEllipse::DrawObject(const TRect& NewRect)

@@ -9,12 +9,12 @@ class TKXEllipse : public TKXGraphic {
 public:
   explicit TKXEllipse(TKXDesignSurface& AOwner);
 
-  bool CheckOnMouse(int X, int Y) const override;
+  bool CheckOnMouse(QPointF Point, long double Tolerance) const override;
   bool ShowPropertyEditor(int mode) override;
   void Print(TKXPPreview& Preview, long double OriginLeft, long double OriginTop, long double ClipAdjX,
              long double ClipAdjY) override;
   void DrawObject(const TRect& NewRect) override;
-  bool ObjectInRect(const TRect& R, bool CrossSelect) const override;
+  bool ObjectInRect(const QRectF& Band, long double Reach, bool CrossSelect) const override;
 };
 
 // A rectangle filled in bands of colour from a start to an end colour.

@@ -1,6 +1,7 @@
 #include "document/KXDTable.h"
 
 #include "common/KXLanguageResource.h"
+#include "document/KXDHitTest.h"
 #include "document/KXDRecordBinding.h"
 #include "document/KXDShapeDialogs.h"
 #include "platform/Units.h"
@@ -49,10 +50,12 @@ int TKXTable::ColPixels(long double Value) const
   return MM2Pixel(TableUnitToMM(FTableInfo.nChkColUnit, Value));
 }
 
-bool TKXTable::CheckOnMouse(int X, int Y) const
+bool TKXTable::CheckOnMouse(QPointF Point, long double Tolerance) const
 {
-  const QRect Grid(Left(), Top(), ColPixels(CalcColWidths().Total), RowPixels(CalcRowHeights().Total));
-  return Grid.adjusted(-4, -4, 4, 4).contains(X, Y);
+  const QRectF Grid(BoxMM().topLeft(),
+                    QSizeF(static_cast<double>(TableUnitToMM(FTableInfo.nChkColUnit, CalcColWidths().Total)),
+                           static_cast<double>(TableUnitToMM(FTableInfo.nChkRowUnit, CalcRowHeights().Total))));
+  return PtInBoxMM(Grid, Point, static_cast<double>(Tolerance));
 }
 
 void TKXTable::DrawObject(const TRect& NewRect)

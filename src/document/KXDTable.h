@@ -24,7 +24,7 @@ public:
   TKXPTableSizes CalcColWidths() const { return FTableInfo.ColSizes(ObjectWidthMM()); }
 
   void DrawObject(const TRect& NewRect) override;
-  bool CheckOnMouse(int X, int Y) const override;
+  bool CheckOnMouse(QPointF Point, long double Tolerance) const override;
   bool ShowPropertyEditor(int mode) override;
   void Print(TKXPPreview& Preview, long double OriginLeft, long double OriginTop, long double ClipAdjX,
              long double ClipAdjY) override;

@@ -2,6 +2,7 @@
 
 #include "document/KXDObject.h"
 #include "document/KXDSurface.h"
+#include "platform/Units.h"
 #include "printengine/KXPPreview.h"
 
 #include <QPainterPath>
@@ -70,3 +71,30 @@ public:
   TKX2DBarcodeDialogs* Barcode2DDialog = nullptr;
   TKXZipBarcodeDialogs* ZipBarcodeDialog = nullptr;
 };
+
+// A press and a rubber band at client pixels of the fake page put to an
+// object as the view puts them: page millimetres at the page's resolution,
+// zoom and scroll, with a margin of 4 pixels (a band's reach is half that).
+inline QPointF PageMMOf(const TFakeSurface& Surface, int X, int Y)
+{
+  const long double Ppi = ZoomedPpi(Surface.Ppi, Surface.ZoomPercent);
+  return {static_cast<double>(PixelsToMM(X + Surface.ScrollX, Ppi)),
+          static_cast<double>(PixelsToMM(Y + Surface.ScrollY, Ppi))};
+}
+
+inline long double HitMarginMM(const TFakeSurface& Surface)
+{
+  return PixelsToMM(4, ZoomedPpi(Surface.Ppi, Surface.ZoomPercent));
+}
+
+inline bool PressHits(const TKXGraphic& Object, const TFakeSurface& Surface, int X, int Y)
+{
+  return Object.CheckOnMouse(PageMMOf(Surface, X, Y), HitMarginMM(Surface));
+}
+
+inline bool BandTakes(const TKXGraphic& Object, const TFakeSurface& Surface, const TRect& Band, bool CrossSelect)
+{
+  const TRect R = NormalizeRect(Band);
+  return Object.ObjectInRect(QRectF(PageMMOf(Surface, R.Left, R.Top), PageMMOf(Surface, R.Right, R.Bottom)),
+                             HitMarginMM(Surface) / 2, CrossSelect);
+}

@@ -86,11 +86,11 @@ TEST(DesignObjectGeometry, HitTestReachesFourPixelsAround)
   TFakeSurface Surface;
   TKXGraphic Object(Surface);
   Object.SetBounds(100, 50, 20, 10);
-  EXPECT_TRUE(Object.CheckOnMouse(96, 55));
-  EXPECT_FALSE(Object.CheckOnMouse(95, 55));
-  EXPECT_TRUE(Object.CheckOnMouse(124, 64));
-  EXPECT_FALSE(Object.CheckOnMouse(125, 55));
-  EXPECT_FALSE(Object.CheckOnMouse(110, 65));
+  EXPECT_TRUE(PressHits(Object, Surface, 96, 55));
+  EXPECT_FALSE(PressHits(Object, Surface, 95, 55));
+  EXPECT_TRUE(PressHits(Object, Surface, 124, 64));
+  EXPECT_FALSE(PressHits(Object, Surface, 125, 55));
+  EXPECT_FALSE(PressHits(Object, Surface, 110, 65));
 }
 
 TEST(DesignObjectGeometry, RubberBandSelectsWhollyInsideUnlessCrossing)
@@ -99,10 +99,10 @@ TEST(DesignObjectGeometry, RubberBandSelectsWhollyInsideUnlessCrossing)
   TKXGraphic Object(Surface);
   Object.SetBounds(100, 100, 40, 20);
   const TRect HalfOver{120, 90, 200, 200};
-  EXPECT_FALSE(Object.ObjectInRect(HalfOver, false));
-  EXPECT_TRUE(Object.ObjectInRect(HalfOver, true));
-  EXPECT_TRUE(Object.ObjectInRect(TRect{90, 90, 200, 200}, false));
-  EXPECT_FALSE(Object.ObjectInRect(TRect{0, 0, 50, 50}, true));
+  EXPECT_FALSE(BandTakes(Object, Surface, HalfOver, false));
+  EXPECT_TRUE(BandTakes(Object, Surface, HalfOver, true));
+  EXPECT_TRUE(BandTakes(Object, Surface, TRect{90, 90, 200, 200}, false));
+  EXPECT_FALSE(BandTakes(Object, Surface, TRect{0, 0, 50, 50}, true));
 }
 
 TEST(DesignObjectGeometry, KeyboardSizingAndNudging)

@@ -1,6 +1,7 @@
 #include "FakeSurface.h"
 
 #include "document/KXDDrawingHelpers.h"
+#include "document/KXDHitTest.h"
 #include "document/KXDLine.h"
 #include "document/KXDRectangle.h"
 #include "document/KXDShapeDialogs.h"
@@ -139,16 +140,20 @@ TEST(LineGeometry, HitsNearTheLineOnly)
   TFakeSurface Surface;
   TKXLine Line(Surface);
   Line.SetObjectBounds(TRect{100, 100, 200, 100});
-  EXPECT_TRUE(Line.CheckOnMouse(150, 103));
-  EXPECT_FALSE(Line.CheckOnMouse(150, 104)) << "the ends' box is widened strictly";
-  EXPECT_FALSE(Line.CheckOnMouse(150, 115)) << "inside the margin but far from the line";
+  // The margin of 4 pixels counts from the edge of the 0.2 mm pen's ink,
+  // beside the line and past its ends.
+  EXPECT_TRUE(PressHits(Line, Surface, 150, 104));
+  EXPECT_FALSE(PressHits(Line, Surface, 150, 105));
+  EXPECT_TRUE(PressHits(Line, Surface, 204, 100));
+  EXPECT_FALSE(PressHits(Line, Surface, 205, 100));
+  EXPECT_FALSE(PressHits(Line, Surface, 150, 115)) << "inside the margin but far from the line";
   // A line without length is caught around its point.
-  EXPECT_TRUE(PtNearLine(QPoint(50, 50), QPoint(50, 50), QPoint(53, 52), 4));
-  EXPECT_FALSE(PtNearLine(QPoint(50, 50), QPoint(50, 50), QPoint(50, 0), 4));
-  EXPECT_TRUE(PtNearLine(QPoint(0, 10), QPoint(100, 10), QPoint(103, 10), 4));
-  EXPECT_FALSE(PtNearLine(QPoint(0, 10), QPoint(100, 10), QPoint(104, 10), 4));
-  EXPECT_TRUE(PtNearLine(QPoint(0, 10), QPoint(100, 10), QPoint(50, 13), 4));
-  EXPECT_FALSE(PtNearLine(QPoint(0, 10), QPoint(100, 10), QPoint(50, 14), 4));
+  EXPECT_TRUE(PtNearLineMM(QPointF(50, 50), QPointF(50, 50), QPointF(53, 52), 4));
+  EXPECT_FALSE(PtNearLineMM(QPointF(50, 50), QPointF(50, 50), QPointF(50, 0), 4));
+  EXPECT_TRUE(PtNearLineMM(QPointF(0, 10), QPointF(100, 10), QPointF(103, 10), 4));
+  EXPECT_FALSE(PtNearLineMM(QPointF(0, 10), QPointF(100, 10), QPointF(104, 10), 4));
+  EXPECT_TRUE(PtNearLineMM(QPointF(0, 10), QPointF(100, 10), QPointF(50, 13), 4));
+  EXPECT_FALSE(PtNearLineMM(QPointF(0, 10), QPointF(100, 10), QPointF(50, 14), 4));
 }
 
 TEST(LineGeometry, ACrossingHandleMirrorsTheLine)
@@ -187,17 +192,17 @@ TEST(RectangleHits, AnEmptyRectangleIsCaughtAtItsOutline)
   TFakeSurface Surface;
   TKXRect Rect(Surface);
   Rect.SetObjectBounds(TRect{100, 100, 200, 160});
-  EXPECT_FALSE(Rect.CheckOnMouse(150, 130));
-  EXPECT_TRUE(Rect.CheckOnMouse(103, 130));
-  EXPECT_TRUE(Rect.CheckOnMouse(97, 130));
+  EXPECT_FALSE(PressHits(Rect, Surface, 150, 130));
+  EXPECT_TRUE(PressHits(Rect, Surface, 103, 130));
+  EXPECT_TRUE(PressHits(Rect, Surface, 97, 130));
   Rect.SetBrush({clRed, bsSolid});
-  EXPECT_TRUE(Rect.CheckOnMouse(150, 130));
+  EXPECT_TRUE(PressHits(Rect, Surface, 150, 130));
 
   TKXEllipse Ellipse(Surface);
   Ellipse.SetObjectBounds(TRect{100, 100, 200, 160});
-  EXPECT_FALSE(Ellipse.CheckOnMouse(150, 130));
-  EXPECT_TRUE(Ellipse.CheckOnMouse(150, 102));
-  EXPECT_FALSE(Ellipse.CheckOnMouse(102, 102)) << "outside the ellipse in the box's corner";
+  EXPECT_FALSE(PressHits(Ellipse, Surface, 150, 130));
+  EXPECT_TRUE(PressHits(Ellipse, Surface, 150, 102));
+  EXPECT_FALSE(PressHits(Ellipse, Surface, 102, 102)) << "outside the ellipse in the box's corner";
 }
 
 TEST(ShapeGradients, ColoursStepEvenlyAndPadLeftFillsTheFront)

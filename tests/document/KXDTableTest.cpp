@@ -134,7 +134,7 @@ TEST(Tables, APressHitsTheGridWidenedByFourPixels)
     bool Hit;
   } const Cases[] = {{150, 150, true}, {93, 93, true}, {91, 150, false}, {195, 150, true}, {197, 150, false}};
   for (const TCase& Case : Cases)
-    EXPECT_EQ(Table.CheckOnMouse(Case.X, Case.Y), Case.Hit) << Case.X << "," << Case.Y;
+    EXPECT_EQ(PressHits(Table, Surface, Case.X, Case.Y), Case.Hit) << Case.X << "," << Case.Y;
 }
 
 } // namespace

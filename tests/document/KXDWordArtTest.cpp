@@ -343,17 +343,17 @@ TEST_F(KXDArcHits, ArchedTextIsHitOnlyOnItsBandAroundItsDirection)
   const int R = Radius();
   const int Band = LetterHeight() / 2;
   // Centred on the top with RotateAngle 0, on the bottom with 180.
-  EXPECT_TRUE(Art.CheckOnMouse(R, Band));
-  EXPECT_FALSE(Art.CheckOnMouse(R, 2 * R - Band));
-  EXPECT_FALSE(Art.CheckOnMouse(R, R));
+  EXPECT_TRUE(PressHits(Art, Surface, R, Band));
+  EXPECT_FALSE(PressHits(Art, Surface, R, 2 * R - Band));
+  EXPECT_FALSE(PressHits(Art, Surface, R, R));
   Art.SetRotateAngle(180);
-  EXPECT_FALSE(Art.CheckOnMouse(R, Band));
-  EXPECT_TRUE(Art.CheckOnMouse(R, 2 * R - Band));
+  EXPECT_FALSE(PressHits(Art, Surface, R, Band));
+  EXPECT_TRUE(PressHits(Art, Surface, R, 2 * R - Band));
   // A text longer than its circle is hit all the way round.
   Art.SetCaption(QString(200, QLatin1Char('W')));
-  EXPECT_TRUE(Art.CheckOnMouse(R, Band));
-  EXPECT_TRUE(Art.CheckOnMouse(Band, R));
-  EXPECT_FALSE(Art.CheckOnMouse(R, R));
+  EXPECT_TRUE(PressHits(Art, Surface, R, Band));
+  EXPECT_TRUE(PressHits(Art, Surface, Band, R));
+  EXPECT_FALSE(PressHits(Art, Surface, R, R));
 }
 
 TEST_F(KXDArcHits, StraightTextIsHitOnItsTurnedLineAndBlankTextOnTheBounds)
@@ -361,13 +361,13 @@ TEST_F(KXDArcHits, StraightTextIsHitOnItsTurnedLineAndBlankTextOnTheBounds)
   Art.SetWordartType(wtLine);
   Art.SetAngle(0);
   const int R = Radius();
-  EXPECT_TRUE(Art.CheckOnMouse(R, R));
-  EXPECT_FALSE(Art.CheckOnMouse(R, 3));
+  EXPECT_TRUE(PressHits(Art, Surface, R, R));
+  EXPECT_FALSE(PressHits(Art, Surface, R, 3));
   Art.SetAngle(90);
-  EXPECT_TRUE(Art.CheckOnMouse(R, R - 10));
-  EXPECT_FALSE(Art.CheckOnMouse(R - 30, R));
+  EXPECT_TRUE(PressHits(Art, Surface, R, R - 10));
+  EXPECT_FALSE(PressHits(Art, Surface, R - 30, R));
   Art.SetCaption(QString());
-  EXPECT_TRUE(Art.CheckOnMouse(3, 3));
+  EXPECT_TRUE(PressHits(Art, Surface, 3, 3));
 }
 
 TEST_F(KXDArcHits, TheRubberBandSelectsByTheTextsRegion)
@@ -375,12 +375,12 @@ TEST_F(KXDArcHits, TheRubberBandSelectsByTheTextsRegion)
   const int R = Radius();
   // Around the top band only: wholly inside, though the object's bounds are not.
   const TRect AroundTop{0, 0, 2 * R + 1, R};
-  EXPECT_TRUE(Art.ObjectInRect(AroundTop, false));
+  EXPECT_TRUE(BandTakes(Art, Surface, AroundTop, false));
   const TRect LowerHalf{0, R + 2, 2 * R, 2 * R};
-  EXPECT_FALSE(Art.ObjectInRect(LowerHalf, true));
+  EXPECT_FALSE(BandTakes(Art, Surface, LowerHalf, true));
   const TRect TouchingTop{R - 2, 0, R + 2, 4};
-  EXPECT_TRUE(Art.ObjectInRect(TouchingTop, true));
-  EXPECT_FALSE(Art.ObjectInRect(TouchingTop, false));
+  EXPECT_TRUE(BandTakes(Art, Surface, TouchingTop, true));
+  EXPECT_FALSE(BandTakes(Art, Surface, TouchingTop, false));
 }
 
 TEST_F(KXDArcHits, TheTrackingOutlineIsTakenAwayByDrawingItAgain)
