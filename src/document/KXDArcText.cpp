@@ -88,9 +88,11 @@ int TKXArcTextLabel::LetterHeightPx() const
 
 QPainterPath TKXArcTextLabel::HitRegion() const
 {
-  const TKXPTextMetrics Metrics(PrintFont(), static_cast<double>(HundredthsPerInch));
-  const double TextWidth = Metrics.TextWidth(GetLabelText()) / static_cast<double>(HundredthsPerMM);
-  const double LetterHeight = Metrics.TextHeight() / static_cast<double>(HundredthsPerMM);
+  // The mouse asks on every move: the metrics are set up once per font.
+  const std::shared_ptr<const TKXPTextMetrics> Metrics =
+      SharedTextMetrics(PrintFont(), static_cast<double>(HundredthsPerInch));
+  const double TextWidth = Metrics->TextWidth(GetLabelText()) / static_cast<double>(HundredthsPerMM);
+  const double LetterHeight = Metrics->TextHeight() / static_cast<double>(HundredthsPerMM);
   if (IsArc())
     return TextArcRegion(BoxMM(), TextWidth, ArcRotateAngle(), LetterHeight);
   return TextBoxRegion(BoxMM(), TextWidth, LetterHeight, TextAngle());
