@@ -1,5 +1,6 @@
 #include "designer/KXDPageModel.h"
 
+#include "designer/KXDPageServices.h"
 #include "designer/KXDPageUndo.h"
 #include "document/KXDFxLabel.h"
 #include "printengine/KXPPreview.h"
@@ -69,6 +70,17 @@ const QPainterPath& TKXPageModel::ClipRgn() const
 Qt::KeyboardModifiers TKXPageModel::ShiftState() const
 {
   return FView ? FView->ShiftState() : Qt::NoModifier;
+}
+
+void TKXPageModel::SetServices(const TKXPageServices& Services)
+{
+  SetShapeDialogs(Services.ShapeDialogs);
+  SetTextDialogs(Services.TextDialogs);
+  SetPictureDialogs(Services.PictureDialogs);
+  SetBarcode2DDialogs(Services.Barcode2DDialogs);
+  SetTrackListDialog(Services.TrackListDialog);
+  SetZipBarcodeDialogs(Services.ZipBarcodeDialogs);
+  SetDataSource(Services.DataSource);
 }
 
 void TKXPageModel::SetModified(bool Value)

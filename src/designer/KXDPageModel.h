@@ -22,6 +22,7 @@
 #include <vector>
 
 class TKXPageUndo;
+struct TKXPageServices;
 class TKXPPreview;
 
 enum class TDesignFileType : uint8_t { dftNone, dftKVN, dftKVM, dftKVO, dftKVD, dftKVF, dftKVZ };
@@ -115,6 +116,9 @@ public:
 
   void SetView(TKXPageView* View) { FView = View; }
   TKXPageView* View() const { return FView; }
+  // The dialogs and linked records the window gives its pages; the barcode
+  // maker comes with a view.
+  void SetServices(const TKXPageServices& Services);
 
   // Reading and writing the page, and its per-label storage.
   TKXPageFiles& Files() { return FFiles; }

@@ -22,8 +22,13 @@
 
 #include <algorithm>
 
-TKXDesigner::TKXDesigner(QWidget* Parent)
-    : QAbstractScrollArea(Parent), FPage(std::make_unique<TKXPageModel>()), FPixelsPerInch(ScreenPixelsPerInch())
+TKXDesigner::TKXDesigner(QWidget* Parent) : TKXDesigner(std::make_unique<TKXPageModel>(), nullptr, Parent) {}
+
+TKXDesigner::TKXDesigner(TKXPageModel& Page, QWidget* Parent) : TKXDesigner(nullptr, &Page, Parent) {}
+
+TKXDesigner::TKXDesigner(std::unique_ptr<TKXPageModel> OwnPage, TKXPageModel* Shown, QWidget* Parent)
+    : QAbstractScrollArea(Parent), FOwnPage(std::move(OwnPage)), FPage(FOwnPage ? FOwnPage.get() : Shown),
+      FPixelsPerInch(ScreenPixelsPerInch())
 {
   FPage->SetView(this);
   FUndoView = std::make_unique<TKXDesignerUndoView>(*this);
@@ -57,6 +62,8 @@ TKXDesigner::~TKXDesigner()
     delete FMemoBox.data();
   }
   fGrabHandles.clear();
+  // A document's page outlives its view and forgets what the view lent it.
+  FPage->SetBarcodeService(nullptr);
   FPage->Undo().SetView(nullptr);
   FPage->SetView(nullptr);
 }
@@ -95,13 +102,7 @@ void TKXDesigner::SetBarcodeService(std::unique_ptr<TKXBarcodeService> Service)
 
 void TKXDesigner::SetServices(const TKXPageServices& Services)
 {
-  FPage->SetShapeDialogs(Services.ShapeDialogs);
-  FPage->SetTextDialogs(Services.TextDialogs);
-  FPage->SetPictureDialogs(Services.PictureDialogs);
-  FPage->SetBarcode2DDialogs(Services.Barcode2DDialogs);
-  FPage->SetTrackListDialog(Services.TrackListDialog);
-  FPage->SetZipBarcodeDialogs(Services.ZipBarcodeDialogs);
-  FPage->SetDataSource(Services.DataSource);
+  FPage->SetServices(Services);
   SetBarcodeService(Services.BarcodeFactory ? Services.BarcodeFactory(this) : nullptr);
 }
 

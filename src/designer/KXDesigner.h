@@ -73,11 +73,17 @@ struct TKXImageCopyRun {
 class TKXDesigner : public QAbstractScrollArea, public TKXPageView, public TKXInPlaceEditor {
   Q_OBJECT
 
-  // First, so that the fields that stand for the page's own are bound to it.
-  std::unique_ptr<TKXPageModel> FPage;
+  // First, so that the fields that stand for the page's own are bound to it:
+  // the page a surface made for itself, none when it shows a document's.
+  std::unique_ptr<TKXPageModel> FOwnPage;
+  TKXPageModel* FPage;
 
 public:
+  // A surface with a page of its own, for windows that place objects on a
+  // page no document keeps.
   explicit TKXDesigner(QWidget* Parent = nullptr);
+  // A surface showing a document's page, which outlives it.
+  explicit TKXDesigner(TKXPageModel& Page, QWidget* Parent = nullptr);
   ~TKXDesigner() override;
 
   // The page this surface shows and edits; objects are made for it.
@@ -302,6 +308,7 @@ private:
   friend class TKXDesignerUndoView;
   friend class TKXDesignerGestures;
 
+  TKXDesigner(std::unique_ptr<TKXPageModel> OwnPage, TKXPageModel* Shown, QWidget* Parent);
   TObjectType SourceAt(int X, int Y) const;
   // Marks the box of an object whose content cannot be shown: on screen
   // only, as paper gets nothing for it.

@@ -312,9 +312,8 @@ bool TKXPackageFile::SaveToPackage(const QString& PackagePath)
   if (!Saved) {
     Current->Page().DataLink().CurrentMDBFile = LinkedFile;
     Current->Page().DataLink().CurrentTableName = LinkedTable;
-    for (const TKXDesignPage& Page : FMain.Pages)
-      if (Page.kxChkArray && Page.kxDesigner)
-        Page.kxDesigner->SetModified(true);
+    for (TKXPageModel* Page : FMain.Document().Pages())
+      Page->SetModified(true);
     FMain.SetFileMenuEnabled();
     return false;
   }
@@ -379,14 +378,13 @@ bool TKXPackageFile::ReadPackageIntoDocument(const QString& PackagePath)
     ShowCatalogMessage(14, &FMain);
     return false;
   }
-  // FMain.Pages read from the package reopen their data from the unpacked copy.
+  // The pages read from the package reopen their data from the unpacked copy.
   FUnpackedDataFolder = Staging + DataFolder;
   const bool Opened = FMain.OpenContainerOf(Container, PackagePath);
   if (Opened) {
-    for (const TKXDesignPage& Page : FMain.Pages)
-      if (Page.kxChkArray && Page.kxDesigner && !Page.kxDesigner->Page().DataLink().CurrentMDBFile.isEmpty())
-        Page.kxDesigner->Page().DataLink().CurrentMDBFile =
-            UnpackedDataFile(Page.kxDesigner->Page().DataLink().CurrentMDBFile);
+    for (TKXPageModel* Page : FMain.Document().Pages())
+      if (!Page->DataLink().CurrentMDBFile.isEmpty())
+        Page->DataLink().CurrentMDBFile = UnpackedDataFile(Page->DataLink().CurrentMDBFile);
   }
   FUnpackedDataFolder.clear();
   if (!Opened)

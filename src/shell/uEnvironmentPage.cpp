@@ -431,7 +431,7 @@ void TEnvironmentPage::btnTestPrintClick()
     ShowCatalogMessage(19, &FMain);
     return;
   }
-  TfrmSetMargin Margins(&FMain, FMain, *Page);
+  TfrmSetMargin Margins(&FMain, FMain, Page->Page());
   SetFormFont(&Margins, FMain.Settings.mstrDefaultFont, FMain.Settings.mnDefaultFontSize);
   Margins.exec();
 }

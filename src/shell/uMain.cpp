@@ -279,10 +279,8 @@ void TfrmMain::FormCreate(const QStringList& Arguments)
   First->SetClipping(Settings.ClippingScreenEnabled);
   First->SetTextBorder(Settings.ShowTextBorder, Settings.TextBorderLength, Settings.TextBorderColor);
   FTempFolder.Create();
-  for (const TKXDesignPage& Page : Pages) {
-    if (Page.kxDesigner != nullptr)
-      Page.kxDesigner->Page().TempDir = Settings.KXTempDir;
-  }
+  for (TKXPageModel* Page : FDocument.Pages())
+    Page->TempDir = Settings.KXTempDir;
   SetDefaultPath(Settings);
 
   mbChangeDesignerDrawObjectType = true;

@@ -9,6 +9,7 @@
 #include "editors/UReadMP3.h"
 #include "platform/Colors.h"
 #include "printengine/KXPSharedTypes.h"
+#include "shell/KXDesignDocument.h"
 #include "shell/KXTempFolder.h"
 #include "shell/uMainControls.h"
 #include "shell/uMainSettings.h"
@@ -181,6 +182,8 @@ public:
   bool AnyPageModified() const;
   // Every page of the document is freed and the slots start again at none.
   void FreeAllPages();
+  // The document's page models; each page's view shows the model of its number.
+  const TKXDesignDocument& Document() const { return FDocument; }
   QTabWidget* PageTabs() const { return FPageTabs; }
   QTabWidget* PreviewTabs() const { return FPreviewTabs; }
 
@@ -235,7 +238,7 @@ public:
   QString mstrLblHeight;
   QString SkinName;
 
-  // Pages and copies.
+  // Pages and copies: the views of the document's pages, at the same numbers.
   std::vector<TKXDesignPage> Pages;
   int mnDesignerCnt = 0;
   int mnCurrDesigner = 0;
@@ -296,6 +299,8 @@ private:
   // out reaches the window.
   void DetachFromChildren();
   void WireDataCommands();
+  // The views are freed before it, in DetachFromChildren.
+  TKXDesignDocument FDocument;
   TKXMergeSet* FMergeSet = nullptr;
   QDockWidget* FDataPanel = nullptr;
   QLabel* FDataCounter = nullptr;

@@ -128,8 +128,7 @@ void TfrmMain::SetFileMenuEnabled()
 {
   const bool DocumentOpen = !mstrCurrentKVFFile.isEmpty();
   const bool SomePageModified = AnyPageModified();
-  const auto UsedPages = std::count_if(Pages.begin(), Pages.end(),
-                                       [](const TKXDesignPage& Page) { return Page.kxChkArray && Page.kxDesigner; });
+  const int UsedPages = FDocument.Count();
   // The flag says whether a used page is modified, whatever the buttons showed before.
   mbModifyFlag = SomePageModified;
   SetEnabledWhenDifferent({FControls.btnFileSave, FControls.lbtnSave}, DocumentOpen && SomePageModified);

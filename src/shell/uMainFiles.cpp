@@ -89,14 +89,14 @@ public:
 
   const QString& Folder() const { return FFolder; }
 
-  TKXDesigner* Page(int PageNo)
+  TKXPageModel* Page(int PageNo)
   {
-    auto Page = std::make_unique<TKXDesigner>();
+    auto Page = std::make_unique<TKXPageModel>();
     Page->SetServices(FServices);
-    Page->Page().TempDir = FFolder;
+    Page->TempDir = FFolder;
     Page->SetDesignType(TDesignType::dtKVF);
-    Page->Page().ConvertDesignType = TDesignType::dtKVF;
-    Page->Page().DesignerIDX = QStringLiteral("%1").arg(PageNo + 1, 2, 10, QLatin1Char('0'));
+    Page->ConvertDesignType = TDesignType::dtKVF;
+    Page->DesignerIDX = QStringLiteral("%1").arg(PageNo + 1, 2, 10, QLatin1Char('0'));
     FPages.push_back(std::move(Page));
     return FPages.back().get();
   }
@@ -104,7 +104,7 @@ public:
 private:
   QString FFolder;
   const TKXPageServices& FServices;
-  std::vector<std::unique_ptr<TKXDesigner>> FPages;
+  std::vector<std::unique_ptr<TKXPageModel>> FPages;
 };
 
 } // namespace
@@ -137,14 +137,10 @@ void TfrmMain::CopyDataLinkToPage(TKXDesigner& Designer, bool WithTableName) con
 
 bool TfrmMain::SaveToQuorvelFile(const QString& FileName)
 {
-  std::vector<TKXDesigner*> Used;
+  const std::vector<TKXPageModel*> Used = FDocument.Pages();
   std::vector<bool> WasModified;
-  for (const TKXDesignPage& Page : Pages) {
-    if (Page.kxChkArray && Page.kxDesigner) {
-      Used.push_back(Page.kxDesigner);
-      WasModified.push_back(Page.kxDesigner->Modified());
-    }
-  }
+  for (const TKXPageModel* Page : Used)
+    WasModified.push_back(Page->Modified());
   TKXDesigner* Current = CurrentDesigner();
   if (Used.empty() || Current == nullptr)
     return false;
@@ -157,10 +153,9 @@ bool TfrmMain::SaveToQuorvelFile(const QString& FileName)
   // A write the disk refuses throws from the middle of the container.
   try {
     Saved = File.open(QIODevice::WriteOnly) &&
-            DesignContainer::Write(File, static_cast<int>(Used.size()), Linked, VersionText,
-                                   [&](int PageNo, QIODevice& Device) {
-                                     return Used.at(PageNo)->Page().Files().WriteContainerRecord(Device);
-                                   }) &&
+            DesignContainer::Write(
+                File, static_cast<int>(Used.size()), Linked, VersionText,
+                [&](int PageNo, QIODevice& Device) { return Used.at(PageNo)->Files().WriteContainerRecord(Device); }) &&
             File.Commit();
   } catch (const EKXError&) {
     Saved = false;
@@ -270,12 +265,12 @@ bool TfrmMain::FileReadsWhole(const QString& FileName, bool& AsContainer)
     AsContainer = true;
   TStagingPages Staging(Settings.KXTempDir + StagingFolder, FPageServices);
   if (!AsContainer) {
-    TKXDesigner* Page = Staging.Page(0);
+    TKXPageModel* Page = Staging.Page(0);
     if (GetFileExtWithoutDot(FileName).toUpper() == QLatin1String("KVO")) {
-      Page->Page().DesignFileType = TDesignFileType::dftKVO;
+      Page->DesignFileType = TDesignFileType::dftKVO;
       Page->SetDesignType(TDesignType::dtKVO);
     }
-    if (Page->Page().Files().LoadFromFile(FileName))
+    if (Page->Files().LoadFromFile(FileName))
       return true;
     ShowCatalogMessage(14, this);
     return false;
@@ -290,8 +285,8 @@ bool TfrmMain::FileReadsWhole(const QString& FileName, bool& AsContainer)
   if (Head.Version > DesignContainer::CurrentVersion && ShowCatalogMessage(72, this) != 1)
     return false;
   const auto ReadPage = [&](int PageNo, QIODevice& Device, qint64 End, uint16_t Version) {
-    TKXDesigner* Page = Staging.Page(PageNo);
-    return Page != nullptr && Page->Page().Files().ReadContainerRecord(Device, End, Version, Head.VantaMark9());
+    TKXPageModel* Page = Staging.Page(PageNo);
+    return Page != nullptr && Page->Files().ReadContainerRecord(Device, End, Version, Head.VantaMark9());
   };
   if (!DesignContainer::ReadPages(File, Head, Staging.Folder(), ReadPage)) {
     ShowCatalogMessage(14, this);
@@ -681,9 +676,8 @@ void TfrmMain::btnSampleDesignClick()
       DrawToolSelected(FControls.btnNoSelectCmd);
       mstrCurrentKVFFile = Settings.KXDesignDir + NewDesignTitle + QStringLiteral(".kvz");
       mstrRealFileName = mstrCurrentKVFFile;
-      for (const TKXDesignPage& Page : Pages)
-        if (Page.kxChkArray && Page.kxDesigner)
-          Page.kxDesigner->SetModified(false);
+      for (TKXPageModel* Page : FDocument.Pages())
+        Page->SetModified(false);
       DispCurrentDesingfile();
       SetFileMenuEnabled();
       SetObjectPositionEnabled(false);

@@ -61,9 +61,8 @@ bool TfrmMain::CurrentPageShowsStock() const
 
 bool TfrmMain::AnyPageModified() const
 {
-  return std::any_of(Pages.begin(), Pages.end(), [](const TKXDesignPage& Page) {
-    return Page.kxChkArray && Page.kxDesigner && Page.kxDesigner->Modified();
-  });
+  const std::vector<TKXPageModel*> Models = FDocument.Pages();
+  return std::any_of(Models.begin(), Models.end(), [](const TKXPageModel* Page) { return Page->Modified(); });
 }
 
 int TfrmMain::LabelFileCount(const TKXDesigner* Designer) const
@@ -97,7 +96,7 @@ void TfrmMain::CreateKXDesigner(int nValue, int nVer)
   Page.LeftRuler->SetRulerKind(TRulerKind::rkLeft);
   Page.LeftRuler->setFixedWidth(22);
 
-  auto* Designer = new TKXDesigner(Page.pnDesigner);
+  auto* Designer = new TKXDesigner(FDocument.Add(), Page.pnDesigner);
   Page.kxDesigner = Designer;
   Designer->SetServices(FPageServices);
   Designer->Creation().SetPictureInsertion(std::make_unique<TKXPictureInsertionWindows>(this));
@@ -236,6 +235,7 @@ void TfrmMain::DestroyKXDesigner(int nValue, int strIdx)
     delete Page.tbPrvLabel;
     delete Page.tbDesigner;
     Page = TKXDesignPage();
+    FDocument.Remove(strIdx);
   }
   mnCurrDesigner = 0;
   {
@@ -406,4 +406,5 @@ void TfrmMain::FreeAllPages()
     delete Page.tbDesigner;
   }
   Pages.clear();
+  FDocument.Clear();
 }

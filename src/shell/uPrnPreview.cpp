@@ -72,7 +72,7 @@ TfrmPrnPreview::TfrmPrnPreview(TfrmMain& Main, int CurrentPage) : QDialog(&Main)
 {
   setObjectName(QStringLiteral("frmPrnPreview"));
   mnOnlyjPrnPage = CurrentPage;
-  MakeLabelSource = [this](TKXDesigner& Designer) { return LabelSourceFor(Designer); };
+  MakeLabelSource = [this](TKXPageModel& Page) { return LabelSourceFor(Page); };
   MakeDevice = [] { return std::make_unique<QPrinter>(QPrinter::HighResolution); };
   ExecPrinterSetup = [this](QPrinter& Device) {
     QPrintDialog Setup(&Device, this);
@@ -297,7 +297,7 @@ void TfrmPrnPreview::ConnectOptions()
   for (QSpinBox* Box : {seLabels, seSheet, seMultiple, seStartRecNo, sePageStartRecNo, sePageCount})
     connect(Box, &QSpinBox::valueChanged, this, &TfrmPrnPreview::OptionChanged);
   connect(seDataCount, &QSpinBox::valueChanged, this, [this](int Value) {
-    const TDbDataset* Data = FPages.empty() ? nullptr : LinkedData(FPages.front()->Designer->Page());
+    const TDbDataset* Data = FPages.empty() ? nullptr : LinkedData(*FPages.front()->Model);
     // More records than there are: the box takes the count, which comes back here.
     if (Data != nullptr && Data->Active() && Data->RecordCount() < Value) {
       seDataCount->setValue(Data->RecordCount());
@@ -438,22 +438,23 @@ void TfrmPrnPreview::FillPrinters()
 
 void TfrmPrnPreview::AddPagePreviews()
 {
-  for (int j = 0; j < static_cast<int>(FMain.Pages.size()); ++j) {
-    const TKXDesignPage& Slot = FMain.Pages.at(j);
-    if (!Slot.kxChkArray || Slot.kxDesigner == nullptr)
+  const TKXDesignDocument& Document = FMain.Document();
+  for (int j = 0; j < Document.Numbers(); ++j) {
+    TKXPageModel* Model = Document.Page(j);
+    if (Model == nullptr)
       continue;
     // The label being edited is stored first, so that whether the labels
     // differ is judged on what the page shows.
-    if (!Slot.kxDesigner->Page().DataLink().UsedDB)
-      Slot.kxDesigner->Page().LabelFiles().CurrentLabelToTempClipFile();
+    if (!Model->DataLink().UsedDB)
+      Model->LabelFiles().CurrentLabelToTempClipFile();
     auto Page = std::make_unique<TPrnPage>();
     Page->PageIndex = j;
-    Page->Designer = Slot.kxDesigner;
+    Page->Model = Model;
     Page->Preview = std::make_unique<TKXPPreview>();
     Page->Preview->Header().SetVisible(false);
     Page->Preview->Footer().SetVisible(false);
     Page->Preview->Margins().SetVisible(false);
-    ApplyStockPaper(*Page->Preview, Page->Designer->Page());
+    ApplyStockPaper(*Page->Preview, *Page->Model);
     Page->Preview->Title =
         QStringLiteral("Quorvel Design File [%1]").arg(QFileInfo(FMain.mstrCurrentKVFFile).fileName());
     Page->Control = new TKXPPreviewControl(pnRightClient, Page->Preview.get());
@@ -471,11 +472,11 @@ void TfrmPrnPreview::AddPagePreviews()
   }
   if (FPages.empty())
     return;
-  const TKXDesigner& First = *FPages.front()->Designer;
+  const TKXPageModel& First = *FPages.front()->Model;
   mstrStatus = QStringLiteral("%1 -%2 %3")
-                   .arg(First.Page().Stock().SheetInfo.LabelName, First.Page().Stock().SheetInfo.SheetCode,
-                        First.PrinterOrientation() == QPageLayout::Landscape ? QStringLiteral("Landscape")
-                                                                             : QStringLiteral("Portrait"));
+                   .arg(First.Stock().SheetInfo.LabelName, First.Stock().SheetInfo.SheetCode,
+                        First.Stock().Orientation == QPageLayout::Landscape ? QStringLiteral("Landscape")
+                                                                            : QStringLiteral("Portrait"));
 }
 
 void TfrmPrnPreview::showEvent(QShowEvent* Event)
@@ -516,7 +517,7 @@ void TfrmPrnPreview::btnChkLineClick()
 {
   if (FPages.empty())
     return;
-  const TKXSheetInfo& Info = FPages.at(mnCurrPrv)->Designer->Page().Stock().SheetInfo;
+  const TKXSheetInfo& Info = FPages.at(mnCurrPrv)->Model->Stock().SheetInfo;
   TKXPCanvas& Canvas = CurrentPreview().Canvas();
   auto Write = [&Canvas](long double X, long double Y, const QString& Text) {
     Canvas.TextOut(X, Y, Text, KXPMillimeters);
@@ -548,17 +549,17 @@ void TfrmPrnPreview::closeEvent(QCloseEvent* Event)
 
 void TfrmPrnPreview::SetPrintRange()
 {
-  const TKXDesigner& Page = *FPages.front()->Designer;
-  const TKXSheetInfo& Info = Page.Page().Stock().SheetInfo;
+  const TKXPageModel& Page = *FPages.front()->Model;
+  const TKXSheetInfo& Info = Page.Stock().SheetInfo;
   const bool Mixed = Info.MixLBLCnt >= 1;
   const bool OnePage = FPages.size() == 1;
   PreviewSheet->SetSheetInfo(Info);
-  FLabelsAllowed = OnePage && !Mixed && (!HasPerLabelContent(Page.Page()) || Page.Page().DataLink().UsedDB);
+  FLabelsAllowed = OnePage && !Mixed && (!HasPerLabelContent(Page) || Page.DataLink().UsedDB);
   rbLabels->setEnabled(FLabelsAllowed);
   seLabels->setEnabled(FLabelsAllowed);
   rbSheets->setEnabled(true);
   // A page standing on open records prints them unless the user chooses otherwise.
-  const TDbDataset* Data = LinkedData(Page.Page());
+  const TDbDataset* Data = LinkedData(Page);
   const bool Records = OnePage && !Mixed && Data != nullptr && Data->Active();
   rbData->setEnabled(Records);
   rbPage->setEnabled(Records && !HasRepeatField());
@@ -566,7 +567,7 @@ void TfrmPrnPreview::SetPrintRange()
   rbRepeatTrue->setVisible(HasRepeatField());
   rbRepeatFalse->setVisible(HasRepeatField());
   (Records ? rbData : FLabelsAllowed ? rbLabels : rbSheets)->setChecked(true);
-  if (FLabelsAllowed && !Page.Page().DataLink().UsedDB)
+  if (FLabelsAllowed && !Page.DataLink().UsedDB)
     radSheetPrint1->setText(QStringLiteral("Print the entire selected label paper"));
   if (Records) {
     // The page range offered at first covers every record.
@@ -589,7 +590,7 @@ void TfrmPrnPreview::SetPrintRange()
   cbClipOuter->setEnabled(cbClipping->isChecked());
   (FMain.Settings.ImagePrintMode == 0 ? rbImageMode1 : rbImageMode2)->setChecked(true);
   seLineWidth->setValue(static_cast<double>(FMain.Settings.KXLabelOutlineWidth > 0 ? FMain.Settings.KXLabelOutlineWidth
-                                                                                   : Page.Page().Stock().OutlineWidth));
+                                                                                   : Page.Stock().OutlineWidth));
   LineColor->SetColorValue(FMain.Settings.KXLabelOutlineColor);
   FLineWidthWait->stop();
   cbPrnLine->setChecked(FMain.isPrintLabelLayout);
@@ -639,7 +640,7 @@ bool TfrmPrnPreview::RecordsMode() const
 
 bool TfrmPrnPreview::HasRepeatField() const
 {
-  TDbDataset* Data = FPages.empty() ? nullptr : LinkedData(FPages.front()->Designer->Page());
+  TDbDataset* Data = FPages.empty() ? nullptr : LinkedData(*FPages.front()->Model);
   return Data != nullptr && Data->Active() && Data->FindField(RepeatFieldName).has_value();
 }
 
@@ -648,9 +649,9 @@ bool TfrmPrnPreview::RepeatByField() const
   return rbRepeatTrue->isChecked() && HasRepeatField();
 }
 
-std::unique_ptr<TKXLabelContentSource> TfrmPrnPreview::LabelSourceFor(TKXDesigner& Designer) const
+std::unique_ptr<TKXLabelContentSource> TfrmPrnPreview::LabelSourceFor(TKXPageModel& Page) const
 {
-  return ::LabelSourceFor(Designer.Page(), Planner());
+  return ::LabelSourceFor(Page, Planner());
 }
 
 void TfrmPrnPreview::rbLabelsClick()
@@ -714,7 +715,7 @@ void TfrmPrnPreview::CalcSheetsAndLabels()
   if (FPages.empty())
     return;
   // The sheet view's stock counts the labels: that of the first page.
-  const TKXPlannedPage Page{PreviewSheet->SheetInfo(), LinkedData(FPages.at(mnCurrPrv)->Designer->Page())};
+  const TKXPlannedPage Page{PreviewSheet->SheetInfo(), LinkedData(*FPages.at(mnCurrPrv)->Model)};
   const QString Count = Planner().CalcSheetsAndLabels(Page);
   if (!Count.isEmpty())
     lbCnvLabels->setText(Count);
@@ -777,17 +778,16 @@ void TfrmPrnPreview::SetPreviewOptions(TKXPPreview& Preview) const
 void TfrmPrnPreview::RecordPage(TPrnPage& Page)
 {
   SetPreviewOptions(*Page.Preview);
-  TKXDesigner& Designer = *Page.Designer;
+  TKXPageModel& Model = *Page.Model;
   const TKXPrintPlanner Plans = Planner();
-  const std::optional<TKXMergeOrder> Order =
-      RecordsMode() ? Plans.MergeOrderFor(PlannedPage(Designer.Page())) : std::nullopt;
-  Designer.Page().RepeatBySheet = Order ? Order->RepeatBySheet() : QStringList();
-  Designer.Page().mnAllCnt = Order ? Order->LabelCount() : 0;
-  const std::unique_ptr<TKXLabelContentSource> Source = MakeLabelSource(Designer);
-  TKXLabelWalk Walk(Designer.Page(), *Source);
+  const std::optional<TKXMergeOrder> Order = RecordsMode() ? Plans.MergeOrderFor(PlannedPage(Model)) : std::nullopt;
+  Model.RepeatBySheet = Order ? Order->RepeatBySheet() : QStringList();
+  Model.mnAllCnt = Order ? Order->LabelCount() : 0;
+  const std::unique_ptr<TKXLabelContentSource> Source = MakeLabelSource(Model);
+  TKXLabelWalk Walk(Model, *Source);
   Page.Preview->SetPreviewState(KXPUpdating);
   // Only the first page is recorded now; the others as the user reaches them.
-  Walk.CreatePages(*Page.Preview, Plans.PlanFor(PlannedPage(Designer.Page()), false));
+  Walk.CreatePages(*Page.Preview, Plans.PlanFor(PlannedPage(Model), false));
   Page.Preview->SetPreviewState(KXPIdle);
   Page.Preview->FirstPage();
   Page.Control->FitHeight();
@@ -800,10 +800,10 @@ void TfrmPrnPreview::RecordShownPage(TPrnPage& Page)
   if (FRecording || Preview.ChkLoadedData.contains(QString::number(Preview.CurrentPage())))
     return;
   FRecording = true;
-  const std::unique_ptr<TKXLabelContentSource> Source = MakeLabelSource(*Page.Designer);
+  const std::unique_ptr<TKXLabelContentSource> Source = MakeLabelSource(*Page.Model);
   Preview.SetPreviewState(KXPUpdating);
-  TKXLabelWalk(Page.Designer->Page(), *Source)
-      .RecordSheet(Preview, Planner().PlanFor(PlannedPage(Page.Designer->Page()), false), Preview.CurrentPage());
+  TKXLabelWalk(*Page.Model, *Source)
+      .RecordSheet(Preview, Planner().PlanFor(PlannedPage(*Page.Model), false), Preview.CurrentPage());
   Preview.SetPreviewState(KXPIdle);
   FRecording = false;
   Page.Control->UpdatePreview();
@@ -832,8 +832,8 @@ void TfrmPrnPreview::ApplyAllPrnEnvSet()
   FMain.Settings.ClippingOuter = cbClipOuter->isChecked();
   for (const auto& Page : FPages) {
     // The cut lines every page draws are the window's.
-    Page->Designer->Page().Stock().OutlineWidth = seLineWidth->value();
-    Page->Designer->Page().Stock().OutlineColor = LineColor->ColorValue();
+    Page->Model->Stock().OutlineWidth = seLineWidth->value();
+    Page->Model->Stock().OutlineColor = LineColor->ColorValue();
     Page->Chosen = PageChosen(*Page);
     if (Page->Chosen)
       RecordPage(*Page);
@@ -871,12 +871,12 @@ void TfrmPrnPreview::ShowPageStatus()
     Text += QStringLiteral(" [%1]").arg(mstrStatus);
   if (RepeatByField()) {
     // Copies counted per record: what the whole run takes.
-    const TKXDesigner& Designer = *FPages.at(mnCurrPrv)->Designer;
-    const int Labels = Designer.Page().mnAllCnt;
-    const int PerSheet = std::max(1, LabelsPerSheet(Designer.Page().Stock().SheetInfo));
-    const TKXPrintPlan Plan = Planner().PlanFor(PlannedPage(Designer.Page()), false);
+    const TKXPageModel& Model = *FPages.at(mnCurrPrv)->Model;
+    const int Labels = Model.mnAllCnt;
+    const int PerSheet = std::max(1, LabelsPerSheet(Model.Stock().SheetInfo));
+    const TKXPrintPlan Plan = Planner().PlanFor(PlannedPage(Model), false);
     const int Sheets =
-        std::max(1, (FirstLabelOffset(Designer.Page().Stock().SheetInfo, Plan) + Labels + PerSheet - 1) / PerSheet);
+        std::max(1, (FirstLabelOffset(Model.Stock().SheetInfo, Plan) + Labels + PerSheet - 1) / PerSheet);
     Text += QStringLiteral("       It uses a total of %1 labels and requires %2 sheets of [%3] paper.")
                 .arg(Labels)
                 .arg(Sheets)
@@ -975,10 +975,10 @@ std::vector<TfrmPrnPreview::TPrintRun> TfrmPrnPreview::PrintRuns() const
 bool TfrmPrnPreview::PrintPage(const TPrintRun& Run, int TotalLabels, TKXPPrintJob& Job, TfrmPrintProg& Progress,
                                int& Done)
 {
-  const std::unique_ptr<TKXLabelContentSource> Source = MakeLabelSource(*Run.Page->Designer);
+  const std::unique_ptr<TKXLabelContentSource> Source = MakeLabelSource(*Run.Page->Model);
   const int SheetsBefore = Job.SheetsSent();
   const int DoneBefore = Done;
-  TKXPageModel& Page = Run.Page->Designer->Page();
+  TKXPageModel& Page = *Run.Page->Model;
   return SendPageToJob(
       Page, *Source, Planner().PaperPlan(PlannedPage(Page), Run.Sheets), Job,
       [this](TKXPPreview& Paper) { SetPreviewOptions(Paper); },
@@ -996,9 +996,9 @@ bool TfrmPrnPreview::PrintPages(TKXPPrintJob& Job, TfrmPrintProg& Progress)
   const std::vector<TPrintRun> Runs = PrintRuns();
   int Total = 0;
   for (const TPrintRun& Run : Runs) {
-    const std::unique_ptr<TKXLabelContentSource> Source = MakeLabelSource(*Run.Page->Designer);
-    Total += TKXLabelWalk(Run.Page->Designer->Page(), *Source)
-                 .LabelsToPrint(Planner().PaperPlan(PlannedPage(Run.Page->Designer->Page()), Run.Sheets));
+    const std::unique_ptr<TKXLabelContentSource> Source = MakeLabelSource(*Run.Page->Model);
+    Total += TKXLabelWalk(*Run.Page->Model, *Source)
+                 .LabelsToPrint(Planner().PaperPlan(PlannedPage(*Run.Page->Model), Run.Sheets));
   }
   int Done = 0;
   for (const TPrintRun& Run : Runs)
@@ -1083,7 +1083,7 @@ void TfrmPrnPreview::btnDefaultClick()
 
 void TfrmPrnPreview::btnSetMarginClick()
 {
-  TfrmSetMargin Margins(this, FMain, *FPages.front()->Designer);
+  TfrmSetMargin Margins(this, FMain, *FPages.front()->Model);
   Margins.ChosenDevice = [this] { return ChosenDevice(); };
   Margins.exec();
 }
@@ -1093,7 +1093,7 @@ void TfrmPrnPreview::btnPrintClick()
   if (FPages.empty() || FRecording)
     return;
   for (const auto& Page : FPages) {
-    const QString Problem = Page->Chosen ? Planner().RecordsProblem(PlannedPage(Page->Designer->Page())) : QString();
+    const QString Problem = Page->Chosen ? Planner().RecordsProblem(PlannedPage(*Page->Model)) : QString();
     if (!Problem.isEmpty()) {
       PresentMessage(this, QStringLiteral("Print"), Problem, TMessageIcon::Warning, TMessageButtons::Ok);
       return;

@@ -27,7 +27,7 @@ class QStatusBar;
 class QTabWidget;
 class QTimer;
 class QWidget;
-class TKXDesigner;
+class TKXPageModel;
 class TKXPPreviewControl;
 class TKXPPrintJob;
 class TKXColorBox;
@@ -38,7 +38,7 @@ class TfrmPrintProg;
 // What a print window asks for each label's content: by default the page's
 // records in the data mode, each label's own objects on a page whose labels
 // differ, else the page's design.
-using TKXLabelSourceMaker = std::function<std::unique_ptr<TKXLabelContentSource>(TKXDesigner&)>;
+using TKXLabelSourceMaker = std::function<std::unique_ptr<TKXLabelContentSource>(TKXPageModel&)>;
 
 // The print window: the options on the left, one preview per live design
 // page on the right, navigation, zoom, printer choice and Print.
@@ -53,7 +53,7 @@ public:
   // One live design page and its preview.
   struct TPrnPage {
     int PageIndex = 0;
-    TKXDesigner* Designer = nullptr;
+    TKXPageModel* Model = nullptr;
     std::unique_ptr<TKXPPreview> Preview;
     TKXPPreviewControl* Control = nullptr;
     // Chosen by the page options; an unchosen page is neither shown nor printed.
@@ -224,7 +224,7 @@ private:
   // Each record's copies come from that field.
   bool RepeatByField() const;
   void SetRbRepeat();
-  std::unique_ptr<TKXLabelContentSource> LabelSourceFor(TKXDesigner& Designer) const;
+  std::unique_ptr<TKXLabelContentSource> LabelSourceFor(TKXPageModel& Page) const;
 
   TfrmMain& FMain;
   std::vector<std::unique_ptr<TPrnPage>> FPages;

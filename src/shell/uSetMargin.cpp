@@ -84,8 +84,8 @@ const TTestLine TestSheetLines[] = {
 
 } // namespace
 
-TfrmSetMargin::TfrmSetMargin(QWidget* Owner, TfrmMain& Main, const TKXDesigner& CurrentPage)
-    : QDialog(Owner), FMain(Main), FLineWidthMM(CurrentPage.Page().Stock().OutlineWidth)
+TfrmSetMargin::TfrmSetMargin(QWidget* Owner, TfrmMain& Main, const TKXPageModel& CurrentPage)
+    : QDialog(Owner), FMain(Main), FLineWidthMM(CurrentPage.Stock().OutlineWidth)
 {
   setObjectName(QStringLiteral("frmSetMargin"));
   auto* Columns = new QHBoxLayout(this);
@@ -143,7 +143,7 @@ TfrmSetMargin::TfrmSetMargin(QWidget* Owner, TfrmMain& Main, const TKXDesigner& 
   ApplyEnglishCaptions(this);
 
   // The slot follows the page's orientation and cannot be changed here.
-  const bool Landscape = CurrentPage.PrinterOrientation() == QPageLayout::Landscape;
+  const bool Landscape = CurrentPage.Stock().Orientation == QPageLayout::Landscape;
   TKXPPreview& Preview = prvMgn->Preview();
   Preview.Header().SetVisible(false);
   Preview.Footer().SetVisible(false);
@@ -293,11 +293,9 @@ void TfrmSetMargin::btnOkClick()
   const long double Printer1Top = seMargin12->value();
   const long double Printer2Left = -seMargin22->value();
   const long double Printer2Top = seMargin21->value();
-  for (const TKXDesignPage& Page : FMain.Pages) {
-    if (!Page.kxChkArray || Page.kxDesigner == nullptr)
-      continue;
-    Page.kxDesigner->Page().Stock().LeftMargin = Slot1 ? Printer1Left : Printer2Left;
-    Page.kxDesigner->Page().Stock().TopMargin = Slot1 ? Printer1Top : Printer2Top;
+  for (TKXPageModel* Page : FMain.Document().Pages()) {
+    Page->Stock().LeftMargin = Slot1 ? Printer1Left : Printer2Left;
+    Page->Stock().TopMargin = Slot1 ? Printer1Top : Printer2Top;
   }
   const QString Active = Slot1 ? QStringLiteral("Printer1") : QStringLiteral("Printer2");
   TMainSettings& Settings = FMain.Settings;

@@ -12,7 +12,7 @@ class QPushButton;
 class QRadioButton;
 class QSlider;
 class QStackedWidget;
-class TKXDesigner;
+class TKXPageModel;
 class TKXPPreviewControl;
 class TfrmMain;
 
@@ -23,7 +23,7 @@ class TfrmMain;
 class TfrmSetMargin : public QDialog {
   Q_OBJECT
 public:
-  TfrmSetMargin(QWidget* Owner, TfrmMain& Main, const TKXDesigner& CurrentPage);
+  TfrmSetMargin(QWidget* Owner, TfrmMain& Main, const TKXPageModel& CurrentPage);
 
   // The device the test sheet prints on; none cancels it.
   std::function<std::unique_ptr<QPrinter>()> ChosenDevice;

@@ -528,6 +528,66 @@ TEST_F(DesignFilesTest, SaveAsTakesTheExtensionOfTheFilterAndAsksBeforeOverwriti
   EXPECT_TRUE(Page()->Page().Labels[1]);
 }
 
+// The window's pages are the models of its document, each shown by its view:
+// pages added and drawn on in the window, saved and opened again, come back
+// as as many models holding the same objects.
+TEST_F(DesignFilesTest, TheDocumentKeepsThePageModelsTheWindowSavesAndOpens)
+{
+  using TObjectsOfPage = std::vector<std::pair<TObjectType, QRectF>>;
+  const auto ObjectsOfPages = [this] {
+    std::vector<TObjectsOfPage> Pages;
+    for (const TKXPageModel* Model : Window->Document().Pages()) {
+      TObjectsOfPage& Objects = Pages.emplace_back();
+      for (const auto& Object : Model->Objects())
+        Objects.emplace_back(Object->ObjectType(), Object->BoxMM());
+    }
+    return Pages;
+  };
+  const auto ViewsShowTheDocumentsModels = [this] {
+    ASSERT_EQ(Window->Document().Numbers(), static_cast<int>(Window->Pages.size()));
+    for (int PageNo = 0; PageNo < Window->Document().Numbers(); ++PageNo) {
+      const TKXDesigner* View = Window->Pages[static_cast<size_t>(PageNo)].kxDesigner;
+      EXPECT_EQ(View ? &View->Page() : nullptr, Window->Document().Page(PageNo)) << PageNo;
+    }
+  };
+
+  AddPage(AddressStock())->SetDesignType(TDesignType::dtKVF);
+  Press("btnRect");
+  Press("btnNewPage");
+  Press("btnNewPage");
+  ASSERT_EQ(Window->Document().Count(), 3);
+  Press("btnCircle");
+  Press("btnRect");
+  ViewsShowTheDocumentsModels();
+
+  // A deleted page leaves its number empty in the document too.
+  Window->PageTabs()->setCurrentIndex(1);
+  TestPresenter().QueueAnswer(TMessageAnswer::Yes);
+  Press("btnPageDel");
+  EXPECT_EQ(Window->Document().Count(), 2);
+  EXPECT_EQ(Window->Document().Page(1), nullptr);
+  ViewsShowTheDocumentsModels();
+  const std::vector<TObjectsOfPage> Drawn = ObjectsOfPages();
+  ASSERT_EQ(Drawn.size(), 2u);
+  EXPECT_EQ(Drawn[0].size(), 1u);
+  EXPECT_EQ(Drawn[1].size(), 2u);
+
+  Window->mstrCurrentKVFFile = Saved("Pages.kvf");
+  Window->SetFileMenuEnabled();
+  ASSERT_TRUE(Enabled("btnFileSave"));
+  Press("btnFileSave");
+  EXPECT_FALSE(Window->AnyPageModified());
+  Window->FileCloseCmdExecute();
+  EXPECT_EQ(Window->Document().Count(), 0);
+
+  TestFileChooser().QueueChoice(Saved("Pages.kvf"), 0);
+  Window->btnFileOpenClick();
+  EXPECT_EQ(Window->PageTabs()->count(), 2);
+  ASSERT_EQ(Window->Document().Count(), 2);
+  ViewsShowTheDocumentsModels();
+  EXPECT_EQ(ObjectsOfPages(), Drawn);
+}
+
 TEST_F(DesignFilesTest, OpenDialogOffersTheDesignKinds)
 {
   Window->btnFileOpenClick();

@@ -824,9 +824,9 @@ TEST_F(LinkedPrintWindowTest, EachPreviewPageFollowsTheSheetPlanOfTheRepeatField
       QStringList(8, "Eve"),
   };
   WithPrintWindow([&](TfrmPrnPreview& Print) {
-    const TKXDesigner& Designer = *Print.PrnPages().front()->Designer;
-    EXPECT_EQ(Designer.Page().RepeatBySheet, QStringList({"2=4|1", "3=8|4", "Last=8"}));
-    EXPECT_EQ(Designer.Page().mnAllCnt, 40);
+    const TKXPageModel& Model = *Print.PrnPages().front()->Model;
+    EXPECT_EQ(Model.RepeatBySheet, QStringList({"2=4|1", "3=8|4", "Last=8"}));
+    EXPECT_EQ(Model.mnAllCnt, 40);
     EXPECT_TRUE(Print.stBar->currentMessage().contains("It uses a total of 40 labels and requires 3 sheets"));
     TKXPPreview& Preview = Print.CurrentPreview();
     ASSERT_EQ(Preview.NumPages(), 3);

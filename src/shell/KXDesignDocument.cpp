@@ -1,0 +1,48 @@
+#include "shell/KXDesignDocument.h"
+
+#include "designer/KXDPageModel.h"
+
+#include <algorithm>
+
+TKXDesignDocument::TKXDesignDocument() = default;
+
+TKXDesignDocument::~TKXDesignDocument() = default;
+
+TKXPageModel& TKXDesignDocument::Add()
+{
+  FPages.push_back(std::make_unique<TKXPageModel>());
+  return *FPages.back();
+}
+
+void TKXDesignDocument::Remove(int PageNo)
+{
+  if (PageNo >= 0 && PageNo < Numbers())
+    FPages[static_cast<size_t>(PageNo)].reset();
+}
+
+void TKXDesignDocument::Clear()
+{
+  FPages.clear();
+}
+
+int TKXDesignDocument::Count() const
+{
+  return static_cast<int>(
+      std::count_if(FPages.begin(), FPages.end(), [](const auto& Page) { return Page != nullptr; }));
+}
+
+TKXPageModel* TKXDesignDocument::Page(int PageNo) const
+{
+  if (PageNo < 0 || PageNo >= Numbers())
+    return nullptr;
+  return FPages[static_cast<size_t>(PageNo)].get();
+}
+
+std::vector<TKXPageModel*> TKXDesignDocument::Pages() const
+{
+  std::vector<TKXPageModel*> Live;
+  for (const auto& Page : FPages)
+    if (Page)
+      Live.push_back(Page.get());
+  return Live;
+}
