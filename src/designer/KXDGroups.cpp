@@ -100,6 +100,16 @@ void TGroupInfo::Forget(const TKXGraphic* obj)
       Nested->Forget(obj);
 }
 
+TGroupInfo* TGroups::AddNew(int GroupID, const std::vector<TObjectOrGroup>& Members)
+{
+  auto Group = std::make_unique<TGroupInfo>();
+  Group->SetGroupID(GroupID);
+  for (const TObjectOrGroup& Member : Members)
+    Group->Add(Member);
+  FGroupList.push_back(std::move(Group));
+  return FGroupList.back().get();
+}
+
 std::unique_ptr<TGroupInfo> TGroups::Delete(int Index)
 {
   if (Index < 0 || Index >= Count())

@@ -73,6 +73,8 @@ public:
   using TFreeObject = std::function<void(TKXGraphic*)>;
 
   void Add(std::unique_ptr<TGroupInfo> AGroup) { FGroupList.push_back(std::move(AGroup)); }
+  // Lists a new group of these members, in order, under GroupID.
+  TGroupInfo* AddNew(int GroupID, const std::vector<TObjectOrGroup>& Members);
   void Clear() { FGroupList.clear(); }
   int Count() const { return static_cast<int>(FGroupList.size()); }
   TGroupInfo* GetItem(int Index) const { return FGroupList[static_cast<size_t>(Index)].get(); }

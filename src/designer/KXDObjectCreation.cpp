@@ -1,6 +1,7 @@
 #include "designer/KXDObjectCreation.h"
 
 #include "common/KXLanguageResource.h"
+#include "designer/KXDPageEdits.h"
 #include "designer/KXDPaintBox.h"
 #include "designer/KXDPictureInsertion.h"
 #include "designer/KXDesigner.h"
@@ -23,12 +24,10 @@ std::unique_ptr<TKXGraphic> TKXObjectCreation::CreateObject(TObjectType ot)
 
 TKXGraphic* TKXObjectCreation::PlaceNewObject(std::unique_ptr<TKXGraphic> Object, bool KeepSelection)
 {
-  TKXGraphic* Added = FDesigner.AdoptObject(std::move(Object));
+  TKXGraphic* Added = FDesigner.Page().Edits().AddObject(std::move(Object));
   if (!KeepSelection)
     FDesigner.UnselectAll();
   FDesigner.AddSelectedObject(Added);
-  FDesigner.SetModified(true);
-  FDesigner.Page().Undo().AddUndoCreate(Added);
   return Added;
 }
 
@@ -131,17 +130,14 @@ std::vector<TKXGraphic*> TKXObjectCreation::AddManyObject(TObjectType ot, const 
   const bool Picked = ot == TObjectType::otClipArtN ? PickClipArts(Made) : PickImages(Made);
   if (!Picked || Made.empty())
     return {};
-  std::vector<TKXGraphic*> Inserted;
   for (auto& Object : Made) {
     Object->FIsSized = ot == TObjectType::otImage;
     Object->SetObjectBounds(Arect);
-    Inserted.push_back(FDesigner.AdoptObject(std::move(Object)));
   }
+  const std::vector<TKXGraphic*> Inserted = FDesigner.Page().Edits().AddObjects(std::move(Made));
   FDesigner.UnselectAll();
   for (TKXGraphic* Object : Inserted)
     FDesigner.AddSelectedObject(Object);
-  FDesigner.SetModified(true);
-  FDesigner.Page().Undo().AddUndoCreate(Inserted);
   return Inserted;
 }
 

@@ -45,13 +45,7 @@ bool TKXOld5ObjectReader::ReadRecords(TLittleEndianReader& Reader)
 
 TGroupInfo* TKXOld5ObjectReader::NewGroup(const std::vector<TObjectOrGroup>& Members)
 {
-  auto Group = std::make_unique<TGroupInfo>();
-  Group->SetGroupID(++FPage.MaxGroupID);
-  for (const TObjectOrGroup& Member : Members)
-    Group->Add(Member);
-  TGroupInfo* Added = Group.get();
-  FPage.Groups().Add(std::move(Group));
-  return Added;
+  return FPage.Groups().AddNew(++FPage.MaxGroupID, Members);
 }
 
 // A record that makes nothing (a shape that is not imported, a polyline of

@@ -1,5 +1,6 @@
 #include "designer/KXDPageModel.h"
 
+#include "designer/KXDPageEdits.h"
 #include "designer/KXDPageServices.h"
 #include "designer/KXDPageUndo.h"
 #include "document/KXDFxLabel.h"
@@ -10,7 +11,10 @@
 
 #include <algorithm>
 
-TKXPageModel::TKXPageModel() : FUndo(std::make_unique<TKXPageUndo>(*this)) {}
+TKXPageModel::TKXPageModel()
+    : FUndo(std::make_unique<TKXPageUndo>(*this)), FEdits(std::make_unique<TKXPageEdits>(*this))
+{
+}
 
 TKXPageModel::~TKXPageModel()
 {

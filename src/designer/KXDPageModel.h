@@ -21,6 +21,7 @@
 #include <unordered_map>
 #include <vector>
 
+class TKXPageEdits;
 class TKXPageUndo;
 struct TKXPageServices;
 class TKXPPreview;
@@ -74,6 +75,8 @@ public:
 
   // Every object is about to be freed: nothing of them may stay selected.
   virtual void ObjectsDeleting() {}
+  // An edit placed new objects on the page.
+  virtual void ObjectsPlaced() {}
   // The page was emptied for a page to be read: no stock is shown until one is taken.
   virtual void PageCleared() {}
   // Label files are being read onto the page (Reading), or the label shown
@@ -127,6 +130,8 @@ public:
   // The page's undo steps; its edits record their own.
   TKXPageUndo& Undo() { return *FUndo; }
   const TKXPageUndo& Undo() const { return *FUndo; }
+  // The user's edits of the page, each recording its own undo step.
+  TKXPageEdits& Edits() { return *FEdits; }
 
   // The stock the page is designed on, and its link to a data file.
   TKXPageStock& Stock() { return FStock; }
@@ -302,6 +307,7 @@ public:
 private:
   TKXPageView* FView = nullptr;
   std::unique_ptr<TKXPageUndo> FUndo;
+  std::unique_ptr<TKXPageEdits> FEdits;
   TKXPageFiles FFiles{*this};
   TKXPageLabelFiles FLabelFiles{*this};
   TKXPageStock FStock;

@@ -149,7 +149,7 @@ bool TKXPageUndo::AddPositionStepIfMoved(std::unique_ptr<TUndoList> Step)
   return Moved;
 }
 
-void TKXPageUndo::AddUndoLabels(const std::vector<int>& LabelNos)
+std::unique_ptr<TUndoList> TKXPageUndo::LabelsStep(const std::vector<int>& LabelNos) const
 {
   auto Step = std::make_unique<TUndoList>();
   Step->Operation = TUndoOperation::uoLabels;
@@ -164,7 +164,14 @@ void TKXPageUndo::AddUndoLabels(const std::vector<int>& LabelNos)
     Info.LabelPicture = FView->LabelPicture(LabelNo);
     Step->UndoInfoList.push_back(std::move(Info));
   }
-  if (!Step->UndoInfoList.empty())
+  if (Step->UndoInfoList.empty())
+    return nullptr;
+  return Step;
+}
+
+void TKXPageUndo::AddLabelsStep(std::unique_ptr<TUndoList> Step)
+{
+  if (Step)
     AddUndoStep(std::move(Step));
 }
 
@@ -344,7 +351,7 @@ void TKXPageUndo::UndoLabels(const TUndoList& UndoList)
     FView->PutBackLabelPicture(Info.LabelNo, Info.LabelPicture);
     CurrentPutBack = CurrentPutBack || Info.LabelNo == FPage.CurrentLabel;
   }
-  // The page shows the label in front as its file now holds it.
+  // The page holds the label in front as its file now holds it, with a view or without.
   if (CurrentPutBack)
-    FView->CurrentLabelPutBack();
+    FPage.LabelFiles().CurrentLabelFromTempClipFile(true, FPage.IncludeMaster);
 }

@@ -27,8 +27,6 @@ public:
   // A label's picture in the strip, kept and put back with its storage.
   virtual QImage LabelPicture(int /*LabelNo*/) const { return {}; }
   virtual void PutBackLabelPicture(int /*LabelNo*/, const QImage& /*Picture*/) {}
-  // The current label's file was put back: the page shows it as stored.
-  virtual void CurrentLabelPutBack() {}
   // A step was taken back: the view shows the page again.
   virtual void UndoApplied() {}
   // Steps were added, taken back or dropped.
@@ -63,8 +61,12 @@ public:
   // A keyboard nudge records the objects' geometry, except the repeat of a
   // held key that goes on nudging the same objects: a held key is one step.
   void AddUndoNudge(const std::vector<TKXGraphic*>& Objects, bool Repeated);
-  // Records the stored content of these labels before it is replaced.
-  void AddUndoLabels(const std::vector<int>& LabelNos);
+  // The stored content of these labels as a step not yet recorded, taken
+  // before it is replaced; none for no label of the page.
+  std::unique_ptr<TUndoList> LabelsStep(const std::vector<int>& LabelNos) const;
+  // Records it once the labels were replaced: reading the label in front
+  // again drops the steps before.
+  void AddLabelsStep(std::unique_ptr<TUndoList> Step);
   void AddUndoProperty(const std::vector<TKXGraphic*>* Objects, int Tag);
   // Records the text Before kept as one step when typing changed it.
   void AddUndoTextEdit(const TUndoInfo& Before);

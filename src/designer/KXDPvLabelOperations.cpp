@@ -1,6 +1,7 @@
 #include "designer/KXDPvLabel.h"
 
 #include "common/KXLanguageResource.h"
+#include "designer/KXDPageEdits.h"
 #include "designer/KXDesigner.h"
 #include "platform/MessagePresenter.h"
 #include "platform/WholeFile.h"
@@ -252,26 +253,14 @@ void TKXPvLabel::CopySourceToAllLabels(bool Ask)
   if (Source < 1)
     return;
   FDesigner->Page().StreamContext.DesignStreamVersion = CurrentVersion;
-  if (!FDesigner->Page().LabelFiles().CurrentLabelToTempClipFile())
-    return;
   // Labels only: the master layer keeps its own objects, which would
   // otherwise print twice on every label.
-  const int Current = FDesigner->Page().CurrentLabel;
   std::vector<int> Replaced;
   for (int Target = 1; Target <= N; ++Target)
     if (Target != Source)
       Replaced.push_back(Target);
-  FDesigner->Page().Undo().AddUndoLabels(Replaced);
-  bool CurrentWritten = false;
-  for (int Target = 1; Target <= N; ++Target) {
-    if (Target == Source)
-      continue;
-    if (!FDesigner->Page().LabelFiles().MoveLabel(Source, Target, true))
-      break;
-    CurrentWritten = CurrentWritten || Target == Current;
-  }
-  if (CurrentWritten)
-    ReloadCurrentLabel();
+  if (FDesigner->Page().Edits().ReplaceLabels(Source, Replaced))
+    SyncFromDesigner();
   update();
 }
 

@@ -162,6 +162,12 @@ void TKXDesigner::ObjectsDeleting()
   FGestures->ForgetAll();
 }
 
+void TKXDesigner::ObjectsPlaced()
+{
+  // The scroll bars reach objects placed beyond the outline.
+  UpdateScrollRange();
+}
+
 void TKXDesigner::Clear()
 {
   FPage->Clear();

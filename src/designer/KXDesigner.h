@@ -109,6 +109,7 @@ public:
   // Shows the page's stock: the outline's style, size, colour and place.
   void StockChanged() override;
   void ObjectsDeleting() override;
+  void ObjectsPlaced() override;
   void PageCleared() override;
   void LabelReading(bool Reading) override;
   void LabelsRead(TKXLabelsRead What) override;

@@ -1,7 +1,7 @@
 #include "designer/KXDesignerClipboard.h"
 
+#include "designer/KXDPageEdits.h"
 #include "designer/KXDesigner.h"
-#include "platform/Exceptions.h"
 
 #include <QBuffer>
 
@@ -59,15 +59,5 @@ void TKXDesignerClipboard::PasteFromClipboard(bool isSelect)
   QByteArray Bytes = Clipboard.data();
   QBuffer Stream(&Bytes);
   Stream.open(QIODevice::ReadOnly);
-  const size_t Before = FPage.Objects().size();
-  try {
-    FPage.Page().LabelFiles().LoadObject(Stream, isSelect);
-  } catch (const EKXError&) {
-    // The objects read before the damage stay.
-  }
-  // A reading appends its objects: the paste is one step to undo.
-  std::vector<TKXGraphic*> Pasted;
-  for (size_t i = Before; i < FPage.Objects().size(); ++i)
-    Pasted.push_back(FPage.Objects()[i].get());
-  FPage.Page().Undo().AddUndoCreate(Pasted);
+  FPage.Page().Edits().PasteObjects(Stream, isSelect);
 }

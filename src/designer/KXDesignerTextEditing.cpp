@@ -2,6 +2,7 @@
 
 #include "designer/KXDGrabHandles.h"
 #include "designer/KXDMemoBox.h"
+#include "designer/KXDPageEdits.h"
 #include "document/KXDLabel.h"
 #include "platform/Rounding.h"
 #include "platform/Units.h"
@@ -29,13 +30,12 @@ void TKXDesigner::OpenInPlaceEditor(const TKXInPlaceEditRequest& Request)
   FMemoBox = Box;
   FInPlaceChanged = Request.Changed;
   FInPlaceEnded = Request.Ended;
-  if (const TKXPageModel::TObjectKey Key = FPage->KeyOf(Request.Object); Key != 0) {
-    TUndoInfo Before = CapturePropertyInfo(*Request.Object, UndoTag::Text);
-    Before.KvnObject = Key;
-    FInPlaceEnded = [this, Before, Ended = Request.Ended] {
+  if (Request.Object != nullptr) {
+    FPage->Edits().BeginTextEdit(*Request.Object);
+    FInPlaceEnded = [this, Ended = Request.Ended] {
       if (Ended)
         Ended();
-      FPage->Undo().AddUndoTextEdit(Before);
+      FPage->Edits().EndTextEdit();
     };
   }
   Box->CtrlASelectsAll = Request.CtrlASelectsAll;

@@ -33,11 +33,6 @@ void TKXDesignerUndoView::PutBackLabelPicture(int LabelNo, const QImage& Picture
     Pictures[static_cast<size_t>(LabelNo)] = Picture;
 }
 
-void TKXDesignerUndoView::CurrentLabelPutBack()
-{
-  FDesigner.Page().LabelFiles().CurrentLabelFromTempClipFile(true, FDesigner.Page().IncludeMaster);
-}
-
 void TKXDesignerUndoView::UndoApplied()
 {
   FDesigner.UpdateScrollRange();

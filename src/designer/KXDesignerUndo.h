@@ -15,7 +15,6 @@ public:
   void ReleaseUndone(TKXGraphic* Object) override;
   QImage LabelPicture(int LabelNo) const override;
   void PutBackLabelPicture(int LabelNo, const QImage& Picture) override;
-  void CurrentLabelPutBack() override;
   void UndoApplied() override;
   void UndoInfoChanged(const TKXUndoSteps& Steps) override;
 

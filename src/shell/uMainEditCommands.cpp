@@ -1,3 +1,4 @@
+#include "designer/KXDPageEdits.h"
 #include "designer/KXDesigner.h"
 #include "document/KXDBarcode.h"
 #include "document/KXDLabel.h"
@@ -264,17 +265,14 @@ void TfrmMain::PaintColorBars(TColor FontColor, TColor BackColor)
 void TfrmMain::btnFontColorClick()
 {
   TKXDesigner* Designer = CurrentDesigner();
-  TKXGraphic* First = FirstSelectedObject();
-  if (First == nullptr)
-    return;
-  Designer->Page().Undo().AddUndoProperty(nullptr, UndoTag::FontColor);
-  TKXCustomLabel* Text = TextOf(First, IsFontTextKind);
+  TKXCustomLabel* Text = TextOf(FirstSelectedObject(), IsFontTextKind);
   if (Text == nullptr)
     return;
-  // The automatic colour is the one text has by default.
-  Text->SetFontColor(FFontColor == clDefault ? clBlack : FFontColor);
-  CopyToOthers(*Designer, First, 16);
-  Designer->SetModified(true);
+  Designer->Page().Edits().ChangeProperty(Designer->AllSelectedObjects(), UndoTag::FontColor, [&] {
+    // The automatic colour is the one text has by default.
+    Text->SetFontColor(FFontColor == clDefault ? clBlack : FFontColor);
+    CopyToOthers(*Designer, Text, 16);
+  });
   Designer->viewport()->update();
 }
 
@@ -285,28 +283,27 @@ void TfrmMain::btnBGColorClick()
   // A selection led by a group has no first object to take the colour.
   if (First == nullptr)
     return;
-  Designer->Page().Undo().AddUndoProperty(nullptr, UndoTag::TextBackground);
-  const std::vector<TKXGraphic*> Others = [&] {
-    std::vector<TKXGraphic*> All = Designer->AllSelectedObjects();
-    std::erase(All, First);
-    return All;
-  }();
-  if (TKXCustomLabel* Text = TextOf(First, IsParagraphTextKind)) {
-    if (FHighlightTransparent) {
-      Text->SetTransparent(true);
-    } else {
-      Text->SetTransparent(false);
-      Text->SetColor(FHighlightColor);
+  const std::vector<TKXGraphic*> Selected = Designer->AllSelectedObjects();
+  Designer->Page().Edits().ChangeProperty(Selected, UndoTag::TextBackground, [&] {
+    if (TKXCustomLabel* Text = TextOf(First, IsParagraphTextKind)) {
+      if (FHighlightTransparent) {
+        Text->SetTransparent(true);
+      } else {
+        Text->SetTransparent(false);
+        Text->SetColor(FHighlightColor);
+      }
+      CopyToOthers(*Designer, First, 129);
+      return;
     }
-    CopyToOthers(*Designer, First, 129);
-  } else {
     First->SetBrush({FHighlightColor, bsSolid});
     if (First->MatchBrushColor()) {
       TPen Pen = First->Pen();
       Pen.Color = FHighlightColor;
       First->SetPen(Pen);
     }
-    for (TKXGraphic* Other : Others) {
+    for (TKXGraphic* Other : Selected) {
+      if (Other == First)
+        continue;
       Other->SetProperty(First, 3);
       if (Other->MatchBrushColor()) {
         TPen Pen = Other->Pen();
@@ -314,8 +311,7 @@ void TfrmMain::btnBGColorClick()
         Other->SetPen(Pen);
       }
     }
-  }
-  Designer->SetModified(true);
+  });
   Designer->viewport()->update();
 }
 
@@ -324,37 +320,38 @@ void TfrmMain::eiFigureFillColorChange(TShapeColorChange What)
   TKXDesigner* Designer = CurrentDesigner();
   if (Designer == nullptr || Designer->SelectedObjects().empty())
     return;
-  Designer->Page().Undo().AddUndoProperty(nullptr, UndoTag::BrushAndPen);
+  const std::vector<TKXGraphic*> Selected = Designer->AllSelectedObjects();
   const TColor Fill = ColorOfBox(FControls.eiFigureFillColor);
-  for (TKXGraphic* Object : Designer->AllSelectedObjects()) {
-    if (!IsFilledShape(Object->ObjectType()))
-      continue;
-    TBrush Brush = Object->Brush();
-    TPen Pen = Object->Pen();
-    switch (What) {
-    case TShapeColorChange::Fill:
-      // A new fill shows: the transparency box goes off.
-      Brush = {Fill, bsSolid};
-      FControls.cbFigureTransfer->setChecked(false);
-      break;
-    case TShapeColorChange::Line:
-      Pen.Color = ColorOfBox(FControls.eiFigureDrawColor);
-      break;
-    case TShapeColorChange::Transparency:
-      if (FControls.cbFigureTransfer->isChecked())
-        Brush.Style = bsClear;
-      else if (Brush.Style == bsClear)
+  Designer->Page().Edits().ChangeProperty(Selected, UndoTag::BrushAndPen, [&] {
+    for (TKXGraphic* Object : Selected) {
+      if (!IsFilledShape(Object->ObjectType()))
+        continue;
+      TBrush Brush = Object->Brush();
+      TPen Pen = Object->Pen();
+      switch (What) {
+      case TShapeColorChange::Fill:
+        // A new fill shows: the transparency box goes off.
         Brush = {Fill, bsSolid};
-      break;
-    case TShapeColorChange::LineWidth:
-      Object->SetPenWidthMM(FFigureDrawWidthMM);
-      break;
+        FControls.cbFigureTransfer->setChecked(false);
+        break;
+      case TShapeColorChange::Line:
+        Pen.Color = ColorOfBox(FControls.eiFigureDrawColor);
+        break;
+      case TShapeColorChange::Transparency:
+        if (FControls.cbFigureTransfer->isChecked())
+          Brush.Style = bsClear;
+        else if (Brush.Style == bsClear)
+          Brush = {Fill, bsSolid};
+        break;
+      case TShapeColorChange::LineWidth:
+        Object->SetPenWidthMM(FFigureDrawWidthMM);
+        break;
+      }
+      Object->SetBrush(Brush);
+      Object->SetPen(Pen);
     }
-    Object->SetBrush(Brush);
-    Object->SetPen(Pen);
-  }
+  });
   Designer->viewport()->update();
-  Designer->SetModified(true);
 }
 
 void TfrmMain::WireTextCommands()
@@ -400,66 +397,67 @@ void TfrmMain::cbFontChange(TFontChange What)
     return;
   const QString Family = TextOfBox(FControls.cbFont);
   // A box reports one choice more than once; a choice the first object already shows changes nothing.
-  const auto* ShownCode = dynamic_cast<const TKXBarcode*>(First);
-  const QFont Shown =
-      ShownCode != nullptr && First->ObjectType() == ot::otBarcode ? ShownCode->bcFont() : First->Font();
+  auto* Code = First->ObjectType() == ot::otBarcode ? dynamic_cast<TKXBarcode*>(First) : nullptr;
+  const QFont Shown = Code != nullptr ? Code->bcFont() : First->Font();
   if ((What == TFontChange::Name && Shown.family() == Family) ||
       (What == TFontChange::Size && Shown.pointSize() == Size))
     return;
-  Designer->Page().Undo().AddUndoProperty(nullptr, UndoTag::Font);
-  const TMainControls& C = FControls;
-  int Group = 0;
-  if (TKXCustomLabel* Text = TextOf(First, IsFontTextKind)) {
-    switch (What) {
-    case TFontChange::Name:
-      Text->SetFontName(Family);
-      Group = 2;
-      break;
-    case TFontChange::Size:
-      Text->SetFontSize(Size);
-      Group = 4;
-      break;
-    case TFontChange::Style: {
-      TFontStyles Styles;
-      const std::pair<QAction*, TFontStyle> Buttons[] = {
-          {C.btnBold, fsBold}, {C.btnItalic, fsItalic}, {C.btnUnderLine, fsUnderline}, {C.btnStrikeOut, fsStrikeOut}};
-      for (const auto& [Button, Style] : Buttons)
-        if (Button->isChecked())
-          Styles = Styles.With(Style);
-      Text->SetFontStyle(Styles);
-      Group = 8;
-      break;
-    }
-    }
-  } else if (auto* Code = dynamic_cast<TKXBarcode*>(First); Code != nullptr && First->ObjectType() == ot::otBarcode) {
-    QFont Font = Code->bcFont();
-    switch (What) {
-    case TFontChange::Name:
-      Font.setFamily(Family);
-      Group = 1;
-      break;
-    case TFontChange::Size:
-      Font.setPointSize(Size);
-      Group = 2;
-      break;
-    case TFontChange::Style:
-      // A barcode's text keeps its strike-out.
-      Font.setBold(C.btnBold->isChecked());
-      Font.setItalic(C.btnItalic->isChecked());
-      Font.setUnderline(C.btnUnderLine->isChecked());
-      Group = 4;
-      break;
-    }
-    Code->SetbcFont(Font);
-  }
-  if (Group == 0)
+  // Other kinds have no font these commands change.
+  TKXCustomLabel* Text = TextOf(First, IsFontTextKind);
+  if (Text == nullptr && Code == nullptr)
     return;
-  CopyToOthers(*Designer, First, Group);
-  // Word art draws its letters to its own frame.
-  for (TKXGraphic* Object : Designer->AllSelectedObjects())
-    if (TKXCustomLabel* Changed = TextOf(Object, IsFontTextKind); Changed && Object->ObjectType() != ot::otWordArt)
-      Changed->GrowToHoldText();
-  Designer->SetModified(true);
+  const TMainControls& C = FControls;
+  Designer->Page().Edits().ChangeProperty(Designer->AllSelectedObjects(), UndoTag::Font, [&] {
+    int Group = 0;
+    if (Text != nullptr) {
+      switch (What) {
+      case TFontChange::Name:
+        Text->SetFontName(Family);
+        Group = 2;
+        break;
+      case TFontChange::Size:
+        Text->SetFontSize(Size);
+        Group = 4;
+        break;
+      case TFontChange::Style: {
+        TFontStyles Styles;
+        const std::pair<QAction*, TFontStyle> Buttons[] = {
+            {C.btnBold, fsBold}, {C.btnItalic, fsItalic}, {C.btnUnderLine, fsUnderline}, {C.btnStrikeOut, fsStrikeOut}};
+        for (const auto& [Button, Style] : Buttons)
+          if (Button->isChecked())
+            Styles = Styles.With(Style);
+        Text->SetFontStyle(Styles);
+        Group = 8;
+        break;
+      }
+      }
+    } else {
+      QFont Font = Code->bcFont();
+      switch (What) {
+      case TFontChange::Name:
+        Font.setFamily(Family);
+        Group = 1;
+        break;
+      case TFontChange::Size:
+        Font.setPointSize(Size);
+        Group = 2;
+        break;
+      case TFontChange::Style:
+        // A barcode's text keeps its strike-out.
+        Font.setBold(C.btnBold->isChecked());
+        Font.setItalic(C.btnItalic->isChecked());
+        Font.setUnderline(C.btnUnderLine->isChecked());
+        Group = 4;
+        break;
+      }
+      Code->SetbcFont(Font);
+    }
+    CopyToOthers(*Designer, First, Group);
+    // Word art draws its letters to its own frame.
+    for (TKXGraphic* Object : Designer->AllSelectedObjects())
+      if (TKXCustomLabel* Changed = TextOf(Object, IsFontTextKind); Changed && Object->ObjectType() != ot::otWordArt)
+        Changed->GrowToHoldText();
+  });
   Designer->viewport()->update();
 }
 
@@ -499,10 +497,11 @@ void TfrmMain::ApplyParagraph(int Tag, int Group, const std::function<void(TKXCu
   TKXGraphic* First = FirstSelectedObject();
   if (First == nullptr)
     return;
-  Designer->Page().Undo().AddUndoProperty(nullptr, Tag);
   if (TKXCustomLabel* Text = TextOf(First, IsParagraphTextKind)) {
-    Change(*Text);
-    CopyToOthers(*Designer, First, Group);
+    Designer->Page().Edits().ChangeProperty(Designer->AllSelectedObjects(), Tag, [&] {
+      Change(*Text);
+      CopyToOthers(*Designer, First, Group);
+    });
     Designer->viewport()->update();
   }
   // A click toggles its button; the buttons show the text's paragraph again.

@@ -1,6 +1,7 @@
 #include "common/uCommon.h"
 #include "common/uCommonMessages.h"
 #include "common/uEnglishCaptions.h"
+#include "designer/KXDPageEdits.h"
 #include "designer/KXDesigner.h"
 #include "document/KXDImage.h"
 #include "editors/KXImageOneShot.h"
@@ -58,14 +59,14 @@ void TfrmMain::btn90CWClick(int MenuTag)
   if (Changed.empty())
     return;
   // One step takes back pixels and frames of every turned picture together.
-  Designer->Page().Undo().AddUndoProperty(&Changed, UndoTag::Picture);
-  for (size_t i = 0; i < Changed.size(); ++i) {
-    auto* Image = static_cast<TKXImage*>(Changed[i]);
-    Image->SetPicture(Turned[i]);
-    Image->SetObjectBounds(Image->ObjectLeftMM(), Image->ObjectTopMM(), Image->ObjectHeightMM(),
-                           Image->ObjectWidthMM());
-  }
-  Designer->SetModified(true);
+  Designer->Page().Edits().ChangeProperty(Changed, UndoTag::Picture, [&] {
+    for (size_t i = 0; i < Changed.size(); ++i) {
+      auto* Image = static_cast<TKXImage*>(Changed[i]);
+      Image->SetPicture(Turned[i]);
+      Image->SetObjectBounds(Image->ObjectLeftMM(), Image->ObjectTopMM(), Image->ObjectHeightMM(),
+                             Image->ObjectWidthMM());
+    }
+  });
   ShowArrangedSelection(*Designer);
 }
 
@@ -78,10 +79,7 @@ void TfrmMain::btnHFlipClick(int MenuTag)
   TPicture Flipped;
   if (Image == nullptr || !OneshotImageEffect(Image->Picture(), MenuTag, Flipped))
     return;
-  const std::vector<TKXGraphic*> Changed{Image};
-  Designer->Page().Undo().AddUndoProperty(&Changed, UndoTag::Picture);
-  Image->SetPicture(Flipped);
-  Designer->SetModified(true);
+  Designer->Page().Edits().ChangeProperty({Image}, UndoTag::Picture, [&] { Image->SetPicture(Flipped); });
   ShowArrangedSelection(*Designer);
 }
 
@@ -125,10 +123,9 @@ void TfrmMain::EditPicture(TKXDesigner& Designer, TKXPictureGraphic& Image, bool
   Editor.exec();
   if (!Editor.ApplyImage || !Editor.ImageFile())
     return;
-  const std::vector<TKXGraphic*> Changed{&Image};
-  Designer.Page().Undo().AddUndoProperty(&Changed, UndoTag::Picture);
-  Image.SetPicture(*Editor.ImageFile());
-  Image.SetObjectBounds(Image.ObjectLeftMM(), Image.ObjectTopMM(), Image.ObjectWidthMM(), Image.ObjectHeightMM());
-  Designer.SetModified(true);
+  Designer.Page().Edits().ChangeProperty({&Image}, UndoTag::Picture, [&] {
+    Image.SetPicture(*Editor.ImageFile());
+    Image.SetObjectBounds(Image.ObjectLeftMM(), Image.ObjectTopMM(), Image.ObjectWidthMM(), Image.ObjectHeightMM());
+  });
   ShowArrangedSelection(Designer);
 }

@@ -90,6 +90,17 @@ protected:
     AddBox(3, LabelLayer);
   }
 
+  // Label LabelNo copied as the user copies it: a right click on it in the strip.
+  void CopyOnStrip(int LabelNo)
+  {
+    Strip.resize(213, 300);
+    const TKXPvGeometry Geometry(Strip.SheetInfo(), Strip.width(), Strip.height());
+    const QPoint Cell = Strip.CellOfLabel(LabelNo);
+    QTest::mouseClick(&Strip, Qt::RightButton, {}, Geometry.LabelRect(Cell.x(), Cell.y()).center());
+    ASSERT_EQ(Strip.RightClickedLabelNo(), LabelNo);
+    Strip.Copy();
+  }
+
   // A folder in a file's place makes its writing fail, even for root.
   void BlockFile(int LabelNo) { ASSERT_TRUE(QDir().mkpath(Designer.Page().LabelFiles().LabelTempFileName(LabelNo))); }
 
@@ -301,11 +312,7 @@ TEST_F(LabelStorage, PastingTheCopySourceOnAllLabelsAsksOnceAndKeepsTheMaster)
   Strip.SelectLabel(2);
   AddBox(1, MasterLayer);
   AddBox(7, LabelLayer);
-  Strip.resize(213, 300);
-  const TKXPvGeometry Geometry(Strip.SheetInfo(), Strip.width(), Strip.height());
-  QTest::mouseClick(&Strip, Qt::RightButton, {}, Geometry.LabelRect(1, 0).center());
-  ASSERT_EQ(Strip.RightClickedLabelNo(), 2);
-  Strip.Copy();
+  CopyOnStrip(2);
   Strip.SelectLabel(5);
 
   TestPresenter().QueueAnswer(TMessageAnswer::No);
@@ -323,6 +330,31 @@ TEST_F(LabelStorage, PastingTheCopySourceOnAllLabelsAsksOnceAndKeepsTheMaster)
   }
   EXPECT_EQ(StoredLefts(0), TLefts({1}));
   EXPECT_EQ(SurfaceNow(), TSurface({{1, MasterLayer}, {7, LabelLayer}})) << "the label being edited shows the paste";
+}
+
+// A paste over every label, the one in front among them, is one step: its
+// undo puts back each label's file and what the page shows.
+TEST_F(LabelStorage, APasteOnAllLabelsOverTheLabelInFrontIsUndoneAsOneStep)
+{
+  Strip.SelectLabel(4);
+  AddBox(9, LabelLayer);
+  Strip.SelectLabel(2);
+  AddBox(7, LabelLayer);
+  CopyOnStrip(2);
+  Strip.SelectLabel(5);
+  AddBox(5, LabelLayer);
+
+  TestPresenter().QueueAnswer(TMessageAnswer::Yes);
+  Strip.PasteAll();
+  ASSERT_EQ(SurfaceNow(), (TSurface{{7, LabelLayer}}));
+  ASSERT_EQ(UndoCount(), 1);
+
+  Designer.Page().Undo().Undo();
+  EXPECT_EQ(SurfaceNow(), (TSurface{{5, LabelLayer}}));
+  EXPECT_EQ(StoredLefts(4), TLefts({9}));
+  EXPECT_EQ(StoredLefts(5), TLefts({5}));
+  for (const int Label : {1, 3, 6, 16})
+    EXPECT_FALSE(Designer.Page().Labels[static_cast<size_t>(Label)]) << Label;
 }
 
 TEST_F(LabelStorage, ALabelFileCopiedBetweenPagesStaysInTheTempFolder)

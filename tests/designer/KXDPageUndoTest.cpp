@@ -1,4 +1,5 @@
 #include "designer/KXDPageUndo.h"
+#include "designer/KXDPageEdits.h"
 #include "designer/KXDPageModel.h"
 #include "document/KXDRectangle.h"
 
@@ -59,16 +60,7 @@ struct TWidgetFreePage {
     return Made;
   }
 
-  TGroupInfo* GroupBoth()
-  {
-    auto Group = std::make_unique<TGroupInfo>();
-    Group->SetGroupID(++Page.MaxGroupID);
-    Group->Add(First);
-    Group->Add(Second);
-    TGroupInfo* Made = Group.get();
-    Page.Groups().Add(std::move(Group));
-    return Made;
-  }
+  TGroupInfo* GroupBoth() { return Page.Edits().GroupObjects({First, Second}); }
 
   TKXPageModel Page;
   TKXGraphic* First = nullptr;

@@ -1,5 +1,6 @@
 #include "MainWindowPage.h"
 
+#include "designer/KXDPageEdits.h"
 #include "designer/KXDPageHeader.h"
 #include "designer/KXDPageModel.h"
 #include "designer/KXDPageUndo.h"
@@ -25,6 +26,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <utility>
 
 namespace {
@@ -276,7 +278,9 @@ TEST_F(DesignFilesTest, PageModelsWithoutAViewSaveTheBytesTheWindowSaves)
 
 // The same edits, made in the window with its ribbon and keys and made on
 // page models with no view, save the same bytes: an object moved and sized
-// by the position boxes, another deleted, a third moved and the move undone.
+// by the position boxes, another moved and the move undone, the two grouped
+// by the ribbon and the sizing undone after it (the group stays), the
+// design's group taken apart, and a third object deleted.
 TEST_F(DesignFilesTest, EditsOnPageModelsWithoutAViewSaveWhatTheSameEditsInTheWindowSave)
 {
   BuildThreePageDesign();
@@ -289,9 +293,10 @@ TEST_F(DesignFilesTest, EditsOnPageModelsWithoutAViewSaveWhatTheSameEditsInTheWi
   const int Count = Shown->ObjectCount();
   // The first two objects are grouped; the next ones stand alone.
   ASSERT_GE(Count, 5);
-  const auto Select = [&](int Index) {
+  const auto Select = [&](std::initializer_list<int> Indexes) {
     Shown->UnselectAll();
-    Shown->AddSelectedObject(Shown->Page().Objects().at(static_cast<size_t>(Index)).get());
+    for (const int Index : Indexes)
+      Shown->AddSelectedObject(Shown->Page().Objects().at(static_cast<size_t>(Index)).get());
   };
   const auto Type = [&](const char* Name, const QString& Text) {
     auto* Box = Window->findChild<TPositionBox*>(Name);
@@ -300,14 +305,18 @@ TEST_F(DesignFilesTest, EditsOnPageModelsWithoutAViewSaveWhatTheSameEditsInTheWi
     QTest::keyClicks(Box, Text);
     QTest::keyClick(Box, Qt::Key_Return);
   };
-  Select(2);
-  Type("seLeft", "5");
-  Type("seWidth", "30");
+  using TBox = std::array<long double, 4>;
+  const auto BoxOf = [](const TKXGraphic& Object) {
+    return TBox{Object.ObjectLeftMM(), Object.ObjectTopMM(), Object.ObjectWidthMM(), Object.ObjectHeightMM()};
+  };
+  Select({2});
   const TKXGraphic& Placed = *Shown->Page().Objects().at(2);
+  Type("seLeft", "5");
+  const TBox Moved = BoxOf(Placed);
+  Type("seWidth", "30");
   ASSERT_EQ(Placed.ObjectWidthMM(), 30);
-  const std::array<long double, 4> Box{Placed.ObjectLeftMM(), Placed.ObjectTopMM(), Placed.ObjectWidthMM(),
-                                       Placed.ObjectHeightMM()};
-  Select(3);
+  const TBox Sized = BoxOf(Placed);
+  Select({3});
   const TKXGraphic* Undone = Shown->Page().Objects().at(3).get();
   const long double StoodTop = Undone->ObjectTopMM();
   Type("seTop", "11.25");
@@ -315,7 +324,16 @@ TEST_F(DesignFilesTest, EditsOnPageModelsWithoutAViewSaveWhatTheSameEditsInTheWi
   ASSERT_NE(MovedTop, StoodTop);
   Press("btnUndo");
   ASSERT_EQ(Undone->ObjectTopMM(), StoodTop);
-  Select(4);
+  Select({2, 3});
+  Press("btnObjBind");
+  ASSERT_EQ(Shown->Groups().Count(), 2);
+  Press("btnUndo");
+  ASSERT_EQ(BoxOf(Placed), Moved);
+  ASSERT_EQ(Shown->Groups().Count(), 2) << "grouping is no step of its own";
+  Select({0});
+  Press("btnObjRelease");
+  ASSERT_EQ(Shown->Groups().Count(), 1);
+  Select({4});
   QTest::keyClick(Shown, Qt::Key_Delete);
   ASSERT_EQ(Shown->ObjectCount(), Count - 1);
   ASSERT_TRUE(Window->SaveToQuorvelFile(Saved("Window.kvf")));
@@ -329,10 +347,15 @@ TEST_F(DesignFilesTest, EditsOnPageModelsWithoutAViewSaveWhatTheSameEditsInTheWi
   // The same places on the label: each page counts from its own label's corner.
   const long double Right = Page.SheetBox().Left - Shown->SheetBox().Left;
   const long double Down = Page.SheetBox().Top - Shown->SheetBox().Top;
-  Page.SetObjectBox(*ObjectAt(2), Box[0] + Right, Box[1] + Down, Box[2], Box[3]);
-  TKXGraphic& Moved = *ObjectAt(3);
-  Page.SetObjectBox(Moved, Moved.ObjectLeftMM(), MovedTop + Down, Moved.ObjectWidthMM(), Moved.ObjectHeightMM());
+  for (const TBox& Box : {Moved, Sized})
+    Page.SetObjectBox(*ObjectAt(2), Box[0] + Right, Box[1] + Down, Box[2], Box[3]);
+  TKXGraphic& Lowered = *ObjectAt(3);
+  Page.SetObjectBox(Lowered, Lowered.ObjectLeftMM(), MovedTop + Down, Lowered.ObjectWidthMM(),
+                    Lowered.ObjectHeightMM());
   Page.Undo().Undo();
+  ASSERT_NE(Page.Edits().GroupObjects({ObjectAt(2), ObjectAt(3)}), nullptr);
+  Page.Undo().Undo();
+  ASSERT_EQ(Page.Edits().UngroupObjects(Page.Groups().GetTopMostGroup(ObjectAt(0))).size(), 2U);
   Page.DeleteEntries({TObjectOrGroup(ObjectAt(4))});
   WriteModels(Models, Saved("Models.kvf"));
   EXPECT_EQ(Bytes(Saved("Models.kvf")), Bytes(Saved("Window.kvf")));
