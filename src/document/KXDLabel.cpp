@@ -340,11 +340,11 @@ bool TKXCustomLabel::SetProperty(const TKXGraphic* obj, int cmd)
   return true;
 }
 
-void TKXCustomLabel::Sized(int x, int y)
+void TKXCustomLabel::SetHandleBox(const TKXHandleBox& Box, const TKXPixelGrid* Grid)
 {
   if (Lock())
     return;
-  TKXGraphic::Sized(x, y);
+  TKXGraphic::SetHandleBox(Box, Grid);
   AdjustBounds();
   StripWordWrapText();
   Designer().UpdateSelectedObject(this);

@@ -91,7 +91,8 @@ public:
   // Records the text box of GetLabelText.
   void Print(TKXPPreview& Preview, long double OriginLeft, long double OriginTop, long double ClipAdjX,
              long double ClipAdjY) override;
-  void Sized(int x, int y) override;
+  // A text sized by its handles lays its lines out again in the new box.
+  void SetHandleBox(const TKXHandleBox& Box, const TKXPixelGrid* Grid) override;
   bool SetObjectSize(int X, int Y) override;
   void SetEqualToLabelSize() override;
 

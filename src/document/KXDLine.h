@@ -44,10 +44,12 @@ public:
              long double ClipAdjY) override;
   QRect GetGrabHandlesRect() const override;
   void DrawObject(const TRect& NewRect) override;
-  void Moved(int x, int y) override;
-  void CheckShiftState(int& x, int& y) override;
-  void StartSizing(int x, int y, int HandlePosition) override;
-  void Sized(int x, int y) override;
+  // A line keeps its ends' distance on a drag: only its place moves.
+  void MoveBy(long double dx, long double dy, const TKXPixelGrid* Grid, bool PositionOnly) override;
+  TKXSizingRule SizingRule() const override { return TKXSizingRule::AlongAxis; }
+  // The handles stand on the line's ends: the box is the line's own, and
+  // the end under a handle dragged across the other follows the mouse.
+  void SetHandleBox(const TKXHandleBox& Box, const TKXPixelGrid* Grid) override;
   bool ObjectInRect(const TRect& R, bool CrossSelect) const override;
   bool SetObjectSize(int X, int Y) override;
   void SetEqualToLabelSize() override;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/KXDGraphicTools.h"
+#include "document/KXDPixelGrid.h"
 #include "document/KXDSurface.h"
 
 #include <QFont>
@@ -75,8 +76,6 @@ public:
   void SetObjectID(int Value) { FObjectID = Value; }
   int GroupID() const { return FGroupID; }
   void SetGroupID(int Value) { FGroupID = Value; }
-  const TRect& TopMostGroupRect() const { return FTopMostGroupRect; }
-  void SetTopMostGroupRect(const TRect& Value) { FTopMostGroupRect = Value; }
   bool MatchBrushColor() const { return FMatchBrushColor; }
   void SetMatchBrushColor(bool Value) { FMatchBrushColor = Value; }
   bool Lock() const { return FLock; }
@@ -169,18 +168,19 @@ public:
   // Left, top, width and height of where the grab handles go.
   virtual QRect GetGrabHandlesRect() const;
   virtual void DrawObject(const TRect& NewRect);
-  virtual void StartMoving(int x, int y);
-  virtual void Moving(int x, int y);
-  virtual void Moved(int x, int y);
-  virtual void CancelMoving();
-  virtual void CheckShiftState(int& x, int& y);
-  virtual void StartSizing(int x, int y, int HandlePosition);
-  virtual void Sizing(int x, int y);
-  virtual void Sized(int x, int y);
-  virtual void CancelSizing();
+  // What a drag of a grab handle may do to the object.
+  virtual TKXSizingRule SizingRule() const { return TKXSizingRule::Free; }
+  // Gives the object the box its handles were dragged to (mm); a locked
+  // object stays. On the grid of the view the drag was made in, the box
+  // lands on that view's whole pixels as the drag showed it.
+  virtual void SetHandleBox(const TKXHandleBox& Box, const TKXPixelGrid* Grid);
   virtual bool ObjectInRect(const TRect& R, bool CrossSelect) const;
   virtual bool SetObjectSize(int X, int Y);
-  virtual void SetObjectPosition(int X, int Y);
+  // Moves the object by dx, dy mm; a locked object stays. On the grid of the
+  // view the move was made in, the box lands on that view's whole pixels as
+  // the drag showed it, or only its place does (PositionOnly) and its size
+  // stays as it is.
+  virtual void MoveBy(long double dx, long double dy, const TKXPixelGrid* Grid, bool PositionOnly);
   virtual void StartPrint();
   virtual void SetEqualToLabelSize();
   virtual void SetPositionToLabelCenter();
@@ -196,29 +196,11 @@ public:
 
 protected:
   void SetObjectType(TObjectType Value) { FObjectType = Value; }
-  // The sizing outline for the mouse at (x, y), with the axis and Shift
-  // rules of the handle; false for a handle that sizes nothing.
-  bool SizingOutline(int& x, int& y, bool AdjustForShift, TRect& Outline);
-  static bool IsCornerHandle(int Handle);
-
-  // The move or resize in progress.
-  int _x1 = 0;
-  int _y1 = 0;
-  int _x2 = 0;
-  int _y2 = 0;
-  long double _Top = 0;
-  long double _Left = 0;
-  long double _Bottom = 0;
-  long double _Right = 0;
-  bool FIsFirst = true;
-  int FHandlePosition = 0;
   // The ink is recorded again and the object repainted.
   void Invalidate();
   void StyleChanged();
   // The geometry changed: the old place and the new one are repainted.
   void GeometryChanged(const TRect& OldInkBounds);
-  void RemoveSizingRect();
-  TRect GetSizingOffsets(int dx, int dy) const;
   // Where the object prints when the label lies at OriginLeft, OriginTop on
   // the page: its box and the label's outer and inner clip (mm).
   struct TPrintPlace {
@@ -234,7 +216,6 @@ protected:
 
 private:
   long double ViewPpi() const;
-  TRect MovedOutline(int dx, int dy) const;
   void SetObjectGeometry(long double ALeft, long double ATop, long double AWidth, long double AHeight);
 
   TKXDesignSurface* FDesigner;
@@ -250,7 +231,6 @@ private:
   QString FObjectName;
   int FObjectID = 0;
   int FGroupID = 0;
-  TRect FTopMostGroupRect;
   bool FLock = false;
   int FLayer = 0;
   int FTag = 10001;

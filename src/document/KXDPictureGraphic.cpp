@@ -108,36 +108,11 @@ bool TKXPictureGraphic::SetObjectSize(int X, int Y)
   return true;
 }
 
-void TKXPictureGraphic::StartSizing(int x, int y, int HandlePosition)
-{
-  if (FImageAlign < 4)
-    TKXGraphic::StartSizing(x, y, HandlePosition);
-}
-
-bool TKXPictureGraphic::RatioPoint(int& x, int& y) const
-{
-  if (!IsCornerHandle(FHandlePosition) || Width() == 0)
-    return false;
-  const long double c = static_cast<long double>(x - _x1) / Width();
-  const int Rise = static_cast<int>(Trunc(c * Height()));
-  y = FHandlePosition == 1 || FHandlePosition == 8 ? _y1 + Rise : _y1 - Rise;
-  return true;
-}
-
-void TKXPictureGraphic::Sizing(int x, int y)
+TKXSizingRule TKXPictureGraphic::SizingRule() const
 {
   if (FImageAlign == 1 || FImageAlign == 3)
-    TKXGraphic::Sizing(x, y);
-  else if (KeepsRatio() && RatioPoint(x, y))
-    TKXGraphic::Sizing(x, y);
-}
-
-void TKXPictureGraphic::Sized(int x, int y)
-{
-  if (FImageAlign == 1 || FImageAlign == 3)
-    TKXGraphic::Sized(x, y);
-  else if (KeepsRatio() && RatioPoint(x, y))
-    TKXGraphic::Sized(x, y);
+    return TKXSizingRule::Free;
+  return KeepsRatio() ? TKXSizingRule::KeepsRatio : TKXSizingRule::Fixed;
 }
 
 void TKXPictureGraphic::Print(TKXPPreview& Preview, long double OriginLeft, long double OriginTop, long double ClipAdjX,

@@ -101,25 +101,26 @@ TEST(PictureObject, KeyboardSizingKeepsThePicturesRatio)
   EXPECT_FALSE(Image.SetObjectSize(0, 10));
 }
 
-TEST(PictureObject, MouseSizingKeepsTheRatioAndIgnoresEdgeHandles)
+TEST(PictureObject, HandlesKeepTheRatioUnlessStretched)
 {
   TFakeSurface Surface;
   TKXImage Image(Surface);
   Image.SetPicture(PngOf(400, 200));
-  Image.SetObjectBounds(TRect{0, 0, 100, 50});
-
-  Image.StartSizing(100, 50, 5);
-  Image.Sizing(160, 90);
-  Image.Sized(160, 90);
-  EXPECT_EQ(Box(Image), (TRect{0, 0, 100, 50}));
-  EXPECT_TRUE(Surface.Shown.empty());
-
-  // The bottom-right corner follows the mouse across; the height follows the width.
-  Image.StartSizing(100, 50, 8);
-  Image.Sizing(150, 200);
-  Image.Sized(150, 200);
+  const struct {
+    int Align;
+    TKXSizingRule Rule;
+  } Cases[] = {{0, TKXSizingRule::KeepsRatio}, {1, TKXSizingRule::Free},  {2, TKXSizingRule::KeepsRatio},
+               {3, TKXSizingRule::Free},       {4, TKXSizingRule::Fixed}, {5, TKXSizingRule::Fixed}};
+  for (const auto& Case : Cases) {
+    Image.SetImageAlign(Case.Align);
+    EXPECT_EQ(Image.SizingRule(), Case.Rule) << Case.Align;
+  }
+  // A box given to a ratio-keeping picture is fitted to the picture's
+  // proportions.
+  Image.SetImageAlign(0);
+  const TKXPixelGrid Grid{96, 0, 0};
+  Image.SetHandleBox({0, 0, Grid.XMM(150), Grid.YMM(200)}, &Grid);
   EXPECT_EQ(Box(Image), (TRect{0, 0, 150, 75}));
-  EXPECT_TRUE(Surface.Shown.empty());
 }
 
 TEST(PictureObject, PrintsThePictureIntoItsBoxWithTheLabelsClip)

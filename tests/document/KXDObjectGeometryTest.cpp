@@ -122,13 +122,14 @@ TEST(DesignObjectGeometry, KeyboardSizingAndNudging)
   Surface.ScrollX = 20;
   EXPECT_EQ(Object.Left(), -10);
   EXPECT_NEAR(static_cast<double>(Object.ObjectLeftMM()), 10 * 25.4 / 96, 1e-12);
-  Object.SetObjectPosition(5, -2);
+  const TKXPixelGrid Grid{96, Surface.ScrollX, Surface.ScrollY};
+  Object.MoveBy(Grid.LengthMM(5), Grid.LengthMM(-2), &Grid, true);
   EXPECT_EQ(Object.Left(), -5);
   EXPECT_EQ(Object.Top(), 8);
   EXPECT_NEAR(static_cast<double>(Object.ObjectLeftMM()), 15 * 25.4 / 96, 1e-12);
 
   Object.SetLock(true);
-  Object.SetObjectPosition(5, 5);
+  Object.MoveBy(Grid.LengthMM(5), Grid.LengthMM(5), &Grid, true);
   EXPECT_FALSE(Object.SetObjectSize(5, 5));
   EXPECT_EQ(Object.BoundsRect(), (TRect{-5, 8, -5, 14}));
 }
