@@ -162,14 +162,10 @@ TKXPixelGrid TKXPageModel::PixelGrid() const
 bool TKXPageModel::MoveObjects(const std::vector<TKXGraphic*>& Objects, long double dx, long double dy,
                                const TKXPixelGrid* Grid)
 {
-  // Taken before the objects move, so that it keeps where they were.
-  std::unique_ptr<TUndoList> Before = FUndo->PositionStep(&Objects);
-  for (TKXGraphic* Object : Objects)
-    Object->MoveBy(dx, dy, Grid, false);
-  const bool Moved = FUndo->AddPositionStepIfMoved(std::move(Before));
-  if (Moved)
-    SetModified(true);
-  return Moved;
+  return ChangeGeometry(Objects, [&] {
+    for (TKXGraphic* Object : Objects)
+      Object->MoveBy(dx, dy, Grid, false);
+  });
 }
 
 bool TKXPageModel::ResizeObjects(const std::vector<TKXObjectResize>& Resizes, const TKXPixelGrid* Grid)
@@ -177,9 +173,17 @@ bool TKXPageModel::ResizeObjects(const std::vector<TKXObjectResize>& Resizes, co
   std::vector<TKXGraphic*> Objects;
   for (const TKXObjectResize& Resize : Resizes)
     Objects.push_back(Resize.Object);
+  return ChangeGeometry(Objects, [&] {
+    for (const TKXObjectResize& Resize : Resizes)
+      Resize.Object->SetHandleBox(Resize.Box, Grid);
+  });
+}
+
+bool TKXPageModel::ChangeGeometry(const std::vector<TKXGraphic*>& Objects, const std::function<void()>& Edit)
+{
+  // Taken before the objects change, so that it keeps where they were.
   std::unique_ptr<TUndoList> Before = FUndo->PositionStep(&Objects);
-  for (const TKXObjectResize& Resize : Resizes)
-    Resize.Object->SetHandleBox(Resize.Box, Grid);
+  Edit();
   const bool Changed = FUndo->AddPositionStepIfMoved(std::move(Before));
   if (Changed)
     SetModified(true);

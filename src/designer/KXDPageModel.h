@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -326,6 +327,10 @@ public:
   void SetPrintingShape(std::optional<TKXLabelClipShape> Shape) { FPrintingShape = std::move(Shape); }
 
 private:
+  // Makes Edit and records the objects' geometry from before it as one undo
+  // step when some of it changed; true then.
+  bool ChangeGeometry(const std::vector<TKXGraphic*>& Objects, const std::function<void()>& Edit);
+
   TKXPageView* FView = nullptr;
   std::unique_ptr<TKXPageUndo> FUndo;
   TKXPageFiles FFiles{*this};

@@ -107,14 +107,13 @@ private:
 
 // Each object's box in millimetres written exactly (21 digits keep a long
 // double), a line's direction, and the undo steps the gesture left.
-QString Boxes(const TKXDesigner& Designer, bool WithDirections = true)
+QString Boxes(const TKXDesigner& Designer)
 {
   QString Text;
   for (const auto& Object : Designer.Objects()) {
     Text += QString::asprintf(" %.21Lg %.21Lg %.21Lg %.21Lg", Object->ObjectLeftMM(), Object->ObjectTopMM(),
                               Object->ObjectWidthMM(), Object->ObjectHeightMM());
-    const auto* Line = dynamic_cast<const TKXLine*>(Object.get());
-    if (Line != nullptr && WithDirections)
+    if (const auto* Line = dynamic_cast<const TKXLine*>(Object.get()))
       Text += QStringLiteral(" d%1").arg(Line->LineDirection());
   }
   return Text;
@@ -128,7 +127,7 @@ QString Results(const TKXDesigner& Designer)
 void TGesturePage::Begin()
 {
   if (Before.isEmpty())
-    Before = Boxes(Designer, false);
+    Before = Boxes(Designer);
 }
 
 struct TGestureCase {
@@ -346,7 +345,7 @@ TEST(GestureResults, DragsAndKeysLeaveTheSameMillimetres)
       EXPECT_EQ(Line.toStdString(), Index < Expected.size() ? Expected[Index].toStdString() : std::string());
       for (int Step = Page.Designer.Page().Undo().UndoSteps().Count(); Step > 0; --Step)
         Page.Designer.Page().Undo().Undo();
-      EXPECT_EQ(Boxes(Page.Designer, false).toStdString(), Page.Before.toStdString()) << "after undo";
+      EXPECT_EQ(Boxes(Page.Designer).toStdString(), Page.Before.toStdString()) << "after undo";
     }
   }
   if (Actual != Expected) {
