@@ -156,7 +156,7 @@ void TKXPageModel::SetObjectBox(TKXGraphic& Object, long double Left, long doubl
 
 TKXPixelGrid TKXPageModel::PixelGrid() const
 {
-  return {ZoomedPpi(PixelsPerInch(), Zoom()), HorzScrollPosition(), VertScrollPosition()};
+  return {PixelsPerInch(), Zoom(), HorzScrollPosition(), VertScrollPosition()};
 }
 
 bool TKXPageModel::MoveObjects(const std::vector<TKXGraphic*>& Objects, long double dx, long double dy,
@@ -201,13 +201,13 @@ void TKXPageModel::NudgeObjects(const std::vector<TKXGraphic*>& Objects, long do
 }
 
 std::vector<TKXGraphic*> TKXPageModel::SizeObjectsBy(const std::vector<TKXGraphic*>& Objects, long double dw,
-                                                     long double dh, bool Repeated)
+                                                     long double dh, bool Repeated, const TKXPixelGrid* Grid)
 {
   FUndo->AddUndoNudge(Objects, Repeated);
-  const TKXPixelGrid Grid = PixelGrid();
+  const TKXPixelGrid On = Grid != nullptr ? *Grid : PixelGrid();
   std::vector<TKXGraphic*> Sized;
   for (TKXGraphic* Object : Objects)
-    if (Object->SetObjectSize(Grid.Length(dw), Grid.Length(dh)))
+    if (Object->SizeBy(On.Length(dw), On.Length(dh), On))
       Sized.push_back(Object);
   if (!Sized.empty())
     SetModified(true);

@@ -247,10 +247,11 @@ public:
   void NudgeObjects(const std::vector<TKXGraphic*>& Objects, long double dx, long double dy, bool Repeated,
                     const TKXPixelGrid* Grid = nullptr);
   // Keyboard sizing: widths and heights grow by dw, dh mm in whole pixels of
-  // the page's grid, each kind keeping its own rules; a held key is one
-  // step as for a nudge. The objects that took a new size.
+  // the grid (the page's own when given none), each kind keeping its own
+  // rules; a held key is one step as for a nudge. The objects that took a
+  // new size.
   std::vector<TKXGraphic*> SizeObjectsBy(const std::vector<TKXGraphic*>& Objects, long double dw, long double dh,
-                                         bool Repeated);
+                                         bool Repeated, const TKXPixelGrid* Grid = nullptr);
   // A number the page gives each object it adopts and never gives again, so
   // that a record of an edit can name an object without keeping its address
   // past its release; 0 names nothing.

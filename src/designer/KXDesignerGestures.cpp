@@ -470,8 +470,8 @@ void TKXDesignerGestures::MoveSelectionBy(int dx, int dy, bool Repeated)
 void TKXDesignerGestures::SizeSelectionBy(int dx, int dy, bool Repeated)
 {
   const TKXPixelGrid Grid = FDesigner.Page().PixelGrid();
-  for (TKXGraphic* Object :
-       FDesigner.Page().SizeObjectsBy(FDesigner.AllSelectedObjects(), Grid.LengthMM(dx), Grid.LengthMM(dy), Repeated))
+  for (TKXGraphic* Object : FDesigner.Page().SizeObjectsBy(FDesigner.AllSelectedObjects(), Grid.LengthMM(dx),
+                                                           Grid.LengthMM(dy), Repeated, &Grid))
     FDesigner.UpdateSelectedObject(Object);
 }
 

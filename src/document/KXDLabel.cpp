@@ -350,11 +350,11 @@ void TKXCustomLabel::SetHandleBox(const TKXHandleBox& Box, const TKXPixelGrid* G
   Designer().UpdateSelectedObject(this);
 }
 
-bool TKXCustomLabel::SetObjectSize(int X, int Y)
+bool TKXCustomLabel::SizeBy(int X, int Y, const TKXPixelGrid& Grid)
 {
   if (Lock() || FAutoSize)
     return false;
-  return TKXGraphic::SetObjectSize(X, Y);
+  return TKXGraphic::SizeBy(X, Y, Grid);
 }
 
 void TKXCustomLabel::SetEqualToLabelSize()

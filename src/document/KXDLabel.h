@@ -93,7 +93,7 @@ public:
              long double ClipAdjY) override;
   // A text sized by its handles lays its lines out again in the new box.
   void SetHandleBox(const TKXHandleBox& Box, const TKXPixelGrid* Grid) override;
-  bool SetObjectSize(int X, int Y) override;
+  bool SizeBy(int X, int Y, const TKXPixelGrid& Grid) override;
   void SetEqualToLabelSize() override;
 
   // In-place editing is running.

@@ -147,14 +147,14 @@ QPoint TKXLine::GetMovingToPoint(const TRect& R) const
   return EndOnBox({R.Left + m, R.Top + m, R.Right - m, R.Bottom - m}, false);
 }
 
-void TKXLine::SetObjectBounds(const TRect& ARect)
+void TKXLine::SetPixelBox(const TRect& ARect, const TKXPixelGrid& Grid)
 {
   if (FLineDirection == ldNone)
     FLineDirection = GetLineDirection(ARect);
   const TRect R = NormalizeRect(ARect);
-  TKXGraphic::SetObjectBounds(Pixel2MM(Designer().HorzScrollPosition() + R.Left) - LineMarginMM,
-                              Pixel2MM(Designer().VertScrollPosition() + R.Top) - LineMarginMM,
-                              Pixel2MM(R.Width()) + 2 * LineMarginMM, Pixel2MM(R.Height()) + 2 * LineMarginMM);
+  TKXGraphic::SetObjectBounds(Grid.XMM(R.Left) - LineMarginMM, Grid.YMM(R.Top) - LineMarginMM,
+                              Grid.LengthMM(R.Width()) + 2 * LineMarginMM,
+                              Grid.LengthMM(R.Height()) + 2 * LineMarginMM);
 }
 
 bool TKXLine::CheckOnMouse(int X, int Y) const
@@ -221,7 +221,7 @@ void TKXLine::SetHandleBox(const TKXHandleBox& Box, const TKXPixelGrid* Grid)
   }
   FLineDirection = Direction;
   if (Grid != nullptr) {
-    SetObjectBounds(Pixels);
+    SetPixelBox(Pixels, *Grid);
     return;
   }
   TKXGraphic::SetObjectBounds(
@@ -229,12 +229,13 @@ void TKXLine::SetHandleBox(const TKXHandleBox& Box, const TKXPixelGrid* Grid)
       std::abs(Box.Right - Box.Left) + 2 * LineMarginMM, std::abs(Box.Bottom - Box.Top) + 2 * LineMarginMM);
 }
 
-bool TKXLine::SetObjectSize(int X, int Y)
+bool TKXLine::SizeBy(int X, int Y, const TKXPixelGrid& Grid)
 {
-  const int Least = MM2Pixel(2 * LineMarginMM);
-  if (Lock() || (X == 0 && Y == 0) || Width() + X < Least || Height() + Y < Least)
+  const int Least = Grid.Length(2 * LineMarginMM);
+  if (Lock() || (X == 0 && Y == 0) || Grid.Length(ObjectWidthMM()) + X < Least ||
+      Grid.Length(ObjectHeightMM()) + Y < Least)
     return false;
-  return TKXGraphic::SetObjectSize(X, Y);
+  return TKXGraphic::SizeBy(X, Y, Grid);
 }
 
 void TKXLine::SetEqualToLabelSize()

@@ -37,7 +37,8 @@ public:
   QPoint GetMovingToPoint(const TRect& R) const;
 
   using TKXGraphic::SetObjectBounds;
-  void SetObjectBounds(const TRect& ARect) override;
+  // The box given is the line's own; the object is larger by its margins.
+  void SetPixelBox(const TRect& ARect, const TKXPixelGrid& Grid) override;
   bool CheckOnMouse(int X, int Y) const override;
   bool ShowPropertyEditor(int mode) override;
   void Print(TKXPPreview& Preview, long double OriginLeft, long double OriginTop, long double ClipAdjX,
@@ -51,7 +52,7 @@ public:
   // the end under a handle dragged across the other follows the mouse.
   void SetHandleBox(const TKXHandleBox& Box, const TKXPixelGrid* Grid) override;
   bool ObjectInRect(const TRect& R, bool CrossSelect) const override;
-  bool SetObjectSize(int X, int Y) override;
+  bool SizeBy(int X, int Y, const TKXPixelGrid& Grid) override;
   void SetEqualToLabelSize() override;
 
 private:

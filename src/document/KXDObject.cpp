@@ -192,10 +192,16 @@ bool TKXGraphic::CheckOnMouse(int X, int Y) const
          Y <= Top() + Height() + HitMargin;
 }
 
-void TKXGraphic::SetObjectBounds(const TRect& ARect)
+TKXPixelGrid TKXGraphic::ViewGrid() const
+{
+  return {Designer().PixelsPerInch(), Designer().Zoom(), Designer().HorzScrollPosition(),
+          Designer().VertScrollPosition()};
+}
+
+void TKXGraphic::SetPixelBox(const TRect& ARect, const TKXPixelGrid& Grid)
 {
   const TRect R = NormalizeRect(ARect);
-  SetBounds(R.Left, R.Top, R.Width(), R.Height());
+  SetObjectGeometry(Grid.XMM(R.Left), Grid.YMM(R.Top), Grid.LengthMM(R.Width()), Grid.LengthMM(R.Height()));
 }
 
 void TKXGraphic::SetObjectBounds2(const TRect& ARect)
@@ -318,7 +324,7 @@ void TKXGraphic::SetHandleBox(const TKXHandleBox& Box, const TKXPixelGrid* Grid)
   if (FLock)
     return;
   if (Grid != nullptr) {
-    SetObjectBounds(TRect{Grid->X(Box.Left), Grid->Y(Box.Top), Grid->X(Box.Right), Grid->Y(Box.Bottom)});
+    SetPixelBox(TRect{Grid->X(Box.Left), Grid->Y(Box.Top), Grid->X(Box.Right), Grid->Y(Box.Bottom)}, *Grid);
     return;
   }
   SetObjectBounds(std::min(Box.Left, Box.Right), std::min(Box.Top, Box.Bottom), std::abs(Box.Right - Box.Left),
@@ -334,11 +340,13 @@ bool TKXGraphic::ObjectInRect(const TRect& R, bool CrossSelect) const
   return CrossSelect || I == O;
 }
 
-bool TKXGraphic::SetObjectSize(int X, int Y)
+bool TKXGraphic::SizeBy(int X, int Y, const TKXPixelGrid& Grid)
 {
-  if (FLock || (X == 0 && Y == 0) || Width() + X < 0 || Height() + Y < 0)
+  const int OldWidth = Grid.Length(FObjectWidth);
+  const int OldHeight = Grid.Length(FObjectHeight);
+  if (FLock || (X == 0 && Y == 0) || OldWidth + X < 0 || OldHeight + Y < 0)
     return false;
-  SetObjectGeometry(FObjectLeft, FObjectTop, Pixel2MM(Width() + X), Pixel2MM(Height() + Y));
+  SetObjectGeometry(FObjectLeft, FObjectTop, Grid.LengthMM(OldWidth + X), Grid.LengthMM(OldHeight + Y));
   return true;
 }
 
@@ -355,7 +363,8 @@ void TKXGraphic::MoveBy(long double dx, long double dy, const TKXPixelGrid* Grid
   if (PositionOnly)
     SetObjectGeometry(Grid->XMM(NewLeft), Grid->YMM(NewTop), FObjectWidth, FObjectHeight);
   else
-    SetObjectBounds(TRect{NewLeft, NewTop, NewLeft + Grid->Length(FObjectWidth), NewTop + Grid->Length(FObjectHeight)});
+    SetPixelBox(TRect{NewLeft, NewTop, NewLeft + Grid->Length(FObjectWidth), NewTop + Grid->Length(FObjectHeight)},
+                *Grid);
 }
 
 void TKXGraphic::StartPrint() {}

@@ -125,6 +125,8 @@ public:
   TRect BoundsRect() const { return {Left(), Top(), Left() + Width(), Top() + Height()}; }
   // Takes a box in client pixels as the object's millimetres.
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+  // The whole pixels of the view the object is shown in.
+  TKXPixelGrid ViewGrid() const;
   bool Visible() const { return FVisible; }
   void SetVisible(bool Value);
 
@@ -134,7 +136,11 @@ public:
   long double Pixel2Unit(int Value) const;
 
   virtual bool CheckOnMouse(int X, int Y) const;
-  virtual void SetObjectBounds(const TRect& ARect);
+  // Takes a box in client pixels of the object's view, as SetPixelBox.
+  void SetObjectBounds(const TRect& ARect) { SetPixelBox(ARect, ViewGrid()); }
+  // Takes a box in client pixels of Grid (drawn either way) as the object's
+  // millimetres; a kind may fit the box to its content first.
+  virtual void SetPixelBox(const TRect& ARect, const TKXPixelGrid& Grid);
   virtual void SetObjectBounds2(const TRect& ARect);
   virtual void SetObjectBounds(long double ALeft, long double ATop, long double AWidth, long double AHeight);
   virtual bool ShowPropertyEditor(int mode);
@@ -175,7 +181,9 @@ public:
   // lands on that view's whole pixels as the drag showed it.
   virtual void SetHandleBox(const TKXHandleBox& Box, const TKXPixelGrid* Grid);
   virtual bool ObjectInRect(const TRect& R, bool CrossSelect) const;
-  virtual bool SetObjectSize(int X, int Y);
+  // Keyboard sizing: the width and height grow by X and Y whole pixels of
+  // the grid, each kind keeping its own rules; false when the object refuses.
+  virtual bool SizeBy(int X, int Y, const TKXPixelGrid& Grid);
   // Moves the object by dx, dy mm; a locked object stays. On the grid of the
   // view the move was made in, the box lands on that view's whole pixels as
   // the drag showed it, or only its place does (PositionOnly) and its size

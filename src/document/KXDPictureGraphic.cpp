@@ -70,10 +70,10 @@ TRect TKXPictureGraphic::FittedToRatio(const TRect& R, QSize Natural)
   return {R.Left, R.Top, R.Left + w, R.Top + h};
 }
 
-TRect TKXPictureGraphic::AtNaturalSize(const TRect& R) const
+TRect TKXPictureGraphic::AtNaturalSize(const TRect& R, int AZoom) const
 {
-  return {R.Left, R.Top, R.Left + static_cast<int>(Round(static_cast<long double>(FPicture.Width()) * Zoom() / 100)),
-          R.Top + static_cast<int>(Round(static_cast<long double>(FPicture.Height()) * Zoom() / 100))};
+  return {R.Left, R.Top, R.Left + static_cast<int>(Round(static_cast<long double>(FPicture.Width()) * AZoom / 100)),
+          R.Top + static_cast<int>(Round(static_cast<long double>(FPicture.Height()) * AZoom / 100))};
 }
 
 void TKXPictureGraphic::SetObjectBounds2(const TRect& ARect)
@@ -81,12 +81,12 @@ void TKXPictureGraphic::SetObjectBounds2(const TRect& ARect)
   TKXGraphic::SetObjectBounds(Pixel2MM(ARect.Left), Pixel2MM(ARect.Top), Pixel2MM(ARect.Right), Pixel2MM(ARect.Bottom));
 }
 
-bool TKXPictureGraphic::SetObjectSize(int X, int Y)
+bool TKXPictureGraphic::SizeBy(int X, int Y, const TKXPixelGrid& Grid)
 {
   if (Lock())
     return false;
   if (FImageAlign == 1 || FImageAlign == 3 || (KeepsRatio() && X != 0 && Y != 0))
-    return TKXGraphic::SetObjectSize(X, Y);
+    return TKXGraphic::SizeBy(X, Y, Grid);
   if (!KeepsRatio() || (X == 0 && Y == 0))
     return false;
   const long double pw = FPicture.Width();
@@ -94,17 +94,17 @@ bool TKXPictureGraphic::SetObjectSize(int X, int Y)
   int NewWidth = 0;
   int NewHeight = 0;
   if (X != 0) {
-    NewWidth = Width() + X;
+    NewWidth = Grid.Length(ObjectWidthMM()) + X;
     if (pw < 1 || NewWidth < MinimumKeyedSide)
       return false;
     NewHeight = static_cast<int>(Round(ph * NewWidth / pw));
   } else {
-    NewHeight = Height() + Y;
+    NewHeight = Grid.Length(ObjectHeightMM()) + Y;
     if (ph < 1 || NewHeight < MinimumKeyedSide)
       return false;
     NewWidth = static_cast<int>(Round(pw * NewHeight / ph));
   }
-  TKXGraphic::SetObjectBounds(ObjectLeftMM(), ObjectTopMM(), Pixel2MM(NewWidth), Pixel2MM(NewHeight));
+  TKXGraphic::SetObjectBounds(ObjectLeftMM(), ObjectTopMM(), Grid.LengthMM(NewWidth), Grid.LengthMM(NewHeight));
   return true;
 }
 

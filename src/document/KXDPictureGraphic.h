@@ -27,7 +27,7 @@ public:
 
   using TKXGraphic::SetObjectBounds;
   void SetObjectBounds2(const TRect& ARect) override;
-  bool SetObjectSize(int X, int Y) override;
+  bool SizeBy(int X, int Y, const TKXPixelGrid& Grid) override;
   // A stretched picture sizes freely, one keeping its proportions by its
   // corners only, and one at its own size or tiled not at all.
   TKXSizingRule SizingRule() const override;
@@ -52,7 +52,7 @@ protected:
   // The same for a picture of Natural's ratio.
   static TRect FittedToRatio(const TRect& R, QSize Natural);
   // The box R takes when the picture is shown at its own pixel size.
-  TRect AtNaturalSize(const TRect& R) const;
+  TRect AtNaturalSize(const TRect& R, int AZoom) const;
   // A picture whose box begins left of the page is put onto the label
   // outline before an editor places it.
   void CorrectLeftEdge();

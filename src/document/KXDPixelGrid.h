@@ -3,17 +3,19 @@
 #include "document/KXDGraphicTools.h"
 #include "platform/Units.h"
 
-// The whole pixels of a view: its resolution at its zoom and how far it is
-// scrolled. An edit made through a view lands on these pixels, as the view
-// shows them; in client pixels the page's millimetre origin lies at minus
-// the scroll position.
+// The whole pixels of a view: its resolution, its zoom in percent and how far
+// it is scrolled. An edit made through a view lands on these pixels, as the
+// view shows them; in client pixels the page's millimetre origin lies at
+// minus the scroll position.
 struct TKXPixelGrid {
-  long double Ppi = 96;
+  int Ppi = 96;
+  int Zoom = 100;
   int ScrollX = 0;
   int ScrollY = 0;
 
-  int Length(long double MM) const { return MMToPixels(MM, Ppi); }
-  long double LengthMM(int Pixels) const { return PixelsToMM(Pixels, Ppi); }
+  long double ZoomedPpi() const { return ::ZoomedPpi(Ppi, Zoom); }
+  int Length(long double MM) const { return MMToPixels(MM, ZoomedPpi()); }
+  long double LengthMM(int Pixels) const { return PixelsToMM(Pixels, ZoomedPpi()); }
   // A page position and the client pixel it falls on.
   int X(long double MM) const { return Length(MM) - ScrollX; }
   int Y(long double MM) const { return Length(MM) - ScrollY; }

@@ -52,7 +52,7 @@ public:
   // The postal dialog for every mode; without one a new code is not kept.
   bool ShowPropertyEditor(int mode) override;
   TKXSizingRule SizingRule() const override { return TKXSizingRule::Fixed; }
-  bool SetObjectSize(int, int) override { return false; }
+  bool SizeBy(int, int, const TKXPixelGrid&) override { return false; }
   void SetEqualToLabelSize() override { SetPositionToLabelCenter(); }
   void Print(TKXPPreview& Preview, long double OriginLeft, long double OriginTop, long double ClipAdjX,
              long double ClipAdjY) override;

@@ -233,6 +233,28 @@ TEST(PageUndoWithoutWidget, MovesAndSizesInMillimetresAreOneStepEachAndUndoBack)
   }
 }
 
+// Given a view's pixels, a drag and a keyboard size go in its whole pixels.
+TEST(PageUndoWithoutWidget, OnAViewsPixelsMovesAndSizesGoInWholePixels)
+{
+  TWidgetFreePage P;
+  const TPageState Before = StateOf(P.Page);
+  // A view of one pixel a millimetre.
+  const TKXPixelGrid Grid{254, 10, 0, 0};
+  P.Page.MoveObjects({P.First}, 2.4L, 0.6L, &Grid);
+  P.Page.SizeObjectsBy({P.Second}, 2, -1.4L, false, &Grid);
+  const auto ExpectBox = [](const TKXGraphic& Object, const TBox& Box) {
+    const TBox Actual{Object.ObjectLeftMM(), Object.ObjectTopMM(), Object.ObjectWidthMM(), Object.ObjectHeightMM()};
+    for (size_t i = 0; i < Box.size(); ++i)
+      EXPECT_NEAR(static_cast<double>(Actual[i]), static_cast<double>(Box[i]), 1e-12) << i;
+  };
+  ExpectBox(*P.First, {12, 11, 30, 20});
+  ExpectBox(*P.Second, {50, 10, 32, 19});
+  ASSERT_EQ(P.Page.Undo().UndoSteps().Count(), 2);
+  P.Page.Undo().Undo();
+  P.Page.Undo().Undo();
+  EXPECT_EQ(StateOf(P.Page), Before);
+}
+
 TEST(PageUndoWithoutWidget, ADeletedGroupComesBackGroupedAndAnUndoneCreationLeavesNoThinGroup)
 {
   TWidgetFreePage P;

@@ -47,7 +47,7 @@ TEST(ClipArt, AtItsOwnSizeAMoveOrResizeKeepsThePicturesSize)
   ClipArt.SetPicture(DecodePicture(Gif(40, 30)));
   ClipArt.SetImageAlign(0);
   ClipArt.SetObjectBounds(TRect{0, 0, 10, 10});
-  const TKXPixelGrid Grid{ZoomedPpi(96, 150), 0, 0};
+  const TKXPixelGrid Grid = Surface.Grid();
   ClipArt.MoveBy(Grid.LengthMM(20), Grid.LengthMM(10), &Grid, false);
   EXPECT_EQ(ClipArt.BoundsRect(), (TRect{20, 10, 80, 55}));
   ClipArt.SetHandleBox({Grid.XMM(20), Grid.YMM(10), Grid.XMM(120), Grid.YMM(90)}, &Grid);

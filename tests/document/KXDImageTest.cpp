@@ -85,20 +85,20 @@ TEST(PictureObject, KeyboardSizingKeepsThePicturesRatio)
   Image.SetPicture(PngOf(400, 200));
   Image.SetObjectBounds(TRect{0, 0, 100, 50});
 
-  EXPECT_TRUE(Image.SetObjectSize(0, -10));
+  EXPECT_TRUE(Image.SizeBy(0, -10, Surface.Grid()));
   EXPECT_EQ(Box(Image), (TRect{0, 0, 80, 40}));
-  EXPECT_FALSE(Image.SetObjectSize(-70, 0)) << "a box 10 pixels wide is refused";
-  EXPECT_TRUE(Image.SetObjectSize(-69, 0));
+  EXPECT_FALSE(Image.SizeBy(-70, 0, Surface.Grid())) << "a box 10 pixels wide is refused";
+  EXPECT_TRUE(Image.SizeBy(-69, 0, Surface.Grid()));
   EXPECT_EQ(Box(Image), (TRect{0, 0, 11, 6}));
 
   Image.SetImageAlign(3);
-  EXPECT_TRUE(Image.SetObjectSize(9, 0));
+  EXPECT_TRUE(Image.SizeBy(9, 0, Surface.Grid()));
   EXPECT_EQ(Box(Image), (TRect{0, 0, 20, 6}));
   Image.SetImageAlign(4);
-  EXPECT_FALSE(Image.SetObjectSize(9, 0));
+  EXPECT_FALSE(Image.SizeBy(9, 0, Surface.Grid()));
   Image.SetImageAlign(0);
   Image.SetLock(true);
-  EXPECT_FALSE(Image.SetObjectSize(0, 10));
+  EXPECT_FALSE(Image.SizeBy(0, 10, Surface.Grid()));
 }
 
 TEST(PictureObject, HandlesKeepTheRatioUnlessStretched)
@@ -118,7 +118,7 @@ TEST(PictureObject, HandlesKeepTheRatioUnlessStretched)
   // A box given to a ratio-keeping picture is fitted to the picture's
   // proportions.
   Image.SetImageAlign(0);
-  const TKXPixelGrid Grid{96, 0, 0};
+  const TKXPixelGrid Grid{96, 100, 0, 0};
   Image.SetHandleBox({0, 0, Grid.XMM(150), Grid.YMM(200)}, &Grid);
   EXPECT_EQ(Box(Image), (TRect{0, 0, 150, 75}));
 }

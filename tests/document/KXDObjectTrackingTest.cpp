@@ -8,8 +8,6 @@ namespace {
 struct TTrackingFixture : testing::Test {
   TTrackingFixture() { Object.SetObjectBounds(TRect{100, 100, 150, 140}); }
 
-  TKXPixelGrid Grid() const { return {ZoomedPpi(Surface.Ppi, Surface.ZoomPercent), Surface.ScrollX, Surface.ScrollY}; }
-
   TFakeSurface Surface;
   TKXGraphic Object{Surface};
 };
@@ -30,7 +28,7 @@ TEST_F(TTrackingFixture, AMoveWithoutAGridIsExactAndOnAGridLandsOnItsPixels)
   // A drag on the view's pixels takes the box to them; a nudge only the place.
   Surface.ZoomPercent = 150;
   Surface.ScrollX = 7;
-  const TKXPixelGrid G = Grid();
+  const TKXPixelGrid G = Surface.Grid();
   Object.SetObjectBounds(10.01L, 20.02L, 30.03L, 5.05L);
   Object.MoveBy(G.LengthMM(10), G.LengthMM(-4), &G, false);
   EXPECT_EQ(Object.BoundsRect(), (TRect{G.X(10.01L) + 10, G.Y(20.02L) - 4, G.X(10.01L) + 10 + G.Length(30.03L),
@@ -45,7 +43,7 @@ TEST_F(TTrackingFixture, AMoveWithoutAGridIsExactAndOnAGridLandsOnItsPixels)
 
 TEST_F(TTrackingFixture, AHandleBoxIsTakenNormalizedWithOrWithoutAGrid)
 {
-  const TKXPixelGrid G = Grid();
+  const TKXPixelGrid G = Surface.Grid();
   Object.SetHandleBox({G.XMM(150), G.YMM(100), G.XMM(80), G.YMM(140)}, &G);
   EXPECT_EQ(Object.BoundsRect(), (TRect{80, 100, 150, 140}));
   Object.SetHandleBox({30, 25, 10, 40}, nullptr);
@@ -58,7 +56,7 @@ TEST_F(TTrackingFixture, AHandleBoxIsTakenNormalizedWithOrWithoutAGrid)
 TEST_F(TTrackingFixture, LockedObjectIgnoresMovesAndResizes)
 {
   Object.SetLock(true);
-  const TKXPixelGrid G = Grid();
+  const TKXPixelGrid G = Surface.Grid();
   Object.MoveBy(MM(50), MM(50), &G, false);
   Object.MoveBy(MM(50), MM(50), nullptr, true);
   Object.SetHandleBox({MM(100), MM(100), MM(170), MM(170)}, &G);

@@ -159,7 +159,7 @@ TEST(LineGeometry, ACrossingHandleMirrorsTheLine)
     TLineDirection Direction;
   } Cases[] = {{{300, 300}, ldRBLT}, {{300, 120}, ldRTLB}, {{120, 300}, ldLBRT}, {{150, 150}, ldLTRB}};
   // The top left handle let go at Release, the bottom right end staying.
-  const TKXPixelGrid Grid{96, 0, 0};
+  const TKXPixelGrid Grid{96, 100, 0, 0};
   for (const auto& Case : Cases) {
     TKXLine Line(Surface);
     Line.SetObjectBounds(TRect{100, 100, 200, 200});
@@ -185,8 +185,8 @@ TEST(LineGeometry, ShrinkingStopsAtTheMargins)
   TKXLine Line(Surface);
   Line.SetObjectBounds(TRect{100, 100, 200, 100});
   EXPECT_EQ(Line.SizingRule(), TKXSizingRule::AlongAxis);
-  EXPECT_FALSE(Line.SetObjectSize(0, -1)) << "a horizontal line is only its margins high";
-  EXPECT_TRUE(Line.SetObjectSize(5, 0));
+  EXPECT_FALSE(Line.SizeBy(0, -1, Surface.Grid())) << "a horizontal line is only its margins high";
+  EXPECT_TRUE(Line.SizeBy(5, 0, Surface.Grid()));
 }
 
 TEST(RectangleHits, AnEmptyRectangleIsCaughtAtItsOutline)

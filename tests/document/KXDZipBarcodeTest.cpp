@@ -52,7 +52,7 @@ TEST(KXDZipBarcode, PrintsThePostalPrintableAndNeverResizes)
   zip->SetObjectBounds(10, 20, 69.22L, 4.2L);
   zip->SetZipCode(QStringLiteral("123456"));
   zip->SetTransparent(true);
-  EXPECT_FALSE(zip->SetObjectSize(5, 5));
+  EXPECT_FALSE(zip->SizeBy(5, 5, surface.Grid()));
   EXPECT_EQ(zip->SizingRule(), TKXSizingRule::Fixed);
 
   TKXPPreview preview;
