@@ -1,5 +1,6 @@
 #include "designer/KXDObjectCreation.h"
 #include "designer/KXDesigner.h"
+#include "designer/KXDesignerGestures.h"
 #include "document/KXDLabel.h"
 
 #include <QImage>
@@ -65,18 +66,20 @@ void DragStep(benchmark::State& State)
   const auto Designer = MakePage(100);
   TKXGraphic* Dragged = Designer->Objects()[250].get();
   QImage Page(Designer->viewport()->size(), QImage::Format_RGB32);
-  Dragged->StartMoving(Dragged->Left(), Dragged->Top());
+  const QPoint Start = Dragged->BoundsRect().ToQRect().center();
+  TKXDesignerGestures& Gestures = Designer->Gestures();
+  Gestures.KXMouseDown(Qt::LeftButton, {}, Start.x(), Start.y(), Dragged->ObjectType());
   int Step = 0;
   for (auto _ : State) {
     ++Step;
     const TRect Before = Dragged->BoundsRect();
-    Dragged->Moving(Before.Left + Step % 200, Before.Top + Step % 150);
+    Gestures.MoveTo(Start.x() + Step % 200, Start.y() + Step % 150);
     const QRect Changed = QRect(Before.Left - 2, Before.Top - 2, 260, 210);
     QPainter Painter(&Page);
     Painter.setClipRect(Changed);
     Designer->PaintClientArea(Painter, Changed);
   }
-  Dragged->CancelMoving();
+  Gestures.CancelGesture();
 }
 BENCHMARK(DragStep)->Unit(benchmark::kMicrosecond);
 

@@ -4,6 +4,7 @@
 #include "designer/KXDPageModel.h"
 #include "designer/KXDStoredFile.h"
 #include "document/KXDLabel.h"
+#include "document/KXDLine.h"
 #include "platform/Exceptions.h"
 #include "platform/LittleEndianReader.h"
 #include "platform/LittleEndianWriter.h"
@@ -115,6 +116,18 @@ void TKXPageUndo::AddUndoNudge(const std::vector<TKXGraphic*>& Objects, bool Rep
     FNudgeRun = &FUndoSteps.Step(FUndoSteps.Count() - 1);
 }
 
+namespace {
+
+// A line's direction; none for the other kinds.
+std::optional<TLineDirection> LineDirectionOf(const TKXGraphic& Object)
+{
+  if (const auto* Line = dynamic_cast<const TKXLine*>(&Object))
+    return Line->LineDirection();
+  return std::nullopt;
+}
+
+} // namespace
+
 std::unique_ptr<TUndoList> TKXPageUndo::PositionStep(const std::vector<TKXGraphic*>* Objects) const
 {
   const std::vector<TKXGraphic*> Recorded = Objects != nullptr ? *Objects : SelectedObjects();
@@ -129,6 +142,7 @@ std::unique_ptr<TUndoList> TKXPageUndo::PositionStep(const std::vector<TKXGraphi
     Info.ObjTop = Object->ObjectTopMM();
     Info.ObjWidth = Object->ObjectWidthMM();
     Info.ObjHeight = Object->ObjectHeightMM();
+    Info.LineDirection = LineDirectionOf(*Object);
     Step->UndoInfoList.push_back(std::move(Info));
   }
   return Step;
@@ -142,7 +156,8 @@ bool TKXPageUndo::AddPositionStepIfMoved(std::unique_ptr<TUndoList> Step)
     const TKXGraphic* Object = FPage.ObjectOfKey(Info.KvnObject);
     return Object != nullptr &&
            (Object->ObjectLeftMM() != Info.ObjLeft || Object->ObjectTopMM() != Info.ObjTop ||
-            Object->ObjectWidthMM() != Info.ObjWidth || Object->ObjectHeightMM() != Info.ObjHeight);
+            Object->ObjectWidthMM() != Info.ObjWidth || Object->ObjectHeightMM() != Info.ObjHeight ||
+            LineDirectionOf(*Object) != Info.LineDirection);
   });
   if (Moved)
     AddUndoStep(std::move(Step));
@@ -323,6 +338,8 @@ void TKXPageUndo::UndoPosition(const TUndoList& UndoList)
     TKXGraphic* Object = FPage.ObjectOfKey(Info->KvnObject);
     if (Object == nullptr)
       continue;
+    if (auto* Line = dynamic_cast<TKXLine*>(Object); Line != nullptr && Info->LineDirection)
+      Line->SetLineDirection(*Info->LineDirection);
     Object->SetObjectBounds(Info->ObjLeft, Info->ObjTop, Info->ObjWidth, Info->ObjHeight);
     FPage.UpdateSelectedObject(Object);
   }

@@ -67,6 +67,9 @@ struct TUndoInfo {
   long double ObjTop = 0;
   long double ObjWidth = 0;
   long double ObjHeight = 0;
+  // A line's direction with its geometry: a handle dragged across the other
+  // end turns the line.
+  std::optional<TLineDirection> LineDirection;
   int Tag = 0;
 };
 

@@ -4,8 +4,10 @@
 #include "designer/KXDObjectCreation.h"
 #include "designer/KXDesigner.h"
 #include "document/KXDObjectFactory.h"
+#include "platform/Rounding.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -19,6 +21,30 @@ bool EditsTextInPlace(TObjectType ot)
 {
   return ot == TObjectType::otLabel || ot == TObjectType::otAutoCD || ot == TObjectType::otDF ||
          ot == TObjectType::otVLabel;
+}
+
+bool IsCornerHandle(int Handle)
+{
+  return Handle == 1 || Handle == 3 || Handle == 6 || Handle == 8;
+}
+
+// The share of a grouped object's edge that follows the group's moving edge;
+// a group with no extent on that axis moves the object's edge as if it were
+// alone.
+long double GroupShare(int Distance, int Extent, long double Alone)
+{
+  return Extent == 0 ? Alone : static_cast<long double>(Distance) / Extent;
+}
+
+// Shift on a corner: the mouse taken to the diagonal through Start on the
+// side of its shorter travel.
+QPoint DiagonalPoint(QPoint Start, QPoint P)
+{
+  const int dx = std::abs(P.x() - Start.x());
+  const int dy = std::abs(P.y() - Start.y());
+  if (dy > dx)
+    return {P.x(), P.y() < Start.y() ? Start.y() - dx : Start.y() + dx};
+  return {P.x() < Start.x() ? Start.x() - dy : Start.x() + dy, P.y()};
 }
 
 } // namespace
@@ -70,10 +96,55 @@ void TKXDesignerGestures::KXMouseDown(Qt::MouseButton Button, Qt::KeyboardModifi
   }
   if ((Shift & Qt::ControlModifier) || FDesigner.SelectedObjects().empty())
     return;
+  StartMove(X, Y);
+}
+
+void TKXDesignerGestures::StartMove(int X, int Y)
+{
   FMoving = true;
-  FTempList = FDesigner.AllSelectedObjects();
-  for (TKXGraphic* Moved : FTempList)
-    Moved->StartMoving(X, Y);
+  FMovedObjects = FDesigner.AllSelectedObjects();
+  FMoveStart = FMoveLast = QPoint(X, Y);
+  FMoveShown = false;
+}
+
+void TKXDesignerGestures::MoveTo(int X, int Y)
+{
+  if (FMoveLast != FMoveStart || FMoveShown) {
+    HideMoveOutlines();
+    FMoveShown = true;
+    ToggleMoveOutlines(QPoint(X, Y) - FMoveStart);
+  }
+  FMoveLast = QPoint(X, Y);
+}
+
+void TKXDesignerGestures::ToggleMoveOutlines(QPoint Offset)
+{
+  for (TKXGraphic* Moved : FMovedObjects) {
+    if (Moved->Lock())
+      continue;
+    const TRect B = Moved->BoundsRect();
+    Moved->DrawObject({B.Left + Offset.x(), B.Top + Offset.y(), B.Right + Offset.x(), B.Bottom + Offset.y()});
+  }
+}
+
+void TKXDesignerGestures::HideMoveOutlines()
+{
+  if (FMoveShown)
+    ToggleMoveOutlines(FMoveLast - FMoveStart);
+  FMoveShown = false;
+}
+
+void TKXDesignerGestures::FinishMove(int X, int Y)
+{
+  HideMoveOutlines();
+  // The mouse moved whole pixels of the view, and the objects land on them.
+  const TKXPixelGrid Grid = FDesigner.Page().PixelGrid();
+  const QPoint Offset = QPoint(X, Y) - FMoveStart;
+  const bool Moved =
+      FDesigner.Page().MoveObjects(FMovedObjects, Grid.LengthMM(Offset.x()), Grid.LengthMM(Offset.y()), &Grid);
+  FDesigner.UpdateAllGrabHandles();
+  if (Moved)
+    FDesigner.UpdateScrollRange();
 }
 
 void TKXDesignerGestures::ShowPopupAt(int X, int Y)
@@ -103,8 +174,7 @@ void TKXDesignerGestures::KXMouseMove(Qt::KeyboardModifiers Shift, int X, int Y,
   const TObjectType Tool = FDesigner.DrawObjectType();
   if (Tool == TObjectType::otNone) {
     if (FMoving) {
-      for (TKXGraphic* Moved : FTempList)
-        Moved->Moving(X, Y);
+      MoveTo(X, Y);
       return;
     }
     if (Spanned)
@@ -133,11 +203,7 @@ void TKXDesignerGestures::KXMouseUp(Qt::MouseButton, Qt::KeyboardModifiers Shift
   if (FButtonState == TButtonState::bsLeft && FDesigner.DrawObjectType() != TObjectType::otNone) {
     CreateDrawnObject(Shift, X, Y, Click);
   } else if (FButtonState == TButtonState::bsLeft && FMoving) {
-    // Taken before the objects move, so that it keeps where they were.
-    std::unique_ptr<TUndoList> Before = FDesigner.Page().Undo().PositionStep(&FTempList);
-    for (TKXGraphic* Moved : FTempList)
-      Moved->Moved(X, Y);
-    FinishGeometryChange(std::move(Before));
+    FinishMove(X, Y);
   } else if (FButtonState == TButtonState::bsLeft && !Click) {
     DrawSel({_X1, _Y1, _X2, _Y2});
     FDesigner.ObjectSelection({_X1, _Y1, _X2, _Y2}, Shift & Qt::ControlModifier);
@@ -145,7 +211,7 @@ void TKXDesignerGestures::KXMouseUp(Qt::MouseButton, Qt::KeyboardModifiers Shift
   FButtonState = TButtonState::bsNone;
   FMoving = false;
   FSizing = false;
-  FTempList.clear();
+  FMovedObjects.clear();
   _X2 = _X1;
   _Y2 = _Y1;
   if (FDesigner.SingleDrawMode() && FDesigner.DrawObjectType() != TObjectType::otNone)
@@ -175,15 +241,6 @@ void TKXDesignerGestures::CreateDrawnObject(Qt::KeyboardModifiers Shift, int X, 
   // A track list whose folder reading was cancelled leaves the selection tool.
   if (Made == nullptr && Tool == TObjectType::otAutoCD)
     FDesigner.SetDrawObjectType(TObjectType::otNone);
-}
-
-void TKXDesignerGestures::FinishGeometryChange(std::unique_ptr<TUndoList> Before)
-{
-  FDesigner.UpdateAllGrabHandles();
-  if (FDesigner.Page().Undo().AddPositionStepIfMoved(std::move(Before))) {
-    FDesigner.UpdateScrollRange();
-    FDesigner.SetModified(true);
-  }
 }
 
 void TKXDesignerGestures::KXDblClick(int X, int Y, TObjectType)
@@ -224,13 +281,109 @@ void TKXDesignerGestures::GrabMouseDown(TGrabHandle* Sender, Qt::KeyboardModifie
 {
   FShiftState = Shift;
   FSizing = true;
-  FTempList = FDesigner.AllSelectedObjects();
+  FHandle = Sender->Position();
+  FSizeStart = FSizeLast = QPoint(X, Y);
+  FSizingTracks.clear();
+  for (TKXGraphic* Sized : FDesigner.AllSelectedObjects())
+    if (std::optional<TSizingTrack> Track = SizingTrackOf(Sized, FHandle))
+      FSizingTracks.push_back(*Track);
+}
+
+std::optional<TKXDesignerGestures::TSizingTrack> TKXDesignerGestures::SizingTrackOf(TKXGraphic* Object,
+                                                                                    int Handle) const
+{
+  TSizingTrack Track;
+  Track.Object = Object;
+  Track.Rule = Object->SizingRule();
+  Track.Bounds = Object->BoundsRect();
+  Track.Handles = TRect::FromQRect(Object->GetGrabHandlesRect());
+  const bool KeepsShape = Track.Rule == TKXSizingRule::KeepsRatio || Track.Rule == TKXSizingRule::Square;
+  if (Object->Lock() || Track.Rule == TKXSizingRule::Fixed || (KeepsShape && !IsCornerHandle(Handle)) ||
+      (Track.Rule == TKXSizingRule::KeepsRatio && Track.Bounds.Width() == 0))
+    return std::nullopt;
   // Grouped objects size in proportion to their outermost group.
-  for (TKXGraphic* Sized : FTempList) {
-    if (Sized->GroupID() != 0)
-      if (const TGroupInfo* Group = FDesigner.Groups().GetTopMostGroup(Sized))
-        Sized->SetTopMostGroupRect(Group->GetGroupRect());
-    Sized->StartSizing(X, Y, Sender->Position());
+  const TGroupInfo* Group = Object->GroupID() != 0 ? FDesigner.Groups().GetTopMostGroup(Object) : nullptr;
+  if (Group != nullptr) {
+    const TRect G = Group->GetGroupRect();
+    const TRect& H = Track.Handles;
+    Track.ShareLeft = GroupShare(G.Right - H.Left, G.Width(), 1);
+    Track.ShareTop = GroupShare(G.Bottom - H.Top, G.Height(), 1);
+    Track.ShareRight = GroupShare(G.Right - H.Right, G.Width(), 0);
+    Track.ShareBottom = GroupShare(G.Bottom - H.Bottom, G.Height(), 0);
+  }
+  if (Handle == 3 || Handle == 5 || Handle == 8) {
+    Track.ShareLeft = 1 - Track.ShareLeft;
+    Track.ShareRight = 1 - Track.ShareRight;
+  }
+  if (Handle == 6 || Handle == 7 || Handle == 8) {
+    Track.ShareTop = 1 - Track.ShareTop;
+    Track.ShareBottom = 1 - Track.ShareBottom;
+  }
+  return Track;
+}
+
+QPoint TKXDesignerGestures::RuledPoint(const TSizingTrack& Track, QPoint P) const
+{
+  if (!IsCornerHandle(FHandle))
+    return P;
+  const QPoint S = FSizeStart;
+  const bool Shift = FShiftState & Qt::ShiftModifier;
+  const int Width = Track.Bounds.Width();
+  const int Height = Track.Bounds.Height();
+  // The top left and bottom right corners run along the box's diagonal, the
+  // others across it.
+  const int Along = FHandle == 1 || FHandle == 8 ? 1 : -1;
+  switch (Track.Rule) {
+  case TKXSizingRule::KeepsRatio: {
+    const long double Travel = static_cast<long double>(P.x() - S.x()) / Width;
+    P.setY(S.y() + Along * static_cast<int>(Trunc(Travel * Height)));
+    return Shift ? DiagonalPoint(S, P) : P;
+  }
+  case TKXSizingRule::Square: {
+    if (Width == 0)
+      return P;
+    const long double Travel = static_cast<long double>(P.x() - S.x()) / Width;
+    return {S.x() + static_cast<int>(Trunc(Travel * Width)), S.y() + Along * static_cast<int>(Trunc(Travel * Height))};
+  }
+  case TKXSizingRule::AlongAxis:
+    if (!Shift)
+      return P;
+    return std::abs(P.x() - S.x()) < std::abs(P.y() - S.y()) ? QPoint(S.x(), P.y()) : QPoint(P.x(), S.y());
+  case TKXSizingRule::Free:
+  case TKXSizingRule::Fixed:
+    break;
+  }
+  return Shift ? DiagonalPoint(S, P) : P;
+}
+
+TRect TKXDesignerGestures::SizingOffsets(const TSizingTrack& Track, QPoint P) const
+{
+  const QPoint Travel = RuledPoint(Track, P) - FSizeStart;
+  const bool Horizontal = FHandle != 2 && FHandle != 7;
+  const bool Vertical = FHandle != 4 && FHandle != 5;
+  const int dx = Horizontal ? Travel.x() : 0;
+  const int dy = Vertical ? Travel.y() : 0;
+  const auto Share = [](int Distance, long double Part) { return static_cast<int>(Round(Distance * Part)); };
+  return {Share(dx, Track.ShareLeft), Share(dy, Track.ShareTop), Share(dx, Track.ShareRight),
+          Share(dy, Track.ShareBottom)};
+}
+
+void TKXDesignerGestures::ShowSizingOutlines(QPoint P)
+{
+  for (TSizingTrack& Track : FSizingTracks) {
+    const TRect o = SizingOffsets(Track, P);
+    const TRect& B = Track.Bounds;
+    Track.Shown = TRect{B.Left + o.Left, B.Top + o.Top, B.Right + o.Right, B.Bottom + o.Bottom};
+    Track.Object->DrawObject(*Track.Shown);
+  }
+}
+
+void TKXDesignerGestures::HideSizingOutlines()
+{
+  for (TSizingTrack& Track : FSizingTracks) {
+    if (Track.Shown)
+      Track.Object->DrawObject(*Track.Shown);
+    Track.Shown.reset();
   }
 }
 
@@ -239,8 +392,14 @@ void TKXDesignerGestures::GrabMouseMove(Qt::KeyboardModifiers Shift, int X, int 
   FShiftState = Shift;
   if (!FSizing)
     return;
-  for (TKXGraphic* Sized : FTempList)
-    Sized->Sizing(X, Y);
+  // As for a move, the outlines show from the second mouse move on.
+  const bool Shown = std::any_of(FSizingTracks.begin(), FSizingTracks.end(),
+                                 [](const TSizingTrack& Track) { return Track.Shown.has_value(); });
+  if (FSizeLast != FSizeStart || Shown) {
+    HideSizingOutlines();
+    ShowSizingOutlines(QPoint(X, Y));
+  }
+  FSizeLast = QPoint(X, Y);
 }
 
 void TKXDesignerGestures::GrabMouseUp(Qt::KeyboardModifiers Shift, int X, int Y)
@@ -249,22 +408,37 @@ void TKXDesignerGestures::GrabMouseUp(Qt::KeyboardModifiers Shift, int X, int Y)
   if (!FSizing)
     return;
   FSizing = false;
-  std::unique_ptr<TUndoList> Before = FDesigner.Page().Undo().PositionStep(&FTempList);
-  for (TKXGraphic* Sized : FTempList)
-    Sized->Sized(X, Y);
-  FTempList.clear();
-  FinishGeometryChange(std::move(Before));
+  FinishSizing(X, Y);
+}
+
+void TKXDesignerGestures::FinishSizing(int X, int Y)
+{
+  HideSizingOutlines();
+  // The handles travelled whole pixels of the view, and the boxes land on them.
+  const TKXPixelGrid Grid = FDesigner.Page().PixelGrid();
+  std::vector<TKXObjectResize> Resizes;
+  for (const TSizingTrack& Track : FSizingTracks) {
+    const TRect o = SizingOffsets(Track, QPoint(X, Y));
+    const TRect& H = Track.Handles;
+    Resizes.push_back({Track.Object,
+                       {Grid.XMM(H.Left + o.Left), Grid.YMM(H.Top + o.Top), Grid.XMM(H.Right + o.Right),
+                        Grid.YMM(H.Bottom + o.Bottom)}});
+  }
+  FSizingTracks.clear();
+  const bool Sized = FDesigner.Page().ResizeObjects(Resizes, &Grid);
+  FDesigner.UpdateAllGrabHandles();
+  if (Sized)
+    FDesigner.UpdateScrollRange();
 }
 
 void TKXDesignerGestures::CancelGesture()
 {
   if (FMoving) {
-    for (TKXGraphic* Moved : FTempList)
-      Moved->CancelMoving();
+    HideMoveOutlines();
     FMoving = false;
   } else if (FSizing) {
-    for (TKXGraphic* Sized : FTempList)
-      Sized->CancelSizing();
+    HideSizingOutlines();
+    FSizingTracks.clear();
     FSizing = false;
   } else {
     // A band or a tool's figure being dragged is taken off the screen with the gesture.
@@ -277,7 +451,7 @@ void TKXDesignerGestures::CancelGesture()
     FDesigner.UnselectAll();
   }
   FButtonState = TButtonState::bsNone;
-  FTempList.clear();
+  FMovedObjects.clear();
   _X2 = _X1;
   _Y2 = _Y1;
 }
@@ -287,24 +461,18 @@ void TKXDesignerGestures::MoveSelectionBy(int dx, int dy, bool Repeated)
   if (FDesigner.SelectedObjects().empty())
     return;
   const std::vector<TKXGraphic*> Nudged = FDesigner.AllSelectedObjects();
-  FDesigner.Page().Undo().AddUndoNudge(Nudged, Repeated);
-  for (TKXGraphic* Object : Nudged) {
-    Object->SetObjectPosition(dx, dy);
+  const TKXPixelGrid Grid = FDesigner.Page().PixelGrid();
+  FDesigner.Page().NudgeObjects(Nudged, Grid.LengthMM(dx), Grid.LengthMM(dy), Repeated, &Grid);
+  for (TKXGraphic* Object : Nudged)
     FDesigner.UpdateSelectedObject(Object);
-  }
-  FDesigner.SetModified(true);
 }
 
 void TKXDesignerGestures::SizeSelectionBy(int dx, int dy, bool Repeated)
 {
-  const std::vector<TKXGraphic*> Sized = FDesigner.AllSelectedObjects();
-  FDesigner.Page().Undo().AddUndoNudge(Sized, Repeated);
-  for (TKXGraphic* Object : Sized) {
-    if (Object->SetObjectSize(dx, dy)) {
-      FDesigner.UpdateSelectedObject(Object);
-      FDesigner.SetModified(true);
-    }
-  }
+  const TKXPixelGrid Grid = FDesigner.Page().PixelGrid();
+  for (TKXGraphic* Object : FDesigner.Page().SizeObjectsBy(FDesigner.AllSelectedObjects(), Grid.LengthMM(dx),
+                                                           Grid.LengthMM(dy), Repeated, &Grid))
+    FDesigner.UpdateSelectedObject(Object);
 }
 
 QPoint TKXDesignerGestures::ConstrainedLineEnd(int X, int Y) const
@@ -366,5 +534,12 @@ void TKXDesignerGestures::ScrollBy(int dx, int dy)
 
 void TKXDesignerGestures::Forget(const TKXGraphic* Object)
 {
-  std::erase(FTempList, Object);
+  std::erase(FMovedObjects, Object);
+  std::erase_if(FSizingTracks, [Object](const TSizingTrack& Track) { return Track.Object == Object; });
+}
+
+void TKXDesignerGestures::ForgetAll()
+{
+  FMovedObjects.clear();
+  FSizingTracks.clear();
 }

@@ -6,12 +6,11 @@
 #include <QPoint>
 
 #include <cstdint>
-#include <memory>
+#include <optional>
 #include <vector>
 
 class TGrabHandle;
 class TKXDesigner;
-struct TUndoList;
 
 enum class TButtonState : uint8_t { bsLeft, bsRight, bsNone };
 
@@ -43,6 +42,9 @@ public:
   void MoveSelectionBy(int dx, int dy, bool Repeated = false);
   void SizeSelectionBy(int dx, int dy, bool Repeated = false);
 
+  // A move in progress follows the mouse at X, Y: the objects' outlines show
+  // where they would land, from the second mouse move on.
+  void MoveTo(int X, int Y);
   bool Moving() const { return FMoving; }
   bool Sizing() const { return FSizing; }
   // The feedback figures now on screen.
@@ -53,7 +55,7 @@ public:
   void ScrollBy(int dx, int dy);
   // An object leaving the page leaves the gesture too.
   void Forget(const TKXGraphic* Object);
-  void ForgetAll() { FTempList.clear(); }
+  void ForgetAll();
 
 private:
   // A right press: the object menu on a hit (selecting the object first
@@ -66,16 +68,55 @@ private:
   void DrawSel(const TRect& NewRect);
   // Makes the drawing tool's object where the figure was drawn.
   void CreateDrawnObject(Qt::KeyboardModifiers Shift, int X, int Y, bool Click);
-  // Records the moved or sized objects' step and shows their new place.
-  void FinishGeometryChange(std::unique_ptr<TUndoList> Before);
+  void StartMove(int X, int Y);
+  // The outlines of the moved objects shifted by Offset, shown or taken away.
+  void ToggleMoveOutlines(QPoint Offset);
+  void HideMoveOutlines();
+  // Moves the objects to where the mouse let go, as the page's step.
+  void FinishMove(int X, int Y);
+  // One object being sized by a handle: its boxes in client pixels at the
+  // start, the share of the mouse's travel each edge takes (a grouped
+  // object's edges follow its group's in proportion), and the outline now
+  // on screen.
+  struct TSizingTrack {
+    TKXGraphic* Object = nullptr;
+    TKXSizingRule Rule = TKXSizingRule::Free;
+    TRect Bounds;
+    TRect Handles;
+    long double ShareLeft = 1;
+    long double ShareTop = 1;
+    long double ShareRight = 0;
+    long double ShareBottom = 0;
+    std::optional<TRect> Shown;
+  };
+  std::optional<TSizingTrack> SizingTrackOf(TKXGraphic* Object, int Handle) const;
+  // The mouse at P as the object's rule and the keys held take it.
+  QPoint RuledPoint(const TSizingTrack& Track, QPoint P) const;
+  // How far each edge of the track's boxes goes for the mouse at P.
+  TRect SizingOffsets(const TSizingTrack& Track, QPoint P) const;
+  void ShowSizingOutlines(QPoint P);
+  void HideSizingOutlines();
+  // Sizes the objects to where the mouse let go, as the page's step.
+  void FinishSizing(int X, int Y);
 
   TKXDesigner& FDesigner;
-  std::vector<TKXGraphic*> FTempList;
+  // The selection's objects while a move runs.
+  std::vector<TKXGraphic*> FMovedObjects;
   std::vector<TKXTrackingShape> FTrackingShapes;
   TButtonState FButtonState = TButtonState::bsNone;
   bool FMoving = false;
   bool FSizing = false;
   bool isMouseDblClick = false;
+  // Where a move began and where the mouse was last; whether its outlines show.
+  QPoint FMoveStart;
+  QPoint FMoveLast;
+  bool FMoveShown = false;
+  // The handle being dragged, where its drag began and where the mouse was
+  // last.
+  int FHandle = 0;
+  QPoint FSizeStart;
+  QPoint FSizeLast;
+  std::vector<TSizingTrack> FSizingTracks;
   int _X1 = 0;
   int _Y1 = 0;
   int _X2 = -999;

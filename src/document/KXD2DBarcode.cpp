@@ -4,7 +4,6 @@
 #include "common/uCommonMessages.h"
 #include "document/KXD2DBarcodeDialogs.h"
 #include "document/KXDRecordBinding.h"
-#include "platform/Rounding.h"
 #include "printengine/KXPPreview.h"
 
 namespace {
@@ -152,32 +151,6 @@ bool TKX2DBarcode::ShowPropertyEditor(int mode)
   }
   Designer().SetModified(true);
   return true;
-}
-
-void TKX2DBarcode::StartSizing(int x, int y, int HandlePosition)
-{
-  TKXGraphic::StartSizing(x, y, HandlePosition);
-  // A square symbol cannot be stretched by one side.
-  if (KeepsProportions() && !IsCornerHandle(HandlePosition))
-    FHandlePosition = 0;
-}
-
-// Corners keep the proportions of a QR Code or DataMatrix; an object without
-// width has none to keep.
-void TKX2DBarcode::CheckShiftState(int& x, int& y)
-{
-  if (!KeepsProportions()) {
-    TKXGraphic::CheckShiftState(x, y);
-    return;
-  }
-  if (Width() == 0)
-    return;
-  const long double f = static_cast<long double>(x - _x1) / Width();
-  x = _x1 + static_cast<int>(Trunc(f * Width()));
-  if (FHandlePosition == 1 || FHandlePosition == 8)
-    y = _y1 + static_cast<int>(Trunc(f * Height()));
-  else if (FHandlePosition == 3 || FHandlePosition == 6)
-    y = _y1 - static_cast<int>(Trunc(f * Height()));
 }
 
 void TKX2DBarcode::Print(TKXPPreview& Preview, long double OriginLeft, long double OriginTop, long double ClipAdjX,

@@ -46,8 +46,8 @@ public:
   // Every mode opens the page's dialog; a new symbol is kept only when the
   // dialog built content for it. Without a dialog a new symbol has none.
   bool ShowPropertyEditor(int mode) override;
-  void StartSizing(int x, int y, int HandlePosition) override;
-  void CheckShiftState(int& x, int& y) override;
+  // A QR Code or DataMatrix stays square; a PDF417 stretches.
+  TKXSizingRule SizingRule() const override { return KeepsProportions() ? TKXSizingRule::Square : TKXSizingRule::Free; }
   void Print(TKXPPreview& Preview, long double OriginLeft, long double OriginTop, long double ClipAdjX,
              long double ClipAdjY) override;
 

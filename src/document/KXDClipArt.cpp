@@ -12,15 +12,15 @@ TKXClipArtN::TKXClipArtN(TKXDesignSurface& AOwner) : TKXPictureGraphic(AOwner, 1
   SetObjectName(LanguageText(9));
 }
 
-void TKXClipArtN::SetObjectBounds(const TRect& ARect)
+void TKXClipArtN::SetPixelBox(const TRect& ARect, const TKXPixelGrid& Grid)
 {
   TRect R = NormalizeRect(ARect);
   // Moves and resizes end here too: the box keeps following the picture.
   if (HasPicture() && ImageAlign() == 0)
-    R = AtNaturalSize(R);
+    R = AtNaturalSize(R, Grid.Zoom);
   else if (HasPicture() && ImageAlign() == 1)
     R = FittedToRatio(R);
-  TKXGraphic::SetObjectBounds(R);
+  TKXGraphic::SetPixelBox(R, Grid);
 }
 
 void TKXClipArtN::SetEqualToLabelSize()

@@ -13,7 +13,7 @@ public:
   explicit TKXClipArtN(TKXDesignSurface& AOwner);
 
   using TKXPictureGraphic::SetObjectBounds;
-  void SetObjectBounds(const TRect& ARect) override;
+  void SetPixelBox(const TRect& ARect, const TKXPixelGrid& Grid) override;
   void SetEqualToLabelSize() override;
   // A clip art just drawn (mode 1) takes its picture from the clip-art
   // browser and is kept only when one was chosen and read; the other modes

@@ -155,20 +155,20 @@ void TKXImage::SetImageOptions(std::unique_ptr<TKXImageDataOption> Value)
   FImageOptions = Value ? std::move(Value) : std::make_unique<TKXImageDataOption>();
 }
 
-void TKXImage::SetObjectBounds(const TRect& ARect)
+void TKXImage::SetPixelBox(const TRect& ARect, const TKXPixelGrid& Grid)
 {
   // A box drawn from right to left is fitted as the box it covers.
   TRect R = NormalizeRect(ARect);
-  KeepDataBox(Pixel2MM(R.Width()), Pixel2MM(R.Height()));
+  KeepDataBox(Grid.LengthMM(R.Width()), Grid.LengthMM(R.Height()));
   if (HasPicture()) {
     if (ImageAlign() == 1 && !FImageDataStatus && FIsSized)
-      R = AtNaturalSize(R);
+      R = AtNaturalSize(R, Grid.Zoom);
     else if (KeepsRatio())
       // Inside the box given, for data pictures too, so that browsing the
       // records never grows the box.
       R = FittedToRatio(R, FitSize());
   }
-  TKXGraphic::SetObjectBounds(R);
+  TKXGraphic::SetPixelBox(R, Grid);
   FIsSized = false;
 }
 

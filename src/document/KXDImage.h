@@ -47,7 +47,7 @@ public:
   bool ShowsPlaceholder() const override;
 
   using TKXPictureGraphic::SetObjectBounds;
-  void SetObjectBounds(const TRect& ARect) override;
+  void SetPixelBox(const TRect& ARect, const TKXPixelGrid& Grid) override;
   void SetObjectBounds(long double ALeft, long double ATop, long double AWidth, long double AHeight) override;
   void SetEqualToLabelSize() override;
 

@@ -340,21 +340,21 @@ bool TKXCustomLabel::SetProperty(const TKXGraphic* obj, int cmd)
   return true;
 }
 
-void TKXCustomLabel::Sized(int x, int y)
+void TKXCustomLabel::SetHandleBox(const TKXHandleBox& Box, const TKXPixelGrid* Grid)
 {
   if (Lock())
     return;
-  TKXGraphic::Sized(x, y);
+  TKXGraphic::SetHandleBox(Box, Grid);
   AdjustBounds();
   StripWordWrapText();
   Designer().UpdateSelectedObject(this);
 }
 
-bool TKXCustomLabel::SetObjectSize(int X, int Y)
+bool TKXCustomLabel::SizeBy(int X, int Y, const TKXPixelGrid& Grid)
 {
   if (Lock() || FAutoSize)
     return false;
-  return TKXGraphic::SetObjectSize(X, Y);
+  return TKXGraphic::SizeBy(X, Y, Grid);
 }
 
 void TKXCustomLabel::SetEqualToLabelSize()

@@ -91,8 +91,9 @@ public:
   // Records the text box of GetLabelText.
   void Print(TKXPPreview& Preview, long double OriginLeft, long double OriginTop, long double ClipAdjX,
              long double ClipAdjY) override;
-  void Sized(int x, int y) override;
-  bool SetObjectSize(int X, int Y) override;
+  // A text sized by its handles lays its lines out again in the new box.
+  void SetHandleBox(const TKXHandleBox& Box, const TKXPixelGrid* Grid) override;
+  bool SizeBy(int X, int Y, const TKXPixelGrid& Grid) override;
   void SetEqualToLabelSize() override;
 
   // In-place editing is running.

@@ -12,7 +12,8 @@
 #include <QPainterPath>
 #include <QPainterPathStroker>
 
-#include <cstdlib>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -147,14 +148,14 @@ QPoint TKXLine::GetMovingToPoint(const TRect& R) const
   return EndOnBox({R.Left + m, R.Top + m, R.Right - m, R.Bottom - m}, false);
 }
 
-void TKXLine::SetObjectBounds(const TRect& ARect)
+void TKXLine::SetPixelBox(const TRect& ARect, const TKXPixelGrid& Grid)
 {
   if (FLineDirection == ldNone)
     FLineDirection = GetLineDirection(ARect);
   const TRect R = NormalizeRect(ARect);
-  TKXGraphic::SetObjectBounds(Pixel2MM(Designer().HorzScrollPosition() + R.Left) - LineMarginMM,
-                              Pixel2MM(Designer().VertScrollPosition() + R.Top) - LineMarginMM,
-                              Pixel2MM(R.Width()) + 2 * LineMarginMM, Pixel2MM(R.Height()) + 2 * LineMarginMM);
+  TKXGraphic::SetObjectBounds(Grid.XMM(R.Left) - LineMarginMM, Grid.YMM(R.Top) - LineMarginMM,
+                              Grid.LengthMM(R.Width()) + 2 * LineMarginMM,
+                              Grid.LengthMM(R.Height()) + 2 * LineMarginMM);
 }
 
 QPointF TKXLine::EndOnPage(bool From) const
@@ -195,81 +196,47 @@ void TKXLine::DrawObject(const TRect& NewRect)
   Designer().ToggleTrackingShape({TKXTrackingKind::Line, {From.x(), From.y(), To.x(), To.y()}, true, 0, 0});
 }
 
-void TKXLine::Moved(int x, int y)
+void TKXLine::MoveBy(long double dx, long double dy, const TKXPixelGrid* Grid, bool)
+{
+  TKXGraphic::MoveBy(dx, dy, Grid, true);
+}
+
+void TKXLine::SetHandleBox(const TKXHandleBox& Box, const TKXPixelGrid* Grid)
 {
   if (Lock())
     return;
-  CancelMoving();
-  SetObjectPosition(x - _x1, y - _y1);
-}
-
-void TKXLine::CheckShiftState(int& x, int& y)
-{
-  if (!(Designer().ShiftState() & Qt::ShiftModifier))
-    return;
-  if (std::abs(x - _x1) < std::abs(y - _y1))
-    x = _x1;
-  else
-    y = _y1;
-}
-
-void TKXLine::StartSizing(int x, int y, int HandlePosition)
-{
-  TKXGraphic::StartSizing(x, y, HandlePosition);
-  if (Lock() || GroupID() == 0)
-    return;
-  // The line's own box, not the object with its margin, scales in the group.
-  const TRect& G = TopMostGroupRect();
-  const int m = Margin();
-  const auto Share = [](int Distance, int Extent, long double Alone) {
-    return Extent == 0 ? Alone : static_cast<long double>(Distance) / Extent;
-  };
-  _Left = Share(G.Right - m - Left(), G.Width(), 1);
-  _Top = Share(G.Bottom - m - Top(), G.Height(), 1);
-  _Right = Share(G.Right + m - Left() - Width(), G.Width(), 0);
-  _Bottom = Share(G.Bottom + m - Top() - Height(), G.Height(), 0);
-  if (HandlePosition == 3 || HandlePosition == 5 || HandlePosition == 8) {
-    _Left = 1 - _Left;
-    _Right = 1 - _Right;
+  const TRect Pixels =
+      Grid != nullptr ? TRect{Grid->X(Box.Left), Grid->Y(Box.Top), Grid->X(Box.Right), Grid->Y(Box.Bottom)} : TRect{};
+  const bool AcrossX = Grid != nullptr ? Pixels.Right < Pixels.Left : Box.Right < Box.Left;
+  const bool AcrossY = Grid != nullptr ? Pixels.Bottom < Pixels.Top : Box.Bottom < Box.Top;
+  TLineDirection Direction = FLineDirection;
+  if (Direction == ldNone) {
+    const auto Sign = [](long double Value) { return Value < 0 ? -1 : Value > 0 ? 1 : 0; };
+    Direction = GetLineDirection(Grid != nullptr ? Pixels
+                                                 : TRect{0, 0, Sign(Box.Right - Box.Left), Sign(Box.Bottom - Box.Top)});
+  } else {
+    if (AcrossX)
+      Direction = MirroredLeftRight(Direction);
+    if (AcrossY)
+      Direction = MirroredTopBottom(Direction);
   }
-  if (HandlePosition == 6 || HandlePosition == 7 || HandlePosition == 8) {
-    _Top = 1 - _Top;
-    _Bottom = 1 - _Bottom;
-  }
-}
-
-void TKXLine::Sized(int x, int y)
-{
-  if (Lock())
+  FLineDirection = Direction;
+  if (Grid != nullptr) {
+    SetPixelBox(Pixels, *Grid);
     return;
-  if (!FIsFirst)
-    RemoveSizingRect();
-  TRect Outline;
-  if (SizingOutline(x, y, IsCornerHandle(FHandlePosition), Outline)) {
-    const int m = Margin();
-    const TRect Box{Outline.Left + m, Outline.Top + m, Outline.Right - m, Outline.Bottom - m};
-    TLineDirection Direction = FLineDirection;
-    if (Direction == ldNone) {
-      Direction = GetLineDirection(Box);
-    } else {
-      // The end under the dragged handle follows the mouse across the other side.
-      if (Box.Right < Box.Left)
-        Direction = MirroredLeftRight(Direction);
-      if (Box.Bottom < Box.Top)
-        Direction = MirroredTopBottom(Direction);
-    }
-    FLineDirection = Direction;
-    SetObjectBounds(Box);
   }
-  FIsFirst = true;
+  TKXGraphic::SetObjectBounds(
+      std::min(Box.Left, Box.Right) - LineMarginMM, std::min(Box.Top, Box.Bottom) - LineMarginMM,
+      std::abs(Box.Right - Box.Left) + 2 * LineMarginMM, std::abs(Box.Bottom - Box.Top) + 2 * LineMarginMM);
 }
 
-bool TKXLine::SetObjectSize(int X, int Y)
+bool TKXLine::SizeBy(int X, int Y, const TKXPixelGrid& Grid)
 {
-  const int Least = MM2Pixel(2 * LineMarginMM);
-  if (Lock() || (X == 0 && Y == 0) || Width() + X < Least || Height() + Y < Least)
+  const int Least = Grid.Length(2 * LineMarginMM);
+  if (Lock() || (X == 0 && Y == 0) || Grid.Length(ObjectWidthMM()) + X < Least ||
+      Grid.Length(ObjectHeightMM()) + Y < Least)
     return false;
-  return TKXGraphic::SetObjectSize(X, Y);
+  return TKXGraphic::SizeBy(X, Y, Grid);
 }
 
 void TKXLine::SetEqualToLabelSize()

@@ -37,19 +37,22 @@ public:
   QPoint GetMovingToPoint(const TRect& R) const;
 
   using TKXGraphic::SetObjectBounds;
-  void SetObjectBounds(const TRect& ARect) override;
+  // The box given is the line's own; the object is larger by its margins.
+  void SetPixelBox(const TRect& ARect, const TKXPixelGrid& Grid) override;
   bool CheckOnMouse(QPointF Point, long double Tolerance) const override;
   bool ShowPropertyEditor(int mode) override;
   void Print(TKXPPreview& Preview, long double OriginLeft, long double OriginTop, long double ClipAdjX,
              long double ClipAdjY) override;
   QRect GetGrabHandlesRect() const override;
   void DrawObject(const TRect& NewRect) override;
-  void Moved(int x, int y) override;
-  void CheckShiftState(int& x, int& y) override;
-  void StartSizing(int x, int y, int HandlePosition) override;
-  void Sized(int x, int y) override;
+  // A line keeps its ends' distance on a drag: only its place moves.
+  void MoveBy(long double dx, long double dy, const TKXPixelGrid* Grid, bool PositionOnly) override;
+  TKXSizingRule SizingRule() const override { return TKXSizingRule::AlongAxis; }
+  // The handles stand on the line's ends: the box is the line's own, and
+  // the end under a handle dragged across the other follows the mouse.
+  void SetHandleBox(const TKXHandleBox& Box, const TKXPixelGrid* Grid) override;
   bool ObjectInRect(const QRectF& Band, long double Reach, bool CrossSelect) const override;
-  bool SetObjectSize(int X, int Y) override;
+  bool SizeBy(int X, int Y, const TKXPixelGrid& Grid) override;
   void SetEqualToLabelSize() override;
 
 private:

@@ -10,18 +10,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include <cstdlib>
-
-namespace {
-
-// The share of a grouped object's edge that follows the group's moving edge;
-// a group with no extent on that axis moves the object's edge as if it were alone.
-long double GroupFactor(int Distance, int Extent, long double Alone)
-{
-  return Extent == 0 ? Alone : static_cast<long double>(Distance) / Extent;
-}
-
-} // namespace
+#include <algorithm>
+#include <cmath>
 
 TKXGraphic::TKXGraphic(TKXDesignSurface& AOwner)
     : FDesigner(&AOwner), FLayer(AOwner.CurrentLayer()), FFont(LanguageText(1), 10)
@@ -195,10 +185,16 @@ bool TKXGraphic::CheckOnMouse(QPointF Point, long double Tolerance) const
   return PtInBoxMM(BoxMM(), Point, static_cast<double>(Tolerance));
 }
 
-void TKXGraphic::SetObjectBounds(const TRect& ARect)
+TKXPixelGrid TKXGraphic::ViewGrid() const
+{
+  return {Designer().PixelsPerInch(), Designer().Zoom(), Designer().HorzScrollPosition(),
+          Designer().VertScrollPosition()};
+}
+
+void TKXGraphic::SetPixelBox(const TRect& ARect, const TKXPixelGrid& Grid)
 {
   const TRect R = NormalizeRect(ARect);
-  SetBounds(R.Left, R.Top, R.Width(), R.Height());
+  SetObjectGeometry(Grid.XMM(R.Left), Grid.YMM(R.Top), Grid.LengthMM(R.Width()), Grid.LengthMM(R.Height()));
 }
 
 void TKXGraphic::SetObjectBounds2(const TRect& ARect)
@@ -316,178 +312,16 @@ void TKXGraphic::DrawObject(const TRect& NewRect)
   Designer().ToggleTrackingShape({TKXTrackingKind::Rectangle, NewRect, true, 0});
 }
 
-TRect TKXGraphic::MovedOutline(int dx, int dy) const
-{
-  return {Left() + dx, Top() + dy, Left() + Width() + dx, Top() + Height() + dy};
-}
-
-void TKXGraphic::StartMoving(int x, int y)
+void TKXGraphic::SetHandleBox(const TKXHandleBox& Box, const TKXPixelGrid* Grid)
 {
   if (FLock)
     return;
-  FIsFirst = true;
-  _x1 = _x2 = x;
-  _y1 = _y2 = y;
-}
-
-void TKXGraphic::Moving(int x, int y)
-{
-  if (FLock)
+  if (Grid != nullptr) {
+    SetPixelBox(TRect{Grid->X(Box.Left), Grid->Y(Box.Top), Grid->X(Box.Right), Grid->Y(Box.Bottom)}, *Grid);
     return;
-  if (_x2 != _x1 || _y2 != _y1 || !FIsFirst) {
-    if (!FIsFirst)
-      DrawObject(MovedOutline(_x2 - _x1, _y2 - _y1));
-    FIsFirst = false;
-    DrawObject(MovedOutline(x - _x1, y - _y1));
   }
-  _x2 = x;
-  _y2 = y;
-}
-
-void TKXGraphic::Moved(int x, int y)
-{
-  if (FLock)
-    return;
-  CancelMoving();
-  SetObjectBounds(MovedOutline(x - _x1, y - _y1));
-}
-
-void TKXGraphic::CancelMoving()
-{
-  if (FLock)
-    return;
-  // Only an outline that was drawn is taken away; a click without a drag drew none.
-  if (!FIsFirst)
-    DrawObject(MovedOutline(_x2 - _x1, _y2 - _y1));
-  FIsFirst = true;
-}
-
-void TKXGraphic::CheckShiftState(int& x, int& y)
-{
-  if (!(Designer().ShiftState() & Qt::ShiftModifier))
-    return;
-  const int dx = std::abs(x - _x1);
-  const int dy = std::abs(y - _y1);
-  if (dy > dx)
-    y = y < _y1 ? _y1 - dx : _y1 + dx;
-  else
-    x = x < _x1 ? _x1 - dy : _x1 + dy;
-}
-
-void TKXGraphic::StartSizing(int x, int y, int HandlePosition)
-{
-  if (FLock)
-    return;
-  FIsFirst = true;
-  FHandlePosition = HandlePosition;
-  _x1 = _x2 = x;
-  _y1 = _y2 = y;
-  if (FGroupID == 0) {
-    _Left = 1;
-    _Top = 1;
-    _Right = 0;
-    _Bottom = 0;
-  } else {
-    const TRect& G = FTopMostGroupRect;
-    _Left = GroupFactor(G.Right - Left(), G.Width(), 1);
-    _Top = GroupFactor(G.Bottom - Top(), G.Height(), 1);
-    _Right = GroupFactor(G.Right - (Left() + Width()), G.Width(), 0);
-    _Bottom = GroupFactor(G.Bottom - (Top() + Height()), G.Height(), 0);
-  }
-  const bool FlipHorizontal = HandlePosition == 3 || HandlePosition == 5 || HandlePosition == 8;
-  const bool FlipVertical = HandlePosition == 6 || HandlePosition == 7 || HandlePosition == 8;
-  if (FlipHorizontal) {
-    _Left = 1 - _Left;
-    _Right = 1 - _Right;
-  }
-  if (FlipVertical) {
-    _Top = 1 - _Top;
-    _Bottom = 1 - _Bottom;
-  }
-}
-
-TRect TKXGraphic::GetSizingOffsets(int dx, int dy) const
-{
-  return {static_cast<int>(Round(dx * _Left)), static_cast<int>(Round(dy * _Top)), static_cast<int>(Round(dx * _Right)),
-          static_cast<int>(Round(dy * _Bottom))};
-}
-
-bool TKXGraphic::SizingOutline(int& x, int& y, bool AdjustForShift, TRect& Outline)
-{
-  int dx = 0;
-  int dy = 0;
-  switch (FHandlePosition) {
-  case 2:
-  case 7:
-    dy = y - _y1;
-    break;
-  case 4:
-  case 5:
-    dx = x - _x1;
-    break;
-  case 1:
-  case 3:
-  case 6:
-  case 8:
-    if (AdjustForShift)
-      CheckShiftState(x, y);
-    dx = x - _x1;
-    dy = y - _y1;
-    break;
-  default:
-    return false;
-  }
-  const TRect o = GetSizingOffsets(dx, dy);
-  Outline = {Left() + o.Left, Top() + o.Top, Left() + Width() + o.Right, Top() + Height() + o.Bottom};
-  return true;
-}
-
-void TKXGraphic::Sizing(int x, int y)
-{
-  if (FLock)
-    return;
-  if (_x2 != _x1 || _y2 != _y1 || !FIsFirst) {
-    TRect NewOutline;
-    if (SizingOutline(x, y, IsCornerHandle(FHandlePosition), NewOutline)) {
-      if (!FIsFirst)
-        RemoveSizingRect();
-      FIsFirst = false;
-      DrawObject(NewOutline);
-    }
-  }
-  _x2 = x;
-  _y2 = y;
-}
-
-void TKXGraphic::RemoveSizingRect()
-{
-  int x = _x2;
-  int y = _y2;
-  TRect OldOutline;
-  // The recorded point already carries the Shift adjustment.
-  if (SizingOutline(x, y, false, OldOutline))
-    DrawObject(OldOutline);
-}
-
-void TKXGraphic::Sized(int x, int y)
-{
-  if (FLock)
-    return;
-  if (!FIsFirst)
-    RemoveSizingRect();
-  TRect NewOutline;
-  if (SizingOutline(x, y, IsCornerHandle(FHandlePosition), NewOutline))
-    SetObjectBounds(NewOutline);
-  FIsFirst = true;
-}
-
-void TKXGraphic::CancelSizing()
-{
-  if (FLock)
-    return;
-  if (!FIsFirst)
-    RemoveSizingRect();
-  FIsFirst = true;
+  SetObjectBounds(std::min(Box.Left, Box.Right), std::min(Box.Top, Box.Bottom), std::abs(Box.Right - Box.Left),
+                  std::abs(Box.Bottom - Box.Top));
 }
 
 bool TKXGraphic::ObjectInRect(const QRectF& Band, long double, bool CrossSelect) const
@@ -495,20 +329,31 @@ bool TKXGraphic::ObjectInRect(const QRectF& Band, long double, bool CrossSelect)
   return CrossSelect ? BandMeetsMM(Band, BoxMM()) : BandHoldsMM(Band, BoxMM());
 }
 
-bool TKXGraphic::SetObjectSize(int X, int Y)
+bool TKXGraphic::SizeBy(int X, int Y, const TKXPixelGrid& Grid)
 {
-  if (FLock || (X == 0 && Y == 0) || Width() + X < 0 || Height() + Y < 0)
+  const int OldWidth = Grid.Length(FObjectWidth);
+  const int OldHeight = Grid.Length(FObjectHeight);
+  if (FLock || (X == 0 && Y == 0) || OldWidth + X < 0 || OldHeight + Y < 0)
     return false;
-  SetObjectGeometry(FObjectLeft, FObjectTop, Pixel2MM(Width() + X), Pixel2MM(Height() + Y));
+  SetObjectGeometry(FObjectLeft, FObjectTop, Grid.LengthMM(OldWidth + X), Grid.LengthMM(OldHeight + Y));
   return true;
 }
 
-void TKXGraphic::SetObjectPosition(int X, int Y)
+void TKXGraphic::MoveBy(long double dx, long double dy, const TKXPixelGrid* Grid, bool PositionOnly)
 {
-  if (FLock || (X == 0 && Y == 0))
+  if (FLock)
     return;
-  SetObjectGeometry(Pixel2MM(Left() + X + Designer().HorzScrollPosition()),
-                    Pixel2MM(Top() + Y + Designer().VertScrollPosition()), FObjectWidth, FObjectHeight);
+  if (Grid == nullptr) {
+    SetObjectGeometry(FObjectLeft + dx, FObjectTop + dy, FObjectWidth, FObjectHeight);
+    return;
+  }
+  const int NewLeft = Grid->X(FObjectLeft) + Grid->Length(dx);
+  const int NewTop = Grid->Y(FObjectTop) + Grid->Length(dy);
+  if (PositionOnly)
+    SetObjectGeometry(Grid->XMM(NewLeft), Grid->YMM(NewTop), FObjectWidth, FObjectHeight);
+  else
+    SetPixelBox(TRect{NewLeft, NewTop, NewLeft + Grid->Length(FObjectWidth), NewTop + Grid->Length(FObjectHeight)},
+                *Grid);
 }
 
 void TKXGraphic::StartPrint() {}
@@ -526,9 +371,4 @@ void TKXGraphic::SetPositionToLabelCenter()
   SetObjectBounds(Sheet.Left + (Sheet.Width - FObjectWidth) / 2, Sheet.Top + (Sheet.Height - FObjectHeight) / 2,
                   FObjectWidth, FObjectHeight);
   Designer().UpdateSelectedObject(this);
-}
-
-bool TKXGraphic::IsCornerHandle(int Handle)
-{
-  return Handle == 1 || Handle == 3 || Handle == 6 || Handle == 8;
 }

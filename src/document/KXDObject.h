@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/KXDGraphicTools.h"
+#include "document/KXDPixelGrid.h"
 #include "document/KXDSurface.h"
 
 #include <QFont>
@@ -77,8 +78,6 @@ public:
   void SetObjectID(int Value) { FObjectID = Value; }
   int GroupID() const { return FGroupID; }
   void SetGroupID(int Value) { FGroupID = Value; }
-  const TRect& TopMostGroupRect() const { return FTopMostGroupRect; }
-  void SetTopMostGroupRect(const TRect& Value) { FTopMostGroupRect = Value; }
   bool MatchBrushColor() const { return FMatchBrushColor; }
   void SetMatchBrushColor(bool Value) { FMatchBrushColor = Value; }
   bool Lock() const { return FLock; }
@@ -128,6 +127,8 @@ public:
   TRect BoundsRect() const { return {Left(), Top(), Left() + Width(), Top() + Height()}; }
   // Takes a box in client pixels as the object's millimetres.
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+  // The whole pixels of the view the object is shown in.
+  TKXPixelGrid ViewGrid() const;
   bool Visible() const { return FVisible; }
   void SetVisible(bool Value);
 
@@ -145,7 +146,11 @@ public:
   // Whether a press at Point (page millimetres) catches the object: on its
   // ink or within Tolerance millimetres of it, the view's hit margin.
   virtual bool CheckOnMouse(QPointF Point, long double Tolerance) const;
-  virtual void SetObjectBounds(const TRect& ARect);
+  // Takes a box in client pixels of the object's view, as SetPixelBox.
+  void SetObjectBounds(const TRect& ARect) { SetPixelBox(ARect, ViewGrid()); }
+  // Takes a box in client pixels of Grid (drawn either way) as the object's
+  // millimetres; a kind may fit the box to its content first.
+  virtual void SetPixelBox(const TRect& ARect, const TKXPixelGrid& Grid);
   virtual void SetObjectBounds2(const TRect& ARect);
   virtual void SetObjectBounds(long double ALeft, long double ATop, long double AWidth, long double AHeight);
   virtual bool ShowPropertyEditor(int mode);
@@ -179,21 +184,24 @@ public:
   // Left, top, width and height of where the grab handles go.
   virtual QRect GetGrabHandlesRect() const;
   virtual void DrawObject(const TRect& NewRect);
-  virtual void StartMoving(int x, int y);
-  virtual void Moving(int x, int y);
-  virtual void Moved(int x, int y);
-  virtual void CancelMoving();
-  virtual void CheckShiftState(int& x, int& y);
-  virtual void StartSizing(int x, int y, int HandlePosition);
-  virtual void Sizing(int x, int y);
-  virtual void Sized(int x, int y);
-  virtual void CancelSizing();
+  // What a drag of a grab handle may do to the object.
+  virtual TKXSizingRule SizingRule() const { return TKXSizingRule::Free; }
+  // Gives the object the box its handles were dragged to (mm); a locked
+  // object stays. On the grid of the view the drag was made in, the box
+  // lands on that view's whole pixels as the drag showed it.
+  virtual void SetHandleBox(const TKXHandleBox& Box, const TKXPixelGrid* Grid);
   // Whether a rubber band (page millimetres) takes the object: holding it
   // wholly, or with CrossSelect meeting it; a thin figure counts as Reach
   // millimetres wide on each side.
   virtual bool ObjectInRect(const QRectF& Band, long double Reach, bool CrossSelect) const;
-  virtual bool SetObjectSize(int X, int Y);
-  virtual void SetObjectPosition(int X, int Y);
+  // Keyboard sizing: the width and height grow by X and Y whole pixels of
+  // the grid, each kind keeping its own rules; false when the object refuses.
+  virtual bool SizeBy(int X, int Y, const TKXPixelGrid& Grid);
+  // Moves the object by dx, dy mm; a locked object stays. On the grid of the
+  // view the move was made in, the box lands on that view's whole pixels as
+  // the drag showed it, or only its place does (PositionOnly) and its size
+  // stays as it is.
+  virtual void MoveBy(long double dx, long double dy, const TKXPixelGrid* Grid, bool PositionOnly);
   virtual void StartPrint();
   virtual void SetEqualToLabelSize();
   virtual void SetPositionToLabelCenter();
@@ -209,29 +217,11 @@ public:
 
 protected:
   void SetObjectType(TObjectType Value) { FObjectType = Value; }
-  // The sizing outline for the mouse at (x, y), with the axis and Shift
-  // rules of the handle; false for a handle that sizes nothing.
-  bool SizingOutline(int& x, int& y, bool AdjustForShift, TRect& Outline);
-  static bool IsCornerHandle(int Handle);
-
-  // The move or resize in progress.
-  int _x1 = 0;
-  int _y1 = 0;
-  int _x2 = 0;
-  int _y2 = 0;
-  long double _Top = 0;
-  long double _Left = 0;
-  long double _Bottom = 0;
-  long double _Right = 0;
-  bool FIsFirst = true;
-  int FHandlePosition = 0;
   // The ink is recorded again and the object repainted.
   void Invalidate();
   void StyleChanged();
   // The geometry changed: the old place and the new one are repainted.
   void GeometryChanged(const TRect& OldInkBounds);
-  void RemoveSizingRect();
-  TRect GetSizingOffsets(int dx, int dy) const;
   // Where the object prints when the label lies at OriginLeft, OriginTop on
   // the page: its box and the label's outer and inner clip (mm).
   struct TPrintPlace {
@@ -247,7 +237,6 @@ protected:
 
 private:
   long double ViewPpi() const;
-  TRect MovedOutline(int dx, int dy) const;
   void SetObjectGeometry(long double ALeft, long double ATop, long double AWidth, long double AHeight);
 
   TKXDesignSurface* FDesigner;
@@ -263,7 +252,6 @@ private:
   QString FObjectName;
   int FObjectID = 0;
   int FGroupID = 0;
-  TRect FTopMostGroupRect;
   bool FLock = false;
   int FLayer = 0;
   int FTag = 10001;

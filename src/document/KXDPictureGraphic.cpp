@@ -70,10 +70,10 @@ TRect TKXPictureGraphic::FittedToRatio(const TRect& R, QSize Natural)
   return {R.Left, R.Top, R.Left + w, R.Top + h};
 }
 
-TRect TKXPictureGraphic::AtNaturalSize(const TRect& R) const
+TRect TKXPictureGraphic::AtNaturalSize(const TRect& R, int AZoom) const
 {
-  return {R.Left, R.Top, R.Left + static_cast<int>(Round(static_cast<long double>(FPicture.Width()) * Zoom() / 100)),
-          R.Top + static_cast<int>(Round(static_cast<long double>(FPicture.Height()) * Zoom() / 100))};
+  return {R.Left, R.Top, R.Left + static_cast<int>(Round(static_cast<long double>(FPicture.Width()) * AZoom / 100)),
+          R.Top + static_cast<int>(Round(static_cast<long double>(FPicture.Height()) * AZoom / 100))};
 }
 
 void TKXPictureGraphic::SetObjectBounds2(const TRect& ARect)
@@ -81,12 +81,12 @@ void TKXPictureGraphic::SetObjectBounds2(const TRect& ARect)
   TKXGraphic::SetObjectBounds(Pixel2MM(ARect.Left), Pixel2MM(ARect.Top), Pixel2MM(ARect.Right), Pixel2MM(ARect.Bottom));
 }
 
-bool TKXPictureGraphic::SetObjectSize(int X, int Y)
+bool TKXPictureGraphic::SizeBy(int X, int Y, const TKXPixelGrid& Grid)
 {
   if (Lock())
     return false;
   if (FImageAlign == 1 || FImageAlign == 3 || (KeepsRatio() && X != 0 && Y != 0))
-    return TKXGraphic::SetObjectSize(X, Y);
+    return TKXGraphic::SizeBy(X, Y, Grid);
   if (!KeepsRatio() || (X == 0 && Y == 0))
     return false;
   const long double pw = FPicture.Width();
@@ -94,50 +94,25 @@ bool TKXPictureGraphic::SetObjectSize(int X, int Y)
   int NewWidth = 0;
   int NewHeight = 0;
   if (X != 0) {
-    NewWidth = Width() + X;
+    NewWidth = Grid.Length(ObjectWidthMM()) + X;
     if (pw < 1 || NewWidth < MinimumKeyedSide)
       return false;
     NewHeight = static_cast<int>(Round(ph * NewWidth / pw));
   } else {
-    NewHeight = Height() + Y;
+    NewHeight = Grid.Length(ObjectHeightMM()) + Y;
     if (ph < 1 || NewHeight < MinimumKeyedSide)
       return false;
     NewWidth = static_cast<int>(Round(pw * NewHeight / ph));
   }
-  TKXGraphic::SetObjectBounds(ObjectLeftMM(), ObjectTopMM(), Pixel2MM(NewWidth), Pixel2MM(NewHeight));
+  TKXGraphic::SetObjectBounds(ObjectLeftMM(), ObjectTopMM(), Grid.LengthMM(NewWidth), Grid.LengthMM(NewHeight));
   return true;
 }
 
-void TKXPictureGraphic::StartSizing(int x, int y, int HandlePosition)
-{
-  if (FImageAlign < 4)
-    TKXGraphic::StartSizing(x, y, HandlePosition);
-}
-
-bool TKXPictureGraphic::RatioPoint(int& x, int& y) const
-{
-  if (!IsCornerHandle(FHandlePosition) || Width() == 0)
-    return false;
-  const long double c = static_cast<long double>(x - _x1) / Width();
-  const int Rise = static_cast<int>(Trunc(c * Height()));
-  y = FHandlePosition == 1 || FHandlePosition == 8 ? _y1 + Rise : _y1 - Rise;
-  return true;
-}
-
-void TKXPictureGraphic::Sizing(int x, int y)
+TKXSizingRule TKXPictureGraphic::SizingRule() const
 {
   if (FImageAlign == 1 || FImageAlign == 3)
-    TKXGraphic::Sizing(x, y);
-  else if (KeepsRatio() && RatioPoint(x, y))
-    TKXGraphic::Sizing(x, y);
-}
-
-void TKXPictureGraphic::Sized(int x, int y)
-{
-  if (FImageAlign == 1 || FImageAlign == 3)
-    TKXGraphic::Sized(x, y);
-  else if (KeepsRatio() && RatioPoint(x, y))
-    TKXGraphic::Sized(x, y);
+    return TKXSizingRule::Free;
+  return KeepsRatio() ? TKXSizingRule::KeepsRatio : TKXSizingRule::Fixed;
 }
 
 void TKXPictureGraphic::Print(TKXPPreview& Preview, long double OriginLeft, long double OriginTop, long double ClipAdjX,

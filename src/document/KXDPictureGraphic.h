@@ -27,10 +27,10 @@ public:
 
   using TKXGraphic::SetObjectBounds;
   void SetObjectBounds2(const TRect& ARect) override;
-  bool SetObjectSize(int X, int Y) override;
-  void StartSizing(int x, int y, int HandlePosition) override;
-  void Sizing(int x, int y) override;
-  void Sized(int x, int y) override;
+  bool SizeBy(int X, int Y, const TKXPixelGrid& Grid) override;
+  // A stretched picture sizes freely, one keeping its proportions by its
+  // corners only, and one at its own size or tiled not at all.
+  TKXSizingRule SizingRule() const override;
   void Print(TKXPPreview& Preview, long double OriginLeft, long double OriginTop, long double ClipAdjX,
              long double ClipAdjY) override;
   bool ShowsPlaceholder() const override;
@@ -52,7 +52,7 @@ protected:
   // The same for a picture of Natural's ratio.
   static TRect FittedToRatio(const TRect& R, QSize Natural);
   // The box R takes when the picture is shown at its own pixel size.
-  TRect AtNaturalSize(const TRect& R) const;
+  TRect AtNaturalSize(const TRect& R, int AZoom) const;
   // A picture whose box begins left of the page is put onto the label
   // outline before an editor places it.
   void CorrectLeftEdge();
@@ -64,7 +64,6 @@ protected:
 
 private:
   // The mouse point of a ratio-keeping resize: the height follows the width.
-  bool RatioPoint(int& x, int& y) const;
 
   TPicture FPicture;
   int FImageAlign;

@@ -51,9 +51,8 @@ public:
 
   // The postal dialog for every mode; without one a new code is not kept.
   bool ShowPropertyEditor(int mode) override;
-  void StartSizing(int, int, int) override {}
-  void Sized(int, int) override {}
-  bool SetObjectSize(int, int) override { return false; }
+  TKXSizingRule SizingRule() const override { return TKXSizingRule::Fixed; }
+  bool SizeBy(int, int, const TKXPixelGrid&) override { return false; }
   void SetEqualToLabelSize() override { SetPositionToLabelCenter(); }
   void Print(TKXPPreview& Preview, long double OriginLeft, long double OriginTop, long double ClipAdjX,
              long double ClipAdjY) override;

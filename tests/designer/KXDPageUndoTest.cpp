@@ -141,6 +141,112 @@ TEST(PageUndoWithoutWidget, EachEditIsTakenBackToThePageBeforeIt)
   }
 }
 
+// The page's own moves and sizes in millimetres: exact without a view's
+// pixels, one step each when something changed, and taken back whole.
+TEST(PageUndoWithoutWidget, MovesAndSizesInMillimetresAreOneStepEachAndUndoBack)
+{
+  const struct {
+    const char* Name;
+    std::function<void(TWidgetFreePage&)> Edit;
+    TBox First;
+    TBox Second;
+    int Steps;
+  } Cases[] = {
+      {"both moved",
+       [](TWidgetFreePage& P) {
+         P.Page.MoveObjects({P.First, P.Second}, 2.5L, -1.25L);
+       },
+       {12.5L, 8.75L, 30, 20},
+       {52.5L, 8.75L, 30, 20},
+       1},
+      {"a locked object stays",
+       [](TWidgetFreePage& P) {
+         P.Second->SetLock(true);
+         P.Page.MoveObjects({P.First, P.Second}, -4, 3);
+       },
+       {6, 13, 30, 20},
+       {50, 10, 30, 20},
+       1},
+      {"a move by nothing is no step",
+       [](TWidgetFreePage& P) { P.Page.MoveObjects({P.First}, 0, 0); },
+       {10, 10, 30, 20},
+       {50, 10, 30, 20},
+       0},
+      {"sized by a corner",
+       [](TWidgetFreePage& P) {
+         P.Page.ResizeObjects({{P.First, {5, 6, 45, 36}}});
+       },
+       {5, 6, 40, 30},
+       {50, 10, 30, 20},
+       1},
+      {"sized past its other corner",
+       [](TWidgetFreePage& P) {
+         P.Page.ResizeObjects({{P.First, {45, 35, 15, 12}}});
+       },
+       {15, 12, 30, 23},
+       {50, 10, 30, 20},
+       1},
+      {"both sized in one step",
+       [](TWidgetFreePage& P) {
+         P.Page.ResizeObjects({{P.First, {10, 10, 45, 30}}, {P.Second, {50, 10, 82.5L, 30}}});
+       },
+       {10, 10, 35, 20},
+       {50, 10, 32.5L, 20},
+       1},
+      {"a held arrow key",
+       [](TWidgetFreePage& P) {
+         for (const bool Repeated : {false, true, true})
+           P.Page.NudgeObjects({P.First}, 1, 0, Repeated);
+       },
+       {13, 10, 30, 20},
+       {50, 10, 30, 20},
+       1},
+      {"two presses",
+       [](TWidgetFreePage& P) {
+         P.Page.NudgeObjects({P.First, P.Second}, 0, 0.5L, false);
+         P.Page.NudgeObjects({P.First, P.Second}, 0, 0.5L, false);
+       },
+       {10, 11, 30, 20},
+       {50, 11, 30, 20},
+       2},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    TWidgetFreePage P;
+    P.Page.SetModified(false);
+    const TPageState Before = StateOf(P.Page);
+    Case.Edit(P);
+    EXPECT_EQ(StateOf(P.Page).Boxes, (std::vector<TBox>{Case.First, Case.Second}));
+    ASSERT_EQ(P.Page.Undo().UndoSteps().Count(), Case.Steps);
+    EXPECT_EQ(P.Page.Modified(), Case.Steps > 0);
+    for (int i = 0; i < Case.Steps; ++i)
+      P.Page.Undo().Undo();
+    EXPECT_EQ(StateOf(P.Page), Before);
+  }
+}
+
+// Given a view's pixels, a drag and a keyboard size go in its whole pixels.
+TEST(PageUndoWithoutWidget, OnAViewsPixelsMovesAndSizesGoInWholePixels)
+{
+  TWidgetFreePage P;
+  const TPageState Before = StateOf(P.Page);
+  // A view of one pixel a millimetre.
+  const TKXPixelGrid Grid{254, 10, 0, 0};
+  P.Page.MoveObjects({P.First}, 2.4L, 0.6L, &Grid);
+  P.Page.SizeObjectsBy({P.Second}, 2, -1.4L, false, &Grid);
+  const auto ExpectBox = [](const TKXGraphic& Object, const TBox& Box) {
+    const TBox Actual{Object.ObjectLeftMM(), Object.ObjectTopMM(), Object.ObjectWidthMM(), Object.ObjectHeightMM()};
+    for (size_t i = 0; i < Box.size(); ++i)
+      EXPECT_NEAR(static_cast<double>(Actual[i]), static_cast<double>(Box[i]), 1e-12) << i;
+  };
+  ExpectBox(*P.First, {12, 11, 30, 20});
+  ExpectBox(*P.Second, {50, 10, 32, 19});
+  ASSERT_EQ(P.Page.Undo().UndoSteps().Count(), 2);
+  P.Page.Undo().Undo();
+  P.Page.Undo().Undo();
+  EXPECT_EQ(StateOf(P.Page), Before);
+}
+
 TEST(PageUndoWithoutWidget, ADeletedGroupComesBackGroupedAndAnUndoneCreationLeavesNoThinGroup)
 {
   TWidgetFreePage P;

@@ -3,6 +3,11 @@
 #include "designer/KXDGrabHandles.h"
 #include "designer/KXDesigner.h"
 #include "designer/KXDesignerGestures.h"
+#include "document/KXD2DBarcode.h"
+#include "document/KXDImage.h"
+#include "document/KXDLine.h"
+#include "platform/PictureLoader.h"
+#include "support/PictureFiles.h"
 
 #include <QTest>
 
@@ -24,6 +29,23 @@ struct TTrackingPage : testing::Test {
 
   QWidget* Surface() { return Designer.viewport(); }
   TGrabHandle& Handle(int Position) { return Designer.GrabHandlesOf(Object)->Handle(Position); }
+  TKXGraphic* AddBox(TRect Bounds)
+  {
+    TKXGraphic* Box = Designer.AdoptObject(std::make_unique<TBoxObject>(Designer.Page()));
+    Box->SetObjectBounds(Bounds);
+    return Box;
+  }
+  TGroupInfo* GroupWith(TKXGraphic* Other)
+  {
+    Designer.AddSelectedObject(Object);
+    Designer.AddSelectedObject(Other);
+    Designer.BindGroup();
+    Designer.UnselectAll();
+    TGroupInfo* Group = Designer.Groups().GetTopMostGroup(Object);
+    Designer.AddSelectedObject(Group);
+    return Group;
+  }
+  const std::vector<TKXTrackingShape>& Shapes() const { return Designer.Gestures().TrackingShapes(); }
 
   TKXDesigner Designer;
   TKXGraphic* Object = nullptr;
@@ -46,6 +68,32 @@ TEST_F(TTrackingPage, DraggingAnObjectSelectsAndMovesIt)
   EXPECT_EQ(Modified, 1);
 }
 
+TEST_F(TTrackingPage, MoveOutlineShowsFromTheSecondMouseMoveAndGoesAtTheEnd)
+{
+  QTest::mousePress(Surface(), Qt::LeftButton, {}, QPoint(110, 110));
+  QTest::mouseEvent(QTest::MouseMove, Surface(), Qt::NoButton, {}, QPoint(112, 108));
+  EXPECT_TRUE(Shapes().empty());
+  QTest::mouseEvent(QTest::MouseMove, Surface(), Qt::NoButton, {}, QPoint(120, 105));
+  ASSERT_EQ(Shapes().size(), 1u);
+  EXPECT_EQ(Shapes()[0].Bounds, (TRect{110, 95, 160, 135}));
+  QTest::mouseEvent(QTest::MouseMove, Surface(), Qt::NoButton, {}, QPoint(130, 130));
+  ASSERT_EQ(Shapes().size(), 1u);
+  EXPECT_EQ(Shapes()[0].Bounds, (TRect{120, 120, 170, 160}));
+  QTest::mouseRelease(Surface(), Qt::LeftButton, {}, QPoint(131, 130));
+  EXPECT_TRUE(Shapes().empty());
+  EXPECT_EQ(Object->BoundsRect(), (TRect{121, 120, 171, 160}));
+}
+
+TEST_F(TTrackingPage, ClickWithoutDragLeavesNoOutlineAndNoStep)
+{
+  Designer.Page().Undo().SetMaxUndoLevel(5);
+  QTest::mouseClick(Surface(), Qt::LeftButton, {}, QPoint(110, 110));
+  EXPECT_TRUE(Shapes().empty());
+  EXPECT_EQ(Object->BoundsRect(), (TRect{100, 100, 150, 140}));
+  EXPECT_EQ(Designer.Page().Undo().UndoSteps().Count(), 0);
+  EXPECT_FALSE(Designer.Modified());
+}
+
 TEST_F(TTrackingPage, EveryHandleResizesFromItsEdges)
 {
   const struct {
@@ -59,7 +107,13 @@ TEST_F(TTrackingPage, EveryHandleResizesFromItsEdges)
   for (const auto& Case : Cases) {
     Object->SetObjectBounds(TRect{100, 100, 150, 140});
     Designer.UpdateSelectedObject(Object);
-    DragWidget(&Handle(Case.Position), QPoint(3, 3), QPoint(13, 23));
+    TGrabHandle& Dragged = Handle(Case.Position);
+    QTest::mousePress(&Dragged, Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::mouseEvent(QTest::MouseMove, &Dragged, Qt::NoButton, {}, QPoint(4, 4));
+    QTest::mouseEvent(QTest::MouseMove, &Dragged, Qt::NoButton, {}, QPoint(13, 23));
+    EXPECT_EQ(Shapes().size(), 1u) << "handle " << Case.Position;
+    EXPECT_EQ(Shapes().empty() ? TRect{} : Shapes()[0].Bounds, Case.Expected) << "handle " << Case.Position;
+    QTest::mouseRelease(&Dragged, Qt::LeftButton, {}, QPoint(13, 23));
     EXPECT_EQ(Object->BoundsRect(), Case.Expected) << "handle " << Case.Position;
     EXPECT_TRUE(Designer.Gestures().TrackingShapes().empty());
   }
@@ -79,10 +133,74 @@ TEST_F(TTrackingPage, DraggingPastTheOppositeEdgeMirrors)
   EXPECT_EQ(Object->BoundsRect(), (TRect{80, 100, 100, 140}));
 }
 
+TEST_F(TTrackingPage, ShiftKeepsALineEndOnItsAxis)
+{
+  auto* Line = static_cast<TKXLine*>(Designer.AdoptObject(std::make_unique<TKXLine>(Designer.Page())));
+  Line->SetObjectBounds(TRect{100, 200, 200, 200});
+  Designer.AddSelectedObject(Line);
+  DragWidget(&Designer.GrabHandlesOf(Line)->Handle(8), QPoint(3, 3), QPoint(63, 33), Qt::ShiftModifier);
+  EXPECT_EQ(Line->GetGrabHandlesRect(), QRect(100, 200, 160, 0));
+  EXPECT_EQ(Line->LineDirection(), ldLTRB);
+}
+
+TEST_F(TTrackingPage, APictureKeepsItsRatioByItsCornersAndItsEdgesSizeNothing)
+{
+  auto* Image = static_cast<TKXImage*>(Designer.AdoptObject(std::make_unique<TKXImage>(Designer.Page())));
+  Image->SetPicture(DecodePicture(PictureFiles::PngWithAlpha(400, 200)));
+  Image->SetObjectBounds(TRect{100, 160, 200, 210});
+  Designer.AddSelectedObject(Image);
+  TGrabHandles* Handles = Designer.GrabHandlesOf(Image);
+  ASSERT_NE(Handles, nullptr);
+  QTest::mousePress(&Handles->Handle(5), Qt::LeftButton, {}, QPoint(3, 3));
+  QTest::mouseEvent(QTest::MouseMove, &Handles->Handle(5), Qt::NoButton, {}, QPoint(4, 4));
+  QTest::mouseEvent(QTest::MouseMove, &Handles->Handle(5), Qt::NoButton, {}, QPoint(63, 43));
+  EXPECT_TRUE(Shapes().empty());
+  QTest::mouseRelease(&Handles->Handle(5), Qt::LeftButton, {}, QPoint(63, 43));
+  EXPECT_EQ(Image->BoundsRect(), (TRect{100, 160, 200, 210}));
+  // The bottom right corner follows the mouse across; the height follows the
+  // width.
+  DragWidget(&Handles->Handle(8), QPoint(3, 3), QPoint(53, 153));
+  EXPECT_EQ(Image->BoundsRect(), (TRect{100, 160, 250, 235}));
+  EXPECT_TRUE(Shapes().empty());
+}
+
+// Drags a 2D code of 20 x 20 mm by a handle and gives its size in mm.
+QSizeF Dragged2DCode(TTrackingPage& Page, const char* Type, long double Width, int Handle, QPoint By)
+{
+  auto* Code =
+      static_cast<TKX2DBarcode*>(Page.Designer.AdoptObject(std::make_unique<TKX2DBarcode>(Page.Designer.Page())));
+  Code->SetbcType(QLatin1String(Type));
+  Code->SetObjectBounds(60, 40, Width, 20);
+  Page.Designer.UnselectAll();
+  Page.Designer.AddSelectedObject(Code);
+  DragWidget(&Page.Designer.GrabHandlesOf(Code)->Handle(Handle), QPoint(3, 3), QPoint(3, 3) + By);
+  const QSizeF Size(static_cast<double>(Code->ObjectWidthMM()), static_cast<double>(Code->ObjectHeightMM()));
+  Page.Designer.DeleteObject(Code);
+  return Size;
+}
+
+TEST_F(TTrackingPage, QrAndDataMatrixStaySquareWhilePdf417StretchesFreely)
+{
+  const QSizeF Corner = Dragged2DCode(*this, "bcQRCode", 20, 8, {38, 5});
+  EXPECT_NEAR(Corner.width(), 30, 0.3);
+  EXPECT_NEAR(Corner.height(), 30, 0.3);
+  EXPECT_EQ(Dragged2DCode(*this, "bcDataMatrix", 20, 5, {38, 0}), QSizeF(20, 20));
+  const QSizeF Stretched = Dragged2DCode(*this, "bcPDF417", 20, 5, {38, 0});
+  EXPECT_NEAR(Stretched.width(), 30, 0.3);
+  EXPECT_NEAR(Stretched.height(), 20, 0.3);
+  // A code without width sizes without dividing by it.
+  EXPECT_GE(Dragged2DCode(*this, "bcQRCode", 0, 8, {20, 20}).width(), 0);
+  EXPECT_TRUE(Shapes().empty());
+}
+
 TEST_F(TTrackingPage, LockedObjectStaysPut)
 {
   Object->SetLock(true);
-  DragWidget(Surface(), QPoint(120, 120), QPoint(160, 160));
+  QTest::mousePress(Surface(), Qt::LeftButton, {}, QPoint(120, 120));
+  QTest::mouseEvent(QTest::MouseMove, Surface(), Qt::NoButton, {}, QPoint(121, 121));
+  QTest::mouseEvent(QTest::MouseMove, Surface(), Qt::NoButton, {}, QPoint(160, 160));
+  EXPECT_TRUE(Shapes().empty()) << "a locked object shows no outline";
+  QTest::mouseRelease(Surface(), Qt::LeftButton, {}, QPoint(160, 160));
   DragWidget(&Handle(8), QPoint(3, 3), QPoint(30, 30));
   EXPECT_EQ(Object->BoundsRect(), (TRect{100, 100, 150, 140}));
   EXPECT_TRUE(Designer.Gestures().TrackingShapes().empty());
@@ -90,13 +208,23 @@ TEST_F(TTrackingPage, LockedObjectStaysPut)
 
 TEST_F(TTrackingPage, GroupedObjectScalesWithItsGroup)
 {
-  Object->SetGroupID(1);
-  Object->SetTopMostGroupRect({0, 0, 200, 100});
-  Designer.AddSelectedObject(Object);
-  // The right-centre handle sits at (150, 120); drag it 40 pixels right.
-  DragWidget(&Handle(5), QPoint(3, 3), QPoint(43, 3));
+  TKXGraphic* Other = AddBox({0, 0, 200, 100});
+  TGroupInfo* Group = GroupWith(Other);
+  ASSERT_NE(Group, nullptr);
+  // The group's right-centre handle sits at (200, 70); drag it 40 pixels right.
+  DragWidget(&Designer.GrabHandlesOf(Group)->Handle(5), QPoint(3, 3), QPoint(43, 3));
   EXPECT_EQ(Object->Left(), 120);
   EXPECT_EQ(Object->Left() + Object->Width(), 180);
+  EXPECT_EQ(Other->BoundsRect(), (TRect{0, 0, 240, 100}));
+}
+
+TEST_F(TTrackingPage, AFlatGroupDoesNotDivideByZero)
+{
+  Object->SetObjectBounds(TRect{100, 100, 100, 140});
+  TGroupInfo* Group = GroupWith(AddBox({100, 150, 100, 170}));
+  ASSERT_NE(Group, nullptr);
+  DragWidget(&Designer.GrabHandlesOf(Group)->Handle(8), QPoint(3, 3), QPoint(13, 13));
+  EXPECT_EQ(Object->BoundsRect(), (TRect{100, 100, 110, 146}));
 }
 
 TEST_F(TTrackingPage, EscapeCancelsAMove)

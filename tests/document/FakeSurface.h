@@ -49,6 +49,9 @@ public:
     return Recorder;
   }
 
+  // The whole pixels the surface shows.
+  TKXPixelGrid Grid() const { return {Ppi, ZoomPercent, ScrollX, ScrollY}; }
+
   int ScrollX = 0;
   int ScrollY = 0;
   int Ppi = 96;

@@ -88,34 +88,15 @@ TEST(KXD2DBarcode, NoContentPrintsNothingAndUnknownTypesAreQrCode)
   EXPECT_EQ(TKX2DBarcode::GetBcType(1), QStringLiteral("bcDataMatrix"));
 }
 
-TEST(KXD2DBarcode, QrAndDataMatrixKeepTheirProportionsWhilePdf417StretchesFreely)
-{
-  const auto drag = [](const char* Type, int Handle, int Dx, int Dy) {
-    T2DPage page;
-    page.Barcode.SetbcType(QLatin1String(Type));
-    const int x = page.Barcode.Left() + page.Barcode.Width();
-    const int y = page.Barcode.Top() + page.Barcode.Height();
-    page.Barcode.StartSizing(x, y, Handle);
-    page.Barcode.Sizing(x + Dx, y + Dy);
-    page.Barcode.Sized(x + Dx, y + Dy);
-    return QSizeF(static_cast<double>(page.Barcode.ObjectWidthMM()),
-                  static_cast<double>(page.Barcode.ObjectHeightMM()));
-  };
-  const QSizeF corner = drag("bcQRCode", 8, 38, 5);
-  EXPECT_NEAR(corner.width(), 30, 0.3);
-  EXPECT_NEAR(corner.height(), 30, 0.3);
-  EXPECT_EQ(drag("bcDataMatrix", 5, 38, 0), QSizeF(20, 20));
-  EXPECT_NEAR(drag("bcPDF417", 5, 38, 0).width(), 30, 0.3);
-  EXPECT_NEAR(drag("bcPDF417", 5, 38, 0).height(), 20, 0.3);
-}
-
-TEST(KXD2DBarcode, AnObjectWithoutWidthSizesWithoutDividingByIt)
+TEST(KXD2DBarcode, QrAndDataMatrixStaySquareWhilePdf417StretchesFreely)
 {
   T2DPage page;
-  page.Barcode.SetObjectBounds(10, 10, 0, 0);
-  page.Barcode.StartSizing(page.Barcode.Left(), page.Barcode.Top(), 8);
-  page.Barcode.Sized(page.Barcode.Left() + 20, page.Barcode.Top() + 20);
-  EXPECT_GE(page.Barcode.ObjectWidthMM(), 0);
+  for (const auto& [Type, Rule] :
+       {std::pair{"bcQRCode", TKXSizingRule::Square}, std::pair{"bcDataMatrix", TKXSizingRule::Square},
+        std::pair{"bcPDF417", TKXSizingRule::Free}}) {
+    page.Barcode.SetbcType(QLatin1String(Type));
+    EXPECT_EQ(page.Barcode.SizingRule(), Rule) << Type;
+  }
 }
 
 TEST(KXD2DBarcode, ANewSymbolNeedsItsDialog)

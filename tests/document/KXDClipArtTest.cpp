@@ -47,16 +47,13 @@ TEST(ClipArt, AtItsOwnSizeAMoveOrResizeKeepsThePicturesSize)
   ClipArt.SetPicture(DecodePicture(Gif(40, 30)));
   ClipArt.SetImageAlign(0);
   ClipArt.SetObjectBounds(TRect{0, 0, 10, 10});
-  ClipArt.StartMoving(5, 5);
-  ClipArt.Moved(25, 15);
+  const TKXPixelGrid Grid = Surface.Grid();
+  ClipArt.MoveBy(Grid.LengthMM(20), Grid.LengthMM(10), &Grid, false);
   EXPECT_EQ(ClipArt.BoundsRect(), (TRect{20, 10, 80, 55}));
-  ClipArt.StartSizing(80, 55, 8);
-  ClipArt.Sized(120, 90);
+  ClipArt.SetHandleBox({Grid.XMM(20), Grid.YMM(10), Grid.XMM(120), Grid.YMM(90)}, &Grid);
   EXPECT_EQ(ClipArt.BoundsRect(), (TRect{20, 10, 80, 55}));
   // The edge handles change nothing in the ratio-keeping modes.
-  ClipArt.StartSizing(80, 30, 5);
-  ClipArt.Sized(140, 30);
-  EXPECT_EQ(ClipArt.BoundsRect(), (TRect{20, 10, 80, 55}));
+  EXPECT_EQ(ClipArt.SizingRule(), TKXSizingRule::KeepsRatio);
 }
 
 TEST(ClipArt, MadeByTheFactoryAndStretchedOverTheLabel)

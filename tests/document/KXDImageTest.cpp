@@ -85,41 +85,42 @@ TEST(PictureObject, KeyboardSizingKeepsThePicturesRatio)
   Image.SetPicture(PngOf(400, 200));
   Image.SetObjectBounds(TRect{0, 0, 100, 50});
 
-  EXPECT_TRUE(Image.SetObjectSize(0, -10));
+  EXPECT_TRUE(Image.SizeBy(0, -10, Surface.Grid()));
   EXPECT_EQ(Box(Image), (TRect{0, 0, 80, 40}));
-  EXPECT_FALSE(Image.SetObjectSize(-70, 0)) << "a box 10 pixels wide is refused";
-  EXPECT_TRUE(Image.SetObjectSize(-69, 0));
+  EXPECT_FALSE(Image.SizeBy(-70, 0, Surface.Grid())) << "a box 10 pixels wide is refused";
+  EXPECT_TRUE(Image.SizeBy(-69, 0, Surface.Grid()));
   EXPECT_EQ(Box(Image), (TRect{0, 0, 11, 6}));
 
   Image.SetImageAlign(3);
-  EXPECT_TRUE(Image.SetObjectSize(9, 0));
+  EXPECT_TRUE(Image.SizeBy(9, 0, Surface.Grid()));
   EXPECT_EQ(Box(Image), (TRect{0, 0, 20, 6}));
   Image.SetImageAlign(4);
-  EXPECT_FALSE(Image.SetObjectSize(9, 0));
+  EXPECT_FALSE(Image.SizeBy(9, 0, Surface.Grid()));
   Image.SetImageAlign(0);
   Image.SetLock(true);
-  EXPECT_FALSE(Image.SetObjectSize(0, 10));
+  EXPECT_FALSE(Image.SizeBy(0, 10, Surface.Grid()));
 }
 
-TEST(PictureObject, MouseSizingKeepsTheRatioAndIgnoresEdgeHandles)
+TEST(PictureObject, HandlesKeepTheRatioUnlessStretched)
 {
   TFakeSurface Surface;
   TKXImage Image(Surface);
   Image.SetPicture(PngOf(400, 200));
-  Image.SetObjectBounds(TRect{0, 0, 100, 50});
-
-  Image.StartSizing(100, 50, 5);
-  Image.Sizing(160, 90);
-  Image.Sized(160, 90);
-  EXPECT_EQ(Box(Image), (TRect{0, 0, 100, 50}));
-  EXPECT_TRUE(Surface.Shown.empty());
-
-  // The bottom-right corner follows the mouse across; the height follows the width.
-  Image.StartSizing(100, 50, 8);
-  Image.Sizing(150, 200);
-  Image.Sized(150, 200);
+  const struct {
+    int Align;
+    TKXSizingRule Rule;
+  } Cases[] = {{0, TKXSizingRule::KeepsRatio}, {1, TKXSizingRule::Free},  {2, TKXSizingRule::KeepsRatio},
+               {3, TKXSizingRule::Free},       {4, TKXSizingRule::Fixed}, {5, TKXSizingRule::Fixed}};
+  for (const auto& Case : Cases) {
+    Image.SetImageAlign(Case.Align);
+    EXPECT_EQ(Image.SizingRule(), Case.Rule) << Case.Align;
+  }
+  // A box given to a ratio-keeping picture is fitted to the picture's
+  // proportions.
+  Image.SetImageAlign(0);
+  const TKXPixelGrid Grid{96, 100, 0, 0};
+  Image.SetHandleBox({0, 0, Grid.XMM(150), Grid.YMM(200)}, &Grid);
   EXPECT_EQ(Box(Image), (TRect{0, 0, 150, 75}));
-  EXPECT_TRUE(Surface.Shown.empty());
 }
 
 TEST(PictureObject, PrintsThePictureIntoItsBoxWithTheLabelsClip)

@@ -110,10 +110,10 @@ TEST(DesignObjectGeometry, KeyboardSizingAndNudging)
   TFakeSurface Surface;
   TKXGraphic Object(Surface);
   Object.SetBounds(10, 10, 3, 5);
-  EXPECT_FALSE(Object.SetObjectSize(-5, 0));
-  EXPECT_FALSE(Object.SetObjectSize(0, 0));
+  EXPECT_FALSE(Object.SizeBy(-5, 0, Surface.Grid()));
+  EXPECT_FALSE(Object.SizeBy(0, 0, Surface.Grid()));
   EXPECT_EQ(Object.Width(), 3);
-  EXPECT_TRUE(Object.SetObjectSize(-3, 1));
+  EXPECT_TRUE(Object.SizeBy(-3, 1, Surface.Grid()));
   EXPECT_EQ(Object.Width(), 0);
   EXPECT_EQ(Object.Height(), 6);
   EXPECT_NEAR(static_cast<double>(Object.ObjectHeightMM()), 6 * 25.4 / 96, 1e-12);
@@ -122,14 +122,15 @@ TEST(DesignObjectGeometry, KeyboardSizingAndNudging)
   Surface.ScrollX = 20;
   EXPECT_EQ(Object.Left(), -10);
   EXPECT_NEAR(static_cast<double>(Object.ObjectLeftMM()), 10 * 25.4 / 96, 1e-12);
-  Object.SetObjectPosition(5, -2);
+  const TKXPixelGrid Grid = Surface.Grid();
+  Object.MoveBy(Grid.LengthMM(5), Grid.LengthMM(-2), &Grid, true);
   EXPECT_EQ(Object.Left(), -5);
   EXPECT_EQ(Object.Top(), 8);
   EXPECT_NEAR(static_cast<double>(Object.ObjectLeftMM()), 15 * 25.4 / 96, 1e-12);
 
   Object.SetLock(true);
-  Object.SetObjectPosition(5, 5);
-  EXPECT_FALSE(Object.SetObjectSize(5, 5));
+  Object.MoveBy(Grid.LengthMM(5), Grid.LengthMM(5), &Grid, true);
+  EXPECT_FALSE(Object.SizeBy(5, 5, Surface.Grid()));
   EXPECT_EQ(Object.BoundsRect(), (TRect{-5, 8, -5, 14}));
 }
 

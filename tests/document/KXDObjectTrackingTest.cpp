@@ -8,112 +8,59 @@ namespace {
 struct TTrackingFixture : testing::Test {
   TTrackingFixture() { Object.SetObjectBounds(TRect{100, 100, 150, 140}); }
 
-  TRect Outline() const { return Surface.Shown.empty() ? TRect{} : Surface.Shown.back().Bounds; }
-
   TFakeSurface Surface;
   TKXGraphic Object{Surface};
 };
 
-TEST_F(TTrackingFixture, MoveDrawsFromTheSecondMouseMoveAndErasesAtTheEnd)
+long double MM(int Pixels)
 {
-  Object.StartMoving(110, 110);
-  Object.Moving(112, 108);
-  EXPECT_EQ(Surface.TrackingDraws, 0);
-  Object.Moving(120, 105);
-  ASSERT_EQ(Surface.Shown.size(), 1u);
-  EXPECT_EQ(Outline(), (TRect{110, 95, 160, 135}));
-  Object.Moving(130, 130);
-  ASSERT_EQ(Surface.Shown.size(), 1u);
-  EXPECT_EQ(Outline(), (TRect{120, 120, 170, 160}));
-  Object.Moved(131, 130);
-  EXPECT_TRUE(Surface.Shown.empty());
-  EXPECT_EQ(Object.BoundsRect(), (TRect{121, 120, 171, 160}));
+  return PixelsToMM(Pixels, 96);
 }
 
-TEST_F(TTrackingFixture, CancelledMoveLeavesObjectAndScreenAsTheyWere)
+TEST_F(TTrackingFixture, AMoveWithoutAGridIsExactAndOnAGridLandsOnItsPixels)
 {
-  Object.StartMoving(110, 110);
-  Object.Moving(111, 111);
-  Object.Moving(150, 150);
-  Object.CancelMoving();
-  EXPECT_TRUE(Surface.Shown.empty());
-  EXPECT_EQ(Object.BoundsRect(), (TRect{100, 100, 150, 140}));
+  Object.SetObjectBounds(10.01L, 20.02L, 30.03L, 5.05L);
+  Object.MoveBy(1.5L, -2.25L, nullptr, false);
+  EXPECT_EQ(Object.ObjectLeftMM(), 10.01L + 1.5L);
+  EXPECT_EQ(Object.ObjectTopMM(), 20.02L - 2.25L);
+  EXPECT_EQ(Object.ObjectWidthMM(), 30.03L);
+
+  // A drag on the view's pixels takes the box to them; a nudge only the place.
+  Surface.ZoomPercent = 150;
+  Surface.ScrollX = 7;
+  const TKXPixelGrid G = Surface.Grid();
+  Object.SetObjectBounds(10.01L, 20.02L, 30.03L, 5.05L);
+  Object.MoveBy(G.LengthMM(10), G.LengthMM(-4), &G, false);
+  EXPECT_EQ(Object.BoundsRect(), (TRect{G.X(10.01L) + 10, G.Y(20.02L) - 4, G.X(10.01L) + 10 + G.Length(30.03L),
+                                        G.Y(20.02L) - 4 + G.Length(5.05L)}));
+  EXPECT_EQ(Object.ObjectWidthMM(), G.LengthMM(G.Length(30.03L)));
+  Object.SetObjectBounds(10.01L, 20.02L, 30.03L, 5.05L);
+  Object.MoveBy(G.LengthMM(10), 0, &G, true);
+  EXPECT_EQ(Object.ObjectLeftMM(), G.XMM(G.X(10.01L) + 10));
+  EXPECT_EQ(Object.ObjectTopMM(), G.YMM(G.Y(20.02L)));
+  EXPECT_EQ(Object.ObjectWidthMM(), 30.03L);
 }
 
-TEST_F(TTrackingFixture, ClickWithoutDragLeavesNoOutline)
+TEST_F(TTrackingFixture, AHandleBoxIsTakenNormalizedWithOrWithoutAGrid)
 {
-  Object.StartMoving(110, 110);
-  Object.Moved(110, 110);
-  EXPECT_TRUE(Surface.Shown.empty());
-  EXPECT_EQ(Object.BoundsRect(), (TRect{100, 100, 150, 140}));
-}
-
-TEST_F(TTrackingFixture, EachHandleMovesOnlyTheEdgesItTouches)
-{
-  const struct {
-    int Handle;
-    TRect Expected;
-  } Cases[] = {
-      {1, {110, 120, 150, 140}}, {2, {100, 120, 150, 140}}, {3, {100, 120, 160, 140}}, {4, {110, 100, 150, 140}},
-      {5, {100, 100, 160, 140}}, {6, {110, 100, 150, 160}}, {7, {100, 100, 150, 160}}, {8, {100, 100, 160, 160}},
-  };
-  for (const auto& Case : Cases) {
-    Object.SetObjectBounds(TRect{100, 100, 150, 140});
-    Object.StartSizing(0, 0, Case.Handle);
-    Object.Sizing(1, 1);
-    Object.Sizing(10, 20);
-    EXPECT_EQ(Outline(), Case.Expected) << "handle " << Case.Handle;
-    Object.Sized(10, 20);
-    EXPECT_TRUE(Surface.Shown.empty()) << "handle " << Case.Handle;
-    EXPECT_EQ(Object.BoundsRect(), Case.Expected) << "handle " << Case.Handle;
-  }
-}
-
-TEST_F(TTrackingFixture, ShiftMakesCornerDragsDiagonal)
-{
-  Surface.Keys = Qt::ShiftModifier;
-  Object.StartSizing(150, 100, 3);
-  Object.Sized(180, 90);
-  EXPECT_EQ(Object.BoundsRect(), (TRect{100, 90, 160, 140}));
-}
-
-TEST_F(TTrackingFixture, DraggingAnEdgePastTheOppositeOneMirrors)
-{
-  Object.StartSizing(150, 120, 5);
-  Object.Sized(80, 120);
-  EXPECT_EQ(Object.BoundsRect(), (TRect{80, 100, 100, 140}));
-}
-
-TEST_F(TTrackingFixture, GroupMembersScaleWithTheOutermostGroup)
-{
-  Object.SetGroupID(3);
-  Object.SetTopMostGroupRect({0, 0, 200, 100});
-  Object.StartSizing(200, 50, 5);
-  Object.Sized(240, 50);
-  EXPECT_EQ(Object.Left(), 120);
-  EXPECT_EQ(Object.Left() + Object.Width(), 180);
-}
-
-TEST_F(TTrackingFixture, FlatGroupDoesNotDivideByZero)
-{
-  Object.SetGroupID(3);
-  Object.SetTopMostGroupRect({100, 100, 100, 140});
-  Object.StartSizing(150, 140, 8);
-  Object.Sized(160, 150);
-  EXPECT_EQ(Object.BoundsRect(), (TRect{100, 100, 160, 150}));
+  const TKXPixelGrid G = Surface.Grid();
+  Object.SetHandleBox({G.XMM(150), G.YMM(100), G.XMM(80), G.YMM(140)}, &G);
+  EXPECT_EQ(Object.BoundsRect(), (TRect{80, 100, 150, 140}));
+  Object.SetHandleBox({30, 25, 10, 40}, nullptr);
+  EXPECT_EQ(Object.ObjectLeftMM(), 10);
+  EXPECT_EQ(Object.ObjectTopMM(), 25);
+  EXPECT_EQ(Object.ObjectWidthMM(), 20);
+  EXPECT_EQ(Object.ObjectHeightMM(), 15);
 }
 
 TEST_F(TTrackingFixture, LockedObjectIgnoresMovesAndResizes)
 {
   Object.SetLock(true);
-  Object.StartMoving(110, 110);
-  Object.Moving(111, 111);
-  Object.Moving(150, 150);
-  Object.Moved(150, 150);
-  Object.StartSizing(150, 140, 8);
-  Object.Sizing(151, 141);
-  Object.Sizing(170, 170);
-  Object.Sized(170, 170);
+  const TKXPixelGrid G = Surface.Grid();
+  Object.MoveBy(MM(50), MM(50), &G, false);
+  Object.MoveBy(MM(50), MM(50), nullptr, true);
+  Object.SetHandleBox({MM(100), MM(100), MM(170), MM(170)}, &G);
+  Object.SetHandleBox({MM(100), MM(100), MM(170), MM(170)}, nullptr);
   EXPECT_EQ(Surface.TrackingDraws, 0);
   EXPECT_EQ(Object.BoundsRect(), (TRect{100, 100, 150, 140}));
 }

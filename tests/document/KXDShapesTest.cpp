@@ -163,28 +163,35 @@ TEST(LineGeometry, ACrossingHandleMirrorsTheLine)
     QPoint Release;
     TLineDirection Direction;
   } Cases[] = {{{300, 300}, ldRBLT}, {{300, 120}, ldRTLB}, {{120, 300}, ldLBRT}, {{150, 150}, ldLTRB}};
+  // The top left handle let go at Release, the bottom right end staying.
+  const TKXPixelGrid Grid{96, 100, 0, 0};
   for (const auto& Case : Cases) {
     TKXLine Line(Surface);
     Line.SetObjectBounds(TRect{100, 100, 200, 200});
-    Line.StartSizing(100, 100, 1);
-    Line.Sized(Case.Release.x(), Case.Release.y());
+    Line.SetHandleBox({Grid.XMM(Case.Release.x()), Grid.YMM(Case.Release.y()), Grid.XMM(200), Grid.YMM(200)}, &Grid);
     EXPECT_EQ(Line.LineDirection(), Case.Direction) << Case.Release.x() << ", " << Case.Release.y();
+    EXPECT_EQ(Line.GetGrabHandlesRect(), NormalizeRect({Case.Release.x(), Case.Release.y(), 200, 200}).ToQRect());
   }
+  // Without a grid the box is the line's own in millimetres, its margins around
+  // it.
+  TKXLine Line(Surface);
+  Line.SetLineDirection(ldLTRB);
+  Line.SetHandleBox({40, 30, 10, 20}, nullptr);
+  EXPECT_EQ(Line.LineDirection(), ldRBLT);
+  EXPECT_EQ(Line.ObjectLeftMM(), 5);
+  EXPECT_EQ(Line.ObjectTopMM(), 15);
+  EXPECT_EQ(Line.ObjectWidthMM(), 40);
+  EXPECT_EQ(Line.ObjectHeightMM(), 20);
 }
 
-TEST(LineGeometry, ShiftSnapsTheDragToAnAxisAndShrinkingStopsAtTheMargins)
+TEST(LineGeometry, ShrinkingStopsAtTheMargins)
 {
   TFakeSurface Surface;
   TKXLine Line(Surface);
   Line.SetObjectBounds(TRect{100, 100, 200, 100});
-  Surface.Keys = Qt::ShiftModifier;
-  Line.StartSizing(200, 100, 8);
-  int x = 260;
-  int y = 130;
-  Line.CheckShiftState(x, y);
-  EXPECT_EQ(QPoint(x, y), QPoint(260, 100));
-  EXPECT_FALSE(Line.SetObjectSize(0, -1)) << "a horizontal line is only its margins high";
-  EXPECT_TRUE(Line.SetObjectSize(5, 0));
+  EXPECT_EQ(Line.SizingRule(), TKXSizingRule::AlongAxis);
+  EXPECT_FALSE(Line.SizeBy(0, -1, Surface.Grid())) << "a horizontal line is only its margins high";
+  EXPECT_TRUE(Line.SizeBy(5, 0, Surface.Grid()));
 }
 
 TEST(RectangleHits, AnEmptyRectangleIsCaughtAtItsOutline)

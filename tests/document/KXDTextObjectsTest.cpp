@@ -222,7 +222,7 @@ TEST(TextObjects, AutoSizeTakesTheTextBlockKeepingARightEdgeAndRefusesSizing)
   const TKXPTextMetrics Metrics(Label.PrintFont(), ScreenPixelsPerInch());
   EXPECT_NEAR(static_cast<double>(Label.ObjectHeightMM()),
               static_cast<double>(PixelsToMM(2 * Metrics.TextHeight(), ScreenPixelsPerInch())), 0.01);
-  EXPECT_FALSE(Label.SetObjectSize(5, 5));
+  EXPECT_FALSE(Label.SizeBy(5, 5, Surface.Grid()));
 
   Label.SetCaption(QString());
   EXPECT_EQ(Label.ObjectHeightMM(), 0);

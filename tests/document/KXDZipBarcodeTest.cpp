@@ -52,10 +52,8 @@ TEST(KXDZipBarcode, PrintsThePostalPrintableAndNeverResizes)
   zip->SetObjectBounds(10, 20, 69.22L, 4.2L);
   zip->SetZipCode(QStringLiteral("123456"));
   zip->SetTransparent(true);
-  EXPECT_FALSE(zip->SetObjectSize(5, 5));
-  zip->StartSizing(zip->Left(), zip->Top(), 8);
-  zip->Sized(zip->Left() + 50, zip->Top() + 50);
-  EXPECT_DOUBLE_EQ(static_cast<double>(zip->ObjectWidthMM()), 69.22);
+  EXPECT_FALSE(zip->SizeBy(5, 5, surface.Grid()));
+  EXPECT_EQ(zip->SizingRule(), TKXSizingRule::Fixed);
 
   TKXPPreview preview;
   zip->Print(preview, 0, 0, 0, 0);

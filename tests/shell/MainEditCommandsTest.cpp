@@ -1,6 +1,8 @@
 #include "MainWindowPage.h"
 
+#include "designer/KXDGrabHandles.h"
 #include "designer/KXDObjectCreation.h"
+#include "designer/PageSupport.h"
 #include "document/KXDBarcode.h"
 #include "document/KXDLabel.h"
 #include "document/KXDLine.h"
@@ -16,6 +18,8 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
+
+#include <array>
 
 namespace {
 
@@ -210,6 +214,35 @@ TEST_F(EditCommands, AHeldArrowKeyIsOneStepOfTheUndoButton)
   EXPECT_EQ(Left(), Held);
   Click("btnUndo");
   EXPECT_EQ(Left(), Start);
+  EXPECT_EQ(Steps(), Before);
+}
+
+TEST_F(EditCommands, AMouseDragAndAHandleDragAreEachOneStepOfTheUndoButton)
+{
+  TKXGraphic* Rect = DrawRect(60);
+  // Filled, so that a press inside catches it.
+  Rect->SetBrush({clWhite, bsSolid});
+  using TBox = std::array<long double, 4>;
+  const auto BoxOf = [Rect] {
+    return TBox{Rect->ObjectLeftMM(), Rect->ObjectTopMM(), Rect->ObjectWidthMM(), Rect->ObjectHeightMM()};
+  };
+  const TBox Drawn = BoxOf();
+  const TRect Shown = Rect->BoundsRect();
+  const int Before = Steps();
+  const QPoint Inside = Shown.ToQRect().center();
+  DragWidget(Page()->viewport(), Inside, Inside + QPoint(30, 20));
+  EXPECT_EQ(Rect->BoundsRect(), (TRect{Shown.Left + 30, Shown.Top + 20, Shown.Right + 30, Shown.Bottom + 20}));
+  const TBox Moved = BoxOf();
+  TGrabHandles* Handles = Page()->GrabHandlesOf(Rect);
+  ASSERT_NE(Handles, nullptr);
+  DragWidget(&Handles->Handle(8), QPoint(3, 3), QPoint(23, 13));
+  EXPECT_EQ(Rect->BoundsRect(), (TRect{Shown.Left + 30, Shown.Top + 20, Shown.Right + 50, Shown.Bottom + 30}));
+  EXPECT_EQ(Steps(), Before + 2);
+
+  Click("btnUndo");
+  EXPECT_EQ(BoxOf(), Moved);
+  Click("btnUndo");
+  EXPECT_EQ(BoxOf(), Drawn);
   EXPECT_EQ(Steps(), Before);
 }
 
