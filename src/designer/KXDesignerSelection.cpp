@@ -143,15 +143,14 @@ void TKXDesigner::UpdateAllGrabHandles()
 
 QPointF TKXDesigner::ClientToPageMM(int X, int Y) const
 {
-  const long double Ppi = ZoomedPpi(FPixelsPerInch, FZoom);
-  return {static_cast<double>(PixelsToMM(X + HorzScrollPosition(), Ppi)),
-          static_cast<double>(PixelsToMM(Y + VertScrollPosition(), Ppi))};
+  const TKXPixelGrid Grid = FPage->PixelGrid();
+  return {static_cast<double>(Grid.XMM(X)), static_cast<double>(Grid.YMM(Y))};
 }
 
 long double TKXDesigner::HitToleranceMM() const
 {
   constexpr int HitMarginPixels = 4;
-  return PixelsToMM(HitMarginPixels, ZoomedPpi(FPixelsPerInch, FZoom));
+  return FPage->PixelGrid().LengthMM(HitMarginPixels);
 }
 
 bool TKXDesigner::PtInObject(TKXGraphic*& obj, int X, int Y) const
