@@ -1,4 +1,5 @@
 #include "MainWindowPage.h"
+#include "designer/PageSupport.h"
 
 #include "designer/KXDPageEdits.h"
 #include "designer/KXDPageHeader.h"
@@ -163,7 +164,8 @@ protected:
 
   // The pages of a saved design read into page models with no view, as
   // the window's pages are: numbered, in a temp folder, taken as design pages.
-  std::vector<std::unique_ptr<TKXPageModel>> ReadWithoutAView(const QString& File)
+  // With Label, the first page's label lies where a view placed it.
+  std::vector<std::unique_ptr<TKXPageModel>> ReadWithoutAView(const QString& File, const TKXDesigner* Label = nullptr)
   {
     std::vector<std::unique_ptr<TKXPageModel>> Models;
     QFile In(File);
@@ -180,6 +182,8 @@ protected:
           Model->DesignerIDX = QStringLiteral("%1").arg(PageNo + 1, 2, 10, QLatin1Char('0'));
           Model->TempDir = Folder;
           Model->ConvertDesignType = TDesignType::dtKVF;
+          if (Label != nullptr && PageNo == 0)
+            Model->SetLabelGeometry(Label->SheetBox(), Label->LabelClipShape());
           return Model->Files().ReadContainerRecord(Device, End, Version, Head.VantaMark9());
         });
     EXPECT_TRUE(Read);
@@ -280,7 +284,8 @@ TEST_F(DesignFilesTest, PageModelsWithoutAViewSaveTheBytesTheWindowSaves)
 // page models with no view, save the same bytes: an object moved and sized
 // by the position boxes, another moved and the move undone, the two grouped
 // by the ribbon and the sizing undone after it (the group stays), the
-// design's group taken apart, and a third object deleted.
+// design's group taken apart, the topmost object dragged by the mouse,
+// and a third object deleted.
 TEST_F(DesignFilesTest, EditsOnPageModelsWithoutAViewSaveWhatTheSameEditsInTheWindowSave)
 {
   BuildThreePageDesign();
@@ -333,12 +338,29 @@ TEST_F(DesignFilesTest, EditsOnPageModelsWithoutAViewSaveWhatTheSameEditsInTheWi
   Select({0});
   Press("btnObjRelease");
   ASSERT_EQ(Shown->Groups().Count(), 1);
+  // A mouse drag of the topmost object lands on the view's whole pixels;
+  // the model is given the same pixels.
+  const TKXPixelGrid Grid = Shown->Page().PixelGrid();
+  const TKXGraphic& Dragged = *Shown->Page().Objects().back();
+  // The first pixel of its box that catches it (only its ink may).
+  const TRect Box = Dragged.BoundsRect();
+  QPoint Grip(-1, -1);
+  for (int Y = Box.Top; Y <= Box.Bottom && Grip.x() < 0; ++Y)
+    for (int X = Box.Left; X <= Box.Right && Grip.x() < 0; ++X)
+      if (TKXGraphic* Hit = nullptr; Shown->PtInObject(Hit, X, Y) && Hit == &Dragged)
+        Grip = {X, Y};
+  ASSERT_GE(Grip.x(), 0);
+  const QPoint DraggedAt(Grid.X(Dragged.ObjectLeftMM()), Grid.Y(Dragged.ObjectTopMM()));
+  const QPoint Drag(13, 7);
+  Shown->UnselectAll();
+  DragWidget(Shown->viewport(), Grip, Grip + Drag);
+  ASSERT_EQ(QPoint(Grid.X(Dragged.ObjectLeftMM()), Grid.Y(Dragged.ObjectTopMM())), DraggedAt + Drag);
   Select({4});
   QTest::keyClick(Shown, Qt::Key_Delete);
   ASSERT_EQ(Shown->ObjectCount(), Count - 1);
   ASSERT_TRUE(Window->SaveToQuorvelFile(Saved("Window.kvf")));
 
-  const auto Models = ReadWithoutAView(Saved("Three.kvf"));
+  const auto Models = ReadWithoutAView(Saved("Three.kvf"), Shown);
   ASSERT_EQ(Models.size(), 3U);
   TKXPageModel& Page = *Models[0];
   // Steps are kept as the window's host keeps them.
@@ -356,6 +378,7 @@ TEST_F(DesignFilesTest, EditsOnPageModelsWithoutAViewSaveWhatTheSameEditsInTheWi
   ASSERT_NE(Page.Edits().GroupObjects({ObjectAt(2), ObjectAt(3)}), nullptr);
   Page.Undo().Undo();
   ASSERT_EQ(Page.Edits().UngroupObjects(Page.Groups().GetTopMostGroup(ObjectAt(0))).size(), 2U);
+  Page.MoveObjects({Page.Objects().back().get()}, Grid.LengthMM(Drag.x()), Grid.LengthMM(Drag.y()), &Grid);
   Page.DeleteEntries({TObjectOrGroup(ObjectAt(4))});
   WriteModels(Models, Saved("Models.kvf"));
   EXPECT_EQ(Bytes(Saved("Models.kvf")), Bytes(Saved("Window.kvf")));
