@@ -2,6 +2,7 @@
 
 #include "designer/KXDPageModel.h"
 #include "designer/KXDPageUndo.h"
+#include "document/KXDFxLabel.h"
 #include "platform/Exceptions.h"
 
 #include <QIODevice>
@@ -211,4 +212,85 @@ bool TKXPageEdits::ReplaceLabels(int Source, const std::vector<int>& Targets)
     FPage.LabelFiles().CurrentLabelFromTempClipFile(true, FPage.IncludeMaster);
   FPage.Undo().AddLabelsStep(std::move(Step));
   return CurrentReplaced;
+}
+
+void TKXPageEdits::DeleteEntries(const std::vector<TObjectOrGroup>& Entries)
+{
+  FPage.Undo().AddUndoDelete(&Entries);
+  const auto Free = [this](TKXGraphic* Object) { FPage.ReleaseObject(Object); };
+  for (auto Entry = Entries.rbegin(); Entry != Entries.rend(); ++Entry) {
+    if (TGroupInfo* Group = AsGroup(*Entry))
+      FPage.Groups().RemoveGroup(Group, Free);
+    else
+      Free(AsObject(*Entry));
+  }
+  const bool SerialTextLeft = std::any_of(FPage.Objects().begin(), FPage.Objects().end(), [](const auto& Object) {
+    return dynamic_cast<const TKXFxLabel*>(Object.get()) != nullptr;
+  });
+  if (!SerialTextLeft)
+    FPage.SetFxLabelRepeat({});
+}
+
+void TKXPageEdits::SetObjectBox(TKXGraphic& Object, long double Left, long double Top, long double Width,
+                                long double Height)
+{
+  const std::vector<TKXGraphic*> Placed{&Object};
+  FPage.Undo().AddUndoPosition(&Placed);
+  Object.SetObjectBounds(Left, Top, Width, Height);
+  FPage.SetModified(true);
+}
+
+bool TKXPageEdits::MoveObjects(const std::vector<TKXGraphic*>& Objects, long double dx, long double dy,
+                               const TKXPixelGrid* Grid)
+{
+  return ChangeGeometry(Objects, [&] {
+    for (TKXGraphic* Object : Objects)
+      Object->MoveBy(dx, dy, Grid, false);
+  });
+}
+
+bool TKXPageEdits::ResizeObjects(const std::vector<TKXObjectResize>& Resizes, const TKXPixelGrid* Grid)
+{
+  std::vector<TKXGraphic*> Objects;
+  for (const TKXObjectResize& Resize : Resizes)
+    Objects.push_back(Resize.Object);
+  return ChangeGeometry(Objects, [&] {
+    for (const TKXObjectResize& Resize : Resizes)
+      Resize.Object->SetHandleBox(Resize.Box, Grid);
+  });
+}
+
+bool TKXPageEdits::ChangeGeometry(const std::vector<TKXGraphic*>& Objects, const std::function<void()>& Edit)
+{
+  // Taken before the objects change, so that it keeps where they were.
+  std::unique_ptr<TUndoList> Before = FPage.Undo().PositionStep(&Objects);
+  Edit();
+  const bool Changed = FPage.Undo().AddPositionStepIfMoved(std::move(Before));
+  if (Changed)
+    FPage.SetModified(true);
+  return Changed;
+}
+
+void TKXPageEdits::NudgeObjects(const std::vector<TKXGraphic*>& Objects, long double dx, long double dy, bool Repeated,
+                                const TKXPixelGrid* Grid)
+{
+  FPage.Undo().AddUndoNudge(Objects, Repeated);
+  if (dx != 0 || dy != 0)
+    for (TKXGraphic* Object : Objects)
+      Object->MoveBy(dx, dy, Grid, true);
+  FPage.SetModified(true);
+}
+
+std::vector<TKXGraphic*> TKXPageEdits::SizeObjectsBy(const std::vector<TKXGraphic*>& Objects, long double dw,
+                                                     long double dh, bool Repeated, const TKXPixelGrid* Grid)
+{
+  FPage.Undo().AddUndoNudge(Objects, Repeated);
+  const TKXPixelGrid On = Grid != nullptr ? *Grid : FPage.PixelGrid();
+  std::vector<TKXGraphic*> Sized;
+  for (TKXGraphic* Object : Objects)
+    if (Object->SizeBy(On.Length(dw), On.Length(dh), On))
+      Sized.push_back(Object);
+  if (!Sized.empty())
+    FPage.SetModified(true);
+  return Sized;
 }

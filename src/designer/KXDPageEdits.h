@@ -2,6 +2,7 @@
 
 #include "designer/KXDGroups.h"
 #include "designer/KXDUndo.h"
+#include "document/KXDPixelGrid.h"
 
 #include <functional>
 #include <memory>
@@ -11,6 +12,12 @@
 class QIODevice;
 class TKXGraphic;
 class TKXPageModel;
+
+// An object and the box its handles are to stand on (mm).
+struct TKXObjectResize {
+  TKXGraphic* Object = nullptr;
+  TKXHandleBox Box;
+};
 
 // The user's edits of a page, each one action: each records its own undo
 // step before it changes the page, marks the page modified and tells the
@@ -63,7 +70,40 @@ public:
   // the run, the labels copied before it keeping the new content.
   bool ReplaceLabels(int Source, const std::vector<int>& Targets);
 
+  // Deletes these objects and groups with their members as one step of the
+  // page's undo. Once the last serial text is gone, a serial text placed
+  // later starts from the plain repeat settings.
+  void DeleteEntries(const std::vector<TObjectOrGroup>& Entries);
+  // Gives the object a box in millimetres as one step of the page's undo.
+  void SetObjectBox(TKXGraphic& Object, long double Left, long double Top, long double Width, long double Height);
+  // Moves the objects by dx, dy mm as one step of the page's undo, recorded
+  // when something moved; locked objects stay. Given the grid of the view a
+  // drag was made in, each box lands on its whole pixels as the drag showed
+  // it. True when something moved.
+  bool MoveObjects(const std::vector<TKXGraphic*>& Objects, long double dx, long double dy,
+                   const TKXPixelGrid* Grid = nullptr);
+  // Gives each object the box its handles were dragged to as one step of
+  // the page's undo, recorded when some box changed; each kind keeps its own
+  // rules, and locked objects stay. Given the grid of the view the drag was
+  // made in, each box lands on its whole pixels. True when something changed.
+  bool ResizeObjects(const std::vector<TKXObjectResize>& Resizes, const TKXPixelGrid* Grid = nullptr);
+  // A keyboard nudge by dx, dy mm: the places move (on the grid, to its
+  // whole pixels), the sizes stay. The repeats of a held key (Repeated) add
+  // to the step of its first press.
+  void NudgeObjects(const std::vector<TKXGraphic*>& Objects, long double dx, long double dy, bool Repeated,
+                    const TKXPixelGrid* Grid = nullptr);
+  // Keyboard sizing: widths and heights grow by dw, dh mm in whole pixels of
+  // the grid (the page's own when given none), each kind keeping its own
+  // rules; a held key is one step as for a nudge. The objects that took a
+  // new size.
+  std::vector<TKXGraphic*> SizeObjectsBy(const std::vector<TKXGraphic*>& Objects, long double dw, long double dh,
+                                         bool Repeated, const TKXPixelGrid* Grid = nullptr);
+
 private:
+  // Makes Edit and records the objects' geometry from before it as one undo
+  // step when some of it changed; true then.
+  bool ChangeGeometry(const std::vector<TKXGraphic*>& Objects, const std::function<void()>& Edit);
+
   // Records the objects' boxes as one step, makes Arrange, marks the page modified.
   void ArrangeObjects(const std::vector<TKXGraphic*>& Objects, const std::function<void()>& Arrange);
   // Records the objects' creation as one step, marks the page modified and

@@ -3,7 +3,6 @@
 #include "designer/KXDPageEdits.h"
 #include "designer/KXDPageServices.h"
 #include "designer/KXDPageUndo.h"
-#include "document/KXDFxLabel.h"
 #include "printengine/KXPPreview.h"
 #include "printengine/KXPTypes.h"
 
@@ -144,90 +143,9 @@ std::unique_ptr<TKXGraphic> TKXPageModel::ReleaseObject(TKXGraphic* Object)
   return Released;
 }
 
-void TKXPageModel::DeleteEntries(const std::vector<TObjectOrGroup>& Entries)
-{
-  FUndo->AddUndoDelete(&Entries);
-  const auto Free = [this](TKXGraphic* Object) { ReleaseObject(Object); };
-  for (auto Entry = Entries.rbegin(); Entry != Entries.rend(); ++Entry) {
-    if (TGroupInfo* Group = AsGroup(*Entry))
-      FGroups.RemoveGroup(Group, Free);
-    else
-      Free(AsObject(*Entry));
-  }
-  const bool SerialTextLeft = std::any_of(FObjects.begin(), FObjects.end(), [](const auto& Object) {
-    return dynamic_cast<const TKXFxLabel*>(Object.get()) != nullptr;
-  });
-  if (!SerialTextLeft)
-    FFxLabelRepeat = {};
-}
-
-void TKXPageModel::SetObjectBox(TKXGraphic& Object, long double Left, long double Top, long double Width,
-                                long double Height)
-{
-  const std::vector<TKXGraphic*> Placed{&Object};
-  FUndo->AddUndoPosition(&Placed);
-  Object.SetObjectBounds(Left, Top, Width, Height);
-  SetModified(true);
-}
-
 TKXPixelGrid TKXPageModel::PixelGrid() const
 {
   return {PixelsPerInch(), Zoom(), HorzScrollPosition(), VertScrollPosition()};
-}
-
-bool TKXPageModel::MoveObjects(const std::vector<TKXGraphic*>& Objects, long double dx, long double dy,
-                               const TKXPixelGrid* Grid)
-{
-  return ChangeGeometry(Objects, [&] {
-    for (TKXGraphic* Object : Objects)
-      Object->MoveBy(dx, dy, Grid, false);
-  });
-}
-
-bool TKXPageModel::ResizeObjects(const std::vector<TKXObjectResize>& Resizes, const TKXPixelGrid* Grid)
-{
-  std::vector<TKXGraphic*> Objects;
-  for (const TKXObjectResize& Resize : Resizes)
-    Objects.push_back(Resize.Object);
-  return ChangeGeometry(Objects, [&] {
-    for (const TKXObjectResize& Resize : Resizes)
-      Resize.Object->SetHandleBox(Resize.Box, Grid);
-  });
-}
-
-bool TKXPageModel::ChangeGeometry(const std::vector<TKXGraphic*>& Objects, const std::function<void()>& Edit)
-{
-  // Taken before the objects change, so that it keeps where they were.
-  std::unique_ptr<TUndoList> Before = FUndo->PositionStep(&Objects);
-  Edit();
-  const bool Changed = FUndo->AddPositionStepIfMoved(std::move(Before));
-  if (Changed)
-    SetModified(true);
-  return Changed;
-}
-
-void TKXPageModel::NudgeObjects(const std::vector<TKXGraphic*>& Objects, long double dx, long double dy, bool Repeated,
-                                const TKXPixelGrid* Grid)
-{
-  FUndo->AddUndoNudge(Objects, Repeated);
-  if (dx != 0 || dy != 0)
-    for (TKXGraphic* Object : Objects)
-      Object->MoveBy(dx, dy, Grid, true);
-  SetModified(true);
-}
-
-std::vector<TKXGraphic*> TKXPageModel::SizeObjectsBy(const std::vector<TKXGraphic*>& Objects, long double dw,
-                                                     long double dh, bool Repeated, const TKXPixelGrid* Grid)
-{
-  FUndo->AddUndoNudge(Objects, Repeated);
-  const TKXPixelGrid On = Grid != nullptr ? *Grid : PixelGrid();
-  std::vector<TKXGraphic*> Sized;
-  for (TKXGraphic* Object : Objects)
-    if (Object->SizeBy(On.Length(dw), On.Length(dh), On))
-      Sized.push_back(Object);
-  if (!Sized.empty())
-    SetModified(true);
-  return Sized;
 }
 
 void TKXPageModel::DeleteAll()

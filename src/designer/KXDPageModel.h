@@ -16,7 +16,6 @@
 #include <QStringList>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -33,12 +32,6 @@ enum class TDesignFileType : uint8_t { dftNone, dftKVN, dftKVM, dftKVO, dftKVD, 
 struct TKXSelectionParts {
   std::vector<TKXGraphic*> Objects;
   std::vector<TGroupInfo*> Groups;
-};
-
-// An object and the box its handles are to stand on (mm).
-struct TKXObjectResize {
-  TKXGraphic* Object = nullptr;
-  TKXHandleBox Box;
 };
 
 // Which pictures of the strip a page's reading made out of date.
@@ -230,37 +223,9 @@ public:
   int ObjectCount() const { return static_cast<int>(FObjects.size()); }
   // Frees every object and group; the view lets go of them first.
   void DeleteAll();
-  // Deletes these objects and groups with their members as one step of the
-  // page's undo. Once the last serial text is gone, a serial text placed
-  // later starts from the plain repeat settings.
-  void DeleteEntries(const std::vector<TObjectOrGroup>& Entries);
-  // Gives the object a box in millimetres as one step of the page's undo.
-  void SetObjectBox(TKXGraphic& Object, long double Left, long double Top, long double Width, long double Height);
   // The whole pixels of the view showing the page (without a view, the
   // page at 100 % on the screen's resolution, unscrolled).
   TKXPixelGrid PixelGrid() const;
-  // Moves the objects by dx, dy mm as one step of the page's undo, recorded
-  // when something moved; locked objects stay. Given the grid of the view a
-  // drag was made in, each box lands on its whole pixels as the drag showed
-  // it. True when something moved.
-  bool MoveObjects(const std::vector<TKXGraphic*>& Objects, long double dx, long double dy,
-                   const TKXPixelGrid* Grid = nullptr);
-  // Gives each object the box its handles were dragged to as one step of
-  // the page's undo, recorded when some box changed; each kind keeps its own
-  // rules, and locked objects stay. Given the grid of the view the drag was
-  // made in, each box lands on its whole pixels. True when something changed.
-  bool ResizeObjects(const std::vector<TKXObjectResize>& Resizes, const TKXPixelGrid* Grid = nullptr);
-  // A keyboard nudge by dx, dy mm: the places move (on the grid, to its
-  // whole pixels), the sizes stay. The repeats of a held key (Repeated) add
-  // to the step of its first press.
-  void NudgeObjects(const std::vector<TKXGraphic*>& Objects, long double dx, long double dy, bool Repeated,
-                    const TKXPixelGrid* Grid = nullptr);
-  // Keyboard sizing: widths and heights grow by dw, dh mm in whole pixels of
-  // the grid (the page's own when given none), each kind keeping its own
-  // rules; a held key is one step as for a nudge. The objects that took a
-  // new size.
-  std::vector<TKXGraphic*> SizeObjectsBy(const std::vector<TKXGraphic*>& Objects, long double dw, long double dh,
-                                         bool Repeated, const TKXPixelGrid* Grid = nullptr);
   // A number the page gives each object it adopts and never gives again, so
   // that a record of an edit can name an object without keeping its address
   // past its release; 0 names nothing.
@@ -337,10 +302,6 @@ public:
   void SetPrintingShape(std::optional<TKXLabelClipShape> Shape) { FPrintingShape = std::move(Shape); }
 
 private:
-  // Makes Edit and records the objects' geometry from before it as one undo
-  // step when some of it changed; true then.
-  bool ChangeGeometry(const std::vector<TKXGraphic*>& Objects, const std::function<void()>& Edit);
-
   TKXPageView* FView = nullptr;
   std::unique_ptr<TKXPageUndo> FUndo;
   std::unique_ptr<TKXPageEdits> FEdits;

@@ -2,6 +2,7 @@
 
 #include "designer/KXDGrabHandles.h"
 #include "designer/KXDObjectCreation.h"
+#include "designer/KXDPageEdits.h"
 #include "designer/KXDesigner.h"
 #include "document/KXDObjectFactory.h"
 #include "platform/Rounding.h"
@@ -141,7 +142,7 @@ void TKXDesignerGestures::FinishMove(int X, int Y)
   const TKXPixelGrid Grid = FDesigner.Page().PixelGrid();
   const QPoint Offset = QPoint(X, Y) - FMoveStart;
   const bool Moved =
-      FDesigner.Page().MoveObjects(FMovedObjects, Grid.LengthMM(Offset.x()), Grid.LengthMM(Offset.y()), &Grid);
+      FDesigner.Page().Edits().MoveObjects(FMovedObjects, Grid.LengthMM(Offset.x()), Grid.LengthMM(Offset.y()), &Grid);
   FDesigner.UpdateAllGrabHandles();
   if (Moved)
     FDesigner.UpdateScrollRange();
@@ -425,7 +426,7 @@ void TKXDesignerGestures::FinishSizing(int X, int Y)
                         Grid.YMM(H.Bottom + o.Bottom)}});
   }
   FSizingTracks.clear();
-  const bool Sized = FDesigner.Page().ResizeObjects(Resizes, &Grid);
+  const bool Sized = FDesigner.Page().Edits().ResizeObjects(Resizes, &Grid);
   FDesigner.UpdateAllGrabHandles();
   if (Sized)
     FDesigner.UpdateScrollRange();
@@ -462,7 +463,7 @@ void TKXDesignerGestures::MoveSelectionBy(int dx, int dy, bool Repeated)
     return;
   const std::vector<TKXGraphic*> Nudged = FDesigner.AllSelectedObjects();
   const TKXPixelGrid Grid = FDesigner.Page().PixelGrid();
-  FDesigner.Page().NudgeObjects(Nudged, Grid.LengthMM(dx), Grid.LengthMM(dy), Repeated, &Grid);
+  FDesigner.Page().Edits().NudgeObjects(Nudged, Grid.LengthMM(dx), Grid.LengthMM(dy), Repeated, &Grid);
   for (TKXGraphic* Object : Nudged)
     FDesigner.UpdateSelectedObject(Object);
 }
@@ -470,8 +471,8 @@ void TKXDesignerGestures::MoveSelectionBy(int dx, int dy, bool Repeated)
 void TKXDesignerGestures::SizeSelectionBy(int dx, int dy, bool Repeated)
 {
   const TKXPixelGrid Grid = FDesigner.Page().PixelGrid();
-  for (TKXGraphic* Object : FDesigner.Page().SizeObjectsBy(FDesigner.AllSelectedObjects(), Grid.LengthMM(dx),
-                                                           Grid.LengthMM(dy), Repeated, &Grid))
+  for (TKXGraphic* Object : FDesigner.Page().Edits().SizeObjectsBy(FDesigner.AllSelectedObjects(), Grid.LengthMM(dx),
+                                                                   Grid.LengthMM(dy), Repeated, &Grid))
     FDesigner.UpdateSelectedObject(Object);
 }
 

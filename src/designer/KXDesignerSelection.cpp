@@ -1,6 +1,7 @@
 #include "designer/KXDesigner.h"
 
 #include "designer/KXDGrabHandles.h"
+#include "designer/KXDPageEdits.h"
 #include "designer/KXDesignerGestures.h"
 #include "document/KXDFxLabel.h"
 #include "platform/LittleEndianWriter.h"
@@ -113,7 +114,7 @@ void TKXDesigner::RemoveSelectedObject()
   const std::vector<TObjectOrGroup> Removed = fSelectedObjects;
   fSelectedObjects.clear();
   fGrabHandles.clear();
-  FPage->DeleteEntries(Removed);
+  FPage->Edits().DeleteEntries(Removed);
   UnselectAll();
   SetModified(true);
 }

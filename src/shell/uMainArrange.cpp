@@ -1,3 +1,4 @@
+#include "designer/KXDPageEdits.h"
 #include "designer/KXDesigner.h"
 #include "document/KXDSurface.h"
 #include "shell/uMain.h"
@@ -120,7 +121,7 @@ void TfrmMain::sePositionChange()
   if (LeftMM == Object->ObjectLeftMM() && TopMM == Object->ObjectTopMM() && WidthMM == Object->ObjectWidthMM() &&
       HeightMM == Object->ObjectHeightMM())
     return;
-  Designer->Page().SetObjectBox(*Object, LeftMM, TopMM, WidthMM, HeightMM);
+  Designer->Page().Edits().SetObjectBox(*Object, LeftMM, TopMM, WidthMM, HeightMM);
   ShowArrangedSelection(*Designer);
 }
 

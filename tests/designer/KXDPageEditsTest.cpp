@@ -195,7 +195,7 @@ TEST(PageEditsWithoutWidget, AnArrangementOfNoObjectsIsNoStepAndNoChange)
 TEST(PageEditsWithoutWidget, GroupsNestAndComeApartWithoutBeingSteps)
 {
   TThreeBoxPage P;
-  P.Page.SetObjectBox(*P.A, 0, 0, 5, 5);
+  P.Page.Edits().SetObjectBox(*P.A, 0, 0, 5, 5);
   ASSERT_EQ(P.Page.Undo().UndoSteps().Count(), 1);
   P.Page.SetModified(false);
 

@@ -81,7 +81,7 @@ TEST(PageUndoWithoutWidget, EachEditIsTakenBackToThePageBeforeIt)
 {
   const std::vector<TEditCase> Cases = {
       {"move by a typed box", false,
-       [](TWidgetFreePage& P, TSelectionView&) { P.Page.SetObjectBox(*P.First, 25, 40, 30, 20); }, 1, 0},
+       [](TWidgetFreePage& P, TSelectionView&) { P.Page.Edits().SetObjectBox(*P.First, 25, 40, 30, 20); }, 1, 0},
       {"resize by a gesture", false,
        [](TWidgetFreePage& P, TSelectionView&) {
          const std::vector<TKXGraphic*> Sized{P.Second};
@@ -99,11 +99,11 @@ TEST(PageUndoWithoutWidget, EachEditIsTakenBackToThePageBeforeIt)
        },
        1, 0},
       {"a group deleted", true,
-       [](TWidgetFreePage& P, TSelectionView&) { P.Page.DeleteEntries({P.Page.Groups().GetItem(0)}); }, 1, 2},
+       [](TWidgetFreePage& P, TSelectionView&) { P.Page.Edits().DeleteEntries({P.Page.Groups().GetItem(0)}); }, 1, 2},
       {"both objects deleted after a move", false,
        [](TWidgetFreePage& P, TSelectionView&) {
-         P.Page.SetObjectBox(*P.First, 0, 0, 5, 5);
-         P.Page.DeleteEntries({P.First, P.Second});
+         P.Page.Edits().SetObjectBox(*P.First, 0, 0, 5, 5);
+         P.Page.Edits().DeleteEntries({P.First, P.Second});
        },
        2, 2},
       {"a held arrow key", false,
@@ -154,7 +154,7 @@ TEST(PageUndoWithoutWidget, MovesAndSizesInMillimetresAreOneStepEachAndUndoBack)
   } Cases[] = {
       {"both moved",
        [](TWidgetFreePage& P) {
-         P.Page.MoveObjects({P.First, P.Second}, 2.5L, -1.25L);
+         P.Page.Edits().MoveObjects({P.First, P.Second}, 2.5L, -1.25L);
        },
        {12.5L, 8.75L, 30, 20},
        {52.5L, 8.75L, 30, 20},
@@ -162,33 +162,33 @@ TEST(PageUndoWithoutWidget, MovesAndSizesInMillimetresAreOneStepEachAndUndoBack)
       {"a locked object stays",
        [](TWidgetFreePage& P) {
          P.Second->SetLock(true);
-         P.Page.MoveObjects({P.First, P.Second}, -4, 3);
+         P.Page.Edits().MoveObjects({P.First, P.Second}, -4, 3);
        },
        {6, 13, 30, 20},
        {50, 10, 30, 20},
        1},
       {"a move by nothing is no step",
-       [](TWidgetFreePage& P) { P.Page.MoveObjects({P.First}, 0, 0); },
+       [](TWidgetFreePage& P) { P.Page.Edits().MoveObjects({P.First}, 0, 0); },
        {10, 10, 30, 20},
        {50, 10, 30, 20},
        0},
       {"sized by a corner",
        [](TWidgetFreePage& P) {
-         P.Page.ResizeObjects({{P.First, {5, 6, 45, 36}}});
+         P.Page.Edits().ResizeObjects({{P.First, {5, 6, 45, 36}}});
        },
        {5, 6, 40, 30},
        {50, 10, 30, 20},
        1},
       {"sized past its other corner",
        [](TWidgetFreePage& P) {
-         P.Page.ResizeObjects({{P.First, {45, 35, 15, 12}}});
+         P.Page.Edits().ResizeObjects({{P.First, {45, 35, 15, 12}}});
        },
        {15, 12, 30, 23},
        {50, 10, 30, 20},
        1},
       {"both sized in one step",
        [](TWidgetFreePage& P) {
-         P.Page.ResizeObjects({{P.First, {10, 10, 45, 30}}, {P.Second, {50, 10, 82.5L, 30}}});
+         P.Page.Edits().ResizeObjects({{P.First, {10, 10, 45, 30}}, {P.Second, {50, 10, 82.5L, 30}}});
        },
        {10, 10, 35, 20},
        {50, 10, 32.5L, 20},
@@ -196,15 +196,15 @@ TEST(PageUndoWithoutWidget, MovesAndSizesInMillimetresAreOneStepEachAndUndoBack)
       {"a held arrow key",
        [](TWidgetFreePage& P) {
          for (const bool Repeated : {false, true, true})
-           P.Page.NudgeObjects({P.First}, 1, 0, Repeated);
+           P.Page.Edits().NudgeObjects({P.First}, 1, 0, Repeated);
        },
        {13, 10, 30, 20},
        {50, 10, 30, 20},
        1},
       {"two presses",
        [](TWidgetFreePage& P) {
-         P.Page.NudgeObjects({P.First, P.Second}, 0, 0.5L, false);
-         P.Page.NudgeObjects({P.First, P.Second}, 0, 0.5L, false);
+         P.Page.Edits().NudgeObjects({P.First, P.Second}, 0, 0.5L, false);
+         P.Page.Edits().NudgeObjects({P.First, P.Second}, 0, 0.5L, false);
        },
        {10, 11, 30, 20},
        {50, 11, 30, 20},
@@ -232,8 +232,8 @@ TEST(PageUndoWithoutWidget, OnAViewsPixelsMovesAndSizesGoInWholePixels)
   const TPageState Before = StateOf(P.Page);
   // A view of one pixel a millimetre.
   const TKXPixelGrid Grid{254, 10, 0, 0};
-  P.Page.MoveObjects({P.First}, 2.4L, 0.6L, &Grid);
-  P.Page.SizeObjectsBy({P.Second}, 2, -1.4L, false, &Grid);
+  P.Page.Edits().MoveObjects({P.First}, 2.4L, 0.6L, &Grid);
+  P.Page.Edits().SizeObjectsBy({P.Second}, 2, -1.4L, false, &Grid);
   const auto ExpectBox = [](const TKXGraphic& Object, const TBox& Box) {
     const TBox Actual{Object.ObjectLeftMM(), Object.ObjectTopMM(), Object.ObjectWidthMM(), Object.ObjectHeightMM()};
     for (size_t i = 0; i < Box.size(); ++i)
@@ -251,7 +251,7 @@ TEST(PageUndoWithoutWidget, ADeletedGroupComesBackGroupedAndAnUndoneCreationLeav
 {
   TWidgetFreePage P;
   P.GroupBoth();
-  P.Page.DeleteEntries({P.Page.Groups().GetItem(0)});
+  P.Page.Edits().DeleteEntries({P.Page.Groups().GetItem(0)});
   ASSERT_EQ(P.Page.ObjectCount(), 0);
   ASSERT_EQ(P.Page.Groups().Count(), 0);
   P.Page.Undo().Undo();
@@ -263,7 +263,7 @@ TEST(PageUndoWithoutWidget, ADeletedGroupComesBackGroupedAndAnUndoneCreationLeav
   // ungrouped, and drops the older step that named only the freed object.
   TKXGraphic* Kept = P.Page.Objects()[0].get();
   TKXGraphic* Made = P.Page.Objects()[1].get();
-  P.Page.SetObjectBox(*Made, 0, 0, 5, 5);
+  P.Page.Edits().SetObjectBox(*Made, 0, 0, 5, 5);
   P.Page.Undo().AddUndoCreate(Made);
   P.Page.Undo().Undo();
   EXPECT_EQ(P.Page.ObjectCount(), 1);
@@ -285,7 +285,7 @@ TEST(PageUndoWithoutWidget, APressAfterAHeldKeyOrAnotherObjectStartsANewStep)
   P.Page.Undo().AddUndoNudge(Second, true);
   EXPECT_EQ(P.Page.Undo().UndoSteps().Count(), 3);
   // A step of another kind ends the run.
-  P.Page.SetObjectBox(*P.Second, 0, 0, 5, 5);
+  P.Page.Edits().SetObjectBox(*P.Second, 0, 0, 5, 5);
   P.Page.Undo().AddUndoNudge(Second, true);
   EXPECT_EQ(P.Page.Undo().UndoSteps().Count(), 5);
 }

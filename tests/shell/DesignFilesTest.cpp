@@ -370,16 +370,16 @@ TEST_F(DesignFilesTest, EditsOnPageModelsWithoutAViewSaveWhatTheSameEditsInTheWi
   const long double Right = Page.SheetBox().Left - Shown->SheetBox().Left;
   const long double Down = Page.SheetBox().Top - Shown->SheetBox().Top;
   for (const TBox& Box : {Moved, Sized})
-    Page.SetObjectBox(*ObjectAt(2), Box[0] + Right, Box[1] + Down, Box[2], Box[3]);
+    Page.Edits().SetObjectBox(*ObjectAt(2), Box[0] + Right, Box[1] + Down, Box[2], Box[3]);
   TKXGraphic& Lowered = *ObjectAt(3);
-  Page.SetObjectBox(Lowered, Lowered.ObjectLeftMM(), MovedTop + Down, Lowered.ObjectWidthMM(),
-                    Lowered.ObjectHeightMM());
+  Page.Edits().SetObjectBox(Lowered, Lowered.ObjectLeftMM(), MovedTop + Down, Lowered.ObjectWidthMM(),
+                            Lowered.ObjectHeightMM());
   Page.Undo().Undo();
   ASSERT_NE(Page.Edits().GroupObjects({ObjectAt(2), ObjectAt(3)}), nullptr);
   Page.Undo().Undo();
   ASSERT_EQ(Page.Edits().UngroupObjects(Page.Groups().GetTopMostGroup(ObjectAt(0))).size(), 2U);
-  Page.MoveObjects({Page.Objects().back().get()}, Grid.LengthMM(Drag.x()), Grid.LengthMM(Drag.y()), &Grid);
-  Page.DeleteEntries({TObjectOrGroup(ObjectAt(4))});
+  Page.Edits().MoveObjects({Page.Objects().back().get()}, Grid.LengthMM(Drag.x()), Grid.LengthMM(Drag.y()), &Grid);
+  Page.Edits().DeleteEntries({TObjectOrGroup(ObjectAt(4))});
   WriteModels(Models, Saved("Models.kvf"));
   EXPECT_EQ(Bytes(Saved("Models.kvf")), Bytes(Saved("Window.kvf")));
 }
