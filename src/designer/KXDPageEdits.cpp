@@ -234,10 +234,7 @@ void TKXPageEdits::DeleteEntries(const std::vector<TObjectOrGroup>& Entries)
 void TKXPageEdits::SetObjectBox(TKXGraphic& Object, long double Left, long double Top, long double Width,
                                 long double Height)
 {
-  const std::vector<TKXGraphic*> Placed{&Object};
-  FPage.Undo().AddUndoPosition(&Placed);
-  Object.SetObjectBounds(Left, Top, Width, Height);
-  FPage.SetModified(true);
+  ArrangeObjects({&Object}, [&] { Object.SetObjectBounds(Left, Top, Width, Height); });
 }
 
 bool TKXPageEdits::MoveObjects(const std::vector<TKXGraphic*>& Objects, long double dx, long double dy,
