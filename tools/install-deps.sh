@@ -12,6 +12,8 @@ PACKAGES=(
   zlib1g-dev libpng-dev libjpeg-dev libopenjp2-7-dev libgif-dev
   libzip-dev libzint-dev libsqlite3-dev mdbtools-dev libtag1-dev
   libshp-dev pxlib-dev libxlsxwriter-dev libqpdf-dev
+  # update signatures: Ed25519 from OpenSSL's libcrypto, and its command line for signing
+  libssl-dev openssl
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # fonts: Liberation for Arial metrics, Nanum for Korean texts

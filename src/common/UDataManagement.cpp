@@ -363,7 +363,7 @@ void TfrmDM::CreateRecentDataTable()
 TUpdateCheckResult TfrmDM::UpdateChkeck()
 {
   return TUpdateCheck({QDir(GetShellFolder(QStringLiteral("Personal"))).filePath(QStringLiteral("Quorvel/VantaMark9")),
-                       FProgramFolder, DownloadServerRoot()})
+                       DownloadServerRoot(), UpdatePublicKey()})
       .Run();
 }
 

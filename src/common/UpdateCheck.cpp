@@ -1,5 +1,6 @@
 #include "common/UpdateCheck.h"
 
+#include "common/VersionDownload.h"
 #include "common/uCommon.h"
 #include "platform/Exceptions.h"
 #include "platform/HttpClient.h"
@@ -8,37 +9,50 @@
 #include <QFile>
 #include <QFileInfo>
 
+const QString LauncherProgramName = QStringLiteral("VantaMark9_Launcher");
+
 namespace {
 
 const QString VersionFileName = QStringLiteral("VantaMark9_ver.ini");
-const QString VersionArchiveName = QStringLiteral("VantaMark9_ver.zip");
-const QString LauncherArchiveName = QStringLiteral("VantaMark9_Launcher.zip");
-const QString VersionArchivePath = QStringLiteral("/update/VantaMark9/version/") + VersionArchiveName;
-const QString LauncherArchivePath = QStringLiteral("/update/VantaMark9/PG/") + LauncherArchiveName;
 const QString LauncherSection = QStringLiteral("VANTAMARK9_LAN");
 const QString SummarySection = QStringLiteral("SUMMARY_CHECK");
 const QString PackagesSection = QStringLiteral("DETAILE_CHECK");
+const QString HashKey = QStringLiteral("SHA256");
+constexpr int SizeKey = 7;
 
 TUpdateCheckResult Failed(const QString& Reason)
 {
   return {TUpdateAnswer::CheckFailed, Reason};
 }
 
-// Copies Source over Target so that Target is either the old or the whole new file.
-bool ReplaceFile(const QString& Source, const QString& Target)
+// A size key: 0 when empty, nothing when it is not a whole number of bytes.
+std::optional<qint64> SizeValue(const QString& Text)
 {
-  const QString staging = Target + QStringLiteral(".new");
-  QFile::remove(staging);
-  if (!QFile::copy(Source, staging))
-    return false;
-  QFile::setPermissions(staging, QFile::permissions(staging) | QFileDevice::ExeOwner | QFileDevice::ExeGroup |
-                                     QFileDevice::ExeOther);
-  QFile::remove(Target);
-  if (!QFile::rename(staging, Target)) {
-    QFile::remove(staging);
-    return false;
-  }
-  return true;
+  const QString trimmed = Text.trimmed();
+  if (trimmed.isEmpty())
+    return 0;
+  bool number = false;
+  const qint64 size = trimmed.toLongLong(&number);
+  if (!number || size < 0)
+    return std::nullopt;
+  return size;
+}
+
+TUpdateCheckResult Decide(const TVersionFile& Local, const TVersionFile& Downloaded)
+{
+  const QString localMark = Local.SummaryMark();
+  const QString localVersion = Local.SummaryVersion();
+  const QString newMark = Downloaded.SummaryMark();
+  const QString newVersion = Downloaded.SummaryVersion();
+  if (newMark.trimmed().isEmpty() || newVersion.trimmed().isEmpty())
+    return Failed(QStringLiteral("The downloaded version file names no version."));
+  if (localMark.isEmpty() || localVersion.isEmpty() || localMark.trimmed() != newMark.trimmed())
+    return {TUpdateAnswer::UpdateAvailable, {}};
+  if (localMark != newMark)
+    return {TUpdateAnswer::UpToDate, {}};
+  if (CompareVersions(localVersion, newVersion) < 0)
+    return {TUpdateAnswer::UpdateAvailable, {}};
+  return {TUpdateAnswer::UpToDate, {}};
 }
 
 } // namespace
@@ -134,7 +148,56 @@ void TVersionFile::SetPackageKey(const QString& Section, int Key, const QString&
 
 QString TVersionFile::PackageHash(const QString& Section) const
 {
-  return FIni.ReadString(Section, QStringLiteral("SHA256")).trimmed().toLower();
+  return FIni.ReadString(Section, HashKey).trimmed().toLower();
+}
+
+qint64 TVersionFile::PackageArchiveSize(const QString& Section) const
+{
+  return SizeValue(PackageKey(Section, SizeKey)).value_or(0);
+}
+
+QString TVersionFile::LauncherHash() const
+{
+  return FIni.ReadString(LauncherSection, HashKey).trimmed().toLower();
+}
+
+qint64 TVersionFile::LauncherArchiveSize() const
+{
+  return SizeValue(LauncherKey(SizeKey)).value_or(0);
+}
+
+QString TVersionFile::SectionBoundsProblem(const QString& Section) const
+{
+  for (const auto& [key, value] : FIni.ReadSectionValues(Section).asKeyValueRange()) {
+    if (value.size() > MaxValueLength)
+      return QStringLiteral("its key %1 of [%2] is longer than %3 characters").arg(key, Section).arg(MaxValueLength);
+  }
+  const std::optional<qint64> size = SizeValue(FIni.ReadString(Section, QString::number(SizeKey)));
+  if (!size || *size > MaxArchiveBytes)
+    return QStringLiteral("the archive size of [%1] is not a number of bytes up to %2")
+        .arg(Section)
+        .arg(MaxArchiveBytes);
+  return {};
+}
+
+QString TVersionFile::BoundsProblem() const
+{
+  const std::optional<int> count = PackageCount();
+  QString problem;
+  if (!count || *count > MaxPackageCount)
+    problem = QStringLiteral("its package count '%1' is not a number up to %2")
+                  .arg(PackageCountText().left(MaxValueLength))
+                  .arg(MaxPackageCount);
+  for (const QString& section : {SummarySection, PackagesSection, LauncherSection}) {
+    if (problem.isEmpty())
+      problem = SectionBoundsProblem(section);
+  }
+  for (int n = 1; problem.isEmpty() && n <= count.value_or(0); ++n) {
+    const QString section = PackageSection(n).trimmed();
+    if (!section.isEmpty())
+      problem = SectionBoundsProblem(section);
+  }
+  return problem.isEmpty() ? QString() : QStringLiteral("The server's version file is damaged: %1.").arg(problem);
 }
 
 bool TVersionFile::PackageDownloadWanted(const QString& Section) const
@@ -177,89 +240,15 @@ QString TUpdateCheck::TempFolder() const
 
 TUpdateCheckResult TUpdateCheck::Run()
 {
-  TVersionFile local(LocalVersionFile());
+  const TVersionFile local(LocalVersionFile());
   if (local.UpdatesSwitchedOff())
     return Failed(QStringLiteral("The update check is switched off."));
   if (!CheckInternetConnection())
     return Failed(QStringLiteral("The download server cannot be reached."));
-
-  const QDir temp(TempFolder());
-  QFile::remove(temp.filePath(VersionArchiveName));
-  QFile::remove(temp.filePath(VersionFileName));
-  if (!QDir().mkpath(temp.path()))
-    return Failed(QStringLiteral("The folder '%1' cannot be created.").arg(temp.path()));
-
   THttpClient client;
-  const THttpResult download =
-      client.Download(QUrl(ServerUrl(FLocations.ServerRoot, VersionArchivePath)), temp.filePath(VersionArchiveName));
-  if (!download.Success)
-    return Failed(
-        download.HttpStatus > 0 && (download.HttpStatus < 200 || download.HttpStatus > 299)
-            ? QStringLiteral("The version information cannot be downloaded (HTTP %1).").arg(download.HttpStatus)
-            : QStringLiteral("The version information cannot be downloaded: %1").arg(download.Reason));
-  try {
-    UnzipToFolder(temp.path(), temp.filePath(VersionArchiveName));
-  } catch (const EZipError& error) {
-    return Failed(error.Message());
-  }
-  if (!QFileInfo::exists(temp.filePath(VersionFileName)))
-    return Failed(QStringLiteral("The downloaded version information holds no version file."));
-  TVersionFile downloaded(temp.filePath(VersionFileName));
-  try {
-    return Decide(local, downloaded, client);
-  } catch (const EWriteError& error) {
-    return Failed(error.Message());
-  }
-}
-
-TUpdateCheckResult TUpdateCheck::Decide(TVersionFile& Local, TVersionFile& Downloaded, THttpClient& Client)
-{
-  const QString localMark = Local.SummaryMark();
-  const QString localVersion = Local.SummaryVersion();
-  const QString newMark = Downloaded.SummaryMark();
-  const QString newVersion = Downloaded.SummaryVersion();
-  if (newMark.trimmed().isEmpty() || newVersion.trimmed().isEmpty())
-    return Failed(QStringLiteral("The downloaded version file names no version."));
-  if (localMark.isEmpty() || localVersion.isEmpty())
-    return {TUpdateAnswer::UpdateAvailable, {}};
-  if (localMark.trimmed() != newMark.trimmed()) {
-    ReplaceLauncher(Local, Downloaded, Client);
-    return {TUpdateAnswer::UpdateAvailable, {}};
-  }
-  if (localMark != newMark)
-    return {TUpdateAnswer::UpToDate, {}};
-  if (CompareVersions(localVersion, newVersion) < 0) {
-    ReplaceLauncher(Local, Downloaded, Client);
-    return {TUpdateAnswer::UpdateAvailable, {}};
-  }
-  return {TUpdateAnswer::UpToDate, {}};
-}
-
-bool TUpdateCheck::ReplaceLauncher(TVersionFile& Local, TVersionFile& Downloaded, THttpClient& Client)
-{
-  const QString launcher = Downloaded.LauncherKey(1).trimmed();
-  const QDir temp(TempFolder());
-  if (!IsBareFileName(launcher) || !QDir().mkpath(temp.path()))
-    return false;
-  // A launcher left from an earlier check must not pass for the new one.
-  QFile::remove(temp.filePath(launcher));
-  if (!Client.Download(QUrl(ServerUrl(FLocations.ServerRoot, LauncherArchivePath)), temp.filePath(LauncherArchiveName))
-           .Success)
-    return false;
-  try {
-    UnzipToFolder(temp.path(), temp.filePath(LauncherArchiveName));
-  } catch (const EZipError&) {
-    return false;
-  }
-  if (!QFileInfo(temp.filePath(launcher)).isFile())
-    return false;
-  // A running launcher keeps its old file open; replacing the name is enough.
-  if (!ReplaceFile(temp.filePath(launcher), QDir(FLocations.ProgramFolder).filePath(launcher)))
-    return false;
-  for (int key = 1; key <= TVersionFile::PackageKeyCount; ++key) {
-    const QString value = Downloaded.LauncherKey(key).trimmed();
-    if (value != Local.LauncherKey(key).trimmed())
-      Local.SetLauncherKey(key, value);
-  }
-  return true;
+  const TVerifiedVersion downloaded =
+      DownloadVerifiedVersion(client, FLocations.ServerRoot, TempFolder(), FLocations.PublicKey);
+  if (!downloaded.File)
+    return Failed(downloaded.Problem);
+  return Decide(local, *downloaded.File);
 }

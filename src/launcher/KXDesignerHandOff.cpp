@@ -44,6 +44,17 @@ void TDesignerHandOff::CheckClosed()
   FClosed();
 }
 
+void TDesignerHandOff::StopWaiting()
+{
+  FPoll.stop();
+}
+
+void TDesignerHandOff::StartDesignerUnlessRunning() const
+{
+  if (!InstanceListening(FChannelName))
+    StartDesigner();
+}
+
 QString TDesignerHandOff::DesignerProgram() const
 {
   return QDir(QDir(FProgramFolder).absolutePath()).filePath(DesignerProgramName);

@@ -19,8 +19,13 @@ public:
   // Waiting is called once when the designer does not close at once.
   void CloseRunningDesigner(std::function<void()> Closed, std::function<void()> Waiting);
 
+  // Stops waiting for a running designer to close.
+  void StopWaiting();
+
   // Starts the designer; false when it cannot be started.
   bool StartDesigner() const;
+  // Starts the designer unless one is running already.
+  void StartDesignerUnlessRunning() const;
   QString DesignerProgram() const;
 
 private:

@@ -1,11 +1,12 @@
 #include "launcher/KXPackageUpdate.h"
 
 #include "common/UpdateCheck.h"
+#include "common/VersionDownload.h"
 #include "common/uCommon.h"
+#include "launcher/KXArchiveDownload.h"
+#include "launcher/KXLauncherReplacement.h"
 #include "platform/Exceptions.h"
-#include "platform/HttpClient.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,30 +14,12 @@
 namespace {
 
 const QString VersionFileName = QStringLiteral("VantaMark9_ver.ini");
-const QString VersionArchiveName = QStringLiteral("VantaMark9_ver.zip");
-const QString VersionArchivePath = QStringLiteral("/update/VantaMark9/version/") + VersionArchiveName;
 const QString PackagePath = QStringLiteral("/update/VantaMark9/PG/");
 const QString DownloadFailed = QString::fromUtf8("다운로드 실패");
 const QString ProgramFolderKind = QStringLiteral("KXBaseDir");
 const QString VersionFolderKind = QStringLiteral("KXDocDir");
 
-enum TPackageKey { DeliveredFileKey = 1, ArchiveKey = 5, TargetKindKey = 6, ArchiveSizeKey = 7 };
-
-QString Sha256Of(const QString& FileName)
-{
-  QFile File(FileName);
-  if (!File.open(QIODevice::ReadOnly))
-    return {};
-  QCryptographicHash Hash(QCryptographicHash::Sha256);
-  if (!Hash.addData(&File))
-    return {};
-  return QString::fromLatin1(Hash.result().toHex());
-}
-
-qint64 ArchiveSize(const TVersionFile& File, const QString& Section)
-{
-  return File.PackageKey(Section, ArchiveSizeKey).trimmed().toLongLong();
-}
+enum TPackageKey { DeliveredFileKey = 1, ArchiveKey = 5, TargetKindKey = 6 };
 
 } // namespace
 
@@ -59,7 +42,13 @@ QString PackageTargetFolder(const TLauncherFolders& Folders, const QString& Kind
   return {};
 }
 
-TPackageUpdate::TPackageUpdate(TLauncherFolders Folders) : FFolders(std::move(Folders)) {}
+TPackageUpdate::TPackageUpdate(TLauncherFolders Folders) : FFolders(std::move(Folders))
+{
+  FClient.SetOnProgress([this](qint64 Received, qint64) {
+    if (OnProgress && FMaximum > 0)
+      OnProgress(FCompleted + Received, FMaximum);
+  });
+}
 
 QString TPackageUpdate::LocalVersionFile() const
 {
@@ -77,56 +66,77 @@ void TPackageUpdate::Say(const QString& Line) const
     OnListLine(Line);
 }
 
+void TPackageUpdate::Refuse(const QString& Line)
+{
+  FAllInstalled = false;
+  Say(Line);
+}
+
+void TPackageUpdate::Cancel()
+{
+  FCancelled = true;
+  FClient.Abort();
+}
+
 bool TPackageUpdate::Run()
 {
-  const QDir Temp(TempFolder());
-  if (!QDir().mkpath(Temp.path())) {
-    Say(QStringLiteral("The folder '%1' cannot be created.").arg(QDir::toNativeSeparators(Temp.path())));
-    return false;
-  }
-  QFile::remove(Temp.filePath(VersionArchiveName));
-  QFile::remove(Temp.filePath(VersionFileName));
-  THttpClient Client;
-  if (!Client.Download(QUrl(ServerUrl(FFolders.ServerRoot, VersionArchivePath)), Temp.filePath(VersionArchiveName))
-           .Success) {
-    Say(DownloadFailed);
-    return false;
-  }
-  try {
-    UnzipToFolder(Temp.path(), Temp.filePath(VersionArchiveName));
-  } catch (const EZipError& Error) {
-    Say(Error.Message());
+  FCancelled = false;
+  FAllInstalled = true;
+  FMaximum = 0;
+  FCompleted = 0;
+  FClient.SetDeadlineMs(THttpClient::DefaultDeadlineMs);
+  const TVerifiedVersion Downloaded =
+      DownloadVerifiedVersion(FClient, FFolders.ServerRoot, TempFolder(), FFolders.PublicKey);
+  if (!Downloaded.File) {
+    if (!FCancelled)
+      Say(Downloaded.DownloadFailed ? DownloadFailed : Downloaded.Problem);
     return false;
   }
   TVersionFile Local(LocalVersionFile());
-  const TVersionFile Downloaded(Temp.filePath(VersionFileName));
   if (!Local.DamageText().isEmpty()) {
     Say(Local.DamageText());
     return false;
   }
-  const std::optional<int> Count = Downloaded.PackageCount();
-  if (!Count) {
-    Say(QStringLiteral("The server's version file gives no package count ('%1').").arg(Downloaded.PackageCountText()));
-    return false;
-  }
   try {
-    const QStringList Changed = ChangedPackages(Local, Downloaded);
-    CopyPackageList(Local, Downloaded, *Count);
-    FMaximum = 0;
-    FCompleted = 0;
-    for (const QString& Section : Changed)
-      FMaximum += ArchiveSize(Downloaded, Section);
-    if (OnProgress)
-      OnProgress(0, FMaximum);
-    for (const QString& Section : Changed) {
-      if (!InstallPackage(Section, Local, Downloaded))
-        return false;
-    }
-    Local.SetSummary(Downloaded.SummaryMark().trimmed(), Downloaded.SummaryVersion().trimmed());
+    return RunVerified(Local, *Downloaded.File);
   } catch (const EWriteError& Error) {
     Say(Error.Message());
     return false;
   }
+}
+
+bool TPackageUpdate::RunVerified(TVersionFile& Local, const TVersionFile& Downloaded)
+{
+  FClient.SetDeadlineMs(FPackageDeadlineMs);
+  TLauncherReplacement Launcher(QDir(FFolders.ProgramFolder).filePath(LauncherProgramName), TempFolder(),
+                                FFolders.ServerRoot);
+  switch (Launcher.Run(FClient, Local, Downloaded)) {
+  case TLauncherReplacement::TOutcome::DownloadFailed:
+    if (!FCancelled)
+      Say(DownloadFailed);
+    return false;
+  case TLauncherReplacement::TOutcome::Refused:
+    Refuse(Launcher.Reason());
+    break;
+  case TLauncherReplacement::TOutcome::Replaced:
+    Say(LauncherProgramName);
+    break;
+  case TLauncherReplacement::TOutcome::Current:
+    break;
+  }
+
+  const QStringList Changed = ChangedPackages(Local, Downloaded);
+  CopyPackageList(Local, Downloaded, Downloaded.PackageCount().value_or(0));
+  for (const QString& Section : Changed)
+    FMaximum += Downloaded.PackageArchiveSize(Section);
+  if (OnProgress)
+    OnProgress(0, FMaximum);
+  for (const QString& Section : Changed) {
+    if (!InstallPackage(Section, Local, Downloaded))
+      return false;
+  }
+  if (FAllInstalled)
+    Local.SetSummary(Downloaded.SummaryMark().trimmed(), Downloaded.SummaryVersion().trimmed());
   return true;
 }
 
@@ -171,56 +181,57 @@ void TPackageUpdate::CopyPackageKeys(const QString& Section, TVersionFile& Local
 
 bool TPackageUpdate::InstallPackage(const QString& Section, TVersionFile& Local, const TVersionFile& Downloaded)
 {
-  const qint64 Size = ArchiveSize(Downloaded, Section);
+  if (FCancelled)
+    return false;
+  const qint64 Size = Downloaded.PackageArchiveSize(Section);
   if (!Local.PackageDownloadWanted(Section)) {
     CopyPackageKeys(Section, Local, Downloaded);
     return true;
   }
   const QString Delivered = Downloaded.PackageKey(Section, DeliveredFileKey).trimmed();
-  const QString Archive = Downloaded.PackageKey(Section, ArchiveKey).trimmed();
+  const QString ArchiveName = Downloaded.PackageKey(Section, ArchiveKey).trimmed();
   const QString Kind = Downloaded.PackageKey(Section, TargetKindKey).trimmed();
   const QString Name = Delivered.isEmpty() ? Section : Delivered;
-  if (!IsBareFileName(Delivered) || !IsBareFileName(Archive)) {
-    Say(QStringLiteral("%1: skipped, the version file names its files with folders.").arg(Name));
+  if (!IsBareFileName(Delivered) || !IsBareFileName(ArchiveName)) {
+    Refuse(QStringLiteral("%1: skipped, the version file names its files with folders.").arg(Name));
     return true;
   }
   const QString Target = PackageTargetFolder(FFolders, Kind);
   if (Target.isEmpty()) {
-    Say(QStringLiteral("%1: skipped, its target folder '%2' is unknown.").arg(Name, Kind));
+    Refuse(QStringLiteral("%1: skipped, its target folder '%2' is unknown.").arg(Name, Kind));
     return true;
   }
-  // Program files run as the user: only an archive the version file vouches
-  // for is installed there. Pictures, clip art and templates may come without.
+  // Program files run as the user: only an archive the signed version file
+  // vouches for is installed there. Pictures, clip art and templates may
+  // come without.
   const QString Expected = Downloaded.PackageHash(Section);
   if (Expected.isEmpty() && (Kind == ProgramFolderKind || Kind == VersionFolderKind)) {
-    Say(QStringLiteral("%1: not verified, not installed.").arg(Name));
+    Refuse(QStringLiteral("%1: not verified, not installed.").arg(Name));
     return true;
   }
 
-  const QString ArchiveFile = QDir(TempFolder()).filePath(Archive);
-  THttpClient Client;
-  Client.SetOnProgress([this](qint64 Received, qint64) {
-    if (OnProgress)
-      OnProgress(FCompleted + Received, FMaximum);
-  });
-  if (!Client.Download(QUrl(ServerUrl(FFolders.ServerRoot, PackagePath + Archive)), ArchiveFile).Success) {
-    Say(DownloadFailed);
+  TArchiveDownload Archive(TempFolder());
+  switch (Archive.Fetch(FClient, QUrl(ServerUrl(FFolders.ServerRoot, PackagePath + ArchiveName)), ArchiveName, Size,
+                        Expected)) {
+  case TArchiveDownload::TOutcome::DownloadFailed:
+    if (!FCancelled)
+      Say(DownloadFailed);
     return false;
+  case TArchiveDownload::TOutcome::NotVerified:
+    Refuse(QStringLiteral("%1: not verified, its download differs from the published one; not installed.").arg(Name));
+    return true;
+  case TArchiveDownload::TOutcome::Fetched:
+    break;
   }
   FCompleted += Size;
   if (OnProgress)
     OnProgress(FCompleted, FMaximum);
-  if (!Expected.isEmpty() && Sha256Of(ArchiveFile) != Expected) {
-    QFile::remove(ArchiveFile);
-    Say(QStringLiteral("%1: not verified, its download differs from the published one; not installed.").arg(Name));
-    return true;
-  }
   try {
     if (!QDir().mkpath(Target))
       throw EZipError(QStringLiteral("The folder '%1' cannot be created.").arg(QDir::toNativeSeparators(Target)));
-    UnzipToFolder(Target, ArchiveFile);
+    UnzipToFolder(Target, Archive.File());
   } catch (const EZipError& Error) {
-    Say(QStringLiteral("%1: %2").arg(Name, Error.Message()));
+    Refuse(QStringLiteral("%1: %2").arg(Name, Error.Message()));
     return true;
   }
   CopyPackageKeys(Section, Local, Downloaded);

@@ -59,7 +59,18 @@ void TfrmMain::showEvent(QShowEvent* Event)
 
 void TfrmMain::closeEvent(QCloseEvent* Event)
 {
+  if (FRunning) {
+    // The pass returns from its download at once and finishes the window.
+    Event->ignore();
+    FRunning->Cancel();
+    return;
+  }
   QWidget::closeEvent(Event);
+  if (!FFinished) {
+    Timer1.stop();
+    FDesigner.StopWaiting();
+    FDesigner.StartDesignerUnlessRunning();
+  }
   // The program is this window.
   QCoreApplication::quit();
 }
@@ -90,11 +101,22 @@ void TfrmMain::RunUpdate()
     pgBar->setValue(static_cast<int>(std::min(Position, Maximum) / BytesPerStep));
     pgBar->repaint();
   };
+  FRunning = &Update;
   Update.Run();
-  if (!FDesigner.StartDesigner())
-    AddLine(QStringLiteral("'%1' cannot be started.").arg(FDesigner.DesignerProgram()));
-  else
+  FRunning = nullptr;
+  Finish();
+}
+
+void TfrmMain::Finish()
+{
+  FFinished = true;
+  if (FDesigner.StartDesigner()) {
     close();
+    return;
+  }
+  AddLine(QStringLiteral("'%1' cannot be started.").arg(FDesigner.DesignerProgram()));
+  pgBar->setRange(0, 1);
+  pgBar->setValue(0);
 }
 
 void TfrmMain::btnCloseClick()

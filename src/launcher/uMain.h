@@ -15,7 +15,9 @@ namespace Launcher {
 
 // The launcher's window: the list of changed packages and a progress bar.
 // Shortly after it shows, a running designer is asked to close, the update
-// pass runs, the designer is started again and the window closes.
+// pass runs, the designer is started again and the window closes. Close
+// works at every moment: it cancels a running pass, and the designer is
+// started whenever the launcher ends.
 class TfrmMain : public QWidget {
   Q_OBJECT
 public:
@@ -37,9 +39,14 @@ protected:
 
 private:
   void AddLine(const QString& Line);
+  // Starts the designer and closes; on failure the window stays with the reason.
+  void Finish();
 
   TLauncherFolders FFolders;
   TDesignerHandOff FDesigner;
+  // The pass while it runs; Close cancels it.
+  TPackageUpdate* FRunning = nullptr;
+  bool FFinished = false;
 };
 
 } // namespace Launcher

@@ -7,10 +7,9 @@
 #include "platform/DesktopServices.h"
 #include "shell/uMain.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-
-const QString LauncherProgramName = QStringLiteral("VantaMark9_Launcher");
 
 TKXUpdateCommand::TKXUpdateCommand(TfrmMain& Main, QString ProgramFolder)
     : FMain(Main), FProgramFolder(std::move(ProgramFolder))
@@ -19,14 +18,16 @@ TKXUpdateCommand::TKXUpdateCommand(TfrmMain& Main, QString ProgramFolder)
 
 void TKXUpdateCommand::btnChkUpdateClick()
 {
-  if (!CheckInternetConnection()) {
+  if (FChecking)
+    return;
+  const std::optional<TUpdateCheckResult> Result = Check();
+  if (!Result) {
     ShowCatalogMessage(3, &FMain);
     return;
   }
-  const TUpdateCheckResult Result = frmDM->UpdateChkeck();
-  switch (Result.Answer) {
+  switch (Result->Answer) {
   case TUpdateAnswer::CheckFailed:
-    WarningBoxOwned(&FMain, QStringLiteral("The update check could not be made. %1").arg(Result.Reason));
+    WarningBoxOwned(&FMain, QStringLiteral("The update check could not be made. %1").arg(Result->Reason));
     return;
   case TUpdateAnswer::UpToDate:
     InfoBoxOwned(&FMain, QString::fromUtf8("최신 버전입니다."));
@@ -36,6 +37,18 @@ void TKXUpdateCommand::btnChkUpdateClick()
       HandOverToLauncher();
     return;
   }
+}
+
+std::optional<TUpdateCheckResult> TKXUpdateCommand::Check()
+{
+  FChecking = true;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  std::optional<TUpdateCheckResult> Result;
+  if (CheckInternetConnection())
+    Result = frmDM->UpdateChkeck();
+  QApplication::restoreOverrideCursor();
+  FChecking = false;
+  return Result;
 }
 
 void TKXUpdateCommand::HandOverToLauncher()

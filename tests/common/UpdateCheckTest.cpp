@@ -5,8 +5,10 @@
 #include "support/LocalHttpServer.h"
 #include "support/ScopedState.h"
 #include "support/TestFiles.h"
+#include "support/UpdateSigning.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
 
@@ -21,6 +23,7 @@ namespace {
 using TEntries = QList<std::pair<QByteArray, QByteArray>>;
 
 const QString VersionArchiveUrl = "/update/VantaMark9/version/VantaMark9_ver.zip";
+const QString SignatureUrl = VersionArchiveUrl + ".sig";
 const QString LauncherArchiveUrl = "/update/VantaMark9/PG/VantaMark9_Launcher.zip";
 
 // The bytes of a ZIP archive with exactly these entry names, hostile ones included.
@@ -63,6 +66,8 @@ protected:
     registry.WriteString("Personal", FFolder.filePath("docs"));
     ASSERT_TRUE(registry.OpenKey("\\Software\\Quorvel\\Vanta Mark9_ENG", true));
     registry.WriteString("DownloadServer", FServer.Url("").toString());
+    registry.CloseKey();
+    TrustTestUpdateKey();
     FServer.Serve("/", "server root");
     FBase = FFolder.filePath("docs/Quorvel/VantaMark9");
     FProgram = FFolder.filePath("program");
@@ -71,16 +76,22 @@ protected:
     WriteTestFile(FBase + "/VantaMark9_ver.ini", LocalFile);
   }
 
-  void ServeVersion(const QByteArray& Ini)
+  // The version archive holding Entries, signed with the tests' update key.
+  void ServeSigned(const TEntries& Entries)
   {
-    FServer.Serve(VersionArchiveUrl, ArchiveOf(FFolder.filePath("v.zip"), {{"VantaMark9_ver.ini", Ini}}));
+    const QByteArray archive = ArchiveOf(FFolder.filePath("v.zip"), Entries);
+    FServer.Serve(VersionArchiveUrl, archive);
+    FServer.Serve(SignatureUrl, SignedByTestKey(archive));
   }
+  void ServeVersion(const QByteArray& Ini) { ServeSigned({{"VantaMark9_ver.ini", Ini}}); }
   void ServeLauncher(const TEntries& Entries = {{"VantaMark9_Launcher", "new launcher"}})
   {
     FServer.Serve(LauncherArchiveUrl, ArchiveOf(FFolder.filePath("l.zip"), Entries));
   }
   QByteArray Launcher() const { return ReadTestFile(FProgram + "/VantaMark9_Launcher"); }
   QByteArray Local() const { return ReadTestFile(FBase + "/VantaMark9_ver.ini"); }
+  // The check leaves nothing it downloaded behind.
+  QStringList TempContents() const { return QDir(FBase + "/temp").entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
 
   QTemporaryDir FFolder;
   TScopedRegistryFolder FSettings{FFolder.filePath("settings")};
@@ -102,16 +113,16 @@ TEST(CompareVersionsTest, DottedNumbersCompareByValue)
   EXPECT_LT(CompareVersions("9.1a", "9.1b"), 0);
 }
 
-TEST_F(UpdateCheckTest, NewMarkReplacesTheLauncherAndCopiesOnlyChangedKeys)
+TEST_F(UpdateCheckTest, ANewMarkOffersTheUpdateAndTheCheckOnlyReads)
 {
   ServeVersion(VersionFile("B", "9.9"));
   ServeLauncher();
   const TUpdateCheckResult result = FDM.UpdateChkeck();
   EXPECT_EQ(result.Answer, TUpdateAnswer::UpdateAvailable);
-  EXPECT_EQ(Launcher(), "new launcher");
-  EXPECT_TRUE(QFileInfo(FProgram + "/VantaMark9_Launcher").isExecutable());
-  // Key 2 differs in blanks only and stays as it was; the summary is the launcher's to write.
-  EXPECT_EQ(Local(), QByteArray(LocalFile).replace("3=old", "3=new"));
+  // The launcher and its keys are the launcher's to bring up to date, once the user agreed.
+  EXPECT_EQ(Launcher(), "old launcher");
+  EXPECT_EQ(Local(), LocalFile);
+  EXPECT_EQ(TempContents(), QStringList());
 }
 
 TEST_F(UpdateCheckTest, VersionsDecideWhenTheMarksAgree)
@@ -176,15 +187,13 @@ TEST_F(UpdateCheckTest, ChecksThatCannotBeMadeNeverSayUpToDate)
   EXPECT_TRUE(missing.Reason.contains("404")) << missing.Reason.toStdString();
 
   // An archive without the version file, and one whose version file names no version.
-  FServer.Serve(VersionArchiveUrl, ArchiveOf(FFolder.filePath("v.zip"), {{"readme.txt", "hello"}}));
+  ServeSigned({{"readme.txt", "hello"}});
   EXPECT_EQ(FDM.UpdateChkeck().Answer, TUpdateAnswer::CheckFailed);
   ServeVersion("[SUMMARY_CHECK]\r\n");
   EXPECT_EQ(FDM.UpdateChkeck().Answer, TUpdateAnswer::CheckFailed);
 
-  // A hostile archive writes nothing outside the temp folder.
-  FServer.Serve(VersionArchiveUrl,
-                ArchiveOf(FFolder.filePath("v.zip"), {{"VantaMark9_ver.ini", VersionFile("B", "9.9")},
-                                                      {"../VantaMark9_ver.ini", "[GLOBAL_UPDATE]"}}));
+  // A hostile archive, even signed, writes nothing outside the temp folder.
+  ServeSigned({{"VantaMark9_ver.ini", VersionFile("B", "9.9")}, {"../VantaMark9_ver.ini", "[GLOBAL_UPDATE]"}});
   const TUpdateCheckResult hostile = FDM.UpdateChkeck();
   EXPECT_EQ(hostile.Answer, TUpdateAnswer::CheckFailed);
   EXPECT_FALSE(hostile.Reason.isEmpty());
@@ -200,29 +209,73 @@ TEST_F(UpdateCheckTest, ChecksThatCannotBeMadeNeverSayUpToDate)
   EXPECT_EQ(Local(), LocalFile);
 }
 
-TEST_F(UpdateCheckTest, LauncherIsLeftAloneWhenItsArchiveOrNameCannotBeTrusted)
+TEST_F(UpdateCheckTest, ADeploymentsOwnKeyAndTheSigningToolAreAccepted)
 {
-  struct TCase {
+  const QString key = FFolder.filePath("deployment.pem");
+  QProcess tool;
+  tool.start(VM_SIGN_UPDATE_TOOL, {"new-key", key});
+  ASSERT_TRUE(tool.waitForFinished());
+  ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+  TRegistry registry;
+  ASSERT_TRUE(registry.OpenKey("\\Software\\Quorvel\\Vanta Mark9_ENG", true));
+  registry.WriteString("UpdatePublicKey", QString::fromLatin1(tool.readAllStandardOutput()).trimmed());
+
+  const QString archive = FFolder.filePath("VantaMark9_ver.zip");
+  WriteTestFile(archive, ArchiveOf(FFolder.filePath("v.zip"), {{"VantaMark9_ver.ini", VersionFile("B", "9.9")}}));
+  tool.start(VM_SIGN_UPDATE_TOOL, {"sign", key, archive});
+  ASSERT_TRUE(tool.waitForFinished());
+  ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+  FServer.Serve(VersionArchiveUrl, ReadTestFile(archive));
+  FServer.Serve(SignatureUrl, ReadTestFile(archive + ".sig"));
+  EXPECT_EQ(FDM.UpdateChkeck().Answer, TUpdateAnswer::UpdateAvailable);
+
+  // The tests' key, which the deployment no longer names, signs nothing it accepts.
+  ServeVersion(VersionFile("B", "9.9"));
+  EXPECT_EQ(FDM.UpdateChkeck().Answer, TUpdateAnswer::CheckFailed);
+}
+
+TEST_F(UpdateCheckTest, AVersionFileThatIsNotSignedOrOutOfBoundsIsRefusedAndNothingChanges)
+{
+  using TSign = std::function<QByteArray(const QByteArray& Archive)>;
+  const TSign signedByTestKey = [](const QByteArray& Archive) { return SignedByTestKey(Archive); };
+  const QByteArray offered = VersionFile("B", "9.9");
+  const struct {
     const char* What;
-    QByteArray VersionIni;
-    std::optional<TEntries> LauncherArchive;
+    QByteArray Ini;
+    TSign Sign;
+    const char* Reason;
+  } cases[] = {
+      {"a signature with one bit changed", offered,
+       [](const QByteArray& Archive) {
+         QByteArray signature = SignedByTestKey(Archive);
+         signature[10] = char(signature[10] ^ 1);
+         return signature;
+       },
+       "signature"},
+      {"a signature of other bytes", offered, [](const QByteArray&) { return SignedByTestKey("other"); }, "signature"},
+      {"a signature cut short", offered, [](const QByteArray& Archive) { return SignedByTestKey(Archive).left(63); },
+       "signature"},
+      {"a huge package count", offered + "[DETAILE_CHECK]\r\nPG_CNT=2147483647\r\n", signedByTestKey, "2147483647"},
+      {"a name past its bound", offered + "[DETAILE_CHECK]\r\nPG_CNT=1\r\nPG_1=" + QByteArray(300, 'P'),
+       signedByTestKey, "longer than"},
+      {"an archive size that is no number", offered + "[DETAILE_CHECK]\r\nPG_CNT=1\r\nPG_1=P\r\n[P]\r\n7=big",
+       signedByTestKey, "archive size"},
+      // Last: the server keeps answering 404 for the signature from here on.
+      {"no signature (404)", offered, nullptr, "404"},
   };
-  const TCase cases[] = {
-      {"missing launcher archive (404)", VersionFile("B", "9.9"), std::nullopt},
-      {"hostile launcher archive", VersionFile("B", "9.9"),
-       TEntries{{"VantaMark9_Launcher", "new launcher"}, {"../../program/VantaMark9_Launcher", "evil"}}},
-      {"launcher name leaving its folder", VersionFile("B", "9.9", "../program/VantaMark9_Launcher"),
-       TEntries{{"VantaMark9_Launcher", "new launcher"}}},
-      {"archive without the named file", VersionFile("B", "9.9"), TEntries{{"other", "x"}}},
-  };
-  // The 404 case comes first, while the server has no launcher archive yet.
-  for (const TCase& c : cases) {
-    if (c.LauncherArchive)
-      ServeLauncher(*c.LauncherArchive);
-    ServeVersion(c.VersionIni);
-    EXPECT_EQ(FDM.UpdateChkeck().Answer, TUpdateAnswer::UpdateAvailable) << c.What;
+  ServeLauncher();
+  for (const auto& c : cases) {
+    const QByteArray archive = ArchiveOf(FFolder.filePath("v.zip"), {{"VantaMark9_ver.ini", c.Ini}});
+    FServer.Serve(VersionArchiveUrl, archive);
+    if (c.Sign)
+      FServer.Serve(SignatureUrl, c.Sign(archive));
+    else
+      FServer.ServeStatus(SignatureUrl, "404 Not Found", {});
+    const TUpdateCheckResult result = FDM.UpdateChkeck();
+    EXPECT_EQ(result.Answer, TUpdateAnswer::CheckFailed) << c.What;
+    EXPECT_TRUE(result.Reason.contains(c.Reason)) << c.What << ": " << result.Reason.toStdString();
     EXPECT_EQ(Launcher(), "old launcher") << c.What;
     EXPECT_EQ(Local(), LocalFile) << c.What;
+    EXPECT_EQ(TempContents(), QStringList()) << c.What;
   }
-  EXPECT_FALSE(QFileInfo::exists(FFolder.filePath("docs/Quorvel/program")));
 }

@@ -35,6 +35,7 @@ protected:
     ASSERT_TRUE(Registry.OpenKey("\\Software\\Quorvel\\Vanta Mark9_ENG", true));
     Registry.WriteString("DownloadServer", Server.Server.Url("").toString());
     Registry.CloseKey();
+    TrustTestUpdateKey();
   }
   void TearDown() override { SetRegistryFolder(QString()); }
 

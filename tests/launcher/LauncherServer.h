@@ -2,13 +2,15 @@
 
 #include "support/LocalHttpServer.h"
 #include "support/TestFiles.h"
+#include "support/UpdateSigning.h"
 #include "support/ZipFiles.h"
 
 #include <QCryptographicHash>
 #include <QTemporaryDir>
 
-// A download server on 127.0.0.1 that offers a version file and package
-// archives as the launcher expects them.
+// A download server on 127.0.0.1 that offers a version file signed with the
+// tests' update key, package archives and a new launcher, as the launcher
+// expects them.
 class TLauncherServer {
 public:
   struct TPackage {
@@ -21,6 +23,8 @@ public:
     bool Hashed = true;
     QByteArray Hash;
     QByteArray Version = "1";
+    // Key 7 as the version file declares it; the archive's true size when empty.
+    QByteArray DeclaredSize;
   };
 
   TLauncherServer() { Server.Serve("/", "root"); }
@@ -39,11 +43,23 @@ public:
     return Made;
   }
 
+  // Offers a new launcher in the version file's launcher entry: its file
+  // named Name in the launcher archive, with the archive's SHA-256 when Hashed.
+  void OfferLauncher(const QByteArray& Program, const QByteArray& Name = "VantaMark9_Launcher", bool Hashed = true)
+  {
+    const QByteArray Bytes = ArchiveBytes("launcher.zip", {{Name, Program}});
+    Server.Serve("/update/VantaMark9/PG/VantaMark9_Launcher.zip", Bytes);
+    FLauncherEntry = "[VANTAMARK9_LAN]\r\n1=" + Name + "\r\n2=" + QByteArray::number(qHash(Program)) +
+                     "\r\n7=" + QByteArray::number(Bytes.size()) + "\r\n";
+    if (Hashed)
+      FLauncherEntry += "SHA256=" + QCryptographicHash::hash(Bytes, QCryptographicHash::Sha256).toHex() + "\r\n";
+  }
+
   // Serves the version archive listing Packages, with each package's archive.
   void Offer(const QList<TPackage>& Packages, const QByteArray& Summary = "2026.1")
   {
-    QByteArray Ini = "[SUMMARY_CHECK]\r\nPG_UPDATE=U\r\nPG_VER=" + Summary +
-                     "\r\n[DETAILE_CHECK]\r\nPG_CNT=" + QByteArray::number(Packages.size()) + "\r\n";
+    QByteArray Ini = "[SUMMARY_CHECK]\r\nPG_UPDATE=U\r\nPG_VER=" + Summary + "\r\n" + FLauncherEntry +
+                     "[DETAILE_CHECK]\r\nPG_CNT=" + QByteArray::number(Packages.size()) + "\r\n";
     for (qsizetype i = 0; i < Packages.size(); ++i)
       Ini += "PG_" + QByteArray::number(i + 1) + "=" + Packages[i].Section + "\r\n";
     for (const TPackage& Package : Packages) {
@@ -51,7 +67,8 @@ public:
       Server.Serve("/update/VantaMark9/PG/" + QString::fromUtf8(Package.Archive), Bytes);
       Ini += "[" + Package.Section + "]\r\n1=" + Package.Delivered + "\r\n2=" + Package.Version +
              "\r\n3=\r\n4=\r\n5=" + Package.Archive + "\r\n6=" + Package.Kind +
-             "\r\n7=" + QByteArray::number(Bytes.size()) + "\r\n";
+             "\r\n7=" + (Package.DeclaredSize.isEmpty() ? QByteArray::number(Bytes.size()) : Package.DeclaredSize) +
+             "\r\n";
       if (Package.Hashed)
         Ini += "SHA256=" +
                (Package.Hash.isEmpty() ? QCryptographicHash::hash(Bytes, QCryptographicHash::Sha256).toHex()
@@ -61,10 +78,16 @@ public:
     OfferVersionFile(Ini);
   }
 
+  // Serves Ini as the version file, signed with the tests' update key.
   void OfferVersionFile(const QByteArray& Ini)
   {
-    Server.Serve("/update/VantaMark9/version/VantaMark9_ver.zip",
-                 ArchiveBytes("version.zip", {{"VantaMark9_ver.ini", Ini}}));
+    const QByteArray Archive = ArchiveBytes("version.zip", {{"VantaMark9_ver.ini", Ini}});
+    OfferVersionArchive(Archive, SignedByTestKey(Archive));
+  }
+  void OfferVersionArchive(const QByteArray& Archive, const QByteArray& Signature)
+  {
+    Server.Serve("/update/VantaMark9/version/VantaMark9_ver.zip", Archive);
+    Server.Serve("/update/VantaMark9/version/VantaMark9_ver.zip.sig", Signature);
   }
 
   QByteArray ArchiveBytes(const QString& Name, const QList<TCraftedEntry>& Entries)
@@ -78,4 +101,5 @@ public:
 
 private:
   QTemporaryDir FScratch;
+  QByteArray FLauncherEntry;
 };

@@ -5,11 +5,22 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QSettings>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+QByteArray RandomBytes(qsizetype Size)
+{
+  QByteArray Bytes(Size, '\0');
+  QRandomGenerator Generator(7);
+  for (char& Byte : Bytes)
+    Byte = char(Generator.bounded(256));
+  return Bytes;
+}
 
 class PackageUpdate : public testing::Test {
 protected:
@@ -19,16 +30,32 @@ protected:
     FFolders.DesignerDataFolder = FRoot.filePath("docs/Quorvel/VantaMark9_ENG");
     FFolders.ProgramFolder = FRoot.filePath("program");
     FFolders.ServerRoot = Server.Server.Url("").toString();
+    FFolders.PublicKey = TestUpdatePublicKey();
   }
 
-  bool Run()
+  bool Run(const std::function<void(TPackageUpdate&)>& Prepare = nullptr)
   {
     Lines.clear();
     Positions.clear();
     TPackageUpdate Update(FFolders);
     Update.OnListLine = [this](const QString& Line) { Lines << Line; };
     Update.OnProgress = [this](qint64 Position, qint64 Maximum) { Positions.append({Position, Maximum}); };
-    return Update.Run();
+    if (Prepare)
+      Prepare(Update);
+    const bool Completed = Update.Run();
+    // Whatever became of the pass, no archive stays in temp.
+    EXPECT_EQ(QDir(Update.TempFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    return Completed;
+  }
+
+  // Every file below the test's folders, but the version file's own.
+  QMap<QString, QByteArray> FilesOutsideTheVersionFolder() const
+  {
+    QMap<QString, QByteArray> Files = TreeOf(FRoot.path());
+    Files.removeIf([](const auto& Entry) {
+      return Entry.key().startsWith("docs/Quorvel/VantaMark9/") || Entry.value() == "<folder>";
+    });
+    return Files;
   }
 
   QString Local(const QString& Key) const
@@ -36,6 +63,7 @@ protected:
     return QSettings(FFolders.VersionFolder + "/VantaMark9_ver.ini", QSettings::IniFormat).value(Key).toString();
   }
 
+  QString LocalVersionFile() const { return FFolders.VersionFolder + "/VantaMark9_ver.ini"; }
   QString Installed(const QString& Relative) const { return QString::fromUtf8(ReadTestFile(FRoot.filePath(Relative))); }
 
   static TLauncherServer::TPackage Pictures()
@@ -87,7 +115,8 @@ TEST_F(PackageUpdate, ASecondPassDownloadsNothingButTheVersionFile)
   const int Requests = Server.Server.RequestCount();
   ASSERT_TRUE(Run());
   EXPECT_TRUE(Lines.isEmpty());
-  EXPECT_EQ(Server.Server.RequestCount(), Requests + 1);
+  // The version archive and its signature.
+  EXPECT_EQ(Server.Server.RequestCount(), Requests + 2);
 }
 
 TEST_F(PackageUpdate, UnverifiedDownloadsAreNotInstalledAndStayChanged)
@@ -105,8 +134,101 @@ TEST_F(PackageUpdate, UnverifiedDownloadsAreNotInstalledAndStayChanged)
   EXPECT_EQ(Local("PKG_PROGRAM/5"), "");
   EXPECT_EQ(Local("PKG_PROGRAM2/5"), "");
   EXPECT_EQ(Installed("docs/Quorvel/VantaMark9_ENG/Image/frames.png"), "picture");
+  // The update stays due, so the designer offers it again.
+  EXPECT_EQ(Local("SUMMARY_CHECK/PG_VER"), "");
   ASSERT_TRUE(Run());
   EXPECT_EQ(Lines.filter("not verified").size(), 2);
+}
+
+TEST_F(PackageUpdate, AVersionFileThatIsNotSignedOrOutOfBoundsInstallsNothing)
+{
+  Server.Offer({Pictures(), Program()});
+  const QByteArray Ini = "[SUMMARY_CHECK]\r\nPG_UPDATE=U\r\nPG_VER=2\r\n[DETAILE_CHECK]\r\nPG_CNT=1\r\nPG_1=P\r\n"
+                         "[P]\r\n1=VantaMark9\r\n5=Program.zip\r\n6=KXBaseDir\r\n";
+  const QByteArray Archive = Server.ArchiveBytes("version.zip", {{"VantaMark9_ver.ini", Ini}});
+  const struct {
+    const char* What;
+    QByteArray Archive, Signature;
+    const char* Line;
+  } Cases[] = {
+      {"unsigned", Archive, "", "signature"},
+      {"signed by another key", Archive, SignedByTestKey(Archive + "x"), "signature"},
+      {"a huge count",
+       Server.ArchiveBytes("v1.zip", {{"VantaMark9_ver.ini", "[DETAILE_CHECK]\r\nPG_CNT=2147483647\r\n"}}),
+       {},
+       "2147483647"},
+      {"an eight-megabyte name",
+       Server.ArchiveBytes("v2.zip", {{"VantaMark9_ver.ini",
+                                       "[DETAILE_CHECK]\r\nPG_CNT=1\r\nPG_1=" + QByteArray(8 << 20, 'N') + "\r\n"}}),
+       {},
+       "larger than"},
+  };
+  for (const auto& Case : Cases) {
+    Server.OfferVersionArchive(Case.Archive, Case.Signature.isNull() ? SignedByTestKey(Case.Archive) : Case.Signature);
+    EXPECT_FALSE(Run()) << Case.What;
+    EXPECT_TRUE(Lines.join('|').contains(Case.Line)) << Case.What << ": " << Lines.join('|').toStdString();
+    EXPECT_FALSE(QFile::exists(LocalVersionFile())) << Case.What;
+    EXPECT_EQ(FilesOutsideTheVersionFolder(), (QMap<QString, QByteArray>())) << Case.What;
+  }
+}
+
+TEST_F(PackageUpdate, TheLauncherReplacesItselfOnlyFromAVerifiedArchiveOfItsOwnName)
+{
+  WriteTestFile(FFolders.ProgramFolder + "/VantaMark9_Launcher", "old launcher");
+  const struct {
+    const char* What;
+    QByteArray Name;
+    bool Hashed;
+    bool Tampered;
+    const char* Line;
+  } Refused[] = {
+      {"without a hash", "VantaMark9_Launcher", false, false, "not verified"},
+      {"naming the designer", "VantaMark9", true, false, "another program file"},
+      {"differing from its hash", "VantaMark9_Launcher", true, true, "differs"},
+  };
+  for (const auto& Case : Refused) {
+    Server.OfferLauncher("#!/bin/sh\necho evil\n", Case.Name, Case.Hashed);
+    if (Case.Tampered)
+      Server.Server.Serve("/update/VantaMark9/PG/VantaMark9_Launcher.zip",
+                          Server.ArchiveBytes("other.zip", {{"VantaMark9_Launcher", "other"}}));
+    Server.Offer({Pictures()});
+    EXPECT_TRUE(Run()) << Case.What;
+    EXPECT_TRUE(Lines.filter(Case.Line).size() == 1) << Case.What << ": " << Lines.join('|').toStdString();
+    EXPECT_EQ(Installed("program/VantaMark9_Launcher"), "old launcher") << Case.What;
+    EXPECT_FALSE(QFile::exists(FFolders.ProgramFolder + "/VantaMark9")) << Case.What;
+    EXPECT_EQ(Local("VANTAMARK9_LAN/1"), "") << Case.What;
+    EXPECT_EQ(Local("SUMMARY_CHECK/PG_VER"), "") << Case.What;
+  }
+
+  Server.OfferLauncher("new launcher");
+  Server.Offer({Pictures()});
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(Installed("program/VantaMark9_Launcher"), "new launcher");
+  EXPECT_TRUE(QFileInfo(FFolders.ProgramFolder + "/VantaMark9_Launcher").isExecutable());
+  EXPECT_EQ(QDir(FFolders.ProgramFolder).entryList(QDir::Files), QStringList{"VantaMark9_Launcher"});
+  EXPECT_EQ(Local("VANTAMARK9_LAN/1"), "VantaMark9_Launcher");
+  EXPECT_EQ(Local("SUMMARY_CHECK/PG_VER"), "2026.1");
+}
+
+TEST_F(PackageUpdate, AnArchiveLargerThanItsDeclaredSizeIsCutOffAndNotRecorded)
+{
+  TLauncherServer::TPackage Lying = Pictures();
+  Lying.Entries = {{"frames.png", QByteArray(200000, 'x') + RandomBytes(100000)}};
+  Lying.DeclaredSize = "100";
+  Server.Offer({Lying});
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(Lines.last(), QString::fromUtf8("다운로드 실패"));
+  EXPECT_FALSE(QFile::exists(FFolders.DesignerDataFolder + "/Image/frames.png"));
+  EXPECT_EQ(Local("PKG_IMAGE/1"), "");
+}
+
+TEST_F(PackageUpdate, CancellingEndsAStalledDownloadAtOnce)
+{
+  Server.Offer({Pictures()});
+  Server.Server.StaySilentOn("/update/VantaMark9/PG/Image.zip");
+  EXPECT_FALSE(Run([](TPackageUpdate& Update) { QTimer::singleShot(200, [&Update] { Update.Cancel(); }); }));
+  EXPECT_EQ(Local("PKG_IMAGE/1"), "");
+  EXPECT_EQ(Local("SUMMARY_CHECK/PG_VER"), "");
 }
 
 TEST_F(PackageUpdate, NamesThatLeaveTheirFolderWriteNothing)

@@ -6,10 +6,13 @@
 #include "support/LocalHttpServer.h"
 #include "support/RecordingDesktopServices.h"
 #include "support/TestFiles.h"
+#include "support/UpdateSigning.h"
 #include "support/ZipFiles.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 
 namespace {
 
@@ -30,6 +33,8 @@ protected:
     TRegistry Registry;
     ASSERT_TRUE(Registry.OpenKey(DesignerSettingsKey, true));
     Registry.WriteString("DownloadServer", Server.Url("").toString());
+    Registry.CloseKey();
+    TrustTestUpdateKey();
     WriteTestFile(Folders.Documents() + "/Quorvel/VantaMark9/VantaMark9_ver.ini", VersionFile("A", "9.9"));
     Launcher = Folders.Path("program/VantaMark9_Launcher");
     WriteTestFile(Launcher, "#!/bin/sh\n");
@@ -45,6 +50,7 @@ protected:
     const QString Zip = Folders.Path("served.zip");
     WriteCraftedArchive(Zip, {{"VantaMark9_ver.ini", Ini}});
     Server.Serve(VersionArchiveUrl, ReadTestFile(Zip));
+    Server.Serve(VersionArchiveUrl + ".sig", SignedByTestKey(ReadTestFile(Zip)));
   }
 
   QStringList ShownTexts() const
@@ -72,6 +78,42 @@ TEST_F(UpdateCommand, TheSameVersionIsTheLatest)
   ServeVersion(VersionFile("A", "9.9"));
   Window->Action("btnChkUpdate")->trigger();
   EXPECT_EQ(ShownTexts(), QStringList{QString::fromUtf8("최신 버전입니다.")});
+  EXPECT_TRUE(Window->isVisible());
+}
+
+TEST_F(UpdateCommand, OneCheckRunsAtATimeUnderTheBusyCursor)
+{
+  ServeVersion(VersionFile("A", "9.9"));
+  const QByteArray Archive = ReadTestFile(Folders.Path("served.zip"));
+  int Checks = 0;
+  Server.ServeQueries(VersionArchiveUrl, [&](const QUrlQuery&) {
+    ++Checks;
+    return Archive;
+  });
+  // Presses while the check waits for the server, from inside its event loop.
+  bool Busy = true;
+  QTimer User;
+  QObject::connect(&User, &QTimer::timeout, [&] {
+    Busy = Busy && QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+    Window->Action("btnChkUpdate")->trigger();
+  });
+  User.start(0);
+  Window->Action("btnChkUpdate")->trigger();
+  User.stop();
+  EXPECT_TRUE(Busy);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(ShownTexts(), QStringList{QString::fromUtf8("최신 버전입니다.")});
+  EXPECT_EQ(Checks, 1);
+}
+
+TEST_F(UpdateCommand, AnUnsignedVersionFileIsNamedAndNoUpdateIsOffered)
+{
+  ServeVersion(VersionFile("A", "9.10"));
+  Server.Serve(VersionArchiveUrl + ".sig", SignedByTestKey("another file"));
+  Window->Action("btnChkUpdate")->trigger();
+  ASSERT_EQ(ShownTexts().size(), 1);
+  EXPECT_TRUE(ShownTexts()[0].contains("signature")) << ShownTexts()[0].toStdString();
+  EXPECT_TRUE(Desktop->Started.isEmpty());
   EXPECT_TRUE(Window->isVisible());
 }
 

@@ -17,6 +17,7 @@ int main(int argc, char* argv[])
   Folders.DesignerDataFolder = GetBaseDirectory(QStringLiteral("VantaMark9_ENG"));
   Folders.ProgramFolder = QApplication::applicationDirPath();
   Folders.ServerRoot = DownloadServerRoot();
+  Folders.PublicKey = UpdatePublicKey();
   Launcher::TfrmMain Window(Folders, DesignerChannelName());
   Window.show();
   return QApplication::exec();

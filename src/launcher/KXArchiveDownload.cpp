@@ -1,0 +1,56 @@
+#include "launcher/KXArchiveDownload.h"
+
+#include "platform/HttpClient.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+QString Sha256Of(const QString& FileName)
+{
+  QFile File(FileName);
+  if (!File.open(QIODevice::ReadOnly))
+    return {};
+  QCryptographicHash Hash(QCryptographicHash::Sha256);
+  if (!Hash.addData(&File))
+    return {};
+  return QString::fromLatin1(Hash.result().toHex());
+}
+
+QString PrivateFolderTemplate(const QString& TempFolder)
+{
+  QDir().mkpath(TempFolder);
+  return QDir(TempFolder).filePath(QStringLiteral("package-XXXXXX"));
+}
+
+} // namespace
+
+TArchiveDownload::TArchiveDownload(const QString& TempFolder) : FFolder(PrivateFolderTemplate(TempFolder)) {}
+
+QString TArchiveDownload::UnpackFolder() const
+{
+  return FFolder.filePath(QStringLiteral("unpacked"));
+}
+
+TArchiveDownload::TOutcome TArchiveDownload::Fetch(THttpClient& Client, const QUrl& Url, const QString& ArchiveName,
+                                                   qint64 MaximumBytes, const QString& ExpectedHash)
+{
+  if (!FFolder.isValid()) {
+    FReason = FFolder.errorString();
+    return TOutcome::DownloadFailed;
+  }
+  FFile = FFolder.filePath(ArchiveName);
+  Client.SetSizeLimit(MaximumBytes > 0 ? MaximumBytes : DefaultMaximumBytes);
+  const THttpResult Result = Client.Download(Url, FFile);
+  if (!Result.Success) {
+    FReason = Result.Reason;
+    return TOutcome::DownloadFailed;
+  }
+  if (!ExpectedHash.isEmpty() && Sha256Of(FFile) != ExpectedHash) {
+    QFile::remove(FFile);
+    return TOutcome::NotVerified;
+  }
+  return TOutcome::Fetched;
+}

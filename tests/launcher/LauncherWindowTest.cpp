@@ -1,0 +1,82 @@
+#include "LauncherServer.h"
+
+#include "launcher/uMain.h"
+#include "support/RecordingDesktopServices.h"
+
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int WaitMs = 20000;
+
+// The launcher's window in this process, with the programs it starts recorded.
+class LauncherWindow : public testing::Test {
+protected:
+  void SetUp() override
+  {
+    FFolders.VersionFolder = FRoot.filePath("docs/Quorvel/VantaMark9");
+    FFolders.DesignerDataFolder = FRoot.filePath("docs/Quorvel/VantaMark9_ENG");
+    FFolders.ProgramFolder = FRoot.filePath("program");
+    FFolders.ServerRoot = Server.Server.Url("").toString();
+    FFolders.PublicKey = TestUpdatePublicKey();
+  }
+
+  QStringList StartedPrograms() const
+  {
+    QStringList Programs;
+    for (const auto& Start : FDesktop->Started)
+      Programs << Start.Program;
+    return Programs;
+  }
+  QString Designer() const { return QDir(FFolders.ProgramFolder).absoluteFilePath("VantaMark9"); }
+
+  QTemporaryDir FRoot;
+  TLauncherFolders FFolders;
+  TLauncherServer Server;
+  TDesktopRecording FDesktop;
+};
+
+TEST_F(LauncherWindow, CloseEndsAStalledDownloadAndStartsTheDesigner)
+{
+  Server.Offer({TLauncherServer::Package("PKG_IMAGE", "frames.png", "Image.zip", "KXDocImageDir",
+                                         {{"frames.png", "picture"}}, false)});
+  Server.Server.StaySilentOn("/update/VantaMark9/PG/Image.zip");
+  Launcher::TfrmMain Window(FFolders, QStringLiteral("no designer listens here"));
+  Window.show();
+  // The pass waits for the archive inside its own event loop: the user's
+  // click comes from there, once the package is listed.
+  QTimer User;
+  User.setInterval(20);
+  QObject::connect(&User, &QTimer::timeout, [&] {
+    if (Window.lbList->count() == 1) {
+      User.stop();
+      QTest::mouseClick(Window.btnClose, Qt::LeftButton);
+    }
+  });
+  User.start();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !Window.isVisible(); }, WaitMs));
+  EXPECT_EQ(Window.lbList->item(0)->text(), "frames.png");
+  EXPECT_EQ(StartedPrograms(), QStringList{Designer()});
+  EXPECT_FALSE(QFile::exists(FFolders.DesignerDataFolder + "/Image/frames.png"));
+}
+
+TEST_F(LauncherWindow, CloseBeforeThePassStartsTheDesignerAndInstallsNothing)
+{
+  Server.Offer({});
+  Launcher::TfrmMain Window(FFolders, QStringLiteral("no designer listens here"));
+  Window.show();
+  QTest::mouseClick(Window.btnClose, Qt::LeftButton);
+  EXPECT_FALSE(Window.isVisible());
+  EXPECT_EQ(StartedPrograms(), QStringList{Designer()});
+  EXPECT_EQ(Server.Server.RequestCount(), 0);
+}
+
+} // namespace
