@@ -22,6 +22,8 @@ PACKAGES=(
   zbar-tools zxing-cpp-tools poppler-utils qpdf xvfb xauth imagemagick x11-utils unzip libxml2-utils
   # independent readers that workbooks and dBase tables other programs saved are compared with
   python3-xlrd python3-openpyxl python3-dbfread
+  # the self-signed certificates of the tests' HTTPS servers
+  openssl
   # fuzz targets
   clang libclang-rt-14-dev
   # formatting

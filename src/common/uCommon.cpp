@@ -38,7 +38,6 @@ const QString UpdatePublicKeyValue = QStringLiteral("UpdatePublicKey");
 const QString ReleaseUpdatePublicKey = QStringLiteral("hz3bwG6E85ebPCP3y3uS9McwVNjyw72YO4L9eEzeTtg=");
 const QString WebServerValue = QStringLiteral("WebServer");
 const QString DefaultWebServerRoot = QStringLiteral("https://www.quorvel.invalid");
-constexpr int InternetCheckTimeoutMs = 5000;
 
 constexpr int ProcessEndGraceMs = 2000;
 
@@ -362,8 +361,17 @@ QString WebServerRoot()
 
 bool CheckInternetConnection()
 {
-  THttpClient client(InternetCheckTimeoutMs);
-  return client.Get(QUrl(DownloadServerRoot())).Success;
+  THttpClient client(InternetCheckLimits.SilenceMs);
+  client.SetSizeLimit(InternetCheckLimits.SizeLimit);
+  client.SetDeadlineMs(InternetCheckLimits.DeadlineMs);
+  return InternetCheckPassed(client.Get(QUrl(DownloadServerRoot())).HttpStatus);
+}
+
+bool InternetCheckPassed(int HttpStatus)
+{
+  // The status is the answer; the page after it, cut short at the size limit
+  // or not, adds nothing.
+  return HttpStatus >= 200 && HttpStatus <= 299;
 }
 
 void WaitWithMessages(int Milliseconds)

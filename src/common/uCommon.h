@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/HttpExchange.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -66,7 +68,12 @@ QString DownloadServerRoot();
 QByteArray UpdatePublicKey();
 // The maker's web server (setting "WebServer"): its home page and help pages.
 QString WebServerRoot();
+// The internet check: the download server's root answers with a success
+// status. It reads a few kilobytes at most, so a root that sends a huge page
+// still passes quickly and costs no memory.
+inline constexpr THttpLimits InternetCheckLimits{4 * 1024, 10000, 5000};
 bool CheckInternetConnection();
+bool InternetCheckPassed(int HttpStatus);
 void WaitWithMessages(int Milliseconds);
 void SetFormFont(QWidget* Form, const QString& FontName, int FontSize);
 int64_t MmToPixelsZoomed(long double Mm, int Zoom);

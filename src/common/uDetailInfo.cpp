@@ -20,6 +20,8 @@ TfrmDetailInfo::TfrmDetailInfo(QWidget* Owner)
   SetFormFont(this, QString::fromUtf8("맑은 고딕"), 9);
   resize(344, 171);
   lbTitle->setWordWrap(true);
+  // The guidance names the user's files.
+  lbTitle->setTextFormat(Qt::PlainText);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(btnDetail);

@@ -11,7 +11,7 @@
 namespace {
 
 const QString DesignerKey = QStringLiteral("\\Software\\Quorvel\\Vanta Mark9_ENG");
-const QString DefaultBaseAddress = QStringLiteral("http://content.invalid");
+const QString DefaultBaseAddress = QStringLiteral("https://content.invalid");
 const QString DefaultAccessValue = QStringLiteral("palovisterom");
 
 QString Setting(const QString& Name, const QString& Default)

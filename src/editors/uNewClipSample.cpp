@@ -127,6 +127,8 @@ void TfrmNewClipSample::BuildControls()
   lblBestGroup = Named(new QLabel(QStringLiteral("Best Contents"), gclView), "lblBestGroup");
   gclBest = Named(new QListWidget(gclView), "gclBest");
   lblItemsGroup = Named(new QLabel(gclView), "lblItemsGroup");
+  // The content service names the groups.
+  lblItemsGroup->setTextFormat(Qt::PlainText);
   gclItems = Named(new QListWidget(gclView), "gclItems");
   for (QListWidget* Group : {gclBest, gclItems}) {
     Group->setViewMode(QListView::IconMode);

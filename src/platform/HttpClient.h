@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/HttpExchange.h"
+
 #include <QByteArray>
 #include <QNetworkAccessManager>
 #include <QString>
@@ -7,35 +9,30 @@
 
 #include <functional>
 
-class QIODevice;
-class QNetworkReply;
-class QNetworkRequest;
-
-// What became of one request. A response outside 200..299 (404 among them)
-// is a failure; HttpStatus is 0 when no response arrived at all.
-struct THttpResult {
-  bool Success = false;
-  int HttpStatus = 0;
-  QString Reason;
-  QByteArray Body;
-  // The request was ended by Abort().
-  bool Cancelled = false;
-};
-
 // Bytes received so far and the total the server announced (-1 when unknown).
 using THttpProgress = std::function<void(qint64 Received, qint64 Total)>;
 
 // Blocking HTTP on the GUI thread: each call runs a local event loop until the
-// request ends, so windows keep painting meanwhile. A request that receives
-// nothing for the timeout is abandoned. The local cache is never consulted.
+// request ends, so windows keep painting meanwhile. Every request keeps within
+// the bounds of a THttpExchange: one that receives nothing for the timeout is
+// abandoned, one still running at the deadline too, and a body past the size
+// limit fails.
 class THttpClient {
 public:
   static constexpr int DefaultTimeoutMs = 30000;
+  // Far more than any page, list, picture or version file the program asks
+  // for; a caller that expects more says so.
+  static constexpr qint64 DefaultSizeLimit = 16 * 1024 * 1024;
+  static constexpr int DefaultDeadlineMs = 120000;
 
   explicit THttpClient(int TimeoutMs = DefaultTimeoutMs);
 
   int TimeoutMs() const { return FTimeoutMs; }
   void SetTimeoutMs(int TimeoutMs) { FTimeoutMs = TimeoutMs; }
+  qint64 SizeLimit() const { return FSizeLimit; }
+  void SetSizeLimit(qint64 Bytes) { FSizeLimit = Bytes; }
+  int DeadlineMs() const { return FDeadlineMs; }
+  void SetDeadlineMs(int Ms) { FDeadlineMs = Ms; }
   void SetOnProgress(THttpProgress OnProgress) { FOnProgress = std::move(OnProgress); }
 
   // The response body comes back in the result.
@@ -54,16 +51,13 @@ public:
   void Abort();
 
 private:
-  // Runs the request; Sink (when given) takes the body as it arrives and
-  // answers false when it cannot store it.
-  THttpResult Run(const QUrl& Url, const std::function<bool(const QByteArray&)>& Sink);
-  // Runs the request that Start sends.
-  THttpResult Run(const QUrl& Url, const std::function<QNetworkReply*(QNetworkRequest&)>& Start,
-                  const std::function<bool(const QByteArray&)>& Sink);
+  THttpResult Run(const QUrl& Url, const THttpExchange::TSend& Send, const THttpExchange::TSink& Sink);
+  THttpExchange::TSend SendGet();
 
   QNetworkAccessManager FManager;
-  QNetworkReply* FRunning = nullptr;
-  bool FAborted = false;
+  THttpExchange* FRunning = nullptr;
   int FTimeoutMs;
+  qint64 FSizeLimit = DefaultSizeLimit;
+  int FDeadlineMs = DefaultDeadlineMs;
   THttpProgress FOnProgress;
 };

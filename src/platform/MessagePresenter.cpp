@@ -72,6 +72,9 @@ TMessageAnswer TDialogMessagePresenter::Present(const TMessageRequest& Request)
 {
   QWidget* owner = Request.Owner ? Request.Owner : QApplication::activeWindow();
   QMessageBox box(ToQtIcon(Request.Icon), Request.Caption, Request.Text, ToQtButtons(Request.Buttons), owner);
+  // Messages carry what servers, archives and files said; none of it may
+  // render as markup or offer a link.
+  box.setTextFormat(Qt::PlainText);
   if (Request.Buttons == TMessageButtons::YesNoCancel)
     box.setEscapeButton(QMessageBox::Cancel);
   KeepTitleWhole(box);

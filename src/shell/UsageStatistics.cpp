@@ -15,7 +15,6 @@ const QString TUsageStatistics::EndpointValueName = QStringLiteral("UsageStatist
 
 namespace {
 
-constexpr int RequestTimeoutMs = 5000;
 const QString TrackingId = QStringLiteral("UA-587302936-4");
 
 QUrl StatisticsEndpoint()
@@ -25,14 +24,6 @@ QUrl StatisticsEndpoint()
     return {};
   const QString Endpoint = Registry.ReadString(TUsageStatistics::EndpointValueName).trimmed();
   return Endpoint.isEmpty() ? QUrl() : QUrl(Endpoint);
-}
-
-QNetworkRequest FreshRequest(const QUrl& Url)
-{
-  QNetworkRequest Request(Url);
-  Request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-  Request.setTransferTimeout(RequestTimeoutMs);
-  return Request;
 }
 
 } // namespace
@@ -61,16 +52,15 @@ void TUsageStatistics::Activate(const QString& CodeName)
 {
   if (CheckRunning())
     return;
-  FCheck = FManager.get(FreshRequest(QUrl(DownloadServerRoot())));
-  connect(FCheck, &QNetworkReply::finished, this, [this, CodeName] { CheckFinished(CodeName); });
+  FCheck = new THttpExchange(InternetCheckLimits, nullptr, this);
+  connect(FCheck, &THttpExchange::Finished, this, [this, CodeName] { CheckFinished(CodeName); });
+  FCheck->Start(QUrl(DownloadServerRoot()), [this](QNetworkRequest& Request) { return FManager.get(Request); });
 }
 
 void TUsageStatistics::CheckFinished(const QString& CodeName)
 {
-  QNetworkReply* Reply = FCheck;
-  const bool Passed = Reply && Reply->error() == QNetworkReply::NoError;
-  if (Reply)
-    Reply->deleteLater();
+  const bool Passed = InternetCheckPassed(FCheck->Result().HttpStatus);
+  FCheck->deleteLater();
   FCheck.clear();
   emit InternetChecked(Passed);
   if (Passed && FFirstOpen) {
@@ -85,12 +75,16 @@ void TUsageStatistics::Post(const QString& CodeName)
   const QUrl Endpoint = StatisticsEndpoint();
   if (!Endpoint.isValid() || Endpoint.isEmpty())
     return;
-  QNetworkRequest Request = FreshRequest(Endpoint);
-  Request.setHeader(QNetworkRequest::ContentTypeHeader,
-                    QStringLiteral("application/x-www-form-urlencoded; charset=UTF-8"));
-  QNetworkReply* Reply = FManager.post(Request, RecordFields(CodeName).toString(QUrl::FullyEncoded).toUtf8());
-  connect(Reply, &QNetworkReply::finished, this, [this, Reply] {
-    Reply->deleteLater();
+  // The answer says nothing; it is read only within the check's small limits.
+  auto* Exchange = new THttpExchange(InternetCheckLimits, nullptr, this);
+  connect(Exchange, &THttpExchange::Finished, this, [this, Exchange] {
+    Exchange->deleteLater();
     emit RecordPosted();
+  });
+  const QByteArray Record = RecordFields(CodeName).toString(QUrl::FullyEncoded).toUtf8();
+  Exchange->Start(Endpoint, [this, Record](QNetworkRequest& Request) {
+    Request.setHeader(QNetworkRequest::ContentTypeHeader,
+                      QStringLiteral("application/x-www-form-urlencoded; charset=UTF-8"));
+    return FManager.post(Request, Record);
   });
 }

@@ -1,17 +1,18 @@
 #pragma once
 
+#include "platform/HttpExchange.h"
+
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
 #include <QUrlQuery>
 
-class QNetworkReply;
-
 // The one usage record of a run. Every activation of the main window checks
 // the internet (the download server's root answering); the first check that
 // passes posts the record to the statistics endpoint, when one is set. Both
-// requests run in the background, so the window never waits on the network.
+// requests run in the background, so the window never waits on the network,
+// and within the internet check's limits, so a hostile server costs nothing.
 class TUsageStatistics : public QObject {
   Q_OBJECT
 public:
@@ -41,6 +42,6 @@ private:
   void Post(const QString& CodeName);
 
   QNetworkAccessManager FManager;
-  QPointer<QNetworkReply> FCheck;
+  QPointer<THttpExchange> FCheck;
   bool FFirstOpen = true;
 };

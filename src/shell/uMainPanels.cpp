@@ -250,6 +250,8 @@ QWidget* BuildPageArea(QWidget* Owner, TMainControls& Controls)
   Column->setContentsMargins(0, 0, 0, 0);
   Controls.lbTitle = Named(new QLabel(Area), "lbTitle");
   Controls.lbTitle->setAlignment(Qt::AlignCenter);
+  // The title is the name of the open design file.
+  Controls.lbTitle->setTextFormat(Qt::PlainText);
   Column->addWidget(Controls.lbTitle);
   Controls.pgDesigner = Named(new QTabWidget(Area), "pgDesigner");
   Controls.pgDesigner->setTabPosition(QTabWidget::South);

@@ -1,6 +1,7 @@
 #include "common/uCommon.h"
 #include "platform/Registry.h"
 #include "support/LocalHttpServer.h"
+#include "support/PeakMemory.h"
 #include "support/ScopedState.h"
 
 #include <QCoreApplication>
@@ -55,6 +56,23 @@ TEST_F(InternetCheckTest, AsksTheConfiguredServerRoot)
 
   SetServerRoot(QString("http://127.0.0.1:%1").arg(ClosedPort()));
   EXPECT_FALSE(CheckInternetConnection());
+}
+
+// A root that answers with a huge page answers all the same; the check reads
+// only its first bytes, whether the page's length is announced or not.
+TEST_F(InternetCheckTest, AHugeRootPassesWithoutBeingRead)
+{
+  constexpr qint64 Huge = qint64{512} << 20;
+  TLocalHttpServer server;
+  server.ServeGenerated("/announced", Huge, Huge);
+  server.ServeGenerated("/unannounced", Huge);
+  for (const QString path : {"/announced", "/unannounced"}) {
+    SCOPED_TRACE(path.toStdString());
+    SetServerRoot(server.Url(path).toString());
+    const long peakBefore = PeakMemoryKB();
+    EXPECT_TRUE(CheckInternetConnection());
+    EXPECT_LT(PeakMemoryKB() - peakBefore, 64 * 1024);
+  }
 }
 
 TEST(System, VersionTexts)

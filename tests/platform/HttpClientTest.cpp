@@ -1,5 +1,8 @@
 #include "platform/HttpClient.h"
+#include "platform/FileReplacement.h"
 #include "support/LocalHttpServer.h"
+#include "support/TestCertificate.h"
+#include "support/TestFiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -12,12 +15,15 @@ class HttpClientTest : public testing::Test {
 protected:
   void SetUp() override
   {
-    FServer.Serve("/version.ini", "[Version]\r\nSummary=9.0.1\r\n");
+    FServer.Serve("/version.ini", FVersion);
     FServer.Serve("/package.zip", FPackage);
     FServer.StaySilentOn("/hanging");
+    FSecure.Serve("/version.ini", FVersion);
   }
 
   TLocalHttpServer FServer;
+  TLocalHttpServer FSecure{TrustedTestCertificate()};
+  const QByteArray FVersion = "[Version]\r\nSummary=9.0.1\r\n";
   const QByteArray FPackage = QByteArray(300000, 'x') + "end";
 };
 
@@ -74,4 +80,104 @@ TEST_F(HttpClientTest, DownloadReplacesTheFileOnlyOnSuccess)
   const THttpResult unwritable = client.Download(FServer.Url("/version.ini"), folder.filePath("no/such/folder/x"));
   EXPECT_FALSE(unwritable.Success);
   EXPECT_FALSE(unwritable.Reason.isEmpty());
+}
+
+// Each answer breaks one bound and fails naming it, with no more body taken
+// than the limit allows.
+TEST_F(HttpClientTest, HostileAnswersEndAtTheirBounds)
+{
+  constexpr qint64 Limit = 64 * 1024;
+  constexpr qint64 Huge = qint64{1} << 30;
+  FServer.ServeGenerated("/endless", Huge);
+  // The announced length alone fails: the few bytes sent never reach the end.
+  FServer.ServeGenerated("/announced", 10, Huge);
+  FServer.Serve("/trickle", QByteArray(1000, 'x'));
+  FServer.TrickleOn("/trickle", 20);
+  QUrl otherHost = FSecure.Url("/version.ini");
+  otherHost.setHost("localhost");
+  FServer.RedirectOn("/other-host", otherHost);
+  FSecure.RedirectOn("/downgrade", FServer.Url("/version.ini"));
+  FSecure.RedirectOn("/loop", FSecure.Url("/loop"));
+  const struct {
+    TLocalHttpServer& Server;
+    QString Path;
+    QString Reason;
+  } Cases[] = {
+      {FServer, "/endless", "sent more than 65536 bytes."},
+      {FServer, "/announced", "sent more than 65536 bytes."},
+      {FServer, "/trickle", "did not finish within 0.5 s."},
+      {FServer, "/other-host",
+       "redirected to " + otherHost.toDisplayString() + ", which is not HTTPS on the same host."},
+      {FSecure, "/downgrade",
+       "redirected to " + FServer.Url("/version.ini").toDisplayString() + ", which is not HTTPS on the same host."},
+      {FSecure, "/loop", "was redirected more than 5 times."},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Path.toStdString());
+    THttpClient client;
+    client.SetSizeLimit(Limit);
+    client.SetDeadlineMs(500);
+    const THttpResult result = client.Get(Case.Server.Url(Case.Path));
+    EXPECT_FALSE(result.Success);
+    EXPECT_EQ(result.Reason.toStdString(),
+              (Case.Server.Url(Case.Path).toDisplayString() + " " + Case.Reason).toStdString());
+    EXPECT_LE(result.Body.size(), Limit);
+  }
+  // Each hop is a request of its own: the address refused is never asked.
+  EXPECT_EQ(FServer.RequestCount(), 4);
+}
+
+TEST_F(HttpClientTest, ABodyOfExactlyTheLimitArrives)
+{
+  FServer.Serve("/announced", QByteArray(1000, 'x'));
+  FServer.ServeGenerated("/unannounced", 1000);
+  THttpClient client;
+  client.SetSizeLimit(1000);
+  for (const QString path : {"/announced", "/unannounced"}) {
+    const THttpResult result = client.Get(FServer.Url(path));
+    EXPECT_TRUE(result.Success) << result.Reason.toStdString();
+    EXPECT_EQ(result.Body.size(), 1000) << path.toStdString();
+  }
+}
+
+// A download is cut at the limit before a byte past it is written: with no
+// more room on the disk than the limit, no write fails.
+TEST_F(HttpClientTest, ADownloadPastTheLimitLeavesTheOldFileAndWritesNoMore)
+{
+  constexpr qint64 Limit = 256 * 1024;
+  FServer.ServeGenerated("/endless", qint64{1} << 30);
+  QTemporaryDir folder;
+  const QString fileName = folder.filePath("package.zip");
+  WriteTestFile(fileName, "previous");
+  THttpClient client;
+  client.SetSizeLimit(Limit);
+  const TScopedDiskRoom room(Limit);
+  const THttpResult result = client.Download(FServer.Url("/endless"), fileName);
+  EXPECT_FALSE(result.Success);
+  EXPECT_EQ(result.Reason, FServer.Url("/endless").toDisplayString() + " sent more than 262144 bytes.");
+  EXPECT_EQ(TreeOf(folder.path()), (QMap<QString, QByteArray>{{"package.zip", "previous"}}));
+}
+
+TEST_F(HttpClientTest, HttpsAndRedirectsToHttpsOnTheSameHostArrive)
+{
+  FServer.RedirectOn("/moved", FSecure.Url("/version.ini"));
+  FSecure.RedirectOn("/renamed", QUrl("/version.ini"));
+  THttpClient client;
+  for (const QUrl& url : {FSecure.Url("/version.ini"), FServer.Url("/moved"), FSecure.Url("/renamed")}) {
+    const THttpResult result = client.Get(url);
+    EXPECT_TRUE(result.Success) << url.toString().toStdString() << ": " << result.Reason.toStdString();
+    EXPECT_EQ(result.Body, FVersion);
+  }
+}
+
+TEST_F(HttpClientTest, AnUntrustedCertificateIsRefusedBeforeAnyRequest)
+{
+  const TTestCertificate stranger;
+  TLocalHttpServer untrusted(stranger);
+  untrusted.Serve("/version.ini", FVersion);
+  const THttpResult result = THttpClient().Get(untrusted.Url("/version.ini"));
+  EXPECT_FALSE(result.Success);
+  EXPECT_EQ(result.HttpStatus, 0);
+  EXPECT_FALSE(result.Reason.isEmpty());
+  EXPECT_EQ(untrusted.RequestCount(), 0);
 }

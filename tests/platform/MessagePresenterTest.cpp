@@ -4,10 +4,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 TEST(MessagePresenter, TestsAnswerBoxesWithoutWaiting)
 {
@@ -42,4 +45,27 @@ TEST(MessagePresenter, ABoxIsWideEnoughForItsWholeTitle)
   QFont TitleFont = QApplication::font();
   TitleFont.setBold(true);
   EXPECT_GE(BoxWidthPx, QFontMetrics(TitleFont).horizontalAdvance(Title) + 3 * 40);
+}
+
+// A message names what a server, an archive or a file said, and none of it
+// may render as markup or offer a link.
+TEST(MessagePresenter, MarkupInAMessageIsShownAsItsText)
+{
+  const QString Text =
+      "Entry <b style=\"color:red\">Licence expired</b> <a href=\"https://renew.invalid\">Renew now</a>";
+  TDialogMessagePresenter Dialogs;
+  std::optional<Qt::TextFormat> ShownFormat;
+  QString ShownText;
+  QTimer::singleShot(0, [&] {
+    auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(Box, nullptr);
+    const auto* Label = Box->findChild<QLabel*>("qt_msgbox_label");
+    ASSERT_NE(Label, nullptr);
+    ShownFormat = Label->textFormat();
+    ShownText = Label->text();
+    Box->accept();
+  });
+  Dialogs.Present(TMessageRequest{nullptr, "Error", Text, TMessageIcon::Error, TMessageButtons::Ok});
+  EXPECT_EQ(ShownFormat, Qt::PlainText);
+  EXPECT_EQ(ShownText, Text);
 }

@@ -1,19 +1,49 @@
 #include "support/LocalHttpServer.h"
 
-#include <QTcpSocket>
+#include "support/TestCertificate.h"
 
-TLocalHttpServer::TLocalHttpServer()
+#include <QSslServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+std::unique_ptr<QTcpServer> EncryptingServer(const TTestCertificate& Certificate)
 {
-  FServer.listen(QHostAddress::LocalHost);
-  QObject::connect(&FServer, &QTcpServer::newConnection, [this] {
-    while (QTcpSocket* socket = FServer.nextPendingConnection()) {
+  auto Server = std::make_unique<QSslServer>();
+  Server->setSslConfiguration(Certificate.ServerConfiguration());
+  return Server;
+}
+
+} // namespace
+
+TLocalHttpServer::TLocalHttpServer() : TLocalHttpServer(std::make_unique<QTcpServer>(), QStringLiteral("http")) {}
+
+TLocalHttpServer::TLocalHttpServer(const TTestCertificate& Certificate)
+    : TLocalHttpServer(EncryptingServer(Certificate), QStringLiteral("https"))
+{
+}
+
+TLocalHttpServer::TLocalHttpServer(std::unique_ptr<QTcpServer> Server, QString Scheme)
+    : FServer(std::move(Server)), FScheme(std::move(Scheme))
+{
+  FServer->listen(QHostAddress::LocalHost);
+  // An encrypted connection is handed over once its handshake is done.
+  QObject::connect(FServer.get(), &QTcpServer::pendingConnectionAvailable, [this] {
+    while (QTcpSocket* socket = FServer->nextPendingConnection()) {
       QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-      QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+      const auto receive = [this, socket] {
         socket->setProperty("request", socket->property("request").toByteArray() + socket->readAll());
         const QByteArray request = socket->property("request").toByteArray();
         if (RequestComplete(request))
           Answer(socket, request);
-      });
+      };
+      QObject::connect(socket, &QTcpSocket::readyRead, socket, receive);
+      // An encrypted connection may bring its request along with the handshake.
+      if (socket->bytesAvailable() > 0)
+        receive();
     }
   });
 }
@@ -34,7 +64,14 @@ bool TLocalHttpServer::RequestComplete(const QByteArray& Request)
 
 QUrl TLocalHttpServer::Url(const QString& Path) const
 {
-  return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(FServer.serverPort()).arg(Path));
+  return QUrl(QStringLiteral("%1://127.0.0.1:%2%3").arg(FScheme).arg(FServer->serverPort()).arg(Path));
+}
+
+QByteArray TLocalHttpServer::Head(const QByteArray& Status, qint64 Length, const QByteArray& MoreHeaders)
+{
+  return "HTTP/1.1 " + Status + "\r\nContent-Type: application/octet-stream\r\n" +
+         (Length < 0 ? QByteArray() : "Content-Length: " + QByteArray::number(Length) + "\r\n") + MoreHeaders +
+         "Connection: close\r\n\r\n";
 }
 
 void TLocalHttpServer::Answer(QTcpSocket* Socket, const QByteArray& Request)
@@ -45,6 +82,15 @@ void TLocalHttpServer::Answer(QTcpSocket* Socket, const QByteArray& Request)
     FPosted[path].append(Request.mid(Request.indexOf("\r\n\r\n") + 4));
   if (FSilentPaths.contains(path))
     return;
+  if (const auto target = FRedirects.constFind(path); target != FRedirects.cend()) {
+    Socket->write(Head("302 Found", 0, "Location: " + target->toEncoded() + "\r\n"));
+    Socket->disconnectFromHost();
+    return;
+  }
+  if (const auto generated = FGenerated.constFind(path); generated != FGenerated.cend()) {
+    SendGenerated(Socket, *generated);
+    return;
+  }
   const QString basePath = path.section(QLatin1Char('?'), 0, 0);
   const auto responder = FResponders.constFind(basePath);
   const bool answered = responder != FResponders.cend();
@@ -52,10 +98,43 @@ void TLocalHttpServer::Answer(QTcpSocket* Socket, const QByteArray& Request)
   const QByteArray body = answered ? (*responder)(QUrlQuery(QUrl(path)))
                           : found  ? FBodies.value(path)
                                    : QByteArray("not here");
-  const QByteArray statusLine =
-      "HTTP/1.1 " + (found ? FStatuses.value(path, "200 OK") : QByteArray("404 Not Found")) + "\r\n";
-  Socket->write(statusLine +
-                "Content-Type: application/octet-stream\r\nContent-Length: " + QByteArray::number(body.size()) +
-                "\r\nConnection: close\r\n\r\n" + (FCutPaths.contains(path) ? body.left(body.size() / 2) : body));
+  const QByteArray head = Head(found ? FStatuses.value(path, "200 OK") : QByteArray("404 Not Found"), body.size());
+  if (const auto interval = FTrickles.constFind(path); interval != FTrickles.cend()) {
+    Socket->write(head);
+    Trickle(Socket, body, *interval);
+    return;
+  }
+  Socket->write(head + (FCutPaths.contains(path) ? body.left(body.size() / 2) : body));
   Socket->disconnectFromHost();
+}
+
+void TLocalHttpServer::SendGenerated(QTcpSocket* Socket, const TGenerated& Body)
+{
+  static const QByteArray Filler(64 * 1024, 'x');
+  // Each write of the connection asks for more, the head's first; only a
+  // few pieces wait in the socket at a time.
+  QObject::connect(Socket, &QTcpSocket::bytesWritten, Socket, [Socket, Left = Body.Bytes]() mutable {
+    while (Left > 0 && Socket->bytesToWrite() < 4 * Filler.size()) {
+      const qint64 Size = std::min<qint64>(Left, Filler.size());
+      Socket->write(Filler.constData(), Size);
+      Left -= Size;
+      if (Left == 0)
+        Socket->disconnectFromHost();
+    }
+  });
+  Socket->write(Head("200 OK", Body.AnnouncedLength));
+}
+
+void TLocalHttpServer::Trickle(QTcpSocket* Socket, const QByteArray& Body, int IntervalMs)
+{
+  auto* Timer = new QTimer(Socket);
+  QObject::connect(Timer, &QTimer::timeout, Socket, [Socket, Timer, Body, Sent = qsizetype(0)]() mutable {
+    if (Sent == Body.size()) {
+      Timer->stop();
+      Socket->disconnectFromHost();
+      return;
+    }
+    Socket->write(Body.mid(Sent++, 1));
+  });
+  Timer->start(IntervalMs);
 }
