@@ -12,6 +12,8 @@ PACKAGES=(
   zlib1g-dev libpng-dev libjpeg-dev libopenjp2-7-dev libgif-dev
   libzip-dev libzint-dev libsqlite3-dev mdbtools-dev libtag1-dev
   libshp-dev pxlib-dev libxlsxwriter-dev libqpdf-dev
+  # installing and packaging: the desktop's databases and Debian's dependency finder
+  desktop-file-utils shared-mime-info dpkg-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # fonts: Liberation for Arial metrics, Nanum for Korean texts
