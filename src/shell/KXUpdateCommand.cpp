@@ -50,7 +50,7 @@ void TKXUpdateCommand::HandOverToLauncher()
   // The program ends with its window.
   if (!FMain.close())
     return;
-  KillProcessByName(LauncherProgramName);
+  DesktopServices().EndProgram(LauncherProgramName);
   if (!DesktopServices().StartProgram(Launcher, {}))
     ErrorBoxOwned(
         nullptr,
