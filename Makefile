@@ -1,6 +1,7 @@
 # The two commands of the README: `make run` and `make test`. Both install what
 # is missing first, so a fresh Debian machine needs nothing else.
 BUILD_DIR ?= build
+PREFIX ?= /usr/local
 BENCH_DIR ?= build-bench
 SANITIZE_DIR ?= build-sanitize
 JOBS ?= $(shell nproc)
@@ -19,7 +20,7 @@ SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tools/sanitize/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-.PHONY: deps configure build run test sanitize bench format clean
+.PHONY: deps configure build run install package test sanitize bench format clean
 
 deps:
 	@tools/install-deps.sh
@@ -34,7 +35,19 @@ build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
 run: build
-	$(BUILD_DIR)/src/shell/VantaMark9
+	$(BUILD_DIR)/bin/VantaMark9
+
+# The program folder goes to $(PREFIX)/lib/vantamark9, the command vantamark9 to
+# $(PREFIX)/bin, the desktop entry, file type and icon to $(PREFIX)/share. The
+# desktop's caches are refreshed, so design files open in the designer at once.
+install: build
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+	update-mime-database $(PREFIX)/share/mime
+	update-desktop-database -q $(PREFIX)/share/applications
+
+# A Debian package of the same installation, under /usr, in the build folder.
+package: build
+	cd $(BUILD_DIR) && cpack -G DEB
 
 test: build
 	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD_DIR) --output-on-failure --timeout $(TEST_TIMEOUT) -j $(JOBS)

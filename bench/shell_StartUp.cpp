@@ -3,8 +3,6 @@
 // empty settings store and an empty documents folder.
 #include "support/VirtualDisplay.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -18,7 +16,7 @@ const QString WindowTitle = QStringLiteral("Quorvel Vanta Mark 9");
 
 QString DesignerProgram()
 {
-  return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../src/shell/VantaMark9"));
+  return QStringLiteral(VM_DESIGNER_PROGRAM);
 }
 
 void BM_StartToShownWindow(benchmark::State& State)

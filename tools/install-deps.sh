@@ -12,8 +12,11 @@ PACKAGES=(
   zlib1g-dev libpng-dev libjpeg-dev libopenjp2-7-dev libgif-dev
   libzip-dev libzint-dev libsqlite3-dev mdbtools-dev libtag1-dev
   libshp-dev pxlib-dev libxlsxwriter-dev libqpdf-dev
-  # update signatures: Ed25519 from OpenSSL's libcrypto, and its command line for signing
+  # update signatures: Ed25519 from OpenSSL's libcrypto; its command line signs and makes the
+  # tests' HTTPS certificates
   libssl-dev openssl
+  # installing and packaging: the desktop's databases and Debian's dependency finder
+  desktop-file-utils shared-mime-info dpkg-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # fonts: Liberation for Arial metrics, Nanum for Korean texts
@@ -22,8 +25,6 @@ PACKAGES=(
   zbar-tools zxing-cpp-tools poppler-utils qpdf xvfb xauth imagemagick x11-utils unzip libxml2-utils
   # independent readers that workbooks and dBase tables other programs saved are compared with
   python3-xlrd python3-openpyxl python3-dbfread
-  # the self-signed certificates of the tests' HTTPS servers
-  openssl
   # fuzz targets
   clang libclang-rt-14-dev
   # formatting

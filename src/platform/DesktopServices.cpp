@@ -1,10 +1,14 @@
 #include "platform/DesktopServices.h"
 
+#include "platform/Processes.h"
+
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QProcess>
 
 namespace {
+
+constexpr int EndGraceMs = 2000;
 
 std::unique_ptr<TDesktopServices>& InstalledServices()
 {
@@ -24,6 +28,13 @@ bool TSystemDesktopServices::StartProgram(const QString& Program, const QStringL
   if (QFileInfo(Program).isRelative())
     return false;
   return QProcess::startDetached(Program, Arguments, QFileInfo(Program).absolutePath());
+}
+
+void TSystemDesktopServices::EndProgram(const QString& Name)
+{
+  for (const TRunningProcess& Process : RunningProcesses())
+    if (Process.ExecutableName == Name)
+      EndProcess(Process.Id, EndGraceMs);
 }
 
 TDesktopServices& DesktopServices()

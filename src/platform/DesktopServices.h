@@ -7,9 +7,9 @@
 #include <memory>
 
 // What the program asks of the desktop: a document or web page opened in the
-// user's own viewer or browser, another program started. Everything goes
-// through the installed services, so that tests record what was asked
-// instead of opening windows or starting programs.
+// user's own viewer or browser, another program started or ended. Everything
+// goes through the installed services, so that tests record what was asked
+// instead of opening windows, starting programs or ending the machine's own.
 class TDesktopServices {
 public:
   virtual ~TDesktopServices() = default;
@@ -18,6 +18,9 @@ public:
   // Starts Program (an absolute path) with Arguments as they are, no shell
   // in between, and does not wait for it; false when it could not start.
   virtual bool StartProgram(const QString& Program, const QStringList& Arguments) = 0;
+  // Ends every running program whose file is named Name, asking each to end
+  // before killing it.
+  virtual void EndProgram(const QString& Name) = 0;
 };
 
 // QDesktopServices and QProcess.
@@ -25,6 +28,7 @@ class TSystemDesktopServices : public TDesktopServices {
 public:
   bool OpenUrl(const QUrl& Address) override;
   bool StartProgram(const QString& Program, const QStringList& Arguments) override;
+  void EndProgram(const QString& Name) override;
 };
 
 TDesktopServices& DesktopServices();

@@ -9,6 +9,9 @@
 #include <QStringList>
 
 const QString DesignFileMimeType = QStringLiteral("application/x-quorvel-vantamark");
+const QString DesktopEntryPath = QStringLiteral("applications/quorvel-vantamark9.desktop");
+const QString MimePackagePath = QStringLiteral("mime/packages/quorvel-vantamark.xml");
+const QString DesignerIconName = QStringLiteral("quorvel-vantamark9");
 
 namespace {
 
@@ -23,10 +26,11 @@ QString DesktopEntry(const QString& ProgramPath)
                         "Type=Application\n"
                         "Name=Quorvel Vanta Mark 9\n"
                         "Exec=\"%1\" %f\n"
-                        "MimeType=%2;\n"
-                        "Categories=Office;Graphics;\n"
+                        "Icon=%2\n"
+                        "MimeType=%3;\n"
+                        "Categories=Office;Publishing;\n"
                         "Terminal=false\n")
-      .arg(Program, DesignFileMimeType);
+      .arg(Program, DesignerIconName, DesignFileMimeType);
 }
 
 QString MimePackage()
@@ -83,10 +87,9 @@ bool RegisterDesignFileTypes(const QString& DataFolder, const QString& ProgramPa
 {
   if (DataFolder.isEmpty())
     return false;
-  const bool WroteEntry = WriteWhenDifferent(DataFolder + QStringLiteral("/applications/quorvel-vantamark9.desktop"),
-                                             DesktopEntry(ProgramPath));
-  const bool WroteType =
-      WriteWhenDifferent(DataFolder + QStringLiteral("/mime/packages/quorvel-vantamark.xml"), MimePackage());
+  const QDir Folder(DataFolder);
+  const bool WroteEntry = WriteWhenDifferent(Folder.filePath(DesktopEntryPath), DesktopEntry(ProgramPath));
+  const bool WroteType = WriteWhenDifferent(Folder.filePath(MimePackagePath), MimePackage());
   if (WroteEntry || WroteType)
     RefreshDesktopCaches(DataFolder);
   return WroteEntry || WroteType;

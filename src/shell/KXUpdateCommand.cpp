@@ -63,7 +63,7 @@ void TKXUpdateCommand::HandOverToLauncher()
   // The program ends with its window.
   if (!FMain.close())
     return;
-  KillProcessByName(LauncherProgramName);
+  DesktopServices().EndProgram(LauncherProgramName);
   if (!DesktopServices().StartProgram(Launcher, {}))
     ErrorBoxOwned(
         nullptr,

@@ -127,6 +127,8 @@ TEST_F(UpdateCommand, YesOnAModifiedDesignAsksToSaveThenHandsOverToTheLauncher)
   ASSERT_EQ(ShownTexts().size(), 2);
   EXPECT_EQ(ShownTexts()[0], "Update available. Would you like to update?");
   EXPECT_TRUE(ShownTexts()[1].contains("save the design")) << ShownTexts()[1].toStdString();
+  // A launcher still running from an earlier update is ended first.
+  EXPECT_EQ(Desktop->Ended, QStringList{"VantaMark9_Launcher"});
   ASSERT_EQ(Desktop->Started.size(), 1);
   EXPECT_EQ(Desktop->Started.front().Program, QFileInfo(Launcher).absoluteFilePath());
   EXPECT_TRUE(Desktop->Started.front().Arguments.isEmpty());

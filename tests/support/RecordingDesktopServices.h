@@ -6,8 +6,8 @@
 #include <QStringList>
 #include <QUrl>
 
-// Records what the program asks of the desktop instead of opening viewers
-// or starting programs; installed for as long as it lives.
+// Records what the program asks of the desktop instead of opening viewers,
+// starting programs or ending them; installed for as long as it lives.
 class TRecordingDesktopServices : public TDesktopServices {
 public:
   struct TStart {
@@ -25,9 +25,11 @@ public:
     Started.append({Program, Arguments});
     return true;
   }
+  void EndProgram(const QString& Name) override { Ended.append(Name); }
 
   QList<QUrl> Opened;
   QList<TStart> Started;
+  QStringList Ended;
   // What OpenUrl answers: false as on a desktop without a fitting application.
   bool OpenAnswer = true;
 };

@@ -1,5 +1,7 @@
 #include "support/VirtualDisplay.h"
 
+#include "support/PrivateUser.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -39,19 +41,9 @@ TVirtualDisplay::~TVirtualDisplay()
 
 QProcessEnvironment TVirtualDisplay::UserEnvironment(const QString& HomeFolder) const
 {
-  const QDir Home(HomeFolder);
-  for (const char* Folder : {"config", "share", "runtime", "Documents"})
-    Home.mkpath(Folder);
-  QFile::setPermissions(Home.filePath("runtime"),
-                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+  QProcessEnvironment Environment = PrivateUserEnvironment(HomeFolder);
   Environment.insert("DISPLAY", FDisplay);
   Environment.insert("QT_QPA_PLATFORM", "xcb");
-  Environment.insert("HOME", HomeFolder);
-  Environment.insert("XDG_CONFIG_HOME", Home.filePath("config"));
-  Environment.insert("XDG_DATA_HOME", Home.filePath("share"));
-  Environment.insert("XDG_RUNTIME_DIR", Home.filePath("runtime"));
-  Environment.insert("XDG_DOCUMENTS_DIR", Home.filePath("Documents"));
   return Environment;
 }
 

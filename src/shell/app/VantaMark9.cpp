@@ -1,10 +1,13 @@
 #include "common/UDataManagement.h"
 #include "platform/Fonts.h"
+#include "shell/FileAssociations.h"
 #include "shell/SingleInstance.h"
 #include "shell/uMain.h"
 #include "shell/uSplash.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QIcon>
 
 int main(int argc, char* argv[])
 {
@@ -13,6 +16,10 @@ int main(int argc, char* argv[])
   QApplication::setApplicationName("VantaMark9");
   QApplication::setOrganizationName("Quorvel");
   QApplication::setApplicationDisplayName("Quorvel Vanta Mark 9");
+  // The window belongs to the designer's desktop entry and shows its icon
+  // where an installation put both.
+  QApplication::setDesktopFileName(QFileInfo(DesktopEntryPath).completeBaseName());
+  QApplication::setWindowIcon(QIcon::fromTheme(DesignerIconName));
 
   QStringList Arguments = QApplication::arguments();
   Arguments.removeFirst();
