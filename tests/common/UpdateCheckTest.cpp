@@ -207,6 +207,13 @@ TEST_F(UpdateCheckTest, ChecksThatCannotBeMadeNeverSayUpToDate)
   EXPECT_EQ(cut.Answer, TUpdateAnswer::CheckFailed);
   EXPECT_TRUE(cut.Reason.contains("ended the transfer after")) << cut.Reason.toStdString();
   EXPECT_EQ(Local(), LocalFile);
+
+  // An answer past the version archive's bound is cut off there.
+  FServer.ServeGenerated(VersionArchiveUrl, qint64{64} << 20);
+  const TUpdateCheckResult huge = FDM.UpdateChkeck();
+  EXPECT_EQ(huge.Answer, TUpdateAnswer::CheckFailed);
+  EXPECT_TRUE(huge.Reason.contains("more than")) << huge.Reason.toStdString();
+  EXPECT_EQ(TempContents(), QStringList());
 }
 
 TEST_F(UpdateCheckTest, ADeploymentsOwnKeyAndTheSigningToolAreAccepted)

@@ -210,16 +210,28 @@ TEST_F(PackageUpdate, TheLauncherReplacesItselfOnlyFromAVerifiedArchiveOfItsOwnN
   EXPECT_EQ(Local("SUMMARY_CHECK/PG_VER"), "2026.1");
 }
 
-TEST_F(PackageUpdate, AnArchiveLargerThanItsDeclaredSizeIsCutOffAndNotRecorded)
+TEST_F(PackageUpdate, ADownloadPastItsDeclaredSizeOrItsDeadlineIsCutOffAndNotRecorded)
 {
-  TLauncherServer::TPackage Lying = Pictures();
-  Lying.Entries = {{"frames.png", QByteArray(200000, 'x') + RandomBytes(100000)}};
-  Lying.DeclaredSize = "100";
-  Server.Offer({Lying});
-  EXPECT_FALSE(Run());
-  EXPECT_EQ(Lines.last(), QString::fromUtf8("다운로드 실패"));
-  EXPECT_FALSE(QFile::exists(FFolders.DesignerDataFolder + "/Image/frames.png"));
-  EXPECT_EQ(Local("PKG_IMAGE/1"), "");
+  const struct {
+    const char* What;
+    QByteArray DeclaredSize;
+    int TrickleMs;
+  } Cases[] = {
+      {"larger than declared", "100", 0},
+      {"one byte every 50 ms past a deadline of 500 ms", "", 50},
+  };
+  for (const auto& Case : Cases) {
+    TLauncherServer::TPackage Lying = Pictures();
+    Lying.Entries = {{"frames.png", RandomBytes(20000)}};
+    Lying.DeclaredSize = Case.DeclaredSize;
+    Server.Offer({Lying});
+    if (Case.TrickleMs > 0)
+      Server.Server.TrickleOn("/update/VantaMark9/PG/Image.zip", Case.TrickleMs);
+    EXPECT_FALSE(Run([](TPackageUpdate& Update) { Update.SetPackageDeadlineMs(500); })) << Case.What;
+    EXPECT_EQ(Lines.last(), QString::fromUtf8("다운로드 실패")) << Case.What;
+    EXPECT_FALSE(QFile::exists(FFolders.DesignerDataFolder + "/Image/frames.png")) << Case.What;
+    EXPECT_EQ(Local("PKG_IMAGE/1"), "") << Case.What;
+  }
 }
 
 TEST_F(PackageUpdate, CancellingEndsAStalledDownloadAtOnce)
