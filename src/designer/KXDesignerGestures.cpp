@@ -138,11 +138,12 @@ void TKXDesignerGestures::HideMoveOutlines()
 void TKXDesignerGestures::FinishMove(int X, int Y)
 {
   HideMoveOutlines();
-  // The mouse moved whole pixels of the view, and the objects land on them.
+  // The mouse moved whole pixels of the view, and the objects land on them;
+  // a click that moved nothing leaves them where they are, off the grid too.
   const TKXPixelGrid Grid = FDesigner.Page().PixelGrid();
   const QPoint Offset = QPoint(X, Y) - FMoveStart;
-  const bool Moved =
-      FDesigner.Page().Edits().MoveObjects(FMovedObjects, Grid.LengthMM(Offset.x()), Grid.LengthMM(Offset.y()), &Grid);
+  const bool Moved = !Offset.isNull() && FDesigner.Page().Edits().MoveObjects(FMovedObjects, Grid.LengthMM(Offset.x()),
+                                                                              Grid.LengthMM(Offset.y()), &Grid);
   FDesigner.UpdateAllGrabHandles();
   if (Moved)
     FDesigner.UpdateScrollRange();
@@ -415,6 +416,12 @@ void TKXDesignerGestures::GrabMouseUp(Qt::KeyboardModifiers Shift, int X, int Y)
 void TKXDesignerGestures::FinishSizing(int X, int Y)
 {
   HideSizingOutlines();
+  // A handle clicked without travelling leaves its objects as they are.
+  if (QPoint(X, Y) == FSizeStart) {
+    FSizingTracks.clear();
+    FDesigner.UpdateAllGrabHandles();
+    return;
+  }
   // The handles travelled whole pixels of the view, and the boxes land on them.
   const TKXPixelGrid Grid = FDesigner.Page().PixelGrid();
   std::vector<TKXObjectResize> Resizes;

@@ -97,8 +97,10 @@ void TfrmMain::RunUpdate()
   TPackageUpdate Update(FFolders);
   Update.OnListLine = [this](const QString& Line) { AddLine(Line); };
   Update.OnProgress = [this](qint64 Position, qint64 Maximum) {
-    pgBar->setRange(0, static_cast<int>(Maximum / BytesPerStep));
-    pgBar->setValue(static_cast<int>(std::min(Position, Maximum) / BytesPerStep));
+    // Nothing to download is a full bar, not a busy one.
+    const int Steps = std::max(1, static_cast<int>(Maximum / BytesPerStep));
+    pgBar->setRange(0, Steps);
+    pgBar->setValue(Maximum > 0 ? static_cast<int>(std::min(Position, Maximum) / BytesPerStep) : Steps);
     pgBar->repaint();
   };
   FRunning = &Update;
@@ -116,7 +118,7 @@ void TfrmMain::Finish()
   }
   AddLine(QStringLiteral("'%1' cannot be started.").arg(FDesigner.DesignerProgram()));
   pgBar->setRange(0, 1);
-  pgBar->setValue(0);
+  pgBar->setValue(1);
 }
 
 void TfrmMain::btnCloseClick()

@@ -154,7 +154,7 @@ const TGestureCase GestureCases[] = {
      [](TGesturePage& P) {
        P.DragBy(P.Add<TKXRect>(20.3L, 15.7L, 30.1L, 20.2L), {23, 11});
      }},
-    {"a click takes the box to the pixels",
+    {"a click leaves the box where it is, off the pixels",
      [](TGesturePage& P) {
        P.DragBy(P.Add<TKXRect>(20.3L, 15.7L, 30.1L, 20.2L), {0, 0});
      }},

@@ -204,10 +204,15 @@ TEST_F(TUndoPage, PropertyStepsTakeBackWhatTheirTagKeeps)
 }
 
 // A click on an object, or on a grab handle, that moves nothing is no edit:
-// no step to undo, and the page stays unchanged.
+// no step to undo, and the page stays unchanged, even for an object that lies
+// between the view's pixels, as one placed at whole millimetres does.
 TEST_F(TUndoPage, AClickThatMovesNothingLeavesNoStep)
 {
   TKXGraphic* Box = Place({50, 50, 90, 80});
+  const QRectF Placed = Box->BoxMM();
+  Box->SetHandleBox({Placed.left() + 0.37L, Placed.top() + 0.21L, Placed.right() + 0.37L, Placed.bottom() + 0.21L},
+                    nullptr);
+  const TBox Start = BoxOf(Box);
   Designer.SetModified(false);
   const int Before = Steps();
   QTest::mouseClick(Designer.viewport(), Qt::LeftButton, {}, {60, 60});
@@ -215,10 +220,12 @@ TEST_F(TUndoPage, AClickThatMovesNothingLeavesNoStep)
   QTest::mouseClick(Designer.viewport(), Qt::LeftButton, {}, {60, 60});
   EXPECT_EQ(Steps(), Before);
   EXPECT_FALSE(Designer.Modified());
+  EXPECT_EQ(BoxOf(Box), Start);
   TGrabHandle& Corner = Designer.GrabHandlesOf(Box)->Handle(8);
   QTest::mouseClick(&Corner, Qt::LeftButton, {}, Corner.rect().center());
   EXPECT_EQ(Steps(), Before);
   EXPECT_FALSE(Designer.Modified());
+  EXPECT_EQ(BoxOf(Box), Start);
 }
 
 // Typing in place is one step; undoing it brings back the text and its box.

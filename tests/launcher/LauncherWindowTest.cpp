@@ -79,4 +79,19 @@ TEST_F(LauncherWindow, CloseBeforeThePassStartsTheDesignerAndInstallsNothing)
   EXPECT_EQ(Server.Server.RequestCount(), 0);
 }
 
+TEST_F(LauncherWindow, ADesignerThatCannotStartIsNamedAndTheBarStopsFull)
+{
+  Server.Offer({});
+  FDesktop->StartAnswer = false;
+  Launcher::TfrmMain Window(FFolders, QStringLiteral("no designer listens here"));
+  Window.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Window.lbList->count() == 1; }, WaitMs));
+  EXPECT_TRUE(Window.lbList->item(0)->text().contains("cannot be started"));
+  EXPECT_TRUE(Window.isVisible());
+  EXPECT_GT(Window.pgBar->maximum(), 0);
+  EXPECT_EQ(Window.pgBar->value(), Window.pgBar->maximum());
+  QTest::mouseClick(Window.btnClose, Qt::LeftButton);
+  EXPECT_FALSE(Window.isVisible());
+}
+
 } // namespace

@@ -1,4 +1,6 @@
 #include "MainWindowPage.h"
+
+#include "designer/KXDObjectCreation.h"
 #include "designer/PageSupport.h"
 
 #include "designer/KXDPageEdits.h"
@@ -261,6 +263,28 @@ TEST_F(DesignFilesTest, SavedDesignReopensAndSavesByteIdentical)
   EXPECT_EQ(Window->findChild<QLabel*>("lbTitle")->text(), "[Three.kvf]");
   ASSERT_TRUE(Window->SaveToQuorvelFile(Saved("Again.kvf")));
   EXPECT_EQ(Bytes(Saved("Again.kvf")), Bytes(Saved("Three.kvf")));
+}
+
+// A design whose object lies between the view's pixels, as one placed at whole
+// millimetres does: clicking it once selects it and changes nothing.
+TEST_F(DesignFilesTest, AClickOnAnObjectOfAnOpenedDesignChangesNothing)
+{
+  AddPage(AddressStock());
+  TKXGraphic* Box = Page()->Creation().AddObject(TObjectType::otRect, {20, 20, 130, 70});
+  const QRectF Placed = Box->BoxMM();
+  Box->SetHandleBox({Placed.left() + 0.37L, Placed.top() + 0.21L, Placed.right() + 0.37L, Placed.bottom() + 0.21L},
+                    nullptr);
+  ASSERT_TRUE(Window->SaveToQuorvelFile(Saved("Between.kvf")));
+  ASSERT_TRUE(Window->OpenDesignFile(Saved("Between.kvf")));
+  ASSERT_EQ(Page()->ObjectCount(), 1);
+
+  const QRect Shown = Page()->Objects().front()->BoundsRect().ToQRect();
+  QTest::mouseClick(Page()->viewport(), Qt::LeftButton, {}, QPoint(Shown.left() + 1, Shown.center().y()));
+  EXPECT_EQ(Page()->SelectedObjects().size(), 1u);
+  EXPECT_FALSE(Window->AnyPageModified());
+  EXPECT_FALSE(Enabled("btnUndo"));
+  ASSERT_TRUE(Window->SaveToQuorvelFile(Saved("Again.kvf")));
+  EXPECT_EQ(Bytes(Saved("Again.kvf")), Bytes(Saved("Between.kvf")));
 }
 
 // Page models with no view read the window's saved design and write it

@@ -23,7 +23,7 @@ public:
   bool StartProgram(const QString& Program, const QStringList& Arguments) override
   {
     Started.append({Program, Arguments});
-    return true;
+    return StartAnswer;
   }
   void EndProgram(const QString& Name) override { Ended.append(Name); }
 
@@ -32,6 +32,8 @@ public:
   QStringList Ended;
   // What OpenUrl answers: false as on a desktop without a fitting application.
   bool OpenAnswer = true;
+  // What StartProgram answers: false as for a program that cannot start.
+  bool StartAnswer = true;
 };
 
 // The recorder the test main installs for every test, or the one a test
