@@ -339,8 +339,10 @@ void TEnvironmentPage::Fill()
   seMaxImageUndoLevel->setValue(Settings.mnMaxImageUndoLevel);
   cbClippingScreen->setChecked(Page ? Page->Clipping() : Settings.ClippingScreenEnabled);
   cbMainFont->setCurrentFont(QFont(Settings.mstrDefaultFont));
+  FShownDefaultFont = cbMainFont->currentFont().family();
   cbMainFontSize->setCurrentText(QString::number(Settings.mnDefaultFontSize));
   cbUseFont->setCurrentFont(QFont(Settings.mstrUseFont));
+  FShownUseFont = cbUseFont->currentFont().family();
   cbUseFontSize->setCurrentText(QString::number(Settings.mnUseFontSize));
   deDataPath->setText(Settings.KXDataDir2);
   deDesignPath->setText(Settings.KXDesignDir2);
@@ -468,14 +470,14 @@ std::vector<TSettingWrite> TEnvironmentPage::ValuesToWrite(QString& Problem) con
       {"DefaultSheetType", Stock.Type},
       {"DefaultSheetCode", Stock.Code},
   };
-  if (cbMainFont->currentFont().family() != Settings.mstrDefaultFont)
+  if (cbMainFont->currentFont().family() != FShownDefaultFont)
     Values.push_back({"DefaultFont", cbMainFont->currentFont().family()});
   if (*MainSize != Settings.mnDefaultFontSize)
     Values.push_back({"DefaultFontSize", *MainSize});
   Values.push_back({"DriveNameChk", chkDriveName->isChecked()});
   Values.push_back({"DefaultDataPath", DataPath});
   Values.push_back({"DefaultDesignPath", DesignPath});
-  if (cbUseFont->currentFont().family() != Settings.mstrUseFont)
+  if (cbUseFont->currentFont().family() != FShownUseFont)
     Values.push_back({"UseFont", cbUseFont->currentFont().family()});
   if (*UseSize != Settings.mnUseFontSize)
     Values.push_back({"UseFontSize", *UseSize});
@@ -515,10 +517,6 @@ void TEnvironmentPage::ApplyWrittenValues()
     Page->Page().Undo().SetMaxUndoLevel(Settings.MaxUndoLevel);
     FMain.mnMaxUndoLevel = Page->Page().Undo().MaxUndoLevel();
     Page->SetTextBorder(Settings.ShowTextBorder, Settings.TextBorderLength, Settings.TextBorderColor);
-    if (FStockCleared) {
-      FMain.mstrTypeNameBak = Page->Sheet().TypeName;
-      Page->Sheet().SetLabelCode(QString(), QString(), QString());
-    }
     if (QAction* Clipping = FMain.Action(QStringLiteral("lbtnClipping"));
         Clipping && Clipping->isEnabled() && Clipping->isChecked() != cbClippingScreen->isChecked())
       Clipping->trigger();

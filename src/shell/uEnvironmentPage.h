@@ -102,6 +102,11 @@ private:
   std::optional<TDefaultStock> FPendingStock;
   // The user cleared the default stock since the page was filled.
   bool FStockCleared = false;
+  // The families the font boxes showed for the stored fonts: a missing font
+  // shows its substitute, which must not replace the stored name unless the
+  // user picks another font.
+  QString FShownDefaultFont;
+  QString FShownUseFont;
   TfrmMain& FMain;
   // Set while Fill puts values into the boxes, which is no change of the user's.
   bool FFilling = false;

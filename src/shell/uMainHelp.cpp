@@ -2,6 +2,7 @@
 
 #include "common/UDataManagement.h"
 #include "common/uDetailInfo.h"
+#include "platform/FormWheel.h"
 #include "shell/KXHelpCommands.h"
 #include "shell/KXUpdateCommand.h"
 #include "shell/uEnvironmentPage.h"
@@ -23,6 +24,7 @@ void TfrmMain::WireHelpCommands()
   Scroller->setFrameShape(QFrame::NoFrame);
   FEnvironment = new TEnvironmentPage(Scroller, *this);
   Scroller->setWidget(FEnvironment);
+  LetTheWheelScrollTheForm(Scroller);
   (new QVBoxLayout(EnvironmentSheet))->addWidget(Scroller);
 
   const QString ProgramFolder =

@@ -11,15 +11,19 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 namespace {
 
@@ -79,7 +83,7 @@ TEST_F(EnvironmentPage, UndoDepthFiftyIsStoredAndTakenByTheCurrentPage)
   EXPECT_FALSE(Window->isModified);
 }
 
-TEST_F(EnvironmentPage, DefaultStockIsTheCurrentPagesAndUnspecifiedEmptiesIt)
+TEST_F(EnvironmentPage, DefaultStockIsTheCurrentPagesAndUnspecifiedEmptiesItButNotTheOpenDesign)
 {
   TKXDesigner* Designer = AddPage(AddressStock());
   TEnvironmentPage& Page = Open();
@@ -98,8 +102,53 @@ TEST_F(EnvironmentPage, DefaultStockIsTheCurrentPagesAndUnspecifiedEmptiesIt)
   for (const char* Name : {"DefaultSheetComp", "DefaultSheetType", "DefaultSheetCode"})
     EXPECT_EQ(StoredSetting(Name), "") << Name;
   EXPECT_TRUE(Window->Settings.mstrDefaultSheetCode.isEmpty());
-  EXPECT_EQ(Window->mstrTypeNameBak, "Address Labels");
-  EXPECT_TRUE(Designer->Sheet().CodeName.isEmpty());
+  // A preference: the open design keeps its stock, and saves it.
+  EXPECT_EQ(Designer->Sheet().CodeName, "5160");
+  EXPECT_EQ(Designer->Sheet().TypeName, "Address Labels");
+}
+
+// The wheel over a field the user has not clicked into scrolls the page.
+TEST_F(EnvironmentPage, TheWheelScrollsThePageAndTurnsOnlyAFieldTheUserClickedInto)
+{
+  TEnvironmentPage& Page = Open();
+  auto* Area = qobject_cast<QScrollArea*>(Page.parentWidget()->parentWidget());
+  ASSERT_NE(Area, nullptr);
+  Area->setMaximumHeight(200);
+  QTRY_VERIFY(Area->verticalScrollBar()->maximum() > 0);
+  const QString Size = Page.cbMainFontSize->currentText();
+  const auto TurnDown = [](QWidget* Field) {
+    const QPointF At = QRectF(Field->rect()).center();
+    QWheelEvent Wheel(At, Field->mapToGlobal(At), {}, {0, -120}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(Field, &Wheel);
+  };
+  TurnDown(Page.cbMainFontSize);
+  EXPECT_EQ(Page.cbMainFontSize->currentText(), Size);
+  EXPECT_GT(Area->verticalScrollBar()->value(), 0);
+
+  Page.cbMainFontSize->setFocus();
+  QTRY_VERIFY(Page.cbMainFontSize->hasFocus());
+  TurnDown(Page.cbMainFontSize);
+  EXPECT_NE(Page.cbMainFontSize->currentText(), Size);
+}
+
+// A stored font the machine lacks shows its substitute in the box; Confirm
+// keeps the stored name unless the user picks another font.
+TEST_F(EnvironmentPage, AMissingFontsSubstituteNeverReplacesTheStoredName)
+{
+  Store("DefaultFont", "Arial");
+  Store("UseFont", "No Such Font Family");
+  Restart();
+  TEnvironmentPage& Page = Open();
+  Page.seMaxUndoLevel->setValue(Page.seMaxUndoLevel->value() + 1);
+  Confirm(Page);
+  EXPECT_EQ(StoredSetting("DefaultFont"), "Arial");
+  EXPECT_EQ(StoredSetting("UseFont"), "No Such Font Family");
+
+  TEnvironmentPage& Again = Open();
+  Again.cbUseFont->setCurrentFont(QFont("Liberation Serif"));
+  Confirm(Again);
+  EXPECT_EQ(StoredSetting("DefaultFont"), "Arial");
+  EXPECT_EQ(StoredSetting("UseFont"), "Liberation Serif");
 }
 
 TEST_F(EnvironmentPage, BorderPreviewFramesTheTextAt999AndMarksTheCornersAt4)
