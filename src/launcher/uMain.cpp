@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -80,6 +81,8 @@ void TfrmMain::AddLine(const QString& Line)
   lbList->addItem(Line);
   lbList->scrollToBottom();
   lbList->repaint();
+  // The window closes at the end of a pass; the log keeps what it listed.
+  qInfo().noquote() << Line;
 }
 
 void TfrmMain::Timer1Timer()

@@ -1,4 +1,4 @@
-#include "LauncherServer.h"
+#include "support/UpdateServer.h"
 
 #include "platform/Registry.h"
 #include "support/TestFiles.h"
@@ -70,14 +70,14 @@ protected:
     EXPECT_EQ(Launcher.exitCode(), 0);
   }
 
-  static TLauncherServer::TPackage Pictures()
+  static TUpdateServer::TPackage Pictures()
   {
-    return TLauncherServer::Package("PKG_IMAGE", "frames.png", "Image.zip", "KXDocImageDir",
-                                    {{"frames.png", "picture"}}, false);
+    return TUpdateServer::Package("PKG_IMAGE", "frames.png", "Image.zip", "KXDocImageDir", {{"frames.png", "picture"}},
+                                  false);
   }
 
   QTemporaryDir FRoot;
-  TLauncherServer Server;
+  TUpdateServer Server;
   QProcess Launcher;
 };
 

@@ -1,4 +1,4 @@
-#include "LauncherServer.h"
+#include "support/UpdateServer.h"
 
 #include "launcher/uMain.h"
 #include "support/RecordingDesktopServices.h"
@@ -40,14 +40,14 @@ protected:
 
   QTemporaryDir FRoot;
   TLauncherFolders FFolders;
-  TLauncherServer Server;
+  TUpdateServer Server;
   TDesktopRecording FDesktop;
 };
 
 TEST_F(LauncherWindow, CloseEndsAStalledDownloadAndStartsTheDesigner)
 {
-  Server.Offer({TLauncherServer::Package("PKG_IMAGE", "frames.png", "Image.zip", "KXDocImageDir",
-                                         {{"frames.png", "picture"}}, false)});
+  Server.Offer({TUpdateServer::Package("PKG_IMAGE", "frames.png", "Image.zip", "KXDocImageDir",
+                                       {{"frames.png", "picture"}}, false)});
   Server.Server.StaySilentOn("/update/VantaMark9/PG/Image.zip");
   Launcher::TfrmMain Window(FFolders, QStringLiteral("no designer listens here"));
   Window.show();

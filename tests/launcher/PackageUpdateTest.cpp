@@ -1,4 +1,4 @@
-#include "LauncherServer.h"
+#include "support/UpdateServer.h"
 
 #include "launcher/KXPackageUpdate.h"
 #include "support/TestFiles.h"
@@ -66,30 +66,30 @@ protected:
   QString LocalVersionFile() const { return FFolders.VersionFolder + "/VantaMark9_ver.ini"; }
   QString Installed(const QString& Relative) const { return QString::fromUtf8(ReadTestFile(FRoot.filePath(Relative))); }
 
-  static TLauncherServer::TPackage Pictures()
+  static TUpdateServer::TPackage Pictures()
   {
-    return TLauncherServer::Package("PKG_IMAGE", "frames.png", "Image.zip", "KXDocImageDir",
-                                    {{"frames.png", "picture"}}, false);
+    return TUpdateServer::Package("PKG_IMAGE", "frames.png", "Image.zip", "KXDocImageDir", {{"frames.png", "picture"}},
+                                  false);
   }
-  static TLauncherServer::TPackage Program()
+  static TUpdateServer::TPackage Program()
   {
-    return TLauncherServer::Package("PKG_PROGRAM", "VantaMark9", "Program.zip", "KXBaseDir",
-                                    {{"VantaMark9", "new designer"}}, true);
+    return TUpdateServer::Package("PKG_PROGRAM", "VantaMark9", "Program.zip", "KXBaseDir",
+                                  {{"VantaMark9", "new designer"}}, true);
   }
 
   QTemporaryDir FRoot;
   TLauncherFolders FFolders;
-  TLauncherServer Server;
+  TUpdateServer Server;
   QStringList Lines;
   QList<QPair<qint64, qint64>> Positions;
 };
 
 TEST_F(PackageUpdate, WithoutALocalFileEveryPackageIsInstalledIntoItsFolderAndRecorded)
 {
-  const TLauncherServer::TPackage Templates = TLauncherServer::Package(
+  const TUpdateServer::TPackage Templates = TUpdateServer::Package(
       "PKG_TEMPLATE", "cards.kvt", "Template.zip", "KXDocTemplateDir", {{"cards.kvt", "template"}}, false);
-  const TLauncherServer::TPackage ClipArt = TLauncherServer::Package(
-      "PKG_CLIP", "animals", "Clip.zip", "KXDocClipArtDir", {{"animals/cat.wmf", "cat"}}, false);
+  const TUpdateServer::TPackage ClipArt =
+      TUpdateServer::Package("PKG_CLIP", "animals", "Clip.zip", "KXDocClipArtDir", {{"animals/cat.wmf", "cat"}}, false);
   Server.Offer({Pictures(), Program(), Templates, ClipArt});
   ASSERT_TRUE(Run());
   EXPECT_EQ(Lines, QStringList({"frames.png", "VantaMark9", "cards.kvt", "animals"}));
@@ -121,9 +121,9 @@ TEST_F(PackageUpdate, ASecondPassDownloadsNothingButTheVersionFile)
 
 TEST_F(PackageUpdate, UnverifiedDownloadsAreNotInstalledAndStayChanged)
 {
-  TLauncherServer::TPackage Tampered = Program();
+  TUpdateServer::TPackage Tampered = Program();
   Tampered.Hash = QByteArray(64, 'a');
-  TLauncherServer::TPackage Unhashed = Program();
+  TUpdateServer::TPackage Unhashed = Program();
   Unhashed.Section = "PKG_PROGRAM2";
   Unhashed.Archive = "Program2.zip";
   Unhashed.Hashed = false;
@@ -221,7 +221,7 @@ TEST_F(PackageUpdate, ADownloadPastItsDeclaredSizeOrItsDeadlineIsCutOffAndNotRec
       {"one byte every 50 ms past a deadline of 500 ms", "", 50},
   };
   for (const auto& Case : Cases) {
-    TLauncherServer::TPackage Lying = Pictures();
+    TUpdateServer::TPackage Lying = Pictures();
     Lying.Entries = {{"frames.png", RandomBytes(20000)}};
     Lying.DeclaredSize = Case.DeclaredSize;
     Server.Offer({Lying});
@@ -245,12 +245,12 @@ TEST_F(PackageUpdate, CancellingEndsAStalledDownloadAtOnce)
 
 TEST_F(PackageUpdate, NamesThatLeaveTheirFolderWriteNothing)
 {
-  TLauncherServer::TPackage Climbing = Pictures();
+  TUpdateServer::TPackage Climbing = Pictures();
   Climbing.Entries = {{"../evil", "escaped"}, {"ok.png", "fine"}};
-  TLauncherServer::TPackage FarArchive = Pictures();
+  TUpdateServer::TPackage FarArchive = Pictures();
   FarArchive.Section = "PKG_FAR";
   FarArchive.Archive = "../../x.zip";
-  TLauncherServer::TPackage FarFile = Pictures();
+  TUpdateServer::TPackage FarFile = Pictures();
   FarFile.Section = "PKG_FAR_FILE";
   FarFile.Delivered = "../x.png";
   FarFile.Archive = "far.zip";
@@ -269,7 +269,7 @@ TEST_F(PackageUpdate, NamesThatLeaveTheirFolderWriteNothing)
 
 TEST_F(PackageUpdate, AnUnknownKindOrASkippedDownloadIsListedAndOnlyTheSkippedOneRecorded)
 {
-  TLauncherServer::TPackage Unknown = Pictures();
+  TUpdateServer::TPackage Unknown = Pictures();
   Unknown.Section = "PKG_ODD";
   Unknown.Kind = "KXSomewhere";
   Server.Offer({Unknown, Pictures()});
@@ -285,7 +285,7 @@ TEST_F(PackageUpdate, AnUnknownKindOrASkippedDownloadIsListedAndOnlyTheSkippedOn
 
 TEST_F(PackageUpdate, AFailedDownloadEndsThePassAndLeavesTheRestChanged)
 {
-  TLauncherServer::TPackage Missing = Program();
+  TUpdateServer::TPackage Missing = Program();
   Missing.Section = "PKG_MISSING";
   Missing.Archive = "Missing.zip";
   Server.Offer({Pictures(), Missing, Program()});

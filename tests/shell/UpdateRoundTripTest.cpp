@@ -1,6 +1,5 @@
 #include "MainWindowPage.h"
 
-#include "launcher/LauncherServer.h"
 #include "platform/DesktopServices.h"
 #include "platform/InstanceChannel.h"
 #include "platform/Processes.h"
@@ -11,6 +10,7 @@
 #include "support/PrivateUser.h"
 #include "support/ScopedState.h"
 #include "support/TestFiles.h"
+#include "support/UpdateServer.h"
 #include "support/UpdateSigning.h"
 
 #include <QDir>
@@ -122,7 +122,7 @@ protected:
   QString ProgramFolder;
   QProcessEnvironment Environment;
   std::unique_ptr<TScopedRegistryFolder> Settings;
-  TLauncherServer Server;
+  TUpdateServer Server;
 };
 
 TEST_F(UpdateRoundTrip, TheInstalledLauncherClosesTheDesignerInstallsASignedPackageAndStartsItAgain)
@@ -131,10 +131,10 @@ TEST_F(UpdateRoundTrip, TheInstalledLauncherClosesTheDesignerInstallsASignedPack
   const QString Launcher = QDir(ProgramFolder).filePath("VantaMark9_Launcher");
   const QByteArray NewLauncher = ReadTestFile(Launcher) + "release 2026.2";
   Server.OfferLauncher(NewLauncher);
-  Server.Offer({TLauncherServer::Package("PKG_NOTES", "VantaMark9_Release.txt", "Notes.zip", "KXBaseDir",
-                                         {{"VantaMark9_Release.txt", "release 2026.2"}}, true),
-                TLauncherServer::Package("PKG_TEMPLATE", "cards.kvt", "Template.zip", "KXDocTemplateDir",
-                                         {{"cards.kvt", "template"}}, false)},
+  Server.Offer({TUpdateServer::Package("PKG_NOTES", "VantaMark9_Release.txt", "Notes.zip", "KXBaseDir",
+                                       {{"VantaMark9_Release.txt", "release 2026.2"}}, true),
+                TUpdateServer::Package("PKG_TEMPLATE", "cards.kvt", "Template.zip", "KXDocTemplateDir",
+                                       {{"cards.kvt", "template"}}, false)},
                "2026.2");
 
   // A designer from the installation is open already.
@@ -158,7 +158,9 @@ TEST_F(UpdateRoundTrip, TheInstalledLauncherClosesTheDesignerInstallsASignedPack
   // starts the designer again from the installation.
   ASSERT_TRUE(Running.waitForFinished(PassTimeoutMs));
   EXPECT_EQ(Running.exitCode(), 0);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Recorded("SUMMARY_CHECK/PG_VER") == "2026.2"; }, PassTimeoutMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Recorded("SUMMARY_CHECK/PG_VER") == "2026.2"; }, PassTimeoutMs))
+      << "version file:\n"
+      << ReadTestFile(VersionFile()).toStdString() << "\nserver requests: " << Server.Server.RequestCount();
   EXPECT_EQ(ReadTestFile(QDir(ProgramFolder).filePath("VantaMark9_Release.txt")), "release 2026.2");
   EXPECT_EQ(Recorded("PKG_NOTES/1"), "VantaMark9_Release.txt");
   EXPECT_EQ(Recorded("PKG_TEMPLATE/1"), "cards.kvt");

@@ -11,7 +11,7 @@
 // A download server on 127.0.0.1 that offers a version file signed with the
 // tests' update key, package archives and a new launcher, as the launcher
 // expects them.
-class TLauncherServer {
+class TUpdateServer {
 public:
   struct TPackage {
     QByteArray Section;
@@ -27,7 +27,7 @@ public:
     QByteArray DeclaredSize;
   };
 
-  TLauncherServer() { Server.Serve("/", "root"); }
+  TUpdateServer() { Server.Serve("/", "root"); }
 
   // A package of pictures, clip art or templates may come without a hash.
   static TPackage Package(QByteArray Section, QByteArray Delivered, QByteArray Archive, QByteArray Kind,
