@@ -47,7 +47,8 @@ QCheckBox* CheckBox(const char* Name, const QString& Text, QWidget* Parent)
 QDoubleSpinBox* MillimetreBox(const char* Name, QWidget* Parent)
 {
   auto* box = Named<QDoubleSpinBox>(Name, Parent);
-  box->setRange(0, 1000);
+  // What a template keeps reads back: no length past what a template holds.
+  box->setRange(0, static_cast<double>(MaxReportLengthMM));
   box->setDecimals(2);
   box->setSuffix(QStringLiteral(" mm"));
   return box;
@@ -342,7 +343,7 @@ TKXColumnInfo* TKXReportPage::SelectedColumn()
 void TKXReportPage::AddReportColumn()
 {
   const int row = lstAllField3_4->currentRow();
-  if (row < 0)
+  if (row < 0 || lstColumnList3_4.size() >= static_cast<size_t>(MaxReportColumns))
     return;
   const QString field = lstAllField3_4->item(row)->text();
   lstSelectedField3_4->addItem(field);
@@ -381,7 +382,8 @@ void TKXReportPage::ShowSelectedColumn()
 
 void TKXReportPage::UpdateColumnButtons()
 {
-  btnAddField3_4->setEnabled(lstAllField3_4->currentRow() >= 0);
+  btnAddField3_4->setEnabled(lstAllField3_4->currentRow() >= 0 &&
+                             lstColumnList3_4.size() < static_cast<size_t>(MaxReportColumns));
   const bool selected = SelectedColumn() != nullptr;
   btnRemoveField3_4->setEnabled(selected);
   SetColumnControlsEnabled(selected);
@@ -462,11 +464,17 @@ void TKXReportPage::btnFOpenClick()
   const QString file = AskOpenFileName(QStringLiteral("Open"), TemplateFilter);
   if (file.isEmpty())
     return;
+  // Read aside: a template that cannot be read leaves the page as it was.
+  TKXPreviewInfo info;
+  TKXColumnList columns;
   try {
-    LoadReportTemplate(file, PreviewInfo3_4, lstColumnList3_4);
+    LoadReportTemplate(file, info, columns);
   } catch (const EKXError& error) {
     ErrorBoxOwned(window(), error.Message());
+    return;
   }
+  PreviewInfo3_4 = info;
+  lstColumnList3_4 = columns;
   ShowReportSettings();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Units.h"
 #include "printengine/KXPPageSetup.h"
 #include "printengine/KXPTypes.h"
 
@@ -72,6 +73,16 @@ struct TKXColumnInfo {
 
 // The report's columns in report order.
 using TKXColumnList = std::vector<TKXColumnInfo>;
+
+// What a report holds at most, so that a damaged template cannot ask for a
+// page the drawing cannot reach or a row that costs without bound: lengths
+// in millimetres up to the long side of the largest paper a report prints on
+// (A3), font sizes in points up to a line as tall as that side, and more
+// columns than any paper shows side by side.
+constexpr long double MaxReportLengthMM = 420;
+constexpr int MinReportFontSize = 1;
+constexpr int MaxReportFontSize = static_cast<int>(MaxReportLengthMM / MMPerInch * 72);
+constexpr int MaxReportColumns = 256;
 
 extern const QString DefaultReportTitle;
 extern const QString DefaultFooterCaption;

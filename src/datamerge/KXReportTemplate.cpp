@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <array>
+#include <limits>
 #include <variant>
 
 namespace {
@@ -23,9 +24,20 @@ template <typename R>
 using TMember = std::variant<QString R::*, int R::*, long double R::*, bool R::*, TAlignment R::*, TFontStyles R::*,
                              TKXPPaperSize R::*, TKXPOrientation R::*>;
 
+// The numbers a setting's value may hold; another number is damage.
+struct TLimits {
+  long double Lowest;
+  long double Highest;
+};
+constexpr TLimits AnyInteger{std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
+constexpr TLimits LengthLimits{0, MaxReportLengthMM};
+constexpr TLimits FontSizeLimits{MinReportFontSize, MaxReportFontSize};
+
 template <typename R> struct TKeyedSetting {
   const char* Key;
   TMember<R> Member;
+  // For the settings held as numbers: integers and lengths.
+  TLimits Limits = AnyInteger;
 };
 
 using TPageSetting = TKeyedSetting<TKXPreviewInfo>;
@@ -37,31 +49,31 @@ const TPageSetting PageSettings[] = {
     {"PaperSize", &TKXPreviewInfo::PaperSize},
     {"Orientation", &TKXPreviewInfo::Orientation},
     {"Title", &TKXPreviewInfo::Title},
-    {"RowHeight", &TKXPreviewInfo::RowHeight},
-    {"LeftMargin", &TKXPreviewInfo::LeftMargin},
-    {"TopMargin", &TKXPreviewInfo::TopMargin},
-    {"RightMargin", &TKXPreviewInfo::RightMargin},
-    {"BottomMargin", &TKXPreviewInfo::BottomMargin},
+    {"RowHeight", &TKXPreviewInfo::RowHeight, LengthLimits},
+    {"LeftMargin", &TKXPreviewInfo::LeftMargin, LengthLimits},
+    {"TopMargin", &TKXPreviewInfo::TopMargin, LengthLimits},
+    {"RightMargin", &TKXPreviewInfo::RightMargin, LengthLimits},
+    {"BottomMargin", &TKXPreviewInfo::BottomMargin, LengthLimits},
     {"ColumnHeaderFontName", &TKXPreviewInfo::ColumnHeaderFontName},
-    {"ColumnHeaderFontSize", &TKXPreviewInfo::ColumnHeaderFontSize},
+    {"ColumnHeaderFontSize", &TKXPreviewInfo::ColumnHeaderFontSize, FontSizeLimits},
     {"ColumnHeaderFontColor", &TKXPreviewInfo::ColumnHeaderFontColor},
     {"ColumnHeaderFontStyle", &TKXPreviewInfo::ColumnHeaderFontStyle},
-    {"HeaderDistance", &TKXPreviewInfo::HeaderDistance},
+    {"HeaderDistance", &TKXPreviewInfo::HeaderDistance, LengthLimits},
     {"HeaderVisible", &TKXPreviewInfo::HeaderVisible},
     {"HeaderAlignment", &TKXPreviewInfo::HeaderAlignment},
     {"HeaderCaption", &TKXPreviewInfo::HeaderCaption},
     {"HeaderShowLine", &TKXPreviewInfo::HeaderShowLine},
     {"HeaderFontName", &TKXPreviewInfo::HeaderFontName},
-    {"HeaderFontSize", &TKXPreviewInfo::HeaderFontSize},
+    {"HeaderFontSize", &TKXPreviewInfo::HeaderFontSize, FontSizeLimits},
     {"HeaderFontColor", &TKXPreviewInfo::HeaderFontColor},
     {"HeaderFontStyle", &TKXPreviewInfo::HeaderFontStyle},
-    {"HeaderDistance", &TKXPreviewInfo::HeaderDistance},
+    {"HeaderDistance", &TKXPreviewInfo::HeaderDistance, LengthLimits},
     {"FooterVisible", &TKXPreviewInfo::FooterVisible},
     {"FooterAlignment", &TKXPreviewInfo::FooterAlignment},
     {"FooterCaption", &TKXPreviewInfo::FooterCaption},
     {"FooterShowLine", &TKXPreviewInfo::FooterShowLine},
     {"FooterFontName", &TKXPreviewInfo::FooterFontName},
-    {"FooterFontSize", &TKXPreviewInfo::FooterFontSize},
+    {"FooterFontSize", &TKXPreviewInfo::FooterFontSize, FontSizeLimits},
     {"FooterFontColor", &TKXPreviewInfo::FooterFontColor},
     {"FooterFontStyle", &TKXPreviewInfo::FooterFontStyle},
     {"OddEvenBackColor", &TKXPreviewInfo::isOddEvenBackColor},
@@ -71,11 +83,11 @@ const TColumnSetting ColumnSettings[] = {
     {"FieldName", &TKXColumnInfo::FieldName},
     {"ColumnHeaderName", &TKXColumnInfo::ColumnHeaderName},
     {"ColumnHeaderAlignment", &TKXColumnInfo::ColumnHeaderAlignment},
-    {"ColumnWidth", &TKXColumnInfo::ColumnWidth},
-    {"ColumnMargin", &TKXColumnInfo::ColumnMargin},
+    {"ColumnWidth", &TKXColumnInfo::ColumnWidth, LengthLimits},
+    {"ColumnMargin", &TKXColumnInfo::ColumnMargin, LengthLimits},
     {"Alignment", &TKXColumnInfo::Alignment},
     {"FontName", &TKXColumnInfo::FontName},
-    {"FontSize", &TKXColumnInfo::FontSize},
+    {"FontSize", &TKXColumnInfo::FontSize, FontSizeLimits},
     {"FontColor", &TKXColumnInfo::FontColor},
     {"FontStyle", &TKXColumnInfo::FontStyle},
 };
@@ -128,11 +140,11 @@ template <typename R> QString SettingText(const R& Record, const TMember<R>& Mem
 // A value that does not read as its setting's number.
 struct TBadValue {};
 
-int IntegerValue(const QString& Text)
+int IntegerValue(const QString& Text, TLimits Limits = AnyInteger)
 {
   bool ok = false;
   const int value = Text.toInt(&ok);
-  if (!ok)
+  if (!ok || value < Limits.Lowest || value > Limits.Highest)
     throw TBadValue();
   return value;
 }
@@ -147,11 +159,12 @@ int RangedValue(const QString& Text, int Highest)
 
 // Either decimal separator reads, so a template written under another
 // locale, by this program or an older one, still opens.
-long double DecimalValue(const QString& Text)
+// "inf" and "nan" read as numbers but are no length; the comparisons refuse them.
+long double DecimalValue(const QString& Text, TLimits Limits)
 {
   bool ok = false;
   const double value = QLocale::c().toDouble(QString(Text).replace(QLatin1Char(','), QLatin1Char('.')), &ok);
-  if (!ok)
+  if (!ok || !(value >= Limits.Lowest && value <= Limits.Highest))
     throw TBadValue();
   return value;
 }
@@ -160,13 +173,13 @@ void ReadValue(QString& Field, const QString& Text)
 {
   Field = Text;
 }
-void ReadValue(int& Field, const QString& Text)
+void ReadValue(int& Field, const QString& Text, TLimits Limits)
 {
-  Field = IntegerValue(Text);
+  Field = IntegerValue(Text, Limits);
 }
-void ReadValue(long double& Field, const QString& Text)
+void ReadValue(long double& Field, const QString& Text, TLimits Limits)
 {
-  Field = DecimalValue(Text);
+  Field = DecimalValue(Text, Limits);
 }
 void ReadValue(bool& Field, const QString& Text)
 {
@@ -193,6 +206,12 @@ void ReadValue(TKXPOrientation& Field, const QString& Text)
   Field = static_cast<TKXPOrientation>(RangedValue(Text, KXPLandscape));
 }
 
+// A setting held other than as a number has limits of its own.
+template <typename T> void ReadValue(T& Field, const QString& Text, TLimits)
+{
+  ReadValue(Field, Text);
+}
+
 // Applies Key to Record when one of Settings names it; other keys are ignored.
 template <typename R, size_t N>
 void ApplyKey(R& Record, const TKeyedSetting<R> (&Settings)[N], const QString& Key, const QString& Value)
@@ -200,7 +219,8 @@ void ApplyKey(R& Record, const TKeyedSetting<R> (&Settings)[N], const QString& K
   for (const TKeyedSetting<R>& setting : Settings) {
     if (QLatin1String(setting.Key).compare(Key, Qt::CaseInsensitive) != 0)
       continue;
-    std::visit([&Record, &Value](auto Field) { ReadValue(Record.*Field, Value); }, setting.Member);
+    std::visit([&Record, &Value, &setting](auto Field) { ReadValue(Record.*Field, Value, setting.Limits); },
+               setting.Member);
     return;
   }
 }
@@ -209,6 +229,25 @@ void ApplyKey(R& Record, const TKeyedSetting<R> (&Settings)[N], const QString& K
 bool EmptyValueKept(const QString& Key)
 {
   return Key == QLatin1String("HEADERCAPTION") || Key == QLatin1String("FOOTERCAPTION");
+}
+
+// Every template begins with the header line; a file without it (another
+// kind of file, another encoding, lines not ended by line feeds) is refused
+// rather than read as an empty template.
+void CheckHeaderLine(QString Line)
+{
+  if (Line.startsWith(QChar(0xFEFF)))
+    Line.remove(0, 1);
+  if (Line.trimmed() != HeaderLine)
+    throw EConvertError(QStringLiteral("It is no report template: its first line is not \"%1\".").arg(HeaderLine));
+}
+
+void AddColumn(TKXColumnList& Columns, const QString& FieldName, qsizetype LineNo)
+{
+  if (Columns.size() >= static_cast<size_t>(MaxReportColumns))
+    throw EConvertError(
+        QStringLiteral("Line %1: a report holds at most %2 columns.").arg(LineNo).arg(MaxReportColumns));
+  Columns.push_back(SetColumnDefaults(FieldName));
 }
 
 } // namespace
@@ -258,12 +297,16 @@ void ReadReportTemplate(const QString& Text, TKXPreviewInfo& Info, TKXColumnList
     QString line = lines.at(i);
     if (line.endsWith(QLatin1Char('\r')))
       line.chop(1);
+    if (i == 0) {
+      CheckHeaderLine(line);
+      continue;
+    }
     const TKXTemplateLine parsed = ParseTemplateLine(line);
     if (!parsed.Valid)
       continue;
     try {
       if (parsed.Key == QLatin1String("FIELDNAME"))
-        Columns.push_back(SetColumnDefaults(parsed.Value));
+        AddColumn(Columns, parsed.Value, i + 1);
       else if (!Columns.empty())
         ApplyKey(Columns.back(), ColumnSettings, parsed.Key, parsed.Value);
       else
@@ -285,6 +328,6 @@ void LoadReportTemplate(const QString& FileName, TKXPreviewInfo& Info, TKXColumn
     ReadReportTemplate(DecodeUtf8OrAnsi(file.readAll()), Info, Columns);
   } catch (const EConvertError& error) {
     throw EConvertError(
-        QStringLiteral("The report template \"%1\" could not be read whole. %2").arg(FileName, error.Message()));
+        QStringLiteral("The report template \"%1\" could not be read. %2").arg(FileName, error.Message()));
   }
 }

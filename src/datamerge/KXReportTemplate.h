@@ -25,8 +25,11 @@ struct TKXTemplateLine {
 TKXTemplateLine ParseTemplateLine(const QString& Line);
 
 // Applies the defaults and empties Columns, then applies the file's lines in
-// order. A file that cannot be read, or a number that cannot be read, raises
-// EKXError naming the line; what was read before it stays in effect.
+// order. A file that cannot be read, whose first line is not the template's
+// header, a number that cannot be read or lies outside its setting's limits
+// (KXReportSettings.h) or a column past the most a report holds raises
+// EKXError naming the file and the line; what was read before it stays in
+// effect.
 void LoadReportTemplate(const QString& FileName, TKXPreviewInfo& Info, TKXColumnList& Columns);
 // The same for the file's text.
 void ReadReportTemplate(const QString& Text, TKXPreviewInfo& Info, TKXColumnList& Columns);

@@ -34,6 +34,9 @@ public:
   bool Finish();
   // The finished temporary file, whose removal passes to the caller.
   QString ReleaseTemporary();
+  // The finished temporary file, still this replacement's to move or remove:
+  // what was written can be read back before Commit puts it in place.
+  QString FinishedTemporary() const { return FFinished ? FTemporary : QString(); }
   void Discard();
 
   const QString& FileName() const { return FFileName; }

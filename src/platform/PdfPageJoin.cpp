@@ -5,6 +5,7 @@
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
 
 #include <QByteArray>
 #include <QFile>
@@ -83,6 +84,35 @@ QByteArray Reference(int Number)
   return QByteArray::number(Number) + " 0 R";
 }
 
+// A file qpdf had to repair or could not read in part (a broken
+// cross-reference table, an object not where it says, a stream that does
+// not decode) joins into pages that print wrong: its first warning fails the
+// join. The warnings are kept from the output, not ignored.
+void RefuseWarnings(QPDF& Pdf, const QString& File)
+{
+  if (!Pdf.anyWarnings())
+    return;
+  const std::vector<QPDFExc> Warnings = Pdf.getWarnings();
+  throw std::runtime_error(QStringLiteral("%1 is damaged: %2")
+                               .arg(File, QString::fromStdString(Warnings.front().getMessageDetail()))
+                               .toStdString());
+}
+
+// Reads a page's content keeping nothing: what does not read shows as qpdf's warnings.
+class TContentCheck : public QPDFObjectHandle::ParserCallbacks {
+public:
+  using ParserCallbacks::handleObject;
+  void handleObject(QPDFObjectHandle) override {}
+  void handleEOF() override {}
+};
+
+// The pages a page tree's root counts, or -1 when it counts none.
+long long CountedPages(QPDFObjectHandle Tree)
+{
+  QPDFObjectHandle Count = Tree.getKey("/Count");
+  return Count.isInteger() ? Count.getIntValue() : -1;
+}
+
 // One source file's objects written into the joined file under new numbers:
 // its catalog, page tree and information and the pages not joined left out,
 // its pages given the joined page tree as parent. The file is read afresh
@@ -100,7 +130,7 @@ public:
     QPDF Source;
     Open(Source);
     FVersion = Source.getPDFVersion();
-    const std::vector<QPDFObjectHandle> Pages = PagesOf(Source);
+    const std::vector<QPDFObjectHandle> Pages = PagesOf(Source, File);
     QPDFObjectHandle Trailer = Source.getTrailer();
     std::unordered_set<int> Left{Trailer.getKey("/Root").getObjectID(), Trailer.getKey("/Info").getObjectID(),
                                  Trailer.getKey("/Root").getKey("/Pages").getObjectID()};
@@ -125,6 +155,7 @@ public:
       FInfo = Value(Info, true);
     if (QPDFObjectHandle Xmp = Source.getRoot().getKey("/Metadata"); Xmp.isStream())
       FMetadata = NumberOf(Xmp.getObjectID());
+    RefuseWarnings(Source, File);
   }
 
   int NextNumber() const { return FNextNumber; }
@@ -144,20 +175,38 @@ public:
       Open(Source);
       for (size_t n = First; n < std::min(FOrder.size(), First + ObjectsPerReading); ++n)
         Write(Source.getObjectByID(FOrder[n], 0), Out, Offsets);
+      RefuseWarnings(Source, FFile);
     }
   }
 
 private:
   // The pages in order, not read: a flat page tree's kids as they stand,
-  // any other tree walked.
-  static std::vector<QPDFObjectHandle> PagesOf(QPDF& Source)
+  // any other tree walked. A tree that counts other pages than it holds has
+  // lost pages or gained some.
+  static std::vector<QPDFObjectHandle> PagesOf(QPDF& Source, const QString& File)
   {
     QPDFObjectHandle Tree = Source.getRoot().getKey("/Pages");
     QPDFObjectHandle Kids = Tree.getKey("/Kids");
-    QPDFObjectHandle Count = Tree.getKey("/Count");
-    if (Kids.isArray() && Count.isInteger() && Count.getIntValue() == Kids.getArrayNItems())
+    const long long Counted = CountedPages(Tree);
+    if (Kids.isArray() && Counted == Kids.getArrayNItems())
       return Kids.getArrayAsVector();
-    return Source.getAllPages();
+    std::vector<QPDFObjectHandle> Pages = Source.getAllPages();
+    if (Counted != static_cast<long long>(Pages.size()))
+      throw std::runtime_error(QStringLiteral("%1 is damaged: its page tree counts %2 pages but holds %3")
+                                   .arg(File)
+                                   .arg(Counted)
+                                   .arg(Pages.size())
+                                   .toStdString());
+    return Pages;
+  }
+
+  // A page whose content does not decode or read as a reader reads it
+  // prints wrong (its text lost, its drawing cut short); reading it through
+  // raises or warns.
+  static void CheckContents(QPDFObjectHandle Page)
+  {
+    TContentCheck Check;
+    QPDFPageObjectHelper(Page).parseContents(&Check);
   }
 
   void Open(QPDF& Source) const
@@ -187,8 +236,10 @@ private:
       Out.Write("\nendstream\nendobj\n", 18);
       return;
     }
-    Text +=
-        Object.isDictionary() ? Dictionary(Object, FPages.count(Object.getObjectID()) != 0, -1) : Value(Object, true);
+    const bool Page = Object.isDictionary() && FPages.count(Object.getObjectID()) != 0;
+    if (Page)
+      CheckContents(Object);
+    Text += Object.isDictionary() ? Dictionary(Object, Page, -1) : Value(Object, true);
     Text += "\nendobj\n";
     Out.Write(Text);
   }
@@ -243,6 +294,22 @@ private:
   int FMetadata = 0;
   int FNextNumber = 0;
 };
+
+// The joined file read back as a reader would: it reads without a warning
+// and holds every page asked for.
+void CheckJoined(const QString& File, size_t PageCount)
+{
+  QPDF Joined;
+  Joined.setSuppressWarnings(true);
+  Joined.processFile(QFile::encodeName(File).constData());
+  QPDFObjectHandle Tree = Joined.getRoot().getKey("/Pages");
+  QPDFObjectHandle Kids = Tree.getKey("/Kids");
+  const long long Held = Kids.isArray() ? Kids.getArrayNItems() : -1;
+  if (CountedPages(Tree) != static_cast<long long>(PageCount) || Held != static_cast<long long>(PageCount))
+    throw std::runtime_error(
+        QStringLiteral("the joined file holds %1 pages instead of %2").arg(Held).arg(PageCount).toStdString());
+  RefuseWarnings(Joined, File);
+}
 
 } // namespace
 
@@ -299,6 +366,9 @@ void JoinPdfPages(const std::vector<TPdfPageRef>& Pages, const QString& OutFile)
     Bytes.Write("trailer\n<< /Size " + QByteArray::number(Offsets.Size()) + " /Root " + Reference(CatalogObject) +
                 " /Info " + Reference(InfoObject) + " >>\nstartxref\n" + QByteArray::number(TableAt) + "\n%%EOF\n");
     Bytes.Flush();
+    if (!Out.Finish())
+      throw std::runtime_error(Out.errorString().toStdString());
+    CheckJoined(Out.FinishedTemporary(), Pages.size());
   } catch (const std::exception& Error) {
     Out.Discard();
     throw EKXError(

@@ -226,7 +226,10 @@ private:
 // at the end (temporary files, folders it made) is removed again.
 class TUnpacking {
 public:
-  TUnpacking(zip_t* Archive, const QString& ZipFile) : FArchive(Archive), FZipFile(ZipFile) {}
+  TUnpacking(zip_t* Archive, const QString& ZipFile, TFileReplacement::TDurability Durability)
+      : FArchive(Archive), FZipFile(ZipFile), FDurability(Durability)
+  {
+  }
   TUnpacking(const TUnpacking&) = delete;
   TUnpacking& operator=(const TUnpacking&) = delete;
   ~TUnpacking()
@@ -259,7 +262,7 @@ public:
     if (!source)
       throw EZipError(
           Failure(QStringLiteral("cannot read the entry \"%1\": %2").arg(Entry.Name, ArchiveErrorText(FArchive))));
-    TFileReplacement target(Entry.Target);
+    TFileReplacement target(Entry.Target, FDurability);
     if (!target.open(QIODevice::WriteOnly))
       throw EZipError(Failure(target.errorString()));
     char buffer[64 * 1024];
@@ -353,6 +356,7 @@ private:
 
   zip_t* FArchive;
   QString FZipFile;
+  TFileReplacement::TDurability FDurability;
   QStringList FMadeFolders;
   std::vector<TStagedFile> FStaged;
   bool FCommitted = false;
@@ -388,11 +392,11 @@ void AddFileEntry(zip_t* Archive, const QByteArray& Name, const QString& Path)
 
 } // namespace
 
-void UnzipArchive(const QString& ZipFile, const QString& Folder)
+void UnzipArchive(const QString& ZipFile, const QString& Folder, TFileReplacement::TDurability Durability)
 {
   TArchive archive = OpenArchive(ZipFile, ZIP_RDONLY);
   const QList<TPlannedEntry> entries = TExtractionPlan(archive.get(), ZipFile, Folder).Make();
-  TUnpacking unpacking(archive.get(), ZipFile);
+  TUnpacking unpacking(archive.get(), ZipFile, Durability);
   for (const TPlannedEntry& entry : entries) {
     if (entry.IsFolder)
       unpacking.MakeFolder(entry.Target);

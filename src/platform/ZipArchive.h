@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileReplacement.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -26,8 +28,12 @@ constexpr uint64_t ZipRatioFreeBytes = uint64_t{16} << 20;
 // then read to its end, so its CRC and length are verified, into a temporary
 // file beside its target; only when all are whole are they renamed into
 // place. Any failure throws an EZipError naming the archive and leaves Folder
-// as it was.
-void UnzipArchive(const QString& ZipFile, const QString& Folder);
+// as it was. A folder the user keeps has every entry on the disk before it
+// is moved into place; a working copy (a staging folder in the temporary
+// folder, rebuilt from the archive whenever it is needed) does not wait for
+// the disk.
+void UnzipArchive(const QString& ZipFile, const QString& Folder,
+                  TFileReplacement::TDurability Durability = TFileReplacement::TDurability::OnDisk);
 
 // Adds every file and subfolder of Folder, recursively, to ZipFile under names
 // relative to Folder; ZipFile is created when missing and entries of the same

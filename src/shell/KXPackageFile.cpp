@@ -366,7 +366,8 @@ bool TKXPackageFile::ReadPackageIntoDocument(const QString& PackagePath)
   const QString Staging = PackageStagingFolder(PackagePath);
   QDir(Staging).removeRecursively();
   try {
-    UnzipArchive(PackagePath, Staging);
+    // The staging folder is a working copy: the package itself is what the user keeps.
+    UnzipArchive(PackagePath, Staging, TFileReplacement::TDurability::WorkingCopy);
   } catch (const EKXError&) {
     QDir(Staging).removeRecursively();
     ShowCatalogMessage(14, &FMain);

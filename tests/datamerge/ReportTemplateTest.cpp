@@ -57,6 +57,12 @@ const char* const DefaultsWithNameColumn = "# Quorvel Vanta Mark 7 Report Templa
                                            "FontColor=0\r\n"
                                            "FontStyle=0\r\n";
 
+// Lines after the header every template begins with.
+QString Template(const QString& Lines)
+{
+  return QStringLiteral("# Quorvel Vanta Mark 7 Report Template File\r\n") + Lines;
+}
+
 TKXPreviewInfo Defaults()
 {
   TKXPreviewInfo info;
@@ -200,18 +206,18 @@ TEST_F(ReportTemplateTest, LinesAreTakenApartAsTheFileHasAlwaysBeenRead)
 
 TEST_F(ReportTemplateTest, ReadingAppliesKeysToThePageUntilTheFirstFieldAndThenToColumns)
 {
-  ReadReportTemplate("ColumnWidth=99\n"
-                     "Unknown=3\n"
-                     "HeaderDistance=1\n"
-                     "HeaderDistance=7\n"
-                     "ColumnHeaderFontStyle=1\n"
-                     "ColumnHeaderFontStyle=4\n"
-                     "# Na=me\n"
-                     "FieldName=Na=me\n"
-                     "FontStyle=5\n"
-                     "Title=Ignored after the first field\n"
-                     "ColumnWidth=40\n"
-                     "FieldName=City\n",
+  ReadReportTemplate(Template("ColumnWidth=99\n"
+                              "Unknown=3\n"
+                              "HeaderDistance=1\n"
+                              "HeaderDistance=7\n"
+                              "ColumnHeaderFontStyle=1\n"
+                              "ColumnHeaderFontStyle=4\n"
+                              "# Na=me\n"
+                              "FieldName=Na=me\n"
+                              "FontStyle=5\n"
+                              "Title=Ignored after the first field\n"
+                              "ColumnWidth=40\n"
+                              "FieldName=City\n"),
                      FInfo, FColumns);
   EXPECT_EQ(FInfo.HeaderDistance, 7);
   EXPECT_EQ(FInfo.ColumnHeaderFontStyle, TFontStyles(5));
@@ -227,7 +233,7 @@ TEST_F(ReportTemplateTest, AReadReplacesEverythingHeldBefore)
 {
   FInfo = Changed();
   FColumns = ChangedColumns();
-  ReadReportTemplate("Title=Only a title\r\n", FInfo, FColumns);
+  ReadReportTemplate(Template("Title=Only a title\r\n"), FInfo, FColumns);
   TKXPreviewInfo expected = Defaults();
   expected.Title = "Only a title";
   EXPECT_EQ(FInfo, expected);
@@ -246,14 +252,15 @@ TEST_F(ReportTemplateTest, ATemplateWrittenUnderACommaLocaleReadsUnderADotOne)
   ReadReportTemplate(QString::fromLatin1(text), FInfo, FColumns);
   EXPECT_EQ(FInfo, Changed());
 
-  ReadReportTemplate("LeftMargin=12,5\nTopMargin=7.5\n", FInfo, FColumns);
+  ReadReportTemplate(Template("LeftMargin=12,5\nTopMargin=7.5\n"), FInfo, FColumns);
   EXPECT_EQ(FInfo.LeftMargin, 12.5L);
   EXPECT_EQ(FInfo.TopMargin, 7.5L);
 }
 
 TEST_F(ReportTemplateTest, AnUnreadableNumberNamesItsLineAndKeepsWhatWasReadBefore)
 {
-  const QString path = Write("Title=Kept\r\n"
+  const QString path = Write("# Quorvel Vanta Mark 7 Report Template File\r\n"
+                             "Title=Kept\r\n"
                              "FieldName=Name\r\n"
                              "ColumnWidth=20\r\n"
                              "FontSize=big\r\n"
@@ -262,7 +269,7 @@ TEST_F(ReportTemplateTest, AnUnreadableNumberNamesItsLineAndKeepsWhatWasReadBefo
     LoadReportTemplate(path, FInfo, FColumns);
     ADD_FAILURE() << "no error";
   } catch (const EKXError& error) {
-    EXPECT_TRUE(error.Message().contains("Line 4")) << error.Message().toStdString();
+    EXPECT_TRUE(error.Message().contains("Line 5")) << error.Message().toStdString();
     EXPECT_TRUE(error.Message().contains("big")) << error.Message().toStdString();
   }
   EXPECT_EQ(FInfo.Title, "Kept");
@@ -271,7 +278,58 @@ TEST_F(ReportTemplateTest, AnUnreadableNumberNamesItsLineAndKeepsWhatWasReadBefo
 
   // Page keys are read before the first field; after it only the column keys count.
   for (const char* bad : {"HeaderAlignment=3", "Orientation=-1", "RowHeight=4mm", "FieldName=A\nFontStyle=16"})
-    EXPECT_THROW(ReadReportTemplate(QString::fromLatin1(bad), FInfo, FColumns), EKXError) << bad;
+    EXPECT_THROW(ReadReportTemplate(Template(QString::fromLatin1(bad)), FInfo, FColumns), EKXError) << bad;
+}
+
+// Numbers that would reach the drawing as no length at all or as one far
+// off the paper, and files that are no template, are refused naming the
+// file; the limits themselves read.
+TEST_F(ReportTemplateTest, DamagedTemplatesAreRefusedNamingTheFile)
+{
+  QString tooManyColumns = Template("");
+  for (int n = 0; n <= MaxReportColumns; ++n)
+    tooManyColumns += QStringLiteral("FieldName=F%1\r\nColumnWidth=0\r\nColumnMargin=0\r\n").arg(n);
+  QByteArray utf16 = "\xFF\xFE";
+  for (const QChar c : QString::fromLatin1(DefaultsWithNameColumn))
+    utf16 += QByteArray(1, static_cast<char>(c.unicode())) + '\0';
+  const struct {
+    const char* Name;
+    QByteArray Bytes;
+    const char* Says;
+  } cases[] = {
+      {"an endless row height", Template("RowHeight=inf\r\n").toLatin1(), "Line 2"},
+      {"a row height of no number", Template("RowHeight=nan\r\n").toLatin1(), "Line 2"},
+      {"a row height past any paper", Template("RowHeight=1e308\r\n").toLatin1(), "Line 2"},
+      {"a margin past any paper", Template("Title=x\r\nLeftMargin=1e300\r\n").toLatin1(), "Line 3"},
+      {"a negative margin", Template("BottomMargin=-1\r\n").toLatin1(), "Line 2"},
+      {"a column wider than any paper", Template("FieldName=A\r\nColumnWidth=420.5\r\n").toLatin1(), "Line 3"},
+      {"a font of no size", Template("FieldName=A\r\nFontSize=0\r\n").toLatin1(), "Line 3"},
+      {"a font taller than any paper", Template("HeaderFontSize=2147483647\r\n").toLatin1(), "Line 2"},
+      {"more columns than a report holds", tooManyColumns.toLatin1(), "at most 256 columns"},
+      {"random bytes", QByteArray("\x8F\x01\xC3\x28RowHeight=4\x00\xFE", 14), "no report template"},
+      {"UTF-16", utf16, "no report template"},
+      {"lines ended by CR alone", QByteArray(DefaultsWithNameColumn).replace("\r\n", "\r"), "no report template"},
+      {"an empty file", QByteArray(), "no report template"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const QString path = Write(c.Bytes);
+    try {
+      LoadReportTemplate(path, FInfo, FColumns);
+      ADD_FAILURE() << "read";
+    } catch (const EKXError& error) {
+      EXPECT_TRUE(error.Message().contains(path)) << error.Message().toStdString();
+      EXPECT_TRUE(error.Message().contains(QLatin1String(c.Says))) << error.Message().toStdString();
+    }
+  }
+
+  QString atTheLimits = Template("RowHeight=0\r\nLeftMargin=420\r\nHeaderFontSize=1190\r\n");
+  for (int n = 1; n < MaxReportColumns; ++n)
+    atTheLimits += QStringLiteral("FieldName=F%1\r\nColumnWidth=0\r\nFontSize=1\r\n").arg(n);
+  LoadReportTemplate(Write(atTheLimits.toLatin1() + "FieldName=Last\r\n"), FInfo, FColumns);
+  EXPECT_EQ(FInfo.LeftMargin, MaxReportLengthMM);
+  EXPECT_EQ(FInfo.HeaderFontSize, MaxReportFontSize);
+  EXPECT_EQ(FColumns.size(), static_cast<size_t>(MaxReportColumns));
 }
 
 TEST_F(ReportTemplateTest, AMissingFileOrFolderRaisesNamingIt)

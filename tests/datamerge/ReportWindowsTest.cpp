@@ -250,19 +250,38 @@ TEST_F(ReportPageTest, PageControlsStoreEveryChangeAndTheFileButtonsKeepIt)
   EXPECT_TRUE(FPage->btnFSave->isEnabled());
 }
 
-TEST_F(ReportPageTest, ABadTemplateIsReportedAndWhatWasReadStays)
+// A template with a damaged line, or a file that is no template, is reported
+// naming the file, and the columns and settings the user had stay.
+TEST_F(ReportPageTest, ABadTemplateIsReportedAndThePageStaysAsItWas)
 {
-  const QString file = DataPath("bad.kvp");
-  QFile bad(file);
-  ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
-  bad.write("Title=Half\r\nFieldName=City\r\nFontSize=x\r\n");
-  bad.close();
-  FOpenAnswer = file;
-  QTest::mouseClick(FPage->btnFOpen, Qt::LeftButton);
-  EXPECT_TRUE(Shown("Line 3"));
-  EXPECT_EQ(FPage->PreviewInfo3_4.Title, "Half");
-  ASSERT_EQ(FPage->lstSelectedField3_4->count(), 1);
-  EXPECT_EQ(FPage->lstSelectedField3_4->item(0)->text(), "City");
+  AddField(static_cast<int>(FPage->AllFields().indexOf("Name")));
+  FPage->PreviewInfo3_4.Title = "Members";
+  const TKXPreviewInfo info = FPage->PreviewInfo3_4;
+  const TKXColumnList columns = FPage->lstColumnList3_4;
+  const struct {
+    const char* Bytes;
+    const char* Says;
+  } cases[] = {
+      {"# Quorvel Vanta Mark 7 Report Template File\r\nTitle=Half\r\nFieldName=City\r\nFontSize=x\r\n", "Line 4"},
+      {"# Quorvel Vanta Mark 7 Report Template File\r\nRowHeight=inf\r\n", "Line 2"},
+      {"Title=Half\r\nFieldName=City\r\n", "no report template"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Bytes);
+    const QString file = DataPath("bad.kvp");
+    QFile bad(file);
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write(c.Bytes);
+    bad.close();
+    FOpenAnswer = file;
+    QTest::mouseClick(FPage->btnFOpen, Qt::LeftButton);
+    EXPECT_TRUE(Shown(c.Says));
+    EXPECT_TRUE(Shown(file));
+    EXPECT_EQ(FPage->PreviewInfo3_4, info);
+    EXPECT_EQ(FPage->lstColumnList3_4, columns);
+    ASSERT_EQ(FPage->lstSelectedField3_4->count(), 1);
+    EXPECT_EQ(FPage->lstSelectedField3_4->item(0)->text(), "Name");
+  }
 }
 
 TEST_F(ReportPageTest, ThePreviewButtonDrawsTheShownRecordsWithoutMovingTheGrid)

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QSqlQuery>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -40,14 +41,30 @@ TEST(CsvImporter, FieldsSplitAtCommasOutsideQuotes)
   }
 }
 
-// A .csv file opens as one table named after its title, its values kept as
-// typed (leading zeros, Korean) whether it is UTF-8 with or without its mark.
-TEST(CsvImporter, ACsvFileOpensAsOneTableOfTexts)
+QByteArray Utf16(const QString& Text, QStringConverter::Encoding Encoding)
 {
-  QTemporaryDir Folder;
-  for (const QByteArray& Mark : {QByteArray(), QByteArray("\xEF\xBB\xBF")}) {
-    const QString File =
-        WriteFile(Folder, "list.v2.csv", Mark + QString::fromUtf8("Name,Zip\n김철수,01234\nLee,98765\n").toUtf8());
+  return QStringEncoder(Encoding)(Text);
+}
+
+// A .csv file opens as one table named after its title, its values kept as
+// typed (leading zeros, Korean, a quoted line break) whether it is UTF-8 with
+// or without its mark or UTF-16 of either byte order with its mark.
+TEST(CsvImporter, ACsvFileOpensAsOneTableOfTextsInTheEncodingItsMarkNames)
+{
+  const QString Text = QString::fromUtf8("Name,Zip\r\n김철수,01234\r\n\"Lee\nJr.\",98765\r\n");
+  const struct {
+    const char* Name;
+    QByteArray Bytes;
+  } Cases[] = {
+      {"UTF-8", Text.toUtf8()},
+      {"UTF-8 with its mark", "\xEF\xBB\xBF" + Text.toUtf8()},
+      {"UTF-16 LE", "\xFF\xFE" + Utf16(Text, QStringConverter::Utf16LE)},
+      {"UTF-16 BE", "\xFE\xFF" + Utf16(Text, QStringConverter::Utf16BE)},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    QTemporaryDir Folder;
+    const QString File = WriteFile(Folder, "list.v2.csv", Case.Bytes);
     TDbConnection Data;
     Data.Open(File);
     EXPECT_TRUE(Data.ReadOnly());
@@ -57,8 +74,31 @@ TEST(CsvImporter, ACsvFileOpensAsOneTableOfTexts)
     EXPECT_EQ(Rows.value(0).toString(), QString::fromUtf8("김철수"));
     EXPECT_EQ(Rows.value(1).toString(), "01234");
     ASSERT_TRUE(Rows.next());
-    EXPECT_EQ(Rows.value(0).toString(), "Lee");
+    EXPECT_EQ(Rows.value(0).toString(), "Lee\nJr.");
+    EXPECT_EQ(Rows.value(1).toString(), "98765");
+    EXPECT_FALSE(Rows.next());
   }
+}
+
+// A UTF-16 file longer than one block keeps the rows that straddle the
+// block boundaries whole.
+TEST(CsvImporter, ALongUtf16FileReadsEveryRowWhole)
+{
+  QString Text = QStringLiteral("Name,Zip\n");
+  for (int Row = 0; Row < 20000; ++Row)
+    Text += QString::fromUtf8("회원%1,%2\n").arg(Row).arg(Row, 5, 10, QLatin1Char('0'));
+  QTemporaryDir Folder;
+  const QString File = WriteFile(Folder, "long.csv", "\xFF\xFE" + Utf16(Text, QStringConverter::Utf16LE));
+  TDbConnection Data;
+  Data.Open(File);
+  QSqlQuery Rows = Data.Select("SELECT Name, Zip FROM [long#csv]");
+  int Count = 0;
+  while (Rows.next()) {
+    ASSERT_EQ(Rows.value(0).toString(), QString::fromUtf8("회원%1").arg(Count));
+    ASSERT_EQ(Rows.value(1).toString(), QString::number(Count).rightJustified(5, QLatin1Char('0')));
+    ++Count;
+  }
+  EXPECT_EQ(Count, 20000);
 }
 
 TEST(CsvImporter, AnEmptyCsvFileIsRefusedWithItsReason)

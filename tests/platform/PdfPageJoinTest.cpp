@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -38,6 +39,30 @@ QString ProgramOutput(const QString& Program, const QStringList& Arguments, int*
   if (ExitCode != nullptr)
     *ExitCode = Process.exitCode();
   return QString::fromUtf8(Process.readAll());
+}
+
+QByteArray ReadAll(const QString& File)
+{
+  QFile In(File);
+  return In.open(QIODevice::ReadOnly) ? In.readAll() : QByteArray();
+}
+
+QString WriteBytes(const QString& File, const QByteArray& Bytes)
+{
+  QFile Out(File);
+  Out.open(QIODevice::WriteOnly);
+  Out.write(Bytes);
+  return File;
+}
+
+// Where the data of the first page's content stream begins and ends.
+std::pair<qsizetype, qsizetype> FirstContentStream(const QByteArray& Pdf)
+{
+  const QRegularExpressionMatch Contents =
+      QRegularExpression(QStringLiteral("/Contents (\\d+) 0 R")).match(QString::fromLatin1(Pdf));
+  const qsizetype Object = Pdf.indexOf("\n" + Contents.captured(1).toLatin1() + " 0 obj");
+  const qsizetype Begin = Pdf.indexOf("stream\n", Object) + 7;
+  return {Begin, Pdf.indexOf("endstream", Begin)};
 }
 
 class PdfPageJoin : public ::testing::Test {
@@ -126,6 +151,58 @@ TEST_F(PdfPageJoin, AMissingPageOrADamagedFileLeavesTheOutputAsItWas)
     EXPECT_EQ(Kept.readAll(), QByteArray("what was there"));
     Kept.close();
   }
+}
+
+} // namespace
+
+namespace {
+
+// Segments damaged as a disk, a crash or a stray write damages them are
+// refused with a reason naming the segment, and the output stays as it was;
+// each of them joined as though whole would print wrong.
+TEST_F(PdfPageJoin, ADamagedSegmentFailsTheJoinAndLeavesTheOutputAsItWas)
+{
+  const QByteArray Whole = ReadAll(A);
+  const auto [Begin, End] = FirstContentStream(Whole);
+  ASSERT_GT(Begin, 7);
+  ASSERT_GT(End, Begin + 8);
+  const auto Flipped = [&Whole, Begin = Begin, End = End] {
+    QByteArray Bytes = Whole;
+    for (qsizetype At = Begin + (End - Begin) / 2; At < std::min(End, Begin + (End - Begin) / 2 + 4); ++At)
+      Bytes[At] = static_cast<char>(~Bytes.at(At));
+    return Bytes;
+  };
+  const qsizetype StartXref = Whole.lastIndexOf("startxref\n") + 10;
+  const struct {
+    const char* Name;
+    QByteArray Bytes;
+  } Cases[] = {
+      {"cut in half", Whole.left(Whole.size() / 2)},
+      {"cut before its cross-reference table", Whole.left(Whole.lastIndexOf("xref"))},
+      {"bytes flipped in a content stream", Flipped()},
+      {"the cross-reference table's place wrong",
+       QByteArray(Whole).replace(StartXref, 1, Whole.at(StartXref) == '1' ? "2" : "1")},
+      {"bytes lost before its objects' places", QByteArray(Whole).remove(Begin - 40, 7)},
+      {"a page count one short", QByteArray(Whole).replace("/Count 3", "/Count 2")},
+      {"a page count one long", QByteArray(Whole).replace("/Count 3", "/Count 4")},
+  };
+  const QString Out = WriteBytes(Temp.filePath(QStringLiteral("kept.pdf")), "what was there");
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    ASSERT_NE(Case.Bytes, Whole);
+    const QString Segment = WriteBytes(Temp.filePath(QStringLiteral("segment.pdf")), Case.Bytes);
+    try {
+      JoinPdfPages({{B, 0}, {Segment, 0}, {Segment, 1}, {Segment, 2}, {B, 1}}, Out);
+      ADD_FAILURE() << "joined";
+    } catch (const EKXError& Error) {
+      EXPECT_TRUE(Error.Message().contains(Segment)) << Error.Message().toStdString();
+    }
+    EXPECT_EQ(ReadAll(Out), QByteArray("what was there"));
+  }
+
+  // The segment whole joins.
+  JoinPdfPages({{B, 0}, {WriteBytes(Temp.filePath(QStringLiteral("segment.pdf")), Whole), 0}}, Out);
+  EXPECT_TRUE(ReadAll(Out).startsWith("%PDF-"));
 }
 
 } // namespace

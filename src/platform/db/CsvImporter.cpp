@@ -82,10 +82,12 @@ QList<QStringList> TCsvImporter::ParseRows(const QString& Text)
 
 namespace {
 
-// The file's lines as text: UTF-8 (its mark dropped) when the whole file is
-// valid UTF-8, else the legacy code page, decoded a line at a time. A line
-// feed is never part of a character in either, so lines decode as the whole
-// text would.
+// The file's lines as text. A byte-order mark names the encoding (UTF-8,
+// UTF-16 LE or BE) and is dropped; without one the file is UTF-8 when the
+// whole file is valid UTF-8, else the legacy code page, decoded a line at a
+// time. A line feed is never part of a character in UTF-8 or the code page,
+// so their lines decode as the whole text would; UTF-16 is decoded in blocks
+// and cut into lines after decoding.
 class TCsvLines {
 public:
   explicit TCsvLines(const QString& CsvFile) : FFile(CsvFile)
@@ -93,32 +95,74 @@ public:
     if (!FFile.open(QIODevice::ReadOnly))
       throw EDatabaseError(TDbErrorKind::UnreadableFormat,
                            QStringLiteral("'%1' cannot be read: %2").arg(CsvFile, FFile.errorString()));
-    while (FUtf8 && !FFile.atEnd()) {
-      QStringDecoder Utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-      // The decoding happens when its result is taken.
-      const QString Decoded = Utf8.decode(FFile.readLine());
-      FUtf8 = !Utf8.hasError();
-    }
+    const QByteArray Head = FFile.peek(3);
+    if (Head.startsWith("\xEF\xBB\xBF"))
+      Mark(TEncoding::Utf8, 3);
+    else if (Head.startsWith("\xFF\xFE"))
+      Mark(TEncoding::Utf16LE, 2);
+    else if (Head.startsWith("\xFE\xFF"))
+      Mark(TEncoding::Utf16BE, 2);
+    else
+      FEncoding = AllUtf8() ? TEncoding::Utf8 : TEncoding::CodePage;
   }
 
   // Each line of the file in turn, its line feed kept.
   void ForEach(const std::function<void(QStringView Line)>& Take)
   {
-    FFile.seek(0);
-    bool First = true;
+    FFile.seek(FMarkSize);
+    if (FEncoding == TEncoding::Utf16LE || FEncoding == TEncoding::Utf16BE) {
+      ForEachUtf16(Take);
+      return;
+    }
     while (!FFile.atEnd()) {
       const QByteArray Bytes = FFile.readLine();
-      QString Line = FUtf8 ? QString::fromUtf8(Bytes) : DecodeCodePageLeniently(Bytes, LegacyCodePage());
-      if (First && FUtf8 && Line.startsWith(QChar(0xFEFF)))
-        Line.remove(0, 1);
-      First = false;
-      Take(Line);
+      Take(FEncoding == TEncoding::Utf8 ? QString::fromUtf8(Bytes) : DecodeCodePageLeniently(Bytes, LegacyCodePage()));
     }
   }
 
 private:
+  enum class TEncoding { Utf8, Utf16LE, Utf16BE, CodePage };
+
+  void Mark(TEncoding Encoding, qint64 Size)
+  {
+    FEncoding = Encoding;
+    FMarkSize = Size;
+  }
+
+  bool AllUtf8()
+  {
+    while (!FFile.atEnd()) {
+      QStringDecoder Utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+      // The decoding happens when its result is taken.
+      const QString Decoded = Utf8.decode(FFile.readLine());
+      if (Utf8.hasError())
+        return false;
+    }
+    return true;
+  }
+
+  void ForEachUtf16(const std::function<void(QStringView Line)>& Take)
+  {
+    constexpr qint64 BlockSize = 64 * 1024;
+    QStringDecoder Decoder(FEncoding == TEncoding::Utf16LE ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+    QString Pending;
+    while (!FFile.atEnd()) {
+      Pending += Decoder.decode(FFile.read(BlockSize));
+      qsizetype Start = 0;
+      for (qsizetype Feed = Pending.indexOf(QLatin1Char('\n')); Feed >= 0;
+           Feed = Pending.indexOf(QLatin1Char('\n'), Start)) {
+        Take(QStringView(Pending).sliced(Start, Feed + 1 - Start));
+        Start = Feed + 1;
+      }
+      Pending.remove(0, Start);
+    }
+    if (!Pending.isEmpty())
+      Take(Pending);
+  }
+
   QFile FFile;
-  bool FUtf8 = true;
+  TEncoding FEncoding = TEncoding::Utf8;
+  qint64 FMarkSize = 0;
 };
 
 // Reads the file's rows once through, handing each to Take with its number
