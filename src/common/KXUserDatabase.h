@@ -13,7 +13,13 @@ public:
   static QString FileName();
 
   // The connection to it, opened (the file made when missing) with its table.
-  // Not connected when it cannot be made or read: the user is told once why
-  // the recent lists stay empty.
+  // A file that cannot be read or written is set aside and a fresh one made;
+  // one held by another program, or that cannot be replaced, is left and the
+  // connection stays closed for the run. Either way the user is told once.
   static TDbConnection& Tables();
+
+  // A change or a read of the tables failed for Reason: the user is told once
+  // and the lists are not kept for the rest of the run, so no command fails
+  // for what is only a convenience.
+  static void Lost(const QString& Reason);
 };

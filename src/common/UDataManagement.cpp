@@ -1,5 +1,6 @@
 #include "common/UDataManagement.h"
 
+#include "common/KXCatalogueCopy.h"
 #include "common/KXShellServices.h"
 #include "common/KXUserDatabase.h"
 #include "common/uCommon.h"
@@ -130,22 +131,19 @@ QStringList TfrmDM::CatalogueCandidates() const
 
 void TfrmDM::DataModuleCreate()
 {
-  const QStringList candidates = CatalogueCandidates();
-  QString path = candidates.last();
-  for (const QString& candidate : candidates.mid(0, 2))
-    if (QFileInfo::exists(candidate)) {
-      path = candidate;
-      break;
-    }
   if (connQuorvel.Connected())
     return;
+  const QStringList candidates = CatalogueCandidates();
+  // The catalogue the program ships, or a newer one the launcher installed.
+  const QString shipped = QFileInfo::exists(candidates.at(1)) ? candidates.at(1) : candidates.last();
+  const QString path = TKXCatalogueCopy(candidates.first(), shipped).Choose();
   try {
     connQuorvel.Open(path);
-  } catch (const EDatabaseError&) {
-    PresentMessage(
-        nullptr, QStringLiteral("Error"),
-        QStringLiteral("Unable to connect '%1' file.\r\nPlease check and run again.").arg(QFileInfo(path).fileName()),
-        TMessageIcon::Error, TMessageButtons::Ok);
+  } catch (const EDatabaseError& error) {
+    PresentMessage(nullptr, QStringLiteral("Error"),
+                   QStringLiteral("Unable to connect '%1' file: %2\r\nPlease check and run again.")
+                       .arg(QDir::toNativeSeparators(path), error.Message().section(QLatin1Char('\n'), 0, 0)),
+                   TMessageIcon::Error, TMessageButtons::Ok);
     if (OnTerminate)
       OnTerminate();
   }

@@ -1,6 +1,7 @@
 #include "platform/Registry.h"
 
 #include "platform/FileReplacement.h"
+#include "platform/UserFileRescue.h"
 
 #include <QDir>
 #include <QFile>
@@ -119,6 +120,24 @@ QString CopyInto(const QTemporaryDir& Folder, const QString& FileName)
   return copy;
 }
 
+// Why the settings file cannot be read; empty when it can or is missing.
+QString Damage(const QString& FileName)
+{
+  const QFileInfo Info(FileName);
+  if (!Info.exists())
+    return {};
+  if (Info.isDir())
+    return QStringLiteral("a folder is in its place.");
+  QFile File(FileName);
+  if (!File.open(QIODevice::ReadOnly))
+    return QStringLiteral("it cannot be read (%1).").arg(File.errorString());
+  const QTemporaryDir Probe;
+  const QSettings Read(CopyInto(Probe, FileName), QSettings::IniFormat);
+  if (Read.status() != QSettings::NoError)
+    return QStringLiteral("it is damaged and cannot be read as settings.");
+  return {};
+}
+
 } // namespace
 
 QString RegistryFolder()
@@ -145,9 +164,17 @@ struct TRegistry::TStore {
 
   explicit TStore(const QString& AFileName) : FileName(AFileName) { Load(); }
 
-  // Reads the file into a fresh working copy.
+  // Reads the file into a fresh working copy. A damaged file is set aside
+  // and the settings start afresh; one that cannot be moved is left, and
+  // the changes of this run stay in memory.
   void Load()
   {
+    const QString Why = Damage(FileName);
+    if (!Why.isEmpty()) {
+      const QString Aside = TUserFileRescue::SetAside(FileName);
+      Unusable = Aside.isEmpty();
+      TUserFileRescue::Report(FileName, Why, Aside);
+    }
     Settings.reset();
     Folder = std::make_unique<QTemporaryDir>();
     Settings = std::make_unique<QSettings>(CopyInto(*Folder, FileName), QSettings::IniFormat);
@@ -179,6 +206,8 @@ struct TRegistry::TStore {
   std::unique_ptr<QTemporaryDir> Folder;
   std::unique_ptr<QSettings> Settings;
   std::vector<TChange> Changes;
+  // The file is damaged and cannot be set aside: nothing is written to it.
+  bool Unusable = false;
 };
 
 std::shared_ptr<TRegistry::TStore> TRegistry::StoreOf(const QString& FileName)
@@ -338,6 +367,10 @@ bool TRegistry::Flush()
   FFlushError.clear();
   if (FStore->Changes.empty())
     return true;
+  if (FStore->Unusable) {
+    FStore->Changes.clear();
+    return true;
+  }
   const QByteArray Bytes = FStore->Merged(FFlushError);
   const QString& FileName = FStore->FileName;
   if (FFlushError.isEmpty() && !QDir().mkpath(QFileInfo(FileName).absolutePath()))

@@ -16,7 +16,8 @@ enum class TRegistryRoot { CurrentUser, LocalMachine };
 // Changes are kept in memory and put on disk by Flush (or when the key is
 // closed or the object ends) through the checked file replacement: applied to
 // the file as it stands then, so that changes another program made meanwhile
-// stay, and written whole or not at all.
+// stay, and written whole or not at all. A settings file that cannot be read
+// is set aside beside itself (the user told once) and the settings start afresh.
 class TRegistry {
 public:
   explicit TRegistry(TRegistryRoot Root = TRegistryRoot::CurrentUser);

@@ -1,11 +1,10 @@
 #include "shell/KXCatalogueWriter.h"
 
+#include "common/KXCatalogueCopy.h"
 #include "common/uCommon.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbError.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
 
@@ -98,18 +97,8 @@ bool TKXCatalogueWriter::UseUserCopy()
   const QString InUse = QFileInfo(FCatalogue.FileName()).canonicalFilePath();
   if (!InUse.isEmpty() && InUse == QFileInfo(FUserCopy).canonicalFilePath())
     return false;
-  if (!QFileInfo::exists(FUserCopy)) {
-    const QString Part = FUserCopy + QStringLiteral(".part");
-    QFile::remove(Part);
-    // The whole copy lands under its own name only once it is complete.
-    if (!QDir().mkpath(QFileInfo(FUserCopy).absolutePath()) || !QFile::copy(FCatalogue.FileName(), Part) ||
-        !QFile::setPermissions(Part, QFile::permissions(Part) | QFile::WriteOwner | QFile::ReadOwner) ||
-        !QFile::rename(Part, FUserCopy)) {
-      QFile::remove(Part);
-      throw EDatabaseError(TDbErrorKind::Locked,
-                           QStringLiteral("The catalogue could not be copied to \"%1\".").arg(FUserCopy));
-    }
-  }
+  if (!QFileInfo::exists(FUserCopy))
+    TKXCatalogueCopy::Make(FCatalogue.FileName(), FUserCopy);
   FCatalogue.Open(FUserCopy);
   return true;
 }

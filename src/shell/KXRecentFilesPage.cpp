@@ -2,6 +2,7 @@
 
 #include "common/KXUserDatabase.h"
 #include "common/UDataManagement.h"
+#include "platform/db/DbError.h"
 #include "shell/KXRecentLists.h"
 #include "shell/uMain.h"
 #include "shell/uSelectSheet.h"
@@ -14,6 +15,21 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+namespace {
+
+// The recent lists are a convenience: a database error in them is told once
+// and never fails the Save, Open or stock choice that asked for them.
+template <typename TWork> void Kept(TWork&& Work)
+{
+  try {
+    Work();
+  } catch (const EDatabaseError& Error) {
+    TKXUserDatabase::Lost(Error.Message());
+  }
+}
+
+} // namespace
 
 TKXRecentFilesPage::TKXRecentFilesPage(TfrmMain& Main, QTabWidget* Backstage) : QObject(&Main), FMain(Main)
 {
@@ -46,7 +62,7 @@ void TKXRecentFilesPage::AddDesignFile(const QString& FileName)
 {
   if (FileName.isEmpty() || frmDM == nullptr || !frmDM->connQuorvel.Connected())
     return;
-  TKXRecentLists(TKXUserDatabase::Tables()).AddDesignFile(FileName, QDateTime::currentDateTime());
+  Kept([&] { TKXRecentLists(TKXUserDatabase::Tables()).AddDesignFile(FileName, QDateTime::currentDateTime()); });
   ShowRecentFiles();
 }
 
@@ -54,7 +70,7 @@ void TKXRecentFilesPage::ShowRecentFiles()
 {
   FRecentFiles->clear();
   if (frmDM != nullptr && frmDM->connQuorvel.Connected())
-    FillRecentFiles();
+    Kept([this] { FillRecentFiles(); });
   // Emptying an empty list would do nothing.
   FClear->setEnabled(FRecentFiles->count() > 0);
 }
@@ -79,9 +95,11 @@ void TKXRecentFilesPage::AddLabelStock()
 {
   if (frmDM == nullptr || !frmDM->connQuorvel.Connected() || !FMain.SelectSheet()->HasCurrentStock())
     return;
-  TKXRecentLists(TKXUserDatabase::Tables())
-      .AddLabelStock(FMain.SelectSheet()->CurrentCompName(), FMain.SelectSheet()->CurrentTypeName(),
-                     FMain.SelectSheet()->CurrentLablName(), QDateTime::currentDateTime());
+  Kept([this] {
+    TKXRecentLists(TKXUserDatabase::Tables())
+        .AddLabelStock(FMain.SelectSheet()->CurrentCompName(), FMain.SelectSheet()->CurrentTypeName(),
+                       FMain.SelectSheet()->CurrentLablName(), QDateTime::currentDateTime());
+  });
   Load();
 }
 
@@ -93,8 +111,10 @@ void TKXRecentFilesPage::Load()
   if (!Lists.Available())
     return;
   QList<QStringList> Stocks;
-  for (const TKXRecentStock& Row : Lists.LabelStocks())
-    Stocks << QStringList{Row.Comp, Row.Type, Row.Code};
+  Kept([&] {
+    for (const TKXRecentStock& Row : Lists.LabelStocks())
+      Stocks << QStringList{Row.Comp, Row.Type, Row.Code};
+  });
   FMain.SelectSheet()->SetRecentLabels(Stocks);
   ShowRecentFiles();
 }
@@ -102,13 +122,13 @@ void TKXRecentFilesPage::Load()
 void TKXRecentFilesPage::btnRecentFileClearClick()
 {
   if (frmDM != nullptr && frmDM->connQuorvel.Connected())
-    TKXRecentLists(TKXUserDatabase::Tables()).ClearDesignFiles();
+    Kept([] { TKXRecentLists(TKXUserDatabase::Tables()).ClearDesignFiles(); });
   ShowRecentFiles();
 }
 
 void TKXRecentFilesPage::btnRecentLabelClearClick()
 {
   if (frmDM != nullptr && frmDM->connQuorvel.Connected())
-    TKXRecentLists(TKXUserDatabase::Tables()).ClearLabelStocks();
+    Kept([] { TKXRecentLists(TKXUserDatabase::Tables()).ClearLabelStocks(); });
   FMain.SelectSheet()->SetRecentLabels({});
 }

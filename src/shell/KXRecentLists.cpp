@@ -50,7 +50,7 @@ QList<TKXRecentFile> TKXRecentLists::DesignFiles() const
 
 void TKXRecentLists::AddDesignFile(const QString& FilePath, const QDateTime& Now)
 {
-  if (FilePath.isEmpty())
+  if (FilePath.isEmpty() || !Available())
     return;
   const QList<TKXRecentFile> Rows = DesignFiles();
   const auto Found =
@@ -87,6 +87,8 @@ QList<TKXRecentStock> TKXRecentLists::LabelStocks() const
 
 void TKXRecentLists::AddLabelStock(const QString& Comp, const QString& Type, const QString& Code, const QDateTime& Now)
 {
+  if (!Available())
+    return;
   const QVariantMap Names{
       {QStringLiteral("LABL_SHET"), Comp}, {QStringLiteral("LABL_USE"), Type}, {QStringLiteral("LABL_CODE"), Code}};
   QSqlQuery Query = FConnection.Select(SelectStocks);

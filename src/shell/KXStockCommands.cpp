@@ -9,6 +9,7 @@
 #include "designer/KXDPvSheet.h"
 #include "designer/KXDesigner.h"
 #include "platform/MessagePresenter.h"
+#include "platform/db/DbError.h"
 #include "shell/KXRecentFilesPage.h"
 #include "shell/uFindCode.h"
 #include "shell/uMain.h"
@@ -50,12 +51,17 @@ void TKXStockCommands::SelectSheetCreate()
   TDbConnection& UserTables = TKXUserDatabase::Tables();
   if (!UserTables.Connected())
     return;
-  TDbDataset Recent(&UserTables);
-  Recent.SetSQL(QStringLiteral("select LABL_SHET, LABL_USE, LABL_CODE from TA400 where DIVISION = 2 order by ID desc"));
-  Recent.Open();
   QList<QStringList> Rows;
-  for (Recent.First(); !Recent.Eof(); Recent.Next())
-    Rows << QStringList{Recent.Fields(0).AsString(), Recent.Fields(1).AsString(), Recent.Fields(2).AsString()};
+  try {
+    TDbDataset Recent(&UserTables);
+    Recent.SetSQL(
+        QStringLiteral("select LABL_SHET, LABL_USE, LABL_CODE from TA400 where DIVISION = 2 order by ID desc"));
+    Recent.Open();
+    for (Recent.First(); !Recent.Eof(); Recent.Next())
+      Rows << QStringList{Recent.Fields(0).AsString(), Recent.Fields(1).AsString(), Recent.Fields(2).AsString()};
+  } catch (const EDatabaseError& Error) {
+    TKXUserDatabase::Lost(Error.Message());
+  }
   FMain.SelectSheet()->SetRecentLabels(Rows);
 }
 

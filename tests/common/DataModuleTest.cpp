@@ -117,8 +117,10 @@ TEST_F(DataModuleTest, MissingCatalogueNamesTheFileAndEndsTheProgram)
   dm.DataModuleCreate();
   EXPECT_EQ(FTerminations, 1);
   ASSERT_EQ(TestPresenter().Shown().size(), 1);
-  EXPECT_EQ(TestPresenter().Shown().at(0).Text,
-            "Unable to connect 'Quorvel.sqlite' file.\r\nPlease check and run again.");
+  // The whole path, so the user knows which of the catalogues it is.
+  EXPECT_TRUE(TestPresenter().Shown().at(0).Text.startsWith(
+      "Unable to connect '" + FFolder.filePath("nowhere/Quorvel/VantaMark9/Quorvel.sqlite") + "' file: "));
+  EXPECT_TRUE(TestPresenter().Shown().at(0).Text.endsWith("\r\nPlease check and run again."));
   EXPECT_EQ(TestPresenter().Shown().at(0).Caption, "Error");
 }
 

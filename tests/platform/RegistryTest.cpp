@@ -1,8 +1,11 @@
 #include "platform/Registry.h"
 
 #include "platform/FileReplacement.h"
+#include "support/AnsweringMessagePresenter.h"
 #include "support/TestFiles.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -151,4 +154,50 @@ TEST_F(RegistryTest, AFailedWriteKeepsTheOldFileAndReportsWhy)
     EXPECT_EQ(registry.ReadString("SkinName"), "office2013LightGray");
   }
   EXPECT_EQ(TreeOf(FFolder.path()), Before);
+}
+
+TEST_F(RegistryTest, DamagedSettingsFileIsSetAsideToldOnceAndChangesGoToAFreshFile)
+{
+  struct TCase {
+    const char* Name;
+    QByteArray Content; // empty: a folder is in the file's place
+    bool SetAside;
+  };
+  const TCase Cases[] = {
+      {"section never closed", "[Software\\Quorvel\nSkinName=dark\n", true},
+      {"cut inside a section name", "[General]\nA=1\n[", true},
+      {"a folder in its place", {}, false},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    const QTemporaryDir Folder;
+    SetRegistryFolder(Folder.path());
+    const QString File = Folder.filePath("CurrentUser.ini");
+    if (Case.Content.isEmpty())
+      ASSERT_TRUE(QDir().mkpath(File));
+    else
+      WriteTestFile(File, Case.Content);
+    TestPresenter().Reset();
+    for (const char* Skin : {"office2013LightGray", "Office2016DarkGrayBlue"}) {
+      TRegistry Registry;
+      ASSERT_TRUE(Registry.OpenKey("\\Software\\Quorvel\\Vanta Mark9_ENG", true));
+      Registry.WriteString("SkinName", Skin);
+      EXPECT_TRUE(Registry.Flush()) << Registry.FlushError().toStdString();
+      EXPECT_EQ(Registry.ReadString("SkinName"), Skin);
+    }
+    ASSERT_EQ(TestPresenter().Shown().size(), 1) << "told once";
+    EXPECT_TRUE(TestPresenter().Shown().front().Text.contains(File));
+    const QStringList Aside = QDir(Folder.path()).entryList({"CurrentUser.ini.damaged-*"});
+    if (Case.SetAside) {
+      ASSERT_EQ(Aside.size(), 1);
+      EXPECT_EQ(ReadTestFile(Folder.filePath(Aside.front())), Case.Content) << "nothing is lost";
+      EXPECT_TRUE(TestPresenter().Shown().front().Text.contains(Folder.filePath(Aside.front())));
+      TRegistry Fresh;
+      ASSERT_TRUE(Fresh.OpenKeyReadOnly("\\Software\\Quorvel\\Vanta Mark9_ENG"));
+      EXPECT_EQ(Fresh.ReadString("SkinName"), "Office2016DarkGrayBlue") << "the later change is on disk";
+    } else {
+      EXPECT_TRUE(Aside.isEmpty());
+      EXPECT_TRUE(QFileInfo(File).isDir()) << "left as it was";
+    }
+  }
 }
