@@ -2,6 +2,7 @@
 
 #include "common/uCommonText.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -286,7 +287,8 @@ QString ScriptLiteral(const QString& Text)
 {
   QString Reduced;
   for (QChar Character : Text)
-    if (Character.isLetterOrNumber() || Character == QLatin1Char(' ') || Character == QLatin1Char('-'))
+    if ((Character.isLetterOrNumber() && Character.category() != QChar::Letter_Modifier) ||
+        Character == QLatin1Char(' ') || Character == QLatin1Char('-'))
       Reduced.append(Character);
   return QLatin1Char('\'') + Reduced + QLatin1Char('\'');
 }
@@ -386,7 +388,7 @@ TRoadResult ParseRoadRow(const QString& Row)
 {
   TRoadResult Result;
   const qsizetype Bar = Row.indexOf(QLatin1Char('|'));
-  Result.PostalCode = Bar < 0 ? Row : Row.left(Bar);
+  Result.PostalCode = (Bar < 0 ? Row : Row.left(Bar)).trimmed();
   QString Address = Bar < 0 ? QString() : Row.mid(Bar + 1);
   Address.replace(QLatin1Char('|'), QLatin1Char(' '));
   const qsizetype Ampersand = Address.indexOf(QLatin1Char('&'));
@@ -400,6 +402,13 @@ TRoadResult ParseRoadRow(const QString& Row)
 
 } // namespace
 
+bool IsPostalCode(const QString& Text)
+{
+  static const QRegularExpression Shapes(
+      QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{5}|[0-9]{3}-?[0-9]{3}")));
+  return Shapes.match(Text).hasMatch();
+}
+
 QList<TRoadResult> ParseRoadReply(const QString& Reply)
 {
   QString Rows = Reply;
@@ -407,8 +416,11 @@ QList<TRoadResult> ParseRoadReply(const QString& Reply)
   QList<TRoadResult> Results;
   if (Rows.trimmed().isEmpty())
     return Results;
-  for (const QString& Row : PiecesEndedBy(Rows, QLatin1Char('*')))
-    Results << ParseRoadRow(Row);
+  for (const QString& Row : PiecesEndedBy(Rows, QLatin1Char('*'))) {
+    const TRoadResult Result = ParseRoadRow(Row);
+    if (IsPostalCode(Result.PostalCode))
+      Results << Result;
+  }
   return Results;
 }
 

@@ -85,7 +85,9 @@ struct TFullAddress {
 std::optional<TFullAddress> ParseFullAddress(const QString& Text);
 
 // A typed text as a string literal of the script's query: reduced to
-// letters, digits, blanks and hyphens, in single quotes.
+// letters, digits, blanks and hyphens, in single quotes. Modifier letters go
+// too: U+02BC and its kin look like quotes, and a conversion on the way to
+// the script's database may turn them into one.
 QString ScriptLiteral(const QString& Text);
 QString ScriptLikeLiteral(const QString& Text);
 
@@ -103,6 +105,12 @@ struct TRoadResult {
   QString Address;
 };
 
+// Whether a service's answer is a postal code as they are written: the five
+// digits of today's codes, or the six of the old ones with or without their
+// hyphen ("135-503"). Nothing else goes into a record as its code.
+bool IsPostalCode(const QString& Text);
+
+// The script's rows; a row whose code is no postal code is left out.
 QList<TRoadResult> ParseRoadReply(const QString& Reply);
 
 // The district list of a province, beginning with "구군시".

@@ -38,6 +38,7 @@ QString AddressServiceKey()
 std::optional<QString> TKXPostalScript::Post(const QString& Path, const QString& Field, const QString& Value)
 {
   const THttpResult Result = FClient.PostFormField(QUrl(PostalScriptRoot() + Path), Field, Value, "a");
+  FError = Result.Reason;
   if (!Result.Success)
     return std::nullopt;
   return StripReplyHead(QString::fromUtf8(Result.Body));
@@ -75,8 +76,12 @@ TAddressServiceAnswer TKXAddressService::Search(const QString& Keyword)
     return Answer;
   }
   for (const QJsonValue& Row : Results.value(QLatin1String("juso")).toArray()) {
+    if (Answer.Candidates.size() == FCountPerPage)
+      break;
     const QJsonObject Address = Row.toObject();
-    Answer.Candidates.append({Field(Address, "zipNo"), Field(Address, "roadAddr"), Field(Address, "jibunAddr")});
+    const TAddressCandidate Candidate{Field(Address, "zipNo"), Field(Address, "roadAddr"), Field(Address, "jibunAddr")};
+    if (IsPostalCode(Candidate.zipNo))
+      Answer.Candidates.append(Candidate);
   }
   Answer.Success = true;
   return Answer;

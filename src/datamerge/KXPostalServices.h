@@ -17,21 +17,26 @@ QString PostalScriptRoot();
 QString AddressServiceRoot();
 QString AddressServiceKey();
 
+// The rows of a search or a district list are a few kilobytes; a road
+// name found all over the country stays far below the size bound.
+inline constexpr THttpLimits PostalAnswerLimits{1024 * 1024, 60000, 15000};
+
 // The maker's script answers a multipart form of one field with a text
 // whose two header lines are dropped here.
 class TKXPostalScript {
 public:
-  static constexpr int TimeoutMs = 15000;
   static inline const QString SearchPath = QStringLiteral("/batch/zipcode_result2.php");
   static inline const QString DistrictPath = QStringLiteral("/batch/zipcode_gugun.php");
 
-  TKXPostalScript() : FClient(TimeoutMs) {}
+  explicit TKXPostalScript(const THttpLimits& Limits = PostalAnswerLimits) { FClient.SetLimits(Limits); }
 
-  // nullopt when the request failed.
+  // nullopt when the request failed, with the reason in Error().
   std::optional<QString> Post(const QString& Path, const QString& Field, const QString& Value);
+  const QString& Error() const { return FError; }
 
 private:
   THttpClient FClient;
+  QString FError;
 };
 
 // What the road-name address service answered for one keyword.
@@ -40,15 +45,20 @@ struct TAddressServiceAnswer {
   bool Success = false;
   QString ErrorCode;
   QString ErrorMessage;
+  // At most as many as were asked for, each with a postal code; whatever
+  // else the service sent is left out.
   QList<TAddressCandidate> Candidates;
 };
 
 class TKXAddressService {
 public:
-  static constexpr int TimeoutMs = 15000;
   static inline const QString SearchPath = QStringLiteral("/addrlink/addrLinkApi.do");
 
-  explicit TKXAddressService(int CountPerPage) : FClient(TimeoutMs), FCountPerPage(CountPerPage) {}
+  explicit TKXAddressService(int CountPerPage, const THttpLimits& Limits = PostalAnswerLimits)
+      : FCountPerPage(CountPerPage)
+  {
+    FClient.SetLimits(Limits);
+  }
 
   TAddressServiceAnswer Search(const QString& Keyword);
   void Abort() { FClient.Abort(); }

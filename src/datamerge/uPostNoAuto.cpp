@@ -185,8 +185,15 @@ bool TfrmPostNoAuto::CheckAddressService()
   const TAddressServiceAnswer Answer = FService->Search(ServiceCheckKeyword);
   if (Answer.Success)
     return true;
-  WarningBoxOwned(this, QStringLiteral("현재 통합 주소검색 사이트에 접속 할 수 없습니다.\n다음에 다시 시도해주세요."));
+  WarnServiceFailed(Answer);
   return false;
+}
+
+void TfrmPostNoAuto::WarnServiceFailed(const TAddressServiceAnswer& Answer)
+{
+  WarningBoxOwned(
+      this, QStringLiteral("현재 통합 주소검색 사이트에 접속 할 수 없습니다.\n다음에 다시 시도해주세요.") +
+                QStringLiteral("\n(%1)").arg((Answer.ErrorCode + QLatin1Char(' ') + Answer.ErrorMessage).trimmed()));
 }
 
 int TfrmPostNoAuto::CountAddressMatches(const QString& Keyword)
@@ -197,14 +204,10 @@ int TfrmPostNoAuto::CountAddressMatches(const QString& Keyword)
   const TAddressServiceAnswer Answer = FService->Search(Keyword);
   if (!Answer.Success) {
     FServiceFailed = true;
-    WarningBoxOwned(
-        this, QStringLiteral("현재 통합 주소검색 사이트에 접속 할 수 없습니다.\n다음에 다시 시도해주세요.") +
-                  QStringLiteral("\n(%1)").arg((Answer.ErrorCode + QLatin1Char(' ') + Answer.ErrorMessage).trimmed()));
+    WarnServiceFailed(Answer);
     return 0;
   }
   FLastCandidates = Answer.Candidates;
-  if (FLastCandidates.size() == 1 && FLastCandidates.first().zipNo.isEmpty())
-    FLastCandidates.clear();
   return static_cast<int>(FLastCandidates.size());
 }
 
@@ -214,7 +217,7 @@ void TfrmPostNoAuto::SearchAllAddresses()
     WarningBoxOwned(this, QStringLiteral("인터넷 연결 후 사용해주세요"));
     return;
   }
-  FService = std::make_unique<TKXAddressService>(mnMitLimit);
+  FService = std::make_unique<TKXAddressService>(mnMitLimit, mServiceLimits);
   FServiceFailed = false;
   if (!CheckAddressService())
     return;

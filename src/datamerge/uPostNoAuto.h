@@ -62,6 +62,7 @@ public:
   int mnSelStatNum = 0;
   bool mbSearchFlag = false;
   int mnMitLimit = 30;
+  THttpLimits mServiceLimits = PostalAnswerLimits;
 
 protected:
   void reject() override;
@@ -74,6 +75,8 @@ private:
 
   void SearchAllAddresses();
   bool CheckAddressService();
+  // Names what went wrong, in the service's words or the connection's.
+  void WarnServiceFailed(const TAddressServiceAnswer& Answer);
   int CountAddressMatches(const QString& Keyword);
   void SearchRow(int Row);
   void SearchFallback(int Row, const QString& Address);

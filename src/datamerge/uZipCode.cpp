@@ -450,7 +450,7 @@ std::optional<QString> TfrmZipCode::PostSearchForm(const QString& Path, const QS
   TKXPostalScript Script;
   const std::optional<QString> Reply = Script.Post(Path, Field, Value);
   if (!Reply)
-    WarningBoxOwned(this, QStringLiteral("네트워크 환경이 불안정 합니다."));
+    WarningBoxOwned(this, QStringLiteral("네트워크 환경이 불안정 합니다.\n(%1)").arg(Script.Error()));
   return Reply;
 }
 

@@ -37,7 +37,7 @@ QList<TKXContentItem> ItemsOf(const QJsonValue& Rows)
 
 } // namespace
 
-TKXContentService::TKXContentService(QString FormType) : FFormType(std::move(FormType)), FClient(DefaultTimeoutMs) {}
+TKXContentService::TKXContentService(QString FormType) : FFormType(std::move(FormType)) {}
 
 QString TKXContentService::BaseAddress()
 {
@@ -59,6 +59,7 @@ std::optional<QJsonObject> TKXContentService::Request(const QList<std::pair<QStr
   for (const auto& [Name, Value] : Content)
     Query.addQueryItem(Name, Value.isNull() ? QStringLiteral("") : Value);
   Url.setQuery(Query);
+  FClient.SetLimits(FLimits.Listing);
   const THttpResult Answer = FClient.Get(Url);
   QJsonParseError Parse;
   const QJsonDocument Document = QJsonDocument::fromJson(Answer.Body, &Parse);
@@ -98,8 +99,19 @@ std::optional<TKXContentItems> TKXContentService::Items(const QString& Code1, co
                          ItemsOf(Document->value(QStringLiteral("data")))};
 }
 
-THttpResult TKXContentService::Fetch(const QString& Address)
+QUrl TKXContentService::Resolved(const QString& Address)
 {
-  const QUrl Url = QUrl(BaseAddress() + QLatin1Char('/')).resolved(QUrl(Address));
-  return FClient.Get(Url);
+  return QUrl(BaseAddress() + QLatin1Char('/')).resolved(QUrl(Address));
+}
+
+THttpResult TKXContentService::FetchPicture(const QString& Address)
+{
+  FClient.SetLimits(FLimits.Picture);
+  return FClient.Get(Resolved(Address));
+}
+
+THttpResult TKXContentService::DownloadPackage(const QString& Address, const QString& FileName)
+{
+  FClient.SetLimits(FLimits.Package);
+  return FClient.Download(Resolved(Address), FileName);
 }

@@ -7,6 +7,7 @@
 #include "common/uCommonText.h"
 #include "editors/KXContentFiles.h"
 #include "platform/Exceptions.h"
+#include "platform/FileReplacement.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
 
@@ -22,11 +23,11 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStackedWidget>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -64,6 +65,13 @@ QString SampleTypeTitle(const QString& Title)
   if (Plain == QString::fromUtf8("파일인덱스용라벨"))
     return QString::fromUtf8("화일인덱스용라벨");
   return Plain;
+}
+
+// The service names codes and addresses; a tool tip would take markup in
+// them as rich text.
+QString PlainToolTip(const QString& Text)
+{
+  return Qt::convertFromPlainText(Text, Qt::WhiteSpaceNoWrap);
 }
 
 int SearchScore(const QString& Search, const QString& Title)
@@ -330,12 +338,12 @@ void TfrmNewClipSample::LoadCategoryTree()
   for (const TKXContentCategory& Category : *Categories) {
     auto* Top = new QTreeWidgetItem(tvNav, {Title(Category.Title)});
     Top->setData(0, CodeRole, Category.Code);
-    Top->setToolTip(0, Category.Code);
+    Top->setToolTip(0, PlainToolTip(Category.Code));
     cbxOne->addItem(NodeTitle(Top));
     for (const TKXContentCategory& Sub : Category.Children) {
       auto* Child = new QTreeWidgetItem(Top, {ClipArt ? TranslateCategoryName(Sub.Title) : Sub.Title.toUpper()});
       Child->setData(0, CodeRole, Sub.Code);
-      Child->setToolTip(0, Sub.Code);
+      Child->setToolTip(0, PlainToolTip(Sub.Code));
     }
   }
 }
@@ -507,7 +515,7 @@ void TfrmNewClipSample::FillGroup(QListWidget* Group, const QList<TKXContentItem
     auto* Item = new QListWidgetItem(Group);
     Item->setData(ImageRole, Content.ImageUrl);
     Item->setData(FileRole, Content.FileUrl);
-    Item->setToolTip(Content.FileUrl);
+    Item->setToolTip(PlainToolTip(Content.FileUrl));
     if (Checkable) {
       Item->setFlags(Item->flags() | Qt::ItemIsUserCheckable);
       Item->setCheckState(Qt::Unchecked);
@@ -528,13 +536,12 @@ QImage TfrmNewClipSample::Thumbnail(const QString& Address, const QString& Cache
   const QString File = CacheFolder + QLatin1Char('/') + Name;
   if (QFileInfo::exists(File))
     return QImage(File);
-  const THttpResult Answer = FService->Fetch(Address);
+  const THttpResult Answer = FService->FetchPicture(Address);
   QImage Picture;
   if (!Answer.Success || !Picture.loadFromData(Answer.Body))
     return QImage();
-  QSaveFile Cached(File);
-  if (Cached.open(QIODevice::WriteOnly) && Cached.write(Answer.Body) == Answer.Body.size())
-    Cached.commit();
+  // A thumbnail the disk has no room for is fetched again next time.
+  ReplaceFileContent(File, Answer.Body);
   return Picture;
 }
 
@@ -632,7 +639,7 @@ void TfrmNewClipSample::HandleGalleryClick(QListWidgetItem* Item, bool Double)
 
 bool TfrmNewClipSample::LoadPreviewPicture(const QString& Address)
 {
-  const THttpResult Answer = FService->Fetch(Address);
+  const THttpResult Answer = FService->FetchPicture(Address);
   QImage Picture;
   if (!Answer.Success || !Picture.loadFromData(Answer.Body)) {
     ErrorBoxOwned(this, QStringLiteral("CAN NOT OPEN THIS IMAGE") +
@@ -767,16 +774,15 @@ QString TfrmNewClipSample::FetchContent(const QString& TargetFile, bool Ask, con
       Found.isEmpty() ||
       (Ask && QuestionBoxOwned(this, TwoLines("There is already a downloaded file.", "Do you want to re-download?")));
   if (Download) {
-    const THttpResult Answer = FService->Fetch(Address);
+    const THttpResult Answer = FService->DownloadPackage(Address, TargetFile);
+    if (Answer.NotStored) {
+      ErrorBoxOwned(this, QStringLiteral("Cannot write \"%1\".\n\n%2").arg(TargetFile, Answer.Reason));
+      return QString();
+    }
     if (!Answer.Success) {
       WarningBoxOwned(
           this, TwoLines("No Internet connection, or the server has an error.", "Please try again in a few minutes.") +
                     QStringLiteral("\n\n") + Answer.Reason);
-      return QString();
-    }
-    QSaveFile Archive(TargetFile);
-    if (!Archive.open(QIODevice::WriteOnly) || Archive.write(Answer.Body) != Answer.Body.size() || !Archive.commit()) {
-      ErrorBoxOwned(this, QStringLiteral("Cannot write \"%1\".").arg(TargetFile));
       return QString();
     }
     try {

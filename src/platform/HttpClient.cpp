@@ -7,6 +7,19 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+namespace {
+
+THttpResult NotStored(int HttpStatus, const QString& Reason)
+{
+  THttpResult Result;
+  Result.HttpStatus = HttpStatus;
+  Result.Reason = Reason;
+  Result.NotStored = true;
+  return Result;
+}
+
+} // namespace
+
 THttpClient::THttpClient(int TimeoutMs) : FTimeoutMs(TimeoutMs) {}
 
 THttpResult THttpClient::Get(const QUrl& Url)
@@ -38,13 +51,13 @@ THttpResult THttpClient::Download(const QUrl& Url, const QString& FileName)
 {
   TFileReplacement file(FileName);
   if (!file.open(QIODevice::WriteOnly))
-    return {false, 0, file.errorString(), {}};
+    return NotStored(0, file.errorString());
   THttpResult result =
       Run(Url, SendGet(), [&file](const QByteArray& Chunk) { return file.write(Chunk) == Chunk.size(); });
   if (!result.Success)
     return result;
   if (!file.Commit())
-    return {false, result.HttpStatus, file.errorString(), {}};
+    return NotStored(result.HttpStatus, file.errorString());
   return result;
 }
 

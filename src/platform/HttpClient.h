@@ -33,6 +33,13 @@ public:
   void SetSizeLimit(qint64 Bytes) { FSizeLimit = Bytes; }
   int DeadlineMs() const { return FDeadlineMs; }
   void SetDeadlineMs(int Ms) { FDeadlineMs = Ms; }
+  // All three bounds at once, the silence as the timeout.
+  void SetLimits(const THttpLimits& Limits)
+  {
+    FSizeLimit = Limits.SizeLimit;
+    FDeadlineMs = Limits.DeadlineMs;
+    FTimeoutMs = Limits.SilenceMs;
+  }
   void SetOnProgress(THttpProgress OnProgress) { FOnProgress = std::move(OnProgress); }
 
   // The response body comes back in the result.

@@ -22,6 +22,15 @@ void THttpExchange::Start(const QUrl& Url, TSend Send)
 {
   FOrigin = Url;
   FSend = std::move(Send);
+  // The network layer would read a file, a resource or an FTP server as
+  // readily as a web page; an address a server handed on may name any.
+  const QString Scheme = Url.scheme();
+  if (Scheme != QLatin1String("https") && Scheme != QLatin1String("http")) {
+    FFailure = QStringLiteral("%1 is not an HTTP or HTTPS address.").arg(Origin());
+    // Finished arrives as it would from a reply, after the caller connected.
+    QMetaObject::invokeMethod(this, &THttpExchange::Finish, Qt::QueuedConnection);
+    return;
+  }
   FDeadline.start(FLimits.DeadlineMs);
   SendTo(Url);
 }
@@ -106,8 +115,10 @@ void THttpExchange::Take()
     return;
   if (!FSink)
     FResult.Body += Chunk;
-  else if (!FSink(Chunk))
+  else if (!FSink(Chunk)) {
+    FResult.NotStored = true;
     Fail(QStringLiteral("The data from %1 could not be stored.").arg(Origin()));
+  }
 }
 
 void THttpExchange::ReplyFinished()
@@ -117,6 +128,11 @@ void THttpExchange::ReplyFinished()
   FDeadline.stop();
   FSilence.stop();
   FResult.HttpStatus = FReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+  Finish();
+}
+
+void THttpExchange::Finish()
+{
   FResult.Cancelled = FCancelled;
   FResult.Reason = FailureReason();
   FResult.Success = FResult.Reason.isEmpty();

@@ -20,6 +20,9 @@ struct THttpResult {
   QByteArray Body;
   // The request was ended by Abort().
   bool Cancelled = false;
+  // The body could not be written where it was to go: the fault is the
+  // disk's, not the server's.
+  bool NotStored = false;
 };
 
 // What one exchange with a server may take.
@@ -35,7 +38,8 @@ struct THttpLimits {
 // One request carried to its end, whatever the server does. The body is
 // handed on as it arrives, and only while it stays within the size limit; a
 // length announced past it fails before a byte is read. The exchange ends at
-// the deadline, and after a silence. A redirect is followed only to HTTPS on
+// the deadline, and after a silence. Only HTTP and HTTPS addresses are asked;
+// any other fails without a request. A redirect is followed only to HTTPS on
 // the host first asked, and only a few times: anything else would let a
 // server send the program elsewhere or back to plain text. Each hop is a
 // request of its own, so a refused address is never asked. The local cache
@@ -72,6 +76,7 @@ private:
   void Redirect(const QUrl& Target);
   void Take();
   void ReplyFinished();
+  void Finish();
   QString FailureReason() const;
   void Fail(const QString& Reason);
   QString Origin() const { return FOrigin.toDisplayString(); }

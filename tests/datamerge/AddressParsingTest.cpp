@@ -176,6 +176,10 @@ TEST(RoadQuery, EachKindBuildsTheScriptsQueryWithTypedTextsReducedToSafeLiterals
   ByRoad.RoadName = "a'; drop table new_zipcode; --";
   EXPECT_EQ(BuildRoadQuery(ByRoad), Columns + "   where 1=1     and road_name like '%a drop table newzipcode --%'");
   EXPECT_EQ(ScriptLiteral("O'Brien \\ 1-2"), "'OBrien  1-2'");
+  // Quote look-alikes that a conversion on the way may make a quote: the
+  // modifier letters go with the punctuation, Hangul and Latin letters stay.
+  EXPECT_EQ(ScriptLiteral(QString::fromUtf8("테헤란로\u02BC; drop \u02B9\u02BB\u2019\uFF07x Ée")),
+            QString::fromUtf8("'테헤란로 drop x Ée'"));
 }
 
 TEST(RoadReply, RowsAndDistrictsAreReadFromTheScriptsReply)
@@ -189,6 +193,21 @@ TEST(RoadReply, RowsAndDistrictsAreReadFromTheScriptsReply)
   EXPECT_EQ(Rows[1].Address, "서울특별시 강남구 테헤란로 123-4");
   EXPECT_EQ(ParseRoadReply("06236|서울특별시|강남구||역삼로|7&0").size(), 1);
   EXPECT_TRUE(ParseRoadReply("  ").isEmpty());
+  // Only a postal code becomes a row's code.
+  const QList<TRoadResult> Hostile = ParseRoadReply(
+      "=HYPERLINK(\"http://x.invalid\")|서울특별시|강남구||역삼로|7&0<br>\r\n135-503|서울특별시|강남구||역삼로|8&0<br>"
+      "no rows found<br>");
+  ASSERT_EQ(Hostile.size(), 1);
+  EXPECT_EQ(Hostile[0].PostalCode, "135-503");
+}
+
+TEST(RoadReply, PostalCodesHaveTheirKnownShapesOnly)
+{
+  for (const char* Code : {"06236", "135-503", "135503"})
+    EXPECT_TRUE(IsPostalCode(QString::fromUtf8(Code))) << Code;
+  for (const char* Code : {"", "1234", "123456789", "12-345", "1234-56", " 06236", "06236\n", "=HYPERLINK(\"x\")",
+                           "０６２３６", "٠٦٢٣٦", "06236-", "-06236"})
+    EXPECT_FALSE(IsPostalCode(QString::fromUtf8(Code))) << Code;
 
   EXPECT_EQ(ParseDistrictReply("강남구<br>강동구<br>"), QStringList({"구군시", "강남구", "강동구"}));
   EXPECT_EQ(ParseDistrictReply("강남구<br>강동구"), QStringList({"구군시", "강남구", "강동구"}));

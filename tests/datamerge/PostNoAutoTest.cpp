@@ -84,6 +84,16 @@ QStringList Column(const QTableWidget* Grid, int Column)
   return Texts;
 }
 
+// The menu's entries without its separators.
+QStringList Captions(const QMenu& Menu)
+{
+  QStringList Texts;
+  for (const QAction* Item : Menu.actions())
+    if (!Item->isSeparator())
+      Texts << Item->text();
+  return Texts;
+}
+
 void ChooseField(TfrmPostNoAuto& Window, int Row)
 {
   Window.lstFieldName->setCurrentRow(Row);
@@ -137,12 +147,8 @@ TEST_F(PostNoAutoWindow, OneMatchASharedCodeAndAChoiceAmongCandidates)
 
   QMenu* Menu = FWindow->ShowRowCandidates(2);
   ASSERT_NE(Menu, nullptr);
-  QStringList Captions;
-  for (QAction* Item : Menu->actions())
-    if (!Item->isSeparator())
-      Captions << Item->text();
-  EXPECT_EQ(Captions, QStringList({"11111 서울특별시 강남구 ORCHARD 1", "11111 서울특별시 강남구 역삼동 1",
-                                   "22222 서울특별시 강북구 ORCHARD 1", "22222 서울특별시 강북구 미아동 1"}));
+  EXPECT_EQ(Captions(*Menu), QStringList({"11111 서울특별시 강남구 ORCHARD 1", "11111 서울특별시 강남구 역삼동 1",
+                                          "22222 서울특별시 강북구 ORCHARD 1", "22222 서울특별시 강북구 미아동 1"}));
   Menu->actions().at(4)->trigger();
   EXPECT_EQ(Column(FWindow->dgZipList, TfrmPostNoAuto::ColCode), QStringList({"03045", "04524", "22222", " "}));
   EXPECT_EQ(FWindow->DecidedCodes(), QStringList({"03045", "04524", "22222", ""}));
@@ -157,7 +163,7 @@ TEST_F(PostNoAutoWindow, ServiceErrorsStopTheSearchWithAWarning)
   FWindow->btnSearch->click();
   ASSERT_EQ(TestPresenter().Shown().size(), 1);
   EXPECT_EQ(TestPresenter().Shown()[0].Text,
-            "현재 통합 주소검색 사이트에 접속 할 수 없습니다.\n다음에 다시 시도해주세요.");
+            "현재 통합 주소검색 사이트에 접속 할 수 없습니다.\n다음에 다시 시도해주세요.\n(-999 message)");
   EXPECT_EQ(FWindow->SearchedRows(), 0);
 
   // Another error code on a row's request fails the same way.
@@ -168,6 +174,106 @@ TEST_F(PostNoAutoWindow, ServiceErrorsStopTheSearchWithAWarning)
   ASSERT_EQ(TestPresenter().Shown().size(), 1);
   EXPECT_TRUE(TestPresenter().Shown()[0].Text.contains("E0005"));
   EXPECT_EQ(FWindow->DecidedCodes(), QStringList({""}));
+}
+
+// A flood of candidates offers only as many as were asked for, and a code
+// that is no postal code never becomes a row's code.
+TEST_F(PostNoAutoWindow, CandidatesAreBoundedAndOnlyPostalCodesAreTaken)
+{
+  QList<TAddressCandidate> Flood;
+  for (int Number = 0; Number < 5000; ++Number)
+    Flood.append({QString::number(10000 + Number), QString("R%1").arg(Number), QString("J%1").arg(Number)});
+  const QString Hyperlink = "=HYPERLINK(\"http://x.invalid/\",\"" + QString(5000, 'a') + "\")";
+  const struct {
+    QString Address;
+    QList<TAddressCandidate> Found;
+    QString Code;
+    QString Status;
+  } Cases[] = {
+      {"서울 종로구 사직로 1", Flood, "", "주소선택"},
+      {"서울 종로구 사직로 2",
+       {{Hyperlink, "서울특별시 종로구 사직로 2", "서울특별시 종로구 세종로 2"}},
+       " ",
+       "검출실패"},
+      {"서울 종로구 사직로 3",
+       {{"12345\n", "서울특별시 종로구 사직로 3", "서울특별시 종로구 세종로 3"},
+        {"１２３４５", "서울특별시 종로구 사직로 3", "서울특별시 종로구 세종로 3"},
+        {"03045", "서울특별시 종로구 사직로 3", "서울특별시 종로구 세종로 3"}},
+       "03045",
+       "OK"},
+      {"서울 종로구 사직로 4",
+       {{"110-034", "서울특별시 종로구 사직로 4", "서울특별시 종로구 세종로 4"}},
+       "110-034",
+       "OK"},
+  };
+  QStringList Addresses;
+  for (const auto& Case : Cases) {
+    Addresses << Case.Address;
+    FService.Known[Case.Address] = Case.Found;
+  }
+  Start(Addresses);
+  FWindow->btnSearch->click();
+  EXPECT_TRUE(TestPresenter().Shown().isEmpty()) << TestPresenter().Shown().value(0).Text.toStdString();
+  for (int Row = 0; Row < static_cast<int>(std::size(Cases)); ++Row) {
+    SCOPED_TRACE(Row);
+    EXPECT_EQ(Column(FWindow->dgZipList, TfrmPostNoAuto::ColCode)[Row], Cases[Row].Code);
+    EXPECT_EQ(Column(FWindow->dgZipList, TfrmPostNoAuto::ColStatus)[Row], Cases[Row].Status);
+  }
+
+  QMenu* Menu = FWindow->ShowRowCandidates(0);
+  ASSERT_NE(Menu, nullptr);
+  const QStringList Offered = Captions(*Menu);
+  ASSERT_EQ(Offered.size(), 2 * FWindow->mnMitLimit + 1);
+  EXPECT_EQ(Offered.front(), "10000 R0");
+  EXPECT_EQ(Offered.at(2 * FWindow->mnMitLimit - 1), "10029 J29");
+  EXPECT_EQ(Offered.back(), "[ 검색 결과 값이 너무 많습니다. 값을 확인 후 다시 입력해주세요. ]");
+}
+
+// Each answer past its bounds ends the search with a warning that says why,
+// and no row gets a code.
+TEST_F(PostNoAutoWindow, AnswersPastTheirBoundsStopTheSearchWithTheirReason)
+{
+  const QString Address = "서울 종로구 사직로 161";
+  QList<TAddressCandidate> Flood;
+  for (int Number = 0; Number < 50000; ++Number)
+    Flood.append({"03045", QString("서울특별시 종로구 사직로 %1").arg(Number), "서울특별시 종로구 세종로 1"});
+  const struct {
+    const char* Name;
+    std::function<void(TLocalHttpServer&, TAddressServiceStandIn&)> Break;
+    QString Reason;
+  } Cases[] = {
+      {"50,000 candidates", [&](TLocalHttpServer&, TAddressServiceStandIn& S) { S.Known[Address] = Flood; },
+       "sent more than 1048576 bytes.)"},
+      {"endless", [](TLocalHttpServer& S, TAddressServiceStandIn&) { S.ServeGenerated(ServicePath, qint64{1} << 30); },
+       "sent more than 1048576 bytes.)"},
+      {"trickle", [](TLocalHttpServer& S, TAddressServiceStandIn&) { S.TrickleOn(ServicePath, 20); },
+       "did not finish within 1 s.)"},
+      {"silent", [](TLocalHttpServer& S, TAddressServiceStandIn&) { S.StaySilentOn(ServicePath); },
+       "did not answer within 500 ms.)"},
+      {"other host",
+       [](TLocalHttpServer& S, TAddressServiceStandIn&) {
+         QUrl OtherHost = S.Url(ServicePath);
+         OtherHost.setHost("localhost");
+         S.RedirectOn(ServicePath, OtherHost);
+       },
+       "which is not HTTPS on the same host.)"},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    TestPresenter().Reset();
+    TLocalHttpServer Server;
+    TAddressServiceStandIn Service(Server);
+    Service.Install();
+    Case.Break(Server, Service);
+    Start({Address});
+    FWindow->mServiceLimits.DeadlineMs = 1000;
+    FWindow->mServiceLimits.SilenceMs = 500;
+    FWindow->btnSearch->click();
+    ASSERT_EQ(TestPresenter().Shown().size(), 1);
+    EXPECT_TRUE(TestPresenter().Shown()[0].Text.endsWith(Case.Reason)) << TestPresenter().Shown()[0].Text.toStdString();
+    EXPECT_FALSE(Column(FWindow->dgZipList, TfrmPostNoAuto::ColStatus).contains("OK"));
+    EXPECT_TRUE(FWindow->btnSearch->isEnabled());
+  }
 }
 
 TEST_F(PostNoAutoWindow, StopAfterThreeRowsKeepsThoseThree)

@@ -187,6 +187,32 @@ TEST_F(ZipCodeWindow, RoadSearchPostsTheQueryAndShowsTheScriptsRows)
   EXPECT_EQ(FServer.Posted("/batch/zipcode_result2.php").size(), 1);
 }
 
+// A hostile script's rows without a postal code are left out, an answer past
+// its size bound is refused, and a quote look-alike never reaches the query.
+TEST_F(ZipCodeWindow, RoadSearchTakesOnlyPostalCodesWithinTheAnswersBound)
+{
+  const QString Path = "/batch/zipcode_result2.php";
+  auto Window = Open();
+  Window->pgc1->setCurrentIndex(1);
+  Window->cbSTATE->setCurrentIndex(0);
+  FServer.Serve(Path, (ReplyHead + "=HYPERLINK(\"http://x.invalid\",\"" + QString(5000, 'a') +
+                       "\")|서울특별시|강남구||테헤란로|1&0<br>06236|서울특별시|강남구||테헤란로|2&0<br>")
+                          .toUtf8());
+  Window->edRoadName->setText(QString::fromUtf8("테헤란로\u02BC OR 1=1"));
+  Window->btnDoSearch->click();
+  EXPECT_EQ(Column(Window->dbgZipcode, 0), QStringList({"06236"}));
+  ASSERT_EQ(FServer.Posted(Path).size(), 1);
+  EXPECT_TRUE(FServer.Posted(Path)[0].contains(QString("road_name like '%테헤란로 OR 11%'").toUtf8()));
+  EXPECT_TRUE(TestPresenter().Shown().isEmpty());
+
+  FServer.ServeGenerated(Path, qint64{1} << 30);
+  Window->btnDoSearch->click();
+  EXPECT_EQ(Window->dbgZipcode->rowCount(), 0);
+  ASSERT_EQ(TestPresenter().Shown().size(), 1);
+  EXPECT_EQ(TestPresenter().Shown()[0].Text, "네트워크 환경이 불안정 합니다.\n(" + FServer.Url(Path).toDisplayString() +
+                                                 " sent more than 1048576 bytes.)");
+}
+
 TEST_F(ZipCodeWindow, ADistrictListComesFromTheScriptAndMissingInputIsAskedFor)
 {
   FServer.Serve("/batch/zipcode_gugun.php", (ReplyHead + "강남구<br>강동구<br>").toUtf8());
@@ -216,7 +242,7 @@ TEST_F(ZipCodeWindow, AnUnreachableScriptWarnsAndLeavesTheGridEmpty)
   Window->btnDoSearch->click();
   EXPECT_EQ(Window->dbgZipcode->rowCount(), 0);
   ASSERT_EQ(TestPresenter().Shown().size(), 1);
-  EXPECT_EQ(TestPresenter().Shown()[0].Text, "네트워크 환경이 불안정 합니다.");
+  EXPECT_TRUE(TestPresenter().Shown()[0].Text.startsWith("네트워크 환경이 불안정 합니다.\n("));
   EXPECT_EQ(TestPresenter().Shown()[0].Icon, TMessageIcon::Warning);
 }
 

@@ -1,11 +1,14 @@
 #include "editors/KXContentFiles.h"
 #include "editors/uNewClipSample.h"
+#include "platform/FileReplacement.h"
 #include "platform/GifWriter.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
 #include "support/AnsweringMessagePresenter.h"
 #include "support/LocalContentService.h"
+#include "support/PeakMemory.h"
 #include "support/PictureFiles.h"
+#include "support/TestFiles.h"
 #include "support/WmfFiles.h"
 
 #include <QApplication>
@@ -87,7 +90,7 @@ protected:
     Browser->mstrFormType = Mode;
     Browser->mstrTypeName = TypeName;
     Browser->mstrLabelName = LabelName;
-    Browser->Service().SetTimeoutMs(2000);
+    Browser->Service().SetLimits(Limits);
     Browser->show();
     ASSERT_TRUE(QTest::qWaitFor([this] { return Browser->Loaded(); }, 20000));
   }
@@ -128,7 +131,17 @@ protected:
     return Texts;
   }
 
+  // The program's own bounds, but a server that stays silent fails soon.
+  static TKXContentLimits QuickLimits()
+  {
+    TKXContentLimits Quick = TKXContentService::DefaultLimits;
+    for (THttpLimits* Kind : {&Quick.Listing, &Quick.Picture, &Quick.Package})
+      Kind->SilenceMs = 2000;
+    return Quick;
+  }
+
   QTemporaryDir Temp;
+  TKXContentLimits Limits = QuickLimits();
   std::unique_ptr<TLocalContentService> Service;
   std::unique_ptr<TfrmNewClipSample> Browser;
 };
@@ -295,20 +308,34 @@ TEST_F(ContentBrowser, AddressesNeverPlaceAFileOutsideItsFolder)
 
 TEST_F(ContentBrowser, EveryFailureOfTheServiceGivesAMessageAndLeavesTheWindowUsable)
 {
+  const auto SetServer = [](const QString& Address) {
+    TRegistry Registry;
+    Registry.OpenKey("\\Software\\Quorvel\\Vanta Mark9_ENG", true);
+    Registry.WriteString("ContentServer", Address);
+  };
+  Limits.Listing.DeadlineMs = 1500;
   const struct {
     const char* Name;
     std::function<void(TLocalContentService&)> Break;
+    QString Reason;
   } Cases[] = {
-      {"server down",
-       [](TLocalContentService&) {
-         TRegistry Registry;
-         Registry.OpenKey("\\Software\\Quorvel\\Vanta Mark9_ENG", true);
-         Registry.WriteString("ContentServer", "http://127.0.0.1:1");
-       }},
+      {"server down", [&](TLocalContentService&) { SetServer("http://127.0.0.1:1"); }, ""},
       {"status 500",
-       [](TLocalContentService& S) { S.Server.ServeStatus(S.RequestPath(), "500 Internal Server Error", "{}"); }},
-      {"invalid JSON", [](TLocalContentService& S) { S.Server.Serve(S.RequestPath(), "{\"category_list\": [ {"); }},
-      {"no answer", [](TLocalContentService& S) { S.Server.StaySilentOn(S.RequestPath()); }},
+       [](TLocalContentService& S) { S.Server.ServeStatus(S.RequestPath(), "500 Internal Server Error", "{}"); },
+       "Internal Server Error"},
+      {"invalid JSON", [](TLocalContentService& S) { S.Server.Serve(S.RequestPath(), "{\"category_list\": [ {"); },
+       "The content service answered no JSON document"},
+      {"no answer", [](TLocalContentService& S) { S.Server.StaySilentOn(S.RequestPath()); }, "did not finish within"},
+      {"endless listing", [](TLocalContentService& S) { S.Server.ServeGenerated(S.RequestPath(), qint64{1} << 30); },
+       "sent more than 2097152 bytes."},
+      {"trickling listing",
+       [](TLocalContentService& S) {
+         S.Server.Serve(S.RequestPath(), QByteArray(100000, ' '));
+         S.Server.TrickleOn(S.RequestPath(), 20);
+       },
+       "did not finish within 1.5 s."},
+      {"local file as server", [&](TLocalContentService&) { SetServer(QUrl::fromLocalFile(Temp.path()).toString()); },
+       "is not an HTTP or HTTPS address."},
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Name);
@@ -317,7 +344,9 @@ TEST_F(ContentBrowser, EveryFailureOfTheServiceGivesAMessageAndLeavesTheWindowUs
     Case.Break(*Service);
     Open("clipart");
     ASSERT_EQ(TestPresenter().Shown().size(), 1);
-    EXPECT_TRUE(TestPresenter().Shown().front().Text.startsWith("No Internet connection, or the server has an error."));
+    const QString Told = TestPresenter().Shown().front().Text;
+    EXPECT_TRUE(Told.startsWith("No Internet connection, or the server has an error.")) << Told.toStdString();
+    EXPECT_TRUE(Told.contains(Case.Reason)) << Told.toStdString();
     EXPECT_TRUE(Browser->btnCancel->isEnabled());
     EXPECT_EQ(Browser->tvNav->topLevelItemCount(), 0);
   }
@@ -338,6 +367,95 @@ TEST_F(ContentBrowser, ADamagedOrCutPackageGivesAMessageAndNoFile)
     EXPECT_TRUE(Browser->mmoTmp.isEmpty());
   }
   EXPECT_TRUE(QDir(ClipArtFolder() + "Family/All").entryList(QDir::Files).isEmpty());
+}
+
+// A hostile server names local files and other protocols, redirects to
+// another host, and sends packages past their bound or never ends them: each
+// is refused with its reason, nothing is read from the disk and nothing is
+// left in the clip-art folders.
+TEST_F(ContentBrowser, HostileAddressesAndPackagesAreRefusedWithTheirReason)
+{
+  ServeClipArt();
+  const QString Secret = Temp.filePath("secret");
+  QDir().mkpath(Secret);
+  WriteTestFile(Secret + "/secret.wmf", WmfFiles::NarrowBlueBox(40));
+  ZipAddFolder(Secret, Temp.filePath("secret.zip"));
+  const QByteArray SecretPicture = PictureFiles::Encoded(PictureFiles::Quadrants(40, 30), "PNG");
+  WriteTestFile(Temp.filePath("secret.png"), SecretPicture);
+  const QString Thumbnail = Service->Server.Url("/thumb/art1.png").toString();
+  QUrl OtherHost = Service->Server.Url("/pkg/art1.zip");
+  OtherHost.setHost("localhost");
+  Service->Server.RedirectOn("/pkg/moved.zip", OtherHost);
+  Service->Server.ServeGenerated("/pkg/huge.zip", qint64{1} << 30);
+  Service->Server.Serve("/pkg/slow.zip", QByteArray(100000, 'x'));
+  Service->Server.TrickleOn("/pkg/slow.zip", 20);
+  Limits.Package.DeadlineMs = 1000;
+  const struct {
+    QString Package;
+    QString Reason;
+  } Cases[] = {
+      {QUrl::fromLocalFile(Temp.filePath("secret.zip")).toString(), "is not an HTTP or HTTPS address."},
+      {"qrc:/pkg/secret.zip", "is not an HTTP or HTTPS address."},
+      {"ftp://127.0.0.1/pkg/secret.zip", "is not an HTTP or HTTPS address."},
+      {Service->Server.Url("/pkg/moved.zip").toString(), "which is not HTTPS on the same host."},
+      {Service->Server.Url("/pkg/huge.zip").toString(), "sent more than 67108864 bytes."},
+      {Service->Server.Url("/pkg/slow.zip").toString(), "did not finish within 1 s."},
+  };
+  QList<QJsonObject> Items{TLocalContentService::Item(QUrl::fromLocalFile(Temp.filePath("secret.png")).toString(),
+                                                      Service->Server.Url("/pkg/art1.zip").toString())};
+  for (const auto& Case : Cases)
+    Items << TLocalContentService::Item(Thumbnail, Case.Package);
+  Service->ServeItems("c1", "", {}, Items);
+  Open("clipart");
+  ASSERT_EQ(Browser->gclItems->count(), 1 + std::size(Cases));
+  EXPECT_TRUE(Item(Browser->gclItems, 0)->icon().isNull()) << "a thumbnail on the disk is never read";
+  EXPECT_FALSE(Item(Browser->gclItems, 1)->icon().isNull());
+  EXPECT_TRUE(TestPresenter().Shown().isEmpty()) << Told();
+
+  Browser->chkDirectOK->setChecked(false);
+  const long MemoryBefore = PeakMemoryKB();
+  for (int Row = 1; Row <= static_cast<int>(std::size(Cases)); ++Row) {
+    const auto& Case = Cases[Row - 1];
+    SCOPED_TRACE(Case.Package.toStdString());
+    TestPresenter().Reset();
+    Click(Item(Browser->gclItems, Row), true);
+    ASSERT_EQ(TestPresenter().Shown().size(), 1);
+    EXPECT_EQ(TestPresenter().Shown().front().Icon, TMessageIcon::Warning);
+    EXPECT_TRUE(TestPresenter().Shown().front().Text.endsWith(Case.Reason)) << Told();
+    EXPECT_TRUE(Browser->mmoTmp.isEmpty());
+  }
+  EXPECT_LT(PeakMemoryKB() - MemoryBefore, 32 * 1024) << "a package goes to the disk as it arrives";
+  EXPECT_EQ(QDir(ClipArtFolder() + "Family/All").entryList(QDir::Files | QDir::Hidden), QStringList());
+  EXPECT_FALSE(QFile::exists(ClipArtFolder() + "_pre_clipart/c1/secret.png"));
+}
+
+// With no room on the disk the package fails as the disk's fault and leaves
+// nothing; thumbnails still show and are fetched again later.
+TEST_F(ContentBrowser, AFullDiskGivesAMessageAndKeepsNoPartOfAPackage)
+{
+  ServeClipArt();
+  Open("clipart");
+  Browser->chkDirectOK->setChecked(false);
+  {
+    const TScopedDiskRoom Room(10);
+    Click(Item(Browser->gclItems, 0), true);
+    ASSERT_EQ(TestPresenter().Shown().size(), 1);
+    EXPECT_EQ(TestPresenter().Shown().front().Icon, TMessageIcon::Error);
+    EXPECT_TRUE(TestPresenter().Shown().front().Text.startsWith("Cannot write \"" + ClipArtFolder() +
+                                                                "Family/All/art1.zip\".\n\n"))
+        << Told();
+    EXPECT_TRUE(Browser->mmoTmp.isEmpty());
+    EXPECT_EQ(QDir(ClipArtFolder() + "Family/All").entryList(QDir::Files | QDir::Hidden), QStringList());
+
+    Browser->tvNavChange(Browser->tvNav->topLevelItem(1)->child(0));
+    ASSERT_EQ(Browser->gclBest->count(), 1);
+    EXPECT_FALSE(Item(Browser->gclBest, 0)->icon().isNull());
+    EXPECT_EQ(QDir(ClipArtFolder() + "_pre_clipart/c2").entryList(QDir::Files | QDir::Hidden), QStringList());
+  }
+  TestPresenter().Reset();
+  Browser->tvNavChange(Browser->tvNav->topLevelItem(0));
+  Click(Item(Browser->gclItems, 0), true);
+  EXPECT_EQ(Browser->mmoTmp, QStringList({ClipArtFolder() + "Family/All/art1.wmf"})) << Told();
 }
 
 TEST_F(ContentBrowser, SampleDesignsOpenOnTheStocksTypeAndLabel)

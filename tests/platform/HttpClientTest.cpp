@@ -79,6 +79,7 @@ TEST_F(HttpClientTest, DownloadReplacesTheFileOnlyOnSuccess)
 
   const THttpResult unwritable = client.Download(FServer.Url("/version.ini"), folder.filePath("no/such/folder/x"));
   EXPECT_FALSE(unwritable.Success);
+  EXPECT_TRUE(unwritable.NotStored);
   EXPECT_FALSE(unwritable.Reason.isEmpty());
 }
 
@@ -127,6 +128,27 @@ TEST_F(HttpClientTest, HostileAnswersEndAtTheirBounds)
   EXPECT_EQ(FServer.RequestCount(), 4);
 }
 
+// An address a server handed on may name a local file or another protocol,
+// which the network layer would read as readily as a web page.
+TEST_F(HttpClientTest, OnlyHttpAndHttpsAddressesAreAsked)
+{
+  QTemporaryDir folder;
+  const QString secret = folder.filePath("secret.txt");
+  WriteTestFile(secret, "private");
+  const QString target = folder.filePath("copy.txt");
+  for (const QUrl& url : {QUrl::fromLocalFile(secret), QUrl("qrc:/qt-project.org/qmessagebox/images/qtlogo-64.png"),
+                          QUrl("ftp://127.0.0.1/x"), QUrl("data:text/plain,private"), QUrl("secret.txt")}) {
+    SCOPED_TRACE(url.toString().toStdString());
+    THttpClient client;
+    const THttpResult read = client.Get(url);
+    EXPECT_FALSE(read.Success);
+    EXPECT_TRUE(read.Body.isEmpty());
+    EXPECT_EQ(read.Reason, url.toDisplayString() + " is not an HTTP or HTTPS address.");
+    EXPECT_FALSE(client.Download(url, target).Success);
+    EXPECT_FALSE(QFile::exists(target));
+  }
+}
+
 TEST_F(HttpClientTest, ABodyOfExactlyTheLimitArrives)
 {
   FServer.Serve("/announced", QByteArray(1000, 'x'));
@@ -154,6 +176,7 @@ TEST_F(HttpClientTest, ADownloadPastTheLimitLeavesTheOldFileAndWritesNoMore)
   const TScopedDiskRoom room(Limit);
   const THttpResult result = client.Download(FServer.Url("/endless"), fileName);
   EXPECT_FALSE(result.Success);
+  EXPECT_FALSE(result.NotStored) << "the limit, not the disk, ended it";
   EXPECT_EQ(result.Reason, FServer.Url("/endless").toDisplayString() + " sent more than 262144 bytes.");
   EXPECT_EQ(TreeOf(folder.path()), (QMap<QString, QByteArray>{{"package.zip", "previous"}}));
 }

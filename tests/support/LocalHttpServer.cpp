@@ -80,18 +80,22 @@ void TLocalHttpServer::Answer(QTcpSocket* Socket, const QByteArray& Request)
   const QString path = QString::fromLatin1(Request.split(' ').value(1));
   if (Request.startsWith("POST "))
     FPosted[path].append(Request.mid(Request.indexOf("\r\n\r\n") + 4));
-  if (FSilentPaths.contains(path))
+  const QString basePath = path.section(QLatin1Char('?'), 0, 0);
+  // A hostile behaviour set for a path holds whatever its query.
+  const auto Marked = [&](const auto& Marks) {
+    return Marks.contains(path) ? Marks.constFind(path) : Marks.constFind(basePath);
+  };
+  if (FSilentPaths.contains(path) || FSilentPaths.contains(basePath))
     return;
-  if (const auto target = FRedirects.constFind(path); target != FRedirects.cend()) {
+  if (const auto target = Marked(FRedirects); target != FRedirects.cend()) {
     Socket->write(Head("302 Found", 0, "Location: " + target->toEncoded() + "\r\n"));
     Socket->disconnectFromHost();
     return;
   }
-  if (const auto generated = FGenerated.constFind(path); generated != FGenerated.cend()) {
+  if (const auto generated = Marked(FGenerated); generated != FGenerated.cend()) {
     SendGenerated(Socket, *generated);
     return;
   }
-  const QString basePath = path.section(QLatin1Char('?'), 0, 0);
   const auto responder = FResponders.constFind(basePath);
   const bool answered = responder != FResponders.cend();
   const bool found = answered || FBodies.contains(path);
@@ -99,7 +103,7 @@ void TLocalHttpServer::Answer(QTcpSocket* Socket, const QByteArray& Request)
                           : found  ? FBodies.value(path)
                                    : QByteArray("not here");
   const QByteArray head = Head(found ? FStatuses.value(path, "200 OK") : QByteArray("404 Not Found"), body.size());
-  if (const auto interval = FTrickles.constFind(path); interval != FTrickles.cend()) {
+  if (const auto interval = Marked(FTrickles); interval != FTrickles.cend()) {
     Socket->write(head);
     Trickle(Socket, body, *interval);
     return;

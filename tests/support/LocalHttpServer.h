@@ -19,7 +19,8 @@ class TTestCertificate;
 // requests for the paths it was given, 404 for any other path, and never
 // answers the paths marked silent; it keeps the bodies posted to each path.
 // It can also behave as a hostile server would: send endless bodies, trickle
-// them, and redirect. It serves from the test's own event loop.
+// them, and redirect; such a behaviour set for a path without query holds
+// for every query. It serves from the test's own event loop.
 class TLocalHttpServer {
 public:
   TLocalHttpServer();
