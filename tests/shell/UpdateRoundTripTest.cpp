@@ -156,7 +156,9 @@ TEST_F(UpdateRoundTrip, TheInstalledLauncherClosesTheDesignerInstallsASignedPack
 
   // The launcher asks the open designer to close, installs, records and
   // starts the designer again from the installation.
-  ASSERT_TRUE(Running.waitForFinished(PassTimeoutMs));
+  // The test's own server keeps answering meanwhile: the closing designer
+  // and the launcher may both be waiting for it.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Running.state() == QProcess::NotRunning; }, PassTimeoutMs));
   EXPECT_EQ(Running.exitCode(), 0);
   ASSERT_TRUE(QTest::qWaitFor([&] { return Recorded("SUMMARY_CHECK/PG_VER") == "2026.2"; }, PassTimeoutMs))
       << "version file:\n"
