@@ -165,5 +165,7 @@ struct TAddressCandidate {
 bool ShareOnePostalCode(const QList<TAddressCandidate>& Candidates);
 
 // The candidate that is the address (blanks aside), or with WordLevel the
-// only one whose words cover the address's words; -1 when none is.
+// only one whose words cover the address's words: the only parcel address
+// they cover or, when they cover none, the only road address; -1 when none
+// or several are.
 int FindExactCandidate(const QString& Address, const QList<TAddressCandidate>& Candidates, bool WordLevel);

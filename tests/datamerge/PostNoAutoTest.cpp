@@ -276,6 +276,59 @@ TEST_F(PostNoAutoWindow, AnswersPastTheirBoundsStopTheSearchWithTheirReason)
   }
 }
 
+// An address that found nothing as typed is searched again by a keyword
+// rebuilt from its parts ("서울특별시 종로구 관훈동 198-N"), whose words pick a
+// candidate: a parcel address they cover decides before road addresses, and
+// only a single mark of the deciding kind is taken.
+TEST_F(PostNoAutoWindow, ARebuiltKeywordTakesTheOneCandidateItsWordsCover)
+{
+  const auto Parcel = [](const QString& Code, const QString& Number) {
+    return TAddressCandidate{Code, "서울특별시 종로구 인사동길 " + Code.right(2) + " (관훈동)",
+                             "서울특별시 종로구 관훈동 " + Number + " 관훈빌딩"};
+  };
+  const auto Road = [](const QString& Code, const QString& Number) {
+    return TAddressCandidate{Code, "서울특별시 종로구 관훈동 " + Number + " " + Code.right(1) + "층",
+                             "서울특별시 종로구 낙원동 " + Code.right(2)};
+  };
+  const auto Other = [](const QString& Code) {
+    return TAddressCandidate{Code, "서울특별시 종로구 율곡로 " + Code.right(2), "서울특별시 종로구 와룡동 1"};
+  };
+  const struct {
+    const char* Name;
+    QString Number;
+    QList<TAddressCandidate> Found;
+    QString Code;
+    QString Status;
+  } Cases[] = {
+      {"a parcel mark before two road marks",
+       "198-1",
+       {Parcel("03148", "198-1"), Road("03161", "198-1"), Road("03162", "198-1")},
+       "03148",
+       "OK"},
+      {"two parcel marks and a road mark",
+       "198-2",
+       {Parcel("03148", "198-2"), Parcel("03149", "198-2"), Road("03163", "198-2")},
+       "",
+       "주소선택"},
+      {"a road mark alone", "198-3", {Other("03150"), Road("03164", "198-3")}, "03164", "OK"},
+      {"two road marks", "198-4", {Road("03165", "198-4"), Road("03166", "198-4")}, "", "주소선택"},
+  };
+  QStringList Addresses;
+  for (const auto& Case : Cases) {
+    Addresses << "서울 종로구 관훈동 " + Case.Number;
+    FService.Known["서울특별시 종로구 관훈동 " + Case.Number] = Case.Found;
+  }
+  Start(Addresses);
+  FWindow->btnSearch->click();
+  EXPECT_TRUE(TestPresenter().Shown().isEmpty());
+  for (int Row = 0; Row < static_cast<int>(std::size(Cases)); ++Row) {
+    SCOPED_TRACE(Cases[Row].Name);
+    EXPECT_TRUE(FService.Asked.contains(Addresses[Row]));
+    EXPECT_EQ(Column(FWindow->dgZipList, TfrmPostNoAuto::ColCode)[Row], Cases[Row].Code);
+    EXPECT_EQ(Column(FWindow->dgZipList, TfrmPostNoAuto::ColStatus)[Row], Cases[Row].Status);
+  }
+}
+
 TEST_F(PostNoAutoWindow, StopAfterThreeRowsKeepsThoseThree)
 {
   QStringList Addresses;
