@@ -283,12 +283,25 @@ std::optional<TFullAddress> ParseFullAddress(const QString& Text)
   return Address;
 }
 
+namespace {
+
+bool IsKeptLetterOrDigit(QChar Character)
+{
+  return Character.isLetterOrNumber() && Character.category() != QChar::Letter_Modifier;
+}
+
+} // namespace
+
+bool IsSearchTerm(const QString& Text)
+{
+  return std::any_of(Text.begin(), Text.end(), IsKeptLetterOrDigit);
+}
+
 QString ScriptLiteral(const QString& Text)
 {
   QString Reduced;
   for (QChar Character : Text)
-    if ((Character.isLetterOrNumber() && Character.category() != QChar::Letter_Modifier) ||
-        Character == QLatin1Char(' ') || Character == QLatin1Char('-'))
+    if (IsKeptLetterOrDigit(Character) || Character == QLatin1Char(' ') || Character == QLatin1Char('-'))
       Reduced.append(Character);
   return QLatin1Char('\'') + Reduced + QLatin1Char('\'');
 }

@@ -91,6 +91,10 @@ std::optional<TFullAddress> ParseFullAddress(const QString& Text);
 QString ScriptLiteral(const QString& Text);
 QString ScriptLikeLiteral(const QString& Text);
 
+// Whether a typed term keeps a letter or digit in its literal: a term of
+// signs alone ("'", "%") becomes '%%' and would ask for the whole table.
+bool IsSearchTerm(const QString& Text);
+
 QString FullAddressConditions(const TFullAddress& Address);
 
 // The query text the script runs; "err" when a full address cannot be read.
