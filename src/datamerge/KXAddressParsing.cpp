@@ -283,12 +283,25 @@ std::optional<TFullAddress> ParseFullAddress(const QString& Text)
   return Address;
 }
 
+namespace {
+
+bool IsKeptLetterOrDigit(QChar Character)
+{
+  return Character.isLetterOrNumber() && Character.category() != QChar::Letter_Modifier;
+}
+
+} // namespace
+
+bool IsSearchTerm(const QString& Text)
+{
+  return std::any_of(Text.begin(), Text.end(), IsKeptLetterOrDigit);
+}
+
 QString ScriptLiteral(const QString& Text)
 {
   QString Reduced;
   for (QChar Character : Text)
-    if ((Character.isLetterOrNumber() && Character.category() != QChar::Letter_Modifier) ||
-        Character == QLatin1Char(' ') || Character == QLatin1Char('-'))
+    if (IsKeptLetterOrDigit(Character) || Character == QLatin1Char(' ') || Character == QLatin1Char('-'))
       Reduced.append(Character);
   return QLatin1Char('\'') + Reduced + QLatin1Char('\'');
 }
@@ -655,17 +668,19 @@ int FindExactCandidate(const QString& Address, const QList<TAddressCandidate>& C
   const QStringList AddressWords = WordsOf(Address);
   if (!WordLevel || AddressWords.isEmpty() || EndsWithAnyOf(AddressWords.last(), u"동리면읍가길로"))
     return -1;
-  int ParcelMarks = 0;
-  int RoadMarks = 0;
-  int Remembered = -1;
+  // A candidate is marked by the first of its two addresses the words cover,
+  // its parcel address before its road address.
+  QList<int> ParcelMarked;
+  QList<int> RoadMarked;
   for (int Row = 0; Row < Candidates.size(); ++Row) {
     if (WordsCover(AddressWords, WordsOf(Candidates[Row].jibunAddr)))
-      ++ParcelMarks;
+      ParcelMarked << Row;
     else if (WordsCover(AddressWords, WordsOf(Candidates[Row].roadAddr)))
-      ++RoadMarks;
-    else
-      continue;
-    Remembered = Row;
+      RoadMarked << Row;
   }
-  return ParcelMarks == 1 || RoadMarks == 1 ? Remembered : -1;
+  // An address whose words cover a parcel address is a parcel address, so
+  // its parcel marks alone decide and road marks only when there is none;
+  // several marks of the deciding kind leave the choice to the user.
+  const QList<int>& Deciding = ParcelMarked.isEmpty() ? RoadMarked : ParcelMarked;
+  return Deciding.size() == 1 ? Deciding.first() : -1;
 }

@@ -91,6 +91,10 @@ std::optional<TFullAddress> ParseFullAddress(const QString& Text);
 QString ScriptLiteral(const QString& Text);
 QString ScriptLikeLiteral(const QString& Text);
 
+// Whether a typed term keeps a letter or digit in its literal: a term of
+// signs alone ("'", "%") becomes '%%' and would ask for the whole table.
+bool IsSearchTerm(const QString& Text);
+
 QString FullAddressConditions(const TFullAddress& Address);
 
 // The query text the script runs; "err" when a full address cannot be read.
@@ -165,5 +169,7 @@ struct TAddressCandidate {
 bool ShareOnePostalCode(const QList<TAddressCandidate>& Candidates);
 
 // The candidate that is the address (blanks aside), or with WordLevel the
-// only one whose words cover the address's words; -1 when none is.
+// only one whose words cover the address's words: the only parcel address
+// they cover or, when they cover none, the only road address; -1 when none
+// or several are.
 int FindExactCandidate(const QString& Address, const QList<TAddressCandidate>& Candidates, bool WordLevel);

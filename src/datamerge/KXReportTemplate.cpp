@@ -265,7 +265,15 @@ QByteArray ReportTemplateText(const TKXPreviewInfo& Info, const TKXColumnList& C
   QString text;
   for (const QString& line : lines)
     text += line + QStringLiteral("\r\n");
-  return EncodeAnsiReplacing(text);
+  // Templates go out in the legacy code page, as every earlier version wrote
+  // them. A name it cannot hold ("café" under the Korean code page) would
+  // come back as "caf?" and its column print nothing, so such a template goes
+  // out whole in UTF-8 behind the byte order mark, which the reader knows.
+  try {
+    return EncodeAnsi(text);
+  } catch (const EConvertError&) {
+    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+  }
 }
 
 void SaveReportTemplate(const QString& FileName, const TKXPreviewInfo& Info, const TKXColumnList& Columns)

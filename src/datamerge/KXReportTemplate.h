@@ -8,7 +8,8 @@
 // The report template file (.kvp): a header line, then key=value lines for
 // the page and, after each column's comment line, for that column.
 
-// The whole file's bytes in the system's legacy code page with CR LF lines.
+// The whole file's bytes with CR LF lines: in the system's legacy code page,
+// or in UTF-8 behind its byte order mark when a text is past that code page.
 QByteArray ReportTemplateText(const TKXPreviewInfo& Info, const TKXColumnList& Columns);
 // Writes the template whole or not at all; raises EWriteError naming the file.
 void SaveReportTemplate(const QString& FileName, const TKXPreviewInfo& Info, const TKXColumnList& Columns);

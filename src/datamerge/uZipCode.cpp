@@ -390,11 +390,14 @@ bool TfrmZipCode::CheckRoadInput()
     return false;
   };
   const QString RoadMissing = QStringLiteral("도로명을 입력하세요!");
+  const auto CheckRoadTerm = [&Refuse](QLineEdit* Box) {
+    return IsSearchTerm(Box->text()) || Refuse(Box, QStringLiteral("도로명은 글자나 숫자로 입력하세요!"));
+  };
   switch (static_cast<TRoadSearchKind>(cbSTATE->currentIndex())) {
   case TRoadSearchKind::RoadName:
     if (edRoadName->text().isEmpty() || edRoadName->text() == QStringLiteral("도로명만 입력하세요"))
       return Refuse(edRoadName, RoadMissing);
-    return true;
+    return CheckRoadTerm(edRoadName);
   case TRoadSearchKind::Detailed:
     if (cbDo->currentText() == QStringLiteral("전국"))
       return Refuse(cbDo, QStringLiteral("시도를 입력하세요!"));
@@ -403,7 +406,7 @@ bool TfrmZipCode::CheckRoadInput()
       return Refuse(cbSi, QStringLiteral("시구군을 입력하세요!"));
     if (edDong->text().isEmpty() || edDong->text() == RoadPlaceholder)
       return Refuse(edDong, RoadMissing);
-    return true;
+    return CheckRoadTerm(edDong);
   case TRoadSearchKind::FullAddress:
     if (edLogAddr->text().isEmpty())
       return Refuse(edLogAddr, QStringLiteral("주소명을 입력하세요!"));
@@ -411,7 +414,7 @@ bool TfrmZipCode::CheckRoadInput()
   case TRoadSearchKind::SimpleRoad:
     if (edDong2->text().isEmpty())
       return Refuse(edDong2, RoadMissing);
-    return true;
+    return CheckRoadTerm(edDong2);
   }
   return false;
 }

@@ -276,6 +276,86 @@ TEST_F(PostNoAutoWindow, AnswersPastTheirBoundsStopTheSearchWithTheirReason)
   }
 }
 
+// An address that found nothing as typed is searched again by a keyword
+// rebuilt from its parts ("서울특별시 종로구 관훈동 198-N"), whose words pick a
+// candidate: a parcel address they cover decides before road addresses, and
+// only a single mark of the deciding kind is taken.
+TEST_F(PostNoAutoWindow, ARebuiltKeywordTakesTheOneCandidateItsWordsCover)
+{
+  const auto Parcel = [](const QString& Code, const QString& Number) {
+    return TAddressCandidate{Code, "서울특별시 종로구 인사동길 " + Code.right(2) + " (관훈동)",
+                             "서울특별시 종로구 관훈동 " + Number + " 관훈빌딩"};
+  };
+  const auto Road = [](const QString& Code, const QString& Number) {
+    return TAddressCandidate{Code, "서울특별시 종로구 관훈동 " + Number + " " + Code.right(1) + "층",
+                             "서울특별시 종로구 낙원동 " + Code.right(2)};
+  };
+  const auto Other = [](const QString& Code) {
+    return TAddressCandidate{Code, "서울특별시 종로구 율곡로 " + Code.right(2), "서울특별시 종로구 와룡동 1"};
+  };
+  const struct {
+    const char* Name;
+    QString Number;
+    QList<TAddressCandidate> Found;
+    QString Code;
+    QString Status;
+  } Cases[] = {
+      {"a parcel mark before two road marks",
+       "198-1",
+       {Parcel("03148", "198-1"), Road("03161", "198-1"), Road("03162", "198-1")},
+       "03148",
+       "OK"},
+      {"two parcel marks and a road mark",
+       "198-2",
+       {Parcel("03148", "198-2"), Parcel("03149", "198-2"), Road("03163", "198-2")},
+       "",
+       "주소선택"},
+      {"a road mark alone", "198-3", {Other("03150"), Road("03164", "198-3")}, "03164", "OK"},
+      {"two road marks", "198-4", {Road("03165", "198-4"), Road("03166", "198-4")}, "", "주소선택"},
+  };
+  QStringList Addresses;
+  for (const auto& Case : Cases) {
+    Addresses << "서울 종로구 관훈동 " + Case.Number;
+    FService.Known["서울특별시 종로구 관훈동 " + Case.Number] = Case.Found;
+  }
+  Start(Addresses);
+  FWindow->btnSearch->click();
+  EXPECT_TRUE(TestPresenter().Shown().isEmpty());
+  for (int Row = 0; Row < static_cast<int>(std::size(Cases)); ++Row) {
+    SCOPED_TRACE(Cases[Row].Name);
+    EXPECT_TRUE(FService.Asked.contains(Addresses[Row]));
+    EXPECT_EQ(Column(FWindow->dgZipList, TfrmPostNoAuto::ColCode)[Row], Cases[Row].Code);
+    EXPECT_EQ(Column(FWindow->dgZipList, TfrmPostNoAuto::ColStatus)[Row], Cases[Row].Status);
+  }
+}
+
+// Candidates sharing one code give it at once only when they are fewer than
+// were asked for: a full page may hide more with other codes.
+TEST_F(PostNoAutoWindow, ASharedCodeIsTakenOnlyBelowTheCandidateLimit)
+{
+  const struct {
+    int Candidates;
+    QString Code;
+    QString Status;
+  } Cases[] = {{2, "03045", "OK"}, {29, "03045", "OK"}, {30, "", "주소선택"}};
+  QStringList Addresses;
+  for (const auto& Case : Cases) {
+    const QString Address = QString("서울 종로구 사직로 %1").arg(Case.Candidates);
+    Addresses << Address;
+    for (int Number = 0; Number < Case.Candidates; ++Number)
+      FService.Known[Address].append(
+          {"03045", QString("서울특별시 종로구 사직로 %1").arg(1000 + Number), "서울특별시 종로구 세종로 1"});
+  }
+  Start(Addresses);
+  ASSERT_EQ(FWindow->mnMitLimit, 30);
+  FWindow->btnSearch->click();
+  for (int Row = 0; Row < static_cast<int>(std::size(Cases)); ++Row) {
+    SCOPED_TRACE(Cases[Row].Candidates);
+    EXPECT_EQ(Column(FWindow->dgZipList, TfrmPostNoAuto::ColCode)[Row], Cases[Row].Code);
+    EXPECT_EQ(Column(FWindow->dgZipList, TfrmPostNoAuto::ColStatus)[Row], Cases[Row].Status);
+  }
+}
+
 TEST_F(PostNoAutoWindow, StopAfterThreeRowsKeepsThoseThree)
 {
   QStringList Addresses;
@@ -312,6 +392,29 @@ protected:
     DataManagerTest::TearDown();
   }
 
+  // Opens the window on the group of File, searches the address field and
+  // applies; false when the window did not open.
+  bool SearchAndApply(const QString& File)
+  {
+    FManager->ChangePage(3, File, "Clients");
+    FManager->biPostNoAuto->setVisible(true);
+    bool Opened = false;
+    WhenDialogShows([&](QDialog& Dialog) {
+      auto* Window = qobject_cast<TfrmPostNoAuto*>(&Dialog);
+      if (!Window) {
+        ADD_FAILURE() << "another window opened";
+        Dialog.reject();
+        return;
+      }
+      Opened = true;
+      ChooseField(*Window, 1);
+      Window->btnSearch->click();
+      Window->btnApply->click();
+    });
+    FManager->biPostNoAuto->trigger();
+    return Opened;
+  }
+
   TLocalHttpServer FServer;
   TAddressServiceStandIn FService{FServer};
 };
@@ -323,22 +426,36 @@ TEST_F(AutomaticPostalCodes, DecidedCodesAreWrittenIntoANewPostalCodeField)
   const QString File = MakeDataFile("clients.sqlite", {"CREATE TABLE Clients (Name VARCHAR(20), Address VARCHAR(80))",
                                                        "INSERT INTO Clients VALUES ('Kim', '서울 종로구 사직로 161')",
                                                        "INSERT INTO Clients VALUES ('Lee', '어딘가 모를 곳')"});
-  FManager->ChangePage(3, File, "Clients");
-  FManager->biPostNoAuto->setVisible(true);
-  bool Opened = false;
-  WhenDialogShows([&](QDialog& Dialog) {
-    auto* Window = qobject_cast<TfrmPostNoAuto*>(&Dialog);
-    if (!Window) {
-      ADD_FAILURE() << "another window opened";
-      Dialog.reject();
-      return;
-    }
-    Opened = true;
-    ChooseField(*Window, 1);
-    Window->btnSearch->click();
-    Window->btnApply->click();
-  });
-  FManager->biPostNoAuto->trigger();
-  EXPECT_TRUE(Opened);
+  EXPECT_TRUE(SearchAndApply(File));
   EXPECT_EQ(ColumnOf(File, "Clients", "우편번호"), QStringList({"03045", ""}));
+}
+
+// An existing postal-code field is asked about: "Yes" fills only the records
+// without a code, "No" overwrites them; a record whose search decided
+// nothing keeps its code either way.
+TEST_F(AutomaticPostalCodes, AnExistingPostalCodeFieldIsFilledOrOverwrittenAsAnswered)
+{
+  FService.Known["서울 종로구 사직로 161"] = {
+      {"03045", "서울특별시 종로구 사직로 161", "서울특별시 종로구 세종로 1-1"}};
+  const struct {
+    TMessageAnswer Answer;
+    QStringList Codes;
+  } Cases[] = {
+      {TMessageAnswer::Yes, {"11111", "03045", "22222"}},
+      {TMessageAnswer::No, {"03045", "03045", "22222"}},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Answer == TMessageAnswer::Yes ? "Yes" : "No");
+    TestPresenter().Reset();
+    TestPresenter().QueueAnswer(Case.Answer);
+    const QString File =
+        MakeDataFile(QString("clients%1.sqlite").arg(static_cast<int>(Case.Answer)),
+                     {"CREATE TABLE Clients (Name VARCHAR(20), Address VARCHAR(80), 우편번호 VARCHAR(10))",
+                      "INSERT INTO Clients VALUES ('Kim', '서울 종로구 사직로 161', '11111')",
+                      "INSERT INTO Clients VALUES ('Lee', '서울 종로구 사직로 161', '')",
+                      "INSERT INTO Clients VALUES ('Park', '어딘가 모를 곳', '22222')"});
+    EXPECT_TRUE(SearchAndApply(File));
+    EXPECT_TRUE(Shown("이미 우편번호 필드가 있습니다."));
+    EXPECT_EQ(ColumnOf(File, "Clients", "우편번호"), Case.Codes);
+  }
 }

@@ -4,6 +4,7 @@
 #include "datamerge/KXReportPage.h"
 #include "datamerge/uDataPreview.h"
 #include "datamerge/uDataPrintProg.h"
+#include "platform/LegacyCodePage.h"
 #include "printengine/KXPPreviewControl.h"
 #include "printengine/KXPPrinter.h"
 #include "printengine/KXPTextObjects.h"
@@ -282,6 +283,57 @@ TEST_F(ReportPageTest, ABadTemplateIsReportedAndThePageStaysAsItWas)
     ASSERT_EQ(FPage->lstSelectedField3_4->count(), 1);
     EXPECT_EQ(FPage->lstSelectedField3_4->item(0)->text(), "Name");
   }
+}
+
+// A field name the legacy code page holds is saved in it as every version
+// did; one it cannot hold ("café" under the Korean code page) takes the
+// template to UTF-8. Either way the columns come back named and print their
+// values.
+TEST_F(ReportPageTest, FieldNamesComeBackFromASavedTemplateAndPrintTheirValues)
+{
+  FManager->ChangePage(3, MakeDataFile("Cafes.sqlite", {"CREATE TABLE Cafes (Name TEXT, \"café\" TEXT, 도시 TEXT)",
+                                                        "INSERT INTO Cafes VALUES ('Kim', 'Blue Bottle', '서울')"}));
+  const struct {
+    QStringList Fields;
+    QStringList Printed;
+    bool LegacyCodePage;
+  } cases[] = {
+      {{"도시"}, {"도시", "서울"}, true},
+      {{"café", "도시"}, {"café", "도시", "Blue Bottle", "서울"}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Fields.join(' ').toStdString());
+    FManager->ChangePage(6);
+    for (const QString& field : c.Fields)
+      AddField(static_cast<int>(FPage->AllFields().indexOf(field)));
+    ASSERT_EQ(FPage->lstColumnList3_4.size(), static_cast<size_t>(c.Fields.size()));
+    FSaveAnswer = DataPath("cafes");
+    QTest::mouseClick(FPage->btnFSave, Qt::LeftButton);
+    QFile saved(DataPath("cafes.kvp"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    EXPECT_EQ(bytes.contains(EncodeAnsi("\r\nFieldName=도시\r\n")), c.LegacyCodePage);
+    EXPECT_EQ(bytes.startsWith("\xEF\xBB\xBF"), !c.LegacyCodePage);
+
+    FManager->ChangePage(6);
+    ASSERT_TRUE(FPage->lstColumnList3_4.empty());
+    FOpenAnswer = DataPath("cafes.kvp");
+    QTest::mouseClick(FPage->btnFOpen, Qt::LeftButton);
+    QStringList names;
+    for (int row = 0; row < FPage->lstSelectedField3_4->count(); ++row)
+      names << FPage->lstSelectedField3_4->item(row)->text();
+    EXPECT_EQ(names, c.Fields);
+
+    QStringList printed;
+    FManager->ShowDataPreview = [&](TfrmDataPreview& Preview) {
+      for (const auto& object : Preview.Preview().GetPage(1).Objects())
+        if (const auto* box = dynamic_cast<const TKXPTextBoxObject*>(object.get()))
+          printed << box->Caption;
+    };
+    QTest::mouseClick(FPage->btnPreview3_4, Qt::LeftButton);
+    EXPECT_EQ(printed.mid(0, c.Printed.size()), c.Printed);
+  }
+  EXPECT_TRUE(TestPresenter().Shown().isEmpty());
 }
 
 TEST_F(ReportPageTest, ThePreviewButtonDrawsTheShownRecordsWithoutMovingTheGrid)

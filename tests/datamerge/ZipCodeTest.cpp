@@ -232,6 +232,38 @@ TEST_F(ZipCodeWindow, ADistrictListComesFromTheScriptAndMissingInputIsAskedFor)
   EXPECT_TRUE(FServer.Posted("/batch/zipcode_result2.php").isEmpty());
 }
 
+// A road name of signs alone would ask the script for its whole table; it
+// is refused with a message and nothing is sent, in each kind of search.
+TEST_F(ZipCodeWindow, ARoadNameWithoutALetterOrDigitIsRefusedWithoutASearch)
+{
+  FServer.Serve("/batch/zipcode_gugun.php", (ReplyHead + "강남구<br>").toUtf8());
+  auto Window = Open();
+  Window->pgc1->setCurrentIndex(1);
+  Window->cbDo->setCurrentText("서울특별시");
+  Window->cbSi->setCurrentText("강남구");
+  const struct {
+    int Kind;
+    QLineEdit* Box;
+    QString Text;
+  } Cases[] = {
+      {0, Window->edRoadName, "'"},
+      {0, Window->edRoadName, "%"},
+      {0, Window->edRoadName, QString::fromUtf8("%\u02BC -")},
+      {1, Window->edDong, "'%'"},
+      {3, Window->edDong2, "% %"},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Text.toStdString());
+    TestPresenter().Reset();
+    Window->cbSTATE->setCurrentIndex(Case.Kind);
+    Case.Box->setText(Case.Text);
+    Window->btnDoSearch->click();
+    ASSERT_EQ(TestPresenter().Shown().size(), 1);
+    EXPECT_EQ(TestPresenter().Shown()[0].Text, "도로명은 글자나 숫자로 입력하세요!");
+  }
+  EXPECT_TRUE(FServer.Posted("/batch/zipcode_result2.php").isEmpty());
+}
+
 TEST_F(ZipCodeWindow, AnUnreachableScriptWarnsAndLeavesTheGridEmpty)
 {
   SetDesignerSetting("PostalSearchServer", "http://127.0.0.1:1");
