@@ -1,9 +1,13 @@
 #include "ClientsDataFile.h"
 #include "MainWindowPage.h"
 
+#include "datamerge/KXReportPage.h"
 #include "datamerge/UDataManager.h"
+#include "datamerge/uDataPreview.h"
 #include "document/KXDBarcode.h"
 #include "editors/UBarCode.h"
+#include "platform/NavBar.h"
+#include "printengine/KXPPreview.h"
 #include "printengine/KXPPrinter.h"
 #include "shell/KXMergeSet.h"
 #include "shell/uPrnPreview.h"
@@ -19,6 +23,8 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QImage>
+#include <QListWidget>
+#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -26,6 +32,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QToolButton>
 
 #include <functional>
 #include <utility>
@@ -35,12 +42,16 @@ namespace {
 
 constexpr int Code128 = 7;
 
-// Each page of a PDF in grey at 150 pixels per inch.
+// Each page of a PDF in grey at 150 pixels per inch. The queue's pages draw
+// their glyphs as Type 3 outlines, which poppler warns about; the warnings are dropped.
 std::vector<QImage> PagesAt150(const QString& File)
 {
   const QString Prefix = File + QStringLiteral("-page");
-  QProcess::execute(QStringLiteral("pdftoppm"),
-                    {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-gray"), File, Prefix});
+  QProcess Render;
+  Render.setStandardErrorFile(QProcess::nullDevice());
+  Render.start(QStringLiteral("pdftoppm"),
+               {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-gray"), File, Prefix});
+  Render.waitForFinished(60000);
   std::vector<QImage> Pages;
   for (int Page = 1;; ++Page) {
     const QImage Image(QStringLiteral("%1-%2.pgm").arg(Prefix).arg(Page));
@@ -50,20 +61,33 @@ std::vector<QImage> PagesAt150(const QString& File)
   }
 }
 
-// The share of the direct page's ink that the queue's page lacks or moved:
-// pixels that are dark on one page and light on the other, over the dark pixels.
+bool DarkNear(const QImage& Page, int X, int Y)
+{
+  for (int Dy = -1; Dy <= 1; ++Dy)
+    for (int Dx = -1; Dx <= 1; ++Dx)
+      if (Page.valid(X + Dx, Y + Dy) && qGray(Page.pixel(X + Dx, Y + Dy)) < 128)
+        return true;
+  return false;
+}
+
+// The share of ink that one page has and the other lacks within a pixel
+// (0.17 mm): a word missing, moved or added shows, while the two renderers'
+// edges of the same glyph do not. The pages may differ by a pixel row where
+// the paper's size in points was rounded.
 double InkMismatch(const QImage& Direct, const QImage& Queued)
 {
   int Dark = 0;
-  int Differ = 0;
+  int Lacking = 0;
   for (int Y = 0; Y < Direct.height(); ++Y)
     for (int X = 0; X < Direct.width(); ++X) {
-      const bool A = qGray(Direct.pixel(X, Y)) < 128;
-      const bool B = qGray(Queued.pixel(X, Y)) < 128;
-      Dark += A ? 1 : 0;
-      Differ += A != B ? 1 : 0;
+      if (qGray(Direct.pixel(X, Y)) < 128) {
+        ++Dark;
+        Lacking += DarkNear(Queued, X, Y) ? 0 : 1;
+      }
+      if (Queued.valid(X, Y) && qGray(Queued.pixel(X, Y)) < 128 && !DarkNear(Direct, X, Y))
+        ++Lacking;
     }
-  return Dark > 0 ? static_cast<double>(Differ) / Dark : 1.0;
+  return Dark > 0 ? static_cast<double>(Lacking) / Dark : 1.0;
 }
 
 // A merged design on the Letter address stock: a Code 128 of each record's
@@ -148,6 +172,50 @@ protected:
   TKXDesigner* Designer = nullptr;
 };
 
+// The data manager's list report of 70 clients' names, previewed.
+class ReportToQueue : public TMainWindowPage {
+protected:
+  void SetUp() override
+  {
+    TMainWindowPage::SetUp();
+    Server = TPrivatePrintServer::Started();
+    REQUIRE_ORACLE(Server != nullptr, TPrivatePrintServer::Problem().toStdString());
+    REQUIRE_PROGRAM("pdftoppm", "poppler-utils");
+    AddPage(AddressStock());
+    QList<QStringList> Rows;
+    for (int n = 1; n <= 70; ++n)
+      Rows << QStringList{QStringLiteral("Client %1").arg(n)};
+    WriteClientsFile(Folders.Path("Clients.sqlite"), {"Name"}, Rows);
+  }
+
+  // Opens the report's preview from the real data manager and acts on it.
+  void WithReportPreview(const std::function<void(TfrmDataPreview&)>& Act)
+  {
+    const QString File = Folders.Path("Clients.sqlite");
+    bool Acted = false;
+    Window->ShowDataManager = [&](TfrmDataManager& Manager) {
+      Manager.ChangePage(3, File);
+      Manager.biPrintList->setVisible(true);
+      for (QToolButton* Link : Manager.findChildren<QToolButton*>())
+        if (Link->defaultAction() == Manager.biPrintList)
+          QTest::mouseClick(Link, Qt::LeftButton);
+      TKXReportPage& Page = *Manager.tbData1_5;
+      Page.lstAllField3_4->setCurrentRow(static_cast<int>(Page.AllFields().indexOf("Name")));
+      QTest::mouseClick(Page.btnAddField3_4, Qt::LeftButton);
+      Manager.ShowDataPreview = [&](TfrmDataPreview& Preview) {
+        Preview.show();
+        Acted = true;
+        Act(Preview);
+      };
+      QTest::mouseClick(Page.btnPreview3_4, Qt::LeftButton);
+    };
+    Window->Action("lbtnDataManager")->trigger();
+    EXPECT_TRUE(Acted);
+  }
+
+  TPrivatePrintServer* Server = nullptr;
+};
+
 } // namespace
 
 // The print window lists the server's queues with its default chosen; a
@@ -189,7 +257,7 @@ TEST_F(QueuePrint, AMergedDesignArrivesOnceOnTheStocksPaperWithEveryRecordInItsL
     for (size_t Page = 0; Page < Queued.size(); ++Page) {
       // Letter at 150 pixels per inch.
       EXPECT_EQ(Queued[Page].size(), QSize(1275, 1650)) << Page;
-      EXPECT_LT(InkMismatch(Expected[Page], Queued[Page]), 0.1) << Page;
+      EXPECT_LT(InkMismatch(Expected[Page], Queued[Page]), 0.02) << Page;
     }
     for (int Column = 0; Column < 3; ++Column)
       EXPECT_EQ(ReadLabel(Queued.front(), Column, QStringLiteral("%1_%2").arg(Case.Name).arg(Column)),
@@ -249,4 +317,54 @@ TEST_F(QueuePrint, PropertiesShowTheStocksPaperAndTheNextPrintKeepsTheirChoices)
   const std::vector<QImage> Queued = PagesAt150(Server->OutputFiles().last());
   ASSERT_EQ(Queued.size(), 2U) << "one sheet, two copies";
   EXPECT_EQ(ReadLabel(Queued.back(), 0, "copy"), QStringList{"CODE-128:VM9-0001"});
+}
+
+// The report preview's printer set-up opens on the preview's own printer and
+// the report's A4 paper; its print goes to that printer and arrives once,
+// every page as the PDF file shows it. A stopped queue is named and gets nothing.
+TEST_F(ReportToQueue, ThePrinterSetUpIsThePreviewsOwnAndTheReportArrivesWhole)
+{
+  const QString Direct = Folders.Path("report.pdf");
+  WithReportPreview([&](TfrmDataPreview& Preview) {
+    Preview.cbPrinterName->setCurrentText(PdfFileEntry);
+    Preview.AskPdfFileName = [Direct] { return Direct; };
+    QTest::mouseClick(Preview.btnPrint, Qt::LeftButton);
+  });
+  const int Before = static_cast<int>(Server->OutputFiles().size());
+  WithReportPreview([&](TfrmDataPreview& Preview) {
+    EXPECT_EQ(Preview.cbPrinterName->currentText(), TPrivatePrintServer::PdfQueue);
+    bool Shown = false;
+    WhenDialogShows([&](QDialog& Dialog) {
+      auto* Setup = qobject_cast<QPageSetupDialog*>(&Dialog);
+      ASSERT_NE(Setup, nullptr);
+      Shown = true;
+      EXPECT_EQ(Setup->printer(), &Preview.Preview().PrinterDevice().Device());
+      EXPECT_EQ(Setup->printer()->pageLayout().pageSize().id(), QPageSize::A4);
+      Setup->accept();
+    });
+    QTest::mouseClick(Preview.btnPrintSetup, Qt::LeftButton);
+    EXPECT_TRUE(Shown);
+    QTest::mouseClick(Preview.btnPrint, Qt::LeftButton);
+  });
+  ASSERT_TRUE(Server->WaitForOutputs(Before + 1));
+  ASSERT_EQ(Server->OutputFiles().size(), Before + 1);
+  const std::vector<QImage> Expected = PagesAt150(Direct);
+  const std::vector<QImage> Queued = PagesAt150(Server->OutputFiles().last());
+  ASSERT_EQ(Queued.size(), 2U);
+  ASSERT_EQ(Expected.size(), Queued.size());
+  for (size_t Page = 0; Page < Queued.size(); ++Page) {
+    // A4 at 150 pixels per inch.
+    EXPECT_EQ(Queued[Page].width(), 1240) << Page;
+    EXPECT_NEAR(Queued[Page].height(), 1754, 1) << Page;
+    EXPECT_LT(InkMismatch(Expected[Page], Queued[Page]), 0.02) << Page;
+  }
+
+  const QStringList Jobs = Server->Jobs();
+  WithReportPreview([&](TfrmDataPreview& Preview) {
+    Preview.cbPrinterName->setCurrentText(TPrivatePrintServer::StoppedQueue);
+    QTest::mouseClick(Preview.btnPrint, Qt::LeftButton);
+  });
+  ASSERT_EQ(TestPresenter().Shown().size(), 1);
+  EXPECT_TRUE(TestPresenter().Shown().front().Text.contains("\"VmStopped\" is stopped"));
+  EXPECT_EQ(Server->Jobs(), Jobs);
 }
