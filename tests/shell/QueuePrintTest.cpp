@@ -90,9 +90,8 @@ double InkMismatch(const QImage& Direct, const QImage& Queued)
   return Dark > 0 ? static_cast<double>(Lacking) / Dark : 1.0;
 }
 
-// A merged design on the Letter address stock: a Code 128 of each record's
-// code, linked to three records, printed by records through the real print window.
-class QueuePrint : public TMainWindowPage {
+// A main window whose prints go to the tests' own print server.
+class PrintServerPage : public TMainWindowPage {
 protected:
   void SetUp() override
   {
@@ -100,6 +99,20 @@ protected:
     Server = TPrivatePrintServer::Started();
     REQUIRE_ORACLE(Server != nullptr, TPrivatePrintServer::Problem().toStdString());
     REQUIRE_PROGRAM("pdftoppm", "poppler-utils");
+  }
+
+  TPrivatePrintServer* Server = nullptr;
+};
+
+// A merged design on the Letter address stock: a Code 128 of each record's
+// code, linked to three records, printed by records through the real print window.
+class QueuePrint : public PrintServerPage {
+protected:
+  void SetUp() override
+  {
+    PrintServerPage::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+      return;
     REQUIRE_PROGRAM("zbarimg", "zbar-tools");
     Designer = AddPage(AddressStock());
     const QString Data = Folders.Path("Parcels.sqlite");
@@ -168,19 +181,17 @@ protected:
     return ZbarSymbols(Shot);
   }
 
-  TPrivatePrintServer* Server = nullptr;
   TKXDesigner* Designer = nullptr;
 };
 
 // The data manager's list report of 70 clients' names, previewed.
-class ReportToQueue : public TMainWindowPage {
+class ReportToQueue : public PrintServerPage {
 protected:
   void SetUp() override
   {
-    TMainWindowPage::SetUp();
-    Server = TPrivatePrintServer::Started();
-    REQUIRE_ORACLE(Server != nullptr, TPrivatePrintServer::Problem().toStdString());
-    REQUIRE_PROGRAM("pdftoppm", "poppler-utils");
+    PrintServerPage::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+      return;
     AddPage(AddressStock());
     QList<QStringList> Rows;
     for (int n = 1; n <= 70; ++n)
@@ -212,8 +223,6 @@ protected:
     Window->Action("lbtnDataManager")->trigger();
     EXPECT_TRUE(Acted);
   }
-
-  TPrivatePrintServer* Server = nullptr;
 };
 
 } // namespace
