@@ -100,8 +100,9 @@ bool WriteConfiguration()
 void TPrivatePrintServer::PointPrintingHere()
 {
   qputenv("CUPS_SERVER", Socket().toLocal8Bit());
-  // A destination named in the environment would outrank the server's default.
-  qunsetenv("LPDEST");
+  // The user's own default (lpoptions of the home folder or the machine)
+  // would outrank the server's; a destination named here outranks both.
+  qputenv("LPDEST", PdfQueue.toLocal8Bit());
   qunsetenv("PRINTER");
 }
 
