@@ -21,6 +21,9 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # fonts: Liberation for Arial metrics, Nanum for Korean texts
   fontconfig fonts-liberation2 fonts-nanum
+  # printing: Qt's CUPS print support (its plugin comes with libqt6printsupport6); the tests'
+  # own print server with a CUPS-PDF queue, run in a mount namespace (unshare, mount)
+  libqt6printsupport6 cups cups-client printer-driver-cups-pdf util-linux mount
   # test oracles
   zbar-tools zxing-cpp-tools poppler-utils qpdf xvfb xauth imagemagick x11-utils unzip libxml2-utils
   # independent readers that workbooks and dBase tables other programs saved are compared with

@@ -5,6 +5,8 @@
 #include "printengine/KXPPreviewControl.h"
 #include "printengine/KXPPrintJob.h"
 #include "printengine/KXPPrinter.h"
+#include "printengine/KXPPrinterReadiness.h"
+#include "printengine/KXPSheetWriter.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -118,39 +120,56 @@ void TfrmDataPreview::UpdatePageButtons()
   btnNextPage->setEnabled(Preview().CurrentPage() < Preview().NumPages());
 }
 
+// The set-up works on the preview's own printer, so the next print keeps
+// every choice made there; it opens on the report's paper.
 void TfrmDataPreview::btnPrintSetupClick()
 {
-  if (cbPrinterName->currentText() == PdfFileEntry)
+  const QString Name = cbPrinterName->currentText();
+  if (Name == PdfFileEntry || Name.isEmpty())
     return;
-  std::unique_ptr<QPrinter> device = MakeDevice();
-  device->setPrinterName(cbPrinterName->currentText());
-  if (!ExecPrinterSetup(*device))
+  QPrinter& Device = Preview().PrinterDevice().Device();
+  if (Device.printerName() != Name) {
+    const QString Refusal = PointAtPrinter(Device, Name);
+    if (!Refusal.isEmpty()) {
+      WarningBoxOwned(this, Refusal);
+      return;
+    }
+  }
+  Device.setFullPage(true);
+  Device.setPageLayout(SheetPaper(Preview()));
+  if (!ExecPrinterSetup(Device))
     return;
-  const int found = cbPrinterName->findText(device->printerName());
-  if (found >= 0)
-    cbPrinterName->setCurrentIndex(found);
+  const int Found = cbPrinterName->findText(Device.printerName());
+  if (Found >= 0)
+    cbPrinterName->setCurrentIndex(Found);
 }
 
-std::unique_ptr<QPrinter> TfrmDataPreview::ChosenDevice()
+// A PDF file gets a device of its own; a printer is the preview's own, as set up.
+std::unique_ptr<TKXPPrinter> TfrmDataPreview::ChosenFile()
 {
-  const QString name = cbPrinterName->currentText();
-  std::unique_ptr<QPrinter> device = MakeDevice();
-  if (name == PdfFileEntry || name.isEmpty()) {
-    const QString file = AskPdfFileName();
-    if (file.isEmpty())
-      return nullptr;
-    device->setOutputFormat(QPrinter::PdfFormat);
-    device->setOutputFileName(file);
-    return device;
+  const QString File = AskPdfFileName();
+  if (File.isEmpty())
+    return nullptr;
+  std::unique_ptr<QPrinter> Device = MakeDevice();
+  Device->setOutputFormat(QPrinter::PdfFormat);
+  Device->setOutputFileName(File);
+  return std::make_unique<TKXPPrinter>(std::move(Device));
+}
+
+TKXPPrinter* TfrmDataPreview::ChosenPrinter()
+{
+  const QString Name = cbPrinterName->currentText();
+  if (Name == PdfFileEntry || Name.isEmpty()) {
+    FFilePrinter = ChosenFile();
+    return FFilePrinter.get();
   }
-  device->setPrinterName(name);
-  if (!device->isValid()) {
-    WarningBoxOwned(
-        parentWidget(),
-        QStringLiteral("The printer \"%1\" cannot be used: it is not installed or not reachable.").arg(name));
+  TKXPPrinter& Own = Preview().PrinterDevice();
+  const QString Refusal = PointAtPrinter(Own.Device(), Name);
+  if (!Refusal.isEmpty()) {
+    WarningBoxOwned(parentWidget(), Refusal);
     return nullptr;
   }
-  return device;
+  return &Own;
 }
 
 void TfrmDataPreview::PrintReport()
@@ -162,11 +181,10 @@ void TfrmDataPreview::PrintReport()
     parentWidget()->raise();
     parentWidget()->activateWindow();
   }
-  std::unique_ptr<QPrinter> device = ChosenDevice();
-  if (!device)
+  TKXPPrinter* printer = ChosenPrinter();
+  if (printer == nullptr)
     return;
-  TKXPPrinter printer(std::move(device));
-  TKXPPrintJob job(printer, Preview().Title);
+  TKXPPrintJob job(*printer, Preview().Title);
   job.AddPages(Preview());
   job.Finish();
 }

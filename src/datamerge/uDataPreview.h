@@ -9,6 +9,7 @@ class QComboBox;
 class QPrinter;
 class QPushButton;
 class TKXPPreview;
+class TKXPPrinter;
 class TKXPPreviewControl;
 
 // The preview of a data-list report: its pages at a zoom, page buttons, the
@@ -29,7 +30,7 @@ public:
   std::function<bool(TKXPPreview& Preview, bool FirstPageOnly)> DrawReport;
   // The PDF file a print to the PDF entry writes; empty cancels the print.
   std::function<QString()> AskPdfFileName;
-  // The device a print goes to before it is pointed at the chosen printer or file.
+  // The device a print to a PDF file writes with.
   std::function<std::unique_ptr<QPrinter>()> MakeDevice;
   // The system's printer set-up for Device; true when the user confirmed.
   std::function<bool(QPrinter& Device)> ExecPrinterSetup;
@@ -45,6 +46,11 @@ protected:
 private:
   void FillPrinters();
   void btnPrintSetupClick();
-  std::unique_ptr<QPrinter> ChosenDevice();
+  // The chosen printer (the preview's own) or a PDF file the user names; none
+  // when cancelled, or after a message naming a printer that takes no jobs.
+  TKXPPrinter* ChosenPrinter();
+  std::unique_ptr<TKXPPrinter> ChosenFile();
   void PrintReport();
+
+  std::unique_ptr<TKXPPrinter> FFilePrinter;
 };

@@ -8,10 +8,7 @@
 #include <QPageSize>
 #include <QPrinter>
 
-namespace {
-
-// The preview's page as the printer's paper, named when it matches a standard size.
-QPageLayout PaperOf(const TKXPPreview& Preview)
+QPageLayout SheetPaper(const TKXPPreview& Preview)
 {
   const qreal WidthMM = static_cast<qreal>(Preview.PageWidth().AsMillimeters());
   const qreal HeightMM = static_cast<qreal>(Preview.PageHeight().AsMillimeters());
@@ -22,15 +19,13 @@ QPageLayout PaperOf(const TKXPPreview& Preview)
                      QPageLayout::Millimeter);
 }
 
-} // namespace
-
 TKXPSheetWriter::TKXPSheetWriter(TKXPPrinter& Printer, const QString& Title) : FPrinter(Printer), FTitle(Title) {}
 
 void TKXPSheetWriter::StartSheet(const TKXPPreview& Preview)
 {
   QPrinter& Device = FPrinter.Device();
   Device.setFullPage(true);
-  Device.setPageLayout(PaperOf(Preview));
+  Device.setPageLayout(SheetPaper(Preview));
   if (FSheets == 0) {
     FPrinter.SetTitle(FTitle);
     FPrinter.BeginDoc();

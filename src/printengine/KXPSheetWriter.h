@@ -2,10 +2,15 @@
 
 #include "platform/LargeBufferHeap.h"
 
+#include <QPageLayout>
 #include <QString>
 
 class TKXPPreview;
 class TKXPPrinter;
+
+// The preview's page as the printer's paper, named when it matches a standard
+// size, with no margins: what each of its sheets prints on.
+QPageLayout SheetPaper(const TKXPPreview& Preview);
 
 // Sends preview pages to a printer as the sheets of one document, each on
 // paper of its page's size; the first sheet starts the document. Used from

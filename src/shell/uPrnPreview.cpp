@@ -18,6 +18,8 @@
 #include "printengine/KXPPreviewControl.h"
 #include "printengine/KXPPrintJob.h"
 #include "printengine/KXPPrinter.h"
+#include "printengine/KXPPrinterReadiness.h"
+#include "printengine/KXPSheetWriter.h"
 #include "shell/UPrintProg.h"
 #include "shell/uMain.h"
 #include "shell/uMainSettings.h"
@@ -1010,21 +1012,20 @@ bool TfrmPrnPreview::PrintPages(TKXPPrintJob& Job, TfrmPrintProg& Progress)
 std::unique_ptr<QPrinter> TfrmPrnPreview::ChosenDevice()
 {
   const QString PrinterName = cbPrinterName->currentText();
-  std::unique_ptr<QPrinter> Device = MakeDevice();
   if (PrinterName == PdfFileEntry) {
     const QString File = AskPdfFileName ? AskPdfFileName() : QString();
     if (File.isEmpty())
       return nullptr;
+    std::unique_ptr<QPrinter> Device = MakeDevice();
     Device->setOutputFormat(QPrinter::PdfFormat);
     Device->setOutputFileName(File);
     return Device;
   }
-  Device->setPrinterName(PrinterName);
-  if (!Device->isValid()) {
-    PresentMessage(
-        this, QStringLiteral("Print"),
-        QStringLiteral("The printer \"%1\" cannot be used: it is not installed or not reachable.").arg(PrinterName),
-        TMessageIcon::Warning, TMessageButtons::Ok);
+  std::unique_ptr<QPrinter> Device =
+      FSetUpDevice && FSetUpDevice->printerName() == PrinterName ? std::move(FSetUpDevice) : MakeDevice();
+  const QString Refusal = PointAtPrinter(*Device, PrinterName);
+  if (!Refusal.isEmpty()) {
+    PresentMessage(this, QStringLiteral("Print"), Refusal, TMessageIcon::Warning, TMessageButtons::Ok);
     return nullptr;
   }
   return Device;
@@ -1033,13 +1034,22 @@ std::unique_ptr<QPrinter> TfrmPrnPreview::ChosenDevice()
 void TfrmPrnPreview::btnPrintSetClick()
 {
   const QString Chosen = cbPrinterName->currentText();
-  if (Chosen == PdfFileEntry)
+  if (Chosen == PdfFileEntry || FPages.empty())
     return;
-  std::unique_ptr<QPrinter> Device = MakeDevice();
-  Device->setPrinterName(Chosen);
-  if (!ExecPrinterSetup(*Device))
+  if (!FSetUpDevice || FSetUpDevice->printerName() != Chosen) {
+    std::unique_ptr<QPrinter> Device = MakeDevice();
+    const QString Refusal = PointAtPrinter(*Device, Chosen);
+    if (!Refusal.isEmpty()) {
+      PresentMessage(this, QStringLiteral("Print"), Refusal, TMessageIcon::Warning, TMessageButtons::Ok);
+      return;
+    }
+    Device->setFullPage(true);
+    Device->setPageLayout(SheetPaper(CurrentPreview()));
+    FSetUpDevice = std::move(Device);
+  }
+  if (!ExecPrinterSetup(*FSetUpDevice))
     return;
-  const int Found = cbPrinterName->findText(Device->printerName());
+  const int Found = cbPrinterName->findText(FSetUpDevice->printerName());
   if (Found >= 0)
     cbPrinterName->setCurrentIndex(Found);
 }

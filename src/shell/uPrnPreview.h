@@ -72,14 +72,16 @@ public:
   void btnApplyClick();
   // Puts the options back to the main window's settings.
   void btnDefaultClick();
-  // The system's printer set-up; the printer box follows the printer chosen there.
+  // The system's printer set-up on the stock's paper; the printer box follows
+  // the printer chosen there, and the next print keeps what was set.
   void btnPrintSetClick();
   // Sends the chosen pages to the chosen printer under the progress window;
   // the window closes when the print finished or was stopped.
   void btnPrintClick();
   // Opens the margin calibration, whose test sheet goes to the chosen printer.
   void btnSetMarginClick();
-  // The chosen printer, or a PDF file the user names; none when cancelled or unusable.
+  // The chosen printer, or a PDF file the user names; none when cancelled, or
+  // after a message naming a printer the print system does not take jobs for.
   std::unique_ptr<QPrinter> ChosenDevice();
 
   // The PDF file a print to "PDF file" writes; empty cancels the print.
@@ -204,6 +206,8 @@ private:
   void Navigate(QPushButton* Button);
   void Zoom(QPushButton* Button);
   void FillPrinters();
+  // The printer the user set up in the system's printer set-up, until a print takes it.
+  std::unique_ptr<QPrinter> FSetUpDevice;
   // One page printed once: Sheets of it in a row.
   struct TPrintRun {
     TPrnPage* Page = nullptr;

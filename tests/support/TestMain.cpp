@@ -2,6 +2,7 @@
 #include "support/AnsweringFileChooser.h"
 #include "support/AnsweringMessagePresenter.h"
 #include "support/ModalDialogs.h"
+#include "support/PrivatePrintServer.h"
 #include "support/RecordingDesktopServices.h"
 
 #include <QApplication>
@@ -34,6 +35,8 @@ int main(int argc, char** argv)
   qunsetenv("QT_SCREEN_SCALE_FACTORS");
   qunsetenv("QT_FONT_DPI");
   InstallFontSubstitutions();
+  // No test reaches the machine's printers: the print system is the tests' own server.
+  TPrivatePrintServer::PointPrintingHere();
 
   QApplication application(argc, argv);
   QApplication::setFont(QFont("Liberation Sans", 9));
@@ -44,5 +47,7 @@ int main(int argc, char** argv)
 
   testing::InitGoogleTest(&argc, argv);
   testing::UnitTest::GetInstance()->listeners().Append(new TResetPresenterListener);
-  return RUN_ALL_TESTS();
+  const int Result = RUN_ALL_TESTS();
+  TPrivatePrintServer::Stop();
+  return Result;
 }

@@ -1,0 +1,36 @@
+#include "printengine/KXPPrinterReadiness.h"
+
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace {
+
+QString Unknown(const QString& Name)
+{
+  return QStringLiteral("The printer \"%1\" cannot be used: it is not installed or not reachable.").arg(Name);
+}
+
+} // namespace
+
+QString PrinterRefusal(const QString& Name)
+{
+  const QPrinterInfo Info = QPrinterInfo::printerInfo(Name);
+  if (Info.isNull())
+    return Unknown(Name);
+  // The print system reports a stopped queue as an error; a job sent there waits unseen.
+  if (Info.state() == QPrinter::Error || Info.state() == QPrinter::Aborted)
+    return QStringLiteral("The printer \"%1\" is stopped and takes no jobs: start its queue or choose another printer.")
+        .arg(Name);
+  return {};
+}
+
+QString PointAtPrinter(QPrinter& Device, const QString& Name)
+{
+  QString Refusal = PrinterRefusal(Name);
+  if (!Refusal.isEmpty())
+    return Refusal;
+  Device.setPrinterName(Name);
+  if (Device.printerName() != Name || !Device.isValid())
+    return Unknown(Name);
+  return {};
+}

@@ -1,0 +1,379 @@
+#include "ClientsDataFile.h"
+#include "MainWindowPage.h"
+
+#include "datamerge/KXReportPage.h"
+#include "datamerge/UDataManager.h"
+#include "datamerge/uDataPreview.h"
+#include "document/KXDBarcode.h"
+#include "editors/UBarCode.h"
+#include "platform/NavBar.h"
+#include "printengine/KXPPreview.h"
+#include "printengine/KXPPrinter.h"
+#include "shell/KXMergeSet.h"
+#include "shell/uPrnPreview.h"
+#include "support/AnsweringMessagePresenter.h"
+#include "support/BarcodeReaders.h"
+#include "support/ModalDialogs.h"
+#include "support/Oracles.h"
+#include "support/PrivatePrintServer.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QImage>
+#include <QListWidget>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QToolButton>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int Code128 = 7;
+
+// Each page of a PDF in grey at 150 pixels per inch. The queue's pages draw
+// their glyphs as Type 3 outlines, which poppler warns about; the warnings are dropped.
+std::vector<QImage> PagesAt150(const QString& File)
+{
+  const QString Prefix = File + QStringLiteral("-page");
+  QProcess Render;
+  Render.setStandardErrorFile(QProcess::nullDevice());
+  Render.start(QStringLiteral("pdftoppm"),
+               {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-gray"), File, Prefix});
+  Render.waitForFinished(60000);
+  std::vector<QImage> Pages;
+  for (int Page = 1;; ++Page) {
+    const QImage Image(QStringLiteral("%1-%2.pgm").arg(Prefix).arg(Page));
+    if (Image.isNull())
+      return Pages;
+    Pages.push_back(Image.convertToFormat(QImage::Format_Grayscale8));
+  }
+}
+
+bool DarkNear(const QImage& Page, int X, int Y)
+{
+  for (int Dy = -1; Dy <= 1; ++Dy)
+    for (int Dx = -1; Dx <= 1; ++Dx)
+      if (Page.valid(X + Dx, Y + Dy) && qGray(Page.pixel(X + Dx, Y + Dy)) < 128)
+        return true;
+  return false;
+}
+
+// The share of ink that one page has and the other lacks within a pixel
+// (0.17 mm): a word missing, moved or added shows, while the two renderers'
+// edges of the same glyph do not. The pages may differ by a pixel row where
+// the paper's size in points was rounded.
+double InkMismatch(const QImage& Direct, const QImage& Queued)
+{
+  int Dark = 0;
+  int Lacking = 0;
+  for (int Y = 0; Y < Direct.height(); ++Y)
+    for (int X = 0; X < Direct.width(); ++X) {
+      if (qGray(Direct.pixel(X, Y)) < 128) {
+        ++Dark;
+        Lacking += DarkNear(Queued, X, Y) ? 0 : 1;
+      }
+      if (Queued.valid(X, Y) && qGray(Queued.pixel(X, Y)) < 128 && !DarkNear(Direct, X, Y))
+        ++Lacking;
+    }
+  return Dark > 0 ? static_cast<double>(Lacking) / Dark : 1.0;
+}
+
+// A main window whose prints go to the tests' own print server.
+class PrintServerPage : public TMainWindowPage {
+protected:
+  void SetUp() override
+  {
+    TMainWindowPage::SetUp();
+    Server = TPrivatePrintServer::Started();
+    REQUIRE_ORACLE(Server != nullptr, TPrivatePrintServer::Problem().toStdString());
+    REQUIRE_PROGRAM("pdftoppm", "poppler-utils");
+  }
+
+  TPrivatePrintServer* Server = nullptr;
+};
+
+// A merged design on the Letter address stock: a Code 128 of each record's
+// code, linked to three records, printed by records through the real print window.
+class QueuePrint : public PrintServerPage {
+protected:
+  void SetUp() override
+  {
+    PrintServerPage::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+      return;
+    REQUIRE_PROGRAM("zbarimg", "zbar-tools");
+    Designer = AddPage(AddressStock());
+    const QString Data = Folders.Path("Parcels.sqlite");
+    WriteClientsFile(Data, {"Code"}, {{"VM9-0001"}, {"VM9-0002"}, {"VM9-0003"}});
+    Window->ShowDataManager = [Data](TfrmDataManager& Manager) {
+      Manager.ChangePage(3, Data);
+      Manager.biLabelDesignClick();
+    };
+    Window->Action("lbtnDataManager")->trigger();
+    ASSERT_TRUE(Window->MergeSet().Active());
+    WhenDialogShows([](QDialog& Dialog) {
+      auto& Barcode = dynamic_cast<TfrmBarCode&>(Dialog);
+      auto* Types = Barcode.findChild<QComboBox*>("cbBarCodeType");
+      Types->setCurrentIndex(Code128);
+      emit Types->activated(Code128);
+      Barcode.findChild<QRadioButton*>("rbField")->click();
+      auto* Fields = Barcode.findChild<QComboBox*>("cbFields");
+      Fields->setCurrentIndex(Fields->findText("Code"));
+      Barcode.findChild<QPushButton*>("btnOk")->click();
+    });
+    Press("lbtnBarCode");
+    auto* Linear = dynamic_cast<TKXBarcode*>(Designer->Objects().back().get());
+    ASSERT_NE(Linear, nullptr);
+    Linear->SetObjectBounds(Designer->Sheet().LeftMM() + 2, Designer->Sheet().TopMM() + 5, 40, 15);
+  }
+
+  // Opens the print window with Ctrl+P, acts on it and closes it when it stayed.
+  void WithPrintWindow(const std::function<void(TfrmPrnPreview&)>& Act)
+  {
+    bool Acted = false;
+    WhenDialogShows([&](QDialog& Dialog) {
+      auto& Print = dynamic_cast<TfrmPrnPreview&>(Dialog);
+      Acted = true;
+      Act(Print);
+      if (Print.isVisible())
+        Print.reject();
+    });
+    QApplication::setActiveWindow(Window.get());
+    QTest::keyClick(Window.get(), Qt::Key_P, Qt::ControlModifier);
+    EXPECT_TRUE(Acted);
+  }
+
+  // Prints with the window's options set by Options to a PDF file and then
+  // to Printer; the file printed directly.
+  QString PrintBoth(const QString& Name, const QString& Printer, const std::function<void(TfrmPrnPreview&)>& Options)
+  {
+    const QString Direct = Folders.Path(Name + ".pdf");
+    for (const QString& Target : {PdfFileEntry, Printer})
+      WithPrintWindow([&](TfrmPrnPreview& Print) {
+        Options(Print);
+        Print.cbPrinterName->setCurrentText(Target);
+        Print.AskPdfFileName = [Direct] { return Direct; };
+        QTest::mouseClick(Print.btnPrint, Qt::LeftButton);
+      });
+    return Direct;
+  }
+
+  // What zbarimg reads in the first row's label Column of a page at 150 dpi.
+  static QStringList ReadLabel(const QImage& Page, int Column, const QString& Name)
+  {
+    const auto Px = [](double MM) { return static_cast<int>(MM / 25.4 * 150); };
+    const double Width = 66.675;
+    const QString Shot = QStringLiteral(VM_TEST_OUTPUT_DIR "/shell_QueuePrint_") + Name + QStringLiteral(".png");
+    EXPECT_TRUE(QDir().mkpath(QStringLiteral(VM_TEST_OUTPUT_DIR)));
+    EXPECT_TRUE(Page.copy(Px(4.7625 + Column * (Width + 3.175)), Px(12.7), Px(Width), Px(25.4)).save(Shot));
+    return ZbarSymbols(Shot);
+  }
+
+  TKXDesigner* Designer = nullptr;
+};
+
+// The data manager's list report of 70 clients' names, previewed.
+class ReportToQueue : public PrintServerPage {
+protected:
+  void SetUp() override
+  {
+    PrintServerPage::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+      return;
+    AddPage(AddressStock());
+    QList<QStringList> Rows;
+    for (int n = 1; n <= 70; ++n)
+      Rows << QStringList{QStringLiteral("Client %1").arg(n)};
+    WriteClientsFile(Folders.Path("Clients.sqlite"), {"Name"}, Rows);
+  }
+
+  // Opens the report's preview from the real data manager and acts on it.
+  void WithReportPreview(const std::function<void(TfrmDataPreview&)>& Act)
+  {
+    const QString File = Folders.Path("Clients.sqlite");
+    bool Acted = false;
+    Window->ShowDataManager = [&](TfrmDataManager& Manager) {
+      Manager.ChangePage(3, File);
+      Manager.biPrintList->setVisible(true);
+      for (QToolButton* Link : Manager.findChildren<QToolButton*>())
+        if (Link->defaultAction() == Manager.biPrintList)
+          QTest::mouseClick(Link, Qt::LeftButton);
+      TKXReportPage& Page = *Manager.tbData1_5;
+      Page.lstAllField3_4->setCurrentRow(static_cast<int>(Page.AllFields().indexOf("Name")));
+      QTest::mouseClick(Page.btnAddField3_4, Qt::LeftButton);
+      Manager.ShowDataPreview = [&](TfrmDataPreview& Preview) {
+        Preview.show();
+        Acted = true;
+        Act(Preview);
+      };
+      QTest::mouseClick(Page.btnPreview3_4, Qt::LeftButton);
+    };
+    Window->Action("lbtnDataManager")->trigger();
+    EXPECT_TRUE(Acted);
+  }
+};
+
+} // namespace
+
+// The print window lists the server's queues with its default chosen; a
+// merged print arrives once on Letter paper, each page as the PDF file shows
+// it and each record's barcode readable in its label. Copies come round the
+// records collated or each record's labels together, as the window says.
+TEST_F(QueuePrint, AMergedDesignArrivesOnceOnTheStocksPaperWithEveryRecordInItsLabel)
+{
+  WithPrintWindow([](TfrmPrnPreview& Print) {
+    EXPECT_EQ(Print.cbPrinterName->currentText(), TPrivatePrintServer::PdfQueue);
+    EXPECT_GE(Print.cbPrinterName->findText(TPrivatePrintServer::StoppedQueue), 0);
+    EXPECT_EQ(Print.cbPrinterName->findText(TPrivatePrintServer::GoneQueue), -1);
+  });
+  struct TCase {
+    const char* Name;
+    int Copies;
+    bool Collated;
+    QStringList FirstRow;
+  };
+  const TCase Cases[] = {
+      {"once", 1, false, {"CODE-128:VM9-0001", "CODE-128:VM9-0002", "CODE-128:VM9-0003"}},
+      {"collated", 2, true, {"CODE-128:VM9-0001", "CODE-128:VM9-0002", "CODE-128:VM9-0003"}},
+      {"each", 2, false, {"CODE-128:VM9-0001", "CODE-128:VM9-0001", "CODE-128:VM9-0002"}},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    const int Before = static_cast<int>(Server->OutputFiles().size());
+    const QString Direct = PrintBoth(Case.Name, TPrivatePrintServer::PdfQueue, [&](TfrmPrnPreview& Print) {
+      Print.seMultiple->setValue(Case.Copies);
+      Print.cbMultiEach->setChecked(Case.Collated);
+    });
+    ASSERT_TRUE(Server->WaitForOutputs(Before + 1));
+    const QStringList Outputs = Server->OutputFiles();
+    ASSERT_EQ(Outputs.size(), Before + 1) << "the job arrives once";
+    const std::vector<QImage> Expected = PagesAt150(Direct);
+    const std::vector<QImage> Queued = PagesAt150(Outputs.last());
+    ASSERT_EQ(Queued.size(), Expected.size());
+    ASSERT_FALSE(Queued.empty());
+    for (size_t Page = 0; Page < Queued.size(); ++Page) {
+      // Letter at 150 pixels per inch.
+      EXPECT_EQ(Queued[Page].size(), QSize(1275, 1650)) << Page;
+      EXPECT_LT(InkMismatch(Expected[Page], Queued[Page]), 0.02) << Page;
+    }
+    for (int Column = 0; Column < 3; ++Column)
+      EXPECT_EQ(ReadLabel(Queued.front(), Column, QStringLiteral("%1_%2").arg(Case.Name).arg(Column)),
+                QStringList{Case.FirstRow.at(Column)});
+  }
+}
+
+// A printer that is no longer there, and a stopped queue, each
+// give a message naming the printer; no queue gets a job and the window stays.
+TEST_F(QueuePrint, ADeletedOrStoppedPrinterIsNamedAndNoQueueGetsAJob)
+{
+  const QStringList JobsBefore = Server->Jobs();
+  const int FilesBefore = static_cast<int>(Server->OutputFiles().size());
+  for (const auto& [Printer, Reason] : {std::pair{TPrivatePrintServer::GoneQueue, QStringLiteral("not installed")},
+                                        std::pair{TPrivatePrintServer::StoppedQueue, QStringLiteral("stopped")}}) {
+    SCOPED_TRACE(Printer.toStdString());
+    TestPresenter().Reset();
+    WithPrintWindow([&](TfrmPrnPreview& Print) {
+      if (Print.cbPrinterName->findText(Printer) < 0)
+        Print.cbPrinterName->addItem(Printer);
+      Print.cbPrinterName->setCurrentText(Printer);
+      QTest::mouseClick(Print.btnPrint, Qt::LeftButton);
+      ASSERT_EQ(TestPresenter().Shown().size(), 1);
+      const QString Text = TestPresenter().Shown().front().Text;
+      EXPECT_TRUE(Text.contains("\"" + Printer + "\"")) << Text.toStdString();
+      EXPECT_TRUE(Text.contains(Reason)) << Text.toStdString();
+      EXPECT_TRUE(Print.isVisible());
+    });
+  }
+  EXPECT_EQ(Server->Jobs(), JobsBefore);
+  EXPECT_EQ(Server->OutputFiles().size(), FilesBefore);
+}
+
+// The print window's Properties open the system's print dialog on the
+// stock's Letter paper; the copies chosen there are made by the next print.
+TEST_F(QueuePrint, PropertiesShowTheStocksPaperAndTheNextPrintKeepsTheirChoices)
+{
+  const int Before = static_cast<int>(Server->OutputFiles().size());
+  WithPrintWindow([&](TfrmPrnPreview& Print) {
+    Print.cbPrinterName->setCurrentText(TPrivatePrintServer::PdfQueue);
+    bool Shown = false;
+    WhenDialogShows([&](QDialog& Dialog) {
+      auto* Setup = qobject_cast<QPrintDialog*>(&Dialog);
+      ASSERT_NE(Setup, nullptr);
+      Shown = true;
+      EXPECT_EQ(Setup->printer()->pageLayout().pageSize().id(), QPageSize::Letter);
+      auto* Copies = Setup->findChild<QSpinBox*>("copies");
+      ASSERT_NE(Copies, nullptr);
+      Copies->setValue(2);
+      Setup->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    QTest::mouseClick(Print.btnPrintSet, Qt::LeftButton);
+    EXPECT_TRUE(Shown);
+    QTest::mouseClick(Print.btnPrint, Qt::LeftButton);
+  });
+  ASSERT_TRUE(Server->WaitForOutputs(Before + 1));
+  const std::vector<QImage> Queued = PagesAt150(Server->OutputFiles().last());
+  ASSERT_EQ(Queued.size(), 2U) << "one sheet, two copies";
+  EXPECT_EQ(ReadLabel(Queued.back(), 0, "copy"), QStringList{"CODE-128:VM9-0001"});
+}
+
+// The report preview's printer set-up opens on the preview's own printer and
+// the report's A4 paper; its print goes to that printer and arrives once,
+// every page as the PDF file shows it. A stopped queue is named and gets nothing.
+TEST_F(ReportToQueue, ThePrinterSetUpIsThePreviewsOwnAndTheReportArrivesWhole)
+{
+  const QString Direct = Folders.Path("report.pdf");
+  WithReportPreview([&](TfrmDataPreview& Preview) {
+    Preview.cbPrinterName->setCurrentText(PdfFileEntry);
+    Preview.AskPdfFileName = [Direct] { return Direct; };
+    QTest::mouseClick(Preview.btnPrint, Qt::LeftButton);
+  });
+  const int Before = static_cast<int>(Server->OutputFiles().size());
+  WithReportPreview([&](TfrmDataPreview& Preview) {
+    EXPECT_EQ(Preview.cbPrinterName->currentText(), TPrivatePrintServer::PdfQueue);
+    bool Shown = false;
+    WhenDialogShows([&](QDialog& Dialog) {
+      auto* Setup = qobject_cast<QPageSetupDialog*>(&Dialog);
+      ASSERT_NE(Setup, nullptr);
+      Shown = true;
+      EXPECT_EQ(Setup->printer(), &Preview.Preview().PrinterDevice().Device());
+      EXPECT_EQ(Setup->printer()->pageLayout().pageSize().id(), QPageSize::A4);
+      Setup->accept();
+    });
+    QTest::mouseClick(Preview.btnPrintSetup, Qt::LeftButton);
+    EXPECT_TRUE(Shown);
+    QTest::mouseClick(Preview.btnPrint, Qt::LeftButton);
+  });
+  ASSERT_TRUE(Server->WaitForOutputs(Before + 1));
+  ASSERT_EQ(Server->OutputFiles().size(), Before + 1);
+  const std::vector<QImage> Expected = PagesAt150(Direct);
+  const std::vector<QImage> Queued = PagesAt150(Server->OutputFiles().last());
+  ASSERT_EQ(Queued.size(), 2U);
+  ASSERT_EQ(Expected.size(), Queued.size());
+  for (size_t Page = 0; Page < Queued.size(); ++Page) {
+    // A4 at 150 pixels per inch.
+    EXPECT_EQ(Queued[Page].width(), 1240) << Page;
+    EXPECT_NEAR(Queued[Page].height(), 1754, 1) << Page;
+    EXPECT_LT(InkMismatch(Expected[Page], Queued[Page]), 0.02) << Page;
+  }
+
+  const QStringList Jobs = Server->Jobs();
+  WithReportPreview([&](TfrmDataPreview& Preview) {
+    Preview.cbPrinterName->setCurrentText(TPrivatePrintServer::StoppedQueue);
+    QTest::mouseClick(Preview.btnPrint, Qt::LeftButton);
+  });
+  ASSERT_EQ(TestPresenter().Shown().size(), 1);
+  EXPECT_TRUE(TestPresenter().Shown().front().Text.contains("\"VmStopped\" is stopped"));
+  EXPECT_EQ(Server->Jobs(), Jobs);
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QProcess;
+class QTemporaryDir;
+
+// The print system every test of this program talks to: a cupsd of the
+// program's own in a temporary folder, so that no test reaches the machine's
+// printers or its default printer. Until a test asks for the server nothing
+// listens on its socket and the print system knows no printer.
+class TPrivatePrintServer {
+public:
+  // The queues the server starts with: a CUPS-PDF queue that is the default,
+  // one that was added and then deleted, and a stopped one.
+  static const QString PdfQueue;
+  static const QString GoneQueue;
+  static const QString StoppedQueue;
+
+  // Points the print system of this process (CUPS_SERVER, which libcups and
+  // so Qt's print support read) at the server's socket; called once before
+  // anything prints.
+  static void PointPrintingHere();
+  // The server, started with its queues on the first call; null when it
+  // cannot run here (it needs root, cups and printer-driver-cups-pdf), with
+  // the reason in Problem().
+  static TPrivatePrintServer* Started();
+  static QString Problem();
+  // Ends the daemon, by its process id, when it was started.
+  static void Stop();
+
+  ~TPrivatePrintServer();
+  TPrivatePrintServer(const TPrivatePrintServer&) = delete;
+  TPrivatePrintServer& operator=(const TPrivatePrintServer&) = delete;
+
+  // The PDF files the CUPS-PDF queues wrote, oldest first.
+  QStringList OutputFiles() const;
+  // Every job the server holds or held on any queue, one lpstat line each.
+  QStringList Jobs() const;
+  // Waits until Count files were written and no job is left pending; false
+  // after a minute.
+  bool WaitForOutputs(int Count) const;
+
+private:
+  TPrivatePrintServer() = default;
+  bool Start(QString& Problem);
+  bool Admin(const QString& Program, const QStringList& Arguments, QString& Problem) const;
+  QString Lpstat(const QStringList& Arguments) const;
+
+  std::unique_ptr<QProcess> FDaemon;
+};
