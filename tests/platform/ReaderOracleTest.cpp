@@ -70,7 +70,8 @@ class DbaseOracle : public testing::TestWithParam<const char*> {};
 // Workbooks other programs saved (formulas of every result kind, Booleans,
 // errors, dates, times, durations, ISO dates, shared texts running over
 // CONTINUE records, an Excel 5 workbook in a Cyrillic code page, chart
-// sheets, a ZIP written with data descriptors) read
+// sheets, a ZIP written with data descriptors, a compound file ending with
+// the workbook's last byte inside a partial sector) read
 // cell for cell as Python's xlrd and openpyxl read them.
 TEST_P(WorkbookOracle, ReadsCellForCellAsTheOracle)
 {
@@ -81,8 +82,9 @@ TEST_P(WorkbookOracle, ReadsCellForCellAsTheOracle)
 
 INSTANTIATE_TEST_SUITE_P(SavedByOtherPrograms, WorkbookOracle,
                          testing::Values("libreoffice-kinds-chartsheet.xls", "libreoffice-long-shared-texts.xls",
-                                         "gnumeric-excel5-cp1251.xls", "libreoffice-kinds.xlsx",
-                                         "data-descriptors.xlsx", "openpyxl-isodates-chartsheet.xlsx"));
+                                         "libreoffice-kinds-partial-last-sector.xls", "gnumeric-excel5-cp1251.xls",
+                                         "libreoffice-kinds.xlsx", "data-descriptors.xlsx",
+                                         "openpyxl-isodates-chartsheet.xlsx"));
 
 // dBase and FoxPro tables in the code page their language driver byte or a
 // .cpg file names (the legacy Korean one when neither does), with memos,

@@ -302,14 +302,34 @@ TEST_F(WorkbookTest, SheetWiderThanATableIsRefusedAtOnce)
   }
 }
 
+// Gnumeric's workbook whose last sector, its allocation table, is cut after
+// the last entry in use reads as the whole file does.
+TEST_F(WorkbookTest, AnAllocationTableCutAfterItsLastEntryInUseReadsWhole)
+{
+  const QString whole = TestDataPath("platform/workbooks/gnumeric-excel5-cp1251.xls");
+  constexpr int TableSectorAt = 512 + 13 * 512;
+  constexpr int EntriesInUse = 14;
+  WriteTestFile(Path("cut.xls"), ReadTestFile(whole).left(TableSectorAt + 4 * EntriesInUse));
+  const TWorkbook expected = LoadWorkbook(whole);
+  const TWorkbook read = LoadWorkbook(Path("cut.xls"));
+  ASSERT_EQ(read.Sheets.size(), expected.Sheets.size());
+  for (qsizetype i = 0; i < expected.Sheets.size(); ++i)
+    ExpectSameCells(expected.Sheets[i], read.Sheets[i]);
+}
+
+// A file cut inside its workbook's bytes is refused, down to the last byte
+// of a workbook that ends inside the file's partial last sector.
 TEST_F(WorkbookTest, CutOldWorkbookSaysSoInsteadOfAnErrorNumber)
 {
-  const QByteArray whole = ReadTestFile(TestDataPath("common/pictures.xls"));
-  WriteTestFile(Path("cut.xls"), whole.left(whole.size() / 2));
-  try {
-    LoadWorkbook(Path("cut.xls"));
-    ADD_FAILURE() << "the cut workbook was read";
-  } catch (const EWorkbookError& error) {
-    EXPECT_TRUE(error.Message().endsWith("the file was cut short")) << error.Message().toStdString();
+  const QByteArray pictures = ReadTestFile(TestDataPath("common/pictures.xls"));
+  const QByteArray partial = ReadTestFile(TestDataPath("platform/workbooks/libreoffice-kinds-partial-last-sector.xls"));
+  for (const QByteArray& cut : {pictures.left(pictures.size() / 2), partial.chopped(1)}) {
+    WriteTestFile(Path("cut.xls"), cut);
+    try {
+      LoadWorkbook(Path("cut.xls"));
+      ADD_FAILURE() << "a workbook cut to " << cut.size() << " bytes was read";
+    } catch (const EWorkbookError& error) {
+      EXPECT_TRUE(error.Message().endsWith("the file was cut short")) << error.Message().toStdString();
+    }
   }
 }
