@@ -2,6 +2,7 @@
 
 #include "platform/sheet/CellFormats.h"
 #include "platform/sheet/CompoundFile.h"
+#include "platform/sheet/DamagedParts.h"
 #include "platform/sheet/XlsRecords.h"
 #include "platform/sheet/XlsxPackage.h"
 
@@ -112,7 +113,7 @@ struct TGlobals {
 
 class TXlsWorkbookReader {
 public:
-  explicit TXlsWorkbookReader(const QByteArray& Stream) : FStream(Stream) {}
+  TXlsWorkbookReader(const QByteArray& Stream, TDamagedPartList& Damaged) : FStream(Stream), FDamaged(Damaged) {}
 
   TWorkbook Read()
   {
@@ -124,12 +125,10 @@ public:
       try {
         book.Sheets << ReadSheet(sheet);
       } catch (const EWorkbookError& error) {
-        throw EWorkbookError(QStringLiteral("worksheet \"%1\": %2").arg(sheet.Name, error.Message()));
+        FDamaged.Add(QStringLiteral("worksheet \"%1\": %2").arg(sheet.Name, error.Message()));
       }
     }
-    if (book.Sheets.isEmpty())
-      throw EWorkbookError(QStringLiteral("it holds no worksheet"));
-    return book;
+    return FDamaged.Finish(book);
   }
 
 private:
@@ -168,11 +167,9 @@ private:
     case Record::DateMode:
       FGlobals.Date1904 = fields.U16() == 1;
       break;
-    case Record::Format: {
-      const quint16 id = fields.U16();
-      FGlobals.FormatCodes.insert(id, FGlobals.Excel97 ? fields.UnicodeText(2) : fields.ByteText(1));
+    case Record::Format:
+      ReadFormat(Record);
       break;
-    }
     case Record::Xf:
       fields.U16();
       FGlobals.CellFormats << fields.U16();
@@ -191,6 +188,19 @@ private:
     }
     default:
       break;
+    }
+  }
+
+  // A number format that cannot be read is left out with the cells' own
+  // number kind kept: its cells show their numbers as the general format does.
+  void ReadFormat(const TBiffRecord& Record)
+  {
+    TBiffFields fields(Record, QStringLiteral("the number format at byte %1").arg(Record.Offset), FGlobals.CodePage);
+    try {
+      const quint16 id = fields.U16();
+      FGlobals.FormatCodes.insert(id, FGlobals.Excel97 ? fields.UnicodeText(2) : fields.ByteText(1));
+    } catch (const EWorkbookError& error) {
+      FDamaged.Add(error.Message());
     }
   }
 
@@ -433,6 +443,7 @@ private:
   }
 
   const QByteArray& FStream;
+  TDamagedPartList& FDamaged;
   TGlobals FGlobals;
   QList<TWorksheetCell> FCells;
   bool FOrdered = true;
@@ -440,7 +451,7 @@ private:
 
 } // namespace
 
-TWorkbook ReadXlsWorkbook(const QString& FileName)
+TWorkbook ReadXlsWorkbook(const QString& FileName, TDamagedParts Parts)
 {
   QFile file(FileName);
   if (!file.open(QIODevice::ReadOnly))
@@ -450,8 +461,9 @@ TWorkbook ReadXlsWorkbook(const QString& FileName)
   const auto stream = compound.Stream({QStringLiteral("Workbook"), QStringLiteral("Book")});
   if (!stream)
     FailWorkbook(FileName, compound.Failure());
+  TDamagedPartList damaged(Parts);
   try {
-    return TXlsWorkbookReader(*stream).Read();
+    return TXlsWorkbookReader(*stream, damaged).Read();
   } catch (const EWorkbookError& error) {
     FailWorkbook(FileName, error.Message());
   }
