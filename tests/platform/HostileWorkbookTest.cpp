@@ -131,6 +131,9 @@ constexpr quint16 BlankCell = 0x0201;
 // The length of the text of its second number format ("yyyy-mm-dd", ten
 // characters of a byte each).
 constexpr int SecondFormatLength = 494;
+// The kind byte of the result of the formula "=1>0" in cell B4 of
+// LibreOffice's workbook of every kind, whose stream starts at byte 1536.
+constexpr int KindsTrueFormulaResult = 2723;
 
 // nwind.mdb with its table list's next-page pointer set to Page, or cut to
 // Bytes; empty when the fixture is not on this machine.
@@ -398,8 +401,9 @@ TEST(HostileWorkbook, SparseSheetWritesBackOnlyItsCells)
   EXPECT_EQ(again.Cell(39999, 16383), QVariant(1.0));
 }
 
-// A data file keeps what can be read of a workbook with a damaged cell,
-// worksheet or number format, and one warning names the parts left out;
+// A data file keeps what can be read of a workbook with a damaged cell (a
+// formula's result among them), worksheet or number format, and one warning
+// names the parts left out;
 // read for rewriting (above) the same workbooks are refused whole.
 TEST(HostileWorkbook, ADataFileLeavesOutTheDamagedPartsAndNamesThem)
 {
@@ -441,6 +445,13 @@ TEST(HostileWorkbook, ADataFileLeavesOutTheDamagedPartsAndNamesThem)
        },
        {"Names$", "Second$"},
        "the number format at byte 488 is damaged"},
+      {"an old workbook whose formula gives a result of no known kind",
+       [](const QString& F) {
+         return ChangedOldWorkbook(F, {{KindsTrueFormulaResult, 5}},
+                                   QStringLiteral("platform/workbooks/libreoffice-kinds-chartsheet.xls"), 1536);
+       },
+       {"Kinds$", "Numbers$"},
+       "worksheet \"Kinds\": the cell B4 holds a formula result of an unknown kind (5)"},
   };
   for (const auto& damaged : Cases) {
     SCOPED_TRACE(damaged.Case);

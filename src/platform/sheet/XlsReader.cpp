@@ -122,10 +122,16 @@ public:
     for (const TSheetEntry& sheet : std::as_const(FGlobals.Sheets)) {
       if (sheet.Kind != 0)
         continue;
+      const auto where = [&](const QString& Why) {
+        return QStringLiteral("worksheet \"%1\": %2").arg(sheet.Name, Why);
+      };
       try {
-        book.Sheets << ReadSheet(sheet);
+        TDamagedCells cells;
+        book.Sheets << ReadSheet(sheet, cells);
+        if (!cells.IsEmpty())
+          FDamaged.Add(where(cells.Summary()));
       } catch (const EWorkbookError& error) {
-        FDamaged.Add(QStringLiteral("worksheet \"%1\": %2").arg(sheet.Name, error.Message()));
+        FDamaged.Add(where(error.Message()));
       }
     }
     return FDamaged.Finish(book);
@@ -214,7 +220,7 @@ private:
       FGlobals.SharedTexts << Fields.UnicodeText(2);
   }
 
-  TWorksheet ReadSheet(const TSheetEntry& Sheet)
+  TWorksheet ReadSheet(const TSheetEntry& Sheet, TDamagedCells& Damaged)
   {
     if (Sheet.Offset >= FStream.size())
       throw EWorkbookError(QStringLiteral("the file was cut short: the sheet lies past the end of the workbook"));
@@ -244,7 +250,7 @@ private:
       } else if (depth == 1 && record.Type == Record::Dimension) {
         namesCells = NamesCells(record);
       } else if (depth == 1) {
-        placedCells += ReadCellRecord(record, records);
+        placedCells += ReadCellRecord(record, records, Damaged);
       }
     }
     // A sheet that names a range of cells but holds no cell at all lost its
@@ -278,7 +284,7 @@ private:
 
   // Reads one record of the sheet; gives how many cells it places, blank
   // ones included.
-  qint64 ReadCellRecord(const TBiffRecord& Record, TBiffRecordReader& Records)
+  qint64 ReadCellRecord(const TBiffRecord& Record, TBiffRecordReader& Records, TDamagedCells& Damaged)
   {
     switch (Record.Type) {
     case Record::Number:
@@ -326,7 +332,7 @@ private:
       break;
     }
     case Record::Formula:
-      Place(row, column, FormulaResult(fields, xf, Records, row, column));
+      Place(row, column, FormulaResult(fields, xf, Records, row, column, Damaged));
       break;
     default:
       break;
@@ -350,8 +356,10 @@ private:
   // A formula keeps the result Excel worked out last: a number in its 8
   // bytes, or a kind byte where the number's last two bytes are all ones.
   // A text result follows in a STRING record of its own, after any records
-  // that share the formula.
-  QVariant FormulaResult(TBiffFields& Fields, quint16 Xf, TBiffRecordReader& Records, int Row, int Column)
+  // that share the formula. A kind byte of no known kind is damage, not an
+  // empty cell.
+  QVariant FormulaResult(TBiffFields& Fields, quint16 Xf, TBiffRecordReader& Records, int Row, int Column,
+                         TDamagedCells& Damaged)
   {
     const quint64 low = Fields.U32();
     const quint64 result = low | quint64(Fields.U32()) << 32;
@@ -377,9 +385,24 @@ private:
       return value != 0;
     case 2:
       return ErrorText(value);
-    default:
+    case 3:
       return {}; // an empty text
+    default:
+      LeaveOutCell(QStringLiteral("the cell %1 holds a formula result of an unknown kind (%2)")
+                       .arg(CellName(Row, Column))
+                       .arg(kind),
+                   Damaged);
+      return {};
     }
+  }
+
+  // A cell that cannot be read refuses its sheet, unless damaged parts are
+  // left out.
+  void LeaveOutCell(const QString& Why, TDamagedCells& Damaged) const
+  {
+    if (!FDamaged.LeavesOut())
+      throw EWorkbookError(Why);
+    Damaged.Add(Why);
   }
 
   static bool IsCellOrEnd(quint16 Type)
