@@ -4,6 +4,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/DbaseCodePage.h"
 #include "platform/db/DbaseMemoFile.h"
+#include "platform/db/LeftOutNotice.h"
 #include "platform/db/WorkbookImporter.h"
 #include "platform/sheet/Workbook.h"
 
@@ -202,7 +203,7 @@ private:
 
 } // namespace
 
-TWorksheet TDbaseImporter::ReadTable(const QString& DbaseFile)
+TDbaseTable TDbaseImporter::ReadTable(const QString& DbaseFile)
 {
   const TDbaseHeader header = ReadHeader(DbaseFile);
   const std::unique_ptr<DBFInfo, TDbfCloser> table(DBFOpen(QFile::encodeName(DbaseFile).constData(), "rb"));
@@ -237,19 +238,23 @@ TWorksheet TDbaseImporter::ReadTable(const QString& DbaseFile)
     }
     ++row;
   }
-  return TWorksheet(QFileInfo(DbaseFile).fileName(), cells);
+  QStringList leftOut;
+  if (const QString missing = memos.LeftOut(); !missing.isEmpty())
+    leftOut << missing;
+  return {TWorksheet(QFileInfo(DbaseFile).fileName(), cells), leftOut};
 }
 
 void TDbaseImporter::Import(const QString& DbaseFile, QSqlDatabase& Target)
 {
-  const TWorksheet Sheet = ReadTable(DbaseFile);
+  const TDbaseTable Table = ReadTable(DbaseFile);
   Target.transaction();
   try {
-    TWorkbookImporter::ImportTable(DbaseFile, Sheet, QFileInfo(DbaseFile).fileName().section(QLatin1Char('.'), 0, 0),
-                                   Target);
+    TWorkbookImporter::ImportTable(DbaseFile, Table.Sheet,
+                                   QFileInfo(DbaseFile).fileName().section(QLatin1Char('.'), 0, 0), Target);
   } catch (...) {
     Target.rollback();
     throw;
   }
   Target.commit();
+  TellPartsLeftOut(DbaseFile, Table.LeftOut);
 }
