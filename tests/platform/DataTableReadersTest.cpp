@@ -4,6 +4,7 @@
 #include "platform/db/HtmlTableImporter.h"
 #include "support/AnsweringMessagePresenter.h"
 #include "support/DataTableFiles.h"
+#include "support/ScopedState.h"
 #include "support/TestFiles.h"
 
 #include <QDate>
@@ -209,6 +210,58 @@ TEST(DataTableReaders, ADbaseTableWithoutItsMemoFileReadsWithEmptyMemos)
     ASSERT_EQ(TestPresenter().Shown().size(), 1);
     const QString Told = TestPresenter().Shown().first().Text;
     EXPECT_TRUE(Told.contains(File) && Told.contains(MemoFile + "' is missing")) << Told.toStdString();
+  }
+}
+
+// A dBase table that names no code page is read as UTF-8 where all its
+// texts are UTF-8 and not all ASCII, else in the legacy code page, however
+// its first records read.
+TEST(DataTableReaders, ATableNamingNoCodePageIsUtf8WhereAllItsTextsAre)
+{
+  const QList<TTestField> Fields{{"Name", 'C', 20}};
+  const struct {
+    const char* Case;
+    int WrittenIn;
+    QList<QStringList> Rows;
+    QByteArray LaterBytes; // replacing the last record's text after writing
+    QStringList Read;
+  } Cases[] = {
+      {"UTF-8 beyond ASCII",
+       65001,
+       {{QString::fromUtf8("Привет")}, {QString::fromUtf8("홍길동")}},
+       {},
+       {QString::fromUtf8("Привет"), QString::fromUtf8("홍길동")}},
+      {"the legacy code page",
+       949,
+       {{QString::fromUtf8("홍길동")}, {QString::fromUtf8("김철수")}},
+       {},
+       {QString::fromUtf8("홍길동"), QString::fromUtf8("김철수")}},
+      {"plain ASCII", 65001, {{"Kim"}, {"Lee"}}, {}, {"Kim", "Lee"}},
+      {"UTF-8 records before one in the legacy code page",
+       949,
+       {{"Kim"}, {"XXXXXX"}},
+       EncodeCodePage(QString::fromUtf8("홍길동"), 949),
+       {"Kim", QString::fromUtf8("홍길동")}},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Case);
+    QTemporaryDir Folder;
+    const QString File = Folder.filePath("names.dbf");
+    {
+      const TScopedLegacyCodePage Writing(Case.WrittenIn);
+      WriteDbaseTable(File, Fields, Case.Rows);
+    }
+    if (!Case.LaterBytes.isEmpty()) {
+      QByteArray Bytes = ReadTestFile(File);
+      Bytes.replace("XXXXXX", Case.LaterBytes);
+      WriteTestFile(File, Bytes);
+    }
+    TDbConnection Data;
+    Data.Open(File);
+    QStringList Read;
+    for (const QVariantList& Row : RowsOf(Data, "names"))
+      Read << Row[0].toString();
+    EXPECT_EQ(Read, Case.Read);
   }
 }
 
