@@ -2,7 +2,9 @@
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/HtmlTableImporter.h"
+#include "support/AnsweringMessagePresenter.h"
 #include "support/DataTableFiles.h"
+#include "support/ScopedState.h"
 #include "support/TestFiles.h"
 
 #include <QDate>
@@ -140,8 +142,9 @@ TEST(DataTableReaders, MemoFieldsShowTheirTexts)
   }
 }
 
-// A memo file that is missing or damaged is told with the table's name;
-// nothing is written and nothing is left beside the files.
+// A memo file that is damaged, or a Paradox table's that is missing, is told
+// with the table's name; nothing is written and nothing is left beside the
+// files.
 TEST(DataTableReaders, MissingOrDamagedMemoFilesAreTold)
 {
   const QList<TTestField> Fields{{"Name", 'C', 10}, {"Note", 'M', 14}};
@@ -159,7 +162,6 @@ TEST(DataTableReaders, MissingOrDamagedMemoFilesAreTold)
     std::function<void(const QString&)> Damage;
     const char* Reason;
   } Cases[] = {
-      {"gone.dbf", TDbaseMemoStyle::Dbase3, Removed, "is missing"},
       {"header.dbf", TDbaseMemoStyle::Dbase3, Cut(512), "past its end"},
       {"cut4.dbf", TDbaseMemoStyle::Dbase4, Cut(64 + 20), "runs past its end"},
       {"gone.db", TDbaseMemoStyle::Dbase3, Removed, "is missing"},
@@ -177,6 +179,89 @@ TEST(DataTableReaders, MissingOrDamagedMemoFilesAreTold)
     const QString MemoFile = File.left(File.lastIndexOf(QLatin1Char('.'))) + (Paradox ? ".mb" : ".dbt");
     Case.Damage(MemoFile);
     ExpectRefused(File, QString::fromLatin1(Case.Reason));
+  }
+}
+
+// A dBase table whose memo file is missing is read with its memos empty, and
+// the user is told once, whatever the memos' style and however many records
+// hold one.
+TEST(DataTableReaders, ADbaseTableWithoutItsMemoFileReadsWithEmptyMemos)
+{
+  const QList<TTestField> Fields{{"Name", 'C', 10}, {"Note", 'M', 10}};
+  const QList<QStringList> Rows{{"Kim", "first memo"}, {"Lee", "second memo"}, {"Park", ""}};
+  for (const auto& [Style, Memo] :
+       {std::pair(TDbaseMemoStyle::Dbase3, ".dbt"), std::pair(TDbaseMemoStyle::Dbase4, ".dbt"),
+        std::pair(TDbaseMemoStyle::FoxPro, ".fpt")}) {
+    SCOPED_TRACE(Memo);
+    QTemporaryDir Folder;
+    const QString File = Folder.filePath("list.dbf");
+    WriteDbaseTable(File, Fields, Rows, Style);
+    const QString MemoFile = Folder.filePath(QStringLiteral("list") + Memo);
+    ASSERT_TRUE(QFile::remove(MemoFile));
+    TestPresenter().Reset();
+    TDbConnection Data;
+    Data.Open(File);
+    const QList<QVariantList> Read = RowsOf(Data, "list");
+    ASSERT_EQ(Read.size(), Rows.size());
+    for (qsizetype Row = 0; Row < Rows.size(); ++Row) {
+      EXPECT_EQ(Read[Row][0].toString(), Rows[Row][0]);
+      EXPECT_TRUE(Read[Row][1].toString().isEmpty());
+    }
+    ASSERT_EQ(TestPresenter().Shown().size(), 1);
+    const QString Told = TestPresenter().Shown().first().Text;
+    EXPECT_TRUE(Told.contains(File) && Told.contains(MemoFile + "' is missing")) << Told.toStdString();
+  }
+}
+
+// A dBase table that names no code page is read as UTF-8 where all its
+// texts are UTF-8 and not all ASCII, else in the legacy code page, however
+// its first records read.
+TEST(DataTableReaders, ATableNamingNoCodePageIsUtf8WhereAllItsTextsAre)
+{
+  const QList<TTestField> Fields{{"Name", 'C', 20}};
+  const struct {
+    const char* Case;
+    int WrittenIn;
+    QList<QStringList> Rows;
+    QByteArray LaterBytes; // replacing the last record's text after writing
+    QStringList Read;
+  } Cases[] = {
+      {"UTF-8 beyond ASCII",
+       65001,
+       {{QString::fromUtf8("Привет")}, {QString::fromUtf8("홍길동")}},
+       {},
+       {QString::fromUtf8("Привет"), QString::fromUtf8("홍길동")}},
+      {"the legacy code page",
+       949,
+       {{QString::fromUtf8("홍길동")}, {QString::fromUtf8("김철수")}},
+       {},
+       {QString::fromUtf8("홍길동"), QString::fromUtf8("김철수")}},
+      {"plain ASCII", 65001, {{"Kim"}, {"Lee"}}, {}, {"Kim", "Lee"}},
+      {"UTF-8 records before one in the legacy code page",
+       949,
+       {{"Kim"}, {"XXXXXX"}},
+       EncodeCodePage(QString::fromUtf8("홍길동"), 949),
+       {"Kim", QString::fromUtf8("홍길동")}},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Case);
+    QTemporaryDir Folder;
+    const QString File = Folder.filePath("names.dbf");
+    {
+      const TScopedLegacyCodePage Writing(Case.WrittenIn);
+      WriteDbaseTable(File, Fields, Case.Rows);
+    }
+    if (!Case.LaterBytes.isEmpty()) {
+      QByteArray Bytes = ReadTestFile(File);
+      Bytes.replace("XXXXXX", Case.LaterBytes);
+      WriteTestFile(File, Bytes);
+    }
+    TDbConnection Data;
+    Data.Open(File);
+    QStringList Read;
+    for (const QVariantList& Row : RowsOf(Data, "names"))
+      Read << Row[0].toString();
+    EXPECT_EQ(Read, Case.Read);
   }
 }
 

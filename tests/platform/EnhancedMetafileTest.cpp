@@ -425,6 +425,51 @@ TEST(EnhancedMetafile, AHeaderWithAWrongDeviceStillPlacesThePicture)
   }
 }
 
+// The header as later writers keep it, with the reference device's size in
+// micrometres after the pixel format's fields.
+QByteArray WithMicrometres(QByteArray File, QSize Micrometres)
+{
+  constexpr int OldHeaderBytes = 88;
+  QByteArray Added;
+  for (const int Value : {0, 0, 0, Micrometres.width(), Micrometres.height()})
+    PutInt(Added, Value);
+  File.insert(OldHeaderBytes, Added);
+  qToLittleEndian<qint32>(OldHeaderBytes + Added.size(), File.data() + 4);
+  qToLittleEndian<qint32>(qint32(File.size()), File.data() + 48);
+  return File;
+}
+
+// A size in micrometres that disagrees with the one in millimetres gives way
+// to the one the frame and bounds agree with, whether it is wrong in one
+// ratio on both axes or not; the picture draws as with a header that is
+// right throughout.
+TEST(EnhancedMetafile, TheDeviceSizeTheFrameAndBoundsAgreeWithPlacesThePicture)
+{
+  TEmfBuilder Builder = WithPenAndBrush();
+  Builder.Rectangle(0, 0, 100, 100).CreateBrush(3, 0, Blue).Select(3).Ellipse(20, 20, 60, 80);
+  const QRect Frame(0, 0, FrameOf100Pixels, FrameOf100Pixels);
+  const QRect Bounds(0, 0, 100, 100);
+  const QImage Right = DecodePicture(WithBounds(Builder.File(Frame), Bounds)).Image();
+  struct TCase {
+    const char* Name;
+    QSize DeviceMM;
+    QSize Micrometres;
+  } const Cases[] = {
+      {"micrometres that agree", {254, 254}, {254000, 254000}},
+      {"micrometres 25 times too large on both axes", {254, 254}, {6350000, 6350000}},
+      {"micrometres too large, more on one axis", {254, 254}, {6619244, 4390944}},
+      {"millimetres wrong and micrometres right", {10, 10}, {254000, 254000}},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    const TPicture Picture = DecodePicture(
+        WithMicrometres(WithBounds(Builder.File(Frame, 16, QSize(960, 960), Case.DeviceMM), Bounds), Case.Micrometres));
+    ASSERT_EQ(Picture.Image().size(), Right.size());
+    EXPECT_LE(DifferentPixels(Picture.Image(), Right), 20);
+    ExpectPixels(Picture.Image(), {{{90, 10}, Rgb(Green)}, {{40, 50}, Rgb(Blue)}, {{10, 90}, Rgb(Green)}});
+  }
+}
+
 // Records that programs write and other players draw: none of them may
 // leave the picture blank or put it elsewhere.
 TEST(EnhancedMetafile, MappingsStatesAndClipsOtherPlayersDrawAreDrawn)

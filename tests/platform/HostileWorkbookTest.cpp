@@ -3,6 +3,7 @@
 #include "platform/sheet/Workbook.h"
 #include "platform/sheet/XlsxReader.h"
 #include "platform/sheet/XlsxWriter.h"
+#include "support/AnsweringMessagePresenter.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
 
@@ -108,13 +109,15 @@ QString FlippedOldWorkbook(const QString& Folder, int Byte, int Bit)
   return file;
 }
 
-// pictures.xls with 16-bit values at the given places of its workbook
-// stream (which starts at byte 512) replaced.
-QString ChangedOldWorkbook(const QString& Folder, const QList<std::pair<int, quint16>>& Changes)
+// pictures.xls (or Source, whose workbook stream starts at byte StreamStart)
+// with 16-bit values at the given places of its workbook stream (which
+// starts at byte 512) replaced.
+QString ChangedOldWorkbook(const QString& Folder, const QList<std::pair<int, quint16>>& Changes,
+                           const QString& Source = QStringLiteral("common/pictures.xls"), int StreamStart = 512)
 {
-  QByteArray bytes = ReadTestFile(TestDataPath("common/pictures.xls"));
+  QByteArray bytes = ReadTestFile(TestDataPath(Source));
   for (const auto& [at, value] : Changes)
-    qToLittleEndian(value, bytes.data() + 512 + at);
+    qToLittleEndian(value, bytes.data() + StreamStart + at);
   const QString file = QDir(Folder).filePath("changed.xls");
   WriteTestFile(file, bytes);
   return file;
@@ -125,6 +128,12 @@ QString ChangedOldWorkbook(const QString& Folder, const QList<std::pair<int, qui
 constexpr int SecondSheetRecordLength = 1758;
 constexpr int SecondSheetTexts[] = {1952, 1986};
 constexpr quint16 BlankCell = 0x0201;
+// The length of the text of its second number format ("yyyy-mm-dd", ten
+// characters of a byte each).
+constexpr int SecondFormatLength = 494;
+// The kind byte of the result of the formula "=1>0" in cell B4 of
+// LibreOffice's workbook of every kind, whose stream starts at byte 1536.
+constexpr int KindsTrueFormulaResult = 2723;
 
 // nwind.mdb with its table list's next-page pointer set to Page, or cut to
 // Bytes; empty when the fixture is not on this machine.
@@ -390,4 +399,73 @@ TEST(HostileWorkbook, SparseSheetWritesBackOnlyItsCells)
   const TWorksheet again = LoadWorkbook(folder.filePath("again.xlsx")).Sheets.value(0);
   EXPECT_EQ(again.Cells().size(), 80000);
   EXPECT_EQ(again.Cell(39999, 16383), QVariant(1.0));
+}
+
+// A data file keeps what can be read of a workbook with a damaged cell (a
+// formula's result among them), worksheet or number format, and one warning
+// names the parts left out;
+// read for rewriting (above) the same workbooks are refused whole.
+TEST(HostileWorkbook, ADataFileLeavesOutTheDamagedPartsAndNamesThem)
+{
+  const struct {
+    const char* Case;
+    std::function<QString(const QString& Folder)> Make;
+    QStringList Tables;
+    const char* LeftOut;
+  } Cases[] = {
+      {"an empty shared text cell",
+       [](const QString& F) {
+         QList<TPart> parts = OneSheet(R"(<row r="1"><c r="A1"><v>1</v></c><c r="B1" t="s"><v/></c>)"
+                                       R"(<c r="C1" t="s"><v>0</v></c></row>)");
+         parts << TPart{"xl/sharedStrings.xml", "<sst><si><t>a</t></si></sst>"};
+         return Package(F, parts);
+       },
+       {"S1$"},
+       "worksheet \"S1\": the cell B1 names no shared text"},
+      {"a sheet whose relation id is empty",
+       [](const QString& F) {
+         return Package(F, {{"xl/workbook.xml", R"(<workbook xmlns:r="r"><sheets><sheet name="S1" sheetId="1" )"
+                                                R"(r:id="rId1"/><sheet name="S2" sheetId="2" r:id=""/></sheets>)"
+                                                R"(</workbook>)"},
+                            {"xl/_rels/workbook.xml.rels", RelationsPart(1)},
+                            {"xl/worksheets/s1.xml", R"(<worksheet><sheetData><row r="1"><c r="A1"><v>1</v></c>)"
+                                                     R"(</row></sheetData></worksheet>)"}});
+       },
+       {"S1$"},
+       "worksheet \"S2\": it names no part"},
+      {"an old workbook whose second sheet names cells it has lost",
+       [](const QString& F) {
+         return ChangedOldWorkbook(F, {{SecondSheetRecordLength, 258}});
+       },
+       {"Names$"},
+       "worksheet \"Second\": the sheet is damaged: it names a range of cells but none can be found"},
+      {"an old workbook whose number format is one byte short",
+       [](const QString& F) {
+         return ChangedOldWorkbook(F, {{SecondFormatLength, 11}});
+       },
+       {"Names$", "Second$"},
+       "the number format at byte 488 is damaged"},
+      {"an old workbook whose formula gives a result of no known kind",
+       [](const QString& F) {
+         return ChangedOldWorkbook(F, {{KindsTrueFormulaResult, 5}},
+                                   QStringLiteral("platform/workbooks/libreoffice-kinds-chartsheet.xls"), 1536);
+       },
+       {"Kinds$", "Numbers$"},
+       "worksheet \"Kinds\": the cell B4 holds a formula result of an unknown kind (5)"},
+  };
+  for (const auto& damaged : Cases) {
+    SCOPED_TRACE(damaged.Case);
+    QTemporaryDir folder;
+    const QString file = damaged.Make(folder.path());
+    EXPECT_THROW(LoadWorkbook(file), EWorkbookError);
+    TestPresenter().Reset();
+    TDbConnection connection;
+    connection.Open(file);
+    QStringList tables = connection.GetTableNames();
+    tables.sort();
+    EXPECT_EQ(tables, damaged.Tables);
+    ASSERT_EQ(TestPresenter().Shown().size(), 1);
+    const QString told = TestPresenter().Shown().first().Text;
+    EXPECT_TRUE(told.contains(file) && told.contains(QString::fromUtf8(damaged.LeftOut))) << told.toStdString();
+  }
 }

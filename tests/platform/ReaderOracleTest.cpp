@@ -6,6 +6,8 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -70,7 +72,8 @@ class DbaseOracle : public testing::TestWithParam<const char*> {};
 // Workbooks other programs saved (formulas of every result kind, Booleans,
 // errors, dates, times, durations, ISO dates, shared texts running over
 // CONTINUE records, an Excel 5 workbook in a Cyrillic code page, chart
-// sheets, a ZIP written with data descriptors) read
+// sheets, a ZIP written with data descriptors, a compound file ending with
+// the workbook's last byte inside a partial sector) read
 // cell for cell as Python's xlrd and openpyxl read them.
 TEST_P(WorkbookOracle, ReadsCellForCellAsTheOracle)
 {
@@ -81,8 +84,9 @@ TEST_P(WorkbookOracle, ReadsCellForCellAsTheOracle)
 
 INSTANTIATE_TEST_SUITE_P(SavedByOtherPrograms, WorkbookOracle,
                          testing::Values("libreoffice-kinds-chartsheet.xls", "libreoffice-long-shared-texts.xls",
-                                         "gnumeric-excel5-cp1251.xls", "libreoffice-kinds.xlsx",
-                                         "data-descriptors.xlsx", "openpyxl-isodates-chartsheet.xlsx"));
+                                         "libreoffice-kinds-partial-last-sector.xls", "gnumeric-excel5-cp1251.xls",
+                                         "libreoffice-kinds.xlsx", "data-descriptors.xlsx",
+                                         "openpyxl-isodates-chartsheet.xlsx"));
 
 // dBase and FoxPro tables in the code page their language driver byte or a
 // .cpg file names (the legacy Korean one when neither does), with memos,
@@ -92,7 +96,7 @@ TEST_P(DbaseOracle, ReadsRecordForRecordAsTheOracle)
 {
   REQUIRE_ORACLE(PythonModulesInstalled({"dbfread"}), "python3-dbfread");
   const QString file = TestDataPath(QStringLiteral("platform/tables/") + GetParam());
-  ExpectSameLines(SheetLines({TDbaseImporter::ReadTable(file)}),
+  ExpectSameLines(SheetLines({TDbaseImporter::ReadTable(file).Sheet}),
                   RunPythonOracle("platform/oracles/dbase_records.py", {file}));
 }
 
@@ -100,6 +104,23 @@ INSTANTIATE_TEST_SUITE_P(SavedByOtherPrograms, DbaseOracle,
                          testing::Values("dbase3-cp437.dbf", "dbase3-cpg-1251.dbf", "dbase3-memo-cp1251.dbf",
                                          "dbase3-nocodepage-korean.dbf", "foxpro2-memo-cp866.dbf",
                                          "visualfoxpro-cp1252.dbf"));
+
+// The same tables' memos copied without their memo file read, field for
+// field, as dbfread reads them when told to go on without it, and the table
+// tells once what it left out.
+TEST(DbaseWithoutMemoFile, ReadsTheOtherFieldsAsTheOracle)
+{
+  REQUIRE_ORACLE(PythonModulesInstalled({"dbfread"}), "python3-dbfread");
+  for (const char* name : {"dbase3-memo-cp1251.dbf", "foxpro2-memo-cp866.dbf", "visualfoxpro-cp1252.dbf"}) {
+    SCOPED_TRACE(name);
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QString::fromLatin1(name));
+    ASSERT_TRUE(QFile::copy(TestDataPath(QStringLiteral("platform/tables/") + name), file));
+    const TDbaseTable table = TDbaseImporter::ReadTable(file);
+    ExpectSameLines(SheetLines({table.Sheet}), RunPythonOracle("platform/oracles/dbase_records.py", {file}));
+    EXPECT_EQ(table.LeftOut.size(), 1);
+  }
+}
 
 // Paradox tables written by Gnumeric (through pxlib) with the header's code
 // page and texts set by hand to 866 and 1252: each decodes in its own code

@@ -3,6 +3,7 @@
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbDataset.h"
 #include "platform/db/DbError.h"
+#include "platform/sheet/CellFormats.h"
 #include "platform/sheet/XlsxReader.h"
 #include "platform/sheet/XlsxWriter.h"
 #include "support/AnsweringMessagePresenter.h"
@@ -99,6 +100,25 @@ protected:
     TestPresenter().Reset();
   }
   QString Path(const QString& Name) const { return FFolder.filePath(Name); }
+  // A package File of one worksheet Sheet whose part holds Worksheet, with
+  // Styles where given.
+  QString OneSheetPackage(const QString& File, const QString& Sheet, const QByteArray& Worksheet,
+                          const QByteArray& Styles = {}) const
+  {
+    const QString parts = Path(File + ".parts");
+    WriteTestFile(parts + "/xl/workbook.xml",
+                  QStringLiteral(R"(<workbook xmlns:r="r"><sheets><sheet name="%1" sheetId="1" r:id="rId1"/>)"
+                                 R"(</sheets></workbook>)")
+                      .arg(Sheet)
+                      .toUtf8());
+    WriteTestFile(parts + "/xl/_rels/workbook.xml.rels",
+                  R"(<Relationships><Relationship Id="rId1" Target="worksheets/a.xml"/></Relationships>)");
+    if (!Styles.isEmpty())
+      WriteTestFile(parts + "/xl/styles.xml", Styles);
+    WriteTestFile(parts + "/xl/worksheets/a.xml", Worksheet);
+    ZipFolder(parts, Path(File));
+    return Path(File);
+  }
 
   QTemporaryDir FFolder;
 };
@@ -148,6 +168,48 @@ TEST_F(WorkbookTest, ExcelDayNumbersOfThe1900System)
   EXPECT_TRUE(IsDateNumberFormat(164, "[h]:mm"));
   EXPECT_FALSE(IsDateNumberFormat(164, "[Red]0.00"));
   EXPECT_FALSE(IsDateNumberFormat(2, "0.00"));
+}
+
+// A date or duration format of several sections shows each number as the
+// section that applies does: the first whose condition holds, else those
+// for positive numbers, negative ones (their sign only where written) and
+// zero; a section of text alone shows its text, an empty one nothing. Elapsed
+// units show at least as many digits as their brackets hold letters.
+TEST_F(WorkbookTest, NumberFormatSectionsShowTheirOwnNumbers)
+{
+  const QString blankBelowASecond = QStringLiteral("[<0.000011574]\"\";[hh]:mm:ss");
+  const struct {
+    QString Code;
+    double Number;
+    QVariant Shown;
+  } cases[] = {
+      {blankBelowASecond, 0, QVariant()},
+      {blankBelowASecond, 0.5 / 24, QStringLiteral("00:30:00")},
+      {blankBelowASecond, 36.5 / 24, QStringLiteral("36:30:00")},
+      {QStringLiteral("[Red][>=1]\"long\";[h]:mm"), 2, QStringLiteral("long")},
+      {QStringLiteral("[Red][>=1]\"long\";[h]:mm"), 0.5, QStringLiteral("12:00")},
+      {QStringLiteral("[h]:mm:ss;-[h]:mm:ss"), -36.5 / 24, QStringLiteral("-36:30:00")},
+      {QStringLiteral("[h]:mm:ss;[h]:mm:ss"), -0.5, QStringLiteral("12:00:00")},
+      {QStringLiteral("[h]:mm:ss;-[h]:mm:ss;\"none\""), 0, QStringLiteral("none")},
+      {QStringLiteral("[h]:mm:ss;-[h]:mm:ss;"), 0, QVariant()},
+      {QStringLiteral("\"a;b\" [h]:mm"), 0.5, QStringLiteral("12:00")},
+      {QStringLiteral("[=0]\"\";yyyy-mm-dd"), 0, QVariant()},
+      {QStringLiteral("[=0]\"\";yyyy-mm-dd"), 44259, QDate(2021, 3, 4)},
+  };
+  for (const auto& shown : cases) {
+    SCOPED_TRACE(testing::Message() << shown.Code.toStdString() << " of " << shown.Number);
+    EXPECT_EQ(NumberCellValue(shown.Number, NumberKindOfFormat(164, shown.Code), shown.Code, false), shown.Shown);
+  }
+  // The same format read from a workbook's styles.
+  const QString file = OneSheetPackage(
+      "times.xlsx", "Times",
+      R"(<worksheet><sheetData><row r="1"><c r="A1" s="1"><v>0</v></c><c r="B1" s="1"><v>0.0208333333333333</v></c>
+         </row></sheetData></worksheet>)",
+      R"(<styleSheet><numFmts><numFmt numFmtId="164" formatCode="[&lt;0.000011574]&quot;&quot;;[hh]:mm:ss"/>
+         </numFmts><cellXfs><xf numFmtId="0"/><xf numFmtId="164"/></cellXfs></styleSheet>)");
+  const TWorksheet times = LoadWorkbook(file).Sheets.value(0);
+  EXPECT_EQ(times.Cell(0, 0), QVariant());
+  EXPECT_EQ(times.Cell(0, 1), QVariant(QStringLiteral("00:30:00")));
 }
 
 TEST_F(WorkbookTest, OldWorkbookIsReadFromItsRecords)
@@ -283,15 +345,9 @@ TEST_F(WorkbookTest, EmptyFileWithAnAccessOrExcelNameIsDamagedNotNew)
 // workbook run for minutes before the table is refused anyway.
 TEST_F(WorkbookTest, SheetWiderThanATableIsRefusedAtOnce)
 {
-  const QString parts = Path("parts");
-  WriteTestFile(parts + "/xl/workbook.xml",
-                R"(<workbook xmlns:r="r"><sheets><sheet name="Data" sheetId="1" r:id="rId1"/></sheets></workbook>)");
-  WriteTestFile(parts + "/xl/_rels/workbook.xml.rels",
-                R"(<Relationships><Relationship Id="rId1" Target="worksheets/a.xml"/></Relationships>)");
-  WriteTestFile(parts + "/xl/worksheets/a.xml",
-                R"(<worksheet><sheetData><row r="1"><c r="A1" t="inlineStr"><is><t>Name</t></is></c></row>
-                   <row r="1048576"><c r="BXX1048576"><v>1</v></c></row></sheetData></worksheet>)");
-  ZipFolder(parts, Path("stray.xlsx"));
+  OneSheetPackage("stray.xlsx", "Data",
+                  R"(<worksheet><sheetData><row r="1"><c r="A1" t="inlineStr"><is><t>Name</t></is></c></row>
+                     <row r="1048576"><c r="BXX1048576"><v>1</v></c></row></sheetData></worksheet>)");
   TDbConnection connection;
   try {
     connection.Open(Path("stray.xlsx"));
@@ -302,14 +358,34 @@ TEST_F(WorkbookTest, SheetWiderThanATableIsRefusedAtOnce)
   }
 }
 
+// Gnumeric's workbook whose last sector, its allocation table, is cut after
+// the last entry in use reads as the whole file does.
+TEST_F(WorkbookTest, AnAllocationTableCutAfterItsLastEntryInUseReadsWhole)
+{
+  const QString whole = TestDataPath("platform/workbooks/gnumeric-excel5-cp1251.xls");
+  constexpr int TableSectorAt = 512 + 13 * 512;
+  constexpr int EntriesInUse = 14;
+  WriteTestFile(Path("cut.xls"), ReadTestFile(whole).left(TableSectorAt + 4 * EntriesInUse));
+  const TWorkbook expected = LoadWorkbook(whole);
+  const TWorkbook read = LoadWorkbook(Path("cut.xls"));
+  ASSERT_EQ(read.Sheets.size(), expected.Sheets.size());
+  for (qsizetype i = 0; i < expected.Sheets.size(); ++i)
+    ExpectSameCells(expected.Sheets[i], read.Sheets[i]);
+}
+
+// A file cut inside its workbook's bytes is refused, down to the last byte
+// of a workbook that ends inside the file's partial last sector.
 TEST_F(WorkbookTest, CutOldWorkbookSaysSoInsteadOfAnErrorNumber)
 {
-  const QByteArray whole = ReadTestFile(TestDataPath("common/pictures.xls"));
-  WriteTestFile(Path("cut.xls"), whole.left(whole.size() / 2));
-  try {
-    LoadWorkbook(Path("cut.xls"));
-    ADD_FAILURE() << "the cut workbook was read";
-  } catch (const EWorkbookError& error) {
-    EXPECT_TRUE(error.Message().endsWith("the file was cut short")) << error.Message().toStdString();
+  const QByteArray pictures = ReadTestFile(TestDataPath("common/pictures.xls"));
+  const QByteArray partial = ReadTestFile(TestDataPath("platform/workbooks/libreoffice-kinds-partial-last-sector.xls"));
+  for (const QByteArray& cut : {pictures.left(pictures.size() / 2), partial.chopped(1)}) {
+    WriteTestFile(Path("cut.xls"), cut);
+    try {
+      LoadWorkbook(Path("cut.xls"));
+      ADD_FAILURE() << "a workbook cut to " << cut.size() << " bytes was read";
+    } catch (const EWorkbookError& error) {
+      EXPECT_TRUE(error.Message().endsWith("the file was cut short")) << error.Message().toStdString();
+    }
   }
 }

@@ -21,6 +21,7 @@ public:
   // it is missing or cannot be read.
   QFile& File();
   QString FileName() const { return FFile.fileName(); }
+  bool Exists() const { return FFile.exists(); }
 
   // Counts the bytes of a text read. Texts of a sound file never overlap,
   // so together they are no longer than the file; pointers into one long text

@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr int Utf8CodePage = 65001;
+
 // The language driver byte of dBase, FoxPro and Visual FoxPro tables.
 const std::pair<int, int> LanguageDrivers[] = {
     {0x01, 437},   {0x02, 850},   {0x03, 1252},  {0x04, 10000}, {0x08, 865},  {0x09, 437},  {0x0A, 850},  {0x0B, 437},
@@ -35,7 +37,7 @@ int OfCodePageFile(const QString& Text)
 {
   const QString name = Text.trimmed().toUpper();
   if (QString(name).remove(QLatin1Char('-')) == QLatin1String("UTF8"))
-    return 65001;
+    return Utf8CodePage;
   static const QRegularExpression Iso(QStringLiteral("^ISO[ _-]?8859[ _-]?(\\d+)$"));
   if (const auto match = Iso.match(name); match.hasMatch())
     return 28590 + match.captured(1).toInt();
@@ -57,9 +59,11 @@ bool Decodable(int CodePage)
 
 } // namespace
 
-int DbaseCodePage(const QString& Stated)
+int DbaseCodePage(const QString& Stated, const std::function<bool()>& TextsAreUtf8)
 {
   const int codePage =
       Stated.startsWith(QLatin1String("LDID/")) ? OfLanguageDriver(Stated.mid(5).toInt()) : OfCodePageFile(Stated);
-  return codePage > 0 && Decodable(codePage) ? codePage : LegacyCodePage();
+  if (codePage > 0 && Decodable(codePage))
+    return codePage;
+  return TextsAreUtf8() ? Utf8CodePage : LegacyCodePage();
 }

@@ -4,6 +4,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/DbaseCodePage.h"
 #include "platform/db/DbaseMemoFile.h"
+#include "platform/db/LeftOutNotice.h"
 #include "platform/db/WorkbookImporter.h"
 #include "platform/sheet/Workbook.h"
 
@@ -135,6 +136,31 @@ QVariant FoxProDateTime(QByteArrayView Bytes)
   return date.isValid() ? QVariant(QDateTime(date, time)) : QVariant();
 }
 
+// Whether the field names and the texts of the character fields of every
+// record are UTF-8, and not all ASCII.
+bool TextsAreUtf8(DBFInfo* Table, const QList<TDbaseField>& Fields)
+{
+  bool beyondAscii = false;
+  const auto utf8 = [&](QByteArrayView Bytes) {
+    beyondAscii = beyondAscii || std::any_of(Bytes.begin(), Bytes.end(), [](char Byte) { return Byte & 0x80; });
+    return Bytes.isValidUtf8();
+  };
+  for (const TDbaseField& field : Fields)
+    if (!utf8(field.Name))
+      return false;
+  const int records = DBFGetRecordCount(Table);
+  for (int record = 0; record < records; ++record) {
+    const char* tuple = DBFReadTuple(Table, record);
+    if (!tuple)
+      return false;
+    const QByteArrayView bytes(tuple, Table->nRecordLength);
+    for (const TDbaseField& field : Fields)
+      if (field.Type == 'C' && !utf8(bytes.sliced(field.Offset, field.Width)))
+        return false;
+  }
+  return beyondAscii;
+}
+
 class TDbaseRecordReader {
 public:
   TDbaseRecordReader(TDbaseMemoFile& Memos, int CodePage, bool VisualFoxPro)
@@ -202,14 +228,15 @@ private:
 
 } // namespace
 
-TWorksheet TDbaseImporter::ReadTable(const QString& DbaseFile)
+TDbaseTable TDbaseImporter::ReadTable(const QString& DbaseFile)
 {
   const TDbaseHeader header = ReadHeader(DbaseFile);
   const std::unique_ptr<DBFInfo, TDbfCloser> table(DBFOpen(QFile::encodeName(DbaseFile).constData(), "rb"));
   if (!table || table->nRecordLength != header.RecordLength)
     Fail(DbaseFile, QStringLiteral("its header is damaged"));
   const char* stated = DBFGetCodePage(table.get());
-  const int codePage = DbaseCodePage(stated ? QString::fromLatin1(stated) : QString());
+  const int codePage = DbaseCodePage(stated ? QString::fromLatin1(stated) : QString(),
+                                     [&] { return TextsAreUtf8(table.get(), header.Fields); });
   TDbaseMemoFile memos(DbaseFile, header.Version, codePage);
   TDbaseRecordReader reader(memos, codePage, IsVisualFoxPro(header.Version));
   const int records = DBFGetRecordCount(table.get());
@@ -237,19 +264,23 @@ TWorksheet TDbaseImporter::ReadTable(const QString& DbaseFile)
     }
     ++row;
   }
-  return TWorksheet(QFileInfo(DbaseFile).fileName(), cells);
+  QStringList leftOut;
+  if (const QString missing = memos.LeftOut(); !missing.isEmpty())
+    leftOut << missing;
+  return {TWorksheet(QFileInfo(DbaseFile).fileName(), cells), leftOut};
 }
 
 void TDbaseImporter::Import(const QString& DbaseFile, QSqlDatabase& Target)
 {
-  const TWorksheet Sheet = ReadTable(DbaseFile);
+  const TDbaseTable Table = ReadTable(DbaseFile);
   Target.transaction();
   try {
-    TWorkbookImporter::ImportTable(DbaseFile, Sheet, QFileInfo(DbaseFile).fileName().section(QLatin1Char('.'), 0, 0),
-                                   Target);
+    TWorkbookImporter::ImportTable(DbaseFile, Table.Sheet,
+                                   QFileInfo(DbaseFile).fileName().section(QLatin1Char('.'), 0, 0), Target);
   } catch (...) {
     Target.rollback();
     throw;
   }
   Target.commit();
+  TellPartsLeftOut(DbaseFile, Table.LeftOut);
 }

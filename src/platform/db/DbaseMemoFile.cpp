@@ -56,6 +56,10 @@ QString TDbaseMemoFile::Text(qint64 Block)
     return {};
   if (const auto Known = FRead.constFind(Block); Known != FRead.constEnd())
     return *Known;
+  if (FMissing || (!FOpen && !FMemos.Exists())) {
+    FMissing = true;
+    return {};
+  }
   Open();
   // A block number past the end is damage, checked before it is multiplied.
   if (Block >= (FMemos.File().size() + FBlockBytes - 1) / FBlockBytes)
@@ -67,6 +71,12 @@ QString TDbaseMemoFile::Text(qint64 Block)
   const QString Decoded = DecodeCodePageLeniently(Bytes, FCodePage);
   FRead.insert(Block, Decoded);
   return Decoded;
+}
+
+QString TDbaseMemoFile::LeftOut() const
+{
+  return FMissing ? QStringLiteral("its memo file '%1' is missing, so its memo fields are empty").arg(FMemos.FileName())
+                  : QString();
 }
 
 void TDbaseMemoFile::Open()

@@ -18,12 +18,16 @@ public:
   TDbaseMemoFile(const QString& TableFile, unsigned char Version, int CodePage);
 
   // The memo text a field's stored block number points to; an empty or zero
-  // block number is no memo. Throws EDatabaseError of kind UnreadableFormat,
-  // naming the table, when the memo file is missing or the block lies outside
-  // it. A text shared by several records is read once.
+  // block number is no memo. A memo file that is missing gives every memo
+  // empty, the rest of the table being of use without them. Throws
+  // EDatabaseError of kind UnreadableFormat, naming the table, when the block
+  // lies outside the memo file. A text shared by several records is read once.
   QString Text(const QByteArray& BlockNumber);
   // The same for a block number kept as a number (Visual FoxPro).
   QString Text(qint64 Block);
+  // Why memos were given empty: the memo file a memo was asked of is
+  // missing; empty when none was.
+  QString LeftOut() const;
 
 private:
   void Open();
@@ -36,6 +40,7 @@ private:
   bool FFoxPro;
   int FCodePage;
   bool FOpen = false;
+  bool FMissing = false;
   qint64 FBlockBytes = 512;
   QHash<qint64, QString> FRead;
 };

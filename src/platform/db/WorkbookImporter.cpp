@@ -3,6 +3,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/DbFieldType.h"
 #include "platform/db/JetSql.h"
+#include "platform/db/LeftOutNotice.h"
 #include "platform/sheet/Workbook.h"
 
 #include <QSet>
@@ -176,7 +177,7 @@ void TWorkbookImporter::Import(const QString& WorkbookFile, QSqlDatabase& Target
 {
   TWorkbook book;
   try {
-    book = LoadWorkbook(WorkbookFile);
+    book = LoadWorkbook(WorkbookFile, TDamagedParts::LeaveOut);
   } catch (const EWorkbookError& error) {
     throw EDatabaseError(TDbErrorKind::UnreadableFormat, error.Message());
   }
@@ -189,4 +190,5 @@ void TWorkbookImporter::Import(const QString& WorkbookFile, QSqlDatabase& Target
     throw;
   }
   Target.commit();
+  TellPartsLeftOut(WorkbookFile, book.LeftOut);
 }

@@ -64,6 +64,27 @@ QRectF RectAt(const QByteArray& Bytes, qsizetype Offset)
   return QRectF(QPointF(At(0), At(1)), QPointF(At(2), At(3)));
 }
 
+// Pixels per millimetre of a device Pixels in size that measures Millimetres;
+// empty where either is not given.
+QSizeF PixelsPerMMOf(const QSizeF& Pixels, const QSizeF& Millimetres)
+{
+  if (Pixels.width() <= 0 || Pixels.height() <= 0 || Millimetres.width() <= 0 || Millimetres.height() <= 0)
+    return {};
+  return {Pixels.width() / Millimetres.width(), Pixels.height() / Millimetres.height()};
+}
+
+// How far apart two scales are: the logarithms of their ratios on both axes,
+// added.
+double ScalesApart(const QSizeF& a, const QSizeF& b)
+{
+  return std::abs(std::log(a.width() / b.width())) + std::abs(std::log(a.height() / b.height()));
+}
+
+// Sizes in whole millimetres and in micrometres of one device differ by no
+// more than the rounding of a small device; a tenth on each axis (twice the
+// logarithm of 1.1) is more.
+constexpr double ScalesThatAgree = 0.19;
+
 } // namespace
 
 TMetafile::TMetafile(const QByteArray& Bytes) : FBytes(Bytes)
@@ -102,11 +123,12 @@ void TMetafile::ReadEnhancedHeader()
       InclusiveBounds.width() >= 0 && InclusiveBounds.height() >= 0 && InclusiveBounds != QRectF(0, 0, 0, 0);
   const QRectF Bounds = InclusiveBounds.adjusted(0, 0, 1, 1);
   const bool HasFrame = Frame.width() > 0 && Frame.height() > 0;
-  QSizeF PixelsPerMM = DevicePixelsPerMM(HeaderBytes);
+  const QSizeF Measured = HasFrame && HasBounds ? QSizeF(Bounds.width() * FrameUnitsPerMM / Frame.width(),
+                                                         Bounds.height() * FrameUnitsPerMM / Frame.height())
+                                                : QSizeF();
+  QSizeF PixelsPerMM = DevicePixelsPerMM(HeaderBytes, Measured);
   if (PixelsPerMM.isEmpty())
-    PixelsPerMM = HasFrame && HasBounds ? QSizeF(Bounds.width() * FrameUnitsPerMM / Frame.width(),
-                                                 Bounds.height() * FrameUnitsPerMM / Frame.height())
-                                        : QSizeF(ScreenPixelsPerMM, ScreenPixelsPerMM);
+    PixelsPerMM = Measured.isEmpty() ? QSizeF(ScreenPixelsPerMM, ScreenPixelsPerMM) : Measured;
   if (!HasFrame && HasBounds)
     Frame = QRectF(Bounds.left() * FrameUnitsPerMM / PixelsPerMM.width(),
                    Bounds.top() * FrameUnitsPerMM / PixelsPerMM.height(),
@@ -134,22 +156,27 @@ void TMetafile::ReadEnhancedHeader()
 }
 
 // The reference device's pixels per millimetre, from its size in pixels and
-// in millimetres (or micrometres, where the header has them); empty when the
-// header gives no size.
-QSizeF TMetafile::DevicePixelsPerMM(qint64 HeaderBytes) const
+// in millimetres or in micrometres, where the header has them; empty when the
+// header gives no size. Some writers put a wrong size in micrometres beside
+// the right one in millimetres, in the same ratio on both axes or not: where
+// the two differ, the one the bounds measured against the frame (Measured)
+// agrees with is kept.
+QSizeF TMetafile::DevicePixelsPerMM(qint64 HeaderBytes, const QSizeF& Measured) const
 {
-  const double DeviceWidth = qint32(UInt32At(FBytes, 72));
-  const double DeviceHeight = qint32(UInt32At(FBytes, 76));
-  double WidthMM = qint32(UInt32At(FBytes, 80));
-  double HeightMM = qint32(UInt32At(FBytes, 84));
-  if (HeaderBytes >= EnhancedHeaderWithMicrometres && qint32(UInt32At(FBytes, 100)) > 0 &&
-      qint32(UInt32At(FBytes, 104)) > 0) {
-    WidthMM = qint32(UInt32At(FBytes, 100)) / 1000.0;
-    HeightMM = qint32(UInt32At(FBytes, 104)) / 1000.0;
-  }
-  if (DeviceWidth <= 0 || DeviceHeight <= 0 || WidthMM <= 0 || HeightMM <= 0)
-    return {};
-  return {DeviceWidth / WidthMM, DeviceHeight / HeightMM};
+  const QSizeF Pixels(qint32(UInt32At(FBytes, 72)), qint32(UInt32At(FBytes, 76)));
+  const QSizeF FromMillimetres =
+      PixelsPerMMOf(Pixels, QSizeF(qint32(UInt32At(FBytes, 80)), qint32(UInt32At(FBytes, 84))));
+  if (HeaderBytes < EnhancedHeaderWithMicrometres)
+    return FromMillimetres;
+  const QSizeF FromMicrometres =
+      PixelsPerMMOf(Pixels, QSizeF(qint32(UInt32At(FBytes, 100)) / 1000.0, qint32(UInt32At(FBytes, 104)) / 1000.0));
+  if (FromMicrometres.isEmpty())
+    return FromMillimetres;
+  if (FromMillimetres.isEmpty() || Measured.isEmpty() ||
+      ScalesApart(FromMillimetres, FromMicrometres) < ScalesThatAgree)
+    return FromMicrometres;
+  return ScalesApart(FromMillimetres, Measured) < ScalesApart(FromMicrometres, Measured) ? FromMillimetres
+                                                                                         : FromMicrometres;
 }
 
 void TMetafile::ReadPlaceableHeader()

@@ -27,7 +27,7 @@ public:
 
 private:
   void ReadEnhancedHeader();
-  QSizeF DevicePixelsPerMM(qint64 HeaderBytes) const;
+  QSizeF DevicePixelsPerMM(qint64 HeaderBytes, const QSizeF& Measured) const;
   void ReadPlaceableHeader();
   void ReadMetaHeader(qsizetype Offset);
   void FindFrameInRecords();

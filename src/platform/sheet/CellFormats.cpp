@@ -1,8 +1,12 @@
 #include "platform/sheet/CellFormats.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
+#include <QStringList>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -39,7 +43,8 @@ QString FormatTokens(const QString& FormatCode)
   return tokens;
 }
 
-// The bracketed unit of an elapsed time ("h" of "[hh]"), or empty.
+// The bracketed unit of an elapsed time as written ("hh" of "[hh]"), or
+// empty.
 QString ElapsedUnit(const QString& Tokens)
 {
   for (qsizetype open = Tokens.indexOf(QLatin1Char('[')); open >= 0;
@@ -50,7 +55,7 @@ QString ElapsedUnit(const QString& Tokens)
     const QString inside = Tokens.mid(open + 1, close - open - 1);
     for (const QChar unit : {QLatin1Char('h'), QLatin1Char('m'), QLatin1Char('s')})
       if (!inside.isEmpty() && inside.count(unit) == inside.size())
-        return QString(unit);
+        return inside;
   }
   return {};
 }
@@ -76,8 +81,9 @@ QString TwoDigits(qint64 Number)
   return QStringLiteral("%1").arg(Number, 2, 10, QLatin1Char('0'));
 }
 
-// The elapsed time in the largest unit the format brackets, then the smaller
-// parts it shows, to the second.
+// The elapsed time in the largest unit the format brackets, in at least as
+// many digits as the brackets hold letters, then the smaller parts it shows,
+// to the second.
 QString DurationText(double Days, const QString& FormatCode)
 {
   const QString tokens = FormatCode.isEmpty() ? QStringLiteral("[h]:mm:ss") : FormatTokens(FormatCode);
@@ -85,15 +91,140 @@ QString DurationText(double Days, const QString& FormatCode)
   const QString rest = WithoutBrackets(tokens);
   const qint64 seconds = std::llround(std::fabs(Days) * 86400.0);
   QString text = Days < 0 && seconds > 0 ? QStringLiteral("-") : QString();
-  if (unit == QLatin1String("s"))
-    return text + QString::number(seconds);
-  if (unit == QLatin1String("m"))
-    text += QString::number(seconds / 60);
+  const auto inUnit = [&](qint64 Count) {
+    return QStringLiteral("%1").arg(Count, int(unit.size()), 10, QLatin1Char('0'));
+  };
+  if (unit.startsWith(QLatin1Char('s')))
+    return text + inUnit(seconds);
+  if (unit.startsWith(QLatin1Char('m')))
+    text += inUnit(seconds / 60);
   else
-    text += QString::number(seconds / 3600) + QLatin1Char(':') + TwoDigits(seconds / 60 % 60);
+    text += inUnit(seconds / 3600) + QLatin1Char(':') + TwoDigits(seconds / 60 % 60);
   if (rest.contains(QLatin1Char('s')))
     text += QLatin1Char(':') + TwoDigits(seconds % 60);
   return text;
+}
+
+// The sections of a format code, split at the semicolons outside quoted
+// texts, escapes and brackets.
+QStringList FormatSections(const QString& FormatCode)
+{
+  QStringList sections{QString()};
+  bool quoted = false;
+  int depth = 0;
+  for (qsizetype i = 0; i < FormatCode.size(); ++i) {
+    const QChar c = FormatCode[i];
+    if (c == QLatin1Char(';') && !quoted && depth == 0) {
+      sections << QString();
+      continue;
+    }
+    sections.last() += c;
+    if (c == QLatin1Char('"'))
+      quoted = !quoted;
+    else if (quoted)
+      continue;
+    else if (c == QLatin1Char('['))
+      ++depth;
+    else if (c == QLatin1Char(']'))
+      depth = std::max(0, depth - 1);
+    else if ((c == QLatin1Char('\\') || c == QLatin1Char('_') || c == QLatin1Char('*')) && i + 1 < FormatCode.size())
+      sections.last() += FormatCode[++i];
+  }
+  return sections;
+}
+
+// Whether Number meets the condition a section opens with ("[<1]",
+// "[Red][>=100]"); nothing when it has none.
+std::optional<bool> MeetsCondition(const QString& Section, double Number)
+{
+  static const QRegularExpression Condition(
+      QStringLiteral("^(?:\\[[^\\]<>=]*\\])*\\[(<=|>=|<>|<|>|=)\\s*([-+]?[0-9.]+(?:[eE][-+]?[0-9]+)?)\\]"));
+  const QRegularExpressionMatch match = Condition.match(Section.trimmed());
+  if (!match.hasMatch())
+    return std::nullopt;
+  const QString op = match.captured(1);
+  const double limit = match.captured(2).toDouble();
+  if (op == QLatin1String("<"))
+    return Number < limit;
+  if (op == QLatin1String(">"))
+    return Number > limit;
+  if (op == QLatin1String("<="))
+    return Number <= limit;
+  if (op == QLatin1String(">="))
+    return Number >= limit;
+  if (op == QLatin1String("<>"))
+    return Number != limit;
+  return Number == limit;
+}
+
+// The section of a format code that shows Number, and whether it shows the
+// number's magnitude: the section for negative numbers shows a sign only
+// where it writes one.
+struct TFormatSection {
+  QString Code;
+  bool Magnitude = false;
+};
+
+// Where the first two sections hold conditions, the first section whose
+// condition holds shows the number, a section without one taking what the
+// sections before it left; else the sections are for positive numbers,
+// negative ones and zero. A fourth section is for texts.
+TFormatSection SectionFor(double Number, const QString& FormatCode)
+{
+  const QStringList sections = FormatSections(FormatCode);
+  if (sections.size() == 1)
+    return {FormatCode};
+  if (MeetsCondition(sections[0], Number).has_value() || MeetsCondition(sections[1], Number).has_value()) {
+    for (qsizetype i = 0; i < std::min<qsizetype>(sections.size(), 3); ++i)
+      if (MeetsCondition(sections[i], Number).value_or(true))
+        return {sections[i]};
+    return {QStringLiteral("\"\"")};
+  }
+  if (Number < 0)
+    return {sections[1], !WithoutBrackets(FormatTokens(sections[1])).trimmed().startsWith(QLatin1Char('-'))};
+  return {sections.size() >= 3 && Number == 0 ? sections[2] : sections[0]};
+}
+
+// The text a section shows when it holds no digit or date part, only quoted
+// texts and escaped characters ("" of a section that shows nothing); nothing
+// when it holds such parts.
+std::optional<QString> LiteralText(const QString& Section)
+{
+  if (!WithoutBrackets(FormatTokens(Section)).trimmed().isEmpty())
+    return std::nullopt;
+  QString text;
+  bool quoted = false;
+  int depth = 0;
+  for (qsizetype i = 0; i < Section.size(); ++i) {
+    const QChar c = Section[i];
+    if (c == QLatin1Char('"'))
+      quoted = !quoted;
+    else if (quoted)
+      text += c;
+    else if (c == QLatin1Char('['))
+      ++depth;
+    else if (c == QLatin1Char(']'))
+      depth = std::max(0, depth - 1);
+    else if (c == QLatin1Char('\\') && depth == 0 && i + 1 < Section.size())
+      text += Section[++i];
+    else if ((c == QLatin1Char('_') || c == QLatin1Char('*')) && depth == 0)
+      ++i;
+  }
+  return text.trimmed();
+}
+
+QVariant ValueOfKind(double Number, TNumberKind Kind, const QString& FormatCode, bool Date1904)
+{
+  switch (Kind) {
+  case TNumberKind::DateTime:
+    return ExcelSerialToValue(Number, Date1904);
+  case TNumberKind::Duration:
+    return std::isfinite(Number) && std::fabs(Number) < 1e9 ? QVariant(DurationText(Number, FormatCode))
+                                                            : QVariant(Number);
+  case TNumberKind::Number:
+    break;
+  }
+  return Number;
 }
 
 } // namespace
@@ -142,14 +273,13 @@ QVariant ExcelSerialToValue(double Serial, bool Date1904)
 
 QVariant NumberCellValue(double Number, TNumberKind Kind, const QString& FormatCode, bool Date1904)
 {
-  switch (Kind) {
-  case TNumberKind::DateTime:
-    return ExcelSerialToValue(Number, Date1904);
-  case TNumberKind::Duration:
-    return std::isfinite(Number) && std::fabs(Number) < 1e9 ? QVariant(DurationText(Number, FormatCode))
-                                                            : QVariant(Number);
-  case TNumberKind::Number:
-    break;
-  }
-  return Number;
+  if (Kind == TNumberKind::Number || !FormatCode.contains(QLatin1Char(';')))
+    return ValueOfKind(Number, Kind, FormatCode, Date1904);
+  // A date or duration format of several sections shows the number as the
+  // section that applies to it does, a section of text alone its text.
+  const TFormatSection section = SectionFor(Number, FormatCode);
+  if (const std::optional<QString> literal = LiteralText(section.Code))
+    return literal->isEmpty() ? QVariant() : QVariant(*literal);
+  const double shown = section.Magnitude ? std::fabs(Number) : Number;
+  return ValueOfKind(shown, NumberKindOfFormat(0, section.Code), section.Code, Date1904);
 }

@@ -8,6 +8,7 @@
 namespace {
 
 constexpr quint32 EndOfChain = 0xFFFFFFFE;
+constexpr quint32 FreeSector = 0xFFFFFFFF;
 constexpr qint64 DirectoryEntryBytes = 128;
 constexpr qint64 HeaderBytes = 512;
 
@@ -118,18 +119,24 @@ bool TCompoundFile::ReadAllocationTable()
   }
   for (const quint32 sector : std::as_const(sectors)) {
     const qint64 at = FSectorBytes + qint64(sector) * FSectorBytes;
-    if (at + FSectorBytes > FFile.size()) {
+    if (at >= FFile.size()) {
       Fail(QStringLiteral("the file was cut short"));
       return false;
     }
-    FTable << AsNumbers(FFile.mid(at, FSectorBytes));
+    // Of a table sector that is the file's partial last one, the entries
+    // past the end are unknown: a chain that reaches one is cut short.
+    QList<quint32> entries = AsNumbers(FFile.mid(at, FSectorBytes));
+    entries.resize(entriesPerSector, FreeSector);
+    FTable << entries;
   }
   return true;
 }
 
 // The bytes of the chain starting at First, in sectors of SectorBytes taken
 // from Area (the file, or the mini stream); nothing when it leaves the area,
-// repeats a sector or breaks off.
+// repeats a sector or breaks off. Writers leave the area's last sector
+// partial when it holds no more: the chain's bytes then end with what of it
+// is there, and the caller refuses a stream only if it needs more.
 std::optional<QByteArray> TCompoundFile::Chain(quint32 First, const QList<quint32>& Table, const QByteArray& Area,
                                                qint64 SectorBytes, qint64 AreaStart)
 {
@@ -139,9 +146,11 @@ std::optional<QByteArray> TCompoundFile::Chain(quint32 First, const QList<quint3
     const qint64 at = AreaStart + qint64(sector) * SectorBytes;
     if (!seen.insert(sector).second)
       return Fail(QStringLiteral("the file is damaged: a chain of its sectors loops"));
-    if (sector >= Table.size() || at + SectorBytes > Area.size())
+    if (sector >= Table.size() || at >= Area.size())
       return Fail(QStringLiteral("the file was cut short"));
-    bytes += QByteArrayView(Area).sliced(at, SectorBytes);
+    bytes += QByteArrayView(Area).sliced(at, std::min(SectorBytes, Area.size() - at));
+    if (at + SectorBytes > Area.size())
+      break;
     sector = Table[sector];
   }
   return bytes;

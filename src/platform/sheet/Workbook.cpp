@@ -83,14 +83,14 @@ TWorkbookFormat DetectWorkbookFormat(const QString& FileName)
   return TWorkbookFormat::Unknown;
 }
 
-TWorkbook LoadWorkbook(const QString& FileName)
+TWorkbook LoadWorkbook(const QString& FileName, TDamagedParts Parts)
 {
   try {
     switch (DetectWorkbookFormat(FileName)) {
     case TWorkbookFormat::Xlsx:
-      return ReadXlsxWorkbook(FileName);
+      return ReadXlsxWorkbook(FileName, {}, Parts);
     case TWorkbookFormat::Xls:
-      return ReadXlsWorkbook(FileName);
+      return ReadXlsWorkbook(FileName, Parts);
     case TWorkbookFormat::Unknown:
       break;
     }

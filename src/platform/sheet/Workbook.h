@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 // A workbook that cannot be read or written.
@@ -51,6 +52,19 @@ private:
 
 struct TWorkbook {
   QList<TWorksheet> Sheets;
+  // The parts (cells, worksheets, number formats) a reader left out because
+  // they cannot be read, each in words for the user; a book made of its
+  // sheets alone leaves none out.
+  QStringList LeftOut = {};
+};
+
+// What a reader does with a part of a workbook it cannot read.
+enum class TDamagedParts {
+  // Refuses the workbook, naming the part: a workbook that is written back
+  // must not lose one.
+  Refuse,
+  // Leaves the part out, names it in LeftOut and reads the rest.
+  LeaveOut
 };
 
 enum class TWorkbookFormat { Unknown, Xlsx, Xls };
@@ -59,8 +73,9 @@ enum class TWorkbookFormat { Unknown, Xlsx, Xls };
 TWorkbookFormat DetectWorkbookFormat(const QString& FileName);
 
 // Reads an .xlsx or .xls workbook, whatever its extension says. Throws
-// EWorkbookError, also when the workbook is too large to hold in memory.
-TWorkbook LoadWorkbook(const QString& FileName);
+// EWorkbookError, also when the workbook is too large to hold in memory or
+// when Parts refuses a damaged part.
+TWorkbook LoadWorkbook(const QString& FileName, TDamagedParts Parts = TDamagedParts::Refuse);
 
 // A cell's place as Excel names it: row 0, column 27 is "AB1".
 QString CellName(int Row, int Column);

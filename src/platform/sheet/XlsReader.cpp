@@ -2,6 +2,7 @@
 
 #include "platform/sheet/CellFormats.h"
 #include "platform/sheet/CompoundFile.h"
+#include "platform/sheet/DamagedParts.h"
 #include "platform/sheet/XlsRecords.h"
 #include "platform/sheet/XlsxPackage.h"
 
@@ -112,7 +113,7 @@ struct TGlobals {
 
 class TXlsWorkbookReader {
 public:
-  explicit TXlsWorkbookReader(const QByteArray& Stream) : FStream(Stream) {}
+  TXlsWorkbookReader(const QByteArray& Stream, TDamagedPartList& Damaged) : FStream(Stream), FDamaged(Damaged) {}
 
   TWorkbook Read()
   {
@@ -121,15 +122,19 @@ public:
     for (const TSheetEntry& sheet : std::as_const(FGlobals.Sheets)) {
       if (sheet.Kind != 0)
         continue;
+      const auto where = [&](const QString& Why) {
+        return QStringLiteral("worksheet \"%1\": %2").arg(sheet.Name, Why);
+      };
       try {
-        book.Sheets << ReadSheet(sheet);
+        TDamagedCells cells;
+        book.Sheets << ReadSheet(sheet, cells);
+        if (!cells.IsEmpty())
+          FDamaged.Add(where(cells.Summary()));
       } catch (const EWorkbookError& error) {
-        throw EWorkbookError(QStringLiteral("worksheet \"%1\": %2").arg(sheet.Name, error.Message()));
+        FDamaged.Add(where(error.Message()));
       }
     }
-    if (book.Sheets.isEmpty())
-      throw EWorkbookError(QStringLiteral("it holds no worksheet"));
-    return book;
+    return FDamaged.Finish(book);
   }
 
 private:
@@ -168,11 +173,9 @@ private:
     case Record::DateMode:
       FGlobals.Date1904 = fields.U16() == 1;
       break;
-    case Record::Format: {
-      const quint16 id = fields.U16();
-      FGlobals.FormatCodes.insert(id, FGlobals.Excel97 ? fields.UnicodeText(2) : fields.ByteText(1));
+    case Record::Format:
+      ReadFormat(Record);
       break;
-    }
     case Record::Xf:
       fields.U16();
       FGlobals.CellFormats << fields.U16();
@@ -194,6 +197,19 @@ private:
     }
   }
 
+  // A number format that cannot be read is left out with the cells' own
+  // number kind kept: its cells show their numbers as the general format does.
+  void ReadFormat(const TBiffRecord& Record)
+  {
+    TBiffFields fields(Record, QStringLiteral("the number format at byte %1").arg(Record.Offset), FGlobals.CodePage);
+    try {
+      const quint16 id = fields.U16();
+      FGlobals.FormatCodes.insert(id, FGlobals.Excel97 ? fields.UnicodeText(2) : fields.ByteText(1));
+    } catch (const EWorkbookError& error) {
+      FDamaged.Add(error.Message());
+    }
+  }
+
   // The texts are read as long as the record holds them; a count larger
   // than what is there costs nothing.
   void ReadSharedTexts(TBiffFields& Fields)
@@ -204,7 +220,7 @@ private:
       FGlobals.SharedTexts << Fields.UnicodeText(2);
   }
 
-  TWorksheet ReadSheet(const TSheetEntry& Sheet)
+  TWorksheet ReadSheet(const TSheetEntry& Sheet, TDamagedCells& Damaged)
   {
     if (Sheet.Offset >= FStream.size())
       throw EWorkbookError(QStringLiteral("the file was cut short: the sheet lies past the end of the workbook"));
@@ -234,7 +250,7 @@ private:
       } else if (depth == 1 && record.Type == Record::Dimension) {
         namesCells = NamesCells(record);
       } else if (depth == 1) {
-        placedCells += ReadCellRecord(record, records);
+        placedCells += ReadCellRecord(record, records, Damaged);
       }
     }
     // A sheet that names a range of cells but holds no cell at all lost its
@@ -268,7 +284,7 @@ private:
 
   // Reads one record of the sheet; gives how many cells it places, blank
   // ones included.
-  qint64 ReadCellRecord(const TBiffRecord& Record, TBiffRecordReader& Records)
+  qint64 ReadCellRecord(const TBiffRecord& Record, TBiffRecordReader& Records, TDamagedCells& Damaged)
   {
     switch (Record.Type) {
     case Record::Number:
@@ -316,7 +332,7 @@ private:
       break;
     }
     case Record::Formula:
-      Place(row, column, FormulaResult(fields, xf, Records, row, column));
+      Place(row, column, FormulaResult(fields, xf, Records, row, column, Damaged));
       break;
     default:
       break;
@@ -340,8 +356,10 @@ private:
   // A formula keeps the result Excel worked out last: a number in its 8
   // bytes, or a kind byte where the number's last two bytes are all ones.
   // A text result follows in a STRING record of its own, after any records
-  // that share the formula.
-  QVariant FormulaResult(TBiffFields& Fields, quint16 Xf, TBiffRecordReader& Records, int Row, int Column)
+  // that share the formula. A kind byte of no known kind is damage, not an
+  // empty cell.
+  QVariant FormulaResult(TBiffFields& Fields, quint16 Xf, TBiffRecordReader& Records, int Row, int Column,
+                         TDamagedCells& Damaged)
   {
     const quint64 low = Fields.U32();
     const quint64 result = low | quint64(Fields.U32()) << 32;
@@ -367,9 +385,24 @@ private:
       return value != 0;
     case 2:
       return ErrorText(value);
-    default:
+    case 3:
       return {}; // an empty text
+    default:
+      LeaveOutCell(QStringLiteral("the cell %1 holds a formula result of an unknown kind (%2)")
+                       .arg(CellName(Row, Column))
+                       .arg(kind),
+                   Damaged);
+      return {};
     }
+  }
+
+  // A cell that cannot be read refuses its sheet, unless damaged parts are
+  // left out.
+  void LeaveOutCell(const QString& Why, TDamagedCells& Damaged) const
+  {
+    if (!FDamaged.LeavesOut())
+      throw EWorkbookError(Why);
+    Damaged.Add(Why);
   }
 
   static bool IsCellOrEnd(quint16 Type)
@@ -433,6 +466,7 @@ private:
   }
 
   const QByteArray& FStream;
+  TDamagedPartList& FDamaged;
   TGlobals FGlobals;
   QList<TWorksheetCell> FCells;
   bool FOrdered = true;
@@ -440,7 +474,7 @@ private:
 
 } // namespace
 
-TWorkbook ReadXlsWorkbook(const QString& FileName)
+TWorkbook ReadXlsWorkbook(const QString& FileName, TDamagedParts Parts)
 {
   QFile file(FileName);
   if (!file.open(QIODevice::ReadOnly))
@@ -450,8 +484,9 @@ TWorkbook ReadXlsWorkbook(const QString& FileName)
   const auto stream = compound.Stream({QStringLiteral("Workbook"), QStringLiteral("Book")});
   if (!stream)
     FailWorkbook(FileName, compound.Failure());
+  TDamagedPartList damaged(Parts);
   try {
-    return TXlsWorkbookReader(*stream).Read();
+    return TXlsWorkbookReader(*stream, damaged).Read();
   } catch (const EWorkbookError& error) {
     FailWorkbook(FileName, error.Message());
   }

@@ -7,5 +7,5 @@
 // out) with texts, numbers, Booleans, errors as their text ("#N/A"), numbers
 // whose format is a date or time as dates and times, and each formula's
 // saved result. Throws EWorkbookError naming the file and the first damage
-// met; a workbook is read whole or not at all.
-TWorkbook ReadXlsWorkbook(const QString& FileName);
+// met, save a damaged cell, worksheet or number format that Parts leaves out.
+TWorkbook ReadXlsWorkbook(const QString& FileName, TDamagedParts Parts = TDamagedParts::Refuse);

@@ -1,5 +1,6 @@
 #include "platform/sheet/XlsxReader.h"
 
+#include "platform/sheet/DamagedParts.h"
 #include "platform/sheet/XlsxPackage.h"
 
 #include <QDateTime>
@@ -239,14 +240,17 @@ QVariant IsoDateValue(const QString& Raw)
 
 class TSheetParser {
 public:
-  TSheetParser(const QStringList& Strings, const QList<TNumberStyle>& Styles, bool Date1904, qint64 MaxCells)
-      : FStrings(Strings), FStyles(Styles), FDate1904(Date1904), FMaxCells(MaxCells)
+  TSheetParser(const QStringList& Strings, const QList<TNumberStyle>& Styles, bool Date1904, qint64 MaxCells,
+               bool LeavesOutCells)
+      : FStrings(Strings), FStyles(Styles), FDate1904(Date1904), FMaxCells(MaxCells), FLeavesOutCells(LeavesOutCells)
   {
   }
 
   // The cells as the part gives them, each checked; the sheet is refused at
-  // the first cell that is malformed, repeated or beyond a bound.
-  QList<TWorksheetCell> Parse(TXlsxPart& Part)
+  // the first cell that is malformed, repeated or beyond a bound. A cell whose
+  // value cannot be read refuses it too, unless cells are left out: it is
+  // then added to Damaged.
+  QList<TWorksheetCell> Parse(TXlsxPart& Part, TDamagedCells& Damaged)
   {
     QList<TWorksheetCell> cells;
     QXmlStreamReader xml(&Part);
@@ -279,7 +283,7 @@ public:
         if (column >= MaxColumns)
           throw EWorkbookError(
               QStringLiteral("a cell after %1 lies beyond the last column").arg(CellName(cellRow, column - 1)));
-        const QVariant value = ReadCell(xml, cellRow, column);
+        const QVariant value = ReadCellOrLeaveOut(xml, cellRow, column, Damaged);
         nextColumn = column + 1;
         if (!value.isValid())
           continue;
@@ -325,6 +329,20 @@ private:
     });
     if (repeat != Cells.cend())
       throw EWorkbookError(QStringLiteral("the cell %1 is given twice").arg(CellName(repeat->Row, repeat->Column)));
+  }
+
+  // A cell is read to its end before its value is refused, so the sheet
+  // reads on after it.
+  QVariant ReadCellOrLeaveOut(QXmlStreamReader& Xml, int Row, int Column, TDamagedCells& Damaged)
+  {
+    try {
+      return ReadCell(Xml, Row, Column);
+    } catch (const EWorkbookError& error) {
+      if (!FLeavesOutCells)
+        throw;
+      Damaged.Add(error.Message());
+      return {};
+    }
   }
 
   QVariant ReadCell(QXmlStreamReader& Xml, int Row, int Column)
@@ -388,11 +406,12 @@ private:
   const QList<TNumberStyle>& FStyles;
   bool FDate1904;
   qint64 FMaxCells;
+  bool FLeavesOutCells;
 };
 
 } // namespace
 
-TWorkbook ReadXlsxWorkbook(const QString& FileName, const TXlsxLimits& Limits)
+TWorkbook ReadXlsxWorkbook(const QString& FileName, const TXlsxLimits& Limits, TDamagedParts Parts)
 {
   TXlsxPackage package(FileName, Limits);
   bool date1904 = false;
@@ -408,24 +427,32 @@ TWorkbook ReadXlsxWorkbook(const QString& FileName, const TXlsxLimits& Limits)
   } catch (const EWorkbookError& error) {
     FailWorkbook(FileName, error.Message());
   }
-  if (entries.isEmpty())
-    FailWorkbook(FileName, QStringLiteral("it holds no worksheet"));
-  TSheetParser parser(strings, numberStyles, date1904, Limits.CellsPerSheet);
-
+  TDamagedPartList damaged(Parts);
+  TSheetParser parser(strings, numberStyles, date1904, Limits.CellsPerSheet, damaged.LeavesOut());
   TWorkbook book;
-  for (const TSheetEntry& entry : entries) {
-    try {
-      if (entry.Part.isEmpty())
-        throw EWorkbookError(entry.Relation.isEmpty()
-                                 ? QStringLiteral("it names no part")
-                                 : QStringLiteral("its relation \"%1\" names no part").arg(entry.Relation));
-      const auto part = package.OpenPart(entry.Part);
-      if (!part)
-        throw EWorkbookError(QStringLiteral("its part %1 is missing").arg(entry.Part));
-      book.Sheets << TWorksheet(entry.Name, parser.Parse(*part));
-    } catch (const EWorkbookError& error) {
-      FailWorkbook(FileName, QStringLiteral("worksheet \"%1\": %2").arg(entry.Name, error.Message()));
+  try {
+    for (const TSheetEntry& entry : entries) {
+      const auto where = [&](const QString& Why) {
+        return QStringLiteral("worksheet \"%1\": %2").arg(entry.Name, Why);
+      };
+      try {
+        if (entry.Part.isEmpty())
+          throw EWorkbookError(entry.Relation.isEmpty()
+                                   ? QStringLiteral("it names no part")
+                                   : QStringLiteral("its relation \"%1\" names no part").arg(entry.Relation));
+        const auto part = package.OpenPart(entry.Part);
+        if (!part)
+          throw EWorkbookError(QStringLiteral("its part %1 is missing").arg(entry.Part));
+        TDamagedCells cells;
+        book.Sheets << TWorksheet(entry.Name, parser.Parse(*part, cells));
+        if (!cells.IsEmpty())
+          damaged.Add(where(cells.Summary()));
+      } catch (const EWorkbookError& error) {
+        damaged.Add(where(error.Message()));
+      }
     }
+    return damaged.Finish(book);
+  } catch (const EWorkbookError& error) {
+    FailWorkbook(FileName, error.Message());
   }
-  return book;
 }

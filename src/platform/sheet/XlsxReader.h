@@ -9,5 +9,6 @@
 // their text ("#DIV/0!"), numbers whose format is a date or time as dates and
 // times and durations as their elapsed time. Formulas give their cached
 // value; chart sheets are left out. Throws EWorkbookError naming the file and the first damage
-// or bound met; a workbook is read whole or not at all.
-TWorkbook ReadXlsxWorkbook(const QString& FileName, const TXlsxLimits& Limits = {});
+// or bound met, save a damaged cell or worksheet that Parts leaves out.
+TWorkbook ReadXlsxWorkbook(const QString& FileName, const TXlsxLimits& Limits = {},
+                           TDamagedParts Parts = TDamagedParts::Refuse);

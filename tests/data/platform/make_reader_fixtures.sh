@@ -75,6 +75,25 @@ bof = base + struct.unpack("<I", data[at + 4:at + 8])[0]
 data[bof + 6:bof + 8] = b"\x20\x00"
 open(books + "libreoffice-kinds-chartsheet.xls", "wb").write(data)
 
+# The same workbook, by hand, as writers that leave the file's last sector
+# partial: the Workbook stream's last sector moved to the end of the file
+# (its allocation table entries changed to match), and the file cut after
+# the stream's last byte.
+sector = 512
+fat = sector + sector * struct.unpack_from("<I", data, 76)[0]
+link = lambda s: struct.unpack_from("<I", data, fat + 4 * s)[0]
+entry = sector + sector * struct.unpack_from("<I", data, 48)[0] + 128
+start, size = struct.unpack_from("<II", data, entry + 116)
+chain = [start]
+while link(chain[-1]) != 0xFFFFFFFE:
+    chain.append(link(chain[-1]))
+moved = (len(data) - sector) // sector
+data += data[sector + sector * chain[-1]:sector + sector * (chain[-1] + 1)]
+for s, next_sector in [(chain[-2], moved), (moved, 0xFFFFFFFE), (chain[-1], 0xFFFFFFFF)]:
+    struct.pack_into("<I", data, fat + 4 * s, next_sector)
+del data[sector + sector * moved + size - sector * (len(chain) - 1):]
+open(books + "libreoffice-kinds-partial-last-sector.xls", "wb").write(data)
+
 # Gnumeric's Excel 5 workbook; by hand, code page 1251 and two texts in it.
 data = bytearray(open("excel5.xls", "rb").read())
 at = data.index(b"\x42\x00\x02\x00\xe4\x04")

@@ -4,7 +4,8 @@ workbook_cells.py: the field names as row 0, each record as a row after it.
 
 dbfread takes the code page from the table's language driver byte. A table
 whose byte names none is read in the code page of a ".cpg" file beside it,
-else in the designer's legacy code page, Korean (cp949).
+else in the designer's legacy code page, Korean (cp949). A memo file that
+is missing gives no memos, as the designer reads such a table.
 """
 import datetime
 import decimal
@@ -30,7 +31,8 @@ def main(path):
     with open(path, "rb") as table:
         driver = table.read(32)[29]
     encoding = None if driver else stated_encoding(path)
-    table = dbfread.DBF(path, encoding=encoding, char_decode_errors="replace", load=True)
+    table = dbfread.DBF(path, encoding=encoding, char_decode_errors="replace", load=True,
+                        ignore_missing_memofile=True)
     print("sheet\t" + os.path.basename(path))
     for column, name in enumerate(table.field_names):
         print("0\t%d\ttext\t%s" % (column, name))

@@ -49,7 +49,8 @@ def is_duration_format(code):
 def xls_cells(path):
     import xlrd
 
-    book = xlrd.open_workbook(path, formatting_info=True)
+    # Its warnings (a partial last sector) are no cells.
+    book = xlrd.open_workbook(path, formatting_info=True, logfile=sys.stderr)
     for sheet in book.sheets():
         print("sheet\t" + sheet.name)
         for r in range(sheet.nrows):
