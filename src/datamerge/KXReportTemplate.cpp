@@ -268,12 +268,15 @@ QByteArray ReportTemplateText(const TKXPreviewInfo& Info, const TKXColumnList& C
   // Templates go out in the legacy code page, as every earlier version wrote
   // them. A name it cannot hold ("café" under the Korean code page) would
   // come back as "caf?" and its column print nothing, so such a template goes
-  // out whole in UTF-8 behind the byte order mark, which the reader knows.
+  // out whole in UTF-8 behind the byte order mark, which the reader knows; so
+  // does one whose legacy bytes the reader would take for UTF-8.
   try {
-    return EncodeAnsi(text);
+    const QByteArray Legacy = EncodeAnsi(text);
+    if (DecodeUtf8OrAnsi(Legacy) == text)
+      return Legacy;
   } catch (const EConvertError&) {
-    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
   }
+  return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }
 
 void SaveReportTemplate(const QString& FileName, const TKXPreviewInfo& Info, const TKXColumnList& Columns)

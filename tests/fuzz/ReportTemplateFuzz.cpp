@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
   const QByteArray written = ReportTemplateText(info, columns);
   TKXPreviewInfo again;
   TKXColumnList againColumns;
-  ReadReportTemplate(DecodeAnsi(written), again, againColumns);
+  ReadReportTemplate(DecodeUtf8OrAnsi(written), again, againColumns);
   if (ReportTemplateText(again, againColumns) != written)
     std::abort();
   return 0;
