@@ -41,9 +41,12 @@
 
 namespace {
 
+// The main window fills the screen; the data windows open at a size of their
+// own and the print window, maximised, takes the screen.
 const QSize WindowSize(1280, 800);
 const QSize DialogSize(1100, 720);
 
+// The offscreen platform's one screen, as its configuration file gives it.
 QJsonObject OffscreenScreen()
 {
   return {{QStringLiteral("name"), QStringLiteral("manual")},
@@ -81,6 +84,8 @@ public:
   }
 };
 
+// Writes each picture into the picture folder and remembers whether a step
+// went wrong, so that the build stops on a manual with a missing picture.
 class TPictures {
 public:
   explicit TPictures(QString Folder) : FFolder(std::move(Folder)) {}
