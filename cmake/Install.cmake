@@ -8,7 +8,7 @@ set(VM_INSTALL_PROGRAM_FOLDER lib/vantamark9)
 
 install(TARGETS VantaMark9 VantaMark9_Launcher RUNTIME DESTINATION ${VM_INSTALL_PROGRAM_FOLDER})
 install(FILES ${VM_CATALOGUE_FILE} DESTINATION ${VM_INSTALL_PROGRAM_FOLDER}/Quorvel/VantaMark9)
-install(FILES ${VM_PROGRAM_FOLDER}/SO.ini DESTINATION ${VM_INSTALL_PROGRAM_FOLDER})
+install(FILES ${VM_PROGRAM_FOLDER}/SO.ini ${VM_HELP_MANUAL_FILE} DESTINATION ${VM_INSTALL_PROGRAM_FOLDER})
 
 # A relative link holds under any prefix and inside a package; the designer
 # started through it still finds its program folder, as Qt resolves the link.

@@ -9,6 +9,7 @@
 #include "shell/uAbout.h"
 #include "shell/uMainSettings.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
@@ -68,6 +69,19 @@ const TVideoGroup VideoGroups[] = {
     {"tbDataManager", "자료 검색"}, {"tbInsert", "도구모음"},  {"tbImageToolL", "이미지 편집"},
 };
 
+// The panels' video buttons, with the Korean caption their hint carries; the
+// tool panel's button sits in a row of its own, shown and hidden as one.
+struct TPanelVideoButton {
+  const char* Name;
+  const char* Caption;
+  const char* Row;
+};
+
+const TPanelVideoButton PanelVideoButtons[] = {
+    {"btnInsertVdoHelp", "도구모음", "pnInsertVdoHelp"},
+    {"btnLabelEditVdoHelp", "라벨용지", "btnLabelEditVdoHelp"},
+};
+
 const TVideoSection* SectionOf(const QString& Hint)
 {
   for (const TVideoSection& Section : VideoSections) {
@@ -119,6 +133,18 @@ TKXHelpCommands::TKXHelpCommands(QWidget* Owner, QTabWidget* Ribbon, QString Pro
       FVideoList(new QMenu(Owner))
 {
   FVideoList->setObjectName(QStringLiteral("pmVideoList"));
+  for (const TPanelVideoButton& Panel : PanelVideoButtons) {
+    auto* Button = FOwner->findChild<QAbstractButton*>(QLatin1String(Panel.Name));
+    if (Button == nullptr)
+      continue;
+    Button->setToolTip(QString::fromUtf8(Panel.Caption) + VideoHintSuffix);
+    connect(Button, &QAbstractButton::clicked, this, [this, Button] {
+      // The menu takes the keyboard; the button keeps no focus frame behind it.
+      if (QWidget* Focus = FOwner->focusWidget())
+        Focus->clearFocus();
+      SetVideoBtnsOnClick(Button->toolTip(), Button->mapToGlobal(QPoint(0, Button->height())));
+    });
+  }
 }
 
 QString TKXHelpCommands::HelpManualFile() const
@@ -162,6 +188,10 @@ void TKXHelpCommands::lbtnVantaMarkInfoClick()
 
 void TKXHelpCommands::ShowVideoHelpButtons(bool Show)
 {
+  for (const TPanelVideoButton& Panel : PanelVideoButtons) {
+    if (auto* Row = FOwner->findChild<QWidget*>(QLatin1String(Panel.Row)))
+      Row->setVisible(Show);
+  }
   for (int Tab = 0; Tab < FRibbon->count(); ++Tab) {
     for (TKXBar* Group : FRibbon->widget(Tab)->findChildren<TKXBar*>()) {
       const char* Caption = GroupCaption(Group->objectName());

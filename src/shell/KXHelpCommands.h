@@ -39,7 +39,8 @@ public:
   void lbtnQuorvelHomePageClick();
   void lbtnVantaMarkInfoClick();
   // Adds a video button beside the caption of every group that has videos,
-  // or removes them; showing twice adds no second button.
+  // or removes them, and shows or hides the panels' video buttons; showing
+  // twice adds no second button.
   void ShowVideoHelpButtons(bool Show);
   // Fills the video menu for the button's hint and pops it up at Where.
   void SetVideoBtnsOnClick(const QString& Hint, const QPoint& Where);

@@ -118,7 +118,7 @@ const TCommandIcon CommandIcons[] = {
     {{"lbtnQuorvelHomePage"}, "internet-web-browser"},
     {{"lbtnVantaMarkInfo"}, "help-about"},
     {{"btnChkUpdate"}, "system-software-update"},
-    {{"lbtnMoveHelp"}, "media-playback-start"},
+    {{"lbtnMoveHelp", "btnInsertVdoHelp", "btnLabelEditVdoHelp"}, "media-playback-start"},
     {{"lbtnRemote"}, "input-mouse"},
     {{"lbtnBuyPlace"}, "go-home"},
     {{"lbtnBeginnerGuide"}, "help-whatsthis"},

@@ -134,6 +134,8 @@ QWidget* BuildLabelPaperTab(TMainControls& Controls)
   Column->addWidget(Controls.pnPreImg);
   for (const TObjectButton& Button : PageButtons)
     Controls.*Button.Slot = AddButton(Tab, Column, Button.Name, Button.Caption);
+  // The page's own help videos; the help commands give it its hint and menu.
+  AddButton(Tab, Column, "btnLabelEditVdoHelp", "Video help");
   return Tab;
 }
 
@@ -193,6 +195,13 @@ QDockWidget* BuildInsertPanel(QWidget* Owner, TMainControls& Controls)
   Controls.sbInsert = Scroll;
   Controls.pnInsert = Panel;
   auto* Column = new QVBoxLayout(Panel);
+  // The tools' help videos head the panel; the help commands give the button
+  // its hint and menu and show or hide the row with the other video buttons.
+  auto* VideoHelp = Named(new QWidget(Panel), "pnInsertVdoHelp");
+  auto* VideoHelpRow = new QHBoxLayout(VideoHelp);
+  VideoHelpRow->setContentsMargins(0, 0, 0, 0);
+  AddButton(VideoHelp, VideoHelpRow, "btnInsertVdoHelp", "Video help");
+  Column->addWidget(VideoHelp);
   for (const TToolButton& Tool : InsertButtons) {
     QPushButton* Button = AddButton(Panel, Column, Tool.Name, Tool.Caption);
     Button->setCheckable(true);

@@ -3,20 +3,26 @@
 #include "platform/Ribbon.h"
 #include "shell/KXHelpCommands.h"
 #include "shell/uAbout.h"
+#include "shell/uEnvironmentPage.h"
 #include "shell/uLegal.h"
 #include "shell/uSelectSheet.h"
 #include "support/AnsweringMessagePresenter.h"
 #include "support/ModalDialogs.h"
 #include "support/Oracles.h"
+#include "support/PdfWords.h"
 #include "support/RecordingDesktopServices.h"
 #include "support/TestFiles.h"
 
+#include <QAbstractButton>
 #include <QDate>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -66,6 +72,36 @@ TEST_F(HelpCommands, TheHelpManualIsAskedOfTheDesktopAndAMissingOneIsReported)
   Window->Action("lbtnHelpList")->trigger();
   ASSERT_EQ(TestPresenter().Shown().size(), 1);
   EXPECT_TRUE(TestPresenter().Shown().front().Text.contains("PDF viewer"));
+}
+
+// The manual the build set beside the program, opened by the real command:
+// every chapter begins a page of its own under its heading.
+TEST_F(HelpCommands, ContentsOfHelpOpensTheBuiltManualAtItsChapters)
+{
+  REQUIRE_PROGRAM("pdftotext", "poppler-utils");
+  const QString ProgramFolder = QFileInfo(VM_DESIGNER_PROGRAM).absolutePath();
+  DataModule.SetProgramFolder(ProgramFolder);
+  Restart();
+  Window->Action("lbtnHelpList")->trigger();
+  EXPECT_TRUE(TestPresenter().Shown().isEmpty());
+  ASSERT_EQ(Desktop->Opened.size(), 1);
+  const QString Manual = Desktop->Opened.front().toLocalFile();
+  EXPECT_EQ(Manual, QDir(ProgramFolder).filePath("VantaMark9Help.pdf"));
+
+  QStringList PageHeads;
+  for (const std::vector<TPdfWord>& Page : PdfWords(Manual)) {
+    QStringList FirstLine;
+    for (const TPdfWord& Word : Page) {
+      if (Word.YMin > Page.front().YMin + 1)
+        break;
+      FirstLine << Word.Text;
+    }
+    PageHeads << FirstLine.join(' ');
+  }
+  for (const char* Chapter :
+       {"Quorvel Vanta Mark 9 Help", "Choosing a label stock", "Placing and editing objects", "Merging addresses",
+        "Printing", "Saving designs and packages", "Settings, updates and help"})
+    EXPECT_TRUE(PageHeads.contains(Chapter)) << Chapter << " in " << PageHeads.join(" | ").toStdString();
 }
 
 TEST_F(HelpCommands, TheWebSiteOpensInTheBrowser)
@@ -123,31 +159,70 @@ TEST_F(HelpCommands, TheLicencePrintsUnderItsTitle)
   EXPECT_EQ(Text.section('\n', 0, 0).trimmed(), LicenceTitle);
 }
 
-TEST_F(HelpCommands, VideoButtonsShownTwiceAreOnePerGroupAndTheirMenuOpensAVideo)
+TEST_F(HelpCommands, VideoButtonsShowOnceAndTheSettingHidesThemAll)
 {
-  const qsizetype Shown = VideoButtons().size();
-  EXPECT_EQ(Shown, 6);
+  // Whether the tool panel's and the label-paper page's video buttons are hidden.
+  const auto PanelButtonsHidden = [this] {
+    return QList<bool>{Window->findChild<QWidget*>("pnInsertVdoHelp")->isHidden(),
+                       Window->findChild<QWidget*>("btnLabelEditVdoHelp")->isHidden()};
+  };
+  EXPECT_EQ(VideoButtons().size(), 6);
+  EXPECT_EQ(PanelButtonsHidden(), QList<bool>({false, false}));
   Window->HelpCommands().ShowVideoHelpButtons(true);
-  EXPECT_EQ(VideoButtons().size(), Shown);
+  EXPECT_EQ(VideoButtons().size(), 6);
 
-  QToolButton* File = Window->findChild<QToolButton*>("tbBasicToolVdoHelp");
-  ASSERT_NE(File, nullptr);
-  EXPECT_EQ(File->toolTip(), QString::fromUtf8("파일 : 동영상 도움말"));
-  Window->activateWindow();
-  QTest::mouseClick(File, Qt::LeftButton);
-  QMenu* Menu = Window->HelpCommands().pmVideoList();
-  ASSERT_TRUE(QTest::qWaitFor([Menu] { return Menu->isVisible(); }));
-  QList<QAction*> Items = Menu->actions();
-  ASSERT_EQ(Items.size(), 6);
-  EXPECT_FALSE(Items[0]->isEnabled());
-  EXPECT_TRUE(Items[2]->isSeparator());
-  Items[3]->trigger();
-  Menu->close();
-  ASSERT_EQ(Desktop->Opened.size(), 1);
-  EXPECT_EQ(Desktop->Opened.front().toString(), Items[3]->toolTip());
-
-  Window->HelpCommands().ShowVideoHelpButtons(false);
+  // The settings page of the backstage, as File opens it.
+  const auto OpenSettings = [this]() -> TEnvironmentPage& {
+    QTest::mouseClick(Window->findChild<QToolButton*>("rbApplicationButton"), Qt::LeftButton);
+    Window->findChild<QTabWidget*>("rbBackView")->setCurrentWidget(Window->findChild<QWidget*>("bvsEnvironment"));
+    return Window->EnvironmentPage();
+  };
+  TEnvironmentPage& Settings = OpenSettings();
+  Settings.cbSetVideoBtns->setChecked(false);
+  QTest::mouseClick(Settings.btnEnvOk, Qt::LeftButton);
   EXPECT_TRUE(VideoButtons().isEmpty());
+  EXPECT_EQ(PanelButtonsHidden(), QList<bool>({true, true}));
+
+  OpenSettings().cbSetVideoBtns->setChecked(true);
+  QTest::mouseClick(Settings.btnEnvOk, Qt::LeftButton);
+  EXPECT_EQ(VideoButtons().size(), 6);
+  EXPECT_EQ(PanelButtonsHidden(), QList<bool>({false, false}));
+}
+
+TEST_F(HelpCommands, EveryVideoButtonOpensTheVideosOfItsSection)
+{
+  const struct {
+    const char* Button;
+    const char* Title;
+    const char* FirstVideo;
+  } Cases[] = {
+      {"tbBasicToolVdoHelp", "───파일 : 동영상 도움말───", "샘플디자인"},
+      {"tbImageToolVdoHelp", "───이미지 : 동영상 도움말───", "이미지 편집 1"},
+      {"tbDataManagerToolVdoHelp", "───자료 : 동영상 도움말───", "쉬운 자료 만들기"},
+      {"tbDataManagerVdoHelp", "───자료 검색 : 동영상 도움말───", "쉬운 자료 만들기"},
+      {"tbInsertVdoHelp", "───도구모음 : 동영상 도움말───", "필드 불러오기"},
+      {"tbImageToolLVdoHelp", "───이미지 편집 : 동영상 도움말───", "이미지 편집 1"},
+      {"btnInsertVdoHelp", "───도구모음 : 동영상 도움말───", "필드 불러오기"},
+      {"btnLabelEditVdoHelp", "───라벨용지 : 동영상 도움말───", "페이지 편집"},
+  };
+  QMenu* Menu = Window->HelpCommands().pmVideoList();
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Button);
+    auto* Button = Window->findChild<QAbstractButton*>(Case.Button);
+    ASSERT_NE(Button, nullptr);
+    Desktop->Opened.clear();
+    Button->click();
+    ASSERT_TRUE(QTest::qWaitFor([Menu] { return Menu->isVisible(); }));
+    const QList<QAction*> Items = Menu->actions();
+    ASSERT_GE(Items.size(), 2);
+    EXPECT_EQ(Items[0]->text(), QString::fromUtf8(Case.Title));
+    EXPECT_FALSE(Items[0]->isEnabled());
+    EXPECT_EQ(Items[1]->text(), QString::fromUtf8(Case.FirstVideo));
+    Items[1]->trigger();
+    Menu->close();
+    ASSERT_EQ(Desktop->Opened.size(), 1);
+    EXPECT_EQ(Desktop->Opened.front().toString(), Items[1]->toolTip());
+  }
 }
 
 TEST(VideoMenu, EachSectionListsItsVideosUnderItsTitle)

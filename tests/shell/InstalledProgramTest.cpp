@@ -61,11 +61,12 @@ QStringList OpenFiles(qint64 ProcessId)
 
 } // namespace
 
-TEST_F(InstalledProgram, OneFolderHoldsBothProgramsAndTheCatalogueAndTheCommandLeadsThere)
+TEST_F(InstalledProgram, OneFolderHoldsBothProgramsTheCatalogueAndTheManualAndTheCommandLeadsThere)
 {
   for (const char* Program : {"VantaMark9", "VantaMark9_Launcher"})
     EXPECT_TRUE(QFileInfo(QDir(ProgramFolder).filePath(Program)).isExecutable()) << Program;
-  EXPECT_GT(QFileInfo(QDir(ProgramFolder).filePath("SO.ini")).size(), 0);
+  for (const char* File : {"SO.ini", "VantaMark9Help.pdf"})
+    EXPECT_GT(QFileInfo(QDir(ProgramFolder).filePath(File)).size(), 0) << File;
 
   const QFileInfo Command(InstalledDesignerCommand(Prefix.path()));
   EXPECT_TRUE(Command.isSymLink());
