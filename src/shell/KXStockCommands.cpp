@@ -4,7 +4,6 @@
 #include "common/UDataManagement.h"
 #include "common/uCommon.h"
 #include "common/uCommonMessages.h"
-#include "common/uCommonText.h"
 #include "designer/KXDPvLabel.h"
 #include "designer/KXDPvSheet.h"
 #include "designer/KXDesigner.h"
@@ -292,7 +291,7 @@ void TKXStockCommands::btnCodeSearchClick()
   TfrmFindCode Find(frmDM->connQuorvel, &FMain);
   if (FMain.Settings.mnDefaultFontSize > 0)
     SetFormFont(&Find, FMain.Settings.mstrDefaultFont, FMain.Settings.mnDefaultFontSize);
-  if (!Find.Search(DigitsOnly(Code->text()))) {
+  if (!Find.Search(Code->text())) {
     ShowCatalogMessage(11, &FMain);
     Code->selectAll();
     return;
