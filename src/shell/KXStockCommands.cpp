@@ -9,6 +9,8 @@
 #include "designer/KXDesigner.h"
 #include "platform/MessagePresenter.h"
 #include "platform/db/DbError.h"
+#include "shell/KXDataCommands.h"
+#include "shell/KXMergeSet.h"
 #include "shell/KXRecentFilesPage.h"
 #include "shell/uFindCode.h"
 #include "shell/uMain.h"
@@ -212,6 +214,9 @@ void TKXStockCommands::ApplyStockAsNewDesign()
   Designer->Clear();
   SetSheetToDesign(Designer);
   BeginNewDesign(FMain.mnCurrDesigner);
+  // A new design starts without the records the previous one was linked to.
+  if (FMain.MergeSet().Active() || !FMain.MergeData().mstrCurrentMDBFile.isEmpty())
+    FMain.FDataCommands->lbtnDataCloseClick();
   FMain.mnPrnMode = -1;
   FMain.KXDesignerRefreshApply(FMain.mnCurrDesigner);
 }
