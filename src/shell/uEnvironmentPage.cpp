@@ -305,16 +305,19 @@ void TEnvironmentPage::WatchChanges()
 void TEnvironmentPage::showEvent(QShowEvent* Event)
 {
   QWidget::showEvent(Event);
-  // A window brought back from the task bar keeps what the user typed.
-  if (!Event->spontaneous())
+  // A window brought back from the task bar, or the page after a look at
+  // another backstage tab, keeps what the user typed.
+  if (!Event->spontaneous() && !FEditing)
     Fill();
 }
 
 void TEnvironmentPage::Modified()
 {
   EnableButtons();
-  if (!FFilling)
-    FMain.isModified = true;
+  if (FFilling)
+    return;
+  FMain.isModified = true;
+  FEditing = true;
 }
 
 QString TEnvironmentPage::DefaultFolder(const char* Name) const
@@ -358,6 +361,7 @@ void TEnvironmentPage::Fill()
   FStockCleared = false;
   EnableButtons();
   FMain.isModified = false;
+  FEditing = false;
   FFilling = false;
 }
 
@@ -509,6 +513,7 @@ void TEnvironmentPage::btnEnvOkClick()
     ApplyWrittenValues();
     FMain.isModified = false;
   }
+  FEditing = false;
   ShowCatalogMessage(20, &FMain);
   FMain.HideBackstage();
 }
@@ -538,5 +543,6 @@ void TEnvironmentPage::ApplyWrittenValues()
 
 void TEnvironmentPage::btnEnvCancelClick()
 {
+  FEditing = false;
   FMain.HideBackstage();
 }

@@ -51,6 +51,16 @@ protected:
     return Window->EnvironmentPage();
   }
 
+  // Clicks the backstage tab holding the sheet named Sheet.
+  void ShowBackstageTab(const char* Sheet)
+  {
+    auto* Backstage = Window->findChild<QTabWidget*>("rbBackView");
+    QTabBar* Tabs = Backstage->tabBar();
+    const int Index = Backstage->indexOf(Window->findChild<QWidget*>(Sheet));
+    QTest::mouseClick(Tabs, Qt::LeftButton, {}, Tabs->tabRect(Index).center());
+    ASSERT_EQ(Backstage->currentIndex(), Index);
+  }
+
   void Confirm(TEnvironmentPage& Page) { QTest::mouseClick(Page.btnEnvOk, Qt::LeftButton); }
 
   QStringList ShownTexts() const
@@ -249,6 +259,28 @@ TEST_F(EnvironmentPage, ConfirmWithoutChangesWritesNothingAndStillSaysSo)
   Confirm(Page);
   EXPECT_EQ(StoredSetting("MaxUndoLevel"), "78");
   EXPECT_EQ(ShownTexts(), QStringList{SettingsChanged});
+}
+
+// Edits not yet confirmed outlive a look at another backstage tab; Cancel
+// ends them, and the page then shows the stored settings again.
+TEST_F(EnvironmentPage, EditsSurviveAnotherBackstageTabUntilCancel)
+{
+  AddPage(AddressStock());
+  TEnvironmentPage& Page = Open();
+  const int Depth = Page.seMaxUndoLevel->value();
+  Page.seMaxUndoLevel->setValue(Depth + 10);
+  Page.cbClippingScreen->setChecked(!Page.cbClippingScreen->isChecked());
+  const bool Clipping = Page.cbClippingScreen->isChecked();
+  ShowBackstageTab("bvsSelectSheet");
+  ShowBackstageTab("bvsEnvironment");
+  EXPECT_EQ(Page.seMaxUndoLevel->value(), Depth + 10);
+  EXPECT_EQ(Page.cbClippingScreen->isChecked(), Clipping);
+  EXPECT_TRUE(Window->isModified);
+
+  QTest::mouseClick(Page.btnEnvCancel, Qt::LeftButton);
+  Open();
+  EXPECT_EQ(Page.seMaxUndoLevel->value(), Depth);
+  EXPECT_EQ(Page.cbClippingScreen->isChecked(), !Clipping);
 }
 
 // The build reads data files itself: the engine tab tells no one to download
