@@ -146,13 +146,13 @@ constexpr TEnglishCaption MainWindowTexts[] = {
     {u"cxLabel32", u"Maintain setting"},
     {u"cxLabel35", u"Check file path"},
     {u"btnChkPath", u"Check file path"},
-    {u"tsUpdate", u"Download Access Engine"},
-    {u"cxLabel42", u"Download 64-bit Microsoft Access Database Engine"},
-    {u"btnMADEDownLoad", u"Download 64-bit Microsoft Access Database Engine"},
-    {u"cxLabel43", u"What is Microsoft Access Database Engine?"},
-    {u"cxLabel44", u"If Vanta Mark9 cannot be connected or an error occurs when using the ODBC engine used for data "
-                   u"connection in a 64-bit operation system, it will operate normally if you download and install "
-                   u"Microsoft Access Database Engine."},
+    {u"tsUpdate", u"Data readers"},
+    {u"cxLabel42", u"No database engine needs to be installed"},
+    {u"btnMADEDownLoad", u"Show the data files this installation reads"},
+    {u"cxLabel43", u"Why is no Microsoft Access Database Engine needed?"},
+    {u"cxLabel44", u"Vanta Mark9 reads Microsoft Access files and the other data files itself, without ODBC or a "
+                   u"database engine. The button above names the data files it reads and anything the installation "
+                   u"lacks."},
     {u"btnData", u"Load field"},
     {u"btnImageData", u"Image Field Settings"},
     {u"btnLabel", u"Horizontal string"},

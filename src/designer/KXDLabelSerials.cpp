@@ -17,6 +17,12 @@ long double LabelSerial(long double Start, long double Step, int Number)
   return Start + (std::max(1, Number) - 1) * Step;
 }
 
+bool HasSerialText(const std::vector<std::unique_ptr<TKXGraphic>>& Objects)
+{
+  return std::any_of(Objects.begin(), Objects.end(),
+                     [](const auto& Object) { return dynamic_cast<const TKXFxLabel*>(Object.get()) != nullptr; });
+}
+
 void NumberForLabel(const std::vector<std::unique_ptr<TKXGraphic>>& Objects, int Number, const TKXFxLabelRepeat& Repeat)
 {
   const int Run = Repeat.IsFXLabelRepeat ? std::max(1, Repeat.mnFxLabelRepeatNo) : 1;

@@ -1,8 +1,8 @@
 #include "designer/KXDPageEdits.h"
+#include "designer/KXDLabelSerials.h"
 
 #include "designer/KXDPageModel.h"
 #include "designer/KXDPageUndo.h"
-#include "document/KXDFxLabel.h"
 #include "platform/Exceptions.h"
 
 #include <QIODevice>
@@ -224,10 +224,7 @@ void TKXPageEdits::DeleteEntries(const std::vector<TObjectOrGroup>& Entries)
     else
       Free(AsObject(*Entry));
   }
-  const bool SerialTextLeft = std::any_of(FPage.Objects().begin(), FPage.Objects().end(), [](const auto& Object) {
-    return dynamic_cast<const TKXFxLabel*>(Object.get()) != nullptr;
-  });
-  if (!SerialTextLeft)
+  if (!HasSerialText(FPage.Objects()))
     FPage.SetFxLabelRepeat({});
 }
 

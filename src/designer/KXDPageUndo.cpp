@@ -1,5 +1,6 @@
 #include "designer/KXDPageUndo.h"
 
+#include "designer/KXDLabelSerials.h"
 #include "designer/KXDObjectStream.h"
 #include "designer/KXDPageModel.h"
 #include "designer/KXDStoredFile.h"
@@ -88,6 +89,7 @@ void TKXPageUndo::AddUndoDelete(const std::vector<TObjectOrGroup>* Entries)
   for (const auto& Object : FPage.Objects())
     if (std::find(Listed.begin(), Listed.end(), Object.get()) != Listed.end())
       Info.ObjectList.push_back(FPage.KeyOf(Object.get()));
+  Info.FxLabelRepeat = FPage.FxLabelRepeat();
   Step->UndoInfoList.push_back(std::move(Info));
   AddUndoStep(std::move(Step));
 }
@@ -317,6 +319,7 @@ void TKXPageUndo::UndoDelete(const TUndoList& UndoList)
   QBuffer Stream(&Bytes);
   Stream.open(QIODevice::ReadOnly);
   const size_t Before = FPage.Objects().size();
+  const bool HadSerialText = HasSerialText(FPage.Objects());
   std::vector<TKXGraphic*> Restored;
   try {
     TLittleEndianReader Reader(Stream);
@@ -324,6 +327,10 @@ void TKXPageUndo::UndoDelete(const TUndoList& UndoList)
   } catch (const EKXError&) {
     // What was read before the damage stays, selected.
   }
+  // A serial text brought back to a page without one brings back the repeat
+  // its deletion cleared.
+  if (!HadSerialText && HasSerialText(FPage.Objects()))
+    FPage.SetFxLabelRepeat(Info.FxLabelRepeat);
   FView->SelectRestored(Restored);
   // The stream holds the objects in the order they were listed, and a reading
   // appends them in that order: older steps now name the restored objects.

@@ -41,6 +41,8 @@ struct TUndoInfo {
   // of its objects in the order the stream holds them.
   QByteArray ObjectStream;
   std::vector<TObjectKey> ObjectList;
+  // The page's repeat of serial numbers, which deleting its last serial text clears.
+  TKXFxLabelRepeat FxLabelRepeat;
   TObjectKey KvnObject = 0;
   // A font step kept a font only for a text object.
   std::optional<QFont> Font;

@@ -814,7 +814,7 @@ void TfrmNewClipSample::chkBoxesClick(int Tag)
     const bool Immediately = chkDirectOK->isChecked();
     btnOK->setVisible(!Immediately || chkMultiClip->isChecked());
     lblInfo1->setText(LanguageText(298));
-    lblInfo2->setText(Immediately ? LanguageText(299) + QStringLiteral(" && ") + LanguageText(301) : LanguageText(299));
+    lblInfo2->setText(Immediately ? LanguageText(299) + QStringLiteral(" & ") + LanguageText(301) : LanguageText(299));
     WriteSetting(FImmKeyName, Immediately);
     return;
   }

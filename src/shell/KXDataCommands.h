@@ -23,10 +23,11 @@ public:
   // A page read from a file opens its linked data again; a missing data file
   // is reported and may be chosen anew, the design staying either way.
   void KXDesignerAfterLoadFromFile(TKXDesigner* Sender);
+  // Data, Close: the records are unlinked, their grid and counter put away.
+  void lbtnDataCloseClick();
 
 private:
   void lbtnDataManagerClick();
-  void lbtnDataCloseClick();
   void lbtnDataNextClick(QAction* Sender);
   // The postal-code search, hidden on the ribbon.
   void lbtnDataPostZipClick();

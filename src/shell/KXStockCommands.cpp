@@ -4,12 +4,13 @@
 #include "common/UDataManagement.h"
 #include "common/uCommon.h"
 #include "common/uCommonMessages.h"
-#include "common/uCommonText.h"
 #include "designer/KXDPvLabel.h"
 #include "designer/KXDPvSheet.h"
 #include "designer/KXDesigner.h"
 #include "platform/MessagePresenter.h"
 #include "platform/db/DbError.h"
+#include "shell/KXDataCommands.h"
+#include "shell/KXMergeSet.h"
 #include "shell/KXRecentFilesPage.h"
 #include "shell/uFindCode.h"
 #include "shell/uMain.h"
@@ -213,6 +214,9 @@ void TKXStockCommands::ApplyStockAsNewDesign()
   Designer->Clear();
   SetSheetToDesign(Designer);
   BeginNewDesign(FMain.mnCurrDesigner);
+  // A new design starts without the records the previous one was linked to.
+  if (FMain.MergeSet().Active() || !FMain.MergeData().mstrCurrentMDBFile.isEmpty())
+    FMain.FDataCommands->lbtnDataCloseClick();
   FMain.mnPrnMode = -1;
   FMain.KXDesignerRefreshApply(FMain.mnCurrDesigner);
 }
@@ -292,7 +296,7 @@ void TKXStockCommands::btnCodeSearchClick()
   TfrmFindCode Find(frmDM->connQuorvel, &FMain);
   if (FMain.Settings.mnDefaultFontSize > 0)
     SetFormFont(&Find, FMain.Settings.mstrDefaultFont, FMain.Settings.mnDefaultFontSize);
-  if (!Find.Search(DigitsOnly(Code->text()))) {
+  if (!Find.Search(Code->text())) {
     ShowCatalogMessage(11, &FMain);
     Code->selectAll();
     return;

@@ -26,6 +26,13 @@ QUrl StatisticsEndpoint()
   return Endpoint.isEmpty() ? QUrl() : QUrl(Endpoint);
 }
 
+// QUrlQuery writes a null value as a bare key; the endpoint takes every field
+// as key=value, so an unknown stock code or version goes as an empty value.
+void AddField(QUrlQuery& Fields, const QString& Key, const QString& Value)
+{
+  Fields.addQueryItem(Key, Value.isNull() ? QString(QLatin1String("")) : Value);
+}
+
 } // namespace
 
 TUsageStatistics::TUsageStatistics(QObject* Parent) : QObject(Parent) {}
@@ -35,16 +42,16 @@ QUrlQuery TUsageStatistics::RecordFields(const QString& CodeName)
   const QScreen* Screen = QGuiApplication::primaryScreen();
   const QSize ScreenSize = Screen ? Screen->size() : QSize();
   QUrlQuery Fields;
-  Fields.addQueryItem("v", "1");
-  Fields.addQueryItem("t", "screenview");
-  Fields.addQueryItem("tid", TrackingId);
-  Fields.addQueryItem("cid", QHostInfo::localHostName().left(256));
-  Fields.addQueryItem("an", "VantaMark9");
-  Fields.addQueryItem("cd", "Home");
-  Fields.addQueryItem("av", GetFileVersionText(QCoreApplication::applicationFilePath()));
-  Fields.addQueryItem("sr", QStringLiteral("%1*%2").arg(ScreenSize.width()).arg(ScreenSize.height()));
-  Fields.addQueryItem("aiid", CodeName);
-  Fields.addQueryItem("dt", CodeName);
+  AddField(Fields, "v", "1");
+  AddField(Fields, "t", "screenview");
+  AddField(Fields, "tid", TrackingId);
+  AddField(Fields, "cid", QHostInfo::localHostName().left(256));
+  AddField(Fields, "an", "VantaMark9");
+  AddField(Fields, "cd", "Home");
+  AddField(Fields, "av", GetFileVersionText(QCoreApplication::applicationFilePath()));
+  AddField(Fields, "sr", QStringLiteral("%1*%2").arg(ScreenSize.width()).arg(ScreenSize.height()));
+  AddField(Fields, "aiid", CodeName);
+  AddField(Fields, "dt", CodeName);
   return Fields;
 }
 

@@ -37,6 +37,16 @@
 namespace {
 
 const QString Unspecified = QStringLiteral("Unspecified");
+// The data readers are built in, so the engine tab tells of them rather than
+// of an engine to download; the button shows what this installation reads.
+const QString EngineTabText = QStringLiteral("Data readers");
+const QString EngineHeadingText = QStringLiteral("No database engine needs to be installed");
+const QString EngineButtonText = QStringLiteral("Show the data files this installation reads");
+const QString EngineQuestionText = QStringLiteral("Why is no Microsoft Access Database Engine needed?");
+const QString EngineExplanationText =
+    QStringLiteral("Vanta Mark9 reads Microsoft Access files and the other data files itself, without ODBC or a "
+                   "database engine. The button above names the data files it reads and anything the installation "
+                   "lacks.");
 constexpr TColor ResetBorderColor = 8553090;
 constexpr int ResetBorderLength = 4;
 // A mark of this length frames the whole text.
@@ -135,8 +145,7 @@ TEnvironmentPage::TEnvironmentPage(QWidget* Parent, TfrmMain& Main)
       btnChkPath(Named(new QPushButton(QStringLiteral("Check file path")), "btnChkPath")),
       lblPathInfo(Named(new QLabel(QStringLiteral("Abnormal path is checked.")), "lblPathInfo")),
       btnTestPrint(Named(new QPushButton(QStringLiteral("Print test page")), "btnTestPrint")),
-      btnMADEDownLoad(Named(new QPushButton(QStringLiteral("Download 64-bit Microsoft Access Database Engine")),
-                            "btnMADEDownLoad")),
+      btnMADEDownLoad(Named(new QPushButton(EngineButtonText), "btnMADEDownLoad")),
       btnEnvOk(Named(new QPushButton(QStringLiteral("Confirm")), "btnEnvOk")),
       btnEnvCancel(Named(new QPushButton(QStringLiteral("Cancel")), "btnEnvCancel")), FMain(Main)
 {
@@ -151,7 +160,7 @@ TEnvironmentPage::TEnvironmentPage(QWidget* Parent, TfrmMain& Main)
   pgEnvironment->widget(0)->setObjectName(QStringLiteral("tsEnvironmentEdit"));
   pgEnvironment->addTab(BuildFilePathTab(), QStringLiteral("File path"));
   pgEnvironment->widget(1)->setObjectName(QStringLiteral("tsFilePath"));
-  pgEnvironment->addTab(BuildEngineTab(), QStringLiteral("Download Access Engine"));
+  pgEnvironment->addTab(BuildEngineTab(), EngineTabText);
   pgEnvironment->widget(2)->setObjectName(QStringLiteral("tsUpdate"));
 
   auto* Buttons = new QHBoxLayout;
@@ -262,13 +271,10 @@ QWidget* TEnvironmentPage::BuildEngineTab()
 {
   auto* Tab = new QWidget;
   auto* Column = new QVBoxLayout(Tab);
-  Column->addWidget(new QLabel(QStringLiteral("Download 64-bit Microsoft Access Database Engine")));
+  Column->addWidget(new QLabel(EngineHeadingText));
   Column->addWidget(btnMADEDownLoad);
-  Column->addWidget(new QLabel(QStringLiteral("What is Microsoft Access Database Engine?")));
-  auto* Explanation = new QLabel(
-      QStringLiteral("If Vanta Mark9 cannot be connected or an error occurs when using the ODBC engine used for data "
-                     "connection in a 64-bit operation system, it will operate normally if you download and install "
-                     "Microsoft Access Database Engine."));
+  Column->addWidget(new QLabel(EngineQuestionText));
+  auto* Explanation = new QLabel(EngineExplanationText);
   Explanation->setWordWrap(true);
   Column->addWidget(Explanation);
   Column->addStretch(1);
@@ -299,16 +305,19 @@ void TEnvironmentPage::WatchChanges()
 void TEnvironmentPage::showEvent(QShowEvent* Event)
 {
   QWidget::showEvent(Event);
-  // A window brought back from the task bar keeps what the user typed.
-  if (!Event->spontaneous())
+  // A window brought back from the task bar, or the page after a look at
+  // another backstage tab, keeps what the user typed.
+  if (!Event->spontaneous() && !FEditing)
     Fill();
 }
 
 void TEnvironmentPage::Modified()
 {
   EnableButtons();
-  if (!FFilling)
-    FMain.isModified = true;
+  if (FFilling)
+    return;
+  FMain.isModified = true;
+  FEditing = true;
 }
 
 QString TEnvironmentPage::DefaultFolder(const char* Name) const
@@ -352,6 +361,7 @@ void TEnvironmentPage::Fill()
   FStockCleared = false;
   EnableButtons();
   FMain.isModified = false;
+  FEditing = false;
   FFilling = false;
 }
 
@@ -503,6 +513,7 @@ void TEnvironmentPage::btnEnvOkClick()
     ApplyWrittenValues();
     FMain.isModified = false;
   }
+  FEditing = false;
   ShowCatalogMessage(20, &FMain);
   FMain.HideBackstage();
 }
@@ -532,5 +543,6 @@ void TEnvironmentPage::ApplyWrittenValues()
 
 void TEnvironmentPage::btnEnvCancelClick()
 {
+  FEditing = false;
   FMain.HideBackstage();
 }

@@ -76,7 +76,8 @@ public:
   QPushButton* btnEnvCancel;
 
 protected:
-  // The page is filled afresh whenever the user comes to it.
+  // The page is filled afresh whenever the user comes to it without edits
+  // still waiting for Confirm or Cancel.
   void showEvent(QShowEvent* Event) override;
 
 private:
@@ -110,4 +111,7 @@ private:
   TfrmMain& FMain;
   // Set while Fill puts values into the boxes, which is no change of the user's.
   bool FFilling = false;
+  // The user changed a box since the page was filled; only Confirm or Cancel
+  // ends the edits, so showing the page again does not fill it.
+  bool FEditing = false;
 };

@@ -99,23 +99,33 @@ void TfrmFindCode::FormCreate()
                 {Row.Rows, Row.Cols, QString::fromLatin1(Row.LablName)});
 }
 
-bool TfrmFindCode::Search(const QString& Term)
+bool TfrmFindCode::Search(const QString& Typed)
 {
   FFound.clear();
+  const QString Code = Typed.trimmed();
   if (FCatalogue.Connected())
     try {
+      // The digits find a code however it is written; the code itself finds a
+      // stock whose digits are apart, as in A1-2.
       QSqlQuery Query = FCatalogue.Select(
           QStringLiteral("select LABL_NOXX, TYPE_NOXX, LABL_NAME, LABL_DESC, LABL_ROWS, LABL_COLS from TA130 "
-                         "where labl_name like :p_labl_name order by labl_name"),
-          {{QStringLiteral("p_labl_name"), QLatin1Char('%') + Term + QLatin1Char('%')}});
+                         "where labl_name like :p_labl_name or ucase(labl_name) = ucase(:p_code) order by labl_name"),
+          {{QStringLiteral("p_labl_name"), QLatin1Char('%') + DigitsOnly(Code) + QLatin1Char('%')},
+           {QStringLiteral("p_code"), Code}});
       while (Query.next())
         FFound.push_back({Query.value(0).toInt(), Query.value(1).toInt(), Query.value(2).toString(),
                           Query.value(3).toString(), Query.value(4).toInt() * Query.value(5).toInt()});
     } catch (const std::exception&) {
       // An unreadable catalogue finds nothing, which the caller reports.
     }
-  // Codes read as a person reads them: 5160 before 15160 and 25160.
-  std::stable_sort(FFound.begin(), FFound.end(), [](const TFoundStock& Left, const TFoundStock& Right) {
+  // The code the user typed comes first, highlighted, so Enter takes it; the
+  // others read as a person reads them: 5160 before 15160 and 25160.
+  const auto Exact = [&Code](const TFoundStock& Stock) {
+    return Stock.LablName.compare(Code, Qt::CaseInsensitive) == 0;
+  };
+  std::stable_sort(FFound.begin(), FFound.end(), [&Exact](const TFoundStock& Left, const TFoundStock& Right) {
+    if (Exact(Left) != Exact(Right))
+      return Exact(Left);
     return CompareForReading(Left.LablName.toUtf8().toStdString(), Right.LablName.toUtf8().toStdString()) < 0;
   });
   ShowFound();

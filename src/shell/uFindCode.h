@@ -15,15 +15,17 @@ struct TFoundStock {
 };
 
 // "Find product code": the stocks whose code contains the searched digits,
-// with their description and number of labels; the user confirms one.
+// the typed code itself first, with their description and number of labels;
+// the user confirms one.
 class TfrmFindCode : public QDialog {
   Q_OBJECT
 public:
   // Corrects the four catalogue rows the search window always corrects.
   TfrmFindCode(TDbConnection& Catalogue, QWidget* Owner);
 
-  // Lists every stock whose code contains Term; false when there is none.
-  bool Search(const QString& Term);
+  // Lists every stock whose code contains the digits of Typed, or is Typed
+  // itself, which then comes first; false when there is none.
+  bool Search(const QString& Typed);
   int FoundCount() const { return static_cast<int>(FFound.size()); }
   // The highlighted stock, or none when nothing was found.
   const TFoundStock* Highlighted() const;

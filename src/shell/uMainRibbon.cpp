@@ -284,8 +284,12 @@ QAction* MakeItem(QWidget* Owner, const TRibbonItem& Item, TMainControls& Contro
   Action->setObjectName(Item.Name);
   Action->setText(QString::fromUtf8(Item.Caption));
   Action->setCheckable(Item.Kind == K::Toggle || Item.Kind == K::LargeToggle);
-  if (Item.Shortcut)
+  if (Item.Shortcut) {
     Action->setShortcut(QKeySequence(QString::fromLatin1(Item.Shortcut)));
+    // A key answers only while a widget holding its command shows; the window
+    // holds it too, so Ctrl+Z and the others work whichever ribbon tab shows.
+    Owner->addAction(Action);
+  }
   Action->setVisible(!TMainRibbon::IsHiddenItem(Item.Name));
   Action->setIcon(MainIcons::Icon(Action->objectName()));
   if (Item.Slot != nullptr)

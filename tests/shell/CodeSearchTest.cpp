@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSqlQuery>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -109,6 +111,38 @@ TEST_F(StockPage, ACodeTypedAndEnterFindsItsStockAndPositionsThePage)
   EXPECT_EQ(Stocks().CurrentLablName(), "5160");
   EXPECT_EQ(Window->findChild<QComboBox*>("cmbDBLComp")->currentText(), "Avery");
   EXPECT_EQ(List("dgLablName")->currentItem()->text(), "5160");
+}
+
+// A code typed whole is the one Enter takes, listed first, though the search
+// by its digits also finds others; the user's own stock WALK-99 shares its 99
+// with 0599, which reads first, and A1-2 keeps its digits apart.
+TEST_F(StockPage, ACodeTypedWholeIsListedFirstAndTaken)
+{
+  QSqlQuery Catalogue(DataModule.connQuorvel.Database());
+  ASSERT_TRUE(Catalogue.exec("CREATE TEMP TABLE Copied AS SELECT * FROM TA130 WHERE LABL_NAME = '0599'"));
+  for (const auto& [No, Code] : {std::pair{900001, "WALK-99"}, {900002, "A1-2"}}) {
+    ASSERT_TRUE(Catalogue.exec(QString("UPDATE Copied SET LABL_NOXX = %1, LABL_NAME = '%2'").arg(No).arg(Code)));
+    ASSERT_TRUE(Catalogue.exec("INSERT INTO TA130 SELECT * FROM Copied"));
+  }
+  ASSERT_TRUE(Catalogue.exec("DROP TABLE Copied"));
+  // As after the catalogue editor's change.
+  Stocks().ShowCatalogueAgain("Avery", "Address Labels", "5160");
+  for (const char* Typed : {"WALK-99", "walk-99 ", "A1-2"}) {
+    SCOPED_TRACE(Typed);
+    QStringList Found;
+    Search(Typed, [&Found](TfrmFindCode& Find) {
+      auto* Rows = Find.findChild<QTableWidget*>("dbgList");
+      for (int Row = 0; Row < Rows->rowCount(); ++Row)
+        Found << Rows->item(Row, 0)->text();
+      QTest::keyClick(Rows, Qt::Key_Return);
+    });
+    const QString Code = QString(Typed).trimmed().toUpper();
+    ASSERT_TRUE(SearchWindowOpened);
+    ASSERT_FALSE(Found.isEmpty());
+    EXPECT_EQ(Found.first(), Code);
+    EXPECT_EQ(Found.count(Code), 1);
+    EXPECT_EQ(Stocks().CurrentLablName(), Code);
+  }
 }
 
 TEST_F(StockPage, ASearchThatCannotFindSaysWhyAndLeavesThePageAlone)

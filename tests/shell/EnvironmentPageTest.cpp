@@ -1,5 +1,6 @@
 #include "MainWindowPage.h"
 
+#include "common/uDetailInfo.h"
 #include "designer/KXDSheet.h"
 #include "platform/FileReplacement.h"
 #include "platform/KXColorBox.h"
@@ -7,6 +8,7 @@
 #include "shell/uEnvironmentPage.h"
 #include "shell/uMainSettings.h"
 #include "support/AnsweringMessagePresenter.h"
+#include "support/ModalDialogs.h"
 #include "support/TestFiles.h"
 
 #include <QCheckBox>
@@ -47,6 +49,16 @@ protected:
     QTest::mouseClick(Tabs, Qt::LeftButton, {}, Tabs->tabRect(Index).center());
     EXPECT_EQ(Backstage->currentIndex(), Index);
     return Window->EnvironmentPage();
+  }
+
+  // Clicks the backstage tab holding the sheet named Sheet.
+  void ShowBackstageTab(const char* Sheet)
+  {
+    auto* Backstage = Window->findChild<QTabWidget*>("rbBackView");
+    QTabBar* Tabs = Backstage->tabBar();
+    const int Index = Backstage->indexOf(Window->findChild<QWidget*>(Sheet));
+    QTest::mouseClick(Tabs, Qt::LeftButton, {}, Tabs->tabRect(Index).center());
+    ASSERT_EQ(Backstage->currentIndex(), Index);
   }
 
   void Confirm(TEnvironmentPage& Page) { QTest::mouseClick(Page.btnEnvOk, Qt::LeftButton); }
@@ -247,6 +259,57 @@ TEST_F(EnvironmentPage, ConfirmWithoutChangesWritesNothingAndStillSaysSo)
   Confirm(Page);
   EXPECT_EQ(StoredSetting("MaxUndoLevel"), "78");
   EXPECT_EQ(ShownTexts(), QStringList{SettingsChanged});
+}
+
+// Edits not yet confirmed outlive a look at another backstage tab; Cancel
+// ends them, and the page then shows the stored settings again.
+TEST_F(EnvironmentPage, EditsSurviveAnotherBackstageTabUntilCancel)
+{
+  AddPage(AddressStock());
+  TEnvironmentPage& Page = Open();
+  const int Depth = Page.seMaxUndoLevel->value();
+  Page.seMaxUndoLevel->setValue(Depth + 10);
+  Page.cbClippingScreen->setChecked(!Page.cbClippingScreen->isChecked());
+  const bool Clipping = Page.cbClippingScreen->isChecked();
+  ShowBackstageTab("bvsSelectSheet");
+  ShowBackstageTab("bvsEnvironment");
+  EXPECT_EQ(Page.seMaxUndoLevel->value(), Depth + 10);
+  EXPECT_EQ(Page.cbClippingScreen->isChecked(), Clipping);
+  EXPECT_TRUE(Window->isModified);
+
+  QTest::mouseClick(Page.btnEnvCancel, Qt::LeftButton);
+  Open();
+  EXPECT_EQ(Page.seMaxUndoLevel->value(), Depth);
+  EXPECT_EQ(Page.cbClippingScreen->isChecked(), !Clipping);
+}
+
+// The build reads data files itself: the engine tab tells no one to download
+// an engine, and says what its button's guidance says.
+TEST_F(EnvironmentPage, TheEngineTabAgreesWithItsButtonsGuidance)
+{
+  AddPage(AddressStock());
+  TEnvironmentPage& Page = Open();
+  QWidget* EngineTab = Page.findChild<QWidget*>("tsUpdate");
+  ASSERT_NE(EngineTab, nullptr);
+  QStringList Texts{Page.pgEnvironment->tabText(Page.pgEnvironment->indexOf(EngineTab))};
+  for (const QLabel* Label : EngineTab->findChildren<QLabel*>())
+    Texts << Label->text();
+  for (const QPushButton* Button : EngineTab->findChildren<QPushButton*>())
+    Texts << Button->text();
+  for (const QString& Text : Texts)
+    EXPECT_FALSE(Text.contains("download", Qt::CaseInsensitive)) << Text.toStdString();
+
+  QString Guidance;
+  WhenDialogSettles<TfrmDetailInfo>([](TfrmDetailInfo&) { return true; },
+                                    [&Guidance](TfrmDetailInfo& Shown) {
+                                      Guidance = Shown.lbTitle->text();
+                                      QTest::mouseClick(Shown.btnOk, Qt::LeftButton);
+                                    });
+  Page.pgEnvironment->setCurrentWidget(EngineTab);
+  QTest::mouseClick(Page.btnMADEDownLoad, Qt::LeftButton);
+  ASSERT_TRUE(MissingDataReaders().isEmpty());
+  EXPECT_TRUE(Guidance.startsWith("No database engine needs to be installed")) << Guidance.toStdString();
+  EXPECT_TRUE(Texts.contains("No database engine needs to be installed")) << Texts.join(" | ").toStdString();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "datamerge/UDataManagerDialog.h"
 #include "platform/sheet/XlsxWriter.h"
 #include "shell/KXMergeSet.h"
+#include "shell/uSelectSheet.h"
 #include "support/AnsweringMessagePresenter.h"
 #include "support/ModalDialogs.h"
 #include "support/TestFiles.h"
@@ -205,4 +206,28 @@ TEST_F(LinkedRecordsTest, TheSearchPromptTakesEnterInItsTextAndCancel)
   EXPECT_TRUE(StayedOpen) << "Enter in the field box does not close the prompt";
   EXPECT_EQ(Focused(), "Park") << "Cancel searches nothing";
   EXPECT_TRUE(TestPresenter().Shown().isEmpty());
+}
+
+// File, New starts a design on the chosen stock without the previous design's
+// records: the merge grid is empty, the counter and the record commands gone.
+TEST_F(LinkedRecordsTest, ANewDesignStartsWithoutThePreviousDesignsRecords)
+{
+  LinkDataFile(FFile);
+  ASSERT_EQ(Window->MergeSet().dsActiveMember->rowCount(), 3);
+  ASSERT_FALSE(Window->findChild<QLabel*>("stDataCounter")->isHidden());
+  Page()->SetModified(false);
+
+  QTest::keyClick(Window.get(), Qt::Key_N, Qt::ControlModifier);
+  ASSERT_TRUE(Window->BackstageVisible());
+  ASSERT_TRUE(Window->SelectSheet()->LocateSheet("Avery", "Address Labels", "5160"));
+  QTest::mouseClick(Window->findChild<QPushButton*>("btnOK"), Qt::LeftButton);
+  ASSERT_FALSE(Window->BackstageVisible());
+
+  EXPECT_FALSE(Window->MergeSet().Active());
+  EXPECT_EQ(Window->MergeSet().dsActiveMember->rowCount(), 0);
+  EXPECT_TRUE(Window->findChild<QLabel*>("stDataCounter")->isHidden());
+  EXPECT_TRUE(Window->MergeData().mstrCurrentMDBFile.isEmpty());
+  EXPECT_FALSE(Page()->Page().DataLink().UsedDB);
+  EXPECT_FALSE(Window->Action("lbtnDataNext")->isEnabled());
+  EXPECT_TRUE(Window->Action("lbtnDataManager")->isEnabled());
 }

@@ -221,3 +221,22 @@ TEST_F(MainContentBrowser, ADamagedSampleDesignIsToldAndOpensNothing)
 }
 
 } // namespace
+
+// The hint under the list is a plain label without a mnemonic, so an
+// ampersand in it is shown as written.
+TEST_F(MainContentBrowser, TheApplyImmediatelyHintShowsASingleAmpersand)
+{
+  AddPage(AddressStock());
+  ServeClipArt();
+  QString Hint;
+  WhenBrowserShowsItems([&Hint](TfrmNewClipSample& Browser) {
+    if (Browser.chkDirectOK->isChecked())
+      QTest::keyClick(Browser.chkDirectOK, Qt::Key_Space);
+    QTest::keyClick(Browser.chkDirectOK, Qt::Key_Space);
+    Hint = Browser.lblInfo2->text();
+    QTest::mouseClick(Browser.btnCancel, Qt::LeftButton);
+  });
+  Press("lbtnClipArt");
+
+  EXPECT_EQ(Hint, "Double Click: Download & Apply");
+}

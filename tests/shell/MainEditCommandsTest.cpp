@@ -4,6 +4,7 @@
 #include "designer/KXDObjectCreation.h"
 #include "designer/PageSupport.h"
 #include "document/KXDBarcode.h"
+#include "document/KXDFxLabel.h"
 #include "document/KXDLabel.h"
 #include "document/KXDLine.h"
 #include "document/KXDRectangle.h"
@@ -120,6 +121,24 @@ TEST_F(EditCommands, ClipboardDeleteAndUndoActOnTheSelection)
 }
 
 // Ctrl+C, Ctrl+X and Ctrl+V typed on the page do what Copy, Cut and Paste do.
+// The page's labels per number go with its last serial text and come back
+// with it: after Undo the next print shares each number as before.
+TEST_F(EditCommands, UndoingTheLastSerialTextsDeletionBringsBackItsLabelsPerNumber)
+{
+  auto* Serial = Page()->AdoptObject(std::make_unique<TKXFxLabel>(Page()->Page()));
+  Serial->SetObjectBounds(Page()->Sheet().LeftMM() + 2, Page()->Sheet().TopMM() + 2, 30, 8);
+  const TKXFxLabelRepeat Repeat{true, 3, 2, 10};
+  Page()->Page().SetFxLabelRepeat(Repeat);
+  Select({Serial});
+
+  Click("btnDelete");
+  ASSERT_EQ(Page()->ObjectCount(), 0);
+  EXPECT_EQ(Page()->Page().FxLabelRepeat(), TKXFxLabelRepeat{});
+  Click("btnUndo");
+  ASSERT_EQ(Page()->ObjectCount(), 1);
+  EXPECT_EQ(Page()->Page().FxLabelRepeat(), Repeat);
+}
+
 TEST_F(EditCommands, ClipboardKeysOnThePageCopyCutAndPaste)
 {
   TKXGraphic* First = DrawRect(60);

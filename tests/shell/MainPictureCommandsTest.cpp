@@ -6,8 +6,11 @@
 #include "support/PictureFiles.h"
 
 #include <QApplication>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <array>
 #include <cstdlib>
@@ -167,6 +170,29 @@ TEST_F(PictureCommands, ImageInformationOpensTheFirstPicturesDialog)
   });
   Press("lbtnImageInfo");
   EXPECT_TRUE(Opened);
+}
+
+// Ctrl+Z is the Undo command's key on every ribbon tab, not only on Home where
+// its button is: a turn clicked on the Image tab is taken back by it.
+TEST_F(PictureCommands, CtrlZOnTheImageTabTakesBackATurn)
+{
+  TKXImage* Image = PlacePicture(Encoded(Quadrants(80, 40), "PNG"));
+  auto* Ribbon = Window->findChild<QTabWidget*>("rbMain");
+  const int ImageTab = Ribbon->indexOf(Window->findChild<QWidget*>("rtImage"));
+  QTest::mouseClick(Ribbon->tabBar(), Qt::LeftButton, {}, Ribbon->tabBar()->tabRect(ImageTab).center());
+  ASSERT_EQ(Ribbon->currentIndex(), ImageTab);
+  QToolButton* Turn = nullptr;
+  for (QObject* Shown : Window->Action("lbtn90CW")->associatedObjects())
+    if (auto* Button = qobject_cast<QToolButton*>(Shown); Button && Button->isVisible())
+      Turn = Button;
+  ASSERT_NE(Turn, nullptr);
+  QTest::mouseClick(Turn, Qt::LeftButton);
+  ASSERT_NEAR(static_cast<double>(Image->ObjectWidthMM()), 10, 1e-9);
+
+  QTest::keyClick(Window.get(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_NEAR(static_cast<double>(Image->ObjectWidthMM()), 20, 1e-9);
+  EXPECT_NEAR(static_cast<double>(Image->ObjectHeightMM()), 10, 1e-9);
+  EXPECT_EQ(Shown(*Image), (TQuadrants{0, 1, 2, 3}));
 }
 
 } // namespace

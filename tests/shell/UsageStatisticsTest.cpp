@@ -31,3 +31,13 @@ TEST(UsageStatistics, AHugeRootPassesTheCheckWithoutBeingRead)
   EXPECT_TRUE(Checked.first().first().toBool());
   EXPECT_LT(PeakMemoryKB() - PeakBefore, 64 * 1024);
 }
+
+// A page without a stock gives no code; the endpoint still reads each field
+// as key=value, so an empty field is sent with its equals sign.
+TEST(UsageStatistics, EmptyFieldsAreSentWithTheirEqualsSign)
+{
+  const QString Record = TUsageStatistics::RecordFields(QString()).toString(QUrl::FullyEncoded);
+  EXPECT_TRUE(Record.endsWith("&aiid=&dt=")) << Record.toStdString();
+  for (const QString& Field : Record.split('&'))
+    EXPECT_TRUE(Field.contains('=')) << Field.toStdString();
+}
