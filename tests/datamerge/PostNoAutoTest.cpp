@@ -241,15 +241,19 @@ TEST_F(PostNoAutoWindow, AnswersPastTheirBoundsStopTheSearchWithTheirReason)
     const char* Name;
     std::function<void(TLocalHttpServer&, TAddressServiceStandIn&)> Break;
     QString Reason;
+    // The bound a case is about is the tight one, so a loaded machine cannot
+    // trip the other first.
+    int DeadlineMs = 10000;
+    int SilenceMs = 10000;
   } Cases[] = {
       {"50,000 candidates", [&](TLocalHttpServer&, TAddressServiceStandIn& S) { S.Known[Address] = Flood; },
        "sent more than 1048576 bytes.)"},
       {"endless", [](TLocalHttpServer& S, TAddressServiceStandIn&) { S.ServeGenerated(ServicePath, qint64{1} << 30); },
        "sent more than 1048576 bytes.)"},
       {"trickle", [](TLocalHttpServer& S, TAddressServiceStandIn&) { S.TrickleOn(ServicePath, 20); },
-       "did not finish within 1 s.)"},
+       "did not finish within 1 s.)", 1000},
       {"silent", [](TLocalHttpServer& S, TAddressServiceStandIn&) { S.StaySilentOn(ServicePath); },
-       "did not answer within 500 ms.)"},
+       "did not answer within 500 ms.)", 10000, 500},
       {"other host",
        [](TLocalHttpServer& S, TAddressServiceStandIn&) {
          QUrl OtherHost = S.Url(ServicePath);
@@ -266,8 +270,8 @@ TEST_F(PostNoAutoWindow, AnswersPastTheirBoundsStopTheSearchWithTheirReason)
     Service.Install();
     Case.Break(Server, Service);
     Start({Address});
-    FWindow->mServiceLimits.DeadlineMs = 1000;
-    FWindow->mServiceLimits.SilenceMs = 500;
+    FWindow->mServiceLimits.DeadlineMs = Case.DeadlineMs;
+    FWindow->mServiceLimits.SilenceMs = Case.SilenceMs;
     FWindow->btnSearch->click();
     ASSERT_EQ(TestPresenter().Shown().size(), 1);
     EXPECT_TRUE(TestPresenter().Shown()[0].Text.endsWith(Case.Reason)) << TestPresenter().Shown()[0].Text.toStdString();
