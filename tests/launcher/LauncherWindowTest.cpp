@@ -1,3 +1,4 @@
+#include "TestLauncherFolders.h"
 #include "support/UpdateServer.h"
 
 #include "launcher/uMain.h"
@@ -20,14 +21,7 @@ constexpr int WaitMs = 20000;
 // The launcher's window in this process, with the programs it starts recorded.
 class LauncherWindow : public testing::Test {
 protected:
-  void SetUp() override
-  {
-    FFolders.VersionFolder = FRoot.filePath("docs/Quorvel/VantaMark9");
-    FFolders.DesignerDataFolder = FRoot.filePath("docs/Quorvel/VantaMark9_ENG");
-    FFolders.ProgramFolder = FRoot.filePath("program");
-    FFolders.ServerRoot = Server.Server.Url("").toString();
-    FFolders.PublicKey = TestUpdatePublicKey();
-  }
+  void SetUp() override { FFolders = TestLauncherFolders(FRoot, Server); }
 
   QStringList StartedPrograms() const
   {

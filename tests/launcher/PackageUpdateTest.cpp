@@ -1,3 +1,4 @@
+#include "TestLauncherFolders.h"
 #include "support/UpdateServer.h"
 
 #include "launcher/KXPackageUpdate.h"
@@ -24,14 +25,7 @@ QByteArray RandomBytes(qsizetype Size)
 
 class PackageUpdate : public testing::Test {
 protected:
-  void SetUp() override
-  {
-    FFolders.VersionFolder = FRoot.filePath("docs/Quorvel/VantaMark9");
-    FFolders.DesignerDataFolder = FRoot.filePath("docs/Quorvel/VantaMark9_ENG");
-    FFolders.ProgramFolder = FRoot.filePath("program");
-    FFolders.ServerRoot = Server.Server.Url("").toString();
-    FFolders.PublicKey = TestUpdatePublicKey();
-  }
+  void SetUp() override { FFolders = TestLauncherFolders(FRoot, Server); }
 
   bool Run(const std::function<void(TPackageUpdate&)>& Prepare = nullptr)
   {
