@@ -1,10 +1,10 @@
 #include "common/KXCatalogueCopy.h"
 
 #include "platform/UserFileRescue.h"
+#include "platform/WholeFile.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbError.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,15 +21,6 @@ const QString StampTable = QStringLiteral("KX_CATALOGUE_SOURCE");
 QString FirstLine(const QString& Text)
 {
   return Text.section(QLatin1Char('\n'), 0, 0);
-}
-
-QString Sha256Of(const QString& File)
-{
-  QFile Source(File);
-  QCryptographicHash Hash(QCryptographicHash::Sha256);
-  if (!Source.open(QIODevice::ReadOnly) || !Hash.addData(&Source))
-    return {};
-  return QString::fromLatin1(Hash.result().toHex());
 }
 
 QSqlQuery Run(QSqlDatabase& Database, const QString& Statement, const QVariantList& Values = {})
@@ -205,7 +196,7 @@ QString TKXCatalogueCopy::Choose() const
     return FShipped;
   }
   const TCopyState State = Inspect(FUserCopy, FShipped);
-  if (State.Why.isEmpty() && State.Stamp == Sha256Of(FShipped))
+  if (State.Why.isEmpty() && State.Stamp == Sha256OfFile(FShipped))
     return FUserCopy;
   if (State.Locked) {
     TUserFileRescue::Report(FUserCopy, State.Why, {});
@@ -249,7 +240,7 @@ void TKXCatalogueCopy::Make(const QString& Source, const QString& UserCopy, cons
                          QStringLiteral("The catalogue could not be copied to \"%1\".").arg(UserCopy));
   }
   try {
-    Fill(Part, Sha256Of(Source), Previous);
+    Fill(Part, Sha256OfFile(Source), Previous);
   } catch (const EDatabaseError&) {
     QFile::remove(Part);
     throw;

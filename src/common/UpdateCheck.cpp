@@ -2,12 +2,11 @@
 
 #include "common/VersionDownload.h"
 #include "common/uCommon.h"
-#include "platform/Exceptions.h"
 #include "platform/HttpClient.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
+
+#include <limits>
 
 const QString LauncherProgramName = QStringLiteral("VantaMark9_Launcher");
 
@@ -25,8 +24,8 @@ TUpdateCheckResult Failed(const QString& Reason)
   return {TUpdateAnswer::CheckFailed, Reason};
 }
 
-// A size key: 0 when empty, nothing when it is not a whole number of bytes.
-std::optional<qint64> SizeValue(const QString& Text)
+// A count or size key: 0 when empty, nothing when it is not a whole number.
+std::optional<qint64> WholeNumber(const QString& Text)
 {
   const QString trimmed = Text.trimmed();
   if (trimmed.isEmpty())
@@ -106,14 +105,10 @@ void TVersionFile::SetLauncherKey(int Key, const QString& Value)
 
 std::optional<int> TVersionFile::PackageCount() const
 {
-  const QString text = PackageCountText().trimmed();
-  if (text.isEmpty())
-    return 0;
-  bool number = false;
-  const int count = text.toInt(&number);
-  if (!number || count < 0)
+  const std::optional<qint64> count = WholeNumber(PackageCountText());
+  if (!count || *count > std::numeric_limits<int>::max())
     return std::nullopt;
-  return count;
+  return static_cast<int>(*count);
 }
 
 QString TVersionFile::PackageCountText() const
@@ -153,7 +148,7 @@ QString TVersionFile::PackageHash(const QString& Section) const
 
 qint64 TVersionFile::PackageArchiveSize(const QString& Section) const
 {
-  return SizeValue(PackageKey(Section, SizeKey)).value_or(0);
+  return WholeNumber(PackageKey(Section, SizeKey)).value_or(0);
 }
 
 QString TVersionFile::LauncherHash() const
@@ -163,7 +158,7 @@ QString TVersionFile::LauncherHash() const
 
 qint64 TVersionFile::LauncherArchiveSize() const
 {
-  return SizeValue(LauncherKey(SizeKey)).value_or(0);
+  return WholeNumber(LauncherKey(SizeKey)).value_or(0);
 }
 
 QString TVersionFile::SectionBoundsProblem(const QString& Section) const
@@ -172,7 +167,7 @@ QString TVersionFile::SectionBoundsProblem(const QString& Section) const
     if (value.size() > MaxValueLength)
       return QStringLiteral("its key %1 of [%2] is longer than %3 characters").arg(key, Section).arg(MaxValueLength);
   }
-  const std::optional<qint64> size = SizeValue(FIni.ReadString(Section, QString::number(SizeKey)));
+  const std::optional<qint64> size = WholeNumber(FIni.ReadString(Section, QString::number(SizeKey)));
   if (!size || *size > MaxArchiveBytes)
     return QStringLiteral("the archive size of [%1] is not a number of bytes up to %2")
         .arg(Section)

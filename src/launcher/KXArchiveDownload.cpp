@@ -1,23 +1,12 @@
 #include "launcher/KXArchiveDownload.h"
 
 #include "platform/HttpClient.h"
+#include "platform/WholeFile.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 
 namespace {
-
-QString Sha256Of(const QString& FileName)
-{
-  QFile File(FileName);
-  if (!File.open(QIODevice::ReadOnly))
-    return {};
-  QCryptographicHash Hash(QCryptographicHash::Sha256);
-  if (!Hash.addData(&File))
-    return {};
-  return QString::fromLatin1(Hash.result().toHex());
-}
 
 QString PrivateFolderTemplate(const QString& TempFolder)
 {
@@ -48,7 +37,7 @@ TArchiveDownload::TOutcome TArchiveDownload::Fetch(THttpClient& Client, const QU
     FReason = Result.Reason;
     return TOutcome::DownloadFailed;
   }
-  if (!ExpectedHash.isEmpty() && Sha256Of(FFile) != ExpectedHash) {
+  if (!ExpectedHash.isEmpty() && Sha256OfFile(FFile) != ExpectedHash) {
     QFile::remove(FFile);
     return TOutcome::NotVerified;
   }

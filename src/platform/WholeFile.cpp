@@ -2,6 +2,7 @@
 
 #include "platform/FileReplacement.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -31,4 +32,13 @@ bool IsInsideFolder(const QString& Folder, const QString& Path)
   if (Root.isEmpty() || File.isEmpty() || File == Root)
     return false;
   return File.startsWith(QDir(Root).absolutePath() + QLatin1Char('/'));
+}
+
+QString Sha256OfFile(const QString& FileName)
+{
+  QFile File(FileName);
+  QCryptographicHash Hash(QCryptographicHash::Sha256);
+  if (!File.open(QIODevice::ReadOnly) || !Hash.addData(&File))
+    return {};
+  return QString::fromLatin1(Hash.result().toHex());
 }
