@@ -20,7 +20,7 @@ SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tools/sanitize/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-.PHONY: deps configure build run install package test sanitize bench format clean
+.PHONY: deps configure build run install package test fuzz sanitize bench format clean
 
 deps:
 	@tools/install-deps.sh
@@ -51,6 +51,12 @@ package: build
 
 test: build
 	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD_DIR) --output-on-failure --timeout $(TEST_TIMEOUT) -j $(JOBS)
+
+# The readers' fuzz targets, each for FUZZ_SECONDS from a random seed, growing
+# the corpus kept in the build folder; a test run tries them only briefly.
+FUZZ_SECONDS ?= 600
+fuzz: build
+	FUZZ_SECONDS=$(FUZZ_SECONDS) QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD_DIR) -L fuzz --output-on-failure --timeout $$(($(FUZZ_SECONDS) + 120)) -j $(JOBS)
 
 # The whole program and its tests built with AddressSanitizer and
 # UndefinedBehaviorSanitizer in a build folder of their own, and every test run.

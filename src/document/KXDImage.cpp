@@ -340,8 +340,18 @@ QByteArray WithBitmapFileHeader(const QByteArray& Dib)
   return File + Dib;
 }
 
-// A picture that does not load keeps its bytes and alignment 0; a format
-// that is neither bitmap nor metafile leaves the object without a picture.
+// A bitmap keeps its bytes only when they hold their own info header: the
+// stored file is read back by that header's size, so a shorter one would save
+// a design that no longer opens.
+bool HoldsInfoHeader(const QByteArray& Dib)
+{
+  const uint32_t HeaderBytes = DibNumber(Dib, 0, 4);
+  return HeaderBytes >= CoreHeaderBytes && HeaderBytes <= static_cast<uint32_t>(Dib.size());
+}
+
+// A picture that does not load keeps its bytes and alignment 0, a bitmap cut
+// inside its info header only the alignment; a format that is neither bitmap
+// nor metafile leaves the object without a picture.
 std::vector<std::unique_ptr<TKXGraphic>> MakeOld5Image(TLittleEndianReader& Reader, TOldRecordKind, const TOldBox& Box,
                                                        TKXDesignSurface& Surface)
 {
@@ -350,8 +360,10 @@ std::vector<std::unique_ptr<TKXGraphic>> MakeOld5Image(TLittleEndianReader& Read
   auto Image = std::make_unique<TKXImage>(Surface);
   ApplyOldBox(*Image, Box);
   int Align = 2;
-  if (Record.Format == OldBitmapFormat || Record.Format == OldMetafileFormat) {
-    const bool Bitmap = Record.Format == OldBitmapFormat;
+  const bool Bitmap = Record.Format == OldBitmapFormat;
+  if (Bitmap && !HoldsInfoHeader(Record.Data)) {
+    Align = 0;
+  } else if (Bitmap || Record.Format == OldMetafileFormat) {
     Image->SetPicture(StoredPicture(Bitmap ? TPictureFormat::pfBitmap : TPictureFormat::pfMetafile,
                                     Bitmap ? WithBitmapFileHeader(Record.Data) : Record.Data));
     if (!Image->Picture().IsDecoded())

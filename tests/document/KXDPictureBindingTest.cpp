@@ -170,8 +170,10 @@ TEST_F(KXDPictureBindingTest, Old6PicturesReadIntoImages)
 
 // A version-5 bitmap is stored without its file header: the header made for
 // it places the pixels behind the palette the bitmap has, here 256 colours.
-// A picture that does not load keeps its bytes and alignment 0; another
-// format gives no picture and alignment 2.
+// A picture that does not load keeps its bytes and alignment 0, and the design
+// saved with it opens again; a bitmap cut inside its own info header keeps only
+// the alignment, as its bytes could not be read back. Another format gives no
+// picture and alignment 2.
 TEST_F(KXDPictureBindingTest, Old5PicturesMakeImages)
 {
   QImage Indexed(3, 2, QImage::Format_Indexed8);
@@ -199,11 +201,20 @@ TEST_F(KXDPictureBindingTest, Old5PicturesMakeImages)
   EXPECT_EQ(Image.Picture().Image().pixel(2, 1), qRgb(0, 0, 255));
   EXPECT_EQ(Image.ImageAlign(), 2);
 
-  const auto Cut = MakeOld5(OldPictureFixture());
+  const QByteArray CutPixels = File.mid(14, 40);
+  const auto Cut = MakeOld5(Old5Picture("66", CutPixels));
   const auto& Broken = PictureOf(*Cut.at(0));
-  EXPECT_EQ(Broken.Picture().Bytes().mid(14).toHex(' '), "28 00 00 00 01 00");
+  EXPECT_EQ(Broken.Picture().Bytes().mid(14), CutPixels);
   EXPECT_FALSE(Broken.Picture().IsDecoded());
   EXPECT_EQ(Broken.ImageAlign(), 0);
+  const QByteArray Saved = Write(Broken);
+  const auto Reopened = Read(Saved, Context({}));
+  EXPECT_EQ(PictureOf(*Reopened).Picture().Bytes(), Broken.Picture().Bytes());
+
+  const auto CutHeader = MakeOld5(OldPictureFixture());
+  EXPECT_TRUE(PictureOf(*CutHeader.at(0)).Picture().IsEmpty());
+  EXPECT_EQ(PictureOf(*CutHeader.at(0)).ImageAlign(), 0);
+  EXPECT_NE(Read(Write(*CutHeader.at(0)), Context({})), nullptr);
 
   const auto Other = MakeOld5(Old5Picture("65", QByteArray("data")));
   EXPECT_TRUE(PictureOf(*Other.at(0)).Picture().IsEmpty());
