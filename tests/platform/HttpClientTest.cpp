@@ -124,8 +124,9 @@ TEST_F(HttpClientTest, HostileAnswersEndAtTheirBounds)
               (Case.Server.Url(Case.Path).toDisplayString() + " " + Case.Reason).toStdString());
     EXPECT_LE(result.Body.size(), Limit);
   }
-  // Each hop is a request of its own: the address refused is never asked.
-  EXPECT_EQ(FServer.RequestCount(), 4);
+  // The address a refused redirect names is never asked.
+  EXPECT_EQ(FServer.RequestCount("/version.ini"), 0);
+  EXPECT_GE(FServer.RequestCount("/other-host"), 1);
 }
 
 // An address a server handed on may name a local file or another protocol,

@@ -78,6 +78,7 @@ void TLocalHttpServer::Answer(QTcpSocket* Socket, const QByteArray& Request)
 {
   ++FRequestCount;
   const QString path = QString::fromLatin1(Request.split(' ').value(1));
+  ++FRequestsByPath[path];
   if (Request.startsWith("POST "))
     FPosted[path].append(Request.mid(Request.indexOf("\r\n\r\n") + 4));
   const QString basePath = path.section(QLatin1Char('?'), 0, 0);

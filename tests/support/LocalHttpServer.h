@@ -58,6 +58,9 @@ public:
 
   QUrl Url(const QString& Path) const;
   int RequestCount() const { return FRequestCount; }
+  // Requests for one path; a client may send a request again on a fresh
+  // connection, so the total alone says little about which paths were asked.
+  int RequestCount(const QString& Path) const { return FRequestsByPath.value(Path); }
   QList<QByteArray> Posted(const QString& Path) const { return FPosted.value(Path); }
 
 private:
@@ -87,4 +90,5 @@ private:
   QStringList FCutPaths;
   QHash<QString, QList<QByteArray>> FPosted;
   int FRequestCount = 0;
+  QHash<QString, int> FRequestsByPath;
 };
