@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
-#include <QSettings>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -52,10 +51,7 @@ protected:
     return Files;
   }
 
-  QString Local(const QString& Key) const
-  {
-    return QSettings(FFolders.VersionFolder + "/VantaMark9_ver.ini", QSettings::IniFormat).value(Key).toString();
-  }
+  QString Local(const QString& Key) const { return ReadIniValue(FFolders.VersionFolder + "/VantaMark9_ver.ini", Key); }
 
   QString LocalVersionFile() const { return FFolders.VersionFolder + "/VantaMark9_ver.ini"; }
   QString Installed(const QString& Relative) const { return QString::fromUtf8(ReadTestFile(FRoot.filePath(Relative))); }

@@ -16,7 +16,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSettings>
 #include <QTest>
 
 namespace {
@@ -102,10 +101,7 @@ protected:
 
   QString Channel() const { return Folders.Path("runtime/Quorvel Vanta Mark 9"); }
   QString VersionFile() const { return Folders.Documents() + "/Quorvel/VantaMark9/VantaMark9_ver.ini"; }
-  QString Recorded(const QString& Key) const
-  {
-    return QSettings(VersionFile(), QSettings::IniFormat).value(Key).toString();
-  }
+  QString Recorded(const QString& Key) const { return ReadIniValue(VersionFile(), Key); }
   // The designer processes running the installed program.
   QList<int> InstalledDesigners() const
   {

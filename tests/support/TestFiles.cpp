@@ -1,5 +1,7 @@
 #include "support/TestFiles.h"
 
+#include "platform/IniFile.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -31,4 +33,10 @@ QMap<QString, QByteArray> TreeOf(const QString& Folder)
                 walker.fileInfo().isDir() ? QByteArray("<folder>") : ReadTestFile(path));
   }
   return tree;
+}
+
+QString ReadIniValue(const QString& FileName, const QString& SectionKey)
+{
+  const qsizetype Slash = SectionKey.indexOf('/');
+  return TIniFile(FileName).ReadString(SectionKey.left(Slash), SectionKey.mid(Slash + 1));
 }

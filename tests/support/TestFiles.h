@@ -13,3 +13,8 @@ QByteArray ReadTestFile(const QString& FileName);
 // Every file and folder below Folder (hidden ones too) by relative name, with
 // the bytes of each file and "<folder>" for each folder.
 QMap<QString, QByteArray> TreeOf(const QString& Folder);
+
+// The value of "SECTION/KEY" in an INI file, read afresh: a program may rewrite
+// the file at the same size within one tick of the file clock, which a cached
+// reader such as QSettings takes for no change.
+QString ReadIniValue(const QString& FileName, const QString& SectionKey);
