@@ -81,20 +81,20 @@ void TKXDataCommands::lbtnDataManagerClick()
 {
   if (!frmDM || DataWindowsRefused())
     return;
-  FMain.FMergeData.mnDataFormExitState = 0;
+  FMain.Document().DataLink().mnDataFormExitState = 0;
   TfrmDataManager manager(*frmDM, FMain, &FMain);
   ApplyEnglishCaptions(&manager);
   if (FMain.MergeSet().Active()) {
     manager.ISCurrMDB = true;
     manager.mstrSortFieldName = FMain.mstrSortFieldName;
     manager.mstrSortOrder = FMain.mstrSortOrder;
-    manager.mstrCurrentTableName = FMain.mstrCurrentTableName;
-    manager.ChangePage(3, FMain.FMergeData.mstrCurrentMDBFile, FMain.mstrCurrentTableName);
+    manager.mstrCurrentTableName = FMain.Document().DataTableName();
+    manager.ChangePage(3, FMain.Document().DataLink().mstrCurrentMDBFile, FMain.Document().DataTableName());
   }
   // A cancelled field placement goes back to the data manager.
   for (;;) {
     FMain.ShowDataManager(manager);
-    if (FMain.FMergeData.mnDataFormExitState != 1 || !manager.HasOpenData()) {
+    if (FMain.Document().DataLink().mnDataFormExitState != 1 || !manager.HasOpenData()) {
       if (!manager.HasOpenData() && FMain.MergeSet().Active())
         lbtnDataCloseClick();
       return;
@@ -114,20 +114,20 @@ void TKXDataCommands::lbtnDataManagerClick()
 
 bool TKXDataCommands::PlaceFieldsAndHandOver(TfrmDataManager& Manager, TKXDesigner& Page, TKXFieldMatch Match)
 {
-  FMain.FMergeData.mnDataFormExitState = 0;
+  FMain.Document().DataLink().mnDataFormExitState = 0;
   TfrmSetFieldPos placement(Page, &FMain);
   ApplyEnglishCaptions(&placement);
   QStringList fields = Manager.FieldList();
   fields.removeAll(QStringLiteral("SelectRow"));
   placement.Prepare(fields, Manager.SelectedGroup(), Match, Manager.isXLSOpen);
   placement.ApplyToMain = [this, &Manager, &Page, &placement](bool ClearDesign) {
-    FMain.FMergeData.mnDataFormExitState = 1;
+    FMain.Document().DataLink().mnDataFormExitState = 1;
     HandOverData(Manager);
     if (!FMain.MergeSet().Active())
       return false;
     if (ClearDesign) {
       Page.DeleteAll();
-      FMain.mstrCurrentKVFFile.clear();
+      FMain.Document().SetFileName({});
     }
     FMain.DispCurrentDesingfile();
     placement.Placing->CopyToPage(Page);
@@ -150,18 +150,18 @@ void TKXDataCommands::HandOverData(TfrmDataManager& Manager)
   FMain.mstrSortFieldName = Manager.mstrSortFieldName;
   FMain.mstrSortOrder = Manager.mstrSortOrder;
   Manager.biDataCloseClick();
-  FMain.FMergeData.mnDataFormExitState = 1;
+  FMain.Document().DataLink().mnDataFormExitState = 1;
   if (group.isEmpty() || !frmDM->OpenADOConnection(frmDM->connData1, file)) {
     lbtnDataCloseClick();
     return;
   }
-  FMain.FMergeData.mstrCurrentMDBFile = file;
-  FMain.FMergeData.mstrDataMode = QStringLiteral("DM_DATA");
+  FMain.Document().DataLink().mstrCurrentMDBFile = file;
+  FMain.Document().DataLink().mstrDataMode = QStringLiteral("DM_DATA");
   if (addressBook) {
     FMain.OpenActiveMember(2, groupId, QStringLiteral("GROUP_SERIAL_NUM"), QString());
-    FMain.FMergeData.mnCurrentSelectMode = 2;
-    FMain.FMergeData.mstrCurrentIndexField = QStringLiteral("GROUP_SERIAL_NUM");
-    FMain.mstrCurrentTableName = group;
+    FMain.Document().DataLink().mnCurrentSelectMode = 2;
+    FMain.Document().DataLink().mstrCurrentIndexField = QStringLiteral("GROUP_SERIAL_NUM");
+    FMain.Document().SetDataTableName(group);
   } else {
     FMain.OpenActiveMember(workbook ? QStringLiteral("[") + group + QStringLiteral("$]") : group);
   }
@@ -173,7 +173,7 @@ void TKXDataCommands::HandOverData(TfrmDataManager& Manager)
   FMain.MergeSet().SetSort(FMain.mstrSortFieldName, FMain.mstrSortOrder);
   // The page carries the link from now on, so a save stores it and an open reopens it.
   if (TKXDesigner* page = FMain.CurrentDesigner()) {
-    FMain.CopyDataLinkToPage(*page, true);
+    FMain.Document().CopyDataLinkTo(page->Page(), true);
     page->Page().DataLink().CurrentGroupID = groupId;
     page->Page().DataLink().UsedDB = true;
     page->SetModified(true);
@@ -208,13 +208,13 @@ void TKXDataCommands::btnDataWizardClick()
       return false;
     if (ClearDesign)
       page->DeleteAll();
-    FMain.mstrCurrentKVFFile.clear();
+    FMain.Document().SetFileName({});
     FMain.DispCurrentDesingfile();
     wizard.Placing->CopyToPage(*page);
     FMain.FileNewFromWizard(1);
-    FMain.FMergeData.mnCurrentSelectMode = 2;
-    FMain.FMergeData.mstrCurrentIndexField.clear();
-    FMain.CopyDataLinkToPage(*page, true);
+    FMain.Document().DataLink().mnCurrentSelectMode = 2;
+    FMain.Document().DataLink().mstrCurrentIndexField.clear();
+    FMain.Document().CopyDataLinkTo(page->Page(), true);
     page->Page().DataLink().UsedDB = true;
     page->SetModified(true);
     return true;
@@ -239,8 +239,8 @@ bool TKXDataCommands::LinkWizardData(const QString& File, const QString& TableNa
     lbtnDataCloseClick();
     return false;
   }
-  FMain.FMergeData.mstrCurrentMDBFile = File;
-  FMain.FMergeData.mstrDataMode = QStringLiteral("DM_DATA");
+  FMain.Document().DataLink().mstrCurrentMDBFile = File;
+  FMain.Document().DataLink().mstrDataMode = QStringLiteral("DM_DATA");
   return true;
 }
 
@@ -265,8 +265,8 @@ void TKXDataCommands::KXDesignerAfterLoadFromFile(TKXDesigner* Sender)
   if (const QString Unpacked = FMain.FPackageFile->UnpackedDataFile(Sender->Page().DataLink().CurrentMDBFile);
       !Unpacked.isEmpty())
     Sender->Page().DataLink().CurrentMDBFile = Unpacked;
-  else if (!FMain.FMergeData.mstrCurrentMDBFile.isEmpty())
-    Sender->Page().DataLink().CurrentMDBFile = FMain.FMergeData.mstrCurrentMDBFile;
+  else if (!FMain.Document().DataLink().mstrCurrentMDBFile.isEmpty())
+    Sender->Page().DataLink().CurrentMDBFile = FMain.Document().DataLink().mstrCurrentMDBFile;
   bool chosenAgain = false;
   if (!QFileInfo::exists(Sender->Page().DataLink().CurrentMDBFile)) {
     const QString missing = Sender->Page().DataLink().CurrentMDBFile;
@@ -285,10 +285,10 @@ void TKXDataCommands::KXDesignerAfterLoadFromFile(TKXDesigner* Sender)
     Sender->Page().DataLink().CurrentMDBFile = choice->FileName;
     chosenAgain = true;
   }
-  FMain.FMergeData.mstrDataMode = Sender->Page().DataLink().CurrentDataMode;
-  FMain.FMergeData.mstrCurrentMDBFile = Sender->Page().DataLink().CurrentMDBFile;
-  FMain.FMergeData.mnCurrentSelectMode = Sender->Page().DataLink().CurrentSelectMode;
-  FMain.FMergeData.mstrCurrentIndexField = Sender->Page().DataLink().CurrentIndexField;
+  FMain.Document().DataLink().mstrDataMode = Sender->Page().DataLink().CurrentDataMode;
+  FMain.Document().DataLink().mstrCurrentMDBFile = Sender->Page().DataLink().CurrentMDBFile;
+  FMain.Document().DataLink().mnCurrentSelectMode = Sender->Page().DataLink().CurrentSelectMode;
+  FMain.Document().DataLink().mstrCurrentIndexField = Sender->Page().DataLink().CurrentIndexField;
   if (ReopenLinkedData(*Sender)) {
     Sender->Page().DataLink().UsedDB = true;
     ShowLinkedRecords();
@@ -329,9 +329,9 @@ void TKXDataCommands::lbtnDataCloseClick()
   if (TKXDesigner* page = FMain.CurrentDesigner())
     page->Page().DataLink().UsedDB = false;
   FMain.MergeSet().Close();
-  FMain.FMergeData.mstrCurrentMDBFile.clear();
-  FMain.FMergeData.mnDataFormExitState = 0;
-  FMain.mstrCurrentTableName.clear();
+  FMain.Document().DataLink().mstrCurrentMDBFile.clear();
+  FMain.Document().DataLink().mnDataFormExitState = 0;
+  FMain.Document().SetDataTableName({});
   FMain.FDataPanel->hide();
   FControls.lbtnViewData->setChecked(false);
   FMain.FDataCounter->hide();

@@ -160,8 +160,8 @@ void TKXStockCommands::RefreshMixImageNames(const QString& LabelName, int Index)
 
 void TKXStockCommands::BeginNewDesign(int Index)
 {
-  FMain.mstrCurrentKVFFile = FMain.Settings.KXDesignDir + QStringLiteral("New Design.kvz");
-  FMain.mstrRealFileName = FMain.mstrCurrentKVFFile;
+  FMain.Document().SetFileName(FMain.Settings.KXDesignDir + QStringLiteral("New Design.kvz"));
+  FMain.Document().SetShownFileName(FMain.Document().FileName());
   FMain.DispCurrentDesingfile();
   FMain.SetFileMenuEnabled();
   FMain.Pages[static_cast<size_t>(Index)].kxPrvLabel->SyncFromDesigner();
@@ -174,7 +174,6 @@ void TKXStockCommands::btnCancelClick()
 {
   FMain.SetDataBtnEnabled();
   FMain.HideBackstage();
-  FMain.mbNewMaking = false;
   // A change of sheet the user walked away from is not carried to the next Confirm.
   FMain.isChangeSheet = false;
 }
@@ -207,7 +206,7 @@ void TKXStockCommands::ApplyStockAsNewDesign()
       QFile::remove(File.filePath());
   FMain.mnCurrDesigner = 0;
   FMain.mnDesignerCnt = 0;
-  FMain.nPrnLabels = 0;
+  FMain.Document().PrintChoices().Labels = 0;
   FMain.CreateKXDesigner(0, 0);
   TKXDesigner* Designer = FMain.CurrentDesigner();
   Designer->SetDesignType(TDesignType::dtKVF);
@@ -217,7 +216,6 @@ void TKXStockCommands::ApplyStockAsNewDesign()
   // A new design starts without the records the previous one was linked to.
   if (FMain.MergeSet().Active() || !FMain.MergeData().mstrCurrentMDBFile.isEmpty())
     FMain.FDataCommands->lbtnDataCloseClick();
-  FMain.mnPrnMode = -1;
   FMain.KXDesignerRefreshApply(FMain.mnCurrDesigner);
 }
 
@@ -248,7 +246,7 @@ void TKXStockCommands::btnOKClick()
   } else {
     FMain.mbClosedCancel = false;
     const TKXDesigner* Current = FMain.CurrentDesigner();
-    if (!FMain.mstrCurrentKVFFile.isEmpty() && Current && FMain.AnyPageModified()) {
+    if (FMain.Document().IsOpen() && Current && FMain.AnyPageModified()) {
       FMain.mbExcept = FMain.SelectSheet()->CurrentStockMixed();
       FMain.mbClosedCancel = !FMain.AskToSaveBeforeClosing();
     }
@@ -260,7 +258,6 @@ void TKXStockCommands::btnOKClick()
   }
   FMain.FRecentFilesPage->AddLabelStock();
   FMain.HideBackstage();
-  FMain.mbNewMaking = true;
   if (const TKXDesigner* Current = FMain.CurrentDesigner(); Current && Current->Sheet().TypeName.contains("Kelvi"))
     PresentMessage(&FMain, QString::fromUtf8(":: Kelvi 컬러 인쇄 시 유의사항 ::"),
                    QString::fromUtf8("Kelvi 라벨은 종이 위에 색상이 입혀진 제품입니다.\r\n따라서 일부 어두운 컬러의 "

@@ -17,7 +17,6 @@
 #include <QBuffer>
 #include <QHash>
 #include <QMainWindow>
-#include <QPoint>
 #include <QStringList>
 
 #include <cstdint>
@@ -125,7 +124,7 @@ public:
 
   // The save command; true when the document was saved.
   bool btnFileSaveClick();
-  // The open command; opens mstrCurrentKVFFile without a dialog when mbDirectOpen.
+  // The open command; opens the document's file without a dialog when mbDirectOpen.
   void btnFileOpenClick();
   // The print command: opens the print window over every live page.
   void lbtnPrintClick();
@@ -158,7 +157,6 @@ public:
   void btnSampleDesignClick();
   std::function<std::unique_ptr<TKXSampleDesignBrowser>(QWidget* Owner)> SampleDesignBrowser;
   QString mstrTypeNameBak;
-  bool mbSPShow = false;
 
   // The ribbon or pop-up command of that name, or none; for the tests, which
   // go by names as a user goes by captions.
@@ -179,11 +177,15 @@ public:
   TKXDesigner* CurrentDesigner() const;
   TKXPvLabel* CurrentPrvLabel() const;
   // Some page in use is modified.
-  bool AnyPageModified() const;
+  bool AnyPageModified() const { return FDocument.Modified(); }
   // Every page of the document is freed and the slots start again at none.
   void FreeAllPages();
-  // The document's page models; each page's view shows the model of its number.
+  // The document: its page models (each page's view shows the model of its
+  // number), its file, data link and the print window's last choices.
   const TKXDesignDocument& Document() const { return FDocument; }
+  TKXDesignDocument& Document() { return FDocument; }
+  // The model of the page commands work on, else the first page; none without pages.
+  TKXPageModel* CurrentPage() const { return FDocument.PageOrFirst(mnCurrDesigner); }
   QTabWidget* PageTabs() const { return FPageTabs; }
   QTabWidget* PreviewTabs() const { return FPreviewTabs; }
 
@@ -199,7 +201,7 @@ public:
   QString KXTempDir() const override { return Settings.KXTempDir; }
   QString KXDataDir() const override { return Settings.KXDataDir; }
   QString KXMyDocumentsDir() const override { return Settings.KXMyDocumentsDir; }
-  TKXMergeDataState& MergeData() override { return FMergeData; }
+  TKXMergeDataState& MergeData() override { return FDocument.DataLink(); }
   void OpenActiveMember(int Mode, int GroupID, const QString& ixField, const QString& ConnectStr) override;
   void OpenActiveMember(const QString& TableName) override;
   QString AskSaveFileName(const QString& Title, const QString& Filter, const QString& DefaultExt, const QString& Folder,
@@ -214,25 +216,17 @@ public:
   TMainSettings Settings;
 
   // Document.
-  QString mstrCurrentKVFFile;
-  QString mstrRealFileName;
-  bool mbModifyFlag = false;
   bool mbDirectOpen = false;
   bool mbODOpend = false;
   bool mbCreating = false;
   bool mbFirstActive = false;
   bool mbClosedCancel = false;
   bool mbExcept = false;
-  bool mbNewMaking = false;
   bool mbScapeChange = false;
   bool isChangeSheet = false;
-  bool mbPGDel = false;
-  bool mbPrvClicked = false;
   bool mbNowPrinting = false;
-  bool mbShowSelectSheet = false;
   bool mbChangeDesignerDrawObjectType = false;
   bool isModified = false;
-  bool mbRestVdoErrView = false;
   int mnStateZoom = 0;
   QString mstrLblWidth;
   QString mstrLblHeight;
@@ -247,30 +241,12 @@ public:
   // The paste buffer every page shares.
   QBuffer msBuffer;
 
-  // Data link.
+  // The sort the data manager last handed over with the records.
   QString mstrSortFieldName;
   QString mstrSortOrder;
-  bool mbisSelDataDB = false;
-  int mnDataFindWord = 0;
-  int mnMoreFindWord = 0;
-  int mnScrPosTmp = 0;
-  int mnWheelDelta = 0;
-  int mnMouseMsg = 0;
-  QPoint mMousePosView;
 
-  // Print state.
-  bool mbMaximize = false;
-  bool mbSetedPrnRange = false;
-  bool mbSheetMultiPrn = false;
-  bool mbSheetEachPrn = false;
-  bool isSinglePagePreview = false;
-  bool isPrintLabelLayout = false;
-  int mnSheetRepeatCnt = 0;
-  int mnPrnMode = 0;
-  int mnRepeatPrnCnt = 0;
-  int mnLMMode = 0;
+  // The undo depth the pages accept.
   int mnMaxUndoLevel = 0;
-  int nPrnLabels = 0;
 
   TUsageStatistics& UsageStatistics() const { return *FUsageStatistics; }
 
@@ -280,7 +256,6 @@ public:
   // The load-field tools: a document open and records linked to it.
   void SetLoadFieldEnabled();
   TKXMergeSet& MergeSet() const { return *FMergeSet; }
-  QString mstrCurrentTableName;
   // How the data manager and the record search are shown; tests answer them.
   std::function<void(TfrmDataManager& Manager)> ShowDataManager;
   std::function<bool(TfrmDataManagerDialog& Prompt)> ShowSearchPrompt;
@@ -329,8 +304,6 @@ private:
   QString FSaveFailure;
   // The save-failure message, with the reason when one is known.
   void ReportSaveFailure();
-  // The document's data link goes into the current page before it is saved.
-  void CopyDataLinkToPage(TKXDesigner& Designer, bool WithTableName) const;
   void ShowEmptyDocument();
   void FormCreate(const QStringList& Arguments);
   void FormShow();
@@ -449,7 +422,6 @@ private:
   TKXRecentFilesPage* FRecentFilesPage = nullptr;
   TKXTempFolder FTempFolder{Settings};
   std::unique_ptr<TKXUpdateCommand> FUpdateCommand;
-  TKXMergeDataState FMergeData;
   std::unique_ptr<TKXShapeDialogs> FShapeDialogs;
   // The picture objects' editors, kept for as long as the pages live.
   std::unique_ptr<TKXPictureDialogs> FPictureDialogs;
