@@ -16,10 +16,11 @@
 #include "designer/KXDesigner.h"
 #include "platform/FileChooser.h"
 #include "platform/db/DbError.h"
+#include "shell/KXDesignDocument.h"
 #include "shell/KXMergeSet.h"
-#include "shell/KXPackageFile.h"
 #include "shell/KXStockCommands.h"
-#include "shell/uMain.h"
+#include "shell/uMainControls.h"
+#include "shell/uMainSettings.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -33,34 +34,34 @@
 #include <QTabWidget>
 #include <QTableView>
 
-TKXDataCommands::TKXDataCommands(TfrmMain& Main, TMainControls& Controls)
-    : QObject(&Main), FMain(Main), FControls(Controls)
+TKXDataCommands::TKXDataCommands(TKXDataCommandsHost& Host, TMainControls& Controls)
+    : QObject(Host.Window()), FHost(Host), FControls(Controls)
 {
   connect(FControls.lbtnDataManager, &QAction::triggered, this, &TKXDataCommands::lbtnDataManagerClick);
   connect(FControls.lbtnDataWizard, &QAction::triggered, this, &TKXDataCommands::btnDataWizardClick);
-  if (QAction* postZip = FMain.Action(QStringLiteral("lbtnDataPostZip")))
+  if (QAction* postZip = FHost.Action(QStringLiteral("lbtnDataPostZip")))
     connect(postZip, &QAction::triggered, this, &TKXDataCommands::lbtnDataPostZipClick);
-  if (QAction* close = FMain.Action(QStringLiteral("lbtnDataClose")))
+  if (QAction* close = FHost.Action(QStringLiteral("lbtnDataClose")))
     connect(close, &QAction::triggered, this, &TKXDataCommands::lbtnDataCloseClick);
   for (const char* name : {"lbtnDataFirst", "lbtnDataPre", "lbtnDataNext", "lbtnDataLast", "lbtnDataSearch"})
-    if (QAction* command = FMain.Action(QLatin1String(name)))
+    if (QAction* command = FHost.Action(QLatin1String(name)))
       connect(command, &QAction::triggered, this, [this, command] { lbtnDataNextClick(command); });
 }
 
 bool TKXDataCommands::DataWindowsRefused()
 {
-  if (FMain.PreviewTabs()->count() > 1) {
-    ShowCatalogMessage(75, &FMain);
+  if (FHost.PageTabCount() > 1) {
+    ShowCatalogMessage(75, FHost.Window());
     return true;
   }
-  if (const TKXDesigner* page = FMain.CurrentDesigner()) {
+  if (const TKXDesigner* page = FHost.CurrentDesigner()) {
     const TKXSheetInfo& stock = page->Page().Stock().SheetInfo;
     const int labels = stock.MixLBLCnt >= 1 ? stock.MixLBLCnt : stock.LabelRows * stock.LabelCols;
     int withContent = 0;
     for (int label = 0; label <= labels && label < static_cast<int>(page->Page().Labels.size()); ++label)
       withContent += page->Page().Labels[static_cast<size_t>(label)] ? 1 : 0;
     if (withContent >= 2) {
-      ShowCatalogMessage(76, &FMain);
+      ShowCatalogMessage(76, FHost.Window());
       return true;
     }
   }
@@ -71,9 +72,9 @@ void TKXDataCommands::lbtnDataPostZipClick()
 {
   if (!frmDM)
     return;
-  TfrmZipCode ZipCode(*frmDM, &FMain);
-  if (FMain.Settings.mnDefaultFontSize > 0)
-    SetFormFont(&ZipCode, FMain.Settings.mstrDefaultFont, FMain.Settings.mnDefaultFontSize);
+  TfrmZipCode ZipCode(*frmDM, FHost.Window());
+  if (FHost.MainSettings().mnDefaultFontSize > 0)
+    SetFormFont(&ZipCode, FHost.MainSettings().mstrDefaultFont, FHost.MainSettings().mnDefaultFontSize);
   ZipCode.exec();
 }
 
@@ -81,25 +82,25 @@ void TKXDataCommands::lbtnDataManagerClick()
 {
   if (!frmDM || DataWindowsRefused())
     return;
-  FMain.Document().DataLink().mnDataFormExitState = 0;
-  TfrmDataManager manager(*frmDM, FMain, &FMain);
+  FHost.Document().DataLink().mnDataFormExitState = 0;
+  TfrmDataManager manager(*frmDM, FHost.ShellServices(), FHost.Window());
   ApplyEnglishCaptions(&manager);
-  if (FMain.MergeSet().Active()) {
+  if (FHost.MergeSet().Active()) {
     manager.ISCurrMDB = true;
-    manager.mstrSortFieldName = FMain.mstrSortFieldName;
-    manager.mstrSortOrder = FMain.mstrSortOrder;
-    manager.mstrCurrentTableName = FMain.Document().DataTableName();
-    manager.ChangePage(3, FMain.Document().DataLink().mstrCurrentMDBFile, FMain.Document().DataTableName());
+    manager.mstrSortFieldName = FHost.SortFieldName();
+    manager.mstrSortOrder = FHost.SortOrder();
+    manager.mstrCurrentTableName = FHost.Document().DataTableName();
+    manager.ChangePage(3, FHost.Document().DataLink().mstrCurrentMDBFile, FHost.Document().DataTableName());
   }
   // A cancelled field placement goes back to the data manager.
   for (;;) {
-    FMain.ShowDataManager(manager);
-    if (FMain.Document().DataLink().mnDataFormExitState != 1 || !manager.HasOpenData()) {
-      if (!manager.HasOpenData() && FMain.MergeSet().Active())
+    FHost.PresentDataManager(manager);
+    if (FHost.Document().DataLink().mnDataFormExitState != 1 || !manager.HasOpenData()) {
+      if (!manager.HasOpenData() && FHost.MergeSet().Active())
         lbtnDataCloseClick();
       return;
     }
-    TKXDesigner* page = FMain.CurrentDesigner();
+    TKXDesigner* page = FHost.CurrentDesigner();
     const TKXFieldMatch match = page != nullptr && !page->Page().DataLink().UsedDB && !manager.SelectedGroup().isEmpty()
                                     ? CheckPageFields(*page, manager.FieldList())
                                     : TKXFieldMatch::AllFound;
@@ -114,28 +115,28 @@ void TKXDataCommands::lbtnDataManagerClick()
 
 bool TKXDataCommands::PlaceFieldsAndHandOver(TfrmDataManager& Manager, TKXDesigner& Page, TKXFieldMatch Match)
 {
-  FMain.Document().DataLink().mnDataFormExitState = 0;
-  TfrmSetFieldPos placement(Page, &FMain);
+  FHost.Document().DataLink().mnDataFormExitState = 0;
+  TfrmSetFieldPos placement(Page, FHost.Window());
   ApplyEnglishCaptions(&placement);
   QStringList fields = Manager.FieldList();
   fields.removeAll(QStringLiteral("SelectRow"));
   placement.Prepare(fields, Manager.SelectedGroup(), Match, Manager.isXLSOpen);
   placement.ApplyToMain = [this, &Manager, &Page, &placement](bool ClearDesign) {
-    FMain.Document().DataLink().mnDataFormExitState = 1;
+    FHost.Document().DataLink().mnDataFormExitState = 1;
     HandOverData(Manager);
-    if (!FMain.MergeSet().Active())
+    if (!FHost.MergeSet().Active())
       return false;
     if (ClearDesign) {
       Page.DeleteAll();
-      FMain.Document().SetFileName({});
+      FHost.Document().SetFileName({});
     }
-    FMain.DispCurrentDesingfile();
+    FHost.DispCurrentDesingfile();
     placement.Placing->CopyToPage(Page);
-    FMain.FileNewFromWizard(1);
+    FHost.FileNewFromWizard(1);
     Page.SetModified(true);
     return true;
   };
-  return FMain.ShowFieldPlacement(placement);
+  return FHost.PresentFieldPlacement(placement);
 }
 
 // The chosen group becomes the merge set; the manager's own records and
@@ -147,33 +148,32 @@ void TKXDataCommands::HandOverData(TfrmDataManager& Manager)
   const bool addressBook = Manager.isQuorvelMDB;
   const bool workbook = Manager.isXLSOpen;
   const int groupId = Manager.mnGroupID;
-  FMain.mstrSortFieldName = Manager.mstrSortFieldName;
-  FMain.mstrSortOrder = Manager.mstrSortOrder;
+  FHost.SetRecordSort(Manager.mstrSortFieldName, Manager.mstrSortOrder);
   Manager.biDataCloseClick();
-  FMain.Document().DataLink().mnDataFormExitState = 1;
+  FHost.Document().DataLink().mnDataFormExitState = 1;
   if (group.isEmpty() || !frmDM->OpenADOConnection(frmDM->connData1, file)) {
     lbtnDataCloseClick();
     return;
   }
-  FMain.Document().DataLink().mstrCurrentMDBFile = file;
-  FMain.Document().DataLink().mstrDataMode = QStringLiteral("DM_DATA");
+  FHost.Document().DataLink().mstrCurrentMDBFile = file;
+  FHost.Document().DataLink().mstrDataMode = QStringLiteral("DM_DATA");
   if (addressBook) {
-    FMain.OpenActiveMember(2, groupId, QStringLiteral("GROUP_SERIAL_NUM"), QString());
-    FMain.Document().DataLink().mnCurrentSelectMode = 2;
-    FMain.Document().DataLink().mstrCurrentIndexField = QStringLiteral("GROUP_SERIAL_NUM");
-    FMain.Document().SetDataTableName(group);
+    FHost.OpenActiveMember(2, groupId, QStringLiteral("GROUP_SERIAL_NUM"), QString());
+    FHost.Document().DataLink().mnCurrentSelectMode = 2;
+    FHost.Document().DataLink().mstrCurrentIndexField = QStringLiteral("GROUP_SERIAL_NUM");
+    FHost.Document().SetDataTableName(group);
   } else {
-    FMain.OpenActiveMember(workbook ? QStringLiteral("[") + group + QStringLiteral("$]") : group);
+    FHost.OpenActiveMember(workbook ? QStringLiteral("[") + group + QStringLiteral("$]") : group);
   }
-  if (!FMain.MergeSet().Active()) {
+  if (!FHost.MergeSet().Active()) {
     lbtnDataCloseClick();
     return;
   }
-  FMain.MergeSet().FieldStatusSet(FMain.MergeSet().HasTickedRecord(), true);
-  FMain.MergeSet().SetSort(FMain.mstrSortFieldName, FMain.mstrSortOrder);
+  FHost.MergeSet().FieldStatusSet(FHost.MergeSet().HasTickedRecord(), true);
+  FHost.MergeSet().SetSort(FHost.SortFieldName(), FHost.SortOrder());
   // The page carries the link from now on, so a save stores it and an open reopens it.
-  if (TKXDesigner* page = FMain.CurrentDesigner()) {
-    FMain.Document().CopyDataLinkTo(page->Page(), true);
+  if (TKXDesigner* page = FHost.CurrentDesigner()) {
+    FHost.Document().CopyDataLinkTo(page->Page(), true);
     page->Page().DataLink().CurrentGroupID = groupId;
     page->Page().DataLink().UsedDB = true;
     page->SetModified(true);
@@ -188,19 +188,18 @@ void TKXDataCommands::btnDataWizardClick()
   // Without a design, or on the page of a first start that has no stock yet,
   // the wizard starts one on the chosen stock; from the stock page the chosen
   // stock is applied to the current design.
-  const bool newDesign = FMain.CurrentDesigner() == nullptr ||
-                         !FMain.Pages[static_cast<size_t>(FMain.mnCurrDesigner)].kxChkArray ||
-                         !FMain.CurrentDesigner()->Sheet().Visible();
+  const bool newDesign =
+      FHost.CurrentDesigner() == nullptr || !FHost.CurrentPageInUse() || !FHost.CurrentDesigner()->Sheet().Visible();
   if (newDesign) {
-    FMain.FStockCommands->ApplyStockAsNewDesign();
-  } else if (FMain.BackstageVisible()) {
-    FMain.FStockCommands->SetSheetToDesign(FMain.CurrentDesigner());
-    FMain.KXDesignerRefreshApply(FMain.mnCurrDesigner);
+    FHost.StockCommands().ApplyStockAsNewDesign();
+  } else if (FHost.BackstageVisible()) {
+    FHost.StockCommands().SetSheetToDesign(FHost.CurrentDesigner());
+    FHost.KXDesignerRefreshApply(FHost.CurrentPageNo());
   }
-  TKXDesigner* page = FMain.CurrentDesigner();
+  TKXDesigner* page = FHost.CurrentDesigner();
   if (page == nullptr || !page->Sheet().Visible())
     return;
-  TfrmWizardData wizard(*frmDM, *page, &FMain);
+  TfrmWizardData wizard(*frmDM, *page, FHost.Window());
   ApplyEnglishCaptions(&wizard);
   wizard.edFileName->setText(FWizardFile);
   wizard.ApplyToMain = [this, &wizard, page](const QString& File, const QString& TableName, bool ClearDesign) {
@@ -208,49 +207,49 @@ void TKXDataCommands::btnDataWizardClick()
       return false;
     if (ClearDesign)
       page->DeleteAll();
-    FMain.Document().SetFileName({});
-    FMain.DispCurrentDesingfile();
+    FHost.Document().SetFileName({});
+    FHost.DispCurrentDesingfile();
     wizard.Placing->CopyToPage(*page);
-    FMain.FileNewFromWizard(1);
-    FMain.Document().DataLink().mnCurrentSelectMode = 2;
-    FMain.Document().DataLink().mstrCurrentIndexField.clear();
-    FMain.Document().CopyDataLinkTo(page->Page(), true);
+    FHost.FileNewFromWizard(1);
+    FHost.Document().DataLink().mnCurrentSelectMode = 2;
+    FHost.Document().DataLink().mstrCurrentIndexField.clear();
+    FHost.Document().CopyDataLinkTo(page->Page(), true);
     page->Page().DataLink().UsedDB = true;
     page->SetModified(true);
     return true;
   };
   if (wizard.exec() == QDialog::Accepted) {
-    FMain.HideBackstage();
+    FHost.HideBackstage();
     FWizardFile = wizard.edFileName->text();
     ShowLinkedRecords();
   } else if (newDesign) {
     page->SetModified(true);
-    FMain.SetFileMenuEnabled();
+    FHost.SetFileMenuEnabled();
   }
-  FMain.SetDataBtnEnabled();
+  FHost.SetDataBtnEnabled();
 }
 
 bool TKXDataCommands::LinkWizardData(const QString& File, const QString& TableName)
 {
   if (!frmDM->OpenADOConnection(frmDM->connData1, File))
     return false;
-  FMain.OpenActiveMember(TableName);
-  if (!FMain.MergeSet().Active()) {
+  FHost.OpenActiveMember(TableName);
+  if (!FHost.MergeSet().Active()) {
     lbtnDataCloseClick();
     return false;
   }
-  FMain.Document().DataLink().mstrCurrentMDBFile = File;
-  FMain.Document().DataLink().mstrDataMode = QStringLiteral("DM_DATA");
+  FHost.Document().DataLink().mstrCurrentMDBFile = File;
+  FHost.Document().DataLink().mstrDataMode = QStringLiteral("DM_DATA");
   return true;
 }
 
 void TKXDataCommands::ShowLinkedRecords()
 {
-  FMain.FDataPanel->show();
+  FHost.DataPanel()->show();
   if (FControls.lbtnViewData)
     FControls.lbtnViewData->setChecked(true);
-  FMain.dsActiveMemberDataChange();
-  FMain.SetDataBtnEnabled();
+  FHost.dsActiveMemberDataChange();
+  FHost.SetDataBtnEnabled();
 }
 
 void TKXDataCommands::KXDesignerAfterLoadFromFile(TKXDesigner* Sender)
@@ -258,37 +257,36 @@ void TKXDataCommands::KXDesignerAfterLoadFromFile(TKXDesigner* Sender)
   if (Sender == nullptr || Sender->Page().DataLink().CurrentMDBFile.isEmpty())
     return;
   // The user declined to look for this load's data file already.
-  if (FMain.mbODOpend) {
-    FMain.mbODOpend = false;
+  if (FDataFileDeclined) {
+    FDataFileDeclined = false;
     return;
   }
-  if (const QString Unpacked = FMain.FPackageFile->UnpackedDataFile(Sender->Page().DataLink().CurrentMDBFile);
-      !Unpacked.isEmpty())
+  if (const QString Unpacked = FHost.UnpackedDataFile(Sender->Page().DataLink().CurrentMDBFile); !Unpacked.isEmpty())
     Sender->Page().DataLink().CurrentMDBFile = Unpacked;
-  else if (!FMain.Document().DataLink().mstrCurrentMDBFile.isEmpty())
-    Sender->Page().DataLink().CurrentMDBFile = FMain.Document().DataLink().mstrCurrentMDBFile;
+  else if (!FHost.Document().DataLink().mstrCurrentMDBFile.isEmpty())
+    Sender->Page().DataLink().CurrentMDBFile = FHost.Document().DataLink().mstrCurrentMDBFile;
   bool chosenAgain = false;
   if (!QFileInfo::exists(Sender->Page().DataLink().CurrentMDBFile)) {
     const QString missing = Sender->Page().DataLink().CurrentMDBFile;
-    ShowCatalogMessage(2, &FMain, QFileInfo(missing).fileName() + QLatin1Char(';') + missing);
+    ShowCatalogMessage(2, FHost.Window(), QFileInfo(missing).fileName() + QLatin1Char(';') + missing);
     const bool addressBook = Sender->Page().DataLink().CurrentDataMode == QLatin1String("DM_ADDRESS");
     const std::optional<TFileChoice> choice =
-        FileChooser().Choose({.Owner = &FMain,
+        FileChooser().Choose({.Owner = FHost.Window(),
                               .Title = QStringLiteral("Open"),
                               .Filter = addressBook ? QStringLiteral("Vanta Mark Data Files(*.sqlite)|*.sqlite")
                                                     : QStringLiteral("Data File|*.sqlite;*.mdb;*.xls;*.xlsx;*.accdb"),
-                              .Folder = FMain.Settings.KXDataDir});
+                              .Folder = FHost.MainSettings().KXDataDir});
     if (!choice || !QFileInfo::exists(choice->FileName)) {
-      FMain.mbODOpend = true;
+      FDataFileDeclined = true;
       return;
     }
     Sender->Page().DataLink().CurrentMDBFile = choice->FileName;
     chosenAgain = true;
   }
-  FMain.Document().DataLink().mstrDataMode = Sender->Page().DataLink().CurrentDataMode;
-  FMain.Document().DataLink().mstrCurrentMDBFile = Sender->Page().DataLink().CurrentMDBFile;
-  FMain.Document().DataLink().mnCurrentSelectMode = Sender->Page().DataLink().CurrentSelectMode;
-  FMain.Document().DataLink().mstrCurrentIndexField = Sender->Page().DataLink().CurrentIndexField;
+  FHost.Document().DataLink().mstrDataMode = Sender->Page().DataLink().CurrentDataMode;
+  FHost.Document().DataLink().mstrCurrentMDBFile = Sender->Page().DataLink().CurrentMDBFile;
+  FHost.Document().DataLink().mnCurrentSelectMode = Sender->Page().DataLink().CurrentSelectMode;
+  FHost.Document().DataLink().mstrCurrentIndexField = Sender->Page().DataLink().CurrentIndexField;
   if (ReopenLinkedData(*Sender)) {
     Sender->Page().DataLink().UsedDB = true;
     ShowLinkedRecords();
@@ -305,7 +303,7 @@ bool TKXDataCommands::ReopenLinkedData(const TKXDesigner& Page)
   const QString file = Page.Page().DataLink().CurrentMDBFile;
   if (Page.Page().isOldKvnFile && Page.Page().DataLink().CurrentDataMode != QLatin1String("DM_ADDRESS")) {
     frmDM->OpenDataDB(file);
-    return FMain.MergeSet().Active();
+    return FHost.MergeSet().Active();
   }
   if (!frmDM->OpenADOConnection(frmDM->connData1, file))
     return false;
@@ -317,60 +315,61 @@ bool TKXDataCommands::ReopenLinkedData(const TKXDesigner& Page)
     return false;
   }
   if (tables.contains(QStringLiteral("MEMBER")) && tables.contains(QStringLiteral("GROUP_GB")))
-    FMain.OpenActiveMember(Page.Page().DataLink().CurrentSelectMode, Page.Page().DataLink().CurrentGroupID,
+    FHost.OpenActiveMember(Page.Page().DataLink().CurrentSelectMode, Page.Page().DataLink().CurrentGroupID,
                            Page.Page().DataLink().CurrentIndexField, QString());
   else
-    FMain.OpenActiveMember(Page.Page().DataLink().CurrentTableName);
-  return FMain.MergeSet().Active();
+    FHost.OpenActiveMember(Page.Page().DataLink().CurrentTableName);
+  return FHost.MergeSet().Active();
 }
 
 void TKXDataCommands::lbtnDataCloseClick()
 {
-  if (TKXDesigner* page = FMain.CurrentDesigner())
+  if (TKXDesigner* page = FHost.CurrentDesigner())
     page->Page().DataLink().UsedDB = false;
-  FMain.MergeSet().Close();
-  FMain.Document().DataLink().mstrCurrentMDBFile.clear();
-  FMain.Document().DataLink().mnDataFormExitState = 0;
-  FMain.Document().SetDataTableName({});
-  FMain.FDataPanel->hide();
+  FHost.MergeSet().Close();
+  FHost.Document().DataLink().mstrCurrentMDBFile.clear();
+  FHost.Document().DataLink().mnDataFormExitState = 0;
+  FHost.Document().SetDataTableName({});
+  FHost.DataPanel()->hide();
   FControls.lbtnViewData->setChecked(false);
-  FMain.FDataCounter->hide();
-  FMain.SetEnabledWhenDifferent({static_cast<QObject*>(FControls.btnCopyPage), FControls.btnPastePage}, true);
-  FMain.SetDataBtnEnabled();
+  FHost.DataCounter()->hide();
+  FHost.SetEnabledWhenDifferent(FControls.btnCopyPage, true);
+  FHost.SetEnabledWhenDifferent(FControls.btnPastePage, true);
+  FHost.SetDataBtnEnabled();
   // The stock may be changed again now that no data is linked.
-  if (TKXPvLabel* preview = FMain.CurrentPrvLabel())
-    FMain.KXPrvLabelAfterLabelChange(preview, 0);
+  if (TKXPvLabel* preview = FHost.CurrentPrvLabel())
+    FHost.KXPrvLabelAfterLabelChange(preview, 0);
 }
 
 void TKXDataCommands::lbtnDataNextClick(QAction* Sender)
 {
-  if (!FMain.MergeSet().Active())
+  if (!FHost.MergeSet().Active())
     return;
   const QString name = Sender->objectName();
-  const int records = FMain.MergeSet().dsActiveMember->RecordCount();
+  const int records = FHost.MergeSet().dsActiveMember->RecordCount();
   if (name == QLatin1String("lbtnDataFirst")) {
-    FMain.MergeSet().FocusRecord(0);
-    FMain.MergeSet().mnDataFindWord = 0;
+    FHost.MergeSet().FocusRecord(0);
+    FHost.MergeSet().mnDataFindWord = 0;
   } else if (name == QLatin1String("lbtnDataPre")) {
-    FMain.MergeSet().FocusRecord(FMain.MergeSet().FocusedRecord() - 1);
-    FMain.MergeSet().mnDataFindWord = FMain.MergeSet().FocusedRecord();
+    FHost.MergeSet().FocusRecord(FHost.MergeSet().FocusedRecord() - 1);
+    FHost.MergeSet().mnDataFindWord = FHost.MergeSet().FocusedRecord();
   } else if (name == QLatin1String("lbtnDataNext")) {
-    FMain.MergeSet().FocusRecord(FMain.MergeSet().FocusedRecord() + 1);
-    FMain.MergeSet().mnDataFindWord = FMain.MergeSet().FocusedRecord();
+    FHost.MergeSet().FocusRecord(FHost.MergeSet().FocusedRecord() + 1);
+    FHost.MergeSet().mnDataFindWord = FHost.MergeSet().FocusedRecord();
   } else if (name == QLatin1String("lbtnDataLast")) {
-    FMain.MergeSet().FocusRecord(records - 1);
-    FMain.MergeSet().mnDataFindWord = records - 1;
+    FHost.MergeSet().FocusRecord(records - 1);
+    FHost.MergeSet().mnDataFindWord = records - 1;
   } else if (name == QLatin1String("lbtnDataSearch")) {
     static const QStringList hidden{"SelectRow", "GROUP_SERIAL_NUM", "MEMBER_SERIAL_NUM", "IMPORTANDINDEX"};
-    TfrmDataManagerDialog prompt(&FMain);
+    TfrmDataManagerDialog prompt(FHost.Window());
     prompt.ShowPage(TfrmDataManagerDialog::tsMainFind);
-    for (int column = 0; column < FMain.MergeSet().dsActiveMember->columnCount(); ++column)
-      if (!hidden.contains(FMain.MergeSet().dsActiveMember->FieldName(column)))
-        prompt.cbFindField->addItem(FMain.MergeSet().dsActiveMember->FieldName(column));
+    for (int column = 0; column < FHost.MergeSet().dsActiveMember->columnCount(); ++column)
+      if (!hidden.contains(FHost.MergeSet().dsActiveMember->FieldName(column)))
+        prompt.cbFindField->addItem(FHost.MergeSet().dsActiveMember->FieldName(column));
     // A search without a hit says so and asks again, until one is found or the user stops.
-    while (FMain.ShowSearchPrompt(prompt) && !prompt.txtFindContent->text().isEmpty() &&
-           !FMain.MergeSet().Search(prompt.cbFindField->currentText(), prompt.txtFindContent->text()))
-      ShowCatalogMessage(70, &FMain, prompt.txtFindContent->text());
+    while (FHost.PresentSearchPrompt(prompt) && !prompt.txtFindContent->text().isEmpty() &&
+           !FHost.MergeSet().Search(prompt.cbFindField->currentText(), prompt.txtFindContent->text()))
+      ShowCatalogMessage(70, FHost.Window(), prompt.txtFindContent->text());
   }
-  FMain.dsActiveMemberDataChange();
+  FHost.dsActiveMemberDataChange();
 }

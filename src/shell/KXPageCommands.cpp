@@ -6,8 +6,10 @@
 #include "designer/KXDesigner.h"
 #include "platform/MessagePresenter.h"
 #include "platform/WholeFile.h"
+#include "shell/KXDesignPage.h"
 #include "shell/KXViewCommands.h"
-#include "shell/uMain.h"
+#include "shell/uMainControls.h"
+#include "shell/uMainSettings.h"
 
 #include <QAction>
 #include <QDir>
@@ -25,8 +27,8 @@ constexpr int MaxPages = 10;
 
 } // namespace
 
-TKXPageCommands::TKXPageCommands(TfrmMain& Main, TMainControls& Controls)
-    : QObject(&Main), FMain(Main), FControls(Controls)
+TKXPageCommands::TKXPageCommands(TKXPageCommandsHost& Host, TMainControls& Controls)
+    : QObject(Host.Window()), FHost(Host), FControls(Controls)
 {
   const std::pair<QPushButton*, void (TKXPageCommands::*)()> Buttons[] = {
       {FControls.btnNewPage, &TKXPageCommands::btnNewPageClick},
@@ -42,50 +44,50 @@ void TKXPageCommands::ForgetCopiedPage()
 {
   FPagePastable = false;
   FPageCopied = false;
-  FMain.SetEnabledWhenDifferent(FControls.btnPastePage, false);
+  FHost.SetEnabledWhenDifferent(FControls.btnPastePage, false);
 }
 
 void TKXPageCommands::btnNewPageClick()
 {
-  if (FMain.Pages.empty() || !FMain.CurrentPageShowsStock())
+  if (FHost.DesignPages().empty() || !FHost.CurrentPageShowsStock())
     return;
-  if (FMain.PreviewTabs()->count() >= MaxPages) {
-    ShowCatalogMessage(4, &FMain);
+  if (FHost.PageTabCount() >= MaxPages) {
+    ShowCatalogMessage(4, FHost.Window());
     return;
   }
   FControls.pnDClient->setUpdatesEnabled(false);
-  FMain.CreateKXDesigner(FMain.mnDesignerCnt, 430);
+  FHost.AddDesignPage();
   FControls.pnDClient->setUpdatesEnabled(true);
-  FMain.SetDesignToDesign(0, FMain.mnCurrDesigner);
-  FMain.CurrentPrvLabel()->MultiSelectInitialize();
-  FMain.SetDataCommandsForPageCount();
-  FMain.CurrentDesigner()->SetModified(true);
-  FMain.SetFileMenuEnabled();
-  FMain.FViewCommands->ZoomState();
+  FHost.SetDesignToDesign(0, FHost.CurrentPageNo());
+  FHost.CurrentPrvLabel()->MultiSelectInitialize();
+  FHost.SetDataCommandsForPageCount();
+  FHost.CurrentDesigner()->SetModified(true);
+  FHost.SetFileMenuEnabled();
+  FHost.ViewCommands().ZoomState();
 }
 
 QString TKXPageCommands::PageCopyFolder() const
 {
-  return FMain.Settings.KXTempDir + QStringLiteral("PageCopy/");
+  return FHost.MainSettings().KXTempDir + QStringLiteral("PageCopy/");
 }
 
 void TKXPageCommands::btnCopyPageClick()
 {
-  TKXDesigner* Designer = FMain.CurrentDesigner();
-  if (!Designer || !FMain.CurrentPageShowsStock())
+  TKXDesigner* Designer = FHost.CurrentDesigner();
+  if (!Designer || !FHost.CurrentPageShowsStock())
     return;
   // What the surface shows is stored first, so that it is copied too.
   if (!Designer->Page().LabelFiles().CurrentLabelToTempClipFile())
     return;
-  FMain.SetEnabledWhenDifferent(FControls.btnPastePage, true);
+  FHost.SetEnabledWhenDifferent(FControls.btnPastePage, true);
   FPageCopied = true;
   FPagePastable = true;
-  FCopiedPage = FMain.mnCurrDesigner;
+  FCopiedPage = FHost.CurrentPageNo();
   // Copies of the files are kept, so later edits of the copied page do not
   // change what is pasted; the master layer is copied with the labels.
   QDir(PageCopyFolder()).removeRecursively();
   QDir().mkpath(PageCopyFolder());
-  const int Count = FMain.LabelFileCount(Designer);
+  const int Count = FHost.LabelFileCount(Designer);
   FPastedLabelFiles.assign(static_cast<size_t>(Count), QString());
   for (int Label = 0; Label < Count; ++Label) {
     const QString LabelFile = Designer->Page().LabelFiles().LabelTempFileName(Label);
@@ -94,9 +96,9 @@ void TKXPageCommands::btnCopyPageClick()
       continue;
     const QString Snapshot = PageCopyFolder() + QFileInfo(LabelFile).fileName();
     if (!CopyWholeFile(LabelFile, Snapshot)) {
-      ReportUnwrittenLabelFile(&FMain, Snapshot);
+      ReportUnwrittenLabelFile(FHost.Window(), Snapshot);
       FPageCopied = false;
-      FMain.SetEnabledWhenDifferent(FControls.btnPastePage, false);
+      FHost.SetEnabledWhenDifferent(FControls.btnPastePage, false);
       return;
     }
     FPastedLabelFiles[static_cast<size_t>(Label)] = Snapshot;
@@ -105,37 +107,37 @@ void TKXPageCommands::btnCopyPageClick()
 
 void TKXPageCommands::btnPastePageClick()
 {
-  TKXDesigner* Designer = FMain.CurrentDesigner();
-  if (!Designer || !FPageCopied || FMain.mnCurrDesigner == FCopiedPage || !FPagePastable)
+  TKXDesigner* Designer = FHost.CurrentDesigner();
+  if (!Designer || !FPageCopied || FHost.CurrentPageNo() == FCopiedPage || !FPagePastable)
     return;
-  if (PresentMessage(&FMain, LanguageText(3), LanguageText(35), TMessageIcon::Question, TMessageButtons::YesNo) !=
-      TMessageAnswer::Yes)
+  if (PresentMessage(FHost.Window(), LanguageText(3), LanguageText(35), TMessageIcon::Question,
+                     TMessageButtons::YesNo) != TMessageAnswer::Yes)
     return;
-  const int Count = std::min(FMain.LabelFileCount(Designer), static_cast<int>(FPastedLabelFiles.size()));
+  const int Count = std::min(FHost.LabelFileCount(Designer), static_cast<int>(FPastedLabelFiles.size()));
   if (static_cast<int>(Designer->Page().Labels.size()) < Count)
     Designer->Page().Labels.resize(static_cast<size_t>(Count), false);
   for (int Label = 0; Label < Count; ++Label) {
     const QString Target = Designer->Page().LabelFiles().LabelTempFileName(Label);
     const QString& Stored = FPastedLabelFiles[static_cast<size_t>(Label)];
     if (!Stored.isEmpty() && !CopyWholeFile(Stored, Target)) {
-      ReportUnwrittenLabelFile(&FMain, Target);
+      ReportUnwrittenLabelFile(FHost.Window(), Target);
       break;
     }
     Designer->Page().Labels[static_cast<size_t>(Label)] = !Stored.isEmpty();
   }
   // The surface shows the pasted label before the strip stores it again.
   Designer->Page().LabelFiles().CurrentLabelFromTempClipFile(true, Designer->Page().IncludeMaster);
-  FMain.CurrentPrvLabel()->SelectLabel(1);
+  FHost.CurrentPrvLabel()->SelectLabel(1);
   Designer->SetModified(true);
-  FMain.SetFileMenuEnabled();
+  FHost.SetFileMenuEnabled();
 }
 
 bool TKXPageCommands::LabelPasteRefused() const
 {
-  if (FMain.Pages.empty() || !FMain.CurrentPageShowsStock())
+  if (FHost.DesignPages().empty() || !FHost.CurrentPageShowsStock())
     return true;
-  if (FMain.CurrentPrvLabel()->SheetInfo().MixLBLCnt >= 1) {
-    ShowCatalogMessage(5, &FMain);
+  if (FHost.CurrentPrvLabel()->SheetInfo().MixLBLCnt >= 1) {
+    ShowCatalogMessage(5, FHost.Window());
     return true;
   }
   return false;
@@ -144,24 +146,24 @@ bool TKXPageCommands::LabelPasteRefused() const
 void TKXPageCommands::btnNowPasteClick()
 {
   if (!LabelPasteRefused())
-    FMain.CurrentPrvLabel()->ApplyAll(true);
+    FHost.CurrentPrvLabel()->ApplyAll(true);
 }
 
 void TKXPageCommands::btnAllPasteClick()
 {
-  if (LabelPasteRefused() || ShowCatalogMessage(8, &FMain) != 1)
+  if (LabelPasteRefused() || ShowCatalogMessage(8, FHost.Window()) != 1)
     return;
-  const int V = FMain.mnCurrDesigner;
-  TKXDesigner* Source = FMain.CurrentDesigner();
+  const int V = FHost.CurrentPageNo();
+  TKXDesigner* Source = FHost.CurrentDesigner();
   const int P = Source->Page().CurrentLabel;
-  FMain.CurrentPrvLabel()->ApplyAll(false);
+  FHost.CurrentPrvLabel()->ApplyAll(false);
   const QString S = Source->Page().LabelFiles().LabelTempFileName(P);
   // An empty label gives the other pages nothing: their labels stay.
   if (P < 1 || !Source->Page().Labels[static_cast<size_t>(P)] || !QFileInfo::exists(S))
     return;
   const int N = Source->Page().Stock().SheetInfo.LabelRows * Source->Page().Stock().SheetInfo.LabelCols;
-  for (int i = 0; i < static_cast<int>(FMain.Pages.size()); ++i) {
-    TKXDesignPage& Page = FMain.Pages[static_cast<size_t>(i)];
+  for (int i = 0; i < static_cast<int>(FHost.DesignPages().size()); ++i) {
+    TKXDesignPage& Page = FHost.DesignPages()[static_cast<size_t>(i)];
     if (i == V || !Page.kxChkArray || !Page.kxDesigner)
       continue;
     TKXDesigner* Target = Page.kxDesigner;
@@ -174,7 +176,7 @@ void TKXPageCommands::btnAllPasteClick()
       if (Copied)
         Target->Page().Labels[static_cast<size_t>(j)] = true;
       else
-        ReportUnwrittenLabelFile(&FMain, Target->Page().LabelFiles().LabelTempFileName(j));
+        ReportUnwrittenLabelFile(FHost.Window(), Target->Page().LabelFiles().LabelTempFileName(j));
     }
     // The page's surface shows its label's new content.
     Target->Page().LabelFiles().CurrentLabelFromTempClipFile(true, Target->Page().IncludeMaster);
@@ -183,13 +185,13 @@ void TKXPageCommands::btnAllPasteClick()
     if (!Copied)
       break;
   }
-  FMain.ShowPage(V);
+  FHost.ShowPage(V);
 }
 
 void TKXPageCommands::mnCutClick(int Tag)
 {
-  TKXPvLabel* Strip = FMain.CurrentPrvLabel();
-  TKXDesigner* Designer = FMain.CurrentDesigner();
+  TKXPvLabel* Strip = FHost.CurrentPrvLabel();
+  TKXDesigner* Designer = FHost.CurrentDesigner();
   if (!Strip || !Designer)
     return;
   switch (Tag) {
@@ -202,20 +204,20 @@ void TKXPageCommands::mnCutClick(int Tag)
     FLabelCopied = false;
     if (!Strip->MultiSelectedCheck()) {
       // The label may be pasted on another page, whose strip knows nothing of this one.
-      const QString CopyFile = FMain.Settings.KXTempDir + QStringLiteral("k_copy000.$$$");
+      const QString CopyFile = FHost.MainSettings().KXTempDir + QStringLiteral("k_copy000.$$$");
       if (!Designer->Page().LabelFiles().SaveLayerToClipFile(CopyFile, -2)) {
-        ReportUnwrittenLabelFile(&FMain, CopyFile);
+        ReportUnwrittenLabelFile(FHost.Window(), CopyFile);
         return;
       }
       FLabelCopied = true;
       FCopiedLabelFile = CopyFile;
-      FMain.mnOldPage = FMain.mnCurrDesigner;
+      FLabelCopyPage = FHost.CurrentPageNo();
     }
     Strip->Copy();
     break;
   case 3:
-    Strip->fbJustCopy = FLabelCopied && FMain.mnCurrDesigner != FMain.mnOldPage;
-    Strip->mnOldPageNo = FMain.mnOldPage;
+    Strip->fbJustCopy = FLabelCopied && FHost.CurrentPageNo() != FLabelCopyPage;
+    Strip->mnOldPageNo = FLabelCopyPage;
     Strip->mstrLabelCopyPath = Strip->fbJustCopy ? FCopiedLabelFile : QString();
     Strip->Paste();
     break;
@@ -235,5 +237,5 @@ void TKXPageCommands::mnCutClick(int Tag)
 
 bool TKXPageCommands::LabelCopiedFromOtherPage() const
 {
-  return FLabelCopied && FMain.mnOldPage != FMain.mnCurrDesigner;
+  return FLabelCopied && FLabelCopyPage != FHost.CurrentPageNo();
 }

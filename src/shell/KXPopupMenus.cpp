@@ -15,7 +15,8 @@
 #include "shell/KXDrawingTools.h"
 #include "shell/KXMergeSet.h"
 #include "shell/KXPageCommands.h"
-#include "shell/uMain.h"
+#include "shell/uMainControls.h"
+#include "shell/uMainSettings.h"
 
 #include <QAction>
 #include <QFile>
@@ -196,7 +197,7 @@ void TKXPopupMenus::AddRecordItems(QMenu* Menu, bool OnPageMenu)
     QAction* Record = Menu->addAction(QString::fromLatin1(Item.Caption));
     Record->setObjectName(OnPageMenu ? QStringLiteral("N%1").arg(PageMenuNo++) : QString::fromLatin1(Item.Name));
     connect(Record, &QAction::triggered, this, [this, Command = Item.Command] {
-      if (QAction* Move = FMain.Action(QString::fromLatin1(Command)); Move != nullptr && FMain.MergeSet().Active())
+      if (QAction* Move = FHost.Action(QString::fromLatin1(Command)); Move != nullptr && FHost.MergeSet().Active())
         Move->trigger();
     });
   }
@@ -211,7 +212,7 @@ void TKXPopupMenus::AddClipFileItems(QMenu* Menu, const char* OpenName, const ch
   Save->setObjectName(QString::fromLatin1(SaveName));
   connect(Save, &QAction::triggered, this, [this] { miRegInfoClick(ClipSaveTag); });
   connect(Menu, &QMenu::aboutToShow, this, [this, Open, Save] {
-    const TKXDesigner* Designer = FMain.CurrentDesigner();
+    const TKXDesigner* Designer = FHost.CurrentDesigner();
     Open->setEnabled(Designer != nullptr && !Designer->PropertyEditing());
     Save->setEnabled(Designer != nullptr && !Designer->SelectedObjects().empty());
   });
@@ -219,34 +220,34 @@ void TKXPopupMenus::AddClipFileItems(QMenu* Menu, const char* OpenName, const ch
 
 void TKXPopupMenus::ShowObjectMenuItems()
 {
-  const TKXDesigner* Designer = FMain.CurrentDesigner();
-  const TKXGraphic* First = FMain.FirstSelectedObject();
+  const TKXDesigner* Designer = FHost.CurrentDesigner();
+  const TKXGraphic* First = FHost.FirstSelectedObject();
   const bool One = First != nullptr && Designer->SelectedObjects().size() == 1;
-  QAction* RegInfo = FMain.Action(QStringLiteral("miRegInfo"));
+  QAction* RegInfo = FHost.Action(QStringLiteral("miRegInfo"));
   RegInfo->setVisible(First != nullptr);
   if (First != nullptr)
     RegInfo->setText(ObjectMenuName(*First) + QStringLiteral(" registration information"));
-  FMain.Action(QStringLiteral("miLabelEdit"))->setVisible(One && First->ObjectType() == TObjectType::otLabel);
-  FMain.Action(QStringLiteral("miLabelExtendVHCenter"))->setEnabled(One && CentresItsText(First->ObjectType()));
-  FMain.Action(QStringLiteral("miSaveImage"))->setVisible(One && HasSavablePicture(*First));
-  FMain.Action(QStringLiteral("miImageFieldImgSize"))
+  FHost.Action(QStringLiteral("miLabelEdit"))->setVisible(One && First->ObjectType() == TObjectType::otLabel);
+  FHost.Action(QStringLiteral("miLabelExtendVHCenter"))->setEnabled(One && CentresItsText(First->ObjectType()));
+  FHost.Action(QStringLiteral("miSaveImage"))->setVisible(One && HasSavablePicture(*First));
+  FHost.Action(QStringLiteral("miImageFieldImgSize"))
       ->setVisible(One && First->ObjectType() == TObjectType::otImageData);
   const bool Editable =
       One && (First->ObjectType() == TObjectType::otImage || First->ObjectType() == TObjectType::otClipArt);
-  FMain.Action(QStringLiteral("miImageEdit"))->setVisible(Editable);
-  FMain.Action(QStringLiteral("miImageEdit"))->setEnabled(Editable);
+  FHost.Action(QStringLiteral("miImageEdit"))->setVisible(Editable);
+  FHost.Action(QStringLiteral("miImageEdit"))->setEnabled(Editable);
   const bool Records = One && Designer->Page().DataLink().UsedDB && FollowsRecords(First->ObjectType());
   for (const TRecordItem& Item : RecordItems)
-    FMain.Action(QString::fromLatin1(Item.Name))->setVisible(Records);
+    FHost.Action(QString::fromLatin1(Item.Name))->setVisible(Records);
   if (One) {
-    FMain.Action(QStringLiteral("miObject1"))->setEnabled(false);
-    FMain.Action(QStringLiteral("miObject3"))->setEnabled(false);
+    FHost.Action(QStringLiteral("miObject1"))->setEnabled(false);
+    FHost.Action(QStringLiteral("miObject3"))->setEnabled(false);
   }
 }
 
 void TKXPopupMenus::miRegInfoClick(int Tag)
 {
-  TKXDesigner* Designer = FMain.CurrentDesigner();
+  TKXDesigner* Designer = FHost.CurrentDesigner();
   if (Designer == nullptr)
     return;
   if (Tag == ClipOpenTag) {
@@ -257,14 +258,14 @@ void TKXPopupMenus::miRegInfoClick(int Tag)
     SaveClipFile(*Designer);
     return;
   }
-  TKXGraphic* First = FMain.FirstSelectedObject();
+  TKXGraphic* First = FHost.FirstSelectedObject();
   if (First == nullptr)
     return;
   switch (Tag) {
   case RegInfoTag:
-    FMain.btnImageInfoClick();
+    FHost.btnImageInfoClick();
     if (auto* Picture = dynamic_cast<TKXImage*>(First); Picture != nullptr && Picture->ImageAlign() == 0)
-      FMain.FDrawingTools->FitNewPictureToLabel(*Picture);
+      FHost.DrawingTools().FitNewPictureToLabel(*Picture);
     break;
   case LabelEditTag:
     if (First->ObjectType() == TObjectType::otLabel)
@@ -272,7 +273,7 @@ void TKXPopupMenus::miRegInfoClick(int Tag)
     break;
   case ImageEditTag:
     if (auto* Picture = dynamic_cast<TKXPictureGraphic*>(First))
-      FMain.EditPicture(*Designer, *Picture, false);
+      FHost.EditPicture(*Designer, *Picture, false);
     break;
   case SaveImageTag:
     if (auto* Picture = dynamic_cast<TKXPictureGraphic*>(First))
@@ -290,15 +291,16 @@ void TKXPopupMenus::miRegInfoClick(int Tag)
 
 void TKXPopupMenus::OpenClipFile(TKXDesigner& Designer)
 {
-  const std::optional<TFileChoice> Choice = FileChooser().Choose({.Owner = &FMain,
+  const std::optional<TFileChoice> Choice = FileChooser().Choose({.Owner = FHost.Window(),
                                                                   .Title = QStringLiteral("Open"),
                                                                   .Filter = ClipFilter,
-                                                                  .Folder = FMain.Settings.KXMyDocumentsDir});
+                                                                  .Folder = FHost.MainSettings().KXMyDocumentsDir});
   if (!Choice)
     return;
   QFile File(Choice->FileName);
   if (!File.open(QIODevice::ReadOnly)) {
-    ErrorBoxOwned(&FMain, QStringLiteral("'%1' could not be opened: %2").arg(Choice->FileName, File.errorString()));
+    ErrorBoxOwned(FHost.Window(),
+                  QStringLiteral("'%1' could not be opened: %2").arg(Choice->FileName, File.errorString()));
     return;
   }
   const QByteArray Word = File.read(2);
@@ -308,16 +310,16 @@ void TKXPopupMenus::OpenClipFile(TKXDesigner& Designer)
                         ? Designer.Page().LabelFiles().LoadFromClipFile(Choice->FileName, true)
                         : Designer.Page().LabelFiles().LoadCheckOldClipFile(Choice->FileName, Version);
   if (!Read)
-    ShowCatalogMessage(14, &FMain);
-  FMain.ShowArrangedSelection(Designer);
+    ShowCatalogMessage(14, FHost.Window());
+  FHost.ShowArrangedSelection(Designer);
 }
 
 void TKXPopupMenus::SaveClipFile(TKXDesigner& Designer)
 {
-  const std::optional<TFileChoice> Choice = FileChooser().Choose({.Owner = &FMain,
+  const std::optional<TFileChoice> Choice = FileChooser().Choose({.Owner = FHost.Window(),
                                                                   .Title = QStringLiteral("Save"),
                                                                   .Filter = ClipFilter,
-                                                                  .Folder = FMain.Settings.KXMyDocumentsDir,
+                                                                  .Folder = FHost.MainSettings().KXMyDocumentsDir,
                                                                   .Kind = TFileDialogKind::Save});
   if (!Choice)
     return;
@@ -325,43 +327,43 @@ void TKXPopupMenus::SaveClipFile(TKXDesigner& Designer)
   if (QFileInfo(Target).suffix().isEmpty())
     Target += QStringLiteral(".clp");
   if (!Designer.Page().LabelFiles().SaveToClipFile(Target))
-    ErrorBoxOwned(&FMain, QStringLiteral("'%1' could not be written.").arg(Target));
+    ErrorBoxOwned(FHost.Window(), QStringLiteral("'%1' could not be written.").arg(Target));
 }
 
 void TKXPopupMenus::SavePictureToFile(const TPicture& Picture)
 {
   const TSaveKind Kind = SaveKindOf(Picture);
-  const QString Target = FMain.AskSaveFileName(QString(), Kind.Filter, Kind.Extension, QString(), QString());
+  const QString Target = FHost.AskSaveFileName(QString(), Kind.Filter, Kind.Extension, QString(), QString());
   if (Target.isEmpty())
     return;
-  if (QFileInfo::exists(Target) && ShowCatalogMessage(18, &FMain, QFileInfo(Target).fileName()) != 1)
+  if (QFileInfo::exists(Target) && ShowCatalogMessage(18, FHost.Window(), QFileInfo(Target).fileName()) != 1)
     return;
   TFileReplacement File(Target);
   if (!File.open(QIODevice::WriteOnly) || File.write(Picture.Bytes()) != Picture.Bytes().size() || !File.Commit())
-    ErrorBoxOwned(&FMain, File.errorString());
+    ErrorBoxOwned(FHost.Window(), File.errorString());
 }
 
 void TKXPopupMenus::ShowPictureSize(const TPicture& Picture)
 {
   if (Picture.IsEmpty() || !Picture.IsDecoded()) {
-    ShowCatalogMessage(77, &FMain);
+    ShowCatalogMessage(77, FHost.Window());
     return;
   }
-  TfrmResize SizeDisplay(&FMain);
+  TfrmResize SizeDisplay(FHost.Window());
   SizeDisplay.ShapeAsSizeDisplay(Picture.Width(), Picture.Height());
   SizeDisplay.exec();
 }
 
 void TKXPopupMenus::miLabelExtendVHCenterClick()
 {
-  TKXDesigner* Designer = FMain.CurrentDesigner();
-  const TKXGraphic* First = FMain.FirstSelectedObject();
+  TKXDesigner* Designer = FHost.CurrentDesigner();
+  const TKXGraphic* First = FHost.FirstSelectedObject();
   if (First == nullptr || !CentresItsText(First->ObjectType()))
     return;
   Designer->SetEqualToLabelSize(nullptr);
   FControls.btnHArCenter->trigger();
   FControls.btnVArCenter->trigger();
-  FMain.ShowArrangedSelection(*Designer);
+  FHost.ShowArrangedSelection(*Designer);
 }
 
 namespace {
@@ -402,28 +404,28 @@ QAction* AddItem(QMenu* Menu, const TMenuItem& Item)
 
 } // namespace
 
-TKXPopupMenus::TKXPopupMenus(TfrmMain& Main, TMainControls& Controls,
+TKXPopupMenus::TKXPopupMenus(TKXPopupMenusHost& Host, TMainControls& Controls,
                              const std::function<void(QMenu* ObjectMenu, QMenu* DesignerMenu)>& AddEditItems)
-    : QObject(&Main), FMain(Main), FControls(Controls)
+    : QObject(Host.Window()), FHost(Host), FControls(Controls)
 {
-  FObjectMenu = new QMenu(&FMain);
+  FObjectMenu = new QMenu(FHost.Window());
   FObjectMenu->setObjectName(QStringLiteral("PMObject"));
   for (const TMenuItem& Item : ArrangeItems) {
     QAction* Action = AddItem(FObjectMenu, Item);
-    connect(Action, &QAction::triggered, this, [this, Action] { FMain.btnBringToFrontClick(Action); });
+    connect(Action, &QAction::triggered, this, [this, Action] { FHost.btnBringToFrontClick(Action); });
   }
   QMenu* Align = FObjectMenu->addMenu(QStringLiteral("Align object"));
   Align->menuAction()->setObjectName(QStringLiteral("miObject3"));
   for (const TMenuItem& Item : AlignItems) {
     QAction* Action = AddItem(Align, Item);
-    connect(Action, &QAction::triggered, this, [this, Action] { FMain.btnObjHorzLeftClick(Action); });
+    connect(Action, &QAction::triggered, this, [this, Action] { FHost.btnObjHorzLeftClick(Action); });
   }
   QAction* Lock = FObjectMenu->addAction(QStringLiteral("Lock object"));
   Lock->setObjectName(QStringLiteral("miObject4"));
   Lock->setCheckable(true);
   connect(Lock, &QAction::triggered, this, [this](bool Down) {
     FControls.btnObjLock->setChecked(Down);
-    FMain.btnBringToFrontClick(FControls.btnObjLock);
+    FHost.btnBringToFrontClick(FControls.btnObjLock);
   });
   FObjectMenu->addSeparator();
   QAction* ChangeSheet = FObjectMenu->addAction(QStringLiteral("Change sheet"));
@@ -432,7 +434,7 @@ TKXPopupMenus::TKXPopupMenus(TfrmMain& Main, TMainControls& Controls,
   AddObjectMenuItems();
   connect(FObjectMenu, &QMenu::aboutToShow, this, &TKXPopupMenus::PMObjectPopup);
 
-  FDesignerMenu = new QMenu(&FMain);
+  FDesignerMenu = new QMenu(FHost.Window());
   FDesignerMenu->setObjectName(QStringLiteral("PMDesigner"));
   QAction* PageSheet = FDesignerMenu->addAction(QStringLiteral("Change sheet"));
   connect(PageSheet, &QAction::triggered, FControls.btnChangeSheet, &QAction::trigger);
@@ -444,26 +446,26 @@ TKXPopupMenus::TKXPopupMenus(TfrmMain& Main, TMainControls& Controls,
   AddEditItems(FObjectMenu, FDesignerMenu);
   AddDesignerMenuItems();
 
-  FLabelMenu = new QMenu(&FMain);
+  FLabelMenu = new QMenu(FHost.Window());
   FLabelMenu->setObjectName(QStringLiteral("pmEdit"));
   for (const TMenuItem& Item : LabelItems) {
     QAction* Action = AddItem(FLabelMenu, Item);
-    connect(Action, &QAction::triggered, this, [this, Tag = Item.Tag] { FMain.FPageCommands->mnCutClick(Tag); });
+    connect(Action, &QAction::triggered, this, [this, Tag = Item.Tag] { FHost.PageCommands().mnCutClick(Tag); });
   }
   connect(FLabelMenu, &QMenu::aboutToShow, this, &TKXPopupMenus::pmEditPopup);
 }
 
 void TKXPopupMenus::pmEditPopup()
 {
-  const TKXPvLabel* Strip = FMain.CurrentPrvLabel();
+  const TKXPvLabel* Strip = FHost.CurrentPrvLabel();
   const int State = Strip ? Strip->PopupMenuState() : 0;
-  const bool OtherPageCopy = FMain.FPageCommands->LabelCopiedFromOtherPage();
-  FMain.Action(QStringLiteral("mnCut"))->setEnabled(State & 1);
-  FMain.Action(QStringLiteral("mnCopy"))->setEnabled(State & 4);
-  FMain.Action(QStringLiteral("mnPaste"))->setEnabled((State & 2) || OtherPageCopy);
-  FMain.Action(QStringLiteral("mnNowPaste"))->setEnabled(State & 1);
-  FMain.Action(QStringLiteral("mnAllPaste"))->setEnabled(State & 1);
-  FMain.Action(QStringLiteral("mnClear"))->setEnabled(State & 8);
+  const bool OtherPageCopy = FHost.PageCommands().LabelCopiedFromOtherPage();
+  FHost.Action(QStringLiteral("mnCut"))->setEnabled(State & 1);
+  FHost.Action(QStringLiteral("mnCopy"))->setEnabled(State & 4);
+  FHost.Action(QStringLiteral("mnPaste"))->setEnabled((State & 2) || OtherPageCopy);
+  FHost.Action(QStringLiteral("mnNowPaste"))->setEnabled(State & 1);
+  FHost.Action(QStringLiteral("mnAllPaste"))->setEnabled(State & 1);
+  FHost.Action(QStringLiteral("mnClear"))->setEnabled(State & 8);
 }
 
 void TKXPopupMenus::PMObjectPopup()
@@ -481,10 +483,10 @@ void TKXPopupMenus::PMObjectPopup()
         Item->setEnabled(Button->isEnabled());
     }
   }
-  QAction* Lock = FMain.Action(QStringLiteral("miObject4"));
+  QAction* Lock = FHost.Action(QStringLiteral("miObject4"));
   Lock->setEnabled(FControls.btnObjLock->isEnabled());
   Lock->setChecked(FControls.btnObjLock->isChecked());
-  FMain.Action(QStringLiteral("miObject3"))->setEnabled(FControls.AlignButtons.front()->isEnabled());
-  FMain.Action(QStringLiteral("miChangeSheet"))->setEnabled(FControls.btnChangeSheet->isEnabled());
+  FHost.Action(QStringLiteral("miObject3"))->setEnabled(FControls.AlignButtons.front()->isEnabled());
+  FHost.Action(QStringLiteral("miChangeSheet"))->setEnabled(FControls.btnChangeSheet->isEnabled());
   ShowObjectMenuItems();
 }

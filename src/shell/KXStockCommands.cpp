@@ -9,11 +9,13 @@
 #include "designer/KXDesigner.h"
 #include "platform/MessagePresenter.h"
 #include "platform/db/DbError.h"
-#include "shell/KXDataCommands.h"
+#include "shell/KXDesignDocument.h"
+#include "shell/KXDesignPage.h"
 #include "shell/KXMergeSet.h"
-#include "shell/KXRecentFilesPage.h"
+#include "shell/KXTempFolder.h"
 #include "shell/uFindCode.h"
-#include "shell/uMain.h"
+#include "shell/uMainControls.h"
+#include "shell/uMainSettings.h"
 #include "shell/uModifySheet.h"
 #include "shell/uSelectSheet.h"
 
@@ -31,10 +33,10 @@ constexpr int ShortestCode = 3;
 
 } // namespace
 
-TKXStockCommands::TKXStockCommands(TfrmMain& Main, TMainControls& Controls)
-    : QObject(&Main), FMain(Main), FControls(Controls)
+TKXStockCommands::TKXStockCommands(TKXStockCommandsHost& Host, TMainControls& Controls)
+    : QObject(Host.Window()), FHost(Host), FControls(Controls)
 {
-  TSelectSheetPage* Page = FMain.SelectSheet();
+  TSelectSheetPage* Page = FHost.SelectSheet();
   Page->OnConfirm = [this] { btnOKClick(); };
   Page->OnCancel = [this] { btnCancelClick(); };
   Page->OnEditCatalogue = [this] { btnLabelEditClick(); };
@@ -45,9 +47,9 @@ void TKXStockCommands::SelectSheetCreate()
 {
   if (!frmDM)
     return;
-  FStockPage = FMain.mnCurrDesigner;
-  FMain.SelectSheet()->SetAccessWord(FMain.Settings.CatalogueEditorWord);
-  FMain.SelectSheet()->SelectSheetCreate(frmDM->connQuorvel, FMain.Settings.KXImageDir,
+  FStockPage = FHost.CurrentPageNo();
+  FHost.SelectSheet()->SetAccessWord(FHost.MainSettings().CatalogueEditorWord);
+  FHost.SelectSheet()->SelectSheetCreate(frmDM->connQuorvel, FHost.MainSettings().KXImageDir,
                                          QApplication::applicationDirPath());
   TDbConnection& UserTables = TKXUserDatabase::Tables();
   if (!UserTables.Connected())
@@ -63,39 +65,38 @@ void TKXStockCommands::SelectSheetCreate()
   } catch (const EDatabaseError& Error) {
     TKXUserDatabase::Lost(Error.Message());
   }
-  FMain.SelectSheet()->SetRecentLabels(Rows);
+  FHost.SelectSheet()->SetRecentLabels(Rows);
 }
 
 void TKXStockCommands::btnLabelEditClick()
 {
   if (!frmDM || !frmDM->connQuorvel.Connected())
     return;
-  const TKXDesigner* Designer = FMain.CurrentDesigner();
+  const TKXDesigner* Designer = FHost.CurrentDesigner();
   const bool InInches = Designer != nullptr && Designer->RulerUnit() == TRulerUnit::ruInch;
-  TfrmModifySheet Editor(&FMain, frmDM->connQuorvel, InInches, FMain.Settings.KXImageDir);
+  TfrmModifySheet Editor(FHost.Window(), frmDM->connQuorvel, InInches, FHost.MainSettings().KXImageDir);
   // What is saved shows at once on the stock page behind the editor.
   Editor.OnCatalogueChanged = [this](const QString& Comp, const QString& Type, const QString& Code) {
-    FMain.SelectSheet()->ShowCatalogueAgain(Comp, Type, Code);
+    FHost.SelectSheet()->ShowCatalogueAgain(Comp, Type, Code);
   };
-  Editor.ShowStock(FMain.SelectSheet()->CurrentCompName(), FMain.SelectSheet()->CurrentTypeName(),
-                   FMain.SelectSheet()->CurrentLablName());
+  Editor.ShowStock(FHost.SelectSheet()->CurrentCompName(), FHost.SelectSheet()->CurrentTypeName(),
+                   FHost.SelectSheet()->CurrentLablName());
   Editor.exec();
-  FMain.SelectSheet()->ShowCatalogueAgain(Editor.CurrentCompName(), Editor.CurrentTypeName(),
+  FHost.SelectSheet()->ShowCatalogueAgain(Editor.CurrentCompName(), Editor.CurrentTypeName(),
                                           Editor.CurrentLabelName());
 }
 
 void TKXStockCommands::SetSheetToDesign(TKXDesigner* Designer)
 {
-  if (!FMain.SelectSheet()->HasCurrentStock()) {
+  if (!FHost.SelectSheet()->HasCurrentStock()) {
     Designer->Sheet().SetVisible(false);
     return;
   }
-  TKXPvSheet* Preview = FMain.SelectSheet()->SheetPreview();
+  TKXPvSheet* Preview = FHost.SelectSheet()->SheetPreview();
   if (!Designer->ApplySheetInfo(Preview->SheetInfo()))
     return;
   // The status bar shows the nominal size the stock page showed.
-  FMain.mstrLblWidth = FMain.SelectSheet()->mstrLblWidth;
-  FMain.mstrLblHeight = FMain.SelectSheet()->mstrLblHeight;
+  FHost.SetNominalLabelSize(FHost.SelectSheet()->mstrLblWidth, FHost.SelectSheet()->mstrLblHeight);
   Designer->Page().Stock().SheetInfo.FirstLabelPos = QPoint(0, 0);
   Designer->Sheet().SetStyle(Preview->SheetInfo().LabelStyle);
   Designer->Sheet().SetVisible(true);
@@ -103,7 +104,7 @@ void TKXStockCommands::SetSheetToDesign(TKXDesigner* Designer)
   Brush.Color = Preview->SheetInfo().LabelColor;
   Designer->Sheet().SetBrush(Brush);
 
-  QCheckBox* LandScape = FMain.SelectSheet()->LandScapeBox();
+  QCheckBox* LandScape = FHost.SelectSheet()->LandScapeBox();
   const bool Mixed = Preview->SheetInfo().MixLBLCnt > 0;
   if (Mixed) {
     Designer->SetMixLblNo(1);
@@ -115,8 +116,8 @@ void TKXStockCommands::SetSheetToDesign(TKXDesigner* Designer)
   }
   LandScape->setEnabled(!Mixed);
   FControls.btnLandScape->setEnabled(!Mixed);
-  Designer->Sheet().SetLabelCode(FMain.SelectSheet()->CurrentCompName(), FMain.SelectSheet()->CurrentTypeName(),
-                                 FMain.SelectSheet()->CurrentLablName());
+  Designer->Sheet().SetLabelCode(FHost.SelectSheet()->CurrentCompName(), FHost.SelectSheet()->CurrentTypeName(),
+                                 FHost.SelectSheet()->CurrentLablName());
   Designer->SetPrinterOrientation(LandScape->isChecked() ? QPageLayout::Landscape : QPageLayout::Portrait);
   FControls.btnLandScape->setChecked(LandScape->isChecked());
 }
@@ -124,142 +125,140 @@ void TKXStockCommands::SetSheetToDesign(TKXDesigner* Designer)
 void TKXStockCommands::SetSheetToDesign(TKXDesigner* Designer, const QString& lbComp, const QString& lbType,
                                         const QString& lbCode)
 {
-  if (!FMain.LocateSheet(lbComp, lbType, lbCode)) {
+  if (!FHost.LocateSheet(lbComp, lbType, lbCode)) {
     Designer->Sheet().SetLabelCode(QString(), QString(), QString());
     Designer->Sheet().SetVisible(false);
     return;
   }
-  if (!FMain.SelectSheet()->HasCurrentStock()) {
+  if (!FHost.SelectSheet()->HasCurrentStock()) {
     Designer->Sheet().SetVisible(false);
     return;
   }
-  const TKXSheetInfo& Stock = FMain.SelectSheet()->SheetInfo();
+  const TKXSheetInfo& Stock = FHost.SelectSheet()->SheetInfo();
   if (!Designer->ApplySheetInfo(Stock))
     return;
-  FMain.mstrLblWidth = FMain.SelectSheet()->mstrLblWidth;
-  FMain.mstrLblHeight = FMain.SelectSheet()->mstrLblHeight;
+  FHost.SetNominalLabelSize(FHost.SelectSheet()->mstrLblWidth, FHost.SelectSheet()->mstrLblHeight);
   Designer->Page().Stock().SheetInfo.FirstLabelPos = QPoint(0, 0);
   Designer->Sheet().SetStyle(Stock.LabelStyle);
   Designer->Sheet().SetVisible(true);
   TBrush Brush = Designer->Sheet().Brush();
   Brush.Color = Stock.LabelColor;
   Designer->Sheet().SetBrush(Brush);
-  Designer->SetPrinterOrientation(FMain.SelectSheet()->LandScapeBox()->isChecked() ? QPageLayout::Landscape
+  Designer->SetPrinterOrientation(FHost.SelectSheet()->LandScapeBox()->isChecked() ? QPageLayout::Landscape
                                                                                    : QPageLayout::Portrait);
-  Designer->Sheet().SetLabelCode(FMain.SelectSheet()->CurrentCompName(), FMain.SelectSheet()->CurrentTypeName(),
-                                 FMain.SelectSheet()->CurrentLablName());
+  Designer->Sheet().SetLabelCode(FHost.SelectSheet()->CurrentCompName(), FHost.SelectSheet()->CurrentTypeName(),
+                                 FHost.SelectSheet()->CurrentLablName());
 }
 
 void TKXStockCommands::RefreshMixImageNames(const QString& LabelName, int Index)
 {
   if (LabelName.isEmpty())
     return;
-  if (TKXDesigner* Designer = FMain.Pages[static_cast<size_t>(Index)].kxDesigner)
-    Designer->Page().Stock().SheetInfo.MixLBLInfo.ImageName = FMain.SelectSheet()->MixImageNames(LabelName);
+  if (TKXDesigner* Designer = FHost.DesignPages()[static_cast<size_t>(Index)].kxDesigner)
+    Designer->Page().Stock().SheetInfo.MixLBLInfo.ImageName = FHost.SelectSheet()->MixImageNames(LabelName);
 }
 
 void TKXStockCommands::BeginNewDesign(int Index)
 {
-  FMain.Document().SetFileName(FMain.Settings.KXDesignDir + QStringLiteral("New Design.kvz"));
-  FMain.Document().SetShownFileName(FMain.Document().FileName());
-  FMain.DispCurrentDesingfile();
-  FMain.SetFileMenuEnabled();
-  FMain.Pages[static_cast<size_t>(Index)].kxPrvLabel->SyncFromDesigner();
-  FMain.Pages[static_cast<size_t>(Index)].kxPrvLabel->MultiSelectInitialize();
+  FHost.Document().SetFileName(FHost.MainSettings().KXDesignDir + QStringLiteral("New Design.kvz"));
+  FHost.Document().SetShownFileName(FHost.Document().FileName());
+  FHost.DispCurrentDesingfile();
+  FHost.SetFileMenuEnabled();
+  FHost.DesignPages()[static_cast<size_t>(Index)].kxPrvLabel->SyncFromDesigner();
+  FHost.DesignPages()[static_cast<size_t>(Index)].kxPrvLabel->MultiSelectInitialize();
   // The new page has its stock: the data commands follow it.
-  FMain.SetDataBtnEnabled();
+  FHost.SetDataBtnEnabled();
 }
 
 void TKXStockCommands::btnCancelClick()
 {
-  FMain.SetDataBtnEnabled();
-  FMain.HideBackstage();
+  FHost.SetDataBtnEnabled();
+  FHost.HideBackstage();
   // A change of sheet the user walked away from is not carried to the next Confirm.
-  FMain.isChangeSheet = false;
+  FHost.EndStockChange();
 }
 
 void TKXStockCommands::ApplyStockToEveryPage()
 {
-  for (TKXDesignPage& Page : FMain.Pages) {
+  for (TKXDesignPage& Page : FHost.DesignPages()) {
     if (!Page.kxChkArray || !Page.kxDesigner)
       continue;
     SetSheetToDesign(Page.kxDesigner);
     Page.kxDesigner->SetModified(true);
     if (Page.kxDesigner->Page().Stock().SheetInfo.MixLBLCnt > 0) {
-      FMain.SetEnabledWhenDifferent(FControls.lbtnDataManager, false);
+      FHost.SetEnabledWhenDifferent(FControls.lbtnDataManager, false);
     } else {
-      FMain.SetDataCommandsForPageCount();
+      FHost.SetDataCommandsForPageCount();
     }
     Page.kxPrvLabel->SyncFromDesigner();
-    FMain.CurrentPrvLabel()->MultiSelectInitialize();
+    FHost.CurrentPrvLabel()->MultiSelectInitialize();
   }
-  FMain.SetFileMenuEnabled();
-  FMain.isChangeSheet = false;
+  FHost.SetFileMenuEnabled();
+  FHost.EndStockChange();
 }
 
 void TKXStockCommands::ApplyStockAsNewDesign()
 {
-  FMain.FreeAllPages();
+  FHost.FreeAllPages();
   // The marker stays: the folder is still the program's own.
-  for (const QFileInfo& File : QDir(FMain.Settings.KXTempDir).entryInfoList(QDir::Files))
+  for (const QFileInfo& File : QDir(FHost.MainSettings().KXTempDir).entryInfoList(QDir::Files))
     if (File.fileName() != TempFolderMarker)
       QFile::remove(File.filePath());
-  FMain.mnCurrDesigner = 0;
-  FMain.mnDesignerCnt = 0;
-  FMain.Document().PrintChoices().Labels = 0;
-  FMain.CreateKXDesigner(0, 0);
-  TKXDesigner* Designer = FMain.CurrentDesigner();
+  FHost.Document().PrintChoices().Labels = 0;
+  FHost.CreateKXDesigner(0, 0);
+  TKXDesigner* Designer = FHost.CurrentDesigner();
   Designer->SetDesignType(TDesignType::dtKVF);
   Designer->Clear();
   SetSheetToDesign(Designer);
-  BeginNewDesign(FMain.mnCurrDesigner);
+  BeginNewDesign(FHost.CurrentPageNo());
   // A new design starts without the records the previous one was linked to.
-  if (FMain.MergeSet().Active() || !FMain.MergeData().mstrCurrentMDBFile.isEmpty())
-    FMain.FDataCommands->lbtnDataCloseClick();
-  FMain.KXDesignerRefreshApply(FMain.mnCurrDesigner);
+  if (FHost.MergeSet().Active() || !FHost.Document().DataLink().mstrCurrentMDBFile.isEmpty())
+    FHost.CloseLinkedData();
+  FHost.KXDesignerRefreshApply(FHost.CurrentPageNo());
 }
 
 void TKXStockCommands::btnOKClick()
 {
-  if (!FMain.MergeData().mstrCurrentMDBFile.isEmpty() && FMain.SelectSheet()->CurrentStockMixed()) {
-    ShowCatalogMessage(16, &FMain);
+  if (!FHost.Document().DataLink().mstrCurrentMDBFile.isEmpty() && FHost.SelectSheet()->CurrentStockMixed()) {
+    ShowCatalogMessage(16, FHost.Window());
     return;
   }
   // A stock no page can take is refused here, before the design is touched.
-  if (const QString Error = FMain.SelectSheet()->HasCurrentStock()
-                                ? SheetInfoError(FMain.SelectSheet()->SheetPreview()->SheetInfo())
+  if (const QString Error = FHost.SelectSheet()->HasCurrentStock()
+                                ? SheetInfoError(FHost.SelectSheet()->SheetPreview()->SheetInfo())
                                 : QString();
       !Error.isEmpty()) {
-    PresentMessage(&FMain, QStringLiteral("Warning"), Error, TMessageIcon::Warning, TMessageButtons::Ok);
+    PresentMessage(FHost.Window(), QStringLiteral("Warning"), Error, TMessageIcon::Warning, TMessageButtons::Ok);
     return;
   }
-  if (FMain.mbFirstActive && !FMain.Pages.empty()) {
-    TKXDesigner* Designer = FMain.Pages[static_cast<size_t>(FStockPage)].kxDesigner;
+  if (FHost.FirstActivation() && !FHost.DesignPages().empty()) {
+    TKXDesigner* Designer = FHost.DesignPages()[static_cast<size_t>(FStockPage)].kxDesigner;
     Designer->SetDesignType(TDesignType::dtKVF);
     Designer->Clear();
     SetSheetToDesign(Designer);
     BeginNewDesign(FStockPage);
-    FMain.mbFirstActive = false;
+    FHost.EndFirstActivation();
   }
-  if (FMain.isChangeSheet) {
+  if (FHost.ChangingStock()) {
     ApplyStockToEveryPage();
   } else {
-    FMain.mbClosedCancel = false;
-    const TKXDesigner* Current = FMain.CurrentDesigner();
-    if (FMain.Document().IsOpen() && Current && FMain.AnyPageModified()) {
-      FMain.mbExcept = FMain.SelectSheet()->CurrentStockMixed();
-      FMain.mbClosedCancel = !FMain.AskToSaveBeforeClosing();
+    bool Cancelled = false;
+    const TKXDesigner* Current = FHost.CurrentDesigner();
+    if (FHost.Document().IsOpen() && Current && FHost.Document().Modified()) {
+      FHost.KeepMixedPartsAtClose(FHost.SelectSheet()->CurrentStockMixed());
+      Cancelled = !FHost.AskToSaveBeforeClosing();
     }
-    if (FMain.mbClosedCancel) {
-      FMain.HideBackstage();
+    FHost.SetClosedCancel(Cancelled);
+    if (Cancelled) {
+      FHost.HideBackstage();
       return;
     }
     ApplyStockAsNewDesign();
   }
-  FMain.FRecentFilesPage->AddLabelStock();
-  FMain.HideBackstage();
-  if (const TKXDesigner* Current = FMain.CurrentDesigner(); Current && Current->Sheet().TypeName.contains("Kelvi"))
-    PresentMessage(&FMain, QString::fromUtf8(":: Kelvi 컬러 인쇄 시 유의사항 ::"),
+  FHost.AddRecentLabelStock();
+  FHost.HideBackstage();
+  if (const TKXDesigner* Current = FHost.CurrentDesigner(); Current && Current->Sheet().TypeName.contains("Kelvi"))
+    PresentMessage(FHost.Window(), QString::fromUtf8(":: Kelvi 컬러 인쇄 시 유의사항 ::"),
                    QString::fromUtf8("Kelvi 라벨은 종이 위에 색상이 입혀진 제품입니다.\r\n따라서 일부 어두운 컬러의 "
                                      "제품에는 화면에 보이는 컬러와\r\n인쇄된 색상이 다를 수 있으며, 일반적인 "
                                      "프린터에서는\r\n'흰색' 토너나 잉크가 없기 때문에 흰색은 출력이 되지 "
@@ -268,33 +267,33 @@ void TKXStockCommands::btnOKClick()
 }
 void TKXStockCommands::ApplyDefaultStock()
 {
-  TKXDesigner* Designer = FMain.CurrentDesigner();
-  if (!Designer || Designer->Sheet().Visible() || FMain.Settings.mstrDefaultSheetComp.isEmpty())
+  TKXDesigner* Designer = FHost.CurrentDesigner();
+  if (!Designer || Designer->Sheet().Visible() || FHost.MainSettings().mstrDefaultSheetComp.isEmpty())
     return;
-  SetSheetToDesign(Designer, FMain.Settings.mstrDefaultSheetComp, FMain.Settings.mstrDefaultSheetType,
-                   FMain.Settings.mstrDefaultSheetCode);
+  SetSheetToDesign(Designer, FHost.MainSettings().mstrDefaultSheetComp, FHost.MainSettings().mstrDefaultSheetType,
+                   FHost.MainSettings().mstrDefaultSheetCode);
   if (!Designer->Sheet().Visible())
     return;
-  BeginNewDesign(FMain.mnCurrDesigner);
+  BeginNewDesign(FHost.CurrentPageNo());
   Designer->setFocus();
   FControls.pnPreImg->hide();
 }
 
 void TKXStockCommands::btnCodeSearchClick()
 {
-  QLineEdit* Code = FMain.SelectSheet()->CodeBox();
+  QLineEdit* Code = FHost.SelectSheet()->CodeBox();
   if (Code->text().length() < ShortestCode) {
-    ShowCatalogMessage(10, &FMain);
+    ShowCatalogMessage(10, FHost.Window());
     Code->selectAll();
     return;
   }
   if (frmDM == nullptr)
     return;
-  TfrmFindCode Find(frmDM->connQuorvel, &FMain);
-  if (FMain.Settings.mnDefaultFontSize > 0)
-    SetFormFont(&Find, FMain.Settings.mstrDefaultFont, FMain.Settings.mnDefaultFontSize);
+  TfrmFindCode Find(frmDM->connQuorvel, FHost.Window());
+  if (FHost.MainSettings().mnDefaultFontSize > 0)
+    SetFormFont(&Find, FHost.MainSettings().mstrDefaultFont, FHost.MainSettings().mnDefaultFontSize);
   if (!Find.Search(Code->text())) {
-    ShowCatalogMessage(11, &FMain);
+    ShowCatalogMessage(11, FHost.Window());
     Code->selectAll();
     return;
   }
@@ -303,5 +302,5 @@ void TKXStockCommands::btnCodeSearchClick()
     return;
   }
   const TFoundStock Chosen = *Find.Highlighted();
-  FMain.SelectSheet()->LocateStock(Find.CompanyOfType(Chosen.TypeNo), Chosen.TypeNo, Chosen.LablNo);
+  FHost.SelectSheet()->LocateStock(Find.CompanyOfType(Chosen.TypeNo), Chosen.TypeNo, Chosen.LablNo);
 }

@@ -2,7 +2,7 @@
 
 #include "designer/KXDesigner.h"
 #include "platform/Registry.h"
-#include "shell/uMain.h"
+#include "shell/uMainControls.h"
 #include "shell/uMainSettings.h"
 
 #include <QAction>
@@ -38,8 +38,8 @@ private:
 
 } // namespace
 
-TKXViewCommands::TKXViewCommands(TfrmMain& Main, TMainControls& Controls)
-    : QObject(&Main), FMain(Main), FControls(Controls)
+TKXViewCommands::TKXViewCommands(TKXViewCommandsHost& Host, TMainControls& Controls)
+    : QObject(Host.Window()), FHost(Host), FControls(Controls)
 {
   const TMainControls& C = FControls;
   for (QAction* Button :
@@ -49,16 +49,16 @@ TKXViewCommands::TKXViewCommands(TfrmMain& Main, TMainControls& Controls)
     connect(Button, &QAction::triggered, this, [this, Button] { lbtnViewZinClick(Button); });
   connect(C.ZoomBar, &QSlider::valueChanged, this, [this] { lbtnViewZinClick(FControls.ZoomBar); });
 
-  FMain.FInsertPanel->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
-                                  QDockWidget::DockWidgetFloatable);
-  FMain.FInsertPanel->setAllowedAreas(Qt::AllDockWidgetAreas);
-  connect(FMain.FInsertPanel, &QDockWidget::dockLocationChanged, this, &TKXViewCommands::dpnInsertEndDocking);
-  connect(FMain.FInsertPanel, &QDockWidget::topLevelChanged, this, [this](bool Floating) {
+  FHost.InsertPanel()->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
+                                   QDockWidget::DockWidgetFloatable);
+  FHost.InsertPanel()->setAllowedAreas(Qt::AllDockWidgetAreas);
+  connect(FHost.InsertPanel(), &QDockWidget::dockLocationChanged, this, &TKXViewCommands::dpnInsertEndDocking);
+  connect(FHost.InsertPanel(), &QDockWidget::topLevelChanged, this, [this](bool Floating) {
     if (Floating)
       dpnInsertEndDocking(Qt::NoDockWidgetArea);
   });
-  FMain.FLabelObjEditPanel->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
-  FMain.FKeyboardState->setText(QStringLiteral("INS"));
+  FHost.ObjectEditPanel()->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
+  FHost.KeyboardState()->setText(QStringLiteral("INS"));
   dpnInsertEndDocking(Qt::LeftDockWidgetArea);
 }
 
@@ -69,7 +69,7 @@ void TKXViewCommands::dpnInsertEndDocking(Qt::DockWidgetArea Area)
   auto* Row = qobject_cast<QBoxLayout*>(Tools->layout());
   Scroll->ensureVisible(0, 0);
   const bool Across = Area == Qt::TopDockWidgetArea || Area == Qt::BottomDockWidgetArea;
-  FMain.FInsertPanel->setWindowTitle(Across ? QStringLiteral("Insert") : QString());
+  FHost.InsertPanel()->setWindowTitle(Across ? QStringLiteral("Insert") : QString());
   Row->setDirection(Across ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
   Scroll->setHorizontalScrollBarPolicy(Across ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
   Scroll->setVerticalScrollBarPolicy(Across ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
@@ -92,43 +92,40 @@ void TKXViewCommands::lbtnViewLabelObjEditClick(QObject* Sender)
     return;
   const bool Down = Button->isChecked();
   if (Button == FControls.lbtnViewLabelObjEdit) {
-    FMain.FLabelObjEditPanel->setVisible(Down);
+    FHost.ObjectEditPanel()->setVisible(Down);
     FControls.pgLabelObjEdit->setVisible(Down);
   } else if (Button == FControls.lbtnViewInsert) {
-    FMain.FInsertPanel->setVisible(Down);
+    FHost.InsertPanel()->setVisible(Down);
   } else if (Button == FControls.lbtnViewData) {
-    FMain.FDataPanel->setVisible(Down);
+    FHost.DataPanel()->setVisible(Down);
   } else if (Button == FControls.lbtnViewRuler) {
-    for (const TKXDesignPage& Page : FMain.Pages) {
-      if (Page.kxDesigner != nullptr)
-        Page.kxDesigner->SetShowRuler(Down);
-    }
+    for (TKXDesigner* View : FHost.PageViews())
+      View->SetShowRuler(Down);
   } else if (Button == FControls.lbtnClipping) {
     // The screen clipping only; the print window keeps its own clipping choice.
-    FMain.isModified = true;
-    FMain.Settings.ClippingScreenEnabled = Down;
+    FHost.MarkSettingsChanged();
+    FHost.MainSettings().ClippingScreenEnabled = Down;
     TRegistry Registry(TRegistryRoot::CurrentUser);
     if (Registry.OpenKey(DesignerSettingsKey, true))
       Registry.WriteBool(QStringLiteral("ClippingScreenEnabled"), Down);
-    if (TKXDesigner* Current = FMain.CurrentDesigner())
+    if (TKXDesigner* Current = FHost.CurrentDesigner())
       Current->SetClipping(Down);
   }
 }
 
 void TKXViewCommands::ShowZoomButtons(int Zoom)
 {
-  FMain.SetEnabledWhenDifferent(FControls.lbtnViewZin, Zoom < MaxZoom);
-  FMain.SetEnabledWhenDifferent(FControls.lbtnViewZOut, Zoom > MinZoom);
-  FMain.SetEnabledWhenDifferent(FControls.lbtnViewZReal, Zoom != 100);
+  FHost.SetEnabledWhenDifferent(FControls.lbtnViewZin, Zoom < MaxZoom);
+  FHost.SetEnabledWhenDifferent(FControls.lbtnViewZOut, Zoom > MinZoom);
+  FHost.SetEnabledWhenDifferent(FControls.lbtnViewZReal, Zoom != 100);
   const QSignalBlocker Quiet(FControls.ZoomBar);
   FControls.ZoomBar->setValue(Zoom);
 }
 
 void TKXViewCommands::lbtnViewZinClick(QObject* Sender)
 {
-  TKXDesigner* Designer = FMain.CurrentDesigner();
-  if (Designer == nullptr || !FMain.Pages[static_cast<size_t>(FMain.mnCurrDesigner)].kxChkArray ||
-      !Designer->Sheet().Visible())
+  TKXDesigner* Designer = FHost.CurrentDesigner();
+  if (Designer == nullptr || !FHost.CurrentPageInUse() || !Designer->Sheet().Visible())
     return;
   // A zoom change that fails part-way ends quietly, with the surface's
   // zoom-time size reset and the buttons showing the zoom it reached.
@@ -146,7 +143,7 @@ void TKXViewCommands::lbtnViewZinClick(QObject* Sender)
     else if (Sender == FControls.lbtnViewZReal)
       Zoom = 100;
     Zoom = std::clamp(Zoom, MinZoom, MaxZoom);
-    FMain.mnStateZoom = Zoom;
+    FHost.SetStateZoom(Zoom);
     Designer->SetZoom(Zoom);
     if (Designer->ObjectCount() == 0 && Designer->Page().Stock().SheetInfo.MixLBLCnt > 0) {
       Designer->SetMixLblNo(Designer->Page().CurrentLabel);
@@ -159,26 +156,24 @@ void TKXViewCommands::lbtnViewZinClick(QObject* Sender)
 
 void TKXViewCommands::ZoomState()
 {
-  TKXDesigner* Designer = FMain.CurrentDesigner();
+  TKXDesigner* Designer = FHost.CurrentDesigner();
   if (Designer == nullptr)
     return;
-  if (Designer->Zoom() != FMain.mnStateZoom)
-    Designer->SetZoom(FMain.mnStateZoom);
-  ShowZoomButtons(FMain.mnStateZoom);
+  if (Designer->Zoom() != FHost.StateZoom())
+    Designer->SetZoom(FHost.StateZoom());
+  ShowZoomButtons(FHost.StateZoom());
 }
 
 void TKXViewCommands::ApplyViewSettings()
 {
-  FControls.lbtnViewRuler->setChecked(FMain.Settings.ShowRuler);
-  FControls.lbtnViewInsert->setChecked(FMain.Settings.ShowViewInsert);
-  FControls.lbtnViewLabelObjEdit->setChecked(FMain.Settings.ShowLabelObjEdit);
-  FControls.lbtnNotice->setChecked(FMain.Settings.ShowTip);
-  FControls.lbtnClipping->setChecked(FMain.Settings.ClippingScreenEnabled);
-  FMain.FInsertPanel->setVisible(FMain.Settings.ShowViewInsert);
-  FMain.FLabelObjEditPanel->setVisible(FMain.Settings.ShowLabelObjEdit);
+  FControls.lbtnViewRuler->setChecked(FHost.MainSettings().ShowRuler);
+  FControls.lbtnViewInsert->setChecked(FHost.MainSettings().ShowViewInsert);
+  FControls.lbtnViewLabelObjEdit->setChecked(FHost.MainSettings().ShowLabelObjEdit);
+  FControls.lbtnNotice->setChecked(FHost.MainSettings().ShowTip);
+  FControls.lbtnClipping->setChecked(FHost.MainSettings().ClippingScreenEnabled);
+  FHost.InsertPanel()->setVisible(FHost.MainSettings().ShowViewInsert);
+  FHost.ObjectEditPanel()->setVisible(FHost.MainSettings().ShowLabelObjEdit);
   // The first page exists before the settings are read.
-  for (const TKXDesignPage& Page : FMain.Pages) {
-    if (Page.kxDesigner != nullptr)
-      Page.kxDesigner->SetShowRuler(FMain.Settings.ShowRuler);
-  }
+  for (TKXDesigner* View : FHost.PageViews())
+    View->SetShowRuler(FHost.MainSettings().ShowRuler);
 }

@@ -308,7 +308,7 @@ bool TfrmMain::ReadContainerIntoDocument(const QString& FileName)
   try {
     const TKXContainerHead Head = DesignContainer::ReadHead(File);
     // A package's pictures lie below the document's name in the temp folder.
-    const QString DocumentName = QFileInfo(FDocument.FileName().isEmpty() ? FileName : FDocument.FileName()).fileName();
+    const QString DocumentName = QFileInfo(FDocument.IsOpen() ? FDocument.FileName() : FileName).fileName();
     Read = DesignContainer::ReadPages(
         File, Head, Settings.KXTempDir, [&](int PageNo, QIODevice& Device, qint64 End, uint16_t Version) {
           TKXDesigner* Page = DocumentPage(PageNo, Head.Version);
@@ -418,7 +418,7 @@ bool TfrmMain::ReplaceDocument(const QString& FileName, const QString& DocumentP
       return false;
   }
   FDocument.SetShownFileName(DocumentPath);
-  mbODOpend = false;
+  FDataCommands->ForgetDeclinedDataFile();
   Flag_Sample = false;
   if (!AsContainer) {
     ReadOnePageIntoDocument(FileName);
@@ -446,7 +446,7 @@ void TfrmMain::NameDocument(const QString& FileName)
 
 void TfrmMain::AfterLoading(bool RecordRecent)
 {
-  if (FDocument.FileName().isEmpty()) {
+  if (!FDocument.IsOpen()) {
     FileCloseCmdExecute();
     return;
   }
@@ -602,7 +602,7 @@ void TfrmMain::btnFileNewClick()
 void TfrmMain::FileNewFromWizard(int Gubun)
 {
   Q_UNUSED(Gubun);
-  if (FDocument.FileName().isEmpty()) {
+  if (!FDocument.IsOpen()) {
     FDocument.SetFileName(Settings.KXDesignDir + NewDesignTitle + QStringLiteral(".kvz"));
     FDocument.SetShownFileName(FDocument.FileName());
     DispCurrentDesingfile();

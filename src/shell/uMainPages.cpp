@@ -393,4 +393,6 @@ void TfrmMain::FreeAllPages()
   }
   Pages.clear();
   FDocument.Clear();
+  mnCurrDesigner = 0;
+  mnDesignerCnt = 0;
 }
