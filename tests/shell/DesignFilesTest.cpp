@@ -266,8 +266,8 @@ TEST_F(DesignFilesTest, SavedDesignReopensAndSavesByteIdentical)
 }
 
 // File > Save stores the records the document is linked to with its page, and
-// the document's modified flag follows opening, an edit and the save as the
-// Save command and the close question show it.
+// the document's modified flag follows opening, an edit, the save and an undo
+// as the Save command and the close question show it.
 TEST_F(DesignFilesTest, SaveFromTheFileMenuStoresTheDocumentsDataLink)
 {
   AddPage(AddressStock());
@@ -295,8 +295,16 @@ TEST_F(DesignFilesTest, SaveFromTheFileMenuStoresTheDocumentsDataLink)
   EXPECT_EQ(Models[0]->DataLink().CurrentMDBFile, Saved("Members.sqlite"));
   EXPECT_EQ(Models[0]->DataLink().CurrentTableName, "Members");
   EXPECT_EQ(Models[0]->Objects().size(), 1U);
+
+  // Taking the edit back after the save changes the design again.
+  Press("btnUndo");
+  EXPECT_TRUE(Window->Document().Modified());
+  EXPECT_TRUE(Enabled("btnFileSave"));
+  TestPresenter().QueueAnswer(TMessageAnswer::Cancel);
   Window->FileCloseCmdExecute();
-  EXPECT_TRUE(TestPresenter().Shown().isEmpty()) << "a saved design closes without a question";
+  ASSERT_EQ(TestPresenter().Shown().size(), 1);
+  EXPECT_EQ(TestPresenter().Shown().first().Text, "Would you like to save the design you were working on?");
+  EXPECT_EQ(Window->Document().FileName(), Saved("Linked.kvf"));
 }
 
 // A design whose object lies between the view's pixels, as one placed at whole
