@@ -138,7 +138,6 @@ public:
   void LoadRecentLists();
   int RecentOpenQuorvelFile(const QString& FileName);
   QString mstrRecent;
-  bool Flag_Sample = false;
   // The sample-design command and the browser it asks (the online one
   // unless a test gives another); without a browser the command does nothing.
   void btnSampleDesignClick();

@@ -228,7 +228,6 @@ bool TfrmMain::FileSaveAsCmdExecute()
       SetFileMenuEnabled();
       return false;
     }
-    Flag_Sample = false;
     NameDocument(Target);
     return true;
   }
@@ -419,7 +418,6 @@ bool TfrmMain::ReplaceDocument(const QString& FileName, const QString& DocumentP
   }
   FDocument.SetShownFileName(DocumentPath);
   FDataCommands->ForgetDeclinedDataFile();
-  Flag_Sample = false;
   if (!AsContainer) {
     ReadOnePageIntoDocument(FileName);
     return true;
@@ -671,7 +669,6 @@ void TfrmMain::btnSampleDesignClick()
       SetAlignMenuEnabled(0);
       if (TKXPvLabel* Preview = CurrentPrvLabel())
         Preview->SyncFromDesigner();
-      Flag_Sample = true;
     }
     mbFirstActive = false;
   }

@@ -829,7 +829,6 @@ TEST_F(DesignFilesTest, PickedSampleBecomesANewUnmodifiedDesign)
   EXPECT_EQ(Window->findChild<QLabel*>("lbTitle")->text(), "[New Design.kvz]");
   EXPECT_FALSE(Window->AnyPageModified());
   EXPECT_FALSE(Enabled("btnFileSave"));
-  EXPECT_TRUE(Window->Flag_Sample);
   EXPECT_TRUE(Page()->Page().Labels[1]);
 }
 

@@ -179,7 +179,6 @@ TEST_F(MainContentBrowser, TheSampleDesignCommandOpensTheFetchedDesignAsANewDesi
   ASSERT_EQ(Page()->ObjectCount(), 2);
   EXPECT_EQ(Window->findChild<QLabel*>("lbTitle")->text(), "[New Design.kvz]");
   EXPECT_EQ(Window->Document().FileName(), Window->Settings.KXDesignDir + "New Design.kvz");
-  EXPECT_TRUE(Window->Flag_Sample);
   EXPECT_FALSE(Window->AnyPageModified());
   EXPECT_TRUE(QFile::exists(ContentFolder() + "Template/AddressLabels/5160/twoboxes.kvf"));
 
@@ -214,7 +213,6 @@ TEST_F(MainContentBrowser, ADamagedSampleDesignIsToldAndOpensNothing)
     EXPECT_EQ(Window->Document().FileName(), Folders.Path("Mine.kvf")) << "the open document stays";
     ASSERT_NE(Page(), nullptr);
     EXPECT_EQ(Page()->ObjectCount(), 1);
-    EXPECT_FALSE(Window->Flag_Sample);
     EXPECT_FALSE(QFile::exists(Window->Settings.KXDesignDir + "New Design.kvz"));
     EXPECT_FALSE(QDir(Window->Settings.KXTempDir + "Opening").exists()) << "no page read half-way is left";
   }
