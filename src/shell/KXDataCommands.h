@@ -61,7 +61,7 @@ public:
 class TKXDataCommands : public QObject {
   Q_OBJECT
 public:
-  TKXDataCommands(TKXDataCommandsHost& Host, TMainControls& Controls);
+  TKXDataCommands(TKXDataCommandsHost& Main, TMainControls& Controls);
 
   // The data wizard: links a data file's table to the page with the fields placed on it.
   void btnDataWizardClick();
@@ -91,7 +91,8 @@ private:
   bool ReopenLinkedData(const TKXDesigner& Page);
   void ShowLinkedRecords();
 
-  TKXDataCommandsHost& FHost;
+  // The main window, as far as these commands see it.
+  TKXDataCommandsHost& FMain;
   TMainControls& FControls;
   // The data file the wizard last linked.
   QString FWizardFile;

@@ -92,13 +92,13 @@ bool IsWorkbookName(const QString& FileName)
 
 } // namespace
 
-TKXPackageFile::TKXPackageFile(TKXPackageFileHost& Host) : QObject(Host.Window()), FHost(Host) {}
+TKXPackageFile::TKXPackageFile(TKXPackageFileHost& Main) : QObject(Main.Window()), FMain(Main) {}
 
 QString TKXPackageFile::PackagedPictureFile(const QString& RelativeName) const
 {
-  if (!FHost.Document().IsOpen())
+  if (!FMain.Document().IsOpen())
     return {};
-  const TKXImageFieldCopies Copies(FHost.MainSettings().KXTempDir, QFileInfo(FHost.Document().FileName()).fileName(), 0,
+  const TKXImageFieldCopies Copies(FMain.MainSettings().KXTempDir, QFileInfo(FMain.Document().FileName()).fileName(), 0,
                                    0);
   return Copies.ChangeRelativeFileName(RelativeName, QStringLiteral("Origin"), -1);
 }
@@ -106,10 +106,10 @@ QString TKXPackageFile::PackagedPictureFile(const QString& RelativeName) const
 QStringList TKXPackageFile::FindImageFields()
 {
   QStringList Fields;
-  TDbDataset* Records = FHost.MergeSet().tbActiveMember();
+  TDbDataset* Records = FMain.MergeSet().tbActiveMember();
   if (Records == nullptr || !Records->Active())
     return Fields;
-  if (const TKXPageModel* Current = FHost.CurrentPage()) {
+  if (const TKXPageModel* Current = FMain.CurrentPage()) {
     for (const auto& Object : Current->Objects()) {
       const auto* Picture = dynamic_cast<const TKXImage*>(Object.get());
       if (Picture != nullptr && Picture->ImageDataStatus() && Picture->ObjectType() == TObjectType::otImageData &&
@@ -162,16 +162,16 @@ void CopyImageFieldPicture(const TKXImageFieldCopies& Copies, const QString& Val
 
 bool TKXPackageFile::CopyImageFieldPictures(const QString& TargetFolder, const QStringList& Fields, bool WithProgress)
 {
-  TDbDataset* Records = FHost.MergeSet().tbActiveMember();
-  const TKXPageModel* Current = FHost.CurrentPage();
+  TDbDataset* Records = FMain.MergeSet().tbActiveMember();
+  const TKXPageModel* Current = FMain.CurrentPage();
   if (Records == nullptr || !Records->Active() || Current == nullptr)
     return true;
-  const TKXImageFieldCopies Copies(FHost.MainSettings().KXTempDir, {}, LabelWidthOf(Current->Stock().SheetInfo),
+  const TKXImageFieldCopies Copies(FMain.MainSettings().KXTempDir, {}, LabelWidthOf(Current->Stock().SheetInfo),
                                    LabelHeightOf(Current->Stock().SheetInfo));
   const int RecordCount = Records->RecordCount();
   std::unique_ptr<TfrmImageProg> Progress;
   if (WithProgress) {
-    Progress = std::make_unique<TfrmImageProg>(FHost.Window());
+    Progress = std::make_unique<TfrmImageProg>(FMain.Window());
     Progress->SetText(QStringLiteral("Saving image field data..."));
     Progress->SetProgressMax(RecordCount * static_cast<int>(Fields.size()));
     Progress->Show();
@@ -216,7 +216,7 @@ bool TKXPackageFile::StagePictures(const QString& Building, const QStringList& F
     CopyMissingFiles(KeptPictures + QStringLiteral("Origin/"), Origin);
     CopyMissingFiles(KeptPictures + QStringLiteral("Convert/"), Convert);
   }
-  CopyMissingFiles(FHost.MainSettings().KXTempDir + PicturesFolder, Convert);
+  CopyMissingFiles(FMain.MainSettings().KXTempDir + PicturesFolder, Convert);
   return true;
 }
 
@@ -225,11 +225,11 @@ QString TKXPackageFile::PrepareStagedData(const QString& StagedData, const QStri
   if (frmDM == nullptr)
     return StagedData;
   const QString Kind = QFileInfo(StagedData).suffix().toUpper();
-  const TDbDataset* Records = FHost.MergeSet().tbActiveMember();
+  const TDbDataset* Records = FMain.MergeSet().tbActiveMember();
   const QString Table = Records != nullptr && Records->Active() ? Records->TableName() : QString();
   try {
     if (Kind == QLatin1String("MDB") || Kind == QLatin1String("ACCDB") || Kind == QLatin1String("SQLITE")) {
-      frmDM->SaveModifyMDB(QStringLiteral("SELECTED_ROWS_CHECK_MDB"), StagedData, {}, FHost.MergeSet().mbisSelDataDB,
+      frmDM->SaveModifyMDB(QStringLiteral("SELECTED_ROWS_CHECK_MDB"), StagedData, {}, FMain.MergeSet().mbisSelDataDB,
                            Table);
       if (!Fields.isEmpty())
         frmDM->SaveModifyMDB(QStringLiteral("SAVE_IMAGEFIELD_INFO_MDB"), StagedData, Fields, true, Table);
@@ -250,7 +250,7 @@ QString TKXPackageFile::PrepareStagedData(const QString& StagedData, const QStri
 
 QString TKXPackageFile::PackageStagingFolder(const QString& PackagePath) const
 {
-  return FHost.MainSettings().KXTempDir + QFileInfo(PackagePath).completeBaseName() + QLatin1Char('/');
+  return FMain.MainSettings().KXTempDir + QFileInfo(PackagePath).completeBaseName() + QLatin1Char('/');
 }
 
 // The package is built in a folder of its own and the staging folder is
@@ -259,13 +259,13 @@ QString TKXPackageFile::PackageStagingFolder(const QString& PackagePath) const
 bool TKXPackageFile::SaveToPackage(const QString& PackagePath)
 {
   FStopped = false;
-  FHost.SetSaveFailure({});
-  TKXPageModel* Current = FHost.CurrentPage();
+  FMain.SetSaveFailure({});
+  TKXPageModel* Current = FMain.CurrentPage();
   if (PackagePath.isEmpty() || Current == nullptr)
     return false;
   const QString Title = QFileInfo(PackagePath).completeBaseName();
   const QString Staging = PackageStagingFolder(PackagePath);
-  QTemporaryDir Building(FHost.MainSettings().KXTempDir + QStringLiteral("package-XXXXXX"));
+  QTemporaryDir Building(FMain.MainSettings().KXTempDir + QStringLiteral("package-XXXXXX"));
   if (!Building.isValid())
     return false;
   const QString Build = Building.path() + QLatin1Char('/');
@@ -274,8 +274,8 @@ bool TKXPackageFile::SaveToPackage(const QString& PackagePath)
   const QString LinkedFile = Current->DataLink().CurrentMDBFile;
   const QString LinkedTable = Current->DataLink().CurrentTableName;
   // The package the document came from, which may be the one replaced now.
-  const QString KeptPictures = GetFileExtWithoutDot(FHost.Document().FileName()).toUpper() == QLatin1String("KVZ")
-                                   ? PackageStagingFolder(FHost.Document().FileName()) + PicturesFolder
+  const QString KeptPictures = GetFileExtWithoutDot(FMain.Document().FileName()).toUpper() == QLatin1String("KVZ")
+                                   ? PackageStagingFolder(FMain.Document().FileName()) + PicturesFolder
                                    : QString();
   QString StagedData = LinkedFile.isEmpty() ? QString() : Build + DataFolder + QFileInfo(LinkedFile).fileName();
   bool Saved = StagedData.isEmpty() || (QFileInfo::exists(LinkedFile) && QFile::copy(LinkedFile, StagedData));
@@ -289,17 +289,17 @@ bool TKXPackageFile::SaveToPackage(const QString& PackagePath)
     }
   }
   const QString TableName = !StagedData.isEmpty() && IsWorkbookName(StagedData)
-                                ? BracketedSheetName(FHost.Document().DataTableName())
-                                : FHost.Document().DataTableName();
+                                ? BracketedSheetName(FMain.Document().DataTableName())
+                                : FMain.Document().DataTableName();
   // The container names the data file where the staging folder will hold it,
   // which is where the data opens from once the package is unpacked.
   if (Saved) {
     Current->DataLink().CurrentMDBFile =
         StagedData.isEmpty() ? QString() : Staging + DataFolder + QFileInfo(StagedData).fileName();
     Current->DataLink().CurrentTableName = TableName;
-    Saved = FHost.SaveToQuorvelFile(Build + DesignFolder + Title + QStringLiteral(".kvf"));
+    Saved = FMain.SaveToQuorvelFile(Build + DesignFolder + Title + QStringLiteral(".kvf"));
   }
-  const QString Packed = FHost.MainSettings().KXTempDir + Title + QStringLiteral(".kvz");
+  const QString Packed = FMain.MainSettings().KXTempDir + Title + QStringLiteral(".kvz");
   try {
     QFile::remove(Packed);
     if (Saved) {
@@ -307,19 +307,19 @@ bool TKXPackageFile::SaveToPackage(const QString& PackagePath)
       QString Why;
       Saved = CopyWhole(Packed, PackagePath, Why);
       if (!Saved)
-        FHost.SetSaveFailure(Why);
+        FMain.SetSaveFailure(Why);
     }
   } catch (const EKXError& Error) {
-    FHost.SetSaveFailure(Error.Message());
+    FMain.SetSaveFailure(Error.Message());
     Saved = false;
   }
   QFile::remove(Packed);
   if (!Saved) {
     Current->DataLink().CurrentMDBFile = LinkedFile;
     Current->DataLink().CurrentTableName = LinkedTable;
-    for (TKXPageModel* Page : FHost.Document().Pages())
+    for (TKXPageModel* Page : FMain.Document().Pages())
       Page->SetModified(true);
-    FHost.SetFileMenuEnabled();
+    FMain.SetFileMenuEnabled();
     return false;
   }
   UseStagedPackage(Building, Staging, LinkedFile, PackagePath);
@@ -329,11 +329,11 @@ bool TKXPackageFile::SaveToPackage(const QString& PackagePath)
 void TKXPackageFile::UseStagedPackage(QTemporaryDir& Building, const QString& Staging, const QString& LinkedFile,
                                       const QString& PackagePath)
 {
-  TKXPageModel* Current = FHost.CurrentPage();
-  const bool Linked = FHost.MergeSet().Active();
-  const int Focused = FHost.MergeSet().FocusedRecord();
+  TKXPageModel* Current = FMain.CurrentPage();
+  const bool Linked = FMain.MergeSet().Active();
+  const int Focused = FMain.MergeSet().FocusedRecord();
   if (Linked) {
-    FHost.MergeSet().Close();
+    FMain.MergeSet().Close();
     if (frmDM != nullptr)
       frmDM->connData1.Close();
   }
@@ -351,18 +351,18 @@ void TKXPackageFile::UseStagedPackage(QTemporaryDir& Building, const QString& St
   }
   if (Current->DataLink().CurrentMDBFile.isEmpty())
     return;
-  FHost.Document().DataLink().mstrCurrentMDBFile = Current->DataLink().CurrentMDBFile;
-  FHost.Document().SetDataTableName(Current->DataLink().CurrentTableName);
+  FMain.Document().DataLink().mstrCurrentMDBFile = Current->DataLink().CurrentMDBFile;
+  FMain.Document().SetDataTableName(Current->DataLink().CurrentTableName);
   if (!Linked)
     return;
   // The records are read from the file the page names, as after opening the
   // package, their pictures named relative to the package just written.
-  FHost.Document().SetFileName(PackagePath);
-  FHost.DataCommands().ForgetDeclinedDataFile();
-  FHost.DataCommands().KXDesignerAfterLoadFromFile(FHost.CurrentDesigner());
-  if (FHost.MergeSet().Active()) {
-    FHost.MergeSet().FocusRecord(Focused);
-    FHost.dsActiveMemberDataChange();
+  FMain.Document().SetFileName(PackagePath);
+  FMain.DataCommands().ForgetDeclinedDataFile();
+  FMain.DataCommands().KXDesignerAfterLoadFromFile(FMain.CurrentDesigner());
+  if (FMain.MergeSet().Active()) {
+    FMain.MergeSet().FocusRecord(Focused);
+    FMain.dsActiveMemberDataChange();
   }
 }
 
@@ -375,28 +375,28 @@ bool TKXPackageFile::ReadPackageIntoDocument(const QString& PackagePath)
     UnzipArchive(PackagePath, Staging, TFileReplacement::TDurability::WorkingCopy);
   } catch (const EKXError&) {
     QDir(Staging).removeRecursively();
-    ShowCatalogMessage(14, FHost.Window());
+    ShowCatalogMessage(14, FMain.Window());
     return false;
   }
   const QString Container = FirstFileBelow(Staging + DesignFolder);
   if (Container.isEmpty()) {
     QDir(Staging).removeRecursively();
-    ShowCatalogMessage(14, FHost.Window());
+    ShowCatalogMessage(14, FMain.Window());
     return false;
   }
   // The pages read from the package reopen their data from the unpacked copy.
   FUnpackedDataFolder = Staging + DataFolder;
-  const bool Opened = FHost.OpenContainerOf(Container, PackagePath);
+  const bool Opened = FMain.OpenContainerOf(Container, PackagePath);
   if (Opened) {
-    for (TKXPageModel* Page : FHost.Document().Pages())
+    for (TKXPageModel* Page : FMain.Document().Pages())
       if (!Page->DataLink().CurrentMDBFile.isEmpty())
         Page->DataLink().CurrentMDBFile = UnpackedDataFile(Page->DataLink().CurrentMDBFile);
   }
   FUnpackedDataFolder.clear();
   if (!Opened)
     return false;
-  if (const TKXPageModel* Current = FHost.CurrentPage())
-    FHost.Document().DataLink().mstrCurrentMDBFile = Current->DataLink().CurrentMDBFile;
+  if (const TKXPageModel* Current = FMain.CurrentPage())
+    FMain.Document().DataLink().mstrCurrentMDBFile = Current->DataLink().CurrentMDBFile;
   return true;
 }
 
@@ -411,12 +411,12 @@ QString TKXPackageFile::UnpackedDataFile(const QString& LinkedFile) const
 
 bool TKXPackageFile::SavePackageInPlace(const QString& FileName)
 {
-  TKXPageModel* Current = FHost.CurrentPage();
+  TKXPageModel* Current = FMain.CurrentPage();
   if (FileName.isEmpty() || Current == nullptr)
     return false;
   Current->SetDesignType(TDesignType::dtKVF);
   if (!SaveToPackage(FileName))
     return false;
-  FHost.NameDocument(FileName);
+  FMain.NameDocument(FileName);
   return true;
 }

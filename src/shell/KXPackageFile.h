@@ -36,7 +36,7 @@ public:
 class TKXPackageFile : public QObject {
   Q_OBJECT
 public:
-  explicit TKXPackageFile(TKXPackageFileHost& Host);
+  explicit TKXPackageFile(TKXPackageFileHost& Main);
 
   bool SaveToPackage(const QString& PackagePath);
   // Saves the document as the package FileName and names the document so.
@@ -70,7 +70,8 @@ private:
   void UseStagedPackage(QTemporaryDir& Building, const QString& Staging, const QString& LinkedFile,
                         const QString& PackagePath);
 
-  TKXPackageFileHost& FHost;
+  // The main window, as far as these commands see it.
+  TKXPackageFileHost& FMain;
   bool FStopped = false;
   // While a package is opened, the folder its data file was unpacked to.
   QString FUnpackedDataFolder;

@@ -27,8 +27,8 @@ constexpr int MaxPages = 10;
 
 } // namespace
 
-TKXPageCommands::TKXPageCommands(TKXPageCommandsHost& Host, TMainControls& Controls)
-    : QObject(Host.Window()), FHost(Host), FControls(Controls)
+TKXPageCommands::TKXPageCommands(TKXPageCommandsHost& Main, TMainControls& Controls)
+    : QObject(Main.Window()), FMain(Main), FControls(Controls)
 {
   const std::pair<QPushButton*, void (TKXPageCommands::*)()> Buttons[] = {
       {FControls.btnNewPage, &TKXPageCommands::btnNewPageClick},
@@ -44,50 +44,50 @@ void TKXPageCommands::ForgetCopiedPage()
 {
   FPagePastable = false;
   FPageCopied = false;
-  FHost.SetEnabledWhenDifferent(FControls.btnPastePage, false);
+  FMain.SetEnabledWhenDifferent(FControls.btnPastePage, false);
 }
 
 void TKXPageCommands::btnNewPageClick()
 {
-  if (FHost.DesignPages().empty() || !FHost.CurrentPageShowsStock())
+  if (FMain.DesignPages().empty() || !FMain.CurrentPageShowsStock())
     return;
-  if (FHost.PageTabCount() >= MaxPages) {
-    ShowCatalogMessage(4, FHost.Window());
+  if (FMain.PageTabCount() >= MaxPages) {
+    ShowCatalogMessage(4, FMain.Window());
     return;
   }
   FControls.pnDClient->setUpdatesEnabled(false);
-  FHost.AddDesignPage();
+  FMain.AddDesignPage();
   FControls.pnDClient->setUpdatesEnabled(true);
-  FHost.SetDesignToDesign(0, FHost.CurrentPageNo());
-  FHost.CurrentPrvLabel()->MultiSelectInitialize();
-  FHost.SetDataCommandsForPageCount();
-  FHost.CurrentDesigner()->SetModified(true);
-  FHost.SetFileMenuEnabled();
-  FHost.ViewCommands().ZoomState();
+  FMain.SetDesignToDesign(0, FMain.CurrentPageNo());
+  FMain.CurrentPrvLabel()->MultiSelectInitialize();
+  FMain.SetDataCommandsForPageCount();
+  FMain.CurrentDesigner()->SetModified(true);
+  FMain.SetFileMenuEnabled();
+  FMain.ViewCommands().ZoomState();
 }
 
 QString TKXPageCommands::PageCopyFolder() const
 {
-  return FHost.MainSettings().KXTempDir + QStringLiteral("PageCopy/");
+  return FMain.MainSettings().KXTempDir + QStringLiteral("PageCopy/");
 }
 
 void TKXPageCommands::btnCopyPageClick()
 {
-  TKXDesigner* Designer = FHost.CurrentDesigner();
-  if (!Designer || !FHost.CurrentPageShowsStock())
+  TKXDesigner* Designer = FMain.CurrentDesigner();
+  if (!Designer || !FMain.CurrentPageShowsStock())
     return;
   // What the surface shows is stored first, so that it is copied too.
   if (!Designer->Page().LabelFiles().CurrentLabelToTempClipFile())
     return;
-  FHost.SetEnabledWhenDifferent(FControls.btnPastePage, true);
+  FMain.SetEnabledWhenDifferent(FControls.btnPastePage, true);
   FPageCopied = true;
   FPagePastable = true;
-  FCopiedPage = FHost.CurrentPageNo();
+  FCopiedPage = FMain.CurrentPageNo();
   // Copies of the files are kept, so later edits of the copied page do not
   // change what is pasted; the master layer is copied with the labels.
   QDir(PageCopyFolder()).removeRecursively();
   QDir().mkpath(PageCopyFolder());
-  const int Count = FHost.LabelFileCount(Designer);
+  const int Count = FMain.LabelFileCount(Designer);
   FPastedLabelFiles.assign(static_cast<size_t>(Count), QString());
   for (int Label = 0; Label < Count; ++Label) {
     const QString LabelFile = Designer->Page().LabelFiles().LabelTempFileName(Label);
@@ -96,9 +96,9 @@ void TKXPageCommands::btnCopyPageClick()
       continue;
     const QString Snapshot = PageCopyFolder() + QFileInfo(LabelFile).fileName();
     if (!CopyWholeFile(LabelFile, Snapshot)) {
-      ReportUnwrittenLabelFile(FHost.Window(), Snapshot);
+      ReportUnwrittenLabelFile(FMain.Window(), Snapshot);
       FPageCopied = false;
-      FHost.SetEnabledWhenDifferent(FControls.btnPastePage, false);
+      FMain.SetEnabledWhenDifferent(FControls.btnPastePage, false);
       return;
     }
     FPastedLabelFiles[static_cast<size_t>(Label)] = Snapshot;
@@ -107,37 +107,37 @@ void TKXPageCommands::btnCopyPageClick()
 
 void TKXPageCommands::btnPastePageClick()
 {
-  TKXDesigner* Designer = FHost.CurrentDesigner();
-  if (!Designer || !FPageCopied || FHost.CurrentPageNo() == FCopiedPage || !FPagePastable)
+  TKXDesigner* Designer = FMain.CurrentDesigner();
+  if (!Designer || !FPageCopied || FMain.CurrentPageNo() == FCopiedPage || !FPagePastable)
     return;
-  if (PresentMessage(FHost.Window(), LanguageText(3), LanguageText(35), TMessageIcon::Question,
+  if (PresentMessage(FMain.Window(), LanguageText(3), LanguageText(35), TMessageIcon::Question,
                      TMessageButtons::YesNo) != TMessageAnswer::Yes)
     return;
-  const int Count = std::min(FHost.LabelFileCount(Designer), static_cast<int>(FPastedLabelFiles.size()));
+  const int Count = std::min(FMain.LabelFileCount(Designer), static_cast<int>(FPastedLabelFiles.size()));
   if (static_cast<int>(Designer->Page().Labels.size()) < Count)
     Designer->Page().Labels.resize(static_cast<size_t>(Count), false);
   for (int Label = 0; Label < Count; ++Label) {
     const QString Target = Designer->Page().LabelFiles().LabelTempFileName(Label);
     const QString& Stored = FPastedLabelFiles[static_cast<size_t>(Label)];
     if (!Stored.isEmpty() && !CopyWholeFile(Stored, Target)) {
-      ReportUnwrittenLabelFile(FHost.Window(), Target);
+      ReportUnwrittenLabelFile(FMain.Window(), Target);
       break;
     }
     Designer->Page().Labels[static_cast<size_t>(Label)] = !Stored.isEmpty();
   }
   // The surface shows the pasted label before the strip stores it again.
   Designer->Page().LabelFiles().CurrentLabelFromTempClipFile(true, Designer->Page().IncludeMaster);
-  FHost.CurrentPrvLabel()->SelectLabel(1);
+  FMain.CurrentPrvLabel()->SelectLabel(1);
   Designer->SetModified(true);
-  FHost.SetFileMenuEnabled();
+  FMain.SetFileMenuEnabled();
 }
 
 bool TKXPageCommands::LabelPasteRefused() const
 {
-  if (FHost.DesignPages().empty() || !FHost.CurrentPageShowsStock())
+  if (FMain.DesignPages().empty() || !FMain.CurrentPageShowsStock())
     return true;
-  if (FHost.CurrentPrvLabel()->SheetInfo().MixLBLCnt >= 1) {
-    ShowCatalogMessage(5, FHost.Window());
+  if (FMain.CurrentPrvLabel()->SheetInfo().MixLBLCnt >= 1) {
+    ShowCatalogMessage(5, FMain.Window());
     return true;
   }
   return false;
@@ -146,24 +146,24 @@ bool TKXPageCommands::LabelPasteRefused() const
 void TKXPageCommands::btnNowPasteClick()
 {
   if (!LabelPasteRefused())
-    FHost.CurrentPrvLabel()->ApplyAll(true);
+    FMain.CurrentPrvLabel()->ApplyAll(true);
 }
 
 void TKXPageCommands::btnAllPasteClick()
 {
-  if (LabelPasteRefused() || ShowCatalogMessage(8, FHost.Window()) != 1)
+  if (LabelPasteRefused() || ShowCatalogMessage(8, FMain.Window()) != 1)
     return;
-  const int V = FHost.CurrentPageNo();
-  TKXDesigner* Source = FHost.CurrentDesigner();
+  const int V = FMain.CurrentPageNo();
+  TKXDesigner* Source = FMain.CurrentDesigner();
   const int P = Source->Page().CurrentLabel;
-  FHost.CurrentPrvLabel()->ApplyAll(false);
+  FMain.CurrentPrvLabel()->ApplyAll(false);
   const QString S = Source->Page().LabelFiles().LabelTempFileName(P);
   // An empty label gives the other pages nothing: their labels stay.
   if (P < 1 || !Source->Page().Labels[static_cast<size_t>(P)] || !QFileInfo::exists(S))
     return;
   const int N = Source->Page().Stock().SheetInfo.LabelRows * Source->Page().Stock().SheetInfo.LabelCols;
-  for (int i = 0; i < static_cast<int>(FHost.DesignPages().size()); ++i) {
-    TKXDesignPage& Page = FHost.DesignPages()[static_cast<size_t>(i)];
+  for (int i = 0; i < static_cast<int>(FMain.DesignPages().size()); ++i) {
+    TKXDesignPage& Page = FMain.DesignPages()[static_cast<size_t>(i)];
     if (i == V || !Page.kxChkArray || !Page.kxDesigner)
       continue;
     TKXDesigner* Target = Page.kxDesigner;
@@ -176,7 +176,7 @@ void TKXPageCommands::btnAllPasteClick()
       if (Copied)
         Target->Page().Labels[static_cast<size_t>(j)] = true;
       else
-        ReportUnwrittenLabelFile(FHost.Window(), Target->Page().LabelFiles().LabelTempFileName(j));
+        ReportUnwrittenLabelFile(FMain.Window(), Target->Page().LabelFiles().LabelTempFileName(j));
     }
     // The page's surface shows its label's new content.
     Target->Page().LabelFiles().CurrentLabelFromTempClipFile(true, Target->Page().IncludeMaster);
@@ -185,13 +185,13 @@ void TKXPageCommands::btnAllPasteClick()
     if (!Copied)
       break;
   }
-  FHost.ShowPage(V);
+  FMain.ShowPage(V);
 }
 
 void TKXPageCommands::mnCutClick(int Tag)
 {
-  TKXPvLabel* Strip = FHost.CurrentPrvLabel();
-  TKXDesigner* Designer = FHost.CurrentDesigner();
+  TKXPvLabel* Strip = FMain.CurrentPrvLabel();
+  TKXDesigner* Designer = FMain.CurrentDesigner();
   if (!Strip || !Designer)
     return;
   switch (Tag) {
@@ -204,19 +204,19 @@ void TKXPageCommands::mnCutClick(int Tag)
     FLabelCopied = false;
     if (!Strip->MultiSelectedCheck()) {
       // The label may be pasted on another page, whose strip knows nothing of this one.
-      const QString CopyFile = FHost.MainSettings().KXTempDir + QStringLiteral("k_copy000.$$$");
+      const QString CopyFile = FMain.MainSettings().KXTempDir + QStringLiteral("k_copy000.$$$");
       if (!Designer->Page().LabelFiles().SaveLayerToClipFile(CopyFile, -2)) {
-        ReportUnwrittenLabelFile(FHost.Window(), CopyFile);
+        ReportUnwrittenLabelFile(FMain.Window(), CopyFile);
         return;
       }
       FLabelCopied = true;
       FCopiedLabelFile = CopyFile;
-      FLabelCopyPage = FHost.CurrentPageNo();
+      FLabelCopyPage = FMain.CurrentPageNo();
     }
     Strip->Copy();
     break;
   case 3:
-    Strip->fbJustCopy = FLabelCopied && FHost.CurrentPageNo() != FLabelCopyPage;
+    Strip->fbJustCopy = FLabelCopied && FMain.CurrentPageNo() != FLabelCopyPage;
     Strip->mnOldPageNo = FLabelCopyPage;
     Strip->mstrLabelCopyPath = Strip->fbJustCopy ? FCopiedLabelFile : QString();
     Strip->Paste();
@@ -237,5 +237,5 @@ void TKXPageCommands::mnCutClick(int Tag)
 
 bool TKXPageCommands::LabelCopiedFromOtherPage() const
 {
-  return FLabelCopied && FLabelCopyPage != FHost.CurrentPageNo();
+  return FLabelCopied && FLabelCopyPage != FMain.CurrentPageNo();
 }

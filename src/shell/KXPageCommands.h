@@ -35,7 +35,7 @@ public:
 class TKXPageCommands : public QObject {
   Q_OBJECT
 public:
-  TKXPageCommands(TKXPageCommandsHost& Host, TMainControls& Controls);
+  TKXPageCommands(TKXPageCommandsHost& Main, TMainControls& Controls);
 
   // The strip's menu, by item tag: 1 cut, 2 copy, 3 paste, 4 and 5 the paste
   // commands of the page, 6 clear.
@@ -57,7 +57,8 @@ private:
   void btnAllPasteClick();
   QString PageCopyFolder() const;
 
-  TKXPageCommandsHost& FHost;
+  // The main window, as far as these commands see it.
+  TKXPageCommandsHost& FMain;
   TMainControls& FControls;
   bool FPageCopied = false;
   bool FPagePastable = false;

@@ -197,7 +197,7 @@ void TKXPopupMenus::AddRecordItems(QMenu* Menu, bool OnPageMenu)
     QAction* Record = Menu->addAction(QString::fromLatin1(Item.Caption));
     Record->setObjectName(OnPageMenu ? QStringLiteral("N%1").arg(PageMenuNo++) : QString::fromLatin1(Item.Name));
     connect(Record, &QAction::triggered, this, [this, Command = Item.Command] {
-      if (QAction* Move = FHost.Action(QString::fromLatin1(Command)); Move != nullptr && FHost.MergeSet().Active())
+      if (QAction* Move = FMain.Action(QString::fromLatin1(Command)); Move != nullptr && FMain.MergeSet().Active())
         Move->trigger();
     });
   }
@@ -212,7 +212,7 @@ void TKXPopupMenus::AddClipFileItems(QMenu* Menu, const char* OpenName, const ch
   Save->setObjectName(QString::fromLatin1(SaveName));
   connect(Save, &QAction::triggered, this, [this] { miRegInfoClick(ClipSaveTag); });
   connect(Menu, &QMenu::aboutToShow, this, [this, Open, Save] {
-    const TKXDesigner* Designer = FHost.CurrentDesigner();
+    const TKXDesigner* Designer = FMain.CurrentDesigner();
     Open->setEnabled(Designer != nullptr && !Designer->PropertyEditing());
     Save->setEnabled(Designer != nullptr && !Designer->SelectedObjects().empty());
   });
@@ -220,34 +220,34 @@ void TKXPopupMenus::AddClipFileItems(QMenu* Menu, const char* OpenName, const ch
 
 void TKXPopupMenus::ShowObjectMenuItems()
 {
-  const TKXDesigner* Designer = FHost.CurrentDesigner();
-  const TKXGraphic* First = FHost.FirstSelectedObject();
+  const TKXDesigner* Designer = FMain.CurrentDesigner();
+  const TKXGraphic* First = FMain.FirstSelectedObject();
   const bool One = First != nullptr && Designer->SelectedObjects().size() == 1;
-  QAction* RegInfo = FHost.Action(QStringLiteral("miRegInfo"));
+  QAction* RegInfo = FMain.Action(QStringLiteral("miRegInfo"));
   RegInfo->setVisible(First != nullptr);
   if (First != nullptr)
     RegInfo->setText(ObjectMenuName(*First) + QStringLiteral(" registration information"));
-  FHost.Action(QStringLiteral("miLabelEdit"))->setVisible(One && First->ObjectType() == TObjectType::otLabel);
-  FHost.Action(QStringLiteral("miLabelExtendVHCenter"))->setEnabled(One && CentresItsText(First->ObjectType()));
-  FHost.Action(QStringLiteral("miSaveImage"))->setVisible(One && HasSavablePicture(*First));
-  FHost.Action(QStringLiteral("miImageFieldImgSize"))
+  FMain.Action(QStringLiteral("miLabelEdit"))->setVisible(One && First->ObjectType() == TObjectType::otLabel);
+  FMain.Action(QStringLiteral("miLabelExtendVHCenter"))->setEnabled(One && CentresItsText(First->ObjectType()));
+  FMain.Action(QStringLiteral("miSaveImage"))->setVisible(One && HasSavablePicture(*First));
+  FMain.Action(QStringLiteral("miImageFieldImgSize"))
       ->setVisible(One && First->ObjectType() == TObjectType::otImageData);
   const bool Editable =
       One && (First->ObjectType() == TObjectType::otImage || First->ObjectType() == TObjectType::otClipArt);
-  FHost.Action(QStringLiteral("miImageEdit"))->setVisible(Editable);
-  FHost.Action(QStringLiteral("miImageEdit"))->setEnabled(Editable);
+  FMain.Action(QStringLiteral("miImageEdit"))->setVisible(Editable);
+  FMain.Action(QStringLiteral("miImageEdit"))->setEnabled(Editable);
   const bool Records = One && Designer->Page().DataLink().UsedDB && FollowsRecords(First->ObjectType());
   for (const TRecordItem& Item : RecordItems)
-    FHost.Action(QString::fromLatin1(Item.Name))->setVisible(Records);
+    FMain.Action(QString::fromLatin1(Item.Name))->setVisible(Records);
   if (One) {
-    FHost.Action(QStringLiteral("miObject1"))->setEnabled(false);
-    FHost.Action(QStringLiteral("miObject3"))->setEnabled(false);
+    FMain.Action(QStringLiteral("miObject1"))->setEnabled(false);
+    FMain.Action(QStringLiteral("miObject3"))->setEnabled(false);
   }
 }
 
 void TKXPopupMenus::miRegInfoClick(int Tag)
 {
-  TKXDesigner* Designer = FHost.CurrentDesigner();
+  TKXDesigner* Designer = FMain.CurrentDesigner();
   if (Designer == nullptr)
     return;
   if (Tag == ClipOpenTag) {
@@ -258,14 +258,14 @@ void TKXPopupMenus::miRegInfoClick(int Tag)
     SaveClipFile(*Designer);
     return;
   }
-  TKXGraphic* First = FHost.FirstSelectedObject();
+  TKXGraphic* First = FMain.FirstSelectedObject();
   if (First == nullptr)
     return;
   switch (Tag) {
   case RegInfoTag:
-    FHost.btnImageInfoClick();
+    FMain.btnImageInfoClick();
     if (auto* Picture = dynamic_cast<TKXImage*>(First); Picture != nullptr && Picture->ImageAlign() == 0)
-      FHost.DrawingTools().FitNewPictureToLabel(*Picture);
+      FMain.DrawingTools().FitNewPictureToLabel(*Picture);
     break;
   case LabelEditTag:
     if (First->ObjectType() == TObjectType::otLabel)
@@ -273,7 +273,7 @@ void TKXPopupMenus::miRegInfoClick(int Tag)
     break;
   case ImageEditTag:
     if (auto* Picture = dynamic_cast<TKXPictureGraphic*>(First))
-      FHost.EditPicture(*Designer, *Picture, false);
+      FMain.EditPicture(*Designer, *Picture, false);
     break;
   case SaveImageTag:
     if (auto* Picture = dynamic_cast<TKXPictureGraphic*>(First))
@@ -291,15 +291,15 @@ void TKXPopupMenus::miRegInfoClick(int Tag)
 
 void TKXPopupMenus::OpenClipFile(TKXDesigner& Designer)
 {
-  const std::optional<TFileChoice> Choice = FileChooser().Choose({.Owner = FHost.Window(),
+  const std::optional<TFileChoice> Choice = FileChooser().Choose({.Owner = FMain.Window(),
                                                                   .Title = QStringLiteral("Open"),
                                                                   .Filter = ClipFilter,
-                                                                  .Folder = FHost.MainSettings().KXMyDocumentsDir});
+                                                                  .Folder = FMain.MainSettings().KXMyDocumentsDir});
   if (!Choice)
     return;
   QFile File(Choice->FileName);
   if (!File.open(QIODevice::ReadOnly)) {
-    ErrorBoxOwned(FHost.Window(),
+    ErrorBoxOwned(FMain.Window(),
                   QStringLiteral("'%1' could not be opened: %2").arg(Choice->FileName, File.errorString()));
     return;
   }
@@ -310,16 +310,16 @@ void TKXPopupMenus::OpenClipFile(TKXDesigner& Designer)
                         ? Designer.Page().LabelFiles().LoadFromClipFile(Choice->FileName, true)
                         : Designer.Page().LabelFiles().LoadCheckOldClipFile(Choice->FileName, Version);
   if (!Read)
-    ShowCatalogMessage(14, FHost.Window());
-  FHost.ShowArrangedSelection(Designer);
+    ShowCatalogMessage(14, FMain.Window());
+  FMain.ShowArrangedSelection(Designer);
 }
 
 void TKXPopupMenus::SaveClipFile(TKXDesigner& Designer)
 {
-  const std::optional<TFileChoice> Choice = FileChooser().Choose({.Owner = FHost.Window(),
+  const std::optional<TFileChoice> Choice = FileChooser().Choose({.Owner = FMain.Window(),
                                                                   .Title = QStringLiteral("Save"),
                                                                   .Filter = ClipFilter,
-                                                                  .Folder = FHost.MainSettings().KXMyDocumentsDir,
+                                                                  .Folder = FMain.MainSettings().KXMyDocumentsDir,
                                                                   .Kind = TFileDialogKind::Save});
   if (!Choice)
     return;
@@ -327,43 +327,43 @@ void TKXPopupMenus::SaveClipFile(TKXDesigner& Designer)
   if (QFileInfo(Target).suffix().isEmpty())
     Target += QStringLiteral(".clp");
   if (!Designer.Page().LabelFiles().SaveToClipFile(Target))
-    ErrorBoxOwned(FHost.Window(), QStringLiteral("'%1' could not be written.").arg(Target));
+    ErrorBoxOwned(FMain.Window(), QStringLiteral("'%1' could not be written.").arg(Target));
 }
 
 void TKXPopupMenus::SavePictureToFile(const TPicture& Picture)
 {
   const TSaveKind Kind = SaveKindOf(Picture);
-  const QString Target = FHost.AskSaveFileName(QString(), Kind.Filter, Kind.Extension, QString(), QString());
+  const QString Target = FMain.AskSaveFileName(QString(), Kind.Filter, Kind.Extension, QString(), QString());
   if (Target.isEmpty())
     return;
-  if (QFileInfo::exists(Target) && ShowCatalogMessage(18, FHost.Window(), QFileInfo(Target).fileName()) != 1)
+  if (QFileInfo::exists(Target) && ShowCatalogMessage(18, FMain.Window(), QFileInfo(Target).fileName()) != 1)
     return;
   TFileReplacement File(Target);
   if (!File.open(QIODevice::WriteOnly) || File.write(Picture.Bytes()) != Picture.Bytes().size() || !File.Commit())
-    ErrorBoxOwned(FHost.Window(), File.errorString());
+    ErrorBoxOwned(FMain.Window(), File.errorString());
 }
 
 void TKXPopupMenus::ShowPictureSize(const TPicture& Picture)
 {
   if (Picture.IsEmpty() || !Picture.IsDecoded()) {
-    ShowCatalogMessage(77, FHost.Window());
+    ShowCatalogMessage(77, FMain.Window());
     return;
   }
-  TfrmResize SizeDisplay(FHost.Window());
+  TfrmResize SizeDisplay(FMain.Window());
   SizeDisplay.ShapeAsSizeDisplay(Picture.Width(), Picture.Height());
   SizeDisplay.exec();
 }
 
 void TKXPopupMenus::miLabelExtendVHCenterClick()
 {
-  TKXDesigner* Designer = FHost.CurrentDesigner();
-  const TKXGraphic* First = FHost.FirstSelectedObject();
+  TKXDesigner* Designer = FMain.CurrentDesigner();
+  const TKXGraphic* First = FMain.FirstSelectedObject();
   if (First == nullptr || !CentresItsText(First->ObjectType()))
     return;
   Designer->SetEqualToLabelSize(nullptr);
   FControls.btnHArCenter->trigger();
   FControls.btnVArCenter->trigger();
-  FHost.ShowArrangedSelection(*Designer);
+  FMain.ShowArrangedSelection(*Designer);
 }
 
 namespace {
@@ -404,28 +404,28 @@ QAction* AddItem(QMenu* Menu, const TMenuItem& Item)
 
 } // namespace
 
-TKXPopupMenus::TKXPopupMenus(TKXPopupMenusHost& Host, TMainControls& Controls,
+TKXPopupMenus::TKXPopupMenus(TKXPopupMenusHost& Main, TMainControls& Controls,
                              const std::function<void(QMenu* ObjectMenu, QMenu* DesignerMenu)>& AddEditItems)
-    : QObject(Host.Window()), FHost(Host), FControls(Controls)
+    : QObject(Main.Window()), FMain(Main), FControls(Controls)
 {
-  FObjectMenu = new QMenu(FHost.Window());
+  FObjectMenu = new QMenu(FMain.Window());
   FObjectMenu->setObjectName(QStringLiteral("PMObject"));
   for (const TMenuItem& Item : ArrangeItems) {
     QAction* Action = AddItem(FObjectMenu, Item);
-    connect(Action, &QAction::triggered, this, [this, Action] { FHost.btnBringToFrontClick(Action); });
+    connect(Action, &QAction::triggered, this, [this, Action] { FMain.btnBringToFrontClick(Action); });
   }
   QMenu* Align = FObjectMenu->addMenu(QStringLiteral("Align object"));
   Align->menuAction()->setObjectName(QStringLiteral("miObject3"));
   for (const TMenuItem& Item : AlignItems) {
     QAction* Action = AddItem(Align, Item);
-    connect(Action, &QAction::triggered, this, [this, Action] { FHost.btnObjHorzLeftClick(Action); });
+    connect(Action, &QAction::triggered, this, [this, Action] { FMain.btnObjHorzLeftClick(Action); });
   }
   QAction* Lock = FObjectMenu->addAction(QStringLiteral("Lock object"));
   Lock->setObjectName(QStringLiteral("miObject4"));
   Lock->setCheckable(true);
   connect(Lock, &QAction::triggered, this, [this](bool Down) {
     FControls.btnObjLock->setChecked(Down);
-    FHost.btnBringToFrontClick(FControls.btnObjLock);
+    FMain.btnBringToFrontClick(FControls.btnObjLock);
   });
   FObjectMenu->addSeparator();
   QAction* ChangeSheet = FObjectMenu->addAction(QStringLiteral("Change sheet"));
@@ -434,7 +434,7 @@ TKXPopupMenus::TKXPopupMenus(TKXPopupMenusHost& Host, TMainControls& Controls,
   AddObjectMenuItems();
   connect(FObjectMenu, &QMenu::aboutToShow, this, &TKXPopupMenus::PMObjectPopup);
 
-  FDesignerMenu = new QMenu(FHost.Window());
+  FDesignerMenu = new QMenu(FMain.Window());
   FDesignerMenu->setObjectName(QStringLiteral("PMDesigner"));
   QAction* PageSheet = FDesignerMenu->addAction(QStringLiteral("Change sheet"));
   connect(PageSheet, &QAction::triggered, FControls.btnChangeSheet, &QAction::trigger);
@@ -446,26 +446,26 @@ TKXPopupMenus::TKXPopupMenus(TKXPopupMenusHost& Host, TMainControls& Controls,
   AddEditItems(FObjectMenu, FDesignerMenu);
   AddDesignerMenuItems();
 
-  FLabelMenu = new QMenu(FHost.Window());
+  FLabelMenu = new QMenu(FMain.Window());
   FLabelMenu->setObjectName(QStringLiteral("pmEdit"));
   for (const TMenuItem& Item : LabelItems) {
     QAction* Action = AddItem(FLabelMenu, Item);
-    connect(Action, &QAction::triggered, this, [this, Tag = Item.Tag] { FHost.PageCommands().mnCutClick(Tag); });
+    connect(Action, &QAction::triggered, this, [this, Tag = Item.Tag] { FMain.PageCommands().mnCutClick(Tag); });
   }
   connect(FLabelMenu, &QMenu::aboutToShow, this, &TKXPopupMenus::pmEditPopup);
 }
 
 void TKXPopupMenus::pmEditPopup()
 {
-  const TKXPvLabel* Strip = FHost.CurrentPrvLabel();
+  const TKXPvLabel* Strip = FMain.CurrentPrvLabel();
   const int State = Strip ? Strip->PopupMenuState() : 0;
-  const bool OtherPageCopy = FHost.PageCommands().LabelCopiedFromOtherPage();
-  FHost.Action(QStringLiteral("mnCut"))->setEnabled(State & 1);
-  FHost.Action(QStringLiteral("mnCopy"))->setEnabled(State & 4);
-  FHost.Action(QStringLiteral("mnPaste"))->setEnabled((State & 2) || OtherPageCopy);
-  FHost.Action(QStringLiteral("mnNowPaste"))->setEnabled(State & 1);
-  FHost.Action(QStringLiteral("mnAllPaste"))->setEnabled(State & 1);
-  FHost.Action(QStringLiteral("mnClear"))->setEnabled(State & 8);
+  const bool OtherPageCopy = FMain.PageCommands().LabelCopiedFromOtherPage();
+  FMain.Action(QStringLiteral("mnCut"))->setEnabled(State & 1);
+  FMain.Action(QStringLiteral("mnCopy"))->setEnabled(State & 4);
+  FMain.Action(QStringLiteral("mnPaste"))->setEnabled((State & 2) || OtherPageCopy);
+  FMain.Action(QStringLiteral("mnNowPaste"))->setEnabled(State & 1);
+  FMain.Action(QStringLiteral("mnAllPaste"))->setEnabled(State & 1);
+  FMain.Action(QStringLiteral("mnClear"))->setEnabled(State & 8);
 }
 
 void TKXPopupMenus::PMObjectPopup()
@@ -483,10 +483,10 @@ void TKXPopupMenus::PMObjectPopup()
         Item->setEnabled(Button->isEnabled());
     }
   }
-  QAction* Lock = FHost.Action(QStringLiteral("miObject4"));
+  QAction* Lock = FMain.Action(QStringLiteral("miObject4"));
   Lock->setEnabled(FControls.btnObjLock->isEnabled());
   Lock->setChecked(FControls.btnObjLock->isChecked());
-  FHost.Action(QStringLiteral("miObject3"))->setEnabled(FControls.AlignButtons.front()->isEnabled());
-  FHost.Action(QStringLiteral("miChangeSheet"))->setEnabled(FControls.btnChangeSheet->isEnabled());
+  FMain.Action(QStringLiteral("miObject3"))->setEnabled(FControls.AlignButtons.front()->isEnabled());
+  FMain.Action(QStringLiteral("miChangeSheet"))->setEnabled(FControls.btnChangeSheet->isEnabled());
   ShowObjectMenuItems();
 }

@@ -46,7 +46,7 @@ class TKXPopupMenus : public QObject {
 public:
   // Builds the three menus; AddEditItems adds the editing commands the object
   // and page menus share with the ribbon, between their own items.
-  TKXPopupMenus(TKXPopupMenusHost& Host, TMainControls& Controls,
+  TKXPopupMenus(TKXPopupMenusHost& Main, TMainControls& Controls,
                 const std::function<void(QMenu* ObjectMenu, QMenu* DesignerMenu)>& AddEditItems);
 
   QMenu* ObjectMenu() const { return FObjectMenu; }
@@ -73,7 +73,8 @@ private:
   void ShowPictureSize(const TPicture& Picture);
   void pmEditPopup();
 
-  TKXPopupMenusHost& FHost;
+  // The main window, as far as these commands see it.
+  TKXPopupMenusHost& FMain;
   TMainControls& FControls;
   QMenu* FObjectMenu = nullptr;
   QMenu* FDesignerMenu = nullptr;

@@ -33,10 +33,10 @@ constexpr int ShortestCode = 3;
 
 } // namespace
 
-TKXStockCommands::TKXStockCommands(TKXStockCommandsHost& Host, TMainControls& Controls)
-    : QObject(Host.Window()), FHost(Host), FControls(Controls)
+TKXStockCommands::TKXStockCommands(TKXStockCommandsHost& Main, TMainControls& Controls)
+    : QObject(Main.Window()), FMain(Main), FControls(Controls)
 {
-  TSelectSheetPage* Page = FHost.SelectSheet();
+  TSelectSheetPage* Page = FMain.SelectSheet();
   Page->OnConfirm = [this] { btnOKClick(); };
   Page->OnCancel = [this] { btnCancelClick(); };
   Page->OnEditCatalogue = [this] { btnLabelEditClick(); };
@@ -47,9 +47,9 @@ void TKXStockCommands::SelectSheetCreate()
 {
   if (!frmDM)
     return;
-  FStockPage = FHost.CurrentPageNo();
-  FHost.SelectSheet()->SetAccessWord(FHost.MainSettings().CatalogueEditorWord);
-  FHost.SelectSheet()->SelectSheetCreate(frmDM->connQuorvel, FHost.MainSettings().KXImageDir,
+  FStockPage = FMain.CurrentPageNo();
+  FMain.SelectSheet()->SetAccessWord(FMain.MainSettings().CatalogueEditorWord);
+  FMain.SelectSheet()->SelectSheetCreate(frmDM->connQuorvel, FMain.MainSettings().KXImageDir,
                                          QApplication::applicationDirPath());
   TDbConnection& UserTables = TKXUserDatabase::Tables();
   if (!UserTables.Connected())
@@ -65,38 +65,38 @@ void TKXStockCommands::SelectSheetCreate()
   } catch (const EDatabaseError& Error) {
     TKXUserDatabase::Lost(Error.Message());
   }
-  FHost.SelectSheet()->SetRecentLabels(Rows);
+  FMain.SelectSheet()->SetRecentLabels(Rows);
 }
 
 void TKXStockCommands::btnLabelEditClick()
 {
   if (!frmDM || !frmDM->connQuorvel.Connected())
     return;
-  const TKXDesigner* Designer = FHost.CurrentDesigner();
+  const TKXDesigner* Designer = FMain.CurrentDesigner();
   const bool InInches = Designer != nullptr && Designer->RulerUnit() == TRulerUnit::ruInch;
-  TfrmModifySheet Editor(FHost.Window(), frmDM->connQuorvel, InInches, FHost.MainSettings().KXImageDir);
+  TfrmModifySheet Editor(FMain.Window(), frmDM->connQuorvel, InInches, FMain.MainSettings().KXImageDir);
   // What is saved shows at once on the stock page behind the editor.
   Editor.OnCatalogueChanged = [this](const QString& Comp, const QString& Type, const QString& Code) {
-    FHost.SelectSheet()->ShowCatalogueAgain(Comp, Type, Code);
+    FMain.SelectSheet()->ShowCatalogueAgain(Comp, Type, Code);
   };
-  Editor.ShowStock(FHost.SelectSheet()->CurrentCompName(), FHost.SelectSheet()->CurrentTypeName(),
-                   FHost.SelectSheet()->CurrentLablName());
+  Editor.ShowStock(FMain.SelectSheet()->CurrentCompName(), FMain.SelectSheet()->CurrentTypeName(),
+                   FMain.SelectSheet()->CurrentLablName());
   Editor.exec();
-  FHost.SelectSheet()->ShowCatalogueAgain(Editor.CurrentCompName(), Editor.CurrentTypeName(),
+  FMain.SelectSheet()->ShowCatalogueAgain(Editor.CurrentCompName(), Editor.CurrentTypeName(),
                                           Editor.CurrentLabelName());
 }
 
 void TKXStockCommands::SetSheetToDesign(TKXDesigner* Designer)
 {
-  if (!FHost.SelectSheet()->HasCurrentStock()) {
+  if (!FMain.SelectSheet()->HasCurrentStock()) {
     Designer->Sheet().SetVisible(false);
     return;
   }
-  TKXPvSheet* Preview = FHost.SelectSheet()->SheetPreview();
+  TKXPvSheet* Preview = FMain.SelectSheet()->SheetPreview();
   if (!Designer->ApplySheetInfo(Preview->SheetInfo()))
     return;
   // The status bar shows the nominal size the stock page showed.
-  FHost.SetNominalLabelSize(FHost.SelectSheet()->mstrLblWidth, FHost.SelectSheet()->mstrLblHeight);
+  FMain.SetNominalLabelSize(FMain.SelectSheet()->mstrLblWidth, FMain.SelectSheet()->mstrLblHeight);
   Designer->Page().Stock().SheetInfo.FirstLabelPos = QPoint(0, 0);
   Designer->Sheet().SetStyle(Preview->SheetInfo().LabelStyle);
   Designer->Sheet().SetVisible(true);
@@ -104,7 +104,7 @@ void TKXStockCommands::SetSheetToDesign(TKXDesigner* Designer)
   Brush.Color = Preview->SheetInfo().LabelColor;
   Designer->Sheet().SetBrush(Brush);
 
-  QCheckBox* LandScape = FHost.SelectSheet()->LandScapeBox();
+  QCheckBox* LandScape = FMain.SelectSheet()->LandScapeBox();
   const bool Mixed = Preview->SheetInfo().MixLBLCnt > 0;
   if (Mixed) {
     Designer->SetMixLblNo(1);
@@ -116,8 +116,8 @@ void TKXStockCommands::SetSheetToDesign(TKXDesigner* Designer)
   }
   LandScape->setEnabled(!Mixed);
   FControls.btnLandScape->setEnabled(!Mixed);
-  Designer->Sheet().SetLabelCode(FHost.SelectSheet()->CurrentCompName(), FHost.SelectSheet()->CurrentTypeName(),
-                                 FHost.SelectSheet()->CurrentLablName());
+  Designer->Sheet().SetLabelCode(FMain.SelectSheet()->CurrentCompName(), FMain.SelectSheet()->CurrentTypeName(),
+                                 FMain.SelectSheet()->CurrentLablName());
   Designer->SetPrinterOrientation(LandScape->isChecked() ? QPageLayout::Landscape : QPageLayout::Portrait);
   FControls.btnLandScape->setChecked(LandScape->isChecked());
 }
@@ -125,140 +125,140 @@ void TKXStockCommands::SetSheetToDesign(TKXDesigner* Designer)
 void TKXStockCommands::SetSheetToDesign(TKXDesigner* Designer, const QString& lbComp, const QString& lbType,
                                         const QString& lbCode)
 {
-  if (!FHost.LocateSheet(lbComp, lbType, lbCode)) {
+  if (!FMain.LocateSheet(lbComp, lbType, lbCode)) {
     Designer->Sheet().SetLabelCode(QString(), QString(), QString());
     Designer->Sheet().SetVisible(false);
     return;
   }
-  if (!FHost.SelectSheet()->HasCurrentStock()) {
+  if (!FMain.SelectSheet()->HasCurrentStock()) {
     Designer->Sheet().SetVisible(false);
     return;
   }
-  const TKXSheetInfo& Stock = FHost.SelectSheet()->SheetInfo();
+  const TKXSheetInfo& Stock = FMain.SelectSheet()->SheetInfo();
   if (!Designer->ApplySheetInfo(Stock))
     return;
-  FHost.SetNominalLabelSize(FHost.SelectSheet()->mstrLblWidth, FHost.SelectSheet()->mstrLblHeight);
+  FMain.SetNominalLabelSize(FMain.SelectSheet()->mstrLblWidth, FMain.SelectSheet()->mstrLblHeight);
   Designer->Page().Stock().SheetInfo.FirstLabelPos = QPoint(0, 0);
   Designer->Sheet().SetStyle(Stock.LabelStyle);
   Designer->Sheet().SetVisible(true);
   TBrush Brush = Designer->Sheet().Brush();
   Brush.Color = Stock.LabelColor;
   Designer->Sheet().SetBrush(Brush);
-  Designer->SetPrinterOrientation(FHost.SelectSheet()->LandScapeBox()->isChecked() ? QPageLayout::Landscape
+  Designer->SetPrinterOrientation(FMain.SelectSheet()->LandScapeBox()->isChecked() ? QPageLayout::Landscape
                                                                                    : QPageLayout::Portrait);
-  Designer->Sheet().SetLabelCode(FHost.SelectSheet()->CurrentCompName(), FHost.SelectSheet()->CurrentTypeName(),
-                                 FHost.SelectSheet()->CurrentLablName());
+  Designer->Sheet().SetLabelCode(FMain.SelectSheet()->CurrentCompName(), FMain.SelectSheet()->CurrentTypeName(),
+                                 FMain.SelectSheet()->CurrentLablName());
 }
 
 void TKXStockCommands::RefreshMixImageNames(const QString& LabelName, int Index)
 {
   if (LabelName.isEmpty())
     return;
-  if (TKXDesigner* Designer = FHost.DesignPages()[static_cast<size_t>(Index)].kxDesigner)
-    Designer->Page().Stock().SheetInfo.MixLBLInfo.ImageName = FHost.SelectSheet()->MixImageNames(LabelName);
+  if (TKXDesigner* Designer = FMain.DesignPages()[static_cast<size_t>(Index)].kxDesigner)
+    Designer->Page().Stock().SheetInfo.MixLBLInfo.ImageName = FMain.SelectSheet()->MixImageNames(LabelName);
 }
 
 void TKXStockCommands::BeginNewDesign(int Index)
 {
-  FHost.Document().SetFileName(FHost.MainSettings().KXDesignDir + QStringLiteral("New Design.kvz"));
-  FHost.Document().SetShownFileName(FHost.Document().FileName());
-  FHost.DispCurrentDesingfile();
-  FHost.SetFileMenuEnabled();
-  FHost.DesignPages()[static_cast<size_t>(Index)].kxPrvLabel->SyncFromDesigner();
-  FHost.DesignPages()[static_cast<size_t>(Index)].kxPrvLabel->MultiSelectInitialize();
+  FMain.Document().SetFileName(FMain.MainSettings().KXDesignDir + QStringLiteral("New Design.kvz"));
+  FMain.Document().SetShownFileName(FMain.Document().FileName());
+  FMain.DispCurrentDesingfile();
+  FMain.SetFileMenuEnabled();
+  FMain.DesignPages()[static_cast<size_t>(Index)].kxPrvLabel->SyncFromDesigner();
+  FMain.DesignPages()[static_cast<size_t>(Index)].kxPrvLabel->MultiSelectInitialize();
   // The new page has its stock: the data commands follow it.
-  FHost.SetDataBtnEnabled();
+  FMain.SetDataBtnEnabled();
 }
 
 void TKXStockCommands::btnCancelClick()
 {
-  FHost.SetDataBtnEnabled();
-  FHost.HideBackstage();
+  FMain.SetDataBtnEnabled();
+  FMain.HideBackstage();
   // A change of sheet the user walked away from is not carried to the next Confirm.
-  FHost.EndStockChange();
+  FMain.EndStockChange();
 }
 
 void TKXStockCommands::ApplyStockToEveryPage()
 {
-  for (TKXDesignPage& Page : FHost.DesignPages()) {
+  for (TKXDesignPage& Page : FMain.DesignPages()) {
     if (!Page.kxChkArray || !Page.kxDesigner)
       continue;
     SetSheetToDesign(Page.kxDesigner);
     Page.kxDesigner->SetModified(true);
     if (Page.kxDesigner->Page().Stock().SheetInfo.MixLBLCnt > 0) {
-      FHost.SetEnabledWhenDifferent(FControls.lbtnDataManager, false);
+      FMain.SetEnabledWhenDifferent(FControls.lbtnDataManager, false);
     } else {
-      FHost.SetDataCommandsForPageCount();
+      FMain.SetDataCommandsForPageCount();
     }
     Page.kxPrvLabel->SyncFromDesigner();
-    FHost.CurrentPrvLabel()->MultiSelectInitialize();
+    FMain.CurrentPrvLabel()->MultiSelectInitialize();
   }
-  FHost.SetFileMenuEnabled();
-  FHost.EndStockChange();
+  FMain.SetFileMenuEnabled();
+  FMain.EndStockChange();
 }
 
 void TKXStockCommands::ApplyStockAsNewDesign()
 {
-  FHost.FreeAllPages();
+  FMain.FreeAllPages();
   // The marker stays: the folder is still the program's own.
-  for (const QFileInfo& File : QDir(FHost.MainSettings().KXTempDir).entryInfoList(QDir::Files))
+  for (const QFileInfo& File : QDir(FMain.MainSettings().KXTempDir).entryInfoList(QDir::Files))
     if (File.fileName() != TempFolderMarker)
       QFile::remove(File.filePath());
-  FHost.Document().PrintChoices().Labels = 0;
-  FHost.CreateKXDesigner(0, 0);
-  TKXDesigner* Designer = FHost.CurrentDesigner();
+  FMain.Document().PrintChoices().Labels = 0;
+  FMain.CreateKXDesigner(0, 0);
+  TKXDesigner* Designer = FMain.CurrentDesigner();
   Designer->SetDesignType(TDesignType::dtKVF);
   Designer->Clear();
   SetSheetToDesign(Designer);
-  BeginNewDesign(FHost.CurrentPageNo());
+  BeginNewDesign(FMain.CurrentPageNo());
   // A new design starts without the records the previous one was linked to.
-  if (FHost.MergeSet().Active() || !FHost.Document().DataLink().mstrCurrentMDBFile.isEmpty())
-    FHost.CloseLinkedData();
-  FHost.KXDesignerRefreshApply(FHost.CurrentPageNo());
+  if (FMain.MergeSet().Active() || !FMain.Document().DataLink().mstrCurrentMDBFile.isEmpty())
+    FMain.CloseLinkedData();
+  FMain.KXDesignerRefreshApply(FMain.CurrentPageNo());
 }
 
 void TKXStockCommands::btnOKClick()
 {
-  if (!FHost.Document().DataLink().mstrCurrentMDBFile.isEmpty() && FHost.SelectSheet()->CurrentStockMixed()) {
-    ShowCatalogMessage(16, FHost.Window());
+  if (!FMain.Document().DataLink().mstrCurrentMDBFile.isEmpty() && FMain.SelectSheet()->CurrentStockMixed()) {
+    ShowCatalogMessage(16, FMain.Window());
     return;
   }
   // A stock no page can take is refused here, before the design is touched.
-  if (const QString Error = FHost.SelectSheet()->HasCurrentStock()
-                                ? SheetInfoError(FHost.SelectSheet()->SheetPreview()->SheetInfo())
+  if (const QString Error = FMain.SelectSheet()->HasCurrentStock()
+                                ? SheetInfoError(FMain.SelectSheet()->SheetPreview()->SheetInfo())
                                 : QString();
       !Error.isEmpty()) {
-    PresentMessage(FHost.Window(), QStringLiteral("Warning"), Error, TMessageIcon::Warning, TMessageButtons::Ok);
+    PresentMessage(FMain.Window(), QStringLiteral("Warning"), Error, TMessageIcon::Warning, TMessageButtons::Ok);
     return;
   }
-  if (FHost.FirstActivation() && !FHost.DesignPages().empty()) {
-    TKXDesigner* Designer = FHost.DesignPages()[static_cast<size_t>(FStockPage)].kxDesigner;
+  if (FMain.FirstActivation() && !FMain.DesignPages().empty()) {
+    TKXDesigner* Designer = FMain.DesignPages()[static_cast<size_t>(FStockPage)].kxDesigner;
     Designer->SetDesignType(TDesignType::dtKVF);
     Designer->Clear();
     SetSheetToDesign(Designer);
     BeginNewDesign(FStockPage);
-    FHost.EndFirstActivation();
+    FMain.EndFirstActivation();
   }
-  if (FHost.ChangingStock()) {
+  if (FMain.ChangingStock()) {
     ApplyStockToEveryPage();
   } else {
     bool Cancelled = false;
-    const TKXDesigner* Current = FHost.CurrentDesigner();
-    if (FHost.Document().IsOpen() && Current && FHost.Document().Modified()) {
-      FHost.KeepMixedPartsAtClose(FHost.SelectSheet()->CurrentStockMixed());
-      Cancelled = !FHost.AskToSaveBeforeClosing();
+    const TKXDesigner* Current = FMain.CurrentDesigner();
+    if (FMain.Document().IsOpen() && Current && FMain.Document().Modified()) {
+      FMain.KeepMixedPartsAtClose(FMain.SelectSheet()->CurrentStockMixed());
+      Cancelled = !FMain.AskToSaveBeforeClosing();
     }
-    FHost.SetClosedCancel(Cancelled);
+    FMain.SetClosedCancel(Cancelled);
     if (Cancelled) {
-      FHost.HideBackstage();
+      FMain.HideBackstage();
       return;
     }
     ApplyStockAsNewDesign();
   }
-  FHost.AddRecentLabelStock();
-  FHost.HideBackstage();
-  if (const TKXDesigner* Current = FHost.CurrentDesigner(); Current && Current->Sheet().TypeName.contains("Kelvi"))
-    PresentMessage(FHost.Window(), QString::fromUtf8(":: Kelvi 컬러 인쇄 시 유의사항 ::"),
+  FMain.AddRecentLabelStock();
+  FMain.HideBackstage();
+  if (const TKXDesigner* Current = FMain.CurrentDesigner(); Current && Current->Sheet().TypeName.contains("Kelvi"))
+    PresentMessage(FMain.Window(), QString::fromUtf8(":: Kelvi 컬러 인쇄 시 유의사항 ::"),
                    QString::fromUtf8("Kelvi 라벨은 종이 위에 색상이 입혀진 제품입니다.\r\n따라서 일부 어두운 컬러의 "
                                      "제품에는 화면에 보이는 컬러와\r\n인쇄된 색상이 다를 수 있으며, 일반적인 "
                                      "프린터에서는\r\n'흰색' 토너나 잉크가 없기 때문에 흰색은 출력이 되지 "
@@ -267,33 +267,33 @@ void TKXStockCommands::btnOKClick()
 }
 void TKXStockCommands::ApplyDefaultStock()
 {
-  TKXDesigner* Designer = FHost.CurrentDesigner();
-  if (!Designer || Designer->Sheet().Visible() || FHost.MainSettings().mstrDefaultSheetComp.isEmpty())
+  TKXDesigner* Designer = FMain.CurrentDesigner();
+  if (!Designer || Designer->Sheet().Visible() || FMain.MainSettings().mstrDefaultSheetComp.isEmpty())
     return;
-  SetSheetToDesign(Designer, FHost.MainSettings().mstrDefaultSheetComp, FHost.MainSettings().mstrDefaultSheetType,
-                   FHost.MainSettings().mstrDefaultSheetCode);
+  SetSheetToDesign(Designer, FMain.MainSettings().mstrDefaultSheetComp, FMain.MainSettings().mstrDefaultSheetType,
+                   FMain.MainSettings().mstrDefaultSheetCode);
   if (!Designer->Sheet().Visible())
     return;
-  BeginNewDesign(FHost.CurrentPageNo());
+  BeginNewDesign(FMain.CurrentPageNo());
   Designer->setFocus();
   FControls.pnPreImg->hide();
 }
 
 void TKXStockCommands::btnCodeSearchClick()
 {
-  QLineEdit* Code = FHost.SelectSheet()->CodeBox();
+  QLineEdit* Code = FMain.SelectSheet()->CodeBox();
   if (Code->text().length() < ShortestCode) {
-    ShowCatalogMessage(10, FHost.Window());
+    ShowCatalogMessage(10, FMain.Window());
     Code->selectAll();
     return;
   }
   if (frmDM == nullptr)
     return;
-  TfrmFindCode Find(frmDM->connQuorvel, FHost.Window());
-  if (FHost.MainSettings().mnDefaultFontSize > 0)
-    SetFormFont(&Find, FHost.MainSettings().mstrDefaultFont, FHost.MainSettings().mnDefaultFontSize);
+  TfrmFindCode Find(frmDM->connQuorvel, FMain.Window());
+  if (FMain.MainSettings().mnDefaultFontSize > 0)
+    SetFormFont(&Find, FMain.MainSettings().mstrDefaultFont, FMain.MainSettings().mnDefaultFontSize);
   if (!Find.Search(Code->text())) {
-    ShowCatalogMessage(11, FHost.Window());
+    ShowCatalogMessage(11, FMain.Window());
     Code->selectAll();
     return;
   }
@@ -302,5 +302,5 @@ void TKXStockCommands::btnCodeSearchClick()
     return;
   }
   const TFoundStock Chosen = *Find.Highlighted();
-  FHost.SelectSheet()->LocateStock(Find.CompanyOfType(Chosen.TypeNo), Chosen.TypeNo, Chosen.LablNo);
+  FMain.SelectSheet()->LocateStock(Find.CompanyOfType(Chosen.TypeNo), Chosen.TypeNo, Chosen.LablNo);
 }

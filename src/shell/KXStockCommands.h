@@ -57,7 +57,7 @@ public:
 class TKXStockCommands : public QObject {
   Q_OBJECT
 public:
-  TKXStockCommands(TKXStockCommandsHost& Host, TMainControls& Controls);
+  TKXStockCommands(TKXStockCommandsHost& Main, TMainControls& Controls);
 
   // Fills the stock page from the catalogue and the recently used stocks.
   void SelectSheetCreate();
@@ -82,7 +82,8 @@ private:
   // Names the document "New Design.kvz" and shows page Index's stock in its strip.
   void BeginNewDesign(int Index);
 
-  TKXStockCommandsHost& FHost;
+  // The main window, as far as these commands see it.
+  TKXStockCommandsHost& FMain;
   TMainControls& FControls;
   // The page the stock page was opened for.
   int FStockPage = 0;

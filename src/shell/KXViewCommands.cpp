@@ -38,8 +38,8 @@ private:
 
 } // namespace
 
-TKXViewCommands::TKXViewCommands(TKXViewCommandsHost& Host, TMainControls& Controls)
-    : QObject(Host.Window()), FHost(Host), FControls(Controls)
+TKXViewCommands::TKXViewCommands(TKXViewCommandsHost& Main, TMainControls& Controls)
+    : QObject(Main.Window()), FMain(Main), FControls(Controls)
 {
   const TMainControls& C = FControls;
   for (QAction* Button :
@@ -49,16 +49,16 @@ TKXViewCommands::TKXViewCommands(TKXViewCommandsHost& Host, TMainControls& Contr
     connect(Button, &QAction::triggered, this, [this, Button] { lbtnViewZinClick(Button); });
   connect(C.ZoomBar, &QSlider::valueChanged, this, [this] { lbtnViewZinClick(FControls.ZoomBar); });
 
-  FHost.InsertPanel()->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
+  FMain.InsertPanel()->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
                                    QDockWidget::DockWidgetFloatable);
-  FHost.InsertPanel()->setAllowedAreas(Qt::AllDockWidgetAreas);
-  connect(FHost.InsertPanel(), &QDockWidget::dockLocationChanged, this, &TKXViewCommands::dpnInsertEndDocking);
-  connect(FHost.InsertPanel(), &QDockWidget::topLevelChanged, this, [this](bool Floating) {
+  FMain.InsertPanel()->setAllowedAreas(Qt::AllDockWidgetAreas);
+  connect(FMain.InsertPanel(), &QDockWidget::dockLocationChanged, this, &TKXViewCommands::dpnInsertEndDocking);
+  connect(FMain.InsertPanel(), &QDockWidget::topLevelChanged, this, [this](bool Floating) {
     if (Floating)
       dpnInsertEndDocking(Qt::NoDockWidgetArea);
   });
-  FHost.ObjectEditPanel()->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
-  FHost.KeyboardState()->setText(QStringLiteral("INS"));
+  FMain.ObjectEditPanel()->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
+  FMain.KeyboardState()->setText(QStringLiteral("INS"));
   dpnInsertEndDocking(Qt::LeftDockWidgetArea);
 }
 
@@ -69,7 +69,7 @@ void TKXViewCommands::dpnInsertEndDocking(Qt::DockWidgetArea Area)
   auto* Row = qobject_cast<QBoxLayout*>(Tools->layout());
   Scroll->ensureVisible(0, 0);
   const bool Across = Area == Qt::TopDockWidgetArea || Area == Qt::BottomDockWidgetArea;
-  FHost.InsertPanel()->setWindowTitle(Across ? QStringLiteral("Insert") : QString());
+  FMain.InsertPanel()->setWindowTitle(Across ? QStringLiteral("Insert") : QString());
   Row->setDirection(Across ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
   Scroll->setHorizontalScrollBarPolicy(Across ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
   Scroll->setVerticalScrollBarPolicy(Across ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
@@ -92,40 +92,40 @@ void TKXViewCommands::lbtnViewLabelObjEditClick(QObject* Sender)
     return;
   const bool Down = Button->isChecked();
   if (Button == FControls.lbtnViewLabelObjEdit) {
-    FHost.ObjectEditPanel()->setVisible(Down);
+    FMain.ObjectEditPanel()->setVisible(Down);
     FControls.pgLabelObjEdit->setVisible(Down);
   } else if (Button == FControls.lbtnViewInsert) {
-    FHost.InsertPanel()->setVisible(Down);
+    FMain.InsertPanel()->setVisible(Down);
   } else if (Button == FControls.lbtnViewData) {
-    FHost.DataPanel()->setVisible(Down);
+    FMain.DataPanel()->setVisible(Down);
   } else if (Button == FControls.lbtnViewRuler) {
-    for (TKXDesigner* View : FHost.PageViews())
+    for (TKXDesigner* View : FMain.PageViews())
       View->SetShowRuler(Down);
   } else if (Button == FControls.lbtnClipping) {
     // The screen clipping only; the print window keeps its own clipping choice.
-    FHost.MarkSettingsChanged();
-    FHost.MainSettings().ClippingScreenEnabled = Down;
+    FMain.MarkSettingsChanged();
+    FMain.MainSettings().ClippingScreenEnabled = Down;
     TRegistry Registry(TRegistryRoot::CurrentUser);
     if (Registry.OpenKey(DesignerSettingsKey, true))
       Registry.WriteBool(QStringLiteral("ClippingScreenEnabled"), Down);
-    if (TKXDesigner* Current = FHost.CurrentDesigner())
+    if (TKXDesigner* Current = FMain.CurrentDesigner())
       Current->SetClipping(Down);
   }
 }
 
 void TKXViewCommands::ShowZoomButtons(int Zoom)
 {
-  FHost.SetEnabledWhenDifferent(FControls.lbtnViewZin, Zoom < MaxZoom);
-  FHost.SetEnabledWhenDifferent(FControls.lbtnViewZOut, Zoom > MinZoom);
-  FHost.SetEnabledWhenDifferent(FControls.lbtnViewZReal, Zoom != 100);
+  FMain.SetEnabledWhenDifferent(FControls.lbtnViewZin, Zoom < MaxZoom);
+  FMain.SetEnabledWhenDifferent(FControls.lbtnViewZOut, Zoom > MinZoom);
+  FMain.SetEnabledWhenDifferent(FControls.lbtnViewZReal, Zoom != 100);
   const QSignalBlocker Quiet(FControls.ZoomBar);
   FControls.ZoomBar->setValue(Zoom);
 }
 
 void TKXViewCommands::lbtnViewZinClick(QObject* Sender)
 {
-  TKXDesigner* Designer = FHost.CurrentDesigner();
-  if (Designer == nullptr || !FHost.CurrentPageInUse() || !Designer->Sheet().Visible())
+  TKXDesigner* Designer = FMain.CurrentDesigner();
+  if (Designer == nullptr || !FMain.CurrentPageInUse() || !Designer->Sheet().Visible())
     return;
   // A zoom change that fails part-way ends quietly, with the surface's
   // zoom-time size reset and the buttons showing the zoom it reached.
@@ -143,7 +143,7 @@ void TKXViewCommands::lbtnViewZinClick(QObject* Sender)
     else if (Sender == FControls.lbtnViewZReal)
       Zoom = 100;
     Zoom = std::clamp(Zoom, MinZoom, MaxZoom);
-    FHost.SetStateZoom(Zoom);
+    FMain.SetStateZoom(Zoom);
     Designer->SetZoom(Zoom);
     if (Designer->ObjectCount() == 0 && Designer->Page().Stock().SheetInfo.MixLBLCnt > 0) {
       Designer->SetMixLblNo(Designer->Page().CurrentLabel);
@@ -156,24 +156,24 @@ void TKXViewCommands::lbtnViewZinClick(QObject* Sender)
 
 void TKXViewCommands::ZoomState()
 {
-  TKXDesigner* Designer = FHost.CurrentDesigner();
+  TKXDesigner* Designer = FMain.CurrentDesigner();
   if (Designer == nullptr)
     return;
-  if (Designer->Zoom() != FHost.StateZoom())
-    Designer->SetZoom(FHost.StateZoom());
-  ShowZoomButtons(FHost.StateZoom());
+  if (Designer->Zoom() != FMain.StateZoom())
+    Designer->SetZoom(FMain.StateZoom());
+  ShowZoomButtons(FMain.StateZoom());
 }
 
 void TKXViewCommands::ApplyViewSettings()
 {
-  FControls.lbtnViewRuler->setChecked(FHost.MainSettings().ShowRuler);
-  FControls.lbtnViewInsert->setChecked(FHost.MainSettings().ShowViewInsert);
-  FControls.lbtnViewLabelObjEdit->setChecked(FHost.MainSettings().ShowLabelObjEdit);
-  FControls.lbtnNotice->setChecked(FHost.MainSettings().ShowTip);
-  FControls.lbtnClipping->setChecked(FHost.MainSettings().ClippingScreenEnabled);
-  FHost.InsertPanel()->setVisible(FHost.MainSettings().ShowViewInsert);
-  FHost.ObjectEditPanel()->setVisible(FHost.MainSettings().ShowLabelObjEdit);
+  FControls.lbtnViewRuler->setChecked(FMain.MainSettings().ShowRuler);
+  FControls.lbtnViewInsert->setChecked(FMain.MainSettings().ShowViewInsert);
+  FControls.lbtnViewLabelObjEdit->setChecked(FMain.MainSettings().ShowLabelObjEdit);
+  FControls.lbtnNotice->setChecked(FMain.MainSettings().ShowTip);
+  FControls.lbtnClipping->setChecked(FMain.MainSettings().ClippingScreenEnabled);
+  FMain.InsertPanel()->setVisible(FMain.MainSettings().ShowViewInsert);
+  FMain.ObjectEditPanel()->setVisible(FMain.MainSettings().ShowLabelObjEdit);
   // The first page exists before the settings are read.
-  for (TKXDesigner* View : FHost.PageViews())
-    View->SetShowRuler(FHost.MainSettings().ShowRuler);
+  for (TKXDesigner* View : FMain.PageViews())
+    View->SetShowRuler(FMain.MainSettings().ShowRuler);
 }

@@ -34,7 +34,7 @@ public:
 class TKXViewCommands : public QObject {
   Q_OBJECT
 public:
-  TKXViewCommands(TKXViewCommandsHost& Host, TMainControls& Controls);
+  TKXViewCommands(TKXViewCommandsHost& Main, TMainControls& Controls);
 
   // The view buttons and panels as the settings say.
   void ApplyViewSettings();
@@ -49,6 +49,7 @@ private:
   // a column at the sides.
   void dpnInsertEndDocking(Qt::DockWidgetArea Area);
 
-  TKXViewCommandsHost& FHost;
+  // The main window, as far as these commands see it.
+  TKXViewCommandsHost& FMain;
   TMainControls& FControls;
 };
