@@ -16,10 +16,11 @@
 #include "designer/KXDesigner.h"
 #include "platform/FileChooser.h"
 #include "platform/db/DbError.h"
+#include "shell/KXDesignDocument.h"
 #include "shell/KXMergeSet.h"
-#include "shell/KXPackageFile.h"
 #include "shell/KXStockCommands.h"
-#include "shell/uMain.h"
+#include "shell/uMainControls.h"
+#include "shell/uMainSettings.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -33,8 +34,8 @@
 #include <QTabWidget>
 #include <QTableView>
 
-TKXDataCommands::TKXDataCommands(TfrmMain& Main, TMainControls& Controls)
-    : QObject(&Main), FMain(Main), FControls(Controls)
+TKXDataCommands::TKXDataCommands(TKXDataCommandsHost& Main, TMainControls& Controls)
+    : QObject(Main.Window()), FMain(Main), FControls(Controls)
 {
   connect(FControls.lbtnDataManager, &QAction::triggered, this, &TKXDataCommands::lbtnDataManagerClick);
   connect(FControls.lbtnDataWizard, &QAction::triggered, this, &TKXDataCommands::btnDataWizardClick);
@@ -49,8 +50,8 @@ TKXDataCommands::TKXDataCommands(TfrmMain& Main, TMainControls& Controls)
 
 bool TKXDataCommands::DataWindowsRefused()
 {
-  if (FMain.PreviewTabs()->count() > 1) {
-    ShowCatalogMessage(75, &FMain);
+  if (FMain.PageTabCount() > 1) {
+    ShowCatalogMessage(75, FMain.Window());
     return true;
   }
   if (const TKXDesigner* page = FMain.CurrentDesigner()) {
@@ -60,7 +61,7 @@ bool TKXDataCommands::DataWindowsRefused()
     for (int label = 0; label <= labels && label < static_cast<int>(page->Page().Labels.size()); ++label)
       withContent += page->Page().Labels[static_cast<size_t>(label)] ? 1 : 0;
     if (withContent >= 2) {
-      ShowCatalogMessage(76, &FMain);
+      ShowCatalogMessage(76, FMain.Window());
       return true;
     }
   }
@@ -71,9 +72,9 @@ void TKXDataCommands::lbtnDataPostZipClick()
 {
   if (!frmDM)
     return;
-  TfrmZipCode ZipCode(*frmDM, &FMain);
-  if (FMain.Settings.mnDefaultFontSize > 0)
-    SetFormFont(&ZipCode, FMain.Settings.mstrDefaultFont, FMain.Settings.mnDefaultFontSize);
+  TfrmZipCode ZipCode(*frmDM, FMain.Window());
+  if (FMain.MainSettings().mnDefaultFontSize > 0)
+    SetFormFont(&ZipCode, FMain.MainSettings().mstrDefaultFont, FMain.MainSettings().mnDefaultFontSize);
   ZipCode.exec();
 }
 
@@ -81,20 +82,20 @@ void TKXDataCommands::lbtnDataManagerClick()
 {
   if (!frmDM || DataWindowsRefused())
     return;
-  FMain.FMergeData.mnDataFormExitState = 0;
-  TfrmDataManager manager(*frmDM, FMain, &FMain);
+  FMain.Document().DataLink().mnDataFormExitState = 0;
+  TfrmDataManager manager(*frmDM, FMain.ShellServices(), FMain.Window());
   ApplyEnglishCaptions(&manager);
   if (FMain.MergeSet().Active()) {
     manager.ISCurrMDB = true;
-    manager.mstrSortFieldName = FMain.mstrSortFieldName;
-    manager.mstrSortOrder = FMain.mstrSortOrder;
-    manager.mstrCurrentTableName = FMain.mstrCurrentTableName;
-    manager.ChangePage(3, FMain.FMergeData.mstrCurrentMDBFile, FMain.mstrCurrentTableName);
+    manager.mstrSortFieldName = FMain.SortFieldName();
+    manager.mstrSortOrder = FMain.SortOrder();
+    manager.mstrCurrentTableName = FMain.Document().DataTableName();
+    manager.ChangePage(3, FMain.Document().DataLink().mstrCurrentMDBFile, FMain.Document().DataTableName());
   }
   // A cancelled field placement goes back to the data manager.
   for (;;) {
-    FMain.ShowDataManager(manager);
-    if (FMain.FMergeData.mnDataFormExitState != 1 || !manager.HasOpenData()) {
+    FMain.PresentDataManager(manager);
+    if (FMain.Document().DataLink().mnDataFormExitState != 1 || !manager.HasOpenData()) {
       if (!manager.HasOpenData() && FMain.MergeSet().Active())
         lbtnDataCloseClick();
       return;
@@ -114,20 +115,20 @@ void TKXDataCommands::lbtnDataManagerClick()
 
 bool TKXDataCommands::PlaceFieldsAndHandOver(TfrmDataManager& Manager, TKXDesigner& Page, TKXFieldMatch Match)
 {
-  FMain.FMergeData.mnDataFormExitState = 0;
-  TfrmSetFieldPos placement(Page, &FMain);
+  FMain.Document().DataLink().mnDataFormExitState = 0;
+  TfrmSetFieldPos placement(Page, FMain.Window());
   ApplyEnglishCaptions(&placement);
   QStringList fields = Manager.FieldList();
   fields.removeAll(QStringLiteral("SelectRow"));
   placement.Prepare(fields, Manager.SelectedGroup(), Match, Manager.isXLSOpen);
   placement.ApplyToMain = [this, &Manager, &Page, &placement](bool ClearDesign) {
-    FMain.FMergeData.mnDataFormExitState = 1;
+    FMain.Document().DataLink().mnDataFormExitState = 1;
     HandOverData(Manager);
     if (!FMain.MergeSet().Active())
       return false;
     if (ClearDesign) {
       Page.DeleteAll();
-      FMain.mstrCurrentKVFFile.clear();
+      FMain.Document().SetFileName({});
     }
     FMain.DispCurrentDesingfile();
     placement.Placing->CopyToPage(Page);
@@ -135,7 +136,7 @@ bool TKXDataCommands::PlaceFieldsAndHandOver(TfrmDataManager& Manager, TKXDesign
     Page.SetModified(true);
     return true;
   };
-  return FMain.ShowFieldPlacement(placement);
+  return FMain.PresentFieldPlacement(placement);
 }
 
 // The chosen group becomes the merge set; the manager's own records and
@@ -147,21 +148,20 @@ void TKXDataCommands::HandOverData(TfrmDataManager& Manager)
   const bool addressBook = Manager.isQuorvelMDB;
   const bool workbook = Manager.isXLSOpen;
   const int groupId = Manager.mnGroupID;
-  FMain.mstrSortFieldName = Manager.mstrSortFieldName;
-  FMain.mstrSortOrder = Manager.mstrSortOrder;
+  FMain.SetRecordSort(Manager.mstrSortFieldName, Manager.mstrSortOrder);
   Manager.biDataCloseClick();
-  FMain.FMergeData.mnDataFormExitState = 1;
+  FMain.Document().DataLink().mnDataFormExitState = 1;
   if (group.isEmpty() || !frmDM->OpenADOConnection(frmDM->connData1, file)) {
     lbtnDataCloseClick();
     return;
   }
-  FMain.FMergeData.mstrCurrentMDBFile = file;
-  FMain.FMergeData.mstrDataMode = QStringLiteral("DM_DATA");
+  FMain.Document().DataLink().mstrCurrentMDBFile = file;
+  FMain.Document().DataLink().mstrDataMode = QStringLiteral("DM_DATA");
   if (addressBook) {
     FMain.OpenActiveMember(2, groupId, QStringLiteral("GROUP_SERIAL_NUM"), QString());
-    FMain.FMergeData.mnCurrentSelectMode = 2;
-    FMain.FMergeData.mstrCurrentIndexField = QStringLiteral("GROUP_SERIAL_NUM");
-    FMain.mstrCurrentTableName = group;
+    FMain.Document().DataLink().mnCurrentSelectMode = 2;
+    FMain.Document().DataLink().mstrCurrentIndexField = QStringLiteral("GROUP_SERIAL_NUM");
+    FMain.Document().SetDataTableName(group);
   } else {
     FMain.OpenActiveMember(workbook ? QStringLiteral("[") + group + QStringLiteral("$]") : group);
   }
@@ -170,10 +170,10 @@ void TKXDataCommands::HandOverData(TfrmDataManager& Manager)
     return;
   }
   FMain.MergeSet().FieldStatusSet(FMain.MergeSet().HasTickedRecord(), true);
-  FMain.MergeSet().SetSort(FMain.mstrSortFieldName, FMain.mstrSortOrder);
+  FMain.MergeSet().SetSort(FMain.SortFieldName(), FMain.SortOrder());
   // The page carries the link from now on, so a save stores it and an open reopens it.
   if (TKXDesigner* page = FMain.CurrentDesigner()) {
-    FMain.CopyDataLinkToPage(*page, true);
+    FMain.Document().CopyDataLinkTo(page->Page(), true);
     page->Page().DataLink().CurrentGroupID = groupId;
     page->Page().DataLink().UsedDB = true;
     page->SetModified(true);
@@ -188,19 +188,18 @@ void TKXDataCommands::btnDataWizardClick()
   // Without a design, or on the page of a first start that has no stock yet,
   // the wizard starts one on the chosen stock; from the stock page the chosen
   // stock is applied to the current design.
-  const bool newDesign = FMain.CurrentDesigner() == nullptr ||
-                         !FMain.Pages[static_cast<size_t>(FMain.mnCurrDesigner)].kxChkArray ||
-                         !FMain.CurrentDesigner()->Sheet().Visible();
+  const bool newDesign =
+      FMain.CurrentDesigner() == nullptr || !FMain.CurrentPageInUse() || !FMain.CurrentDesigner()->Sheet().Visible();
   if (newDesign) {
-    FMain.FStockCommands->ApplyStockAsNewDesign();
+    FMain.StockCommands().ApplyStockAsNewDesign();
   } else if (FMain.BackstageVisible()) {
-    FMain.FStockCommands->SetSheetToDesign(FMain.CurrentDesigner());
-    FMain.KXDesignerRefreshApply(FMain.mnCurrDesigner);
+    FMain.StockCommands().SetSheetToDesign(FMain.CurrentDesigner());
+    FMain.KXDesignerRefreshApply(FMain.CurrentPageNo());
   }
   TKXDesigner* page = FMain.CurrentDesigner();
   if (page == nullptr || !page->Sheet().Visible())
     return;
-  TfrmWizardData wizard(*frmDM, *page, &FMain);
+  TfrmWizardData wizard(*frmDM, *page, FMain.Window());
   ApplyEnglishCaptions(&wizard);
   wizard.edFileName->setText(FWizardFile);
   wizard.ApplyToMain = [this, &wizard, page](const QString& File, const QString& TableName, bool ClearDesign) {
@@ -208,13 +207,13 @@ void TKXDataCommands::btnDataWizardClick()
       return false;
     if (ClearDesign)
       page->DeleteAll();
-    FMain.mstrCurrentKVFFile.clear();
+    FMain.Document().SetFileName({});
     FMain.DispCurrentDesingfile();
     wizard.Placing->CopyToPage(*page);
     FMain.FileNewFromWizard(1);
-    FMain.FMergeData.mnCurrentSelectMode = 2;
-    FMain.FMergeData.mstrCurrentIndexField.clear();
-    FMain.CopyDataLinkToPage(*page, true);
+    FMain.Document().DataLink().mnCurrentSelectMode = 2;
+    FMain.Document().DataLink().mstrCurrentIndexField.clear();
+    FMain.Document().CopyDataLinkTo(page->Page(), true);
     page->Page().DataLink().UsedDB = true;
     page->SetModified(true);
     return true;
@@ -239,14 +238,14 @@ bool TKXDataCommands::LinkWizardData(const QString& File, const QString& TableNa
     lbtnDataCloseClick();
     return false;
   }
-  FMain.FMergeData.mstrCurrentMDBFile = File;
-  FMain.FMergeData.mstrDataMode = QStringLiteral("DM_DATA");
+  FMain.Document().DataLink().mstrCurrentMDBFile = File;
+  FMain.Document().DataLink().mstrDataMode = QStringLiteral("DM_DATA");
   return true;
 }
 
 void TKXDataCommands::ShowLinkedRecords()
 {
-  FMain.FDataPanel->show();
+  FMain.DataPanel()->show();
   if (FControls.lbtnViewData)
     FControls.lbtnViewData->setChecked(true);
   FMain.dsActiveMemberDataChange();
@@ -258,37 +257,36 @@ void TKXDataCommands::KXDesignerAfterLoadFromFile(TKXDesigner* Sender)
   if (Sender == nullptr || Sender->Page().DataLink().CurrentMDBFile.isEmpty())
     return;
   // The user declined to look for this load's data file already.
-  if (FMain.mbODOpend) {
-    FMain.mbODOpend = false;
+  if (FDataFileDeclined) {
+    FDataFileDeclined = false;
     return;
   }
-  if (const QString Unpacked = FMain.FPackageFile->UnpackedDataFile(Sender->Page().DataLink().CurrentMDBFile);
-      !Unpacked.isEmpty())
+  if (const QString Unpacked = FMain.UnpackedDataFile(Sender->Page().DataLink().CurrentMDBFile); !Unpacked.isEmpty())
     Sender->Page().DataLink().CurrentMDBFile = Unpacked;
-  else if (!FMain.FMergeData.mstrCurrentMDBFile.isEmpty())
-    Sender->Page().DataLink().CurrentMDBFile = FMain.FMergeData.mstrCurrentMDBFile;
+  else if (!FMain.Document().DataLink().mstrCurrentMDBFile.isEmpty())
+    Sender->Page().DataLink().CurrentMDBFile = FMain.Document().DataLink().mstrCurrentMDBFile;
   bool chosenAgain = false;
   if (!QFileInfo::exists(Sender->Page().DataLink().CurrentMDBFile)) {
     const QString missing = Sender->Page().DataLink().CurrentMDBFile;
-    ShowCatalogMessage(2, &FMain, QFileInfo(missing).fileName() + QLatin1Char(';') + missing);
+    ShowCatalogMessage(2, FMain.Window(), QFileInfo(missing).fileName() + QLatin1Char(';') + missing);
     const bool addressBook = Sender->Page().DataLink().CurrentDataMode == QLatin1String("DM_ADDRESS");
     const std::optional<TFileChoice> choice =
-        FileChooser().Choose({.Owner = &FMain,
+        FileChooser().Choose({.Owner = FMain.Window(),
                               .Title = QStringLiteral("Open"),
                               .Filter = addressBook ? QStringLiteral("Vanta Mark Data Files(*.sqlite)|*.sqlite")
                                                     : QStringLiteral("Data File|*.sqlite;*.mdb;*.xls;*.xlsx;*.accdb"),
-                              .Folder = FMain.Settings.KXDataDir});
+                              .Folder = FMain.MainSettings().KXDataDir});
     if (!choice || !QFileInfo::exists(choice->FileName)) {
-      FMain.mbODOpend = true;
+      FDataFileDeclined = true;
       return;
     }
     Sender->Page().DataLink().CurrentMDBFile = choice->FileName;
     chosenAgain = true;
   }
-  FMain.FMergeData.mstrDataMode = Sender->Page().DataLink().CurrentDataMode;
-  FMain.FMergeData.mstrCurrentMDBFile = Sender->Page().DataLink().CurrentMDBFile;
-  FMain.FMergeData.mnCurrentSelectMode = Sender->Page().DataLink().CurrentSelectMode;
-  FMain.FMergeData.mstrCurrentIndexField = Sender->Page().DataLink().CurrentIndexField;
+  FMain.Document().DataLink().mstrDataMode = Sender->Page().DataLink().CurrentDataMode;
+  FMain.Document().DataLink().mstrCurrentMDBFile = Sender->Page().DataLink().CurrentMDBFile;
+  FMain.Document().DataLink().mnCurrentSelectMode = Sender->Page().DataLink().CurrentSelectMode;
+  FMain.Document().DataLink().mstrCurrentIndexField = Sender->Page().DataLink().CurrentIndexField;
   if (ReopenLinkedData(*Sender)) {
     Sender->Page().DataLink().UsedDB = true;
     ShowLinkedRecords();
@@ -329,13 +327,14 @@ void TKXDataCommands::lbtnDataCloseClick()
   if (TKXDesigner* page = FMain.CurrentDesigner())
     page->Page().DataLink().UsedDB = false;
   FMain.MergeSet().Close();
-  FMain.FMergeData.mstrCurrentMDBFile.clear();
-  FMain.FMergeData.mnDataFormExitState = 0;
-  FMain.mstrCurrentTableName.clear();
-  FMain.FDataPanel->hide();
+  FMain.Document().DataLink().mstrCurrentMDBFile.clear();
+  FMain.Document().DataLink().mnDataFormExitState = 0;
+  FMain.Document().SetDataTableName({});
+  FMain.DataPanel()->hide();
   FControls.lbtnViewData->setChecked(false);
-  FMain.FDataCounter->hide();
-  FMain.SetEnabledWhenDifferent({static_cast<QObject*>(FControls.btnCopyPage), FControls.btnPastePage}, true);
+  FMain.DataCounter()->hide();
+  FMain.SetEnabledWhenDifferent(FControls.btnCopyPage, true);
+  FMain.SetEnabledWhenDifferent(FControls.btnPastePage, true);
   FMain.SetDataBtnEnabled();
   // The stock may be changed again now that no data is linked.
   if (TKXPvLabel* preview = FMain.CurrentPrvLabel())
@@ -362,15 +361,15 @@ void TKXDataCommands::lbtnDataNextClick(QAction* Sender)
     FMain.MergeSet().mnDataFindWord = records - 1;
   } else if (name == QLatin1String("lbtnDataSearch")) {
     static const QStringList hidden{"SelectRow", "GROUP_SERIAL_NUM", "MEMBER_SERIAL_NUM", "IMPORTANDINDEX"};
-    TfrmDataManagerDialog prompt(&FMain);
+    TfrmDataManagerDialog prompt(FMain.Window());
     prompt.ShowPage(TfrmDataManagerDialog::tsMainFind);
     for (int column = 0; column < FMain.MergeSet().dsActiveMember->columnCount(); ++column)
       if (!hidden.contains(FMain.MergeSet().dsActiveMember->FieldName(column)))
         prompt.cbFindField->addItem(FMain.MergeSet().dsActiveMember->FieldName(column));
     // A search without a hit says so and asks again, until one is found or the user stops.
-    while (FMain.ShowSearchPrompt(prompt) && !prompt.txtFindContent->text().isEmpty() &&
+    while (FMain.PresentSearchPrompt(prompt) && !prompt.txtFindContent->text().isEmpty() &&
            !FMain.MergeSet().Search(prompt.cbFindField->currentText(), prompt.txtFindContent->text()))
-      ShowCatalogMessage(70, &FMain, prompt.txtFindContent->text());
+      ShowCatalogMessage(70, FMain.Window(), prompt.txtFindContent->text());
   }
   FMain.dsActiveMemberDataChange();
 }

@@ -1,14 +1,59 @@
 #pragma once
 
+#include "shell/KXCommandHost.h"
+
 #include <QObject>
 #include <QString>
 
 class QAction;
+class QDockWidget;
+class QLabel;
 class TfrmDataManager;
-class TfrmMain;
-class TKXDesigner;
+class TfrmDataManagerDialog;
+class TfrmSetFieldPos;
+class TKXDesignDocument;
+class TKXMergeSet;
+class TKXShellServices;
+class TKXStockCommands;
 enum class TKXFieldMatch;
 struct TMainControls;
+
+// What the data commands ask of the window: the document whose records they
+// link, the merge set that holds them with its panel and counter, the data
+// windows as the window shows them, and the stock commands for a design the
+// wizard starts.
+class TKXDataCommandsHost : public virtual TKXCommandHost {
+public:
+  virtual TKXDesignDocument& Document() = 0;
+  virtual TKXShellServices& ShellServices() = 0;
+  virtual TKXMergeSet& MergeSet() const = 0;
+  virtual QDockWidget* DataPanel() const = 0;
+  virtual QLabel* DataCounter() const = 0;
+  virtual void OpenActiveMember(int Mode, int GroupID, const QString& ixField, const QString& ConnectStr) = 0;
+  virtual void OpenActiveMember(const QString& TableName) = 0;
+  // The sort the data manager last handed over with the records.
+  virtual QString SortFieldName() const = 0;
+  virtual QString SortOrder() const = 0;
+  virtual void SetRecordSort(const QString& FieldName, const QString& Order) = 0;
+  virtual void PresentDataManager(TfrmDataManager& Manager) = 0;
+  virtual bool PresentFieldPlacement(TfrmSetFieldPos& Placement) = 0;
+  virtual bool PresentSearchPrompt(TfrmDataManagerDialog& Prompt) = 0;
+  virtual QAction* Action(const QString& Name) const = 0;
+  virtual int PageTabCount() const = 0;
+  virtual bool CurrentPageInUse() const = 0;
+  virtual int CurrentPageNo() const = 0;
+  virtual void KXDesignerRefreshApply(int nIdx) = 0;
+  virtual void KXPrvLabelAfterLabelChange(TKXPvLabel* Sender, int LabelNo) = 0;
+  virtual void DispCurrentDesingfile() = 0;
+  virtual void FileNewFromWizard(int Gubun) = 0;
+  virtual void dsActiveMemberDataChange() = 0;
+  virtual void SetDataBtnEnabled() = 0;
+  virtual bool BackstageVisible() const = 0;
+  virtual void HideBackstage() = 0;
+  // While a package is opened, the unpacked copy of LinkedFile; else the empty text.
+  virtual QString UnpackedDataFile(const QString& LinkedFile) const = 0;
+  virtual TKXStockCommands& StockCommands() = 0;
+};
 
 // The data commands: the data manager, the data wizard and the postal-code
 // search link records to the page; the record buttons walk them, and a page
@@ -16,7 +61,7 @@ struct TMainControls;
 class TKXDataCommands : public QObject {
   Q_OBJECT
 public:
-  TKXDataCommands(TfrmMain& Main, TMainControls& Controls);
+  TKXDataCommands(TKXDataCommandsHost& Main, TMainControls& Controls);
 
   // The data wizard: links a data file's table to the page with the fields placed on it.
   void btnDataWizardClick();
@@ -25,6 +70,8 @@ public:
   void KXDesignerAfterLoadFromFile(TKXDesigner* Sender);
   // Data, Close: the records are unlinked, their grid and counter put away.
   void lbtnDataCloseClick();
+  // The next page read asks again for a data file that is not where it was.
+  void ForgetDeclinedDataFile() { FDataFileDeclined = false; }
 
 private:
   void lbtnDataManagerClick();
@@ -44,8 +91,11 @@ private:
   bool ReopenLinkedData(const TKXDesigner& Page);
   void ShowLinkedRecords();
 
-  TfrmMain& FMain;
+  // The main window, as far as these commands see it.
+  TKXDataCommandsHost& FMain;
   TMainControls& FControls;
   // The data file the wizard last linked.
   QString FWizardFile;
+  // The user declined to look for the data file of the page being read.
+  bool FDataFileDeclined = false;
 };

@@ -46,3 +46,33 @@ std::vector<TKXPageModel*> TKXDesignDocument::Pages() const
       Live.push_back(Page.get());
   return Live;
 }
+
+TKXPageModel* TKXDesignDocument::PageOrFirst(int PageNo) const
+{
+  if (TKXPageModel* Numbered = Page(PageNo))
+    return Numbered;
+  const std::vector<TKXPageModel*> Live = Pages();
+  return Live.empty() ? nullptr : Live.front();
+}
+
+bool TKXDesignDocument::Modified() const
+{
+  const std::vector<TKXPageModel*> Live = Pages();
+  return std::any_of(Live.begin(), Live.end(), [](const TKXPageModel* Page) { return Page->Modified(); });
+}
+
+void TKXDesignDocument::SetModified(bool Modified)
+{
+  for (TKXPageModel* Page : Pages())
+    Page->SetModified(Modified);
+}
+
+void TKXDesignDocument::CopyDataLinkTo(TKXPageModel& Page, bool WithTableName) const
+{
+  Page.DataLink().CurrentDataMode = FDataLink.mstrDataMode;
+  Page.DataLink().CurrentMDBFile = FDataLink.mstrCurrentMDBFile;
+  Page.DataLink().CurrentSelectMode = FDataLink.mnCurrentSelectMode;
+  Page.DataLink().CurrentIndexField = FDataLink.mstrCurrentIndexField;
+  if (WithTableName)
+    Page.DataLink().CurrentTableName = FDataTableName;
+}

@@ -15,9 +15,10 @@
 #include "platform/ZipArchive.h"
 #include "platform/db/DbError.h"
 #include "shell/KXDataCommands.h"
+#include "shell/KXDesignDocument.h"
 #include "shell/KXMergeSet.h"
 #include "shell/uImageProgress.h"
-#include "shell/uMain.h"
+#include "shell/uMainSettings.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -91,13 +92,14 @@ bool IsWorkbookName(const QString& FileName)
 
 } // namespace
 
-TKXPackageFile::TKXPackageFile(TfrmMain& Main) : QObject(&Main), FMain(Main) {}
+TKXPackageFile::TKXPackageFile(TKXPackageFileHost& Main) : QObject(Main.Window()), FMain(Main) {}
 
 QString TKXPackageFile::PackagedPictureFile(const QString& RelativeName) const
 {
-  if (FMain.mstrCurrentKVFFile.isEmpty())
+  if (!FMain.Document().IsOpen())
     return {};
-  const TKXImageFieldCopies Copies(FMain.Settings.KXTempDir, QFileInfo(FMain.mstrCurrentKVFFile).fileName(), 0, 0);
+  const TKXImageFieldCopies Copies(FMain.MainSettings().KXTempDir, QFileInfo(FMain.Document().FileName()).fileName(), 0,
+                                   0);
   return Copies.ChangeRelativeFileName(RelativeName, QStringLiteral("Origin"), -1);
 }
 
@@ -107,13 +109,12 @@ QStringList TKXPackageFile::FindImageFields()
   TDbDataset* Records = FMain.MergeSet().tbActiveMember();
   if (Records == nullptr || !Records->Active())
     return Fields;
-  if (const TKXDesigner* Current = FMain.CurrentDesigner()) {
-    std::vector<TKXGraphic*> Pictures;
-    Current->GetAllObjectList(Pictures, true);
-    for (const TKXGraphic* Object : Pictures) {
-      const auto* Picture = dynamic_cast<const TKXImage*>(Object);
-      if (Picture != nullptr && Picture->ObjectType() == TObjectType::otImageData && !Picture->DataField().isEmpty() &&
-          Records->FindField(Picture->DataField()) && !Fields.contains(Picture->DataField()))
+  if (const TKXPageModel* Current = FMain.CurrentPage()) {
+    for (const auto& Object : Current->Objects()) {
+      const auto* Picture = dynamic_cast<const TKXImage*>(Object.get());
+      if (Picture != nullptr && Picture->ImageDataStatus() && Picture->ObjectType() == TObjectType::otImageData &&
+          !Picture->DataField().isEmpty() && Records->FindField(Picture->DataField()) &&
+          !Fields.contains(Picture->DataField()))
         Fields.append(Picture->DataField());
     }
   }
@@ -162,15 +163,15 @@ void CopyImageFieldPicture(const TKXImageFieldCopies& Copies, const QString& Val
 bool TKXPackageFile::CopyImageFieldPictures(const QString& TargetFolder, const QStringList& Fields, bool WithProgress)
 {
   TDbDataset* Records = FMain.MergeSet().tbActiveMember();
-  const TKXDesigner* Current = FMain.CurrentDesigner();
+  const TKXPageModel* Current = FMain.CurrentPage();
   if (Records == nullptr || !Records->Active() || Current == nullptr)
     return true;
-  const TKXImageFieldCopies Copies(FMain.Settings.KXTempDir, {}, LabelWidthOf(Current->Page().Stock().SheetInfo),
-                                   LabelHeightOf(Current->Page().Stock().SheetInfo));
+  const TKXImageFieldCopies Copies(FMain.MainSettings().KXTempDir, {}, LabelWidthOf(Current->Stock().SheetInfo),
+                                   LabelHeightOf(Current->Stock().SheetInfo));
   const int RecordCount = Records->RecordCount();
   std::unique_ptr<TfrmImageProg> Progress;
   if (WithProgress) {
-    Progress = std::make_unique<TfrmImageProg>(&FMain);
+    Progress = std::make_unique<TfrmImageProg>(FMain.Window());
     Progress->SetText(QStringLiteral("Saving image field data..."));
     Progress->SetProgressMax(RecordCount * static_cast<int>(Fields.size()));
     Progress->Show();
@@ -215,7 +216,7 @@ bool TKXPackageFile::StagePictures(const QString& Building, const QStringList& F
     CopyMissingFiles(KeptPictures + QStringLiteral("Origin/"), Origin);
     CopyMissingFiles(KeptPictures + QStringLiteral("Convert/"), Convert);
   }
-  CopyMissingFiles(FMain.Settings.KXTempDir + PicturesFolder, Convert);
+  CopyMissingFiles(FMain.MainSettings().KXTempDir + PicturesFolder, Convert);
   return true;
 }
 
@@ -228,7 +229,8 @@ QString TKXPackageFile::PrepareStagedData(const QString& StagedData, const QStri
   const QString Table = Records != nullptr && Records->Active() ? Records->TableName() : QString();
   try {
     if (Kind == QLatin1String("MDB") || Kind == QLatin1String("ACCDB") || Kind == QLatin1String("SQLITE")) {
-      frmDM->SaveModifyMDB(QStringLiteral("SELECTED_ROWS_CHECK_MDB"), StagedData, {}, FMain.mbisSelDataDB, Table);
+      frmDM->SaveModifyMDB(QStringLiteral("SELECTED_ROWS_CHECK_MDB"), StagedData, {}, FMain.MergeSet().mbisSelDataDB,
+                           Table);
       if (!Fields.isEmpty())
         frmDM->SaveModifyMDB(QStringLiteral("SAVE_IMAGEFIELD_INFO_MDB"), StagedData, Fields, true, Table);
     } else if (Kind.contains(QLatin1String("XLS")) && !Fields.isEmpty()) {
@@ -248,7 +250,7 @@ QString TKXPackageFile::PrepareStagedData(const QString& StagedData, const QStri
 
 QString TKXPackageFile::PackageStagingFolder(const QString& PackagePath) const
 {
-  return FMain.Settings.KXTempDir + QFileInfo(PackagePath).completeBaseName() + QLatin1Char('/');
+  return FMain.MainSettings().KXTempDir + QFileInfo(PackagePath).completeBaseName() + QLatin1Char('/');
 }
 
 // The package is built in a folder of its own and the staging folder is
@@ -257,23 +259,23 @@ QString TKXPackageFile::PackageStagingFolder(const QString& PackagePath) const
 bool TKXPackageFile::SaveToPackage(const QString& PackagePath)
 {
   FStopped = false;
-  FMain.FSaveFailure.clear();
-  TKXDesigner* Current = FMain.CurrentDesigner();
+  FMain.SetSaveFailure({});
+  TKXPageModel* Current = FMain.CurrentPage();
   if (PackagePath.isEmpty() || Current == nullptr)
     return false;
   const QString Title = QFileInfo(PackagePath).completeBaseName();
   const QString Staging = PackageStagingFolder(PackagePath);
-  QTemporaryDir Building(FMain.Settings.KXTempDir + QStringLiteral("package-XXXXXX"));
+  QTemporaryDir Building(FMain.MainSettings().KXTempDir + QStringLiteral("package-XXXXXX"));
   if (!Building.isValid())
     return false;
   const QString Build = Building.path() + QLatin1Char('/');
   if (!QDir().mkpath(Build + DesignFolder) || !QDir().mkpath(Build + DataFolder))
     return false;
-  const QString LinkedFile = Current->Page().DataLink().CurrentMDBFile;
-  const QString LinkedTable = Current->Page().DataLink().CurrentTableName;
+  const QString LinkedFile = Current->DataLink().CurrentMDBFile;
+  const QString LinkedTable = Current->DataLink().CurrentTableName;
   // The package the document came from, which may be the one replaced now.
-  const QString KeptPictures = GetFileExtWithoutDot(FMain.mstrCurrentKVFFile).toUpper() == QLatin1String("KVZ")
-                                   ? PackageStagingFolder(FMain.mstrCurrentKVFFile) + PicturesFolder
+  const QString KeptPictures = GetFileExtWithoutDot(FMain.Document().FileName()).toUpper() == QLatin1String("KVZ")
+                                   ? PackageStagingFolder(FMain.Document().FileName()) + PicturesFolder
                                    : QString();
   QString StagedData = LinkedFile.isEmpty() ? QString() : Build + DataFolder + QFileInfo(LinkedFile).fileName();
   bool Saved = StagedData.isEmpty() || (QFileInfo::exists(LinkedFile) && QFile::copy(LinkedFile, StagedData));
@@ -287,31 +289,34 @@ bool TKXPackageFile::SaveToPackage(const QString& PackagePath)
     }
   }
   const QString TableName = !StagedData.isEmpty() && IsWorkbookName(StagedData)
-                                ? BracketedSheetName(FMain.mstrCurrentTableName)
-                                : FMain.mstrCurrentTableName;
+                                ? BracketedSheetName(FMain.Document().DataTableName())
+                                : FMain.Document().DataTableName();
   // The container names the data file where the staging folder will hold it,
   // which is where the data opens from once the package is unpacked.
   if (Saved) {
-    Current->Page().DataLink().CurrentMDBFile =
+    Current->DataLink().CurrentMDBFile =
         StagedData.isEmpty() ? QString() : Staging + DataFolder + QFileInfo(StagedData).fileName();
-    Current->Page().DataLink().CurrentTableName = TableName;
+    Current->DataLink().CurrentTableName = TableName;
     Saved = FMain.SaveToQuorvelFile(Build + DesignFolder + Title + QStringLiteral(".kvf"));
   }
-  const QString Packed = FMain.Settings.KXTempDir + Title + QStringLiteral(".kvz");
+  const QString Packed = FMain.MainSettings().KXTempDir + Title + QStringLiteral(".kvz");
   try {
     QFile::remove(Packed);
     if (Saved) {
       ZipFolder(Build, Packed);
-      Saved = CopyWhole(Packed, PackagePath, FMain.FSaveFailure);
+      QString Why;
+      Saved = CopyWhole(Packed, PackagePath, Why);
+      if (!Saved)
+        FMain.SetSaveFailure(Why);
     }
   } catch (const EKXError& Error) {
-    FMain.FSaveFailure = Error.Message();
+    FMain.SetSaveFailure(Error.Message());
     Saved = false;
   }
   QFile::remove(Packed);
   if (!Saved) {
-    Current->Page().DataLink().CurrentMDBFile = LinkedFile;
-    Current->Page().DataLink().CurrentTableName = LinkedTable;
+    Current->DataLink().CurrentMDBFile = LinkedFile;
+    Current->DataLink().CurrentTableName = LinkedTable;
     for (TKXPageModel* Page : FMain.Document().Pages())
       Page->SetModified(true);
     FMain.SetFileMenuEnabled();
@@ -324,7 +329,7 @@ bool TKXPackageFile::SaveToPackage(const QString& PackagePath)
 void TKXPackageFile::UseStagedPackage(QTemporaryDir& Building, const QString& Staging, const QString& LinkedFile,
                                       const QString& PackagePath)
 {
-  TKXDesigner* Current = FMain.CurrentDesigner();
+  TKXPageModel* Current = FMain.CurrentPage();
   const bool Linked = FMain.MergeSet().Active();
   const int Focused = FMain.MergeSet().FocusedRecord();
   if (Linked) {
@@ -342,19 +347,19 @@ void TKXPackageFile::UseStagedPackage(QTemporaryDir& Building, const QString& St
     // The package is written; the document goes on with the data it had.
     if (HadStaging)
       QDir().rename(Replaced, Target);
-    Current->Page().DataLink().CurrentMDBFile = LinkedFile;
+    Current->DataLink().CurrentMDBFile = LinkedFile;
   }
-  if (Current->Page().DataLink().CurrentMDBFile.isEmpty())
+  if (Current->DataLink().CurrentMDBFile.isEmpty())
     return;
-  FMain.FMergeData.mstrCurrentMDBFile = Current->Page().DataLink().CurrentMDBFile;
-  FMain.mstrCurrentTableName = Current->Page().DataLink().CurrentTableName;
+  FMain.Document().DataLink().mstrCurrentMDBFile = Current->DataLink().CurrentMDBFile;
+  FMain.Document().SetDataTableName(Current->DataLink().CurrentTableName);
   if (!Linked)
     return;
   // The records are read from the file the page names, as after opening the
   // package, their pictures named relative to the package just written.
-  FMain.mstrCurrentKVFFile = PackagePath;
-  FMain.mbODOpend = false;
-  FMain.FDataCommands->KXDesignerAfterLoadFromFile(Current);
+  FMain.Document().SetFileName(PackagePath);
+  FMain.DataCommands().ForgetDeclinedDataFile();
+  FMain.DataCommands().KXDesignerAfterLoadFromFile(FMain.CurrentDesigner());
   if (FMain.MergeSet().Active()) {
     FMain.MergeSet().FocusRecord(Focused);
     FMain.dsActiveMemberDataChange();
@@ -370,13 +375,13 @@ bool TKXPackageFile::ReadPackageIntoDocument(const QString& PackagePath)
     UnzipArchive(PackagePath, Staging, TFileReplacement::TDurability::WorkingCopy);
   } catch (const EKXError&) {
     QDir(Staging).removeRecursively();
-    ShowCatalogMessage(14, &FMain);
+    ShowCatalogMessage(14, FMain.Window());
     return false;
   }
   const QString Container = FirstFileBelow(Staging + DesignFolder);
   if (Container.isEmpty()) {
     QDir(Staging).removeRecursively();
-    ShowCatalogMessage(14, &FMain);
+    ShowCatalogMessage(14, FMain.Window());
     return false;
   }
   // The pages read from the package reopen their data from the unpacked copy.
@@ -390,8 +395,8 @@ bool TKXPackageFile::ReadPackageIntoDocument(const QString& PackagePath)
   FUnpackedDataFolder.clear();
   if (!Opened)
     return false;
-  if (const TKXDesigner* Current = FMain.CurrentDesigner())
-    FMain.FMergeData.mstrCurrentMDBFile = Current->Page().DataLink().CurrentMDBFile;
+  if (const TKXPageModel* Current = FMain.CurrentPage())
+    FMain.Document().DataLink().mstrCurrentMDBFile = Current->DataLink().CurrentMDBFile;
   return true;
 }
 
@@ -406,7 +411,7 @@ QString TKXPackageFile::UnpackedDataFile(const QString& LinkedFile) const
 
 bool TKXPackageFile::SavePackageInPlace(const QString& FileName)
 {
-  TKXDesigner* Current = FMain.CurrentDesigner();
+  TKXPageModel* Current = FMain.CurrentPage();
   if (FileName.isEmpty() || Current == nullptr)
     return false;
   Current->SetDesignType(TDesignType::dtKVF);

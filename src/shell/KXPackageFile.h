@@ -1,11 +1,34 @@
 #pragma once
 
+#include "shell/KXCommandHost.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
 class QTemporaryDir;
-class TfrmMain;
+class TKXDataCommands;
+class TKXDesignDocument;
+class TKXMergeSet;
+class TKXPageModel;
+
+// What packages ask of the window: the document and its page in front, the
+// container written and read as the window does, and the linked records.
+class TKXPackageFileHost : public virtual TKXCommandHost {
+public:
+  virtual TKXDesignDocument& Document() = 0;
+  virtual TKXPageModel* CurrentPage() const = 0;
+  virtual TKXMergeSet& MergeSet() const = 0;
+  virtual TKXDataCommands& DataCommands() = 0;
+  virtual bool SaveToQuorvelFile(const QString& FileName) = 0;
+  // Why the save failed, as the system gave it, for the message the window shows.
+  virtual void SetSaveFailure(const QString& Reason) = 0;
+  // Reads Container in place of the open document, which is then named DocumentPath.
+  virtual bool OpenContainerOf(const QString& Container, const QString& DocumentPath) = 0;
+  // The document is now FileName: title, recent list and file commands follow.
+  virtual void NameDocument(const QString& FileName) = 0;
+  virtual void dsActiveMemberDataChange() = 0;
+};
 
 // Packages: the design container, the linked data file and the pictures its
 // records name in one archive, built and unpacked in a staging folder of the
@@ -13,7 +36,7 @@ class TfrmMain;
 class TKXPackageFile : public QObject {
   Q_OBJECT
 public:
-  explicit TKXPackageFile(TfrmMain& Main);
+  explicit TKXPackageFile(TKXPackageFileHost& Main);
 
   bool SaveToPackage(const QString& PackagePath);
   // Saves the document as the package FileName and names the document so.
@@ -47,7 +70,8 @@ private:
   void UseStagedPackage(QTemporaryDir& Building, const QString& Staging, const QString& LinkedFile,
                         const QString& PackagePath);
 
-  TfrmMain& FMain;
+  // The main window, as far as these commands see it.
+  TKXPackageFileHost& FMain;
   bool FStopped = false;
   // While a package is opened, the folder its data file was unpacked to.
   QString FUnpackedDataFolder;

@@ -6,8 +6,10 @@
 #include "designer/KXDesigner.h"
 #include "platform/MessagePresenter.h"
 #include "platform/WholeFile.h"
+#include "shell/KXDesignPage.h"
 #include "shell/KXViewCommands.h"
-#include "shell/uMain.h"
+#include "shell/uMainControls.h"
+#include "shell/uMainSettings.h"
 
 #include <QAction>
 #include <QDir>
@@ -25,8 +27,8 @@ constexpr int MaxPages = 10;
 
 } // namespace
 
-TKXPageCommands::TKXPageCommands(TfrmMain& Main, TMainControls& Controls)
-    : QObject(&Main), FMain(Main), FControls(Controls)
+TKXPageCommands::TKXPageCommands(TKXPageCommandsHost& Main, TMainControls& Controls)
+    : QObject(Main.Window()), FMain(Main), FControls(Controls)
 {
   const std::pair<QPushButton*, void (TKXPageCommands::*)()> Buttons[] = {
       {FControls.btnNewPage, &TKXPageCommands::btnNewPageClick},
@@ -47,26 +49,26 @@ void TKXPageCommands::ForgetCopiedPage()
 
 void TKXPageCommands::btnNewPageClick()
 {
-  if (FMain.Pages.empty() || !FMain.CurrentPageShowsStock())
+  if (FMain.DesignPages().empty() || !FMain.CurrentPageShowsStock())
     return;
-  if (FMain.PreviewTabs()->count() >= MaxPages) {
-    ShowCatalogMessage(4, &FMain);
+  if (FMain.PageTabCount() >= MaxPages) {
+    ShowCatalogMessage(4, FMain.Window());
     return;
   }
   FControls.pnDClient->setUpdatesEnabled(false);
-  FMain.CreateKXDesigner(FMain.mnDesignerCnt, 430);
+  FMain.AddDesignPage();
   FControls.pnDClient->setUpdatesEnabled(true);
-  FMain.SetDesignToDesign(0, FMain.mnCurrDesigner);
+  FMain.SetDesignToDesign(0, FMain.CurrentPageNo());
   FMain.CurrentPrvLabel()->MultiSelectInitialize();
   FMain.SetDataCommandsForPageCount();
   FMain.CurrentDesigner()->SetModified(true);
   FMain.SetFileMenuEnabled();
-  FMain.FViewCommands->ZoomState();
+  FMain.ViewCommands().ZoomState();
 }
 
 QString TKXPageCommands::PageCopyFolder() const
 {
-  return FMain.Settings.KXTempDir + QStringLiteral("PageCopy/");
+  return FMain.MainSettings().KXTempDir + QStringLiteral("PageCopy/");
 }
 
 void TKXPageCommands::btnCopyPageClick()
@@ -80,7 +82,7 @@ void TKXPageCommands::btnCopyPageClick()
   FMain.SetEnabledWhenDifferent(FControls.btnPastePage, true);
   FPageCopied = true;
   FPagePastable = true;
-  FCopiedPage = FMain.mnCurrDesigner;
+  FCopiedPage = FMain.CurrentPageNo();
   // Copies of the files are kept, so later edits of the copied page do not
   // change what is pasted; the master layer is copied with the labels.
   QDir(PageCopyFolder()).removeRecursively();
@@ -94,7 +96,7 @@ void TKXPageCommands::btnCopyPageClick()
       continue;
     const QString Snapshot = PageCopyFolder() + QFileInfo(LabelFile).fileName();
     if (!CopyWholeFile(LabelFile, Snapshot)) {
-      ReportUnwrittenLabelFile(&FMain, Snapshot);
+      ReportUnwrittenLabelFile(FMain.Window(), Snapshot);
       FPageCopied = false;
       FMain.SetEnabledWhenDifferent(FControls.btnPastePage, false);
       return;
@@ -106,10 +108,10 @@ void TKXPageCommands::btnCopyPageClick()
 void TKXPageCommands::btnPastePageClick()
 {
   TKXDesigner* Designer = FMain.CurrentDesigner();
-  if (!Designer || !FPageCopied || FMain.mnCurrDesigner == FCopiedPage || !FPagePastable)
+  if (!Designer || !FPageCopied || FMain.CurrentPageNo() == FCopiedPage || !FPagePastable)
     return;
-  if (PresentMessage(&FMain, LanguageText(3), LanguageText(35), TMessageIcon::Question, TMessageButtons::YesNo) !=
-      TMessageAnswer::Yes)
+  if (PresentMessage(FMain.Window(), LanguageText(3), LanguageText(35), TMessageIcon::Question,
+                     TMessageButtons::YesNo) != TMessageAnswer::Yes)
     return;
   const int Count = std::min(FMain.LabelFileCount(Designer), static_cast<int>(FPastedLabelFiles.size()));
   if (static_cast<int>(Designer->Page().Labels.size()) < Count)
@@ -118,7 +120,7 @@ void TKXPageCommands::btnPastePageClick()
     const QString Target = Designer->Page().LabelFiles().LabelTempFileName(Label);
     const QString& Stored = FPastedLabelFiles[static_cast<size_t>(Label)];
     if (!Stored.isEmpty() && !CopyWholeFile(Stored, Target)) {
-      ReportUnwrittenLabelFile(&FMain, Target);
+      ReportUnwrittenLabelFile(FMain.Window(), Target);
       break;
     }
     Designer->Page().Labels[static_cast<size_t>(Label)] = !Stored.isEmpty();
@@ -132,10 +134,10 @@ void TKXPageCommands::btnPastePageClick()
 
 bool TKXPageCommands::LabelPasteRefused() const
 {
-  if (FMain.Pages.empty() || !FMain.CurrentPageShowsStock())
+  if (FMain.DesignPages().empty() || !FMain.CurrentPageShowsStock())
     return true;
   if (FMain.CurrentPrvLabel()->SheetInfo().MixLBLCnt >= 1) {
-    ShowCatalogMessage(5, &FMain);
+    ShowCatalogMessage(5, FMain.Window());
     return true;
   }
   return false;
@@ -149,9 +151,9 @@ void TKXPageCommands::btnNowPasteClick()
 
 void TKXPageCommands::btnAllPasteClick()
 {
-  if (LabelPasteRefused() || ShowCatalogMessage(8, &FMain) != 1)
+  if (LabelPasteRefused() || ShowCatalogMessage(8, FMain.Window()) != 1)
     return;
-  const int V = FMain.mnCurrDesigner;
+  const int V = FMain.CurrentPageNo();
   TKXDesigner* Source = FMain.CurrentDesigner();
   const int P = Source->Page().CurrentLabel;
   FMain.CurrentPrvLabel()->ApplyAll(false);
@@ -160,8 +162,8 @@ void TKXPageCommands::btnAllPasteClick()
   if (P < 1 || !Source->Page().Labels[static_cast<size_t>(P)] || !QFileInfo::exists(S))
     return;
   const int N = Source->Page().Stock().SheetInfo.LabelRows * Source->Page().Stock().SheetInfo.LabelCols;
-  for (int i = 0; i < static_cast<int>(FMain.Pages.size()); ++i) {
-    TKXDesignPage& Page = FMain.Pages[static_cast<size_t>(i)];
+  for (int i = 0; i < static_cast<int>(FMain.DesignPages().size()); ++i) {
+    TKXDesignPage& Page = FMain.DesignPages()[static_cast<size_t>(i)];
     if (i == V || !Page.kxChkArray || !Page.kxDesigner)
       continue;
     TKXDesigner* Target = Page.kxDesigner;
@@ -174,7 +176,7 @@ void TKXPageCommands::btnAllPasteClick()
       if (Copied)
         Target->Page().Labels[static_cast<size_t>(j)] = true;
       else
-        ReportUnwrittenLabelFile(&FMain, Target->Page().LabelFiles().LabelTempFileName(j));
+        ReportUnwrittenLabelFile(FMain.Window(), Target->Page().LabelFiles().LabelTempFileName(j));
     }
     // The page's surface shows its label's new content.
     Target->Page().LabelFiles().CurrentLabelFromTempClipFile(true, Target->Page().IncludeMaster);
@@ -202,20 +204,20 @@ void TKXPageCommands::mnCutClick(int Tag)
     FLabelCopied = false;
     if (!Strip->MultiSelectedCheck()) {
       // The label may be pasted on another page, whose strip knows nothing of this one.
-      const QString CopyFile = FMain.Settings.KXTempDir + QStringLiteral("k_copy000.$$$");
+      const QString CopyFile = FMain.MainSettings().KXTempDir + QStringLiteral("k_copy000.$$$");
       if (!Designer->Page().LabelFiles().SaveLayerToClipFile(CopyFile, -2)) {
-        ReportUnwrittenLabelFile(&FMain, CopyFile);
+        ReportUnwrittenLabelFile(FMain.Window(), CopyFile);
         return;
       }
       FLabelCopied = true;
       FCopiedLabelFile = CopyFile;
-      FMain.mnOldPage = FMain.mnCurrDesigner;
+      FLabelCopyPage = FMain.CurrentPageNo();
     }
     Strip->Copy();
     break;
   case 3:
-    Strip->fbJustCopy = FLabelCopied && FMain.mnCurrDesigner != FMain.mnOldPage;
-    Strip->mnOldPageNo = FMain.mnOldPage;
+    Strip->fbJustCopy = FLabelCopied && FMain.CurrentPageNo() != FLabelCopyPage;
+    Strip->mnOldPageNo = FLabelCopyPage;
     Strip->mstrLabelCopyPath = Strip->fbJustCopy ? FCopiedLabelFile : QString();
     Strip->Paste();
     break;
@@ -235,5 +237,5 @@ void TKXPageCommands::mnCutClick(int Tag)
 
 bool TKXPageCommands::LabelCopiedFromOtherPage() const
 {
-  return FLabelCopied && FMain.mnOldPage != FMain.mnCurrDesigner;
+  return FLabelCopied && FLabelCopyPage != FMain.CurrentPageNo();
 }

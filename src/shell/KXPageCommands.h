@@ -1,19 +1,41 @@
 #pragma once
 
+#include "shell/KXCommandHost.h"
+
 #include <QObject>
 #include <QString>
 
 #include <vector>
 
-class TfrmMain;
+class TKXViewCommands;
+struct TKXDesignPage;
 struct TMainControls;
+
+// What the page commands ask of the window: its pages, a new one, a page's
+// stock copied onto another, and which page is in front.
+class TKXPageCommandsHost : public virtual TKXCommandHost {
+public:
+  virtual std::vector<TKXDesignPage>& DesignPages() = 0;
+  virtual int CurrentPageNo() const = 0;
+  virtual bool CurrentPageShowsStock() const = 0;
+  // How many pages the tabs show.
+  virtual int PageTabCount() const = 0;
+  // A new page at the next number comes to the front.
+  virtual void AddDesignPage() = 0;
+  virtual void SetDesignToDesign(int nOrg, int nNew) = 0;
+  virtual void SetDataCommandsForPageCount() = 0;
+  // The label files a page's stock can have, the master layer's included.
+  virtual int LabelFileCount(const TKXDesigner* Designer) const = 0;
+  virtual void ShowPage(int Index) = 0;
+  virtual TKXViewCommands& ViewCommands() = 0;
+};
 
 // The page commands of the label strip: a new page, a page copied onto
 // another, a label pasted on the present or every page, and the strip's menu.
 class TKXPageCommands : public QObject {
   Q_OBJECT
 public:
-  TKXPageCommands(TfrmMain& Main, TMainControls& Controls);
+  TKXPageCommands(TKXPageCommandsHost& Main, TMainControls& Controls);
 
   // The strip's menu, by item tag: 1 cut, 2 copy, 3 paste, 4 and 5 the paste
   // commands of the page, 6 clear.
@@ -35,7 +57,8 @@ private:
   void btnAllPasteClick();
   QString PageCopyFolder() const;
 
-  TfrmMain& FMain;
+  // The main window, as far as these commands see it.
+  TKXPageCommandsHost& FMain;
   TMainControls& FControls;
   bool FPageCopied = false;
   bool FPagePastable = false;
@@ -46,4 +69,6 @@ private:
   // A single label copied in a strip, for pasting on another page.
   bool FLabelCopied = false;
   QString FCopiedLabelFile;
+  // The page that label was copied from.
+  int FLabelCopyPage = 0;
 };

@@ -15,7 +15,8 @@
 #include "shell/KXDrawingTools.h"
 #include "shell/KXMergeSet.h"
 #include "shell/KXPageCommands.h"
-#include "shell/uMain.h"
+#include "shell/uMainControls.h"
+#include "shell/uMainSettings.h"
 
 #include <QAction>
 #include <QFile>
@@ -264,7 +265,7 @@ void TKXPopupMenus::miRegInfoClick(int Tag)
   case RegInfoTag:
     FMain.btnImageInfoClick();
     if (auto* Picture = dynamic_cast<TKXImage*>(First); Picture != nullptr && Picture->ImageAlign() == 0)
-      FMain.FDrawingTools->FitNewPictureToLabel(*Picture);
+      FMain.DrawingTools().FitNewPictureToLabel(*Picture);
     break;
   case LabelEditTag:
     if (First->ObjectType() == TObjectType::otLabel)
@@ -290,15 +291,16 @@ void TKXPopupMenus::miRegInfoClick(int Tag)
 
 void TKXPopupMenus::OpenClipFile(TKXDesigner& Designer)
 {
-  const std::optional<TFileChoice> Choice = FileChooser().Choose({.Owner = &FMain,
+  const std::optional<TFileChoice> Choice = FileChooser().Choose({.Owner = FMain.Window(),
                                                                   .Title = QStringLiteral("Open"),
                                                                   .Filter = ClipFilter,
-                                                                  .Folder = FMain.Settings.KXMyDocumentsDir});
+                                                                  .Folder = FMain.MainSettings().KXMyDocumentsDir});
   if (!Choice)
     return;
   QFile File(Choice->FileName);
   if (!File.open(QIODevice::ReadOnly)) {
-    ErrorBoxOwned(&FMain, QStringLiteral("'%1' could not be opened: %2").arg(Choice->FileName, File.errorString()));
+    ErrorBoxOwned(FMain.Window(),
+                  QStringLiteral("'%1' could not be opened: %2").arg(Choice->FileName, File.errorString()));
     return;
   }
   const QByteArray Word = File.read(2);
@@ -308,16 +310,16 @@ void TKXPopupMenus::OpenClipFile(TKXDesigner& Designer)
                         ? Designer.Page().LabelFiles().LoadFromClipFile(Choice->FileName, true)
                         : Designer.Page().LabelFiles().LoadCheckOldClipFile(Choice->FileName, Version);
   if (!Read)
-    ShowCatalogMessage(14, &FMain);
+    ShowCatalogMessage(14, FMain.Window());
   FMain.ShowArrangedSelection(Designer);
 }
 
 void TKXPopupMenus::SaveClipFile(TKXDesigner& Designer)
 {
-  const std::optional<TFileChoice> Choice = FileChooser().Choose({.Owner = &FMain,
+  const std::optional<TFileChoice> Choice = FileChooser().Choose({.Owner = FMain.Window(),
                                                                   .Title = QStringLiteral("Save"),
                                                                   .Filter = ClipFilter,
-                                                                  .Folder = FMain.Settings.KXMyDocumentsDir,
+                                                                  .Folder = FMain.MainSettings().KXMyDocumentsDir,
                                                                   .Kind = TFileDialogKind::Save});
   if (!Choice)
     return;
@@ -325,7 +327,7 @@ void TKXPopupMenus::SaveClipFile(TKXDesigner& Designer)
   if (QFileInfo(Target).suffix().isEmpty())
     Target += QStringLiteral(".clp");
   if (!Designer.Page().LabelFiles().SaveToClipFile(Target))
-    ErrorBoxOwned(&FMain, QStringLiteral("'%1' could not be written.").arg(Target));
+    ErrorBoxOwned(FMain.Window(), QStringLiteral("'%1' could not be written.").arg(Target));
 }
 
 void TKXPopupMenus::SavePictureToFile(const TPicture& Picture)
@@ -334,20 +336,20 @@ void TKXPopupMenus::SavePictureToFile(const TPicture& Picture)
   const QString Target = FMain.AskSaveFileName(QString(), Kind.Filter, Kind.Extension, QString(), QString());
   if (Target.isEmpty())
     return;
-  if (QFileInfo::exists(Target) && ShowCatalogMessage(18, &FMain, QFileInfo(Target).fileName()) != 1)
+  if (QFileInfo::exists(Target) && ShowCatalogMessage(18, FMain.Window(), QFileInfo(Target).fileName()) != 1)
     return;
   TFileReplacement File(Target);
   if (!File.open(QIODevice::WriteOnly) || File.write(Picture.Bytes()) != Picture.Bytes().size() || !File.Commit())
-    ErrorBoxOwned(&FMain, File.errorString());
+    ErrorBoxOwned(FMain.Window(), File.errorString());
 }
 
 void TKXPopupMenus::ShowPictureSize(const TPicture& Picture)
 {
   if (Picture.IsEmpty() || !Picture.IsDecoded()) {
-    ShowCatalogMessage(77, &FMain);
+    ShowCatalogMessage(77, FMain.Window());
     return;
   }
-  TfrmResize SizeDisplay(&FMain);
+  TfrmResize SizeDisplay(FMain.Window());
   SizeDisplay.ShapeAsSizeDisplay(Picture.Width(), Picture.Height());
   SizeDisplay.exec();
 }
@@ -402,11 +404,11 @@ QAction* AddItem(QMenu* Menu, const TMenuItem& Item)
 
 } // namespace
 
-TKXPopupMenus::TKXPopupMenus(TfrmMain& Main, TMainControls& Controls,
+TKXPopupMenus::TKXPopupMenus(TKXPopupMenusHost& Main, TMainControls& Controls,
                              const std::function<void(QMenu* ObjectMenu, QMenu* DesignerMenu)>& AddEditItems)
-    : QObject(&Main), FMain(Main), FControls(Controls)
+    : QObject(Main.Window()), FMain(Main), FControls(Controls)
 {
-  FObjectMenu = new QMenu(&FMain);
+  FObjectMenu = new QMenu(FMain.Window());
   FObjectMenu->setObjectName(QStringLiteral("PMObject"));
   for (const TMenuItem& Item : ArrangeItems) {
     QAction* Action = AddItem(FObjectMenu, Item);
@@ -432,7 +434,7 @@ TKXPopupMenus::TKXPopupMenus(TfrmMain& Main, TMainControls& Controls,
   AddObjectMenuItems();
   connect(FObjectMenu, &QMenu::aboutToShow, this, &TKXPopupMenus::PMObjectPopup);
 
-  FDesignerMenu = new QMenu(&FMain);
+  FDesignerMenu = new QMenu(FMain.Window());
   FDesignerMenu->setObjectName(QStringLiteral("PMDesigner"));
   QAction* PageSheet = FDesignerMenu->addAction(QStringLiteral("Change sheet"));
   connect(PageSheet, &QAction::triggered, FControls.btnChangeSheet, &QAction::trigger);
@@ -444,11 +446,11 @@ TKXPopupMenus::TKXPopupMenus(TfrmMain& Main, TMainControls& Controls,
   AddEditItems(FObjectMenu, FDesignerMenu);
   AddDesignerMenuItems();
 
-  FLabelMenu = new QMenu(&FMain);
+  FLabelMenu = new QMenu(FMain.Window());
   FLabelMenu->setObjectName(QStringLiteral("pmEdit"));
   for (const TMenuItem& Item : LabelItems) {
     QAction* Action = AddItem(FLabelMenu, Item);
-    connect(Action, &QAction::triggered, this, [this, Tag = Item.Tag] { FMain.FPageCommands->mnCutClick(Tag); });
+    connect(Action, &QAction::triggered, this, [this, Tag = Item.Tag] { FMain.PageCommands().mnCutClick(Tag); });
   }
   connect(FLabelMenu, &QMenu::aboutToShow, this, &TKXPopupMenus::pmEditPopup);
 }
@@ -457,7 +459,7 @@ void TKXPopupMenus::pmEditPopup()
 {
   const TKXPvLabel* Strip = FMain.CurrentPrvLabel();
   const int State = Strip ? Strip->PopupMenuState() : 0;
-  const bool OtherPageCopy = FMain.FPageCommands->LabelCopiedFromOtherPage();
+  const bool OtherPageCopy = FMain.PageCommands().LabelCopiedFromOtherPage();
   FMain.Action(QStringLiteral("mnCut"))->setEnabled(State & 1);
   FMain.Action(QStringLiteral("mnCopy"))->setEnabled(State & 4);
   FMain.Action(QStringLiteral("mnPaste"))->setEnabled((State & 2) || OtherPageCopy);

@@ -1,14 +1,42 @@
 #pragma once
 
+#include "shell/KXCommandHost.h"
+
 #include <QObject>
+#include <QString>
 
 #include <functional>
 
+class QAction;
 class QMenu;
-class TfrmMain;
-class TKXDesigner;
+class TKXDrawingTools;
+class TKXGraphic;
+class TKXMergeSet;
+class TKXPageCommands;
+class TKXPictureGraphic;
 class TPicture;
 struct TMainControls;
+
+// What the pop-up menus ask of the window: its commands by name, the
+// selection with the arrangement and picture commands the ribbon has too, and
+// the command groups whose items the menus repeat.
+class TKXPopupMenusHost : public virtual TKXCommandHost {
+public:
+  virtual QAction* Action(const QString& Name) const = 0;
+  virtual TKXMergeSet& MergeSet() const = 0;
+  // The selection's first object when it is a design object, else none.
+  virtual TKXGraphic* FirstSelectedObject() const = 0;
+  virtual void btnBringToFrontClick(QObject* Sender) = 0;
+  virtual void btnObjHorzLeftClick(QObject* Sender) = 0;
+  // Handles, commands and boxes show the selection after it was arranged.
+  virtual void ShowArrangedSelection(TKXDesigner& Designer) = 0;
+  virtual void btnImageInfoClick() = 0;
+  virtual void EditPicture(TKXDesigner& Designer, TKXPictureGraphic& Image, bool UserFont) = 0;
+  virtual QString AskSaveFileName(const QString& Title, const QString& Filter, const QString& DefaultExt,
+                                  const QString& Folder, const QString& Proposed) = 0;
+  virtual TKXDrawingTools& DrawingTools() = 0;
+  virtual TKXPageCommands& PageCommands() = 0;
+};
 
 // The menus every page shows on a right click: the object menu, the page
 // menu and the label strip's menu, with the commands only they offer (object
@@ -18,7 +46,7 @@ class TKXPopupMenus : public QObject {
 public:
   // Builds the three menus; AddEditItems adds the editing commands the object
   // and page menus share with the ribbon, between their own items.
-  TKXPopupMenus(TfrmMain& Main, TMainControls& Controls,
+  TKXPopupMenus(TKXPopupMenusHost& Main, TMainControls& Controls,
                 const std::function<void(QMenu* ObjectMenu, QMenu* DesignerMenu)>& AddEditItems);
 
   QMenu* ObjectMenu() const { return FObjectMenu; }
@@ -45,7 +73,8 @@ private:
   void ShowPictureSize(const TPicture& Picture);
   void pmEditPopup();
 
-  TfrmMain& FMain;
+  // The main window, as far as these commands see it.
+  TKXPopupMenusHost& FMain;
   TMainControls& FControls;
   QMenu* FObjectMenu = nullptr;
   QMenu* FDesignerMenu = nullptr;

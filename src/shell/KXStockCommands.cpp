@@ -9,11 +9,13 @@
 #include "designer/KXDesigner.h"
 #include "platform/MessagePresenter.h"
 #include "platform/db/DbError.h"
-#include "shell/KXDataCommands.h"
+#include "shell/KXDesignDocument.h"
+#include "shell/KXDesignPage.h"
 #include "shell/KXMergeSet.h"
-#include "shell/KXRecentFilesPage.h"
+#include "shell/KXTempFolder.h"
 #include "shell/uFindCode.h"
-#include "shell/uMain.h"
+#include "shell/uMainControls.h"
+#include "shell/uMainSettings.h"
 #include "shell/uModifySheet.h"
 #include "shell/uSelectSheet.h"
 
@@ -31,8 +33,8 @@ constexpr int ShortestCode = 3;
 
 } // namespace
 
-TKXStockCommands::TKXStockCommands(TfrmMain& Main, TMainControls& Controls)
-    : QObject(&Main), FMain(Main), FControls(Controls)
+TKXStockCommands::TKXStockCommands(TKXStockCommandsHost& Main, TMainControls& Controls)
+    : QObject(Main.Window()), FMain(Main), FControls(Controls)
 {
   TSelectSheetPage* Page = FMain.SelectSheet();
   Page->OnConfirm = [this] { btnOKClick(); };
@@ -45,9 +47,9 @@ void TKXStockCommands::SelectSheetCreate()
 {
   if (!frmDM)
     return;
-  FStockPage = FMain.mnCurrDesigner;
-  FMain.SelectSheet()->SetAccessWord(FMain.Settings.CatalogueEditorWord);
-  FMain.SelectSheet()->SelectSheetCreate(frmDM->connQuorvel, FMain.Settings.KXImageDir,
+  FStockPage = FMain.CurrentPageNo();
+  FMain.SelectSheet()->SetAccessWord(FMain.MainSettings().CatalogueEditorWord);
+  FMain.SelectSheet()->SelectSheetCreate(frmDM->connQuorvel, FMain.MainSettings().KXImageDir,
                                          QApplication::applicationDirPath());
   TDbConnection& UserTables = TKXUserDatabase::Tables();
   if (!UserTables.Connected())
@@ -72,7 +74,7 @@ void TKXStockCommands::btnLabelEditClick()
     return;
   const TKXDesigner* Designer = FMain.CurrentDesigner();
   const bool InInches = Designer != nullptr && Designer->RulerUnit() == TRulerUnit::ruInch;
-  TfrmModifySheet Editor(&FMain, frmDM->connQuorvel, InInches, FMain.Settings.KXImageDir);
+  TfrmModifySheet Editor(FMain.Window(), frmDM->connQuorvel, InInches, FMain.MainSettings().KXImageDir);
   // What is saved shows at once on the stock page behind the editor.
   Editor.OnCatalogueChanged = [this](const QString& Comp, const QString& Type, const QString& Code) {
     FMain.SelectSheet()->ShowCatalogueAgain(Comp, Type, Code);
@@ -94,8 +96,7 @@ void TKXStockCommands::SetSheetToDesign(TKXDesigner* Designer)
   if (!Designer->ApplySheetInfo(Preview->SheetInfo()))
     return;
   // The status bar shows the nominal size the stock page showed.
-  FMain.mstrLblWidth = FMain.SelectSheet()->mstrLblWidth;
-  FMain.mstrLblHeight = FMain.SelectSheet()->mstrLblHeight;
+  FMain.SetNominalLabelSize(FMain.SelectSheet()->mstrLblWidth, FMain.SelectSheet()->mstrLblHeight);
   Designer->Page().Stock().SheetInfo.FirstLabelPos = QPoint(0, 0);
   Designer->Sheet().SetStyle(Preview->SheetInfo().LabelStyle);
   Designer->Sheet().SetVisible(true);
@@ -136,8 +137,7 @@ void TKXStockCommands::SetSheetToDesign(TKXDesigner* Designer, const QString& lb
   const TKXSheetInfo& Stock = FMain.SelectSheet()->SheetInfo();
   if (!Designer->ApplySheetInfo(Stock))
     return;
-  FMain.mstrLblWidth = FMain.SelectSheet()->mstrLblWidth;
-  FMain.mstrLblHeight = FMain.SelectSheet()->mstrLblHeight;
+  FMain.SetNominalLabelSize(FMain.SelectSheet()->mstrLblWidth, FMain.SelectSheet()->mstrLblHeight);
   Designer->Page().Stock().SheetInfo.FirstLabelPos = QPoint(0, 0);
   Designer->Sheet().SetStyle(Stock.LabelStyle);
   Designer->Sheet().SetVisible(true);
@@ -154,18 +154,18 @@ void TKXStockCommands::RefreshMixImageNames(const QString& LabelName, int Index)
 {
   if (LabelName.isEmpty())
     return;
-  if (TKXDesigner* Designer = FMain.Pages[static_cast<size_t>(Index)].kxDesigner)
+  if (TKXDesigner* Designer = FMain.DesignPages()[static_cast<size_t>(Index)].kxDesigner)
     Designer->Page().Stock().SheetInfo.MixLBLInfo.ImageName = FMain.SelectSheet()->MixImageNames(LabelName);
 }
 
 void TKXStockCommands::BeginNewDesign(int Index)
 {
-  FMain.mstrCurrentKVFFile = FMain.Settings.KXDesignDir + QStringLiteral("New Design.kvz");
-  FMain.mstrRealFileName = FMain.mstrCurrentKVFFile;
+  FMain.Document().SetFileName(FMain.MainSettings().KXDesignDir + QStringLiteral("New Design.kvz"));
+  FMain.Document().SetShownFileName(FMain.Document().FileName());
   FMain.DispCurrentDesingfile();
   FMain.SetFileMenuEnabled();
-  FMain.Pages[static_cast<size_t>(Index)].kxPrvLabel->SyncFromDesigner();
-  FMain.Pages[static_cast<size_t>(Index)].kxPrvLabel->MultiSelectInitialize();
+  FMain.DesignPages()[static_cast<size_t>(Index)].kxPrvLabel->SyncFromDesigner();
+  FMain.DesignPages()[static_cast<size_t>(Index)].kxPrvLabel->MultiSelectInitialize();
   // The new page has its stock: the data commands follow it.
   FMain.SetDataBtnEnabled();
 }
@@ -174,14 +174,13 @@ void TKXStockCommands::btnCancelClick()
 {
   FMain.SetDataBtnEnabled();
   FMain.HideBackstage();
-  FMain.mbNewMaking = false;
   // A change of sheet the user walked away from is not carried to the next Confirm.
-  FMain.isChangeSheet = false;
+  FMain.EndStockChange();
 }
 
 void TKXStockCommands::ApplyStockToEveryPage()
 {
-  for (TKXDesignPage& Page : FMain.Pages) {
+  for (TKXDesignPage& Page : FMain.DesignPages()) {
     if (!Page.kxChkArray || !Page.kxDesigner)
       continue;
     SetSheetToDesign(Page.kxDesigner);
@@ -195,36 +194,33 @@ void TKXStockCommands::ApplyStockToEveryPage()
     FMain.CurrentPrvLabel()->MultiSelectInitialize();
   }
   FMain.SetFileMenuEnabled();
-  FMain.isChangeSheet = false;
+  FMain.EndStockChange();
 }
 
 void TKXStockCommands::ApplyStockAsNewDesign()
 {
   FMain.FreeAllPages();
   // The marker stays: the folder is still the program's own.
-  for (const QFileInfo& File : QDir(FMain.Settings.KXTempDir).entryInfoList(QDir::Files))
+  for (const QFileInfo& File : QDir(FMain.MainSettings().KXTempDir).entryInfoList(QDir::Files))
     if (File.fileName() != TempFolderMarker)
       QFile::remove(File.filePath());
-  FMain.mnCurrDesigner = 0;
-  FMain.mnDesignerCnt = 0;
-  FMain.nPrnLabels = 0;
+  FMain.Document().PrintChoices().Labels = 0;
   FMain.CreateKXDesigner(0, 0);
   TKXDesigner* Designer = FMain.CurrentDesigner();
   Designer->SetDesignType(TDesignType::dtKVF);
   Designer->Clear();
   SetSheetToDesign(Designer);
-  BeginNewDesign(FMain.mnCurrDesigner);
+  BeginNewDesign(FMain.CurrentPageNo());
   // A new design starts without the records the previous one was linked to.
-  if (FMain.MergeSet().Active() || !FMain.MergeData().mstrCurrentMDBFile.isEmpty())
-    FMain.FDataCommands->lbtnDataCloseClick();
-  FMain.mnPrnMode = -1;
-  FMain.KXDesignerRefreshApply(FMain.mnCurrDesigner);
+  if (FMain.MergeSet().Active() || !FMain.Document().DataLink().mstrCurrentMDBFile.isEmpty())
+    FMain.CloseLinkedData();
+  FMain.KXDesignerRefreshApply(FMain.CurrentPageNo());
 }
 
 void TKXStockCommands::btnOKClick()
 {
-  if (!FMain.MergeData().mstrCurrentMDBFile.isEmpty() && FMain.SelectSheet()->CurrentStockMixed()) {
-    ShowCatalogMessage(16, &FMain);
+  if (!FMain.Document().DataLink().mstrCurrentMDBFile.isEmpty() && FMain.SelectSheet()->CurrentStockMixed()) {
+    ShowCatalogMessage(16, FMain.Window());
     return;
   }
   // A stock no page can take is refused here, before the design is touched.
@@ -232,37 +228,37 @@ void TKXStockCommands::btnOKClick()
                                 ? SheetInfoError(FMain.SelectSheet()->SheetPreview()->SheetInfo())
                                 : QString();
       !Error.isEmpty()) {
-    PresentMessage(&FMain, QStringLiteral("Warning"), Error, TMessageIcon::Warning, TMessageButtons::Ok);
+    PresentMessage(FMain.Window(), QStringLiteral("Warning"), Error, TMessageIcon::Warning, TMessageButtons::Ok);
     return;
   }
-  if (FMain.mbFirstActive && !FMain.Pages.empty()) {
-    TKXDesigner* Designer = FMain.Pages[static_cast<size_t>(FStockPage)].kxDesigner;
+  if (FMain.FirstActivation() && !FMain.DesignPages().empty()) {
+    TKXDesigner* Designer = FMain.DesignPages()[static_cast<size_t>(FStockPage)].kxDesigner;
     Designer->SetDesignType(TDesignType::dtKVF);
     Designer->Clear();
     SetSheetToDesign(Designer);
     BeginNewDesign(FStockPage);
-    FMain.mbFirstActive = false;
+    FMain.EndFirstActivation();
   }
-  if (FMain.isChangeSheet) {
+  if (FMain.ChangingStock()) {
     ApplyStockToEveryPage();
   } else {
-    FMain.mbClosedCancel = false;
+    bool Cancelled = false;
     const TKXDesigner* Current = FMain.CurrentDesigner();
-    if (!FMain.mstrCurrentKVFFile.isEmpty() && Current && FMain.AnyPageModified()) {
-      FMain.mbExcept = FMain.SelectSheet()->CurrentStockMixed();
-      FMain.mbClosedCancel = !FMain.AskToSaveBeforeClosing();
+    if (FMain.Document().IsOpen() && Current && FMain.Document().Modified()) {
+      FMain.KeepMixedPartsAtClose(FMain.SelectSheet()->CurrentStockMixed());
+      Cancelled = !FMain.AskToSaveBeforeClosing();
     }
-    if (FMain.mbClosedCancel) {
+    FMain.SetClosedCancel(Cancelled);
+    if (Cancelled) {
       FMain.HideBackstage();
       return;
     }
     ApplyStockAsNewDesign();
   }
-  FMain.FRecentFilesPage->AddLabelStock();
+  FMain.AddRecentLabelStock();
   FMain.HideBackstage();
-  FMain.mbNewMaking = true;
   if (const TKXDesigner* Current = FMain.CurrentDesigner(); Current && Current->Sheet().TypeName.contains("Kelvi"))
-    PresentMessage(&FMain, QString::fromUtf8(":: Kelvi 컬러 인쇄 시 유의사항 ::"),
+    PresentMessage(FMain.Window(), QString::fromUtf8(":: Kelvi 컬러 인쇄 시 유의사항 ::"),
                    QString::fromUtf8("Kelvi 라벨은 종이 위에 색상이 입혀진 제품입니다.\r\n따라서 일부 어두운 컬러의 "
                                      "제품에는 화면에 보이는 컬러와\r\n인쇄된 색상이 다를 수 있으며, 일반적인 "
                                      "프린터에서는\r\n'흰색' 토너나 잉크가 없기 때문에 흰색은 출력이 되지 "
@@ -272,13 +268,13 @@ void TKXStockCommands::btnOKClick()
 void TKXStockCommands::ApplyDefaultStock()
 {
   TKXDesigner* Designer = FMain.CurrentDesigner();
-  if (!Designer || Designer->Sheet().Visible() || FMain.Settings.mstrDefaultSheetComp.isEmpty())
+  if (!Designer || Designer->Sheet().Visible() || FMain.MainSettings().mstrDefaultSheetComp.isEmpty())
     return;
-  SetSheetToDesign(Designer, FMain.Settings.mstrDefaultSheetComp, FMain.Settings.mstrDefaultSheetType,
-                   FMain.Settings.mstrDefaultSheetCode);
+  SetSheetToDesign(Designer, FMain.MainSettings().mstrDefaultSheetComp, FMain.MainSettings().mstrDefaultSheetType,
+                   FMain.MainSettings().mstrDefaultSheetCode);
   if (!Designer->Sheet().Visible())
     return;
-  BeginNewDesign(FMain.mnCurrDesigner);
+  BeginNewDesign(FMain.CurrentPageNo());
   Designer->setFocus();
   FControls.pnPreImg->hide();
 }
@@ -287,17 +283,17 @@ void TKXStockCommands::btnCodeSearchClick()
 {
   QLineEdit* Code = FMain.SelectSheet()->CodeBox();
   if (Code->text().length() < ShortestCode) {
-    ShowCatalogMessage(10, &FMain);
+    ShowCatalogMessage(10, FMain.Window());
     Code->selectAll();
     return;
   }
   if (frmDM == nullptr)
     return;
-  TfrmFindCode Find(frmDM->connQuorvel, &FMain);
-  if (FMain.Settings.mnDefaultFontSize > 0)
-    SetFormFont(&Find, FMain.Settings.mstrDefaultFont, FMain.Settings.mnDefaultFontSize);
+  TfrmFindCode Find(frmDM->connQuorvel, FMain.Window());
+  if (FMain.MainSettings().mnDefaultFontSize > 0)
+    SetFormFont(&Find, FMain.MainSettings().mstrDefaultFont, FMain.MainSettings().mnDefaultFontSize);
   if (!Find.Search(Code->text())) {
-    ShowCatalogMessage(11, &FMain);
+    ShowCatalogMessage(11, FMain.Window());
     Code->selectAll();
     return;
   }

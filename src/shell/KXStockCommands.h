@@ -1,11 +1,55 @@
 #pragma once
 
+#include "shell/KXCommandHost.h"
+
 #include <QObject>
 #include <QString>
 
-class TfrmMain;
-class TKXDesigner;
+#include <vector>
+
+class TKXDesignDocument;
+class TKXMergeSet;
+class TSelectSheetPage;
+struct TKXDesignPage;
 struct TMainControls;
+
+// What the stock commands ask of the window: the stock page, the document
+// and its pages, which they start again on a new stock, and the steps of
+// the first start and of a change of stock.
+class TKXStockCommandsHost : public virtual TKXCommandHost {
+public:
+  virtual TSelectSheetPage* SelectSheet() const = 0;
+  virtual TKXDesignDocument& Document() = 0;
+  virtual std::vector<TKXDesignPage>& DesignPages() = 0;
+  virtual int CurrentPageNo() const = 0;
+  // Every page is freed; the next page made is page 0 again.
+  virtual void FreeAllPages() = 0;
+  virtual void CreateKXDesigner(int nValue, int nVer) = 0;
+  virtual void KXDesignerRefreshApply(int nIdx) = 0;
+  virtual bool LocateSheet(const QString& lbComp, const QString& lbType, const QString& lbCode) = 0;
+  // The status bar shows this nominal label size.
+  virtual void SetNominalLabelSize(const QString& Width, const QString& Height) = 0;
+  virtual void DispCurrentDesingfile() = 0;
+  virtual void SetDataBtnEnabled() = 0;
+  virtual void SetDataCommandsForPageCount() = 0;
+  virtual void HideBackstage() = 0;
+  virtual TKXMergeSet& MergeSet() const = 0;
+  // Unlinks the records, their grid and counter put away.
+  virtual void CloseLinkedData() = 0;
+  // The stock page opened for a change of the document's stock, not a new document.
+  virtual bool ChangingStock() const = 0;
+  virtual void EndStockChange() = 0;
+  // The window's first activation is under way, its first page still without a stock.
+  virtual bool FirstActivation() const = 0;
+  virtual void EndFirstActivation() = 0;
+  // Asks to save a modified document; false when the user cancelled or the save failed.
+  virtual bool AskToSaveBeforeClosing() = 0;
+  // Whether the last close was cancelled, for the callers who ask afterwards.
+  virtual void SetClosedCancel(bool Cancelled) = 0;
+  // The next close keeps the mixed stock's parts on the stock page.
+  virtual void KeepMixedPartsAtClose(bool Keep) = 0;
+  virtual void AddRecentLabelStock() = 0;
+};
 
 // The label-stock page's commands: Confirm puts the chosen stock on a new
 // design or on every page, Cancel walks away, and the code search and the
@@ -13,7 +57,7 @@ struct TMainControls;
 class TKXStockCommands : public QObject {
   Q_OBJECT
 public:
-  TKXStockCommands(TfrmMain& Main, TMainControls& Controls);
+  TKXStockCommands(TKXStockCommandsHost& Main, TMainControls& Controls);
 
   // Fills the stock page from the catalogue and the recently used stocks.
   void SelectSheetCreate();
@@ -38,7 +82,8 @@ private:
   // Names the document "New Design.kvz" and shows page Index's stock in its strip.
   void BeginNewDesign(int Index);
 
-  TfrmMain& FMain;
+  // The main window, as far as these commands see it.
+  TKXStockCommandsHost& FMain;
   TMainControls& FControls;
   // The page the stock page was opened for.
   int FStockPage = 0;

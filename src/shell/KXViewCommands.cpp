@@ -2,7 +2,7 @@
 
 #include "designer/KXDesigner.h"
 #include "platform/Registry.h"
-#include "shell/uMain.h"
+#include "shell/uMainControls.h"
 #include "shell/uMainSettings.h"
 
 #include <QAction>
@@ -38,8 +38,8 @@ private:
 
 } // namespace
 
-TKXViewCommands::TKXViewCommands(TfrmMain& Main, TMainControls& Controls)
-    : QObject(&Main), FMain(Main), FControls(Controls)
+TKXViewCommands::TKXViewCommands(TKXViewCommandsHost& Main, TMainControls& Controls)
+    : QObject(Main.Window()), FMain(Main), FControls(Controls)
 {
   const TMainControls& C = FControls;
   for (QAction* Button :
@@ -49,16 +49,16 @@ TKXViewCommands::TKXViewCommands(TfrmMain& Main, TMainControls& Controls)
     connect(Button, &QAction::triggered, this, [this, Button] { lbtnViewZinClick(Button); });
   connect(C.ZoomBar, &QSlider::valueChanged, this, [this] { lbtnViewZinClick(FControls.ZoomBar); });
 
-  FMain.FInsertPanel->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
-                                  QDockWidget::DockWidgetFloatable);
-  FMain.FInsertPanel->setAllowedAreas(Qt::AllDockWidgetAreas);
-  connect(FMain.FInsertPanel, &QDockWidget::dockLocationChanged, this, &TKXViewCommands::dpnInsertEndDocking);
-  connect(FMain.FInsertPanel, &QDockWidget::topLevelChanged, this, [this](bool Floating) {
+  FMain.InsertPanel()->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
+                                   QDockWidget::DockWidgetFloatable);
+  FMain.InsertPanel()->setAllowedAreas(Qt::AllDockWidgetAreas);
+  connect(FMain.InsertPanel(), &QDockWidget::dockLocationChanged, this, &TKXViewCommands::dpnInsertEndDocking);
+  connect(FMain.InsertPanel(), &QDockWidget::topLevelChanged, this, [this](bool Floating) {
     if (Floating)
       dpnInsertEndDocking(Qt::NoDockWidgetArea);
   });
-  FMain.FLabelObjEditPanel->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
-  FMain.FKeyboardState->setText(QStringLiteral("INS"));
+  FMain.ObjectEditPanel()->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
+  FMain.KeyboardState()->setText(QStringLiteral("INS"));
   dpnInsertEndDocking(Qt::LeftDockWidgetArea);
 }
 
@@ -69,7 +69,7 @@ void TKXViewCommands::dpnInsertEndDocking(Qt::DockWidgetArea Area)
   auto* Row = qobject_cast<QBoxLayout*>(Tools->layout());
   Scroll->ensureVisible(0, 0);
   const bool Across = Area == Qt::TopDockWidgetArea || Area == Qt::BottomDockWidgetArea;
-  FMain.FInsertPanel->setWindowTitle(Across ? QStringLiteral("Insert") : QString());
+  FMain.InsertPanel()->setWindowTitle(Across ? QStringLiteral("Insert") : QString());
   Row->setDirection(Across ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
   Scroll->setHorizontalScrollBarPolicy(Across ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
   Scroll->setVerticalScrollBarPolicy(Across ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
@@ -92,21 +92,19 @@ void TKXViewCommands::lbtnViewLabelObjEditClick(QObject* Sender)
     return;
   const bool Down = Button->isChecked();
   if (Button == FControls.lbtnViewLabelObjEdit) {
-    FMain.FLabelObjEditPanel->setVisible(Down);
+    FMain.ObjectEditPanel()->setVisible(Down);
     FControls.pgLabelObjEdit->setVisible(Down);
   } else if (Button == FControls.lbtnViewInsert) {
-    FMain.FInsertPanel->setVisible(Down);
+    FMain.InsertPanel()->setVisible(Down);
   } else if (Button == FControls.lbtnViewData) {
-    FMain.FDataPanel->setVisible(Down);
+    FMain.DataPanel()->setVisible(Down);
   } else if (Button == FControls.lbtnViewRuler) {
-    for (const TKXDesignPage& Page : FMain.Pages) {
-      if (Page.kxDesigner != nullptr)
-        Page.kxDesigner->SetShowRuler(Down);
-    }
+    for (TKXDesigner* View : FMain.PageViews())
+      View->SetShowRuler(Down);
   } else if (Button == FControls.lbtnClipping) {
     // The screen clipping only; the print window keeps its own clipping choice.
-    FMain.isModified = true;
-    FMain.Settings.ClippingScreenEnabled = Down;
+    FMain.MarkSettingsChanged();
+    FMain.MainSettings().ClippingScreenEnabled = Down;
     TRegistry Registry(TRegistryRoot::CurrentUser);
     if (Registry.OpenKey(DesignerSettingsKey, true))
       Registry.WriteBool(QStringLiteral("ClippingScreenEnabled"), Down);
@@ -127,8 +125,7 @@ void TKXViewCommands::ShowZoomButtons(int Zoom)
 void TKXViewCommands::lbtnViewZinClick(QObject* Sender)
 {
   TKXDesigner* Designer = FMain.CurrentDesigner();
-  if (Designer == nullptr || !FMain.Pages[static_cast<size_t>(FMain.mnCurrDesigner)].kxChkArray ||
-      !Designer->Sheet().Visible())
+  if (Designer == nullptr || !FMain.CurrentPageInUse() || !Designer->Sheet().Visible())
     return;
   // A zoom change that fails part-way ends quietly, with the surface's
   // zoom-time size reset and the buttons showing the zoom it reached.
@@ -146,7 +143,7 @@ void TKXViewCommands::lbtnViewZinClick(QObject* Sender)
     else if (Sender == FControls.lbtnViewZReal)
       Zoom = 100;
     Zoom = std::clamp(Zoom, MinZoom, MaxZoom);
-    FMain.mnStateZoom = Zoom;
+    FMain.SetStateZoom(Zoom);
     Designer->SetZoom(Zoom);
     if (Designer->ObjectCount() == 0 && Designer->Page().Stock().SheetInfo.MixLBLCnt > 0) {
       Designer->SetMixLblNo(Designer->Page().CurrentLabel);
@@ -162,23 +159,21 @@ void TKXViewCommands::ZoomState()
   TKXDesigner* Designer = FMain.CurrentDesigner();
   if (Designer == nullptr)
     return;
-  if (Designer->Zoom() != FMain.mnStateZoom)
-    Designer->SetZoom(FMain.mnStateZoom);
-  ShowZoomButtons(FMain.mnStateZoom);
+  if (Designer->Zoom() != FMain.StateZoom())
+    Designer->SetZoom(FMain.StateZoom());
+  ShowZoomButtons(FMain.StateZoom());
 }
 
 void TKXViewCommands::ApplyViewSettings()
 {
-  FControls.lbtnViewRuler->setChecked(FMain.Settings.ShowRuler);
-  FControls.lbtnViewInsert->setChecked(FMain.Settings.ShowViewInsert);
-  FControls.lbtnViewLabelObjEdit->setChecked(FMain.Settings.ShowLabelObjEdit);
-  FControls.lbtnNotice->setChecked(FMain.Settings.ShowTip);
-  FControls.lbtnClipping->setChecked(FMain.Settings.ClippingScreenEnabled);
-  FMain.FInsertPanel->setVisible(FMain.Settings.ShowViewInsert);
-  FMain.FLabelObjEditPanel->setVisible(FMain.Settings.ShowLabelObjEdit);
+  FControls.lbtnViewRuler->setChecked(FMain.MainSettings().ShowRuler);
+  FControls.lbtnViewInsert->setChecked(FMain.MainSettings().ShowViewInsert);
+  FControls.lbtnViewLabelObjEdit->setChecked(FMain.MainSettings().ShowLabelObjEdit);
+  FControls.lbtnNotice->setChecked(FMain.MainSettings().ShowTip);
+  FControls.lbtnClipping->setChecked(FMain.MainSettings().ClippingScreenEnabled);
+  FMain.InsertPanel()->setVisible(FMain.MainSettings().ShowViewInsert);
+  FMain.ObjectEditPanel()->setVisible(FMain.MainSettings().ShowLabelObjEdit);
   // The first page exists before the settings are read.
-  for (const TKXDesignPage& Page : FMain.Pages) {
-    if (Page.kxDesigner != nullptr)
-      Page.kxDesigner->SetShowRuler(FMain.Settings.ShowRuler);
-  }
+  for (TKXDesigner* View : FMain.PageViews())
+    View->SetShowRuler(FMain.MainSettings().ShowRuler);
 }

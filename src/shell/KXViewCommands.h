@@ -1,16 +1,40 @@
 #pragma once
 
+#include "shell/KXCommandHost.h"
+
 #include <QObject>
 
-class TfrmMain;
+#include <vector>
+
+class QDockWidget;
+class QLabel;
 struct TMainControls;
+
+// What the view commands ask of the window: its panels, the views of its
+// pages and the zoom it keeps for them.
+class TKXViewCommandsHost : public virtual TKXCommandHost {
+public:
+  virtual QDockWidget* InsertPanel() const = 0;
+  virtual QDockWidget* ObjectEditPanel() const = 0;
+  virtual QDockWidget* DataPanel() const = 0;
+  virtual QLabel* KeyboardState() const = 0;
+  // The views of the pages in use, in page order.
+  virtual std::vector<TKXDesigner*> PageViews() const = 0;
+  // The page in front is in use, not a deleted page's empty number.
+  virtual bool CurrentPageInUse() const = 0;
+  // The zoom every page takes when it comes to the front.
+  virtual int StateZoom() const = 0;
+  virtual void SetStateZoom(int Zoom) = 0;
+  // A setting changed that the settings page writes on its Confirm.
+  virtual void MarkSettingsChanged() = 0;
+};
 
 // The View tab: the panels shown or hidden, the rulers, screen clipping and
 // the zoom of the current page with its buttons and slider.
 class TKXViewCommands : public QObject {
   Q_OBJECT
 public:
-  TKXViewCommands(TfrmMain& Main, TMainControls& Controls);
+  TKXViewCommands(TKXViewCommandsHost& Main, TMainControls& Controls);
 
   // The view buttons and panels as the settings say.
   void ApplyViewSettings();
@@ -25,6 +49,7 @@ private:
   // a column at the sides.
   void dpnInsertEndDocking(Qt::DockWidgetArea Area);
 
-  TfrmMain& FMain;
+  // The main window, as far as these commands see it.
+  TKXViewCommandsHost& FMain;
   TMainControls& FControls;
 };

@@ -248,15 +248,9 @@ void TfrmMain::FormCreate(const QStringList& Arguments)
   FUsageStatistics = new TUsageStatistics(this);
 
   msBuffer.open(QIODevice::ReadWrite);
-  mbMaximize = true;
   mbFirstActive = true;
-  mnSheetRepeatCnt = 1;
-  mnPrnMode = -1;
-  mnRepeatPrnCnt = 1;
-  mnLMMode = 1;
   mnStateZoom = 100;
-  FMergeData.mnDataFormExitState = -1;
-  mnScrPosTmp = -1;
+  FDocument.DataLink().mnDataFormExitState = -1;
   FShapeDialogs = std::make_unique<TKXEditorShapeDialogs>(this);
   FPageServices.ShapeDialogs = FShapeDialogs.get();
   CreateKXDesigner(mnCurrDesigner, 0);
@@ -266,7 +260,6 @@ void TfrmMain::FormCreate(const QStringList& Arguments)
   GetRegInfo(Settings);
   RegisterDesignFileTypes(UserDataFolder(), QCoreApplication::applicationFilePath());
   SetBrowserEmulation();
-  mbShowSelectSheet = Settings.mbShowSelectSheet;
   SkinName = Settings.SkinName;
   FViewCommands->ApplyViewSettings();
   TKXDesigner* First = CurrentDesigner();
@@ -284,14 +277,12 @@ void TfrmMain::FormCreate(const QStringList& Arguments)
   SetDefaultPath(Settings);
 
   mbChangeDesignerDrawObjectType = true;
-  isSinglePagePreview = true;
-  isPrintLabelLayout = false;
-  mstrCurrentKVFFile.clear();
+  FDocument.SetFileName({});
   const QString FirstArgument = Arguments.value(0);
   mbDirectOpen = !Arguments.isEmpty() && FirstArgument != QStringLiteral("vez");
   if (mbDirectOpen) {
-    mstrCurrentKVFFile = FirstArgument;
-    mstrRealFileName = FirstArgument;
+    FDocument.SetFileName(FirstArgument);
+    FDocument.SetShownFileName(FirstArgument);
   }
   First->ImageCopyRun().IsDirectOpen = mbDirectOpen;
   // Stop in the progress panel ends the current page's copy run at its next record.
@@ -308,7 +299,7 @@ void TfrmMain::FormCreate(const QStringList& Arguments)
   DisableSelectionCommands();
   scSkinsSkinChanged(SkinName);
   ApplyInterfaceFont();
-  FHelpCommands->ShowVideoHelpButtons(!mbRestVdoErrView);
+  FHelpCommands->ShowVideoHelpButtons(true);
   ApplyEnglishCaptions(this);
   resize(1280, 800);
 }
@@ -360,7 +351,7 @@ void TfrmMain::FormActivate()
       // cannot be applied; the page opens only when there is none to try.
       const bool DefaultStockTried = !Settings.mstrDefaultSheetComp.isEmpty() && !CurrentPageShowsStock();
       FStockCommands->ApplyDefaultStock();
-      if (!DefaultStockTried && mbShowSelectSheet)
+      if (!DefaultStockTried && Settings.mbShowSelectSheet)
         ShowBackstage();
     }
   }
@@ -382,7 +373,7 @@ void TfrmMain::closeEvent(QCloseEvent* Event)
 bool TfrmMain::FormClose()
 {
   WriteViewSettings();
-  if (AnyPageModified() && !mstrCurrentKVFFile.isEmpty() && !AskToSaveBeforeClosing())
+  if (AnyPageModified() && FDocument.IsOpen() && !AskToSaveBeforeClosing())
     return false;
   FTempFolder.Delete();
   QApplication::processEvents();

@@ -9,15 +9,21 @@
 #include "editors/UReadMP3.h"
 #include "platform/Colors.h"
 #include "printengine/KXPSharedTypes.h"
+#include "shell/KXDataCommands.h"
 #include "shell/KXDesignDocument.h"
+#include "shell/KXDesignPage.h"
+#include "shell/KXPackageFile.h"
+#include "shell/KXPageCommands.h"
+#include "shell/KXPopupMenus.h"
+#include "shell/KXStockCommands.h"
 #include "shell/KXTempFolder.h"
+#include "shell/KXViewCommands.h"
 #include "shell/uMainControls.h"
 #include "shell/uMainSettings.h"
 
 #include <QBuffer>
 #include <QHash>
 #include <QMainWindow>
-#include <QPoint>
 #include <QStringList>
 
 #include <cstdint>
@@ -30,15 +36,9 @@ class QDockWidget;
 class QMenu;
 class TKXDesigner;
 class TEnvironmentPage;
-class TKXDataCommands;
 class TKXDrawingTools;
 class TKXHelpCommands;
-class TKXPackageFile;
-class TKXPageCommands;
-class TKXPopupMenus;
 class TKXRecentFilesPage;
-class TKXStockCommands;
-class TKXViewCommands;
 class TKXUpdateCommand;
 class TKXPictureGraphic;
 class TKXPictureDialogs;
@@ -57,31 +57,17 @@ class TfrmDataManager;
 class TfrmDataManagerDialog;
 class TfrmSetFieldPos;
 
-// One design page: its surface with the two rulers on its tab of the page
-// control, and its label-thumbnail strip on its tab of the preview control.
-// A deleted page keeps its slot, out of use and without widgets.
-struct TKXDesignPage {
-  TKXDesigner* kxDesigner = nullptr;
-  TKXPvLabel* kxPrvLabel = nullptr;
-  bool kxChkArray = false;
-  QWidget* tbDesigner = nullptr;
-  QWidget* tbPrvLabel = nullptr;
-  QWidget* pnDesigner = nullptr;
-  TKXRuler* TopRuler = nullptr;
-  TKXRuler* LeftRuler = nullptr;
-};
-
 // The designer's main window: the ribbon, the design pages with their panels,
 // the status bar, and the state every other window reaches through it.
-class TfrmMain : public QMainWindow, public TKXShellServices {
+class TfrmMain : public QMainWindow,
+                 public TKXShellServices,
+                 public TKXViewCommandsHost,
+                 public TKXPageCommandsHost,
+                 public TKXStockCommandsHost,
+                 public TKXDataCommandsHost,
+                 public TKXPackageFileHost,
+                 public TKXPopupMenusHost {
   Q_OBJECT
-  // The command groups share the window's parts and its own commands with it.
-  friend class TKXDataCommands;
-  friend class TKXPackageFile;
-  friend class TKXPageCommands;
-  friend class TKXPopupMenus;
-  friend class TKXStockCommands;
-  friend class TKXViewCommands;
 
 public:
   // Creates the window as its create handler does; Arguments are the program's
@@ -93,7 +79,7 @@ public:
   void RaiseWithFile(const QString& FileName);
 
   // Command state.
-  void SetFileMenuEnabled();
+  void SetFileMenuEnabled() override;
   void SetEditMenuEnabled(bool bFlag);
   void SetFontAttribMenuEnabled(bool bFlag);
   void SetAlignMenuEnabled(int ObjCount);
@@ -113,19 +99,19 @@ public:
   // The interface font of the settings on the window, its ribbon and panels.
   void ApplyInterfaceFont();
   // The current page shows a label stock.
-  bool CurrentPageShowsStock() const;
+  bool CurrentPageShowsStock() const override;
   // The backstage's settings page, and the help and update commands.
   TEnvironmentPage& EnvironmentPage() const { return *FEnvironment; }
   TKXHelpCommands& HelpCommands() const { return *FHelpCommands; }
 
   // The backstage view with the stock-selection page.
   void ShowBackstage();
-  void HideBackstage();
-  bool BackstageVisible() const;
+  void HideBackstage() override;
+  bool BackstageVisible() const override;
 
   // The save command; true when the document was saved.
   bool btnFileSaveClick();
-  // The open command; opens mstrCurrentKVFFile without a dialog when mbDirectOpen.
+  // The open command; opens the document's file without a dialog when mbDirectOpen.
   void btnFileOpenClick();
   // The print command: opens the print window over every live page.
   void lbtnPrintClick();
@@ -137,9 +123,9 @@ public:
   void FileCloseCmdExecute();
   // Closes the document without asking, its temp files staying.
   void OnlyFileClose();
-  void FileNewFromWizard(int Gubun);
+  void FileNewFromWizard(int Gubun) override;
   // Writes every used page into FileName, replacing it only when written whole.
-  bool SaveToQuorvelFile(const QString& FileName);
+  bool SaveToQuorvelFile(const QString& FileName) override;
   // Re-saves a document just read from an older file in the temp folder; the
   // re-saved copy, or the empty text when the file needs no conversion.
   QString SetNewFileVerAutoSave(const QString& FileName, const QString& ExtName);
@@ -152,45 +138,47 @@ public:
   void LoadRecentLists();
   int RecentOpenQuorvelFile(const QString& FileName);
   QString mstrRecent;
-  bool Flag_Sample = false;
   // The sample-design command and the browser it asks (the online one
   // unless a test gives another); without a browser the command does nothing.
   void btnSampleDesignClick();
   std::function<std::unique_ptr<TKXSampleDesignBrowser>(QWidget* Owner)> SampleDesignBrowser;
   QString mstrTypeNameBak;
-  bool mbSPShow = false;
 
   // The ribbon or pop-up command of that name, or none; for the tests, which
   // go by names as a user goes by captions.
-  QAction* Action(const QString& Name) const;
+  QAction* Action(const QString& Name) const override;
 
   // Design pages.
-  void CreateKXDesigner(int nValue, int nVer);
+  void CreateKXDesigner(int nValue, int nVer) override;
   void DestroyKXDesigner(int nValue, int strIdx);
-  void SetDesignToDesign(int nOrg, int nNew);
+  void SetDesignToDesign(int nOrg, int nNew) override;
   void btnPageDelClick();
   void btnLandScapeClick();
   void pgDesignerChange();
-  void KXDesignerRefreshApply(int nIdx);
+  void KXDesignerRefreshApply(int nIdx) override;
   void KXDesignerChangeModified(TKXDesigner* Sender);
   void KXDesignerOnResize(TKXDesigner* Sender);
-  void KXPrvLabelAfterLabelChange(TKXPvLabel* Sender, int LabelNo);
+  void KXPrvLabelAfterLabelChange(TKXPvLabel* Sender, int LabelNo) override;
   // The page that commands work on, or none.
-  TKXDesigner* CurrentDesigner() const;
-  TKXPvLabel* CurrentPrvLabel() const;
+  TKXDesigner* CurrentDesigner() const override;
+  TKXPvLabel* CurrentPrvLabel() const override;
   // Some page in use is modified.
-  bool AnyPageModified() const;
-  // Every page of the document is freed and the slots start again at none.
-  void FreeAllPages();
-  // The document's page models; each page's view shows the model of its number.
+  bool AnyPageModified() const { return FDocument.Modified(); }
+  // Every page of the document is freed and the numbers start again at 0.
+  void FreeAllPages() override;
+  // The document: its page models (each page's view shows the model of its
+  // number), its file, data link and the print window's last choices.
   const TKXDesignDocument& Document() const { return FDocument; }
+  TKXDesignDocument& Document() override { return FDocument; }
+  // The model of the page commands work on, else the first page; none without pages.
+  TKXPageModel* CurrentPage() const override { return FDocument.PageOrFirst(mnCurrDesigner); }
   QTabWidget* PageTabs() const { return FPageTabs; }
   QTabWidget* PreviewTabs() const { return FPreviewTabs; }
 
   // Label stocks.
-  TSelectSheetPage* SelectSheet() const { return FSelectSheet; }
-  bool LocateSheet(const QString& lbComp, const QString& lbType, const QString& lbCode);
-  void DispCurrentDesingfile();
+  TSelectSheetPage* SelectSheet() const override { return FSelectSheet; }
+  bool LocateSheet(const QString& lbComp, const QString& lbType, const QString& lbCode) override;
+  void DispCurrentDesingfile() override;
 
   // What the data module and the design pages ask of the main window.
   QWidget* Window() override { return this; }
@@ -199,7 +187,7 @@ public:
   QString KXTempDir() const override { return Settings.KXTempDir; }
   QString KXDataDir() const override { return Settings.KXDataDir; }
   QString KXMyDocumentsDir() const override { return Settings.KXMyDocumentsDir; }
-  TKXMergeDataState& MergeData() override { return FMergeData; }
+  TKXMergeDataState& MergeData() override { return FDocument.DataLink(); }
   void OpenActiveMember(int Mode, int GroupID, const QString& ixField, const QString& ConnectStr) override;
   void OpenActiveMember(const QString& TableName) override;
   QString AskSaveFileName(const QString& Title, const QString& Filter, const QString& DefaultExt, const QString& Folder,
@@ -214,25 +202,16 @@ public:
   TMainSettings Settings;
 
   // Document.
-  QString mstrCurrentKVFFile;
-  QString mstrRealFileName;
-  bool mbModifyFlag = false;
   bool mbDirectOpen = false;
-  bool mbODOpend = false;
   bool mbCreating = false;
   bool mbFirstActive = false;
   bool mbClosedCancel = false;
   bool mbExcept = false;
-  bool mbNewMaking = false;
   bool mbScapeChange = false;
   bool isChangeSheet = false;
-  bool mbPGDel = false;
-  bool mbPrvClicked = false;
   bool mbNowPrinting = false;
-  bool mbShowSelectSheet = false;
   bool mbChangeDesignerDrawObjectType = false;
   bool isModified = false;
-  bool mbRestVdoErrView = false;
   int mnStateZoom = 0;
   QString mstrLblWidth;
   QString mstrLblHeight;
@@ -242,45 +221,24 @@ public:
   std::vector<TKXDesignPage> Pages;
   int mnDesignerCnt = 0;
   int mnCurrDesigner = 0;
-  // The page a label was last copied from in a strip.
-  int mnOldPage = 0;
   // The paste buffer every page shares.
   QBuffer msBuffer;
 
-  // Data link.
+  // The sort the data manager last handed over with the records.
   QString mstrSortFieldName;
   QString mstrSortOrder;
-  bool mbisSelDataDB = false;
-  int mnDataFindWord = 0;
-  int mnMoreFindWord = 0;
-  int mnScrPosTmp = 0;
-  int mnWheelDelta = 0;
-  int mnMouseMsg = 0;
-  QPoint mMousePosView;
 
-  // Print state.
-  bool mbMaximize = false;
-  bool mbSetedPrnRange = false;
-  bool mbSheetMultiPrn = false;
-  bool mbSheetEachPrn = false;
-  bool isSinglePagePreview = false;
-  bool isPrintLabelLayout = false;
-  int mnSheetRepeatCnt = 0;
-  int mnPrnMode = 0;
-  int mnRepeatPrnCnt = 0;
-  int mnLMMode = 0;
+  // The undo depth the pages accept.
   int mnMaxUndoLevel = 0;
-  int nPrnLabels = 0;
 
   TUsageStatistics& UsageStatistics() const { return *FUsageStatistics; }
 
   // Linked records: the merge set, its record counter and the data commands' state.
-  void dsActiveMemberDataChange();
-  void SetDataBtnEnabled();
+  void dsActiveMemberDataChange() override;
+  void SetDataBtnEnabled() override;
   // The load-field tools: a document open and records linked to it.
   void SetLoadFieldEnabled();
-  TKXMergeSet& MergeSet() const { return *FMergeSet; }
-  QString mstrCurrentTableName;
+  TKXMergeSet& MergeSet() const override { return *FMergeSet; }
   // How the data manager and the record search are shown; tests answer them.
   std::function<void(TfrmDataManager& Manager)> ShowDataManager;
   std::function<bool(TfrmDataManagerDialog& Prompt)> ShowSearchPrompt;
@@ -318,9 +276,9 @@ private:
   // Reads FileName in place of the open document, which is then named
   // DocumentPath; false when the file did not read or the user kept the document.
   bool ReplaceDocument(const QString& FileName, const QString& DocumentPath, bool AsContainer);
-  bool OpenContainerOf(const QString& Container, const QString& DocumentPath);
+  bool OpenContainerOf(const QString& Container, const QString& DocumentPath) override;
   // The document is now FileName: title, recent list and file commands follow.
-  void NameDocument(const QString& FileName);
+  void NameDocument(const QString& FileName) override;
   // The stock preview forgets the mixed stock's parts: none, all texts empty.
   void EmptySheetPreviewMixedParts();
   // Closes the address book's members and groups; the record counter goes with them.
@@ -329,8 +287,6 @@ private:
   QString FSaveFailure;
   // The save-failure message, with the reason when one is known.
   void ReportSaveFailure();
-  // The document's data link goes into the current page before it is saved.
-  void CopyDataLinkToPage(TKXDesigner& Designer, bool WithTableName) const;
   void ShowEmptyDocument();
   void FormCreate(const QStringList& Arguments);
   void FormShow();
@@ -339,7 +295,7 @@ private:
   bool FormClose();
   // Asks to save a modified document; false when the user cancelled or the
   // save did not happen.
-  bool AskToSaveBeforeClosing();
+  bool AskToSaveBeforeClosing() override;
 
   void BuildWindow();
   void WireCommands();
@@ -384,7 +340,7 @@ private:
   enum class TShapeColorChange { Fill, Line, Transparency, LineWidth };
   void eiFigureFillColorChange(TShapeColorChange What);
   // The selection's first object when it is a design object, else none.
-  TKXGraphic* FirstSelectedObject() const;
+  TKXGraphic* FirstSelectedObject() const override;
   // The picture commands of the ribbon and the object tab: the picture
   // editor, turn, flip and the picture's property dialog.
   void WirePictureCommands();
@@ -393,33 +349,73 @@ private:
   void btn90CWClick(int MenuTag);
   // Mirrors the first selected object's picture in its box.
   void btnHFlipClick(int MenuTag);
-  void btnImageInfoClick();
+  void btnImageInfoClick() override;
   // Opens the picture editor on the first selected object's picture and takes
   // the result back when the user applies it.
   void btnImageEditClick();
   // The picture editor on Image's picture; UserFont gives it the user's font.
-  void EditPicture(TKXDesigner& Designer, TKXPictureGraphic& Image, bool UserFont);
+  void EditPicture(TKXDesigner& Designer, TKXPictureGraphic& Image, bool UserFont) override;
   // The object tab's alignment, arrangement and position commands.
   void WireArrangeCommands();
   void WirePrintCommand();
-  void btnObjHorzLeftClick(QObject* Sender);
-  void btnBringToFrontClick(QObject* Sender);
+  void btnObjHorzLeftClick(QObject* Sender) override;
+  void btnBringToFrontClick(QObject* Sender) override;
   // A position or size box was edited: the one selected object takes the four boxes.
   void sePositionChange();
   // Handles, commands and boxes show the selection after it was arranged.
-  void ShowArrangedSelection(TKXDesigner& Designer);
+  void ShowArrangedSelection(TKXDesigner& Designer) override;
   void ShowShapeBoxes(const std::vector<TObjectOrGroup>& Objects, int n);
   // The commands that need a selection start off.
   void DisableSelectionCommands();
   bool eventFilter(QObject* Watched, QEvent* Event) override;
   void WriteViewSettings();
   // Enables or disables a command or a control, leaving one already right alone.
-  void SetEnabledWhenDifferent(QObject* Control, bool Enabled);
+  void SetEnabledWhenDifferent(QObject* Control, bool Enabled) override;
   void SetEnabledWhenDifferent(std::initializer_list<QObject*> Controls, bool Enabled);
   // The label files a page's stock can have, the master layer's included.
-  int LabelFileCount(const TKXDesigner* Designer) const;
-  void ShowPage(int Index);
-  void SetDataCommandsForPageCount();
+  int LabelFileCount(const TKXDesigner* Designer) const override;
+  void ShowPage(int Index) override;
+  void SetDataCommandsForPageCount() override;
+
+  // What the command groups ask of the window beyond its public commands.
+  TMainSettings& MainSettings() override { return Settings; }
+  QDockWidget* InsertPanel() const override { return FInsertPanel; }
+  QDockWidget* ObjectEditPanel() const override { return FLabelObjEditPanel; }
+  QDockWidget* DataPanel() const override { return FDataPanel; }
+  QLabel* KeyboardState() const override { return FKeyboardState; }
+  QLabel* DataCounter() const override { return FDataCounter; }
+  std::vector<TKXDesigner*> PageViews() const override;
+  bool CurrentPageInUse() const override;
+  int CurrentPageNo() const override { return mnCurrDesigner; }
+  int StateZoom() const override { return mnStateZoom; }
+  void SetStateZoom(int Zoom) override { mnStateZoom = Zoom; }
+  void MarkSettingsChanged() override { isModified = true; }
+  std::vector<TKXDesignPage>& DesignPages() override { return Pages; }
+  int PageTabCount() const override;
+  void AddDesignPage() override { CreateKXDesigner(mnDesignerCnt, 430); }
+  void SetNominalLabelSize(const QString& Width, const QString& Height) override;
+  void CloseLinkedData() override;
+  bool ChangingStock() const override { return isChangeSheet; }
+  void EndStockChange() override { isChangeSheet = false; }
+  bool FirstActivation() const override { return mbFirstActive; }
+  void EndFirstActivation() override { mbFirstActive = false; }
+  void SetClosedCancel(bool Cancelled) override { mbClosedCancel = Cancelled; }
+  void KeepMixedPartsAtClose(bool Keep) override { mbExcept = Keep; }
+  void AddRecentLabelStock() override;
+  TKXShellServices& ShellServices() override { return *this; }
+  QString SortFieldName() const override { return mstrSortFieldName; }
+  QString SortOrder() const override { return mstrSortOrder; }
+  void SetRecordSort(const QString& FieldName, const QString& Order) override;
+  void PresentDataManager(TfrmDataManager& Manager) override { ShowDataManager(Manager); }
+  bool PresentFieldPlacement(TfrmSetFieldPos& Placement) override { return ShowFieldPlacement(Placement); }
+  bool PresentSearchPrompt(TfrmDataManagerDialog& Prompt) override { return ShowSearchPrompt(Prompt); }
+  QString UnpackedDataFile(const QString& LinkedFile) const override;
+  void SetSaveFailure(const QString& Reason) override { FSaveFailure = Reason; }
+  TKXViewCommands& ViewCommands() override { return *FViewCommands; }
+  TKXStockCommands& StockCommands() override { return *FStockCommands; }
+  TKXDataCommands& DataCommands() override { return *FDataCommands; }
+  TKXDrawingTools& DrawingTools() override { return *FDrawingTools; }
+  TKXPageCommands& PageCommands() override { return *FPageCommands; }
 
   TMainControls FControls;
   QTabWidget* FRibbon = nullptr;
@@ -449,7 +445,6 @@ private:
   TKXRecentFilesPage* FRecentFilesPage = nullptr;
   TKXTempFolder FTempFolder{Settings};
   std::unique_ptr<TKXUpdateCommand> FUpdateCommand;
-  TKXMergeDataState FMergeData;
   std::unique_ptr<TKXShapeDialogs> FShapeDialogs;
   // The picture objects' editors, kept for as long as the pages live.
   std::unique_ptr<TKXPictureDialogs> FPictureDialogs;

@@ -126,11 +126,9 @@ QString DisplayUnitOf(const QString& SheetCode)
 
 void TfrmMain::SetFileMenuEnabled()
 {
-  const bool DocumentOpen = !mstrCurrentKVFFile.isEmpty();
+  const bool DocumentOpen = FDocument.IsOpen();
   const bool SomePageModified = AnyPageModified();
   const int UsedPages = FDocument.Count();
-  // The flag says whether a used page is modified, whatever the buttons showed before.
-  mbModifyFlag = SomePageModified;
   SetEnabledWhenDifferent({FControls.btnFileSave, FControls.lbtnSave}, DocumentOpen && SomePageModified);
 
   TKXDesigner* Current = CurrentDesigner();

@@ -84,7 +84,7 @@ void TfrmMain::SetDataBtnEnabled()
 void TfrmMain::SetLoadFieldEnabled()
 {
   SetEnabledWhenDifferent({FControls.btnData, FControls.lbtnData},
-                          !mstrCurrentKVFFile.isEmpty() && FMergeSet && FMergeSet->Active());
+                          FDocument.IsOpen() && FMergeSet && FMergeSet->Active());
 }
 
 void TfrmMain::dsActiveMemberDataChange()

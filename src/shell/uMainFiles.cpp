@@ -125,28 +125,18 @@ void TfrmMain::WireFileCommands()
 
 // ---------------------------------------------------------------- saving
 
-void TfrmMain::CopyDataLinkToPage(TKXDesigner& Designer, bool WithTableName) const
-{
-  Designer.Page().DataLink().CurrentDataMode = FMergeData.mstrDataMode;
-  Designer.Page().DataLink().CurrentMDBFile = FMergeData.mstrCurrentMDBFile;
-  Designer.Page().DataLink().CurrentSelectMode = FMergeData.mnCurrentSelectMode;
-  Designer.Page().DataLink().CurrentIndexField = FMergeData.mstrCurrentIndexField;
-  if (WithTableName)
-    Designer.Page().DataLink().CurrentTableName = mstrCurrentTableName;
-}
-
 bool TfrmMain::SaveToQuorvelFile(const QString& FileName)
 {
   const std::vector<TKXPageModel*> Used = FDocument.Pages();
   std::vector<bool> WasModified;
   for (const TKXPageModel* Page : Used)
     WasModified.push_back(Page->Modified());
-  TKXDesigner* Current = CurrentDesigner();
-  if (Used.empty() || Current == nullptr)
+  TKXPageModel* Current = CurrentPage();
+  if (Current == nullptr)
     return false;
   // The marker belongs to a document of one page only, so reading it back
   // never leaves a page behind.
-  const bool Linked = Used.size() == 1 && !Current->Page().DataLink().CurrentMDBFile.isEmpty();
+  const bool Linked = Used.size() == 1 && !Used.front()->DataLink().CurrentMDBFile.isEmpty();
   const QByteArray VersionText = GetFileVersionText(QCoreApplication::applicationFilePath()).toLatin1();
   TFileReplacement File(FileName);
   bool Saved = false;
@@ -166,7 +156,7 @@ bool TfrmMain::SaveToQuorvelFile(const QString& FileName)
     Used[i]->SetModified(Saved ? false : static_cast<bool>(WasModified[i]));
   mbCreating = false;
   if (Saved)
-    Current->Page().isVantaMark9 = true;
+    Current->isVantaMark9 = true;
   SetFileMenuEnabled();
   return Saved;
 }
@@ -181,21 +171,21 @@ void TfrmMain::ReportSaveFailure()
 
 bool TfrmMain::btnFileSaveClick()
 {
-  TKXDesigner* Current = CurrentDesigner();
-  if (mstrCurrentKVFFile.isEmpty() || Current == nullptr)
+  TKXPageModel* Current = CurrentPage();
+  if (!FDocument.IsOpen() || Current == nullptr)
     return false;
-  CopyDataLinkToPage(*Current, true);
+  FDocument.CopyDataLinkTo(*Current, true);
   bool Saved = false;
-  if (GetFileTitle(mstrCurrentKVFFile) == NewDesignTitle) {
+  if (GetFileTitle(FDocument.FileName()) == NewDesignTitle) {
     Saved = FileSaveAsCmdExecute();
-  } else if (GetFileExtWithoutDot(mstrCurrentKVFFile).toUpper() == QLatin1String("KVZ")) {
-    Saved = FPackageFile->SavePackageInPlace(mstrCurrentKVFFile);
+  } else if (GetFileExtWithoutDot(FDocument.FileName()).toUpper() == QLatin1String("KVZ")) {
+    Saved = FPackageFile->SavePackageInPlace(FDocument.FileName());
     if (!Saved && !FPackageFile->Stopped())
       ReportSaveFailure();
   } else {
-    Saved = SaveToQuorvelFile(mstrCurrentKVFFile);
+    Saved = SaveToQuorvelFile(FDocument.FileName());
     if (Saved)
-      AddRecentDesignFile(mstrCurrentKVFFile);
+      AddRecentDesignFile(FDocument.FileName());
     else
       ReportSaveFailure();
   }
@@ -208,16 +198,16 @@ bool TfrmMain::btnFileSaveClick()
 bool TfrmMain::FileSaveAsCmdExecute()
 {
   for (;;) {
-    TKXDesigner* Current = CurrentDesigner();
-    if (mstrCurrentKVFFile.isEmpty() || Current == nullptr)
+    TKXPageModel* Current = CurrentPage();
+    if (!FDocument.IsOpen() || Current == nullptr)
       return false;
-    CopyDataLinkToPage(*Current, false);
-    const QFileInfo Old(mstrCurrentKVFFile);
+    FDocument.CopyDataLinkTo(*Current, false);
+    const QFileInfo Old(FDocument.FileName());
     const std::optional<TFileChoice> Choice = FileChooser().Choose({.Owner = this,
                                                                     .Title = QStringLiteral("Save Design File"),
                                                                     .Filter = SaveFilter,
                                                                     .Folder = Old.absolutePath(),
-                                                                    .FileName = GetFileTitle(mstrCurrentKVFFile),
+                                                                    .FileName = GetFileTitle(FDocument.FileName()),
                                                                     .Kind = TFileDialogKind::Save});
     if (!Choice)
       return false;
@@ -238,7 +228,6 @@ bool TfrmMain::FileSaveAsCmdExecute()
       SetFileMenuEnabled();
       return false;
     }
-    Flag_Sample = false;
     NameDocument(Target);
     return true;
   }
@@ -318,7 +307,7 @@ bool TfrmMain::ReadContainerIntoDocument(const QString& FileName)
   try {
     const TKXContainerHead Head = DesignContainer::ReadHead(File);
     // A package's pictures lie below the document's name in the temp folder.
-    const QString DocumentName = QFileInfo(mstrCurrentKVFFile.isEmpty() ? FileName : mstrCurrentKVFFile).fileName();
+    const QString DocumentName = QFileInfo(FDocument.IsOpen() ? FDocument.FileName() : FileName).fileName();
     Read = DesignContainer::ReadPages(
         File, Head, Settings.KXTempDir, [&](int PageNo, QIODevice& Device, qint64 End, uint16_t Version) {
           TKXDesigner* Page = DocumentPage(PageNo, Head.Version);
@@ -362,12 +351,12 @@ bool TfrmMain::ReadOnePageIntoDocument(const QString& FileName)
     Page->SetDesignType(TDesignType::dtKVO);
   }
   if (!Page->Page().Files().LoadFromFile(FileName)) {
-    mstrCurrentKVFFile.clear();
+    FDocument.SetFileName({});
     return false;
   }
-  SetNewFileVerAutoSave(mstrRealFileName, GetFileExtWithoutDot(FileName));
+  SetNewFileVerAutoSave(FDocument.ShownFileName(), GetFileExtWithoutDot(FileName));
   Page->SetModified(true);
-  mstrCurrentKVFFile = WithKvfExtension(FileName);
+  FDocument.SetFileName(WithKvfExtension(FileName));
   if (TKXPvLabel* Preview = CurrentPrvLabel())
     Preview->SyncFromDesigner();
   return true;
@@ -387,7 +376,7 @@ QString TfrmMain::SetNewFileVerAutoSave(const QString& FileName, const QString& 
   const uint16_t Version = static_cast<uint8_t>(Word[0]) | static_cast<uint16_t>(static_cast<uint8_t>(Word[1]) << 8);
   if (Version >= ConvertedBelow)
     return QString();
-  const QString Converted = Settings.KXTempDir + GetFileTitle(mstrRealFileName) + QLatin1Char('.') + ExtName;
+  const QString Converted = Settings.KXTempDir + GetFileTitle(FDocument.ShownFileName()) + QLatin1Char('.') + ExtName;
   if (SaveToQuorvelFile(Converted) && Version != NotReadBack)
     ReadContainerIntoDocument(Converted);
   return Converted;
@@ -410,7 +399,7 @@ bool TfrmMain::OpenDesignFile(const QString& FileName, bool RecordRecent)
     return false;
   HideBackstage();
   AfterLoading(RecordRecent);
-  return !mstrCurrentKVFFile.isEmpty();
+  return FDocument.IsOpen();
 }
 
 bool TfrmMain::OpenContainerOf(const QString& Container, const QString& DocumentPath)
@@ -427,28 +416,27 @@ bool TfrmMain::ReplaceDocument(const QString& FileName, const QString& DocumentP
     if (mbClosedCancel)
       return false;
   }
-  mstrRealFileName = DocumentPath;
-  mbODOpend = false;
-  Flag_Sample = false;
+  FDocument.SetShownFileName(DocumentPath);
+  FDataCommands->ForgetDeclinedDataFile();
   if (!AsContainer) {
     ReadOnePageIntoDocument(FileName);
     return true;
   }
-  mstrCurrentKVFFile = DocumentPath;
+  FDocument.SetFileName(DocumentPath);
   if (ReadContainerIntoDocument(FileName)) {
     SetNewFileVerAutoSave(FileName, GetFileExtWithoutDot(DocumentPath).toUpper());
   } else {
     // The file read whole a moment ago; the document is closed after all.
     ShowCatalogMessage(14, this);
-    mstrCurrentKVFFile.clear();
+    FDocument.SetFileName({});
   }
   return true;
 }
 
 void TfrmMain::NameDocument(const QString& FileName)
 {
-  mstrCurrentKVFFile = FileName;
-  mstrRealFileName = FileName;
+  FDocument.SetFileName(FileName);
+  FDocument.SetShownFileName(FileName);
   AddRecentDesignFile(FileName);
   DispCurrentDesingfile();
   SetFileMenuEnabled();
@@ -456,7 +444,7 @@ void TfrmMain::NameDocument(const QString& FileName)
 
 void TfrmMain::AfterLoading(bool RecordRecent)
 {
-  if (mstrCurrentKVFFile.isEmpty()) {
+  if (!FDocument.IsOpen()) {
     FileCloseCmdExecute();
     return;
   }
@@ -484,9 +472,8 @@ void TfrmMain::AfterLoading(bool RecordRecent)
   }
   SetDataBtnEnabled();
   if (RecordRecent)
-    AddRecentDesignFile(mstrRealFileName);
-  mnPrnMode = -1;
-  if (QFileInfo(mstrCurrentKVFFile).size() < SmallDocumentBytes) {
+    AddRecentDesignFile(FDocument.ShownFileName());
+  if (QFileInfo(FDocument.FileName()).size() < SmallDocumentBytes) {
     FViewCommands->ZoomState();
     if (Designer->Page().Stock().SheetInfo.MixLBLInfo.Style.contains(QLatin1Char('4')) &&
         Designer->Page().Stock().SheetInfo.MixLBLCnt > 0) {
@@ -503,10 +490,10 @@ void TfrmMain::btnFileOpenClick()
 {
   if (mbDirectOpen) {
     mbDirectOpen = false;
-    const QString FileName = mstrCurrentKVFFile;
+    const QString FileName = FDocument.FileName();
     // The name stays only for a file that is read.
-    mstrCurrentKVFFile.clear();
-    mstrRealFileName.clear();
+    FDocument.SetFileName({});
+    FDocument.SetShownFileName({});
     if (!OpenDesignFile(FileName))
       AfterLoading();
     return;
@@ -515,8 +502,8 @@ void TfrmMain::btnFileOpenClick()
       FileChooser().Choose({.Owner = this,
                             .Title = QStringLiteral("Open Design File"),
                             .Filter = OpenFilter,
-                            .Folder = QFileInfo(mstrCurrentKVFFile).absolutePath(),
-                            .FileName = mstrCurrentKVFFile});
+                            .Folder = QFileInfo(FDocument.FileName()).absolutePath(),
+                            .FileName = FDocument.FileName()});
   if (!Choice)
     return;
   if (!QFileInfo::exists(Choice->FileName)) {
@@ -532,9 +519,9 @@ void TfrmMain::ShowEmptyDocument()
 {
   mnCurrDesigner = 0;
   mnDesignerCnt = 0;
-  nPrnLabels = 0;
-  mstrCurrentKVFFile.clear();
-  FMergeData.mstrCurrentMDBFile.clear();
+  FDocument.PrintChoices().Labels = 0;
+  FDocument.SetFileName({});
+  FDocument.DataLink().mstrCurrentMDBFile.clear();
   DispCurrentDesingfile();
   SetFileMenuEnabled();
   SetObjectPositionEnabled(false);
@@ -549,7 +536,7 @@ void TfrmMain::FileCloseCmdExecute()
   mbClosedCancel = false;
   if (Pages.empty())
     return;
-  if (AnyPageModified() && !mstrCurrentKVFFile.isEmpty() && !AskToSaveBeforeClosing()) {
+  if (AnyPageModified() && FDocument.IsOpen() && !AskToSaveBeforeClosing()) {
     mbClosedCancel = true;
     return;
   }
@@ -562,7 +549,7 @@ void TfrmMain::FileCloseCmdExecute()
   CloseAddressBook();
   if (TKXDesigner* Current = CurrentDesigner()) {
     Current->Page().DataLink().UsedDB = false;
-    FMergeData.mbSimpleData = false;
+    FDocument.DataLink().mbSimpleData = false;
   }
   if (FControls.btnLandScape->isChecked()) {
     FControls.btnLandScape->setChecked(false);
@@ -613,9 +600,9 @@ void TfrmMain::btnFileNewClick()
 void TfrmMain::FileNewFromWizard(int Gubun)
 {
   Q_UNUSED(Gubun);
-  if (mstrCurrentKVFFile.isEmpty()) {
-    mstrCurrentKVFFile = Settings.KXDesignDir + NewDesignTitle + QStringLiteral(".kvz");
-    mstrRealFileName = mstrCurrentKVFFile;
+  if (!FDocument.IsOpen()) {
+    FDocument.SetFileName(Settings.KXDesignDir + NewDesignTitle + QStringLiteral(".kvz"));
+    FDocument.SetShownFileName(FDocument.FileName());
     DispCurrentDesingfile();
   }
   if (TKXPvLabel* Preview = CurrentPrvLabel())
@@ -663,9 +650,7 @@ void TfrmMain::btnSampleDesignClick()
   const QString LabelName = Designer->Page().Stock().SheetInfo.LabelName;
   const QAction* Command = Action(QStringLiteral("btnSampleDesign"));
   const QString Caption = (Command ? Command->toolTip() : QString()) + LanguageText(15);
-  mbSPShow = true;
   const std::optional<QString> Chosen = SampleDesignBrowser(this)->ChooseDesign(this, Caption, TypeName, LabelName);
-  mbSPShow = false;
   const QString Suffix = Chosen ? QFileInfo(*Chosen).suffix() : QString();
   const bool Usable = Chosen && (Suffix.compare(QLatin1String("kvf"), Qt::CaseInsensitive) == 0 ||
                                  Suffix.compare(QLatin1String("kvt"), Qt::CaseInsensitive) == 0);
@@ -674,10 +659,9 @@ void TfrmMain::btnSampleDesignClick()
     // A cancelled save question or a file that does not read leaves the document.
     if (OpenDesignFile(*Chosen, false)) {
       DrawToolSelected(FControls.btnNoSelectCmd);
-      mstrCurrentKVFFile = Settings.KXDesignDir + NewDesignTitle + QStringLiteral(".kvz");
-      mstrRealFileName = mstrCurrentKVFFile;
-      for (TKXPageModel* Page : FDocument.Pages())
-        Page->SetModified(false);
+      FDocument.SetFileName(Settings.KXDesignDir + NewDesignTitle + QStringLiteral(".kvz"));
+      FDocument.SetShownFileName(FDocument.FileName());
+      FDocument.SetModified(false);
       DispCurrentDesingfile();
       SetFileMenuEnabled();
       SetObjectPositionEnabled(false);
@@ -685,7 +669,6 @@ void TfrmMain::btnSampleDesignClick()
       SetAlignMenuEnabled(0);
       if (TKXPvLabel* Preview = CurrentPrvLabel())
         Preview->SyncFromDesigner();
-      Flag_Sample = true;
     }
     mbFirstActive = false;
   }

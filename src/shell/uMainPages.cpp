@@ -59,12 +59,6 @@ bool TfrmMain::CurrentPageShowsStock() const
   return Designer && Designer->Sheet().Visible();
 }
 
-bool TfrmMain::AnyPageModified() const
-{
-  const std::vector<TKXPageModel*> Models = FDocument.Pages();
-  return std::any_of(Models.begin(), Models.end(), [](const TKXPageModel* Page) { return Page->Modified(); });
-}
-
 int TfrmMain::LabelFileCount(const TKXDesigner* Designer) const
 {
   const TKXSheetInfo& S = Designer->Page().Stock().SheetInfo;
@@ -200,14 +194,12 @@ void TfrmMain::btnPageDelClick()
   }
   if (ShowCatalogMessage(6, this) != 1)
     return;
-  mbPGDel = true;
   const int Deleted = TagOf(FPreviewTabs->currentWidget());
   DestroyKXDesigner(mnCurrDesigner, Deleted);
   SetDataCommandsForPageCount();
   if (TKXDesigner* Current = CurrentDesigner())
     Current->SetModified(true);
   SetFileMenuEnabled();
-  mbPGDel = false;
   if (FPreviewTabs->count() == 1 && CurrentDesigner() && CurrentDesigner()->Page().Stock().SheetInfo.MixLBLCnt < 1)
     SetEnabledWhenDifferent(FControls.btnChangeSheet, true);
   FPageCommands->ForgetCopiedPage();
@@ -246,7 +238,7 @@ void TfrmMain::DestroyKXDesigner(int nValue, int strIdx)
     FPreviewTabs->setCurrentIndex(0);
   }
   pgDesignerChange();
-  nPrnLabels = 0;
+  FDocument.PrintChoices().Labels = 0;
 }
 
 void TfrmMain::ShowPage(int Index)
@@ -326,7 +318,7 @@ void TfrmMain::KXDesignerOnResize(TKXDesigner*)
     return;
   Current->horizontalScrollBar()->setValue(0);
   Current->verticalScrollBar()->setValue(0);
-  if (!Current->Sheet().Visible() || mbPrvClicked || isChangeSheet)
+  if (!Current->Sheet().Visible() || isChangeSheet)
     return;
   // The outline is centred again in the new size and the objects follow it.
   KXDesignerRefreshApply(mnCurrDesigner);
@@ -339,12 +331,7 @@ void TfrmMain::KXDesignerChangeModified(TKXDesigner* Sender)
   Q_UNUSED(Sender);
   if (mbCreating)
     return;
-  const bool Modified = AnyPageModified();
-  if (Modified != mbModifyFlag) {
-    mbModifyFlag = Modified;
-    const bool SaveEnabled = Modified && !mstrCurrentKVFFile.isEmpty();
-    SetEnabledWhenDifferent({FControls.btnFileSave, FControls.lbtnSave}, SaveEnabled);
-  }
+  SetEnabledWhenDifferent({FControls.btnFileSave, FControls.lbtnSave}, FDocument.Modified() && FDocument.IsOpen());
   if (const TKXDesigner* Current = CurrentDesigner();
       Current && Pages[static_cast<size_t>(mnCurrDesigner)].kxChkArray) {
     ShowSelectionPosition(*Current);
@@ -360,7 +347,6 @@ void TfrmMain::KXPrvLabelAfterLabelChange(TKXPvLabel* Sender, int LabelNo)
   const bool Enabled =
       Designer && !Designer->Page().DataLink().UsedDB && Sender->Designer() && Sender->Designer()->Sheet().Visible();
   SetEnabledLabelPaper(Enabled);
-  mbPrvClicked = false;
   if (!FPageCommands->PageCopied())
     SetEnabledWhenDifferent(FControls.btnPastePage, false);
 }
@@ -407,4 +393,6 @@ void TfrmMain::FreeAllPages()
   }
   Pages.clear();
   FDocument.Clear();
+  mnCurrDesigner = 0;
+  mnDesignerCnt = 0;
 }

@@ -33,7 +33,6 @@ void TfrmMain::lbtnPrintClick()
   {
     TfrmPrnPreview Window(*this, mnCurrDesigner);
     mbNowPrinting = true;
-    mbSetedPrnRange = true;
     Window.exec();
   }
   SetDataPicturesPreviewStatus(Page, false);

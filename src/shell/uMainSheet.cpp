@@ -18,7 +18,7 @@
 
 void TfrmMain::DispCurrentDesingfile()
 {
-  const QString Shown = mstrCurrentKVFFile.isEmpty() ? QString() : QFileInfo(mstrRealFileName).fileName();
+  const QString Shown = !FDocument.IsOpen() ? QString() : QFileInfo(FDocument.ShownFileName()).fileName();
   FControls.lbTitle->setText(Shown.isEmpty() ? QString() : QLatin1Char('[') + Shown + QLatin1Char(']'));
   if (TKXDesigner* Current = CurrentDesigner())
     Current->Page().mstrCurOpenFileVT9 = Shown;

@@ -12,7 +12,7 @@ void TfrmMain::OpenActiveMember(int Mode, int GroupID, const QString& ixField, c
   // The merge table always reads the data module's data-file connection.
   Q_UNUSED(ConnectStr);
   FMergeSet->OpenActiveMember(Mode, GroupID, ixField);
-  mstrCurrentTableName = FMergeSet->mstrCurrentTableName;
+  FDocument.SetDataTableName(FMergeSet->mstrCurrentTableName);
   dsActiveMemberDataChange();
   SetLoadFieldEnabled();
 }
@@ -20,7 +20,7 @@ void TfrmMain::OpenActiveMember(int Mode, int GroupID, const QString& ixField, c
 void TfrmMain::OpenActiveMember(const QString& TableName)
 {
   if (FMergeSet->OpenActiveMember(TableName))
-    mstrCurrentTableName = TableName;
+    FDocument.SetDataTableName(TableName);
   dsActiveMemberDataChange();
   SetLoadFieldEnabled();
 }

@@ -369,7 +369,7 @@ void TfrmPrnPreview::ConnectOptions()
   for (QCheckBox* Box : {cbMultiEach, cbPrnLine})
     connect(Box, &QCheckBox::toggled, this, &TfrmPrnPreview::OptionChanged);
   connect(cbSinglePage, &QCheckBox::toggled, this, [this](bool On) {
-    FMain.isSinglePagePreview = On;
+    FMain.Document().PrintChoices().SinglePagePreview = On;
     if (On)
       mnCurrPrv = 0;
     OptionChanged();
@@ -458,7 +458,7 @@ void TfrmPrnPreview::AddPagePreviews()
     Page->Preview->Margins().SetVisible(false);
     ApplyStockPaper(*Page->Preview, *Page->Model);
     Page->Preview->Title =
-        QStringLiteral("Quorvel Design File [%1]").arg(QFileInfo(FMain.mstrCurrentKVFFile).fileName());
+        QStringLiteral("Quorvel Design File [%1]").arg(QFileInfo(FMain.Document().FileName()).fileName());
     Page->Control = new TKXPPreviewControl(pnRightClient, Page->Preview.get());
     Page->Control->setObjectName(QStringLiteral("kxPreview%1").arg(j));
     Page->Control->MaxZoom = 400;
@@ -584,7 +584,7 @@ void TfrmPrnPreview::SetPrintRange()
   radHPrn->setEnabled(seCol->isEnabled());
   radVPrn->setEnabled(seCol->isEnabled());
   PreviewSheet->setEnabled(seRow->isEnabled() || seCol->isEnabled());
-  seLabels->setValue(FMain.nPrnLabels != 0 ? FMain.nPrnLabels : 1);
+  seLabels->setValue(std::max(1, FMain.Document().PrintChoices().Labels));
   cbClipping->setChecked(FMain.Settings.ClippingEnabled);
   cbClipInner->setChecked(FMain.Settings.ClippingInner);
   cbClipOuter->setChecked(FMain.Settings.ClippingOuter);
@@ -595,9 +595,9 @@ void TfrmPrnPreview::SetPrintRange()
                                                                                    : Page.Stock().OutlineWidth));
   LineColor->SetColorValue(FMain.Settings.KXLabelOutlineColor);
   FLineWidthWait->stop();
-  cbPrnLine->setChecked(FMain.isPrintLabelLayout);
+  cbPrnLine->setChecked(FMain.Document().PrintChoices().PrintLabelLayout);
   // Copies counted per record spread over many sheets: all of them are shown.
-  cbSinglePage->setChecked(FMain.isSinglePagePreview && !HasRepeatField());
+  cbSinglePage->setChecked(FMain.Document().PrintChoices().SinglePagePreview && !HasRepeatField());
   // One box per live page, five to a row.
   auto* Boxes = new QGridLayout(grPrnPages);
   for (std::size_t n = 0; n < FPages.size(); ++n) {
@@ -823,12 +823,8 @@ void TfrmPrnPreview::ApplyAllPrnEnvSet()
   FRecording = true;
   pLeft->setEnabled(false);
   btnPrint->setEnabled(false);
-  FMain.nPrnLabels = seLabels->value();
-  FMain.mnPrnMode = !SheetsMode() ? -1 : radSheetPrint1->isChecked() ? 1 : radSheetPrint2->isChecked() ? 2 : 3;
-  FMain.mnSheetRepeatCnt = seMultiple->value();
-  FMain.mbSheetEachPrn = cbMultiEach->isChecked();
-  FMain.mbSheetMultiPrn = cbMultiple->isChecked();
-  FMain.isPrintLabelLayout = cbPrnLine->isChecked();
+  FMain.Document().PrintChoices().Labels = seLabels->value();
+  FMain.Document().PrintChoices().PrintLabelLayout = cbPrnLine->isChecked();
   FMain.Settings.ClippingEnabled = cbClipping->isChecked();
   FMain.Settings.ClippingInner = cbClipInner->isChecked();
   FMain.Settings.ClippingOuter = cbClipOuter->isChecked();
@@ -1081,8 +1077,8 @@ void TfrmPrnPreview::btnDefaultClick()
   seLineWidth->setValue(static_cast<double>(Settings.KXLabelOutlineWidth));
   if (LineColor->ColorValue() != Settings.KXLabelOutlineColor)
     LineColor->ChooseColor(Settings.KXLabelOutlineColor);
-  cbSinglePage->setChecked(FMain.isSinglePagePreview);
-  cbPrnLine->setChecked(FMain.isPrintLabelLayout);
+  cbSinglePage->setChecked(FMain.Document().PrintChoices().SinglePagePreview);
+  cbPrnLine->setChecked(FMain.Document().PrintChoices().PrintLabelLayout);
   cbClipping->setChecked(Settings.ClippingEnabled);
   cbClipInner->setChecked(Settings.ClippingInner);
   cbClipOuter->setChecked(Settings.ClippingOuter);
@@ -1132,8 +1128,5 @@ void TfrmPrnPreview::btnPrintClick()
     return;
   }
   Progress.WorkDone();
-  FMain.mbSheetMultiPrn = false;
-  FMain.mbSheetEachPrn = false;
-  FMain.mnSheetRepeatCnt = 1;
   accept();
 }

@@ -138,7 +138,7 @@ TEST_F(ClosingWithFocus, TextBeingTypedInPlaceWhenTheWindowCloses)
     ASSERT_NE(Editor, nullptr);
     QTest::keyClicks(Editor, QStringLiteral("typed"));
     ASSERT_TRUE(Editor->hasFocus());
-    Window->mbModifyFlag = false;
+    Window->Document().SetModified(false);
     if (ClosedFirst)
       Window->close();
     Window.reset();

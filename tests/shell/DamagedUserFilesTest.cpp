@@ -131,14 +131,14 @@ protected:
     ASSERT_TRUE(Window);
     AddPage(AddressStock())->SetDesignType(TDesignType::dtKVF);
     const QString Saved = Folders.Path("Saved.kvf");
-    Window->mstrCurrentKVFFile = Saved;
+    Window->Document().SetFileName(Saved);
     Window->SetFileMenuEnabled();
     EXPECT_TRUE(Window->btnFileSaveClick());
     EXPECT_GT(QFileInfo(Saved).size(), 0);
     Window->FileCloseCmdExecute();
     TestFileChooser().QueueChoice(Saved, 0);
     Window->btnFileOpenClick();
-    EXPECT_EQ(Window->mstrCurrentKVFFile, Saved);
+    EXPECT_EQ(Window->Document().FileName(), Saved);
   }
 
   // Told once, by name, and what was there is kept; the set-aside name or empty.

@@ -160,7 +160,7 @@ protected:
       WriteLabelFile(*PerLabel, 5, 1 + Page);
       PerLabel->SetModified(true);
     }
-    Window->mstrCurrentKVFFile = Saved("Three.kvf");
+    Window->Document().SetFileName(Saved("Three.kvf"));
     Window->SetFileMenuEnabled();
   }
 
@@ -214,7 +214,7 @@ protected:
   };
   TDocumentState State() const
   {
-    return {Window->mstrCurrentKVFFile, Window->PageTabs()->count(), Window->AnyPageModified(),
+    return {Window->Document().FileName(), Window->PageTabs()->count(), Window->AnyPageModified(),
             QDir(Window->Settings.KXTempDir).entryList(QDir::Files, QDir::Name)};
   }
 };
@@ -263,6 +263,48 @@ TEST_F(DesignFilesTest, SavedDesignReopensAndSavesByteIdentical)
   EXPECT_EQ(Window->findChild<QLabel*>("lbTitle")->text(), "[Three.kvf]");
   ASSERT_TRUE(Window->SaveToQuorvelFile(Saved("Again.kvf")));
   EXPECT_EQ(Bytes(Saved("Again.kvf")), Bytes(Saved("Three.kvf")));
+}
+
+// File > Save stores the records the document is linked to with its page, and
+// the document's modified flag follows opening, an edit, the save and an undo
+// as the Save command and the close question show it.
+TEST_F(DesignFilesTest, SaveFromTheFileMenuStoresTheDocumentsDataLink)
+{
+  AddPage(AddressStock());
+  ASSERT_TRUE(Window->SaveToQuorvelFile(Saved("Linked.kvf")));
+  ASSERT_TRUE(Window->OpenDesignFile(Saved("Linked.kvf")));
+  EXPECT_FALSE(Window->Document().Modified());
+  EXPECT_FALSE(Enabled("btnFileSave"));
+
+  Window->Document().DataLink().mstrCurrentMDBFile = Saved("Members.sqlite");
+  Window->Document().DataLink().mstrDataMode = "DM_DATA";
+  Window->Document().SetDataTableName("Members");
+  Press("btnRect");
+  EXPECT_TRUE(Window->Document().Modified());
+  EXPECT_TRUE(Enabled("btnFileSave"));
+  // Saving goes by the document's pages, whichever page number the window is at.
+  Window->mnCurrDesigner = 7;
+  Window->Action("btnFileSave")->trigger();
+  Window->mnCurrDesigner = 0;
+
+  EXPECT_TRUE(TestPresenter().Shown().isEmpty());
+  EXPECT_FALSE(Window->Document().Modified());
+  EXPECT_FALSE(Enabled("btnFileSave"));
+  const auto Models = ReadWithoutAView(Saved("Linked.kvf"));
+  ASSERT_EQ(Models.size(), 1U);
+  EXPECT_EQ(Models[0]->DataLink().CurrentMDBFile, Saved("Members.sqlite"));
+  EXPECT_EQ(Models[0]->DataLink().CurrentTableName, "Members");
+  EXPECT_EQ(Models[0]->Objects().size(), 1U);
+
+  // Taking the edit back after the save changes the design again.
+  Press("btnUndo");
+  EXPECT_TRUE(Window->Document().Modified());
+  EXPECT_TRUE(Enabled("btnFileSave"));
+  TestPresenter().QueueAnswer(TMessageAnswer::Cancel);
+  Window->FileCloseCmdExecute();
+  ASSERT_EQ(TestPresenter().Shown().size(), 1);
+  EXPECT_EQ(TestPresenter().Shown().first().Text, "Would you like to save the design you were working on?");
+  EXPECT_EQ(Window->Document().FileName(), Saved("Linked.kvf"));
 }
 
 // A design whose object lies between the view's pixels, as one placed at whole
@@ -536,7 +578,7 @@ TEST_F(DesignFilesTest, FailedSaveKeepsTheOldFileAndTheModifiedDesign)
 
   // A folder that is a plain file.
   WriteBytes(Folders.Path("Plain"), "x");
-  Window->mstrCurrentKVFFile = Folders.Path("Plain/Three.kvf");
+  Window->Document().SetFileName(Folders.Path("Plain/Three.kvf"));
   TestPresenter().Reset();
   EXPECT_FALSE(Window->btnFileSaveClick());
   ASSERT_EQ(TestPresenter().Shown().size(), 1);
@@ -548,7 +590,7 @@ TEST_F(DesignFilesTest, FailedSaveKeepsTheOldFileAndTheModifiedDesign)
   // A package there: the design keeps its data link and nothing half-built stays.
   WriteBytes(Folders.Path("members.csv"), "NAME\r\nAda\r\n");
   Window->MergeData().mstrCurrentMDBFile = Folders.Path("members.csv");
-  Window->mstrCurrentKVFFile = Folders.Path("Plain/Three.kvz");
+  Window->Document().SetFileName(Folders.Path("Plain/Three.kvz"));
   TestPresenter().Reset();
   EXPECT_FALSE(Window->btnFileSaveClick());
   ASSERT_EQ(TestPresenter().Shown().size(), 1);
@@ -576,7 +618,7 @@ TEST_F(DesignFilesTest, SaveAsTakesTheExtensionOfTheFilterAndAsksBeforeOverwriti
             QStringList({"Vanta Mark Integrated version(*.kvz) (*.kvz)", "Vanta Mark9 Previous version(*.kvf) (*.kvf)",
                          "Vanta Mark9 Template version(*.kvt) (*.kvt)"}));
   EXPECT_TRUE(QFileInfo::exists(Saved("Label.kvt")));
-  EXPECT_EQ(Window->mstrCurrentKVFFile, Saved("Label.kvt"));
+  EXPECT_EQ(Window->Document().FileName(), Saved("Label.kvt"));
 
   // Overwriting asks; No shows the dialog again, Yes writes.
   Designer->SetModified(true);
@@ -594,7 +636,7 @@ TEST_F(DesignFilesTest, SaveAsTakesTheExtensionOfTheFilterAndAsksBeforeOverwriti
   // The template reopens as a container.
   Window->FileCloseCmdExecute();
   ASSERT_TRUE(Window->OpenDesignFile(Saved("Label.kvt")));
-  EXPECT_EQ(Window->mstrCurrentKVFFile, Saved("Label.kvt"));
+  EXPECT_EQ(Window->Document().FileName(), Saved("Label.kvt"));
   EXPECT_TRUE(Page()->Page().Labels[1]);
 }
 
@@ -642,7 +684,7 @@ TEST_F(DesignFilesTest, TheDocumentKeepsThePageModelsTheWindowSavesAndOpens)
   EXPECT_EQ(Drawn[0].size(), 1u);
   EXPECT_EQ(Drawn[1].size(), 2u);
 
-  Window->mstrCurrentKVFFile = Saved("Pages.kvf");
+  Window->Document().SetFileName(Saved("Pages.kvf"));
   Window->SetFileMenuEnabled();
   ASSERT_TRUE(Enabled("btnFileSave"));
   Press("btnFileSave");
@@ -698,7 +740,7 @@ TEST_F(DesignFilesTest, CloseQuestionSavesDropsOrKeeps)
   TestPresenter().QueueAnswer(TMessageAnswer::No);
   Window->FileCloseCmdExecute();
   EXPECT_EQ(Window->PageTabs()->count(), 0);
-  EXPECT_TRUE(Window->mstrCurrentKVFFile.isEmpty());
+  EXPECT_TRUE(Window->Document().FileName().isEmpty());
   EXPECT_EQ(Window->findChild<QLabel*>("lbTitle")->text(), "");
   QStringList Left = QDir(Window->Settings.KXTempDir).entryList(QDir::Files);
   Left.removeAll(TempFolderMarker);
@@ -748,7 +790,7 @@ TEST_F(DesignFilesTest, OnePageFileBecomesAModifiedKvfBesideIt)
   const int Objects = Designer->ObjectCount();
   WriteOnePageFile(*Designer, Saved("Old.kvn"));
   ASSERT_TRUE(Window->OpenDesignFile(Saved("Old.kvn")));
-  EXPECT_EQ(Window->mstrCurrentKVFFile, Saved("Old.kvf"));
+  EXPECT_EQ(Window->Document().FileName(), Saved("Old.kvf"));
   EXPECT_TRUE(Window->AnyPageModified());
   EXPECT_EQ(Page()->ObjectCount(), Objects);
   EXPECT_FALSE(Page()->LabelImages().LabelImage[1].isNull()) << "the strip shows the objects as label 1";
@@ -768,7 +810,7 @@ TEST_F(DesignFilesTest, PickedSampleBecomesANewUnmodifiedDesign)
   ASSERT_TRUE(Window->SaveToQuorvelFile(Saved("Sample.kvz")));
   Designer->Sheet().TypeName.clear();
   Window->mstrTypeNameBak = "Address Labels";
-  Window->mstrCurrentKVFFile = Saved("Mine.kvf");
+  Window->Document().SetFileName(Saved("Mine.kvf"));
   QStringList Asked;
   std::optional<QString> Picked;
   Window->SampleDesignBrowser = [&](QWidget*) { return std::make_unique<TStubSampleBrowser>(Picked, Asked); };
@@ -777,7 +819,7 @@ TEST_F(DesignFilesTest, PickedSampleBecomesANewUnmodifiedDesign)
   for (const std::optional<QString>& Answer : {std::optional<QString>(Saved("Sample.kvz")), std::optional<QString>()}) {
     Picked = Answer;
     Window->Action("btnSampleDesign")->trigger();
-    EXPECT_EQ(Window->mstrCurrentKVFFile, Saved("Mine.kvf"));
+    EXPECT_EQ(Window->Document().FileName(), Saved("Mine.kvf"));
   }
   EXPECT_EQ(Asked.value(0), "Address Labels/5160");
   EXPECT_EQ(Designer->Sheet().TypeName, "Address Labels");
@@ -787,7 +829,6 @@ TEST_F(DesignFilesTest, PickedSampleBecomesANewUnmodifiedDesign)
   EXPECT_EQ(Window->findChild<QLabel*>("lbTitle")->text(), "[New Design.kvz]");
   EXPECT_FALSE(Window->AnyPageModified());
   EXPECT_FALSE(Enabled("btnFileSave"));
-  EXPECT_TRUE(Window->Flag_Sample);
   EXPECT_TRUE(Page()->Page().Labels[1]);
 }
 
@@ -798,7 +839,7 @@ TEST_F(DesignFilesTest, ASecondStartHandsOverItsFile)
   Window->FileCloseCmdExecute();
   Window->RaiseWithFile(Saved("Three.kvf"));
   EXPECT_EQ(Window->PageTabs()->count(), 3);
-  EXPECT_EQ(Window->mstrCurrentKVFFile, Saved("Three.kvf"));
+  EXPECT_EQ(Window->Document().FileName(), Saved("Three.kvf"));
 }
 
 TEST_F(DesignFilesTest, PackageCarriesDesignAndDataToAnotherFolder)
@@ -814,7 +855,7 @@ TEST_F(DesignFilesTest, PackageCarriesDesignAndDataToAnotherFolder)
   QDir().mkpath(Folders.Path("Out"));
   TestFileChooser().QueueChoice(Folders.Path("Out/Label"), 1);
   ASSERT_TRUE(Window->btnFileSaveClick());
-  EXPECT_EQ(Window->mstrCurrentKVFFile, Folders.Path("Out/Label.kvz"));
+  EXPECT_EQ(Window->Document().FileName(), Folders.Path("Out/Label.kvz"));
   EXPECT_FALSE(Window->AnyPageModified());
 
   // Saved again in place, the package is still whole.

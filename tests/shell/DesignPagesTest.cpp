@@ -150,7 +150,7 @@ TEST_F(DesignPages, ChoosingTheAddressStockStartsANewDesignOnIt)
 
   Click("btnOK");
   EXPECT_FALSE(Main.BackstageVisible());
-  EXPECT_EQ(Main.mstrCurrentKVFFile, Main.Settings.KXDesignDir + "New Design.kvz");
+  EXPECT_EQ(Main.Document().FileName(), Main.Settings.KXDesignDir + "New Design.kvz");
   TKXDesigner* Designer = Main.CurrentDesigner();
   ASSERT_NE(Designer, nullptr);
   EXPECT_TRUE(Designer->Sheet().Visible());
@@ -286,7 +286,7 @@ TEST_F(DesignPages, ClosingWithAModifiedPageAsksAndCancelKeepsEverything)
   ChooseAddressStock();
   Click("btnOK");
   Click("btnNewPage");
-  EXPECT_TRUE(Main.mbModifyFlag);
+  EXPECT_TRUE(Main.Document().Modified());
   const QString Temp = Main.Settings.KXTempDir;
   WriteTestFile(Temp + "02_001.$$$", "label");
 
@@ -297,12 +297,12 @@ TEST_F(DesignPages, ClosingWithAModifiedPageAsksAndCancelKeepsEverything)
   EXPECT_TRUE(Main.isVisible());
   EXPECT_EQ(Main.PageTabs()->count(), 2);
   EXPECT_TRUE(QFileInfo::exists(Temp + "02_001.$$$"));
-  EXPECT_EQ(Main.mstrCurrentKVFFile, Main.Settings.KXDesignDir + "New Design.kvz");
+  EXPECT_EQ(Main.Document().FileName(), Main.Settings.KXDesignDir + "New Design.kvz");
 
   // Without a modified page there is nothing to ask.
   for (const TKXDesignPage& Page : Main.Pages)
     Page.kxDesigner->SetModified(false);
-  EXPECT_FALSE(Main.mbModifyFlag);
+  EXPECT_FALSE(Main.Document().Modified());
   TestPresenter().Reset();
   EXPECT_TRUE(Main.close());
   EXPECT_TRUE(TestPresenter().Shown().isEmpty());
@@ -376,7 +376,7 @@ TEST_F(DesignPages, ARecentStockIsTakenOnlyOnAnExactMatch)
   auto* Recent = Main.findChild<QTableWidget*>("dgRecentLabel");
   QTest::mouseDClick(Recent->viewport(), Qt::LeftButton, {}, Recent->visualItemRect(Recent->item(0, 2)).center());
   EXPECT_TRUE(Main.BackstageVisible());
-  EXPECT_TRUE(Main.mstrCurrentKVFFile.isEmpty());
+  EXPECT_TRUE(Main.Document().FileName().isEmpty());
 }
 
 TEST_F(DesignPages, AnApostropheInAProductCodeIsJustACharacter)
@@ -399,7 +399,7 @@ TEST_F(DesignPages, TheDefaultStockStartsADesignWithoutTheSelectionPage)
   TfrmMain& Main = Start();
   EXPECT_FALSE(Main.BackstageVisible());
   EXPECT_TRUE(Main.CurrentDesigner()->Sheet().Visible());
-  EXPECT_EQ(Main.mstrCurrentKVFFile, Main.Settings.KXDesignDir + "New Design.kvz");
+  EXPECT_EQ(Main.Document().FileName(), Main.Settings.KXDesignDir + "New Design.kvz");
 }
 
 TEST_F(DesignPages, ADamagedStockRowIsRefusedAndTheSelectionPageStays)
@@ -423,7 +423,7 @@ TEST_F(DesignPages, ADamagedStockRowIsRefusedAndTheSelectionPageStays)
     EXPECT_EQ(TestPresenter().Shown().first().Text,
               QString("The label stock \"%1\" has labels without a size and cannot be used.").arg(Stock.Code));
     EXPECT_TRUE(Main.BackstageVisible());
-    EXPECT_TRUE(Main.mstrCurrentKVFFile.isEmpty());
+    EXPECT_TRUE(Main.Document().FileName().isEmpty());
     EXPECT_FALSE(Main.Action("btnRect")->isEnabled());
   }
 

@@ -127,8 +127,8 @@ void AsNewUser(const std::function<void(TfrmMain&)>& Act)
   TfrmMain Window({});
   // Closing asks nothing, however far the test came.
   const auto Unmodified = qScopeGuard([&Window] {
-    Window.mbModifyFlag = false;
-    Window.mstrCurrentKVFFile.clear();
+    Window.Document().SetModified(false);
+    Window.Document().SetFileName({});
   });
   Window.showMaximized();
   QApplication::setActiveWindow(&Window);

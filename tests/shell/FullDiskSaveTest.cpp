@@ -24,7 +24,7 @@ protected:
       Object->SetObjectHeight(8);
       Page()->Page().AdoptObject(std::move(Object));
     }
-    Window->mstrCurrentKVFFile = FileName;
+    Window->Document().SetFileName(FileName);
     Page()->SetModified(true);
     Window->SetFileMenuEnabled();
     ASSERT_TRUE(Window->btnFileSaveClick());

@@ -57,7 +57,7 @@ TEST_F(LinkedRecordsTest, LabelDesignHandsTheSortedGroupToTheMergeGridAndItsComm
   Window->Action("lbtnDataManager")->trigger();
 
   ASSERT_TRUE(Window->MergeSet().Active());
-  EXPECT_EQ(Window->mstrCurrentTableName, "Clients");
+  EXPECT_EQ(Window->Document().DataTableName(), "Clients");
   EXPECT_EQ(Window->mstrSortOrder, "DESC");
   EXPECT_TRUE(Window->findChild<QDockWidget*>("dpnData")->isVisible());
   EXPECT_EQ(Focused(), "Park") << "the manager's descending sort reaches the merge set";
@@ -149,7 +149,7 @@ TEST_F(LinkedRecordsTest, AWorkbookGroupHandsOverOnlyTheRecordsWhoseCountIsMerge
   };
   Window->Action("lbtnDataManager")->trigger();
   ASSERT_TRUE(Window->MergeSet().Active());
-  EXPECT_EQ(Window->mstrCurrentTableName, "[Sheet1$]");
+  EXPECT_EQ(Window->Document().DataTableName(), "[Sheet1$]");
   EXPECT_EQ(Window->MergeSet().dsActiveMember->RecordCount(), 1);
   EXPECT_EQ(Focused(), "two");
   EXPECT_EQ(ReadTestFile(file), before);

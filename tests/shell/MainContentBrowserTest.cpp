@@ -122,7 +122,7 @@ protected:
     TKXDesigner* Designer = AddPage(AddressStock());
     TKXGraphic* Shape = Designer->AdoptObject(std::make_unique<TKXRect>(Designer->Page()));
     Shape->SetObjectBounds(Designer->Sheet().LeftMM() + 10, Designer->Sheet().TopMM() + 5, 15, 8);
-    Window->mstrCurrentKVFFile = Folders.Path("Mine.kvf");
+    Window->Document().SetFileName(Folders.Path("Mine.kvf"));
     Designer->SetModified(false);
     Window->SetFileMenuEnabled();
   }
@@ -178,8 +178,7 @@ TEST_F(MainContentBrowser, TheSampleDesignCommandOpensTheFetchedDesignAsANewDesi
   EXPECT_TRUE(TestPresenter().Shown().isEmpty()) << Told();
   ASSERT_EQ(Page()->ObjectCount(), 2);
   EXPECT_EQ(Window->findChild<QLabel*>("lbTitle")->text(), "[New Design.kvz]");
-  EXPECT_EQ(Window->mstrCurrentKVFFile, Window->Settings.KXDesignDir + "New Design.kvz");
-  EXPECT_TRUE(Window->Flag_Sample);
+  EXPECT_EQ(Window->Document().FileName(), Window->Settings.KXDesignDir + "New Design.kvz");
   EXPECT_FALSE(Window->AnyPageModified());
   EXPECT_TRUE(QFile::exists(ContentFolder() + "Template/AddressLabels/5160/twoboxes.kvf"));
 
@@ -211,10 +210,9 @@ TEST_F(MainContentBrowser, ADamagedSampleDesignIsToldAndOpensNothing)
     Press("btnSampleDesign");
 
     EXPECT_EQ(TestPresenter().Shown().size(), 1) << Told();
-    EXPECT_EQ(Window->mstrCurrentKVFFile, Folders.Path("Mine.kvf")) << "the open document stays";
+    EXPECT_EQ(Window->Document().FileName(), Folders.Path("Mine.kvf")) << "the open document stays";
     ASSERT_NE(Page(), nullptr);
     EXPECT_EQ(Page()->ObjectCount(), 1);
-    EXPECT_FALSE(Window->Flag_Sample);
     EXPECT_FALSE(QFile::exists(Window->Settings.KXDesignDir + "New Design.kvz"));
     EXPECT_FALSE(QDir(Window->Settings.KXTempDir + "Opening").exists()) << "no page read half-way is left";
   }

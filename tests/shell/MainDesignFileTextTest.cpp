@@ -68,7 +68,7 @@ TEST_F(DesignFileTextInTheMainWindow, AnOpenedDesignShowsAndPrintsItsStructureTe
   Restart();
   TestFileChooser().QueueChoice(File, 1);
   Window->btnFileOpenClick();
-  ASSERT_EQ(Window->mstrCurrentKVFFile, File);
+  ASSERT_EQ(Window->Document().FileName(), File);
   ASSERT_EQ(Page()->ObjectCount(), 1);
   auto* Text = dynamic_cast<TKXDF*>(Page()->Objects().front().get());
   ASSERT_NE(Text, nullptr);

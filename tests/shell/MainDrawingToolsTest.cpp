@@ -74,7 +74,7 @@ TEST_F(DrawingTools, ToolsOfKindsThatCannotBeMadeYetStayInPlaceDisabled)
     EXPECT_NE(Window->findChild<QObject*>(Later), nullptr) << Later;
   }
 
-  Window->mstrCurrentKVFFile.clear();
+  Window->Document().SetFileName({});
   Window->SetFileMenuEnabled();
   EXPECT_FALSE(Enabled("btnRect"));
   EXPECT_FALSE(Enabled("lbtnGradRect"));
@@ -103,15 +103,15 @@ TEST_F(DrawingTools, AToolChangeOfTheSurfaceIsShownOnTheButtonsAndInsertsOnce)
 TEST_F(DrawingTools, InsertingMarksThePageModifiedAndTheWindowFollowsIt)
 {
   TKXDesigner* Designer = AddPage(AddressStock());
-  EXPECT_FALSE(Window->mbModifyFlag);
+  EXPECT_FALSE(Window->Document().Modified());
   Press("btnRect");
   EXPECT_TRUE(Designer->Modified());
   Window->SetFileMenuEnabled();
-  EXPECT_TRUE(Window->mbModifyFlag);
+  EXPECT_TRUE(Window->Document().Modified());
 
   Designer->SetModified(false);
   Window->SetFileMenuEnabled();
-  EXPECT_FALSE(Window->mbModifyFlag);
+  EXPECT_FALSE(Window->Document().Modified());
 }
 
 // The clip-art tool takes the local library when the catalogue lists it and

@@ -74,7 +74,7 @@ TEST_F(ShapeDialogsInTheMainWindow, DoubleClickOpensTheObjectsDialogAndOkChanges
     ASSERT_TRUE(Shown);
     EXPECT_TRUE(Case.Changed(*Made));
     EXPECT_TRUE(Designer->Modified());
-    EXPECT_TRUE(Window->mbModifyFlag);
+    EXPECT_TRUE(Window->Document().Modified());
     Designer->UnselectAll();
   }
 }

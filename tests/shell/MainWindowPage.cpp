@@ -37,7 +37,7 @@ void TMainWindowPage::Close()
 {
   // The test's document is never saved, so closing asks nothing.
   if (Window) {
-    Window->mbModifyFlag = false;
+    Window->Document().SetModified(false);
     Window->close();
   }
   Window.reset();
@@ -52,7 +52,7 @@ void TMainWindowPage::Restart()
   QApplication::setActiveWindow(Window.get());
   QCoreApplication::processEvents();
   Window->HideBackstage();
-  Window->mstrCurrentKVFFile = Window->Settings.KXDesignDir + "New Design.kvz";
+  Window->Document().SetFileName(Window->Settings.KXDesignDir + "New Design.kvz");
   // Records handed over link as they are unless a test places fields.
   Window->ShowFieldPlacement = [](TfrmSetFieldPos& Placement) { return Placement.ApplyToMain(false); };
 }

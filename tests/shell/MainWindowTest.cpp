@@ -51,7 +51,7 @@ TEST_F(MainWindow, FirstStartWritesTheSettingsAndOpensTheStockSelection)
   EXPECT_EQ(Window->windowTitle(), "Quorvel Vanta Mark 9");
   EXPECT_TRUE(Window->BackstageVisible());
   EXPECT_FALSE(Window->mbFirstActive);
-  EXPECT_TRUE(Window->mstrCurrentKVFFile.isEmpty());
+  EXPECT_TRUE(Window->Document().FileName().isEmpty());
 }
 
 TEST_F(MainWindow, TheRibbonSpeaksEnglishAndHidesWhatIsNeverShown)
@@ -125,7 +125,7 @@ TEST_F(MainWindow, YesToTheSaveQuestionKeepsTheWindowWhenTheSaveDidNotHappen)
   auto Window = Start();
   const QString Temp = Window->Settings.KXTempDir;
   WriteTestFile(Temp + "01_001.$$$", "label");
-  Window->mstrCurrentKVFFile = Window->Settings.KXDesignDir + "New Design.kvz";
+  Window->Document().SetFileName(Window->Settings.KXDesignDir + "New Design.kvz");
   Window->CurrentDesigner()->SetModified(true);
 
   // Saving is not possible yet, so Yes keeps the window as a failed save does.
@@ -141,7 +141,7 @@ TEST_F(MainWindow, YesToTheSaveQuestionKeepsTheWindowWhenTheSaveDidNotHappen)
 TEST_F(MainWindow, AnUnmodifiedDocumentClosesWithoutAQuestion)
 {
   auto Window = Start();
-  Window->mstrCurrentKVFFile = Window->Settings.KXDesignDir + "New Design.kvz";
+  Window->Document().SetFileName(Window->Settings.KXDesignDir + "New Design.kvz");
   EXPECT_TRUE(Window->close());
   EXPECT_TRUE(TestPresenter().Shown().isEmpty());
 }
@@ -199,14 +199,14 @@ TEST_F(MainWindow, AFileArgumentIsOpenedDirectlyExceptVez)
     EXPECT_FALSE(Direct->mbDirectOpen);
     ASSERT_EQ(TestPresenter().Shown().size(), 1);
     EXPECT_EQ(TestPresenter().Shown().last().Text, "The file has been moved or does not exist.");
-    EXPECT_TRUE(Direct->mstrCurrentKVFFile.isEmpty());
+    EXPECT_TRUE(Direct->Document().FileName().isEmpty());
     EXPECT_FALSE(Direct->BackstageVisible());
     Direct->close();
   }
 
   auto Plain = Start({"vez"});
   EXPECT_FALSE(Plain->mbDirectOpen);
-  EXPECT_TRUE(Plain->mstrCurrentKVFFile.isEmpty());
+  EXPECT_TRUE(Plain->Document().FileName().isEmpty());
   EXPECT_TRUE(Plain->BackstageVisible());
 }
 

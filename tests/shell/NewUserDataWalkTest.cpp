@@ -99,7 +99,7 @@ TEST_F(NewUserDataWalk, CreatesDataTypesRecordsAndHandsThemToTheDesign)
   ASSERT_TRUE(Window->MergeSet().Active());
   EXPECT_TRUE(Window->findChild<QWidget*>("dpnData")->isVisible());
   ExpectFitsTheScreen(*Window);
-  EXPECT_EQ(Window->mstrCurrentTableName, "Friends");
+  EXPECT_EQ(Window->Document().DataTableName(), "Friends");
   EXPECT_EQ(Window->MergeSet().dsActiveMember->RecordCount(), 2);
   EXPECT_EQ(Window->findChild<QLabel*>("stDataCounter")->text(), "  Data number / total number of data : 1 / 2");
   Window->Action("lbtnDataNext")->trigger();

@@ -1,6 +1,7 @@
 #include "ClientsDataFile.h"
 #include "MainWindowPage.h"
 
+#include "datamerge/KXDataGridModel.h"
 #include "datamerge/KXFieldPlacing.h"
 #include "datamerge/UWizardData.h"
 #include "platform/db/DbDataset.h"
@@ -99,6 +100,17 @@ protected:
     EXPECT_TRUE(Window->MergeSet().Active());
   }
 
+  // Kim and Lee, each with a picture, and only Lee ticked.
+  QString WriteClientsWithLeeTicked() const
+  {
+    const QString Data = Folders.Path("Clients.sqlite");
+    WriteClientsFile(Data, {"Name", "Image1"}, {{"Kim", FPictures[0]}, {"Lee", FPictures[1]}});
+    TDbConnection Ticks;
+    Ticks.Open(Data);
+    Ticks.Execute("UPDATE Clients SET SelectRow = True WHERE Name = 'Lee'");
+    return Data;
+  }
+
   static QStringList Column(const QString& DataFile, const QString& Table, const QString& Field)
   {
     TDbConnection Data;
@@ -122,13 +134,7 @@ protected:
 // save on the records are read from that copy, on the record the user was at.
 TEST_F(PackageData, TheStagedDataNamesThePackagedPicturesAndTheRecordsReadIt)
 {
-  const QString Data = Folders.Path("Clients.sqlite");
-  WriteClientsFile(Data, {"Name", "Image1"}, {{"Kim", FPictures[0]}, {"Lee", FPictures[1]}});
-  {
-    TDbConnection Ticks;
-    Ticks.Open(Data);
-    Ticks.Execute("UPDATE Clients SET SelectRow = True WHERE Name = 'Lee'");
-  }
+  const QString Data = WriteClientsWithLeeTicked();
   const QByteArray Original = Bytes(Data);
   TestPresenter().QueueAnswer(TMessageAnswer::No); // work with every record, not only the ticked one
   LinkDataFile(Data);
@@ -138,7 +144,7 @@ TEST_F(PackageData, TheStagedDataNamesThePackagedPicturesAndTheRecordsReadIt)
   SaveAsPackage();
 
   EXPECT_TRUE(TestPresenter().Shown().isEmpty());
-  EXPECT_EQ(Window->mstrCurrentKVFFile, Folders.Path("Shop.kvz"));
+  EXPECT_EQ(Window->Document().FileName(), Folders.Path("Shop.kvz"));
   const QString Staged = Staging() + "Data/Clients.sqlite";
   EXPECT_EQ(Column(Staged, "Clients", "Image1"), (QStringList{Relative(FPictures[0]), Relative(FPictures[1])}));
   EXPECT_EQ(Column(Staged, "Clients", "SelectRow"), (QStringList{"False", "False"}));
@@ -147,6 +153,25 @@ TEST_F(PackageData, TheStagedDataNamesThePackagedPicturesAndTheRecordsReadIt)
   ExpectRecordsReadFrom(Staged);
   EXPECT_EQ(Window->MergeSet().FocusedRecord(), 1);
   EXPECT_TRUE(QDir(Window->Settings.KXTempDir).entryList({"package-*"}, QDir::Dirs).isEmpty());
+}
+
+// A design that merges only the ticked records keeps the ticks in its
+// package's copy, so the records read from that copy are still the ticked one.
+TEST_F(PackageData, ThePackageOfADesignMergingTickedRecordsKeepsTheTicks)
+{
+  const QString Data = WriteClientsWithLeeTicked();
+  TestPresenter().QueueAnswer(TMessageAnswer::Yes); // work with the ticked record only
+  LinkDataFile(Data);
+  ASSERT_TRUE(Window->MergeSet().mbisSelDataDB);
+  TestPresenter().Reset();
+
+  SaveAsPackage();
+
+  EXPECT_TRUE(TestPresenter().Shown().isEmpty());
+  const QString Staged = Staging() + "Data/Clients.sqlite";
+  EXPECT_EQ(Column(Staged, "Clients", "SelectRow"), (QStringList{"False", "True"}));
+  ExpectRecordsReadFrom(Staged);
+  EXPECT_EQ(Window->MergeSet().dsActiveMember->RecordCount(), 1);
 }
 
 // Stop in the progress window ends the save: the package and its staging
@@ -158,7 +183,7 @@ TEST_F(PackageData, StopWhileThePicturesAreCopiedLeavesThePackageAsItWas)
   WriteClientsFile(Data, {"Name", "Image1"}, {{"Kim", FPictures[0]}, {"Lee", FPictures[1]}});
   LinkDataFile(Data);
   SaveAsPackage();
-  ASSERT_EQ(Window->mstrCurrentKVFFile, Folders.Path("Shop.kvz"));
+  ASSERT_EQ(Window->Document().FileName(), Folders.Path("Shop.kvz"));
   const QByteArray Package = Bytes(Folders.Path("Shop.kvz"));
   const QMap<QString, QByteArray> Staged = Contents(Staging());
   Page()->SetModified(true);

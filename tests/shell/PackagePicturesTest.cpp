@@ -149,7 +149,7 @@ TEST_F(PackagePictures, PicturesNamedFullyOrFromTheWorkingFolderBothShowFromAMov
 
   TestFileChooser().QueueChoice(Moved, 1);
   Window->btnFileOpenClick();
-  ASSERT_EQ(Window->mstrCurrentKVFFile, Moved);
+  ASSERT_EQ(Window->Document().FileName(), Moved);
   EXPECT_TRUE(TestPresenter().Shown().isEmpty());
   ASSERT_TRUE(Window->MergeSet().Active());
   QStringList Values;

@@ -96,8 +96,8 @@ TEST_F(RealFileDialogs, SaveAsTakesANewNameAndTheTypedExtensionChoosesTheFormat)
   ASSERT_TRUE(QFileInfo::exists(Target)) << "a new name is saved, not refused as missing";
   EXPECT_FALSE(QFileInfo::exists(Folders.Path("walk.kvz")));
   EXPECT_TRUE(ReadTestFile(Target).startsWith("Quorvel Vanta Mark 9 Design File"));
-  EXPECT_EQ(Window->mstrCurrentKVFFile, Target);
-  EXPECT_FALSE(Window->mbModifyFlag);
+  EXPECT_EQ(Window->Document().FileName(), Target);
+  EXPECT_FALSE(Window->Document().Modified());
 
   // Saving over it asks first; No writes nothing and shows the dialog again.
   const QByteArray Saved = ReadTestFile(Target);
@@ -111,12 +111,12 @@ TEST_F(RealFileDialogs, SaveAsTakesANewNameAndTheTypedExtensionChoosesTheFormat)
   EXPECT_EQ(ReadTestFile(Target), Saved);
 
   // And the open dialog takes the file back.
-  Window->mbModifyFlag = false;
+  Window->Document().SetModified(false);
   Page()->SetModified(false);
   TypeIntoNextFileDialog(Target, &Mode);
   Window->Action("btnFileOpen")->trigger();
   EXPECT_EQ(Mode, QFileDialog::AcceptOpen);
-  EXPECT_EQ(Window->mstrCurrentKVFFile, Target);
+  EXPECT_EQ(Window->Document().FileName(), Target);
   EXPECT_EQ(Page()->ObjectCount(), 1);
 }
 

@@ -44,7 +44,7 @@ protected:
     Press("btnData");
     ASSERT_NE(Field(), nullptr);
     FDesign = Folders.Path("Linked.kvf");
-    Window->mstrCurrentKVFFile = FDesign;
+    Window->Document().SetFileName(FDesign);
     ASSERT_TRUE(Window->btnFileSaveClick());
     Window->FileCloseCmdExecute();
     ASSERT_FALSE(Window->MergeSet().Active());
@@ -69,7 +69,7 @@ TEST_F(ReopenedLinkTest, OpeningTheDesignShowsItsRecordsAgain)
   ASSERT_TRUE(Window->OpenDesignFile(FDesign));
   ASSERT_TRUE(Window->MergeSet().Active());
   EXPECT_EQ(Records(), 3);
-  EXPECT_EQ(Window->mstrCurrentTableName, "Clients");
+  EXPECT_EQ(Window->Document().DataTableName(), "Clients");
   EXPECT_TRUE(Window->findChild<QDockWidget*>("dpnData")->isVisible());
   EXPECT_TRUE(Enabled("lbtnDataNext"));
   ASSERT_NE(Field(), nullptr);

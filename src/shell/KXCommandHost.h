@@ -1,0 +1,25 @@
+#pragma once
+
+class QObject;
+class QWidget;
+class TKXDesigner;
+class TKXPvLabel;
+struct TMainSettings;
+
+// What every command group asks of the window it serves: the window its
+// boxes belong to, the settings, the page in front with its label strip, and
+// the state of its commands.
+class TKXCommandHost {
+public:
+  virtual ~TKXCommandHost() = default;
+
+  virtual QWidget* Window() = 0;
+  virtual TMainSettings& MainSettings() = 0;
+  // The page commands work on and its strip; none without a page.
+  virtual TKXDesigner* CurrentDesigner() const = 0;
+  virtual TKXPvLabel* CurrentPrvLabel() const = 0;
+  // Enables or disables a command or a control, leaving one already right alone.
+  virtual void SetEnabledWhenDifferent(QObject* Control, bool Enabled) = 0;
+  // The file commands follow the document.
+  virtual void SetFileMenuEnabled() = 0;
+};
