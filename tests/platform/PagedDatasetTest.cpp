@@ -174,3 +174,84 @@ TEST_F(PagedDatasetTest, AForwardWalkDropsThePagesItPassedAndReadsThemAgainWhenA
   }
   EXPECT_EQ(Walk(*paged), Walk(*whole));
 }
+
+namespace {
+
+QString RecordText(const TDbRecord& Record)
+{
+  QStringList texts;
+  for (const QString& name : Record.FieldNames())
+    texts << Record.DisplayText(name);
+  return texts.join(QLatin1Char('|'));
+}
+
+} // namespace
+
+// A merge asks for records by number. Windowed, a table keeps only a key per
+// window of records and answers as a whole read does: backwards over every
+// record reading each window once, back and forth across window borders, by
+// the cursor, with every record or the ticked ones only, from an SQLite table
+// and from a CSV text. A sort needs every key and indexes the records again.
+TEST_F(PagedDatasetTest, AWindowedDatasetReadsRecordsByNumberAsAWholeReadDoes)
+{
+  const QString csv = FFolder.filePath("people.csv");
+  {
+    QFile out(csv);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("Name,Ticked\n");
+    for (int i = 0; i < Records; ++i)
+      out.write(QStringLiteral("Person %1,%2\n").arg(i).arg(i % 7 == 0 ? 1 : 0).toUtf8());
+  }
+  TDbConnection csvConnection;
+  csvConnection.Open(csv);
+  struct TCase {
+    TDbConnection* Connection;
+    QString Table;
+    QString Filter;
+  };
+  const TCase cases[] = {{&FConnection, "People", ""},
+                         {&FConnection, "People", "SelectRow=True"},
+                         {&csvConnection, "people#csv", ""},
+                         {&csvConnection, "people#csv", "Ticked='1'"}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE((c.Table + " " + c.Filter).toStdString());
+    TDbDataset whole(c.Connection);
+    TDbDataset windowed(c.Connection);
+    windowed.SetPaged(true);
+    windowed.SetWindowed(true);
+    for (TDbDataset* dataset : {&whole, &windowed}) {
+      dataset->SetTableName(c.Table);
+      dataset->Open();
+      dataset->SetFilter(c.Filter);
+      dataset->SetFiltered(!c.Filter.isEmpty());
+    }
+    ASSERT_TRUE(windowed.Windowed());
+    const int count = whole.RecordCount();
+    ASSERT_EQ(windowed.RecordCount(), count);
+    ASSERT_GT(count, TDbDataset::PageRecords);
+
+    const int windows = (count + TDbDataset::PageRecords - 1) / TDbDataset::PageRecords;
+    for (int number = count; number >= 1; --number)
+      ASSERT_EQ(RecordText(windowed.RecordAt(number)), RecordText(whole.RecordAt(number))) << number;
+    EXPECT_EQ(windowed.PagesFetched(), windows);
+    for (const int number : {99, 100, 101, 100, 99, 1, count, 0, count + 1})
+      EXPECT_EQ(RecordText(windowed.RecordAt(number)), RecordText(whole.RecordAt(number))) << number;
+    QStringList walked;
+    QStringList read;
+    for (windowed.First(), whole.First(); !whole.Eof(); windowed.Next(), whole.Next()) {
+      walked << windowed.FieldByName("Name").AsString();
+      read << whole.FieldByName("Name").AsString();
+    }
+    EXPECT_TRUE(windowed.Eof());
+    EXPECT_EQ(walked, read);
+  }
+
+  TDbDataset sorted(&FConnection);
+  sorted.SetPaged(true);
+  sorted.SetWindowed(true);
+  sorted.SetTableName("People");
+  sorted.Open();
+  sorted.SetSort("Name DESC");
+  EXPECT_FALSE(sorted.Windowed());
+  EXPECT_EQ(sorted.RecordAt(1).Value("Name").toString(), "Person 0999");
+}

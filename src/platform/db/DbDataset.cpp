@@ -185,7 +185,7 @@ void TDbDataset::SetIndexFieldNames(const QString& Names)
 
 bool TDbDataset::CanModify() const
 {
-  return Active() && !FReadOnly && !FUpdateTable.isEmpty();
+  return Active() && !FReadOnly && !FUpdateTable.isEmpty() && !FWindows;
 }
 
 void TDbDataset::AddCalcField(const QString& Name, TFieldType DataType, int Size)
@@ -231,6 +231,7 @@ void TDbDataset::Close()
   FView.clear();
   FFields.clear();
   FRowOfId.clear();
+  FWindows.reset();
   FColumnRead.clear();
   FPagesFetched = 0;
   FWalkedPages.clear();
@@ -261,7 +262,9 @@ void TDbDataset::Load()
     if (const auto simple = SplitSimpleQuery(FSQL))
       FUpdateTable = simple->first;
   if (IsPagedNow()) {
-    LoadRowIds();
+    LoadPagedFields();
+    if (!WindowsFit())
+      LoadRowIds();
     return;
   }
 
@@ -299,14 +302,19 @@ void TDbDataset::Load()
       CalculateRow(i);
 }
 
-void TDbDataset::LoadRowIds()
+void TDbDataset::LoadPagedFields()
 {
   FFields.clear();
   LoadFieldsOfTable(FUpdateTable);
   for (const TDbFieldDef& calc : FCalcFields)
     FFields.push_back(calc);
+}
+
+void TDbDataset::LoadRowIds()
+{
   FColumnRead.assign(FFields.size(), false);
   FRows.clear();
+  FRowOfId.clear();
   QSqlQuery query = FConnection->Select(SelectStatement(QString()), FParams);
   while (query.next()) {
     TRow row;
@@ -315,6 +323,26 @@ void TDbDataset::LoadRowIds()
     FRowOfId.insert(row.RowId, FRows.size());
     FRows.push_back(std::move(row));
   }
+}
+
+bool TDbDataset::WindowsFit() const
+{
+  return FWindowed && IsPagedNow() && FSort.trimmed().isEmpty() && FIndexFieldNames.trimmed().isEmpty() && !FMaster &&
+         FCalcFields.empty();
+}
+
+void TDbDataset::OpenWindows()
+{
+  std::vector<TDbRecordWindows::TField> fields;
+  for (const TDbFieldDef& field : FFields)
+    fields.push_back({field.Name, field.DataType});
+  const TDbFilter* filter = FFiltered && FCompiledFilter ? &*FCompiledFilter : nullptr;
+  // The index of every record goes, its storage with it.
+  FWindows.reset();
+  FRows = std::vector<TRow>();
+  FView = std::vector<size_t>();
+  FRowOfId = QHash<qint64, size_t>();
+  FWindows = std::make_unique<TDbRecordWindows>(*FConnection, FUpdateTable, std::move(fields), filter, PageRecords);
 }
 
 void TDbDataset::ReadColumns(const std::vector<int>& Fields)
@@ -487,17 +515,17 @@ void TDbDataset::CalculateRow(size_t Row)
 
 void TDbDataset::First()
 {
-  FCursor = FView.empty() ? -1 : 0;
+  FCursor = IsEmpty() ? -1 : 0;
   FBof = true;
-  FEof = FView.empty();
+  FEof = IsEmpty();
   Notify();
 }
 
 void TDbDataset::Last()
 {
-  FCursor = static_cast<int>(FView.size()) - 1;
+  FCursor = RecordCount() - 1;
   FEof = true;
-  FBof = FView.empty();
+  FBof = IsEmpty();
   Notify();
 }
 
@@ -515,12 +543,12 @@ void TDbDataset::MoveBy(int Distance)
 {
   if (FState == TDataSetState::dsEdit || FState == TDataSetState::dsInsert)
     Post();
-  if (FView.empty()) {
+  if (IsEmpty()) {
     FEof = FBof = true;
     return;
   }
   const int target = FCursor + Distance;
-  const int last = static_cast<int>(FView.size()) - 1;
+  const int last = RecordCount() - 1;
   FEof = target > last;
   FBof = target < 0;
   FCursor = std::clamp(target, 0, last);
@@ -562,6 +590,8 @@ TDbRecord TDbDataset::RecordAt(int RecordNo)
 {
   if (!Active() || RecordNo < 1 || RecordNo > RecordCount())
     return TDbRecord(FieldNames(), {});
+  if (FWindows)
+    return TDbRecord(FieldNames(), FWindows->ValuesAt(RecordNo - 1));
   return TDbRecord(FieldNames(), LoadedRow(RecordNo - 1).Values);
 }
 
@@ -582,7 +612,7 @@ QStringList TDbDataset::FieldNames() const
 
 void TDbDataset::RequireCurrentRecord() const
 {
-  if (!Active() || FView.empty() || FCursor < 0)
+  if (!Active() || IsEmpty() || FCursor < 0)
     ThrowState("The dataset has no current record.");
 }
 
@@ -599,6 +629,8 @@ QVariant& TDbDataset::CurrentValue(int Index)
   if (FState == TDataSetState::dsEdit || FState == TDataSetState::dsInsert)
     return FBuffer.Values[Index];
   RequireCurrentRecord();
+  if (FWindows)
+    return FWindows->ValuesAt(FCursor)[Index];
   return LoadedRow(FCursor).Values[Index];
 }
 
@@ -688,6 +720,16 @@ void TDbDataset::RebuildView(std::optional<size_t> KeepRow)
       throw EDatabaseError(TDbErrorKind::NoSuchField, QStringLiteral("Field '%1' not found.").arg(name));
     FSortKeys.emplace_back(index, descending);
   }
+  if (WindowsFit()) {
+    OpenWindows();
+    FCursor = IsEmpty() ? -1 : 0;
+    FEof = FBof = IsEmpty();
+    return;
+  }
+  if (FWindows) {
+    FWindows.reset();
+    LoadRowIds();
+  }
   if (IsPagedNow()) {
     std::vector<int> keys = FFiltered && FCompiledFilter ? FCompiledFilter->FieldIndexes() : std::vector<int>();
     for (const auto& [field, descending] : FSortKeys)
@@ -729,24 +771,31 @@ void TDbDataset::RebuildView(std::optional<size_t> KeepRow)
 
 // --- bookmarks ------------------------------------------------------------
 
+// A windowed dataset's records keep their numbers while it stays open, so
+// the number is the bookmark.
 TDbBookmark TDbDataset::GetBookmark() const
 {
-  if (FView.empty() || FCursor < 0)
+  if (IsEmpty() || FCursor < 0)
     return -1;
+  if (FWindows)
+    return FCursor;
   return static_cast<TDbBookmark>(FView[static_cast<size_t>(FCursor)]);
 }
 
 bool TDbDataset::BookmarkValid(TDbBookmark Bookmark) const
 {
+  if (FWindows)
+    return Bookmark >= 0 && Bookmark < RecordCount();
   return Bookmark >= 0 && std::find(FView.begin(), FView.end(), static_cast<size_t>(Bookmark)) != FView.end();
 }
 
 void TDbDataset::GotoBookmark(TDbBookmark Bookmark)
 {
-  const auto found = std::find(FView.begin(), FView.end(), static_cast<size_t>(Bookmark));
-  if (Bookmark < 0 || found == FView.end())
+  if (!BookmarkValid(Bookmark))
     ThrowState("The record of the bookmark is not shown.");
-  FCursor = static_cast<int>(found - FView.begin());
+  FCursor =
+      FWindows ? static_cast<int>(Bookmark)
+               : static_cast<int>(std::find(FView.begin(), FView.end(), static_cast<size_t>(Bookmark)) - FView.begin());
   FEof = FBof = false;
   Notify();
 }
@@ -754,14 +803,16 @@ void TDbDataset::GotoBookmark(TDbBookmark Bookmark)
 bool TDbDataset::Locate(const QString& FieldName, const QVariant& Value, bool CaseInsensitive)
 {
   const int field = FieldByName(FieldName).Index();
-  ReadColumns({field});
-  for (size_t i = 0; i < FView.size(); ++i) {
-    const QVariant& candidate = FRows[FView[i]].Values[field];
+  if (!FWindows)
+    ReadColumns({field});
+  for (int i = 0; i < RecordCount(); ++i) {
+    const QVariant& candidate =
+        FWindows ? FWindows->ValuesAt(i)[field] : FRows[FView[static_cast<size_t>(i)]].Values[field];
     const bool equal = CaseInsensitive || candidate.typeId() != QMetaType::QString
                            ? CompareFieldValues(candidate, Value) == 0 && !candidate.isNull()
                            : candidate.toString() == Value.toString();
     if (equal) {
-      FCursor = static_cast<int>(i);
+      FCursor = i;
       FEof = FBof = false;
       Notify();
       return true;

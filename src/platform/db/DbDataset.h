@@ -3,6 +3,7 @@
 #include "platform/db/DbFieldType.h"
 #include "platform/db/DbFilter.h"
 #include "platform/db/DbRecord.h"
+#include "platform/db/DbRecordWindows.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -100,12 +101,21 @@ public:
   bool Paged() const { return FPaged; }
   static constexpr int PageRecords = 100;
   // Pages of records read since the dataset opened (0 when not paged).
-  int PagesFetched() const { return FPagesFetched; }
+  int PagesFetched() const { return FWindows ? FWindows->WindowsRead() : FPagesFetched; }
   // While a print walks a paged dataset once, forward, the pages it has
   // passed are dropped as it reads the next, so that a long merge holds a few
   // pages instead of every record; a dropped page is read again when asked
   // for.
   void SetForwardWalk(bool Value);
+  // Set before opening a paged table that is only read: no index of its
+  // records is kept, only the key of each page's first record, and a record
+  // asked for by number is read with its page, so that the memory a merge
+  // takes does not grow with the records. A filter is applied as the keys
+  // are found. A sort, an index order, a master or calculated fields need
+  // every record's key at once: with any of them the records are indexed as
+  // a paged dataset's are.
+  void SetWindowed(bool Windowed) { FWindowed = Windowed; }
+  bool Windowed() const { return FWindows != nullptr; }
   bool CanModify() const;
 
   // A field computed by OnCalcFields for every record; add before opening.
@@ -124,10 +134,10 @@ public:
   void MoveBy(int Distance);
   bool Eof() const { return FEof; }
   bool Bof() const { return FBof; }
-  bool IsEmpty() const { return FView.empty(); }
-  int RecordCount() const { return static_cast<int>(FView.size()); }
+  bool IsEmpty() const { return RecordCount() == 0; }
+  int RecordCount() const { return FWindows ? FWindows->Count() : static_cast<int>(FView.size()); }
   // 1-based position of the current record, 0 when there is none.
-  int RecNo() const { return FView.empty() ? 0 : FCursor + 1; }
+  int RecNo() const { return IsEmpty() ? 0 : FCursor + 1; }
 
   int FieldCount() const { return static_cast<int>(FFields.size()); }
   TDbField Fields(int Index);
@@ -192,7 +202,10 @@ private:
   void RequireCurrentRecord() const;
   void RequireEditing() const;
   void Load();
+  void LoadPagedFields();
   void LoadRowIds();
+  bool WindowsFit() const;
+  void OpenWindows();
   bool IsPagedNow() const { return FPaged && !FUpdateTable.isEmpty(); }
   // Reads the named columns of every row not yet loaded (paged datasets).
   void ReadColumns(const std::vector<int>& Fields);
@@ -224,6 +237,8 @@ private:
   int FPagesFetched = 0;
   bool FForwardWalk = false;
   std::vector<size_t> FWalkedPages; // the first view position of each
+  bool FWindowed = false;
+  std::unique_ptr<TDbRecordWindows> FWindows;
   std::vector<bool> FColumnRead;
   QHash<qint64, size_t> FRowOfId;
 
