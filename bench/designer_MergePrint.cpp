@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPointF>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -19,7 +20,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -163,9 +166,29 @@ QStringList PageBarcodes(const QString& Pdf, int Page)
   return Symbols;
 }
 
+// Where each customer's name starts on page Page of the PDF, by record.
+std::map<int, QPointF> NamePlaces(const QString& Pdf, int Page)
+{
+  const QString Number = QString::number(Page);
+  const QString Words = Run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), Number,
+                                                          QStringLiteral("-l"), Number, Pdf, QStringLiteral("-")});
+  const QRegularExpression Word(QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\"[^>]*>([^<]*)</word>"));
+  std::map<int, QPointF> Places;
+  std::optional<QPointF> Customer;
+  for (const auto& Found : Word.globalMatch(Words)) {
+    if (Customer && Found.captured(3).toInt() > 0)
+      Places.emplace(Found.captured(3).toInt(), *Customer);
+    Customer.reset();
+    if (Found.captured(3) == QLatin1String("Customer"))
+      Customer = QPointF(Found.captured(1).toDouble(), Found.captured(2).toDouble());
+  }
+  return Places;
+}
+
 // What is wrong with the PDF of Count records, empty when nothing is: its
-// page count, where its first name stands and the barcodes of its first and
-// last sheets.
+// page count, where its first name stands, that the last name stands in
+// the same label of its sheet as on the first, and the barcodes of the
+// first and last sheets.
 QString CheckPdf(const QString& Pdf, int Count)
 {
   const int Sheets = (Count + LabelsPerSheet - 1) / LabelsPerSheet;
@@ -173,14 +196,16 @@ QString CheckPdf(const QString& Pdf, int Count)
   const QRegularExpression Pages(QStringLiteral("Pages:\\s+(\\d+)"));
   if (Pages.match(Info).captured(1).toInt() != Sheets)
     return QStringLiteral("the PDF has not %1 pages").arg(Sheets);
-  const QString Words =
-      Run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-l"), QStringLiteral("1"), Pdf, "-"});
-  const QRegularExpression First(QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\"[^>]*>Customer</word>"));
-  const auto Found = First.match(Words);
+  const std::map<int, QPointF> FirstSheet = NamePlaces(Pdf, 1);
   const double PointsPerMM = 72 / 25.4;
   const double LeftMM = static_cast<double>(AddressStock().LeftMargin) + 3;
-  if (!Found.hasMatch() || std::abs(Found.captured(1).toDouble() / PointsPerMM - LeftMM) > 1.5)
+  if (FirstSheet.count(1) == 0 || std::abs(FirstSheet.at(1).x() / PointsPerMM - LeftMM) > 1.5)
     return QStringLiteral("the first name is not %1 mm from the sheet's left edge").arg(LeftMM);
+  const std::map<int, QPointF> LastSheet = NamePlaces(Pdf, Sheets);
+  const int SameLabel = (Count - 1) % LabelsPerSheet + 1;
+  if (LastSheet.count(Count) == 0 || FirstSheet.count(SameLabel) == 0 ||
+      (LastSheet.at(Count) - FirstSheet.at(SameLabel)).manhattanLength() > 0.5)
+    return QStringLiteral("the last name is not in its label");
   for (const int Sheet : {1, Sheets}) {
     QStringList Expected;
     for (int Record = (Sheet - 1) * LabelsPerSheet + 1; Record <= std::min(Count, Sheet * LabelsPerSheet); ++Record)
@@ -245,10 +270,21 @@ void MergeToPdf(benchmark::State& State)
   State.counters["print labels/s"] = Count / PrintSeconds;
   State.counters["open s"] = OpenSeconds;
   State.counters["peak MB"] = PeakMB;
+  // The whole process, Qt and the fonts included: a merge of a few records
+  // and one of a million stay within a few megabytes of each other.
+  const double TargetMB = Count <= 1000 ? 40 : 50;
+  State.counters["target MB"] = TargetMB;
+  if (PeakMB > TargetMB)
+    State.SetLabel("over the memory target");
 }
 BENCHMARK(MergeToPdf)
     ->ArgNames({"records", "csv", "workers"})
     ->ArgsProduct({{10000, 100000}, {Sqlite, Csv}, {OneThread, EveryCore}})
+    ->ArgsProduct({{1000}, {Sqlite, Csv}, {EveryCore}})
+    ->Args({1000000, Csv, EveryCore})
+    // Two, four and eight workers on an idle machine: past four a print gets
+    // no faster.
+    ->ArgsProduct({{10000}, {Csv}, {2, 4, 8}})
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

@@ -15,7 +15,7 @@
 #include <QPrinter>
 
 // The records of the data file a page links to, read a page of rows at a
-// time as a merge reads them.
+// time as a merge reads them, with nothing kept for each record.
 class TKXPrintDriver::TLinkedRecords : public TKXDataSource {
 public:
   TDbDataset* DataSet() const override { return FRecords.get(); }
@@ -27,6 +27,8 @@ public:
     FRecords = std::make_unique<TDbDataset>(&FConnection);
     FRecords->SetTableName(Link.CurrentTableName);
     FRecords->SetPaged(true);
+    FRecords->SetWindowed(true);
+    FRecords->SetReadOnly(true);
     FRecords->Open();
     NotifyActiveChange();
   }

@@ -13,17 +13,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 namespace {
 
-constexpr int GuestCount = 30;
+// More than two pages of records are read at a time: a print crosses their borders.
+constexpr int GuestCount = 250;
+constexpr int GuestsPerSheet = 16;
+constexpr int SheetsPerPage = (GuestCount + GuestsPerSheet - 1) / GuestsPerSheet;
 constexpr double PointsPerMM = 72 / 25.4;
 
 QString GuestName(int Record)
 {
-  return QStringLiteral("Guest%1").arg(Record, 2, 10, QLatin1Char('0'));
+  return QStringLiteral("Guest%1").arg(Record, 3, 10, QLatin1Char('0'));
 }
 
 // A data file of the guests' names.
@@ -36,11 +40,13 @@ QString WriteGuests(const QString& Folder)
     EXPECT_TRUE(Fill.open());
     QSqlQuery Query(Fill);
     Query.exec(QStringLiteral("CREATE TABLE Guests (Name VARCHAR(20))"));
+    Fill.transaction();
     for (int Record = 1; Record <= GuestCount; ++Record) {
       Query.prepare(QStringLiteral("INSERT INTO Guests VALUES (?)"));
       Query.addBindValue(GuestName(Record));
       Query.exec();
     }
+    Fill.commit();
     Fill.close();
   }
   QSqlDatabase::removeDatabase(QStringLiteral("guests"));
@@ -80,7 +86,8 @@ QString WriteDesign(const QString& Folder, const QString& Guests)
 
 // A saved three-page design merges its records to a PDF without any
 // widget: each page prints every guest once, sixteen to a sheet, each
-// name on its own label where its page put it.
+// name on its own label where its page put it, on the last sheets as on
+// the first.
 TEST(KXDPrintDriver, ASavedDesignMergesItsRecordsIntoAPdfWithoutAWidget)
 {
   REQUIRE_PROGRAM("pdftotext", "poppler-utils");
@@ -94,24 +101,28 @@ TEST(KXDPrintDriver, ASavedDesignMergesItsRecordsIntoAPdfWithoutAWidget)
   TKXPrintOptions Options;
   Options.Mode = TKXPrintMode::Data;
   const QString Pdf = Temp.path() + QStringLiteral("/Guests.pdf");
-  EXPECT_EQ(Driver.PrintToPdf(Pdf, Options), 6);
+  EXPECT_EQ(Driver.PrintToPdf(Pdf, Options), 3 * SheetsPerPage);
 
   const auto Words = PdfWords(Pdf);
-  ASSERT_EQ(Words.size(), 6U);
-  ASSERT_FALSE(Words[0].empty());
+  ASSERT_EQ(Words.size(), 3U * SheetsPerPage);
+  ASSERT_EQ(Words[0].size(), static_cast<size_t>(GuestsPerSheet));
   // The first label's name starts 2 mm into the label at 5 mm from the sheet's edge.
   EXPECT_NEAR(Words[0][0].XMin, 7 * PointsPerMM, 3 * PointsPerMM);
-  for (int Sheet = 0; Sheet < 6; ++Sheet) {
-    const int First = Sheet % 2 == 0 ? 1 : 17;
-    const int Last = Sheet % 2 == 0 ? 16 : GuestCount;
+  // Labels 100 mm wide, two across.
+  for (int k = 0; k < GuestsPerSheet; ++k)
+    EXPECT_NEAR(Words[0][k].XMin, Words[0][0].XMin + (k % 2) * 100 * PointsPerMM, 1.0) << k;
+  for (int Sheet = 0; Sheet < 3 * SheetsPerPage; ++Sheet) {
+    const int PageNo = Sheet / SheetsPerPage;
+    const int First = Sheet % SheetsPerPage * GuestsPerSheet + 1;
+    const int Last = std::min(GuestCount, First + GuestsPerSheet - 1);
     ASSERT_EQ(Words[Sheet].size(), static_cast<size_t>(Last - First + 1)) << Sheet;
     for (int k = 0; k < Last - First + 1; ++k) {
       const TPdfWord& Word = Words[Sheet][k];
       EXPECT_EQ(Word.Text, GuestName(First + k)) << Sheet;
-      // Labels 100 mm wide, two across; each page puts its name 25 mm
+      // Each label as on the first sheet; each page puts its name 25 mm
       // further right than the page before.
-      const double Left = Words[0][0].XMin + (25 * (Sheet / 2) + (k % 2) * 100) * PointsPerMM;
-      EXPECT_NEAR(Word.XMin, Left, 1.0) << Word.Text.toStdString();
+      EXPECT_NEAR(Word.XMin, Words[0][k].XMin + 25 * PageNo * PointsPerMM, 1.0) << Word.Text.toStdString();
+      EXPECT_NEAR(Word.YMin, Words[0][k].YMin, 1.0) << Word.Text.toStdString();
     }
   }
 }
