@@ -5,6 +5,8 @@
 #include "designer/KXDPagePrinting.h"
 #include "document/KXDFieldDataLink.h"
 #include "platform/Exceptions.h"
+#include "platform/FreeCores.h"
+#include "platform/LargeBufferHeap.h"
 #include "platform/LittleEndianReader.h"
 #include "platform/LittleEndianWriter.h"
 #include "printengine/KXPPreview.h"
@@ -13,7 +15,6 @@
 #include "printengine/KXPTypes.h"
 
 #include <QBuffer>
-#include <QThread>
 
 #include <algorithm>
 #include <condition_variable>
@@ -26,7 +27,7 @@
 
 int CoreSheetWorkers()
 {
-  return std::max(1, QThread::idealThreadCount());
+  return std::min(FreeProcessorCores(), MostSheetWorkers);
 }
 
 namespace {
@@ -291,6 +292,10 @@ private:
     if (!FSegments.empty() && FSegments.back()->Sheets() < SheetsPerSegment)
       return true;
     EndSegment(Queues);
+    // What writing the segment freed stays in this thread's own heap unless
+    // handed back; with every worker keeping its share, the print's memory
+    // would grow with the workers.
+    TLargeBufferHeap::GiveBack();
     std::unique_lock<std::mutex> Hold(Queues.Lock);
     Queues.SegmentSpare.wait(Hold, [&] { return Queues.Closing || !Queues.SpareSegments.empty(); });
     if (Queues.Closing)

@@ -11,7 +11,12 @@ class TKXPageModel;
 class TKXPPreview;
 class TKXPPrintJob;
 
-// The sheet layout threads a print starts: one per core, one at least.
+// Past four layout threads a print gets no faster: the calling thread,
+// reading every sheet's records alone, cannot feed more.
+constexpr int MostSheetWorkers = 4;
+
+// The sheet layout threads a print starts: one per core other work leaves
+// free, one at least and MostSheetWorkers at most.
 int CoreSheetWorkers();
 
 // Prints a page's sheets on every core: the calling thread reads each
