@@ -282,8 +282,8 @@ BENCHMARK(MergeToPdf)
     ->ArgsProduct({{10000, 100000}, {Sqlite, Csv}, {OneThread, EveryCore}})
     ->ArgsProduct({{1000}, {Sqlite, Csv}, {EveryCore}})
     ->Args({1000000, Csv, EveryCore})
-    // Two, four and eight workers on an idle machine: past four a print gets
-    // no faster.
+    // Two, four and eight workers, to see on an idle machine what workers
+    // past four bring.
     ->ArgsProduct({{10000}, {Csv}, {2, 4, 8}})
     ->UseManualTime()
     ->Iterations(1)

@@ -11,8 +11,8 @@ class TKXPageModel;
 class TKXPPreview;
 class TKXPPrintJob;
 
-// Past four layout threads a print gets no faster: the calling thread,
-// reading every sheet's records alone, cannot feed more.
+// A print shares the machine, and each layout thread keeps a copy of the
+// page and a heap of its own: four at most.
 constexpr int MostSheetWorkers = 4;
 
 // The sheet layout threads a print starts: one per core other work leaves
