@@ -2,6 +2,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/FileReplacement.h"
+#include "platform/PdfFontMerge.h"
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
@@ -113,14 +114,20 @@ long long CountedPages(QPDFObjectHandle Tree)
   return Count.isInteger() ? Count.getIntValue() : -1;
 }
 
+// The joined numbers of the fonts that stand in for the copies of later files.
+using TFontNumbers = std::map<TPdfObjectPlace, int>;
+
 // One source file's objects written into the joined file under new numbers:
 // its catalog, page tree and information and the pages not joined left out,
-// its pages given the joined page tree as parent. The file is read afresh
+// its pages given the joined page tree as parent, its copies of fonts an
+// earlier file has written left out and its text shown in those fonts. The file is read afresh
 // for every so many objects, so that what the reader keeps of the objects
 // it read stays small however many pages the file has.
 class TSourceObjects {
 public:
-  TSourceObjects(const QString& File, const std::set<int>& KeptPages, int FirstNumber) : FFile(File)
+  TSourceObjects(const QString& File, const std::set<int>& KeptPages, int FirstNumber, const TPdfFontMerge& Fonts,
+                 TFontNumbers& FontNumbers)
+      : FFile(File), FFonts(Fonts), FFontNumbers(FontNumbers)
   {
     QFile Whole(File);
     if (!Whole.open(QIODevice::ReadOnly))
@@ -144,11 +151,16 @@ public:
     }
     int Next = FirstNumber;
     for (const auto& [Object, Entry] : Source.getXRefTable())
-      if (Left.count(Object.getObj()) == 0 && FNumbers.emplace(Object.getObj(), Next).second) {
+      if (Left.count(Object.getObj()) == 0 && !Fonts.LeftOut(File, Object.getObj()) &&
+          FNumbers.emplace(Object.getObj(), Next).second) {
         FOrder.push_back(Object.getObj());
+        if (Fonts.StandsIn(File, Object.getObj()))
+          FontNumbers[{File, Object.getObj()}] = Next;
         ++Next;
       }
     FNextNumber = Next;
+    for (const int Index : KeptPages)
+      NoteRenumberedText(Pages.at(static_cast<size_t>(Index)));
     for (const QPDFObjectHandle& Page : Pages)
       FPageNumbers.push_back(NumberOf(Page.getObjectID()));
     if (QPDFObjectHandle Info = Trailer.getKey("/Info"); Info.isDictionary())
@@ -209,6 +221,25 @@ private:
     QPDFPageObjectHelper(Page).parseContents(&Check);
   }
 
+  // The content streams of a page that shows text in fonts whose glyphs
+  // were numbered anew, with those fonts by their names there.
+  void NoteRenumberedText(QPDFObjectHandle Page)
+  {
+    QPDFObjectHandle Fonts = Page.getKey("/Resources").getKey("/Font");
+    if (!Fonts.isDictionary())
+      return;
+    std::map<std::string, const std::vector<quint16>*> Renumbered;
+    for (auto& [Name, Font] : Fonts.getDictAsMap())
+      if (const std::vector<quint16>* Numbers = FFonts.GlyphNumbers(FFile, Font.getObjectID()))
+        Renumbered[Name] = Numbers;
+    if (Renumbered.empty())
+      return;
+    QPDFObjectHandle Contents = Page.getKey("/Contents");
+    for (QPDFObjectHandle Stream : Contents.isArray() ? Contents.getArrayAsVector() : std::vector{Contents})
+      if (Stream.isIndirect())
+        FRenumbered[Stream.getObjectID()] = Renumbered;
+  }
+
   void Open(QPDF& Source) const
   {
     Source.setSuppressWarnings(true);
@@ -219,7 +250,10 @@ private:
   int NumberOf(int SourceNumber) const
   {
     const auto Found = FNumbers.find(SourceNumber);
-    return Found == FNumbers.end() ? 0 : Found->second;
+    if (Found != FNumbers.end())
+      return Found->second;
+    const auto StandIn = FFontNumbers.find(FFonts.StandIn(FFile, SourceNumber));
+    return StandIn == FFontNumbers.end() ? 0 : StandIn->second;
   }
 
   void Write(QPDFObjectHandle Object, TJoinedBytes& Out, TObjectOffsets& Offsets)
@@ -227,21 +261,42 @@ private:
     const int Number = NumberOf(Object.getObjectID());
     Offsets.Note(Number, Out.Position());
     QByteArray Text = QByteArray::number(Number) + " 0 obj\n";
+    const TPdfObjectReplacement* Replacement = FFonts.Replacement(FFile, Object.getObjectID());
     if (Object.isStream()) {
-      const std::shared_ptr<Buffer> Data = Object.getRawStreamData();
-      Text += Dictionary(Object.getDict(), false, static_cast<qint64>(Data->getSize()));
-      Text += "\nstream\n";
-      Out.Write(Text);
-      Out.Write(reinterpret_cast<const char*>(Data->getBuffer()), static_cast<qsizetype>(Data->getSize()));
-      Out.Write("\nendstream\nendobj\n", 18);
+      WriteStream(Object, Replacement, Text, Out);
       return;
     }
     const bool Page = Object.isDictionary() && FPages.count(Object.getObjectID()) != 0;
     if (Page)
       CheckContents(Object);
-    Text += Object.isDictionary() ? Dictionary(Object, Page, -1) : Value(Object, true);
+    Text += Object.isDictionary() ? Dictionary(Object, Page, -1, Replacement ? &Replacement->Keys : nullptr)
+                                  : Value(Object, true);
     Text += "\nendobj\n";
     Out.Write(Text);
+  }
+
+  // A stream as its file has it, or with the content the join gives it.
+  void WriteStream(QPDFObjectHandle Object, const TPdfObjectReplacement* Replacement, QByteArray& Text,
+                   TJoinedBytes& Out)
+  {
+    TPdfObjectReplacement Renumbered;
+    if (const auto Found = FRenumbered.find(Object.getObjectID()); Found != FRenumbered.end()) {
+      Renumbered = {{{"/Filter", "/FlateDecode"}, {"/DecodeParms", {}}},
+                    FlateEncoded(RenumberedContent(Object, Found->second))};
+      Replacement = &Renumbered;
+    }
+    if (Replacement && Replacement->StreamData) {
+      const QByteArray& Data = *Replacement->StreamData;
+      Text += Dictionary(Object.getDict(), false, Data.size(), &Replacement->Keys) + "\nstream\n";
+      Out.Write(Text);
+      Out.Write(Data);
+    } else {
+      const std::shared_ptr<Buffer> Data = Object.getRawStreamData();
+      Text += Dictionary(Object.getDict(), false, static_cast<qint64>(Data->getSize())) + "\nstream\n";
+      Out.Write(Text);
+      Out.Write(reinterpret_cast<const char*>(Data->getBuffer()), static_cast<qsizetype>(Data->getSize()));
+    }
+    Out.Write("\nendstream\nendobj\n", 18);
   }
 
   // An object's content as the joined file has it.
@@ -264,12 +319,17 @@ private:
 
 private:
   // A dictionary's content; a page's parent is the joined page tree, a
-  // stream's length the size of its data.
-  QByteArray Dictionary(QPDFObjectHandle Object, bool Page, qint64 StreamLength)
+  // stream's length the size of its data, and replaced entries as given.
+  QByteArray Dictionary(QPDFObjectHandle Object, bool Page, qint64 StreamLength,
+                        const std::map<std::string, QByteArray>* Replaced = nullptr)
   {
     QByteArray Text = "<<";
+    if (Replaced)
+      for (const auto& [Key, Item] : *Replaced)
+        if (!Item.isEmpty())
+          Text += QByteArray::fromStdString(QPDFObjectHandle::newName(Key).unparse()) + ' ' + Item + ' ';
     for (auto& [Key, Item] : Object.getDictAsMap()) {
-      if (StreamLength >= 0 && Key == "/Length")
+      if ((StreamLength >= 0 && Key == "/Length") || (Replaced && Replaced->count(Key) != 0))
         continue;
       Text += QByteArray::fromStdString(QPDFObjectHandle::newName(Key).unparse()) + ' ';
       if (Page && Key == "/Parent")
@@ -284,6 +344,9 @@ private:
   }
 
   QString FFile;
+  const TPdfFontMerge& FFonts;
+  TFontNumbers& FFontNumbers;
+  std::map<int, std::map<std::string, const std::vector<quint16>*>> FRenumbered;
   QByteArray FContent;
   std::string FVersion;
   std::unordered_map<int, int> FNumbers;
@@ -328,6 +391,11 @@ void JoinPdfPages(const std::vector<TPdfPageRef>& Pages, const QString& OutFile)
     }
     if (!Out.open(QIODevice::WriteOnly))
       throw std::runtime_error(Out.errorString().toStdString());
+    const TPdfFontMerge Fonts(Files, [](const QString& File, QPDF& Pdf) {
+      Pdf.setSuppressWarnings(true);
+      Pdf.processFile(QFile::encodeName(File).constData());
+    });
+    TFontNumbers FontNumbers;
     TJoinedBytes Bytes(Out);
     TObjectOffsets Offsets;
     std::map<QString, std::map<int, int>> PageNumbers;
@@ -335,7 +403,7 @@ void JoinPdfPages(const std::vector<TPdfPageRef>& Pages, const QString& OutFile)
     QByteArray Metadata;
     int Next = InfoObject + 1;
     for (const QString& File : Files) {
-      TSourceObjects Objects(File, KeptPageIndexes.at(File), Next);
+      TSourceObjects Objects(File, KeptPageIndexes.at(File), Next, Fonts, FontNumbers);
       if (File == Files.front()) {
         Bytes.Write("%PDF-" + QByteArray::fromStdString(Objects.Version()) + QByteArray("\n%\xE2\xE3\xCF\xD3\n"));
         if (!Objects.Info().isEmpty())

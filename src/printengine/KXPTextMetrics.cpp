@@ -39,9 +39,17 @@ TKXPTextMetrics::TKXPTextMetrics(const TKXPFont& Font, double Ppi)
 {
 }
 
+const TKXPShapedLine* TKXPTextMetrics::Shaped(const QString& Text) const
+{
+  if (Text.isEmpty() || !TKXPShapedLine::DrawsAsPainterText(Text, FFont))
+    return nullptr;
+  return &FShapedLines.Line(Text, FFont, &FDevice);
+}
+
 int TKXPTextMetrics::TextWidth(const QString& Text) const
 {
-  return static_cast<int>(Round(FMetrics.horizontalAdvance(Text)));
+  const TKXPShapedLine* line = Shaped(Text);
+  return static_cast<int>(Round(line ? line->Advance() : FMetrics.horizontalAdvance(Text)));
 }
 
 int TKXPTextMetrics::Ascent() const
@@ -57,7 +65,8 @@ int TKXPTextMetrics::TextHeight() const
 int TKXPTextMetrics::CharsThatFit(const QString& Text, int MaxWidth) const
 {
   // Most texts fit whole: one measurement settles what the search would find.
-  if (FMetrics.horizontalAdvance(Text) <= MaxWidth)
+  const TKXPShapedLine* line = Shaped(Text);
+  if ((line ? line->Advance() : FMetrics.horizontalAdvance(Text)) <= MaxWidth)
     return static_cast<int>(Text.size());
   int low = 0;
   int high = static_cast<int>(Text.size());
@@ -112,14 +121,26 @@ std::shared_ptr<const TKXPTextMetrics> SharedTextMetrics(const TKXPFont& Font, d
 void TKXPTextMetrics::TextOut(QPainter& Painter, int X, int Y, const QString& Text) const
 {
   Select(Painter);
-  Painter.drawText(QPointF(X, Y + Ascent()), Text);
+  const QPointF baseline(X, Y + Ascent());
+  // The shaped line holds glyphs of this resolution, which a device of
+  // another one would draw at the wrong size.
+  const TKXPShapedLine* line =
+      FSelectedDpi == FPpi && Painter.layoutDirection() == Qt::LayoutDirectionAuto && Painter.pen().style() != Qt::NoPen
+          ? Shaped(Text)
+          : nullptr;
+  if (line)
+    line->Draw(Painter, baseline);
+  else
+    Painter.drawText(baseline, Text);
 }
 
 bool TKXPTextMetrics::InksInside(int X, int Y, const QString& Text, const QRect& Box) const
 {
   if (FFont.underline() || FFont.strikeOut())
     return false;
-  const QRectF ink = FMetrics.tightBoundingRect(Text).translated(X, Y + Ascent()).adjusted(-1, -1, 1, 1);
+  const TKXPShapedLine* line = Shaped(Text);
+  const QRectF tight = line ? line->InkBounds() : FMetrics.tightBoundingRect(Text);
+  const QRectF ink = tight.translated(X, Y + Ascent()).adjusted(-1, -1, 1, 1);
   return QRectF(Box).contains(ink);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "printengine/KXPShapedLine.h"
 #include "printengine/KXPTypes.h"
 
 #include <QFont>
@@ -13,7 +14,9 @@ class QPainter;
 
 // Measures and draws text of one font at one resolution. Glyphs are laid out
 // without hinting, so a text is as wide at 600 pixels per inch as at 96 scaled
-// up: a line wrapped on the screen wraps the same way on paper.
+// up: a line wrapped on the screen wraps the same way on paper. A line is
+// shaped once for its width, its ink and its drawing on a device of this
+// resolution.
 class TKXPTextMetrics {
 public:
   TKXPTextMetrics(const TKXPFont& Font, double Ppi);
@@ -44,10 +47,15 @@ public:
   QPainterPath TextPath(int X, int Y, const QString& Text) const;
 
 private:
+  // The line shaped once, or none when it must go through the font's own
+  // measuring and the painter's text output.
+  const TKXPShapedLine* Shaped(const QString& Text) const;
+
   QFont FFont;
   double FPpi;
   QImage FDevice;
   QFontMetricsF FMetrics;
+  mutable TKXPShapedLines FShapedLines;
   // The font Select last gave a device of resolution FSelectedDpi (none yet: -1).
   mutable QFont FSelected;
   mutable int FSelectedDpi = -1;

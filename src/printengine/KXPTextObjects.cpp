@@ -92,7 +92,8 @@ QStringList Characters(const QString& Text)
 void TKXPTextObject::Draw(QPainter& ACanvas, double Ppi, QPoint Offset, const TKXPDrawContext& FPreview) const
 {
   const QString text = FPreview.Tokenize(Caption, FPreviewPage);
-  const TKXPTextMetrics metrics(Font, Ppi);
+  const auto shared = SharedTextMetrics(Font, Ppi);
+  const TKXPTextMetrics& metrics = *shared;
   const QPoint at = DevicePoint(FX, FY, Ppi, Offset);
   PaintTextBackground(ACanvas, metrics, at, text, Brush);
   SetTextColor(ACanvas, Font.Color);
@@ -283,7 +284,8 @@ void TKXPWordArtObject::Draw(QPainter& ACanvas, double Ppi, QPoint Offset, const
 {
   if (Caption.trimmed().isEmpty())
     return;
-  const TKXPTextMetrics metrics(Font, Ppi);
+  const auto shared = SharedTextMetrics(Font, Ppi);
+  const TKXPTextMetrics& metrics = *shared;
   RecordToPen(ACanvas, Pen);
   ACanvas.setBrush(Qt::NoBrush);
   const QPoint topLeft = DevicePoint(FX, FY, Ppi, Offset);

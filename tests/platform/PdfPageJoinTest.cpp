@@ -4,6 +4,7 @@
 #include "support/PdfWords.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QPainter>
 #include <QPdfWriter>
@@ -104,12 +105,96 @@ TEST_F(PdfPageJoin, PagesOfSeveralFilesJoinInTheGivenOrder)
   // The document information is the first page's file's.
   EXPECT_TRUE(ProgramOutput(QStringLiteral("pdfinfo"), {Out}).contains(QStringLiteral("Words Beta1 Beta2")));
 
-  // Each file's font comes along embedded.
+  // The files' font comes along embedded, once.
   QStringList Embedded;
   for (const QString& Line : ProgramOutput(QStringLiteral("pdffonts"), {Out}).split('\n'))
     if (Line.startsWith(QStringLiteral("LiberationSans")))
       Embedded << Line.simplified().section(' ', -5, -5);
-  EXPECT_EQ(Embedded, QStringList({"yes", "yes"}));
+  EXPECT_EQ(Embedded, QStringList({"yes"}));
+}
+
+// Pages of address labels, each page's lines in a regular and a bold face,
+// with accented letters that fonts build from parts.
+QStringList LabelPage(int Page)
+{
+  return {QStringLiteral("Customer %1").arg(Page * 4711 + 3), QStringLiteral("%1 Rue d'Hôtel Zürich").arg(Page * 37),
+          QStringLiteral("Björk Ærø %1").arg(Page % 7)};
+}
+
+void DrawLabelPage(QPainter& Painter, int Page)
+{
+  for (int Line = 0; Line < 3; ++Line) {
+    QFont Font(QStringLiteral("DejaVu Sans"), 11);
+    Font.setBold(Line == 2);
+    Painter.setFont(Font);
+    Painter.drawText(500, 700 + 250 * Line, LabelPage(Page).at(Line));
+  }
+}
+
+// Pages First .. Last of the labels in one file, as one writer draws them.
+QString WriteLabelPages(const QString& File, int First, int Last)
+{
+  QPdfWriter Writer(File);
+  QPainter Painter(&Writer);
+  for (int Page = First; Page <= Last; ++Page) {
+    if (Page > First)
+      Writer.newPage();
+    DrawLabelPage(Painter, Page);
+  }
+  return File;
+}
+
+QStringList EmbeddedFonts(const QString& Pdf)
+{
+  QStringList Fonts;
+  for (const QString& Line : ProgramOutput(QStringLiteral("pdffonts"), {Pdf}).split('\n').mid(2))
+    if (!Line.trimmed().isEmpty())
+      Fonts << Line.section(' ', 0, 0);
+  return Fonts;
+}
+
+QByteArray RenderedPages(const QString& Pdf, const QString& Prefix)
+{
+  ProgramOutput(QStringLiteral("pdftoppm"),
+                {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-gray"), Pdf, Prefix});
+  QByteArray Pages;
+  for (int Page = 1; QFile::exists(QStringLiteral("%1-%2.pgm").arg(Prefix).arg(Page)); ++Page)
+    Pages += ReadAll(QStringLiteral("%1-%2.pgm").arg(Prefix).arg(Page));
+  return Pages;
+}
+
+// Segments written side by side each embed the glyphs they showed; joined,
+// every font is there once, the file is no larger than one writer's file of
+// the same pages, and its pages look and read the same.
+TEST_F(PdfPageJoin, FontsOfSeveralSegmentsAreEmbeddedOnce)
+{
+  REQUIRE_PROGRAM("pdftotext", "poppler-utils");
+  REQUIRE_PROGRAM("pdffonts", "poppler-utils");
+  const QString OneWriter = WriteLabelPages(Temp.filePath(QStringLiteral("one.pdf")), 0, 8);
+  std::vector<TPdfPageRef> Pages;
+  for (const auto& [First, Last] : {std::pair{0, 2}, {3, 5}, {6, 8}}) {
+    const QString Segment = WriteLabelPages(Temp.filePath(QStringLiteral("segment%1.pdf").arg(First)), First, Last);
+    for (int Page = 0; Page <= Last - First; ++Page)
+      Pages.push_back({Segment, Page});
+  }
+  const QString Out = Temp.filePath(QStringLiteral("joined.pdf"));
+  JoinPdfPages(Pages, Out);
+
+  EXPECT_EQ(EmbeddedFonts(Out), EmbeddedFonts(OneWriter));
+  EXPECT_EQ(EmbeddedFonts(Out).size(), 2);
+  EXPECT_LE(QFileInfo(Out).size(), QFileInfo(OneWriter).size());
+  const auto Words = PdfWords(Out);
+  const auto Expected = PdfWords(OneWriter);
+  ASSERT_EQ(Words.size(), Expected.size());
+  for (size_t Page = 0; Page < Words.size(); ++Page) {
+    ASSERT_EQ(Words[Page].size(), Expected[Page].size()) << Page;
+    for (size_t Word = 0; Word < Words[Page].size(); ++Word) {
+      EXPECT_EQ(Words[Page][Word].Text, Expected[Page][Word].Text);
+      EXPECT_EQ(Words[Page][Word].XMin, Expected[Page][Word].XMin);
+      EXPECT_EQ(Words[Page][Word].YMax, Expected[Page][Word].YMax);
+    }
+  }
+  EXPECT_TRUE(RenderedPages(Out, Temp.filePath("joined")) == RenderedPages(OneWriter, Temp.filePath("one")));
 }
 
 // The joined file may replace one of the files its pages come from.

@@ -1,0 +1,76 @@
+#include "printengine/KXPShapedLine.h"
+
+#include <QGlyphRun>
+#include <QPainter>
+#include <QRawFont>
+#include <QTextOption>
+
+#include <algorithm>
+#include <limits>
+
+TKXPShapedLine::TKXPShapedLine(const QString& Text, const QFont& Font, const QPaintDevice* Device)
+    : FLayout(Text, Font, Device)
+{
+  QTextOption Option;
+  Option.setWrapMode(QTextOption::NoWrap);
+  // As a painter does unless told otherwise, the text's first letters tell its direction.
+  Option.setTextDirection(Qt::LayoutDirectionAuto);
+  Option.setFlags(QTextOption::IncludeTrailingSpaces);
+  FLayout.setTextOption(Option);
+  FLayout.setCacheEnabled(true);
+  FLayout.beginLayout();
+  FLayout.createLine();
+  FLayout.endLayout();
+  FAdvance = FLayout.lineAt(0).horizontalAdvance();
+}
+
+bool TKXPShapedLine::DrawsAsPainterText(const QString& Text, const QFont& Font)
+{
+  if (Font.underline() || Font.strikeOut() || Font.overline())
+    return false;
+  return std::none_of(Text.begin(), Text.end(), [](QChar Character) {
+    return Character.unicode() < 0x20 || Character.category() == QChar::Other_Control ||
+           Character.category() == QChar::Separator_Line || Character.category() == QChar::Separator_Paragraph;
+  });
+}
+
+QRectF TKXPShapedLine::InkBounds() const
+{
+  if (FInk)
+    return *FInk;
+  const QTextLine Line = FLayout.lineAt(0);
+  const QPointF Origin(0, Line.ascent());
+  qreal Left = std::numeric_limits<qreal>::max();
+  qreal Top = std::numeric_limits<qreal>::max();
+  qreal Right = 0;
+  qreal Bottom = 0;
+  for (const QGlyphRun& Run : Line.glyphRuns()) {
+    const QRawFont Font = Run.rawFont();
+    const QList<quint32> Glyphs = Run.glyphIndexes();
+    const QList<QPointF> Positions = Run.positions();
+    for (qsizetype i = 0; i < Glyphs.size(); ++i) {
+      const QRectF Glyph = Font.boundingRect(Glyphs.at(i)).translated(Positions.at(i) - Origin);
+      Left = std::min(Left, Glyph.left());
+      Top = std::min(Top, Glyph.top());
+      Right = std::max(Right, Glyph.right());
+      Bottom = std::max(Bottom, Glyph.bottom());
+    }
+  }
+  FInk = Left > Right ? QRectF() : QRectF(QPointF(Left, Top), QPointF(Right, Bottom));
+  return *FInk;
+}
+
+void TKXPShapedLine::Draw(QPainter& Painter, QPointF Baseline) const
+{
+  const QTextLine Line = FLayout.lineAt(0);
+  Line.draw(&Painter, Baseline - QPointF(0, Line.ascent()));
+}
+
+const TKXPShapedLine& TKXPShapedLines::Line(const QString& Text, const QFont& Font, const QPaintDevice* Device)
+{
+  if (const auto Found = FLines.constFind(Text); Found != FLines.constEnd())
+    return **Found;
+  if (FLines.size() >= Kept)
+    FLines.clear();
+  return **FLines.insert(Text, std::make_shared<const TKXPShapedLine>(Text, Font, Device));
+}

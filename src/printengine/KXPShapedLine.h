@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QHash>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+#include <QTextLayout>
+
+#include <memory>
+#include <optional>
+
+class QFont;
+class QPaintDevice;
+class QPainter;
+
+// One line of text shaped once in one font at one device resolution: its
+// advance, the box its ink covers and its drawing all come from the same
+// glyphs, so a line that is measured, checked against its box and drawn is
+// shaped a single time.
+class TKXPShapedLine {
+public:
+  TKXPShapedLine(const QString& Text, const QFont& Font, const QPaintDevice* Device);
+  TKXPShapedLine(const TKXPShapedLine&) = delete;
+  TKXPShapedLine& operator=(const TKXPShapedLine&) = delete;
+
+  // Whether the glyphs of Text in Font draw exactly as a painter's own text
+  // output draws the text: underlines and strike-outs are placed otherwise
+  // there, and control characters break or tab a laid-out line.
+  static bool DrawsAsPainterText(const QString& Text, const QFont& Font);
+
+  // How far the pen moves over the whole line, trailing spaces included.
+  double Advance() const { return FAdvance; }
+  // The box the glyphs ink, with the origin at the start of the baseline;
+  // it always reaches the origin, as the font's own tight box does.
+  QRectF InkBounds() const;
+  // Draws the line in the painter's pen with its baseline starting at Baseline.
+  void Draw(QPainter& Painter, QPointF Baseline) const;
+
+private:
+  QTextLayout FLayout;
+  double FAdvance = 0;
+  mutable std::optional<QRectF> FInk;
+};
+
+// The lines last shaped in one font at one resolution, by their text. A
+// label's line is measured, checked and drawn within a few calls, so a small
+// store that starts afresh when full keeps every line until it is drawn.
+class TKXPShapedLines {
+public:
+  const TKXPShapedLine& Line(const QString& Text, const QFont& Font, const QPaintDevice* Device);
+
+private:
+  static constexpr qsizetype Kept = 64;
+  QHash<QString, std::shared_ptr<const TKXPShapedLine>> FLines;
+};

@@ -1,0 +1,128 @@
+#include "printengine/KXPTextMetrics.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TTextCase {
+  const char* Name;
+  QString Text;
+  TFontStyles Style;
+  int Turn; // degrees
+};
+
+const std::vector<TTextCase>& Cases()
+{
+  static const std::vector<TTextCase> cases{
+      {"plain", QStringLiteral("Customer 10427"), {}, 0},
+      {"kerned pairs", QStringLiteral("AVATAR Wolf ToY"), {}, 0},
+      {"italic with trailing space", QStringLiteral("Port Vale 3017 "), TFontStyles().With(fsItalic), 0},
+      {"bold accents", QStringLiteral("Œuvre à Zürich — ½"), TFontStyles().With(fsBold), 0},
+      {"turned", QStringLiteral("12 Harbour Road"), {}, 30},
+      {"vertical", QStringLiteral("Harbour"), {}, 270},
+      {"right to left inside", QStringLiteral("Tel \u05E9\u05DC\u05D5\u05DD 42"), {}, 0},
+      {"right to left first", QStringLiteral("\u05E9\u05DC\u05D5\u05DD Tel 42"), {}, 0},
+      {"underlined", QStringLiteral("Underlined name"), TFontStyles().With(fsUnderline), 0},
+  };
+  return cases;
+}
+
+constexpr double DrawnPpi = 600;
+constexpr QPoint Origin(700, 700);
+constexpr int TextLeft = -600;
+constexpr int TextTop = 40;
+
+TKXPFont CaseFont(const TTextCase& Case)
+{
+  TKXPFont font;
+  font.Name = QStringLiteral("DejaVu Sans");
+  font.Size = 9;
+  font.Style = Case.Style;
+  return font;
+}
+
+QImage DeviceAt(double Ppi)
+{
+  QImage image(1400, 1400, QImage::Format_ARGB32_Premultiplied);
+  const int dotsPerMeter = static_cast<int>(Ppi / 0.0254 + 0.5);
+  image.setDotsPerMeterX(dotsPerMeter);
+  image.setDotsPerMeterY(dotsPerMeter);
+  image.fill(Qt::white);
+  return image;
+}
+
+// Text as TextOut draws it, or as the painter's own text output draws it in
+// the same font at the same baseline.
+QImage Drawn(const TTextCase& Case, bool PainterText)
+{
+  const TKXPTextMetrics metrics(CaseFont(Case), DrawnPpi);
+  QImage image = DeviceAt(DrawnPpi);
+  QPainter painter(&image);
+  painter.translate(Origin);
+  painter.rotate(-Case.Turn);
+  painter.setPen(Qt::black);
+  if (PainterText) {
+    metrics.Select(painter);
+    painter.drawText(QPointF(TextLeft, TextTop + metrics.Ascent()), Case.Text);
+  } else {
+    metrics.TextOut(painter, TextLeft, TextTop, Case.Text);
+  }
+  painter.end();
+  return image;
+}
+
+// The painter's own text output is what printed pages were drawn with
+// before lines were shaped once; the pixels must not move.
+TEST(KXPShapedLineTest, LinesShapedOnceDrawTheSamePixelsAsPainterText)
+{
+  for (const TTextCase& Case : Cases()) {
+    SCOPED_TRACE(Case.Name);
+    const QImage shaped = Drawn(Case, false);
+    EXPECT_NE(shaped, Drawn({Case.Name, QString(), {}, 0}, true)) << "nothing was drawn";
+    EXPECT_EQ(shaped, Drawn(Case, true));
+  }
+}
+
+TEST(KXPShapedLineTest, WidthsAreTheFontsOwnAdvances)
+{
+  for (const double Ppi : {96.0, 600.0}) {
+    for (const TTextCase& Case : Cases()) {
+      SCOPED_TRACE(QStringLiteral("%1 at %2").arg(QLatin1String(Case.Name)).arg(Ppi).toStdString());
+      const TKXPTextMetrics metrics(CaseFont(Case), Ppi);
+      const QImage device = DeviceAt(Ppi);
+      EXPECT_EQ(metrics.TextWidth(Case.Text),
+                qRound(QFontMetricsF(metrics.Font(), &device).horizontalAdvance(Case.Text)));
+    }
+  }
+}
+
+// The box of the pixels a text inked, in the coordinates it was drawn at.
+QRect InkedBox(const QImage& Image)
+{
+  QRect box;
+  for (int y = 0; y < Image.height(); ++y)
+    for (int x = 0; x < Image.width(); ++x)
+      if (Image.pixel(x, y) != qRgb(255, 255, 255))
+        box |= QRect(x, y, 1, 1);
+  return box.translated(-Origin);
+}
+
+TEST(KXPShapedLineTest, InkCheckFollowsThePixelsDrawn)
+{
+  for (const TTextCase& Case : Cases()) {
+    if (Case.Turn != 0 || Case.Style.Contains(fsUnderline))
+      continue;
+    SCOPED_TRACE(Case.Name);
+    const TKXPTextMetrics metrics(CaseFont(Case), DrawnPpi);
+    const QRect inked = InkedBox(Drawn(Case, false));
+    EXPECT_TRUE(metrics.InksInside(TextLeft, TextTop, Case.Text, inked.adjusted(-2, -2, 2, 2)));
+    EXPECT_FALSE(metrics.InksInside(TextLeft, TextTop, Case.Text, inked.adjusted(2, -2, 2, 2)));
+    EXPECT_FALSE(metrics.InksInside(TextLeft, TextTop, Case.Text, inked.adjusted(-2, -2, -2, 2)));
+  }
+}
+
+} // namespace
