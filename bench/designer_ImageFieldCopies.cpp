@@ -105,8 +105,8 @@ struct TPhotoPage {
   {
     Designer.ApplySheetInfo(AddressStock());
     if (!TempName.isEmpty()) {
-      Designer.Page().TempDir = Photos().Folder() + QLatin1Char('/') + TempName + QLatin1Char('/');
-      QDir().mkpath(Designer.Page().TempDir);
+      Designer.Page().LabelFiles().StoreIn(Photos().Folder() + QLatin1Char('/') + TempName + QLatin1Char('/'));
+      QDir().mkpath(Designer.Page().LabelFiles().Folder());
     }
     Designer.Page().SetDataSource(&Photos());
     Photos().GoTo(1);

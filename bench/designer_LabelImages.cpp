@@ -17,7 +17,7 @@ struct TThirtyLabels {
   {
     Page.SetPixelsPerInch(96);
     Page.resize(900, 700);
-    Page.Page().Tag = 1;
+    Page.Page().FollowStoredOrientation();
     TKXSheetInfo Info;
     Info.LabelName = QStringLiteral("30 up");
     Info.SheetWidth = 215.9L;
@@ -31,7 +31,7 @@ struct TThirtyLabels {
     Page.SetMixLblNo(1);
     Page.Sheet().SetVisible(true);
     Page.SetPrinterOrientation(QPageLayout::Portrait);
-    Page.Page().TempDir = Temp.path() + QLatin1Char('/');
+    Page.Page().LabelFiles().StoreIn(Temp.path() + QLatin1Char('/'));
     Page.LabelImages().CreateLabelImage = true;
     Page.LabelImages().SetPreviewLabelSheetSize(177, 253);
     for (int Label = 30; Label >= 1; --Label) {

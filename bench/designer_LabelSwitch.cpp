@@ -20,9 +20,9 @@ struct TFilledPage {
 
   TFilledPage()
   {
-    Designer.Page().TempDir = Temp.path() + "/";
-    Designer.Page().DesignerIDX = "01";
-    Designer.Page().Tag = 1;
+    Designer.Page().LabelFiles().StoreIn(Temp.path() + "/");
+    Designer.Page().LabelFiles().NumberPage(1);
+    Designer.Page().FollowStoredOrientation();
     Designer.ApplySheetInfo(AddressStock());
     Designer.Sheet().SetVisible(true);
     Strip.SetDesigner(&Designer);

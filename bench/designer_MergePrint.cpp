@@ -101,14 +101,13 @@ QString CsvFile(int Count)
 void WriteDesign(const QString& DesignFile, const QString& DataFile, const QString& Table)
 {
   TKXDesigner Designer;
-  Designer.Page().Tag = 1;
-  Designer.Page().TempDir = Folder() + QLatin1Char('/');
-  Designer.Page().DesignerIDX = QStringLiteral("01");
+  Designer.Page().FollowStoredOrientation();
+  Designer.Page().LabelFiles().StoreIn(Folder() + QLatin1Char('/'));
+  Designer.Page().LabelFiles().NumberPage(1);
   Designer.ApplySheetInfo(AddressStock());
   Designer.SetMixLblNo(1);
   Designer.SetPrinterOrientation(QPageLayout::Portrait);
-  Designer.Page().DataLink().CurrentMDBFile = DataFile;
-  Designer.Page().DataLink().CurrentTableName = Table;
+  Designer.Page().NameLinkedData(DataFile, Table);
   const long double Left = Designer.SheetBox().Left + 3;
   const long double Top = Designer.SheetBox().Top + 1.5L;
   const char* Fields[] = {"Name", "Street", "City"};

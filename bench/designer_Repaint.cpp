@@ -17,7 +17,7 @@ std::unique_ptr<TKXDesigner> MakePage(int Zoom)
   auto Designer = std::make_unique<TKXDesigner>();
   Designer->SetPixelsPerInch(96);
   Designer->resize(1280, 900);
-  Designer->Page().Tag = 1;
+  Designer->Page().FollowStoredOrientation();
   TKXSheetInfo Info;
   Info.LabelName = "A4";
   Info.SheetWidth = 210;

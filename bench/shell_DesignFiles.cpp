@@ -25,10 +25,10 @@ struct TDesign {
   {
     for (int n = 0; n < PageCount; ++n) {
       auto Page = std::make_unique<TKXDesigner>();
-      Page->Page().TempDir = Folder.path() + QLatin1Char('/');
-      Page->Page().DesignerIDX = QStringLiteral("%1").arg(n + 1, 2, 10, QLatin1Char('0'));
+      Page->Page().LabelFiles().StoreIn(Folder.path() + QLatin1Char('/'));
+      Page->Page().LabelFiles().NumberPage(n + 1);
       Page->ApplySheetInfo(AddressStock());
-      Page->Page().DataLink().CurrentMDBFile = QStringLiteral("members.sqlite");
+      Page->Page().MoveLinkedFile(QStringLiteral("members.sqlite"));
       for (int i = 0; i < ObjectsPerPage; ++i) {
         auto Object = NewDesignObject(i % 3 == 0 ? TObjectType::otRect : TObjectType::otLabel, Page->Page());
         Object->SetObjectLeft(1 + i % 20 * 3);

@@ -2,11 +2,11 @@
 
 #include "datamerge/KXStockCopy.h"
 #include "designer/KXDObjectCreation.h"
+#include "designer/KXDPageEdits.h"
 #include "designer/KXDesigner.h"
 #include "document/KXDData.h"
 #include "document/KXDObjectFactory.h"
 
-#include <QBuffer>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
@@ -32,8 +32,8 @@ TKXFieldPlacing::TKXFieldPlacing(QWidget* Parent)
 {
   lstAllField->setObjectName(QStringLiteral("lstAllField"));
   DesignerField->setObjectName(QStringLiteral("DesignerField"));
-  // Numbered like a page, so that the surface takes a stock's size and orientation.
-  DesignerField->Page().Tag = 1;
+  // Like a page of the design, the surface takes a stock's size and orientation.
+  DesignerField->Page().FollowStoredOrientation();
   DesignerField->SetSingleDrawMode(true);
   DesignerField->SetDrawObjectType(TObjectType::otNone);
   DesignerField->Sheet().SetVisible(false);
@@ -186,11 +186,6 @@ void TKXFieldPlacing::CopyToPage(TKXDesigner& MainPage) const
     return;
   // Object streams keep places on the label, so the fields land where they
   // stood on the label whatever the surfaces' sizes.
-  QBuffer* Own = DesignerField->Clipboard().KXMS;
-  DesignerField->Clipboard().KXMS = MainPage.Clipboard().KXMS;
-  DesignerField->Clipboard().CopyToClipboardAll();
-  DesignerField->Clipboard().KXMS = Own;
-  MainPage.Clipboard().PasteFromClipboard(false);
-  MainPage.SetModified(true);
+  MainPage.Page().Edits().PlaceObjectsOf(DesignerField->Page());
   MainPage.viewport()->update();
 }

@@ -40,7 +40,7 @@ public:
   // The surface shows the main page's stock.
   void CopyStockFrom(const TKXDesigner& MainPage);
   // The main page, whose stock the surface shows, takes the placed objects
-  // through its clipboard stream, without selecting them.
+  // as one edit it can undo, without selecting them.
   void CopyToPage(TKXDesigner& MainPage) const;
 
 signals:

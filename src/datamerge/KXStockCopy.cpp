@@ -5,7 +5,7 @@
 void CopyStock(const TKXDesigner& From, TKXDesigner& To)
 {
   To.ApplySheetInfo(From.Page().Stock().SheetInfo);
-  To.Page().Stock().SheetInfo.FirstLabelPos = QPoint(0, 0);
+  To.Page().StartAtFirstLabel();
   To.Sheet().SetStyle(From.Sheet().Style());
   To.Sheet().SetVisible(From.Sheet().Visible());
   To.Sheet().SetBrush(From.Sheet().Brush());

@@ -163,9 +163,3 @@ void TGroups::Forget(const TKXGraphic* obj)
   for (const auto& Group : FGroupList)
     Group->Forget(obj);
 }
-
-std::map<int, int>& GroupIdMap()
-{
-  static std::map<int, int> Map;
-  return Map;
-}

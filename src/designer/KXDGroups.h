@@ -5,7 +5,6 @@
 #include <QRect>
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <variant>
 #include <vector>
@@ -93,7 +92,3 @@ public:
 private:
   std::vector<std::unique_ptr<TGroupInfo>> FGroupList;
 };
-
-// Stored group id to the id given to it, while a design is read into a page;
-// the readers empty it before each load.
-std::map<int, int>& GroupIdMap();

@@ -238,7 +238,7 @@ int TKXObjectStream::UniqueGroupID(int StoredID)
   const auto Found = FGroupIdMap.find(StoredID);
   if (Found != FGroupIdMap.end())
     return Found->second;
-  return FGroupIdMap[StoredID] = ++FPage.MaxGroupID;
+  return FGroupIdMap[StoredID] = FPage.NewGroupID();
 }
 
 void TKXObjectStream::ReadRecords(TLittleEndianReader& Reader, const TListRead& How, const TTake& Take)

@@ -45,7 +45,7 @@ bool TKXOld5ObjectReader::ReadRecords(TLittleEndianReader& Reader)
 
 TGroupInfo* TKXOld5ObjectReader::NewGroup(const std::vector<TObjectOrGroup>& Members)
 {
-  return FPage.Groups().AddNew(++FPage.MaxGroupID, Members);
+  return FPage.Groups().AddNew(FPage.NewGroupID(), Members);
 }
 
 // A record that makes nothing (a shape that is not imported, a polyline of

@@ -5,6 +5,7 @@
 #include "designer/KXDPageUndo.h"
 #include "platform/Exceptions.h"
 
+#include <QBuffer>
 #include <QIODevice>
 
 #include <algorithm>
@@ -130,7 +131,7 @@ TGroupInfo* TKXPageEdits::GroupObjects(const std::vector<TObjectOrGroup>& Entrie
 {
   if (Entries.size() < 2)
     return nullptr;
-  TGroupInfo* Made = FPage.Groups().AddNew(++FPage.MaxGroupID, Entries);
+  TGroupInfo* Made = FPage.Groups().AddNew(FPage.NewGroupID(), Entries);
   // Group ids are stored with the objects, so the design has changed.
   FPage.SetModified(true);
   return Made;
@@ -184,6 +185,15 @@ std::vector<TKXGraphic*> TKXPageEdits::PasteObjects(QIODevice& Stream, bool Sele
     Pasted.push_back(FPage.Objects()[i].get());
   RecordCreation(Pasted);
   return Pasted;
+}
+
+std::vector<TKXGraphic*> TKXPageEdits::PlaceObjectsOf(TKXPageModel& Source)
+{
+  QBuffer Stream;
+  Stream.open(QIODevice::ReadWrite);
+  Source.LabelFiles().SaveAllObjectToStream(Stream);
+  Stream.seek(0);
+  return PasteObjects(Stream, false);
 }
 
 void TKXPageEdits::RecordCreation(const std::vector<TKXGraphic*>& Objects)

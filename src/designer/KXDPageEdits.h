@@ -62,6 +62,10 @@ public:
   // objects read become the view's selection. Damage ends the reading, the
   // objects read before it staying.
   std::vector<TKXGraphic*> PasteObjects(QIODevice& Stream, bool Select);
+  // Copies of every object of Source placed on top of the page as one step,
+  // where they stand on Source's label; nothing becomes selected and the
+  // clipboard stays as it was.
+  std::vector<TKXGraphic*> PlaceObjectsOf(TKXPageModel& Source);
 
   // Label Source's stored content replaces that of each target label as one
   // step, the label in front stored first (when it cannot be, nothing

@@ -102,7 +102,7 @@ void TKXPageFiles::TakeSheetHeader(const TSheetHeaderRecord& Header)
 
 void TKXPageFiles::SetDesignTypeOnReading(TDesignType Stored)
 {
-  FPage.SetDesignType(FPage.ConvertDesignType != TDesignType::dtNone ? FPage.ConvertDesignType : Stored);
+  FPage.SetDesignType(FPage.ReadPagesAs() != TDesignType::dtNone ? FPage.ReadPagesAs() : Stored);
 }
 
 void TKXPageFiles::LoadStoredObjects(int LabelNo, bool Old6)
@@ -183,8 +183,7 @@ bool TKXPageFiles::LoadFromKXStream(QIODevice& Stream, uint16_t wVer, qint64 End
   TKXPageView* View = FPage.View();
   if (View && Result.Read)
     View->LabelsRead(Result.PerLabel ? TKXLabelsRead::AllLabels : TKXLabelsRead::CurrentLabel);
-  FPage.isOldKvnFile = false;
-  FPage.isOld6KvnFile = false;
+  FPage.MarkReadFromOld5File(false);
   FPage.SetModified(false);
   // The host sees also a partly read page, whose data link it may reopen;
   // once it has linked the page's records, data pictures get their copies.
@@ -204,7 +203,7 @@ bool TKXPageFiles::ReadContainerRecord(QIODevice& Stream, qint64 End, uint16_t V
 bool TKXPageFiles::WriteContainerRecord(QIODevice& Stream)
 {
   if (!FPage.DataLink().CurrentMDBFile.isEmpty())
-    FPage.DataLink().UsedDB = true;
+    FPage.UseLinkedRecords(true);
   return SaveToKXStream(Stream);
 }
 
@@ -265,7 +264,7 @@ bool TKXPageFiles::SaveToKXStream(QIODevice& Stream)
 // page is written again: the numbering of the earlier versions is lost as well.
 void TKXPageFiles::ReencodeOld6KvoLabels(uint16_t Old6Version, int LabelCount)
 {
-  if (FPage.OrgOpenType != TDesignFileType::dftKVO || FPage.SourceStreamVersion == 0 || FPage.SourceStreamVersion > 300)
+  if (!FOld6KvoVersion || *FOld6KvoVersion == 0 || *FOld6KvoVersion > 300)
     return;
   TKXPageLabelFiles& LabelFiles = FPage.LabelFiles();
   const int Remembered = FPage.CurrentLabel;
@@ -283,7 +282,7 @@ void TKXPageFiles::ReencodeOld6KvoLabels(uint16_t Old6Version, int LabelCount)
           QStringLiteral("The label file %1 cannot be written").arg(LabelFiles.LabelTempFileName(LabelNo)));
     }
   }
-  FPage.SourceStreamVersion = CurrentStreamVersion;
+  FOld6KvoVersion.reset();
   FPage.CurrentLabel = Remembered;
   LabelFiles.CurrentLabelFromTempClipFile(true, FPage.IncludeMaster);
 }
@@ -295,7 +294,6 @@ bool TKXPageFiles::NewerVersionConfirmed() const
 
 bool TKXPageFiles::LoadFromFile(const QString& FileName)
 {
-  FPage.isOld6KvnFile = false;
   QFile File(FileName);
   if (!File.open(QIODevice::ReadOnly))
     return false;
@@ -312,7 +310,6 @@ bool TKXPageFiles::LoadFromFile(const QString& FileName)
   case TDesignFileKind::Version5:
     return ConvertOldVersionKvnFile(FileName);
   case TDesignFileKind::Version6: {
-    FPage.isOld6KvnFile = true;
     const bool Converted = ConvertOld6VersionKvnFile(FileName);
     if (Converted && View)
       View->PageRead(false);
@@ -347,8 +344,10 @@ bool TKXPageFiles::ConvertOld6VersionKvnFile(const QString& FileName)
     return false;
   FPage.Clear();
   FPage.StreamContext.Old6StreamVersion = Head.Version;
-  FPage.SourceStreamVersion = Head.Version;
-  FPage.OrgOpenType = FPage.DesignFileType;
+  if (FPage.DesignFileType == TDesignFileType::dftKVO)
+    FOld6KvoVersion = Head.Version;
+  else
+    FOld6KvoVersion.reset();
   return ReadOnePage(Reader, Head.Kind == WholePageKind, Head.Kind >= PerLabelKind && Head.Kind <= LastOld6PerLabelKind,
                      true);
 }
@@ -396,8 +395,7 @@ bool TKXPageFiles::ReadOnePage(TLittleEndianReader& Reader, bool WholePage, bool
   } catch (const EKXError&) {
     Read = false;
   }
-  FPage.isOldKvnFile = false;
-  FPage.isOld6KvnFile = false;
+  FPage.MarkReadFromOld5File(false);
   FPage.SetModified(false);
   if (View)
     View->PageRead(false);
@@ -425,7 +423,7 @@ bool TKXPageFiles::ConvertOldVersionKvnFile(const QString& FileName)
     Read = false;
   }
   FPage.SetModified(false);
-  FPage.isOldKvnFile = true;
+  FPage.MarkReadFromOld5File(true);
   if (FPage.View())
     FPage.View()->PageRead(false);
   return Read;

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 class QIODevice;
 class TKXPageModel;
@@ -74,7 +75,7 @@ private:
   // Reads a one-page file after its head, a whole page or its label
   // entries, and announces the page; false when the file was damaged.
   bool ReadOnePage(TLittleEndianReader& Reader, bool WholePage, bool PerLabel, bool Old6);
-  // Takes the kind a read page takes: ConvertDesignType, else Stored.
+  // Takes the kind a read page takes: the page's ReadPagesAs, else Stored.
   void SetDesignTypeOnReading(TDesignType Stored);
   void TakeSheetHeader(const TSheetHeaderRecord& Header);
   // The view's answer to reading a newer version; without a view nothing newer is read.
@@ -85,4 +86,8 @@ private:
   void ReencodeOld6KvoLabels(uint16_t Old6Version, int LabelCount);
 
   TKXPageModel& FPage;
+  // The version of the version-6 .kvo file converted into the page, until
+  // its labels were written again; reading never takes it for the version
+  // of another stream.
+  std::optional<uint16_t> FOld6KvoVersion;
 };

@@ -119,7 +119,7 @@ void ApplySheetHeader(TKXPageModel& Page, const TSheetHeaderRecord& Header, cons
   } catch (const EConvertError& Damage) {
     throw EReadError(Damage.Message());
   }
-  TKXPageDataLink& Link = Page.DataLink();
+  TKXPageDataLink Link = Page.DataLink();
   Link.CurrentDataMode = Header.CurrentDataMode;
   Link.CurrentMDBFile = Header.CurrentMDBFile;
   Link.CurrentSelectMode = Header.CurrentSelectMode;
@@ -129,6 +129,7 @@ void ApplySheetHeader(TKXPageModel& Page, const TSheetHeaderRecord& Header, cons
     Link.CurrentTableName = Header.CurrentTableName;
   if (!Header.CurrentMDBFile.isEmpty())
     Link.UsedDB = true;
+  Page.TakeDataLink(Link);
   Page.StockChanged();
 }
 

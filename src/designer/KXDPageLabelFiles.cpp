@@ -85,7 +85,13 @@ void PutBackStoredFile(const TStoredFile& Old)
 
 QString TKXPageLabelFiles::LabelTempFileName(int LabelNo) const
 {
-  return FPage.TempDir + FPage.DesignerIDX + QStringLiteral("_%1.$$$").arg(LabelNo, 3, 10, QLatin1Char('0'));
+  return FFolder +
+         QStringLiteral("%1_%2.$$$").arg(FPageNo, 2, 10, QLatin1Char('0')).arg(LabelNo, 3, 10, QLatin1Char('0'));
+}
+
+void TKXPageLabelFiles::PasteFromOtherPage(int SourcePageIndex, const QString& CopyPath)
+{
+  FPasting = TLabelFromOtherPage{SourcePageIndex, CopyPath};
 }
 
 TObjectListSettings TKXPageLabelFiles::StreamSettings() const
@@ -307,9 +313,8 @@ void TKXPageLabelFiles::CurrentLabelFromTempClipFile(bool isDelete, bool isMaste
       if (Flagged(FPage.CurrentLabel))
         ReadLabelLayer(LabelTempFileName(FPage.CurrentLabel));
       // A label copied on another page joins this one; its file must be one of ours.
-      const bool OtherPage = FPage.DesignerIDX.left(2).toInt() != FPage.mnOldPage + 1;
-      if (OtherPage && FPage.mbIsCopy && FPage.mbIsPaste && IsInsideFolder(FPage.TempDir, FPage.mstrCopyPath))
-        ReadLabelLayer(FPage.mstrCopyPath);
+      if (FPasting && FPageNo != FPasting->SourcePageIndex + 1 && IsInsideFolder(FFolder, FPasting->CopyPath))
+        ReadLabelLayer(FPasting->CopyPath);
     }
   }
   FPage.SetModified(WasModified);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QIODevice;
@@ -20,6 +21,19 @@ class TKXPageModel;
 class TKXPageLabelFiles {
 public:
   explicit TKXPageLabelFiles(TKXPageModel& Page) : FPage(Page) {}
+
+  // Where the label files lie: their folder, and the page's number in its
+  // design (from 1) that begins their names.
+  void StoreIn(const QString& Folder) { FFolder = Folder; }
+  void NumberPage(int PageNo) { FPageNo = PageNo; }
+  const QString& Folder() const { return FFolder; }
+  int PageNo() const { return FPageNo; }
+
+  // Until EndPasteFromOtherPage, reading the current label again also reads
+  // CopyPath, a label copied on the design's page of index SourcePageIndex
+  // (from 0), when that is another page and the file lies in the folder.
+  void PasteFromOtherPage(int SourcePageIndex, const QString& CopyPath);
+  void EndPasteFromOtherPage() { FPasting.reset(); }
 
   // The temp file that holds label LabelNo's objects (0: the master layer).
   QString LabelTempFileName(int LabelNo) const;
@@ -77,5 +91,13 @@ public:
   void NoteObjectsWritten(int Count);
 
 private:
+  struct TLabelFromOtherPage {
+    int SourcePageIndex = 0;
+    QString CopyPath;
+  };
+
   TKXPageModel& FPage;
+  QString FFolder;
+  int FPageNo = 0;
+  std::optional<TLabelFromOtherPage> FPasting;
 };

@@ -153,9 +153,38 @@ void TKXPageModel::DeleteAll()
   if (FView)
     FView->ObjectsDeleting();
   FGroups.Clear();
-  MaxGroupID = 0;
+  FMaxGroupID = 0;
   FKeys.clear();
   FObjects.clear();
+}
+
+void TKXPageModel::SetPrinterOffsets(long double Left, long double Top)
+{
+  FStock.LeftMargin = Left;
+  FStock.TopMargin = Top;
+}
+
+void TKXPageModel::SetOutlinePen(TColor Color, long double Width)
+{
+  FStock.OutlineColor = Color;
+  FStock.OutlineWidth = Width;
+}
+
+void TKXPageModel::NameLinkedData(const QString& File, const QString& Table)
+{
+  FDataLink.CurrentMDBFile = File;
+  FDataLink.CurrentTableName = Table;
+}
+
+void TKXPageModel::UseLinkedGroup(int GroupID)
+{
+  FDataLink.CurrentGroupID = GroupID;
+  FDataLink.UsedDB = true;
+}
+
+void TKXPageModel::ReserveGroupIDs(int Highest)
+{
+  FMaxGroupID = std::max(FMaxGroupID, Highest);
 }
 
 TKXPageModel::TObjectKey TKXPageModel::KeyOf(const TKXGraphic* Object) const

@@ -126,6 +126,7 @@ public:
   // Reading and writing the page, and its per-label storage.
   TKXPageFiles& Files() { return FFiles; }
   TKXPageLabelFiles& LabelFiles() { return FLabelFiles; }
+  const TKXPageLabelFiles& LabelFiles() const { return FLabelFiles; }
 
   // The page's undo steps; its edits record their own.
   TKXPageUndo& Undo() { return *FUndo; }
@@ -136,8 +137,17 @@ public:
   // The stock the page is designed on, and its link to a data file.
   TKXPageStock& Stock() { return FStock; }
   const TKXPageStock& Stock() const { return FStock; }
-  TKXPageDataLink& DataLink() { return FDataLink; }
   const TKXPageDataLink& DataLink() const { return FDataLink; }
+  // The page takes another link whole, as read or copied.
+  void TakeDataLink(const TKXPageDataLink& Link) { FDataLink = Link; }
+  // The link names this data file and table; whether the page uses its records stays.
+  void NameLinkedData(const QString& File, const QString& Table);
+  // The linked data file lies elsewhere now (unpacked, moved, chosen again).
+  void MoveLinkedFile(const QString& File) { FDataLink.CurrentMDBFile = File; }
+  // The page uses the linked records (its record is then the database-linked form), or no longer.
+  void UseLinkedRecords(bool Used) { FDataLink.UsedDB = Used; }
+  // The page uses the records of group GroupID of the linked address book.
+  void UseLinkedGroup(int GroupID);
   // Shape Value of a mixed sheet becomes the one edited; its size, corners
   // and hole are taken when its record can be made (true then).
   bool SetMixLblNo(int Value);
@@ -146,6 +156,14 @@ public:
   QString ApplyStock(const TKXSheetInfo& Info);
   // Tells the view that the stock, outline or orientation changed.
   void StockChanged();
+  // Printing starts again at the sheet's first label.
+  void StartAtFirstLabel() { FStock.SheetInfo.FirstLabelPos = QPoint(0, 0); }
+  // The printer's offsets (mm) the print routines apply when asked to.
+  void SetPrinterOffsets(long double Left, long double Top);
+  // The pen the stock's outlines are drawn with on paper.
+  void SetOutlinePen(TColor Color, long double Width);
+  // The pictures of a mixed sheet's shapes, as a list of file names.
+  void NameMixedPictures(const QString& ImageNames) { FStock.SheetInfo.MixLBLInfo.ImageName = ImageNames; }
   // Turns the page: the outline follows the stock, and a picture stock
   // shows its portrait or landscape picture from ImageDir. False when a
   // mixed shape's record cannot be made; its size then stays.
@@ -236,7 +254,11 @@ public:
 
   TGroups& Groups() { return FGroups; }
   const TGroups& Groups() const { return FGroups; }
-  int MaxGroupID = 0;
+  // The highest group id given on the page; a new group takes the next one.
+  int MaxGroupID() const { return FMaxGroupID; }
+  int NewGroupID() { return ++FMaxGroupID; }
+  // Ids up to Highest are taken: new groups number above them.
+  void ReserveGroupIDs(int Highest);
   // Label n has content of its own; index 0 is the master layer. Grows with the stock.
   std::vector<bool> Labels = std::vector<bool>(1001, false);
   // On a page converted from a version-6 .kvo file, entry n - 1 is set once
@@ -244,10 +266,6 @@ public:
   // .kvo numbering. Empty on every other page.
   std::vector<bool> IsNewSaved;
 
-  // Per-label storage: each label's own objects and the master layer's live
-  // in files of the temp folder while the page holds one label.
-  QString TempDir;
-  QString DesignerIDX = QStringLiteral("00");
   int CurrentLabel = 1;
   bool IncludeMaster = true;
   // The version words of the page's stored lists, and the kind of file the
@@ -257,41 +275,27 @@ public:
   TDesignFileType DesignFileType = TDesignFileType::dftKVF;
   // Current-version pages carry CurrentTableName in their sheet headers.
   bool isVantaMark9 = false;
-  // The kind a page record read into this page takes; none keeps the record's own.
-  TDesignType ConvertDesignType = TDesignType::dtNone;
-  // The page was read from a version-5 or version-6 design file.
-  bool isOldKvnFile = false;
-  bool isOld6KvnFile = false;
-  // The version of the version-6 file the page was converted from; reading
-  // never takes it for the version of another stream.
-  uint16_t SourceStreamVersion = 0;
-  // The kind of file a version-6 file converted into the page had.
-  TDesignFileType OrgOpenType = TDesignFileType::dftNone;
+  // A page record read into this page takes kind Type; dtNone keeps the record's own.
+  void ReadPagesAs(TDesignType Type) { FReadPagesAs = Type; }
+  TDesignType ReadPagesAs() const { return FReadPagesAs; }
+  // The page was read from a version-5 design file; reading marks it.
+  bool ReadFromOld5File() const { return FReadFromOld5File; }
+  void MarkReadFromOld5File(bool Value) { FReadFromOld5File = Value; }
   // The folder of the stock pictures.
   QString ImageDir;
   // The open design's file name without its folder: packaged pictures lie
-  // below its name in TempDir.
+  // below its name in the label files' folder.
   QString mstrCurOpenFileVT9;
-  // The page's number in its design, from 1.
-  int Tag = 0;
-  // A label copied on another page is being pasted here: mstrCopyPath, inside
-  // the temp folder, joins the reloaded label's objects.
-  bool mbIsCopy = false;
-  bool mbIsPaste = false;
-  int mnOldPage = 0;
-  QString mstrCopyPath;
-  // A merge's sheet plan where copies follow one another ("sheet=copies|record"
-  // lines and "Last="), and the labels of the whole run; left by the print
-  // window's latest recording of the page.
-  QStringList RepeatBySheet;
-  int mnAllCnt = 0;
+  // The page belongs to a design the main window hosts and so takes the
+  // orientation its records store.
+  void FollowStoredOrientation() { FFollowsStoredOrientation = true; }
   // Empties the page for a page to be read: no objects, no label content,
   // label 1 on the label layer, no mixed shapes.
   void ClearPage();
   // ClearPage with the view told, and the page unmodified.
   void Clear();
   // A page hosted by the main window, or a label file's, follows a stored orientation.
-  bool TakesOrientation() const { return FDesignType == TDesignType::dtKVO || Tag != 0; }
+  bool TakesOrientation() const { return FDesignType == TDesignType::dtKVO || FFollowsStoredOrientation; }
 
   // Records every object on Preview's current page for the label lying at
   // OriginLeft, OriginTop (mm) on it.
@@ -315,6 +319,10 @@ private:
   std::unordered_map<const TKXGraphic*, TObjectKey> FKeys;
   TObjectKey FLastKey = 0;
   TGroups FGroups;
+  int FMaxGroupID = 0;
+  bool FReadFromOld5File = false;
+  bool FFollowsStoredOrientation = false;
+  TDesignType FReadPagesAs = TDesignType::dtNone;
   TRulerUnit FRulerUnit = TRulerUnit::ruMM;
   int FCurrentLayer = LabelLayer;
   TDesignType FDesignType = TDesignType::dtKVF;

@@ -263,7 +263,7 @@ void RecordMixedOutlines(TKXPPreview& Preview, const TKXPageStock& Stock, long d
       Shape = TKXSheetStyle::stRectangle;
     } else if (Kind == "3") {
       Shape = TKXSheetStyle::stEllipse;
-    } else if (Kind == "4") {
+    } else if (IsPictureShape(Kind)) {
       Shape = TKXSheetStyle::stImage;
       const QString File = ConfinedPicturePath(SheetInfo.ImagePath, ImageName.NextText());
       if (!File.isEmpty() && QFile::exists(File))

@@ -64,8 +64,8 @@ QString TKXPrintDriver::Open(const QString& DesignFile)
         File, Head, FTempDir, [&](int PageNo, QIODevice& Device, qint64 End, uint16_t Version) {
           auto Page = std::make_unique<TKXPageModel>();
           auto Records = std::make_unique<TLinkedRecords>();
-          Page->TempDir = FTempDir;
-          Page->DesignerIDX = QStringLiteral("%1").arg(PageNo + 1, 2, 10, QLatin1Char('0'));
+          Page->LabelFiles().StoreIn(FTempDir);
+          Page->LabelFiles().NumberPage(PageNo + 1);
           Page->isVantaMark9 = Head.VantaMark9();
           // Objects made while the page is read follow its records.
           Page->SetDataSource(Records.get());

@@ -368,7 +368,7 @@ void TKXPvLabel::PaintMixedLabels(QPainter& Canvas)
     const TKXLabelClips Clips = G.MixedClips(k);
     const bool Current = k == FDesigner->MixLblNo();
     const QString Shape = MixListItem(M.Style, k).toUpper();
-    const bool Picture = Shape == "4";
+    const bool Picture = IsPictureShape(Shape);
     Canvas.setBrush(Qt::NoBrush);
     Canvas.setPen(Qt::black);
     if (Picture && !HasContent(k)) {

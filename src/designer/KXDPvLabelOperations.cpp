@@ -181,7 +181,7 @@ void TKXPvLabel::Paste()
   const int T = fRightClickedLabelNo;
   if (!FDesigner || T < 1)
     return;
-  FDesigner->Page().mbIsCopy = false;
+  FDesigner->Page().LabelFiles().EndPasteFromOtherPage();
   const bool OtherPage = fbJustCopy;
   // A label from another page arrives through the reload of the label it goes to.
   if (OtherPage && FDesigner->Page().CurrentLabel != T)
@@ -207,10 +207,7 @@ void TKXPvLabel::Paste()
       fCopyLabelNo = T;
     }
     if (OtherPage) {
-      FDesigner->Page().mbIsPaste = true;
-      FDesigner->Page().mbIsCopy = true;
-      FDesigner->Page().mnOldPage = mnOldPageNo;
-      FDesigner->Page().mstrCopyPath = mstrLabelCopyPath;
+      FDesigner->Page().LabelFiles().PasteFromOtherPage(mnOldPageNo, mstrLabelCopyPath);
       FDesigner->Page().Labels[static_cast<size_t>(T)] = false;
     }
     if (Touched.contains(Current))
@@ -218,8 +215,7 @@ void TKXPvLabel::Paste()
   }
   if (OtherPage && FDesigner->Page().CurrentLabel == T)
     FDesigner->Page().LabelFiles().CurrentLabelToTempClipFile();
-  FDesigner->Page().mbIsPaste = false;
-  FDesigner->Page().mbIsCopy = false;
+  FDesigner->Page().LabelFiles().EndPasteFromOtherPage();
   update();
 }
 

@@ -280,7 +280,7 @@ void TKXPvSheet::PaintMixedLabels(QPainter& Canvas)
     const QString Shape = MixListItem(M.Style, k).toUpper();
     if (Shape == "1" || Shape == "2" || Shape == "3") {
       G.DrawShape(Canvas, Clips.Outer);
-    } else if (Shape == "4") {
+    } else if (IsPictureShape(Shape)) {
       Canvas.fillRect(G.MixedRect(k), TColorToQColor(FSheetInfo.LabelColor));
       const QImage& Shown =
           LabelPictureOr(ConfinedPicturePath(FSheetInfo.ImagePath, MixListItem(M.ImageName, k)), FPicture);

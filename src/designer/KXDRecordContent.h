@@ -27,7 +27,7 @@ struct TKXMergePlan {
 class TKXMergeOrder {
 public:
   TKXMergeOrder(const TKXMergePlan& Plan, int LabelsPerSheet, int StartOffset);
-  // The labels of the whole run (mnAllCnt).
+  // The labels of the whole run.
   int LabelCount() const { return FLabelCount; }
   // The sheet plan: "sheet=copies|record" for each sheet after the first
   // and "Last=" with the labels on the last; empty where no copies follow

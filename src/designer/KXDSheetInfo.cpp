@@ -125,6 +125,16 @@ QString ListItem(const QString& List, int Index)
   return Index >= 1 && Index <= Items.size() ? Items.at(Index - 1) : QString();
 }
 
+bool IsPictureShape(const QString& Style)
+{
+  return Style == QLatin1Char(PictureShapeStyle);
+}
+
+bool HasPictureShapes(const TKXMixLBLInfo& Lists)
+{
+  return Lists.Style.contains(QLatin1Char(PictureShapeStyle));
+}
+
 QString MixListItem(const QString& List, int k)
 {
   const QStringList Items = MixListItems(List);

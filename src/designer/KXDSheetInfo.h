@@ -86,6 +86,13 @@ QString ListItem(const QString& List, int Index);
 // item when the list is shorter; the empty text when the list holds none.
 QString MixListItem(const QString& List, int k);
 
+// A mixed sheet's shape whose style item is this code shows a picture
+// instead of an outline.
+constexpr char PictureShapeStyle = '4';
+bool IsPictureShape(const QString& Style);
+// Some shape of the style list shows a picture.
+bool HasPictureShapes(const TKXMixLBLInfo& Lists);
+
 // The record of mixed shape Value (from 1) as the page takes it: its items by
 // ListItem, missing ones "0", and the hole items only for a shape that has a
 // hole.

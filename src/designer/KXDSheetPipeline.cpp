@@ -101,15 +101,15 @@ std::unique_ptr<TKXPageModel> CopyOfPage(TKXPageModel& Page, TKXPageView& View, 
   auto Copy = std::make_unique<TKXPageModel>();
   Copy->SetView(&View);
   Copy->Stock() = Page.Stock();
-  Copy->DataLink() = Page.DataLink();
+  Copy->TakeDataLink(Page.DataLink());
   Copy->SetFxLabelRepeat(Page.FxLabelRepeat());
   Copy->SetTextBorder(Page.TextBorder());
   Copy->SetDesignType(Page.DesignType());
   Copy->SetRulerUnit(Page.RulerUnit());
   Copy->SetTableSettings(Page.TableSettings());
   Copy->SetLocalClipArt(Page.LocalClipArt());
-  Copy->TempDir = Page.TempDir;
-  Copy->DesignerIDX = Page.DesignerIDX;
+  Copy->LabelFiles().StoreIn(Page.LabelFiles().Folder());
+  Copy->LabelFiles().NumberPage(Page.LabelFiles().PageNo());
   Copy->CurrentLabel = Page.CurrentLabel;
   Copy->IncludeMaster = Page.IncludeMaster;
   Copy->StreamContext = Page.StreamContext;

@@ -237,12 +237,10 @@ public:
 
   // Groups, stacking order, alignment, locking and label fitting.
   const TGroups& Groups() const { return FPage->Groups(); }
-  int MaxGroupID() const { return FPage->MaxGroupID; }
-  void SetMaxGroupID(int Value) { FPage->MaxGroupID = Value; }
+  int MaxGroupID() const { return FPage->MaxGroupID(); }
   void BindGroup();
   void ReleaseGroup();
   void TBLBindGroup(const TGroupInfo& GValues);
-  int GetUniqueGroupID(int GID);
   void OBJBringToFront();
   void OBJSendToBack();
   void SelectedObjectAlign(int Gubun);

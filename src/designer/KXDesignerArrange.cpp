@@ -32,16 +32,6 @@ void TKXDesigner::TBLBindGroup(const TGroupInfo& GValues)
     AddSelectedObject(Made);
 }
 
-int TKXDesigner::GetUniqueGroupID(int GID)
-{
-  std::map<int, int>& Map = GroupIdMap();
-  const auto Found = Map.find(GID);
-  if (Found != Map.end())
-    return Found->second;
-  Map[GID] = ++FPage->MaxGroupID;
-  return FPage->MaxGroupID;
-}
-
 void TKXDesigner::RestackSelection(bool ToFront)
 {
   const std::vector<TKXGraphic*> Selected = AllSelectedObjects();

@@ -80,7 +80,7 @@ int MixLabelPaintStyle(const QString& Style)
     return 1;
   if (Style == QLatin1String("1") || Style == QLatin1String("2"))
     return 2;
-  return Style == QLatin1String("4") ? 3 : 0;
+  return IsPictureShape(Style) ? 3 : 0;
 }
 
 } // namespace

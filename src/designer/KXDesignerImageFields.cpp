@@ -70,7 +70,7 @@ private:
 
 TKXImageFieldCopies TKXDesigner::ImageFieldCopies() const
 {
-  return TKXImageFieldCopies(FPage->TempDir, FPage->mstrCurOpenFileVT9, LabelWidth(), LabelHeight());
+  return TKXImageFieldCopies(FPage->LabelFiles().Folder(), FPage->mstrCurOpenFileVT9, LabelWidth(), LabelHeight());
 }
 
 void TKXDesigner::CreateTempImageData(bool AbOneObj, TKXGraphic* AftOBJ)

@@ -174,8 +174,7 @@ void TKXDataCommands::HandOverData(TfrmDataManager& Manager)
   // The page carries the link from now on, so a save stores it and an open reopens it.
   if (TKXDesigner* page = FMain.CurrentDesigner()) {
     FMain.Document().CopyDataLinkTo(page->Page(), true);
-    page->Page().DataLink().CurrentGroupID = groupId;
-    page->Page().DataLink().UsedDB = true;
+    page->Page().UseLinkedGroup(groupId);
     page->SetModified(true);
   }
   ShowLinkedRecords();
@@ -214,7 +213,7 @@ void TKXDataCommands::btnDataWizardClick()
     FMain.Document().DataLink().mnCurrentSelectMode = 2;
     FMain.Document().DataLink().mstrCurrentIndexField.clear();
     FMain.Document().CopyDataLinkTo(page->Page(), true);
-    page->Page().DataLink().UsedDB = true;
+    page->Page().UseLinkedRecords(true);
     page->SetModified(true);
     return true;
   };
@@ -262,9 +261,9 @@ void TKXDataCommands::KXDesignerAfterLoadFromFile(TKXDesigner* Sender)
     return;
   }
   if (const QString Unpacked = FMain.UnpackedDataFile(Sender->Page().DataLink().CurrentMDBFile); !Unpacked.isEmpty())
-    Sender->Page().DataLink().CurrentMDBFile = Unpacked;
+    Sender->Page().MoveLinkedFile(Unpacked);
   else if (!FMain.Document().DataLink().mstrCurrentMDBFile.isEmpty())
-    Sender->Page().DataLink().CurrentMDBFile = FMain.Document().DataLink().mstrCurrentMDBFile;
+    Sender->Page().MoveLinkedFile(FMain.Document().DataLink().mstrCurrentMDBFile);
   bool chosenAgain = false;
   if (!QFileInfo::exists(Sender->Page().DataLink().CurrentMDBFile)) {
     const QString missing = Sender->Page().DataLink().CurrentMDBFile;
@@ -280,7 +279,7 @@ void TKXDataCommands::KXDesignerAfterLoadFromFile(TKXDesigner* Sender)
       FDataFileDeclined = true;
       return;
     }
-    Sender->Page().DataLink().CurrentMDBFile = choice->FileName;
+    Sender->Page().MoveLinkedFile(choice->FileName);
     chosenAgain = true;
   }
   FMain.Document().DataLink().mstrDataMode = Sender->Page().DataLink().CurrentDataMode;
@@ -288,7 +287,7 @@ void TKXDataCommands::KXDesignerAfterLoadFromFile(TKXDesigner* Sender)
   FMain.Document().DataLink().mnCurrentSelectMode = Sender->Page().DataLink().CurrentSelectMode;
   FMain.Document().DataLink().mstrCurrentIndexField = Sender->Page().DataLink().CurrentIndexField;
   if (ReopenLinkedData(*Sender)) {
-    Sender->Page().DataLink().UsedDB = true;
+    Sender->Page().UseLinkedRecords(true);
     ShowLinkedRecords();
   } else {
     lbtnDataCloseClick();
@@ -301,7 +300,7 @@ bool TKXDataCommands::ReopenLinkedData(const TKXDesigner& Page)
   if (frmDM == nullptr)
     return false;
   const QString file = Page.Page().DataLink().CurrentMDBFile;
-  if (Page.Page().isOldKvnFile && Page.Page().DataLink().CurrentDataMode != QLatin1String("DM_ADDRESS")) {
+  if (Page.Page().ReadFromOld5File() && Page.Page().DataLink().CurrentDataMode != QLatin1String("DM_ADDRESS")) {
     frmDM->OpenDataDB(file);
     return FMain.MergeSet().Active();
   }
@@ -325,7 +324,7 @@ bool TKXDataCommands::ReopenLinkedData(const TKXDesigner& Page)
 void TKXDataCommands::lbtnDataCloseClick()
 {
   if (TKXDesigner* page = FMain.CurrentDesigner())
-    page->Page().DataLink().UsedDB = false;
+    page->Page().UseLinkedRecords(false);
   FMain.MergeSet().Close();
   FMain.Document().DataLink().mstrCurrentMDBFile.clear();
   FMain.Document().DataLink().mnDataFormExitState = 0;

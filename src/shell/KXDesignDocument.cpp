@@ -69,10 +69,12 @@ void TKXDesignDocument::SetModified(bool Modified)
 
 void TKXDesignDocument::CopyDataLinkTo(TKXPageModel& Page, bool WithTableName) const
 {
-  Page.DataLink().CurrentDataMode = FDataLink.mstrDataMode;
-  Page.DataLink().CurrentMDBFile = FDataLink.mstrCurrentMDBFile;
-  Page.DataLink().CurrentSelectMode = FDataLink.mnCurrentSelectMode;
-  Page.DataLink().CurrentIndexField = FDataLink.mstrCurrentIndexField;
+  TKXPageDataLink Link = Page.DataLink();
+  Link.CurrentDataMode = FDataLink.mstrDataMode;
+  Link.CurrentMDBFile = FDataLink.mstrCurrentMDBFile;
+  Link.CurrentSelectMode = FDataLink.mnCurrentSelectMode;
+  Link.CurrentIndexField = FDataLink.mstrCurrentIndexField;
   if (WithTableName)
-    Page.DataLink().CurrentTableName = FDataTableName;
+    Link.CurrentTableName = FDataTableName;
+  Page.TakeDataLink(Link);
 }

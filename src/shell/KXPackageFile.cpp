@@ -294,9 +294,8 @@ bool TKXPackageFile::SaveToPackage(const QString& PackagePath)
   // The container names the data file where the staging folder will hold it,
   // which is where the data opens from once the package is unpacked.
   if (Saved) {
-    Current->DataLink().CurrentMDBFile =
-        StagedData.isEmpty() ? QString() : Staging + DataFolder + QFileInfo(StagedData).fileName();
-    Current->DataLink().CurrentTableName = TableName;
+    Current->NameLinkedData(StagedData.isEmpty() ? QString() : Staging + DataFolder + QFileInfo(StagedData).fileName(),
+                            TableName);
     Saved = FMain.SaveToQuorvelFile(Build + DesignFolder + Title + QStringLiteral(".kvf"));
   }
   const QString Packed = FMain.MainSettings().KXTempDir + Title + QStringLiteral(".kvz");
@@ -315,8 +314,7 @@ bool TKXPackageFile::SaveToPackage(const QString& PackagePath)
   }
   QFile::remove(Packed);
   if (!Saved) {
-    Current->DataLink().CurrentMDBFile = LinkedFile;
-    Current->DataLink().CurrentTableName = LinkedTable;
+    Current->NameLinkedData(LinkedFile, LinkedTable);
     for (TKXPageModel* Page : FMain.Document().Pages())
       Page->SetModified(true);
     FMain.SetFileMenuEnabled();
@@ -347,7 +345,7 @@ void TKXPackageFile::UseStagedPackage(QTemporaryDir& Building, const QString& St
     // The package is written; the document goes on with the data it had.
     if (HadStaging)
       QDir().rename(Replaced, Target);
-    Current->DataLink().CurrentMDBFile = LinkedFile;
+    Current->MoveLinkedFile(LinkedFile);
   }
   if (Current->DataLink().CurrentMDBFile.isEmpty())
     return;
@@ -390,7 +388,7 @@ bool TKXPackageFile::ReadPackageIntoDocument(const QString& PackagePath)
   if (Opened) {
     for (TKXPageModel* Page : FMain.Document().Pages())
       if (!Page->DataLink().CurrentMDBFile.isEmpty())
-        Page->DataLink().CurrentMDBFile = UnpackedDataFile(Page->DataLink().CurrentMDBFile);
+        Page->MoveLinkedFile(UnpackedDataFile(Page->DataLink().CurrentMDBFile));
   }
   FUnpackedDataFolder.clear();
   if (!Opened)

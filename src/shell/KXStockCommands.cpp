@@ -97,7 +97,7 @@ void TKXStockCommands::SetSheetToDesign(TKXDesigner* Designer)
     return;
   // The status bar shows the nominal size the stock page showed.
   FMain.SetNominalLabelSize(FMain.SelectSheet()->mstrLblWidth, FMain.SelectSheet()->mstrLblHeight);
-  Designer->Page().Stock().SheetInfo.FirstLabelPos = QPoint(0, 0);
+  Designer->Page().StartAtFirstLabel();
   Designer->Sheet().SetStyle(Preview->SheetInfo().LabelStyle);
   Designer->Sheet().SetVisible(true);
   TBrush Brush = Designer->Sheet().Brush();
@@ -138,7 +138,7 @@ void TKXStockCommands::SetSheetToDesign(TKXDesigner* Designer, const QString& lb
   if (!Designer->ApplySheetInfo(Stock))
     return;
   FMain.SetNominalLabelSize(FMain.SelectSheet()->mstrLblWidth, FMain.SelectSheet()->mstrLblHeight);
-  Designer->Page().Stock().SheetInfo.FirstLabelPos = QPoint(0, 0);
+  Designer->Page().StartAtFirstLabel();
   Designer->Sheet().SetStyle(Stock.LabelStyle);
   Designer->Sheet().SetVisible(true);
   TBrush Brush = Designer->Sheet().Brush();
@@ -155,7 +155,7 @@ void TKXStockCommands::RefreshMixImageNames(const QString& LabelName, int Index)
   if (LabelName.isEmpty())
     return;
   if (TKXDesigner* Designer = FMain.DesignPages()[static_cast<size_t>(Index)].kxDesigner)
-    Designer->Page().Stock().SheetInfo.MixLBLInfo.ImageName = FMain.SelectSheet()->MixImageNames(LabelName);
+    Designer->Page().NameMixedPictures(FMain.SelectSheet()->MixImageNames(LabelName));
 }
 
 void TKXStockCommands::BeginNewDesign(int Index)

@@ -265,15 +265,15 @@ void TfrmMain::FormCreate(const QStringList& Arguments)
   TKXDesigner* First = CurrentDesigner();
   First->Page().Undo().SetMaxUndoLevel(Settings.MaxUndoLevel);
   mnMaxUndoLevel = First->Page().Undo().MaxUndoLevel();
-  First->Page().TempDir = Settings.KXTempDir;
+  First->Page().LabelFiles().StoreIn(Settings.KXTempDir);
   First->Page().ImageDir = Settings.KXImageDir;
-  First->Page().Stock().LeftMargin = Settings.PrinterLeftMargin(Settings.ActivePrinterIsSecondSlot());
-  First->Page().Stock().TopMargin = Settings.PrinterTopMargin(Settings.ActivePrinterIsSecondSlot());
+  First->Page().SetPrinterOffsets(Settings.PrinterLeftMargin(Settings.ActivePrinterIsSecondSlot()),
+                                  Settings.PrinterTopMargin(Settings.ActivePrinterIsSecondSlot()));
   First->SetClipping(Settings.ClippingScreenEnabled);
   First->SetTextBorder(Settings.ShowTextBorder, Settings.TextBorderLength, Settings.TextBorderColor);
   FTempFolder.Create();
   for (TKXPageModel* Page : FDocument.Pages())
-    Page->TempDir = Settings.KXTempDir;
+    Page->LabelFiles().StoreIn(Settings.KXTempDir);
   SetDefaultPath(Settings);
 
   mbChangeDesignerDrawObjectType = true;

@@ -93,10 +93,10 @@ public:
   {
     auto Page = std::make_unique<TKXPageModel>();
     Page->SetServices(FServices);
-    Page->TempDir = FFolder;
+    Page->LabelFiles().StoreIn(FFolder);
     Page->SetDesignType(TDesignType::dtKVF);
-    Page->ConvertDesignType = TDesignType::dtKVF;
-    Page->DesignerIDX = QStringLiteral("%1").arg(PageNo + 1, 2, 10, QLatin1Char('0'));
+    Page->ReadPagesAs(TDesignType::dtKVF);
+    Page->LabelFiles().NumberPage(PageNo + 1);
     FPages.push_back(std::move(Page));
     return FPages.back().get();
   }
@@ -475,7 +475,7 @@ void TfrmMain::AfterLoading(bool RecordRecent)
     AddRecentDesignFile(FDocument.ShownFileName());
   if (QFileInfo(FDocument.FileName()).size() < SmallDocumentBytes) {
     FViewCommands->ZoomState();
-    if (Designer->Page().Stock().SheetInfo.MixLBLInfo.Style.contains(QLatin1Char('4')) &&
+    if (HasPictureShapes(Designer->Page().Stock().SheetInfo.MixLBLInfo) &&
         Designer->Page().Stock().SheetInfo.MixLBLCnt > 0) {
       mbFirstActive = false;
       isChangeSheet = true;
@@ -548,7 +548,7 @@ void TfrmMain::FileCloseCmdExecute()
   FMergeSet->Close();
   CloseAddressBook();
   if (TKXDesigner* Current = CurrentDesigner()) {
-    Current->Page().DataLink().UsedDB = false;
+    Current->Page().UseLinkedRecords(false);
     FDocument.DataLink().mbSimpleData = false;
   }
   if (FControls.btnLandScape->isChecked()) {

@@ -101,7 +101,7 @@ void TfrmMain::CreateKXDesigner(int nValue, int nVer)
   Designer->SetLeftRuler(Page.LeftRuler);
   Designer->SetShowRuler(FControls.lbtnViewRuler->isChecked());
   Designer->Sheet().SetVisible(false);
-  Designer->Page().DesignerIDX = QStringLiteral("%1").arg(nValue + 1, 2, 10, QLatin1Char('0'));
+  Designer->Page().LabelFiles().NumberPage(nValue + 1);
 
   auto* Preview = new TKXPvLabel(Page.tbPrvLabel);
   Page.kxPrvLabel = Preview;
@@ -146,22 +146,21 @@ void TfrmMain::CreateKXDesigner(int nValue, int nVer)
   Q_UNUSED(nVer);
   Designer->SetZoom(100);
   Designer->SetDesignType(TDesignType::dtKVF);
-  Designer->Page().ConvertDesignType = TDesignType::dtKVF;
+  Designer->Page().ReadPagesAs(TDesignType::dtKVF);
 
   mnCurrDesigner = nValue;
   Designer->DragAcceptFiles(true);
   FPageTabs->setCurrentWidget(Page.tbDesigner);
   FPreviewTabs->setCurrentWidget(Page.tbPrvLabel);
-  Designer->Page().TempDir = Settings.KXTempDir;
+  Designer->Page().LabelFiles().StoreIn(Settings.KXTempDir);
   Designer->Page().ImageDir = Settings.KXImageDir;
 
   Preview->SyncFromDesigner();
   Page.kxChkArray = true;
-  Designer->Page().Tag = mnDesignerCnt;
+  Designer->Page().FollowStoredOrientation();
 
   const bool Landscape = Designer->PrinterOrientation() == QPageLayout::Landscape;
-  Designer->Page().Stock().LeftMargin = Settings.PrinterLeftMargin(Landscape);
-  Designer->Page().Stock().TopMargin = Settings.PrinterTopMargin(Landscape);
+  Designer->Page().SetPrinterOffsets(Settings.PrinterLeftMargin(Landscape), Settings.PrinterTopMargin(Landscape));
 }
 
 void TfrmMain::SetDesignToDesign(int nOrg, int nNew)
@@ -170,7 +169,7 @@ void TfrmMain::SetDesignToDesign(int nOrg, int nNew)
   TKXDesigner* New = Pages[static_cast<size_t>(nNew)].kxDesigner;
   New->DeleteAll();
   New->SetDesignType(Org->DesignType());
-  New->Page().TempDir = Org->Page().TempDir;
+  New->Page().LabelFiles().StoreIn(Org->Page().LabelFiles().Folder());
   New->Page().ImageDir = Org->Page().ImageDir;
   CopyStock(*Org, *New);
   if (TKXDesigner* Current = CurrentDesigner())
@@ -292,7 +291,7 @@ void TfrmMain::KXDesignerRefreshApply(int nIdx)
   const TKXSheetInfo& Stock = Page.kxPrvLabel->SheetInfo();
   if (Stock.LabelRows > 0 && Stock.LabelCols > 0) {
     Designer->ApplySheetInfo(Stock);
-    Designer->Page().Stock().SheetInfo.FirstLabelPos = QPoint(0, 0);
+    Designer->Page().StartAtFirstLabel();
     Designer->Sheet().SetStyle(Stock.LabelStyle);
     TBrush Brush = Designer->Sheet().Brush();
     Brush.Color = Stock.LabelColor;
@@ -304,7 +303,7 @@ void TfrmMain::KXDesignerRefreshApply(int nIdx)
     Designer->Sheet().SetLabelCode(Designer->Sheet().CompName, Designer->Sheet().TypeName, Designer->Sheet().CodeName);
   }
   if (nIdx == mnCurrDesigner && Stock.MixLBLCnt > 0) {
-    if (Stock.MixLBLInfo.Style.contains('4'))
+    if (HasPictureShapes(Stock.MixLBLInfo))
       FStockCommands->RefreshMixImageNames(Stock.LabelName, nIdx);
     if (!Designer->Page().Stock().SheetInfo.MixLBLInfo.ImageName.isEmpty())
       Page.kxPrvLabel->SetSheetInfo(Designer->Page().Stock().SheetInfo);
@@ -361,8 +360,7 @@ void TfrmMain::btnLandScapeClick()
     const int Index = TagOf(FPreviewTabs->widget(Tab));
     if (TKXDesigner* Designer = Pages[static_cast<size_t>(Index)].kxDesigner) {
       Designer->SetPrinterOrientation(Landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-      Designer->Page().Stock().LeftMargin = Settings.PrinterLeftMargin(Landscape);
-      Designer->Page().Stock().TopMargin = Settings.PrinterTopMargin(Landscape);
+      Designer->Page().SetPrinterOffsets(Settings.PrinterLeftMargin(Landscape), Settings.PrinterTopMargin(Landscape));
       // The turned outline is centred again; its objects keep their place on the label.
       Designer->ObjResizeAdjust();
       // The strip shows the sheet turned as it will print.

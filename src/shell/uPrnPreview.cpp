@@ -782,9 +782,7 @@ void TfrmPrnPreview::RecordPage(TPrnPage& Page)
   SetPreviewOptions(*Page.Preview);
   TKXPageModel& Model = *Page.Model;
   const TKXPrintPlanner Plans = Planner();
-  const std::optional<TKXMergeOrder> Order = RecordsMode() ? Plans.MergeOrderFor(PlannedPage(Model)) : std::nullopt;
-  Model.RepeatBySheet = Order ? Order->RepeatBySheet() : QStringList();
-  Model.mnAllCnt = Order ? Order->LabelCount() : 0;
+  Page.MergeOrder = RecordsMode() ? Plans.MergeOrderFor(PlannedPage(Model)) : std::nullopt;
   const std::unique_ptr<TKXLabelContentSource> Source = MakeLabelSource(Model);
   TKXLabelWalk Walk(Model, *Source);
   Page.Preview->SetPreviewState(KXPUpdating);
@@ -830,8 +828,7 @@ void TfrmPrnPreview::ApplyAllPrnEnvSet()
   FMain.Settings.ClippingOuter = cbClipOuter->isChecked();
   for (const auto& Page : FPages) {
     // The cut lines every page draws are the window's.
-    Page->Model->Stock().OutlineWidth = seLineWidth->value();
-    Page->Model->Stock().OutlineColor = LineColor->ColorValue();
+    Page->Model->SetOutlinePen(LineColor->ColorValue(), seLineWidth->value());
     Page->Chosen = PageChosen(*Page);
     if (Page->Chosen)
       RecordPage(*Page);
@@ -869,8 +866,9 @@ void TfrmPrnPreview::ShowPageStatus()
     Text += QStringLiteral(" [%1]").arg(mstrStatus);
   if (RepeatByField()) {
     // Copies counted per record: what the whole run takes.
-    const TKXPageModel& Model = *FPages.at(mnCurrPrv)->Model;
-    const int Labels = Model.mnAllCnt;
+    const TPrnPage& Shown = *FPages.at(mnCurrPrv);
+    const TKXPageModel& Model = *Shown.Model;
+    const int Labels = Shown.MergeOrder ? Shown.MergeOrder->LabelCount() : 0;
     const int PerSheet = std::max(1, LabelsPerSheet(Model.Stock().SheetInfo));
     const TKXPrintPlan Plan = Planner().PlanFor(PlannedPage(Model), false);
     const int Sheets =

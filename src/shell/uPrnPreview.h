@@ -58,6 +58,9 @@ public:
     TKXPPreviewControl* Control = nullptr;
     // Chosen by the page options; an unchosen page is neither shown nor printed.
     bool Chosen = true;
+    // The order of the merged records where copies follow one another, as
+    // the page was last recorded: its sheet plan and the labels of the whole run.
+    std::optional<TKXMergeOrder> MergeOrder;
   };
   const std::vector<std::unique_ptr<TPrnPage>>& PrnPages() const { return FPages; }
   // Index into PrnPages of the preview in front.

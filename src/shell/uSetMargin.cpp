@@ -293,10 +293,8 @@ void TfrmSetMargin::btnOkClick()
   const long double Printer1Top = seMargin12->value();
   const long double Printer2Left = -seMargin22->value();
   const long double Printer2Top = seMargin21->value();
-  for (TKXPageModel* Page : FMain.Document().Pages()) {
-    Page->Stock().LeftMargin = Slot1 ? Printer1Left : Printer2Left;
-    Page->Stock().TopMargin = Slot1 ? Printer1Top : Printer2Top;
-  }
+  for (TKXPageModel* Page : FMain.Document().Pages())
+    Page->SetPrinterOffsets(Slot1 ? Printer1Left : Printer2Left, Slot1 ? Printer1Top : Printer2Top);
   const QString Active = Slot1 ? QStringLiteral("Printer1") : QStringLiteral("Printer2");
   TMainSettings& Settings = FMain.Settings;
   Settings.KXActivePrinter = Active;

@@ -16,7 +16,7 @@ namespace {
 // A page of the given stock that shares the window's clipboard.
 void Prepare(TKXDesigner& Page, const TKXSheetInfo& Stock, QBuffer& Clipboard)
 {
-  Page.Page().Tag = 1;
+  Page.Page().FollowStoredOrientation();
   ASSERT_TRUE(Page.ApplySheetInfo(Stock));
   Page.Sheet().SetVisible(true);
   Page.SetPrinterOrientation(QPageLayout::Portrait);

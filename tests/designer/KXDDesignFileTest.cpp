@@ -109,9 +109,9 @@ class KXDDesignFile : public testing::Test {
 protected:
   KXDDesignFile()
   {
-    Designer.Page().Tag = 1;
+    Designer.Page().FollowStoredOrientation();
     Designer.Page().isVantaMark9 = true;
-    Designer.Page().TempDir = Folder.path() + '/';
+    Designer.Page().LabelFiles().StoreIn(Folder.path() + '/');
     Designer.Events().AfterLoadFromFile = [this](TKXDesigner*) { ++Announced; };
     TestPresenter().Reset();
   }
@@ -141,9 +141,9 @@ protected:
 
   static void Prepare(TKXDesigner& Page, const QTemporaryDir& TempDir)
   {
-    Page.Page().Tag = 1;
+    Page.Page().FollowStoredOrientation();
     Page.Page().isVantaMark9 = true;
-    Page.Page().TempDir = TempDir.path() + '/';
+    Page.Page().LabelFiles().StoreIn(TempDir.path() + '/');
   }
 
   // Opens the file as the main window opens one: a .kvo file makes a .kvo page.
@@ -242,7 +242,7 @@ TEST_F(KXDDesignFile, Version6FileOpensAndIsAnnouncedTwice)
   EXPECT_EQ(Designer.ObjectCount(), 2);
   EXPECT_EQ(Designer.Objects()[0]->ObjectType(), TObjectType::otLine);
   EXPECT_EQ(Announced, 2);
-  EXPECT_FALSE(Designer.Page().isOld6KvnFile);
+  EXPECT_FALSE(Designer.Page().ReadFromOld5File());
 }
 
 // A version-5 file: the A4 stock from its grid, the shapes, and the flag
@@ -267,7 +267,7 @@ TEST_F(KXDDesignFile, Version5FileOpens)
                           }) +
                           OldShapeFixture(okRect).Bytes() + OldShapeFixture(okEllipse).Bytes();
   bool FlagWhenAnnounced = false;
-  Designer.Events().AfterLoadFromFile = [&](TKXDesigner* Page) { FlagWhenAnnounced = Page->Page().isOldKvnFile; };
+  Designer.Events().AfterLoadFromFile = [&](TKXDesigner* Page) { FlagWhenAnnounced = Page->Page().ReadFromOld5File(); };
   ASSERT_TRUE(Open(File));
   EXPECT_TRUE(FlagWhenAnnounced);
   EXPECT_EQ(Designer.ObjectCount(), 2);
@@ -317,7 +317,7 @@ TEST_F(KXDDesignFile, CutFilesAreNotReadWhole)
 TEST_F(KXDDesignFile, AWholePageFileBecomesLabelOneOfTheMainWindowsPage)
 {
   Designer.SetDesignType(TDesignType::dtKVF);
-  Designer.Page().ConvertDesignType = TDesignType::dtKVF;
+  Designer.Page().ReadPagesAs(TDesignType::dtKVF);
   Designer.LabelImages().CreateLabelImage = true;
   TSheetHeaderRecord Unlinked = StockHeader();
   Unlinked.CurrentMDBFile.clear();
@@ -337,10 +337,10 @@ TEST_F(KXDDesignFile, AWholePageFileBecomesLabelOneOfTheMainWindowsPage)
 
   QTemporaryDir ReopenedFolder;
   TKXDesigner Reopened;
-  Reopened.Page().Tag = 1;
+  Reopened.Page().FollowStoredOrientation();
   Reopened.Page().isVantaMark9 = true;
-  Reopened.Page().TempDir = ReopenedFolder.path() + '/';
-  Reopened.Page().ConvertDesignType = TDesignType::dtKVF;
+  Reopened.Page().LabelFiles().StoreIn(ReopenedFolder.path() + '/');
+  Reopened.Page().ReadPagesAs(TDesignType::dtKVF);
   QBuffer In(&Record);
   In.open(QIODevice::ReadOnly);
   ASSERT_TRUE(Reopened.Page().Files().LoadFromKXStream(In, 430, End));

@@ -155,18 +155,6 @@ TEST_F(TGroupPage, DraggingAMemberMovesAndSizesTheWholeGroup)
   EXPECT_EQ(Group->GetGroupRect(), (TRect{110, 60, 350, 160}));
 }
 
-TEST_F(TGroupPage, LoadedGroupIdsFollowThePagesHighest)
-{
-  Designer.SetMaxGroupID(3);
-  GroupIdMap().clear();
-  EXPECT_EQ(Designer.GetUniqueGroupID(5), 4);
-  EXPECT_EQ(Designer.GetUniqueGroupID(7), 5);
-  EXPECT_EQ(Designer.GetUniqueGroupID(5), 4);
-  EXPECT_EQ(Designer.MaxGroupID(), 5);
-  Designer.DeleteAll();
-  EXPECT_EQ(Designer.MaxGroupID(), 0);
-}
-
 TEST_F(TGroupPage, StackingKeepsTheOrderAmongTheMovedObjects)
 {
   TKXGraphic* A = Box({10, 10, 50, 50});

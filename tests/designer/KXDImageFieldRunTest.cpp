@@ -66,8 +66,8 @@ protected:
   void Prepare(TKXDesigner& Page, const QString& TempName)
   {
     ShowSingleLabel(Page, QStringLiteral("50x30"), 50, 30);
-    Page.Page().TempDir = Root.filePath(TempName) + QLatin1Char('/');
-    QDir().mkpath(Page.Page().TempDir);
+    Page.Page().LabelFiles().StoreIn(Root.filePath(TempName) + QLatin1Char('/'));
+    QDir().mkpath(Page.Page().LabelFiles().Folder());
     Page.Page().mstrCurOpenFileVT9 = QStringLiteral("Shop.kvf");
     Page.Page().isVantaMark9 = true;
   }
@@ -145,7 +145,7 @@ TEST_F(ImageFieldRun, EachPhotoIsCopiedOnceAndAgainOnlyWhenItsSizeIsWrong)
   Designer.CreateTempImageData(false, nullptr);
   EXPECT_EQ(PictureFileSize(CopyOf(Wide)), CopySize({800, 600}));
   EXPECT_EQ(PictureFileSize(CopyOf(Tall)), CopySize({600, 800}));
-  EXPECT_EQ(FilesBelow(Designer.Page().TempDir + QStringLiteral("ImageField_IMG")).size(), 2);
+  EXPECT_EQ(FilesBelow(Designer.Page().LabelFiles().Folder() + QStringLiteral("ImageField_IMG")).size(), 2);
   EXPECT_EQ(Records->DataSet()->RecNo(), 3);
   EXPECT_EQ(Heard, 0);
   EXPECT_TRUE(Records->DataSet()->OnDataChange) << "the listener is back";
@@ -194,7 +194,8 @@ TEST_F(ImageFieldRun, ARecordShowsTheCopyOfItsPhoto)
   const QString Png = Photo(QStringLiteral("tall.png"), {300, 600});
   // A package's picture, unpacked below the design's name.
   const QString Packaged = QStringLiteral("..\\Image\\p.jpg");
-  WritePicture(Designer.Page().TempDir + QStringLiteral("Shop/ImageField_IMG/Origin/Image/p.jpg"), {600, 800}, Qt::red);
+  WritePicture(Designer.Page().LabelFiles().Folder() + QStringLiteral("Shop/ImageField_IMG/Origin/Image/p.jpg"),
+               {600, 800}, Qt::red);
   const QString PackagedCopy =
       Designer.ImageFieldCopies().ChangeRelativeFileName(Packaged, QStringLiteral("Convert"), Eighth);
   TKXImage* Picture = LinkPictures({Jpeg, Png, Packaged});
@@ -256,7 +257,7 @@ TEST_F(ImageFieldRun, StopEndsTheRunAtTheNextRecord)
   LinkPictures(Photos);
   for (const bool Panel : {true, false}) {
     SCOPED_TRACE(Panel ? "panel" : "window");
-    QDir(Designer.Page().TempDir + QStringLiteral("ImageField_IMG")).removeRecursively();
+    QDir(Designer.Page().LabelFiles().Folder() + QStringLiteral("ImageField_IMG")).removeRecursively();
     Shell.PanelPositions.clear();
     Designer.ImageCopyRun().IsDirectOpen = Panel;
     Shell.OnPanelPosition = [&](int Position) {

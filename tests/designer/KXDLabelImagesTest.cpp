@@ -26,12 +26,12 @@ std::unique_ptr<TKXDesigner> StockPage(const TKXSheetInfo& Info, const QTemporar
   Page->SetPixelsPerInch(96);
   Page->resize(900, 700);
   Page->show();
-  Page->Page().Tag = 1;
+  Page->Page().FollowStoredOrientation();
   EXPECT_TRUE(Page->ApplySheetInfo(Info));
   Page->SetMixLblNo(1);
   Page->Sheet().SetVisible(true);
   Page->SetPrinterOrientation(Orientation);
-  Page->Page().TempDir = Temp.path() + QLatin1Char('/');
+  Page->Page().LabelFiles().StoreIn(Temp.path() + QLatin1Char('/'));
   Page->Page().ImageDir = Temp.path();
   Page->LabelImages().CreateLabelImage = true;
   return Page;
@@ -182,7 +182,7 @@ TEST(LabelImages, OnlyLabelsWithContentOfTheirOwnGetImagesOnPagesThatWantThem)
     Page->Page().Labels[5] = Case.OwnContent;
     Page->Page().Labels[1] = Case.OwnContent;
     Page->SetDesignType(Case.Type);
-    Page->Page().DataLink().UsedDB = Case.UsedDB;
+    Page->Page().UseLinkedRecords(Case.UsedDB);
     Page->LabelImages().CreateLabelImage = Case.Create;
     // A linked page keeps the images it had.
     const QImage Earlier(4, 4, QImage::Format_RGB32);

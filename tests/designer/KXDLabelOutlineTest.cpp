@@ -84,7 +84,7 @@ TEST(LabelOutline, TheOutlineThePageFillsIsTheClipPaperPrintsInto)
     TKXDesigner Designer;
     Designer.SetPixelsPerInch(96);
     Designer.resize(420, 320);
-    Designer.Page().Tag = 1;
+    Designer.Page().FollowStoredOrientation();
     ASSERT_TRUE(Designer.ApplySheetInfo(StockOf(Case)));
     Designer.Sheet().SetStyle(Case.Style);
     Designer.Sheet().SetBrush({0x00C000, bsSolid});

@@ -28,9 +28,9 @@ protected:
   void SetUp() override
   {
     ASSERT_TRUE(Temp.isValid());
-    Designer.Page().TempDir = Temp.path() + "/";
-    Designer.Page().DesignerIDX = "01";
-    Designer.Page().Tag = 1;
+    Designer.Page().LabelFiles().StoreIn(Temp.path() + "/");
+    Designer.Page().LabelFiles().NumberPage(1);
+    Designer.Page().FollowStoredOrientation();
     ASSERT_TRUE(Designer.ApplySheetInfo(TwoByEightStock()));
     Designer.Sheet().SetVisible(true);
     Designer.Page().Undo().SetMaxUndoLevel(10);
@@ -232,19 +232,17 @@ TEST_F(LabelStorage, ALabelCopiedOnAnotherPageJoinsTheReloadedLabelFromInsideThe
 {
   Strip.SelectLabel(2);
   AddBox(7, LabelLayer);
-  const QString CopyFile = Designer.Page().TempDir + "k_copy000.$$$";
+  const QString CopyFile = Designer.Page().LabelFiles().Folder() + "k_copy000.$$$";
   ASSERT_TRUE(Designer.Page().LabelFiles().SaveLayerToClipFile(CopyFile, -2));
   QTemporaryDir Elsewhere;
   const QString Outside = Elsewhere.path() + "/k_copy000.$$$";
   ASSERT_TRUE(QFile::copy(CopyFile, Outside));
 
   TKXDesigner Second;
-  Second.Page().TempDir = Designer.Page().TempDir;
-  Second.Page().DesignerIDX = "02";
-  Second.Page().mbIsCopy = Second.Page().mbIsPaste = true;
-  Second.Page().mnOldPage = 0;
+  Second.Page().LabelFiles().StoreIn(Designer.Page().LabelFiles().Folder());
+  Second.Page().LabelFiles().NumberPage(2);
   for (const auto& [Path, Expected] : {std::pair{Outside, 0}, std::pair{CopyFile, 1}}) {
-    Second.Page().mstrCopyPath = Path;
+    Second.Page().LabelFiles().PasteFromOtherPage(0, Path);
     Second.Page().LabelFiles().CurrentLabelFromTempClipFile(true, true);
     EXPECT_EQ(Second.ObjectCount(), Expected) << Path.toStdString();
   }
@@ -362,7 +360,7 @@ TEST_F(LabelStorage, ALabelFileCopiedBetweenPagesStaysInTheTempFolder)
   Strip.SelectLabel(3);
   AddBox(4, LabelLayer);
   Strip.SelectLabel(1);
-  const QString Folder = Designer.Page().TempDir;
+  const QString Folder = Designer.Page().LabelFiles().Folder();
   const QString Target = Folder + "02_003.$$$";
 
   EXPECT_TRUE(Strip.ApplyPageAll(5, Folder, "01", "02")) << "no file of label 5: nothing to copy";

@@ -32,10 +32,10 @@ protected:
   void SetUp() override
   {
     ASSERT_TRUE(Temp.isValid());
-    Designer.Page().TempDir = Temp.path() + "/";
-    Designer.Page().DesignerIDX = "01";
+    Designer.Page().LabelFiles().StoreIn(Temp.path() + "/");
+    Designer.Page().LabelFiles().NumberPage(1);
     Designer.SetPixelsPerInch(96);
-    Designer.Page().Tag = 1;
+    Designer.Page().FollowStoredOrientation();
     ASSERT_TRUE(Designer.ApplySheetInfo(TwoByEightStock()));
     Designer.SetMixLblNo(1);
     Designer.SetPrinterOrientation(QPageLayout::Portrait);

@@ -46,7 +46,7 @@ TGroupInfo* AddGroup(TKXPageModel& Page, int ID, const std::vector<TObjectOrGrou
     Group->Add(Member);
   TGroupInfo* Added = Group.get();
   Page.Groups().Add(std::move(Group));
-  Page.MaxGroupID = std::max(Page.MaxGroupID, ID);
+  Page.ReserveGroupIDs(ID);
   return Added;
 }
 
@@ -121,7 +121,7 @@ TEST(KXDObjectStream, ObjectsAndNestedGroupsMoveToAnotherPageInTheLabelsMillimet
   TKXPageModel Target;
   Target.SetLabelGeometry({20, 30, 100, 70}, {});
   Target.SetCurrentLayer(10005);
-  Target.MaxGroupID = 10;
+  Target.ReserveGroupIDs(10);
   bool Whole = false;
   const std::vector<TKXGraphic*> Read = LoadOnto(Target, Bytes, {}, false, &Whole);
   ASSERT_TRUE(Whole);
@@ -176,7 +176,7 @@ TEST(KXDObjectStream, GroupRecordsListNestedGroupsBeforeTheirGroup)
 TEST(KXDObjectStream, StoredGroupBecomesOneNewGroup)
 {
   TKXPageModel Page;
-  Page.MaxGroupID = 3;
+  Page.ReserveGroupIDs(3);
   const QByteArray Bytes = QByteArray::fromHex("AE01") + EllipseRecord("05000000", "01000000") +
                            EllipseRecord("05000000", "02000000") + QByteArray::fromHex("1D 01000000 05000000 00000000");
   const auto Read = LoadOnto(Page, Bytes);

@@ -33,7 +33,7 @@ bool ReadOnto(TKXPageModel& Page, const THexFixture& Records)
 TEST(KXDOld5Objects, NestedGroupsCloseInnerFirst)
 {
   TKXPageModel Page;
-  Page.MaxGroupID = 4;
+  Page.ReserveGroupIDs(4);
   THexFixture Records = GroupStart("02 00 00 00");
   Records.Append(OldShapeFixture(okRect)).Append(GroupStart("02 00 00 00"));
   Records.Append(OldShapeFixture(okEllipse)).Append(OldShapeFixture(okRoundRect));

@@ -263,9 +263,9 @@ protected:
   void SetUp() override
   {
     ASSERT_TRUE(Temp.isValid());
-    Page.TempDir = Temp.path() + "/";
-    Page.DesignerIDX = "01";
-    Page.Tag = 1;
+    Page.LabelFiles().StoreIn(Temp.path() + "/");
+    Page.LabelFiles().NumberPage(1);
+    Page.FollowStoredOrientation();
     ASSERT_TRUE(Page.ApplyStock(TwoByEightStock()).isEmpty());
     Page.Undo().SetMaxUndoLevel(10);
   }
@@ -297,7 +297,7 @@ protected:
 
   QByteArray File(int LabelNo) const
   {
-    QFile In(const_cast<TKXPageModel&>(Page).LabelFiles().LabelTempFileName(LabelNo));
+    QFile In(Page.LabelFiles().LabelTempFileName(LabelNo));
     return In.open(QIODevice::ReadOnly) ? In.readAll() : QByteArray();
   }
 

@@ -44,7 +44,7 @@ TEST(PageModel, HoldsShapesAndGroupsAndPrintsThemToPdfWithoutAWidget)
   Ellipse->SetBrush({clBlue, bsSolid});
   Ellipse->SetPen({clBlue, psSolid, TPenMode::pmCopy, 1});
   auto Group = std::make_unique<TGroupInfo>();
-  Group->SetGroupID(++Page.MaxGroupID);
+  Group->SetGroupID(Page.NewGroupID());
   Group->Add(Rect);
   Group->Add(Ellipse);
   TGroupInfo* Bound = Group.get();

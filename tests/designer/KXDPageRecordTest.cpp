@@ -23,9 +23,9 @@ namespace {
 // A page on a stock of 2 x 3 labels of 60 x 40 mm, ready to be read into.
 void PrepareSheet(TKXDesigner& Designer, const QString& TempDir = QString())
 {
-  Designer.Page().Tag = 1;
+  Designer.Page().FollowStoredOrientation();
   Designer.Page().isVantaMark9 = true;
-  Designer.Page().TempDir = TempDir;
+  Designer.Page().LabelFiles().StoreIn(TempDir);
   TKXSheetInfo Info;
   Info.LabelName = QStringLiteral("L6");
   Info.SheetWidth = 210;
@@ -120,7 +120,7 @@ TEST(KXDPageRecord, APageModelWithoutAViewReadsAndPrintsWhatTheSurfaceDoes)
   ASSERT_TRUE(LoadRecord(Surface, Record, Record.size()));
 
   TKXPageModel Bare;
-  Bare.TempDir = Temp.path() + QStringLiteral("/bare_");
+  Bare.LabelFiles().StoreIn(Temp.path() + QStringLiteral("/bare_"));
   Bare.isVantaMark9 = true;
   QByteArray Bytes = Record;
   QBuffer Buffer(&Bytes);
@@ -151,9 +151,8 @@ TEST(KXDPageRecord, DatabaseLinkedPageRoundTripsWithARecordBehindIt)
   TKXDesigner Source;
   PrepareSheet(Source);
   Source.Sheet().CodeName = QStringLiteral("QUORVEL L6");
-  Source.Page().DataLink().CurrentMDBFile = QStringLiteral("C:\\Data\\Addresses.mdb");
-  Source.Page().DataLink().CurrentTableName = QStringLiteral("People");
-  Source.Page().DataLink().UsedDB = true;
+  Source.Page().NameLinkedData(QStringLiteral("C:\\Data\\Addresses.mdb"), QStringLiteral("People"));
+  Source.Page().UseLinkedRecords(true);
   auto* Rect = Source.AdoptObject(std::make_unique<TKXRect>(Source.Page()));
   Rect->SetObjectBounds(Source.SheetBox().Left + 2, Source.SheetBox().Top + 3, 20, 10);
   Source.AdoptObject(std::make_unique<TKXEllipse>(Source.Page()));

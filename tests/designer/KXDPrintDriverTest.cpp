@@ -60,14 +60,13 @@ QString WriteDesign(const QString& Folder, const QString& Guests)
   std::vector<std::unique_ptr<TKXDesigner>> Pages;
   for (int n = 0; n < 3; ++n) {
     auto Page = std::make_unique<TKXDesigner>();
-    Page->Page().Tag = n + 1;
-    Page->Page().TempDir = Folder + QLatin1Char('/');
-    Page->Page().DesignerIDX = QStringLiteral("%1").arg(n + 1, 2, 10, QLatin1Char('0'));
+    Page->Page().FollowStoredOrientation();
+    Page->Page().LabelFiles().StoreIn(Folder + QLatin1Char('/'));
+    Page->Page().LabelFiles().NumberPage(n + 1);
     EXPECT_TRUE(Page->ApplySheetInfo(TwoByEightStock()));
     Page->SetMixLblNo(1);
     Page->SetPrinterOrientation(QPageLayout::Portrait);
-    Page->Page().DataLink().CurrentMDBFile = Guests;
-    Page->Page().DataLink().CurrentTableName = QStringLiteral("Guests");
+    Page->Page().NameLinkedData(Guests, QStringLiteral("Guests"));
     auto* Name = static_cast<TKXData*>(Page->AdoptObject(std::make_unique<TKXData>(Page->Page())));
     Name->SetObjectBounds(Page->SheetBox().Left + 2 + 25 * n, Page->SheetBox().Top + 5, 40, 8);
     Name->SetDataField(QStringLiteral("Name"));

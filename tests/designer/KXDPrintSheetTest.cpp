@@ -36,7 +36,7 @@ protected:
   void Use(const TKXSheetInfo& Info, QPageLayout::Orientation Orientation = QPageLayout::Portrait)
   {
     Designer.SetPixelsPerInch(96);
-    Designer.Page().Tag = 1;
+    Designer.Page().FollowStoredOrientation();
     ASSERT_TRUE(Designer.ApplySheetInfo(Info));
     Designer.SetMixLblNo(1);
     Designer.SetPrinterOrientation(Orientation);
@@ -234,8 +234,7 @@ TEST_F(LabelWalkTest, SheetsAreWholeAndOutlinesComeOncePerSheetAfterTheLabels)
 
 TEST_F(LabelWalkTest, PrinterOffsetsMoveContentAndOutlinesAlike)
 {
-  Designer.Page().Stock().LeftMargin = 2;
-  Designer.Page().Stock().TopMargin = -1;
+  Designer.Page().SetPrinterOffsets(2, -1);
   TKXPrintPlan Plan;
   Plan.ApplyMargin = true;
   const auto Pages = Walk(Plan);
@@ -266,7 +265,7 @@ TEST(MixedSheetWalk, EachLabelIsClippedByItsOwnShape)
 {
   TKXDesigner Designer;
   Designer.SetPixelsPerInch(96);
-  Designer.Page().Tag = 1;
+  Designer.Page().FollowStoredOrientation();
   TKXSheetInfo Info;
   Info.LabelName = "two shapes";
   Info.SheetWidth = 210;

@@ -26,7 +26,7 @@ struct TSheetFixture : testing::Test {
   {
     Designer.SetPixelsPerInch(96);
     Designer.resize(800, 600);
-    Designer.Page().Tag = 1;
+    Designer.Page().FollowStoredOrientation();
   }
 
   void Apply(const TKXSheetInfo& Info, QPageLayout::Orientation Orientation = QPageLayout::Portrait)

@@ -67,14 +67,13 @@ QString WriteCustomers(const QString& Folder)
 QString WriteDesign(const QString& Folder, const QString& Customers, const QString& Table)
 {
   TKXDesigner Page;
-  Page.Page().Tag = 1;
-  Page.Page().TempDir = Folder + QLatin1Char('/');
-  Page.Page().DesignerIDX = QStringLiteral("01");
+  Page.Page().FollowStoredOrientation();
+  Page.Page().LabelFiles().StoreIn(Folder + QLatin1Char('/'));
+  Page.Page().LabelFiles().NumberPage(1);
   EXPECT_TRUE(Page.ApplySheetInfo(TwoByEightStock()));
   Page.SetMixLblNo(1);
   Page.SetPrinterOrientation(QPageLayout::Portrait);
-  Page.Page().DataLink().CurrentMDBFile = Customers;
-  Page.Page().DataLink().CurrentTableName = Table;
+  Page.Page().NameLinkedData(Customers, Table);
   const long double Left = Page.SheetBox().Left + 3;
   const long double Top = Page.SheetBox().Top + 2;
   const char* Fields[] = {"Name", "City"};

@@ -39,7 +39,7 @@ QImage Render(const TRenderCase& Case, const QTemporaryDir& Folder)
   TKXDesigner Designer;
   Designer.SetPixelsPerInch(96);
   Designer.resize(400, 300);
-  Designer.Page().Tag = 1;
+  Designer.Page().FollowStoredOrientation();
   Designer.Page().ImageDir = Folder.path();
   TKXSheetInfo Info;
   Info.LabelName = Case.Name;

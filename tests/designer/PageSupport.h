@@ -16,7 +16,7 @@ inline void DragWidget(QWidget* Widget, QPoint From, QPoint To, Qt::KeyboardModi
 // Gives the page a stock of one label of the given size and shows its outline.
 inline bool ShowSingleLabel(TKXDesigner& Designer, const QString& Name, long double WidthMM, long double HeightMM)
 {
-  Designer.Page().Tag = 1;
+  Designer.Page().FollowStoredOrientation();
   TKXSheetInfo Info;
   Info.LabelName = Name;
   Info.SheetWidth = WidthMM;

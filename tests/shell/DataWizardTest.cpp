@@ -193,6 +193,24 @@ TEST_F(DataWizardTest, CancelLeavesTheDesignAsItWas)
   EXPECT_TRUE(TestPresenter().Shown().isEmpty());
 }
 
+// The placed fields arrive as one edit of the page: Undo takes them all back,
+// and the clipboard keeps what it held (nothing, so Paste stays off).
+TEST_F(DataWizardTest, UndoTakesBackThePlacedFieldsTogether)
+{
+  AddPage(AddressStock());
+  RunWizard([&](TfrmWizardData& Wizard) {
+    ChooseFile(Wizard, FData);
+    Click(Wizard.btnNext);
+    Click(Wizard.Placing->btnAddAll);
+    Click(Wizard.btnOk);
+  });
+  ASSERT_EQ(Fields().size(), 3u);
+  EXPECT_FALSE(Enabled("lbtnPaste"));
+  ASSERT_TRUE(Enabled("btnUndo"));
+  Press("btnUndo");
+  EXPECT_EQ(Page()->ObjectCount(), 0);
+}
+
 // On a modified design "Apply" asks whether to start afresh: No keeps the
 // design's objects beside the placed fields, Yes keeps only the fields.
 TEST_F(DataWizardTest, AModifiedDesignIsKeptOrClearedAsTheUserAnswers)

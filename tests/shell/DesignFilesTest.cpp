@@ -150,8 +150,7 @@ protected:
     for (const auto& Object : {Linked->Page().Objects()[0].get(), Linked->Page().Objects()[1].get()})
       Linked->AddSelectedObject(Object);
     Linked->BindGroup();
-    Linked->Page().DataLink().CurrentMDBFile = Folders.Path("Members.sqlite");
-    Linked->Page().DataLink().CurrentTableName = "Members";
+    Linked->Page().NameLinkedData(Folders.Path("Members.sqlite"), "Members");
     for (int Page = 0; Page < 2; ++Page) {
       TKXDesigner* PerLabel = AddPage(AddressStock());
       PerLabel->SetDesignType(TDesignType::dtKVF);
@@ -180,10 +179,10 @@ protected:
     const bool Read =
         DesignContainer::ReadPages(In, Head, Folder, [&](int PageNo, QIODevice& Device, qint64 End, uint16_t Version) {
           auto& Model = Models.emplace_back(std::make_unique<TKXPageModel>());
-          Model->Tag = PageNo + 1;
-          Model->DesignerIDX = QStringLiteral("%1").arg(PageNo + 1, 2, 10, QLatin1Char('0'));
-          Model->TempDir = Folder;
-          Model->ConvertDesignType = TDesignType::dtKVF;
+          Model->FollowStoredOrientation();
+          Model->LabelFiles().NumberPage(PageNo + 1);
+          Model->LabelFiles().StoreIn(Folder);
+          Model->ReadPagesAs(TDesignType::dtKVF);
           if (Label != nullptr && PageNo == 0)
             Model->SetLabelGeometry(Label->SheetBox(), Label->LabelClipShape());
           return Model->Files().ReadContainerRecord(Device, End, Version, Head.VantaMark9());
@@ -454,7 +453,7 @@ TEST_F(DesignFilesTest, OneLinkedPageIsMarkedAndReadWithinItsDirectoryItem)
 {
   TKXDesigner* Designer = AddPage(AddressStock());
   AddEveryKind(*Designer);
-  Designer->Page().DataLink().CurrentMDBFile = Folders.Path("Members.sqlite");
+  Designer->Page().MoveLinkedFile(Folders.Path("Members.sqlite"));
   const int Objects = Designer->ObjectCount();
   ASSERT_TRUE(Window->SaveToQuorvelFile(Saved("Linked.kvf")));
   const QByteArray Content = Bytes(Saved("Linked.kvf"));
@@ -484,7 +483,7 @@ TEST_F(DesignFilesTest, OneLinkedPageIsMarkedAndReadWithinItsDirectoryItem)
   }
 
   // With a second page the file counts both, so neither is lost on reopening.
-  AddPage(AddressStock())->Page().DataLink().CurrentMDBFile = Folders.Path("Members.sqlite");
+  AddPage(AddressStock())->Page().MoveLinkedFile(Folders.Path("Members.sqlite"));
   ASSERT_TRUE(Window->SaveToQuorvelFile(Saved("Two.kvf")));
   const QByteArray Two = Bytes(Saved("Two.kvf"));
   EXPECT_EQ(U32At(Two, 54 + U32At(Two, 50)), 2u);

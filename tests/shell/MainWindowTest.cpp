@@ -161,7 +161,7 @@ TEST_F(MainWindow, ATempFolderTheUserAlreadyHadIsNeverDeleted)
   auto Window = Start();
   EXPECT_NE(Window->Settings.KXTempDir, Mine);
   EXPECT_TRUE(IsPrivateFolder(Window->Settings.KXTempDir));
-  EXPECT_EQ(Window->CurrentDesigner()->Page().TempDir, Window->Settings.KXTempDir);
+  EXPECT_EQ(Window->CurrentDesigner()->Page().LabelFiles().Folder(), Window->Settings.KXTempDir);
   EXPECT_TRUE(Window->close());
   Window.reset();
 

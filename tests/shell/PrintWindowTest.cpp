@@ -472,8 +472,7 @@ TEST_F(PrintWindowTest, CutLinesPrintOnlyWithPrintCuttingAndMoveWithThePrinterOf
     long double Left, Top;
   };
   for (const TCase& Case : {TCase{"plain", false, 0, 0}, TCase{"cutting", true, 0, 0}, TCase{"moved", true, 2, -1}}) {
-    Page->Page().Stock().LeftMargin = Case.Left;
-    Page->Page().Stock().TopMargin = Case.Top;
+    Page->Page().SetPrinterOffsets(Case.Left, Case.Top);
     const QString File = Folders.Path(QString("%1.pdf").arg(Case.Name));
     WithPrintWindow([&](TfrmPrnPreview& Print) {
       Print.cbPrnLine->setChecked(Case.Cutting);
@@ -824,9 +823,10 @@ TEST_F(LinkedPrintWindowTest, EachPreviewPageFollowsTheSheetPlanOfTheRepeatField
       QStringList(8, "Eve"),
   };
   WithPrintWindow([&](TfrmPrnPreview& Print) {
-    const TKXPageModel& Model = *Print.PrnPages().front()->Model;
-    EXPECT_EQ(Model.RepeatBySheet, QStringList({"2=4|1", "3=8|4", "Last=8"}));
-    EXPECT_EQ(Model.mnAllCnt, 40);
+    const std::optional<TKXMergeOrder>& Order = Print.PrnPages().front()->MergeOrder;
+    ASSERT_TRUE(Order);
+    EXPECT_EQ(Order->RepeatBySheet(), QStringList({"2=4|1", "3=8|4", "Last=8"}));
+    EXPECT_EQ(Order->LabelCount(), 40);
     EXPECT_TRUE(Print.stBar->currentMessage().contains("It uses a total of 40 labels and requires 3 sheets"));
     TKXPPreview& Preview = Print.CurrentPreview();
     ASSERT_EQ(Preview.NumPages(), 3);
