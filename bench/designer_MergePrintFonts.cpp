@@ -63,14 +63,13 @@ QString AddressDesign(int Count)
     return File;
   ChildPeakMB([&] {
     TKXDesigner Designer;
-    Designer.Page().Tag = 1;
-    Designer.Page().TempDir = Scratch() + QLatin1Char('/');
-    Designer.Page().DesignerIDX = QStringLiteral("01");
+    Designer.Page().FollowStoredOrientation();
+    Designer.Page().LabelFiles().StoreIn(Scratch() + QLatin1Char('/'));
+    Designer.Page().LabelFiles().NumberPage(1);
     Designer.ApplySheetInfo(AddressStock());
     Designer.SetMixLblNo(1);
     Designer.SetPrinterOrientation(QPageLayout::Portrait);
-    Designer.Page().DataLink().CurrentMDBFile = AddressList(Count);
-    Designer.Page().DataLink().CurrentTableName = QStringLiteral("Addresses%1#csv").arg(Count);
+    Designer.Page().NameLinkedData(AddressList(Count), QStringLiteral("Addresses%1#csv").arg(Count));
     const long double Left = Designer.SheetBox().Left + 3;
     const long double Top = Designer.SheetBox().Top + 2;
     for (const auto& [Field, Row] : {std::pair{"Name", 0}, {"Town", 1}}) {
