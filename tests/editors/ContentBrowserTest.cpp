@@ -389,17 +389,19 @@ TEST_F(ContentBrowser, HostileAddressesAndPackagesAreRefusedWithTheirReason)
   Service->Server.ServeGenerated("/pkg/huge.zip", qint64{1} << 30);
   Service->Server.Serve("/pkg/slow.zip", QByteArray(100000, 'x'));
   Service->Server.TrickleOn("/pkg/slow.zip", 20);
-  Limits.Package.DeadlineMs = 1000;
+  // Only the case about the deadline gets a tight one, so that on a loaded
+  // machine no other package runs into it before its own bound.
   const struct {
     QString Package;
     QString Reason;
+    int DeadlineMs = TKXContentService::DefaultLimits.Package.DeadlineMs;
   } Cases[] = {
       {QUrl::fromLocalFile(Temp.filePath("secret.zip")).toString(), "is not an HTTP or HTTPS address."},
       {"qrc:/pkg/secret.zip", "is not an HTTP or HTTPS address."},
       {"ftp://127.0.0.1/pkg/secret.zip", "is not an HTTP or HTTPS address."},
       {Service->Server.Url("/pkg/moved.zip").toString(), "which is not HTTPS on the same host."},
       {Service->Server.Url("/pkg/huge.zip").toString(), "sent more than 67108864 bytes."},
-      {Service->Server.Url("/pkg/slow.zip").toString(), "did not finish within 1 s."},
+      {Service->Server.Url("/pkg/slow.zip").toString(), "did not finish within 1 s.", 1000},
   };
   QList<QJsonObject> Items{TLocalContentService::Item(QUrl::fromLocalFile(Temp.filePath("secret.png")).toString(),
                                                       Service->Server.Url("/pkg/art1.zip").toString())};
@@ -418,6 +420,8 @@ TEST_F(ContentBrowser, HostileAddressesAndPackagesAreRefusedWithTheirReason)
     const auto& Case = Cases[Row - 1];
     SCOPED_TRACE(Case.Package.toStdString());
     TestPresenter().Reset();
+    Limits.Package.DeadlineMs = Case.DeadlineMs;
+    Browser->Service().SetLimits(Limits);
     Click(Item(Browser->gclItems, Row), true);
     ASSERT_EQ(TestPresenter().Shown().size(), 1);
     EXPECT_EQ(TestPresenter().Shown().front().Icon, TMessageIcon::Warning);
