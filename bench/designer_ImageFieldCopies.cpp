@@ -1,4 +1,4 @@
-#include "designer/KXDesigner.h"
+#include "designer/view/KXDesigner.h"
 #include "document/KXDFieldDataLink.h"
 #include "document/KXDImage.h"
 #include "document/KXDImageDataOption.h"

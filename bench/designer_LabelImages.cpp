@@ -1,5 +1,5 @@
 #include "designer/EveryKindLabel.h"
-#include "designer/KXDesigner.h"
+#include "designer/view/KXDesigner.h"
 
 #include <QFile>
 #include <QTemporaryDir>

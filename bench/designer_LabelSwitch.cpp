@@ -1,6 +1,6 @@
 #include "designer/EveryKindLabel.h"
-#include "designer/KXDPvLabel.h"
-#include "designer/KXDesigner.h"
+#include "designer/view/KXDPvLabel.h"
+#include "designer/view/KXDesigner.h"
 #include "support/AddressStock.h"
 
 #include <QTemporaryDir>

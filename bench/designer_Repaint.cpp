@@ -1,6 +1,6 @@
-#include "designer/KXDObjectCreation.h"
-#include "designer/KXDesigner.h"
-#include "designer/KXDesignerGestures.h"
+#include "designer/view/KXDObjectCreation.h"
+#include "designer/view/KXDesigner.h"
+#include "designer/view/KXDesignerGestures.h"
 #include "document/KXDLabel.h"
 
 #include <QImage>

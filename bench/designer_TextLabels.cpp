@@ -1,4 +1,4 @@
-#include "designer/KXDPageModel.h"
+#include "designer/page/KXDPageModel.h"
 #include "document/KXDData.h"
 #include "document/KXDFieldDataLink.h"
 #include "document/KXDFxLabel.h"

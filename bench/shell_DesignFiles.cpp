@@ -1,8 +1,8 @@
 // A design of ten pages with 200 objects each, written as a container and
 // read back into pages of its own, as saving and opening a document do.
-#include "designer/KXDPageModel.h"
-#include "designer/KXDesignContainer.h"
-#include "designer/KXDesigner.h"
+#include "designer/page/KXDPageModel.h"
+#include "designer/page/KXDesignContainer.h"
+#include "designer/view/KXDesigner.h"
 #include "document/KXDObjectFactory.h"
 
 #include "support/AddressStock.h"

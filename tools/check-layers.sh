@@ -57,10 +57,23 @@ SurfaceViewFiles=" KXDSheet KXDPaintBox KXDGrabHandles KXDObjectCreation KXDPvLa
 while IFS=: read -r File Line _; do
   Unit=$(basename "$File" | sed -E 's/\.(cpp|h)$//')
   [[ "$SurfaceViewFiles" == *" $Unit "* || "$Unit" == KXDesigner* ]] && continue
-  echo "$File:$Line: only the design surface's own files include designer/KXDesigner.h" >&2
+  echo "$File:$Line: only the design surface's own files include designer/view/KXDesigner.h" >&2
   Failures=$((Failures + 1))
-done < <(grep -rHnE --include='*.cpp' --include='*.h' '^[[:space:]]*#[[:space:]]*include[[:space:]]*"designer/KXDesigner\.h"' \
+done < <(grep -rHnE --include='*.cpp' --include='*.h' '^[[:space:]]*#[[:space:]]*include[[:space:]]*"designer/view/KXDesigner\.h"' \
            src/designer src/document src/printengine src/platform src/common)
+
+# The designer's own folders point one way too: a page model prints and shows
+# nothing, the print pipeline works on page models without a view, and only
+# the view includes both.
+declare -A DesignerAllowed=([page]="page" [print]="page print" [view]="page print view")
+for Part in ${!DesignerAllowed[*]}; do
+  while IFS=: read -r File Line Target; do
+    [[ " ${DesignerAllowed[$Part]} " == *" $Target "* ]] && continue
+    echo "$File:$Line: the designer's $Part folder includes \"designer/$Target/...\"" >&2
+    Failures=$((Failures + 1))
+  done < <(grep -rHnoE --include='*.cpp' --include='*.h' '^[[:space:]]*#[[:space:]]*include[[:space:]]*"designer/[a-z]+/' "src/designer/$Part" |
+             sed -E 's/^([^:]+):([0-9]+):.*"designer\/([a-z]+)\/$/\1:\2:\3/')
+done
 
 if [ "$Failures" -gt 0 ]; then
   echo "$Failures include(s) point up the layers" >&2

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "designer/KXDSheetInfo.h"
+#include "designer/page/KXDSheetInfo.h"
 
 // The 30-up US letter address stock (3 across, 10 down) the benches print on.
 inline TKXSheetInfo AddressStock()

@@ -1,6 +1,6 @@
 #include "datamerge/KXFieldCheck.h"
 
-#include "designer/KXDesigner.h"
+#include "designer/view/KXDesigner.h"
 #include "document/KXD2DBarcode.h"
 #include "document/KXDBarcode.h"
 #include "document/KXDData.h"

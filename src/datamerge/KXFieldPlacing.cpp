@@ -1,9 +1,9 @@
 #include "datamerge/KXFieldPlacing.h"
 
 #include "datamerge/KXStockCopy.h"
-#include "designer/KXDObjectCreation.h"
-#include "designer/KXDPageEdits.h"
-#include "designer/KXDesigner.h"
+#include "designer/page/KXDPageEdits.h"
+#include "designer/view/KXDObjectCreation.h"
+#include "designer/view/KXDesigner.h"
 #include "document/KXDData.h"
 #include "document/KXDObjectFactory.h"
 

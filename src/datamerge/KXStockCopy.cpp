@@ -1,6 +1,6 @@
 #include "datamerge/KXStockCopy.h"
 
-#include "designer/KXDesigner.h"
+#include "designer/view/KXDesigner.h"
 
 void CopyStock(const TKXDesigner& From, TKXDesigner& To)
 {

@@ -3,7 +3,7 @@
 #include "common/KXNamed.h"
 #include "common/uCommonMessages.h"
 #include "datamerge/KXFieldPlacing.h"
-#include "designer/KXDesigner.h"
+#include "designer/view/KXDesigner.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

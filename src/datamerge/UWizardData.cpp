@@ -8,7 +8,7 @@
 #include "datamerge/KXPostalCodes.h"
 #include "datamerge/KXWorkbookCopy.h"
 #include "datamerge/KXWorkbookGroups.h"
-#include "designer/KXDesigner.h"
+#include "designer/view/KXDesigner.h"
 #include "platform/Exceptions.h"
 #include "platform/FileChooser.h"
 #include "platform/db/DbDataset.h"

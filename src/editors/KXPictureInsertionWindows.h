@@ -1,6 +1,6 @@
 #pragma once
 
-#include "designer/KXDPictureInsertion.h"
+#include "designer/view/KXDPictureInsertion.h"
 
 class QWidget;
 

@@ -1,7 +1,7 @@
 #include "editors/UJSpecialCharacter.h"
 
 #include "common/uEnglishCaptions.h"
-#include "designer/KXDesigner.h"
+#include "designer/view/KXDesigner.h"
 #include "document/KXDLabel.h"
 #include "editors/KXDialogControls.h"
 #include "platform/TabSheet.h"

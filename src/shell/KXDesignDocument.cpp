@@ -1,6 +1,6 @@
 #include "shell/KXDesignDocument.h"
 
-#include "designer/KXDPageModel.h"
+#include "designer/page/KXDPageModel.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 
 #include "common/KXLanguageResource.h"
 #include "common/uCommonMessages.h"
-#include "designer/KXDPvLabel.h"
-#include "designer/KXDesigner.h"
+#include "designer/view/KXDPvLabel.h"
+#include "designer/view/KXDesigner.h"
 #include "platform/MessagePresenter.h"
 #include "platform/WholeFile.h"
 #include "shell/KXDesignPage.h"

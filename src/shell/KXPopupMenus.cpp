@@ -1,8 +1,8 @@
 #include "shell/KXPopupMenus.h"
 
 #include "common/uCommonMessages.h"
-#include "designer/KXDPvLabel.h"
-#include "designer/KXDesigner.h"
+#include "designer/view/KXDPvLabel.h"
+#include "designer/view/KXDesigner.h"
 #include "document/KXDImage.h"
 #include "document/KXDLine.h"
 #include "document/KXDPictureGraphic.h"

@@ -1,6 +1,6 @@
 #include "shell/KXViewCommands.h"
 
-#include "designer/KXDesigner.h"
+#include "designer/view/KXDesigner.h"
 #include "platform/Registry.h"
 #include "shell/uMainControls.h"
 #include "shell/uMainSettings.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/KXShellServices.h"
-#include "designer/KXDGroups.h"
-#include "designer/KXDPageServices.h"
+#include "designer/page/KXDGroups.h"
+#include "designer/page/KXDPageServices.h"
 #include "editors/KX2DBarcodeDialogs.h"
 #include "editors/KXTextDialogs.h"
 #include "editors/KXZipBarcodeDialogs.h"

@@ -1,5 +1,5 @@
-#include "designer/KXDPageEdits.h"
-#include "designer/KXDesigner.h"
+#include "designer/page/KXDPageEdits.h"
+#include "designer/view/KXDesigner.h"
 #include "document/KXDSurface.h"
 #include "shell/uMain.h"
 #include "shell/uMainPositionBox.h"

@@ -1,8 +1,8 @@
 #include "shell/uMain.h"
 
 #include "common/UDataManagement.h"
-#include "designer/KXDGroups.h"
-#include "designer/KXDesigner.h"
+#include "designer/page/KXDGroups.h"
+#include "designer/view/KXDesigner.h"
 #include "document/KXDLabel.h"
 #include "platform/Units.h"
 #include "shell/KXDrawingTools.h"

@@ -10,7 +10,7 @@
 #include "datamerge/USetFieldPos.h"
 #include "datamerge/UWizardData.h"
 #include "datamerge/uZipCode.h"
-#include "designer/KXDesigner.h"
+#include "designer/view/KXDesigner.h"
 #include "platform/FileChooser.h"
 #include "platform/db/DbError.h"
 #include "shell/KXDataCommands.h"

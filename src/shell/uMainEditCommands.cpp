@@ -1,5 +1,5 @@
-#include "designer/KXDPageEdits.h"
-#include "designer/KXDesigner.h"
+#include "designer/page/KXDPageEdits.h"
+#include "designer/view/KXDesigner.h"
 #include "document/KXDBarcode.h"
 #include "document/KXDLabel.h"
 #include "editors/uDevCommon.h"

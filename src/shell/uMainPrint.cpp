@@ -1,6 +1,6 @@
 #include "shell/uMain.h"
 
-#include "designer/KXDesigner.h"
+#include "designer/view/KXDesigner.h"
 #include "document/KXDImage.h"
 #include "shell/uPrnPreview.h"
 

@@ -1,6 +1,6 @@
 #include "shell/uMain.h"
 
-#include "designer/KXDesigner.h"
+#include "designer/view/KXDesigner.h"
 #include "platform/Registry.h"
 #include "platform/Ribbon.h"
 #include "shell/uMainSkins.h"

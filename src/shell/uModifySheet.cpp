@@ -2,7 +2,7 @@
 
 #include "common/KXNamed.h"
 #include "common/uCommonMessages.h"
-#include "designer/KXDPvSheet.h"
+#include "designer/view/KXDPvSheet.h"
 #include "platform/FileChooser.h"
 #include "platform/Units.h"
 #include "platform/db/DbConnection.h"

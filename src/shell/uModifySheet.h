@@ -1,6 +1,6 @@
 #pragma once
 
-#include "designer/KXDSheetInfo.h"
+#include "designer/page/KXDSheetInfo.h"
 #include "shell/KXCatalogueWriter.h"
 #include "shell/KXStockCatalogueLists.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "designer/KXDLabelWalk.h"
-#include "designer/KXDPrintPlanner.h"
-#include "designer/KXDRecordContent.h"
+#include "designer/print/KXDLabelWalk.h"
+#include "designer/print/KXDPrintPlanner.h"
+#include "designer/print/KXDRecordContent.h"
 #include "printengine/KXPPreview.h"
 #include "printengine/KXPPrinter.h"
 

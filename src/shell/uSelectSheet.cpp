@@ -1,7 +1,7 @@
 #include "shell/uSelectSheet.h"
 
 #include "common/KXNamed.h"
-#include "designer/KXDPvSheet.h"
+#include "designer/view/KXDPvSheet.h"
 #include "platform/MessagePresenter.h"
 #include "platform/Units.h"
 #include "platform/db/DbConnection.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "designer/KXDSheetInfo.h"
+#include "designer/page/KXDSheetInfo.h"
 #include "platform/db/DbDataset.h"
 
 #include <QWidget>

@@ -3,7 +3,7 @@
 #include "common/KXNamed.h"
 #include "common/uCommonMessages.h"
 #include "common/uEnglishCaptions.h"
-#include "designer/KXDesigner.h"
+#include "designer/view/KXDesigner.h"
 #include "platform/Exceptions.h"
 #include "platform/MessagePresenter.h"
 #include "platform/Registry.h"

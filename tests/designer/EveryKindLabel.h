@@ -1,7 +1,7 @@
 #pragma once
 
-#include "designer/KXDObjectCreation.h"
-#include "designer/KXDesigner.h"
+#include "designer/view/KXDObjectCreation.h"
+#include "designer/view/KXDesigner.h"
 #include "document/KXDData.h"
 #include "document/KXDFxLabel.h"
 #include "document/KXDLabel.h"

@@ -1,4 +1,4 @@
-#include "designer/KXDBitmapRotation.h"
+#include "designer/view/KXDBitmapRotation.h"
 
 #include <QImage>
 

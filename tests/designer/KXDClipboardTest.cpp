@@ -1,6 +1,6 @@
 #include "PageSupport.h"
 
-#include "designer/KXDPageModel.h"
+#include "designer/page/KXDPageModel.h"
 #include "document/KXDLine.h"
 #include "document/KXDRectangle.h"
 #include "document/KXDShapes.h"

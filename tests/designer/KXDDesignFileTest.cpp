@@ -1,8 +1,8 @@
 #include "document/StreamFixture.h"
 #include "support/AnsweringMessagePresenter.h"
 
-#include "designer/KXDObjectStream.h"
-#include "designer/KXDesigner.h"
+#include "designer/page/KXDObjectStream.h"
+#include "designer/view/KXDesigner.h"
 #include "document/KXDDesignFileHead.h"
 #include "document/KXDOld6Records.h"
 #include "document/KXDOldRecords.h"

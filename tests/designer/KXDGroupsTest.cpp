@@ -1,7 +1,7 @@
 #include "BoxObject.h"
 #include "PageSupport.h"
-#include "designer/KXDGrabHandles.h"
-#include "designer/KXDesigner.h"
+#include "designer/view/KXDGrabHandles.h"
+#include "designer/view/KXDesigner.h"
 
 #include <QTest>
 

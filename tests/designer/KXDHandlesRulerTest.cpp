@@ -1,6 +1,6 @@
-#include "designer/KXDGrabHandles.h"
-#include "designer/KXDRuler.h"
-#include "designer/KXDesigner.h"
+#include "designer/view/KXDGrabHandles.h"
+#include "designer/view/KXDRuler.h"
+#include "designer/view/KXDesigner.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
-#include "designer/KXDesigner.h"
 #include "designer/PageSupport.h"
+#include "designer/view/KXDesigner.h"
 #include "document/KXDImage.h"
 #include "document/KXDImageDataOption.h"
 #include "document/KXDImageFieldCopies.h"

@@ -1,9 +1,9 @@
 #include "BoxObject.h"
 #include "PageSupport.h"
-#include "designer/KXDObjectCreation.h"
-#include "designer/KXDPaintBox.h"
-#include "designer/KXDPictureInsertion.h"
-#include "designer/KXDesigner.h"
+#include "designer/view/KXDObjectCreation.h"
+#include "designer/view/KXDPaintBox.h"
+#include "designer/view/KXDPictureInsertion.h"
+#include "designer/view/KXDesigner.h"
 #include "document/KXDObjectFactory.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "BoxObject.h"
 #include "ReferenceImages.h"
-#include "designer/KXDesigner.h"
+#include "designer/view/KXDesigner.h"
 #include "platform/Units.h"
 #include "printengine/KXPPreview.h"
 #include "support/TestEnvironment.h"

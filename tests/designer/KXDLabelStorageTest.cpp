@@ -1,9 +1,9 @@
 #include "PageSupport.h"
 
-#include "designer/KXDPvGeometry.h"
+#include "designer/view/KXDPvGeometry.h"
 
-#include "designer/KXDPvLabel.h"
-#include "designer/KXDesigner.h"
+#include "designer/view/KXDPvLabel.h"
+#include "designer/view/KXDesigner.h"
 #include "document/KXDRectangle.h"
 #include "platform/LittleEndianReader.h"
 #include "support/AnsweringMessagePresenter.h"

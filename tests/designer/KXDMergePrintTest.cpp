@@ -1,9 +1,9 @@
 #include "PageSupport.h"
 
-#include "designer/KXDLabelSerials.h"
-#include "designer/KXDPerLabelContent.h"
-#include "designer/KXDPvLabel.h"
-#include "designer/KXDRecordContent.h"
+#include "designer/page/KXDLabelSerials.h"
+#include "designer/print/KXDPerLabelContent.h"
+#include "designer/print/KXDRecordContent.h"
+#include "designer/view/KXDPvLabel.h"
 #include "document/KXDData.h"
 #include "document/KXDFxLabel.h"
 #include "document/KXDImage.h"

@@ -1,7 +1,7 @@
 #include "document/StreamFixture.h"
 
-#include "designer/KXDObjectStream.h"
-#include "designer/KXDPageModel.h"
+#include "designer/page/KXDObjectStream.h"
+#include "designer/page/KXDPageModel.h"
 #include "document/KXDRecordBinding.h"
 #include "platform/Exceptions.h"
 

@@ -1,8 +1,8 @@
 #include "PageSupport.h"
 #include "document/StreamFixture.h"
 
-#include "designer/KXDObjectStream.h"
-#include "designer/KXDPageModel.h"
+#include "designer/page/KXDObjectStream.h"
+#include "designer/page/KXDPageModel.h"
 #include "document/KXDLine.h"
 #include "document/KXDRectangle.h"
 #include "document/KXDShapes.h"

@@ -1,7 +1,7 @@
 #include "document/StreamFixture.h"
 
-#include "designer/KXDOld5Objects.h"
-#include "designer/KXDPageModel.h"
+#include "designer/page/KXDOld5Objects.h"
+#include "designer/page/KXDPageModel.h"
 #include "document/KXDOldRecords.h"
 
 #include <QBuffer>

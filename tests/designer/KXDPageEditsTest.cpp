@@ -1,8 +1,8 @@
 #include "PageSupport.h"
 
-#include "designer/KXDPageEdits.h"
-#include "designer/KXDPageModel.h"
-#include "designer/KXDPageUndo.h"
+#include "designer/page/KXDPageEdits.h"
+#include "designer/page/KXDPageModel.h"
+#include "designer/page/KXDPageUndo.h"
 #include "document/KXDLabel.h"
 #include "document/KXDRectangle.h"
 

@@ -1,4 +1,4 @@
-#include "designer/KXDPageModel.h"
+#include "designer/page/KXDPageModel.h"
 #include "document/KXDRectangle.h"
 #include "document/KXDShapes.h"
 #include "printengine/KXPPreview.h"

@@ -1,8 +1,8 @@
 #include "PageSupport.h"
 
-#include "designer/KXDLabelWalk.h"
-#include "designer/KXDPageHeader.h"
-#include "designer/KXDPerLabelContent.h"
+#include "designer/page/KXDPageHeader.h"
+#include "designer/print/KXDLabelWalk.h"
+#include "designer/print/KXDPerLabelContent.h"
 #include "document/KXDRectangle.h"
 #include "document/KXDShapes.h"
 #include "platform/LittleEndianWriter.h"

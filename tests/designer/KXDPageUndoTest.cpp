@@ -1,6 +1,6 @@
-#include "designer/KXDPageUndo.h"
-#include "designer/KXDPageEdits.h"
-#include "designer/KXDPageModel.h"
+#include "designer/page/KXDPageUndo.h"
+#include "designer/page/KXDPageEdits.h"
+#include "designer/page/KXDPageModel.h"
 #include "document/KXDRectangle.h"
 
 #include <gtest/gtest.h>

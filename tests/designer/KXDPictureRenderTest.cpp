@@ -1,6 +1,6 @@
 #include "ReferenceImages.h"
 #include "ScreenAndPaper.h"
-#include "designer/KXDesigner.h"
+#include "designer/view/KXDesigner.h"
 #include "document/KXDImage.h"
 #include "document/KXDRectangle.h"
 #include "platform/PictureLoader.h"

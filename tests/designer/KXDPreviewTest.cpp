@@ -1,7 +1,7 @@
-#include "designer/KXDPvGeometry.h"
-#include "designer/KXDPvLabel.h"
-#include "designer/KXDPvSheet.h"
-#include "designer/KXDesigner.h"
+#include "designer/view/KXDPvGeometry.h"
+#include "designer/view/KXDPvLabel.h"
+#include "designer/view/KXDPvSheet.h"
+#include "designer/view/KXDesigner.h"
 
 #include <QTemporaryDir>
 #include <QTest>

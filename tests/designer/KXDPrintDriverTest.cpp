@@ -1,7 +1,7 @@
 #include "PageSupport.h"
 
-#include "designer/KXDPrintDriver.h"
-#include "designer/KXDesignContainer.h"
+#include "designer/page/KXDesignContainer.h"
+#include "designer/print/KXDPrintDriver.h"
 #include "document/KXDData.h"
 #include "support/Oracles.h"
 #include "support/PdfWords.h"

@@ -1,7 +1,7 @@
 #include "PageSupport.h"
 
 #include "common/KXLanguageResource.h"
-#include "designer/KXDPrintPlanner.h"
+#include "designer/print/KXDPrintPlanner.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbDataset.h"
 #include "support/LinkedRecords.h"

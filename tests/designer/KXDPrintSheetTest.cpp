@@ -1,6 +1,6 @@
 #include "BoxObject.h"
-#include "designer/KXDLabelWalk.h"
-#include "designer/KXDesigner.h"
+#include "designer/print/KXDLabelWalk.h"
+#include "designer/view/KXDesigner.h"
 #include "printengine/KXPPage.h"
 #include "support/PrintableBox.h"
 

@@ -1,4 +1,4 @@
-#include "designer/KXDRepeatPlan.h"
+#include "designer/print/KXDRepeatPlan.h"
 
 #include <gtest/gtest.h>
 

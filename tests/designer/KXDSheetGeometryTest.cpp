@@ -1,5 +1,5 @@
-#include "designer/KXDPaintBox.h"
-#include "designer/KXDesigner.h"
+#include "designer/view/KXDPaintBox.h"
+#include "designer/view/KXDesigner.h"
 #include "platform/Exceptions.h"
 #include "support/AnsweringMessagePresenter.h"
 

@@ -1,9 +1,9 @@
 #include "PageSupport.h"
 
-#include "designer/KXDPageModel.h"
-#include "designer/KXDPagePrinting.h"
-#include "designer/KXDPrintDriver.h"
-#include "designer/KXDesignContainer.h"
+#include "designer/page/KXDPageModel.h"
+#include "designer/page/KXDesignContainer.h"
+#include "designer/print/KXDPagePrinting.h"
+#include "designer/print/KXDPrintDriver.h"
 #include "document/KXDBarcode.h"
 #include "document/KXDData.h"
 #include "printengine/KXPPrintJob.h"

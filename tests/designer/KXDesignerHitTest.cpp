@@ -1,6 +1,6 @@
 #include "BoxObject.h"
 #include "PageSupport.h"
-#include "designer/KXDesigner.h"
+#include "designer/view/KXDesigner.h"
 #include "document/KXDLine.h"
 #include "document/KXDWordArt.h"
 #include "platform/Units.h"

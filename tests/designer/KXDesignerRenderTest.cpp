@@ -1,6 +1,6 @@
 #include "BoxObject.h"
 #include "ReferenceImages.h"
-#include "designer/KXDesigner.h"
+#include "designer/view/KXDesigner.h"
 #include "support/TestEnvironment.h"
 
 #include <QImage>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "designer/KXDesigner.h"
+#include "designer/view/KXDesigner.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "PageSupport.h"
-#include "designer/KXDesigner.h"
+#include "designer/view/KXDesigner.h"
 #include "platform/Units.h"
 #include "printengine/KXPPreview.h"
 #include "printengine/KXPPrinter.h"

@@ -1,4 +1,4 @@
-#include "designer/KXDPageModel.h"
+#include "designer/page/KXDPageModel.h"
 #include "document/KXDRichLabel.h"
 #include "document/KXDTextDialogs.h"
 #include "editors/KXColorGallery.h"

@@ -1,5 +1,5 @@
-#include "designer/KXDObjectCreation.h"
-#include "designer/KXDesigner.h"
+#include "designer/view/KXDObjectCreation.h"
+#include "designer/view/KXDesigner.h"
 #include "document/KXDClipArt.h"
 #include "document/KXDImage.h"
 #include "editors/KXPictureFit.h"

@@ -1,7 +1,7 @@
 #include "DialogDriver.h"
 #include "support/ModalDialogs.h"
 
-#include "designer/KXDPageModel.h"
+#include "designer/page/KXDPageModel.h"
 #include "document/KXDLine.h"
 #include "document/KXDRectangle.h"
 #include "document/KXDShapes.h"

@@ -1,4 +1,4 @@
-#include "designer/KXDesigner.h"
+#include "designer/view/KXDesigner.h"
 #include "document/KXDLabel.h"
 #include "editors/UJSpecialCharacter.h"
 #include "support/ModalDialogs.h"

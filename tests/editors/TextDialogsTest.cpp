@@ -1,4 +1,4 @@
-#include "designer/KXDPageModel.h"
+#include "designer/page/KXDPageModel.h"
 #include "document/KXDFxLabel.h"
 #include "document/KXDLabel.h"
 #include "editors/KXRadioGroup.h"

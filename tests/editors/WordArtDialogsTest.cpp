@@ -1,4 +1,4 @@
-#include "designer/KXDPageModel.h"
+#include "designer/page/KXDPageModel.h"
 #include "document/KXDCustomWord.h"
 #include "document/KXDWordArt.h"
 #include "editors/KXRadioGroup.h"

@@ -1,4 +1,4 @@
-#include "designer/KXDPvGeometry.h"
+#include "designer/view/KXDPvGeometry.h"
 #include "platform/Exceptions.h"
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbError.h"

@@ -1,4 +1,4 @@
-#include "designer/KXDPvSheet.h"
+#include "designer/view/KXDPvSheet.h"
 #include "platform/db/DbConnection.h"
 #include "shell/uModifyPopup.h"
 #include "shell/uModifySheet.h"

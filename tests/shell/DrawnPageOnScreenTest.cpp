@@ -3,7 +3,7 @@
 #include "support/VirtualDisplay.h"
 
 #include "common/UDataManagement.h"
-#include "designer/KXDesigner.h"
+#include "designer/view/KXDesigner.h"
 #include "document/KXDLabel.h"
 #include "document/KXDLine.h"
 #include "shell/uMain.h"

@@ -1,7 +1,7 @@
 #include "MainWindowPage.h"
 
 #include "common/uDetailInfo.h"
-#include "designer/KXDSheet.h"
+#include "designer/view/KXDSheet.h"
 #include "platform/FileReplacement.h"
 #include "platform/KXColorBox.h"
 #include "platform/Registry.h"

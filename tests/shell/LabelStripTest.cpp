@@ -1,8 +1,8 @@
 #include "MainWindowPage.h"
 
-#include "designer/KXDPvGeometry.h"
-#include "designer/KXDPvLabel.h"
 #include "designer/PageSupport.h"
+#include "designer/view/KXDPvGeometry.h"
+#include "designer/view/KXDPvLabel.h"
 #include "support/AnsweringMessagePresenter.h"
 #include "support/TestFiles.h"
 

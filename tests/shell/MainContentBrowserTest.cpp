@@ -1,7 +1,7 @@
 #include "MainWindowPage.h"
 
-#include "designer/KXDPaintBox.h"
-#include "designer/KXDSheet.h"
+#include "designer/view/KXDPaintBox.h"
+#include "designer/view/KXDSheet.h"
 #include "document/KXDRectangle.h"
 #include "editors/uNewClipSample.h"
 #include "platform/Colors.h"

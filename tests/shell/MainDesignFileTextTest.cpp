@@ -1,6 +1,6 @@
 #include "MainWindowPage.h"
 
-#include "designer/KXDMemoBox.h"
+#include "designer/view/KXDMemoBox.h"
 #include "document/KXDDF.h"
 #include "document/KXDInk.h"
 #include "shell/uPrnPreview.h"

@@ -1,7 +1,7 @@
 #include "MainWindowPage.h"
 
-#include "designer/KXDPageModel.h"
-#include "designer/KXDPaintBox.h"
+#include "designer/page/KXDPageModel.h"
+#include "designer/view/KXDPaintBox.h"
 #include "document/KXDLine.h"
 #include "document/KXDObjectFactory.h"
 #include "support/ModalDialogs.h"

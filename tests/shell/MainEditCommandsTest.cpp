@@ -1,8 +1,8 @@
 #include "MainWindowPage.h"
 
-#include "designer/KXDGrabHandles.h"
-#include "designer/KXDObjectCreation.h"
 #include "designer/PageSupport.h"
+#include "designer/view/KXDGrabHandles.h"
+#include "designer/view/KXDObjectCreation.h"
 #include "document/KXDBarcode.h"
 #include "document/KXDFxLabel.h"
 #include "document/KXDLabel.h"

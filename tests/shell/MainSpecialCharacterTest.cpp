@@ -1,7 +1,7 @@
 #include "MainWindowPage.h"
 
-#include "designer/KXDMemoBox.h"
-#include "designer/KXDObjectCreation.h"
+#include "designer/view/KXDMemoBox.h"
+#include "designer/view/KXDObjectCreation.h"
 #include "document/KXDLabel.h"
 #include "document/KXDVLabel.h"
 #include "editors/UJSpecialCharacter.h"

@@ -1,7 +1,7 @@
 #include "MainWindowPage.h"
 
-#include "designer/KXDMemoBox.h"
-#include "designer/KXDPaintBox.h"
+#include "designer/view/KXDMemoBox.h"
+#include "designer/view/KXDPaintBox.h"
 #include "document/KXDFxLabel.h"
 #include "document/KXDInk.h"
 #include "document/KXDLabel.h"

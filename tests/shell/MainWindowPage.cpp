@@ -2,8 +2,8 @@
 
 #include "datamerge/UDataManager.h"
 #include "datamerge/USetFieldPos.h"
-#include "designer/KXDPvGeometry.h"
-#include "designer/KXDPvLabel.h"
+#include "designer/view/KXDPvGeometry.h"
+#include "designer/view/KXDPvLabel.h"
 #include "shell/KXMergeSet.h"
 #include "shell/uSelectSheet.h"
 #include "support/Oracles.h"

@@ -3,7 +3,7 @@
 #include "ShellTestFolders.h"
 
 #include "common/UDataManagement.h"
-#include "designer/KXDesigner.h"
+#include "designer/view/KXDesigner.h"
 #include "shell/uMain.h"
 #include "support/FakeShellServices.h"
 #include "support/ScopedState.h"

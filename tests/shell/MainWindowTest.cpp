@@ -1,6 +1,6 @@
 #include "ShellTestFolders.h"
 
-#include "designer/KXDesigner.h"
+#include "designer/view/KXDesigner.h"
 #include "platform/PrivateTempFolder.h"
 #include "platform/Registry.h"
 #include "shell/uMain.h"

@@ -1,6 +1,6 @@
 #include "MainWindowPage.h"
 
-#include "designer/KXDPaintBox.h"
+#include "designer/view/KXDPaintBox.h"
 #include "document/KXDWordArt.h"
 #include "editors/UWordArtInfo.h"
 #include "support/ModalDialogs.h"

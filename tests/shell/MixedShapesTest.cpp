@@ -1,8 +1,8 @@
 #include "MainWindowPage.h"
 
-#include "designer/KXDPvGeometry.h"
-#include "designer/KXDPvLabel.h"
-#include "designer/KXDSheet.h"
+#include "designer/view/KXDPvGeometry.h"
+#include "designer/view/KXDPvLabel.h"
+#include "designer/view/KXDSheet.h"
 
 #include <QSlider>
 #include <QTabWidget>

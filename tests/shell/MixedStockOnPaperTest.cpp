@@ -1,7 +1,7 @@
 #include "MainWindowPage.h"
 
-#include "designer/KXDPvGeometry.h"
-#include "designer/KXDSheet.h"
+#include "designer/view/KXDPvGeometry.h"
+#include "designer/view/KXDSheet.h"
 #include "platform/Units.h"
 #include "shell/uPrnPreview.h"
 #include "support/ModalDialogs.h"

@@ -1,9 +1,9 @@
 #include "MainWindowPage.h"
 #include "ScreenFit.h"
 
-#include "designer/KXDPaintBox.h"
-#include "designer/KXDRuler.h"
-#include "designer/KXDSheet.h"
+#include "designer/view/KXDPaintBox.h"
+#include "designer/view/KXDRuler.h"
+#include "designer/view/KXDSheet.h"
 #include "shell/uFindCode.h"
 #include "shell/uSelectSheet.h"
 #include "support/Oracles.h"

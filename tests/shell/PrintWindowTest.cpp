@@ -2,8 +2,8 @@
 #include "MainWindowPage.h"
 
 #include "datamerge/UDataManager.h"
-#include "designer/KXDPagePrinting.h"
-#include "designer/KXDPvLabel.h"
+#include "designer/print/KXDPagePrinting.h"
+#include "designer/view/KXDPvLabel.h"
 #include "document/KXDData.h"
 #include "document/KXDLabel.h"
 #include "platform/KXColorBox.h"

@@ -1,7 +1,7 @@
 #include "MainWindowPage.h"
 
 #include "common/KXUserDatabase.h"
-#include "designer/KXDSheet.h"
+#include "designer/view/KXDSheet.h"
 #include "shell/KXRecentLists.h"
 #include "support/AnsweringMessagePresenter.h"
 #include "support/TestFiles.h"

@@ -1,8 +1,8 @@
 #include "MainWindowPage.h"
 
-#include "designer/KXDPaintBox.h"
-#include "designer/KXDRuler.h"
-#include "designer/KXDSheet.h"
+#include "designer/view/KXDPaintBox.h"
+#include "designer/view/KXDRuler.h"
+#include "designer/view/KXDSheet.h"
 #include "platform/Ribbon.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "MainWindowPage.h"
 
-#include "designer/KXDSheet.h"
+#include "designer/view/KXDSheet.h"
 #include "platform/Registry.h"
 #include "shell/UsageStatistics.h"
 #include "shell/uMainSettings.h"

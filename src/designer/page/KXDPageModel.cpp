@@ -1,0 +1,300 @@
+#include "designer/page/KXDPageModel.h"
+
+#include "designer/page/KXDPageEdits.h"
+#include "designer/page/KXDPageServices.h"
+#include "designer/page/KXDPageUndo.h"
+#include "printengine/KXPPreview.h"
+#include "printengine/KXPTypes.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+TKXPageModel::TKXPageModel()
+    : FUndo(std::make_unique<TKXPageUndo>(*this)), FEdits(std::make_unique<TKXPageEdits>(*this))
+{
+}
+
+TKXPageModel::~TKXPageModel()
+{
+  // Groups point at objects: they go first.
+  FGroups.Clear();
+  FObjects.clear();
+}
+
+int TKXPageModel::HorzScrollPosition() const
+{
+  return FView ? FView->HorzScrollPosition() : 0;
+}
+
+int TKXPageModel::VertScrollPosition() const
+{
+  return FView ? FView->VertScrollPosition() : 0;
+}
+
+int TKXPageModel::PixelsPerInch() const
+{
+  return FView ? FView->PixelsPerInch() : ScreenPixelsPerInch();
+}
+
+int TKXPageModel::Zoom() const
+{
+  return FView ? FView->Zoom() : 100;
+}
+
+TKXLabelBox TKXPageModel::SheetBox() const
+{
+  return FView ? FView->SheetBox() : FLabelBox;
+}
+
+TKXLabelClipShape TKXPageModel::LabelClipShape() const
+{
+  if (FPrintingShape)
+    return *FPrintingShape;
+  return FView ? FView->LabelClipShape() : FLabelShape;
+}
+
+void TKXPageModel::SetLabelGeometry(const TKXLabelBox& Box, const TKXLabelClipShape& Shape)
+{
+  FLabelBox = Box;
+  FLabelShape = Shape;
+}
+
+bool TKXPageModel::Clipping() const
+{
+  return FView && FView->Clipping();
+}
+
+const QPainterPath& TKXPageModel::ClipRgn() const
+{
+  return FView ? FView->ClipRgn() : FNoClip;
+}
+
+Qt::KeyboardModifiers TKXPageModel::ShiftState() const
+{
+  return FView ? FView->ShiftState() : Qt::NoModifier;
+}
+
+void TKXPageModel::SetServices(const TKXPageServices& Services)
+{
+  SetShapeDialogs(Services.ShapeDialogs);
+  SetTextDialogs(Services.TextDialogs);
+  SetPictureDialogs(Services.PictureDialogs);
+  SetBarcode2DDialogs(Services.Barcode2DDialogs);
+  SetTrackListDialog(Services.TrackListDialog);
+  SetZipBarcodeDialogs(Services.ZipBarcodeDialogs);
+  SetDataSource(Services.DataSource);
+}
+
+void TKXPageModel::SetModified(bool Value)
+{
+  FModified = Value;
+  if (FView)
+    FView->ModifiedChanged();
+}
+
+void TKXPageModel::UpdateSelectedObject(TKXGraphic* obj)
+{
+  if (FView)
+    FView->UpdateSelectedObject(obj);
+}
+
+void TKXPageModel::ToggleTrackingShape(const TKXTrackingShape& Shape)
+{
+  if (FView)
+    FView->ToggleTrackingShape(Shape);
+}
+
+void TKXPageModel::InvalidateRect(const TRect& R)
+{
+  if (FView)
+    FView->InvalidateRect(R);
+}
+
+TKXPPreview& TKXPageModel::InkRecorder()
+{
+  if (!FInkRecorder) {
+    FInkRecorder = std::make_unique<TKXPPreview>();
+    FInkRecorder->RepaintWhileRecording = false;
+  }
+  return *FInkRecorder;
+}
+
+TKXGraphic* TKXPageModel::AdoptObject(std::unique_ptr<TKXGraphic> Object)
+{
+  TKXGraphic* Adopted = Object.get();
+  FObjects.push_back(std::move(Object));
+  FKeys[Adopted] = ++FLastKey;
+  Adopted->SetVisible(true);
+  return Adopted;
+}
+
+std::unique_ptr<TKXGraphic> TKXPageModel::ReleaseObject(TKXGraphic* Object)
+{
+  const auto Found = std::find_if(FObjects.begin(), FObjects.end(),
+                                  [Object](const std::unique_ptr<TKXGraphic>& Owned) { return Owned.get() == Object; });
+  if (Found == FObjects.end())
+    return nullptr;
+  FGroups.Forget(Object);
+  FKeys.erase(Object);
+  InvalidateRect(Object->InkBounds());
+  std::unique_ptr<TKXGraphic> Released = std::move(*Found);
+  FObjects.erase(Found);
+  return Released;
+}
+
+TKXPixelGrid TKXPageModel::PixelGrid() const
+{
+  return {PixelsPerInch(), Zoom(), HorzScrollPosition(), VertScrollPosition()};
+}
+
+void TKXPageModel::DeleteAll()
+{
+  if (FView)
+    FView->ObjectsDeleting();
+  FGroups.Clear();
+  FMaxGroupID = 0;
+  FKeys.clear();
+  FObjects.clear();
+}
+
+void TKXPageModel::SetPrinterOffsets(long double Left, long double Top)
+{
+  FStock.LeftMargin = Left;
+  FStock.TopMargin = Top;
+}
+
+void TKXPageModel::SetOutlinePen(TColor Color, long double Width)
+{
+  FStock.OutlineColor = Color;
+  FStock.OutlineWidth = Width;
+}
+
+void TKXPageModel::NameLinkedData(const QString& File, const QString& Table)
+{
+  FDataLink.CurrentMDBFile = File;
+  FDataLink.CurrentTableName = Table;
+}
+
+void TKXPageModel::UseLinkedGroup(int GroupID)
+{
+  FDataLink.CurrentGroupID = GroupID;
+  FDataLink.UsedDB = true;
+}
+
+void TKXPageModel::ReserveGroupIDs(int Highest)
+{
+  FMaxGroupID = std::max(FMaxGroupID, Highest);
+}
+
+TKXPageModel::TObjectKey TKXPageModel::KeyOf(const TKXGraphic* Object) const
+{
+  const auto Found = FKeys.find(Object);
+  return Found != FKeys.end() ? Found->second : 0;
+}
+
+TKXGraphic* TKXPageModel::ObjectOfKey(TObjectKey Key) const
+{
+  if (Key == 0)
+    return nullptr;
+  const auto Found = std::find_if(FObjects.begin(), FObjects.end(), [&](const std::unique_ptr<TKXGraphic>& Object) {
+    return KeyOf(Object.get()) == Key;
+  });
+  return Found != FObjects.end() ? Found->get() : nullptr;
+}
+
+void TKXPageModel::PrintLabel(TKXPPreview& Preview, long double OriginLeft, long double OriginTop, long double ClipAdjX,
+                              long double ClipAdjY)
+{
+  for (const auto& Object : FObjects)
+    Object->Print(Preview, OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
+}
+
+QString TKXPageModel::ApplyStock(const TKXSheetInfo& Info)
+{
+  const QString Error = SheetInfoError(Info);
+  if (!Error.isEmpty())
+    return Error;
+  FStock.SheetInfo = Info;
+  // The page shows a mixed stock's current shape from the sheet's own count and items.
+  FStock.Outline.MixLBLCnt = Info.MixLBLCnt;
+  FStock.Outline.MixLBLInfo = Info.MixLBLInfo;
+  const int LabelCount = std::max(Info.MixLBLCnt, Info.LabelRows * Info.LabelCols);
+  if (static_cast<int>(Labels.size()) < LabelCount + 1)
+    Labels.resize(LabelCount + 1, false);
+  return QString();
+}
+
+bool TKXPageModel::SetMixLblNo(int Value)
+{
+  FStock.MixLblNo = Value;
+  return TakeMixedShape(FStock.Outline, FStock.SheetInfo, Value);
+}
+
+bool TKXPageModel::SetOrientation(QPageLayout::Orientation Value, const QString& ImageDir, bool PictureStock)
+{
+  FStock.Orientation = Value;
+  const bool Taken = TakeStockOutline(FStock.Outline, FStock.SheetInfo, Value, FStock.MixLblNo);
+
+  QString PortraitFile;
+  QString LandscapeFile;
+  const QString Candidate = ConfinedPicturePath(ImageDir, FStock.SheetInfo.ImagePath);
+  if (!Candidate.isEmpty() && QFileInfo::exists(Candidate)) {
+    PortraitFile = Candidate;
+    LandscapeFile = LandscapePictureName(Candidate);
+    if (!QFileInfo::exists(LandscapeFile))
+      LandscapeFile.clear();
+  }
+  TKXLabelOutline& O = FStock.Outline;
+  if (Value == QPageLayout::Portrait) {
+    O.ShownPicture = TKXLabelOutline::TShownPicture::Portrait;
+    if (!PictureStock)
+      O.Picture_P = QImage();
+    else if (!PortraitFile.isEmpty())
+      O.Picture_P = StockPicture(PortraitFile);
+  } else {
+    O.ShownPicture = TKXLabelOutline::TShownPicture::Landscape;
+    if (!PictureStock)
+      O.Picture_L = QImage();
+    else if (!LandscapeFile.isEmpty())
+      O.Picture_L = StockPicture(LandscapeFile);
+    else if (!PortraitFile.isEmpty())
+      O.Picture_L = StockPicture(PortraitFile);
+    else
+      O.Picture_L = QImage();
+  }
+  return Taken;
+}
+
+const QImage& TKXPageModel::StockPicture(const QString& Path)
+{
+  auto Found = FPictureCache.find(Path);
+  if (Found == FPictureCache.end())
+    Found = FPictureCache.insert(Path, Path.isEmpty() ? QImage() : QImage(Path));
+  return *Found;
+}
+
+void TKXPageModel::ClearPage()
+{
+  FStock.Outline.MixLBLCnt = 0;
+  DeleteAll();
+  CurrentLabel = 1;
+  SetCurrentLayer(LabelLayer);
+  std::fill(Labels.begin(), Labels.end(), false);
+  IsNewSaved.clear();
+}
+
+void TKXPageModel::Clear()
+{
+  ClearPage();
+  SetModified(false);
+  FUndo->ClearUndo();
+  if (FView)
+    FView->PageCleared();
+}
+
+void TKXPageModel::StockChanged()
+{
+  if (FView)
+    FView->StockChanged();
+}

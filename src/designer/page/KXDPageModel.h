@@ -1,0 +1,347 @@
+#pragma once
+
+#include "designer/page/KXDGroups.h"
+#include "designer/page/KXDObjectStream.h"
+#include "designer/page/KXDPageFiles.h"
+#include "designer/page/KXDPageHeader.h"
+#include "designer/page/KXDPageLabelFiles.h"
+#include "designer/page/KXDPageStock.h"
+#include "document/KXDFileStream.h"
+#include "document/KXDObject.h"
+#include "document/KXDSurface.h"
+
+#include <QHash>
+#include <QImage>
+#include <QPainterPath>
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+class TKXPageEdits;
+class TKXPageUndo;
+struct TKXPageServices;
+class TKXPPreview;
+
+enum class TDesignFileType : uint8_t { dftNone, dftKVN, dftKVM, dftKVO, dftKVD, dftKVF, dftKVZ };
+
+// The objects a view has selected, groups expanded, and the groups selected whole.
+struct TKXSelectionParts {
+  std::vector<TKXGraphic*> Objects;
+  std::vector<TGroupInfo*> Groups;
+};
+
+// Which pictures of the strip a page's reading made out of date.
+enum class TKXLabelsRead : uint8_t { CurrentLabel, AllLabels, AllOld6Labels };
+
+// What a page model asks of the view showing it: where it is scrolled, its
+// resolution and zoom, the input being handled, and the feedback and
+// repainting only a screen has.
+class TKXPageView {
+public:
+  virtual ~TKXPageView() = default;
+
+  virtual int HorzScrollPosition() const = 0;
+  virtual int VertScrollPosition() const = 0;
+  virtual int PixelsPerInch() const = 0;
+  virtual int Zoom() const = 0;
+  virtual bool Clipping() const = 0;
+  virtual const QPainterPath& ClipRgn() const = 0;
+  virtual Qt::KeyboardModifiers ShiftState() const = 0;
+  // Where the view places the label being edited, and its shape.
+  virtual TKXLabelBox SheetBox() const = 0;
+  virtual TKXLabelClipShape LabelClipShape() const = 0;
+  virtual void UpdateSelectedObject(TKXGraphic* obj) = 0;
+  virtual void ToggleTrackingShape(const TKXTrackingShape& Shape) = 0;
+  virtual void InvalidateRect(const TRect& R) = 0;
+  virtual void ModifiedChanged() = 0;
+  // The editor the view lays over a text object for typing; none by default.
+  virtual TKXInPlaceEditor* InPlaceEditor() { return nullptr; }
+  // The page's data-picture copies; none without a view.
+  virtual TKXImageFieldCopies ImageFieldCopies() const { return {}; }
+  virtual void CreateTempImageData(bool /*AbOneObj*/, TKXGraphic* /*AftOBJ*/) {}
+  // The newer-version question before a newer stored list is read; without
+  // a view nothing newer is read.
+  virtual bool ConfirmNewerVersion() const { return false; }
+  // A label file could not be written: nothing was changed.
+  virtual void LabelFileUnwritten(const QString& /*FileName*/) {}
+  // Label LabelNo's objects were stored into its file.
+  virtual void LabelStored(int /*LabelNo*/) {}
+  // The page took another stock, outline or orientation.
+  virtual void StockChanged() {}
+
+  // Every object is about to be freed: nothing of them may stay selected.
+  virtual void ObjectsDeleting() {}
+  // An edit placed new objects on the page.
+  virtual void ObjectsPlaced() {}
+  // The page was emptied for a page to be read: no stock is shown until one is taken.
+  virtual void PageCleared() {}
+  // Label files are being read onto the page (Reading), or the label shown
+  // was rebuilt from them.
+  virtual void LabelReading(bool /*Reading*/) {}
+  // The strip's pictures that reading the page made out of date.
+  virtual void LabelsRead(TKXLabelsRead /*What*/) {}
+  // Label Source's content was copied to label Target.
+  virtual void LabelMoved(int /*Source*/, int /*Target*/) {}
+  // The objects read become the selection.
+  virtual void SelectObjects(const std::vector<TKXGraphic*>& /*Objects*/) {}
+  virtual TKXSelectionParts SelectionParts() const { return {}; }
+  // A page was read, whole or not; a page record read whole asks for its
+  // data pictures' copies (MakeImageCopies).
+  virtual void PageRead(bool /*MakeImageCopies*/) {}
+  // A design container was named where a file of one page was expected:
+  // the view's host reads it; false when nothing read it.
+  virtual bool OpenContainer(const QString& /*FileName*/) { return false; }
+  // The file named to read is no design file.
+  virtual void NotDesignFile() {}
+};
+
+// The content of one design page without any widget: its objects in
+// z-order, their groups, which labels have content of their own, and the
+// page's state. A view (the design surface) shows and edits one; without a
+// view the page stands at 100 % on the screen's resolution, unscrolled, with
+// the label where SetLabelGeometry put it.
+class TKXPageModel : public TKXDesignSurface {
+public:
+  TKXPageModel();
+  ~TKXPageModel() override;
+  TKXPageModel(const TKXPageModel&) = delete;
+  TKXPageModel& operator=(const TKXPageModel&) = delete;
+
+  // Objects of the master layer print on every label; a label's own lie on its layer.
+  static constexpr int MasterLayer = 1;
+  static constexpr int LabelLayer = 10001;
+  // The first byte of a database-linked page record.
+  static constexpr uint8_t DatabaseLinkedKind = 1;
+
+  void SetView(TKXPageView* View) { FView = View; }
+  TKXPageView* View() const { return FView; }
+  // The dialogs and linked records the window gives its pages; the barcode
+  // maker comes with a view.
+  void SetServices(const TKXPageServices& Services);
+
+  // Reading and writing the page, and its per-label storage.
+  TKXPageFiles& Files() { return FFiles; }
+  TKXPageLabelFiles& LabelFiles() { return FLabelFiles; }
+  const TKXPageLabelFiles& LabelFiles() const { return FLabelFiles; }
+
+  // The page's undo steps; its edits record their own.
+  TKXPageUndo& Undo() { return *FUndo; }
+  const TKXPageUndo& Undo() const { return *FUndo; }
+  // The user's edits of the page, each recording its own undo step.
+  TKXPageEdits& Edits() { return *FEdits; }
+
+  // The stock the page is designed on, and its link to a data file.
+  TKXPageStock& Stock() { return FStock; }
+  const TKXPageStock& Stock() const { return FStock; }
+  const TKXPageDataLink& DataLink() const { return FDataLink; }
+  // The page takes another link whole, as read or copied.
+  void TakeDataLink(const TKXPageDataLink& Link) { FDataLink = Link; }
+  // The link names this data file and table; whether the page uses its records stays.
+  void NameLinkedData(const QString& File, const QString& Table);
+  // The linked data file lies elsewhere now (unpacked, moved, chosen again).
+  void MoveLinkedFile(const QString& File) { FDataLink.CurrentMDBFile = File; }
+  // The page uses the linked records (its record is then the database-linked form), or no longer.
+  void UseLinkedRecords(bool Used) { FDataLink.UsedDB = Used; }
+  // The page uses the records of group GroupID of the linked address book.
+  void UseLinkedGroup(int GroupID);
+  // Shape Value of a mixed sheet becomes the one edited; its size, corners
+  // and hole are taken when its record can be made (true then).
+  bool SetMixLblNo(int Value);
+  // Takes a stock for the page; a stock without labels is refused with the
+  // reason, the page's stock staying.
+  QString ApplyStock(const TKXSheetInfo& Info);
+  // Tells the view that the stock, outline or orientation changed.
+  void StockChanged();
+  // Printing starts again at the sheet's first label.
+  void StartAtFirstLabel() { FStock.SheetInfo.FirstLabelPos = QPoint(0, 0); }
+  // The printer's offsets (mm) the print routines apply when asked to.
+  void SetPrinterOffsets(long double Left, long double Top);
+  // The pen the stock's outlines are drawn with on paper.
+  void SetOutlinePen(TColor Color, long double Width);
+  // The pictures of a mixed sheet's shapes, as a list of file names.
+  void NameMixedPictures(const QString& ImageNames) { FStock.SheetInfo.MixLBLInfo.ImageName = ImageNames; }
+  // Turns the page: the outline follows the stock, and a picture stock
+  // shows its portrait or landscape picture from ImageDir. False when a
+  // mixed shape's record cannot be made; its size then stays.
+  bool SetOrientation(QPageLayout::Orientation Value, const QString& ImageDir, bool PictureStock);
+  // A picture file read once and kept; a null image when it cannot be read.
+  const QImage& StockPicture(const QString& Path);
+
+  int HorzScrollPosition() const override;
+  int VertScrollPosition() const override;
+  int PixelsPerInch() const override;
+  int Zoom() const override;
+  TRulerUnit RulerUnit() const override { return FRulerUnit; }
+  void SetRulerUnit(TRulerUnit Value) { FRulerUnit = Value; }
+  int CurrentLayer() const override { return FCurrentLayer; }
+  void SetCurrentLayer(int Value) { FCurrentLayer = Value; }
+  TDesignType DesignType() const override { return FDesignType; }
+  void SetDesignType(TDesignType Value) { FDesignType = Value; }
+  TKXLabelBox SheetBox() const override;
+  TKXLabelClipShape LabelClipShape() const override;
+  void SetLabelGeometry(const TKXLabelBox& Box, const TKXLabelClipShape& Shape);
+  bool Clipping() const override;
+  const QPainterPath& ClipRgn() const override;
+  TKXTextBorder TextBorder() const override { return FTextBorder; }
+  void SetTextBorder(const TKXTextBorder& Value) { FTextBorder = Value; }
+  Qt::KeyboardModifiers ShiftState() const override;
+  bool Modified() const { return FModified; }
+  void SetModified(bool Value) override;
+  void UpdateSelectedObject(TKXGraphic* obj) override;
+  void ToggleTrackingShape(const TKXTrackingShape& Shape) override;
+  void InvalidateRect(const TRect& R) override;
+  TKXPPreview& InkRecorder() override;
+  TKXShapeDialogs* ShapeDialogs() const override { return FShapeDialogs; }
+  void SetShapeDialogs(TKXShapeDialogs* Value) { FShapeDialogs = Value; }
+  void SetTableSettings(const TKXTableSettings& Value) override { FTableSettings = Value; }
+  const TKXTableSettings& TableSettings() const { return FTableSettings; }
+  TKXTextDialogs* TextDialogs() const override { return FTextDialogs; }
+  void SetTextDialogs(TKXTextDialogs* Value) { FTextDialogs = Value; }
+  TKXInPlaceEditor* InPlaceEditor() override { return FView ? FView->InPlaceEditor() : nullptr; }
+  // How the print walk repeats the page's serial numbers.
+  const TKXFxLabelRepeat& FxLabelRepeat() const { return FFxLabelRepeat; }
+  void SetFxLabelRepeat(const TKXFxLabelRepeat& Value) override { FFxLabelRepeat = Value; }
+  TKXBarcodeService* fmBarCode() const override { return FBarcodeService; }
+  // Not owned: the view showing the page keeps its dialog.
+  void SetBarcodeService(TKXBarcodeService* Value) { FBarcodeService = Value; }
+  TKXPictureDialogs* PictureDialogs() const override { return FPictureDialogs; }
+  void SetPictureDialogs(TKXPictureDialogs* Value) { FPictureDialogs = Value; }
+  bool LocalClipArt() const override { return FLocalClipArt; }
+  void SetLocalClipArt(bool Value) { FLocalClipArt = Value; }
+  TKX2DBarcodeDialogs* Barcode2DDialogs() const override { return FBarcode2DDialogs; }
+  void SetBarcode2DDialogs(TKX2DBarcodeDialogs* Value) { FBarcode2DDialogs = Value; }
+  TKXTrackListDialog* TrackListDialog() const override { return FTrackListDialog; }
+  void SetTrackListDialog(TKXTrackListDialog* Value) { FTrackListDialog = Value; }
+  TKXZipBarcodeDialogs* ZipBarcodeDialogs() const override { return FZipBarcodeDialogs; }
+  void SetZipBarcodeDialogs(TKXZipBarcodeDialogs* Value) { FZipBarcodeDialogs = Value; }
+  TKXDataSource* DataSource() const override { return FDataSource; }
+  // Not owned: the window holding the linked records keeps it; objects made
+  // afterwards follow it.
+  void SetDataSource(TKXDataSource* Value) { FDataSource = Value; }
+  TKXImageFieldCopies ImageFieldCopies() const override
+  {
+    return FView ? FView->ImageFieldCopies() : TKXImageFieldCopies();
+  }
+  void CreateTempImageData(bool AbOneObj, TKXGraphic* AftOBJ) override
+  {
+    if (FView)
+      FView->CreateTempImageData(AbOneObj, AftOBJ);
+  }
+
+  // Objects, bottom first. The page owns them.
+  TKXGraphic* AdoptObject(std::unique_ptr<TKXGraphic> Object);
+  // Takes the object off the page and its groups; none when it is not on the page.
+  std::unique_ptr<TKXGraphic> ReleaseObject(TKXGraphic* Object);
+  const std::vector<std::unique_ptr<TKXGraphic>>& Objects() const { return FObjects; }
+  std::vector<std::unique_ptr<TKXGraphic>>& ObjectList() { return FObjects; }
+  int ObjectCount() const { return static_cast<int>(FObjects.size()); }
+  // Frees every object and group; the view lets go of them first.
+  void DeleteAll();
+  // The whole pixels of the view showing the page (without a view, the
+  // page at 100 % on the screen's resolution, unscrolled).
+  TKXPixelGrid PixelGrid() const;
+  // A number the page gives each object it adopts and never gives again, so
+  // that a record of an edit can name an object without keeping its address
+  // past its release; 0 names nothing.
+  using TObjectKey = uint64_t;
+  TObjectKey KeyOf(const TKXGraphic* Object) const;
+  // The object of that number while it is on the page, else none.
+  TKXGraphic* ObjectOfKey(TObjectKey Key) const;
+
+  TGroups& Groups() { return FGroups; }
+  const TGroups& Groups() const { return FGroups; }
+  // The highest group id given on the page; a new group takes the next one.
+  int MaxGroupID() const { return FMaxGroupID; }
+  int NewGroupID() { return ++FMaxGroupID; }
+  // Ids up to Highest are taken: new groups number above them.
+  void ReserveGroupIDs(int Highest);
+  // Label n has content of its own; index 0 is the master layer. Grows with the stock.
+  std::vector<bool> Labels = std::vector<bool>(1001, false);
+  // On a page converted from a version-6 .kvo file, entry n - 1 is set once
+  // label n was written again since: its lists no longer follow the old
+  // .kvo numbering. Empty on every other page.
+  std::vector<bool> IsNewSaved;
+
+  int CurrentLabel = 1;
+  bool IncludeMaster = true;
+  // The version words of the page's stored lists, and the kind of file the
+  // page came from (dftKVO: a .kvo label file, whose version-6 lists number
+  // their kinds the old way).
+  TDesignStreamContext StreamContext;
+  TDesignFileType DesignFileType = TDesignFileType::dftKVF;
+  // Current-version pages carry CurrentTableName in their sheet headers.
+  bool isVantaMark9 = false;
+  // A page record read into this page takes kind Type; dtNone keeps the record's own.
+  void ReadPagesAs(TDesignType Type) { FReadPagesAs = Type; }
+  TDesignType ReadPagesAs() const { return FReadPagesAs; }
+  // The page was read from a version-5 design file; reading marks it.
+  bool ReadFromOld5File() const { return FReadFromOld5File; }
+  void MarkReadFromOld5File(bool Value) { FReadFromOld5File = Value; }
+  // The folder of the stock pictures.
+  QString ImageDir;
+  // The open design's file name without its folder: packaged pictures lie
+  // below its name in the label files' folder.
+  QString mstrCurOpenFileVT9;
+  // The page belongs to a design the main window hosts and so takes the
+  // orientation its records store.
+  void FollowStoredOrientation() { FFollowsStoredOrientation = true; }
+  // Empties the page for a page to be read: no objects, no label content,
+  // label 1 on the label layer, no mixed shapes.
+  void ClearPage();
+  // ClearPage with the view told, and the page unmodified.
+  void Clear();
+  // A page hosted by the main window, or a label file's, follows a stored orientation.
+  bool TakesOrientation() const { return FDesignType == TDesignType::dtKVO || FFollowsStoredOrientation; }
+
+  // Records every object on Preview's current page for the label lying at
+  // OriginLeft, OriginTop (mm) on it.
+  void PrintLabel(TKXPPreview& Preview, long double OriginLeft, long double OriginTop, long double ClipAdjX = 0,
+                  long double ClipAdjY = 0);
+  // While set, objects are clipped by the shape of the label being printed
+  // (a mixed stock's other shapes) rather than that of the label being edited.
+  void SetPrintingShape(std::optional<TKXLabelClipShape> Shape) { FPrintingShape = std::move(Shape); }
+
+private:
+  TKXPageView* FView = nullptr;
+  std::unique_ptr<TKXPageUndo> FUndo;
+  std::unique_ptr<TKXPageEdits> FEdits;
+  TKXPageFiles FFiles{*this};
+  TKXPageLabelFiles FLabelFiles{*this};
+  TKXPageStock FStock;
+  TKXPageDataLink FDataLink;
+  QHash<QString, QImage> FPictureCache;
+  std::vector<std::unique_ptr<TKXGraphic>> FObjects;
+  // The objects on the page and their numbers; an object leaves with its release.
+  std::unordered_map<const TKXGraphic*, TObjectKey> FKeys;
+  TObjectKey FLastKey = 0;
+  TGroups FGroups;
+  int FMaxGroupID = 0;
+  bool FReadFromOld5File = false;
+  bool FFollowsStoredOrientation = false;
+  TDesignType FReadPagesAs = TDesignType::dtNone;
+  TRulerUnit FRulerUnit = TRulerUnit::ruMM;
+  int FCurrentLayer = LabelLayer;
+  TDesignType FDesignType = TDesignType::dtKVF;
+  bool FModified = false;
+  TKXLabelBox FLabelBox;
+  TKXLabelClipShape FLabelShape;
+  std::optional<TKXLabelClipShape> FPrintingShape;
+  QPainterPath FNoClip;
+  std::unique_ptr<TKXPPreview> FInkRecorder;
+  TKXShapeDialogs* FShapeDialogs = nullptr;
+  TKXTableSettings FTableSettings;
+  TKXTextDialogs* FTextDialogs = nullptr;
+  TKXFxLabelRepeat FFxLabelRepeat;
+  TKXTextBorder FTextBorder;
+  TKXBarcodeService* FBarcodeService = nullptr;
+  TKXPictureDialogs* FPictureDialogs = nullptr;
+  bool FLocalClipArt = false;
+  TKX2DBarcodeDialogs* FBarcode2DDialogs = nullptr;
+  TKXTrackListDialog* FTrackListDialog = nullptr;
+  TKXZipBarcodeDialogs* FZipBarcodeDialogs = nullptr;
+  TKXDataSource* FDataSource = nullptr;
+};

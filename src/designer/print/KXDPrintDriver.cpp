@@ -1,0 +1,104 @@
+#include "designer/print/KXDPrintDriver.h"
+
+#include "designer/page/KXDPageModel.h"
+#include "designer/page/KXDesignContainer.h"
+#include "designer/print/KXDPagePrinting.h"
+#include "designer/print/KXDSheetPipeline.h"
+#include "document/KXDFieldDataLink.h"
+#include "platform/Exceptions.h"
+#include "platform/db/DbConnection.h"
+#include "platform/db/DbDataset.h"
+#include "printengine/KXPPrintJob.h"
+#include "printengine/KXPPrinter.h"
+
+#include <QFile>
+#include <QPrinter>
+
+// The records of the data file a page links to, read a page of rows at a
+// time as a merge reads them, with nothing kept for each record.
+class TKXPrintDriver::TLinkedRecords : public TKXDataSource {
+public:
+  TDbDataset* DataSet() const override { return FRecords.get(); }
+
+  // Opens the page's data link; raises EKXError when it cannot.
+  void Open(const TKXPageDataLink& Link)
+  {
+    FConnection.Open(Link.CurrentMDBFile);
+    FRecords = std::make_unique<TDbDataset>(&FConnection);
+    FRecords->SetTableName(Link.CurrentTableName);
+    FRecords->SetPaged(true);
+    FRecords->SetWindowed(true);
+    FRecords->SetReadOnly(true);
+    FRecords->Open();
+    NotifyActiveChange();
+  }
+
+private:
+  TDbConnection FConnection;
+  std::unique_ptr<TDbDataset> FRecords;
+};
+
+TKXPrintDriver::TKXPrintDriver(QString TempDir) : FTempDir(std::move(TempDir)), FSheetWorkers(CoreSheetWorkers()) {}
+
+TKXPrintDriver::~TKXPrintDriver()
+{
+  // The objects follow their records: the pages go first.
+  FPages.clear();
+}
+
+TKXPageModel& TKXPrintDriver::Page(int PageNo) const
+{
+  return *FPages.at(static_cast<size_t>(PageNo));
+}
+
+QString TKXPrintDriver::Open(const QString& DesignFile)
+{
+  FPages.clear();
+  FRecords.clear();
+  QFile File(DesignFile);
+  if (!File.open(QIODevice::ReadOnly))
+    return File.errorString();
+  try {
+    const TKXContainerHead Head = DesignContainer::ReadHead(File);
+    const bool Whole = DesignContainer::ReadPages(
+        File, Head, FTempDir, [&](int PageNo, QIODevice& Device, qint64 End, uint16_t Version) {
+          auto Page = std::make_unique<TKXPageModel>();
+          auto Records = std::make_unique<TLinkedRecords>();
+          Page->LabelFiles().StoreIn(FTempDir);
+          Page->LabelFiles().NumberPage(PageNo + 1);
+          Page->isVantaMark9 = Head.VantaMark9();
+          // Objects made while the page is read follow its records.
+          Page->SetDataSource(Records.get());
+          const bool Read = Page->Files().ReadPageRecord(Device, Version, End, {}).Read;
+          FPages.push_back(std::move(Page));
+          FRecords.push_back(std::move(Records));
+          return Read;
+        });
+    if (!Whole)
+      return QStringLiteral("The design file is damaged.");
+    for (size_t n = 0; n < FPages.size(); ++n)
+      if (!FPages[n]->DataLink().CurrentMDBFile.isEmpty())
+        FRecords[n]->Open(FPages[n]->DataLink());
+  } catch (const EKXError& Error) {
+    return Error.Message();
+  }
+  return QString();
+}
+
+int TKXPrintDriver::PrintToPdf(const QString& PdfFile, const TKXPrintOptions& Options)
+{
+  auto Device = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  Device->setOutputFormat(QPrinter::PdfFormat);
+  Device->setOutputFileName(PdfFile);
+  TKXPPrinter Printer(std::move(Device));
+  TKXPPrintJob Job(Printer, QStringLiteral("Design"));
+  const TKXPrintPlanner Planner(Options);
+  for (int Round = 1; Round <= Planner.PrintRounds(); ++Round)
+    for (const auto& Page : FPages) {
+      const std::unique_ptr<TKXLabelContentSource> Source = LabelSourceFor(*Page, Planner);
+      SendPageToJob(*Page, *Source, Planner.PaperPlan(PlannedPage(*Page), Planner.SheetsPerRun()), Job, {}, {},
+                    FSheetWorkers);
+    }
+  Job.Finish();
+  return Job.SheetsSent();
+}

@@ -1,0 +1,500 @@
+#include "designer/print/KXDSheetPipeline.h"
+
+#include "designer/page/KXDObjectStream.h"
+#include "designer/page/KXDPageModel.h"
+#include "designer/print/KXDPagePrinting.h"
+#include "document/KXDFieldDataLink.h"
+#include "platform/Exceptions.h"
+#include "platform/FreeCores.h"
+#include "platform/LargeBufferHeap.h"
+#include "platform/LittleEndianReader.h"
+#include "platform/LittleEndianWriter.h"
+#include "printengine/KXPPreview.h"
+#include "printengine/KXPPrintJob.h"
+#include "printengine/KXPPrintSegment.h"
+#include "printengine/KXPTypes.h"
+
+#include <QBuffer>
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <future>
+#include <map>
+#include <mutex>
+#include <thread>
+
+int CoreSheetWorkers()
+{
+  return std::min(FreeProcessorCores(), MostSheetWorkers);
+}
+
+namespace {
+
+// What a copy of a page asks of a view: the values the page's own view gave
+// when the copy was made, so that the copy lays its labels out as the page
+// does, and nothing of a screen.
+class TFrozenView : public TKXPageView {
+public:
+  explicit TFrozenView(const TKXPageModel& Page)
+      : FHorzScroll(Page.HorzScrollPosition()), FVertScroll(Page.VertScrollPosition()), FPpi(Page.PixelsPerInch()),
+        FZoom(Page.Zoom()), FClipping(Page.Clipping()), FClipRgn(Page.ClipRgn()), FSheetBox(Page.SheetBox()),
+        FLabelShape(Page.LabelClipShape())
+  {
+  }
+
+  int HorzScrollPosition() const override { return FHorzScroll; }
+  int VertScrollPosition() const override { return FVertScroll; }
+  int PixelsPerInch() const override { return FPpi; }
+  int Zoom() const override { return FZoom; }
+  bool Clipping() const override { return FClipping; }
+  const QPainterPath& ClipRgn() const override { return FClipRgn; }
+  Qt::KeyboardModifiers ShiftState() const override { return Qt::NoModifier; }
+  TKXLabelBox SheetBox() const override { return FSheetBox; }
+  TKXLabelClipShape LabelClipShape() const override { return FLabelShape; }
+  void UpdateSelectedObject(TKXGraphic*) override {}
+  void ToggleTrackingShape(const TKXTrackingShape&) override {}
+  void InvalidateRect(const TRect&) override {}
+  void ModifiedChanged() override {}
+
+private:
+  int FHorzScroll;
+  int FVertScroll;
+  int FPpi;
+  int FZoom;
+  bool FClipping;
+  QPainterPath FClipRgn;
+  TKXLabelBox FSheetBox;
+  TKXLabelClipShape FLabelShape;
+};
+
+// The records as the field objects of a copy see them: the page's data set,
+// while no notice of the page's records reaches a copy laying a sheet out,
+// and a copy never moves the cursor of the page's records.
+class TCopiedRecords : public TKXDataSource {
+public:
+  explicit TCopiedRecords(const TKXDataSource* Source) : FSource(Source) {}
+  TDbDataset* DataSet() const override { return FSource != nullptr ? FSource->DataSet() : nullptr; }
+  QString PackagedPictureFile(const QString& RelativeName) const override
+  {
+    return FSource != nullptr ? FSource->PackagedPictureFile(RelativeName) : QString();
+  }
+
+private:
+  const TKXDataSource* FSource;
+};
+
+// Data pictures are copied to files of the view's folder as records need
+// them: a page showing any is laid out where its view is.
+bool CanCopy(const TKXPageModel& Page)
+{
+  return std::none_of(Page.Objects().begin(), Page.Objects().end(),
+                      [](const auto& Object) { return Object->ObjectType() == TObjectType::otImageData; });
+}
+
+// The page's stock, settings and objects on a page of their own, its
+// objects written and read back as a clipboard copy is; none when they do
+// not read back whole.
+std::unique_ptr<TKXPageModel> CopyOfPage(TKXPageModel& Page, TKXPageView& View, TKXDataSource& Records)
+{
+  auto Copy = std::make_unique<TKXPageModel>();
+  Copy->SetView(&View);
+  Copy->Stock() = Page.Stock();
+  Copy->TakeDataLink(Page.DataLink());
+  Copy->SetFxLabelRepeat(Page.FxLabelRepeat());
+  Copy->SetTextBorder(Page.TextBorder());
+  Copy->SetDesignType(Page.DesignType());
+  Copy->SetRulerUnit(Page.RulerUnit());
+  Copy->SetTableSettings(Page.TableSettings());
+  Copy->SetLocalClipArt(Page.LocalClipArt());
+  Copy->LabelFiles().StoreIn(Page.LabelFiles().Folder());
+  Copy->LabelFiles().NumberPage(Page.LabelFiles().PageNo());
+  Copy->CurrentLabel = Page.CurrentLabel;
+  Copy->IncludeMaster = Page.IncludeMaster;
+  Copy->StreamContext = Page.StreamContext;
+  Copy->DesignFileType = Page.DesignFileType;
+  Copy->isVantaMark9 = Page.isVantaMark9;
+  Copy->Labels = Page.Labels;
+  Copy->IsNewSaved = Page.IsNewSaved;
+  // Field objects find their fields in the records as they are read.
+  Copy->SetDataSource(&Records);
+  QBuffer Buffer;
+  Buffer.open(QIODevice::ReadWrite);
+  TLittleEndianWriter Writer(Buffer);
+  TKXObjectStream(Page).SaveAllObjectToStream(Writer);
+  Buffer.seek(0);
+  TLittleEndianReader Reader(Buffer);
+  std::vector<TKXGraphic*> Read;
+  try {
+    TKXObjectStream(*Copy).LoadObject(Reader, TObjectListSettings(), Read);
+  } catch (const EKXError&) {
+    return nullptr;
+  }
+  if (Copy->ObjectCount() != Page.ObjectCount())
+    return nullptr;
+  for (int n = 0; n < Page.ObjectCount(); ++n) {
+    const TKXGraphic& Original = *Page.Objects().at(static_cast<size_t>(n));
+    TKXGraphic& Same = *Copy->Objects().at(static_cast<size_t>(n));
+    Same.SetLayer(Original.Layer());
+    Same.SetVisible(Original.Visible());
+  }
+  Copy->SetCurrentLayer(Page.CurrentLayer());
+  Copy->SetModified(false);
+  return Copy;
+}
+
+using TPrintables = std::vector<std::unique_ptr<TKXPBaseObject>>;
+
+// The sheets a segment of a PDF takes before the next one starts: few enough
+// that joining the segments holds little of each, many enough that the fonts
+// every segment embeds again add little to the file.
+constexpr int SheetsPerSegment = 64;
+
+// A sheet's labels read by the calling thread, waiting for a worker.
+struct TSheetWork {
+  int Sheet = 0;
+  std::vector<TKXSheetLabel> Labels;
+};
+
+} // namespace
+
+// What the threads of one print hand each other, under one lock: sheets to
+// lay out, sheets laid out, how far the writer may go, and the first fault.
+class TKXSheetPipeline::TQueues {
+public:
+  std::mutex Lock;
+  std::condition_variable WorkWaiting;
+  std::condition_variable SheetLaidOut;
+  std::condition_variable SheetSent;
+  std::deque<TSheetWork> Work;
+  std::map<int, TPrintables> LaidOut;
+  // Where each sheet written into a segment of the document is in it.
+  std::map<int, std::pair<const TKXPPrintSegment*, int>> Written;
+  // Segments made by the calling thread for workers to start when theirs is
+  // full: a printer is made where the print started.
+  std::deque<std::unique_ptr<TKXPPrintSegment>> SpareSegments;
+  std::condition_variable SegmentSpare;
+  // The writer sends sheets up to this one: while progress is told, one
+  // sheet at a time, so that a stop ends the print right after the sheet
+  // whose progress said so.
+  int MaySend = 1;
+  // Every sheet up to this one is sent, to the job or into a segment.
+  int Sent = 0;
+  bool Closing = false;
+  std::exception_ptr Fault;
+
+  void Fail(std::exception_ptr Error)
+  {
+    const std::lock_guard<std::mutex> Hold(Lock);
+    if (!Fault)
+      Fault = std::move(Error);
+    Closing = true;
+    WorkWaiting.notify_all();
+    SheetLaidOut.notify_all();
+    SheetSent.notify_all();
+    SegmentSpare.notify_all();
+  }
+
+  // Sheet was written into Segment as its page Page; under the lock.
+  void NoteWritten(int Sheet, const TKXPPrintSegment& Segment, int Page)
+  {
+    Written.emplace(Sheet, std::make_pair(&Segment, Page));
+    while (Written.count(Sent + 1) != 0)
+      ++Sent;
+    SheetSent.notify_all();
+  }
+};
+
+// One layout thread: its own copy of the page, its content and its paper.
+class TKXSheetPipeline::TWorker {
+public:
+  // None when the page's content cannot be laid out on a copy.
+  static std::unique_ptr<TWorker> For(TKXPageModel& Page, TKXLabelContentSource& Source,
+                                      const std::function<void(TKXPPreview&)>& Prepare)
+  {
+    std::unique_ptr<TWorker> Worker(new TWorker(Page));
+    Worker->FCopy = CopyOfPage(Page, Worker->FView, Worker->FRecords);
+    if (!Worker->FCopy)
+      return nullptr;
+    Worker->FContent = Source.ForCopy(*Worker->FCopy);
+    if (!Worker->FContent)
+      return nullptr;
+    Worker->FWalk = std::make_unique<TKXLabelWalk>(*Worker->FCopy, *Worker->FContent);
+    PreparePaper(Worker->FPaper, Page, Prepare);
+    return Worker;
+  }
+
+  // Lays sheets out for the writer, or, InSegments, writes them into segments of
+  // the document itself.
+  void Start(TQueues& Queues, const TKXPrintPlan& Plan, bool InSegments)
+  {
+    for (const auto& Object : FCopy->Objects())
+      Object->StartPrint();
+    FInSegments = InSegments;
+    FThread = std::thread([this, &Queues, Plan] {
+      Run(Queues, Plan);
+      EndSegment(Queues);
+    });
+  }
+
+  void Join()
+  {
+    if (FThread.joinable())
+      FThread.join();
+  }
+
+private:
+  void Run(TQueues& Queues, const TKXPrintPlan& Plan)
+  {
+    for (;;) {
+      TSheetWork Work;
+      {
+        std::unique_lock<std::mutex> Hold(Queues.Lock);
+        Queues.WorkWaiting.wait(Hold, [&] { return Queues.Closing || !Queues.Work.empty(); });
+        if (Queues.Closing)
+          return;
+        Work = std::move(Queues.Work.front());
+        Queues.Work.pop_front();
+      }
+      TPrintables Printables;
+      int Page = 0;
+      try {
+        FPaper.ClearToPage(Work.Sheet);
+        FWalk->LayOutSheet(FPaper, Plan, Work.Labels);
+        if (FInSegments) {
+          if (!TakeSegmentWithRoom(Queues))
+            return;
+          Page = FSegments.back()->AddSheet(FPaper);
+        } else {
+          // The next sheet starts the paper afresh before anything is recorded.
+          Printables = FPaper.ActivePage().TakeObjects();
+        }
+      } catch (...) {
+        Queues.Fail(std::current_exception());
+        return;
+      }
+      const std::lock_guard<std::mutex> Hold(Queues.Lock);
+      if (FInSegments) {
+        Queues.NoteWritten(Work.Sheet, *FSegments.back(), Page);
+      } else {
+        Queues.LaidOut.emplace(Work.Sheet, std::move(Printables));
+        Queues.SheetLaidOut.notify_all();
+      }
+    }
+  }
+
+  // A segment whose file is not full: a full one ends and a spare one takes
+  // its place, so that no segment grows with the length of the print. False
+  // when the print closed while waiting for one.
+  bool TakeSegmentWithRoom(TQueues& Queues)
+  {
+    if (!FSegments.empty() && FSegments.back()->Sheets() < SheetsPerSegment)
+      return true;
+    EndSegment(Queues);
+    // What writing the segment freed stays in this thread's own heap unless
+    // handed back; with every worker keeping its share, the print's memory
+    // would grow with the workers.
+    TLargeBufferHeap::GiveBack();
+    std::unique_lock<std::mutex> Hold(Queues.Lock);
+    Queues.SegmentSpare.wait(Hold, [&] { return Queues.Closing || !Queues.SpareSegments.empty(); });
+    if (Queues.Closing)
+      return false;
+    FSegments.push_back(std::move(Queues.SpareSegments.front()));
+    Queues.SpareSegments.pop_front();
+    Queues.SheetSent.notify_all();
+    return true;
+  }
+
+  // The segment's file ends on the thread that wrote its sheets.
+  void EndSegment(TQueues& Queues)
+  {
+    if (FSegments.empty() || FSegments.back()->Ended())
+      return;
+    try {
+      FSegments.back()->Finish();
+    } catch (...) {
+      Queues.Fail(std::current_exception());
+    }
+  }
+
+  explicit TWorker(const TKXPageModel& Page) : FView(Page), FRecords(Page.DataSource()) {}
+
+  TFrozenView FView;
+  TCopiedRecords FRecords;
+  std::unique_ptr<TKXPageModel> FCopy;
+  std::unique_ptr<TKXLabelContentSource> FContent;
+  std::unique_ptr<TKXLabelWalk> FWalk;
+  TKXPPreview FPaper;
+  bool FInSegments = false;
+  // The segments this worker wrote, the last one being written.
+  std::vector<std::unique_ptr<TKXPPrintSegment>> FSegments;
+  std::thread FThread;
+};
+
+TKXSheetPipeline::TKXSheetPipeline(TKXPageModel& Page, TKXLabelContentSource& Source) : FPage(Page), FSource(Source) {}
+
+TKXSheetPipeline::~TKXSheetPipeline() = default;
+
+std::unique_ptr<TKXSheetPipeline> TKXSheetPipeline::For(TKXPageModel& Page, TKXLabelContentSource& Source, int Workers,
+                                                        const std::function<void(TKXPPreview&)>& Prepare)
+{
+  if (Workers < 1 || !CanCopy(Page))
+    return nullptr;
+  // Read here, so that the workers measure text at this screen's resolution.
+  ScreenPixelsPerInch();
+  std::unique_ptr<TKXSheetPipeline> Pipeline(new TKXSheetPipeline(Page, Source));
+  for (int n = 0; n < Workers; ++n) {
+    std::unique_ptr<TWorker> Worker = TWorker::For(Page, Source, Prepare);
+    if (!Worker)
+      return nullptr;
+    Pipeline->FWorkers.push_back(std::move(Worker));
+  }
+  return Pipeline;
+}
+
+// The job's own printer thread sends the laid out sheets in order, each
+// once the calling thread allows it.
+std::future<void> TKXSheetPipeline::SendLaidOutSheets(TKXPPreview& Paper, TKXPPrintJob& Job, TQueues& Queues,
+                                                      int Sheets)
+{
+  return Job.PostToDevice([&Paper, &Job, &Queues, Sheets] {
+    try {
+      for (int Sheet = 1; Sheet <= Sheets; ++Sheet) {
+        TPrintables Printables;
+        {
+          std::unique_lock<std::mutex> Hold(Queues.Lock);
+          Queues.SheetLaidOut.wait(
+              Hold, [&] { return Queues.Closing || (Sheet <= Queues.MaySend && Queues.LaidOut.count(Sheet) != 0); });
+          if (Queues.Closing)
+            return;
+          Printables = std::move(Queues.LaidOut.at(Sheet));
+          Queues.LaidOut.erase(Sheet);
+        }
+        TKXPPage& Page = Paper.ActivePage();
+        for (auto& Printable : Printables)
+          Page.AddObject(std::move(Printable));
+        Job.AddPages(Paper, 1, 1);
+        Page.ClearObjects();
+        const std::lock_guard<std::mutex> Hold(Queues.Lock);
+        Queues.Sent = Sheet;
+        Queues.SheetSent.notify_all();
+      }
+    } catch (...) {
+      Queues.Fail(std::current_exception());
+    }
+  });
+}
+
+bool TKXSheetPipeline::Send(TKXPPreview& Paper, const TKXPrintPlan& Plan, TKXPPrintJob& Job,
+                            const std::function<bool(int Sheet, int Labels)>& OnLabel)
+{
+  const TKXForwardWalk Forward(FPage.DataSource());
+  const TKXLabelWalk Walk(FPage, FSource);
+  const int Sheets = Walk.SheetCount(Plan);
+  const long double PageHeightMM = Paper.PageHeight().AsMillimeters();
+  Paper.Clear();
+  TQueues Queues;
+  if (!OnLabel)
+    Queues.MaySend = Sheets;
+  // A PDF file is written in segments, each worker writing the sheets it lays
+  // out; any other printer takes the sheets from one writer in order.
+  const bool InSegments = Job.WritesInSegments();
+  const size_t Spares = InSegments ? FWorkers.size() : 0;
+  const auto MakeSpareSegments = [&] {
+    std::unique_lock<std::mutex> Hold(Queues.Lock);
+    while (Queues.SpareSegments.size() < Spares) {
+      Hold.unlock();
+      std::unique_ptr<TKXPPrintSegment> Segment = Job.NewSegment();
+      Hold.lock();
+      Queues.SpareSegments.push_back(std::move(Segment));
+      Queues.SegmentSpare.notify_one();
+    }
+  };
+  MakeSpareSegments();
+  for (const auto& Worker : FWorkers)
+    Worker->Start(Queues, Plan, InSegments);
+  std::future<void> Writing;
+  if (!InSegments)
+    Writing = SendLaidOutSheets(Paper, Job, Queues, Sheets);
+
+  // Enough sheets ahead to keep every worker busy while the writer sends,
+  // and few enough that memory stays flat however long the print.
+  const int Ahead = 2 * static_cast<int>(FWorkers.size()) + 2;
+  bool GoOn = true;
+  int Printed = 0;
+  std::deque<std::vector<bool>> Counted;
+  int Read = 0;
+  int Reported = 0;
+  // Where each sheet told was written, in order.
+  std::vector<std::pair<const TKXPPrintSegment*, int>> Placed;
+  Placed.reserve(InSegments ? static_cast<size_t>(Sheets) : 0);
+  try {
+    while (GoOn && Reported < Sheets) {
+      while (Read < Sheets && Read - Reported < Ahead) {
+        TSheetWork Work{Read + 1, Walk.SheetLabels(Plan, PageHeightMM, Read + 1)};
+        std::vector<bool> Counts;
+        for (const TKXSheetLabel& Label : Work.Labels)
+          Counts.push_back(Label.Counted);
+        Counted.push_back(std::move(Counts));
+        const std::lock_guard<std::mutex> Hold(Queues.Lock);
+        Queues.Work.push_back(std::move(Work));
+        Queues.WorkWaiting.notify_one();
+        ++Read;
+      }
+      {
+        std::unique_lock<std::mutex> Hold(Queues.Lock);
+        Queues.SheetSent.wait(
+            Hold, [&] { return Queues.Fault || Queues.Sent > Reported || Queues.SpareSegments.size() < Spares; });
+        if (Queues.Fault)
+          break;
+        if (Queues.Sent <= Reported) {
+          Hold.unlock();
+          MakeSpareSegments();
+          continue;
+        }
+      }
+      ++Reported;
+      if (InSegments) {
+        // Taken out as soon as told, so that no record of written sheets
+        // stays among what the workers' threads allocate.
+        const std::lock_guard<std::mutex> Hold(Queues.Lock);
+        const auto Found = Queues.Written.find(Reported);
+        Placed.push_back(Found->second);
+        Queues.Written.erase(Found);
+      }
+      for (const bool Counts : Counted.front()) {
+        Printed += Counts ? 1 : 0;
+        if (OnLabel && !OnLabel(Reported, Printed))
+          GoOn = false;
+      }
+      Counted.pop_front();
+      // A stop lets the writer send nothing more.
+      if (!GoOn)
+        break;
+      const std::lock_guard<std::mutex> Hold(Queues.Lock);
+      Queues.MaySend = std::max(Queues.MaySend, Reported + 1);
+      Queues.SheetLaidOut.notify_all();
+    }
+  } catch (...) {
+    Queues.Fail(std::current_exception());
+  }
+  {
+    const std::lock_guard<std::mutex> Hold(Queues.Lock);
+    Queues.Closing = true;
+    Queues.WorkWaiting.notify_all();
+    Queues.SheetLaidOut.notify_all();
+    Queues.SegmentSpare.notify_all();
+  }
+  if (Writing.valid())
+    Writing.wait();
+  for (const auto& Worker : FWorkers)
+    Worker->Join();
+  // The sheets whose progress was told, as a stop leaves them: those a
+  // worker wrote after it are dropped.
+  for (const auto& [Segment, Page] : Placed)
+    Job.AddSegmentSheet(*Segment, Page);
+  if (Queues.Fault)
+    std::rethrow_exception(Queues.Fault);
+  return GoOn;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "designer/print/KXDLabelWalk.h"
+
+#include <functional>
+#include <future>
+#include <memory>
+#include <vector>
+
+class TKXPageModel;
+class TKXPPreview;
+class TKXPPrintJob;
+
+// A print shares the machine, and each layout thread keeps a copy of the
+// page and a heap of its own: four at most.
+constexpr int MostSheetWorkers = 4;
+
+// The sheet layout threads a print starts: one per core other work leaves
+// free, one at least and MostSheetWorkers at most.
+int CoreSheetWorkers();
+
+// Prints a page's sheets on every core: the calling thread reads each
+// sheet's records and hands their values to workers, each laying sheets out
+// on a copy of the page of its own; one writer sends the finished sheets to
+// the job in order, or, for a job writing a PDF file, each worker writes its
+// sheets into a segment of the document. The output is the same whatever the
+// number of workers.
+class TKXSheetPipeline {
+public:
+  ~TKXSheetPipeline();
+  TKXSheetPipeline(const TKXSheetPipeline&) = delete;
+  TKXSheetPipeline& operator=(const TKXSheetPipeline&) = delete;
+
+  // A pipeline of Workers threads for Page filled by Source; none when the
+  // page's content cannot be laid out on a copy. Prepare sets the options of
+  // each worker's paper before anything is recorded.
+  static std::unique_ptr<TKXSheetPipeline> For(TKXPageModel& Page, TKXLabelContentSource& Source, int Workers,
+                                               const std::function<void(TKXPPreview&)>& Prepare);
+
+  // Records every sheet of Plan and sends it to Job through Paper, the
+  // writer's prepared paper. OnLabel is told of each label once its sheet
+  // is sent; false stops after that sheet. False when OnLabel stopped the
+  // print; a job that cannot take a sheet raises once the threads are done.
+  bool Send(TKXPPreview& Paper, const TKXPrintPlan& Plan, TKXPPrintJob& Job,
+            const std::function<bool(int Sheet, int Labels)>& OnLabel);
+
+private:
+  class TWorker;
+  class TQueues;
+
+  TKXSheetPipeline(TKXPageModel& Page, TKXLabelContentSource& Source);
+  static std::future<void> SendLaidOutSheets(TKXPPreview& Paper, TKXPPrintJob& Job, TQueues& Queues, int Sheets);
+
+  TKXPageModel& FPage;
+  TKXLabelContentSource& FSource;
+  std::vector<std::unique_ptr<TWorker>> FWorkers;
+};

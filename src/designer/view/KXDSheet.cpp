@@ -1,0 +1,313 @@
+#include "designer/view/KXDSheet.h"
+
+#include "designer/view/KXDPaintBox.h"
+#include "designer/view/KXDRuler.h"
+#include "designer/view/KXDesigner.h"
+
+#include <QFileInfo>
+
+TKXSheet::TKXSheet(TKXDesigner& ADesigner)
+    : CompName(ADesigner.Page().Stock().CompName), TypeName(ADesigner.Page().Stock().TypeName),
+      CodeName(ADesigner.Page().Stock().CodeName), FParent(&ADesigner),
+      FPaintBox(std::make_unique<TKXPaintBox>(ADesigner))
+{
+}
+
+TKXSheet::~TKXSheet() = default;
+
+TKXLabelOutline& TKXSheet::Outline()
+{
+  return FParent->Page().Stock().Outline;
+}
+
+const TKXLabelOutline& TKXSheet::Outline() const
+{
+  return FParent->Page().Stock().Outline;
+}
+
+long double TKXSheet::FromUnit(long double Value) const
+{
+  return RulerUnitToMM(Value, FParent->RulerUnit());
+}
+
+long double TKXSheet::ToUnit(long double Value) const
+{
+  return MMToRulerUnit(Value, FParent->RulerUnit());
+}
+
+long double TKXSheet::CentredStart(int ClientPixels, long double LengthMM) const
+{
+  return std::max<long double>(0, (FromUnit(FParent->Pixel2Unit(ClientPixels)) - LengthMM) / 2);
+}
+
+long double TKXSheet::FollowedShift(long double Pending, long double Step) const
+{
+  // A stock is applied in several steps (shape, then orientation); the objects
+  // must follow the sum of them, and only while there are objects to follow.
+  return FParent->ObjectCount() == 0 ? 0 : Pending + Step;
+}
+
+int TKXSheet::ShadowMargin() const
+{
+  return FStyle == TKXSheetStyle::stImage ? 0 : 3;
+}
+
+void TKXSheet::Assign(const TKXSheet& Source)
+{
+  Outline().Width = Source.WidthMM();
+  Outline().Height = Source.HeightMM();
+  FLeft = CentredStart(FParent->width(), WidthMM());
+  FTop = CentredStart(FParent->height(), HeightMM());
+  SetPaintBoxSize();
+}
+
+long double TKXSheet::Left() const
+{
+  return ToUnit(FLeft);
+}
+
+long double TKXSheet::Top() const
+{
+  return ToUnit(FTop);
+}
+
+long double TKXSheet::Width() const
+{
+  return ToUnit(WidthMM());
+}
+
+long double TKXSheet::Height() const
+{
+  return ToUnit(HeightMM());
+}
+
+long double TKXSheet::RoundWidth() const
+{
+  return ToUnit(RoundWidthMM());
+}
+
+long double TKXSheet::RoundHeight() const
+{
+  return ToUnit(RoundHeightMM());
+}
+
+void TKXSheet::SetLeft(long double Value)
+{
+  SetLeftMM(FromUnit(Value));
+}
+
+void TKXSheet::SetTop(long double Value)
+{
+  SetTopMM(FromUnit(Value));
+}
+
+void TKXSheet::SetWidth(long double Value)
+{
+  SetWidthMM(FromUnit(Value));
+}
+
+void TKXSheet::SetHeight(long double Value)
+{
+  SetHeightMM(FromUnit(Value));
+}
+
+void TKXSheet::SetRoundWidth(long double Value)
+{
+  SetRoundWidthMM(FromUnit(Value));
+}
+
+void TKXSheet::SetRoundHeight(long double Value)
+{
+  SetRoundHeightMM(FromUnit(Value));
+}
+
+void TKXSheet::SetLeftMM(long double Value)
+{
+  FLeft = Value;
+  // The ruler counts from the unscrolled edge; the painter sits where it shows.
+  const int LeftPx = FParent->MM2PixelAtZoom(FParent->Zoom(), FLeft);
+  const TRect B = FPaintBox->Bounds();
+  const int ShownLeft = LeftPx - FParent->HorzScrollPosition();
+  FPaintBox->SetBounds({ShownLeft, B.Top, ShownLeft + B.Width(), B.Bottom});
+  if (FVisible && FParent->TopRuler())
+    FParent->TopRuler()->SetIndent(LeftPx);
+}
+
+void TKXSheet::SetTopMM(long double Value)
+{
+  FTop = Value;
+  const int TopPx = FParent->MM2PixelAtZoom(FParent->Zoom(), FTop);
+  const TRect B = FPaintBox->Bounds();
+  const int ShownTop = TopPx - FParent->VertScrollPosition();
+  FPaintBox->SetBounds({B.Left, ShownTop, B.Right, ShownTop + B.Height()});
+  if (FVisible && FParent->LeftRuler())
+    FParent->LeftRuler()->SetIndent(TopPx);
+}
+
+void TKXSheet::SetWidthMM(long double Value)
+{
+  Outline().Width = Value;
+  const TRect B = FPaintBox->Bounds();
+  FPaintBox->SetBounds(
+      {B.Left, B.Top, B.Left + FParent->MM2PixelAtZoom(FParent->Zoom(), Value) + ShadowMargin(), B.Bottom});
+  const long double NewLeft = CentredStart(FParent->ClientWidthForCentring(), Value);
+  SetLeftMM(NewLeft);
+  ObjX = FollowedShift(ObjX, mfLValue - NewLeft);
+  mfLValue = NewLeft;
+}
+
+void TKXSheet::SetHeightMM(long double Value)
+{
+  Outline().Height = Value;
+  const TRect B = FPaintBox->Bounds();
+  FPaintBox->SetBounds(
+      {B.Left, B.Top, B.Right, B.Top + FParent->MM2PixelAtZoom(FParent->Zoom(), Value) + ShadowMargin()});
+  const long double NewTop = CentredStart(FParent->ClientHeightForCentring(), Value);
+  SetTopMM(NewTop);
+  objY = FollowedShift(objY, mfTValue - NewTop);
+  mfTValue = NewTop;
+}
+
+void TKXSheet::SetRoundWidthMM(long double Value)
+{
+  Outline().RoundWidth = Value;
+  StyleChanged();
+}
+
+void TKXSheet::SetRoundHeightMM(long double Value)
+{
+  Outline().RoundHeight = Value;
+  StyleChanged();
+}
+
+void TKXSheet::SetHoleLeft(long double Value)
+{
+  Outline().HoleLeft = Value;
+  StyleChanged();
+}
+
+void TKXSheet::SetHoleTop(long double Value)
+{
+  Outline().HoleTop = Value;
+  StyleChanged();
+}
+
+void TKXSheet::SetHoleWidth(long double Value)
+{
+  Outline().HoleWidth = Value;
+  StyleChanged();
+}
+
+void TKXSheet::SetHoleHeight(long double Value)
+{
+  Outline().HoleHeight = Value;
+  StyleChanged();
+}
+
+void TKXSheet::SetHoleRoundWidth(long double Value)
+{
+  Outline().HoleRoundWidth = Value;
+  StyleChanged();
+}
+
+void TKXSheet::SetHoleRoundHeight(long double Value)
+{
+  Outline().HoleRoundHeight = Value;
+  StyleChanged();
+}
+
+void TKXSheet::SetMixLBLCount(int Value)
+{
+  Outline().MixLBLCnt = Value;
+  StyleChanged();
+}
+
+void TKXSheet::SetMixLBLInfo(const TKXMixLBLInfo& Value)
+{
+  Outline().MixLBLInfo = Value;
+  StyleChanged();
+}
+
+void TKXSheet::SetPicture(TShownPicture Value)
+{
+  Outline().ShownPicture = Value;
+  StyleChanged();
+}
+
+void TKXSheet::SetPicture_P(const QImage& Value)
+{
+  Outline().Picture_P = Value;
+  StyleChanged();
+}
+
+void TKXSheet::SetPicture_L(const QImage& Value)
+{
+  Outline().Picture_L = Value;
+  StyleChanged();
+}
+
+void TKXSheet::SetVisible(bool Value)
+{
+  FVisible = Value;
+  FPaintBox->SetVisible(Value);
+  if (Value) {
+    SetPaintBoxSize();
+    // A place given while hidden reaches the rulers now.
+    FParent->UpdateRulerIndents();
+  }
+  StyleChanged();
+}
+
+void TKXSheet::SetStyle(TKXSheetStyle Value)
+{
+  FStyle = Value;
+  StyleChanged();
+}
+
+void TKXSheet::SetBrush(const TBrush& Value)
+{
+  FBrush = Value;
+  StyleChanged();
+}
+
+void TKXSheet::SetShadowColor(TColor Value)
+{
+  FShadowColor = Value;
+  StyleChanged();
+}
+
+void TKXSheet::SetPaintBoxSize()
+{
+  FParent->UpdateClipRgn();
+  // The outline sits where its millimetres put it, less the scroll position,
+  // just as the objects do, so that both stay in register at every zoom.
+  const int Zoom = FParent->Zoom();
+  const int LeftPx = FParent->MM2PixelAtZoom(Zoom, FLeft) - FParent->HorzScrollPosition();
+  const int TopPx = FParent->MM2PixelAtZoom(Zoom, FTop) - FParent->VertScrollPosition();
+  FPaintBox->SetBounds({LeftPx, TopPx, LeftPx + FParent->MM2PixelAtZoom(Zoom, WidthMM()) + 3,
+                        TopPx + FParent->MM2PixelAtZoom(Zoom, HeightMM()) + 3});
+}
+
+void TKXSheet::SetLabelCode(const QString& lbComp, const QString& lbType, const QString& lbCode)
+{
+  CompName = lbComp;
+  TypeName = lbType;
+  CodeName = lbCode;
+}
+
+void TKXSheet::StyleChanged()
+{
+  FPaintBox->Invalidate();
+}
+
+const QImage& TKXSheet::CachedPicture(const QString& Path)
+{
+  return FParent->Page().StockPicture(Path);
+}
+
+void TKXSheet::FollowOutline()
+{
+  SetWidthMM(WidthMM());
+  SetHeightMM(HeightMM());
+  StyleChanged();
+}

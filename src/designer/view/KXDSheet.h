@@ -1,0 +1,136 @@
+#pragma once
+
+#include "designer/page/KXDPageStock.h"
+#include "designer/page/KXDSheetInfo.h"
+#include "document/KXDGraphicTools.h"
+
+#include <QImage>
+#include <QString>
+
+#include <memory>
+
+class TKXDesigner;
+class TKXPaintBox;
+
+// The outline of the label being edited as the surface shows it: where it
+// sits on the surface (mm), its colour and shadow, and the page's outline
+// (size, corner rounding, hole, picture), which the page model keeps. Left,
+// Top, Width, Height and the roundings are presented in the surface's ruler
+// unit.
+class TKXSheet {
+public:
+  explicit TKXSheet(TKXDesigner& ADesigner);
+  ~TKXSheet();
+  TKXSheet(const TKXSheet&) = delete;
+  TKXSheet& operator=(const TKXSheet&) = delete;
+
+  // Takes Source's size and centres it in the surface.
+  void Assign(const TKXSheet& Source);
+
+  long double Left() const;
+  long double Top() const;
+  long double Width() const;
+  long double Height() const;
+  long double RoundWidth() const;
+  long double RoundHeight() const;
+  void SetLeft(long double Value);
+  void SetTop(long double Value);
+  void SetWidth(long double Value);
+  void SetHeight(long double Value);
+  void SetRoundWidth(long double Value);
+  void SetRoundHeight(long double Value);
+
+  // The stored millimetres, and setters that take them whatever the ruler shows.
+  void SetLeftMM(long double Value);
+  void SetTopMM(long double Value);
+  void SetWidthMM(long double Value);
+  void SetHeightMM(long double Value);
+  void SetRoundWidthMM(long double Value);
+  void SetRoundHeightMM(long double Value);
+  long double LeftMM() const { return FLeft; }
+  long double TopMM() const { return FTop; }
+  long double WidthMM() const { return Outline().Width; }
+  long double HeightMM() const { return Outline().Height; }
+  long double RoundWidthMM() const { return Outline().RoundWidth; }
+  long double RoundHeightMM() const { return Outline().RoundHeight; }
+
+  // The hole, relative to the label's corner, always in millimetres.
+  long double HoleLeft() const { return Outline().HoleLeft; }
+  long double HoleTop() const { return Outline().HoleTop; }
+  long double HoleWidth() const { return Outline().HoleWidth; }
+  long double HoleHeight() const { return Outline().HoleHeight; }
+  long double HoleRoundWidth() const { return Outline().HoleRoundWidth; }
+  long double HoleRoundHeight() const { return Outline().HoleRoundHeight; }
+  void SetHoleLeft(long double Value);
+  void SetHoleTop(long double Value);
+  void SetHoleWidth(long double Value);
+  void SetHoleHeight(long double Value);
+  void SetHoleRoundWidth(long double Value);
+  void SetHoleRoundHeight(long double Value);
+
+  int MixLBLCount() const { return Outline().MixLBLCnt; }
+  void SetMixLBLCount(int Value);
+  TKXMixLBLInfo MixLBLInfo() const { return Outline().MixLBLInfo; }
+  void SetMixLBLInfo(const TKXMixLBLInfo& Value);
+
+  // The picture shown for a picture stock: the portrait or the landscape one.
+  using TShownPicture = TKXLabelOutline::TShownPicture;
+  const QImage* Picture() const { return Outline().Picture(); }
+  void SetPicture(TShownPicture Value);
+  const QImage& Picture_P() const { return Outline().Picture_P; }
+  const QImage& Picture_L() const { return Outline().Picture_L; }
+  void SetPicture_P(const QImage& Value);
+  void SetPicture_L(const QImage& Value);
+
+  bool Visible() const { return FVisible; }
+  void SetVisible(bool Value);
+  TKXSheetStyle Style() const { return FStyle; }
+  void SetStyle(TKXSheetStyle Value);
+  const TBrush& Brush() const { return FBrush; }
+  void SetBrush(const TBrush& Value);
+  TColor ShadowColor() const { return FShadowColor; }
+  void SetShadowColor(TColor Value);
+
+  TKXDesigner& Parent() const { return *FParent; }
+  TKXPaintBox& PaintBox() const { return *FPaintBox; }
+
+  // How far the outline moved since its objects last followed it (old minus
+  // new position); ObjResizeAdjust moves them and clears it.
+  long double ObjX = 0;
+  long double objY = 0;
+
+  void SetPaintBoxSize();
+  void SetLabelCode(const QString& lbComp, const QString& lbType, const QString& lbCode);
+  void StyleChanged();
+
+  // A picture file read once and kept by the page; a null image when it cannot be read.
+  const QImage& CachedPicture(const QString& Path);
+  // Lays the outline out again after the page changed its size.
+  void FollowOutline();
+
+  // The page's stock names.
+  QString& CompName;
+  QString& TypeName;
+  QString& CodeName;
+
+private:
+  TKXLabelOutline& Outline();
+  const TKXLabelOutline& Outline() const;
+  long double FromUnit(long double Value) const;
+  long double ToUnit(long double Value) const;
+  // The left or top (mm) that centres a length (mm) in a client extent (pixels).
+  long double CentredStart(int ClientPixels, long double LengthMM) const;
+  int ShadowMargin() const;
+  long double FollowedShift(long double Pending, long double Step) const;
+
+  long double FLeft = 0;
+  long double FTop = 0;
+  long double mfLValue = 0;
+  long double mfTValue = 0;
+  TKXDesigner* FParent;
+  bool FVisible = false;
+  TKXSheetStyle FStyle = TKXSheetStyle::stRectangle;
+  TBrush FBrush;
+  TColor FShadowColor = 0x555555;
+  std::unique_ptr<TKXPaintBox> FPaintBox;
+};

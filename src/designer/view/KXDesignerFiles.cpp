@@ -1,0 +1,43 @@
+#include "designer/view/KXDesigner.h"
+
+#include "common/KXLanguageResource.h"
+#include "platform/MessagePresenter.h"
+
+void TKXDesigner::StockChanged()
+{
+  FSheet->SetStyle(FPage->Stock().SheetInfo.LabelStyle);
+  FSheet->FollowOutline();
+  TBrush Brush = FSheet->Brush();
+  Brush.Color = FPage->Stock().SheetInfo.LabelColor;
+  FSheet->SetBrush(Brush);
+  FSheet->SetVisible(true);
+  UpdateScrollRange();
+  viewport()->update();
+}
+
+bool TKXDesigner::ConfirmNewerVersion() const
+{
+  return PresentMessage(parentWidget(), LanguageText(3), LanguageText(2), TMessageIcon::Question,
+                        TMessageButtons::YesNo) == TMessageAnswer::Yes;
+}
+
+void TKXDesigner::NotDesignFile()
+{
+  PresentMessage(nullptr, LanguageText(5), LanguageText(4), TMessageIcon::Information, TMessageButtons::Ok);
+}
+
+bool TKXDesigner::OpenContainer(const QString& FileName)
+{
+  return FEvents.LoadFromQuorvelFile && FEvents.LoadFromQuorvelFile(FileName);
+}
+
+void TKXDesigner::PageRead(bool MakeImageCopies)
+{
+  if (FEvents.AfterLoadFromFile)
+    FEvents.AfterLoadFromFile(this);
+  // The host has linked the page's records by now: its data pictures get their copies.
+  if (MakeImageCopies) {
+    CreateTempImageData(false, nullptr);
+    FImageCopyRun.IsDirectOpen = false;
+  }
+}
