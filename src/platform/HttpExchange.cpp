@@ -51,6 +51,8 @@ void THttpExchange::SendTo(const QUrl& Url)
   Request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
   FReply = FSend(Request);
   FReply->setParent(this);
+  if (FSink)
+    FReply->setReadBufferSize(StreamBufferBytes);
   connect(FReply, &QNetworkReply::metaDataChanged, this, &THttpExchange::HeadArrived);
   connect(FReply, &QNetworkReply::readyRead, this, [this] {
     FSilence.start();

@@ -48,6 +48,9 @@ class THttpExchange : public QObject {
   Q_OBJECT
 public:
   static constexpr int MaxRedirects = 5;
+  // What a reply streamed to its sink may hold before the network stops
+  // reading: a busy receiver must not gather a whole package in memory.
+  static constexpr qint64 StreamBufferBytes = qint64{1} << 20;
   // Takes a piece of the body; false when it cannot be stored.
   using TSink = std::function<bool(const QByteArray& Chunk)>;
   // Sends the request, once more for each redirect followed.
