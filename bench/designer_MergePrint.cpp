@@ -108,8 +108,8 @@ void WriteDesign(const QString& DesignFile, const QString& DataFile, const QStri
   Designer.SetMixLblNo(1);
   Designer.SetPrinterOrientation(QPageLayout::Portrait);
   Designer.Page().NameLinkedData(DataFile, Table);
-  const long double Left = Designer.SheetBox().Left + 3;
-  const long double Top = Designer.SheetBox().Top + 1.5L;
+  const long double Left = 3;
+  const long double Top = 1.5L;
   const char* Fields[] = {"Name", "Street", "City"};
   for (int Line = 0; Line < 3; ++Line) {
     auto* Text = static_cast<TKXData*>(Designer.AdoptObject(std::make_unique<TKXData>(Designer.Page())));

@@ -25,7 +25,8 @@ constexpr int LabelsDown = 10;
 struct TAddressPage {
   explicit TAddressPage(TKXDataSource* Records = nullptr)
   {
-    Page.SetLabelGeometry({0, 0, 66.7L, 25.4L}, {});
+    Page.Stock().Outline.Width = 66.7L;
+    Page.Stock().Outline.Height = 25.4L;
     Page.SetDataSource(Records);
     Serial.SetObjectBounds(3, 18, 60, 5);
     Serial.SetTokenStr(QStringLiteral("No.{SERIALNO} {DATE:2}"));

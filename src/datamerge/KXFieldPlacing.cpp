@@ -94,27 +94,29 @@ bool TKXFieldPlacing::HasPlacedFields() const
 
 bool TKXFieldPlacing::GetNextFieldPosition(long double& XMM, long double& YMM) const
 {
+  // Fields are placed in label millimetres: one below the lowest, the first
+  // a millimetre into the label's corner.
   const TKXSheet& Outline = DesignerField->Sheet();
-  XMM = Outline.LeftMM();
-  YMM = Outline.TopMM();
+  XMM = 0;
+  YMM = 0;
   for (const auto& Object : DesignerField->Objects()) {
     if (Object->ObjectTopMM() > YMM) {
       XMM = Object->ObjectLeftMM();
       YMM = Object->ObjectTopMM() + Object->ObjectHeightMM();
     }
   }
-  if (YMM != Outline.TopMM()) {
+  if (YMM != 0) {
     YMM += 1;
   } else {
-    XMM = Outline.LeftMM() + 1;
-    YMM = Outline.TopMM() + 1;
+    XMM = 1;
+    YMM = 1;
   }
   // A field that would start beyond the label starts again at its corner.
-  if (XMM > Outline.LeftMM() + Outline.WidthMM())
-    XMM = Outline.LeftMM();
-  if (YMM > Outline.TopMM() + Outline.HeightMM())
-    YMM = Outline.TopMM();
-  return Outline.Visible() && (XMM != 0 || YMM != 0);
+  if (XMM > Outline.WidthMM())
+    XMM = 0;
+  if (YMM > Outline.HeightMM())
+    YMM = 0;
+  return Outline.Visible();
 }
 
 bool TKXFieldPlacing::AddFieldObject(const QString& FieldName)

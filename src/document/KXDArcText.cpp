@@ -77,13 +77,13 @@ TKXArcTextLabel::TKXArcTextLabel(TKXDesignSurface& AOwner) : TKXCustomLabel(AOwn
 
 int TKXArcTextLabel::TextWidthPx() const
 {
-  const TKXPTextMetrics Metrics(PrintFont(), static_cast<double>(ZoomedPpi(Designer().PixelsPerInch(), Zoom())));
+  const TKXPTextMetrics Metrics(PrintFont(), static_cast<double>(ViewGrid().ZoomedPpi()));
   return Metrics.TextWidth(GetLabelText());
 }
 
 int TKXArcTextLabel::LetterHeightPx() const
 {
-  return TKXPTextMetrics(PrintFont(), static_cast<double>(ZoomedPpi(Designer().PixelsPerInch(), Zoom()))).TextHeight();
+  return TKXPTextMetrics(PrintFont(), static_cast<double>(ViewGrid().ZoomedPpi())).TextHeight();
 }
 
 QPainterPath TKXArcTextLabel::HitRegion() const
@@ -148,9 +148,9 @@ void TKXArcTextLabel::SetEqualToLabelSize()
     TKXCustomLabel::SetEqualToLabelSize();
     return;
   }
-  const TKXLabelBox Sheet = Designer().SheetBox();
-  const long double Side = std::min(Sheet.Width, Sheet.Height) - LabelSquareInsetMM;
-  SetObjectBounds(Sheet.Left + (Sheet.Width - Side) / 2, Sheet.Top + (Sheet.Height - Side) / 2, Side, Side);
+  const TKXLabelSize Label = Designer().LabelSize();
+  const long double Side = std::min(Label.Width, Label.Height) - LabelSquareInsetMM;
+  SetObjectBounds((Label.Width - Side) / 2, (Label.Height - Side) / 2, Side, Side);
   Designer().UpdateSelectedObject(this);
 }
 
@@ -160,9 +160,9 @@ void TKXArcTextLabel::SetPositionToLabelCenter()
     TKXCustomLabel::SetPositionToLabelCenter();
     return;
   }
-  const TKXLabelBox Sheet = Designer().SheetBox();
+  const TKXLabelSize Label = Designer().LabelSize();
   const long double Side = std::min(ObjectWidthMM(), ObjectHeightMM());
-  SetObjectBounds(Sheet.Left + (Sheet.Width - Side) / 2, Sheet.Top + (Sheet.Height - Side) / 2, Side, Side);
+  SetObjectBounds((Label.Width - Side) / 2, (Label.Height - Side) / 2, Side, Side);
   Designer().UpdateSelectedObject(this);
 }
 

@@ -4,10 +4,10 @@
 
 #include <QPainter>
 
-void TKXInk::Take(TKXPPage& Page, const TKXLabelBox& Box, const TKXLabelClipShape& Shape)
+void TKXInk::Take(TKXPPage& Page, const TKXInkCorner& Corner, const TKXLabelClipShape& Shape)
 {
   FPrintables = Page.TakeObjects();
-  FBox = Box;
+  FCorner = Corner;
   FShape = Shape;
 }
 

@@ -11,17 +11,24 @@
 class QPainter;
 class TKXPPage;
 
+// Where ink was recorded: the label's corner in the view's millimetres.
+struct TKXInkCorner {
+  long double Left = 0;
+  long double Top = 0;
+  bool operator==(const TKXInkCorner&) const = default;
+};
+
 // The printables one object recorded for the label being edited, kept with
-// the outline they were recorded for, so a repaint replays them and only a
-// change records them again.
+// the corner and outline they were recorded for, so a repaint replays them
+// and only a change records them again.
 class TKXInk {
 public:
-  bool RecordedFor(const TKXLabelBox& Box, const TKXLabelClipShape& Shape) const
+  bool RecordedFor(const TKXInkCorner& Corner, const TKXLabelClipShape& Shape) const
   {
-    return FBox == Box && FShape == Shape;
+    return FCorner == Corner && FShape == Shape;
   }
-  // Takes the printables of Page, recorded for Box and Shape.
-  void Take(TKXPPage& Page, const TKXLabelBox& Box, const TKXLabelClipShape& Shape);
+  // Takes the printables of Page, recorded for Corner and Shape.
+  void Take(TKXPPage& Page, const TKXInkCorner& Corner, const TKXLabelClipShape& Shape);
   const std::vector<std::unique_ptr<TKXPBaseObject>>& Printables() const { return FPrintables; }
 
   // Draws the printables at Ppi with Offset pixels subtracted from every
@@ -30,6 +37,6 @@ public:
 
 private:
   std::vector<std::unique_ptr<TKXPBaseObject>> FPrintables;
-  TKXLabelBox FBox;
+  TKXInkCorner FCorner;
   TKXLabelClipShape FShape;
 };

@@ -241,9 +241,8 @@ bool TKXLine::SizeBy(int X, int Y, const TKXPixelGrid& Grid)
 
 void TKXLine::SetEqualToLabelSize()
 {
-  const TKXLabelBox Sheet = Designer().SheetBox();
-  SetObjectBounds(Sheet.Left - LineMarginMM, Sheet.Top - LineMarginMM, Sheet.Width + 2 * LineMarginMM,
-                  Sheet.Height + 2 * LineMarginMM);
+  const TKXLabelSize Label = Designer().LabelSize();
+  SetObjectBounds(-LineMarginMM, -LineMarginMM, Label.Width + 2 * LineMarginMM, Label.Height + 2 * LineMarginMM);
   Designer().UpdateSelectedObject(this);
 }
 

@@ -104,8 +104,8 @@ void TKXGraphic::StyleChanged()
 
 void TKXGraphic::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 {
-  SetObjectGeometry(Pixel2MM(ALeft + Designer().HorzScrollPosition()), Pixel2MM(ATop + Designer().VertScrollPosition()),
-                    Pixel2MM(AWidth), Pixel2MM(AHeight));
+  const TKXPixelGrid Grid = ViewGrid();
+  SetObjectGeometry(Grid.XMM(ALeft), Grid.YMM(ATop), Grid.LengthMM(AWidth), Grid.LengthMM(AHeight));
 }
 
 void TKXGraphic::SetObjectGeometry(long double ALeft, long double ATop, long double AWidth, long double AHeight)
@@ -153,7 +153,7 @@ void TKXGraphic::GeometryChanged(const TRect& OldInkBounds)
 
 long double TKXGraphic::ViewPpi() const
 {
-  return ZoomedPpi(Designer().PixelsPerInch(), Designer().Zoom());
+  return ViewGrid().ZoomedPpi();
 }
 
 int TKXGraphic::MM2Pixel(long double Value) const
@@ -183,12 +183,6 @@ long double TKXGraphic::Pixel2Unit(int Value) const
 bool TKXGraphic::CheckOnMouse(QPointF Point, long double Tolerance) const
 {
   return PtInBoxMM(BoxMM(), Point, static_cast<double>(Tolerance));
-}
-
-TKXPixelGrid TKXGraphic::ViewGrid() const
-{
-  return {Designer().PixelsPerInch(), Designer().Zoom(), Designer().HorzScrollPosition(),
-          Designer().VertScrollPosition()};
 }
 
 void TKXGraphic::SetPixelBox(const TRect& ARect, const TKXPixelGrid& Grid)
@@ -252,17 +246,18 @@ bool TKXGraphic::SetProperty(const TKXGraphic* obj, int cmd)
 
 const TKXInk& TKXGraphic::Ink() const
 {
-  const TKXLabelBox Box = Designer().SheetBox();
+  const TKXPixelGrid Grid = ViewGrid();
+  const TKXInkCorner Corner{Grid.LabelX, Grid.LabelY};
   const TKXLabelClipShape Shape = Designer().LabelClipShape();
-  if (FInk && FInk->RecordedFor(Box, Shape))
+  if (FInk && FInk->RecordedFor(Corner, Shape))
     return *FInk;
   TKXPPreview& Recorder = Designer().InkRecorder();
   Recorder.ActivePage().ClearObjects();
-  // Recorded with the label where the page has it, a printable's position is
-  // the object's own millimetres on the page.
-  const_cast<TKXGraphic*>(this)->Print(Recorder, Box.Left, Box.Top, 0, 0);
+  // Recorded with the label's corner where the view shows it, each printable
+  // rounds to the pixel the view shows the object on.
+  const_cast<TKXGraphic*>(this)->Print(Recorder, Corner.Left, Corner.Top, 0, 0);
   auto Kept = std::make_unique<TKXInk>();
-  Kept->Take(Recorder.ActivePage(), Box, Shape);
+  Kept->Take(Recorder.ActivePage(), Corner, Shape);
   FInk = std::move(Kept);
   return *FInk;
 }
@@ -275,10 +270,9 @@ void TKXGraphic::DrawInk(QPainter& Canvas, double Ppi, QPoint Offset, bool Clip)
 void TKXGraphic::Draw(QPainter& Canvas, long double Factor) const
 {
   const double Ppi = static_cast<double>(PpiOfPixelsPerMM(Factor));
-  // Objects of every kind of page keep the surface's millimetres, where the
-  // label lies at the outline's corner.
-  const TKXLabelBox Sheet = Designer().SheetBox();
-  DrawInk(Canvas, Ppi, QPoint(MMToPixels(Sheet.Left, Ppi), MMToPixels(Sheet.Top, Ppi)), true);
+  // The ink lies where the view shows the label; the picture starts at the label's corner.
+  const TKXPixelGrid Grid = ViewGrid();
+  DrawInk(Canvas, Ppi, QPoint(MMToPixels(Grid.LabelX, Ppi), MMToPixels(Grid.LabelY, Ppi)), true);
 }
 
 void TKXGraphic::Print(TKXPPreview& Preview, long double, long double, long double, long double)
@@ -292,10 +286,9 @@ void TKXGraphic::Print(TKXPPreview& Preview, long double, long double, long doub
 TKXGraphic::TPrintPlace TKXGraphic::PrintPlace(long double OriginLeft, long double OriginTop, long double ClipAdjX,
                                                long double ClipAdjY) const
 {
-  const TKXLabelBox Sheet = Designer().SheetBox();
   TPrintPlace Place;
-  Place.X = OriginLeft + FObjectLeft - Sheet.Left;
-  Place.Y = OriginTop + FObjectTop - Sheet.Top;
+  Place.X = OriginLeft + FObjectLeft;
+  Place.Y = OriginTop + FObjectTop;
   Place.X2 = Place.X + FObjectWidth;
   Place.Y2 = Place.Y + FObjectHeight;
   GetPrintClipInfo(Designer(), Place.OuterClip, Place.InnerClip, OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
@@ -360,15 +353,14 @@ void TKXGraphic::StartPrint() {}
 
 void TKXGraphic::SetEqualToLabelSize()
 {
-  const TKXLabelBox Sheet = Designer().SheetBox();
-  SetObjectBounds(Sheet.Left, Sheet.Top, Sheet.Width, Sheet.Height);
+  const TKXLabelSize Label = Designer().LabelSize();
+  SetObjectBounds(0, 0, Label.Width, Label.Height);
   Designer().UpdateSelectedObject(this);
 }
 
 void TKXGraphic::SetPositionToLabelCenter()
 {
-  const TKXLabelBox Sheet = Designer().SheetBox();
-  SetObjectBounds(Sheet.Left + (Sheet.Width - FObjectWidth) / 2, Sheet.Top + (Sheet.Height - FObjectHeight) / 2,
-                  FObjectWidth, FObjectHeight);
+  const TKXLabelSize Label = Designer().LabelSize();
+  SetObjectBounds((Label.Width - FObjectWidth) / 2, (Label.Height - FObjectHeight) / 2, FObjectWidth, FObjectHeight);
   Designer().UpdateSelectedObject(this);
 }

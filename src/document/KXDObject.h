@@ -109,7 +109,7 @@ public:
   long double PenWidthMM() const { return FPenWidth; }
   void SetPenWidthMM(long double Value);
 
-  int Zoom() const { return Designer().Zoom(); }
+  int Zoom() const { return Designer().PixelGrid().Zoom; }
   TRulerUnit RulerUnit() const { return Designer().RulerUnit(); }
   const TBrush& Brush() const { return FBrush; }
   void SetBrush(const TBrush& Value);
@@ -118,17 +118,17 @@ public:
   void SetPen(const TPen& Value);
 
   // The pixel bounds in client pixels of the view, worked out from the
-  // millimetres at the view's resolution, zoom and scroll; each edge is
-  // rounded by itself, so the right edge is round(left) + round(width).
-  int Left() const { return MM2Pixel(FObjectLeft) - Designer().HorzScrollPosition(); }
-  int Top() const { return MM2Pixel(FObjectTop) - Designer().VertScrollPosition(); }
+  // millimetres by the view's pixel grid; each edge is rounded by itself, so
+  // the right edge is round(left) + round(width).
+  int Left() const { return ViewGrid().X(FObjectLeft); }
+  int Top() const { return ViewGrid().Y(FObjectTop); }
   int Width() const { return MM2Pixel(FObjectWidth); }
   int Height() const { return MM2Pixel(FObjectHeight); }
   TRect BoundsRect() const { return {Left(), Top(), Left() + Width(), Top() + Height()}; }
   // Takes a box in client pixels as the object's millimetres.
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
   // The whole pixels of the view the object is shown in.
-  TKXPixelGrid ViewGrid() const;
+  TKXPixelGrid ViewGrid() const { return Designer().PixelGrid(); }
   bool Visible() const { return FVisible; }
   void SetVisible(bool Value);
 

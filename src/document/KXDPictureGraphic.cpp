@@ -138,8 +138,8 @@ void TKXPictureGraphic::CorrectLeftEdge()
 {
   if (ObjectLeftMM() >= 0)
     return;
-  const TKXLabelBox Sheet = Designer().SheetBox();
-  SetObjectBounds(Sheet.Left, Sheet.Top, Sheet.Width, Sheet.Height);
+  const TKXLabelSize Label = Designer().LabelSize();
+  SetObjectBounds(0, 0, Label.Width, Label.Height);
 }
 
 bool TKXPictureGraphic::ShowPropertyEditor(int mode)
@@ -185,7 +185,7 @@ bool TKXPictureGraphic::EditInPictureDialog(int mode)
   TKXPictureDialogFields Fields;
   Fields.Caption = ObjectName() + LanguageText(15);
   Fields.Zoom = Zoom();
-  Fields.LabelWidth = Designer().SheetBox().Width;
+  Fields.LabelWidth = Designer().LabelSize().Width;
   Fields.Picture = FPicture;
   Fields.ImageAlign = FImageAlign;
   if (!Dialogs->EditPicture(Fields))

@@ -3,24 +3,28 @@
 #include "document/KXDGraphicTools.h"
 #include "platform/Units.h"
 
-// The whole pixels of a view: its resolution, its zoom in percent and how far
-// it is scrolled. An edit made through a view lands on these pixels, as the
-// view shows them; in client pixels the page's millimetre origin lies at
-// minus the scroll position.
+// The whole pixels of a view: its resolution, its zoom in percent, how far
+// it is scrolled and where it shows the label's top-left corner (LabelX,
+// LabelY: millimetres from the view's unscrolled origin). An edit made
+// through a view lands on these pixels, as the view shows them. Positions
+// are label millimetres; the label's corner is added before rounding, so an
+// object sits on the pixel its place on the view rounds to.
 struct TKXPixelGrid {
   int Ppi = 96;
   int Zoom = 100;
   int ScrollX = 0;
   int ScrollY = 0;
+  long double LabelX = 0;
+  long double LabelY = 0;
 
   long double ZoomedPpi() const { return ::ZoomedPpi(Ppi, Zoom); }
   int Length(long double MM) const { return MMToPixels(MM, ZoomedPpi()); }
   long double LengthMM(int Pixels) const { return PixelsToMM(Pixels, ZoomedPpi()); }
-  // A page position and the client pixel it falls on.
-  int X(long double MM) const { return Length(MM) - ScrollX; }
-  int Y(long double MM) const { return Length(MM) - ScrollY; }
-  long double XMM(int ClientX) const { return LengthMM(ClientX + ScrollX); }
-  long double YMM(int ClientY) const { return LengthMM(ClientY + ScrollY); }
+  // A label position and the client pixel it falls on.
+  int X(long double MM) const { return Length(LabelX + MM) - ScrollX; }
+  int Y(long double MM) const { return Length(LabelY + MM) - ScrollY; }
+  long double XMM(int ClientX) const { return LengthMM(ClientX + ScrollX) - LabelX; }
+  long double YMM(int ClientY) const { return LengthMM(ClientY + ScrollY) - LabelY; }
 };
 
 // The edges of the box a handle drag gives an object, in page millimetres:

@@ -73,10 +73,9 @@ long double StoredLength(long double MM)
 
 TCommonPart CommonPartOf(const TKXGraphic& Object)
 {
-  const TKXLabelBox Sheet = Object.Designer().SheetBox();
   TCommonPart Common;
-  Common.Left = Object.ObjectLeftMM() - Sheet.Left;
-  Common.Top = Object.ObjectTopMM() - Sheet.Top;
+  Common.Left = Object.ObjectLeftMM();
+  Common.Top = Object.ObjectTopMM();
   Common.Width = Object.ObjectWidthMM();
   Common.Height = Object.ObjectHeightMM();
   Common.Brush = {static_cast<uint32_t>(Object.Brush().Color), Object.Brush().Style};
@@ -106,8 +105,7 @@ void ApplyCommonPart(TKXGraphic& Object, const TCommonPart& Common, TRecordReadC
   Object.SetLock(Common.Lock != 0);
   if (Common.Layer != 0)
     Object.SetLayer(Common.Layer);
-  const TKXLabelBox Sheet = Context.Surface.SheetBox();
-  Object.SetObjectBounds(Sheet.Left + Common.Left, Sheet.Top + Common.Top, Common.Width, Common.Height);
+  Object.SetObjectBounds(Common.Left, Common.Top, Common.Width, Common.Height);
 }
 
 void ApplyOldBox(TKXGraphic& Object, const TOldBox& Box)

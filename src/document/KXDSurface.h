@@ -2,6 +2,7 @@
 
 #include "document/KXDGraphicTools.h"
 #include "document/KXDImageFieldCopies.h"
+#include "document/KXDPixelGrid.h"
 #include "platform/Units.h"
 #include "printengine/KXPTypes.h"
 
@@ -18,7 +19,6 @@ class TKXInPlaceEditor;
 class TKXPictureDialogs;
 class TKX2DBarcodeDialogs;
 class TKXTrackListDialog;
-class QPainterPath;
 
 // How the geometry accessors present lengths; storage is always millimetres.
 enum class TRulerUnit : uint8_t { ruMM, ruInch };
@@ -49,13 +49,12 @@ constexpr long double PixelsToRulerUnit(long double Pixels, TRulerUnit Unit, lon
 // The kind of a page's design.
 enum class TDesignType : uint8_t { dtNone, dtKVN, dtKVM, dtKVO, dtKVD, dtKVF, dtKVZ };
 
-// The current label's outline in surface millimetres.
-struct TKXLabelBox {
-  long double Left = 0;
-  long double Top = 0;
+// The size of the label being edited in millimetres; objects are measured
+// from its top-left corner.
+struct TKXLabelSize {
   long double Width = 0;
   long double Height = 0;
-  bool operator==(const TKXLabelBox&) const = default;
+  bool operator==(const TKXLabelSize&) const = default;
 };
 
 // The current label's shape as printing clips to it, in millimetres: the
@@ -123,27 +122,24 @@ struct TKXTextBorder {
 };
 
 // What a design object needs of the page it lies on. The page model
-// implements it and asks the view showing it, if any, for the view's part
-// (scroll, resolution, zoom, input, feedback); objects never see a widget.
+// implements it from its own state; only where a screen shows the label and
+// the input being handled come from the view showing it, if any. Objects
+// never see a widget.
 class TKXDesignSurface {
 public:
   virtual ~TKXDesignSurface() = default;
 
-  virtual int HorzScrollPosition() const = 0;
-  virtual int VertScrollPosition() const = 0;
-  // The screen's logical resolution that pixel geometry is computed for.
+  // The resolution pen widths in pixels are computed for.
   virtual int PixelsPerInch() const = 0;
-  // The view's zoom in percent.
-  virtual int Zoom() const = 0;
+  // Where a screen shows the label's millimetres: its resolution at its zoom,
+  // its scroll and the label's corner on it; without a screen the label at
+  // 100 %, unscrolled, in the corner.
+  virtual TKXPixelGrid PixelGrid() const = 0;
   virtual TRulerUnit RulerUnit() const = 0;
   virtual int CurrentLayer() const = 0;
   virtual TDesignType DesignType() const = 0;
-  virtual TKXLabelBox SheetBox() const = 0;
+  virtual TKXLabelSize LabelSize() const = 0;
   virtual TKXLabelClipShape LabelClipShape() const = 0;
-  // Objects confine their drawing to ClipRgn (client pixels) while this is on
-  // and the region is not empty.
-  virtual bool Clipping() const = 0;
-  virtual const QPainterPath& ClipRgn() const = 0;
   virtual TKXTextBorder TextBorder() const { return {}; }
   // The keys held during the input event being handled.
   virtual Qt::KeyboardModifiers ShiftState() const = 0;

@@ -308,7 +308,7 @@ bool TKXDrawingTools::KeepInsideLabel(TKXGraphic& Object)
   TKXDesigner* Designer = FMain.CurrentDesigner();
   if (Designer == nullptr)
     return false;
-  const TKXLabelBox Label = Designer->SheetBox();
+  const TKXLabelSize Label = Designer->Page().LabelSize();
   long double Width = Object.ObjectWidthMM();
   long double Height = Object.ObjectHeightMM();
   if (Label.Width <= 0 || Label.Height <= 0 || Width <= 0 || Height <= 0)
@@ -316,8 +316,8 @@ bool TKXDrawingTools::KeepInsideLabel(TKXGraphic& Object)
   const long double Scale = std::min({1.0L, Label.Width / Width, Label.Height / Height});
   Width *= Scale;
   Height *= Scale;
-  const long double Left = std::clamp(Object.ObjectLeftMM(), Label.Left, Label.Left + Label.Width - Width);
-  const long double Top = std::clamp(Object.ObjectTopMM(), Label.Top, Label.Top + Label.Height - Height);
+  const long double Left = std::clamp(Object.ObjectLeftMM(), 0.0L, Label.Width - Width);
+  const long double Top = std::clamp(Object.ObjectTopMM(), 0.0L, Label.Height - Height);
   if (Left == Object.ObjectLeftMM() && Top == Object.ObjectTopMM() && Width == Object.ObjectWidthMM() &&
       Height == Object.ObjectHeightMM())
     return false;

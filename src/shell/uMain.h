@@ -207,7 +207,6 @@ public:
   bool mbFirstActive = false;
   bool mbClosedCancel = false;
   bool mbExcept = false;
-  bool mbScapeChange = false;
   bool isChangeSheet = false;
   bool mbNowPrinting = false;
   bool mbChangeDesignerDrawObjectType = false;

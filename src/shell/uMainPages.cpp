@@ -262,7 +262,6 @@ void TfrmMain::pgDesignerChange()
   if (!Designer || !CurrentPrvLabel())
     return;
   KXDesignerRefreshApply(mnCurrDesigner);
-  Designer->ObjResizeAdjust();
   CurrentPrvLabel()->MultiSelectInitialize();
   FViewCommands->ZoomState();
   // The selection commands and boxes show the page now in front, not the one left.
@@ -319,10 +318,9 @@ void TfrmMain::KXDesignerOnResize(TKXDesigner*)
   Current->verticalScrollBar()->setValue(0);
   if (!Current->Sheet().Visible() || isChangeSheet)
     return;
-  // The outline is centred again in the new size and the objects follow it.
+  // The outline is centred again in the new size; the objects, measured from
+  // its corner, go with it.
   KXDesignerRefreshApply(mnCurrDesigner);
-  if (!mbScapeChange)
-    Current->ObjResizeAdjust();
 }
 
 void TfrmMain::KXDesignerChangeModified(TKXDesigner* Sender)
@@ -354,22 +352,18 @@ void TfrmMain::btnLandScapeClick()
 {
   if (Pages.empty() || !CurrentPageShowsStock())
     return;
-  mbScapeChange = true;
   const bool Landscape = FControls.btnLandScape->isChecked();
   for (int Tab = 0; Tab < FPreviewTabs->count(); ++Tab) {
     const int Index = TagOf(FPreviewTabs->widget(Tab));
     if (TKXDesigner* Designer = Pages[static_cast<size_t>(Index)].kxDesigner) {
       Designer->SetPrinterOrientation(Landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
       Designer->Page().SetPrinterOffsets(Settings.PrinterLeftMargin(Landscape), Settings.PrinterTopMargin(Landscape));
-      // The turned outline is centred again; its objects keep their place on the label.
-      Designer->ObjResizeAdjust();
       // The strip shows the sheet turned as it will print.
       Pages[static_cast<size_t>(Index)].kxPrvLabel->update();
     }
   }
   FSelectSheet->LandScapeBox()->setChecked(Landscape);
   CurrentDesigner()->SetModified(true);
-  mbScapeChange = false;
 }
 
 void TfrmMain::FreeAllPages()

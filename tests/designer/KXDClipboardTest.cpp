@@ -38,7 +38,7 @@ TKXSheetInfo OneLabelStock()
 TKXGraphic* Place(TKXDesigner& Page, std::unique_ptr<TKXGraphic> Object, long double LeftMM, long double TopMM)
 {
   TKXGraphic* Placed = Page.AdoptObject(std::move(Object));
-  Placed->SetObjectBounds(Page.SheetBox().Left + LeftMM, Page.SheetBox().Top + TopMM, 12, 8);
+  Placed->SetObjectBounds(LeftMM, TopMM, 12, 8);
   return Placed;
 }
 
@@ -62,9 +62,8 @@ std::vector<TPlaced> InLabel(const TKXDesigner& Page)
 {
   std::vector<TPlaced> Placed;
   for (const auto& Object : Page.Objects())
-    Placed.push_back({Object->ObjectType(), Object->ObjectID(),
-                      static_cast<double>(Object->ObjectLeftMM() - Page.SheetBox().Left),
-                      static_cast<double>(Object->ObjectTopMM() - Page.SheetBox().Top)});
+    Placed.push_back({Object->ObjectType(), Object->ObjectID(), static_cast<double>(Object->ObjectLeftMM()),
+                      static_cast<double>(Object->ObjectTopMM())});
   return Placed;
 }
 

@@ -193,7 +193,7 @@ TEST_F(KXDDesignFile, Version9WholePageOpens)
   EXPECT_EQ(Designer.Page().Stock().SheetInfo.LabelCols, 3);
   EXPECT_EQ(Designer.Sheet().CompName, QStringLiteral("Quorvel Labs"));
   EXPECT_TRUE(Designer.Page().DataLink().UsedDB);
-  EXPECT_EQ(Designer.Objects()[0]->ObjectLeftMM() - Designer.SheetBox().Left, 5);
+  EXPECT_EQ(Designer.Objects()[0]->ObjectLeftMM(), 5);
   EXPECT_FALSE(Designer.Modified());
   EXPECT_EQ(Announced, 1);
 }

@@ -100,18 +100,18 @@ std::vector<std::unique_ptr<TKXGraphic>> LoadList(TKXPageModel& Page, QByteArray
 TEST(KXDObjectStream, ObjectsAndNestedGroupsMoveToAnotherPageInTheLabelsMillimetres)
 {
   TKXPageModel Source;
-  Source.SetLabelGeometry({100, 50, 80, 50}, {});
+  SetLabelSize(Source, 80, 50);
   auto* Rect = Source.AdoptObject(std::make_unique<TKXRect>(Source));
-  Rect->SetObjectBounds(110, 60, 30, 20);
+  Rect->SetObjectBounds(10, 10, 30, 20);
   Rect->SetObjectID(1);
   auto* Ellipse = Source.AdoptObject(std::make_unique<TKXEllipse>(Source));
-  Ellipse->SetObjectBounds(120, 70, 10, 5);
+  Ellipse->SetObjectBounds(20, 20, 10, 5);
   Ellipse->SetObjectID(2);
   auto* Line = Source.AdoptObject(std::make_unique<TKXLine>(Source));
-  Line->SetObjectBounds(105, 55, 40, 12);
+  Line->SetObjectBounds(5, 5, 40, 12);
   Line->SetObjectID(3);
   auto* Grad = Source.AdoptObject(std::make_unique<TKXGradRect>(Source));
-  Grad->SetObjectBounds(150, 80, 20, 10);
+  Grad->SetObjectBounds(50, 30, 20, 10);
   Grad->SetObjectID(4);
   TGroupInfo* Inner = AddGroup(Source, 3, {Rect, Ellipse});
   AddGroup(Source, 4, {Inner, Line});
@@ -119,7 +119,7 @@ TEST(KXDObjectStream, ObjectsAndNestedGroupsMoveToAnotherPageInTheLabelsMillimet
   EXPECT_EQ(Bytes.left(2).toHex(), "ae01"); // 430
 
   TKXPageModel Target;
-  Target.SetLabelGeometry({20, 30, 100, 70}, {});
+  SetLabelSize(Target, 100, 70);
   Target.SetCurrentLayer(10005);
   Target.ReserveGroupIDs(10);
   bool Whole = false;
@@ -131,8 +131,8 @@ TEST(KXDObjectStream, ObjectsAndNestedGroupsMoveToAnotherPageInTheLabelsMillimet
     const TKXGraphic& Was = *Source.Objects()[Index];
     EXPECT_EQ(Read[Index]->ObjectType(), Was.ObjectType());
     EXPECT_EQ(Read[Index]->ObjectID(), Was.ObjectID());
-    EXPECT_EQ(Read[Index]->ObjectLeftMM() - 20, Was.ObjectLeftMM() - 100);
-    EXPECT_EQ(Read[Index]->ObjectTopMM() - 30, Was.ObjectTopMM() - 50);
+    EXPECT_EQ(Read[Index]->ObjectLeftMM(), Was.ObjectLeftMM());
+    EXPECT_EQ(Read[Index]->ObjectTopMM(), Was.ObjectTopMM());
     EXPECT_EQ(Read[Index]->Layer(), 10005);
     EXPECT_TRUE(Read[Index]->Visible());
   }

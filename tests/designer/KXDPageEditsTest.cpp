@@ -47,12 +47,12 @@ TPageState StateOf(const TKXPageModel& Page)
   return State;
 }
 
-// A page without a widget, its label at 100, 50 (80 x 50 mm), holding
-// three rectangles: A at 10 mm, B at 30 mm and C at 70 mm from the left.
+// A page without a widget, its label 80 x 50 mm, holding three rectangles:
+// A at 10 mm, B at 30 mm and C at 70 mm from the label's left edge.
 struct TThreeBoxPage {
   TThreeBoxPage()
   {
-    Page.SetLabelGeometry({100, 50, 80, 50}, {});
+    SetLabelSize(Page, 80, 50);
     Page.Undo().SetMaxUndoLevel(10);
     A = Add({10, 10, 20, 10});
     B = Add({30, 30, 20, 16});
@@ -112,15 +112,15 @@ TEST(PageEditsWithoutWidget, EachEditIsOneStepThatTakesThePageBackToBeforeIt)
        [](TThreeBoxPage& P) { EXPECT_EQ(P.B->ObjectTopMM() + P.B->ObjectHeightMM(), 20); }},
       {"sized to the label", [](TThreeBoxPage& P) { P.Page.Edits().SizeObjectsToLabel({P.B}); },
        [](TThreeBoxPage& P) {
-         EXPECT_EQ(BoxOf(*P.B), (TBox{100, 50, 80, 50}));
+         EXPECT_EQ(BoxOf(*P.B), (TBox{0, 0, 80, 50}));
        }},
       {"centred on the label",
        [](TThreeBoxPage& P) {
          P.Page.Edits().CentreObjectsOnLabel({P.A, P.C});
        },
        [](TThreeBoxPage& P) {
-         EXPECT_EQ(BoxOf(*P.A), (TBox{130, 70, 20, 10}));
-         EXPECT_EQ(BoxOf(*P.C), (TBox{130, 70, 20, 10}));
+         EXPECT_EQ(BoxOf(*P.A), (TBox{30, 20, 20, 10}));
+         EXPECT_EQ(BoxOf(*P.C), (TBox{30, 20, 20, 10}));
        }},
       {"a fill colour",
        [](TThreeBoxPage& P) {

@@ -34,13 +34,14 @@ TEST(PageModel, HoldsShapesAndGroupsAndPrintsThemToPdfWithoutAWidget)
   ASSERT_TRUE(Folder.isValid());
 
   TKXPageModel Page;
-  Page.SetLabelGeometry({100, 50, 80, 50}, {});
+  Page.Stock().Outline.Width = 80;
+  Page.Stock().Outline.Height = 50;
   auto* Rect = Page.AdoptObject(std::make_unique<TKXRect>(Page));
-  Rect->SetObjectBounds(110, 60, 30, 20);
+  Rect->SetObjectBounds(10, 10, 30, 20);
   Rect->SetBrush({clRed, bsSolid});
   Rect->SetPen({clRed, psSolid, TPenMode::pmCopy, 1});
   auto* Ellipse = Page.AdoptObject(std::make_unique<TKXEllipse>(Page));
-  Ellipse->SetObjectBounds(150, 70, 20, 20);
+  Ellipse->SetObjectBounds(50, 20, 20, 20);
   Ellipse->SetBrush({clBlue, bsSolid});
   Ellipse->SetPen({clBlue, psSolid, TPenMode::pmCopy, 1});
   auto Group = std::make_unique<TGroupInfo>();
@@ -64,7 +65,7 @@ TEST(PageModel, HoldsShapesAndGroupsAndPrintsThemToPdfWithoutAWidget)
   Preview.SetPageSize(80, 50, KXPMillimeters);
   Preview.Header().SetVisible(false);
   Preview.Footer().SetVisible(false);
-  // The label lies at the page's corner: objects print 100 mm left and 50 mm up of where the page model keeps them.
+  // The label lies at the page's corner: objects print where the page model keeps them.
   Page.PrintLabel(Preview, 0, 0);
   Preview.DirectPrint();
 

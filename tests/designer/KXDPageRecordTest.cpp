@@ -96,11 +96,21 @@ std::vector<std::vector<std::tuple<int, int, int>>> PrintedPlaces(TKXPageModel& 
   return Places;
 }
 
+QByteArray SavedRecord(TKXPageModel& Page)
+{
+  QByteArray Bytes;
+  QBuffer Buffer(&Bytes);
+  Buffer.open(QIODevice::WriteOnly);
+  EXPECT_TRUE(Page.Files().WriteContainerRecord(Buffer));
+  return Bytes;
+}
+
 } // namespace
 
 // A page record needs no design surface: read into a bare page model it
 // gives the stock, the label files and the objects the surface gets, and
-// prints the same labels in the same places.
+// prints and saves the same labels in the same places, wherever the surface
+// shows its label.
 TEST(KXDPageRecord, APageModelWithoutAViewReadsAndPrintsWhatTheSurfaceDoes)
 {
   QTemporaryDir Temp;
@@ -108,10 +118,9 @@ TEST(KXDPageRecord, APageModelWithoutAViewReadsAndPrintsWhatTheSurfaceDoes)
   PrepareSheet(Source);
   Source.SetPrinterOrientation(QPageLayout::Landscape);
   auto* Rect = Source.AdoptObject(std::make_unique<TKXRect>(Source.Page()));
-  Rect->SetObjectBounds(Source.SheetBox().Left + 2, Source.SheetBox().Top + 3, 20, 10);
+  Rect->SetObjectBounds(2, 3, 20, 10);
   const QByteArray OneObject = ObjectList(Source);
-  Source.AdoptObject(std::make_unique<TKXEllipse>(Source.Page()))
-      ->SetObjectBounds(Source.SheetBox().Left + 5, Source.SheetBox().Top + 1, 8, 8);
+  Source.AdoptObject(std::make_unique<TKXEllipse>(Source.Page()))->SetObjectBounds(5, 1, 8, 8);
   const QByteArray Record = QByteArray(1, '\x02') + HeaderOf(Source) + LabelEntry(0, OneObject) +
                             LabelEntry(2, ObjectList(Source)) + LabelEntry(6, OneObject);
 
@@ -142,6 +151,7 @@ TEST(KXDPageRecord, APageModelWithoutAViewReadsAndPrintsWhatTheSurfaceDoes)
   // and the stock's six outlines.
   EXPECT_EQ(Printed.front().size(), 6U + 2 + 1 + 6);
   EXPECT_EQ(Printed, PrintedPlaces(Surface.Page(), 6));
+  EXPECT_EQ(SavedRecord(Bare), SavedRecord(Surface.Page()));
 }
 
 // A database-linked page comes back with its stock, data link and objects;
@@ -154,7 +164,7 @@ TEST(KXDPageRecord, DatabaseLinkedPageRoundTripsWithARecordBehindIt)
   Source.Page().NameLinkedData(QStringLiteral("C:\\Data\\Addresses.mdb"), QStringLiteral("People"));
   Source.Page().UseLinkedRecords(true);
   auto* Rect = Source.AdoptObject(std::make_unique<TKXRect>(Source.Page()));
-  Rect->SetObjectBounds(Source.SheetBox().Left + 2, Source.SheetBox().Top + 3, 20, 10);
+  Rect->SetObjectBounds(2, 3, 20, 10);
   Source.AdoptObject(std::make_unique<TKXEllipse>(Source.Page()));
   QByteArray Bytes;
   QBuffer Out(&Bytes);
@@ -176,7 +186,7 @@ TEST(KXDPageRecord, DatabaseLinkedPageRoundTripsWithARecordBehindIt)
   EXPECT_TRUE(Target.Page().DataLink().UsedDB);
   EXPECT_EQ(Target.DesignType(), TDesignType::dtKVN);
   EXPECT_FALSE(Target.Modified());
-  EXPECT_EQ(Target.Objects()[0]->ObjectLeftMM() - Target.SheetBox().Left, 2);
+  EXPECT_EQ(Target.Objects()[0]->ObjectLeftMM(), 2);
 }
 
 // A per-label page: the master's and label 1's objects come onto the page

@@ -68,7 +68,7 @@ QString WriteDesign(const QString& Folder, const QString& Guests)
     Page->SetPrinterOrientation(QPageLayout::Portrait);
     Page->Page().NameLinkedData(Guests, QStringLiteral("Guests"));
     auto* Name = static_cast<TKXData*>(Page->AdoptObject(std::make_unique<TKXData>(Page->Page())));
-    Name->SetObjectBounds(Page->SheetBox().Left + 2 + 25 * n, Page->SheetBox().Top + 5, 40, 8);
+    Name->SetObjectBounds(2 + 25 * n, 5, 40, 8);
     Name->SetDataField(QStringLiteral("Name"));
     Pages.push_back(std::move(Page));
   }

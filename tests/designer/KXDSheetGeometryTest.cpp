@@ -290,16 +290,23 @@ TEST(SheetRecord, OrientationIsIgnoredOnAnUnnumberedPage)
   EXPECT_EQ(Designer.PrinterOrientation(), QPageLayout::Portrait);
 }
 
+// Objects are measured from the label's corner: an outline centred again
+// shows them with it, their millimetres untouched.
 TEST_F(TSheetFixture, ObjectsFollowTheOutlineWhenItMoves)
 {
   Apply(RegularStock(100, 50, 1, 1));
   auto* Object = Designer.AdoptObject(std::make_unique<TKXGraphic>(Designer.Page()));
-  Object->SetObjectBounds(Designer.Sheet().LeftMM() + 10, Designer.Sheet().TopMM() + 5, 20, 10);
+  Object->SetObjectBounds(10, 5, 20, 10);
+  const TRect Before = Object->BoundsRect();
+  const TRect OutlineBefore = Designer.Sheet().PaintBox().Bounds();
   Designer.resize(600, 500);
   Apply(RegularStock(100, 50, 1, 1));
-  Designer.ObjResizeAdjust();
-  EXPECT_NEAR(static_cast<double>(Object->ObjectLeftMM() - Designer.Sheet().LeftMM()), 10, 1e-9);
-  EXPECT_NEAR(static_cast<double>(Object->ObjectTopMM() - Designer.Sheet().TopMM()), 5, 1e-9);
+  const TRect Outline = Designer.Sheet().PaintBox().Bounds();
+  ASSERT_NE(Outline.Left, OutlineBefore.Left);
+  EXPECT_EQ(Object->ObjectLeftMM(), 10);
+  EXPECT_EQ(Object->ObjectTopMM(), 5);
+  EXPECT_EQ(Object->BoundsRect().Left - Outline.Left, Before.Left - OutlineBefore.Left);
+  EXPECT_EQ(Object->BoundsRect().Top - Outline.Top, Before.Top - OutlineBefore.Top);
 }
 
 TEST_F(TSheetFixture, ZoomKeepsMillimetres)
@@ -346,7 +353,7 @@ TEST_F(TSheetFixture, PrintedClipFollowsTheCurrentLabelShape)
   Info.HoleLeft = 2;
   Info.HoleWidth = 5;
   Apply(Info);
-  TKXLabelClipShape Regular = Designer.LabelClipShape();
+  TKXLabelClipShape Regular = Designer.Page().LabelClipShape();
   EXPECT_EQ(Regular.OuterType, ctEllipse);
   EXPECT_EQ(Regular.InnerType, ctRectangle);
   EXPECT_EQ(Regular.Width, Designer.Sheet().WidthMM());
@@ -360,12 +367,12 @@ TEST_F(TSheetFixture, PrintedClipFollowsTheCurrentLabelShape)
   Info.MixLBLInfo.HoleWidth = "9/8/";
   Apply(Info);
   Designer.SetMixLblNo(1);
-  const TKXLabelClipShape First = Designer.LabelClipShape();
+  const TKXLabelClipShape First = Designer.Page().LabelClipShape();
   EXPECT_EQ(First.OuterType, ctNone);
   EXPECT_EQ(First.InnerType, ctRectangle);
   EXPECT_EQ(First.HoleWidth, 9);
   Designer.SetMixLblNo(2);
-  const TKXLabelClipShape Second = Designer.LabelClipShape();
+  const TKXLabelClipShape Second = Designer.Page().LabelClipShape();
   EXPECT_EQ(Second.OuterType, ctEllipse);
   EXPECT_EQ(Second.Width, 45.5L);
   EXPECT_EQ(Second.InnerType, ctNone);

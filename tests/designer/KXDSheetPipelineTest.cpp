@@ -74,8 +74,8 @@ QString WriteDesign(const QString& Folder, const QString& Customers, const QStri
   Page.SetMixLblNo(1);
   Page.SetPrinterOrientation(QPageLayout::Portrait);
   Page.Page().NameLinkedData(Customers, Table);
-  const long double Left = Page.SheetBox().Left + 3;
-  const long double Top = Page.SheetBox().Top + 2;
+  const long double Left = 3;
+  const long double Top = 2;
   const char* Fields[] = {"Name", "City"};
   for (int Line = 0; Line < 2; ++Line) {
     auto* Text = static_cast<TKXData*>(Page.AdoptObject(std::make_unique<TKXData>(Page.Page())));

@@ -13,6 +13,13 @@ inline void DragWidget(QWidget* Widget, QPoint From, QPoint To, Qt::KeyboardModi
   QTest::mouseRelease(Widget, Qt::LeftButton, Keys, To);
 }
 
+// Gives a page without a view a label of the given size in millimetres.
+inline void SetLabelSize(TKXPageModel& Page, long double WidthMM, long double HeightMM)
+{
+  Page.Stock().Outline.Width = WidthMM;
+  Page.Stock().Outline.Height = HeightMM;
+}
+
 // Gives the page a stock of one label of the given size and shows its outline.
 inline bool ShowSingleLabel(TKXDesigner& Designer, const QString& Name, long double WidthMM, long double HeightMM)
 {

@@ -5,8 +5,6 @@
 #include "platform/Units.h"
 #include "printengine/KXPPreview.h"
 
-#include <QPainterPath>
-
 #include <algorithm>
 #include <vector>
 
@@ -14,17 +12,13 @@
 // feedback figures objects draw.
 class TFakeSurface : public TKXDesignSurface {
 public:
-  int HorzScrollPosition() const override { return ScrollX; }
-  int VertScrollPosition() const override { return ScrollY; }
   int PixelsPerInch() const override { return Ppi; }
-  int Zoom() const override { return ZoomPercent; }
+  TKXPixelGrid PixelGrid() const override { return Grid(); }
   TRulerUnit RulerUnit() const override { return Unit; }
   int CurrentLayer() const override { return Layer; }
   TDesignType DesignType() const override { return Type; }
-  TKXLabelBox SheetBox() const override { return Sheet; }
+  TKXLabelSize LabelSize() const override { return Label; }
   TKXLabelClipShape LabelClipShape() const override { return ClipShape; }
-  bool Clipping() const override { return true; }
-  const QPainterPath& ClipRgn() const override { return Clip; }
   Qt::KeyboardModifiers ShiftState() const override { return Keys; }
   void SetModified(bool Value) override { Modified = Value; }
   void UpdateSelectedObject(TKXGraphic*) override { ++HandleUpdates; }
@@ -50,18 +44,20 @@ public:
   }
 
   // The whole pixels the surface shows.
-  TKXPixelGrid Grid() const { return {Ppi, ZoomPercent, ScrollX, ScrollY}; }
+  TKXPixelGrid Grid() const { return {Ppi, ZoomPercent, ScrollX, ScrollY, LabelX, LabelY}; }
 
   int ScrollX = 0;
   int ScrollY = 0;
   int Ppi = 96;
   int ZoomPercent = 100;
+  // Where the label's corner lies on the surface, in millimetres.
+  long double LabelX = 0;
+  long double LabelY = 0;
   TRulerUnit Unit = TRulerUnit::ruMM;
   int Layer = 10001;
   TDesignType Type = TDesignType::dtKVF;
-  TKXLabelBox Sheet;
+  TKXLabelSize Label;
   TKXLabelClipShape ClipShape;
-  QPainterPath Clip;
   Qt::KeyboardModifiers Keys;
   bool Modified = false;
   int HandleUpdates = 0;
@@ -76,13 +72,12 @@ public:
 };
 
 // A press and a rubber band at client pixels of the fake page put to an
-// object as the view puts them: page millimetres at the page's resolution,
+// object as the view puts them: label millimetres at the page's resolution,
 // zoom and scroll, with a margin of 4 pixels (a band's reach is half that).
 inline QPointF PageMMOf(const TFakeSurface& Surface, int X, int Y)
 {
-  const long double Ppi = ZoomedPpi(Surface.Ppi, Surface.ZoomPercent);
-  return {static_cast<double>(PixelsToMM(X + Surface.ScrollX, Ppi)),
-          static_cast<double>(PixelsToMM(Y + Surface.ScrollY, Ppi))};
+  const TKXPixelGrid Grid = Surface.Grid();
+  return {static_cast<double>(Grid.XMM(X)), static_cast<double>(Grid.YMM(Y))};
 }
 
 inline long double HitMarginMM(const TFakeSurface& Surface)

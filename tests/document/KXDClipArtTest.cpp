@@ -59,7 +59,7 @@ TEST(ClipArt, AtItsOwnSizeAMoveOrResizeKeepsThePicturesSize)
 TEST(ClipArt, MadeByTheFactoryAndStretchedOverTheLabel)
 {
   TFakeSurface Surface;
-  Surface.Sheet = {10, 20, 50, 30};
+  Surface.Label = {50, 30};
   const auto Made = NewDesignObject(TObjectType::otClipArtN, Surface);
   auto* ClipArt = dynamic_cast<TKXClipArtN*>(Made.get());
   ASSERT_NE(ClipArt, nullptr);

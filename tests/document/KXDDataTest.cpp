@@ -47,12 +47,12 @@ QString Person(int Index)
 
 class FieldText : public testing::Test {
 protected:
-  FieldText() { Surface.Sheet = {10, 20, 100, 60}; }
+  FieldText() { Surface.Label = {100, 60}; }
 
   std::unique_ptr<TKXData> NewField(const QString& Name)
   {
     auto Field = std::make_unique<TKXData>(Surface);
-    Field->SetObjectBounds(15, 25, 40, 8);
+    Field->SetObjectBounds(5, 5, 40, 8);
     Field->SetDataField(Name);
     return Field;
   }

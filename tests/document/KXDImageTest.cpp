@@ -126,7 +126,7 @@ TEST(PictureObject, HandlesKeepTheRatioUnlessStretched)
 TEST(PictureObject, PrintsThePictureIntoItsBoxWithTheLabelsClip)
 {
   TFakeSurface Surface;
-  Surface.Sheet = {30, 40, 63.5L, 38.1L};
+  Surface.Label = {63.5L, 38.1L};
   Surface.ClipShape.OuterType = ctRectangle;
   Surface.ClipShape.Width = 63.5L;
   Surface.ClipShape.Height = 38.1L;
@@ -142,7 +142,7 @@ TEST(PictureObject, PrintsThePictureIntoItsBoxWithTheLabelsClip)
     SCOPED_TRACE(Case.Name);
     TKXImage Image(Surface);
     Image.SetPicture(DecodePicture(Case.Bytes));
-    Image.SetObjectBounds(35, 42.5L, 20, 10);
+    Image.SetObjectBounds(5, 2.5L, 20, 10);
     TKXPPreview Preview;
     Image.Print(Preview, 10, 15, 0, 0);
     ASSERT_EQ(Preview.ActivePage().Objects().size(), 1u);
@@ -238,13 +238,13 @@ TEST(PictureObject, AFileGivesItsPictureAndNaturalSizeOrTheLoadersError)
   ASSERT_TRUE(Image.ShowPropertyEditor4(Good));
   EXPECT_EQ(Image.ImageAlign(), 2);
 
-  // Mode 4 moves a picture that begins left of the page onto the label.
-  Surface.Sheet = {20, 30, 80, 40};
+  // Mode 4 moves a picture that begins left of the label onto it.
+  Surface.Label = {80, 40};
   Image.SetObjectBounds(-5, 10, 30, 30);
   ASSERT_TRUE(Image.ShowPropertyEditor(4));
   EXPECT_EQ(Image.ImageAlign(), 1);
-  EXPECT_NEAR(static_cast<double>(Image.ObjectLeftMM()), 20, 0.3);
-  EXPECT_NEAR(static_cast<double>(Image.ObjectTopMM()), 30, 0.3);
+  EXPECT_NEAR(static_cast<double>(Image.ObjectLeftMM()), 0, 0.3);
+  EXPECT_NEAR(static_cast<double>(Image.ObjectTopMM()), 0, 0.3);
 }
 
 } // namespace
@@ -289,7 +289,7 @@ TEST(PictureObject, ThePictureDialogEditsThePictureAndItsAlignment)
 {
   TDialogSurface Surface;
   Surface.ZoomPercent = 150;
-  Surface.Sheet = {0, 0, 50, 30};
+  Surface.Label = {50, 30};
   TKXImage Image(Surface);
   Image.SetPicture(PngOf(400, 200));
   Image.SetObjectBounds(TRect{10, 10, 110, 110});

@@ -137,15 +137,15 @@ TEST(DesignObjectGeometry, KeyboardSizingAndNudging)
 TEST(DesignObjectGeometry, LabelFittingUsesTheOutline)
 {
   TFakeSurface Surface;
-  Surface.Sheet = {5, 7, 50, 30};
+  Surface.Label = {50, 30};
   TKXGraphic Object(Surface);
-  Object.SetObjectBounds(0, 0, 20, 10);
+  Object.SetObjectBounds(3, 4, 20, 10);
   Object.SetPositionToLabelCenter();
-  EXPECT_EQ(Object.ObjectLeftMM(), 20);
-  EXPECT_EQ(Object.ObjectTopMM(), 17);
+  EXPECT_EQ(Object.ObjectLeftMM(), 15);
+  EXPECT_EQ(Object.ObjectTopMM(), 10);
   Object.SetEqualToLabelSize();
   EXPECT_EQ(Object.ObjectWidthMM(), 50);
-  EXPECT_EQ(Object.ObjectTopMM(), 7);
+  EXPECT_EQ(Object.ObjectTopMM(), 0);
   EXPECT_EQ(Surface.HandleUpdates, 2);
 }
 

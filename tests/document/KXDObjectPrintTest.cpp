@@ -25,7 +25,7 @@ public:
 TEST(DesignObjectPrint, RecordsItsBoxOnTheLabelInHundredthsOfAMillimetre)
 {
   TFakeSurface Surface;
-  Surface.Sheet = {30, 40, 63.5L, 38.1L};
+  Surface.Label = {63.5L, 38.1L};
   Surface.ClipShape.OuterType = ctRectangle;
   Surface.ClipShape.Width = 63.5L;
   Surface.ClipShape.Height = 38.1L;
@@ -37,7 +37,7 @@ TEST(DesignObjectPrint, RecordsItsBoxOnTheLabelInHundredthsOfAMillimetre)
   Surface.ClipShape.HoleWidth = 8;
   Surface.ClipShape.HoleHeight = 6;
   TPrintedBox Box(Surface);
-  Box.SetObjectBounds(35, 42.5L, 20, 10);
+  Box.SetObjectBounds(5, 2.5L, 20, 10);
   Box.SetPenWidth(0.5L);
   Box.SetBrush({clYellow, bsCross});
   Box.SetPen({clRed, psDash, TPenMode::pmCopy, 1});

@@ -284,20 +284,20 @@ TEST_F(KXDRecordBindingTest, Old6RecordsReadIntoObjects)
   THexFixture Line;
   Line.Field("02").Append(Old6CommonPartFixture(142)).Field("01 02").Field(Ext::Four).Field("03").Field(Ext::Five);
   const auto Object = Read(Line.Bytes(), Context(Old6ContextAt(142)), true);
-  ExpectCommonPart(*Object, 30.25L, 40.5L, false);
+  ExpectCommonPart(*Object, false);
   EXPECT_EQ(Object->Layer(), 1);
   EXPECT_EQ(dynamic_cast<const TKXLine&>(*Object).EndArrowSize(), 5);
 
   THexFixture Ellipse;
   Ellipse.Field("05").Append(Old6CommonPartFixture(222));
   const auto Shape = Read(Ellipse.Bytes(), Context(Old6ContextAt(222)), true);
-  ExpectCommonPart(*Shape, 30.25L, 40.5L);
+  ExpectCommonPart(*Shape);
   EXPECT_EQ(Shape->Layer(), 10001);
 
   THexFixture Text;
   Text.Field("00").Append(Old6TextFixture(222));
   const auto Label = Read(Text.Bytes(), Context(Old6ContextAt(222)), true);
-  ExpectCommonPart(*Label, 30.25L, 40.5L);
+  ExpectCommonPart(*Label);
   EXPECT_EQ(dynamic_cast<const TKXLabel&>(*Label).Caption(), QStringLiteral("Hi"));
   EXPECT_FALSE(dynamic_cast<const TKXLabel&>(*Label).AutoSize());
   ExpectTextSettings(dynamic_cast<const TKXLabel&>(*Label));
@@ -313,7 +313,7 @@ TEST_F(KXDRecordBindingTest, Old6RecordsReadIntoObjects)
     THexFixture ListText;
     ListText.Field(Kind).Append(Old6TextFixture(222));
     const auto Listed = Read(ListText.Bytes(), Context(Old6ContextAt(222)), true);
-    ExpectCommonPart(*Listed, 30.25L, 40.5L);
+    ExpectCommonPart(*Listed);
     const auto& Text = dynamic_cast<const TKXCustomLabel&>(*Listed);
     EXPECT_EQ(Text.ObjectType(), Kind == QLatin1String("13") ? TObjectType::otDF : TObjectType::otAutoCD);
     EXPECT_EQ(Text.Caption(), QStringLiteral("Hi"));

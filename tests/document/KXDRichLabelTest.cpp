@@ -59,11 +59,11 @@ class RichLabel : public testing::Test {
 protected:
   RichLabel()
   {
-    Surface.Sheet = {10, 20, 100, 60};
+    Surface.Label = {100, 60};
     Surface.Editor = &Editor;
     Object = NewDesignObject(TObjectType::otRichLabel, Surface);
     Label = dynamic_cast<TKXRichLabel*>(Object.get());
-    Label->SetObjectBounds(15, 25, 40, 8);
+    Label->SetObjectBounds(5, 5, 40, 8);
     Surface.Modified = false;
   }
 
@@ -151,7 +151,7 @@ TEST_F(RichLabel, ANewObjectTakesTheSizeOfItsText)
   EXPECT_FALSE(Label->Caption().isEmpty());
   EXPECT_TRUE(Label->Visible());
   EXPECT_TRUE(Label->Transparent());
-  EXPECT_EQ(Label->ObjectLeftMM(), 15);
+  EXPECT_EQ(Label->ObjectLeftMM(), 5);
   EXPECT_GT(Label->ObjectWidthMM(), 25);
   EXPECT_LT(Label->ObjectWidthMM(), 60);
   EXPECT_GT(Label->ObjectHeightMM(), 3);

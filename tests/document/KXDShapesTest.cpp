@@ -15,11 +15,11 @@
 
 namespace {
 
-// A label of 60 x 40 mm at (20, 30) on the surface, printed at (100, 200).
+// A label of 60 x 40 mm printed at (100, 200).
 struct TShapeFixture : testing::Test {
   TShapeFixture()
   {
-    Surface.Sheet = {20, 30, 60, 40};
+    Surface.Label = {60, 40};
     Surface.ClipShape.OuterType = ctRectangle;
     Surface.ClipShape.Width = 60;
     Surface.ClipShape.Height = 40;
@@ -59,7 +59,7 @@ TEST_F(TShapeFixture, EveryShapePrintsItsCallAtTheLabelOrigin)
   for (const TCase& Case : Cases) {
     Preview.Clear();
     auto Object = Case.Make(Surface);
-    Object->SetObjectBounds(25, 32, 10, 6);
+    Object->SetObjectBounds(5, 2, 10, 6);
     const auto& Printed = dynamic_cast<const TKXPSimpleShape&>(PrintOne(*Object));
     EXPECT_EQ(Printed.ShapeID(), Case.ShapeID) << Case.Name;
     EXPECT_EQ((TBox{Printed.X(), Printed.Y(), Printed.X2, Printed.Y2}), (TBox{10500, 20200, 11500, 20800}))
@@ -71,7 +71,7 @@ TEST_F(TShapeFixture, EveryShapePrintsItsCallAtTheLabelOrigin)
 TEST_F(TShapeFixture, RoundedCornersPrintAsTheyShow)
 {
   TKXRect Rect(Surface);
-  Rect.SetObjectBounds(25, 32, 20, 20);
+  Rect.SetObjectBounds(5, 2, 20, 20);
   Rect.SetRoundWidth(2);
   const auto& Printed = dynamic_cast<const TKXPRoundRectShape&>(PrintOne(Rect));
   // The corner ellipse is twice the radius, on screen and on paper.
@@ -82,7 +82,7 @@ TEST_F(TShapeFixture, RoundedCornersPrintAsTheyShow)
 TEST_F(TShapeFixture, GradientPrintsItsColoursAndFrame)
 {
   TKXGradRect Grad(Surface);
-  Grad.SetObjectBounds(25, 32, 10, 6);
+  Grad.SetObjectBounds(5, 2, 10, 6);
   Grad.SetStartColor(clRed);
   Grad.SetEndColor(clBlue);
   Grad.SetDirection(gdBottomToTop);

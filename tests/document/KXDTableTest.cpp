@@ -104,9 +104,9 @@ TEST(Tables, TheDialogCommitsOnOkOnlyAndAFixedGridSizesTheTable)
 TEST(Tables, APrintedTableCarriesItsRowsAndColumnsInItsBox)
 {
   TFakeSurface Surface;
-  Surface.Sheet = {20, 30, 60, 40};
+  Surface.Label = {60, 40};
   TKXTable Table(Surface);
-  Table.SetObjectBounds(25, 35, 50, 30);
+  Table.SetObjectBounds(5, 5, 50, 30);
   *Table.TableInfo().GetRowItem(0) = Fixed(10);
   TKXPPreview Preview;
   Table.Print(Preview, 100, 200, 0, 0);

@@ -111,9 +111,9 @@ TEST(TextObjects, EachTextKindComesFromItsFactoryRow)
 TEST(TextObjects, APlainTextRecordsItsBoxWithEveryTextSetting)
 {
   TFakeSurface Surface;
-  Surface.Sheet = {30, 40, 63.5L, 38.1L};
+  Surface.Label = {63.5L, 38.1L};
   TKXLabel Label(Surface);
-  Label.SetObjectBounds(35, 42.5L, 40, 8);
+  Label.SetObjectBounds(5, 2.5L, 40, 8);
   Label.SetCaption(QStringLiteral("가나다 Text"));
   QFont Font(QStringLiteral("Liberation Sans"), 12);
   Font.setBold(true);

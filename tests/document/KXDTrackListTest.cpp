@@ -147,12 +147,12 @@ TEST_F(TrackList, TypingInPlaceEditsTheList)
 // A design-file text prints what it holds and opens nothing in any mode.
 TEST_F(TrackList, ADesignFileTextPrintsItsTextAndOpensNothing)
 {
-  Surface.Sheet = {30, 40, 63.5L, 38.1L};
+  Surface.Label = {63.5L, 38.1L};
   const auto Made = NewDesignObject(TObjectType::otDF, Surface);
   auto& Text = dynamic_cast<TKXDF&>(*Made);
   EXPECT_EQ(Text.ObjectName(), QStringLiteral("Directory/File Structure"));
   EXPECT_EQ(Text.Brush().Style, bsClear);
-  Text.SetObjectBounds(35, 42.5L, 40, 8);
+  Text.SetObjectBounds(5, 2.5L, 40, 8);
   Text.SetCaption(QStringLiteral("/photos\r\n  2024"));
   Surface.Modified = false;
   for (int Mode : {1, 2, 3, 4})

@@ -193,7 +193,7 @@ class KXDWordArtObject : public testing::Test {
 protected:
   KXDWordArtObject()
   {
-    Surface.Sheet = {30, 40, 90, 50};
+    Surface.Label = {90, 50};
     Surface.Dialogs = &Dialogs;
   }
 
@@ -254,7 +254,7 @@ TEST_F(KXDWordArtObject, AnglesAreBroughtIntoOneTurnWithoutMarkingTheDesign)
 TEST_F(KXDWordArtObject, PrintingRecordsOneWordArtPrintableWithEverySetting)
 {
   TKXWordArt Art(Surface);
-  Art.SetObjectBounds(40, 45, 30, 20);
+  Art.SetObjectBounds(10, 5, 30, 20);
   Art.SetWordartType(wtArc);
   Art.SetAngle(15);
   Art.SetRotateAngle(180);
@@ -286,7 +286,7 @@ TEST_F(KXDWordArtObject, PrintingRecordsOneWordArtPrintableWithEverySetting)
   EXPECT_EQ(Printed.Font.Color, clRed);
 
   TKXCustomWord Word(Surface);
-  Word.SetObjectBounds(40, 45, 30, 30);
+  Word.SetObjectBounds(10, 5, 30, 30);
   Word.SetCustomWordType(TCustomWordType::ctArc);
   Word.SetCWArcDirection(TCWArcDirection::cadCCW);
   Word.Print(Preview, 100, 200, 0, 0);
@@ -303,18 +303,18 @@ TEST_F(KXDWordArtObject, PrintingRecordsOneWordArtPrintableWithEverySetting)
 TEST_F(KXDWordArtObject, ArchedTextFillsTheLabelAsACentredSquare)
 {
   TKXWordArt Art(Surface);
-  Art.SetObjectBounds(35, 45, 40, 20);
+  Art.SetObjectBounds(5, 5, 40, 20);
   Art.SetWordartType(wtArc);
   Art.SetPositionToLabelCenter();
   EXPECT_EQ(Art.ObjectWidthMM(), 20);
   EXPECT_EQ(Art.ObjectHeightMM(), 20);
-  EXPECT_EQ(Art.ObjectLeftMM(), 30 + 35);
-  EXPECT_EQ(Art.ObjectTopMM(), 40 + 15);
+  EXPECT_EQ(Art.ObjectLeftMM(), 35);
+  EXPECT_EQ(Art.ObjectTopMM(), 15);
   Art.SetEqualToLabelSize();
   EXPECT_NEAR(static_cast<double>(Art.ObjectWidthMM()), 49.4, 1e-9);
   EXPECT_NEAR(static_cast<double>(Art.ObjectHeightMM()), 49.4, 1e-9);
-  EXPECT_NEAR(static_cast<double>(Art.ObjectLeftMM()), 30 + 20.3, 1e-9);
-  EXPECT_NEAR(static_cast<double>(Art.ObjectTopMM()), 40 + 0.3, 1e-9);
+  EXPECT_NEAR(static_cast<double>(Art.ObjectLeftMM()), 20.3, 1e-9);
+  EXPECT_NEAR(static_cast<double>(Art.ObjectTopMM()), 0.3, 1e-9);
 
   Art.SetWordartType(wtLine);
   Art.SetEqualToLabelSize();

@@ -21,10 +21,10 @@ struct TFixtureRow {
 };
 
 // The values every fixture's common part holds, on the object.
-inline void ExpectCommonPart(const TKXGraphic& Object, long double SheetLeft, long double SheetTop, bool WithIDs = true)
+inline void ExpectCommonPart(const TKXGraphic& Object, bool WithIDs = true)
 {
-  EXPECT_EQ(Object.ObjectLeftMM(), SheetLeft + 5);
-  EXPECT_EQ(Object.ObjectTopMM(), SheetTop + 10);
+  EXPECT_EQ(Object.ObjectLeftMM(), 5);
+  EXPECT_EQ(Object.ObjectTopMM(), 10);
   EXPECT_EQ(Object.ObjectWidthMM(), 20);
   EXPECT_EQ(Object.ObjectHeightMM(), 12);
   EXPECT_EQ(Object.Brush(), (TBrush{0xFF, bsClear}));
@@ -37,10 +37,16 @@ inline void ExpectCommonPart(const TKXGraphic& Object, long double SheetLeft, lo
   EXPECT_FALSE(Object.Lock());
 }
 
-// The label outline lies at (30.25, 40.5) mm: stored places are relative to it.
+// Stored places are the objects' own: millimetres from the label's corner,
+// wherever a view shows the label.
 class KXDRecordBindingTest : public testing::Test {
 protected:
-  KXDRecordBindingTest() { Surface.Sheet = {30.25L, 40.5L, 100, 60}; }
+  KXDRecordBindingTest()
+  {
+    Surface.Label = {100, 60};
+    Surface.LabelX = 30.25L;
+    Surface.LabelY = 40.5L;
+  }
 
   TRecordReadContext Context(const TDesignStreamContext& Stream, bool CreateToDesigner = true)
   {
@@ -94,7 +100,7 @@ protected:
       const auto Object = Read(Bytes, Context(ContextAt(430)));
       ASSERT_NE(Object, nullptr);
       EXPECT_EQ(static_cast<uint8_t>(Object->ObjectType()), static_cast<uint8_t>(Bytes[0]));
-      ExpectCommonPart(*Object, 30.25L, 40.5L);
+      ExpectCommonPart(*Object);
       EXPECT_EQ(Object->Layer(), 10001);
       Row.Check(*Object);
       EXPECT_EQ(Write(*Object).toHex(' '), (Row.WrittenBack.isEmpty() ? Bytes : Row.WrittenBack).toHex(' '));

@@ -165,8 +165,7 @@ protected:
 
   // The pages of a saved design read into page models with no view, as
   // the window's pages are: numbered, in a temp folder, taken as design pages.
-  // With Label, the first page's label lies where a view placed it.
-  std::vector<std::unique_ptr<TKXPageModel>> ReadWithoutAView(const QString& File, const TKXDesigner* Label = nullptr)
+  std::vector<std::unique_ptr<TKXPageModel>> ReadWithoutAView(const QString& File)
   {
     std::vector<std::unique_ptr<TKXPageModel>> Models;
     QFile In(File);
@@ -183,8 +182,6 @@ protected:
           Model->LabelFiles().NumberPage(PageNo + 1);
           Model->LabelFiles().StoreIn(Folder);
           Model->ReadPagesAs(TDesignType::dtKVF);
-          if (Label != nullptr && PageNo == 0)
-            Model->SetLabelGeometry(Label->SheetBox(), Label->LabelClipShape());
           return Model->Files().ReadContainerRecord(Device, End, Version, Head.VantaMark9());
         });
     EXPECT_TRUE(Read);
@@ -425,19 +422,17 @@ TEST_F(DesignFilesTest, EditsOnPageModelsWithoutAViewSaveWhatTheSameEditsInTheWi
   ASSERT_EQ(Shown->ObjectCount(), Count - 1);
   ASSERT_TRUE(Window->SaveToQuorvelFile(Saved("Window.kvf")));
 
-  const auto Models = ReadWithoutAView(Saved("Three.kvf"), Shown);
+  const auto Models = ReadWithoutAView(Saved("Three.kvf"));
   ASSERT_EQ(Models.size(), 3U);
   TKXPageModel& Page = *Models[0];
   // Steps are kept as the window's host keeps them.
   Page.Undo().SetMaxUndoLevel(Shown->Page().Undo().MaxUndoLevel());
   const auto ObjectAt = [&](int Index) { return Page.Objects().at(static_cast<size_t>(Index)).get(); };
-  // The same places on the label: each page counts from its own label's corner.
-  const long double Right = Page.SheetBox().Left - Shown->SheetBox().Left;
-  const long double Down = Page.SheetBox().Top - Shown->SheetBox().Top;
+  // The same places on the label: both count from the label's corner.
   for (const TBox& Box : {Moved, Sized})
-    Page.Edits().SetObjectBox(*ObjectAt(2), Box[0] + Right, Box[1] + Down, Box[2], Box[3]);
+    Page.Edits().SetObjectBox(*ObjectAt(2), Box[0], Box[1], Box[2], Box[3]);
   TKXGraphic& Lowered = *ObjectAt(3);
-  Page.Edits().SetObjectBox(Lowered, Lowered.ObjectLeftMM(), MovedTop + Down, Lowered.ObjectWidthMM(),
+  Page.Edits().SetObjectBox(Lowered, Lowered.ObjectLeftMM(), MovedTop, Lowered.ObjectWidthMM(),
                             Lowered.ObjectHeightMM());
   Page.Undo().Undo();
   ASSERT_NE(Page.Edits().GroupObjects({ObjectAt(2), ObjectAt(3)}), nullptr);

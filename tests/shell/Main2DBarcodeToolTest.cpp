@@ -98,9 +98,9 @@ TEST_F(TwoDBarcodeTool, APlacedQrCodeLiesInsideItsFrameAndItsLabel)
   Press("lbtn2DBarcode");
   ASSERT_EQ(Designer->ObjectCount(), 1);
   TKXGraphic& Barcode = *Designer->Objects().back();
-  const TKXLabelBox Label = Designer->SheetBox();
-  const double Left = double(Barcode.ObjectLeftMM() - Label.Left);
-  const double Top = double(Barcode.ObjectTopMM() - Label.Top);
+  const TKXLabelSize Label = Designer->Page().LabelSize();
+  const double Left = double(Barcode.ObjectLeftMM());
+  const double Top = double(Barcode.ObjectTopMM());
   const double Width = double(Barcode.ObjectWidthMM());
   const double Height = double(Barcode.ObjectHeightMM());
   EXPECT_GE(Left, 0);

@@ -61,12 +61,12 @@ TEST_F(PictureInsertion, TheImageToolInsertsTwoFilesAndFitsTheWiderToTheLabel)
   EXPECT_EQ(Small->Picture().Image().size(), QSize(60, 30)) << "narrower than the label: kept";
   // Narrowed to the label, the wide picture is still taller than it: its box
   // shrinks to the label's height, keeping its ratio; both lie inside the label.
-  const TKXLabelBox Label = Designer->SheetBox();
+  const TKXLabelSize Label = Designer->Page().LabelSize();
   for (const TKXImage* Picture : {Wide, Small}) {
-    EXPECT_GE(Picture->ObjectLeftMM(), Label.Left);
-    EXPECT_GE(Picture->ObjectTopMM(), Label.Top);
-    EXPECT_LE(Picture->ObjectLeftMM() + Picture->ObjectWidthMM(), Label.Left + Label.Width + 1e-9L);
-    EXPECT_LE(Picture->ObjectTopMM() + Picture->ObjectHeightMM(), Label.Top + Label.Height + 1e-9L);
+    EXPECT_GE(Picture->ObjectLeftMM(), 0);
+    EXPECT_GE(Picture->ObjectTopMM(), 0);
+    EXPECT_LE(Picture->ObjectLeftMM() + Picture->ObjectWidthMM(), Label.Width + 1e-9L);
+    EXPECT_LE(Picture->ObjectTopMM() + Picture->ObjectHeightMM(), Label.Height + 1e-9L);
   }
   EXPECT_NEAR(static_cast<double>(Wide->ObjectHeightMM()), static_cast<double>(Label.Height), 1e-9);
   EXPECT_NEAR(static_cast<double>(Wide->ObjectWidthMM()), static_cast<double>(2 * Label.Height), 0.3);

@@ -1,5 +1,7 @@
 #include "MainWindowPage.h"
 
+#include "document/KXDRectangle.h"
+#include "document/KXDShapes.h"
 #include "platform/Registry.h"
 #include "shell/uMainSkins.h"
 
@@ -19,6 +21,8 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 namespace {
 
@@ -59,6 +63,42 @@ TEST_F(View, EnlargeAndReduceStepByThirtyBetweenFortyAndFourHundred)
   Press("lbtnViewZin");
   EXPECT_EQ(Designer->Zoom(), 70);
   EXPECT_TRUE(Enabled("lbtnViewZOut"));
+}
+
+// Objects are measured from the label's corner: a window made larger and
+// smaller centres the label again and shows the objects with it, but writes
+// nothing into any object of the page.
+TEST_F(View, ResizingTheWindowChangesNoObject)
+{
+  TKXDesigner* Designer = AddPage(AddressStock());
+  Window->resize(1000, 700);
+  Window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+  Designer->AdoptObject(std::make_unique<TKXRect>(Designer->Page()))->SetObjectBounds(3.3L, 2.7L, 20.1L, 10.9L);
+  Designer->AdoptObject(std::make_unique<TKXEllipse>(Designer->Page()))->SetObjectBounds(40.2L, 12.6L, 15.5L, 9.1L);
+  using TBox = std::array<long double, 4>;
+  const auto Boxes = [&] {
+    std::vector<TBox> Stored;
+    for (const auto& Object : Designer->Page().Objects())
+      Stored.push_back(
+          {Object->ObjectLeftMM(), Object->ObjectTopMM(), Object->ObjectWidthMM(), Object->ObjectHeightMM()});
+    return Stored;
+  };
+  const std::vector<TBox> Before = Boxes();
+  const TRect Outline = Designer->Sheet().PaintBox().Bounds();
+  const TRect Shown = Designer->Page().Objects().front()->BoundsRect();
+  for (const QSize Size : {QSize(1600, 1000), QSize(900, 650), QSize(1280, 900)}) {
+    SCOPED_TRACE(Size.width());
+    Window->resize(Size);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Boxes(), Before);
+  }
+  // The label moved on the surface, and the object moved with it.
+  const TRect Moved = Designer->Sheet().PaintBox().Bounds();
+  EXPECT_NE(Moved.Left, Outline.Left);
+  const TRect Follows = Designer->Page().Objects().front()->BoundsRect();
+  EXPECT_NEAR(Follows.Left - Moved.Left, Shown.Left - Outline.Left, 1);
+  EXPECT_NEAR(Follows.Top - Moved.Top, Shown.Top - Outline.Top, 1);
 }
 
 TEST_F(View, TheSliderAndTheZoomKeysZoomTheCurrentPage)

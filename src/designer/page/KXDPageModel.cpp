@@ -11,7 +11,8 @@
 #include <algorithm>
 
 TKXPageModel::TKXPageModel()
-    : FUndo(std::make_unique<TKXPageUndo>(*this)), FEdits(std::make_unique<TKXPageEdits>(*this))
+    : FUndo(std::make_unique<TKXPageUndo>(*this)), FEdits(std::make_unique<TKXPageEdits>(*this)),
+      FPixelsPerInch(ScreenPixelsPerInch())
 {
 }
 
@@ -22,52 +23,40 @@ TKXPageModel::~TKXPageModel()
   FObjects.clear();
 }
 
-int TKXPageModel::HorzScrollPosition() const
+TKXPixelGrid TKXPageModel::PixelGrid() const
 {
-  return FView ? FView->HorzScrollPosition() : 0;
-}
-
-int TKXPageModel::VertScrollPosition() const
-{
-  return FView ? FView->VertScrollPosition() : 0;
-}
-
-int TKXPageModel::PixelsPerInch() const
-{
-  return FView ? FView->PixelsPerInch() : ScreenPixelsPerInch();
-}
-
-int TKXPageModel::Zoom() const
-{
-  return FView ? FView->Zoom() : 100;
-}
-
-TKXLabelBox TKXPageModel::SheetBox() const
-{
-  return FView ? FView->SheetBox() : FLabelBox;
+  return FView ? FView->PixelGrid() : TKXPixelGrid{FPixelsPerInch, 100, 0, 0};
 }
 
 TKXLabelClipShape TKXPageModel::LabelClipShape() const
 {
-  if (FPrintingShape)
-    return *FPrintingShape;
-  return FView ? FView->LabelClipShape() : FLabelShape;
+  return FPrintingShape ? *FPrintingShape : EditedLabelShape();
 }
 
-void TKXPageModel::SetLabelGeometry(const TKXLabelBox& Box, const TKXLabelClipShape& Shape)
+TKXLabelClipShape TKXPageModel::EditedLabelShape() const
 {
-  FLabelBox = Box;
-  FLabelShape = Shape;
+  if (FStock.SheetInfo.MixLBLCnt > 0)
+    return MixedLabelShapeOf(FStock.SheetInfo, FStock.MixLblNo);
+  // The outline being edited, which the orientation may have turned.
+  const TKXLabelOutline& O = FStock.Outline;
+  TKXLabelClipShape Shape = RegularLabelShape(FStock.SheetInfo);
+  Shape.Width = O.Width;
+  Shape.Height = O.Height;
+  Shape.RoundWidth = O.RoundWidth;
+  Shape.RoundHeight = O.RoundHeight;
+  Shape.HoleLeft = O.HoleLeft;
+  Shape.HoleTop = O.HoleTop;
+  Shape.HoleWidth = O.HoleWidth;
+  Shape.HoleHeight = O.HoleHeight;
+  Shape.HoleRoundWidth = O.HoleRoundWidth;
+  Shape.HoleRoundHeight = O.HoleRoundHeight;
+  return Shape;
 }
 
-bool TKXPageModel::Clipping() const
+TKXImageFieldCopies TKXPageModel::ImageFieldCopies() const
 {
-  return FView && FView->Clipping();
-}
-
-const QPainterPath& TKXPageModel::ClipRgn() const
-{
-  return FView ? FView->ClipRgn() : FNoClip;
+  return TKXImageFieldCopies(TempDir, mstrCurOpenFileVT9, LabelWidthOf(FStock.SheetInfo),
+                             LabelHeightOf(FStock.SheetInfo));
 }
 
 Qt::KeyboardModifiers TKXPageModel::ShiftState() const
@@ -141,11 +130,6 @@ std::unique_ptr<TKXGraphic> TKXPageModel::ReleaseObject(TKXGraphic* Object)
   std::unique_ptr<TKXGraphic> Released = std::move(*Found);
   FObjects.erase(Found);
   return Released;
-}
-
-TKXPixelGrid TKXPageModel::PixelGrid() const
-{
-  return {PixelsPerInch(), Zoom(), HorzScrollPosition(), VertScrollPosition()};
 }
 
 void TKXPageModel::DeleteAll()

@@ -12,7 +12,6 @@
 
 #include <QHash>
 #include <QImage>
-#include <QPainterPath>
 #include <QStringList>
 
 #include <cstdint>
@@ -37,31 +36,23 @@ struct TKXSelectionParts {
 // Which pictures of the strip a page's reading made out of date.
 enum class TKXLabelsRead : uint8_t { CurrentLabel, AllLabels, AllOld6Labels };
 
-// What a page model asks of the view showing it: where it is scrolled, its
-// resolution and zoom, the input being handled, and the feedback and
-// repainting only a screen has.
+// What a page model asks of the view showing it: where the screen shows the
+// label, the input being handled, and the feedback and repainting only a
+// screen has.
 class TKXPageView {
 public:
   virtual ~TKXPageView() = default;
 
-  virtual int HorzScrollPosition() const = 0;
-  virtual int VertScrollPosition() const = 0;
-  virtual int PixelsPerInch() const = 0;
-  virtual int Zoom() const = 0;
-  virtual bool Clipping() const = 0;
-  virtual const QPainterPath& ClipRgn() const = 0;
+  // The screen's pixels over the label: resolution, zoom, scroll and where
+  // the label's corner lies on it.
+  virtual TKXPixelGrid PixelGrid() const = 0;
   virtual Qt::KeyboardModifiers ShiftState() const = 0;
-  // Where the view places the label being edited, and its shape.
-  virtual TKXLabelBox SheetBox() const = 0;
-  virtual TKXLabelClipShape LabelClipShape() const = 0;
   virtual void UpdateSelectedObject(TKXGraphic* obj) = 0;
   virtual void ToggleTrackingShape(const TKXTrackingShape& Shape) = 0;
   virtual void InvalidateRect(const TRect& R) = 0;
   virtual void ModifiedChanged() = 0;
   // The editor the view lays over a text object for typing; none by default.
   virtual TKXInPlaceEditor* InPlaceEditor() { return nullptr; }
-  // The page's data-picture copies; none without a view.
-  virtual TKXImageFieldCopies ImageFieldCopies() const { return {}; }
   virtual void CreateTempImageData(bool /*AbOneObj*/, TKXGraphic* /*AftOBJ*/) {}
   // The newer-version question before a newer stored list is read; without
   // a view nothing newer is read.
@@ -101,9 +92,11 @@ public:
 
 // The content of one design page without any widget: its objects in
 // z-order, their groups, which labels have content of their own, and the
-// page's state. A view (the design surface) shows and edits one; without a
-// view the page stands at 100 % on the screen's resolution, unscrolled, with
-// the label where SetLabelGeometry put it.
+// page's state. Objects are measured in millimetres from the label's top-left
+// corner, and the label's size and shape come from the stock, so nothing
+// stored or printed depends on a view. A view (the design surface) shows and
+// edits one; without a view the page stands at 100 % on its resolution,
+// unscrolled, with the label in the corner.
 class TKXPageModel : public TKXDesignSurface {
 public:
   TKXPageModel();
@@ -171,21 +164,19 @@ public:
   // A picture file read once and kept; a null image when it cannot be read.
   const QImage& StockPicture(const QString& Path);
 
-  int HorzScrollPosition() const override;
-  int VertScrollPosition() const override;
-  int PixelsPerInch() const override;
-  int Zoom() const override;
+  int PixelsPerInch() const override { return FPixelsPerInch; }
+  void SetPixelsPerInch(int Value) { FPixelsPerInch = Value; }
+  TKXPixelGrid PixelGrid() const override;
   TRulerUnit RulerUnit() const override { return FRulerUnit; }
   void SetRulerUnit(TRulerUnit Value) { FRulerUnit = Value; }
   int CurrentLayer() const override { return FCurrentLayer; }
   void SetCurrentLayer(int Value) { FCurrentLayer = Value; }
   TDesignType DesignType() const override { return FDesignType; }
   void SetDesignType(TDesignType Value) { FDesignType = Value; }
-  TKXLabelBox SheetBox() const override;
+  TKXLabelSize LabelSize() const override { return {FStock.Outline.Width, FStock.Outline.Height}; }
   TKXLabelClipShape LabelClipShape() const override;
-  void SetLabelGeometry(const TKXLabelBox& Box, const TKXLabelClipShape& Shape);
-  bool Clipping() const override;
-  const QPainterPath& ClipRgn() const override;
+  // The shape of the label being edited, whatever prints.
+  TKXLabelClipShape EditedLabelShape() const;
   TKXTextBorder TextBorder() const override { return FTextBorder; }
   void SetTextBorder(const TKXTextBorder& Value) { FTextBorder = Value; }
   Qt::KeyboardModifiers ShiftState() const override;
@@ -222,10 +213,7 @@ public:
   // Not owned: the window holding the linked records keeps it; objects made
   // afterwards follow it.
   void SetDataSource(TKXDataSource* Value) { FDataSource = Value; }
-  TKXImageFieldCopies ImageFieldCopies() const override
-  {
-    return FView ? FView->ImageFieldCopies() : TKXImageFieldCopies();
-  }
+  TKXImageFieldCopies ImageFieldCopies() const override;
   void CreateTempImageData(bool AbOneObj, TKXGraphic* AftOBJ) override
   {
     if (FView)
@@ -241,9 +229,6 @@ public:
   int ObjectCount() const { return static_cast<int>(FObjects.size()); }
   // Frees every object and group; the view lets go of them first.
   void DeleteAll();
-  // The whole pixels of the view showing the page (without a view, the
-  // page at 100 % on the screen's resolution, unscrolled).
-  TKXPixelGrid PixelGrid() const;
   // A number the page gives each object it adopts and never gives again, so
   // that a record of an edit can name an object without keeping its address
   // past its release; 0 names nothing.
@@ -327,10 +312,8 @@ private:
   int FCurrentLayer = LabelLayer;
   TDesignType FDesignType = TDesignType::dtKVF;
   bool FModified = false;
-  TKXLabelBox FLabelBox;
-  TKXLabelClipShape FLabelShape;
+  int FPixelsPerInch;
   std::optional<TKXLabelClipShape> FPrintingShape;
-  QPainterPath FNoClip;
   std::unique_ptr<TKXPPreview> FInkRecorder;
   TKXShapeDialogs* FShapeDialogs = nullptr;
   TKXTableSettings FTableSettings;

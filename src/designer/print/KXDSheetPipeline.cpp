@@ -32,43 +32,6 @@ int CoreSheetWorkers()
 
 namespace {
 
-// What a copy of a page asks of a view: the values the page's own view gave
-// when the copy was made, so that the copy lays its labels out as the page
-// does, and nothing of a screen.
-class TFrozenView : public TKXPageView {
-public:
-  explicit TFrozenView(const TKXPageModel& Page)
-      : FHorzScroll(Page.HorzScrollPosition()), FVertScroll(Page.VertScrollPosition()), FPpi(Page.PixelsPerInch()),
-        FZoom(Page.Zoom()), FClipping(Page.Clipping()), FClipRgn(Page.ClipRgn()), FSheetBox(Page.SheetBox()),
-        FLabelShape(Page.LabelClipShape())
-  {
-  }
-
-  int HorzScrollPosition() const override { return FHorzScroll; }
-  int VertScrollPosition() const override { return FVertScroll; }
-  int PixelsPerInch() const override { return FPpi; }
-  int Zoom() const override { return FZoom; }
-  bool Clipping() const override { return FClipping; }
-  const QPainterPath& ClipRgn() const override { return FClipRgn; }
-  Qt::KeyboardModifiers ShiftState() const override { return Qt::NoModifier; }
-  TKXLabelBox SheetBox() const override { return FSheetBox; }
-  TKXLabelClipShape LabelClipShape() const override { return FLabelShape; }
-  void UpdateSelectedObject(TKXGraphic*) override {}
-  void ToggleTrackingShape(const TKXTrackingShape&) override {}
-  void InvalidateRect(const TRect&) override {}
-  void ModifiedChanged() override {}
-
-private:
-  int FHorzScroll;
-  int FVertScroll;
-  int FPpi;
-  int FZoom;
-  bool FClipping;
-  QPainterPath FClipRgn;
-  TKXLabelBox FSheetBox;
-  TKXLabelClipShape FLabelShape;
-};
-
 // The records as the field objects of a copy see them: the page's data set,
 // while no notice of the page's records reaches a copy laying a sheet out,
 // and a copy never moves the cursor of the page's records.
@@ -85,8 +48,9 @@ private:
   const TKXDataSource* FSource;
 };
 
-// Data pictures are copied to files of the view's folder as records need
-// them: a page showing any is laid out where its view is.
+// Data pictures are copied to files of the page's temporary folder as records
+// need them, which workers laying sheets out side by side would write at once:
+// a page showing any is laid out on the calling thread.
 bool CanCopy(const TKXPageModel& Page)
 {
   return std::none_of(Page.Objects().begin(), Page.Objects().end(),
@@ -96,10 +60,10 @@ bool CanCopy(const TKXPageModel& Page)
 // The page's stock, settings and objects on a page of their own, its
 // objects written and read back as a clipboard copy is; none when they do
 // not read back whole.
-std::unique_ptr<TKXPageModel> CopyOfPage(TKXPageModel& Page, TKXPageView& View, TKXDataSource& Records)
+std::unique_ptr<TKXPageModel> CopyOfPage(TKXPageModel& Page, TKXDataSource& Records)
 {
   auto Copy = std::make_unique<TKXPageModel>();
-  Copy->SetView(&View);
+  Copy->SetPixelsPerInch(Page.PixelsPerInch());
   Copy->Stock() = Page.Stock();
   Copy->TakeDataLink(Page.DataLink());
   Copy->SetFxLabelRepeat(Page.FxLabelRepeat());
@@ -214,7 +178,7 @@ public:
                                       const std::function<void(TKXPPreview&)>& Prepare)
   {
     std::unique_ptr<TWorker> Worker(new TWorker(Page));
-    Worker->FCopy = CopyOfPage(Page, Worker->FView, Worker->FRecords);
+    Worker->FCopy = CopyOfPage(Page, Worker->FRecords);
     if (!Worker->FCopy)
       return nullptr;
     Worker->FContent = Source.ForCopy(*Worker->FCopy);
@@ -318,9 +282,8 @@ private:
     }
   }
 
-  explicit TWorker(const TKXPageModel& Page) : FView(Page), FRecords(Page.DataSource()) {}
+  explicit TWorker(const TKXPageModel& Page) : FRecords(Page.DataSource()) {}
 
-  TFrozenView FView;
   TCopiedRecords FRecords;
   std::unique_ptr<TKXPageModel> FCopy;
   std::unique_ptr<TKXLabelContentSource> FContent;

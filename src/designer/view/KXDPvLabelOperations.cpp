@@ -65,10 +65,6 @@ void TKXPvLabel::FollowToLabel(int P)
   if (FSheetInfo.MixLBLCnt > 0)
     FDesigner->SetMixLblNo(P);
   FDesigner->Page().LabelFiles().CurrentLabelFromTempClipFile(true, FDesigner->Page().IncludeMaster);
-  // The label's own objects come in placed on its outline; the shift the new
-  // outline asked of the objects it replaced must not move them later.
-  FDesigner->Sheet().ObjX = 0;
-  FDesigner->Sheet().objY = 0;
 }
 
 void TKXPvLabel::ReloadCurrentLabel()

@@ -40,13 +40,6 @@ long double TKXSheet::CentredStart(int ClientPixels, long double LengthMM) const
   return std::max<long double>(0, (FromUnit(FParent->Pixel2Unit(ClientPixels)) - LengthMM) / 2);
 }
 
-long double TKXSheet::FollowedShift(long double Pending, long double Step) const
-{
-  // A stock is applied in several steps (shape, then orientation); the objects
-  // must follow the sum of them, and only while there are objects to follow.
-  return FParent->ObjectCount() == 0 ? 0 : Pending + Step;
-}
-
 int TKXSheet::ShadowMargin() const
 {
   return FStyle == TKXSheetStyle::stImage ? 0 : 3;
@@ -123,6 +116,7 @@ void TKXSheet::SetRoundHeight(long double Value)
 
 void TKXSheet::SetLeftMM(long double Value)
 {
+  const bool Moved = FLeft != Value;
   FLeft = Value;
   // The ruler counts from the unscrolled edge; the painter sits where it shows.
   const int LeftPx = FParent->MM2PixelAtZoom(FParent->Zoom(), FLeft);
@@ -131,10 +125,13 @@ void TKXSheet::SetLeftMM(long double Value)
   FPaintBox->SetBounds({ShownLeft, B.Top, ShownLeft + B.Width(), B.Bottom});
   if (FVisible && FParent->TopRuler())
     FParent->TopRuler()->SetIndent(LeftPx);
+  if (Moved)
+    FParent->LabelPlaceChanged();
 }
 
 void TKXSheet::SetTopMM(long double Value)
 {
+  const bool Moved = FTop != Value;
   FTop = Value;
   const int TopPx = FParent->MM2PixelAtZoom(FParent->Zoom(), FTop);
   const TRect B = FPaintBox->Bounds();
@@ -142,6 +139,8 @@ void TKXSheet::SetTopMM(long double Value)
   FPaintBox->SetBounds({B.Left, ShownTop, B.Right, ShownTop + B.Height()});
   if (FVisible && FParent->LeftRuler())
     FParent->LeftRuler()->SetIndent(TopPx);
+  if (Moved)
+    FParent->LabelPlaceChanged();
 }
 
 void TKXSheet::SetWidthMM(long double Value)
@@ -150,10 +149,7 @@ void TKXSheet::SetWidthMM(long double Value)
   const TRect B = FPaintBox->Bounds();
   FPaintBox->SetBounds(
       {B.Left, B.Top, B.Left + FParent->MM2PixelAtZoom(FParent->Zoom(), Value) + ShadowMargin(), B.Bottom});
-  const long double NewLeft = CentredStart(FParent->ClientWidthForCentring(), Value);
-  SetLeftMM(NewLeft);
-  ObjX = FollowedShift(ObjX, mfLValue - NewLeft);
-  mfLValue = NewLeft;
+  SetLeftMM(CentredStart(FParent->ClientWidthForCentring(), Value));
 }
 
 void TKXSheet::SetHeightMM(long double Value)
@@ -162,10 +158,7 @@ void TKXSheet::SetHeightMM(long double Value)
   const TRect B = FPaintBox->Bounds();
   FPaintBox->SetBounds(
       {B.Left, B.Top, B.Right, B.Top + FParent->MM2PixelAtZoom(FParent->Zoom(), Value) + ShadowMargin()});
-  const long double NewTop = CentredStart(FParent->ClientHeightForCentring(), Value);
-  SetTopMM(NewTop);
-  objY = FollowedShift(objY, mfTValue - NewTop);
-  mfTValue = NewTop;
+  SetTopMM(CentredStart(FParent->ClientHeightForCentring(), Value));
 }
 
 void TKXSheet::SetRoundWidthMM(long double Value)

@@ -94,11 +94,6 @@ public:
   TKXDesigner& Parent() const { return *FParent; }
   TKXPaintBox& PaintBox() const { return *FPaintBox; }
 
-  // How far the outline moved since its objects last followed it (old minus
-  // new position); ObjResizeAdjust moves them and clears it.
-  long double ObjX = 0;
-  long double objY = 0;
-
   void SetPaintBoxSize();
   void SetLabelCode(const QString& lbComp, const QString& lbType, const QString& lbCode);
   void StyleChanged();
@@ -121,12 +116,9 @@ private:
   // The left or top (mm) that centres a length (mm) in a client extent (pixels).
   long double CentredStart(int ClientPixels, long double LengthMM) const;
   int ShadowMargin() const;
-  long double FollowedShift(long double Pending, long double Step) const;
 
   long double FLeft = 0;
   long double FTop = 0;
-  long double mfLValue = 0;
-  long double mfTValue = 0;
   TKXDesigner* FParent;
   bool FVisible = false;
   TKXSheetStyle FStyle = TKXSheetStyle::stRectangle;

@@ -27,8 +27,7 @@ TKXDesigner::TKXDesigner(QWidget* Parent) : TKXDesigner(std::make_unique<TKXPage
 TKXDesigner::TKXDesigner(TKXPageModel& Page, QWidget* Parent) : TKXDesigner(nullptr, &Page, Parent) {}
 
 TKXDesigner::TKXDesigner(std::unique_ptr<TKXPageModel> OwnPage, TKXPageModel* Shown, QWidget* Parent)
-    : QAbstractScrollArea(Parent), FOwnPage(std::move(OwnPage)), FPage(FOwnPage ? FOwnPage.get() : Shown),
-      FPixelsPerInch(ScreenPixelsPerInch())
+    : QAbstractScrollArea(Parent), FOwnPage(std::move(OwnPage)), FPage(FOwnPage ? FOwnPage.get() : Shown)
 {
   FPage->SetView(this);
   FUndoView = std::make_unique<TKXDesignerUndoView>(*this);
@@ -78,14 +77,14 @@ int TKXDesigner::VertScrollPosition() const
   return verticalScrollBar()->value();
 }
 
-TKXLabelBox TKXDesigner::SheetBox() const
+TKXPixelGrid TKXDesigner::PixelGrid() const
 {
-  return {FSheet->LeftMM(), FSheet->TopMM(), FSheet->WidthMM(), FSheet->HeightMM()};
+  return {PixelsPerInch(), FZoom, HorzScrollPosition(), VertScrollPosition(), FSheet->LeftMM(), FSheet->TopMM()};
 }
 
 void TKXDesigner::SetPixelsPerInch(int Value)
 {
-  FPixelsPerInch = Value;
+  FPage->SetPixelsPerInch(Value);
   if (FTopRuler)
     FTopRuler->SetPixelsPerInch(Value);
   if (FLeftRuler)
@@ -110,19 +109,19 @@ int TKXDesigner::Unit2Pixel(long double Value) const
 {
   if (Value <= 0)
     return 0;
-  return RulerUnitToPixels(Value, RulerUnit(), ZoomedPpi(FPixelsPerInch, FZoom));
+  return RulerUnitToPixels(Value, RulerUnit(), ZoomedPpi(PixelsPerInch(), FZoom));
 }
 
 long double TKXDesigner::Pixel2Unit(int Value) const
 {
   if (Value <= 0)
     return 0;
-  return PixelsToRulerUnit(Value, RulerUnit(), ZoomedPpi(FPixelsPerInch, FZoom));
+  return PixelsToRulerUnit(Value, RulerUnit(), ZoomedPpi(PixelsPerInch(), FZoom));
 }
 
 int TKXDesigner::MM2PixelAtZoom(int AZoom, long double MM) const
 {
-  return MMToPixels(MM, ZoomedPpi(FPixelsPerInch, AZoom));
+  return MMToPixels(MM, ZoomedPpi(PixelsPerInch(), AZoom));
 }
 
 TKXGraphic* TKXDesigner::AdoptObject(std::unique_ptr<TKXGraphic> Object)
@@ -234,7 +233,7 @@ void TKXDesigner::SetTopRuler(TKXRuler* Value)
   FTopRuler = Value;
   if (Value == nullptr)
     return;
-  Value->SetPixelsPerInch(FPixelsPerInch);
+  Value->SetPixelsPerInch(PixelsPerInch());
   Value->SetZoom(FZoom);
   Value->SetScroll(HorzScrollPosition());
   Value->SetRulerUnit(RulerUnit());
@@ -245,7 +244,7 @@ void TKXDesigner::SetLeftRuler(TKXRuler* Value)
   FLeftRuler = Value;
   if (Value == nullptr)
     return;
-  Value->SetPixelsPerInch(FPixelsPerInch);
+  Value->SetPixelsPerInch(PixelsPerInch());
   Value->SetZoom(FZoom);
   Value->SetScroll(VertScrollPosition());
   Value->SetRulerUnit(RulerUnit());
@@ -295,7 +294,7 @@ void TKXDesigner::SetMousePosition(int x, int y)
   if (FLeftRuler)
     FLeftRuler->SetMousePosition(y);
   if (FEvents.SetRulerPosition) {
-    const long double Ppi = ZoomedPpi(FPixelsPerInch, FZoom);
+    const long double Ppi = ZoomedPpi(PixelsPerInch(), FZoom);
     FEvents.SetRulerPosition(this, PixelsToMM(x + HorzScrollPosition(), Ppi),
                              PixelsToMM(y + VertScrollPosition(), Ppi));
   }
@@ -413,7 +412,7 @@ void TKXDesigner::PaintClientArea(QPainter& Painter, const QRect& Area)
   TKXPaintBox& PaintBox = FSheet->PaintBox();
   if (PaintBox.Visible() && PaintBox.Bounds().ToQRect().intersects(Area))
     PaintBox.Paint(Painter);
-  const double Ppi = static_cast<double>(ZoomedPpi(FPixelsPerInch, FZoom));
+  const double Ppi = static_cast<double>(ZoomedPpi(PixelsPerInch(), FZoom));
   const QPoint Scroll(HorzScrollPosition(), VertScrollPosition());
   for (const auto& Object : FPage->Objects()) {
     if (!Object->Visible() || !Object->InkBounds().ToQRect().intersects(Area))

@@ -90,14 +90,7 @@ public:
   TKXPageModel& Page() const { return *FPage; }
 
   // What the page asks of its view.
-  int HorzScrollPosition() const override;
-  int VertScrollPosition() const override;
-  int PixelsPerInch() const override { return FPixelsPerInch; }
-  int Zoom() const override { return FZoom; }
-  TKXLabelBox SheetBox() const override;
-  TKXLabelClipShape LabelClipShape() const override;
-  bool Clipping() const override { return FClipping; }
-  const QPainterPath& ClipRgn() const override { return FClipRgn; }
+  TKXPixelGrid PixelGrid() const override;
   Qt::KeyboardModifiers ShiftState() const override;
   void UpdateSelectedObject(TKXGraphic* obj) override;
   void ToggleTrackingShape(const TKXTrackingShape& Shape) override;
@@ -127,10 +120,19 @@ public:
   bool InPlaceEditorOpen() const override;
   TKXMemoBox* MemoBox() const;
 
+  int HorzScrollPosition() const;
+  int VertScrollPosition() const;
+  // The page's resolution, at which the surface shows it.
+  int PixelsPerInch() const { return FPage->PixelsPerInch(); }
+  int Zoom() const { return FZoom; }
+  bool Clipping() const { return FClipping; }
+  // The label's outline and hole in client pixels, which objects are confined to while clipping.
+  const QPainterPath& ClipRgn() const { return FClipRgn; }
+
   TRulerUnit RulerUnit() const { return FPage->RulerUnit(); }
   int CurrentLayer() const { return FPage->CurrentLayer(); }
   TDesignType DesignType() const { return FPage->DesignType(); }
-  // The screen's resolution unless a test pins another.
+  // The screen's resolution unless a test pins another; the page takes it.
   void SetPixelsPerInch(int Value);
   void SetCurrentLayer(int Value) { FPage->SetCurrentLayer(Value); }
   void SetDesignType(TDesignType Value) { FPage->SetDesignType(Value); }
@@ -188,7 +190,9 @@ public:
   TKXMixLBLInfo SetOneMixLblInfo(int Value) const;
   QPageLayout::Orientation PrinterOrientation() const { return FPage->Stock().Orientation; }
   void SetPrinterOrientation(QPageLayout::Orientation Value);
-  void ObjResizeAdjust();
+  // The label lies elsewhere on the surface: its objects, measured from the
+  // label's corner, and their handles are shown where it now lies.
+  void LabelPlaceChanged();
   void UpdateClipRgn();
 
   // New objects for the page: the factory and the insertions.
@@ -258,9 +262,6 @@ public:
   // Appends the page's objects in z-order; with AbOnlyImageIn only pictures taken from a data field.
   void GetAllObjectList(std::vector<TKXGraphic*>& AOutList, bool AbOnlyImageIn) const;
 
-  // The scaled copies of data pictures: named in TempDir for the open design
-  // and the label's size.
-  TKXImageFieldCopies ImageFieldCopies() const override;
   // Walks the linked records from the first, making the copies that are
   // missing or of the wrong size, and returns to the record it stood on.
   // Progress shows in the main window's panel when IsDirectOpen, where Stop
@@ -331,7 +332,6 @@ private:
   void InPlaceEditorEnded();
   int ClientWidthForCentring() const;
   int ClientHeightForCentring() const;
-  int FPixelsPerInch;
   int FZoom = 100;
   QPointer<TKXRuler> FTopRuler;
   QPointer<TKXRuler> FLeftRuler;

@@ -23,25 +23,6 @@ TKXMixLBLInfo TKXDesigner::SetOneMixLblInfo(int Value) const
   return ::SetOneMixLblInfo(FPage->Stock().SheetInfo.MixLBLInfo, Value);
 }
 
-TKXLabelClipShape TKXDesigner::LabelClipShape() const
-{
-  if (FPage->Stock().SheetInfo.MixLBLCnt > 0)
-    return MixedLabelShapeOf(FPage->Stock().SheetInfo, MixLblNo());
-  // The outline being edited, which Landscape may have turned.
-  TKXLabelClipShape Shape = RegularLabelShape(FPage->Stock().SheetInfo);
-  Shape.Width = FSheet->WidthMM();
-  Shape.Height = FSheet->HeightMM();
-  Shape.RoundWidth = FSheet->RoundWidthMM();
-  Shape.RoundHeight = FSheet->RoundHeightMM();
-  Shape.HoleLeft = FSheet->HoleLeft();
-  Shape.HoleTop = FSheet->HoleTop();
-  Shape.HoleWidth = FSheet->HoleWidth();
-  Shape.HoleHeight = FSheet->HoleHeight();
-  Shape.HoleRoundWidth = FSheet->HoleRoundWidth();
-  Shape.HoleRoundHeight = FSheet->HoleRoundHeight();
-  return Shape;
-}
-
 void TKXDesigner::SetMixLblNo(int Value)
 {
   if (FPage->SetMixLblNo(Value))
@@ -59,16 +40,11 @@ void TKXDesigner::SetPrinterOrientation(QPageLayout::Orientation Value)
   UpdateScrollRange();
 }
 
-void TKXDesigner::ObjResizeAdjust()
+void TKXDesigner::LabelPlaceChanged()
 {
-  for (auto& Object : FPage->ObjectList())
-    Object->SetObjectBounds(Object->ObjectLeftMM() - FSheet->ObjX, Object->ObjectTopMM() - FSheet->objY,
-                            Object->ObjectWidthMM(), Object->ObjectHeightMM());
-  FSheet->ObjX = 0;
-  FSheet->objY = 0;
   UpdateScrollRange();
-  viewport()->update();
   UpdateAllGrabHandles();
+  viewport()->update();
 }
 
 namespace {
@@ -95,7 +71,7 @@ void TKXDesigner::UpdateClipRgn()
     FClipRgn = QPainterPath();
     return;
   }
-  TKXLabelClipShape Shape = LabelClipShape();
+  TKXLabelClipShape Shape = FPage->EditedLabelShape();
   if (Mixed && Shape.OuterType == ctNone) {
     // A mixed label of no known shape shows as a plain label, never as the previous label's shape.
     Shape.OuterType = ctRectangle;
@@ -105,6 +81,6 @@ void TKXDesigner::UpdateClipRgn()
     Shape.RoundHeight = 0;
   }
   const TKXLabelClips Clips = LabelClipsAt(Shape, S.LeftMM(), S.TopMM());
-  const double Ppi = static_cast<double>(ZoomedPpi(FPixelsPerInch, FZoom));
+  const double Ppi = static_cast<double>(ZoomedPpi(PixelsPerInch(), FZoom));
   FClipRgn = LabelAreaPath(Clips.Outer, Clips.Inner, Ppi, QPoint(HorzScrollPosition(), VertScrollPosition()));
 }

@@ -68,11 +68,6 @@ private:
 
 } // namespace
 
-TKXImageFieldCopies TKXDesigner::ImageFieldCopies() const
-{
-  return TKXImageFieldCopies(FPage->LabelFiles().Folder(), FPage->mstrCurOpenFileVT9, LabelWidth(), LabelHeight());
-}
-
 void TKXDesigner::CreateTempImageData(bool AbOneObj, TKXGraphic* AftOBJ)
 {
   std::vector<TKXImage*> Pictures;
@@ -90,7 +85,7 @@ void TKXDesigner::CreateTempImageData(bool AbOneObj, TKXGraphic* AftOBJ)
   TDbDataset* Records = Source != nullptr ? Source->DataSet() : nullptr;
   if (Pictures.empty() || Records == nullptr || !Records->Active())
     return;
-  TKXImageFieldWalk Walk(*Records, ImageFieldCopies());
+  TKXImageFieldWalk Walk(*Records, FPage->ImageFieldCopies());
   const int Total = Walk.Total(Pictures, AbOneObj);
   if (Total == 0)
     return;

@@ -41,7 +41,7 @@ void TKXDesigner::OpenInPlaceEditor(const TKXInPlaceEditRequest& Request)
   Box->CtrlASelectsAll = Request.CtrlASelectsAll;
   // The text shows at the size the page shows it at this zoom.
   QFont Shown = Request.Font;
-  const long double Pixels = Request.Font.pointSizeF() * ZoomedPpi(FPixelsPerInch, FZoom) / 72;
+  const long double Pixels = Request.Font.pointSizeF() * ZoomedPpi(PixelsPerInch(), FZoom) / 72;
   Shown.setPixelSize(std::max(1, static_cast<int>(Round(Pixels))));
   Box->setFont(Shown);
   QPalette Colours = Box->palette();
