@@ -93,7 +93,7 @@ protected:
   }
   QString CopyOf(const QString& Source, const TKXDesigner& Page) const
   {
-    return Page.ImageFieldCopies().CreateConvertedFileName(Source, Eighth);
+    return Page.Page().ImageFieldCopies().CreateConvertedFileName(Source, Eighth);
   }
   QString CopyOf(const QString& Source) const { return CopyOf(Source, Designer); }
   static QSize CopySize(QSize Source) { return CopyScale(Source, Eighth, 50, 30).Size; }
@@ -184,6 +184,20 @@ TEST_F(ImageFieldRun, NamesLeadingOutOfThePackageReadAndWriteNothing)
   EXPECT_EQ(FilesBelow(Root.path()), Before);
 }
 
+// The copies belong to the page, not to its view: a page without one, as
+// the print pipeline lays out, finds the copies the surface makes.
+TEST_F(ImageFieldRun, APageWithoutAViewFindsTheSurfacesCopies)
+{
+  const QString Jpeg = Photo(QStringLiteral("wide.jpg"), {800, 600});
+  TKXPageModel Bare;
+  Bare.TempDir = Designer.Page().TempDir;
+  Bare.mstrCurOpenFileVT9 = Designer.Page().mstrCurOpenFileVT9;
+  Bare.Stock() = Designer.Page().Stock();
+  const QString Copy = Bare.ImageFieldCopies().CreateConvertedFileName(Jpeg, Eighth);
+  EXPECT_FALSE(Copy.isEmpty());
+  EXPECT_EQ(Copy, CopyOf(Jpeg));
+}
+
 // Moving to a record shows its copy, not the photo, also for a packaged
 // picture named relatively: copies painted over in another colour show at
 // their own size. A JPEG copy is fitted by the photo's own ratio, read from
@@ -197,7 +211,7 @@ TEST_F(ImageFieldRun, ARecordShowsTheCopyOfItsPhoto)
   WritePicture(Designer.Page().LabelFiles().Folder() + QStringLiteral("Shop/ImageField_IMG/Origin/Image/p.jpg"),
                {600, 800}, Qt::red);
   const QString PackagedCopy =
-      Designer.ImageFieldCopies().ChangeRelativeFileName(Packaged, QStringLiteral("Convert"), Eighth);
+      Designer.Page().ImageFieldCopies().ChangeRelativeFileName(Packaged, QStringLiteral("Convert"), Eighth);
   TKXImage* Picture = LinkPictures({Jpeg, Png, Packaged});
   Designer.CreateTempImageData(false, nullptr);
   for (const QString& Copy : {CopyOf(Jpeg), CopyOf(Png), PackagedCopy})

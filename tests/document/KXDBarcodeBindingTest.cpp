@@ -172,7 +172,7 @@ TEST_F(KXDBarcodeBindingTest, Old6BarcodesKeepNewSettingsForFieldsTheyLack)
     Fixture.Field("07").Append(Old6BarcodeFixture(Version));
     const auto Object = Read(Fixture.Bytes(), Context(Old6ContextAt(Version)), true);
     const auto& Barcode = dynamic_cast<const TKXBarcode&>(*Object);
-    ExpectCommonPart(Barcode, 30.25L, 40.5L, Version >= 143);
+    ExpectCommonPart(Barcode, Version >= 143);
     EXPECT_EQ(Barcode.bcBarCode(), "12345");
     EXPECT_EQ(Barcode.bcFont().family(), "Arial");
     EXPECT_EQ(Barcode.bcAngle(), New.bcAngle());

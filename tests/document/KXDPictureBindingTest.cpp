@@ -158,7 +158,7 @@ TEST_F(KXDPictureBindingTest, Old6PicturesReadIntoImages)
     Fixture.Field("09").Append(Old6PictureFixture(Version));
     const auto Object = Read(Fixture.Bytes(), Context(Old6ContextAt(Version)), true);
     const auto& Image = dynamic_cast<const TKXImage&>(*Object);
-    ExpectCommonPart(Image, 30.25L, 40.5L);
+    ExpectCommonPart(Image);
     EXPECT_EQ(Image.ImageAlign(), 2);
     EXPECT_EQ(Image.isCClipArt, Version >= 222);
     EXPECT_EQ(Image.ObjectName(), LanguageText(Version >= 222 ? 9 : 11));

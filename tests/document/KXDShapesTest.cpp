@@ -98,6 +98,9 @@ TEST_F(TShapeFixture, GradientPrintsItsColoursAndFrame)
 
 TEST_F(TShapeFixture, LinesPrintBetweenTheirEndsInsideTheMargin)
 {
+  // Shown with the label's corner 20 mm right and 30 mm down on the surface.
+  Surface.LabelX = 20;
+  Surface.LabelY = 30;
   TKXLine Line(Surface);
   // Dragged from bottom-left to top-right: 76 x 38 pixels are 20.1 x 10.05 mm.
   Line.SetObjectBounds(TRect{100, 238, 176, 200});
