@@ -113,7 +113,7 @@ struct TPhotoPage {
     Picture = static_cast<TKXImage*>(Designer.AdoptObject(std::make_unique<TKXImage>(Designer.Page())));
     Picture->SetImageDataStatus(true);
     Picture->ImageOptions()->Scale = Eighth;
-    Picture->SetObjectBounds(Designer.Sheet().LeftMM() + 2, Designer.Sheet().TopMM() + 2, 20, 20);
+    Picture->SetObjectBounds(2, 2, 20, 20);
     Picture->SetDataGubun(TKXDataGubun::dgField);
     Picture->SetDataField(QStringLiteral("Photo"));
   }

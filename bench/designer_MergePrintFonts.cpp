@@ -70,8 +70,8 @@ QString AddressDesign(int Count)
     Designer.SetMixLblNo(1);
     Designer.SetPrinterOrientation(QPageLayout::Portrait);
     Designer.Page().NameLinkedData(AddressList(Count), QStringLiteral("Addresses%1#csv").arg(Count));
-    const long double Left = Designer.SheetBox().Left + 3;
-    const long double Top = Designer.SheetBox().Top + 2;
+    const long double Left = 3;
+    const long double Top = 2;
     for (const auto& [Field, Row] : {std::pair{"Name", 0}, {"Town", 1}}) {
       auto* Line = static_cast<TKXData*>(Designer.AdoptObject(std::make_unique<TKXData>(Designer.Page())));
       Line->SetObjectBounds(Left, Top + Row * 6, 58, 5.5L);

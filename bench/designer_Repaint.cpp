@@ -34,8 +34,7 @@ std::unique_ptr<TKXDesigner> MakePage(int Zoom)
                                             TObjectType::otGradRect, TObjectType::otLabel,   TObjectType::otArrow,
                                             TObjectType::otLabel};
     TKXGraphic* Object = Designer->AdoptObject(Designer->Creation().CreateObject(Kinds[i % 10]));
-    Object->SetObjectBounds(Designer->Sheet().LeftMM() + (i % 20) * 10, Designer->Sheet().TopMM() + (i / 20) * 11, 8,
-                            9);
+    Object->SetObjectBounds((i % 20) * 10, (i / 20) * 11, 8, 9);
     if (auto* Text = dynamic_cast<TKXCustomLabel*>(Object))
       Text->SetCaption(QStringLiteral("Text %1 한글 라벨").arg(i));
     else

@@ -17,11 +17,11 @@ enum TArrangement { BringToFront = 1, SendToBack, Bind, Release, Lock, AdjustCen
 
 // The millimetres a position box holds, counted from OriginMM; the object's
 // own OwnMM, untouched by rounding, while the box still shows it.
-long double TypedLengthMM(const TPositionBox& Box, long double OwnMM, long double OriginMM, TRulerUnit Unit)
+long double TypedLengthMM(const TPositionBox& Box, long double OwnMM, TRulerUnit Unit)
 {
-  if (Box.text() == CutPositionText(MMToRulerUnit(OwnMM - OriginMM, Unit)))
+  if (Box.text() == CutPositionText(MMToRulerUnit(OwnMM, Unit)))
     return OwnMM;
-  return OriginMM + RulerUnitToMM(Box.value(), Unit);
+  return RulerUnitToMM(Box.value(), Unit);
 }
 
 int TagOf(const QObject* Sender)
@@ -110,12 +110,11 @@ void TfrmMain::sePositionChange()
   // a box without typing neither snaps the object to two decimals nor records
   // a step.
   const TRulerUnit Unit = Designer->RulerUnit();
-  const TKXSheet& Sheet = Designer->Sheet();
   const TMainControls& C = FControls;
-  const long double LeftMM = TypedLengthMM(*C.seLeft, Object->ObjectLeftMM(), Sheet.LeftMM(), Unit);
-  const long double TopMM = TypedLengthMM(*C.seTop, Object->ObjectTopMM(), Sheet.TopMM(), Unit);
-  const long double WidthMM = TypedLengthMM(*C.seWidth, Object->ObjectWidthMM(), 0, Unit);
-  const long double HeightMM = TypedLengthMM(*C.seHeight, Object->ObjectHeightMM(), 0, Unit);
+  const long double LeftMM = TypedLengthMM(*C.seLeft, Object->ObjectLeftMM(), Unit);
+  const long double TopMM = TypedLengthMM(*C.seTop, Object->ObjectTopMM(), Unit);
+  const long double WidthMM = TypedLengthMM(*C.seWidth, Object->ObjectWidthMM(), Unit);
+  const long double HeightMM = TypedLengthMM(*C.seHeight, Object->ObjectHeightMM(), Unit);
   if (WidthMM <= 0 || HeightMM <= 0)
     return;
   if (LeftMM == Object->ObjectLeftMM() && TopMM == Object->ObjectTopMM() && WidthMM == Object->ObjectWidthMM() &&
@@ -128,7 +127,6 @@ void TfrmMain::sePositionChange()
 void TfrmMain::ShowObjectPosition(const TKXDesigner& Designer, const TKXGraphic& Object)
 {
   const TRulerUnit Unit = Designer.RulerUnit();
-  SetObjectPosition(MMToRulerUnit(Object.ObjectLeftMM() - Designer.Sheet().LeftMM(), Unit),
-                    MMToRulerUnit(Object.ObjectTopMM() - Designer.Sheet().TopMM(), Unit), Object.ObjectWidth(),
-                    Object.ObjectHeight());
+  SetObjectPosition(MMToRulerUnit(Object.ObjectLeftMM(), Unit), MMToRulerUnit(Object.ObjectTopMM(), Unit),
+                    Object.ObjectWidth(), Object.ObjectHeight());
 }

@@ -36,8 +36,7 @@ inline void AddEveryKind(TKXDesigner& Designer, int Count)
   for (int i = 0; i < Count; ++i) {
     TKXGraphic* Object =
         Designer.AdoptObject(Designer.Creation().CreateObject(Kinds[static_cast<size_t>(i) % Kinds.size()]));
-    Object->SetObjectBounds(Designer.Sheet().LeftMM() + (i % 10) * CellWidthMM + 0.5L,
-                            Designer.Sheet().TopMM() + (i / 10) * CellHeightMM + 0.5L, CellWidthMM - 1,
+    Object->SetObjectBounds((i % 10) * CellWidthMM + 0.5L, (i / 10) * CellHeightMM + 0.5L, CellWidthMM - 1,
                             CellHeightMM - 1);
     // Files keep no text of a memo's own: it shows the one every new memo has.
     if (Object->ObjectType() == TObjectType::otMemo)

@@ -248,21 +248,19 @@ TEST_F(TGroupPage, LockingNeedsASelectionAndStopsTheMouse)
 TEST_F(TGroupPage, ObjectsFitAndCentreOnTheLabel)
 {
   ASSERT_TRUE(ShowSingleLabel(Designer, "Card", 90, 50));
-  const long double L = Designer.Sheet().LeftMM();
-  const long double T = Designer.Sheet().TopMM();
   ASSERT_DOUBLE_EQ(Designer.Sheet().WidthMM(), 90);
   TKXGraphic* A = BoxMM(3, 4, 20, 10);
   TKXGraphic* B = BoxMM(5, 6, 30, 12);
   Select({A, B});
   Designer.SetPositionToLabelCenter();
-  EXPECT_DOUBLE_EQ(A->ObjectLeftMM(), L + 35);
-  EXPECT_DOUBLE_EQ(A->ObjectTopMM(), T + 20);
-  EXPECT_DOUBLE_EQ(B->ObjectLeftMM(), L + 30);
+  EXPECT_DOUBLE_EQ(A->ObjectLeftMM(), 35);
+  EXPECT_DOUBLE_EQ(A->ObjectTopMM(), 20);
+  EXPECT_DOUBLE_EQ(B->ObjectLeftMM(), 30);
   const std::vector<TKXGraphic*> OnlyB{B};
   Designer.SetEqualToLabelSize(&OnlyB);
   EXPECT_DOUBLE_EQ(B->ObjectWidthMM(), 90);
   EXPECT_DOUBLE_EQ(B->ObjectHeightMM(), 50);
-  EXPECT_DOUBLE_EQ(B->ObjectLeftMM(), L);
+  EXPECT_DOUBLE_EQ(B->ObjectLeftMM(), 0);
   EXPECT_DOUBLE_EQ(A->ObjectWidthMM(), 20);
 }
 

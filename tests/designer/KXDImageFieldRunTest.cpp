@@ -81,7 +81,7 @@ protected:
     Picture->SetLayer(LabelLayer);
     Picture->SetImageDataStatus(true);
     Picture->ImageOptions()->Scale = Eighth;
-    Picture->SetObjectBounds(Designer.Sheet().LeftMM() + 5, Designer.Sheet().TopMM() + 5, 30, 20);
+    Picture->SetObjectBounds(5, 5, 30, 20);
     Picture->SetDataGubun(TKXDataGubun::dgField);
     Picture->SetDataField(QStringLiteral("Photo"));
     return Picture;
@@ -190,7 +190,7 @@ TEST_F(ImageFieldRun, APageWithoutAViewFindsTheSurfacesCopies)
 {
   const QString Jpeg = Photo(QStringLiteral("wide.jpg"), {800, 600});
   TKXPageModel Bare;
-  Bare.TempDir = Designer.Page().TempDir;
+  Bare.LabelFiles().StoreIn(Designer.Page().LabelFiles().Folder());
   Bare.mstrCurOpenFileVT9 = Designer.Page().mstrCurOpenFileVT9;
   Bare.Stock() = Designer.Page().Stock();
   const QString Copy = Bare.ImageFieldCopies().CreateConvertedFileName(Jpeg, Eighth);

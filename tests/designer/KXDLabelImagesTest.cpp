@@ -55,7 +55,7 @@ TKXSheetInfo AddressStock()
 TKXRect* AddBox(TKXDesigner& Page, long double L, long double T, long double W, long double H, TColor Color)
 {
   auto* Box = static_cast<TKXRect*>(Page.AdoptObject(std::make_unique<TKXRect>(Page.Page())));
-  Box->SetObjectBounds(Page.Sheet().LeftMM() + L, Page.Sheet().TopMM() + T, W, H);
+  Box->SetObjectBounds(L, T, W, H);
   Box->SetBrush({Color, bsSolid});
   return Box;
 }

@@ -105,7 +105,7 @@ TEST(LabelOutline, TheOutlineThePageFillsIsTheClipPaperPrintsInto)
     const long double Left = Designer.Sheet().LeftMM();
     const long double Top = Designer.Sheet().TopMM();
     auto* Box = static_cast<TBoxObject*>(Designer.AdoptObject(std::make_unique<TBoxObject>(Designer.Page())));
-    Box->SetObjectBounds(Left - 5, Top - 5, 80, 55);
+    Box->SetObjectBounds(-5, -5, 80, 55);
     Box->SetBrush({clBlack, bsSolid});
     TKXPPreview Preview;
     Preview.Header().SetVisible(false);

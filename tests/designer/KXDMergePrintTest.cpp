@@ -47,7 +47,7 @@ protected:
   template <typename TKind> TKind* AddText(const QString& Caption, int Layer)
   {
     auto* Text = static_cast<TKind*>(Designer.AdoptObject(std::make_unique<TKind>(Designer.Page())));
-    Text->SetObjectBounds(Designer.Sheet().LeftMM() + 2, Designer.Sheet().TopMM() + 2, 40, 8);
+    Text->SetObjectBounds(2, 2, 40, 8);
     Text->SetCaption(Caption);
     Text->SetLayer(Layer);
     return Text;
@@ -260,7 +260,7 @@ TEST_F(MergePrint, EachMergedLabelPrintsItsRecordsPicture)
   Records.Link();
   auto* Picture = static_cast<TKXImage*>(Designer.AdoptObject(std::make_unique<TKXImage>(Designer.Page())));
   Picture->SetImageDataStatus(true);
-  Picture->SetObjectBounds(Designer.Sheet().LeftMM() + 5, Designer.Sheet().TopMM() + 5, 30, 30);
+  Picture->SetObjectBounds(5, 5, 30, 30);
   Picture->SetLayer(LabelLayer);
   Picture->SetDataGubun(TKXDataGubun::dgField);
   Picture->SetDataField("Photo");

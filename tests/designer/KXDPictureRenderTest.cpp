@@ -23,7 +23,7 @@ public:
   TPicturesPage() : TScreenAndPaperPage("Pictures", 170, 115)
   {
     auto* Band = static_cast<TKXRect*>(Designer.AdoptObject(std::make_unique<TKXRect>(Designer.Page())));
-    Band->SetObjectBounds(Left + 5, Top + 10, 160, 8);
+    Band->SetObjectBounds(5, 10, 160, 8);
     Band->SetBrush({0x808080, bsSolid});
 
     Add(PngWithAlpha(80, 40), 5, 5, 40, 20);
@@ -50,7 +50,7 @@ public:
   {
     auto* Image = static_cast<TKXImage*>(Designer.AdoptObject(std::make_unique<TKXImage>(Designer.Page())));
     Image->SetPicture(DecodePicture(Bytes));
-    Image->SetObjectBounds(Left + L, Top + T, W, H);
+    Image->SetObjectBounds(L, T, W, H);
     return Image;
   }
 

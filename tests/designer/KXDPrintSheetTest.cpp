@@ -161,7 +161,7 @@ protected:
   {
     Use(TwoBySixteen());
     auto* Box = static_cast<TBoxObject*>(Designer.AdoptObject(std::make_unique<TBoxObject>(Designer.Page())));
-    Box->SetObjectBounds(Designer.Sheet().LeftMM() + 1, Designer.Sheet().TopMM() + 2, 10, 5);
+    Box->SetObjectBounds(1, 2, 10, 5);
   }
 
   // The corners of the content recorded on each page, in order.
@@ -280,7 +280,7 @@ TEST(MixedSheetWalk, EachLabelIsClippedByItsOwnShape)
   Designer.SetMixLblNo(1);
   Designer.SetPrinterOrientation(QPageLayout::Portrait);
   auto* Box = static_cast<TBoxObject*>(Designer.AdoptObject(std::make_unique<TBoxObject>(Designer.Page())));
-  Box->SetObjectBounds(Designer.Sheet().LeftMM() - 5, Designer.Sheet().TopMM() - 5, 60, 50);
+  Box->SetObjectBounds(-5, -5, 60, 50);
   Box->SetBrush({clBlack, bsSolid});
   TKXPPreview Preview;
   Preview.Header().SetVisible(false);

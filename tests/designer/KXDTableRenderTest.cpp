@@ -173,8 +173,8 @@ TEST(TableRender, EveryInnerLineOfA600DpiPdfLiesWithinOneDevicePixelOfItsMillime
   for (const TKXTable* Table : Page.Tables()) {
     SCOPED_TRACE(Table == Page.Dotted ? "dotted" : Table == Page.Crossing ? "crossing" : "solid");
     const int Window = MMToPixels(Table->PenWidthMM(), Ppi) / 2 + 12;
-    const long double LeftMM = Table->ObjectLeftMM();
-    const long double TopMM = Table->ObjectTopMM();
+    const long double LeftMM = Page.Left + Table->ObjectLeftMM();
+    const long double TopMM = Page.Top + Table->ObjectTopMM();
     // Bands inside the first row and the first column, clear of the lines across them.
     const long double FirstRowMM = InnerLines(*Table, true).front();
     const long double FirstColMM = InnerLines(*Table, false).front();

@@ -126,7 +126,7 @@ public:
   // Where the memo lies at Ppi in views whose corner lies at ViewsCorner on the page's pixel grid.
   QRect MemoArea(double Ppi, QPoint ViewsCorner) const
   {
-    const QPoint Corner(MMToPixels(Memo->ObjectLeftMM(), Ppi), MMToPixels(Memo->ObjectTopMM(), Ppi));
+    const QPoint Corner(MMToPixels(Left + Memo->ObjectLeftMM(), Ppi), MMToPixels(Top + Memo->ObjectTopMM(), Ppi));
     const QSize Size(MMToPixels(Memo->ObjectWidthMM(), Ppi), MMToPixels(Memo->ObjectHeightMM(), Ppi));
     return QRect(Corner - ViewsCorner, Size).adjusted(-2, -2, 2, 2);
   }

@@ -126,8 +126,8 @@ TEST(WordArtRender, ClockwiseArchedTextStandsOnTheOuterCircle)
   TWordArtPage Page;
   Page.Clockwise->SetShowShadow(false);
   const double Ppi = 96;
-  const QRect Area(MMToPixels(Page.Clockwise->ObjectLeftMM(), Ppi), MMToPixels(Page.Clockwise->ObjectTopMM(), Ppi),
-                   MMToPixels(50, Ppi), MMToPixels(25, Ppi));
+  const QRect Area(MMToPixels(Page.Left + Page.Clockwise->ObjectLeftMM(), Ppi),
+                   MMToPixels(Page.Top + Page.Clockwise->ObjectTopMM(), Ppi), MMToPixels(50, Ppi), MMToPixels(25, Ppi));
   const QImage Paper = Page.Paper(Ppi, Area);
   const auto [Top, Bottom] = InkRows(Paper, Paper.rect());
   const int LetterHeight = TKXPTextMetrics(Page.Clockwise->PrintFont(), Ppi).TextHeight();

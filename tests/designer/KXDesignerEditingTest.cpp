@@ -1,4 +1,5 @@
 #include "designer/view/KXDObjectCreation.h"
+#include "designer/view/KXDSheet.h"
 #include "designer/view/KXDesigner.h"
 #include "designer/view/KXDesignerGestures.h"
 #include "document/KXDFxLabel.h"
@@ -195,7 +196,8 @@ TEST_F(TEditingPage, ArrowKeysNudgeAndSizeUnlessLocked)
     EXPECT_EQ(Box->BoundsRect(), Case.Expected);
     EXPECT_EQ(Locked->BoundsRect(), (TRect{150, 50, 190, 80}));
   }
-  ExpectMM(Box->ObjectLeftMM(), MM(46), "left follows the pixels");
+  // Objects count from the label's corner, wherever the surface shows it.
+  ExpectMM(Box->ObjectLeftMM() + Designer.Sheet().LeftMM(), MM(46), "left follows the pixels");
   // A locked object refuses a drag too.
   Designer.UnselectAll();
   Drag({150, 60}, {200, 100});

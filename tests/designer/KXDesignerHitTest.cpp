@@ -1,5 +1,6 @@
 #include "BoxObject.h"
 #include "PageSupport.h"
+#include "designer/view/KXDSheet.h"
 #include "designer/view/KXDesigner.h"
 #include "document/KXDLine.h"
 #include "document/KXDWordArt.h"
@@ -35,21 +36,26 @@ struct THitPage : testing::Test {
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&Designer));
 
     Box = Designer.AdoptObject(std::make_unique<TBoxObject>(Designer.Page()));
-    Box->SetObjectBounds(PagePixels(40), PagePixels(40), PagePixels(80), PagePixels(40));
+    Box->SetObjectBounds(AcrossMM(40), DownMM(40), PagePixels(80), PagePixels(40));
 
     auto Made = std::make_unique<TKXLine>(Designer.Page());
     Made->SetLineDirection(ldLTRB);
     // The line's object holds it with a margin of 5 mm all round.
-    Made->SetObjectBounds(PagePixels(40) - 5, PagePixels(160) - 5, PagePixels(100) + 10, 10);
+    Made->SetObjectBounds(AcrossMM(40) - 5, DownMM(160) - 5, PagePixels(100) + 10, 10);
     Line = Designer.AdoptObject(std::move(Made));
 
     auto Text = std::make_unique<TKXWordArt>(Designer.Page());
     Text->SetWordartType(wtLine);
     Text->SetCaption(QStringLiteral("Quorvel labels"));
     Text->SetAngle(45);
-    Text->SetObjectBounds(PagePixels(200), PagePixels(40), PagePixels(120), PagePixels(120));
+    Text->SetObjectBounds(AcrossMM(200), DownMM(40), PagePixels(120), PagePixels(120));
     Art = Designer.AdoptObject(std::move(Text));
   }
+
+  // Label millimetres of a place Pixels from the surface's unscrolled corner
+  // at 100 %, wherever the surface centres the label.
+  long double AcrossMM(int Pixels) const { return PagePixels(Pixels) - Designer.Sheet().LeftMM(); }
+  long double DownMM(int Pixels) const { return PagePixels(Pixels) - Designer.Sheet().TopMM(); }
 
   void ShowAt(int Zoom, QPoint Scroll)
   {

@@ -65,7 +65,7 @@ QImage Render(const TRenderCase& Case, const QTemporaryDir& Folder)
   Designer.SetPrinterOrientation(QPageLayout::Portrait);
 
   auto* Box = static_cast<TBoxObject*>(Designer.AdoptObject(std::make_unique<TBoxObject>(Designer.Page())));
-  Box->SetObjectBounds(Designer.Sheet().LeftMM() + 8, Designer.Sheet().TopMM() + 8, 30, 12);
+  Box->SetObjectBounds(8, 8, 30, 12);
   Box->SetBrush({0x4080FF, bsSolid});
   Box->SetPen({clNavy, psSolid, TPenMode::pmCopy, 1});
   Box->SetPenWidth(0.5L);

@@ -50,7 +50,7 @@ public:
   template <typename T> T* Add(long double L, long double T_, long double W, long double H)
   {
     auto* Object = static_cast<T*>(Designer.AdoptObject(std::make_unique<T>(Designer.Page())));
-    Object->SetObjectBounds(Left + L, Top + T_, W, H);
+    Object->SetObjectBounds(L, T_, W, H);
     return Object;
   }
 

@@ -25,7 +25,7 @@ protected:
   TKXGraphic* Add(std::unique_ptr<TKXGraphic> Shape, long double LeftMM, long double TopMM)
   {
     TKXGraphic* Added = Page()->AdoptObject(std::move(Shape));
-    Added->SetObjectBounds(Page()->Sheet().LeftMM() + LeftMM, Page()->Sheet().TopMM() + TopMM, 20, 8);
+    Added->SetObjectBounds(LeftMM, TopMM, 20, 8);
     return Added;
   }
 
@@ -54,9 +54,6 @@ protected:
     QTest::keyClick(Edited, Qt::Key_Return);
   }
 
-  long double LabelLeftMM(const TKXGraphic* Shape) const { return Shape->ObjectLeftMM() - Page()->Sheet().LeftMM(); }
-  long double LabelTopMM(const TKXGraphic* Shape) const { return Shape->ObjectTopMM() - Page()->Sheet().TopMM(); }
-
   TKXGraphic* Rect = nullptr;
   TKXGraphic* Ellipse = nullptr;
 };
@@ -76,9 +73,9 @@ TEST_F(ArrangeCommands, AlignButtonsAndMenuItemsGiveThePageTheirCodes)
   const std::vector<TKXGraphic*> Shapes{Rect, Ellipse, Third};
   using TPlaces = std::vector<std::pair<long double, long double>>;
   const auto PlaceAndSelect = [&] {
-    Rect->SetObjectBounds(Page()->Sheet().LeftMM() + 1, Page()->Sheet().TopMM() + 1, 20, 8);
-    Ellipse->SetObjectBounds(Page()->Sheet().LeftMM() + 30, Page()->Sheet().TopMM() + 12, 10, 5);
-    Third->SetObjectBounds(Page()->Sheet().LeftMM() + 70, Page()->Sheet().TopMM() + 4, 6, 14);
+    Rect->SetObjectBounds(1, 1, 20, 8);
+    Ellipse->SetObjectBounds(30, 12, 10, 5);
+    Third->SetObjectBounds(70, 4, 6, 14);
     Page()->UnselectAll();
     for (TKXGraphic* Shape : Shapes)
       Page()->AddSelectedObject(Shape);
@@ -147,11 +144,11 @@ TEST_F(ArrangeCommands, CentreAndSizeFollowTheLabel)
   Page()->UnselectAll();
   Page()->AddSelectedObject(Ellipse);
   Click("btnObjAdjustCenter");
-  EXPECT_NEAR(static_cast<double>(LabelLeftMM(Ellipse) * 2 + Ellipse->ObjectWidthMM()),
+  EXPECT_NEAR(static_cast<double>(Ellipse->ObjectLeftMM() * 2 + Ellipse->ObjectWidthMM()),
               static_cast<double>(Page()->LabelWidth()), 0.01);
-  EXPECT_NEAR(static_cast<double>(LabelTopMM(Ellipse) * 2 + Ellipse->ObjectHeightMM()),
+  EXPECT_NEAR(static_cast<double>(Ellipse->ObjectTopMM() * 2 + Ellipse->ObjectHeightMM()),
               static_cast<double>(Page()->LabelHeight()), 0.01);
-  EXPECT_EQ(Box("seLeft")->text(), CutPositionText(LabelLeftMM(Ellipse)));
+  EXPECT_EQ(Box("seLeft")->text(), CutPositionText(Ellipse->ObjectLeftMM()));
 }
 
 TEST_F(ArrangeCommands, PositionBoxesCountFromTheLabelCornerInTheRulerUnit)
@@ -164,8 +161,8 @@ TEST_F(ArrangeCommands, PositionBoxesCountFromTheLabelCornerInTheRulerUnit)
 
   Type("seLeft", "5.5");
   Type("seTop", "2");
-  EXPECT_NEAR(static_cast<double>(LabelLeftMM(Rect)), 5.5, 1e-9);
-  EXPECT_NEAR(static_cast<double>(LabelTopMM(Rect)), 2, 1e-9);
+  EXPECT_NEAR(static_cast<double>(Rect->ObjectLeftMM()), 5.5, 1e-9);
+  EXPECT_NEAR(static_cast<double>(Rect->ObjectTopMM()), 2, 1e-9);
   Type("seWidth", "12");
   EXPECT_NEAR(static_cast<double>(Rect->ObjectWidthMM()), 12, 1e-9);
 
@@ -173,13 +170,13 @@ TEST_F(ArrangeCommands, PositionBoxesCountFromTheLabelCornerInTheRulerUnit)
   Page()->UnselectAll();
   Page()->AddSelectedObject(Rect);
   Type("seLeft", "1");
-  EXPECT_NEAR(static_cast<double>(LabelLeftMM(Rect)), 25.4, 1e-9);
+  EXPECT_NEAR(static_cast<double>(Rect->ObjectLeftMM()), 25.4, 1e-9);
   EXPECT_EQ(Box("seLeft")->text(), "1");
 }
 
 TEST_F(ArrangeCommands, ATypedPositionIsOneUndoStepAndAnUntouchedBoxMovesNothing)
 {
-  Rect->SetObjectBounds(Page()->Sheet().LeftMM() + 1.23456L, Page()->Sheet().TopMM() + 1, 20, 8);
+  Rect->SetObjectBounds(1.23456L, 1, 20, 8);
   Page()->UnselectAll();
   Page()->AddSelectedObject(Rect);
   const int Before = Page()->Page().Undo().UndoSteps().Count();
@@ -187,7 +184,7 @@ TEST_F(ArrangeCommands, ATypedPositionIsOneUndoStepAndAnUntouchedBoxMovesNothing
   // The box keeps the focus to the end: the window closes with it focused.
   Box("seTop")->setFocus();
   QTest::keyClick(Box("seTop"), Qt::Key_Return);
-  EXPECT_NEAR(static_cast<double>(LabelLeftMM(Rect)), 1.23456, 1e-12) << "the box showed 1.23; the object stays put";
+  EXPECT_NEAR(static_cast<double>(Rect->ObjectLeftMM()), 1.23456, 1e-12) << "the box showed 1.23; the object stays put";
   EXPECT_EQ(Page()->Page().Undo().UndoSteps().Count(), Before);
 
   Type("seWidth", "12");
@@ -196,7 +193,7 @@ TEST_F(ArrangeCommands, ATypedPositionIsOneUndoStepAndAnUntouchedBoxMovesNothing
   QAction* Undo = Window->Action("btnUndo");
   ASSERT_TRUE(Undo->isEnabled());
   Undo->trigger();
-  EXPECT_NEAR(static_cast<double>(LabelLeftMM(Rect)), 1.23456, 1e-12);
+  EXPECT_NEAR(static_cast<double>(Rect->ObjectLeftMM()), 1.23456, 1e-12);
   EXPECT_NEAR(static_cast<double>(Rect->ObjectWidthMM()), 12, 1e-9);
   Undo->trigger();
   EXPECT_NEAR(static_cast<double>(Rect->ObjectWidthMM()), 20, 1e-9);

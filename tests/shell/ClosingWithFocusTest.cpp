@@ -66,7 +66,7 @@ protected:
     Restart();
     AddPage(AddressStock());
     auto* Text = static_cast<TKXLabel*>(Page()->AdoptObject(std::make_unique<TKXLabel>(Page()->Page())));
-    Text->SetObjectBounds(Page()->Sheet().LeftMM() + 2, Page()->Sheet().TopMM() + 2, 30, 8);
+    Text->SetObjectBounds(2, 2, 30, 8);
     Page()->UnselectAll();
     Page()->AddSelectedObject(Text);
     QApplication::processEvents();

@@ -119,8 +119,6 @@ TEST_F(DataWizardTest, ApplyLinksTheTableAndPlacesTheFieldsOnTheLabel)
   });
   const std::vector<TKXData*> Placed = Fields();
   ASSERT_EQ(Placed.size(), 3u);
-  const long double LeftMM = Page()->Sheet().LeftMM();
-  const long double TopMM = Page()->Sheet().TopMM();
   const struct {
     const char* Field;
     double LeftMM, TopMM, WidthMM, HeightMM;
@@ -133,8 +131,8 @@ TEST_F(DataWizardTest, ApplyLinksTheTableAndPlacesTheFieldsOnTheLabel)
     SCOPED_TRACE(Expected[Index].Field);
     const TKXData& Field = *Placed[Index];
     EXPECT_EQ(Field.DataField(), Expected[Index].Field);
-    EXPECT_NEAR(static_cast<double>(Field.ObjectLeftMM() - LeftMM), Expected[Index].LeftMM, 0.01);
-    EXPECT_NEAR(static_cast<double>(Field.ObjectTopMM() - TopMM), Expected[Index].TopMM, 0.01);
+    EXPECT_NEAR(static_cast<double>(Field.ObjectLeftMM()), Expected[Index].LeftMM, 0.01);
+    EXPECT_NEAR(static_cast<double>(Field.ObjectTopMM()), Expected[Index].TopMM, 0.01);
     EXPECT_NEAR(static_cast<double>(Field.ObjectWidthMM()), Expected[Index].WidthMM, 0.01);
     EXPECT_NEAR(static_cast<double>(Field.ObjectHeightMM()), Expected[Index].HeightMM, 0.01);
     EXPECT_EQ(Field.Alignment(), Expected[Index].Alignment);
@@ -172,7 +170,7 @@ TEST_F(DataWizardTest, CancelLeavesTheDesignAsItWas)
 {
   TKXDesigner* Designer = AddPage(AddressStock());
   auto* Own = static_cast<TKXData*>(Designer->AdoptObject(std::make_unique<TKXData>(Designer->Page())));
-  Own->SetObjectBounds(Designer->Sheet().LeftMM() + 5, Designer->Sheet().TopMM() + 5, 30, 5);
+  Own->SetObjectBounds(5, 5, 30, 5);
   Own->SetDataField("Own");
   Designer->SetModified(false);
   for (int Page = 0; Page < 2; ++Page) {
@@ -269,14 +267,13 @@ TEST_F(DataWizardTest, FieldsArePlacedAndTakenBack)
 
     // The address label is 25.4 mm high: the fourth 9 mm address would start
     // below it and starts at the top again.
-    const long double TopMM = Placing.DesignerField->Sheet().TopMM();
     for (int Placed = 0; Placed < 4; ++Placed)
       EXPECT_TRUE(Placing.AddFieldObject("Address"));
     Placing.UpdateButtons();
     const auto& Objects = Placing.DesignerField->Objects();
     ASSERT_EQ(Objects.size(), 4u);
-    EXPECT_NEAR(static_cast<double>(Objects[2]->ObjectTopMM() - TopMM), 21, 0.01);
-    EXPECT_NEAR(static_cast<double>(Objects[3]->ObjectTopMM() - TopMM), 0, 0.01);
+    EXPECT_NEAR(static_cast<double>(Objects[2]->ObjectTopMM()), 21, 0.01);
+    EXPECT_NEAR(static_cast<double>(Objects[3]->ObjectTopMM()), 0, 0.01);
     Click(Placing.btnDeleteAll);
     EXPECT_EQ(Placing.DesignerField->ObjectCount(), 0);
     EXPECT_EQ(Placing.lstAllField->count(), 7);

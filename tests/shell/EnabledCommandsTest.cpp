@@ -202,7 +202,7 @@ protected:
     } Shapes[] = {{5, 3, clRed, true}, {10, 6, clYellow, false}, {15, 8, clGreen, true}, {40, 12, clBlue, true}};
     for (const auto& Made : Shapes) {
       TKXGraphic* Shape = Designer->AdoptObject(std::make_unique<TKXRect>(Designer->Page()));
-      Shape->SetObjectBounds(Designer->Sheet().LeftMM() + Made.LeftMM, Designer->Sheet().TopMM() + Made.TopMM, 20, 8);
+      Shape->SetObjectBounds(Made.LeftMM, Made.TopMM, 20, 8);
       Shape->SetBrush({Made.Fill, bsSolid});
       if (Made.Selected)
         Designer->AddSelectedObject(Shape);
@@ -217,7 +217,7 @@ protected:
     Picture->SetPicture(DecodePicture(PictureFiles::Encoded(PictureFiles::Quadrants(80, 40), "PNG")));
     Picture->SetImageAlign(3);
     TKXGraphic* Shown = Designer->AdoptObject(std::move(Picture));
-    Shown->SetObjectBounds(Designer->Sheet().LeftMM() + 5, Designer->Sheet().TopMM() + 3, 20, 10);
+    Shown->SetObjectBounds(5, 3, 20, 10);
     Designer->AddSelectedObject(Shown);
   }
 };
@@ -282,7 +282,7 @@ TEST_F(EnabledCommands, ThePaintBucketGivesASelectedTextTheHighlightColour)
 {
   TKXDesigner* Designer = AddPage(AddressStock());
   auto* Text = static_cast<TKXLabel*>(Designer->AdoptObject(std::make_unique<TKXLabel>(Designer->Page())));
-  Text->SetObjectBounds(Designer->Sheet().LeftMM() + 5, Designer->Sheet().TopMM() + 3, 40, 10);
+  Text->SetObjectBounds(5, 3, 40, 10);
   Text->SetCaption("Bucket");
   Designer->AddSelectedObject(Text);
   ASSERT_TRUE(Text->Transparent());

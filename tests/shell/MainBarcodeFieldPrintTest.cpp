@@ -109,10 +109,8 @@ TEST_F(BarcodeFieldPrint, EachMergedLabelPrintsItsRecordsSymbols)
   EXPECT_EQ(Symbol->DataField(), "Link");
   EXPECT_EQ(Symbol->bcBarCode(), "https://quorvel.example/t/1");
 
-  const long double Left = Designer->Sheet().LeftMM();
-  const long double Top = Designer->Sheet().TopMM();
-  Linear->SetObjectBounds(Left + 2, Top + 5, 40, 15);
-  Symbol->SetObjectBounds(Left + 45, Top + 2, 20, 20);
+  Linear->SetObjectBounds(2, 5, 40, 15);
+  Symbol->SetObjectBounds(45, 2, 20, 20);
 
   const QString File = Folders.Path("parcels.pdf");
   bool Printed = false;

@@ -14,7 +14,7 @@ protected:
   TKXCustomLabel* AddText(long double TopMM)
   {
     auto* Text = static_cast<TKXCustomLabel*>(Page()->AdoptObject(std::make_unique<TKXLabel>(Page()->Page())));
-    Text->SetObjectBounds(Page()->Sheet().LeftMM() + 2, Page()->Sheet().TopMM() + TopMM, 30, 8);
+    Text->SetObjectBounds(2, TopMM, 30, 8);
     return Text;
   }
 

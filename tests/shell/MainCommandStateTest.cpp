@@ -21,7 +21,7 @@ protected:
   TKXGraphic* AddShape(std::unique_ptr<TKXGraphic> Shape, long double LeftMM, long double TopMM)
   {
     TKXGraphic* Added = Page()->AdoptObject(std::move(Shape));
-    Added->SetObjectBounds(Page()->Sheet().LeftMM() + LeftMM, Page()->Sheet().TopMM() + TopMM, 20, 10);
+    Added->SetObjectBounds(LeftMM, TopMM, 20, 10);
     return Added;
   }
 
@@ -186,7 +186,7 @@ TEST_F(CommandState, PositionBoxesShowTheRulerUnitCutToTwoDecimals)
   for (const auto& Case : Boxes) {
     SCOPED_TRACE(Case.Left);
     Page()->SetRulerUnit(Case.Unit);
-    Rect->SetObjectBounds(Page()->Sheet().LeftMM() + Case.LeftMM, Page()->Sheet().TopMM() + 7, Case.WidthMM, 10);
+    Rect->SetObjectBounds(Case.LeftMM, 7, Case.WidthMM, 10);
     Page()->UnselectAll();
     Page()->AddSelectedObject(Rect);
     EXPECT_EQ(BoxText("seLeft"), Case.Left);

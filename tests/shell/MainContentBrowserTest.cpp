@@ -104,7 +104,7 @@ protected:
     TKXDesigner* Designer = Page();
     for (const auto& [LeftMM, Fill] : {std::pair{5.0L, clRed}, {30.0L, clGreen}}) {
       TKXGraphic* Shape = Designer->AdoptObject(std::make_unique<TKXRect>(Designer->Page()));
-      Shape->SetObjectBounds(Designer->Sheet().LeftMM() + LeftMM, Designer->Sheet().TopMM() + 5, 20, 10);
+      Shape->SetObjectBounds(LeftMM, 5, 20, 10);
       Shape->SetBrush({Fill, bsSolid});
     }
     const QString File = Folders.Path("made.kvf");
@@ -121,7 +121,7 @@ protected:
     Restart();
     TKXDesigner* Designer = AddPage(AddressStock());
     TKXGraphic* Shape = Designer->AdoptObject(std::make_unique<TKXRect>(Designer->Page()));
-    Shape->SetObjectBounds(Designer->Sheet().LeftMM() + 10, Designer->Sheet().TopMM() + 5, 15, 8);
+    Shape->SetObjectBounds(10, 5, 15, 8);
     Window->Document().SetFileName(Folders.Path("Mine.kvf"));
     Designer->SetModified(false);
     Window->SetFileMenuEnabled();

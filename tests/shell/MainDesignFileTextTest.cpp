@@ -30,7 +30,7 @@ protected:
   {
     TKXDesigner* Designer = AddPage(AddressStock());
     auto* Text = static_cast<TKXDF*>(Designer->AdoptObject(std::make_unique<TKXDF>(Designer->Page())));
-    Text->SetObjectBounds(Designer->Sheet().LeftMM() + 3, Designer->Sheet().TopMM() + 2, 55, 20);
+    Text->SetObjectBounds(3, 2, 55, 20);
     Text->SetCaption(StructureText);
     const QString File = Folders.Path("Structure.kvf");
     EXPECT_TRUE(Window->SaveToQuorvelFile(File));

@@ -41,7 +41,7 @@ protected:
   TKXCustomLabel* AddText()
   {
     auto* Text = static_cast<TKXCustomLabel*>(Page()->AdoptObject(std::make_unique<TKXLabel>(Page()->Page())));
-    Text->SetObjectBounds(Page()->Sheet().LeftMM() + 2, Page()->Sheet().TopMM() + 2, 30, 8);
+    Text->SetObjectBounds(2, 2, 30, 8);
     return Text;
   }
 
@@ -126,7 +126,7 @@ TEST_F(EditCommands, ClipboardDeleteAndUndoActOnTheSelection)
 TEST_F(EditCommands, UndoingTheLastSerialTextsDeletionBringsBackItsLabelsPerNumber)
 {
   auto* Serial = Page()->AdoptObject(std::make_unique<TKXFxLabel>(Page()->Page()));
-  Serial->SetObjectBounds(Page()->Sheet().LeftMM() + 2, Page()->Sheet().TopMM() + 2, 30, 8);
+  Serial->SetObjectBounds(2, 2, 30, 8);
   const TKXFxLabelRepeat Repeat{true, 3, 2, 10};
   Page()->Page().SetFxLabelRepeat(Repeat);
   Select({Serial});
@@ -281,7 +281,7 @@ TEST_F(EditCommands, PasteDeleteAndUndoWaitForAnOpenPropertyEditor)
 TEST_F(EditCommands, PastedObjectsArriveOnAnotherPage)
 {
   TKXGraphic* Rect = DrawRect(60);
-  const long double LabelLeftMM = Rect->ObjectLeftMM() - Page()->Sheet().LeftMM();
+  const long double LabelLeftMM = Rect->ObjectLeftMM();
   Select({Rect});
   Click("btnCopy");
   AddPage(AddressStock());
@@ -290,7 +290,7 @@ TEST_F(EditCommands, PastedObjectsArriveOnAnotherPage)
   EXPECT_EQ(Page()->Page().Undo().MaxUndoLevel(), 100);
   Click("lbtnPaste");
   ASSERT_EQ(Page()->ObjectCount(), 1);
-  EXPECT_NEAR(double(Page()->Objects()[0]->ObjectLeftMM() - Page()->Sheet().LeftMM()), double(LabelLeftMM), 1e-9);
+  EXPECT_NEAR(double(Page()->Objects()[0]->ObjectLeftMM()), double(LabelLeftMM), 1e-9);
 }
 
 TEST_F(EditCommands, FontSizeButtonsStepThroughTheList)

@@ -34,7 +34,7 @@ protected:
     auto* Image = dynamic_cast<TKXImage*>(Designer->AdoptObject(std::make_unique<TKXImage>(Designer->Page())));
     Image->SetPicture(DecodePicture(Bytes));
     Image->SetImageAlign(3);
-    Image->SetObjectBounds(Designer->Sheet().LeftMM() + LeftMM, Designer->Sheet().TopMM() + 3, 20, 10);
+    Image->SetObjectBounds(LeftMM, 3, 20, 10);
     Designer->AddSelectedObject(Image);
     return Image;
   }

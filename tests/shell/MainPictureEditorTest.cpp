@@ -29,7 +29,7 @@ protected:
     auto* Image = dynamic_cast<TKXImage*>(Designer->AdoptObject(std::make_unique<TKXImage>(Designer->Page())));
     Image->SetPicture(DecodePicture(Bytes));
     Image->SetImageAlign(3);
-    Image->SetObjectBounds(Designer->Sheet().LeftMM() + 5, Designer->Sheet().TopMM() + 3, 20, 10);
+    Image->SetObjectBounds(5, 3, 20, 10);
     Designer->AddSelectedObject(Image);
     Designer->SetModified(false);
     TestPresenter().Reset();

@@ -1,5 +1,6 @@
 #include "MainWindowPage.h"
 
+#include "designer/view/KXDPaintBox.h"
 #include "document/KXDRectangle.h"
 #include "document/KXDShapes.h"
 #include "platform/Registry.h"

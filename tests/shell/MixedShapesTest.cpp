@@ -27,9 +27,7 @@ protected:
   // Where an object sits on the current shape, in millimetres from its corner.
   QPointF OnShape(const TKXGraphic& Object) const
   {
-    const TKXSheet& Shape = Page()->Sheet();
-    return {static_cast<double>(Object.ObjectLeftMM() - Shape.LeftMM()),
-            static_cast<double>(Object.ObjectTopMM() - Shape.TopMM())};
+    return {static_cast<double>(Object.ObjectLeftMM()), static_cast<double>(Object.ObjectTopMM())};
   }
 };
 

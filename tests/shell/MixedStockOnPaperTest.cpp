@@ -97,7 +97,7 @@ protected:
     ASSERT_GE(Page()->ObjectCount(), 1);
     TKXGraphic* Box = Page()->Objects().back().get();
     const TKXSheet& Label = Page()->Sheet();
-    Box->SetObjectBounds(Label.LeftMM() - 5, Label.TopMM() - 5, Label.WidthMM() + 10, Label.HeightMM() + 10);
+    Box->SetObjectBounds(-5, -5, Label.WidthMM() + 10, Label.HeightMM() + 10);
     Box->SetBrush({clBlack, bsSolid});
     // The grab handles are no ink.
     Page()->UnselectAll();

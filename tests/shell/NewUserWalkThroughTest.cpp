@@ -93,9 +93,9 @@ protected:
   bool InsideLabel(const TKXGraphic* Object) const
   {
     const TKXSheet& Label = Page()->Sheet();
-    return Object->ObjectLeftMM() >= Label.LeftMM() && Object->ObjectTopMM() >= Label.TopMM() &&
-           Object->ObjectLeftMM() + Object->ObjectWidthMM() <= Label.LeftMM() + Label.WidthMM() + 0.01L &&
-           Object->ObjectTopMM() + Object->ObjectHeightMM() <= Label.TopMM() + Label.HeightMM() + 0.01L;
+    return Object->ObjectLeftMM() >= 0 && Object->ObjectTopMM() >= 0 &&
+           Object->ObjectLeftMM() + Object->ObjectWidthMM() <= Label.WidthMM() + 0.01L &&
+           Object->ObjectTopMM() + Object->ObjectHeightMM() <= Label.HeightMM() + 0.01L;
   }
 };
 

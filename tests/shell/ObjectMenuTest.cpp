@@ -29,7 +29,7 @@ protected:
   TKXGraphic* Place(std::unique_ptr<TKXGraphic> Object)
   {
     TKXGraphic* Placed = Page()->AdoptObject(std::move(Object));
-    Placed->SetObjectBounds(Page()->Sheet().LeftMM() + 2, Page()->Sheet().TopMM() + 2, 20, 8);
+    Placed->SetObjectBounds(2, 2, 20, 8);
     Page()->UnselectAll();
     Page()->AddSelectedObject(Placed);
     return Placed;

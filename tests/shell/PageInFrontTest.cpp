@@ -1,11 +1,14 @@
 #include "MainWindowPage.h"
 
+#include "designer/view/KXDPaintBox.h"
 #include "document/KXDRectangle.h"
 #include "support/AnsweringMessagePresenter.h"
 
 #include <QAction>
 #include <QTabWidget>
 #include <QTest>
+
+#include <cstdlib>
 
 namespace {
 
@@ -14,15 +17,18 @@ protected:
   TKXGraphic* AddShape(TKXDesigner* Designer, long double LeftMM, long double TopMM)
   {
     TKXGraphic* Added = Designer->AdoptObject(std::make_unique<TKXRect>(Designer->Page()));
-    Added->SetObjectBounds(Designer->Sheet().LeftMM() + LeftMM, Designer->Sheet().TopMM() + TopMM, 20, 10);
+    Added->SetObjectBounds(LeftMM, TopMM, 20, 10);
     return Added;
   }
 
-  // Where an object lies on its label, in mm from the label's corner.
-  static QPointF OnLabel(const TKXGraphic* Object, const TKXDesigner* Designer)
+  // Whether an object shows Left, Top mm from its label's outline on the
+  // surface, within the pixel each edge rounds to.
+  static bool ShownOnLabelAt(const TKXGraphic* Object, const TKXDesigner* Designer, long double Left, long double Top)
   {
-    return {static_cast<double>(Object->ObjectLeftMM() - Designer->Sheet().LeftMM()),
-            static_cast<double>(Object->ObjectTopMM() - Designer->Sheet().TopMM())};
+    const TRect Outline = Designer->Sheet().PaintBox().Bounds();
+    const int Zoom = Designer->Zoom();
+    return std::abs(Object->Left() - Outline.Left - Designer->MM2PixelAtZoom(Zoom, Left)) <= 1 &&
+           std::abs(Object->Top() - Outline.Top - Designer->MM2PixelAtZoom(Zoom, Top)) <= 1;
   }
 };
 
@@ -75,12 +81,12 @@ TEST_F(PageInFront, TurningTheStockKeepsEveryObjectWhereItWasOnItsLabel)
     Press("btnLandScape");
     ASSERT_EQ(First->PrinterOrientation(), Landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     EXPECT_EQ(First->Sheet().LeftMM() != PortraitLeft, Landscape);
-    EXPECT_EQ(OnLabel(OnFirst, First), QPointF(5, 3));
-    EXPECT_EQ(OnLabel(OnSecond, Second), QPointF(2, 4));
+    EXPECT_TRUE(ShownOnLabelAt(OnFirst, First, 5, 3));
+    EXPECT_TRUE(ShownOnLabelAt(OnSecond, Second, 2, 4));
     // Nothing is left over for a later resize to move.
     Window->resize(Window->width() + 20, Window->height());
     QCoreApplication::processEvents();
-    EXPECT_EQ(OnLabel(OnFirst, First), QPointF(5, 3));
+    EXPECT_TRUE(ShownOnLabelAt(OnFirst, First, 5, 3));
   }
 }
 

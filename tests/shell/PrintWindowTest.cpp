@@ -127,7 +127,7 @@ protected:
   {
     TKXDesigner* Designer = AddPage(TwoBySixteen());
     auto* Label = static_cast<TKXLabel*>(Designer->AdoptObject(std::make_unique<TKXLabel>(Designer->Page())));
-    Label->SetObjectBounds(Designer->Sheet().LeftMM() + 2, Designer->Sheet().TopMM() + 2, 60, 12);
+    Label->SetObjectBounds(2, 2, 60, 12);
     Label->SetCaption(Text);
     return Designer;
   }
@@ -573,7 +573,7 @@ TEST_F(PrintWindowTest, EachLabelOfAPerLabelPagePrintsItsOwnObjectsInItsPlace)
   TKXPvLabel& Strip = *Window->CurrentPrvLabel();
   auto AddOwnText = [Designer](const QString& Text) {
     auto* Label = static_cast<TKXLabel*>(Designer->AdoptObject(std::make_unique<TKXLabel>(Designer->Page())));
-    Label->SetObjectBounds(Designer->Sheet().LeftMM() + 2, Designer->Sheet().TopMM() + 2, 60, 12);
+    Label->SetObjectBounds(2, 2, 60, 12);
     Label->SetCaption(Text);
     Label->SetLayer(10001);
   };
@@ -638,7 +638,7 @@ protected:
     Window->Action("lbtnDataManager")->trigger();
     EXPECT_TRUE(Window->MergeSet().Active());
     auto* Name = static_cast<TKXData*>(Designer->AdoptObject(std::make_unique<TKXData>(Designer->Page())));
-    Name->SetObjectBounds(Designer->Sheet().LeftMM() + 2, Designer->Sheet().TopMM() + 2, 60, 12);
+    Name->SetObjectBounds(2, 2, 60, 12);
     Name->SetDataField(Field);
     return Name;
   }
@@ -1043,7 +1043,7 @@ TEST_F(PrintWindowTest, PerLabelProgressCountsTheLabelsWithContent)
   for (int LabelNo : {2, 5}) {
     Strip.SelectLabel(LabelNo);
     auto* Label = static_cast<TKXLabel*>(Designer->AdoptObject(std::make_unique<TKXLabel>(Designer->Page())));
-    Label->SetObjectBounds(Designer->Sheet().LeftMM() + 2, Designer->Sheet().TopMM() + 2, 60, 12);
+    Label->SetObjectBounds(2, 2, 60, 12);
     Label->SetCaption(QString::number(LabelNo));
     Label->SetLayer(10001);
   }

@@ -136,7 +136,7 @@ protected:
     Press("lbtnBarCode");
     auto* Linear = dynamic_cast<TKXBarcode*>(Designer->Objects().back().get());
     ASSERT_NE(Linear, nullptr);
-    Linear->SetObjectBounds(Designer->Sheet().LeftMM() + 2, Designer->Sheet().TopMM() + 5, 40, 15);
+    Linear->SetObjectBounds(2, 5, 40, 15);
   }
 
   // Opens the print window with Ctrl+P, acts on it and closes it when it stayed.

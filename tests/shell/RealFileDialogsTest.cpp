@@ -75,7 +75,7 @@ protected:
   {
     TKXDesigner* Designer = AddPage(AddressStock());
     auto* Label = static_cast<TKXLabel*>(Designer->AdoptObject(std::make_unique<TKXLabel>(Designer->Page())));
-    Label->SetObjectBounds(Designer->Sheet().LeftMM() + 2, Designer->Sheet().TopMM() + 2, 50, 10);
+    Label->SetObjectBounds(2, 2, 50, 10);
     Label->SetCaption(Text);
     Designer->SetModified(true);
   }

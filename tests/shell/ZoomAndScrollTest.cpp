@@ -187,13 +187,12 @@ TEST_F(ZoomAndScroll, AnObjectStickingOutOfAZoomedLabelIsReachedAboveAndLeftOfIt
   ASSERT_EQ(Page()->ObjectCount(), 1);
   TKXGraphic& Box = *Page()->Objects().back();
   const TKXSheet& Label = Page()->Sheet();
-  Box.SetObjectBounds(Label.LeftMM() - 10, Label.TopMM() - 10, 30, 20);
-  const long double BoxOnLabelLeftMM = Box.ObjectLeftMM() - Label.LeftMM();
+  Box.SetObjectBounds(-10, -10, 30, 20);
 
   ZoomBar()->setValue(400);
   QCoreApplication::processEvents();
   ASSERT_EQ(Label.TopMM(), 0);
-  EXPECT_NEAR(static_cast<double>(Box.ObjectLeftMM() - Label.LeftMM()), static_cast<double>(BoxOnLabelLeftMM), 0.01);
+  EXPECT_EQ(Box.ObjectLeftMM(), -10);
   QScrollBar* Across = Page()->horizontalScrollBar();
   QScrollBar* Down = Page()->verticalScrollBar();
   for (int Notch = 0; Notch < 200 && Down->value() > Down->minimum(); ++Notch)
