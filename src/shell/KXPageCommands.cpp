@@ -126,7 +126,7 @@ void TKXPageCommands::btnPastePageClick()
     Designer->Page().Labels[static_cast<size_t>(Label)] = !Stored.isEmpty();
   }
   // The surface shows the pasted label before the strip stores it again.
-  Designer->Page().LabelFiles().CurrentLabelFromTempClipFile(true, Designer->Page().IncludeMaster);
+  Designer->Page().LabelFiles().CurrentLabelFromTempClipFile(true, Designer->Page().IncludeMaster());
   FMain.CurrentPrvLabel()->SelectLabel(1);
   Designer->SetModified(true);
   FMain.SetFileMenuEnabled();
@@ -179,7 +179,7 @@ void TKXPageCommands::btnAllPasteClick()
         ReportUnwrittenLabelFile(FMain.Window(), Target->Page().LabelFiles().LabelTempFileName(j));
     }
     // The page's surface shows its label's new content.
-    Target->Page().LabelFiles().CurrentLabelFromTempClipFile(true, Target->Page().IncludeMaster);
+    Target->Page().LabelFiles().CurrentLabelFromTempClipFile(true, Target->Page().IncludeMaster());
     Target->SetModified(true);
     Page.kxPrvLabel->update();
     if (!Copied)

@@ -266,7 +266,7 @@ void TfrmMain::FormCreate(const QStringList& Arguments)
   First->Page().Undo().SetMaxUndoLevel(Settings.MaxUndoLevel);
   mnMaxUndoLevel = First->Page().Undo().MaxUndoLevel();
   First->Page().LabelFiles().StoreIn(Settings.KXTempDir);
-  First->Page().ImageDir = Settings.KXImageDir;
+  First->Page().UseStockPicturesIn(Settings.KXImageDir);
   First->Page().SetPrinterOffsets(Settings.PrinterLeftMargin(Settings.ActivePrinterIsSecondSlot()),
                                   Settings.PrinterTopMargin(Settings.ActivePrinterIsSecondSlot()));
   First->SetClipping(Settings.ClippingScreenEnabled);

@@ -156,7 +156,7 @@ bool TfrmMain::SaveToQuorvelFile(const QString& FileName)
     Used[i]->SetModified(Saved ? false : static_cast<bool>(WasModified[i]));
   mbCreating = false;
   if (Saved)
-    Current->isVantaMark9 = true;
+    Current->MarkVantaMark9(true);
   SetFileMenuEnabled();
   return Saved;
 }
@@ -256,7 +256,7 @@ bool TfrmMain::FileReadsWhole(const QString& FileName, bool& AsContainer)
   if (!AsContainer) {
     TKXPageModel* Page = Staging.Page(0);
     if (GetFileExtWithoutDot(FileName).toUpper() == QLatin1String("KVO")) {
-      Page->DesignFileType = TDesignFileType::dftKVO;
+      Page->SetDesignFileType(TDesignFileType::dftKVO);
       Page->SetDesignType(TDesignType::dtKVO);
     }
     if (Page->Files().LoadFromFile(FileName))
@@ -313,7 +313,7 @@ bool TfrmMain::ReadContainerIntoDocument(const QString& FileName)
           TKXDesigner* Page = DocumentPage(PageNo, Head.Version);
           if (Page == nullptr)
             return false;
-          Page->Page().mstrCurOpenFileVT9 = DocumentName;
+          Page->Page().NameOpenDesign(DocumentName);
           return Page->Page().Files().ReadContainerRecord(Device, End, Version, Head.VantaMark9());
         });
   } catch (const EReadError&) {
@@ -347,7 +347,7 @@ bool TfrmMain::ReadOnePageIntoDocument(const QString& FileName)
   if (Page == nullptr)
     return false;
   if (GetFileExtWithoutDot(FileName).toUpper() == QLatin1String("KVO")) {
-    Page->Page().DesignFileType = TDesignFileType::dftKVO;
+    Page->Page().SetDesignFileType(TDesignFileType::dftKVO);
     Page->SetDesignType(TDesignType::dtKVO);
   }
   if (!Page->Page().Files().LoadFromFile(FileName)) {

@@ -153,7 +153,7 @@ void TfrmMain::CreateKXDesigner(int nValue, int nVer)
   FPageTabs->setCurrentWidget(Page.tbDesigner);
   FPreviewTabs->setCurrentWidget(Page.tbPrvLabel);
   Designer->Page().LabelFiles().StoreIn(Settings.KXTempDir);
-  Designer->Page().ImageDir = Settings.KXImageDir;
+  Designer->Page().UseStockPicturesIn(Settings.KXImageDir);
 
   Preview->SyncFromDesigner();
   Page.kxChkArray = true;
@@ -170,7 +170,7 @@ void TfrmMain::SetDesignToDesign(int nOrg, int nNew)
   New->DeleteAll();
   New->SetDesignType(Org->DesignType());
   New->Page().LabelFiles().StoreIn(Org->Page().LabelFiles().Folder());
-  New->Page().ImageDir = Org->Page().ImageDir;
+  New->Page().UseStockPicturesIn(Org->Page().ImageDir());
   CopyStock(*Org, *New);
   if (TKXDesigner* Current = CurrentDesigner())
     Current->setFocus();

@@ -21,7 +21,7 @@ void TfrmMain::DispCurrentDesingfile()
   const QString Shown = !FDocument.IsOpen() ? QString() : QFileInfo(FDocument.ShownFileName()).fileName();
   FControls.lbTitle->setText(Shown.isEmpty() ? QString() : QLatin1Char('[') + Shown + QLatin1Char(']'));
   if (TKXDesigner* Current = CurrentDesigner())
-    Current->Page().mstrCurOpenFileVT9 = Shown;
+    Current->Page().NameOpenDesign(Shown);
 }
 
 bool TfrmMain::LocateSheet(const QString& lbComp, const QString& lbType, const QString& lbCode)

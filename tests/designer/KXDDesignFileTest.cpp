@@ -110,7 +110,7 @@ protected:
   KXDDesignFile()
   {
     Designer.Page().FollowStoredOrientation();
-    Designer.Page().isVantaMark9 = true;
+    Designer.Page().MarkVantaMark9(true);
     Designer.Page().LabelFiles().StoreIn(Folder.path() + '/');
     Designer.Events().AfterLoadFromFile = [this](TKXDesigner*) { ++Announced; };
     TestPresenter().Reset();
@@ -142,7 +142,7 @@ protected:
   static void Prepare(TKXDesigner& Page, const QTemporaryDir& TempDir)
   {
     Page.Page().FollowStoredOrientation();
-    Page.Page().isVantaMark9 = true;
+    Page.Page().MarkVantaMark9(true);
     Page.Page().LabelFiles().StoreIn(TempDir.path() + '/');
   }
 
@@ -155,7 +155,7 @@ protected:
     File.write(Bytes);
     File.close();
     if (Name.endsWith(QStringLiteral(".kvo")))
-      Designer.Page().DesignFileType = TDesignFileType::dftKVO;
+      Designer.Page().SetDesignFileType(TDesignFileType::dftKVO);
     return Designer.Page().Files().LoadFromFile(Path);
   }
 
@@ -173,7 +173,7 @@ protected:
   {
     ASSERT_TRUE(Page.Page().LabelFiles().CurrentLabelToTempClipFile());
     Page.Page().CurrentLabel = LabelNo;
-    Page.Page().LabelFiles().CurrentLabelFromTempClipFile(true, Page.Page().IncludeMaster);
+    Page.Page().LabelFiles().CurrentLabelFromTempClipFile(true, Page.Page().IncludeMaster());
   }
 
   QTemporaryDir Folder;
@@ -338,7 +338,7 @@ TEST_F(KXDDesignFile, AWholePageFileBecomesLabelOneOfTheMainWindowsPage)
   QTemporaryDir ReopenedFolder;
   TKXDesigner Reopened;
   Reopened.Page().FollowStoredOrientation();
-  Reopened.Page().isVantaMark9 = true;
+  Reopened.Page().MarkVantaMark9(true);
   Reopened.Page().LabelFiles().StoreIn(ReopenedFolder.path() + '/');
   Reopened.Page().ReadPagesAs(TDesignType::dtKVF);
   QBuffer In(&Record);

@@ -68,8 +68,8 @@ protected:
     ShowSingleLabel(Page, QStringLiteral("50x30"), 50, 30);
     Page.Page().LabelFiles().StoreIn(Root.filePath(TempName) + QLatin1Char('/'));
     QDir().mkpath(Page.Page().LabelFiles().Folder());
-    Page.Page().mstrCurOpenFileVT9 = QStringLiteral("Shop.kvf");
-    Page.Page().isVantaMark9 = true;
+    Page.Page().NameOpenDesign(QStringLiteral("Shop.kvf"));
+    Page.Page().MarkVantaMark9(true);
   }
 
   TKXImage* LinkPictures(const QStringList& Photos)
@@ -191,7 +191,7 @@ TEST_F(ImageFieldRun, APageWithoutAViewFindsTheSurfacesCopies)
   const QString Jpeg = Photo(QStringLiteral("wide.jpg"), {800, 600});
   TKXPageModel Bare;
   Bare.LabelFiles().StoreIn(Designer.Page().LabelFiles().Folder());
-  Bare.mstrCurOpenFileVT9 = Designer.Page().mstrCurOpenFileVT9;
+  Bare.NameOpenDesign(Designer.Page().OpenDesignName());
   Bare.Stock() = Designer.Page().Stock();
   const QString Copy = Bare.ImageFieldCopies().CreateConvertedFileName(Jpeg, Eighth);
   EXPECT_FALSE(Copy.isEmpty());

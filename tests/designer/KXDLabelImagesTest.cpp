@@ -32,7 +32,7 @@ std::unique_ptr<TKXDesigner> StockPage(const TKXSheetInfo& Info, const QTemporar
   Page->Sheet().SetVisible(true);
   Page->SetPrinterOrientation(Orientation);
   Page->Page().LabelFiles().StoreIn(Temp.path() + QLatin1Char('/'));
-  Page->Page().ImageDir = Temp.path();
+  Page->Page().UseStockPicturesIn(Temp.path());
   Page->LabelImages().CreateLabelImage = true;
   return Page;
 }
@@ -278,7 +278,7 @@ TEST(LabelImages, MixedShapesShowTheirOwnPictureOrTheSheetColour)
   TKXSheetInfo Info = PictureShapes();
   Info.ImagePath = Temp.filePath(QStringLiteral("pictures"));
   const auto Page = StockPage(Info, Temp);
-  Page->Page().ImageDir = Info.ImagePath;
+  Page->Page().UseStockPicturesIn(Info.ImagePath);
   Page->LabelImages().SetPreviewLabelSheetSize(210, 297);
   for (int Label = 1; Label <= 4; ++Label)
     Page->Page().Labels[static_cast<size_t>(Label)] = true;

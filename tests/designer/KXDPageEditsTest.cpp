@@ -284,7 +284,7 @@ protected:
   {
     ASSERT_TRUE(Page.LabelFiles().CurrentLabelToTempClipFile());
     Page.CurrentLabel = LabelNo;
-    Page.LabelFiles().CurrentLabelFromTempClipFile(true, Page.IncludeMaster);
+    Page.LabelFiles().CurrentLabelFromTempClipFile(true, Page.IncludeMaster());
   }
 
   std::vector<int> Lefts() const

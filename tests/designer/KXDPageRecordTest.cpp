@@ -24,7 +24,7 @@ namespace {
 void PrepareSheet(TKXDesigner& Designer, const QString& TempDir = QString())
 {
   Designer.Page().FollowStoredOrientation();
-  Designer.Page().isVantaMark9 = true;
+  Designer.Page().MarkVantaMark9(true);
   Designer.Page().LabelFiles().StoreIn(TempDir);
   TKXSheetInfo Info;
   Info.LabelName = QStringLiteral("L6");
@@ -130,7 +130,7 @@ TEST(KXDPageRecord, APageModelWithoutAViewReadsAndPrintsWhatTheSurfaceDoes)
 
   TKXPageModel Bare;
   Bare.LabelFiles().StoreIn(Temp.path() + QStringLiteral("/bare_"));
-  Bare.isVantaMark9 = true;
+  Bare.MarkVantaMark9(true);
   QByteArray Bytes = Record;
   QBuffer Buffer(&Bytes);
   Buffer.open(QIODevice::ReadOnly);

@@ -40,7 +40,7 @@ QImage Render(const TRenderCase& Case, const QTemporaryDir& Folder)
   Designer.SetPixelsPerInch(96);
   Designer.resize(400, 300);
   Designer.Page().FollowStoredOrientation();
-  Designer.Page().ImageDir = Folder.path();
+  Designer.Page().UseStockPicturesIn(Folder.path());
   TKXSheetInfo Info;
   Info.LabelName = Case.Name;
   Info.SheetWidth = 70;

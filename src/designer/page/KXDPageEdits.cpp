@@ -219,7 +219,7 @@ bool TKXPageEdits::ReplaceLabels(int Source, const std::vector<int>& Targets)
     CurrentReplaced = CurrentReplaced || Target == FPage.CurrentLabel;
   }
   if (CurrentReplaced)
-    FPage.LabelFiles().CurrentLabelFromTempClipFile(true, FPage.IncludeMaster);
+    FPage.LabelFiles().CurrentLabelFromTempClipFile(true, FPage.IncludeMaster());
   FPage.Undo().AddLabelsStep(std::move(Step));
   return CurrentReplaced;
 }

@@ -97,7 +97,7 @@ bool ReadFileHead(TLittleEndianReader& Reader, TDesignFileHead& Head)
 
 void TKXPageFiles::TakeSheetHeader(const TSheetHeaderRecord& Header)
 {
-  ApplySheetHeader(FPage, Header, {FPage.TakesOrientation(), FPage.ImageDir});
+  ApplySheetHeader(FPage, Header, {FPage.TakesOrientation(), FPage.ImageDir()});
 }
 
 void TKXPageFiles::SetDesignTypeOnReading(TDesignType Stored)
@@ -137,7 +137,7 @@ void TKXPageFiles::ReadLabelEntries(TLittleEndianReader& Reader, bool Old6)
     Labels[LabelNo] = true;
   }
   const int Layer = FPage.CurrentLayer();
-  if (Labels[0] && FPage.IncludeMaster) {
+  if (Labels[0] && FPage.IncludeMaster()) {
     FPage.SetCurrentLayer(TKXPageModel::MasterLayer);
     LoadStoredObjects(0, Old6);
   }
@@ -179,7 +179,7 @@ TKXPageRecordRead TKXPageFiles::ReadPageRecord(QIODevice& Stream, uint16_t wVer,
 bool TKXPageFiles::LoadFromKXStream(QIODevice& Stream, uint16_t wVer, qint64 End)
 {
   FPage.Clear();
-  const TKXPageRecordRead Result = ReadPageRecord(Stream, wVer, End, {FPage.TakesOrientation(), FPage.ImageDir});
+  const TKXPageRecordRead Result = ReadPageRecord(Stream, wVer, End, {FPage.TakesOrientation(), FPage.ImageDir()});
   TKXPageView* View = FPage.View();
   if (View && Result.Read)
     View->LabelsRead(Result.PerLabel ? TKXLabelsRead::AllLabels : TKXLabelsRead::CurrentLabel);
@@ -194,7 +194,7 @@ bool TKXPageFiles::LoadFromKXStream(QIODevice& Stream, uint16_t wVer, qint64 End
 
 bool TKXPageFiles::ReadContainerRecord(QIODevice& Stream, qint64 End, uint16_t Version, bool VantaMark9)
 {
-  FPage.isVantaMark9 = VantaMark9;
+  FPage.MarkVantaMark9(VantaMark9);
   const bool Read = LoadFromKXStream(Stream, Version, End);
   FPage.Undo().ClearUndo();
   return Read;
@@ -277,14 +277,14 @@ void TKXPageFiles::ReencodeOld6KvoLabels(uint16_t Old6Version, int LabelCount)
     FPage.StreamContext.DesignStreamVersion = CurrentStreamVersion;
     if (!LabelFiles.SaveLayerToClipFile(LabelFiles.LabelTempFileName(LabelNo), -2)) {
       FPage.CurrentLabel = Remembered;
-      LabelFiles.CurrentLabelFromTempClipFile(true, FPage.IncludeMaster);
+      LabelFiles.CurrentLabelFromTempClipFile(true, FPage.IncludeMaster());
       throw EWriteError(
           QStringLiteral("The label file %1 cannot be written").arg(LabelFiles.LabelTempFileName(LabelNo)));
     }
   }
   FOld6KvoVersion.reset();
   FPage.CurrentLabel = Remembered;
-  LabelFiles.CurrentLabelFromTempClipFile(true, FPage.IncludeMaster);
+  LabelFiles.CurrentLabelFromTempClipFile(true, FPage.IncludeMaster());
 }
 
 bool TKXPageFiles::NewerVersionConfirmed() const
@@ -344,7 +344,7 @@ bool TKXPageFiles::ConvertOld6VersionKvnFile(const QString& FileName)
     return false;
   FPage.Clear();
   FPage.StreamContext.Old6StreamVersion = Head.Version;
-  if (FPage.DesignFileType == TDesignFileType::dftKVO)
+  if (FPage.DesignFileType() == TDesignFileType::dftKVO)
     FOld6KvoVersion = Head.Version;
   else
     FOld6KvoVersion.reset();

@@ -125,7 +125,7 @@ void ApplySheetHeader(TKXPageModel& Page, const TSheetHeaderRecord& Header, cons
   Link.CurrentSelectMode = Header.CurrentSelectMode;
   Link.CurrentGroupID = Header.CurrentGroupID;
   Link.CurrentIndexField = Header.CurrentIndexField;
-  if (Page.isVantaMark9)
+  if (Page.IsVantaMark9())
     Link.CurrentTableName = Header.CurrentTableName;
   if (!Header.CurrentMDBFile.isEmpty())
     Link.UsedDB = true;
@@ -142,7 +142,7 @@ TSheetHeaderRecord ReadSheetHeader(TLittleEndianReader& Reader, const TKXPageMod
                                    const TDesignStreamContext& Context)
 {
   TDesignStreamContext Stream = Context;
-  Stream.isVantaMark9 = Page.isVantaMark9;
+  Stream.isVantaMark9 = Page.IsVantaMark9();
   TSheetHeaderRecord Header;
   Header.Read(Reader, Stream);
   return Header;

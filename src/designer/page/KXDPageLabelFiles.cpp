@@ -103,7 +103,7 @@ TObjectListSettings TKXPageLabelFiles::LabelStreamSettings(int LabelNo) const
 {
   TObjectListSettings Settings;
   Settings.Context = FPage.StreamContext;
-  Settings.Context.IsKVOPage = FPage.DesignFileType == TDesignFileType::dftKVO;
+  Settings.Context.IsKVOPage = FPage.DesignFileType() == TDesignFileType::dftKVO;
   const std::vector<bool>& IsNewSaved = FPage.IsNewSaved;
   const bool WrittenAgain =
       LabelNo >= 1 && LabelNo <= static_cast<int>(IsNewSaved.size()) && IsNewSaved[static_cast<size_t>(LabelNo - 1)];
@@ -118,7 +118,7 @@ void TKXPageLabelFiles::NoteObjectsWritten(int Count)
 {
   std::vector<bool>& IsNewSaved = FPage.IsNewSaved;
   const int Current = FPage.CurrentLabel;
-  if (Count > 0 && IsNewSaved.size() >= 2 && FPage.DesignFileType == TDesignFileType::dftKVO &&
+  if (Count > 0 && IsNewSaved.size() >= 2 && FPage.DesignFileType() == TDesignFileType::dftKVO &&
       FPage.StreamContext.DesignStreamVersion <= LastOld6KvoListVersion && Current >= 1 &&
       Current <= static_cast<int>(IsNewSaved.size()))
     IsNewSaved[static_cast<size_t>(Current - 1)] = true;
@@ -235,7 +235,7 @@ bool TKXPageLabelFiles::CurrentLabelToTempClipFile()
   // Each file the store writes, with the layer it holds.
   std::vector<std::pair<int, int>> Writes;
   if (Current != 0) {
-    if (FPage.IncludeMaster && HasMaster)
+    if (FPage.IncludeMaster() && HasMaster)
       Writes.emplace_back(0, -1);
     if (HasLabel)
       Writes.emplace_back(Current, -2);
@@ -258,7 +258,7 @@ bool TKXPageLabelFiles::CurrentLabelToTempClipFile()
   }
 
   if (Current != 0) {
-    if (FPage.IncludeMaster)
+    if (FPage.IncludeMaster())
       Labels[0] = HasMaster;
     Labels[static_cast<size_t>(Current)] = HasLabel;
     if (HasLabel && FPage.View())

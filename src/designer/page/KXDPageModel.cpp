@@ -55,7 +55,7 @@ TKXLabelClipShape TKXPageModel::EditedLabelShape() const
 
 TKXImageFieldCopies TKXPageModel::ImageFieldCopies() const
 {
-  return TKXImageFieldCopies(FLabelFiles.Folder(), mstrCurOpenFileVT9, LabelWidthOf(FStock.SheetInfo),
+  return TKXImageFieldCopies(FLabelFiles.Folder(), FOpenDesignName, LabelWidthOf(FStock.SheetInfo),
                              LabelHeightOf(FStock.SheetInfo));
 }
 

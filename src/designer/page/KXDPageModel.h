@@ -252,14 +252,17 @@ public:
   std::vector<bool> IsNewSaved;
 
   int CurrentLabel = 1;
-  bool IncludeMaster = true;
+  // Label images and label files show the master layer's objects under each label's own.
+  bool IncludeMaster() const { return FIncludeMaster; }
   // The version words of the page's stored lists, and the kind of file the
   // page came from (dftKVO: a .kvo label file, whose version-6 lists number
   // their kinds the old way).
   TDesignStreamContext StreamContext;
-  TDesignFileType DesignFileType = TDesignFileType::dftKVF;
+  TDesignFileType DesignFileType() const { return FDesignFileType; }
+  void SetDesignFileType(TDesignFileType Value) { FDesignFileType = Value; }
   // Current-version pages carry CurrentTableName in their sheet headers.
-  bool isVantaMark9 = false;
+  bool IsVantaMark9() const { return FVantaMark9; }
+  void MarkVantaMark9(bool Value) { FVantaMark9 = Value; }
   // A page record read into this page takes kind Type; dtNone keeps the record's own.
   void ReadPagesAs(TDesignType Type) { FReadPagesAs = Type; }
   TDesignType ReadPagesAs() const { return FReadPagesAs; }
@@ -267,10 +270,12 @@ public:
   bool ReadFromOld5File() const { return FReadFromOld5File; }
   void MarkReadFromOld5File(bool Value) { FReadFromOld5File = Value; }
   // The folder of the stock pictures.
-  QString ImageDir;
+  const QString& ImageDir() const { return FImageDir; }
+  void UseStockPicturesIn(const QString& Folder) { FImageDir = Folder; }
   // The open design's file name without its folder: packaged pictures lie
   // below its name in the label files' folder.
-  QString mstrCurOpenFileVT9;
+  const QString& OpenDesignName() const { return FOpenDesignName; }
+  void NameOpenDesign(const QString& Name) { FOpenDesignName = Name; }
   // The page belongs to a design the main window hosts and so takes the
   // orientation its records store.
   void FollowStoredOrientation() { FFollowsStoredOrientation = true; }
@@ -320,6 +325,11 @@ private:
   TKXTextDialogs* FTextDialogs = nullptr;
   TKXFxLabelRepeat FFxLabelRepeat;
   TKXTextBorder FTextBorder;
+  bool FIncludeMaster = true;
+  TDesignFileType FDesignFileType = TDesignFileType::dftKVF;
+  bool FVantaMark9 = false;
+  QString FImageDir;
+  QString FOpenDesignName;
   TKXBarcodeService* FBarcodeService = nullptr;
   TKXPictureDialogs* FPictureDialogs = nullptr;
   bool FLocalClipArt = false;

@@ -377,5 +377,5 @@ void TKXPageUndo::UndoLabels(const TUndoList& UndoList)
   }
   // The page holds the label in front as its file now holds it, with a view or without.
   if (CurrentPutBack)
-    FPage.LabelFiles().CurrentLabelFromTempClipFile(true, FPage.IncludeMaster);
+    FPage.LabelFiles().CurrentLabelFromTempClipFile(true, FPage.IncludeMaster());
 }

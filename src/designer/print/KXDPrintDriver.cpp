@@ -66,7 +66,7 @@ QString TKXPrintDriver::Open(const QString& DesignFile)
           auto Records = std::make_unique<TLinkedRecords>();
           Page->LabelFiles().StoreIn(FTempDir);
           Page->LabelFiles().NumberPage(PageNo + 1);
-          Page->isVantaMark9 = Head.VantaMark9();
+          Page->MarkVantaMark9(Head.VantaMark9());
           // Objects made while the page is read follow its records.
           Page->SetDataSource(Records.get());
           const bool Read = Page->Files().ReadPageRecord(Device, Version, End, {}).Read;

@@ -135,7 +135,7 @@ TKXLabelImageBackground TKXLabelImages::LabelImageBackground(int Shape, bool Mix
   // one the label shows the sheet's colour, never another label's picture.
   if (!QString(FPage.Stock().SheetInfo.MixLBLInfo.ImageName).remove(QLatin1Char('/')).trimmed().isEmpty()) {
     const QString File =
-        ConfinedPicturePath(FPage.ImageDir, SetOneMixLblInfo(FPage.Stock().SheetInfo.MixLBLInfo, Shape).ImageName);
+        ConfinedPicturePath(FPage.ImageDir(), SetOneMixLblInfo(FPage.Stock().SheetInfo.MixLBLInfo, Shape).ImageName);
     if (!File.isEmpty())
       Background.Picture = FPage.StockPicture(File);
   }
@@ -236,7 +236,7 @@ void TKXLabelImages::AllLabelToLabelImage()
                         : FPage.Stock().SheetInfo.LabelRows * FPage.Stock().SheetInfo.LabelCols;
   for (int i = 1; i <= Count && i < static_cast<int>(FPage.Labels.size()); ++i)
     if (FPage.Labels[static_cast<size_t>(i)] && i != FPage.CurrentLabel)
-      LabelToLabelImage(i, FPage.IncludeMaster);
+      LabelToLabelImage(i, FPage.IncludeMaster());
 }
 
 void TKXLabelImages::AllLabelToLabelImage6()
@@ -247,5 +247,5 @@ void TKXLabelImages::AllLabelToLabelImage6()
   const int Count = FPage.Stock().SheetInfo.LabelRows * FPage.Stock().SheetInfo.LabelCols;
   for (int i = 1; i <= Count && i < static_cast<int>(FPage.Labels.size()); ++i)
     if (FPage.Labels[static_cast<size_t>(i)] && i != FPage.CurrentLabel)
-      LabelToLabelImage6(i, FPage.IncludeMaster);
+      LabelToLabelImage6(i, FPage.IncludeMaster());
 }

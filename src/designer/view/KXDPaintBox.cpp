@@ -74,7 +74,7 @@ void TKXPaintBox::GuideLines(QPainter& Canvas) const
 void TKXPaintBox::StretchPicture(QPainter& Canvas, const QString& FileName) const
 {
   TKXSheet& Sheet = FDesigner->Sheet();
-  const QImage& Picture = Sheet.CachedPicture(ConfinedPicturePath(FDesigner->Page().ImageDir, FileName));
+  const QImage& Picture = Sheet.CachedPicture(ConfinedPicturePath(FDesigner->Page().ImageDir(), FileName));
   if (Picture.isNull())
     Canvas.fillRect(ClientRect(), TColorToQColor(Sheet.Brush().Color));
   else
@@ -107,7 +107,7 @@ void TKXPaintBox::Paint(QPainter& Canvas)
         Canvas.fillRect(ClientRect(), TColorToQColor(Sheet.Brush().Color));
       const QString EachName = ListItem(FDesigner->Page().Stock().SheetInfo.imageNames, FDesigner->Page().CurrentLabel);
       if (!EachName.isEmpty()) {
-        const QImage& Each = Sheet.CachedPicture(ConfinedPicturePath(FDesigner->Page().ImageDir, EachName));
+        const QImage& Each = Sheet.CachedPicture(ConfinedPicturePath(FDesigner->Page().ImageDir(), EachName));
         if (!Each.isNull())
           Canvas.drawImage(ClientRect(), Each);
       }

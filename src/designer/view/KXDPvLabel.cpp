@@ -54,7 +54,7 @@ QString TKXPvLabel::LabelPictureFile(int n) const
     return ConfinedPicturePath(FSheetInfo.ImagePath, MixListItem(FSheetInfo.MixLBLInfo.ImageName, n));
   if (FSheetInfo.LabelStyle != TKXSheetStyle::stImage || !FDesigner)
     return QString();
-  return ConfinedPicturePath(FDesigner->Page().ImageDir, MixListItem(FSheetInfo.imageNames, n));
+  return ConfinedPicturePath(FDesigner->Page().ImageDir(), MixListItem(FSheetInfo.imageNames, n));
 }
 
 const QImage* TKXPvLabel::LabelPicture(int n) const
@@ -184,7 +184,7 @@ void TKXPvLabel::SyncFromDesigner()
   if (FDesigner->Sheet().Visible()) {
     SetAcceptLabelChange(true);
     FSheetInfo = FDesigner->Page().Stock().SheetInfo;
-    const QString File = ConfinedPicturePath(FDesigner->Page().ImageDir, FSheetInfo.ImagePath);
+    const QString File = ConfinedPicturePath(FDesigner->Page().ImageDir(), FSheetInfo.ImagePath);
     if (!FDesigner->Sheet().Picture_P().isNull())
       FPicture = FDesigner->Sheet().Picture_P();
     else if (!File.isEmpty() && QFileInfo::exists(File))

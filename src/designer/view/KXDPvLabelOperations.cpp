@@ -54,7 +54,7 @@ void TKXPvLabel::SelectCommonLabel()
     return;
   FDesigner->Page().CurrentLabel = 0;
   FDesigner->SetCurrentLayer(1);
-  FDesigner->Page().LabelFiles().CurrentLabelFromTempClipFile(true, FDesigner->Page().IncludeMaster);
+  FDesigner->Page().LabelFiles().CurrentLabelFromTempClipFile(true, FDesigner->Page().IncludeMaster());
   update();
 }
 
@@ -64,12 +64,12 @@ void TKXPvLabel::FollowToLabel(int P)
   FDesigner->SetCurrentLayer(10001);
   if (FSheetInfo.MixLBLCnt > 0)
     FDesigner->SetMixLblNo(P);
-  FDesigner->Page().LabelFiles().CurrentLabelFromTempClipFile(true, FDesigner->Page().IncludeMaster);
+  FDesigner->Page().LabelFiles().CurrentLabelFromTempClipFile(true, FDesigner->Page().IncludeMaster());
 }
 
 void TKXPvLabel::ReloadCurrentLabel()
 {
-  FDesigner->Page().LabelFiles().CurrentLabelFromTempClipFile(true, FDesigner->Page().IncludeMaster);
+  FDesigner->Page().LabelFiles().CurrentLabelFromTempClipFile(true, FDesigner->Page().IncludeMaster());
   SyncFromDesigner();
 }
 
