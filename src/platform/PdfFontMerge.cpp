@@ -259,7 +259,8 @@ struct TPdfFontMerge::TCopy {
   std::vector<QByteArray> Widths;
 };
 
-TPdfFontMerge::TPdfFontMerge(const std::vector<QString>& Files, const TOpen& Open)
+TPdfFontMerge::TPdfFontMerge(const std::vector<QString>& Files, const TOpen& Open, int MostGlyphs)
+    : FMostGlyphs(MostGlyphs)
 {
   std::vector<TCopy> Copies;
   for (const QString& File : Files) {
@@ -335,37 +336,43 @@ void TPdfFontMerge::Read(const QString& File, QPDFObjectHandle Font, std::vector
 
 void TPdfFontMerge::Merge(std::vector<TCopy*>& Group)
 {
+  // Every copy's glyphs are numbered before any copy is told to stand in for
+  // another, so that a font too large to merge leaves the group as it was.
   TTrueTypeSubsetMerge Merged;
+  std::vector<std::vector<quint16>> Numbers(Group.size());
   std::vector<QByteArray> Meanings;
   std::vector<QByteArray> Widths;
-  const TCopy& First = *Group.front();
-  for (TCopy* Copy : Group) {
-    std::vector<quint16> Numbers;
-    for (int Glyph = 0; Glyph < Copy->Glyphs->GlyphCount(); ++Glyph) {
-      const QByteArray& Width = Copy->Widths[static_cast<size_t>(Glyph)];
-      const int Number = Merged.Add(*Copy->Glyphs, Glyph, Copy->Meanings[static_cast<size_t>(Glyph)] + '/' + Width);
-      if (Number > 0xFFFF)
-        throw std::runtime_error("the merged font has too many glyphs");
-      Numbers.push_back(static_cast<quint16>(Number));
+  for (size_t n = 0; n < Group.size(); ++n) {
+    const TCopy& Copy = *Group[n];
+    for (int Glyph = 0; Glyph < Copy.Glyphs->GlyphCount(); ++Glyph) {
+      const QByteArray& Width = Copy.Widths[static_cast<size_t>(Glyph)];
+      const int Number = Merged.Add(*Copy.Glyphs, Glyph, Copy.Meanings[static_cast<size_t>(Glyph)] + '/' + Width);
+      if (Merged.GlyphCount() > FMostGlyphs)
+        return;
+      Numbers[n].push_back(static_cast<quint16>(Number));
       Meanings.resize(static_cast<size_t>(Merged.GlyphCount()));
       Widths.resize(static_cast<size_t>(Merged.GlyphCount()));
       if (Meanings[Number].isEmpty())
-        Meanings[Number] = Copy->Meanings[static_cast<size_t>(Glyph)];
+        Meanings[Number] = Copy.Meanings[static_cast<size_t>(Glyph)];
       if (Widths[Number].isEmpty())
         Widths[Number] = Width;
     }
+  }
+  const TCopy& First = *Group.front();
+  for (size_t n = 0; n < Group.size(); ++n) {
+    const TCopy& Copy = *Group[n];
     bool Same = true;
-    for (size_t Glyph = 0; Glyph < Numbers.size(); ++Glyph)
-      Same = Same && Numbers[Glyph] == Glyph;
+    for (size_t Glyph = 0; Glyph < Numbers[n].size(); ++Glyph)
+      Same = Same && Numbers[n][Glyph] == Glyph;
     if (!Same)
-      FGlyphNumbers[{Copy->File, Copy->Font}] = std::move(Numbers);
-    if (Copy == &First) {
-      FFirstCopies.insert({Copy->File, Copy->Font});
+      FGlyphNumbers[{Copy.File, Copy.Font}] = std::move(Numbers[n]);
+    if (n == 0) {
+      FFirstCopies.insert({Copy.File, Copy.Font});
       continue;
     }
-    FStandIns[{Copy->File, Copy->Font}] = {First.File, First.Font};
-    for (const int Part : Copy->Parts)
-      FLeftOut.insert({Copy->File, Part});
+    FStandIns[{Copy.File, Copy.Font}] = {First.File, First.Font};
+    for (const int Part : Copy.Parts)
+      FLeftOut.insert({Copy.File, Part});
   }
   const QByteArray Flate = "/FlateDecode";
   const QByteArray Program = Merged.Program();

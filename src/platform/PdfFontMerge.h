@@ -13,6 +13,9 @@
 class QPDF;
 class QPDFObjectHandle;
 
+// The most glyphs a TrueType font program holds: it counts them in 16 bits.
+constexpr int MostFontGlyphs = 0xFFFF;
+
 // An object of one of the files a join reads.
 struct TPdfObjectPlace {
   QString File;
@@ -36,13 +39,14 @@ struct TPdfObjectReplacement {
 // it showed them; the copies of one font in several files become the first
 // file's copy holding every glyph of all of them, and the text of every file
 // shows the glyphs by their numbers there. Fonts of another kind than an
-// embedded TrueType subset stay as each file has them.
+// embedded TrueType subset stay as each file has them, and so do the copies
+// of a font whose merged program would hold more than MostGlyphs glyphs.
 class TPdfFontMerge {
 public:
   using TOpen = std::function<void(const QString& File, QPDF& Pdf)>;
   // Reads the fonts of the pages of every file, opened by Open; raises
   // std::runtime_error when a font's text or glyphs do not read.
-  TPdfFontMerge(const std::vector<QString>& Files, const TOpen& Open);
+  TPdfFontMerge(const std::vector<QString>& Files, const TOpen& Open, int MostGlyphs = MostFontGlyphs);
 
   // The font written for font Font of File: the first copy of a merged font, else itself.
   TPdfObjectPlace StandIn(const QString& File, int Font) const;
@@ -60,6 +64,7 @@ private:
   void Read(const QString& File, QPDFObjectHandle Font, std::vector<TCopy>& Copies);
   void Merge(std::vector<TCopy*>& Group);
 
+  int FMostGlyphs;
   std::set<TPdfObjectPlace> FFirstCopies;
   std::set<TPdfObjectPlace> FLeftOut;
   std::map<TPdfObjectPlace, TPdfObjectPlace> FStandIns;

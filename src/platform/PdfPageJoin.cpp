@@ -376,7 +376,7 @@ void CheckJoined(const QString& File, size_t PageCount)
 
 } // namespace
 
-void JoinPdfPages(const std::vector<TPdfPageRef>& Pages, const QString& OutFile)
+void JoinPdfPages(const std::vector<TPdfPageRef>& Pages, const QString& OutFile, int MostMergedGlyphs)
 {
   TFileReplacement Out(OutFile, TFileReplacement::TDurability::WorkingCopy);
   try {
@@ -391,10 +391,13 @@ void JoinPdfPages(const std::vector<TPdfPageRef>& Pages, const QString& OutFile)
     }
     if (!Out.open(QIODevice::WriteOnly))
       throw std::runtime_error(Out.errorString().toStdString());
-    const TPdfFontMerge Fonts(Files, [](const QString& File, QPDF& Pdf) {
-      Pdf.setSuppressWarnings(true);
-      Pdf.processFile(QFile::encodeName(File).constData());
-    });
+    const TPdfFontMerge Fonts(
+        Files,
+        [](const QString& File, QPDF& Pdf) {
+          Pdf.setSuppressWarnings(true);
+          Pdf.processFile(QFile::encodeName(File).constData());
+        },
+        MostMergedGlyphs);
     TFontNumbers FontNumbers;
     TJoinedBytes Bytes(Out);
     TObjectOffsets Offsets;
