@@ -34,6 +34,13 @@ bool TKXPShapedLine::DrawsAsPainterText(const QString& Text, const QFont& Font)
   });
 }
 
+const QList<QGlyphRun>& TKXPShapedLine::GlyphRuns() const
+{
+  if (!FGlyphRuns)
+    FGlyphRuns = FLayout.lineAt(0).glyphRuns();
+  return *FGlyphRuns;
+}
+
 QRectF TKXPShapedLine::InkBounds() const
 {
   if (FInk)
@@ -44,7 +51,7 @@ QRectF TKXPShapedLine::InkBounds() const
   qreal Top = std::numeric_limits<qreal>::max();
   qreal Right = 0;
   qreal Bottom = 0;
-  for (const QGlyphRun& Run : Line.glyphRuns()) {
+  for (const QGlyphRun& Run : GlyphRuns()) {
     const QRawFont Font = Run.rawFont();
     const QList<quint32> Glyphs = Run.glyphIndexes();
     const QList<QPointF> Positions = Run.positions();
@@ -68,7 +75,7 @@ void TKXPShapedLine::Draw(QPainter& Painter, QPointF Baseline) const
 
 std::optional<TKXPShapedLine::TScaledAdvance> TKXPShapedLine::AdvanceIn(const QRawFont& Font) const
 {
-  const QList<QGlyphRun> Runs = FLayout.lineAt(0).glyphRuns();
+  const QList<QGlyphRun>& Runs = GlyphRuns();
   if (Runs.size() != 1)
     return std::nullopt;
   const QRawFont Shaped = Runs.front().rawFont();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QGlyphRun>
 #include <QHash>
 #include <QPointF>
 #include <QRawFont>
@@ -49,8 +50,13 @@ public:
   std::optional<TScaledAdvance> AdvanceIn(const QRawFont& Font) const;
 
 private:
+  // The glyphs as laid out, asked for once: each asking takes the font
+  // database's lock.
+  const QList<QGlyphRun>& GlyphRuns() const;
+
   QTextLayout FLayout;
   double FAdvance = 0;
+  mutable std::optional<QList<QGlyphRun>> FGlyphRuns;
   mutable std::optional<QRectF> FInk;
 };
 

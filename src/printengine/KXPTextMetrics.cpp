@@ -36,7 +36,8 @@ QImage ReferenceDevice(double Ppi)
 
 TKXPTextMetrics::TKXPTextMetrics(const TKXPFont& Font, double Ppi)
     : FFont(FontAtPointSize(Font)), FPpi(Ppi > 0 ? Ppi : 1), FDevice(ReferenceDevice(FPpi)), FMetrics(FFont, &FDevice),
-      FRawFont(QRawFont::fromFont(QFont(FFont, &FDevice)))
+      FRawFont(QRawFont::fromFont(QFont(FFont, &FDevice))), FAscent(static_cast<int>(std::ceil(FMetrics.ascent()))),
+      FDescent(static_cast<int>(std::ceil(FMetrics.descent())))
 {
 }
 
@@ -55,12 +56,12 @@ int TKXPTextMetrics::TextWidth(const QString& Text) const
 
 int TKXPTextMetrics::Ascent() const
 {
-  return static_cast<int>(std::ceil(FMetrics.ascent()));
+  return FAscent;
 }
 
 int TKXPTextMetrics::TextHeight() const
 {
-  return Ascent() + static_cast<int>(std::ceil(FMetrics.descent()));
+  return FAscent + FDescent;
 }
 
 bool TKXPTextMetrics::SurelyFits(const QString& Text, int MaxWidth, const TKXPTextMetrics& Drawing) const

@@ -64,6 +64,10 @@ private:
   QFontMetricsF FMetrics;
   // The font at this resolution's pixel size, as a layout here takes it.
   QRawFont FRawFont;
+  // Read once: each reading of the font's metrics takes the font database's
+  // lock, which the threads of a print would wait on for every line.
+  int FAscent;
+  int FDescent;
   mutable TKXPShapedLines FShapedLines;
   // The font Select last gave a device of resolution FSelectedDpi (none yet: -1).
   mutable QFont FSelected;
