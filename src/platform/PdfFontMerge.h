@@ -12,6 +12,7 @@
 
 class QPDF;
 class QPDFObjectHandle;
+class TTrueTypeSubset;
 
 // The most glyphs a TrueType font program holds: it counts them in 16 bits.
 constexpr int MostFontGlyphs = 0xFFFF;
@@ -61,8 +62,15 @@ public:
 
 private:
   struct TCopy;
-  void Read(const QString& File, QPDFObjectHandle Font, std::vector<TCopy>& Copies);
-  void Merge(std::vector<TCopy*>& Group);
+  struct TGroup;
+  void Read(const QString& File, QPDFObjectHandle Font, std::map<QByteArray, TGroup>& Groups);
+  // Adds a copy's glyphs to its group's merged font and notes their numbers
+  // there; false when that font would hold more than FMostGlyphs glyphs, its
+  // merging then given up.
+  bool AddGlyphs(TGroup& Group, const TTrueTypeSubset& Glyphs, const std::vector<QByteArray>& Meanings,
+                 const std::vector<QByteArray>& Widths, std::vector<quint16>& Numbers) const;
+  // The group's later copies give way to its first, which holds the merged font.
+  void Merge(TGroup& Group);
 
   int FMostGlyphs;
   std::set<TPdfObjectPlace> FFirstCopies;
