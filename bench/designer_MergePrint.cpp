@@ -1,34 +1,25 @@
-#include "designer/page/KXDesignContainer.h"
-#include "designer/print/KXDPrintDriver.h"
 #include "designer/print/KXDSheetPipeline.h"
-#include "designer/view/KXDesigner.h"
-#include "document/KXDBarcode.h"
-#include "document/KXDData.h"
 #include "support/AddressStock.h"
 #include "support/BenchSupport.h"
+#include "support/MergePrinting.h"
 
-#include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QPointF>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QTextStream>
 
 #include <benchmark/benchmark.h>
 
+#include <charconv>
 #include <map>
-#include <memory>
 #include <optional>
 
 namespace {
 
 enum TSource { Sqlite, Csv };
 
-constexpr int LabelsPerSheet = 30;
 // Today's print: every sheet laid out on the calling thread.
 constexpr int OneThread = 0;
 constexpr int EveryCore = -1;
@@ -83,94 +74,62 @@ QString SqliteFile(int Count)
   return File;
 }
 
+void AppendNumber(QByteArray& Line, int Value)
+{
+  char Digits[12];
+  const auto End = std::to_chars(Digits, Digits + sizeof Digits, Value).ptr;
+  Line.append(Digits, End - Digits);
+}
+
+// The same records as SqliteFile's, written as bytes: a million of them
+// through Qt's text streams and string formatting took minutes.
 QString CsvFile(int Count)
 {
   const QString File = Folder() + QStringLiteral("/Mailing%1.csv").arg(Count);
-  QFile Out(File);
-  Out.open(QIODevice::WriteOnly);
-  QTextStream Text(&Out);
-  Text << "Name,Street,City,Customer\n";
-  for (int Record = 1; Record <= Count; ++Record)
-    Text << Name(Record) << ',' << Street(Record) << ',' << City(Record) << ',' << CustomerNumber(Record) << '\n';
+  WriteRecords(File, "Name,Street,City,Customer\n", Count, [](QByteArray& Line, int Record) {
+    Line += "Customer ";
+    AppendNumber(Line, Record);
+    Line += ',';
+    AppendNumber(Line, Record % 97);
+    Line += " Harbour Road,Port Vale ";
+    AppendNumber(Line, 3000 + Record % 71);
+    Line += ",C";
+    const qsizetype Start = Line.size();
+    AppendNumber(Line, Record);
+    Line.insert(Start, std::max<qsizetype>(0, 8 - (Line.size() - Start)), '0');
+    Line += '\n';
+  });
   return File;
-}
-
-// A design of one page of the 30-up US letter address stock linked to the
-// data file: the name, street and city as field texts and the customer
-// number as a Code 128 under them.
-void WriteDesign(const QString& DesignFile, const QString& DataFile, const QString& Table)
-{
-  TKXDesigner Designer;
-  Designer.Page().FollowStoredOrientation();
-  Designer.Page().LabelFiles().StoreIn(Folder() + QLatin1Char('/'));
-  Designer.Page().LabelFiles().NumberPage(1);
-  Designer.ApplySheetInfo(AddressStock());
-  Designer.SetMixLblNo(1);
-  Designer.SetPrinterOrientation(QPageLayout::Portrait);
-  Designer.Page().NameLinkedData(DataFile, Table);
-  const long double Left = 3;
-  const long double Top = 1.5L;
-  const char* Fields[] = {"Name", "Street", "City"};
-  for (int Line = 0; Line < 3; ++Line) {
-    auto* Text = static_cast<TKXData*>(Designer.AdoptObject(std::make_unique<TKXData>(Designer.Page())));
-    Text->SetObjectBounds(Left, Top + Line * 5.5L, 60, 5);
-    Text->SetDataField(QString::fromLatin1(Fields[Line]));
-  }
-  auto* Code = static_cast<TKXBarcode*>(Designer.AdoptObject(std::make_unique<TKXBarcode>(Designer.Page())));
-  Code->SetObjectBounds(Left, Top + 3 * 5.5L, 40, 6);
-  Code->SetbcType(7); // Code 128
-  Code->SetbcBackgroundColor(clWhite);
-  Code->SetDataGubun(TKXDataGubun::dgField);
-  Code->SetDataField(QStringLiteral("Customer"));
-  QFile Out(DesignFile);
-  Out.open(QIODevice::WriteOnly);
-  DesignContainer::Write(Out, 1, false, QByteArrayLiteral("9.0.0"),
-                         [&](int, QIODevice& Device) { return Designer.Page().Files().WriteContainerRecord(Device); });
 }
 
 // The design of Count records from the source, its files written once, in a
-// child process so that this one stays as small as it started.
+// child process so that this one stays as small as it started: the name,
+// street and city as field texts and the customer number as a Code 128 under
+// them.
 QString DesignFile(TSource Source, int Count)
 {
   const QString File = Folder() + QStringLiteral("/Mailing%1-%2.vt9").arg(Count).arg(Source == Csv ? "csv" : "sqlite");
-  if (!QFile::exists(File))
-    ChildPeakMB([&] {
-      if (Source == Csv)
-        WriteDesign(File, CsvFile(Count), QStringLiteral("Mailing%1#csv").arg(Count));
-      else
-        WriteDesign(File, SqliteFile(Count), QStringLiteral("Mailing"));
-    });
+  if (QFile::exists(File))
+    return File;
+  ChildPeakMB([&] {
+    const QString Data = Source == Csv ? CsvFile(Count) : SqliteFile(Count);
+    const QString Table = Source == Csv ? QStringLiteral("Mailing%1#csv").arg(Count) : QStringLiteral("Mailing");
+    WriteMergeDesign(File, Folder(), Data, Table,
+                     {{"Name", 1.5L, 60, 5, taLeftJustify},
+                      {"Street", 7, 60, 5, taLeftJustify},
+                      {"City", 12.5L, 60, 5, taLeftJustify}},
+                     {"Customer", 18, 40, 6});
+  });
   return File;
-}
-
-QString Run(const QString& Program, const QStringList& Arguments)
-{
-  QProcess Process;
-  Process.start(Program, Arguments);
-  Process.waitForFinished(300000);
-  return QString::fromUtf8(Process.readAllStandardOutput());
-}
-
-// The symbols zbarimg reads on page Page of the PDF.
-QStringList PageBarcodes(const QString& Pdf, int Page)
-{
-  const QString Prefix = Pdf + QStringLiteral("-check");
-  const QString Number = QString::number(Page);
-  Run(QStringLiteral("pdftoppm"),
-      {QStringLiteral("-r"), QStringLiteral("200"), QStringLiteral("-gray"), QStringLiteral("-png"),
-       QStringLiteral("-singlefile"), QStringLiteral("-f"), Number, QStringLiteral("-l"), Number, Pdf, Prefix});
-  QStringList Symbols = Run(QStringLiteral("zbarimg"), {QStringLiteral("-q"), Prefix + QStringLiteral(".png")})
-                            .split('\n', Qt::SkipEmptyParts);
-  Symbols.sort();
-  return Symbols;
 }
 
 // Where each customer's name starts on page Page of the PDF, by record.
 std::map<int, QPointF> NamePlaces(const QString& Pdf, int Page)
 {
   const QString Number = QString::number(Page);
-  const QString Words = Run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), Number,
-                                                          QStringLiteral("-l"), Number, Pdf, QStringLiteral("-")});
+  const QString Words =
+      ProgramOutput(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), Number,
+                                                  QStringLiteral("-l"), Number, Pdf, QStringLiteral("-")});
   const QRegularExpression Word(QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\"[^>]*>([^<]*)</word>"));
   std::map<int, QPointF> Places;
   std::optional<QPointF> Customer;
@@ -190,10 +149,8 @@ std::map<int, QPointF> NamePlaces(const QString& Pdf, int Page)
 // first and last sheets.
 QString CheckPdf(const QString& Pdf, int Count)
 {
-  const int Sheets = (Count + LabelsPerSheet - 1) / LabelsPerSheet;
-  const QString Info = Run(QStringLiteral("pdfinfo"), {Pdf});
-  const QRegularExpression Pages(QStringLiteral("Pages:\\s+(\\d+)"));
-  if (Pages.match(Info).captured(1).toInt() != Sheets)
+  const int Sheets = (Count + LabelsPerAddressSheet - 1) / LabelsPerAddressSheet;
+  if (PdfPageCount(Pdf) != Sheets)
     return QStringLiteral("the PDF has not %1 pages").arg(Sheets);
   const std::map<int, QPointF> FirstSheet = NamePlaces(Pdf, 1);
   const double PointsPerMM = 72 / 25.4;
@@ -201,13 +158,14 @@ QString CheckPdf(const QString& Pdf, int Count)
   if (FirstSheet.count(1) == 0 || std::abs(FirstSheet.at(1).x() / PointsPerMM - LeftMM) > 1.5)
     return QStringLiteral("the first name is not %1 mm from the sheet's left edge").arg(LeftMM);
   const std::map<int, QPointF> LastSheet = NamePlaces(Pdf, Sheets);
-  const int SameLabel = (Count - 1) % LabelsPerSheet + 1;
+  const int SameLabel = (Count - 1) % LabelsPerAddressSheet + 1;
   if (LastSheet.count(Count) == 0 || FirstSheet.count(SameLabel) == 0 ||
       (LastSheet.at(Count) - FirstSheet.at(SameLabel)).manhattanLength() > 0.5)
     return QStringLiteral("the last name is not in its label");
   for (const int Sheet : {1, Sheets}) {
     QStringList Expected;
-    for (int Record = (Sheet - 1) * LabelsPerSheet + 1; Record <= std::min(Count, Sheet * LabelsPerSheet); ++Record)
+    for (int Record = (Sheet - 1) * LabelsPerAddressSheet + 1; Record <= std::min(Count, Sheet * LabelsPerAddressSheet);
+         ++Record)
       Expected << QStringLiteral("CODE-128:") + CustomerNumber(Record);
     Expected.sort();
     if (PageBarcodes(Pdf, Sheet) != Expected)
@@ -226,38 +184,14 @@ void MergeToPdf(benchmark::State& State)
   const int Workers = State.range(2) == EveryCore ? CoreSheetWorkers() : static_cast<int>(State.range(2));
   const QString Design = DesignFile(Source, Count);
   const QString Pdf = Folder() + QStringLiteral("/merged.pdf");
-  const QString Times = Folder() + QStringLiteral("/times");
-  const QString Temp = Folder() + QStringLiteral("/driver/");
-  QDir().mkpath(Temp);
-  double OpenSeconds = 0;
-  double PrintSeconds = 0;
-  double PeakMB = 0;
+  TChildPrint Print;
   for (auto _ : State) {
-    QFile::remove(Times);
-    PeakMB = ChildPeakMB([&] {
-      QElapsedTimer Clock;
-      Clock.start();
-      TKXPrintDriver Driver(Temp);
-      if (!Driver.Open(Design).isEmpty())
-        return;
-      const double Opened = Clock.nsecsElapsed() / 1e9;
-      Driver.SetSheetWorkers(Workers);
-      TKXPrintOptions Options;
-      Options.Mode = TKXPrintMode::Data;
-      Driver.PrintToPdf(Pdf, Options);
-      QFile Out(Times);
-      Out.open(QIODevice::WriteOnly);
-      Out.write(QByteArray::number(Opened) + ' ' + QByteArray::number(Clock.nsecsElapsed() / 1e9 - Opened));
-    });
-    QFile In(Times);
-    if (!In.open(QIODevice::ReadOnly)) {
+    Print = PrintInChild(Design, Workers, Pdf, Folder());
+    if (!Print.Opened) {
       State.SkipWithError("the design or its data could not be opened");
       return;
     }
-    const QList<QByteArray> Read = In.readAll().split(' ');
-    OpenSeconds = Read.value(0).toDouble();
-    PrintSeconds = Read.value(1).toDouble();
-    State.SetIterationTime(OpenSeconds + PrintSeconds);
+    State.SetIterationTime(Print.OpenSeconds + Print.PrintSeconds);
   }
   if (const QString Wrong = CheckPdf(Pdf, Count); !Wrong.isEmpty()) {
     const std::string Reason = Wrong.toStdString();
@@ -265,15 +199,15 @@ void MergeToPdf(benchmark::State& State)
     return;
   }
   State.counters["workers"] = Workers;
-  State.counters["labels/s"] = Count / (OpenSeconds + PrintSeconds);
-  State.counters["print labels/s"] = Count / PrintSeconds;
-  State.counters["open s"] = OpenSeconds;
-  State.counters["peak MB"] = PeakMB;
+  State.counters["labels/s"] = Count / (Print.OpenSeconds + Print.PrintSeconds);
+  State.counters["print labels/s"] = Count / Print.PrintSeconds;
+  State.counters["open s"] = Print.OpenSeconds;
+  State.counters["peak MB"] = Print.PeakMB;
   // The whole process, Qt and the fonts included: a merge of a few records
   // and one of a million stay within a few megabytes of each other.
   const double TargetMB = Count <= 1000 ? 40 : 50;
   State.counters["target MB"] = TargetMB;
-  if (PeakMB > TargetMB)
+  if (Print.PeakMB > TargetMB)
     State.SetLabel("over the memory target");
 }
 BENCHMARK(MergeToPdf)

@@ -244,7 +244,8 @@ private:
 
 } // namespace
 
-// One file's copy of an embedded TrueType subset and what it is made of.
+// One file's copy of an embedded TrueType subset: the objects it is made
+// of, and the numbers its glyphs have in the font merged from every copy.
 struct TPdfFontMerge::TCopy {
   QString File;
   int Font = 0;
@@ -253,15 +254,24 @@ struct TPdfFontMerge::TCopy {
   int ToUnicode = 0;
   int GlyphSet = 0;
   std::vector<int> Parts;
-  QByteArray Kind;
-  std::unique_ptr<TTrueTypeSubset> Glyphs;
-  std::vector<QByteArray> Meanings;
-  std::vector<QByteArray> Widths;
+  std::vector<quint16> Numbers;
 };
 
-TPdfFontMerge::TPdfFontMerge(const std::vector<QString>& Files, const TOpen& Open)
-{
+// The copies of one font, their glyphs merged as each copy is read, so that
+// no copy's font program is kept however many files are joined.
+struct TPdfFontMerge::TGroup {
   std::vector<TCopy> Copies;
+  TTrueTypeSubsetMerge Merged;
+  std::vector<QByteArray> Meanings;
+  std::vector<QByteArray> Widths;
+  // The merged font would hold more glyphs than a font may: the copies stay as their files have them.
+  bool TooLarge = false;
+};
+
+TPdfFontMerge::TPdfFontMerge(const std::vector<QString>& Files, const TOpen& Open, int MostGlyphs)
+    : FMostGlyphs(MostGlyphs)
+{
+  std::map<QByteArray, TGroup> Groups;
   for (const QString& File : Files) {
     QPDF Pdf;
     Open(File, Pdf);
@@ -272,18 +282,15 @@ TPdfFontMerge::TPdfFontMerge(const std::vector<QString>& Files, const TOpen& Ope
         continue;
       for (auto& [Name, Font] : Fonts.getDictAsMap())
         if (Font.isIndirect() && Seen.insert(Font.getObjectID()).second)
-          Read(File, Font, Copies);
+          Read(File, Font, Groups);
     }
   }
-  std::map<QByteArray, std::vector<TCopy*>> Groups;
-  for (TCopy& Copy : Copies)
-    Groups[Copy.Kind].push_back(&Copy);
   for (auto& [Kind, Group] : Groups)
-    if (Group.size() > 1)
+    if (Group.Copies.size() > 1 && !Group.TooLarge)
       Merge(Group);
 }
 
-void TPdfFontMerge::Read(const QString& File, QPDFObjectHandle Font, std::vector<TCopy>& Copies)
+void TPdfFontMerge::Read(const QString& File, QPDFObjectHandle Font, std::map<QByteArray, TGroup>& Groups)
 {
   QPDFObjectHandle Descendants = Font.getKey("/DescendantFonts");
   if (!Font.getKey("/Subtype").isNameAndEquals("/Type0") || !Font.getKey("/Encoding").isNameAndEquals("/Identity-H") ||
@@ -312,8 +319,9 @@ void TPdfFontMerge::Read(const QString& File, QPDFObjectHandle Font, std::vector
   for (QPDFObjectHandle Stream : {Program, ToUnicode, GlyphSetStream})
     if (Stream.isStream() && Stream.getDict().getKey("/Length").isIndirect())
       Copy.Parts.push_back(Stream.getDict().getKey("/Length").getObjectID());
+  std::unique_ptr<TTrueTypeSubset> Glyphs;
   try {
-    Copy.Glyphs = std::make_unique<TTrueTypeSubset>(Decoded(Program));
+    Glyphs = std::make_unique<TTrueTypeSubset>(Decoded(Program));
   } catch (const std::runtime_error&) {
     return; // a font program of another make stays as its file has it
   }
@@ -321,63 +329,76 @@ void TPdfFontMerge::Read(const QString& File, QPDFObjectHandle Font, std::vector
   // that are not about the glyphs a file showed.
   QCryptographicHash Tables(QCryptographicHash::Sha256);
   for (const char* Tag : {"OS/2", "name", "cvt ", "fpgm", "prep"})
-    if (Copy.Glyphs->HasTable(Tag))
-      Tables.addData(QByteArray(Tag) + Copy.Glyphs->Table(Tag));
-  Tables.addData(Copy.Glyphs->Table("head").mid(18, 2));
-  Copy.Kind = QByteArray::fromStdString(Font.getKey("/BaseFont").unparse()) + ' ' +
-              Entries(Descriptor, {"/FontName", "/FontFile2", "/CIDSet"}) +
-              Entries(Descendant, {"/W", "/FontDescriptor"}) + Tables.result().toHex();
-  const int Count = Copy.Glyphs->GlyphCount();
-  Copy.Meanings = GlyphMeanings(Decoded(ToUnicode), Count);
-  Copy.Widths = GlyphWidths(Descendant.getKey("/W"), Count);
-  Copies.push_back(std::move(Copy));
+    if (Glyphs->HasTable(Tag))
+      Tables.addData(QByteArray(Tag) + Glyphs->Table(Tag));
+  Tables.addData(Glyphs->Table("head").mid(18, 2));
+  const QByteArray Kind = QByteArray::fromStdString(Font.getKey("/BaseFont").unparse()) + ' ' +
+                          Entries(Descriptor, {"/FontName", "/FontFile2", "/CIDSet"}) +
+                          Entries(Descendant, {"/W", "/FontDescriptor"}) + Tables.result().toHex();
+  const int Count = Glyphs->GlyphCount();
+  TGroup& Group = Groups[Kind];
+  if (!Group.TooLarge)
+    Group.TooLarge = !AddGlyphs(Group, *Glyphs, GlyphMeanings(Decoded(ToUnicode), Count),
+                                GlyphWidths(Descendant.getKey("/W"), Count), Copy.Numbers);
+  Group.Copies.push_back(std::move(Copy));
 }
 
-void TPdfFontMerge::Merge(std::vector<TCopy*>& Group)
+bool TPdfFontMerge::AddGlyphs(TGroup& Group, const TTrueTypeSubset& Glyphs, const std::vector<QByteArray>& Meanings,
+                              const std::vector<QByteArray>& Widths, std::vector<quint16>& Numbers) const
 {
-  TTrueTypeSubsetMerge Merged;
-  std::vector<QByteArray> Meanings;
-  std::vector<QByteArray> Widths;
-  const TCopy& First = *Group.front();
-  for (TCopy* Copy : Group) {
-    std::vector<quint16> Numbers;
-    for (int Glyph = 0; Glyph < Copy->Glyphs->GlyphCount(); ++Glyph) {
-      const QByteArray& Width = Copy->Widths[static_cast<size_t>(Glyph)];
-      const int Number = Merged.Add(*Copy->Glyphs, Glyph, Copy->Meanings[static_cast<size_t>(Glyph)] + '/' + Width);
-      if (Number > 0xFFFF)
-        throw std::runtime_error("the merged font has too many glyphs");
-      Numbers.push_back(static_cast<quint16>(Number));
-      Meanings.resize(static_cast<size_t>(Merged.GlyphCount()));
-      Widths.resize(static_cast<size_t>(Merged.GlyphCount()));
-      if (Meanings[Number].isEmpty())
-        Meanings[Number] = Copy->Meanings[static_cast<size_t>(Glyph)];
-      if (Widths[Number].isEmpty())
-        Widths[Number] = Width;
+  Group.Merged.Include(Glyphs);
+  for (int Glyph = 0; Glyph < Glyphs.GlyphCount(); ++Glyph) {
+    const QByteArray& Width = Widths[static_cast<size_t>(Glyph)];
+    const QByteArray& Meaning = Meanings[static_cast<size_t>(Glyph)];
+    const int Number = Group.Merged.Add(Glyphs, Glyph, Meaning + '/' + Width);
+    if (Group.Merged.GlyphCount() > FMostGlyphs) {
+      Group.Merged = TTrueTypeSubsetMerge();
+      Group.Meanings = {};
+      Group.Widths = {};
+      for (TCopy& Copy : Group.Copies)
+        Copy.Numbers = {};
+      Numbers = {};
+      return false;
     }
+    Numbers.push_back(static_cast<quint16>(Number));
+    Group.Meanings.resize(static_cast<size_t>(Group.Merged.GlyphCount()));
+    Group.Widths.resize(static_cast<size_t>(Group.Merged.GlyphCount()));
+    if (Group.Meanings[Number].isEmpty())
+      Group.Meanings[Number] = Meaning;
+    if (Group.Widths[Number].isEmpty())
+      Group.Widths[Number] = Width;
+  }
+  return true;
+}
+
+void TPdfFontMerge::Merge(TGroup& Group)
+{
+  const TCopy& First = Group.Copies.front();
+  for (TCopy& Copy : Group.Copies) {
     bool Same = true;
-    for (size_t Glyph = 0; Glyph < Numbers.size(); ++Glyph)
-      Same = Same && Numbers[Glyph] == Glyph;
+    for (size_t Glyph = 0; Glyph < Copy.Numbers.size(); ++Glyph)
+      Same = Same && Copy.Numbers[Glyph] == Glyph;
     if (!Same)
-      FGlyphNumbers[{Copy->File, Copy->Font}] = std::move(Numbers);
-    if (Copy == &First) {
-      FFirstCopies.insert({Copy->File, Copy->Font});
+      FGlyphNumbers[{Copy.File, Copy.Font}] = std::move(Copy.Numbers);
+    if (&Copy == &First) {
+      FFirstCopies.insert({Copy.File, Copy.Font});
       continue;
     }
-    FStandIns[{Copy->File, Copy->Font}] = {First.File, First.Font};
-    for (const int Part : Copy->Parts)
-      FLeftOut.insert({Copy->File, Part});
+    FStandIns[{Copy.File, Copy.Font}] = {First.File, First.Font};
+    for (const int Part : Copy.Parts)
+      FLeftOut.insert({Copy.File, Part});
   }
   const QByteArray Flate = "/FlateDecode";
-  const QByteArray Program = Merged.Program();
+  const QByteArray Program = Group.Merged.Program();
   FReplacements[{First.File, First.Program}] = {
       {{"/Length1", QByteArray::number(Program.size())}, {"/Filter", Flate}, {"/DecodeParms", {}}},
       FlateEncoded(Program)};
   FReplacements[{First.File, First.ToUnicode}] = {{{"/Filter", Flate}, {"/DecodeParms", {}}},
-                                                  FlateEncoded(UnicodeMap(Meanings))};
-  FReplacements[{First.File, First.Descendant}] = {{{"/W", WidthArray(Widths)}}, std::nullopt};
+                                                  FlateEncoded(UnicodeMap(Group.Meanings))};
+  FReplacements[{First.File, First.Descendant}] = {{{"/W", WidthArray(Group.Widths)}}, std::nullopt};
   if (First.GlyphSet != 0)
     FReplacements[{First.File, First.GlyphSet}] = {{{"/Filter", Flate}, {"/DecodeParms", {}}},
-                                                   FlateEncoded(GlyphSet(Merged.GlyphCount()))};
+                                                   FlateEncoded(GlyphSet(Group.Merged.GlyphCount()))};
 }
 
 TPdfObjectPlace TPdfFontMerge::StandIn(const QString& File, int Font) const

@@ -12,6 +12,10 @@
 
 class QPDF;
 class QPDFObjectHandle;
+class TTrueTypeSubset;
+
+// The most glyphs a TrueType font program holds: it counts them in 16 bits.
+constexpr int MostFontGlyphs = 0xFFFF;
 
 // An object of one of the files a join reads.
 struct TPdfObjectPlace {
@@ -36,13 +40,14 @@ struct TPdfObjectReplacement {
 // it showed them; the copies of one font in several files become the first
 // file's copy holding every glyph of all of them, and the text of every file
 // shows the glyphs by their numbers there. Fonts of another kind than an
-// embedded TrueType subset stay as each file has them.
+// embedded TrueType subset stay as each file has them, and so do the copies
+// of a font whose merged program would hold more than MostGlyphs glyphs.
 class TPdfFontMerge {
 public:
   using TOpen = std::function<void(const QString& File, QPDF& Pdf)>;
   // Reads the fonts of the pages of every file, opened by Open; raises
   // std::runtime_error when a font's text or glyphs do not read.
-  TPdfFontMerge(const std::vector<QString>& Files, const TOpen& Open);
+  TPdfFontMerge(const std::vector<QString>& Files, const TOpen& Open, int MostGlyphs = MostFontGlyphs);
 
   // The font written for font Font of File: the first copy of a merged font, else itself.
   TPdfObjectPlace StandIn(const QString& File, int Font) const;
@@ -57,9 +62,17 @@ public:
 
 private:
   struct TCopy;
-  void Read(const QString& File, QPDFObjectHandle Font, std::vector<TCopy>& Copies);
-  void Merge(std::vector<TCopy*>& Group);
+  struct TGroup;
+  void Read(const QString& File, QPDFObjectHandle Font, std::map<QByteArray, TGroup>& Groups);
+  // Adds a copy's glyphs to its group's merged font and notes their numbers
+  // there; false when that font would hold more than FMostGlyphs glyphs, its
+  // merging then given up.
+  bool AddGlyphs(TGroup& Group, const TTrueTypeSubset& Glyphs, const std::vector<QByteArray>& Meanings,
+                 const std::vector<QByteArray>& Widths, std::vector<quint16>& Numbers) const;
+  // The group's later copies give way to its first, which holds the merged font.
+  void Merge(TGroup& Group);
 
+  int FMostGlyphs;
   std::set<TPdfObjectPlace> FFirstCopies;
   std::set<TPdfObjectPlace> FLeftOut;
   std::map<TPdfObjectPlace, TPdfObjectPlace> FStandIns;

@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <map>
 #include <memory>
-#include <set>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -37,14 +36,16 @@ public:
     FOffsets[static_cast<size_t>(Number)] = Offset;
   }
   int Size() const { return static_cast<int>(FOffsets.size()); }
+  // Where object Number starts; -1 for a number no object has.
+  qint64 At(int Number) const { return FOffsets[static_cast<size_t>(Number)]; }
 
-  QByteArray Table() const
+  // The table's text, an entry at a time.
+  template <typename TWrite> void WriteTable(const TWrite& Write) const
   {
-    QByteArray Text = "xref\n0 " + QByteArray::number(Size()) + "\n";
+    Write("xref\n0 " + QByteArray::number(Size()) + "\n");
     for (size_t Number = 0; Number < FOffsets.size(); ++Number)
-      Text += FOffsets[Number] < 0 ? QByteArray("0000000000 65535 f \n")
-                                   : QByteArray::number(FOffsets[Number]).rightJustified(10, '0') + " 00000 n \n";
-    return Text;
+      Write(FOffsets[Number] < 0 ? QByteArray("0000000000 65535 f \n")
+                                 : QByteArray::number(FOffsets[Number]).rightJustified(10, '0') + " 00000 n \n");
   }
 
 private:
@@ -125,7 +126,8 @@ using TFontNumbers = std::map<TPdfObjectPlace, int>;
 // it read stays small however many pages the file has.
 class TSourceObjects {
 public:
-  TSourceObjects(const QString& File, const std::set<int>& KeptPages, int FirstNumber, const TPdfFontMerge& Fonts,
+  // KeptPages lists the indexes of the pages joined, in order, each once.
+  TSourceObjects(const QString& File, const std::vector<int>& KeptPages, int FirstNumber, const TPdfFontMerge& Fonts,
                  TFontNumbers& FontNumbers)
       : FFile(File), FFonts(Fonts), FFontNumbers(FontNumbers)
   {
@@ -358,69 +360,104 @@ private:
   int FNextNumber = 0;
 };
 
-// The joined file read back as a reader would: it reads without a warning
-// and holds every page asked for.
-void CheckJoined(const QString& File, size_t PageCount)
+// The joined file read back: every object its cross-reference table lists
+// starts where the table says, and so does the table. The file is read
+// forwards a block at a time, as the objects were written, so that checking
+// a join of many thousands of pages holds no more than checking a few.
+void CheckJoined(const QString& File, const TObjectOffsets& Offsets, qint64 TableAt)
 {
-  QPDF Joined;
-  Joined.setSuppressWarnings(true);
-  Joined.processFile(QFile::encodeName(File).constData());
-  QPDFObjectHandle Tree = Joined.getRoot().getKey("/Pages");
-  QPDFObjectHandle Kids = Tree.getKey("/Kids");
-  const long long Held = Kids.isArray() ? Kids.getArrayNItems() : -1;
-  if (CountedPages(Tree) != static_cast<long long>(PageCount) || Held != static_cast<long long>(PageCount))
-    throw std::runtime_error(
-        QStringLiteral("the joined file holds %1 pages instead of %2").arg(Held).arg(PageCount).toStdString());
-  RefuseWarnings(Joined, File);
+  QFile In(File);
+  if (!In.open(QIODevice::ReadOnly))
+    throw std::runtime_error(QStringLiteral("%1: %2").arg(File, In.errorString()).toStdString());
+  constexpr qint64 BlockSize = 1 << 20;
+  QByteArray Block;
+  qint64 BlockAt = 0;
+  const auto Starts = [&](qint64 At, const QByteArray& Expected) {
+    if (At < BlockAt || At + Expected.size() > BlockAt + Block.size()) {
+      if (!In.seek(At))
+        return false;
+      BlockAt = At;
+      Block = In.read(std::max<qint64>(BlockSize, Expected.size()));
+    }
+    return Block.mid(At - BlockAt, Expected.size()) == Expected;
+  };
+  const auto CheckObject = [&](int Number) {
+    if (Offsets.At(Number) >= 0 && !Starts(Offsets.At(Number), QByteArray::number(Number) + " 0 obj\n"))
+      throw std::runtime_error(
+          QStringLiteral("object %1 of the joined file is not where its table says").arg(Number).toStdString());
+  };
+  // Each source's objects come first, then the catalog, the page tree and the information.
+  for (int Number = InfoObject + 1; Number < Offsets.Size(); ++Number)
+    CheckObject(Number);
+  for (const int Number : {CatalogObject, PagesObject, InfoObject})
+    CheckObject(Number);
+  if (!Starts(TableAt, "xref\n"))
+    throw std::runtime_error("the joined file's table is not where its trailer says");
 }
 
 } // namespace
 
-void JoinPdfPages(const std::vector<TPdfPageRef>& Pages, const QString& OutFile)
+void JoinPdfPages(const std::vector<TPdfPageRef>& Pages, const QString& OutFile, int MostMergedGlyphs)
 {
   TFileReplacement Out(OutFile, TFileReplacement::TDurability::WorkingCopy);
   try {
     // Each file is read once, in the order its first page comes, and its
-    // objects written before the next file is read.
+    // objects written before the next file is read. A long print joins tens
+    // of thousands of pages: each is noted by a few numbers in flat lists.
     std::vector<QString> Files;
-    std::map<QString, std::set<int>> KeptPageIndexes;
-    for (const TPdfPageRef& Page : Pages) {
-      if (KeptPageIndexes.count(Page.File) == 0)
-        Files.push_back(Page.File);
-      KeptPageIndexes[Page.File].insert(Page.Page);
+    std::unordered_map<QString, size_t> FileNumbers;
+    std::vector<std::vector<size_t>> PlacesOfFile;
+    for (size_t Place = 0; Place < Pages.size(); ++Place) {
+      const auto [Found, New] = FileNumbers.try_emplace(Pages[Place].File, Files.size());
+      if (New) {
+        Files.push_back(Pages[Place].File);
+        PlacesOfFile.emplace_back();
+      }
+      PlacesOfFile[Found->second].push_back(Place);
     }
     if (!Out.open(QIODevice::WriteOnly))
       throw std::runtime_error(Out.errorString().toStdString());
-    const TPdfFontMerge Fonts(Files, [](const QString& File, QPDF& Pdf) {
-      Pdf.setSuppressWarnings(true);
-      Pdf.processFile(QFile::encodeName(File).constData());
-    });
+    const TPdfFontMerge Fonts(
+        Files,
+        [](const QString& File, QPDF& Pdf) {
+          Pdf.setSuppressWarnings(true);
+          Pdf.processFile(QFile::encodeName(File).constData());
+        },
+        MostMergedGlyphs);
     TFontNumbers FontNumbers;
     TJoinedBytes Bytes(Out);
     TObjectOffsets Offsets;
-    std::map<QString, std::map<int, int>> PageNumbers;
+    // The joined number of each page, in the order of Pages.
+    std::vector<int> PageNumbers(Pages.size());
     QByteArray Info = "<< >>";
     QByteArray Metadata;
     int Next = InfoObject + 1;
-    for (const QString& File : Files) {
-      TSourceObjects Objects(File, KeptPageIndexes.at(File), Next, Fonts, FontNumbers);
-      if (File == Files.front()) {
+    for (size_t Number = 0; Number < Files.size(); ++Number) {
+      const QString& File = Files[Number];
+      std::vector<int> Kept;
+      for (const size_t Place : PlacesOfFile[Number])
+        Kept.push_back(Pages[Place].Page);
+      std::sort(Kept.begin(), Kept.end());
+      Kept.erase(std::unique(Kept.begin(), Kept.end()), Kept.end());
+      TSourceObjects Objects(File, Kept, Next, Fonts, FontNumbers);
+      if (Number == 0) {
         Bytes.Write("%PDF-" + QByteArray::fromStdString(Objects.Version()) + QByteArray("\n%\xE2\xE3\xCF\xD3\n"));
         if (!Objects.Info().isEmpty())
           Info = Objects.Info();
         if (Objects.Metadata() != 0)
           Metadata = Reference(Objects.Metadata());
       }
-      for (const int Index : KeptPageIndexes.at(File))
-        PageNumbers[File][Index] = Objects.PageNumber(Index);
+      for (const size_t Place : PlacesOfFile[Number])
+        PageNumbers[Place] = Objects.PageNumber(Pages[Place].Page);
+      PlacesOfFile[Number] = std::vector<size_t>();
       Objects.WriteAll(Bytes, Offsets);
       Next = Objects.NextNumber();
     }
     if (Files.empty())
       Bytes.Write(QByteArray("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n"));
     QByteArray Kids;
-    for (const TPdfPageRef& Page : Pages)
-      Kids += Reference(PageNumbers.at(Page.File).at(Page.Page)) + ' ';
+    for (const int Page : PageNumbers)
+      Kids += Reference(Page) + ' ';
     const auto WriteObject = [&](int Number, const QByteArray& Content) {
       Offsets.Note(Number, Bytes.Position());
       Bytes.Write(QByteArray::number(Number) + " 0 obj\n" + Content + "\nendobj\n");
@@ -430,13 +467,13 @@ void JoinPdfPages(const std::vector<TPdfPageRef>& Pages, const QString& OutFile)
     WriteObject(PagesObject, "<< /Type /Pages /Kids [" + Kids + "] /Count " + QByteArray::number(Pages.size()) + " >>");
     WriteObject(InfoObject, Info);
     const qint64 TableAt = Bytes.Position();
-    Bytes.Write(Offsets.Table());
+    Offsets.WriteTable([&](const QByteArray& Text) { Bytes.Write(Text); });
     Bytes.Write("trailer\n<< /Size " + QByteArray::number(Offsets.Size()) + " /Root " + Reference(CatalogObject) +
                 " /Info " + Reference(InfoObject) + " >>\nstartxref\n" + QByteArray::number(TableAt) + "\n%%EOF\n");
     Bytes.Flush();
     if (!Out.Finish())
       throw std::runtime_error(Out.errorString().toStdString());
-    CheckJoined(Out.FinishedTemporary(), Pages.size());
+    CheckJoined(Out.FinishedTemporary(), Offsets, TableAt);
   } catch (const std::exception& Error) {
     Out.Discard();
     throw EKXError(

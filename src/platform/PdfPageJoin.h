@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PdfFontMerge.h"
+
 #include <QString>
 
 #include <vector>
@@ -15,4 +17,6 @@ struct TPdfPageRef {
 // information of the first page's file. The output is written whole beside
 // OutFile and then put in its place, so it may be one of the pages' files.
 // Raises EKXError with the reason when a file cannot be read or written.
-void JoinPdfPages(const std::vector<TPdfPageRef>& Pages, const QString& OutFile);
+// Copies of a font are embedded once unless that font would hold more than
+// MostMergedGlyphs glyphs; each file's copy is then kept.
+void JoinPdfPages(const std::vector<TPdfPageRef>& Pages, const QString& OutFile, int MostMergedGlyphs = MostFontGlyphs);

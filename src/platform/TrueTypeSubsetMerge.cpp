@@ -133,15 +133,31 @@ qint16 TTrueTypeSubset::LeftSideBearing(int Glyph) const
 
 void TTrueTypeSubsetMerge::Include(const TTrueTypeSubset& Font)
 {
-  if (std::find(FFonts.begin(), FFonts.end(), &Font) == FFonts.end())
-    FFonts.push_back(&Font);
+  if (FTables.empty()) {
+    for (const char* Tag : {"OS/2", "name", "cvt ", "fpgm", "prep", "post", "gasp", "head", "hhea", "maxp"})
+      if (Font.HasTable(Tag))
+        FTables[Tag] = Font.Table(Tag);
+    return;
+  }
+  // The bounds and limits of the merged font take in those of every subset.
+  QByteArray& Head = FTables.at("head");
+  QByteArray& Hhea = FTables.at("hhea");
+  QByteArray& Maxp = FTables.at("maxp");
+  for (const qsizetype At : {36, 38})
+    PutWord(Head, At, static_cast<quint16>(std::min<qint16>(Word(Head, At), Word(Font.Table("head"), At))));
+  for (const qsizetype At : {40, 42})
+    PutWord(Head, At, static_cast<quint16>(std::max<qint16>(Word(Head, At), Word(Font.Table("head"), At))));
+  for (const qsizetype At : {12, 14})
+    PutWord(Hhea, At, static_cast<quint16>(std::min<qint16>(Word(Hhea, At), Word(Font.Table("hhea"), At))));
+  PutWord(Hhea, 16, static_cast<quint16>(std::max<qint16>(Word(Hhea, 16), Word(Font.Table("hhea"), 16))));
+  for (qsizetype At = 6; At + 2 <= std::min(Maxp.size(), Font.Table("maxp").size()); At += 2)
+    PutWord(Maxp, At, std::max(Word(Maxp, At), Word(Font.Table("maxp"), At)));
 }
 
 int TTrueTypeSubsetMerge::Add(const TTrueTypeSubset& Font, int Glyph, const QByteArray& Meaning)
 {
   if (Glyph < 0 || Glyph >= Font.GlyphCount())
     throw std::runtime_error("a text shows a glyph its font does not hold");
-  Include(Font);
   TGlyph Merged{Font.Outline(Glyph), Font.Advance(Glyph), Font.LeftSideBearing(Glyph)};
   if (IsComposite(Merged.Outline))
     for (const qsizetype Place : PartNumberPlaces(Merged.Outline))
@@ -158,12 +174,9 @@ int TTrueTypeSubsetMerge::Add(const TTrueTypeSubset& Font, int Glyph, const QByt
 
 QByteArray TTrueTypeSubsetMerge::Program() const
 {
-  if (FFonts.empty())
+  if (FTables.empty())
     throw std::runtime_error("no glyphs to merge");
-  std::map<std::string, QByteArray> Tables;
-  for (const char* Tag : {"OS/2", "name", "cvt ", "fpgm", "prep", "post", "gasp"})
-    if (FFonts.front()->HasTable(Tag))
-      Tables[Tag] = FFonts.front()->Table(Tag);
+  std::map<std::string, QByteArray> Tables = FTables;
   QByteArray Glyf;
   QByteArray Loca;
   QByteArray Hmtx;
@@ -177,21 +190,9 @@ QByteArray TTrueTypeSubsetMerge::Program() const
     WidestAdvance = std::max(WidestAdvance, Glyph.Advance);
   }
   AppendLongWord(Loca, static_cast<quint32>(Glyf.size()));
-  QByteArray Head = FFonts.front()->Table("head");
-  QByteArray Hhea = FFonts.front()->Table("hhea");
-  QByteArray Maxp = FFonts.front()->Table("maxp");
-  // The bounds and limits of the merged font take in those of every subset.
-  for (const TTrueTypeSubset* Font : FFonts) {
-    for (const qsizetype At : {36, 38})
-      PutWord(Head, At, static_cast<quint16>(std::min<qint16>(Word(Head, At), Word(Font->Table("head"), At))));
-    for (const qsizetype At : {40, 42})
-      PutWord(Head, At, static_cast<quint16>(std::max<qint16>(Word(Head, At), Word(Font->Table("head"), At))));
-    for (const qsizetype At : {12, 14})
-      PutWord(Hhea, At, static_cast<quint16>(std::min<qint16>(Word(Hhea, At), Word(Font->Table("hhea"), At))));
-    PutWord(Hhea, 16, static_cast<quint16>(std::max<qint16>(Word(Hhea, 16), Word(Font->Table("hhea"), 16))));
-    for (qsizetype At = 6; At + 2 <= std::min(Maxp.size(), Font->Table("maxp").size()); At += 2)
-      PutWord(Maxp, At, std::max(Word(Maxp, At), Word(Font->Table("maxp"), At)));
-  }
+  QByteArray& Head = Tables.at("head");
+  QByteArray& Hhea = Tables.at("hhea");
+  QByteArray& Maxp = Tables.at("maxp");
   PutWord(Head, 8, 0);
   PutWord(Head, 10, 0);
   PutWord(Head, 50, 1);
@@ -201,9 +202,6 @@ QByteArray TTrueTypeSubsetMerge::Program() const
   Tables["glyf"] = Glyf;
   Tables["loca"] = Loca;
   Tables["hmtx"] = Hmtx;
-  Tables["head"] = Head;
-  Tables["hhea"] = Hhea;
-  Tables["maxp"] = Maxp;
 
   const quint16 Count = static_cast<quint16>(Tables.size());
   quint16 Power = 1;

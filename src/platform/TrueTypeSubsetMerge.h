@@ -30,11 +30,16 @@ private:
 
 // Several subsets of one font made into one font program that holds each of
 // their glyphs once: glyphs with the same outline, metrics and meaning become
-// one, and a composite glyph's parts are numbered anew with it.
+// one, and a composite glyph's parts are numbered anew with it. What the
+// merged font takes of a subset is copied, so that each subset may go once
+// its glyphs are added.
 class TTrueTypeSubsetMerge {
 public:
+  // Takes in a subset whose glyphs are to be added: the first one's tables,
+  // and every one's bounds and limits. Once for each subset.
+  void Include(const TTrueTypeSubset& Font);
   // The glyph's number in the merged font; Meaning tells glyphs of the same
-  // outline apart (the text they stand for).
+  // outline apart (the text they stand for). Font was included.
   int Add(const TTrueTypeSubset& Font, int Glyph, const QByteArray& Meaning);
   int GlyphCount() const { return static_cast<int>(FGlyphs.size()); }
   // The merged font, with the tables of the first subset added and the
@@ -47,9 +52,9 @@ private:
     quint16 Advance;
     qint16 LeftSideBearing;
   };
-  void Include(const TTrueTypeSubset& Font);
 
   std::vector<TGlyph> FGlyphs;
   QHash<QByteArray, int> FNumbers;
-  std::vector<const TTrueTypeSubset*> FFonts;
+  // The first subset's tables, the bounds and limits those of every subset.
+  std::map<std::string, QByteArray> FTables;
 };

@@ -182,7 +182,7 @@ long double TKXPCanvas::TextBox(long double X, long double Y, long double X2, lo
   // is drawn as well as when it is measured.
   box->WordWrapGubun = true;
   const TKXPTextBlock block = LayoutTextBlock(FPreview.Tokenize(box->Caption, FPreview.ActivePage()), FFont, true,
-                                              box->X(), box->X2, 0, 0, ScreenPixelsPerInch());
+                                              box->X(), box->X2, 0, 0, ScreenPixelsPerInch(), FPreview.DrawnAtPpi);
   const int bottom = ToScreen(box->Y()) + block.Height();
   return FinishTextBox(std::move(box), Y2, bottom, Draw, AUnits);
 }
@@ -206,7 +206,7 @@ long double TKXPCanvas::TextBox(long double X, long double Y, long double X2, lo
   box->InnerClip = InnerClip;
   const TKXPTextBlock block =
       LayoutTextBlock(FPreview.Tokenize(box->Caption, FPreview.ActivePage()), FFont, AWordWrapGubun, box->X(), box->X2,
-                      ARowDist, AWordWrapBase, ScreenPixelsPerInch());
+                      ARowDist, AWordWrapBase, ScreenPixelsPerInch(), FPreview.DrawnAtPpi);
   const int bottom = ToScreen(box->Y()) + block.Height();
   return FinishTextBox(std::move(box), Y2, bottom, Draw, AUnits);
 }

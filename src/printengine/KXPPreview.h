@@ -99,6 +99,9 @@ public:
   // Shape calls let the window repaint while a long print records; a preview
   // that records one object's ink during a paint must not.
   bool RepaintWhileRecording = true;
+  // The resolution the recorded pages are drawn at, 0 when not known: text
+  // measured as it is recorded is shaped there, once for both.
+  double DrawnAtPpi = 0;
 
   // Rendering.
   bool ClippingEnabled = true;

@@ -100,6 +100,11 @@ void TKXPPrintJob::OnDevice(const std::function<void()>& Task)
   PostToDevice(Task).get();
 }
 
+int TKXPPrintJob::PixelsPerInch() const
+{
+  return FPrinter.PixelsPerInchX();
+}
+
 void TKXPPrintJob::AddPages(TKXPPreview& Preview, int First, int Last)
 {
   OnDevice([&] {

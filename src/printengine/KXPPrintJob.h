@@ -40,6 +40,8 @@ public:
   // Ends the document, joining its segments into it when there are any.
   void Finish();
   int SheetsSent() const { return static_cast<int>(FSheetPlaces.size()); }
+  // The resolution the job's sheets are drawn at, its segments' included.
+  int PixelsPerInch() const;
 
   // Sheets can be written in segments: the printer is a plain one writing a
   // PDF file and segments were not refused.

@@ -24,7 +24,8 @@ std::unique_ptr<QPrinter> PdfPrinterLike(const QString& File, const QPrinter& Li
 } // namespace
 
 TKXPPrintSegment::TKXPPrintSegment(const QString& File, const QPrinter& Like, const QString& Title)
-    : FFile(File), FPrinter(PdfPrinterLike(File, Like)), FWriter(FPrinter, Title)
+    : FFile(File), FPrinter(std::make_unique<TKXPPrinter>(PdfPrinterLike(File, Like))),
+      FWriter(std::make_unique<TKXPSheetWriter>(*FPrinter, Title))
 {
 }
 
@@ -32,13 +33,15 @@ TKXPPrintSegment::~TKXPPrintSegment() = default;
 
 int TKXPPrintSegment::AddSheet(TKXPPreview& Preview)
 {
-  const int Page = FWriter.Sheets();
-  FWriter.Send(Preview, Preview.CurrentPage());
+  const int Page = FWriter->Sheets();
+  FWriter->Send(Preview, Preview.CurrentPage());
   return Page;
 }
 
 void TKXPPrintSegment::Finish()
 {
-  FEnded = true;
-  FWriter.End();
+  const std::unique_ptr<TKXPPrinter> Printer = std::move(FPrinter);
+  const std::unique_ptr<TKXPSheetWriter> Writer = std::move(FWriter);
+  FSheets = Writer->Sheets();
+  Writer->End();
 }

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <memory>
+
 class QPrinter;
 class TKXPPreview;
 
@@ -22,15 +24,17 @@ public:
   // Sends the preview's current page as the segment's next sheet and gives
   // that sheet's page number in the segment's file, from 0.
   int AddSheet(TKXPPreview& Preview);
-  // Ends the segment's file; on the thread that added its sheets.
+  // Ends the segment's file and lets go of its printer: a long print keeps
+  // every segment until they are joined, the file's name and sheets alone.
+  // On the thread that added its sheets.
   void Finish();
-  bool Ended() const { return FEnded; }
-  int Sheets() const { return FWriter.Sheets(); }
+  bool Ended() const { return !FWriter; }
+  int Sheets() const { return FWriter ? FWriter->Sheets() : FSheets; }
   const QString& File() const { return FFile; }
 
 private:
   QString FFile;
-  TKXPPrinter FPrinter;
-  TKXPSheetWriter FWriter;
-  bool FEnded = false;
+  std::unique_ptr<TKXPPrinter> FPrinter;
+  std::unique_ptr<TKXPSheetWriter> FWriter;
+  int FSheets = 0;
 };

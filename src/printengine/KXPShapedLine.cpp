@@ -34,6 +34,13 @@ bool TKXPShapedLine::DrawsAsPainterText(const QString& Text, const QFont& Font)
   });
 }
 
+const QList<QGlyphRun>& TKXPShapedLine::GlyphRuns() const
+{
+  if (!FGlyphRuns)
+    FGlyphRuns = FLayout.lineAt(0).glyphRuns();
+  return *FGlyphRuns;
+}
+
 QRectF TKXPShapedLine::InkBounds() const
 {
   if (FInk)
@@ -44,7 +51,7 @@ QRectF TKXPShapedLine::InkBounds() const
   qreal Top = std::numeric_limits<qreal>::max();
   qreal Right = 0;
   qreal Bottom = 0;
-  for (const QGlyphRun& Run : Line.glyphRuns()) {
+  for (const QGlyphRun& Run : GlyphRuns()) {
     const QRawFont Font = Run.rawFont();
     const QList<quint32> Glyphs = Run.glyphIndexes();
     const QList<QPointF> Positions = Run.positions();
@@ -66,11 +73,31 @@ void TKXPShapedLine::Draw(QPainter& Painter, QPointF Baseline) const
   Line.draw(&Painter, Baseline - QPointF(0, Line.ascent()));
 }
 
+std::optional<TKXPShapedLine::TScaledAdvance> TKXPShapedLine::AdvanceIn(const QRawFont& Font) const
+{
+  const QList<QGlyphRun>& Runs = GlyphRuns();
+  if (Runs.size() != 1)
+    return std::nullopt;
+  const QRawFont Shaped = Runs.front().rawFont();
+  if (Shaped.familyName() != Font.familyName() || Shaped.styleName() != Font.styleName() || Shaped.pixelSize() <= 0)
+    return std::nullopt;
+  // Each glyph's advance and kerning may round either way at either size:
+  // four times what that can add up to.
+  constexpr double PerGlyph = 4 * 2 / 64.0;
+  const auto Glyphs = static_cast<double>(Runs.front().glyphIndexes().size());
+  return TScaledAdvance{FAdvance * Font.pixelSize() / Shaped.pixelSize(), (Glyphs + 1) * PerGlyph};
+}
+
 const TKXPShapedLine& TKXPShapedLines::Line(const QString& Text, const QFont& Font, const QPaintDevice* Device)
 {
   if (const auto Found = FLines.constFind(Text); Found != FLines.constEnd())
     return **Found;
-  if (FLines.size() >= Kept)
+  if (FLines.size() >= Kept) {
+    FOlder = std::move(FLines);
     FLines.clear();
-  return **FLines.insert(Text, std::make_shared<const TKXPShapedLine>(Text, Font, Device));
+  }
+  std::shared_ptr<const TKXPShapedLine> Line = FOlder.take(Text);
+  if (!Line)
+    Line = std::make_shared<const TKXPShapedLine>(Text, Font, Device);
+  return **FLines.insert(Text, std::move(Line));
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QGlyphRun>
 #include <QHash>
 #include <QPointF>
+#include <QRawFont>
 #include <QRectF>
 #include <QString>
 #include <QTextLayout>
@@ -36,20 +38,39 @@ public:
   // Draws the line in the painter's pen with its baseline starting at Baseline.
   void Draw(QPainter& Painter, QPointF Baseline) const;
 
+  // The advance the same text has in Font, the font that shaped this line at
+  // another pixel size, give or take Tolerance pixels: glyph advances come
+  // from the font's design units, scaled to the pixel size and rounded to
+  // 1/64 of a pixel, kerning included. None when some glyphs come from
+  // another font, which may not scale alike.
+  struct TScaledAdvance {
+    double Advance;
+    double Tolerance;
+  };
+  std::optional<TScaledAdvance> AdvanceIn(const QRawFont& Font) const;
+
 private:
+  // The glyphs as laid out, asked for once: each asking takes the font
+  // database's lock.
+  const QList<QGlyphRun>& GlyphRuns() const;
+
   QTextLayout FLayout;
   double FAdvance = 0;
+  mutable std::optional<QList<QGlyphRun>> FGlyphRuns;
   mutable std::optional<QRectF> FInk;
 };
 
 // The lines last shaped in one font at one resolution, by their text. A
-// label's line is measured, checked and drawn within a few calls, so a small
-// store that starts afresh when full keeps every line until it is drawn.
+// sheet's lines are measured as its labels are recorded and drawn once the
+// sheet is done, so the store keeps the last few hundred: a full store
+// becomes the older one, whose lines move back as they are asked for, and
+// the one older still is dropped.
 class TKXPShapedLines {
 public:
   const TKXPShapedLine& Line(const QString& Text, const QFont& Font, const QPaintDevice* Device);
 
 private:
-  static constexpr qsizetype Kept = 64;
+  static constexpr qsizetype Kept = 256;
   QHash<QString, std::shared_ptr<const TKXPShapedLine>> FLines;
+  QHash<QString, std::shared_ptr<const TKXPShapedLine>> FOlder;
 };

@@ -35,7 +35,9 @@ QImage ReferenceDevice(double Ppi)
 } // namespace
 
 TKXPTextMetrics::TKXPTextMetrics(const TKXPFont& Font, double Ppi)
-    : FFont(FontAtPointSize(Font)), FPpi(Ppi > 0 ? Ppi : 1), FDevice(ReferenceDevice(FPpi)), FMetrics(FFont, &FDevice)
+    : FFont(FontAtPointSize(Font)), FPpi(Ppi > 0 ? Ppi : 1), FDevice(ReferenceDevice(FPpi)), FMetrics(FFont, &FDevice),
+      FRawFont(QRawFont::fromFont(QFont(FFont, &FDevice))), FAscent(static_cast<int>(std::ceil(FMetrics.ascent()))),
+      FDescent(static_cast<int>(std::ceil(FMetrics.descent())))
 {
 }
 
@@ -54,16 +56,29 @@ int TKXPTextMetrics::TextWidth(const QString& Text) const
 
 int TKXPTextMetrics::Ascent() const
 {
-  return static_cast<int>(std::ceil(FMetrics.ascent()));
+  return FAscent;
 }
 
 int TKXPTextMetrics::TextHeight() const
 {
-  return Ascent() + static_cast<int>(std::ceil(FMetrics.descent()));
+  return FAscent + FDescent;
 }
 
-int TKXPTextMetrics::CharsThatFit(const QString& Text, int MaxWidth) const
+bool TKXPTextMetrics::SurelyFits(const QString& Text, int MaxWidth, const TKXPTextMetrics& Drawing) const
 {
+  if (&Drawing == this || !FRawFont.isValid())
+    return false;
+  const TKXPShapedLine* drawn = Drawing.Shaped(Text);
+  if (!drawn)
+    return false;
+  const std::optional<TKXPShapedLine::TScaledAdvance> here = drawn->AdvanceIn(FRawFont);
+  return here && here->Advance + here->Tolerance <= MaxWidth;
+}
+
+int TKXPTextMetrics::CharsThatFit(const QString& Text, int MaxWidth, const TKXPTextMetrics* Drawing) const
+{
+  if (Drawing && SurelyFits(Text, MaxWidth, *Drawing))
+    return static_cast<int>(Text.size());
   // Most texts fit whole: one measurement settles what the search would find.
   const TKXPShapedLine* line = Shaped(Text);
   if ((line ? line->Advance() : FMetrics.horizontalAdvance(Text)) <= MaxWidth)
@@ -157,10 +172,11 @@ QPainterPath TKXPTextMetrics::TextPath(int X, int Y, const QString& Text) const
   return QTransform::fromTranslate(X, Y + Ascent()).scale(scale, scale).map(path);
 }
 
-void WrapText(QString Text, QStringList& Lines, const TKXPTextMetrics& Metrics, bool ByWord, int MaxWidth)
+void WrapText(QString Text, QStringList& Lines, const TKXPTextMetrics& Metrics, bool ByWord, int MaxWidth,
+              const TKXPTextMetrics* Drawing)
 {
   while (!Text.isEmpty()) {
-    qsizetype taken = Metrics.CharsThatFit(Text, MaxWidth);
+    qsizetype taken = Metrics.CharsThatFit(Text, MaxWidth, Drawing);
     if (taken == 0)
       taken = Text.at(0).isHighSurrogate() && Text.size() > 1 ? 2 : 1;
     qsizetype lineLength = taken;
@@ -188,7 +204,8 @@ void WrapText(QString Text, QStringList& Lines, const TKXPTextMetrics& Metrics, 
   }
 }
 
-void WrapTextLines(const QString& Source, QStringList& Lines, const TKXPTextMetrics& Metrics, bool ByWord, int MaxWidth)
+void WrapTextLines(const QString& Source, QStringList& Lines, const TKXPTextMetrics& Metrics, bool ByWord, int MaxWidth,
+                   const TKXPTextMetrics* Drawing)
 {
   static const QRegularExpression lineBreak("\r\n|\n|\r");
   QStringList sourceLines = Source.split(lineBreak);
@@ -198,7 +215,7 @@ void WrapTextLines(const QString& Source, QStringList& Lines, const TKXPTextMetr
     if (line.isEmpty())
       Lines.append(QString());
     else
-      WrapText(line, Lines, Metrics, ByWord, MaxWidth);
+      WrapText(line, Lines, Metrics, ByWord, MaxWidth, Drawing);
   }
 }
 
@@ -221,8 +238,8 @@ namespace {
 // again when it draws the sheet, with the same font and width.
 class TWrapMemo {
 public:
-  const QStringList& Lines(const QString& Text, const TKXPTextMetrics& Metrics, const TKXPFont& Font, bool ByWord,
-                           int MaxWidth)
+  const QStringList& Lines(const QString& Text, const TKXPTextMetrics& Metrics, const TKXPTextMetrics& Drawing,
+                           const TKXPFont& Font, bool ByWord, int MaxWidth)
   {
     TKey key{Text, Font.Name, Font.Size, Font.Style, Metrics.Ppi(), ByWord, MaxWidth};
     const auto found = FLines.constFind(key);
@@ -231,7 +248,7 @@ public:
     if (FLines.size() >= kept)
       FLines.clear();
     QStringList lines;
-    WrapTextLines(Text, lines, Metrics, ByWord, MaxWidth);
+    WrapTextLines(Text, lines, Metrics, ByWord, MaxWidth, &Drawing);
     return *FLines.insert(std::move(key), std::move(lines));
   }
 
@@ -259,14 +276,15 @@ private:
 } // namespace
 
 TKXPTextBlock LayoutTextBlock(const QString& Text, const TKXPFont& Font, bool ByWord, int BoxLeft, int BoxRight,
-                              long double RowDistMM, int WordWrapBase, double Ppi)
+                              long double RowDistMM, int WordWrapBase, double Ppi, double DrawnAtPpi)
 {
   thread_local TWrapMemo memo;
   const int screenPpi = ScreenPixelsPerInch();
   const auto toScreen = [screenPpi](int Units) { return HundredthsToPixels(Units, screenPpi); };
   TKXPTextBlock block;
   const auto screenMetrics = SharedTextMetrics(Font, screenPpi);
-  block.Lines = memo.Lines(Text, *screenMetrics, Font, ByWord, toScreen(BoxRight) - toScreen(BoxLeft));
+  const auto drawingMetrics = SharedTextMetrics(Font, DrawnAtPpi > 0 ? DrawnAtPpi : Ppi);
+  block.Lines = memo.Lines(Text, *screenMetrics, *drawingMetrics, Font, ByWord, toScreen(BoxRight) - toScreen(BoxLeft));
   const int gap = MMToPixels(RowDistMM, Ppi);
   const int lineHeight = SharedTextMetrics(Font, Ppi)->TextHeight();
   block.Pitch = LinePitch(lineHeight, gap, WordWrapBase);

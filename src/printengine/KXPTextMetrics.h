@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QRawFont>
 #include <QStringList>
 
 #include <memory>
@@ -30,7 +31,10 @@ public:
   int Ascent() const;
 
   // How many characters from the front of Text fit within MaxWidth pixels.
-  int CharsThatFit(const QString& Text, int MaxWidth) const;
+  // Drawing, when given, is the same font at the resolution Text is drawn
+  // at: a text that fits there by a clear margin fits here as well, and is
+  // shaped there alone, once for its measuring and its drawing.
+  int CharsThatFit(const QString& Text, int MaxWidth, const TKXPTextMetrics* Drawing = nullptr) const;
 
   // Selects the font on Painter so that it has this resolution's pixel size
   // whatever the painter's device reports as its own resolution. A painter
@@ -50,11 +54,20 @@ private:
   // The line shaped once, or none when it must go through the font's own
   // measuring and the painter's text output.
   const TKXPShapedLine* Shaped(const QString& Text) const;
+  // Whether Text is surely no wider than MaxWidth here, told from its line
+  // shaped in Drawing; false when only shaping it here can tell.
+  bool SurelyFits(const QString& Text, int MaxWidth, const TKXPTextMetrics& Drawing) const;
 
   QFont FFont;
   double FPpi;
   QImage FDevice;
   QFontMetricsF FMetrics;
+  // The font at this resolution's pixel size, as a layout here takes it.
+  QRawFont FRawFont;
+  // Read once: each reading of the font's metrics takes the font database's
+  // lock, which the threads of a print would wait on for every line.
+  int FAscent;
+  int FDescent;
   mutable TKXPShapedLines FShapedLines;
   // The font Select last gave a device of resolution FSelectedDpi (none yet: -1).
   mutable QFont FSelected;
@@ -68,12 +81,13 @@ std::shared_ptr<const TKXPTextMetrics> SharedTextMetrics(const TKXPFont& Font, d
 
 // Breaks one text into lines that fit MaxWidth: at the last space when ByWord,
 // else at any character; "|" forces a break; trailing and leading spaces of the
-// break go away.
-void WrapText(QString Text, QStringList& Lines, const TKXPTextMetrics& Metrics, bool ByWord, int MaxWidth);
+// break go away. Drawing is passed on to Metrics.CharsThatFit.
+void WrapText(QString Text, QStringList& Lines, const TKXPTextMetrics& Metrics, bool ByWord, int MaxWidth,
+              const TKXPTextMetrics* Drawing = nullptr);
 
 // WrapText for every line of Source; an empty source line stays an empty line.
-void WrapTextLines(const QString& Source, QStringList& Lines, const TKXPTextMetrics& Metrics, bool ByWord,
-                   int MaxWidth);
+void WrapTextLines(const QString& Source, QStringList& Lines, const TKXPTextMetrics& Metrics, bool ByWord, int MaxWidth,
+                   const TKXPTextMetrics* Drawing = nullptr);
 
 // The vertical rhythm of a block of text lines: the pitch from one line's top
 // to the next and the height the whole block needs. Measuring and drawing both
@@ -99,6 +113,8 @@ struct TKXPTextBlock {
 
 // Lines break where they break on the screen, whatever resolution the block is
 // drawn at, so that measuring and printing a box always agree on its lines.
-// The box runs from BoxLeft to BoxRight (1/100 mm); the pitch is at Ppi.
+// The box runs from BoxLeft to BoxRight (1/100 mm); the pitch is at Ppi. The
+// lines are drawn at DrawnAtPpi (at Ppi when 0): measured from lines shaped
+// there, they are shaped once for the wrap and the drawing.
 TKXPTextBlock LayoutTextBlock(const QString& Text, const TKXPFont& Font, bool ByWord, int BoxLeft, int BoxRight,
-                              long double RowDistMM, int WordWrapBase, double Ppi);
+                              long double RowDistMM, int WordWrapBase, double Ppi, double DrawnAtPpi = 0);

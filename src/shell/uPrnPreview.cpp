@@ -7,6 +7,7 @@
 #include "designer/print/KXDRecordContent.h"
 #include "designer/print/KXDRepeatPlan.h"
 #include "designer/print/KXDSheetPipeline.h"
+#include "designer/print/KXDWindowedRecords.h"
 #include "designer/view/KXDPvSheet.h"
 #include "designer/view/KXDesigner.h"
 #include "document/KXDFieldDataLink.h"
@@ -975,6 +976,8 @@ bool TfrmPrnPreview::PrintPage(const TPrintRun& Run, int TotalLabels, TKXPPrintJ
   const int SheetsBefore = Job.SheetsSent();
   const int DoneBefore = Done;
   TKXPageModel& Page = *Run.Page->Model;
+  // The grid keeps its index of the records; the print reads them in windows.
+  const TKXWindowedRecords Records(Page);
   return SendPageToJob(
       Page, *Source, Planner().PaperPlan(PlannedPage(Page), Run.Sheets), Job,
       [this](TKXPPreview& Paper) { SetPreviewOptions(Paper); },

@@ -255,3 +255,40 @@ TEST_F(PagedDatasetTest, AWindowedDatasetReadsRecordsByNumberAsAWholeReadDoes)
   EXPECT_FALSE(sorted.Windowed());
   EXPECT_EQ(sorted.RecordAt(1).Value("Name").toString(), "Person 0999");
 }
+
+// A print reads the records a grid shows through a windowed copy of the
+// grid's table: the same records in the same order, the ticked ones only when
+// the grid shows those. A sorted or indexed grid's order needs every key, and
+// such a grid is read as it is.
+TEST_F(PagedDatasetTest, AWindowedCopyReadsTheRecordsAGridShowsInItsOrder)
+{
+  for (const QString filter : {"", "SelectRow=True"}) {
+    SCOPED_TRACE(filter.toStdString());
+    TDbDataset grid(&FConnection);
+    grid.SetTableName("People");
+    grid.SetPaged(true);
+    grid.SetReadOnly(true);
+    grid.Open();
+    grid.SetFilter(filter);
+    grid.SetFiltered(!filter.isEmpty());
+    const std::unique_ptr<TDbDataset> copy = grid.WindowedCopy();
+    ASSERT_TRUE(copy);
+    EXPECT_TRUE(copy->Windowed());
+    ASSERT_EQ(copy->RecordCount(), grid.RecordCount());
+    for (int number = 1; number <= grid.RecordCount(); ++number)
+      ASSERT_EQ(RecordText(copy->RecordAt(number)), RecordText(grid.RecordAt(number))) << number;
+  }
+
+  TDbDataset sorted(&FConnection);
+  sorted.SetTableName("People");
+  sorted.SetPaged(true);
+  sorted.Open();
+  sorted.SetSort("Name DESC");
+  EXPECT_FALSE(sorted.WindowedCopy());
+  TDbDataset indexed(&FConnection);
+  indexed.SetTableName("People");
+  indexed.SetPaged(true);
+  indexed.SetIndexFieldNames("Team");
+  indexed.Open();
+  EXPECT_FALSE(indexed.WindowedCopy());
+}

@@ -163,27 +163,22 @@ QByteArray RenderedPages(const QString& Pdf, const QString& Prefix)
   return Pages;
 }
 
-// Segments written side by side each embed the glyphs they showed; joined,
-// every font is there once, the file is no larger than one writer's file of
-// the same pages, and its pages look and read the same.
-TEST_F(PdfPageJoin, FontsOfSeveralSegmentsAreEmbeddedOnce)
+// The label pages 0 .. 8 written side by side in three segments of three pages.
+std::vector<TPdfPageRef> LabelSegments(const QTemporaryDir& Temp)
 {
-  REQUIRE_PROGRAM("pdftotext", "poppler-utils");
-  REQUIRE_PROGRAM("pdffonts", "poppler-utils");
-  const QString OneWriter = WriteLabelPages(Temp.filePath(QStringLiteral("one.pdf")), 0, 8);
   std::vector<TPdfPageRef> Pages;
   for (const auto& [First, Last] : {std::pair{0, 2}, {3, 5}, {6, 8}}) {
     const QString Segment = WriteLabelPages(Temp.filePath(QStringLiteral("segment%1.pdf").arg(First)), First, Last);
     for (int Page = 0; Page <= Last - First; ++Page)
       Pages.push_back({Segment, Page});
   }
-  const QString Out = Temp.filePath(QStringLiteral("joined.pdf"));
-  JoinPdfPages(Pages, Out);
+  return Pages;
+}
 
-  EXPECT_EQ(EmbeddedFonts(Out), EmbeddedFonts(OneWriter));
-  EXPECT_EQ(EmbeddedFonts(Out).size(), 2);
-  EXPECT_LE(QFileInfo(Out).size(), QFileInfo(OneWriter).size());
-  const auto Words = PdfWords(Out);
+// The joined pages read and look as the pages one writer wrote.
+void ExpectSamePages(const QString& Joined, const QString& OneWriter, const QTemporaryDir& Temp)
+{
+  const auto Words = PdfWords(Joined);
   const auto Expected = PdfWords(OneWriter);
   ASSERT_EQ(Words.size(), Expected.size());
   for (size_t Page = 0; Page < Words.size(); ++Page) {
@@ -194,7 +189,40 @@ TEST_F(PdfPageJoin, FontsOfSeveralSegmentsAreEmbeddedOnce)
       EXPECT_EQ(Words[Page][Word].YMax, Expected[Page][Word].YMax);
     }
   }
-  EXPECT_TRUE(RenderedPages(Out, Temp.filePath("joined")) == RenderedPages(OneWriter, Temp.filePath("one")));
+  EXPECT_TRUE(RenderedPages(Joined, Temp.filePath("joined")) == RenderedPages(OneWriter, Temp.filePath("one")));
+}
+
+// Segments written side by side each embed the glyphs they showed; joined,
+// every font is there once, the file is no larger than one writer's file of
+// the same pages, and its pages look and read the same.
+TEST_F(PdfPageJoin, FontsOfSeveralSegmentsAreEmbeddedOnce)
+{
+  REQUIRE_PROGRAM("pdftotext", "poppler-utils");
+  REQUIRE_PROGRAM("pdffonts", "poppler-utils");
+  const QString OneWriter = WriteLabelPages(Temp.filePath(QStringLiteral("one.pdf")), 0, 8);
+  const QString Out = Temp.filePath(QStringLiteral("joined.pdf"));
+  JoinPdfPages(LabelSegments(Temp), Out);
+
+  EXPECT_EQ(EmbeddedFonts(Out), EmbeddedFonts(OneWriter));
+  EXPECT_EQ(EmbeddedFonts(Out).size(), 2);
+  EXPECT_LE(QFileInfo(Out).size(), QFileInfo(OneWriter).size());
+  ExpectSamePages(Out, OneWriter, Temp);
+}
+
+// A font whose merged copies would hold more glyphs than a font may does not
+// fail the join: each segment's copy stays embedded, and the pages read and
+// look the same.
+TEST_F(PdfPageJoin, AFontTooLargeToMergeStaysInEachSegment)
+{
+  REQUIRE_PROGRAM("pdftotext", "poppler-utils");
+  REQUIRE_PROGRAM("pdffonts", "poppler-utils");
+  const QString OneWriter = WriteLabelPages(Temp.filePath(QStringLiteral("one.pdf")), 0, 8);
+  const QString Out = Temp.filePath(QStringLiteral("joined.pdf"));
+  constexpr int OneGlyph = 1;
+  JoinPdfPages(LabelSegments(Temp), Out, OneGlyph);
+
+  EXPECT_EQ(EmbeddedFonts(Out).size(), 2 * 3);
+  ExpectSamePages(Out, OneWriter, Temp);
 }
 
 // The joined file may replace one of the files its pages come from.

@@ -125,4 +125,45 @@ TEST(KXPShapedLineTest, InkCheckFollowsThePixelsDrawn)
   }
 }
 
+// A text measured from its line shaped where it is drawn breaks exactly
+// where the screen's own shaping breaks it, even a pixel either side of its
+// width, whatever the font, size and resolution.
+TEST(KXPShapedLineTest, LinesMeasuredWhereTheyAreDrawnBreakAsOnTheScreen)
+{
+  const QStringList texts{QStringLiteral("Customer 10427"),
+                          QStringLiteral("AVATAR Wolf ToY"),
+                          QStringLiteral("Port Vale 3017 "),
+                          QStringLiteral("Œuvre à Zürich — ½"),
+                          QStringLiteral("Tel \u05E9\u05DC\u05D5\u05DD 42"),
+                          QStringLiteral("Harbour \u4E2D\u6587 Road")};
+  const std::vector<std::pair<const char*, int>> fonts{
+      {"DejaVu Sans", 8}, {"DejaVu Sans", 10}, {"Liberation Serif", 7}, {"Liberation Mono", 11}};
+  for (const auto& [family, size] : fonts) {
+    for (const TFontStyles style : {TFontStyles(), TFontStyles().With(fsBold)}) {
+      const TKXPFont font{clBlack, QString::fromLatin1(family), size, style};
+      const TKXPTextMetrics screen(font, 96);
+      for (const double drawnPpi : {300.0, 1200.0}) {
+        const TKXPTextMetrics drawn(font, drawnPpi);
+        for (const QString& text : texts) {
+          const int width = screen.TextWidth(text);
+          for (int maxWidth = width - 3; maxWidth <= width + 3; ++maxWidth) {
+            SCOPED_TRACE(QStringLiteral("%1 %2 at %3 in %4 px: %5")
+                             .arg(QLatin1String(family))
+                             .arg(size)
+                             .arg(drawnPpi)
+                             .arg(maxWidth)
+                             .arg(text)
+                             .toStdString());
+            QStringList alone;
+            WrapTextLines(text, alone, screen, true, maxWidth);
+            QStringList measuredWhereDrawn;
+            WrapTextLines(text, measuredWhereDrawn, screen, true, maxWidth, &drawn);
+            EXPECT_EQ(measuredWhereDrawn, alone);
+          }
+        }
+      }
+    }
+  }
+}
+
 } // namespace

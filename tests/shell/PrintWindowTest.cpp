@@ -790,6 +790,36 @@ TEST_F(LinkedPrintWindowTest, TheMergeGridKeepsItsRowWhileThirtyRecordsPrint)
   ExpectCells(File, Expected);
 }
 
+// The print takes the records the merge grid shows, in its order: the
+// ticked ones only while it shows those, read a hundred at a time, and in
+// the order of the user's sort once the grid is sorted.
+TEST_F(LinkedPrintWindowTest, ThePrintTakesTheTickedRecordsInTheGridsOrder)
+{
+  REQUIRE_PROGRAM("pdftotext", "poppler-utils");
+  const QString Data = Folders.Path("Clients.sqlite");
+  WriteClientsFile(Data, {"Name"}, {{"Cy"}, {"Ann"}, {"Eve"}, {"Ben"}, {"Dan"}});
+  {
+    TDbConnection Ticks;
+    Ticks.Open(Data);
+    Ticks.Execute("UPDATE Clients SET SelectRow = True WHERE Name <> 'Eve'");
+  }
+  LinkField(Data, "Name");
+  TKXMergeSet& Merge = Window->MergeSet();
+  Merge.FieldStatusSet(true, false);
+  ASSERT_EQ(Merge.dsActiveMember->RecordCount(), 4);
+  const auto PrintedCells = [&](const QString& Name, const QStringList& Names) {
+    const QString File = Folders.Path(Name);
+    WithPrintWindow([&](TfrmPrnPreview& Print) { PrintToPdf(Print, File); });
+    std::vector<TCell> Expected;
+    for (int i = 0; i < Names.size(); ++i)
+      Expected.push_back({CellAt(i).Page, Names.at(i), CellAt(i).LeftMM, CellAt(i).TopMM});
+    ExpectCells(File, Expected);
+  };
+  PrintedCells("ticked.pdf", {"Cy", "Ann", "Ben", "Dan"});
+  Merge.SetSort("Name", "DESC");
+  PrintedCells("sorted.pdf", {"Dan", "Cy", "Ben", "Ann"});
+}
+
 // A record's own count of repeats wins over the copies asked for; a record
 // counting none is left out.
 TEST_F(LinkedPrintWindowTest, TheRepeatFieldGivesEachRecordItsCopies)

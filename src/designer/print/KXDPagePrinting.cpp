@@ -78,6 +78,7 @@ bool SendPageToJob(TKXPageModel& Page, TKXLabelContentSource& Source, const TKXP
 {
   TKXPPreview Paper;
   PreparePaper(Paper, Page, Prepare);
+  Paper.DrawnAtPpi = Job.PixelsPerInch();
   if (const std::unique_ptr<TKXSheetPipeline> Pipeline = TKXSheetPipeline::For(Page, Source, Workers, Prepare))
     return Pipeline->Send(Paper, Plan, Job, OnLabel);
   TKXLabelWalk Walk(Page, Source);

@@ -189,12 +189,13 @@ public:
   }
 
   // Lays sheets out for the writer, or, InSegments, writes them into segments of
-  // the document itself.
-  void Start(TQueues& Queues, const TKXPrintPlan& Plan, bool InSegments)
+  // the document itself; the sheets are drawn at DrawnAtPpi.
+  void Start(TQueues& Queues, const TKXPrintPlan& Plan, bool InSegments, double DrawnAtPpi)
   {
     for (const auto& Object : FCopy->Objects())
       Object->StartPrint();
     FInSegments = InSegments;
+    FPaper.DrawnAtPpi = DrawnAtPpi;
     FThread = std::thread([this, &Queues, Plan] {
       Run(Queues, Plan);
       EndSegment(Queues);
@@ -375,7 +376,7 @@ bool TKXSheetPipeline::Send(TKXPPreview& Paper, const TKXPrintPlan& Plan, TKXPPr
   };
   MakeSpareSegments();
   for (const auto& Worker : FWorkers)
-    Worker->Start(Queues, Plan, InSegments);
+    Worker->Start(Queues, Plan, InSegments, Paper.DrawnAtPpi);
   std::future<void> Writing;
   if (!InSegments)
     Writing = SendLaidOutSheets(Paper, Job, Queues, Sheets);

@@ -331,6 +331,22 @@ bool TDbDataset::WindowsFit() const
          FCalcFields.empty();
 }
 
+std::unique_ptr<TDbDataset> TDbDataset::WindowedCopy() const
+{
+  if (FState != TDataSetState::dsBrowse || FTableName.isEmpty() || !IsPagedNow() || !FSort.trimmed().isEmpty() ||
+      !FIndexFieldNames.trimmed().isEmpty() || FMaster || !FCalcFields.empty())
+    return nullptr;
+  auto Copy = std::make_unique<TDbDataset>(FConnection);
+  Copy->SetTableName(FTableName);
+  Copy->SetReadOnly(true);
+  Copy->SetPaged(true);
+  Copy->SetWindowed(true);
+  Copy->SetFilter(FFilter);
+  Copy->SetFiltered(FFiltered);
+  Copy->Open();
+  return Copy;
+}
+
 void TDbDataset::OpenWindows()
 {
   std::vector<TDbRecordWindows::TField> fields;

@@ -116,6 +116,11 @@ public:
   // a paged dataset's are.
   void SetWindowed(bool Windowed) { FWindowed = Windowed; }
   bool Windowed() const { return FWindows != nullptr; }
+  // The records this open paged table shows, in the order it shows them,
+  // read by a windowed read-only dataset of its own on the same connection;
+  // none when a sort, an index order, a master or calculated fields give
+  // them an order or values that windows cannot, or while a record is edited.
+  std::unique_ptr<TDbDataset> WindowedCopy() const;
   bool CanModify() const;
 
   // A field computed by OnCalcFields for every record; add before opening.

@@ -1,0 +1,126 @@
+#include "support/MergePrinting.h"
+
+#include "designer/page/KXDesignContainer.h"
+#include "designer/print/KXDPrintDriver.h"
+#include "designer/view/KXDesigner.h"
+#include "document/KXDBarcode.h"
+#include "document/KXDData.h"
+#include "support/AddressStock.h"
+#include "support/BenchSupport.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <memory>
+
+void WriteRecords(const QString& File, const QByteArray& Header, int Count,
+                  const std::function<void(QByteArray& Line, int Record)>& AppendRecord)
+{
+  constexpr qsizetype Flush = 1 << 20;
+  QFile Out(File);
+  Out.open(QIODevice::WriteOnly);
+  QByteArray Buffer;
+  Buffer.reserve(Flush + 4096);
+  Buffer += Header;
+  for (int Record = 1; Record <= Count; ++Record) {
+    AppendRecord(Buffer, Record);
+    if (Buffer.size() >= Flush) {
+      Out.write(Buffer);
+      Buffer.clear();
+    }
+  }
+  Out.write(Buffer);
+}
+
+void WriteMergeDesign(const QString& DesignFile, const QString& Folder, const QString& DataFile, const QString& Table,
+                      const std::vector<TMergedLine>& Lines, const TMergedCode& Code)
+{
+  TKXDesigner Designer;
+  Designer.Page().FollowStoredOrientation();
+  Designer.Page().LabelFiles().StoreIn(Folder + QLatin1Char('/'));
+  Designer.Page().LabelFiles().NumberPage(1);
+  Designer.ApplySheetInfo(AddressStock());
+  Designer.SetMixLblNo(1);
+  Designer.SetPrinterOrientation(QPageLayout::Portrait);
+  Designer.Page().NameLinkedData(DataFile, Table);
+  const long double Left = 3;
+  for (const TMergedLine& Line : Lines) {
+    auto* Text = static_cast<TKXData*>(Designer.AdoptObject(std::make_unique<TKXData>(Designer.Page())));
+    Text->SetObjectBounds(Left, Line.TopMM, Line.WidthMM, Line.HeightMM);
+    Text->SetAlignment(Line.Alignment);
+    Text->SetDataField(QString::fromLatin1(Line.Field));
+  }
+  auto* Barcode = static_cast<TKXBarcode*>(Designer.AdoptObject(std::make_unique<TKXBarcode>(Designer.Page())));
+  Barcode->SetObjectBounds(Left, Code.TopMM, Code.WidthMM, Code.HeightMM);
+  Barcode->SetbcType(7); // Code 128
+  Barcode->SetbcBackgroundColor(clWhite);
+  Barcode->SetDataGubun(TKXDataGubun::dgField);
+  Barcode->SetDataField(QString::fromLatin1(Code.Field));
+  QFile Out(DesignFile);
+  Out.open(QIODevice::WriteOnly);
+  DesignContainer::Write(Out, 1, false, QByteArrayLiteral("9.0.0"),
+                         [&](int, QIODevice& Device) { return Designer.Page().Files().WriteContainerRecord(Device); });
+}
+
+TChildPrint PrintInChild(const QString& Design, int Workers, const QString& Pdf, const QString& Folder)
+{
+  const QString Times = Folder + QStringLiteral("/times");
+  const QString Temp = Folder + QStringLiteral("/driver/");
+  QDir().mkpath(Temp);
+  QFile::remove(Times);
+  TChildPrint Print;
+  Print.PeakMB = ChildPeakMB([&] {
+    QElapsedTimer Clock;
+    Clock.start();
+    TKXPrintDriver Driver(Temp);
+    if (!Driver.Open(Design).isEmpty())
+      return;
+    const double Opened = Clock.nsecsElapsed() / 1e9;
+    Driver.SetSheetWorkers(Workers);
+    TKXPrintOptions Options;
+    Options.Mode = TKXPrintMode::Data;
+    Driver.PrintToPdf(Pdf, Options);
+    QFile Out(Times);
+    Out.open(QIODevice::WriteOnly);
+    Out.write(QByteArray::number(Opened) + ' ' + QByteArray::number(Clock.nsecsElapsed() / 1e9 - Opened));
+  });
+  QFile In(Times);
+  if (!In.open(QIODevice::ReadOnly))
+    return Print;
+  const QList<QByteArray> Read = In.readAll().split(' ');
+  Print.Opened = true;
+  Print.OpenSeconds = Read.value(0).toDouble();
+  Print.PrintSeconds = Read.value(1).toDouble();
+  return Print;
+}
+
+QString ProgramOutput(const QString& Program, const QStringList& Arguments)
+{
+  QProcess Process;
+  Process.start(Program, Arguments);
+  Process.waitForFinished(300000);
+  return QString::fromUtf8(Process.readAllStandardOutput());
+}
+
+int PdfPageCount(const QString& Pdf)
+{
+  static const QRegularExpression Pages(QStringLiteral("Pages:\\s+(\\d+)"));
+  return Pages.match(ProgramOutput(QStringLiteral("pdfinfo"), {Pdf})).captured(1).toInt();
+}
+
+QStringList PageBarcodes(const QString& Pdf, int Page)
+{
+  const QString Prefix = Pdf + QStringLiteral("-check");
+  const QString Number = QString::number(Page);
+  ProgramOutput(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("200"), QStringLiteral("-gray"),
+                                             QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                                             QStringLiteral("-f"), Number, QStringLiteral("-l"), Number, Pdf, Prefix});
+  QStringList Symbols =
+      ProgramOutput(QStringLiteral("zbarimg"), {QStringLiteral("-q"), Prefix + QStringLiteral(".png")})
+          .split('\n', Qt::SkipEmptyParts);
+  Symbols.sort();
+  return Symbols;
+}

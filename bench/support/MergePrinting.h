@@ -1,0 +1,62 @@
+#pragma once
+
+#include "printengine/KXPSharedTypes.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+// What the merge-print benchmarks share: a data file written fast, a design of
+// merged lines and a barcode on the 30-up address stock, the print of that
+// design to PDF in a child process, and what the PDF tools read back from it.
+
+constexpr int LabelsPerAddressSheet = 30;
+
+// Writes Header and the lines of records 1 .. Count to File through one
+// buffer, each line appended by AppendRecord; a million records take seconds.
+void WriteRecords(const QString& File, const QByteArray& Header, int Count,
+                  const std::function<void(QByteArray& Line, int Record)>& AppendRecord);
+
+// A text line of each label merged from Field, its top below the label's.
+struct TMergedLine {
+  const char* Field;
+  long double TopMM;
+  long double WidthMM;
+  long double HeightMM;
+  TAlignment Alignment;
+};
+
+// A Code 128 of each label merged from Field.
+struct TMergedCode {
+  const char* Field;
+  long double TopMM;
+  long double WidthMM;
+  long double HeightMM;
+};
+
+// One page of the address stock linked to Table of DataFile, the lines and
+// the code 3 mm from each label's left edge, its files kept in Folder.
+void WriteMergeDesign(const QString& DesignFile, const QString& Folder, const QString& DataFile, const QString& Table,
+                      const std::vector<TMergedLine>& Lines, const TMergedCode& Code);
+
+// A merge of every record of Design into Pdf through the print driver, as the
+// print window's Print does, in a child process of its own. Workers 0 prints
+// on the calling thread alone.
+struct TChildPrint {
+  bool Opened = false;
+  double OpenSeconds = 0;
+  double PrintSeconds = 0;
+  double PeakMB = 0;
+};
+TChildPrint PrintInChild(const QString& Design, int Workers, const QString& Pdf, const QString& Folder);
+
+// What Program writes to its standard output.
+QString ProgramOutput(const QString& Program, const QStringList& Arguments);
+
+int PdfPageCount(const QString& Pdf);
+
+// The symbols zbarimg reads on page Page of Pdf, sorted.
+QStringList PageBarcodes(const QString& Pdf, int Page);
