@@ -179,7 +179,7 @@ void TKXFieldPlacing::btnAddAllClick()
 
 void TKXFieldPlacing::CopyStockFrom(const TKXDesigner& MainPage)
 {
-  CopyStock(MainPage, *DesignerField);
+  CopyStock(MainPage.Page(), *DesignerField);
 }
 
 void TKXFieldPlacing::CopyToPage(TKXDesigner& MainPage) const

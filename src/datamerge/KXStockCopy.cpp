@@ -2,14 +2,15 @@
 
 #include "designer/view/KXDesigner.h"
 
-void CopyStock(const TKXDesigner& From, TKXDesigner& To)
+void CopyStock(const TKXPageModel& From, TKXDesigner& To)
 {
-  To.ApplySheetInfo(From.Page().Stock().SheetInfo);
+  const TKXPageStock& Stock = From.Stock();
+  To.ApplySheetInfo(Stock.SheetInfo);
   To.Page().StartAtFirstLabel();
-  To.Sheet().SetStyle(From.Sheet().Style());
-  To.Sheet().SetVisible(From.Sheet().Visible());
-  To.Sheet().SetBrush(From.Sheet().Brush());
+  To.Sheet().SetStyle(Stock.Look.Style);
+  To.Sheet().SetVisible(Stock.Look.Shown);
+  To.Sheet().SetBrush(Stock.Look.Brush);
   To.SetMixLblNo(1);
-  To.SetPrinterOrientation(From.PrinterOrientation());
-  To.Sheet().SetLabelCode(From.Sheet().CompName, From.Sheet().TypeName, From.Sheet().CodeName);
+  To.SetPrinterOrientation(Stock.Orientation);
+  To.Sheet().SetLabelCode(Stock.CompName, Stock.TypeName, Stock.CodeName);
 }

@@ -6,7 +6,7 @@
 #include "designer/view/KXDesigner.h"
 #include "platform/MessagePresenter.h"
 #include "platform/WholeFile.h"
-#include "shell/KXDesignPage.h"
+#include "shell/KXDesignDocument.h"
 #include "shell/KXViewCommands.h"
 #include "shell/uMainControls.h"
 #include "shell/uMainSettings.h"
@@ -49,7 +49,7 @@ void TKXPageCommands::ForgetCopiedPage()
 
 void TKXPageCommands::btnNewPageClick()
 {
-  if (FMain.DesignPages().empty() || !FMain.CurrentPageShowsStock())
+  if (FMain.Document().Count() == 0 || !FMain.CurrentPageShowsStock())
     return;
   if (FMain.PageTabCount() >= MaxPages) {
     ShowCatalogMessage(4, FMain.Window());
@@ -134,7 +134,7 @@ void TKXPageCommands::btnPastePageClick()
 
 bool TKXPageCommands::LabelPasteRefused() const
 {
-  if (FMain.DesignPages().empty() || !FMain.CurrentPageShowsStock())
+  if (FMain.Document().Count() == 0 || !FMain.CurrentPageShowsStock())
     return true;
   if (FMain.CurrentPrvLabel()->SheetInfo().MixLBLCnt >= 1) {
     ShowCatalogMessage(5, FMain.Window());
@@ -162,26 +162,23 @@ void TKXPageCommands::btnAllPasteClick()
   if (P < 1 || !Source->Page().Labels[static_cast<size_t>(P)] || !QFileInfo::exists(S))
     return;
   const int N = Source->Page().Stock().SheetInfo.LabelRows * Source->Page().Stock().SheetInfo.LabelCols;
-  for (int i = 0; i < static_cast<int>(FMain.DesignPages().size()); ++i) {
-    TKXDesignPage& Page = FMain.DesignPages()[static_cast<size_t>(i)];
-    if (i == V || !Page.kxChkArray || !Page.kxDesigner)
+  for (TKXPageModel* Target : FMain.Document().Pages()) {
+    if (Target == &Source->Page())
       continue;
-    TKXDesigner* Target = Page.kxDesigner;
-    if (static_cast<int>(Target->Page().Labels.size()) < N + 1)
-      Target->Page().Labels.resize(static_cast<size_t>(N + 1), false);
+    if (static_cast<int>(Target->Labels.size()) < N + 1)
+      Target->Labels.resize(static_cast<size_t>(N + 1), false);
     // Labels 1 to N only: every page keeps its own master layer.
     bool Copied = true;
     for (int j = 1; j <= N && Copied; ++j) {
-      Copied = CopyWholeFile(S, Target->Page().LabelFiles().LabelTempFileName(j));
+      Copied = CopyWholeFile(S, Target->LabelFiles().LabelTempFileName(j));
       if (Copied)
-        Target->Page().Labels[static_cast<size_t>(j)] = true;
+        Target->Labels[static_cast<size_t>(j)] = true;
       else
-        ReportUnwrittenLabelFile(FMain.Window(), Target->Page().LabelFiles().LabelTempFileName(j));
+        ReportUnwrittenLabelFile(FMain.Window(), Target->LabelFiles().LabelTempFileName(j));
     }
-    // The page's surface shows its label's new content.
-    Target->Page().LabelFiles().CurrentLabelFromTempClipFile(true, Target->Page().IncludeMaster());
+    // The page's objects are its label's new content.
+    Target->LabelFiles().CurrentLabelFromTempClipFile(true, Target->IncludeMaster());
     Target->SetModified(true);
-    Page.kxPrvLabel->update();
     if (!Copied)
       break;
   }

@@ -8,14 +8,14 @@
 #include <vector>
 
 class TKXViewCommands;
-struct TKXDesignPage;
+class TKXDesignDocument;
 struct TMainControls;
 
 // What the page commands ask of the window: its pages, a new one, a page's
 // stock copied onto another, and which page is in front.
 class TKXPageCommandsHost : public virtual TKXCommandHost {
 public:
-  virtual std::vector<TKXDesignPage>& DesignPages() = 0;
+  virtual TKXDesignDocument& Document() = 0;
   virtual int CurrentPageNo() const = 0;
   virtual bool CurrentPageShowsStock() const = 0;
   // How many pages the tabs show.

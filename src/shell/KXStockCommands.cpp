@@ -10,7 +10,6 @@
 #include "platform/MessagePresenter.h"
 #include "platform/db/DbError.h"
 #include "shell/KXDesignDocument.h"
-#include "shell/KXDesignPage.h"
 #include "shell/KXMergeSet.h"
 #include "shell/KXTempFolder.h"
 #include "shell/uFindCode.h"
@@ -154,8 +153,8 @@ void TKXStockCommands::RefreshMixImageNames(const QString& LabelName, int Index)
 {
   if (LabelName.isEmpty())
     return;
-  if (TKXDesigner* Designer = FMain.DesignPages()[static_cast<size_t>(Index)].kxDesigner)
-    Designer->Page().NameMixedPictures(FMain.SelectSheet()->MixImageNames(LabelName));
+  if (TKXPageModel* Page = FMain.Document().Page(Index))
+    Page->NameMixedPictures(FMain.SelectSheet()->MixImageNames(LabelName));
 }
 
 void TKXStockCommands::BeginNewDesign(int Index)
@@ -164,8 +163,10 @@ void TKXStockCommands::BeginNewDesign(int Index)
   FMain.Document().SetShownFileName(FMain.Document().FileName());
   FMain.DispCurrentDesingfile();
   FMain.SetFileMenuEnabled();
-  FMain.DesignPages()[static_cast<size_t>(Index)].kxPrvLabel->SyncFromDesigner();
-  FMain.DesignPages()[static_cast<size_t>(Index)].kxPrvLabel->MultiSelectInitialize();
+  if (Index == FMain.CurrentPageNo() && FMain.CurrentPrvLabel() != nullptr) {
+    FMain.CurrentPrvLabel()->SyncFromDesigner();
+    FMain.CurrentPrvLabel()->MultiSelectInitialize();
+  }
   // The new page has its stock: the data commands follow it.
   FMain.SetDataBtnEnabled();
 }
@@ -180,19 +181,24 @@ void TKXStockCommands::btnCancelClick()
 
 void TKXStockCommands::ApplyStockToEveryPage()
 {
-  for (TKXDesignPage& Page : FMain.DesignPages()) {
-    if (!Page.kxChkArray || !Page.kxDesigner)
+  const int Shown = FMain.CurrentPageNo();
+  for (int PageNo = 0; PageNo < FMain.Document().Numbers(); ++PageNo) {
+    if (FMain.Document().Page(PageNo) == nullptr)
       continue;
-    SetSheetToDesign(Page.kxDesigner);
-    Page.kxDesigner->SetModified(true);
-    if (Page.kxDesigner->Page().Stock().SheetInfo.MixLBLCnt > 0) {
+    // The stock is laid out on the surface: each page comes to it in turn.
+    FMain.ShowPage(PageNo);
+    TKXDesigner* Designer = FMain.CurrentDesigner();
+    SetSheetToDesign(Designer);
+    Designer->SetModified(true);
+    if (Designer->Page().Stock().SheetInfo.MixLBLCnt > 0) {
       FMain.SetEnabledWhenDifferent(FControls.lbtnDataManager, false);
     } else {
       FMain.SetDataCommandsForPageCount();
     }
-    Page.kxPrvLabel->SyncFromDesigner();
+    FMain.CurrentPrvLabel()->SyncFromDesigner();
     FMain.CurrentPrvLabel()->MultiSelectInitialize();
   }
+  FMain.ShowPage(Shown);
   FMain.SetFileMenuEnabled();
   FMain.EndStockChange();
 }
@@ -205,7 +211,7 @@ void TKXStockCommands::ApplyStockAsNewDesign()
     if (File.fileName() != TempFolderMarker)
       QFile::remove(File.filePath());
   FMain.Document().PrintChoices().Labels = 0;
-  FMain.CreateKXDesigner(0, 0);
+  FMain.CreatePage(0);
   TKXDesigner* Designer = FMain.CurrentDesigner();
   Designer->SetDesignType(TDesignType::dtKVF);
   Designer->Clear();
@@ -231,8 +237,9 @@ void TKXStockCommands::btnOKClick()
     PresentMessage(FMain.Window(), QStringLiteral("Warning"), Error, TMessageIcon::Warning, TMessageButtons::Ok);
     return;
   }
-  if (FMain.FirstActivation() && !FMain.DesignPages().empty()) {
-    TKXDesigner* Designer = FMain.DesignPages()[static_cast<size_t>(FStockPage)].kxDesigner;
+  if (FMain.FirstActivation() && FMain.Document().Count() > 0) {
+    FMain.ShowPage(FStockPage);
+    TKXDesigner* Designer = FMain.CurrentDesigner();
     Designer->SetDesignType(TDesignType::dtKVF);
     Designer->Clear();
     SetSheetToDesign(Designer);
@@ -257,7 +264,8 @@ void TKXStockCommands::btnOKClick()
   }
   FMain.AddRecentLabelStock();
   FMain.HideBackstage();
-  if (const TKXDesigner* Current = FMain.CurrentDesigner(); Current && Current->Sheet().TypeName.contains("Kelvi"))
+  if (const TKXDesigner* Current = FMain.CurrentDesigner();
+      Current && Current->Page().Stock().TypeName.contains("Kelvi"))
     PresentMessage(FMain.Window(), QString::fromUtf8(":: Kelvi 컬러 인쇄 시 유의사항 ::"),
                    QString::fromUtf8("Kelvi 라벨은 종이 위에 색상이 입혀진 제품입니다.\r\n따라서 일부 어두운 컬러의 "
                                      "제품에는 화면에 보이는 컬러와\r\n인쇄된 색상이 다를 수 있으며, 일반적인 "

@@ -10,7 +10,6 @@
 class TKXDesignDocument;
 class TKXMergeSet;
 class TSelectSheetPage;
-struct TKXDesignPage;
 struct TMainControls;
 
 // What the stock commands ask of the window: the stock page, the document
@@ -20,11 +19,12 @@ class TKXStockCommandsHost : public virtual TKXCommandHost {
 public:
   virtual TSelectSheetPage* SelectSheet() const = 0;
   virtual TKXDesignDocument& Document() = 0;
-  virtual std::vector<TKXDesignPage>& DesignPages() = 0;
   virtual int CurrentPageNo() const = 0;
   // Every page is freed; the next page made is page 0 again.
   virtual void FreeAllPages() = 0;
-  virtual void CreateKXDesigner(int nValue, int nVer) = 0;
+  // A new page at the next number comes to the front.
+  virtual void CreatePage(int PageNo) = 0;
+  virtual void ShowPage(int PageNo) = 0;
   virtual void KXDesignerRefreshApply(int nIdx) = 0;
   virtual bool LocateSheet(const QString& lbComp, const QString& lbType, const QString& lbCode) = 0;
   // The status bar shows this nominal label size.

@@ -99,8 +99,7 @@ void TKXViewCommands::lbtnViewLabelObjEditClick(QObject* Sender)
   } else if (Button == FControls.lbtnViewData) {
     FMain.DataPanel()->setVisible(Down);
   } else if (Button == FControls.lbtnViewRuler) {
-    for (TKXDesigner* View : FMain.PageViews())
-      View->SetShowRuler(Down);
+    FMain.PageView().SetShowRuler(Down);
   } else if (Button == FControls.lbtnClipping) {
     // The screen clipping only; the print window keeps its own clipping choice.
     FMain.MarkSettingsChanged();
@@ -173,7 +172,5 @@ void TKXViewCommands::ApplyViewSettings()
   FControls.lbtnClipping->setChecked(FMain.MainSettings().ClippingScreenEnabled);
   FMain.InsertPanel()->setVisible(FMain.MainSettings().ShowViewInsert);
   FMain.ObjectEditPanel()->setVisible(FMain.MainSettings().ShowLabelObjEdit);
-  // The first page exists before the settings are read.
-  for (TKXDesigner* View : FMain.PageViews())
-    View->SetShowRuler(FMain.MainSettings().ShowRuler);
+  FMain.PageView().SetShowRuler(FMain.MainSettings().ShowRuler);
 }

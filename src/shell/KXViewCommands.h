@@ -19,7 +19,8 @@ public:
   virtual QDockWidget* DataPanel() const = 0;
   virtual QLabel* KeyboardState() const = 0;
   // The views of the pages in use, in page order.
-  virtual std::vector<TKXDesigner*> PageViews() const = 0;
+  // The surface that shows the page in front.
+  virtual TKXDesigner& PageView() const = 0;
   // The page in front is in use, not a deleted page's empty number.
   virtual bool CurrentPageInUse() const = 0;
   // The zoom every page takes when it comes to the front.

@@ -390,7 +390,7 @@ void TEnvironmentPage::btnConfigPaperClick()
     ShowCatalogMessage(19, &FMain);
     return;
   }
-  const TKXSheet& Sheet = Page->Sheet();
+  const TKXPageStock& Sheet = Page->Page().Stock();
   FPendingStock = TDefaultStock{Sheet.CompName, Sheet.TypeName, Sheet.CodeName};
   FStockCleared = false;
   stDefaultSheet->setText(Sheet.TypeName + " (" + Sheet.CodeName + " )");

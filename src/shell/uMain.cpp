@@ -47,6 +47,7 @@
 #include <QSlider>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -212,8 +213,8 @@ void TfrmMain::WireCommands()
   connect(FControls.btnLandScape, &QAction::triggered, this, &TfrmMain::btnLandScapeClick);
   FPageCommands = new TKXPageCommands(*this, FControls);
   connect(FControls.btnPageDel, &QPushButton::clicked, this, &TfrmMain::btnPageDelClick);
-  connect(FPageTabs, &QTabWidget::currentChanged, this, &TfrmMain::pgDesignerChange);
-  connect(FPreviewTabs, &QTabWidget::currentChanged, this, [this](int Index) { FPageTabs->setCurrentIndex(Index); });
+  connect(FPageTabs, &QTabBar::currentChanged, this, &TfrmMain::pgDesignerChange);
+  connect(FPreviewTabs, &QTabBar::currentChanged, this, [this](int Index) { FPageTabs->setCurrentIndex(Index); });
   FStockCommands = new TKXStockCommands(*this, FControls);
   connect(FSelectSheet->DataWizardButton(), &QPushButton::clicked, FDataCommands, &TKXDataCommands::btnDataWizardClick);
 
@@ -253,7 +254,8 @@ void TfrmMain::FormCreate(const QStringList& Arguments)
   FDocument.DataLink().mnDataFormExitState = -1;
   FShapeDialogs = std::make_unique<TKXEditorShapeDialogs>(this);
   FPageServices.ShapeDialogs = FShapeDialogs.get();
-  CreateKXDesigner(mnCurrDesigner, 0);
+  BuildPageView();
+  CreatePage(0);
 
   Settings.KXBaseDir = GetBaseDirectory(QStringLiteral("VantaMark9_ENG"));
   Settings.KXMyDocumentsDir = GetShellFolder(QStringLiteral("Personal")) + QLatin1Char('/');
@@ -359,7 +361,7 @@ void TfrmMain::FormActivate()
   if (!FPageCommands->PageCopied())
     SetEnabledWhenDifferent(FControls.btnPastePage, false);
   const TKXDesigner* Current = CurrentDesigner();
-  FUsageStatistics->Activate(Current && Current->Sheet().Visible() ? Current->Sheet().CodeName : QString());
+  FUsageStatistics->Activate(Current && Current->Sheet().Visible() ? Current->Page().Stock().CodeName : QString());
 }
 
 void TfrmMain::closeEvent(QCloseEvent* Event)

@@ -11,7 +11,6 @@
 #include "printengine/KXPSharedTypes.h"
 #include "shell/KXDataCommands.h"
 #include "shell/KXDesignDocument.h"
-#include "shell/KXDesignPage.h"
 #include "shell/KXPackageFile.h"
 #include "shell/KXPageCommands.h"
 #include "shell/KXPopupMenus.h"
@@ -48,6 +47,7 @@ class TKXSampleDesignBrowser;
 class TSelectSheetPage;
 class QLabel;
 class QStackedWidget;
+class QTabBar;
 class QTabWidget;
 class TKXGraphic;
 class TKXCustomLabel;
@@ -148,9 +148,12 @@ public:
   // go by names as a user goes by captions.
   QAction* Action(const QString& Name) const override;
 
-  // Design pages.
-  void CreateKXDesigner(int nValue, int nVer) override;
-  void DestroyKXDesigner(int nValue, int strIdx);
+  // Design pages. A new page at number PageNo, which must be the next
+  // number, comes to the front.
+  void CreatePage(int PageNo) override;
+  void DestroyPage(int PageNo);
+  // The surface and the strip show page PageNo, or nothing when it does not live.
+  void ShowPageModel(int PageNo);
   void SetDesignToDesign(int nOrg, int nNew) override;
   void btnPageDelClick();
   void btnLandScapeClick();
@@ -172,8 +175,9 @@ public:
   TKXDesignDocument& Document() override { return FDocument; }
   // The model of the page commands work on, else the first page; none without pages.
   TKXPageModel* CurrentPage() const override { return FDocument.PageOrFirst(mnCurrDesigner); }
-  QTabWidget* PageTabs() const { return FPageTabs; }
-  QTabWidget* PreviewTabs() const { return FPreviewTabs; }
+  // The page tabs under the surface and over the label strip; each tab's data is its page's number.
+  QTabBar* PageTabs() const { return FPageTabs; }
+  QTabBar* PreviewTabs() const { return FPreviewTabs; }
 
   // Label stocks.
   TSelectSheetPage* SelectSheet() const override { return FSelectSheet; }
@@ -216,9 +220,7 @@ public:
   QString mstrLblHeight;
   QString SkinName;
 
-  // Pages and copies: the views of the document's pages, at the same numbers.
-  std::vector<TKXDesignPage> Pages;
-  int mnDesignerCnt = 0;
+  // The number of the page in front.
   int mnCurrDesigner = 0;
   // The paste buffer every page shares.
   QBuffer msBuffer;
@@ -269,7 +271,8 @@ private:
   bool FileReadsWhole(const QString& FileName, bool& AsContainer);
   // Reads the container into the document's pages, making those it lacks.
   bool ReadContainerIntoDocument(const QString& FileName);
-  TKXDesigner* DocumentPage(int PageNo, int Version);
+  // The page of number PageNo for a file being read, made when it is the next number; none otherwise.
+  TKXDesigner* DocumentPage(int PageNo);
   bool ReadOnePageIntoDocument(const QString& FileName);
   void AfterLoading(bool RecordRecent = true);
   // Reads FileName in place of the open document, which is then named
@@ -297,6 +300,8 @@ private:
   bool AskToSaveBeforeClosing() override;
 
   void BuildWindow();
+  // The surface, its rulers and the label strip, made once for every page.
+  void BuildPageView();
   void WireCommands();
   void WireHelpCommands();
   void ShowSelectionFont(const TKXGraphic& First);
@@ -383,15 +388,14 @@ private:
   QDockWidget* DataPanel() const override { return FDataPanel; }
   QLabel* KeyboardState() const override { return FKeyboardState; }
   QLabel* DataCounter() const override { return FDataCounter; }
-  std::vector<TKXDesigner*> PageViews() const override;
+  TKXDesigner& PageView() const override { return *FDesigner; }
   bool CurrentPageInUse() const override;
   int CurrentPageNo() const override { return mnCurrDesigner; }
   int StateZoom() const override { return mnStateZoom; }
   void SetStateZoom(int Zoom) override { mnStateZoom = Zoom; }
   void MarkSettingsChanged() override { isModified = true; }
-  std::vector<TKXDesignPage>& DesignPages() override { return Pages; }
   int PageTabCount() const override;
-  void AddDesignPage() override { CreateKXDesigner(mnDesignerCnt, 430); }
+  void AddDesignPage() override { CreatePage(FDocument.Numbers()); }
   void SetNominalLabelSize(const QString& Width, const QString& Height) override;
   void CloseLinkedData() override;
   bool ChangingStock() const override { return isChangeSheet; }
@@ -428,8 +432,13 @@ private:
   QLabel* FLabelInfo = nullptr;
   QLabel* FRecordCounter = nullptr;
   QLabel* FKeyboardState = nullptr;
-  QTabWidget* FPageTabs = nullptr;
-  QTabWidget* FPreviewTabs = nullptr;
+  QTabBar* FPageTabs = nullptr;
+  QTabBar* FPreviewTabs = nullptr;
+  // The one surface with its rulers, and the one label strip: both show the page in front.
+  TKXDesigner* FDesigner = nullptr;
+  TKXRuler* FTopRuler = nullptr;
+  TKXRuler* FLeftRuler = nullptr;
+  TKXPvLabel* FStrip = nullptr;
   TSelectSheetPage* FSelectSheet = nullptr;
   TUsageStatistics* FUsageStatistics = nullptr;
   TEnvironmentPage* FEnvironment = nullptr;

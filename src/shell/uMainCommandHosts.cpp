@@ -1,21 +1,11 @@
 #include "shell/KXRecentFilesPage.h"
 #include "shell/uMain.h"
 
-#include <QTabWidget>
-
-std::vector<TKXDesigner*> TfrmMain::PageViews() const
-{
-  std::vector<TKXDesigner*> Views;
-  for (const TKXDesignPage& Page : Pages)
-    if (Page.kxDesigner != nullptr)
-      Views.push_back(Page.kxDesigner);
-  return Views;
-}
+#include <QTabBar>
 
 bool TfrmMain::CurrentPageInUse() const
 {
-  return mnCurrDesigner >= 0 && mnCurrDesigner < static_cast<int>(Pages.size()) &&
-         Pages[static_cast<size_t>(mnCurrDesigner)].kxChkArray;
+  return FDocument.Page(mnCurrDesigner) != nullptr;
 }
 
 int TfrmMain::PageTabCount() const

@@ -131,8 +131,8 @@ void TfrmMain::SetFileMenuEnabled()
   const int UsedPages = FDocument.Count();
   SetEnabledWhenDifferent({FControls.btnFileSave, FControls.lbtnSave}, DocumentOpen && SomePageModified);
 
-  TKXDesigner* Current = CurrentDesigner();
-  const bool CurrentUsed = Current != nullptr && Pages[static_cast<size_t>(mnCurrDesigner)].kxChkArray;
+  const TKXDesigner* Current = CurrentDesigner();
+  const bool CurrentUsed = Current != nullptr;
   const bool CurrentMixed = CurrentUsed && Current->Page().Stock().SheetInfo.MixLBLCnt > 0;
   SetEnabledWhenDifferent(FControls.btnChangeSheet, DocumentOpen && !(CurrentUsed && (CurrentMixed || UsedPages > 1)));
   SetEnabledWhenDifferent(FControls.btnLandScape, DocumentOpen && !CurrentMixed);
@@ -385,7 +385,7 @@ void TfrmMain::ShowLabelInfo()
   const auto Shown = [InInches](long double MM) { return InInches ? MMToInches(MM) : MM; };
   const QString Grid = QString::number(Stock.LabelCols) + QStringLiteral(" x ") + QString::number(Stock.LabelRows) +
                        QStringLiteral(" = ") + QString::number(Stock.LabelCols * Stock.LabelRows);
-  const QString Text = Stock.LabelDescription + QStringLiteral(": ") + Current->Sheet().CodeName +
+  const QString Text = Stock.LabelDescription + QStringLiteral(": ") + Current->Page().Stock().CodeName +
                        QStringLiteral(" (") + Stock.SheetCode + QStringLiteral(" [") +
                        FormatNumberN(Shown(Stock.SheetWidth), 1) + QStringLiteral(" x ") +
                        FormatNumberN(Shown(Stock.SheetHeight), 1) + QLatin1Char(' ') + Unit +

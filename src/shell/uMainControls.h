@@ -8,6 +8,7 @@ class QProgressBar;
 class QPushButton;
 class QScrollArea;
 class QSlider;
+class QTabBar;
 class QTabWidget;
 class QWidget;
 class TKXSkinChooserGalleryItem;
@@ -130,7 +131,9 @@ struct TMainControls {
 
   // The label-paper panel: page thumbnails and page commands.
   QTabWidget* pgLabelObjEdit = nullptr;
-  QTabWidget* pgPrvSheet = nullptr;
+  // The page tabs over the label strip, and the place of the strip.
+  QTabBar* pgPrvSheet = nullptr;
+  QWidget* pnPrvLabel = nullptr;
   QLabel* pnPreImg = nullptr;
   QPushButton* btnNewPage = nullptr;
   QPushButton* btnPageDel = nullptr;
@@ -167,7 +170,9 @@ struct TMainControls {
   QWidget* bvsSelectSheet = nullptr;
   QWidget* pnDClient = nullptr;
   QLabel* lbTitle = nullptr;
-  QTabWidget* pgDesigner = nullptr;
+  // The place of the surface, and the page tabs under it.
+  QWidget* pnDesigner = nullptr;
+  QTabBar* pgDesigner = nullptr;
   QWidget* pnProgress = nullptr;
   QProgressBar* pbProgress = nullptr;
   QSlider* ZoomBar = nullptr;

@@ -29,7 +29,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTabWidget>
+#include <QTabBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -284,16 +284,16 @@ bool TfrmMain::FileReadsWhole(const QString& FileName, bool& AsContainer)
   return true;
 }
 
-TKXDesigner* TfrmMain::DocumentPage(int PageNo, int Version)
+TKXDesigner* TfrmMain::DocumentPage(int PageNo)
 {
-  if (PageNo < mnDesignerCnt) {
-    const TKXDesignPage& Page = Pages[static_cast<size_t>(PageNo)];
-    return Page.kxChkArray ? Page.kxDesigner : nullptr;
+  if (PageNo == FDocument.Numbers()) {
+    CreatePage(PageNo);
+    QApplication::processEvents();
+  } else if (FDocument.Page(PageNo) != nullptr) {
+    // A page is read on the surface, which asks the user what reading it needs.
+    mnCurrDesigner = PageNo;
+    ShowPageModel(PageNo);
   }
-  if (PageNo != mnDesignerCnt)
-    return nullptr;
-  CreateKXDesigner(PageNo, Version);
-  QApplication::processEvents();
   return CurrentDesigner();
 }
 
@@ -310,7 +310,7 @@ bool TfrmMain::ReadContainerIntoDocument(const QString& FileName)
     const QString DocumentName = QFileInfo(FDocument.IsOpen() ? FDocument.FileName() : FileName).fileName();
     Read = DesignContainer::ReadPages(
         File, Head, Settings.KXTempDir, [&](int PageNo, QIODevice& Device, qint64 End, uint16_t Version) {
-          TKXDesigner* Page = DocumentPage(PageNo, Head.Version);
+          TKXDesigner* Page = DocumentPage(PageNo);
           if (Page == nullptr)
             return false;
           Page->Page().NameOpenDesign(DocumentName);
@@ -320,11 +320,9 @@ bool TfrmMain::ReadContainerIntoDocument(const QString& FileName)
     Read = false;
   }
   mbCreating = false;
-  for (const TKXDesignPage& Page : Pages) {
-    if (Page.kxChkArray && Page.kxPrvLabel) {
-      Page.kxPrvLabel->SyncFromDesigner();
-      Page.kxPrvLabel->MultiSelectInitialize();
-    }
+  if (TKXPvLabel* Strip = CurrentPrvLabel()) {
+    Strip->SyncFromDesigner();
+    Strip->MultiSelectInitialize();
   }
   return Read;
 }
@@ -343,7 +341,7 @@ bool TfrmMain::LoadFromQuorvelFile(const QString& FileName)
 
 bool TfrmMain::ReadOnePageIntoDocument(const QString& FileName)
 {
-  TKXDesigner* Page = Pages.empty() ? DocumentPage(0, 0) : CurrentDesigner();
+  TKXDesigner* Page = FDocument.Numbers() == 0 ? DocumentPage(0) : CurrentDesigner();
   if (Page == nullptr)
     return false;
   if (GetFileExtWithoutDot(FileName).toUpper() == QLatin1String("KVO")) {
@@ -411,7 +409,7 @@ bool TfrmMain::ReplaceDocument(const QString& FileName, const QString& DocumentP
 {
   if (!FileReadsWhole(FileName, AsContainer))
     return false;
-  if (!Pages.empty()) {
+  if (FDocument.Numbers() > 0) {
     FileCloseCmdExecute();
     if (mbClosedCancel)
       return false;
@@ -459,8 +457,8 @@ void TfrmMain::AfterLoading(bool RecordRecent)
   FSelectSheet->LandScapeBox()->setChecked(Landscape);
   FControls.btnLandScape->setChecked(Landscape);
   // The status bar shows the stock's nominal size, as it did when the stock was chosen.
-  const bool StockFound =
-      LocateSheet(Designer->Sheet().CompName, Designer->Sheet().TypeName, Designer->Sheet().CodeName);
+  const bool StockFound = LocateSheet(Designer->Page().Stock().CompName, Designer->Page().Stock().TypeName,
+                                      Designer->Page().Stock().CodeName);
   mstrLblWidth = StockFound ? FSelectSheet->mstrLblWidth : QString();
   mstrLblHeight = StockFound ? FSelectSheet->mstrLblHeight : QString();
   DispCurrentDesingfile();
@@ -518,7 +516,6 @@ void TfrmMain::btnFileOpenClick()
 void TfrmMain::ShowEmptyDocument()
 {
   mnCurrDesigner = 0;
-  mnDesignerCnt = 0;
   FDocument.PrintChoices().Labels = 0;
   FDocument.SetFileName({});
   FDocument.DataLink().mstrCurrentMDBFile.clear();
@@ -534,7 +531,7 @@ void TfrmMain::ShowEmptyDocument()
 void TfrmMain::FileCloseCmdExecute()
 {
   mbClosedCancel = false;
-  if (Pages.empty())
+  if (FDocument.Numbers() == 0)
     return;
   if (AnyPageModified() && FDocument.IsOpen() && !AskToSaveBeforeClosing()) {
     mbClosedCancel = true;
@@ -642,10 +639,10 @@ void TfrmMain::btnSampleDesignClick()
   TKXDesigner* Designer = CurrentDesigner();
   if (!SampleDesignBrowser || Designer == nullptr)
     return;
-  QString TypeName = Designer->Sheet().TypeName;
+  QString TypeName = Designer->Page().Stock().TypeName;
   if (TypeName.isEmpty()) {
     TypeName = mstrTypeNameBak;
-    Designer->Sheet().TypeName = TypeName;
+    Designer->Page().Stock().TypeName = TypeName;
   }
   const QString LabelName = Designer->Page().Stock().SheetInfo.LabelName;
   const QAction* Command = Action(QStringLiteral("btnSampleDesign"));

@@ -25,32 +25,36 @@
 #include <QGridLayout>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTabWidget>
+#include <QTabBar>
 #include <QVBoxLayout>
 
 #include <cstdlib>
 
 namespace {
 
-int TagOf(const QWidget* Tab)
+int PageNoOfTab(const QTabBar* Tabs, int Tab)
 {
-  return Tab ? Tab->property("Tag").toInt() : -1;
+  return Tab >= 0 && Tab < Tabs->count() ? Tabs->tabData(Tab).toInt() : -1;
+}
+
+int TabOfPage(const QTabBar* Tabs, int PageNo)
+{
+  for (int Tab = 0; Tab < Tabs->count(); ++Tab)
+    if (Tabs->tabData(Tab).toInt() == PageNo)
+      return Tab;
+  return -1;
 }
 
 } // namespace
 
 TKXDesigner* TfrmMain::CurrentDesigner() const
 {
-  if (mnCurrDesigner < 0 || mnCurrDesigner >= static_cast<int>(Pages.size()))
-    return nullptr;
-  return Pages[static_cast<size_t>(mnCurrDesigner)].kxDesigner;
+  return FDocument.Page(mnCurrDesigner) != nullptr ? FDesigner : nullptr;
 }
 
 TKXPvLabel* TfrmMain::CurrentPrvLabel() const
 {
-  if (mnCurrDesigner < 0 || mnCurrDesigner >= static_cast<int>(Pages.size()))
-    return nullptr;
-  return Pages[static_cast<size_t>(mnCurrDesigner)].kxPrvLabel;
+  return FDocument.Page(mnCurrDesigner) != nullptr ? FStrip : nullptr;
 }
 
 bool TfrmMain::CurrentPageShowsStock() const
@@ -65,116 +69,112 @@ int TfrmMain::LabelFileCount(const TKXDesigner* Designer) const
   return (S.MixLBLCnt >= 1 ? S.MixLBLCnt : S.LabelRows * S.LabelCols) + 1;
 }
 
-void TfrmMain::CreateKXDesigner(int nValue, int nVer)
+void TfrmMain::BuildPageView()
 {
-  mnDesignerCnt += 1;
-  Pages.resize(static_cast<size_t>(mnDesignerCnt));
-  TKXDesignPage& Page = Pages[static_cast<size_t>(nValue)];
-  const QString Number = QString::number(nValue + 1);
-
-  Page.tbDesigner = new QWidget;
-  Page.tbDesigner->setProperty("Tag", nValue);
-  Page.tbPrvLabel = new QWidget;
-  Page.tbPrvLabel->setProperty("Tag", nValue);
-  auto* Column = new QVBoxLayout(Page.tbDesigner);
-  Column->setContentsMargins(0, 0, 0, 0);
-  Page.pnDesigner = new QWidget(Page.tbDesigner);
-  Column->addWidget(Page.pnDesigner);
-  auto* Grid = new QGridLayout(Page.pnDesigner);
+  auto* Grid = new QGridLayout(FControls.pnDesigner);
   Grid->setContentsMargins(0, 0, 0, 0);
   Grid->setSpacing(0);
-  Page.TopRuler = new TKXRuler(Page.pnDesigner);
-  Page.TopRuler->SetRulerKind(TRulerKind::rkTop);
-  Page.TopRuler->setFixedHeight(20);
-  Page.LeftRuler = new TKXRuler(Page.pnDesigner);
-  Page.LeftRuler->SetRulerKind(TRulerKind::rkLeft);
-  Page.LeftRuler->setFixedWidth(22);
+  FTopRuler = new TKXRuler(FControls.pnDesigner);
+  FTopRuler->SetRulerKind(TRulerKind::rkTop);
+  FTopRuler->setFixedHeight(20);
+  FLeftRuler = new TKXRuler(FControls.pnDesigner);
+  FLeftRuler->SetRulerKind(TRulerKind::rkLeft);
+  FLeftRuler->setFixedWidth(22);
+  // Until a page is made the surface shows a page of its own, which no command reaches.
+  FDesigner = new TKXDesigner(FControls.pnDesigner);
+  FDesigner->setObjectName(QStringLiteral("kxDesigner"));
+  FDesigner->SetServices(FPageServices);
+  FDesigner->Creation().SetPictureInsertion(std::make_unique<TKXPictureInsertionWindows>(this));
+  Grid->addWidget(FTopRuler, 0, 0, 1, 2);
+  Grid->addWidget(FLeftRuler, 1, 0);
+  Grid->addWidget(FDesigner, 1, 1);
+  FDesigner->SetTopRuler(FTopRuler);
+  FDesigner->SetLeftRuler(FLeftRuler);
+  FDesigner->SetShowRuler(FControls.lbtnViewRuler->isChecked());
 
-  auto* Designer = new TKXDesigner(FDocument.Add(), Page.pnDesigner);
-  Page.kxDesigner = Designer;
-  Designer->SetServices(FPageServices);
-  Designer->Creation().SetPictureInsertion(std::make_unique<TKXPictureInsertionWindows>(this));
-  Grid->addWidget(Page.TopRuler, 0, 0, 1, 2);
-  Grid->addWidget(Page.LeftRuler, 1, 0);
-  Grid->addWidget(Designer, 1, 1);
-  Designer->SetTopRuler(Page.TopRuler);
-  Designer->SetLeftRuler(Page.LeftRuler);
-  Designer->SetShowRuler(FControls.lbtnViewRuler->isChecked());
-  Designer->Sheet().SetVisible(false);
-  Designer->Page().LabelFiles().NumberPage(nValue + 1);
+  FStrip = new TKXPvLabel(FControls.pnPrvLabel);
+  FStrip->setObjectName(QStringLiteral("kxPrvLabel"));
+  auto* StripColumn = new QVBoxLayout(FControls.pnPrvLabel);
+  StripColumn->setContentsMargins(2, 2, 2, 2);
+  StripColumn->addWidget(FStrip);
+  FStrip->SetAcceptLabelChange(true);
+  FStrip->SetDesigner(FDesigner);
+  FStrip->SetPopupMenu(FPopupMenus->LabelMenu());
+  FStrip->AfterLabelChange = [this](TKXPvLabel* Sender, int LabelNo) { KXPrvLabelAfterLabelChange(Sender, LabelNo); };
+  FDesigner->LabelImages().CreateLabelImage = true;
+  FDesigner->LabelImages().SetPreviewLabelSheetSize(FStrip->width() - 3, FStrip->height() - 3);
 
-  auto* Preview = new TKXPvLabel(Page.tbPrvLabel);
-  Page.kxPrvLabel = Preview;
-  auto* PreviewColumn = new QVBoxLayout(Page.tbPrvLabel);
-  PreviewColumn->setContentsMargins(2, 2, 2, 2);
-  PreviewColumn->addWidget(Preview);
-  Preview->SetAcceptLabelChange(true);
-  Preview->SetDesigner(Designer);
-  Preview->SetPopupMenu(FPopupMenus->LabelMenu());
-  Preview->AfterLabelChange = [this](TKXPvLabel* Sender, int LabelNo) { KXPrvLabelAfterLabelChange(Sender, LabelNo); };
-
-  const QSignalBlocker PageBlocker(FPageTabs);
-  const QSignalBlocker PreviewBlocker(FPreviewTabs);
-  FPageTabs->addTab(Page.tbDesigner, Number + QStringLiteral(" Page"));
-  FPreviewTabs->addTab(Page.tbPrvLabel, Number + QStringLiteral("P"));
-  Designer->LabelImages().CreateLabelImage = true;
-  Designer->LabelImages().SetPreviewLabelSheetSize(Preview->width() - 3, Preview->height() - 3);
-
-  Designer->Events().ChangeModified = [this](TKXDesigner* Sender) { KXDesignerChangeModified(Sender); };
-  Designer->Events().AfterLoadFromFile = [this](TKXDesigner* Sender) {
+  FDesigner->Events().ChangeModified = [this](TKXDesigner* Sender) { KXDesignerChangeModified(Sender); };
+  FDesigner->Events().AfterLoadFromFile = [this](TKXDesigner* Sender) {
     FDataCommands->KXDesignerAfterLoadFromFile(Sender);
   };
-  Designer->Events().LoadFromQuorvelFile = [this](const QString& FileName) { return LoadFromQuorvelFile(FileName); };
-  Designer->Events().OnResize = [this](TKXDesigner* Sender) { KXDesignerOnResize(Sender); };
-  Designer->Events().AfterSelectedChange = [this](TKXDesigner* Sender, const std::vector<TObjectOrGroup>& Objects,
-                                                  int Count) { KXDesignerAfterSelectedChange(Sender, Objects, Count); };
-  Designer->Events().AfterDrawObjectTypeChange = [this](TKXDesigner* Sender, TObjectType ObjectType) {
+  FDesigner->Events().LoadFromQuorvelFile = [this](const QString& FileName) { return LoadFromQuorvelFile(FileName); };
+  FDesigner->Events().OnResize = [this](TKXDesigner* Sender) { KXDesignerOnResize(Sender); };
+  FDesigner->Events().AfterSelectedChange = [this](TKXDesigner* Sender, const std::vector<TObjectOrGroup>& Objects,
+                                                   int Count) {
+    KXDesignerAfterSelectedChange(Sender, Objects, Count);
+  };
+  FDesigner->Events().AfterDrawObjectTypeChange = [this](TKXDesigner* Sender, TObjectType ObjectType) {
     FDrawingTools->KXDesignerAfterDrawObjectTypeChange(Sender, ObjectType);
   };
-  Designer->Events().ChangeClipboard = [this](TKXDesigner*) { ShowEditCommandState(); };
-  Designer->Events().AfterUndoInfoChange = [this](TKXDesigner*, const TKXUndoSteps&, int) { ShowEditCommandState(); };
-  Designer->Clipboard().KXMS = &msBuffer;
-  Designer->Page().Undo().SetMaxUndoLevel(mnMaxUndoLevel);
-  Designer->SetTextBorder(Settings.ShowTextBorder, Settings.TextBorderLength, Settings.TextBorderColor);
-  Designer->SetPopupObject(FObjectMenu);
-  Designer->SetPopupDesigner(FDesignerMenu);
-  Designer->Events().OnZoomWheel = [this](TKXDesigner*, int Steps) {
+  FDesigner->Events().ChangeClipboard = [this](TKXDesigner*) { ShowEditCommandState(); };
+  FDesigner->Events().AfterUndoInfoChange = [this](TKXDesigner*, const TKXUndoSteps&, int) { ShowEditCommandState(); };
+  FDesigner->Clipboard().KXMS = &msBuffer;
+  FDesigner->SetPopupObject(FObjectMenu);
+  FDesigner->SetPopupDesigner(FDesignerMenu);
+  FDesigner->Events().OnZoomWheel = [this](TKXDesigner*, int Steps) {
     QAction* Step = Steps > 0 ? FControls.lbtnViewZin : FControls.lbtnViewZOut;
     for (int i = 0; i < std::abs(Steps) && Step->isEnabled(); ++i)
       Step->trigger();
   };
-  Q_UNUSED(nVer);
-  Designer->SetZoom(100);
-  Designer->SetDesignType(TDesignType::dtKVF);
-  Designer->Page().ReadPagesAs(TDesignType::dtKVF);
+  FDesigner->DragAcceptFiles(true);
+  FControls.pnDesigner->hide();
+}
 
-  mnCurrDesigner = nValue;
-  Designer->DragAcceptFiles(true);
-  FPageTabs->setCurrentWidget(Page.tbDesigner);
-  FPreviewTabs->setCurrentWidget(Page.tbPrvLabel);
-  Designer->Page().LabelFiles().StoreIn(Settings.KXTempDir);
-  Designer->Page().UseStockPicturesIn(Settings.KXImageDir);
+void TfrmMain::CreatePage(int PageNo)
+{
+  Q_ASSERT(PageNo == FDocument.Numbers());
+  TKXPageModel& Page = FDocument.Add();
+  Page.SetServices(FPageServices);
+  Page.LabelFiles().NumberPage(PageNo + 1);
+  Page.Undo().SetMaxUndoLevel(mnMaxUndoLevel);
+  Page.SetTextBorder({Settings.ShowTextBorder, Settings.TextBorderLength, Settings.TextBorderColor});
+  Page.SetDesignType(TDesignType::dtKVF);
+  Page.ReadPagesAs(TDesignType::dtKVF);
+  Page.LabelFiles().StoreIn(Settings.KXTempDir);
+  Page.UseStockPicturesIn(Settings.KXImageDir);
+  Page.FollowStoredOrientation();
+  const bool Landscape = Page.Stock().Orientation == QPageLayout::Landscape;
+  Page.SetPrinterOffsets(Settings.PrinterLeftMargin(Landscape), Settings.PrinterTopMargin(Landscape));
 
-  Preview->SyncFromDesigner();
-  Page.kxChkArray = true;
-  Designer->Page().FollowStoredOrientation();
-
-  const bool Landscape = Designer->PrinterOrientation() == QPageLayout::Landscape;
-  Designer->Page().SetPrinterOffsets(Settings.PrinterLeftMargin(Landscape), Settings.PrinterTopMargin(Landscape));
+  const QString Number = QString::number(PageNo + 1);
+  const QSignalBlocker PageBlocker(FPageTabs);
+  const QSignalBlocker PreviewBlocker(FPreviewTabs);
+  FPageTabs->setTabData(FPageTabs->addTab(Number + QStringLiteral(" Page")), PageNo);
+  FPreviewTabs->setTabData(FPreviewTabs->addTab(Number + QStringLiteral("P")), PageNo);
+  mnCurrDesigner = PageNo;
+  FPageTabs->setCurrentIndex(FPageTabs->count() - 1);
+  FPreviewTabs->setCurrentIndex(FPreviewTabs->count() - 1);
+  FControls.pnDesigner->show();
+  FDesigner->ShowPage(Page);
+  FDesigner->SetZoom(100);
+  FStrip->ForgetCutAndCopy();
+  FStrip->SyncFromDesigner();
 }
 
 void TfrmMain::SetDesignToDesign(int nOrg, int nNew)
 {
-  TKXDesigner* Org = Pages[static_cast<size_t>(nOrg)].kxDesigner;
-  TKXDesigner* New = Pages[static_cast<size_t>(nNew)].kxDesigner;
+  const TKXPageModel* Org = FDocument.Page(nOrg);
+  if (Org == nullptr || nNew != mnCurrDesigner || CurrentDesigner() == nullptr)
+    return;
+  TKXDesigner* New = CurrentDesigner();
   New->DeleteAll();
   New->SetDesignType(Org->DesignType());
-  New->Page().LabelFiles().StoreIn(Org->Page().LabelFiles().Folder());
-  New->Page().UseStockPicturesIn(Org->Page().ImageDir());
+  New->Page().LabelFiles().StoreIn(Org->LabelFiles().Folder());
+  New->Page().UseStockPicturesIn(Org->ImageDir());
   CopyStock(*Org, *New);
-  if (TKXDesigner* Current = CurrentDesigner())
-    Current->setFocus();
-  Pages[static_cast<size_t>(nNew)].kxPrvLabel->SyncFromDesigner();
+  New->setFocus();
+  FStrip->SyncFromDesigner();
 }
 
 void TfrmMain::SetDataCommandsForPageCount()
@@ -185,7 +185,7 @@ void TfrmMain::SetDataCommandsForPageCount()
 
 void TfrmMain::btnPageDelClick()
 {
-  if (Pages.empty() || !CurrentPageShowsStock())
+  if (FDocument.Count() == 0 || !CurrentPageShowsStock())
     return;
   if (mnCurrDesigner == 0) {
     ShowCatalogMessage(7, this);
@@ -193,8 +193,7 @@ void TfrmMain::btnPageDelClick()
   }
   if (ShowCatalogMessage(6, this) != 1)
     return;
-  const int Deleted = TagOf(FPreviewTabs->currentWidget());
-  DestroyKXDesigner(mnCurrDesigner, Deleted);
+  DestroyPage(mnCurrDesigner);
   SetDataCommandsForPageCount();
   if (TKXDesigner* Current = CurrentDesigner())
     Current->SetModified(true);
@@ -204,65 +203,72 @@ void TfrmMain::btnPageDelClick()
   FPageCommands->ForgetCopiedPage();
 }
 
-void TfrmMain::DestroyKXDesigner(int nValue, int strIdx)
+void TfrmMain::DestroyPage(int PageNo)
 {
-  if (strIdx < 0 || strIdx >= static_cast<int>(Pages.size()))
+  TKXPageModel* Page = FDocument.Page(PageNo);
+  if (Page == nullptr)
     return;
-  TKXDesignPage& Page = Pages[static_cast<size_t>(strIdx)];
-  if (Page.kxDesigner) {
-    Page.kxPrvLabel->hide();
-    Page.kxDesigner->hide();
-    QFile::remove(Settings.KXTempDir + QStringLiteral("veztemp_%1.$$$").arg(nValue));
-    for (int Label = 0; Label < LabelFileCount(Page.kxDesigner); ++Label)
-      QFile::remove(Page.kxDesigner->Page().LabelFiles().LabelTempFileName(Label));
-  }
-  if (Page.kxChkArray) {
-    Page.kxChkArray = false;
-    const int Position = FPreviewTabs->indexOf(Page.tbPrvLabel);
-    const QSignalBlocker PageBlocker(FPageTabs);
-    const QSignalBlocker PreviewBlocker(FPreviewTabs);
-    FPreviewTabs->removeTab(Position);
-    FPageTabs->removeTab(Position);
-    delete Page.tbPrvLabel;
-    delete Page.tbDesigner;
-    Page = TKXDesignPage();
-    FDocument.Remove(strIdx);
-  }
-  mnCurrDesigner = 0;
+  QFile::remove(Settings.KXTempDir + QStringLiteral("veztemp_%1.$$$").arg(PageNo));
+  const TKXSheetInfo& Stock = Page->Stock().SheetInfo;
+  const int LabelFiles = (Stock.MixLBLCnt >= 1 ? Stock.MixLBLCnt : Stock.LabelRows * Stock.LabelCols) + 1;
+  for (int Label = 0; Label < LabelFiles; ++Label)
+    QFile::remove(Page->LabelFiles().LabelTempFileName(Label));
   {
-    // The first page comes to the front once, whether or not the tabs moved.
     const QSignalBlocker PageBlocker(FPageTabs);
     const QSignalBlocker PreviewBlocker(FPreviewTabs);
+    FPreviewTabs->removeTab(TabOfPage(FPreviewTabs, PageNo));
+    FPageTabs->removeTab(TabOfPage(FPageTabs, PageNo));
+    // The first page comes to the front.
     FPageTabs->setCurrentIndex(0);
     FPreviewTabs->setCurrentIndex(0);
   }
+  mnCurrDesigner = PageNoOfTab(FPageTabs, 0);
+  ShowPageModel(mnCurrDesigner);
+  FDesigner->ForgetPage(*Page);
+  FDocument.Remove(PageNo);
   pgDesignerChange();
   FDocument.PrintChoices().Labels = 0;
 }
 
+void TfrmMain::ShowPageModel(int PageNo)
+{
+  if (TKXPageModel* Page = FDocument.Page(PageNo)) {
+    FControls.pnDesigner->show();
+    FDesigner->ShowPage(*Page);
+    FStrip->ForgetCutAndCopy();
+  } else {
+    FDesigner->ShowOwnPage();
+    FControls.pnDesigner->hide();
+  }
+}
+
 void TfrmMain::ShowPage(int Index)
 {
-  const TKXDesignPage& Page = Pages[static_cast<size_t>(Index)];
-  if (!Page.tbDesigner)
+  const int Tab = TabOfPage(FPageTabs, Index);
+  if (Tab < 0)
     return;
-  FPageTabs->setCurrentWidget(Page.tbDesigner);
+  FPageTabs->setCurrentIndex(Tab);
   pgDesignerChange();
 }
 
 void TfrmMain::pgDesignerChange()
 {
-  if (!FPageTabs->currentWidget() || !FPreviewTabs->currentWidget())
+  const int Tab = FPageTabs->currentIndex();
+  if (Tab < 0)
     return;
   {
     const QSignalBlocker Blocker(FPreviewTabs);
-    FPreviewTabs->setCurrentIndex(FPageTabs->currentIndex());
+    FPreviewTabs->setCurrentIndex(Tab);
   }
-  mnCurrDesigner = TagOf(FPageTabs->currentWidget());
-  TKXDesigner* Designer = CurrentDesigner();
-  if (!Designer || !CurrentPrvLabel())
+  const int PageNo = PageNoOfTab(FPageTabs, Tab);
+  if (FDocument.Page(PageNo) == nullptr)
     return;
+  mnCurrDesigner = PageNo;
+  ShowPageModel(PageNo);
+  TKXDesigner* Designer = CurrentDesigner();
+  FStrip->SyncFromDesigner();
   KXDesignerRefreshApply(mnCurrDesigner);
-  CurrentPrvLabel()->MultiSelectInitialize();
+  FStrip->MultiSelectInitialize();
   FViewCommands->ZoomState();
   // The selection commands and boxes show the page now in front, not the one left.
   KXDesignerAfterSelectedChange(Designer, Designer->SelectedObjects(),
@@ -283,11 +289,10 @@ void TfrmMain::ShowSelectionPosition(const TKXDesigner& Designer)
 
 void TfrmMain::KXDesignerRefreshApply(int nIdx)
 {
-  const TKXDesignPage& Page = Pages[static_cast<size_t>(nIdx)];
-  if (!Page.kxPrvLabel || !Page.kxDesigner || Page.kxPrvLabel->SheetInfo().LabelName.isEmpty())
+  TKXDesigner* Designer = CurrentDesigner();
+  if (nIdx != mnCurrDesigner || Designer == nullptr || FStrip->SheetInfo().LabelName.isEmpty())
     return;
-  TKXDesigner* Designer = Page.kxDesigner;
-  const TKXSheetInfo& Stock = Page.kxPrvLabel->SheetInfo();
+  const TKXSheetInfo& Stock = FStrip->SheetInfo();
   if (Stock.LabelRows > 0 && Stock.LabelCols > 0) {
     Designer->ApplySheetInfo(Stock);
     Designer->Page().StartAtFirstLabel();
@@ -299,13 +304,12 @@ void TfrmMain::KXDesignerRefreshApply(int nIdx)
     if (Stock.MixLBLCnt > 0 && Designer->ObjectCount() == 0)
       Designer->SetMixLblNo(Designer->Page().CurrentLabel);
     Designer->SetPrinterOrientation(Designer->PrinterOrientation());
-    Designer->Sheet().SetLabelCode(Designer->Sheet().CompName, Designer->Sheet().TypeName, Designer->Sheet().CodeName);
   }
-  if (nIdx == mnCurrDesigner && Stock.MixLBLCnt > 0) {
+  if (Stock.MixLBLCnt > 0) {
     if (HasPictureShapes(Stock.MixLBLInfo))
       FStockCommands->RefreshMixImageNames(Stock.LabelName, nIdx);
     if (!Designer->Page().Stock().SheetInfo.MixLBLInfo.ImageName.isEmpty())
-      Page.kxPrvLabel->SetSheetInfo(Designer->Page().Stock().SheetInfo);
+      FStrip->SetSheetInfo(Designer->Page().Stock().SheetInfo);
   }
 }
 
@@ -329,10 +333,8 @@ void TfrmMain::KXDesignerChangeModified(TKXDesigner* Sender)
   if (mbCreating)
     return;
   SetEnabledWhenDifferent({FControls.btnFileSave, FControls.lbtnSave}, FDocument.Modified() && FDocument.IsOpen());
-  if (const TKXDesigner* Current = CurrentDesigner();
-      Current && Pages[static_cast<size_t>(mnCurrDesigner)].kxChkArray) {
+  if (const TKXDesigner* Current = CurrentDesigner())
     ShowSelectionPosition(*Current);
-  }
   if (TKXPvLabel* Preview = CurrentPrvLabel())
     Preview->update();
 }
@@ -350,18 +352,19 @@ void TfrmMain::KXPrvLabelAfterLabelChange(TKXPvLabel* Sender, int LabelNo)
 
 void TfrmMain::btnLandScapeClick()
 {
-  if (Pages.empty() || !CurrentPageShowsStock())
+  if (FDocument.Count() == 0 || !CurrentPageShowsStock())
     return;
   const bool Landscape = FControls.btnLandScape->isChecked();
-  for (int Tab = 0; Tab < FPreviewTabs->count(); ++Tab) {
-    const int Index = TagOf(FPreviewTabs->widget(Tab));
-    if (TKXDesigner* Designer = Pages[static_cast<size_t>(Index)].kxDesigner) {
-      Designer->SetPrinterOrientation(Landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-      Designer->Page().SetPrinterOffsets(Settings.PrinterLeftMargin(Landscape), Settings.PrinterTopMargin(Landscape));
-      // The strip shows the sheet turned as it will print.
-      Pages[static_cast<size_t>(Index)].kxPrvLabel->update();
-    }
+  const QPageLayout::Orientation Orientation = Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+  for (TKXPageModel* Page : FDocument.Pages()) {
+    if (Page == &FDesigner->Page())
+      FDesigner->SetPrinterOrientation(Orientation);
+    else
+      Page->Turn(Orientation);
+    Page->SetPrinterOffsets(Settings.PrinterLeftMargin(Landscape), Settings.PrinterTopMargin(Landscape));
   }
+  // The strip shows the sheet turned as it will print.
+  FStrip->update();
   FSelectSheet->LandScapeBox()->setChecked(Landscape);
   CurrentDesigner()->SetModified(true);
 }
@@ -370,21 +373,20 @@ void TfrmMain::FreeAllPages()
 {
   const QSignalBlocker PageBlocker(FPageTabs);
   const QSignalBlocker PreviewBlocker(FPreviewTabs);
-  // Cleaning a strip tells the window its label changed, which reads the
-  // current page: every strip is cleaned while all pages still live.
-  for (TKXDesignPage& Page : Pages)
-    if (Page.kxChkArray)
-      Page.kxPrvLabel->SetCleanSheet();
-  for (TKXDesignPage& Page : Pages) {
-    if (!Page.kxChkArray)
-      continue;
-    FPreviewTabs->removeTab(FPreviewTabs->indexOf(Page.tbPrvLabel));
-    FPageTabs->removeTab(FPageTabs->indexOf(Page.tbDesigner));
-    delete Page.tbPrvLabel;
-    delete Page.tbDesigner;
+  // Cleaning the strip tells the window its label changed, which reads the
+  // current page: it is cleaned while the pages still live.
+  if (FStrip != nullptr && FDocument.Count() > 0)
+    FStrip->SetCleanSheet();
+  while (FPageTabs->count() > 0)
+    FPageTabs->removeTab(0);
+  while (FPreviewTabs->count() > 0)
+    FPreviewTabs->removeTab(0);
+  if (FDesigner != nullptr) {
+    FDesigner->ShowOwnPage();
+    FControls.pnDesigner->hide();
+    for (const TKXPageModel* Page : FDocument.Pages())
+      FDesigner->ForgetPage(*Page);
   }
-  Pages.clear();
   FDocument.Clear();
   mnCurrDesigner = 0;
-  mnDesignerCnt = 0;
 }

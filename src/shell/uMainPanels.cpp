@@ -11,6 +11,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -126,9 +127,12 @@ QWidget* BuildLabelPaperTab(TMainControls& Controls)
   auto* Tab = Named(new TKXTabSheet, "tsLabelPaper");
   Tab->SetCaption(QStringLiteral("Label Paper"));
   auto* Column = new QVBoxLayout(Tab);
-  Controls.pgPrvSheet = Named(new QTabWidget(Tab), "pgPrvSheet");
-  Controls.pgPrvSheet->setMinimumSize(190, 290);
-  Column->addWidget(Controls.pgPrvSheet, 1);
+  Controls.pgPrvSheet = Named(new QTabBar(Tab), "pgPrvSheet");
+  Controls.pgPrvSheet->setExpanding(false);
+  Column->addWidget(Controls.pgPrvSheet);
+  Controls.pnPrvLabel = Named(new QWidget(Tab), "pnPrvLabel");
+  Controls.pnPrvLabel->setMinimumSize(190, 264);
+  Column->addWidget(Controls.pnPrvLabel, 1);
   Controls.pnPreImg = Named(new QLabel(Tab), "pnPreImg");
   Controls.pnPreImg->setAlignment(Qt::AlignCenter);
   Column->addWidget(Controls.pnPreImg);
@@ -262,9 +266,12 @@ QWidget* BuildPageArea(QWidget* Owner, TMainControls& Controls)
   // The title is the name of the open design file.
   Controls.lbTitle->setTextFormat(Qt::PlainText);
   Column->addWidget(Controls.lbTitle);
-  Controls.pgDesigner = Named(new QTabWidget(Area), "pgDesigner");
-  Controls.pgDesigner->setTabPosition(QTabWidget::South);
-  Column->addWidget(Controls.pgDesigner, 1);
+  Controls.pnDesigner = Named(new QWidget(Area), "pnDesigner");
+  Column->addWidget(Controls.pnDesigner, 1);
+  Controls.pgDesigner = Named(new QTabBar(Area), "pgDesigner");
+  Controls.pgDesigner->setShape(QTabBar::RoundedSouth);
+  Controls.pgDesigner->setExpanding(false);
+  Column->addWidget(Controls.pgDesigner);
 
   auto* Progress = Named(new QWidget(Area), "pnProgress");
   Controls.pnProgress = Progress;

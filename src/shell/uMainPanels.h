@@ -21,8 +21,8 @@ QDockWidget* BuildLabelObjEditPanel(QWidget* Owner, TMainControls& Controls);
 // The backstage view rbBackView with its stock-selection and settings pages.
 QTabWidget* BuildBackstage(QWidget* Owner, TMainControls& Controls);
 
-// The page area pnDClient: the title, the page tabs pgDesigner and the
-// progress panel over them.
+// The page area pnDClient: the title, the place pnDesigner of the surface,
+// the page tabs pgDesigner under it and the progress panel.
 QWidget* BuildPageArea(QWidget* Owner, TMainControls& Controls);
 
 } // namespace MainPanels

@@ -860,7 +860,7 @@ void TfrmPrnPreview::ShowPageStatus()
     return;
   QString Text;
   if (FPages.size() > 1)
-    Text = QStringLiteral("page: %1 of %2").arg(FPages.at(mnCurrPrv)->PageIndex + 1).arg(FMain.Pages.size());
+    Text = QStringLiteral("page: %1 of %2").arg(FPages.at(mnCurrPrv)->PageIndex + 1).arg(FMain.Document().Numbers());
   else
     Text = QStringLiteral("page: %1 of %2").arg(CurrentPreview().CurrentPage()).arg(CurrentPreview().NumPages());
   if (!mstrStatus.isEmpty())

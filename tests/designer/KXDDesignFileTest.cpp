@@ -191,7 +191,7 @@ TEST_F(KXDDesignFile, Version9WholePageOpens)
   ASSERT_TRUE(Open(File));
   EXPECT_EQ(Designer.ObjectCount(), 2);
   EXPECT_EQ(Designer.Page().Stock().SheetInfo.LabelCols, 3);
-  EXPECT_EQ(Designer.Sheet().CompName, QStringLiteral("Quorvel Labs"));
+  EXPECT_EQ(Designer.Page().Stock().CompName, QStringLiteral("Quorvel Labs"));
   EXPECT_TRUE(Designer.Page().DataLink().UsedDB);
   EXPECT_EQ(Designer.Objects()[0]->ObjectLeftMM(), 5);
   EXPECT_FALSE(Designer.Modified());
@@ -273,7 +273,7 @@ TEST_F(KXDDesignFile, Version5FileOpens)
   EXPECT_EQ(Designer.ObjectCount(), 2);
   EXPECT_NEAR(static_cast<double>(Designer.Page().Stock().SheetInfo.RightMargin), 4.6, 1e-9);
   EXPECT_EQ(Designer.Page().Stock().SheetInfo.LabelColor, 0xFF);
-  EXPECT_EQ(Designer.Sheet().CompName, QStringLiteral("Quorvel"));
+  EXPECT_EQ(Designer.Page().Stock().CompName, QStringLiteral("Quorvel"));
 }
 
 // A file of another maker is refused with the information box; a newer

@@ -141,7 +141,7 @@ TEST(KXDPageRecord, APageModelWithoutAViewReadsAndPrintsWhatTheSurfaceDoes)
   EXPECT_EQ(Bare.Stock().Orientation, QPageLayout::Landscape);
   EXPECT_EQ(Bare.Stock().Outline.Width, Surface.Sheet().WidthMM());
   EXPECT_EQ(Bare.Stock().Outline.Height, Surface.Sheet().HeightMM());
-  EXPECT_EQ(Bare.Stock().CodeName, Surface.Sheet().CodeName);
+  EXPECT_EQ(Bare.Stock().CodeName, Surface.Page().Stock().CodeName);
   EXPECT_EQ(Bare.Labels, Surface.Page().Labels);
   EXPECT_EQ(Bare.ObjectCount(), Surface.ObjectCount());
   EXPECT_EQ(Bare.DesignType(), TDesignType::dtKVM);
@@ -160,7 +160,7 @@ TEST(KXDPageRecord, DatabaseLinkedPageRoundTripsWithARecordBehindIt)
 {
   TKXDesigner Source;
   PrepareSheet(Source);
-  Source.Sheet().CodeName = QStringLiteral("QUORVEL L6");
+  Source.Page().Stock().CodeName = QStringLiteral("QUORVEL L6");
   Source.Page().NameLinkedData(QStringLiteral("C:\\Data\\Addresses.mdb"), QStringLiteral("People"));
   Source.Page().UseLinkedRecords(true);
   auto* Rect = Source.AdoptObject(std::make_unique<TKXRect>(Source.Page()));
@@ -180,7 +180,7 @@ TEST(KXDPageRecord, DatabaseLinkedPageRoundTripsWithARecordBehindIt)
   EXPECT_EQ(Target.ObjectCount(), 2);
   EXPECT_EQ(Target.Page().Stock().SheetInfo.LabelRows, 2);
   EXPECT_EQ(Target.Page().Stock().SheetInfo.LabelCols, 3);
-  EXPECT_EQ(Target.Sheet().CodeName, QStringLiteral("L6"));
+  EXPECT_EQ(Target.Page().Stock().CodeName, QStringLiteral("L6"));
   EXPECT_EQ(Target.Page().DataLink().CurrentMDBFile, Source.Page().DataLink().CurrentMDBFile);
   EXPECT_EQ(Target.Page().DataLink().CurrentTableName, QStringLiteral("People"));
   EXPECT_TRUE(Target.Page().DataLink().UsedDB);
@@ -269,7 +269,7 @@ TEST(KXDPageRecord, CodeNameLosesTheMakerWordOnlyAtItsStart)
   TKXDesigner Designer;
   for (const auto& [Stored, Written] : std::vector<std::pair<const char*, const char*>>{
            {"QUORVEL A4-21", "A4-21"}, {"QUORVEL", ""}, {"MYQUORVEL-A4", "MYQUORVEL-A4"}, {"A4-21", "A4-21"}}) {
-    Designer.Sheet().CodeName = QString::fromLatin1(Stored);
+    Designer.Page().Stock().CodeName = QString::fromLatin1(Stored);
     EXPECT_EQ(SheetHeaderOf(Designer.Page()).CodeName, QString::fromLatin1(Written)) << Stored;
   }
 }

@@ -96,7 +96,7 @@ void WriteLabelFile(TKXDesigner& Designer, int LabelNo, int Objects)
 
 // Designer's page as an earlier program wrote it: a version-6 file of one
 // page whose sheet header has no table name; Damage changes the header first.
-void WriteOnePageFile(TKXDesigner& Designer, const QString& FileName,
+void WriteOnePageFile(TKXPageModel& Page, const QString& FileName,
                       const std::function<void(TSheetHeaderRecord&)>& Damage = {})
 {
   QFile File(FileName);
@@ -109,11 +109,11 @@ void WriteOnePageFile(TKXDesigner& Designer, const QString& FileName,
   Head.Write(Writer);
   TSheetHeaderLayout Earlier;
   Earlier.HasCurrentTableName = false;
-  TSheetHeaderRecord Header = SheetHeaderOf(Designer.Page());
+  TSheetHeaderRecord Header = SheetHeaderOf(Page);
   if (Damage)
     Damage(Header);
   Header.WriteLayout(Writer, Earlier);
-  Designer.Page().LabelFiles().SaveAllObjectToStream(File);
+  Page.LabelFiles().SaveAllObjectToStream(File);
 }
 
 // The sample browser as a user who picks one design, or cancels.
@@ -249,12 +249,10 @@ TEST_F(DesignFilesTest, SavedDesignReopensAndSavesByteIdentical)
 
   ASSERT_TRUE(Window->OpenDesignFile(Saved("Three.kvf")));
   EXPECT_EQ(Window->PageTabs()->count(), 3);
-  EXPECT_EQ(Window->Pages[0].kxDesigner->Page().DataLink().CurrentMDBFile, Folders.Path("Members.sqlite"));
+  EXPECT_EQ(Window->Document().Page(0)->DataLink().CurrentMDBFile, Folders.Path("Members.sqlite"));
   EXPECT_FALSE(Window->AnyPageModified());
-  for (const TKXDesignPage& Opened : Window->Pages)
-    if (Opened.kxDesigner != nullptr) {
-      EXPECT_EQ(Opened.kxDesigner->Page().Undo().UndoSteps().Count(), 0) << "reading a page is no step to undo";
-    }
+  for (const TKXPageModel* Opened : Window->Document().Pages())
+    EXPECT_EQ(Opened->Undo().UndoSteps().Count(), 0) << "reading a page is no step to undo";
   EXPECT_FALSE(Enabled("btnUndo"));
   EXPECT_EQ(Window->findChild<QLabel*>("lbTitle")->text(), "[Three.kvf]");
   ASSERT_TRUE(Window->SaveToQuorvelFile(Saved("Again.kvf")));
@@ -356,7 +354,7 @@ TEST_F(DesignFilesTest, EditsOnPageModelsWithoutAViewSaveWhatTheSameEditsInTheWi
   Window->PageTabs()->setCurrentIndex(0);
   TKXDesigner* Shown = Window->CurrentDesigner();
   ASSERT_NE(Shown, nullptr);
-  ASSERT_EQ(Shown, Window->Pages[0].kxDesigner);
+  ASSERT_EQ(&Shown->Page(), Window->Document().Page(0));
   const int Count = Shown->ObjectCount();
   // The first two objects are grouped; the next ones stand alone.
   ASSERT_GE(Count, 5);
@@ -503,11 +501,11 @@ TEST_F(DesignFilesTest, BadFilesLeaveTheOpenDesignAsItWas)
   BadDirectory.replace(Good.size() - 256, 256, QByteArray("12a,34/").leftJustified(256, ' '));
   QByteArray Newer = Good;
   qToLittleEndian<uint16_t>(431, Newer.data() + 48);
-  WriteOnePageFile(*Window->Pages[0].kxDesigner, Saved("Whole.kvn"));
+  WriteOnePageFile(*Window->Document().Page(0), Saved("Whole.kvn"));
   const QByteArray OnePage = Bytes(Saved("Whole.kvn"));
   // Labels without gaps, each still wider than nothing: only the count says
   // no sheet holds them, and drawing them all would take minutes.
-  WriteOnePageFile(*Window->Pages[0].kxDesigner, Saved("Huge.kvn"), [](TSheetHeaderRecord& Header) {
+  WriteOnePageFile(*Window->Document().Page(0), Saved("Huge.kvn"), [](TSheetHeaderRecord& Header) {
     Header.LabelRows = 1048586;
     Header.DistRows = 0;
   });
@@ -558,9 +556,9 @@ TEST_F(DesignFilesTest, FailedSaveKeepsTheOldFileAndTheModifiedDesign)
   Page()->SetModified(true);
 
   // A label file that cannot be read makes the page writer fail.
-  TKXDesigner* PerLabel = Window->Pages[1].kxDesigner;
-  ASSERT_TRUE(QFile::remove(PerLabel->Page().LabelFiles().LabelTempFileName(5)));
-  ASSERT_TRUE(QDir().mkpath(PerLabel->Page().LabelFiles().LabelTempFileName(5)));
+  TKXPageModel* PerLabel = Window->Document().Page(1);
+  ASSERT_TRUE(QFile::remove(PerLabel->LabelFiles().LabelTempFileName(5)));
+  ASSERT_TRUE(QDir().mkpath(PerLabel->LabelFiles().LabelTempFileName(5)));
   TestPresenter().Reset();
   EXPECT_FALSE(Window->btnFileSaveClick());
   ASSERT_EQ(TestPresenter().Shown().size(), 1);
@@ -568,7 +566,7 @@ TEST_F(DesignFilesTest, FailedSaveKeepsTheOldFileAndTheModifiedDesign)
   EXPECT_EQ(Bytes(Saved("Three.kvf")), Old);
   EXPECT_TRUE(Window->AnyPageModified());
   EXPECT_TRUE(Enabled("btnFileSave"));
-  QDir(PerLabel->Page().LabelFiles().LabelTempFileName(5)).removeRecursively();
+  QDir(PerLabel->LabelFiles().LabelTempFileName(5)).removeRecursively();
 
   // A folder that is a plain file.
   WriteBytes(Folders.Path("Plain"), "x");
@@ -649,12 +647,13 @@ TEST_F(DesignFilesTest, TheDocumentKeepsThePageModelsTheWindowSavesAndOpens)
     }
     return Pages;
   };
+  // One surface shows the model of the page in front; every tab names a live page.
   const auto ViewsShowTheDocumentsModels = [this] {
-    ASSERT_EQ(Window->Document().Numbers(), static_cast<int>(Window->Pages.size()));
-    for (int PageNo = 0; PageNo < Window->Document().Numbers(); ++PageNo) {
-      const TKXDesigner* View = Window->Pages[static_cast<size_t>(PageNo)].kxDesigner;
-      EXPECT_EQ(View ? &View->Page() : nullptr, Window->Document().Page(PageNo)) << PageNo;
-    }
+    ASSERT_NE(Window->CurrentDesigner(), nullptr);
+    EXPECT_EQ(&Window->CurrentDesigner()->Page(), Window->Document().Page(Window->mnCurrDesigner));
+    ASSERT_EQ(Window->PageTabs()->count(), Window->Document().Count());
+    for (int Tab = 0; Tab < Window->PageTabs()->count(); ++Tab)
+      EXPECT_NE(Window->Document().Page(Window->PageTabs()->tabData(Tab).toInt()), nullptr) << Tab;
   };
 
   AddPage(AddressStock())->SetDesignType(TDesignType::dtKVF);
@@ -715,7 +714,7 @@ TEST_F(DesignFilesTest, CloseQuestionSavesDropsOrKeeps)
   const QByteArray Saved3 = Bytes(Saved("Three.kvf"));
 
   // Cancel keeps everything.
-  Window->Pages[2].kxDesigner->SetModified(true);
+  Window->Document().Page(2)->SetModified(true);
   const TDocumentState Before = State();
   TestPresenter().QueueAnswer(TMessageAnswer::Cancel);
   Window->FileCloseCmdExecute();
@@ -730,7 +729,7 @@ TEST_F(DesignFilesTest, CloseQuestionSavesDropsOrKeeps)
 
   // No drops the changes and empties the temp folder but for the shared file.
   ASSERT_TRUE(Window->OpenDesignFile(Saved("Three.kvf")));
-  Window->Pages[1].kxDesigner->SetModified(true);
+  Window->Document().Page(1)->SetModified(true);
   TestPresenter().QueueAnswer(TMessageAnswer::No);
   Window->FileCloseCmdExecute();
   EXPECT_EQ(Window->PageTabs()->count(), 0);
@@ -747,7 +746,7 @@ TEST_F(DesignFilesTest, CancelledSaveQuestionStopsEveryWayOfOpening)
   ASSERT_TRUE(Window->btnFileSaveClick());
   ASSERT_TRUE(Window->SaveToQuorvelFile(Saved("Other.kvf")));
   // Only a page that is not shown is modified.
-  Window->Pages[2].kxDesigner->SetModified(true);
+  Window->Document().Page(2)->SetModified(true);
   Window->SetFileMenuEnabled();
   const TDocumentState Before = State();
   QStringList Asked;
@@ -772,7 +771,7 @@ TEST_F(DesignFilesTest, CancelledSaveQuestionStopsEveryWayOfOpening)
     ASSERT_EQ(TestPresenter().Shown().size(), 1) << "asked once";
     EXPECT_EQ(TestPresenter().Shown().front().Text, "Would you like to save the design you were working on?");
     EXPECT_EQ(State(), Before);
-    EXPECT_TRUE(Window->Pages[2].kxDesigner->Modified());
+    EXPECT_TRUE(Window->Document().Page(2)->Modified());
   }
   EXPECT_EQ(Asked.size(), 1);
 }
@@ -782,7 +781,7 @@ TEST_F(DesignFilesTest, OnePageFileBecomesAModifiedKvfBesideIt)
   TKXDesigner* Designer = AddPage(AddressStock());
   AddEveryKind(*Designer);
   const int Objects = Designer->ObjectCount();
-  WriteOnePageFile(*Designer, Saved("Old.kvn"));
+  WriteOnePageFile(Designer->Page(), Saved("Old.kvn"));
   ASSERT_TRUE(Window->OpenDesignFile(Saved("Old.kvn")));
   EXPECT_EQ(Window->Document().FileName(), Saved("Old.kvf"));
   EXPECT_TRUE(Window->AnyPageModified());
@@ -802,7 +801,7 @@ TEST_F(DesignFilesTest, PickedSampleBecomesANewUnmodifiedDesign)
   WriteLabelFile(*Designer, 1, 3);
   ASSERT_TRUE(Window->SaveToQuorvelFile(Saved("Sample.KVF")));
   ASSERT_TRUE(Window->SaveToQuorvelFile(Saved("Sample.kvz")));
-  Designer->Sheet().TypeName.clear();
+  Designer->Page().Stock().TypeName.clear();
   Window->mstrTypeNameBak = "Address Labels";
   Window->Document().SetFileName(Saved("Mine.kvf"));
   QStringList Asked;
@@ -816,7 +815,7 @@ TEST_F(DesignFilesTest, PickedSampleBecomesANewUnmodifiedDesign)
     EXPECT_EQ(Window->Document().FileName(), Saved("Mine.kvf"));
   }
   EXPECT_EQ(Asked.value(0), "Address Labels/5160");
-  EXPECT_EQ(Designer->Sheet().TypeName, "Address Labels");
+  EXPECT_EQ(Designer->Page().Stock().TypeName, "Address Labels");
 
   Picked = Saved("Sample.KVF");
   Window->Action("btnSampleDesign")->trigger();

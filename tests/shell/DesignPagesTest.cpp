@@ -23,7 +23,7 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTabWidget>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
 
@@ -65,7 +65,7 @@ void ExpectEveryMixedShapeDrawn(QWidget* Picture, const TKXSheetInfo& Stock, con
             0.005);
 }
 
-QStringList TabCaptions(const QTabWidget* Tabs)
+QStringList TabCaptions(const QTabBar* Tabs)
 {
   QStringList Captions;
   for (int Index = 0; Index < Tabs->count(); ++Index)
@@ -121,8 +121,8 @@ protected:
     ChooseAddressStock();
     Click("btnOK");
     Click("btnNewPage");
-    for (const TKXDesignPage& Page : Main.Pages)
-      Page.kxDesigner->SetModified(false);
+    for (TKXPageModel* Page : Main.Document().Pages())
+      Page->SetModified(false);
     return Main;
   }
 
@@ -156,9 +156,9 @@ TEST_F(DesignPages, ChoosingTheAddressStockStartsANewDesignOnIt)
   EXPECT_TRUE(Designer->Sheet().Visible());
   EXPECT_NEAR(static_cast<double>(Designer->Sheet().WidthMM()), 66.675, 0.001);
   EXPECT_NEAR(static_cast<double>(Designer->Sheet().HeightMM()), 25.4, 0.001);
-  EXPECT_EQ(Designer->Sheet().CompName, "Avery");
-  EXPECT_EQ(Designer->Sheet().TypeName, "Address Labels");
-  EXPECT_EQ(Designer->Sheet().CodeName, "5160");
+  EXPECT_EQ(Designer->Page().Stock().CompName, "Avery");
+  EXPECT_EQ(Designer->Page().Stock().TypeName, "Address Labels");
+  EXPECT_EQ(Designer->Page().Stock().CodeName, "5160");
   EXPECT_EQ(Main.CurrentPrvLabel()->SheetInfo().LabelName, "5160");
   EXPECT_EQ(TabCaptions(Main.PageTabs()), QStringList({"1 Page"}));
   EXPECT_EQ(TabCaptions(Main.PreviewTabs()), QStringList({"1P"}));
@@ -247,8 +247,8 @@ TEST_F(DesignPages, PagesAreAddedAndDeletedByTheirSlots)
             "A deleted page cannot be restored. Do you really want to delete this page?");
   EXPECT_EQ(TabCaptions(Main.PageTabs()), QStringList({"1 Page", "2 Page", "4 Page"}));
   EXPECT_EQ(TabCaptions(Main.PreviewTabs()), QStringList({"1P", "2P", "4P"}));
-  EXPECT_EQ(Main.mnDesignerCnt, 4);
-  EXPECT_FALSE(Main.Pages[2].kxChkArray);
+  EXPECT_EQ(Main.Document().Numbers(), 4);
+  EXPECT_EQ(Main.Document().Page(2), nullptr);
   EXPECT_EQ(Main.mnCurrDesigner, 0);
   for (const char* Gone : {"03_000.$$$", "03_030.$$$", "veztemp_2.$$$"})
     EXPECT_FALSE(QFileInfo::exists(Temp + Gone)) << Gone;
@@ -300,8 +300,8 @@ TEST_F(DesignPages, ClosingWithAModifiedPageAsksAndCancelKeepsEverything)
   EXPECT_EQ(Main.Document().FileName(), Main.Settings.KXDesignDir + "New Design.kvz");
 
   // Without a modified page there is nothing to ask.
-  for (const TKXDesignPage& Page : Main.Pages)
-    Page.kxDesigner->SetModified(false);
+  for (TKXPageModel* Page : Main.Document().Pages())
+    Page->SetModified(false);
   EXPECT_FALSE(Main.Document().Modified());
   TestPresenter().Reset();
   EXPECT_TRUE(Main.close());
@@ -313,7 +313,7 @@ TEST_F(DesignPages, ClosingWithAModifiedPageAsksAndCancelKeepsEverything)
 TEST_F(DesignPages, ANewDesignAsksAboutAModifiedPageThatIsNotShown)
 {
   TfrmMain& Main = StartWithTwoSavedPages();
-  Main.Pages[1].kxDesigner->SetModified(true);
+  Main.Document().Page(1)->SetModified(true);
   Main.PageTabs()->setCurrentIndex(0);
 
   Main.Action("btnFileNew")->trigger();
@@ -324,8 +324,8 @@ TEST_F(DesignPages, ANewDesignAsksAboutAModifiedPageThatIsNotShown)
   ASSERT_EQ(TestPresenter().Shown().size(), 1);
   EXPECT_EQ(TestPresenter().Shown().first().Text, "Would you like to save the design you were working on?");
   EXPECT_EQ(Main.PageTabs()->count(), 2);
-  EXPECT_TRUE(Main.Pages[1].kxDesigner->Modified());
-  EXPECT_EQ(Main.Pages[0].kxDesigner->Sheet().CodeName, "5160");
+  EXPECT_TRUE(Main.Document().Page(1)->Modified());
+  EXPECT_EQ(Main.Document().Page(0)->Stock().CodeName, "5160");
 }
 
 TEST_F(DesignPages, CancelAfterChangeSheetForgetsTheChange)
@@ -352,10 +352,10 @@ TEST_F(DesignPages, ChangeSheetGivesEveryPageTheNewStock)
   ChooseStock("Avery", "Address Labels", "5159");
   Click("btnOK");
   EXPECT_FALSE(Main.isChangeSheet);
-  for (const TKXDesignPage& Page : Main.Pages) {
-    EXPECT_EQ(Page.kxDesigner->Sheet().CodeName, "5159");
-    EXPECT_NEAR(static_cast<double>(Page.kxDesigner->Sheet().WidthMM()), 101.6, 0.01);
-    EXPECT_TRUE(Page.kxDesigner->Modified());
+  for (const TKXPageModel* Page : Main.Document().Pages()) {
+    EXPECT_EQ(Page->Stock().CodeName, "5159");
+    EXPECT_NEAR(static_cast<double>(Page->Stock().Outline.Width), 101.6, 0.01);
+    EXPECT_TRUE(Page->Modified());
   }
   EXPECT_EQ(Main.PageTabs()->count(), 2);
 }
@@ -430,7 +430,7 @@ TEST_F(DesignPages, ADamagedStockRowIsRefusedAndTheSelectionPageStays)
   ChooseStock("Avery", "Address Labels", "5159");
   Click("btnOK");
   EXPECT_FALSE(Main.BackstageVisible());
-  EXPECT_EQ(Main.CurrentDesigner()->Sheet().CodeName, "5159");
+  EXPECT_EQ(Main.CurrentDesigner()->Page().Stock().CodeName, "5159");
 }
 
 } // namespace

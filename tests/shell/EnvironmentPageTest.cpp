@@ -115,8 +115,8 @@ TEST_F(EnvironmentPage, DefaultStockIsTheCurrentPagesAndUnspecifiedEmptiesItButN
     EXPECT_EQ(StoredSetting(Name), "") << Name;
   EXPECT_TRUE(Window->Settings.mstrDefaultSheetCode.isEmpty());
   // A preference: the open design keeps its stock, and saves it.
-  EXPECT_EQ(Designer->Sheet().CodeName, "5160");
-  EXPECT_EQ(Designer->Sheet().TypeName, "Address Labels");
+  EXPECT_EQ(Designer->Page().Stock().CodeName, "5160");
+  EXPECT_EQ(Designer->Page().Stock().TypeName, "Address Labels");
 }
 
 // The wheel over a field the user has not clicked into scrolls the page.

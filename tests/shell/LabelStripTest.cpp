@@ -243,13 +243,13 @@ TEST_F(LabelStrip, CopyPageAndPastePageCarryTheDrawnLabels)
   Press("btnRect");
   Press("btnNewPage");
   TKXDesigner* Second = Page();
-  ASSERT_NE(Second, Window->Pages[0].kxDesigner);
+  ASSERT_NE(&Second->Page(), Window->Document().Page(0));
   TestPresenter().QueueAnswer(TMessageAnswer::Yes);
   Press("btnPastePage");
   EXPECT_TRUE(Has(1));
   EXPECT_EQ(Second->Page().CurrentLabel, 1);
   EXPECT_EQ(Second->ObjectCount(), 1);
-  EXPECT_EQ(File(1), ReadTestFile(Window->Pages[0].kxDesigner->Page().LabelFiles().LabelTempFileName(1)));
+  EXPECT_EQ(File(1), ReadTestFile(Window->Document().Page(0)->LabelFiles().LabelTempFileName(1)));
 }
 
 // On a landscape page the strip shows the sheet turned as the page prints it:
@@ -296,12 +296,12 @@ TEST_F(LabelStrip, PasteOnPresentPageAndOnAllPagesFromTheRibbon)
 
   TestPresenter().QueueAnswer(TMessageAnswer::Yes);
   Press("btnAllPaste");
-  TKXDesigner* Second = Window->Pages[1].kxDesigner;
+  const TKXPageModel* Second = Window->Document().Page(1);
   EXPECT_EQ(Window->mnCurrDesigner, 0);
   for (int Label = 1; Label <= 16; ++Label)
-    EXPECT_TRUE(Second->Page().Labels[static_cast<size_t>(Label)]) << Label;
-  EXPECT_FALSE(Second->Page().Labels[0]);
-  EXPECT_EQ(Second->Page().CurrentLabel, 4);
+    EXPECT_TRUE(Second->Labels[static_cast<size_t>(Label)]) << Label;
+  EXPECT_FALSE(Second->Labels[0]);
+  EXPECT_EQ(Second->CurrentLabel, 4);
   EXPECT_EQ(Second->ObjectCount(), 1);
 }
 

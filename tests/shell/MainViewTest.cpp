@@ -1,6 +1,7 @@
 #include "MainWindowPage.h"
 
 #include "designer/view/KXDPaintBox.h"
+#include "designer/view/KXDPvLabel.h"
 #include "document/KXDRectangle.h"
 #include "document/KXDShapes.h"
 #include "platform/Registry.h"
@@ -17,6 +18,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -133,19 +135,37 @@ TEST_F(View, ZoomWithoutAStockDoesNothing)
   EXPECT_EQ(Designer->Zoom(), 100);
 }
 
+// However many pages a design has, the window shows one surface and one
+// strip; the tabs bring each page's model to them, and the document keeps
+// the pages without widgets.
+TEST_F(View, OneSurfaceAndOneStripShowEveryPage)
+{
+  AddPage(AddressStock());
+  Press("btnNewPage");
+  Press("btnNewPage");
+  ASSERT_EQ(Window->Document().Count(), 3);
+  EXPECT_EQ(Window->findChildren<TKXDesigner*>().size(), 1);
+  EXPECT_EQ(Window->findChildren<TKXPvLabel*>().size(), 1);
+  for (const int Tab : {2, 0, 1}) {
+    Window->PageTabs()->setCurrentIndex(Tab);
+    EXPECT_EQ(&Page()->Page(), Window->Document().Page(Tab)) << Tab;
+    EXPECT_EQ(Window->PreviewTabs()->currentIndex(), Tab);
+    EXPECT_EQ(Window->CurrentPrvLabel()->Designer(), Page());
+  }
+}
+
 TEST_F(View, TheChosenZoomIsCarriedToThePageThatBecomesCurrent)
 {
-  TKXDesigner* First = AddPage(AddressStock());
-  TKXDesigner* Second = AddPage(AddressStock());
+  const TKXPageModel& First = AddPage(AddressStock())->Page();
+  const TKXPageModel& Second = AddPage(AddressStock())->Page();
   Window->PageTabs()->setCurrentIndex(0);
-  ASSERT_EQ(Page(), First);
+  ASSERT_EQ(&Page()->Page(), &First);
   Press("lbtnViewZin");
   Press("lbtnViewZin");
-  EXPECT_EQ(First->Zoom(), 160);
-  EXPECT_EQ(Second->Zoom(), 100);
+  EXPECT_EQ(Page()->Zoom(), 160);
   Window->PageTabs()->setCurrentIndex(1);
-  ASSERT_EQ(Page(), Second);
-  EXPECT_EQ(Second->Zoom(), 160);
+  ASSERT_EQ(&Page()->Page(), &Second);
+  EXPECT_EQ(Page()->Zoom(), 160);
   EXPECT_EQ(ZoomBar()->value(), 160);
 }
 

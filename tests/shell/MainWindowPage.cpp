@@ -113,7 +113,7 @@ TKXSheetInfo TMainWindowPage::AddressStock()
 TKXDesigner* TMainWindowPage::AddPage(const TKXSheetInfo& Stock)
 {
   if (FirstPageGiven)
-    Window->CreateKXDesigner(Window->mnDesignerCnt, 430);
+    Window->CreatePage(Window->Document().Numbers());
   FirstPageGiven = true;
   TKXDesigner* Designer = Window->CurrentDesigner();
   EXPECT_TRUE(Designer->ApplySheetInfo(Stock));
@@ -122,7 +122,7 @@ TKXDesigner* TMainWindowPage::AddPage(const TKXSheetInfo& Stock)
   Designer->SetMixLblNo(1);
   Designer->Sheet().SetVisible(true);
   Designer->SetPrinterOrientation(QPageLayout::Portrait);
-  Window->Pages[static_cast<size_t>(Window->mnCurrDesigner)].kxPrvLabel->SyncFromDesigner();
+  Window->CurrentPrvLabel()->SyncFromDesigner();
   QCoreApplication::processEvents();
   // As confirming a stock on the stock page does.
   Window->SetFileMenuEnabled();

@@ -5,6 +5,7 @@
 #include "designer/view/KXDSheet.h"
 
 #include <QSlider>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 

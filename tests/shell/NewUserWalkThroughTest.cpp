@@ -47,8 +47,6 @@ protected:
       Window->grab().save(QString(VM_TEST_OUTPUT_DIR "/shell_Walk_%1.png").arg(QLatin1String(Step)));
   }
 
-  const TKXDesignPage& Current() const { return Window->Pages[static_cast<size_t>(Window->mnCurrDesigner)]; }
-
   QPoint LabelCornerInWindow() const
   {
     const TRect Bounds = Page()->Sheet().PaintBox().Bounds();
@@ -156,9 +154,9 @@ TEST_F(NewUserWalkThrough, FromTheFirstStartToADarkSkin)
   QCoreApplication::processEvents();
   EXPECT_EQ(Page()->Zoom(), 250);
   const QPoint Corner = LabelCornerInWindow();
-  EXPECT_NEAR(Current().TopRuler->mapTo(Window.get(), QPoint(Current().TopRuler->ZeroPosition(), 0)).x(), Corner.x(),
+  EXPECT_NEAR(Page()->TopRuler()->mapTo(Window.get(), QPoint(Page()->TopRuler()->ZeroPosition(), 0)).x(), Corner.x(),
               1);
-  EXPECT_NEAR(Current().LeftRuler->mapTo(Window.get(), QPoint(0, Current().LeftRuler->ZeroPosition())).y(), Corner.y(),
+  EXPECT_NEAR(Page()->LeftRuler()->mapTo(Window.get(), QPoint(0, Page()->LeftRuler()->ZeroPosition())).y(), Corner.y(),
               1);
   Shot("07_Zoom250");
 

@@ -5,6 +5,7 @@
 #include "support/AnsweringMessagePresenter.h"
 
 #include <QAction>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -48,19 +49,19 @@ TEST_F(PageInFront, SelectionCommandsShowThePageInFront)
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Name);
     Restart();
-    TKXDesigner* First = AddPage(AddressStock());
-    TKXDesigner* Second = AddPage(AddressStock());
-    Second->AddSelectedObject(AddShape(Second, 5, 5));
+    const TKXPageModel& First = AddPage(AddressStock())->Page();
+    TKXDesigner* View = AddPage(AddressStock());
+    View->AddSelectedObject(AddShape(View, 5, 5));
     ASSERT_TRUE(Enabled("btnObjLock"));
     ASSERT_TRUE(Enabled("seLeft"));
 
     Case.LeaveTheSelectedPage(*Window);
-    ASSERT_EQ(Page(), First);
+    ASSERT_EQ(&Page()->Page(), &First);
     for (const char* Command : {"btnObjLock", "btnBringToFront", "seLeft", "seWidth"})
       EXPECT_FALSE(Enabled(Command)) << Command;
 
     // Coming back to a page shows its selection again.
-    First->AddSelectedObject(AddShape(First, 5, 5));
+    View->AddSelectedObject(AddShape(View, 5, 5));
     Window->PageTabs()->setCurrentIndex(Window->PageTabs()->count() - 1);
     Window->PageTabs()->setCurrentIndex(0);
     EXPECT_TRUE(Enabled("btnObjLock"));
@@ -70,23 +71,28 @@ TEST_F(PageInFront, SelectionCommandsShowThePageInFront)
 
 TEST_F(PageInFront, TurningTheStockKeepsEveryObjectWhereItWasOnItsLabel)
 {
-  TKXDesigner* First = AddPage(AddressStock());
-  TKXDesigner* Second = AddPage(AddressStock());
-  const TKXGraphic* OnFirst = AddShape(First, 5, 3);
-  const TKXGraphic* OnSecond = AddShape(Second, 2, 4);
-  const long double PortraitLeft = First->Sheet().LeftMM();
+  TKXDesigner* View = AddPage(AddressStock());
+  const TKXGraphic* OnFirst = AddShape(View, 5, 3);
+  AddPage(AddressStock());
+  const TKXGraphic* OnSecond = AddShape(View, 2, 4);
+  const auto Turned = [](bool Landscape) { return Landscape ? QPageLayout::Landscape : QPageLayout::Portrait; };
 
   for (const bool Landscape : {true, false}) {
     SCOPED_TRACE(Landscape);
+    const long double LeftBefore = View->Sheet().LeftMM();
     Press("btnLandScape");
-    ASSERT_EQ(First->PrinterOrientation(), Landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-    EXPECT_EQ(First->Sheet().LeftMM() != PortraitLeft, Landscape);
-    EXPECT_TRUE(ShownOnLabelAt(OnFirst, First, 5, 3));
-    EXPECT_TRUE(ShownOnLabelAt(OnSecond, Second, 2, 4));
+    ASSERT_EQ(View->PrinterOrientation(), Turned(Landscape));
+    EXPECT_NE(View->Sheet().LeftMM(), LeftBefore);
+    EXPECT_TRUE(ShownOnLabelAt(OnSecond, View, 2, 4));
+    // The page not shown was turned too, and shows its object where it was.
+    Window->PageTabs()->setCurrentIndex(0);
+    ASSERT_EQ(View->PrinterOrientation(), Turned(Landscape));
+    EXPECT_TRUE(ShownOnLabelAt(OnFirst, View, 5, 3));
     // Nothing is left over for a later resize to move.
     Window->resize(Window->width() + 20, Window->height());
     QCoreApplication::processEvents();
-    EXPECT_TRUE(ShownOnLabelAt(OnFirst, First, 5, 3));
+    EXPECT_TRUE(ShownOnLabelAt(OnFirst, View, 5, 3));
+    Window->PageTabs()->setCurrentIndex(1);
   }
 }
 

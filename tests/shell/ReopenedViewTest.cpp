@@ -26,11 +26,12 @@ protected:
   TView View() const
   {
     QCoreApplication::processEvents();
-    const TKXDesignPage& Shown = Window->Pages[static_cast<size_t>(Window->mnCurrDesigner)];
     const TRect Bounds = Page()->Sheet().PaintBox().Bounds();
     const QPoint Corner = Page()->viewport()->mapTo(Window.get(), QPoint(Bounds.Left, Bounds.Top));
-    const QPoint TopZero = Shown.TopRuler->mapTo(Window.get(), QPoint(Shown.TopRuler->ZeroPosition(), 0));
-    const QPoint LeftZero = Shown.LeftRuler->mapTo(Window.get(), QPoint(0, Shown.LeftRuler->ZeroPosition()));
+    const TKXRuler* Top = Page()->TopRuler();
+    const TKXRuler* Left = Page()->LeftRuler();
+    const QPoint TopZero = Top->mapTo(Window.get(), QPoint(Top->ZeroPosition(), 0));
+    const QPoint LeftZero = Left->mapTo(Window.get(), QPoint(0, Left->ZeroPosition()));
     QString Size;
     if (auto* Editor = qobject_cast<TKXBarEditItem*>(Window->Action("cbFontSize")))
       for (QWidget* Box : Editor->Editors())

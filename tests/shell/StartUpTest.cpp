@@ -49,7 +49,7 @@ TEST_F(StartUp, TheUsageRecordIsPostedOnceAndNamesTheStockOfThePage)
   }
   Start();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !Server.Posted("/collect").isEmpty(); }, 10000));
-  ASSERT_EQ(Page()->Sheet().CodeName, "5160");
+  ASSERT_EQ(Page()->Page().Stock().CodeName, "5160");
 
   const QUrlQuery Record(QString::fromUtf8(Server.Posted("/collect").first()));
   QStringList Keys;

@@ -44,7 +44,6 @@ QRect GrooveOf(const QScrollBar& Bar)
 class ZoomAndScroll : public TMainWindowPage {
 protected:
   QSlider* ZoomBar() const { return Window->findChild<QSlider*>("ZoomBar"); }
-  const TKXDesignPage& CurrentPage() const { return Window->Pages[static_cast<size_t>(Window->mnCurrDesigner)]; }
 
   // The label's top-left corner and the rulers' zeros, in window pixels.
   QPoint LabelCorner() const
@@ -54,12 +53,12 @@ protected:
   }
   int TopRulerZero() const
   {
-    const TKXRuler* Ruler = CurrentPage().TopRuler;
+    const TKXRuler* Ruler = Page()->TopRuler();
     return Ruler->mapTo(Window.get(), QPoint(Ruler->ZeroPosition(), 0)).x();
   }
   int LeftRulerZero() const
   {
-    const TKXRuler* Ruler = CurrentPage().LeftRuler;
+    const TKXRuler* Ruler = Page()->LeftRuler();
     return Ruler->mapTo(Window.get(), QPoint(0, Ruler->ZeroPosition())).y();
   }
 

@@ -215,6 +215,11 @@ bool TKXPageModel::SetMixLblNo(int Value)
   return TakeMixedShape(FStock.Outline, FStock.SheetInfo, Value);
 }
 
+bool TKXPageModel::Turn(QPageLayout::Orientation Value)
+{
+  return TakesOrientation() && SetOrientation(Value, FImageDir, FStock.Look.Style == TKXSheetStyle::stImage);
+}
+
 bool TKXPageModel::SetOrientation(QPageLayout::Orientation Value, const QString& ImageDir, bool PictureStock)
 {
   FStock.Orientation = Value;
@@ -273,12 +278,16 @@ void TKXPageModel::Clear()
   ClearPage();
   SetModified(false);
   FUndo->ClearUndo();
+  FStock.Look.Shown = false;
   if (FView)
     FView->PageCleared();
 }
 
 void TKXPageModel::StockChanged()
 {
+  FStock.Look.Style = FStock.SheetInfo.LabelStyle;
+  FStock.Look.Brush.Color = FStock.SheetInfo.LabelColor;
+  FStock.Look.Shown = true;
   if (FView)
     FView->StockChanged();
 }

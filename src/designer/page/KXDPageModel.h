@@ -161,6 +161,9 @@ public:
   // shows its portrait or landscape picture from ImageDir. False when a
   // mixed shape's record cannot be made; its size then stays.
   bool SetOrientation(QPageLayout::Orientation Value, const QString& ImageDir, bool PictureStock);
+  // Turns the page when it takes a turn, its stock pictures from its own
+  // folder; false when it did not or a mixed shape's record cannot be made.
+  bool Turn(QPageLayout::Orientation Value);
   // A picture file read once and kept; a null image when it cannot be read.
   const QImage& StockPicture(const QString& Path);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "designer/page/KXDSheetInfo.h"
+#include "document/KXDGraphicTools.h"
 #include "document/KXDMixLabelInfo.h"
 #include "platform/Colors.h"
 
@@ -35,6 +36,15 @@ struct TKXLabelOutline {
   const QImage* Picture() const;
 };
 
+// How a view draws the page's label outline: shown once the page has a
+// stock, in the stock's style and colour, with its shadow.
+struct TKXOutlineLook {
+  bool Shown = false;
+  TKXSheetStyle Style = TKXSheetStyle::stRectangle;
+  TBrush Brush;
+  TColor ShadowColor = 0x555555;
+};
+
 // The stock a page is designed on, as paper needs it: the sheet, how the
 // page is turned, the label's outline, the printer's offsets and the pen of
 // the stock's outlines.
@@ -42,6 +52,7 @@ struct TKXPageStock {
   TKXSheetInfo SheetInfo;
   QPageLayout::Orientation Orientation = QPageLayout::Portrait;
   TKXLabelOutline Outline;
+  TKXOutlineLook Look;
   // The shape of a mixed sheet being edited (from 1).
   int MixLblNo = 1;
   // The stock's names in the catalogue: its maker, product type and code.

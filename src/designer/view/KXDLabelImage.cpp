@@ -64,11 +64,21 @@ const TKXReadLabelFiles::TObjects& TKXReadLabelFiles::Objects(const QString& Fil
   return Kept.Objects;
 }
 
-TKXLabelImages::TKXLabelImages(TKXPageModel& Page, const TKXSheet& Sheet) : FPage(Page), FSheet(Sheet) {}
+TKXLabelImages::TKXLabelImages(TKXPageModel& Page, const TKXSheet& Sheet) : FPage(&Page), FSheet(Sheet) {}
+
+void TKXLabelImages::ShowPage(TKXPageModel& Page)
+{
+  FPage = &Page;
+  std::fill(LabelImage.begin(), LabelImage.end(), QImage());
+  CalcLabelImageFactor();
+  const TDesignType Type = FPage->DesignType();
+  if (CreateLabelImage && Type >= TDesignType::dtKVM && Type <= TDesignType::dtKVF)
+    AllLabelToLabelImage();
+}
 
 bool TKXLabelImages::MakesLabelImages() const
 {
-  return CreateLabelImage && !FPage.DataLink().UsedDB && FPage.DesignType() != TDesignType::dtKVN;
+  return CreateLabelImage && !FPage->DataLink().UsedDB && FPage->DesignType() != TDesignType::dtKVN;
 }
 
 void TKXLabelImages::SetLabelImageFactor(long double Value)
@@ -76,18 +86,19 @@ void TKXLabelImages::SetLabelImageFactor(long double Value)
   if (Value == FLabelImageFactor)
     return;
   FLabelImageFactor = Value;
-  const TDesignType Type = FPage.DesignType();
+  const TDesignType Type = FPage->DesignType();
   if (CreateLabelImage && Type >= TDesignType::dtKVM && Type <= TDesignType::dtKVF)
     AllLabelToLabelImage();
 }
 
 int TKXLabelImages::CalcLabelImageFactor()
 {
-  if (!FSheet.Visible() || FPage.Stock().SheetInfo.SheetWidth <= 0 || FPage.Stock().SheetInfo.SheetHeight <= 0)
+  if (!FSheet.Visible() || FPage->Stock().SheetInfo.SheetWidth <= 0 || FPage->Stock().SheetInfo.SheetHeight <= 0)
     return -1;
   const int w = static_cast<int>(std::min<long double>(
-      Trunc(FPvSheetHeight * FPage.Stock().SheetInfo.SheetWidth / FPage.Stock().SheetInfo.SheetHeight), FPvSheetWidth));
-  FLabelImageFactor = w / FPage.Stock().SheetInfo.SheetWidth;
+      Trunc(FPvSheetHeight * FPage->Stock().SheetInfo.SheetWidth / FPage->Stock().SheetInfo.SheetHeight),
+      FPvSheetWidth));
+  FLabelImageFactor = w / FPage->Stock().SheetInfo.SheetWidth;
   return w;
 }
 
@@ -97,7 +108,7 @@ void TKXLabelImages::SetPreviewLabelSheetSize(int WIDTH, int HIGHT)
   FPvSheetHeight = HIGHT;
   const long double Old = FLabelImageFactor;
   CalcLabelImageFactor();
-  const TDesignType Type = FPage.DesignType();
+  const TDesignType Type = FPage->DesignType();
   if (Type == TDesignType::dtKVM || Type == TDesignType::dtKVO || Type == TDesignType::dtKVD ||
       (Type == TDesignType::dtKVF && Old != FLabelImageFactor))
     AllLabelToLabelImage();
@@ -105,10 +116,10 @@ void TKXLabelImages::SetPreviewLabelSheetSize(int WIDTH, int HIGHT)
 
 QSize TKXLabelImages::LabelImageSize(int Shape, bool Mixed) const
 {
-  long double WidthMM = LabelWidthOf(FPage.Stock().SheetInfo);
-  long double HeightMM = LabelHeightOf(FPage.Stock().SheetInfo);
+  long double WidthMM = LabelWidthOf(FPage->Stock().SheetInfo);
+  long double HeightMM = LabelHeightOf(FPage->Stock().SheetInfo);
   if (Mixed) {
-    const TKXMixLBLInfo One = SetOneMixLblInfo(FPage.Stock().SheetInfo.MixLBLInfo, Shape);
+    const TKXMixLBLInfo One = SetOneMixLblInfo(FPage->Stock().SheetInfo.MixLBLInfo, Shape);
     if (One.Left == MixLblFailed)
       return {};
     WidthMM = MixLength(One.Width);
@@ -123,21 +134,21 @@ QSize TKXLabelImages::LabelImageSize(int Shape, bool Mixed) const
 
 TKXLabelImageBackground TKXLabelImages::LabelImageBackground(int Shape, bool Mixed)
 {
-  TKXLabelImageBackground Background{FPage.Stock().SheetInfo.SheetColor, QImage()};
+  TKXLabelImageBackground Background{FPage->Stock().SheetInfo.SheetColor, QImage()};
   const QImage* SheetPicture = FSheet.Picture();
-  const bool PictureStock = FPage.Stock().SheetInfo.LabelStyle == TKXSheetStyle::stImage && SheetPicture;
-  if (FPage.Stock().Orientation == QPageLayout::Landscape || !Mixed) {
+  const bool PictureStock = FPage->Stock().SheetInfo.LabelStyle == TKXSheetStyle::stImage && SheetPicture;
+  if (FPage->Stock().Orientation == QPageLayout::Landscape || !Mixed) {
     if (PictureStock)
       Background.Picture = *SheetPicture;
     return Background;
   }
   // A mixed label's own picture lies in the stock-picture folder; without
   // one the label shows the sheet's colour, never another label's picture.
-  if (!QString(FPage.Stock().SheetInfo.MixLBLInfo.ImageName).remove(QLatin1Char('/')).trimmed().isEmpty()) {
+  if (!QString(FPage->Stock().SheetInfo.MixLBLInfo.ImageName).remove(QLatin1Char('/')).trimmed().isEmpty()) {
     const QString File =
-        ConfinedPicturePath(FPage.ImageDir(), SetOneMixLblInfo(FPage.Stock().SheetInfo.MixLBLInfo, Shape).ImageName);
+        ConfinedPicturePath(FPage->ImageDir(), SetOneMixLblInfo(FPage->Stock().SheetInfo.MixLBLInfo, Shape).ImageName);
     if (!File.isEmpty())
-      Background.Picture = FPage.StockPicture(File);
+      Background.Picture = FPage->StockPicture(File);
   }
   return Background;
 }
@@ -148,25 +159,25 @@ void TKXLabelImages::StoreLabelImage(int LabelNo, QSize Size, const TKXLabelImag
   if (LabelNo < 0 || LabelNo >= static_cast<int>(LabelImage.size()) || Size.isEmpty())
     return;
   LabelImage[static_cast<size_t>(LabelNo)] =
-      RenderLabelImage(Size, Background, FPage.Stock().Orientation == QPageLayout::Landscape, FWork, DrawObjects);
+      RenderLabelImage(Size, Background, FPage->Stock().Orientation == QPageLayout::Landscape, FWork, DrawObjects);
 }
 
 void TKXLabelImages::CurrentLabelToLabelImage()
 {
-  if (!MakesLabelImages() || FPage.CurrentLabel < 0 || FPage.CurrentLabel >= static_cast<int>(FPage.Labels.size()))
+  if (!MakesLabelImages() || FPage->CurrentLabel < 0 || FPage->CurrentLabel >= static_cast<int>(FPage->Labels.size()))
     return;
   // A label being drawn on gets its picture before it is first stored; the
   // strip counts what the surface shows for the label being edited.
-  const auto& All = FPage.Objects();
+  const auto& All = FPage->Objects();
   const bool HoldsLabelObjects =
-      FPage.CurrentLabel > 0 && std::any_of(All.begin(), All.end(), [](const auto& O) { return O->Layer() > 10000; });
-  if (!FPage.Labels[static_cast<size_t>(FPage.CurrentLabel)] && !HoldsLabelObjects)
+      FPage->CurrentLabel > 0 && std::any_of(All.begin(), All.end(), [](const auto& O) { return O->Layer() > 10000; });
+  if (!FPage->Labels[static_cast<size_t>(FPage->CurrentLabel)] && !HoldsLabelObjects)
     return;
   CalcLabelImageFactor();
-  const bool Mixed = FPage.Stock().SheetInfo.MixLBLCnt > 0;
-  StoreLabelImage(FPage.CurrentLabel, LabelImageSize(FPage.Stock().MixLblNo, Mixed),
-                  LabelImageBackground(FPage.Stock().MixLblNo, Mixed), [this](QPainter& Canvas) {
-                    for (const auto& Object : FPage.Objects())
+  const bool Mixed = FPage->Stock().SheetInfo.MixLBLCnt > 0;
+  StoreLabelImage(FPage->CurrentLabel, LabelImageSize(FPage->Stock().MixLblNo, Mixed),
+                  LabelImageBackground(FPage->Stock().MixLblNo, Mixed), [this](QPainter& Canvas) {
+                    for (const auto& Object : FPage->Objects())
                       Object->Draw(Canvas, FLabelImageFactor);
                   });
 }
@@ -177,7 +188,7 @@ std::vector<const TKXGraphic*> TKXLabelImages::ReadLabelObjects(int LabelIndex, 
   for (const int LabelNo : {IncludeMaster ? 0 : -1, LabelIndex}) {
     if (LabelNo < 0)
       continue;
-    TObjectListSettings Settings = FPage.LabelFiles().LabelStreamSettings(LabelNo);
+    TObjectListSettings Settings = FPage->LabelFiles().LabelStreamSettings(LabelNo);
     // A picture of a label asks nothing: a newer version's list is not read for it.
     Settings.ConfirmNewerVersion = nullptr;
     const TDesignStreamContext& C = Settings.Context;
@@ -188,7 +199,7 @@ std::vector<const TKXGraphic*> TKXLabelImages::ReadLabelObjects(int LabelIndex, 
                                QByteArray::number(Settings.Old6KvoNumbering) + QByteArray::number(Old6) + ':';
     const auto Read = [&](QIODevice& Bytes) {
       TLittleEndianReader Reader(Bytes);
-      TKXObjectStream Stream(FPage);
+      TKXObjectStream Stream(*FPage);
       try {
         return Old6 ? Stream.LoadObject6List(Reader, Settings) : Stream.LoadObjectList(Reader, Settings);
       } catch (const EKXError&) {
@@ -196,7 +207,7 @@ std::vector<const TKXGraphic*> TKXLabelImages::ReadLabelObjects(int LabelIndex, 
         return TKXReadLabelFiles::TObjects();
       }
     };
-    for (const auto& Object : FReadLabelFiles.Objects(FPage.LabelFiles().LabelTempFileName(LabelNo), ReadWay, Read))
+    for (const auto& Object : FReadLabelFiles.Objects(FPage->LabelFiles().LabelTempFileName(LabelNo), ReadWay, Read))
       Objects.push_back(Object.get());
   }
   return Objects;
@@ -208,7 +219,7 @@ void TKXLabelImages::RenderOtherLabelImage(int LabelIndex, bool IncludeMaster, b
     return;
   const auto Objects = ReadLabelObjects(LabelIndex, IncludeMaster, Old6);
   CalcLabelImageFactor();
-  const bool Mixed = !Old6 && FPage.Stock().SheetInfo.MixLBLCnt > 0;
+  const bool Mixed = !Old6 && FPage->Stock().SheetInfo.MixLBLCnt > 0;
   StoreLabelImage(LabelIndex, LabelImageSize(LabelIndex, Mixed), LabelImageBackground(LabelIndex, Mixed),
                   [&](QPainter& Canvas) {
                     for (const auto& Object : Objects)
@@ -231,21 +242,21 @@ void TKXLabelImages::AllLabelToLabelImage()
   if (!MakesLabelImages())
     return;
   CurrentLabelToLabelImage();
-  const int Count = FPage.Stock().SheetInfo.MixLBLCnt > 0
-                        ? FPage.Stock().SheetInfo.MixLBLCnt
-                        : FPage.Stock().SheetInfo.LabelRows * FPage.Stock().SheetInfo.LabelCols;
-  for (int i = 1; i <= Count && i < static_cast<int>(FPage.Labels.size()); ++i)
-    if (FPage.Labels[static_cast<size_t>(i)] && i != FPage.CurrentLabel)
-      LabelToLabelImage(i, FPage.IncludeMaster());
+  const int Count = FPage->Stock().SheetInfo.MixLBLCnt > 0
+                        ? FPage->Stock().SheetInfo.MixLBLCnt
+                        : FPage->Stock().SheetInfo.LabelRows * FPage->Stock().SheetInfo.LabelCols;
+  for (int i = 1; i <= Count && i < static_cast<int>(FPage->Labels.size()); ++i)
+    if (FPage->Labels[static_cast<size_t>(i)] && i != FPage->CurrentLabel)
+      LabelToLabelImage(i, FPage->IncludeMaster());
 }
 
 void TKXLabelImages::AllLabelToLabelImage6()
 {
-  if (!CreateLabelImage || FPage.DesignType() == TDesignType::dtKVN)
+  if (!CreateLabelImage || FPage->DesignType() == TDesignType::dtKVN)
     return;
   CurrentLabelToLabelImage();
-  const int Count = FPage.Stock().SheetInfo.LabelRows * FPage.Stock().SheetInfo.LabelCols;
-  for (int i = 1; i <= Count && i < static_cast<int>(FPage.Labels.size()); ++i)
-    if (FPage.Labels[static_cast<size_t>(i)] && i != FPage.CurrentLabel)
-      LabelToLabelImage6(i, FPage.IncludeMaster());
+  const int Count = FPage->Stock().SheetInfo.LabelRows * FPage->Stock().SheetInfo.LabelCols;
+  for (int i = 1; i <= Count && i < static_cast<int>(FPage->Labels.size()); ++i)
+    if (FPage->Labels[static_cast<size_t>(i)] && i != FPage->CurrentLabel)
+      LabelToLabelImage6(i, FPage->IncludeMaster());
 }

@@ -58,6 +58,9 @@ class TKXLabelImages {
 public:
   TKXLabelImages(TKXPageModel& Page, const TKXSheet& Sheet);
 
+  // Pictures Page's labels from now on, the pictures of the page before gone.
+  void ShowPage(TKXPageModel& Page);
+
   // Entry n is label n's image, null until first made.
   std::vector<QImage> LabelImage = std::vector<QImage>(1001);
   // The host shows the pictures: none are made otherwise.
@@ -90,7 +93,7 @@ private:
   void StoreLabelImage(int LabelNo, QSize Size, const TKXLabelImageBackground& Background,
                        const std::function<void(QPainter&)>& DrawObjects);
 
-  TKXPageModel& FPage;
+  TKXPageModel* FPage;
   const TKXSheet& FSheet;
   long double FLabelImageFactor = 1.0L;
   // The strip's area for the whole sheet.

@@ -68,6 +68,9 @@ public:
   void SelectCommonLabel();
   // Takes the designer's stock and sheet picture and repaints.
   void SyncFromDesigner();
+  // The labels cut or copied in the strip stay on the page they came from:
+  // a page coming to the front has none.
+  void ForgetCutAndCopy();
   // Label selection sized to the stock and cleared; the current label marked.
   void MultiSelectInitialize();
   void ArrayCheck();

@@ -162,6 +162,17 @@ void TKXPvLabel::RememberSource(bool isCut)
   }
 }
 
+void TKXPvLabel::ForgetCutAndCopy()
+{
+  fCutLabelNo = -1;
+  fCopyLabelNo = -1;
+  fbMultiCut = false;
+  fbMultiCopy = false;
+  fbJustCopy = false;
+  fbJustCut = false;
+  mbaryCCSelected.clear();
+}
+
 void TKXPvLabel::Cut()
 {
   RememberSource(true);

@@ -6,12 +6,7 @@
 
 #include <QFileInfo>
 
-TKXSheet::TKXSheet(TKXDesigner& ADesigner)
-    : CompName(ADesigner.Page().Stock().CompName), TypeName(ADesigner.Page().Stock().TypeName),
-      CodeName(ADesigner.Page().Stock().CodeName), FParent(&ADesigner),
-      FPaintBox(std::make_unique<TKXPaintBox>(ADesigner))
-{
-}
+TKXSheet::TKXSheet(TKXDesigner& ADesigner) : FParent(&ADesigner), FPaintBox(std::make_unique<TKXPaintBox>(ADesigner)) {}
 
 TKXSheet::~TKXSheet() = default;
 
@@ -23,6 +18,16 @@ TKXLabelOutline& TKXSheet::Outline()
 const TKXLabelOutline& TKXSheet::Outline() const
 {
   return FParent->Page().Stock().Outline;
+}
+
+TKXOutlineLook& TKXSheet::Look()
+{
+  return FParent->Page().Stock().Look;
+}
+
+const TKXOutlineLook& TKXSheet::Look() const
+{
+  return FParent->Page().Stock().Look;
 }
 
 long double TKXSheet::FromUnit(long double Value) const
@@ -42,7 +47,7 @@ long double TKXSheet::CentredStart(int ClientPixels, long double LengthMM) const
 
 int TKXSheet::ShadowMargin() const
 {
-  return FStyle == TKXSheetStyle::stImage ? 0 : 3;
+  return Style() == TKXSheetStyle::stImage ? 0 : 3;
 }
 
 void TKXSheet::Assign(const TKXSheet& Source)
@@ -123,7 +128,7 @@ void TKXSheet::SetLeftMM(long double Value)
   const TRect B = FPaintBox->Bounds();
   const int ShownLeft = LeftPx - FParent->HorzScrollPosition();
   FPaintBox->SetBounds({ShownLeft, B.Top, ShownLeft + B.Width(), B.Bottom});
-  if (FVisible && FParent->TopRuler())
+  if (Visible() && FParent->TopRuler())
     FParent->TopRuler()->SetIndent(LeftPx);
   if (Moved)
     FParent->LabelPlaceChanged();
@@ -137,7 +142,7 @@ void TKXSheet::SetTopMM(long double Value)
   const TRect B = FPaintBox->Bounds();
   const int ShownTop = TopPx - FParent->VertScrollPosition();
   FPaintBox->SetBounds({B.Left, ShownTop, B.Right, ShownTop + B.Height()});
-  if (FVisible && FParent->LeftRuler())
+  if (Visible() && FParent->LeftRuler())
     FParent->LeftRuler()->SetIndent(TopPx);
   if (Moved)
     FParent->LabelPlaceChanged();
@@ -241,7 +246,7 @@ void TKXSheet::SetPicture_L(const QImage& Value)
 
 void TKXSheet::SetVisible(bool Value)
 {
-  FVisible = Value;
+  Look().Shown = Value;
   FPaintBox->SetVisible(Value);
   if (Value) {
     SetPaintBoxSize();
@@ -253,19 +258,19 @@ void TKXSheet::SetVisible(bool Value)
 
 void TKXSheet::SetStyle(TKXSheetStyle Value)
 {
-  FStyle = Value;
+  Look().Style = Value;
   StyleChanged();
 }
 
 void TKXSheet::SetBrush(const TBrush& Value)
 {
-  FBrush = Value;
+  Look().Brush = Value;
   StyleChanged();
 }
 
 void TKXSheet::SetShadowColor(TColor Value)
 {
-  FShadowColor = Value;
+  Look().ShadowColor = Value;
   StyleChanged();
 }
 
@@ -283,9 +288,10 @@ void TKXSheet::SetPaintBoxSize()
 
 void TKXSheet::SetLabelCode(const QString& lbComp, const QString& lbType, const QString& lbCode)
 {
-  CompName = lbComp;
-  TypeName = lbType;
-  CodeName = lbCode;
+  TKXPageStock& Stock = FParent->Page().Stock();
+  Stock.CompName = lbComp;
+  Stock.TypeName = lbType;
+  Stock.CodeName = lbCode;
 }
 
 void TKXSheet::StyleChanged()
@@ -303,4 +309,10 @@ void TKXSheet::FollowOutline()
   SetWidthMM(WidthMM());
   SetHeightMM(HeightMM());
   StyleChanged();
+}
+
+void TKXSheet::FollowPage()
+{
+  SetVisible(Visible());
+  FollowOutline();
 }

@@ -13,8 +13,8 @@ class TKXDesigner;
 class TKXPaintBox;
 
 // The outline of the label being edited as the surface shows it: where it
-// sits on the surface (mm), its colour and shadow, and the page's outline
-// (size, corner rounding, hole, picture), which the page model keeps. Left,
+// sits on the surface (mm), and the page's outline (size, corner rounding,
+// hole, picture) and its look, which the page model keeps. Left,
 // Top, Width, Height and the roundings are presented in the surface's ruler
 // unit.
 class TKXSheet {
@@ -82,13 +82,14 @@ public:
   void SetPicture_P(const QImage& Value);
   void SetPicture_L(const QImage& Value);
 
-  bool Visible() const { return FVisible; }
+  // How the outline is drawn, which the page keeps.
+  bool Visible() const { return Look().Shown; }
   void SetVisible(bool Value);
-  TKXSheetStyle Style() const { return FStyle; }
+  TKXSheetStyle Style() const { return Look().Style; }
   void SetStyle(TKXSheetStyle Value);
-  const TBrush& Brush() const { return FBrush; }
+  const TBrush& Brush() const { return Look().Brush; }
   void SetBrush(const TBrush& Value);
-  TColor ShadowColor() const { return FShadowColor; }
+  TColor ShadowColor() const { return Look().ShadowColor; }
   void SetShadowColor(TColor Value);
 
   TKXDesigner& Parent() const { return *FParent; }
@@ -102,15 +103,14 @@ public:
   const QImage& CachedPicture(const QString& Path);
   // Lays the outline out again after the page changed its size.
   void FollowOutline();
-
-  // The page's stock names.
-  QString& CompName;
-  QString& TypeName;
-  QString& CodeName;
+  // Shows the outline of the page the surface now shows.
+  void FollowPage();
 
 private:
   TKXLabelOutline& Outline();
   const TKXLabelOutline& Outline() const;
+  TKXOutlineLook& Look();
+  const TKXOutlineLook& Look() const;
   long double FromUnit(long double Value) const;
   long double ToUnit(long double Value) const;
   // The left or top (mm) that centres a length (mm) in a client extent (pixels).
@@ -120,9 +120,5 @@ private:
   long double FLeft = 0;
   long double FTop = 0;
   TKXDesigner* FParent;
-  bool FVisible = false;
-  TKXSheetStyle FStyle = TKXSheetStyle::stRectangle;
-  TBrush FBrush;
-  TColor FShadowColor = 0x555555;
   std::unique_ptr<TKXPaintBox> FPaintBox;
 };

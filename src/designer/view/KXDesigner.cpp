@@ -29,9 +29,8 @@ TKXDesigner::TKXDesigner(TKXPageModel& Page, QWidget* Parent) : TKXDesigner(null
 TKXDesigner::TKXDesigner(std::unique_ptr<TKXPageModel> OwnPage, TKXPageModel* Shown, QWidget* Parent)
     : QAbstractScrollArea(Parent), FOwnPage(std::move(OwnPage)), FPage(FOwnPage ? FOwnPage.get() : Shown)
 {
-  FPage->SetView(this);
   FUndoView = std::make_unique<TKXDesignerUndoView>(*this);
-  FPage->Undo().SetView(FUndoView.get());
+  AttachPage();
   setFrameStyle(QFrame::NoFrame);
   resize(400, 250);
   viewport()->setMouseTracking(true);
@@ -61,10 +60,85 @@ TKXDesigner::~TKXDesigner()
     delete FMemoBox.data();
   }
   fGrabHandles.clear();
+  DetachPage();
+}
+
+void TKXDesigner::AttachPage()
+{
+  FPage->SetView(this);
+  FPage->Undo().SetView(FUndoView.get());
+  FPage->SetBarcodeService(FBarcodeService.get());
+}
+
+void TKXDesigner::DetachPage()
+{
   // A document's page outlives its view and forgets what the view lent it.
   FPage->SetBarcodeService(nullptr);
   FPage->Undo().SetView(nullptr);
   FPage->SetView(nullptr);
+}
+
+void TKXDesigner::ShowOwnPage()
+{
+  if (!FOwnPage)
+    FOwnPage = std::make_unique<TKXPageModel>();
+  ShowPage(*FOwnPage);
+}
+
+void TKXDesigner::ShowPage(TKXPageModel& Page)
+{
+  if (&Page == FPage)
+    return;
+  CloseInPlaceEditor();
+  FSelectionLeft[FPage] = fSelectedObjects;
+  fSelectedObjects.clear();
+  fGrabHandles.clear();
+  FGestures->ForgetAll();
+  const int ShownPpi = PixelsPerInch();
+  DetachPage();
+  FPage = &Page;
+  AttachPage();
+  FPage->SetPixelsPerInch(ShownPpi);
+  if (FTopRuler)
+    FTopRuler->SetRulerUnit(RulerUnit());
+  if (FLeftRuler)
+    FLeftRuler->SetRulerUnit(RulerUnit());
+  FSheet->FollowPage();
+  UpdateClipRgn();
+  FLabelImages->ShowPage(Page);
+  UpdateScrollRange();
+  UpdateRulerIndents();
+  if (const auto Left = FSelectionLeft.find(FPage); Left != FSelectionLeft.end()) {
+    for (const TObjectOrGroup& Entry : StillOnPage(Left->second))
+      AppendEntry(Entry);
+    FSelectionLeft.erase(Left);
+  }
+  viewport()->update();
+  DoSelectedChange();
+}
+
+void TKXDesigner::ForgetPage(const TKXPageModel& Page)
+{
+  FSelectionLeft.erase(&Page);
+}
+
+std::vector<TObjectOrGroup> TKXDesigner::StillOnPage(const std::vector<TObjectOrGroup>& Selection) const
+{
+  // The page may have changed while away: only what it still holds comes back.
+  std::vector<TObjectOrGroup> Standing;
+  for (const TObjectOrGroup& Entry : Selection) {
+    bool Found = false;
+    if (const TGroupInfo* Group = AsGroup(Entry)) {
+      for (int i = 0; i < Groups().Count() && !Found; ++i)
+        Found = Groups().GetItem(i) == Group;
+    } else {
+      const auto& All = Objects();
+      Found = std::any_of(All.begin(), All.end(), [&](const auto& Object) { return Object.get() == AsObject(Entry); });
+    }
+    if (Found)
+      Standing.push_back(Entry);
+  }
+  return Standing;
 }
 
 int TKXDesigner::HorzScrollPosition() const

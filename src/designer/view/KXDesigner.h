@@ -26,6 +26,7 @@
 
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class QIODevice;
@@ -88,6 +89,14 @@ public:
 
   // The page this surface shows and edits; objects are made for it.
   TKXPageModel& Page() const { return *FPage; }
+  // Shows and edits Page from now on. The page shown before keeps its
+  // objects, stock and undo; its selection and open editor end.
+  void ShowPage(TKXPageModel& Page);
+  // Shows a page of the surface's own, which nothing else keeps, so that the
+  // page shown before may go.
+  void ShowOwnPage();
+  // Page goes away: the selection kept for its return goes with it.
+  void ForgetPage(const TKXPageModel& Page);
 
   // What the page asks of its view.
   TKXPixelGrid PixelGrid() const override;
@@ -309,6 +318,11 @@ private:
   friend class TKXDesignerGestures;
 
   TKXDesigner(std::unique_ptr<TKXPageModel> OwnPage, TKXPageModel* Shown, QWidget* Parent);
+  // The page takes this surface as its view, with its undo view and barcode service.
+  void AttachPage();
+  void DetachPage();
+  // What of Selection still stands on the page shown.
+  std::vector<TObjectOrGroup> StillOnPage(const std::vector<TObjectOrGroup>& Selection) const;
   TObjectType SourceAt(int X, int Y) const;
   // Marks the box of an object whose content cannot be shown: on screen
   // only, as paper gets nothing for it.
@@ -358,6 +372,8 @@ private:
   std::function<void()> FInPlaceEnded;
   // What the page's undo shows on this surface.
   std::unique_ptr<TKXDesignerUndoView> FUndoView;
+  // The selection each page left with, shown again when it comes back.
+  std::unordered_map<const TKXPageModel*, std::vector<TObjectOrGroup>> FSelectionLeft;
   TKXDesignerEvents FEvents;
   TKXImageCopyRun FImageCopyRun;
   bool FPropertyEditing = false;

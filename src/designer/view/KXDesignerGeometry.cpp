@@ -33,7 +33,7 @@ void TKXDesigner::SetPrinterOrientation(QPageLayout::Orientation Value)
 {
   if (!FPage->TakesOrientation())
     return;
-  if (FPage->SetOrientation(Value, FPage->ImageDir(), FSheet->Style() == TKXSheetStyle::stImage))
+  if (FPage->Turn(Value))
     FSheet->FollowOutline();
   else
     FSheet->StyleChanged();
