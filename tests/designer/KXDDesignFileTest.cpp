@@ -356,12 +356,12 @@ TEST_F(KXDOld6KvoLabels, LabelsOfAVersion6KvoFileKeepTheirOldNumbering)
 {
   ASSERT_TRUE(Open(Old6KvoFile(), QStringLiteral("design.kvo")));
   EXPECT_EQ(TypesOnPage(Designer), LineAndGradient);
-  EXPECT_EQ(Designer.Page().IsNewSaved, std::vector<bool>(6, false));
+  EXPECT_EQ(Designer.Page().NewSavedLabels(), std::vector<bool>(6, false));
   EXPECT_EQ(StoredLabel(Designer, 2, false), LineAndGradient);
   EXPECT_EQ(StoredLabel(Designer, 2, true), LineAndGradient);
   // The strip stores labels at today's version; a label not stored since is
   // still read by its old numbering.
-  Designer.Page().StreamContext.DesignStreamVersion = 430;
+  Designer.Page().UseStreamVersion(430);
   EXPECT_EQ(StoredLabel(Designer, 2, false), LineAndGradient);
   SwitchTo(Designer, 2);
   EXPECT_EQ(TypesOnPage(Designer), LineAndGradient);
@@ -391,7 +391,7 @@ TEST_F(KXDOld6KvoLabels, WritingALabelSwitchesItToTodaysNumbering)
   Designer.Page().LabelFiles().SaveAllObjectToStream(Clip);
   std::vector<bool> Expected(6, false);
   Expected[0] = true;
-  EXPECT_EQ(Designer.Page().IsNewSaved, Expected);
+  EXPECT_EQ(Designer.Page().NewSavedLabels(), Expected);
 
   struct TCase {
     int LabelNo;
@@ -410,11 +410,11 @@ TEST_F(KXDOld6KvoLabels, WritingALabelSwitchesItToTodaysNumbering)
   TKXDesigner Plain;
   QTemporaryDir PlainFolder;
   Prepare(Plain, PlainFolder);
-  Plain.Page().IsNewSaved.assign(6, false);
-  Plain.Page().StreamContext.DesignStreamVersion = 222;
+  Plain.Page().StartOld6LabelNumbering(6);
+  Plain.Page().UseStreamVersion(222);
   Plain.AdoptObject(std::make_unique<TKXEllipse>(Plain.Page()));
   Plain.Page().LabelFiles().SaveAllObjectToStream(Clip);
-  EXPECT_EQ(Plain.Page().IsNewSaved, std::vector<bool>(6, false));
+  EXPECT_EQ(Plain.Page().NewSavedLabels(), std::vector<bool>(6, false));
 }
 
 // Saved into a container, a converted .kvo page writes every label again in

@@ -194,7 +194,7 @@ TEST_F(LabelStorage, GroupsOfALabelSurviveTheSwitch)
 TEST_F(LabelStorage, LabelFilesAreAlwaysWrittenInTheCurrentLayout)
 {
   for (const uint16_t Version : {uint16_t{222}, uint16_t{301}, uint16_t{400}}) {
-    Designer.Page().StreamContext.DesignStreamVersion = Version;
+    Designer.Page().UseStreamVersion(Version);
     AddBox(2, LabelLayer);
     QBuffer Buffer;
     Buffer.open(QIODevice::ReadWrite);

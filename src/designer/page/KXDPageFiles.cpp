@@ -151,20 +151,20 @@ void TKXPageFiles::ReadLabelEntries(TLittleEndianReader& Reader, bool Old6)
 TKXPageRecordRead TKXPageFiles::ReadPageRecord(QIODevice& Stream, uint16_t wVer, qint64 End,
                                                const TKXHeaderReading& Reading)
 {
-  FPage.StreamContext.DesignStreamVersion = wVer;
+  FPage.UseStreamVersion(wVer);
   TLittleEndianReader Reader(Stream, End);
   TKXPageRecordRead Result;
   try {
     const uint8_t Kind = Reader.ReadByte();
     if (Kind == TKXPageModel::DatabaseLinkedKind) {
       SetDesignTypeOnReading(TDesignType::dtKVN);
-      ApplySheetHeader(FPage, ReadSheetHeader(Reader, FPage, FPage.StreamContext), Reading);
+      ApplySheetHeader(FPage, ReadSheetHeader(Reader, FPage, FPage.StreamContext()), Reading);
       std::vector<TKXGraphic*> Objects;
       TKXObjectStream(FPage).LoadObject(Reader, FPage.LabelFiles().StreamSettings(), Objects);
       Result.Read = true;
     } else if (Kind >= PerLabelKind && Kind <= LastPerLabelKind) {
       SetDesignTypeOnReading(TDesignType::dtKVM);
-      ApplySheetHeader(FPage, ReadSheetHeader(Reader, FPage, FPage.StreamContext), Reading);
+      ApplySheetHeader(FPage, ReadSheetHeader(Reader, FPage, FPage.StreamContext()), Reading);
       ReadLabelEntries(Reader, false);
       Result.Read = true;
       Result.PerLabel = true;
@@ -219,8 +219,8 @@ QString TKXPageFiles::SaveToKXStream_KVN(QIODevice& Stream)
 
 QString TKXPageFiles::SaveToKXStream_KVM(QIODevice& Stream)
 {
-  const uint16_t PageVersion = FPage.StreamContext.DesignStreamVersion;
-  FPage.StreamContext.DesignStreamVersion = CurrentStreamVersion;
+  const uint16_t PageVersion = FPage.StreamContext().DesignStreamVersion;
+  FPage.UseStreamVersion(CurrentStreamVersion);
   TLittleEndianWriter Writer(Stream);
   Writer.WriteByte(static_cast<uint8_t>(FPage.DesignType()));
   WriteSheetHeader(Writer, FPage);
@@ -254,7 +254,7 @@ bool TKXPageFiles::SaveToKXStream(QIODevice& Stream)
 {
   if (!FPage.DataLink().UsedDB)
     return !SaveToKXStream_KVM(Stream).isEmpty();
-  FPage.StreamContext.DesignStreamVersion = CurrentStreamVersion;
+  FPage.UseStreamVersion(CurrentStreamVersion);
   return !SaveToKXStream_KVN(Stream).isEmpty();
 }
 
@@ -272,9 +272,9 @@ void TKXPageFiles::ReencodeOld6KvoLabels(uint16_t Old6Version, int LabelCount)
     if (LabelNo == Remembered || !FPage.Labels[static_cast<size_t>(LabelNo)])
       continue;
     FPage.CurrentLabel = LabelNo;
-    FPage.StreamContext.DesignStreamVersion = Old6Version;
+    FPage.UseStreamVersion(Old6Version);
     LabelFiles.CurrentLabelFromTempClipFile(true, false);
-    FPage.StreamContext.DesignStreamVersion = CurrentStreamVersion;
+    FPage.UseStreamVersion(CurrentStreamVersion);
     if (!LabelFiles.SaveLayerToClipFile(LabelFiles.LabelTempFileName(LabelNo), -2)) {
       FPage.CurrentLabel = Remembered;
       LabelFiles.CurrentLabelFromTempClipFile(true, FPage.IncludeMaster());
@@ -324,7 +324,7 @@ bool TKXPageFiles::LoadFromFile(const QString& FileName)
   if (Head.Version > NewestVersion && !NewerVersionConfirmed())
     return false;
   FPage.Clear();
-  FPage.StreamContext.DesignStreamVersion = Head.Version;
+  FPage.UseStreamVersion(Head.Version);
   const TDesignType Type = FPage.DesignType();
   const bool PerLabel = Head.Kind == PerLabelKind || Type == TDesignType::dtKVO || Type == TDesignType::dtKVD ||
                         Type == TDesignType::dtKVF;
@@ -343,7 +343,7 @@ bool TKXPageFiles::ConvertOld6VersionKvnFile(const QString& FileName)
   if (Head.Version > NewestOld6Version && !NewerVersionConfirmed())
     return false;
   FPage.Clear();
-  FPage.StreamContext.Old6StreamVersion = Head.Version;
+  FPage.NoteOld6StreamVersion(Head.Version);
   if (FPage.DesignFileType() == TDesignFileType::dftKVO)
     FOld6KvoVersion = Head.Version;
   else
@@ -356,11 +356,11 @@ bool TKXPageFiles::ReadOnePage(TLittleEndianReader& Reader, bool WholePage, bool
 {
   const auto ReadHeader = [&] {
     if (!Old6) {
-      TakeSheetHeader(ReadSheetHeader(Reader, FPage, FPage.StreamContext));
+      TakeSheetHeader(ReadSheetHeader(Reader, FPage, FPage.StreamContext()));
       return;
     }
     TSheetHeaderRecord Header;
-    ReadOld6SheetHeader(Reader, FPage.StreamContext, Header);
+    ReadOld6SheetHeader(Reader, FPage.StreamContext(), Header);
     TakeSheetHeader(Header);
   };
   TKXPageView* View = FPage.View();
@@ -381,11 +381,11 @@ bool TKXPageFiles::ReadOnePage(TLittleEndianReader& Reader, bool WholePage, bool
       ReadHeader();
       if (Old6) {
         // The label files keep their version-6 lists until each is written again.
-        FPage.StreamContext.DesignStreamVersion = FPage.StreamContext.Old6StreamVersion;
+        FPage.UseOld6StreamVersion();
         const TKXSheetInfo& Info = FPage.Stock().SheetInfo;
         const int64_t LabelCount = std::clamp<int64_t>(int64_t{Info.LabelRows} * Info.LabelCols, 0,
                                                        static_cast<int64_t>(FPage.Labels.size()) - 1);
-        FPage.IsNewSaved.assign(static_cast<size_t>(LabelCount), false);
+        FPage.StartOld6LabelNumbering(static_cast<int>(LabelCount));
       }
       Reader.Skip(2);
       ReadLabelEntries(Reader, Old6);

@@ -102,9 +102,9 @@ TObjectListSettings TKXPageLabelFiles::StreamSettings() const
 TObjectListSettings TKXPageLabelFiles::LabelStreamSettings(int LabelNo) const
 {
   TObjectListSettings Settings;
-  Settings.Context = FPage.StreamContext;
+  Settings.Context = FPage.StreamContext();
   Settings.Context.IsKVOPage = FPage.DesignFileType() == TDesignFileType::dftKVO;
-  const std::vector<bool>& IsNewSaved = FPage.IsNewSaved;
+  const std::vector<bool>& IsNewSaved = FPage.NewSavedLabels();
   const bool WrittenAgain =
       LabelNo >= 1 && LabelNo <= static_cast<int>(IsNewSaved.size()) && IsNewSaved[static_cast<size_t>(LabelNo - 1)];
   Settings.Old6KvoNumbering = Settings.Context.IsKVOPage && !WrittenAgain;
@@ -116,12 +116,9 @@ TObjectListSettings TKXPageLabelFiles::LabelStreamSettings(int LabelNo) const
 
 void TKXPageLabelFiles::NoteObjectsWritten(int Count)
 {
-  std::vector<bool>& IsNewSaved = FPage.IsNewSaved;
-  const int Current = FPage.CurrentLabel;
-  if (Count > 0 && IsNewSaved.size() >= 2 && FPage.DesignFileType() == TDesignFileType::dftKVO &&
-      FPage.StreamContext.DesignStreamVersion <= LastOld6KvoListVersion && Current >= 1 &&
-      Current <= static_cast<int>(IsNewSaved.size()))
-    IsNewSaved[static_cast<size_t>(Current - 1)] = true;
+  if (Count > 0 && FPage.NewSavedLabels().size() >= 2 && FPage.DesignFileType() == TDesignFileType::dftKVO &&
+      FPage.StreamContext().DesignStreamVersion <= LastOld6KvoListVersion)
+    FPage.MarkLabelWrittenAgain(FPage.CurrentLabel);
 }
 
 void TKXPageLabelFiles::SaveObject(QIODevice& Stream, const TKXGraphic& obj)
@@ -215,10 +212,10 @@ bool TKXPageLabelFiles::Load6FromClipFile(const QString& FileName, bool isSelect
 
 bool TKXPageLabelFiles::LoadCheckOldClipFile(const QString& FileName, uint16_t wVer)
 {
-  const uint16_t PageVersion = FPage.StreamContext.DesignStreamVersion;
-  FPage.StreamContext.DesignStreamVersion = wVer;
+  const uint16_t PageVersion = FPage.StreamContext().DesignStreamVersion;
+  FPage.UseStreamVersion(wVer);
   const bool Read = LoadFromClipFile(FileName, false);
-  FPage.StreamContext.DesignStreamVersion = PageVersion;
+  FPage.UseStreamVersion(PageVersion);
   return Read;
 }
 
@@ -298,7 +295,7 @@ void TKXPageLabelFiles::CurrentLabelFromTempClipFile(bool isDelete, bool isMaste
     };
     const auto ReadLabelLayer = [this](const QString& FileName) {
       FPage.SetCurrentLayer(TKXPageModel::LabelLayer);
-      if (FPage.StreamContext.DesignStreamVersion < 300)
+      if (FPage.StreamContext().DesignStreamVersion < 300)
         Load6FromClipFile(FileName, false);
       else
         LoadFromClipFile(FileName, false);
@@ -359,7 +356,7 @@ void TKXPageLabelFiles::ListFromTempClipFile(std::vector<std::unique_ptr<TKXGrap
                                              bool isMasterInclude)
 {
   ReadStoredLabel(FPage, Objs, LabelIndex, isMasterInclude,
-                  FPage.StreamContext.DesignStreamVersion < 300 ? TOld6Files::LabelOnly : TOld6Files::None);
+                  FPage.StreamContext().DesignStreamVersion < 300 ? TOld6Files::LabelOnly : TOld6Files::None);
 }
 
 void TKXPageLabelFiles::ListFromTempClipFile6(std::vector<std::unique_ptr<TKXGraphic>>& Objs, int LabelIndex,

@@ -215,6 +215,18 @@ bool TKXPageModel::SetMixLblNo(int Value)
   return TakeMixedShape(FStock.Outline, FStock.SheetInfo, Value);
 }
 
+void TKXPageModel::MarkLabelWrittenAgain(int LabelNo)
+{
+  if (LabelNo >= 1 && LabelNo <= static_cast<int>(FNewSavedLabels.size()))
+    FNewSavedLabels[static_cast<size_t>(LabelNo - 1)] = true;
+}
+
+void TKXPageModel::ReadListsAs(const TKXPageModel& Page)
+{
+  FStreamContext = Page.FStreamContext;
+  FNewSavedLabels = Page.FNewSavedLabels;
+}
+
 bool TKXPageModel::Turn(QPageLayout::Orientation Value)
 {
   return TakesOrientation() && SetOrientation(Value, FImageDir, FStock.Look.Style == TKXSheetStyle::stImage);
@@ -270,7 +282,7 @@ void TKXPageModel::ClearPage()
   CurrentLabel = 1;
   SetCurrentLayer(LabelLayer);
   std::fill(Labels.begin(), Labels.end(), false);
-  IsNewSaved.clear();
+  FNewSavedLabels.clear();
 }
 
 void TKXPageModel::Clear()

@@ -252,7 +252,11 @@ public:
   // On a page converted from a version-6 .kvo file, entry n - 1 is set once
   // label n was written again since: its lists no longer follow the old
   // .kvo numbering. Empty on every other page.
-  std::vector<bool> IsNewSaved;
+  const std::vector<bool>& NewSavedLabels() const { return FNewSavedLabels; }
+  // The first LabelCount labels follow the old numbering until each is written again.
+  void StartOld6LabelNumbering(int LabelCount) { FNewSavedLabels.assign(static_cast<size_t>(LabelCount), false); }
+  // Label LabelNo (from 1) was written again; a label the numbering does not cover is left alone.
+  void MarkLabelWrittenAgain(int LabelNo);
 
   int CurrentLabel = 1;
   // Label images and label files show the master layer's objects under each label's own.
@@ -260,7 +264,14 @@ public:
   // The version words of the page's stored lists, and the kind of file the
   // page came from (dftKVO: a .kvo label file, whose version-6 lists number
   // their kinds the old way).
-  TDesignStreamContext StreamContext;
+  const TDesignStreamContext& StreamContext() const { return FStreamContext; }
+  // The page's lists are read and written in stream version Version from now on.
+  void UseStreamVersion(uint16_t Version) { FStreamContext.DesignStreamVersion = Version; }
+  // The version an old file gave its lists, which its labels are read in.
+  void NoteOld6StreamVersion(uint16_t Version) { FStreamContext.Old6StreamVersion = Version; }
+  void UseOld6StreamVersion() { FStreamContext.DesignStreamVersion = FStreamContext.Old6StreamVersion; }
+  // A copy of Page for printing reads its label files as Page does.
+  void ReadListsAs(const TKXPageModel& Page);
   TDesignFileType DesignFileType() const { return FDesignFileType; }
   void SetDesignFileType(TDesignFileType Value) { FDesignFileType = Value; }
   // Current-version pages carry CurrentTableName in their sheet headers.
@@ -305,6 +316,8 @@ private:
   TKXPageFiles FFiles{*this};
   TKXPageLabelFiles FLabelFiles{*this};
   TKXPageStock FStock;
+  TDesignStreamContext FStreamContext;
+  std::vector<bool> FNewSavedLabels;
   TKXPageDataLink FDataLink;
   QHash<QString, QImage> FPictureCache;
   std::vector<std::unique_ptr<TKXGraphic>> FObjects;

@@ -75,11 +75,10 @@ std::unique_ptr<TKXPageModel> CopyOfPage(TKXPageModel& Page, TKXDataSource& Reco
   Copy->LabelFiles().StoreIn(Page.LabelFiles().Folder());
   Copy->LabelFiles().NumberPage(Page.LabelFiles().PageNo());
   Copy->CurrentLabel = Page.CurrentLabel;
-  Copy->StreamContext = Page.StreamContext;
+  Copy->ReadListsAs(Page);
   Copy->SetDesignFileType(Page.DesignFileType());
   Copy->MarkVantaMark9(Page.IsVantaMark9());
   Copy->Labels = Page.Labels;
-  Copy->IsNewSaved = Page.IsNewSaved;
   // Field objects find their fields in the records as they are read.
   Copy->SetDataSource(&Records);
   QBuffer Buffer;

@@ -36,7 +36,7 @@ void TKXPvLabel::SelectLabel(int LabelNo)
 {
   if (!FDesigner || (LabelNo == FDesigner->Page().CurrentLabel && FDesigner->CurrentLayer() == 10001))
     return;
-  FDesigner->Page().StreamContext.DesignStreamVersion = CurrentVersion;
+  FDesigner->Page().UseStreamVersion(CurrentVersion);
   if (!FDesigner->Page().LabelFiles().CurrentLabelToTempClipFile())
     return;
   FollowToLabel(LabelNo);
@@ -49,7 +49,7 @@ void TKXPvLabel::SelectCommonLabel()
   if (!FDesigner || (FDesigner->Page().CurrentLabel == 0 && FDesigner->CurrentLayer() == 1))
     return;
   FireLabelChange(0);
-  FDesigner->Page().StreamContext.DesignStreamVersion = CurrentVersion;
+  FDesigner->Page().UseStreamVersion(CurrentVersion);
   if (!FDesigner->Page().LabelFiles().CurrentLabelToTempClipFile())
     return;
   FDesigner->Page().CurrentLabel = 0;
@@ -114,7 +114,7 @@ void TKXPvLabel::DropLabel(int S, int P, bool isCopy)
     update();
     return;
   }
-  FDesigner->Page().StreamContext.DesignStreamVersion = CurrentVersion;
+  FDesigner->Page().UseStreamVersion(CurrentVersion);
   // The files must hold what the surface shows before they are copied or
   // moved; the surface is then rebuilt from them.
   if (!FDesigner->Page().LabelFiles().CurrentLabelToTempClipFile())
@@ -255,7 +255,7 @@ void TKXPvLabel::CopySourceToAllLabels(bool Ask)
   }
   if (Source < 1)
     return;
-  FDesigner->Page().StreamContext.DesignStreamVersion = CurrentVersion;
+  FDesigner->Page().UseStreamVersion(CurrentVersion);
   // Labels only: the master layer keeps its own objects, which would
   // otherwise print twice on every label.
   std::vector<int> Replaced;
