@@ -9,6 +9,7 @@
 #include "platform/PictureLoader.h"
 #include "support/PictureFiles.h"
 
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -45,11 +46,30 @@ struct TTrackingPage : testing::Test {
     Designer.AddSelectedObject(Group);
     return Group;
   }
-  const std::vector<TKXTrackingShape>& Shapes() const { return Designer.Gestures().TrackingShapes(); }
+  std::vector<TKXTrackingShape> Shapes() const { return Designer.Gestures().TrackingShapes(); }
 
   TKXDesigner Designer;
   TKXGraphic* Object = nullptr;
 };
+
+// The page keeps a gesture's figure on the label: the view scrolled, it
+// shows where the label now lies.
+TEST_F(TTrackingPage, AFeedbackFigureStaysOnTheLabelWhenTheViewScrolls)
+{
+  // Something beyond the view to scroll to; a resize takes its reach.
+  AddBox(TRect{500, 400, 700, 600});
+  Designer.resize(390, 290);
+  QTest::mousePress(Surface(), Qt::LeftButton, {}, QPoint(120, 120));
+  QTest::mouseEvent(QTest::MouseMove, Surface(), Qt::NoButton, {}, QPoint(125, 121));
+  QTest::mouseEvent(QTest::MouseMove, Surface(), Qt::NoButton, {}, QPoint(140, 150));
+  ASSERT_EQ(Shapes().size(), 1u);
+  ASSERT_GE(Designer.horizontalScrollBar()->maximum(), 10);
+  ASSERT_GE(Designer.verticalScrollBar()->maximum(), 5);
+  Designer.horizontalScrollBar()->setValue(10);
+  Designer.verticalScrollBar()->setValue(5);
+  ASSERT_EQ(Shapes().size(), 1u);
+  EXPECT_EQ(Shapes()[0].Bounds, (TRect{110, 125, 160, 165}));
+}
 
 TEST_F(TTrackingPage, DraggingAnObjectSelectsAndMovesIt)
 {

@@ -90,8 +90,9 @@ void TKXPageModel::UpdateSelectedObject(TKXGraphic* obj)
 
 void TKXPageModel::ToggleTrackingShape(const TKXTrackingShape& Shape)
 {
-  if (FView)
-    FView->ToggleTrackingShape(Shape);
+  FTracking.Toggle(TrackingOutlineOf(Shape, PixelGrid()));
+  const TRect B = NormalizeRect(Shape.Bounds);
+  InvalidateRect({B.Left - 1, B.Top - 1, B.Right + 2, B.Bottom + 2});
 }
 
 void TKXPageModel::InvalidateRect(const TRect& R)

@@ -6,6 +6,7 @@
 #include "designer/page/KXDPageHeader.h"
 #include "designer/page/KXDPageLabelFiles.h"
 #include "designer/page/KXDPageStock.h"
+#include "designer/page/KXDTrackingOutline.h"
 #include "document/KXDFileStream.h"
 #include "document/KXDObject.h"
 #include "document/KXDSurface.h"
@@ -48,7 +49,6 @@ public:
   virtual TKXPixelGrid PixelGrid() const = 0;
   virtual Qt::KeyboardModifiers ShiftState() const = 0;
   virtual void UpdateSelectedObject(TKXGraphic* obj) = 0;
-  virtual void ToggleTrackingShape(const TKXTrackingShape& Shape) = 0;
   virtual void InvalidateRect(const TRect& R) = 0;
   virtual void ModifiedChanged() = 0;
   // The editor the view lays over a text object for typing; none by default.
@@ -186,7 +186,10 @@ public:
   bool Modified() const { return FModified; }
   void SetModified(bool Value) override;
   void UpdateSelectedObject(TKXGraphic* obj) override;
+  // A gesture's feedback figure, given in the view's pixels, is kept in label
+  // millimetres; given again, it is taken away.
   void ToggleTrackingShape(const TKXTrackingShape& Shape) override;
+  const TKXTrackingOutlines& Tracking() const { return FTracking; }
   void InvalidateRect(const TRect& R) override;
   TKXPPreview& InkRecorder() override;
   TKXShapeDialogs* ShapeDialogs() const override { return FShapeDialogs; }
@@ -316,6 +319,7 @@ private:
   TKXPageFiles FFiles{*this};
   TKXPageLabelFiles FLabelFiles{*this};
   TKXPageStock FStock;
+  TKXTrackingOutlines FTracking;
   TDesignStreamContext FStreamContext;
   std::vector<bool> FNewSavedLabels;
   TKXPageDataLink FDataLink;

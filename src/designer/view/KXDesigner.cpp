@@ -379,11 +379,6 @@ Qt::KeyboardModifiers TKXDesigner::ShiftState() const
   return FGestures->ShiftState();
 }
 
-void TKXDesigner::ToggleTrackingShape(const TKXTrackingShape& Shape)
-{
-  FGestures->ToggleTrackingShape(Shape);
-}
-
 void TKXDesigner::InvalidateRect(const TRect& R)
 {
   viewport()->update(R.ToQRect().adjusted(0, 0, 1, 1));
@@ -428,7 +423,6 @@ void TKXDesigner::UpdateScrollRange()
 void TKXDesigner::scrollContentsBy(int dx, int dy)
 {
   FSheet->PaintBox().ScrollBy(dx, dy);
-  FGestures->ScrollBy(dx, dy);
   UpdateClipRgn();
   // Moves the grab-handle windows along with the pixels.
   viewport()->scroll(dx, dy);

@@ -102,7 +102,6 @@ public:
   TKXPixelGrid PixelGrid() const override;
   Qt::KeyboardModifiers ShiftState() const override;
   void UpdateSelectedObject(TKXGraphic* obj) override;
-  void ToggleTrackingShape(const TKXTrackingShape& Shape) override;
   void InvalidateRect(const TRect& R) override;
   void ModifiedChanged() override;
   bool ConfirmNewerVersion() const override;

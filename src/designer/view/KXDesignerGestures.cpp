@@ -525,19 +525,16 @@ void TKXDesignerGestures::DrawSel(const TRect& NewRect)
 
 void TKXDesignerGestures::ToggleTrackingShape(const TKXTrackingShape& Shape)
 {
-  const auto Found = std::find(FTrackingShapes.begin(), FTrackingShapes.end(), Shape);
-  if (Found != FTrackingShapes.end())
-    FTrackingShapes.erase(Found);
-  else
-    FTrackingShapes.push_back(Shape);
-  const TRect B = NormalizeRect(Shape.Bounds);
-  FDesigner.InvalidateRect({B.Left - 1, B.Top - 1, B.Right + 2, B.Bottom + 2});
+  FDesigner.Page().ToggleTrackingShape(Shape);
 }
 
-void TKXDesignerGestures::ScrollBy(int dx, int dy)
+std::vector<TKXTrackingShape> TKXDesignerGestures::TrackingShapes() const
 {
-  for (TKXTrackingShape& Shape : FTrackingShapes)
-    Shape.Bounds = {Shape.Bounds.Left + dx, Shape.Bounds.Top + dy, Shape.Bounds.Right + dx, Shape.Bounds.Bottom + dy};
+  std::vector<TKXTrackingShape> Shapes;
+  const TKXPixelGrid Grid = FDesigner.PixelGrid();
+  for (const TKXTrackingOutline& Outline : FDesigner.Page().Tracking().Shown())
+    Shapes.push_back(TrackingShapeOf(Outline, Grid));
+  return Shapes;
 }
 
 void TKXDesignerGestures::Forget(const TKXGraphic* Object)

@@ -47,12 +47,10 @@ public:
   void MoveTo(int X, int Y);
   bool Moving() const { return FMoving; }
   bool Sizing() const { return FSizing; }
-  // The feedback figures now on screen.
-  const std::vector<TKXTrackingShape>& TrackingShapes() const { return FTrackingShapes; }
+  // The page's feedback figures at the surface's pixels now.
+  std::vector<TKXTrackingShape> TrackingShapes() const;
   // Shows a figure that is not on screen, takes away one that is.
   void ToggleTrackingShape(const TKXTrackingShape& Shape);
-  // The figures follow the page's pixels when it scrolls.
-  void ScrollBy(int dx, int dy);
   // An object leaving the page leaves the gesture too.
   void Forget(const TKXGraphic* Object);
   void ForgetAll();
@@ -102,7 +100,6 @@ private:
   TKXDesigner& FDesigner;
   // The selection's objects while a move runs.
   std::vector<TKXGraphic*> FMovedObjects;
-  std::vector<TKXTrackingShape> FTrackingShapes;
   TButtonState FButtonState = TButtonState::bsNone;
   bool FMoving = false;
   bool FSizing = false;
