@@ -203,12 +203,23 @@ void MergeToPdf(benchmark::State& State)
   State.counters["print labels/s"] = Count / Print.PrintSeconds;
   State.counters["open s"] = Print.OpenSeconds;
   State.counters["peak MB"] = Print.PeakMB;
-  // The whole process, Qt and the fonts included: a merge of a few records
-  // and one of a million stay within a few megabytes of each other.
+  // The whole process, Qt and the fonts included.
   const double TargetMB = Count <= 1000 ? 40 : 50;
   State.counters["target MB"] = TargetMB;
+  // Memory is flat in the records: a longer merge holds within a few
+  // megabytes of what ten thousand records of the same source, printed by as
+  // many workers, hold.
+  constexpr int FlatFrom = 10000;
+  constexpr double FlatWithinMB = 4;
+  double GrowthMB = 0;
+  if (Count > FlatFrom) {
+    GrowthMB = Print.PeakMB - PrintInChild(DesignFile(Source, FlatFrom), Workers, Pdf, Folder()).PeakMB;
+    State.counters["MB over 10k"] = GrowthMB;
+  }
   if (Print.PeakMB > TargetMB)
     State.SetLabel("over the memory target");
+  else if (GrowthMB > FlatWithinMB)
+    State.SetLabel("memory grows with the records");
 }
 BENCHMARK(MergeToPdf)
     ->ArgNames({"records", "csv", "workers"})

@@ -61,20 +61,32 @@ public:
   void Write(const QByteArray& Bytes) { Write(Bytes.constData(), Bytes.size()); }
   void Write(const char* Bytes, qsizetype Length)
   {
-    FGathered.append(Bytes, Length);
     FPosition += Length;
-    if (FGathered.size() >= GatherSize)
+    // A piece that would outgrow the buffer (a page's content, a font
+    // program) goes out as it is, so the buffer never grows past its size.
+    if (FGathered.size() + Length > GatherSize) {
       Flush();
+      if (Length >= GatherSize) {
+        Send(Bytes, Length);
+        return;
+      }
+    }
+    FGathered.append(Bytes, Length);
   }
   void Flush()
   {
-    if (FOut.write(FGathered) != FGathered.size())
-      throw std::runtime_error(FOut.errorString().toStdString());
+    Send(FGathered.constData(), FGathered.size());
     FGathered.resize(0);
   }
   qint64 Position() const { return FPosition; }
 
 private:
+  void Send(const char* Bytes, qsizetype Length)
+  {
+    if (FOut.write(Bytes, Length) != Length)
+      throw std::runtime_error(FOut.errorString().toStdString());
+  }
+
   static constexpr qsizetype GatherSize = 1 << 20;
   TFileReplacement& FOut;
   QByteArray FGathered;
@@ -455,16 +467,19 @@ void JoinPdfPages(const std::vector<TPdfPageRef>& Pages, const QString& OutFile,
     }
     if (Files.empty())
       Bytes.Write(QByteArray("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n"));
-    QByteArray Kids;
-    for (const int Page : PageNumbers)
-      Kids += Reference(Page) + ' ';
     const auto WriteObject = [&](int Number, const QByteArray& Content) {
       Offsets.Note(Number, Bytes.Position());
       Bytes.Write(QByteArray::number(Number) + " 0 obj\n" + Content + "\nendobj\n");
     };
     WriteObject(CatalogObject, "<< /Type /Catalog /Pages " + Reference(PagesObject) +
                                    (Metadata.isEmpty() ? QByteArray() : " /Metadata " + Metadata) + " >>");
-    WriteObject(PagesObject, "<< /Type /Pages /Kids [" + Kids + "] /Count " + QByteArray::number(Pages.size()) + " >>");
+    // The page tree's kids a page at a time: tens of thousands of them would
+    // otherwise be gathered in memory twice over.
+    Offsets.Note(PagesObject, Bytes.Position());
+    Bytes.Write(QByteArray::number(PagesObject) + " 0 obj\n<< /Type /Pages /Kids [");
+    for (const int Page : PageNumbers)
+      Bytes.Write(Reference(Page) + ' ');
+    Bytes.Write("] /Count " + QByteArray::number(Pages.size()) + " >>\nendobj\n");
     WriteObject(InfoObject, Info);
     const qint64 TableAt = Bytes.Position();
     Offsets.WriteTable([&](const QByteArray& Text) { Bytes.Write(Text); });

@@ -35,7 +35,7 @@ void TKXPSheetWriter::StartSheet(const TKXPPreview& Preview)
   ++FSheets;
   constexpr int sheetsBetweenGiveBacks = 32;
   if (FSheets % sheetsBetweenGiveBacks == 0)
-    FBuffers.GiveBack();
+    TLargeBufferHeap::GiveBack();
 }
 
 void TKXPSheetWriter::Send(TKXPPreview& Preview, int Page)
@@ -55,4 +55,5 @@ void TKXPSheetWriter::Send(TKXPPreview& Preview, int Page)
 void TKXPSheetWriter::End()
 {
   FPrinter.EndDoc();
+  FBuffers.reset();
 }

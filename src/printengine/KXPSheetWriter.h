@@ -5,6 +5,8 @@
 #include <QPageLayout>
 #include <QString>
 
+#include <optional>
+
 class TKXPPreview;
 class TKXPPrinter;
 
@@ -24,7 +26,9 @@ public:
   // Sends page Page of Preview as the next sheet; a printer that cannot
   // start or take it raises with the reason.
   void Send(TKXPPreview& Preview, int Page);
-  // Ends the document, when one was started.
+  // Ends the document, when one was started, and lets go of the large
+  // buffers: what runs after a print (joining its segments) gets the
+  // allocator's defaults back.
   void End();
   int Sheets() const { return FSheets; }
 
@@ -35,5 +39,5 @@ private:
   QString FTitle;
   int FSheets = 0;
   // The PDF writer's per-page buffers are reused for the document's length.
-  TLargeBufferHeap FBuffers;
+  std::optional<TLargeBufferHeap> FBuffers{std::in_place};
 };

@@ -13,6 +13,13 @@
 
 #include <QFile>
 #include <QPrinter>
+#include <QSqlQuery>
+
+namespace {
+
+constexpr int RecordCacheKB = 256;
+
+} // namespace
 
 // The records of the data file a page links to, read a page of rows at a
 // time as a merge reads them, with nothing kept for each record.
@@ -24,6 +31,10 @@ public:
   void Open(const TKXPageDataLink& Link)
   {
     FConnection.Open(Link.CurrentMDBFile);
+    // A print reads each record once, going forwards: a small page cache
+    // serves it, so that a file of a million records is read in what one of
+    // ten thousand takes.
+    QSqlQuery(FConnection.Database()).exec(QStringLiteral("PRAGMA cache_size = -%1").arg(RecordCacheKB));
     FRecords = std::make_unique<TDbDataset>(&FConnection);
     FRecords->SetTableName(Link.CurrentTableName);
     FRecords->SetPaged(true);
