@@ -87,7 +87,7 @@ void TKXPageCommands::btnCopyPageClick()
   // change what is pasted; the master layer is copied with the labels.
   QDir(PageCopyFolder()).removeRecursively();
   QDir().mkpath(PageCopyFolder());
-  const int Count = FMain.LabelFileCount(Designer);
+  const int Count = FMain.LabelFileCount(Designer->Page());
   FPastedLabelFiles.assign(static_cast<size_t>(Count), QString());
   for (int Label = 0; Label < Count; ++Label) {
     const QString LabelFile = Designer->Page().LabelFiles().LabelTempFileName(Label);
@@ -113,7 +113,7 @@ void TKXPageCommands::btnPastePageClick()
   if (PresentMessage(FMain.Window(), LanguageText(3), LanguageText(35), TMessageIcon::Question,
                      TMessageButtons::YesNo) != TMessageAnswer::Yes)
     return;
-  const int Count = std::min(FMain.LabelFileCount(Designer), static_cast<int>(FPastedLabelFiles.size()));
+  const int Count = std::min(FMain.LabelFileCount(Designer->Page()), static_cast<int>(FPastedLabelFiles.size()));
   if (static_cast<int>(Designer->Page().Labels.size()) < Count)
     Designer->Page().Labels.resize(static_cast<size_t>(Count), false);
   for (int Label = 0; Label < Count; ++Label) {

@@ -9,6 +9,7 @@
 
 class TKXViewCommands;
 class TKXDesignDocument;
+class TKXPageModel;
 struct TMainControls;
 
 // What the page commands ask of the window: its pages, a new one, a page's
@@ -25,7 +26,7 @@ public:
   virtual void SetDesignToDesign(int nOrg, int nNew) = 0;
   virtual void SetDataCommandsForPageCount() = 0;
   // The label files a page's stock can have, the master layer's included.
-  virtual int LabelFileCount(const TKXDesigner* Designer) const = 0;
+  virtual int LabelFileCount(const TKXPageModel& Page) const = 0;
   virtual void ShowPage(int Index) = 0;
   virtual TKXViewCommands& ViewCommands() = 0;
 };

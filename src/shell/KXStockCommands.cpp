@@ -211,7 +211,7 @@ void TKXStockCommands::ApplyStockAsNewDesign()
     if (File.fileName() != TempFolderMarker)
       QFile::remove(File.filePath());
   FMain.Document().PrintChoices().Labels = 0;
-  FMain.CreatePage(0);
+  FMain.CreatePage();
   TKXDesigner* Designer = FMain.CurrentDesigner();
   Designer->SetDesignType(TDesignType::dtKVF);
   Designer->Clear();

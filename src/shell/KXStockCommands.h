@@ -23,7 +23,7 @@ public:
   // Every page is freed; the next page made is page 0 again.
   virtual void FreeAllPages() = 0;
   // A new page at the next number comes to the front.
-  virtual void CreatePage(int PageNo) = 0;
+  virtual void CreatePage() = 0;
   virtual void ShowPage(int PageNo) = 0;
   virtual void KXDesignerRefreshApply(int nIdx) = 0;
   virtual bool LocateSheet(const QString& lbComp, const QString& lbType, const QString& lbCode) = 0;

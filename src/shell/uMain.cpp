@@ -255,7 +255,7 @@ void TfrmMain::FormCreate(const QStringList& Arguments)
   FShapeDialogs = std::make_unique<TKXEditorShapeDialogs>(this);
   FPageServices.ShapeDialogs = FShapeDialogs.get();
   BuildPageView();
-  CreatePage(0);
+  CreatePage();
 
   Settings.KXBaseDir = GetBaseDirectory(QStringLiteral("VantaMark9_ENG"));
   Settings.KXMyDocumentsDir = GetShellFolder(QStringLiteral("Personal")) + QLatin1Char('/');

@@ -148,9 +148,8 @@ public:
   // go by names as a user goes by captions.
   QAction* Action(const QString& Name) const override;
 
-  // Design pages. A new page at number PageNo, which must be the next
-  // number, comes to the front.
-  void CreatePage(int PageNo) override;
+  // Design pages. A new page at the next number comes to the front.
+  void CreatePage() override;
   void DestroyPage(int PageNo);
   // The surface and the strip show page PageNo, or nothing when it does not live.
   void ShowPageModel(int PageNo);
@@ -377,7 +376,7 @@ private:
   void SetEnabledWhenDifferent(QObject* Control, bool Enabled) override;
   void SetEnabledWhenDifferent(std::initializer_list<QObject*> Controls, bool Enabled);
   // The label files a page's stock can have, the master layer's included.
-  int LabelFileCount(const TKXDesigner* Designer) const override;
+  int LabelFileCount(const TKXPageModel& Page) const override;
   void ShowPage(int Index) override;
   void SetDataCommandsForPageCount() override;
 
@@ -395,7 +394,7 @@ private:
   void SetStateZoom(int Zoom) override { mnStateZoom = Zoom; }
   void MarkSettingsChanged() override { isModified = true; }
   int PageTabCount() const override;
-  void AddDesignPage() override { CreatePage(FDocument.Numbers()); }
+  void AddDesignPage() override { CreatePage(); }
   void SetNominalLabelSize(const QString& Width, const QString& Height) override;
   void CloseLinkedData() override;
   bool ChangingStock() const override { return isChangeSheet; }

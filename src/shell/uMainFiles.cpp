@@ -287,7 +287,7 @@ bool TfrmMain::FileReadsWhole(const QString& FileName, bool& AsContainer)
 TKXDesigner* TfrmMain::DocumentPage(int PageNo)
 {
   if (PageNo == FDocument.Numbers()) {
-    CreatePage(PageNo);
+    CreatePage();
     QApplication::processEvents();
   } else if (FDocument.Page(PageNo) != nullptr) {
     // A page is read on the surface, which asks the user what reading it needs.

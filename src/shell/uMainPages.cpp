@@ -63,9 +63,9 @@ bool TfrmMain::CurrentPageShowsStock() const
   return Designer && Designer->Sheet().Visible();
 }
 
-int TfrmMain::LabelFileCount(const TKXDesigner* Designer) const
+int TfrmMain::LabelFileCount(const TKXPageModel& Page) const
 {
-  const TKXSheetInfo& S = Designer->Page().Stock().SheetInfo;
+  const TKXSheetInfo& S = Page.Stock().SheetInfo;
   return (S.MixLBLCnt >= 1 ? S.MixLBLCnt : S.LabelRows * S.LabelCols) + 1;
 }
 
@@ -131,9 +131,9 @@ void TfrmMain::BuildPageView()
   FControls.pnDesigner->hide();
 }
 
-void TfrmMain::CreatePage(int PageNo)
+void TfrmMain::CreatePage()
 {
-  Q_ASSERT(PageNo == FDocument.Numbers());
+  const int PageNo = FDocument.Numbers();
   TKXPageModel& Page = FDocument.Add();
   Page.SetServices(FPageServices);
   Page.LabelFiles().NumberPage(PageNo + 1);
@@ -209,9 +209,7 @@ void TfrmMain::DestroyPage(int PageNo)
   if (Page == nullptr)
     return;
   QFile::remove(Settings.KXTempDir + QStringLiteral("veztemp_%1.$$$").arg(PageNo));
-  const TKXSheetInfo& Stock = Page->Stock().SheetInfo;
-  const int LabelFiles = (Stock.MixLBLCnt >= 1 ? Stock.MixLBLCnt : Stock.LabelRows * Stock.LabelCols) + 1;
-  for (int Label = 0; Label < LabelFiles; ++Label)
+  for (int Label = 0; Label < LabelFileCount(*Page); ++Label)
     QFile::remove(Page->LabelFiles().LabelTempFileName(Label));
   {
     const QSignalBlocker PageBlocker(FPageTabs);

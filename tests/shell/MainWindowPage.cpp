@@ -113,7 +113,7 @@ TKXSheetInfo TMainWindowPage::AddressStock()
 TKXDesigner* TMainWindowPage::AddPage(const TKXSheetInfo& Stock)
 {
   if (FirstPageGiven)
-    Window->CreatePage(Window->Document().Numbers());
+    Window->CreatePage();
   FirstPageGiven = true;
   TKXDesigner* Designer = Window->CurrentDesigner();
   EXPECT_TRUE(Designer->ApplySheetInfo(Stock));
