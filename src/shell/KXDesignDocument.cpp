@@ -8,9 +8,9 @@ TKXDesignDocument::TKXDesignDocument() = default;
 
 TKXDesignDocument::~TKXDesignDocument() = default;
 
-TKXPageModel& TKXDesignDocument::Add()
+TKXPageModel& TKXDesignDocument::Add(std::unique_ptr<TKXPageModel> Page)
 {
-  FPages.push_back(std::make_unique<TKXPageModel>());
+  FPages.push_back(std::move(Page));
   return *FPages.back();
 }
 

@@ -30,8 +30,8 @@ public:
   TKXDesignDocument(const TKXDesignDocument&) = delete;
   TKXDesignDocument& operator=(const TKXDesignDocument&) = delete;
 
-  // Makes a page at the next number and gives it back.
-  TKXPageModel& Add();
+  // Takes Page at the next number and gives it back.
+  TKXPageModel& Add(std::unique_ptr<TKXPageModel> Page);
   // Takes the page of number PageNo away; its number stays empty.
   void Remove(int PageNo);
   void Clear();

@@ -44,6 +44,7 @@ class TKXPictureDialogs;
 class TKXPvLabel;
 class TKXRuler;
 class TKXSampleDesignBrowser;
+class TKXStagedPages;
 class TSelectSheetPage;
 class QLabel;
 class QStackedWidget;
@@ -150,6 +151,10 @@ public:
 
   // Design pages. A new page at the next number comes to the front.
   void CreatePage() override;
+  // An empty page of number PageNo as the document makes its pages.
+  std::unique_ptr<TKXPageModel> NewPageModel(int PageNo) const;
+  // Page takes the next number and comes to the front.
+  void AddPage(std::unique_ptr<TKXPageModel> Page);
   void DestroyPage(int PageNo);
   // The surface and the strip show page PageNo, or nothing when it does not live.
   void ShowPageModel(int PageNo);
@@ -264,15 +269,16 @@ private:
   QLabel* FDataCounter = nullptr;
 
   void WireFileCommands();
-  // Reads FileName into pages of its own to learn whether it reads whole;
-  // shows why not. AsContainer turns false for a one-page file in a
-  // container's name.
-  bool FileReadsWhole(const QString& FileName, bool& AsContainer);
-  // Reads the container into the document's pages, making those it lacks.
-  bool ReadContainerIntoDocument(const QString& FileName);
-  // The page of number PageNo for a file being read, made when it is the next number; none otherwise.
-  TKXDesigner* DocumentPage(int PageNo);
-  bool ReadOnePageIntoDocument(const QString& FileName);
+  // Reads FileName into pages not yet the document's, their data pictures
+  // named below DocumentName; none, and the user told why, when it does not
+  // read whole. AsContainer turns false for a one-page file in a container's name.
+  std::unique_ptr<TKXStagedPages> ReadDesignPages(const QString& FileName, bool& AsContainer,
+                                                  const QString& DocumentName);
+  // The pages read replace the document's; WholeRecords: they were read
+  // from a container's page records.
+  void TakeReadPages(TKXStagedPages& Staged, bool WholeRecords);
+  // The document read from a one-page file is modified and saves as a container.
+  void TakeOnePageFile(const QString& FileName);
   void AfterLoading(bool RecordRecent = true);
   // Reads FileName in place of the open document, which is then named
   // DocumentPath; false when the file did not read or the user kept the document.

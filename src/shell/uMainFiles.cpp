@@ -14,6 +14,7 @@
 #include "shell/KXPackageFile.h"
 #include "shell/KXRecentFilesPage.h"
 #include "shell/KXSampleDesignBrowser.h"
+#include "shell/KXStagedPages.h"
 #include "shell/KXStockCommands.h"
 #include "shell/KXViewCommands.h"
 #include "shell/uMain.h"
@@ -69,43 +70,6 @@ QString WithKvfExtension(const QString& FileName)
 {
   return FileName.left(FileName.size() - 4) + QStringLiteral(".kvf");
 }
-
-// Pages that are not the document's, each with its own label files in a
-// folder of their own, for reading a file before the document gives way.
-class TStagingPages {
-public:
-  TStagingPages(const QString& Folder, const TKXPageServices& Services) : FFolder(Folder), FServices(Services)
-  {
-    QDir(FFolder).removeRecursively();
-    QDir().mkpath(FFolder);
-  }
-  ~TStagingPages()
-  {
-    FPages.clear();
-    QDir(FFolder).removeRecursively();
-  }
-  TStagingPages(const TStagingPages&) = delete;
-  TStagingPages& operator=(const TStagingPages&) = delete;
-
-  const QString& Folder() const { return FFolder; }
-
-  TKXPageModel* Page(int PageNo)
-  {
-    auto Page = std::make_unique<TKXPageModel>();
-    Page->SetServices(FServices);
-    Page->LabelFiles().StoreIn(FFolder);
-    Page->SetDesignType(TDesignType::dtKVF);
-    Page->ReadPagesAs(TDesignType::dtKVF);
-    Page->LabelFiles().NumberPage(PageNo + 1);
-    FPages.push_back(std::move(Page));
-    return FPages.back().get();
-  }
-
-private:
-  QString FFolder;
-  const TKXPageServices& FServices;
-  std::vector<std::unique_ptr<TKXPageModel>> FPages;
-};
 
 } // namespace
 
@@ -235,129 +199,103 @@ bool TfrmMain::FileSaveAsCmdExecute()
 
 // ---------------------------------------------------------------- opening
 
-bool TfrmMain::FileReadsWhole(const QString& FileName, bool& AsContainer)
+std::unique_ptr<TKXStagedPages> TfrmMain::ReadDesignPages(const QString& FileName, bool& AsContainer,
+                                                          const QString& DocumentName)
 {
   QFile File(FileName);
   if (!File.open(QIODevice::ReadOnly)) {
     ShowCatalogMessage(21, this);
-    return false;
+    return nullptr;
   }
   const QByteArray Signature = File.read(DesignContainer::SignatureBytes);
   const DesignContainer::TFileKind Kind = DesignContainer::KindOf(Signature);
   if (Kind == DesignContainer::TFileKind::NotDesign) {
     ShowCatalogMessage(71, this);
-    return false;
+    return nullptr;
   }
   if (AsContainer && Kind == DesignContainer::TFileKind::OnePageFile)
     AsContainer = false;
   if (Signature.startsWith(CurrentSignature))
     AsContainer = true;
-  TStagingPages Staging(Settings.KXTempDir + StagingFolder, FPageServices);
+  auto Staged = std::make_unique<TKXStagedPages>(Settings.KXTempDir + StagingFolder,
+                                                 [this](int PageNo) { return NewPageModel(PageNo); });
   if (!AsContainer) {
-    TKXPageModel* Page = Staging.Page(0);
+    TKXPageModel& Page = Staged->Add();
     if (GetFileExtWithoutDot(FileName).toUpper() == QLatin1String("KVO")) {
-      Page->SetDesignFileType(TDesignFileType::dftKVO);
-      Page->SetDesignType(TDesignType::dtKVO);
+      Page.SetDesignFileType(TDesignFileType::dftKVO);
+      Page.SetDesignType(TDesignType::dtKVO);
     }
-    if (Page->Files().LoadFromFile(FileName))
-      return true;
+    if (Page.Files().LoadFromFile(FileName))
+      return Staged;
     ShowCatalogMessage(14, this);
-    return false;
+    return nullptr;
   }
   TKXContainerHead Head;
   try {
     Head = DesignContainer::ReadHead(File);
   } catch (const EReadError&) {
     ShowCatalogMessage(14, this);
-    return false;
+    return nullptr;
   }
   if (Head.Version > DesignContainer::CurrentVersion && ShowCatalogMessage(72, this) != 1)
-    return false;
-  const auto ReadPage = [&](int PageNo, QIODevice& Device, qint64 End, uint16_t Version) {
-    TKXPageModel* Page = Staging.Page(PageNo);
-    return Page != nullptr && Page->Files().ReadContainerRecord(Device, End, Version, Head.VantaMark9());
+    return nullptr;
+  const auto ReadPage = [&](int, QIODevice& Device, qint64 End, uint16_t Version) {
+    TKXPageModel& Page = Staged->Add();
+    // A package's data pictures are copied below the document's name.
+    Page.NameOpenDesign(DocumentName);
+    return Page.Files().ReadContainerRecord(Device, End, Version, Head.VantaMark9());
   };
-  if (!DesignContainer::ReadPages(File, Head, Staging.Folder(), ReadPage)) {
-    ShowCatalogMessage(14, this);
-    return false;
-  }
-  return true;
-}
-
-TKXDesigner* TfrmMain::DocumentPage(int PageNo)
-{
-  if (PageNo == FDocument.Numbers()) {
-    CreatePage();
-    QApplication::processEvents();
-  } else if (FDocument.Page(PageNo) != nullptr) {
-    // A page is read on the surface, which asks the user what reading it needs.
-    mnCurrDesigner = PageNo;
-    ShowPageModel(PageNo);
-  }
-  return CurrentDesigner();
-}
-
-bool TfrmMain::ReadContainerIntoDocument(const QString& FileName)
-{
-  QFile File(FileName);
-  if (!File.open(QIODevice::ReadOnly))
-    return false;
   bool Read = false;
-  mbCreating = true;
   try {
-    const TKXContainerHead Head = DesignContainer::ReadHead(File);
-    // A package's pictures lie below the document's name in the temp folder.
-    const QString DocumentName = QFileInfo(FDocument.IsOpen() ? FDocument.FileName() : FileName).fileName();
-    Read = DesignContainer::ReadPages(
-        File, Head, Settings.KXTempDir, [&](int PageNo, QIODevice& Device, qint64 End, uint16_t Version) {
-          TKXDesigner* Page = DocumentPage(PageNo);
-          if (Page == nullptr)
-            return false;
-          Page->Page().NameOpenDesign(DocumentName);
-          return Page->Page().Files().ReadContainerRecord(Device, End, Version, Head.VantaMark9());
-        });
+    Read = DesignContainer::ReadPages(File, Head, Staged->Folder(), ReadPage);
   } catch (const EReadError&) {
     Read = false;
   }
-  mbCreating = false;
-  if (TKXPvLabel* Strip = CurrentPrvLabel()) {
-    Strip->SyncFromDesigner();
-    Strip->MultiSelectInitialize();
+  if (!Read) {
+    ShowCatalogMessage(14, this);
+    return nullptr;
   }
-  return Read;
+  return Staged;
+}
+
+void TfrmMain::TakeReadPages(TKXStagedPages& Staged, bool WholeRecords)
+{
+  if (FDocument.Numbers() > 0)
+    FreeAllPages();
+  mbCreating = true;
+  // Each page comes to the surface in turn, as if it were read there: the
+  // window links its records, then its data pictures get their copies.
+  for (std::unique_ptr<TKXPageModel>& Page : Staged.Release(Settings.KXTempDir)) {
+    AddPage(std::move(Page));
+    FDesigner->PageRead(WholeRecords);
+  }
+  mbCreating = false;
+  FStrip->SyncFromDesigner();
+  FStrip->MultiSelectInitialize();
 }
 
 bool TfrmMain::LoadFromQuorvelFile(const QString& FileName)
 {
   bool AsContainer = true;
-  if (!FileReadsWhole(FileName, AsContainer))
+  const QString DocumentName = QFileInfo(FDocument.IsOpen() ? FDocument.FileName() : FileName).fileName();
+  const std::unique_ptr<TKXStagedPages> Staged = ReadDesignPages(FileName, AsContainer, DocumentName);
+  if (!Staged)
     return false;
+  TakeReadPages(*Staged, AsContainer);
   if (AsContainer)
-    return ReadContainerIntoDocument(FileName);
+    return true;
   // A version-5 or version-6 file is read by the page; the document's name tells the caller.
-  ReadOnePageIntoDocument(FileName);
+  TakeOnePageFile(FileName);
   return false;
 }
 
-bool TfrmMain::ReadOnePageIntoDocument(const QString& FileName)
+void TfrmMain::TakeOnePageFile(const QString& FileName)
 {
-  TKXDesigner* Page = FDocument.Numbers() == 0 ? DocumentPage(0) : CurrentDesigner();
-  if (Page == nullptr)
-    return false;
-  if (GetFileExtWithoutDot(FileName).toUpper() == QLatin1String("KVO")) {
-    Page->Page().SetDesignFileType(TDesignFileType::dftKVO);
-    Page->SetDesignType(TDesignType::dtKVO);
-  }
-  if (!Page->Page().Files().LoadFromFile(FileName)) {
-    FDocument.SetFileName({});
-    return false;
-  }
   SetNewFileVerAutoSave(FDocument.ShownFileName(), GetFileExtWithoutDot(FileName));
-  Page->SetModified(true);
+  if (TKXDesigner* Page = CurrentDesigner())
+    Page->SetModified(true);
   FDocument.SetFileName(WithKvfExtension(FileName));
-  if (TKXPvLabel* Preview = CurrentPrvLabel())
-    Preview->SyncFromDesigner();
-  return true;
+  FStrip->SyncFromDesigner();
 }
 
 QString TfrmMain::SetNewFileVerAutoSave(const QString& FileName, const QString& ExtName)
@@ -375,8 +313,13 @@ QString TfrmMain::SetNewFileVerAutoSave(const QString& FileName, const QString& 
   if (Version >= ConvertedBelow)
     return QString();
   const QString Converted = Settings.KXTempDir + GetFileTitle(FDocument.ShownFileName()) + QLatin1Char('.') + ExtName;
-  if (SaveToQuorvelFile(Converted) && Version != NotReadBack)
-    ReadContainerIntoDocument(Converted);
+  if (SaveToQuorvelFile(Converted) && Version != NotReadBack) {
+    // The converted design is read back, as a design of this version reads.
+    bool AsContainer = true;
+    if (const std::unique_ptr<TKXStagedPages> Staged = ReadDesignPages(
+            Converted, AsContainer, QFileInfo(FDocument.IsOpen() ? FDocument.FileName() : Converted).fileName()))
+      TakeReadPages(*Staged, AsContainer);
+  }
   return Converted;
 }
 
@@ -407,7 +350,9 @@ bool TfrmMain::OpenContainerOf(const QString& Container, const QString& Document
 
 bool TfrmMain::ReplaceDocument(const QString& FileName, const QString& DocumentPath, bool AsContainer)
 {
-  if (!FileReadsWhole(FileName, AsContainer))
+  const std::unique_ptr<TKXStagedPages> Staged =
+      ReadDesignPages(FileName, AsContainer, QFileInfo(DocumentPath).fileName());
+  if (!Staged)
     return false;
   if (FDocument.Numbers() > 0) {
     FileCloseCmdExecute();
@@ -417,17 +362,13 @@ bool TfrmMain::ReplaceDocument(const QString& FileName, const QString& DocumentP
   FDocument.SetShownFileName(DocumentPath);
   FDataCommands->ForgetDeclinedDataFile();
   if (!AsContainer) {
-    ReadOnePageIntoDocument(FileName);
+    TakeReadPages(*Staged, false);
+    TakeOnePageFile(FileName);
     return true;
   }
   FDocument.SetFileName(DocumentPath);
-  if (ReadContainerIntoDocument(FileName)) {
-    SetNewFileVerAutoSave(FileName, GetFileExtWithoutDot(DocumentPath).toUpper());
-  } else {
-    // The file read whole a moment ago; the document is closed after all.
-    ShowCatalogMessage(14, this);
-    FDocument.SetFileName({});
-  }
+  TakeReadPages(*Staged, true);
+  SetNewFileVerAutoSave(FileName, GetFileExtWithoutDot(DocumentPath).toUpper());
   return true;
 }
 

@@ -131,22 +131,33 @@ void TfrmMain::BuildPageView()
   FControls.pnDesigner->hide();
 }
 
+std::unique_ptr<TKXPageModel> TfrmMain::NewPageModel(int PageNo) const
+{
+  auto Page = std::make_unique<TKXPageModel>();
+  Page->SetServices(FPageServices);
+  Page->SetPixelsPerInch(FDesigner->PixelsPerInch());
+  Page->LabelFiles().NumberPage(PageNo + 1);
+  Page->Undo().SetMaxUndoLevel(mnMaxUndoLevel);
+  Page->SetTextBorder({Settings.ShowTextBorder, Settings.TextBorderLength, Settings.TextBorderColor});
+  Page->SetDesignType(TDesignType::dtKVF);
+  Page->ReadPagesAs(TDesignType::dtKVF);
+  Page->LabelFiles().StoreIn(Settings.KXTempDir);
+  Page->UseStockPicturesIn(Settings.KXImageDir);
+  Page->FollowStoredOrientation();
+  const bool Landscape = Page->Stock().Orientation == QPageLayout::Landscape;
+  Page->SetPrinterOffsets(Settings.PrinterLeftMargin(Landscape), Settings.PrinterTopMargin(Landscape));
+  return Page;
+}
+
 void TfrmMain::CreatePage()
 {
-  const int PageNo = FDocument.Numbers();
-  TKXPageModel& Page = FDocument.Add();
-  Page.SetServices(FPageServices);
-  Page.LabelFiles().NumberPage(PageNo + 1);
-  Page.Undo().SetMaxUndoLevel(mnMaxUndoLevel);
-  Page.SetTextBorder({Settings.ShowTextBorder, Settings.TextBorderLength, Settings.TextBorderColor});
-  Page.SetDesignType(TDesignType::dtKVF);
-  Page.ReadPagesAs(TDesignType::dtKVF);
-  Page.LabelFiles().StoreIn(Settings.KXTempDir);
-  Page.UseStockPicturesIn(Settings.KXImageDir);
-  Page.FollowStoredOrientation();
-  const bool Landscape = Page.Stock().Orientation == QPageLayout::Landscape;
-  Page.SetPrinterOffsets(Settings.PrinterLeftMargin(Landscape), Settings.PrinterTopMargin(Landscape));
+  AddPage(NewPageModel(FDocument.Numbers()));
+}
 
+void TfrmMain::AddPage(std::unique_ptr<TKXPageModel> Made)
+{
+  const int PageNo = FDocument.Numbers();
+  TKXPageModel& Page = FDocument.Add(std::move(Made));
   const QString Number = QString::number(PageNo + 1);
   const QSignalBlocker PageBlocker(FPageTabs);
   const QSignalBlocker PreviewBlocker(FPreviewTabs);

@@ -12,6 +12,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -156,6 +157,31 @@ TEST_F(LabelStorage, AnEmptiedLabelLosesItsFlagButKeepsItsFileUnread)
   EXPECT_TRUE(Listed.empty());
   Designer.Page().LabelFiles().ListFromTempClipFile(Listed, 3, true);
   EXPECT_EQ(LeftsOf(Listed), TLefts({1}));
+}
+
+// A page read elsewhere moves its label files into the document's folder,
+// where files of a design open before may lie under the same names.
+TEST_F(LabelStorage, MovedLabelFilesReplaceWhatLayUnderTheirNames)
+{
+  EditLabelThree();
+  Strip.SelectLabel(4);
+  QTemporaryDir Target;
+  ASSERT_TRUE(Target.isValid());
+  TKXPageLabelFiles There(Designer.Page());
+  There.StoreIn(Target.path() + "/");
+  There.NumberPage(1);
+  for (int LabelNo : {3, 5})
+    WriteTestFile(There.LabelTempFileName(LabelNo), "another design's label");
+  const QString Left = Designer.Page().LabelFiles().LabelTempFileName(3);
+
+  Designer.Page().LabelFiles().MoveFilesTo(Target.path() + "/");
+
+  EXPECT_EQ(Designer.Page().LabelFiles().Folder(), Target.path() + "/");
+  EXPECT_FALSE(QFileInfo::exists(Left));
+  EXPECT_EQ(StoredLefts(3), TLefts({2, 3}));
+  EXPECT_FALSE(QFileInfo::exists(There.LabelTempFileName(5)));
+  Strip.SelectLabel(3);
+  EXPECT_EQ(SurfaceNow(), (TSurface{{1, MasterLayer}, {2, LabelLayer}, {3, LabelLayer}}));
 }
 
 TEST_F(LabelStorage, TheMasterLayerAloneAndBack)

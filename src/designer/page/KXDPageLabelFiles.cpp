@@ -83,6 +83,21 @@ void PutBackStoredFile(const TStoredFile& Old)
     QFile::remove(Old.FileName);
 }
 
+void TKXPageLabelFiles::MoveFilesTo(const QString& Folder)
+{
+  TKXPageLabelFiles Moved(FPage);
+  Moved.StoreIn(Folder);
+  Moved.NumberPage(FPageNo);
+  for (int LabelNo = 0; LabelNo < static_cast<int>(FPage.Labels.size()); ++LabelNo) {
+    const QString Target = Moved.LabelTempFileName(LabelNo);
+    QFile::remove(Target);
+    const QString Source = LabelTempFileName(LabelNo);
+    if (QFileInfo::exists(Source))
+      QFile::rename(Source, Target);
+  }
+  StoreIn(Folder);
+}
+
 QString TKXPageLabelFiles::LabelTempFileName(int LabelNo) const
 {
   return FFolder +

@@ -28,6 +28,9 @@ public:
   void NumberPage(int PageNo) { FPageNo = PageNo; }
   const QString& Folder() const { return FFolder; }
   int PageNo() const { return FPageNo; }
+  // The label files move into Folder, replacing what lies there under their
+  // names, and are kept there from now on.
+  void MoveFilesTo(const QString& Folder);
 
   // Until EndPasteFromOtherPage, reading the current label again also reads
   // CopyPath, a label copied on the design's page of index SourcePageIndex
