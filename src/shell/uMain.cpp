@@ -82,6 +82,10 @@ TfrmMain::TfrmMain(const QStringList& Arguments, QWidget* Parent)
     : QMainWindow(Parent), FPictureDialogs(std::make_unique<TKXPictureDialogWindows>(this))
 {
   FPageServices.TextDialogs = &FTextDialogs;
+  FPageServices.ConfirmNewerVersion = [this] {
+    FNewerVersionDeclined = !FDesigner->ConfirmNewerVersion();
+    return !FNewerVersionDeclined;
+  };
   FPageServices.PictureDialogs = FPictureDialogs.get();
   FPageServices.Barcode2DDialogs = &FBarcode2DDialogs;
   FPageServices.TrackListDialog = &FTrackListDialog;

@@ -279,6 +279,8 @@ private:
   void TakeReadPages(TKXStagedPages& Staged, bool WholeRecords);
   // The document read from a one-page file is modified and saves as a container.
   void TakeOnePageFile(const QString& FileName);
+  // The user declined to read a newer version: the file is not called damaged.
+  bool FNewerVersionDeclined = false;
   void AfterLoading(bool RecordRecent = true);
   // Reads FileName in place of the open document, which is then named
   // DocumentPath; false when the file did not read or the user kept the document.

@@ -217,6 +217,7 @@ std::unique_ptr<TKXStagedPages> TfrmMain::ReadDesignPages(const QString& FileNam
     AsContainer = false;
   if (Signature.startsWith(CurrentSignature))
     AsContainer = true;
+  FNewerVersionDeclined = false;
   auto Staged = std::make_unique<TKXStagedPages>(Settings.KXTempDir + StagingFolder,
                                                  [this](int PageNo) { return NewPageModel(PageNo); });
   if (!AsContainer) {
@@ -227,7 +228,8 @@ std::unique_ptr<TKXStagedPages> TfrmMain::ReadDesignPages(const QString& FileNam
     }
     if (Page.Files().LoadFromFile(FileName))
       return Staged;
-    ShowCatalogMessage(14, this);
+    if (!FNewerVersionDeclined)
+      ShowCatalogMessage(14, this);
     return nullptr;
   }
   TKXContainerHead Head;
@@ -252,7 +254,8 @@ std::unique_ptr<TKXStagedPages> TfrmMain::ReadDesignPages(const QString& FileNam
     Read = false;
   }
   if (!Read) {
-    ShowCatalogMessage(14, this);
+    if (!FNewerVersionDeclined)
+      ShowCatalogMessage(14, this);
     return nullptr;
   }
   return Staged;

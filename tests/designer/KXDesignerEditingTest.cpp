@@ -248,7 +248,9 @@ TEST_F(TEditingPage, DoubleClickOpensThePropertyDialogAndSwallowsTheNextPress)
 {
   int Shown = 0;
   TCountingShapeDialogs Dialogs(Shown);
-  Designer.SetServices({&Dialogs, {}, nullptr});
+  TKXPageServices Services;
+  Services.ShapeDialogs = &Dialogs;
+  Designer.SetServices(Services);
   TKXGraphic* Box = Place(TObjectType::otRect, {50, 50, 90, 80});
   Designer.SetModified(false);
   QTest::mouseDClick(Surface(), Qt::LeftButton, {}, QPoint(50, 60));

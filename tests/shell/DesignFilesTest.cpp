@@ -1,4 +1,5 @@
 #include "MainWindowPage.h"
+#include "common/KXLanguageResource.h"
 
 #include "designer/PageSupport.h"
 #include "designer/view/KXDObjectCreation.h"
@@ -503,6 +504,8 @@ TEST_F(DesignFilesTest, BadFilesLeaveTheOpenDesignAsItWas)
   qToLittleEndian<uint16_t>(431, Newer.data() + 48);
   WriteOnePageFile(*Window->Document().Page(0), Saved("Whole.kvn"));
   const QByteArray OnePage = Bytes(Saved("Whole.kvn"));
+  QByteArray NewerOnePage = OnePage;
+  qToLittleEndian<uint16_t>(431, NewerOnePage.data() + 48);
   // Labels without gaps, each still wider than nothing: only the count says
   // no sheet holds them, and drawing them all would take minutes.
   WriteOnePageFile(*Window->Document().Page(0), Saved("Huge.kvn"), [](TSheetHeaderRecord& Header) {
@@ -527,6 +530,7 @@ TEST_F(DesignFilesTest, BadFilesLeaveTheOpenDesignAsItWas)
       {"page count all ones", WithCount(0xFFFFFFFF), 14},
       {"newer version declined", Newer, 72},
       {"cut one-page file", OnePage.left(OnePage.size() * 2 / 3), 14, "Bad.kvn"},
+      {"newer one-page file declined", NewerOnePage, 2, "Bad.kvn"},
       {"1,048,586 labels across", HugeAcross, 14, "Bad.kvn"},
   };
   // The design on screen is modified, as a user's would be.
@@ -539,10 +543,12 @@ TEST_F(DesignFilesTest, BadFilesLeaveTheOpenDesignAsItWas)
     WriteBytes(Saved(Case.FileName), Case.Content);
     EXPECT_FALSE(Window->OpenDesignFile(Saved(Case.FileName)));
     ASSERT_FALSE(TestPresenter().Shown().isEmpty());
-    EXPECT_TRUE(TestPresenter().Shown().constLast().Text.startsWith(
-        Case.Message == 71   ? "This is not a Quorvel design file."
-        : Case.Message == 72 ? "This design file was produced with the latest program."
-                             : "This file is corrupt."));
+    const QString Expected = Case.Message == 2    ? LanguageText(2)
+                             : Case.Message == 71 ? QStringLiteral("This is not a Quorvel design file.")
+                             : Case.Message == 72
+                                 ? QStringLiteral("This design file was produced with the latest program.")
+                                 : QStringLiteral("This file is corrupt.");
+    EXPECT_TRUE(TestPresenter().Shown().constLast().Text.startsWith(Expected));
     EXPECT_EQ(TestPresenter().Shown().size(), 1) << "no save question for a file that does not read";
     EXPECT_EQ(State(), Before);
   }

@@ -287,11 +287,6 @@ void TKXPageFiles::ReencodeOld6KvoLabels(uint16_t Old6Version, int LabelCount)
   LabelFiles.CurrentLabelFromTempClipFile(true, FPage.IncludeMaster());
 }
 
-bool TKXPageFiles::NewerVersionConfirmed() const
-{
-  return FPage.View() != nullptr && FPage.View()->ConfirmNewerVersion();
-}
-
 bool TKXPageFiles::LoadFromFile(const QString& FileName)
 {
   QFile File(FileName);
@@ -321,7 +316,7 @@ bool TKXPageFiles::LoadFromFile(const QString& FileName)
     break;
   }
   // The question comes before the page is emptied, so declining keeps it.
-  if (Head.Version > NewestVersion && !NewerVersionConfirmed())
+  if (Head.Version > NewestVersion && !FPage.NewerVersionConfirmed())
     return false;
   FPage.Clear();
   FPage.UseStreamVersion(Head.Version);
@@ -340,7 +335,7 @@ bool TKXPageFiles::ConvertOld6VersionKvnFile(const QString& FileName)
   TDesignFileHead Head;
   if (!ReadFileHead(Reader, Head))
     return false;
-  if (Head.Version > NewestOld6Version && !NewerVersionConfirmed())
+  if (Head.Version > NewestOld6Version && !FPage.NewerVersionConfirmed())
     return false;
   FPage.Clear();
   FPage.NoteOld6StreamVersion(Head.Version);

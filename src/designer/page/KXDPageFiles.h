@@ -78,8 +78,6 @@ private:
   // Takes the kind a read page takes: the page's ReadPagesAs, else Stored.
   void SetDesignTypeOnReading(TDesignType Stored);
   void TakeSheetHeader(const TSheetHeaderRecord& Header);
-  // The view's answer to reading a newer version; without a view nothing newer is read.
-  bool NewerVersionConfirmed() const;
   // The label files of a page converted from a version-6 .kvo file, other
   // than the current label's, written again in the current layout, so that
   // the page keeps its objects wherever it is read next.

@@ -123,9 +123,7 @@ TObjectListSettings TKXPageLabelFiles::LabelStreamSettings(int LabelNo) const
   const bool WrittenAgain =
       LabelNo >= 1 && LabelNo <= static_cast<int>(IsNewSaved.size()) && IsNewSaved[static_cast<size_t>(LabelNo - 1)];
   Settings.Old6KvoNumbering = Settings.Context.IsKVOPage && !WrittenAgain;
-  Settings.ConfirmNewerVersion = [&Page = FPage] {
-    return Page.View() != nullptr && Page.View()->ConfirmNewerVersion();
-  };
+  Settings.ConfirmNewerVersion = [&Page = FPage] { return Page.NewerVersionConfirmed(); };
   return Settings;
 }
 

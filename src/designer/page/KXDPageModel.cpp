@@ -73,6 +73,14 @@ void TKXPageModel::SetServices(const TKXPageServices& Services)
   SetTrackListDialog(Services.TrackListDialog);
   SetZipBarcodeDialogs(Services.ZipBarcodeDialogs);
   SetDataSource(Services.DataSource);
+  FConfirmNewerVersion = Services.ConfirmNewerVersion;
+}
+
+bool TKXPageModel::NewerVersionConfirmed() const
+{
+  if (FView != nullptr)
+    return FView->ConfirmNewerVersion();
+  return FConfirmNewerVersion && FConfirmNewerVersion();
 }
 
 void TKXPageModel::SetModified(bool Value)

@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -115,6 +116,9 @@ public:
   // The dialogs and linked records the window gives its pages; the barcode
   // maker comes with a view.
   void SetServices(const TKXPageServices& Services);
+  // Whether a file of a newer version is read all the same: the view asks,
+  // or off the screen the window's services do.
+  bool NewerVersionConfirmed() const;
 
   // Reading and writing the page, and its per-label storage.
   TKXPageFiles& Files() { return FFiles; }
@@ -350,6 +354,7 @@ private:
   bool FVantaMark9 = false;
   QString FImageDir;
   QString FOpenDesignName;
+  std::function<bool()> FConfirmNewerVersion;
   TKXBarcodeService* FBarcodeService = nullptr;
   TKXPictureDialogs* FPictureDialogs = nullptr;
   bool FLocalClipArt = false;

@@ -2,6 +2,8 @@
 
 #include "common/KXBarcodeService.h"
 
+#include <functional>
+
 class TKX2DBarcodeDialogs;
 class TKXZipBarcodeDialogs;
 class TKXDataSource;
@@ -29,4 +31,7 @@ struct TKXPageServices {
   TKXZipBarcodeDialogs* ZipBarcodeDialogs = nullptr;
   // The linked records every page's field objects follow; not owned.
   TKXDataSource* DataSource = nullptr;
+  // Whether a file of a newer version is read all the same, asked while a
+  // page is read off the screen; without it nothing newer is read.
+  std::function<bool()> ConfirmNewerVersion;
 };
