@@ -58,8 +58,8 @@ bool TKXDataCommands::DataWindowsRefused()
     const TKXSheetInfo& stock = page->Page().Stock().SheetInfo;
     const int labels = stock.MixLBLCnt >= 1 ? stock.MixLBLCnt : stock.LabelRows * stock.LabelCols;
     int withContent = 0;
-    for (int label = 0; label <= labels && label < static_cast<int>(page->Page().Labels.size()); ++label)
-      withContent += page->Page().Labels[static_cast<size_t>(label)] ? 1 : 0;
+    for (int label = 0; label <= labels && label < page->Page().LabelSlots(); ++label)
+      withContent += page->Page().LabelHasContent(label) ? 1 : 0;
     if (withContent >= 2) {
       ShowCatalogMessage(76, FMain.Window());
       return true;

@@ -91,7 +91,7 @@ void TKXPageCommands::btnCopyPageClick()
   FPastedLabelFiles.assign(static_cast<size_t>(Count), QString());
   for (int Label = 0; Label < Count; ++Label) {
     const QString LabelFile = Designer->Page().LabelFiles().LabelTempFileName(Label);
-    const bool HasContent = Label < static_cast<int>(Designer->Page().Labels.size()) && Designer->Page().Labels[Label];
+    const bool HasContent = Label < Designer->Page().LabelSlots() && Designer->Page().LabelHasContent(Label);
     if (!HasContent || !QFileInfo::exists(LabelFile))
       continue;
     const QString Snapshot = PageCopyFolder() + QFileInfo(LabelFile).fileName();
@@ -114,8 +114,6 @@ void TKXPageCommands::btnPastePageClick()
                      TMessageButtons::YesNo) != TMessageAnswer::Yes)
     return;
   const int Count = std::min(FMain.LabelFileCount(Designer->Page()), static_cast<int>(FPastedLabelFiles.size()));
-  if (static_cast<int>(Designer->Page().Labels.size()) < Count)
-    Designer->Page().Labels.resize(static_cast<size_t>(Count), false);
   for (int Label = 0; Label < Count; ++Label) {
     const QString Target = Designer->Page().LabelFiles().LabelTempFileName(Label);
     const QString& Stored = FPastedLabelFiles[static_cast<size_t>(Label)];
@@ -123,7 +121,7 @@ void TKXPageCommands::btnPastePageClick()
       ReportUnwrittenLabelFile(FMain.Window(), Target);
       break;
     }
-    Designer->Page().Labels[static_cast<size_t>(Label)] = !Stored.isEmpty();
+    Designer->Page().MarkLabelContent(Label, !Stored.isEmpty());
   }
   // The surface shows the pasted label before the strip stores it again.
   Designer->Page().LabelFiles().CurrentLabelFromTempClipFile(true, Designer->Page().IncludeMaster());
@@ -155,24 +153,22 @@ void TKXPageCommands::btnAllPasteClick()
     return;
   const int V = FMain.CurrentPageNo();
   TKXDesigner* Source = FMain.CurrentDesigner();
-  const int P = Source->Page().CurrentLabel;
+  const int P = Source->Page().CurrentLabel();
   FMain.CurrentPrvLabel()->ApplyAll(false);
   const QString S = Source->Page().LabelFiles().LabelTempFileName(P);
   // An empty label gives the other pages nothing: their labels stay.
-  if (P < 1 || !Source->Page().Labels[static_cast<size_t>(P)] || !QFileInfo::exists(S))
+  if (P < 1 || !Source->Page().LabelHasContent(P) || !QFileInfo::exists(S))
     return;
   const int N = Source->Page().Stock().SheetInfo.LabelRows * Source->Page().Stock().SheetInfo.LabelCols;
   for (TKXPageModel* Target : FMain.Document().Pages()) {
     if (Target == &Source->Page())
       continue;
-    if (static_cast<int>(Target->Labels.size()) < N + 1)
-      Target->Labels.resize(static_cast<size_t>(N + 1), false);
     // Labels 1 to N only: every page keeps its own master layer.
     bool Copied = true;
     for (int j = 1; j <= N && Copied; ++j) {
       Copied = CopyWholeFile(S, Target->LabelFiles().LabelTempFileName(j));
       if (Copied)
-        Target->Labels[static_cast<size_t>(j)] = true;
+        Target->MarkLabelContent(j, true);
       else
         ReportUnwrittenLabelFile(FMain.Window(), Target->LabelFiles().LabelTempFileName(j));
     }

@@ -145,7 +145,7 @@ void TKXViewCommands::lbtnViewZinClick(QObject* Sender)
     FMain.SetStateZoom(Zoom);
     Designer->SetZoom(Zoom);
     if (Designer->ObjectCount() == 0 && Designer->Page().Stock().SheetInfo.MixLBLCnt > 0) {
-      Designer->SetMixLblNo(Designer->Page().CurrentLabel);
+      Designer->SetMixLblNo(Designer->Page().CurrentLabel());
       Designer->SetPrinterOrientation(Designer->PrinterOrientation());
     }
   } catch (const std::exception&) {

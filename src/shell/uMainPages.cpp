@@ -311,7 +311,7 @@ void TfrmMain::KXDesignerRefreshApply(int nIdx)
     Designer->Sheet().SetBrush(Brush);
     Designer->Sheet().SetVisible(true);
     if (Stock.MixLBLCnt > 0 && Designer->ObjectCount() == 0)
-      Designer->SetMixLblNo(Designer->Page().CurrentLabel);
+      Designer->SetMixLblNo(Designer->Page().CurrentLabel());
     Designer->SetPrinterOrientation(Designer->PrinterOrientation());
   }
   if (Stock.MixLBLCnt > 0) {

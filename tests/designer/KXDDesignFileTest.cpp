@@ -172,7 +172,7 @@ protected:
   void SwitchTo(TKXDesigner& Page, int LabelNo)
   {
     ASSERT_TRUE(Page.Page().LabelFiles().CurrentLabelToTempClipFile());
-    Page.Page().CurrentLabel = LabelNo;
+    Page.Page().SetCurrentLabel(LabelNo);
     Page.Page().LabelFiles().CurrentLabelFromTempClipFile(true, Page.Page().IncludeMaster());
   }
 
@@ -211,7 +211,7 @@ TEST_F(KXDDesignFile, Version9PerLabelPageOpens)
                             W.WriteBytes(Label);
                           });
   ASSERT_TRUE(Open(File));
-  EXPECT_TRUE(Designer.Page().Labels[1]);
+  EXPECT_TRUE(Designer.Page().LabelHasContent(1));
   EXPECT_EQ(Designer.ObjectCount(), 2);
   EXPECT_EQ(Designer.DesignType(), TDesignType::dtKVM);
 }
@@ -345,7 +345,7 @@ TEST_F(KXDDesignFile, AWholePageFileBecomesLabelOneOfTheMainWindowsPage)
   In.open(QIODevice::ReadOnly);
   ASSERT_TRUE(Reopened.Page().Files().LoadFromKXStream(In, 430, End));
   EXPECT_EQ(TypesOnPage(Reopened), (std::vector<TObjectType>{TObjectType::otEllipse, TObjectType::otEllipse}));
-  EXPECT_TRUE(Reopened.Page().Labels[1]);
+  EXPECT_TRUE(Reopened.Page().LabelHasContent(1));
 }
 
 // The labels of a version-6 .kvo file number their kinds the old way (a
@@ -432,7 +432,7 @@ TEST_F(KXDOld6KvoLabels, AConvertedKvoPageSavesLabelsThatReadBack)
   };
   const QByteArray Saved = Save(Designer);
   EXPECT_EQ(TypesOnPage(Designer), LineAndGradient);
-  EXPECT_EQ(Designer.Page().CurrentLabel, 1);
+  EXPECT_EQ(Designer.Page().CurrentLabel(), 1);
 
   QTemporaryDir ReopenedFolder;
   TKXDesigner Reopened;

@@ -94,7 +94,7 @@ TEST(LabelImages, ALabelOfEveryKindLooksAsThePageShowsIt)
     // 480 strip pixels across 127 mm: the page's own 96 pixels per inch.
     Page->LabelImages().SetPreviewLabelSheetSize(480, 1000);
     AddEveryKind(*Page, 50);
-    Page->Page().Labels[1] = true;
+    Page->Page().MarkLabelContent(1, true);
     // Only the objects' ink on white: the outline and the text border marks
     // are the screen's own.
     Page->Sheet().SetVisible(false);
@@ -135,7 +135,7 @@ TEST(LabelImages, TheScaleFitsTheSheetIntoTheStrip)
     EXPECT_DOUBLE_EQ(static_cast<double>(Page->LabelImages().LabelImageFactor()), 177.0 / 210);
     // The label's top-left corner, as the surface shows it.
     AddBox(*Page, 0, 0, 8, 8, clRed);
-    Page->Page().Labels[1] = true;
+    Page->Page().MarkLabelContent(1, true);
     Page->LabelImages().CurrentLabelToLabelImage();
     const QImage& Image = Page->LabelImages().LabelImage[1];
     ASSERT_EQ(Image.size(), QSize(84, 32));
@@ -177,10 +177,10 @@ TEST(LabelImages, OnlyLabelsWithContentOfTheirOwnGetImagesOnPagesThatWantThem)
     Page->SetCurrentLayer(1);
     AddBox(*Page, 2, 2, 20, 10, clBlue);
     WriteLabelFile(*Page, 0);
-    Page->Page().Labels[0] = true;
+    Page->Page().MarkLabelContent(0, true);
     WriteLabelFile(*Page, 5);
-    Page->Page().Labels[5] = Case.OwnContent;
-    Page->Page().Labels[1] = Case.OwnContent;
+    Page->Page().MarkLabelContent(5, Case.OwnContent);
+    Page->Page().MarkLabelContent(1, Case.OwnContent);
     Page->SetDesignType(Case.Type);
     Page->Page().UseLinkedRecords(Case.UsedDB);
     Page->LabelImages().CreateLabelImage = Case.Create;
@@ -205,11 +205,11 @@ TEST(LabelImages, OtherLabelsAreDrawnFromTheirFilesAsTheyWouldShow)
   for (size_t i = Page->Objects().size(); i-- > 0;)
     if (Page->Objects()[i]->ObjectType() == TObjectType::otImageData)
       Page->DeleteObject(Page->Objects()[i].get());
-  Page->Page().Labels[1] = true;
+  Page->Page().MarkLabelContent(1, true);
   Page->LabelImages().CurrentLabelToLabelImage();
   const QImage Current = Page->LabelImages().LabelImage[1];
   WriteLabelFile(*Page, 4);
-  Page->Page().Labels[4] = true;
+  Page->Page().MarkLabelContent(4, true);
   Page->SetModified(false);
 
   Page->LabelImages().LabelToLabelImage(4, false);
@@ -239,7 +239,7 @@ TEST(LabelImages, OtherLabelsAreDrawnFromTheirFilesAsTheyWouldShow)
   ASSERT_TRUE(Damaged.open(QIODevice::WriteOnly));
   Damaged.write(QByteArray::fromHex("AE0104FFFFFF7F"));
   Damaged.close();
-  Page->Page().Labels[6] = true;
+  Page->Page().MarkLabelContent(6, true);
   Page->LabelImages().AllLabelToLabelImage();
   EXPECT_EQ(Page->LabelImages().LabelImage[6].size(), Current.size());
   EXPECT_EQ(CentreOf(Page->LabelImages().LabelImage[6]), QColor(Qt::red));
@@ -281,12 +281,12 @@ TEST(LabelImages, MixedShapesShowTheirOwnPictureOrTheSheetColour)
   Page->Page().UseStockPicturesIn(Info.ImagePath);
   Page->LabelImages().SetPreviewLabelSheetSize(210, 297);
   for (int Label = 1; Label <= 4; ++Label)
-    Page->Page().Labels[static_cast<size_t>(Label)] = true;
+    Page->Page().MarkLabelContent(Label, true);
   Page->LabelImages().CurrentLabelToLabelImage();
   EXPECT_EQ(CentreOf(Page->LabelImages().LabelImage[1]), QColor(Qt::blue));
   EXPECT_EQ(Page->LabelImages().LabelImage[1].size(), QSize(50, 30));
 
-  Page->Page().CurrentLabel = 2;
+  Page->Page().SetCurrentLabel(2);
   Page->SetMixLblNo(2);
   Page->LabelImages().CurrentLabelToLabelImage();
   EXPECT_EQ(CentreOf(Page->LabelImages().LabelImage[2]), QColor(Qt::green));
@@ -298,7 +298,8 @@ TEST(LabelImages, MixedShapesShowTheirOwnPictureOrTheSheetColour)
   EXPECT_TRUE(Page->Sheet().Picture_P().isNull());
 
   // The strip shows a shape without content by its picture, a missing one by the label colour.
-  Page->Page().Labels[1] = Page->Page().Labels[2] = false;
+  for (int LabelNo : {1, 2})
+    Page->Page().MarkLabelContent(LabelNo, false);
   TKXPvLabel Strip;
   Strip.resize(213, 300);
   Strip.SetDesigner(Page.get());
@@ -316,10 +317,10 @@ TEST(LabelThumbnailStrip, LabelImagesLieOnTheirLabelsWithTheMarks)
   QImage Green(99, 34, QImage::Format_RGB32);
   Green.fill(Qt::green);
   Page.LabelImages().LabelImage[3] = Green;
-  Page.Page().Labels[3] = true;
+  Page.Page().MarkLabelContent(3, true);
   // Label 4 lost its content: its stale image is never shown.
   Page.LabelImages().LabelImage[4] = Green;
-  Page.Page().CurrentLabel = 0;
+  Page.Page().SetCurrentLabel(0);
   TKXPvLabel Strip;
   Strip.resize(213, 300);
   Strip.SetDesigner(&Page);

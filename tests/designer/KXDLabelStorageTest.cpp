@@ -121,13 +121,13 @@ TEST_F(LabelStorage, SwitchingStoresTheLabelAndTheMasterAndBringsUpTheNextLabel)
   ASSERT_EQ(UndoCount(), 3);
   Strip.SelectLabel(5);
 
-  EXPECT_EQ(Designer.Page().CurrentLabel, 5);
+  EXPECT_EQ(Designer.Page().CurrentLabel(), 5);
   EXPECT_EQ(UndoCount(), 0) << "the steps named objects of the label left";
   EXPECT_EQ(StoredLefts(0), TLefts({1}));
   EXPECT_EQ(StoredLefts(3), TLefts({2, 3}));
-  EXPECT_TRUE(Designer.Page().Labels[0]);
-  EXPECT_TRUE(Designer.Page().Labels[3]);
-  EXPECT_FALSE(Designer.Page().Labels[5]);
+  EXPECT_TRUE(Designer.Page().LabelHasContent(0));
+  EXPECT_TRUE(Designer.Page().LabelHasContent(3));
+  EXPECT_FALSE(Designer.Page().LabelHasContent(5));
   EXPECT_EQ(SurfaceNow(), (TSurface{{1, MasterLayer}}));
   EXPECT_FALSE(Designer.Modified());
 
@@ -146,7 +146,7 @@ TEST_F(LabelStorage, AnEmptiedLabelLosesItsFlagButKeepsItsFileUnread)
   Designer.SetModified(false);
   Strip.SelectLabel(5);
 
-  EXPECT_FALSE(Designer.Page().Labels[3]);
+  EXPECT_FALSE(Designer.Page().LabelHasContent(3));
   EXPECT_FALSE(Designer.Modified());
   EXPECT_EQ(UndoCount(), 0);
   EXPECT_EQ(StoredLefts(3), TLefts({2, 3}));
@@ -188,12 +188,12 @@ TEST_F(LabelStorage, TheMasterLayerAloneAndBack)
 {
   EditLabelThree();
   Strip.SelectCommonLabel();
-  EXPECT_EQ(Designer.Page().CurrentLabel, 0);
+  EXPECT_EQ(Designer.Page().CurrentLabel(), 0);
   EXPECT_EQ(UndoCount(), 0);
   EXPECT_EQ(Designer.CurrentLayer(), MasterLayer);
   EXPECT_EQ(SurfaceNow(), (TSurface{{1, MasterLayer}}));
   AddBox(4, MasterLayer);
-  EXPECT_TRUE(Designer.Page().Labels[3]) << "the label keeps its own objects while the master is edited";
+  EXPECT_TRUE(Designer.Page().LabelHasContent(3)) << "the label keeps its own objects while the master is edited";
 
   Strip.SelectLabel(3);
   EXPECT_EQ(SurfaceNow(), (TSurface{{1, MasterLayer}, {4, MasterLayer}, {2, LabelLayer}, {3, LabelLayer}}));
@@ -282,10 +282,11 @@ TEST_F(LabelStorage, AFileThatCannotBeWrittenStopsTheSwitchAndChangesNothing)
   for (const int Blocked : {0, 3}) {
     SCOPED_TRACE(Blocked);
     Designer.DeleteAll();
-    std::fill(Designer.Page().Labels.begin(), Designer.Page().Labels.end(), false);
+    for (int LabelNo = 0; LabelNo < Designer.Page().LabelSlots(); ++LabelNo)
+      Designer.Page().MarkLabelContent(LabelNo, false);
     QDir(Temp.path()).removeRecursively();
     QDir().mkpath(Temp.path());
-    Designer.Page().CurrentLabel = 3;
+    Designer.Page().SetCurrentLabel(3);
     // An earlier store left a master file; the other file is blocked.
     WriteTestFile(Designer.Page().LabelFiles().LabelTempFileName(Blocked == 0 ? 3 : 0), "earlier");
     BlockFile(Blocked);
@@ -297,11 +298,11 @@ TEST_F(LabelStorage, AFileThatCannotBeWrittenStopsTheSwitchAndChangesNothing)
 
     Strip.SelectLabel(5);
     EXPECT_EQ(TestPresenter().Shown().size(), 1);
-    EXPECT_EQ(Designer.Page().CurrentLabel, 3);
+    EXPECT_EQ(Designer.Page().CurrentLabel(), 3);
     EXPECT_EQ(UndoCount(), Steps);
     EXPECT_EQ(Designer.ObjectCount(), 2);
-    EXPECT_FALSE(Designer.Page().Labels[0]);
-    EXPECT_FALSE(Designer.Page().Labels[3]);
+    EXPECT_FALSE(Designer.Page().LabelHasContent(0));
+    EXPECT_FALSE(Designer.Page().LabelHasContent(3));
     EXPECT_EQ(ReadTestFile(Designer.Page().LabelFiles().LabelTempFileName(Blocked == 0 ? 3 : 0)), "earlier");
     EXPECT_TRUE(Designer.Modified());
   }
@@ -316,13 +317,13 @@ TEST_F(LabelStorage, AMoveOntoAnUnwritableTargetIsReportedAndKeepsTheFlags)
   Designer.SetModified(false);
   EXPECT_FALSE(Designer.Page().LabelFiles().MoveLabel(2, 7, false));
   EXPECT_EQ(TestPresenter().Shown().size(), 1);
-  EXPECT_TRUE(Designer.Page().Labels[2]);
-  EXPECT_FALSE(Designer.Page().Labels[7]);
+  EXPECT_TRUE(Designer.Page().LabelHasContent(2));
+  EXPECT_FALSE(Designer.Page().LabelHasContent(7));
   EXPECT_FALSE(Designer.Modified());
 
   EXPECT_TRUE(Designer.Page().LabelFiles().MoveLabel(2, 8, false));
-  EXPECT_FALSE(Designer.Page().Labels[2]);
-  EXPECT_TRUE(Designer.Page().Labels[8]);
+  EXPECT_FALSE(Designer.Page().LabelHasContent(2));
+  EXPECT_TRUE(Designer.Page().LabelHasContent(8));
   EXPECT_EQ(ReadTestFile(Designer.Page().LabelFiles().LabelTempFileName(8)),
             ReadTestFile(Designer.Page().LabelFiles().LabelTempFileName(2)));
 }
@@ -342,14 +343,14 @@ TEST_F(LabelStorage, PastingTheCopySourceOnAllLabelsAsksOnceAndKeepsTheMaster)
   TestPresenter().QueueAnswer(TMessageAnswer::No);
   Strip.PasteAll();
   ASSERT_EQ(TestPresenter().Shown().size(), 1);
-  EXPECT_FALSE(Designer.Page().Labels[5]);
+  EXPECT_FALSE(Designer.Page().LabelHasContent(5));
   EXPECT_EQ(StoredLefts(4), TLefts({9}));
 
   TestPresenter().QueueAnswer(TMessageAnswer::Yes);
   Strip.PasteAll();
   EXPECT_EQ(TestPresenter().Shown().size(), 2) << "one question per paste";
   for (int Label = 1; Label <= 16; ++Label) {
-    EXPECT_TRUE(Designer.Page().Labels[static_cast<size_t>(Label)]) << Label;
+    EXPECT_TRUE(Designer.Page().LabelHasContent(Label)) << Label;
     EXPECT_EQ(StoredLefts(Label), TLefts({7})) << Label;
   }
   EXPECT_EQ(StoredLefts(0), TLefts({1}));
@@ -378,7 +379,7 @@ TEST_F(LabelStorage, APasteOnAllLabelsOverTheLabelInFrontIsUndoneAsOneStep)
   EXPECT_EQ(StoredLefts(4), TLefts({9}));
   EXPECT_EQ(StoredLefts(5), TLefts({5}));
   for (const int Label : {1, 3, 6, 16})
-    EXPECT_FALSE(Designer.Page().Labels[static_cast<size_t>(Label)]) << Label;
+    EXPECT_FALSE(Designer.Page().LabelHasContent(Label)) << Label;
 }
 
 TEST_F(LabelStorage, ALabelFileCopiedBetweenPagesStaysInTheTempFolder)

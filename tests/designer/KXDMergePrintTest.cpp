@@ -124,9 +124,9 @@ TEST_F(MergePrint, EveryLabelPrintsItsOwnObjectsOverTheMasterLayer)
     }
   }
   // Printing leaves the page as it was: label 5 in front with its text.
-  EXPECT_EQ(Designer.Page().CurrentLabel, 5);
+  EXPECT_EQ(Designer.Page().CurrentLabel(), 5);
   EXPECT_EQ(Designer.ObjectCount(), 2);
-  EXPECT_TRUE(Designer.Page().Labels[5]);
+  EXPECT_TRUE(Designer.Page().LabelHasContent(5));
 }
 
 // Serial texts count the labels of the run, the page's repeat keeping one

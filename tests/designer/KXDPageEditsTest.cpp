@@ -283,7 +283,7 @@ protected:
   void ShowLabel(int LabelNo)
   {
     ASSERT_TRUE(Page.LabelFiles().CurrentLabelToTempClipFile());
-    Page.CurrentLabel = LabelNo;
+    Page.SetCurrentLabel(LabelNo);
     Page.LabelFiles().CurrentLabelFromTempClipFile(true, Page.IncludeMaster());
   }
 
@@ -316,13 +316,13 @@ TEST_F(LabelReplacementWithoutWidget, UndoPutsBackTheFilesAndTheLabelInFront)
 
   EXPECT_TRUE(Page.Edits().ReplaceLabels(2, {1, 3}));
   EXPECT_EQ(Lefts(), std::vector<int>{22});
-  EXPECT_TRUE(Page.Labels[3]);
+  EXPECT_TRUE(Page.LabelHasContent(3));
   EXPECT_TRUE(Page.Modified());
   ASSERT_EQ(Page.Undo().UndoSteps().Count(), 1) << "reading the label in front again keeps the step";
 
   Page.Undo().Undo();
   EXPECT_EQ(Lefts(), std::vector<int>{11});
-  EXPECT_FALSE(Page.Labels[3]);
+  EXPECT_FALSE(Page.LabelHasContent(3));
   EXPECT_TRUE(File(3).isEmpty());
   ASSERT_TRUE(Page.LabelFiles().CurrentLabelToTempClipFile());
   EXPECT_EQ(File(1), LabelOne);
@@ -341,7 +341,7 @@ TEST_F(LabelReplacementWithoutWidget, ALabelNotInFrontLeavesThePageAsItIs)
   EXPECT_EQ(Page.ObjectCount(), 2);
   EXPECT_EQ(Page.Undo().UndoSteps().Count(), 2) << "the steps before stay";
   Page.Undo().Undo();
-  EXPECT_FALSE(Page.Labels[4]);
+  EXPECT_FALSE(Page.LabelHasContent(4));
   EXPECT_EQ(Page.ObjectCount(), 2);
 }
 

@@ -142,7 +142,13 @@ TEST(KXDPageRecord, APageModelWithoutAViewReadsAndPrintsWhatTheSurfaceDoes)
   EXPECT_EQ(Bare.Stock().Outline.Width, Surface.Sheet().WidthMM());
   EXPECT_EQ(Bare.Stock().Outline.Height, Surface.Sheet().HeightMM());
   EXPECT_EQ(Bare.Stock().CodeName, Surface.Page().Stock().CodeName);
-  EXPECT_EQ(Bare.Labels, Surface.Page().Labels);
+  const auto ContentOf = [](const TKXPageModel& Page) {
+    std::vector<bool> Content;
+    for (int LabelNo = 0; LabelNo < Page.LabelSlots(); ++LabelNo)
+      Content.push_back(Page.LabelHasContent(LabelNo));
+    return Content;
+  };
+  EXPECT_EQ(ContentOf(Bare), ContentOf(Surface.Page()));
   EXPECT_EQ(Bare.ObjectCount(), Surface.ObjectCount());
   EXPECT_EQ(Bare.DesignType(), TDesignType::dtKVM);
   const auto Printed = PrintedPlaces(Bare, 6);
@@ -213,10 +219,10 @@ TEST(KXDPageRecord, PerLabelPageFillsTheLabelFiles)
   EXPECT_FALSE(Target.LabelImages().LabelImage[1].isNull());
   EXPECT_FALSE(Target.LabelImages().LabelImage[5].isNull());
   EXPECT_TRUE(Target.LabelImages().LabelImage[2].isNull());
-  EXPECT_TRUE(Target.Page().Labels[0]);
-  EXPECT_TRUE(Target.Page().Labels[1]);
-  EXPECT_FALSE(Target.Page().Labels[2]);
-  EXPECT_TRUE(Target.Page().Labels[5]);
+  EXPECT_TRUE(Target.Page().LabelHasContent(0));
+  EXPECT_TRUE(Target.Page().LabelHasContent(1));
+  EXPECT_FALSE(Target.Page().LabelHasContent(2));
+  EXPECT_TRUE(Target.Page().LabelHasContent(5));
   QFile Label5(Target.Page().LabelFiles().LabelTempFileName(5));
   ASSERT_TRUE(Label5.open(QIODevice::ReadOnly));
   EXPECT_EQ(Label5.readAll(), OneObject);

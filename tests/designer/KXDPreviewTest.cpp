@@ -44,7 +44,7 @@ TEST(SheetPreviews, TheStripTurnsPointsIntoLabelNumbers)
   Designer.Sheet().SetVisible(true);
   Strip.SetSheetInfo(DefaultPreviewSheet());
   QTest::mouseClick(&Strip, Qt::LeftButton, {}, QPoint(160, 60));
-  EXPECT_EQ(Designer.Page().CurrentLabel, 4);
+  EXPECT_EQ(Designer.Page().CurrentLabel(), 4);
 }
 
 TEST(SheetPreviews, AClickOnALabelChoosesTheFirstLabelToPrint)

@@ -127,7 +127,7 @@ TEST(SheetRecord, LargeStocksKeepAFlagPerLabel)
 {
   TKXDesigner Designer;
   ASSERT_TRUE(Designer.ApplySheetInfo(RegularStock(1000, 1000, 40, 40)));
-  EXPECT_GE(Designer.Page().Labels.size(), 1601u);
+  EXPECT_GE(Designer.Page().LabelSlots(), 1601u);
 }
 
 // Every label of a sheet is drawn and walked, so counts no sheet holds are

@@ -90,7 +90,7 @@ void WriteLabelFile(TKXDesigner& Designer, int LabelNo, int Objects)
   ASSERT_TRUE(File.open(QIODevice::WriteOnly | QIODevice::Truncate));
   Scratch.Page().LabelFiles().SaveAllObjectToStream(File);
   File.close();
-  Designer.Page().Labels[static_cast<size_t>(LabelNo)] = true;
+  Designer.Page().MarkLabelContent(LabelNo, true);
   // The surface shows the label being edited and the master layer as their files hold them.
   Designer.Page().LabelFiles().CurrentLabelFromTempClipFile(true, true);
 }
@@ -635,7 +635,7 @@ TEST_F(DesignFilesTest, SaveAsTakesTheExtensionOfTheFilterAndAsksBeforeOverwriti
   Window->FileCloseCmdExecute();
   ASSERT_TRUE(Window->OpenDesignFile(Saved("Label.kvt")));
   EXPECT_EQ(Window->Document().FileName(), Saved("Label.kvt"));
-  EXPECT_TRUE(Page()->Page().Labels[1]);
+  EXPECT_TRUE(Page()->Page().LabelHasContent(1));
 }
 
 // The window's pages are the models of its document, each shown by its view:
@@ -828,7 +828,7 @@ TEST_F(DesignFilesTest, PickedSampleBecomesANewUnmodifiedDesign)
   EXPECT_EQ(Window->findChild<QLabel*>("lbTitle")->text(), "[New Design.kvz]");
   EXPECT_FALSE(Window->AnyPageModified());
   EXPECT_FALSE(Enabled("btnFileSave"));
-  EXPECT_TRUE(Page()->Page().Labels[1]);
+  EXPECT_TRUE(Page()->Page().LabelHasContent(1));
 }
 
 TEST_F(DesignFilesTest, ASecondStartHandsOverItsFile)

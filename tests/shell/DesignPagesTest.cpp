@@ -207,19 +207,19 @@ TEST_F(DesignPages, DraggingTheCurrentShapeOfAMixedSheetMovesItsContent)
   QCoreApplication::processEvents();
   TKXPvLabel* Strip = Main.CurrentPrvLabel();
   TKXDesigner* Designer = Main.CurrentDesigner();
-  ASSERT_EQ(Designer->Page().CurrentLabel, 1);
+  ASSERT_EQ(Designer->Page().CurrentLabel(), 1);
   Main.Action("btnRect")->trigger();
   ASSERT_EQ(Designer->ObjectCount(), 1);
 
   const TKXPvGeometry Geometry(Strip->SheetInfo(), Strip->width(), Strip->height());
   DragWidget(Strip, Geometry.MixedRect(1).center(), Geometry.MixedRect(2).center());
-  EXPECT_EQ(Designer->Page().CurrentLabel, 2);
+  EXPECT_EQ(Designer->Page().CurrentLabel(), 2);
   EXPECT_EQ(Designer->MixLblNo(), 2);
   EXPECT_EQ(Designer->ObjectCount(), 1);
-  EXPECT_FALSE(Designer->Page().Labels[1]);
-  EXPECT_TRUE(Designer->Page().Labels[2]);
+  EXPECT_FALSE(Designer->Page().LabelHasContent(1));
+  EXPECT_TRUE(Designer->Page().LabelHasContent(2));
   QTest::mouseClick(Strip, Qt::LeftButton, {}, Geometry.MixedRect(1).center());
-  EXPECT_EQ(Designer->Page().CurrentLabel, 1);
+  EXPECT_EQ(Designer->Page().CurrentLabel(), 1);
   EXPECT_EQ(Designer->ObjectCount(), 0);
 }
 

@@ -69,11 +69,11 @@ protected:
   void DrawOn(int LabelNo)
   {
     Click(LabelNo);
-    ASSERT_EQ(Page()->Page().CurrentLabel, LabelNo);
+    ASSERT_EQ(Page()->Page().CurrentLabel(), LabelNo);
     Press("btnRect");
   }
 
-  bool Has(int LabelNo) const { return Page()->Page().Labels[static_cast<size_t>(LabelNo)]; }
+  bool Has(int LabelNo) const { return Page()->Page().LabelHasContent(LabelNo); }
   QByteArray File(int LabelNo) const { return ReadTestFile(Page()->Page().LabelFiles().LabelTempFileName(LabelNo)); }
   size_t Stored(int LabelNo, bool WithMaster = false) const
   {
@@ -103,7 +103,7 @@ TEST_F(LabelStrip, DraggingTheCurrentLabelTakesTheEditAlong)
 {
   DrawOn(2);
   Drag(2, 5);
-  EXPECT_EQ(Page()->Page().CurrentLabel, 5);
+  EXPECT_EQ(Page()->Page().CurrentLabel(), 5);
   EXPECT_EQ(Page()->ObjectCount(), 1);
   Click(2);
   EXPECT_EQ(Page()->ObjectCount(), 0);
@@ -170,7 +170,7 @@ TEST_F(LabelStrip, CutCopyAndPasteWithinAPage)
   Choose(5, "Paste");
   EXPECT_TRUE(Has(2));
   EXPECT_TRUE(Has(5));
-  EXPECT_EQ(Page()->Page().CurrentLabel, 5);
+  EXPECT_EQ(Page()->Page().CurrentLabel(), 5);
   EXPECT_EQ(Page()->ObjectCount(), 1);
 
   Choose(5, "Cut");
@@ -247,7 +247,7 @@ TEST_F(LabelStrip, CopyPageAndPastePageCarryTheDrawnLabels)
   TestPresenter().QueueAnswer(TMessageAnswer::Yes);
   Press("btnPastePage");
   EXPECT_TRUE(Has(1));
-  EXPECT_EQ(Second->Page().CurrentLabel, 1);
+  EXPECT_EQ(Second->Page().CurrentLabel(), 1);
   EXPECT_EQ(Second->ObjectCount(), 1);
   EXPECT_EQ(File(1), ReadTestFile(Window->Document().Page(0)->LabelFiles().LabelTempFileName(1)));
 }
@@ -269,7 +269,7 @@ TEST_F(LabelStrip, ALandscapePageShowsItsSheetTurnedAsItPrints)
   } Cases[] = {{{0, 1}, 1}, {{0, 0}, 2}, {{1, 1}, 3}, {{7, 0}, 16}};
   for (const auto& Case : Cases) {
     QTest::mouseClick(Strip(), Qt::LeftButton, {}, Turned.LabelRect(Case.Cell.x(), Case.Cell.y()).center());
-    EXPECT_EQ(Page()->Page().CurrentLabel, Case.LabelNo);
+    EXPECT_EQ(Page()->Page().CurrentLabel(), Case.LabelNo);
     EXPECT_EQ(Strip()->CellOfLabel(Case.LabelNo), Case.Cell);
   }
   Press("btnLandScape");
@@ -299,9 +299,9 @@ TEST_F(LabelStrip, PasteOnPresentPageAndOnAllPagesFromTheRibbon)
   const TKXPageModel* Second = Window->Document().Page(1);
   EXPECT_EQ(Window->mnCurrDesigner, 0);
   for (int Label = 1; Label <= 16; ++Label)
-    EXPECT_TRUE(Second->Labels[static_cast<size_t>(Label)]) << Label;
-  EXPECT_FALSE(Second->Labels[0]);
-  EXPECT_EQ(Second->CurrentLabel, 4);
+    EXPECT_TRUE(Second->LabelHasContent(Label)) << Label;
+  EXPECT_FALSE(Second->LabelHasContent(0));
+  EXPECT_EQ(Second->CurrentLabel(), 4);
   EXPECT_EQ(Second->ObjectCount(), 1);
 }
 

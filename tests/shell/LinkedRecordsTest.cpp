@@ -159,11 +159,12 @@ TEST_F(LinkedRecordsTest, SeveralPagesOrLabelsWithContentRefuseTheDataWindows)
 {
   bool shown = false;
   Window->ShowDataManager = [&shown](TfrmDataManager&) { shown = true; };
-  Page()->Page().Labels[1] = Page()->Page().Labels[2] = true;
+  for (int LabelNo : {1, 2})
+    Page()->Page().MarkLabelContent(LabelNo, true);
   Window->Action("lbtnDataManager")->trigger();
   EXPECT_EQ(TestPresenter().Shown().last().Text,
             "When editing multiple labels, it does not provide data functionality.");
-  Page()->Page().Labels[2] = false;
+  Page()->Page().MarkLabelContent(2, false);
   AddPage(AddressStock());
   Window->Action("lbtnDataManager")->trigger();
   EXPECT_EQ(TestPresenter().Shown().last().Text,

@@ -89,7 +89,7 @@ void TMainWindowPage::ShowMixedShape(int Shape)
   const TKXPvGeometry Geometry(Strip->SheetInfo(), Strip->width(), Strip->height());
   const QRect Box = Geometry.MixedRect(Shape);
   QTest::mouseClick(Strip, Qt::LeftButton, {}, Box.center() - QPoint(0, Box.height() / 4));
-  ASSERT_EQ(Page()->Page().CurrentLabel, Shape);
+  ASSERT_EQ(Page()->Page().CurrentLabel(), Shape);
 }
 
 TKXSheetInfo TMainWindowPage::AddressStock()

@@ -54,7 +54,7 @@ TEST_F(MixedShapes, TheStripPicksTheShapeUnderAClickAtOnceAndNothingInTheRoundSh
   for (const auto& Click : Clicks) {
     SCOPED_TRACE(Click.Where);
     QTest::mouseClick(Strip, Qt::LeftButton, {}, Click.At);
-    EXPECT_EQ(Page()->Page().CurrentLabel, Click.Current);
+    EXPECT_EQ(Page()->Page().CurrentLabel(), Click.Current);
     EXPECT_EQ(Page()->MixLblNo(), Click.Current);
   }
 }

@@ -597,7 +597,7 @@ TEST_F(PrintWindowTest, EachLabelOfAPerLabelPagePrintsItsOwnObjectsInItsPlace)
     EXPECT_NEAR(Word.XMin * MMPerPoint, Corner.at(Word.Text).first, 1.0) << Word.Text.toStdString();
     EXPECT_NEAR(Word.YMin * MMPerPoint, Corner.at(Word.Text).second, 1.5) << Word.Text.toStdString();
   }
-  EXPECT_EQ(Designer->Page().CurrentLabel, 5);
+  EXPECT_EQ(Designer->Page().CurrentLabel(), 5);
 }
 
 // The label cell (from 0, counted across) of the 2 x 8 stock a word lies in:

@@ -216,7 +216,7 @@ bool TKXPageEdits::ReplaceLabels(int Source, const std::vector<int>& Targets)
   for (const int Target : Targets) {
     if (!FPage.LabelFiles().MoveLabel(Source, Target, true))
       break;
-    CurrentReplaced = CurrentReplaced || Target == FPage.CurrentLabel;
+    CurrentReplaced = CurrentReplaced || Target == FPage.CurrentLabel();
   }
   if (CurrentReplaced)
     FPage.LabelFiles().CurrentLabelFromTempClipFile(true, FPage.IncludeMaster());

@@ -126,24 +126,23 @@ void TKXPageFiles::LoadStoredObjects(int LabelNo, bool Old6)
 void TKXPageFiles::ReadLabelEntries(TLittleEndianReader& Reader, bool Old6)
 {
   const TKXSheetInfo& Info = FPage.Stock().SheetInfo;
-  std::vector<bool>& Labels = FPage.Labels;
   const int64_t LabelCount = Info.MixLBLCnt > 0 ? Info.MixLBLCnt : int64_t{Info.LabelRows} * Info.LabelCols;
   while (!Reader.AtEnd()) {
     const uint32_t LabelNo = Reader.ReadUInt32();
-    if (LabelNo > LabelCount || LabelNo >= Labels.size())
+    if (LabelNo > LabelCount || LabelNo >= static_cast<uint32_t>(FPage.LabelSlots()))
       throw EReadError(QStringLiteral("Label %1 is not on the sheet").arg(LabelNo));
     WriteLabelFile(FPage.LabelFiles().LabelTempFileName(static_cast<int>(LabelNo)),
                    Reader.ReadBytes(Reader.ReadUInt32()));
-    Labels[LabelNo] = true;
+    FPage.MarkLabelContent(static_cast<int>(LabelNo), true);
   }
   const int Layer = FPage.CurrentLayer();
-  if (Labels[0] && FPage.IncludeMaster()) {
+  if (FPage.LabelHasContent(0) && FPage.IncludeMaster()) {
     FPage.SetCurrentLayer(TKXPageModel::MasterLayer);
     LoadStoredObjects(0, Old6);
   }
-  if (Labels[static_cast<size_t>(FPage.CurrentLabel)]) {
+  if (FPage.LabelHasContent(FPage.CurrentLabel())) {
     FPage.SetCurrentLayer(TKXPageModel::LabelLayer);
-    LoadStoredObjects(FPage.CurrentLabel, Old6);
+    LoadStoredObjects(FPage.CurrentLabel(), Old6);
   }
   FPage.SetCurrentLayer(Layer);
 }
@@ -231,9 +230,9 @@ QString TKXPageFiles::SaveToKXStream_KVM(QIODevice& Stream)
   const int LabelCount = Info.MixLBLCnt > 0 ? Info.MixLBLCnt : Info.LabelRows * Info.LabelCols;
   ReencodeOld6KvoLabels(PageVersion, LabelCount);
   qint64 Total = 0;
-  for (int LabelNo = 0; LabelNo <= LabelCount && LabelNo < static_cast<int>(FPage.Labels.size()); ++LabelNo) {
+  for (int LabelNo = 0; LabelNo <= LabelCount && LabelNo < FPage.LabelSlots(); ++LabelNo) {
     const QString FileName = LabelFiles.LabelTempFileName(LabelNo);
-    if (!FPage.Labels[static_cast<size_t>(LabelNo)] || !QFile::exists(FileName))
+    if (!FPage.LabelHasContent(LabelNo) || !QFile::exists(FileName))
       continue;
     QFile File(FileName);
     if (!File.open(QIODevice::ReadOnly))
@@ -267,23 +266,23 @@ void TKXPageFiles::ReencodeOld6KvoLabels(uint16_t Old6Version, int LabelCount)
   if (!FOld6KvoVersion || *FOld6KvoVersion == 0 || *FOld6KvoVersion > 300)
     return;
   TKXPageLabelFiles& LabelFiles = FPage.LabelFiles();
-  const int Remembered = FPage.CurrentLabel;
-  for (int LabelNo = 1; LabelNo <= LabelCount && LabelNo < static_cast<int>(FPage.Labels.size()); ++LabelNo) {
-    if (LabelNo == Remembered || !FPage.Labels[static_cast<size_t>(LabelNo)])
+  const int Remembered = FPage.CurrentLabel();
+  for (int LabelNo = 1; LabelNo <= LabelCount && LabelNo < FPage.LabelSlots(); ++LabelNo) {
+    if (LabelNo == Remembered || !FPage.LabelHasContent(LabelNo))
       continue;
-    FPage.CurrentLabel = LabelNo;
+    FPage.SetCurrentLabel(LabelNo);
     FPage.UseStreamVersion(Old6Version);
     LabelFiles.CurrentLabelFromTempClipFile(true, false);
     FPage.UseStreamVersion(CurrentStreamVersion);
     if (!LabelFiles.SaveLayerToClipFile(LabelFiles.LabelTempFileName(LabelNo), -2)) {
-      FPage.CurrentLabel = Remembered;
+      FPage.SetCurrentLabel(Remembered);
       LabelFiles.CurrentLabelFromTempClipFile(true, FPage.IncludeMaster());
       throw EWriteError(
           QStringLiteral("The label file %1 cannot be written").arg(LabelFiles.LabelTempFileName(LabelNo)));
     }
   }
   FOld6KvoVersion.reset();
-  FPage.CurrentLabel = Remembered;
+  FPage.SetCurrentLabel(Remembered);
   LabelFiles.CurrentLabelFromTempClipFile(true, FPage.IncludeMaster());
 }
 
@@ -379,7 +378,7 @@ bool TKXPageFiles::ReadOnePage(TLittleEndianReader& Reader, bool WholePage, bool
         FPage.UseOld6StreamVersion();
         const TKXSheetInfo& Info = FPage.Stock().SheetInfo;
         const int64_t LabelCount = std::clamp<int64_t>(int64_t{Info.LabelRows} * Info.LabelCols, 0,
-                                                       static_cast<int64_t>(FPage.Labels.size()) - 1);
+                                                       static_cast<int64_t>(FPage.LabelSlots()) - 1);
         FPage.StartOld6LabelNumbering(static_cast<int>(LabelCount));
       }
       Reader.Skip(2);

@@ -88,7 +88,7 @@ void TKXPageLabelFiles::MoveFilesTo(const QString& Folder)
   TKXPageLabelFiles Moved(FPage);
   Moved.StoreIn(Folder);
   Moved.NumberPage(FPageNo);
-  for (int LabelNo = 0; LabelNo < static_cast<int>(FPage.Labels.size()); ++LabelNo) {
+  for (int LabelNo = 0; LabelNo < FPage.LabelSlots(); ++LabelNo) {
     const QString Target = Moved.LabelTempFileName(LabelNo);
     QFile::remove(Target);
     const QString Source = LabelTempFileName(LabelNo);
@@ -111,7 +111,7 @@ void TKXPageLabelFiles::PasteFromOtherPage(int SourcePageIndex, const QString& C
 
 TObjectListSettings TKXPageLabelFiles::StreamSettings() const
 {
-  return LabelStreamSettings(FPage.CurrentLabel);
+  return LabelStreamSettings(FPage.CurrentLabel());
 }
 
 TObjectListSettings TKXPageLabelFiles::LabelStreamSettings(int LabelNo) const
@@ -131,7 +131,7 @@ void TKXPageLabelFiles::NoteObjectsWritten(int Count)
 {
   if (Count > 0 && FPage.NewSavedLabels().size() >= 2 && FPage.DesignFileType() == TDesignFileType::dftKVO &&
       FPage.StreamContext().DesignStreamVersion <= LastOld6KvoListVersion)
-    FPage.MarkLabelWrittenAgain(FPage.CurrentLabel);
+    FPage.MarkLabelWrittenAgain(FPage.CurrentLabel());
 }
 
 void TKXPageLabelFiles::SaveObject(QIODevice& Stream, const TKXGraphic& obj)
@@ -237,10 +237,7 @@ bool TKXPageLabelFiles::CurrentLabelToTempClipFile()
   const auto& Objects = FPage.Objects();
   const bool HasMaster = std::any_of(Objects.begin(), Objects.end(), [](const auto& O) { return IsMasterObject(*O); });
   const bool HasLabel = std::any_of(Objects.begin(), Objects.end(), [](const auto& O) { return IsLabelObject(*O); });
-  std::vector<bool>& Labels = FPage.Labels;
-  const int Current = FPage.CurrentLabel;
-  if (Current >= static_cast<int>(Labels.size()))
-    Labels.resize(static_cast<size_t>(Current) + 1, false);
+  const int Current = FPage.CurrentLabel();
 
   // Each file the store writes, with the layer it holds.
   std::vector<std::pair<int, int>> Writes;
@@ -269,12 +266,12 @@ bool TKXPageLabelFiles::CurrentLabelToTempClipFile()
 
   if (Current != 0) {
     if (FPage.IncludeMaster())
-      Labels[0] = HasMaster;
-    Labels[static_cast<size_t>(Current)] = HasLabel;
+      FPage.MarkLabelContent(0, HasMaster);
+    FPage.MarkLabelContent(Current, HasLabel);
     if (HasLabel && FPage.View())
       FPage.View()->LabelStored(Current);
   } else {
-    Labels[0] = FPage.ObjectCount() > 0;
+    FPage.MarkLabelContent(0, FPage.ObjectCount() > 0);
   }
   return true;
 }
@@ -303,8 +300,8 @@ void TKXPageLabelFiles::CurrentLabelFromTempClipFile(bool isDelete, bool isMaste
       FPage.SetModified(false);
     }
     const auto Flagged = [this](int LabelNo) {
-      return LabelNo >= 0 && LabelNo < static_cast<int>(FPage.Labels.size()) &&
-             FPage.Labels[static_cast<size_t>(LabelNo)] && QFileInfo::exists(LabelTempFileName(LabelNo));
+      return LabelNo >= 0 && LabelNo < FPage.LabelSlots() && FPage.LabelHasContent(LabelNo) &&
+             QFileInfo::exists(LabelTempFileName(LabelNo));
     };
     const auto ReadLabelLayer = [this](const QString& FileName) {
       FPage.SetCurrentLayer(TKXPageModel::LabelLayer);
@@ -313,15 +310,15 @@ void TKXPageLabelFiles::CurrentLabelFromTempClipFile(bool isDelete, bool isMaste
       else
         LoadFromClipFile(FileName, false);
     };
-    if (FPage.CurrentLabel == 0 || isMasterInclude) {
+    if (FPage.CurrentLabel() == 0 || isMasterInclude) {
       if (Flagged(0)) {
         FPage.SetCurrentLayer(TKXPageModel::MasterLayer);
         LoadFromClipFile(LabelTempFileName(0), false);
       }
     }
-    if (FPage.CurrentLabel != 0) {
-      if (Flagged(FPage.CurrentLabel))
-        ReadLabelLayer(LabelTempFileName(FPage.CurrentLabel));
+    if (FPage.CurrentLabel() != 0) {
+      if (Flagged(FPage.CurrentLabel()))
+        ReadLabelLayer(LabelTempFileName(FPage.CurrentLabel()));
       // A label copied on another page joins this one; its file must be one of ours.
       if (FPasting && FPageNo != FPasting->SourcePageIndex + 1 && IsInsideFolder(FFolder, FPasting->CopyPath))
         ReadLabelLayer(FPasting->CopyPath);
@@ -337,7 +334,7 @@ namespace {
 // read before it staying.
 void ReadStoredFile(TKXPageModel& Page, std::vector<std::unique_ptr<TKXGraphic>>& Objs, int LabelNo, bool Old6)
 {
-  if (LabelNo < 0 || LabelNo >= static_cast<int>(Page.Labels.size()) || !Page.Labels[static_cast<size_t>(LabelNo)])
+  if (LabelNo < 0 || LabelNo >= Page.LabelSlots() || !Page.LabelHasContent(LabelNo))
     return;
   QFile File(Page.LabelFiles().LabelTempFileName(LabelNo));
   if (!File.open(QIODevice::ReadOnly))
@@ -381,10 +378,9 @@ void TKXPageLabelFiles::ListFromTempClipFile6(std::vector<std::unique_ptr<TKXGra
 bool TKXPageLabelFiles::MoveLabel(int nSrc, int nTgt, bool isCopy)
 {
   if (nSrc == -1)
-    nSrc = FPage.CurrentLabel;
-  std::vector<bool>& Labels = FPage.Labels;
-  const int Count = static_cast<int>(Labels.size());
-  if (nSrc < 0 || nSrc >= Count || nTgt < 0 || nTgt >= Count || !Labels[static_cast<size_t>(nSrc)])
+    nSrc = FPage.CurrentLabel();
+  const int Count = FPage.LabelSlots();
+  if (nSrc < 0 || nSrc >= Count || nTgt < 0 || nTgt >= Count || !FPage.LabelHasContent(nSrc))
     return true;
   const QString Source = LabelTempFileName(nSrc);
   if (!QFileInfo::exists(Source))
@@ -395,8 +391,8 @@ bool TKXPageLabelFiles::MoveLabel(int nSrc, int nTgt, bool isCopy)
     return false;
   }
   FPage.SetModified(true);
-  Labels[static_cast<size_t>(nSrc)] = isCopy;
-  Labels[static_cast<size_t>(nTgt)] = true;
+  FPage.MarkLabelContent(nSrc, isCopy);
+  FPage.MarkLabelContent(nTgt, true);
   if (FPage.View())
     FPage.View()->LabelMoved(nSrc, nTgt);
   return true;

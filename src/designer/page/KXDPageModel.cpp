@@ -213,8 +213,8 @@ QString TKXPageModel::ApplyStock(const TKXSheetInfo& Info)
   FStock.Outline.MixLBLCnt = Info.MixLBLCnt;
   FStock.Outline.MixLBLInfo = Info.MixLBLInfo;
   const int LabelCount = std::max(Info.MixLBLCnt, Info.LabelRows * Info.LabelCols);
-  if (static_cast<int>(Labels.size()) < LabelCount + 1)
-    Labels.resize(LabelCount + 1, false);
+  if (LabelSlots() < LabelCount + 1)
+    FLabels.resize(static_cast<size_t>(LabelCount) + 1, false);
   return QString();
 }
 
@@ -222,6 +222,15 @@ bool TKXPageModel::SetMixLblNo(int Value)
 {
   FStock.MixLblNo = Value;
   return TakeMixedShape(FStock.Outline, FStock.SheetInfo, Value);
+}
+
+void TKXPageModel::MarkLabelContent(int LabelNo, bool HasContent)
+{
+  if (LabelNo < 0)
+    return;
+  if (LabelNo >= LabelSlots())
+    FLabels.resize(static_cast<size_t>(LabelNo) + 1, false);
+  FLabels[static_cast<size_t>(LabelNo)] = HasContent;
 }
 
 void TKXPageModel::MarkLabelWrittenAgain(int LabelNo)
@@ -288,9 +297,9 @@ void TKXPageModel::ClearPage()
 {
   FStock.Outline.MixLBLCnt = 0;
   DeleteAll();
-  CurrentLabel = 1;
+  FCurrentLabel = 1;
   SetCurrentLayer(LabelLayer);
-  std::fill(Labels.begin(), Labels.end(), false);
+  std::fill(FLabels.begin(), FLabels.end(), false);
   FNewSavedLabels.clear();
 }
 

@@ -254,8 +254,17 @@ public:
   int NewGroupID() { return ++FMaxGroupID; }
   // Ids up to Highest are taken: new groups number above them.
   void ReserveGroupIDs(int Highest);
-  // Label n has content of its own; index 0 is the master layer. Grows with the stock.
-  std::vector<bool> Labels = std::vector<bool>(1001, false);
+  // Label LabelNo has content of its own; 0 is the master layer. A number
+  // beyond the page's labels has none.
+  bool LabelHasContent(int LabelNo) const
+  {
+    return LabelNo >= 0 && LabelNo < LabelSlots() && FLabels[static_cast<size_t>(LabelNo)];
+  }
+  // Label LabelNo has content of its own, or no longer; the page's labels grow to hold it.
+  void MarkLabelContent(int LabelNo, bool HasContent);
+  // How many label numbers, the master layer's 0 among them, the page keeps
+  // content flags for; it grows with the stock.
+  int LabelSlots() const { return static_cast<int>(FLabels.size()); }
   // On a page converted from a version-6 .kvo file, entry n - 1 is set once
   // label n was written again since: its lists no longer follow the old
   // .kvo numbering. Empty on every other page.
@@ -265,7 +274,9 @@ public:
   // Label LabelNo (from 1) was written again; a label the numbering does not cover is left alone.
   void MarkLabelWrittenAgain(int LabelNo);
 
-  int CurrentLabel = 1;
+  // The label on the page now (0: the master layer alone).
+  int CurrentLabel() const { return FCurrentLabel; }
+  void SetCurrentLabel(int LabelNo) { FCurrentLabel = LabelNo; }
   // Label images and label files show the master layer's objects under each label's own.
   bool IncludeMaster() const { return FIncludeMaster; }
   // The version words of the page's stored lists, and the kind of file the
@@ -326,6 +337,8 @@ private:
   TKXTrackingOutlines FTracking;
   TDesignStreamContext FStreamContext;
   std::vector<bool> FNewSavedLabels;
+  std::vector<bool> FLabels = std::vector<bool>(1001, false);
+  int FCurrentLabel = 1;
   TKXPageDataLink FDataLink;
   QHash<QString, QImage> FPictureCache;
   std::vector<std::unique_ptr<TKXGraphic>> FObjects;

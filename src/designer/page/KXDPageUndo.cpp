@@ -171,11 +171,11 @@ std::unique_ptr<TUndoList> TKXPageUndo::LabelsStep(const std::vector<int>& Label
   auto Step = std::make_unique<TUndoList>();
   Step->Operation = TUndoOperation::uoLabels;
   for (const int LabelNo : LabelNos) {
-    if (LabelNo < 0 || LabelNo >= static_cast<int>(FPage.Labels.size()))
+    if (LabelNo < 0 || LabelNo >= FPage.LabelSlots())
       continue;
     TUndoInfo Info;
     Info.LabelNo = LabelNo;
-    Info.LabelUsed = FPage.Labels[static_cast<size_t>(LabelNo)];
+    Info.LabelUsed = FPage.LabelHasContent(LabelNo);
     if (const TStoredFile Old = RememberStoredFile(FPage.LabelFiles().LabelTempFileName(LabelNo)); Old.Existed)
       Info.LabelFile = Old.Bytes;
     Info.LabelPicture = FView->LabelPicture(LabelNo);
@@ -323,7 +323,7 @@ void TKXPageUndo::UndoDelete(const TUndoList& UndoList)
   std::vector<TKXGraphic*> Restored;
   try {
     TLittleEndianReader Reader(Stream);
-    TKXObjectStream(FPage).LoadObject(Reader, FPage.LabelFiles().LabelStreamSettings(FPage.CurrentLabel), Restored);
+    TKXObjectStream(FPage).LoadObject(Reader, FPage.LabelFiles().LabelStreamSettings(FPage.CurrentLabel()), Restored);
   } catch (const EKXError&) {
     // What was read before the damage stays, selected.
   }
@@ -367,13 +367,13 @@ void TKXPageUndo::UndoLabels(const TUndoList& UndoList)
 {
   bool CurrentPutBack = false;
   for (const TUndoInfo& Info : UndoList.UndoInfoList) {
-    if (Info.LabelNo >= static_cast<int>(FPage.Labels.size()))
+    if (Info.LabelNo >= FPage.LabelSlots())
       continue;
     PutBackStoredFile({FPage.LabelFiles().LabelTempFileName(Info.LabelNo), Info.LabelFile.value_or(QByteArray()),
                        Info.LabelFile.has_value()});
-    FPage.Labels[static_cast<size_t>(Info.LabelNo)] = Info.LabelUsed;
+    FPage.MarkLabelContent(Info.LabelNo, Info.LabelUsed);
     FView->PutBackLabelPicture(Info.LabelNo, Info.LabelPicture);
-    CurrentPutBack = CurrentPutBack || Info.LabelNo == FPage.CurrentLabel;
+    CurrentPutBack = CurrentPutBack || Info.LabelNo == FPage.CurrentLabel();
   }
   // The page holds the label in front as its file now holds it, with a view or without.
   if (CurrentPutBack)

@@ -41,11 +41,11 @@ void ApplyStockPaper(TKXPPreview& Preview, const TKXPageModel& Page)
 
 bool HasPerLabelContent(const TKXPageModel& Page)
 {
-  const int n = std::min<int>(LabelsPerSheet(Page.Stock().SheetInfo), static_cast<int>(Page.Labels.size()) - 1);
+  const int n = std::min<int>(LabelsPerSheet(Page.Stock().SheetInfo), Page.LabelSlots() - 1);
   int Count = 0;
   for (int k = 1; k <= n; ++k)
-    Count += Page.Labels.at(k) ? 1 : 0;
-  return Count > 1 || (Count == 1 && !Page.Labels.at(1));
+    Count += Page.LabelHasContent(k) ? 1 : 0;
+  return Count > 1 || (Count == 1 && !Page.LabelHasContent(1));
 }
 
 std::unique_ptr<TKXLabelContentSource> LabelSourceFor(TKXPageModel& Page, const TKXPrintPlanner& Planner)

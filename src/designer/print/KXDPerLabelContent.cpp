@@ -43,5 +43,5 @@ bool TKXPerLabelContentSource::HasContent(int LabelNo) const
 {
   if (!FMaster.empty())
     return true;
-  return LabelNo >= 0 && LabelNo < static_cast<int>(FPage.Labels.size()) && FPage.Labels.at(LabelNo);
+  return LabelNo >= 0 && LabelNo < FPage.LabelSlots() && FPage.LabelHasContent(LabelNo);
 }

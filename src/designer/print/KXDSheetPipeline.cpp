@@ -74,11 +74,12 @@ std::unique_ptr<TKXPageModel> CopyOfPage(TKXPageModel& Page, TKXDataSource& Reco
   Copy->SetLocalClipArt(Page.LocalClipArt());
   Copy->LabelFiles().StoreIn(Page.LabelFiles().Folder());
   Copy->LabelFiles().NumberPage(Page.LabelFiles().PageNo());
-  Copy->CurrentLabel = Page.CurrentLabel;
+  Copy->SetCurrentLabel(Page.CurrentLabel());
   Copy->ReadListsAs(Page);
   Copy->SetDesignFileType(Page.DesignFileType());
   Copy->MarkVantaMark9(Page.IsVantaMark9());
-  Copy->Labels = Page.Labels;
+  for (int LabelNo = 0; LabelNo < Page.LabelSlots(); ++LabelNo)
+    Copy->MarkLabelContent(LabelNo, Page.LabelHasContent(LabelNo));
   // Field objects find their fields in the records as they are read.
   Copy->SetDataSource(&Records);
   QBuffer Buffer;

@@ -164,18 +164,18 @@ void TKXLabelImages::StoreLabelImage(int LabelNo, QSize Size, const TKXLabelImag
 
 void TKXLabelImages::CurrentLabelToLabelImage()
 {
-  if (!MakesLabelImages() || FPage->CurrentLabel < 0 || FPage->CurrentLabel >= static_cast<int>(FPage->Labels.size()))
+  if (!MakesLabelImages() || FPage->CurrentLabel() < 0 || FPage->CurrentLabel() >= FPage->LabelSlots())
     return;
   // A label being drawn on gets its picture before it is first stored; the
   // strip counts what the surface shows for the label being edited.
   const auto& All = FPage->Objects();
-  const bool HoldsLabelObjects =
-      FPage->CurrentLabel > 0 && std::any_of(All.begin(), All.end(), [](const auto& O) { return O->Layer() > 10000; });
-  if (!FPage->Labels[static_cast<size_t>(FPage->CurrentLabel)] && !HoldsLabelObjects)
+  const bool HoldsLabelObjects = FPage->CurrentLabel() > 0 &&
+                                 std::any_of(All.begin(), All.end(), [](const auto& O) { return O->Layer() > 10000; });
+  if (!FPage->LabelHasContent(FPage->CurrentLabel()) && !HoldsLabelObjects)
     return;
   CalcLabelImageFactor();
   const bool Mixed = FPage->Stock().SheetInfo.MixLBLCnt > 0;
-  StoreLabelImage(FPage->CurrentLabel, LabelImageSize(FPage->Stock().MixLblNo, Mixed),
+  StoreLabelImage(FPage->CurrentLabel(), LabelImageSize(FPage->Stock().MixLblNo, Mixed),
                   LabelImageBackground(FPage->Stock().MixLblNo, Mixed), [this](QPainter& Canvas) {
                     for (const auto& Object : FPage->Objects())
                       Object->Draw(Canvas, FLabelImageFactor);
@@ -245,8 +245,8 @@ void TKXLabelImages::AllLabelToLabelImage()
   const int Count = FPage->Stock().SheetInfo.MixLBLCnt > 0
                         ? FPage->Stock().SheetInfo.MixLBLCnt
                         : FPage->Stock().SheetInfo.LabelRows * FPage->Stock().SheetInfo.LabelCols;
-  for (int i = 1; i <= Count && i < static_cast<int>(FPage->Labels.size()); ++i)
-    if (FPage->Labels[static_cast<size_t>(i)] && i != FPage->CurrentLabel)
+  for (int i = 1; i <= Count && i < FPage->LabelSlots(); ++i)
+    if (FPage->LabelHasContent(i) && i != FPage->CurrentLabel())
       LabelToLabelImage(i, FPage->IncludeMaster());
 }
 
@@ -256,7 +256,7 @@ void TKXLabelImages::AllLabelToLabelImage6()
     return;
   CurrentLabelToLabelImage();
   const int Count = FPage->Stock().SheetInfo.LabelRows * FPage->Stock().SheetInfo.LabelCols;
-  for (int i = 1; i <= Count && i < static_cast<int>(FPage->Labels.size()); ++i)
-    if (FPage->Labels[static_cast<size_t>(i)] && i != FPage->CurrentLabel)
+  for (int i = 1; i <= Count && i < FPage->LabelSlots(); ++i)
+    if (FPage->LabelHasContent(i) && i != FPage->CurrentLabel())
       LabelToLabelImage6(i, FPage->IncludeMaster());
 }

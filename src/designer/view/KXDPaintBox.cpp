@@ -105,7 +105,8 @@ void TKXPaintBox::Paint(QPainter& Canvas)
         Canvas.drawImage(ClientRect(), *Picture);
       else
         Canvas.fillRect(ClientRect(), TColorToQColor(Sheet.Brush().Color));
-      const QString EachName = ListItem(FDesigner->Page().Stock().SheetInfo.imageNames, FDesigner->Page().CurrentLabel);
+      const QString EachName =
+          ListItem(FDesigner->Page().Stock().SheetInfo.imageNames, FDesigner->Page().CurrentLabel());
       if (!EachName.isEmpty()) {
         const QImage& Each = Sheet.CachedPicture(ConfinedPicturePath(FDesigner->Page().ImageDir(), EachName));
         if (!Each.isNull())
@@ -126,7 +127,7 @@ void TKXPaintBox::Paint(QPainter& Canvas)
     case 3:
       Canvas.setClipPath(FDesigner->ClipRgn());
       StretchPicture(
-          Canvas, ListItem(FDesigner->Page().Stock().SheetInfo.MixLBLInfo.ImageName, FDesigner->Page().CurrentLabel));
+          Canvas, ListItem(FDesigner->Page().Stock().SheetInfo.MixLBLInfo.ImageName, FDesigner->Page().CurrentLabel()));
       break;
     default:
       break;

@@ -105,11 +105,11 @@ bool TKXPvLabel::HasContent(int LabelNo) const
   if (!FDesigner || LabelNo < 0)
     return false;
   // The label being edited has what the surface shows, stored or not.
-  if (LabelNo == FDesigner->Page().CurrentLabel && LabelNo > 0) {
+  if (LabelNo == FDesigner->Page().CurrentLabel() && LabelNo > 0) {
     const auto& Objects = FDesigner->Objects();
     return std::any_of(Objects.begin(), Objects.end(), [](const auto& O) { return O->Layer() > 10000; });
   }
-  return LabelNo < static_cast<int>(FDesigner->Page().Labels.size()) && FDesigner->Page().Labels[LabelNo];
+  return LabelNo < FDesigner->Page().LabelSlots() && FDesigner->Page().LabelHasContent(LabelNo);
 }
 
 void TKXPvLabel::FireLabelChange(int LabelNo)
@@ -180,7 +180,7 @@ void TKXPvLabel::SyncFromDesigner()
 {
   if (!FDesigner)
     return;
-  FireLabelChange(FDesigner->Page().CurrentLabel);
+  FireLabelChange(FDesigner->Page().CurrentLabel());
   if (FDesigner->Sheet().Visible()) {
     SetAcceptLabelChange(true);
     FSheetInfo = FDesigner->Page().Stock().SheetInfo;
@@ -205,9 +205,9 @@ void TKXPvLabel::ArrayCheck()
 void TKXPvLabel::MultiSelectInitialize()
 {
   ArrayCheck();
-  if (isVisible() && !mbarySelects.empty() && FDesigner && FDesigner->Page().CurrentLabel >= 1 &&
-      FDesigner->Page().CurrentLabel <= static_cast<int>(mbarySelects.size()))
-    mbarySelects[FDesigner->Page().CurrentLabel - 1] = true;
+  if (isVisible() && !mbarySelects.empty() && FDesigner && FDesigner->Page().CurrentLabel() >= 1 &&
+      FDesigner->Page().CurrentLabel() <= static_cast<int>(mbarySelects.size()))
+    mbarySelects[FDesigner->Page().CurrentLabel() - 1] = true;
 }
 
 bool TKXPvLabel::MultiSelectedCheck() const
@@ -335,7 +335,7 @@ void TKXPvLabel::PaintRegularLabels(QPainter& Canvas)
         Canvas.drawImage(R, Own ? *Own : FPicture);
       }
       G.DrawShape(Canvas, Clips.Inner);
-      if (n == FDesigner->Page().CurrentLabel) {
+      if (n == FDesigner->Page().CurrentLabel()) {
         Canvas.setPen(QPen(Qt::red, 2));
         G.DrawShape(Canvas, Frame);
       }
@@ -353,7 +353,7 @@ void TKXPvLabel::PaintRegularLabels(QPainter& Canvas)
       if (j == 0 && i % 2 == 0 && !Pictures)
         PaintRowNumber(Canvas, R, i + 1);
     }
-  if (FDesigner->Page().CurrentLabel == 0 && S.LabelRows > 0 && S.LabelCols > 0) {
+  if (FDesigner->Page().CurrentLabel() == 0 && S.LabelRows > 0 && S.LabelCols > 0) {
     Canvas.setPen(QPen(Qt::red, 2));
     Canvas.setBrush(Qt::NoBrush);
     Canvas.drawRect(QRect(G.LabelRect(0, 0).topLeft(), G.LabelRect(S.LabelRows - 1, S.LabelCols - 1).bottomRight()));

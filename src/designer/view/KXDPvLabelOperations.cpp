@@ -34,7 +34,7 @@ bool TKXPvLabel::AskOverwrite(int Text) const
 
 void TKXPvLabel::SelectLabel(int LabelNo)
 {
-  if (!FDesigner || (LabelNo == FDesigner->Page().CurrentLabel && FDesigner->CurrentLayer() == 10001))
+  if (!FDesigner || (LabelNo == FDesigner->Page().CurrentLabel() && FDesigner->CurrentLayer() == 10001))
     return;
   FDesigner->Page().UseStreamVersion(CurrentVersion);
   if (!FDesigner->Page().LabelFiles().CurrentLabelToTempClipFile())
@@ -46,13 +46,13 @@ void TKXPvLabel::SelectLabel(int LabelNo)
 
 void TKXPvLabel::SelectCommonLabel()
 {
-  if (!FDesigner || (FDesigner->Page().CurrentLabel == 0 && FDesigner->CurrentLayer() == 1))
+  if (!FDesigner || (FDesigner->Page().CurrentLabel() == 0 && FDesigner->CurrentLayer() == 1))
     return;
   FireLabelChange(0);
   FDesigner->Page().UseStreamVersion(CurrentVersion);
   if (!FDesigner->Page().LabelFiles().CurrentLabelToTempClipFile())
     return;
-  FDesigner->Page().CurrentLabel = 0;
+  FDesigner->Page().SetCurrentLabel(0);
   FDesigner->SetCurrentLayer(1);
   FDesigner->Page().LabelFiles().CurrentLabelFromTempClipFile(true, FDesigner->Page().IncludeMaster());
   update();
@@ -60,7 +60,7 @@ void TKXPvLabel::SelectCommonLabel()
 
 void TKXPvLabel::FollowToLabel(int P)
 {
-  FDesigner->Page().CurrentLabel = P;
+  FDesigner->Page().SetCurrentLabel(P);
   FDesigner->SetCurrentLayer(10001);
   if (FSheetInfo.MixLBLCnt > 0)
     FDesigner->SetMixLblNo(P);
@@ -119,7 +119,7 @@ void TKXPvLabel::DropLabel(int S, int P, bool isCopy)
   // moved; the surface is then rebuilt from them.
   if (!FDesigner->Page().LabelFiles().CurrentLabelToTempClipFile())
     return;
-  const int Current = FDesigner->Page().CurrentLabel;
+  const int Current = FDesigner->Page().CurrentLabel();
   std::set<int> Touched;
   bool Moved = false;
   if (FSheetInfo.MixLBLCnt > 0 || !MultiSelectedCheck()) {
@@ -191,12 +191,12 @@ void TKXPvLabel::Paste()
   FDesigner->Page().LabelFiles().EndPasteFromOtherPage();
   const bool OtherPage = fbJustCopy;
   // A label from another page arrives through the reload of the label it goes to.
-  if (OtherPage && FDesigner->Page().CurrentLabel != T)
+  if (OtherPage && FDesigner->Page().CurrentLabel() != T)
     SelectLabel(T);
   // The files must hold what the surface shows before they are copied, moved or read back.
   if ((!HasContent(T) || AskOverwrite(OverwriteLabelText)) &&
       FDesigner->Page().LabelFiles().CurrentLabelToTempClipFile()) {
-    const int Current = FDesigner->Page().CurrentLabel;
+    const int Current = FDesigner->Page().CurrentLabel();
     std::set<int> Touched{T};
     if (fCutLabelNo == -1 && fCopyLabelNo != -1) {
       if (fbMultiCopy && MultiCopyCutCheck())
@@ -215,12 +215,12 @@ void TKXPvLabel::Paste()
     }
     if (OtherPage) {
       FDesigner->Page().LabelFiles().PasteFromOtherPage(mnOldPageNo, mstrLabelCopyPath);
-      FDesigner->Page().Labels[static_cast<size_t>(T)] = false;
+      FDesigner->Page().MarkLabelContent(T, false);
     }
     if (Touched.contains(Current))
       ReloadCurrentLabel();
   }
-  if (OtherPage && FDesigner->Page().CurrentLabel == T)
+  if (OtherPage && FDesigner->Page().CurrentLabel() == T)
     FDesigner->Page().LabelFiles().CurrentLabelToTempClipFile();
   FDesigner->Page().LabelFiles().EndPasteFromOtherPage();
   update();
@@ -235,7 +235,7 @@ void TKXPvLabel::ApplyAll(bool Ask)
 {
   if (!FDesigner)
     return;
-  fRightClickedLabelNo = FDesigner->Page().CurrentLabel;
+  fRightClickedLabelNo = FDesigner->Page().CurrentLabel();
   Copy();
   CopySourceToAllLabels(Ask);
 }
@@ -296,8 +296,8 @@ void TKXPvLabel::Delete()
   if (!FDesigner->Page().LabelFiles().CurrentLabelToTempClipFile())
     return;
   const auto Clear = [this](int Label) {
-    if (Label >= 1 && Label < static_cast<int>(FDesigner->Page().Labels.size()))
-      FDesigner->Page().Labels[static_cast<size_t>(Label)] = false;
+    if (Label >= 1 && Label < FDesigner->Page().LabelSlots())
+      FDesigner->Page().MarkLabelContent(Label, false);
   };
   if (!MultiSelectedCheck()) {
     Clear(fRightClickedLabelNo);
@@ -308,7 +308,7 @@ void TKXPvLabel::Delete()
     ClearMultiSelected(1);
   }
   FDesigner->SetModified(true);
-  if (!FDesigner->Page().Labels[static_cast<size_t>(FDesigner->Page().CurrentLabel)])
+  if (!FDesigner->Page().LabelHasContent(FDesigner->Page().CurrentLabel()))
     ReloadCurrentLabel();
   update();
 }
@@ -376,8 +376,8 @@ void TKXPvLabel::mouseReleaseEvent(QMouseEvent* Event)
       mbarySelects[static_cast<size_t>(P - 1)] = true;
     SelectLabel(P);
   } else if (Marked && (Event->modifiers() & Qt::ShiftModifier)) {
-    const int From = std::max(1, std::min(FDesigner->Page().CurrentLabel, P));
-    const int To = std::max(FDesigner->Page().CurrentLabel, P);
+    const int From = std::max(1, std::min(FDesigner->Page().CurrentLabel(), P));
+    const int To = std::max(FDesigner->Page().CurrentLabel(), P);
     for (int Label = From; Label <= To && Label <= static_cast<int>(mbarySelects.size()); ++Label)
       mbarySelects[static_cast<size_t>(Label - 1)] = true;
     SelectLabel(P);

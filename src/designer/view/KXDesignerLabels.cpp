@@ -18,7 +18,7 @@ void TKXDesigner::LabelFileUnwritten(const QString& FileName)
 
 void TKXDesigner::LabelStored(int LabelNo)
 {
-  if (LabelNo == FPage->CurrentLabel)
+  if (LabelNo == FPage->CurrentLabel())
     FLabelImages->CurrentLabelToLabelImage();
 }
 
