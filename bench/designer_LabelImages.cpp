@@ -44,7 +44,7 @@ struct TThirtyLabels {
       QFile File(Page.Page().LabelFiles().LabelTempFileName(Label));
       if (File.open(QIODevice::WriteOnly))
         Page.Page().LabelFiles().SaveAllObjectToStream(File);
-      Page.Page().Labels[static_cast<size_t>(Label)] = true;
+      Page.Page().MarkLabelContent(Label, true);
     }
   }
 
