@@ -586,7 +586,7 @@ void TfrmMain::btnSampleDesignClick()
   QString TypeName = Designer->Page().Stock().TypeName;
   if (TypeName.isEmpty()) {
     TypeName = mstrTypeNameBak;
-    Designer->Page().Stock().TypeName = TypeName;
+    Designer->Page().NameStock(Designer->Page().Stock().CompName, TypeName, Designer->Page().Stock().CodeName);
   }
   const QString LabelName = Designer->Page().Stock().SheetInfo.LabelName;
   const QAction* Command = Action(QStringLiteral("btnSampleDesign"));

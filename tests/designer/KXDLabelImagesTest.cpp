@@ -1,4 +1,5 @@
 #include "EveryKindLabel.h"
+#include "PageSupport.h"
 #include "ReferenceImages.h"
 #include "ScreenAndPaper.h"
 #include "designer/view/KXDBitmapRotation.h"
@@ -312,7 +313,7 @@ TEST(LabelImages, MixedShapesShowTheirOwnPictureOrTheSheetColour)
 TEST(LabelThumbnailStrip, LabelImagesLieOnTheirLabelsWithTheMarks)
 {
   TKXDesigner Page;
-  Page.Page().Stock().SheetInfo = DefaultPreviewSheet();
+  ChangeStock(Page.Page(), [&](TKXPageStock& Stock) { Stock.SheetInfo = DefaultPreviewSheet(); });
   Page.Sheet().SetVisible(true);
   QImage Green(99, 34, QImage::Format_RGB32);
   Green.fill(Qt::green);

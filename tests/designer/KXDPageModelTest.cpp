@@ -1,4 +1,5 @@
 #include "designer/page/KXDPageModel.h"
+#include "PageSupport.h"
 #include "document/KXDRectangle.h"
 #include "document/KXDShapes.h"
 #include "printengine/KXPPreview.h"
@@ -34,8 +35,8 @@ TEST(PageModel, HoldsShapesAndGroupsAndPrintsThemToPdfWithoutAWidget)
   ASSERT_TRUE(Folder.isValid());
 
   TKXPageModel Page;
-  Page.Stock().Outline.Width = 80;
-  Page.Stock().Outline.Height = 50;
+  ChangeStock(Page, [&](TKXPageStock& Stock) { Stock.Outline.Width = 80; });
+  ChangeStock(Page, [&](TKXPageStock& Stock) { Stock.Outline.Height = 50; });
   auto* Rect = Page.AdoptObject(std::make_unique<TKXRect>(Page));
   Rect->SetObjectBounds(10, 10, 30, 20);
   Rect->SetBrush({clRed, bsSolid});

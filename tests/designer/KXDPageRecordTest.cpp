@@ -166,7 +166,7 @@ TEST(KXDPageRecord, DatabaseLinkedPageRoundTripsWithARecordBehindIt)
 {
   TKXDesigner Source;
   PrepareSheet(Source);
-  Source.Page().Stock().CodeName = QStringLiteral("QUORVEL L6");
+  ChangeStock(Source.Page(), [&](TKXPageStock& Stock) { Stock.CodeName = QStringLiteral("QUORVEL L6"); });
   Source.Page().NameLinkedData(QStringLiteral("C:\\Data\\Addresses.mdb"), QStringLiteral("People"));
   Source.Page().UseLinkedRecords(true);
   auto* Rect = Source.AdoptObject(std::make_unique<TKXRect>(Source.Page()));
@@ -243,10 +243,10 @@ TEST(KXDPageRecord, DamagedRecordsAreNotRead)
   const QByteArray Header = HeaderOf(Source);
   TKXDesigner NoLabels;
   PrepareSheet(NoLabels);
-  NoLabels.Page().Stock().SheetInfo.LabelRows = 0;
+  ChangeStock(NoLabels.Page(), [&](TKXPageStock& Stock) { Stock.SheetInfo.LabelRows = 0; });
   TKXDesigner Huge;
   PrepareSheet(Huge);
-  Huge.Page().Stock().SheetInfo.SheetWidth = 1e30L;
+  ChangeStock(Huge.Page(), [&](TKXPageStock& Stock) { Stock.SheetInfo.SheetWidth = 1e30L; });
   const std::vector<std::pair<const char*, QByteArray>> Rows = {
       {"kind 0", QByteArray(1, '\x00') + Header},
       {"kind 7", QByteArray(1, '\x07') + Header},
@@ -275,7 +275,7 @@ TEST(KXDPageRecord, CodeNameLosesTheMakerWordOnlyAtItsStart)
   TKXDesigner Designer;
   for (const auto& [Stored, Written] : std::vector<std::pair<const char*, const char*>>{
            {"QUORVEL A4-21", "A4-21"}, {"QUORVEL", ""}, {"MYQUORVEL-A4", "MYQUORVEL-A4"}, {"A4-21", "A4-21"}}) {
-    Designer.Page().Stock().CodeName = QString::fromLatin1(Stored);
+    ChangeStock(Designer.Page(), [&](TKXPageStock& Stock) { Stock.CodeName = QString::fromLatin1(Stored); });
     EXPECT_EQ(SheetHeaderOf(Designer.Page()).CodeName, QString::fromLatin1(Written)) << Stored;
   }
 }

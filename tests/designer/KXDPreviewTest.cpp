@@ -1,3 +1,4 @@
+#include "PageSupport.h"
 #include "designer/view/KXDPvGeometry.h"
 #include "designer/view/KXDPvLabel.h"
 #include "designer/view/KXDPvSheet.h"
@@ -40,7 +41,7 @@ TEST(SheetPreviews, TheStripTurnsPointsIntoLabelNumbers)
   EXPECT_EQ(Strip.LabelWidth(), 0);
 
   // A click takes the page's stock first, then the label under it.
-  Designer.Page().Stock().SheetInfo = DefaultPreviewSheet();
+  ChangeStock(Designer.Page(), [&](TKXPageStock& Stock) { Stock.SheetInfo = DefaultPreviewSheet(); });
   Designer.Sheet().SetVisible(true);
   Strip.SetSheetInfo(DefaultPreviewSheet());
   QTest::mouseClick(&Strip, Qt::LeftButton, {}, QPoint(160, 60));

@@ -1,3 +1,4 @@
+#include "PageSupport.h"
 #include "designer/view/KXDPaintBox.h"
 #include "designer/view/KXDesigner.h"
 #include "platform/Exceptions.h"
@@ -285,7 +286,7 @@ TEST_F(TSheetFixture, LandscapeTurnsTheLabelAndItsHole)
 TEST(SheetRecord, OrientationIsIgnoredOnAnUnnumberedPage)
 {
   TKXDesigner Designer;
-  Designer.Page().Stock().SheetInfo = RegularStock(50, 30, 1, 1);
+  ChangeStock(Designer.Page(), [&](TKXPageStock& Stock) { Stock.SheetInfo = RegularStock(50, 30, 1, 1); });
   Designer.SetPrinterOrientation(QPageLayout::Landscape);
   EXPECT_EQ(Designer.PrinterOrientation(), QPageLayout::Portrait);
 }

@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include <functional>
+
 // Presses at From, moves a pixel, moves on to To and releases there, as a hand does.
 inline void DragWidget(QWidget* Widget, QPoint From, QPoint To, Qt::KeyboardModifiers Keys = {})
 {
@@ -13,11 +15,22 @@ inline void DragWidget(QWidget* Widget, QPoint From, QPoint To, Qt::KeyboardModi
   QTest::mouseRelease(Widget, Qt::LeftButton, Keys, To);
 }
 
+// Changes the page's stock as no edit of the user's would: odd or damaged
+// stocks, or a stock without the layout it would bring.
+inline void ChangeStock(TKXPageModel& Page, const std::function<void(TKXPageStock&)>& Change)
+{
+  TKXPageStock Stock = Page.Stock();
+  Change(Stock);
+  Page.TakeStock(Stock);
+}
+
 // Gives a page without a view a label of the given size in millimetres.
 inline void SetLabelSize(TKXPageModel& Page, long double WidthMM, long double HeightMM)
 {
-  Page.Stock().Outline.Width = WidthMM;
-  Page.Stock().Outline.Height = HeightMM;
+  ChangeStock(Page, [&](TKXPageStock& Stock) {
+    Stock.Outline.Width = WidthMM;
+    Stock.Outline.Height = HeightMM;
+  });
 }
 
 // Gives the page a stock of one label of the given size and shows its outline.

@@ -1,5 +1,6 @@
 #include "ClientsDataFile.h"
 #include "MainWindowPage.h"
+#include "designer/PageSupport.h"
 
 #include <QAction>
 #include <QLabel>
@@ -65,16 +66,16 @@ TEST_F(DataCommandsStateTest, LinkedDataEnablesTheRecordCommandsAndLocksTheLabel
 TEST_F(DataCommandsStateTest, APageWithoutStockOrWithAMixedSheetHasNoDataCommands)
 {
   AddPage(AddressStock());
-  Page()->Page().Stock().SheetInfo.LabelName.clear();
+  ChangeStock(Page()->Page(), [](TKXPageStock& Stock) { Stock.SheetInfo.LabelName.clear(); });
   Window->SetDataBtnEnabled();
   EXPECT_EQ(EnabledDataCommands(), QStringList());
 
-  Page()->Page().Stock().SheetInfo = AddressStock();
-  Page()->Page().Stock().SheetInfo.MixLBLCnt = 2;
+  ChangeStock(Page()->Page(), [&](TKXPageStock& Stock) { Stock.SheetInfo = AddressStock(); });
+  ChangeStock(Page()->Page(), [&](TKXPageStock& Stock) { Stock.SheetInfo.MixLBLCnt = 2; });
   Window->SetDataBtnEnabled();
   EXPECT_EQ(EnabledDataCommands(), QStringList());
 
-  Page()->Page().Stock().SheetInfo.MixLBLCnt = 0;
+  ChangeStock(Page()->Page(), [&](TKXPageStock& Stock) { Stock.SheetInfo.MixLBLCnt = 0; });
   Window->SetDataBtnEnabled();
   EXPECT_EQ(EnabledDataCommands(), OnlyManagerAndWizard);
 }

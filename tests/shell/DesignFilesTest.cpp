@@ -807,7 +807,7 @@ TEST_F(DesignFilesTest, PickedSampleBecomesANewUnmodifiedDesign)
   WriteLabelFile(*Designer, 1, 3);
   ASSERT_TRUE(Window->SaveToQuorvelFile(Saved("Sample.KVF")));
   ASSERT_TRUE(Window->SaveToQuorvelFile(Saved("Sample.kvz")));
-  Designer->Page().Stock().TypeName.clear();
+  ChangeStock(Designer->Page(), [](TKXPageStock& Stock) { Stock.TypeName.clear(); });
   Window->mstrTypeNameBak = "Address Labels";
   Window->Document().SetFileName(Saved("Mine.kvf"));
   QStringList Asked;

@@ -1,5 +1,6 @@
 #include "ClientsDataFile.h"
 #include "MainWindowPage.h"
+#include "designer/PageSupport.h"
 
 #include "datamerge/UDataManager.h"
 #include "designer/print/KXDPagePrinting.h"
@@ -256,7 +257,7 @@ TEST_F(PrintWindowTest, PagesAreRecordedAsTheUserReachesThem)
 TEST_F(PrintWindowTest, TheCutLineButtonWritesTheStocksMeasurements)
 {
   TKXDesigner* Designer = AddTextPage("Alpha");
-  Designer->Page().Stock().SheetInfo.LabelDescription = "Address labels";
+  ChangeStock(Designer->Page(), [&](TKXPageStock& Stock) { Stock.SheetInfo.LabelDescription = "Address labels"; });
   QLineEdit* Code = Window->SelectSheet()->CodeBox();
   WithPrintWindow([&](TfrmPrnPreview& Print) {
     EXPECT_TRUE(Print.btnChkLine->isHidden());
@@ -512,9 +513,9 @@ TEST_F(PrintWindowTest, PaperFollowsTheStockCodeWithoutCase)
                          {"US-Letter", 21590, 27940}, {"Letter", 21590, 27940}, {"XYZ-12", 10000, 15000}};
   TKXDesigner* Page = AddPage(TwoBySixteen());
   for (const TCase& Case : Cases) {
-    Page->Page().Stock().SheetInfo.SheetCode = Case.Code;
-    Page->Page().Stock().SheetInfo.SheetWidth = 100;
-    Page->Page().Stock().SheetInfo.SheetHeight = 150;
+    ChangeStock(Page->Page(), [&](TKXPageStock& Stock) { Stock.SheetInfo.SheetCode = Case.Code; });
+    ChangeStock(Page->Page(), [&](TKXPageStock& Stock) { Stock.SheetInfo.SheetWidth = 100; });
+    ChangeStock(Page->Page(), [&](TKXPageStock& Stock) { Stock.SheetInfo.SheetHeight = 150; });
     TKXPPreview Preview;
     ApplyStockPaper(Preview, Page->Page());
     EXPECT_NEAR(Preview.PageWidth().AsUnits(), Case.WidthUnits, 1) << Case.Code;

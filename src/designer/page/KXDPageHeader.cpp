@@ -106,10 +106,7 @@ void ApplySheetHeader(TKXPageModel& Page, const TSheetHeaderRecord& Header, cons
   const QString Error = Page.ApplyStock(Stock);
   if (!Error.isEmpty())
     throw EReadError(Error);
-  TKXPageStock& Own = Page.Stock();
-  Own.CompName = Header.CompName;
-  Own.TypeName = Header.TypeName;
-  Own.CodeName = Header.CodeName;
+  Page.NameStock(Header.CompName, Header.TypeName, Header.CodeName);
   try {
     if (Stock.MixLBLCnt > 0)
       Page.SetMixLblNo(1);

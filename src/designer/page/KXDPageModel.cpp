@@ -224,6 +224,13 @@ bool TKXPageModel::SetMixLblNo(int Value)
   return TakeMixedShape(FStock.Outline, FStock.SheetInfo, Value);
 }
 
+void TKXPageModel::NameStock(const QString& CompName, const QString& TypeName, const QString& CodeName)
+{
+  FStock.CompName = CompName;
+  FStock.TypeName = TypeName;
+  FStock.CodeName = CodeName;
+}
+
 void TKXPageModel::MarkLabelContent(int LabelNo, bool HasContent)
 {
   if (LabelNo < 0)

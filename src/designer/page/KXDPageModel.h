@@ -132,11 +132,18 @@ public:
   TKXPageEdits& Edits() { return *FEdits; }
 
   // The stock the page is designed on, and its link to a data file.
-  TKXPageStock& Stock() { return FStock; }
   const TKXPageStock& Stock() const { return FStock; }
   const TKXPageDataLink& DataLink() const { return FDataLink; }
   // The page takes another link whole, as read or copied.
   void TakeDataLink(const TKXPageDataLink& Link) { FDataLink = Link; }
+  // The catalogue's names for the stock: maker, type and code.
+  void NameStock(const QString& CompName, const QString& TypeName, const QString& CodeName);
+  // The page takes another stock whole, as a copy of another page's; it is
+  // not checked again.
+  void TakeStock(const TKXPageStock& Stock) { FStock = Stock; }
+  // The outline and its look as the view's sheet changes them.
+  void SetOutline(const TKXLabelOutline& Outline) { FStock.Outline = Outline; }
+  void SetOutlineLook(const TKXOutlineLook& Look) { FStock.Look = Look; }
   // The link names this data file and table; whether the page uses its records stays.
   void NameLinkedData(const QString& File, const QString& Table);
   // The linked data file lies elsewhere now (unpacked, moved, chosen again).

@@ -10,9 +10,11 @@ TKXSheet::TKXSheet(TKXDesigner& ADesigner) : FParent(&ADesigner), FPaintBox(std:
 
 TKXSheet::~TKXSheet() = default;
 
-TKXLabelOutline& TKXSheet::Outline()
+void TKXSheet::ChangeOutline(const std::function<void(TKXLabelOutline&)>& Change)
 {
-  return FParent->Page().Stock().Outline;
+  TKXLabelOutline Changed = Outline();
+  Change(Changed);
+  FParent->Page().SetOutline(Changed);
 }
 
 const TKXLabelOutline& TKXSheet::Outline() const
@@ -20,9 +22,11 @@ const TKXLabelOutline& TKXSheet::Outline() const
   return FParent->Page().Stock().Outline;
 }
 
-TKXOutlineLook& TKXSheet::Look()
+void TKXSheet::ChangeLook(const std::function<void(TKXOutlineLook&)>& Change)
 {
-  return FParent->Page().Stock().Look;
+  TKXOutlineLook Changed = Look();
+  Change(Changed);
+  FParent->Page().SetOutlineLook(Changed);
 }
 
 const TKXOutlineLook& TKXSheet::Look() const
@@ -52,8 +56,10 @@ int TKXSheet::ShadowMargin() const
 
 void TKXSheet::Assign(const TKXSheet& Source)
 {
-  Outline().Width = Source.WidthMM();
-  Outline().Height = Source.HeightMM();
+  ChangeOutline([&Source](TKXLabelOutline& Outline) {
+    Outline.Width = Source.WidthMM();
+    Outline.Height = Source.HeightMM();
+  });
   FLeft = CentredStart(FParent->width(), WidthMM());
   FTop = CentredStart(FParent->height(), HeightMM());
   SetPaintBoxSize();
@@ -150,7 +156,7 @@ void TKXSheet::SetTopMM(long double Value)
 
 void TKXSheet::SetWidthMM(long double Value)
 {
-  Outline().Width = Value;
+  ChangeOutline([&Value](TKXLabelOutline& Outline) { Outline.Width = Value; });
   const TRect B = FPaintBox->Bounds();
   FPaintBox->SetBounds(
       {B.Left, B.Top, B.Left + FParent->MM2PixelAtZoom(FParent->Zoom(), Value) + ShadowMargin(), B.Bottom});
@@ -159,7 +165,7 @@ void TKXSheet::SetWidthMM(long double Value)
 
 void TKXSheet::SetHeightMM(long double Value)
 {
-  Outline().Height = Value;
+  ChangeOutline([&Value](TKXLabelOutline& Outline) { Outline.Height = Value; });
   const TRect B = FPaintBox->Bounds();
   FPaintBox->SetBounds(
       {B.Left, B.Top, B.Right, B.Top + FParent->MM2PixelAtZoom(FParent->Zoom(), Value) + ShadowMargin()});
@@ -168,85 +174,85 @@ void TKXSheet::SetHeightMM(long double Value)
 
 void TKXSheet::SetRoundWidthMM(long double Value)
 {
-  Outline().RoundWidth = Value;
+  ChangeOutline([&Value](TKXLabelOutline& Outline) { Outline.RoundWidth = Value; });
   StyleChanged();
 }
 
 void TKXSheet::SetRoundHeightMM(long double Value)
 {
-  Outline().RoundHeight = Value;
+  ChangeOutline([&Value](TKXLabelOutline& Outline) { Outline.RoundHeight = Value; });
   StyleChanged();
 }
 
 void TKXSheet::SetHoleLeft(long double Value)
 {
-  Outline().HoleLeft = Value;
+  ChangeOutline([&Value](TKXLabelOutline& Outline) { Outline.HoleLeft = Value; });
   StyleChanged();
 }
 
 void TKXSheet::SetHoleTop(long double Value)
 {
-  Outline().HoleTop = Value;
+  ChangeOutline([&Value](TKXLabelOutline& Outline) { Outline.HoleTop = Value; });
   StyleChanged();
 }
 
 void TKXSheet::SetHoleWidth(long double Value)
 {
-  Outline().HoleWidth = Value;
+  ChangeOutline([&Value](TKXLabelOutline& Outline) { Outline.HoleWidth = Value; });
   StyleChanged();
 }
 
 void TKXSheet::SetHoleHeight(long double Value)
 {
-  Outline().HoleHeight = Value;
+  ChangeOutline([&Value](TKXLabelOutline& Outline) { Outline.HoleHeight = Value; });
   StyleChanged();
 }
 
 void TKXSheet::SetHoleRoundWidth(long double Value)
 {
-  Outline().HoleRoundWidth = Value;
+  ChangeOutline([&Value](TKXLabelOutline& Outline) { Outline.HoleRoundWidth = Value; });
   StyleChanged();
 }
 
 void TKXSheet::SetHoleRoundHeight(long double Value)
 {
-  Outline().HoleRoundHeight = Value;
+  ChangeOutline([&Value](TKXLabelOutline& Outline) { Outline.HoleRoundHeight = Value; });
   StyleChanged();
 }
 
 void TKXSheet::SetMixLBLCount(int Value)
 {
-  Outline().MixLBLCnt = Value;
+  ChangeOutline([&Value](TKXLabelOutline& Outline) { Outline.MixLBLCnt = Value; });
   StyleChanged();
 }
 
 void TKXSheet::SetMixLBLInfo(const TKXMixLBLInfo& Value)
 {
-  Outline().MixLBLInfo = Value;
+  ChangeOutline([&Value](TKXLabelOutline& Outline) { Outline.MixLBLInfo = Value; });
   StyleChanged();
 }
 
 void TKXSheet::SetPicture(TShownPicture Value)
 {
-  Outline().ShownPicture = Value;
+  ChangeOutline([&Value](TKXLabelOutline& Outline) { Outline.ShownPicture = Value; });
   StyleChanged();
 }
 
 void TKXSheet::SetPicture_P(const QImage& Value)
 {
-  Outline().Picture_P = Value;
+  ChangeOutline([&Value](TKXLabelOutline& Outline) { Outline.Picture_P = Value; });
   StyleChanged();
 }
 
 void TKXSheet::SetPicture_L(const QImage& Value)
 {
-  Outline().Picture_L = Value;
+  ChangeOutline([&Value](TKXLabelOutline& Outline) { Outline.Picture_L = Value; });
   StyleChanged();
 }
 
 void TKXSheet::SetVisible(bool Value)
 {
-  Look().Shown = Value;
+  ChangeLook([&Value](TKXOutlineLook& Look) { Look.Shown = Value; });
   FPaintBox->SetVisible(Value);
   if (Value) {
     SetPaintBoxSize();
@@ -258,19 +264,19 @@ void TKXSheet::SetVisible(bool Value)
 
 void TKXSheet::SetStyle(TKXSheetStyle Value)
 {
-  Look().Style = Value;
+  ChangeLook([&Value](TKXOutlineLook& Look) { Look.Style = Value; });
   StyleChanged();
 }
 
 void TKXSheet::SetBrush(const TBrush& Value)
 {
-  Look().Brush = Value;
+  ChangeLook([&Value](TKXOutlineLook& Look) { Look.Brush = Value; });
   StyleChanged();
 }
 
 void TKXSheet::SetShadowColor(TColor Value)
 {
-  Look().ShadowColor = Value;
+  ChangeLook([&Value](TKXOutlineLook& Look) { Look.ShadowColor = Value; });
   StyleChanged();
 }
 
@@ -288,10 +294,7 @@ void TKXSheet::SetPaintBoxSize()
 
 void TKXSheet::SetLabelCode(const QString& lbComp, const QString& lbType, const QString& lbCode)
 {
-  TKXPageStock& Stock = FParent->Page().Stock();
-  Stock.CompName = lbComp;
-  Stock.TypeName = lbType;
-  Stock.CodeName = lbCode;
+  FParent->Page().NameStock(lbComp, lbType, lbCode);
 }
 
 void TKXSheet::StyleChanged()

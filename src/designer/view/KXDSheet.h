@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class TKXDesigner;
@@ -107,10 +108,11 @@ public:
   void FollowPage();
 
 private:
-  TKXLabelOutline& Outline();
   const TKXLabelOutline& Outline() const;
-  TKXOutlineLook& Look();
   const TKXOutlineLook& Look() const;
+  // The page's outline or look, changed by Change.
+  void ChangeOutline(const std::function<void(TKXLabelOutline&)>& Change);
+  void ChangeLook(const std::function<void(TKXOutlineLook&)>& Change);
   long double FromUnit(long double Value) const;
   long double ToUnit(long double Value) const;
   // The left or top (mm) that centres a length (mm) in a client extent (pixels).
