@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -372,6 +373,43 @@ private:
   int FNextNumber = 0;
 };
 
+// The places in a join's list of pages of each file's pages, gathered once:
+// a long print joins tens of thousands of pages, each noted by one number.
+class TPagesByFile {
+public:
+  // Raises std::runtime_error for a page of a file not in Files.
+  TPagesByFile(const std::vector<QString>& Files, const std::vector<TPdfPageRef>& Pages)
+      : FFirst(Files.size() + 1, 0), FPlaces(Pages.size())
+  {
+    for (const TPdfPageRef& Page : Pages) {
+      if (Page.File < 0 || static_cast<size_t>(Page.File) >= Files.size())
+        throw std::runtime_error(
+            QStringLiteral("a page of file %1 of %2 files").arg(Page.File).arg(Files.size()).toStdString());
+      if (FFirst[static_cast<size_t>(Page.File) + 1]++ == 0)
+        FOrder.push_back(Page.File);
+    }
+    for (size_t File = 1; File < FFirst.size(); ++File)
+      FFirst[File] += FFirst[File - 1];
+    std::vector<int> Filled(FFirst.begin(), FFirst.end() - 1);
+    for (size_t Place = 0; Place < Pages.size(); ++Place)
+      FPlaces[static_cast<size_t>(Filled[static_cast<size_t>(Pages[Place].File)]++)] = static_cast<int>(Place);
+  }
+
+  // The files pages come from, in the order of their first pages.
+  const std::vector<int>& Order() const { return FOrder; }
+  // The places of File's pages in the list, in order.
+  std::span<const int> Places(int File) const
+  {
+    const auto First = FPlaces.begin() + FFirst[static_cast<size_t>(File)];
+    return {First, FPlaces.begin() + FFirst[static_cast<size_t>(File) + 1]};
+  }
+
+private:
+  std::vector<int> FOrder;
+  std::vector<int> FFirst;
+  std::vector<int> FPlaces;
+};
+
 // The joined file read back: every object its cross-reference table lists
 // starts where the table says, and so does the table. The file is read
 // forwards a block at a time, as the objects were written, so that checking
@@ -409,28 +447,21 @@ void CheckJoined(const QString& File, const TObjectOffsets& Offsets, qint64 Tabl
 
 } // namespace
 
-void JoinPdfPages(const std::vector<TPdfPageRef>& Pages, const QString& OutFile, int MostMergedGlyphs)
+void JoinPdfPages(const std::vector<QString>& Files, const std::vector<TPdfPageRef>& Pages, const QString& OutFile,
+                  int MostMergedGlyphs)
 {
   TFileReplacement Out(OutFile, TFileReplacement::TDurability::WorkingCopy);
   try {
     // Each file is read once, in the order its first page comes, and its
-    // objects written before the next file is read. A long print joins tens
-    // of thousands of pages: each is noted by a few numbers in flat lists.
-    std::vector<QString> Files;
-    std::unordered_map<QString, size_t> FileNumbers;
-    std::vector<std::vector<size_t>> PlacesOfFile;
-    for (size_t Place = 0; Place < Pages.size(); ++Place) {
-      const auto [Found, New] = FileNumbers.try_emplace(Pages[Place].File, Files.size());
-      if (New) {
-        Files.push_back(Pages[Place].File);
-        PlacesOfFile.emplace_back();
-      }
-      PlacesOfFile[Found->second].push_back(Place);
-    }
+    // objects written before the next file is read.
+    const TPagesByFile ByFile(Files, Pages);
+    std::vector<QString> Read;
+    for (const int File : ByFile.Order())
+      Read.push_back(Files[static_cast<size_t>(File)]);
     if (!Out.open(QIODevice::WriteOnly))
       throw std::runtime_error(Out.errorString().toStdString());
     const TPdfFontMerge Fonts(
-        Files,
+        Read,
         [](const QString& File, QPDF& Pdf) {
           Pdf.setSuppressWarnings(true);
           Pdf.processFile(QFile::encodeName(File).constData());
@@ -444,28 +475,26 @@ void JoinPdfPages(const std::vector<TPdfPageRef>& Pages, const QString& OutFile,
     QByteArray Info = "<< >>";
     QByteArray Metadata;
     int Next = InfoObject + 1;
-    for (size_t Number = 0; Number < Files.size(); ++Number) {
-      const QString& File = Files[Number];
+    for (const int File : ByFile.Order()) {
       std::vector<int> Kept;
-      for (const size_t Place : PlacesOfFile[Number])
-        Kept.push_back(Pages[Place].Page);
+      for (const int Place : ByFile.Places(File))
+        Kept.push_back(Pages[static_cast<size_t>(Place)].Page);
       std::sort(Kept.begin(), Kept.end());
       Kept.erase(std::unique(Kept.begin(), Kept.end()), Kept.end());
-      TSourceObjects Objects(File, Kept, Next, Fonts, FontNumbers);
-      if (Number == 0) {
+      TSourceObjects Objects(Files[static_cast<size_t>(File)], Kept, Next, Fonts, FontNumbers);
+      if (File == ByFile.Order().front()) {
         Bytes.Write("%PDF-" + QByteArray::fromStdString(Objects.Version()) + QByteArray("\n%\xE2\xE3\xCF\xD3\n"));
         if (!Objects.Info().isEmpty())
           Info = Objects.Info();
         if (Objects.Metadata() != 0)
           Metadata = Reference(Objects.Metadata());
       }
-      for (const size_t Place : PlacesOfFile[Number])
-        PageNumbers[Place] = Objects.PageNumber(Pages[Place].Page);
-      PlacesOfFile[Number] = std::vector<size_t>();
+      for (const int Place : ByFile.Places(File))
+        PageNumbers[static_cast<size_t>(Place)] = Objects.PageNumber(Pages[static_cast<size_t>(Place)].Page);
       Objects.WriteAll(Bytes, Offsets);
       Next = Objects.NextNumber();
     }
-    if (Files.empty())
+    if (ByFile.Order().empty())
       Bytes.Write(QByteArray("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n"));
     const auto WriteObject = [&](int Number, const QByteArray& Content) {
       Offsets.Note(Number, Bytes.Position());
