@@ -1,6 +1,6 @@
 #include "platform/LargeBufferHeap.h"
 
-#include <atomic>
+#include <mutex>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -8,7 +8,10 @@
 
 namespace {
 
-std::atomic<int> Holders{0};
+// Holders counts the heaps alive; the lock keeps a change of the allocator's
+// settings by one thread from undoing another's.
+std::mutex SettingsLock;
+int Holders = 0;
 
 #if defined(__GLIBC__)
 // The largest block the allocator agrees to keep on the heap on 64 bits.
@@ -17,13 +20,27 @@ constexpr int KeptBlockBytes = 32 * 1024 * 1024;
 constexpr int KeptTopBytes = 128 * 1024 * 1024;
 // The allocator's own starting values for both.
 constexpr int DefaultBytes = 128 * 1024;
+
+// A thread's own heap hands back the free space at its top only when a large
+// block is freed while that space is beyond the trim threshold, and
+// malloc_trim leaves it alone: a layout thread's top would keep every page it
+// ever touched, more of them the longer the print. With the threshold lowered
+// for a moment, freeing one such block hands the top back.
+void GiveBackThreadTop()
+{
+  mallopt(M_TRIM_THRESHOLD, DefaultBytes);
+  void* volatile Block = malloc(2 * DefaultBytes);
+  free(Block);
+  mallopt(M_TRIM_THRESHOLD, KeptTopBytes);
+}
 #endif
 
 } // namespace
 
 TLargeBufferHeap::TLargeBufferHeap()
 {
-  if (Holders.fetch_add(1) != 0)
+  const std::lock_guard<std::mutex> Hold(SettingsLock);
+  if (Holders++ != 0)
     return;
 #if defined(__GLIBC__)
   mallopt(M_MMAP_THRESHOLD, KeptBlockBytes);
@@ -33,7 +50,8 @@ TLargeBufferHeap::TLargeBufferHeap()
 
 TLargeBufferHeap::~TLargeBufferHeap()
 {
-  if (Holders.fetch_sub(1) != 1)
+  const std::lock_guard<std::mutex> Hold(SettingsLock);
+  if (--Holders != 0)
     return;
 #if defined(__GLIBC__)
   mallopt(M_MMAP_THRESHOLD, DefaultBytes);
@@ -46,5 +64,8 @@ void TLargeBufferHeap::GiveBack()
 {
 #if defined(__GLIBC__)
   malloc_trim(0);
+  const std::lock_guard<std::mutex> Hold(SettingsLock);
+  if (Holders != 0)
+    GiveBackThreadTop();
 #endif
 }

@@ -13,7 +13,8 @@ public:
   TLargeBufferHeap(const TLargeBufferHeap&) = delete;
   TLargeBufferHeap& operator=(const TLargeBufferHeap&) = delete;
 
-  // Hands the heap's free pages back to the system now; small blocks settling
-  // between the large ones would otherwise keep more and more pages in use.
+  // Hands the heap's free pages back to the system now, the free top of the
+  // calling thread's own heap included; small blocks settling between the
+  // large ones would otherwise keep more and more pages in use.
   static void GiveBack();
 };

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -26,30 +27,55 @@ constexpr int CatalogObject = 1;
 constexpr int PagesObject = 2;
 constexpr int InfoObject = 3;
 
-// A classic cross-reference table, gathered as the objects are written.
+// A classic cross-reference table, gathered as the objects are written. A
+// long print writes hundreds of thousands of objects, one after another, so
+// each is noted in four bytes: its place from the first of the objects
+// numbered next to it, which lie within 4 GB of it. One that does not, such
+// as the catalog written after all of them in a file of more than 4 GB, is
+// kept aside.
 class TObjectOffsets {
 public:
   void Note(int Number, qint64 Offset)
   {
-    if (static_cast<size_t>(Number) >= FOffsets.size())
-      FOffsets.resize(static_cast<size_t>(Number) + 1, -1);
-    FOffsets[static_cast<size_t>(Number)] = Offset;
+    const auto Index = static_cast<size_t>(Number);
+    if (Index >= FFromBase.size())
+      FFromBase.resize(Index + 1, NotNoted);
+    if (Index / NumbersPerBase >= FBases.size())
+      FBases.resize(Index / NumbersPerBase + 1, -1);
+    qint64& Base = FBases[Index / NumbersPerBase];
+    if (Base < 0)
+      Base = Offset;
+    if (Offset >= Base && Offset - Base < NotNoted)
+      FFromBase[Index] = static_cast<quint32>(Offset - Base);
+    else
+      FAside[Number] = Offset;
   }
-  int Size() const { return static_cast<int>(FOffsets.size()); }
+  int Size() const { return static_cast<int>(FFromBase.size()); }
   // Where object Number starts; -1 for a number no object has.
-  qint64 At(int Number) const { return FOffsets[static_cast<size_t>(Number)]; }
+  qint64 At(int Number) const
+  {
+    const auto Index = static_cast<size_t>(Number);
+    if (FFromBase[Index] != NotNoted)
+      return FBases[Index / NumbersPerBase] + FFromBase[Index];
+    const auto Aside = FAside.find(Number);
+    return Aside == FAside.end() ? -1 : Aside->second;
+  }
 
   // The table's text, an entry at a time.
   template <typename TWrite> void WriteTable(const TWrite& Write) const
   {
     Write("xref\n0 " + QByteArray::number(Size()) + "\n");
-    for (size_t Number = 0; Number < FOffsets.size(); ++Number)
-      Write(FOffsets[Number] < 0 ? QByteArray("0000000000 65535 f \n")
-                                 : QByteArray::number(FOffsets[Number]).rightJustified(10, '0') + " 00000 n \n");
+    for (int Number = 0; Number < Size(); ++Number)
+      Write(At(Number) < 0 ? QByteArray("0000000000 65535 f \n")
+                           : QByteArray::number(At(Number)).rightJustified(10, '0') + " 00000 n \n");
   }
 
 private:
-  std::vector<qint64> FOffsets{-1};
+  static constexpr quint32 NotNoted = 0xFFFFFFFF;
+  static constexpr size_t NumbersPerBase = 1024;
+  std::vector<quint32> FFromBase{NotNoted};
+  std::vector<qint64> FBases;
+  std::map<int, qint64> FAside;
 };
 
 // The joined file's bytes into a file replacement, gathered into large
@@ -372,6 +398,43 @@ private:
   int FNextNumber = 0;
 };
 
+// The places in a join's list of pages of each file's pages, gathered once:
+// a long print joins tens of thousands of pages, each noted by one number.
+class TPagesByFile {
+public:
+  // Raises std::runtime_error for a page of a file not in Files.
+  TPagesByFile(const std::vector<QString>& Files, const std::vector<TPdfPageRef>& Pages)
+      : FFirst(Files.size() + 1, 0), FPlaces(Pages.size())
+  {
+    for (const TPdfPageRef& Page : Pages) {
+      if (Page.File < 0 || static_cast<size_t>(Page.File) >= Files.size())
+        throw std::runtime_error(
+            QStringLiteral("a page of file %1 of %2 files").arg(Page.File).arg(Files.size()).toStdString());
+      if (FFirst[static_cast<size_t>(Page.File) + 1]++ == 0)
+        FOrder.push_back(Page.File);
+    }
+    for (size_t File = 1; File < FFirst.size(); ++File)
+      FFirst[File] += FFirst[File - 1];
+    std::vector<int> Filled(FFirst.begin(), FFirst.end() - 1);
+    for (size_t Place = 0; Place < Pages.size(); ++Place)
+      FPlaces[static_cast<size_t>(Filled[static_cast<size_t>(Pages[Place].File)]++)] = static_cast<int>(Place);
+  }
+
+  // The files pages come from, in the order of their first pages.
+  const std::vector<int>& Order() const { return FOrder; }
+  // The places of File's pages in the list, in order.
+  std::span<const int> Places(int File) const
+  {
+    const auto First = FPlaces.begin() + FFirst[static_cast<size_t>(File)];
+    return {First, FPlaces.begin() + FFirst[static_cast<size_t>(File) + 1]};
+  }
+
+private:
+  std::vector<int> FOrder;
+  std::vector<int> FFirst;
+  std::vector<int> FPlaces;
+};
+
 // The joined file read back: every object its cross-reference table lists
 // starts where the table says, and so does the table. The file is read
 // forwards a block at a time, as the objects were written, so that checking
@@ -407,85 +470,87 @@ void CheckJoined(const QString& File, const TObjectOffsets& Offsets, qint64 Tabl
     throw std::runtime_error("the joined file's table is not where its trailer says");
 }
 
+// Writes the joined file into Out, noting where each of its objects starts in
+// Offsets, and gives where its table starts. What the writing holds, the
+// fonts, the pages' numbers and the gathered bytes, is let go on return, before
+// the file is read back.
+qint64 WriteJoined(TFileReplacement& Out, const std::vector<QString>& Files, const std::vector<TPdfPageRef>& Pages,
+                   int MostMergedGlyphs, TObjectOffsets& Offsets)
+{
+  // Each file is read once, in the order its first page comes, and its
+  // objects written before the next file is read.
+  const TPagesByFile ByFile(Files, Pages);
+  std::vector<QString> Read;
+  for (const int File : ByFile.Order())
+    Read.push_back(Files[static_cast<size_t>(File)]);
+  const TPdfFontMerge Fonts(
+      Read,
+      [](const QString& File, QPDF& Pdf) {
+        Pdf.setSuppressWarnings(true);
+        Pdf.processFile(QFile::encodeName(File).constData());
+      },
+      MostMergedGlyphs);
+  TFontNumbers FontNumbers;
+  TJoinedBytes Bytes(Out);
+  // The joined number of each page, in the order of Pages.
+  std::vector<int> PageNumbers(Pages.size());
+  QByteArray Info = "<< >>";
+  QByteArray Metadata;
+  int Next = InfoObject + 1;
+  for (const int File : ByFile.Order()) {
+    std::vector<int> Kept;
+    for (const int Place : ByFile.Places(File))
+      Kept.push_back(Pages[static_cast<size_t>(Place)].Page);
+    std::sort(Kept.begin(), Kept.end());
+    Kept.erase(std::unique(Kept.begin(), Kept.end()), Kept.end());
+    TSourceObjects Objects(Files[static_cast<size_t>(File)], Kept, Next, Fonts, FontNumbers);
+    if (File == ByFile.Order().front()) {
+      Bytes.Write("%PDF-" + QByteArray::fromStdString(Objects.Version()) + QByteArray("\n%\xE2\xE3\xCF\xD3\n"));
+      if (!Objects.Info().isEmpty())
+        Info = Objects.Info();
+      if (Objects.Metadata() != 0)
+        Metadata = Reference(Objects.Metadata());
+    }
+    for (const int Place : ByFile.Places(File))
+      PageNumbers[static_cast<size_t>(Place)] = Objects.PageNumber(Pages[static_cast<size_t>(Place)].Page);
+    Objects.WriteAll(Bytes, Offsets);
+    Next = Objects.NextNumber();
+  }
+  if (ByFile.Order().empty())
+    Bytes.Write(QByteArray("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n"));
+  const auto WriteObject = [&](int Number, const QByteArray& Content) {
+    Offsets.Note(Number, Bytes.Position());
+    Bytes.Write(QByteArray::number(Number) + " 0 obj\n" + Content + "\nendobj\n");
+  };
+  WriteObject(CatalogObject, "<< /Type /Catalog /Pages " + Reference(PagesObject) +
+                                 (Metadata.isEmpty() ? QByteArray() : " /Metadata " + Metadata) + " >>");
+  // The page tree's kids a page at a time: tens of thousands of them would
+  // otherwise be gathered in memory twice over.
+  Offsets.Note(PagesObject, Bytes.Position());
+  Bytes.Write(QByteArray::number(PagesObject) + " 0 obj\n<< /Type /Pages /Kids [");
+  for (const int Page : PageNumbers)
+    Bytes.Write(Reference(Page) + ' ');
+  Bytes.Write("] /Count " + QByteArray::number(Pages.size()) + " >>\nendobj\n");
+  WriteObject(InfoObject, Info);
+  const qint64 TableAt = Bytes.Position();
+  Offsets.WriteTable([&](const QByteArray& Text) { Bytes.Write(Text); });
+  Bytes.Write("trailer\n<< /Size " + QByteArray::number(Offsets.Size()) + " /Root " + Reference(CatalogObject) +
+              " /Info " + Reference(InfoObject) + " >>\nstartxref\n" + QByteArray::number(TableAt) + "\n%%EOF\n");
+  Bytes.Flush();
+  return TableAt;
+}
+
 } // namespace
 
-void JoinPdfPages(const std::vector<TPdfPageRef>& Pages, const QString& OutFile, int MostMergedGlyphs)
+void JoinPdfPages(const std::vector<QString>& Files, const std::vector<TPdfPageRef>& Pages, const QString& OutFile,
+                  int MostMergedGlyphs)
 {
   TFileReplacement Out(OutFile, TFileReplacement::TDurability::WorkingCopy);
   try {
-    // Each file is read once, in the order its first page comes, and its
-    // objects written before the next file is read. A long print joins tens
-    // of thousands of pages: each is noted by a few numbers in flat lists.
-    std::vector<QString> Files;
-    std::unordered_map<QString, size_t> FileNumbers;
-    std::vector<std::vector<size_t>> PlacesOfFile;
-    for (size_t Place = 0; Place < Pages.size(); ++Place) {
-      const auto [Found, New] = FileNumbers.try_emplace(Pages[Place].File, Files.size());
-      if (New) {
-        Files.push_back(Pages[Place].File);
-        PlacesOfFile.emplace_back();
-      }
-      PlacesOfFile[Found->second].push_back(Place);
-    }
     if (!Out.open(QIODevice::WriteOnly))
       throw std::runtime_error(Out.errorString().toStdString());
-    const TPdfFontMerge Fonts(
-        Files,
-        [](const QString& File, QPDF& Pdf) {
-          Pdf.setSuppressWarnings(true);
-          Pdf.processFile(QFile::encodeName(File).constData());
-        },
-        MostMergedGlyphs);
-    TFontNumbers FontNumbers;
-    TJoinedBytes Bytes(Out);
     TObjectOffsets Offsets;
-    // The joined number of each page, in the order of Pages.
-    std::vector<int> PageNumbers(Pages.size());
-    QByteArray Info = "<< >>";
-    QByteArray Metadata;
-    int Next = InfoObject + 1;
-    for (size_t Number = 0; Number < Files.size(); ++Number) {
-      const QString& File = Files[Number];
-      std::vector<int> Kept;
-      for (const size_t Place : PlacesOfFile[Number])
-        Kept.push_back(Pages[Place].Page);
-      std::sort(Kept.begin(), Kept.end());
-      Kept.erase(std::unique(Kept.begin(), Kept.end()), Kept.end());
-      TSourceObjects Objects(File, Kept, Next, Fonts, FontNumbers);
-      if (Number == 0) {
-        Bytes.Write("%PDF-" + QByteArray::fromStdString(Objects.Version()) + QByteArray("\n%\xE2\xE3\xCF\xD3\n"));
-        if (!Objects.Info().isEmpty())
-          Info = Objects.Info();
-        if (Objects.Metadata() != 0)
-          Metadata = Reference(Objects.Metadata());
-      }
-      for (const size_t Place : PlacesOfFile[Number])
-        PageNumbers[Place] = Objects.PageNumber(Pages[Place].Page);
-      PlacesOfFile[Number] = std::vector<size_t>();
-      Objects.WriteAll(Bytes, Offsets);
-      Next = Objects.NextNumber();
-    }
-    if (Files.empty())
-      Bytes.Write(QByteArray("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n"));
-    const auto WriteObject = [&](int Number, const QByteArray& Content) {
-      Offsets.Note(Number, Bytes.Position());
-      Bytes.Write(QByteArray::number(Number) + " 0 obj\n" + Content + "\nendobj\n");
-    };
-    WriteObject(CatalogObject, "<< /Type /Catalog /Pages " + Reference(PagesObject) +
-                                   (Metadata.isEmpty() ? QByteArray() : " /Metadata " + Metadata) + " >>");
-    // The page tree's kids a page at a time: tens of thousands of them would
-    // otherwise be gathered in memory twice over.
-    Offsets.Note(PagesObject, Bytes.Position());
-    Bytes.Write(QByteArray::number(PagesObject) + " 0 obj\n<< /Type /Pages /Kids [");
-    for (const int Page : PageNumbers)
-      Bytes.Write(Reference(Page) + ' ');
-    Bytes.Write("] /Count " + QByteArray::number(Pages.size()) + " >>\nendobj\n");
-    WriteObject(InfoObject, Info);
-    const qint64 TableAt = Bytes.Position();
-    Offsets.WriteTable([&](const QByteArray& Text) { Bytes.Write(Text); });
-    Bytes.Write("trailer\n<< /Size " + QByteArray::number(Offsets.Size()) + " /Root " + Reference(CatalogObject) +
-                " /Info " + Reference(InfoObject) + " >>\nstartxref\n" + QByteArray::number(TableAt) + "\n%%EOF\n");
-    Bytes.Flush();
+    const qint64 TableAt = WriteJoined(Out, Files, Pages, MostMergedGlyphs, Offsets);
     if (!Out.Finish())
       throw std::runtime_error(Out.errorString().toStdString());
     CheckJoined(Out.FinishedTemporary(), Offsets, TableAt);

@@ -110,7 +110,7 @@ void TKXPPrintJob::AddPages(TKXPPreview& Preview, int First, int Last)
   OnDevice([&] {
     for (int Page = First; Page <= Last; ++Page) {
       FWriter.Send(Preview, Page);
-      FSheetPlaces.push_back({FPrinter.Device().outputFileName(), FWriter.Sheets() - 1});
+      FSheetPlaces.push_back({OwnFile, FWriter.Sheets() - 1});
     }
   });
 }
@@ -132,7 +132,12 @@ void TKXPPrintJob::Finish()
   if (FHasSegments) {
     // What the segments' threads freed goes back first: the join does not reuse it.
     TLargeBufferHeap::GiveBack();
-    JoinPdfPages(FSheetPlaces, FPrinter.Device().outputFileName());
+    // A segment's file is named by its number, so that a long print keeps
+    // no name of a file until the join.
+    std::vector<QString> Files{FPrinter.Device().outputFileName()};
+    for (int Segment = 1; Segment <= FSegmentCount; ++Segment)
+      Files.push_back(SegmentFile(Segment));
+    JoinPdfPages(Files, FSheetPlaces, Files.front());
   }
 }
 
@@ -155,12 +160,17 @@ std::unique_ptr<TKXPPrintSegment> TKXPPrintJob::NewSegment()
       throw EKXError(QStringLiteral("The PDF file could not be written in %1: %2").arg(Beside, Folder->errorString()));
     FSegmentsFolder = std::move(Folder);
   }
-  const QString File = FSegmentsFolder->filePath(QStringLiteral("segment%1.pdf").arg(++FSegmentCount));
-  return std::make_unique<TKXPPrintSegment>(File, FPrinter.Device(), FTitle);
+  ++FSegmentCount;
+  return std::make_unique<TKXPPrintSegment>(FSegmentCount, SegmentFile(FSegmentCount), FPrinter.Device(), FTitle);
 }
 
-void TKXPPrintJob::AddSegmentSheet(const TKXPPrintSegment& Segment, int Page)
+QString TKXPPrintJob::SegmentFile(int Segment) const
 {
-  FSheetPlaces.push_back({Segment.File(), Page});
+  return FSegmentsFolder->filePath(QStringLiteral("segment%1.pdf").arg(Segment));
+}
+
+void TKXPPrintJob::AddSegmentSheet(int Segment, int Page)
+{
+  FSheetPlaces.push_back({Segment, Page});
   FHasSegments = true;
 }

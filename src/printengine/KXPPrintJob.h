@@ -51,8 +51,9 @@ public:
   // A new segment of the document in the job's own temporary folder, printed
   // as the job's printer prints; it stays until the job ends. From any thread.
   std::unique_ptr<TKXPPrintSegment> NewSegment();
-  // Appends page Page (from 0) of a finished segment's file as the document's next sheet.
-  void AddSegmentSheet(const TKXPPrintSegment& Segment, int Page);
+  // Appends page Page (from 0) of the file of the segment numbered Segment as
+  // the document's next sheet; the file is read once the job finishes.
+  void AddSegmentSheet(int Segment, int Page);
 
   // Runs Task on the job's printer thread and returns when it is done,
   // raising what it raised; a task already on that thread runs at once.
@@ -62,6 +63,11 @@ public:
 
 private:
   class TDeviceThread;
+
+  // The place of the printer's own file among the files a join reads; the
+  // segments' files follow it by their numbers.
+  static constexpr int OwnFile = 0;
+  QString SegmentFile(int Segment) const;
 
   TKXPPrinter& FPrinter;
   QString FTitle;

@@ -23,8 +23,8 @@ std::unique_ptr<QPrinter> PdfPrinterLike(const QString& File, const QPrinter& Li
 
 } // namespace
 
-TKXPPrintSegment::TKXPPrintSegment(const QString& File, const QPrinter& Like, const QString& Title)
-    : FFile(File), FPrinter(std::make_unique<TKXPPrinter>(PdfPrinterLike(File, Like))),
+TKXPPrintSegment::TKXPPrintSegment(int Number, const QString& File, const QPrinter& Like, const QString& Title)
+    : FNumber(Number), FPrinter(std::make_unique<TKXPPrinter>(PdfPrinterLike(File, Like))),
       FWriter(std::make_unique<TKXPSheetWriter>(*FPrinter, Title))
 {
 }
@@ -42,6 +42,5 @@ void TKXPPrintSegment::Finish()
 {
   const std::unique_ptr<TKXPPrinter> Printer = std::move(FPrinter);
   const std::unique_ptr<TKXPSheetWriter> Writer = std::move(FWriter);
-  FSheets = Writer->Sheets();
   Writer->End();
 }

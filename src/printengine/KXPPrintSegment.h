@@ -15,8 +15,9 @@ class TKXPPreview;
 // one thread from its first sheet to Finish.
 class TKXPPrintSegment {
 public:
-  // A segment in File printed as Like prints: its resolution, colours and PDF settings.
-  TKXPPrintSegment(const QString& File, const QPrinter& Like, const QString& Title);
+  // Segment Number of its job, in File, printed as Like prints: its
+  // resolution, colours and PDF settings.
+  TKXPPrintSegment(int Number, const QString& File, const QPrinter& Like, const QString& Title);
   ~TKXPPrintSegment();
   TKXPPrintSegment(const TKXPPrintSegment&) = delete;
   TKXPPrintSegment& operator=(const TKXPPrintSegment&) = delete;
@@ -24,17 +25,16 @@ public:
   // Sends the preview's current page as the segment's next sheet and gives
   // that sheet's page number in the segment's file, from 0.
   int AddSheet(TKXPPreview& Preview);
-  // Ends the segment's file and lets go of its printer: a long print keeps
-  // every segment until they are joined, the file's name and sheets alone.
-  // On the thread that added its sheets.
+  // Ends the segment's file and lets go of its printer. On the thread that
+  // added its sheets.
   void Finish();
-  bool Ended() const { return !FWriter; }
-  int Sheets() const { return FWriter ? FWriter->Sheets() : FSheets; }
-  const QString& File() const { return FFile; }
+  // The sheets added so far; before Finish.
+  int Sheets() const { return FWriter->Sheets(); }
+  // The job knows the segment's file by this number.
+  int Number() const { return FNumber; }
 
 private:
-  QString FFile;
+  int FNumber;
   std::unique_ptr<TKXPPrinter> FPrinter;
   std::unique_ptr<TKXPSheetWriter> FWriter;
-  int FSheets = 0;
 };

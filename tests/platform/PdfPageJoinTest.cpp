@@ -88,7 +88,7 @@ TEST_F(PdfPageJoin, PagesOfSeveralFilesJoinInTheGivenOrder)
   const auto WordsA = PdfWords(A);
   const auto WordsB = PdfWords(B);
   const QString Out = Temp.filePath(QStringLiteral("joined.pdf"));
-  JoinPdfPages({{B, 1}, {A, 0}, {B, 0}, {A, 2}}, Out);
+  JoinPdfPages({A, B}, {{1, 1}, {0, 0}, {1, 0}, {0, 2}}, Out);
 
   const auto Joined = PdfWords(Out);
   ASSERT_EQ(Joined.size(), 4U);
@@ -164,15 +164,19 @@ QByteArray RenderedPages(const QString& Pdf, const QString& Prefix)
 }
 
 // The label pages 0 .. 8 written side by side in three segments of three pages.
-std::vector<TPdfPageRef> LabelSegments(const QTemporaryDir& Temp)
-{
+struct TLabelSegments {
+  std::vector<QString> Files;
   std::vector<TPdfPageRef> Pages;
+};
+TLabelSegments LabelSegments(const QTemporaryDir& Temp)
+{
+  TLabelSegments Segments;
   for (const auto& [First, Last] : {std::pair{0, 2}, {3, 5}, {6, 8}}) {
-    const QString Segment = WriteLabelPages(Temp.filePath(QStringLiteral("segment%1.pdf").arg(First)), First, Last);
+    Segments.Files.push_back(WriteLabelPages(Temp.filePath(QStringLiteral("segment%1.pdf").arg(First)), First, Last));
     for (int Page = 0; Page <= Last - First; ++Page)
-      Pages.push_back({Segment, Page});
+      Segments.Pages.push_back({static_cast<int>(Segments.Files.size()) - 1, Page});
   }
-  return Pages;
+  return Segments;
 }
 
 // The joined pages read and look as the pages one writer wrote.
@@ -201,7 +205,8 @@ TEST_F(PdfPageJoin, FontsOfSeveralSegmentsAreEmbeddedOnce)
   REQUIRE_PROGRAM("pdffonts", "poppler-utils");
   const QString OneWriter = WriteLabelPages(Temp.filePath(QStringLiteral("one.pdf")), 0, 8);
   const QString Out = Temp.filePath(QStringLiteral("joined.pdf"));
-  JoinPdfPages(LabelSegments(Temp), Out);
+  const TLabelSegments Segments = LabelSegments(Temp);
+  JoinPdfPages(Segments.Files, Segments.Pages, Out);
 
   EXPECT_EQ(EmbeddedFonts(Out), EmbeddedFonts(OneWriter));
   EXPECT_EQ(EmbeddedFonts(Out).size(), 2);
@@ -219,17 +224,20 @@ TEST_F(PdfPageJoin, AFontTooLargeToMergeStaysInEachSegment)
   const QString OneWriter = WriteLabelPages(Temp.filePath(QStringLiteral("one.pdf")), 0, 8);
   const QString Out = Temp.filePath(QStringLiteral("joined.pdf"));
   constexpr int OneGlyph = 1;
-  JoinPdfPages(LabelSegments(Temp), Out, OneGlyph);
+  const TLabelSegments Segments = LabelSegments(Temp);
+  JoinPdfPages(Segments.Files, Segments.Pages, Out, OneGlyph);
 
   EXPECT_EQ(EmbeddedFonts(Out).size(), 2 * 3);
   ExpectSamePages(Out, OneWriter, Temp);
 }
 
-// The joined file may replace one of the files its pages come from.
+// The joined file may replace one of the files its pages come from, and a
+// listed file no page comes from (a segment a print made but did not fill)
+// is not read.
 TEST_F(PdfPageJoin, TheJoinedFileMayReplaceOneOfItsSources)
 {
   REQUIRE_PROGRAM("pdftotext", "poppler-utils");
-  JoinPdfPages({{A, 1}, {B, 0}, {A, 0}}, A);
+  JoinPdfPages({A, Temp.filePath(QStringLiteral("unfilled.pdf")), B}, {{0, 1}, {2, 0}, {0, 0}}, A);
   const auto Joined = PdfWords(A);
   ASSERT_EQ(Joined.size(), 3U);
   EXPECT_EQ(Joined[0].at(0).Text, QStringLiteral("Alpha2"));
@@ -251,15 +259,15 @@ TEST_F(PdfPageJoin, AMissingPageOrADamagedFileLeavesTheOutputAsItWas)
   ASSERT_TRUE(Kept.open(QIODevice::WriteOnly));
   Kept.write("what was there");
   Kept.close();
+  const std::vector<QString> Files{A, B, Damaged, Temp.filePath(QStringLiteral("none.pdf"))};
   const std::vector<std::pair<const char*, std::vector<TPdfPageRef>>> Cases{
-      {"a page past the end", {{A, 0}, {A, 3}}},
-      {"a page before the first", {{B, -1}}},
-      {"a file that is no PDF", {{A, 0}, {Damaged, 0}}},
-      {"a file that is not there", {{Temp.filePath(QStringLiteral("none.pdf")), 0}}},
+      {"a page past the end", {{0, 0}, {0, 3}}},    {"a page before the first", {{1, -1}}},
+      {"a file that is no PDF", {{0, 0}, {2, 0}}},  {"a file that is not there", {{3, 0}}},
+      {"a file not in the list", {{0, 0}, {4, 0}}}, {"a file before the first", {{-1, 0}}},
   };
   for (const auto& [Name, Pages] : Cases) {
     SCOPED_TRACE(Name);
-    EXPECT_THROW(JoinPdfPages(Pages, Out), EKXError);
+    EXPECT_THROW(JoinPdfPages(Files, Pages, Out), EKXError);
     ASSERT_TRUE(Kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(Kept.readAll(), QByteArray("what was there"));
     Kept.close();
@@ -305,7 +313,7 @@ TEST_F(PdfPageJoin, ADamagedSegmentFailsTheJoinAndLeavesTheOutputAsItWas)
     ASSERT_NE(Case.Bytes, Whole);
     const QString Segment = WriteBytes(Temp.filePath(QStringLiteral("segment.pdf")), Case.Bytes);
     try {
-      JoinPdfPages({{B, 0}, {Segment, 0}, {Segment, 1}, {Segment, 2}, {B, 1}}, Out);
+      JoinPdfPages({B, Segment}, {{0, 0}, {1, 0}, {1, 1}, {1, 2}, {0, 1}}, Out);
       ADD_FAILURE() << "joined";
     } catch (const EKXError& Error) {
       EXPECT_TRUE(Error.Message().contains(Segment)) << Error.Message().toStdString();
@@ -314,7 +322,7 @@ TEST_F(PdfPageJoin, ADamagedSegmentFailsTheJoinAndLeavesTheOutputAsItWas)
   }
 
   // The segment whole joins.
-  JoinPdfPages({{B, 0}, {WriteBytes(Temp.filePath(QStringLiteral("segment.pdf")), Whole), 0}}, Out);
+  JoinPdfPages({B, WriteBytes(Temp.filePath(QStringLiteral("segment.pdf")), Whole)}, {{0, 0}, {1, 0}}, Out);
   EXPECT_TRUE(ReadAll(Out).startsWith("%PDF-"));
 }
 

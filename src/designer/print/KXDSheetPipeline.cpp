@@ -132,8 +132,9 @@ public:
   std::condition_variable SheetSent;
   std::deque<TSheetWork> Work;
   std::map<int, TPrintables> LaidOut;
-  // Where each sheet written into a segment of the document is in it.
-  std::map<int, std::pair<const TKXPPrintSegment*, int>> Written;
+  // Where each sheet written into a segment of the document is: the
+  // segment's number and the sheet's page there.
+  std::map<int, std::pair<int, int>> Written;
   // Segments made by the calling thread for workers to start when theirs is
   // full: a printer is made where the print started.
   std::deque<std::unique_ptr<TKXPPrintSegment>> SpareSegments;
@@ -162,7 +163,7 @@ public:
   // Sheet was written into Segment as its page Page; under the lock.
   void NoteWritten(int Sheet, const TKXPPrintSegment& Segment, int Page)
   {
-    Written.emplace(Sheet, std::make_pair(&Segment, Page));
+    Written.emplace(Sheet, std::make_pair(Segment.Number(), Page));
     while (Written.count(Sent + 1) != 0)
       ++Sent;
     SheetSent.notify_all();
@@ -229,7 +230,7 @@ private:
         if (FInSegments) {
           if (!TakeSegmentWithRoom(Queues))
             return;
-          Page = FSegments.back()->AddSheet(FPaper);
+          Page = FSegment->AddSheet(FPaper);
         } else {
           // The next sheet starts the paper afresh before anything is recorded.
           Printables = FPaper.ActivePage().TakeObjects();
@@ -240,7 +241,7 @@ private:
       }
       const std::lock_guard<std::mutex> Hold(Queues.Lock);
       if (FInSegments) {
-        Queues.NoteWritten(Work.Sheet, *FSegments.back(), Page);
+        Queues.NoteWritten(Work.Sheet, *FSegment, Page);
       } else {
         Queues.LaidOut.emplace(Work.Sheet, std::move(Printables));
         Queues.SheetLaidOut.notify_all();
@@ -253,7 +254,7 @@ private:
   // when the print closed while waiting for one.
   bool TakeSegmentWithRoom(TQueues& Queues)
   {
-    if (!FSegments.empty() && FSegments.back()->Sheets() < SheetsPerSegment)
+    if (FSegment && FSegment->Sheets() < SheetsPerSegment)
       return true;
     EndSegment(Queues);
     // What writing the segment freed stays in this thread's own heap unless
@@ -264,22 +265,24 @@ private:
     Queues.SegmentSpare.wait(Hold, [&] { return Queues.Closing || !Queues.SpareSegments.empty(); });
     if (Queues.Closing)
       return false;
-    FSegments.push_back(std::move(Queues.SpareSegments.front()));
+    FSegment = std::move(Queues.SpareSegments.front());
     Queues.SpareSegments.pop_front();
     Queues.SheetSent.notify_all();
     return true;
   }
 
-  // The segment's file ends on the thread that wrote its sheets.
+  // The segment's file ends on the thread that wrote its sheets; the job
+  // knows the file by the segment's number, so nothing more of it is kept.
   void EndSegment(TQueues& Queues)
   {
-    if (FSegments.empty() || FSegments.back()->Ended())
+    if (!FSegment)
       return;
     try {
-      FSegments.back()->Finish();
+      FSegment->Finish();
     } catch (...) {
       Queues.Fail(std::current_exception());
     }
+    FSegment.reset();
   }
 
   explicit TWorker(const TKXPageModel& Page) : FRecords(Page.DataSource()) {}
@@ -290,8 +293,8 @@ private:
   std::unique_ptr<TKXLabelWalk> FWalk;
   TKXPPreview FPaper;
   bool FInSegments = false;
-  // The segments this worker wrote, the last one being written.
-  std::vector<std::unique_ptr<TKXPPrintSegment>> FSegments;
+  // The segment this worker writes its sheets into.
+  std::unique_ptr<TKXPPrintSegment> FSegment;
   std::thread FThread;
 };
 
@@ -389,9 +392,6 @@ bool TKXSheetPipeline::Send(TKXPPreview& Paper, const TKXPrintPlan& Plan, TKXPPr
   std::deque<std::vector<bool>> Counted;
   int Read = 0;
   int Reported = 0;
-  // Where each sheet told was written, in order.
-  std::vector<std::pair<const TKXPPrintSegment*, int>> Placed;
-  Placed.reserve(InSegments ? static_cast<size_t>(Sheets) : 0);
   try {
     while (GoOn && Reported < Sheets) {
       while (Read < Sheets && Read - Reported < Ahead) {
@@ -419,12 +419,17 @@ bool TKXSheetPipeline::Send(TKXPPreview& Paper, const TKXPrintPlan& Plan, TKXPPr
       }
       ++Reported;
       if (InSegments) {
-        // Taken out as soon as told, so that no record of written sheets
-        // stays among what the workers' threads allocate.
-        const std::lock_guard<std::mutex> Hold(Queues.Lock);
-        const auto Found = Queues.Written.find(Reported);
-        Placed.push_back(Found->second);
-        Queues.Written.erase(Found);
+        // Handed to the job as soon as told, so that no record of written
+        // sheets stays among what the workers' threads allocate, and a stop
+        // leaves out the sheets a worker wrote after it.
+        std::pair<int, int> Place;
+        {
+          const std::lock_guard<std::mutex> Hold(Queues.Lock);
+          const auto Found = Queues.Written.find(Reported);
+          Place = Found->second;
+          Queues.Written.erase(Found);
+        }
+        Job.AddSegmentSheet(Place.first, Place.second);
       }
       for (const bool Counts : Counted.front()) {
         Printed += Counts ? 1 : 0;
@@ -453,10 +458,6 @@ bool TKXSheetPipeline::Send(TKXPPreview& Paper, const TKXPrintPlan& Plan, TKXPPr
     Writing.wait();
   for (const auto& Worker : FWorkers)
     Worker->Join();
-  // The sheets whose progress was told, as a stop leaves them: those a
-  // worker wrote after it are dropped.
-  for (const auto& [Segment, Page] : Placed)
-    Job.AddSegmentSheet(*Segment, Page);
   if (Queues.Fault)
     std::rethrow_exception(Queues.Fault);
   return GoOn;
