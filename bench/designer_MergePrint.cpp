@@ -225,7 +225,9 @@ BENCHMARK(MergeToPdf)
     ->ArgNames({"records", "csv", "workers"})
     ->ArgsProduct({{10000, 100000}, {Sqlite, Csv}, {OneThread, EveryCore}})
     ->ArgsProduct({{1000}, {Sqlite, Csv}, {EveryCore}})
-    ->Args({1000000, Csv, EveryCore})
+    // Four workers whatever the machine's load, so that whether memory stays
+    // flat is measured with the workers a print on an idle machine has.
+    ->ArgsProduct({{100000, 1000000}, {Csv}, {4}})
     // Two, four and eight workers, to see on an idle machine what workers
     // past four bring.
     ->ArgsProduct({{10000}, {Csv}, {2, 4, 8}})
