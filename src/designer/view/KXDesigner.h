@@ -230,9 +230,9 @@ public:
   bool IsObjectSelected(const TKXGraphic* obj) const;
   // The topmost object a press at client pixel (X, Y) catches.
   bool PtInObject(TKXGraphic*& obj, int X, int Y) const;
-  // Client pixels as page millimetres at the view's zoom and scroll: the one
+  // Client pixels as label millimetres at the view's zoom and scroll: the one
   // place the mouse meets the page's unit for hit tests.
-  QPointF ClientToPageMM(int X, int Y) const;
+  QPointF ClientToLabelMM(int X, int Y) const;
   // How near an object's ink a press still catches it, 4 pixels at any
   // zoom; a rubber band takes thin figures as half that wide on each side.
   long double HitToleranceMM() const;

@@ -81,7 +81,7 @@ void TKXDesigner::SelectAll()
 void TKXDesigner::ObjectSelection(const TRect& R, bool CrossSelect)
 {
   const TRect Pixels = NormalizeRect(R);
-  const QRectF Band(ClientToPageMM(Pixels.Left, Pixels.Top), ClientToPageMM(Pixels.Right, Pixels.Bottom));
+  const QRectF Band(ClientToLabelMM(Pixels.Left, Pixels.Top), ClientToLabelMM(Pixels.Right, Pixels.Bottom));
   const long double Reach = HitToleranceMM() / 2;
   for (const auto& Object : FPage->ObjectList())
     if (Object->ObjectInRect(Band, Reach, CrossSelect))
@@ -142,7 +142,7 @@ void TKXDesigner::UpdateAllGrabHandles()
     Handles->UpdatePosition();
 }
 
-QPointF TKXDesigner::ClientToPageMM(int X, int Y) const
+QPointF TKXDesigner::ClientToLabelMM(int X, int Y) const
 {
   const TKXPixelGrid Grid = FPage->PixelGrid();
   return {static_cast<double>(Grid.XMM(X)), static_cast<double>(Grid.YMM(Y))};
@@ -156,7 +156,7 @@ long double TKXDesigner::HitToleranceMM() const
 
 bool TKXDesigner::PtInObject(TKXGraphic*& obj, int X, int Y) const
 {
-  const QPointF Point = ClientToPageMM(X, Y);
+  const QPointF Point = ClientToLabelMM(X, Y);
   const long double Tolerance = HitToleranceMM();
   for (auto Object = FPage->ObjectList().rbegin(); Object != FPage->ObjectList().rend(); ++Object) {
     if ((*Object)->CheckOnMouse(Point, Tolerance)) {
