@@ -9,27 +9,37 @@
 #include "datamerge/KXFieldPlacing.h"
 #include "datamerge/UDataManager.h"
 #include "datamerge/USetFieldPos.h"
+#include "editors/U2DBarcode.h"
+#include "editors/UBarCode.h"
+#include "editors/UNewImageInfo.h"
+#include "editors/UReadMP3.h"
 #include "platform/DesktopServices.h"
 #include "platform/FileChooser.h"
 #include "platform/Fonts.h"
 #include "platform/MessagePresenter.h"
+#include "platform/NavBar.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
 #include "platform/db/DbConnection.h"
 #include "shell/uMain.h"
 #include "shell/uSelectSheet.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -38,6 +48,7 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -67,10 +78,21 @@ public:
   void EndProgram(const QString&) override {}
 };
 
-// A file dialog would wait for a user who is not there: every one is cancelled.
-class TNoFileChooser : public TFileChooser {
+// A file dialog would wait for a user who is not there: a folder is asked
+// for only by the track list, which gets the pictures' music; every other
+// one is cancelled.
+class TMusicFolderChooser : public TFileChooser {
 public:
-  std::optional<TFileChoice> Choose(const TFileRequest&) override { return std::nullopt; }
+  explicit TMusicFolderChooser(QString Music) : FMusic(std::move(Music)) {}
+  std::optional<TFileChoice> Choose(const TFileRequest& Request) override
+  {
+    if (Request.Kind != TFileDialogKind::Folder)
+      return std::nullopt;
+    return TFileChoice{FMusic, 1};
+  }
+
+private:
+  QString FMusic;
 };
 
 // A box would wait for a user who is not there: it is answered as a user
@@ -137,38 +159,116 @@ void WriteAddressBook(const QString& File)
   Data.Close();
 }
 
-// Acts on the modal dialog a command is about to open, then closes it.
-void WhenDialogOpens(TPictures& Pictures, std::function<void(QDialog&)> Act)
+// The logo of the badges: a round mark with the maker's initials.
+void WriteLogo(const QString& File)
 {
-  QTimer::singleShot(0, qApp, [&Pictures, Act = std::move(Act)] {
-    auto* Dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (Dialog == nullptr) {
-      Pictures.Fail(QStringLiteral("the expected window did not open"));
-      return;
-    }
-    Act(*Dialog);
-    Dialog->reject();
-  });
+  QImage Logo(240, 240, QImage::Format_ARGB32);
+  Logo.fill(Qt::transparent);
+  QPainter Painter(&Logo);
+  Painter.setRenderHint(QPainter::Antialiasing);
+  Painter.setBrush(QColor(30, 90, 160));
+  Painter.setPen(Qt::NoPen);
+  Painter.drawEllipse(QRectF(8, 8, 224, 224));
+  Painter.setPen(Qt::white);
+  Painter.setFont(QFont(QStringLiteral("Liberation Sans"), 72, QFont::Bold));
+  Painter.drawText(Logo.rect(), Qt::AlignCenter, QStringLiteral("QV"));
+  Painter.end();
+  Logo.save(File);
 }
 
-void ChooseStock(TfrmMain& Window, TPictures& Pictures)
+// An album of three tracks: MPEG frames of silence, a few seconds each, with
+// the title and artist in a version 1 tag at the end of each file.
+void WriteAlbum(const QString& Folder)
+{
+  const QList<QStringList> Tracks{{"01 Harbour Lights.mp3", "Harbour Lights", "The Millers"},
+                                  {"02 Orchard Road.mp3", "Orchard Road", "The Millers"},
+                                  {"03 Last Ferry.mp3", "Last Ferry", "The Millers"}};
+  // 48 kHz, 128 kbit/s: 384 bytes and 24 ms a frame.
+  QByteArray Frame(384, '\0');
+  Frame[0] = '\xFF';
+  Frame[1] = '\xFB';
+  Frame[2] = '\x94';
+  Frame[3] = '\xC4';
+  int Seconds = 150;
+  for (const QStringList& Track : Tracks) {
+    QByteArray Tag(128, '\0');
+    Tag.replace(0, 3, "TAG");
+    Tag.replace(3, Track[1].size(), Track[1].toLatin1());
+    Tag.replace(33, Track[2].size(), Track[2].toLatin1());
+    QFile File(QDir(Folder).filePath(Track[0]));
+    File.open(QIODevice::WriteOnly);
+    File.write(Frame.repeated(Seconds * 1000 / 24) + Tag);
+    Seconds += 37;
+  }
+}
+
+// Answers, one after another, the windows a command opens: each step acts on
+// the window that is open and closes it, as a user at the desk would.
+class TWindowSteps : public QObject {
+public:
+  using TStep = std::function<void(QWidget&)>;
+
+  TWindowSteps(TPictures& Pictures, std::vector<TStep> Steps) : FPictures(Pictures), FSteps(std::move(Steps))
+  {
+    connect(&FPoll, &QTimer::timeout, this, [this] { TakeNextStep(); });
+    FPoll.start(20);
+  }
+  ~TWindowSteps() override
+  {
+    if (FNext < FSteps.size())
+      FPictures.Fail(QStringLiteral("%1 of the expected windows did not open").arg(FSteps.size() - FNext));
+  }
+
+private:
+  void TakeNextStep()
+  {
+    QWidget* Open = QApplication::activeModalWidget();
+    if (Open == nullptr || FNext >= FSteps.size())
+      return;
+    FSteps[FNext++](*Open);
+  }
+
+  TPictures& FPictures;
+  std::vector<TStep> FSteps;
+  size_t FNext = 0;
+  QTimer FPoll;
+};
+
+template <class TWindow> TWindow* OpenWindow(TPictures& Pictures, QWidget& Open)
+{
+  auto* Window = qobject_cast<TWindow*>(&Open);
+  if (Window == nullptr) {
+    Pictures.Fail(QStringLiteral("the window %1 opened instead of the expected one").arg(Open.objectName()));
+    if (auto* Dialog = qobject_cast<QDialog*>(&Open))
+      Dialog->reject();
+  }
+  return Window;
+}
+
+void ChooseStock(TfrmMain& Window, TPictures& Pictures, const QString& Type, const QString& Code,
+                 const char* Picture = nullptr)
 {
   Window.findChild<QComboBox*>(QStringLiteral("cmbDBLComp"))->setCurrentText(QStringLiteral("Avery"));
   auto* Types = Window.findChild<QListWidget*>(QStringLiteral("dgTypeName"));
-  Types->setCurrentItem(Types->findItems(QStringLiteral("Address Labels"), Qt::MatchExactly).value(0));
+  Types->setCurrentItem(Types->findItems(Type, Qt::MatchExactly).value(0));
   auto* Codes = Window.findChild<QListWidget*>(QStringLiteral("dgLablName"));
-  Codes->setCurrentItem(Codes->findItems(QStringLiteral("5160"), Qt::MatchExactly).value(0));
-  if (Window.SelectSheet()->CurrentLablName() != QStringLiteral("5160"))
-    Pictures.Fail(QStringLiteral("the stock 5160 is not in the catalogue"));
-  Pictures.Grab(Window, "stock-page");
+  Codes->setCurrentItem(Codes->findItems(Code, Qt::MatchExactly).value(0));
+  if (Window.SelectSheet()->CurrentLablName() != Code)
+    Pictures.Fail(QStringLiteral("the stock %1 is not in the catalogue").arg(Code));
+  if (Picture != nullptr)
+    Pictures.Grab(Window, Picture);
   Window.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
 }
 
-void MergeAddresses(TfrmMain& Window, TPictures& Pictures, const QString& AddressBook)
+// Links the address book's group to the design through the real data
+// manager and places the fields Place picks in the field-placement window.
+void LinkAddressBook(TfrmMain& Window, TPictures& Pictures, const QString& AddressBook,
+                     const std::function<void(TfrmDataManager&)>& ShowManager,
+                     const std::function<void(TfrmSetFieldPos&)>& Place)
 {
   // A placement that failed brings the data manager back: the second time its
   // data is closed, which ends the command.
-  Window.ShowDataManager = [&Pictures, AddressBook, Shown = false](TfrmDataManager& Manager) mutable {
+  Window.ShowDataManager = [&Pictures, AddressBook, ShowManager, Shown = false](TfrmDataManager& Manager) mutable {
     if (Shown) {
       Pictures.Fail(QStringLiteral("the addresses were not linked"));
       Manager.biDataCloseClick();
@@ -178,26 +278,59 @@ void MergeAddresses(TfrmMain& Window, TPictures& Pictures, const QString& Addres
     Manager.resize(DialogSize);
     Manager.show();
     Manager.ChangePage(3, AddressBook);
-    Pictures.Grab(Manager, "data-manager");
+    ShowManager(Manager);
     Manager.biLabelDesignClick();
   };
-  Window.ShowFieldPlacement = [&Pictures](TfrmSetFieldPos& Placement) {
+  Window.ShowFieldPlacement = [Place](TfrmSetFieldPos& Placement) {
     Placement.resize(DialogSize);
     Placement.show();
-    Placement.Placing->btnAddAll->click();
-    Pictures.Grab(Placement, "field-placement");
+    Place(Placement);
     Placement.btnOk->click();
     return Placement.result() == QDialog::Accepted;
   };
   Window.Action(QStringLiteral("lbtnDataManager"))->trigger();
+}
+
+void Zoom(TfrmMain& Window, int Percent)
+{
+  Window.findChild<QSlider*>(QStringLiteral("ZoomBar"))->setValue(Percent);
+}
+
+void MergeAddresses(TfrmMain& Window, TPictures& Pictures, const QString& AddressBook)
+{
+  LinkAddressBook(
+      Window, Pictures, AddressBook, [&Pictures](TfrmDataManager& Manager) { Pictures.Grab(Manager, "data-manager"); },
+      [&Pictures](TfrmSetFieldPos& Placement) {
+        Placement.Placing->btnAddAll->click();
+        Pictures.Grab(Placement, "field-placement");
+      });
   // Twice the real size, as a user zooms to read the address.
-  Window.findChild<QSlider*>(QStringLiteral("ZoomBar"))->setValue(200);
+  Zoom(Window, 200);
   Pictures.Grab(Window, "design");
+}
+
+// The barcode window, with the barcode taken from the postcode of each address.
+void ShowBarcodeWindow(TfrmMain& Window, TPictures& Pictures)
+{
+  TWindowSteps Steps(Pictures, {[&Pictures](QWidget& Open) {
+                       if (auto* Barcode = OpenWindow<TfrmBarCode>(Pictures, Open)) {
+                         Barcode->findChild<QRadioButton*>(QStringLiteral("rbField"))->click();
+                         auto* Fields = Barcode->findChild<QComboBox*>(QStringLiteral("cbFields"));
+                         Fields->setCurrentText(QStringLiteral("Postcode"));
+                         Fields->activated(Fields->currentIndex());
+                         Pictures.Grab(*Barcode, "barcode-dialog");
+                         Barcode->reject();
+                       }
+                     }});
+  Window.Action(QStringLiteral("lbtnBarCode"))->trigger();
 }
 
 void PreviewThePrint(TfrmMain& Window, TPictures& Pictures)
 {
-  WhenDialogOpens(Pictures, [&Pictures](QDialog& Print) { Pictures.Grab(Print, "print-window"); });
+  TWindowSteps Steps(Pictures, {[&Pictures](QWidget& Print) {
+                       Pictures.Grab(Print, "print-window");
+                       static_cast<QDialog&>(Print).reject();
+                     }});
   Window.Action(QStringLiteral("lbtnPrint"))->trigger();
 }
 
@@ -208,6 +341,98 @@ void ShowSettings(TfrmMain& Window, TPictures& Pictures)
       ->setCurrentWidget(Window.findChild<QWidget*>(QStringLiteral("bvsEnvironment")));
   Pictures.Grab(Window, "settings");
   Window.HideBackstage();
+}
+
+// The data manager's page for a new address book made from an example table.
+void ShowDataCreation(TfrmMain& Window, TPictures& Pictures)
+{
+  Window.ShowDataManager = [&Pictures](TfrmDataManager& Manager) {
+    Manager.resize(DialogSize);
+    Manager.show();
+    Manager.biEasyDataCreate->trigger();
+    Pictures.Grab(Manager, "data-creation");
+    Manager.done(QDialog::Rejected);
+  };
+  Window.Action(QStringLiteral("lbtnDataManager"))->trigger();
+}
+
+// Name badges: the guests' names from the address book and the logo.
+void MakeBadges(TfrmMain& Window, TPictures& Pictures, const QString& AddressBook, const QString& Logo)
+{
+  ChooseStock(Window, Pictures, QStringLiteral("Name Badge Labels"), QStringLiteral("5395"));
+  TWindowSteps Steps(Pictures, {[Logo](QWidget& Open) {
+                                  auto& Files = static_cast<QFileDialog&>(Open);
+                                  Files.selectFile(Logo);
+                                  QMetaObject::invokeMethod(&Files, "accept");
+                                },
+                                [&Pictures](QWidget& Open) {
+                                  if (auto* Picture = OpenWindow<TfrmNewImageInfo>(Pictures, Open)) {
+                                    Pictures.Grab(*Picture, "picture-dialog");
+                                    Picture->btnOk->click();
+                                  }
+                                }});
+  Window.Action(QStringLiteral("lbtnImage"))->trigger();
+  LinkAddressBook(
+      Window, Pictures, AddressBook, [](TfrmDataManager&) {},
+      [](TfrmSetFieldPos& Placement) {
+        Placement.Placing->lstAllField->setCurrentRow(0);
+        Placement.Placing->btnAddOne->click();
+      });
+  Zoom(Window, 150);
+  Pictures.Grab(Window, "badge-design");
+}
+
+// Business cards with a QR code that holds the card's own details.
+void MakeBusinessCards(TfrmMain& Window, TPictures& Pictures)
+{
+  ChooseStock(Window, Pictures, QStringLiteral("Business Cards"), QStringLiteral("8414"));
+  TWindowSteps Steps(Pictures, {[&Pictures](QWidget& Open) {
+                       auto* Barcode = OpenWindow<Tfrm2DBarcode>(Pictures, Open);
+                       if (Barcode == nullptr)
+                         return;
+                       Barcode->cbQRkind->setCurrentIndex(5);
+                       Barcode->txtQRAddName->setText(QStringLiteral("Ada Brightwell"));
+                       Barcode->txtQRAddCompany->setText(QStringLiteral("Brightwell Joinery"));
+                       Barcode->txtQRAddAddress->setText(QStringLiteral("12 Mill Lane, Oxbridge OX1 2AB"));
+                       Barcode->txtQRAddTel1->setText(QStringLiteral("+44 1865 555 0142"));
+                       Barcode->txtQRAddEmail->setText(QStringLiteral("ada@brightwell.example"));
+                       Barcode->txtQRAddURL->setText(QStringLiteral("https://brightwell.example"));
+                       Barcode->btnCreateBarCode->click();
+                       Pictures.Grab(*Barcode, "qr-dialog");
+                       Barcode->btnOk->click();
+                     }});
+  Window.Action(QStringLiteral("lbtn2DBarcode"))->trigger();
+  Zoom(Window, 200);
+  Pictures.Grab(Window, "card-design");
+}
+
+// A CD label with the album's track list read from its MP3 files.
+void MakeCdLabel(TfrmMain& Window, TPictures& Pictures)
+{
+  ChooseStock(Window, Pictures, QStringLiteral("CD/DVD Labels"), QStringLiteral("8676"));
+  TWindowSteps Steps(Pictures, {[&Pictures](QWidget& Open) {
+                       if (auto* Tracks = OpenWindow<TfrmReadMP3>(Pictures, Open)) {
+                         Tracks->btnReadMP3->click();
+                         Pictures.Grab(*Tracks, "track-list");
+                         Tracks->btnOk->click();
+                       }
+                     }});
+  Window.findChild<QAbstractButton*>(QStringLiteral("btnMp3"))->click();
+  Pictures.Grab(Window, "cd-design");
+}
+
+// The main window as a new user finds it, for one job.
+void InNewWindow(const std::function<void(TfrmMain&)>& Job)
+{
+  TfrmMain Window{QStringList()};
+  frmMain = &Window;
+  Window.resize(WindowSize);
+  Window.show();
+  QApplication::setActiveWindow(&Window);
+  QCoreApplication::processEvents();
+  Job(Window);
+  // The window goes without being closed: closing would ask to save the design.
+  frmMain = nullptr;
 }
 
 } // namespace
@@ -245,28 +470,30 @@ int main(int argc, char* argv[])
   QDir().mkpath(Home.filePath(QStringLiteral("Documents")));
   SetDesktopServices(std::make_unique<TNoDesktop>());
   SetMessagePresenter(std::make_unique<TGoingOnPresenter>());
-  SetFileChooser(std::make_unique<TNoFileChooser>());
+  const QString Music = Home.filePath(QStringLiteral("Documents/Album"));
+  QDir().mkpath(Music);
+  WriteAlbum(Music);
+  SetFileChooser(std::make_unique<TMusicFolderChooser>(Music));
   const QString AddressBook = Home.filePath(QStringLiteral("Documents/Customers.sqlite"));
   WriteAddressBook(AddressBook);
+  const QString Logo = Home.filePath(QStringLiteral("Documents/Logo.png"));
+  WriteLogo(Logo);
 
   TfrmDM DataModule;
   DataModule.SetProgramFolder(Arguments[1]);
   frmDM = &DataModule;
   DataModule.DataModuleCreate();
-  {
-    TfrmMain Window{QStringList()};
-    frmMain = &Window;
-    Window.resize(WindowSize);
-    Window.show();
-    QApplication::setActiveWindow(&Window);
-    QCoreApplication::processEvents();
-    ChooseStock(Window, Pictures);
+  InNewWindow([&](TfrmMain& Window) {
+    ChooseStock(Window, Pictures, QStringLiteral("Address Labels"), QStringLiteral("5160"), "stock-page");
     MergeAddresses(Window, Pictures, AddressBook);
+    ShowBarcodeWindow(Window, Pictures);
     PreviewThePrint(Window, Pictures);
+    ShowDataCreation(Window, Pictures);
     ShowSettings(Window, Pictures);
-    // The window goes without being closed: closing would ask to save the design.
-    frmMain = nullptr;
-  }
+  });
+  InNewWindow([&](TfrmMain& Window) { MakeBadges(Window, Pictures, AddressBook, Logo); });
+  InNewWindow([&](TfrmMain& Window) { MakeBusinessCards(Window, Pictures); });
+  InNewWindow([&](TfrmMain& Window) { MakeCdLabel(Window, Pictures); });
   frmDM = nullptr;
   return Pictures.Failed() ? 1 : 0;
 }
