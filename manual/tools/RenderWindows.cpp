@@ -30,6 +30,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QJsonArray>
@@ -48,6 +49,7 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -314,6 +316,9 @@ void ShowBarcodeWindow(TfrmMain& Window, TPictures& Pictures)
 {
   TWindowSteps Steps(Pictures, {[&Pictures](QWidget& Open) {
                        if (auto* Barcode = OpenWindow<TfrmBarCode>(Pictures, Open)) {
+                         auto* Types = Barcode->findChild<QComboBox*>(QStringLiteral("cbBarCodeType"));
+                         Types->setCurrentText(QStringLiteral("Code 128"));
+                         Types->activated(Types->currentIndex());
                          Barcode->findChild<QRadioButton*>(QStringLiteral("rbField"))->click();
                          auto* Fields = Barcode->findChild<QComboBox*>(QStringLiteral("cbFields"));
                          Fields->setCurrentText(QStringLiteral("Postcode"));
@@ -356,10 +361,29 @@ void ShowDataCreation(TfrmMain& Window, TPictures& Pictures)
   Window.Action(QStringLiteral("lbtnDataManager"))->trigger();
 }
 
+// Places the one selected object as a user types its place and size, in
+// millimetres, into the boxes of the "Align Set object" tab.
+void PlaceSelected(TfrmMain& Window, double Left, double Top, double Width, double Height)
+{
+  const std::pair<const char*, double> Boxes[] = {
+      {"seLeft", Left}, {"seTop", Top}, {"seWidth", Width}, {"seHeight", Height}};
+  for (const auto& [Name, Value] : Boxes) {
+    auto* Box = Window.findChild<QDoubleSpinBox*>(QLatin1String(Name));
+    Box->setValue(Value);
+    Box->editingFinished();
+  }
+}
+
 // Name badges: the guests' names from the address book and the logo.
 void MakeBadges(TfrmMain& Window, TPictures& Pictures, const QString& AddressBook, const QString& Logo)
 {
   ChooseStock(Window, Pictures, QStringLiteral("Name Badge Labels"), QStringLiteral("5395"));
+  LinkAddressBook(
+      Window, Pictures, AddressBook, [](TfrmDataManager&) {},
+      [](TfrmSetFieldPos& Placement) {
+        Placement.Placing->lstAllField->setCurrentRow(0);
+        Placement.Placing->btnAddOne->click();
+      });
   TWindowSteps Steps(Pictures, {[Logo](QWidget& Open) {
                                   auto& Files = static_cast<QFileDialog&>(Open);
                                   Files.selectFile(Logo);
@@ -372,12 +396,7 @@ void MakeBadges(TfrmMain& Window, TPictures& Pictures, const QString& AddressBoo
                                   }
                                 }});
   Window.Action(QStringLiteral("lbtnImage"))->trigger();
-  LinkAddressBook(
-      Window, Pictures, AddressBook, [](TfrmDataManager&) {},
-      [](TfrmSetFieldPos& Placement) {
-        Placement.Placing->lstAllField->setCurrentRow(0);
-        Placement.Placing->btnAddOne->click();
-      });
+  PlaceSelected(Window, 56, 4, 26, 26);
   Zoom(Window, 150);
   Pictures.Grab(Window, "badge-design");
 }
