@@ -33,12 +33,14 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QPair>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -157,6 +159,47 @@ void WriteAddressBook(const QString& File)
                   {QStringLiteral("s"), Address[1]},
                   {QStringLiteral("t"), Address[2]},
                   {QStringLiteral("p"), Address[3]}});
+  }
+  Data.Close();
+}
+
+// A portrait for a badge: a head and shoulders on a coloured ground.
+void WritePortrait(const QString& File, const QColor& Ground)
+{
+  QImage Portrait(300, 400, QImage::Format_RGB32);
+  Portrait.fill(Ground);
+  QPainter Painter(&Portrait);
+  Painter.setRenderHint(QPainter::Antialiasing);
+  Painter.setPen(Qt::NoPen);
+  Painter.setBrush(QColor(60, 60, 70));
+  Painter.drawEllipse(QRectF(40, 250, 220, 260));
+  Painter.setBrush(QColor(235, 200, 170));
+  Painter.drawEllipse(QRectF(90, 90, 120, 150));
+  Painter.end();
+  Portrait.save(File);
+}
+
+// The guests of the badges: name, company and the file of each one's portrait.
+void WriteGuestList(const QString& File)
+{
+  QFile(File).open(QIODevice::WriteOnly);
+  TDbConnection Data;
+  Data.Open(File);
+  const QString Group = QStringLiteral("Guests");
+  Data.Execute(TKXDataStatements::CreateGroup(Group));
+  for (const char* Field : {"Name", "Company", "Photo"})
+    Data.Execute(TKXDataStatements::AddField(Group, QLatin1String(Field), QStringLiteral("VARCHAR(250)")));
+  const QList<QPair<QStringList, QColor>> Guests{
+      {{"Ada Brightwell", "Brightwell Joinery"}, QColor(170, 200, 230)},
+      {{"Tomas Reyes", "Harbour Freight"}, QColor(200, 230, 180)},
+      {{"Mina Okafor", "Kettleby Library"}, QColor(240, 210, 160)},
+  };
+  int Number = 1;
+  for (const auto& [Guest, Ground] : Guests) {
+    const QString Portrait = QFileInfo(File).dir().filePath(QStringLiteral("Guest%1.png").arg(Number++));
+    WritePortrait(Portrait, Ground);
+    Data.Execute(QStringLiteral("INSERT INTO Guests (Name, Company, Photo) VALUES (:n, :c, :p)"),
+                 {{QStringLiteral("n"), Guest[0]}, {QStringLiteral("c"), Guest[1]}, {QStringLiteral("p"), Portrait}});
   }
   Data.Close();
 }
@@ -374,28 +417,44 @@ void PlaceSelected(TfrmMain& Window, double Left, double Top, double Width, doub
   }
 }
 
-// Name badges: the guests' names from the address book and the logo.
-void MakeBadges(TfrmMain& Window, TPictures& Pictures, const QString& AddressBook, const QString& Logo)
+// Name badges: each guest's name, company and portrait from the guest
+// list, and the logo on every badge.
+void MakeBadges(TfrmMain& Window, TPictures& Pictures, const QString& GuestList, const QString& Logo)
 {
   ChooseStock(Window, Pictures, QStringLiteral("Name Badge Labels"), QStringLiteral("5395"));
   LinkAddressBook(
-      Window, Pictures, AddressBook, [](TfrmDataManager&) {},
+      Window, Pictures, GuestList, [](TfrmDataManager&) {},
       [](TfrmSetFieldPos& Placement) {
-        Placement.Placing->lstAllField->setCurrentRow(0);
-        Placement.Placing->btnAddOne->click();
+        for (const char* Field : {"Name", "Company"}) {
+          QListWidget& Fields = *Placement.Placing->lstAllField;
+          Fields.setCurrentItem(Fields.findItems(QLatin1String(Field), Qt::MatchExactly).value(0));
+          Placement.Placing->btnAddOne->click();
+        }
       });
-  TWindowSteps Steps(Pictures, {[Logo](QWidget& Open) {
-                                  auto& Files = static_cast<QFileDialog&>(Open);
-                                  Files.selectFile(Logo);
-                                  QMetaObject::invokeMethod(&Files, "accept");
-                                },
-                                [&Pictures](QWidget& Open) {
-                                  if (auto* Picture = OpenWindow<TfrmNewImageInfo>(Pictures, Open)) {
-                                    Pictures.Grab(*Picture, "picture-dialog");
-                                    Picture->btnOk->click();
-                                  }
-                                }});
-  Window.Action(QStringLiteral("lbtnImage"))->trigger();
+  {
+    TWindowSteps Steps(
+        Pictures, {[&Pictures](QWidget& Open) {
+          Open.findChild<QComboBox*>(QStringLiteral("cbxSetField"))->setCurrentText(QStringLiteral("Photo"));
+          Pictures.Grab(Open, "image-field-dialog");
+          Open.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+        }});
+    Window.Action(QStringLiteral("lbtnImageData"))->trigger();
+  }
+  PlaceSelected(Window, 4, 14, 30, 40);
+  {
+    TWindowSteps Steps(Pictures, {[Logo](QWidget& Open) {
+                                    auto& Files = static_cast<QFileDialog&>(Open);
+                                    Files.selectFile(Logo);
+                                    QMetaObject::invokeMethod(&Files, "accept");
+                                  },
+                                  [&Pictures](QWidget& Open) {
+                                    if (auto* Picture = OpenWindow<TfrmNewImageInfo>(Pictures, Open)) {
+                                      Pictures.Grab(*Picture, "picture-dialog");
+                                      Picture->btnOk->click();
+                                    }
+                                  }});
+    Window.Action(QStringLiteral("lbtnImage"))->trigger();
+  }
   PlaceSelected(Window, 56, 4, 26, 26);
   Zoom(Window, 150);
   Pictures.Grab(Window, "badge-design");
@@ -495,6 +554,8 @@ int main(int argc, char* argv[])
   SetFileChooser(std::make_unique<TMusicFolderChooser>(Music));
   const QString AddressBook = Home.filePath(QStringLiteral("Documents/Customers.sqlite"));
   WriteAddressBook(AddressBook);
+  const QString GuestList = Home.filePath(QStringLiteral("Documents/Guests.sqlite"));
+  WriteGuestList(GuestList);
   const QString Logo = Home.filePath(QStringLiteral("Documents/Logo.png"));
   WriteLogo(Logo);
 
@@ -510,7 +571,7 @@ int main(int argc, char* argv[])
     ShowDataCreation(Window, Pictures);
     ShowSettings(Window, Pictures);
   });
-  InNewWindow([&](TfrmMain& Window) { MakeBadges(Window, Pictures, AddressBook, Logo); });
+  InNewWindow([&](TfrmMain& Window) { MakeBadges(Window, Pictures, GuestList, Logo); });
   InNewWindow([&](TfrmMain& Window) { MakeBusinessCards(Window, Pictures); });
   InNewWindow([&](TfrmMain& Window) { MakeCdLabel(Window, Pictures); });
   frmDM = nullptr;
