@@ -9,10 +9,12 @@
 #include "datamerge/KXFieldPlacing.h"
 #include "datamerge/UDataManager.h"
 #include "datamerge/USetFieldPos.h"
+#include "designer/view/KXDesigner.h"
 #include "editors/U2DBarcode.h"
 #include "editors/UBarCode.h"
 #include "editors/UNewImageInfo.h"
 #include "editors/UReadMP3.h"
+#include "editors/UWordArtInfo.h"
 #include "platform/DesktopServices.h"
 #include "platform/FileChooser.h"
 #include "platform/Fonts.h"
@@ -283,7 +285,7 @@ template <class TWindow> TWindow* OpenWindow(TPictures& Pictures, QWidget& Open)
 {
   auto* Window = qobject_cast<TWindow*>(&Open);
   if (Window == nullptr) {
-    Pictures.Fail(QStringLiteral("the window %1 opened instead of the expected one").arg(Open.objectName()));
+    Pictures.Fail(QStringLiteral("the window %1 opened instead of the expected one").arg(Open.windowTitle()));
     if (auto* Dialog = qobject_cast<QDialog*>(&Open))
       Dialog->reject();
   }
@@ -442,17 +444,20 @@ void MakeBadges(TfrmMain& Window, TPictures& Pictures, const QString& GuestList,
   }
   PlaceSelected(Window, 4, 14, 30, 40);
   {
-    TWindowSteps Steps(Pictures, {[Logo](QWidget& Open) {
-                                    auto& Files = static_cast<QFileDialog&>(Open);
-                                    Files.selectFile(Logo);
-                                    QMetaObject::invokeMethod(&Files, "accept");
-                                  },
-                                  [&Pictures](QWidget& Open) {
-                                    if (auto* Picture = OpenWindow<TfrmNewImageInfo>(Pictures, Open)) {
-                                      Pictures.Grab(*Picture, "picture-dialog");
-                                      Picture->btnOk->click();
-                                    }
-                                  }});
+    TWindowSteps Steps(
+        Pictures, {[Logo](QWidget& Open) {
+                     // Typed into the name box, as a user picks the file.
+                     auto& Files = static_cast<QFileDialog&>(Open);
+                     Files.setDirectory(QFileInfo(Logo).absolutePath());
+                     Files.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QFileInfo(Logo).fileName());
+                     QMetaObject::invokeMethod(&Files, "accept");
+                   },
+                   [&Pictures](QWidget& Open) {
+                     if (auto* Picture = OpenWindow<TfrmNewImageInfo>(Pictures, Open)) {
+                       Pictures.Grab(*Picture, "picture-dialog");
+                       Picture->btnOk->click();
+                     }
+                   }});
     Window.Action(QStringLiteral("lbtnImage"))->trigger();
   }
   PlaceSelected(Window, 56, 4, 26, 26);
@@ -488,6 +493,17 @@ void MakeBusinessCards(TfrmMain& Window, TPictures& Pictures)
 void MakeCdLabel(TfrmMain& Window, TPictures& Pictures)
 {
   ChooseStock(Window, Pictures, QStringLiteral("CD/DVD Labels"), QStringLiteral("8676"));
+  {
+    TWindowSteps Steps(Pictures, {[&Pictures](QWidget& Open) {
+                         if (auto* Title = OpenWindow<TfrmWordArtInfo>(Pictures, Open)) {
+                           Title->edText->setText(QStringLiteral("The Millers - Harbour Lights"));
+                           Title->cbWordartType->setCurrentIndex(1);
+                           Pictures.Grab(*Title, "word-art-dialog");
+                           Title->btnOk->click();
+                         }
+                       }});
+    Window.Action(QStringLiteral("lbtnWordArt"))->trigger();
+  }
   TWindowSteps Steps(Pictures, {[&Pictures](QWidget& Open) {
                        if (auto* Tracks = OpenWindow<TfrmReadMP3>(Pictures, Open)) {
                          Tracks->btnReadMP3->click();
@@ -496,6 +512,10 @@ void MakeCdLabel(TfrmMain& Window, TPictures& Pictures)
                        }
                      }});
   Window.findChild<QAbstractButton*>(QStringLiteral("btnMp3"))->click();
+  // The typing ends as when the user clicks beside the text; the list, still
+  // selected, goes below the disc's hole.
+  Window.CurrentDesigner()->CloseInPlaceEditor();
+  PlaceSelected(Window, 28, 68, 62, 32);
   Pictures.Grab(Window, "cd-design");
 }
 
