@@ -28,7 +28,6 @@
 #include <QTextTable>
 #include <QUrl>
 
-#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -38,8 +37,12 @@ constexpr double UnitsPerPoint = 96.0 / 72.0;
 const QSizeF PageSize = QPageSize(QPageSize::A4).size(QPageSize::Point) * UnitsPerPoint;
 // 2 cm around the text of every page.
 constexpr double PageMargin = 2 / 2.54 * 96;
-// A picture's width on the page: the width of the text, less a little.
+// Windows are pictured at one scale, so that a small dialog does not look
+// larger than the main window; none is wider than the text, less a little,
+// or taller than about two thirds of a page.
+constexpr double PictureScale = 0.6;
 constexpr double PictureWidth = 600;
+constexpr double PictureHeight = 640;
 const QString AnchorPrefix = QStringLiteral("#heading-");
 
 QStringList ReadChapters(const QStringList& Files)
@@ -95,6 +98,14 @@ QString WithContents(const QStringList& Chapters, TManualHeadings& Headings)
   return Chapters.front() + Contents + Rest;
 }
 
+QSizeF PictureSize(const QSize& Pixels)
+{
+  QSizeF Size = QSizeF(Pixels) * PictureScale;
+  if (Size.width() > PictureWidth || Size.height() > PictureHeight)
+    Size.scale(PictureWidth, PictureHeight, Qt::KeepAspectRatio);
+  return Size;
+}
+
 // Gives the document each picture it names, at the width of the text; false
 // when a picture is missing.
 bool PlacePictures(QTextDocument& Document, const QDir& Pictures)
@@ -114,10 +125,9 @@ bool PlacePictures(QTextDocument& Document, const QDir& Pictures)
       return false;
     }
     Document.addResource(QTextDocument::ImageResource, QUrl(Picture.name()), Image);
-    // A tall window is set narrower, so that it keeps to a page.
-    const double Width = std::min(PictureWidth, PictureWidth * 0.9 * Image.width() / Image.height());
-    Picture.setWidth(Width);
-    Picture.setHeight(Width * Image.height() / Image.width());
+    const QSizeF Size = PictureSize(Image.size());
+    Picture.setWidth(Size.width());
+    Picture.setHeight(Size.height());
     QTextCursor Cursor(&Document);
     Cursor.setPosition(Position);
     Cursor.setPosition(Position + 1, QTextCursor::KeepAnchor);
