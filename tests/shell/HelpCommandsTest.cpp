@@ -14,6 +14,7 @@
 #include "support/TestFiles.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
@@ -99,7 +100,7 @@ TEST_F(HelpCommands, ContentsOfHelpOpensTheBuiltManualAtItsChapters)
     PageHeads << FirstLine.join(' ');
   }
   for (const char* Chapter :
-       {"Quorvel Vanta Mark 9 Help", "Choosing a label stock", "Placing and editing objects", "Merging addresses",
+       {"Quorvel Vanta Mark 9 Help", "Choosing a label stock", "Placing and editing objects", "Address labels",
         "Printing", "Saving designs and packages", "Settings, updates and help"})
     EXPECT_TRUE(PageHeads.contains(Chapter)) << Chapter << " in " << PageHeads.join(" | ").toStdString();
 }
