@@ -132,6 +132,12 @@ bool PlacePictures(QTextDocument& Document, const QDir& Pictures)
     Cursor.setPosition(Position);
     Cursor.setPosition(Position + 1, QTextCursor::KeepAnchor);
     Cursor.setCharFormat(Picture);
+    // A picture that stands alone stands in the middle of the page.
+    if (Cursor.block().length() == 2) {
+      QTextBlockFormat Centred = Cursor.blockFormat();
+      Centred.setAlignment(Qt::AlignHCenter);
+      Cursor.setBlockFormat(Centred);
+    }
   }
   return true;
 }
