@@ -1,11 +1,12 @@
 // Renders the pictures of the help manual: the designer's real main window,
 // started offscreen at a fixed size on settings and documents of its own,
-// walked as a user labelling envelopes walks it, each step grabbed to a PNG.
+// walked through each job as a new user walks it, each step grabbed to a PNG.
 //
 //   render_manual_windows <program folder> <picture folder>
 
+#include "PictureFiles.h"
+
 #include "common/UDataManagement.h"
-#include "datamerge/KXDataStatements.h"
 #include "datamerge/KXFieldPlacing.h"
 #include "datamerge/UDataManager.h"
 #include "datamerge/USetFieldPos.h"
@@ -22,7 +23,6 @@
 #include "platform/NavBar.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
-#include "platform/db/DbConnection.h"
 #include "shell/uMain.h"
 #include "shell/uSelectSheet.h"
 
@@ -41,8 +41,6 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPainter>
-#include <QPair>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -136,118 +134,6 @@ private:
   QString FFolder;
   bool FFailed = false;
 };
-
-// The address book of the pictures: a few envelopes' worth of addresses.
-void WriteAddressBook(const QString& File)
-{
-  QFile(File).open(QIODevice::WriteOnly);
-  TDbConnection Data;
-  Data.Open(File);
-  const QString Group = QStringLiteral("Customers");
-  Data.Execute(TKXDataStatements::CreateGroup(Group));
-  const QStringList Fields{QStringLiteral("Name"), QStringLiteral("Street"), QStringLiteral("Town"),
-                           QStringLiteral("Postcode")};
-  for (const QString& Field : Fields)
-    Data.Execute(TKXDataStatements::AddField(Group, Field, QStringLiteral("VARCHAR(50)")));
-  const QList<QStringList> Addresses{
-      {"Ada Brightwell", "12 Mill Lane", "Oxbridge", "OX1 2AB"},
-      {"Tomas Reyes", "48 Harbour Road", "Portlow", "PL4 7QT"},
-      {"Mina Okafor", "3 Chapel Row", "Kettleby", "KB9 1LS"},
-      {"Jonas Lindqvist", "27 Orchard Close", "Fenwick", "FW2 6DN"},
-  };
-  for (const QStringList& Address : Addresses) {
-    Data.Execute(QStringLiteral("INSERT INTO Customers (Name, Street, Town, Postcode) VALUES (:n, :s, :t, :p)"),
-                 {{QStringLiteral("n"), Address[0]},
-                  {QStringLiteral("s"), Address[1]},
-                  {QStringLiteral("t"), Address[2]},
-                  {QStringLiteral("p"), Address[3]}});
-  }
-  Data.Close();
-}
-
-// A portrait for a badge: a head and shoulders on a coloured ground.
-void WritePortrait(const QString& File, const QColor& Ground)
-{
-  QImage Portrait(300, 400, QImage::Format_RGB32);
-  Portrait.fill(Ground);
-  QPainter Painter(&Portrait);
-  Painter.setRenderHint(QPainter::Antialiasing);
-  Painter.setPen(Qt::NoPen);
-  Painter.setBrush(QColor(60, 60, 70));
-  Painter.drawEllipse(QRectF(40, 250, 220, 260));
-  Painter.setBrush(QColor(235, 200, 170));
-  Painter.drawEllipse(QRectF(90, 90, 120, 150));
-  Painter.end();
-  Portrait.save(File);
-}
-
-// The guests of the badges: name, company and the file of each one's portrait.
-void WriteGuestList(const QString& File)
-{
-  QFile(File).open(QIODevice::WriteOnly);
-  TDbConnection Data;
-  Data.Open(File);
-  const QString Group = QStringLiteral("Guests");
-  Data.Execute(TKXDataStatements::CreateGroup(Group));
-  for (const char* Field : {"Name", "Company", "Photo"})
-    Data.Execute(TKXDataStatements::AddField(Group, QLatin1String(Field), QStringLiteral("VARCHAR(250)")));
-  const QList<QPair<QStringList, QColor>> Guests{
-      {{"Ada Brightwell", "Brightwell Joinery"}, QColor(170, 200, 230)},
-      {{"Tomas Reyes", "Harbour Freight"}, QColor(200, 230, 180)},
-      {{"Mina Okafor", "Kettleby Library"}, QColor(240, 210, 160)},
-  };
-  int Number = 1;
-  for (const auto& [Guest, Ground] : Guests) {
-    const QString Portrait = QFileInfo(File).dir().filePath(QStringLiteral("Guest%1.png").arg(Number++));
-    WritePortrait(Portrait, Ground);
-    Data.Execute(QStringLiteral("INSERT INTO Guests (Name, Company, Photo) VALUES (:n, :c, :p)"),
-                 {{QStringLiteral("n"), Guest[0]}, {QStringLiteral("c"), Guest[1]}, {QStringLiteral("p"), Portrait}});
-  }
-  Data.Close();
-}
-
-// The logo of the badges: a round mark with the maker's initials.
-void WriteLogo(const QString& File)
-{
-  QImage Logo(240, 240, QImage::Format_ARGB32);
-  Logo.fill(Qt::transparent);
-  QPainter Painter(&Logo);
-  Painter.setRenderHint(QPainter::Antialiasing);
-  Painter.setBrush(QColor(30, 90, 160));
-  Painter.setPen(Qt::NoPen);
-  Painter.drawEllipse(QRectF(8, 8, 224, 224));
-  Painter.setPen(Qt::white);
-  Painter.setFont(QFont(QStringLiteral("Liberation Sans"), 72, QFont::Bold));
-  Painter.drawText(Logo.rect(), Qt::AlignCenter, QStringLiteral("QV"));
-  Painter.end();
-  Logo.save(File);
-}
-
-// An album of three tracks: MPEG frames of silence, a few seconds each, with
-// the title and artist in a version 1 tag at the end of each file.
-void WriteAlbum(const QString& Folder)
-{
-  const QList<QStringList> Tracks{{"01 Harbour Lights.mp3", "Harbour Lights", "The Millers"},
-                                  {"02 Orchard Road.mp3", "Orchard Road", "The Millers"},
-                                  {"03 Last Ferry.mp3", "Last Ferry", "The Millers"}};
-  // 48 kHz, 128 kbit/s: 384 bytes and 24 ms a frame.
-  QByteArray Frame(384, '\0');
-  Frame[0] = '\xFF';
-  Frame[1] = '\xFB';
-  Frame[2] = '\x94';
-  Frame[3] = '\xC4';
-  int Seconds = 150;
-  for (const QStringList& Track : Tracks) {
-    QByteArray Tag(128, '\0');
-    Tag.replace(0, 3, "TAG");
-    Tag.replace(3, Track[1].size(), Track[1].toLatin1());
-    Tag.replace(33, Track[2].size(), Track[2].toLatin1());
-    QFile File(QDir(Folder).filePath(Track[0]));
-    File.open(QIODevice::WriteOnly);
-    File.write(Frame.repeated(Seconds * 1000 / 24) + Tag);
-    Seconds += 37;
-  }
-}
 
 // Answers, one after another, the windows a command opens: each step acts on
 // the window that is open and closes it, as a user at the desk would.
