@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPair>
 #include <QStringList>
+#include <QVariantMap>
 
 namespace {
 
@@ -32,59 +33,57 @@ void WritePortrait(const QString& File, const QColor& Ground)
   Portrait.save(File);
 }
 
+// A data file of one group whose records hold the texts of Records, a field
+// each, named as Fields names them.
+void WriteGroup(const QString& File, const QString& Group, const QStringList& Fields, const QList<QStringList>& Records)
+{
+  QFile(File).open(QIODevice::WriteOnly);
+  TDbConnection Data;
+  Data.Open(File);
+  Data.Execute(TKXDataStatements::CreateGroup(Group));
+  QStringList Parameters;
+  for (qsizetype Field = 0; Field < Fields.size(); ++Field) {
+    Data.Execute(TKXDataStatements::AddField(Group, Fields[Field], QStringLiteral("VARCHAR(250)")));
+    Parameters << QStringLiteral(":f%1").arg(Field);
+  }
+  const QString Insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                             .arg(Group, Fields.join(QStringLiteral(", ")), Parameters.join(QStringLiteral(", ")));
+  for (const QStringList& Record : Records) {
+    QVariantMap Values;
+    for (qsizetype Field = 0; Field < Fields.size(); ++Field)
+      Values.insert(Parameters[Field].mid(1), Record.value(Field));
+    Data.Execute(Insert, Values);
+  }
+  Data.Close();
+}
+
 } // namespace
 
 // The address book of the pictures: a few envelopes' worth of addresses.
 void WriteAddressBook(const QString& File)
 {
-  QFile(File).open(QIODevice::WriteOnly);
-  TDbConnection Data;
-  Data.Open(File);
-  const QString Group = QStringLiteral("Customers");
-  Data.Execute(TKXDataStatements::CreateGroup(Group));
-  const QStringList Fields{QStringLiteral("Name"), QStringLiteral("Street"), QStringLiteral("Town"),
-                           QStringLiteral("Postcode")};
-  for (const QString& Field : Fields)
-    Data.Execute(TKXDataStatements::AddField(Group, Field, QStringLiteral("VARCHAR(50)")));
-  const QList<QStringList> Addresses{
-      {"Ada Brightwell", "12 Mill Lane", "Oxbridge", "OX1 2AB"},
-      {"Tomas Reyes", "48 Harbour Road", "Portlow", "PL4 7QT"},
-      {"Mina Okafor", "3 Chapel Row", "Kettleby", "KB9 1LS"},
-      {"Jonas Lindqvist", "27 Orchard Close", "Fenwick", "FW2 6DN"},
-  };
-  for (const QStringList& Address : Addresses) {
-    Data.Execute(QStringLiteral("INSERT INTO Customers (Name, Street, Town, Postcode) VALUES (:n, :s, :t, :p)"),
-                 {{QStringLiteral("n"), Address[0]},
-                  {QStringLiteral("s"), Address[1]},
-                  {QStringLiteral("t"), Address[2]},
-                  {QStringLiteral("p"), Address[3]}});
-  }
-  Data.Close();
+  WriteGroup(File, QStringLiteral("Customers"), {"Name", "Street", "Town", "Postcode"},
+             {{"Ada Brightwell", "12 Mill Lane", "Oxbridge", "OX1 2AB"},
+              {"Tomas Reyes", "48 Harbour Road", "Portlow", "PL4 7QT"},
+              {"Mina Okafor", "3 Chapel Row", "Kettleby", "KB9 1LS"},
+              {"Jonas Lindqvist", "27 Orchard Close", "Fenwick", "FW2 6DN"}});
 }
 
 // The guests of the badges: name, company and the file of each one's portrait.
 void WriteGuestList(const QString& File)
 {
-  QFile(File).open(QIODevice::WriteOnly);
-  TDbConnection Data;
-  Data.Open(File);
-  const QString Group = QStringLiteral("Guests");
-  Data.Execute(TKXDataStatements::CreateGroup(Group));
-  for (const char* Field : {"Name", "Company", "Photo"})
-    Data.Execute(TKXDataStatements::AddField(Group, QLatin1String(Field), QStringLiteral("VARCHAR(250)")));
   const QList<QPair<QStringList, QColor>> Guests{
       {{"Ada Brightwell", "Brightwell Joinery"}, QColor(170, 200, 230)},
       {{"Tomas Reyes", "Harbour Freight"}, QColor(200, 230, 180)},
       {{"Mina Okafor", "Kettleby Library"}, QColor(240, 210, 160)},
   };
-  int Number = 1;
+  QList<QStringList> Records;
   for (const auto& [Guest, Ground] : Guests) {
-    const QString Portrait = QFileInfo(File).dir().filePath(QStringLiteral("Guest%1.png").arg(Number++));
+    const QString Portrait = QFileInfo(File).dir().filePath(QStringLiteral("Guest%1.png").arg(Records.size() + 1));
     WritePortrait(Portrait, Ground);
-    Data.Execute(QStringLiteral("INSERT INTO Guests (Name, Company, Photo) VALUES (:n, :c, :p)"),
-                 {{QStringLiteral("n"), Guest[0]}, {QStringLiteral("c"), Guest[1]}, {QStringLiteral("p"), Portrait}});
+    Records << (QStringList(Guest) << Portrait);
   }
-  Data.Close();
+  WriteGroup(File, QStringLiteral("Guests"), {"Name", "Company", "Photo"}, Records);
 }
 
 // The logo of the badges: a round mark with the maker's initials.
