@@ -11,6 +11,8 @@
 #include "support/PictureFiles.h"
 #include "support/WmfFiles.h"
 
+#include <QCheckBox>
+#include <QPushButton>
 #include <QDirIterator>
 #include <QLabel>
 #include <QListWidget>
