@@ -106,7 +106,7 @@ QSizeF PictureSize(const QSize& Pixels)
   return Size;
 }
 
-// Gives the document each picture it names, at the width of the text; false
+// Gives the document each picture it names, at the pictures' scale; false
 // when a picture is missing.
 bool PlacePictures(QTextDocument& Document, const QDir& Pictures)
 {
@@ -209,19 +209,25 @@ void ShapeContentsLines(QTextDocument& Document, const TManualHeadings& Headings
   }
 }
 
-// Where each heading stands once the document is laid out in pages.
-void PlaceHeadings(QTextDocument& Document, TManualHeadings& Headings)
+// Where each heading stands once the document is laid out in pages; false
+// when the document's headings are not the ones the contents list.
+bool PlaceHeadings(QTextDocument& Document, TManualHeadings& Headings)
 {
   QAbstractTextDocumentLayout* Layout = Document.documentLayout();
   qsizetype Index = 0;
-  for (QTextBlock Block = Document.begin(); Block.isValid() && Index < Headings.size(); Block = Block.next()) {
+  for (QTextBlock Block = Document.begin(); Block.isValid(); Block = Block.next()) {
     if (!IsListedHeading(Block))
       continue;
+    if (Index >= Headings.size() || Headings[Index].Title != Block.text()) {
+      std::fprintf(stderr, "build_manual: the heading \"%s\" is not in the contents\n", qPrintable(Block.text()));
+      return false;
+    }
     const double Top = Layout->blockBoundingRect(Block).top();
     TManualHeading& Heading = Headings[Index++];
     Heading.Page = static_cast<int>(Top / PageSize.height());
     Heading.Top = (Top - Heading.Page * PageSize.height()) / UnitsPerPoint;
   }
+  return Index == Headings.size();
 }
 
 // The page number after each line of the contents, part of its link. The
@@ -299,7 +305,8 @@ int main(int argc, char* argv[])
   ShapeContentsLines(Document, Headings);
   Document.setPageSize(PageSize);
   Document.setDocumentMargin(PageMargin);
-  PlaceHeadings(Document, Headings);
+  if (!PlaceHeadings(Document, Headings))
+    return 1;
   NumberContentsLines(Document, Headings);
 
   {
