@@ -29,3 +29,6 @@ find_package(PNG REQUIRED)
 find_package(JPEG REQUIRED)
 find_package(ZLIB REQUIRED)
 find_package(OpenSSL REQUIRED COMPONENTS Crypto)
+# Jobs go to the print system through libcups, which answers whether a queue
+# takes them and what became of each.
+find_package(Cups REQUIRED)

@@ -21,9 +21,10 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # fonts: Liberation for Arial metrics, Nanum for Korean texts
   fontconfig fonts-liberation2 fonts-nanum
-  # printing: Qt's CUPS print support (its plugin comes with libqt6printsupport6); the tests'
+  # printing: Qt's CUPS print support (its plugin comes with libqt6printsupport6) and libcups, which
+  # hands the program's jobs to the print system and says what became of them; the tests'
   # own print server with a CUPS-PDF queue, run in a mount namespace (unshare, mount)
-  libqt6printsupport6 cups cups-client printer-driver-cups-pdf util-linux mount
+  libqt6printsupport6 libcups2-dev cups cups-client printer-driver-cups-pdf util-linux mount
   # test oracles
   zbar-tools zxing-cpp-tools poppler-utils qpdf xvfb xauth imagemagick x11-utils unzip libxml2-utils
   # independent readers that workbooks and dBase tables other programs saved are compared with

@@ -1,5 +1,10 @@
 #include "datamerge/KXReportSettings.h"
 
+#include <QPageSize>
+#include <QSizeF>
+
+#include <cmath>
+
 const QString DefaultReportTitle = QStringLiteral("Quorvel Report");
 const QString DefaultFooterCaption = QStringLiteral("Page {PAGE} / {NUMPAGES},   {DATE}  {TIME}");
 
@@ -119,4 +124,17 @@ TKXColumnInfo* FindReportColumn(TKXColumnList& Columns, const QString& FieldName
     if (column.FieldName == FieldName)
       return &column;
   return nullptr;
+}
+
+std::optional<TKXPPaperSize> ReportPaperSize(const QPageSize& Paper)
+{
+  const QSizeF Upright = Paper.size(QPageSize::Millimeter);
+  for (const TKXPPaperSize Size : {A3, A4, A5, A6, B4, B5, C5, Legal, Letter}) {
+    const TKXPPaperDimensions Dimensions = PaperDimensions(Size, 0, 0);
+    const long double ToMM = Dimensions.Units == KXPInches ? MMPerInch : 1;
+    if (std::abs(static_cast<double>(Dimensions.Width * ToMM) - Upright.width()) < 1 &&
+        std::abs(static_cast<double>(Dimensions.Height * ToMM) - Upright.height()) < 1)
+      return Size;
+  }
+  return std::nullopt;
 }

@@ -6,7 +6,10 @@
 
 #include <QString>
 
+#include <optional>
 #include <vector>
+
+class QPageSize;
 
 // The page of a data-list report: paper, margins, the page header and
 // footer and the font of the column header row. Lengths are millimetres.
@@ -88,6 +91,9 @@ extern const QString DefaultReportTitle;
 extern const QString DefaultFooterCaption;
 
 void SetReportDefaults(TKXPreviewInfo& Info);
+// The report's paper of the size of Paper, within a millimetre; none when a
+// report does not print on such paper.
+std::optional<TKXPPaperSize> ReportPaperSize(const QPageSize& Paper);
 // A new column printing FieldName, with the column defaults.
 TKXColumnInfo SetColumnDefaults(const QString& FieldName);
 // The first column printing FieldName, or null.

@@ -6,6 +6,7 @@
 #include "printengine/KXPPrintJob.h"
 #include "printengine/KXPPrinter.h"
 #include "printengine/KXPPrinterReadiness.h"
+#include "printengine/KXPSetupPaper.h"
 #include "printengine/KXPSheetWriter.h"
 
 #include <QComboBox>
@@ -69,7 +70,11 @@ TfrmDataPreview::TfrmDataPreview(QWidget* Owner)
     return QFileDialog::getSaveFileName(this, QStringLiteral("Print to PDF file"), QString(),
                                         QStringLiteral("PDF (*.pdf)"));
   };
-  ExecPrinterSetup = [this](QPrinter& Device) { return QPageSetupDialog(&Device, this).exec() == QDialog::Accepted; };
+  ExecPrinterSetup = [this](QPrinter& Device) {
+    QPageSetupDialog Setup(&Device, this);
+    new TKXPSetupPaper(Setup, Device.pageLayout(), false);
+    return Setup.exec() == QDialog::Accepted;
+  };
 
   connect(btnPrevPage, &QPushButton::clicked, this, [this] {
     Preview().PreviousPage();
@@ -121,7 +126,8 @@ void TfrmDataPreview::UpdatePageButtons()
 }
 
 // The set-up works on the preview's own printer, so the next print keeps
-// every choice made there; it opens on the report's paper.
+// every choice made there; it opens on the report's paper, and the paper and
+// orientation chosen there become the report's.
 void TfrmDataPreview::btnPrintSetupClick()
 {
   const QString Name = cbPrinterName->currentText();
@@ -142,6 +148,10 @@ void TfrmDataPreview::btnPrintSetupClick()
   const int Found = cbPrinterName->findText(Device.printerName());
   if (Found >= 0)
     cbPrinterName->setCurrentIndex(Found);
+  if (UsePaper && UsePaper(Device.pageLayout())) {
+    kxDataPreview->update();
+    UpdatePageButtons();
+  }
 }
 
 // A PDF file gets a device of its own; a printer is the preview's own, as set up.

@@ -6,6 +6,7 @@
 #include <memory>
 
 class QComboBox;
+class QPageLayout;
 class QPrinter;
 class QPushButton;
 class TKXPPreview;
@@ -34,6 +35,10 @@ public:
   std::function<std::unique_ptr<QPrinter>()> MakeDevice;
   // The system's printer set-up for Device; true when the user confirmed.
   std::function<bool(QPrinter& Device)> ExecPrinterSetup;
+  // Lays the report out again on the paper and orientation the printer
+  // set-up chose, so that the preview shows what prints; false when the
+  // report cannot be printed on that paper.
+  std::function<bool(const QPageLayout& Paper)> UsePaper;
 
   TKXPPreviewControl* kxDataPreview;
   QComboBox* cbPrinterName;

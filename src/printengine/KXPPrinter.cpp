@@ -2,6 +2,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/Rounding.h"
+#include "printengine/KXPPrintQueue.h"
 
 #include <QPainter>
 #include <QPrinter>
@@ -28,7 +29,11 @@ TKXPPrinter::TKXPPrinter(std::unique_ptr<QPrinter> Device) : FDevice(std::move(D
 
 TKXPPrinter::~TKXPPrinter()
 {
-  EndDoc();
+  try {
+    EndDoc();
+  } catch (const EKXError&) {
+    // A document still open here was cut short by a failure the user was told of.
+  }
 }
 
 QStringList TKXPPrinter::PrinterNames() const
@@ -107,9 +112,12 @@ void TKXPPrinter::SetTitle(const QString& Value)
 
 void TKXPPrinter::BeginDoc()
 {
+  if (TKXPQueueHandOver::PrintsToQueue(*FDevice))
+    FHandOver = std::make_unique<TKXPQueueHandOver>(*FDevice);
   FCanvas = std::make_unique<QPainter>();
   if (!FCanvas->begin(FDevice.get())) {
     FCanvas.reset();
+    FHandOver.reset();
     throw EKXError(QStringLiteral("The printer could not start the document."));
   }
 }
@@ -125,4 +133,6 @@ void TKXPPrinter::EndDoc()
     return;
   FCanvas->end();
   FCanvas.reset();
+  if (const std::unique_ptr<TKXPQueueHandOver> HandOver = std::move(FHandOver))
+    HandOver->Send(FDevice->docName());
 }

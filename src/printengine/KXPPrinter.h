@@ -9,6 +9,7 @@
 
 class QPainter;
 class QPrinter;
+class TKXPQueueHandOver;
 
 struct TKXPPrinterInfo {
   QString PrinterName;
@@ -58,7 +59,9 @@ public:
   void SetTitle(const QString& Value);
 
   // A document of sheets; Canvas() draws on the current sheet, its origin at
-  // the printable area's corner.
+  // the printable area's corner. A document for a printer's queue goes to the
+  // print system when it ends: a job the system refuses or drops raises with
+  // the reason, naming the printer.
   void BeginDoc();
   void NewPage();
   void EndDoc();
@@ -70,4 +73,5 @@ private:
 
   std::unique_ptr<QPrinter> FDevice;
   std::unique_ptr<QPainter> FCanvas;
+  std::unique_ptr<TKXPQueueHandOver> FHandOver;
 };

@@ -1,5 +1,7 @@
 #include "printengine/KXPPrinterReadiness.h"
 
+#include "printengine/KXPPrintQueue.h"
+
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -20,6 +22,10 @@ QString PrinterRefusal(const QString& Name)
   // The print system reports a stopped queue as an error; a job sent there waits unseen.
   if (Info.state() == QPrinter::Error || Info.state() == QPrinter::Aborted)
     return QStringLiteral("The printer \"%1\" is stopped and takes no jobs: start its queue or choose another printer.")
+        .arg(Name);
+  if (QueueRefusesJobs(Name))
+    return QStringLiteral("The printer \"%1\" does not accept jobs now: its queue was set to refuse them. Let it "
+                          "accept jobs or choose another printer.")
         .arg(Name);
   return {};
 }

@@ -6,7 +6,8 @@ class QPrinter;
 
 // Why the print system cannot take a job for the printer Name now, as a
 // message naming it: it does not know the printer (removed, or no print
-// service reachable) or the printer's queue is stopped. Empty when it can.
+// service reachable), the printer's queue is stopped or it refuses new jobs.
+// Empty when it can.
 QString PrinterRefusal(const QString& Name);
 
 // Points Device at the printer Name and returns an empty text, or returns the

@@ -20,6 +20,7 @@
 #include "printengine/KXPPrintJob.h"
 #include "printengine/KXPPrinter.h"
 #include "printengine/KXPPrinterReadiness.h"
+#include "printengine/KXPSetupPaper.h"
 #include "printengine/KXPSheetWriter.h"
 #include "shell/UPrintProg.h"
 #include "shell/uMain.h"
@@ -79,6 +80,8 @@ TfrmPrnPreview::TfrmPrnPreview(TfrmMain& Main, int CurrentPage) : QDialog(&Main)
   MakeDevice = [] { return std::make_unique<QPrinter>(QPrinter::HighResolution); };
   ExecPrinterSetup = [this](QPrinter& Device) {
     QPrintDialog Setup(&Device, this);
+    // The stock decides the paper: its properties show it and keep it.
+    new TKXPSetupPaper(Setup, Device.pageLayout(), true);
     return Setup.exec() == QDialog::Accepted;
   };
   AskPdfFileName = [this] {
@@ -397,6 +400,8 @@ void TfrmPrnPreview::BuildNavigation()
   btnZToFit->setChecked(true);
   cbPrinterName = Named(new QComboBox(Panel1), "cbPrinterName");
   cbPrinterName->setMinimumWidth(200);
+  lbNoPrinter = Named(new QLabel(Panel1), "lbNoPrinter");
+  lbNoPrinter->hide();
   btnPrintSet = Named(new QPushButton(Panel1), "btnPrintSet");
   btnSetMargin = Named(new QPushButton(Panel1), "btnSetMargin");
   btnPrint = Named(new QPushButton(Panel1), "btnPrint");
@@ -415,6 +420,7 @@ void TfrmPrnPreview::BuildNavigation()
   }
   Row->addWidget(Named(new QLabel(Panel1), "cxLabel1"));
   Row->addWidget(cbPrinterName);
+  Row->addWidget(lbNoPrinter);
   Row->addWidget(btnPrintSet);
   Row->addWidget(btnSetMargin);
   Row->addWidget(btnChkLine);
@@ -435,6 +441,8 @@ void TfrmPrnPreview::FillPrinters()
   const QStringList Printers = QPrinterInfo::availablePrinterNames();
   cbPrinterName->addItems(Printers);
   cbPrinterName->addItem(PdfFileEntry);
+  lbNoPrinter->setText(QStringLiteral("No printer was found: labels can only be printed to a PDF file."));
+  lbNoPrinter->setVisible(Printers.isEmpty());
   const int Default = static_cast<int>(Printers.indexOf(QPrinterInfo::defaultPrinterName()));
   cbPrinterName->setCurrentIndex(Default >= 0 ? Default : cbPrinterName->count() - 1);
 }
@@ -760,7 +768,8 @@ TKXPrintOptions TfrmPrnPreview::PrintOptions() const
   Options.RecordSheets = sePageCount->value();
   Options.RepeatByField = RepeatByField();
   Options.Direction = radVPrn->isChecked() ? 2 : 1;
-  Options.Positioned = seRow->isEnabled() || seCol->isEnabled();
+  // The options column is disabled while the previews are recorded: the boxes' own state says whether they count.
+  Options.Positioned = seRow->isEnabledTo(pLeft) || seCol->isEnabledTo(pLeft);
   Options.FirstLabelRow = seRow->value() - 1;
   Options.FirstLabelCol = seCol->value() - 1;
   Options.SinglePage = cbSinglePage->isChecked();

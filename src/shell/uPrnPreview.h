@@ -161,6 +161,8 @@ public:
   QPushButton* btnZMinus;
   QPushButton* btnZToFit;
   QComboBox* cbPrinterName;
+  // Beside the printer list when the print system offers no printer.
+  QLabel* lbNoPrinter;
   QPushButton* btnPrintSet;
   QPushButton* btnSetMargin;
   QPushButton* btnPrint;

@@ -12,10 +12,10 @@
 #include "support/WmfFiles.h"
 
 #include <QCheckBox>
-#include <QPushButton>
 #include <QDirIterator>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 

@@ -7,6 +7,7 @@
 #include "document/KXDBarcode.h"
 #include "editors/UBarCode.h"
 #include "platform/NavBar.h"
+#include "printengine/KXPPage.h"
 #include "printengine/KXPPreview.h"
 #include "printengine/KXPPrinter.h"
 #include "shell/KXMergeSet.h"
@@ -23,13 +24,16 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QListWidget>
 #include <QPageSetupDialog>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
@@ -59,6 +63,34 @@ std::vector<QImage> PagesAt150(const QString& File)
       return Pages;
     Pages.push_back(Image.convertToFormat(QImage::Format_Grayscale8));
   }
+}
+
+// A preview page as the screen draws it, in grey at 150 pixels per inch.
+QImage ScreenAt150(const TKXPPage& Page)
+{
+  QImage Shown(Page.PageSizeInPixels(150), QImage::Format_RGB32);
+  Shown.fill(Qt::white);
+  QPainter Painter(&Shown);
+  Page.Render(Painter, 150, QPoint(0, 0), true);
+  Painter.end();
+  return Shown.convertToFormat(QImage::Format_Grayscale8);
+}
+
+// The size in points of each page of a PDF, as pdfinfo reads it.
+std::vector<QSize> PageSizesInPoints(const QString& File)
+{
+  QProcess Info;
+  Info.start(QStringLiteral("pdfinfo"),
+             {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("9999"), File});
+  Info.waitForFinished(60000);
+  std::vector<QSize> Sizes;
+  static const QRegularExpression Line(QStringLiteral("^Page +\\d+ size: +([\\d.]+) x ([\\d.]+) pts"),
+                                       QRegularExpression::MultilineOption);
+  for (auto Match = Line.globalMatch(QString::fromLocal8Bit(Info.readAllStandardOutput())); Match.hasNext();) {
+    const QRegularExpressionMatch Page = Match.next();
+    Sizes.emplace_back(qRound(Page.captured(1).toDouble()), qRound(Page.captured(2).toDouble()));
+  }
+  return Sizes;
 }
 
 bool DarkNear(const QImage& Page, int X, int Y)
@@ -170,14 +202,15 @@ protected:
     return Direct;
   }
 
-  // What zbarimg reads in the first row's label Column of a page at 150 dpi.
-  static QStringList ReadLabel(const QImage& Page, int Column, const QString& Name)
+  // What zbarimg reads in the label at Row and Column (from 0) of a page at 150 dpi.
+  static QStringList ReadLabel(const QImage& Page, int Column, const QString& Name, int Row = 0)
   {
     const auto Px = [](double MM) { return static_cast<int>(MM / 25.4 * 150); };
     const double Width = 66.675;
     const QString Shot = QStringLiteral(VM_TEST_OUTPUT_DIR "/shell_QueuePrint_") + Name + QStringLiteral(".png");
     EXPECT_TRUE(QDir().mkpath(QStringLiteral(VM_TEST_OUTPUT_DIR)));
-    EXPECT_TRUE(Page.copy(Px(4.7625 + Column * (Width + 3.175)), Px(12.7), Px(Width), Px(25.4)).save(Shot));
+    EXPECT_TRUE(
+        Page.copy(Px(4.7625 + Column * (Width + 3.175)), Px(12.7 + Row * 25.4), Px(Width), Px(25.4)).save(Shot));
     return ZbarSymbols(Shot);
   }
 
@@ -274,14 +307,17 @@ TEST_F(QueuePrint, AMergedDesignArrivesOnceOnTheStocksPaperWithEveryRecordInItsL
   }
 }
 
-// A printer that is no longer there, and a stopped queue, each
-// give a message naming the printer; no queue gets a job and the window stays.
-TEST_F(QueuePrint, ADeletedOrStoppedPrinterIsNamedAndNoQueueGetsAJob)
+// A printer that is no longer there, a stopped queue and a queue set to
+// refuse jobs each give a message naming the printer; no queue gets a job and
+// the window stays.
+TEST_F(QueuePrint, ADeletedStoppedOrRefusingPrinterIsNamedAndNoQueueGetsAJob)
 {
   const QStringList JobsBefore = Server->Jobs();
   const int FilesBefore = static_cast<int>(Server->OutputFiles().size());
-  for (const auto& [Printer, Reason] : {std::pair{TPrivatePrintServer::GoneQueue, QStringLiteral("not installed")},
-                                        std::pair{TPrivatePrintServer::StoppedQueue, QStringLiteral("stopped")}}) {
+  for (const auto& [Printer, Reason] :
+       {std::pair{TPrivatePrintServer::GoneQueue, QStringLiteral("not installed")},
+        std::pair{TPrivatePrintServer::StoppedQueue, QStringLiteral("stopped")},
+        std::pair{TPrivatePrintServer::RefusingQueue, QStringLiteral("does not accept")}}) {
     SCOPED_TRACE(Printer.toStdString());
     TestPresenter().Reset();
     WithPrintWindow([&](TfrmPrnPreview& Print) {
@@ -300,8 +336,9 @@ TEST_F(QueuePrint, ADeletedOrStoppedPrinterIsNamedAndNoQueueGetsAJob)
   EXPECT_EQ(Server->OutputFiles().size(), FilesBefore);
 }
 
-// The print window's Properties open the system's print dialog on the
-// stock's Letter paper; the copies chosen there are made by the next print.
+// The print window's printer setting opens the system's print dialog whose
+// Properties show the stock's Letter paper upright, though the queue's own
+// paper is A4, and keep it; the copies chosen there are made by the next print.
 TEST_F(QueuePrint, PropertiesShowTheStocksPaperAndTheNextPrintKeepsTheirChoices)
 {
   const int Before = static_cast<int>(Server->OutputFiles().size());
@@ -312,7 +349,19 @@ TEST_F(QueuePrint, PropertiesShowTheStocksPaperAndTheNextPrintKeepsTheirChoices)
       auto* Setup = qobject_cast<QPrintDialog*>(&Dialog);
       ASSERT_NE(Setup, nullptr);
       Shown = true;
-      EXPECT_EQ(Setup->printer()->pageLayout().pageSize().id(), QPageSize::Letter);
+      bool PropertiesShown = false;
+      WhenDialogShows([&](QDialog& Properties) {
+        PropertiesShown = true;
+        auto* Paper = Properties.findChild<QComboBox*>("pageSizeCombo");
+        ASSERT_NE(Paper, nullptr);
+        EXPECT_EQ(Paper->currentData().value<QPageSize>().id(), QPageSize::Letter)
+            << Paper->currentText().toStdString();
+        EXPECT_FALSE(Paper->isEnabled());
+        EXPECT_TRUE(Properties.findChild<QRadioButton*>("portrait")->isChecked());
+        Properties.accept();
+      });
+      QTest::mouseClick(Setup->findChild<QPushButton*>("properties"), Qt::LeftButton);
+      EXPECT_TRUE(PropertiesShown);
       auto* Copies = Setup->findChild<QSpinBox*>("copies");
       ASSERT_NE(Copies, nullptr);
       Copies->setValue(2);
@@ -376,4 +425,95 @@ TEST_F(ReportToQueue, ThePrinterSetUpIsThePreviewsOwnAndTheReportArrivesWhole)
   ASSERT_EQ(TestPresenter().Shown().size(), 1);
   EXPECT_TRUE(TestPresenter().Shown().front().Text.contains("\"VmStopped\" is stopped"));
   EXPECT_EQ(Server->Jobs(), Jobs);
+}
+
+// A start label chosen in the window moves the preview's first sheet as it
+// moves the paper: the first record sits in the second row's second label,
+// the labels before it stay empty, and the screen shows the same sheet.
+TEST_F(QueuePrint, ThePreviewStartsAtTheChosenStartLabelAsThePaperDoes)
+{
+  const QString Direct = Folders.Path("start.pdf");
+  QImage Shown;
+  WithPrintWindow([&](TfrmPrnPreview& Print) {
+    ASSERT_TRUE(Print.seRow->isEnabled());
+    Print.seRow->setValue(2);
+    Print.seCol->setValue(2);
+    Shown = ScreenAt150(Print.CurrentPreview().GetPage(1));
+    Print.cbPrinterName->setCurrentText(PdfFileEntry);
+    Print.AskPdfFileName = [Direct] { return Direct; };
+    QTest::mouseClick(Print.btnPrint, Qt::LeftButton);
+  });
+  const std::vector<QImage> Paper = PagesAt150(Direct);
+  ASSERT_FALSE(Paper.empty());
+  EXPECT_TRUE(ReadLabel(Paper.front(), 0, QStringLiteral("start_first"), 0).isEmpty());
+  EXPECT_TRUE(ReadLabel(Paper.front(), 0, QStringLiteral("start_before"), 1).isEmpty());
+  EXPECT_EQ(ReadLabel(Paper.front(), 1, QStringLiteral("start_start"), 1), QStringList{"CODE-128:VM9-0001"});
+  EXPECT_EQ(ReadLabel(Paper.front(), 2, QStringLiteral("start_next"), 1), QStringList{"CODE-128:VM9-0002"});
+  EXPECT_LT(InkMismatch(Paper.front(), Shown), 0.02);
+}
+
+// The report's printer set-up opens on the report's paper. US Legal
+// landscape chosen there is what the preview shows and what the queue prints
+// on: its sheets are Legal, carrying the preview's pages turned as a printer
+// turns a landscape page; with two pages per sheet they are half as many.
+TEST_F(ReportToQueue, ThePrinterSetUpsPaperOrientationAndPagesPerSheetReachTheQueue)
+{
+  REQUIRE_PROGRAM("pdfinfo", "poppler-utils");
+  struct TCase {
+    const char* Name;
+    int PagesPerSheet;
+  };
+  for (const TCase& Case : {TCase{"one", 0}, TCase{"two", 1}}) {
+    SCOPED_TRACE(Case.Name);
+    const int Before = static_cast<int>(Server->OutputFiles().size());
+    int Pages = 0;
+    QImage Shown;
+    WithReportPreview([&](TfrmDataPreview& Preview) {
+      Preview.cbPrinterName->setCurrentText(TPrivatePrintServer::PdfQueue);
+      WhenDialogShows([&](QDialog& Setup) {
+        auto* Paper = Setup.findChild<QComboBox*>("pageSizeCombo");
+        ASSERT_NE(Paper, nullptr);
+        EXPECT_EQ(Paper->currentData().value<QPageSize>().id(), QPageSize::A4);
+        for (int Index = 0; Index < Paper->count(); ++Index)
+          if (Paper->itemData(Index).value<QPageSize>().id() == QPageSize::Legal)
+            Paper->setCurrentIndex(Index);
+        Setup.findChild<QRadioButton*>("landscape")->click();
+        Setup.findChild<QComboBox*>("pagesPerSheetCombo")->setCurrentIndex(Case.PagesPerSheet);
+        Setup.accept();
+      });
+      QTest::mouseClick(Preview.btnPrintSetup, Qt::LeftButton);
+      EXPECT_NEAR(static_cast<double>(Preview.Preview().PageWidth().AsMillimeters()), 355.6, 0.5);
+      EXPECT_NEAR(static_cast<double>(Preview.Preview().PageHeight().AsMillimeters()), 215.9, 0.5);
+      Pages = Preview.Preview().NumPages();
+      Shown = ScreenAt150(Preview.Preview().GetPage(1));
+      QTest::mouseClick(Preview.btnPrint, Qt::LeftButton);
+    });
+    ASSERT_TRUE(Server->WaitForOutputs(Before + 1));
+    const QString Output = Server->OutputFiles().last();
+    const std::vector<QSize> Sheets = PageSizesInPoints(Output);
+    ASSERT_GE(Pages, 2);
+    ASSERT_EQ(static_cast<int>(Sheets.size()), Case.PagesPerSheet == 0 ? Pages : (Pages + 1) / 2);
+    for (const QSize& Sheet : Sheets)
+      EXPECT_EQ(Sheet, QSize(612, 1008));
+    if (Case.PagesPerSheet != 0)
+      continue;
+    const QImage Queued = PagesAt150(Output).front();
+    const double Turned = std::min(InkMismatch(Shown.transformed(QTransform().rotate(90)), Queued),
+                                   InkMismatch(Shown.transformed(QTransform().rotate(-90)), Queued));
+    EXPECT_LT(Turned, 0.05);
+  }
+}
+
+// Without any printer the window offers only the PDF file and says, beside
+// it, that no printer was found; with the server's queues it says nothing.
+TEST_F(QueuePrint, ThePrintWindowSaysWhenNoPrinterWasFound)
+{
+  WithPrintWindow([](TfrmPrnPreview& Print) { EXPECT_FALSE(Print.lbNoPrinter->isVisible()); });
+  TPrivatePrintServer::Stop();
+  WithPrintWindow([](TfrmPrnPreview& Print) {
+    EXPECT_EQ(Print.cbPrinterName->count(), 1);
+    EXPECT_EQ(Print.cbPrinterName->currentText(), PdfFileEntry);
+    EXPECT_TRUE(Print.lbNoPrinter->isVisible());
+    EXPECT_TRUE(Print.lbNoPrinter->text().contains("No printer")) << Print.lbNoPrinter->text().toStdString();
+  });
 }

@@ -13,6 +13,7 @@
 const QString TPrivatePrintServer::PdfQueue = QStringLiteral("VmCupsPdf");
 const QString TPrivatePrintServer::GoneQueue = QStringLiteral("VmGone");
 const QString TPrivatePrintServer::StoppedQueue = QStringLiteral("VmStopped");
+const QString TPrivatePrintServer::RefusingQueue = QStringLiteral("VmRefusing");
 
 namespace {
 
@@ -181,6 +182,8 @@ bool TPrivatePrintServer::Start(QString& Problem)
          Admin(QStringLiteral("lpadmin"), {QStringLiteral("-d"), PdfQueue}, Problem) &&
          Admin(QStringLiteral("lpadmin"), QStringList{QStringLiteral("-p"), StoppedQueue} + Queue, Problem) &&
          Admin(QStringLiteral("cupsdisable"), {StoppedQueue}, Problem) &&
+         Admin(QStringLiteral("lpadmin"), QStringList{QStringLiteral("-p"), RefusingQueue} + Queue, Problem) &&
+         Admin(QStringLiteral("cupsreject"), {RefusingQueue}, Problem) &&
          Admin(QStringLiteral("lpadmin"), QStringList{QStringLiteral("-p"), GoneQueue} + Queue, Problem) &&
          Admin(QStringLiteral("lpadmin"), {QStringLiteral("-x"), GoneQueue}, Problem);
 }

@@ -15,10 +15,12 @@ class QTemporaryDir;
 class TPrivatePrintServer {
 public:
   // The queues the server starts with: a CUPS-PDF queue that is the default,
-  // one that was added and then deleted, and a stopped one.
+  // one that was added and then deleted, a stopped one and one set to refuse
+  // new jobs.
   static const QString PdfQueue;
   static const QString GoneQueue;
   static const QString StoppedQueue;
+  static const QString RefusingQueue;
 
   // Points the print system of this process (CUPS_SERVER, which libcups and
   // so Qt's print support read) at the server's socket; called once before

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class QPrinter;
+class QTemporaryDir;
+
+// What the print system itself says of a queue and of a job handed to it.
+// Qt's print support asks neither: it sends a document and forgets the answer.
+
+// The queue Name was set to refuse new jobs (cupsreject); a job sent there is dropped.
+bool QueueRefusesJobs(const QString& Name);
+
+// A document for a queue of the print system that the program hands over
+// itself, so that a job the system refuses or ends unprinted is known: while
+// it lives the device writes its document into a spool file of its own, which
+// Send gives the queue with the choices the device holds.
+class TKXPQueueHandOver {
+public:
+  // Device prints to a queue of the print system rather than to a file.
+  static bool PrintsToQueue(const QPrinter& Device);
+
+  explicit TKXPQueueHandOver(QPrinter& Device);
+  // The device prints to its queue again.
+  ~TKXPQueueHandOver();
+  TKXPQueueHandOver(const TKXPQueueHandOver&) = delete;
+  TKXPQueueHandOver& operator=(const TKXPQueueHandOver&) = delete;
+
+  // Hands the ended document to the device's queue as a job titled Title and
+  // returns its number; raises, naming the printer, when the system refused
+  // the job or has already cancelled or aborted it.
+  int Send(const QString& Title);
+
+private:
+  QPrinter& FDevice;
+  std::unique_ptr<QTemporaryDir> FSpool;
+};

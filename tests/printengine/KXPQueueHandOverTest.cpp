@@ -1,0 +1,54 @@
+#include "platform/Exceptions.h"
+#include "printengine/KXPPrinter.h"
+#include "support/Oracles.h"
+#include "support/PrivatePrintServer.h"
+
+#include <QPainter>
+#include <QPrinter>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// Prints one sheet with a word on a printer pointed at Queue; the error the
+// end of the document raised, empty when it raised none.
+QString PrintOneSheet(const QString& Queue)
+{
+  auto Device = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  Device->setPrinterName(Queue);
+  EXPECT_EQ(Device->printerName(), Queue);
+  TKXPPrinter Printer(std::move(Device));
+  Printer.SetTitle(QStringLiteral("hand-over"));
+  Printer.BeginDoc();
+  Printer.Canvas().drawText(100, 100, QStringLiteral("Hand-over"));
+  try {
+    Printer.EndDoc();
+  } catch (const EKXError& Error) {
+    return Error.Message();
+  }
+  return {};
+}
+
+} // namespace
+
+// The document ended on a queue is handed to the print system by the program:
+// a queue that takes it prints it once, and a queue that refuses new jobs
+// makes the end of the document raise with the printer's name and the print
+// system's reason, where Qt would have let the job drop unseen.
+TEST(KXPQueueHandOver, AJobTheQueueRefusesRaisesNamingThePrinterAndOneItTakesArrives)
+{
+  TPrivatePrintServer* Server = TPrivatePrintServer::Started();
+  REQUIRE_ORACLE(Server != nullptr, TPrivatePrintServer::Problem().toStdString());
+  const int Before = static_cast<int>(Server->OutputFiles().size());
+  EXPECT_EQ(PrintOneSheet(TPrivatePrintServer::PdfQueue), QString());
+  ASSERT_TRUE(Server->WaitForOutputs(Before + 1));
+  EXPECT_EQ(Server->OutputFiles().size(), Before + 1);
+
+  const QStringList Jobs = Server->Jobs();
+  const QString Refusal = PrintOneSheet(TPrivatePrintServer::RefusingQueue);
+  EXPECT_TRUE(Refusal.contains("\"" + TPrivatePrintServer::RefusingQueue + "\"")) << Refusal.toStdString();
+  EXPECT_TRUE(Refusal.contains("not accepting jobs")) << Refusal.toStdString();
+  EXPECT_EQ(Server->Jobs(), Jobs);
+}
