@@ -140,12 +140,14 @@ protected:
 
   void ShowBackstageTab(const char* Sheet)
   {
-    QTest::mouseClick(Window->findChild<QToolButton*>("rbApplicationButton"), Qt::LeftButton);
+    if (!Window->BackstageVisible())
+      QTest::mouseClick(Window->findChild<QToolButton*>("rbApplicationButton"), Qt::LeftButton);
     auto* Backstage = Window->findChild<QTabWidget*>("rbBackView");
     QTabBar* Tabs = Backstage->tabBar();
     const int Index = Backstage->indexOf(Window->findChild<QWidget*>(Sheet));
     QTest::mouseClick(Tabs, Qt::LeftButton, {}, Tabs->tabRect(Index).center());
     ASSERT_EQ(Backstage->currentIndex(), Index);
+    ASSERT_TRUE(Window->BackstageVisible());
   }
 };
 
