@@ -119,6 +119,47 @@ bool TKXFieldPlacing::GetNextFieldPosition(long double& XMM, long double& YMM) c
   return Outline.Visible();
 }
 
+namespace {
+
+bool IsAddressField(const QString& FieldName)
+{
+  return FieldName.contains(QLatin1String("Address"));
+}
+
+// Addresses are long: three times as wide and two lines high.
+TObjectSize FieldSize(const QString& FieldName)
+{
+  const TObjectSize Size = DefaultObjectSize[static_cast<size_t>(TObjectType::otData)];
+  return IsAddressField(FieldName) ? TObjectSize{Size.Width * 3, Size.Height * 2} : Size;
+}
+
+// Fields placed from First on, top down from TopMM, are stacked inside the
+// label: where they would run past its foot, each is made lower, with a
+// smaller font, in the same proportion.
+void StackInsideTheLabel(TKXDesigner& Page, size_t First, long double TopMM)
+{
+  constexpr long double GapMM = 1;
+  const auto& Objects = Page.Objects();
+  const auto Count = static_cast<long double>(Objects.size() - First);
+  long double HeightsMM = 0;
+  for (size_t i = First; i < Objects.size(); ++i)
+    HeightsMM += Objects[i]->ObjectHeightMM();
+  const long double RoomMM = Page.Sheet().HeightMM() - TopMM - GapMM * Count;
+  if (HeightsMM <= RoomMM)
+    return;
+  const long double Scale = std::max(RoomMM, GapMM) / HeightsMM;
+  for (size_t i = First; i < Objects.size(); ++i) {
+    TKXGraphic& Field = *Objects[i];
+    const long double HeightMM = Field.ObjectHeightMM() * Scale;
+    Field.SetObjectBounds(Field.ObjectLeftMM(), TopMM, Field.ObjectWidthMM(), HeightMM);
+    if (auto* Text = dynamic_cast<TKXData*>(&Field))
+      Text->SetFontSize(std::max(1, static_cast<int>(Text->FontSize() * Scale)));
+    TopMM += HeightMM + GapMM;
+  }
+}
+
+} // namespace
+
 bool TKXFieldPlacing::AddFieldObject(const QString& FieldName)
 {
   long double XMM = 0;
@@ -133,10 +174,10 @@ bool TKXFieldPlacing::AddFieldObject(const QString& FieldName)
   Field->SetAutoSize(false);
   Field->SetWordWrap(false);
   Field->SetAlignment(FieldName.contains(QLatin1String("Name")) ? taRightJustify : taLeftJustify);
-  const TObjectSize Size = DefaultObjectSize[static_cast<size_t>(TObjectType::otData)];
-  // Addresses are long: three times as wide and two lines high.
-  const bool Address = FieldName.contains(QLatin1String("Address"));
-  Field->SetObjectBounds(XMM, YMM, Address ? Size.Width * 3 : Size.Width, Address ? Size.Height * 2 : Size.Height);
+  const TObjectSize Size = FieldSize(FieldName);
+  // A field runs no further than the label's right edge.
+  const long double RoomMM = DesignerField->Sheet().WidthMM() - XMM - 1;
+  Field->SetObjectBounds(XMM, YMM, RoomMM > 0 ? std::min<long double>(Size.Width, RoomMM) : Size.Width, Size.Height);
   DesignerField->AdoptObject(std::move(Object));
   DesignerField->SetModified(true);
   DesignerField->viewport()->update();
@@ -171,9 +212,15 @@ void TKXFieldPlacing::btnAddOneClick()
 
 void TKXFieldPlacing::btnAddAllClick()
 {
+  long double XMM = 0;
+  long double YMM = 0;
+  if (lstAllField->count() == 0 || !GetNextFieldPosition(XMM, YMM))
+    return;
+  const size_t Before = DesignerField->Objects().size();
   // The first field that cannot be placed stops the rest.
   while (lstAllField->count() > 0 && AddFieldObject(lstAllField->item(0)->text()))
     delete lstAllField->takeItem(0);
+  StackInsideTheLabel(*DesignerField, Before, YMM);
   UpdateButtons();
 }
 

@@ -9,7 +9,9 @@
 #include "datamerge/KXShownRowsFit.h"
 #include "datamerge/UDataManagerDialog.h"
 #include "datamerge/uDataPreview.h"
+#include "platform/FileChooser.h"
 #include "platform/NavBar.h"
+#include "platform/ScreenFit.h"
 #include "platform/db/DbError.h"
 #include "platform/sheet/Workbook.h"
 
@@ -36,15 +38,19 @@ TfrmDataManager::TfrmDataManager(TfrmDM& DataModule, TKXShellServices& Host, QWi
 {
   BuildWindow();
   ApplyEnglishCaptions(this);
+  ResizeWithinScreen(*this);
   AskOpenFileName = [this](const QString& Title, const QString& Filter, const QString& Folder) {
-    return QFileDialog::getOpenFileName(this, Title, Folder, QString(Filter).replace(QLatin1Char('|'), ";;"));
+    const std::optional<TFileChoice> Choice =
+        FileChooser().Choose({.Owner = this, .Title = Title, .Filter = Filter, .Folder = Folder});
+    return Choice ? Choice->FileName : QString();
   };
   AskSaveFileName = [this](const QString& Title, const QString& Filter, const QString& Folder, QString& ChosenFilter) {
     return QFileDialog::getSaveFileName(this, Title, Folder, Filter, &ChosenFilter);
   };
   AskFolder = [this](const QString& Folder) { return QFileDialog::getExistingDirectory(this, QString(), Folder); };
   AskImageFile = [this](const QString& Title, const QString& Filter) {
-    return QFileDialog::getOpenFileName(this, Title, QString(), QString(Filter).replace(QLatin1Char('|'), ";;"));
+    const std::optional<TFileChoice> Choice = FileChooser().Choose({.Owner = this, .Title = Title, .Filter = Filter});
+    return Choice ? Choice->FileName : QString();
   };
   RunPrompt = [](TfrmDataManagerDialog& Prompt) { return Prompt.exec() == QDialog::Accepted; };
   ShowDataPreview = [](TfrmDataPreview& Preview) { Preview.exec(); };
@@ -214,7 +220,7 @@ void TfrmDataManager::ChangePage(int No, const QString& Parmam, const QString& T
     mstrSortOrder.clear();
     break;
   case 5: {
-    const QString file = AskOpenFileName(QStringLiteral("Open"), QStringLiteral("Data files (*.sqlite)"),
+    const QString file = AskOpenFileName(QStringLiteral("Open"), QStringLiteral("Data files|*.sqlite"),
                                          QFileInfo(mstrCurrentMDBFile).absolutePath());
     if (file.isEmpty())
       return;

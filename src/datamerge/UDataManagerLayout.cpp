@@ -4,6 +4,7 @@
 #include "datamerge/KXDataGridView.h"
 #include "datamerge/KXReportPage.h"
 #include "platform/NavBar.h"
+#include "platform/ScreenFit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -60,7 +61,10 @@ void TfrmDataManager::BuildWindow()
   tbData1_5 = new TKXReportPage;
   for (QWidget* page : {tbData1_1, tbData1_2, tbData1_3, tbData1_4, static_cast<QWidget*>(tbData1_5)})
     pgControl->addWidget(page);
-  row->addWidget(pgControl, 1);
+  // The pages scroll on a screen too small for them, so no button is out of reach.
+  auto* pages = Named<TFittingScrollArea>("sbPages");
+  pages->setWidget(pgControl);
+  row->addWidget(pages, 1);
 
   stBar = Named<QStatusBar>("stBar");
   stBarPanel0 = Named<QLabel>("stBarPanel0");

@@ -34,6 +34,12 @@ bool IsWorkbookFile(const QString& File)
   return ext == QLatin1String("XLS") || ext == QLatin1String("XLSX") || DetectDbFileKind(File) == TDbFileKind::Workbook;
 }
 
+// Every kind of file the data manager reads, all together first, then kind by kind.
+const QString DataFileFilter = QStringLiteral(
+    "Data files|*.sqlite;*.mdb;*.accdb;*.xls;*.xlsx;*.csv;*.dbf;*.db;*.htm;*.html|SQLite data files|*.sqlite|"
+    "Access databases|*.mdb;*.accdb|Excel workbooks|*.xls;*.xlsx|CSV text|*.csv|dBase tables|*.dbf|"
+    "Paradox tables|*.db|HTML tables|*.htm;*.html|All files|*.*");
+
 bool IsUnder(const QString& File, const QString& Folder)
 {
   if (Folder.isEmpty())
@@ -48,8 +54,7 @@ bool TfrmDataManager::OpenDataFile(const QString& File, const QString& Group)
 {
   QString file = File;
   if (file.isEmpty())
-    file = AskOpenFileName(QStringLiteral("Open"), QStringLiteral("Data File|*.sqlite;*.mdb;*.xls;*.xlsx;*.accdb"),
-                           FHost.KXDataDir());
+    file = AskOpenFileName(QStringLiteral("Open"), DataFileFilter, FHost.KXDataDir());
   if (file.isEmpty())
     return false;
   if (!QFileInfo::exists(file)) {

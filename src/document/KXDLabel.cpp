@@ -446,6 +446,8 @@ bool TKXCustomLabel::BeginInPlaceEditing(bool CtrlASelectsAll, bool SelectAll)
     // Emptied first, so the lines are laid out afresh for the new text.
     FCaption.clear();
     SetCaption(Text);
+    // The box grows with the lines typed, so that none is hidden below it.
+    GrowToHoldText();
     TRect Bounds = BoundsRect();
     Bounds.Bottom += 5;
     return Bounds;

@@ -14,6 +14,7 @@
 #include <QDoubleSpinBox>
 #include <QFontDialog>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -199,12 +200,16 @@ void TfrmBarCode::BuildControls()
   auto* buttons = new QDialogButtonBox;
   buttons->addButton(btnOk, QDialogButtonBox::AcceptRole);
   buttons->addButton(btnCancel, QDialogButtonBox::RejectRole);
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(general);
-  layout->addWidget(look);
-  layout->addWidget(preview);
-  layout->addWidget(ExportBox);
-  layout->addWidget(buttons);
+  // Settings on the left, what they make on the right, so the dialog stays
+  // low enough for a small screen.
+  auto* layout = new QGridLayout(this);
+  layout->addWidget(general, 0, 0);
+  layout->addWidget(look, 1, 0);
+  auto* made = new QVBoxLayout;
+  made->addWidget(preview, 1);
+  made->addWidget(ExportBox);
+  layout->addLayout(made, 0, 1, 2, 1);
+  layout->addWidget(buttons, 2, 0, 1, 2);
 
   for (QRadioButton* button : {rbFixed, rbField, rbSerial})
     connect(button, &QRadioButton::toggled, this, [this](bool On) {

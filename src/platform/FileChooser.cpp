@@ -1,6 +1,7 @@
 #include "platform/FileChooser.h"
 
 #include <QFileDialog>
+#include <QRegularExpression>
 
 namespace {
 
@@ -55,16 +56,32 @@ std::unique_ptr<TFileChooser> SetFileChooser(std::unique_ptr<TFileChooser> Choos
   return Replaced;
 }
 
+namespace {
+
+QStringList PatternList(const QString& Patterns)
+{
+  static const QRegularExpression Separators(QStringLiteral("[;, ]"));
+  return Patterns.split(Separators, Qt::SkipEmptyParts);
+}
+
+} // namespace
+
 QStringList NameFilters(const QString& Filter)
 {
+  // A text that already names its patterns in brackets has them once, in the
+  // form Qt reads: "PDF (*.pdf)", never "PDF (*.pdf) (*.pdf)".
+  static const QRegularExpression NamedPatterns(QStringLiteral("\\s*\\(([^()]*)\\)$"));
   const QStringList Parts = Filter.split(QLatin1Char('|'));
   QStringList Filters;
   for (qsizetype i = 0; i + 1 < Parts.size(); i += 2) {
     if (Parts[i].isEmpty())
       continue;
-    QString Patterns = Parts[i + 1];
-    Patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-    Filters << Parts[i] + QStringLiteral(" (") + Patterns.trimmed() + QLatin1Char(')');
+    QString Text = Parts[i];
+    const QStringList Patterns = PatternList(Parts[i + 1]);
+    const QRegularExpressionMatch Named = NamedPatterns.match(Text);
+    if (Named.hasMatch() && PatternList(Named.captured(1)) == Patterns)
+      Text.truncate(Named.capturedStart());
+    Filters << Text + QStringLiteral(" (") + Patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
   }
   return Filters;
 }

@@ -72,6 +72,7 @@ bool IsOneOf(ot Kind, std::initializer_list<ot> Kinds)
   return std::find(Kinds.begin(), Kinds.end(), Kind) != Kinds.end();
 }
 
+const QString VerticalStringName = QStringLiteral("Vertical string");
 // The text every new vertical string starts with, one letter a line.
 const QString VerticalStringText = QStringLiteral("I\rn\rp\ru\rt\r \rT\re\rx\rt");
 
@@ -280,6 +281,8 @@ void TKXDrawingTools::btnHeightLabelClick()
   if (!FMain.Settings.mstrUseFont.isEmpty())
     Text->SetFontName(FMain.Settings.mstrUseFont);
   Text->SetCaption(VerticalStringText);
+  // Its menu item and dialog name it for what it is, not as the plain text it is made of.
+  Text->SetObjectName(VerticalStringName);
   // One letter wide and ten lines high, as the screen measures the font.
   const TKXPTextMetrics Metrics(Text->PrintFont(), Designer->PixelsPerInch());
   Text->SetBounds(Text->Left(), Text->Top(), Metrics.TextWidth(VerticalStringText.left(1)) + 10,

@@ -6,6 +6,7 @@
 #include "platform/DesktopServices.h"
 #include "platform/Registry.h"
 #include "platform/Ribbon.h"
+#include "shell/KXWebAddress.h"
 #include "shell/uAbout.h"
 #include "shell/uMainSettings.h"
 
@@ -30,6 +31,7 @@ const QString TitleFrame = QString::fromUtf8("───");
 const QString SupportMail = QStringLiteral("support@quorvel.invalid");
 // The embedded player of one of the maker's videos (%1), in the maker's playlist.
 const QString VideoAddressValue = QStringLiteral("VideoHelpAddress");
+const QString VideoButtonsValue = QStringLiteral("ShowVideoButtons");
 const QString DefaultVideoAddress = QStringLiteral("https://video.invalid/embed/%1?list=VantaMark9&hl=ko&vq=hd720");
 
 struct TVideoSection {
@@ -110,6 +112,13 @@ const char* GroupCaption(const QString& GroupName)
 
 } // namespace
 
+bool VideoButtonsShown()
+{
+  TRegistry Registry(TRegistryRoot::CurrentUser);
+  return !Registry.OpenKeyReadOnly(DesignerSettingsKey) || !Registry.ValueExists(VideoButtonsValue) ||
+         Registry.ReadBool(VideoButtonsValue);
+}
+
 QList<TVideoMenuEntry> VideoMenuEntries(const QString& Hint, const QString& VideoAddress)
 {
   const TVideoSection* Section = SectionOf(Hint);
@@ -168,8 +177,7 @@ void TKXHelpCommands::lbtnHelpListClick()
 
 void TKXHelpCommands::lbtnQuorvelHomePageClick()
 {
-  if (!DesktopServices().OpenUrl(QUrl(WebServerRoot())))
-    ErrorBoxOwned(FOwner, QStringLiteral("No web browser opens '%1'.").arg(WebServerRoot()));
+  OpenWebAddress(FOwner, QUrl(WebServerRoot()), QStringLiteral("the Quorvel website"));
 }
 
 void TKXHelpCommands::lbtnVantaMarkInfoClick()
@@ -226,7 +234,8 @@ void TKXHelpCommands::SetVideoBtnsOnClick(const QString& Hint, const QPoint& Whe
     Item->setEnabled(!Entry.Title);
     Item->setToolTip(Entry.Address);
     const QUrl Address(Entry.Address);
-    connect(Item, &QAction::triggered, this, [Address] { DesktopServices().OpenUrl(Address); });
+    connect(Item, &QAction::triggered, this,
+            [this, Address] { OpenWebAddress(FOwner, Address, QStringLiteral("the help videos")); });
   }
   if (!FVideoList->isEmpty())
     FVideoList->popup(Where);

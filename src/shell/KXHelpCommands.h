@@ -24,6 +24,9 @@ struct TVideoMenuEntry {
 // section's videos; empty when the hint names no section.
 QList<TVideoMenuEntry> VideoMenuEntries(const QString& Hint, const QString& VideoAddress);
 
+// Whether the help-video buttons show, as the settings page last stored it.
+bool VideoButtonsShown();
+
 // The Help tab's commands and the help videos of the ribbon groups: the help
 // manual and web pages open in the desktop's viewer and browser.
 class TKXHelpCommands : public QObject {

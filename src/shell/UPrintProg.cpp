@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 TfrmPrintProg::TfrmPrintProg(QWidget* Owner)
     : QDialog(Owner), lbProgress(new QLabel(this)), pbProgress(new QProgressBar(this)),
       btAbort(new QPushButton(LanguageText(117), this))
@@ -24,6 +26,8 @@ TfrmPrintProg::TfrmPrintProg(QWidget* Owner)
   Column->addWidget(lbProgress);
   Column->addWidget(pbProgress);
   Column->addWidget(btAbort, 0, Qt::AlignCenter);
+  // Wide enough for its title beside the title bar's buttons and for a long progress line.
+  setMinimumWidth(std::max(360, fontMetrics().horizontalAdvance(windowTitle()) * 3));
   connect(btAbort, &QPushButton::clicked, this, [this] {
     FAborted = true;
     btAbort->setEnabled(false);

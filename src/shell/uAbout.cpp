@@ -1,6 +1,6 @@
 #include "shell/uAbout.h"
 
-#include "platform/DesktopServices.h"
+#include "shell/KXWebAddress.h"
 #include "shell/uLegal.h"
 
 #include <QApplication>
@@ -48,11 +48,14 @@ TfrmAbout::TfrmAbout(QWidget* Owner, const TAboutFacts& Facts)
     : QDialog(Owner), cxLabel1(new QLabel(QStringLiteral("Copyright © 1998-%1 Quorvel. All rights reserved.")
                                               .arg(QDate::currentDate().toString(QStringLiteral("yyyy"))),
                                           this)),
-      lblHomeLink(new TLinkLabel(this, "lblHomeLink", Facts.HomePage,
-                                 [this] { DesktopServices().OpenUrl(QUrl(FFacts.HomePage)); })),
-      lblMailTo(
-          new TLinkLabel(this, "lblMailTo", Facts.SupportMail,
-                         [this] { DesktopServices().OpenUrl(QUrl(QStringLiteral("mailto:") + FFacts.SupportMail)); })),
+      lblHomeLink(new TLinkLabel(
+          this, "lblHomeLink", Facts.HomePage,
+          [this] { OpenWebAddress(this, QUrl(FFacts.HomePage), QStringLiteral("the Quorvel website")); })),
+      lblMailTo(new TLinkLabel(this, "lblMailTo", Facts.SupportMail,
+                               [this] {
+                                 OpenWebAddress(this, QUrl(QStringLiteral("mailto:") + FFacts.SupportMail),
+                                                QStringLiteral("the support mail"));
+                               })),
       lblPGVer(new QLabel(QStringLiteral("Build: ") + Facts.ProgramVersion, this)),
       lblDBVer(new QLabel(QStringLiteral(" - ") + Facts.CatalogueVersion +
                               (Facts.OldCatalogue ? QStringLiteral("(The old version)") : QString()),

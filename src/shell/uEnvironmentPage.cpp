@@ -7,8 +7,10 @@
 #include "designer/view/KXDesigner.h"
 #include "platform/Colors.h"
 #include "platform/FileChooser.h"
+#include "platform/FormWheel.h"
 #include "platform/KXColorBox.h"
 #include "platform/Registry.h"
+#include "shell/KXHelpCommands.h"
 #include "shell/uMain.h"
 #include "shell/uMainRibbon.h"
 #include "shell/uMainSettings.h"
@@ -25,6 +27,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QShowEvent>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -133,7 +136,7 @@ TEnvironmentPage::TEnvironmentPage(QWidget* Parent, TfrmMain& Main)
       cbUseFont(Named(new QFontComboBox, "cbUseFont")), cbUseFontSize(FontSizeBox("cbUseFontSize")),
       cbClippingScreen(Named(new QCheckBox(QStringLiteral("Clipping (do not show objects outside the label region)")),
                              "cbClippingScreen")),
-      cbSetVideoBtns(Named(new QCheckBox(QString::fromUtf8("동영상 도움말 버튼 표시")), "cbSetVideoBtns")),
+      cbSetVideoBtns(Named(new QCheckBox(QStringLiteral("Show the help video buttons")), "cbSetVideoBtns")),
       btnConfigPaper(Named(
           new QPushButton(QStringLiteral("Designate the paper that is currently being edited as the basic paper")),
           "btnConfigPaper")),
@@ -167,9 +170,15 @@ TEnvironmentPage::TEnvironmentPage(QWidget* Parent, TfrmMain& Main)
   Buttons->addStretch(1);
   Buttons->addWidget(btnEnvOk);
   Buttons->addWidget(btnEnvCancel);
+  // The settings scroll; Confirm and Cancel stay in sight below them on a low screen.
+  auto* Settings = Named(new QScrollArea, "sbEnvironment");
+  Settings->setWidgetResizable(true);
+  Settings->setFrameShape(QFrame::NoFrame);
+  Settings->setWidget(pgEnvironment);
+  LetTheWheelScrollTheForm(Settings);
   auto* Column = new QVBoxLayout(this);
   Column->addWidget(Named(new QLabel(QStringLiteral("Vanta Mark 9 Environment")), "lbEnvironment"));
-  Column->addWidget(pgEnvironment, 1);
+  Column->addWidget(Settings, 1);
   Column->addLayout(Buttons);
 
   connect(btnEnvOk, &QPushButton::clicked, this, &TEnvironmentPage::btnEnvOkClick);
@@ -347,6 +356,7 @@ void TEnvironmentPage::Fill()
   seMaxUndoLevel->setValue(Page ? Page->Page().Undo().MaxUndoLevel() : Settings.MaxUndoLevel);
   seMaxImageUndoLevel->setValue(Settings.mnMaxImageUndoLevel);
   cbClippingScreen->setChecked(Page ? Page->Clipping() : Settings.ClippingScreenEnabled);
+  cbSetVideoBtns->setChecked(VideoButtonsShown());
   cbMainFont->setCurrentFont(QFont(Settings.mstrDefaultFont));
   FShownDefaultFont = cbMainFont->currentFont().family();
   cbMainFontSize->setCurrentText(QString::number(Settings.mnDefaultFontSize));
@@ -484,6 +494,7 @@ std::vector<TSettingWrite> TEnvironmentPage::ValuesToWrite(QString& Problem) con
     Values.push_back({"DefaultFont", cbMainFont->currentFont().family()});
   if (*MainSize != Settings.mnDefaultFontSize)
     Values.push_back({"DefaultFontSize", *MainSize});
+  Values.push_back({"ShowVideoButtons", cbSetVideoBtns->isChecked()});
   Values.push_back({"DriveNameChk", chkDriveName->isChecked()});
   Values.push_back({"DefaultDataPath", DataPath});
   Values.push_back({"DefaultDesignPath", DesignPath});
@@ -496,7 +507,8 @@ std::vector<TSettingWrite> TEnvironmentPage::ValuesToWrite(QString& Problem) con
 
 void TEnvironmentPage::btnEnvOkClick()
 {
-  if (FMain.isModified) {
+  const bool Changed = FMain.isModified;
+  if (Changed) {
     QString Problem;
     const std::vector<TSettingWrite> Values = ValuesToWrite(Problem);
     if (!Problem.isEmpty()) {
@@ -514,7 +526,9 @@ void TEnvironmentPage::btnEnvOkClick()
     FMain.isModified = false;
   }
   FEditing = false;
-  ShowCatalogMessage(20, &FMain);
+  // Confirming what was shown unchanged says nothing changed, by saying nothing.
+  if (Changed)
+    ShowCatalogMessage(20, &FMain);
   FMain.HideBackstage();
 }
 
@@ -537,6 +551,9 @@ void TEnvironmentPage::ApplyWrittenValues()
   TMainRibbon::ShowInBoxes(FMain.Action(QStringLiteral("cbFontSize")), QString::number(Settings.mnUseFontSize));
   if (ShowVideoHelpButtons)
     ShowVideoHelpButtons(cbSetVideoBtns->isChecked());
+  // The sample designs still know which kind of stock the page is on after the default is cleared.
+  if (const TKXDesigner* Page = FMain.CurrentDesigner(); FStockCleared && Page != nullptr)
+    FMain.mstrTypeNameBak = Page->Page().Stock().TypeName;
   FPendingStock.reset();
   FStockCleared = false;
 }

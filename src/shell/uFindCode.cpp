@@ -106,11 +106,13 @@ bool TfrmFindCode::Search(const QString& Typed)
   if (FCatalogue.Connected())
     try {
       // The digits find a code however it is written; the code itself finds a
-      // stock whose digits are apart, as in A1-2.
+      // stock whose digits are apart, as in A1-2. A code without digits finds
+      // the stocks whose names hold it, never every stock.
+      const QString Digits = DigitsOnly(Code);
       QSqlQuery Query = FCatalogue.Select(
           QStringLiteral("select LABL_NOXX, TYPE_NOXX, LABL_NAME, LABL_DESC, LABL_ROWS, LABL_COLS from TA130 "
                          "where labl_name like :p_labl_name or ucase(labl_name) = ucase(:p_code) order by labl_name"),
-          {{QStringLiteral("p_labl_name"), QLatin1Char('%') + DigitsOnly(Code) + QLatin1Char('%')},
+          {{QStringLiteral("p_labl_name"), QLatin1Char('%') + (Digits.isEmpty() ? Code : Digits) + QLatin1Char('%')},
            {QStringLiteral("p_code"), Code}});
       while (Query.next())
         FFound.push_back({Query.value(0).toInt(), Query.value(1).toInt(), Query.value(2).toString(),

@@ -11,6 +11,7 @@
 #include "platform/Paths.h"
 #include "platform/Registry.h"
 #include "platform/Ribbon.h"
+#include "platform/ScreenFit.h"
 #include "shell/FileAssociations.h"
 #include "shell/KXDataCommands.h"
 #include "shell/KXDrawingTools.h"
@@ -30,6 +31,7 @@
 #include "shell/uMainPendingCommands.h"
 #include "shell/uMainRibbon.h"
 #include "shell/uMainSkins.h"
+#include "shell/uMainTitle.h"
 #include "shell/uSelectSheet.h"
 
 #include <QApplication>
@@ -66,8 +68,6 @@ void AddWayBack(QTabWidget* Backstage, const std::function<void()>& Back)
   Escape->setContext(Qt::WidgetWithChildrenShortcut);
   QObject::connect(Escape, &QShortcut::activated, Backstage, Back);
 }
-
-const QString WindowTitle = QStringLiteral("Quorvel Vanta Mark 9");
 
 // The view settings and the ribbon items that show them.
 const std::pair<const char*, QAction * TMainControls::*> ViewSettings[] = {
@@ -130,7 +130,7 @@ QAction* TfrmMain::Action(const QString& Name) const
 void TfrmMain::BuildWindow()
 {
   setObjectName(QStringLiteral("frmMain"));
-  setWindowTitle(WindowTitle);
+  ShowDesignInTitle(*this);
   MainIcons::UseTheme();
 
   auto* Top = new QWidget(this);
@@ -158,9 +158,12 @@ void TfrmMain::BuildWindow()
   setCentralWidget(FCentre);
   AddWayBack(FBackstage, [this] { HideBackstage(); });
   FPageTabs = FControls.pgDesigner;
+  // The stock page scrolls on a low screen, so the window never grows past it.
   auto* SelectColumn = new QVBoxLayout(FControls.bvsSelectSheet);
-  FSelectSheet = new TSelectSheetPage(FControls.bvsSelectSheet);
-  SelectColumn->addWidget(FSelectSheet);
+  auto* StockScroller = new TFittingScrollArea(FControls.bvsSelectSheet);
+  FSelectSheet = new TSelectSheetPage(StockScroller);
+  StockScroller->setWidget(FSelectSheet);
+  SelectColumn->addWidget(StockScroller);
 
   FInsertPanel = MainPanels::BuildInsertPanel(this, FControls);
   addDockWidget(Qt::LeftDockWidgetArea, FInsertPanel);
@@ -305,7 +308,7 @@ void TfrmMain::FormCreate(const QStringList& Arguments)
   DisableSelectionCommands();
   scSkinsSkinChanged(SkinName);
   ApplyInterfaceFont();
-  FHelpCommands->ShowVideoHelpButtons(true);
+  FHelpCommands->ShowVideoHelpButtons(VideoButtonsShown());
   ApplyEnglishCaptions(this);
   resize(1280, 800);
 }

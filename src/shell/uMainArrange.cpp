@@ -19,7 +19,7 @@ enum TArrangement { BringToFront = 1, SendToBack, Bind, Release, Lock, AdjustCen
 // own OwnMM, untouched by rounding, while the box still shows it.
 long double TypedLengthMM(const TPositionBox& Box, long double OwnMM, TRulerUnit Unit)
 {
-  if (Box.text() == CutPositionText(MMToRulerUnit(OwnMM, Unit)))
+  if (Box.cleanText() == CutPositionText(MMToRulerUnit(OwnMM, Unit)))
     return OwnMM;
   return RulerUnitToMM(Box.value(), Unit);
 }

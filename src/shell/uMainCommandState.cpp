@@ -9,9 +9,11 @@
 #include "shell/KXPageCommands.h"
 #include "shell/uMainPositionBox.h"
 #include "shell/uMainRibbon.h"
+#include "shell/uMainTitle.h"
 #include "shell/uSelectSheet.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -23,6 +25,8 @@
 #include <vector>
 
 namespace {
+
+const QString ProgramTitle = QStringLiteral("Quorvel Vanta Mark 9");
 
 using ot = TObjectType;
 
@@ -124,12 +128,21 @@ QString DisplayUnitOf(const QString& SheetCode)
 
 } // namespace
 
+void ShowDesignInTitle(TfrmMain& Window)
+{
+  const TKXDesignDocument& Document = Window.Document();
+  const QString Shown = Document.IsOpen() ? QFileInfo(Document.ShownFileName()).fileName() : QString();
+  Window.setWindowTitle(Shown.isEmpty() ? ProgramTitle : QStringLiteral("[%1][*] - %2").arg(Shown, ProgramTitle));
+  Window.setWindowModified(!Shown.isEmpty() && Window.AnyPageModified());
+}
+
 void TfrmMain::SetFileMenuEnabled()
 {
   const bool DocumentOpen = FDocument.IsOpen();
   const bool SomePageModified = AnyPageModified();
   const int UsedPages = FDocument.Count();
   SetEnabledWhenDifferent({FControls.btnFileSave, FControls.lbtnSave}, DocumentOpen && SomePageModified);
+  ShowDesignInTitle(*this);
 
   const TKXDesigner* Current = CurrentDesigner();
   const bool CurrentUsed = Current != nullptr;
@@ -201,6 +214,13 @@ void TfrmMain::SetObjectPositionEnabled(bool bValue)
 
 void TfrmMain::SetObjectPosition(long double eL, long double eT, long double eW, long double eH)
 {
+  // The boxes name the unit the rulers measure in.
+  const TKXDesigner* Current = CurrentDesigner();
+  const QString Unit =
+      Current != nullptr && Current->RulerUnit() == TRulerUnit::ruInch ? QStringLiteral(" in") : QStringLiteral(" mm");
+  for (TPositionBox* Box : PositionBoxes(FControls))
+    if (Box->suffix() != Unit)
+      Box->setSuffix(Unit);
   FControls.seLeft->ShowLength(eL);
   FControls.seTop->ShowLength(eT);
   FControls.seWidth->ShowLength(eW);

@@ -2,7 +2,6 @@
 
 #include "common/UDataManagement.h"
 #include "common/uDetailInfo.h"
-#include "platform/FormWheel.h"
 #include "shell/KXHelpCommands.h"
 #include "shell/KXUpdateCommand.h"
 #include "shell/uEnvironmentPage.h"
@@ -12,20 +11,13 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 void TfrmMain::WireHelpCommands()
 {
   auto* EnvironmentSheet = FBackstage->findChild<QWidget*>(QStringLiteral("bvsEnvironment"));
-  // The page scrolls rather than make the main window taller than a small screen.
-  auto* Scroller = new QScrollArea(EnvironmentSheet);
-  Scroller->setWidgetResizable(true);
-  Scroller->setFrameShape(QFrame::NoFrame);
-  FEnvironment = new TEnvironmentPage(Scroller, *this);
-  Scroller->setWidget(FEnvironment);
-  LetTheWheelScrollTheForm(Scroller);
-  (new QVBoxLayout(EnvironmentSheet))->addWidget(Scroller);
+  FEnvironment = new TEnvironmentPage(EnvironmentSheet, *this);
+  (new QVBoxLayout(EnvironmentSheet))->addWidget(FEnvironment);
 
   const QString ProgramFolder =
       frmDM && !frmDM->ProgramFolder().isEmpty() ? frmDM->ProgramFolder() : QCoreApplication::applicationDirPath();

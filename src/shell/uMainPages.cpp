@@ -17,6 +17,7 @@
 #include "shell/uMain.h"
 #include "shell/uSelectSheet.h"
 
+#include "shell/uMainTitle.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
@@ -342,6 +343,7 @@ void TfrmMain::KXDesignerChangeModified(TKXDesigner* Sender)
   if (mbCreating)
     return;
   SetEnabledWhenDifferent({FControls.btnFileSave, FControls.lbtnSave}, FDocument.Modified() && FDocument.IsOpen());
+  ShowDesignInTitle(*this);
   if (const TKXDesigner* Current = CurrentDesigner())
     ShowSelectionPosition(*Current);
   if (TKXPvLabel* Preview = CurrentPrvLabel())

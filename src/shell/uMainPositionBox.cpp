@@ -1,6 +1,5 @@
 #include "shell/uMainPositionBox.h"
 
-#include <QLineEdit>
 #include <QLocale>
 
 namespace {
@@ -35,7 +34,7 @@ void TPositionBox::ShowLength(long double Value)
 {
   const double Cut = CutPositionText(Value).toDouble();
   bool IsNumber = false;
-  const double Shown = QLocale::c().toDouble(lineEdit()->text(), &IsNumber);
+  const double Shown = QLocale::c().toDouble(cleanText(), &IsNumber);
   if (IsNumber && Shown == Cut)
     return;
   setValue(Cut);

@@ -177,6 +177,8 @@ std::vector<TSettingsValue> SettingsValues()
       {"UseFont", TValueKind::Text, Fixed(QStringLiteral("Arial")),
        [](S& s, const V& v) { s.mstrUseFont = v.toString(); }},
       {"UseFontSize", TValueKind::Integer, Fixed(9), [](S& s, const V& v) { s.mnUseFontSize = v.toInt(); }},
+      // Read by the help commands when the window starts.
+      {"ShowVideoButtons", TValueKind::Flag, Fixed(true), [](S&, const V&) {}},
       {"FirstPrint", TValueKind::Integer, Fixed(1), [](S& s, const V& v) { s.FirstPrint = v.toInt(); }},
       {"PGUpdate", TValueKind::Integer, Fixed(0), [](S&, const V&) {}},
       {"9Dir", TValueKind::Text, [](const S& s) { return V(s.KXBaseDir); },

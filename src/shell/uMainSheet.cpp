@@ -6,6 +6,7 @@
 #include "designer/view/KXDesigner.h"
 #include "platform/MessagePresenter.h"
 #include "shell/uMain.h"
+#include "shell/uMainTitle.h"
 #include "shell/uModifySheet.h"
 #include "shell/uSelectSheet.h"
 
@@ -22,6 +23,7 @@ void TfrmMain::DispCurrentDesingfile()
   FControls.lbTitle->setText(Shown.isEmpty() ? QString() : QLatin1Char('[') + Shown + QLatin1Char(']'));
   if (TKXDesigner* Current = CurrentDesigner())
     Current->Page().NameOpenDesign(Shown);
+  ShowDesignInTitle(*this);
 }
 
 bool TfrmMain::LocateSheet(const QString& lbComp, const QString& lbType, const QString& lbCode)

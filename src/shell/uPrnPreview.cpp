@@ -12,6 +12,7 @@
 #include "designer/view/KXDesigner.h"
 #include "document/KXDFieldDataLink.h"
 #include "platform/Exceptions.h"
+#include "platform/FlowLayout.h"
 #include "platform/KXColorBox.h"
 #include "platform/MessagePresenter.h"
 #include "platform/Registry.h"
@@ -388,7 +389,8 @@ void TfrmPrnPreview::ConnectOptions()
 
 void TfrmPrnPreview::BuildNavigation()
 {
-  auto* Row = new QHBoxLayout(Panel1);
+  // The bar wraps rather than push Print and Close off a narrow screen.
+  auto* Row = new TFlowLayout(Panel1);
   btnFirstPage = Named(new QPushButton(Panel1), "btnFirstPage");
   btnPrevPage = Named(new QPushButton(Panel1), "btnPrevPage");
   btnNextPage = Named(new QPushButton(Panel1), "btnNextPage");
@@ -424,9 +426,8 @@ void TfrmPrnPreview::BuildNavigation()
   Row->addWidget(btnPrintSet);
   Row->addWidget(btnSetMargin);
   Row->addWidget(btnChkLine);
-  Row->addStretch(1);
-  Row->addWidget(btnPrint);
-  Row->addWidget(btnClose);
+  Row->AddWidgetOnTheRight(btnPrint);
+  Row->AddWidgetOnTheRight(btnClose);
   connect(btnPrint, &QPushButton::clicked, this, &TfrmPrnPreview::btnPrintClick);
   connect(btnSetMargin, &QPushButton::clicked, this, &TfrmPrnPreview::btnSetMarginClick);
   connect(btnPrintSet, &QPushButton::clicked, this, &TfrmPrnPreview::btnPrintSetClick);

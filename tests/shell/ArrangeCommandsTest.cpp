@@ -148,16 +148,16 @@ TEST_F(ArrangeCommands, CentreAndSizeFollowTheLabel)
               static_cast<double>(Page()->LabelWidth()), 0.01);
   EXPECT_NEAR(static_cast<double>(Ellipse->ObjectTopMM() * 2 + Ellipse->ObjectHeightMM()),
               static_cast<double>(Page()->LabelHeight()), 0.01);
-  EXPECT_EQ(Box("seLeft")->text(), CutPositionText(Ellipse->ObjectLeftMM()));
+  EXPECT_EQ(Box("seLeft")->cleanText(), CutPositionText(Ellipse->ObjectLeftMM()));
 }
 
 TEST_F(ArrangeCommands, PositionBoxesCountFromTheLabelCornerInTheRulerUnit)
 {
   Page()->UnselectAll();
   Page()->AddSelectedObject(Rect);
-  EXPECT_EQ(Box("seLeft")->text(), "1");
-  EXPECT_EQ(Box("seTop")->text(), "1");
-  EXPECT_EQ(Box("seWidth")->text(), "20");
+  EXPECT_EQ(Box("seLeft")->cleanText(), "1");
+  EXPECT_EQ(Box("seTop")->cleanText(), "1");
+  EXPECT_EQ(Box("seWidth")->cleanText(), "20");
 
   Type("seLeft", "5.5");
   Type("seTop", "2");
@@ -171,7 +171,7 @@ TEST_F(ArrangeCommands, PositionBoxesCountFromTheLabelCornerInTheRulerUnit)
   Page()->AddSelectedObject(Rect);
   Type("seLeft", "1");
   EXPECT_NEAR(static_cast<double>(Rect->ObjectLeftMM()), 25.4, 1e-9);
-  EXPECT_EQ(Box("seLeft")->text(), "1");
+  EXPECT_EQ(Box("seLeft")->cleanText(), "1");
 }
 
 TEST_F(ArrangeCommands, ATypedPositionIsOneUndoStepAndAnUntouchedBoxMovesNothing)

@@ -153,7 +153,9 @@ TEST_F(StockPage, ASearchThatCannotFindSaysWhyAndLeavesThePageAlone)
     const char* Message;
   } Cases[] = {{"", "Incorrect product code. Please try again."},
                {"ab", "Incorrect product code. Please try again."},
-               {"98765-4321", "This product code does not exist. Please try again."}};
+               {"98765-4321", "This product code does not exist. Please try again."},
+               // Without digits the name is searched for, not every stock listed.
+               {"xyzq", "This product code does not exist. Please try again."}};
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Typed);
     TestPresenter().Reset();

@@ -125,7 +125,7 @@ TEST_F(DataWizardTest, ApplyLinksTheTableAndPlacesTheFieldsOnTheLabel)
     TAlignment Alignment;
     const char* Caption;
   } Expected[] = {{"CustomerName", 1, 1, 30, 4.5, taRightJustify, "Ann"},
-                  {"Address1", 1, 6.5, 90, 9, taLeftJustify, "1 Hill Road"},
+                  {"Address1", 1, 6.5, 64.675, 9, taLeftJustify, "1 Hill Road"},
                   {"Phone", 1, 16.5, 30, 4.5, taLeftJustify, "010-1111"}};
   for (size_t Index = 0; Index < Placed.size(); ++Index) {
     SCOPED_TRACE(Expected[Index].Field);
@@ -163,6 +163,43 @@ TEST_F(DataWizardTest, ApplyLinksTheTableAndPlacesTheFieldsOnTheLabel)
   QApplication::setActiveWindow(Window.get());
   for (const char* Value : {"Ann", "Ben", "1 Hill Road", "2 Lake Road", "010-2222"})
     EXPECT_TRUE(Merged.contains(Value)) << Value << " in " << Merged.join(", ").toStdString();
+}
+
+// On a one-inch label ">>" stacks five fields one under the other inside the
+// label, each lower and in a smaller font where they would not fit as they are.
+TEST_F(DataWizardTest, AllFieldsStackInsideASmallLabel)
+{
+  TKXSheetInfo Stock;
+  Stock.LabelName = "1in";
+  Stock.LabelGubun = "Label";
+  Stock.SheetCode = "US-Letter";
+  Stock.SheetWidth = 215.9L;
+  Stock.SheetHeight = 279.4L;
+  Stock.LabelRows = 8;
+  Stock.LabelCols = 10;
+  Stock.LeftMargin = Stock.RightMargin = 6.35L;
+  Stock.TopMargin = Stock.BottomMargin = 12.7L;
+  AddPage(Stock);
+  const QString File = Folders.Path("Five.sqlite");
+  WriteClientsFile(File, {"CustomerName", "Address1", "Phone", "Town", "Code"},
+                   {{"Ann", "1 Hill Road", "010-1111", "Seoul", "A1"}});
+  RunWizard([&](TfrmWizardData& Wizard) {
+    ChooseFile(Wizard, File);
+    Click(Wizard.btnNext);
+    Click(Wizard.Placing->btnAddAll);
+    Click(Wizard.btnOk);
+  });
+  const std::vector<TKXData*> Placed = Fields();
+  ASSERT_EQ(Placed.size(), 5u);
+  long double Bottom = 0;
+  for (const TKXData* Field : Placed) {
+    SCOPED_TRACE(Field->DataField().toStdString());
+    EXPECT_GE(Field->ObjectTopMM(), Bottom);
+    Bottom = Field->ObjectTopMM() + Field->ObjectHeightMM();
+    EXPECT_LE(static_cast<double>(Bottom), 25.4);
+    EXPECT_LE(static_cast<double>(Field->ObjectLeftMM() + Field->ObjectWidthMM()), 25.4);
+    EXPECT_LT(Field->FontSize(), 10);
+  }
 }
 
 // Cancel, on either page, leaves the design, its records and the clipboard as they were.

@@ -614,8 +614,8 @@ TEST_F(DesignFilesTest, SaveAsTakesTheExtensionOfTheFilterAndAsksBeforeOverwriti
   ASSERT_EQ(TestFileChooser().Shown().size(), 1);
   EXPECT_EQ(TestFileChooser().Shown().front().Title, "Save Design File");
   EXPECT_EQ(NameFilters(TestFileChooser().Shown().front().Filter),
-            QStringList({"Vanta Mark Integrated version(*.kvz) (*.kvz)", "Vanta Mark9 Previous version(*.kvf) (*.kvf)",
-                         "Vanta Mark9 Template version(*.kvt) (*.kvt)"}));
+            QStringList({"Vanta Mark Integrated version (*.kvz)", "Vanta Mark9 Previous version (*.kvf)",
+                         "Vanta Mark9 Template version (*.kvt)"}));
   EXPECT_TRUE(QFileInfo::exists(Saved("Label.kvt")));
   EXPECT_EQ(Window->Document().FileName(), Saved("Label.kvt"));
 
@@ -705,12 +705,10 @@ TEST_F(DesignFilesTest, OpenDialogOffersTheDesignKinds)
   Window->btnFileOpenClick();
   ASSERT_EQ(TestFileChooser().Shown().size(), 1);
   EXPECT_EQ(TestFileChooser().Shown().front().Title, "Open Design File");
-  EXPECT_EQ(
-      NameFilters(TestFileChooser().Shown().front().Filter),
-      QStringList({"All Supported Files(*.kvz;*.kvf;*.kvn;*.kvm;*.kvo;*.kvt) (*.kvz *.kvf *.kvn *.kvm *.kvo *.kvt)",
-                   "Quorvel Design File(*.kvz) (*.kvz)", "Quorvel Design File(*.kvf) (*.kvf)",
-                   "Quorvel Design File(*.kvn) (*.kvn)", "Quorvel Design File(*.kvm) (*.kvm)",
-                   "Quorvel Design File(*.kvo) (*.kvo)", "Quorvel Design Template File(*.kvt) (*.kvt)"}));
+  EXPECT_EQ(NameFilters(TestFileChooser().Shown().front().Filter),
+            QStringList({"All Supported Files (*.kvz *.kvf *.kvn *.kvm *.kvo *.kvt)", "Quorvel Design File (*.kvz)",
+                         "Quorvel Design File (*.kvf)", "Quorvel Design File (*.kvn)", "Quorvel Design File (*.kvm)",
+                         "Quorvel Design File (*.kvo)", "Quorvel Design Template File (*.kvt)"}));
 }
 
 TEST_F(DesignFilesTest, CloseQuestionSavesDropsOrKeeps)

@@ -123,7 +123,7 @@ TEST_F(EnvironmentPage, DefaultStockIsTheCurrentPagesAndUnspecifiedEmptiesItButN
 TEST_F(EnvironmentPage, TheWheelScrollsThePageAndTurnsOnlyAFieldTheUserClickedInto)
 {
   TEnvironmentPage& Page = Open();
-  auto* Area = qobject_cast<QScrollArea*>(Page.parentWidget()->parentWidget());
+  auto* Area = Page.findChild<QScrollArea*>("sbEnvironment");
   ASSERT_NE(Area, nullptr);
   Area->setMaximumHeight(200);
   QTRY_VERIFY(Area->verticalScrollBar()->maximum() > 0);
@@ -250,7 +250,8 @@ TEST_F(EnvironmentPage, ConfirmWithoutAPageAppliesNothingToAPage)
   EXPECT_EQ(ShownTexts(), QStringList{SettingsChanged});
 }
 
-TEST_F(EnvironmentPage, ConfirmWithoutChangesWritesNothingAndStillSaysSo)
+// Confirm without a change writes nothing and does not claim a change.
+TEST_F(EnvironmentPage, ConfirmWithoutChangesWritesNothingAndSaysNothing)
 {
   AddPage(AddressStock());
   Store("MaxUndoLevel", "77");
@@ -258,7 +259,34 @@ TEST_F(EnvironmentPage, ConfirmWithoutChangesWritesNothingAndStillSaysSo)
   Store("MaxUndoLevel", "78");
   Confirm(Page);
   EXPECT_EQ(StoredSetting("MaxUndoLevel"), "78");
+  EXPECT_EQ(ShownTexts(), QStringList());
+  EXPECT_FALSE(Window->BackstageVisible());
+}
+
+// The help-video setting, captioned in English, is kept for the next start.
+TEST_F(EnvironmentPage, TheVideoButtonSettingOutlivesARestart)
+{
+  TEnvironmentPage& Page = Open();
+  EXPECT_EQ(Page.cbSetVideoBtns->text(), "Show the help video buttons");
+  EXPECT_TRUE(Page.cbSetVideoBtns->isChecked());
+  Page.cbSetVideoBtns->click();
+  Confirm(Page);
   EXPECT_EQ(ShownTexts(), QStringList{SettingsChanged});
+  Restart();
+  EXPECT_TRUE(Window->findChild<QWidget*>("pnInsertVdoHelp")->isHidden());
+  EXPECT_FALSE(Open().cbSetVideoBtns->isChecked());
+}
+
+// Clearing the default stock keeps the page's stock kind for the sample designs.
+TEST_F(EnvironmentPage, ClearingTheDefaultStockRemembersThePagesStockKind)
+{
+  AddPage(AddressStock());
+  Window->mstrTypeNameBak.clear();
+  TEnvironmentPage& Page = Open();
+  QTest::mouseClick(Page.btnConfigPaper, Qt::LeftButton);
+  QTest::mouseClick(Page.btnClearSheet, Qt::LeftButton);
+  Confirm(Page);
+  EXPECT_EQ(Window->mstrTypeNameBak, "Address Labels");
 }
 
 // Edits not yet confirmed outlive a look at another backstage tab; Cancel

@@ -1,10 +1,12 @@
 #include "MainWindowPage.h"
 
+#include "platform/Registry.h"
 #include "platform/Ribbon.h"
 #include "shell/KXHelpCommands.h"
 #include "shell/uAbout.h"
 #include "shell/uEnvironmentPage.h"
 #include "shell/uLegal.h"
+#include "shell/uMainSettings.h"
 #include "shell/uSelectSheet.h"
 #include "support/AnsweringMessagePresenter.h"
 #include "support/ModalDialogs.h"
@@ -50,6 +52,14 @@ protected:
     for (TKXBar* Group : Window->findChildren<TKXBar*>())
       Buttons += Group->CaptionButtons();
     return Buttons;
+  }
+
+  // Sets a server address of the designer's settings.
+  static void SetAddress(const QString& Name, const QString& Address)
+  {
+    TRegistry Registry;
+    ASSERT_TRUE(Registry.OpenKey(DesignerSettingsKey, true));
+    Registry.WriteString(Name, Address);
   }
 
   TDesktopRecording Desktop;
@@ -105,11 +115,18 @@ TEST_F(HelpCommands, ContentsOfHelpOpensTheBuiltManualAtItsChapters)
     EXPECT_TRUE(PageHeads.contains(Chapter)) << Chapter << " in " << PageHeads.join(" | ").toStdString();
 }
 
-TEST_F(HelpCommands, TheWebSiteOpensInTheBrowser)
+// The web site opens once its address is set; before, the command says so.
+TEST_F(HelpCommands, TheWebSiteOpensInTheBrowserOnceItsAddressIsSet)
 {
   Window->Action("lbtnQuorvelHomePage")->trigger();
+  EXPECT_TRUE(Desktop->Opened.isEmpty());
+  ASSERT_EQ(TestPresenter().Shown().size(), 1);
+  EXPECT_EQ(TestPresenter().Shown().front().Text, "No address is set for the Quorvel website.");
+
+  SetAddress("WebServer", "https://labels.example");
+  Window->Action("lbtnQuorvelHomePage")->trigger();
   ASSERT_EQ(Desktop->Opened.size(), 1);
-  EXPECT_EQ(Desktop->Opened.front().scheme(), "https");
+  EXPECT_EQ(Desktop->Opened.front(), QUrl("https://labels.example"));
 }
 
 TEST_F(HelpCommands, TheAboutBoxShowsTheBuildTheCatalogueAndTheYears)
@@ -123,6 +140,7 @@ TEST_F(HelpCommands, TheAboutBoxShowsTheBuildTheCatalogueAndTheYears)
     Rights = About.findChild<QLabel*>("cxLabel1")->text();
     Legal = About.findChild<QLabel*>("lblLegal")->text();
     QTest::mouseClick(About.findChild<QLabel*>("lblHomeLink"), Qt::LeftButton);
+    QTest::mouseClick(About.findChild<QLabel*>("lblMailTo"), Qt::LeftButton);
     About.reject();
   });
   Window->Action("lbtnVantaMarkInfo")->trigger();
@@ -130,8 +148,22 @@ TEST_F(HelpCommands, TheAboutBoxShowsTheBuildTheCatalogueAndTheYears)
   EXPECT_EQ(Catalogue, " - " + DataModule.GetAboutItem("Version") + "(The old version)");
   EXPECT_TRUE(Rights.contains("1998-" + QString::number(QDate::currentDate().year())));
   EXPECT_EQ(Legal, "View the End User License Agreement");
+  // No address is set for either link: each says so and opens nothing.
+  EXPECT_TRUE(Desktop->Opened.isEmpty());
+  QStringList Said;
+  for (const TMessageRequest& Request : TestPresenter().Shown())
+    Said << Request.Text;
+  EXPECT_EQ(Said,
+            QStringList({"No address is set for the Quorvel website.", "No address is set for the support mail."}));
+
+  SetAddress("WebServer", "https://labels.example");
+  WhenDialogShows([](QDialog& About) {
+    QTest::mouseClick(About.findChild<QLabel*>("lblHomeLink"), Qt::LeftButton);
+    About.reject();
+  });
+  Window->Action("lbtnVantaMarkInfo")->trigger();
   ASSERT_EQ(Desktop->Opened.size(), 1);
-  EXPECT_EQ(Desktop->Opened.front().scheme(), "https");
+  EXPECT_EQ(Desktop->Opened.front(), QUrl("https://labels.example"));
 }
 
 TEST_F(HelpCommands, TheLicencePrintsUnderItsTitle)
@@ -206,6 +238,7 @@ TEST_F(HelpCommands, EveryVideoButtonOpensTheVideosOfItsSection)
       {"btnInsertVdoHelp", "───도구모음 : 동영상 도움말───", "필드 불러오기"},
       {"btnLabelEditVdoHelp", "───라벨용지 : 동영상 도움말───", "페이지 편집"},
   };
+  SetAddress("VideoHelpAddress", "https://video.example/%1");
   QMenu* Menu = Window->HelpCommands().pmVideoList();
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Button);

@@ -1,5 +1,6 @@
 #include "MainWindowPage.h"
 
+#include "designer/view/KXDObjectCreation.h"
 #include "document/KXDLine.h"
 #include "document/KXDRectangle.h"
 #include "shell/uMainPendingCommands.h"
@@ -8,6 +9,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
+#include <QWindow>
 
 #include <set>
 #include <string>
@@ -179,10 +181,10 @@ TEST_F(CommandState, PositionBoxesShowTheRulerUnitCutToTwoDecimals)
     long double WidthMM;
     const char* Left;
     const char* Width;
-  } Boxes[] = {{TRulerUnit::ruMM, 4.1L, 12.3456L, "4.1", "12.34"},
-               {TRulerUnit::ruMM, 12, 20, "12", "20"},
-               {TRulerUnit::ruInch, 25.4L, 30, "1", "1.18"},
-               {TRulerUnit::ruInch, 2.54L, 50.8L, "0.1", "2"}};
+  } Boxes[] = {{TRulerUnit::ruMM, 4.1L, 12.3456L, "4.1 mm", "12.34 mm"},
+               {TRulerUnit::ruMM, 12, 20, "12 mm", "20 mm"},
+               {TRulerUnit::ruInch, 25.4L, 30, "1 in", "1.18 in"},
+               {TRulerUnit::ruInch, 2.54L, 50.8L, "0.1 in", "2 in"}};
   for (const auto& Case : Boxes) {
     SCOPED_TRACE(Case.Left);
     Page()->SetRulerUnit(Case.Unit);
@@ -193,8 +195,19 @@ TEST_F(CommandState, PositionBoxesShowTheRulerUnitCutToTwoDecimals)
     EXPECT_EQ(BoxText("seWidth"), Case.Width);
   }
   Page()->AddSelectedObject(AddShape(std::make_unique<TKXRect>(Page()->Page()), 30, 0));
-  EXPECT_EQ(BoxText("seLeft"), "0");
+  EXPECT_EQ(BoxText("seLeft"), "0 in");
   EXPECT_FALSE(Enabled("seLeft"));
+}
+
+// The title bar names the open design and marks it while a change is unsaved.
+TEST_F(CommandState, TheTitleNamesTheDesignAndMarksAnUnsavedChange)
+{
+  StartOnChosenStock("Avery", "Address Labels", "5160");
+  EXPECT_EQ(Window->windowHandle()->title(), "[New Design.kvz] - Quorvel Vanta Mark 9");
+  Page()->Creation().AddObject(ot::otRect, {60, 100, 100, 130});
+  EXPECT_EQ(Window->windowHandle()->title(), "[New Design.kvz]* - Quorvel Vanta Mark 9");
+  Window->Document().SetModified(false);
+  EXPECT_EQ(Window->windowHandle()->title(), "[New Design.kvz] - Quorvel Vanta Mark 9");
 }
 
 class StatusBar : public CommandState {

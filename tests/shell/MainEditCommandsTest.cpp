@@ -120,6 +120,20 @@ TEST_F(EditCommands, ClipboardDeleteAndUndoActOnTheSelection)
   }
 }
 
+// Ctrl+Shift+Z, redo in other programs, takes nothing back, on the page or on
+// the window; Ctrl+Z on the page still does.
+TEST_F(EditCommands, CtrlShiftZUndoesNothing)
+{
+  DrawRect(60);
+  DrawRect(160);
+  Page()->setFocus();
+  QTest::keyClick(Page(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  QTest::keyClick(Window.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(Page()->ObjectCount(), 2);
+  QTest::keyClick(Page(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Page()->ObjectCount(), 1);
+}
+
 // Ctrl+C, Ctrl+X and Ctrl+V typed on the page do what Copy, Cut and Paste do.
 // The page's labels per number go with its last serial text and come back
 // with it: after Undo the next print shares each number as before.

@@ -37,7 +37,7 @@ TEST_F(MainSettings, FirstStartWritesEveryValueWithItsDefault)
   const TMainSettings Settings = Read();
   TRegistry Registry;
   ASSERT_TRUE(Registry.OpenKey(DesignerSettingsKey, false));
-  EXPECT_EQ(Registry.GetValueNames().size(), 48);
+  EXPECT_EQ(Registry.GetValueNames().size(), 49);
   EXPECT_FALSE(Registry.ValueExists("DriveNameChk"));
 
   const QString Documents = Folders.Documents();
@@ -70,7 +70,7 @@ TEST_F(MainSettings, FirstStartWritesEveryValueWithItsDefault)
   for (const auto& Default : Defaults)
     EXPECT_EQ(Registry.ReadString(Default.Name), Default.Value) << Default.Name;
   for (const char* Flag : {"ShowLabelObjEdit", "ShowViewInsert", "ShowRuler", "ShowTip", "ShowSelectSheetWindow",
-                           "ClippingScreenEnabled", "ShowTextBorder", "V9PGAutoUpdate"})
+                           "ClippingScreenEnabled", "ShowTextBorder", "V9PGAutoUpdate", "ShowVideoButtons"})
     EXPECT_TRUE(Registry.ReadBool(Flag)) << Flag;
   for (const char* Flag : {"ClippingEnabled", "ClippingInner", "ClippingOuter"})
     EXPECT_FALSE(Registry.ReadBool(Flag)) << Flag;

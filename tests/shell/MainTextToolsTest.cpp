@@ -6,6 +6,7 @@
 #include "document/KXDInk.h"
 #include "document/KXDLabel.h"
 #include "document/KXDObjectFactory.h"
+#include "printengine/KXPTextMetrics.h"
 #include "support/ModalDialogs.h"
 
 #include <QAbstractButton>
@@ -163,6 +164,66 @@ TEST_F(TextTools, VerticalStringMakesANarrowLabelOfOneLetterALine)
   EXPECT_EQ(Designer->MemoBox(), nullptr);
   EXPECT_EQ(Designer->DrawObjectType(), ot::otNone);
   ASSERT_EQ(Designer->SelectedObjects().size(), 1u);
+}
+
+// Lines typed into a text grow its box to hold them all, so none is hidden
+// below it: five lines in a new text, a word in the one-letter-wide vertical
+// string, each letter wrapped to a line of its own.
+TEST_F(TextTools, TextTypedInPlaceGrowsItsBoxToHoldEveryLine)
+{
+  TKXDesigner* Designer = AddPage(AddressStock());
+  Window->activateWindow();
+  const auto TypeInPlace = [Designer](const QStringList& Lines) {
+    TKXMemoBox* Editor = Designer->MemoBox();
+    ASSERT_NE(Editor, nullptr);
+    QTest::keyClick(Editor, Qt::Key_A, Qt::ControlModifier);
+    for (int i = 0; i < Lines.size(); ++i) {
+      if (i > 0)
+        QTest::keyClick(Editor, Qt::Key_Return);
+      QTest::keyClicks(Editor, Lines[i]);
+    }
+    Designer->setFocus();
+    QApplication::processEvents();
+  };
+  // At least Lines display lines, every one of them inside the box.
+  const auto ExpectEveryLineInside = [Designer](TKXLabel& Label, int Lines) {
+    const auto Shown = static_cast<int>(Label.DisplayLines().size());
+    EXPECT_GE(Shown, Lines);
+    const TKXPTextMetrics Metrics(Label.PrintFont(), Designer->PixelsPerInch());
+    EXPECT_GE(Label.Height(), Shown * Metrics.TextHeight() * Designer->Zoom() / 100);
+  };
+
+  Press("lbtnLabel");
+  TKXLabel* Label = MadeLabel(Designer);
+  ASSERT_NE(Label, nullptr);
+  TypeInPlace({"One", "Two", "Three", "Four", "Five"});
+  ExpectEveryLineInside(*Label, 5);
+  Designer->DeleteObject(Label);
+
+  Press("lbtnHeightLabel");
+  Label = MadeLabel(Designer);
+  ASSERT_NE(Label, nullptr);
+  Label->ShowPropertyEditor(3);
+  // More lines than the ten the vertical string starts with.
+  TypeInPlace({"VISITOR BADGE HOLDER"});
+  ExpectEveryLineInside(*Label, 11);
+}
+
+// The vertical string is named for what it is in its menu item and dialog.
+TEST_F(TextTools, TheVerticalStringsMenuItemAndDialogNameIt)
+{
+  TKXDesigner* Designer = AddPage(AddressStock());
+  Press("lbtnHeightLabel");
+  TKXLabel* Label = MadeLabel(Designer);
+  ASSERT_NE(Label, nullptr);
+  EXPECT_EQ(Label->ObjectName(), "Vertical string");
+  QString Title;
+  WhenDialogShows([&Title](QDialog& Dialog) {
+    Title = Dialog.windowTitle();
+    Dialog.reject();
+  });
+  Window->Action("miRegInfo")->trigger();
+  EXPECT_EQ(Title, "Vertical string Registration information");
 }
 
 TEST_F(TextTools, TheSerialToolOpensItsDialogAndOnlyOkPlacesTheText)

@@ -20,6 +20,9 @@ TEST(PrintProgressTest, CountsShowWithAndWithoutTheTotal)
   Progress.SetProgress(3, 40, 120);
   EXPECT_EQ(Text->text(), "page: 3,  label: 40/120 working...");
   EXPECT_EQ(Progress.windowTitle(), "Converting...");
+  // The longest line shows whole, and the title beside the title bar's buttons.
+  EXPECT_GE(Text->width(), Text->fontMetrics().horizontalAdvance(Text->text()));
+  EXPECT_GE(Progress.width(), 3 * Progress.fontMetrics().horizontalAdvance(Progress.windowTitle()));
   Progress.WorkDone();
 }
 

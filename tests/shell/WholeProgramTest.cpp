@@ -28,7 +28,9 @@ TEST(WholeProgram, StartsShowsItsWindowAndTakesASecondStartsFile)
   First.setProcessEnvironment(Display.Environment());
   First.start(VM_DESIGNER_PROGRAM, {});
   ASSERT_TRUE(First.waitForStarted(5000));
-  ASSERT_TRUE(Display.WaitForWindow("Quorvel Vanta Mark 9", 20000)) << First.readAllStandardError().toStdString();
+  // The title bar names the new design on the default stock.
+  ASSERT_TRUE(Display.WaitForWindow("[New Design.kvz] - Quorvel Vanta Mark 9", 20000))
+      << First.readAllStandardError().toStdString();
 
   QProcess Second;
   Second.setProcessEnvironment(Display.Environment());

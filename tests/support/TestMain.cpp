@@ -28,8 +28,11 @@ class TResetPresenterListener : public testing::EmptyTestEventListener {
 int main(int argc, char** argv)
 {
   // Every test runs headless, at 96 pixels per inch, with pinned fonts; a
-  // test that starts this program again on a virtual display asks for its screen.
-  if (!qEnvironmentVariableIsSet("VM_TEST_ON_DISPLAY"))
+  // test that starts this program again on a virtual display, or on a
+  // headless screen of a given size, asks for its screen.
+  if (qEnvironmentVariableIsSet("VM_TEST_SCREEN_CONFIG"))
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + qgetenv("VM_TEST_SCREEN_CONFIG"));
+  else if (!qEnvironmentVariableIsSet("VM_TEST_ON_DISPLAY"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
   qputenv("QT_SCALE_FACTOR", "1");
   qunsetenv("QT_SCREEN_SCALE_FACTORS");

@@ -87,7 +87,8 @@ void TKXDesigner::keyPressEvent(QKeyEvent* Event)
       SelectAll();
     return;
   case Qt::Key_Z:
-    if (Ctrl && !FPropertyEditing)
+    // Ctrl+Shift+Z is redo elsewhere; with no redo here it does nothing rather than undo.
+    if (Ctrl && !Shift && !FPropertyEditing)
       FPage->Undo().Undo();
     return;
   case Qt::Key_C:

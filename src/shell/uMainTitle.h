@@ -1,0 +1,6 @@
+#pragma once
+
+class TfrmMain;
+
+// The title bar names the open design and marks it while it has unsaved changes.
+void ShowDesignInTitle(TfrmMain& Window);

@@ -1,0 +1,211 @@
+#include "ClientsDataFile.h"
+#include "MainWindowPage.h"
+
+#include "support/ModalDialogs.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QProcess>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+const QSize SmallScreen(1280, 800);
+
+bool OnTheSmallScreen()
+{
+  return QGuiApplication::primaryScreen()->size() == SmallScreen;
+}
+
+QRect GlobalRect(const QWidget& Widget)
+{
+  return {Widget.mapToGlobal(QPoint(0, 0)), Widget.size()};
+}
+
+// Why the user cannot press Button, or nothing: it must lie inside every
+// panel that holds it, inside its window's frame and on the screen. A button
+// inside a scrolled area is reached by scrolling, so there the area's visible
+// part stands for it.
+QString WhyOutOfReach(const QAbstractButton& Button)
+{
+  QRect Reach = GlobalRect(Button);
+  for (const QWidget* Holder = Button.parentWidget(); Holder != nullptr && !Holder->isWindow();
+       Holder = Holder->parentWidget()) {
+    const auto* Area = qobject_cast<const QAbstractScrollArea*>(Holder->parentWidget());
+    if (Area != nullptr && Area->viewport() == Holder)
+      Reach = GlobalRect(*Holder);
+    else if (!GlobalRect(*Holder).contains(Reach))
+      return QStringLiteral("cut off by %1").arg(Holder->objectName());
+  }
+  const QWidget& Window = *Button.window();
+  if (!Window.frameGeometry().contains(Reach))
+    return QStringLiteral("outside the window");
+  if (!Window.screen()->availableGeometry().contains(Reach))
+    return QStringLiteral("off the screen");
+  return {};
+}
+
+// The visible buttons of Window the mouse cannot reach, each with why.
+QStringList ButtonsOutOfReach(const QWidget& Window)
+{
+  QStringList OutOfReach;
+  for (const QAbstractButton* Button : Window.findChildren<QAbstractButton*>()) {
+    // A button laid out to no size is none the user sees.
+    if (!Button->isVisible() || Button->window() != &Window || Button->size().isEmpty())
+      continue;
+    const QString Why = WhyOutOfReach(*Button);
+    if (!Why.isEmpty()) {
+      const QRect At = GlobalRect(*Button);
+      OutOfReach << QStringLiteral("%1 \"%2\" at %3,%4 %5x%6: %7")
+                        .arg(Button->objectName(), Button->text())
+                        .arg(At.x())
+                        .arg(At.y())
+                        .arg(At.width())
+                        .arg(At.height())
+                        .arg(Why);
+    }
+  }
+  return OutOfReach;
+}
+
+// A picture of the window for a person to look at.
+void SavePicture(QWidget& Window, const QString& Name)
+{
+  Window.grab().save(QStringLiteral(VM_TEST_OUTPUT_DIR "/shell_SmallScreen_%1.png").arg(Name));
+}
+
+void ExpectWithinReach(QWidget& Window, const QString& Name)
+{
+  SavePicture(Window, Name);
+  const QRect Screen = Window.screen()->availableGeometry();
+  EXPECT_LE(Window.frameGeometry().width(), Screen.width()) << Name.toStdString();
+  EXPECT_LE(Window.frameGeometry().height(), Screen.height()) << Name.toStdString();
+  const QStringList OutOfReach = ButtonsOutOfReach(Window);
+  EXPECT_TRUE(OutOfReach.isEmpty()) << Name.toStdString() << ": " << OutOfReach.join("; ").toStdString();
+}
+
+// The main window as a user on a small screen has it: maximised, with a
+// document on the address stock.
+class OnSmallScreen : public TMainWindowPage {
+protected:
+  void SetUp() override
+  {
+    if (!OnTheSmallScreen())
+      GTEST_SKIP() << "runs on the 1280 x 800 screen SmallScreen.EveryWindowsButtonsCanBePressed gives it";
+    TMainWindowPage::SetUp();
+    if (HasFatalFailure())
+      return;
+    Window->showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+    AddPage(AddressStock());
+  }
+
+  // Opens the modal window Open shows and checks it.
+  void ExpectDialogWithinReach(const QString& Name, const std::function<void()>& Open)
+  {
+    bool Shown = false;
+    WhenDialogShows([&](QDialog& Dialog) {
+      Shown = true;
+      QCoreApplication::processEvents();
+      ExpectWithinReach(Dialog, Name);
+      Dialog.reject();
+    });
+    QApplication::setActiveWindow(Window.get());
+    Open();
+    EXPECT_TRUE(Shown) << Name.toStdString();
+    ForgetPendingDialogActions();
+  }
+
+  void ExpectMainWindowWithinReach(const QString& Name)
+  {
+    QCoreApplication::processEvents();
+    ExpectWithinReach(*Window, Name);
+    const QRect Bar = GlobalRect(*Window->statusBar());
+    EXPECT_TRUE(Window->screen()->availableGeometry().contains(Bar)) << Name.toStdString() << ": the status bar";
+  }
+
+  void ShowBackstageTab(const char* Sheet)
+  {
+    if (!Window->BackstageVisible())
+      QTest::mouseClick(Window->findChild<QToolButton*>("rbApplicationButton"), Qt::LeftButton);
+    auto* Backstage = Window->findChild<QTabWidget*>("rbBackView");
+    QTabBar* Tabs = Backstage->tabBar();
+    const int Index = Backstage->indexOf(Window->findChild<QWidget*>(Sheet));
+    QTest::mouseClick(Tabs, Qt::LeftButton, {}, Tabs->tabRect(Index).center());
+    ASSERT_EQ(Backstage->currentIndex(), Index);
+    ASSERT_TRUE(Window->BackstageVisible());
+  }
+};
+
+TEST_F(OnSmallScreen, TheMainWindowAndItsBackstagePages)
+{
+  ExpectMainWindowWithinReach("MainWindow");
+  for (const char* Sheet : {"bvsSelectSheet", "bvsEnvironment"}) {
+    ShowBackstageTab(Sheet);
+    ExpectMainWindowWithinReach(QString::fromLatin1(Sheet));
+  }
+  Window->HideBackstage();
+}
+
+TEST_F(OnSmallScreen, TheMainWindowWithLinkedData)
+{
+  const QString File = Folders.Path("Clients.sqlite");
+  WriteClientsFile(File, {"Name", "Town"}, {{"Kim", "Seoul"}, {"Lee", "Busan"}});
+  LinkDataFile(File);
+  ExpectMainWindowWithinReach("MainWindowWithData");
+  ExpectDialogWithinReach("PrintWindowWithData", [this] { Press("lbtnPrint"); });
+}
+
+TEST_F(OnSmallScreen, TheWindowsOfTheRibbonsCommands)
+{
+  const struct {
+    const char* Name;
+    const char* Command;
+  } Windows[] = {
+      {"PrintWindow", "lbtnPrint"},       {"BarcodeDialog", "lbtnBarCode"}, {"TwoDBarcodeDialog", "lbtn2DBarcode"},
+      {"DataManager", "lbtnDataManager"}, {"DataWizard", "lbtnDataWizard"}, {"SerialNumberDialog", "lbtnFxLabel"},
+      {"WordArtDialog", "lbtnWordArt"},   {"TableDialog", "lbtnTable"},     {"AboutBox", "lbtnVantaMarkInfo"},
+  };
+  for (const auto& Entry : Windows)
+    ExpectDialogWithinReach(QString::fromLatin1(Entry.Name), [this, &Entry] { Press(Entry.Command); });
+}
+
+} // namespace
+
+// Starts this program again on a 1280 x 800 screen of its own, where the
+// cases above open each window and look for buttons out of reach.
+TEST(SmallScreen, EveryWindowsButtonsCanBePressed)
+{
+  if (OnTheSmallScreen())
+    GTEST_SKIP() << "already on the small screen";
+  QTemporaryDir Folder;
+  const QString Config = Folder.filePath(QStringLiteral("screen.json"));
+  QFile File(Config);
+  ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+  File.write(R"({"screens": [{"name": "small", "x": 0, "y": 0, "width": 1280, "height": 800, "logicalDpi": 96}]})");
+  File.close();
+  QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+  Environment.insert(QStringLiteral("VM_TEST_SCREEN_CONFIG"), Config);
+  QProcess User;
+  User.setProcessEnvironment(Environment);
+  User.setProcessChannelMode(QProcess::MergedChannels);
+  User.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=OnSmallScreen.*")});
+  ASSERT_TRUE(User.waitForFinished(240000));
+  const QString Output = QString::fromLocal8Bit(User.readAll());
+  EXPECT_EQ(User.exitCode(), 0) << Output.toStdString();
+  EXPECT_TRUE(Output.contains(QStringLiteral("[  PASSED  ] 3 tests"))) << Output.toStdString();
+}
