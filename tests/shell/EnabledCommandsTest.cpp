@@ -273,10 +273,21 @@ TEST_P(EveryEnabledCommand, ChangesWhatTheUserSees)
   EXPECT_EQ(FCloser.TooTall, QStringList()) << "dialogs taller than a 1,000-pixel screen";
 }
 
-std::string SituationName(const testing::TestParamInfo<TSituation>& Info)
+const char* NameOf(TSituation Situation)
 {
   static const char* const Names[] = {"AtStartWithAStock", "WithShapesSelected", "WithAPictureSelected"};
-  return Names[static_cast<int>(Info.param)];
+  return Names[static_cast<int>(Situation)];
+}
+
+// A case is listed by its situation's name, not by the bytes of its parameter.
+void PrintTo(TSituation Situation, std::ostream* Out)
+{
+  *Out << NameOf(Situation);
+}
+
+std::string SituationName(const testing::TestParamInfo<TSituation>& Info)
+{
+  return NameOf(Info.param);
 }
 
 INSTANTIATE_TEST_SUITE_P(Situations, EveryEnabledCommand,
