@@ -4,6 +4,7 @@ BUILD_DIR ?= build
 PREFIX ?= /usr/local
 BENCH_DIR ?= build-bench
 SANITIZE_DIR ?= build-sanitize
+FUZZ_DIR ?= build-fuzz
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # Precompiled Qt and test-framework headers halve what each file costs.
@@ -20,13 +21,13 @@ SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tools/sanitize/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-.PHONY: deps configure build run install package test fuzz sanitize bench format clean
+.PHONY: deps configure build run install package test fuzzers fuzz sanitize bench format clean
 
 deps:
 	@tools/install-deps.sh
 
 configure: deps
-	@cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) -DVM_PRECOMPILED_HEADERS=$(PRECOMPILED_HEADERS) -DVM_DEBUG_INFO=$(DEBUG_INFO) -DVM_BUILD_JOBS=$(JOBS) >/dev/null
+	@cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) -DVM_PRECOMPILED_HEADERS=$(PRECOMPILED_HEADERS) -DVM_DEBUG_INFO=$(DEBUG_INFO) >/dev/null
 
 # Qt's moc is asked to look again at every build: with globbed sources and
 # Ninja it otherwise misses a new Q_OBJECT header after a pull or a merge.
@@ -52,21 +53,30 @@ package: build
 test: build
 	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD_DIR) --output-on-failure --timeout $(TEST_TIMEOUT) -j $(JOBS)
 
-# The readers' fuzz targets, each for FUZZ_SECONDS from a random seed, growing
-# the corpus kept in the build folder; a test run tries them only briefly.
+# The readers' fuzz targets, built with clang's libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer in a folder of their own. A test run only replays
+# their seed inputs through the readers as the program has them.
+fuzzers: deps
+	@cmake -S tests/fuzz -B $(FUZZ_DIR) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVM_DEBUG_INFO=$(DEBUG_INFO) >/dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS)
+
+# Each fuzz target for FUZZ_SECONDS from a random seed, growing the corpus kept
+# in the fuzz targets' folder.
 FUZZ_SECONDS ?= 600
-fuzz: build
-	FUZZ_SECONDS=$(FUZZ_SECONDS) QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD_DIR) -L fuzz --output-on-failure --timeout $$(($(FUZZ_SECONDS) + 120)) -j $(JOBS)
+fuzz: fuzzers
+	FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --test-dir $(FUZZ_DIR) --output-on-failure --timeout $$(($(FUZZ_SECONDS) + 120)) -j $(JOBS)
 
 # The whole program and its tests built with AddressSanitizer and
-# UndefinedBehaviorSanitizer in a build folder of their own, and every test run.
+# UndefinedBehaviorSanitizer in a build folder of their own, and every test run;
+# then each fuzz target tries briefly, from a fixed seed, what its seeds lead to.
 # It goes without precompiled headers, so a file that forgets an include fails
 # here and no header is precompiled with other flags.
-sanitize: deps
-	@cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVM_SANITIZE=ON -DVM_BUILD_FUZZERS=OFF -DVM_PRECOMPILED_HEADERS=OFF >/dev/null
+sanitize: fuzzers
+	@cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVM_SANITIZE=ON -DVM_PRECOMPILED_HEADERS=OFF >/dev/null
 	@find $(SANITIZE_DIR) -path '*_autogen/timestamp' -delete
 	@cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	$(SANITIZE_ENV) QT_QPA_PLATFORM=offscreen ctest --test-dir $(SANITIZE_DIR) --output-on-failure --timeout $(TEST_TIMEOUT) -j $(JOBS)
+	ctest --test-dir $(FUZZ_DIR) --output-on-failure --timeout $(TEST_TIMEOUT) -j $(JOBS)
 
 bench: deps
 	@cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVM_BUILD_TESTS=OFF -DVM_BUILD_BENCH=ON >/dev/null
@@ -77,4 +87,4 @@ format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD_DIR) $(BENCH_DIR) $(SANITIZE_DIR)
+	rm -rf $(BUILD_DIR) $(BENCH_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Runs one fuzz target: fuzz-run.sh TARGET CORPUS SEEDS [libFuzzer options].
-# In a test run it goes briefly, from a fixed seed and a fresh corpus, so that
-# every machine tries the same inputs and a finding is the same everywhere.
+# In `make sanitize` it goes briefly, from a fixed seed and a fresh corpus, so
+# that every machine tries the same inputs and a finding is the same everywhere.
 # With FUZZ_SECONDS set (make fuzz) it runs that long from a random seed and
 # grows the kept corpus, where new findings come from.
 set -eu

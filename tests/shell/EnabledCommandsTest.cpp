@@ -222,43 +222,78 @@ protected:
   }
 };
 
-TEST_F(EnabledCommands, EveryEnabledCommandChangesWhatTheUserSees)
+// The situations a window is in when each command is tried. Each is a case
+// of its own, so that the three walks, each of which starts the window anew
+// for every command, run side by side.
+enum class TSituation { AtStartWithAStock, WithShapesSelected, WithAPictureSelected };
+
+class EveryEnabledCommand : public EnabledCommands, public testing::WithParamInterface<TSituation> {
+protected:
+  void Prepare()
+  {
+    switch (GetParam()) {
+    case TSituation::AtStartWithAStock:
+      AddPage(AddressStock());
+      break;
+    case TSituation::WithShapesSelected:
+      StartWithShapesSelected();
+      break;
+    case TSituation::WithAPictureSelected:
+      StartWithPictureSelected();
+      break;
+    }
+  }
+};
+
+TEST_P(EveryEnabledCommand, ChangesWhatTheUserSees)
 {
   // Copies the current label onto the page's other labels, which shows when
   // the user moves to another label, not in the window as it stands.
   const QString ShowsOnOtherLabels = "btnNowPaste";
-  const struct {
-    const char* Name;
-    std::function<void()> Prepare;
-  } Situations[] = {
-      {"at start with a stock", [this] { AddPage(AddressStock()); }},
-      {"with shapes selected", [this] { StartWithShapesSelected(); }},
-      {"with a picture selected", [this] { StartWithPictureSelected(); }},
-  };
-  for (const auto& Situation : Situations) {
+  StartAsNewUser();
+  Prepare();
+  const QStringList Commands = ReachableEnabledCommands();
+  ASSERT_FALSE(Commands.isEmpty());
+  for (const QString& Name : Commands) {
+    SCOPED_TRACE(Name.toStdString());
+    EXPECT_FALSE(PendingCommands::IsPending(Name));
     StartAsNewUser();
-    Situation.Prepare();
-    const QStringList Commands = ReachableEnabledCommands();
-    ASSERT_FALSE(Commands.isEmpty());
-    for (const QString& Name : Commands) {
-      SCOPED_TRACE(std::string(Situation.Name) + ": " + Name.toStdString());
-      EXPECT_FALSE(PendingCommands::IsPending(Name));
-      StartAsNewUser();
-      Situation.Prepare();
-      BringForward(Name);
-      const TWindowState Before = State();
-      Trigger(Name);
-      const TWindowState After = State();
-      TestPresenter().Reset();
-      if (Name == ShowsOnOtherLabels)
-        continue;
-      EXPECT_FALSE(After == Before) << "an enabled command that changes nothing";
-      if (After == Before)
-        Before.Picture.save(QString(VM_TEST_OUTPUT_DIR "/shell_Unchanged_%1.png").arg(Name));
-    }
+    Prepare();
+    BringForward(Name);
+    const TWindowState Before = State();
+    Trigger(Name);
+    const TWindowState After = State();
+    TestPresenter().Reset();
+    if (Name == ShowsOnOtherLabels)
+      continue;
+    EXPECT_FALSE(After == Before) << "an enabled command that changes nothing";
+    if (After == Before)
+      Before.Picture.save(QString(VM_TEST_OUTPUT_DIR "/shell_Unchanged_%1.png").arg(Name));
   }
   EXPECT_EQ(FCloser.TooTall, QStringList()) << "dialogs taller than a 1,000-pixel screen";
 }
+
+const char* NameOf(TSituation Situation)
+{
+  static const char* const Names[] = {"AtStartWithAStock", "WithShapesSelected", "WithAPictureSelected"};
+  return Names[static_cast<int>(Situation)];
+}
+
+// A case is listed by its situation's name, not by the bytes of its parameter.
+void PrintTo(TSituation Situation, std::ostream* Out)
+{
+  *Out << NameOf(Situation);
+}
+
+std::string SituationName(const testing::TestParamInfo<TSituation>& Info)
+{
+  return NameOf(Info.param);
+}
+
+INSTANTIATE_TEST_SUITE_P(Situations, EveryEnabledCommand,
+                         testing::Values(TSituation::AtStartWithAStock, TSituation::WithShapesSelected,
+                                         TSituation::WithAPictureSelected),
+                         SituationName);
 
 TEST_F(EnabledCommands, PictureCommandsFollowAPictureInTheSelection)
 {
