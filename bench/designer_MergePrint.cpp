@@ -149,10 +149,10 @@ std::map<int, std::pair<int, QPointF>> NamePlaces(const QString& Pdf)
   return Places;
 }
 
-// Up to this many records, every barcode is decoded; past it, decoding
-// thousands of sheets would take many times the print: the first, middle
-// and last sheets' are.
-constexpr int EveryBarcodeUpTo = 10000;
+// Up to this many records, every barcode is decoded; past it, drawing
+// hundreds of sheets for the decoder takes minutes, many times the print:
+// the first, middle and last sheets' are.
+constexpr int EveryBarcodeUpTo = 1000;
 
 // The symbols zbarimg reads on every page of Pdf, sorted: each page is
 // drawn into a folder of its own once, and read in one run.
