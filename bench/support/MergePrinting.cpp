@@ -131,7 +131,9 @@ QString ProgramOutput(const QString& Program, const QStringList& Arguments)
 {
   QProcess Process;
   Process.start(Program, Arguments);
-  Process.waitForFinished(300000);
+  // The words of a million records' 33,334 sheets take pdftotext over five minutes.
+  constexpr int MostMilliseconds = 30 * 60 * 1000;
+  Process.waitForFinished(MostMilliseconds);
   return QString::fromUtf8(Process.readAllStandardOutput());
 }
 
