@@ -3,6 +3,7 @@
 #include "support/BenchSupport.h"
 #include "support/MergePrinting.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPointF>
 #include <QRegularExpression>
@@ -20,7 +21,7 @@ namespace {
 
 enum TSource { Sqlite, Csv };
 
-// Today's print: every sheet laid out on the calling thread.
+// Every sheet laid out and written in turn on the calling thread.
 constexpr int OneThread = 0;
 constexpr int EveryCore = -1;
 
@@ -123,19 +124,24 @@ QString DesignFile(TSource Source, int Count)
   return File;
 }
 
-// Where each customer's name starts on page Page of the PDF, by record.
-std::map<int, QPointF> NamePlaces(const QString& Pdf, int Page)
+// Where each customer's name starts in the PDF, by record: its sheet (from
+// 1) and its corner there.
+std::map<int, std::pair<int, QPointF>> NamePlaces(const QString& Pdf)
 {
-  const QString Number = QString::number(Page);
-  const QString Words =
-      ProgramOutput(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), Number,
-                                                  QStringLiteral("-l"), Number, Pdf, QStringLiteral("-")});
-  const QRegularExpression Word(QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\"[^>]*>([^<]*)</word>"));
-  std::map<int, QPointF> Places;
+  const QString Words = ProgramOutput(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), Pdf, QStringLiteral("-")});
+  const QRegularExpression Word(
+      QStringLiteral("<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\"[^>]*>([^<]*)</word>"));
+  std::map<int, std::pair<int, QPointF>> Places;
   std::optional<QPointF> Customer;
+  int Sheet = 0;
   for (const auto& Found : Word.globalMatch(Words)) {
+    if (Found.captured(3).isNull()) {
+      ++Sheet;
+      Customer.reset();
+      continue;
+    }
     if (Customer && Found.captured(3).toInt() > 0)
-      Places.emplace(Found.captured(3).toInt(), *Customer);
+      Places.emplace(Found.captured(3).toInt(), std::make_pair(Sheet, *Customer));
     Customer.reset();
     if (Found.captured(3) == QLatin1String("Customer"))
       Customer = QPointF(Found.captured(1).toDouble(), Found.captured(2).toDouble());
@@ -143,26 +149,58 @@ std::map<int, QPointF> NamePlaces(const QString& Pdf, int Page)
   return Places;
 }
 
+// Up to this many records, every barcode is decoded; past it, drawing
+// hundreds of sheets for the decoder takes minutes, many times the print:
+// the first, middle and last sheets' are.
+constexpr int EveryBarcodeUpTo = 1000;
+
+// The symbols zbarimg reads on every page of Pdf, sorted: each page is
+// drawn into a folder of its own once, and read in one run.
+QStringList EveryBarcode(const QString& Pdf)
+{
+  QTemporaryDir Pages;
+  ProgramOutput(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("200"), QStringLiteral("-gray"),
+                                             QStringLiteral("-png"), Pdf, Pages.filePath(QStringLiteral("sheet"))});
+  QStringList Files;
+  for (const QString& Name : QDir(Pages.path()).entryList({QStringLiteral("*.png")}, QDir::Files))
+    Files << Pages.filePath(Name);
+  QStringList Symbols = ProgramOutput(QStringLiteral("zbarimg"), QStringList{QStringLiteral("-q")} + Files)
+                            .split('\n', Qt::SkipEmptyParts);
+  Symbols.sort();
+  return Symbols;
+}
+
 // What is wrong with the PDF of Count records, empty when nothing is: its
-// page count, where its first name stands, that the last name stands in
-// the same label of its sheet as on the first, and the barcodes of the
-// first and last sheets.
+// page count, where its first name stands, that every record's name stands
+// on its sheet in the same label as on the first sheet, and the barcodes.
 QString CheckPdf(const QString& Pdf, int Count)
 {
   const int Sheets = (Count + LabelsPerAddressSheet - 1) / LabelsPerAddressSheet;
   if (PdfPageCount(Pdf) != Sheets)
     return QStringLiteral("the PDF has not %1 pages").arg(Sheets);
-  const std::map<int, QPointF> FirstSheet = NamePlaces(Pdf, 1);
+  const std::map<int, std::pair<int, QPointF>> Places = NamePlaces(Pdf);
   const double PointsPerMM = 72 / 25.4;
   const double LeftMM = static_cast<double>(AddressStock().LeftMargin) + 3;
-  if (FirstSheet.count(1) == 0 || std::abs(FirstSheet.at(1).x() / PointsPerMM - LeftMM) > 1.5)
+  if (Places.count(1) == 0 || std::abs(Places.at(1).second.x() / PointsPerMM - LeftMM) > 1.5)
     return QStringLiteral("the first name is not %1 mm from the sheet's left edge").arg(LeftMM);
-  const std::map<int, QPointF> LastSheet = NamePlaces(Pdf, Sheets);
-  const int SameLabel = (Count - 1) % LabelsPerAddressSheet + 1;
-  if (LastSheet.count(Count) == 0 || FirstSheet.count(SameLabel) == 0 ||
-      (LastSheet.at(Count) - FirstSheet.at(SameLabel)).manhattanLength() > 0.5)
-    return QStringLiteral("the last name is not in its label");
-  for (const int Sheet : {1, Sheets}) {
+  for (int Record = 1; Record <= Count; ++Record) {
+    const int SameLabel = (Record - 1) % LabelsPerAddressSheet + 1;
+    const auto Found = Places.find(Record);
+    if (Found == Places.end() || Places.count(SameLabel) == 0 ||
+        Found->second.first != (Record - 1) / LabelsPerAddressSheet + 1 ||
+        (Found->second.second - Places.at(SameLabel).second).manhattanLength() > 0.5)
+      return QStringLiteral("the name of record %1 is not in its label").arg(Record);
+  }
+  if (Count <= EveryBarcodeUpTo) {
+    QStringList Expected;
+    for (int Record = 1; Record <= Count; ++Record)
+      Expected << QStringLiteral("CODE-128:") + CustomerNumber(Record);
+    Expected.sort();
+    if (EveryBarcode(Pdf) != Expected)
+      return QStringLiteral("the barcodes do not decode to every customer once");
+    return {};
+  }
+  for (const int Sheet : {1, (Sheets + 1) / 2, Sheets}) {
     QStringList Expected;
     for (int Record = (Sheet - 1) * LabelsPerAddressSheet + 1; Record <= std::min(Count, Sheet * LabelsPerAddressSheet);
          ++Record)
@@ -176,7 +214,9 @@ QString CheckPdf(const QString& Pdf, int Count)
 
 // Every record on its own label of one PDF through the print driver, as the
 // print window's Print does, in a process of its own: the data file opened,
-// the sheets laid out and sent. Workers 0 is today's print on one thread.
+// the sheets laid out and sent. Workers 0 is the print on one thread, each
+// sheet laid out and written in turn; a print of more workers is compared
+// with it, in processor time and in wall time.
 void MergeToPdf(benchmark::State& State)
 {
   const int Count = static_cast<int>(State.range(0));
@@ -202,7 +242,17 @@ void MergeToPdf(benchmark::State& State)
   State.counters["labels/s"] = Count / (Print.OpenSeconds + Print.PrintSeconds);
   State.counters["print labels/s"] = Count / Print.PrintSeconds;
   State.counters["open s"] = Print.OpenSeconds;
+  State.counters["print s"] = Print.PrintSeconds;
+  State.counters["print CPU s"] = Print.PrintCpuSeconds;
+  // What the writer still does once every sheet is laid out: with the PDF
+  // written while later sheets are laid out, little more than ending the file.
+  State.counters["after layout %"] = 100 * Print.AfterLayoutSeconds / Print.PrintSeconds;
   State.counters["peak MB"] = Print.PeakMB;
+  if (Workers > 1) {
+    const TChildPrint OneThread = PrintInChild(Design, 0, Pdf, Folder());
+    State.counters["CPU / one thread"] = Print.PrintCpuSeconds / OneThread.PrintCpuSeconds;
+    State.counters["wall / one thread"] = Print.PrintSeconds / OneThread.PrintSeconds;
+  }
   // The whole process, Qt and the fonts included.
   const double TargetMB = Count <= 1000 ? 40 : 50;
   State.counters["target MB"] = TargetMB;
@@ -227,12 +277,25 @@ BENCHMARK(MergeToPdf)
     ->ArgsProduct({{1000}, {Sqlite, Csv}, {EveryCore}})
     // Four workers whatever the machine's load, so that whether memory stays
     // flat is measured with the workers a print on an idle machine has.
-    ->ArgsProduct({{100000, 1000000}, {Csv}, {4}})
+    ->ArgsProduct({{100000}, {Csv}, {4}})
     // Two, four and eight workers, to see on an idle machine what workers
     // past four bring.
     ->ArgsProduct({{10000}, {Csv}, {2, 4, 8}})
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// A million records take minutes on one thread: measured when
+// VM_BENCH_MILLION is set, on one thread, with every free core and with four.
+const bool MillionRegistered = [] {
+  if (qEnvironmentVariableIsSet("VM_BENCH_MILLION"))
+    benchmark::RegisterBenchmark("MergeToPdf", MergeToPdf)
+        ->ArgNames({"records", "csv", "workers"})
+        ->ArgsProduct({{1000000}, {Csv}, {OneThread, EveryCore, 4}})
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+  return true;
+}();
 
 } // namespace

@@ -8,9 +8,9 @@
 
 #include <benchmark/benchmark.h>
 
-// What a merge print to PDF costs in file size when its sheets are written
-// side by side in segments and joined, against the same print on one thread:
-// every font is to be embedded once either way.
+// What a merge print to PDF costs in file size when its sheets are laid out
+// side by side on every core, against the same print on one thread: the one
+// writer embeds every font once either way.
 namespace {
 
 QString Scratch()
@@ -77,32 +77,32 @@ int EmbeddedFontCount(const QString& Pdf)
   return static_cast<int>(ProgramOutput(QStringLiteral("pdffonts"), {Pdf}).split('\n', Qt::SkipEmptyParts).size()) - 2;
 }
 
-// The print written in segments by every core's worker and joined, timed; the
-// one-thread print of the same records is made once to compare sizes with.
-void JoinedPdfAgainstOneThread(benchmark::State& State)
+// The print laid out by every free core's worker, timed; the one-thread
+// print of the same records is made once to compare sizes with.
+void EveryCorePdfAgainstOneThread(benchmark::State& State)
 {
   const int Count = static_cast<int>(State.range(0));
-  const QString Joined = Scratch() + QStringLiteral("/joined.pdf");
+  const QString EveryCore = Scratch() + QStringLiteral("/every-core.pdf");
   const QString OneThread = Scratch() + QStringLiteral("/one-thread.pdf");
   PrintInChild(AddressDesign(Count), 0, OneThread, Scratch());
-  PrintInChild(AddressDesign(Count), CoreSheetWorkers(), Joined, Scratch());
-  for (const QString& Pdf : {OneThread, Joined})
+  PrintInChild(AddressDesign(Count), CoreSheetWorkers(), EveryCore, Scratch());
+  for (const QString& Pdf : {OneThread, EveryCore})
     if (const QString Wrong = Fault(Pdf, Count); !Wrong.isEmpty()) {
       State.SkipWithError(Wrong.toStdString().c_str());
       return;
     }
   for (auto _ : State)
-    PrintInChild(AddressDesign(Count), CoreSheetWorkers(), Joined, Scratch());
-  const double JoinedKB = static_cast<double>(QFileInfo(Joined).size()) / 1024;
+    PrintInChild(AddressDesign(Count), CoreSheetWorkers(), EveryCore, Scratch());
+  const double EveryCoreKB = static_cast<double>(QFileInfo(EveryCore).size()) / 1024;
   const double OneThreadKB = static_cast<double>(QFileInfo(OneThread).size()) / 1024;
-  State.counters["joined KB"] = JoinedKB;
+  State.counters["every-core KB"] = EveryCoreKB;
   State.counters["one-thread KB"] = OneThreadKB;
-  State.counters["joined/one-thread"] = JoinedKB / OneThreadKB;
-  State.counters["joined fonts"] = EmbeddedFontCount(Joined);
+  State.counters["every-core/one-thread"] = EveryCoreKB / OneThreadKB;
+  State.counters["every-core fonts"] = EmbeddedFontCount(EveryCore);
   State.counters["one-thread fonts"] = EmbeddedFontCount(OneThread);
   State.counters["workers"] = CoreSheetWorkers();
 }
-BENCHMARK(JoinedPdfAgainstOneThread)
+BENCHMARK(EveryCorePdfAgainstOneThread)
     ->ArgNames({"records"})
     ->Arg(1000)
     ->Arg(10000)

@@ -14,7 +14,10 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <atomic>
 #include <memory>
+
+#include <sys/resource.h>
 
 void WriteRecords(const QString& File, const QByteArray& Header, int Count,
                   const std::function<void(QByteArray& Line, int Record)>& AppendRecord)
@@ -65,6 +68,19 @@ void WriteMergeDesign(const QString& DesignFile, const QString& Folder, const QS
                          [&](int, QIODevice& Device) { return Designer.Page().Files().WriteContainerRecord(Device); });
 }
 
+namespace {
+
+// The processor time of every thread of this process so far, user and system.
+double ProcessCpuSeconds()
+{
+  rusage Usage{};
+  getrusage(RUSAGE_SELF, &Usage);
+  const auto Seconds = [](const timeval& Time) { return static_cast<double>(Time.tv_sec) + Time.tv_usec / 1e6; };
+  return Seconds(Usage.ru_utime) + Seconds(Usage.ru_stime);
+}
+
+} // namespace
+
 TChildPrint PrintInChild(const QString& Design, int Workers, const QString& Pdf, const QString& Folder)
 {
   const QString Times = Folder + QStringLiteral("/times");
@@ -79,13 +95,25 @@ TChildPrint PrintInChild(const QString& Design, int Workers, const QString& Pdf,
     if (!Driver.Open(Design).isEmpty())
       return;
     const double Opened = Clock.nsecsElapsed() / 1e9;
+    const double CpuOpened = ProcessCpuSeconds();
     Driver.SetSheetWorkers(Workers);
+    // Sheets are laid out on several threads, not always in order: the latest counts.
+    std::atomic<qint64> LastLaidOut{0};
+    Driver.SetOnSheetLaidOut([&](int) {
+      const qint64 Now = Clock.nsecsElapsed();
+      qint64 Was = LastLaidOut.load();
+      while (Was < Now && !LastLaidOut.compare_exchange_weak(Was, Now)) {
+      }
+    });
     TKXPrintOptions Options;
     Options.Mode = TKXPrintMode::Data;
     Driver.PrintToPdf(Pdf, Options);
+    const qint64 Ended = Clock.nsecsElapsed();
     QFile Out(Times);
     Out.open(QIODevice::WriteOnly);
-    Out.write(QByteArray::number(Opened) + ' ' + QByteArray::number(Clock.nsecsElapsed() / 1e9 - Opened));
+    Out.write(QByteArray::number(Opened) + ' ' + QByteArray::number(Ended / 1e9 - Opened) + ' ' +
+              QByteArray::number(ProcessCpuSeconds() - CpuOpened) + ' ' +
+              QByteArray::number(static_cast<double>(Ended - LastLaidOut.load()) / 1e9));
   });
   QFile In(Times);
   if (!In.open(QIODevice::ReadOnly))
@@ -94,6 +122,8 @@ TChildPrint PrintInChild(const QString& Design, int Workers, const QString& Pdf,
   Print.Opened = true;
   Print.OpenSeconds = Read.value(0).toDouble();
   Print.PrintSeconds = Read.value(1).toDouble();
+  Print.PrintCpuSeconds = Read.value(2).toDouble();
+  Print.AfterLayoutSeconds = Read.value(3).toDouble();
   return Print;
 }
 
@@ -101,7 +131,9 @@ QString ProgramOutput(const QString& Program, const QStringList& Arguments)
 {
   QProcess Process;
   Process.start(Program, Arguments);
-  Process.waitForFinished(300000);
+  // The words of a million records' 33,334 sheets take pdftotext over five minutes.
+  constexpr int MostMilliseconds = 30 * 60 * 1000;
+  Process.waitForFinished(MostMilliseconds);
   return QString::fromUtf8(Process.readAllStandardOutput());
 }
 

@@ -44,11 +44,15 @@ void WriteMergeDesign(const QString& DesignFile, const QString& Folder, const QS
 
 // A merge of every record of Design into Pdf through the print driver, as the
 // print window's Print does, in a child process of its own. Workers 0 prints
-// on the calling thread alone.
+// on the calling thread alone. The print's processor time counts every
+// thread's, user and system; the time after the last sheet is laid out is
+// what writing the PDF adds once the layout is done.
 struct TChildPrint {
   bool Opened = false;
   double OpenSeconds = 0;
   double PrintSeconds = 0;
+  double PrintCpuSeconds = 0;
+  double AfterLayoutSeconds = 0;
   double PeakMB = 0;
 };
 TChildPrint PrintInChild(const QString& Design, int Workers, const QString& Pdf, const QString& Folder);

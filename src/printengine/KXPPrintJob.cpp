@@ -2,14 +2,18 @@
 
 #include "platform/Exceptions.h"
 #include "printengine/KXPPreview.h"
-#include "printengine/KXPPrintSegment.h"
 #include "printengine/KXPPrinter.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
-#include <QTemporaryDir>
+#include <QRandomGenerator>
 
+#include <cerrno>
 #include <condition_variable>
+#include <cstdio>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -70,18 +74,77 @@ private:
   std::thread FThread;
 };
 
+// The PDF file a job's printer writes, under a name of its own beside the
+// chosen one until the job commits it: on the same disk, so that taking the
+// chosen name replaces any file of that name in one step.
+class TKXPPrintJob::TPdfFileOutput {
+public:
+  // None when the printer writes no PDF file of its own; a device of a kind
+  // of its own may take sheets its own way and is left alone.
+  static std::unique_ptr<TPdfFileOutput> For(QPrinter& Device)
+  {
+    if (typeid(Device) != typeid(QPrinter) || Device.outputFormat() != QPrinter::PdfFormat ||
+        Device.outputFileName().isEmpty())
+      return nullptr;
+    return std::unique_ptr<TPdfFileOutput>(new TPdfFileOutput(Device));
+  }
+
+  // The printer gets its chosen name back; a file not committed goes.
+  ~TPdfFileOutput()
+  {
+    FDevice.setOutputFileName(FChosen);
+    if (!FCommitted)
+      QFile::remove(FWritten);
+  }
+  TPdfFileOutput(const TPdfFileOutput&) = delete;
+  TPdfFileOutput& operator=(const TPdfFileOutput&) = delete;
+
+  // The written file takes the chosen name; raises EKXError when it cannot.
+  void Commit()
+  {
+    if (std::rename(QFile::encodeName(FWritten).constData(), QFile::encodeName(FChosen).constData()) != 0)
+      throw EKXError(QStringLiteral("The PDF file could not be written as %1: %2")
+                         .arg(FChosen, QString::fromLocal8Bit(std::strerror(errno))));
+    FCommitted = true;
+  }
+
+private:
+  // Names drawn at random meet a file of the same name this often at most.
+  static constexpr int MostAttempts = 16;
+
+  explicit TPdfFileOutput(QPrinter& Device) : FDevice(Device), FChosen(Device.outputFileName())
+  {
+    const QFileInfo Chosen(FChosen);
+    // Made new here, with the permissions any new file of the user's gets.
+    for (int Attempt = 1; FWritten.isEmpty(); ++Attempt) {
+      const QString Name =
+          Chosen.absoluteDir().filePath(QStringLiteral(".%1.%2.part")
+                                            .arg(Chosen.fileName())
+                                            .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+      QFile Reserved(Name);
+      if (Reserved.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        FWritten = Name;
+      else if (!QFile::exists(Name) || Attempt == MostAttempts)
+        throw EKXError(QStringLiteral("The PDF file could not be written in %1: %2")
+                           .arg(Chosen.absolutePath(), Reserved.errorString()));
+    }
+    FDevice.setOutputFileName(FWritten);
+  }
+
+  QPrinter& FDevice;
+  QString FChosen;
+  QString FWritten;
+  bool FCommitted = false;
+};
+
 TKXPPrintJob::TKXPPrintJob(TKXPPrinter& Printer, const QString& Title)
-    : FPrinter(Printer), FTitle(Title), FWriter(Printer, Title)
+    : FPrinter(Printer), FWriter(Printer, Title), FPdfFile(TPdfFileOutput::For(Printer.Device()))
 {
 }
 
 TKXPPrintJob::~TKXPPrintJob()
 {
-  try {
-    Finish();
-  } catch (...) {
-    // A destructor cannot raise; Finish raises only what ending the document did.
-  }
+  Stop();
 }
 
 std::future<void> TKXPPrintJob::PostToDevice(std::function<void()> Task)
@@ -108,10 +171,8 @@ int TKXPPrintJob::PixelsPerInch() const
 void TKXPPrintJob::AddPages(TKXPPreview& Preview, int First, int Last)
 {
   OnDevice([&] {
-    for (int Page = First; Page <= Last; ++Page) {
+    for (int Page = First; Page <= Last; ++Page)
       FWriter.Send(Preview, Page);
-      FSheetPlaces.push_back({OwnFile, FWriter.Sheets() - 1});
-    }
   });
 }
 
@@ -120,57 +181,36 @@ void TKXPPrintJob::AddPages(TKXPPreview& Preview)
   AddPages(Preview, 1, Preview.NumPages());
 }
 
-void TKXPPrintJob::Finish()
+void TKXPPrintJob::EndDocument()
 {
-  if (FFinished)
-    return;
   FFinished = true;
   if (FDevice)
     OnDevice([this] { FWriter.End(); });
   else
     FWriter.End();
-  if (FHasSegments) {
-    // What the segments' threads freed goes back first: the join does not reuse it.
-    TLargeBufferHeap::GiveBack();
-    // A segment's file is named by its number, so that a long print keeps
-    // no name of a file until the join.
-    std::vector<QString> Files{FPrinter.Device().outputFileName()};
-    for (int Segment = 1; Segment <= FSegmentCount; ++Segment)
-      Files.push_back(SegmentFile(Segment));
-    JoinPdfPages(Files, FSheetPlaces, Files.front());
+}
+
+void TKXPPrintJob::Finish()
+{
+  if (FFinished)
+    return;
+  EndDocument();
+  if (FPdfFile) {
+    // A job that sent nothing made no document: there is no file to put in place.
+    if (FWriter.Sheets() > 0)
+      FPdfFile->Commit();
+    FPdfFile.reset();
   }
 }
 
-bool TKXPPrintJob::WritesInSegments() const
+void TKXPPrintJob::Stop()
 {
-  const QPrinter& Device = FPrinter.Device();
-  // A device of a kind of its own may take sheets its own way: it gets every sheet itself.
-  return !FSegmentsRefused && typeid(Device) == typeid(QPrinter) && Device.outputFormat() == QPrinter::PdfFormat &&
-         !Device.outputFileName().isEmpty();
-}
-
-std::unique_ptr<TKXPPrintSegment> TKXPPrintJob::NewSegment()
-{
-  const std::lock_guard<std::mutex> Hold(FSegmentsLock);
-  if (!FSegmentsFolder) {
-    // Beside the document, on the disk it goes to, not in a temporary folder that may be memory.
-    const QString Beside = QFileInfo(FPrinter.Device().outputFileName()).absolutePath();
-    auto Folder = std::make_unique<QTemporaryDir>(Beside + QStringLiteral("/.print-XXXXXX"));
-    if (!Folder->isValid())
-      throw EKXError(QStringLiteral("The PDF file could not be written in %1: %2").arg(Beside, Folder->errorString()));
-    FSegmentsFolder = std::move(Folder);
+  if (FFinished)
+    return;
+  try {
+    EndDocument();
+  } catch (...) {
+    // What was sent is given up whatever ending it raised.
   }
-  ++FSegmentCount;
-  return std::make_unique<TKXPPrintSegment>(FSegmentCount, SegmentFile(FSegmentCount), FPrinter.Device(), FTitle);
-}
-
-QString TKXPPrintJob::SegmentFile(int Segment) const
-{
-  return FSegmentsFolder->filePath(QStringLiteral("segment%1.pdf").arg(Segment));
-}
-
-void TKXPPrintJob::AddSegmentSheet(int Segment, int Page)
-{
-  FSheetPlaces.push_back({Segment, Page});
-  FHasSegments = true;
+  FPdfFile.reset();
 }

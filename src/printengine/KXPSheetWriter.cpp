@@ -1,6 +1,7 @@
 #include "printengine/KXPSheetWriter.h"
 
 #include "platform/Exceptions.h"
+#include "platform/FreeMemory.h"
 #include "printengine/KXPPreview.h"
 #include "printengine/KXPPrinter.h"
 
@@ -35,7 +36,7 @@ void TKXPSheetWriter::StartSheet(const TKXPPreview& Preview)
   ++FSheets;
   constexpr int sheetsBetweenGiveBacks = 32;
   if (FSheets % sheetsBetweenGiveBacks == 0)
-    TLargeBufferHeap::GiveBack();
+    GiveBackFreeMemory();
 }
 
 void TKXPSheetWriter::Send(TKXPPreview& Preview, int Page)
@@ -55,5 +56,4 @@ void TKXPSheetWriter::Send(TKXPPreview& Preview, int Page)
 void TKXPSheetWriter::End()
 {
   FPrinter.EndDoc();
-  FBuffers.reset();
 }

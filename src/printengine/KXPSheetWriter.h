@@ -1,11 +1,7 @@
 #pragma once
 
-#include "platform/LargeBufferHeap.h"
-
 #include <QPageLayout>
 #include <QString>
-
-#include <optional>
 
 class TKXPPreview;
 class TKXPPrinter;
@@ -26,9 +22,7 @@ public:
   // Sends page Page of Preview as the next sheet; a printer that cannot
   // start or take it raises with the reason.
   void Send(TKXPPreview& Preview, int Page);
-  // Ends the document, when one was started, and lets go of the large
-  // buffers: what runs after a print (joining its segments) gets the
-  // allocator's defaults back.
+  // Ends the document, when one was started.
   void End();
   int Sheets() const { return FSheets; }
 
@@ -38,6 +32,4 @@ private:
   TKXPPrinter& FPrinter;
   QString FTitle;
   int FSheets = 0;
-  // The PDF writer's per-page buffers are reused for the document's length.
-  std::optional<TLargeBufferHeap> FBuffers{std::in_place};
 };

@@ -71,6 +71,16 @@ QSpinBox* SpinBox(QWidget* Parent, const char* Name, int Min, int Max, int Value
   return Box;
 }
 
+// What a print stopped by the user left: a PDF file is not written (one of
+// the same name from before stays as it was); a printer keeps the sheets
+// it was sent.
+QString StoppedPrintMessage(const QString& PdfFile, int SheetsSent)
+{
+  if (!PdfFile.isEmpty())
+    return QStringLiteral("The print was stopped. \"%1\" was not written.").arg(PdfFile);
+  return QStringLiteral("The print was stopped after %1 sheet(s).").arg(SheetsSent);
+}
+
 } // namespace
 
 TfrmPrnPreview::TfrmPrnPreview(TfrmMain& Main, int CurrentPage) : QDialog(&Main), FMain(Main)
@@ -1120,14 +1130,21 @@ void TfrmPrnPreview::btnPrintClick()
   std::unique_ptr<QPrinter> Device = ChosenDevice();
   if (!Device)
     return;
+  const QString PdfFile = Device->outputFormat() == QPrinter::PdfFormat ? Device->outputFileName() : QString();
   hide();
   TfrmPrintProg Progress(&FMain);
   Progress.Show();
+  int SheetsSent = 0;
+  bool Stopped = false;
   try {
     TKXPPrinter Printer(std::move(Device));
     TKXPPrintJob Job(Printer, FPages.front()->Preview->Title);
-    PrintPages(Job, Progress);
-    Job.Finish();
+    Stopped = !PrintPages(Job, Progress);
+    SheetsSent = Job.SheetsSent();
+    if (Stopped)
+      Job.Stop();
+    else
+      Job.Finish();
   } catch (const std::exception& Error) {
     Progress.WorkDone();
     const QString Reason = dynamic_cast<const EKXError*>(&Error) ? static_cast<const EKXError&>(Error).Message()
@@ -1139,5 +1156,8 @@ void TfrmPrnPreview::btnPrintClick()
     return;
   }
   Progress.WorkDone();
+  if (Stopped)
+    PresentMessage(this, QStringLiteral("Print"), StoppedPrintMessage(PdfFile, SheetsSent), TMessageIcon::Information,
+                   TMessageButtons::Ok);
   accept();
 }

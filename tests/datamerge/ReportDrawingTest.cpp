@@ -232,6 +232,7 @@ TEST_F(ReportDrawingTest, ThePdfOfALongReportHasEveryValueInRowOrderAboveTheFoot
   {
     TKXPPrintJob job(printer, FPreview.Title);
     job.AddPages(FPreview);
+    job.Finish();
   }
   const auto pages = PdfWords(file);
   ASSERT_EQ(static_cast<int>(pages.size()), FPreview.NumPages());

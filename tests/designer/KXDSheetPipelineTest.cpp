@@ -155,6 +155,19 @@ double ChildGrowthMB(const std::function<void()>& Work)
   return static_cast<double>(ChildPeakMemoryKB(Work) - Before) / 1024.0;
 }
 
+// The fonts embedded in Pdf, one entry for each time a font is embedded.
+QStringList EmbeddedFonts(const QString& Pdf)
+{
+  QProcess Fonts;
+  Fonts.start(QStringLiteral("pdffonts"), {Pdf});
+  Fonts.waitForFinished(60000);
+  QStringList Names;
+  for (const QString& Line : QString::fromUtf8(Fonts.readAllStandardOutput()).split('\n').mid(2))
+    if (!Line.trimmed().isEmpty())
+      Names << Line.section(' ', 0, 0);
+  return Names;
+}
+
 int PdfPageCount(const QString& Pdf)
 {
   QProcess Info;
@@ -184,11 +197,9 @@ protected:
     return Pdf;
   }
 
-  // Sends the page's sheets with four workers into a PDF job whose sheets
-  // all go through its printer, or are written in segments; OnSheet as the
+  // Sends the page's sheets with four workers into a PDF job; OnSheet as the
   // print window's progress. Gives the sheets sent; Stopped when OnSheet stopped.
-  int SendWithFourWorkers(const QString& Pdf, bool InSegments, const std::function<bool(int, int)>& OnSheet,
-                          bool& Stopped)
+  int SendWithFourWorkers(const QString& Pdf, const std::function<bool(int, int)>& OnSheet, bool& Stopped)
   {
     TKXPrintDriver Driver(Temp.path() + QStringLiteral("/driver/"));
     EXPECT_EQ(Driver.Open(Design), QString());
@@ -202,8 +213,6 @@ protected:
     Device->setOutputFileName(Pdf);
     TKXPPrinter Printer(std::move(Device));
     TKXPPrintJob Job(Printer, QStringLiteral("Customers"));
-    if (!InSegments)
-      Job.RefuseSegments();
     Stopped = !SendPageToJob(Page, *Source, Planner.PaperPlan(PlannedPage(Page), Planner.SheetsPerRun()), Job, {},
                              OnSheet, 4);
     Job.Finish();
@@ -214,20 +223,22 @@ protected:
   QString Design;
 };
 
-// However many threads lay the sheets out, and whether they write the PDF
-// in segments or one writer sends their sheets, the PDF holds the same words at
+// However many threads lay the sheets out, the PDF holds the same words at
 // the same places as the print on this thread alone, and the same barcodes,
-// every customer once.
+// every customer once; it is one document that passes an independent check,
+// each font embedded once.
 TEST_F(KXDSheetPipeline, OneAndFourWorkersPrintTheSameSheets)
 {
   REQUIRE_PROGRAM("pdftotext", "poppler-utils");
   REQUIRE_PROGRAM("pdftoppm", "poppler-utils");
+  REQUIRE_PROGRAM("pdffonts", "poppler-utils");
   REQUIRE_PROGRAM("zbarimg", "zbar-tools");
+  REQUIRE_PROGRAM("qpdf", "qpdf");
   const QString One = PrintWithWorkers(1);
   const QString Four = PrintWithWorkers(4);
   const QString OneWriter = Temp.path() + QStringLiteral("/OneWriter.pdf");
   bool Stopped = false;
-  EXPECT_EQ(SendWithFourWorkers(OneWriter, false, {}, Stopped), (CustomerCount + LabelsPerSheet - 1) / LabelsPerSheet);
+  EXPECT_EQ(SendWithFourWorkers(OneWriter, {}, Stopped), (CustomerCount + LabelsPerSheet - 1) / LabelsPerSheet);
 
   const auto Words = PdfWords(PrintWithWorkers(0));
   ASSERT_EQ(Words.size(), static_cast<size_t>((CustomerCount + LabelsPerSheet - 1) / LabelsPerSheet));
@@ -257,6 +268,15 @@ TEST_F(KXDSheetPipeline, OneAndFourWorkersPrintTheSameSheets)
     Expected << QStringLiteral("CODE-128:") + CustomerNumber(Record);
   Expected.sort();
   EXPECT_EQ(OneCodes, Expected);
+
+  for (const QString& Pdf : {One, Four}) {
+    SCOPED_TRACE(Pdf.toStdString());
+    QProcess Check;
+    Check.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), Pdf});
+    ASSERT_TRUE(Check.waitForFinished(60000));
+    EXPECT_EQ(Check.exitCode(), 0) << Check.readAllStandardOutput().toStdString();
+    EXPECT_EQ(EmbeddedFonts(Pdf).size(), 1) << EmbeddedFonts(Pdf).join(' ').toStdString();
+  }
 }
 
 // Stop, said by the progress of a sheet, ends the print right after that
@@ -265,26 +285,23 @@ TEST_F(KXDSheetPipeline, OneAndFourWorkersPrintTheSameSheets)
 TEST_F(KXDSheetPipeline, StopEndsAfterTheSheetWhoseProgressSaidSo)
 {
   REQUIRE_PROGRAM("pdftotext", "poppler-utils");
-  for (const bool InSegments : {true, false}) {
-    SCOPED_TRACE(InSegments ? "written in segments" : "one writer");
-    const QString Pdf = Temp.path() + QStringLiteral("/Stopped%1.pdf").arg(InSegments);
-    int LastLabels = 0;
-    bool Stopped = false;
-    const int Sent = SendWithFourWorkers(
-        Pdf, InSegments,
-        [&](int Sheet, int Labels) {
-          LastLabels = Labels;
-          return Sheet < 2;
-        },
-        Stopped);
-    EXPECT_TRUE(Stopped);
-    EXPECT_EQ(Sent, 2);
-    EXPECT_EQ(LastLabels, 2 * LabelsPerSheet);
-    const auto Words = PdfWords(Pdf);
-    ASSERT_EQ(Words.size(), 2U);
-    ASSERT_FALSE(Words[1].empty());
-    EXPECT_EQ(Words[1][0].Text, QStringLiteral("Customer17"));
-  }
+  const QString Pdf = Temp.path() + QStringLiteral("/Stopped.pdf");
+  int LastLabels = 0;
+  bool Stopped = false;
+  const int Sent = SendWithFourWorkers(
+      Pdf,
+      [&](int Sheet, int Labels) {
+        LastLabels = Labels;
+        return Sheet < 2;
+      },
+      Stopped);
+  EXPECT_TRUE(Stopped);
+  EXPECT_EQ(Sent, 2);
+  EXPECT_EQ(LastLabels, 2 * LabelsPerSheet);
+  const auto Words = PdfWords(Pdf);
+  ASSERT_EQ(Words.size(), 2U);
+  ASSERT_FALSE(Words[1].empty());
+  EXPECT_EQ(Words[1][0].Text, QStringLiteral("Customer17"));
 }
 
 } // namespace

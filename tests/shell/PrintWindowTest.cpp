@@ -29,6 +29,7 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -412,41 +413,6 @@ TEST_F(PrintWindowTest, PaperLooksLikeTheScreensPreview)
   EXPECT_LT(PaperMissed, PaperInk / 100);
 }
 
-TEST_F(PrintWindowTest, StopEndsThePrintAfterItsSheetLeavingAWholePdf)
-{
-  REQUIRE_PROGRAM("pdftotext", "poppler-utils");
-  AddTextPage("Alpha");
-  const QString File = Folders.Path("stopped.pdf");
-  QString Shown;
-  WithPrintWindow([&](TfrmPrnPreview& Print) {
-    Print.seLabels->setValue(16 * 40);
-    auto* Poll = new QTimer;
-    QObject::connect(Poll, &QTimer::timeout, [&Shown, Poll] {
-      for (QWidget* Top : QApplication::topLevelWidgets()) {
-        if (Top->objectName() != "frmPrintProg" || !Top->isVisible())
-          continue;
-        Shown = Top->findChild<QLabel*>("lbProgress")->text();
-        auto* Stop = Top->findChild<QPushButton*>("btAbort");
-        EXPECT_EQ(Stop->text(), "Stop");
-        QTest::mouseClick(Stop, Qt::LeftButton);
-        EXPECT_FALSE(Stop->isEnabled());
-        Top->close();
-        EXPECT_TRUE(Top->isVisible()) << "closing is refused while the print runs";
-        Poll->stop();
-        Poll->deleteLater();
-      }
-    });
-    Poll->start(0);
-    PrintToPdf(Print, File);
-  });
-  EXPECT_TRUE(QRegularExpression(R"(^page: 1,  label: \d+/640 working\.\.\.$)").match(Shown).hasMatch())
-      << Shown.toStdString();
-  const auto Pages = PdfWords(File);
-  ASSERT_GE(Pages.size(), 1U);
-  EXPECT_LT(Pages.size(), 40U);
-  EXPECT_EQ(Pages.back().size(), 16U);
-}
-
 TEST_F(PrintWindowTest, APdfThatCannotBeWrittenIsReportedAndTheWindowStays)
 {
   AddTextPage("Alpha");
@@ -726,6 +692,62 @@ TEST_F(LinkedPrintWindowTest, TablesInTheirOwnCodePagesPrintTheirCharacters)
     WithPrintWindow([&](TfrmPrnPreview& Print) { PrintToPdf(Print, File); });
     ExpectCells(File, {{0, Table.Printed.at(0), CellAt(0).LeftMM, CellAt(0).TopMM},
                        {0, Table.Printed.at(1), CellAt(1).LeftMM, CellAt(1).TopMM}});
+  }
+}
+
+// Stop, pressed in the progress of a long merge to a PDF file, ends the
+// print with the file as it was before (none, or the old one byte for byte)
+// and nothing of the new one beside it, and a message says the print was
+// stopped.
+TEST_F(LinkedPrintWindowTest, AStoppedMergeLeavesThePdfFileAsItWasAndSaysSo)
+{
+  QStringList Names;
+  for (int Record = 1; Record <= 3000; ++Record)
+    Names << QStringLiteral("Client%1").arg(Record);
+  LinkNames(Names);
+  const QByteArray Old = "%PDF-1.4 the user's own file";
+  for (const bool OverOldFile : {false, true}) {
+    SCOPED_TRACE(OverOldFile ? "over an old file" : "a new file");
+    TestPresenter().Reset();
+    const QString File = Folders.Path(OverOldFile ? "old.pdf" : "new.pdf");
+    if (OverOldFile) {
+      QFile Write(File);
+      ASSERT_TRUE(Write.open(QIODevice::WriteOnly));
+      Write.write(Old);
+    }
+    QString Shown;
+    WithPrintWindow([&](TfrmPrnPreview& Print) {
+      auto* Poll = new QTimer;
+      QObject::connect(Poll, &QTimer::timeout, [&Shown, Poll] {
+        for (QWidget* Top : QApplication::topLevelWidgets()) {
+          if (Top->objectName() != "frmPrintProg" || !Top->isVisible())
+            continue;
+          Shown = Top->findChild<QLabel*>("lbProgress")->text();
+          auto* Stop = Top->findChild<QPushButton*>("btAbort");
+          EXPECT_EQ(Stop->text(), "Stop");
+          QTest::mouseClick(Stop, Qt::LeftButton);
+          EXPECT_FALSE(Stop->isEnabled());
+          Top->close();
+          EXPECT_TRUE(Top->isVisible()) << "closing is refused while the print runs";
+          Poll->stop();
+          Poll->deleteLater();
+        }
+      });
+      Poll->start(0);
+      PrintToPdf(Print, File);
+    });
+    EXPECT_TRUE(QRegularExpression(R"(^page: \d+,  label: \d+/3000 working\.\.\.$)").match(Shown).hasMatch())
+        << Shown.toStdString();
+    ASSERT_EQ(QFile::exists(File), OverOldFile);
+    if (OverOldFile) {
+      QFile Read(File);
+      ASSERT_TRUE(Read.open(QIODevice::ReadOnly));
+      EXPECT_EQ(Read.readAll(), Old);
+    }
+    EXPECT_EQ(QDir(QFileInfo(File).absolutePath()).entryList({"*.part"}, QDir::Files | QDir::Hidden), QStringList());
+    ASSERT_EQ(TestPresenter().Shown().size(), 1);
+    EXPECT_EQ(TestPresenter().Shown().front().Text,
+              QStringLiteral("The print was stopped. \"%1\" was not written.").arg(File));
   }
 }
 

@@ -74,13 +74,14 @@ void PreparePaper(TKXPPreview& Paper, const TKXPageModel& Page, const std::funct
 
 bool SendPageToJob(TKXPageModel& Page, TKXLabelContentSource& Source, const TKXPrintPlan& Plan, TKXPPrintJob& Job,
                    const std::function<void(TKXPPreview&)>& Prepare,
-                   const std::function<bool(int Sheet, int Labels)>& OnLabel, int Workers)
+                   const std::function<bool(int Sheet, int Labels)>& OnLabel, int Workers,
+                   const std::function<void(int Sheet)>& OnLaidOut)
 {
   TKXPPreview Paper;
   PreparePaper(Paper, Page, Prepare);
   Paper.DrawnAtPpi = Job.PixelsPerInch();
   if (const std::unique_ptr<TKXSheetPipeline> Pipeline = TKXSheetPipeline::For(Page, Source, Workers, Prepare))
-    return Pipeline->Send(Paper, Plan, Job, OnLabel);
+    return Pipeline->Send(Paper, Plan, Job, OnLabel, OnLaidOut);
   TKXLabelWalk Walk(Page, Source);
   bool Stopped = false;
   Walk.OnLabel = [&](int Sheet, int Labels) {
@@ -89,6 +90,8 @@ bool SendPageToJob(TKXPageModel& Page, TKXLabelContentSource& Source, const TKXP
   };
   // Each finished sheet goes to the printer and its printables are dropped.
   Walk.OnSheetDone = [&](int Sheet) {
+    if (OnLaidOut)
+      OnLaidOut(Sheet);
     Job.AddPages(Paper, Sheet, Sheet);
     Paper.GetPage(Sheet).ClearObjects();
   };

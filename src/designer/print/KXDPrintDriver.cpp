@@ -108,7 +108,7 @@ int TKXPrintDriver::PrintToPdf(const QString& PdfFile, const TKXPrintOptions& Op
     for (const auto& Page : FPages) {
       const std::unique_ptr<TKXLabelContentSource> Source = LabelSourceFor(*Page, Planner);
       SendPageToJob(*Page, *Source, Planner.PaperPlan(PlannedPage(*Page), Planner.SheetsPerRun()), Job, {}, {},
-                    FSheetWorkers);
+                    FSheetWorkers, FOnLaidOut);
     }
   Job.Finish();
   return Job.SheetsSent();

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -25,9 +26,12 @@ public:
   int PageCount() const { return static_cast<int>(FPages.size()); }
   TKXPageModel& Page(int PageNo) const;
 
-  // The threads that lay sheets out: one per core unless set; 0 records
-  // every sheet on the calling thread.
+  // The threads that lay sheets out: one per free core unless set; 0 or 1
+  // records every sheet on the calling thread.
   void SetSheetWorkers(int Workers) { FSheetWorkers = Workers; }
+  // Told of each sheet once it is laid out, on the thread that laid it out:
+  // what a benchmark needs to see how long the writing goes on after.
+  void SetOnSheetLaidOut(std::function<void(int Sheet)> OnLaidOut) { FOnLaidOut = std::move(OnLaidOut); }
 
   // Prints every page, one after another, as the print window prints its
   // options to one PDF; the sheets sent. Raises EKXError with the reason
@@ -39,6 +43,7 @@ private:
 
   QString FTempDir;
   int FSheetWorkers;
+  std::function<void(int Sheet)> FOnLaidOut;
   std::vector<std::unique_ptr<TKXPageModel>> FPages;
   std::vector<std::unique_ptr<TLinkedRecords>> FRecords;
 };

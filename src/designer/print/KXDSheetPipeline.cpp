@@ -6,12 +6,10 @@
 #include "document/KXDFieldDataLink.h"
 #include "platform/Exceptions.h"
 #include "platform/FreeCores.h"
-#include "platform/LargeBufferHeap.h"
 #include "platform/LittleEndianReader.h"
 #include "platform/LittleEndianWriter.h"
 #include "printengine/KXPPreview.h"
 #include "printengine/KXPPrintJob.h"
-#include "printengine/KXPPrintSegment.h"
 #include "printengine/KXPTypes.h"
 
 #include <QBuffer>
@@ -109,11 +107,6 @@ std::unique_ptr<TKXPageModel> CopyOfPage(TKXPageModel& Page, TKXDataSource& Reco
 
 using TPrintables = std::vector<std::unique_ptr<TKXPBaseObject>>;
 
-// The sheets a segment of a PDF takes before the next one starts: few enough
-// that joining the segments holds little of each, many enough that the fonts
-// every segment embeds again add little to the file.
-constexpr int SheetsPerSegment = 64;
-
 // A sheet's labels read by the calling thread, waiting for a worker.
 struct TSheetWork {
   int Sheet = 0;
@@ -132,18 +125,11 @@ public:
   std::condition_variable SheetSent;
   std::deque<TSheetWork> Work;
   std::map<int, TPrintables> LaidOut;
-  // Where each sheet written into a segment of the document is: the
-  // segment's number and the sheet's page there.
-  std::map<int, std::pair<int, int>> Written;
-  // Segments made by the calling thread for workers to start when theirs is
-  // full: a printer is made where the print started.
-  std::deque<std::unique_ptr<TKXPPrintSegment>> SpareSegments;
-  std::condition_variable SegmentSpare;
   // The writer sends sheets up to this one: while progress is told, one
   // sheet at a time, so that a stop ends the print right after the sheet
   // whose progress said so.
   int MaySend = 1;
-  // Every sheet up to this one is sent, to the job or into a segment.
+  // Every sheet up to this one is sent to the job.
   int Sent = 0;
   bool Closing = false;
   std::exception_ptr Fault;
@@ -156,16 +142,6 @@ public:
     Closing = true;
     WorkWaiting.notify_all();
     SheetLaidOut.notify_all();
-    SheetSent.notify_all();
-    SegmentSpare.notify_all();
-  }
-
-  // Sheet was written into Segment as its page Page; under the lock.
-  void NoteWritten(int Sheet, const TKXPPrintSegment& Segment, int Page)
-  {
-    Written.emplace(Sheet, std::make_pair(Segment.Number(), Page));
-    while (Written.count(Sent + 1) != 0)
-      ++Sent;
     SheetSent.notify_all();
   }
 };
@@ -189,18 +165,14 @@ public:
     return Worker;
   }
 
-  // Lays sheets out for the writer, or, InSegments, writes them into segments of
-  // the document itself; the sheets are drawn at DrawnAtPpi.
-  void Start(TQueues& Queues, const TKXPrintPlan& Plan, bool InSegments, double DrawnAtPpi)
+  // Lays sheets out for the writer, drawn at DrawnAtPpi; OnLaidOut is told
+  // of each on this worker's thread.
+  void Start(TQueues& Queues, const TKXPrintPlan& Plan, double DrawnAtPpi, const std::function<void(int)>& OnLaidOut)
   {
     for (const auto& Object : FCopy->Objects())
       Object->StartPrint();
-    FInSegments = InSegments;
     FPaper.DrawnAtPpi = DrawnAtPpi;
-    FThread = std::thread([this, &Queues, Plan] {
-      Run(Queues, Plan);
-      EndSegment(Queues);
-    });
+    FThread = std::thread([this, &Queues, Plan, OnLaidOut] { Run(Queues, Plan, OnLaidOut); });
   }
 
   void Join()
@@ -210,7 +182,7 @@ public:
   }
 
 private:
-  void Run(TQueues& Queues, const TKXPrintPlan& Plan)
+  void Run(TQueues& Queues, const TKXPrintPlan& Plan, const std::function<void(int)>& OnLaidOut)
   {
     for (;;) {
       TSheetWork Work;
@@ -223,66 +195,21 @@ private:
         Queues.Work.pop_front();
       }
       TPrintables Printables;
-      int Page = 0;
       try {
         FPaper.ClearToPage(Work.Sheet);
         FWalk->LayOutSheet(FPaper, Plan, Work.Labels);
-        if (FInSegments) {
-          if (!TakeSegmentWithRoom(Queues))
-            return;
-          Page = FSegment->AddSheet(FPaper);
-        } else {
-          // The next sheet starts the paper afresh before anything is recorded.
-          Printables = FPaper.ActivePage().TakeObjects();
-        }
+        // The next sheet starts the paper afresh before anything is recorded.
+        Printables = FPaper.ActivePage().TakeObjects();
+        if (OnLaidOut)
+          OnLaidOut(Work.Sheet);
       } catch (...) {
         Queues.Fail(std::current_exception());
         return;
       }
       const std::lock_guard<std::mutex> Hold(Queues.Lock);
-      if (FInSegments) {
-        Queues.NoteWritten(Work.Sheet, *FSegment, Page);
-      } else {
-        Queues.LaidOut.emplace(Work.Sheet, std::move(Printables));
-        Queues.SheetLaidOut.notify_all();
-      }
+      Queues.LaidOut.emplace(Work.Sheet, std::move(Printables));
+      Queues.SheetLaidOut.notify_all();
     }
-  }
-
-  // A segment whose file is not full: a full one ends and a spare one takes
-  // its place, so that no segment grows with the length of the print. False
-  // when the print closed while waiting for one.
-  bool TakeSegmentWithRoom(TQueues& Queues)
-  {
-    if (FSegment && FSegment->Sheets() < SheetsPerSegment)
-      return true;
-    EndSegment(Queues);
-    // What writing the segment freed stays in this thread's own heap unless
-    // handed back; with every worker keeping its share, the print's memory
-    // would grow with the workers.
-    TLargeBufferHeap::GiveBack();
-    std::unique_lock<std::mutex> Hold(Queues.Lock);
-    Queues.SegmentSpare.wait(Hold, [&] { return Queues.Closing || !Queues.SpareSegments.empty(); });
-    if (Queues.Closing)
-      return false;
-    FSegment = std::move(Queues.SpareSegments.front());
-    Queues.SpareSegments.pop_front();
-    Queues.SheetSent.notify_all();
-    return true;
-  }
-
-  // The segment's file ends on the thread that wrote its sheets; the job
-  // knows the file by the segment's number, so nothing more of it is kept.
-  void EndSegment(TQueues& Queues)
-  {
-    if (!FSegment)
-      return;
-    try {
-      FSegment->Finish();
-    } catch (...) {
-      Queues.Fail(std::current_exception());
-    }
-    FSegment.reset();
   }
 
   explicit TWorker(const TKXPageModel& Page) : FRecords(Page.DataSource()) {}
@@ -292,9 +219,6 @@ private:
   std::unique_ptr<TKXLabelContentSource> FContent;
   std::unique_ptr<TKXLabelWalk> FWalk;
   TKXPPreview FPaper;
-  bool FInSegments = false;
-  // The segment this worker writes its sheets into.
-  std::unique_ptr<TKXPPrintSegment> FSegment;
   std::thread FThread;
 };
 
@@ -305,7 +229,8 @@ TKXSheetPipeline::~TKXSheetPipeline() = default;
 std::unique_ptr<TKXSheetPipeline> TKXSheetPipeline::For(TKXPageModel& Page, TKXLabelContentSource& Source, int Workers,
                                                         const std::function<void(TKXPPreview&)>& Prepare)
 {
-  if (Workers < 1 || !CanCopy(Page))
+  // One worker would only add a hand-over to what the calling thread does alone.
+  if (Workers < 2 || !CanCopy(Page))
     return nullptr;
   // Read here, so that the workers measure text at this screen's resolution.
   ScreenPixelsPerInch();
@@ -353,7 +278,8 @@ std::future<void> TKXSheetPipeline::SendLaidOutSheets(TKXPPreview& Paper, TKXPPr
 }
 
 bool TKXSheetPipeline::Send(TKXPPreview& Paper, const TKXPrintPlan& Plan, TKXPPrintJob& Job,
-                            const std::function<bool(int Sheet, int Labels)>& OnLabel)
+                            const std::function<bool(int Sheet, int Labels)>& OnLabel,
+                            const std::function<void(int Sheet)>& OnLaidOut)
 {
   const TKXForwardWalk Forward(FPage.DataSource());
   const TKXLabelWalk Walk(FPage, FSource);
@@ -363,26 +289,9 @@ bool TKXSheetPipeline::Send(TKXPPreview& Paper, const TKXPrintPlan& Plan, TKXPPr
   TQueues Queues;
   if (!OnLabel)
     Queues.MaySend = Sheets;
-  // A PDF file is written in segments, each worker writing the sheets it lays
-  // out; any other printer takes the sheets from one writer in order.
-  const bool InSegments = Job.WritesInSegments();
-  const size_t Spares = InSegments ? FWorkers.size() : 0;
-  const auto MakeSpareSegments = [&] {
-    std::unique_lock<std::mutex> Hold(Queues.Lock);
-    while (Queues.SpareSegments.size() < Spares) {
-      Hold.unlock();
-      std::unique_ptr<TKXPPrintSegment> Segment = Job.NewSegment();
-      Hold.lock();
-      Queues.SpareSegments.push_back(std::move(Segment));
-      Queues.SegmentSpare.notify_one();
-    }
-  };
-  MakeSpareSegments();
   for (const auto& Worker : FWorkers)
-    Worker->Start(Queues, Plan, InSegments, Paper.DrawnAtPpi);
-  std::future<void> Writing;
-  if (!InSegments)
-    Writing = SendLaidOutSheets(Paper, Job, Queues, Sheets);
+    Worker->Start(Queues, Plan, Paper.DrawnAtPpi, OnLaidOut);
+  std::future<void> Writing = SendLaidOutSheets(Paper, Job, Queues, Sheets);
 
   // Enough sheets ahead to keep every worker busy while the writer sends,
   // and few enough that memory stays flat however long the print.
@@ -407,30 +316,11 @@ bool TKXSheetPipeline::Send(TKXPPreview& Paper, const TKXPrintPlan& Plan, TKXPPr
       }
       {
         std::unique_lock<std::mutex> Hold(Queues.Lock);
-        Queues.SheetSent.wait(
-            Hold, [&] { return Queues.Fault || Queues.Sent > Reported || Queues.SpareSegments.size() < Spares; });
+        Queues.SheetSent.wait(Hold, [&] { return Queues.Fault || Queues.Sent > Reported; });
         if (Queues.Fault)
           break;
-        if (Queues.Sent <= Reported) {
-          Hold.unlock();
-          MakeSpareSegments();
-          continue;
-        }
       }
       ++Reported;
-      if (InSegments) {
-        // Handed to the job as soon as told, so that no record of written
-        // sheets stays among what the workers' threads allocate, and a stop
-        // leaves out the sheets a worker wrote after it.
-        std::pair<int, int> Place;
-        {
-          const std::lock_guard<std::mutex> Hold(Queues.Lock);
-          const auto Found = Queues.Written.find(Reported);
-          Place = Found->second;
-          Queues.Written.erase(Found);
-        }
-        Job.AddSegmentSheet(Place.first, Place.second);
-      }
       for (const bool Counts : Counted.front()) {
         Printed += Counts ? 1 : 0;
         if (OnLabel && !OnLabel(Reported, Printed))
@@ -452,10 +342,8 @@ bool TKXSheetPipeline::Send(TKXPPreview& Paper, const TKXPrintPlan& Plan, TKXPPr
     Queues.Closing = true;
     Queues.WorkWaiting.notify_all();
     Queues.SheetLaidOut.notify_all();
-    Queues.SegmentSpare.notify_all();
   }
-  if (Writing.valid())
-    Writing.wait();
+  Writing.wait();
   for (const auto& Worker : FWorkers)
     Worker->Join();
   if (Queues.Fault)

@@ -21,28 +21,30 @@ int CoreSheetWorkers();
 
 // Prints a page's sheets on every core: the calling thread reads each
 // sheet's records and hands their values to workers, each laying sheets out
-// on a copy of the page of its own; one writer sends the finished sheets to
-// the job in order, or, for a job writing a PDF file, each worker writes its
-// sheets into a segment of the document. The output is the same whatever the
-// number of workers.
+// on a copy of the page of its own into a list of what the sheet draws; the
+// job's one writer draws the finished sheets into the document in order,
+// while later sheets are laid out. A PDF is thus written once, each font
+// embedded once, and the output is the same whatever the number of workers.
 class TKXSheetPipeline {
 public:
   ~TKXSheetPipeline();
   TKXSheetPipeline(const TKXSheetPipeline&) = delete;
   TKXSheetPipeline& operator=(const TKXSheetPipeline&) = delete;
 
-  // A pipeline of Workers threads for Page filled by Source; none when the
-  // page's content cannot be laid out on a copy. Prepare sets the options of
+  // A pipeline of Workers threads for Page filled by Source; none for fewer
+  // than two or when the page's content cannot be laid out on a copy. Prepare sets the options of
   // each worker's paper before anything is recorded.
   static std::unique_ptr<TKXSheetPipeline> For(TKXPageModel& Page, TKXLabelContentSource& Source, int Workers,
                                                const std::function<void(TKXPPreview&)>& Prepare);
 
   // Records every sheet of Plan and sends it to Job through Paper, the
   // writer's prepared paper. OnLabel is told of each label once its sheet
-  // is sent; false stops after that sheet. False when OnLabel stopped the
-  // print; a job that cannot take a sheet raises once the threads are done.
+  // is sent; false stops after that sheet. OnLaidOut, when set, is told of
+  // each sheet laid out, on the worker's thread. False when OnLabel stopped
+  // the print; a job that cannot take a sheet raises once the threads are done.
   bool Send(TKXPPreview& Paper, const TKXPrintPlan& Plan, TKXPPrintJob& Job,
-            const std::function<bool(int Sheet, int Labels)>& OnLabel);
+            const std::function<bool(int Sheet, int Labels)>& OnLabel,
+            const std::function<void(int Sheet)>& OnLaidOut = {});
 
 private:
   class TWorker;
