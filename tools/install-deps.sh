@@ -11,7 +11,7 @@ PACKAGES=(
   breeze-icon-theme libqt6svg6
   zlib1g-dev libpng-dev libjpeg-dev libopenjp2-7-dev libgif-dev
   libzip-dev libzint-dev libsqlite3-dev mdbtools-dev libtag1-dev
-  libshp-dev pxlib-dev libxlsxwriter-dev
+  libshp-dev pxlib-dev libxlsxwriter-dev libqpdf-dev
   # update signatures: Ed25519 from OpenSSL's libcrypto; its command line signs and makes the
   # tests' HTTPS certificates
   libssl-dev openssl
