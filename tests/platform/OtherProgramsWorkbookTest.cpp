@@ -277,9 +277,7 @@ TEST_F(OtherProgramsWorkbook, PasswordLockedWorkbookGetsTheMessageForProtectedFi
     QString Name;
     QByteArray Bytes;
   } cases[] = {
-      {"an encrypted .xlsx", QStringLiteral("locked.xlsx"),
-       CompoundFile({{QStringLiteral("EncryptionInfo"), QByteArray("\x04\x00\x04\x00\x40\x00\x00\x00", 8)},
-                     {QStringLiteral("EncryptedPackage"), QByteArray(64, '\x5A')}})},
+      {"an encrypted .xlsx", QStringLiteral("locked.xlsx"), EncryptedWorkbook()},
       {"an .xls with a password", QStringLiteral("locked.xls"),
        Excel97Workbook(Dimension(0, 1) + NumberFormula(TFormulaRecord::Excel97, 0, 1), filePass)},
   };

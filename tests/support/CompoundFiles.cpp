@@ -108,3 +108,9 @@ QByteArray CompoundFile(QList<TCompoundStream> Streams)
     Put32(tableBytes, 4 * i, table[i]);
   return header + tableBytes + directory + data;
 }
+
+QByteArray EncryptedWorkbook()
+{
+  return CompoundFile({{QStringLiteral("EncryptionInfo"), QByteArray("\x04\x00\x04\x00\x40\x00\x00\x00", 8)},
+                       {QStringLiteral("EncryptedPackage"), QByteArray(64, '\x5A')}});
+}

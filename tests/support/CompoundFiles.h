@@ -14,3 +14,7 @@ struct TCompoundStream {
 // stream outside the mini stream holds, so that every one lies in sectors of
 // its own; the file holds at most 64 KB.
 QByteArray CompoundFile(QList<TCompoundStream> Streams);
+
+// An .xlsx as a password encrypts it: a compound file of the key's
+// description ("EncryptionInfo") and the encrypted package, of made-up bytes.
+QByteArray EncryptedWorkbook();

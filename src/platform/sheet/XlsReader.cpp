@@ -21,8 +21,8 @@ constexpr quint16 Formula = 0x0006;
 // into later workbooks; their fields up to the result are the same.
 constexpr quint16 Formula3 = 0x0206;
 constexpr quint16 Formula4 = 0x0406;
-constexpr quint16 Note = 0x001C;
 constexpr quint16 Eof = 0x000A;
+constexpr quint16 Note = 0x001C;
 constexpr quint16 DateMode = 0x0022;
 constexpr quint16 FilePass = 0x002F;
 constexpr quint16 CodePage = 0x0042;
