@@ -187,7 +187,7 @@ bool TfrmDM::OpenADOConnection(TDbConnection& ac, const QString& fn)
     }
     case TDbErrorKind::PasswordProtected:
     case TDbErrorKind::Locked:
-      ErrorBox(QStringLiteral("The original file has a password or cannot be converted."));
+      ErrorBox(PasswordProtectedFileMessage());
       break;
     default:
       ErrorBox(error.Message());

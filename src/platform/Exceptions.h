@@ -15,6 +15,13 @@ private:
   QString FMessage;
 };
 
+// What the user reads about a data file locked by a password, whatever kind
+// of file it is: the program never asks for a password to read one.
+inline QString PasswordProtectedFileMessage()
+{
+  return QStringLiteral("The original file has a password or cannot be converted.");
+}
+
 // A stream ended early or held bytes that do not decode.
 class EReadError : public EKXError {
 public:

@@ -147,6 +147,21 @@ TEST(EnhancedMetafile, ShapesPensAndBrushesDrawWhereTheirRecordsSay)
       {"a path stroked and filled, lines and shapes together",
        [](TEmfBuilder& b) { b.BeginPath().Rectangle(50, 50, 90, 90).Poly(3, Triangle).EndPath().StrokeAndFillPath(); },
        {{{20, 20}, Rgb(Green)}, {{70, 70}, Rgb(Green)}, {{50, 70}, Rgb(Red)}, {{95, 10}, Clear}}},
+      {"a figure a move begins inside a path is not joined to the figure before it",
+       [](TEmfBuilder& b) {
+         b.BeginPath().MoveTo(0, 20).LineTo(100, 20).MoveTo(80, 80).LineTo(20, 80).EndPath().StrokePath();
+       },
+       {{{50, 20}, Rgb(Red)}, {{50, 80}, Rgb(Red)}, {{90, 50}, Clear}}},
+      {"a one-bit pattern without colours paints its clear bits in the text colour, its set ones in the "
+       "background colour",
+       [](TEmfBuilder& b) {
+         b.CreateMonoBrush(3, WmfFiles::TablelessHalfSetPattern())
+             .Select(3)
+             .SetTextColor(Blue)
+             .SetBkColor(Green)
+             .Rectangle(0, 0, 100, 100);
+       },
+       {{{50, 9}, Rgb(Green)}, {{50, 13}, Rgb(Blue)}, {{50, 17}, Rgb(Green)}, {{50, 21}, Rgb(Blue)}}},
       {"a path as the clip",
        [](TEmfBuilder& b) {
          b.BeginPath().Ellipse(0, 0, 100, 100).EndPath().SelectClipPath(5).Rectangle(-10, -10, 110, 110);

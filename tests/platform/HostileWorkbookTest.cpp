@@ -280,9 +280,9 @@ const THostileCase Cases[] = {
                           {"xl/worksheets/s1.xml", "<worksheet/>"}});
      },
      TThrough::Workbook, "worksheet \"S2\": its relation \"rId2\" names no part"},
-    {"a shared text cell without its number",
+    {"a shared text cell naming no number",
      [](const QString& F) {
-       QList<TPart> parts = OneSheet(R"(<row r="1"><c r="C1" t="s"><v></v></c></row>)");
+       QList<TPart> parts = OneSheet(R"(<row r="1"><c r="C1" t="s"><v>first</v></c></row>)");
        parts << TPart{"xl/sharedStrings.xml", "<sst><si><t>a</t></si></sst>"};
        return Package(F, parts);
      },
@@ -413,9 +413,9 @@ TEST(HostileWorkbook, ADataFileLeavesOutTheDamagedPartsAndNamesThem)
     QStringList Tables;
     const char* LeftOut;
   } Cases[] = {
-      {"an empty shared text cell",
+      {"a shared text cell naming no number",
        [](const QString& F) {
-         QList<TPart> parts = OneSheet(R"(<row r="1"><c r="A1"><v>1</v></c><c r="B1" t="s"><v/></c>)"
+         QList<TPart> parts = OneSheet(R"(<row r="1"><c r="A1"><v>1</v></c><c r="B1" t="s"><v>first</v></c>)"
                                        R"(<c r="C1" t="s"><v>0</v></c></row>)");
          parts << TPart{"xl/sharedStrings.xml", "<sst><si><t>a</t></si></sst>"};
          return Package(F, parts);

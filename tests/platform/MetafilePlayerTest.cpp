@@ -107,6 +107,19 @@ TEST(MetafilePlayer, ShapesPensAndBrushesDrawWhereTheirRecordsSay)
          b.Record(0x0999, {1, 2, 3}).Record(0x0626, {}).Rectangle(0, 0, 100, 100);
        },
        {{{50, 50}, Rgb(Green)}}},
+      {"a one-bit pattern without colours paints its clear bits in the text colour, its set ones in the "
+       "background colour",
+       [](TWmfBuilder& b) {
+         QByteArray Params;
+         WmfFiles::PutWord(Params, 5); // a pattern of a device-independent bitmap
+         WmfFiles::PutWord(Params, 0); // its colours in its table
+         b.Raw(0x0142, Params + WmfFiles::TablelessHalfSetPattern())
+             .Select(2)
+             .SetTextColor(Blue)
+             .Record(0x0201, {int(Green & 0xFFFF), int(Green >> 16)})
+             .Rectangle(0, 0, 100, 100);
+       },
+       {{{50, 9}, Rgb(Green)}, {{50, 13}, Rgb(Blue)}, {{50, 17}, Rgb(Green)}, {{50, 21}, Rgb(Blue)}}},
       {"a bitmap stretched onto its place keeps its quadrants",
        [](TWmfBuilder& b) { b.StretchDib(QRect(50, 50, 50, 50), PictureFiles::Quadrants(2, 2)); },
        {{{60, 60}, qRgb(255, 0, 0)},

@@ -14,6 +14,7 @@
 #include "shell/uSelectSheet.h"
 #include "support/AnsweringFileChooser.h"
 #include "support/AnsweringMessagePresenter.h"
+#include "support/CompoundFiles.h"
 #include "support/DataTableFiles.h"
 #include "support/ModalDialogs.h"
 #include "support/TestFiles.h"
@@ -362,6 +363,24 @@ TEST_F(DataWizardTest, AWorkbookIsLinkedThroughItsCopy)
   EXPECT_EQ(Fields()[0]->Caption(), "Kim");
   EXPECT_EQ(Page()->Page().DataLink().CurrentMDBFile, Copy);
   EXPECT_EQ(Page()->Page().DataLink().CurrentTableName, "[People$]");
+}
+
+// A workbook a password locks (an encrypted .xlsx) tells the user so in the
+// program's message for protected files; nothing is listed and no working
+// copy is written beside it.
+TEST_F(DataWizardTest, AWorkbookLockedByAPasswordGetsTheMessageForProtectedFiles)
+{
+  AddPage(AddressStock());
+  const QString Locked = Folders.Path("Locked.xlsx");
+  WriteTestFile(Locked, EncryptedWorkbook());
+  RunWizard([&](TfrmWizardData& Wizard) {
+    ChooseFile(Wizard, Locked);
+    ASSERT_EQ(TestPresenter().Shown().size(), 1);
+    EXPECT_EQ(TestPresenter().Shown().first().Text, "The original file has a password or cannot be converted.");
+    EXPECT_TRUE(Items(Wizard.lstTable).isEmpty());
+  });
+  EXPECT_FALSE(QFile::exists(Folders.Path("Locked_FD01.XLSX")));
+  EXPECT_TRUE(Fields().empty());
 }
 
 // A CSV text lists one entry, its title, and links its table.

@@ -127,6 +127,16 @@ public:
   TEmfBuilder& Select(quint32 Index) { return Ints(37, {Index}); }
   TEmfBuilder& Delete(quint32 Index) { return Ints(40, {Index}); }
   TEmfBuilder& SetTextColor(quint32 Colour) { return Ints(24, {Colour}); }
+  TEmfBuilder& SetBkColor(quint32 Colour) { return Ints(25, {Colour}); }
+  // A monochrome pattern brush of Dib, an info header of 40 bytes and its
+  // rows without a colour table.
+  TEmfBuilder& CreateMonoBrush(int Index, const QByteArray& Dib)
+  {
+    QByteArray Params;
+    for (const qint64 Value : {qint64(Index), 0LL, 32LL, 40LL, 72LL, qint64(Dib.size() - 40)})
+      PutInt(Params, Value);
+    return Raw(93, Params + Dib);
+  }
   TEmfBuilder& SetBkMode(int Mode) { return Ints(18, {Mode}); }
   TEmfBuilder& SetTextAlign(int Align) { return Ints(22, {Align}); }
   TEmfBuilder& SetPolyFillMode(int Mode) { return Ints(19, {Mode}); }
@@ -179,6 +189,7 @@ public:
   TEmfBuilder& EndPath() { return Ints(60, {}); }
   TEmfBuilder& CloseFigure() { return Ints(61, {}); }
   TEmfBuilder& FillPath() { return Ints(62, {0, 0, 0, 0}); }
+  TEmfBuilder& StrokePath() { return Ints(64, {0, 0, 0, 0}); }
   TEmfBuilder& StrokeAndFillPath() { return Ints(63, {0, 0, 0, 0}); }
   TEmfBuilder& SelectClipPath(int Mode) { return Ints(67, {Mode}); }
   // Wide text at a reference point, each character Advance logical units

@@ -34,6 +34,24 @@ inline quint32 ColorRef(int Red, int Green, int Blue)
   return quint32(Red) | (quint32(Green) << 8) | (quint32(Blue) << 16);
 }
 
+// An 8 by 8 one-bit bitmap kept without a colour table, as monochrome
+// patterns are: info header, then its rows, the top four set, the bottom
+// four clear.
+inline QByteArray TablelessHalfSetPattern()
+{
+  QByteArray Dib;
+  for (const quint32 Value : {40U, 8U, 8U})
+    PutDoubleWord(Dib, Value);
+  PutWord(Dib, 1); // planes
+  PutWord(Dib, 1); // bits a pixel
+  for (int i = 0; i < 6; ++i)
+    PutDoubleWord(Dib, 0);
+  // Bottom row first, each row padded to four bytes.
+  for (int Row = 7; Row >= 0; --Row)
+    PutDoubleWord(Dib, Row < 4 ? 0xFF : 0x00);
+  return Dib;
+}
+
 // A 24-bit bottom-up device-independent bitmap of Image, info header first.
 inline QByteArray Dib(const QImage& Image)
 {

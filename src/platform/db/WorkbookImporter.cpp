@@ -178,6 +178,8 @@ void TWorkbookImporter::Import(const QString& WorkbookFile, QSqlDatabase& Target
   TWorkbook book;
   try {
     book = LoadWorkbook(WorkbookFile, TDamagedParts::LeaveOut);
+  } catch (const EWorkbookPasswordError& error) {
+    throw EDatabaseError(TDbErrorKind::PasswordProtected, error.Message());
   } catch (const EWorkbookError& error) {
     throw EDatabaseError(TDbErrorKind::UnreadableFormat, error.Message());
   }

@@ -50,7 +50,8 @@ private:
 // any other column holds text. The workbook is only read.
 class TWorkbookImporter {
 public:
-  // Throws EDatabaseError of kind UnreadableFormat.
+  // Throws EDatabaseError of kind UnreadableFormat, PasswordProtected for a
+  // workbook a password locks.
   static void Import(const QString& WorkbookFile, QSqlDatabase& Target);
   // One sheet of values read from SourceFile as the table TableName, typed
   // and limited as a worksheet is.

@@ -160,6 +160,31 @@ QImage DecodeDeviceIndependentBitmap(QByteArrayView Bytes, qint64 MaxPixels, TDi
   return WithWholeColourTable(QImage::fromData(File, "BMP"));
 }
 
+QImage DecodeTablelessMonochrome(QByteArrayView Bytes, qint64 MaxPixels)
+{
+  if (Bytes.size() < 4)
+    return {};
+  const quint32 HeaderBytes = UInt32At(Bytes, 0);
+  TDibLayout Layout;
+  if (HeaderBytes < CoreHeaderBytes || HeaderBytes > quint32(Bytes.size()) || !ReadLayout(Bytes, HeaderBytes, Layout))
+    return {};
+  if (Layout.BitCount != 1 || Layout.Compression != RgbPixels || Layout.Width <= 0 || Layout.Height <= 0 ||
+      Layout.Width * Layout.Height > MaxPixels)
+    return {};
+  const qint64 RowBytes = (Layout.Width + 31) / 32 * 4 * Layout.Height;
+  const qint64 AfterHeader = Bytes.size() - HeaderBytes;
+  if (AfterHeader < RowBytes || AfterHeader >= RowBytes + Layout.ColourTableBytes)
+    return {};
+  // With a black and white table put in, the decoder reads the bits as they are.
+  QByteArray Dib(Bytes.first(HeaderBytes).toByteArray());
+  const qint64 Entry = HeaderBytes == CoreHeaderBytes ? 3 : 4;
+  if (HeaderBytes >= InfoHeaderBytes)
+    qToLittleEndian<quint32>(2, Dib.data() + 32);
+  Dib.append(QByteArray(Entry, '\0')).append(QByteArray(3, '\xFF')).append(QByteArray(Entry - 3, '\0'));
+  Dib.append(Bytes.sliced(HeaderBytes, RowBytes));
+  return DecodeMonochromeBitmap(Dib, MaxPixels);
+}
+
 QImage DecodeMonochromeBitmap(QByteArrayView Bytes, qint64 MaxPixels)
 {
   const QImage Decoded = DecodeDeviceIndependentBitmap(Bytes, MaxPixels);

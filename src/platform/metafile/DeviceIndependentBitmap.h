@@ -14,6 +14,12 @@ enum class TDibAlpha { daNone, daPremultiplied };
 // than MaxPixels; nothing is allocated before those checks.
 QImage DecodeDeviceIndependentBitmap(QByteArrayView Bytes, qint64 MaxPixels, TDibAlpha Alpha = TDibAlpha::daNone);
 
+// A one-bit bitmap kept without its colour table, its rows right after its
+// header, as GDI keeps a monochrome pattern: its bits, 1 (white) for a set
+// bit. Null for any other bitmap, and for one whose bytes leave room for the
+// table.
+QImage DecodeTablelessMonochrome(QByteArrayView Bytes, qint64 MaxPixels);
+
 // A monochrome bitmap, as masks are given, white where its bits are 1 and
 // black where they are 0, whatever colours its table gives them.
 QImage DecodeMonochromeBitmap(QByteArrayView Bytes, qint64 MaxPixels);

@@ -127,10 +127,9 @@ QBrush EmfBrushOf(const TEmfRecord& Record)
   return BrushOfStyle(Record.UInt32(12), ColourOf(Record.UInt32(16)), Record.UInt32(20));
 }
 
-QBrush EmfPatternBrushOf(const TEmfRecord& Record)
+TMetafileBrush EmfPatternBrushOf(const TEmfRecord& Record)
 {
-  const QImage Pattern = EmfBitmapOf(Record, 16, 24);
-  return Pattern.isNull() ? QBrush(Qt::gray, Qt::Dense4Pattern) : QBrush(Pattern);
+  return TMetafileBrush::OfPattern(JoinedBitmap(Record, 16, 24));
 }
 
 TWmfFont EmfFontOf(const TEmfRecord& Record)

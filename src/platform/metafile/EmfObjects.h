@@ -12,9 +12,9 @@
 QPen EmfPenOf(const TEmfRecord& Record);
 QPen EmfExtendedPenOf(const TEmfRecord& Record);
 QBrush EmfBrushOf(const TEmfRecord& Record);
-// A brush whose pattern is the bitmap the record holds; grey dots where the
-// bitmap cannot be read.
-QBrush EmfPatternBrushOf(const TEmfRecord& Record);
+// A brush whose pattern is the bitmap the record holds (see
+// TMetafileBrush::OfPattern).
+TMetafileBrush EmfPatternBrushOf(const TEmfRecord& Record);
 TWmfFont EmfFontOf(const TEmfRecord& Record);
 // The object a stock index (its high bit set) names; none for one unknown.
 std::optional<TWmfObject> EmfStockObject(quint32 Index);

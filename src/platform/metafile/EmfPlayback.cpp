@@ -790,7 +790,7 @@ bool TEmfPlayback::PlayBitmap(const TEmfRecord& Record)
   case emrPaintRgn: {
     const bool Fill = Record.Type == emrFillRgn;
     const QList<QRectF> Rects = EmfRegionRectsOf(Record, Fill ? 32 : 28, Record.UInt32(24));
-    QBrush Brush = FState.Brush;
+    TMetafileBrush Brush = FState.Brush;
     if (Fill) {
       const TWmfObject* Found = FObjects.Find(Record.UInt32(28));
       const std::optional<TWmfObject> Stock = EmfStockObject(Record.UInt32(28));
@@ -802,7 +802,7 @@ bool TEmfPlayback::PlayBitmap(const TEmfRecord& Record)
     if (Rects.isEmpty() || FInPath)
       return true;
     FPainter.setTransform(Mapping() * FBase);
-    FPainter.fillPath(RectsPath(Rects), Brush);
+    FPainter.fillPath(RectsPath(Rects), Brush.In(FState.TextColor, FState.BackColor));
     return true;
   }
   default:
@@ -885,7 +885,7 @@ void TEmfPlayback::FillDeviceRect(const QRectF& Dest, quint32 RasterOp)
   if (FInPath)
     return;
   FPainter.setTransform(Mapping() * FBase);
-  FillBlock(FPainter, Dest, FState.Brush, RasterOp);
+  FillBlock(FPainter, Dest, FState.Brush.In(FState.TextColor, FState.BackColor), RasterOp);
 }
 
 void TEmfPlayback::SaveState()
@@ -968,7 +968,10 @@ void TEmfPlayback::Emit(const QPainterPath& Shape, bool Filled, bool Continues)
     return;
   }
   const QPainterPath Mapped = Mapping().map(Shape);
-  if (Continues)
+  // A figure only begun by a move (MoveToEx, or the path's start) starts
+  // where the shape does instead of being joined to the figure before it.
+  const bool Begun = FPath.elementCount() > 0 && FPath.elementAt(FPath.elementCount() - 1).isMoveTo();
+  if (Continues && !Begun)
     FPath.connectPath(Mapped);
   else
     FPath.addPath(Mapped);
@@ -985,7 +988,7 @@ void TEmfPlayback::DrawPath(const QPainterPath& Shape, bool Filled, bool Stroked
     Pen.setWidthF(0);
   FPainter.setTransform(Map * FBase);
   FPainter.setPen(Pen);
-  FPainter.setBrush(Filled ? FState.Brush : QBrush(Qt::NoBrush));
+  FPainter.setBrush(Filled ? FState.Brush.In(FState.TextColor, FState.BackColor) : QBrush(Qt::NoBrush));
   FPainter.setBackgroundMode(FState.TransparentBack ? Qt::TransparentMode : Qt::OpaqueMode);
   FPainter.setBackground(FState.BackColor);
   FPainter.drawPath(Shape);

@@ -35,7 +35,7 @@ struct TEmfState {
   bool ViewportExtSet = false;
   QTransform World;
   QPen Pen;
-  QBrush Brush;
+  TMetafileBrush Brush;
   TWmfFont Font;
   QColor TextColor = Qt::black;
   QColor BackColor = Qt::white;

@@ -1,7 +1,9 @@
 #include "platform/metafile/WmfObjects.h"
 
 #include "platform/LegacyCodePage.h"
+#include "platform/PictureLoader.h"
 #include "platform/Units.h"
+#include "platform/metafile/DeviceIndependentBitmap.h"
 
 #include <QPainter>
 
@@ -71,7 +73,26 @@ enum : quint32 {
 
 } // namespace
 
-void TakeObject(const TWmfObject& Object, QPen& Pen, QBrush& Brush, TWmfFont& Font)
+TMetafileBrush TMetafileBrush::OfPattern(QByteArrayView Dib)
+{
+  TMetafileBrush Brush;
+  Brush.FBits = DecodeTablelessMonochrome(Dib, MaxPicturePixels);
+  if (!Brush.FBits.isNull())
+    return Brush;
+  const QImage Pattern = DecodeDeviceIndependentBitmap(Dib, MaxPicturePixels);
+  return Pattern.isNull() ? QBrush(Qt::gray, Qt::Dense4Pattern) : QBrush(Pattern);
+}
+
+QBrush TMetafileBrush::In(const QColor& Text, const QColor& Back) const
+{
+  if (FBits.isNull())
+    return FBrush;
+  QImage Pattern = FBits;
+  Pattern.setColorTable({Text.rgb(), Back.rgb()});
+  return QBrush(Pattern.convertToFormat(QImage::Format_RGB32));
+}
+
+void TakeObject(const TWmfObject& Object, QPen& Pen, TMetafileBrush& Brush, TWmfFont& Font)
 {
   switch (Object.Kind) {
   case TWmfObject::okPen:

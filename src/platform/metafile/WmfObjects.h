@@ -24,18 +24,39 @@ struct TWmfFont {
   QString FaceName;
 };
 
+// A brush of a metafile. A monochrome pattern kept without colours of its
+// own paints its 0 bits in the text colour and its 1 bits in the background
+// colour current where it paints, as GDI paints it.
+class TMetafileBrush {
+public:
+  TMetafileBrush() = default;
+  // A brush of its own colours.
+  TMetafileBrush(const QBrush& Brush) : FBrush(Brush) {}
+  // The pattern of a device-independent bitmap: in the drawing colours when
+  // it is one bit deep without a colour table, grey dots when it cannot be
+  // read.
+  static TMetafileBrush OfPattern(QByteArrayView Dib);
+
+  // The brush as it paints with these text and background colours.
+  QBrush In(const QColor& Text, const QColor& Back) const;
+
+private:
+  QBrush FBrush;
+  QImage FBits; // the pattern taking the drawing colours, 1 for a set bit
+};
+
 // A drawing object of the metafile's object table. Kinds this player does
 // not draw with (palettes, regions) still take their slot, so that later
 // indexes name the right objects.
 struct TWmfObject {
   enum TKind { okPen, okBrush, okFont, okOther } Kind = okOther;
   QPen Pen;
-  QBrush Brush;
+  TMetafileBrush Brush;
   TWmfFont Font;
 };
 
 // The object made the current pen, brush or font, whichever it is.
-void TakeObject(const TWmfObject& Object, QPen& Pen, QBrush& Brush, TWmfFont& Font);
+void TakeObject(const TWmfObject& Object, QPen& Pen, TMetafileBrush& Brush, TWmfFont& Font);
 // Logical units per inch of the fixed mapping modes; 0 where a logical unit
 // is a pixel or is set by the window and viewport extents.
 int FixedModeUnitsPerInch(int MapMode);

@@ -241,12 +241,10 @@ bool TWmfPlayback::PlayObject(const TWmfRecord& Record)
     Object.Kind = TWmfObject::okFont;
     Object.Font = FontOf(Record);
     break;
-  case fnDibCreatePatternBrush: {
-    const QImage Pattern = DecodeDeviceIndependentBitmap(Record.BytesFrom(2, Record.Params.size()), MaxPicturePixels);
+  case fnDibCreatePatternBrush:
     Object.Kind = TWmfObject::okBrush;
-    Object.Brush = Pattern.isNull() ? QBrush(Qt::gray, Qt::Dense4Pattern) : QBrush(Pattern);
+    Object.Brush = TMetafileBrush::OfPattern(Record.BytesFrom(2, Record.Params.size()));
     break;
-  }
   case fnCreatePalette:
   case fnCreatePatternBrush:
   case fnCreateRegion:
@@ -479,7 +477,7 @@ bool TWmfPlayback::PlayBitmap(const TWmfRecord& Record)
 void TWmfPlayback::FillBlockOf(const TWmfRecord& Record, const QRectF& Place)
 {
   UseMapping();
-  FillBlock(FPainter, Place, FState.Brush, Record.DoubleWord(0));
+  FillBlock(FPainter, Place, FState.Brush.In(FState.TextColor, FState.BackColor), Record.DoubleWord(0));
 }
 
 void TWmfPlayback::DrawBitmap(QByteArrayView Dib, const QRectF& Dest, QRect Source, bool BottomUpSource,
@@ -579,7 +577,7 @@ void TWmfPlayback::UseShapeTools(bool Filled)
 {
   UseMapping();
   FPainter.setPen(FState.Pen);
-  FPainter.setBrush(Filled ? FState.Brush : QBrush(Qt::NoBrush));
+  FPainter.setBrush(Filled ? FState.Brush.In(FState.TextColor, FState.BackColor) : QBrush(Qt::NoBrush));
   FPainter.setBackgroundMode(FState.TransparentBack ? Qt::TransparentMode : Qt::OpaqueMode);
   FPainter.setBackground(FState.BackColor);
 }

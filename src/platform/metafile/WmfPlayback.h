@@ -31,7 +31,7 @@ struct TWmfState {
   QPointF ViewportOrg{0, 0};
   QPointF ViewportExt{1, 1};
   QPen Pen;
-  QBrush Brush;
+  TMetafileBrush Brush;
   TWmfFont Font;
   QColor TextColor = Qt::black;
   QColor BackColor = Qt::white;

@@ -165,19 +165,34 @@ struct TFormatSection {
   bool Magnitude = false;
 };
 
+// The sections that show numbers. A section holding a text's place ("@")
+// before the fourth is the one for texts, and the number sections end
+// before it ("yyyy-mm-dd;;@" shows zero as a date); of four sections the
+// fourth is for texts.
+QStringList NumberSections(const QString& FormatCode)
+{
+  QStringList sections = FormatSections(FormatCode);
+  if (sections.size() >= 4)
+    return sections.mid(0, 3);
+  for (qsizetype i = 1; i < sections.size(); ++i)
+    if (FormatTokens(sections[i]).contains(QLatin1Char('@')))
+      return sections.mid(0, i);
+  return sections;
+}
+
 // Where the first two sections hold conditions, the first section whose
 // condition holds shows the number, a section without one taking what the
 // sections before it left; else the sections are for positive numbers,
-// negative ones and zero. A fourth section is for texts.
+// negative ones and zero.
 TFormatSection SectionFor(double Number, const QString& FormatCode)
 {
-  const QStringList sections = FormatSections(FormatCode);
+  const QStringList sections = NumberSections(FormatCode);
   if (sections.size() == 1)
-    return {FormatCode};
+    return {sections[0]};
   if (MeetsCondition(sections[0], Number).has_value() || MeetsCondition(sections[1], Number).has_value()) {
-    for (qsizetype i = 0; i < std::min<qsizetype>(sections.size(), 3); ++i)
-      if (MeetsCondition(sections[i], Number).value_or(true))
-        return {sections[i]};
+    for (const QString& section : sections)
+      if (MeetsCondition(section, Number).value_or(true))
+        return {section};
     return {QStringLiteral("\"\"")};
   }
   if (Number < 0)
@@ -185,13 +200,29 @@ TFormatSection SectionFor(double Number, const QString& FormatCode)
   return {sections.size() >= 3 && Number == 0 ? sections[2] : sections[0]};
 }
 
-// The text a section shows when it holds no digit or date part, only quoted
-// texts and escaped characters ("" of a section that shows nothing); nothing
-// when it holds such parts.
-std::optional<QString> LiteralText(const QString& Section)
+// Characters a section shows as they are, without quotes.
+bool IsPlainLiteral(QChar C)
 {
-  if (!WithoutBrackets(FormatTokens(Section)).trimmed().isEmpty())
-    return std::nullopt;
+  return QStringLiteral("$-+/():!^&'~{}<>= ").contains(C);
+}
+
+// Places that show nothing of a zero: optional digits ("#", "?" a blank),
+// a text's place and the separators between them.
+bool ShowsNothingOfZero(QChar C)
+{
+  return QStringLiteral("#?@,.").contains(C);
+}
+
+// The text a section shows of Number when it shows no digit or date part of
+// it, only its literal text: quoted texts, escaped characters and the
+// characters shown as they are ("" of a section that shows nothing, "-" of
+// "_-* \"-\"??_-" for zero, whose optional digits show nothing of it); nothing
+// when it shows the number.
+std::optional<QString> LiteralText(const QString& Section, double Number)
+{
+  for (const QChar c : WithoutBrackets(FormatTokens(Section)))
+    if (!IsPlainLiteral(c) && !(Number == 0 && ShowsNothingOfZero(c)))
+      return std::nullopt;
   QString text;
   bool quoted = false;
   int depth = 0;
@@ -205,10 +236,14 @@ std::optional<QString> LiteralText(const QString& Section)
       ++depth;
     else if (c == QLatin1Char(']'))
       depth = std::max(0, depth - 1);
-    else if (c == QLatin1Char('\\') && depth == 0 && i + 1 < Section.size())
+    else if (depth > 0)
+      continue;
+    else if (c == QLatin1Char('\\') && i + 1 < Section.size())
       text += Section[++i];
-    else if ((c == QLatin1Char('_') || c == QLatin1Char('*')) && depth == 0)
+    else if (c == QLatin1Char('_') || c == QLatin1Char('*'))
       ++i;
+    else if (IsPlainLiteral(c))
+      text += c;
   }
   return text.trimmed();
 }
@@ -278,7 +313,7 @@ QVariant NumberCellValue(double Number, TNumberKind Kind, const QString& FormatC
   // A date or duration format of several sections shows the number as the
   // section that applies to it does, a section of text alone its text.
   const TFormatSection section = SectionFor(Number, FormatCode);
-  if (const std::optional<QString> literal = LiteralText(section.Code))
+  if (const std::optional<QString> literal = LiteralText(section.Code, Number))
     return literal->isEmpty() ? QVariant() : QVariant(*literal);
   const double shown = section.Magnitude ? std::fabs(Number) : Number;
   return ValueOfKind(shown, NumberKindOfFormat(0, section.Code), section.Code, Date1904);

@@ -161,13 +161,27 @@ std::optional<QByteArray> TCompoundFile::Chain(quint32 First)
   return Chain(First, FTable, FFile, FSectorBytes, FSectorBytes);
 }
 
-std::optional<QByteArray> TCompoundFile::Stream(const QStringList& Names)
+std::optional<QByteArray> TCompoundFile::Directory()
 {
   if (!FValid)
     return std::nullopt;
   const auto directory = Chain(*U32(FFile, 48));
   if (!directory || directory->size() < DirectoryEntryBytes)
     return Fail(QStringLiteral("the file is damaged: its directory cannot be read"));
+  return directory;
+}
+
+bool TCompoundFile::Holds(const QString& Name)
+{
+  const auto directory = Directory();
+  return directory && FindStreamEntry(*directory, {Name}) >= 0;
+}
+
+std::optional<QByteArray> TCompoundFile::Stream(const QStringList& Names)
+{
+  const auto directory = Directory();
+  if (!directory)
+    return std::nullopt;
   const qint64 entry = FindStreamEntry(*directory, Names);
   if (entry < 0)
     return Fail(QStringLiteral("it holds no %1 stream").arg(Names.value(0)));

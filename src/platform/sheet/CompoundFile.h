@@ -19,6 +19,9 @@ public:
   // nothing; Failure() then tells why in words for the user.
   std::optional<QByteArray> Stream(const QStringList& Names);
   const QString& Failure() const { return FFailure; }
+  // Whether the root storage holds a stream named Name (in any case),
+  // without reading it.
+  bool Holds(const QString& Name);
 
 private:
   bool ReadHeader();
@@ -26,6 +29,7 @@ private:
   std::optional<QByteArray> Chain(quint32 First, const QList<quint32>& Table, const QByteArray& Area,
                                   qint64 SectorBytes, qint64 HeaderBytes);
   std::optional<QByteArray> Chain(quint32 First);
+  std::optional<QByteArray> Directory();
   std::optional<QByteArray> Fail(const QString& Why);
 
   const QByteArray& FFile;

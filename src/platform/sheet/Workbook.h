@@ -13,6 +13,13 @@ public:
   using EKXError::EKXError;
 };
 
+// A workbook locked by a password: encrypted whole, or marked so in its
+// records. Its message is the one for every protected data file.
+class EWorkbookPasswordError : public EWorkbookError {
+public:
+  EWorkbookPasswordError() : EWorkbookError(PasswordProtectedFileMessage()) {}
+};
+
 // One value of a worksheet at its place; rows and columns count from 0.
 struct TWorksheetCell {
   int Row = 0;
@@ -74,7 +81,8 @@ TWorkbookFormat DetectWorkbookFormat(const QString& FileName);
 
 // Reads an .xlsx or .xls workbook, whatever its extension says. Throws
 // EWorkbookError, also when the workbook is too large to hold in memory or
-// when Parts refuses a damaged part.
+// when Parts refuses a damaged part; EWorkbookPasswordError when a password
+// locks it.
 TWorkbook LoadWorkbook(const QString& FileName, TDamagedParts Parts = TDamagedParts::Refuse);
 
 // A cell's place as Excel names it: row 0, column 27 is "AB1".

@@ -17,7 +17,12 @@ namespace {
 
 namespace Record {
 constexpr quint16 Formula = 0x0006;
+// The formula records of Excel 3 and 4, which some programs still write
+// into later workbooks; their fields up to the result are the same.
+constexpr quint16 Formula3 = 0x0206;
+constexpr quint16 Formula4 = 0x0406;
 constexpr quint16 Eof = 0x000A;
+constexpr quint16 Note = 0x001C;
 constexpr quint16 DateMode = 0x0022;
 constexpr quint16 FilePass = 0x002F;
 constexpr quint16 CodePage = 0x0042;
@@ -29,6 +34,7 @@ constexpr quint16 Xf = 0x00E0;
 constexpr quint16 Sst = 0x00FC;
 constexpr quint16 LabelSst = 0x00FD;
 constexpr quint16 Dimension = 0x0200;
+constexpr quint16 Row = 0x0208;
 constexpr quint16 Blank = 0x0201;
 constexpr quint16 Number = 0x0203;
 constexpr quint16 Label = 0x0204;
@@ -166,7 +172,7 @@ private:
     TBiffFields fields(Record, QStringLiteral("the record at byte %1").arg(Record.Offset), FGlobals.CodePage);
     switch (Record.Type) {
     case Record::FilePass:
-      throw EWorkbookError(QStringLiteral("the workbook is protected by a password"));
+      throw EWorkbookPasswordError();
     case Record::CodePage:
       FGlobals.CodePage = WindowsCodePage(fields.U16());
       break;
@@ -236,6 +242,7 @@ private:
     FOrdered = true;
     bool namesCells = false;
     qint64 placedCells = 0;
+    bool formatsOrNotes = false;
     int depth = 1;
     while (depth > 0) {
       // Records that lost their order run to the stream's end instead of
@@ -249,18 +256,34 @@ private:
         --depth;
       } else if (depth == 1 && record.Type == Record::Dimension) {
         namesCells = NamesCells(record);
+      } else if (depth == 1 && (record.Type == Record::Note || IsRowFormat(record))) {
+        formatsOrNotes = true;
       } else if (depth == 1) {
         placedCells += ReadCellRecord(record, records, Damaged);
       }
     }
     // A sheet that names a range of cells but holds no cell at all lost its
     // cells to a damaged record before them (an empty sheet names none, or
-    // one cell, A1, as some programs write it).
-    if (namesCells && placedCells == 0)
+    // one cell, A1, as some programs write it). A range that spans formatted
+    // rows or comments alone is an empty sheet's.
+    if (namesCells && placedCells == 0 && !formatsOrNotes)
       throw EWorkbookError(QStringLiteral("the sheet is damaged: it names a range of cells but none can be found"));
     if (!FOrdered)
       PutInOrder();
     return TWorksheet(Sheet.Name, FCells);
+  }
+
+  // A ROW record that gives a row its format without naming cells in it:
+  // its first column and the one past its last are the same.
+  bool IsRowFormat(const TBiffRecord& Record) const
+  {
+    if (Record.Type != Record::Row || Record.Data.size() < 6)
+      return false;
+    TBiffFields fields(Record, QStringLiteral("a row"), FGlobals.CodePage);
+    fields.U16();
+    const quint16 firstColumn = fields.U16();
+    const quint16 endColumn = fields.U16();
+    return endColumn <= firstColumn;
   }
 
   static bool SpansCells(qint64 Rows, qint64 Columns) { return Rows > 0 && Columns > 0 && Rows * Columns > 1; }
@@ -294,6 +317,8 @@ private:
     case Record::LabelSst:
     case Record::BoolErr:
     case Record::Formula:
+    case Record::Formula3:
+    case Record::Formula4:
     case Record::Blank:
       break;
     case Record::MulRk:
@@ -332,6 +357,8 @@ private:
       break;
     }
     case Record::Formula:
+    case Record::Formula3:
+    case Record::Formula4:
       Place(row, column, FormulaResult(fields, xf, Records, row, column, Damaged));
       break;
     default:
@@ -409,6 +436,8 @@ private:
   {
     switch (Type) {
     case Record::Formula:
+    case Record::Formula3:
+    case Record::Formula4:
     case Record::Number:
     case Record::Rk:
     case Record::MulRk:
@@ -481,12 +510,17 @@ TWorkbook ReadXlsWorkbook(const QString& FileName, TDamagedParts Parts)
     FailWorkbook(FileName, QStringLiteral("the file cannot be opened"));
   const QByteArray bytes = file.readAll();
   TCompoundFile compound(bytes);
+  // An encrypted .xlsx is a compound file of its own key and package.
+  if (compound.Holds(QStringLiteral("EncryptedPackage")))
+    throw EWorkbookPasswordError();
   const auto stream = compound.Stream({QStringLiteral("Workbook"), QStringLiteral("Book")});
   if (!stream)
     FailWorkbook(FileName, compound.Failure());
   TDamagedPartList damaged(Parts);
   try {
     return TXlsWorkbookReader(*stream, damaged).Read();
+  } catch (const EWorkbookPasswordError&) {
+    throw;
   } catch (const EWorkbookError& error) {
     FailWorkbook(FileName, error.Message());
   }

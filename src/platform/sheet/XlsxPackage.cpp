@@ -106,11 +106,30 @@ TXlsxPackage::~TXlsxPackage()
   zip_discard(FArchive);
 }
 
+std::optional<quint64> TXlsxPackage::Locate(const QString& Name)
+{
+  const zip_int64_t exact = zip_name_locate(FArchive, Name.toUtf8().constData(), ZIP_FL_ENC_GUESS);
+  if (exact >= 0)
+    return static_cast<zip_uint64_t>(exact);
+  if (!FFoldedNames) {
+    FFoldedNames.emplace();
+    const zip_int64_t entries = zip_get_num_entries(FArchive, 0);
+    for (zip_int64_t i = entries - 1; i >= 0; --i)
+      if (const char* entry = zip_get_name(FArchive, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS))
+        FFoldedNames->insert(QString::fromUtf8(entry).toCaseFolded(), static_cast<zip_uint64_t>(i));
+  }
+  const auto folded = FFoldedNames->constFind(Name.toCaseFolded());
+  if (folded == FFoldedNames->constEnd())
+    return std::nullopt;
+  return *folded;
+}
+
 std::unique_ptr<TXlsxPart> TXlsxPackage::OpenPart(const QString& Name)
 {
+  const std::optional<quint64> located = Locate(Name);
   zip_stat_t stat;
   zip_stat_init(&stat);
-  if (zip_stat(FArchive, Name.toUtf8().constData(), ZIP_FL_ENC_GUESS, &stat) != 0)
+  if (!located || zip_stat_index(FArchive, *located, 0, &stat) != 0)
     return nullptr;
   const auto index = static_cast<qint64>(stat.index);
   if (FOpened.contains(index))

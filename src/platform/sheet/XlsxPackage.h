@@ -2,11 +2,13 @@
 
 #include "platform/sheet/Workbook.h"
 
+#include <QHash>
 #include <QIODevice>
 #include <QList>
 #include <QSet>
 
 #include <memory>
+#include <optional>
 
 struct zip;
 struct zip_file;
@@ -74,7 +76,8 @@ public:
   TXlsxPackage& operator=(const TXlsxPackage&) = delete;
 
   const TXlsxLimits& Limits() const { return FLimits; }
-  // The part, or nullptr when the package has none of that name. Throws
+  // The part, or nullptr when the package has none of that name, matched
+  // regardless of case as package part names are. Throws
   // EWorkbookError with the reason alone when it was opened before or
   // declares too many bytes.
   std::unique_ptr<TXlsxPart> OpenPart(const QString& Name);
@@ -87,8 +90,13 @@ public:
   bool Spend(qint64 Bytes);
 
 private:
+  // The entry of a part name: the one spelt so, else the first one whose
+  // name differs only in case.
+  std::optional<quint64> Locate(const QString& Name);
+
   TXlsxLimits FLimits;
   zip* FArchive = nullptr;
+  std::optional<QHash<QString, quint64>> FFoldedNames;
   QSet<qint64> FOpened;
   qint64 FInflatedBytes = 0;
 };

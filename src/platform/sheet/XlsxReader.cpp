@@ -375,8 +375,11 @@ private:
     if (!hasValue)
       return {};
     if (type == QLatin1String("s")) {
-      // A text the shared-string table lacks would otherwise read as empty
-      // and be written back so, losing the cell.
+      // A shared-text cell with an empty value is an empty cell, as other
+      // programs write one. A text the shared-string table lacks would
+      // otherwise read as empty and be written back so, losing the cell.
+      if (raw.trimmed().isEmpty())
+        return {};
       bool ok = false;
       const int index = raw.trimmed().toInt(&ok);
       if (!ok)
