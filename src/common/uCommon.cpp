@@ -33,9 +33,6 @@ const QString DesignerKey = QStringLiteral("\\Software\\Quorvel\\Vanta Mark9_ENG
 const QString DownloadServerValue = QStringLiteral("DownloadServer");
 // A reserved name that never resolves, until a deployment names its server.
 const QString DefaultDownloadServerRoot = QStringLiteral("https://download.invalid");
-const QString UpdatePublicKeyValue = QStringLiteral("UpdatePublicKey");
-// The public half of the release key that signs the published version files.
-const QString ReleaseUpdatePublicKey = QStringLiteral("hz3bwG6E85ebPCP3y3uS9McwVNjyw72YO4L9eEzeTtg=");
 const QString WebServerValue = QStringLiteral("WebServer");
 const QString DefaultWebServerRoot = QStringLiteral("https://www.quorvel.invalid");
 
@@ -347,11 +344,6 @@ QString ServerSetting(const QString& Value, const QString& Default)
 QString DownloadServerRoot()
 {
   return ServerSetting(DownloadServerValue, DefaultDownloadServerRoot);
-}
-
-QByteArray UpdatePublicKey()
-{
-  return QByteArray::fromBase64(ServerSetting(UpdatePublicKeyValue, ReleaseUpdatePublicKey).trimmed().toLatin1());
 }
 
 QString WebServerRoot()

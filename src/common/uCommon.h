@@ -62,10 +62,6 @@ QString ServerSetting(const QString& Value, const QString& Default);
 // The download server's root address (setting "DownloadServer" of the
 // designer's key).
 QString DownloadServerRoot();
-// The key the download server's version files must be signed with (Ed25519,
-// 32 bytes): the release key the program is built with, unless a deployment
-// of its own names another in the setting "UpdatePublicKey" (Base64).
-QByteArray UpdatePublicKey();
 // The maker's web server (setting "WebServer"): its home page and help pages.
 QString WebServerRoot();
 // The internet check: the download server's root answers with a success

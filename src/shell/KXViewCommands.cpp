@@ -14,6 +14,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStyle>
+#include <QTabWidget>
 
 #include <algorithm>
 #include <exception>
