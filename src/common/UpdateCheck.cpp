@@ -328,7 +328,7 @@ TUpdateCheckResult TUpdateCheck::Run()
     return Failed(problem);
   if (const QString problem = ProgramFolderProblem(FLocations.ProgramFolder); !problem.isEmpty())
     return {TUpdateAnswer::NotUpdatable, problem, {}};
-  if (!CheckInternetConnection())
+  if (!CheckInternetConnection(FLocations.ServerRoot))
     return {TUpdateAnswer::Offline, QStringLiteral("The download server cannot be reached."), {}};
   return Download(local);
 }

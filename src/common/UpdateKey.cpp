@@ -1,18 +1,15 @@
 #include "common/UpdateKey.h"
 
+#include "common/MachineSettings.h"
 #include "platform/Registry.h"
 #include "platform/SignatureCheck.h"
 
 #include <QDir>
-#include <QFileInfo>
-#include <QSettings>
-#include <QStandardPaths>
 
 namespace {
 
 const QString KeySetting = QStringLiteral("UpdatePublicKey");
 const QString DesignerKey = QStringLiteral("\\Software\\Quorvel\\Vanta Mark9_ENG");
-const QString MachineSettingsName = QStringLiteral("Quorvel/VantaMark9.ini");
 
 QString KeyProblem(const TUpdateKeySource& Source, QByteArray& Key)
 {
@@ -44,25 +41,12 @@ TUpdateKey ResolveUpdateKey(const QList<TUpdateKeySource>& Sources)
                          "its key when it is built; an administrator may name one in the machine-wide settings.")};
 }
 
-QString MachineSettingsFile()
-{
-  const QString UserFolder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-  for (const QString& Folder : QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation)) {
-    const QString File = QDir(Folder).filePath(MachineSettingsName);
-    if (Folder != UserFolder && QFileInfo(File).isFile())
-      return File;
-  }
-  return {};
-}
-
 TUpdateKey UpdatePublicKey()
 {
   QList<TUpdateKeySource> Sources;
-  if (const QString Machine = MachineSettingsFile(); !Machine.isEmpty()) {
-    const QSettings Settings(Machine, QSettings::IniFormat);
-    Sources.append({Settings.value(QStringLiteral("Update/") + KeySetting).toString(),
+  if (const QString Machine = MachineSettingsFile(); !Machine.isEmpty())
+    Sources.append({MachineSetting(QStringLiteral("Update/") + KeySetting),
                     QStringLiteral("The setting '%1' in %2").arg(KeySetting, QDir::toNativeSeparators(Machine))});
-  }
   TRegistry Registry(TRegistryRoot::CurrentUser);
   if (Registry.OpenKeyReadOnly(DesignerKey))
     Sources.append({Registry.ReadString(KeySetting), QStringLiteral("The setting '%1' in your settings (%2)")

@@ -24,11 +24,6 @@ struct TUpdateKeySource {
 // build has no key and no update is checked.
 TUpdateKey ResolveUpdateKey(const QList<TUpdateKeySource>& Sources);
 
-// The machine-wide settings file an administrator keeps for a deployment:
-// Quorvel/VantaMark9.ini in the system's configuration folders
-// ($XDG_CONFIG_DIRS, /etc/xdg by default). Empty when there is none.
-QString MachineSettingsFile();
-
 // The key both programs trust: the machine-wide setting "UpdatePublicKey"
 // (group [Update]) of a deployment, else the one in the user's own settings,
 // else the release key the program was built with.

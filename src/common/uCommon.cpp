@@ -353,10 +353,15 @@ QString WebServerRoot()
 
 bool CheckInternetConnection()
 {
+  return CheckInternetConnection(DownloadServerRoot());
+}
+
+bool CheckInternetConnection(const QString& ServerRoot)
+{
   THttpClient client(InternetCheckLimits.SilenceMs);
   client.SetSizeLimit(InternetCheckLimits.SizeLimit);
   client.SetDeadlineMs(InternetCheckLimits.DeadlineMs);
-  return InternetCheckPassed(client.Get(QUrl(DownloadServerRoot())).HttpStatus);
+  return InternetCheckPassed(client.Get(QUrl(ServerRoot)).HttpStatus);
 }
 
 bool InternetCheckPassed(int HttpStatus)

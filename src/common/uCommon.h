@@ -69,6 +69,8 @@ QString WebServerRoot();
 // still passes quickly and costs no memory.
 inline constexpr THttpLimits InternetCheckLimits{4 * 1024, 10000, 5000};
 bool CheckInternetConnection();
+// The same check of another server's root.
+bool CheckInternetConnection(const QString& ServerRoot);
 bool InternetCheckPassed(int HttpStatus);
 void WaitWithMessages(int Milliseconds);
 void SetFormFont(QWidget* Form, const QString& FontName, int FontSize);

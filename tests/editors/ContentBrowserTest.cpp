@@ -399,7 +399,7 @@ TEST_F(ContentBrowser, HostileAddressesAndPackagesAreRefusedWithTheirReason)
       {QUrl::fromLocalFile(Temp.filePath("secret.zip")).toString(), "is not an HTTP or HTTPS address."},
       {"qrc:/pkg/secret.zip", "is not an HTTP or HTTPS address."},
       {"ftp://127.0.0.1/pkg/secret.zip", "is not an HTTP or HTTPS address."},
-      {Service->Server.Url("/pkg/moved.zip").toString(), "which is not HTTPS on the same host."},
+      {Service->Server.Url("/pkg/moved.zip").toString(), "which is not the same scheme, host and port."},
       {Service->Server.Url("/pkg/huge.zip").toString(), "sent more than 67108864 bytes."},
       {Service->Server.Url("/pkg/slow.zip").toString(), "did not finish within 1 s.", 1000},
   };

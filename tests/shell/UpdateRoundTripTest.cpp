@@ -128,9 +128,9 @@ TEST_F(UpdateRoundTrip, TheInstalledLauncherClosesTheDesignerInstallsASignedPack
   const QByteArray NewLauncher = ReadTestFile(Launcher) + "release 2026.2";
   Server.OfferLauncher(NewLauncher);
   Server.Offer({TUpdateServer::Package("PKG_NOTES", "VantaMark9_Release.txt", "Notes.zip", "KXBaseDir",
-                                       {{"VantaMark9_Release.txt", "release 2026.2"}}, true),
+                                       {{"VantaMark9_Release.txt", "release 2026.2"}}),
                 TUpdateServer::Package("PKG_TEMPLATE", "cards.kvt", "Template.zip", "KXDocTemplateDir",
-                                       {{"cards.kvt", "template"}}, false)},
+                                       {{"cards.kvt", "template"}})},
                "2026.2");
 
   // A designer from the installation is open already.

@@ -1,4 +1,5 @@
 #include "common/UpdateKey.h"
+#include "common/MachineSettings.h"
 #include "common/uCommon.h"
 #include "launcher/uMain.h"
 #include "platform/InstanceChannel.h"
@@ -12,6 +13,7 @@ int main(int argc, char* argv[])
   QApplication application(argc, argv);
   QApplication::setApplicationName("VantaMark9_Launcher");
   QApplication::setOrganizationName("Quorvel");
+  TrustMachineCertificateAuthorities();
 
   TLauncherFolders Folders;
   Folders.VersionFolder =
