@@ -40,8 +40,8 @@ protected:
 
 TEST_F(LauncherWindow, CloseEndsAStalledDownloadAndStartsTheDesigner)
 {
-  Server.Offer({TUpdateServer::Package("PKG_IMAGE", "frames.png", "Image.zip", "KXDocImageDir",
-                                       {{"frames.png", "picture"}})});
+  Server.Offer(
+      {TUpdateServer::Package("PKG_IMAGE", "frames.png", "Image.zip", "KXDocImageDir", {{"frames.png", "picture"}})});
   Server.Server.StaySilentOn("/update/VantaMark9/PG/Image.zip");
   Launcher::TfrmMain Window(FFolders, QStringLiteral("no designer listens here"));
   Window.show();

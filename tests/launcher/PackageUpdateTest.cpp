@@ -3,8 +3,8 @@
 
 #include "common/UpdateCheck.h"
 #include "launcher/KXPackageUpdate.h"
-#include "support/WritableProbe.h"
 #include "support/TestFiles.h"
+#include "support/WritableProbe.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,8 +77,8 @@ protected:
 
 TEST_F(PackageUpdate, WithoutALocalFileEveryPackageIsInstalledIntoItsFolderAndRecorded)
 {
-  const TUpdateServer::TPackage Templates = TUpdateServer::Package(
-      "PKG_TEMPLATE", "cards.kvt", "Template.zip", "KXDocTemplateDir", {{"cards.kvt", "template"}});
+  const TUpdateServer::TPackage Templates = TUpdateServer::Package("PKG_TEMPLATE", "cards.kvt", "Template.zip",
+                                                                   "KXDocTemplateDir", {{"cards.kvt", "template"}});
   const TUpdateServer::TPackage ClipArt =
       TUpdateServer::Package("PKG_CLIP", "animals", "Clip.zip", "KXDocClipArtDir", {{"animals/cat.wmf", "cat"}});
   Server.Offer({Pictures(), Program(), Templates, ClipArt});
@@ -331,8 +331,8 @@ TEST_F(PackageUpdate, OnlyANewerReleaseOfThisProductAndChannelIsOfferedAndInstal
   } Cases[] = {
       {"an older release signed later", ReleaseSummary("2026.1", "2026-07-01T00:00:00Z"), "",
        TUpdateAnswer::CheckFailed, false, "older than the installed release 2026.2", "2026.2"},
-      {"the current release sent again", ReleaseSummary("2026.2", "2026-06-01T00:00:00Z"), "",
-       TUpdateAnswer::UpToDate, true, nullptr, "2026.2"},
+      {"the current release sent again", ReleaseSummary("2026.2", "2026-06-01T00:00:00Z"), "", TUpdateAnswer::UpToDate,
+       true, nullptr, "2026.2"},
       {"another product", ReleaseSummary("2026.3", "2026-07-01T00:00:00Z", "OtherLabels", Channel), "",
        TUpdateAnswer::CheckFailed, false, "product 'OtherLabels'", "2026.2"},
       {"another channel", ReleaseSummary("2026.3", "2026-07-01T00:00:00Z", "VantaMark9", "nightly"), "",
@@ -343,8 +343,8 @@ TEST_F(PackageUpdate, OnlyANewerReleaseOfThisProductAndChannelIsOfferedAndInstal
        "does not say when it was signed", "2026.2"},
       {"another release than the designer offered", ReleaseSummary("2026.4", "2026-07-01T00:00:00Z"), "2026.3",
        TUpdateAnswer::UpdateAvailable, false, "not release 2026.3", "2026.2"},
-      {"a newer release", ReleaseSummary("2026.10", "2026-07-01T00:00:00Z"), "2026.10",
-       TUpdateAnswer::UpdateAvailable, true, nullptr, "2026.10"},
+      {"a newer release", ReleaseSummary("2026.10", "2026-07-01T00:00:00Z"), "2026.10", TUpdateAnswer::UpdateAvailable,
+       true, nullptr, "2026.10"},
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.What);
@@ -382,9 +382,9 @@ TEST_F(PackageUpdate, OnlyANewerReleaseOfThisProductAndChannelIsOfferedAndInstal
 TEST_F(PackageUpdate, TheUsersOwnFilesAreKeptAndTheRestIsUpdated)
 {
   const auto Templates = [](const QByteArray& Text) {
-    return TUpdateServer::Package("PKG_TEMPLATE", "cards.kvt", "Template.zip", "KXDocTemplateDir",
-                                  {{"cards.kvt", "cards " + Text}, {"labels.kvt", "labels " + Text},
-                                   {"customers.kvt", "customers " + Text}});
+    return TUpdateServer::Package(
+        "PKG_TEMPLATE", "cards.kvt", "Template.zip", "KXDocTemplateDir",
+        {{"cards.kvt", "cards " + Text}, {"labels.kvt", "labels " + Text}, {"customers.kvt", "customers " + Text}});
   };
   const QString Folder = FFolders.DesignerDataFolder + "/Template/";
   // The user made customers.kvt before any update brought one.

@@ -114,7 +114,8 @@ TEST_F(HttpClientTest, HostileAnswersEndAtTheirBounds)
       {FServer, "/other-host",
        "redirected to " + otherHost.toDisplayString() + ", which is not the same scheme, host and port."},
       {FSecure, "/downgrade",
-       "redirected to " + FServer.Url("/version.ini").toDisplayString() + ", which is not the same scheme, host and port."},
+       "redirected to " + FServer.Url("/version.ini").toDisplayString() +
+           ", which is not the same scheme, host and port."},
       {FSecure, "/other-port",
        "redirected to " + otherPort.toDisplayString() + ", which is not the same scheme, host and port."},
       {FSecure, "/loop", "was redirected more than 5 times."},

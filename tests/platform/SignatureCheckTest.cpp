@@ -50,7 +50,8 @@ TEST(SignatureCheck, KeysOfSmallOrderAreRefusedAndVerifyNothing)
       {"order 2", QByteArray::fromHex("ecffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff7f")},
       {"order 8", QByteArray::fromHex("c7176a703d4dd84fba3c0b760d10670f2a2053fa2c39ccc64ec7fd7792ac037a")},
       {"order 8, the other", QByteArray::fromHex("26e8958fc2b227b045c3f489f2ef98f0d5dfac05d3c63339b13802886d53fc05")},
-      {"zero with the sign bit", QByteArray::fromHex("0000000000000000000000000000000000000000000000000000000000000080")},
+      {"zero with the sign bit",
+       QByteArray::fromHex("0000000000000000000000000000000000000000000000000000000000000080")},
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.What);

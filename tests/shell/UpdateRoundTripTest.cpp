@@ -77,6 +77,9 @@ protected:
     ASSERT_FALSE(ProgramFolder.isEmpty());
     Environment = PrivateUserEnvironment(Folders.Path());
     Environment.insert("QT_QPA_PLATFORM", "offscreen");
+    // The installed programs trust the tests' HTTPS certificate through the machine-wide settings.
+    WriteMachineSettings(Folders.Path("etc"));
+    Environment.insert("XDG_CONFIG_DIRS", Folders.Path("etc"));
     // The window here and the installed programs share the user's settings.
     Settings = std::make_unique<TScopedRegistryFolder>(Folders.Path("config/Quorvel"));
     TRegistry Registry;

@@ -88,8 +88,8 @@ public:
   }
   void OfferRelease(const QList<TPackage>& Packages, const QByteArray& Summary)
   {
-    QByteArray Ini = Summary + FLauncherEntry + "[DETAILE_CHECK]\r\nPG_CNT=" + QByteArray::number(Packages.size()) +
-                     "\r\n";
+    QByteArray Ini =
+        Summary + FLauncherEntry + "[DETAILE_CHECK]\r\nPG_CNT=" + QByteArray::number(Packages.size()) + "\r\n";
     for (qsizetype i = 0; i < Packages.size(); ++i)
       Ini += "PG_" + QByteArray::number(i + 1) + "=" + Packages[i].Section + "\r\n";
     for (const TPackage& Package : Packages) {

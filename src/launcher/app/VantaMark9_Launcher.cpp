@@ -1,5 +1,5 @@
-#include "common/UpdateKey.h"
 #include "common/MachineSettings.h"
+#include "common/UpdateKey.h"
 #include "common/uCommon.h"
 #include "launcher/uMain.h"
 #include "platform/InstanceChannel.h"
