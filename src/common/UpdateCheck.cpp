@@ -328,7 +328,11 @@ TUpdateCheckResult TUpdateCheck::Run()
     return Failed(problem);
   if (const QString problem = ProgramFolderProblem(FLocations.ProgramFolder); !problem.isEmpty())
     return {TUpdateAnswer::NotUpdatable, problem, {}};
-  if (!CheckInternetConnection(FLocations.ServerRoot))
+  const bool Reached = CheckInternetConnection(FLocations.ServerRoot);
+  // Cancel may come from inside the connection check's own wait.
+  if (FCancelled)
+    return {TUpdateAnswer::Cancelled, {}, {}};
+  if (!Reached)
     return {TUpdateAnswer::Offline, QStringLiteral("The download server cannot be reached."), {}};
   return Download(local);
 }
