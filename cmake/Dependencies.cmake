@@ -12,6 +12,7 @@ pkg_check_modules(XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)
 pkg_check_modules(OPENJP2 REQUIRED IMPORTED_TARGET libopenjp2)
 # The manual's bookmarks and contents links are written into its PDF with libqpdf.
 pkg_check_modules(QPDF REQUIRED IMPORTED_TARGET libqpdf)
+pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 
 find_library(ZINT_LIBRARY NAMES zint REQUIRED)
 find_path(ZINT_INCLUDE_DIR NAMES zint.h REQUIRED)

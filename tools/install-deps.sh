@@ -12,9 +12,9 @@ PACKAGES=(
   zlib1g-dev libpng-dev libjpeg-dev libopenjp2-7-dev libgif-dev
   libzip-dev libzint-dev libsqlite3-dev mdbtools-dev libtag1-dev
   libshp-dev pxlib-dev libxlsxwriter-dev libqpdf-dev
-  # update signatures: Ed25519 from OpenSSL's libcrypto; its command line signs and makes the
-  # tests' HTTPS certificates
-  libssl-dev openssl
+  # update signatures: libsodium verifies Ed25519 with its checks of the key's point; OpenSSL's
+  # command line makes release keys, signs, and makes the tests' HTTPS certificates
+  libsodium-dev libssl-dev openssl
   # installing and packaging: the desktop's databases and Debian's dependency finder
   desktop-file-utils shared-mime-info dpkg-dev
   # tests and benchmarks

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Signs what a deployment publishes on its download server. The designer and
-# the launcher use the server's version archive only when the detached Ed25519
-# signature beside it verifies with the key they trust: the release key the
-# program is built with, or the one a deployment names in the designer's
-# setting "UpdatePublicKey" (Base64 of the 32-byte public key).
+# Signs what a release or a deployment publishes on its download server. The
+# designer and the launcher use the server's version archive only when the
+# detached Ed25519 signature beside it verifies with the key they trust: the
+# setting "UpdatePublicKey" (Base64 of the 32-byte public key) of the
+# machine-wide settings, else of the user's, else the key the program was
+# built with (cmake -DVM_UPDATE_PUBLIC_KEY=<the public key>).
 #
 #   tools/sign-update.sh new-key KEY.pem             make a private key; prints its public key
 #   tools/sign-update.sh public-key KEY.pem          prints the public key for the setting
@@ -11,11 +12,13 @@
 #                                                    writes VantaMark9_ver.zip.sig beside it
 #
 # Packages are vouched for by the SHA256 key of their section in the signed
-# version file (sha256sum of the archive). Keep the private key off the server.
+# version file (sha256sum of the archive); its [SUMMARY_CHECK] names PRODUCT,
+# CHANNEL, the release version PG_VER and the signing time SIGNED (ISO 8601).
+# Keep the private key off the server.
 set -euo pipefail
 
 usage() {
-  sed -n '8,12p' "$0" >&2
+  sed -n '9,12p' "$0" >&2
   exit 2
 }
 

@@ -358,11 +358,15 @@ void TfrmDM::CreateRecentDataTable()
   TKXUserDatabase::Tables();
 }
 
+TUpdateLocations TfrmDM::UpdateLocations() const
+{
+  return {QDir(GetShellFolder(QStringLiteral("Personal"))).filePath(QStringLiteral("Quorvel/VantaMark9")),
+          DownloadServerRoot(), UpdatePublicKey(), FProgramFolder};
+}
+
 TUpdateCheckResult TfrmDM::UpdateChkeck()
 {
-  return TUpdateCheck({QDir(GetShellFolder(QStringLiteral("Personal"))).filePath(QStringLiteral("Quorvel/VantaMark9")),
-                       DownloadServerRoot(), UpdatePublicKey()})
-      .Run();
+  return TUpdateCheck(UpdateLocations()).Run();
 }
 
 QString TfrmDM::HelpVideoPassword()

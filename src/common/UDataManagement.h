@@ -45,8 +45,9 @@ public:
   void ExecDBCommand(TDbConnection& ac, const QString& cmd);
   QString GetAboutItem(const QString& item);
   void CreateRecentDataTable();
-  // Whether an update is due; when it is, the launcher's program file has
-  // been replaced from the download server (a setting).
+  // Where the update check looks, with the key it trusts.
+  TUpdateLocations UpdateLocations() const;
+  // Whether an update is due; the check only reads.
   TUpdateCheckResult UpdateChkeck();
   // The password the help-video request would send (a setting).
   static QString HelpVideoPassword();

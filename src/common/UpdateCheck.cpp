@@ -1,10 +1,12 @@
 #include "common/UpdateCheck.h"
 
+#include "common/ReleaseRules.h"
 #include "common/VersionDownload.h"
 #include "common/uCommon.h"
-#include "platform/HttpClient.h"
 
 #include <QDir>
+#include <QTemporaryFile>
+#include <QUrl>
 
 #include <limits>
 
@@ -17,11 +19,14 @@ const QString LauncherSection = QStringLiteral("VANTAMARK9_LAN");
 const QString SummarySection = QStringLiteral("SUMMARY_CHECK");
 const QString PackagesSection = QStringLiteral("DETAILE_CHECK");
 const QString HashKey = QStringLiteral("SHA256");
+// What each update put into the user's folders, so that a file the user
+// changed or made since is told from one that may be replaced.
+const QString InstalledFilesSection = QStringLiteral("INSTALLED_FILES");
 constexpr int SizeKey = 7;
 
 TUpdateCheckResult Failed(const QString& Reason)
 {
-  return {TUpdateAnswer::CheckFailed, Reason};
+  return {TUpdateAnswer::CheckFailed, Reason, {}};
 }
 
 // A count or size key: 0 when empty, nothing when it is not a whole number.
@@ -39,19 +44,28 @@ std::optional<qint64> WholeNumber(const QString& Text)
 
 TUpdateCheckResult Decide(const TVersionFile& Local, const TVersionFile& Downloaded)
 {
-  const QString localMark = Local.SummaryMark();
-  const QString localVersion = Local.SummaryVersion();
-  const QString newMark = Downloaded.SummaryMark();
-  const QString newVersion = Downloaded.SummaryVersion();
-  if (newMark.trimmed().isEmpty() || newVersion.trimmed().isEmpty())
-    return Failed(QStringLiteral("The downloaded version file names no version."));
-  if (localMark.isEmpty() || localVersion.isEmpty() || localMark.trimmed() != newMark.trimmed())
-    return {TUpdateAnswer::UpdateAvailable, {}};
-  if (localMark != newMark)
-    return {TUpdateAnswer::UpToDate, {}};
-  if (CompareVersions(localVersion, newVersion) < 0)
-    return {TUpdateAnswer::UpdateAvailable, {}};
-  return {TUpdateAnswer::UpToDate, {}};
+  const TReleaseJudgement Judgement = JudgeRelease(Downloaded, Local);
+  switch (Judgement.Verdict) {
+  case TReleaseVerdict::Newer:
+    return {TUpdateAnswer::UpdateAvailable, {}, Downloaded.SummaryVersion().trimmed()};
+  case TReleaseVerdict::Current:
+    return {TUpdateAnswer::UpToDate, {}, {}};
+  case TReleaseVerdict::Refused:
+    break;
+  }
+  return Failed(Judgement.Reason);
+}
+
+bool CanMakeAFileIn(const QString& Folder)
+{
+  QTemporaryFile Probe(QDir(Folder).filePath(QStringLiteral(".write-check-XXXXXX")));
+  return Probe.open();
+}
+
+TFolderWritableProbe& WritableProbe()
+{
+  static TFolderWritableProbe Probe;
+  return Probe;
 }
 
 } // namespace
@@ -87,10 +101,33 @@ QString TVersionFile::SummaryVersion() const
   return FIni.ReadString(SummarySection, QStringLiteral("PG_VER"));
 }
 
-void TVersionFile::SetSummary(const QString& Mark, const QString& Version)
+QString TVersionFile::Product() const
 {
-  FIni.WriteString(SummarySection, QStringLiteral("PG_UPDATE"), Mark);
-  FIni.WriteString(SummarySection, QStringLiteral("PG_VER"), Version);
+  return FIni.ReadString(SummarySection, QStringLiteral("PRODUCT"));
+}
+
+QString TVersionFile::Channel() const
+{
+  return FIni.ReadString(SummarySection, QStringLiteral("CHANNEL"));
+}
+
+QString TVersionFile::SigningTimeText() const
+{
+  return FIni.ReadString(SummarySection, QStringLiteral("SIGNED"));
+}
+
+void TVersionFile::RecordRelease(const TVersionFile& Installed)
+{
+  const struct {
+    const char* Key;
+    QString Value;
+  } Values[] = {
+      {"PRODUCT", Installed.Product()},        {"CHANNEL", Installed.Channel()},
+      {"PG_UPDATE", Installed.SummaryMark()},  {"PG_VER", Installed.SummaryVersion()},
+      {"SIGNED", Installed.SigningTimeText()},
+  };
+  for (const auto& Value : Values)
+    FIni.WriteString(SummarySection, QLatin1String(Value.Key), Value.Value.trimmed());
 }
 
 QString TVersionFile::LauncherKey(int Key) const
@@ -195,6 +232,16 @@ QString TVersionFile::BoundsProblem() const
   return problem.isEmpty() ? QString() : QStringLiteral("The server's version file is damaged: %1.").arg(problem);
 }
 
+QString TVersionFile::InstalledFileHash(const QString& Kind, const QString& Relative) const
+{
+  return FIni.ReadString(InstalledFilesSection, Kind + QLatin1Char(':') + Relative);
+}
+
+void TVersionFile::SetInstalledFileHash(const QString& Kind, const QString& Relative, const QString& Hash)
+{
+  FIni.WriteString(InstalledFilesSection, Kind + QLatin1Char(':') + Relative, Hash);
+}
+
 bool TVersionFile::PackageDownloadWanted(const QString& Section) const
 {
   const QString mark = FIni.ReadString(Section, QStringLiteral("SOYN"));
@@ -233,17 +280,70 @@ QString TUpdateCheck::TempFolder() const
   return QDir(FLocations.BaseFolder).filePath(QStringLiteral("temp"));
 }
 
+QString DownloadServerProblem(const QString& ServerRoot)
+{
+  const QUrl Root(ServerRoot.trimmed());
+  if (Root.scheme() == QLatin1String("https") && !Root.host().isEmpty())
+    return {};
+  return QStringLiteral("The setting 'DownloadServer' names %1, which is not an HTTPS address; updates are "
+                        "downloaded over HTTPS only.")
+      .arg(Root.host().isEmpty() ? QStringLiteral("'%1'").arg(ServerRoot.left(TVersionFile::MaxValueLength))
+                                 : QStringLiteral("%1://%2").arg(Root.scheme(), Root.host()));
+}
+
+bool FolderWritable(const QString& Folder)
+{
+  return WritableProbe() ? WritableProbe()(Folder) : CanMakeAFileIn(Folder);
+}
+
+TFolderWritableProbe SetFolderWritableProbe(TFolderWritableProbe Probe)
+{
+  return std::exchange(WritableProbe(), std::move(Probe));
+}
+
+QString ProgramFolderProblem(const QString& ProgramFolder)
+{
+  if (FolderWritable(ProgramFolder))
+    return {};
+  return QStringLiteral("The program folder '%1' cannot be written with your rights: this installation gets its "
+                        "updates through the system's package manager.")
+      .arg(QDir::toNativeSeparators(QDir(ProgramFolder).absolutePath()));
+}
+
+void TUpdateCheck::Cancel()
+{
+  FCancelled = true;
+  FClient.Abort();
+}
+
 TUpdateCheckResult TUpdateCheck::Run()
 {
+  FCancelled = false;
   const TVersionFile local(LocalVersionFile());
   if (local.UpdatesSwitchedOff())
     return Failed(QStringLiteral("The update check is switched off."));
-  if (!CheckInternetConnection())
-    return Failed(QStringLiteral("The download server cannot be reached."));
-  THttpClient client;
+  if (!FLocations.Key.Problem.isEmpty())
+    return {TUpdateAnswer::NotUpdatable, FLocations.Key.Problem, {}};
+  if (const QString problem = DownloadServerProblem(FLocations.ServerRoot); !problem.isEmpty())
+    return Failed(problem);
+  if (const QString problem = ProgramFolderProblem(FLocations.ProgramFolder); !problem.isEmpty())
+    return {TUpdateAnswer::NotUpdatable, problem, {}};
+  const bool Reached = CheckInternetConnection(FLocations.ServerRoot);
+  // Cancel may come from inside the connection check's own wait.
+  if (FCancelled)
+    return {TUpdateAnswer::Cancelled, {}, {}};
+  if (!Reached)
+    return {TUpdateAnswer::Offline, QStringLiteral("The download server cannot be reached."), {}};
+  return Download(local);
+}
+
+TUpdateCheckResult TUpdateCheck::Download(const TVersionFile& Local)
+{
   const TVerifiedVersion downloaded =
-      DownloadVerifiedVersion(client, FLocations.ServerRoot, TempFolder(), FLocations.PublicKey);
+      DownloadVerifiedVersion(FClient, FLocations.ServerRoot, TempFolder(), FLocations.Key.Key);
+  if (FCancelled)
+    return {TUpdateAnswer::Cancelled, {}, {}};
   if (!downloaded.File)
     return Failed(downloaded.Problem);
-  return Decide(local, *downloaded.File);
+  return Decide(Local, *downloaded.File);
 }

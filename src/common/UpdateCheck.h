@@ -1,13 +1,17 @@
 #pragma once
 
+#include "common/UpdateKey.h"
+#include "platform/HttpClient.h"
 #include "platform/IniFile.h"
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // The version file both programs keep, "VantaMark9_ver.ini": the summary
-// version, the launcher's own entry and one section per package. A key that
+// (product, channel, release version and signing time), the launcher's own
+// entry and one section per package. A key that
 // is absent reads as the empty text; values are read as written, blanks
 // included, and compared trimmed.
 class TVersionFile {
@@ -25,7 +29,12 @@ public:
   bool UpdatesSwitchedOff() const;
   QString SummaryMark() const;
   QString SummaryVersion() const;
-  void SetSummary(const QString& Mark, const QString& Version);
+  QString Product() const;
+  QString Channel() const;
+  // When the file was signed, in ISO 8601.
+  QString SigningTimeText() const;
+  // Records the release Installed describes as the one installed.
+  void RecordRelease(const TVersionFile& Installed);
 
   // The launcher's entry, keys 1 to 7; key 1 names its program file.
   QString LauncherKey(int Key) const;
@@ -52,6 +61,11 @@ public:
   QString PackageHash(const QString& Section) const;
   // The archive's size in bytes from key 7; 0 when not given.
   qint64 PackageArchiveSize(const QString& Section) const;
+  // The SHA-256 of the file an update installed at Relative in the folder of
+  // kind Kind, as recorded locally; empty when none was.
+  QString InstalledFileHash(const QString& Kind, const QString& Relative) const;
+  void SetInstalledFileHash(const QString& Kind, const QString& Relative, const QString& Hash);
+
   // The local SOYN mark: "Y" or empty lets the launcher download the package.
   bool PackageDownloadWanted(const QString& Section) const;
 
@@ -68,44 +82,72 @@ private:
 };
 
 // What the update check found. A check that could not be made is never
-// reported as "up to date".
-enum class TUpdateAnswer { UpToDate, UpdateAvailable, CheckFailed };
+// reported as "up to date". NotUpdatable: this installation takes no updates
+// from the server at all (no key to verify them, or a program folder the user
+// cannot write); Offline: the server cannot be reached.
+enum class TUpdateAnswer { UpToDate, UpdateAvailable, CheckFailed, NotUpdatable, Offline, Cancelled };
 
 struct TUpdateCheckResult {
   TUpdateAnswer Answer = TUpdateAnswer::CheckFailed;
-  // Why the check failed, for the user; empty otherwise.
+  // Why the check failed or no update is possible, for the user; empty otherwise.
   QString Reason;
+  // The release offered, which the launcher is to install and no other.
+  QString Release;
 };
 
 // Where the check looks: the version file's folder (the documents data
-// folder, with temp/ below it), the download server's root address and the
-// key its version files must be signed with.
+// folder, with temp/ below it), the download server's root address, the key
+// its version files must be signed with and the program folder the launcher
+// would write.
 struct TUpdateLocations {
   QString BaseFolder;
   QString ServerRoot;
-  QByteArray PublicKey;
+  TUpdateKey Key;
+  QString ProgramFolder;
 };
+
+// Why the download server's address cannot carry updates (it is not HTTPS),
+// naming the setting; empty when it can.
+QString DownloadServerProblem(const QString& ServerRoot);
+
+// Whether the user can write into Folder: a file can be made there. Tests
+// replace the probe, as a folder's mode does not stop the superuser.
+bool FolderWritable(const QString& Folder);
+using TFolderWritableProbe = std::function<bool(const QString& Folder)>;
+// Installs Probe (nothing: the real one) and gives back the one it replaces.
+TFolderWritableProbe SetFolderWritableProbe(TFolderWritableProbe Probe);
+
+// Why an update cannot be installed into ProgramFolder at all; empty when it can.
+QString ProgramFolderProblem(const QString& ProgramFolder);
 
 // Compares two version texts as dotted numbers ("9.9" before "9.10"); parts
 // that are not numbers compare as text. Negative, 0 or positive like strcmp.
 int CompareVersions(const QString& Left, const QString& Right);
 
-// The designer's side of the update: downloads the server's signed version
-// file and compares it with the local one. It only reads: every program file,
-// the launcher's own included, is the launcher's to replace once the user
-// agreed to the update.
+// The designer's side of the update: sees that this installation can take
+// updates at all, downloads the server's signed version file and judges it
+// against the recorded release. It only reads: every program file, the
+// launcher's own included, is the launcher's to replace once the user agreed
+// to the update.
 class TUpdateCheck {
 public:
   explicit TUpdateCheck(TUpdateLocations Locations);
 
   TUpdateCheckResult Run();
+  // Ends a running check from a handler inside its downloads' event loops
+  // (a Cancel button); Run then answers Cancelled.
+  void Cancel();
 
   // Paths of the exchange.
   QString LocalVersionFile() const;
   QString TempFolder() const;
 
 private:
+  TUpdateCheckResult Download(const TVersionFile& Local);
+
   TUpdateLocations FLocations;
+  THttpClient FClient;
+  bool FCancelled = false;
 };
 
 // The launcher's program file beside the designer.

@@ -33,9 +33,6 @@ const QString DesignerKey = QStringLiteral("\\Software\\Quorvel\\Vanta Mark9_ENG
 const QString DownloadServerValue = QStringLiteral("DownloadServer");
 // A reserved name that never resolves, until a deployment names its server.
 const QString DefaultDownloadServerRoot = QStringLiteral("https://download.invalid");
-const QString UpdatePublicKeyValue = QStringLiteral("UpdatePublicKey");
-// The public half of the release key that signs the published version files.
-const QString ReleaseUpdatePublicKey = QStringLiteral("hz3bwG6E85ebPCP3y3uS9McwVNjyw72YO4L9eEzeTtg=");
 const QString WebServerValue = QStringLiteral("WebServer");
 const QString DefaultWebServerRoot = QStringLiteral("https://www.quorvel.invalid");
 
@@ -349,11 +346,6 @@ QString DownloadServerRoot()
   return ServerSetting(DownloadServerValue, DefaultDownloadServerRoot);
 }
 
-QByteArray UpdatePublicKey()
-{
-  return QByteArray::fromBase64(ServerSetting(UpdatePublicKeyValue, ReleaseUpdatePublicKey).trimmed().toLatin1());
-}
-
 QString WebServerRoot()
 {
   return ServerSetting(WebServerValue, DefaultWebServerRoot);
@@ -361,10 +353,15 @@ QString WebServerRoot()
 
 bool CheckInternetConnection()
 {
+  return CheckInternetConnection(DownloadServerRoot());
+}
+
+bool CheckInternetConnection(const QString& ServerRoot)
+{
   THttpClient client(InternetCheckLimits.SilenceMs);
   client.SetSizeLimit(InternetCheckLimits.SizeLimit);
   client.SetDeadlineMs(InternetCheckLimits.DeadlineMs);
-  return InternetCheckPassed(client.Get(QUrl(DownloadServerRoot())).HttpStatus);
+  return InternetCheckPassed(client.Get(QUrl(ServerRoot)).HttpStatus);
 }
 
 bool InternetCheckPassed(int HttpStatus)

@@ -62,10 +62,6 @@ QString ServerSetting(const QString& Value, const QString& Default);
 // The download server's root address (setting "DownloadServer" of the
 // designer's key).
 QString DownloadServerRoot();
-// The key the download server's version files must be signed with (Ed25519,
-// 32 bytes): the release key the program is built with, unless a deployment
-// of its own names another in the setting "UpdatePublicKey" (Base64).
-QByteArray UpdatePublicKey();
 // The maker's web server (setting "WebServer"): its home page and help pages.
 QString WebServerRoot();
 // The internet check: the download server's root answers with a success
@@ -73,6 +69,8 @@ QString WebServerRoot();
 // still passes quickly and costs no memory.
 inline constexpr THttpLimits InternetCheckLimits{4 * 1024, 10000, 5000};
 bool CheckInternetConnection();
+// The same check of another server's root.
+bool CheckInternetConnection(const QString& ServerRoot);
 bool InternetCheckPassed(int HttpStatus);
 void WaitWithMessages(int Milliseconds);
 void SetFormFont(QWidget* Form, const QString& FontName, int FontSize);

@@ -60,7 +60,8 @@ std::optional<QJsonObject> TKXContentService::Request(const QList<std::pair<QStr
     Query.addQueryItem(Name, Value.isNull() ? QStringLiteral("") : Value);
   Url.setQuery(Query);
   FClient.SetLimits(FLimits.Listing);
-  const THttpResult Answer = FClient.Get(Url);
+  const QString Plain = PlainHttpProblem(Url);
+  const THttpResult Answer = Plain.isEmpty() ? FClient.Get(Url) : Refused(Plain);
   QJsonParseError Parse;
   const QJsonDocument Document = QJsonDocument::fromJson(Answer.Body, &Parse);
   if (!Answer.Success || Answer.HttpStatus != 200 || Parse.error != QJsonParseError::NoError || !Document.isObject()) {
@@ -104,14 +105,36 @@ QUrl TKXContentService::Resolved(const QString& Address)
   return QUrl(BaseAddress() + QLatin1Char('/')).resolved(QUrl(Address));
 }
 
+QString TKXContentService::PlainHttpProblem(const QUrl& Url)
+{
+  if (Url.scheme() != QLatin1String("http"))
+    return {};
+  return QStringLiteral("http://%1 is not an HTTPS address (the setting 'ContentServer' or an address the content "
+                        "service sent); content is downloaded over HTTPS only.")
+      .arg(Url.host());
+}
+
+THttpResult TKXContentService::Refused(const QString& Problem)
+{
+  THttpResult Result;
+  Result.Reason = Problem;
+  return Result;
+}
+
 THttpResult TKXContentService::FetchPicture(const QString& Address)
 {
+  const QUrl Url = Resolved(Address);
+  if (const QString Problem = PlainHttpProblem(Url); !Problem.isEmpty())
+    return Refused(Problem);
   FClient.SetLimits(FLimits.Picture);
-  return FClient.Get(Resolved(Address));
+  return FClient.Get(Url);
 }
 
 THttpResult TKXContentService::DownloadPackage(const QString& Address, const QString& FileName)
 {
+  const QUrl Url = Resolved(Address);
+  if (const QString Problem = PlainHttpProblem(Url); !Problem.isEmpty())
+    return Refused(Problem);
   FClient.SetLimits(FLimits.Package);
-  return FClient.Download(Resolved(Address), FileName);
+  return FClient.Download(Url, FileName);
 }

@@ -76,6 +76,10 @@ public:
 private:
   std::optional<QJsonObject> Request(const QList<std::pair<QString, QString>>& Content);
   static QUrl Resolved(const QString& Address);
+  // Why Url may not be asked: plain HTTP would let anyone on the way swap
+  // the content; empty for any other address, which the client judges.
+  static QString PlainHttpProblem(const QUrl& Url);
+  static THttpResult Refused(const QString& Problem);
 
   QString FFormType;
   THttpClient FClient;

@@ -44,7 +44,8 @@ TLauncherReplacement::TOutcome TLauncherReplacement::Refuse(const QString& Reaso
 TLauncherReplacement::TOutcome TLauncherReplacement::Run(THttpClient& Client, TVersionFile& Local,
                                                          const TVersionFile& Downloaded)
 {
-  if (!Changed(Local, Downloaded))
+  // A release without a launcher entry keeps the launcher there is.
+  if (!Changed(Local, Downloaded) || Downloaded.LauncherKey(LauncherFileKey).trimmed().isEmpty())
     return TOutcome::Current;
   if (Downloaded.LauncherKey(LauncherFileKey).trimmed() != LauncherProgramName)
     return Refuse(QStringLiteral("skipped, the version file names another program file."));

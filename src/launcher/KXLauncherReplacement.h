@@ -17,7 +17,8 @@ public:
   enum class TOutcome { Current, Replaced, Refused, DownloadFailed };
 
   // The local launcher keys take the downloaded values only once the file
-  // was replaced. Reason() says why it was not.
+  // was replaced; a version file without a launcher entry leaves it current.
+  // Reason() says why it was not replaced.
   TOutcome Run(THttpClient& Client, TVersionFile& Local, const TVersionFile& Downloaded);
   const QString& Reason() const { return FReason; }
 

@@ -1,10 +1,12 @@
 #include "launcher/KXPackageUpdate.h"
 
+#include "common/ReleaseRules.h"
 #include "common/UpdateCheck.h"
 #include "common/VersionDownload.h"
 #include "common/uCommon.h"
 #include "launcher/KXArchiveDownload.h"
 #include "launcher/KXLauncherReplacement.h"
+#include "launcher/KXUserFolderInstall.h"
 #include "platform/Exceptions.h"
 
 #include <QDir>
@@ -69,7 +71,16 @@ void TPackageUpdate::Say(const QString& Line) const
 void TPackageUpdate::Refuse(const QString& Line)
 {
   FAllInstalled = false;
+  FNeedsAttention = true;
   Say(Line);
+}
+
+void TPackageUpdate::DownloadFailedBecause(const QString& Reason)
+{
+  FAllInstalled = false;
+  FNeedsAttention = true;
+  if (!FCancelled)
+    Say(QStringLiteral("%1: %2").arg(DownloadFailed, Reason));
 }
 
 void TPackageUpdate::Cancel()
@@ -78,29 +89,59 @@ void TPackageUpdate::Cancel()
   FClient.Abort();
 }
 
+QString TPackageUpdate::InstallationProblem() const
+{
+  if (!FFolders.Key.Problem.isEmpty())
+    return FFolders.Key.Problem;
+  if (const QString Problem = DownloadServerProblem(FFolders.ServerRoot); !Problem.isEmpty())
+    return Problem;
+  return ProgramFolderProblem(FFolders.ProgramFolder);
+}
+
 bool TPackageUpdate::Run()
 {
   FCancelled = false;
   FAllInstalled = true;
+  FNeedsAttention = false;
   FMaximum = 0;
   FCompleted = 0;
+  if (const QString Problem = InstallationProblem(); !Problem.isEmpty()) {
+    Refuse(Problem);
+    return false;
+  }
   FClient.SetDeadlineMs(THttpClient::DefaultDeadlineMs);
   const TVerifiedVersion Downloaded =
-      DownloadVerifiedVersion(FClient, FFolders.ServerRoot, TempFolder(), FFolders.PublicKey);
+      DownloadVerifiedVersion(FClient, FFolders.ServerRoot, TempFolder(), FFolders.Key.Key);
   if (!Downloaded.File) {
-    if (!FCancelled)
-      Say(Downloaded.DownloadFailed ? DownloadFailed : Downloaded.Problem);
+    if (Downloaded.DownloadFailed)
+      DownloadFailedBecause(Downloaded.Problem);
+    else
+      Refuse(Downloaded.Problem);
     return false;
   }
   TVersionFile Local(LocalVersionFile());
   if (!Local.DamageText().isEmpty()) {
-    Say(Local.DamageText());
+    Refuse(Local.DamageText());
     return false;
   }
+  const TReleaseJudgement Judgement = JudgeRelease(*Downloaded.File, Local);
+  if (Judgement.Verdict == TReleaseVerdict::Refused) {
+    Refuse(Judgement.Reason);
+    return false;
+  }
+  const QString Offered = Downloaded.File->SummaryVersion().trimmed();
+  if (!FFolders.OfferedRelease.isEmpty() && Offered != FFolders.OfferedRelease) {
+    Refuse(QStringLiteral("The download server now offers release %1, not release %2 that the designer offered; "
+                          "nothing is installed.")
+               .arg(Offered, FFolders.OfferedRelease));
+    return false;
+  }
+  if (Judgement.Verdict == TReleaseVerdict::Current)
+    return true;
   try {
     return RunVerified(Local, *Downloaded.File);
   } catch (const EWriteError& Error) {
-    Say(Error.Message());
+    Refuse(Error.Message());
     return false;
   }
 }
@@ -112,8 +153,7 @@ bool TPackageUpdate::RunVerified(TVersionFile& Local, const TVersionFile& Downlo
                                 FFolders.ServerRoot);
   switch (Launcher.Run(FClient, Local, Downloaded)) {
   case TLauncherReplacement::TOutcome::DownloadFailed:
-    if (!FCancelled)
-      Say(DownloadFailed);
+    DownloadFailedBecause(Launcher.Reason());
     return false;
   case TLauncherReplacement::TOutcome::Refused:
     Refuse(Launcher.Reason());
@@ -136,7 +176,7 @@ bool TPackageUpdate::RunVerified(TVersionFile& Local, const TVersionFile& Downlo
       return false;
   }
   if (FAllInstalled)
-    Local.SetSummary(Downloaded.SummaryMark().trimmed(), Downloaded.SummaryVersion().trimmed());
+    Local.RecordRelease(Downloaded);
   return true;
 }
 
@@ -201,11 +241,11 @@ bool TPackageUpdate::InstallPackage(const QString& Section, TVersionFile& Local,
     Refuse(QStringLiteral("%1: skipped, its target folder '%2' is unknown.").arg(Name, Kind));
     return true;
   }
-  // Program files run as the user: only an archive the signed version file
-  // vouches for is installed there. Pictures, clip art and templates may
-  // come without.
+  // Only bytes the signed version file vouches for are written, whatever
+  // the folder: a picture or template is the user's to trust as much as a
+  // program file.
   const QString Expected = Downloaded.PackageHash(Section);
-  if (Expected.isEmpty() && (Kind == ProgramFolderKind || Kind == VersionFolderKind)) {
+  if (Expected.isEmpty()) {
     Refuse(QStringLiteral("%1: not verified, not installed.").arg(Name));
     return true;
   }
@@ -214,8 +254,7 @@ bool TPackageUpdate::InstallPackage(const QString& Section, TVersionFile& Local,
   switch (Archive.Fetch(FClient, QUrl(ServerUrl(FFolders.ServerRoot, PackagePath + ArchiveName)), ArchiveName, Size,
                         Expected)) {
   case TArchiveDownload::TOutcome::DownloadFailed:
-    if (!FCancelled)
-      Say(DownloadFailed);
+    DownloadFailedBecause(Archive.Reason());
     return false;
   case TArchiveDownload::TOutcome::NotVerified:
     Refuse(QStringLiteral("%1: not verified, its download differs from the published one; not installed.").arg(Name));
@@ -227,13 +266,30 @@ bool TPackageUpdate::InstallPackage(const QString& Section, TVersionFile& Local,
   if (OnProgress)
     OnProgress(FCompleted, FMaximum);
   try {
-    if (!QDir().mkpath(Target))
-      throw EZipError(QStringLiteral("The folder '%1' cannot be created.").arg(QDir::toNativeSeparators(Target)));
-    UnzipToFolder(Target, Archive.File());
+    Unpack(Kind, Target, Archive, Local);
   } catch (const EZipError& Error) {
     Refuse(QStringLiteral("%1: %2").arg(Name, Error.Message()));
     return true;
   }
   CopyPackageKeys(Section, Local, Downloaded);
   return true;
+}
+
+void TPackageUpdate::Unpack(const QString& Kind, const QString& Target, const TArchiveDownload& Archive,
+                            TVersionFile& Local)
+{
+  const bool UsersFolder = Kind != ProgramFolderKind && Kind != VersionFolderKind;
+  const QString Folder = UsersFolder ? Archive.UnpackFolder() : Target;
+  if (!QDir().mkpath(Folder))
+    throw EZipError(QStringLiteral("The folder '%1' cannot be created.").arg(QDir::toNativeSeparators(Folder)));
+  UnzipToFolder(Folder, Archive.File());
+  if (!UsersFolder)
+    return;
+  TUserFolderInstall Install(Local, Kind, Target);
+  Install.Install(Folder);
+  for (const QString& Kept : Install.KeptUserFiles()) {
+    FNeedsAttention = true;
+    Say(QStringLiteral("%1: your own file is kept; the update's version of it is not installed.")
+            .arg(QDir::toNativeSeparators(QDir(Target).filePath(Kept))));
+  }
 }

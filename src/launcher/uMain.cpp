@@ -63,6 +63,7 @@ void TfrmMain::closeEvent(QCloseEvent* Event)
   if (FRunning) {
     // The pass returns from its download at once and finishes the window.
     Event->ignore();
+    FCloseAsked = true;
     FRunning->Cancel();
     return;
   }
@@ -107,21 +108,26 @@ void TfrmMain::RunUpdate()
     pgBar->repaint();
   };
   FRunning = &Update;
-  Update.Run();
+  const bool Completed = Update.Run();
   FRunning = nullptr;
-  Finish();
+  Finish(!Completed || Update.NeedsAttention());
 }
 
-void TfrmMain::Finish()
+void TfrmMain::Finish(bool NeedsAttention)
 {
   FFinished = true;
-  if (FDesigner.StartDesigner()) {
+  const bool Started = FDesigner.StartDesigner();
+  if (Started && (!NeedsAttention || FCloseAsked)) {
     close();
     return;
   }
-  AddLine(QStringLiteral("'%1' cannot be started.").arg(FDesigner.DesignerProgram()));
+  if (!Started)
+    AddLine(QStringLiteral("'%1' cannot be started.").arg(FDesigner.DesignerProgram()));
+  // The list says what failed; it stays until the user closes it.
+  Label1->setText(QStringLiteral("The update did not complete as published; the reasons are listed below."));
   pgBar->setRange(0, 1);
   pgBar->setValue(1);
+  btnClose->setFocus();
 }
 
 void TfrmMain::btnCloseClick()

@@ -15,9 +15,11 @@ namespace Launcher {
 
 // The launcher's window: the list of changed packages and a progress bar.
 // Shortly after it shows, a running designer is asked to close, the update
-// pass runs, the designer is started again and the window closes. Close
-// works at every moment: it cancels a running pass, and the designer is
-// started whenever the launcher ends.
+// pass runs, the designer is started again and the window closes; when
+// anything failed or needs the user's eye, the window stays open with its
+// reasons until the user presses Close. Close works at every moment: it
+// cancels a running pass, and the designer is started whenever the launcher
+// ends.
 class TfrmMain : public QWidget {
   Q_OBJECT
 public:
@@ -39,14 +41,18 @@ protected:
 
 private:
   void AddLine(const QString& Line);
-  // Starts the designer and closes; on failure the window stays with the reason.
-  void Finish();
+  // Starts the designer and closes, unless the pass needs the user's
+  // attention or the designer cannot start: the window then stays with the
+  // reasons.
+  void Finish(bool NeedsAttention);
 
   TLauncherFolders FFolders;
   TDesignerHandOff FDesigner;
   // The pass while it runs; Close cancels it.
   TPackageUpdate* FRunning = nullptr;
   bool FFinished = false;
+  // Close was pressed while the pass ran.
+  bool FCloseAsked = false;
 };
 
 } // namespace Launcher

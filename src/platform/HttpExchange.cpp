@@ -6,6 +6,30 @@
 #include <algorithm>
 #include <limits>
 
+namespace {
+
+// An address as messages may show it: a query or a user name can carry a
+// service key or a password, and a message may end up in a report.
+QString Shown(const QUrl& Url)
+{
+  return Url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo).toDisplayString();
+}
+
+// The network layer's own text names the whole address it asked.
+QString WithoutAddress(QString Text, const QUrl& Url)
+{
+  for (const QString& Form : {Url.toString(), Url.toDisplayString(), QString::fromUtf8(Url.toEncoded())})
+    Text.replace(Form, Shown(Url));
+  return Text;
+}
+
+} // namespace
+
+QString THttpExchange::Origin() const
+{
+  return Shown(FOrigin);
+}
+
 THttpExchange::THttpExchange(const THttpLimits& Limits, TSink Sink, QObject* Parent)
     : QObject(Parent), FLimits(Limits), FSink(std::move(Sink))
 {
@@ -80,15 +104,21 @@ void THttpExchange::HeadArrived()
     Fail(QStringLiteral("%1 sent more than %2 bytes.").arg(Origin()).arg(FLimits.SizeLimit));
 }
 
+int THttpExchange::DefaultPort(const QUrl& Url)
+{
+  return Url.scheme() == QLatin1String("https") ? 443 : 80;
+}
+
 void THttpExchange::Redirect(const QUrl& Target)
 {
   if (++FRedirects > MaxRedirects) {
     Fail(QStringLiteral("%1 was redirected more than %2 times.").arg(Origin()).arg(MaxRedirects));
     return;
   }
-  if (Target.scheme() != QLatin1String("https") || Target.host().compare(FOrigin.host(), Qt::CaseInsensitive) != 0) {
-    Fail(QStringLiteral("%1 redirected to %2, which is not HTTPS on the same host.")
-             .arg(Origin(), Target.toDisplayString()));
+  if (Target.scheme() != FOrigin.scheme() || Target.host().compare(FOrigin.host(), Qt::CaseInsensitive) != 0 ||
+      Target.port(DefaultPort(Target)) != FOrigin.port(DefaultPort(FOrigin))) {
+    Fail(QStringLiteral("%1 redirected to %2, which is not the same scheme, host and port.")
+             .arg(Origin(), Shown(Target)));
     return;
   }
   // The redirect's own body is never read.
@@ -151,7 +181,7 @@ QString THttpExchange::FailureReason() const
   if (FReply->error() == QNetworkReply::RemoteHostClosedError && FAnnounced > FReceived)
     return QStringLiteral("%1 ended the transfer after %2 of %3 bytes.").arg(Origin()).arg(FReceived).arg(FAnnounced);
   if (FReply->error() != QNetworkReply::NoError)
-    return FReply->errorString();
+    return WithoutAddress(FReply->errorString(), FReply->url());
   if (FResult.HttpStatus < 200 || FResult.HttpStatus > 299)
     return QStringLiteral("%1 answered with status %2.").arg(Origin()).arg(FResult.HttpStatus);
   return {};

@@ -39,9 +39,11 @@ struct THttpLimits {
 // handed on as it arrives, and only while it stays within the size limit; a
 // length announced past it fails before a byte is read. The exchange ends at
 // the deadline, and after a silence. Only HTTP and HTTPS addresses are asked;
-// any other fails without a request. A redirect is followed only to HTTPS on
-// the host first asked, and only a few times: anything else would let a
-// server send the program elsewhere or back to plain text. Each hop is a
+// any other fails without a request. A redirect is followed only to the
+// scheme, host and port first asked, and only a few times: anything else
+// would let a server send the program elsewhere, to another service of the
+// same host, or back to plain text. Messages show addresses without their
+// query, which may carry a service key. Each hop is a
 // request of its own, so a refused address is never asked. The local cache
 // is never consulted.
 class THttpExchange : public QObject {
@@ -82,7 +84,9 @@ private:
   void Finish();
   QString FailureReason() const;
   void Fail(const QString& Reason);
-  QString Origin() const { return FOrigin.toDisplayString(); }
+  // The address first asked, without its query.
+  QString Origin() const;
+  static int DefaultPort(const QUrl& Url);
 
   const THttpLimits FLimits;
   const TSink FSink;

@@ -4,14 +4,13 @@
 
 #include <QString>
 
-#include <optional>
-
 class TfrmMain;
 
 // The update command: asks the update check whether the download server has
-// a newer version and, when the user agrees, closes the designer (asking to
-// save a modified design first) and hands over to the launcher. One check
-// runs at a time, under the busy cursor.
+// a newer release and, when the user agrees, closes the designer (asking to
+// save a modified design first) and hands over to the launcher, naming the
+// release to install. One check runs at a time, under the busy cursor, with
+// a window whose Close cancels it.
 class TKXUpdateCommand {
 public:
   TKXUpdateCommand(TfrmMain& Main, QString ProgramFolder);
@@ -19,12 +18,10 @@ public:
   void btnChkUpdateClick();
 
 private:
-  // The update check under the busy cursor; nothing when the network cannot
-  // be reached.
-  std::optional<TUpdateCheckResult> Check();
-  // Closes the designer and starts the launcher; nothing when the user kept
-  // the designer open or the launcher cannot start.
-  void HandOverToLauncher();
+  TUpdateCheckResult Check();
+  // Closes the designer and starts the launcher for Release; nothing when
+  // the user kept the designer open or the launcher cannot start.
+  void HandOverToLauncher(const QString& Release);
 
   TfrmMain& FMain;
   QString FProgramFolder;

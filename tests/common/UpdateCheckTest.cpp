@@ -5,6 +5,7 @@
 #include "support/LocalHttpServer.h"
 #include "support/ScopedState.h"
 #include "support/TestFiles.h"
+#include "support/UpdateServer.h"
 #include "support/UpdateSigning.h"
 
 #include <QDir>
@@ -38,11 +39,9 @@ QByteArray ArchiveOf(const QString& Scratch, const TEntries& Entries)
   return ReadTestFile(Scratch);
 }
 
-QByteArray VersionFile(const QByteArray& Mark, const QByteArray& Version,
-                       const QByteArray& Launcher = "VantaMark9_Launcher")
+QByteArray VersionFile(const QByteArray& Version)
 {
-  return "[SUMMARY_CHECK]\r\nPG_UPDATE=" + Mark + "\r\nPG_VER=" + Version +
-         "\r\n\r\n[VANTAMARK9_LAN]\r\n1=" + Launcher + "\r\n2= 2.0 \r\n3=new\r\n";
+  return ReleaseSummary(Version) + "\r\n[VANTAMARK9_LAN]\r\n1=VantaMark9_Launcher\r\n2= 2.0 \r\n3=new\r\n";
 }
 
 const QByteArray LocalFile = "; installed\r\n"
@@ -95,7 +94,7 @@ protected:
 
   QTemporaryDir FFolder;
   TScopedRegistryFolder FSettings{FFolder.filePath("settings")};
-  TLocalHttpServer FServer;
+  TLocalHttpServer FServer{TrustedTestCertificate()};
   QString FBase, FProgram;
   TFakeShellServices FHost;
   TfrmDM FDM{&FHost};
@@ -113,50 +112,43 @@ TEST(CompareVersionsTest, DottedNumbersCompareByValue)
   EXPECT_LT(CompareVersions("9.1a", "9.1b"), 0);
 }
 
-TEST_F(UpdateCheckTest, ANewMarkOffersTheUpdateAndTheCheckOnlyReads)
+TEST_F(UpdateCheckTest, ANewerReleaseOffersTheUpdateAndTheCheckOnlyReads)
 {
-  ServeVersion(VersionFile("B", "9.9"));
+  ServeVersion(VersionFile("9.10"));
   ServeLauncher();
   const TUpdateCheckResult result = FDM.UpdateChkeck();
   EXPECT_EQ(result.Answer, TUpdateAnswer::UpdateAvailable);
+  EXPECT_EQ(result.Release, "9.10");
   // The launcher and its keys are the launcher's to bring up to date, once the user agreed.
   EXPECT_EQ(Launcher(), "old launcher");
   EXPECT_EQ(Local(), LocalFile);
   EXPECT_EQ(TempContents(), QStringList());
 }
 
-TEST_F(UpdateCheckTest, VersionsDecideWhenTheMarksAgree)
+// Release versions compare by value; an older one is refused, not taken
+// for "up to date", and so is one that is no dotted number.
+TEST_F(UpdateCheckTest, ReleasesCompareByValue)
 {
   const struct {
     QByteArray Local, New;
     TUpdateAnswer Expected;
   } cases[] = {
-      {"9.1", "9.10", TUpdateAnswer::UpdateAvailable},
-      {"9.9", "9.10", TUpdateAnswer::UpdateAvailable},
-      {"9.10", "9.9", TUpdateAnswer::UpToDate},
-      {"9.9", "9.9", TUpdateAnswer::UpToDate},
+      {"9.1", "9.10", TUpdateAnswer::UpdateAvailable}, {"9.9", "9.10", TUpdateAnswer::UpdateAvailable},
+      {"9.10", "9.9", TUpdateAnswer::CheckFailed},     {"9.9", "9.9", TUpdateAnswer::UpToDate},
+      {"9.9", " 9.9.0 ", TUpdateAnswer::UpToDate},     {"9.9", "9.10a", TUpdateAnswer::CheckFailed},
   };
   ServeLauncher();
   for (const auto& c : cases) {
     WriteTestFile(FBase + "/VantaMark9_ver.ini", QByteArray(LocalFile).replace("PG_VER=9.9", "PG_VER=" + c.Local));
-    ServeVersion(VersionFile("A", c.New));
+    ServeVersion(VersionFile(c.New));
     EXPECT_EQ(FDM.UpdateChkeck().Answer, c.Expected) << c.Local.constData() << " → " << c.New.constData();
   }
-}
-
-TEST_F(UpdateCheckTest, MarksDifferingInBlanksOnlyMeanUpToDate)
-{
-  ServeVersion(VersionFile("A ", "9.10"));
-  ServeLauncher();
-  EXPECT_EQ(FDM.UpdateChkeck().Answer, TUpdateAnswer::UpToDate);
-  EXPECT_EQ(Launcher(), "old launcher");
-  EXPECT_EQ(Local(), LocalFile);
 }
 
 TEST_F(UpdateCheckTest, LocalFileWithoutSummaryAsksForAnUpdateWithoutTouchingTheLauncher)
 {
   WriteTestFile(FBase + "/VantaMark9_ver.ini", "[GLOBAL_UPDATE]\r\nGLOBAL_UPDATE=n\r\n");
-  ServeVersion(VersionFile("B", "9.10"));
+  ServeVersion(VersionFile("9.10"));
   ServeLauncher();
   EXPECT_EQ(FDM.UpdateChkeck().Answer, TUpdateAnswer::UpdateAvailable);
   EXPECT_EQ(Launcher(), "old launcher");
@@ -173,12 +165,17 @@ TEST_F(UpdateCheckTest, ChecksThatCannotBeMadeNeverSayUpToDate)
   // Nothing listens on the server's port.
   QTcpServer closed;
   ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
-  const QString deadRoot = QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort());
+  const QString deadRoot = QStringLiteral("https://127.0.0.1:%1").arg(closed.serverPort());
   closed.close();
   TRegistry registry;
   ASSERT_TRUE(registry.OpenKey("\\Software\\Quorvel\\Vanta Mark9_ENG", true));
   registry.WriteString("DownloadServer", deadRoot);
-  EXPECT_EQ(FDM.UpdateChkeck().Answer, TUpdateAnswer::CheckFailed);
+  EXPECT_EQ(FDM.UpdateChkeck().Answer, TUpdateAnswer::Offline);
+  // Plain HTTP is refused by its setting before anything is asked.
+  registry.WriteString("DownloadServer", FServer.Url("").toString().replace("https:", "http:"));
+  const TUpdateCheckResult plain = FDM.UpdateChkeck();
+  EXPECT_EQ(plain.Answer, TUpdateAnswer::CheckFailed);
+  EXPECT_TRUE(plain.Reason.contains("'DownloadServer'")) << plain.Reason.toStdString();
   registry.WriteString("DownloadServer", FServer.Url("").toString());
 
   // The version archive is missing (404).
@@ -193,7 +190,7 @@ TEST_F(UpdateCheckTest, ChecksThatCannotBeMadeNeverSayUpToDate)
   EXPECT_EQ(FDM.UpdateChkeck().Answer, TUpdateAnswer::CheckFailed);
 
   // A hostile archive, even signed, writes nothing outside the temp folder.
-  ServeSigned({{"VantaMark9_ver.ini", VersionFile("B", "9.9")}, {"../VantaMark9_ver.ini", "[GLOBAL_UPDATE]"}});
+  ServeSigned({{"VantaMark9_ver.ini", VersionFile("9.10")}, {"../VantaMark9_ver.ini", "[GLOBAL_UPDATE]"}});
   const TUpdateCheckResult hostile = FDM.UpdateChkeck();
   EXPECT_EQ(hostile.Answer, TUpdateAnswer::CheckFailed);
   EXPECT_FALSE(hostile.Reason.isEmpty());
@@ -202,7 +199,7 @@ TEST_F(UpdateCheckTest, ChecksThatCannotBeMadeNeverSayUpToDate)
 
   // The server hangs up halfway through the archive: the reason says so, not "HTTP 200".
   FServer.CutShortOn(VersionArchiveUrl);
-  ServeVersion(VersionFile("B", "9.9"));
+  ServeVersion(VersionFile("9.10"));
   const TUpdateCheckResult cut = FDM.UpdateChkeck();
   EXPECT_EQ(cut.Answer, TUpdateAnswer::CheckFailed);
   EXPECT_TRUE(cut.Reason.contains("ended the transfer after")) << cut.Reason.toStdString();
@@ -228,7 +225,7 @@ TEST_F(UpdateCheckTest, ADeploymentsOwnKeyAndTheSigningToolAreAccepted)
   registry.WriteString("UpdatePublicKey", QString::fromLatin1(tool.readAllStandardOutput()).trimmed());
 
   const QString archive = FFolder.filePath("VantaMark9_ver.zip");
-  WriteTestFile(archive, ArchiveOf(FFolder.filePath("v.zip"), {{"VantaMark9_ver.ini", VersionFile("B", "9.9")}}));
+  WriteTestFile(archive, ArchiveOf(FFolder.filePath("v.zip"), {{"VantaMark9_ver.ini", VersionFile("9.10")}}));
   tool.start(VM_SIGN_UPDATE_TOOL, {"sign", key, archive});
   ASSERT_TRUE(tool.waitForFinished());
   ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
@@ -237,7 +234,7 @@ TEST_F(UpdateCheckTest, ADeploymentsOwnKeyAndTheSigningToolAreAccepted)
   EXPECT_EQ(FDM.UpdateChkeck().Answer, TUpdateAnswer::UpdateAvailable);
 
   // The tests' key, which the deployment no longer names, signs nothing it accepts.
-  ServeVersion(VersionFile("B", "9.9"));
+  ServeVersion(VersionFile("9.10"));
   EXPECT_EQ(FDM.UpdateChkeck().Answer, TUpdateAnswer::CheckFailed);
 }
 
@@ -245,7 +242,7 @@ TEST_F(UpdateCheckTest, AVersionFileThatIsNotSignedOrOutOfBoundsIsRefusedAndNoth
 {
   using TSign = std::function<QByteArray(const QByteArray& Archive)>;
   const TSign signedByTestKey = [](const QByteArray& Archive) { return SignedByTestKey(Archive); };
-  const QByteArray offered = VersionFile("B", "9.9");
+  const QByteArray offered = VersionFile("9.10");
   const struct {
     const char* What;
     QByteArray Ini;
@@ -285,4 +282,69 @@ TEST_F(UpdateCheckTest, AVersionFileThatIsNotSignedOrOutOfBoundsIsRefusedAndNoth
     EXPECT_EQ(Local(), LocalFile) << c.What;
     EXPECT_EQ(TempContents(), QStringList()) << c.What;
   }
+}
+
+// The first place that names a key decides: the machine-wide settings over
+// the user's, the user's over the key the build carries. A malformed key is
+// that place's fault, never passed over for the next.
+TEST(UpdateKeyTest, TheFirstPlaceThatNamesAKeyDecidesAndAMalformedOneIsItsFault)
+{
+  const QString Good = TestUpdatePublicKeyText();
+  const QString Other = QString::fromLatin1(
+      QByteArray::fromHex("d75a980182b10ab7d54bfed3c964073a0ee172f3daa62325af021a68f707511a").toBase64());
+  const QString Identity = QString::fromLatin1(
+      QByteArray::fromHex("0100000000000000000000000000000000000000000000000000000000000000").toBase64());
+  const struct {
+    const char* What;
+    QString Machine, User, BuiltIn;
+    QString Key;
+    const char* Problem;
+  } Cases[] = {
+      {"no key anywhere", "", "", "", "", "no update key built in"},
+      {"the built-in key", "", " ", Good, Good, nullptr},
+      {"the user's over the built-in", "", Good, Other, Good, nullptr},
+      {"the machine's over the user's", Other, Good, "", Other, nullptr},
+      {"a malformed machine key", "short", Good, Good, "", "machine"},
+      {"31 bytes", "", QString::fromLatin1(QByteArray(31, 'k').toBase64()), Good, "", "31 bytes"},
+      {"33 bytes", "", QString::fromLatin1(QByteArray(33, 'k').toBase64()), Good, "", "33 bytes"},
+      {"not Base64", "", "not*base64!", Good, "", "not Base64"},
+      {"the identity", "", Identity, Good, "", "not a usable"},
+      {"all zeros", "", QString::fromLatin1(QByteArray(32, '\0').toBase64()), Good, "", "not a usable"},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.What);
+    const TUpdateKey Resolved =
+        ResolveUpdateKey({{Case.Machine, "machine"}, {Case.User, "user"}, {Case.BuiltIn, "built-in"}});
+    EXPECT_EQ(QString::fromLatin1(Resolved.Key.toBase64()), Case.Key);
+    if (Case.Problem) {
+      EXPECT_TRUE(Resolved.Problem.contains(Case.Problem)) << Resolved.Problem.toStdString();
+    } else {
+      EXPECT_EQ(Resolved.Problem, "");
+    }
+  }
+}
+
+// Through the designer's check: the machine-wide settings file names the
+// deployment's key, whatever the user's settings say; a bad key there is
+// named with its file and no update is checked.
+TEST_F(UpdateCheckTest, TheMachineWideKeyWinsAndABadOneIsNamedWithItsFile)
+{
+  const QString Etc = FFolder.filePath("etc");
+  const QByteArray Kept = qgetenv("XDG_CONFIG_DIRS");
+  qputenv("XDG_CONFIG_DIRS", Etc.toUtf8());
+  TRegistry registry;
+  ASSERT_TRUE(registry.OpenKey("\\Software\\Quorvel\\Vanta Mark9_ENG", true));
+  registry.WriteString("UpdatePublicKey", "not a key");
+  ServeVersion(VersionFile("9.10"));
+
+  WriteMachineSettings(Etc, "UpdatePublicKey=" + TestUpdatePublicKeyText().toLatin1() + "\n");
+  EXPECT_EQ(FDM.UpdateChkeck().Answer, TUpdateAnswer::UpdateAvailable);
+
+  const int Requests = FServer.RequestCount();
+  WriteMachineSettings(Etc, "UpdatePublicKey=AQAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=\n");
+  const TUpdateCheckResult Bad = FDM.UpdateChkeck();
+  EXPECT_EQ(Bad.Answer, TUpdateAnswer::NotUpdatable);
+  EXPECT_TRUE(Bad.Reason.contains(Etc + "/Quorvel/VantaMark9.ini")) << Bad.Reason.toStdString();
+  EXPECT_EQ(FServer.RequestCount(), Requests);
+  qputenv("XDG_CONFIG_DIRS", Kept);
 }

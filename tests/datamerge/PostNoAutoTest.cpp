@@ -260,7 +260,7 @@ TEST_F(PostNoAutoWindow, AnswersPastTheirBoundsStopTheSearchWithTheirReason)
          OtherHost.setHost("localhost");
          S.RedirectOn(ServicePath, OtherHost);
        },
-       "which is not HTTPS on the same host.)"},
+       "which is not the same scheme, host and port.)"},
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Name);
@@ -275,6 +275,8 @@ TEST_F(PostNoAutoWindow, AnswersPastTheirBoundsStopTheSearchWithTheirReason)
     FWindow->btnSearch->click();
     ASSERT_EQ(TestPresenter().Shown().size(), 1);
     EXPECT_TRUE(TestPresenter().Shown()[0].Text.endsWith(Case.Reason)) << TestPresenter().Shown()[0].Text.toStdString();
+    // The address is quoted without its query, which carries the service key.
+    EXPECT_FALSE(TestPresenter().Shown()[0].Text.contains("confmKey")) << TestPresenter().Shown()[0].Text.toStdString();
     EXPECT_FALSE(Column(FWindow->dgZipList, TfrmPostNoAuto::ColStatus).contains("OK"));
     EXPECT_TRUE(FWindow->btnSearch->isEnabled());
   }

@@ -319,7 +319,7 @@ TEST_F(ContentBrowser, EveryFailureOfTheServiceGivesAMessageAndLeavesTheWindowUs
     std::function<void(TLocalContentService&)> Break;
     QString Reason;
   } Cases[] = {
-      {"server down", [&](TLocalContentService&) { SetServer("http://127.0.0.1:1"); }, ""},
+      {"server down", [&](TLocalContentService&) { SetServer("https://127.0.0.1:1"); }, ""},
       {"status 500",
        [](TLocalContentService& S) { S.Server.ServeStatus(S.RequestPath(), "500 Internal Server Error", "{}"); },
        "Internal Server Error"},
@@ -336,6 +336,9 @@ TEST_F(ContentBrowser, EveryFailureOfTheServiceGivesAMessageAndLeavesTheWindowUs
        "did not finish within 1.5 s."},
       {"local file as server", [&](TLocalContentService&) { SetServer(QUrl::fromLocalFile(Temp.path()).toString()); },
        "is not an HTTP or HTTPS address."},
+      {"plain HTTP",
+       [&](TLocalContentService& S) { SetServer(S.Server.Url("").toString().replace("https:", "http:")); },
+       "'ContentServer'"},
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Name);
@@ -399,7 +402,7 @@ TEST_F(ContentBrowser, HostileAddressesAndPackagesAreRefusedWithTheirReason)
       {QUrl::fromLocalFile(Temp.filePath("secret.zip")).toString(), "is not an HTTP or HTTPS address."},
       {"qrc:/pkg/secret.zip", "is not an HTTP or HTTPS address."},
       {"ftp://127.0.0.1/pkg/secret.zip", "is not an HTTP or HTTPS address."},
-      {Service->Server.Url("/pkg/moved.zip").toString(), "which is not HTTPS on the same host."},
+      {Service->Server.Url("/pkg/moved.zip").toString(), "which is not the same scheme, host and port."},
       {Service->Server.Url("/pkg/huge.zip").toString(), "sent more than 67108864 bytes."},
       {Service->Server.Url("/pkg/slow.zip").toString(), "did not finish within 1 s.", 1000},
   };

@@ -53,6 +53,9 @@ protected:
     QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
     Environment.insert("HOME", Path("home"));
     Environment.insert("XDG_CONFIG_HOME", Path("config"));
+    // The machine-wide settings trust the tests' HTTPS certificate.
+    WriteMachineSettings(Path("etc"));
+    Environment.insert("XDG_CONFIG_DIRS", Path("etc"));
     Environment.insert("XDG_DATA_HOME", Path("share"));
     Environment.insert("XDG_RUNTIME_DIR", Path("run"));
     Environment.insert("QT_QPA_PLATFORM", "offscreen");
@@ -72,8 +75,7 @@ protected:
 
   static TUpdateServer::TPackage Pictures()
   {
-    return TUpdateServer::Package("PKG_IMAGE", "frames.png", "Image.zip", "KXDocImageDir", {{"frames.png", "picture"}},
-                                  false);
+    return TUpdateServer::Package("PKG_IMAGE", "frames.png", "Image.zip", "KXDocImageDir", {{"frames.png", "picture"}});
   }
 
   QTemporaryDir FRoot;
@@ -91,11 +93,14 @@ TEST_F(LauncherProgram, InstallsThePackagesIntoTheDesignersFoldersAndStartsTheDe
   EXPECT_TRUE(ReadTestFile(Documents() + "/Quorvel/VantaMark9/VantaMark9_ver.ini").contains("PG_VER=2026.1"));
 }
 
-TEST_F(LauncherProgram, ADeadServerStillStartsTheDesigner)
+// The launcher's window stays open with the reason, until the user closes it.
+TEST_F(LauncherProgram, ADeadServerStillStartsTheDesignerAndTheReasonStaysOpen)
 {
   Start();
-  WaitForEnd();
   EXPECT_TRUE(DesignerStartsSoon());
+  EXPECT_EQ(Launcher.state(), QProcess::Running);
+  Launcher.terminate();
+  EXPECT_TRUE(Launcher.waitForFinished());
 }
 
 TEST_F(LauncherProgram, ARunningDesignerIsAskedToCloseAndTheLauncherWaitsForIt)

@@ -40,8 +40,8 @@ protected:
 
 TEST_F(LauncherWindow, CloseEndsAStalledDownloadAndStartsTheDesigner)
 {
-  Server.Offer({TUpdateServer::Package("PKG_IMAGE", "frames.png", "Image.zip", "KXDocImageDir",
-                                       {{"frames.png", "picture"}}, false)});
+  Server.Offer(
+      {TUpdateServer::Package("PKG_IMAGE", "frames.png", "Image.zip", "KXDocImageDir", {{"frames.png", "picture"}})});
   Server.Server.StaySilentOn("/update/VantaMark9/PG/Image.zip");
   Launcher::TfrmMain Window(FFolders, QStringLiteral("no designer listens here"));
   Window.show();
@@ -71,6 +71,27 @@ TEST_F(LauncherWindow, CloseBeforeThePassStartsTheDesignerAndInstallsNothing)
   EXPECT_FALSE(Window.isVisible());
   EXPECT_EQ(StartedPrograms(), QStringList{Designer()});
   EXPECT_EQ(Server.Server.RequestCount(), 0);
+}
+
+// Whatever failed stays listed with its reason until the user closes the
+// window; the designer is started all the same.
+TEST_F(LauncherWindow, AFailedPassStaysOpenWithItsReasonsUntilClose)
+{
+  TUpdateServer::TPackage Unhashed =
+      TUpdateServer::Package("PKG_IMAGE", "frames.png", "Image.zip", "KXDocImageDir", {{"frames.png", "picture"}});
+  Unhashed.Hashed = false;
+  Server.Offer({Unhashed});
+  Launcher::TfrmMain Window(FFolders, QStringLiteral("no designer listens here"));
+  Window.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !FDesktop->Started.isEmpty(); }, WaitMs));
+  EXPECT_EQ(StartedPrograms(), QStringList{Designer()});
+  // The window closes in the same step that starts the designer, or not at all.
+  EXPECT_TRUE(Window.isVisible());
+  ASSERT_EQ(Window.lbList->count(), 2);
+  EXPECT_EQ(Window.lbList->item(1)->text(), "frames.png: not verified, not installed.");
+  QTest::mouseClick(Window.btnClose, Qt::LeftButton);
+  EXPECT_FALSE(Window.isVisible());
+  EXPECT_EQ(StartedPrograms(), QStringList{Designer()});
 }
 
 TEST_F(LauncherWindow, ADesignerThatCannotStartIsNamedAndTheBarStopsFull)

@@ -1,8 +1,10 @@
 #include "TestLauncherFolders.h"
 #include "support/UpdateServer.h"
 
+#include "common/UpdateCheck.h"
 #include "launcher/KXPackageUpdate.h"
 #include "support/TestFiles.h"
+#include "support/WritableProbe.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,13 +60,12 @@ protected:
 
   static TUpdateServer::TPackage Pictures()
   {
-    return TUpdateServer::Package("PKG_IMAGE", "frames.png", "Image.zip", "KXDocImageDir", {{"frames.png", "picture"}},
-                                  false);
+    return TUpdateServer::Package("PKG_IMAGE", "frames.png", "Image.zip", "KXDocImageDir", {{"frames.png", "picture"}});
   }
   static TUpdateServer::TPackage Program()
   {
     return TUpdateServer::Package("PKG_PROGRAM", "VantaMark9", "Program.zip", "KXBaseDir",
-                                  {{"VantaMark9", "new designer"}}, true);
+                                  {{"VantaMark9", "new designer"}});
   }
 
   QTemporaryDir FRoot;
@@ -76,10 +77,10 @@ protected:
 
 TEST_F(PackageUpdate, WithoutALocalFileEveryPackageIsInstalledIntoItsFolderAndRecorded)
 {
-  const TUpdateServer::TPackage Templates = TUpdateServer::Package(
-      "PKG_TEMPLATE", "cards.kvt", "Template.zip", "KXDocTemplateDir", {{"cards.kvt", "template"}}, false);
+  const TUpdateServer::TPackage Templates = TUpdateServer::Package("PKG_TEMPLATE", "cards.kvt", "Template.zip",
+                                                                   "KXDocTemplateDir", {{"cards.kvt", "template"}});
   const TUpdateServer::TPackage ClipArt =
-      TUpdateServer::Package("PKG_CLIP", "animals", "Clip.zip", "KXDocClipArtDir", {{"animals/cat.wmf", "cat"}}, false);
+      TUpdateServer::Package("PKG_CLIP", "animals", "Clip.zip", "KXDocClipArtDir", {{"animals/cat.wmf", "cat"}});
   Server.Offer({Pictures(), Program(), Templates, ClipArt});
   ASSERT_TRUE(Run());
   EXPECT_EQ(Lines, QStringList({"frames.png", "VantaMark9", "cards.kvt", "animals"}));
@@ -109,20 +110,23 @@ TEST_F(PackageUpdate, ASecondPassDownloadsNothingButTheVersionFile)
   EXPECT_EQ(Server.Server.RequestCount(), Requests + 2);
 }
 
+// Pictures, clip art and templates are held to the signed file's hash as
+// much as program files are.
 TEST_F(PackageUpdate, UnverifiedDownloadsAreNotInstalledAndStayChanged)
 {
   TUpdateServer::TPackage Tampered = Program();
   Tampered.Hash = QByteArray(64, 'a');
-  TUpdateServer::TPackage Unhashed = Program();
-  Unhashed.Section = "PKG_PROGRAM2";
-  Unhashed.Archive = "Program2.zip";
+  TUpdateServer::TPackage Unhashed = Pictures();
+  Unhashed.Section = "PKG_IMAGE2";
+  Unhashed.Archive = "Image2.zip";
+  Unhashed.Entries = {{"frames.png", "the server's choice"}};
   Unhashed.Hashed = false;
   Server.Offer({Tampered, Unhashed, Pictures()});
   ASSERT_TRUE(Run());
   EXPECT_FALSE(QFile::exists(FRoot.filePath("program/VantaMark9")));
   EXPECT_TRUE(Lines.filter("not verified").size() == 2) << Lines.join('|').toStdString();
   EXPECT_EQ(Local("PKG_PROGRAM/5"), "");
-  EXPECT_EQ(Local("PKG_PROGRAM2/5"), "");
+  EXPECT_EQ(Local("PKG_IMAGE2/5"), "");
   EXPECT_EQ(Installed("docs/Quorvel/VantaMark9_ENG/Image/frames.png"), "picture");
   // The update stays due, so the designer offers it again.
   EXPECT_EQ(Local("SUMMARY_CHECK/PG_VER"), "");
@@ -198,6 +202,14 @@ TEST_F(PackageUpdate, TheLauncherReplacesItselfOnlyFromAVerifiedArchiveOfItsOwnN
   EXPECT_EQ(QDir(FFolders.ProgramFolder).entryList(QDir::Files), QStringList{"VantaMark9_Launcher"});
   EXPECT_EQ(Local("VANTAMARK9_LAN/1"), "VantaMark9_Launcher");
   EXPECT_EQ(Local("SUMMARY_CHECK/PG_VER"), "2026.1");
+
+  // A later release without a launcher entry completes and keeps the launcher.
+  Server.WithdrawLauncher();
+  Server.Offer({Pictures()}, "2026.2", "2026-02-01T00:00:00Z");
+  ASSERT_TRUE(Run());
+  EXPECT_TRUE(Lines.isEmpty()) << Lines.join('|').toStdString();
+  EXPECT_EQ(Installed("program/VantaMark9_Launcher"), "new launcher");
+  EXPECT_EQ(Local("SUMMARY_CHECK/PG_VER"), "2026.2");
 }
 
 TEST_F(PackageUpdate, ADownloadPastItsDeclaredSizeOrItsDeadlineIsCutOffAndNotRecorded)
@@ -218,7 +230,9 @@ TEST_F(PackageUpdate, ADownloadPastItsDeclaredSizeOrItsDeadlineIsCutOffAndNotRec
     if (Case.TrickleMs > 0)
       Server.Server.TrickleOn("/update/VantaMark9/PG/Image.zip", Case.TrickleMs);
     EXPECT_FALSE(Run([](TPackageUpdate& Update) { Update.SetPackageDeadlineMs(500); })) << Case.What;
-    EXPECT_EQ(Lines.last(), QString::fromUtf8("다운로드 실패")) << Case.What;
+    // The line names why, not only that the download failed.
+    EXPECT_TRUE(Lines.last().startsWith(QString::fromUtf8("다운로드 실패: https://127.0.0.1:")))
+        << Case.What << ": " << Lines.last().toStdString();
     EXPECT_FALSE(QFile::exists(FFolders.DesignerDataFolder + "/Image/frames.png")) << Case.What;
     EXPECT_EQ(Local("PKG_IMAGE/1"), "") << Case.What;
   }
@@ -281,7 +295,7 @@ TEST_F(PackageUpdate, AFailedDownloadEndsThePassAndLeavesTheRestChanged)
   Server.Offer({Pictures(), Missing, Program()});
   Server.Server.CutShortOn("/update/VantaMark9/PG/Missing.zip");
   EXPECT_FALSE(Run());
-  EXPECT_EQ(Lines.last(), QString::fromUtf8("다운로드 실패"));
+  EXPECT_TRUE(Lines.last().contains("ended the transfer")) << Lines.last().toStdString();
   EXPECT_EQ(Local("PKG_IMAGE/1"), "frames.png");
   EXPECT_EQ(Local("PKG_MISSING/1"), "");
   EXPECT_EQ(Local("PKG_PROGRAM/1"), "");
@@ -294,6 +308,135 @@ TEST_F(PackageUpdate, AVersionFileWithoutACountIsReportedWithoutWritingTheLocalO
   EXPECT_FALSE(Run());
   EXPECT_TRUE(Lines.last().contains("many"));
   EXPECT_FALSE(QFile::exists(FFolders.VersionFolder + "/VantaMark9_ver.ini"));
+}
+
+// A server that replays an older signed file, or one made for another
+// product or channel, moves nothing: the designer offers no update and the
+// launcher installs nothing and records nothing; only a newer release, and
+// only the one the designer offered, is installed.
+TEST_F(PackageUpdate, OnlyANewerReleaseOfThisProductAndChannelIsOfferedAndInstalled)
+{
+  Server.Offer({Pictures()}, "2026.2", "2026-06-01T00:00:00Z");
+  ASSERT_TRUE(Run());
+  ASSERT_EQ(Local("SUMMARY_CHECK/PG_VER"), "2026.2");
+  const QByteArray Channel = UpdateChannel().toUtf8();
+  const struct {
+    const char* What;
+    QByteArray Summary;
+    QString OfferedRelease;
+    TUpdateAnswer DesignerAnswer;
+    bool LauncherCompletes;
+    const char* Line;
+    const char* Recorded;
+  } Cases[] = {
+      {"an older release signed later", ReleaseSummary("2026.1", "2026-07-01T00:00:00Z"), "",
+       TUpdateAnswer::CheckFailed, false, "older than the installed release 2026.2", "2026.2"},
+      {"the current release sent again", ReleaseSummary("2026.2", "2026-06-01T00:00:00Z"), "", TUpdateAnswer::UpToDate,
+       true, nullptr, "2026.2"},
+      {"another product", ReleaseSummary("2026.3", "2026-07-01T00:00:00Z", "OtherLabels", Channel), "",
+       TUpdateAnswer::CheckFailed, false, "product 'OtherLabels'", "2026.2"},
+      {"another channel", ReleaseSummary("2026.3", "2026-07-01T00:00:00Z", "VantaMark9", "nightly"), "",
+       TUpdateAnswer::CheckFailed, false, "channel 'nightly'", "2026.2"},
+      {"a newer release signed before the installed one", ReleaseSummary("2026.3", "2026-05-01T00:00:00Z"), "",
+       TUpdateAnswer::CheckFailed, false, "before that of the installed release", "2026.2"},
+      {"no signing time", ReleaseSummary("2026.3", ""), "", TUpdateAnswer::CheckFailed, false,
+       "does not say when it was signed", "2026.2"},
+      {"another release than the designer offered", ReleaseSummary("2026.4", "2026-07-01T00:00:00Z"), "2026.3",
+       TUpdateAnswer::UpdateAvailable, false, "not release 2026.3", "2026.2"},
+      {"a newer release", ReleaseSummary("2026.10", "2026-07-01T00:00:00Z"), "2026.10", TUpdateAnswer::UpdateAvailable,
+       true, nullptr, "2026.10"},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.What);
+    TUpdateServer::TPackage Changed = Pictures();
+    Changed.Version = "2";
+    Changed.Entries = {{"frames.png", QByteArray("picture of ") + Case.What}};
+    Server.OfferRelease({Changed}, Case.Summary);
+    const QMap<QString, QByteArray> Before = TreeOf(FRoot.path());
+
+    TUpdateCheck Check({FFolders.VersionFolder, FFolders.ServerRoot, FFolders.Key, FFolders.ProgramFolder});
+    const TUpdateCheckResult Answer = Check.Run();
+    EXPECT_EQ(Answer.Answer, Case.DesignerAnswer) << Answer.Reason.toStdString();
+    if (Case.Line && Case.DesignerAnswer == TUpdateAnswer::CheckFailed) {
+      EXPECT_TRUE(Answer.Reason.contains(Case.Line)) << Answer.Reason.toStdString();
+    }
+    // The designer's check only reads.
+    EXPECT_EQ(TreeOf(FRoot.path()), Before);
+
+    FFolders.OfferedRelease = Case.OfferedRelease;
+    EXPECT_EQ(Run(), Case.LauncherCompletes);
+    if (Case.Line) {
+      EXPECT_TRUE(Lines.join('|').contains(Case.Line)) << Lines.join('|').toStdString();
+    }
+    EXPECT_EQ(Local("SUMMARY_CHECK/PG_VER"), Case.Recorded);
+    if (QByteArray(Case.Recorded) == "2026.2") {
+      EXPECT_EQ(TreeOf(FRoot.path()), Before);
+    }
+  }
+  EXPECT_EQ(Installed("docs/Quorvel/VantaMark9_ENG/Image/frames.png"), "picture of a newer release");
+}
+
+// A package never replaces a file the user changed or made in their folders:
+// the user's file stays and the line says so; what the last update put there
+// and the user left alone is brought up to date.
+TEST_F(PackageUpdate, TheUsersOwnFilesAreKeptAndTheRestIsUpdated)
+{
+  const auto Templates = [](const QByteArray& Text) {
+    return TUpdateServer::Package(
+        "PKG_TEMPLATE", "cards.kvt", "Template.zip", "KXDocTemplateDir",
+        {{"cards.kvt", "cards " + Text}, {"labels.kvt", "labels " + Text}, {"customers.kvt", "customers " + Text}});
+  };
+  const QString Folder = FFolders.DesignerDataFolder + "/Template/";
+  // The user made customers.kvt before any update brought one.
+  WriteTestFile(Folder + "customers.kvt", "the user's customers");
+  Server.Offer({Templates("1")}, "2026.1", "2026-01-01T00:00:00Z");
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(Lines.filter("your own file is kept").size(), 1) << Lines.join('|').toStdString();
+  // The user edits one of the update's templates.
+  WriteTestFile(Folder + "cards.kvt", "the user's cards");
+
+  TUpdateServer::TPackage Second = Templates("2");
+  Second.Version = "2";
+  Server.Offer({Second}, "2026.2", "2026-02-01T00:00:00Z");
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(ReadTestFile(Folder + "cards.kvt"), "the user's cards");
+  EXPECT_EQ(ReadTestFile(Folder + "customers.kvt"), "the user's customers");
+  EXPECT_EQ(ReadTestFile(Folder + "labels.kvt"), "labels 2");
+  EXPECT_EQ(Lines.filter("your own file is kept").size(), 2) << Lines.join('|').toStdString();
+  // The release is installed all the same, so it is not offered again.
+  EXPECT_EQ(Local("SUMMARY_CHECK/PG_VER"), "2026.2");
+  EXPECT_EQ(QDir(Folder).entryList(QDir::Files), QStringList({"cards.kvt", "customers.kvt", "labels.kvt"}));
+}
+
+// A program folder the user cannot write (an installation of the system's
+// package manager) takes no update: neither the designer nor the launcher
+// asks the server anything, and both say where updates come from.
+TEST_F(PackageUpdate, AProgramFolderTheUserCannotWriteTakesNoUpdate)
+{
+  Server.Offer({Pictures(), Program()});
+  const TScopedWritableProbe Probe([this](const QString& Folder) { return Folder != FFolders.ProgramFolder; });
+  TUpdateCheck Check({FFolders.VersionFolder, FFolders.ServerRoot, FFolders.Key, FFolders.ProgramFolder});
+  const TUpdateCheckResult Answer = Check.Run();
+  EXPECT_EQ(Answer.Answer, TUpdateAnswer::NotUpdatable);
+  EXPECT_TRUE(Answer.Reason.contains("system's package manager")) << Answer.Reason.toStdString();
+  EXPECT_FALSE(Run());
+  EXPECT_TRUE(Lines.join('|').contains("system's package manager")) << Lines.join('|').toStdString();
+  EXPECT_EQ(Server.Server.RequestCount(), 0);
+  EXPECT_EQ(FilesOutsideTheVersionFolder(), (QMap<QString, QByteArray>()));
+}
+
+// Plain HTTP carries no update, whatever the server would send.
+TEST_F(PackageUpdate, APlainHttpServerIsRefusedByItsSetting)
+{
+  TLocalHttpServer Plain;
+  FFolders.ServerRoot = Plain.Url("").toString();
+  TUpdateCheck Check({FFolders.VersionFolder, FFolders.ServerRoot, FFolders.Key, FFolders.ProgramFolder});
+  const TUpdateCheckResult Answer = Check.Run();
+  EXPECT_EQ(Answer.Answer, TUpdateAnswer::CheckFailed);
+  EXPECT_TRUE(Answer.Reason.contains("'DownloadServer'")) << Answer.Reason.toStdString();
+  EXPECT_FALSE(Run());
+  EXPECT_TRUE(Lines.join('|').contains("'DownloadServer'")) << Lines.join('|').toStdString();
+  EXPECT_EQ(Plain.RequestCount(), 0);
 }
 
 } // namespace

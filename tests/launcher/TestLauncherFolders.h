@@ -3,6 +3,7 @@
 #include "launcher/KXPackageUpdate.h"
 #include "support/UpdateServer.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 
 // The launcher's folders below Root, as a user's documents and program folder
@@ -14,6 +15,8 @@ inline TLauncherFolders TestLauncherFolders(const QTemporaryDir& Root, const TUp
   Folders.DesignerDataFolder = Root.filePath("docs/Quorvel/VantaMark9_ENG");
   Folders.ProgramFolder = Root.filePath("program");
   Folders.ServerRoot = Server.Server.Url("").toString();
-  Folders.PublicKey = TestUpdatePublicKey();
+  Folders.Key = {TestUpdatePublicKey(), {}};
+  // The launcher lives in its program folder.
+  QDir().mkpath(Folders.ProgramFolder);
   return Folders;
 }

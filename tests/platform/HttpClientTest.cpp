@@ -98,6 +98,10 @@ TEST_F(HttpClientTest, HostileAnswersEndAtTheirBounds)
   otherHost.setHost("localhost");
   FServer.RedirectOn("/other-host", otherHost);
   FSecure.RedirectOn("/downgrade", FServer.Url("/version.ini"));
+  // Another port of the same host is another service.
+  QUrl otherPort = FSecure.Url("/version.ini");
+  otherPort.setPort(FServer.Url("").port());
+  FSecure.RedirectOn("/other-port", otherPort);
   FSecure.RedirectOn("/loop", FSecure.Url("/loop"));
   const struct {
     TLocalHttpServer& Server;
@@ -108,9 +112,12 @@ TEST_F(HttpClientTest, HostileAnswersEndAtTheirBounds)
       {FServer, "/announced", "sent more than 65536 bytes."},
       {FServer, "/trickle", "did not finish within 0.5 s."},
       {FServer, "/other-host",
-       "redirected to " + otherHost.toDisplayString() + ", which is not HTTPS on the same host."},
+       "redirected to " + otherHost.toDisplayString() + ", which is not the same scheme, host and port."},
       {FSecure, "/downgrade",
-       "redirected to " + FServer.Url("/version.ini").toDisplayString() + ", which is not HTTPS on the same host."},
+       "redirected to " + FServer.Url("/version.ini").toDisplayString() +
+           ", which is not the same scheme, host and port."},
+      {FSecure, "/other-port",
+       "redirected to " + otherPort.toDisplayString() + ", which is not the same scheme, host and port."},
       {FSecure, "/loop", "was redirected more than 5 times."},
   };
   for (const auto& Case : Cases) {
@@ -182,12 +189,12 @@ TEST_F(HttpClientTest, ADownloadPastTheLimitLeavesTheOldFileAndWritesNoMore)
   EXPECT_EQ(TreeOf(folder.path()), (QMap<QString, QByteArray>{{"package.zip", "previous"}}));
 }
 
-TEST_F(HttpClientTest, HttpsAndRedirectsToHttpsOnTheSameHostArrive)
+TEST_F(HttpClientTest, HttpsAndRedirectsOnTheSameHostAndPortArrive)
 {
-  FServer.RedirectOn("/moved", FSecure.Url("/version.ini"));
   FSecure.RedirectOn("/renamed", QUrl("/version.ini"));
+  FSecure.RedirectOn("/moved", FSecure.Url("/version.ini"));
   THttpClient client;
-  for (const QUrl& url : {FSecure.Url("/version.ini"), FServer.Url("/moved"), FSecure.Url("/renamed")}) {
+  for (const QUrl& url : {FSecure.Url("/version.ini"), FSecure.Url("/renamed"), FSecure.Url("/moved")}) {
     const THttpResult result = client.Get(url);
     EXPECT_TRUE(result.Success) << url.toString().toStdString() << ": " << result.Reason.toStdString();
     EXPECT_EQ(result.Body, FVersion);

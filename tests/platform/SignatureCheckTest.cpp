@@ -33,4 +33,34 @@ TEST(SignatureCheck, PublishedVectorsVerifyAndAnyChangeFails)
   EXPECT_FALSE(VerifyEd25519(Vectors[1].Message, Vectors[1].Signature, Vectors[0].PublicKey));
 }
 
+// Under a key of small order a "signature" can be made without any private
+// key: with the identity as the key, R = B and s = 1 satisfy the equation for
+// every message. Such keys, and encodings that are no canonical point, are
+// refused before anything is verified.
+TEST(SignatureCheck, KeysOfSmallOrderAreRefusedAndVerifyNothing)
+{
+  QByteArray Forged = QByteArray::fromHex("5866666666666666666666666666666666666666666666666666666666666666");
+  Forged += QByteArray::fromHex("0100000000000000000000000000000000000000000000000000000000000000");
+  const struct {
+    const char* What;
+    QByteArray Key;
+  } Cases[] = {
+      {"all zeros", QByteArray(32, '\0')},
+      {"the identity", QByteArray::fromHex("0100000000000000000000000000000000000000000000000000000000000000")},
+      {"order 2", QByteArray::fromHex("ecffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff7f")},
+      {"order 8", QByteArray::fromHex("c7176a703d4dd84fba3c0b760d10670f2a2053fa2c39ccc64ec7fd7792ac037a")},
+      {"order 8, the other", QByteArray::fromHex("26e8958fc2b227b045c3f489f2ef98f0d5dfac05d3c63339b13802886d53fc05")},
+      {"zero with the sign bit",
+       QByteArray::fromHex("0000000000000000000000000000000000000000000000000000000000000080")},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.What);
+    EXPECT_TRUE(Ed25519KeyProblem(Case.Key).contains("not a usable")) << Ed25519KeyProblem(Case.Key).toStdString();
+    for (const QByteArray& Message : {QByteArray("version file"), QByteArray()})
+      EXPECT_FALSE(VerifyEd25519(Message, Forged, Case.Key));
+  }
+  EXPECT_TRUE(Ed25519KeyProblem(QByteArray(31, 'k')).contains("31 bytes"));
+  EXPECT_EQ(Ed25519KeyProblem(Vectors[0].PublicKey), "");
+}
+
 } // namespace

@@ -77,6 +77,9 @@ protected:
     ASSERT_FALSE(ProgramFolder.isEmpty());
     Environment = PrivateUserEnvironment(Folders.Path());
     Environment.insert("QT_QPA_PLATFORM", "offscreen");
+    // The installed programs trust the tests' HTTPS certificate through the machine-wide settings.
+    WriteMachineSettings(Folders.Path("etc"));
+    Environment.insert("XDG_CONFIG_DIRS", Folders.Path("etc"));
     // The window here and the installed programs share the user's settings.
     Settings = std::make_unique<TScopedRegistryFolder>(Folders.Path("config/Quorvel"));
     TRegistry Registry;
@@ -128,9 +131,9 @@ TEST_F(UpdateRoundTrip, TheInstalledLauncherClosesTheDesignerInstallsASignedPack
   const QByteArray NewLauncher = ReadTestFile(Launcher) + "release 2026.2";
   Server.OfferLauncher(NewLauncher);
   Server.Offer({TUpdateServer::Package("PKG_NOTES", "VantaMark9_Release.txt", "Notes.zip", "KXBaseDir",
-                                       {{"VantaMark9_Release.txt", "release 2026.2"}}, true),
+                                       {{"VantaMark9_Release.txt", "release 2026.2"}}),
                 TUpdateServer::Package("PKG_TEMPLATE", "cards.kvt", "Template.zip", "KXDocTemplateDir",
-                                       {{"cards.kvt", "template"}}, false)},
+                                       {{"cards.kvt", "template"}})},
                "2026.2");
 
   // A designer from the installation is open already.

@@ -3,6 +3,7 @@
 #include "common/uCommon.h"
 #include "platform/Registry.h"
 #include "support/LocalHttpServer.h"
+#include "support/TestCertificate.h"
 
 #include <QDir>
 #include <QFile>
@@ -118,7 +119,7 @@ public:
     return Item(Server.Url("/thumb/" + Name + ".png").toString(), Server.Url(PackagePath).toString());
   }
 
-  TLocalHttpServer Server;
+  TLocalHttpServer Server{TrustedTestCertificate()};
 
 private:
   QString FMode;

@@ -3,10 +3,12 @@
 #include "support/TestCertificate.h"
 
 #include <QSslServer>
+#include <QSslSocket>
 #include <QTcpSocket>
 #include <QTimer>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -118,15 +120,23 @@ void TLocalHttpServer::SendGenerated(QTcpSocket* Socket, const TGenerated& Body)
   static const QByteArray Filler(64 * 1024, 'x');
   // Each write of the connection asks for more, the head's first; only a
   // few pieces wait in the socket at a time.
-  QObject::connect(Socket, &QTcpSocket::bytesWritten, Socket, [Socket, Left = Body.Bytes]() mutable {
-    while (Left > 0 && Socket->bytesToWrite() < 4 * Filler.size()) {
-      const qint64 Size = std::min<qint64>(Left, Filler.size());
+  auto Left = std::make_shared<qint64>(Body.Bytes);
+  // An encrypted connection holds what waits as encrypted bytes, and tells
+  // of its writes as such.
+  auto* Secure = qobject_cast<QSslSocket*>(Socket);
+  const auto More = [Socket, Secure, Left] {
+    const auto Waiting = [&] { return Socket->bytesToWrite() + (Secure ? Secure->encryptedBytesToWrite() : 0); };
+    while (*Left > 0 && Waiting() < 4 * Filler.size()) {
+      const qint64 Size = std::min<qint64>(*Left, Filler.size());
       Socket->write(Filler.constData(), Size);
-      Left -= Size;
-      if (Left == 0)
+      *Left -= Size;
+      if (*Left == 0)
         Socket->disconnectFromHost();
     }
-  });
+  };
+  QObject::connect(Socket, &QTcpSocket::bytesWritten, Socket, More);
+  if (Secure)
+    QObject::connect(Secure, &QSslSocket::encryptedBytesWritten, Socket, More);
   Socket->write(Head("200 OK", Body.AnnouncedLength));
 }
 

@@ -16,6 +16,8 @@ public:
   // Adds the certificate to the authorities every later connection of this
   // process trusts.
   void Trust() const;
+  // The certificate in PEM, for a program started by a test to trust.
+  QByteArray Pem() const { return FCertificate.toPem(); }
 
 private:
   QSslCertificate FCertificate;

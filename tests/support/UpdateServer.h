@@ -1,6 +1,8 @@
 #pragma once
 
+#include "common/ReleaseRules.h"
 #include "support/LocalHttpServer.h"
+#include "support/TestCertificate.h"
 #include "support/TestFiles.h"
 #include "support/UpdateSigning.h"
 #include "support/ZipFiles.h"
@@ -8,9 +10,30 @@
 #include <QCryptographicHash>
 #include <QTemporaryDir>
 
-// A download server on 127.0.0.1 that offers a version file signed with the
-// tests' update key, package archives and a new launcher, as the launcher
-// expects them.
+// The summary of a version file as a release signs it: this product and
+// channel unless told otherwise, the release version and the signing time.
+inline QByteArray ReleaseSummary(const QByteArray& Version, const QByteArray& Signed = "2026-01-01T00:00:00Z",
+                                 const QByteArray& Product = UpdateProduct.toUtf8(),
+                                 const QByteArray& Channel = UpdateChannel().toUtf8())
+{
+  return "[SUMMARY_CHECK]\r\nPRODUCT=" + Product + "\r\nCHANNEL=" + Channel + "\r\nPG_UPDATE=U\r\nPG_VER=" + Version +
+         "\r\nSIGNED=" + Signed + "\r\n";
+}
+
+// Machine-wide settings below ConfigFolder (as $XDG_CONFIG_DIRS names it) for
+// a program a test starts: it trusts the tests' HTTPS certificate, plus
+// whatever Lines add to the [Update] group.
+inline void WriteMachineSettings(const QString& ConfigFolder, const QByteArray& Lines = {})
+{
+  const QString Pem = ConfigFolder + "/test-authority.pem";
+  WriteTestFile(Pem, TrustedTestCertificate().Pem());
+  WriteTestFile(ConfigFolder + "/Quorvel/VantaMark9.ini",
+                "[Update]\nCertificateAuthorities=" + Pem.toUtf8() + "\n" + Lines);
+}
+
+// A download server on 127.0.0.1, over HTTPS with the tests' trusted
+// certificate, that offers a version file signed with the tests' update key,
+// package archives and a new launcher, as the launcher expects them.
 class TUpdateServer {
 public:
   struct TPackage {
@@ -27,11 +50,10 @@ public:
     QByteArray DeclaredSize;
   };
 
-  TUpdateServer() { Server.Serve("/", "root"); }
+  TUpdateServer() : Server(TrustedTestCertificate()) { Server.Serve("/", "root"); }
 
-  // A package of pictures, clip art or templates may come without a hash.
   static TPackage Package(QByteArray Section, QByteArray Delivered, QByteArray Archive, QByteArray Kind,
-                          QList<TCraftedEntry> Entries, bool Hashed)
+                          QList<TCraftedEntry> Entries)
   {
     TPackage Made;
     Made.Section = std::move(Section);
@@ -39,7 +61,6 @@ public:
     Made.Archive = std::move(Archive);
     Made.Kind = std::move(Kind);
     Made.Entries = std::move(Entries);
-    Made.Hashed = Hashed;
     return Made;
   }
 
@@ -55,11 +76,20 @@ public:
       FLauncherEntry += "SHA256=" + QCryptographicHash::hash(Bytes, QCryptographicHash::Sha256).toHex() + "\r\n";
   }
 
-  // Serves the version archive listing Packages, with each package's archive.
-  void Offer(const QList<TPackage>& Packages, const QByteArray& Summary = "2026.1")
+  // The next version file has no launcher entry.
+  void WithdrawLauncher() { FLauncherEntry.clear(); }
+
+  // Serves the version archive listing Packages, with each package's archive,
+  // as release Version signed at Signed.
+  void Offer(const QList<TPackage>& Packages, const QByteArray& Version = "2026.1",
+             const QByteArray& Signed = "2026-01-01T00:00:00Z")
   {
-    QByteArray Ini = "[SUMMARY_CHECK]\r\nPG_UPDATE=U\r\nPG_VER=" + Summary + "\r\n" + FLauncherEntry +
-                     "[DETAILE_CHECK]\r\nPG_CNT=" + QByteArray::number(Packages.size()) + "\r\n";
+    OfferRelease(Packages, ReleaseSummary(Version, Signed));
+  }
+  void OfferRelease(const QList<TPackage>& Packages, const QByteArray& Summary)
+  {
+    QByteArray Ini =
+        Summary + FLauncherEntry + "[DETAILE_CHECK]\r\nPG_CNT=" + QByteArray::number(Packages.size()) + "\r\n";
     for (qsizetype i = 0; i < Packages.size(); ++i)
       Ini += "PG_" + QByteArray::number(i + 1) + "=" + Packages[i].Section + "\r\n";
     for (const TPackage& Package : Packages) {

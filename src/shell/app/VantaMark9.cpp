@@ -1,3 +1,4 @@
+#include "common/MachineSettings.h"
 #include "common/UDataManagement.h"
 #include "platform/Fonts.h"
 #include "shell/FileAssociations.h"
@@ -15,6 +16,7 @@ int main(int argc, char* argv[])
   QApplication application(argc, argv);
   QApplication::setApplicationName("VantaMark9");
   QApplication::setOrganizationName("Quorvel");
+  TrustMachineCertificateAuthorities();
   QApplication::setApplicationDisplayName("Quorvel Vanta Mark 9");
   // The window belongs to the designer's desktop entry and shows its icon
   // where an installation put both.
