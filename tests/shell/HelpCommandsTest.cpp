@@ -14,6 +14,7 @@
 #include "support/TestFiles.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QTabBar>
 #include <QTest>
 
 namespace {

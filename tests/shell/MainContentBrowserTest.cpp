@@ -11,9 +11,11 @@
 #include "support/PictureFiles.h"
 #include "support/WmfFiles.h"
 
+#include <QCheckBox>
 #include <QDirIterator>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 
