@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QTabBar>
 #include <QtEndian>
 
 #include <sys/stat.h>
