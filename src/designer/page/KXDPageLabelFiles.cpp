@@ -90,12 +90,10 @@ void TKXPageLabelFiles::MoveFilesTo(const QString& Folder)
   Moved.StoreIn(Folder);
   Moved.NumberPage(FPageNo);
   for (int LabelNo = 0; LabelNo < FPage.LabelSlots(); ++LabelNo) {
-    const QString Source = LabelTempFileName(LabelNo);
-    if (!QFileInfo::exists(Source))
-      continue;
     const QString Target = Moved.LabelTempFileName(LabelNo);
     QFile::remove(Target);
-    if (QFile::rename(Source, Target))
+    const QString Source = LabelTempFileName(LabelNo);
+    if (!QFileInfo::exists(Source) || QFile::rename(Source, Target))
       continue;
     QFile In(Source);
     const QByteArray Bytes = In.open(QIODevice::ReadOnly) ? In.readAll() : QByteArray();

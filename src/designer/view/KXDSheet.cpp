@@ -3,7 +3,6 @@
 #include "designer/view/KXDPaintBox.h"
 #include "designer/view/KXDRuler.h"
 #include "designer/view/KXDesigner.h"
-#include "platform/Units.h"
 
 #include <QFileInfo>
 
@@ -47,11 +46,7 @@ long double TKXSheet::ToUnit(long double Value) const
 
 long double TKXSheet::CentredStart(int ClientPixels, long double LengthMM) const
 {
-  const long double Centred = std::max<long double>(0, (FromUnit(FParent->Pixel2Unit(ClientPixels)) - LengthMM) / 2);
-  // The corner lies on a whole pixel at the zoom shown, so that edits
-  // snapped to pixels keep the same millimetres wherever the label is shown.
-  const long double Ppi = ZoomedPpi(FParent->PixelsPerInch(), FParent->Zoom());
-  return PixelsToMM(MMToPixels(Centred, Ppi), Ppi);
+  return std::max<long double>(0, (FromUnit(FParent->Pixel2Unit(ClientPixels)) - LengthMM) / 2);
 }
 
 int TKXSheet::ShadowMargin() const

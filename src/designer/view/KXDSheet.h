@@ -115,8 +115,7 @@ private:
   void ChangeLook(const std::function<void(TKXOutlineLook&)>& Change);
   long double FromUnit(long double Value) const;
   long double ToUnit(long double Value) const;
-  // The left or top (mm) that centres a length (mm) in a client extent
-  // (pixels), on the whole pixel nearest the centre.
+  // The left or top (mm) that centres a length (mm) in a client extent (pixels).
   long double CentredStart(int ClientPixels, long double LengthMM) const;
   int ShadowMargin() const;
 

@@ -153,12 +153,7 @@ int TKXDesigner::VertScrollPosition() const
 
 TKXPixelGrid TKXDesigner::PixelGrid() const
 {
-  // Positions count from the whole pixel the label's corner is shown on, as
-  // if the view were scrolled by that much more: the same gesture on the same
-  // label then leaves the same millimetres wherever the window shows it.
-  const int CornerX = MM2PixelAtZoom(FZoom, FSheet->LeftMM());
-  const int CornerY = MM2PixelAtZoom(FZoom, FSheet->TopMM());
-  return {PixelsPerInch(), FZoom, HorzScrollPosition() - CornerX, VertScrollPosition() - CornerY, 0, 0};
+  return {PixelsPerInch(), FZoom, HorzScrollPosition(), VertScrollPosition(), FSheet->LeftMM(), FSheet->TopMM()};
 }
 
 void TKXDesigner::SetPixelsPerInch(int Value)
@@ -486,9 +481,7 @@ void TKXDesigner::PaintClientArea(QPainter& Painter, const QRect& Area)
   if (PaintBox.Visible() && PaintBox.Bounds().ToQRect().intersects(Area))
     PaintBox.Paint(Painter);
   const double Ppi = static_cast<double>(ZoomedPpi(PixelsPerInch(), FZoom));
-  // The ink lies from the label's corner, which the grid counts in its scroll.
-  const TKXPixelGrid Grid = PixelGrid();
-  const QPoint Scroll(Grid.ScrollX, Grid.ScrollY);
+  const QPoint Scroll(HorzScrollPosition(), VertScrollPosition());
   for (const auto& Object : FPage->Objects()) {
     if (!Object->Visible() || !Object->InkBounds().ToQRect().intersects(Area))
       continue;
