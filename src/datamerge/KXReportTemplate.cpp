@@ -3,13 +3,17 @@
 #include "platform/Exceptions.h"
 #include "platform/FileReplacement.h"
 #include "platform/LegacyCodePage.h"
+#include "platform/Units.h"
+#include "printengine/KXPPageSetup.h"
 
 #include <QFile>
 #include <QLocale>
+#include <QSizeF>
 #include <QStringList>
 
 #include <array>
 #include <limits>
+#include <optional>
 #include <variant>
 
 namespace {
@@ -250,6 +254,35 @@ void AddColumn(TKXColumnList& Columns, const QString& FieldName, qsizetype LineN
   Columns.push_back(SetColumnDefaults(FieldName));
 }
 
+// The paper's width and height in millimetres as the page is turned; none
+// for a custom paper, whose size the template does not carry.
+std::optional<QSizeF> PaperMM(const TKXPreviewInfo& Info)
+{
+  if (Info.PaperSize == Custom)
+    return std::nullopt;
+  const TKXPPaperDimensions Paper = PaperDimensions(Info.PaperSize, 0, 0);
+  const long double Scale = Paper.Units == KXPInches ? MMPerInch : 1;
+  const QSizeF Portrait(static_cast<double>(Paper.Width * Scale), static_cast<double>(Paper.Height * Scale));
+  return Info.Orientation == KXPLandscape ? Portrait.transposed() : Portrait;
+}
+
+// Rows have a height and the margins leave room for them on the paper:
+// a template that breaks this would print nothing useful.
+void CheckRoomOnPaper(const TKXPreviewInfo& Info)
+{
+  if (!(Info.RowHeight > 0))
+    throw EConvertError(QStringLiteral("The row height must be more than 0 mm."));
+  const std::optional<QSizeF> Paper = PaperMM(Info);
+  if (!Paper)
+    return;
+  if (Info.LeftMargin + Info.RightMargin >= Paper->width())
+    throw EConvertError(QStringLiteral("The left and right margins leave no room on the %1 mm wide paper.")
+                            .arg(DecimalText(Paper->width())));
+  if (Info.TopMargin + Info.BottomMargin + Info.RowHeight > Paper->height())
+    throw EConvertError(QStringLiteral("The top and bottom margins leave no room for a row on the %1 mm high paper.")
+                            .arg(DecimalText(Paper->height())));
+}
+
 } // namespace
 
 QByteArray ReportTemplateText(const TKXPreviewInfo& Info, const TKXColumnList& Columns)
@@ -327,6 +360,7 @@ void ReadReportTemplate(const QString& Text, TKXPreviewInfo& Info, TKXColumnList
           QStringLiteral("Line %1: \"%2\" is not a valid value of %3.").arg(i + 1).arg(parsed.Value, parsed.Key));
     }
   }
+  CheckRoomOnPaper(Info);
 }
 
 void LoadReportTemplate(const QString& FileName, TKXPreviewInfo& Info, TKXColumnList& Columns)

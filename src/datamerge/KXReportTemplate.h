@@ -30,7 +30,7 @@ TKXTemplateLine ParseTemplateLine(const QString& Line);
 // header, a number that cannot be read or lies outside its setting's limits
 // (KXReportSettings.h) or a column past the most a report holds raises
 // EKXError naming the file and the line; what was read before it stays in
-// effect.
+// effect. So does a row height of 0 or margins that leave no row on the paper.
 void LoadReportTemplate(const QString& FileName, TKXPreviewInfo& Info, TKXColumnList& Columns);
 // The same for the file's text.
 void ReadReportTemplate(const QString& Text, TKXPreviewInfo& Info, TKXColumnList& Columns);

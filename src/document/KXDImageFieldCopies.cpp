@@ -1,5 +1,6 @@
 #include "document/KXDImageFieldCopies.h"
 
+#include "document/KXDPackageFolder.h"
 #include "platform/FileReplacement.h"
 #include "platform/Paths.h"
 #include "platform/PictureLoader.h"
@@ -138,6 +139,16 @@ QString PathBelowRoot(const QString& OriginFileName)
   return FoldersBelowRoot(Origin) + QFileInfo(Origin).fileName();
 }
 
+QString PackageFolderName(const QString& DesignFileName)
+{
+  const QString Name = WithoutFinalExtension(QFileInfo(DesignFileName).fileName());
+  // The temp folder's own folders: the picture copies and a copied page.
+  static const QStringList ProgramFolders = {QStringLiteral("ImageField_IMG"), QStringLiteral("PageCopy")};
+  const bool NamesAnother = Name.isEmpty() || Name == QLatin1String(".") || Name == QLatin1String("..") ||
+                            ProgramFolders.contains(Name, Qt::CaseInsensitive);
+  return NamesAnother ? Name + QStringLiteral("_kvz") : Name;
+}
+
 QString ScaleSuffix(int ScaleIndex)
 {
   const TScaleRow* Row = ScaleRowOf(ScaleIndex);
@@ -200,7 +211,7 @@ QString TKXImageFieldCopies::ChangeRelativeFileName(const QString& AstrRelativeF
   if (Up >= 0)
     Relative.remove(Up, 3);
   const QString Base =
-      AstrCustomFileName.isEmpty() ? WithoutFinalExtension(FDesignFileName) : PathFromStored(AstrCustomFileName);
+      AstrCustomFileName.isEmpty() ? PackageFolderName(FDesignFileName) : PathFromStored(AstrCustomFileName);
   const QString Package = ConfinedPath(FTempDir, Base + QStringLiteral("/ImageField_IMG/") + AstrMode);
   if (Package.isEmpty())
     return {};

@@ -132,9 +132,15 @@ QString Damage(const QString& FileName)
   if (!File.open(QIODevice::ReadOnly))
     return QStringLiteral("it cannot be read (%1).").arg(File.errorString());
   const QTemporaryDir Probe;
-  const QSettings Read(CopyInto(Probe, FileName), QSettings::IniFormat);
+  QSettings Read(CopyInto(Probe, FileName), QSettings::IniFormat);
   if (Read.status() != QSettings::NoError)
     return QStringLiteral("it is damaged and cannot be read as settings.");
+  // A file that reads but cannot be laid out again (a text no encoding
+  // holds) would refuse every change the program makes.
+  Read.setValue(QStringLiteral("WrittenBack"), 1);
+  Read.sync();
+  if (Read.status() != QSettings::NoError)
+    return QStringLiteral("it is damaged and cannot be written as settings.");
   return {};
 }
 

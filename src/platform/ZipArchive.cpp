@@ -250,7 +250,7 @@ public:
       missing.prepend(level);
     for (const QString& level : missing) {
       if (!QDir().mkdir(level))
-        throw EZipError(Failure(QStringLiteral("cannot create the folder \"%1\"").arg(level)));
+        throw EZipTargetError(Failure(QStringLiteral("cannot create the folder \"%1\"").arg(level)));
       FMadeFolders.append(level);
     }
   }
@@ -264,7 +264,7 @@ public:
           Failure(QStringLiteral("cannot read the entry \"%1\": %2").arg(Entry.Name, ArchiveErrorText(FArchive))));
     TFileReplacement target(Entry.Target, FDurability);
     if (!target.open(QIODevice::WriteOnly))
-      throw EZipError(Failure(target.errorString()));
+      throw EZipTargetError(Failure(target.errorString()));
     char buffer[64 * 1024];
     zip_uint64_t written = 0;
     zip_int64_t read = 0;
@@ -277,13 +277,13 @@ public:
                                     .arg(Entry.Name)
                                     .arg(Entry.Size)));
       if (target.write(buffer, read) != read)
-        throw EZipError(Failure(target.errorString()));
+        throw EZipTargetError(Failure(target.errorString()));
     }
     if (read < 0)
       throw EZipError(Failure(QStringLiteral("the entry \"%1\" is damaged: %2")
                                   .arg(Entry.Name, QString::fromUtf8(zip_file_strerror(source.get())))));
     if (!target.Finish())
-      throw EZipError(Failure(target.errorString()));
+      throw EZipTargetError(Failure(target.errorString()));
     FStaged.push_back({target.ReleaseTemporary(), Entry.Target, {}});
   }
 

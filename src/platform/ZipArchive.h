@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Exceptions.h"
 #include "platform/FileReplacement.h"
 
 #include <QString>
@@ -19,6 +20,13 @@ constexpr uint64_t MaxZipTotalBytes = uint64_t{4} << 30;
 constexpr uint64_t MaxZipInflateRatio = 1000;
 constexpr uint64_t ZipRatioFreeBytes = uint64_t{16} << 20;
 
+// An archive that reads, whose entries cannot be put in the target folder
+// (a folder that cannot be written, a full disk): the archive is not to blame.
+class EZipTargetError : public EZipError {
+public:
+  using EZipError::EZipError;
+};
+
 // Unpacks every entry of ZipFile into Folder, creating the entries' folders
 // and replacing files that exist. Every entry is checked before anything is
 // written; refused are names that are empty or name Folder itself, that land
@@ -27,8 +35,8 @@ constexpr uint64_t ZipRatioFreeBytes = uint64_t{16} << 20;
 // are symbolic links, and archives beyond the limits above. Each entry is
 // then read to its end, so its CRC and length are verified, into a temporary
 // file beside its target; only when all are whole are they renamed into
-// place. Any failure throws an EZipError naming the archive and leaves Folder
-// as it was. A folder the user keeps has every entry on the disk before it
+// place. Any failure throws an EZipError naming the archive (an
+// EZipTargetError when Folder refuses the entries) and leaves Folder as it was. A folder the user keeps has every entry on the disk before it
 // is moved into place; a working copy (a staging folder in the temporary
 // folder, rebuilt from the archive whenever it is needed) does not wait for
 // the disk.

@@ -9,6 +9,7 @@
 #include "document/KXDImage.h"
 #include "document/KXDImageData.h"
 #include "document/KXDImageFieldCopies.h"
+#include "document/KXDPackageFolder.h"
 #include "platform/Exceptions.h"
 #include "platform/FileReplacement.h"
 #include "platform/Paths.h"
@@ -17,6 +18,7 @@
 #include "shell/KXDataCommands.h"
 #include "shell/KXDesignDocument.h"
 #include "shell/KXMergeSet.h"
+#include "shell/KXStagedPages.h"
 #include "shell/uImageProgress.h"
 #include "shell/uMainSettings.h"
 
@@ -250,7 +252,7 @@ QString TKXPackageFile::PrepareStagedData(const QString& StagedData, const QStri
 
 QString TKXPackageFile::PackageStagingFolder(const QString& PackagePath) const
 {
-  return FMain.MainSettings().KXTempDir + QFileInfo(PackagePath).completeBaseName() + QLatin1Char('/');
+  return FMain.MainSettings().KXTempDir + PackageFolderName(PackagePath) + QLatin1Char('/');
 }
 
 // The package is built in a folder of its own and the staging folder is
@@ -364,27 +366,51 @@ void TKXPackageFile::UseStagedPackage(QTemporaryDir& Building, const QString& St
   }
 }
 
+// The package is unpacked into a folder of this open alone. Only once its
+// pages have read whole and the user has let the open design go does that
+// folder become the package's working folder, which may be the open
+// design's own when both packages have the same name.
 bool TKXPackageFile::ReadPackageIntoDocument(const QString& PackagePath)
 {
-  const QString Staging = PackageStagingFolder(PackagePath);
-  QDir(Staging).removeRecursively();
+  const QString TempDir = FMain.MainSettings().KXTempDir;
+  QTemporaryDir Unpacked(TempDir + QStringLiteral("unpacking-XXXXXX"));
+  if (!Unpacked.isValid()) {
+    ReportStagingFailure(FMain.Window(), TempDir, Unpacked.errorString());
+    return false;
+  }
+  const QString Unpacking = Unpacked.path() + QLatin1Char('/');
   try {
     // The staging folder is a working copy: the package itself is what the user keeps.
-    UnzipArchive(PackagePath, Staging, TFileReplacement::TDurability::WorkingCopy);
+    UnzipArchive(PackagePath, Unpacking, TFileReplacement::TDurability::WorkingCopy);
+  } catch (const EZipTargetError& Error) {
+    ReportStagingFailure(FMain.Window(), TempDir, Error.Message());
+    return false;
   } catch (const EKXError&) {
-    QDir(Staging).removeRecursively();
     ShowCatalogMessage(14, FMain.Window());
     return false;
   }
-  const QString Container = FirstFileBelow(Staging + DesignFolder);
+  const QString Container = FirstFileBelow(Unpacking + DesignFolder);
   if (Container.isEmpty()) {
-    QDir(Staging).removeRecursively();
     ShowCatalogMessage(14, FMain.Window());
     return false;
   }
-  // The pages read from the package reopen their data from the unpacked copy.
-  FUnpackedDataFolder = Staging + DataFolder;
-  const bool Opened = FMain.OpenContainerOf(Container, PackagePath);
+  const QString Working = PackageStagingFolder(PackagePath);
+  const auto UseUnpacked = [&](QString& Why) {
+    const QString Target = QDir::cleanPath(Working);
+    if (QFileInfo::exists(Target) && !QDir(Target).removeRecursively()) {
+      Why = QStringLiteral("The folder \"%1\" cannot be emptied.").arg(Target);
+      return false;
+    }
+    if (!QDir().rename(Unpacked.path(), Target)) {
+      Why = QStringLiteral("The folder \"%1\" cannot be renamed to \"%2\".").arg(Unpacked.path(), Target);
+      return false;
+    }
+    Unpacked.setAutoRemove(false);
+    // The pages read from the package reopen their data from the unpacked copy.
+    FUnpackedDataFolder = Working + DataFolder;
+    return true;
+  };
+  const bool Opened = FMain.OpenContainerOf(Container, PackagePath, UseUnpacked);
   if (Opened) {
     for (TKXPageModel* Page : FMain.Document().Pages())
       if (!Page->DataLink().CurrentMDBFile.isEmpty())
@@ -403,8 +429,13 @@ QString TKXPackageFile::UnpackedDataFile(const QString& LinkedFile) const
   if (FUnpackedDataFolder.isEmpty())
     return {};
   // Every linked page takes its data from the unpacked copy, whatever its kind.
+  // A package without its data file names where it should be, so that the
+  // user hears it is missing, never another design's data.
   const QString Unpacked = FUnpackedDataFolder + QFileInfo(LinkedFile).fileName();
-  return QFileInfo::exists(Unpacked) ? Unpacked : FirstFileBelow(FUnpackedDataFolder);
+  if (QFileInfo::exists(Unpacked))
+    return Unpacked;
+  const QString Other = FirstFileBelow(FUnpackedDataFolder);
+  return Other.isEmpty() ? Unpacked : Other;
 }
 
 bool TKXPackageFile::SavePackageInPlace(const QString& FileName)

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QTemporaryDir;
 class TKXDataCommands;
 class TKXDesignDocument;
@@ -23,8 +25,13 @@ public:
   virtual bool SaveToQuorvelFile(const QString& FileName) = 0;
   // Why the save failed, as the system gave it, for the message the window shows.
   virtual void SetSaveFailure(const QString& Reason) = 0;
-  // Reads Container in place of the open document, which is then named DocumentPath.
-  virtual bool OpenContainerOf(const QString& Container, const QString& DocumentPath) = 0;
+  // Reads Container in place of the open document, which is then named
+  // DocumentPath. BeforeTaking runs once the pages have read whole and the
+  // open document is closed, before the pages become the document's; when
+  // it fails, with the cause in its argument, nothing is opened.
+  using TBeforeTaking = std::function<bool(QString& Why)>;
+  virtual bool OpenContainerOf(const QString& Container, const QString& DocumentPath,
+                               const TBeforeTaking& BeforeTaking) = 0;
   // The document is now FileName: title, recent list and file commands follow.
   virtual void NameDocument(const QString& FileName) = 0;
   virtual void dsActiveMemberDataChange() = 0;

@@ -275,8 +275,9 @@ private:
   std::unique_ptr<TKXStagedPages> ReadDesignPages(const QString& FileName, bool& AsContainer,
                                                   const QString& DocumentName);
   // The pages read replace the document's; WholeRecords: they were read
-  // from a container's page records.
-  void TakeReadPages(TKXStagedPages& Staged, bool WholeRecords);
+  // from a container's page records. False when the pages could not be put
+  // in the temp folder; the document is empty then.
+  bool TakeReadPages(TKXStagedPages& Staged, bool WholeRecords);
   // The document read from a one-page file is modified and saves as a container.
   void TakeOnePageFile(const QString& FileName);
   // The user declined to read a newer version: the file is not called damaged.
@@ -284,8 +285,10 @@ private:
   void AfterLoading(bool RecordRecent = true);
   // Reads FileName in place of the open document, which is then named
   // DocumentPath; false when the file did not read or the user kept the document.
-  bool ReplaceDocument(const QString& FileName, const QString& DocumentPath, bool AsContainer);
-  bool OpenContainerOf(const QString& Container, const QString& DocumentPath) override;
+  bool ReplaceDocument(const QString& FileName, const QString& DocumentPath, bool AsContainer,
+                       const TBeforeTaking& BeforeTaking);
+  bool OpenContainerOf(const QString& Container, const QString& DocumentPath,
+                       const TBeforeTaking& BeforeTaking) override;
   // The document is now FileName: title, recent list and file commands follow.
   void NameDocument(const QString& FileName) override;
   // The stock preview forgets the mixed stock's parts: none, all texts empty.

@@ -42,7 +42,6 @@ const QString OpenFilter = QStringLiteral(
 const QString SaveFilter = QStringLiteral("Vanta Mark Integrated version(*.kvz)|*.kvz|Vanta Mark9 Previous "
                                           "version(*.kvf)|*.kvf|Vanta Mark9 Template version(*.kvt)|*.kvt");
 const QString NewDesignTitle = QStringLiteral("New Design");
-const QString StagingFolder = QStringLiteral("Opening/");
 constexpr qint64 SmallDocumentBytes = 2048000;
 constexpr int SignatureCompared = 32;
 
@@ -218,8 +217,12 @@ std::unique_ptr<TKXStagedPages> TfrmMain::ReadDesignPages(const QString& FileNam
   if (Signature.startsWith(CurrentSignature))
     AsContainer = true;
   FNewerVersionDeclined = false;
-  auto Staged = std::make_unique<TKXStagedPages>(Settings.KXTempDir + StagingFolder,
-                                                 [this](int PageNo) { return NewPageModel(PageNo); });
+  auto Staged =
+      std::make_unique<TKXStagedPages>(Settings.KXTempDir, [this](int PageNo) { return NewPageModel(PageNo); });
+  if (!Staged->IsValid()) {
+    ReportStagingFailure(this, Settings.KXTempDir, Staged->Failure());
+    return nullptr;
+  }
   if (!AsContainer) {
     TKXPageModel& Page = Staged->Add();
     if (GetFileExtWithoutDot(FileName).toUpper() == QLatin1String("KVO")) {
@@ -250,6 +253,9 @@ std::unique_ptr<TKXStagedPages> TfrmMain::ReadDesignPages(const QString& FileNam
   bool Read = false;
   try {
     Read = DesignContainer::ReadPages(File, Head, Staged->Folder(), ReadPage);
+  } catch (const EWriteError& Error) {
+    ReportStagingFailure(this, Settings.KXTempDir, Error.Message());
+    return nullptr;
   } catch (const EReadError&) {
     Read = false;
   }
@@ -261,20 +267,28 @@ std::unique_ptr<TKXStagedPages> TfrmMain::ReadDesignPages(const QString& FileNam
   return Staged;
 }
 
-void TfrmMain::TakeReadPages(TKXStagedPages& Staged, bool WholeRecords)
+bool TfrmMain::TakeReadPages(TKXStagedPages& Staged, bool WholeRecords)
 {
   if (FDocument.Numbers() > 0)
     FreeAllPages();
+  QString Why;
+  std::optional<std::vector<std::unique_ptr<TKXPageModel>>> Pages = Staged.Release(Settings.KXTempDir, Why);
+  if (!Pages) {
+    ReportStagingFailure(this, Settings.KXTempDir, Why);
+    ShowEmptyDocument();
+    return false;
+  }
   mbCreating = true;
   // Each page comes to the surface in turn, as if it were read there: the
   // window links its records, then its data pictures get their copies.
-  for (std::unique_ptr<TKXPageModel>& Page : Staged.Release(Settings.KXTempDir)) {
+  for (std::unique_ptr<TKXPageModel>& Page : *Pages) {
     AddPage(std::move(Page));
     FDesigner->PageRead(WholeRecords);
   }
   mbCreating = false;
   FStrip->SyncFromDesigner();
   FStrip->MultiSelectInitialize();
+  return true;
 }
 
 bool TfrmMain::LoadFromQuorvelFile(const QString& FileName)
@@ -282,9 +296,8 @@ bool TfrmMain::LoadFromQuorvelFile(const QString& FileName)
   bool AsContainer = true;
   const QString DocumentName = QFileInfo(FDocument.IsOpen() ? FDocument.FileName() : FileName).fileName();
   const std::unique_ptr<TKXStagedPages> Staged = ReadDesignPages(FileName, AsContainer, DocumentName);
-  if (!Staged)
+  if (!Staged || !TakeReadPages(*Staged, AsContainer))
     return false;
-  TakeReadPages(*Staged, AsContainer);
   if (AsContainer)
     return true;
   // A version-5 or version-6 file is read by the page; the document's name tells the caller.
@@ -338,7 +351,7 @@ bool TfrmMain::OpenDesignFile(const QString& FileName, bool RecordRecent)
       Kind == QLatin1String("KVF") ||
       ((Kind == QLatin1String("KVT") || Kind == QLatin1String("KVO")) && HasContainerSignature(FileName));
   const bool Replaced = Kind == QLatin1String("KVZ") ? FPackageFile->ReadPackageIntoDocument(FileName)
-                                                     : ReplaceDocument(FileName, FileName, AsContainer);
+                                                     : ReplaceDocument(FileName, FileName, AsContainer, {});
   if (!Replaced)
     return false;
   HideBackstage();
@@ -346,12 +359,13 @@ bool TfrmMain::OpenDesignFile(const QString& FileName, bool RecordRecent)
   return FDocument.IsOpen();
 }
 
-bool TfrmMain::OpenContainerOf(const QString& Container, const QString& DocumentPath)
+bool TfrmMain::OpenContainerOf(const QString& Container, const QString& DocumentPath, const TBeforeTaking& BeforeTaking)
 {
-  return ReplaceDocument(Container, DocumentPath, true);
+  return ReplaceDocument(Container, DocumentPath, true, BeforeTaking);
 }
 
-bool TfrmMain::ReplaceDocument(const QString& FileName, const QString& DocumentPath, bool AsContainer)
+bool TfrmMain::ReplaceDocument(const QString& FileName, const QString& DocumentPath, bool AsContainer,
+                               const TBeforeTaking& BeforeTaking)
 {
   const std::unique_ptr<TKXStagedPages> Staged =
       ReadDesignPages(FileName, AsContainer, QFileInfo(DocumentPath).fileName());
@@ -362,15 +376,23 @@ bool TfrmMain::ReplaceDocument(const QString& FileName, const QString& DocumentP
     if (mbClosedCancel)
       return false;
   }
+  if (QString Why; BeforeTaking && !BeforeTaking(Why)) {
+    ReportStagingFailure(this, Settings.KXTempDir, Why);
+    return false;
+  }
   FDocument.SetShownFileName(DocumentPath);
   FDataCommands->ForgetDeclinedDataFile();
   if (!AsContainer) {
-    TakeReadPages(*Staged, false);
+    if (!TakeReadPages(*Staged, false))
+      return false;
     TakeOnePageFile(FileName);
     return true;
   }
   FDocument.SetFileName(DocumentPath);
-  TakeReadPages(*Staged, true);
+  if (!TakeReadPages(*Staged, true)) {
+    FDocument.SetFileName({});
+    return false;
+  }
   SetNewFileVerAutoSave(FileName, GetFileExtWithoutDot(DocumentPath).toUpper());
   return true;
 }

@@ -310,6 +310,11 @@ TEST_F(ReportTemplateTest, DamagedTemplatesAreRefusedNamingTheFile)
       {"UTF-16", utf16, "no report template"},
       {"lines ended by CR alone", QByteArray(DefaultsWithNameColumn).replace("\r\n", "\r"), "no report template"},
       {"an empty file", QByteArray(), "no report template"},
+      {"rows of no height", Template("RowHeight=0\r\n").toLatin1(), "row height"},
+      {"a top margin below the paper", Template("TopMargin=290\r\n").toLatin1(), "297 mm high paper"},
+      {"side margins wider than a turned A5",
+       Template("PaperSize=A5\r\nOrientation=1\r\nLeftMargin=100\r\nRightMargin=110\r\n").toLatin1(),
+       "210 mm wide paper"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -323,7 +328,8 @@ TEST_F(ReportTemplateTest, DamagedTemplatesAreRefusedNamingTheFile)
     }
   }
 
-  QString atTheLimits = Template("RowHeight=0\r\nLeftMargin=420\r\nHeaderFontSize=1190\r\n");
+  // A custom paper's size is not in the template: only the setting's own limits bound its margins.
+  QString atTheLimits = Template("PaperSize=Custom\r\nRowHeight=0.01\r\nLeftMargin=420\r\nHeaderFontSize=1190\r\n");
   for (int n = 1; n < MaxReportColumns; ++n)
     atTheLimits += QStringLiteral("FieldName=F%1\r\nColumnWidth=0\r\nFontSize=1\r\n").arg(n);
   LoadReportTemplate(Write(atTheLimits.toLatin1() + "FieldName=Last\r\n"), FInfo, FColumns);

@@ -166,6 +166,8 @@ TEST_F(RegistryTest, DamagedSettingsFileIsSetAsideToldOnceAndChangesGoToAFreshFi
   const TCase Cases[] = {
       {"section never closed", "[Software\\Quorvel\nSkinName=dark\n", true},
       {"cut inside a section name", "[General]\nA=1\n[", true},
+      {"UTF-16 with a lone surrogate, which reads but cannot be written",
+       QByteArray("\xFF\xFE[\0G\0]\0\n\0A\0=\0\x00\xD8\n\0", 18), true},
       {"a folder in its place", {}, false},
   };
   for (const TCase& Case : Cases) {

@@ -1,5 +1,4 @@
 #include "MainWindowPage.h"
-#include "common/KXLanguageResource.h"
 
 #include "designer/PageSupport.h"
 #include "designer/view/KXDObjectCreation.h"
@@ -531,7 +530,7 @@ TEST_F(DesignFilesTest, BadFilesLeaveTheOpenDesignAsItWas)
       {"page count all ones", WithCount(0xFFFFFFFF), 14},
       {"newer version declined", Newer, 72},
       {"cut one-page file", OnePage.left(OnePage.size() * 2 / 3), 14, "Bad.kvn"},
-      {"newer one-page file declined", NewerOnePage, 2, "Bad.kvn"},
+      {"newer one-page file declined", NewerOnePage, 72, "Bad.kvn"},
       {"1,048,586 labels across", HugeAcross, 14, "Bad.kvn"},
   };
   // The design on screen is modified, as a user's would be.
@@ -544,8 +543,7 @@ TEST_F(DesignFilesTest, BadFilesLeaveTheOpenDesignAsItWas)
     WriteBytes(Saved(Case.FileName), Case.Content);
     EXPECT_FALSE(Window->OpenDesignFile(Saved(Case.FileName)));
     ASSERT_FALSE(TestPresenter().Shown().isEmpty());
-    const QString Expected = Case.Message == 2    ? LanguageText(2)
-                             : Case.Message == 71 ? QStringLiteral("This is not a Quorvel design file.")
+    const QString Expected = Case.Message == 71 ? QStringLiteral("This is not a Quorvel design file.")
                              : Case.Message == 72
                                  ? QStringLiteral("This design file was produced with the latest program.")
                                  : QStringLiteral("This file is corrupt.");

@@ -12,6 +12,7 @@
 #include "platform/LittleEndianReader.h"
 #include "platform/LittleEndianWriter.h"
 
+#include <QBuffer>
 #include <QFile>
 
 #include <algorithm>
@@ -79,7 +80,31 @@ void WriteLabelFile(const QString& FileName, const QByteArray& Bytes)
 {
   TFileReplacement File(FileName);
   if (!File.open(QIODevice::WriteOnly) || File.write(Bytes) != Bytes.size() || !File.Commit())
-    throw EWriteError(QStringLiteral("The label file %1 cannot be written").arg(FileName));
+    throw EWriteError(QStringLiteral("The label file \"%1\" cannot be written: %2").arg(FileName, File.errorString()));
+}
+
+// Reads label LabelNo's entry as Page will and throws EReadError, naming the
+// label, when an object in it is damaged: a page never opens with some of a
+// label's objects silently left out.
+void CheckLabelEntry(TKXPageModel& Page, int LabelNo, const QByteArray& Entry, bool Old6)
+{
+  QBuffer Bytes;
+  Bytes.setData(Entry);
+  Bytes.open(QIODevice::ReadOnly);
+  TLittleEndianReader Reader(Bytes);
+  TObjectListSettings Settings = Page.LabelFiles().LabelStreamSettings(LabelNo);
+  // The page's own reading asks about a newer version, not this check.
+  Settings.ConfirmNewerVersion = nullptr;
+  TKXObjectStream Stream(Page);
+  const bool Old6Label = Old6 || (LabelNo != 0 && Page.StreamContext().DesignStreamVersion < 300);
+  try {
+    if (Old6Label)
+      Stream.LoadObject6List(Reader, Settings);
+    else
+      Stream.LoadObjectList(Reader, Settings);
+  } catch (const EReadError& Error) {
+    throw EReadError(QStringLiteral("Label %1 holds a damaged object: %2").arg(LabelNo).arg(Error.Message()));
+  }
 }
 
 // False when the file is too short or damaged for a head.
@@ -131,8 +156,9 @@ void TKXPageFiles::ReadLabelEntries(TLittleEndianReader& Reader, bool Old6)
     const uint32_t LabelNo = Reader.ReadUInt32();
     if (LabelNo > LabelCount || LabelNo >= static_cast<uint32_t>(FPage.LabelSlots()))
       throw EReadError(QStringLiteral("Label %1 is not on the sheet").arg(LabelNo));
-    WriteLabelFile(FPage.LabelFiles().LabelTempFileName(static_cast<int>(LabelNo)),
-                   Reader.ReadBytes(Reader.ReadUInt32()));
+    const QByteArray Entry = Reader.ReadBytes(Reader.ReadUInt32());
+    CheckLabelEntry(FPage, static_cast<int>(LabelNo), Entry, Old6);
+    WriteLabelFile(FPage.LabelFiles().LabelTempFileName(static_cast<int>(LabelNo)), Entry);
     FPage.MarkLabelContent(static_cast<int>(LabelNo), true);
   }
   const int Layer = FPage.CurrentLayer();
@@ -168,6 +194,10 @@ TKXPageRecordRead TKXPageFiles::ReadPageRecord(QIODevice& Stream, uint16_t wVer,
       Result.Read = true;
       Result.PerLabel = true;
     }
+  } catch (const EWriteError&) {
+    // A temp folder that cannot take the label files is not a damaged page.
+    FPage.SetModified(false);
+    throw;
   } catch (const EKXError&) {
     Result.Read = false;
   }

@@ -4,6 +4,7 @@
 #include "designer/page/KXDPageUndo.h"
 #include "designer/page/KXDStoredFile.h"
 #include "platform/Exceptions.h"
+#include "platform/FileReplacement.h"
 #include "platform/LittleEndianReader.h"
 #include "platform/LittleEndianWriter.h"
 #include "platform/WholeFile.h"
@@ -92,8 +93,16 @@ void TKXPageLabelFiles::MoveFilesTo(const QString& Folder)
     const QString Target = Moved.LabelTempFileName(LabelNo);
     QFile::remove(Target);
     const QString Source = LabelTempFileName(LabelNo);
-    if (QFileInfo::exists(Source))
-      QFile::rename(Source, Target);
+    if (!QFileInfo::exists(Source) || QFile::rename(Source, Target))
+      continue;
+    QFile In(Source);
+    const QByteArray Bytes = In.open(QIODevice::ReadOnly) ? In.readAll() : QByteArray();
+    if (Bytes.size() != In.size() || In.error() != QFileDevice::NoError)
+      throw EWriteError(QStringLiteral("The label file \"%1\" cannot be read: %2").arg(Source, In.errorString()));
+    QString Why;
+    if (!ReplaceFileContent(Target, Bytes, &Why, TFileReplacement::TDurability::WorkingCopy))
+      throw EWriteError(Why);
+    QFile::remove(Source);
   }
   StoreIn(Folder);
 }

@@ -29,7 +29,9 @@ public:
   const QString& Folder() const { return FFolder; }
   int PageNo() const { return FPageNo; }
   // The label files move into Folder, replacing what lies there under their
-  // names, and are kept there from now on.
+  // names, and are kept there from now on; a file that cannot be renamed
+  // there is copied. One that can be neither throws EWriteError naming the
+  // cause, and the page keeps its folder.
   void MoveFilesTo(const QString& Folder);
 
   // Until EndPasteFromOtherPage, reading the current label again also reads

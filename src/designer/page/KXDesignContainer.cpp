@@ -175,10 +175,12 @@ bool ReadPages(QIODevice& Device, const TKXContainerHead& Head, const QString& T
       continue;
     }
     const QByteArray Record = Device.read(Extent.Size);
-    QFile Copy(TempDir + QStringLiteral("veztemp_%1.$$$").arg(n));
-    if (Record.size() != Extent.Size || !Copy.open(QIODevice::ReadWrite | QIODevice::Truncate) ||
-        Copy.write(Record) != Record.size() || !Copy.seek(0))
+    if (Record.size() != Extent.Size)
       return false;
+    QFile Copy(TempDir + QStringLiteral("veztemp_%1.$$$").arg(n));
+    if (!Copy.open(QIODevice::ReadWrite | QIODevice::Truncate) || Copy.write(Record) != Record.size() ||
+        !Copy.flush() || !Copy.seek(0))
+      throw EWriteError(QStringLiteral("\"%1\" cannot be written: %2").arg(Copy.fileName(), Copy.errorString()));
     if (!ReadPage(n, Copy, Copy.size(), Head.Version) || Copy.pos() != Copy.size())
       return false;
   }

@@ -81,7 +81,8 @@ TKXContainerHead ReadHead(QIODevice& Device);
 
 // Reads the page records of Head with ReadPage: a linked container's one
 // record straight from Device, every other page through its copy
-// "veztemp_<n>.$$$" in TempDir. False when a record is not read whole.
+// "veztemp_<n>.$$$" in TempDir. False when a record is not read whole;
+// EWriteError, with the cause, when TempDir cannot take a copy.
 bool ReadPages(QIODevice& Device, const TKXContainerHead& Head, const QString& TempDir,
                const TPageRecordReader& ReadPage);
 

@@ -69,6 +69,9 @@ TKXLabelImages::TKXLabelImages(TKXPageModel& Page, const TKXSheet& Sheet) : FPag
 void TKXLabelImages::ShowPage(TKXPageModel& Page)
 {
   FPage = &Page;
+  // The objects read are made for the page shown: they go with it, also when
+  // another page's label file has the same name and bytes.
+  FReadLabelFiles = TKXReadLabelFiles();
   std::fill(LabelImage.begin(), LabelImage.end(), QImage());
   CalcLabelImageFactor();
   const TDesignType Type = FPage->DesignType();

@@ -1,6 +1,7 @@
 #include "designer/view/KXDesigner.h"
 
 #include "common/KXLanguageResource.h"
+#include "common/uCommonMessages.h"
 #include "platform/MessagePresenter.h"
 
 void TKXDesigner::StockChanged()
@@ -17,8 +18,8 @@ void TKXDesigner::StockChanged()
 
 bool TKXDesigner::ConfirmNewerVersion() const
 {
-  return PresentMessage(parentWidget(), LanguageText(3), LanguageText(2), TMessageIcon::Question,
-                        TMessageButtons::YesNo) == TMessageAnswer::Yes;
+  // Asked in the program's language, as the same question about a container is.
+  return ShowCatalogMessage(72, parentWidget()) == 1;
 }
 
 void TKXDesigner::NotDesignFile()
