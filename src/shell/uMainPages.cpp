@@ -333,8 +333,8 @@ void TfrmMain::KXDesignerOnResize(TKXDesigner*)
   if (!Current->Sheet().Visible() || isChangeSheet)
     return;
   // The outline is centred again in the new size; the objects, measured from
-  // its corner, go with it.
-  KXDesignerRefreshApply(mnCurrDesigner);
+  // its corner, go with it. The page itself stays as it is.
+  Current->Sheet().FollowOutline();
 }
 
 void TfrmMain::KXDesignerChangeModified(TKXDesigner* Sender)

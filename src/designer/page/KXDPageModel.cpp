@@ -218,6 +218,39 @@ QString TKXPageModel::ApplyStock(const TKXSheetInfo& Info)
   return QString();
 }
 
+QString TKXPageModel::TakeStock(const TKXStockChoice& Choice)
+{
+  const TKXPageStock Before = FStock;
+  if (QString Error = ApplyStock(Choice.SheetInfo); !Error.isEmpty())
+    return Error;
+  StartAtFirstLabel();
+  FStock.Look.Style = Choice.SheetInfo.LabelStyle;
+  FStock.Look.Brush.Color = Choice.SheetInfo.LabelColor;
+  FStock.Look.Shown = true;
+  if (Choice.FirstMixedShape && Choice.SheetInfo.MixLBLCnt > 0)
+    SetMixLblNo(1);
+  NameStock(Choice.CompName, Choice.TypeName, Choice.CodeName);
+  Turn(Choice.Orientation);
+  FUndo->AddUndoStock(Before);
+  if (FView)
+    FView->StockChanged();
+  return QString();
+}
+
+void TKXPageModel::PutBackStock(const TKXPageStock& Stock)
+{
+  FStock = Stock;
+  if (FView)
+    FView->StockChanged();
+}
+
+void TKXPageModel::HideStock()
+{
+  FStock.Look.Shown = false;
+  if (FView)
+    FView->StockChanged();
+}
+
 bool TKXPageModel::SetMixLblNo(int Value)
 {
   FStock.MixLblNo = Value;

@@ -29,6 +29,18 @@ class TKXPPreview;
 
 enum class TDesignFileType : uint8_t { dftNone, dftKVN, dftKVM, dftKVO, dftKVD, dftKVF, dftKVZ };
 
+// A stock as the user chose it for a page: the sheet, its catalogue names
+// and the way the sheet is turned.
+struct TKXStockChoice {
+  TKXSheetInfo SheetInfo;
+  QString CompName;
+  QString TypeName;
+  QString CodeName;
+  QPageLayout::Orientation Orientation = QPageLayout::Portrait;
+  // A mixed sheet starts at its first shape; otherwise the page keeps the shape it edits.
+  bool FirstMixedShape = true;
+};
+
 // The objects a view has selected, groups expanded, and the groups selected whole.
 struct TKXSelectionParts {
   std::vector<TKXGraphic*> Objects;
@@ -138,9 +150,18 @@ public:
   void TakeDataLink(const TKXPageDataLink& Link) { FDataLink = Link; }
   // The catalogue's names for the stock: maker, type and code.
   void NameStock(const QString& CompName, const QString& TypeName, const QString& CodeName);
+  // The page takes the chosen stock: its sheet, its look, printing from the
+  // first label, a mixed sheet's shape, the catalogue names and the
+  // orientation, as one step the page's undo takes back; the view follows.
+  // A stock without labels is refused with the reason, the page staying as it was.
+  QString TakeStock(const TKXStockChoice& Choice);
   // The page takes another stock whole, as a copy of another page's; it is
   // not checked again.
-  void TakeStock(const TKXPageStock& Stock) { FStock = Stock; }
+  void CopyStock(const TKXPageStock& Stock) { FStock = Stock; }
+  // An undo puts a stock back whole; the view follows.
+  void PutBackStock(const TKXPageStock& Stock);
+  // The page shows no stock until it takes one; the view follows.
+  void HideStock();
   // The outline and its look as the view's sheet changes them.
   void SetOutline(const TKXLabelOutline& Outline) { FStock.Outline = Outline; }
   void SetOutlineLook(const TKXOutlineLook& Look) { FStock.Look = Look; }
