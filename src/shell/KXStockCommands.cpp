@@ -89,9 +89,10 @@ void TKXStockCommands::btnLabelEditClick()
 bool TKXStockCommands::TakeChosenStock(TKXPageModel& Page, const TKXSheetInfo& Stock, bool FirstMixedShape)
 {
   TSelectSheetPage* Chosen = FMain.SelectSheet();
-  const QString Error = Page.TakeStock(
-      {Stock, Chosen->CurrentCompName(), Chosen->CurrentTypeName(), Chosen->CurrentLablName(),
-       Chosen->LandScapeBox()->isChecked() ? QPageLayout::Landscape : QPageLayout::Portrait, FirstMixedShape});
+  const QString Error =
+      Page.TakeStock({Stock, Chosen->CurrentCompName(), Chosen->CurrentTypeName(), Chosen->CurrentLablName(),
+                      Chosen->LandScapeBox()->isChecked() ? QPageLayout::Landscape : QPageLayout::Portrait,
+                      FirstMixedShape ? std::optional<int>(1) : std::nullopt});
   if (!Error.isEmpty()) {
     PresentMessage(FMain.Window(), QStringLiteral("Warning"), Error, TMessageIcon::Warning, TMessageButtons::Ok);
     return false;

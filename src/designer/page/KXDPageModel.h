@@ -37,8 +37,8 @@ struct TKXStockChoice {
   QString TypeName;
   QString CodeName;
   QPageLayout::Orientation Orientation = QPageLayout::Portrait;
-  // A mixed sheet starts at its first shape; otherwise the page keeps the shape it edits.
-  bool FirstMixedShape = true;
+  // The shape of a mixed sheet the page edits from now on; none keeps the one it edits.
+  std::optional<int> MixedShape = 1;
 };
 
 // The objects a view has selected, groups expanded, and the groups selected whole.
@@ -155,6 +155,11 @@ public:
   // orientation, as one step the page's undo takes back; the view follows.
   // A stock without labels is refused with the reason, the page staying as it was.
   QString TakeStock(const TKXStockChoice& Choice);
+  // The page takes its sheet again as the window's strip shows it: printing
+  // from the first label, the sheet's look, a mixed page without objects
+  // editing the shape of its current label, and its own orientation; nothing
+  // to take back, and a sheet without labels changes nothing.
+  void RenewStock(const TKXSheetInfo& Info);
   // The page takes another stock whole, as a copy of another page's; it is
   // not checked again.
   void CopyStock(const TKXPageStock& Stock) { FStock = Stock; }
@@ -403,4 +408,7 @@ private:
   TKXTrackListDialog* FTrackListDialog = nullptr;
   TKXZipBarcodeDialogs* FZipBarcodeDialogs = nullptr;
   TKXDataSource* FDataSource = nullptr;
+
+  // Lays the chosen stock into the page without an undo step or a word to the view.
+  QString LayStock(const TKXStockChoice& Choice);
 };
