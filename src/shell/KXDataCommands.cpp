@@ -192,7 +192,7 @@ void TKXDataCommands::btnDataWizardClick()
   if (newDesign) {
     FMain.StockCommands().ApplyStockAsNewDesign();
   } else if (FMain.BackstageVisible()) {
-    FMain.StockCommands().SetSheetToDesign(FMain.CurrentDesigner());
+    FMain.StockCommands().SetSheetToDesign(FMain.CurrentDesigner()->Page());
     FMain.KXDesignerRefreshApply(FMain.CurrentPageNo());
   }
   TKXDesigner* page = FMain.CurrentDesigner();

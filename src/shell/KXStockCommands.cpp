@@ -86,68 +86,57 @@ void TKXStockCommands::btnLabelEditClick()
                                           Editor.CurrentLabelName());
 }
 
-void TKXStockCommands::SetSheetToDesign(TKXDesigner* Designer)
+bool TKXStockCommands::TakeChosenStock(TKXPageModel& Page, const TKXSheetInfo& Stock, bool FirstMixedShape)
+{
+  TSelectSheetPage* Chosen = FMain.SelectSheet();
+  const QString Error =
+      Page.TakeStock({Stock, Chosen->CurrentCompName(), Chosen->CurrentTypeName(), Chosen->CurrentLablName(),
+                      Chosen->LandScapeBox()->isChecked() ? QPageLayout::Landscape : QPageLayout::Portrait,
+                      FirstMixedShape ? std::optional<int>(1) : std::nullopt});
+  if (!Error.isEmpty()) {
+    PresentMessage(FMain.Window(), QStringLiteral("Warning"), Error, TMessageIcon::Warning, TMessageButtons::Ok);
+    return false;
+  }
+  // The status bar shows the nominal size the stock page showed.
+  FMain.SetNominalLabelSize(Chosen->mstrLblWidth, Chosen->mstrLblHeight);
+  return true;
+}
+
+void TKXStockCommands::SetSheetToDesign(TKXPageModel& Page)
 {
   if (!FMain.SelectSheet()->HasCurrentStock()) {
-    Designer->Sheet().SetVisible(false);
+    Page.HideStock();
     return;
   }
   TKXPvSheet* Preview = FMain.SelectSheet()->SheetPreview();
-  if (!Designer->ApplySheetInfo(Preview->SheetInfo()))
+  if (!TakeChosenStock(Page, Preview->SheetInfo(), true))
     return;
-  // The status bar shows the nominal size the stock page showed.
-  FMain.SetNominalLabelSize(FMain.SelectSheet()->mstrLblWidth, FMain.SelectSheet()->mstrLblHeight);
-  Designer->Page().StartAtFirstLabel();
-  Designer->Sheet().SetStyle(Preview->SheetInfo().LabelStyle);
-  Designer->Sheet().SetVisible(true);
-  TBrush Brush = Designer->Sheet().Brush();
-  Brush.Color = Preview->SheetInfo().LabelColor;
-  Designer->Sheet().SetBrush(Brush);
-
-  QCheckBox* LandScape = FMain.SelectSheet()->LandScapeBox();
   const bool Mixed = Preview->SheetInfo().MixLBLCnt > 0;
-  if (Mixed) {
-    Designer->SetMixLblNo(1);
-  } else {
+  if (!Mixed) {
     TKXSheetInfo Ordinary = Preview->SheetInfo();
     Ordinary.MixLBLCnt = 0;
     Ordinary.MixLBLInfo = TKXMixLBLInfo();
     Preview->SetSheetInfo(Ordinary);
   }
+  QCheckBox* LandScape = FMain.SelectSheet()->LandScapeBox();
   LandScape->setEnabled(!Mixed);
   FControls.btnLandScape->setEnabled(!Mixed);
-  Designer->Sheet().SetLabelCode(FMain.SelectSheet()->CurrentCompName(), FMain.SelectSheet()->CurrentTypeName(),
-                                 FMain.SelectSheet()->CurrentLablName());
-  Designer->SetPrinterOrientation(LandScape->isChecked() ? QPageLayout::Landscape : QPageLayout::Portrait);
   FControls.btnLandScape->setChecked(LandScape->isChecked());
 }
 
-void TKXStockCommands::SetSheetToDesign(TKXDesigner* Designer, const QString& lbComp, const QString& lbType,
+void TKXStockCommands::SetSheetToDesign(TKXPageModel& Page, const QString& lbComp, const QString& lbType,
                                         const QString& lbCode)
 {
   if (!FMain.LocateSheet(lbComp, lbType, lbCode)) {
-    Designer->Sheet().SetLabelCode(QString(), QString(), QString());
-    Designer->Sheet().SetVisible(false);
+    Page.NameStock(QString(), QString(), QString());
+    Page.HideStock();
     return;
   }
   if (!FMain.SelectSheet()->HasCurrentStock()) {
-    Designer->Sheet().SetVisible(false);
+    Page.HideStock();
     return;
   }
-  const TKXSheetInfo& Stock = FMain.SelectSheet()->SheetInfo();
-  if (!Designer->ApplySheetInfo(Stock))
-    return;
-  FMain.SetNominalLabelSize(FMain.SelectSheet()->mstrLblWidth, FMain.SelectSheet()->mstrLblHeight);
-  Designer->Page().StartAtFirstLabel();
-  Designer->Sheet().SetStyle(Stock.LabelStyle);
-  Designer->Sheet().SetVisible(true);
-  TBrush Brush = Designer->Sheet().Brush();
-  Brush.Color = Stock.LabelColor;
-  Designer->Sheet().SetBrush(Brush);
-  Designer->SetPrinterOrientation(FMain.SelectSheet()->LandScapeBox()->isChecked() ? QPageLayout::Landscape
-                                                                                   : QPageLayout::Portrait);
-  Designer->Sheet().SetLabelCode(FMain.SelectSheet()->CurrentCompName(), FMain.SelectSheet()->CurrentTypeName(),
-                                 FMain.SelectSheet()->CurrentLablName());
+  TakeChosenStock(Page, FMain.SelectSheet()->SheetInfo(), false);
 }
 
 void TKXStockCommands::RefreshMixImageNames(const QString& LabelName, int Index)
@@ -182,24 +171,20 @@ void TKXStockCommands::btnCancelClick()
 
 void TKXStockCommands::ApplyStockToEveryPage()
 {
-  const int Shown = FMain.CurrentPageNo();
-  for (int PageNo = 0; PageNo < FMain.Document().Numbers(); ++PageNo) {
-    if (FMain.Document().Page(PageNo) == nullptr)
-      continue;
-    // The stock is laid out on the surface: each page comes to it in turn.
-    FMain.ShowPage(PageNo);
-    TKXDesigner* Designer = FMain.CurrentDesigner();
-    SetSheetToDesign(Designer);
-    Designer->SetModified(true);
-    if (Designer->Page().Stock().SheetInfo.MixLBLCnt > 0) {
+  for (TKXPageModel* Page : FMain.Document().Pages()) {
+    SetSheetToDesign(*Page);
+    Page->SetModified(true);
+    if (Page->Stock().SheetInfo.MixLBLCnt > 0) {
       FMain.SetEnabledWhenDifferent(FControls.lbtnDataManager, false);
     } else {
       FMain.SetDataCommandsForPageCount();
     }
+  }
+  // The strip shows the page in front with its new stock.
+  if (FMain.CurrentPrvLabel() != nullptr) {
     FMain.CurrentPrvLabel()->SyncFromDesigner();
     FMain.CurrentPrvLabel()->MultiSelectInitialize();
   }
-  FMain.ShowPage(Shown);
   FMain.SetFileMenuEnabled();
   FMain.EndStockChange();
 }
@@ -216,7 +201,9 @@ void TKXStockCommands::ApplyStockAsNewDesign()
   TKXDesigner* Designer = FMain.CurrentDesigner();
   Designer->SetDesignType(TDesignType::dtKVF);
   Designer->Clear();
-  SetSheetToDesign(Designer);
+  SetSheetToDesign(Designer->Page());
+  // A new design starts with nothing to take back.
+  Designer->Page().Undo().ClearUndo();
   BeginNewDesign(FMain.CurrentPageNo());
   // A new design starts without the records the previous one was linked to.
   if (FMain.MergeSet().Active() || !FMain.Document().DataLink().mstrCurrentMDBFile.isEmpty())
@@ -243,7 +230,8 @@ void TKXStockCommands::btnOKClick()
     TKXDesigner* Designer = FMain.CurrentDesigner();
     Designer->SetDesignType(TDesignType::dtKVF);
     Designer->Clear();
-    SetSheetToDesign(Designer);
+    SetSheetToDesign(Designer->Page());
+    Designer->Page().Undo().ClearUndo();
     BeginNewDesign(FStockPage);
     FMain.EndFirstActivation();
   }
@@ -279,10 +267,11 @@ void TKXStockCommands::ApplyDefaultStock()
   TKXDesigner* Designer = FMain.CurrentDesigner();
   if (!Designer || Designer->Sheet().Visible() || FMain.MainSettings().mstrDefaultSheetComp.isEmpty())
     return;
-  SetSheetToDesign(Designer, FMain.MainSettings().mstrDefaultSheetComp, FMain.MainSettings().mstrDefaultSheetType,
-                   FMain.MainSettings().mstrDefaultSheetCode);
+  SetSheetToDesign(Designer->Page(), FMain.MainSettings().mstrDefaultSheetComp,
+                   FMain.MainSettings().mstrDefaultSheetType, FMain.MainSettings().mstrDefaultSheetCode);
   if (!Designer->Sheet().Visible())
     return;
+  Designer->Page().Undo().ClearUndo();
   BeginNewDesign(FMain.CurrentPageNo());
   Designer->setFocus();
   FControls.pnPreImg->hide();

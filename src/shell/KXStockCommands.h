@@ -9,7 +9,9 @@
 
 class TKXDesignDocument;
 class TKXMergeSet;
+class TKXPageModel;
 class TSelectSheetPage;
+struct TKXSheetInfo;
 struct TMainControls;
 
 // What the stock commands ask of the window: the stock page, the document
@@ -62,8 +64,8 @@ public:
   // Fills the stock page from the catalogue and the recently used stocks.
   void SelectSheetCreate();
   void btnOKClick();
-  // The stock shown on the stock page becomes Designer's.
-  void SetSheetToDesign(TKXDesigner* Designer);
+  // The stock shown on the stock page becomes the page's.
+  void SetSheetToDesign(TKXPageModel& Page);
   // A new document of one page on the stock shown on the stock page.
   void ApplyStockAsNewDesign();
   // The stock the settings name goes on a first page without a stock.
@@ -77,7 +79,10 @@ private:
   // Looks up the product code typed on the stock page and positions the page
   // on the stock the user confirms.
   void btnCodeSearchClick();
-  void SetSheetToDesign(TKXDesigner* Designer, const QString& lbComp, const QString& lbType, const QString& lbCode);
+  void SetSheetToDesign(TKXPageModel& Page, const QString& lbComp, const QString& lbType, const QString& lbCode);
+  // The page takes Stock as the stock page names and turns it; a refused
+  // stock is reported and the page stays as it was (false).
+  bool TakeChosenStock(TKXPageModel& Page, const TKXSheetInfo& Stock, bool FirstMixedShape);
   void ApplyStockToEveryPage();
   // Names the document "New Design.kvz" and shows page Index's stock in its strip.
   void BeginNewDesign(int Index);

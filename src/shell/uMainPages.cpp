@@ -303,18 +303,8 @@ void TfrmMain::KXDesignerRefreshApply(int nIdx)
   if (nIdx != mnCurrDesigner || Designer == nullptr || FStrip->SheetInfo().LabelName.isEmpty())
     return;
   const TKXSheetInfo& Stock = FStrip->SheetInfo();
-  if (Stock.LabelRows > 0 && Stock.LabelCols > 0) {
-    Designer->ApplySheetInfo(Stock);
-    Designer->Page().StartAtFirstLabel();
-    Designer->Sheet().SetStyle(Stock.LabelStyle);
-    TBrush Brush = Designer->Sheet().Brush();
-    Brush.Color = Stock.LabelColor;
-    Designer->Sheet().SetBrush(Brush);
-    Designer->Sheet().SetVisible(true);
-    if (Stock.MixLBLCnt > 0 && Designer->ObjectCount() == 0)
-      Designer->SetMixLblNo(Designer->Page().CurrentLabel());
-    Designer->SetPrinterOrientation(Designer->PrinterOrientation());
-  }
+  if (Stock.LabelRows > 0 && Stock.LabelCols > 0)
+    Designer->Page().RenewStock(Stock);
   if (Stock.MixLBLCnt > 0) {
     if (HasPictureShapes(Stock.MixLBLInfo))
       FStockCommands->RefreshMixImageNames(Stock.LabelName, nIdx);
@@ -333,8 +323,8 @@ void TfrmMain::KXDesignerOnResize(TKXDesigner*)
   if (!Current->Sheet().Visible() || isChangeSheet)
     return;
   // The outline is centred again in the new size; the objects, measured from
-  // its corner, go with it.
-  KXDesignerRefreshApply(mnCurrDesigner);
+  // its corner, go with it. The page itself stays as it is.
+  Current->Sheet().FollowOutline();
 }
 
 void TfrmMain::KXDesignerChangeModified(TKXDesigner* Sender)

@@ -21,7 +21,7 @@ inline void ChangeStock(TKXPageModel& Page, const std::function<void(TKXPageStoc
 {
   TKXPageStock Stock = Page.Stock();
   Change(Stock);
-  Page.TakeStock(Stock);
+  Page.CopyStock(Stock);
 }
 
 // Gives a page without a view a label of the given size in millimetres.

@@ -3,6 +3,8 @@
 #include "common/UDataManagement.h"
 #include "designer/PageSupport.h"
 #include "designer/ReferenceImages.h"
+#include "designer/page/KXDPageUndo.h"
+#include "designer/page/KXDUndo.h"
 #include "designer/view/KXDPvGeometry.h"
 #include "designer/view/KXDPvLabel.h"
 #include "designer/view/KXDPvSheet.h"
@@ -358,6 +360,68 @@ TEST_F(DesignPages, ChangeSheetGivesEveryPageTheNewStock)
     EXPECT_TRUE(Page->Modified());
   }
   EXPECT_EQ(Main.PageTabs()->count(), 2);
+}
+
+TEST_F(DesignPages, AChangeOfSheetOnThreePagesSavesTheDesignItAlwaysSaved)
+{
+  TfrmMain& Main = StartWithTwoSavedPages();
+  Click("btnNewPage");
+  ASSERT_EQ(Main.Document().Count(), 3);
+  Main.isChangeSheet = true;
+  Main.ShowBackstage();
+  ChooseStock("Avery", "Address Labels", "5159");
+  Main.SelectSheet()->LandScapeBox()->setChecked(true);
+  Click("btnOK");
+  for (const TKXPageModel* Page : Main.Document().Pages()) {
+    EXPECT_EQ(Page->Stock().Orientation, QPageLayout::Landscape);
+    // Taking the stock is one step a page can take back.
+    EXPECT_EQ(Page->Undo().UndoSteps().Count(), 1);
+  }
+  const QString File = Folders.Path("Three pages.kvf");
+  ASSERT_TRUE(Main.SaveToQuorvelFile(File));
+  QDir().mkpath(VM_TEST_OUTPUT_DIR);
+  QFile::remove(VM_TEST_OUTPUT_DIR "/three.kvf");
+  EXPECT_EQ(ReadTestFile(File), ReadTestFile(TestDataPath("shell/three_pages_on_5159_landscape.kvf")));
+
+  // Undo puts the page's earlier stock back whole, and the surface shows it.
+  TKXPageModel& Shown = Main.CurrentDesigner()->Page();
+  Shown.Undo().Undo();
+  EXPECT_EQ(Shown.Stock().CodeName, "5160");
+  EXPECT_EQ(Shown.Stock().Orientation, QPageLayout::Portrait);
+  EXPECT_NEAR(static_cast<double>(Main.CurrentDesigner()->Sheet().WidthMM()), 66.675, 0.001);
+}
+
+TEST_F(DesignPages, ResizingTheWindowChangesNoPage)
+{
+  TfrmMain& Main = StartWithTwoSavedPages();
+  Main.PageTabs()->setCurrentIndex(1);
+  // Printing was set to start further down the sheet; only taking a stock starts it at the first label again.
+  for (TKXPageModel* Page : Main.Document().Pages()) {
+    TKXPageStock Started = Page->Stock();
+    Started.SheetInfo.FirstLabelPos = QPoint(1, 2);
+    Page->CopyStock(Started);
+  }
+  const QString Before = Folders.Path("Before.kvf");
+  ASSERT_TRUE(Main.SaveToQuorvelFile(Before));
+  for (TKXPageModel* Page : Main.Document().Pages()) {
+    Page->SetModified(false);
+    Page->Undo().ClearUndo();
+  }
+
+  const QSize Size = Main.size();
+  Main.resize(Size.width() - 200, Size.height() - 150);
+  QTRY_VERIFY(Main.CurrentDesigner()->width() < Size.width() - 150);
+  Main.resize(Size);
+  QCoreApplication::processEvents();
+
+  for (const TKXPageModel* Page : Main.Document().Pages()) {
+    EXPECT_FALSE(Page->Modified());
+    EXPECT_EQ(Page->Undo().UndoSteps().Count(), 0);
+    EXPECT_EQ(Page->Stock().SheetInfo.FirstLabelPos, QPoint(1, 2));
+  }
+  const QString After = Folders.Path("After.kvf");
+  ASSERT_TRUE(Main.SaveToQuorvelFile(After));
+  EXPECT_EQ(ReadTestFile(After), ReadTestFile(Before));
 }
 
 TEST_F(DesignPages, ARecentStockIsTakenOnlyOnAnExactMatch)

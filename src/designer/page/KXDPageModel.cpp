@@ -218,6 +218,54 @@ QString TKXPageModel::ApplyStock(const TKXSheetInfo& Info)
   return QString();
 }
 
+QString TKXPageModel::LayStock(const TKXStockChoice& Choice)
+{
+  if (QString Error = ApplyStock(Choice.SheetInfo); !Error.isEmpty())
+    return Error;
+  StartAtFirstLabel();
+  FStock.Look.Style = Choice.SheetInfo.LabelStyle;
+  FStock.Look.Brush.Color = Choice.SheetInfo.LabelColor;
+  FStock.Look.Shown = true;
+  if (Choice.MixedShape && Choice.SheetInfo.MixLBLCnt > 0)
+    SetMixLblNo(*Choice.MixedShape);
+  NameStock(Choice.CompName, Choice.TypeName, Choice.CodeName);
+  Turn(Choice.Orientation);
+  return QString();
+}
+
+QString TKXPageModel::TakeStock(const TKXStockChoice& Choice)
+{
+  const TKXPageStock Before = FStock;
+  if (QString Error = LayStock(Choice); !Error.isEmpty())
+    return Error;
+  FUndo->AddUndoStock(Before);
+  if (FView)
+    FView->StockChanged();
+  return QString();
+}
+
+void TKXPageModel::RenewStock(const TKXSheetInfo& Info)
+{
+  const std::optional<int> MixedShape = ObjectCount() == 0 ? std::optional<int>(FCurrentLabel) : std::nullopt;
+  if (LayStock({Info, FStock.CompName, FStock.TypeName, FStock.CodeName, FStock.Orientation, MixedShape}).isEmpty() &&
+      FView)
+    FView->StockChanged();
+}
+
+void TKXPageModel::PutBackStock(const TKXPageStock& Stock)
+{
+  FStock = Stock;
+  if (FView)
+    FView->StockChanged();
+}
+
+void TKXPageModel::HideStock()
+{
+  FStock.Look.Shown = false;
+  if (FView)
+    FView->StockChanged();
+}
+
 bool TKXPageModel::SetMixLblNo(int Value)
 {
   FStock.MixLblNo = Value;

@@ -29,6 +29,18 @@ class TKXPPreview;
 
 enum class TDesignFileType : uint8_t { dftNone, dftKVN, dftKVM, dftKVO, dftKVD, dftKVF, dftKVZ };
 
+// A stock as the user chose it for a page: the sheet, its catalogue names
+// and the way the sheet is turned.
+struct TKXStockChoice {
+  TKXSheetInfo SheetInfo;
+  QString CompName;
+  QString TypeName;
+  QString CodeName;
+  QPageLayout::Orientation Orientation = QPageLayout::Portrait;
+  // The shape of a mixed sheet the page edits from now on; none keeps the one it edits.
+  std::optional<int> MixedShape = 1;
+};
+
 // The objects a view has selected, groups expanded, and the groups selected whole.
 struct TKXSelectionParts {
   std::vector<TKXGraphic*> Objects;
@@ -138,9 +150,23 @@ public:
   void TakeDataLink(const TKXPageDataLink& Link) { FDataLink = Link; }
   // The catalogue's names for the stock: maker, type and code.
   void NameStock(const QString& CompName, const QString& TypeName, const QString& CodeName);
+  // The page takes the chosen stock: its sheet, its look, printing from the
+  // first label, a mixed sheet's shape, the catalogue names and the
+  // orientation, as one step the page's undo takes back; the view follows.
+  // A stock without labels is refused with the reason, the page staying as it was.
+  QString TakeStock(const TKXStockChoice& Choice);
+  // The page takes its sheet again as the window's strip shows it: printing
+  // from the first label, the sheet's look, a mixed page without objects
+  // editing the shape of its current label, and its own orientation; nothing
+  // to take back, and a sheet without labels changes nothing.
+  void RenewStock(const TKXSheetInfo& Info);
   // The page takes another stock whole, as a copy of another page's; it is
   // not checked again.
-  void TakeStock(const TKXPageStock& Stock) { FStock = Stock; }
+  void CopyStock(const TKXPageStock& Stock) { FStock = Stock; }
+  // An undo puts a stock back whole; the view follows.
+  void PutBackStock(const TKXPageStock& Stock);
+  // The page shows no stock until it takes one; the view follows.
+  void HideStock();
   // The outline and its look as the view's sheet changes them.
   void SetOutline(const TKXLabelOutline& Outline) { FStock.Outline = Outline; }
   void SetOutlineLook(const TKXOutlineLook& Look) { FStock.Look = Look; }
@@ -382,4 +408,7 @@ private:
   TKXTrackListDialog* FTrackListDialog = nullptr;
   TKXZipBarcodeDialogs* FZipBarcodeDialogs = nullptr;
   TKXDataSource* FDataSource = nullptr;
+
+  // Lays the chosen stock into the page without an undo step or a word to the view.
+  QString LayStock(const TKXStockChoice& Choice);
 };

@@ -249,6 +249,9 @@ void TKXPageUndo::Undo()
   case TUndoOperation::uoLabels:
     UndoLabels(*Step);
     break;
+  case TUndoOperation::uoStock:
+    UndoStock(*Step);
+    break;
   }
   FView->UndoApplied();
   FPage.SetModified(true);
@@ -361,6 +364,21 @@ void TKXPageUndo::UndoProperty(const TUndoList& UndoList)
       continue;
     FPage.UpdateSelectedObject(Object);
   }
+}
+
+void TKXPageUndo::AddUndoStock(const TKXPageStock& Before)
+{
+  auto Step = std::make_unique<TUndoList>();
+  Step->Operation = TUndoOperation::uoStock;
+  Step->UndoInfoList.emplace_back().Stock = Before;
+  AddUndoStep(std::move(Step));
+}
+
+void TKXPageUndo::UndoStock(const TUndoList& UndoList)
+{
+  for (const TUndoInfo& Info : UndoList.UndoInfoList)
+    if (Info.Stock)
+      FPage.PutBackStock(*Info.Stock);
 }
 
 void TKXPageUndo::UndoLabels(const TUndoList& UndoList)

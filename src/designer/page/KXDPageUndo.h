@@ -70,6 +70,8 @@ public:
   void AddUndoProperty(const std::vector<TKXGraphic*>* Objects, int Tag);
   // Records the text Before kept as one step when typing changed it.
   void AddUndoTextEdit(const TUndoInfo& Before);
+  // The page took another stock; Before is the one it had.
+  void AddUndoStock(const TKXPageStock& Before);
   // The geometry of the objects (the flattened selection for none) as a
   // step not yet recorded; none for no objects.
   std::unique_ptr<TUndoList> PositionStep(const std::vector<TKXGraphic*>* Objects) const;
@@ -89,6 +91,7 @@ private:
   void UndoPosition(const TUndoList& UndoList);
   void UndoProperty(const TUndoList& UndoList);
   void UndoLabels(const TUndoList& UndoList);
+  void UndoStock(const TUndoList& UndoList);
   // Takes an object made by an edit out of the view, its groups and the
   // undo steps, then frees it.
   void FreeUndoneObject(TKXGraphic* Object);

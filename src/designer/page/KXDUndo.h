@@ -15,8 +15,9 @@
 #include <optional>
 #include <vector>
 
-// uoLabels takes back labels of the page whose stored content was replaced.
-enum class TUndoOperation : uint8_t { uoCreate, uoDelete, uoPosition, uoProperty, uoLabels };
+// uoLabels takes back labels of the page whose stored content was replaced;
+// uoStock the stock the page had before it took another.
+enum class TUndoOperation : uint8_t { uoCreate, uoDelete, uoPosition, uoProperty, uoLabels, uoStock };
 
 // The property tags a property step keeps.
 namespace UndoTag {
@@ -62,6 +63,8 @@ struct TUndoInfo {
   bool LabelUsed = false;
   std::optional<QByteArray> LabelFile;
   QImage LabelPicture;
+  // The page's stock before it took another.
+  std::optional<TKXPageStock> Stock;
   TTextLayout Layout = tlTop;
   TAlignment Alignment = taLeftJustify;
   // Geometry in millimetres, whatever unit the rulers show.

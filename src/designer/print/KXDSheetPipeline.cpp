@@ -62,7 +62,7 @@ std::unique_ptr<TKXPageModel> CopyOfPage(TKXPageModel& Page, TKXDataSource& Reco
 {
   auto Copy = std::make_unique<TKXPageModel>();
   Copy->SetPixelsPerInch(Page.PixelsPerInch());
-  Copy->TakeStock(Page.Stock());
+  Copy->CopyStock(Page.Stock());
   Copy->TakeDataLink(Page.DataLink());
   Copy->SetFxLabelRepeat(Page.FxLabelRepeat());
   Copy->SetTextBorder(Page.TextBorder());

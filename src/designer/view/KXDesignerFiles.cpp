@@ -6,12 +6,8 @@
 
 void TKXDesigner::StockChanged()
 {
-  FSheet->SetStyle(FPage->Stock().SheetInfo.LabelStyle);
-  FSheet->FollowOutline();
-  TBrush Brush = FSheet->Brush();
-  Brush.Color = FPage->Stock().SheetInfo.LabelColor;
-  FSheet->SetBrush(Brush);
-  FSheet->SetVisible(true);
+  FSheet->FollowPage();
+  UpdateClipRgn();
   UpdateScrollRange();
   viewport()->update();
 }
