@@ -139,7 +139,7 @@ QStringList ShippedTables(const QString& Shipped)
 {
   try {
     TDbConnection Reference;
-    Reference.Open(Shipped);
+    TKXCatalogueCopy::OpenShipped(Reference, Shipped);
     return Reference.GetTableNames();
   } catch (const EDatabaseError&) {
     return {};
@@ -249,5 +249,22 @@ void TKXCatalogueCopy::Make(const QString& Source, const QString& UserCopy, cons
     QFile::remove(Part);
     throw EDatabaseError(TDbErrorKind::Locked,
                          QStringLiteral("The catalogue could not be copied to \"%1\".").arg(UserCopy));
+  }
+}
+
+void TKXCatalogueCopy::OpenShipped(TDbConnection& Connection, const QString& Shipped)
+{
+  Connection.Open(Shipped);
+  if (Connection.Kind() != TDbFileKind::Sqlite)
+    return;
+  // Opened again with SQLite's own read-only mode, which refuses every write
+  // before it reaches the file.
+  QSqlDatabase& Database = Connection.Database();
+  Database.close();
+  Database.setConnectOptions(Database.connectOptions() + QStringLiteral(";QSQLITE_OPEN_READONLY"));
+  if (!Database.open()) {
+    const QString Why = Database.lastError().text();
+    Connection.Close();
+    throw EDatabaseError(ClassifySqliteError(Why), Why + QLatin1Char('\n') + Shipped);
   }
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class TDbConnection;
+
 // The user's copy of the label-stock catalogue, made by the first edit in the
 // catalogue editor, against the catalogue the program ships. A copy records
 // the SHA-256 of the catalogue it was made from, so a newer shipped catalogue
@@ -21,6 +23,11 @@ public:
   // entries of Previous (none when empty). UserCopy must not exist; it
   // appears whole or not at all. Throws EDatabaseError.
   static void Make(const QString& Source, const QString& UserCopy, const QString& Previous = QString());
+
+  // Opens the shipped catalogue Shipped on Connection so that nothing can be
+  // written through it: it belongs to the program and is only ever read.
+  // Throws EDatabaseError.
+  static void OpenShipped(TDbConnection& Connection, const QString& Shipped);
 
 private:
   QString FUserCopy;

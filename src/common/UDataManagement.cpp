@@ -138,7 +138,10 @@ void TfrmDM::DataModuleCreate()
   const QString shipped = QFileInfo::exists(candidates.at(1)) ? candidates.at(1) : candidates.last();
   const QString path = TKXCatalogueCopy(candidates.first(), shipped).Choose();
   try {
-    connQuorvel.Open(path);
+    if (path == shipped)
+      TKXCatalogueCopy::OpenShipped(connQuorvel, path);
+    else
+      connQuorvel.Open(path);
   } catch (const EDatabaseError& error) {
     PresentMessage(nullptr, QStringLiteral("Error"),
                    QStringLiteral("Unable to connect '%1' file: %2\r\nPlease check and run again.")

@@ -1,5 +1,6 @@
 #include "editors/KXClipArtLibrary.h"
 
+#include "common/KXCatalogueCopy.h"
 #include "common/uCommonMessages.h"
 #include "platform/db/DbError.h"
 
@@ -29,7 +30,7 @@ bool TClipArtCatalogue::Open(const QString& FileName, QWidget* Owner)
   }
   FConnection.Close();
   try {
-    FConnection.Open(FileName);
+    TKXCatalogueCopy::OpenShipped(FConnection, FileName);
   } catch (const EDatabaseError& Error) {
     if (Error.Kind() == TDbErrorKind::PasswordProtected || Error.Kind() == TDbErrorKind::UnreadableFormat)
       InfoBoxOwned(Owner, QStringLiteral("원본파일에 암호가 걸려있거나 변환할 수 없는 형식입니다."));

@@ -3,18 +3,28 @@
 #include "common/KXCatalogueCopy.h"
 #include "common/KXUserDatabase.h"
 #include "platform/db/DbConnection.h"
+#include "platform/db/DbError.h"
 #include "shell/KXCatalogueWriter.h"
 #include "shell/KXRecentLists.h"
+#include "shell/uFindCode.h"
+#include "shell/uSelectSheet.h"
 #include "support/AnsweringFileChooser.h"
 #include "support/AnsweringMessagePresenter.h"
 #include "support/Oracles.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
 
+#include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <functional>
@@ -325,6 +335,46 @@ TEST_F(CatalogueCopyTest, CopyMissingATableIsMadeAgainWithTheUsersOwnStock)
   EXPECT_EQ(RowsOfStock("LID-40"), 4) << "the user's own stock is carried over";
   EXPECT_TRUE(ExpectToldAndKept(UserCopy).contains(".damaged-"));
   EXPECT_TRUE(TestPresenter().Shown().front().Text.contains("TA340"));
+}
+
+// The catalogue the program ships belongs to it: a session that searches
+// codes, takes stocks and saves designs on it leaves the file as it was, and
+// the connection refuses a write before it reaches the file.
+TEST_F(CatalogueCopyTest, TheShippedCatalogueIsOnlyEverRead)
+{
+  const QDateTime Stamped = QDateTime::fromSecsSinceEpoch(1'000'000'000);
+  {
+    QFile File(Shipped);
+    ASSERT_TRUE(File.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(File.setFileTime(Stamped, QFileDevice::FileModificationTime));
+  }
+  const QByteArray Bytes = ReadTestFile(Shipped);
+  StartProgram();
+  ASSERT_EQ(DataModule.connQuorvel.FileName(), Shipped);
+
+  Window->ShowBackstage();
+  QTimer Answer;
+  Answer.setSingleShot(true);
+  QObject::connect(&Answer, &QTimer::timeout, Window.get(), [] {
+    if (auto* Find = qobject_cast<TfrmFindCode*>(QApplication::activeModalWidget()))
+      QTest::keyClick(Find->findChild<QTableWidget*>("dbgList"), Qt::Key_Return);
+  });
+  Answer.start(0);
+  QTest::keyClicks(Window->SelectSheet()->CodeBox(), "5160");
+  QTest::keyClick(Window->SelectSheet()->CodeBox(), Qt::Key_Return);
+  EXPECT_EQ(Window->SelectSheet()->CurrentLablName(), "5160");
+  SaveAndOpen();
+
+  QSqlQuery Write(DataModule.connQuorvel.Database());
+  EXPECT_FALSE(Write.exec("UPDATE TA130 SET LABL_ROWS = 9 WHERE LABL_NAME = '5160'"));
+  EXPECT_TRUE(Write.lastError().text().contains("readonly")) << Write.lastError().text().toStdString();
+  EXPECT_THROW(DataModule.connQuorvel.Execute("DELETE FROM TA130"), EDatabaseError);
+  EXPECT_EQ(RowsOfStock("5160"), 3);
+  Close();
+  DataModule.connQuorvel.Close();
+  EXPECT_EQ(ReadTestFile(Shipped), Bytes);
+  EXPECT_EQ(QFileInfo(Shipped).lastModified(), Stamped);
+  EXPECT_EQ(QFileInfo(Shipped).dir().entryList(QDir::Files), QStringList{"Quorvel.sqlite"});
 }
 
 TEST_F(CatalogueCopyTest, NewerShippedCatalogueRebuildsTheCopyKeepingTheUsersOwnStock)
