@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <string>
 #include <vector>
 
 namespace {
@@ -115,7 +116,9 @@ bool AddOutlineAndLinks(const QString& File, const TManualHeadings& Headings)
     TOutlineWriter Outline(Pdf);
     Outline.WriteOutline(Headings);
     Outline.ReplaceLinks(Headings);
-    QPDFWriter Writer(Pdf, Written.toStdString().c_str());
+    // The writer opens its file only in write() and keeps the name's pointer until then.
+    const std::string WrittenName = Written.toStdString();
+    QPDFWriter Writer(Pdf, WrittenName.c_str());
     Writer.write();
   } catch (const std::exception& Error) {
     std::fprintf(stderr, "build_manual: cannot add the bookmarks to %s: %s\n", qPrintable(File), Error.what());
