@@ -155,12 +155,10 @@ void TKXDataCommands::HandOverData(TfrmDataManager& Manager)
     lbtnDataCloseClick();
     return;
   }
-  FMain.Document().DataLink().mstrCurrentMDBFile = file;
-  FMain.Document().DataLink().mstrDataMode = QStringLiteral("DM_DATA");
+  FMain.Document().LinkDataFile(file, QStringLiteral("DM_DATA"));
   if (addressBook) {
     FMain.OpenActiveMember(2, groupId, QStringLiteral("GROUP_SERIAL_NUM"), QString());
-    FMain.Document().DataLink().mnCurrentSelectMode = 2;
-    FMain.Document().DataLink().mstrCurrentIndexField = QStringLiteral("GROUP_SERIAL_NUM");
+    FMain.Document().ChooseDataRows(2, QStringLiteral("GROUP_SERIAL_NUM"));
     FMain.Document().SetDataTableName(group);
   } else {
     FMain.OpenActiveMember(workbook ? QStringLiteral("[") + group + QStringLiteral("$]") : group);
@@ -210,8 +208,7 @@ void TKXDataCommands::btnDataWizardClick()
     FMain.DispCurrentDesingfile();
     wizard.Placing->CopyToPage(*page);
     FMain.FileNewFromWizard(1);
-    FMain.Document().DataLink().mnCurrentSelectMode = 2;
-    FMain.Document().DataLink().mstrCurrentIndexField.clear();
+    FMain.Document().ChooseDataRows(2, QString());
     FMain.Document().CopyDataLinkTo(page->Page(), true);
     page->Page().UseLinkedRecords(true);
     page->SetModified(true);
@@ -237,8 +234,7 @@ bool TKXDataCommands::LinkWizardData(const QString& File, const QString& TableNa
     lbtnDataCloseClick();
     return false;
   }
-  FMain.Document().DataLink().mstrCurrentMDBFile = File;
-  FMain.Document().DataLink().mstrDataMode = QStringLiteral("DM_DATA");
+  FMain.Document().LinkDataFile(File, QStringLiteral("DM_DATA"));
   return true;
 }
 
@@ -251,24 +247,24 @@ void TKXDataCommands::ShowLinkedRecords()
   FMain.SetDataBtnEnabled();
 }
 
-void TKXDataCommands::KXDesignerAfterLoadFromFile(TKXDesigner* Sender)
+void TKXDataCommands::RelinkReadPage(TKXPageModel& Page)
 {
-  if (Sender == nullptr || Sender->Page().DataLink().CurrentMDBFile.isEmpty())
+  if (Page.DataLink().CurrentMDBFile.isEmpty())
     return;
   // The user declined to look for this load's data file already.
   if (FDataFileDeclined) {
     FDataFileDeclined = false;
     return;
   }
-  if (const QString Unpacked = FMain.UnpackedDataFile(Sender->Page().DataLink().CurrentMDBFile); !Unpacked.isEmpty())
-    Sender->Page().MoveLinkedFile(Unpacked);
+  if (const QString Unpacked = FMain.UnpackedDataFile(Page.DataLink().CurrentMDBFile); !Unpacked.isEmpty())
+    Page.MoveLinkedFile(Unpacked);
   else if (!FMain.Document().DataLink().mstrCurrentMDBFile.isEmpty())
-    Sender->Page().MoveLinkedFile(FMain.Document().DataLink().mstrCurrentMDBFile);
+    Page.MoveLinkedFile(FMain.Document().DataLink().mstrCurrentMDBFile);
   bool chosenAgain = false;
-  if (!QFileInfo::exists(Sender->Page().DataLink().CurrentMDBFile)) {
-    const QString missing = Sender->Page().DataLink().CurrentMDBFile;
+  if (!QFileInfo::exists(Page.DataLink().CurrentMDBFile)) {
+    const QString missing = Page.DataLink().CurrentMDBFile;
     ShowCatalogMessage(2, FMain.Window(), QFileInfo(missing).fileName() + QLatin1Char(';') + missing);
-    const bool addressBook = Sender->Page().DataLink().CurrentDataMode == QLatin1String("DM_ADDRESS");
+    const bool addressBook = Page.DataLink().CurrentDataMode == QLatin1String("DM_ADDRESS");
     const std::optional<TFileChoice> choice =
         FileChooser().Choose({.Owner = FMain.Window(),
                               .Title = QStringLiteral("Open"),
@@ -279,28 +275,25 @@ void TKXDataCommands::KXDesignerAfterLoadFromFile(TKXDesigner* Sender)
       FDataFileDeclined = true;
       return;
     }
-    Sender->Page().MoveLinkedFile(choice->FileName);
+    Page.MoveLinkedFile(choice->FileName);
     chosenAgain = true;
   }
-  FMain.Document().DataLink().mstrDataMode = Sender->Page().DataLink().CurrentDataMode;
-  FMain.Document().DataLink().mstrCurrentMDBFile = Sender->Page().DataLink().CurrentMDBFile;
-  FMain.Document().DataLink().mnCurrentSelectMode = Sender->Page().DataLink().CurrentSelectMode;
-  FMain.Document().DataLink().mstrCurrentIndexField = Sender->Page().DataLink().CurrentIndexField;
-  if (ReopenLinkedData(*Sender)) {
-    Sender->Page().UseLinkedRecords(true);
+  FMain.Document().TakeDataLinkOf(Page);
+  if (ReopenLinkedData(Page)) {
+    Page.UseLinkedRecords(true);
     ShowLinkedRecords();
   } else {
     lbtnDataCloseClick();
   }
-  Sender->SetModified(chosenAgain);
+  Page.SetModified(chosenAgain);
 }
 
-bool TKXDataCommands::ReopenLinkedData(const TKXDesigner& Page)
+bool TKXDataCommands::ReopenLinkedData(const TKXPageModel& Page)
 {
   if (frmDM == nullptr)
     return false;
-  const QString file = Page.Page().DataLink().CurrentMDBFile;
-  if (Page.Page().ReadFromOld5File() && Page.Page().DataLink().CurrentDataMode != QLatin1String("DM_ADDRESS")) {
+  const QString file = Page.DataLink().CurrentMDBFile;
+  if (Page.ReadFromOld5File() && Page.DataLink().CurrentDataMode != QLatin1String("DM_ADDRESS")) {
     frmDM->OpenDataDB(file);
     return FMain.MergeSet().Active();
   }
@@ -314,10 +307,10 @@ bool TKXDataCommands::ReopenLinkedData(const TKXDesigner& Page)
     return false;
   }
   if (tables.contains(QStringLiteral("MEMBER")) && tables.contains(QStringLiteral("GROUP_GB")))
-    FMain.OpenActiveMember(Page.Page().DataLink().CurrentSelectMode, Page.Page().DataLink().CurrentGroupID,
-                           Page.Page().DataLink().CurrentIndexField, QString());
+    FMain.OpenActiveMember(Page.DataLink().CurrentSelectMode, Page.DataLink().CurrentGroupID,
+                           Page.DataLink().CurrentIndexField, QString());
   else
-    FMain.OpenActiveMember(Page.Page().DataLink().CurrentTableName);
+    FMain.OpenActiveMember(Page.DataLink().CurrentTableName);
   return FMain.MergeSet().Active();
 }
 
@@ -326,7 +319,7 @@ void TKXDataCommands::lbtnDataCloseClick()
   if (TKXDesigner* page = FMain.CurrentDesigner())
     page->Page().UseLinkedRecords(false);
   FMain.MergeSet().Close();
-  FMain.Document().DataLink().mstrCurrentMDBFile.clear();
+  FMain.Document().ForgetDataFile();
   FMain.Document().DataLink().mnDataFormExitState = 0;
   FMain.Document().SetDataTableName({});
   FMain.DataPanel()->hide();

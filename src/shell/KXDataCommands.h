@@ -12,6 +12,7 @@ class TfrmDataManager;
 class TfrmDataManagerDialog;
 class TfrmSetFieldPos;
 class TKXDesignDocument;
+class TKXPageModel;
 class TKXMergeSet;
 class TKXShellServices;
 class TKXStockCommands;
@@ -67,7 +68,7 @@ public:
   void btnDataWizardClick();
   // A page read from a file opens its linked data again; a missing data file
   // is reported and may be chosen anew, the design staying either way.
-  void KXDesignerAfterLoadFromFile(TKXDesigner* Sender);
+  void RelinkReadPage(TKXPageModel& Page);
   // Data, Close: the records are unlinked, their grid and counter put away.
   void lbtnDataCloseClick();
   // The next page read asks again for a data file that is not where it was.
@@ -88,7 +89,7 @@ private:
   bool LinkWizardData(const QString& File, const QString& TableName);
   // Opens Page's data file on the data connection and its table or group as
   // the merge set; false, with the reason shown, when that fails.
-  bool ReopenLinkedData(const TKXDesigner& Page);
+  bool ReopenLinkedData(const TKXPageModel& Page);
   void ShowLinkedRecords();
 
   // The main window, as far as these commands see it.

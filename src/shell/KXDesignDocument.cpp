@@ -1,28 +1,199 @@
 #include "shell/KXDesignDocument.h"
 
+#include "common/uCommon.h"
 #include "designer/page/KXDPageModel.h"
+#include "designer/page/KXDPageUndo.h"
+#include "designer/page/KXDesignContainer.h"
+#include "platform/Exceptions.h"
+#include "platform/FileReplacement.h"
+#include "shell/KXStagedPages.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
+
+TKXStagedDesign::TKXStagedDesign() = default;
+TKXStagedDesign::TKXStagedDesign(TKXStagedDesign&&) noexcept = default;
+TKXStagedDesign& TKXStagedDesign::operator=(TKXStagedDesign&&) noexcept = default;
+TKXStagedDesign::~TKXStagedDesign() = default;
 
 TKXDesignDocument::TKXDesignDocument() = default;
 
 TKXDesignDocument::~TKXDesignDocument() = default;
 
+void TKXDesignDocument::AddObserver(TKXDocumentObserver& Observer)
+{
+  FObservers.push_back(&Observer);
+}
+
+void TKXDesignDocument::RemoveObserver(TKXDocumentObserver& Observer)
+{
+  std::erase(FObservers, &Observer);
+}
+
+template <typename TNotice> void TKXDesignDocument::Tell(TNotice Notice) const
+{
+  // An observer may stop following while it is told.
+  const std::vector<TKXDocumentObserver*> Following = FObservers;
+  for (TKXDocumentObserver* Observer : Following)
+    Notice(*Observer);
+}
+
+TKXPageModel& TKXDesignDocument::AddPage()
+{
+  std::unique_ptr<TKXPageModel> Made = FMakePage(Numbers());
+  // A page added to a design is of the design's kind, on its stock.
+  if (const TKXPageModel* First = PageOrFirst(0); First != nullptr && First->Stock().Look.Shown) {
+    Made->SetDesignType(First->DesignType());
+    Made->CopyStock(First->Stock());
+    Made->RenewStock(First->Stock().SheetInfo);
+  }
+  return Add(std::move(Made));
+}
+
 TKXPageModel& TKXDesignDocument::Add(std::unique_ptr<TKXPageModel> Page)
 {
   FPages.push_back(std::move(Page));
+  const int PageNo = Numbers() - 1;
+  Tell([PageNo](TKXDocumentObserver& Observer) { Observer.PageAdded(PageNo); });
   return *FPages.back();
 }
 
-void TKXDesignDocument::Remove(int PageNo)
+void TKXDesignDocument::DeletePage(int PageNo)
 {
-  if (PageNo >= 0 && PageNo < Numbers())
-    FPages[static_cast<size_t>(PageNo)].reset();
+  TKXPageModel* Gone = Page(PageNo);
+  if (Gone == nullptr)
+    return;
+  QFile::remove(TempFolder() + QStringLiteral("veztemp_%1.$$$").arg(PageNo));
+  Gone->LabelFiles().RemoveFiles();
+  // The observers let go of the page before it goes.
+  Tell([PageNo](TKXDocumentObserver& Observer) { Observer.PageRemoved(PageNo); });
+  FPages[static_cast<size_t>(PageNo)].reset();
 }
 
 void TKXDesignDocument::Clear()
 {
+  Tell([](TKXDocumentObserver& Observer) { Observer.PagesCleared(); });
   FPages.clear();
+}
+
+QString TKXDesignDocument::New(const TKXStockChoice& Stock, const QString& Name)
+{
+  Clear();
+  TKXPageModel& First = AddPage();
+  if (QString Error = First.TakeStock(Stock); !Error.isEmpty()) {
+    Clear();
+    return Error;
+  }
+  First.Undo().ClearUndo();
+  this->Name(Name);
+  SetModified(false);
+  Tell([](TKXDocumentObserver& Observer) { Observer.StockChanged(0); });
+  return QString();
+}
+
+TKXStagedDesign TKXDesignDocument::Read(const QString& FileName, TKXDesignReading How) const
+{
+  TKXStagedDesign Staged;
+  Staged.Pages = std::make_unique<TKXStagedPages>(TempFolder(), FMakePage);
+  if (!Staged.Pages->IsValid()) {
+    Staged.Outcome = {TKXDesignReadOutcome::TempFolderFailed, How.AsContainer, Staged.Pages->Failure()};
+    Staged.Pages.reset();
+    return Staged;
+  }
+  TKXStagedPages& Pages = *Staged.Pages;
+  How.MakePage = [&Pages](int) -> TKXPageModel& { return Pages.Add(); };
+  How.TempDir = Pages.Folder();
+  Staged.Outcome = ReadDesignFile(FileName, How);
+  if (!Staged.Outcome.Read())
+    Staged.Pages.reset();
+  return Staged;
+}
+
+bool TKXDesignDocument::Take(TKXStagedPages& Staged, QString& Why)
+{
+  Clear();
+  std::optional<std::vector<std::unique_ptr<TKXPageModel>>> Read = Staged.Release(TempFolder(), Why);
+  if (!Read)
+    return false;
+  for (std::unique_ptr<TKXPageModel>& Page : *Read)
+    Add(std::move(Page));
+  return true;
+}
+
+TKXDesignRead TKXDesignDocument::Open(const QString& FileName)
+{
+  TKXDesignReading How;
+  How.DocumentName = QFileInfo(FileName).fileName();
+  TKXStagedDesign Staged = Read(FileName, How);
+  if (!Staged.Outcome.Read())
+    return Staged.Outcome;
+  if (QString Why; !Take(*Staged.Pages, Why))
+    return {TKXDesignReadOutcome::TempFolderFailed, Staged.Outcome.AsContainer, Why};
+  Name(FileName);
+  return Staged.Outcome;
+}
+
+void TKXDesignDocument::Name(const QString& FileName)
+{
+  FFileName = FileName;
+  FShownFileName = FileName;
+  Tell([](TKXDocumentObserver& Observer) { Observer.DocumentNamed(); });
+}
+
+bool TKXDesignDocument::Save(const QString& FileName, QString& Why)
+{
+  const std::vector<TKXPageModel*> Used = Pages();
+  if (Used.empty())
+    return false;
+  std::vector<bool> WasModified;
+  for (const TKXPageModel* Page : Used)
+    WasModified.push_back(Page->Modified());
+  // The marker belongs to a document of one page only, so reading it back
+  // never leaves a page behind.
+  const bool Linked = Used.size() == 1 && !Used.front()->DataLink().CurrentMDBFile.isEmpty();
+  const QByteArray VersionText = GetFileVersionText(QCoreApplication::applicationFilePath()).toLatin1();
+  TFileReplacement File(FileName);
+  bool Saved = false;
+  // A write the disk refuses throws from the middle of the container.
+  try {
+    Saved = File.open(QIODevice::WriteOnly) &&
+            DesignContainer::Write(
+                File, static_cast<int>(Used.size()), Linked, VersionText,
+                [&](int PageNo, QIODevice& Device) { return Used.at(PageNo)->Files().WriteContainerRecord(Device); }) &&
+            File.Commit();
+  } catch (const EKXError&) {
+    Saved = false;
+  }
+  Why = File.Failed() ? File.errorString() : QString();
+  for (size_t i = 0; i < Used.size(); ++i)
+    Used[i]->SetModified(Saved ? false : static_cast<bool>(WasModified[i]));
+  Tell([](TKXDocumentObserver& Observer) { Observer.ModifiedChanged(); });
+  return Saved;
+}
+
+QString TKXDesignDocument::TakeStock(const TKXStockChoice& Stock, bool AllPages, int PageNo)
+{
+  const std::vector<TKXPageModel*> Taking = AllPages ? Pages() : std::vector<TKXPageModel*>{Page(PageNo)};
+  for (TKXPageModel* Each : Taking) {
+    if (Each == nullptr)
+      continue;
+    if (QString Error = Each->TakeStock(Stock); !Error.isEmpty())
+      return Error;
+    Each->SetModified(true);
+    const int Taken = NumberOf(*Each);
+    Tell([Taken](TKXDocumentObserver& Observer) { Observer.StockChanged(Taken); });
+  }
+  return QString();
+}
+
+int TKXDesignDocument::NumberOf(const TKXPageModel& Page) const
+{
+  const auto Found =
+      std::find_if(FPages.begin(), FPages.end(), [&Page](const auto& Each) { return Each.get() == &Page; });
+  return Found == FPages.end() ? -1 : static_cast<int>(Found - FPages.begin());
 }
 
 int TKXDesignDocument::Count() const
@@ -65,6 +236,43 @@ void TKXDesignDocument::SetModified(bool Modified)
 {
   for (TKXPageModel* Page : Pages())
     Page->SetModified(Modified);
+  Tell([](TKXDocumentObserver& Observer) { Observer.ModifiedChanged(); });
+}
+
+void TKXDesignDocument::LinkDataFile(const QString& File, const QString& Mode)
+{
+  FDataLink.mstrCurrentMDBFile = File;
+  FDataLink.mstrDataMode = Mode;
+  Tell([](TKXDocumentObserver& Observer) { Observer.DataLinkChanged(); });
+}
+
+void TKXDesignDocument::ChooseDataRows(int Mode, const QString& IndexField)
+{
+  FDataLink.mnCurrentSelectMode = Mode;
+  FDataLink.mstrCurrentIndexField = IndexField;
+  Tell([](TKXDocumentObserver& Observer) { Observer.DataLinkChanged(); });
+}
+
+void TKXDesignDocument::TakeDataLinkOf(const TKXPageModel& Page)
+{
+  const TKXPageDataLink& Link = Page.DataLink();
+  FDataLink.mstrDataMode = Link.CurrentDataMode;
+  FDataLink.mstrCurrentMDBFile = Link.CurrentMDBFile;
+  FDataLink.mnCurrentSelectMode = Link.CurrentSelectMode;
+  FDataLink.mstrCurrentIndexField = Link.CurrentIndexField;
+  Tell([](TKXDocumentObserver& Observer) { Observer.DataLinkChanged(); });
+}
+
+void TKXDesignDocument::ForgetDataFile()
+{
+  FDataLink.mstrCurrentMDBFile.clear();
+  Tell([](TKXDocumentObserver& Observer) { Observer.DataLinkChanged(); });
+}
+
+void TKXDesignDocument::SetDataTableName(const QString& TableName)
+{
+  FDataTableName = TableName;
+  Tell([](TKXDocumentObserver& Observer) { Observer.DataLinkChanged(); });
 }
 
 void TKXDesignDocument::CopyDataLinkTo(TKXPageModel& Page, bool WithTableName) const

@@ -1,13 +1,34 @@
 #pragma once
 
 #include "common/KXShellServices.h"
+#include "designer/page/KXDesignReading.h"
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 class TKXPageModel;
+class TKXStagedPages;
+struct TKXStockChoice;
+
+// What a document tells those who follow it: its pages come and go, it is
+// named, saved or modified, its stock or its data link changes. Each notice
+// comes after the change.
+class TKXDocumentObserver {
+public:
+  virtual ~TKXDocumentObserver() = default;
+  virtual void PageAdded(int /*PageNo*/) {}
+  // The page of number PageNo is gone; its number stays empty.
+  virtual void PageRemoved(int /*PageNo*/) {}
+  // Every page is gone.
+  virtual void PagesCleared() {}
+  virtual void DocumentNamed() {}
+  virtual void ModifiedChanged() {}
+  virtual void StockChanged(int /*PageNo*/) {}
+  virtual void DataLinkChanged() {}
+};
 
 // What the print window chose last for this document, offered again at its
 // next print.
@@ -18,23 +39,75 @@ struct TKXDocumentPrintChoices {
   bool PrintLabelLayout = false;
 };
 
-// The main window's document: its page models in order, each at the number
-// its page was made with, the file it is saved to, the records it is linked
-// to and the print window's last choices. A deleted page leaves its number empty, so the
-// numbers of the pages after it stay as they were; the views show these
-// models and never own them.
+// A design read beside the document: how it read, and its pages when it read.
+struct TKXStagedDesign {
+  TKXDesignRead Outcome;
+  std::unique_ptr<TKXStagedPages> Pages;
+
+  TKXStagedDesign();
+  TKXStagedDesign(TKXStagedDesign&&) noexcept;
+  TKXStagedDesign& operator=(TKXStagedDesign&&) noexcept;
+  ~TKXStagedDesign();
+};
+
+// A design as the user edits it, without any widget: its page models in
+// order, each at the number its page was made with, the file it is saved
+// to, the records it is linked to and the print window's last choices. It
+// opens, saves, makes and changes itself and tells its observers what
+// changed. A deleted page leaves its number empty, so the numbers of the
+// pages after it stay as they were; the views show these models and never
+// own them.
 class TKXDesignDocument {
 public:
+  // Makes an empty page of number PageNo (from 0), set up as this
+  // document's pages are; a page read or added is made by it.
+  using TPageMaker = std::function<std::unique_ptr<TKXPageModel>(int PageNo)>;
+
   TKXDesignDocument();
   ~TKXDesignDocument();
   TKXDesignDocument(const TKXDesignDocument&) = delete;
   TKXDesignDocument& operator=(const TKXDesignDocument&) = delete;
 
+  void AddObserver(TKXDocumentObserver& Observer);
+  void RemoveObserver(TKXDocumentObserver& Observer);
+
+  // How pages are made, and the folder their label files and the copies of
+  // read pages lie in, asked each time, as a user may choose another.
+  void SetPageMaker(TPageMaker MakePage) { FMakePage = std::move(MakePage); }
+  void SetTempFolder(std::function<QString()> Folder) { FTempFolder = std::move(Folder); }
+  QString TempFolder() const { return FTempFolder ? FTempFolder() : QString(); }
+
+  // An empty page made at the next number, of the first page's kind and on
+  // its stock.
+  TKXPageModel& AddPage();
   // Takes Page at the next number and gives it back.
   TKXPageModel& Add(std::unique_ptr<TKXPageModel> Page);
-  // Takes the page of number PageNo away; its number stays empty.
-  void Remove(int PageNo);
+  // The page of number PageNo goes with its label files; its number stays empty.
+  void DeletePage(int PageNo);
+  // Every page goes; their label files stay for whoever empties the folder.
   void Clear();
+
+  // A new design of one page on Stock, unmodified and without undo steps,
+  // named Name. The error text of a stock the page cannot take, which
+  // leaves the document without pages.
+  QString New(const TKXStockChoice& Stock, const QString& Name);
+  // Reads FileName into pages staged apart from the document's, which it
+  // leaves as it is; How says what the design is opened as (its page maker
+  // and folder are the document's).
+  TKXStagedDesign Read(const QString& FileName, TKXDesignReading How) const;
+  // The staged pages become the document's, in place of its own; false, with
+  // the cause in Why, when their files cannot move into the temp folder.
+  bool Take(TKXStagedPages& Staged, QString& Why);
+  // Opens a design file as the document, named after it; its outcome.
+  TKXDesignRead Open(const QString& FileName);
+  // Writes the live pages as a design container; the pages are unmodified
+  // once it is written whole and keep their state otherwise. Why gives the
+  // cause a write failed for, where one is known.
+  bool Save(const QString& FileName, QString& Why);
+  // Takes Stock on every page, or on the page of number PageNo alone, each
+  // page with one undo step and modified; the error text of a stock a page
+  // cannot take, which leaves the pages after it as they were.
+  QString TakeStock(const TKXStockChoice& Stock, bool AllPages, int PageNo = 0);
 
   // How many numbers were given out, and how many pages live.
   int Numbers() const { return static_cast<int>(FPages.size()); }
@@ -45,12 +118,16 @@ public:
   TKXPageModel* PageOrFirst(int PageNo) const;
   // The live pages in order.
   std::vector<TKXPageModel*> Pages() const;
+  // The number of Page, -1 for a page not the document's.
+  int NumberOf(const TKXPageModel& Page) const;
 
   // The file a save writes; empty while no document is open. A converted or
   // sample design saves under another name than the file it was read from,
   // which is the name the title shows.
   const QString& FileName() const { return FFileName; }
   void SetFileName(const QString& FileName) { FFileName = FileName; }
+  // Names the document after FileName, as a save or an open names it.
+  void Name(const QString& FileName);
   bool IsOpen() const { return !FFileName.isEmpty(); }
   const QString& ShownFileName() const { return FShownFileName; }
   void SetShownFileName(const QString& FileName) { FShownFileName = FileName; }
@@ -64,13 +141,29 @@ public:
   TKXMergeDataState& DataLink() { return FDataLink; }
   const TKXMergeDataState& DataLink() const { return FDataLink; }
   const QString& DataTableName() const { return FDataTableName; }
-  void SetDataTableName(const QString& TableName) { FDataTableName = TableName; }
+  // The changes of the data link the window makes, each told to the
+  // observers. The records come from File, read in Mode ("DM_DATA", or
+  // "DM_ADDRESS" for the address book).
+  void LinkDataFile(const QString& File, const QString& Mode);
+  // The rows merged: Mode 0 every row, 1 the selected rows, 2 a group or a
+  // table, in the order of IndexField.
+  void ChooseDataRows(int Mode, const QString& IndexField);
+  // The link a page read from its file keeps becomes the document's.
+  void TakeDataLinkOf(const TKXPageModel& Page);
+  // The document names no data file any more; its table name stays.
+  void ForgetDataFile();
+  void SetDataTableName(const QString& TableName);
   // Writes the link into Page as a saved design keeps it.
   void CopyDataLinkTo(TKXPageModel& Page, bool WithTableName) const;
 
   TKXDocumentPrintChoices& PrintChoices() { return FPrintChoices; }
 
 private:
+  template <typename TNotice> void Tell(TNotice Notice) const;
+
+  std::vector<TKXDocumentObserver*> FObservers;
+  TPageMaker FMakePage;
+  std::function<QString()> FTempFolder;
   std::vector<std::unique_ptr<TKXPageModel>> FPages;
   QString FFileName;
   QString FShownFileName;

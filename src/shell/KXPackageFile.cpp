@@ -351,7 +351,7 @@ void TKXPackageFile::UseStagedPackage(QTemporaryDir& Building, const QString& St
   }
   if (Current->DataLink().CurrentMDBFile.isEmpty())
     return;
-  FMain.Document().DataLink().mstrCurrentMDBFile = Current->DataLink().CurrentMDBFile;
+  FMain.Document().LinkDataFile(Current->DataLink().CurrentMDBFile, FMain.Document().DataLink().mstrDataMode);
   FMain.Document().SetDataTableName(Current->DataLink().CurrentTableName);
   if (!Linked)
     return;
@@ -359,7 +359,7 @@ void TKXPackageFile::UseStagedPackage(QTemporaryDir& Building, const QString& St
   // package, their pictures named relative to the package just written.
   FMain.Document().SetFileName(PackagePath);
   FMain.DataCommands().ForgetDeclinedDataFile();
-  FMain.DataCommands().KXDesignerAfterLoadFromFile(FMain.CurrentDesigner());
+  FMain.DataCommands().RelinkReadPage(*Current);
   if (FMain.MergeSet().Active()) {
     FMain.MergeSet().FocusRecord(Focused);
     FMain.dsActiveMemberDataChange();
@@ -420,7 +420,7 @@ bool TKXPackageFile::ReadPackageIntoDocument(const QString& PackagePath)
   if (!Opened)
     return false;
   if (const TKXPageModel* Current = FMain.CurrentPage())
-    FMain.Document().DataLink().mstrCurrentMDBFile = Current->DataLink().CurrentMDBFile;
+    FMain.Document().LinkDataFile(Current->DataLink().CurrentMDBFile, FMain.Document().DataLink().mstrDataMode);
   return true;
 }
 

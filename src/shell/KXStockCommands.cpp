@@ -4,6 +4,7 @@
 #include "common/UDataManagement.h"
 #include "common/uCommon.h"
 #include "common/uCommonMessages.h"
+#include "designer/page/KXDPageModel.h"
 #include "designer/view/KXDPvLabel.h"
 #include "designer/view/KXDPvSheet.h"
 #include "designer/view/KXDesigner.h"
@@ -30,6 +31,30 @@
 namespace {
 
 constexpr int ShortestCode = 3;
+
+// The stock preview drops the mixed shapes of a stock that is not mixed;
+// whether the stock is mixed.
+bool ForgetMixedShapesOfOrdinaryStock(TSelectSheetPage& StockPage)
+{
+  TKXPvSheet* Preview = StockPage.SheetPreview();
+  const bool Mixed = Preview->SheetInfo().MixLBLCnt > 0;
+  if (!Mixed) {
+    TKXSheetInfo Ordinary = Preview->SheetInfo();
+    Ordinary.MixLBLCnt = 0;
+    Ordinary.MixLBLInfo = TKXMixLBLInfo();
+    Preview->SetSheetInfo(Ordinary);
+  }
+  return Mixed;
+}
+
+// The orientation commands follow a stock taken: a mixed stock is not turned.
+void FollowTakenStock(TSelectSheetPage& StockPage, TMainControls& Controls, bool Mixed)
+{
+  QCheckBox* LandScape = StockPage.LandScapeBox();
+  LandScape->setEnabled(!Mixed);
+  Controls.btnLandScape->setEnabled(!Mixed);
+  Controls.btnLandScape->setChecked(LandScape->isChecked());
+}
 
 } // namespace
 
@@ -86,20 +111,31 @@ void TKXStockCommands::btnLabelEditClick()
                                           Editor.CurrentLabelName());
 }
 
-bool TKXStockCommands::TakeChosenStock(TKXPageModel& Page, const TKXSheetInfo& Stock, bool FirstMixedShape)
+TKXStockChoice TKXStockCommands::ChosenStock(const TKXSheetInfo& Stock, bool FirstMixedShape) const
 {
   TSelectSheetPage* Chosen = FMain.SelectSheet();
-  const QString Error =
-      Page.TakeStock({Stock, Chosen->CurrentCompName(), Chosen->CurrentTypeName(), Chosen->CurrentLablName(),
-                      Chosen->LandScapeBox()->isChecked() ? QPageLayout::Landscape : QPageLayout::Portrait,
-                      FirstMixedShape ? std::optional<int>(1) : std::nullopt});
+  return {Stock,
+          Chosen->CurrentCompName(),
+          Chosen->CurrentTypeName(),
+          Chosen->CurrentLablName(),
+          Chosen->LandScapeBox()->isChecked() ? QPageLayout::Landscape : QPageLayout::Portrait,
+          FirstMixedShape ? std::optional<int>(1) : std::nullopt};
+}
+
+bool TKXStockCommands::StockTaken(const QString& Error)
+{
   if (!Error.isEmpty()) {
     PresentMessage(FMain.Window(), QStringLiteral("Warning"), Error, TMessageIcon::Warning, TMessageButtons::Ok);
     return false;
   }
   // The status bar shows the nominal size the stock page showed.
-  FMain.SetNominalLabelSize(Chosen->mstrLblWidth, Chosen->mstrLblHeight);
+  FMain.SetNominalLabelSize(FMain.SelectSheet()->mstrLblWidth, FMain.SelectSheet()->mstrLblHeight);
   return true;
+}
+
+bool TKXStockCommands::TakeChosenStock(TKXPageModel& Page, const TKXSheetInfo& Stock, bool FirstMixedShape)
+{
+  return StockTaken(Page.TakeStock(ChosenStock(Stock, FirstMixedShape)));
 }
 
 void TKXStockCommands::SetSheetToDesign(TKXPageModel& Page)
@@ -108,20 +144,8 @@ void TKXStockCommands::SetSheetToDesign(TKXPageModel& Page)
     Page.HideStock();
     return;
   }
-  TKXPvSheet* Preview = FMain.SelectSheet()->SheetPreview();
-  if (!TakeChosenStock(Page, Preview->SheetInfo(), true))
-    return;
-  const bool Mixed = Preview->SheetInfo().MixLBLCnt > 0;
-  if (!Mixed) {
-    TKXSheetInfo Ordinary = Preview->SheetInfo();
-    Ordinary.MixLBLCnt = 0;
-    Ordinary.MixLBLInfo = TKXMixLBLInfo();
-    Preview->SetSheetInfo(Ordinary);
-  }
-  QCheckBox* LandScape = FMain.SelectSheet()->LandScapeBox();
-  LandScape->setEnabled(!Mixed);
-  FControls.btnLandScape->setEnabled(!Mixed);
-  FControls.btnLandScape->setChecked(LandScape->isChecked());
+  if (TakeChosenStock(Page, FMain.SelectSheet()->SheetPreview()->SheetInfo(), true))
+    FollowTakenStock(*FMain.SelectSheet(), FControls, ForgetMixedShapesOfOrdinaryStock(*FMain.SelectSheet()));
 }
 
 void TKXStockCommands::SetSheetToDesign(TKXPageModel& Page, const QString& lbComp, const QString& lbType,
@@ -171,8 +195,11 @@ void TKXStockCommands::btnCancelClick()
 
 void TKXStockCommands::ApplyStockToEveryPage()
 {
+  if (FMain.SelectSheet()->HasCurrentStock())
+    TakeChosenStockOnEveryPage();
   for (TKXPageModel* Page : FMain.Document().Pages()) {
-    SetSheetToDesign(*Page);
+    if (!FMain.SelectSheet()->HasCurrentStock())
+      Page->HideStock();
     Page->SetModified(true);
     if (Page->Stock().SheetInfo.MixLBLCnt > 0) {
       FMain.SetEnabledWhenDifferent(FControls.lbtnDataManager, false);
@@ -187,6 +214,15 @@ void TKXStockCommands::ApplyStockToEveryPage()
   }
   FMain.SetFileMenuEnabled();
   FMain.EndStockChange();
+}
+
+void TKXStockCommands::TakeChosenStockOnEveryPage()
+{
+  // An ordinary stock keeps none of the mixed shapes the preview showed last.
+  const bool Mixed = ForgetMixedShapesOfOrdinaryStock(*FMain.SelectSheet());
+  const TKXSheetInfo& Stock = FMain.SelectSheet()->SheetPreview()->SheetInfo();
+  if (StockTaken(FMain.Document().TakeStock(ChosenStock(Stock, true), true)))
+    FollowTakenStock(*FMain.SelectSheet(), FControls, Mixed);
 }
 
 void TKXStockCommands::ApplyStockAsNewDesign()

@@ -12,6 +12,7 @@ class TKXMergeSet;
 class TKXPageModel;
 class TSelectSheetPage;
 struct TKXSheetInfo;
+struct TKXStockChoice;
 struct TMainControls;
 
 // What the stock commands ask of the window: the stock page, the document
@@ -83,6 +84,13 @@ private:
   // The page takes Stock as the stock page names and turns it; a refused
   // stock is reported and the page stays as it was (false).
   bool TakeChosenStock(TKXPageModel& Page, const TKXSheetInfo& Stock, bool FirstMixedShape);
+  // The stock page's stock, as a page takes it.
+  TKXStockChoice ChosenStock(const TKXSheetInfo& Stock, bool FirstMixedShape) const;
+  // Tells the user a stock a page could not take, else shows its nominal
+  // size; whether it was taken.
+  bool StockTaken(const QString& Error);
+  // The stock page's stock goes to every page of the document.
+  void TakeChosenStockOnEveryPage();
   void ApplyStockToEveryPage();
   // Names the document "New Design.kvz" and shows page Index's stock in its strip.
   void BeginNewDesign(int Index);

@@ -261,6 +261,9 @@ void TfrmMain::FormCreate(const QStringList& Arguments)
   FDocument.DataLink().mnDataFormExitState = -1;
   FShapeDialogs = std::make_unique<TKXEditorShapeDialogs>(this);
   FPageServices.ShapeDialogs = FShapeDialogs.get();
+  FDocument.SetPageMaker([this](int PageNo) { return NewPageModel(PageNo); });
+  FDocument.SetTempFolder([this] { return Settings.KXTempDir; });
+  FDocument.AddObserver(FDocumentFollower);
   BuildPageView();
   CreatePage();
 

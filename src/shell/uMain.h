@@ -153,8 +153,8 @@ public:
   void CreatePage() override;
   // An empty page of number PageNo as the document makes its pages.
   std::unique_ptr<TKXPageModel> NewPageModel(int PageNo) const;
-  // Page takes the next number and comes to the front.
-  void AddPage(std::unique_ptr<TKXPageModel> Page);
+  // The page of number PageNo, just added, comes to the front.
+  void ShowAddedPage(int PageNo);
   void DestroyPage(int PageNo);
   // The surface and the strip show page PageNo, or nothing when it does not live.
   void ShowPageModel(int PageNo);
@@ -264,6 +264,20 @@ private:
   void WireDataCommands();
   // The views are freed before it, in DetachFromChildren.
   TKXDesignDocument FDocument;
+  // The window's work on the document's notices: the page tabs, the
+  // surface and the strip, the title and the file commands.
+  class TDocumentFollower : public TKXDocumentObserver {
+  public:
+    explicit TDocumentFollower(TfrmMain& Window) : FWindow(Window) {}
+    void PageAdded(int PageNo) override;
+    void PageRemoved(int PageNo) override;
+    void PagesCleared() override;
+    void DocumentNamed() override;
+
+  private:
+    TfrmMain& FWindow;
+  };
+  TDocumentFollower FDocumentFollower{*this};
   TKXMergeSet* FMergeSet = nullptr;
   QDockWidget* FDataPanel = nullptr;
   QLabel* FDataCounter = nullptr;

@@ -3,13 +3,11 @@
 #include "common/UDataManagement.h"
 #include "common/uCommon.h"
 #include "common/uCommonMessages.h"
-#include "designer/page/KXDesignContainer.h"
+#include "designer/page/KXDesignReading.h"
 #include "designer/view/KXDPvLabel.h"
 #include "designer/view/KXDPvSheet.h"
 #include "designer/view/KXDesigner.h"
-#include "platform/Exceptions.h"
 #include "platform/FileChooser.h"
-#include "platform/FileReplacement.h"
 #include "shell/KXMergeSet.h"
 #include "shell/KXPackageFile.h"
 #include "shell/KXRecentFilesPage.h"
@@ -23,7 +21,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -90,33 +87,11 @@ void TfrmMain::WireFileCommands()
 
 bool TfrmMain::SaveToQuorvelFile(const QString& FileName)
 {
-  const std::vector<TKXPageModel*> Used = FDocument.Pages();
-  std::vector<bool> WasModified;
-  for (const TKXPageModel* Page : Used)
-    WasModified.push_back(Page->Modified());
   TKXPageModel* Current = CurrentPage();
   if (Current == nullptr)
     return false;
-  // The marker belongs to a document of one page only, so reading it back
-  // never leaves a page behind.
-  const bool Linked = Used.size() == 1 && !Used.front()->DataLink().CurrentMDBFile.isEmpty();
-  const QByteArray VersionText = GetFileVersionText(QCoreApplication::applicationFilePath()).toLatin1();
-  TFileReplacement File(FileName);
-  bool Saved = false;
-  // A write the disk refuses throws from the middle of the container.
-  try {
-    Saved = File.open(QIODevice::WriteOnly) &&
-            DesignContainer::Write(
-                File, static_cast<int>(Used.size()), Linked, VersionText,
-                [&](int PageNo, QIODevice& Device) { return Used.at(PageNo)->Files().WriteContainerRecord(Device); }) &&
-            File.Commit();
-  } catch (const EKXError&) {
-    Saved = false;
-  }
-  FSaveFailure = File.Failed() ? File.errorString() : QString();
   mbCreating = true;
-  for (size_t i = 0; i < Used.size(); ++i)
-    Used[i]->SetModified(Saved ? false : static_cast<bool>(WasModified[i]));
+  const bool Saved = FDocument.Save(FileName, FSaveFailure);
   mbCreating = false;
   if (Saved)
     Current->MarkVantaMark9(true);
@@ -201,89 +176,53 @@ bool TfrmMain::FileSaveAsCmdExecute()
 std::unique_ptr<TKXStagedPages> TfrmMain::ReadDesignPages(const QString& FileName, bool& AsContainer,
                                                           const QString& DocumentName)
 {
-  QFile File(FileName);
-  if (!File.open(QIODevice::ReadOnly)) {
-    ShowCatalogMessage(21, this);
-    return nullptr;
-  }
-  const QByteArray Signature = File.read(DesignContainer::SignatureBytes);
-  const DesignContainer::TFileKind Kind = DesignContainer::KindOf(Signature);
-  if (Kind == DesignContainer::TFileKind::NotDesign) {
-    ShowCatalogMessage(71, this);
-    return nullptr;
-  }
-  if (AsContainer && Kind == DesignContainer::TFileKind::OnePageFile)
-    AsContainer = false;
-  if (Signature.startsWith(CurrentSignature))
-    AsContainer = true;
   FNewerVersionDeclined = false;
-  auto Staged =
-      std::make_unique<TKXStagedPages>(Settings.KXTempDir, [this](int PageNo) { return NewPageModel(PageNo); });
-  if (!Staged->IsValid()) {
-    ReportStagingFailure(this, Settings.KXTempDir, Staged->Failure());
-    return nullptr;
-  }
-  if (!AsContainer) {
-    TKXPageModel& Page = Staged->Add();
-    if (GetFileExtWithoutDot(FileName).toUpper() == QLatin1String("KVO")) {
-      Page.SetDesignFileType(TDesignFileType::dftKVO);
-      Page.SetDesignType(TDesignType::dtKVO);
-    }
-    if (Page.Files().LoadFromFile(FileName))
-      return Staged;
+  TKXDesignReading How;
+  How.DocumentName = DocumentName;
+  How.AsContainer = AsContainer;
+  How.AcceptNewerVersion = [this] { return ShowCatalogMessage(72, this) == 1; };
+  TKXStagedDesign Staged = FDocument.Read(FileName, How);
+  AsContainer = Staged.Outcome.AsContainer;
+  switch (Staged.Outcome.Outcome) {
+  case TKXDesignReadOutcome::Read:
+    return std::move(Staged.Pages);
+  case TKXDesignReadOutcome::NotOpened:
+    ShowCatalogMessage(21, this);
+    break;
+  case TKXDesignReadOutcome::NotDesign:
+    ShowCatalogMessage(71, this);
+    break;
+  case TKXDesignReadOutcome::Damaged:
     if (!FNewerVersionDeclined)
       ShowCatalogMessage(14, this);
-    return nullptr;
+    break;
+  case TKXDesignReadOutcome::Declined:
+    break;
+  case TKXDesignReadOutcome::TempFolderFailed:
+    ReportStagingFailure(this, Settings.KXTempDir, Staged.Outcome.Why);
+    break;
   }
-  TKXContainerHead Head;
-  try {
-    Head = DesignContainer::ReadHead(File);
-  } catch (const EReadError&) {
-    ShowCatalogMessage(14, this);
-    return nullptr;
-  }
-  if (Head.Version > DesignContainer::CurrentVersion && ShowCatalogMessage(72, this) != 1)
-    return nullptr;
-  const auto ReadPage = [&](int, QIODevice& Device, qint64 End, uint16_t Version) {
-    TKXPageModel& Page = Staged->Add();
-    // A package's data pictures are copied below the document's name.
-    Page.NameOpenDesign(DocumentName);
-    return Page.Files().ReadContainerRecord(Device, End, Version, Head.VantaMark9());
-  };
-  bool Read = false;
-  try {
-    Read = DesignContainer::ReadPages(File, Head, Staged->Folder(), ReadPage);
-  } catch (const EWriteError& Error) {
-    ReportStagingFailure(this, Settings.KXTempDir, Error.Message());
-    return nullptr;
-  } catch (const EReadError&) {
-    Read = false;
-  }
-  if (!Read) {
-    if (!FNewerVersionDeclined)
-      ShowCatalogMessage(14, this);
-    return nullptr;
-  }
-  return Staged;
+  return nullptr;
 }
 
 bool TfrmMain::TakeReadPages(TKXStagedPages& Staged, bool WholeRecords)
 {
   if (FDocument.Numbers() > 0)
     FreeAllPages();
-  QString Why;
-  std::optional<std::vector<std::unique_ptr<TKXPageModel>>> Pages = Staged.Release(Settings.KXTempDir, Why);
-  if (!Pages) {
+  mbCreating = true;
+  if (QString Why; !FDocument.Take(Staged, Why)) {
+    mbCreating = false;
     ReportStagingFailure(this, Settings.KXTempDir, Why);
     ShowEmptyDocument();
     return false;
   }
-  mbCreating = true;
-  // Each page comes to the surface in turn, as if it were read there: the
-  // window links its records, then its data pictures get their copies.
-  for (std::unique_ptr<TKXPageModel>& Page : *Pages) {
-    AddPage(std::move(Page));
-    FDesigner->PageRead(WholeRecords);
+  ShowAddedPage(FDocument.Numbers() - 1);
+  // The window links each page's records, then its data pictures get their
+  // copies; no page comes to the surface for it.
+  for (TKXPageModel* Page : FDocument.Pages()) {
+    FDataCommands->RelinkReadPage(*Page);
+    if (WholeRecords)
+      FDesigner->MakeImageCopies(*Page);
   }
   mbCreating = false;
   FStrip->SyncFromDesigner();
@@ -399,11 +338,8 @@ bool TfrmMain::ReplaceDocument(const QString& FileName, const QString& DocumentP
 
 void TfrmMain::NameDocument(const QString& FileName)
 {
-  FDocument.SetFileName(FileName);
-  FDocument.SetShownFileName(FileName);
+  FDocument.Name(FileName);
   AddRecentDesignFile(FileName);
-  DispCurrentDesingfile();
-  SetFileMenuEnabled();
 }
 
 void TfrmMain::AfterLoading(bool RecordRecent)
@@ -484,7 +420,7 @@ void TfrmMain::ShowEmptyDocument()
   mnCurrDesigner = 0;
   FDocument.PrintChoices().Labels = 0;
   FDocument.SetFileName({});
-  FDocument.DataLink().mstrCurrentMDBFile.clear();
+  FDocument.ForgetDataFile();
   DispCurrentDesingfile();
   SetFileMenuEnabled();
   SetObjectPositionEnabled(false);

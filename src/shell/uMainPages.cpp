@@ -107,7 +107,7 @@ void TfrmMain::BuildPageView()
 
   FDesigner->Events().ChangeModified = [this](TKXDesigner* Sender) { KXDesignerChangeModified(Sender); };
   FDesigner->Events().AfterLoadFromFile = [this](TKXDesigner* Sender) {
-    FDataCommands->KXDesignerAfterLoadFromFile(Sender);
+    FDataCommands->RelinkReadPage(Sender->Page());
   };
   FDesigner->Events().LoadFromQuorvelFile = [this](const QString& FileName) { return LoadFromQuorvelFile(FileName); };
   FDesigner->Events().OnResize = [this](TKXDesigner* Sender) { KXDesignerOnResize(Sender); };
@@ -152,26 +152,79 @@ std::unique_ptr<TKXPageModel> TfrmMain::NewPageModel(int PageNo) const
 
 void TfrmMain::CreatePage()
 {
-  AddPage(NewPageModel(FDocument.Numbers()));
+  FDocument.AddPage();
+  ShowAddedPage(FDocument.Numbers() - 1);
 }
 
-void TfrmMain::AddPage(std::unique_ptr<TKXPageModel> Made)
+void TfrmMain::ShowAddedPage(int PageNo)
 {
-  const int PageNo = FDocument.Numbers();
-  TKXPageModel& Page = FDocument.Add(std::move(Made));
-  const QString Number = QString::number(PageNo + 1);
-  const QSignalBlocker PageBlocker(FPageTabs);
-  const QSignalBlocker PreviewBlocker(FPreviewTabs);
-  FPageTabs->setTabData(FPageTabs->addTab(Number + QStringLiteral(" Page")), PageNo);
-  FPreviewTabs->setTabData(FPreviewTabs->addTab(Number + QStringLiteral("P")), PageNo);
-  mnCurrDesigner = PageNo;
-  FPageTabs->setCurrentIndex(FPageTabs->count() - 1);
-  FPreviewTabs->setCurrentIndex(FPreviewTabs->count() - 1);
+  TKXPageModel* Page = FDocument.Page(PageNo);
+  if (Page == nullptr)
+    return;
+  {
+    const QSignalBlocker PageBlocker(FPageTabs);
+    const QSignalBlocker PreviewBlocker(FPreviewTabs);
+    mnCurrDesigner = PageNo;
+    FPageTabs->setCurrentIndex(TabOfPage(FPageTabs, PageNo));
+    FPreviewTabs->setCurrentIndex(TabOfPage(FPreviewTabs, PageNo));
+  }
   FControls.pnDesigner->show();
-  FDesigner->ShowPage(Page);
+  FDesigner->ShowPage(*Page);
   FDesigner->SetZoom(100);
   FStrip->ForgetCutAndCopy();
   FStrip->SyncFromDesigner();
+}
+
+void TfrmMain::TDocumentFollower::PageAdded(int PageNo)
+{
+  const QString Number = QString::number(PageNo + 1);
+  const QSignalBlocker PageBlocker(FWindow.FPageTabs);
+  const QSignalBlocker PreviewBlocker(FWindow.FPreviewTabs);
+  FWindow.FPageTabs->setTabData(FWindow.FPageTabs->addTab(Number + QStringLiteral(" Page")), PageNo);
+  FWindow.FPreviewTabs->setTabData(FWindow.FPreviewTabs->addTab(Number + QStringLiteral("P")), PageNo);
+}
+
+void TfrmMain::TDocumentFollower::PageRemoved(int PageNo)
+{
+  {
+    const QSignalBlocker PageBlocker(FWindow.FPageTabs);
+    const QSignalBlocker PreviewBlocker(FWindow.FPreviewTabs);
+    FWindow.FPreviewTabs->removeTab(TabOfPage(FWindow.FPreviewTabs, PageNo));
+    FWindow.FPageTabs->removeTab(TabOfPage(FWindow.FPageTabs, PageNo));
+    // The first page comes to the front.
+    FWindow.FPageTabs->setCurrentIndex(0);
+    FWindow.FPreviewTabs->setCurrentIndex(0);
+  }
+  FWindow.mnCurrDesigner = PageNoOfTab(FWindow.FPageTabs, 0);
+  FWindow.ShowPageModel(FWindow.mnCurrDesigner);
+  FWindow.FDesigner->ForgetPage(*FWindow.FDocument.Page(PageNo));
+}
+
+void TfrmMain::TDocumentFollower::PagesCleared()
+{
+  const QSignalBlocker PageBlocker(FWindow.FPageTabs);
+  const QSignalBlocker PreviewBlocker(FWindow.FPreviewTabs);
+  // Cleaning the strip tells the window its label changed, which reads the
+  // current page: it is cleaned while the pages still live.
+  if (FWindow.FStrip != nullptr && FWindow.FDocument.Count() > 0)
+    FWindow.FStrip->SetCleanSheet();
+  while (FWindow.FPageTabs->count() > 0)
+    FWindow.FPageTabs->removeTab(0);
+  while (FWindow.FPreviewTabs->count() > 0)
+    FWindow.FPreviewTabs->removeTab(0);
+  if (FWindow.FDesigner != nullptr) {
+    FWindow.FDesigner->ShowOwnPage();
+    FWindow.FControls.pnDesigner->hide();
+    for (const TKXPageModel* Page : FWindow.FDocument.Pages())
+      FWindow.FDesigner->ForgetPage(*Page);
+  }
+  FWindow.mnCurrDesigner = 0;
+}
+
+void TfrmMain::TDocumentFollower::DocumentNamed()
+{
+  FWindow.DispCurrentDesingfile();
+  FWindow.SetFileMenuEnabled();
 }
 
 void TfrmMain::SetDesignToDesign(int nOrg, int nNew)
@@ -217,25 +270,9 @@ void TfrmMain::btnPageDelClick()
 
 void TfrmMain::DestroyPage(int PageNo)
 {
-  TKXPageModel* Page = FDocument.Page(PageNo);
-  if (Page == nullptr)
+  if (FDocument.Page(PageNo) == nullptr)
     return;
-  QFile::remove(Settings.KXTempDir + QStringLiteral("veztemp_%1.$$$").arg(PageNo));
-  for (int Label = 0; Label < LabelFileCount(*Page); ++Label)
-    QFile::remove(Page->LabelFiles().LabelTempFileName(Label));
-  {
-    const QSignalBlocker PageBlocker(FPageTabs);
-    const QSignalBlocker PreviewBlocker(FPreviewTabs);
-    FPreviewTabs->removeTab(TabOfPage(FPreviewTabs, PageNo));
-    FPageTabs->removeTab(TabOfPage(FPageTabs, PageNo));
-    // The first page comes to the front.
-    FPageTabs->setCurrentIndex(0);
-    FPreviewTabs->setCurrentIndex(0);
-  }
-  mnCurrDesigner = PageNoOfTab(FPageTabs, 0);
-  ShowPageModel(mnCurrDesigner);
-  FDesigner->ForgetPage(*Page);
-  FDocument.Remove(PageNo);
+  FDocument.DeletePage(PageNo);
   pgDesignerChange();
   FDocument.PrintChoices().Labels = 0;
 }
@@ -372,22 +409,5 @@ void TfrmMain::btnLandScapeClick()
 
 void TfrmMain::FreeAllPages()
 {
-  const QSignalBlocker PageBlocker(FPageTabs);
-  const QSignalBlocker PreviewBlocker(FPreviewTabs);
-  // Cleaning the strip tells the window its label changed, which reads the
-  // current page: it is cleaned while the pages still live.
-  if (FStrip != nullptr && FDocument.Count() > 0)
-    FStrip->SetCleanSheet();
-  while (FPageTabs->count() > 0)
-    FPageTabs->removeTab(0);
-  while (FPreviewTabs->count() > 0)
-    FPreviewTabs->removeTab(0);
-  if (FDesigner != nullptr) {
-    FDesigner->ShowOwnPage();
-    FControls.pnDesigner->hide();
-    for (const TKXPageModel* Page : FDocument.Pages())
-      FDesigner->ForgetPage(*Page);
-  }
   FDocument.Clear();
-  mnCurrDesigner = 0;
 }

@@ -8,6 +8,7 @@
 #include "designer/page/KXDPageModel.h"
 #include "designer/page/KXDPageUndo.h"
 #include "designer/page/KXDesignContainer.h"
+#include "designer/page/KXDesignReading.h"
 #include "document/KXDDesignFileHead.h"
 #include "document/KXDObjectFactory.h"
 #include "platform/FileChooser.h"
@@ -172,20 +173,20 @@ protected:
     QFile In(File);
     if (!In.open(QIODevice::ReadOnly))
       return Models;
-    const TKXContainerHead Head = DesignContainer::ReadHead(In);
-    FHead = Head;
+    FHead = DesignContainer::ReadHead(In);
     const QString Folder = Folders.Path("models/");
     QDir().mkpath(Folder);
-    const bool Read =
-        DesignContainer::ReadPages(In, Head, Folder, [&](int PageNo, QIODevice& Device, qint64 End, uint16_t Version) {
-          auto& Model = Models.emplace_back(std::make_unique<TKXPageModel>());
-          Model->FollowStoredOrientation();
-          Model->LabelFiles().NumberPage(PageNo + 1);
-          Model->LabelFiles().StoreIn(Folder);
-          Model->ReadPagesAs(TDesignType::dtKVF);
-          return Model->Files().ReadContainerRecord(Device, End, Version, Head.VantaMark9());
-        });
-    EXPECT_TRUE(Read);
+    TKXDesignReading Reading;
+    Reading.TempDir = Folder;
+    Reading.MakePage = [&](int PageNo) -> TKXPageModel& {
+      auto& Model = Models.emplace_back(std::make_unique<TKXPageModel>());
+      Model->FollowStoredOrientation();
+      Model->LabelFiles().NumberPage(PageNo + 1);
+      Model->LabelFiles().StoreIn(Folder);
+      Model->ReadPagesAs(TDesignType::dtKVF);
+      return *Model;
+    };
+    EXPECT_TRUE(ReadDesignFile(File, Reading).Read());
     return Models;
   }
 

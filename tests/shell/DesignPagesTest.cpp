@@ -1,15 +1,19 @@
+#include "DocumentWithoutAWindow.h"
 #include "ShellTestFolders.h"
 
 #include "common/UDataManagement.h"
 #include "designer/PageSupport.h"
 #include "designer/ReferenceImages.h"
+#include "designer/page/KXDPageEdits.h"
 #include "designer/page/KXDPageUndo.h"
 #include "designer/page/KXDUndo.h"
 #include "designer/view/KXDPvGeometry.h"
 #include "designer/view/KXDPvLabel.h"
 #include "designer/view/KXDPvSheet.h"
 #include "designer/view/KXDesigner.h"
+#include "document/KXDObjectFactory.h"
 #include "platform/Registry.h"
+#include "shell/KXDesignDocument.h"
 #include "shell/uMain.h"
 #include "shell/uSelectSheet.h"
 #include "support/AnsweringMessagePresenter.h"
@@ -389,6 +393,44 @@ TEST_F(DesignPages, AChangeOfSheetOnThreePagesSavesTheDesignItAlwaysSaved)
   EXPECT_EQ(Shown.Stock().CodeName, "5160");
   EXPECT_EQ(Shown.Stock().Orientation, QPageLayout::Portrait);
   EXPECT_NEAR(static_cast<double>(Main.CurrentDesigner()->Sheet().WidthMM()), 66.675, 0.001);
+}
+
+// A document with no window opens the window's two saved pages, adds a
+// page, places a box on the first and takes the turned 5159 stock on every
+// page: it saves the bytes the window saves from the same steps.
+TEST_F(DesignPages, ADocumentWithoutAWindowSavesTheBytesTheWindowSavesFromTheSameSteps)
+{
+  TfrmMain& Main = StartWithTwoSavedPages();
+  const QString Opened = Folders.Path("Two pages.kvf");
+  ASSERT_TRUE(Main.SaveToQuorvelFile(Opened));
+  ASSERT_TRUE(Main.OpenDesignFile(Opened));
+  const auto PlaceBox = [](TKXPageModel& Page) {
+    TKXGraphic* Box = Page.Edits().AddObject(NewDesignObject(TObjectType::otRect, Page));
+    Page.Edits().SetObjectBox(*Box, 5, 4, 20, 10);
+  };
+  Click("btnNewPage");
+  PlaceBox(*Main.Document().Page(0));
+  Main.isChangeSheet = true;
+  Main.ShowBackstage();
+  ChooseStock("Avery", "Address Labels", "5159");
+  Main.SelectSheet()->LandScapeBox()->setChecked(true);
+  const TKXStockChoice Chosen{Main.SelectSheet()->SheetPreview()->SheetInfo(), "Avery", "Address Labels", "5159",
+                              QPageLayout::Landscape};
+  Click("btnOK");
+  ASSERT_TRUE(Main.SaveToQuorvelFile(Folders.Path("Window.kvf")));
+  Window.reset();
+
+  const QString Pages = Folders.Path("Document pages/");
+  ASSERT_TRUE(QDir().mkpath(Pages));
+  TKXDesignDocument Document;
+  KeepPagesIn(Document, Pages);
+  ASSERT_TRUE(Document.Open(Opened).Read());
+  Document.AddPage();
+  PlaceBox(*Document.Page(0));
+  ASSERT_EQ(Document.TakeStock(Chosen, true), QString());
+  QString Why;
+  ASSERT_TRUE(Document.Save(Folders.Path("Document.kvf"), Why));
+  EXPECT_EQ(ReadTestFile(Folders.Path("Document.kvf")), ReadTestFile(Folders.Path("Window.kvf")));
 }
 
 TEST_F(DesignPages, ResizingTheWindowChangesNoPage)

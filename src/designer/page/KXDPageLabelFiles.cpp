@@ -113,6 +113,14 @@ QString TKXPageLabelFiles::LabelTempFileName(int LabelNo) const
          QStringLiteral("%1_%2.$$$").arg(FPageNo, 2, 10, QLatin1Char('0')).arg(LabelNo, 3, 10, QLatin1Char('0'));
 }
 
+void TKXPageLabelFiles::RemoveFiles()
+{
+  const TKXSheetInfo& Info = FPage.Stock().SheetInfo;
+  const int LabelCount = Info.MixLBLCnt >= 1 ? Info.MixLBLCnt : Info.LabelRows * Info.LabelCols;
+  for (int LabelNo = 0; LabelNo <= LabelCount; ++LabelNo)
+    QFile::remove(LabelTempFileName(LabelNo));
+}
+
 void TKXPageLabelFiles::PasteFromOtherPage(int SourcePageIndex, const QString& CopyPath)
 {
   FPasting = TLabelFromOtherPage{SourcePageIndex, CopyPath};

@@ -33,6 +33,9 @@ public:
   // there is copied. One that can be neither throws EWriteError naming the
   // cause, and the page keeps its folder.
   void MoveFilesTo(const QString& Folder);
+  // Removes the files of the master layer and of every label of the page's
+  // stock, as a page that goes leaves nothing behind.
+  void RemoveFiles();
 
   // Until EndPasteFromOtherPage, reading the current label again also reads
   // CopyPath, a label copied on the design's page of index SourcePageIndex

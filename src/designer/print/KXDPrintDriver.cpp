@@ -1,7 +1,7 @@
 #include "designer/print/KXDPrintDriver.h"
 
 #include "designer/page/KXDPageModel.h"
-#include "designer/page/KXDesignContainer.h"
+#include "designer/page/KXDesignReading.h"
 #include "designer/print/KXDPagePrinting.h"
 #include "designer/print/KXDSheetPipeline.h"
 #include "document/KXDFieldDataLink.h"
@@ -11,7 +11,6 @@
 #include "printengine/KXPPrintJob.h"
 #include "printengine/KXPPrinter.h"
 
-#include <QFile>
 #include <QPrinter>
 #include <QSqlQuery>
 
@@ -66,27 +65,33 @@ QString TKXPrintDriver::Open(const QString& DesignFile)
 {
   FPages.clear();
   FRecords.clear();
-  QFile File(DesignFile);
-  if (!File.open(QIODevice::ReadOnly))
-    return File.errorString();
+  TKXDesignReading Reading;
+  Reading.TempDir = FTempDir;
+  Reading.MakePage = [this](int PageNo) -> TKXPageModel& {
+    auto Page = std::make_unique<TKXPageModel>();
+    auto Records = std::make_unique<TLinkedRecords>();
+    // The page prints turned as its records store it.
+    Page->FollowStoredOrientation();
+    Page->LabelFiles().StoreIn(FTempDir);
+    Page->LabelFiles().NumberPage(PageNo + 1);
+    // Objects made while the page is read follow its records.
+    Page->SetDataSource(Records.get());
+    FRecords.push_back(std::move(Records));
+    return *FPages.emplace_back(std::move(Page));
+  };
+  const TKXDesignRead Read = ReadDesignFile(DesignFile, Reading);
+  switch (Read.Outcome) {
+  case TKXDesignReadOutcome::Read:
+    break;
+  case TKXDesignReadOutcome::NotOpened:
+  case TKXDesignReadOutcome::TempFolderFailed:
+    return Read.Why;
+  case TKXDesignReadOutcome::NotDesign:
+  case TKXDesignReadOutcome::Damaged:
+  case TKXDesignReadOutcome::Declined:
+    return Read.Why.isEmpty() ? QStringLiteral("The design file is damaged.") : Read.Why;
+  }
   try {
-    const TKXContainerHead Head = DesignContainer::ReadHead(File);
-    const bool Whole = DesignContainer::ReadPages(
-        File, Head, FTempDir, [&](int PageNo, QIODevice& Device, qint64 End, uint16_t Version) {
-          auto Page = std::make_unique<TKXPageModel>();
-          auto Records = std::make_unique<TLinkedRecords>();
-          Page->LabelFiles().StoreIn(FTempDir);
-          Page->LabelFiles().NumberPage(PageNo + 1);
-          Page->MarkVantaMark9(Head.VantaMark9());
-          // Objects made while the page is read follow its records.
-          Page->SetDataSource(Records.get());
-          const bool Read = Page->Files().ReadPageRecord(Device, Version, End, {}).Read;
-          FPages.push_back(std::move(Page));
-          FRecords.push_back(std::move(Records));
-          return Read;
-        });
-    if (!Whole)
-      return QStringLiteral("The design file is damaged.");
     for (size_t n = 0; n < FPages.size(); ++n)
       if (!FPages[n]->DataLink().CurrentMDBFile.isEmpty())
         FRecords[n]->Open(FPages[n]->DataLink());

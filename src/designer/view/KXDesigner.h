@@ -37,6 +37,7 @@ class TKXObjectCreation;
 class TKXDesignerGestures;
 class TKXPPreview;
 class TKXDesignerUndoView;
+class TKXImage;
 
 class TKXDesigner;
 
@@ -267,14 +268,14 @@ public:
   // records of its groups; Written receives the objects in stream order.
   void WriteSelection(QIODevice& Stream, std::vector<TKXGraphic*>& Written) const;
 
-  // Appends the page's objects in z-order; with AbOnlyImageIn only pictures taken from a data field.
-  void GetAllObjectList(std::vector<TKXGraphic*>& AOutList, bool AbOnlyImageIn) const;
-
   // Walks the linked records from the first, making the copies that are
   // missing or of the wrong size, and returns to the record it stood on.
   // Progress shows in the main window's panel when IsDirectOpen, where Stop
   // ends the run at the next record, else in a progress window.
   void CreateTempImageData(bool AbOneObj, TKXGraphic* AftOBJ) override;
+  // The same for every data picture of Page, a page of this window's
+  // document whether shown or not, as after it was read.
+  void MakeImageCopies(TKXPageModel& Page);
 
   // The pictures of the page's labels the strip shows.
   TKXLabelImages& LabelImages() { return *FLabelImages; }
@@ -320,6 +321,8 @@ private:
   // The page takes this surface as its view, with its undo view and barcode service.
   void AttachPage();
   void DetachPage();
+  // Walks Page's records for Pictures, showing how far it is.
+  void CopyImageData(TKXPageModel& Page, const std::vector<TKXImage*>& Pictures, bool OnePicture);
   // What of Selection still stands on the page shown.
   std::vector<TObjectOrGroup> StillOnPage(const std::vector<TObjectOrGroup>& Selection) const;
   TObjectType SourceAt(int X, int Y) const;

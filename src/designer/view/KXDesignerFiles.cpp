@@ -28,13 +28,11 @@ bool TKXDesigner::OpenContainer(const QString& FileName)
   return FEvents.LoadFromQuorvelFile && FEvents.LoadFromQuorvelFile(FileName);
 }
 
-void TKXDesigner::PageRead(bool MakeImageCopies)
+void TKXDesigner::PageRead(bool CopyPictures)
 {
   if (FEvents.AfterLoadFromFile)
     FEvents.AfterLoadFromFile(this);
   // The host has linked the page's records by now: its data pictures get their copies.
-  if (MakeImageCopies) {
-    CreateTempImageData(false, nullptr);
-    FImageCopyRun.IsDirectOpen = false;
-  }
+  if (CopyPictures)
+    MakeImageCopies(*FPage);
 }

@@ -66,27 +66,43 @@ private:
   std::unique_ptr<TKXImageProgress> FWindow;
 };
 
+// The page's pictures taken from a data field, in z-order.
+std::vector<TKXImage*> DataPicturesOf(const TKXPageModel& Page)
+{
+  std::vector<TKXImage*> Pictures;
+  for (const auto& Object : Page.Objects())
+    if (auto* Picture = dynamic_cast<TKXImage*>(Object.get()); Picture != nullptr && Picture->ImageDataStatus())
+      Pictures.push_back(Picture);
+  return Pictures;
+}
+
 } // namespace
 
 void TKXDesigner::CreateTempImageData(bool AbOneObj, TKXGraphic* AftOBJ)
 {
-  std::vector<TKXImage*> Pictures;
-  if (AbOneObj) {
-    auto* Picture = dynamic_cast<TKXImage*>(AftOBJ);
-    if (Picture != nullptr && Picture->ImageDataStatus())
-      Pictures.push_back(Picture);
-  } else {
-    std::vector<TKXGraphic*> Objects;
-    GetAllObjectList(Objects, true);
-    for (TKXGraphic* Object : Objects)
-      Pictures.push_back(static_cast<TKXImage*>(Object));
+  if (!AbOneObj) {
+    CopyImageData(*FPage, DataPicturesOf(*FPage), false);
+    return;
   }
-  TKXDataSource* Source = Page().DataSource();
+  auto* Picture = dynamic_cast<TKXImage*>(AftOBJ);
+  if (Picture != nullptr && Picture->ImageDataStatus())
+    CopyImageData(*FPage, {Picture}, true);
+}
+
+void TKXDesigner::MakeImageCopies(TKXPageModel& Page)
+{
+  CopyImageData(Page, DataPicturesOf(Page), false);
+  FImageCopyRun.IsDirectOpen = false;
+}
+
+void TKXDesigner::CopyImageData(TKXPageModel& Page, const std::vector<TKXImage*>& Pictures, bool OnePicture)
+{
+  TKXDataSource* Source = Page.DataSource();
   TDbDataset* Records = Source != nullptr ? Source->DataSet() : nullptr;
   if (Pictures.empty() || Records == nullptr || !Records->Active())
     return;
-  TKXImageFieldWalk Walk(*Records, FPage->ImageFieldCopies());
-  const int Total = Walk.Total(Pictures, AbOneObj);
+  TKXImageFieldWalk Walk(*Records, Page.ImageFieldCopies());
+  const int Total = Walk.Total(Pictures, OnePicture);
   if (Total == 0)
     return;
   const bool WasMaking = std::exchange(FImageCopyRun.IsImageDataEx, true);

@@ -51,12 +51,3 @@ void TKXDesigner::LabelMoved(int Source, int Target)
   if (Source < static_cast<int>(Pictures.size()) && Target < static_cast<int>(Pictures.size()))
     Pictures[static_cast<size_t>(Target)] = Pictures[static_cast<size_t>(Source)];
 }
-
-void TKXDesigner::GetAllObjectList(std::vector<TKXGraphic*>& AOutList, bool AbOnlyImageIn) const
-{
-  for (const auto& Object : Objects()) {
-    const auto* Picture = dynamic_cast<const TKXImage*>(Object.get());
-    if (!AbOnlyImageIn || (Picture && Picture->ImageDataStatus()))
-      AOutList.push_back(Object.get());
-  }
-}

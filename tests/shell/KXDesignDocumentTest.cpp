@@ -1,0 +1,190 @@
+#include "DocumentWithoutAWindow.h"
+
+#include "designer/PageSupport.h"
+
+#include "designer/page/KXDPageModel.h"
+#include "designer/page/KXDPageUndo.h"
+#include "designer/print/KXDPrintDriver.h"
+#include "designer/print/KXDPrintPlanner.h"
+#include "document/KXDLabel.h"
+#include "shell/KXDesignDocument.h"
+#include "support/Oracles.h"
+#include "support/PdfWords.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+
+namespace {
+
+QByteArray Bytes(const QString& FileName)
+{
+  QFile File(FileName);
+  return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
+}
+
+// What a document told its observer, in order.
+class TNoticeLog : public TKXDocumentObserver {
+public:
+  void PageAdded(int PageNo) override { Notices << QStringLiteral("added %1").arg(PageNo); }
+  void PageRemoved(int PageNo) override { Notices << QStringLiteral("removed %1").arg(PageNo); }
+  void PagesCleared() override { Notices << QStringLiteral("cleared"); }
+  void DocumentNamed() override { Notices << QStringLiteral("named"); }
+  void ModifiedChanged() override { Notices << QStringLiteral("modified"); }
+  void StockChanged(int PageNo) override { Notices << QStringLiteral("stock %1").arg(PageNo); }
+  void DataLinkChanged() override { Notices << QStringLiteral("data link"); }
+
+  // The notices since the last call.
+  QStringList Take() { return std::exchange(Notices, {}); }
+
+private:
+  QStringList Notices;
+};
+
+// A document with no window, its pages' files in a folder of its own.
+class KXDesignDocumentTest : public testing::Test {
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(Temp.isValid());
+    ASSERT_TRUE(QDir().mkpath(Folder));
+    KeepPagesIn(Document, Folder);
+  }
+
+  static TKXStockChoice Stock(const TKXSheetInfo& Info, QPageLayout::Orientation Orientation)
+  {
+    return {Info, QStringLiteral("Test"), QStringLiteral("Sheets"), Info.LabelName, Orientation};
+  }
+
+  QString Path(const QString& Name) const { return Temp.path() + QLatin1Char('/') + Name; }
+
+  QTemporaryDir Temp;
+  const QString Folder = Temp.path() + QStringLiteral("/pages/");
+  TKXDesignDocument Document;
+  TNoticeLog Log;
+};
+
+TEST_F(KXDesignDocumentTest, ADesignIsMadeChangedSavedAndOpenedWithoutAWindowAndTellsWhatChanged)
+{
+  Document.AddObserver(Log);
+  ASSERT_EQ(Document.New(Stock(TwoByEightStock(), QPageLayout::Portrait), Path("New Design.kvf")), QString());
+  EXPECT_EQ(Log.Take(), QStringList({"cleared", "added 0", "named", "modified", "stock 0"}));
+  EXPECT_EQ(Document.FileName(), Path("New Design.kvf"));
+  EXPECT_FALSE(Document.Modified());
+  EXPECT_EQ(Document.Page(0)->Undo().UndoSteps().Count(), 0);
+
+  // Added pages are on the design's stock.
+  Document.AddPage();
+  Document.AddPage();
+  EXPECT_EQ(Log.Take(), QStringList({"added 1", "added 2"}));
+  ASSERT_EQ(Document.Count(), 3);
+  for (const TKXPageModel* Page : Document.Pages())
+    EXPECT_EQ(Page->Stock().CodeName, "2x8");
+
+  // Another stock, turned, on every page: one step each.
+  TKXSheetInfo Wider = TwoByEightStock();
+  Wider.LabelName = QStringLiteral("2x7");
+  Wider.LabelCols = 7;
+  ASSERT_EQ(Document.TakeStock(Stock(Wider, QPageLayout::Landscape), true), QString());
+  EXPECT_EQ(Log.Take(), QStringList({"stock 0", "stock 1", "stock 2"}));
+  for (const TKXPageModel* Page : Document.Pages()) {
+    EXPECT_EQ(Page->Stock().CodeName, "2x7");
+    EXPECT_EQ(Page->Stock().Orientation, QPageLayout::Landscape);
+    EXPECT_EQ(Page->Undo().UndoSteps().Count(), 1);
+    EXPECT_TRUE(Page->Modified());
+  }
+
+  QString Why;
+  ASSERT_TRUE(Document.Save(Path("Three.kvf"), Why)) << Why.toStdString();
+  EXPECT_FALSE(Document.Modified());
+  EXPECT_EQ(Log.Take(), QStringList({"modified"}));
+
+  // Opened by another document, the design saves the same bytes.
+  TKXDesignDocument Opened;
+  KeepPagesIn(Opened, Folder);
+  ASSERT_TRUE(Opened.Open(Path("Three.kvf")).Read());
+  EXPECT_EQ(Opened.FileName(), Path("Three.kvf"));
+  ASSERT_EQ(Opened.Count(), 3);
+  EXPECT_EQ(Opened.Page(2)->Stock().Orientation, QPageLayout::Landscape);
+  ASSERT_TRUE(Opened.Save(Path("Again.kvf"), Why));
+  EXPECT_EQ(Bytes(Path("Again.kvf")), Bytes(Path("Three.kvf")));
+
+  // A deleted page takes its label files with it; the numbers after it stay.
+  const QString LabelFile = Document.Page(1)->LabelFiles().LabelTempFileName(Document.Page(1)->CurrentLabel());
+  ASSERT_TRUE(QFile::exists(LabelFile));
+  Document.DeletePage(1);
+  EXPECT_EQ(Log.Take(), QStringList({"removed 1"}));
+  EXPECT_FALSE(QFile::exists(LabelFile));
+  EXPECT_EQ(Document.Count(), 2);
+  EXPECT_EQ(Document.Numbers(), 3);
+  EXPECT_NE(Document.Page(2), nullptr);
+}
+
+// Files that do not open as designs say why and leave the document as it was.
+TEST_F(KXDesignDocumentTest, AFileThatIsNoDesignLeavesTheDocumentAsItWas)
+{
+  ASSERT_EQ(Document.New(Stock(TwoByEightStock(), QPageLayout::Portrait), Path("Kept.kvf")), QString());
+  QFile Text(Path("Notes.kvf"));
+  ASSERT_TRUE(Text.open(QIODevice::WriteOnly));
+  Text.write(QByteArray(300, 'x'));
+  Text.close();
+  QString Why;
+  ASSERT_TRUE(Document.Save(Path("Kept.kvf"), Why));
+  QFile Cut(Path("Cut.kvf"));
+  ASSERT_TRUE(Cut.open(QIODevice::WriteOnly));
+  Cut.write(Bytes(Path("Kept.kvf")).chopped(300));
+  Cut.close();
+
+  const struct {
+    const char* File;
+    TKXDesignReadOutcome Outcome;
+  } Cases[] = {{"Missing.kvf", TKXDesignReadOutcome::NotOpened},
+               {"Notes.kvf", TKXDesignReadOutcome::NotDesign},
+               {"Cut.kvf", TKXDesignReadOutcome::Damaged}};
+  for (const auto& Case : Cases) {
+    EXPECT_EQ(Document.Open(Path(Case.File)).Outcome, Case.Outcome) << Case.File;
+    EXPECT_EQ(Document.FileName(), Path("Kept.kvf")) << Case.File;
+    EXPECT_EQ(Document.Count(), 1) << Case.File;
+  }
+}
+
+// The print driver reads the design the document saved by the same routine
+// and prints each page's own label.
+TEST_F(KXDesignDocumentTest, ThePrintDriverPrintsTheDesignTheDocumentSaved)
+{
+  REQUIRE_PROGRAM("pdftotext", "poppler-utils");
+  ASSERT_EQ(Document.New(Stock(TwoByEightStock(), QPageLayout::Portrait), Path("Printed.kvf")), QString());
+  Document.AddPage();
+  Document.AddPage();
+  const QStringList Captions = {"First", "Second", "Third"};
+  for (int PageNo = 0; PageNo < 3; ++PageNo) {
+    TKXPageModel& Page = *Document.Page(PageNo);
+    auto* Text = static_cast<TKXLabel*>(Page.AdoptObject(std::make_unique<TKXLabel>(Page)));
+    Text->SetObjectBounds(2, 2, 40, 8);
+    Text->SetCaption(Captions[PageNo]);
+  }
+  QString Why;
+  ASSERT_TRUE(Document.Save(Path("Printed.kvf"), Why));
+
+  ASSERT_TRUE(QDir().mkpath(Path("driver")));
+  TKXPrintDriver Driver(Path("driver/"));
+  ASSERT_EQ(Driver.Open(Path("Printed.kvf")), QString());
+  ASSERT_EQ(Driver.PageCount(), 3);
+  TKXPrintOptions Options;
+  Options.Mode = TKXPrintMode::Sheets;
+  ASSERT_EQ(Driver.PrintToPdf(Path("Printed.pdf"), Options), 3);
+  const auto Words = PdfWords(Path("Printed.pdf"));
+  ASSERT_EQ(Words.size(), 3U);
+  for (int Sheet = 0; Sheet < 3; ++Sheet) {
+    ASSERT_FALSE(Words[Sheet].empty()) << Sheet;
+    for (const TPdfWord& Word : Words[Sheet])
+      EXPECT_EQ(Word.Text, Captions[Sheet]) << Sheet;
+  }
+}
+
+} // namespace
