@@ -2,11 +2,13 @@
 
 #include "designer/PageSupport.h"
 
+#include "designer/page/KXDPageEdits.h"
 #include "designer/page/KXDPageModel.h"
 #include "designer/page/KXDPageUndo.h"
 #include "designer/print/KXDPrintDriver.h"
 #include "designer/print/KXDPrintPlanner.h"
 #include "document/KXDLabel.h"
+#include "document/KXDObjectFactory.h"
 #include "shell/KXDesignDocument.h"
 #include "support/Oracles.h"
 #include "support/PdfWords.h"
@@ -99,6 +101,8 @@ TEST_F(KXDesignDocumentTest, ADesignIsMadeChangedSavedAndOpenedWithoutAWindowAnd
     EXPECT_TRUE(Page->Modified());
   }
 
+  TKXPageModel& Second = *Document.Page(1);
+  Second.Edits().SetObjectBox(*Second.Edits().AddObject(NewDesignObject(TObjectType::otRect, Second)), 5, 4, 20, 10);
   QString Why;
   ASSERT_TRUE(Document.Save(Path("Three.kvf"), Why)) << Why.toStdString();
   EXPECT_FALSE(Document.Modified());
