@@ -50,6 +50,10 @@ struct TKXBarcodeDialogFields {
   QString cbFields;
 };
 
+// The current record's text of a field, as a barcode bound to it shows it on
+// the page and on paper.
+using TKXRecordFieldText = std::function<QString(const QString& FieldName)>;
+
 // The hidden barcode dialog that each design page holds: its component
 // renders the page's barcodes, and it opens modally as a barcode's property
 // dialog.
@@ -63,9 +67,10 @@ public:
 
   virtual TKXBarcodeDialogFields& Fields() = 0;
   // Lists FieldNames (without the system columns) for an open data set and
-  // selects FieldName; DataGubun is 0 fixed, 1 field, 2 serial.
+  // selects FieldName; DataGubun is 0 fixed, 1 field, 2 serial. The preview
+  // of a chosen field shows what RecordText gives for it.
   virtual void SetFieldList(TKXDataSetState State, const QStringList& FieldNames, const QString& FieldName,
-                            int DataGubun) = 0;
+                            int DataGubun, TKXRecordFieldText RecordText) = 0;
   // True when the dialog was closed with OK.
   virtual bool ShowModal() = 0;
 };

@@ -122,7 +122,9 @@ bool TKXBarcode::ShowPropertyEditor(int mode)
   } else {
     component.Text = NewBarcodeText;
   }
-  dialog->SetFieldList(Field().DataSetState(), Field().FieldNames(), DataField(), static_cast<int>(DataGubun()));
+  dialog->SetFieldList(
+      Field().DataSetState(), Field().FieldNames(), DataField(), static_cast<int>(DataGubun()),
+      [Record = Field().CurrentRecord()](const QString& Name) { return TKXBoundField::ValueOf(Record, Name); });
   if (!dialog->ShowModal())
     return false;
   FbcType = component.BarcodeType;

@@ -230,7 +230,7 @@ void TfrmBarCode::BuildControls()
     ComposeSerialText();
   });
   connect(cbBarCodeType, &QComboBox::activated, this, &TfrmBarCode::TypeChosen);
-  connect(cbFields, &QComboBox::activated, this, [this] { TypeChosen(cbBarCodeType->currentIndex()); });
+  connect(cbFields, &QComboBox::activated, this, &TfrmBarCode::ShowFieldText);
   connect(cmbBarRot, &QComboBox::activated, this, &TfrmBarCode::RotationChosen);
   connect(CheckBox1, &QCheckBox::toggled, this, [this](bool On) {
     FComponent.ShowLabels = On;
@@ -268,8 +268,9 @@ QPicture TfrmBarCode::Render() const
 }
 
 void TfrmBarCode::SetFieldList(TKXDataSetState State, const QStringList& FieldNames, const QString& FieldName,
-                               int DataGubun)
+                               int DataGubun, TKXRecordFieldText RecordText)
 {
+  FRecordText = std::move(RecordText);
   cbFields->clear();
   FFieldsAvailable = State == TKXDataSetState::Open;
   if (FFieldsAvailable)
@@ -343,6 +344,8 @@ void TfrmBarCode::ContentKindChanged()
     SetComponentText(edBarCode->text());
   else if (serial)
     ComposeSerialText();
+  else
+    ShowFieldText();
 }
 
 void TfrmBarCode::ComposeSerialText()
@@ -355,6 +358,13 @@ void TfrmBarCode::ComposeSerialText()
   }
   SetComponentText(BarcodeSerialText(edPrefix->text(), seStartNo->value(), edSuffix->text(), cbPaddingZero->isChecked(),
                                      seNumberWidth->value()));
+}
+
+// A field's barcode shows what the current record gives it, as the page does.
+void TfrmBarCode::ShowFieldText()
+{
+  if (rbField->isChecked() && FRecordText)
+    SetComponentText(FRecordText(cbFields->currentText()));
 }
 
 void TfrmBarCode::SetComponentText(const QString& Text)

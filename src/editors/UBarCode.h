@@ -32,8 +32,8 @@ public:
   TKXBarcodeSymbol& eaBarCode() override { return FComponent; }
   QPicture Render() const override;
   TKXBarcodeDialogFields& Fields() override { return FFields; }
-  void SetFieldList(TKXDataSetState State, const QStringList& FieldNames, const QString& FieldName,
-                    int DataGubun) override;
+  void SetFieldList(TKXDataSetState State, const QStringList& FieldNames, const QString& FieldName, int DataGubun,
+                    TKXRecordFieldText RecordText) override;
   bool ShowModal() override;
 
   // The component's symbol as it stands, or why its text is refused.
@@ -49,6 +49,7 @@ private:
   void StoreFields();
   void ContentKindChanged();
   void ComposeSerialText();
+  void ShowFieldText();
   void SetComponentText(const QString& Text);
   void TypeChosen(int Index);
   void RotationChosen(int Index);
@@ -62,6 +63,7 @@ private:
   TKXBarcodeSymbol FComponent;
   TKXBarcodeDialogFields FFields;
   bool FFieldsAvailable = false;
+  TKXRecordFieldText FRecordText;
 
   QComboBox* cbBarCodeType = nullptr;
   QRadioButton* rbFixed = nullptr;

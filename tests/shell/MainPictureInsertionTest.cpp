@@ -3,6 +3,7 @@
 #include "document/KXDImage.h"
 #include "editors/UNewImageInfo.h"
 #include "platform/Rounding.h"
+#include "shell/uMainPositionBox.h"
 #include "support/PictureFiles.h"
 #include "support/TestFiles.h"
 
@@ -73,6 +74,40 @@ TEST_F(PictureInsertion, TheImageToolInsertsTwoFilesAndFitsTheWiderToTheLabel)
   EXPECT_EQ(Designer->SelectedObjects().size(), 2u);
   EXPECT_TRUE(Designer->Modified());
   EXPECT_EQ(Designer->DrawObjectType(), TObjectType::otNone);
+}
+
+// On a design that already has edits, the object tab's boxes show the
+// inserted picture where it lies and how big it is, and a position typed into
+// them moves it at once.
+TEST_F(PictureInsertion, TheBoxesShowAJustInsertedPictureAndTakeATypedPosition)
+{
+  TKXDesigner* Designer = AddPage(AddressStock());
+  QTemporaryDir Folder;
+  WriteTestFile(Folder.filePath(QStringLiteral("logo.png")), PngWithAlpha(1000, 500));
+  Designer->SetModified(true);
+  AnswerPictureWindows(Folder.path(), QStringLiteral("logo.png"));
+  Press("lbtnImage");
+  ASSERT_EQ(Designer->ObjectCount(), 1);
+  const TKXGraphic& Picture = *Designer->Objects().front();
+  const auto Box = [this](const char* Name) { return Window->findChild<TPositionBox*>(Name); };
+  const std::pair<const char*, long double> Shown[] = {{"seLeft", Picture.ObjectLeftMM()},
+                                                       {"seTop", Picture.ObjectTopMM()},
+                                                       {"seWidth", Picture.ObjectWidthMM()},
+                                                       {"seHeight", Picture.ObjectHeightMM()}};
+  for (const auto& [Name, MM] : Shown) {
+    EXPECT_TRUE(Box(Name)->isEnabled()) << Name;
+    EXPECT_EQ(Box(Name)->cleanText(), CutPositionText(MM)) << Name;
+  }
+  ASSERT_GT(Picture.ObjectHeightMM(), 0);
+
+  const long double Width = Picture.ObjectWidthMM();
+  TPositionBox* Left = Box("seLeft");
+  Left->setFocus();
+  Left->selectAll();
+  QTest::keyClicks(Left, QStringLiteral("3"));
+  QTest::keyClick(Left, Qt::Key_Return);
+  EXPECT_NEAR(static_cast<double>(Picture.ObjectLeftMM()), 3, 1e-9);
+  EXPECT_EQ(Picture.ObjectWidthMM(), Width);
 }
 
 } // namespace

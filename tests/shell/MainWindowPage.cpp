@@ -1,11 +1,15 @@
 #include "MainWindowPage.h"
 
+#include "datamerge/KXFieldPlacing.h"
 #include "datamerge/UDataManager.h"
 #include "datamerge/USetFieldPos.h"
+#include "datamerge/UWizardData.h"
 #include "designer/view/KXDPvGeometry.h"
 #include "designer/view/KXDPvLabel.h"
 #include "shell/KXMergeSet.h"
 #include "shell/uSelectSheet.h"
+#include "support/AnsweringFileChooser.h"
+#include "support/ModalDialogs.h"
 #include "support/Oracles.h"
 #include "support/TestEnvironment.h"
 
@@ -18,6 +22,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
 void TMainWindowPage::SetUp()
 {
@@ -157,5 +162,19 @@ void TMainWindowPage::LinkDataFile(const QString& File)
     Manager.biLabelDesignClick();
   };
   Window->Action("lbtnDataManager")->trigger();
+  ASSERT_TRUE(Window->MergeSet().Active());
+}
+
+void TMainWindowPage::LinkThroughDataWizard(const QString& File)
+{
+  WhenDialogShows([File](QDialog& Dialog) {
+    auto& Wizard = dynamic_cast<TfrmWizardData&>(Dialog);
+    TestFileChooser().QueueChoice(File);
+    QTest::mouseClick(Wizard.edFileNameButton, Qt::LeftButton);
+    QTest::mouseClick(Wizard.btnNext, Qt::LeftButton);
+    QTest::mouseClick(Wizard.Placing->btnAddAll, Qt::LeftButton);
+    QTest::mouseClick(Wizard.btnOk, Qt::LeftButton);
+  });
+  Window->Action("lbtnDataWizard")->trigger();
   ASSERT_TRUE(Window->MergeSet().Active());
 }

@@ -41,6 +41,8 @@ protected:
   // Links the records of the data file File to the design through the data
   // manager, as the user does.
   void LinkDataFile(const QString& File);
+  // Links the records of File through the data wizard, placing all its fields.
+  void LinkThroughDataWizard(const QString& File);
 
   TShellTestFolders Folders;
   TFakeShellServices Host;

@@ -2,8 +2,6 @@
 #include "MainWindowPage.h"
 
 #include "datamerge/KXDataGridModel.h"
-#include "datamerge/KXFieldPlacing.h"
-#include "datamerge/UWizardData.h"
 #include "platform/db/DbDataset.h"
 #include "platform/sheet/Workbook.h"
 #include "platform/sheet/XlsxWriter.h"
@@ -27,7 +25,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <QToolButton>
 
 namespace {
 
@@ -72,16 +69,7 @@ protected:
   // Links File's one table through the data wizard with every field placed.
   void LinkThroughWizard(const QString& File)
   {
-    WhenDialogShows([File](QDialog& Dialog) {
-      auto& Wizard = dynamic_cast<TfrmWizardData&>(Dialog);
-      TestFileChooser().QueueChoice(File);
-      QTest::mouseClick(Wizard.edFileNameButton, Qt::LeftButton);
-      QTest::mouseClick(Wizard.btnNext, Qt::LeftButton);
-      QTest::mouseClick(Wizard.Placing->btnAddAll, Qt::LeftButton);
-      QTest::mouseClick(Wizard.btnOk, Qt::LeftButton);
-    });
-    Window->Action("lbtnDataWizard")->trigger();
-    ASSERT_TRUE(Window->MergeSet().Active());
+    LinkThroughDataWizard(File);
     TestPresenter().Reset();
   }
 
