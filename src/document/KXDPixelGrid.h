@@ -7,8 +7,9 @@
 // it is scrolled and where it shows the label's top-left corner (LabelX,
 // LabelY: millimetres from the view's unscrolled origin). An edit made
 // through a view lands on these pixels, as the view shows them. Positions
-// are label millimetres; the label's corner is added before rounding, so an
-// object sits on the pixel its place on the view rounds to.
+// are label millimetres counted in whole pixels from the pixel the corner
+// lies on, so the same gesture leaves the same millimetres wherever the view
+// shows the label.
 struct TKXPixelGrid {
   int Ppi = 96;
   int Zoom = 100;
@@ -20,11 +21,14 @@ struct TKXPixelGrid {
   long double ZoomedPpi() const { return ::ZoomedPpi(Ppi, Zoom); }
   int Length(long double MM) const { return MMToPixels(MM, ZoomedPpi()); }
   long double LengthMM(int Pixels) const { return PixelsToMM(Pixels, ZoomedPpi()); }
+  // The client pixel the label's corner falls on when unscrolled.
+  int CornerX() const { return Length(LabelX); }
+  int CornerY() const { return Length(LabelY); }
   // A label position and the client pixel it falls on.
-  int X(long double MM) const { return Length(LabelX + MM) - ScrollX; }
-  int Y(long double MM) const { return Length(LabelY + MM) - ScrollY; }
-  long double XMM(int ClientX) const { return LengthMM(ClientX + ScrollX) - LabelX; }
-  long double YMM(int ClientY) const { return LengthMM(ClientY + ScrollY) - LabelY; }
+  int X(long double MM) const { return CornerX() + Length(MM) - ScrollX; }
+  int Y(long double MM) const { return CornerY() + Length(MM) - ScrollY; }
+  long double XMM(int ClientX) const { return LengthMM(ClientX + ScrollX - CornerX()); }
+  long double YMM(int ClientY) const { return LengthMM(ClientY + ScrollY - CornerY()); }
 };
 
 // The edges of the box a handle drag gives an object, in page millimetres:

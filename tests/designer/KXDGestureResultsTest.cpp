@@ -14,6 +14,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -22,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -31,10 +33,10 @@ namespace {
 // so that every gesture's rounding shows in the millimetres it leaves.
 class TGesturePage {
 public:
-  TGesturePage(int Zoom, QPoint Scroll)
+  TGesturePage(int Zoom, QPoint Scroll, QSize Window = {500, 400})
   {
     Designer.SetPixelsPerInch(96);
-    Designer.resize(500, 400);
+    Designer.resize(Window);
     EXPECT_TRUE(ShowSingleLabel(Designer, "Gestures", 150, 120));
     Designer.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&Designer));
@@ -313,8 +315,10 @@ const TGestureCase GestureCases[] = {
 struct TView {
   int Zoom;
   QPoint Scroll;
+  // A window wider and higher than the label shows its corner off zero.
+  QSize Window = {500, 400};
 };
-const TView Views[] = {{100, {0, 0}}, {150, {0, 0}}, {150, {37, 23}}};
+const TView Views[] = {{100, {0, 0}}, {150, {0, 0}}, {150, {37, 23}}, {100, {0, 0}, {901, 700}}};
 
 QStringList ExpectedLines()
 {
@@ -333,10 +337,17 @@ TEST(GestureResults, DragsAndKeysLeaveTheSameMillimetres)
   QStringList Actual;
   for (const TGestureCase& Case : GestureCases) {
     for (const TView& View : Views) {
-      const QString Name =
-          QStringLiteral("%1 @%2 %3,%4:").arg(Case.Name).arg(View.Zoom).arg(View.Scroll.x()).arg(View.Scroll.y());
+      const QString Window = View.Window == QSize(500, 400)
+                                 ? QString()
+                                 : QStringLiteral(" %1x%2").arg(View.Window.width()).arg(View.Window.height());
+      const QString Name = QStringLiteral("%1 @%2 %3,%4%5:")
+                               .arg(Case.Name)
+                               .arg(View.Zoom)
+                               .arg(View.Scroll.x())
+                               .arg(View.Scroll.y())
+                               .arg(Window);
       SCOPED_TRACE(Name.toStdString());
-      TGesturePage Page(View.Zoom, View.Scroll);
+      TGesturePage Page(View.Zoom, View.Scroll, View.Window);
       Case.Run(Page);
       const QString Line = Name + Results(Page.Designer);
       Actual << Line;
@@ -353,6 +364,35 @@ TEST(GestureResults, DragsAndKeysLeaveTheSameMillimetres)
     QFile Out(QStringLiteral(VM_TEST_OUTPUT_DIR "/gesture_results.txt"));
     if (Out.open(QIODevice::WriteOnly | QIODevice::Text))
       Out.write(Actual.join(QLatin1Char('\n')).toUtf8() + '\n');
+  }
+}
+
+// The same drag on the same label stores the same bytes whether the window
+// shows the label at its edge or centred in a wider one, at any zoom.
+TEST(GestureResults, TheSameDragStoresTheSameBytesAtEveryWindowSize)
+{
+  for (const int Zoom : {100, 150, 75}) {
+    SCOPED_TRACE(Zoom);
+    QList<QByteArray> Stored;
+    QList<QPoint> Corners;
+    for (const QSize Window : {QSize(500, 400), QSize(901, 700), QSize(1203, 917)}) {
+      TGesturePage Page(Zoom, {0, 0}, Window);
+      Page.DragBy(Page.Add<TKXRect>(20.3L, 15.7L, 30.1L, 20.2L), {23, 11});
+      // The corner on a whole pixel of the zoom shown.
+      const long double CornerX = Page.Designer.Sheet().LeftMM() * ZoomedPpi(96, Zoom) / MMPerInch;
+      const long double CornerY = Page.Designer.Sheet().TopMM() * ZoomedPpi(96, Zoom) / MMPerInch;
+      EXPECT_NEAR(static_cast<double>(CornerX), std::round(static_cast<double>(CornerX)), 1e-6);
+      EXPECT_NEAR(static_cast<double>(CornerY), std::round(static_cast<double>(CornerY)), 1e-6);
+      Corners << QPoint(static_cast<int>(std::lround(static_cast<double>(CornerX))),
+                        static_cast<int>(std::lround(static_cast<double>(CornerY))));
+      QBuffer Bytes;
+      Bytes.open(QIODevice::WriteOnly);
+      Page.Designer.Page().LabelFiles().SaveAllObjectToStream(Bytes);
+      Stored << Bytes.data();
+    }
+    EXPECT_NE(Corners.last(), QPoint(0, 0)) << "the wide window shows the corner off zero";
+    EXPECT_EQ(Stored.at(1), Stored.at(0));
+    EXPECT_EQ(Stored.at(2), Stored.at(0));
   }
 }
 

@@ -257,8 +257,9 @@ TEST_F(TSheetFixture, UnknownMixedStyleClipsToAPlainRectangle)
 TEST_F(TSheetFixture, OutlineIsCentredAndNeverLeftOfZero)
 {
   Apply(RegularStock(100, 50, 1, 1));
-  // 800 pixels are 211.666 mm: (211.666 - 100) / 2.
-  EXPECT_NEAR(static_cast<double>(Designer.Sheet().LeftMM()), (800 * 25.4 / 96 - 100) / 2, 1e-9);
+  // 800 pixels are 211.666 mm: (211.666 - 100) / 2 is 55.833 mm, 211.02
+  // pixels, so the corner lies on pixel 211.
+  EXPECT_EQ(Designer.Sheet().LeftMM(), PixelsToMM(211, 96));
   EXPECT_EQ(Designer.Sheet().PaintBox().Bounds().Width(), 378 + 3);
   Apply(RegularStock(400, 50, 1, 1));
   EXPECT_EQ(Designer.Sheet().LeftMM(), 0);

@@ -30,7 +30,11 @@ struct THitPage : testing::Test {
   THitPage()
   {
     Designer.SetPixelsPerInch(96);
-    Designer.resize(600, 400);
+    // The window centres the label 18.03 and 12.02 pixels from its corner at
+    // 100 %. The label's corner is shown on the whole pixel nearest to that
+    // at every zoom, which at each zoom below is where pixels 18 and 12 scale
+    // to, so the objects stay where their pixels put them.
+    Designer.resize(603, 402);
     EXPECT_TRUE(ShowSingleLabel(Designer, "150x100", 150, 100));
     Designer.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&Designer));

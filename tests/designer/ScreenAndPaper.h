@@ -58,6 +58,8 @@ public:
   QImage Screen(int Zoom, QPoint Scroll)
   {
     Designer.SetZoom(Zoom);
+    Left = Designer.Sheet().LeftMM();
+    Top = Designer.Sheet().TopMM();
     Designer.horizontalScrollBar()->setValue(Scroll.x());
     Designer.verticalScrollBar()->setValue(Scroll.y());
     QImage Page(Designer.viewport()->size(), QImage::Format_RGB32);

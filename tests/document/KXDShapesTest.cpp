@@ -98,16 +98,17 @@ TEST_F(TShapeFixture, GradientPrintsItsColoursAndFrame)
 
 TEST_F(TShapeFixture, LinesPrintBetweenTheirEndsInsideTheMargin)
 {
-  // Shown with the label's corner 20 mm right and 30 mm down on the surface.
-  Surface.LabelX = 20;
-  Surface.LabelY = 30;
+  // Shown with the label's corner on pixel 76, 113 of the surface (20.1 mm
+  // right, 29.9 mm down), where a view puts it.
+  Surface.LabelX = PixelsToMM(76, 96);
+  Surface.LabelY = PixelsToMM(113, 96);
   TKXLine Line(Surface);
   // Dragged from bottom-left to top-right: 76 x 38 pixels are 20.1 x 10.05 mm.
   Line.SetObjectBounds(TRect{100, 238, 176, 200});
   EXPECT_EQ(Line.LineDirection(), ldLBRT);
   const auto& Plain = dynamic_cast<const TKXPLineObject&>(PrintOne(Line));
   EXPECT_EQ(Plain.ShapeID(), KXPShapeLine);
-  EXPECT_EQ((TBox{Plain.X(), Plain.Y(), Plain.X2, Plain.Y2}), (TBox{10646, 23297, 12657, 22292}));
+  EXPECT_EQ((TBox{Plain.X(), Plain.Y(), Plain.X2, Plain.Y2}), (TBox{10635, 23307, 12646, 22302}));
 
   Preview.Clear();
   Line.SetArrow(asDiamond, 2, asSolidArrow2, 3);

@@ -3,6 +3,10 @@
 #include "designer/view/KXDPaintBox.h"
 #include "designer/view/KXDRuler.h"
 #include "designer/view/KXDSheet.h"
+#include "platform/Units.h"
+
+#include <QFile>
+#include <QMouseEvent>
 
 #include <QScrollBar>
 #include <QSlider>
@@ -209,6 +213,52 @@ TEST_F(ZoomAndScroll, AnObjectStickingOutOfAZoomedLabelIsReachedAboveAndLeftOfIt
     Wheel(-120, Qt::NoModifier);
   EXPECT_LE(Label.PaintBox().Bounds().Bottom, Page()->viewport()->height());
   Page()->SetModified(false);
+}
+
+// The same drag of the same object by the same screen pixels, in a window
+// of each of two sizes that puts the label's corner somewhere else, saves the
+// same bytes, at 100 % and zoomed in.
+TEST_F(ZoomAndScroll, TheSameDragSavesTheSameBytesInWindowsOfEverySize)
+{
+  const auto DraggedAndSaved = [this](QSize WindowSize, int Zoom, const QString& File) {
+    Restart();
+    Window->resize(WindowSize);
+    QCoreApplication::processEvents();
+    AddPage(AddressStock());
+    ZoomBar()->setValue(Zoom);
+    QCoreApplication::processEvents();
+    Press("btnRect");
+    TKXGraphic& Box = *Page()->Objects().back();
+    Box.SetBrush({clYellow, bsSolid});
+    Box.SetObjectBounds(10.3L, 5.7L, 30.1L, 12.2L);
+    Page()->UnselectAll();
+    const QPoint From = Box.BoundsRect().ToQRect().center();
+    const QPoint To = From + QPoint(23, 11);
+    QTest::mousePress(Page()->viewport(), Qt::LeftButton, {}, From);
+    QMouseEvent Move(QEvent::MouseMove, To, Page()->viewport()->mapToGlobal(To), Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(Page()->viewport(), &Move);
+    QTest::mouseRelease(Page()->viewport(), Qt::LeftButton, {}, To);
+    EXPECT_NE(Box.ObjectLeftMM(), 10.3L) << "the drag moved the box";
+    // The corner lies on a whole pixel at the zoom shown.
+    const long double Ppi = ZoomedPpi(Page()->PixelsPerInch(), Zoom);
+    for (const long double Corner : {Page()->Sheet().LeftMM(), Page()->Sheet().TopMM()})
+      EXPECT_EQ(PixelsToMM(MMToPixels(Corner, Ppi), Ppi), Corner);
+    Window->Document().SetFileName(File);
+    Window->Action("btnFileSave")->trigger();
+    QFile Saved(File);
+    EXPECT_TRUE(Saved.open(QIODevice::ReadOnly));
+    return std::pair{
+        QPointF(static_cast<double>(Page()->Sheet().LeftMM()), static_cast<double>(Page()->Sheet().TopMM())),
+        Saved.readAll()};
+  };
+  for (const int Zoom : {100, 150}) {
+    SCOPED_TRACE(Zoom);
+    const auto [SmallCorner, Small] = DraggedAndSaved({1000, 700}, Zoom, Folders.Path("Small.kvf"));
+    const auto [LargeCorner, Large] = DraggedAndSaved({1277, 797}, Zoom, Folders.Path("Large.kvf"));
+    EXPECT_NE(SmallCorner, LargeCorner) << "the windows show the label in different places";
+    ASSERT_FALSE(Small.isEmpty());
+    EXPECT_EQ(Large, Small);
+  }
 }
 
 } // namespace

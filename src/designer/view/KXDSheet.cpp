@@ -3,6 +3,7 @@
 #include "designer/view/KXDPaintBox.h"
 #include "designer/view/KXDRuler.h"
 #include "designer/view/KXDesigner.h"
+#include "platform/Units.h"
 
 #include <QFileInfo>
 
@@ -49,6 +50,11 @@ long double TKXSheet::CentredStart(int ClientPixels, long double LengthMM) const
   return std::max<long double>(0, (FromUnit(FParent->Pixel2Unit(ClientPixels)) - LengthMM) / 2);
 }
 
+long double TKXSheet::OnWholePixel(long double MM) const
+{
+  return PixelsToMM(FParent->MM2PixelAtZoom(FParent->Zoom(), MM), ZoomedPpi(FParent->PixelsPerInch(), FParent->Zoom()));
+}
+
 int TKXSheet::ShadowMargin() const
 {
   return Style() == TKXSheetStyle::stImage ? 0 : 3;
@@ -67,12 +73,12 @@ void TKXSheet::Assign(const TKXSheet& Source)
 
 long double TKXSheet::Left() const
 {
-  return ToUnit(FLeft);
+  return ToUnit(LeftMM());
 }
 
 long double TKXSheet::Top() const
 {
-  return ToUnit(FTop);
+  return ToUnit(TopMM());
 }
 
 long double TKXSheet::Width() const
@@ -127,7 +133,7 @@ void TKXSheet::SetRoundHeight(long double Value)
 
 void TKXSheet::SetLeftMM(long double Value)
 {
-  const bool Moved = FLeft != Value;
+  const bool Moved = LeftMM() != OnWholePixel(Value);
   FLeft = Value;
   // The ruler counts from the unscrolled edge; the painter sits where it shows.
   const int LeftPx = FParent->MM2PixelAtZoom(FParent->Zoom(), FLeft);
@@ -142,7 +148,7 @@ void TKXSheet::SetLeftMM(long double Value)
 
 void TKXSheet::SetTopMM(long double Value)
 {
-  const bool Moved = FTop != Value;
+  const bool Moved = TopMM() != OnWholePixel(Value);
   FTop = Value;
   const int TopPx = FParent->MM2PixelAtZoom(FParent->Zoom(), FTop);
   const TRect B = FPaintBox->Bounds();

@@ -48,8 +48,11 @@ public:
   void SetHeightMM(long double Value);
   void SetRoundWidthMM(long double Value);
   void SetRoundHeightMM(long double Value);
-  long double LeftMM() const { return FLeft; }
-  long double TopMM() const { return FTop; }
+  // The corner lies on the whole pixel of the zoom shown nearest to where it
+  // was put, so that pixel-snapped edits, which count from it, leave the same
+  // millimetres wherever the window shows the label, at every zoom.
+  long double LeftMM() const { return OnWholePixel(FLeft); }
+  long double TopMM() const { return OnWholePixel(FTop); }
   long double WidthMM() const { return Outline().Width; }
   long double HeightMM() const { return Outline().Height; }
   long double RoundWidthMM() const { return Outline().RoundWidth; }
@@ -117,8 +120,11 @@ private:
   long double ToUnit(long double Value) const;
   // The left or top (mm) that centres a length (mm) in a client extent (pixels).
   long double CentredStart(int ClientPixels, long double LengthMM) const;
+  // The millimetres of the whole pixel of the zoom shown nearest to MM.
+  long double OnWholePixel(long double MM) const;
   int ShadowMargin() const;
 
+  // Where the corner was put, in millimetres; it is shown on the nearest whole pixel.
   long double FLeft = 0;
   long double FTop = 0;
   TKXDesigner* FParent;

@@ -399,11 +399,12 @@ void TKXDesigner::UpdateScrollRange()
   int Right = FSheet->PaintBox().Visible() ? FSheet->PaintBox().Bounds().Right : 0;
   int Bottom = FSheet->PaintBox().Visible() ? FSheet->PaintBox().Bounds().Bottom : 0;
   // The outline never starts before the origin, but objects may stick out
-  // above or left of a label that fills the view: the bars reach them below zero.
+  // above or left of a label that fills the view: the bars reach them below
+  // zero. They reach all of an object's ink, which may lie past its box.
   int Left = -HorzScrollPosition();
   int Top = -VertScrollPosition();
   for (const auto& Object : FPage->Objects()) {
-    const TRect Bounds = Object->BoundsRect();
+    const TRect Bounds = Object->InkBounds();
     Right = std::max(Right, Bounds.Right);
     Bottom = std::max(Bottom, Bounds.Bottom);
     Left = std::min(Left, Bounds.Left);
