@@ -2,6 +2,7 @@
 #include "MainWindowPage.h"
 
 #include "datamerge/KXDataGridModel.h"
+#include "datamerge/KXRecordGridView.h"
 #include "datamerge/UDataManager.h"
 #include "datamerge/UDataManagerDialog.h"
 #include "platform/sheet/XlsxWriter.h"
