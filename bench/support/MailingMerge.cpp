@@ -165,9 +165,7 @@ QStringList EveryBarcode(const QString& Pdf)
   return Symbols;
 }
 
-} // namespace
-
-QString CheckMailingPdf(const QString& Pdf, int Count)
+QString MailingPdfFault(const QString& Pdf, int Count)
 {
   const int Sheets = (Count + LabelsPerAddressSheet - 1) / LabelsPerAddressSheet;
   if (PdfPageCount(Pdf) != Sheets)
@@ -204,4 +202,24 @@ QString CheckMailingPdf(const QString& Pdf, int Count)
       return QStringLiteral("the barcodes of sheet %1 do not decode to its customers").arg(Sheet);
   }
   return {};
+}
+
+} // namespace
+
+QString CheckMailingPdf(const QString& Pdf, int Count)
+{
+  // Checked in a child process: the words of a large PDF take as much memory
+  // as its print, and every later child would start with them.
+  const QString Verdict = MergeFolder() + QStringLiteral("/verdict");
+  QFile::remove(Verdict);
+  ChildPeakMB([&] {
+    const QString Fault = MailingPdfFault(Pdf, Count);
+    QFile Out(Verdict);
+    if (Out.open(QIODevice::WriteOnly))
+      Out.write(Fault.toUtf8());
+  });
+  QFile In(Verdict);
+  if (!In.open(QIODevice::ReadOnly))
+    return QStringLiteral("the PDF could not be checked");
+  return QString::fromUtf8(In.readAll());
 }

@@ -108,7 +108,9 @@ void TKXRecordGridView::SetRecords(QAbstractItemModel* Records)
     connect(FRecords, &QAbstractItemModel::layoutChanged, this, &TKXRecordGridView::RecordsReset);
     connect(FRecords, &QAbstractItemModel::rowsInserted, this, &TKXRecordGridView::RecordsReset);
     connect(FRecords, &QAbstractItemModel::rowsRemoved, this, &TKXRecordGridView::RecordsReset);
-    connect(FRecords, &QAbstractItemModel::dataChanged, FShown, [this] { FShown->RecordsChanged(); });
+    connect(FRecords, &QAbstractItemModel::dataChanged, this, [this] { FShown->RecordsChanged(); });
+    // Records that go before the view leave it empty.
+    connect(FRecords, &QObject::destroyed, this, [this] { SetRecords(nullptr); });
   }
   RecordsReset();
 }
