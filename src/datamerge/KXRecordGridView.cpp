@@ -140,13 +140,18 @@ void TKXRecordGridView::RecordsReset()
 
 void TKXRecordGridView::ShowFrom(int First)
 {
+  bool Moved = false;
   {
     const TFlagSet Placing(FPlacing);
     const int From = std::clamp(First, 0, LastFirst());
+    Moved = From != FShown->First();
     FShown->Show(From, std::min(FullRows() + 1, RecordCount() - From));
     SetScrollRange();
   }
   PlaceCurrent();
+  // Longer record numbers may need a wider row header.
+  if (Moved)
+    updateGeometries();
   viewport()->update();
 }
 
