@@ -68,9 +68,6 @@ void WriteMergeDesign(const QString& DesignFile, const QString& Folder, const QS
                          [&](int, QIODevice& Device) { return Designer.Page().Files().WriteContainerRecord(Device); });
 }
 
-namespace {
-
-// The processor time of every thread of this process so far, user and system.
 double ProcessCpuSeconds()
 {
   rusage Usage{};
@@ -78,8 +75,6 @@ double ProcessCpuSeconds()
   const auto Seconds = [](const timeval& Time) { return static_cast<double>(Time.tv_sec) + Time.tv_usec / 1e6; };
   return Seconds(Usage.ru_utime) + Seconds(Usage.ru_stime);
 }
-
-} // namespace
 
 TChildPrint PrintInChild(const QString& Design, int Workers, const QString& Pdf, const QString& Folder)
 {

@@ -57,6 +57,9 @@ struct TChildPrint {
 };
 TChildPrint PrintInChild(const QString& Design, int Workers, const QString& Pdf, const QString& Folder);
 
+// The processor time of every thread of this process so far, user and system.
+double ProcessCpuSeconds();
+
 // What Program writes to its standard output.
 QString ProgramOutput(const QString& Program, const QStringList& Arguments);
 

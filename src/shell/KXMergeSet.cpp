@@ -2,6 +2,7 @@
 
 #include "common/uCommonMessages.h"
 #include "datamerge/KXDataGridModel.h"
+#include "datamerge/KXRecordGridView.h"
 #include "datamerge/KXShownRowsFit.h"
 #include "datamerge/KXTypedNumbers.h"
 #include "platform/db/DbConnection.h"
@@ -9,7 +10,6 @@
 #include "platform/db/JetSql.h"
 
 #include <QHeaderView>
-#include <QTableView>
 #include <QWheelEvent>
 
 namespace {
@@ -32,19 +32,18 @@ QString Unbracketed(const QString& Name)
 } // namespace
 
 TKXMergeSet::TKXMergeSet(TDbConnection* Data, QWidget* GridParent)
-    : dsActiveMember(new TKXDataGridModel(this)), dgActiveMemberView(new QTableView(GridParent)), FData(Data)
+    : dsActiveMember(new TKXDataGridModel(this)), dgActiveMemberView(new TKXRecordGridView(GridParent)), FData(Data)
 {
   dgActiveMemberView->setObjectName(QStringLiteral("dgActiveMemberView"));
   dsActiveMember->setObjectName(QStringLiteral("dsActiveMember"));
-  dgActiveMemberView->setModel(dsActiveMember);
+  dgActiveMemberView->SetRecords(dsActiveMember);
   dgActiveMemberView->setEditTriggers(QAbstractItemView::NoEditTriggers);
   dgActiveMemberView->setSelectionBehavior(QAbstractItemView::SelectRows);
   dgActiveMemberView->setSelectionMode(QAbstractItemView::SingleSelection);
   connect(dgActiveMemberView, &QTableView::clicked, this,
-          [this](const QModelIndex& Index) { mnDataFindWord = Index.row(); });
+          [this](const QModelIndex& Index) { mnDataFindWord = dgActiveMemberView->RecordOf(Index); });
   dgActiveMemberView->viewport()->installEventFilter(this);
-  connect(dgActiveMemberView->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this] { NotifyDataChange(); });
+  connect(dgActiveMemberView, &TKXRecordGridView::CurrentRecordChanged, this, [this] { NotifyDataChange(); });
 }
 
 void TKXMergeSet::GoToCurrentRecord()
@@ -118,6 +117,7 @@ bool TKXMergeSet::OpenActiveMember(const QString& TableName)
   FTable = std::make_unique<TDbDataset>(FData);
   FTable->SetReadOnly(true);
   FTable->SetPaged(true);
+  FTable->SetWindowed(true);
   FTable->SetTableName(table);
   mstrCurrentTableName = TableName;
   FTable->Open();
@@ -203,8 +203,7 @@ void TKXMergeSet::Bind()
 
 int TKXMergeSet::FocusedRecord() const
 {
-  const QModelIndex current = dgActiveMemberView->currentIndex();
-  return current.isValid() ? current.row() : 0;
+  return std::max(0, dgActiveMemberView->CurrentRecord());
 }
 
 void TKXMergeSet::FocusRecord(int Row)
@@ -216,9 +215,7 @@ void TKXMergeSet::FocusRecord(int Row)
   int column = 0;
   while (column < dsActiveMember->columnCount() - 1 && dgActiveMemberView->isColumnHidden(column))
     ++column;
-  const QModelIndex target = dsActiveMember->index(row, column);
-  const bool moved = target != dgActiveMemberView->currentIndex();
-  dgActiveMemberView->setCurrentIndex(target);
+  const bool moved = dgActiveMemberView->SetCurrentRecord(row, column);
   dsActiveMember->GotoRow(row);
   // The same row may show another record after a new filter or sort.
   if (!moved)

@@ -9,16 +9,20 @@
 #include <functional>
 #include <memory>
 
-class QTableView;
 class QWidget;
 class TDbConnection;
 class TKXDataGridModel;
+class TKXRecordGridView;
 
 // The linked records of the design: the main window's merge table
 // tbActiveMember on the data file's connection, shown through dsActiveMember
 // in the merge grid dgActiveMemberView. Ticks and repeat counts choose the
 // records as a filter; the file itself is never written here. The design's
-// field objects follow the record focused in the grid.
+// field objects follow the record focused in the grid. A data file's table
+// is read in windows of records with no index of every record, so that the
+// grid, and a print made while it shows, hold as much for a million records
+// as for a hundred; a sort, or an address book's order, needs that index and
+// takes it.
 class TKXMergeSet : public QObject, public TKXDataSource {
   Q_OBJECT
 public:
@@ -51,7 +55,7 @@ public:
   // Where the open design's package put the pictures its records name.
   std::function<QString(const QString&)> PackagedPictures;
   TKXDataGridModel* dsActiveMember;
-  QTableView* dgActiveMemberView;
+  TKXRecordGridView* dgActiveMemberView;
 
   // Record navigation and search, by the focused row of the grid.
   int FocusedRecord() const;

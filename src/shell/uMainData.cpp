@@ -5,6 +5,7 @@
 #include "datamerge/KXDataGridModel.h"
 #include "datamerge/KXFieldCheck.h"
 #include "datamerge/KXFieldPlacing.h"
+#include "datamerge/KXRecordGridView.h"
 #include "datamerge/UDataManager.h"
 #include "datamerge/UDataManagerDialog.h"
 #include "datamerge/USetFieldPos.h"
@@ -57,7 +58,7 @@ void TfrmMain::WireDataCommands()
   FDataPanel->installEventFilter(this);
   FDataCommands = new TKXDataCommands(*this, FControls);
   connect(FMergeSet->dsActiveMember, &QAbstractItemModel::modelReset, this, &TfrmMain::dsActiveMemberDataChange);
-  connect(FMergeSet->dgActiveMemberView->selectionModel(), &QItemSelectionModel::currentChanged, this,
+  connect(FMergeSet->dgActiveMemberView, &TKXRecordGridView::CurrentRecordChanged, this,
           &TfrmMain::dsActiveMemberDataChange);
   SetDataBtnEnabled();
 }

@@ -996,7 +996,7 @@ bool TfrmPrnPreview::PrintPage(const TPrintRun& Run, int TotalLabels, TKXPPrintJ
   const int SheetsBefore = Job.SheetsSent();
   const int DoneBefore = Done;
   TKXPageModel& Page = *Run.Page->Model;
-  // The grid keeps its index of the records; the print reads them in windows.
+  // The print reads the records in windows of its own, never moving the grid's.
   const TKXWindowedRecords Records(Page);
   return SendPageToJob(
       Page, *Source, Planner().PaperPlan(PlannedPage(Page), Run.Sheets), Job,

@@ -244,6 +244,17 @@ TEST_F(PagedDatasetTest, AWindowedDatasetReadsRecordsByNumberAsAWholeReadDoes)
     }
     EXPECT_TRUE(windowed.Eof());
     EXPECT_EQ(walked, read);
+
+    // Found by one pass over the column: no window is read to find it.
+    const QString middle = whole.RecordAt(count / 2).Value("Name").toString();
+    const int windowsRead = windowed.PagesFetched();
+    ASSERT_TRUE(whole.Locate("Name", middle.toUpper()));
+    ASSERT_TRUE(windowed.Locate("Name", middle.toUpper()));
+    EXPECT_EQ(windowed.RecNo(), whole.RecNo());
+    EXPECT_FALSE(windowed.Locate("Name", middle.toUpper(), false));
+    EXPECT_FALSE(windowed.Locate("Name", "Nobody"));
+    EXPECT_EQ(windowed.RecNo(), whole.RecNo()) << "a record not found leaves the cursor";
+    EXPECT_EQ(windowed.PagesFetched(), windowsRead);
   }
 
   TDbDataset sorted(&FConnection);

@@ -2,6 +2,7 @@
 #include "MainWindowPage.h"
 
 #include "datamerge/KXFieldPlacing.h"
+#include "datamerge/KXRecordGridView.h"
 #include "datamerge/UDataManager.h"
 #include "datamerge/USetFieldPos.h"
 #include "datamerge/UWizardData.h"

@@ -2,12 +2,14 @@
 #include "MainWindowPage.h"
 
 #include "datamerge/KXDataGridModel.h"
+#include "datamerge/KXRecordGridView.h"
 #include "datamerge/UDataManager.h"
 #include "datamerge/UDataManagerDialog.h"
 #include "platform/sheet/XlsxWriter.h"
 #include "shell/KXMergeSet.h"
 #include "shell/uSelectSheet.h"
 #include "support/AnsweringMessagePresenter.h"
+#include "support/LargeGroupFile.h"
 #include "support/ModalDialogs.h"
 #include "support/TestFiles.h"
 
@@ -17,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 
@@ -36,8 +39,7 @@ protected:
   QString Counter() const { return Window->findChild<QLabel*>("stDataCounter")->text(); }
   QString Focused() const
   {
-    const QModelIndex current = Window->MergeSet().dgActiveMemberView->currentIndex();
-    return Window->MergeSet().dsActiveMember->DisplayText(current.row(),
+    return Window->MergeSet().dsActiveMember->DisplayText(Window->MergeSet().dgActiveMemberView->CurrentRecord(),
                                                           Window->MergeSet().dsActiveMember->ColumnOfField("Name"));
   }
 
@@ -112,6 +114,34 @@ TEST_F(LinkedRecordsTest, ATickSetInTheGridPassesTheHandOversFilter)
   EXPECT_TRUE(Window->MergeSet().mbisSelDataDB);
   EXPECT_EQ(Window->MergeSet().dsActiveMember->RecordCount(), 1);
   EXPECT_EQ(Focused(), "Lee");
+}
+
+// Thousands of linked records in the main window's grid: the record
+// commands, the scroll bar and a click on a row reach every record and the
+// counter follows, while the grid holds rows only for what it shows.
+TEST_F(LinkedRecordsTest, TheMergeGridWalksThousandsOfRecordsWithRowsOnlyForThoseInSight)
+{
+  const QString Large = Folders.Path("Large.sqlite");
+  WriteLargeGroupFile(Large, "People", 5000, 0);
+  LinkDataFile(Large);
+  TKXRecordGridView& Grid = *Window->MergeSet().dgActiveMemberView;
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Grid));
+  EXPECT_EQ(Counter(), "  Data number / total number of data : 1 / 5000");
+  EXPECT_LT(Grid.model()->rowCount(), 100);
+
+  Window->Action("lbtnDataLast")->trigger();
+  EXPECT_EQ(Counter(), "  Data number / total number of data : 5000 / 5000");
+  EXPECT_EQ(Focused(), "Person 004999");
+  ASSERT_TRUE(Grid.currentIndex().isValid()) << "the last record is brought into sight";
+  EXPECT_EQ(Grid.RecordOf(Grid.currentIndex()), 4999);
+
+  Grid.verticalScrollBar()->setValue(0);
+  const int Name = Window->MergeSet().dsActiveMember->ColumnOfField("Name");
+  QTest::mouseClick(Grid.viewport(), Qt::LeftButton, {}, Grid.visualRect(Grid.model()->index(1, Name)).center());
+  EXPECT_EQ(Counter(), "  Data number / total number of data : 2 / 5000");
+  Window->Action("lbtnDataNext")->trigger();
+  EXPECT_EQ(Focused(), "Person 000002");
+  EXPECT_EQ(Counter(), "  Data number / total number of data : 3 / 5000");
 }
 
 TEST_F(LinkedRecordsTest, ClosingTheManagerWithoutApplyingLinksNothing)

@@ -1,6 +1,7 @@
 #include "ClientsDataFile.h"
 #include "MainWindowPage.h"
 
+#include "datamerge/KXRecordGridView.h"
 #include "datamerge/UDataManager.h"
 #include "document/KXDImage.h"
 #include "shell/KXMergeSet.h"

@@ -1,6 +1,7 @@
 #include "ClientsDataFile.h"
 #include "MainWindowPage.h"
 
+#include "datamerge/KXRecordGridView.h"
 #include "datamerge/UDataManager.h"
 #include "document/KXDData.h"
 #include "editors/KXRadioGroup.h"

@@ -1,4 +1,5 @@
 #include "datamerge/KXDataGridModel.h"
+#include "datamerge/KXRecordGridView.h"
 #include "platform/db/DbConnection.h"
 #include "shell/KXMergeSet.h"
 #include "support/AnsweringMessagePresenter.h"
@@ -6,8 +7,10 @@
 #include "support/TestFiles.h"
 
 #include <QFile>
-#include <QTableView>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -150,4 +153,66 @@ TEST(MergeSetLargeTable, TheMergeGridOpensReadingOnePageAndReachesTheLastTickedR
   merge.FocusRecord(merge.dsActiveMember->RecordCount() - 1);
   EXPECT_EQ(merge.tbActiveMember()->FieldByName("Name").AsString(), "Person 004998");
   EXPECT_EQ(merge.tbActiveMember()->PagesFetched(), 2);
+}
+
+// The merge grid holds rows for the records in sight only, yet scrolls,
+// steps and selects through every record as a table does: its scroll bar
+// counts records, the keys move the current record past what is in sight,
+// the current record keeps its number while scrolled away, and a click
+// makes the record under it current.
+TEST(MergeSetLargeTable, TheGridHoldsTheRowsInSightAndReachesEveryRecord)
+{
+  QTemporaryDir folder;
+  const QString file = folder.filePath("large.sqlite");
+  constexpr int Records = 5000;
+  WriteLargeGroupFile(file, "People", Records, 0);
+  TDbConnection data;
+  data.Open(file);
+  QWidget owner;
+  owner.resize(600, 300);
+  TKXMergeSet merge(&data, &owner);
+  TKXRecordGridView& grid = *merge.dgActiveMemberView;
+  grid.resize(owner.size());
+  ASSERT_TRUE(merge.OpenActiveMember("People"));
+  owner.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+  ASSERT_EQ(merge.dsActiveMember->RecordCount(), Records);
+  EXPECT_TRUE(merge.tbActiveMember()->Windowed()) << "no index of every record";
+  const int inSight = grid.viewport()->height() / grid.verticalHeader()->defaultSectionSize();
+  ASSERT_GT(inSight, 3);
+  EXPECT_EQ(grid.model()->rowCount(), inSight + 1) << "rows for the records in sight only";
+  EXPECT_EQ(grid.verticalScrollBar()->maximum(), Records - inSight);
+
+  const int name = merge.dsActiveMember->ColumnOfField("Name");
+  const auto Shown = [&](int Row) { return grid.model()->index(Row, name).data().toString(); };
+  const auto PersonOf = [](int Record) { return QStringLiteral("Person %1").arg(Record, 6, 10, QLatin1Char('0')); };
+
+  grid.verticalScrollBar()->setValue(grid.verticalScrollBar()->maximum());
+  const int lastRow = grid.model()->rowCount() - 1;
+  EXPECT_EQ(Shown(lastRow), PersonOf(Records - 1));
+  EXPECT_EQ(grid.model()->headerData(lastRow, Qt::Vertical).toString(), QString::number(Records));
+  EXPECT_EQ(merge.FocusedRecord(), 0) << "scrolling leaves the current record";
+  EXPECT_FALSE(grid.currentIndex().isValid()) << "the current record is out of sight";
+
+  grid.setFocus();
+  QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+  EXPECT_EQ(merge.FocusedRecord(), Records - 1);
+  EXPECT_EQ(merge.CounterText(), "  Data number / total number of data : 5000 / 5000");
+  QTest::keyClick(&grid, Qt::Key_PageUp);
+  const int pagedUp = Records - 1 - inSight;
+  EXPECT_EQ(merge.FocusedRecord(), pagedUp);
+  grid.verticalScrollBar()->setValue(0);
+  EXPECT_EQ(Shown(0), PersonOf(0));
+  QTest::keyClick(&grid, Qt::Key_Down);
+  EXPECT_EQ(merge.FocusedRecord(), pagedUp + 1) << "a key steps on from the current record, out of sight or not";
+  ASSERT_TRUE(grid.currentIndex().isValid());
+  EXPECT_EQ(Shown(grid.currentIndex().row()), PersonOf(pagedUp + 1));
+  EXPECT_TRUE(grid.selectionModel()->isRowSelected(grid.currentIndex().row()));
+
+  const QRect third = grid.visualRect(grid.model()->index(2, name));
+  QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, third.center());
+  EXPECT_EQ(merge.FocusedRecord(), grid.FirstShownRecord() + 2);
+  EXPECT_EQ(merge.mnDataFindWord, merge.FocusedRecord());
+  EXPECT_EQ(merge.CounterText(),
+            QStringLiteral("  Data number / total number of data : %1 / 5000").arg(merge.FocusedRecord() + 1));
 }

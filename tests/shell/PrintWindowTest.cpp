@@ -2,6 +2,7 @@
 #include "MainWindowPage.h"
 #include "designer/PageSupport.h"
 
+#include "datamerge/KXRecordGridView.h"
 #include "datamerge/UDataManager.h"
 #include "designer/print/KXDPagePrinting.h"
 #include "designer/view/KXDPvLabel.h"

@@ -207,6 +207,16 @@ TKXForwardWalk::~TKXForwardWalk()
 
 int TKXLabelWalk::Record(TKXPPreview& Preview, const TKXPrintPlan& Plan)
 {
+  return RecordSheets(Preview, Plan, true);
+}
+
+int TKXLabelWalk::RecordOnOnePage(TKXPPreview& Preview, const TKXPrintPlan& Plan)
+{
+  return RecordSheets(Preview, Plan, false);
+}
+
+int TKXLabelWalk::RecordSheets(TKXPPreview& Preview, const TKXPrintPlan& Plan, bool PagePerSheet)
+{
   const TKXForwardWalk Walk(FPage.DataSource());
   Preview.Clear();
   const int Sheets = SheetCount(Plan);
@@ -214,7 +224,7 @@ int TKXLabelWalk::Record(TKXPPreview& Preview, const TKXPrintPlan& Plan)
     Object->StartPrint();
   int Printed = 0;
   for (int Sheet = 1; Sheet <= Sheets; ++Sheet) {
-    if (Sheet > 1)
+    if (Sheet > 1 && PagePerSheet)
       Preview.NewPage();
     if (!RecordLabels(Preview, Plan, Sheet, Printed))
       return Sheet;

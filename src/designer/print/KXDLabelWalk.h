@@ -127,6 +127,10 @@ public:
   // Starts Preview afresh and records every sheet; returns the number of
   // sheets recorded.
   int Record(TKXPPreview& Preview, const TKXPrintPlan& Plan);
+  // Starts Preview afresh and records every sheet in turn on its one page,
+  // which OnSheetDone sends and empties before the next sheet starts, so that
+  // a print of any length holds one page; returns the sheets recorded.
+  int RecordOnOnePage(TKXPPreview& Preview, const TKXPrintPlan& Plan);
   // Page by page: starts Preview afresh with one page per sheet the plan
   // fills and records only the first; returns the number of pages.
   int CreatePages(TKXPPreview& Preview, const TKXPrintPlan& Plan);
@@ -145,6 +149,7 @@ public:
   void LayOutSheet(TKXPPreview& Preview, const TKXPrintPlan& Plan, const std::vector<TKXSheetLabel>& Labels);
 
 private:
+  int RecordSheets(TKXPPreview& Preview, const TKXPrintPlan& Plan, bool PagePerSheet);
   // The labels of the run on sheets FromSheet..ToSheet: Visit(place index,
   // sheet, labels of the run before it) for each.
   template <typename TVisit>

@@ -88,13 +88,14 @@ bool SendPageToJob(TKXPageModel& Page, TKXLabelContentSource& Source, const TKXP
     Stopped = OnLabel && !OnLabel(Sheet, Labels);
     return !Stopped;
   };
-  // Each finished sheet goes to the printer and its printables are dropped.
+  // Each finished sheet goes to the printer and its printables are dropped:
+  // the next sheet is recorded on the same page.
   Walk.OnSheetDone = [&](int Sheet) {
     if (OnLaidOut)
       OnLaidOut(Sheet);
-    Job.AddPages(Paper, Sheet, Sheet);
-    Paper.GetPage(Sheet).ClearObjects();
+    Job.AddPages(Paper, 1, 1);
+    Paper.ActivePage().ClearObjects();
   };
-  Walk.Record(Paper, Plan);
+  Walk.RecordOnOnePage(Paper, Plan);
   return !Stopped;
 }

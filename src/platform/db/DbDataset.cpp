@@ -819,22 +819,26 @@ void TDbDataset::GotoBookmark(TDbBookmark Bookmark)
 bool TDbDataset::Locate(const QString& FieldName, const QVariant& Value, bool CaseInsensitive)
 {
   const int field = FieldByName(FieldName).Index();
-  if (!FWindows)
+  const auto Equal = [&](const QVariant& Candidate) {
+    return CaseInsensitive || Candidate.typeId() != QMetaType::QString
+               ? CompareFieldValues(Candidate, Value) == 0 && !Candidate.isNull()
+               : Candidate.toString() == Value.toString();
+  };
+  int found = -1;
+  if (FWindows) {
+    found = FWindows->Find(field, Equal);
+  } else {
     ReadColumns({field});
-  for (int i = 0; i < RecordCount(); ++i) {
-    const QVariant& candidate =
-        FWindows ? FWindows->ValuesAt(i)[field] : FRows[FView[static_cast<size_t>(i)]].Values[field];
-    const bool equal = CaseInsensitive || candidate.typeId() != QMetaType::QString
-                           ? CompareFieldValues(candidate, Value) == 0 && !candidate.isNull()
-                           : candidate.toString() == Value.toString();
-    if (equal) {
-      FCursor = i;
-      FEof = FBof = false;
-      Notify();
-      return true;
-    }
+    for (int i = 0; i < RecordCount() && found < 0; ++i)
+      if (Equal(FRows[FView[static_cast<size_t>(i)]].Values[field]))
+        found = i;
   }
-  return false;
+  if (found < 0)
+    return false;
+  FCursor = found;
+  FEof = FBof = false;
+  Notify();
+  return true;
 }
 
 // --- editing --------------------------------------------------------------

@@ -42,9 +42,13 @@ bool TDbRecordWindows::Accepts(const QVector<QVariant>& Values) const
   return FFilter == nullptr || FFilter->Accepts([&Values](int Field) { return Values.value(Field); });
 }
 
-void TDbRecordWindows::FindWindows()
+void TDbRecordWindows::Scan(std::vector<int> Read,
+                            const std::function<bool(qint64 RowId, const QVector<QVariant>& Values)>& Visit) const
 {
-  const std::vector<int> Read = FFilter != nullptr ? FFilter->FieldIndexes() : std::vector<int>();
+  if (FFilter != nullptr)
+    for (const int Field : FFilter->FieldIndexes())
+      if (std::find(Read.begin(), Read.end(), Field) == Read.end())
+        Read.push_back(Field);
   QString Columns;
   for (const int Field : Read)
     Columns += QStringLiteral(", ") + TJetSql::NativeName(FFields.at(static_cast<size_t>(Field)).Name);
@@ -55,12 +59,32 @@ void TDbRecordWindows::FindWindows()
     for (size_t n = 0; n < Read.size(); ++n)
       Values[Read[n]] =
           ValueFromStorage(Query.value(static_cast<int>(n) + 1), FFields.at(static_cast<size_t>(Read[n])).DataType);
-    if (!Accepts(Values))
-      continue;
-    if (FCount % FWindowRecords == 0)
-      FFirstKeys.push_back(Query.value(0).toLongLong());
-    ++FCount;
+    if (Accepts(Values) && !Visit(Query.value(0).toLongLong(), Values))
+      return;
   }
+}
+
+void TDbRecordWindows::FindWindows()
+{
+  Scan({}, [this](qint64 RowId, const QVector<QVariant>&) {
+    if (FCount % FWindowRecords == 0)
+      FFirstKeys.push_back(RowId);
+    ++FCount;
+    return true;
+  });
+}
+
+int TDbRecordWindows::Find(int Field, const std::function<bool(const QVariant&)>& Matches) const
+{
+  int Position = 0;
+  int Found = -1;
+  Scan({Field}, [&](qint64, const QVector<QVariant>& Values) {
+    if (Matches(Values.at(Field)))
+      Found = Position;
+    ++Position;
+    return Found < 0;
+  });
+  return Found;
 }
 
 void TDbRecordWindows::ReadWindow(int Number, TWindow& Into)

@@ -7,6 +7,7 @@
 #include <QVector>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 class TDbConnection;
@@ -35,6 +36,10 @@ public:
   // held; a record gone since the windows were found reads as nulls.
   QVector<QVariant>& ValuesAt(int Position);
   int WindowsRead() const { return FWindowsRead; }
+  // The position of the first record whose field Field Matches, found in one
+  // pass over that column (and the filter's) without reading any window; -1
+  // when none does.
+  int Find(int Field, const std::function<bool(const QVariant&)>& Matches) const;
 
 private:
   struct TWindow {
@@ -43,6 +48,11 @@ private:
   };
 
   void FindWindows();
+  // Walks the row identities in order with the columns Read (and the
+  // filter's), telling Visit of each record the filter accepts until it
+  // answers false.
+  void Scan(std::vector<int> Read,
+            const std::function<bool(qint64 RowId, const QVector<QVariant>& Values)>& Visit) const;
   void ReadWindow(int Number, TWindow& Into);
   bool Accepts(const QVector<QVariant>& Values) const;
 

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+// The mailing the merge-print benchmarks print: Count customers, each with a
+// name, a street, a city and a customer number, in an SQLite data file or a
+// CSV text, merged onto the 30-up address sheet as three field texts and a
+// Code 128 of the number.
+
+enum TSource { Sqlite, Csv };
+
+// The folder the data files, designs and PDFs of every size are kept in
+// while the benchmark runs.
+const QString& MergeFolder();
+
+// The design of Count records from Source, its files written once, in a
+// child process so that this one stays as small as it started.
+QString MailingDesign(TSource Source, int Count);
+
+// What is wrong with the PDF of Count records, empty when nothing is: its
+// page count, where its first name stands, that every record's name stands
+// on its sheet in the same label as on the first sheet, and the barcodes.
+QString CheckMailingPdf(const QString& Pdf, int Count);
