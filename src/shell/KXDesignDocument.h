@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TKXPageModel;
@@ -88,9 +89,10 @@ public:
   void Clear();
 
   // A new design of one page on Stock, unmodified and without undo steps,
-  // named Name. The error text of a stock the page cannot take, which
-  // leaves the document without pages.
-  QString New(const TKXStockChoice& Stock, const QString& Name);
+  // named Name, its print window's labels per record chosen afresh. Without
+  // a stock, or on a stock the page cannot take, the page shows none; the
+  // error text of such a stock.
+  QString New(const std::optional<TKXStockChoice>& Stock, const QString& Name);
   // Reads FileName into pages staged apart from the document's, which it
   // leaves as it is; How says what the design is opened as (its page maker
   // and folder are the document's).

@@ -150,11 +150,11 @@ public:
   QAction* Action(const QString& Name) const override;
 
   // Design pages. A new page at the next number comes to the front.
-  void CreatePage() override;
+  void CreatePage();
   // An empty page of number PageNo as the document makes its pages.
   std::unique_ptr<TKXPageModel> NewPageModel(int PageNo) const;
   // The page of number PageNo, just added, comes to the front.
-  void ShowAddedPage(int PageNo);
+  void ShowAddedPage(int PageNo) override;
   void DestroyPage(int PageNo);
   // The surface and the strip show page PageNo, or nothing when it does not live.
   void ShowPageModel(int PageNo);
