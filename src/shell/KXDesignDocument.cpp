@@ -275,6 +275,16 @@ void TKXDesignDocument::SetDataTableName(const QString& TableName)
   Tell([](TKXDocumentObserver& Observer) { Observer.DataLinkChanged(); });
 }
 
+void TKXDesignDocument::UseSimpleData(bool Simple)
+{
+  FDataLink.mbSimpleData = Simple;
+}
+
+void TKXDesignDocument::LeaveDataWindows(bool ReopenRecords)
+{
+  FDataLink.mnDataFormExitState = ReopenRecords ? 1 : 0;
+}
+
 void TKXDesignDocument::CopyDataLinkTo(TKXPageModel& Page, bool WithTableName) const
 {
   TKXPageDataLink Link = Page.DataLink();
