@@ -439,20 +439,20 @@ TEST_F(DesignPages, ADocumentWithoutAWindowSavesTheBytesTheWindowSavesFromTheSam
 TEST_F(DesignPages, NewOnTheRibbonStartsTheDesignTheDocumentStartsOnTheSameStock)
 {
   const struct {
+    const char* Company;
     const char* Type;
     const char* Code;
     bool Landscape;
-  } Cases[] = {{"Address Labels", "5159", true}, {"Mixed sheets", "QV-MIX3", false}};
+  } Cases[] = {{"Avery", "Address Labels", "5159", true}, {"Quorvel", "Mixed sheets", "QV-MIX3", false}};
   TfrmMain& Main = StartWithTwoSavedPages();
   const QString Pages = Folders.Path("Document pages/");
   ASSERT_TRUE(QDir().mkpath(Pages));
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Code);
-    const QString Company = QString(Case.Type) == "Mixed sheets" ? "Quorvel" : "Avery";
     Main.Action("btnFileNew")->trigger();
-    ChooseStock(Company, Case.Type, Case.Code);
+    ChooseStock(Case.Company, Case.Type, Case.Code);
     Main.SelectSheet()->LandScapeBox()->setChecked(Case.Landscape);
-    const TKXStockChoice Chosen{Main.SelectSheet()->SheetPreview()->SheetInfo(), Company, Case.Type, Case.Code,
+    const TKXStockChoice Chosen{Main.SelectSheet()->SheetPreview()->SheetInfo(), Case.Company, Case.Type, Case.Code,
                                 Case.Landscape ? QPageLayout::Landscape : QPageLayout::Portrait};
     Click("btnOK");
     ASSERT_FALSE(Main.BackstageVisible());
