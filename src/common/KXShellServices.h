@@ -6,8 +6,9 @@
 
 class QWidget;
 
-// The merge-data state that the main window shares with the data module and
-// the design pages; the data module reads and writes these fields directly.
+// The records a design is linked to and the data windows' state, which the
+// main window's document keeps; the data module reads them and changes them
+// through the window's named operations.
 struct TKXMergeDataState {
   QString mstrCurrentMDBFile;
   // "DM_DATA" or "DM_ADDRESS".
@@ -61,7 +62,20 @@ public:
   virtual QString KXDataDir() const = 0;
   virtual QString KXMyDocumentsDir() const = 0;
 
-  virtual TKXMergeDataState& MergeData() = 0;
+  virtual const TKXMergeDataState& MergeData() const = 0;
+  // The changes the data module makes to the link. The records come from
+  // File, read in Mode ("DM_DATA", or "DM_ADDRESS" for the address book).
+  virtual void LinkDataFile(const QString& File, const QString& Mode) = 0;
+  // No data file is linked any more.
+  virtual void ForgetDataFile() = 0;
+  // The rows merged: Mode 0 every row, 1 the selected rows, 2 a group or a
+  // table, in the order of IndexField.
+  virtual void ChooseDataRows(int Mode, const QString& IndexField) = 0;
+  // Whether the data open is a plain table rather than an address book.
+  virtual void UseSimpleData(bool Simple) = 0;
+  // The data windows were left; with ReopenRecords the merge data set is
+  // opened again on what they chose.
+  virtual void LeaveDataWindows(bool ReopenRecords) = 0;
 
   // Reopens the merge data set on the table MEMBER filtered by Mode (0 none,
   // 1 selected rows, 2 the group GroupID); database errors reach the caller.

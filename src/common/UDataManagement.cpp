@@ -238,7 +238,7 @@ void TfrmDM::OpenDataDBWith(const QString& fn, bool Etc)
                             Etc ? 27 : 68))
       return;
   } else if (FHost) {
-    FHost->MergeData().mstrCurrentMDBFile = fn;
+    FHost->LinkDataFile(fn, FHost->MergeData().mstrDataMode);
   }
   AfterDataOpened(fn, Etc);
 }
@@ -279,7 +279,7 @@ bool TfrmDM::ConvertToAddressDB(const QString& fn, const QString& SaveTitle, int
   connData2.Close();
   if (!OpenADOConnection(connData1, target))
     return false;
-  FHost->MergeData().mstrCurrentMDBFile = target;
+  FHost->LinkDataFile(target, FHost->MergeData().mstrDataMode);
   return true;
 }
 
@@ -322,20 +322,14 @@ void TfrmDM::AfterDataOpened(const QString&, bool Etc)
 {
   if (!FHost)
     return;
-  FHost->MergeData().mstrDataMode = QStringLiteral("DM_DATA");
+  FHost->LinkDataFile(FHost->MergeData().mstrCurrentMDBFile, QStringLiteral("DM_DATA"));
   const bool simple = GetDBMode();
-  auto indexFields = [this] { return tbMember.IndexFieldNames(); };
-  if (Etc) {
-    FHost->MergeData().mbSimpleData = simple;
-    if (!simple) {
-      FHost->MergeData().mnDataFormExitState = 1;
-      FHost->MergeData().mnCurrentSelectMode = 2;
-      FHost->MergeData().mstrCurrentIndexField = indexFields();
-    }
-  } else {
-    FHost->MergeData().mbSimpleData = simple;
-    if (simple && FHost->MergeData().mnDataFormExitState == 1)
-      FHost->MergeData().mstrCurrentIndexField = indexFields();
+  FHost->UseSimpleData(simple);
+  if (Etc && !simple) {
+    FHost->LeaveDataWindows(true);
+    FHost->ChooseDataRows(2, tbMember.IndexFieldNames());
+  } else if (!Etc && simple && FHost->MergeData().mnDataFormExitState == 1) {
+    FHost->ChooseDataRows(FHost->MergeData().mnCurrentSelectMode, tbMember.IndexFieldNames());
   }
   if (FHost->MergeData().mnDataFormExitState == 1)
     FHost->OpenActiveMember(FHost->MergeData().mnCurrentSelectMode, -1, FHost->MergeData().mstrCurrentIndexField,
@@ -472,12 +466,11 @@ void TfrmDM::RecordNewDataFile(const QString& fn, bool CopyIndexFields)
 {
   if (!FHost)
     return;
-  FHost->MergeData().mstrCurrentMDBFile = fn;
-  FHost->MergeData().mstrDataMode = QStringLiteral("DM_DATA");
+  FHost->LinkDataFile(fn, QStringLiteral("DM_DATA"));
   if (FHost->MergeData().mnDataFormExitState != 1)
     return;
   if (CopyIndexFields)
-    FHost->MergeData().mstrCurrentIndexField = tbMember.IndexFieldNames();
+    FHost->ChooseDataRows(FHost->MergeData().mnCurrentSelectMode, tbMember.IndexFieldNames());
   FHost->OpenActiveMember(FHost->MergeData().mnCurrentSelectMode, -1, FHost->MergeData().mstrCurrentIndexField,
                           QString());
 }

@@ -284,8 +284,8 @@ void TfrmDataManager::biDataCloseClick()
   mstrSortOrder.clear();
   mstrCurrentTableName.clear();
   CloseData();
-  FHost.MergeData().mstrCurrentMDBFile.clear();
-  FHost.MergeData().mnDataFormExitState = 0;
+  FHost.ForgetDataFile();
+  FHost.LeaveDataWindows(false);
   ChangePage(1);
 }
 
@@ -311,21 +311,8 @@ bool TfrmDataManager::FormCloseQuery()
     SaveWorkbook();
   if (!HasOpenData())
     return true;
-  if (ISCurrMDB || mbLabelDesign) {
-    FHost.MergeData().mnDataFormExitState = 1;
-    return true;
-  }
-  switch (ShowCatalogMessage(33, this)) {
-  case 1:
-    FHost.MergeData().mnDataFormExitState = 1;
-    break;
-  case 2:
-    FHost.MergeData().mnDataFormExitState = 0;
-    break;
-  default:
-    FHost.MergeData().mnDataFormExitState = 0;
-    break;
-  }
+  // Asked, only Yes takes the data over.
+  FHost.LeaveDataWindows(ISCurrMDB || mbLabelDesign || ShowCatalogMessage(33, this) == 1);
   return true;
 }
 

@@ -326,7 +326,7 @@ void TfrmDataManager::btnCreateDB1_2Click()
   }
 
   isXLSOpen = false;
-  FHost.MergeData().mbSimpleData = false;
+  FHost.UseSimpleData(false);
   mstrCurrentTableName = group;
   if (OpenDataFile(path, group))
     pgControl->setCurrentWidget(tbData1_3);

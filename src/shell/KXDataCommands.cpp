@@ -82,7 +82,7 @@ void TKXDataCommands::lbtnDataManagerClick()
 {
   if (!frmDM || DataWindowsRefused())
     return;
-  FMain.Document().DataLink().mnDataFormExitState = 0;
+  FMain.Document().LeaveDataWindows(false);
   TfrmDataManager manager(*frmDM, FMain.ShellServices(), FMain.Window());
   ApplyEnglishCaptions(&manager);
   if (FMain.MergeSet().Active()) {
@@ -115,14 +115,14 @@ void TKXDataCommands::lbtnDataManagerClick()
 
 bool TKXDataCommands::PlaceFieldsAndHandOver(TfrmDataManager& Manager, TKXDesigner& Page, TKXFieldMatch Match)
 {
-  FMain.Document().DataLink().mnDataFormExitState = 0;
+  FMain.Document().LeaveDataWindows(false);
   TfrmSetFieldPos placement(Page, FMain.Window());
   ApplyEnglishCaptions(&placement);
   QStringList fields = Manager.FieldList();
   fields.removeAll(QStringLiteral("SelectRow"));
   placement.Prepare(fields, Manager.SelectedGroup(), Match, Manager.isXLSOpen);
   placement.ApplyToMain = [this, &Manager, &Page, &placement](bool ClearDesign) {
-    FMain.Document().DataLink().mnDataFormExitState = 1;
+    FMain.Document().LeaveDataWindows(true);
     HandOverData(Manager);
     if (!FMain.MergeSet().Active())
       return false;
@@ -150,7 +150,7 @@ void TKXDataCommands::HandOverData(TfrmDataManager& Manager)
   const int groupId = Manager.mnGroupID;
   FMain.SetRecordSort(Manager.mstrSortFieldName, Manager.mstrSortOrder);
   Manager.biDataCloseClick();
-  FMain.Document().DataLink().mnDataFormExitState = 1;
+  FMain.Document().LeaveDataWindows(true);
   if (group.isEmpty() || !frmDM->OpenADOConnection(frmDM->connData1, file)) {
     lbtnDataCloseClick();
     return;
@@ -320,7 +320,7 @@ void TKXDataCommands::lbtnDataCloseClick()
     page->Page().UseLinkedRecords(false);
   FMain.MergeSet().Close();
   FMain.Document().ForgetDataFile();
-  FMain.Document().DataLink().mnDataFormExitState = 0;
+  FMain.Document().LeaveDataWindows(false);
   FMain.Document().SetDataTableName({});
   FMain.DataPanel()->hide();
   FControls.lbtnViewData->setChecked(false);

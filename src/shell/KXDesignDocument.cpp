@@ -79,19 +79,19 @@ void TKXDesignDocument::Clear()
   FPages.clear();
 }
 
-QString TKXDesignDocument::New(const TKXStockChoice& Stock, const QString& Name)
+QString TKXDesignDocument::New(const std::optional<TKXStockChoice>& Stock, const QString& Name)
 {
   Clear();
+  FPrintChoices.Labels = 0;
   TKXPageModel& First = AddPage();
-  if (QString Error = First.TakeStock(Stock); !Error.isEmpty()) {
-    Clear();
-    return Error;
-  }
+  const QString Error = Stock ? First.TakeStock(*Stock) : QString();
+  if (!Stock || !Error.isEmpty())
+    First.HideStock();
   First.Undo().ClearUndo();
   this->Name(Name);
   SetModified(false);
   Tell([](TKXDocumentObserver& Observer) { Observer.StockChanged(0); });
-  return QString();
+  return Error;
 }
 
 TKXStagedDesign TKXDesignDocument::Read(const QString& FileName, TKXDesignReading How) const
@@ -273,6 +273,16 @@ void TKXDesignDocument::SetDataTableName(const QString& TableName)
 {
   FDataTableName = TableName;
   Tell([](TKXDocumentObserver& Observer) { Observer.DataLinkChanged(); });
+}
+
+void TKXDesignDocument::UseSimpleData(bool Simple)
+{
+  FDataLink.mbSimpleData = Simple;
+}
+
+void TKXDesignDocument::LeaveDataWindows(bool ReopenRecords)
+{
+  FDataLink.mnDataFormExitState = ReopenRecords ? 1 : 0;
 }
 
 void TKXDesignDocument::CopyDataLinkTo(TKXPageModel& Page, bool WithTableName) const

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TKXPageModel;
@@ -88,9 +89,10 @@ public:
   void Clear();
 
   // A new design of one page on Stock, unmodified and without undo steps,
-  // named Name. The error text of a stock the page cannot take, which
-  // leaves the document without pages.
-  QString New(const TKXStockChoice& Stock, const QString& Name);
+  // named Name, its print window's labels per record chosen afresh. Without
+  // a stock, or on a stock the page cannot take, the page shows none; the
+  // error text of such a stock.
+  QString New(const std::optional<TKXStockChoice>& Stock, const QString& Name);
   // Reads FileName into pages staged apart from the document's, which it
   // leaves as it is; How says what the design is opened as (its page maker
   // and folder are the document's).
@@ -136,9 +138,8 @@ public:
   bool Modified() const;
   void SetModified(bool Modified);
 
-  // The records the document is linked to; the data module reads and writes
-  // them too. A page stores the link when it is saved.
-  TKXMergeDataState& DataLink() { return FDataLink; }
+  // The records the document is linked to and the data windows' state; only
+  // the operations below change them. A page stores the link when it is saved.
   const TKXMergeDataState& DataLink() const { return FDataLink; }
   const QString& DataTableName() const { return FDataTableName; }
   // The changes of the data link the window makes, each told to the
@@ -153,6 +154,11 @@ public:
   // The document names no data file any more; its table name stays.
   void ForgetDataFile();
   void SetDataTableName(const QString& TableName);
+  // Whether the data open is a plain table rather than an address book.
+  void UseSimpleData(bool Simple);
+  // The data windows were left; with ReopenRecords the records are opened
+  // again on what they chose.
+  void LeaveDataWindows(bool ReopenRecords);
   // Writes the link into Page as a saved design keeps it.
   void CopyDataLinkTo(TKXPageModel& Page, bool WithTableName) const;
 

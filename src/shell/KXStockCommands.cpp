@@ -28,9 +28,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <optional>
+
 namespace {
 
 constexpr int ShortestCode = 3;
+
+const QString NewDesignFileName = QStringLiteral("New Design.kvz");
 
 // The stock preview drops the mixed shapes of a stock that is not mixed;
 // whether the stock is mixed.
@@ -173,9 +177,14 @@ void TKXStockCommands::RefreshMixImageNames(const QString& LabelName, int Index)
 
 void TKXStockCommands::BeginNewDesign(int Index)
 {
-  FMain.Document().SetFileName(FMain.MainSettings().KXDesignDir + QStringLiteral("New Design.kvz"));
+  FMain.Document().SetFileName(FMain.MainSettings().KXDesignDir + NewDesignFileName);
   FMain.Document().SetShownFileName(FMain.Document().FileName());
   FMain.DispCurrentDesingfile();
+  FollowNewDesign(Index);
+}
+
+void TKXStockCommands::FollowNewDesign(int Index)
+{
   FMain.SetFileMenuEnabled();
   if (Index == FMain.CurrentPageNo() && FMain.CurrentPrvLabel() != nullptr) {
     FMain.CurrentPrvLabel()->SyncFromDesigner();
@@ -232,15 +241,15 @@ void TKXStockCommands::ApplyStockAsNewDesign()
   for (const QFileInfo& File : QDir(FMain.MainSettings().KXTempDir).entryInfoList(QDir::Files))
     if (File.fileName() != TempFolderMarker)
       QFile::remove(File.filePath());
-  FMain.Document().PrintChoices().Labels = 0;
-  FMain.CreatePage();
-  TKXDesigner* Designer = FMain.CurrentDesigner();
-  Designer->SetDesignType(TDesignType::dtKVF);
-  Designer->Clear();
-  SetSheetToDesign(Designer->Page());
-  // A new design starts with nothing to take back.
-  Designer->Page().Undo().ClearUndo();
-  BeginNewDesign(FMain.CurrentPageNo());
+  TSelectSheetPage& StockPage = *FMain.SelectSheet();
+  const std::optional<TKXStockChoice> Stock =
+      StockPage.HasCurrentStock() ? std::optional(ChosenStock(StockPage.SheetPreview()->SheetInfo(), true))
+                                  : std::nullopt;
+  const QString Error = FMain.Document().New(Stock, FMain.MainSettings().KXDesignDir + NewDesignFileName);
+  FMain.ShowAddedPage(0);
+  if (Stock && StockTaken(Error))
+    FollowTakenStock(StockPage, FControls, ForgetMixedShapesOfOrdinaryStock(StockPage));
+  FollowNewDesign(FMain.CurrentPageNo());
   // A new design starts without the records the previous one was linked to.
   if (FMain.MergeSet().Active() || !FMain.Document().DataLink().mstrCurrentMDBFile.isEmpty())
     FMain.CloseLinkedData();

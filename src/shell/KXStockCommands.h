@@ -25,8 +25,8 @@ public:
   virtual int CurrentPageNo() const = 0;
   // Every page is freed; the next page made is page 0 again.
   virtual void FreeAllPages() = 0;
-  // A new page at the next number comes to the front.
-  virtual void CreatePage() = 0;
+  // The page of number PageNo, just added, comes to the front.
+  virtual void ShowAddedPage(int PageNo) = 0;
   virtual void ShowPage(int PageNo) = 0;
   virtual void KXDesignerRefreshApply(int nIdx) = 0;
   virtual bool LocateSheet(const QString& lbComp, const QString& lbType, const QString& lbCode) = 0;
@@ -94,6 +94,9 @@ private:
   void ApplyStockToEveryPage();
   // Names the document "New Design.kvz" and shows page Index's stock in its strip.
   void BeginNewDesign(int Index);
+  // The file commands, the strip and the data commands follow a new design
+  // shown at page Index.
+  void FollowNewDesign(int Index);
 
   // The main window, as far as these commands see it.
   TKXStockCommandsHost& FMain;

@@ -258,7 +258,6 @@ void TfrmMain::FormCreate(const QStringList& Arguments)
   msBuffer.open(QIODevice::ReadWrite);
   mbFirstActive = true;
   mnStateZoom = 100;
-  FDocument.DataLink().mnDataFormExitState = -1;
   FShapeDialogs = std::make_unique<TKXEditorShapeDialogs>(this);
   FPageServices.ShapeDialogs = FShapeDialogs.get();
   FDocument.SetPageMaker([this](int PageNo) { return NewPageModel(PageNo); });

@@ -150,11 +150,11 @@ public:
   QAction* Action(const QString& Name) const override;
 
   // Design pages. A new page at the next number comes to the front.
-  void CreatePage() override;
+  void CreatePage();
   // An empty page of number PageNo as the document makes its pages.
   std::unique_ptr<TKXPageModel> NewPageModel(int PageNo) const;
   // The page of number PageNo, just added, comes to the front.
-  void ShowAddedPage(int PageNo);
+  void ShowAddedPage(int PageNo) override;
   void DestroyPage(int PageNo);
   // The surface and the strip show page PageNo, or nothing when it does not live.
   void ShowPageModel(int PageNo);
@@ -195,7 +195,12 @@ public:
   QString KXTempDir() const override { return Settings.KXTempDir; }
   QString KXDataDir() const override { return Settings.KXDataDir; }
   QString KXMyDocumentsDir() const override { return Settings.KXMyDocumentsDir; }
-  TKXMergeDataState& MergeData() override { return FDocument.DataLink(); }
+  const TKXMergeDataState& MergeData() const override { return FDocument.DataLink(); }
+  void LinkDataFile(const QString& File, const QString& Mode) override { FDocument.LinkDataFile(File, Mode); }
+  void ForgetDataFile() override { FDocument.ForgetDataFile(); }
+  void ChooseDataRows(int Mode, const QString& IndexField) override { FDocument.ChooseDataRows(Mode, IndexField); }
+  void UseSimpleData(bool Simple) override { FDocument.UseSimpleData(Simple); }
+  void LeaveDataWindows(bool ReopenRecords) override { FDocument.LeaveDataWindows(ReopenRecords); }
   void OpenActiveMember(int Mode, int GroupID, const QString& ixField, const QString& ConnectStr) override;
   void OpenActiveMember(const QString& TableName) override;
   QString AskSaveFileName(const QString& Title, const QString& Filter, const QString& DefaultExt, const QString& Folder,

@@ -448,7 +448,7 @@ void TfrmMain::FileCloseCmdExecute()
   CloseAddressBook();
   if (TKXDesigner* Current = CurrentDesigner()) {
     Current->Page().UseLinkedRecords(false);
-    FDocument.DataLink().mbSimpleData = false;
+    FDocument.UseSimpleData(false);
   }
   if (FControls.btnLandScape->isChecked()) {
     FControls.btnLandScape->setChecked(false);

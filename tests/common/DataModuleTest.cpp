@@ -187,7 +187,7 @@ TEST_F(DataModuleTest, OpeningAnOldLayoutFileConvertsItIntoAnAddressBook)
   ASSERT_TRUE(FDM.NewDataDB(file, Fields(), "Friends"));
   FDM.connData1.Execute("INSERT INTO Friends (Name, [Count]) VALUES ('Lee', 3)");
   FDM.connData1.Close();
-  FHost.State.mnDataFormExitState = 1;
+  FHost.LeaveDataWindows(true);
 
   // Choosing the same file again is refused.
   TestPresenter().QueueAnswer(TMessageAnswer::Yes);

@@ -163,7 +163,7 @@ TEST_F(SaveModifyExcelTest, OpeningAWorkbookAsDataConvertsItsFirstSheetIntoAnAdd
 {
   const QString file = FFolder.filePath("pictures.xls");
   ASSERT_TRUE(QFile::copy(TestDataPath("common/pictures.xls"), file));
-  FHost.State.mnDataFormExitState = 1;
+  FHost.LeaveDataWindows(true);
   TestPresenter().QueueAnswer(TMessageAnswer::Yes);
 
   FDM.OpenDataDB(file);

@@ -272,8 +272,7 @@ TEST_F(DesignFilesTest, SaveFromTheFileMenuStoresTheDocumentsDataLink)
   EXPECT_FALSE(Window->Document().Modified());
   EXPECT_FALSE(Enabled("btnFileSave"));
 
-  Window->Document().DataLink().mstrCurrentMDBFile = Saved("Members.sqlite");
-  Window->Document().DataLink().mstrDataMode = "DM_DATA";
+  Window->Document().LinkDataFile(Saved("Members.sqlite"), "DM_DATA");
   Window->Document().SetDataTableName("Members");
   Press("btnRect");
   EXPECT_TRUE(Window->Document().Modified());
@@ -587,7 +586,7 @@ TEST_F(DesignFilesTest, FailedSaveKeepsTheOldFileAndTheModifiedDesign)
 
   // A package there: the design keeps its data link and nothing half-built stays.
   WriteBytes(Folders.Path("members.csv"), "NAME\r\nAda\r\n");
-  Window->MergeData().mstrCurrentMDBFile = Folders.Path("members.csv");
+  Window->Document().LinkDataFile(Folders.Path("members.csv"), Window->MergeData().mstrDataMode);
   Window->Document().SetFileName(Folders.Path("Plain/Three.kvz"));
   TestPresenter().Reset();
   EXPECT_FALSE(Window->btnFileSaveClick());
@@ -846,7 +845,7 @@ TEST_F(DesignFilesTest, PackageCarriesDesignAndDataToAnotherFolder)
   TKXDesigner* Designer = AddPage(AddressStock());
   AddEveryKind(*Designer);
   const int Objects = Designer->ObjectCount();
-  Window->MergeData().mstrCurrentMDBFile = Folders.Path("members.csv");
+  Window->Document().LinkDataFile(Folders.Path("members.csv"), Window->MergeData().mstrDataMode);
   Designer->SetModified(true);
 
   QDir().mkpath(Folders.Path("Out"));

@@ -433,6 +433,48 @@ TEST_F(DesignPages, ADocumentWithoutAWindowSavesTheBytesTheWindowSavesFromTheSam
   EXPECT_EQ(ReadTestFile(Folders.Path("Document.kvf")), ReadTestFile(Folders.Path("Window.kvf")));
 }
 
+// File > New on a chosen stock starts the design a document without a
+// window starts on the same stock: both save the same bytes, for a turned
+// stock and for a mixed one.
+TEST_F(DesignPages, NewOnTheRibbonStartsTheDesignTheDocumentStartsOnTheSameStock)
+{
+  const struct {
+    const char* Company;
+    const char* Type;
+    const char* Code;
+    bool Landscape;
+  } Cases[] = {{"Avery", "Address Labels", "5159", true}, {"Quorvel", "Mixed sheets", "QV-MIX3", false}};
+  TfrmMain& Main = StartWithTwoSavedPages();
+  const QString Pages = Folders.Path("Document pages/");
+  ASSERT_TRUE(QDir().mkpath(Pages));
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Code);
+    Main.Action("btnFileNew")->trigger();
+    ChooseStock(Case.Company, Case.Type, Case.Code);
+    Main.SelectSheet()->LandScapeBox()->setChecked(Case.Landscape);
+    const TKXStockChoice Chosen{Main.SelectSheet()->SheetPreview()->SheetInfo(), Case.Company, Case.Type, Case.Code,
+                                Case.Landscape ? QPageLayout::Landscape : QPageLayout::Portrait};
+    Click("btnOK");
+    ASSERT_FALSE(Main.BackstageVisible());
+    EXPECT_EQ(Main.Document().Count(), 1);
+    EXPECT_FALSE(Main.Document().Modified());
+    EXPECT_EQ(Main.Document().FileName(), Main.Settings.KXDesignDir + "New Design.kvz");
+    EXPECT_EQ(Main.CurrentDesigner()->Page().Stock().CodeName, Case.Code);
+    EXPECT_EQ(Main.CurrentPrvLabel()->SheetInfo().LabelName, Case.Code);
+    const QString FromWindow = Folders.Path(QString("Window %1.kvf").arg(Case.Code));
+    ASSERT_TRUE(Main.SaveToQuorvelFile(FromWindow));
+
+    TKXDesignDocument Document;
+    KeepPagesIn(Document, Pages);
+    ASSERT_EQ(Document.New(Chosen, Folders.Path("New Design.kvz")), QString());
+    const QString FromDocument = Folders.Path(QString("Document %1.kvf").arg(Case.Code));
+    QString Why;
+    ASSERT_TRUE(Document.Save(FromDocument, Why)) << Why.toStdString();
+    EXPECT_EQ(ReadTestFile(FromDocument), ReadTestFile(FromWindow));
+    Main.Document().SetModified(false);
+  }
+}
+
 TEST_F(DesignPages, ResizingTheWindowChangesNoPage)
 {
   TfrmMain& Main = StartWithTwoSavedPages();

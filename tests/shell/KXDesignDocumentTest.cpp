@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -127,6 +128,28 @@ TEST_F(KXDesignDocumentTest, ADesignIsMadeChangedSavedAndOpenedWithoutAWindowAnd
   EXPECT_EQ(Document.Count(), 2);
   EXPECT_EQ(Document.Numbers(), 3);
   EXPECT_NE(Document.Page(2), nullptr);
+}
+
+// Without a stock, or on one the page cannot take, a new design is one page
+// showing no stock, named and unmodified; a refused stock says why.
+TEST_F(KXDesignDocumentTest, ANewDesignWithoutAUsableStockIsOnePageShowingNone)
+{
+  TKXSheetInfo NoRows = TwoByEightStock();
+  NoRows.LabelRows = 0;
+  const struct {
+    const char* Name;
+    std::optional<TKXStockChoice> Chosen;
+    bool Refused;
+  } Cases[] = {{"none", std::nullopt, false}, {"no rows", Stock(NoRows, QPageLayout::Portrait), true}};
+  for (const auto& Case : Cases) {
+    ASSERT_EQ(Document.New(Stock(TwoByEightStock(), QPageLayout::Portrait), Path("Before.kvf")), QString());
+    EXPECT_EQ(Document.New(Case.Chosen, Path("New Design.kvz")).isEmpty(), !Case.Refused) << Case.Name;
+    ASSERT_EQ(Document.Count(), 1) << Case.Name;
+    EXPECT_FALSE(Document.Page(0)->Stock().Look.Shown) << Case.Name;
+    EXPECT_EQ(Document.FileName(), Path("New Design.kvz")) << Case.Name;
+    EXPECT_FALSE(Document.Modified()) << Case.Name;
+    EXPECT_EQ(Document.Page(0)->Undo().UndoSteps().Count(), 0) << Case.Name;
+  }
 }
 
 // Files that do not open as designs say why and leave the document as it was.

@@ -14,7 +14,20 @@ public:
   QString KXDataDir() const override { return DataDir; }
   QString KXMyDocumentsDir() const override { return MyDocumentsDir; }
 
-  TKXMergeDataState& MergeData() override { return State; }
+  const TKXMergeDataState& MergeData() const override { return State; }
+  void LinkDataFile(const QString& File, const QString& Mode) override
+  {
+    State.mstrCurrentMDBFile = File;
+    State.mstrDataMode = Mode;
+  }
+  void ForgetDataFile() override { State.mstrCurrentMDBFile.clear(); }
+  void ChooseDataRows(int Mode, const QString& IndexField) override
+  {
+    State.mnCurrentSelectMode = Mode;
+    State.mstrCurrentIndexField = IndexField;
+  }
+  void UseSimpleData(bool Simple) override { State.mbSimpleData = Simple; }
+  void LeaveDataWindows(bool ReopenRecords) override { State.mnDataFormExitState = ReopenRecords ? 1 : 0; }
 
   void OpenActiveMember(int, int, const QString&, const QString&) override { ++Reopened; }
   void OpenActiveMember(const QString&) override { ++Reopened; }
