@@ -141,6 +141,18 @@ std::unique_ptr<TKXGraphic> TKXPageModel::ReleaseObject(TKXGraphic* Object)
   return Released;
 }
 
+void TKXPageModel::PutInOrder(const std::vector<TObjectKey>& BottomFirst)
+{
+  const auto Rank = [&](const std::unique_ptr<TKXGraphic>& Object) {
+    const auto Found = std::find(BottomFirst.begin(), BottomFirst.end(), KeyOf(Object.get()));
+    return std::distance(BottomFirst.begin(), Found);
+  };
+  std::stable_sort(FObjects.begin(), FObjects.end(),
+                   [&](const auto& First, const auto& Second) { return Rank(First) < Rank(Second); });
+  for (const auto& Object : FObjects)
+    InvalidateRect(Object->InkBounds());
+}
+
 void TKXPageModel::DeleteAll()
 {
   if (FView)

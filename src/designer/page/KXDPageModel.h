@@ -263,19 +263,22 @@ public:
       FView->CreateTempImageData(AbOneObj, AftOBJ);
   }
 
+  using TObjectKey = uint64_t;
+
   // Objects, bottom first. The page owns them.
   TKXGraphic* AdoptObject(std::unique_ptr<TKXGraphic> Object);
   // Takes the object off the page and its groups; none when it is not on the page.
   std::unique_ptr<TKXGraphic> ReleaseObject(TKXGraphic* Object);
   const std::vector<std::unique_ptr<TKXGraphic>>& Objects() const { return FObjects; }
-  std::vector<std::unique_ptr<TKXGraphic>>& ObjectList() { return FObjects; }
+  // The objects named take this order, bottom first; any not named stay on
+  // top of them in their own order.
+  void PutInOrder(const std::vector<TObjectKey>& BottomFirst);
   int ObjectCount() const { return static_cast<int>(FObjects.size()); }
   // Frees every object and group; the view lets go of them first.
   void DeleteAll();
   // A number the page gives each object it adopts and never gives again, so
   // that a record of an edit can name an object without keeping its address
   // past its release; 0 names nothing.
-  using TObjectKey = uint64_t;
   TObjectKey KeyOf(const TKXGraphic* Object) const;
   // The object of that number while it is on the page, else none.
   TKXGraphic* ObjectOfKey(TObjectKey Key) const;
