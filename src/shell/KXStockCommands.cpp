@@ -92,7 +92,7 @@ bool TKXStockCommands::TakeChosenStock(TKXPageModel& Page, const TKXSheetInfo& S
   const QString Error =
       Page.TakeStock({Stock, Chosen->CurrentCompName(), Chosen->CurrentTypeName(), Chosen->CurrentLablName(),
                       Chosen->LandScapeBox()->isChecked() ? QPageLayout::Landscape : QPageLayout::Portrait,
-                      FirstMixedShape ? std::optional<int>(1) : std::nullopt});
+                      FirstMixedShape ? std::optional<int>(1) : std::nullopt, std::nullopt});
   if (!Error.isEmpty()) {
     PresentMessage(FMain.Window(), QStringLiteral("Warning"), Error, TMessageIcon::Warning, TMessageButtons::Ok);
     return false;

@@ -235,9 +235,15 @@ QString TKXPageModel::LayStock(const TKXStockChoice& Choice)
   if (QString Error = ApplyStock(Choice.SheetInfo); !Error.isEmpty())
     return Error;
   StartAtFirstLabel();
-  FStock.Look.Style = Choice.SheetInfo.LabelStyle;
-  FStock.Look.Brush.Color = Choice.SheetInfo.LabelColor;
-  FStock.Look.Shown = true;
+  if (Choice.Look) {
+    FStock.Look.Style = Choice.Look->Style;
+    FStock.Look.Brush = Choice.Look->Brush;
+    FStock.Look.Shown = Choice.Look->Shown;
+  } else {
+    FStock.Look.Style = Choice.SheetInfo.LabelStyle;
+    FStock.Look.Brush.Color = Choice.SheetInfo.LabelColor;
+    FStock.Look.Shown = true;
+  }
   if (Choice.MixedShape && Choice.SheetInfo.MixLBLCnt > 0)
     SetMixLblNo(*Choice.MixedShape);
   NameStock(Choice.CompName, Choice.TypeName, Choice.CodeName);
@@ -256,12 +262,18 @@ QString TKXPageModel::TakeStock(const TKXStockChoice& Choice)
   return QString();
 }
 
+QString TKXPageModel::StartOnStock(const TKXStockChoice& Choice)
+{
+  QString Error = LayStock(Choice);
+  if (Error.isEmpty() && FView)
+    FView->StockChanged();
+  return Error;
+}
+
 void TKXPageModel::RenewStock(const TKXSheetInfo& Info)
 {
   const std::optional<int> MixedShape = ObjectCount() == 0 ? std::optional<int>(FCurrentLabel) : std::nullopt;
-  if (LayStock({Info, FStock.CompName, FStock.TypeName, FStock.CodeName, FStock.Orientation, MixedShape}).isEmpty() &&
-      FView)
-    FView->StockChanged();
+  StartOnStock({Info, FStock.CompName, FStock.TypeName, FStock.CodeName, FStock.Orientation, MixedShape, std::nullopt});
 }
 
 void TKXPageModel::PutBackStock(const TKXPageStock& Stock)

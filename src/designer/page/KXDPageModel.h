@@ -39,6 +39,9 @@ struct TKXStockChoice {
   QPageLayout::Orientation Orientation = QPageLayout::Portrait;
   // The shape of a mixed sheet the page edits from now on; none keeps the one it edits.
   std::optional<int> MixedShape = 1;
+  // The look of another page's outline the page takes with its stock; none
+  // shows the sheet's own style and colour.
+  std::optional<TKXOutlineLook> Look;
 };
 
 // The objects a view has selected, groups expanded, and the groups selected whole.
@@ -155,6 +158,9 @@ public:
   // orientation, as one step the page's undo takes back; the view follows.
   // A stock without labels is refused with the reason, the page staying as it was.
   QString TakeStock(const TKXStockChoice& Choice);
+  // A page just made starts on the chosen stock as TakeStock lays it, with
+  // nothing to take back: an undo would leave it without one.
+  QString StartOnStock(const TKXStockChoice& Choice);
   // The page takes its sheet again as the window's strip shows it: printing
   // from the first label, the sheet's look, a mixed page without objects
   // editing the shape of its current label, and its own orientation; nothing
