@@ -59,11 +59,6 @@ TKXImageFieldCopies TKXPageModel::ImageFieldCopies() const
                              LabelHeightOf(FStock.SheetInfo));
 }
 
-Qt::KeyboardModifiers TKXPageModel::ShiftState() const
-{
-  return FView ? FView->ShiftState() : Qt::NoModifier;
-}
-
 void TKXPageModel::SetServices(const TKXPageServices& Services)
 {
   SetShapeDialogs(Services.ShapeDialogs);

@@ -63,7 +63,6 @@ public:
   // The screen's pixels over the label: resolution, zoom, scroll and where
   // the label's corner lies on it.
   virtual TKXPixelGrid PixelGrid() const = 0;
-  virtual Qt::KeyboardModifiers ShiftState() const = 0;
   virtual void UpdateSelectedObject(TKXGraphic* obj) = 0;
   virtual void InvalidateRect(const TRect& R) = 0;
   virtual void ModifiedChanged() = 0;
@@ -217,7 +216,7 @@ public:
   void SetRulerUnit(TRulerUnit Value) { FRulerUnit = Value; }
   int CurrentLayer() const override { return FCurrentLayer; }
   void SetCurrentLayer(int Value) { FCurrentLayer = Value; }
-  TDesignType DesignType() const override { return FDesignType; }
+  TDesignType DesignType() const { return FDesignType; }
   void SetDesignType(TDesignType Value) { FDesignType = Value; }
   TKXLabelSize LabelSize() const override { return {FStock.Outline.Width, FStock.Outline.Height}; }
   TKXLabelClipShape LabelClipShape() const override;
@@ -225,7 +224,6 @@ public:
   TKXLabelClipShape EditedLabelShape() const;
   TKXTextBorder TextBorder() const override { return FTextBorder; }
   void SetTextBorder(const TKXTextBorder& Value) { FTextBorder = Value; }
-  Qt::KeyboardModifiers ShiftState() const override;
   bool Modified() const { return FModified; }
   void SetModified(bool Value) override;
   void UpdateSelectedObject(TKXGraphic* obj) override;

@@ -100,7 +100,6 @@ public:
 
   // What the page asks of its view.
   TKXPixelGrid PixelGrid() const override;
-  Qt::KeyboardModifiers ShiftState() const override;
   void UpdateSelectedObject(TKXGraphic* obj) override;
   void InvalidateRect(const TRect& R) override;
   void ModifiedChanged() override;
