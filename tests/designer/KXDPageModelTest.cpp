@@ -109,9 +109,9 @@ TEST(PageModel, APageStartsOnAnotherPagesStockWithoutAStepToTakeBack)
 {
   TKXPageModel Source;
   Source.Undo().SetMaxUndoLevel(10);
-  ASSERT_TRUE(Source.TakeStock({TwoByEightStock(), "Avery", "Address Labels", "5160", QPageLayout::Portrait, 1,
-                                std::nullopt})
-                  .isEmpty());
+  ASSERT_TRUE(
+      Source.TakeStock({TwoByEightStock(), "Avery", "Address Labels", "5160", QPageLayout::Portrait, 1, std::nullopt})
+          .isEmpty());
   TKXOutlineLook Look = Source.Stock().Look;
   Look.Style = TKXSheetStyle::stEllipse;
   Look.Brush = {0x00C000, bsSolid};
@@ -120,10 +120,10 @@ TEST(PageModel, APageStartsOnAnotherPagesStockWithoutAStepToTakeBack)
   TKXPageModel Started;
   Started.Undo().SetMaxUndoLevel(10);
   const TKXPageStock& From = Source.Stock();
-  ASSERT_TRUE(Started
-                  .StartOnStock({From.SheetInfo, From.CompName, From.TypeName, From.CodeName, From.Orientation, 1,
-                                 From.Look})
-                  .isEmpty());
+  ASSERT_TRUE(
+      Started
+          .StartOnStock({From.SheetInfo, From.CompName, From.TypeName, From.CodeName, From.Orientation, 1, From.Look})
+          .isEmpty());
   EXPECT_EQ(Started.Stock().CodeName, "5160");
   EXPECT_EQ(Started.Stock().Look.Style, TKXSheetStyle::stEllipse);
   EXPECT_EQ(Started.Stock().Look.Brush.Color, TColor(0x00C000));
