@@ -5,12 +5,7 @@
 void CopyStock(const TKXPageModel& From, TKXDesigner& To)
 {
   const TKXPageStock& Stock = From.Stock();
-  To.ApplySheetInfo(Stock.SheetInfo);
-  To.Page().StartAtFirstLabel();
-  To.Sheet().SetStyle(Stock.Look.Style);
-  To.Sheet().SetVisible(Stock.Look.Shown);
-  To.Sheet().SetBrush(Stock.Look.Brush);
-  To.SetMixLblNo(1);
-  To.SetPrinterOrientation(Stock.Orientation);
-  To.Sheet().SetLabelCode(Stock.CompName, Stock.TypeName, Stock.CodeName);
+  // From took the stock before, so it has labels and is taken whole.
+  To.Page().StartOnStock(
+      {Stock.SheetInfo, Stock.CompName, Stock.TypeName, Stock.CodeName, Stock.Orientation, 1, Stock.Look});
 }

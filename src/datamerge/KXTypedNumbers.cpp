@@ -125,18 +125,3 @@ TTypedNumber CleanTypedNumber(const QString& FieldName, TFieldType Type, const Q
   }
   return Cleaned(std::clamp(*value, -limit, limit));
 }
-
-qint64 RepeatCountOf(const QVariant& Value)
-{
-  if (Value.isNull())
-    return 0;
-  const QString text = Value.toString().trimmed();
-  bool ok = false;
-  const qint64 whole = text.toLongLong(&ok);
-  if (ok)
-    return whole >= 1 ? whole : 0;
-  const double real = text.toDouble(&ok);
-  if (ok && real >= 1 && real == static_cast<double>(static_cast<qint64>(real)))
-    return static_cast<qint64>(real);
-  return 0;
-}

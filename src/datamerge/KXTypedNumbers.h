@@ -19,7 +19,3 @@ bool IsCurrencyType(TFieldType Type);
 bool IsFloatType(TFieldType Type);
 
 TTypedNumber CleanTypedNumber(const QString& FieldName, TFieldType Type, const QString& Typed);
-
-// A repeat count as the merge reads it: a whole number of 1 or more, else 0
-// (empty, not whole, or below 1 is never merged).
-qint64 RepeatCountOf(const QVariant& Value);

@@ -137,12 +137,9 @@ public:
   virtual TKXPixelGrid PixelGrid() const = 0;
   virtual TRulerUnit RulerUnit() const = 0;
   virtual int CurrentLayer() const = 0;
-  virtual TDesignType DesignType() const = 0;
   virtual TKXLabelSize LabelSize() const = 0;
   virtual TKXLabelClipShape LabelClipShape() const = 0;
   virtual TKXTextBorder TextBorder() const { return {}; }
-  // The keys held during the input event being handled.
-  virtual Qt::KeyboardModifiers ShiftState() const = 0;
 
   // Marks the page's design changed (or saved).
   virtual void SetModified(bool Value) = 0;

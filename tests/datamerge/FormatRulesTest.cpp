@@ -1,5 +1,4 @@
 #include "datamerge/KXBatchFormats.h"
-#include "datamerge/KXTypedNumbers.h"
 
 #include <gtest/gtest.h>
 
@@ -44,15 +43,4 @@ TEST(BatchFormats, AReplacementANumberFieldCannotHoldIsRefused)
   EXPECT_EQ(CheckReplacedValue(TFieldType::ftInteger, "NUM_OF_REPEAT", "-2"), QString("0"));
   EXPECT_FALSE(CheckReplacedValue(TFieldType::ftFloat, "Price", "1.2.3"));
   EXPECT_EQ(CheckReplacedValue(TFieldType::ftWideString, "Name", "anything"), QString("anything"));
-}
-
-TEST(RepeatCounts, OnlyWholeCountsOfOneOrMoreAreMerged)
-{
-  struct TCase {
-    QVariant Value;
-    qint64 Count;
-  };
-  for (const TCase& c : {TCase{2, 2}, TCase{0, 0}, TCase{QVariant(), 0}, TCase{"", 0}, TCase{-1, 0}, TCase{"x", 0},
-                         TCase{"3", 3}, TCase{2.0, 2}, TCase{2.5, 0}})
-    EXPECT_EQ(RepeatCountOf(c.Value), c.Count) << c.Value.toString().toStdString();
 }

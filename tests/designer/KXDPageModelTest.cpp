@@ -1,5 +1,6 @@
 #include "designer/page/KXDPageModel.h"
 #include "PageSupport.h"
+#include "designer/page/KXDPageUndo.h"
 #include "document/KXDRectangle.h"
 #include "document/KXDShapes.h"
 #include "printengine/KXPPreview.h"
@@ -100,6 +101,36 @@ TEST(PageModel, TheRulerUnitNeverChangesAnObjectsMillimetres)
   EXPECT_DOUBLE_EQ(static_cast<double>(Rect->ObjectLeftMM()), 25.4);
   EXPECT_DOUBLE_EQ(static_cast<double>(Rect->ObjectLeft()), 25.4);
   EXPECT_DOUBLE_EQ(static_cast<double>(Rect->ObjectTop()), 25.4);
+}
+
+// A page just made starts on another page's stock whole, its look among it,
+// with nothing to take back; taking a stock afterwards is one step.
+TEST(PageModel, APageStartsOnAnotherPagesStockWithoutAStepToTakeBack)
+{
+  TKXPageModel Source;
+  Source.Undo().SetMaxUndoLevel(10);
+  ASSERT_TRUE(
+      Source.TakeStock({TwoByEightStock(), "Avery", "Address Labels", "5160", QPageLayout::Portrait, 1, std::nullopt})
+          .isEmpty());
+  TKXOutlineLook Look = Source.Stock().Look;
+  Look.Style = TKXSheetStyle::stEllipse;
+  Look.Brush = {0x00C000, bsSolid};
+  Source.SetOutlineLook(Look);
+
+  TKXPageModel Started;
+  Started.Undo().SetMaxUndoLevel(10);
+  const TKXPageStock& From = Source.Stock();
+  ASSERT_TRUE(
+      Started
+          .StartOnStock({From.SheetInfo, From.CompName, From.TypeName, From.CodeName, From.Orientation, 1, From.Look})
+          .isEmpty());
+  EXPECT_EQ(Started.Stock().CodeName, "5160");
+  EXPECT_EQ(Started.Stock().Look.Style, TKXSheetStyle::stEllipse);
+  EXPECT_EQ(Started.Stock().Look.Brush.Color, TColor(0x00C000));
+  EXPECT_TRUE(Started.Stock().Look.Shown);
+  EXPECT_DOUBLE_EQ(static_cast<double>(Started.Stock().Outline.Width), static_cast<double>(From.Outline.Width));
+  EXPECT_EQ(Started.Undo().UndoSteps().Count(), 0);
+  EXPECT_EQ(Source.Undo().UndoSteps().Count(), 1);
 }
 
 } // namespace

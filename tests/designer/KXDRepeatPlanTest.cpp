@@ -1,5 +1,11 @@
 #include "designer/print/KXDRepeatPlan.h"
 
+#include "platform/db/DbConnection.h"
+#include "platform/db/DbDataset.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -30,15 +36,44 @@ TEST(RepeatPlanTest, CopiesPerRecordFallOnSheetsAsPlanned)
   }
 }
 
-TEST(RepeatPlanTest, EmptyAndOddCountsFollowTheRangeRule)
+// One table of field values read by the rule itself and by the print walk
+// over a linked table of texts, for all records and for a range.
+TEST(RepeatPlanTest, EveryReaderOfTheRepeatFieldCountsTheSameCopies)
 {
-  EXPECT_EQ(RepeatCountOf(QVariant(), true), 0);
-  EXPECT_EQ(RepeatCountOf(QVariant(), false), 1);
-  EXPECT_EQ(RepeatCountOf(QString(" "), true), 0);
-  EXPECT_EQ(RepeatCountOf(QString("2.5"), true), 1);
-  EXPECT_EQ(RepeatCountOf(QString("abc"), false), 1);
-  EXPECT_EQ(RepeatCountOf(QString("-3"), true), 0);
+  struct TCase {
+    QVariant Value;
+    int AllRecords, Range;
+  };
+  const TCase Cases[] = {
+      {QVariant(), 0, 1}, {"", 0, 1},    {" ", 0, 1},   {"3", 3, 3},   {" 4 ", 4, 4}, {"0", 0, 0},
+      {"-3", 0, 0},       {"2.0", 2, 2}, {"2.5", 1, 1}, {"0.5", 1, 1}, {"abc", 1, 1}, {"1e2", 100, 100},
+  };
+  for (const TCase& Case : Cases) {
+    EXPECT_EQ(RepeatCountOf(Case.Value, true), Case.AllRecords) << Case.Value.toString().toStdString();
+    EXPECT_EQ(RepeatCountOf(Case.Value, false), Case.Range) << Case.Value.toString().toStdString();
+  }
   EXPECT_EQ(RepeatCountOf(7, true), 7);
+  EXPECT_EQ(RepeatCountOf(2.5, true), 1);
+
+  QTemporaryDir Folder;
+  const QString File = Folder.filePath("Counts.sqlite");
+  QFile(File).open(QIODevice::WriteOnly);
+  TDbConnection Connection;
+  Connection.Open(File);
+  Connection.Execute("CREATE TABLE [Items] ([NUM_OF_REPEAT] VARCHAR(10))");
+  for (const TCase& Case : Cases)
+    Connection.Execute("INSERT INTO Items (NUM_OF_REPEAT) VALUES (:r)", {{"r", Case.Value}});
+  TDbDataset Items(&Connection);
+  Items.SetTableName("Items");
+  Items.Open();
+  std::vector<int> AllRecords, Range;
+  for (const TCase& Case : Cases) {
+    AllRecords.push_back(Case.AllRecords);
+    Range.push_back(Case.Range);
+  }
+  const int Count = static_cast<int>(std::size(Cases));
+  EXPECT_EQ(ReadRepeatCounts(Items, 1, Count, true), AllRecords);
+  EXPECT_EQ(ReadRepeatCounts(Items, 1, Count, false), Range);
 }
 
 } // namespace

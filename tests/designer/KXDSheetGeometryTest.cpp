@@ -34,7 +34,6 @@ struct TSheetFixture : testing::Test {
   {
     ASSERT_TRUE(Designer.ApplySheetInfo(Info));
     Designer.Sheet().SetStyle(Info.LabelStyle);
-    Designer.Sheet().SetMixLBLCount(Info.MixLBLCnt);
     Designer.Sheet().SetVisible(true);
     if (Info.MixLBLCnt <= 0)
       Designer.SetMixLblNo(1);

@@ -16,10 +16,8 @@ public:
   TKXPixelGrid PixelGrid() const override { return Grid(); }
   TRulerUnit RulerUnit() const override { return Unit; }
   int CurrentLayer() const override { return Layer; }
-  TDesignType DesignType() const override { return Type; }
   TKXLabelSize LabelSize() const override { return Label; }
   TKXLabelClipShape LabelClipShape() const override { return ClipShape; }
-  Qt::KeyboardModifiers ShiftState() const override { return Keys; }
   void SetModified(bool Value) override { Modified = Value; }
   void UpdateSelectedObject(TKXGraphic*) override { ++HandleUpdates; }
   void ToggleTrackingShape(const TKXTrackingShape& Shape) override
@@ -55,10 +53,8 @@ public:
   long double LabelY = 0;
   TRulerUnit Unit = TRulerUnit::ruMM;
   int Layer = 10001;
-  TDesignType Type = TDesignType::dtKVF;
   TKXLabelSize Label;
   TKXLabelClipShape ClipShape;
-  Qt::KeyboardModifiers Keys;
   bool Modified = false;
   int HandleUpdates = 0;
   int TrackingDraws = 0;

@@ -5,9 +5,12 @@
 #include "shell/uMainPositionBox.h"
 
 #include <QAction>
+#include <QFile>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -137,6 +140,86 @@ TEST_F(ArrangeCommands, GroupLockAndStackingActOnTheSelection)
   EXPECT_TRUE(Window->findChild<QPushButton*>("btnObjLock")->isChecked());
   Click("btnObjLock");
   EXPECT_FALSE(Rect->Lock());
+}
+
+// Restacking and locking are edits of the page: each is one step the Undo
+// command takes back, the command given again makes it again, and the saved
+// design follows each state byte for byte.
+TEST_F(ArrangeCommands, RestackingAndLockingAreEachOneUndoStepAndTheSavedDesignFollows)
+{
+  TKXGraphic* Third = Add(std::make_unique<TKXRect>(Page()->Page()), 50, 4);
+  const auto Order = [this] {
+    std::vector<const TKXGraphic*> Result;
+    for (const auto& Object : Page()->Objects())
+      Result.push_back(Object.get());
+    return Result;
+  };
+  int Saves = 0;
+  const auto SavedBytes = [&] {
+    const QString File = Folders.Path(QStringLiteral("Arranged%1.kvf").arg(++Saves));
+    EXPECT_TRUE(Window->SaveToQuorvelFile(File));
+    QFile Saved(File);
+    return Saved.open(QIODevice::ReadOnly) ? Saved.readAll() : QByteArray();
+  };
+  QAction* Undo = Window->Action("btnUndo");
+  const auto Select = [this](const std::vector<TKXGraphic*>& Objects) {
+    Page()->UnselectAll();
+    for (TKXGraphic* Object : Objects)
+      Page()->AddSelectedObject(Object);
+  };
+  const struct {
+    const char* Command;
+    std::vector<TKXGraphic*> Selected;
+    std::vector<const TKXGraphic*> After;
+    bool LockedAfter;
+  } Cases[] = {
+      {"btnBringToFront", {Ellipse, Rect}, {Third, Rect, Ellipse}, false},
+      {"btnSendToBack", {Third, Ellipse}, {Ellipse, Third, Rect}, false},
+      {"btnObjLock", {Ellipse, Third}, {Rect, Ellipse, Third}, true},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Command);
+    Select(Case.Selected);
+    const std::vector<const TKXGraphic*> Before = Order();
+    ASSERT_EQ(Before, (std::vector<const TKXGraphic*>{Rect, Ellipse, Third}));
+    const QByteArray BytesBefore = SavedBytes();
+    const int Steps = Page()->Page().Undo().UndoSteps().Count();
+
+    Click(Case.Command);
+    EXPECT_EQ(Order(), Case.After);
+    for (const TKXGraphic* Object : Order()) {
+      const bool Selected = std::count(Case.Selected.begin(), Case.Selected.end(), Object) > 0;
+      EXPECT_EQ(Object->Lock(), Selected && Case.LockedAfter);
+    }
+    EXPECT_EQ(Page()->Page().Undo().UndoSteps().Count(), Steps + 1);
+    const QByteArray BytesAfter = SavedBytes();
+    EXPECT_NE(BytesAfter, BytesBefore);
+
+    ASSERT_TRUE(Undo->isEnabled());
+    Undo->trigger();
+    EXPECT_EQ(Order(), Before);
+    for (const TKXGraphic* Object : Order())
+      EXPECT_FALSE(Object->Lock());
+    EXPECT_EQ(Page()->Page().Undo().UndoSteps().Count(), Steps);
+    EXPECT_EQ(SavedBytes(), BytesBefore);
+
+    Select(Case.Selected);
+    Click(Case.Command);
+    EXPECT_EQ(Order(), Case.After);
+    EXPECT_EQ(SavedBytes(), BytesAfter);
+    Undo->trigger();
+  }
+
+  // The object menu's lock item is the same edit.
+  Select({Third});
+  auto* ObjectMenu = Window->findChild<QMenu*>("PMObject");
+  QTest::mouseClick(Page()->viewport(), Qt::RightButton, {}, Third->BoundsRect().ToQRect().center());
+  ASSERT_TRUE(ObjectMenu->isVisible());
+  Window->Action("miObject4")->trigger();
+  ObjectMenu->close();
+  EXPECT_TRUE(Third->Lock());
+  Undo->trigger();
+  EXPECT_FALSE(Third->Lock());
 }
 
 TEST_F(ArrangeCommands, CentreAndSizeFollowTheLabel)

@@ -123,7 +123,7 @@ TKXDesigner* TMainWindowPage::AddPage(const TKXSheetInfo& Stock)
   TKXDesigner* Designer = Window->CurrentDesigner();
   EXPECT_TRUE(Designer->ApplySheetInfo(Stock));
   Designer->Sheet().SetBrush({clWhite, bsSolid});
-  Designer->Sheet().SetLabelCode("Avery", "Address Labels", Stock.LabelName);
+  Designer->Page().NameStock("Avery", "Address Labels", Stock.LabelName);
   Designer->SetMixLblNo(1);
   Designer->Sheet().SetVisible(true);
   Designer->SetPrinterOrientation(QPageLayout::Portrait);

@@ -127,6 +127,37 @@ void TKXPageEdits::CentreObjectsOnLabel(const std::vector<TKXGraphic*>& Objects)
   });
 }
 
+void TKXPageEdits::RestackObjects(const std::vector<TKXGraphic*>& Objects, bool ToFront)
+{
+  std::vector<TKXPageModel::TObjectKey> Rest, Moved;
+  for (const auto& Object : FPage.Objects()) {
+    const bool Chosen = std::find(Objects.begin(), Objects.end(), Object.get()) != Objects.end();
+    (Chosen ? Moved : Rest).push_back(FPage.KeyOf(Object.get()));
+  }
+  std::vector<TKXPageModel::TObjectKey> Order = ToFront ? Rest : Moved;
+  const std::vector<TKXPageModel::TObjectKey>& Above = ToFront ? Moved : Rest;
+  Order.insert(Order.end(), Above.begin(), Above.end());
+  const bool Unchanged = std::equal(Order.begin(), Order.end(), FPage.Objects().begin(), FPage.Objects().end(),
+                                    [this](TKXPageModel::TObjectKey Key, const std::unique_ptr<TKXGraphic>& Object) {
+                                      return Key == FPage.KeyOf(Object.get());
+                                    });
+  if (Moved.empty() || Unchanged)
+    return;
+  FPage.Undo().AddUndoOrder();
+  FPage.PutInOrder(Order);
+  FPage.SetModified(true);
+}
+
+void TKXPageEdits::LockObjects(const std::vector<TKXGraphic*>& Objects, bool Locked)
+{
+  if (Objects.empty())
+    return;
+  ChangeProperty(Objects, UndoTag::Lock, [&] {
+    for (TKXGraphic* Object : Objects)
+      Object->SetLock(Locked);
+  });
+}
+
 TGroupInfo* TKXPageEdits::GroupObjects(const std::vector<TObjectOrGroup>& Entries)
 {
   if (Entries.size() < 2)

@@ -46,6 +46,13 @@ public:
   void SizeObjectsToLabel(const std::vector<TKXGraphic*>& Objects);
   void CentreObjectsOnLabel(const std::vector<TKXGraphic*>& Objects);
 
+  // The objects go on top of the page, or to its bottom, keeping their order
+  // among themselves, as one step; nothing is recorded when the order stays.
+  // The outline is painted before every object, so it stays below them.
+  void RestackObjects(const std::vector<TKXGraphic*>& Objects, bool ToFront);
+  // Locks the objects, or unlocks them, as one step.
+  void LockObjects(const std::vector<TKXGraphic*>& Objects, bool Locked);
+
   // Binds the entries (objects and outermost groups) into a new group with
   // the next id, in the order given; none for fewer than two entries.
   // Grouping is kept out of the undo steps, so an undo after it takes back

@@ -59,11 +59,6 @@ TKXImageFieldCopies TKXPageModel::ImageFieldCopies() const
                              LabelHeightOf(FStock.SheetInfo));
 }
 
-Qt::KeyboardModifiers TKXPageModel::ShiftState() const
-{
-  return FView ? FView->ShiftState() : Qt::NoModifier;
-}
-
 void TKXPageModel::SetServices(const TKXPageServices& Services)
 {
   SetShapeDialogs(Services.ShapeDialogs);
@@ -139,6 +134,18 @@ std::unique_ptr<TKXGraphic> TKXPageModel::ReleaseObject(TKXGraphic* Object)
   std::unique_ptr<TKXGraphic> Released = std::move(*Found);
   FObjects.erase(Found);
   return Released;
+}
+
+void TKXPageModel::PutInOrder(const std::vector<TObjectKey>& BottomFirst)
+{
+  const auto Rank = [&](const std::unique_ptr<TKXGraphic>& Object) {
+    const auto Found = std::find(BottomFirst.begin(), BottomFirst.end(), KeyOf(Object.get()));
+    return std::distance(BottomFirst.begin(), Found);
+  };
+  std::stable_sort(FObjects.begin(), FObjects.end(),
+                   [&](const auto& First, const auto& Second) { return Rank(First) < Rank(Second); });
+  for (const auto& Object : FObjects)
+    InvalidateRect(Object->InkBounds());
 }
 
 void TKXPageModel::DeleteAll()
@@ -223,9 +230,15 @@ QString TKXPageModel::LayStock(const TKXStockChoice& Choice)
   if (QString Error = ApplyStock(Choice.SheetInfo); !Error.isEmpty())
     return Error;
   StartAtFirstLabel();
-  FStock.Look.Style = Choice.SheetInfo.LabelStyle;
-  FStock.Look.Brush.Color = Choice.SheetInfo.LabelColor;
-  FStock.Look.Shown = true;
+  if (Choice.Look) {
+    FStock.Look.Style = Choice.Look->Style;
+    FStock.Look.Brush = Choice.Look->Brush;
+    FStock.Look.Shown = Choice.Look->Shown;
+  } else {
+    FStock.Look.Style = Choice.SheetInfo.LabelStyle;
+    FStock.Look.Brush.Color = Choice.SheetInfo.LabelColor;
+    FStock.Look.Shown = true;
+  }
   if (Choice.MixedShape && Choice.SheetInfo.MixLBLCnt > 0)
     SetMixLblNo(*Choice.MixedShape);
   NameStock(Choice.CompName, Choice.TypeName, Choice.CodeName);
@@ -244,12 +257,18 @@ QString TKXPageModel::TakeStock(const TKXStockChoice& Choice)
   return QString();
 }
 
+QString TKXPageModel::StartOnStock(const TKXStockChoice& Choice)
+{
+  QString Error = LayStock(Choice);
+  if (Error.isEmpty() && FView)
+    FView->StockChanged();
+  return Error;
+}
+
 void TKXPageModel::RenewStock(const TKXSheetInfo& Info)
 {
   const std::optional<int> MixedShape = ObjectCount() == 0 ? std::optional<int>(FCurrentLabel) : std::nullopt;
-  if (LayStock({Info, FStock.CompName, FStock.TypeName, FStock.CodeName, FStock.Orientation, MixedShape}).isEmpty() &&
-      FView)
-    FView->StockChanged();
+  StartOnStock({Info, FStock.CompName, FStock.TypeName, FStock.CodeName, FStock.Orientation, MixedShape, std::nullopt});
 }
 
 void TKXPageModel::PutBackStock(const TKXPageStock& Stock)

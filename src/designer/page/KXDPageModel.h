@@ -39,6 +39,9 @@ struct TKXStockChoice {
   QPageLayout::Orientation Orientation = QPageLayout::Portrait;
   // The shape of a mixed sheet the page edits from now on; none keeps the one it edits.
   std::optional<int> MixedShape = 1;
+  // The look of another page's outline the page takes with its stock; none
+  // shows the sheet's own style and colour.
+  std::optional<TKXOutlineLook> Look = std::nullopt;
 };
 
 // The objects a view has selected, groups expanded, and the groups selected whole.
@@ -60,7 +63,6 @@ public:
   // The screen's pixels over the label: resolution, zoom, scroll and where
   // the label's corner lies on it.
   virtual TKXPixelGrid PixelGrid() const = 0;
-  virtual Qt::KeyboardModifiers ShiftState() const = 0;
   virtual void UpdateSelectedObject(TKXGraphic* obj) = 0;
   virtual void InvalidateRect(const TRect& R) = 0;
   virtual void ModifiedChanged() = 0;
@@ -155,6 +157,9 @@ public:
   // orientation, as one step the page's undo takes back; the view follows.
   // A stock without labels is refused with the reason, the page staying as it was.
   QString TakeStock(const TKXStockChoice& Choice);
+  // A page just made starts on the chosen stock as TakeStock lays it, with
+  // nothing to take back: an undo would leave it without one.
+  QString StartOnStock(const TKXStockChoice& Choice);
   // The page takes its sheet again as the window's strip shows it: printing
   // from the first label, the sheet's look, a mixed page without objects
   // editing the shape of its current label, and its own orientation; nothing
@@ -211,7 +216,7 @@ public:
   void SetRulerUnit(TRulerUnit Value) { FRulerUnit = Value; }
   int CurrentLayer() const override { return FCurrentLayer; }
   void SetCurrentLayer(int Value) { FCurrentLayer = Value; }
-  TDesignType DesignType() const override { return FDesignType; }
+  TDesignType DesignType() const { return FDesignType; }
   void SetDesignType(TDesignType Value) { FDesignType = Value; }
   TKXLabelSize LabelSize() const override { return {FStock.Outline.Width, FStock.Outline.Height}; }
   TKXLabelClipShape LabelClipShape() const override;
@@ -219,7 +224,6 @@ public:
   TKXLabelClipShape EditedLabelShape() const;
   TKXTextBorder TextBorder() const override { return FTextBorder; }
   void SetTextBorder(const TKXTextBorder& Value) { FTextBorder = Value; }
-  Qt::KeyboardModifiers ShiftState() const override;
   bool Modified() const { return FModified; }
   void SetModified(bool Value) override;
   void UpdateSelectedObject(TKXGraphic* obj) override;
@@ -263,19 +267,22 @@ public:
       FView->CreateTempImageData(AbOneObj, AftOBJ);
   }
 
+  using TObjectKey = uint64_t;
+
   // Objects, bottom first. The page owns them.
   TKXGraphic* AdoptObject(std::unique_ptr<TKXGraphic> Object);
   // Takes the object off the page and its groups; none when it is not on the page.
   std::unique_ptr<TKXGraphic> ReleaseObject(TKXGraphic* Object);
   const std::vector<std::unique_ptr<TKXGraphic>>& Objects() const { return FObjects; }
-  std::vector<std::unique_ptr<TKXGraphic>>& ObjectList() { return FObjects; }
+  // The objects named take this order, bottom first; any not named stay on
+  // top of them in their own order.
+  void PutInOrder(const std::vector<TObjectKey>& BottomFirst);
   int ObjectCount() const { return static_cast<int>(FObjects.size()); }
   // Frees every object and group; the view lets go of them first.
   void DeleteAll();
   // A number the page gives each object it adopts and never gives again, so
   // that a record of an edit can name an object without keeping its address
   // past its release; 0 names nothing.
-  using TObjectKey = uint64_t;
   TObjectKey KeyOf(const TKXGraphic* Object) const;
   // The object of that number while it is on the page, else none.
   TKXGraphic* ObjectOfKey(TObjectKey Key) const;

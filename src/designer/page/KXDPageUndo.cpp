@@ -252,6 +252,9 @@ void TKXPageUndo::Undo()
   case TUndoOperation::uoStock:
     UndoStock(*Step);
     break;
+  case TUndoOperation::uoOrder:
+    UndoOrder(*Step);
+    break;
   }
   FView->UndoApplied();
   FPage.SetModified(true);
@@ -379,6 +382,22 @@ void TKXPageUndo::UndoStock(const TUndoList& UndoList)
   for (const TUndoInfo& Info : UndoList.UndoInfoList)
     if (Info.Stock)
       FPage.PutBackStock(*Info.Stock);
+}
+
+void TKXPageUndo::AddUndoOrder()
+{
+  auto Step = std::make_unique<TUndoList>();
+  Step->Operation = TUndoOperation::uoOrder;
+  TUndoInfo& Info = Step->UndoInfoList.emplace_back();
+  for (const auto& Object : FPage.Objects())
+    Info.ObjectList.push_back(FPage.KeyOf(Object.get()));
+  AddUndoStep(std::move(Step));
+}
+
+void TKXPageUndo::UndoOrder(const TUndoList& UndoList)
+{
+  for (const TUndoInfo& Info : UndoList.UndoInfoList)
+    FPage.PutInOrder(Info.ObjectList);
 }
 
 void TKXPageUndo::UndoLabels(const TUndoList& UndoList)

@@ -72,6 +72,8 @@ public:
   void AddUndoTextEdit(const TUndoInfo& Before);
   // The page took another stock; Before is the one it had.
   void AddUndoStock(const TKXPageStock& Before);
+  // The stacking order of the page's objects before it changes.
+  void AddUndoOrder();
   // The geometry of the objects (the flattened selection for none) as a
   // step not yet recorded; none for no objects.
   std::unique_ptr<TUndoList> PositionStep(const std::vector<TKXGraphic*>* Objects) const;
@@ -92,6 +94,7 @@ private:
   void UndoProperty(const TUndoList& UndoList);
   void UndoLabels(const TUndoList& UndoList);
   void UndoStock(const TUndoList& UndoList);
+  void UndoOrder(const TUndoList& UndoList);
   // Takes an object made by an edit out of the view, its groups and the
   // undo steps, then frees it.
   void FreeUndoneObject(TKXGraphic* Object);

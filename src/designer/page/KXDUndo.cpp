@@ -34,6 +34,10 @@ TUndoInfo CapturePropertyInfo(const TKXGraphic& Object, int Tag)
 {
   TUndoInfo Info;
   Info.Tag = Tag;
+  if (Tag == UndoTag::Lock) {
+    Info.Locked = Object.Lock();
+    return Info;
+  }
   if (const auto* Image = dynamic_cast<const TKXPictureGraphic*>(&Object); Image && Tag == UndoTag::Picture) {
     Info.Picture = Image->Picture();
     KeepBounds(Object, Info);
@@ -79,6 +83,10 @@ TUndoInfo CapturePropertyInfo(const TKXGraphic& Object, int Tag)
 
 bool RestorePropertyInfo(TKXGraphic& Object, const TUndoInfo& Info)
 {
+  if (Info.Tag == UndoTag::Lock) {
+    Object.SetLock(Info.Locked);
+    return true;
+  }
   if (auto* Image = dynamic_cast<TKXPictureGraphic*>(&Object); Image && Info.Tag == UndoTag::Picture) {
     if (!Info.Picture)
       return false;

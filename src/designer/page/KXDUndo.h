@@ -16,8 +16,9 @@
 #include <vector>
 
 // uoLabels takes back labels of the page whose stored content was replaced;
-// uoStock the stock the page had before it took another.
-enum class TUndoOperation : uint8_t { uoCreate, uoDelete, uoPosition, uoProperty, uoLabels, uoStock };
+// uoStock the stock the page had before it took another; uoOrder the
+// stacking order of the page's objects.
+enum class TUndoOperation : uint8_t { uoCreate, uoDelete, uoPosition, uoProperty, uoLabels, uoStock, uoOrder };
 
 // The property tags a property step keeps.
 namespace UndoTag {
@@ -31,6 +32,8 @@ constexpr int BrushAndPen = 60;
 constexpr int Text = 70;
 // A picture turned, flipped or edited: its pixels and box.
 constexpr int Picture = 80;
+// An object locked or unlocked.
+constexpr int Lock = 90;
 } // namespace UndoTag
 
 // One entry of an undo step. Objects are named by the page's key, never by
@@ -39,7 +42,8 @@ struct TUndoInfo {
   using TObjectKey = TKXPageModel::TObjectKey;
 
   // A deletion: the deleted selection as an object list stream, and the keys
-  // of its objects in the order the stream holds them.
+  // of its objects in the order the stream holds them. A restacking: the
+  // keys of every object of the page, bottom first, as they stood before.
   QByteArray ObjectStream;
   std::vector<TObjectKey> ObjectList;
   // The page's repeat of serial numbers, which deleting its last serial text clears.
@@ -49,6 +53,7 @@ struct TUndoInfo {
   std::optional<QFont> Font;
   TColor FontColor = clBlack;
   bool Transparent = false;
+  bool Locked = false;
   TColor BrushColor = clWhite;
   TColor PenColor = clBlack;
   // A shape step keeps its fill pattern and line width with the colours, so

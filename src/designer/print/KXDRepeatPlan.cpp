@@ -3,6 +3,8 @@
 #include "platform/db/DbDataset.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -13,11 +15,13 @@ int RepeatCountOf(const QVariant& Value, bool AllRecords)
   const QString Text = Value.isNull() ? QString() : Value.toString().trimmed();
   if (Text.isEmpty())
     return AllRecords ? 0 : 1;
-  bool Whole = false;
-  const int Count = Text.toInt(&Whole);
-  if (!Whole)
+  // A workbook may hold a count as a number with a point ("2.0"): its value
+  // is what counts.
+  bool IsNumber = false;
+  const double Number = Text.toDouble(&IsNumber);
+  if (!IsNumber || !std::isfinite(Number) || std::trunc(Number) != Number)
     return 1;
-  return std::max(0, Count);
+  return static_cast<int>(std::clamp(Number, 0.0, static_cast<double>(std::numeric_limits<int>::max())));
 }
 
 TKXRepeatPlan MakeRepeatPlan(int LabelsPerSheet, int StartOffset, int FirstRecordNo, const std::vector<int>& Counts)

@@ -11,9 +11,10 @@ class TDbDataset;
 // The field whose value gives each record's copies.
 extern const QString RepeatFieldName;
 
-// The copies a record asks for in its NUM_OF_REPEAT field: an empty value
-// counts 0 when every record prints and 1 when a range does, a value that is
-// no whole number counts 1, and a negative one 0.
+// The copies a record asks for in its NUM_OF_REPEAT field, the one rule for
+// whoever reads it: an empty value counts 0 when every record prints and 1
+// when a range does, a value that is no whole number ("2.5", "abc") counts 1,
+// and a negative one 0.
 int RepeatCountOf(const QVariant& Value, bool AllRecords);
 
 // Where copies counted per record fall on the sheets: one line per sheet

@@ -101,36 +101,6 @@ long double TKXSheet::RoundHeight() const
   return ToUnit(RoundHeightMM());
 }
 
-void TKXSheet::SetLeft(long double Value)
-{
-  SetLeftMM(FromUnit(Value));
-}
-
-void TKXSheet::SetTop(long double Value)
-{
-  SetTopMM(FromUnit(Value));
-}
-
-void TKXSheet::SetWidth(long double Value)
-{
-  SetWidthMM(FromUnit(Value));
-}
-
-void TKXSheet::SetHeight(long double Value)
-{
-  SetHeightMM(FromUnit(Value));
-}
-
-void TKXSheet::SetRoundWidth(long double Value)
-{
-  SetRoundWidthMM(FromUnit(Value));
-}
-
-void TKXSheet::SetRoundHeight(long double Value)
-{
-  SetRoundHeightMM(FromUnit(Value));
-}
-
 void TKXSheet::SetLeftMM(long double Value)
 {
   const bool Moved = LeftMM() != OnWholePixel(Value);
@@ -178,84 +148,6 @@ void TKXSheet::SetHeightMM(long double Value)
   SetTopMM(CentredStart(FParent->ClientHeightForCentring(), Value));
 }
 
-void TKXSheet::SetRoundWidthMM(long double Value)
-{
-  ChangeOutline([&Value](TKXLabelOutline& Outline) { Outline.RoundWidth = Value; });
-  StyleChanged();
-}
-
-void TKXSheet::SetRoundHeightMM(long double Value)
-{
-  ChangeOutline([&Value](TKXLabelOutline& Outline) { Outline.RoundHeight = Value; });
-  StyleChanged();
-}
-
-void TKXSheet::SetHoleLeft(long double Value)
-{
-  ChangeOutline([&Value](TKXLabelOutline& Outline) { Outline.HoleLeft = Value; });
-  StyleChanged();
-}
-
-void TKXSheet::SetHoleTop(long double Value)
-{
-  ChangeOutline([&Value](TKXLabelOutline& Outline) { Outline.HoleTop = Value; });
-  StyleChanged();
-}
-
-void TKXSheet::SetHoleWidth(long double Value)
-{
-  ChangeOutline([&Value](TKXLabelOutline& Outline) { Outline.HoleWidth = Value; });
-  StyleChanged();
-}
-
-void TKXSheet::SetHoleHeight(long double Value)
-{
-  ChangeOutline([&Value](TKXLabelOutline& Outline) { Outline.HoleHeight = Value; });
-  StyleChanged();
-}
-
-void TKXSheet::SetHoleRoundWidth(long double Value)
-{
-  ChangeOutline([&Value](TKXLabelOutline& Outline) { Outline.HoleRoundWidth = Value; });
-  StyleChanged();
-}
-
-void TKXSheet::SetHoleRoundHeight(long double Value)
-{
-  ChangeOutline([&Value](TKXLabelOutline& Outline) { Outline.HoleRoundHeight = Value; });
-  StyleChanged();
-}
-
-void TKXSheet::SetMixLBLCount(int Value)
-{
-  ChangeOutline([&Value](TKXLabelOutline& Outline) { Outline.MixLBLCnt = Value; });
-  StyleChanged();
-}
-
-void TKXSheet::SetMixLBLInfo(const TKXMixLBLInfo& Value)
-{
-  ChangeOutline([&Value](TKXLabelOutline& Outline) { Outline.MixLBLInfo = Value; });
-  StyleChanged();
-}
-
-void TKXSheet::SetPicture(TShownPicture Value)
-{
-  ChangeOutline([&Value](TKXLabelOutline& Outline) { Outline.ShownPicture = Value; });
-  StyleChanged();
-}
-
-void TKXSheet::SetPicture_P(const QImage& Value)
-{
-  ChangeOutline([&Value](TKXLabelOutline& Outline) { Outline.Picture_P = Value; });
-  StyleChanged();
-}
-
-void TKXSheet::SetPicture_L(const QImage& Value)
-{
-  ChangeOutline([&Value](TKXLabelOutline& Outline) { Outline.Picture_L = Value; });
-  StyleChanged();
-}
-
 void TKXSheet::SetVisible(bool Value)
 {
   ChangeLook([&Value](TKXOutlineLook& Look) { Look.Shown = Value; });
@@ -280,12 +172,6 @@ void TKXSheet::SetBrush(const TBrush& Value)
   StyleChanged();
 }
 
-void TKXSheet::SetShadowColor(TColor Value)
-{
-  ChangeLook([&Value](TKXOutlineLook& Look) { Look.ShadowColor = Value; });
-  StyleChanged();
-}
-
 void TKXSheet::SetPaintBoxSize()
 {
   FParent->UpdateClipRgn();
@@ -296,11 +182,6 @@ void TKXSheet::SetPaintBoxSize()
   const int TopPx = FParent->MM2PixelAtZoom(Zoom, FTop) - FParent->VertScrollPosition();
   FPaintBox->SetBounds({LeftPx, TopPx, LeftPx + FParent->MM2PixelAtZoom(Zoom, WidthMM()) + 3,
                         TopPx + FParent->MM2PixelAtZoom(Zoom, HeightMM()) + 3});
-}
-
-void TKXSheet::SetLabelCode(const QString& lbComp, const QString& lbType, const QString& lbCode)
-{
-  FParent->Page().NameStock(lbComp, lbType, lbCode);
 }
 
 void TKXSheet::StyleChanged()

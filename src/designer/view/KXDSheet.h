@@ -34,20 +34,12 @@ public:
   long double Height() const;
   long double RoundWidth() const;
   long double RoundHeight() const;
-  void SetLeft(long double Value);
-  void SetTop(long double Value);
-  void SetWidth(long double Value);
-  void SetHeight(long double Value);
-  void SetRoundWidth(long double Value);
-  void SetRoundHeight(long double Value);
 
   // The stored millimetres, and setters that take them whatever the ruler shows.
   void SetLeftMM(long double Value);
   void SetTopMM(long double Value);
   void SetWidthMM(long double Value);
   void SetHeightMM(long double Value);
-  void SetRoundWidthMM(long double Value);
-  void SetRoundHeightMM(long double Value);
   // The corner lies on the whole pixel of the zoom shown nearest to where it
   // was put, so that pixel-snapped edits, which count from it, leave the same
   // millimetres wherever the window shows the label, at every zoom.
@@ -65,26 +57,14 @@ public:
   long double HoleHeight() const { return Outline().HoleHeight; }
   long double HoleRoundWidth() const { return Outline().HoleRoundWidth; }
   long double HoleRoundHeight() const { return Outline().HoleRoundHeight; }
-  void SetHoleLeft(long double Value);
-  void SetHoleTop(long double Value);
-  void SetHoleWidth(long double Value);
-  void SetHoleHeight(long double Value);
-  void SetHoleRoundWidth(long double Value);
-  void SetHoleRoundHeight(long double Value);
 
   int MixLBLCount() const { return Outline().MixLBLCnt; }
-  void SetMixLBLCount(int Value);
   TKXMixLBLInfo MixLBLInfo() const { return Outline().MixLBLInfo; }
-  void SetMixLBLInfo(const TKXMixLBLInfo& Value);
 
   // The picture shown for a picture stock: the portrait or the landscape one.
-  using TShownPicture = TKXLabelOutline::TShownPicture;
   const QImage* Picture() const { return Outline().Picture(); }
-  void SetPicture(TShownPicture Value);
   const QImage& Picture_P() const { return Outline().Picture_P; }
   const QImage& Picture_L() const { return Outline().Picture_L; }
-  void SetPicture_P(const QImage& Value);
-  void SetPicture_L(const QImage& Value);
 
   // How the outline is drawn, which the page keeps.
   bool Visible() const { return Look().Shown; }
@@ -94,13 +74,11 @@ public:
   const TBrush& Brush() const { return Look().Brush; }
   void SetBrush(const TBrush& Value);
   TColor ShadowColor() const { return Look().ShadowColor; }
-  void SetShadowColor(TColor Value);
 
   TKXDesigner& Parent() const { return *FParent; }
   TKXPaintBox& PaintBox() const { return *FPaintBox; }
 
   void SetPaintBoxSize();
-  void SetLabelCode(const QString& lbComp, const QString& lbType, const QString& lbCode);
   void StyleChanged();
 
   // A picture file read once and kept by the page; a null image when it cannot be read.

@@ -374,11 +374,6 @@ void TKXDesigner::SetMousePosition(int x, int y)
   }
 }
 
-Qt::KeyboardModifiers TKXDesigner::ShiftState() const
-{
-  return FGestures->ShiftState();
-}
-
 void TKXDesigner::InvalidateRect(const TRect& R)
 {
   viewport()->update(R.ToQRect().adjusted(0, 0, 1, 1));

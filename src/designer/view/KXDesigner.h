@@ -101,7 +101,6 @@ public:
 
   // What the page asks of its view.
   TKXPixelGrid PixelGrid() const override;
-  Qt::KeyboardModifiers ShiftState() const override;
   void UpdateSelectedObject(TKXGraphic* obj) override;
   void InvalidateRect(const TRect& R) override;
   void ModifiedChanged() override;
@@ -331,8 +330,6 @@ private:
   static void PaintPlaceholder(QPainter& Painter, const QRect& Box);
   // Makes obj the only entry of the selection.
   void SelectOnly(TKXGraphic* obj);
-  // Moves the selection's objects above (or below) all others, keeping their order.
-  void RestackSelection(bool ToFront);
   void DesignerScrolling();
   // The rulers count from the label's edge at the current zoom.
   void UpdateRulerIndents();

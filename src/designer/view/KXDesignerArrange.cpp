@@ -2,8 +2,6 @@
 
 #include "designer/page/KXDPageEdits.h"
 
-#include <algorithm>
-
 void TKXDesigner::BindGroup()
 {
   TGroupInfo* Made = FPage->Edits().GroupObjects(fSelectedObjects);
@@ -32,31 +30,14 @@ void TKXDesigner::TBLBindGroup(const TGroupInfo& GValues)
     AddSelectedObject(Made);
 }
 
-void TKXDesigner::RestackSelection(bool ToFront)
-{
-  const std::vector<TKXGraphic*> Selected = AllSelectedObjects();
-  const auto IsSelected = [&Selected](const std::unique_ptr<TKXGraphic>& Object) {
-    return std::find(Selected.begin(), Selected.end(), Object.get()) != Selected.end();
-  };
-  // Both keep the moved objects' order among themselves. The outline is
-  // painted before every object, so it always stays below them.
-  if (ToFront)
-    std::stable_partition(FPage->ObjectList().begin(), FPage->ObjectList().end(),
-                          [&](const auto& Object) { return !IsSelected(Object); });
-  else
-    std::stable_partition(FPage->ObjectList().begin(), FPage->ObjectList().end(), IsSelected);
-  viewport()->update();
-  SetModified(true);
-}
-
 void TKXDesigner::OBJBringToFront()
 {
-  RestackSelection(true);
+  FPage->Edits().RestackObjects(AllSelectedObjects(), true);
 }
 
 void TKXDesigner::OBJSendToBack()
 {
-  RestackSelection(false);
+  FPage->Edits().RestackObjects(AllSelectedObjects(), false);
 }
 
 void TKXDesigner::SelectedObjectAlign(int Gubun)
@@ -72,9 +53,7 @@ bool TKXDesigner::ObjectLock(bool Value)
 {
   if (fSelectedObjects.empty())
     return false;
-  for (TKXGraphic* Object : AllSelectedObjects())
-    Object->SetLock(Value);
-  SetModified(true);
+  FPage->Edits().LockObjects(AllSelectedObjects(), Value);
   return true;
 }
 

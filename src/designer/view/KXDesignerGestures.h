@@ -23,7 +23,6 @@ public:
   explicit TKXDesignerGestures(TKXDesigner& Designer);
 
   // The keys held at the last mouse or key event.
-  Qt::KeyboardModifiers ShiftState() const { return FShiftState; }
   void SetShiftState(Qt::KeyboardModifiers Value) { FShiftState = Value; }
 
   void KXMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y, TObjectType ObjectType);

@@ -9,7 +9,7 @@
 
 TObjectType TKXDesigner::SourceAt(int X, int Y) const
 {
-  for (auto Object = FPage->ObjectList().rbegin(); Object != FPage->ObjectList().rend(); ++Object) {
+  for (auto Object = FPage->Objects().rbegin(); Object != FPage->Objects().rend(); ++Object) {
     if ((*Object)->Visible() && (*Object)->BoundsRect().ToQRect().contains(X, Y))
       return (*Object)->ObjectType();
   }

@@ -73,7 +73,7 @@ void TKXDesigner::SelectAll()
 {
   fSelectedObjects.clear();
   fGrabHandles.clear();
-  for (const auto& Object : FPage->ObjectList())
+  for (const auto& Object : FPage->Objects())
     AppendEntry(EntryOf(Object.get()));
   DoSelectedChange();
 }
@@ -83,7 +83,7 @@ void TKXDesigner::ObjectSelection(const TRect& R, bool CrossSelect)
   const TRect Pixels = NormalizeRect(R);
   const QRectF Band(ClientToLabelMM(Pixels.Left, Pixels.Top), ClientToLabelMM(Pixels.Right, Pixels.Bottom));
   const long double Reach = HitToleranceMM() / 2;
-  for (const auto& Object : FPage->ObjectList())
+  for (const auto& Object : FPage->Objects())
     if (Object->ObjectInRect(Band, Reach, CrossSelect))
       AddSelectedObject(Object.get());
 }
@@ -158,7 +158,7 @@ bool TKXDesigner::PtInObject(TKXGraphic*& obj, int X, int Y) const
 {
   const QPointF Point = ClientToLabelMM(X, Y);
   const long double Tolerance = HitToleranceMM();
-  for (auto Object = FPage->ObjectList().rbegin(); Object != FPage->ObjectList().rend(); ++Object) {
+  for (auto Object = FPage->Objects().rbegin(); Object != FPage->Objects().rend(); ++Object) {
     if ((*Object)->CheckOnMouse(Point, Tolerance)) {
       obj = Object->get();
       return true;
