@@ -47,7 +47,7 @@ void TfrmPrintProg::SetProgress(int Pages, int Labels, int TotalLabels)
   lbProgress->setText(TotalLabels < 0
                           ? QString::asprintf(LanguageText(118).toUtf8().constData(), Pages, Labels)
                           : QString::asprintf(LanguageText(119).toUtf8().constData(), Pages, Labels, TotalLabels));
-  repaint();
+  RepaintWhenDue();
 }
 
 void TfrmPrintProg::SetProgress(int Position, int Max)
@@ -55,7 +55,18 @@ void TfrmPrintProg::SetProgress(int Position, int Max)
   pbProgress->show();
   pbProgress->setMaximum(Max);
   pbProgress->setValue(Position);
+  RepaintWhenDue();
+}
+
+void TfrmPrintProg::RepaintWhenDue()
+{
+  // A merge reports every label: painting each would cost the print more
+  // than its labels do, and the eye sees no more than a few counts a second.
+  constexpr qint64 RepaintEveryMs = 50;
+  if (FLastRepaint.isValid() && FLastRepaint.elapsed() < RepaintEveryMs)
+    return;
   repaint();
+  FLastRepaint.start();
 }
 
 void TfrmPrintProg::WorkDone()

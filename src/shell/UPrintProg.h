@@ -3,6 +3,7 @@
 #include "common/KXShellServices.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 
 class QLabel;
 class QProgressBar;
@@ -28,9 +29,12 @@ protected:
   void reject() override;
 
 private:
+  void RepaintWhenDue();
+
   QLabel* lbProgress;
   QProgressBar* pbProgress;
   QPushButton* btAbort;
   bool FAborted = false;
   bool FDone = false;
+  QElapsedTimer FLastRepaint;
 };

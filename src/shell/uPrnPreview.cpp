@@ -36,6 +36,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDoubleSpinBox>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -998,13 +999,20 @@ bool TfrmPrnPreview::PrintPage(const TPrintRun& Run, int TotalLabels, TKXPPrintJ
   TKXPageModel& Page = *Run.Page->Model;
   // The print reads the records in windows of its own, never moving the grid's.
   const TKXWindowedRecords Records(Page);
+  // Stop and the window's events are looked at a few times a second, not at
+  // every label: handling them costs more than laying out a label.
+  constexpr qint64 EventsEveryMs = 50;
+  QElapsedTimer SinceEvents;
   return SendPageToJob(
       Page, *Source, Planner().PaperPlan(PlannedPage(Page), Run.Sheets), Job,
       [this](TKXPPreview& Paper) { SetPreviewOptions(Paper); },
       [&](int Sheet, int Labels) {
         Done = DoneBefore + Labels;
         Progress.SetProgress(SheetsBefore + Sheet, Done, TotalLabels > 0 ? TotalLabels : -1);
-        QApplication::processEvents();
+        if (!SinceEvents.isValid() || SinceEvents.elapsed() >= EventsEveryMs) {
+          QApplication::processEvents();
+          SinceEvents.start();
+        }
         return !Progress.isAborted();
       },
       CoreSheetWorkers());

@@ -1,5 +1,6 @@
 #include "shell/UPrintProg.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -23,6 +24,34 @@ TEST(PrintProgressTest, CountsShowWithAndWithoutTheTotal)
   // The longest line shows whole, and the title beside the title bar's buttons.
   EXPECT_GE(Text->width(), Text->fontMetrics().horizontalAdvance(Text->text()));
   EXPECT_GE(Progress.width(), 3 * Progress.fontMetrics().horizontalAdvance(Progress.windowTitle()));
+  Progress.WorkDone();
+}
+
+class TPaintCounter : public QObject {
+public:
+  bool eventFilter(QObject* Watched, QEvent* Event) override
+  {
+    Painted += Event->type() == QEvent::Paint ? 1 : 0;
+    return QObject::eventFilter(Watched, Event);
+  }
+  int Painted = 0;
+};
+
+// A merge reports every label: the window paints a few times a second
+// however many labels come, and always holds the latest count.
+TEST(PrintProgressTest, ManyLabelsInQuickSuccessionPaintTheWindowOnlyNowAndThen)
+{
+  QWidget Owner;
+  TfrmPrintProg Progress(&Owner);
+  Progress.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Progress));
+  TPaintCounter Paints;
+  Progress.installEventFilter(&Paints);
+  constexpr int Labels = 3000;
+  for (int Label = 1; Label <= Labels; ++Label)
+    Progress.SetProgress(1 + (Label - 1) / 30, Label, Labels);
+  EXPECT_EQ(Progress.findChild<QLabel*>("lbProgress")->text(), "page: 100,  label: 3000/3000 working...");
+  EXPECT_LT(Paints.Painted, Labels / 10);
   Progress.WorkDone();
 }
 
