@@ -55,8 +55,8 @@ protected:
       ASSERT_NE(Manager, nullptr);
       Acted = true;
       Act(*Manager);
-      if (Manager->isVisible())
-        Manager->reject();
+      if (Dialog.isVisible())
+        Dialog.reject();
     });
     Press("lbtnDataManager");
     EXPECT_TRUE(Acted);
@@ -86,7 +86,8 @@ protected:
         return Field;
     return nullptr;
   }
-  int GridRows() const { return Window->MergeSet().dgActiveMemberView->model()->rowCount(); }
+  int GridRecords() const { return Window->MergeSet().dsActiveMember->RecordCount(); }
+  int ShownRows() const { return Window->MergeSet().dgActiveMemberView->model()->rowCount(); }
 
   void ExpectLinked(const QString& File, const QString& Table, const QString& Prefix, int Rows)
   {
@@ -95,7 +96,8 @@ protected:
     EXPECT_EQ(Page()->Page().DataLink().CurrentMDBFile, File);
     EXPECT_EQ(Window->Document().DataLink().mstrCurrentMDBFile, File);
     EXPECT_EQ(Window->Document().DataTableName(), Table);
-    EXPECT_EQ(GridRows(), Rows);
+    EXPECT_EQ(GridRecords(), Rows);
+    EXPECT_GT(ShownRows(), 0);
     EXPECT_TRUE(Window->findChild<QDockWidget*>("dpnData")->isVisible());
     EXPECT_EQ(Counter(), QStringLiteral("  Data number / total number of data : 1 / %1").arg(Rows));
     ASSERT_NE(NameField(), nullptr);
@@ -111,7 +113,8 @@ protected:
     EXPECT_FALSE(Window->MergeSet().Active());
     EXPECT_FALSE(Page()->Page().DataLink().UsedDB);
     EXPECT_TRUE(Window->Document().DataLink().mstrCurrentMDBFile.isEmpty());
-    EXPECT_EQ(GridRows(), 0);
+    EXPECT_EQ(GridRecords(), 0);
+    EXPECT_EQ(ShownRows(), 0);
     EXPECT_FALSE(Window->findChild<QDockWidget*>("dpnData")->isVisible());
     EXPECT_EQ(Counter(), "");
     EXPECT_FALSE(Enabled("lbtnDataNext"));
@@ -141,7 +144,7 @@ TEST_F(DataLinkReplacement, AnotherListOpenedInTheDataManagerReplacesTheLinkedOn
     // behind shows none rather than a counter of records it cannot read.
     EXPECT_FALSE(Window->MergeSet().Active());
     EXPECT_EQ(Counter(), "");
-    EXPECT_EQ(GridRows(), 0);
+    EXPECT_EQ(ShownRows(), 0);
     Click(Manager, Manager.biLabelDesign);
   });
   ExpectLinked(FOthers, "others#csv", "Other", 5000);

@@ -100,7 +100,7 @@ TEST_F(EventErrorBoundary, AnErrorEscapingADialogsButtonLeavesTheDialogOpen)
     QTest::mouseClick(Manager.btnDataOpen, Qt::LeftButton);
     Told = ToldError().Text;
     StayedOpen = Manager.isVisible();
-    Manager.reject();
+    Dialog.reject();
   });
   Press("lbtnDataManager");
   EXPECT_TRUE(StayedOpen);
