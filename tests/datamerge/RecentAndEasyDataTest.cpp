@@ -1,6 +1,7 @@
 #include "DataManagerFixture.h"
 
 #include "datamerge/KXDataStatements.h"
+#include "platform/NavBar.h"
 #include "platform/sheet/XlsxReader.h"
 
 #include <QComboBox>
