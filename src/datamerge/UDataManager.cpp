@@ -96,6 +96,7 @@ void TfrmDataManager::ConnectCommands()
 
   connect(rbExTable, &QComboBox::activated, this, &TfrmDataManager::rbExTableClick);
   connect(btnEasyCreateSave, &QPushButton::clicked, this, &TfrmDataManager::btnEasyCreateSaveClick);
+  connect(sbXLS, &QTableWidget::itemChanged, this, [this] { FEasyRowsSaved = false; });
   connect(dlbSampleTable1_2, &QListWidget::itemClicked, this, &TfrmDataManager::dlbSampleTable1_2Click);
   for (QPushButton* button :
        {btnOneAdd1_2, btnAllAdd1_2, btnOneDelete1_2, btnAllDelete1_2, btnUserAdd1_2, btnUserDelete1_2})
@@ -286,6 +287,11 @@ void TfrmDataManager::biDataCloseClick()
   CloseData();
   FHost.ForgetDataFile();
   FHost.LeaveDataWindows(false);
+  // Saved rows left in the easy-data sheet would be saved a second time.
+  if (FEasyRowsSaved) {
+    sbXLS->clearContents();
+    FEasyRowsSaved = false;
+  }
   ChangePage(1);
 }
 

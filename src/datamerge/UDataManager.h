@@ -248,4 +248,7 @@ private:
   // GROUP_SERIAL_NUM and GROUP_NAME of each address-book group, in tab order.
   std::vector<std::pair<int, QString>> FAddressGroups;
   QString FRecentPathOfRow;
+  // The rows typed for easy data are all in the file saved last, so that
+  // "Close data" may empty them; rows typed since are kept.
+  bool FEasyRowsSaved = false;
 };

@@ -108,6 +108,7 @@ void TfrmDataManager::btnEasyCreateSaveClick()
     ReportError(error.Message());
     return;
   }
+  FEasyRowsSaved = true;
   ShowCatalogMessage(36, this, file);
   ChangePage(3, file);
 }

@@ -98,6 +98,7 @@ void TKXDataCommands::lbtnDataManagerClick()
     if (FMain.Document().DataLink().mnDataFormExitState != 1 || !manager.HasOpenData()) {
       if (!manager.HasOpenData() && FMain.MergeSet().Active())
         lbtnDataCloseClick();
+      SettleDataLink();
       return;
     }
     TKXDesigner* page = FMain.CurrentDesigner();
@@ -218,9 +219,12 @@ void TKXDataCommands::btnDataWizardClick()
     FMain.HideBackstage();
     FWizardFile = wizard.edFileName->text();
     ShowLinkedRecords();
-  } else if (newDesign) {
-    page->SetModified(true);
-    FMain.SetFileMenuEnabled();
+  } else {
+    if (newDesign) {
+      page->SetModified(true);
+      FMain.SetFileMenuEnabled();
+    }
+    SettleDataLink();
   }
   FMain.SetDataBtnEnabled();
 }
@@ -312,6 +316,21 @@ bool TKXDataCommands::ReopenLinkedData(const TKXPageModel& Page)
   else
     FMain.OpenActiveMember(Page.DataLink().CurrentTableName);
   return FMain.MergeSet().Active();
+}
+
+// A data window may have let go of the records the page links (it opened
+// another file on their connection, or failed to link one): they are opened
+// again, or the design links none, so that page, grid and counter agree.
+void TKXDataCommands::SettleDataLink()
+{
+  TKXDesigner* page = FMain.CurrentDesigner();
+  if (FMain.MergeSet().Active() || page == nullptr || !page->Page().DataLink().UsedDB)
+    return;
+  FMain.Document().TakeDataLinkOf(page->Page());
+  if (ReopenLinkedData(page->Page()))
+    ShowLinkedRecords();
+  else
+    lbtnDataCloseClick();
 }
 
 void TKXDataCommands::lbtnDataCloseClick()

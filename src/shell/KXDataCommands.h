@@ -90,6 +90,7 @@ private:
   // Opens Page's data file on the data connection and its table or group as
   // the merge set; false, with the reason shown, when that fails.
   bool ReopenLinkedData(const TKXPageModel& Page);
+  void SettleDataLink();
   void ShowLinkedRecords();
 
   // The main window, as far as these commands see it.

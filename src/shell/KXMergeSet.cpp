@@ -44,6 +44,13 @@ TKXMergeSet::TKXMergeSet(TDbConnection* Data, QWidget* GridParent)
           [this](const QModelIndex& Index) { mnDataFindWord = dgActiveMemberView->RecordOf(Index); });
   dgActiveMemberView->viewport()->installEventFilter(this);
   connect(dgActiveMemberView, &TKXRecordGridView::CurrentRecordChanged, this, [this] { NotifyDataChange(); });
+  if (FData)
+    FData->AddClosingListener(this, [this] {
+      if (!Active())
+        return;
+      Close();
+      emit ClosedWithConnection();
+    });
 }
 
 void TKXMergeSet::GoToCurrentRecord()
@@ -75,13 +82,17 @@ void TKXMergeSet::WheelStep(int Delta)
 
 TKXMergeSet::~TKXMergeSet()
 {
+  if (FData)
+    FData->RemoveClosingListener(this);
   dsActiveMember->SetDataset(nullptr);
 }
 
 void TKXMergeSet::Close()
 {
+  // The records count as closed before the grid lets go of them, so what
+  // follows the grid (the record counter) sees none.
+  const std::unique_ptr<TDbDataset> Closing = std::move(FTable);
   dsActiveMember->SetDataset(nullptr);
-  FTable.reset();
   FBaseFilter.clear();
   mstrCurrentTableName.clear();
   mbisSelDataDB = false;

@@ -22,7 +22,8 @@ class TKXRecordGridView;
 // is read in windows of records with no index of every record, so that the
 // grid, and a print made while it shows, hold as much for a million records
 // as for a hundred; a sort, or an address book's order, needs that index and
-// takes it.
+// takes it. The connection is shared with the data windows: when they close
+// it, or open another file on it, the records close first.
 class TKXMergeSet : public QObject, public TKXDataSource {
   Q_OBJECT
 public:
@@ -74,6 +75,11 @@ public:
   bool mbisSelDataDB = false;
   int mnWheelDelta = 0;
   int mnDataFindWord = 0;
+
+signals:
+  // The records were closed because the data file's connection closed or
+  // opened another file under them (the data windows do so).
+  void ClosedWithConnection();
 
 protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;

@@ -197,7 +197,8 @@ public:
   QString KXMyDocumentsDir() const override { return Settings.KXMyDocumentsDir; }
   const TKXMergeDataState& MergeData() const override { return FDocument.DataLink(); }
   void LinkDataFile(const QString& File, const QString& Mode) override { FDocument.LinkDataFile(File, Mode); }
-  void ForgetDataFile() override { FDocument.ForgetDataFile(); }
+  // The data windows' "Close data": the design's records go with the file.
+  void ForgetDataFile() override;
   void ChooseDataRows(int Mode, const QString& IndexField) override { FDocument.ChooseDataRows(Mode, IndexField); }
   void UseSimpleData(bool Simple) override { FDocument.UseSimpleData(Simple); }
   void LeaveDataWindows(bool ReopenRecords) override { FDocument.LeaveDataWindows(ReopenRecords); }

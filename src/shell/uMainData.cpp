@@ -60,7 +60,13 @@ void TfrmMain::WireDataCommands()
   connect(FMergeSet->dsActiveMember, &QAbstractItemModel::modelReset, this, &TfrmMain::dsActiveMemberDataChange);
   connect(FMergeSet->dgActiveMemberView, &TKXRecordGridView::CurrentRecordChanged, this,
           &TfrmMain::dsActiveMemberDataChange);
+  connect(FMergeSet, &TKXMergeSet::ClosedWithConnection, this, &TfrmMain::SetDataBtnEnabled);
   SetDataBtnEnabled();
+}
+
+void TfrmMain::ForgetDataFile()
+{
+  FDataCommands->lbtnDataCloseClick();
 }
 
 // A page of one plain stock may get data; once it has, the records can be

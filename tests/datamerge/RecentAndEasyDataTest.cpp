@@ -59,6 +59,19 @@ TEST_F(DataManagerTest, EasyDataIsSavedAsAWorkbookAndOpensOnItsWorkingCopy)
   EXPECT_EQ(book.Sheets[0].Cell(2, 0).toString(), "Lee") << "empty rows are left out";
   EXPECT_EQ(FManager->mstrCurrentMDBFile, DataPath("badges_FD01.XLSX"));
   EXPECT_EQ(FManager->dsMember->RecordCount(), 2);
+
+  // Close data empties the rows just saved, so that they are not saved a
+  // second time; rows typed since the last save stay.
+  FManager->biDataClose->trigger();
+  EXPECT_EQ(FManager->pgControl->currentWidget(), FManager->tbData1_1);
+  ASSERT_EQ(FManager->sbXLS->columnCount(), 4);
+  EXPECT_EQ(FManager->sbXLS->horizontalHeaderItem(0)->text(), "Name");
+  for (const int row : {0, 2})
+    EXPECT_EQ(FManager->sbXLS->item(row, 0), nullptr) << row;
+  FManager->sbXLS->setItem(0, 0, new QTableWidgetItem("Park"));
+  FManager->biDataClose->trigger();
+  ASSERT_NE(FManager->sbXLS->item(0, 0), nullptr);
+  EXPECT_EQ(FManager->sbXLS->item(0, 0)->text(), "Park");
 }
 
 TEST_F(DataManagerTest, TasksThatNeedOpenDataSaySoFirst)

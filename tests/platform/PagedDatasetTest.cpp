@@ -303,3 +303,43 @@ TEST_F(PagedDatasetTest, AWindowedCopyReadsTheRecordsAGridShowsInItsOrder)
   indexed.Open();
   EXPECT_FALSE(indexed.WindowedCopy());
 }
+
+// Records are let go of without reading: by then their connection may be
+// closed, or open on another file (the data windows do both), and a detail
+// stops following a master that goes first. A dataset destroyed while open
+// once read its table again and threw from its destructor.
+TEST_F(PagedDatasetTest, RecordsAreLetGoOfWithoutReadingTheirConnection)
+{
+  FConnection.Execute("CREATE TABLE Teams (TeamNo LONG)");
+  FConnection.Execute("INSERT INTO Teams VALUES (3)");
+  const QString other = FFolder.filePath("other.sqlite");
+  QFile(other).open(QIODevice::WriteOnly);
+  for (const bool reopened : {false, true}) {
+    SCOPED_TRACE(reopened ? "reopened on another file" : "closed");
+    FConnection.Open(FFolder.filePath("paged.sqlite"));
+    auto windowed = std::make_unique<TDbDataset>(&FConnection);
+    windowed->SetTableName("People");
+    windowed->SetPaged(true);
+    windowed->SetWindowed(true);
+    windowed->Open();
+    auto teams = std::make_unique<TDbDataset>(&FConnection);
+    teams->SetTableName("Teams");
+    auto members = People(true);
+    members->SetMasterSource(teams.get(), "TeamNo", "Team");
+    teams->Open();
+    members->Open();
+    ASSERT_EQ(members->RecordCount(), Records / 10);
+    auto followers = People(true);
+    followers->SetMasterSource(teams.get(), "TeamNo", "Team");
+    followers->Open();
+
+    if (reopened)
+      FConnection.Open(other);
+    else
+      FConnection.Close();
+    EXPECT_NO_THROW(windowed.reset());
+    EXPECT_NO_THROW(members.reset());
+    EXPECT_NO_THROW(teams.reset());
+    EXPECT_NO_THROW(followers.reset());
+  }
+}

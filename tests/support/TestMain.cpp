@@ -1,6 +1,8 @@
 #include "platform/Fonts.h"
+#include "platform/GuardedApplication.h"
 #include "support/AnsweringFileChooser.h"
 #include "support/AnsweringMessagePresenter.h"
+#include "support/EscapedErrors.h"
 #include "support/ModalDialogs.h"
 #include "support/PrivatePrintServer.h"
 #include "support/RecordingDesktopServices.h"
@@ -19,8 +21,14 @@ class TResetPresenterListener : public testing::EmptyTestEventListener {
   {
     TestPresenter().Reset();
     TestFileChooser().Reset();
+    EscapedErrors().Take();
   }
-  void OnTestEnd(const testing::TestInfo&) override { ForgetPendingDialogActions(); }
+  void OnTestEnd(const testing::TestInfo&) override
+  {
+    ForgetPendingDialogActions();
+    for (const QString& Message : EscapedErrors().Take())
+      ADD_FAILURE() << "an error escaped an event handler: " << Message.toStdString();
+  }
 };
 
 } // namespace
@@ -41,7 +49,10 @@ int main(int argc, char** argv)
   // No test reaches the machine's printers: the print system is the tests' own server.
   TPrivatePrintServer::PointPrintingHere();
 
-  QApplication application(argc, argv);
+  // The program's own application, so that tests meet its net under the
+  // event handlers; what it catches fails the test unless the test takes it.
+  TGuardedApplication application(argc, argv);
+  application.OnEscapedError = [](const QString& Message) { EscapedErrors().Add(Message); };
   QApplication::setFont(QFont("Liberation Sans", 9));
   SetMessagePresenter(std::make_unique<TAnsweringMessagePresenter>());
   SetFileChooser(std::make_unique<TAnsweringFileChooser>());

@@ -18,6 +18,7 @@
 #include <QSqlRecord>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <atomic>
 #include <new>
 
@@ -64,6 +65,14 @@ TDbConnection::~TDbConnection()
 
 void TDbConnection::Close()
 {
+  if (FConnected) {
+    // A listener may remove itself, or another, while it is told.
+    const auto Listeners = FClosingListeners;
+    for (const auto& [Listener, Closing] : Listeners)
+      if (std::any_of(FClosingListeners.begin(), FClosingListeners.end(),
+                      [Listener](const auto& Entry) { return Entry.first == Listener; }))
+        Closing();
+  }
   if (FDatabase.isValid()) {
     FDatabase.close();
     FDatabase = QSqlDatabase();
@@ -274,6 +283,17 @@ QSqlQuery TDbConnection::ExecNative(const QString& Statement, const QVariantList
   if (!query.exec())
     ThrowFor(query.lastError(), Statement);
   return query;
+}
+
+void TDbConnection::AddClosingListener(const void* Listener, std::function<void()> Closing)
+{
+  RemoveClosingListener(Listener);
+  FClosingListeners.emplace_back(Listener, std::move(Closing));
+}
+
+void TDbConnection::RemoveClosingListener(const void* Listener)
+{
+  std::erase_if(FClosingListeners, [Listener](const auto& Entry) { return Entry.first == Listener; });
 }
 
 QString TDbConnection::ConversionTarget(const QString& AccessFile)

@@ -11,6 +11,8 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QSqlQuery;
 class QTemporaryFile;
@@ -74,6 +76,12 @@ public:
   // Told the new file's path after an Access file was converted.
   std::function<void(const QString& ConvertedFile)> OnConverted;
 
+  // Closing is told, while the file is still open, to what reads through the
+  // connection, so that it lets go before the connection closes or opens
+  // another file. A listener must not throw; it removes itself before it goes.
+  void AddClosingListener(const void* Listener, std::function<void()> Closing);
+  void RemoveClosingListener(const void* Listener);
+
   QSqlDatabase& Database() { return FDatabase; }
 
 private:
@@ -88,4 +96,5 @@ private:
   QString FFileName;
   TDbFileKind FKind = TDbFileKind::Missing;
   bool FConnected = false;
+  std::vector<std::pair<const void*, std::function<void()>>> FClosingListeners;
 };

@@ -144,9 +144,13 @@ void TDbField::SetValue(const QVariant& Value) const
 
 TDbDataset::TDbDataset(TDbConnection* Connection) : FConnection(Connection) {}
 
+// A dataset going away only lets go of its master and its details: it reads
+// nothing, since the connection it would read through may be closed already or
+// open on another file.
 TDbDataset::~TDbDataset()
 {
-  SetMasterSource(nullptr, QString(), QString());
+  if (FMaster)
+    std::erase(FMaster->FDetails, this);
   for (TDbDataset* detail : FDetails)
     detail->FMaster = nullptr;
 }

@@ -1,6 +1,7 @@
 #include "common/MachineSettings.h"
 #include "common/UDataManagement.h"
 #include "platform/Fonts.h"
+#include "platform/GuardedApplication.h"
 #include "shell/FileAssociations.h"
 #include "shell/SingleInstance.h"
 #include "shell/uMain.h"
@@ -13,7 +14,8 @@
 int main(int argc, char* argv[])
 {
   InstallFontSubstitutions();
-  QApplication application(argc, argv);
+  // An error escaping a window's handler is told and the design stays open.
+  TGuardedApplication application(argc, argv);
   QApplication::setApplicationName("VantaMark9");
   QApplication::setOrganizationName("Quorvel");
   TrustMachineCertificateAuthorities();
