@@ -375,7 +375,13 @@ void TMonkeyDriver::ActOnPrintWindow(QDialog& Dialog)
       {3,
        [&] {
          Print.cbPrinterName->setCurrentText(PdfFileEntry);
-         Click(QStringLiteral("the print window's Print to a PDF file"), Print.btnPrint);
+         // Chosen now, so that the run's choices do not hang on how many
+         // looks the print lasts.
+         FStopPrint = FChoices.OneIn(3);
+         Click(FStopPrint ? QStringLiteral("the print window's Print to a PDF file, then its Stop")
+                          : QStringLiteral("the print window's Print to a PDF file"),
+               Print.btnPrint);
+         FStopPrint = false;
        }},
       {1, [&] { Click(QStringLiteral("the print window's next page"), Print.btnNextPage); }},
       {1, [&] { Click(QStringLiteral("the print window's zoom in"), Print.btnZPlus); }},
@@ -384,11 +390,16 @@ void TMonkeyDriver::ActOnPrintWindow(QDialog& Dialog)
   TakeOne(Commands);
 }
 
-// The print goes on while the monkey waits; now and then it is stopped.
+// The print goes on while the monkey waits, unless the step that started it
+// chose to stop it. No choice is drawn here: how often the monkey looks at a
+// print depends on the machine.
 void TMonkeyDriver::ActOnPrintProgress(QDialog& Dialog, bool WindingDown)
 {
-  if (WindingDown || FChoices.OneIn(3))
-    Click(QStringLiteral("the print's Stop"), Dialog.findChild<QPushButton*>("btAbort"));
+  auto* Stop = Dialog.findChild<QPushButton*>("btAbort");
+  if ((WindingDown || FStopPrint) && Usable(Stop)) {
+    FChoices.Note(QStringLiteral("the print's Stop pressed"));
+    QTest::mouseClick(Stop, Qt::LeftButton);
+  }
 }
 
 void TMonkeyDriver::ActOnOtherDialog(QDialog& Dialog)

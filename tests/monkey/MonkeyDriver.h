@@ -78,6 +78,8 @@ private:
   THost FHost;
   int FSteps;
   bool FDone = false;
+  // The print being started is to be stopped.
+  bool FStopPrint = false;
   // The windows the steps still at work act on.
   struct TActing {
     bool Main;
