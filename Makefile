@@ -21,7 +21,7 @@ SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tools/sanitize/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-.PHONY: deps configure build run install package test fuzzers fuzz sanitize bench format clean
+.PHONY: deps configure build run install package test fuzzers fuzz sanitize monkey bench format clean
 
 deps:
 	@tools/install-deps.sh
@@ -57,7 +57,7 @@ test: build
 # UndefinedBehaviorSanitizer in a folder of their own. A test run only replays
 # their seed inputs through the readers as the program has them.
 fuzzers: deps
-	@cmake -S tests/fuzz -B $(FUZZ_DIR) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVM_DEBUG_INFO=$(DEBUG_INFO) >/dev/null
+	@cmake -S tests/fuzz -B $(FUZZ_DIR) -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVM_DEBUG_INFO=$(DEBUG_INFO) >/dev/null
 	@cmake --build $(FUZZ_DIR) -j $(JOBS)
 
 # Each fuzz target for FUZZ_SECONDS from a random seed, growing the corpus kept
@@ -68,15 +68,24 @@ fuzz: fuzzers
 
 # The whole program and its tests built with AddressSanitizer and
 # UndefinedBehaviorSanitizer in a build folder of their own, and every test run;
-# then each fuzz target tries briefly, from a fixed seed, what its seeds lead to.
+# then each fuzz target tries briefly, from a fixed seed, what its seeds lead to,
+# and the monkey drives the main window with random seeds for MONKEY_SECONDS.
 # It goes without precompiled headers, so a file that forgets an include fails
 # here and no header is precompiled with other flags.
+MONKEY_SECONDS ?= 600
 sanitize: fuzzers
 	@cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVM_SANITIZE=ON -DVM_PRECOMPILED_HEADERS=OFF >/dev/null
 	@find $(SANITIZE_DIR) -path '*_autogen/timestamp' -delete
 	@cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	$(SANITIZE_ENV) QT_QPA_PLATFORM=offscreen ctest --test-dir $(SANITIZE_DIR) --output-on-failure --timeout $(TEST_TIMEOUT) -j $(JOBS)
 	ctest --test-dir $(FUZZ_DIR) --output-on-failure --timeout $(TEST_TIMEOUT) -j $(JOBS)
+	$(MAKE) --no-print-directory monkey BUILD_DIR=$(SANITIZE_DIR)
+
+# The monkey's long run on the main window: random seeds for MONKEY_SECONDS,
+# each faulty run reported with its seed, its steps and how to replay it.
+monkey:
+	$(SANITIZE_ENV) QT_QPA_PLATFORM=offscreen VM_MONKEY_SECONDS=$(MONKEY_SECONDS) \
+		$(BUILD_DIR)/tests/test_monkey --gtest_filter=MainWindowMonkey.RandomSeedsForAWhile
 
 bench: deps
 	@cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVM_BUILD_TESTS=OFF -DVM_BUILD_BENCH=ON >/dev/null

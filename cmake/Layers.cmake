@@ -20,6 +20,10 @@ function(vm_precompile_qt target)
   endif()
 endfunction()
 
+# The folder the layers' includes are named from; the fuzz targets' project
+# builds the same layers from its own folder.
+get_filename_component(VM_LAYERS_ROOT ${CMAKE_CURRENT_LIST_DIR}/../src ABSOLUTE)
+
 # One static library per folder under src/: every .cpp and .h below it, but not
 # the program entries kept in an app/ subfolder.
 function(vm_add_layer name)
@@ -31,12 +35,12 @@ function(vm_add_layer name)
     # A layer whose units have not been written yet still passes its
     # dependencies on, so the layers above it link.
     add_library(vm_${name} INTERFACE)
-    target_include_directories(vm_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_include_directories(vm_${name} INTERFACE ${VM_LAYERS_ROOT})
     target_link_libraries(vm_${name} INTERFACE ${LAYER_DEPENDS})
     return()
   endif()
   add_library(vm_${name} STATIC ${sources})
-  target_include_directories(vm_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_include_directories(vm_${name} PUBLIC ${VM_LAYERS_ROOT})
   target_link_libraries(vm_${name} PUBLIC ${LAYER_DEPENDS})
   vm_strict_warnings(vm_${name})
   vm_precompile_qt(vm_${name})

@@ -70,7 +70,7 @@ void TDbConnection::Close()
     const auto Listeners = FClosingListeners;
     for (const auto& [Listener, Closing] : Listeners)
       if (std::any_of(FClosingListeners.begin(), FClosingListeners.end(),
-                      [Listener](const auto& Entry) { return Entry.first == Listener; }))
+                      [Told = Listener](const auto& Entry) { return Entry.first == Told; }))
         Closing();
   }
   if (FDatabase.isValid()) {

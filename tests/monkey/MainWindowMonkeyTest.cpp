@@ -1,0 +1,171 @@
+#include "MonkeyAnswers.h"
+#include "MonkeyDriver.h"
+#include "MonkeyRuns.h"
+#include "shell/MainWindowPage.h"
+
+#include "datamerge/UDataManager.h"
+#include "datamerge/USetFieldPos.h"
+#include "document/KXDLabel.h"
+#include "shell/uMain.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+
+namespace {
+
+// Seeds whose runs the suite takes every time, and the steps of each. Each
+// reaches the data manager, the print window and the page commands.
+const std::uint32_t FixedSeeds[] = {1, 5, 13, 26};
+constexpr int FixedSteps = 60;
+// Steps of each run of a long run with random seeds.
+constexpr int LongRunSteps = 80;
+// A step that takes longer than this (a print under the sanitizers included)
+// counts as a window that stopped answering.
+constexpr int StallSeconds = 180;
+
+void WriteText(const QString& Path, const QString& Text)
+{
+  QFile File(Path);
+  ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+  File.write(Text.toUtf8());
+}
+
+// The data files of a run: an address list, a longer list with other
+// fields, and one with what a spreadsheet writes on a bad day.
+void WriteDataFiles(const QString& Folder)
+{
+  QString Addresses = QStringLiteral("Name,Street,City,Zip\n");
+  for (int Row = 1; Row <= 40; ++Row)
+    Addresses += QStringLiteral("Client %1,%1 Main Street,Springfield,%2\n").arg(Row).arg(10000 + Row * 7);
+  WriteText(Folder + "/addresses.csv", Addresses);
+  QString Products = QStringLiteral("Code,Product,Price,Stock\n");
+  for (int Row = 1; Row <= 500; ++Row)
+    Products +=
+        QStringLiteral("P%1,Product number %1,%2.50,%3\n").arg(Row, 5, 10, QChar('0')).arg(Row % 97).arg(Row * 3);
+  WriteText(Folder + "/products.csv", Products);
+  WriteText(Folder + "/odd.csv", QStringLiteral("\"Name, full\",Note,,Zip\n"
+                                                "\"Kim \"\"Jr\"\"\",\"two\nlines\",,\n"
+                                                "한글 이름,Øre,x,00000\n"
+                                                ",,,\n"
+                                                "only one field\n"));
+}
+
+// One run of the monkey: the program's main window on a copy of the
+// catalogue, a plain design and one linked to the address list saved beside
+// the data files, and the steps of the run's seed taken on the linked one.
+// Only a child process of the run's supervisor takes it.
+class MonkeyRun : public TMainWindowPage {
+protected:
+  void SetUp() override
+  {
+    if (!MonkeySettings::InChild())
+      GTEST_SKIP() << "taken only in a run's own process";
+    TMainWindowPage::SetUp();
+  }
+
+  void MakeDesigns()
+  {
+    QDir().mkpath(Files());
+    WriteDataFiles(Files());
+    TKXDesigner* Designer = AddPage(AddressStock());
+    auto* Label = static_cast<TKXLabel*>(Designer->AdoptObject(std::make_unique<TKXLabel>(Designer->Page())));
+    Label->SetObjectBounds(2, 2, 50, 10);
+    Label->SetCaption("Plain label");
+    Window->Document().SetFileName(Files() + "/plain.kvf");
+    ASSERT_TRUE(Window->btnFileSaveClick());
+    LinkDataFile(Files() + "/addresses.csv");
+    Window->Document().SetFileName(Files() + "/linked.kvf");
+    ASSERT_TRUE(Window->btnFileSaveClick());
+    ShowWindowsAsTheProgramDoes();
+  }
+
+  // The data windows show as the program shows them, so the monkey meets them.
+  void ShowWindowsAsTheProgramDoes()
+  {
+    Window->ShowDataManager = [](TfrmDataManager& Manager) { Manager.exec(); };
+    Window->ShowFieldPlacement = [](TfrmSetFieldPos& Placement) { return Placement.exec() == QDialog::Accepted; };
+  }
+
+  bool Reopen(const QString& Design)
+  {
+    Window->close();
+    if (Window->isVisible())
+      return false;
+    Window.reset();
+    Window = std::make_unique<TfrmMain>(QStringList{Design});
+    Window->show();
+    QApplication::setActiveWindow(Window.get());
+    ShowWindowsAsTheProgramDoes();
+    return true;
+  }
+
+  QString Files() const { return Folders.Path("files"); }
+};
+
+TEST_F(MonkeyRun, StepsOfOneSeed)
+{
+  MakeDesigns();
+  if (HasFatalFailure())
+    return;
+  TMonkeyChoices Choices(MonkeySettings::ChildSeed());
+  auto KeptPresenter = SetMessagePresenter(std::make_unique<TMonkeyPresenter>(Choices));
+  auto KeptChooser = SetFileChooser(std::make_unique<TMonkeyFileChooser>(Choices, Files()));
+  TMonkeyDriver Driver(Choices,
+                       {.Window = [this] { return Window.get(); },
+                        .Reopen = [this](const QString& Design) { return Reopen(Design); },
+                        .Files = Files()},
+                       MonkeySettings::Steps(FixedSteps));
+  Driver.Run();
+  // What is left open closes without the questions the run answered.
+  SetMessagePresenter(std::move(KeptPresenter));
+  SetFileChooser(std::move(KeptChooser));
+}
+
+std::uint32_t RandomSeed()
+{
+  static std::random_device Source;
+  return Source();
+}
+
+} // namespace
+
+// The suite's runs: each fixed seed, or the seeds VM_MONKEY_SEED names.
+TEST(MainWindowMonkey, FixedSeedsEndWithoutAFault)
+{
+  if (MonkeySettings::InChild())
+    GTEST_SKIP();
+  QList<std::uint32_t> Seeds = MonkeySettings::SeedsToReplay();
+  if (Seeds.isEmpty())
+    Seeds = QList<std::uint32_t>(std::begin(FixedSeeds), std::end(FixedSeeds));
+  const TMonkeyRuns Runs(MonkeySettings::Steps(FixedSteps), StallSeconds);
+  for (const std::uint32_t Seed : Seeds) {
+    const TMonkeyOutcome Outcome = Runs.Run(Seed);
+    EXPECT_TRUE(Outcome.Fault.isEmpty()) << TMonkeyRuns::Report(Outcome).toStdString();
+  }
+}
+
+// The long run: random seeds for VM_MONKEY_SECONDS; each faulty run is reported.
+TEST(MainWindowMonkey, RandomSeedsForAWhile)
+{
+  const std::optional<int> Seconds = MonkeySettings::Seconds();
+  if (MonkeySettings::InChild() || !Seconds || !MonkeySettings::SeedsToReplay().isEmpty())
+    GTEST_SKIP() << "a long run is asked for with VM_MONKEY_SECONDS";
+  const TMonkeyRuns Runs(MonkeySettings::Steps(LongRunSteps), StallSeconds);
+  const QDateTime Until = QDateTime::currentDateTime().addSecs(*Seconds);
+  int Taken = 0;
+  while (QDateTime::currentDateTime() < Until) {
+    const TMonkeyOutcome Outcome = Runs.Run(RandomSeed());
+    ++Taken;
+    std::printf("run %d, seed %u: %s\n", Taken, Outcome.Seed,
+                Outcome.Fault.isEmpty() ? "fine" : Outcome.Fault.toUtf8().constData());
+    std::fflush(stdout);
+    EXPECT_TRUE(Outcome.Fault.isEmpty()) << TMonkeyRuns::Report(Outcome).toStdString();
+  }
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "MonkeyChoices.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class QAbstractButton;
+class QAction;
+class QDialog;
+class TfrmMain;
+
+// Takes a run's steps on the main window the way a user does: one command or
+// click at a time, each on the window in front (a modal dialog, a pop-up menu
+// or the main window), and answers every dialog a command opens from inside
+// its modal loop. It never acts on a window while a step it took there is
+// still at work, as a user cannot click into a window that is busy.
+class TMonkeyDriver : public QObject {
+public:
+  struct THost {
+    std::function<TfrmMain*()> Window;
+    // Closes the main window as its title bar does and, when it closed,
+    // starts the program again on Design; false when the window stayed.
+    std::function<bool(const QString& Design)> Reopen;
+    // The folder of the run's designs and data files.
+    QString Files;
+  };
+
+  TMonkeyDriver(TMonkeyChoices& Choices, THost Host, int Steps);
+
+  // Takes the steps and returns once every window a step opened is closed again.
+  void Run();
+
+private:
+  struct TCommand {
+    int Weight;
+    std::function<void()> Take;
+  };
+
+  void Tick();
+  void ScheduleTick(int DelayMs);
+  QWidget* Front() const;
+  bool ActingOn(QWidget* Target) const;
+
+  void StepOnMainWindow();
+  std::vector<TCommand> MainCommands();
+  // Takes one of Commands, each as likely as its weight.
+  void TakeOne(const std::vector<TCommand>& Commands);
+  void ActOnDialog(QDialog& Dialog, bool WindingDown);
+  void ActOnDataManager(QDialog& Dialog);
+  void ActOnDataWizard(QDialog& Dialog);
+  void ActOnFieldPlacement(QDialog& Dialog);
+  void ActOnPrintWindow(QDialog& Dialog);
+  void ActOnPrintProgress(QDialog& Dialog, bool WindingDown);
+  void ActOnOtherDialog(QDialog& Dialog);
+  // Closes Dialog as its title bar does; one that stays is rejected, then hidden.
+  void CloseDialog(QDialog& Dialog);
+
+  // Presses the main window's command or button Name as a user does, when it
+  // is on and shown.
+  void Press(const QString& Name);
+  void Click(const QString& What, QAbstractButton* Button);
+  void Trigger(const QString& What, QAction* Action);
+  void ClickOnSurface(bool Twice);
+  void TypeInPlace();
+  void ChoosePageTab();
+  void ReopenWindow();
+  // Any command of the window that is on, by name.
+  void PressAnyCommand();
+  QStringList DesignFiles() const;
+
+  TMonkeyChoices& FChoices;
+  THost FHost;
+  int FSteps;
+  bool FDone = false;
+  // The print being started is to be stopped.
+  bool FStopPrint = false;
+  // The windows the steps still at work act on.
+  struct TActing {
+    bool Main;
+    QPointer<QWidget> Window;
+  };
+  std::vector<TActing> FActing;
+  // How many steps each dialog has had, so that none is kept open for ever.
+  QHash<const QObject*, int> FDialogSteps;
+};
