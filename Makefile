@@ -4,6 +4,7 @@ BUILD_DIR ?= build
 PREFIX ?= /usr/local
 BENCH_DIR ?= build-bench
 SANITIZE_DIR ?= build-sanitize
+TSAN_DIR ?= build-tsan
 FUZZ_DIR ?= build-fuzz
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -21,7 +22,10 @@ SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tools/sanitize/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-.PHONY: deps configure build run install package test fuzzers fuzz sanitize monkey bench format clean
+# A thread-sanitized run fails at the first data race it finds.
+TSAN_ENV = TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+
+.PHONY: deps configure build run install package test fuzzers fuzz sanitize monkey tsan bench format clean
 
 deps:
 	@tools/install-deps.sh
@@ -87,6 +91,16 @@ monkey:
 	$(SANITIZE_ENV) QT_QPA_PLATFORM=offscreen VM_MONKEY_SECONDS=$(MONKEY_SECONDS) \
 		$(BUILD_DIR)/tests/test_monkey --gtest_filter=MainWindowMonkey.RandomSeedsForAWhile
 
+# The merge print's threads built with ThreadSanitizer in a build folder of
+# their own: only the print pipeline, the headless print and their tests are
+# built, and those tests run. The long single-threaded CSV merge is left out:
+# it starts no thread to check.
+tsan: deps
+	@cmake -S . -B $(TSAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVM_THREAD_SANITIZE=ON -DVM_PRECOMPILED_HEADERS=$(PRECOMPILED_HEADERS) -DVM_DEBUG_INFO=$(DEBUG_INFO) >/dev/null
+	@find $(TSAN_DIR) -path '*_autogen/timestamp' -delete
+	@cmake --build $(TSAN_DIR) -j $(JOBS) --target test_print_threads
+	$(TSAN_ENV) QT_QPA_PLATFORM=offscreen ctest --test-dir $(TSAN_DIR) --output-on-failure --timeout $(TEST_TIMEOUT) -j $(JOBS) -E KXDCsvMerge
+
 bench: deps
 	@cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVM_BUILD_TESTS=OFF -DVM_BUILD_BENCH=ON >/dev/null
 	@cmake --build $(BENCH_DIR) -j $(JOBS)
@@ -96,4 +110,4 @@ format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD_DIR) $(BENCH_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(BENCH_DIR) $(SANITIZE_DIR) $(TSAN_DIR) $(FUZZ_DIR)

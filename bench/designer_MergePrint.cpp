@@ -6,11 +6,32 @@
 
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 namespace {
 
 // Every sheet laid out and written in turn on the calling thread.
 constexpr int OneThread = 0;
 constexpr int EveryCore = -1;
+
+// Where the print's processor time went: the calling thread's serial stage
+// (reading records and writing the document), each worker's layout, and the
+// rest (Qt's own threads, a worker's wait after its last sheet). The serial
+// stage bounds what any number of cores can give: the print's processor time
+// over the serial stage's is the most it can speed up.
+void ReportThreadShares(benchmark::State& State, const TChildPrint& Print)
+{
+  const double Total = Print.PrintCpuSeconds;
+  double Accounted = Print.SerialCpuSeconds;
+  State.counters["serial CPU s"] = Print.SerialCpuSeconds;
+  State.counters["serial %"] = 100 * Print.SerialCpuSeconds / Total;
+  State.counters["at most x"] = Total / Print.SerialCpuSeconds;
+  for (size_t n = 0; n < Print.WorkerCpuSeconds.size(); ++n) {
+    State.counters["worker " + std::to_string(n + 1) + " %"] = 100 * Print.WorkerCpuSeconds[n] / Total;
+    Accounted += Print.WorkerCpuSeconds[n];
+  }
+  State.counters["other %"] = 100 * (Total - Accounted) / Total;
+}
 
 // Every record on its own label of one PDF through the print driver, as the
 // print window's Print does, in a process of its own: the data file opened,
@@ -47,6 +68,7 @@ void MergeToPdf(benchmark::State& State)
   // What the writer still does once every sheet is laid out: with the PDF
   // written while later sheets are laid out, little more than ending the file.
   State.counters["after layout %"] = 100 * Print.AfterLayoutSeconds / Print.PrintSeconds;
+  ReportThreadShares(State, Print);
   State.counters["peak MB"] = Print.PeakMB;
   if (Workers != OneThread) {
     const TChildPrint OneThread = PrintInChild(Design, 0, Pdf, MergeFolder());

@@ -15,7 +15,11 @@
 #include <QRegularExpression>
 
 #include <atomic>
+#include <ctime>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include <sys/resource.h>
 
@@ -76,6 +80,13 @@ double ProcessCpuSeconds()
   return Seconds(Usage.ru_utime) + Seconds(Usage.ru_stime);
 }
 
+double ThreadCpuSeconds()
+{
+  timespec Time{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &Time);
+  return static_cast<double>(Time.tv_sec) + static_cast<double>(Time.tv_nsec) / 1e9;
+}
+
 TChildPrint PrintInChild(const QString& Design, int Workers, const QString& Pdf, const QString& Folder)
 {
   const QString Times = Folder + QStringLiteral("/times");
@@ -91,14 +102,24 @@ TChildPrint PrintInChild(const QString& Design, int Workers, const QString& Pdf,
       return;
     const double Opened = Clock.nsecsElapsed() / 1e9;
     const double CpuOpened = ProcessCpuSeconds();
+    const double SerialOpened = ThreadCpuSeconds();
     Driver.SetSheetWorkers(Workers);
     // Sheets are laid out on several threads, not always in order: the latest counts.
     std::atomic<qint64> LastLaidOut{0};
+    // Each worker's processor time as it finished its latest sheet.
+    std::mutex WorkersLock;
+    std::map<std::thread::id, double> WorkerCpu;
+    const std::thread::id Caller = std::this_thread::get_id();
     Driver.SetOnSheetLaidOut([&](int) {
       const qint64 Now = Clock.nsecsElapsed();
       qint64 Was = LastLaidOut.load();
       while (Was < Now && !LastLaidOut.compare_exchange_weak(Was, Now)) {
       }
+      if (std::this_thread::get_id() == Caller)
+        return;
+      const double Cpu = ThreadCpuSeconds();
+      const std::lock_guard<std::mutex> Hold(WorkersLock);
+      WorkerCpu[std::this_thread::get_id()] = Cpu;
     });
     TKXPrintOptions Options;
     Options.Mode = TKXPrintMode::Data;
@@ -108,7 +129,10 @@ TChildPrint PrintInChild(const QString& Design, int Workers, const QString& Pdf,
     Out.open(QIODevice::WriteOnly);
     Out.write(QByteArray::number(Opened) + ' ' + QByteArray::number(Ended / 1e9 - Opened) + ' ' +
               QByteArray::number(ProcessCpuSeconds() - CpuOpened) + ' ' +
-              QByteArray::number(static_cast<double>(Ended - LastLaidOut.load()) / 1e9));
+              QByteArray::number(static_cast<double>(Ended - LastLaidOut.load()) / 1e9) + ' ' +
+              QByteArray::number(ThreadCpuSeconds() - SerialOpened));
+    for (const auto& [Thread, Cpu] : WorkerCpu)
+      Out.write(' ' + QByteArray::number(Cpu));
   });
   QFile In(Times);
   if (!In.open(QIODevice::ReadOnly))
@@ -119,6 +143,9 @@ TChildPrint PrintInChild(const QString& Design, int Workers, const QString& Pdf,
   Print.PrintSeconds = Read.value(1).toDouble();
   Print.PrintCpuSeconds = Read.value(2).toDouble();
   Print.AfterLayoutSeconds = Read.value(3).toDouble();
+  Print.SerialCpuSeconds = Read.value(4).toDouble();
+  for (qsizetype n = 5; n < Read.size(); ++n)
+    Print.WorkerCpuSeconds.push_back(Read.at(n).toDouble());
   return Print;
 }
 

@@ -46,19 +46,26 @@ void WriteMergeDesign(const QString& DesignFile, const QString& Folder, const QS
 // print window's Print does, in a child process of its own. Workers 0 prints
 // on the calling thread alone. The print's processor time counts every
 // thread's, user and system; the time after the last sheet is laid out is
-// what writing the PDF adds once the layout is done.
+// what writing the PDF adds once the layout is done. The calling thread's
+// processor time is the serial stage (reading records and writing the
+// document, and with no workers everything); each worker's is its own
+// thread's up to the last sheet it laid out.
 struct TChildPrint {
   bool Opened = false;
   double OpenSeconds = 0;
   double PrintSeconds = 0;
   double PrintCpuSeconds = 0;
   double AfterLayoutSeconds = 0;
+  double SerialCpuSeconds = 0;
+  std::vector<double> WorkerCpuSeconds;
   double PeakMB = 0;
 };
 TChildPrint PrintInChild(const QString& Design, int Workers, const QString& Pdf, const QString& Folder);
 
 // The processor time of every thread of this process so far, user and system.
 double ProcessCpuSeconds();
+// The processor time of the calling thread so far.
+double ThreadCpuSeconds();
 
 // What Program writes to its standard output.
 QString ProgramOutput(const QString& Program, const QStringList& Arguments);

@@ -11,68 +11,9 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
-#include <condition_variable>
 #include <cstdio>
 #include <cstring>
-#include <deque>
-#include <mutex>
-#include <thread>
 #include <typeinfo>
-
-// The thread that drives a job's printer: tasks run one after another in
-// the order they were posted, until the job ends.
-class TKXPPrintJob::TDeviceThread {
-public:
-  TDeviceThread() : FThread([this] { Run(); }) {}
-  ~TDeviceThread()
-  {
-    {
-      const std::lock_guard<std::mutex> Hold(FLock);
-      FClosing = true;
-    }
-    FPosted.notify_all();
-    FThread.join();
-  }
-  TDeviceThread(const TDeviceThread&) = delete;
-  TDeviceThread& operator=(const TDeviceThread&) = delete;
-
-  bool IsCurrent() const { return std::this_thread::get_id() == FThread.get_id(); }
-
-  std::future<void> Post(std::function<void()> Task)
-  {
-    std::packaged_task<void()> Packaged(std::move(Task));
-    std::future<void> Done = Packaged.get_future();
-    {
-      const std::lock_guard<std::mutex> Hold(FLock);
-      FTasks.push_back(std::move(Packaged));
-    }
-    FPosted.notify_one();
-    return Done;
-  }
-
-private:
-  void Run()
-  {
-    for (;;) {
-      std::packaged_task<void()> Task;
-      {
-        std::unique_lock<std::mutex> Hold(FLock);
-        FPosted.wait(Hold, [this] { return FClosing || !FTasks.empty(); });
-        if (FTasks.empty())
-          return;
-        Task = std::move(FTasks.front());
-        FTasks.pop_front();
-      }
-      Task();
-    }
-  }
-
-  std::mutex FLock;
-  std::condition_variable FPosted;
-  std::deque<std::packaged_task<void()>> FTasks;
-  bool FClosing = false;
-  std::thread FThread;
-};
 
 // The PDF file a job's printer writes, under a name of its own beside the
 // chosen one until the job commits it: on the same disk, so that taking the
@@ -147,22 +88,6 @@ TKXPPrintJob::~TKXPPrintJob()
   Stop();
 }
 
-std::future<void> TKXPPrintJob::PostToDevice(std::function<void()> Task)
-{
-  if (!FDevice)
-    FDevice = std::make_unique<TDeviceThread>();
-  return FDevice->Post(std::move(Task));
-}
-
-void TKXPPrintJob::OnDevice(const std::function<void()>& Task)
-{
-  if (FDevice && FDevice->IsCurrent()) {
-    Task();
-    return;
-  }
-  PostToDevice(Task).get();
-}
-
 int TKXPPrintJob::PixelsPerInch() const
 {
   return FPrinter.PixelsPerInchX();
@@ -170,10 +95,8 @@ int TKXPPrintJob::PixelsPerInch() const
 
 void TKXPPrintJob::AddPages(TKXPPreview& Preview, int First, int Last)
 {
-  OnDevice([&] {
-    for (int Page = First; Page <= Last; ++Page)
-      FWriter.Send(Preview, Page);
-  });
+  for (int Page = First; Page <= Last; ++Page)
+    FWriter.Send(Preview, Page);
 }
 
 void TKXPPrintJob::AddPages(TKXPPreview& Preview)
@@ -184,10 +107,7 @@ void TKXPPrintJob::AddPages(TKXPPreview& Preview)
 void TKXPPrintJob::EndDocument()
 {
   FFinished = true;
-  if (FDevice)
-    OnDevice([this] { FWriter.End(); });
-  else
-    FWriter.End();
+  FWriter.End();
 }
 
 void TKXPPrintJob::Finish()

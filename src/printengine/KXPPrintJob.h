@@ -4,8 +4,6 @@
 
 #include <QString>
 
-#include <functional>
-#include <future>
 #include <memory>
 
 class TKXPPreview;
@@ -13,9 +11,10 @@ class TKXPPrinter;
 
 // One print: every sheet of every preview handed to it goes into a single
 // document on the printer (one PDF file), each page on paper of its own size.
-// The printer is driven from one thread of the job's own from the document's
-// start to its end: the fonts a sheet is drawn with belong to the thread that
-// drew it, and the document embeds them only when it ends.
+// A job is used from one thread from the document's start to its end, and
+// draws each sheet on that thread as it is handed over: the fonts a sheet is
+// drawn with belong to the thread that drew it, and the document embeds them
+// only when it ends.
 // A PDF file is written under a name of its own beside the chosen one and
 // takes that name only when the job finishes: a print stopped or failed on
 // the way leaves the file as it was before, never a part of the document.
@@ -43,14 +42,7 @@ public:
   // The resolution the job's sheets are drawn at.
   int PixelsPerInch() const;
 
-  // Runs Task on the job's printer thread and returns when it is done,
-  // raising what it raised; a task already on that thread runs at once.
-  void OnDevice(const std::function<void()>& Task);
-  // The same without waiting: the future is ready once Task is done.
-  std::future<void> PostToDevice(std::function<void()> Task);
-
 private:
-  class TDeviceThread;
   class TPdfFileOutput;
 
   void EndDocument();
@@ -59,5 +51,4 @@ private:
   TKXPSheetWriter FWriter;
   std::unique_ptr<TPdfFileOutput> FPdfFile;
   bool FFinished = false;
-  std::unique_ptr<TDeviceThread> FDevice;
 };

@@ -4,13 +4,19 @@
 #include "designer/page/KXDesignContainer.h"
 #include "designer/print/KXDPagePrinting.h"
 #include "designer/print/KXDPrintDriver.h"
+#include "designer/print/KXDWindowedRecords.h"
 #include "document/KXDBarcode.h"
 #include "document/KXDData.h"
+#include "document/KXDFieldDataLink.h"
+#include "document/KXDImage.h"
+#include "platform/PictureLoader.h"
+#include "platform/db/DbDataset.h"
 #include "printengine/KXPPrintJob.h"
 #include "printengine/KXPPrinter.h"
 #include "support/Oracles.h"
 #include "support/PdfWords.h"
 #include "support/PeakMemory.h"
+#include "support/PictureFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,8 +69,9 @@ QString WriteCustomers(const QString& Folder)
 }
 
 // A one-page design on the 2 x 8 stock linked to the customers' table:
-// the name and the city as field texts, the number as a Code 128 under them.
-QString WriteDesign(const QString& Folder, const QString& Customers, const QString& Table)
+// the name and the city as field texts, the number as a Code 128 under them,
+// and Logo's picture beside them when given.
+QString WriteDesign(const QString& Folder, const QString& Customers, const QString& Table, const QByteArray& Logo = {})
 {
   TKXDesigner Page;
   Page.Page().FollowStoredOrientation();
@@ -88,6 +95,11 @@ QString WriteDesign(const QString& Folder, const QString& Customers, const QStri
   Code->SetbcBackgroundColor(clWhite);
   Code->SetDataGubun(TKXDataGubun::dgField);
   Code->SetDataField(QStringLiteral("Customer"));
+  if (!Logo.isEmpty()) {
+    auto* Picture = static_cast<TKXImage*>(Page.AdoptObject(std::make_unique<TKXImage>(Page.Page())));
+    Picture->SetPicture(DecodePicture(Logo));
+    Picture->SetObjectBounds(Left + 65, Top, 20, 20);
+  }
   const QString File = Folder + QStringLiteral("/%1.vt9").arg(QFileInfo(Customers).completeBaseName());
   QFile Out(File);
   EXPECT_TRUE(Out.open(QIODevice::WriteOnly));
@@ -177,6 +189,21 @@ int PdfPageCount(const QString& Pdf)
   return Pages.match(QString::fromUtf8(Info.readAllStandardOutput())).captured(1).toInt();
 }
 
+// The bytes of a PDF file less its creation date and its document identity,
+// which the writer draws at random: the only bytes in which two prints of
+// the same sheets differ.
+QByteArray WithoutDateAndIdentity(const QString& Pdf)
+{
+  QFile In(Pdf);
+  EXPECT_TRUE(In.open(QIODevice::ReadOnly));
+  QString Text = QString::fromLatin1(In.readAll());
+  static const QRegularExpression Date(QStringLiteral("/CreationDate \\(D:[^)]*\\)"));
+  static const QRegularExpression Identity(QStringLiteral("/ID \\[ <[0-9a-fA-F]*> <[0-9a-fA-F]*> \\]"));
+  EXPECT_EQ(Text.count(Date), 1);
+  EXPECT_LE(Text.count(Identity), 1);
+  return Text.replace(Date, QString()).replace(Identity, QString()).toLatin1();
+}
+
 class KXDSheetPipeline : public ::testing::Test {
 protected:
   void SetUp() override
@@ -197,15 +224,12 @@ protected:
     return Pdf;
   }
 
-  // Sends the page's sheets with four workers into a PDF job; OnSheet as the
-  // print window's progress. Gives the sheets sent; Stopped when OnSheet stopped.
-  int SendWithFourWorkers(const QString& Pdf, const std::function<bool(int, int)>& OnSheet, bool& Stopped)
+  // Sends Page's sheets as Options plan them into a PDF job, Workers laying
+  // them out; OnSheet as the print window's progress. Gives the sheets sent;
+  // Stopped when OnSheet stopped.
+  static int Send(TKXPageModel& Page, const TKXPrintOptions& Options, int Workers, const QString& Pdf,
+                  const std::function<bool(int, int)>& OnSheet, bool& Stopped)
   {
-    TKXPrintDriver Driver(Temp.path() + QStringLiteral("/driver/"));
-    EXPECT_EQ(Driver.Open(Design), QString());
-    TKXPageModel& Page = Driver.Page(0);
-    TKXPrintOptions Options;
-    Options.Mode = TKXPrintMode::Data;
     const TKXPrintPlanner Planner(Options);
     const std::unique_ptr<TKXLabelContentSource> Source = LabelSourceFor(Page, Planner);
     auto Device = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -214,9 +238,19 @@ protected:
     TKXPPrinter Printer(std::move(Device));
     TKXPPrintJob Job(Printer, QStringLiteral("Customers"));
     Stopped = !SendPageToJob(Page, *Source, Planner.PaperPlan(PlannedPage(Page), Planner.SheetsPerRun()), Job, {},
-                             OnSheet, 4);
+                             OnSheet, Workers);
     Job.Finish();
     return Job.SheetsSent();
+  }
+
+  // Sends the page's records with four workers into a PDF job.
+  int SendWithFourWorkers(const QString& Pdf, const std::function<bool(int, int)>& OnSheet, bool& Stopped)
+  {
+    TKXPrintDriver Driver(Temp.path() + QStringLiteral("/driver/"));
+    EXPECT_EQ(Driver.Open(Design), QString());
+    TKXPrintOptions Options;
+    Options.Mode = TKXPrintMode::Data;
+    return Send(Driver.Page(0), Options, 4, Pdf, OnSheet, Stopped);
   }
 
   QTemporaryDir Temp;
@@ -276,6 +310,53 @@ TEST_F(KXDSheetPipeline, OneAndFourWorkersPrintTheSameSheets)
     ASSERT_TRUE(Check.waitForFinished(60000));
     EXPECT_EQ(Check.exitCode(), 0) << Check.readAllStandardOutput().toStdString();
     EXPECT_EQ(EmbeddedFonts(Pdf).size(), 1) << EmbeddedFonts(Pdf).join(' ').toStdString();
+  }
+}
+
+// However many threads lay the sheets out, the PDF is the same to the byte
+// but for its date and identity; the logo every label shows is compressed and
+// embedded once, not once for each label, sheet or worker.
+TEST_F(KXDSheetPipeline, EveryWorkerCountWritesTheSameBytes)
+{
+  Design = WriteDesign(Temp.path(), Temp.path() + QStringLiteral("/Customers.sqlite"), QStringLiteral("Customers"),
+                       PictureFiles::Encoded(PictureFiles::Quadrants(64, 48), "PNG"));
+  const QByteArray OneThread = WithoutDateAndIdentity(PrintWithWorkers(0));
+  EXPECT_EQ(OneThread.count("/Subtype /Image"), 1);
+  for (const int Workers : {1, 2, 4}) {
+    SCOPED_TRACE(Workers);
+    EXPECT_TRUE(WithoutDateAndIdentity(PrintWithWorkers(Workers)) == OneThread);
+  }
+}
+
+// A print of labels rather than records shows on every label the record the
+// design stands on, with workers as on this thread alone, while the print
+// reads its records through windows of its own.
+TEST_F(KXDSheetPipeline, LabelsShowTheRecordTheDesignStandsOnWithWorkers)
+{
+  REQUIRE_PROGRAM("pdftotext", "poppler-utils");
+  TKXPrintDriver Driver(Temp.path() + QStringLiteral("/driver/"));
+  ASSERT_EQ(Driver.Open(Design), QString());
+  TKXPageModel& Page = Driver.Page(0);
+  // The grid moves to the fifth customer and the design follows it.
+  TKXDataSource& Shown = *Page.DataSource();
+  Shown.DataSet()->MoveBy(4);
+  for (const auto& Object : Page.Objects())
+    Object->FollowRecord(Shown.CurrentRecord());
+  const TKXWindowedRecords Windows(Page);
+  TKXPrintOptions Options;
+  Options.Mode = TKXPrintMode::Labels;
+  Options.Labels = 2 * LabelsPerSheet;
+  for (const int Workers : {0, 4}) {
+    SCOPED_TRACE(Workers);
+    const QString Pdf = Temp.path() + QStringLiteral("/Labels%1.pdf").arg(Workers);
+    bool Stopped = false;
+    EXPECT_EQ(Send(Page, Options, Workers, Pdf, {}, Stopped), 2);
+    QStringList Names;
+    for (const auto& Sheet : PdfWords(Pdf))
+      for (const TPdfWord& Word : Sheet)
+        if (Word.Text.startsWith(QStringLiteral("Customer")))
+          Names << Word.Text;
+    EXPECT_EQ(Names, QStringList(2 * LabelsPerSheet, QStringLiteral("Customer5")));
   }
 }
 

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <thread>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -127,14 +128,17 @@ TEST(KXPPrintJobTest, APdfPrintLeavesTheAllocatorsSettingsAsItFoundThem)
   // Each probe is larger than every block freed before it.
   const TBlockHandling Before = HandlingOf(20 * MB);
   QTemporaryDir Folder;
-  {
+  // The print runs on a thread of its own: the heap it leaves free on its
+  // thread would otherwise serve the probe before any mapping is asked for.
+  std::thread Print([&] {
     TKXPPrinter Printer(PdfDevice(Folder.filePath(QStringLiteral("long.pdf"))));
     TKXPPreview Preview;
     FillSheets(Preview, 40);
     TKXPPrintJob Job(Printer, QStringLiteral("Long"));
     Job.AddPages(Preview);
     Job.Finish();
-  }
+  });
+  Print.join();
   const TBlockHandling After = HandlingOf(24 * MB);
   EXPECT_EQ(Before, (TBlockHandling{true, false}));
   EXPECT_EQ(After, Before);

@@ -4,10 +4,12 @@
 #include "designer/page/KXDPageModel.h"
 #include "designer/print/KXDPagePrinting.h"
 #include "document/KXDFieldDataLink.h"
+#include "document/KXDPictureGraphic.h"
 #include "platform/Exceptions.h"
 #include "platform/FreeCores.h"
 #include "platform/LittleEndianReader.h"
 #include "platform/LittleEndianWriter.h"
+#include "platform/db/DbDataset.h"
 #include "printengine/KXPPreview.h"
 #include "printengine/KXPPrintJob.h"
 #include "printengine/KXPTypes.h"
@@ -18,9 +20,9 @@
 #include <condition_variable>
 #include <deque>
 #include <exception>
-#include <future>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 int CoreSheetWorkers()
@@ -30,20 +32,22 @@ int CoreSheetWorkers()
 
 namespace {
 
-// The records as the field objects of a copy see them: the page's data set,
-// while no notice of the page's records reaches a copy laying a sheet out,
-// and a copy never moves the cursor of the page's records.
+// The records as the field objects of a copy see them: the page's fields and
+// the record it stands on, copied while the copy is made. The records each
+// label shows reach a copy as values, so a worker never reads the page's data
+// set while the calling thread reads records from it, and no notice of the
+// page's records reaches a copy.
 class TCopiedRecords : public TKXDataSource {
 public:
-  explicit TCopiedRecords(const TKXDataSource* Source) : FSource(Source) {}
-  TDbDataset* DataSet() const override { return FSource != nullptr ? FSource->DataSet() : nullptr; }
-  QString PackagedPictureFile(const QString& RelativeName) const override
+  explicit TCopiedRecords(TKXDataSource* Source)
+      : FStanding(Source != nullptr && Source->Active() ? Source->DataSet()->CopyHolding(Source->CurrentRecord())
+                                                        : nullptr)
   {
-    return FSource != nullptr ? FSource->PackagedPictureFile(RelativeName) : QString();
   }
+  TDbDataset* DataSet() const override { return FStanding.get(); }
 
 private:
-  const TKXDataSource* FSource;
+  std::unique_ptr<TDbDataset> FStanding;
 };
 
 // Data pictures are copied to files of the page's temporary folder as records
@@ -53,6 +57,18 @@ bool CanCopy(const TKXPageModel& Page)
 {
   return std::none_of(Page.Objects().begin(), Page.Objects().end(),
                       [](const auto& Object) { return Object->ObjectType() == TObjectType::otImageData; });
+}
+
+// A copy prints the very image its page's picture holds, not one decoded
+// again: the document compresses and embeds an image once however many
+// labels, sheets and workers print it, and the same whatever the number of
+// workers. Only the writer reads the image's pixels.
+void SharePicture(const TKXGraphic& Original, TKXGraphic& Same)
+{
+  const auto* Picture = dynamic_cast<const TKXPictureGraphic*>(&Original);
+  auto* SamePicture = dynamic_cast<TKXPictureGraphic*>(&Same);
+  if (Picture != nullptr && SamePicture != nullptr)
+    SamePicture->SetPicture(Picture->Picture());
 }
 
 // The page's stock, settings and objects on a page of their own, its
@@ -99,6 +115,7 @@ std::unique_ptr<TKXPageModel> CopyOfPage(TKXPageModel& Page, TKXDataSource& Reco
     TKXGraphic& Same = *Copy->Objects().at(static_cast<size_t>(n));
     Same.SetLayer(Original.Layer());
     Same.SetVisible(Original.Visible());
+    SharePicture(Original, Same);
   }
   Copy->SetCurrentLayer(Page.CurrentLayer());
   Copy->SetModified(false);
@@ -116,23 +133,35 @@ struct TSheetWork {
 } // namespace
 
 // What the threads of one print hand each other, under one lock: sheets to
-// lay out, sheets laid out, how far the writer may go, and the first fault.
+// lay out, sheets laid out, and the first fault.
 class TKXSheetPipeline::TQueues {
 public:
   std::mutex Lock;
   std::condition_variable WorkWaiting;
   std::condition_variable SheetLaidOut;
-  std::condition_variable SheetSent;
   std::deque<TSheetWork> Work;
   std::map<int, TPrintables> LaidOut;
-  // The writer sends sheets up to this one: while progress is told, one
-  // sheet at a time, so that a stop ends the print right after the sheet
-  // whose progress said so.
-  int MaySend = 1;
-  // Every sheet up to this one is sent to the job.
-  int Sent = 0;
   bool Closing = false;
   std::exception_ptr Fault;
+
+  void Give(TSheetWork Sheet)
+  {
+    const std::lock_guard<std::mutex> Hold(Lock);
+    Work.push_back(std::move(Sheet));
+    WorkWaiting.notify_one();
+  }
+
+  // Sheet's printables once a worker laid it out; none once a thread failed.
+  std::optional<TPrintables> Take(int Sheet)
+  {
+    std::unique_lock<std::mutex> Hold(Lock);
+    SheetLaidOut.wait(Hold, [&] { return Fault || LaidOut.count(Sheet) != 0; });
+    if (Fault)
+      return std::nullopt;
+    TPrintables Printables = std::move(LaidOut.at(Sheet));
+    LaidOut.erase(Sheet);
+    return Printables;
+  }
 
   void Fail(std::exception_ptr Error)
   {
@@ -142,7 +171,14 @@ public:
     Closing = true;
     WorkWaiting.notify_all();
     SheetLaidOut.notify_all();
-    SheetSent.notify_all();
+  }
+
+  // The workers end once each has laid out the sheet in hand.
+  void Close()
+  {
+    const std::lock_guard<std::mutex> Hold(Lock);
+    Closing = true;
+    WorkWaiting.notify_all();
   }
 };
 
@@ -244,39 +280,9 @@ std::unique_ptr<TKXSheetPipeline> TKXSheetPipeline::For(TKXPageModel& Page, TKXL
   return Pipeline;
 }
 
-// The job's own printer thread sends the laid out sheets in order, each
-// once the calling thread allows it.
-std::future<void> TKXSheetPipeline::SendLaidOutSheets(TKXPPreview& Paper, TKXPPrintJob& Job, TQueues& Queues,
-                                                      int Sheets)
-{
-  return Job.PostToDevice([&Paper, &Job, &Queues, Sheets] {
-    try {
-      for (int Sheet = 1; Sheet <= Sheets; ++Sheet) {
-        TPrintables Printables;
-        {
-          std::unique_lock<std::mutex> Hold(Queues.Lock);
-          Queues.SheetLaidOut.wait(
-              Hold, [&] { return Queues.Closing || (Sheet <= Queues.MaySend && Queues.LaidOut.count(Sheet) != 0); });
-          if (Queues.Closing)
-            return;
-          Printables = std::move(Queues.LaidOut.at(Sheet));
-          Queues.LaidOut.erase(Sheet);
-        }
-        TKXPPage& Page = Paper.ActivePage();
-        for (auto& Printable : Printables)
-          Page.AddObject(std::move(Printable));
-        Job.AddPages(Paper, 1, 1);
-        Page.ClearObjects();
-        const std::lock_guard<std::mutex> Hold(Queues.Lock);
-        Queues.Sent = Sheet;
-        Queues.SheetSent.notify_all();
-      }
-    } catch (...) {
-      Queues.Fail(std::current_exception());
-    }
-  });
-}
-
+// The calling thread reads each sheet's records ahead for the workers and
+// draws the laid out sheets into the job in order, on its own thread: the
+// serial part of a print is reading records and writing the document.
 bool TKXSheetPipeline::Send(TKXPPreview& Paper, const TKXPrintPlan& Plan, TKXPPrintJob& Job,
                             const std::function<bool(int Sheet, int Labels)>& OnLabel,
                             const std::function<void(int Sheet)>& OnLaidOut)
@@ -287,63 +293,46 @@ bool TKXSheetPipeline::Send(TKXPPreview& Paper, const TKXPrintPlan& Plan, TKXPPr
   const long double PageHeightMM = Paper.PageHeight().AsMillimeters();
   Paper.Clear();
   TQueues Queues;
-  if (!OnLabel)
-    Queues.MaySend = Sheets;
   for (const auto& Worker : FWorkers)
     Worker->Start(Queues, Plan, Paper.DrawnAtPpi, OnLaidOut);
-  std::future<void> Writing = SendLaidOutSheets(Paper, Job, Queues, Sheets);
 
-  // Enough sheets ahead to keep every worker busy while the writer sends,
+  // Enough sheets ahead to keep every worker busy while this thread writes,
   // and few enough that memory stays flat however long the print.
   const int Ahead = 2 * static_cast<int>(FWorkers.size()) + 2;
   bool GoOn = true;
   int Printed = 0;
   std::deque<std::vector<bool>> Counted;
   int Read = 0;
-  int Reported = 0;
   try {
-    while (GoOn && Reported < Sheets) {
-      while (Read < Sheets && Read - Reported < Ahead) {
+    for (int Sheet = 1; GoOn && Sheet <= Sheets; ++Sheet) {
+      for (; Read < Sheets && Read - Sheet + 1 < Ahead; ++Read) {
         TSheetWork Work{Read + 1, Walk.SheetLabels(Plan, PageHeightMM, Read + 1)};
         std::vector<bool> Counts;
         for (const TKXSheetLabel& Label : Work.Labels)
           Counts.push_back(Label.Counted);
         Counted.push_back(std::move(Counts));
-        const std::lock_guard<std::mutex> Hold(Queues.Lock);
-        Queues.Work.push_back(std::move(Work));
-        Queues.WorkWaiting.notify_one();
-        ++Read;
+        Queues.Give(std::move(Work));
       }
-      {
-        std::unique_lock<std::mutex> Hold(Queues.Lock);
-        Queues.SheetSent.wait(Hold, [&] { return Queues.Fault || Queues.Sent > Reported; });
-        if (Queues.Fault)
-          break;
-      }
-      ++Reported;
+      std::optional<TPrintables> Printables = Queues.Take(Sheet);
+      if (!Printables)
+        break;
+      TKXPPage& Page = Paper.ActivePage();
+      for (auto& Printable : *Printables)
+        Page.AddObject(std::move(Printable));
+      Job.AddPages(Paper, 1, 1);
+      Page.ClearObjects();
+      // A stop ends the print right after the sheet whose progress said so.
       for (const bool Counts : Counted.front()) {
         Printed += Counts ? 1 : 0;
-        if (OnLabel && !OnLabel(Reported, Printed))
+        if (OnLabel && !OnLabel(Sheet, Printed))
           GoOn = false;
       }
       Counted.pop_front();
-      // A stop lets the writer send nothing more.
-      if (!GoOn)
-        break;
-      const std::lock_guard<std::mutex> Hold(Queues.Lock);
-      Queues.MaySend = std::max(Queues.MaySend, Reported + 1);
-      Queues.SheetLaidOut.notify_all();
     }
   } catch (...) {
     Queues.Fail(std::current_exception());
   }
-  {
-    const std::lock_guard<std::mutex> Hold(Queues.Lock);
-    Queues.Closing = true;
-    Queues.WorkWaiting.notify_all();
-    Queues.SheetLaidOut.notify_all();
-  }
-  Writing.wait();
+  Queues.Close();
   for (const auto& Worker : FWorkers)
     Worker->Join();
   if (Queues.Fault)

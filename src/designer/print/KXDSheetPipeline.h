@@ -3,7 +3,6 @@
 #include "designer/print/KXDLabelWalk.h"
 
 #include <functional>
-#include <future>
 #include <memory>
 #include <vector>
 
@@ -22,9 +21,9 @@ int CoreSheetWorkers();
 // Prints a page's sheets on every core: the calling thread reads each
 // sheet's records and hands their values to workers, each laying sheets out
 // on a copy of the page of its own into a list of what the sheet draws; the
-// job's one writer draws the finished sheets into the document in order,
-// while later sheets are laid out. A PDF is thus written once, each font
-// embedded once, and the output is the same whatever the number of workers.
+// calling thread draws the finished sheets into the job in order, while
+// later sheets are laid out. A PDF is thus written once, each font embedded
+// once, and the output is the same whatever the number of workers.
 class TKXSheetPipeline {
 public:
   ~TKXSheetPipeline();
@@ -41,7 +40,7 @@ public:
   // writer's prepared paper. OnLabel is told of each label once its sheet
   // is sent; false stops after that sheet. OnLaidOut, when set, is told of
   // each sheet laid out, on the worker's thread. False when OnLabel stopped
-  // the print; a job that cannot take a sheet raises once the threads are done.
+  // the print; a job that cannot take a sheet raises once the workers are done.
   bool Send(TKXPPreview& Paper, const TKXPrintPlan& Plan, TKXPPrintJob& Job,
             const std::function<bool(int Sheet, int Labels)>& OnLabel,
             const std::function<void(int Sheet)>& OnLaidOut = {});
@@ -51,7 +50,6 @@ private:
   class TQueues;
 
   TKXSheetPipeline(TKXPageModel& Page, TKXLabelContentSource& Source);
-  static std::future<void> SendLaidOutSheets(TKXPPreview& Paper, TKXPPrintJob& Job, TQueues& Queues, int Sheets);
 
   TKXPageModel& FPage;
   TKXLabelContentSource& FSource;

@@ -22,3 +22,12 @@ QString TKXWindowedRecords::PackagedPictureFile(const QString& RelativeName) con
 {
   return FShown->PackagedPictureFile(RelativeName);
 }
+
+void TKXWindowedRecords::GoToCurrentRecord()
+{
+  // Asking the shown records for their record puts their cursor on it.
+  FShown->CurrentRecord();
+  const int Shown = FShown->DataSet()->RecNo();
+  if (Shown > 0 && FRecords->RecNo() != Shown)
+    FRecords->MoveBy(Shown - FRecords->RecNo());
+}

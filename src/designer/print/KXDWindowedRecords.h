@@ -22,6 +22,12 @@ public:
   TDbDataset* DataSet() const override { return FRecords.get(); }
   QString PackagedPictureFile(const QString& RelativeName) const override;
 
+protected:
+  // The design stands on the record the page's data set shows, and so does
+  // the copy: what the design shows outside a merge is the same however the
+  // print lays its labels out.
+  void GoToCurrentRecord() override;
+
 private:
   TKXPageModel& FPage;
   TKXDataSource* FShown;

@@ -351,6 +351,24 @@ std::unique_ptr<TDbDataset> TDbDataset::WindowedCopy() const
   return Copy;
 }
 
+std::unique_ptr<TDbDataset> TDbDataset::CopyHolding(const TDbRecord& Record) const
+{
+  auto Copy = std::make_unique<TDbDataset>();
+  Copy->SetReadOnly(true);
+  if (!Active())
+    return Copy;
+  Copy->FFields = FFields;
+  if (!IsEmpty()) {
+    TRow Row;
+    for (const TDbFieldDef& Field : FFields)
+      Row.Values.append(Record.Value(Field.Name));
+    Copy->FRows.push_back(std::move(Row));
+  }
+  Copy->FState = TDataSetState::dsBrowse;
+  Copy->RebuildView(std::nullopt);
+  return Copy;
+}
+
 void TDbDataset::OpenWindows()
 {
   std::vector<TDbRecordWindows::TField> fields;

@@ -121,6 +121,11 @@ public:
   // none when a sort, an index order, a master or calculated fields give
   // them an order or values that windows cannot, or while a record is edited.
   std::unique_ptr<TDbDataset> WindowedCopy() const;
+  // An open data set of this one's fields holding Record's values as its one
+  // record (none while this one has no records), apart from any connection
+  // and from this one: what another thread reads the fields and a shown
+  // record from while this one goes on reading.
+  std::unique_ptr<TDbDataset> CopyHolding(const TDbRecord& Record) const;
   bool CanModify() const;
 
   // A field computed by OnCalcFields for every record; add before opening.
