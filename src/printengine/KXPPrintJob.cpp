@@ -181,20 +181,21 @@ void TKXPPrintJob::AddPages(TKXPPreview& Preview)
   AddPages(Preview, 1, Preview.NumPages());
 }
 
-void TKXPPrintJob::EndDocument()
+void TKXPPrintJob::EndDocument(bool Deliver)
 {
   FFinished = true;
+  const auto End = [this, Deliver] { Deliver ? FWriter.End() : FWriter.Abort(); };
   if (FDevice)
-    OnDevice([this] { FWriter.End(); });
+    OnDevice(End);
   else
-    FWriter.End();
+    End();
 }
 
 void TKXPPrintJob::Finish()
 {
   if (FFinished)
     return;
-  EndDocument();
+  EndDocument(true);
   if (FPdfFile) {
     // A job that sent nothing made no document: there is no file to put in place.
     if (FWriter.Sheets() > 0)
@@ -208,7 +209,7 @@ void TKXPPrintJob::Stop()
   if (FFinished)
     return;
   try {
-    EndDocument();
+    EndDocument(false);
   } catch (...) {
     // What was sent is given up whatever ending it raised.
   }
