@@ -2,6 +2,7 @@
 
 #include "common/uCommonMessages.h"
 #include "platform/Exceptions.h"
+#include "printengine/KXPJobFollow.h"
 #include "printengine/KXPPreviewControl.h"
 #include "printengine/KXPPrintJob.h"
 #include "printengine/KXPPrinter.h"
@@ -197,6 +198,9 @@ void TfrmDataPreview::PrintReport()
   TKXPPrintJob job(*printer, Preview().Title);
   job.AddPages(Preview());
   job.Finish();
+  if (printer->SentJob().Id > 0)
+    if (const TKXPJobOutcome outcome = FollowSentJob(printer->SentJob()); !outcome.OnItsWay)
+      WarningBoxOwned(parentWidget(), outcome.Message);
 }
 
 // The window goes away while the report is drawn again and printed, and

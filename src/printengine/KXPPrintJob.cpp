@@ -104,17 +104,20 @@ void TKXPPrintJob::AddPages(TKXPPreview& Preview)
   AddPages(Preview, 1, Preview.NumPages());
 }
 
-void TKXPPrintJob::EndDocument()
+void TKXPPrintJob::EndDocument(bool Deliver)
 {
   FFinished = true;
-  FWriter.End();
+  if (Deliver)
+    FWriter.End();
+  else
+    FWriter.Abort();
 }
 
 void TKXPPrintJob::Finish()
 {
   if (FFinished)
     return;
-  EndDocument();
+  EndDocument(true);
   if (FPdfFile) {
     // A job that sent nothing made no document: there is no file to put in place.
     if (FWriter.Sheets() > 0)
@@ -128,7 +131,7 @@ void TKXPPrintJob::Stop()
   if (FFinished)
     return;
   try {
-    EndDocument();
+    EndDocument(false);
   } catch (...) {
     // What was sent is given up whatever ending it raised.
   }

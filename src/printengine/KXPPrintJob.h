@@ -16,8 +16,9 @@ class TKXPPrinter;
 // drawn with belong to the thread that drew it, and the document embeds them
 // only when it ends.
 // A PDF file is written under a name of its own beside the chosen one and
-// takes that name only when the job finishes: a print stopped or failed on
-// the way leaves the file as it was before, never a part of the document.
+// takes that name only when the job finishes, and a queue is given the
+// document only then: a print stopped or failed on the way leaves the file
+// as it was before and sends nothing, never a part of the document.
 class TKXPPrintJob {
 public:
   // Raises EKXError when the PDF file's folder cannot take a file.
@@ -35,8 +36,7 @@ public:
   // when the file cannot be put there.
   void Finish();
   // Ends the document and gives up what was sent: a PDF file is removed and
-  // one of the same name from before stays as it was. A printer's sheets
-  // already sent are not called back.
+  // one of the same name from before stays as it was, and a queue gets nothing.
   void Stop();
   int SheetsSent() const { return FWriter.Sheets(); }
   // The resolution the job's sheets are drawn at.
@@ -45,7 +45,8 @@ public:
 private:
   class TPdfFileOutput;
 
-  void EndDocument();
+  // Ends the document; only a delivered one goes to its queue.
+  void EndDocument(bool Deliver);
 
   TKXPPrinter& FPrinter;
   TKXPSheetWriter FWriter;

@@ -11,6 +11,8 @@
 
 #include <cups/cups.h>
 
+#include <iterator>
+
 namespace {
 
 // The options the system's print dialog chose (pages per sheet, page set,
@@ -42,7 +44,7 @@ public:
     }
     Add("sides", Sides(Device.duplex(), Paper.orientation()));
     if (Paper.orientation() == QPageLayout::Landscape)
-      Add("landscape", "");
+      Add("landscape", "true");
     const QStringList Chosen = Device.printEngine()->property(CupsOptionsKey).toStringList();
     for (qsizetype n = 0; n + 1 < Chosen.size(); n += 2)
       Add(Chosen.at(n).toLocal8Bit(), Chosen.at(n + 1).toLocal8Bit());
@@ -79,17 +81,50 @@ private:
   cups_option_t* FOptions = nullptr;
 };
 
-// The state the system holds job Id of queue Name in; pending when it keeps no record of it.
-ipp_jstate_t JobState(const QByteArray& Name, int Id)
+// The print system's own words of why a job stands where it does: the
+// printer's last message, the job's, else the reasons' keywords.
+QString JobReason(ipp_t* Answer)
 {
-  cups_job_t* Jobs = nullptr;
-  const int Count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &Jobs, Name.constData(), 0, CUPS_WHICHJOBS_ALL);
-  ipp_jstate_t State = IPP_JSTATE_PENDING;
-  for (int n = 0; n < Count; ++n)
-    if (Jobs[n].id == Id)
-      State = Jobs[n].state;
-  cupsFreeJobs(Count, Jobs);
-  return State;
+  for (const char* Name : {"job-printer-state-message", "job-state-message"})
+    if (const char* Text = ippGetString(ippFindAttribute(Answer, Name, IPP_TAG_TEXT), 0, nullptr); Text && *Text)
+      return QString::fromUtf8(Text);
+  QStringList Keywords;
+  ipp_attribute_t* Reasons = ippFindAttribute(Answer, "job-state-reasons", IPP_TAG_KEYWORD);
+  for (int n = 0; n < ippGetCount(Reasons); ++n)
+    if (const QString Keyword = QString::fromUtf8(ippGetString(Reasons, n, nullptr)); Keyword != QLatin1String("none"))
+      Keywords << Keyword;
+  return Keywords.join(QStringLiteral(", "));
+}
+
+bool HasReason(ipp_t* Answer, const char* Keyword)
+{
+  ipp_attribute_t* Reasons = ippFindAttribute(Answer, "job-state-reasons", IPP_TAG_KEYWORD);
+  for (int n = 0; n < ippGetCount(Reasons); ++n)
+    if (qstrcmp(ippGetString(Reasons, n, nullptr), Keyword) == 0)
+      return true;
+  return false;
+}
+
+TKXPJobStatus::TState StateOf(ipp_t* Answer)
+{
+  switch (static_cast<ipp_jstate_t>(ippGetInteger(ippFindAttribute(Answer, "job-state", IPP_TAG_ENUM), 0))) {
+  case IPP_JSTATE_HELD:
+    return TKXPJobStatus::Held;
+  case IPP_JSTATE_PROCESSING:
+    return TKXPJobStatus::Printing;
+  case IPP_JSTATE_STOPPED:
+    return TKXPJobStatus::Stopped;
+  case IPP_JSTATE_CANCELED:
+    return TKXPJobStatus::Cancelled;
+  case IPP_JSTATE_ABORTED:
+    return TKXPJobStatus::Aborted;
+  case IPP_JSTATE_COMPLETED:
+    return TKXPJobStatus::Printed;
+  case IPP_JSTATE_PENDING:
+    break;
+  }
+  // A job waiting on a queue the system stopped prints no sooner than one stopped itself.
+  return HasReason(Answer, "printer-stopped") ? TKXPJobStatus::Stopped : TKXPJobStatus::Waiting;
 }
 
 } // namespace
@@ -126,7 +161,27 @@ TKXPQueueHandOver::~TKXPQueueHandOver()
   FDevice.setOutputFileName(QString());
 }
 
-int TKXPQueueHandOver::Send(const QString& Title)
+TKXPJobStatus QueueJobStatus(const TKXPQueueJob& Job)
+{
+  ipp_t* Request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+  const QByteArray Uri = QByteArrayLiteral("ipp://localhost/jobs/") + QByteArray::number(Job.Id);
+  ippAddString(Request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, Uri.constData());
+  ippAddString(Request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+  static const char* const Wanted[] = {"job-state", "job-state-reasons", "job-state-message",
+                                       "job-printer-state-message"};
+  ippAddStrings(Request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                static_cast<int>(std::size(Wanted)), nullptr, Wanted);
+  ipp_t* Answer = cupsDoRequest(CUPS_HTTP_DEFAULT, Request, "/");
+  TKXPJobStatus Status;
+  if (Answer != nullptr && ippGetStatusCode(Answer) <= IPP_STATUS_OK_CONFLICTING) {
+    Status.State = StateOf(Answer);
+    Status.Reason = JobReason(Answer);
+  }
+  ippDelete(Answer);
+  return Status;
+}
+
+TKXPQueueJob TKXPQueueHandOver::Send(const QString& Title)
 {
   const QString Printer = FDevice.printerName();
   const QByteArray Queue = QueueName(Printer);
@@ -137,11 +192,5 @@ int TKXPQueueHandOver::Send(const QString& Title)
   if (Id <= 0)
     throw EKXError(QStringLiteral("The print system refused the job for \"%1\": %2")
                        .arg(Printer, QString::fromUtf8(cupsLastErrorString())));
-  const ipp_jstate_t State = JobState(Queue, Id);
-  if (State == IPP_JSTATE_CANCELED || State == IPP_JSTATE_ABORTED)
-    throw EKXError(QStringLiteral("The print system %1 job %2 on \"%3\" before printing it.")
-                       .arg(State == IPP_JSTATE_CANCELED ? QStringLiteral("cancelled") : QStringLiteral("aborted"))
-                       .arg(Id)
-                       .arg(Printer));
-  return Id;
+  return {Printer, Id};
 }

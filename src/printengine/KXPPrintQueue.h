@@ -13,6 +13,23 @@ class QTemporaryDir;
 // The queue Name was set to refuse new jobs (cupsreject); a job sent there is dropped.
 bool QueueRefusesJobs(const QString& Name);
 
+// A job the program handed to a queue: the printer as the user chose it and
+// the number the print system gave the job; no job while Id is 0.
+struct TKXPQueueJob {
+  QString Printer;
+  int Id = 0;
+};
+
+// Where the print system holds a job, and why when it said so.
+struct TKXPJobStatus {
+  enum TState { Waiting, Printing, Held, Stopped, Printed, Cancelled, Aborted };
+  TState State = Waiting;
+  QString Reason;
+};
+
+// What the print system says of Job now; a job it keeps no record of is waiting.
+TKXPJobStatus QueueJobStatus(const TKXPQueueJob& Job);
+
 // A document for a queue of the print system that the program hands over
 // itself, so that a job the system refuses or ends unprinted is known: while
 // it lives the device writes its document into a spool file of its own, which
@@ -28,10 +45,10 @@ public:
   TKXPQueueHandOver(const TKXPQueueHandOver&) = delete;
   TKXPQueueHandOver& operator=(const TKXPQueueHandOver&) = delete;
 
-  // Hands the ended document to the device's queue as a job titled Title and
-  // returns its number; raises, naming the printer, when the system refused
-  // the job or has already cancelled or aborted it.
-  int Send(const QString& Title);
+  // Hands the ended document to the device's queue as a job titled Title;
+  // raises, naming the printer, when the system refused the job. A hand-over
+  // destroyed unsent gives the queue nothing.
+  TKXPQueueJob Send(const QString& Title);
 
 private:
   QPrinter& FDevice;

@@ -29,11 +29,8 @@ TKXPPrinter::TKXPPrinter(std::unique_ptr<QPrinter> Device) : FDevice(std::move(D
 
 TKXPPrinter::~TKXPPrinter()
 {
-  try {
-    EndDoc();
-  } catch (const EKXError&) {
-    // A document still open here was cut short by a failure the user was told of.
-  }
+  // A document still open here was cut short by a failure the user was told of.
+  Abort();
 }
 
 QStringList TKXPPrinter::PrinterNames() const
@@ -112,6 +109,7 @@ void TKXPPrinter::SetTitle(const QString& Value)
 
 void TKXPPrinter::BeginDoc()
 {
+  FSentJob = {};
   if (TKXPQueueHandOver::PrintsToQueue(*FDevice))
     FHandOver = std::make_unique<TKXPQueueHandOver>(*FDevice);
   FCanvas = std::make_unique<QPainter>();
@@ -134,5 +132,14 @@ void TKXPPrinter::EndDoc()
   FCanvas->end();
   FCanvas.reset();
   if (const std::unique_ptr<TKXPQueueHandOver> HandOver = std::move(FHandOver))
-    HandOver->Send(FDevice->docName());
+    FSentJob = HandOver->Send(FDevice->docName());
+}
+
+void TKXPPrinter::Abort()
+{
+  if (!FCanvas)
+    return;
+  FCanvas->end();
+  FCanvas.reset();
+  FHandOver.reset();
 }

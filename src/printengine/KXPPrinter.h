@@ -1,5 +1,7 @@
 #pragma once
 
+#include "printengine/KXPPrintQueue.h"
+
 #include <QList>
 #include <QPageLayout>
 #include <QString>
@@ -9,7 +11,6 @@
 
 class QPainter;
 class QPrinter;
-class TKXPQueueHandOver;
 
 struct TKXPPrinterInfo {
   QString PrinterName;
@@ -60,13 +61,17 @@ public:
 
   // A document of sheets; Canvas() draws on the current sheet, its origin at
   // the printable area's corner. A document for a printer's queue goes to the
-  // print system when it ends: a job the system refuses or drops raises with
-  // the reason, naming the printer.
+  // print system when it ends: a job the system refuses raises with the
+  // reason, naming the printer. Abort ends it unsent: the queue gets nothing
+  // of a document cut short, nor of one left open when the printer goes.
   void BeginDoc();
   void NewPage();
   void EndDoc();
+  void Abort();
   bool Printing() const { return FCanvas != nullptr; }
   QPainter& Canvas() { return *FCanvas; }
+  // The job the last document ended became on its queue; none for a file.
+  const TKXPQueueJob& SentJob() const { return FSentJob; }
 
 private:
   QRect PrintableArea() const;
@@ -74,4 +79,5 @@ private:
   std::unique_ptr<QPrinter> FDevice;
   std::unique_ptr<QPainter> FCanvas;
   std::unique_ptr<TKXPQueueHandOver> FHandOver;
+  TKXPQueueJob FSentJob;
 };

@@ -57,3 +57,8 @@ void TKXPSheetWriter::End()
 {
   FPrinter.EndDoc();
 }
+
+void TKXPSheetWriter::Abort()
+{
+  FPrinter.Abort();
+}

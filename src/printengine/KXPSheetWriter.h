@@ -24,6 +24,8 @@ public:
   void Send(TKXPPreview& Preview, int Page);
   // Ends the document, when one was started.
   void End();
+  // Ends the document unsent: a queue gets none of its sheets.
+  void Abort();
   int Sheets() const { return FSheets; }
 
 private:

@@ -17,6 +17,7 @@
 #include "platform/MessagePresenter.h"
 #include "platform/Registry.h"
 #include "platform/db/DbDataset.h"
+#include "printengine/KXPJobFollow.h"
 #include "printengine/KXPPreviewControl.h"
 #include "printengine/KXPPrintJob.h"
 #include "printengine/KXPPrinter.h"
@@ -59,6 +60,7 @@
 #include <QVBoxLayout>
 
 #include <stdexcept>
+#include <utility>
 
 TfrmPrnPreview* frmPrnPreview = nullptr;
 
@@ -73,13 +75,12 @@ QSpinBox* SpinBox(QWidget* Parent, const char* Name, int Min, int Max, int Value
 }
 
 // What a print stopped by the user left: a PDF file is not written (one of
-// the same name from before stays as it was); a printer keeps the sheets
-// it was sent.
-QString StoppedPrintMessage(const QString& PdfFile, int SheetsSent)
+// the same name from before stays as it was); a printer's queue gets nothing.
+QString StoppedPrintMessage(const QString& PdfFile, const QString& PrinterName)
 {
   if (!PdfFile.isEmpty())
     return QStringLiteral("The print was stopped. \"%1\" was not written.").arg(PdfFile);
-  return QStringLiteral("The print was stopped after %1 sheet(s).").arg(SheetsSent);
+  return QStringLiteral("The print was stopped. Nothing was sent to \"%1\".").arg(PrinterName);
 }
 
 } // namespace
@@ -94,6 +95,9 @@ TfrmPrnPreview::TfrmPrnPreview(TfrmMain& Main, int CurrentPage) : QDialog(&Main)
     QPrintDialog Setup(&Device, this);
     // The stock decides the paper: its properties show it and keep it.
     new TKXPSetupPaper(Setup, Device.pageLayout(), true);
+    // The window lays out every sheet itself; a range of pages chosen here
+    // goes to the print system, which prints those sheets of the document.
+    Setup.setOption(QAbstractPrintDialog::PrintPageRange, false);
     return Setup.exec() == QDialog::Accepted;
   };
   AskPdfFileName = [this] {
@@ -1139,33 +1143,49 @@ void TfrmPrnPreview::btnPrintClick()
   if (!Device)
     return;
   const QString PdfFile = Device->outputFormat() == QPrinter::PdfFormat ? Device->outputFileName() : QString();
+  // Hiding ends the window's modal run; exec shows it again when the print did not go out.
   hide();
   TfrmPrintProg Progress(&FMain);
   Progress.Show();
-  int SheetsSent = 0;
   bool Stopped = false;
+  TKXPQueueJob Sent;
   try {
     TKXPPrinter Printer(std::move(Device));
     TKXPPrintJob Job(Printer, FPages.front()->Preview->Title);
     Stopped = !PrintPages(Job, Progress);
-    SheetsSent = Job.SheetsSent();
     if (Stopped)
       Job.Stop();
     else
       Job.Finish();
+    Sent = Printer.SentJob();
   } catch (const std::exception& Error) {
     Progress.WorkDone();
     const QString Reason = dynamic_cast<const EKXError*>(&Error) ? static_cast<const EKXError&>(Error).Message()
                                                                  : QString::fromLocal8Bit(Error.what());
-    PresentMessage(this, QStringLiteral("Print"),
-                   QStringLiteral("Printing on \"%1\" failed: %2").arg(PrinterName, Reason), TMessageIcon::Warning,
-                   TMessageButtons::Ok);
-    show();
+    PresentMessage(&FMain, QStringLiteral("Print"),
+                   QStringLiteral("Printing on \"%1\" failed: %2\nNothing was printed.").arg(PrinterName, Reason),
+                   TMessageIcon::Warning, TMessageButtons::Ok);
+    FShowAgain = true;
     return;
   }
+  const TKXPJobOutcome Outcome = Sent.Id > 0 ? FollowSentJob(Sent) : TKXPJobOutcome{};
   Progress.WorkDone();
   if (Stopped)
-    PresentMessage(this, QStringLiteral("Print"), StoppedPrintMessage(PdfFile, SheetsSent), TMessageIcon::Information,
-                   TMessageButtons::Ok);
-  accept();
+    PresentMessage(&FMain, QStringLiteral("Print"), StoppedPrintMessage(PdfFile, PrinterName),
+                   TMessageIcon::Information, TMessageButtons::Ok);
+  else if (!Outcome.Message.isEmpty())
+    PresentMessage(&FMain, QStringLiteral("Print"), Outcome.Message,
+                   Outcome.OnItsWay ? TMessageIcon::Information : TMessageIcon::Warning, TMessageButtons::Ok);
+  if (Outcome.OnItsWay)
+    accept();
+  else
+    FShowAgain = true;
+}
+
+int TfrmPrnPreview::exec()
+{
+  int Result = QDialog::exec();
+  while (std::exchange(FShowAgain, false))
+    Result = QDialog::exec();
+  return Result;
 }

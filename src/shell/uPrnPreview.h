@@ -78,9 +78,13 @@ public:
   // The system's printer set-up on the stock's paper; the printer box follows
   // the printer chosen there, and the next print keeps what was set.
   void btnPrintSetClick();
-  // Sends the chosen pages to the chosen printer under the progress window;
-  // the window closes when the print finished or was stopped.
+  // Sends the chosen pages to the chosen printer under the progress window,
+  // following a queue's job for a few seconds; the window closes when the
+  // print went out or was stopped, and comes back after a message when it
+  // failed or the print system will not print it.
   void btnPrintClick();
+  // Shows the window modally, again after each print that did not go out.
+  int exec() override;
   // Opens the margin calibration, whose test sheet goes to the chosen printer.
   void btnSetMarginClick();
   // The chosen printer, or a PDF file the user names; none when cancelled, or
@@ -247,6 +251,8 @@ private:
   // A change of the line width applies once the typing paused.
   QTimer* FLineWidthWait = nullptr;
   bool FRecording = false;
+  // A print hid the window and did not go out: it shows again for another try.
+  bool FShowAgain = false;
   // The first label is being set from the sheet view or from the boxes; the other side only follows.
   bool FPositionFromSheet = false;
   bool FPositionFromBoxes = false;

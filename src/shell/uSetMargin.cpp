@@ -8,6 +8,7 @@
 #include "platform/MessagePresenter.h"
 #include "platform/Registry.h"
 #include "platform/Rounding.h"
+#include "printengine/KXPJobFollow.h"
 #include "printengine/KXPPreviewControl.h"
 #include "printengine/KXPPrintJob.h"
 #include "printengine/KXPPrinter.h"
@@ -268,17 +269,24 @@ void TfrmSetMargin::btnTestPrintClick()
   Canvas.PenWidth = FLineWidthMM;
   Canvas.Line(a + 30, b + 30, a + 190, b + 30, KXPMillimeters);
   Canvas.Line(a + 30, b + 30, a + 30, b + 200, KXPMillimeters);
+  TKXPQueueJob Sent;
   try {
     TKXPPrinter Printer(std::move(Device));
     TKXPPrintJob Job(Printer, QStringLiteral("Test Print"));
     Job.AddPages(Sheet);
     Job.Finish();
+    Sent = Printer.SentJob();
   } catch (const EKXError& Error) {
     PresentMessage(this, QStringLiteral("Test Print"),
                    QStringLiteral("Printing on \"%1\" failed: %2").arg(PrinterName, Error.Message()),
                    TMessageIcon::Warning, TMessageButtons::Ok);
     return;
   }
+  if (Sent.Id > 0)
+    if (const TKXPJobOutcome Outcome = FollowSentJob(Sent); !Outcome.OnItsWay) {
+      PresentMessage(this, QStringLiteral("Test Print"), Outcome.Message, TMessageIcon::Warning, TMessageButtons::Ok);
+      return;
+    }
   ShowCatalogMessage(32, this);
 }
 

@@ -161,6 +161,19 @@ protected:
             Print.btnLastPage->isEnabled()};
   }
 
+  // A print that did not go out hides the window, which comes back usable
+  // for another try; a click on its Close button closes it there.
+  static void ExpectItBack(TfrmPrnPreview& Print)
+  {
+    EXPECT_FALSE(Print.isVisible());
+    WhenDialogShows([&Print](QDialog& Dialog) {
+      EXPECT_EQ(&Dialog, &Print);
+      EXPECT_TRUE(Print.btnPrint->isEnabled());
+      QTest::mouseClick(Print.btnClose, Qt::LeftButton);
+      EXPECT_FALSE(Print.isVisible());
+    });
+  }
+
   // Prints to a PDF file through the window's Print button.
   static void PrintToPdf(TfrmPrnPreview& Print, const QString& File)
   {
@@ -425,8 +438,7 @@ TEST_F(PrintWindowTest, APdfThatCannotBeWrittenIsReportedAndTheWindowStays)
     PrintToPdf(Print, NotAFolder + "/labels.pdf");
     ASSERT_EQ(TestPresenter().Shown().size(), 1);
     EXPECT_TRUE(TestPresenter().Shown().front().Text.contains("\"PDF file\""));
-    EXPECT_TRUE(Print.isVisible());
-    EXPECT_TRUE(Print.btnPrint->isEnabled());
+    ExpectItBack(Print);
   });
 }
 
@@ -1083,8 +1095,7 @@ TEST_F(PrintWindowTest, ADeviceFailingAtSheetTwoIsReportedAndTheWindowStays)
     const QString Text = TestPresenter().Shown().front().Text;
     EXPECT_TRUE(Text.contains("\"PDF file\"")) << Text.toStdString();
     EXPECT_TRUE(Text.contains("sheet 2")) << Text.toStdString();
-    EXPECT_TRUE(Print.isVisible());
-    EXPECT_TRUE(Print.btnPrint->isEnabled());
+    ExpectItBack(Print);
   });
 }
 

@@ -4,8 +4,11 @@
 #include "datamerge/KXReportPage.h"
 #include "datamerge/UDataManager.h"
 #include "datamerge/uDataPreview.h"
+#include "designer/print/KXDLabelWalk.h"
 #include "document/KXDBarcode.h"
+#include "document/KXDLabel.h"
 #include "editors/UBarCode.h"
+#include "platform/Exceptions.h"
 #include "platform/NavBar.h"
 #include "printengine/KXPPage.h"
 #include "printengine/KXPPreview.h"
@@ -38,6 +41,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -133,6 +137,35 @@ protected:
     REQUIRE_PROGRAM("pdftoppm", "poppler-utils");
   }
 
+  // Opens the print window with Ctrl+P, acts on it and closes it when it stayed.
+  void WithPrintWindow(const std::function<void(TfrmPrnPreview&)>& Act)
+  {
+    bool Acted = false;
+    WhenDialogShows([&](QDialog& Dialog) {
+      auto& Print = dynamic_cast<TfrmPrnPreview&>(Dialog);
+      Acted = true;
+      Act(Print);
+      if (Print.isVisible())
+        Print.reject();
+    });
+    QApplication::setActiveWindow(Window.get());
+    QTest::keyClick(Window.get(), Qt::Key_P, Qt::ControlModifier);
+    EXPECT_TRUE(Acted);
+  }
+
+  // A print that did not go out hides the print window, which comes back
+  // for another try: Act acts on it there, and it is closed afterwards.
+  static void WhenItComesBack(TfrmPrnPreview& Print, const std::function<void(TfrmPrnPreview&)>& Act)
+  {
+    EXPECT_FALSE(Print.isVisible());
+    WhenDialogShows([&Print, Act](QDialog& Dialog) {
+      EXPECT_EQ(&Dialog, &Print);
+      Act(Print);
+      if (Print.isVisible())
+        Print.reject();
+    });
+  }
+
   TPrivatePrintServer* Server = nullptr;
 };
 
@@ -169,22 +202,6 @@ protected:
     auto* Linear = dynamic_cast<TKXBarcode*>(Designer->Objects().back().get());
     ASSERT_NE(Linear, nullptr);
     Linear->SetObjectBounds(2, 5, 40, 15);
-  }
-
-  // Opens the print window with Ctrl+P, acts on it and closes it when it stayed.
-  void WithPrintWindow(const std::function<void(TfrmPrnPreview&)>& Act)
-  {
-    bool Acted = false;
-    WhenDialogShows([&](QDialog& Dialog) {
-      auto& Print = dynamic_cast<TfrmPrnPreview&>(Dialog);
-      Acted = true;
-      Act(Print);
-      if (Print.isVisible())
-        Print.reject();
-    });
-    QApplication::setActiveWindow(Window.get());
-    QTest::keyClick(Window.get(), Qt::Key_P, Qt::ControlModifier);
-    EXPECT_TRUE(Acted);
   }
 
   // Prints with the window's options set by Options to a PDF file and then
@@ -516,4 +533,249 @@ TEST_F(QueuePrint, ThePrintWindowSaysWhenNoPrinterWasFound)
     EXPECT_TRUE(Print.lbNoPrinter->isVisible());
     EXPECT_TRUE(Print.lbNoPrinter->text().contains("No printer")) << Print.lbNoPrinter->text().toStdString();
   });
+}
+
+namespace {
+
+// Fills the labels as the page does, and at the first label of sheet 3 does
+// what the test asks: fail, or press Stop as a user would. Its copies, which
+// lay sheets out on workers, fail there as well.
+class TSheetThreeSource : public TKXLabelContentSource {
+public:
+  TSheetThreeSource(TKXPageModel& Page, std::function<void()> AtSheetThree, bool OnWorkers)
+      : FPage(Page), FAtSheetThree(std::move(AtSheetThree)), FOnWorkers(OnWorkers)
+  {
+  }
+  void PrintLabel(TKXPPreview& Preview, const TKXLabelPlace& Place, const TDbRecord& Record) override
+  {
+    if (Place.Sheet == 3 && !FReached) {
+      FReached = true;
+      FAtSheetThree();
+    }
+    FPage.PrintLabel(Preview, Place, Record);
+  }
+  std::unique_ptr<TKXLabelContentSource> ForCopy(TKXPageModel& Copy) const override
+  {
+    return FOnWorkers ? std::make_unique<TSheetThreeSource>(Copy, FAtSheetThree, true) : nullptr;
+  }
+
+private:
+  TKXPageContentSource FPage;
+  std::function<void()> FAtSheetThree;
+  bool FOnWorkers;
+  bool FReached = false;
+};
+
+void PressStop()
+{
+  for (QWidget* Top : QApplication::topLevelWidgets())
+    if (Top->objectName() == "frmPrintProg" && Top->isVisible())
+      QTest::mouseClick(Top->findChild<QPushButton*>("btAbort"), Qt::LeftButton);
+}
+
+// The number of the newest job of Queue on the server, 0 when it holds none.
+int NewestJob(const TPrivatePrintServer& Server, const QString& Queue)
+{
+  int Newest = 0;
+  static const QRegularExpression Line(QStringLiteral("^(\\S+)-(\\d+) "));
+  for (const QString& Job : Server.Jobs())
+    if (const QRegularExpressionMatch Match = Line.match(Job); Match.hasMatch() && Match.captured(1) == Queue)
+      Newest = std::max(Newest, Match.captured(2).toInt());
+  return Newest;
+}
+
+// A page of the Letter address stock with a word in every label, printed by
+// labels from the real print window to the server's queues.
+class QueueOutcome : public PrintServerPage {
+protected:
+  void SetUp() override
+  {
+    PrintServerPage::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+      return;
+    TestPresenter().Reset();
+    TKXDesigner* Designer = AddPage(AddressStock());
+    auto* Label = static_cast<TKXLabel*>(Designer->AdoptObject(std::make_unique<TKXLabel>(Designer->Page())));
+    Label->SetObjectBounds(2, 2, 40, 10);
+    Label->SetCaption("Queued");
+  }
+
+  // Prints Labels labels to Queue with the window's Print button.
+  static void PrintLabels(TfrmPrnPreview& Print, const QString& Queue, int Labels)
+  {
+    Print.cbPrinterName->setCurrentText(Queue);
+    EXPECT_EQ(Print.cbPrinterName->currentText(), Queue);
+    Print.rbLabels->click();
+    Print.seLabels->setValue(Labels);
+    QTest::mouseClick(Print.btnPrint, Qt::LeftButton);
+  }
+
+  QString OnlyMessage() const
+  {
+    EXPECT_EQ(TestPresenter().Shown().size(), 1);
+    return TestPresenter().Shown().isEmpty() ? QString() : TestPresenter().Shown().front().Text;
+  }
+};
+
+} // namespace
+
+// A print of five sheets that fails at sheet 3, on the window's own thread or
+// on a worker, or that the user stops there, gives the queue nothing: the
+// print system holds no new job, and the message says nothing went out. A
+// failed print brings the window back for another try.
+TEST_F(QueueOutcome, APrintThatFailsOrIsStoppedAtSheetThreeSendsTheQueueNothing)
+{
+  struct TCase {
+    const char* Name;
+    std::function<void()> AtSheetThree;
+    bool OnWorkers;
+    QString Message;
+  };
+  const QString Failed = QStringLiteral("Printing on \"%1\" failed: The labels of sheet 3 could not be drawn.\n"
+                                        "Nothing was printed.")
+                             .arg(TPrivatePrintServer::PdfQueue);
+  const auto Fail = [] { throw EKXError(QStringLiteral("The labels of sheet 3 could not be drawn.")); };
+  const TCase Cases[] = {
+      {"failed", Fail, false, Failed},
+      {"failed on a worker", Fail, true, Failed},
+      {"stopped", PressStop, false,
+       QStringLiteral("The print was stopped. Nothing was sent to \"%1\".").arg(TPrivatePrintServer::PdfQueue)},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    TestPresenter().Reset();
+    const QStringList Jobs = Server->Jobs();
+    const qsizetype Files = Server->OutputFiles().size();
+    bool CameBack = false;
+    WithPrintWindow([&](TfrmPrnPreview& Print) {
+      Print.MakeLabelSource = [&Case](TKXPageModel& Page) {
+        return std::make_unique<TSheetThreeSource>(Page, Case.AtSheetThree, Case.OnWorkers);
+      };
+      PrintLabels(Print, TPrivatePrintServer::PdfQueue, 150);
+      EXPECT_EQ(OnlyMessage(), Case.Message);
+      if (Case.Message == Failed)
+        WhenItComesBack(Print, [&](TfrmPrnPreview& Back) {
+          CameBack = true;
+          EXPECT_TRUE(Back.btnPrint->isEnabled());
+        });
+    });
+    EXPECT_EQ(CameBack, Case.Message == Failed);
+    EXPECT_EQ(Server->Jobs(), Jobs);
+    EXPECT_EQ(Server->OutputFiles().size(), Files);
+  }
+}
+
+// A queue that takes jobs, but not this user's, refuses the job when it is
+// handed over: the message names the queue and the print system's reason,
+// the print window comes back and closes with its Close button, and then a
+// click on the main window's Print button opens the print window again.
+TEST_F(QueueOutcome, AJobTheUserMayNotPrintIsRefusedAndEveryWindowStaysUsable)
+{
+  const QStringList Jobs = Server->Jobs();
+  bool CameBack = false;
+  WithPrintWindow([&](TfrmPrnPreview& Print) {
+    PrintLabels(Print, TPrivatePrintServer::NotAllowedQueue, 1);
+    const QString Text = OnlyMessage();
+    EXPECT_TRUE(Text.contains(QStringLiteral("The print system refused the job for \"%1\": Not allowed to print.")
+                                  .arg(TPrivatePrintServer::NotAllowedQueue)))
+        << Text.toStdString();
+    EXPECT_TRUE(Text.endsWith("Nothing was printed.")) << Text.toStdString();
+    WhenItComesBack(Print, [&](TfrmPrnPreview& Back) {
+      CameBack = true;
+      QTest::mouseClick(Back.btnClose, Qt::LeftButton);
+      EXPECT_FALSE(Back.isVisible());
+    });
+  });
+  EXPECT_TRUE(CameBack);
+  EXPECT_EQ(Server->Jobs(), Jobs);
+
+  QToolButton* PrintButton = nullptr;
+  for (auto* Button : Window->findChildren<QToolButton*>())
+    if (Button->defaultAction() == Window->Action("lbtnPrint") && Button->isVisible())
+      PrintButton = Button;
+  ASSERT_NE(PrintButton, nullptr);
+  bool Opened = false;
+  WhenDialogShows([&](QDialog& Dialog) {
+    Opened = qobject_cast<TfrmPrnPreview*>(&Dialog) != nullptr;
+    Dialog.reject();
+  });
+  // Through the main window's own window, as the system delivers a click,
+  // so that a window still counted modal would swallow it.
+  QTest::mouseClick(Window->windowHandle(), Qt::LeftButton, {},
+                    PrintButton->mapTo(Window.get(), PrintButton->rect().center()));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Opened; }, 5000));
+}
+
+// After the hand-over the job is followed until the print system settles it:
+// one that prints is named by its queue and number; one whose printer fails
+// is named aborted with the printer's words, and one the queue holds is named
+// held, each with a warning, and the print window comes back.
+TEST_F(QueueOutcome, AJobIsFollowedToWhatThePrintSystemMadeOfIt)
+{
+  struct TCase {
+    QString Queue;
+    QString Message;
+    TMessageIcon Icon;
+  };
+  const TCase Cases[] = {
+      {TPrivatePrintServer::PdfQueue, QStringLiteral("The print was sent to \"%1\" as job %2."),
+       TMessageIcon::Information},
+      {TPrivatePrintServer::FailingQueue,
+       QStringLiteral("The print system aborted job %2 on \"%1\": The printer failed."), TMessageIcon::Warning},
+      {TPrivatePrintServer::HoldingQueue, QStringLiteral("The print system holds job %2 on \"%1\""),
+       TMessageIcon::Warning},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Queue.toStdString());
+    TestPresenter().Reset();
+    const int Before = NewestJob(*Server, Case.Queue);
+    bool CameBack = false;
+    WithPrintWindow([&](TfrmPrnPreview& Print) {
+      PrintLabels(Print, Case.Queue, 1);
+      const int Job = NewestJob(*Server, Case.Queue);
+      EXPECT_GT(Job, Before);
+      ASSERT_EQ(TestPresenter().Shown().size(), 1);
+      const TMessageRequest& Shown = TestPresenter().Shown().front();
+      EXPECT_TRUE(Shown.Text.startsWith(Case.Message.arg(Case.Queue).arg(Job))) << Shown.Text.toStdString();
+      EXPECT_EQ(Shown.Icon, Case.Icon);
+      if (Case.Icon == TMessageIcon::Warning)
+        WhenItComesBack(Print, [&](TfrmPrnPreview&) { CameBack = true; });
+      else
+        EXPECT_FALSE(Print.isVisible());
+    });
+    EXPECT_EQ(CameBack, Case.Icon == TMessageIcon::Warning);
+  }
+}
+
+// Pages 2 to 3 chosen in the printer setting's options print those sheets of
+// the five the window lays out: the queue's document has two pages.
+TEST_F(QueueOutcome, ThePagesChosenInThePrinterSettingAreTheSheetsThatPrint)
+{
+  REQUIRE_PROGRAM("pdfinfo", "poppler-utils");
+  const int Before = static_cast<int>(Server->OutputFiles().size());
+  WithPrintWindow([&](TfrmPrnPreview& Print) {
+    Print.cbPrinterName->setCurrentText(TPrivatePrintServer::PdfQueue);
+    Print.rbLabels->click();
+    Print.seLabels->setValue(150);
+    bool Shown = false;
+    WhenDialogShows([&](QDialog& Setup) {
+      Shown = true;
+      for (auto* Button : Setup.findChildren<QPushButton*>())
+        if (Button->text().contains("Options"))
+          QTest::mouseClick(Button, Qt::LeftButton);
+      auto* Range = Setup.findChild<QRadioButton*>("printRange");
+      ASSERT_NE(Range, nullptr);
+      ASSERT_TRUE(Range->isVisible());
+      ASSERT_TRUE(Range->isEnabled());
+      Range->click();
+      Setup.findChild<QSpinBox*>("from")->setValue(2);
+      Setup.findChild<QSpinBox*>("to")->setValue(3);
+      Setup.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    QTest::mouseClick(Print.btnPrintSet, Qt::LeftButton);
+    EXPECT_TRUE(Shown);
+    QTest::mouseClick(Print.btnPrint, Qt::LeftButton);
+  });
+  ASSERT_TRUE(Server->WaitForOutputs(Before + 1));
+  EXPECT_EQ(PageSizesInPoints(Server->OutputFiles().last()).size(), 2U);
 }

@@ -14,11 +14,22 @@ const QString TPrivatePrintServer::PdfQueue = QStringLiteral("VmCupsPdf");
 const QString TPrivatePrintServer::GoneQueue = QStringLiteral("VmGone");
 const QString TPrivatePrintServer::StoppedQueue = QStringLiteral("VmStopped");
 const QString TPrivatePrintServer::RefusingQueue = QStringLiteral("VmRefusing");
+const QString TPrivatePrintServer::NotAllowedQueue = QStringLiteral("VmNotAllowed");
+const QString TPrivatePrintServer::FailingQueue = QStringLiteral("VmFailing");
+const QString TPrivatePrintServer::HoldingQueue = QStringLiteral("VmHolding");
 
 namespace {
 
 const QString CupsPdfPpd = QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd");
 const QString CupsPdfBackend = QStringLiteral("/usr/lib/cups/backend/cups-pdf");
+const QString CupsPrograms = QStringLiteral("/usr/lib/cups");
+
+// A printer that fails every job it is given, in the words a backend uses.
+const QByteArray FailingBackend = "#!/bin/sh\n"
+                                  "# Asked for the devices it finds, it finds none.\n"
+                                  "[ $# -eq 0 ] && exit 0\n"
+                                  "echo 'ERROR: The printer failed.' >&2\n"
+                                  "exit 1\n";
 
 // The folder holds the server's configuration, spool, logs and the PDF files;
 // its socket path stays short enough for a unix socket.
@@ -65,7 +76,7 @@ bool MakeFolders()
   const QFileDevice::Permissions Shared = Open | QFileDevice::WriteGroup | QFileDevice::WriteOther;
   if (!QFile::setPermissions(Folder().path(), Open))
     return false;
-  for (const char* Name : {"conf", "etc-cups", "cache", "state", "log", "out", "pdf-spool"})
+  for (const char* Name : {"conf", "etc-cups", "cache", "state", "log", "out", "pdf-spool", "bin", "bin/backend"})
     if (!QDir(Folder().path()).mkpath(QLatin1String(Name)) || !QFile::setPermissions(At(QLatin1String(Name)), Open))
       return false;
   for (const char* Name : {"spool", "tmp"})
@@ -74,13 +85,33 @@ bool MakeFolders()
   return true;
 }
 
+// The server's programs are the machine's, with one backend more: the
+// printer that fails. Its folder is the daemon's own and owned by root, as
+// the daemon asks of the programs it runs.
+bool MakePrograms()
+{
+  const QString Bin = At("bin");
+  for (const QFileInfo& Entry : QDir(CupsPrograms).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
+    if (Entry.fileName() != QLatin1String("backend") &&
+        !QFile::link(Entry.absoluteFilePath(), Bin + QLatin1Char('/') + Entry.fileName()))
+      return false;
+  for (const QFileInfo& Backend : QDir(CupsPrograms + QStringLiteral("/backend")).entryInfoList(QDir::Files))
+    if (!QFile::link(Backend.absoluteFilePath(), Bin + QStringLiteral("/backend/") + Backend.fileName()))
+      return false;
+  QFile Failing(Bin + QStringLiteral("/backend/vmfail"));
+  return Failing.open(QIODevice::WriteOnly) && Failing.write(FailingBackend) == FailingBackend.size() &&
+         Failing.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                QFileDevice::ExeOther);
+}
+
 bool WriteConfiguration()
 {
   const QString Files =
       QStringLiteral("ServerRoot %1\nRequestRoot %2\nCacheDir %3\nStateDir %4\nTempDir %5\n"
                      "ErrorLog %6/error_log\nAccessLog %6/access_log\nPageLog %6/page_log\n"
-                     "Printcap %7\nUser lp\nGroup lp\nSystemGroup root\n")
-          .arg(At("conf"), At("spool"), At("cache"), At("state"), At("tmp"), At("log"), At("printcap"));
+                     "Printcap %7\nServerBin %8\nUser lp\nGroup lp\nSystemGroup root\n")
+          .arg(At("conf"), At("spool"), At("cache"), At("state"), At("tmp"), At("log"), At("printcap"), At("bin"));
   const QString Daemon = QStringLiteral("Listen %1\nLogLevel info\nBrowsing Off\nWebInterface No\n"
                                         "DefaultAuthType None\nMaxJobs 0\nPreserveJobHistory Yes\n"
                                         "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
@@ -149,7 +180,7 @@ bool TPrivatePrintServer::Start(QString& Problem)
       Problem = Needed + QStringLiteral(" (cups, printer-driver-cups-pdf)");
       return false;
     }
-  if (!Folder().isValid() || !MakeFolders() || !WriteConfiguration()) {
+  if (!Folder().isValid() || !MakeFolders() || !MakePrograms() || !WriteConfiguration()) {
     Problem = QStringLiteral("the private print server's folder could not be written");
     return false;
   }
@@ -185,7 +216,22 @@ bool TPrivatePrintServer::Start(QString& Problem)
          Admin(QStringLiteral("lpadmin"), QStringList{QStringLiteral("-p"), RefusingQueue} + Queue, Problem) &&
          Admin(QStringLiteral("cupsreject"), {RefusingQueue}, Problem) &&
          Admin(QStringLiteral("lpadmin"), QStringList{QStringLiteral("-p"), GoneQueue} + Queue, Problem) &&
-         Admin(QStringLiteral("lpadmin"), {QStringLiteral("-x"), GoneQueue}, Problem);
+         Admin(QStringLiteral("lpadmin"), {QStringLiteral("-x"), GoneQueue}, Problem) &&
+         Admin(
+             QStringLiteral("lpadmin"),
+             QStringList{QStringLiteral("-p"), NotAllowedQueue, QStringLiteral("-u"), QStringLiteral("allow:nobody")} +
+                 Queue,
+             Problem) &&
+         Admin(QStringLiteral("lpadmin"),
+               QStringList{QStringLiteral("-p"), HoldingQueue, QStringLiteral("-o"),
+                           QStringLiteral("job-hold-until-default=indefinite")} +
+                   Queue,
+               Problem) &&
+         // A queue without a driver hands the document straight to its printer.
+         Admin(QStringLiteral("lpadmin"),
+               {QStringLiteral("-p"), FailingQueue, QStringLiteral("-E"), QStringLiteral("-v"),
+                QStringLiteral("vmfail:/"), QStringLiteral("-o"), QStringLiteral("printer-error-policy=abort-job")},
+               Problem);
 }
 
 bool TPrivatePrintServer::Admin(const QString& Program, const QStringList& Arguments, QString& Problem) const

@@ -15,12 +15,17 @@ class QTemporaryDir;
 class TPrivatePrintServer {
 public:
   // The queues the server starts with: a CUPS-PDF queue that is the default,
-  // one that was added and then deleted, a stopped one and one set to refuse
-  // new jobs.
+  // one that was added and then deleted, a stopped one, one set to refuse
+  // new jobs, one that takes jobs from no user of this machine, one whose
+  // printer fails every job (the system then aborts it) and one that holds
+  // every job until it is released.
   static const QString PdfQueue;
   static const QString GoneQueue;
   static const QString StoppedQueue;
   static const QString RefusingQueue;
+  static const QString NotAllowedQueue;
+  static const QString FailingQueue;
+  static const QString HoldingQueue;
 
   // Points the print system of this process (CUPS_SERVER, which libcups and
   // so Qt's print support read) at the server's socket; called once before

@@ -1,0 +1,61 @@
+#include "printengine/KXPJobFollow.h"
+
+#include "common/uCommon.h"
+
+#include <QElapsedTimer>
+
+namespace {
+
+constexpr int LookEveryMs = 250;
+
+bool Unsettled(TKXPJobStatus::TState State)
+{
+  return State == TKXPJobStatus::Waiting || State == TKXPJobStatus::Printing;
+}
+
+// What the print system did with a job that will not print, as a verb.
+QString Verdict(TKXPJobStatus::TState State)
+{
+  switch (State) {
+  case TKXPJobStatus::Held:
+    return QStringLiteral("holds");
+  case TKXPJobStatus::Stopped:
+    return QStringLiteral("stopped");
+  case TKXPJobStatus::Cancelled:
+    return QStringLiteral("cancelled");
+  case TKXPJobStatus::Aborted:
+    return QStringLiteral("aborted");
+  case TKXPJobStatus::Waiting:
+  case TKXPJobStatus::Printing:
+  case TKXPJobStatus::Printed:
+    break;
+  }
+  return {};
+}
+
+TKXPJobOutcome Outcome(const TKXPQueueJob& Job, const TKXPJobStatus& Status)
+{
+  const QString Verb = Verdict(Status.State);
+  if (Verb.isEmpty())
+    return {true, QStringLiteral("The print was sent to \"%1\" as job %2.").arg(Job.Printer).arg(Job.Id)};
+  QString Message = QStringLiteral("The print system %1 job %2 on \"%3\"").arg(Verb).arg(Job.Id).arg(Job.Printer);
+  if (!Status.Reason.isEmpty())
+    Message += QStringLiteral(": ") + Status.Reason;
+  if (!Message.endsWith(QLatin1Char('.')))
+    Message += QLatin1Char('.');
+  return {false, Message};
+}
+
+} // namespace
+
+TKXPJobOutcome FollowSentJob(const TKXPQueueJob& Job, int ForMs)
+{
+  QElapsedTimer Followed;
+  Followed.start();
+  TKXPJobStatus Status = QueueJobStatus(Job);
+  while (Unsettled(Status.State) && Followed.elapsed() < ForMs) {
+    WaitWithMessages(LookEveryMs);
+    Status = QueueJobStatus(Job);
+  }
+  return Outcome(Job, Status);
+}
