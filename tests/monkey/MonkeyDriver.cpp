@@ -39,6 +39,8 @@ namespace {
 constexpr int TickMs = 15;
 // After these steps a dialog is closed: a user does not stay in one for ever.
 constexpr int DialogStepLimit = 8;
+// Closing every open window at the end takes no more steps than this.
+constexpr int WindingDownStepLimit = 40;
 
 // Commands that reach outside the machine (web pages, servers, help videos);
 // the rest of the window is fair game.
@@ -109,6 +111,11 @@ void TMonkeyDriver::Tick()
     return;
   }
   const bool WindingDown = FChoices.Steps() >= FSteps;
+  // Windows that keep opening each other again hold the user as surely as
+  // one that stops answering.
+  if (FChoices.Steps() >= FSteps + WindingDownStepLimit)
+    qFatal("The windows did not close within %d steps of the run's end: each close opened another",
+           WindingDownStepLimit);
   if (Target == nullptr && WindingDown) {
     if (FActing.empty())
       FDone = true;
