@@ -1004,7 +1004,7 @@ TEST_F(DesignFilesTest, AnotherDesignerOfTheSameUserLeavesThisOnesLabelFiles)
 
   ASSERT_TRUE(Window->SaveToQuorvelFile(Saved("After.kvf")));
   EXPECT_EQ(Bytes(Saved("After.kvf")), Bytes(Saved("Expected.kvf")));
-  TestPresenter().QueueAnswer(TMessageAnswer::No);
+  Window->Document().SetModified(false);
   EXPECT_TRUE(Window->close());
   EXPECT_FALSE(QFileInfo::exists(Mine));
   EXPECT_TRUE(QFileInfo(Shared).isDir());
