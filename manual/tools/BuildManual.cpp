@@ -8,6 +8,8 @@
 
 #include "ManualOutline.h"
 
+#include "platform/PdfRepair.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFile>
@@ -317,6 +319,11 @@ int main(int argc, char* argv[])
     Writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     if (!PrintPages(Document, Writer))
       return 1;
+  }
+  if (const QString Broken = MendWrittenPdf(Output); !Broken.isEmpty()) {
+    std::fprintf(stderr, "%s could not be written whole: %s\n", qPrintable(Output), qPrintable(Broken));
+    QFile::remove(Output);
+    return 1;
   }
   return QFile::exists(Output) && AddOutlineAndLinks(Output, Headings) ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #include "platform/Registry.h"
 
 #include "platform/FileReplacement.h"
+#include "platform/SettingsValues.h"
 #include "platform/UserFileRescue.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -45,27 +47,6 @@ QString JoinGroup(const QString& Group, const QString& Name)
   return Group.isEmpty() ? Name : Group + QLatin1Char('/') + Name;
 }
 
-// The subkeys or the values directly below Group.
-QStringList ChildNames(QSettings& Settings, const QString& Group, QStringList (QSettings::*List)() const)
-{
-  if (Group.isEmpty())
-    return (Settings.*List)();
-  Settings.beginGroup(Group);
-  const QStringList names = (Settings.*List)();
-  Settings.endGroup();
-  return names;
-}
-
-QStringList ChildGroups(QSettings& Settings, const QString& Group)
-{
-  return ChildNames(Settings, Group, &QSettings::childGroups);
-}
-
-QStringList ChildKeys(QSettings& Settings, const QString& Group)
-{
-  return ChildNames(Settings, Group, &QSettings::childKeys);
-}
-
 // The spelling already stored for Name, so that names differing only in case
 // meet in one entry.
 QString StoredSpelling(const QStringList& Existing, const QString& Name)
@@ -82,13 +63,13 @@ struct TResolvedKey {
   bool Exists = true;
 };
 
-TResolvedKey ResolveKey(QSettings& Settings, const QString& Key)
+TResolvedKey ResolveKey(const TSettingsValues& Settings, const QString& Key)
 {
   TResolvedKey resolved;
   for (const QString& segment : KeySegments(Key)) {
     QString spelled = segment;
     if (resolved.Exists) {
-      const QString stored = StoredSpelling(ChildGroups(Settings, resolved.Group), segment);
+      const QString stored = StoredSpelling(Settings.ChildGroups(resolved.Group), segment);
       if (stored.isEmpty())
         resolved.Exists = false;
       else
@@ -104,23 +85,42 @@ QString GroupOf(const QString& CurrentPath)
   return QString(CurrentPath).replace(QLatin1Char('\\'), QLatin1Char('/'));
 }
 
-const QString WorkingCopyName = QStringLiteral("settings.ini");
-
-// A copy of FileName's bytes in Folder, where QSettings may read and write it
-// without touching the file itself; a missing file gives no copy.
-QString CopyInto(const QTemporaryDir& Folder, const QString& FileName)
+// A private folder beside FileName for laying settings out with QSettings,
+// which works on files only: on the same disk as the settings, so that a
+// full or read-only temp folder has no say in them.
+std::unique_ptr<QTemporaryDir> WorkingFolderBeside(const QString& FileName, QString& Why)
 {
-  const QString copy = Folder.filePath(WorkingCopyName);
-  QFile source(FileName);
-  if (source.open(QIODevice::ReadOnly)) {
-    QFile target(copy);
-    if (target.open(QIODevice::WriteOnly))
-      target.write(source.readAll());
+  const QFileInfo File(FileName);
+  if (!QDir().mkpath(File.absolutePath())) {
+    Why = QStringLiteral("the folder %1 cannot be created.").arg(File.absolutePath());
+    return nullptr;
   }
-  return copy;
+  auto Folder =
+      std::make_unique<QTemporaryDir>(File.absoluteDir().filePath(QStringLiteral(".%1-XXXXXX").arg(File.fileName())));
+  if (!Folder->isValid()) {
+    Why = QStringLiteral("no working file can be made beside it (%1).").arg(Folder->errorString());
+    return nullptr;
+  }
+  return Folder;
 }
 
-// Why the settings file cannot be read; empty when it can or is missing.
+// A whole copy of FileName's bytes in Folder; a missing file gives an empty
+// copy, and a copy the disk did not take gives an empty name.
+QString CopyInto(const QTemporaryDir& Folder, const QString& FileName, QString& Why)
+{
+  const QString Copy = Folder.filePath(QStringLiteral("settings.ini"));
+  QFile Source(FileName);
+  const QByteArray Bytes = Source.open(QIODevice::ReadOnly) ? Source.readAll() : QByteArray();
+  QFile Target(Copy);
+  if (!Target.open(QIODevice::WriteOnly) || Target.write(Bytes) != Bytes.size() || !Target.flush()) {
+    Why = QStringLiteral("no working copy can be written beside it (%1).").arg(Target.errorString());
+    return {};
+  }
+  return Copy;
+}
+
+// Why the settings file cannot be used; empty when it can or is missing.
+// Only the file itself counts: a disk without room says nothing of it.
 QString Damage(const QString& FileName)
 {
   const QFileInfo Info(FileName);
@@ -131,15 +131,21 @@ QString Damage(const QString& FileName)
   QFile File(FileName);
   if (!File.open(QIODevice::ReadOnly))
     return QStringLiteral("it cannot be read (%1).").arg(File.errorString());
-  const QTemporaryDir Probe;
-  QSettings Read(CopyInto(Probe, FileName), QSettings::IniFormat);
-  if (Read.status() != QSettings::NoError)
+  const QSettings Read(FileName, QSettings::IniFormat);
+  if (Read.status() == QSettings::FormatError)
     return QStringLiteral("it is damaged and cannot be read as settings.");
   // A file that reads but cannot be laid out again (a text no encoding
-  // holds) would refuse every change the program makes.
-  Read.setValue(QStringLiteral("WrittenBack"), 1);
-  Read.sync();
-  if (Read.status() != QSettings::NoError)
+  // holds) would refuse every change the program makes. Without room for a
+  // copy beside it nothing is told of the file: writing will say why.
+  QString NoRoom;
+  const std::unique_ptr<QTemporaryDir> Folder = WorkingFolderBeside(FileName, NoRoom);
+  const QString Copy = Folder ? CopyInto(*Folder, FileName, NoRoom) : QString();
+  if (Copy.isEmpty())
+    return {};
+  QSettings Written(Copy, QSettings::IniFormat);
+  Written.setValue(QStringLiteral("WrittenBack"), 1);
+  Written.sync();
+  if (Written.status() == QSettings::FormatError)
     return QStringLiteral("it is damaged and cannot be written as settings.");
   return {};
 }
@@ -170,9 +176,9 @@ struct TRegistry::TStore {
 
   explicit TStore(const QString& AFileName) : FileName(AFileName) { Load(); }
 
-  // Reads the file into a fresh working copy. A damaged file is set aside
-  // and the settings start afresh; one that cannot be moved is left, and
-  // the changes of this run stay in memory.
+  // Reads the file's values. A damaged file is set aside and the settings
+  // start afresh; one that cannot be moved is left, and the changes of this
+  // run stay in memory.
   void Load()
   {
     const QString Why = Damage(FileName);
@@ -181,9 +187,7 @@ struct TRegistry::TStore {
       Unusable = Aside.isEmpty();
       TUserFileRescue::Report(FileName, Why, Aside);
     }
-    Settings.reset();
-    Folder = std::make_unique<QTemporaryDir>();
-    Settings = std::make_unique<QSettings>(CopyInto(*Folder, FileName), QSettings::IniFormat);
+    Values = TSettingsValues::Read(FileName);
     Changes.clear();
   }
 
@@ -191,26 +195,31 @@ struct TRegistry::TStore {
   // when it could be laid out.
   QByteArray Merged(QString& Why) const
   {
-    const QTemporaryDir MergeFolder;
-    QSettings Copy(CopyInto(MergeFolder, FileName), QSettings::IniFormat);
+    QString Cause;
+    const std::unique_ptr<QTemporaryDir> Folder = WorkingFolderBeside(FileName, Cause);
+    const QString Copy = Folder ? CopyInto(*Folder, FileName, Cause) : QString();
+    if (Copy.isEmpty()) {
+      Why = QStringLiteral("The settings for \"%1\" could not be written: %2").arg(FileName, Cause);
+      return {};
+    }
+    QSettings Laid(Copy, QSettings::IniFormat);
     for (const TChange& Change : Changes) {
       if (Change.Value)
-        Copy.setValue(Change.Key, *Change.Value);
+        Laid.setValue(Change.Key, *Change.Value);
       else
-        Copy.remove(Change.Key);
+        Laid.remove(Change.Key);
     }
-    Copy.sync();
-    QFile Laid(Copy.fileName());
-    if (Copy.status() != QSettings::NoError || !Laid.open(QIODevice::ReadOnly)) {
+    Laid.sync();
+    QFile Written(Copy);
+    if (Laid.status() != QSettings::NoError || !Written.open(QIODevice::ReadOnly)) {
       Why = QStringLiteral("The settings for \"%1\" could not be laid out.").arg(FileName);
       return {};
     }
-    return Laid.readAll();
+    return Written.readAll();
   }
 
   const QString FileName;
-  std::unique_ptr<QTemporaryDir> Folder;
-  std::unique_ptr<QSettings> Settings;
+  TSettingsValues Values;
   std::vector<TChange> Changes;
   // The file is damaged and cannot be set aside: nothing is written to it.
   bool Unusable = false;
@@ -234,20 +243,20 @@ TRegistry::~TRegistry()
   Flush();
 }
 
-QSettings& TRegistry::Settings() const
+TSettingsValues& TRegistry::Settings() const
 {
-  return *FStore->Settings;
+  return FStore->Values;
 }
 
 void TRegistry::Set(const QString& Key, const QString& Value)
 {
-  Settings().setValue(Key, Value);
+  Settings().SetValue(Key, Value);
   FStore->Changes.push_back({Key, Value});
 }
 
 void TRegistry::Remove(const QString& Key)
 {
-  Settings().remove(Key);
+  Settings().Remove(Key);
   FStore->Changes.push_back({Key, std::nullopt});
 }
 
@@ -287,19 +296,19 @@ bool TRegistry::KeyExists(const QString& Key) const
 bool TRegistry::ValueExists(const QString& Name) const
 {
   return Name.compare(KeyMarker, Qt::CaseInsensitive) != 0 &&
-         !StoredSpelling(ChildKeys(Settings(), GroupOf(FCurrentPath)), Name).isEmpty();
+         !StoredSpelling(Settings().ChildKeys(GroupOf(FCurrentPath)), Name).isEmpty();
 }
 
 QStringList TRegistry::GetValueNames() const
 {
-  QStringList names = ChildKeys(Settings(), GroupOf(FCurrentPath));
+  QStringList names = Settings().ChildKeys(GroupOf(FCurrentPath));
   names.removeAll(KeyMarker);
   return names;
 }
 
 QStringList TRegistry::GetKeyNames() const
 {
-  return ChildGroups(Settings(), GroupOf(FCurrentPath));
+  return Settings().ChildGroups(GroupOf(FCurrentPath));
 }
 
 bool TRegistry::DeleteValue(const QString& Name)
@@ -307,7 +316,7 @@ bool TRegistry::DeleteValue(const QString& Name)
   if (FReadOnly || !ValueExists(Name))
     return false;
   const QString group = GroupOf(FCurrentPath);
-  Remove(JoinGroup(group, StoredSpelling(ChildKeys(Settings(), group), Name)));
+  Remove(JoinGroup(group, StoredSpelling(Settings().ChildKeys(group), Name)));
   return true;
 }
 
@@ -325,7 +334,7 @@ QString TRegistry::ReadString(const QString& Name) const
   if (!ValueExists(Name))
     return {};
   const QString group = GroupOf(FCurrentPath);
-  return Settings().value(JoinGroup(group, StoredSpelling(ChildKeys(Settings(), group), Name))).toString();
+  return Settings().Value(JoinGroup(group, StoredSpelling(Settings().ChildKeys(group), Name))).toString();
 }
 
 int TRegistry::ReadInteger(const QString& Name) const
@@ -349,7 +358,7 @@ void TRegistry::WriteString(const QString& Name, const QString& Value)
   if (FReadOnly)
     return;
   const QString group = GroupOf(FCurrentPath);
-  const QString stored = StoredSpelling(ChildKeys(Settings(), group), Name);
+  const QString stored = StoredSpelling(Settings().ChildKeys(group), Name);
   Set(JoinGroup(group, stored.isEmpty() ? Name : stored), Value);
 }
 
@@ -378,11 +387,8 @@ bool TRegistry::Flush()
     return true;
   }
   const QByteArray Bytes = FStore->Merged(FFlushError);
-  const QString& FileName = FStore->FileName;
-  if (FFlushError.isEmpty() && !QDir().mkpath(QFileInfo(FileName).absolutePath()))
-    FFlushError = QStringLiteral("The folder of \"%1\" cannot be created.").arg(FileName);
   if (FFlushError.isEmpty())
-    ReplaceFileContent(FileName, Bytes, &FFlushError);
+    ReplaceFileContent(FStore->FileName, Bytes, &FFlushError);
   // Written or given up, what is read next is what the disk holds.
   if (!FFlushError.isEmpty()) {
     FStore->Load();

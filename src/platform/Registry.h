@@ -6,7 +6,7 @@
 
 #include <memory>
 
-class QSettings;
+class TSettingsValues;
 
 enum class TRegistryRoot { CurrentUser, LocalMachine };
 
@@ -55,7 +55,7 @@ public:
 private:
   struct TStore;
   static std::shared_ptr<TStore> StoreOf(const QString& FileName);
-  QSettings& Settings() const;
+  TSettingsValues& Settings() const;
   void Set(const QString& Key, const QString& Value);
   void Remove(const QString& Key);
 

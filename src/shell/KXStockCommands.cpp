@@ -12,7 +12,6 @@
 #include "platform/db/DbError.h"
 #include "shell/KXDesignDocument.h"
 #include "shell/KXMergeSet.h"
-#include "shell/KXTempFolder.h"
 #include "shell/uFindCode.h"
 #include "shell/uMainControls.h"
 #include "shell/uMainSettings.h"
@@ -237,10 +236,8 @@ void TKXStockCommands::TakeChosenStockOnEveryPage()
 void TKXStockCommands::ApplyStockAsNewDesign()
 {
   FMain.FreeAllPages();
-  // The marker stays: the folder is still the program's own.
   for (const QFileInfo& File : QDir(FMain.MainSettings().KXTempDir).entryInfoList(QDir::Files))
-    if (File.fileName() != TempFolderMarker)
-      QFile::remove(File.filePath());
+    QFile::remove(File.filePath());
   TSelectSheetPage& StockPage = *FMain.SelectSheet();
   const std::optional<TKXStockChoice> Stock =
       StockPage.HasCurrentStock() ? std::optional(ChosenStock(StockPage.SheetPreview()->SheetInfo(), true))

@@ -2,28 +2,32 @@
 
 #include <QString>
 
+#include <memory>
+
 struct TMainSettings;
-
-// The name of the marker file that makes a temp folder the program's own.
-extern const QString TempFolderMarker;
-
-// True when Folder may be deleted as the program's temp folder: it carries the
-// marker and is none of the places a wrong setting could point at.
-bool IsOwnTempFolder(const QString& Folder);
+class TProcessTempFolder;
 
 // The program's temp folder, where the label files of the open document live:
-// made private at start, emptied when a document closes, deleted at the end.
+// a folder of this designer's own below the one the settings name, which
+// every designer of the user shares; emptied when a document closes and
+// removed at the end. Another designer's folder is never touched, nor the
+// shared folder itself.
 class TKXTempFolder {
 public:
-  explicit TKXTempFolder(TMainSettings& Settings) : FSettings(Settings) {}
+  explicit TKXTempFolder(TMainSettings& Settings);
+  ~TKXTempFolder();
+  TKXTempFolder(const TKXTempFolder&) = delete;
+  TKXTempFolder& operator=(const TKXTempFolder&) = delete;
 
   // Makes the temp folder, which the settings then name, and the image folder.
   void Create();
-  // Removes the files of the closed document; the marker stays.
+  // Removes the files of the closed document.
   void Empty();
-  // Deletes the folder when it is the program's own.
+  // Removes this designer's folder.
   void Delete();
 
 private:
   TMainSettings& FSettings;
+  std::unique_ptr<TProcessTempFolder> FOwn;
+  QString FFreshShared;
 };

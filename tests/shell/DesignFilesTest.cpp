@@ -12,19 +12,23 @@
 #include "document/KXDDesignFileHead.h"
 #include "document/KXDObjectFactory.h"
 #include "platform/FileChooser.h"
+#include "platform/InstanceChannel.h"
 #include "platform/LittleEndianWriter.h"
 #include "platform/ZipArchive.h"
 #include "shell/KXSampleDesignBrowser.h"
 #include "shell/uMainPositionBox.h"
 #include "support/AnsweringFileChooser.h"
 #include "support/AnsweringMessagePresenter.h"
+#include "support/PrivateUser.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
 
@@ -34,7 +38,12 @@
 #include <initializer_list>
 #include <utility>
 
+#include <signal.h>
+
 namespace {
+
+// A loaded machine may take a while to start a designer.
+constexpr int DesignerStartMs = 60000;
 
 QByteArray Bytes(const QString& FileName)
 {
@@ -135,6 +144,59 @@ public:
 private:
   std::optional<QString> FPicked;
   QStringList& FAsked;
+};
+
+// Another designer process of the same user, as from another login: a home
+// and runtime folder of its own, the same settings and so the same temp folder.
+class TOtherDesigner {
+public:
+  TOtherDesigner(const QString& SettingsFolder, const QStringList& Arguments)
+  {
+    QProcessEnvironment Environment = PrivateUserEnvironment(FHome.path());
+    QFile::link(SettingsFolder, FHome.filePath("config/Quorvel"));
+    Environment.insert("QT_QPA_PLATFORM", "offscreen");
+    FProcess.setProcessEnvironment(Environment);
+    FProcess.start(VM_DESIGNER_PROGRAM, Arguments);
+  }
+  ~TOtherDesigner()
+  {
+    if (FProcess.state() != QProcess::NotRunning) {
+      FProcess.kill();
+      FProcess.waitForFinished();
+    }
+  }
+  TOtherDesigner(const TOtherDesigner&) = delete;
+  TOtherDesigner& operator=(const TOtherDesigner&) = delete;
+
+  // Its own folder below Shared, once it made it.
+  QString FolderIn(const QString& Shared) const
+  {
+    const QStringList Own = QDir(Shared).entryList({QString("Process-%1-*").arg(FProcess.processId())}, QDir::Dirs);
+    return Own.size() == 1 ? QDir(Shared).filePath(Own.front()) + "/" : QString();
+  }
+  // Asks it to close as the launcher does; a request that comes before it
+  // listens is not seen, so it is repeated until the designer ends.
+  bool Close()
+  {
+    const QString Channel = FHome.filePath("runtime/Quorvel Vanta Mark 9");
+    return QTest::qWaitFor(
+               [&] {
+                 SendToInstance(Channel, DesignerCloseRequest);
+                 return FProcess.waitForFinished(1000);
+               },
+               DesignerStartMs) &&
+           FProcess.exitStatus() == QProcess::NormalExit && FProcess.exitCode() == 0;
+  }
+  void Crash()
+  {
+    ::kill(static_cast<pid_t>(FProcess.processId()), SIGKILL);
+    FProcess.waitForFinished();
+  }
+  std::string Errors() { return FProcess.readAllStandardError().toStdString(); }
+
+private:
+  QTemporaryDir FHome;
+  QProcess FProcess;
 };
 
 class DesignFilesTest : public TMainWindowPage {
@@ -739,7 +801,6 @@ TEST_F(DesignFilesTest, CloseQuestionSavesDropsOrKeeps)
   EXPECT_TRUE(Window->Document().FileName().isEmpty());
   EXPECT_EQ(Window->findChild<QLabel*>("lbTitle")->text(), "");
   QStringList Left = QDir(Window->Settings.KXTempDir).entryList(QDir::Files);
-  Left.removeAll(TempFolderMarker);
   EXPECT_EQ(Left, QStringList{"$.$$$"});
 }
 
@@ -891,3 +952,60 @@ TEST_F(DesignFilesTest, PackageWithoutADesignIsCorruptAndTheDesignStays)
 }
 
 } // namespace
+
+// Two designers of one user share the temp folder the settings name. The
+// other one opening a design of its own, closing or dying never takes this
+// one's label files, and this one's design is saved whole after it.
+TEST_F(DesignFilesTest, AnotherDesignerOfTheSameUserLeavesThisOnesLabelFiles)
+{
+  TKXDesigner* First = AddPage(AddressStock());
+  First->SetDesignType(TDesignType::dtKVF);
+  WriteLabelFile(*First, 0, 2);
+  WriteLabelFile(*First, 4, 1);
+  ASSERT_TRUE(Window->SaveToQuorvelFile(Saved("Other.kvf")));
+  BuildThreePageDesign();
+  // An edit not saved to the design: the last page's label 5 gets more objects.
+  TKXDesigner* Last = Window->CurrentDesigner();
+  WriteLabelFile(*Last, 5, 4);
+  Last->SetModified(true);
+  ASSERT_TRUE(Window->SaveToQuorvelFile(Saved("Expected.kvf")));
+  const QString Mine = Window->Settings.KXTempDir;
+  const QString Shared = QFileInfo(QDir::cleanPath(Mine)).path();
+  const QStringList MyFiles = QDir(Mine).entryList(QDir::Files, QDir::Name);
+  ASSERT_TRUE(MyFiles.contains("04_005.$$$"));
+  ASSERT_TRUE(MyFiles.contains("01_004.$$$"));
+
+  {
+    TOtherDesigner Other(Folders.Path("config"), {Saved("Other.kvf")});
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return QFileInfo::exists(Other.FolderIn(Shared) + "01_004.$$$"); }, DesignerStartMs))
+        << Other.Errors();
+    EXPECT_EQ(QDir(Mine).entryList(QDir::Files, QDir::Name), MyFiles);
+    ASSERT_TRUE(Other.Close()) << Other.Errors();
+  }
+  EXPECT_EQ(QDir(Mine).entryList(QDir::Files, QDir::Name), MyFiles);
+
+  // One that dies leaves its folder, which the next designer to start removes.
+  QString Crashed;
+  {
+    TOtherDesigner Other(Folders.Path("config"), {});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Other.FolderIn(Shared).isEmpty(); }, DesignerStartMs)) << Other.Errors();
+    Crashed = Other.FolderIn(Shared);
+    Other.Crash();
+  }
+  EXPECT_TRUE(QFileInfo::exists(Crashed));
+  {
+    TOtherDesigner Other(Folders.Path("config"), {});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Other.FolderIn(Shared).isEmpty(); }, DesignerStartMs)) << Other.Errors();
+    EXPECT_FALSE(QFileInfo::exists(Crashed));
+    ASSERT_TRUE(Other.Close()) << Other.Errors();
+  }
+  EXPECT_EQ(QDir(Mine).entryList(QDir::Files, QDir::Name), MyFiles);
+
+  ASSERT_TRUE(Window->SaveToQuorvelFile(Saved("After.kvf")));
+  EXPECT_EQ(Bytes(Saved("After.kvf")), Bytes(Saved("Expected.kvf")));
+  Window->Document().SetModified(false);
+  EXPECT_TRUE(Window->close());
+  EXPECT_FALSE(QFileInfo::exists(Mine));
+  EXPECT_TRUE(QFileInfo(Shared).isDir());
+}

@@ -159,32 +159,24 @@ TEST_F(MainWindow, ATempFolderTheUserAlreadyHadIsNeverDeleted)
   QFile::setPermissions(Mine, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
                                   QFileDevice::ReadOther | QFileDevice::ExeOther);
   auto Window = Start();
-  EXPECT_NE(Window->Settings.KXTempDir, Mine);
+  EXPECT_FALSE(Window->Settings.KXTempDir.startsWith(Mine));
   EXPECT_TRUE(IsPrivateFolder(Window->Settings.KXTempDir));
   EXPECT_EQ(Window->CurrentDesigner()->Page().LabelFiles().Folder(), Window->Settings.KXTempDir);
+  const QString Fresh = Window->Settings.KXTempDir;
   EXPECT_TRUE(Window->close());
+  EXPECT_FALSE(QFileInfo::exists(Fresh));
   Window.reset();
 
+  // Kept, it holds the window's own folder, which goes at the end; the rest stays.
   QFile::setPermissions(Mine, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   Window = Start();
-  EXPECT_EQ(Window->Settings.KXTempDir, Mine);
+  const QString Own = Window->Settings.KXTempDir;
+  EXPECT_EQ(QFileInfo(QDir::cleanPath(Own)).path(), QDir::cleanPath(Mine));
+  EXPECT_TRUE(IsPrivateFolder(Own));
   EXPECT_TRUE(Window->close());
+  EXPECT_FALSE(QFileInfo::exists(Own));
+  EXPECT_EQ(QDir(Mine).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"notes.txt"});
   EXPECT_EQ(ReadTestFile(Mine + "notes.txt"), "keep me");
-}
-
-TEST_F(MainWindow, OnlyAMarkedFolderCountsAsTheProgramsTemp)
-{
-  const QString Marked = Folders.Path("Temp");
-  QDir().mkpath(Marked);
-  EXPECT_FALSE(IsOwnTempFolder(Marked));
-  WriteTestFile(Marked + "/" + TempFolderMarker, "");
-  EXPECT_TRUE(IsOwnTempFolder(Marked));
-  EXPECT_TRUE(IsOwnTempFolder(Marked + "/"));
-  EXPECT_FALSE(IsOwnTempFolder(""));
-  EXPECT_FALSE(IsOwnTempFolder("Temp"));
-  EXPECT_FALSE(IsOwnTempFolder("/"));
-  WriteTestFile(Folders.Documents() + "/" + TempFolderMarker, "");
-  EXPECT_FALSE(IsOwnTempFolder(Folders.Documents()));
 }
 
 TEST_F(MainWindow, AFileArgumentIsOpenedDirectlyExceptVez)

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// Mends in place what Qt's PDF writer gets wrong in a file it wrote: a number
+// it writes as no number in a font's descriptor or widths (a font whose sizes
+// it cannot work out), and a font's text map it breaks with process memory
+// once it holds more than 100 ranges (so that no text past the first blocks
+// can be found). Every file the program writes as PDF passes through here.
+// Returns why the file cannot be mended or still fails its check; empty when
+// it is whole.
+QString MendWrittenPdf(const QString& FileName);

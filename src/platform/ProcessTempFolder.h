@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class QLockFile;
+
+// A folder of one process's own below a base folder that every process of
+// the user shares, held by a lock file beside it for the process's life: no
+// other process ever removes it while its owner runs. A folder whose lock is
+// free (its owner ended or crashed) is removed when the next one is made.
+class TProcessTempFolder {
+public:
+  // Removes the folders of owners that are gone, then makes and locks one of
+  // its own; Path() is empty when none could be made.
+  explicit TProcessTempFolder(const QString& Base);
+  // The folder goes with its owner.
+  ~TProcessTempFolder();
+  TProcessTempFolder(const TProcessTempFolder&) = delete;
+  TProcessTempFolder& operator=(const TProcessTempFolder&) = delete;
+
+  // With a trailing separator.
+  const QString& Path() const { return FPath; }
+  // Why no folder could be made.
+  const QString& Problem() const { return FProblem; }
+  // Removes the folder and gives up its lock.
+  void Remove();
+
+private:
+  void RemoveOrphans(const QString& Base) const;
+  bool MakeOwn(const QString& Base);
+
+  QString FPath;
+  QString FProblem;
+  std::unique_ptr<QLockFile> FLock;
+};
