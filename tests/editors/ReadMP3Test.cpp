@@ -12,7 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
-#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -258,7 +258,8 @@ TEST_F(ReadMP3, TheChosenFolderIsReadIntoTheList)
   EXPECT_EQ(Fields.Lines, TrackListLines(Dialog.Tracks, {}));
   EXPECT_EQ(Fields.Folder, FFolder.path() + '/');
   EXPECT_TRUE(QFontDatabase::hasFamily(Fields.Font.family())) << Fields.Font.family().toStdString();
-  EXPECT_TRUE(QFontInfo(Fields.Font).fixedPitch());
+  const QFontMetrics Monospaced(Fields.Font);
+  EXPECT_EQ(Monospaced.horizontalAdvance('i'), Monospaced.horizontalAdvance('M'));
 
   // Clearing every column is refused and keeps the list; one column lays it out again.
   const QString Before = Dialog.memMP3Dsp->toPlainText();

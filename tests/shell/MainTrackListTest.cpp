@@ -10,9 +10,10 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFontDatabase>
-#include <QFontInfo>
+#include <QFontMetrics>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -109,13 +110,16 @@ TEST_F(TrackListInTheMainWindow, AnAlbumsTagsGiveATidyListBelowTheHole)
       const QString& Line = Lines[4 + Track];
       EXPECT_TRUE(Line.contains(Album.Tags[Track].first + " / " + Album.Tags[Track].second)) << Line.toStdString();
       EXPECT_FALSE(Line.contains(QChar::ReplacementCharacter));
-      TimeColumns << Line.indexOf(QStringLiteral("0:0"));
+      // A Korean syllable takes two columns of a monospaced font.
+      const QString BeforeTime = Line.left(Line.indexOf(QStringLiteral("0:0")));
+      TimeColumns << BeforeTime.size() + BeforeTime.count(QRegularExpression(QStringLiteral("\\p{Hangul}")));
     }
     EXPECT_EQ(TimeColumns.count(TimeColumns.front()), TimeColumns.size()) << "the times line up";
 
     const QFont Font(Tracks->FontName());
     EXPECT_TRUE(QFontDatabase::hasFamily(Tracks->FontName())) << Tracks->FontName().toStdString();
-    EXPECT_TRUE(QFontInfo(Font).fixedPitch()) << Tracks->FontName().toStdString();
+    const QFontMetrics Monospaced(Font);
+    EXPECT_EQ(Monospaced.horizontalAdvance('i'), Monospaced.horizontalAdvance('M')) << Tracks->FontName().toStdString();
     for (const QString& Line : Lines)
       EXPECT_TRUE(std::any_of(Tracks->DisplayLines().begin(), Tracks->DisplayLines().end(),
                               [&Line](const QString& Shown) { return Shown.trimmed() == Line.trimmed(); }))
