@@ -114,6 +114,9 @@ bool TKX2DBarcode::ShowPropertyEditor(int mode)
   TKX2DBarcodeDialogFields Fields;
   Fields.Caption = LanguageText(200) + LanguageText(15);
   Fields.FieldNames = Field().FieldNames();
+  Fields.RecordText = [Record = Field().CurrentRecord()](const QString& Name) {
+    return TKXBoundField::ValueOf(Record, Name);
+  };
   if (mode != 1) {
     Fields.TypeIndex = SetBcType(FbcType);
     Fields.Kind = FbcActiveKind;

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 
 // What the two-dimensional barcode dialog shows and gives back.
 struct TKX2DBarcodeDialogFields {
@@ -24,6 +25,9 @@ struct TKX2DBarcodeDialogFields {
   QStringList FieldNames;
   // The position chosen in each of the twelve field lists; -1 for none.
   std::array<int, 12> RecCbIndex = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+  // The current record's text of a field, so that content from fields is
+  // previewed as the page and paper show it.
+  std::function<QString(const QString& FieldName)> RecordText;
 };
 
 // The property dialog of the two-dimensional barcodes, shown modally; true

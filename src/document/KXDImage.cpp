@@ -238,6 +238,7 @@ bool TKXImage::EditDataPicture(int mode)
   Fields.Caption = ObjectName() + LanguageText(15);
   Fields.DataSet = Records;
   Fields.DataField = Editing ? FDataField : QString();
+  Fields.CurrentRecord = FDataLink.CurrentRecord();
   if (const std::optional<TDbField> Current = FDataLink.DataSource()->CurrentField(Fields.DataField);
       Current && !Records->IsEmpty())
     Fields.ResultDisplayText = Current->DisplayText();

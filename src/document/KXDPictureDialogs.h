@@ -2,6 +2,7 @@
 
 #include "document/KXDImageDataOption.h"
 #include "platform/Picture.h"
+#include "platform/db/DbRecord.h"
 
 #include <QString>
 
@@ -26,6 +27,9 @@ struct TKXDataPictureDialogFields {
   TDbDataset* DataSet = nullptr;
   // In: the field chosen first (empty: the first one); out: the one chosen.
   QString DataField;
+  // The values of the record the design shows: the preview starts from its
+  // picture, wherever other views left the data set's cursor.
+  TDbRecord CurrentRecord;
   TKXImageDataOption Options;
   // Out: the preview's picture, the field value it came from, and whether
   // that was the current record's value.

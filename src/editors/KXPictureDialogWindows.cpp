@@ -6,8 +6,8 @@
 #include "editors/UImageInfo.h"
 
 #include <QComboBox>
-#include <QLineEdit>
 #include <QFileDialog>
+#include <QLineEdit>
 
 #include <algorithm>
 
@@ -40,6 +40,7 @@ bool TKXPictureDialogWindows::EditDataPicture(TKXDataPictureDialogFields& Fields
   Dialog.setWindowTitle(Fields.Caption);
   Dialog.FisImageData = true;
   Dialog.mstrResultDisplayText = Fields.ResultDisplayText;
+  Dialog.ShownRecord = Fields.CurrentRecord;
   Dialog.SetOptions(Fields.Options);
   Dialog.SetFieldList(Dialog.cbxSetField, Fields.DataSet);
   const int Chosen = Dialog.cbxSetField->findText(Fields.DataField);

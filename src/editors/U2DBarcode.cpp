@@ -286,6 +286,7 @@ void Tfrm2DBarcode::Load(const TKX2DBarcodeDialogFields& Fields)
   cmbBackColor->SetColorValue(Fields.BackgroundColor);
   cmbBarColor->SetColorValue(Fields.LinesColor);
   ClearInputs();
+  FRecordText = Fields.RecordText;
   LoadFieldLists(Fields.FieldNames, Fields.RecCbIndex);
   (Fields.FieldChk && rbField->isEnabled() ? rbField : rbFixed)->setChecked(true);
   if (rbFixed->isChecked())
@@ -387,10 +388,24 @@ void Tfrm2DBarcode::ShowTyped(const QString& Content)
 void Tfrm2DBarcode::SetContent(const QString& Content)
 {
   FContent = Content;
-  FEncoding = Content.isEmpty()
+  const QString Shown = PreviewedContent(Content);
+  FEncoding = Shown.isEmpty()
                   ? TBarcodeEncoding{}
-                  : Encode2DBarcode(static_cast<T2DSymbology>(std::max(cb2DBarCodeType->currentIndex(), 0)), Content);
+                  : Encode2DBarcode(static_cast<T2DSymbology>(std::max(cb2DBarCodeType->currentIndex(), 0)), Shown);
   ShowSymbol();
+}
+
+// The content built from fields names them; the preview shows the symbol the
+// current record gives, as the page does.
+QString Tfrm2DBarcode::PreviewedContent(const QString& Content) const
+{
+  if (Content.isEmpty() || !rbField->isChecked() || !FRecordText)
+    return Content;
+  T2DFieldChoice Chosen;
+  const std::array<QComboBox*, 12> Lists = FieldLists();
+  for (std::size_t List = 0; List < Lists.size(); ++List)
+    Chosen.at(List) = Lists.at(List)->currentText();
+  return RecordContent(pgQRContent->currentIndex(), std::max(cbQRkind->currentIndex(), 0), Chosen, FRecordText);
 }
 
 void Tfrm2DBarcode::ShowSymbol()

@@ -7,6 +7,7 @@
 #include <QDialog>
 
 #include <array>
+#include <functional>
 
 class QComboBox;
 class QCheckBox;
@@ -102,9 +103,13 @@ private:
   void ClearInputs();
   void ShowTyped(const QString& Content);
   void SetContent(const QString& Content);
+  // What the symbol holds for Content: with field connection the current
+  // record's values in place of the field names.
+  QString PreviewedContent(const QString& Content) const;
   void ShowSymbol();
   void Confirm();
 
   QString FContent;
   TBarcodeEncoding FEncoding;
+  std::function<QString(const QString&)> FRecordText;
 };

@@ -8,6 +8,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -181,7 +183,7 @@ TPicture TfrmImageFieldInfo::FindFieldPicture(const QString& FieldName)
     mstrResultDisplayText.clear();
     return {};
   }
-  const QString Current = Field->DisplayText();
+  const QString Current = ShownRecord.HasField(FieldName) ? ShownRecord.DisplayText(FieldName) : Field->DisplayText();
   TPicture Found = LoadFieldPicture(Current);
   FPictureOK = Found.IsDecoded();
   mstrResultDisplayText = FPictureOK ? Current : QString();
@@ -199,6 +201,19 @@ TPicture TfrmImageFieldInfo::FindFieldPicture(const QString& FieldName)
   mDataSet->First();
   mDataSet->MoveBy(RecNo - 1);
   return Found;
+}
+
+void TfrmImageFieldInfo::changeEvent(QEvent* Event)
+{
+  QDialog::changeEvent(Event);
+  if (Event->type() != QEvent::WindowTitleChange)
+    return;
+  // The title bar holds the title in a bold face beside the window's icon
+  // and its buttons.
+  constexpr int TitleBarExtraPx = 160;
+  QFont TitleFont = font();
+  TitleFont.setBold(true);
+  setMinimumWidth(QFontMetrics(TitleFont).horizontalAdvance(windowTitle()) + TitleBarExtraPx);
 }
 
 void TfrmImageFieldInfo::cbxSetFieldPropertiesChange()

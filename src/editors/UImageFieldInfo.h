@@ -2,6 +2,7 @@
 
 #include "document/KXDImageDataOption.h"
 #include "platform/Picture.h"
+#include "platform/db/DbRecord.h"
 
 #include <QDialog>
 
@@ -28,6 +29,8 @@ public:
   QString mstrResultDisplayText;
   // The current record's value gave the preview.
   bool FPictureOK = false;
+  // The record the design shows, whose picture the preview tries first.
+  TDbRecord ShownRecord;
 
   QWidget* pnImage;
   QLabel* img;
@@ -56,6 +59,10 @@ public:
   TKXImageDataOption Options() const;
   // The preview's picture; not decoded when no record gave one.
   const TPicture& Preview() const { return FPreview; }
+
+protected:
+  // The window is kept wide enough for its whole title.
+  void changeEvent(QEvent* Event) override;
 
 private:
   void cbxSetFieldPropertiesChange();

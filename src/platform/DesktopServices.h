@@ -15,6 +15,9 @@ public:
   virtual ~TDesktopServices() = default;
   // False when no application took the address.
   virtual bool OpenUrl(const QUrl& Address) = 0;
+  // Whether an application of the desktop says it opens files of FileName's
+  // type: an opener started for a file no application takes fails unseen.
+  virtual bool HasApplicationFor(const QString& FileName) = 0;
   // Starts Program (an absolute path) with Arguments as they are, no shell
   // in between, and does not wait for it; false when it could not start.
   virtual bool StartProgram(const QString& Program, const QStringList& Arguments) = 0;
@@ -27,6 +30,10 @@ public:
 class TSystemDesktopServices : public TDesktopServices {
 public:
   bool OpenUrl(const QUrl& Address) override;
+  // Looks through the desktop entries of the data folders the desktop
+  // specification names (XDG_DATA_HOME, XDG_DATA_DIRS) for one whose types
+  // name the file's type or one of its aliases.
+  bool HasApplicationFor(const QString& FileName) override;
   bool StartProgram(const QString& Program, const QStringList& Arguments) override;
   void EndProgram(const QString& Name) override;
 };

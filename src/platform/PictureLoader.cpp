@@ -1,5 +1,6 @@
 #include "platform/PictureLoader.h"
 
+#include "platform/IconImages.h"
 #include "platform/Jpeg2000Decoder.h"
 #include "platform/JpegDecoder.h"
 #include "platform/metafile/MetafilePlayer.h"
@@ -104,6 +105,21 @@ const char* QtFormatName(TPictureFormat Format)
   }
 }
 
+// An icon file holds one picture per size: the reader goes to the one
+// nearest the asked size, or the largest.
+void GoToIconImage(QImageReader& Reader, QSize Asked)
+{
+  QList<QSize> Sizes;
+  for (int Index = 0; Index < Reader.imageCount() && Reader.jumpToImage(Index); ++Index) {
+    if (LargerThanBudget(Reader.size()))
+      throw EPictureError(TooLarge(Reader.size()));
+    Sizes << Reader.size();
+  }
+  const int Chosen = IconImageIndex(Sizes, Asked);
+  if (Chosen >= 0)
+    Reader.jumpToImage(Chosen);
+}
+
 QImage DecodeThroughQt(const QByteArray& Bytes, TPictureFormat Format)
 {
   QBuffer Buffer;
@@ -114,6 +130,8 @@ QImage DecodeThroughQt(const QByteArray& Bytes, TPictureFormat Format)
   for (const QSize Declared : {DeclaredSize(Bytes, Format), Reader.size()})
     if (LargerThanBudget(Declared))
       throw EPictureError(TooLarge(Declared));
+  if (Format == TPictureFormat::pfIcon)
+    GoToIconImage(Reader, {});
   if (Format == TPictureFormat::pfPNG && !HasPngEnd(Bytes))
     throw EPictureError(QStringLiteral("the file ends before the picture does"));
   QImage Image = Reader.read();

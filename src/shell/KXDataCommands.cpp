@@ -184,10 +184,15 @@ void TKXDataCommands::btnDataWizardClick()
   if (!frmDM || DataWindowsRefused())
     return;
   // Without a design, or on the page of a first start that has no stock yet,
-  // the wizard starts one on the chosen stock; from the stock page the chosen
-  // stock is applied to the current design.
-  const bool newDesign =
-      FMain.CurrentDesigner() == nullptr || !FMain.CurrentPageInUse() || !FMain.CurrentDesigner()->Sheet().Visible();
+  // the wizard starts one on the chosen stock. The stock page opened by New
+  // starts a new design as its Confirm does, offering a modified one for
+  // saving first; opened to change the stock, it gives the current design
+  // the chosen stock.
+  const bool fromNew = FMain.BackstageVisible() && !FMain.StockCommands().ChangingStock();
+  const bool newDesign = FMain.CurrentDesigner() == nullptr || !FMain.CurrentPageInUse() ||
+                         !FMain.CurrentDesigner()->Sheet().Visible() || fromNew;
+  if (newDesign && !FMain.StockCommands().CloseForNewDesign())
+    return;
   if (newDesign) {
     FMain.StockCommands().ApplyStockAsNewDesign();
   } else if (FMain.BackstageVisible()) {

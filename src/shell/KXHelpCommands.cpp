@@ -169,7 +169,8 @@ void TKXHelpCommands::lbtnHelpListClick()
                   QStringLiteral("The help manual '%1' is not installed.").arg(QDir::toNativeSeparators(Manual)));
     return;
   }
-  if (!DesktopServices().OpenUrl(QUrl::fromLocalFile(Manual)))
+  // Without a PDF viewer the desktop's opener would start and fail unseen.
+  if (!DesktopServices().HasApplicationFor(Manual) || !DesktopServices().OpenUrl(QUrl::fromLocalFile(Manual)))
     ErrorBoxOwned(FOwner, QStringLiteral("No program on this computer opens the help manual '%1'. Install a PDF "
                                          "viewer and try again.")
                               .arg(QDir::toNativeSeparators(Manual)));

@@ -233,6 +233,18 @@ void TKXStockCommands::TakeChosenStockOnEveryPage()
     FollowTakenStock(*FMain.SelectSheet(), FControls, Mixed);
 }
 
+bool TKXStockCommands::CloseForNewDesign()
+{
+  bool Cancelled = false;
+  const TKXDesigner* Current = FMain.CurrentDesigner();
+  if (FMain.Document().IsOpen() && Current && FMain.Document().Modified()) {
+    FMain.KeepMixedPartsAtClose(FMain.SelectSheet()->CurrentStockMixed());
+    Cancelled = !FMain.AskToSaveBeforeClosing();
+  }
+  FMain.SetClosedCancel(Cancelled);
+  return !Cancelled;
+}
+
 void TKXStockCommands::ApplyStockAsNewDesign()
 {
   FMain.FreeAllPages();
@@ -280,14 +292,7 @@ void TKXStockCommands::btnOKClick()
   if (FMain.ChangingStock()) {
     ApplyStockToEveryPage();
   } else {
-    bool Cancelled = false;
-    const TKXDesigner* Current = FMain.CurrentDesigner();
-    if (FMain.Document().IsOpen() && Current && FMain.Document().Modified()) {
-      FMain.KeepMixedPartsAtClose(FMain.SelectSheet()->CurrentStockMixed());
-      Cancelled = !FMain.AskToSaveBeforeClosing();
-    }
-    FMain.SetClosedCancel(Cancelled);
-    if (Cancelled) {
+    if (!CloseForNewDesign()) {
       FMain.HideBackstage();
       return;
     }

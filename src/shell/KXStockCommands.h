@@ -69,6 +69,11 @@ public:
   void SetSheetToDesign(TKXPageModel& Page);
   // A new document of one page on the stock shown on the stock page.
   void ApplyStockAsNewDesign();
+  // The stock page was opened to change the design's stock, not for a new design.
+  bool ChangingStock() const { return FMain.ChangingStock(); }
+  // Before a new design replaces the open one: a modified design is offered
+  // for saving; false when the user cancels, and the design stays.
+  bool CloseForNewDesign();
   // The stock the settings name goes on a first page without a stock.
   void ApplyDefaultStock();
   void RefreshMixImageNames(const QString& LabelName, int Index);

@@ -1,4 +1,5 @@
 #include "platform/PictureLoader.h"
+#include "platform/IconImages.h"
 #include "support/Oracles.h"
 #include "support/PeakMemory.h"
 #include "support/PictureFiles.h"
@@ -6,12 +7,37 @@
 
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace PictureFiles;
+
+// One icon file holding an image of each size, in that order: Qt's icon
+// writer's single images with their directory entries put together.
+QByteArray MultiSizeIcon(const QList<QSize>& Sizes)
+{
+  constexpr int HeaderBytes = 6;
+  constexpr int EntryBytes = 16;
+  constexpr int OffsetInEntry = 12;
+  QByteArray Directory;
+  AppendLE(Directory, 0, 2);
+  AppendLE(Directory, 1, 2);
+  AppendLE(Directory, uint32_t(Sizes.size()), 2);
+  QByteArray Images;
+  const uint32_t DataStart = HeaderBytes + EntryBytes * uint32_t(Sizes.size());
+  for (const QSize Size : Sizes) {
+    const QByteArray Single = Icon(Size.width(), Size.height());
+    const QByteArray Entry = Single.mid(HeaderBytes, EntryBytes);
+    const uint32_t Offset = qFromLittleEndian<quint32>(Entry.constData() + OffsetInEntry);
+    Directory += Entry.left(OffsetInEntry);
+    AppendLE(Directory, DataStart + uint32_t(Images.size()), 4);
+    Images += Single.mid(Offset);
+  }
+  return Directory + Images;
+}
 
 constexpr int Width = 37;
 constexpr int Height = 23;
@@ -62,6 +88,28 @@ TEST(PictureLoader, EveryStoredKindLoadsAtItsNaturalSizeAndKeepsItsBytes)
   }
   const TPicture Translucent = DecodePicture(PngWithAlpha(Width, Height));
   EXPECT_EQ(qAlpha(Translucent.Image().pixel(1, 1)), 128);
+}
+
+// An icon file shows its largest image, wherever the file keeps it; an asked
+// size takes the nearest image, the larger of two as near.
+TEST(PictureLoader, AnIconShowsItsLargestImage)
+{
+  for (const QList<QSize>& Sizes : {QList<QSize>{{16, 16}, {48, 48}, {32, 32}}, QList<QSize>{{48, 48}, {16, 16}}}) {
+    const QByteArray File = MultiSizeIcon(Sizes);
+    const TPicture Picture = DecodePicture(File);
+    EXPECT_EQ(Picture.Format(), TPictureFormat::pfIcon);
+    EXPECT_EQ(Picture.Width(), 48);
+    EXPECT_EQ(Picture.Height(), 48);
+    EXPECT_EQ(Picture.Bytes(), File);
+  }
+  const QList<QSize> Sizes = {{16, 16}, {32, 32}, {48, 48}, {256, 256}};
+  const struct {
+    QSize Asked;
+    int Chosen;
+  } Cases[] = {{{}, 3}, {{16, 16}, 0}, {{20, 20}, 0}, {{40, 40}, 2}, {{24, 24}, 1}, {{1000, 1000}, 3}};
+  for (const auto& Case : Cases)
+    EXPECT_EQ(IconImageIndex(Sizes, Case.Asked), Case.Chosen) << Case.Asked.width();
+  EXPECT_EQ(IconImageIndex({}, {}), -1);
 }
 
 TEST(PictureLoader, AFileIsToldByItsContentNotItsName)

@@ -74,6 +74,15 @@ protected:
 
   static void Click(QPushButton* Button) { QTest::mouseClick(Button, Qt::LeftButton); }
 
+  // Places every field of File and applies them.
+  static void PlaceAllFields(TfrmWizardData& Wizard, const QString& File)
+  {
+    ChooseFile(Wizard, File);
+    Click(Wizard.btnNext);
+    Click(Wizard.Placing->btnAddAll);
+    Click(Wizard.btnOk);
+  }
+
   static QStringList Items(const QListWidget* List)
   {
     QStringList Texts;
@@ -278,6 +287,46 @@ TEST_F(DataWizardTest, AModifiedDesignIsKeptOrClearedAsTheUserAnswers)
     EXPECT_EQ(Names, Clear ? QStringList{"Phone"} : QStringList({"Own", "Phone"}));
     EXPECT_TRUE(Window->MergeSet().Active());
   }
+}
+
+// The wizard started from the stock page that New opens starts a new design,
+// as Confirm there does: the modified design is offered for saving first
+// (Cancel keeps it and shows no wizard), and the file's fields land on an
+// empty page of a design named anew.
+TEST_F(DataWizardTest, TheWizardFromNewStartsANewDesign)
+{
+  TKXDesigner* Designer = AddPage(AddressStock());
+  auto* Own = static_cast<TKXData*>(Designer->AdoptObject(std::make_unique<TKXData>(Designer->Page())));
+  Own->SetDataField("Own");
+  Designer->SetModified(true);
+  Window->Action("btnFileNew")->trigger();
+  ASSERT_TRUE(Window->BackstageVisible());
+  auto* FromStockPage = Window->findChild<QPushButton*>("btnDataWizard");
+  ASSERT_NE(FromStockPage, nullptr);
+
+  TestPresenter().Reset();
+  TestPresenter().QueueAnswer(TMessageAnswer::Cancel);
+  QTest::mouseClick(FromStockPage, Qt::LeftButton);
+  ASSERT_EQ(TestPresenter().Shown().size(), 1);
+  EXPECT_EQ(TestPresenter().Shown().first().Text, "Would you like to save the design you were working on?");
+  ASSERT_EQ(Fields().size(), 1u);
+  EXPECT_EQ(Fields().front()->DataField(), "Own");
+  EXPECT_TRUE(Window->BackstageVisible());
+
+  TestPresenter().Reset();
+  TestPresenter().QueueAnswer(TMessageAnswer::No);
+  RunWizard([&](TfrmWizardData& Wizard) { PlaceAllFields(Wizard, FData); },
+            [&] { QTest::mouseClick(FromStockPage, Qt::LeftButton); });
+  ASSERT_EQ(TestPresenter().Shown().size(), 1) << "asked once, and not whether to clear the new design";
+  EXPECT_EQ(TestPresenter().Shown().first().Text, "Would you like to save the design you were working on?");
+  QStringList Names;
+  for (const TKXData* Field : Fields())
+    Names << Field->DataField();
+  EXPECT_EQ(Names, QStringList({"CustomerName", "Address1", "Phone"}));
+  EXPECT_EQ(Page()->ObjectCount(), 3);
+  EXPECT_TRUE(Window->Document().FileName().endsWith("New Design.kvz"));
+  EXPECT_FALSE(Window->BackstageVisible());
+  EXPECT_TRUE(Window->MergeSet().Active());
 }
 
 // Placing: the buttons follow the list and the surface; taking fields back
@@ -590,14 +639,8 @@ TEST_F(DataWizardTest, TheBackstageButtonRunsTheWizardOnTheHighlightedStock)
   EXPECT_TRUE(Button->isEnabled());
   const QString Stock = Window->SelectSheet()->CurrentLablName();
   ASSERT_FALSE(Stock.isEmpty());
-  RunWizard(
-      [&](TfrmWizardData& Wizard) {
-        ChooseFile(Wizard, FData);
-        Click(Wizard.btnNext);
-        Click(Wizard.Placing->btnAddAll);
-        Click(Wizard.btnOk);
-      },
-      [&] { QTest::mouseClick(Button, Qt::LeftButton); });
+  RunWizard([&](TfrmWizardData& Wizard) { PlaceAllFields(Wizard, FData); },
+            [&] { QTest::mouseClick(Button, Qt::LeftButton); });
   EXPECT_FALSE(Window->BackstageVisible());
   ASSERT_NE(Page(), nullptr);
   EXPECT_EQ(Page()->Page().Stock().SheetInfo.LabelName, Stock);

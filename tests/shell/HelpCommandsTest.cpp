@@ -79,10 +79,19 @@ TEST_F(HelpCommands, TheHelpManualIsAskedOfTheDesktopAndAMissingOneIsReported)
   ASSERT_EQ(Desktop->Opened.size(), 1);
   EXPECT_EQ(Desktop->Opened.front(), QUrl::fromLocalFile(Folders.Path("program/VantaMark9Help.pdf")));
 
-  Desktop->OpenAnswer = false;
-  Window->Action("lbtnHelpList")->trigger();
-  ASSERT_EQ(TestPresenter().Shown().size(), 1);
-  EXPECT_TRUE(TestPresenter().Shown().front().Text.contains("PDF viewer"));
+  // No application takes PDF files, or the one asked refuses: the user is
+  // told, with the manual's file to open by other means, and nothing starts.
+  for (const bool Viewer : {false, true}) {
+    TestPresenter().Reset();
+    Desktop->Opened.clear();
+    Desktop->ApplicationAnswer = Viewer;
+    Desktop->OpenAnswer = false;
+    Window->Action("lbtnHelpList")->trigger();
+    ASSERT_EQ(TestPresenter().Shown().size(), 1);
+    EXPECT_TRUE(TestPresenter().Shown().front().Text.contains("PDF viewer"));
+    EXPECT_TRUE(TestPresenter().Shown().front().Text.contains(Folders.Path("program/VantaMark9Help.pdf")));
+    EXPECT_EQ(Desktop->Opened.size(), Viewer ? 1 : 0);
+  }
 }
 
 // The manual the build set beside the program, opened by the real command:

@@ -126,6 +126,44 @@ TEST_F(MainDataPicture, TheToolPlacesAPictureThatFollowsTheRecords)
 // The object menu of a data picture shows the current record's picture size
 // in pixels, that is of the eighth-size copy the page shows of the photo; a
 // record without a picture gets the no-data message instead.
+// The dialog previews the picture of the record the page shows, wherever the
+// views that read other records left the records' cursor, and its window is
+// wide enough for its whole title.
+TEST_F(MainDataPicture, ThePreviewShowsTheShownRecordsPictureUnderItsWholeTitle)
+{
+  LinkClients();
+  const struct {
+    int ShownRecord;
+    int CursorRecord;
+    QColor Preview;
+  } Cases[] = {{1, 2, Qt::red}, {2, 1, Qt::blue}};
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.ShownRecord);
+    Window->Action("lbtnDataFirst")->trigger();
+    for (int Record = 1; Record < Case.ShownRecord; ++Record)
+      Window->Action("lbtnDataNext")->trigger();
+    TDbDataset* Records = Window->MergeSet().DataSet();
+    Records->First();
+    Records->MoveBy(Case.CursorRecord - 1);
+    QColor Previewed;
+    int TitleRoom = 0;
+    int TitleWidth = 0;
+    WhenDialogShows([&](QDialog& Dialog) {
+      Dialog.findChild<QComboBox*>("cbxSetField")->setCurrentText("Photo");
+      const QPixmap Shown = Dialog.findChild<QLabel*>("img")->pixmap();
+      Previewed = Shown.toImage().pixelColor(Shown.width() / 2, Shown.height() / 2);
+      QFont Bold = Dialog.font();
+      Bold.setBold(true);
+      TitleWidth = QFontMetrics(Bold).horizontalAdvance(Dialog.windowTitle());
+      TitleRoom = Dialog.width();
+      QTest::mouseClick(Dialog.findChild<QPushButton*>("btnCancel"), Qt::LeftButton);
+    });
+    Press("lbtnImageData");
+    EXPECT_EQ(Previewed, Case.Preview);
+    EXPECT_GT(TitleRoom, TitleWidth + 100);
+  }
+}
+
 TEST_F(MainDataPicture, TheObjectMenuShowsTheRecordsPictureSize)
 {
   LinkClients();

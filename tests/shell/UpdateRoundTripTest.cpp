@@ -28,6 +28,7 @@ class TPrivateUserDesktop : public TDesktopServices {
 public:
   explicit TPrivateUserDesktop(QProcessEnvironment Environment) : FEnvironment(std::move(Environment)) {}
   bool OpenUrl(const QUrl&) override { return false; }
+  bool HasApplicationFor(const QString&) override { return false; }
   bool StartProgram(const QString& Program, const QStringList& Arguments) override
   {
     QProcess Process;

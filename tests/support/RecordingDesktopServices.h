@@ -20,6 +20,7 @@ public:
     Opened.append(Address);
     return OpenAnswer;
   }
+  bool HasApplicationFor(const QString&) override { return ApplicationAnswer; }
   bool StartProgram(const QString& Program, const QStringList& Arguments) override
   {
     Started.append({Program, Arguments});
@@ -32,6 +33,8 @@ public:
   QStringList Ended;
   // What OpenUrl answers: false as on a desktop without a fitting application.
   bool OpenAnswer = true;
+  // What HasApplicationFor answers: false as on a desktop without a PDF viewer.
+  bool ApplicationAnswer = true;
   // What StartProgram answers: false as for a program that cannot start.
   bool StartAnswer = true;
 };
