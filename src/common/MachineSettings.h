@@ -5,8 +5,15 @@
 // The machine-wide settings file an administrator keeps for a deployment:
 // Quorvel/VantaMark9.ini in the system's configuration folders
 // ($XDG_CONFIG_DIRS, /etc/xdg by default), never the user's own. Empty when
-// there is none.
+// there is none. Whatever lies at that name is the file, even when it cannot
+// be read.
 QString MachineSettingsFile();
+
+// Why the machine-wide settings cannot be used: the file cannot be read or
+// is damaged, or its "Update/CertificateAuthorities" names a file that does
+// not exist or holds no certificate; each message names the file and the
+// setting. Empty when there is no such file or all of it can be used.
+QString MachineSettingsProblem();
 
 // A value of the machine-wide settings ("Update/UpdatePublicKey"); empty
 // when the file or the value is missing.

@@ -3,6 +3,7 @@
 #include "common/KXCatalogueCopy.h"
 #include "common/KXShellServices.h"
 #include "common/KXUserDatabase.h"
+#include "common/ReleaseBuild.h"
 #include "common/uCommon.h"
 #include "common/uCommonMessages.h"
 #include "common/uDetailInfo.h"
@@ -358,7 +359,7 @@ void TfrmDM::CreateRecentDataTable()
 TUpdateLocations TfrmDM::UpdateLocations() const
 {
   return {QDir(GetShellFolder(QStringLiteral("Personal"))).filePath(QStringLiteral("Quorvel/VantaMark9")),
-          DownloadServerRoot(), UpdatePublicKey(), FProgramFolder};
+          DownloadServerRoot(), UpdatePublicKey(), FProgramFolder, BuiltInReleaseFloor()};
 }
 
 TUpdateCheckResult TfrmDM::UpdateChkeck()

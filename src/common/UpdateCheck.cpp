@@ -42,9 +42,9 @@ std::optional<qint64> WholeNumber(const QString& Text)
   return size;
 }
 
-TUpdateCheckResult Decide(const TVersionFile& Local, const TVersionFile& Downloaded)
+TUpdateCheckResult Decide(const TVersionFile& Local, const TVersionFile& Downloaded, const TReleaseFloor& Floor)
 {
-  const TReleaseJudgement Judgement = JudgeRelease(Downloaded, Local);
+  const TReleaseJudgement Judgement = JudgeRelease(Downloaded, Local, Floor);
   switch (Judgement.Verdict) {
   case TReleaseVerdict::Newer:
     return {TUpdateAnswer::UpdateAvailable, {}, Downloaded.SummaryVersion().trimmed()};
@@ -183,6 +183,20 @@ QString TVersionFile::PackageHash(const QString& Section) const
   return FIni.ReadString(Section, HashKey).trimmed().toLower();
 }
 
+void TVersionFile::SetPackageHash(const QString& Section, const QString& Hash)
+{
+  FIni.WriteString(Section, HashKey, Hash);
+}
+
+bool TVersionFile::PackageDiffers(const QString& Section, const TVersionFile& Other) const
+{
+  for (int Key = 1; Key <= PackageKeyCount; ++Key) {
+    if (PackageKey(Section, Key).trimmed() != Other.PackageKey(Section, Key).trimmed())
+      return true;
+  }
+  return PackageHash(Section) != Other.PackageHash(Section);
+}
+
 qint64 TVersionFile::PackageArchiveSize(const QString& Section) const
 {
   return WholeNumber(PackageKey(Section, SizeKey)).value_or(0);
@@ -191,6 +205,20 @@ qint64 TVersionFile::PackageArchiveSize(const QString& Section) const
 QString TVersionFile::LauncherHash() const
 {
   return FIni.ReadString(LauncherSection, HashKey).trimmed().toLower();
+}
+
+void TVersionFile::SetLauncherHash(const QString& Hash)
+{
+  FIni.WriteString(LauncherSection, HashKey, Hash);
+}
+
+bool TVersionFile::LauncherDiffers(const TVersionFile& Other) const
+{
+  for (int Key = 1; Key <= PackageKeyCount; ++Key) {
+    if (LauncherKey(Key).trimmed() != Other.LauncherKey(Key).trimmed())
+      return true;
+  }
+  return LauncherHash() != Other.LauncherHash();
 }
 
 qint64 TVersionFile::LauncherArchiveSize() const
@@ -282,13 +310,7 @@ QString TUpdateCheck::TempFolder() const
 
 QString DownloadServerProblem(const QString& ServerRoot)
 {
-  const QUrl Root(ServerRoot.trimmed());
-  if (Root.scheme() == QLatin1String("https") && !Root.host().isEmpty())
-    return {};
-  return QStringLiteral("The setting 'DownloadServer' names %1, which is not an HTTPS address; updates are "
-                        "downloaded over HTTPS only.")
-      .arg(Root.host().isEmpty() ? QStringLiteral("'%1'").arg(ServerRoot.left(TVersionFile::MaxValueLength))
-                                 : QStringLiteral("%1://%2").arg(Root.scheme(), Root.host()));
+  return HttpsAddressProblem(ServerRoot, QStringLiteral("DownloadServer"), QStringLiteral("updates are downloaded"));
 }
 
 bool FolderWritable(const QString& Folder)
@@ -345,5 +367,5 @@ TUpdateCheckResult TUpdateCheck::Download(const TVersionFile& Local)
     return {TUpdateAnswer::Cancelled, {}, {}};
   if (!downloaded.File)
     return Failed(downloaded.Problem);
-  return Decide(Local, *downloaded.File);
+  return Decide(Local, *downloaded.File, FLocations.Floor);
 }

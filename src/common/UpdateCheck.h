@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ReleaseBuild.h"
 #include "common/UpdateKey.h"
 #include "platform/HttpClient.h"
 #include "platform/IniFile.h"
@@ -41,6 +42,9 @@ public:
   void SetLauncherKey(int Key, const QString& Value);
   // The launcher archive's SHA-256 in hexadecimal, empty when not given.
   QString LauncherHash() const;
+  void SetLauncherHash(const QString& Hash);
+  // The launcher's entry differs from Other's in a key or in its hash.
+  bool LauncherDiffers(const TVersionFile& Other) const;
   // The launcher archive's size from its key 7; 0 when not given.
   qint64 LauncherArchiveSize() const;
 
@@ -58,7 +62,13 @@ public:
   QString PackageKey(const QString& Section, int Key) const;
   void SetPackageKey(const QString& Section, int Key, const QString& Value);
   // The archive's SHA-256 in hexadecimal (key SHA256), empty when not given.
+  // It is recorded locally with the keys, as the bytes the package was
+  // installed from.
   QString PackageHash(const QString& Section) const;
+  void SetPackageHash(const QString& Section, const QString& Hash);
+  // Package Section differs from Other's in a key or in its hash: new bytes
+  // under the same keys are a new package all the same.
+  bool PackageDiffers(const QString& Section, const TVersionFile& Other) const;
   // The archive's size in bytes from key 7; 0 when not given.
   qint64 PackageArchiveSize(const QString& Section) const;
   // The SHA-256 of the file an update installed at Relative in the folder of
@@ -97,13 +107,14 @@ struct TUpdateCheckResult {
 
 // Where the check looks: the version file's folder (the documents data
 // folder, with temp/ below it), the download server's root address, the key
-// its version files must be signed with and the program folder the launcher
-// would write.
+// its version files must be signed with, the program folder the launcher
+// would write and the release the program was built as.
 struct TUpdateLocations {
   QString BaseFolder;
   QString ServerRoot;
   TUpdateKey Key;
   QString ProgramFolder;
+  TReleaseFloor Floor;
 };
 
 // Why the download server's address cannot carry updates (it is not HTTPS),

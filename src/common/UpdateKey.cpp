@@ -1,6 +1,7 @@
 #include "common/UpdateKey.h"
 
 #include "common/MachineSettings.h"
+#include "common/ReleaseBuild.h"
 #include "platform/Registry.h"
 #include "platform/SignatureCheck.h"
 
@@ -43,6 +44,10 @@ TUpdateKey ResolveUpdateKey(const QList<TUpdateKeySource>& Sources)
 
 TUpdateKey UpdatePublicKey()
 {
+  // The administrator's settings decide before the user's: when they cannot
+  // be read, nothing else may decide in their place.
+  if (const QString Problem = MachineSettingsProblem(); !Problem.isEmpty())
+    return {{}, Problem};
   QList<TUpdateKeySource> Sources;
   if (const QString Machine = MachineSettingsFile(); !Machine.isEmpty())
     Sources.append({MachineSetting(QStringLiteral("Update/") + KeySetting),
@@ -51,6 +56,6 @@ TUpdateKey UpdatePublicKey()
   if (Registry.OpenKeyReadOnly(DesignerKey))
     Sources.append({Registry.ReadString(KeySetting), QStringLiteral("The setting '%1' in your settings (%2)")
                                                          .arg(KeySetting, QDir::toNativeSeparators(RegistryFolder()))});
-  Sources.append({QStringLiteral(VM_UPDATE_PUBLIC_KEY), QStringLiteral("The update key this build was made with")});
+  Sources.append({BuiltInUpdateKeyText(), QStringLiteral("The update key this build was made with")});
   return ResolveUpdateKey(Sources);
 }

@@ -26,5 +26,6 @@ TUpdateKey ResolveUpdateKey(const QList<TUpdateKeySource>& Sources);
 
 // The key both programs trust: the machine-wide setting "UpdatePublicKey"
 // (group [Update]) of a deployment, else the one in the user's own settings,
-// else the release key the program was built with.
+// else the release key the program was built with. Machine-wide settings that
+// cannot be used give no key, and say why.
 TUpdateKey UpdatePublicKey();

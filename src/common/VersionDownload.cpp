@@ -22,12 +22,14 @@ TVerifiedVersion Refused(const QString& Problem)
   return {std::nullopt, Problem, false};
 }
 
+// The reason names the address and what went wrong there (where a refused
+// redirect led, or why the transfer ended), besides the status it answered.
 TVerifiedVersion DownloadFailed(const THttpResult& Result)
 {
+  const bool Answered = Result.HttpStatus > 0 && (Result.HttpStatus < 200 || Result.HttpStatus > 299);
   return {std::nullopt,
-          Result.HttpStatus > 0 && (Result.HttpStatus < 200 || Result.HttpStatus > 299)
-              ? QStringLiteral("The version information cannot be downloaded (HTTP %1).").arg(Result.HttpStatus)
-              : QStringLiteral("The version information cannot be downloaded: %1").arg(Result.Reason),
+          QStringLiteral("The version information cannot be downloaded%1: %2")
+              .arg(Answered ? QStringLiteral(" (HTTP %1)").arg(Result.HttpStatus) : QString(), Result.Reason),
           true};
 }
 

@@ -19,6 +19,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QTimer>
+#include <QUrl>
 #include <QWidget>
 #include <QtEndian>
 
@@ -339,6 +340,19 @@ QString ServerSetting(const QString& Value, const QString& Default)
       return root;
   }
   return Default;
+}
+
+QString HttpsAddressProblem(const QString& Root, const QString& Setting, const QString& Carried)
+{
+  const QUrl Address(Root.trimmed());
+  if (Address.scheme() == QLatin1String("https") && !Address.host().isEmpty())
+    return {};
+  // Only the scheme and host are shown: the rest may carry a key.
+  return QStringLiteral("The setting '%1' names %2, which is not an HTTPS address; %3 over HTTPS only.")
+      .arg(Setting,
+           Address.host().isEmpty() ? QStringLiteral("'%1'").arg(Root.left(255))
+                                    : QStringLiteral("%1://%2").arg(Address.scheme(), Address.host()),
+           Carried);
 }
 
 QString DownloadServerRoot()

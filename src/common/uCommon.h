@@ -59,6 +59,11 @@ void SetBrowserEmulation();
 // A server address or service value from the designer's settings, or its
 // default when the setting is missing or empty.
 QString ServerSetting(const QString& Value, const QString& Default);
+// Why the address Root, the value of the setting named Setting, cannot carry
+// what Carried says ("updates are downloaded"): it is not an HTTPS address
+// with a host, and plain HTTP would show every request, keys included, to
+// anyone on the way and let them change the answers. Empty when it can.
+QString HttpsAddressProblem(const QString& Root, const QString& Setting, const QString& Carried);
 // The download server's root address (setting "DownloadServer" of the
 // designer's key).
 QString DownloadServerRoot();

@@ -10,6 +10,9 @@
 namespace {
 
 const QString DefaultAddressServiceRoot = QStringLiteral("https://business.juso.go.kr");
+const QString PostalScriptSetting = QStringLiteral("PostalSearchServer");
+const QString AddressServiceSetting = QStringLiteral("AddressSearchServer");
+const QString PostalServicesCarried = QStringLiteral("the postal services are asked");
 const QString DefaultAddressServiceKey = QStringLiteral("Rk5XcGhMa2J2cXRwWm9hZWduc0J1eW1rUWFsZHc=");
 
 QString Field(const QJsonObject& Row, const char* Name)
@@ -22,12 +25,12 @@ QString Field(const QJsonObject& Row, const char* Name)
 QString PostalScriptRoot()
 {
   // The script lives on the maker's web server unless set apart.
-  return ServerSetting(QStringLiteral("PostalSearchServer"), WebServerRoot());
+  return ServerSetting(PostalScriptSetting, WebServerRoot());
 }
 
 QString AddressServiceRoot()
 {
-  return ServerSetting(QStringLiteral("AddressSearchServer"), DefaultAddressServiceRoot);
+  return ServerSetting(AddressServiceSetting, DefaultAddressServiceRoot);
 }
 
 QString AddressServiceKey()
@@ -37,6 +40,9 @@ QString AddressServiceKey()
 
 std::optional<QString> TKXPostalScript::Post(const QString& Path, const QString& Field, const QString& Value)
 {
+  FError = HttpsAddressProblem(PostalScriptRoot(), PostalScriptSetting, PostalServicesCarried);
+  if (!FError.isEmpty())
+    return std::nullopt;
   const THttpResult Result = FClient.PostFormField(QUrl(PostalScriptRoot() + Path), Field, Value, "a");
   FError = Result.Reason;
   if (!Result.Success)
@@ -46,6 +52,11 @@ std::optional<QString> TKXPostalScript::Post(const QString& Path, const QString&
 
 TAddressServiceAnswer TKXAddressService::Search(const QString& Keyword)
 {
+  TAddressServiceAnswer Answer;
+  // The request carries the service's key, which is never sent in clear.
+  Answer.ErrorMessage = HttpsAddressProblem(AddressServiceRoot(), AddressServiceSetting, PostalServicesCarried);
+  if (!Answer.ErrorMessage.isEmpty())
+    return Answer;
   QUrl Url(AddressServiceRoot() + SearchPath);
   QUrlQuery Query;
   // Every value is percent-encoded whole, so an address reaches the service
@@ -60,7 +71,6 @@ TAddressServiceAnswer TKXAddressService::Search(const QString& Keyword)
   Add("currentPage", QStringLiteral("1"));
   Url.setQuery(Query);
 
-  TAddressServiceAnswer Answer;
   const THttpResult Result = FClient.Get(Url);
   if (!Result.Success && Result.HttpStatus != 500) {
     Answer.ErrorMessage = Result.Reason;

@@ -12,7 +12,10 @@
 // designer's key: the maker's postal search script ("PostalSearchServer",
 // by default the maker's web server) and the public road-name address
 // search service ("AddressSearchServer", with its approval key
-// "AddressSearchKey"). Every request gives up after a bounded wait.
+// "AddressSearchKey"). Both are asked over HTTPS only, as the address
+// service's key travels in its query; an address of another scheme is
+// refused, naming its setting, before anything is sent. Every request gives
+// up after a bounded wait.
 QString PostalScriptRoot();
 QString AddressServiceRoot();
 QString AddressServiceKey();

@@ -10,6 +10,7 @@
 #include "platform/FileReplacement.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
+#include "platform/ZipArchive.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,6 +28,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QTextDocument>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -785,26 +787,42 @@ QString TfrmNewClipSample::FetchContent(const QString& TargetFile, bool Ask, con
                     QStringLiteral("\n\n") + Answer.Reason);
       return QString();
     }
+    // Only a package that holds what it was fetched for is unpacked where
+    // the user keeps it; a refused one leaves nothing there.
+    bool Holds = false;
     try {
-      UnzipToFolder(Folder, TargetFile);
+      Holds = PackageHolds(TargetFile, Base);
+      if (Holds)
+        UnzipToFolder(Folder, TargetFile);
     } catch (const EZipError& Error) {
       QFile::remove(TargetFile);
       ErrorBoxOwned(this, Error.Message());
       return QString();
     }
     QFile::remove(TargetFile);
+    if (!Holds) {
+      WarningBoxOwned(this, QStringLiteral("The package \"%1\" holds no %2 file.")
+                                .arg(Target.fileName(), mstrFormType == ClipArtMode ? QStringLiteral("clip-art")
+                                                                                    : QStringLiteral("design")));
+      return QString();
+    }
     if (Ask)
       InfoBoxOwned(this, TwoLines("Download completed successfully.", "Please press the Apply button at the bottom."));
   } else if (Ask) {
     InfoBoxOwned(this, TwoLines("Load complete.", "Please press the Apply button at the bottom."));
   }
-  if (Found.isEmpty())
-    Found = Existing();
-  if (Found.isEmpty())
-    WarningBoxOwned(this, QStringLiteral("The package \"%1\" holds no %2 file.")
-                              .arg(Target.fileName(), mstrFormType == ClipArtMode ? QStringLiteral("clip-art")
-                                                                                  : QStringLiteral("design")));
-  return Found;
+  return Found.isEmpty() ? Existing() : Found;
+}
+
+bool TfrmNewClipSample::PackageHolds(const QString& Archive, const QString& Base) const
+{
+  const QTemporaryDir Staging;
+  if (!Staging.isValid())
+    throw EZipTargetError(QStringLiteral("No folder to look into \"%1\" can be made.").arg(Archive));
+  UnzipArchive(Archive, Staging.path(), TFileReplacement::TDurability::WorkingCopy);
+  const QStringList Candidates = CandidateFiles(Staging.path() + QLatin1Char('/'), Base);
+  return std::any_of(Candidates.cbegin(), Candidates.cend(),
+                     [](const QString& File) { return QFileInfo::exists(File); });
 }
 
 void TfrmNewClipSample::chkBoxesClick(int Tag)

@@ -137,6 +137,9 @@ private:
   int CheckedCount() const;
   void ShowCheckedCount();
   QStringList CandidateFiles(const QString& Folder, const QString& Base) const;
+  // Whether the package Archive holds one of Base's candidate files; it is
+  // unpacked apart to tell. Throws EZipError when it cannot be unpacked.
+  bool PackageHolds(const QString& Archive, const QString& Base) const;
 
   std::unique_ptr<TKXContentService> FService;
   QTimer FClickTimer;

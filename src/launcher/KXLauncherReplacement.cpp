@@ -26,15 +26,6 @@ TLauncherReplacement::TLauncherReplacement(QString ProgramFile, QString TempFold
 {
 }
 
-bool TLauncherReplacement::Changed(const TVersionFile& Local, const TVersionFile& Downloaded) const
-{
-  for (int Key = 1; Key <= TVersionFile::PackageKeyCount; ++Key) {
-    if (Downloaded.LauncherKey(Key).trimmed() != Local.LauncherKey(Key).trimmed())
-      return true;
-  }
-  return false;
-}
-
 TLauncherReplacement::TOutcome TLauncherReplacement::Refuse(const QString& Reason)
 {
   FReason = QStringLiteral("%1: %2").arg(LauncherProgramName, Reason);
@@ -45,7 +36,7 @@ TLauncherReplacement::TOutcome TLauncherReplacement::Run(THttpClient& Client, TV
                                                          const TVersionFile& Downloaded)
 {
   // A release without a launcher entry keeps the launcher there is.
-  if (!Changed(Local, Downloaded) || Downloaded.LauncherKey(LauncherFileKey).trimmed().isEmpty())
+  if (!Downloaded.LauncherDiffers(Local) || Downloaded.LauncherKey(LauncherFileKey).trimmed().isEmpty())
     return TOutcome::Current;
   if (Downloaded.LauncherKey(LauncherFileKey).trimmed() != LauncherProgramName)
     return Refuse(QStringLiteral("skipped, the version file names another program file."));
@@ -81,6 +72,8 @@ TLauncherReplacement::TOutcome TLauncherReplacement::Run(THttpClient& Client, TV
     if (Value != Local.LauncherKey(Key).trimmed())
       Local.SetLauncherKey(Key, Value);
   }
+  if (Downloaded.LauncherHash() != Local.LauncherHash())
+    Local.SetLauncherHash(Downloaded.LauncherHash());
   return TOutcome::Replaced;
 }
 

@@ -16,14 +16,13 @@ public:
 
   enum class TOutcome { Current, Replaced, Refused, DownloadFailed };
 
-  // The local launcher keys take the downloaded values only once the file
+  // The local launcher keys and hash take the downloaded values only once the file
   // was replaced; a version file without a launcher entry leaves it current.
   // Reason() says why it was not replaced.
   TOutcome Run(THttpClient& Client, TVersionFile& Local, const TVersionFile& Downloaded);
   const QString& Reason() const { return FReason; }
 
 private:
-  bool Changed(const TVersionFile& Local, const TVersionFile& Downloaded) const;
   TOutcome Refuse(const QString& Reason);
   // Copies Source beside the program file, then renames it over it.
   bool Install(const QString& Source);

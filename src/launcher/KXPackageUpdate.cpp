@@ -124,7 +124,7 @@ bool TPackageUpdate::Run()
     Refuse(Local.DamageText());
     return false;
   }
-  const TReleaseJudgement Judgement = JudgeRelease(*Downloaded.File, Local);
+  const TReleaseJudgement Judgement = JudgeRelease(*Downloaded.File, Local, FFolders.Floor);
   if (Judgement.Verdict == TReleaseVerdict::Refused) {
     Refuse(Judgement.Reason);
     return false;
@@ -186,15 +186,10 @@ QStringList TPackageUpdate::ChangedPackages(const TVersionFile& Local, const TVe
   const int Count = Downloaded.PackageCount().value_or(0);
   for (int u = 1; u <= Count; ++u) {
     const QString Section = Downloaded.PackageSection(u).trimmed();
-    if (Section.isEmpty() || Changed.contains(Section))
+    if (Section.isEmpty() || Changed.contains(Section) || !Downloaded.PackageDiffers(Section, Local))
       continue;
-    for (int Key = 1; Key <= TVersionFile::PackageKeyCount; ++Key) {
-      if (Downloaded.PackageKey(Section, Key).trimmed() != Local.PackageKey(Section, Key).trimmed()) {
-        Say(Downloaded.PackageKey(Section, DeliveredFileKey).trimmed());
-        Changed.append(Section);
-        break;
-      }
-    }
+    Say(Downloaded.PackageKey(Section, DeliveredFileKey).trimmed());
+    Changed.append(Section);
   }
   return Changed;
 }
@@ -217,6 +212,8 @@ void TPackageUpdate::CopyPackageKeys(const QString& Section, TVersionFile& Local
     if (Value != Local.PackageKey(Section, Key).trimmed())
       Local.SetPackageKey(Section, Key, Value);
   }
+  if (Downloaded.PackageHash(Section) != Local.PackageHash(Section))
+    Local.SetPackageHash(Section, Downloaded.PackageHash(Section));
 }
 
 bool TPackageUpdate::InstallPackage(const QString& Section, TVersionFile& Local, const TVersionFile& Downloaded)

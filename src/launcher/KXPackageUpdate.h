@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ReleaseBuild.h"
 #include "common/UpdateKey.h"
 #include "platform/HttpClient.h"
 
@@ -16,8 +17,8 @@ class TVersionFile;
 // file (with temp/ below it), the designer's data folder that holds its
 // pictures, clip art and templates, the program folder, the download
 // server's root, the key the server's version files must be signed with,
-// and the release the designer offered the user (empty when the launcher was
-// started on its own).
+// the release the designer offered the user (empty when the launcher was
+// started on its own) and the release the programs were built as.
 struct TLauncherFolders {
   QString VersionFolder;
   QString DesignerDataFolder;
@@ -25,6 +26,7 @@ struct TLauncherFolders {
   QString ServerRoot;
   TUpdateKey Key;
   QString OfferedRelease;
+  TReleaseFloor Floor;
 };
 
 // The folder a package's target kind names; empty for an unknown kind.

@@ -21,7 +21,11 @@ bool TUserFolderInstall::MayReplace(const QString& Relative, const QString& NewH
     return true;
   if (!QFileInfo(Target).isFile())
     return false;
+  // A file that cannot be read may hold anything of the user's: it counts as
+  // changed, whatever was recorded.
   const QString Present = Sha256OfFile(Target);
+  if (Present.isEmpty())
+    return false;
   return Present == NewHash || Present == FLocal.InstalledFileHash(FKind, Relative);
 }
 

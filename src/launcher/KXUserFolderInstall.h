@@ -9,8 +9,8 @@ class TVersionFile;
 // (pictures, clip art, templates) without ever writing over the user's own
 // work. A file there is replaced only when it holds what an earlier update
 // installed (its SHA-256 recorded in the local version file) or the new bytes
-// already; a file the user changed or made stays as it is and the package's
-// one is left out. Each file is written whole or not at all, and recorded.
+// already; a file the user changed or made, or one that cannot be read,
+// stays as it is and the package's one is left out. Each file is written whole or not at all, and recorded.
 class TUserFolderInstall {
 public:
   TUserFolderInstall(TVersionFile& Local, QString Kind, QString TargetFolder);

@@ -33,6 +33,10 @@ TfrmMain::TfrmMain(TLauncherFolders Folders, const QString& DesignerChannel)
   resize(484, 220);
   Label1->setObjectName(QStringLiteral("Label1"));
   lbList->setObjectName(QStringLiteral("lbList"));
+  // A reason is a sentence or two: it wraps within the window, never cut off.
+  lbList->setWordWrap(true);
+  lbList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  lbList->setResizeMode(QListView::Adjust);
   pgBar->setObjectName(QStringLiteral("pgBar"));
   pgBar->setRange(0, 0);
   btnClose->setObjectName(QStringLiteral("btnClose"));

@@ -8,8 +8,11 @@
 #include "support/UpdateServer.h"
 #include "support/UpdateSigning.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTemporaryDir>
 
@@ -53,6 +56,34 @@ const QByteArray LocalFile = "; installed\r\n"
                              "1=VantaMark9_Launcher\r\n"
                              "2=2.0\r\n"
                              "3=old\r\n";
+
+// A release as a deployment publishes it, before it is signed: its package
+// archive in the packages folder and a version file that vouches for it,
+// signed a little before now.
+struct TSignableRelease {
+  explicit TSignableRelease(const QString& Folder) : Packages(Folder + "/PG"), FFolder(Folder)
+  {
+    const QByteArray Package = "a package archive";
+    WriteTestFile(Packages + "/Image.zip", Package);
+    const QByteArray Signed = QDateTime::currentDateTimeUtc().addSecs(-60).toString(Qt::ISODate).toLatin1();
+    Ini = ReleaseSummary("9.10", Signed) + "[DETAILE_CHECK]\r\nPG_CNT=1\r\nPG_1=PKG_IMAGE\r\n" +
+          "[PKG_IMAGE]\r\n1=frames.png\r\n5=Image.zip\r\n7=" + QByteArray::number(Package.size()) +
+          "\r\nSHA256=" + QCryptographicHash::hash(Package, QCryptographicHash::Sha256).toHex() + "\r\n";
+  }
+  // The version archive holding Text as its version file.
+  QString Archive(const QByteArray& Text) const
+  {
+    const QString File = FFolder + "/VantaMark9_ver.zip";
+    WriteTestFile(File, ArchiveOf(FFolder + "/scratch.zip", {{"VantaMark9_ver.ini", Text}}));
+    return File;
+  }
+
+  QString Packages;
+  QByteArray Ini;
+
+private:
+  QString FFolder;
+};
 
 class UpdateCheckTest : public testing::Test {
 protected:
@@ -224,9 +255,9 @@ TEST_F(UpdateCheckTest, ADeploymentsOwnKeyAndTheSigningToolAreAccepted)
   ASSERT_TRUE(registry.OpenKey("\\Software\\Quorvel\\Vanta Mark9_ENG", true));
   registry.WriteString("UpdatePublicKey", QString::fromLatin1(tool.readAllStandardOutput()).trimmed());
 
-  const QString archive = FFolder.filePath("VantaMark9_ver.zip");
-  WriteTestFile(archive, ArchiveOf(FFolder.filePath("v.zip"), {{"VantaMark9_ver.ini", VersionFile("9.10")}}));
-  tool.start(VM_SIGN_UPDATE_TOOL, {"sign", key, archive});
+  const TSignableRelease release(FFolder.filePath("release"));
+  const QString archive = release.Archive(release.Ini);
+  tool.start(VM_SIGN_UPDATE_TOOL, {"sign", key, archive, release.Packages});
   ASSERT_TRUE(tool.waitForFinished());
   ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
   FServer.Serve(VersionArchiveUrl, ReadTestFile(archive));
@@ -236,6 +267,59 @@ TEST_F(UpdateCheckTest, ADeploymentsOwnKeyAndTheSigningToolAreAccepted)
   // The tests' key, which the deployment no longer names, signs nothing it accepts.
   ServeVersion(VersionFile("9.10"));
   EXPECT_EQ(FDM.UpdateChkeck().Answer, TUpdateAnswer::CheckFailed);
+}
+
+// The signing tool reads what it signs: a summary the programs would refuse,
+// a signing time they would refuse (or that would freeze every later
+// release), a package they could not verify or whose bytes changed under its
+// old hash is named, and no signature is written.
+TEST(SigningTool, SignsOnlyAVersionFileThePackagesAndTheProgramsAgreeWith)
+{
+  QTemporaryDir Folder;
+  const QString Key = Folder.filePath("release.pem");
+  QProcess Tool;
+  Tool.start(VM_SIGN_UPDATE_TOOL, {"new-key", Key});
+  ASSERT_TRUE(Tool.waitForFinished());
+  ASSERT_EQ(Tool.exitCode(), 0);
+  using TSpoil = std::function<void(QByteArray & Ini, const QString& Packages)>;
+  const auto Replaced = [](const char* From, const QByteArray& To) {
+    return [From, To](QByteArray& Ini, const QString&) {
+      Ini = QString::fromUtf8(Ini).replace(QRegularExpression(From), QString::fromUtf8(To)).toUtf8();
+    };
+  };
+  const struct {
+    const char* What;
+    TSpoil Spoil;
+    const char* Message;
+  } Cases[] = {
+      {"a release that holds together", [](QByteArray&, const QString&) {}, nullptr},
+      {"no PRODUCT", Replaced("PRODUCT=[^\\r]*\\r\\n", ""), "PRODUCT"},
+      {"another PRODUCT", Replaced("PRODUCT=[^\\r]*", "PRODUCT=OtherLabels"), "PRODUCT"},
+      {"no CHANNEL", Replaced("CHANNEL=[^\\r]*", "CHANNEL="), "CHANNEL"},
+      {"a PG_VER of letters", Replaced("PG_VER=[^\\r]*", "PG_VER=9.10a"), "PG_VER"},
+      {"no SIGNED", Replaced("SIGNED=[^\\r]*\\r\\n", ""), "SIGNED"},
+      {"a SIGNED that is no time", Replaced("SIGNED=[^\\r]*", "SIGNED=2026-02-30T09:00:00Z"), "SIGNED"},
+      {"a SIGNED decades ahead", Replaced("SIGNED=[^\\r]*", "SIGNED=2062-02-01T09:00:00Z"),
+       "more than a day after this computer's clock"},
+      {"a package without SHA256", Replaced("SHA256=[^\\r]*\\r\\n", ""), "has no SHA256"},
+      {"a package whose bytes changed under its keys",
+       [](QByteArray&, const QString& Packages) { WriteTestFile(Packages + "/Image.zip", "rebuilt archive"); },
+       "its SHA256 in the version file did not"},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.What);
+    TSignableRelease Release(Folder.filePath(Case.What));
+    Case.Spoil(Release.Ini, Release.Packages);
+    const QString Archive = Release.Archive(Release.Ini);
+    Tool.start(VM_SIGN_UPDATE_TOOL, {"sign", Key, Archive, Release.Packages});
+    ASSERT_TRUE(Tool.waitForFinished());
+    const QString Told = QString::fromUtf8(Tool.readAllStandardError());
+    EXPECT_EQ(Tool.exitCode() == 0, Case.Message == nullptr) << Told.toStdString();
+    EXPECT_EQ(QFile::exists(Archive + ".sig"), Case.Message == nullptr);
+    if (Case.Message) {
+      EXPECT_TRUE(Told.contains(Case.Message)) << Told.toStdString();
+    }
+  }
 }
 
 TEST_F(UpdateCheckTest, AVersionFileThatIsNotSignedOrOutOfBoundsIsRefusedAndNothingChanges)
@@ -347,4 +431,110 @@ TEST_F(UpdateCheckTest, TheMachineWideKeyWinsAndABadOneIsNamedWithItsFile)
   EXPECT_TRUE(Bad.Reason.contains(Etc + "/Quorvel/VantaMark9.ini")) << Bad.Reason.toStdString();
   EXPECT_EQ(FServer.RequestCount(), Requests);
   qputenv("XDG_CONFIG_DIRS", Kept);
+}
+
+// Machine-wide settings that cannot be used stop the check with a message
+// that names them: the user's own key (the tests' key here, which signed the
+// server's file) never decides in their place, and a missing
+// certificate-authority file is named by its setting, not left to a failed
+// handshake.
+TEST_F(UpdateCheckTest, MachineWideSettingsThatCannotBeUsedStopTheCheckAndAreNamed)
+{
+  const QString Etc = FFolder.filePath("etc");
+  const QString File = Etc + "/Quorvel/VantaMark9.ini";
+  const QByteArray Kept = qgetenv("XDG_CONFIG_DIRS");
+  qputenv("XDG_CONFIG_DIRS", Etc.toUtf8());
+  ServeVersion(VersionFile("9.10"));
+  const struct {
+    const char* What;
+    std::function<void()> Make;
+    QString Reason;
+  } Cases[] = {
+      {"a folder in its place", [&] { QDir().mkpath(File); }, "'" + File + "' cannot be read: it is no file"},
+      {"a link that leads nowhere", [&] { QFile::link(Etc + "/gone.ini", File); },
+       "'" + File + "' cannot be read: it is no file"},
+      {"a missing certificate-authority file",
+       [&] { WriteTestFile(File, "[Update]\nCertificateAuthorities=" + Etc.toUtf8() + "/gone.pem\n"); },
+       "The setting 'CertificateAuthorities' in '" + File + "' names the certificate-authority file '" + Etc +
+           "/gone.pem', which does not exist"},
+      {"a certificate-authority file without certificates",
+       [&] {
+         WriteTestFile(Etc + "/empty.pem", "no certificate");
+         WriteTestFile(File, "[Update]\nCertificateAuthorities=" + Etc.toUtf8() + "/empty.pem\n");
+       },
+       "names the certificate-authority file '" + Etc + "/empty.pem', which holds no PEM certificate"},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.What);
+    QDir(Etc).removeRecursively();
+    QDir().mkpath(Etc + "/Quorvel");
+    Case.Make();
+    const int Requests = FServer.RequestCount();
+    const TUpdateCheckResult Result = FDM.UpdateChkeck();
+    EXPECT_EQ(Result.Answer, TUpdateAnswer::NotUpdatable);
+    EXPECT_TRUE(Result.Reason.contains(Case.Reason)) << Result.Reason.toStdString();
+    EXPECT_EQ(FServer.RequestCount(), Requests);
+    EXPECT_EQ(Local(), LocalFile);
+  }
+  qputenv("XDG_CONFIG_DIRS", Kept);
+}
+
+// A redirect the client refuses is reported with where it led, not as its status.
+TEST_F(UpdateCheckTest, ARefusedRedirectIsNamedWithWhereItLed)
+{
+  QUrl OtherHost = FServer.Url(VersionArchiveUrl);
+  OtherHost.setHost("localhost");
+  FServer.RedirectOn(VersionArchiveUrl, OtherHost);
+  const TUpdateCheckResult Result = FDM.UpdateChkeck();
+  EXPECT_EQ(Result.Answer, TUpdateAnswer::CheckFailed);
+  EXPECT_TRUE(Result.Reason.contains("redirected to https://localhost:")) << Result.Reason.toStdString();
+}
+
+// Configure runs this same check on the release options: a real key, freshly
+// made by the signing tool, passes; whatever else is given is refused with
+// the option's name, CMake's false constants included, which would otherwise
+// build a program whose key is that word.
+TEST(ReleaseOptions, TheKeyOptionTakesAFreshRealKeyAndRefusesEverythingElse)
+{
+  QTemporaryDir Folder;
+  QProcess Tool;
+  Tool.start(VM_SIGN_UPDATE_TOOL, {"new-key", Folder.filePath("release.pem")});
+  ASSERT_TRUE(Tool.waitForFinished());
+  ASSERT_EQ(Tool.exitCode(), 0) << Tool.readAllStandardError().toStdString();
+  const QString Fresh = QString::fromLatin1(Tool.readAllStandardOutput()).trimmed();
+  ASSERT_EQ(Fresh.size(), 44);
+  const QString Key = "VM_UPDATE_PUBLIC_KEY";
+  const struct {
+    const char* What;
+    QString Option, Value;
+    bool Accepted;
+  } Cases[] = {
+      {"a freshly made key", Key, Fresh, true},
+      {"no key", Key, "", true},
+      {"the pattern's own text", Key, "A{43}=", false},
+      {"43 characters", Key, Fresh.left(43), false},
+      {"45 characters", Key, Fresh + "A", false},
+      {"bits past the 32 bytes", Key, Fresh.left(42) + "B=", false},
+      {"a character outside Base64", Key, "*" + Fresh.mid(1), false},
+      {"OFF", Key, "OFF", false},
+      {"NO", Key, "NO", false},
+      {"0", Key, "0", false},
+      {"x-NOTFOUND", Key, "x-NOTFOUND", false},
+      {"a release version", "VM_RELEASE_VERSION", "2026.5", true},
+      {"OFF as a release version", "VM_RELEASE_VERSION", "OFF", false},
+      {"a signing time", "VM_RELEASE_SIGNED", "2026-05-01T09:30:00Z", true},
+      {"a signing time without its zone", "VM_RELEASE_SIGNED", "2026-05-01 09:30", false},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.What);
+    QProcess Cmake;
+    Cmake.setProcessChannelMode(QProcess::MergedChannels);
+    Cmake.start(VM_CMAKE_COMMAND, {"-D" + Case.Option + "=" + Case.Value, "-P", VM_RELEASE_OPTIONS_SCRIPT});
+    ASSERT_TRUE(Cmake.waitForFinished());
+    const QString Output = QString::fromUtf8(Cmake.readAll());
+    EXPECT_EQ(Cmake.exitCode() == 0, Case.Accepted) << Output.toStdString();
+    if (!Case.Accepted) {
+      EXPECT_TRUE(Output.contains(Case.Option)) << Output.toStdString();
+    }
+  }
 }

@@ -5,6 +5,7 @@
 #include "support/LocalHttpServer.h"
 #include "support/ModalDialogs.h"
 #include "support/ScopedState.h"
+#include "support/TestCertificate.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -123,7 +124,7 @@ protected:
 
   QTemporaryDir FFolder;
   TScopedRegistryFolder FSettings{FFolder.filePath("settings")};
-  TLocalHttpServer FServer;
+  TLocalHttpServer FServer{TrustedTestCertificate()};
   TAddressServiceStandIn FService{FServer};
   std::unique_ptr<TfrmPostNoAuto> FWindow;
 };
@@ -265,7 +266,7 @@ TEST_F(PostNoAutoWindow, AnswersPastTheirBoundsStopTheSearchWithTheirReason)
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Name);
     TestPresenter().Reset();
-    TLocalHttpServer Server;
+    TLocalHttpServer Server{TrustedTestCertificate()};
     TAddressServiceStandIn Service(Server);
     Service.Install();
     Case.Break(Server, Service);
@@ -280,6 +281,21 @@ TEST_F(PostNoAutoWindow, AnswersPastTheirBoundsStopTheSearchWithTheirReason)
     EXPECT_FALSE(Column(FWindow->dgZipList, TfrmPostNoAuto::ColStatus).contains("OK"));
     EXPECT_TRUE(FWindow->btnSearch->isEnabled());
   }
+}
+
+// The service's key travels in the request, so a plain address is refused by
+// its setting before anything is sent.
+TEST_F(PostNoAutoWindow, APlainHttpServiceIsRefusedBeforeItsKeyIsSent)
+{
+  FService.SetDesignerSetting("AddressSearchServer", FServer.Url("").toString().replace("https:", "http:"));
+  Start({"서울 종로구 사직로 161"});
+  FWindow->btnSearch->click();
+  ASSERT_EQ(TestPresenter().Shown().size(), 1);
+  EXPECT_TRUE(TestPresenter().Shown()[0].Text.contains(
+      "The setting 'AddressSearchServer' names http://127.0.0.1, which is not an HTTPS address"))
+      << TestPresenter().Shown()[0].Text.toStdString();
+  EXPECT_EQ(FServer.RequestCount(ServicePath), 0);
+  EXPECT_FALSE(Column(FWindow->dgZipList, TfrmPostNoAuto::ColStatus).contains("OK"));
 }
 
 // An address that found nothing as typed is searched again by a keyword
@@ -421,7 +437,7 @@ protected:
     return Opened;
   }
 
-  TLocalHttpServer FServer;
+  TLocalHttpServer FServer{TrustedTestCertificate()};
   TAddressServiceStandIn FService{FServer};
 };
 

@@ -6,6 +6,7 @@
 #include "support/AnsweringMessagePresenter.h"
 #include "support/LocalHttpServer.h"
 #include "support/ScopedState.h"
+#include "support/TestCertificate.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
@@ -100,7 +101,7 @@ protected:
   QTemporaryDir FFolder;
   TScopedRegistryFolder FSettings{FFolder.filePath("settings")};
   TfrmDM FDM;
-  TLocalHttpServer FServer;
+  TLocalHttpServer FServer{TrustedTestCertificate()};
 };
 
 TEST_F(ZipCodeWindow, ParcelSearchFindsCodesAndDongsWithRetriesAndBoundKeywords)
@@ -264,18 +265,35 @@ TEST_F(ZipCodeWindow, ARoadNameWithoutALetterOrDigitIsRefusedWithoutASearch)
   EXPECT_TRUE(FServer.Posted("/batch/zipcode_result2.php").isEmpty());
 }
 
-TEST_F(ZipCodeWindow, AnUnreachableScriptWarnsAndLeavesTheGridEmpty)
+// An unreachable script warns with the network's reason; a plain address is
+// refused by its setting before anything is sent, as the script is asked
+// over HTTPS only.
+TEST_F(ZipCodeWindow, AnUnreachableOrPlainScriptWarnsAndLeavesTheGridEmpty)
 {
-  SetDesignerSetting("PostalSearchServer", "http://127.0.0.1:1");
-  auto Window = Open();
-  Window->pgc1->setCurrentIndex(1);
-  Window->cbSTATE->setCurrentIndex(0);
-  Window->edRoadName->setText("테헤란로");
-  Window->btnDoSearch->click();
-  EXPECT_EQ(Window->dbgZipcode->rowCount(), 0);
-  ASSERT_EQ(TestPresenter().Shown().size(), 1);
-  EXPECT_TRUE(TestPresenter().Shown()[0].Text.startsWith("네트워크 환경이 불안정 합니다.\n("));
-  EXPECT_EQ(TestPresenter().Shown()[0].Icon, TMessageIcon::Warning);
+  const struct {
+    QString Address;
+    QString Told;
+  } Cases[] = {
+      {"https://127.0.0.1:1", "네트워크 환경이 불안정 합니다.\n("},
+      {FServer.Url("").toString().replace("https:", "http:"),
+       "네트워크 환경이 불안정 합니다.\n(The setting 'PostalSearchServer' names http://127.0.0.1, which is not an "
+       "HTTPS address"},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Address.toStdString());
+    TestPresenter().Reset();
+    SetDesignerSetting("PostalSearchServer", Case.Address);
+    auto Window = Open();
+    Window->pgc1->setCurrentIndex(1);
+    Window->cbSTATE->setCurrentIndex(0);
+    Window->edRoadName->setText("테헤란로");
+    Window->btnDoSearch->click();
+    EXPECT_EQ(Window->dbgZipcode->rowCount(), 0);
+    ASSERT_EQ(TestPresenter().Shown().size(), 1);
+    EXPECT_TRUE(TestPresenter().Shown()[0].Text.startsWith(Case.Told)) << TestPresenter().Shown()[0].Text.toStdString();
+    EXPECT_EQ(TestPresenter().Shown()[0].Icon, TMessageIcon::Warning);
+  }
+  EXPECT_EQ(FServer.RequestCount(), 0);
 }
 
 TEST_F(ZipCodeWindow, ThePageAndSearchKindAreKeptBetweenLookups)

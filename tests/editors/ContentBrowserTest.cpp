@@ -355,21 +355,26 @@ TEST_F(ContentBrowser, EveryFailureOfTheServiceGivesAMessageAndLeavesTheWindowUs
   }
 }
 
-TEST_F(ContentBrowser, ADamagedOrCutPackageGivesAMessageAndNoFile)
+// A package cut short, one that is no archive and one that holds no clip art
+// are refused, and nothing of them stays in the clip-art folder.
+TEST_F(ContentBrowser, ADamagedCutOrHollowPackageGivesAMessageAndNoFile)
 {
   ServeClipArt();
   Service->Server.CutShortOn("/pkg/art1.zip");
   Service->Server.Serve("/pkg/art2.zip", "PK\x03\x04 this is no archive");
+  Service->AddContent("hollow", {{"readme.txt", "no picture here"}, {"art3.wmf.txt", "nor here"}}, {}, "/pkg/art3.zip");
   Open("clipart");
   Browser->chkDirectOK->setChecked(false);
-  for (int Row : {0, 1}) {
+  for (int Row : {0, 1, 2}) {
     SCOPED_TRACE(Row);
     TestPresenter().Reset();
     Click(Item(Browser->gclItems, Row), true);
-    EXPECT_EQ(TestPresenter().Shown().size(), 1);
+    EXPECT_EQ(TestPresenter().Shown().size(), 1) << Told();
     EXPECT_TRUE(Browser->mmoTmp.isEmpty());
   }
-  EXPECT_TRUE(QDir(ClipArtFolder() + "Family/All").entryList(QDir::Files).isEmpty());
+  EXPECT_TRUE(TestPresenter().Shown().front().Text.contains("holds no clip-art file")) << Told();
+  EXPECT_EQ(QDir(ClipArtFolder() + "Family/All").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList());
 }
 
 // A hostile server names local files and other protocols, redirects to

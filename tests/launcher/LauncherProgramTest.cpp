@@ -48,7 +48,7 @@ protected:
     return QTest::qWaitFor([this] { return DesignerStarted(); }, PassTimeoutMs);
   }
 
-  void Start()
+  void Start(QProcess::ProcessChannelMode Channels = QProcess::ForwardedChannels)
   {
     QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
     Environment.insert("HOME", Path("home"));
@@ -60,7 +60,7 @@ protected:
     Environment.insert("XDG_RUNTIME_DIR", Path("run"));
     Environment.insert("QT_QPA_PLATFORM", "offscreen");
     Launcher.setProcessEnvironment(Environment);
-    Launcher.setProcessChannelMode(QProcess::ForwardedChannels);
+    Launcher.setProcessChannelMode(Channels);
     Launcher.start(Path("program/VantaMark9_Launcher"), {});
     ASSERT_TRUE(Launcher.waitForStarted());
   }
@@ -131,6 +131,80 @@ TEST_F(LauncherProgram, ARunningDesignerIsAskedToCloseAndTheLauncherWaitsForIt)
   WaitForEnd();
   EXPECT_TRUE(DesignerStartsSoon());
   EXPECT_EQ(ReadTestFile(Documents() + "/Quorvel/VantaMark9_ENG/Image/frames.png"), "picture");
+}
+
+// The launcher as a release builds it: the release key and the release it
+// is built in, and no key named in any settings (the machine-wide file only
+// trusts the tests' HTTPS certificate).
+class ReleaseLauncherProgram : public LauncherProgram {
+protected:
+  void SetUp() override
+  {
+    LauncherProgram::SetUp();
+    ASSERT_TRUE(QFile::remove(Path("program/VantaMark9_Launcher")));
+    ASSERT_TRUE(QFile::copy(VM_RELEASE_LAUNCHER_PROGRAM, Path("program/VantaMark9_Launcher")));
+    TRegistry Registry;
+    ASSERT_TRUE(Registry.OpenKey("\\Software\\Quorvel\\Vanta Mark9_ENG", false));
+    ASSERT_TRUE(Registry.DeleteValue("UpdatePublicKey"));
+    Registry.CloseKey();
+  }
+
+  // Every file of the user's documents, by its bytes.
+  QMap<QString, QByteArray> DocumentFiles() const
+  {
+    QMap<QString, QByteArray> Files = TreeOf(Documents());
+    Files.removeIf([](const auto& Entry) { return Entry.value() == "<folder>"; });
+    return Files;
+  }
+};
+
+// On a fresh installation (no version file), the release built in is the
+// installed one: a file signed by the release key is verified with the key
+// built in, a newer release is installed, and an older one replayed by the
+// server, or the built-in release itself, installs nothing.
+TEST_F(ReleaseLauncherProgram, VerifiesReleasesWithItsBuiltInKeyAndRefusesOlderOnesOnAFreshInstallation)
+{
+  const struct {
+    const char* What;
+    QByteArray Version, Signed;
+    bool Installs;
+    // Refused: the window stays open with this reason.
+    const char* Reason;
+  } Cases[] = {
+      {"an older release replayed", "2026.4", "2026-06-01T00:00:00Z", false,
+       "older than the installed release " VM_TEST_RELEASE_VERSION},
+      {"the release built in", VM_TEST_RELEASE_VERSION, VM_TEST_RELEASE_SIGNED, false, nullptr},
+      {"a newer release", "2026.6", "2026-06-01T00:00:00Z", true, nullptr},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.What);
+    ASSERT_TRUE(QDir(Documents()).removeRecursively());
+    QFile::remove(Path("program/designer-started"));
+    TUpdateServer::TPackage Package = Pictures();
+    Package.Entries = {{"frames.png", QByteArray("picture of ") + Case.What}};
+    Server.Offer({Package}, Case.Version, Case.Signed);
+    Start(QProcess::MergedChannels);
+    EXPECT_TRUE(DesignerStartsSoon());
+    if (Case.Reason) {
+      EXPECT_EQ(Launcher.state(), QProcess::Running);
+      Launcher.terminate();
+      ASSERT_TRUE(Launcher.waitForFinished());
+    } else {
+      WaitForEnd();
+    }
+    const QString Told = QString::fromUtf8(Launcher.readAll());
+    if (Case.Reason) {
+      EXPECT_TRUE(Told.contains(Case.Reason)) << Told.toStdString();
+    }
+    if (Case.Installs) {
+      EXPECT_EQ(ReadTestFile(Documents() + "/Quorvel/VantaMark9_ENG/Image/frames.png"),
+                QByteArray("picture of ") + Case.What);
+      EXPECT_TRUE(
+          ReadTestFile(Documents() + "/Quorvel/VantaMark9/VantaMark9_ver.ini").contains("PG_VER=" + Case.Version));
+    } else {
+      EXPECT_EQ(DocumentFiles(), (QMap<QString, QByteArray>())) << Told.toStdString();
+    }
+  }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -107,6 +108,26 @@ TEST_F(LauncherWindow, ADesignerThatCannotStartIsNamedAndTheBarStopsFull)
   EXPECT_EQ(Window.pgBar->value(), Window.pgBar->maximum());
   QTest::mouseClick(Window.btnClose, Qt::LeftButton);
   EXPECT_FALSE(Window.isVisible());
+}
+
+// A reason is a sentence or two; it wraps within the window at its size, so
+// the user reads all of it without scrolling sideways.
+TEST_F(LauncherWindow, ALongReasonWrapsWithinTheWindow)
+{
+  Server.Offer({}, "2026.1", "2062-01-01T00:00:00Z");
+  Launcher::TfrmMain Window(FFolders, QStringLiteral("no designer listens here"));
+  Window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Window.lbList->count() == 1; }, WaitMs));
+  QListWidgetItem* Reason = Window.lbList->item(0);
+  ASSERT_TRUE(Reason->text().contains("more than a day after this computer's clock")) << Reason->text().toStdString();
+  const QRect Shown = Window.lbList->visualItemRect(Reason);
+  const int Line = Window.lbList->fontMetrics().height();
+  EXPECT_LE(Shown.width(), Window.lbList->viewport()->width());
+  EXPECT_GT(Shown.height(), 2 * Line) << "the reason takes more than one line";
+  EXPECT_GE(Shown.height() * Shown.width(), Window.lbList->fontMetrics().horizontalAdvance(Reason->text()) * Line);
+  EXPECT_FALSE(Window.lbList->horizontalScrollBar()->isVisible());
+  QTest::mouseClick(Window.btnClose, Qt::LeftButton);
 }
 
 } // namespace

@@ -210,6 +210,16 @@ TEST_F(PackageUpdate, TheLauncherReplacesItselfOnlyFromAVerifiedArchiveOfItsOwnN
   EXPECT_TRUE(Lines.isEmpty()) << Lines.join('|').toStdString();
   EXPECT_EQ(Installed("program/VantaMark9_Launcher"), "new launcher");
   EXPECT_EQ(Local("SUMMARY_CHECK/PG_VER"), "2026.2");
+
+  // New bytes under the same keys are a new launcher all the same.
+  Server.OfferLauncher("launcher A", "VantaMark9_Launcher", true, "7");
+  Server.Offer({Pictures()}, "2026.3", "2026-03-01T00:00:00Z");
+  ASSERT_TRUE(Run());
+  Server.OfferLauncher("launcher B", "VantaMark9_Launcher", true, "7");
+  Server.Offer({Pictures()}, "2026.4", "2026-04-01T00:00:00Z");
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(Lines, QStringList{"VantaMark9_Launcher"});
+  EXPECT_EQ(Installed("program/VantaMark9_Launcher"), "launcher B");
 }
 
 TEST_F(PackageUpdate, ADownloadPastItsDeclaredSizeOrItsDeadlineIsCutOffAndNotRecorded)
@@ -311,15 +321,20 @@ TEST_F(PackageUpdate, AVersionFileWithoutACountIsReportedWithoutWritingTheLocalO
 }
 
 // A server that replays an older signed file, or one made for another
-// product or channel, moves nothing: the designer offers no update and the
-// launcher installs nothing and records nothing; only a newer release, and
-// only the one the designer offered, is installed.
+// product or channel, or one whose signing time is beyond the clock, moves
+// nothing: the designer offers no update and the launcher installs nothing
+// and records nothing; only a newer release, and only the one the designer
+// offered, is installed, with every package whose keys or bytes changed. The
+// installed release is the higher of the recorded one and the program's own,
+// so a fresh installation refuses what is older than itself.
 TEST_F(PackageUpdate, OnlyANewerReleaseOfThisProductAndChannelIsOfferedAndInstalled)
 {
   Server.Offer({Pictures()}, "2026.2", "2026-06-01T00:00:00Z");
   ASSERT_TRUE(Run());
   ASSERT_EQ(Local("SUMMARY_CHECK/PG_VER"), "2026.2");
   const QByteArray Channel = UpdateChannel().toUtf8();
+  const TReleaseFloor Built{"2026.12", {}};
+  const TReleaseFloor BuiltAndSigned{"2026.12", "2026-08-01T00:00:00Z"};
   const struct {
     const char* What;
     QByteArray Summary;
@@ -328,6 +343,11 @@ TEST_F(PackageUpdate, OnlyANewerReleaseOfThisProductAndChannelIsOfferedAndInstal
     bool LauncherCompletes;
     const char* Line;
     const char* Recorded;
+    // The row's package is installed; otherwise no file changes anywhere.
+    bool Installs = false;
+    // The row starts on a fresh installation of a program built as this release.
+    bool Fresh = false;
+    TReleaseFloor Floor = {};
   } Cases[] = {
       {"an older release signed later", ReleaseSummary("2026.1", "2026-07-01T00:00:00Z"), "",
        TUpdateAnswer::CheckFailed, false, "older than the installed release 2026.2", "2026.2"},
@@ -341,39 +361,65 @@ TEST_F(PackageUpdate, OnlyANewerReleaseOfThisProductAndChannelIsOfferedAndInstal
        TUpdateAnswer::CheckFailed, false, "before that of the installed release", "2026.2"},
       {"no signing time", ReleaseSummary("2026.3", ""), "", TUpdateAnswer::CheckFailed, false,
        "does not say when it was signed", "2026.2"},
+      {"a signing time decades ahead", ReleaseSummary("2026.3", "2062-07-01T00:00:00Z"), "", TUpdateAnswer::CheckFailed,
+       false, "more than a day after this computer's clock", "2026.2"},
       {"another release than the designer offered", ReleaseSummary("2026.4", "2026-07-01T00:00:00Z"), "2026.3",
        TUpdateAnswer::UpdateAvailable, false, "not release 2026.3", "2026.2"},
       {"a newer release", ReleaseSummary("2026.10", "2026-07-01T00:00:00Z"), "2026.10", TUpdateAnswer::UpdateAvailable,
-       true, nullptr, "2026.10"},
+       true, nullptr, "2026.10", true},
+      {"new bytes under the same keys", ReleaseSummary("2026.11", "2026-07-02T00:00:00Z"), "2026.11",
+       TUpdateAnswer::UpdateAvailable, true, nullptr, "2026.11", true},
+      {"an older release on a fresh installation", ReleaseSummary("2026.11", "2026-09-01T00:00:00Z"), "",
+       TUpdateAnswer::CheckFailed, false, "older than the installed release 2026.12", "", false, true, Built},
+      {"a replay signed before the fresh installation's release", ReleaseSummary("2026.13", "2026-07-02T00:00:00Z"), "",
+       TUpdateAnswer::CheckFailed, false, "before that of the installed release (2026-08-01", "", false, true,
+       BuiltAndSigned},
+      {"the fresh installation's own release", ReleaseSummary("2026.12", "2026-08-01T00:00:00Z"), "",
+       TUpdateAnswer::UpToDate, true, nullptr, "", false, true, BuiltAndSigned},
+      {"a newer release on a fresh installation", ReleaseSummary("2026.13", "2026-09-01T00:00:00Z"), "2026.13",
+       TUpdateAnswer::UpdateAvailable, true, nullptr, "2026.13", true, true, BuiltAndSigned},
+  };
+  // Folders stand for the files' places; what counts is every file's bytes.
+  const auto Files = [this] {
+    QMap<QString, QByteArray> Tree = TreeOf(FRoot.path());
+    Tree.removeIf([](const auto& Entry) { return Entry.value() == "<folder>"; });
+    return Tree;
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.What);
+    if (Case.Fresh) {
+      ASSERT_TRUE(QDir(FRoot.filePath("docs")).removeRecursively());
+    }
     TUpdateServer::TPackage Changed = Pictures();
     Changed.Version = "2";
     Changed.Entries = {{"frames.png", QByteArray("picture of ") + Case.What}};
     Server.OfferRelease({Changed}, Case.Summary);
-    const QMap<QString, QByteArray> Before = TreeOf(FRoot.path());
+    const QMap<QString, QByteArray> Before = Files();
 
-    TUpdateCheck Check({FFolders.VersionFolder, FFolders.ServerRoot, FFolders.Key, FFolders.ProgramFolder});
+    TUpdateCheck Check({FFolders.VersionFolder, FFolders.ServerRoot, FFolders.Key, FFolders.ProgramFolder, Case.Floor});
     const TUpdateCheckResult Answer = Check.Run();
     EXPECT_EQ(Answer.Answer, Case.DesignerAnswer) << Answer.Reason.toStdString();
     if (Case.Line && Case.DesignerAnswer == TUpdateAnswer::CheckFailed) {
       EXPECT_TRUE(Answer.Reason.contains(Case.Line)) << Answer.Reason.toStdString();
     }
     // The designer's check only reads.
-    EXPECT_EQ(TreeOf(FRoot.path()), Before);
+    EXPECT_EQ(Files(), Before);
 
     FFolders.OfferedRelease = Case.OfferedRelease;
+    FFolders.Floor = Case.Floor;
     EXPECT_EQ(Run(), Case.LauncherCompletes);
     if (Case.Line) {
       EXPECT_TRUE(Lines.join('|').contains(Case.Line)) << Lines.join('|').toStdString();
     }
     EXPECT_EQ(Local("SUMMARY_CHECK/PG_VER"), Case.Recorded);
-    if (QByteArray(Case.Recorded) == "2026.2") {
-      EXPECT_EQ(TreeOf(FRoot.path()), Before);
+    if (Case.Installs) {
+      EXPECT_EQ(Installed("docs/Quorvel/VantaMark9_ENG/Image/frames.png"), QByteArray("picture of ") + Case.What);
+      // The bytes installed are recorded with the package's keys.
+      EXPECT_EQ(Local("PKG_IMAGE/SHA256"), QString::fromLatin1(Server.OfferedHashes.value("PKG_IMAGE")));
+    } else {
+      EXPECT_EQ(Files(), Before);
     }
   }
-  EXPECT_EQ(Installed("docs/Quorvel/VantaMark9_ENG/Image/frames.png"), "picture of a newer release");
 }
 
 // A package never replaces a file the user changed or made in their folders:
@@ -382,9 +428,11 @@ TEST_F(PackageUpdate, OnlyANewerReleaseOfThisProductAndChannelIsOfferedAndInstal
 TEST_F(PackageUpdate, TheUsersOwnFilesAreKeptAndTheRestIsUpdated)
 {
   const auto Templates = [](const QByteArray& Text) {
-    return TUpdateServer::Package(
-        "PKG_TEMPLATE", "cards.kvt", "Template.zip", "KXDocTemplateDir",
-        {{"cards.kvt", "cards " + Text}, {"labels.kvt", "labels " + Text}, {"customers.kvt", "customers " + Text}});
+    return TUpdateServer::Package("PKG_TEMPLATE", "cards.kvt", "Template.zip", "KXDocTemplateDir",
+                                  {{"cards.kvt", "cards " + Text},
+                                   {"labels.kvt", "labels " + Text},
+                                   {"customers.kvt", "customers " + Text},
+                                   {"prices.kvt", "prices " + Text}});
   };
   const QString Folder = FFolders.DesignerDataFolder + "/Template/";
   // The user made customers.kvt before any update brought one.
@@ -392,8 +440,12 @@ TEST_F(PackageUpdate, TheUsersOwnFilesAreKeptAndTheRestIsUpdated)
   Server.Offer({Templates("1")}, "2026.1", "2026-01-01T00:00:00Z");
   ASSERT_TRUE(Run());
   EXPECT_EQ(Lines.filter("your own file is kept").size(), 1) << Lines.join('|').toStdString();
-  // The user edits one of the update's templates.
+  // The user edits one of the update's templates; another cannot be read
+  // any more (here it leads to the process's memory file, which no read gets
+  // through, the superuser's included), so it may hold anything of the user's.
   WriteTestFile(Folder + "cards.kvt", "the user's cards");
+  ASSERT_TRUE(QFile::remove(Folder + "prices.kvt"));
+  ASSERT_TRUE(QFile::link("/proc/self/mem", Folder + "prices.kvt"));
 
   TUpdateServer::TPackage Second = Templates("2");
   Second.Version = "2";
@@ -402,10 +454,12 @@ TEST_F(PackageUpdate, TheUsersOwnFilesAreKeptAndTheRestIsUpdated)
   EXPECT_EQ(ReadTestFile(Folder + "cards.kvt"), "the user's cards");
   EXPECT_EQ(ReadTestFile(Folder + "customers.kvt"), "the user's customers");
   EXPECT_EQ(ReadTestFile(Folder + "labels.kvt"), "labels 2");
-  EXPECT_EQ(Lines.filter("your own file is kept").size(), 2) << Lines.join('|').toStdString();
+  EXPECT_EQ(QFileInfo(Folder + "prices.kvt").symLinkTarget(), "/proc/self/mem");
+  EXPECT_EQ(Lines.filter("your own file is kept").size(), 3) << Lines.join('|').toStdString();
   // The release is installed all the same, so it is not offered again.
   EXPECT_EQ(Local("SUMMARY_CHECK/PG_VER"), "2026.2");
-  EXPECT_EQ(QDir(Folder).entryList(QDir::Files), QStringList({"cards.kvt", "customers.kvt", "labels.kvt"}));
+  EXPECT_EQ(QDir(Folder).entryList(QDir::Files),
+            QStringList({"cards.kvt", "customers.kvt", "labels.kvt", "prices.kvt"}));
 }
 
 // A program folder the user cannot write (an installation of the system's
@@ -415,7 +469,8 @@ TEST_F(PackageUpdate, AProgramFolderTheUserCannotWriteTakesNoUpdate)
 {
   Server.Offer({Pictures(), Program()});
   const TScopedWritableProbe Probe([this](const QString& Folder) { return Folder != FFolders.ProgramFolder; });
-  TUpdateCheck Check({FFolders.VersionFolder, FFolders.ServerRoot, FFolders.Key, FFolders.ProgramFolder});
+  TUpdateCheck Check(
+      {FFolders.VersionFolder, FFolders.ServerRoot, FFolders.Key, FFolders.ProgramFolder, FFolders.Floor});
   const TUpdateCheckResult Answer = Check.Run();
   EXPECT_EQ(Answer.Answer, TUpdateAnswer::NotUpdatable);
   EXPECT_TRUE(Answer.Reason.contains("system's package manager")) << Answer.Reason.toStdString();
@@ -430,7 +485,8 @@ TEST_F(PackageUpdate, APlainHttpServerIsRefusedByItsSetting)
 {
   TLocalHttpServer Plain;
   FFolders.ServerRoot = Plain.Url("").toString();
-  TUpdateCheck Check({FFolders.VersionFolder, FFolders.ServerRoot, FFolders.Key, FFolders.ProgramFolder});
+  TUpdateCheck Check(
+      {FFolders.VersionFolder, FFolders.ServerRoot, FFolders.Key, FFolders.ProgramFolder, FFolders.Floor});
   const TUpdateCheckResult Answer = Check.Run();
   EXPECT_EQ(Answer.Answer, TUpdateAnswer::CheckFailed);
   EXPECT_TRUE(Answer.Reason.contains("'DownloadServer'")) << Answer.Reason.toStdString();

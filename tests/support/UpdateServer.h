@@ -65,12 +65,15 @@ public:
   }
 
   // Offers a new launcher in the version file's launcher entry: its file
-  // named Name in the launcher archive, with the archive's SHA-256 when Hashed.
-  void OfferLauncher(const QByteArray& Program, const QByteArray& Name = "VantaMark9_Launcher", bool Hashed = true)
+  // named Name in the launcher archive, with the archive's SHA-256 when
+  // Hashed; key 2 is Revision, or else follows the program's bytes.
+  void OfferLauncher(const QByteArray& Program, const QByteArray& Name = "VantaMark9_Launcher", bool Hashed = true,
+                     const QByteArray& Revision = {})
   {
     const QByteArray Bytes = ArchiveBytes("launcher.zip", {{Name, Program}});
     Server.Serve("/update/VantaMark9/PG/VantaMark9_Launcher.zip", Bytes);
-    FLauncherEntry = "[VANTAMARK9_LAN]\r\n1=" + Name + "\r\n2=" + QByteArray::number(qHash(Program)) +
+    FLauncherEntry = "[VANTAMARK9_LAN]\r\n1=" + Name +
+                     "\r\n2=" + (Revision.isEmpty() ? QByteArray::number(qHash(Program)) : Revision) +
                      "\r\n7=" + QByteArray::number(Bytes.size()) + "\r\n";
     if (Hashed)
       FLauncherEntry += "SHA256=" + QCryptographicHash::hash(Bytes, QCryptographicHash::Sha256).toHex() + "\r\n";
@@ -99,11 +102,9 @@ public:
              "\r\n3=\r\n4=\r\n5=" + Package.Archive + "\r\n6=" + Package.Kind +
              "\r\n7=" + (Package.DeclaredSize.isEmpty() ? QByteArray::number(Bytes.size()) : Package.DeclaredSize) +
              "\r\n";
+      OfferedHashes[Package.Section] = QCryptographicHash::hash(Bytes, QCryptographicHash::Sha256).toHex();
       if (Package.Hashed)
-        Ini += "SHA256=" +
-               (Package.Hash.isEmpty() ? QCryptographicHash::hash(Bytes, QCryptographicHash::Sha256).toHex()
-                                       : Package.Hash) +
-               "\r\n";
+        Ini += "SHA256=" + (Package.Hash.isEmpty() ? OfferedHashes[Package.Section] : Package.Hash) + "\r\n";
     }
     OfferVersionFile(Ini);
   }
@@ -128,6 +129,8 @@ public:
   }
 
   TLocalHttpServer Server;
+  // The SHA-256 of each package archive last offered, by section.
+  QMap<QByteArray, QByteArray> OfferedHashes;
 
 private:
   QTemporaryDir FScratch;

@@ -1,4 +1,5 @@
 #include "common/MachineSettings.h"
+#include "common/ReleaseBuild.h"
 #include "common/UpdateKey.h"
 #include "common/uCommon.h"
 #include "launcher/uMain.h"
@@ -22,6 +23,7 @@ int main(int argc, char* argv[])
   Folders.ProgramFolder = QApplication::applicationDirPath();
   Folders.ServerRoot = DownloadServerRoot();
   Folders.Key = UpdatePublicKey();
+  Folders.Floor = BuiltInReleaseFloor();
   // The designer names the release it offered the user, so that no other is installed.
   QCommandLineParser Arguments;
   const QCommandLineOption Release(QStringLiteral("release"), QStringLiteral("The release to install."),
