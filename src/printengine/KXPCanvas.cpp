@@ -181,8 +181,10 @@ long double TKXPCanvas::TextBox(long double X, long double Y, long double X2, lo
   // The box breaks its lines at spaces, as its word-break flag says, when it
   // is drawn as well as when it is measured.
   box->WordWrapGubun = true;
-  const TKXPTextBlock block = LayoutTextBlock(FPreview.Tokenize(box->Caption, FPreview.ActivePage()), FFont, true,
-                                              box->X(), box->X2, 0, 0, ScreenPixelsPerInch(), FPreview.DrawnAtPpi);
+  const QString text = FPreview.Tokenize(box->Caption, FPreview.ActivePage());
+  const TKXPTextBlock block =
+      LayoutTextBlock(text, FFont, true, box->X(), box->X2, 0, 0, ScreenPixelsPerInch(), FPreview.DrawnAtPpi);
+  box->KeepLines(text, block.Lines);
   const int bottom = ToScreen(box->Y()) + block.Height();
   return FinishTextBox(std::move(box), Y2, bottom, Draw, AUnits);
 }
@@ -204,9 +206,10 @@ long double TKXPCanvas::TextBox(long double X, long double Y, long double X2, lo
   box->ExPFont = ExPFS;
   box->OuterClip = OuterClip;
   box->InnerClip = InnerClip;
-  const TKXPTextBlock block =
-      LayoutTextBlock(FPreview.Tokenize(box->Caption, FPreview.ActivePage()), FFont, AWordWrapGubun, box->X(), box->X2,
-                      ARowDist, AWordWrapBase, ScreenPixelsPerInch(), FPreview.DrawnAtPpi);
+  const QString text = FPreview.Tokenize(box->Caption, FPreview.ActivePage());
+  const TKXPTextBlock block = LayoutTextBlock(text, FFont, AWordWrapGubun, box->X(), box->X2, ARowDist, AWordWrapBase,
+                                              ScreenPixelsPerInch(), FPreview.DrawnAtPpi);
+  box->KeepLines(text, block.Lines);
   const int bottom = ToScreen(box->Y()) + block.Height();
   return FinishTextBox(std::move(box), Y2, bottom, Draw, AUnits);
 }

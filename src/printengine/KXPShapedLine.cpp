@@ -8,6 +8,17 @@
 #include <algorithm>
 #include <limits>
 
+namespace {
+
+// Glyphs of a script no installed font covers come from Qt's stand-in engine,
+// which draws boxes and has no family or font file to compare with.
+bool IsFontFile(const QRawFont& Font)
+{
+  return Font.isValid() && !Font.fontTable("head").isEmpty();
+}
+
+} // namespace
+
 TKXPShapedLine::TKXPShapedLine(const QString& Text, const QFont& Font, const QPaintDevice* Device)
     : FLayout(Text, Font, Device)
 {
@@ -79,7 +90,8 @@ std::optional<TKXPShapedLine::TScaledAdvance> TKXPShapedLine::AdvanceIn(const QR
   if (Runs.size() != 1)
     return std::nullopt;
   const QRawFont Shaped = Runs.front().rawFont();
-  if (Shaped.familyName() != Font.familyName() || Shaped.styleName() != Font.styleName() || Shaped.pixelSize() <= 0)
+  if (!IsFontFile(Shaped) || !IsFontFile(Font) || Shaped.familyName() != Font.familyName() ||
+      Shaped.styleName() != Font.styleName() || Shaped.pixelSize() <= 0)
     return std::nullopt;
   // Each glyph's advance and kerning may round either way at either size:
   // four times what that can add up to.
@@ -88,16 +100,26 @@ std::optional<TKXPShapedLine::TScaledAdvance> TKXPShapedLine::AdvanceIn(const QR
   return TScaledAdvance{FAdvance * Font.pixelSize() / Shaped.pixelSize(), (Glyphs + 1) * PerGlyph};
 }
 
+qsizetype TKXPShapedLines::BytesOf(const QString& Text)
+{
+  constexpr qsizetype PerCharacter = 48;
+  constexpr qsizetype PerLine = 1024;
+  return PerLine + PerCharacter * Text.size();
+}
+
 const TKXPShapedLine& TKXPShapedLines::Line(const QString& Text, const QFont& Font, const QPaintDevice* Device)
 {
   if (const auto Found = FLines.constFind(Text); Found != FLines.constEnd())
     return **Found;
-  if (FLines.size() >= Kept) {
+  const qsizetype Bytes = BytesOf(Text);
+  if (FBytes + Bytes > KeptBytes && !FLines.isEmpty()) {
     FOlder = std::move(FLines);
     FLines.clear();
+    FBytes = 0;
   }
   std::shared_ptr<const TKXPShapedLine> Line = FOlder.take(Text);
   if (!Line)
     Line = std::make_shared<const TKXPShapedLine>(Text, Font, Device);
+  FBytes += Bytes;
   return **FLines.insert(Text, std::move(Line));
 }

@@ -62,15 +62,22 @@ private:
 
 // The lines last shaped in one font at one resolution, by their text. A
 // sheet's lines are measured as its labels are recorded and drawn once the
-// sheet is done, so the store keeps the last few hundred: a full store
-// becomes the older one, whose lines move back as they are asked for, and
-// the one older still is dropped.
+// sheet is done, so the store keeps what the last few hundred lines of an
+// ordinary sheet take: a full store becomes the older one, whose lines move
+// back as they are asked for, and the one older still is dropped. The store
+// is full by the memory its lines take, so a few long texts cannot make it
+// hold megabytes.
 class TKXPShapedLines {
 public:
   const TKXPShapedLine& Line(const QString& Text, const QFont& Font, const QPaintDevice* Device);
 
 private:
-  static constexpr qsizetype Kept = 256;
+  // About what a shaped line keeps for each character: its glyphs,
+  // advances, offsets and attributes, the text, and the line's own size.
+  static qsizetype BytesOf(const QString& Text);
+  static constexpr qsizetype KeptBytes = 512 * 1024;
+
   QHash<QString, std::shared_ptr<const TKXPShapedLine>> FLines;
   QHash<QString, std::shared_ptr<const TKXPShapedLine>> FOlder;
+  qsizetype FBytes = 0;
 };

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpression>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -37,7 +38,7 @@ QImage ReferenceDevice(double Ppi)
 TKXPTextMetrics::TKXPTextMetrics(const TKXPFont& Font, double Ppi)
     : FFont(FontAtPointSize(Font)), FPpi(Ppi > 0 ? Ppi : 1), FDevice(ReferenceDevice(FPpi)), FMetrics(FFont, &FDevice),
       FRawFont(QRawFont::fromFont(QFont(FFont, &FDevice))), FAscent(static_cast<int>(std::ceil(FMetrics.ascent()))),
-      FDescent(static_cast<int>(std::ceil(FMetrics.descent())))
+      FDescent(static_cast<int>(std::ceil(FMetrics.descent()))), FAverageCharWidth(FMetrics.averageCharWidth())
 {
 }
 
@@ -75,26 +76,97 @@ bool TKXPTextMetrics::SurelyFits(const QString& Text, int MaxWidth, const TKXPTe
   return here && here->Advance + here->Tolerance <= MaxWidth;
 }
 
-int TKXPTextMetrics::CharsThatFit(const QString& Text, int MaxWidth, const TKXPTextMetrics* Drawing) const
+double TKXPTextMetrics::AdvanceAlone(QStringView Text) const
 {
-  if (Drawing && SurelyFits(Text, MaxWidth, *Drawing))
-    return static_cast<int>(Text.size());
-  // Most texts fit whole: one measurement settles what the search would find.
-  const TKXPShapedLine* line = Shaped(Text);
-  if ((line ? line->Advance() : FMetrics.horizontalAdvance(Text)) <= MaxWidth)
-    return static_cast<int>(Text.size());
-  int low = 0;
-  int high = static_cast<int>(Text.size());
-  while (low < high) {
-    const int middle = (low + high + 1) / 2;
-    if (FMetrics.horizontalAdvance(Text.left(middle)) <= MaxWidth)
-      low = middle;
-    else
-      high = middle - 1;
+  return FMetrics.horizontalAdvance(QString::fromRawData(Text.data(), Text.size()));
+}
+
+qsizetype TKXPTextMetrics::CharactersForWidth(int MaxWidth) const
+{
+  constexpr qsizetype fewest = 32;
+  const double average = FAverageCharWidth > 0 ? FAverageCharWidth : 1;
+  return std::max(fewest, static_cast<qsizetype>(2 * std::max(0, MaxWidth) / average));
+}
+
+qsizetype TKXPTextMetrics::FirstLineLength(QStringView Part, int MaxWidth) const
+{
+  QTextLayout layout(QString::fromRawData(Part.data(), Part.size()), FFont, &FDevice);
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAnywhere);
+  option.setTextDirection(Qt::LayoutDirectionAuto);
+  option.setFlags(QTextOption::IncludeTrailingSpaces);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  line.setLineWidth(std::max(0, MaxWidth));
+  layout.endLayout();
+  return line.textLength();
+}
+
+qsizetype TKXPTextMetrics::SettleFit(QStringView Text, qsizetype Guess, int MaxWidth) const
+{
+  const auto fits = [&](qsizetype Length) { return AdvanceAlone(Text.left(Length)) <= MaxWidth; };
+  // A surrogate pair is one character: a count never ends between its halves.
+  const auto shorter = [&](qsizetype Length) {
+    --Length;
+    return Length > 0 && Text.at(Length - 1).isHighSurrogate() ? Length - 1 : Length;
+  };
+  const auto longer = [&](qsizetype Length) {
+    ++Length;
+    return Length < Text.size() && Text.at(Length - 1).isHighSurrogate() ? Length + 1 : Length;
+  };
+  // The break counts the overhang of the last glyph and the kerning with the
+  // next one, the text measured alone does not: a step or two settles it.
+  constexpr int steps = 3;
+  qsizetype length = std::min(Guess, Text.size());
+  if (length > 0 && !fits(length)) {
+    for (int step = 0; step < steps; ++step) {
+      length = shorter(length);
+      if (length <= 0 || fits(length))
+        return std::max<qsizetype>(length, 0);
+    }
+    // Shaping that depends much on what follows: search the rest.
+    qsizetype low = 0;
+    qsizetype high = length;
+    while (low < high) {
+      const qsizetype middle = (low + high + 1) / 2;
+      if (fits(middle))
+        low = middle;
+      else
+        high = middle - 1;
+    }
+    return low > 0 && low < Text.size() && Text.at(low - 1).isHighSurrogate() ? low - 1 : low;
   }
-  if (low > 0 && low < Text.size() && Text.at(low - 1).isHighSurrogate())
-    --low;
-  return low;
+  for (int step = 0; step < steps && length < Text.size(); ++step) {
+    const qsizetype next = longer(length);
+    if (!fits(next))
+      break;
+    length = next;
+  }
+  return length;
+}
+
+int TKXPTextMetrics::CharsThatFit(QStringView Text, int MaxWidth, const TKXPTextMetrics* Drawing) const
+{
+  qsizetype window = CharactersForWidth(MaxWidth);
+  if (Text.size() <= window) {
+    // Most texts fit whole: one measurement settles what the search would find.
+    const QString whole = Text.toString();
+    if (Drawing && SurelyFits(whole, MaxWidth, *Drawing))
+      return static_cast<int>(Text.size());
+    const TKXPShapedLine* line = Shaped(whole);
+    if ((line ? line->Advance() : FMetrics.horizontalAdvance(whole)) <= MaxWidth)
+      return static_cast<int>(Text.size());
+  }
+  // Only a window of the text is shaped, wide enough that what lies beyond
+  // it cannot change the glyphs of the line.
+  constexpr qsizetype context = 8;
+  for (;; window *= 2) {
+    const QStringView part = Text.left(window);
+    const qsizetype broken = FirstLineLength(part, MaxWidth);
+    if (part.size() == Text.size() || broken + context < part.size())
+      return static_cast<int>(SettleFit(Text, broken, MaxWidth));
+  }
 }
 
 void TKXPTextMetrics::Select(QPainter& Painter) const
@@ -172,7 +244,7 @@ QPainterPath TKXPTextMetrics::TextPath(int X, int Y, const QString& Text) const
   return QTransform::fromTranslate(X, Y + Ascent()).scale(scale, scale).map(path);
 }
 
-void WrapText(QString Text, QStringList& Lines, const TKXPTextMetrics& Metrics, bool ByWord, int MaxWidth,
+void WrapText(QStringView Text, QStringList& Lines, const TKXPTextMetrics& Metrics, bool ByWord, int MaxWidth,
               const TKXPTextMetrics* Drawing)
 {
   while (!Text.isEmpty()) {
@@ -181,26 +253,26 @@ void WrapText(QString Text, QStringList& Lines, const TKXPTextMetrics& Metrics, 
       taken = Text.at(0).isHighSurrogate() && Text.size() > 1 ? 2 : 1;
     qsizetype lineLength = taken;
     if (ByWord && taken < Text.size()) {
-      const qsizetype space = Text.lastIndexOf(QLatin1Char(' '), taken);
+      const qsizetype space = Text.lastIndexOf(u' ', taken);
       if (space > 0) {
         lineLength = space;
         taken = space;
       }
     }
-    const qsizetype bar = Text.left(lineLength).indexOf(QLatin1Char('|'));
+    const qsizetype bar = Text.left(lineLength).indexOf(u'|');
     if (bar >= 0) {
       lineLength = bar;
       taken = bar + 1;
     }
-    QString line = Text.left(lineLength);
-    while (line.endsWith(QLatin1Char(' ')))
+    QStringView line = Text.left(lineLength);
+    while (line.endsWith(u' '))
       line.chop(1);
-    Lines.append(line);
-    Text.remove(0, taken);
+    Lines.append(line.toString());
+    Text = Text.sliced(taken);
     qsizetype leading = 0;
-    while (leading < Text.size() && Text.at(leading) == QLatin1Char(' '))
+    while (leading < Text.size() && Text.at(leading) == u' ')
       ++leading;
-    Text.remove(0, leading);
+    Text = Text.sliced(leading);
   }
 }
 
@@ -231,11 +303,18 @@ TKXPLinePitch LinePitch(int LineHeight, int RowDistPx, int WordWrapBase)
   return TKXPLinePitch{LineHeight, WordWrapBase == 1 ? RowDistPx : 0};
 }
 
+TKXPLinePitch TextBlockPitch(const TKXPFont& Font, long double RowDistMM, int WordWrapBase, double Ppi)
+{
+  return LinePitch(SharedTextMetrics(Font, Ppi)->TextHeight(), MMToPixels(RowDistMM, Ppi), WordWrapBase);
+}
+
 namespace {
 
 // The lines a text broke into, kept for the few hundred texts last broken on
 // this thread: a print run breaks each text when it records the label and
-// again when it draws the sheet, with the same font and width.
+// again when it draws the sheet, with the same font and width. The memo is
+// full by the memory its texts and lines take, so that a few long texts do
+// not make it hold megabytes.
 class TWrapMemo {
 public:
   const QStringList& Lines(const QString& Text, const TKXPTextMetrics& Metrics, const TKXPTextMetrics& Drawing,
@@ -245,15 +324,30 @@ public:
     const auto found = FLines.constFind(key);
     if (found != FLines.constEnd())
       return *found;
-    if (FLines.size() >= kept)
-      FLines.clear();
     QStringList lines;
     WrapTextLines(Text, lines, Metrics, ByWord, MaxWidth, &Drawing);
+    const qsizetype bytes = BytesOf(Text, lines);
+    if (FBytes + bytes > keptBytes) {
+      FLines.clear();
+      FBytes = 0;
+    }
+    FBytes += bytes;
     return *FLines.insert(std::move(key), std::move(lines));
   }
 
 private:
-  static constexpr qsizetype kept = 512;
+  static constexpr qsizetype keptBytes = 1024 * 1024;
+
+  static qsizetype BytesOf(const QString& Text, const QStringList& Lines)
+  {
+    constexpr qsizetype perEntry = 256;
+    constexpr qsizetype perLine = 48;
+    qsizetype bytes = perEntry + 2 * Text.size();
+    for (const QString& line : Lines)
+      bytes += perLine + 2 * line.size();
+    return bytes;
+  }
+  qsizetype FBytes = 0;
 
   struct TKey {
     QString Text;
@@ -285,8 +379,6 @@ TKXPTextBlock LayoutTextBlock(const QString& Text, const TKXPFont& Font, bool By
   const auto screenMetrics = SharedTextMetrics(Font, screenPpi);
   const auto drawingMetrics = SharedTextMetrics(Font, DrawnAtPpi > 0 ? DrawnAtPpi : Ppi);
   block.Lines = memo.Lines(Text, *screenMetrics, *drawingMetrics, Font, ByWord, toScreen(BoxRight) - toScreen(BoxLeft));
-  const int gap = MMToPixels(RowDistMM, Ppi);
-  const int lineHeight = SharedTextMetrics(Font, Ppi)->TextHeight();
-  block.Pitch = LinePitch(lineHeight, gap, WordWrapBase);
+  block.Pitch = TextBlockPitch(Font, RowDistMM, WordWrapBase, Ppi);
   return block;
 }

@@ -30,11 +30,14 @@ public:
   int TextHeight() const;
   int Ascent() const;
 
-  // How many characters from the front of Text fit within MaxWidth pixels.
-  // Drawing, when given, is the same font at the resolution Text is drawn
-  // at: a text that fits there by a clear margin fits here as well, and is
-  // shaped there alone, once for its measuring and its drawing.
-  int CharsThatFit(const QString& Text, int MaxWidth, const TKXPTextMetrics* Drawing = nullptr) const;
+  // How many characters from the front of Text fit within MaxWidth pixels:
+  // the longest front part that, measured alone, is no wider. Only the front
+  // of Text that can hold a line is shaped, so a long text costs no more per
+  // line than a short one. Drawing, when given, is the same font at the
+  // resolution Text is drawn at: a whole text that fits there by a clear
+  // margin fits here as well, and is shaped there alone, once for its
+  // measuring and its drawing.
+  int CharsThatFit(QStringView Text, int MaxWidth, const TKXPTextMetrics* Drawing = nullptr) const;
 
   // Selects the font on Painter so that it has this resolution's pixel size
   // whatever the painter's device reports as its own resolution. A painter
@@ -57,6 +60,16 @@ private:
   // Whether Text is surely no wider than MaxWidth here, told from its line
   // shaped in Drawing; false when only shaping it here can tell.
   bool SurelyFits(const QString& Text, int MaxWidth, const TKXPTextMetrics& Drawing) const;
+  // The advance of Text shaped alone, as the font's own measuring gives it.
+  double AdvanceAlone(QStringView Text) const;
+  // How many characters a line of MaxWidth takes from the front of Part as
+  // the font system breaks it at any character, from one shaping of Part:
+  // within a character or two of what fits alone.
+  qsizetype FirstLineLength(QStringView Part, int MaxWidth) const;
+  // The front of Text that fits alone, found from Guess, which is near it.
+  qsizetype SettleFit(QStringView Text, qsizetype Guess, int MaxWidth) const;
+  // How many characters are enough to hold a line of MaxWidth, as a first guess.
+  qsizetype CharactersForWidth(int MaxWidth) const;
 
   QFont FFont;
   double FPpi;
@@ -68,6 +81,7 @@ private:
   // lock, which the threads of a print would wait on for every line.
   int FAscent;
   int FDescent;
+  double FAverageCharWidth;
   mutable TKXPShapedLines FShapedLines;
   // The font Select last gave a device of resolution FSelectedDpi (none yet: -1).
   mutable QFont FSelected;
@@ -82,7 +96,7 @@ std::shared_ptr<const TKXPTextMetrics> SharedTextMetrics(const TKXPFont& Font, d
 // Breaks one text into lines that fit MaxWidth: at the last space when ByWord,
 // else at any character; "|" forces a break; trailing and leading spaces of the
 // break go away. Drawing is passed on to Metrics.CharsThatFit.
-void WrapText(QString Text, QStringList& Lines, const TKXPTextMetrics& Metrics, bool ByWord, int MaxWidth,
+void WrapText(QStringView Text, QStringList& Lines, const TKXPTextMetrics& Metrics, bool ByWord, int MaxWidth,
               const TKXPTextMetrics* Drawing = nullptr);
 
 // WrapText for every line of Source; an empty source line stays an empty line.
@@ -101,6 +115,10 @@ struct TKXPLinePitch {
 };
 
 TKXPLinePitch LinePitch(int LineHeight, int RowDistPx, int WordWrapBase);
+
+// The pitch of a text box's lines at Ppi: the font's line height there and
+// the gap of RowDistMM millimetres.
+TKXPLinePitch TextBlockPitch(const TKXPFont& Font, long double RowDistMM, int WordWrapBase, double Ppi);
 
 // The lines of a text box and their rhythm: the text wrapped to the box width
 // (by word or by character) and the pitch with the line gap in pixels.

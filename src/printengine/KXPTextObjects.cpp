@@ -134,6 +134,43 @@ void TKXPTextBoxObject::DrawLine(QPainter& ACanvas, const TKXPTextMetrics& Metri
   }
 }
 
+void TKXPTextBoxObject::KeepLines(const QString& Text, const QStringList& Lines)
+{
+  FKeptText = Text;
+  FKeptLines = Lines;
+}
+
+int TKXPTextBoxObject::BlockTop(int BoxTop, int BoxBottom, int BlockHeight) const
+{
+  if (Layout == tlBottom && BoxBottom - BoxTop > BlockHeight)
+    return BoxBottom - BlockHeight;
+  if (Layout == tlCenter) {
+    const int spare = (BoxBottom - BoxTop - BlockHeight) / 2;
+    if (spare > 0)
+      return BoxTop + spare;
+  }
+  return BoxTop;
+}
+
+int TKXPTextBoxObject::ShownLineCount(int LineCount) const
+{
+  // Decided in the screen's pixels, where the lines are broken: a line the
+  // page leaves out for want of room is left out at every zoom and on paper,
+  // whose finer pixels would otherwise find room for part of it.
+  const int ppi = ScreenPixelsPerInch();
+  const TKXPLinePitch pitch = TextBlockPitch(Font, RowDist, WordWrapBase, ppi);
+  const int boxTop = HundredthsToPixels(FY, ppi);
+  const int boxBottom = HundredthsToPixels(Y2, ppi);
+  // A line whose top lies within this many pixels of the box's bottom is not drawn.
+  constexpr int noRoom = 5;
+  const int top = BlockTop(boxTop, boxBottom, std::max(0, pitch.BlockHeight(LineCount)));
+  if (LineCount <= 0 || top >= boxBottom - noRoom)
+    return 0;
+  if (pitch.Pitch() <= 0)
+    return LineCount;
+  return std::min(LineCount, (boxBottom - noRoom - 1 - top) / pitch.Pitch() + 1);
+}
+
 void TKXPTextBoxObject::Draw(QPainter& ACanvas, double Ppi, QPoint Offset, const TKXPDrawContext& FPreview) const
 {
   const auto shared = SharedTextMetrics(Font, Ppi);
@@ -151,24 +188,20 @@ void TKXPTextBoxObject::Draw(QPainter& ACanvas, double Ppi, QPoint Offset, const
     DrawRichCaption(ACanvas, box, text, Alignment, Layout, Ppi);
     return;
   }
-  const TKXPTextBlock block = LayoutTextBlock(text, Font, WordWrapGubun, FX, X2, RowDist, WordWrapBase, Ppi);
-  const int lineHeight = block.Pitch.LineHeight;
-  const int blockHeight = std::max(0, block.Height());
-  int top = topLeft.y();
-  if (Layout == tlBottom && bottomRight.y() - top > blockHeight)
-    top = bottomRight.y() - blockHeight;
-  else if (Layout == tlCenter) {
-    const int spare = (bottomRight.y() - top - blockHeight) / 2;
-    if (spare > 0)
-      top += spare;
-  }
-  for (qsizetype i = 0; i < block.Lines.size(); ++i) {
+  const TKXPTextBlock block = text == FKeptText
+                                  ? TKXPTextBlock{FKeptLines, TextBlockPitch(Font, RowDist, WordWrapBase, Ppi)}
+                                  : LayoutTextBlock(text, Font, WordWrapGubun, FX, X2, RowDist, WordWrapBase, Ppi);
+  const int lineCount = static_cast<int>(block.Lines.size());
+  const int shown = ShownLineCount(lineCount);
+  int top = BlockTop(topLeft.y(), bottomRight.y(), std::max(0, block.Height()));
+  for (int i = 0; i < shown; ++i) {
     if (i > 0)
       top += block.Pitch.Pitch();
-    if (top >= bottomRight.y() - 5)
+    // Every line is cut at the box, the last one the box holds included.
+    const bool last = i == lineCount - 1;
+    const int bottom = last ? bottomRight.y() : std::min(top + block.Pitch.LineHeight, bottomRight.y());
+    if (bottom <= top)
       break;
-    const bool last = i == block.Lines.size() - 1;
-    const int bottom = last ? bottomRight.y() : top + lineHeight;
     const QRect lineBox(QPoint(topLeft.x(), top), QPoint(bottomRight.x() - 1, bottom - 1));
     DrawLine(ACanvas, metrics, lineBox, FPreview.Tokenize(block.Lines.at(i), FPreviewPage));
   }

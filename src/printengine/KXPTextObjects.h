@@ -2,6 +2,8 @@
 
 #include "printengine/KXPObjects.h"
 
+#include <QStringList>
+
 class TKXPTextMetrics;
 
 // One line of text with its top-left corner at (X, Y).
@@ -37,8 +39,22 @@ public:
 
   void Draw(QPainter& ACanvas, double Ppi, QPoint Offset, const TKXPDrawContext& FPreview) const override;
 
+  // The lines Text broke into when the box was recorded. Lines break where
+  // the screen breaks them whatever the device, so drawing the same text
+  // takes them as they are instead of breaking it again, on whichever
+  // thread draws the page.
+  void KeepLines(const QString& Text, const QStringList& Lines);
+
 private:
+  // Where a block of BlockHeight pixels starts in a box from BoxTop to
+  // BoxBottom, as the layout places it: one taller than the box starts at its top.
+  int BlockTop(int BoxTop, int BoxBottom, int BlockHeight) const;
+  // How many of the LineCount lines of the caption the box has room to show.
+  int ShownLineCount(int LineCount) const;
   void DrawLine(QPainter& ACanvas, const TKXPTextMetrics& Metrics, const QRect& LineBox, QString Line) const;
+
+  QString FKeptText;
+  QStringList FKeptLines;
 };
 
 // Text turned by an angle or laid on a circle arc, with flat or stepped shadows.

@@ -7,6 +7,7 @@
 #include "support/PdfWords.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -30,8 +31,8 @@ QString GuestName(int Record)
   return QStringLiteral("Guest%1").arg(Record, 3, 10, QLatin1Char('0'));
 }
 
-// A data file of the guests' names.
-QString WriteGuests(const QString& Folder)
+// A data file of Names in a table Guests.
+QString WriteNames(const QString& Folder, const QStringList& Names)
 {
   const QString File = Folder + QStringLiteral("/Guests.sqlite");
   {
@@ -41,9 +42,9 @@ QString WriteGuests(const QString& Folder)
     QSqlQuery Query(Fill);
     Query.exec(QStringLiteral("CREATE TABLE Guests (Name VARCHAR(20))"));
     Fill.transaction();
-    for (int Record = 1; Record <= GuestCount; ++Record) {
+    for (const QString& Name : Names) {
       Query.prepare(QStringLiteral("INSERT INTO Guests VALUES (?)"));
-      Query.addBindValue(GuestName(Record));
+      Query.addBindValue(Name);
       Query.exec();
     }
     Fill.commit();
@@ -53,12 +54,21 @@ QString WriteGuests(const QString& Folder)
   return File;
 }
 
-// A design of three pages on the 2 x 8 stock, each linked to the guests
-// and showing the name Offset mm from its labels' left edge.
-QString WriteDesign(const QString& Folder, const QString& Guests)
+// A data file of the guests' names.
+QString WriteGuests(const QString& Folder)
+{
+  QStringList Names;
+  for (int Record = 1; Record <= GuestCount; ++Record)
+    Names << GuestName(Record);
+  return WriteNames(Folder, Names);
+}
+
+// A design of PageCount pages on the 2 x 8 stock, each linked to the guests
+// and showing the name 25 mm further right than the page before.
+QString WriteDesign(const QString& Folder, const QString& Guests, int PageCount = 3)
 {
   std::vector<std::unique_ptr<TKXDesigner>> Pages;
-  for (int n = 0; n < 3; ++n) {
+  for (int n = 0; n < PageCount; ++n) {
     auto Page = std::make_unique<TKXDesigner>();
     Page->Page().FollowStoredOrientation();
     Page->Page().LabelFiles().StoreIn(Folder + QLatin1Char('/'));
@@ -75,9 +85,10 @@ QString WriteDesign(const QString& Folder, const QString& Guests)
   const QString File = Folder + QStringLiteral("/Guests.vt9");
   QFile Out(File);
   EXPECT_TRUE(Out.open(QIODevice::WriteOnly));
-  EXPECT_TRUE(DesignContainer::Write(Out, 3, false, QByteArrayLiteral("9.0.0"), [&](int PageNo, QIODevice& Device) {
-    return Pages.at(PageNo)->Page().Files().WriteContainerRecord(Device);
-  }));
+  EXPECT_TRUE(
+      DesignContainer::Write(Out, PageCount, false, QByteArrayLiteral("9.0.0"), [&](int PageNo, QIODevice& Device) {
+        return Pages.at(PageNo)->Page().Files().WriteContainerRecord(Device);
+      }));
   return File;
 }
 
@@ -147,4 +158,49 @@ TEST(KXDPrintDriver, ADamagedDesignOrAMissingDataFileIsRefusedWithAReason)
 
   ASSERT_TRUE(QFile::remove(Guests));
   EXPECT_FALSE(Driver.Open(Design).isEmpty());
+}
+
+// Names in scripts no installed font has letters for, alone and among Latin
+// words, a lone mark, code points of no letter and names of a megabyte
+// merge into a PDF: the Latin words print, and a long name prints only the
+// lines its box shows.
+TEST(KXDPrintDriver, NamesOfAnyScriptAndLengthMerge)
+{
+  REQUIRE_PROGRAM("pdftotext", "poppler-utils");
+  QString Words;
+  while (Words.size() < (1 << 20))
+    Words += QStringLiteral("harbour road ");
+  const QStringList Names{QStringLiteral("\u0915\u0916"),
+                          QStringLiteral("\u0995\u0996"),
+                          QStringLiteral("\u1780\u1781 \u1782"),
+                          QStringLiteral("\u0780\u0781\u0782"),
+                          QStringLiteral("\u0710\u0712\u0713\u0715"),
+                          QStringLiteral("Order \u0915\u0916 42"),
+                          QStringLiteral("\u0710\u0712 Harbour"),
+                          QStringLiteral("\u0301"),
+                          QStringLiteral("\uE000 Private"),
+                          QStringLiteral("\u0378 Unassigned"),
+                          QString(1 << 20, QLatin1Char('x')),
+                          Words};
+  QTemporaryDir Temp;
+  const QString Design = WriteDesign(Temp.path(), WriteNames(Temp.path(), Names), 1);
+  QDir().mkpath(Temp.path() + QStringLiteral("/driver"));
+  TKXPrintDriver Driver(Temp.path() + QStringLiteral("/driver/"));
+  ASSERT_EQ(Driver.Open(Design), QString());
+  TKXPrintOptions Options;
+  Options.Mode = TKXPrintMode::Data;
+  const QString Pdf = Temp.path() + QStringLiteral("/Guests.pdf");
+  ASSERT_EQ(Driver.PrintToPdf(Pdf, Options), 1);
+
+  const auto Sheets = PdfWords(Pdf);
+  ASSERT_EQ(Sheets.size(), 1U);
+  QStringList Printed;
+  for (const TPdfWord& Word : Sheets.front())
+    Printed << Word.Text;
+  for (const char* Latin : {"Order", "Harbour", "Private", "Unassigned"})
+    EXPECT_TRUE(Printed.contains(QLatin1String(Latin))) << Latin << " in " << Printed.join(' ').toStdString();
+  // The name's box is 8 mm high: two lines of ten points at most.
+  EXPECT_LE(Printed.filter(QRegularExpression(QStringLiteral("^x+$"))).size(), 2);
+  EXPECT_LE(Printed.count(QStringLiteral("harbour")), 2 * 3);
+  EXPECT_GE(Printed.count(QStringLiteral("harbour")), 1);
 }

@@ -251,6 +251,67 @@ TEST(TextRender, LettersTooSmallForAPixelLeaveNoMark)
   }
 }
 
+// The lowest row of a picture at Ppi holding ink, in millimetres from its top.
+double LowestInkMM(const QImage& Image, double Ppi)
+{
+  for (int y = Image.height() - 1; y >= 0; --y)
+    if (InkPixels(Image, QRect(0, y, Image.width(), 1)) > 0)
+      return (y + 1) * 25.4 / Ppi;
+  return 0;
+}
+
+// The runs of rows holding ink, one for each line of text drawn.
+int InkedLines(const QImage& Image)
+{
+  int Lines = 0;
+  bool InLine = false;
+  for (int y = 0; y < Image.height(); ++y) {
+    const bool Inked = InkPixels(Image, QRect(0, y, Image.width(), 1)) > 0;
+    Lines += Inked && !InLine ? 1 : 0;
+    InLine = Inked;
+  }
+  return Lines;
+}
+
+// A text longer than its box shows on paper the lines the page shows, cut
+// where the page cuts them: a line the page has no room for is not half
+// printed under the others, whether the box holds one line or several.
+TEST(TextRender, PaperCutsATextLongerThanItsBoxWhereThePageDoes)
+{
+  REQUIRE_PROGRAM("pdftotext", "poppler-utils");
+  const struct {
+    const char* Name;
+    const char* Text;
+    long double HeightMM;
+  } Cases[] = {
+      // Room for one line and a little: the page leaves the second line out.
+      {"one line", "Quorvel Labels GmbH", 5.8L},
+      {"wrapped", "Quorvel Labels GmbH, Harbour Road 12, Suite 400, Springfield", 15.6L},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    TScreenAndPaperPage Page(QStringLiteral("Cut"), 60, 30);
+    Page.HideOutline();
+    auto* Text = Page.Add<TKXLabel>(5, 5, 32, Case.HeightMM);
+    Text->SetFont(QFont(QStringLiteral("Arial"), 12));
+    Text->SetCaption(QString::fromUtf8(Case.Text));
+    Text->SetVisible(true);
+    const QImage Shown = Page.Screen(100, {0, 0}).copy(Page.LabelArea(96, Page.ScrollPosition()));
+    const QImage Paper = Page.Paper(600, Page.LabelArea(600, {0, 0}));
+    SaveForALook(Shown, QStringLiteral("cut_%1_screen").arg(QLatin1String(Case.Name)));
+    SaveForALook(Paper, QStringLiteral("cut_%1_paper").arg(QLatin1String(Case.Name)));
+
+    const QStringList Lines = Text->DisplayLines();
+    const int ShownLines = InkedLines(Shown);
+    ASSERT_GT(Lines.size(), ShownLines) << "the text is longer than its box";
+    EXPECT_EQ(InkedLines(Paper), ShownLines);
+    // Each resolution rounds the line height to its own pixels: lines drift by a fraction of a millimetre.
+    EXPECT_NEAR(LowestInkMM(Paper, 600), LowestInkMM(Shown, 96), 1.0);
+    EXPECT_LE(LowestInkMM(Paper, 600), static_cast<double>(5 + Case.HeightMM));
+    EXPECT_EQ(Page.PdfText(), Lines.mid(0, ShownLines).join(QLatin1Char(' ')));
+  }
+}
+
 // The whole label on paper at 96 dpi against its kept picture.
 TEST(TextRender, TheLabelOfEveryTextKindMatchesItsReferenceImage)
 {

@@ -76,6 +76,51 @@ TEST(KXPDrawingHelpersTest, WrapTextBreaksAtBarsSpacesAndCharacters)
   EXPECT_EQ(lines, QStringList({"first", "", "third"}));
 }
 
+// A long text breaks into the longest lines that fit, each measured alone:
+// by word, a line and the next word would not fit; by character, a line and
+// the next character would not. Words of a kerned face, spaces of several
+// kinds and surrogate pairs are among them.
+TEST(KXPDrawingHelpersTest, LongTextsBreakIntoTheLongestLinesThatFit)
+{
+  const TKXPFont font{clBlack, QStringLiteral("Liberation Serif"), 11, {}};
+  const TKXPTextMetrics metrics(font, 96);
+  QString words;
+  const QStringList pieces{"AVATAR", "Wolf", "ToY", "harbour", "road", "12", "\U0001F600", "a", "Quorvel", "GmbH"};
+  for (int i = 0; words.size() < 20000; ++i)
+    words += pieces.at((i * 7) % pieces.size()) + (i % 5 == 4 ? QStringLiteral("  ") : QStringLiteral(" "));
+  const QString letters(20000, QLatin1Char('x'));
+  constexpr int width = 180;
+  const struct {
+    const char* Name;
+    QString Text;
+    bool ByWord;
+  } cases[] = {{"words by word", words, true}, {"letters by word", letters, true}, {"letters", letters, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    QStringList lines;
+    WrapText(c.Text, lines, metrics, c.ByWord, width);
+    ASSERT_GT(lines.size(), 100);
+    QStringView rest = c.Text;
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+      const QString& line = lines.at(i);
+      EXPECT_LE(metrics.TextWidth(line), width) << line.toStdString();
+      ASSERT_TRUE(rest.startsWith(line)) << line.toStdString();
+      rest = rest.sliced(line.size());
+      // The line and what follows it up to the end of the next word, or the next letter.
+      qsizetype next = 1;
+      if (rest.contains(u' ')) {
+        while (rest.at(next - 1) == u' ')
+          ++next;
+        next = rest.indexOf(u' ', next);
+      }
+      const QString longer = line + rest.left(next).toString();
+      EXPECT_GT(metrics.TextWidth(longer), width) << longer.toStdString();
+      while (rest.startsWith(u' '))
+        rest = rest.sliced(1);
+    }
+  }
+}
+
 TEST(KXPDrawingHelpersTest, LinePitchCountsTheGapOnlyForWrapBaseOne)
 {
   EXPECT_EQ(LinePitch(50, 12, 1).BlockHeight(3), 12 * 2 + 3 * 50);

@@ -1,8 +1,13 @@
 #include "printengine/KXPTextMetrics.h"
+#include "printengine/KXPTextObjects.h"
+#include "support/NoTokens.h"
 
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +32,25 @@ const std::vector<TTextCase>& Cases()
       {"right to left inside", QStringLiteral("Tel \u05E9\u05DC\u05D5\u05DD 42"), {}, 0},
       {"right to left first", QStringLiteral("\u05E9\u05DC\u05D5\u05DD Tel 42"), {}, 0},
       {"underlined", QStringLiteral("Underlined name"), TFontStyles().With(fsUnderline), 0},
+  };
+  return cases;
+}
+
+// Letters no installed font has glyphs for come from the font system's
+// stand-in, which draws boxes; marks and code points of no letter at all.
+const std::vector<TTextCase>& ScriptCases()
+{
+  static const std::vector<TTextCase> cases{
+      {"Devanagari", QStringLiteral("\u0915\u0916"), {}, 0},
+      {"Bengali", QStringLiteral("\u0995\u0996"), {}, 0},
+      {"Khmer", QStringLiteral("\u1780\u1781\u1782"), {}, 0},
+      {"Thaana", QStringLiteral("\u0780\u0781\u0782"), {}, 0},
+      {"Syriac", QStringLiteral("\u0710\u0712\u0713\u0715"), {}, 0},
+      {"Devanagari in Latin", QStringLiteral("Order \u0915\u0916 42"), {}, 0},
+      {"Syriac in Latin", QStringLiteral("\u0710\u0712 Harbour"), TFontStyles().With(fsBold), 0},
+      {"lone combining mark", QStringLiteral("\u0301"), {}, 0},
+      {"private use", QStringLiteral("\uE000\uF8FF"), {}, 0},
+      {"unassigned", QStringLiteral("\u0378\U000E0080"), {}, 0},
   };
   return cases;
 }
@@ -75,11 +99,20 @@ QImage Drawn(const TTextCase& Case, bool PainterText)
   return image;
 }
 
+std::vector<TTextCase> AllCases()
+{
+  std::vector<TTextCase> cases = Cases();
+  cases.insert(cases.end(), ScriptCases().begin(), ScriptCases().end());
+  return cases;
+}
+
 // The painter's own text output is what printed pages were drawn with
-// before lines were shaped once; the pixels must not move.
+// before lines were shaped once, and what the screen draws; the pixels must
+// not move, boxes of letters no font has included.
+
 TEST(KXPShapedLineTest, LinesShapedOnceDrawTheSamePixelsAsPainterText)
 {
-  for (const TTextCase& Case : Cases()) {
+  for (const TTextCase& Case : AllCases()) {
     SCOPED_TRACE(Case.Name);
     const QImage shaped = Drawn(Case, false);
     EXPECT_NE(shaped, Drawn({Case.Name, QString(), {}, 0}, true)) << "nothing was drawn";
@@ -164,6 +197,44 @@ TEST(KXPShapedLineTest, LinesMeasuredWhereTheyAreDrawnBreakAsOnTheScreen)
       }
     }
   }
+}
+
+// Letters of any script, alone or among Latin ones, are wrapped, measured
+// and drawn in a text box on the screen, on paper and into a PDF file.
+TEST(KXPShapedLineTest, TextOfEveryScriptWrapsAndDrawsOnEveryDevice)
+{
+  QTemporaryDir folder;
+  QPdfWriter pdf(folder.filePath(QStringLiteral("scripts.pdf")));
+  pdf.setResolution(600);
+  QPainter pdfPainter(&pdf);
+  for (const TTextCase& Case : ScriptCases()) {
+    SCOPED_TRACE(Case.Name);
+    TKXPTextBoxObject box;
+    box.Font = CaseFont(Case);
+    box.SetX(100);
+    box.SetY(100);
+    box.Y2 = 3000;
+    // Narrow enough that the longer text wraps by word and by character.
+    const std::pair<QString, int> captions[] = {{Case.Text, 3000}, {Case.Text + QLatin1Char(' ') + Case.Text, 600}};
+    for (const auto& [caption, right] : captions) {
+      box.Caption = caption;
+      box.X2 = right;
+      for (const bool byWord : {true, false}) {
+        box.WordWrapGubun = byWord;
+        for (const double ppi : {96.0, 600.0}) {
+          QImage image = DeviceAt(ppi);
+          QPainter painter(&image);
+          box.Draw(painter, ppi, QPoint(), TNoTokens());
+        }
+        const TKXPTextBlock block = LayoutTextBlock(box.Caption, box.Font, byWord, box.X(), box.X2, 0, 0, 96, 600);
+        EXPECT_FALSE(block.Lines.isEmpty());
+        EXPECT_EQ(block.Lines.join(QString()).remove(QLatin1Char(' ')), QString(box.Caption).remove(QLatin1Char(' ')));
+        box.Draw(pdfPainter, 600, QPoint(), TNoTokens());
+      }
+    }
+  }
+  EXPECT_TRUE(pdfPainter.end());
+  EXPECT_GT(QFileInfo(folder.filePath(QStringLiteral("scripts.pdf"))).size(), 0);
 }
 
 } // namespace

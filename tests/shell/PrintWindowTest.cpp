@@ -51,6 +51,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <stdexcept>
 #include <tuple>
 
@@ -706,6 +707,48 @@ TEST_F(LinkedPrintWindowTest, TablesInTheirOwnCodePagesPrintTheirCharacters)
     ExpectCells(File, {{0, Table.Printed.at(0), CellAt(0).LeftMM, CellAt(0).TopMM},
                        {0, Table.Printed.at(1), CellAt(1).LeftMM, CellAt(1).TopMM}});
   }
+}
+
+// Names in scripts no installed font has letters for (shown as boxes),
+// alone and among Latin words, a lone mark, code points of no letter and
+// names of a megabyte print through the print window's Print: the program
+// goes on, each Latin word prints in its own label, and a long name prints
+// no more lines than its box shows.
+TEST_F(LinkedPrintWindowTest, NamesOfAnyScriptAndLengthPrint)
+{
+  REQUIRE_PROGRAM("pdftotext", "poppler-utils");
+  QString Words;
+  while (Words.size() < (1 << 20))
+    Words += QStringLiteral("harbour road ");
+  LinkNames({QStringLiteral("\u0915\u0916"), QStringLiteral("\u0995\u0996"), QStringLiteral("\u1780\u1781 \u1782"),
+             QStringLiteral("\u0780\u0781\u0782"), QStringLiteral("\u0710\u0712\u0713\u0715"),
+             QStringLiteral("Order \u0915\u0916 42"), QStringLiteral("\u0710\u0712 Harbour"), QStringLiteral("\u0301"),
+             QStringLiteral("\uE000 Private"), QStringLiteral("\u0378 Unassigned"), QString(1 << 20, QLatin1Char('x')),
+             Words});
+  const QString File = Folders.Path("Scripts.pdf");
+  WithPrintWindow([&](TfrmPrnPreview& Print) { PrintToPdf(Print, File); });
+  EXPECT_TRUE(TestPresenter().Shown().empty());
+  const auto Pages = PdfWords(File);
+  ASSERT_EQ(Pages.size(), 1U);
+  // The labels, from 0, each Latin word lies in.
+  std::map<QString, int> LabelOf;
+  QStringList Printed;
+  for (const TPdfWord& Word : Pages.front()) {
+    Printed << Word.Text;
+    // Each label is 99 x 33.75 mm, its text 2 mm inside its corner.
+    for (int Label = 0; Label < 16; ++Label)
+      if (QRectF(CellAt(Label).LeftMM - 2, CellAt(Label).TopMM - 2, 99, 33.75)
+              .contains(Word.XMin * MMPerPoint, Word.YMin * MMPerPoint))
+        LabelOf.emplace(Word.Text, Label);
+  }
+  const std::map<QString, int> Expected{{"Order", 5}, {"Harbour", 6}, {"Private", 8}, {"Unassigned", 9}};
+  for (const auto& [Text, Label] : Expected)
+    EXPECT_EQ(LabelOf.count(Text) ? LabelOf.at(Text) : -1, Label) << Text.toStdString();
+  // The field's box is 12 mm high: at most three lines of it.
+  EXPECT_LE(Printed.filter(QRegularExpression(QStringLiteral("^x+$"))).size(), 3);
+  EXPECT_GE(Printed.count(QStringLiteral("harbour")), 1);
+  EXPECT_LE(Printed.count(QStringLiteral("harbour")), 3 * 4);
+  EXPECT_TRUE(Window->isVisible());
 }
 
 // Stop, pressed in the progress of a long merge to a PDF file, ends the
