@@ -1,7 +1,6 @@
 #include "printengine/KXPPrinter.h"
 
 #include "platform/Exceptions.h"
-#include "platform/PdfRepair.h"
 #include "platform/Rounding.h"
 #include "printengine/KXPPrintQueue.h"
 
@@ -126,24 +125,12 @@ void TKXPPrinter::NewPage()
   FDevice->newPage();
 }
 
-void TKXPPrinter::MendWrittenDocument() const
-{
-  // Every document Qt writes to a file (a PDF file, or a queue's spool) is
-  // mended and checked before it is taken for written.
-  if (FDevice->outputFileName().isEmpty())
-    return;
-  if (const QString Broken = MendWrittenPdf(FDevice->outputFileName()); !Broken.isEmpty())
-    throw EKXError(
-        QStringLiteral("The document \"%1\" could not be written whole: %2").arg(FDevice->docName(), Broken));
-}
-
 void TKXPPrinter::EndDoc()
 {
   if (!FCanvas)
     return;
   FCanvas->end();
   FCanvas.reset();
-  MendWrittenDocument();
   if (const std::unique_ptr<TKXPQueueHandOver> HandOver = std::move(FHandOver))
     FSentJob = HandOver->Send(FDevice->docName());
 }
