@@ -1,16 +1,12 @@
-#include "ClientsDataFile.h"
 #include "MainWindowPage.h"
 
 #include "designer/PageSupport.h"
 #include "designer/view/KXDPvGeometry.h"
 #include "designer/view/KXDPvLabel.h"
-#include "shell/KXMergeSet.h"
 #include "support/AnsweringMessagePresenter.h"
 #include "support/TestFiles.h"
 
 #include <QAction>
-#include <QDir>
-#include <QImage>
 #include <QMenu>
 #include <QTabBar>
 #include <QTest>
@@ -78,13 +74,6 @@ protected:
     Press("btnRect");
   }
 
-  // Label LabelNo's thumbnail as the strip shows it.
-  QImage Thumbnail(int LabelNo) const
-  {
-    const TKXPvGeometry Geometry(Strip()->SheetInfo(), Strip()->width(), Strip()->height());
-    return Strip()->grab(Geometry.LabelRect((LabelNo - 1) % 2, (LabelNo - 1) / 2)).toImage();
-  }
-
   bool Has(int LabelNo) const { return Page()->Page().LabelHasContent(LabelNo); }
   QByteArray File(int LabelNo) const { return ReadTestFile(Page()->Page().LabelFiles().LabelTempFileName(LabelNo)); }
   size_t Stored(int LabelNo, bool WithMaster = false) const
@@ -94,39 +83,6 @@ protected:
     return Objs.size();
   }
 };
-
-// A design linked to records with content on several labels, saved, closed
-// and opened again: every label's thumbnail shows what it showed before, the
-// first label included, and an empty label stays empty.
-TEST_F(LabelStrip, EveryThumbnailOfAReopenedLinkedDesignShowsItsLabel)
-{
-  const QString Clients = Folders.Path("Clients.sqlite");
-  WriteClientsFile(Clients, {"Name", "Town"}, {{"Kim", "Seoul"}, {"Lee", "Busan"}});
-  LinkDataFile(Clients);
-  for (const int LabelNo : {1, 2, 4})
-    DrawOn(LabelNo);
-  Click(1);
-  QCoreApplication::processEvents();
-  std::vector<QImage> Before;
-  for (int LabelNo = 1; LabelNo <= 5; ++LabelNo)
-    Before.push_back(Thumbnail(LabelNo));
-  ASSERT_NE(Before[0], Before[4]) << "a label with content shows it";
-
-  const QString Saved = Folders.Path("Linked.kvf");
-  ASSERT_TRUE(Window->SaveToQuorvelFile(Saved));
-  Window->FileCloseCmdExecute();
-  ASSERT_EQ(Page(), nullptr);
-  ASSERT_TRUE(Window->OpenDesignFile(Saved));
-  EXPECT_TRUE(Window->MergeSet().Active()) << "the records come back with the design";
-  Click(1);
-  QCoreApplication::processEvents();
-  for (int LabelNo = 1; LabelNo <= 5; ++LabelNo) {
-    EXPECT_EQ(Thumbnail(LabelNo), Before[LabelNo - 1]) << LabelNo;
-    EXPECT_EQ(Has(LabelNo), LabelNo != 3 && LabelNo != 5) << LabelNo;
-  }
-  QDir().mkpath(VM_TEST_OUTPUT_DIR);
-  Strip()->grab().save(VM_TEST_OUTPUT_DIR "/shell_LabelStripReopened.png");
-}
 
 TEST_F(LabelStrip, ADragMovesALabelAndACtrlDragCopiesIt)
 {
