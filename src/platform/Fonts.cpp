@@ -3,7 +3,6 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
-#include <QRawFont>
 #include <QStringList>
 
 #include <optional>
@@ -16,24 +15,11 @@ const char* const FixedPitchFamilies[] = {"Liberation Mono",       "DejaVu Sans 
                                           "Noto Sans Mono CJK KR", "Noto Sans Mono CJK JP", "Noto Sans Mono CJK SC",
                                           "Noto Sans Mono CJK TC", "Noto Sans Mono"};
 
-// Fixed pitch, or of two widths as the coding faces of Korean are: every
-// narrow letter as wide as every other, a double-width one as two of them.
-bool IsMonospaced(const QFont& Font)
-{
-  if (QFontDatabase::isFixedPitch(Font.family()))
-    return true;
-  const QFontMetrics Metrics(Font);
-  const int Narrow = Metrics.horizontalAdvance(QLatin1Char('i'));
-  return Narrow > 0 && Narrow == Metrics.horizontalAdvance(QLatin1Char('M')) &&
-         Narrow == Metrics.horizontalAdvance(QLatin1Char('0'));
-}
-
 bool HasEveryCharacter(const QFont& Font, const QString& Text)
 {
-  // The font itself, not the fallbacks a drawing would take.
-  const QRawFont Raw = QRawFont::fromFont(Font);
+  const QFontMetrics Metrics(Font);
   for (const char32_t Code : Text.toUcs4())
-    if (!QChar::isSpace(Code) && !Raw.supportsCharacter(Code))
+    if (!QChar::isSpace(Code) && !Metrics.inFontUcs4(Code))
       return false;
   return true;
 }
@@ -61,12 +47,10 @@ QFont FixedPitchFontFor(const QString& Text, int PointSize)
   Families << QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
   std::optional<QFont> First;
   for (const QString& Family : Families) {
-    if (!QFontDatabase::hasFamily(Family))
+    if (!QFontDatabase::hasFamily(Family) || !QFontDatabase::isFixedPitch(Family))
       continue;
     QFont Font(Family);
     Font.setPointSize(PointSize);
-    if (!IsMonospaced(Font))
-      continue;
     if (!First)
       First = Font;
     if (HasEveryCharacter(Font, Text))

@@ -8,7 +8,6 @@
 // measures the same on every machine.
 void InstallFontSubstitutions();
 
-// A monospaced font of this machine at PointSize that has every character of
-// Text (a double-width character as wide as two narrow ones), or the first
-// monospaced font it has when none has them all.
+// A fixed-pitch font of this machine at PointSize that has every character
+// of Text, or the first fixed-pitch font it has when none has them all.
 QFont FixedPitchFontFor(const QString& Text, int PointSize);

@@ -12,7 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
-#include <QFontMetrics>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -258,8 +258,7 @@ TEST_F(ReadMP3, TheChosenFolderIsReadIntoTheList)
   EXPECT_EQ(Fields.Lines, TrackListLines(Dialog.Tracks, {}));
   EXPECT_EQ(Fields.Folder, FFolder.path() + '/');
   EXPECT_TRUE(QFontDatabase::hasFamily(Fields.Font.family())) << Fields.Font.family().toStdString();
-  const QFontMetrics Monospaced(Fields.Font);
-  EXPECT_EQ(Monospaced.horizontalAdvance('i'), Monospaced.horizontalAdvance('M'));
+  EXPECT_TRUE(QFontInfo(Fields.Font).fixedPitch());
 
   // Clearing every column is refused and keeps the list; one column lays it out again.
   const QString Before = Dialog.memMP3Dsp->toPlainText();
