@@ -78,7 +78,6 @@ QJsonObject OffscreenScreen()
 class TNoDesktop : public TDesktopServices {
 public:
   bool OpenUrl(const QUrl&) override { return false; }
-  bool HasApplicationFor(const QString&) override { return false; }
   bool StartProgram(const QString&, const QStringList&) override { return false; }
   void EndProgram(const QString&) override {}
 };
@@ -399,8 +398,10 @@ void MakeCdLabel(TfrmMain& Window, TPictures& Pictures)
                        }
                      }});
   Window.findChild<QAbstractButton*>(QStringLiteral("btnMp3"))->click();
-  // The typing ends as when the user clicks beside the text.
+  // The typing ends as when the user clicks beside the text; the list, still
+  // selected, goes below the disc's hole.
   Window.CurrentDesigner()->CloseInPlaceEditor();
+  PlaceSelected(Window, 28, 68, 62, 32);
   Pictures.Grab(Window, "cd-design");
 }
 

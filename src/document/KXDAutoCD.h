@@ -18,14 +18,7 @@ public:
   bool ShowPropertyEditor(int mode) override;
 
 private:
-  // A new list goes below the label's hole; a list read again stays where
-  // the user put it.
-  bool ReadTrackList(bool Place);
-  // The box as wide as the longest line, so that no line wraps, and as high
-  // as all of them.
-  void FitBoxToLines();
-  // Centred on the label, just below its hole when it has one.
-  void PlaceBelowHole();
+  bool ReadTrackList();
 };
 
 // The MP3 folder as the settings keep it for the dialog to offer again.

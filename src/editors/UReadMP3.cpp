@@ -4,7 +4,6 @@
 #include "document/KXDAutoCD.h"
 #include "editors/KXDialogControls.h"
 #include "platform/FileChooser.h"
-#include "platform/Fonts.h"
 #include "platform/MessagePresenter.h"
 
 #include <QCheckBox>
@@ -26,7 +25,13 @@ const QString FirstInfo = QStringLiteral("read the MP3 File of information. Plea
 constexpr int ReadingStartPercent = 25;
 constexpr int FullPercent = 100;
 
-constexpr int TrackListPointSize = 9;
+// The font the track list takes: a monospaced Korean face, so the columns line up.
+QFont TrackListFont()
+{
+  QFont Font(QStringLiteral("굴림체"));
+  Font.setPointSize(9);
+  return Font;
+}
 
 QString WithSeparator(const QString& Folder)
 {
@@ -50,12 +55,10 @@ TfrmReadMP3::TfrmReadMP3(QWidget* Parent)
 {
   ggProcess->setRange(0, FullPercent);
   memMP3Dsp->setLineWrapMode(QPlainTextEdit::NoWrap);
-  memMP3Dsp->setFont(FixedPitchFontFor(QString(), TrackListPointSize));
+  memMP3Dsp->setFont(TrackListFont());
   memMP3Dsp->setMinimumSize(520, 300);
   odMP3->setReadOnly(true);
   chkMP3PSave->setVisible(false);
-  // The list takes a monospaced font of the machine's own choosing.
-  btnFont->setEnabled(false);
   for (QCheckBox* Column : {chkTitle, chkArtist, chkTime}) {
     Column->setChecked(true);
     connect(Column, &QCheckBox::clicked, this, [this] { ColumnClick(); });
@@ -108,9 +111,7 @@ void TfrmReadMP3::Save(TKXTrackListFields& Fields) const
   Fields.Lines = Text.isEmpty() ? QStringList() : Text.split(QLatin1Char('\n'));
   Fields.Folder = mstrMP3Path;
   Fields.SaveFolder = chkMP3PSave->isChecked();
-  // The list is set in a monospaced font that this machine has, so that its
-  // columns line up on the label as they do here.
-  Fields.Font = memMP3Dsp->font();
+  Fields.Font = TrackListFont();
 }
 
 QString TfrmReadMP3::FolderToRead()
@@ -192,9 +193,7 @@ void TfrmReadMP3::ColumnClick()
 void TfrmReadMP3::ShowTrackList()
 {
   const TTrackColumns Columns{chkTitle->isChecked(), chkArtist->isChecked(), chkTime->isChecked()};
-  const QString Text = TrackListLines(Tracks, Columns).join(QLatin1Char('\n'));
-  memMP3Dsp->setFont(FixedPitchFontFor(Text, TrackListPointSize));
-  memMP3Dsp->setPlainText(Text);
+  memMP3Dsp->setPlainText(TrackListLines(Tracks, Columns).join(QLatin1Char('\n')));
 }
 
 void TfrmReadMP3::Inform(const QString& Text)

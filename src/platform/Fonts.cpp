@@ -1,30 +1,7 @@
 #include "platform/Fonts.h"
 
 #include <QFont>
-#include <QFontDatabase>
-#include <QFontMetrics>
 #include <QStringList>
-
-#include <optional>
-
-namespace {
-
-// Monospaced faces of the Linux desktops, Latin first, then those that also
-// draw Korean, Japanese and Chinese at two columns.
-const char* const FixedPitchFamilies[] = {"Liberation Mono",       "DejaVu Sans Mono",      "NanumGothicCoding",
-                                          "Noto Sans Mono CJK KR", "Noto Sans Mono CJK JP", "Noto Sans Mono CJK SC",
-                                          "Noto Sans Mono CJK TC", "Noto Sans Mono"};
-
-bool HasEveryCharacter(const QFont& Font, const QString& Text)
-{
-  const QFontMetrics Metrics(Font);
-  for (const char32_t Code : Text.toUcs4())
-    if (!QChar::isSpace(Code) && !Metrics.inFontUcs4(Code))
-      return false;
-  return true;
-}
-
-} // namespace
 
 void InstallFontSubstitutions()
 {
@@ -37,28 +14,4 @@ void InstallFontSubstitutions()
     QFont::insertSubstitution(face, "NanumGothic");
   QFont::insertSubstitution(QStringLiteral("굴림체"), "NanumGothicCoding");
   QFont::insertSubstitution(QStringLiteral("돋움체"), "NanumGothicCoding");
-}
-
-QFont FixedPitchFontFor(const QString& Text, int PointSize)
-{
-  QStringList Families;
-  for (const char* Family : FixedPitchFamilies)
-    Families << QLatin1String(Family);
-  Families << QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
-  std::optional<QFont> First;
-  for (const QString& Family : Families) {
-    if (!QFontDatabase::hasFamily(Family) || !QFontDatabase::isFixedPitch(Family))
-      continue;
-    QFont Font(Family);
-    Font.setPointSize(PointSize);
-    if (!First)
-      First = Font;
-    if (HasEveryCharacter(Font, Text))
-      return Font;
-  }
-  if (First)
-    return *First;
-  QFont Font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  Font.setPointSize(PointSize);
-  return Font;
 }
