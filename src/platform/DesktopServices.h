@@ -30,9 +30,9 @@ public:
 class TSystemDesktopServices : public TDesktopServices {
 public:
   bool OpenUrl(const QUrl& Address) override;
-  // Looks through the desktop entries of the data folders the desktop
-  // specification names (XDG_DATA_HOME, XDG_DATA_DIRS) for one whose types
-  // name the file's type or one of its aliases.
+  // Looks through the desktop entries of the user's and the system's data
+  // folders (XDG_DATA_HOME, XDG_DATA_DIRS) for one whose types name the
+  // file's type or one of its aliases.
   bool HasApplicationFor(const QString& FileName) override;
   bool StartProgram(const QString& Program, const QStringList& Arguments) override;
   void EndProgram(const QString& Name) override;
