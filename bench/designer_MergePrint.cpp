@@ -97,6 +97,9 @@ BENCHMARK(MergeToPdf)
     ->ArgNames({"records", "csv", "workers"})
     ->ArgsProduct({{10000, 100000}, {Sqlite, Csv}, {OneThread, EveryCore}})
     ->ArgsProduct({{1000}, {Sqlite, Csv}, {EveryCore}})
+    // A short print on one thread and with four workers, whose memory is
+    // mostly what the program and its workers start with.
+    ->ArgsProduct({{1000}, {Csv}, {OneThread, 4}})
     // Four workers whatever the machine's load, so that whether memory stays
     // flat is measured with the workers a print on an idle machine has.
     ->ArgsProduct({{100000}, {Csv}, {4}})

@@ -155,8 +155,10 @@ long double TKXPCanvas::FinishTextBox(std::unique_ptr<TKXPTextBoxObject> Box, lo
   if (Y2 == 0)
     Box->Y2 = measured;
   const int top = Box->Y();
-  if (Draw)
+  if (Draw) {
+    Box->ShapeKeptLines(FPreview.DrawnAtPpi);
     Record(std::move(Box));
+  }
   switch (AUnits) {
   case KXPMillimeters:
     return HundredthsToMM(measured) - HundredthsToMM(top);

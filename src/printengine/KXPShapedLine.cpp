@@ -17,6 +17,15 @@ bool IsFontFile(const QRawFont& Font)
   return Font.isValid() && !Font.fontTable("head").isEmpty();
 }
 
+// Whether Shaped, a font a line was shaped in, is a font file that Own, the
+// same font on any thread, draws alike.
+bool SameFace(const QRawFont& Shaped, const QRawFont& Own)
+{
+  return IsFontFile(Shaped) && Own.isValid() && Shaped.familyName() == Own.familyName() &&
+         Shaped.styleName() == Own.styleName() && Shaped.pixelSize() == Own.pixelSize() &&
+         Shaped.weight() == Own.weight() && Shaped.style() == Own.style();
+}
+
 } // namespace
 
 TKXPShapedLine::TKXPShapedLine(const QString& Text, const QFont& Font, const QPaintDevice* Device)
@@ -98,6 +107,27 @@ std::optional<TKXPShapedLine::TScaledAdvance> TKXPShapedLine::AdvanceIn(const QR
   constexpr double PerGlyph = 4 * 2 / 64.0;
   const auto Glyphs = static_cast<double>(Runs.front().glyphIndexes().size());
   return TScaledAdvance{FAdvance * Font.pixelSize() / Shaped.pixelSize(), (Glyphs + 1) * PerGlyph};
+}
+
+const TKXPLineGlyphs* TKXPShapedLine::GlyphsIn(const QRawFont& Font) const
+{
+  if (!FGlyphs) {
+    FGlyphs.emplace();
+    const QList<QGlyphRun>& Runs = GlyphRuns();
+    if (Runs.size() == 1 && Runs.front().flags() == QGlyphRun::GlyphRunFlags() &&
+        SameFace(Runs.front().rawFont(), Font)) {
+      TKXPLineGlyphs Glyphs;
+      Glyphs.Indexes = Runs.front().glyphIndexes();
+      Glyphs.Positions = Runs.front().positions();
+      const QPointF Origin(0, FLayout.lineAt(0).ascent());
+      for (QPointF& Position : Glyphs.Positions)
+        Position -= Origin;
+      Glyphs.Advance = FAdvance;
+      Glyphs.Ink = InkBounds();
+      FGlyphs->emplace(std::move(Glyphs));
+    }
+  }
+  return *FGlyphs ? &**FGlyphs : nullptr;
 }
 
 qsizetype TKXPShapedLines::BytesOf(const QString& Text)

@@ -15,6 +15,16 @@ class QFont;
 class QPaintDevice;
 class QPainter;
 
+// A shaped line's glyphs in one font as plain values: what the thread that
+// laid a line out hands the thread that draws it, which draws them in its
+// own copy of the font instead of shaping the line again.
+struct TKXPLineGlyphs {
+  QList<quint32> Indexes;
+  QList<QPointF> Positions; // from the start of the baseline
+  double Advance = 0;
+  QRectF Ink; // as the shaped line's InkBounds
+};
+
 // One line of text shaped once in one font at one device resolution: its
 // advance, the box its ink covers and its drawing all come from the same
 // glyphs, so a line that is measured, checked against its box and drawn is
@@ -49,6 +59,11 @@ public:
   };
   std::optional<TScaledAdvance> AdvanceIn(const QRawFont& Font) const;
 
+  // The glyphs when all of them come from Font, the font this line was
+  // shaped in, left to right: none when letters came from a stand-in font
+  // or runs of either direction, which the line draws itself.
+  const TKXPLineGlyphs* GlyphsIn(const QRawFont& Font) const;
+
 private:
   // The glyphs as laid out, asked for once: each asking takes the font
   // database's lock.
@@ -58,6 +73,7 @@ private:
   double FAdvance = 0;
   mutable std::optional<QList<QGlyphRun>> FGlyphRuns;
   mutable std::optional<QRectF> FInk;
+  mutable std::optional<std::optional<TKXPLineGlyphs>> FGlyphs;
 };
 
 // The lines last shaped in one font at one resolution, by their text. A

@@ -3,6 +3,7 @@
 #include "platform/Rounding.h"
 #include "printengine/KXPFontStyles.h"
 
+#include <QGlyphRun>
 #include <QHash>
 #include <QPaintDevice>
 #include <QPainter>
@@ -205,20 +206,35 @@ std::shared_ptr<const TKXPTextMetrics> SharedTextMetrics(const TKXPFont& Font, d
   return entries.front().Metrics;
 }
 
-void TKXPTextMetrics::TextOut(QPainter& Painter, int X, int Y, const QString& Text) const
+void TKXPTextMetrics::TextOut(QPainter& Painter, int X, int Y, const QString& Text, const TKXPLineGlyphs* Glyphs) const
 {
   Select(Painter);
   const QPointF baseline(X, Y + Ascent());
-  // The shaped line holds glyphs of this resolution, which a device of
-  // another one would draw at the wrong size.
-  const TKXPShapedLine* line =
-      FSelectedDpi == FPpi && Painter.layoutDirection() == Qt::LayoutDirectionAuto && Painter.pen().style() != Qt::NoPen
-          ? Shaped(Text)
-          : nullptr;
-  if (line)
+  // Shaped glyphs are of this resolution, which a device of another one
+  // would draw at the wrong size.
+  if (FSelectedDpi != FPpi || Painter.layoutDirection() != Qt::LayoutDirectionAuto ||
+      Painter.pen().style() == Qt::NoPen) {
+    Painter.drawText(baseline, Text);
+    return;
+  }
+  const TKXPShapedLine* line = Glyphs ? nullptr : Shaped(Text);
+  if (!Glyphs && line)
+    Glyphs = line->GlyphsIn(FRawFont);
+  if (Glyphs)
+    DrawGlyphs(Painter, baseline, *Glyphs);
+  else if (line)
     line->Draw(Painter, baseline);
   else
     Painter.drawText(baseline, Text);
+}
+
+void TKXPTextMetrics::DrawGlyphs(QPainter& Painter, QPointF Baseline, const TKXPLineGlyphs& Glyphs) const
+{
+  QGlyphRun run;
+  run.setRawFont(FRawFont);
+  run.setGlyphIndexes(Glyphs.Indexes);
+  run.setPositions(Glyphs.Positions);
+  Painter.drawGlyphRun(Baseline, run);
 }
 
 bool TKXPTextMetrics::InksInside(int X, int Y, const QString& Text, const QRect& Box) const
@@ -226,9 +242,31 @@ bool TKXPTextMetrics::InksInside(int X, int Y, const QString& Text, const QRect&
   if (FFont.underline() || FFont.strikeOut())
     return false;
   const TKXPShapedLine* line = Shaped(Text);
-  const QRectF tight = line ? line->InkBounds() : FMetrics.tightBoundingRect(Text);
-  const QRectF ink = tight.translated(X, Y + Ascent()).adjusted(-1, -1, 1, 1);
-  return QRectF(Box).contains(ink);
+  return InkInside(X, Y, line ? line->InkBounds() : FMetrics.tightBoundingRect(Text), Box);
+}
+
+bool TKXPTextMetrics::InkInside(int X, int Y, const QRectF& Ink, const QRect& Box) const
+{
+  return QRectF(Box).contains(Ink.translated(X, Y + Ascent()).adjusted(-1, -1, 1, 1));
+}
+
+std::optional<TKXPLineGlyphs> TKXPTextMetrics::Glyphs(const QString& Text) const
+{
+  const TKXPShapedLine* line = Shaped(Text);
+  const TKXPLineGlyphs* glyphs = line ? line->GlyphsIn(FRawFont) : nullptr;
+  if (!glyphs)
+    return std::nullopt;
+  return *glyphs;
+}
+
+int TKXPTextMetrics::TextWidth(const TKXPLineGlyphs& Glyphs) const
+{
+  return static_cast<int>(Round(Glyphs.Advance));
+}
+
+bool TKXPTextMetrics::InksInside(int X, int Y, const TKXPLineGlyphs& Glyphs, const QRect& Box) const
+{
+  return InkInside(X, Y, Glyphs.Ink, Box);
 }
 
 QPainterPath TKXPTextMetrics::TextPath(int X, int Y, const QString& Text) const
@@ -279,6 +317,12 @@ void WrapText(QStringView Text, QStringList& Lines, const TKXPTextMetrics& Metri
 void WrapTextLines(const QString& Source, QStringList& Lines, const TKXPTextMetrics& Metrics, bool ByWord, int MaxWidth,
                    const TKXPTextMetrics* Drawing)
 {
+  // Most texts are a single line, which goes without splitting.
+  if (!Source.contains(QLatin1Char('\n')) && !Source.contains(QLatin1Char('\r'))) {
+    if (!Source.isEmpty())
+      WrapText(Source, Lines, Metrics, ByWord, MaxWidth, Drawing);
+    return;
+  }
   static const QRegularExpression lineBreak("\r\n|\n|\r");
   QStringList sourceLines = Source.split(lineBreak);
   if (!sourceLines.isEmpty() && sourceLines.last().isEmpty())

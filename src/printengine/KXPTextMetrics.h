@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class QPainter;
 
@@ -44,16 +45,31 @@ public:
   // that holds that font already keeps it, with the glyphs it has looked up.
   void Select(QPainter& Painter) const;
 
-  // Text with its top-left corner at (X, Y), as a device's text output puts it.
-  void TextOut(QPainter& Painter, int X, int Y, const QString& Text) const;
+  // Text with its top-left corner at (X, Y), as a device's text output puts
+  // it. Glyphs, when given, are Text's glyphs at this resolution and are
+  // drawn as they are.
+  void TextOut(QPainter& Painter, int X, int Y, const QString& Text, const TKXPLineGlyphs* Glyphs = nullptr) const;
   // Whether every pixel TextOut(X, Y, Text) inks lies inside Box, with a
   // pixel to spare; lines drawn by the font's underline or strike-out count
   // as leaving it.
   bool InksInside(int X, int Y, const QString& Text, const QRect& Box) const;
+
+  // The glyphs TextOut draws Text with at this resolution, as values the
+  // metrics of the same font and resolution on another thread draw without
+  // shaping Text again; none when Text is drawn otherwise.
+  std::optional<TKXPLineGlyphs> Glyphs(const QString& Text) const;
+  // TextWidth and InksInside of the text Glyphs were shaped from.
+  int TextWidth(const TKXPLineGlyphs& Glyphs) const;
+  bool InksInside(int X, int Y, const TKXPLineGlyphs& Glyphs, const QRect& Box) const;
   // The glyph outlines of the same text, for outlined and turned effects.
   QPainterPath TextPath(int X, int Y, const QString& Text) const;
 
 private:
+  // Whether Ink, a text's tight box from the start of its baseline, lies
+  // inside Box with a pixel to spare when the text's top-left corner is at (X, Y).
+  bool InkInside(int X, int Y, const QRectF& Ink, const QRect& Box) const;
+  // Glyphs of this font at this resolution with the baseline starting at Baseline.
+  void DrawGlyphs(QPainter& Painter, QPointF Baseline, const TKXPLineGlyphs& Glyphs) const;
   // The line shaped once, or none when it must go through the font's own
   // measuring and the painter's text output.
   const TKXPShapedLine* Shaped(const QString& Text) const;

@@ -100,24 +100,32 @@ void TKXPTextObject::Draw(QPainter& ACanvas, double Ppi, QPoint Offset, const TK
   metrics.TextOut(ACanvas, at.x(), at.y(), text);
 }
 
-void TKXPTextBoxObject::DrawLine(QPainter& ACanvas, const TKXPTextMetrics& Metrics, const QRect& LineBox,
-                                 QString Line) const
+QString TKXPTextBoxObject::DrawnLine(const QString& Line) const
 {
   if (Font.Style.Contains(fsItalic) && Alignment == taRightJustify)
-    Line += QLatin1Char(' ');
+    return Line + QLatin1Char(' ');
+  return Line;
+}
+
+void TKXPTextBoxObject::DrawLine(QPainter& ACanvas, const TKXPTextMetrics& Metrics, const QRect& LineBox,
+                                 const QString& Line, const TKXPLineGlyphs* Glyphs) const
+{
   // Only a line that is not left-aligned needs its width measured.
+  const auto width = [&] { return Glyphs ? Metrics.TextWidth(*Glyphs) : Metrics.TextWidth(Line); };
   int left = LineBox.left();
   if (Alignment == taRightJustify)
-    left = LineBox.right() + 1 - Metrics.TextWidth(Line);
+    left = LineBox.right() + 1 - width();
   else if (Alignment == taCenter)
-    left = LineBox.left() + (LineBox.width() - Metrics.TextWidth(Line)) / 2;
+    left = LineBox.left() + (LineBox.width() - width()) / 2;
 
   // Each line is cut at its own box, as text output into a rectangle is; a
   // line whose ink stays inside has nothing to cut and goes without.
-  if (ExPFont != kxpfsOutLine && Metrics.InksInside(left, LineBox.top(), Line, LineBox)) {
+  const bool inside = Glyphs ? Metrics.InksInside(left, LineBox.top(), *Glyphs, LineBox)
+                             : Metrics.InksInside(left, LineBox.top(), Line, LineBox);
+  if (ExPFont != kxpfsOutLine && inside) {
     const QPen was = ACanvas.pen();
     KeepTextColor(ACanvas, Font.Color);
-    Metrics.TextOut(ACanvas, left, LineBox.top(), Line);
+    Metrics.TextOut(ACanvas, left, LineBox.top(), Line, Glyphs);
     ACanvas.setPen(was);
     return;
   }
@@ -130,7 +138,7 @@ void TKXPTextBoxObject::DrawLine(QPainter& ACanvas, const TKXPTextMetrics& Metri
     ACanvas.drawPath(Metrics.TextPath(left, LineBox.top(), Line));
   } else {
     KeepTextColor(ACanvas, Font.Color);
-    Metrics.TextOut(ACanvas, left, LineBox.top(), Line);
+    Metrics.TextOut(ACanvas, left, LineBox.top(), Line, Glyphs);
   }
 }
 
@@ -138,6 +146,34 @@ void TKXPTextBoxObject::KeepLines(const QString& Text, const QStringList& Lines)
 {
   FKeptText = Text;
   FKeptLines = Lines;
+  FKeptPpi = 0;
+  FKeptGlyphs.clear();
+}
+
+void TKXPTextBoxObject::ShapeKeptLines(double Ppi)
+{
+  FKeptPpi = Ppi;
+  FKeptGlyphs.clear();
+  if (Ppi <= 0 || ExPFont == kxpfsOutLine || IsRichCaption(FKeptText))
+    return;
+  const auto metrics = SharedTextMetrics(Font, Ppi);
+  const int shown = ShownLineCount(static_cast<int>(FKeptLines.size()));
+  for (int i = 0; i < shown; ++i) {
+    QString line = DrawnLine(FKeptLines.at(i));
+    std::optional<TKXPLineGlyphs> glyphs = metrics->Glyphs(line);
+    if (glyphs)
+      FKeptGlyphs.emplace_back(TKeptGlyphs{std::move(line), std::move(*glyphs)});
+    else
+      FKeptGlyphs.emplace_back();
+  }
+}
+
+const TKXPLineGlyphs* TKXPTextBoxObject::KeptGlyphs(int LineNo, const QString& Line, double Ppi) const
+{
+  if (Ppi != FKeptPpi || LineNo >= static_cast<int>(FKeptGlyphs.size()))
+    return nullptr;
+  const std::optional<TKeptGlyphs>& kept = FKeptGlyphs.at(static_cast<size_t>(LineNo));
+  return kept && kept->Line == Line ? &kept->Glyphs : nullptr;
 }
 
 int TKXPTextBoxObject::BlockTop(int BoxTop, int BoxBottom, int BlockHeight) const
@@ -188,9 +224,9 @@ void TKXPTextBoxObject::Draw(QPainter& ACanvas, double Ppi, QPoint Offset, const
     DrawRichCaption(ACanvas, box, text, Alignment, Layout, Ppi);
     return;
   }
-  const TKXPTextBlock block = text == FKeptText
-                                  ? TKXPTextBlock{FKeptLines, TextBlockPitch(Font, RowDist, WordWrapBase, Ppi)}
-                                  : LayoutTextBlock(text, Font, WordWrapGubun, FX, X2, RowDist, WordWrapBase, Ppi);
+  const bool kept = text == FKeptText;
+  const TKXPTextBlock block = kept ? TKXPTextBlock{FKeptLines, TextBlockPitch(Font, RowDist, WordWrapBase, Ppi)}
+                                   : LayoutTextBlock(text, Font, WordWrapGubun, FX, X2, RowDist, WordWrapBase, Ppi);
   const int lineCount = static_cast<int>(block.Lines.size());
   const int shown = ShownLineCount(lineCount);
   int top = BlockTop(topLeft.y(), bottomRight.y(), std::max(0, block.Height()));
@@ -203,7 +239,8 @@ void TKXPTextBoxObject::Draw(QPainter& ACanvas, double Ppi, QPoint Offset, const
     if (bottom <= top)
       break;
     const QRect lineBox(QPoint(topLeft.x(), top), QPoint(bottomRight.x() - 1, bottom - 1));
-    DrawLine(ACanvas, metrics, lineBox, FPreview.Tokenize(block.Lines.at(i), FPreviewPage));
+    const QString line = DrawnLine(FPreview.Tokenize(block.Lines.at(i), FPreviewPage));
+    DrawLine(ACanvas, metrics, lineBox, line, kept ? KeptGlyphs(i, line, Ppi) : nullptr);
   }
 }
 

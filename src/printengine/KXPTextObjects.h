@@ -1,8 +1,12 @@
 #pragma once
 
 #include "printengine/KXPObjects.h"
+#include "printengine/KXPShapedLine.h"
 
 #include <QStringList>
+
+#include <optional>
+#include <vector>
 
 class TKXPTextMetrics;
 
@@ -44,17 +48,33 @@ public:
   // takes them as they are instead of breaking it again, on whichever
   // thread draws the page.
   void KeepLines(const QString& Text, const QStringList& Lines);
+  // Shapes the kept lines the box shows at Ppi, the resolution it is to be
+  // drawn at, on the thread that records it: the thread that draws it there
+  // emits their glyphs as they are.
+  void ShapeKeptLines(double Ppi);
 
 private:
+  struct TKeptGlyphs {
+    QString Line;
+    TKXPLineGlyphs Glyphs;
+  };
+
   // Where a block of BlockHeight pixels starts in a box from BoxTop to
   // BoxBottom, as the layout places it: one taller than the box starts at its top.
   int BlockTop(int BoxTop, int BoxBottom, int BlockHeight) const;
   // How many of the LineCount lines of the caption the box has room to show.
   int ShownLineCount(int LineCount) const;
-  void DrawLine(QPainter& ACanvas, const TKXPTextMetrics& Metrics, const QRect& LineBox, QString Line) const;
+  // A line as it is drawn: an italic line aligned right keeps its slant inside the box.
+  QString DrawnLine(const QString& Line) const;
+  // The glyphs kept for the LineNo'th line drawn as Line at Ppi; none when it was shaped otherwise.
+  const TKXPLineGlyphs* KeptGlyphs(int LineNo, const QString& Line, double Ppi) const;
+  void DrawLine(QPainter& ACanvas, const TKXPTextMetrics& Metrics, const QRect& LineBox, const QString& Line,
+                const TKXPLineGlyphs* Glyphs) const;
 
   QString FKeptText;
   QStringList FKeptLines;
+  double FKeptPpi = 0;
+  std::vector<std::optional<TKeptGlyphs>> FKeptGlyphs;
 };
 
 // Text turned by an angle or laid on a circle arc, with flat or stepped shadows.

@@ -11,6 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
+#include <string>
+#include <thread>
+
 namespace {
 
 struct TTextCase {
@@ -99,6 +104,25 @@ QImage Drawn(const TTextCase& Case, bool PainterText)
   return image;
 }
 
+// Text as a box drawn on this thread draws it from glyphs shaped on another
+// thread, the one that laid the box out; none when that thread kept none.
+std::optional<QImage> DrawnFromGlyphsShapedElsewhere(const TTextCase& Case)
+{
+  std::optional<TKXPLineGlyphs> glyphs;
+  std::thread([&] { glyphs = SharedTextMetrics(CaseFont(Case), DrawnPpi)->Glyphs(Case.Text); }).join();
+  if (!glyphs)
+    return std::nullopt;
+  const TKXPTextMetrics metrics(CaseFont(Case), DrawnPpi);
+  QImage image = DeviceAt(DrawnPpi);
+  QPainter painter(&image);
+  painter.translate(Origin);
+  painter.rotate(-Case.Turn);
+  painter.setPen(Qt::black);
+  metrics.TextOut(painter, TextLeft, TextTop, Case.Text, &*glyphs);
+  painter.end();
+  return image;
+}
+
 std::vector<TTextCase> AllCases()
 {
   std::vector<TTextCase> cases = Cases();
@@ -117,6 +141,25 @@ TEST(KXPShapedLineTest, LinesShapedOnceDrawTheSamePixelsAsPainterText)
     const QImage shaped = Drawn(Case, false);
     EXPECT_NE(shaped, Drawn({Case.Name, QString(), {}, 0}, true)) << "nothing was drawn";
     EXPECT_EQ(shaped, Drawn(Case, true));
+    if (const std::optional<QImage> handedOver = DrawnFromGlyphsShapedElsewhere(Case)) {
+      EXPECT_EQ(*handedOver, shaped);
+    }
+  }
+}
+
+// Lines of one font's own letters are handed over as glyphs; a line that
+// needs a stand-in font or runs right to left is drawn by the thread that draws it.
+TEST(KXPShapedLineTest, LinesOfTheFontsOwnLettersAreHandedOverAsGlyphs)
+{
+  const std::map<std::string, bool> handedOver{
+      {"plain", true},       {"kerned pairs", true},          {"bold accents", true},
+      {"Devanagari", false}, {"right to left inside", false}, {"underlined", false}};
+  for (const TTextCase& Case : AllCases()) {
+    const auto expected = handedOver.find(Case.Name);
+    if (expected == handedOver.end())
+      continue;
+    SCOPED_TRACE(Case.Name);
+    EXPECT_EQ(DrawnFromGlyphsShapedElsewhere(Case).has_value(), expected->second);
   }
 }
 
