@@ -20,8 +20,9 @@ PACKAGES=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # fonts: Liberation for Arial metrics, Nanum for Korean texts; the PDF tests' fonts that Qt's
-  # writer gets wrong: Droid Sans Fallback's tens of thousands of glyphs, Unifont's bitmaps
-  fontconfig fonts-liberation2 fonts-nanum fonts-droid-fallback fonts-unifont
+  # writer gets wrong: Droid Sans Fallback's tens of thousands of glyphs, Unifont's bitmaps,
+  # DejaVu Sans's characters past U+FFFF
+  fontconfig fonts-liberation2 fonts-nanum fonts-droid-fallback fonts-unifont fonts-dejavu-core
   # printing: Qt's CUPS print support (its plugin comes with libqt6printsupport6) and libcups, which
   # hands the program's jobs to the print system and says what became of them; the tests'
   # own print server with a CUPS-PDF queue, run in a mount namespace (unshare, mount)

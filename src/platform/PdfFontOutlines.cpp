@@ -1,14 +1,23 @@
 #include "platform/PdfFontOutlines.h"
 
+#include <QBuffer>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPdfWriter>
 #include <QRawFont>
+#include <QSet>
 #include <QtEndian>
+
+#include <qpdf/Buffer.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
 
 #include <algorithm>
 #include <cmath>
@@ -233,7 +242,124 @@ QByteArray Assembled(const std::vector<TTable>& Tables, quint32 Version)
   return Font;
 }
 
+// Each glyph of a TrueType program as Qt's writer gives it: its outline and
+// its advance, which together tell it from any other glyph of its font.
+std::vector<QByteArray> GlyphsOf(const QByteArray& Program)
+{
+  std::vector<TTable> Tables = ReadTables(Program);
+  const QByteArray* Glyphs = Find(Tables, "glyf");
+  const QByteArray* Locations = Find(Tables, "loca");
+  const QByteArray* Head = Find(Tables, "head");
+  const QByteArray* Maximums = Find(Tables, "maxp");
+  const QByteArray* HorizontalHead = Find(Tables, "hhea");
+  const QByteArray* Metrics = Find(Tables, "hmtx");
+  if (!Glyphs || !Locations || !Head || !Maximums || !HorizontalHead || !Metrics)
+    return {};
+  const bool LongLocations = U16(*Head, 50) != 0;
+  const int MetricCount = std::max(1, int(U16(*HorizontalHead, 34)));
+  std::vector<QByteArray> Shapes;
+  for (int Code = 0; Code < U16(*Maximums, 4); ++Code) {
+    const qsizetype Start = LongLocations ? U32(*Locations, 4 * qsizetype(Code)) : 2 * U16(*Locations, 2 * Code);
+    const qsizetype End = LongLocations ? U32(*Locations, 4 * qsizetype(Code + 1)) : 2 * U16(*Locations, 2 * Code + 2);
+    QByteArray Shape = End > Start ? Glyphs->mid(Start, End - Start) : QByteArray();
+    if (!Shape.isEmpty())
+      Shape += Metrics->mid(4 * qsizetype(std::min(Code, MetricCount - 1)), 2);
+    Shapes.push_back(Shape);
+  }
+  return Shapes;
+}
+
+// The program Qt's writer embeds for Glyphs of Font drawn in that order: the
+// glyph of each code from 1 on is the glyph drawn in that place.
+QByteArray ProgramOfGlyphs(const QRawFont& Font, const QList<quint32>& Glyphs)
+{
+  QBuffer Written;
+  Written.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter Writer(&Written);
+    QPainter Painter(&Writer);
+    QGlyphRun Run;
+    Run.setRawFont(Font);
+    Run.setGlyphIndexes(Glyphs);
+    Run.setPositions(QList<QPointF>(Glyphs.size(), QPointF(0, Font.ascent())));
+    Painter.drawGlyphRun(QPointF(0, 0), Run);
+  }
+  QPDF Pdf;
+  Pdf.setSuppressWarnings(true);
+  Pdf.processMemoryFile("glyphs", Written.data().constData(), static_cast<size_t>(Written.size()));
+  for (QPDFObjectHandle Object : Pdf.getAllObjects()) {
+    if (!Object.isDictionary() || !Object.getKey("/Type").isNameAndEquals("/FontDescriptor"))
+      continue;
+    QPDFObjectHandle Program = Object.getKey("/FontFile2");
+    if (!Program.isStream())
+      continue;
+    const std::shared_ptr<Buffer> Data = Program.getStreamData();
+    return QByteArray(reinterpret_cast<const char*>(Data->getBuffer()), static_cast<qsizetype>(Data->getSize()));
+  }
+  return {};
+}
+
+// The characters past U+FFFF a font has, a glyph each, for those glyphs whose
+// advance is one of Advances (in the units of Qt's embedded programs).
+std::vector<std::pair<quint32, char32_t>> CandidatesPastTheBasicPlane(QRawFont Font, const QSet<int>& Advances)
+{
+  constexpr int EmbeddedUnits = 2048;
+  Font.setPixelSize(EmbeddedUnits);
+  std::vector<std::pair<quint32, char32_t>> Found;
+  QSet<quint32> Seen;
+  for (char32_t Character = 0x10000; Character <= 0x10FFFF; ++Character) {
+    if (QChar::category(Character) == QChar::Other_NotAssigned || !Font.supportsCharacter(uint(Character)))
+      continue;
+    const QList<quint32> Glyph = Font.glyphIndexesForString(QString::fromUcs4(&Character, 1));
+    if (Glyph.size() != 1 || Glyph[0] == 0 || Seen.contains(Glyph[0]))
+      continue;
+    Seen.insert(Glyph[0]);
+    const QList<QPointF> Advance = Font.advancesForGlyphIndexes(Glyph, QRawFont::UseDesignMetrics);
+    const int Units = static_cast<int>(std::lround(Advance.value(0).x()));
+    if (Advances.contains(Units) || Advances.contains(Units - 1) || Advances.contains(Units + 1))
+      Found.emplace_back(Glyph[0], Character);
+  }
+  return Found;
+}
+
 } // namespace
+
+std::map<int, QString> CharactersPastTheBasicPlane(const QByteArray& Embedded, const QString& PostScriptName,
+                                                   const std::map<int, QString>& Known)
+{
+  const std::vector<QByteArray> Shapes = GlyphsOf(Embedded);
+  QHash<QByteArray, QList<int>> Unnamed;
+  QSet<int> Advances;
+  for (int Code = 1; Code < int(Shapes.size()); ++Code)
+    if (!Shapes[Code].isEmpty() && !Known.contains(Code)) {
+      Unnamed[Shapes[Code]] << Code;
+      Advances.insert(U16(Shapes[Code], Shapes[Code].size() - 2));
+    }
+  if (Unnamed.isEmpty())
+    return {};
+  const std::optional<QFont> Installed = InstalledFont(PostScriptName);
+  if (!Installed)
+    return {};
+  const QRawFont Font = QRawFont::fromFont(*Installed);
+  const std::vector<std::pair<quint32, char32_t>> Candidates = CandidatesPastTheBasicPlane(Font, Advances);
+  // Drawn a few hundred at a time: the writer's work for a font grows with
+  // the square of its glyphs.
+  constexpr size_t PerDrawing = 512;
+  // Glyphs alike in every point and advance cannot be told apart: each such
+  // code is named by the first character found to look so.
+  std::map<int, QString> Named;
+  for (size_t First = 0; First < Candidates.size() && !Unnamed.isEmpty(); First += PerDrawing) {
+    const size_t End = std::min(Candidates.size(), First + PerDrawing);
+    QList<quint32> Glyphs;
+    for (size_t n = First; n < End; ++n)
+      Glyphs << Candidates[n].first;
+    const std::vector<QByteArray> Drawn = GlyphsOf(ProgramOfGlyphs(Font, Glyphs));
+    for (size_t n = First; n < End && n - First + 1 < Drawn.size(); ++n)
+      for (const int Code : Unnamed.take(Drawn[n - First + 1]))
+        Named[Code] = QString::fromUcs4(&Candidates[n].second, 1);
+  }
+  return Named;
+}
 
 std::optional<QByteArray> OutlinedFont(const QByteArray& Embedded, const QString& PostScriptName,
                                        const std::map<int, QString>& Characters)

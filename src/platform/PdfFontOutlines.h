@@ -14,3 +14,12 @@
 // outlines, or the installed font is not found.
 std::optional<QByteArray> OutlinedFont(const QByteArray& Embedded, const QString& PostScriptName,
                                        const std::map<int, QString>& Characters);
+
+// Qt's PDF writer names in a font's text map only characters up to U+FFFF:
+// the glyph of a character past it (an emoji, a rare ideograph) is found by
+// no reader. The characters of such glyphs of Embedded, codes that Known
+// does not name, are found here by drawing the installed font's characters
+// past U+FFFF through the same writer and comparing the glyphs it embeds.
+// Nothing when every glyph is named or the installed font is not found.
+std::map<int, QString> CharactersPastTheBasicPlane(const QByteArray& Embedded, const QString& PostScriptName,
+                                                   const std::map<int, QString>& Known);

@@ -1,6 +1,6 @@
 #include "platform/PdfRepair.h"
 
-#include "platform/FileReplacement.h"
+#include "platform/PdfCrossReference.h"
 #include "platform/PdfFontOutlines.h"
 #include "platform/PdfTextMap.h"
 
@@ -11,11 +11,15 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFObjectHandle.hh>
-#include <qpdf/QPDFWriter.hh>
 
 #include <exception>
+#include <map>
+#include <vector>
 
 namespace {
+
+// The most bytes a font's dictionary takes: its widths list one number a glyph.
+constexpr qint64 MostFontObjectBytes = 64 * 1024 * 1024;
 
 // The keys of a font descriptor whose values are numbers, each on a line of its own as Qt writes them.
 const char* const NumberKeys[] = {"/FontBBox ", "/ItalicAngle ", "/Ascent ",  "/Descent ",  "/CapHeight ",
@@ -55,11 +59,11 @@ int MendNumbers(QByteArray& Bytes, qsizetype From, qsizetype To)
   return Mended;
 }
 
+// Mends the numbers of one object of a font: a descriptor's sizes or a font's widths.
 int MendFontNumbers(QByteArray& Bytes)
 {
   int Mended = 0;
-  for (qsizetype At = Bytes.indexOf("/Type /FontDescriptor"); At >= 0;
-       At = Bytes.indexOf("/Type /FontDescriptor", At + 1)) {
+  if (const qsizetype At = Bytes.indexOf("/Type /FontDescriptor"); At >= 0) {
     const qsizetype End = Bytes.indexOf(">>", At);
     for (const char* Key : NumberKeys) {
       const qsizetype Found = Bytes.indexOf(Key, At);
@@ -69,12 +73,63 @@ int MendFontNumbers(QByteArray& Bytes)
       Mended += MendNumbers(Bytes, Value, Bytes.indexOf('\n', Value));
     }
   }
-  for (qsizetype At = Bytes.indexOf("\n/W ["); At >= 0; At = Bytes.indexOf("\n/W [", At + 1)) {
+  if (const qsizetype At = Bytes.indexOf("\n/W ["); At >= 0) {
     const qsizetype End = Bytes.indexOf("\n]\n", At);
     if (End > At)
       Mended += MendNumbers(Bytes, At + 4, End);
   }
   return Mended;
+}
+
+// Where the objects of the file's fonts stand: the fonts themselves and
+// their descriptors, told from every other object by the head of their
+// dictionaries, so that no page is read.
+struct TFontObjects {
+  std::map<int, qint64> Fonts;
+  std::vector<qint64> Descriptors;
+};
+
+bool FindFontObjects(QFile& File, TPdfCrossReference& Table, TFontObjects& Found)
+{
+  static const QRegularExpression FontHead(
+      QStringLiteral("^\\s*\\d+\\s+\\d+\\s+obj\\s*<<\\s*/Type\\s*/(Font|FontDescriptor)[\\s/>]"));
+  return Table.ForEachObject([&](int Number, qint64 Offset) {
+    if (!File.seek(Offset))
+      return;
+    const QByteArray Start = File.read(96);
+    if (!Start.contains("/Font"))
+      return;
+    const QRegularExpressionMatch Head = FontHead.match(QString::fromLatin1(Start));
+    if (!Head.hasMatch())
+      return;
+    if (Head.captured(1) == QLatin1String("Font"))
+      Found.Fonts[Number] = Offset;
+    else
+      Found.Descriptors.push_back(Offset);
+  });
+}
+
+// Writes the numbers of each font object anew where it stands, so that the
+// objects parse; false with Why when one cannot be read or written.
+bool MendNumbersInPlace(QFile& File, const TFontObjects& Found, QString& Why)
+{
+  std::vector<qint64> Places = Found.Descriptors;
+  for (const auto& [Number, Offset] : Found.Fonts)
+    Places.push_back(Offset);
+  for (const qint64 Offset : Places) {
+    QByteArray Object = PdfObjectAt(File, Offset, MostFontObjectBytes);
+    if (Object.isEmpty()) {
+      Why = QStringLiteral("a font's object has no end.");
+      return false;
+    }
+    if (MendFontNumbers(Object) == 0)
+      continue;
+    if (!File.seek(Offset) || File.write(Object) != Object.size()) {
+      Why = File.errorString();
+      return false;
+    }
+  }
+  return true;
 }
 
 QString FontName(QPDFObjectHandle Font)
@@ -89,57 +144,145 @@ QByteArray StreamBytes(QPDFObjectHandle Stream)
   return QByteArray(reinterpret_cast<const char*>(Data->getBuffer()), static_cast<qsizetype>(Data->getSize()));
 }
 
-// Gives the embedded program of a font of bitmaps only the outlines Qt left out.
-bool OutlineBitmapFont(QPDFObjectHandle Font, const TPdfTextMap& Text)
+// A stream of the file given new content, to be appended to it.
+struct TNewStream {
+  QPDFObjGen Id;
+  QPDFObjectHandle Dictionary;
+  QByteArray Content;
+  // The length of a font program before it is compressed.
+  qsizetype ProgramLength = -1;
+};
+
+// The TrueType program Qt embeds for Font; no stream when it embeds none.
+QPDFObjectHandle ProgramOf(QPDFObjectHandle Font)
 {
   QPDFObjectHandle Descendants = Font.getKey("/DescendantFonts");
   if (!Descendants.isArray() || Descendants.getArrayNItems() < 1)
-    return false;
-  QPDFObjectHandle Program = Descendants.getArrayItem(0).getKey("/FontDescriptor").getKey("/FontFile2");
-  if (!Program.isStream())
-    return false;
-  const std::optional<QByteArray> Outlined = OutlinedFont(StreamBytes(Program), FontName(Font), Text.Characters());
-  if (!Outlined)
-    return false;
-  Program.replaceStreamData(Outlined->toStdString(), QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
-  Program.getDict().replaceKey("/Length1", QPDFObjectHandle::newInteger(Outlined->size()));
-  return true;
+    return QPDFObjectHandle::newNull();
+  return Descendants.getArrayItem(0).getKey("/FontDescriptor").getKey("/FontFile2");
 }
 
-// Writes anew each broken text map of the file's fonts; false with Why when one cannot be mended.
-bool MendTextMaps(QPDF& Pdf, bool& Changed, QString& Why)
+// The embedded program of a font of bitmaps only, with the outlines Qt left out.
+std::optional<TNewStream> OutlinedProgram(QPDFObjectHandle Font, QPDFObjectHandle Program, const TPdfTextMap& Text)
 {
-  for (QPDFObjectHandle Object : Pdf.getAllObjects()) {
-    if (!Object.isDictionary() || !Object.getKey("/Type").isNameAndEquals("/Font"))
-      continue;
-    QPDFObjectHandle Map = Object.getKey("/ToUnicode");
+  const std::optional<QByteArray> Outlined = OutlinedFont(StreamBytes(Program), FontName(Font), Text.Characters());
+  if (!Outlined)
+    return std::nullopt;
+  return TNewStream{Program.getObjGen(), Program.getDict(), *Outlined, Outlined->size()};
+}
+
+// The streams each font of the file needs anew: a broken text map written
+// again, a program of bitmaps given outlines. False with Why when a map cannot be mended.
+bool MendFonts(QPDF& Pdf, const TFontObjects& Found, std::vector<TNewStream>& Mended, QString& Why)
+{
+  for (const auto& [Number, Offset] : Found.Fonts) {
+    QPDFObjectHandle Font = Pdf.getObjectByID(Number, 0);
+    QPDFObjectHandle Map = Font.getKey("/ToUnicode");
     if (!Map.isStream())
       continue;
-    const TPdfTextMap Text(StreamBytes(Map));
+    TPdfTextMap Text(StreamBytes(Map));
     if (!Text.Problem().isEmpty()) {
-      Why = QStringLiteral("the text map of the font %1 is damaged: %2.").arg(FontName(Object), Text.Problem());
+      Why = QStringLiteral("the text map of the font %1 is damaged: %2.").arg(FontName(Font), Text.Problem());
       return false;
     }
-    if (Text.Damaged()) {
-      const QByteArray Written = Text.Written();
-      Map.replaceStreamData(Written.toStdString(), QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
-      Changed = true;
-    }
-    Changed = OutlineBitmapFont(Object, Text) || Changed;
+    QPDFObjectHandle Program = ProgramOf(Font);
+    if (!Program.isStream())
+      continue;
+    Text.Name(CharactersPastTheBasicPlane(StreamBytes(Program), FontName(Font), Text.Characters()));
+    if (Text.Damaged() || Text.Added())
+      Mended.push_back({Map.getObjGen(), Map.getDict(), Text.Written()});
+    if (std::optional<TNewStream> Outlined = OutlinedProgram(Font, Program, Text))
+      Mended.push_back(std::move(*Outlined));
   }
   return true;
 }
 
-// The file read whole: every object parses without a complaint.
-QString Check(const QByteArray& Bytes)
+QByteArray BytesOf(const std::string& Text)
+{
+  return QByteArray::fromStdString(Text);
+}
+
+// The streams appended to the end of the file as an update of it, with a
+// table of their places that names the file's own before it: every page
+// stays where Qt wrote it.
+bool AppendUpdate(QFile& File, QPDF& Pdf, qint64 TableBefore, const std::vector<TNewStream>& Streams, QString& Why)
+{
+  QByteArray Update;
+  const qint64 End = File.size();
+  std::map<int, qint64> Places;
+  for (const TNewStream& Stream : Streams) {
+    // qCompress gives a zlib stream behind four bytes of its length.
+    const QByteArray Packed = qCompress(Stream.Content).mid(4);
+    QPDFObjectHandle Dictionary = QPDFObjectHandle(Stream.Dictionary).shallowCopy();
+    Dictionary.replaceKey("/Length", QPDFObjectHandle::newInteger(Packed.size()));
+    Dictionary.replaceKey("/Filter", QPDFObjectHandle::newName("/FlateDecode"));
+    Dictionary.removeKey("/DecodeParms");
+    if (Stream.ProgramLength >= 0)
+      Dictionary.replaceKey("/Length1", QPDFObjectHandle::newInteger(Stream.ProgramLength));
+    Places[Stream.Id.getObj()] = End + Update.size();
+    Update += QByteArray::number(Stream.Id.getObj()) + ' ' + QByteArray::number(Stream.Id.getGen()) + " obj\n" +
+              BytesOf(Dictionary.unparse()) + "\nstream\n" + Packed + "\nendstream\nendobj\n";
+  }
+  const qint64 Table = End + Update.size();
+  Update += "xref\n0 1\n0000000000 65535 f \n";
+  for (const auto& [Number, Place] : Places)
+    Update += QByteArray::number(Number) + " 1\n" + QByteArray::number(Place).rightJustified(10, '0') + " 00000 n \n";
+  QPDFObjectHandle Trailer = Pdf.getTrailer().shallowCopy();
+  Trailer.replaceKey("/Prev", QPDFObjectHandle::newInteger(TableBefore));
+  Trailer.removeKey("/XRefStm");
+  Update += "trailer\n" + BytesOf(Trailer.unparse()) + "\nstartxref\n" + QByteArray::number(Table) + "\n%%EOF\n";
+  if (!File.seek(End) || File.write(Update) != Update.size() || !File.flush()) {
+    Why = File.errorString();
+    return false;
+  }
+  return true;
+}
+
+// The file's fonts read again as a reader reads them: every object of each
+// parses without a complaint, and each text map is whole.
+QString Check(const QString& FileName, const TFontObjects& Found)
 {
   QPDF Pdf;
   Pdf.setSuppressWarnings(true);
-  Pdf.processMemoryFile("written", Bytes.constData(), static_cast<size_t>(Bytes.size()));
-  for (QPDFObjectHandle Object : Pdf.getAllObjects())
-    Object.unparseResolved();
+  Pdf.processFile(QFile::encodeName(FileName).constData());
+  Pdf.getRoot();
+  for (const auto& [Number, Offset] : Found.Fonts) {
+    QPDFObjectHandle Font = Pdf.getObjectByID(Number, 0);
+    Font.unparseResolved();
+    QPDFObjectHandle Map = Font.getKey("/ToUnicode");
+    if (!Map.isStream())
+      continue;
+    const TPdfTextMap Text(StreamBytes(Map));
+    if (!Text.Problem().isEmpty() || Text.Damaged())
+      return QStringLiteral("the text map of the font %1 is still damaged.").arg(FontName(Font));
+  }
   const std::vector<QPDFExc> Warnings = Pdf.getWarnings();
   return Warnings.empty() ? QString() : QString::fromStdString(Warnings.front().getMessageDetail());
+}
+
+QString Mend(QFile& File, const QString& FileName)
+{
+  TPdfCrossReference Table(File);
+  TFontObjects Found;
+  if (!FindFontObjects(File, Table, Found))
+    return Table.Problem() + QLatin1Char('.');
+  QString Why;
+  if (!MendNumbersInPlace(File, Found, Why))
+    return Why;
+  std::vector<TNewStream> Mended;
+  {
+    QPDF Pdf;
+    Pdf.setSuppressWarnings(true);
+    if (!File.flush())
+      return File.errorString();
+    Pdf.processFile(QFile::encodeName(FileName).constData());
+    if (!MendFonts(Pdf, Found, Mended, Why))
+      return Why;
+    if (!Mended.empty() && !AppendUpdate(File, Pdf, Table.Start(), Mended, Why))
+      return Why;
+  }
+  File.close();
+  return Check(FileName, Found);
 }
 
 } // namespace
@@ -147,31 +290,11 @@ QString Check(const QByteArray& Bytes)
 QString MendWrittenPdf(const QString& FileName)
 {
   QFile File(FileName);
-  if (!File.open(QIODevice::ReadOnly))
+  if (!File.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
     return File.errorString();
-  QByteArray Bytes = File.readAll();
-  File.close();
   try {
-    bool Changed = MendFontNumbers(Bytes) > 0;
-    QPDF Pdf;
-    Pdf.setSuppressWarnings(true);
-    Pdf.processMemoryFile("written", Bytes.constData(), static_cast<size_t>(Bytes.size()));
-    QString Why;
-    if (!MendTextMaps(Pdf, Changed, Why))
-      return Why;
-    if (Changed) {
-      QPDFWriter Writer(Pdf);
-      Writer.setOutputMemory();
-      Writer.write();
-      const std::shared_ptr<Buffer> Out = Writer.getBufferSharedPointer();
-      Bytes = QByteArray(reinterpret_cast<const char*>(Out->getBuffer()), static_cast<qsizetype>(Out->getSize()));
-    }
-    if (const QString Complaint = Check(Bytes); !Complaint.isEmpty())
-      return Complaint;
-    if (Changed && !ReplaceFileContent(FileName, Bytes, &Why))
-      return Why;
+    return Mend(File, FileName);
   } catch (const std::exception& Error) {
     return QString::fromLocal8Bit(Error.what());
   }
-  return {};
 }

@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 // The most ranges one block may hold.
@@ -82,6 +84,20 @@ bool TPdfTextMap::Ordered() const
     After = Range.Last;
   }
   return true;
+}
+
+void TPdfTextMap::Name(const std::map<int, QString>& Characters)
+{
+  for (const auto& [Code, Text] : Characters) {
+    const QByteArray Hex = QByteArray::number(Code, 16).rightJustified(4, '0').toUpper();
+    QByteArray Units;
+    for (const QChar Unit : Text)
+      Units += QByteArray::number(Unit.unicode(), 16).rightJustified(4, '0').toUpper();
+    const auto After =
+        std::find_if(FRanges.begin(), FRanges.end(), [&](const TRange& Range) { return Range.First > Code; });
+    FRanges.insert(After, {Code, Code, '<' + Hex + "> <" + Hex + "> <" + Units + '>'});
+    FAdded = true;
+  }
 }
 
 QByteArray TPdfTextMap::Written() const

@@ -20,6 +20,10 @@ public:
   const QString& Problem() const { return FProblem; }
   // Some block holds more than its ranges.
   bool Damaged() const { return FDamaged; }
+  // Names the text of codes the map left out, a range each.
+  void Name(const std::map<int, QString>& Characters);
+  // Some codes were named since the map was read.
+  bool Added() const { return FAdded; }
   int RangeCount() const { return static_cast<int>(FRanges.size()); }
   // The map written anew: only its ranges, at most 100 to a block.
   QByteArray Written() const;
@@ -38,5 +42,6 @@ private:
 
   std::vector<TRange> FRanges;
   bool FDamaged = false;
+  bool FAdded = false;
   QString FProblem;
 };

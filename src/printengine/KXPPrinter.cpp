@@ -1,6 +1,7 @@
 #include "printengine/KXPPrinter.h"
 
 #include "platform/Exceptions.h"
+#include "platform/PdfRepair.h"
 #include "platform/Rounding.h"
 #include "printengine/KXPPrintQueue.h"
 
@@ -131,8 +132,22 @@ void TKXPPrinter::EndDoc()
     return;
   FCanvas->end();
   FCanvas.reset();
-  if (const std::unique_ptr<TKXPQueueHandOver> HandOver = std::move(FHandOver))
+  // A document that cannot be made whole goes to no queue: its hand-over ends unsent.
+  const std::unique_ptr<TKXPQueueHandOver> HandOver = std::move(FHandOver);
+  MendWrittenDocument();
+  if (HandOver)
     FSentJob = HandOver->Send(FDevice->docName());
+}
+
+void TKXPPrinter::MendWrittenDocument() const
+{
+  // Every document Qt writes to a file (a PDF file, or a queue's spool) is
+  // mended and checked before it is taken for written.
+  if (FDevice->outputFileName().isEmpty())
+    return;
+  if (const QString Broken = MendWrittenPdf(FDevice->outputFileName()); !Broken.isEmpty())
+    throw EKXError(
+        QStringLiteral("The document \"%1\" could not be written whole: %2").arg(FDevice->docName(), Broken));
 }
 
 void TKXPPrinter::Abort()

@@ -75,6 +75,8 @@ public:
 
 private:
   QRect PrintableArea() const;
+  // Raises EKXError when the document written to a file cannot be made whole.
+  void MendWrittenDocument() const;
 
   std::unique_ptr<QPrinter> FDevice;
   std::unique_ptr<QPainter> FCanvas;
