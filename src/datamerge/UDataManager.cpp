@@ -285,6 +285,8 @@ void TfrmDataManager::biDataCloseClick()
   mstrSortOrder.clear();
   mstrCurrentTableName.clear();
   CloseData();
+  // The page's own data is gone; what opens next is handed over only when asked.
+  ISCurrMDB = false;
   FHost.ForgetDataFile();
   FHost.LeaveDataWindows(false);
   // Saved rows left in the easy-data sheet would be saved a second time.
@@ -317,8 +319,12 @@ bool TfrmDataManager::FormCloseQuery()
     SaveWorkbook();
   if (!HasOpenData())
     return true;
+  // "Label design" hands the data over once: when the field placement it
+  // leads to is cancelled, this window comes back and its next close asks.
+  const bool chosen = ISCurrMDB || mbLabelDesign;
+  mbLabelDesign = false;
   // Asked, only Yes takes the data over.
-  FHost.LeaveDataWindows(ISCurrMDB || mbLabelDesign || ShowCatalogMessage(33, this) == 1);
+  FHost.LeaveDataWindows(chosen || ShowCatalogMessage(33, this) == 1);
   return true;
 }
 

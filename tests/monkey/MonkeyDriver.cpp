@@ -259,7 +259,14 @@ void TMonkeyDriver::TypeInPlace()
   }
   const QString Text = Words[FChoices.Below(static_cast<int>(Words.size()))];
   FChoices.Step(QStringLiteral("type \"%1\"").arg(Text));
-  QTest::keyClicks(Editor, Text);
+  // QTest knows the keys of a US keyboard only; any other letter comes as an
+  // input method gives it, a key without a code that carries the letter.
+  for (const QChar Letter : Text) {
+    if (Letter.unicode() < 0x80)
+      QTest::keyClick(Editor, Letter.toLatin1());
+    else
+      QTest::sendKeyEvent(QTest::Click, Editor, Qt::Key_unknown, QString(Letter), Qt::NoModifier);
+  }
 }
 
 void TMonkeyDriver::ChoosePageTab()

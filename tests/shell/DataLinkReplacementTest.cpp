@@ -3,6 +3,7 @@
 #include "datamerge/KXDataGridModel.h"
 #include "datamerge/KXRecordGridView.h"
 #include "datamerge/UDataManager.h"
+#include "datamerge/USetFieldPos.h"
 #include "document/KXDData.h"
 #include "platform/NavBar.h"
 #include "shell/KXMergeSet.h"
@@ -11,11 +12,13 @@
 #include "support/ModalDialogs.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDockWidget>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -202,4 +205,84 @@ TEST_F(DataLinkReplacement, TheWizardAndAnOpenedDesignLinkOneListAtATime)
   Press("btnFileOpen");
   ASSERT_EQ(Window->Document().FileName(), Design);
   ExpectLinked(FAddresses, "addresses#csv", "Person", 40);
+}
+
+// File, New on a linked design: the stock page's Confirm starts the new
+// design without the list, unless the question to save is cancelled; the new
+// design then links a list of its own and only that one.
+TEST_F(DataLinkReplacement, ANewDesignStartsWithoutTheLinkedList)
+{
+  LinkThroughDataWizard(FAddresses);
+  auto* Confirm = Window->findChild<QPushButton*>("btnOK");
+
+  Press("btnFileNew");
+  ASSERT_TRUE(Window->BackstageVisible());
+  ChooseStock("Avery", "Address Labels", "5160");
+  TestPresenter().QueueAnswer(TMessageAnswer::Cancel);
+  QTest::mouseClick(Confirm, Qt::LeftButton);
+  ExpectLinked(FAddresses, "addresses#csv", "Person", 40);
+
+  Press("btnFileNew");
+  ChooseStock("Avery", "Address Labels", "5160");
+  TestPresenter().QueueAnswer(TMessageAnswer::No);
+  QTest::mouseClick(Confirm, Qt::LeftButton);
+  ASSERT_FALSE(Window->BackstageVisible());
+  EXPECT_EQ(Page()->ObjectCount(), 0);
+  EXPECT_FALSE(Window->MergeSet().Active());
+  EXPECT_FALSE(Page()->Page().DataLink().UsedDB);
+  EXPECT_TRUE(Page()->Page().DataLink().CurrentMDBFile.isEmpty());
+  EXPECT_TRUE(Window->Document().DataLink().mstrCurrentMDBFile.isEmpty());
+  EXPECT_EQ(GridRecords(), 0);
+  EXPECT_EQ(ShownRows(), 0);
+  EXPECT_EQ(Counter(), "");
+  EXPECT_FALSE(Enabled("lbtnDataNext"));
+
+  LinkThroughDataWizard(FOthers);
+  ExpectLinked(FOthers, "others#csv", "Other", 5000);
+}
+
+// Close data, another list whose fields the page lacks, "Label design": the
+// field placement shows; closed, the data manager comes back, and its close
+// asks whether to take the list. The two windows once reopened each other
+// for as long as the user kept closing them.
+TEST_F(DataLinkReplacement, ClosingTheFieldPlacementAndTheDataManagerLeavesBoth)
+{
+  LinkThroughDataWizard(FAddresses);
+  const QString Products = Folders.Path("products.csv");
+  QFile List(Products);
+  ASSERT_TRUE(List.open(QIODevice::WriteOnly));
+  List.write("Code,Product\r\nP1,Paper\r\nP2,Ink\r\n");
+  List.close();
+  Window->ShowFieldPlacement = [](TfrmSetFieldPos& Placement) { return Placement.exec() == QDialog::Accepted; };
+
+  QStringList Shown;
+  QTimer Answering;
+  QObject::connect(&Answering, &QTimer::timeout, [&] {
+    auto* Dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (Dialog == nullptr || !Dialog->isVisible())
+      return;
+    auto* Manager = qobject_cast<TfrmDataManager*>(Dialog);
+    Shown << (Manager != nullptr ? "data manager" : Dialog->objectName());
+    if (Manager != nullptr && Shown.size() == 1) {
+      Click(*Manager, Manager->biDataClose);
+      TestFileChooser().QueueChoice(Products);
+      Click(*Manager, Manager->biOpenData);
+      Click(*Manager, Manager->biLabelDesign);
+    } else if (Manager != nullptr && Shown.count("data manager") > 2) {
+      // The windows went round: a user's way out.
+      Click(*Manager, Manager->biDataClose);
+      Manager->close();
+    } else {
+      if (Manager != nullptr)
+        TestPresenter().QueueAnswer(TMessageAnswer::No);
+      Dialog->close();
+    }
+  });
+  Answering.start(10);
+  Press("lbtnDataManager");
+
+  EXPECT_EQ(Shown, QStringList({"data manager", "frmSetFieldPos", "data manager"}));
+  ASSERT_FALSE(TestPresenter().Shown().isEmpty());
+  EXPECT_EQ(TestPresenter().Shown().last().Text, "Do you want to apply linked data onto the design screen?");
+  ExpectUnlinked();
 }

@@ -78,14 +78,19 @@ void TMainWindowPage::StartOnChosenStock(const QString& Company, const QString& 
   StartAsAtFirstStart();
   if (HasFatalFailure())
     return;
+  ChooseStock(Company, Type, Code);
+  ASSERT_EQ(Window->SelectSheet()->CurrentLablName(), Code);
+  QTest::mouseClick(Window->findChild<QPushButton*>("btnOK"), Qt::LeftButton);
+  ASSERT_FALSE(Window->BackstageVisible());
+}
+
+void TMainWindowPage::ChooseStock(const QString& Company, const QString& Type, const QString& Code)
+{
   Window->findChild<QComboBox*>("cmbDBLComp")->setCurrentText(Company);
   auto* Types = Window->findChild<QListWidget*>("dgTypeName");
   Types->setCurrentItem(Types->findItems(Type, Qt::MatchExactly).value(0));
   auto* Codes = Window->findChild<QListWidget*>("dgLablName");
   Codes->setCurrentItem(Codes->findItems(Code, Qt::MatchExactly).value(0));
-  ASSERT_EQ(Window->SelectSheet()->CurrentLablName(), Code);
-  QTest::mouseClick(Window->findChild<QPushButton*>("btnOK"), Qt::LeftButton);
-  ASSERT_FALSE(Window->BackstageVisible());
 }
 
 void TMainWindowPage::ShowMixedShape(int Shape)

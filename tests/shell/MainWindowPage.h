@@ -28,6 +28,8 @@ protected:
   void StartAsAtFirstStart();
   // Starts so and confirms the stock chosen from the lists.
   void StartOnChosenStock(const QString& Company, const QString& Type, const QString& Code);
+  // Chooses a stock from the stock page's lists.
+  void ChooseStock(const QString& Company, const QString& Type, const QString& Code);
   // Clicks shape Shape of a mixed stock in the strip beside the page, a little
   // above its middle where a round one has its hole.
   void ShowMixedShape(int Shape);
