@@ -62,8 +62,9 @@ QString CheckLongFieldPdf(const QString& Pdf, TFill Fill)
     return QStringLiteral("the code does not read back");
   const QStringList Printed = ProgramOutput(QStringLiteral("pdftotext"), {Pdf, QStringLiteral("-")})
                                   .split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
-  // A 10 mm box of ten-point lines shows two of them, the second cut.
-  constexpr int MostLines = 2;
+  // A 10 mm box of ten-point lines shows two of them whole and the top of a
+  // third, cut at the box as the screen cuts it.
+  constexpr int MostLines = 3;
   if (Fill == OneWord) {
     static const QRegularExpression Line(QStringLiteral("^x{20,80}$"));
     if (Printed.isEmpty() || Printed.size() > MostLines || Printed.filter(Line).size() != Printed.size())
