@@ -109,8 +109,9 @@ void WriteAlbum(const QString& Folder)
 {
   const QList<QStringList> Tracks{{"01 Harbour Lights.mp3", "Harbour Lights", "The Millers"},
                                   {"02 Orchard Road.mp3", "Orchard Road", "The Millers"},
-                                  {"03 Last Ferry.mp3", "Last Ferry", "The Millers"}};
-  // 48 kHz, 128 kbit/s: 384 bytes and 24 ms a frame.
+                                  {"03 Café Olé.mp3", "Café Olé", "Jürgen Müller"}};
+  // 48 kHz, 128 kbit/s: 384 bytes and 24 ms a frame. The tags are Latin-1,
+  // as taggers write version-1 tags.
   QByteArray Frame(384, '\0');
   Frame[0] = '\xFF';
   Frame[1] = '\xFB';

@@ -399,10 +399,8 @@ void MakeCdLabel(TfrmMain& Window, TPictures& Pictures)
                        }
                      }});
   Window.findChild<QAbstractButton*>(QStringLiteral("btnMp3"))->click();
-  // The typing ends as when the user clicks beside the text; the list, still
-  // selected, goes below the disc's hole.
+  // The typing ends as when the user clicks beside the text.
   Window.CurrentDesigner()->CloseInPlaceEditor();
-  PlaceSelected(Window, 28, 68, 62, 32);
   Pictures.Grab(Window, "cd-design");
 }
 

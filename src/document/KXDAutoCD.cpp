@@ -4,6 +4,10 @@
 #include "document/KXDTextBinding.h"
 #include "document/KXDTrackListDialog.h"
 #include "platform/Registry.h"
+#include "platform/Units.h"
+#include "printengine/KXPTextMetrics.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -11,6 +15,9 @@ namespace {
 const QString MP3SettingsKey = QStringLiteral("\\Software\\Quorvel\\Vanta Mark9_ENG");
 const QString MP3PathValue = QStringLiteral("MP3Path");
 const QString MP3PathSaveValue = QStringLiteral("MP3PathSave");
+
+// Room between the hole's edge and the list, in millimetres.
+constexpr long double HoleGapMM = 2;
 
 } // namespace
 
@@ -60,11 +67,47 @@ bool TKXAutoCD::ReadTrackList()
   SetFont(Fields.Font);
   SetFontColor(clBlack);
   SetCaption(Text);
+  FitBoxToLines();
   StripWordWrapText();
   AdjustBounds();
   Invalidate();
   Designer().UpdateSelectedObject(this);
   return true;
+}
+
+void TKXAutoCD::PlaceAsNewList()
+{
+  FitBoxToLines();
+  PlaceBelowHole();
+  StripWordWrapText();
+  AdjustBounds();
+  Invalidate();
+}
+
+void TKXAutoCD::FitBoxToLines()
+{
+  const int Ppi = ScreenPixelsPerInch();
+  const TKXPFont Font = PrintFont();
+  const TKXPTextMetrics Metrics(Font, Ppi);
+  const QStringList Lines = Caption().split(QStringLiteral("\r\n"));
+  int WidthPx = 0;
+  for (const QString& Line : Lines)
+    WidthPx = std::max(WidthPx, Metrics.TextWidth(Line));
+  // One pixel more, so that rounding to hundredths of a millimetre never
+  // makes the longest line one pixel too wide for its box.
+  const long double WidthMM = PixelsToMM(WidthPx + 1, Ppi);
+  const TKXPTextBlock Block =
+      LayoutTextBlock(Caption(), Font, WordWrapGubun(), 0, MMToHundredths(WidthMM), RowDist(), WordWrapBase(), Ppi);
+  SetObjectBounds(ObjectLeftMM(), ObjectTopMM(), WidthMM, PixelsToMM(std::max(0, Block.Height()), Ppi));
+}
+
+void TKXAutoCD::PlaceBelowHole()
+{
+  const TKXLabelSize Label = Designer().LabelSize();
+  const TKXLabelClipShape Shape = Designer().LabelClipShape();
+  const long double Left = std::max<long double>(0, (Label.Width - ObjectWidthMM()) / 2);
+  const long double Top = Shape.InnerType == ctNone ? ObjectTopMM() : Shape.HoleTop + Shape.HoleHeight + HoleGapMM;
+  SetObjectBounds(Left, Top, ObjectWidthMM(), ObjectHeightMM());
 }
 
 TMP3PathSetting ReadMP3PathSetting()

@@ -16,9 +16,18 @@ public:
   // track list and answers true, or answers false on Cancel and when the list
   // is empty. Mode 3 starts in-place editing with the whole text selected.
   bool ShowPropertyEditor(int mode) override;
+  // A list just added to the page: its box fitted to its lines, centred on
+  // the label just below its hole. A list read again stays where the user
+  // put it.
+  void PlaceAsNewList();
 
 private:
   bool ReadTrackList();
+  // The box as wide as the longest line, so that no line wraps, and as high
+  // as all of them.
+  void FitBoxToLines();
+  // Centred on the label, just below its hole when it has one.
+  void PlaceBelowHole();
 };
 
 // The MP3 folder as the settings keep it for the dialog to offer again.

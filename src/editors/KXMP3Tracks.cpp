@@ -2,6 +2,7 @@
 
 #include "platform/AudioPlayTime.h"
 #include "platform/LegacyCodePage.h"
+#include "platform/UserCodePage.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,27 +21,41 @@ constexpr int RuleExtra = 18;
 
 const QString NonArtist = QStringLiteral("Non Artist");
 
-// A tag field up to its first zero byte. A double-byte character cut at the
-// field's end is dropped rather than shown as a broken one.
-QString TagText(const QByteArray& Tag, int Offset)
+// A tag field up to its first zero byte, in the user's code page or in UTF-8
+// where a tagger wrote that. A double-byte character cut at the field's end
+// is dropped rather than shown as a broken one.
+QString TagText(const QByteArray& Tag, int Offset, int CodePage)
 {
   QByteArray Field = Tag.mid(Offset, NameSize);
   const qsizetype Zero = Field.indexOf('\0');
   if (Zero >= 0)
     Field.truncate(Zero);
+  if (std::optional<QString> Utf8 = RecogniseUtf8(Field))
+    return *Utf8;
   qsizetype Index = 0;
   while (Index < Field.size())
-    Index += IsLeadByte(static_cast<unsigned char>(Field[Index]), LegacyCodePage()) ? 2 : 1;
+    Index += IsLeadByte(static_cast<unsigned char>(Field[Index]), CodePage) ? 2 : 1;
   if (Index > Field.size())
     Field.chop(1);
-  return DecodeCodePageLeniently(Field, LegacyCodePage());
+  return DecodeCodePageLeniently(Field, CodePage);
 }
 
-// The columns a text takes in a monospaced font: its length in the legacy
-// code page, where a double-width character takes two bytes.
+// East Asian wide characters take two columns of a monospaced font.
+bool IsWide(char32_t Code)
+{
+  return (Code >= 0x1100 && Code <= 0x115F) || (Code >= 0x2E80 && Code <= 0xA4CF && Code != 0x303F) ||
+         (Code >= 0xAC00 && Code <= 0xD7A3) || (Code >= 0xF900 && Code <= 0xFAFF) ||
+         (Code >= 0xFE30 && Code <= 0xFE4F) || (Code >= 0xFF00 && Code <= 0xFF60) ||
+         (Code >= 0xFFE0 && Code <= 0xFFE6) || (Code >= 0x20000 && Code <= 0x3FFFD);
+}
+
+// The columns a text takes in a monospaced font.
 qsizetype DisplayWidth(const QString& Text)
 {
-  return EncodeAnsiReplacing(Text).size();
+  qsizetype Width = 0;
+  for (const char32_t Code : Text.toUcs4())
+    Width += IsWide(Code) ? 2 : 1;
+  return Width;
 }
 
 QString Padded(const QString& Text, qsizetype Width)
@@ -82,7 +97,8 @@ std::optional<TID3v1Names> ReadID3v1Names(const QString& Path)
   const QByteArray Tag = File.read(TagSize);
   if (Tag.size() != TagSize || !Tag.startsWith("TAG"))
     return std::nullopt;
-  return TID3v1Names{TagText(Tag, TitleOffset), TagText(Tag, ArtistOffset)};
+  const int CodePage = UserCodePage();
+  return TID3v1Names{TagText(Tag, TitleOffset, CodePage), TagText(Tag, ArtistOffset, CodePage)};
 }
 
 QString MP3TimeText(int Milliseconds)

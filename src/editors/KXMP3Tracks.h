@@ -15,9 +15,9 @@ struct TCDContent {
   bool operator==(const TCDContent&) const = default;
 };
 
-// The title and artist of a file's ID3 version 1 tag, decoded with the
-// legacy code page and cut at their first zero byte; none for a file whose
-// last 128 bytes are no such tag.
+// The title and artist of a file's ID3 version 1 tag, decoded in the user's
+// code page (or as UTF-8 where a tagger wrote that) and cut at their first
+// zero byte; none for a file whose last 128 bytes are no such tag.
 struct TID3v1Names {
   QString Title;
   QString Artist;

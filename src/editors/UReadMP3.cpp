@@ -4,6 +4,7 @@
 #include "document/KXDAutoCD.h"
 #include "editors/KXDialogControls.h"
 #include "platform/FileChooser.h"
+#include "platform/Fonts.h"
 #include "platform/MessagePresenter.h"
 
 #include <QCheckBox>
@@ -25,13 +26,7 @@ const QString FirstInfo = QStringLiteral("read the MP3 File of information. Plea
 constexpr int ReadingStartPercent = 25;
 constexpr int FullPercent = 100;
 
-// The font the track list takes: a monospaced Korean face, so the columns line up.
-QFont TrackListFont()
-{
-  QFont Font(QStringLiteral("굴림체"));
-  Font.setPointSize(9);
-  return Font;
-}
+constexpr int TrackListPointSize = 9;
 
 QString WithSeparator(const QString& Folder)
 {
@@ -55,10 +50,12 @@ TfrmReadMP3::TfrmReadMP3(QWidget* Parent)
 {
   ggProcess->setRange(0, FullPercent);
   memMP3Dsp->setLineWrapMode(QPlainTextEdit::NoWrap);
-  memMP3Dsp->setFont(TrackListFont());
+  memMP3Dsp->setFont(FixedPitchFontFor(QString(), TrackListPointSize));
   memMP3Dsp->setMinimumSize(520, 300);
   odMP3->setReadOnly(true);
   chkMP3PSave->setVisible(false);
+  // The list takes a monospaced font of the machine's own choosing.
+  btnFont->setEnabled(false);
   for (QCheckBox* Column : {chkTitle, chkArtist, chkTime}) {
     Column->setChecked(true);
     connect(Column, &QCheckBox::clicked, this, [this] { ColumnClick(); });
@@ -111,7 +108,9 @@ void TfrmReadMP3::Save(TKXTrackListFields& Fields) const
   Fields.Lines = Text.isEmpty() ? QStringList() : Text.split(QLatin1Char('\n'));
   Fields.Folder = mstrMP3Path;
   Fields.SaveFolder = chkMP3PSave->isChecked();
-  Fields.Font = TrackListFont();
+  // The list is set in a monospaced font that this machine has, so that its
+  // columns line up on the label as they do here.
+  Fields.Font = memMP3Dsp->font();
 }
 
 QString TfrmReadMP3::FolderToRead()
@@ -193,7 +192,9 @@ void TfrmReadMP3::ColumnClick()
 void TfrmReadMP3::ShowTrackList()
 {
   const TTrackColumns Columns{chkTitle->isChecked(), chkArtist->isChecked(), chkTime->isChecked()};
-  memMP3Dsp->setPlainText(TrackListLines(Tracks, Columns).join(QLatin1Char('\n')));
+  const QString Text = TrackListLines(Tracks, Columns).join(QLatin1Char('\n'));
+  memMP3Dsp->setFont(FixedPitchFontFor(Text, TrackListPointSize));
+  memMP3Dsp->setPlainText(Text);
 }
 
 void TfrmReadMP3::Inform(const QString& Text)

@@ -7,6 +7,7 @@
 #include "designer/view/KXDObjectCreation.h"
 #include "designer/view/KXDPaintBox.h"
 #include "designer/view/KXDesigner.h"
+#include "document/KXDAutoCD.h"
 #include "document/KXDImage.h"
 #include "document/KXDLabel.h"
 #include "document/KXDObjectFactory.h"
@@ -224,9 +225,14 @@ void TKXDrawingTools::AddNewKXObjects(int X, int Y, int Bottom, int Right)
     return;
   }
   auto* Text = dynamic_cast<TKXCustomLabel*>(Made);
-  if (Text != nullptr && IsOneOf(Kind, {ot::otLabel, ot::otData, ot::otDF, ot::otAutoCD, ot::otRichLabel})) {
+  // A track list keeps the monospaced font its columns were laid out in.
+  if (Text != nullptr && IsOneOf(Kind, {ot::otLabel, ot::otData, ot::otDF, ot::otRichLabel})) {
     StartNewText(*Designer, *Text);
     TMainRibbon::ShowInBoxes(FControls.cbFontSize, QString::number(FMain.Settings.mnUseFontSize));
+  }
+  if (auto* TrackList = dynamic_cast<TKXAutoCD*>(Made)) {
+    TrackList->PlaceAsNewList();
+    Designer->UpdateSelectedObject(TrackList);
   }
   if (IsOneOf(Kind, {ot::otLabel, ot::otAutoCD, ot::otDF, ot::otTableEx, ot::otRichLabel}))
     Made->ShowPropertyEditor(3);

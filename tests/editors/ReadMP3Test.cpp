@@ -2,13 +2,17 @@
 #include "editors/KXMP3Tracks.h"
 #include "editors/UReadMP3.h"
 #include "platform/Registry.h"
+#include "platform/UserCodePage.h"
 #include "support/AnsweringFileChooser.h"
 #include "support/AnsweringMessagePresenter.h"
 #include "support/Mp3Files.h"
+#include "support/ScopedEnvironment.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -52,7 +56,7 @@ protected:
     Mp3Files::TagVersion1(Path("01 Tagged.mp3"), QStringLiteral("Morning"), QStringLiteral("The Band"));
     Mp3Files::Write(Path("02.Song.mp3"), 5);
     Mp3Files::Write(Path("03 Korean.mp3"), 3);
-    Mp3Files::TagVersion1(Path("03 Korean.mp3"), Korean, KoreanArtist);
+    Mp3Files::TagVersion1(Path("03 Korean.mp3"), Korean, KoreanArtist, 949);
     // A tag cut short by a copy that stopped early is no tag.
     Mp3Files::Write(Path("04 Cut.mp3"), 10);
     Mp3Files::TagVersion1(Path("04 Cut.mp3"), QStringLiteral("Lost"), QStringLiteral("Lost"));
@@ -66,6 +70,8 @@ protected:
 
   QTemporaryDir FFolder;
   QTemporaryDir FSettings;
+  // Korean tags are read as a Korean user's program reads them.
+  TScopedLocaleEnvironment FLocale{"ko_KR.UTF-8"};
 };
 
 TEST(MP3TimeText, MinutesSecondsAndHundredths)
@@ -112,7 +118,7 @@ TEST_F(ReadMP3, EveryKindOfFileGivesItsTrack)
 TEST_F(ReadMP3, ATitleCutInsideACharacterKeepsTheWholeOnes)
 {
   Mp3Files::Write(Path("Long.mp3"), 2);
-  Mp3Files::TagVersion1(Path("Long.mp3"), QStringLiteral("a") + QString(15, QChar(0xB098)), QStringLiteral("x"));
+  Mp3Files::TagVersion1(Path("Long.mp3"), QStringLiteral("a") + QString(15, QChar(0xB098)), QStringLiteral("x"), 949);
   const std::optional<TID3v1Names> Names = ReadID3v1Names(Path("Long.mp3"));
   ASSERT_TRUE(Names);
   EXPECT_EQ(Names->Title, QStringLiteral("a") + QString(14, QChar(0xB098)));
@@ -120,6 +126,70 @@ TEST_F(ReadMP3, ATitleCutInsideACharacterKeepsTheWholeOnes)
 
 // Each combination of the column boxes, the widths counted in the columns a
 // monospaced font gives (a Korean syllable takes two).
+TEST(UserCodePage, TheLocaleGivesItsLanguagesWindowsCodePage)
+{
+  const struct {
+    const char* Locale;
+    int CodePage;
+  } Cases[] = {{"ko_KR.UTF-8", 949},
+               {"ko_KR.eucKR", 949},
+               {"en_GB.UTF-8", 1252},
+               {"de_DE.ISO-8859-1", 1252},
+               {"C.UTF-8", 1252},
+               {"POSIX", 1252},
+               {"", 1252},
+               {"ja_JP.UTF-8", 932},
+               {"zh_CN.UTF-8", 936},
+               {"zh_TW.Big5", 950},
+               {"ru_RU.UTF-8", 1251},
+               {"pl_PL", 1250},
+               {"el_GR.UTF-8", 1253},
+               {"sr_RS@latin", 1251}};
+  for (const auto& Case : Cases)
+    EXPECT_EQ(CodePageOfLocale(QLatin1String(Case.Locale)), Case.CodePage) << Case.Locale;
+  const TScopedLocaleEnvironment Korean("ko_KR.UTF-8");
+  EXPECT_EQ(UserCodePage(), 949);
+  const TScopedLocaleEnvironment Western("fr_FR.UTF-8");
+  EXPECT_EQ(UserCodePage(), 1252);
+}
+
+// Tags as taggers write them: TagLib's own Latin-1, UTF-8, and the Korean
+// code page of Korean players. Each reads back whole under the locale of its
+// user, and UTF-8 under any locale; a UTF-8 title cut by the tag's 30 bytes
+// inside a letter loses that letter only.
+TEST_F(ReadMP3, TagsFromARealTaggerReadInTheUsersCodePage)
+{
+  const QString Long = QStringLiteral("Übermäßig schöne Grüße übär");
+  const struct {
+    const char* Locale;
+    int TagCodePage;
+    QString Title;
+    QString Artist;
+    QString ReadTitle;
+  } Cases[] = {
+      {"en_GB.UTF-8", Mp3Files::Latin1Tags, "Café Olé", "Jürgen Müller", "Café Olé"},
+      {"C.UTF-8", Mp3Files::Latin1Tags, "Über den Wolken", "Jürgen Müller", "Über den Wolken"},
+      {"de_DE.UTF-8", Mp3Files::Utf8Tags, "Über den Wolken", "Jürgen Müller", "Über den Wolken"},
+      {"de_DE.UTF-8", Mp3Files::Utf8Tags, Long, "Jürgen Müller", QStringLiteral("Übermäßig schöne Grüße")},
+      {"ko_KR.UTF-8", 949, Korean, KoreanArtist, Korean},
+      {"ko_KR.UTF-8", Mp3Files::Utf8Tags, Korean, KoreanArtist, Korean},
+      {"ko_KR.UTF-8", Mp3Files::Latin1Tags, "Morning", "The Band", "Morning"},
+  };
+  ASSERT_GT(Long.toUtf8().size(), 30);
+  int No = 0;
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(testing::Message() << Case.Locale << " " << Case.TagCodePage << " " << Case.Title.toStdString());
+    const QString File = Path(QStringLiteral("%1.mp3").arg(++No));
+    Mp3Files::Write(File, 2);
+    Mp3Files::TagVersion1(File, Case.Title, Case.Artist, Case.TagCodePage);
+    const TScopedLocaleEnvironment User(Case.Locale);
+    const std::optional<TCDContent> Track = ReadMP3Track(File, No);
+    ASSERT_TRUE(Track);
+    EXPECT_EQ(Track->Song_Title, Case.ReadTitle);
+    EXPECT_EQ(Track->Artist, Case.Artist);
+  }
+}
+
 TEST(TrackListLines, EveryColumnCombinationLinesUp)
 {
   const std::vector<TCDContent> Tracks = {{"1", "Morning", "The Band", "0:00:24"},
@@ -187,7 +257,9 @@ TEST_F(ReadMP3, TheChosenFolderIsReadIntoTheList)
   Dialog.Save(Fields);
   EXPECT_EQ(Fields.Lines, TrackListLines(Dialog.Tracks, {}));
   EXPECT_EQ(Fields.Folder, FFolder.path() + '/');
-  EXPECT_EQ(Fields.Font.family(), QStringLiteral("굴림체"));
+  EXPECT_TRUE(QFontDatabase::hasFamily(Fields.Font.family())) << Fields.Font.family().toStdString();
+  const QFontMetrics Monospaced(Fields.Font);
+  EXPECT_EQ(Monospaced.horizontalAdvance('i'), Monospaced.horizontalAdvance('M'));
 
   // Clearing every column is refused and keeps the list; one column lays it out again.
   const QString Before = Dialog.memMP3Dsp->toPlainText();

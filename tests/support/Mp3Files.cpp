@@ -12,15 +12,21 @@
 
 namespace {
 
-// Writes version-1 texts in the legacy code page, as the players of its
-// system did, instead of TagLib's Latin-1.
-class TLegacyStringHandler : public TagLib::ID3v1::StringHandler {
+// Writes version-1 texts in a code page of the tagger's system instead of
+// TagLib's Latin-1.
+class TCodePageStringHandler : public TagLib::ID3v1::StringHandler {
 public:
+  explicit TCodePageStringHandler(int CodePage) : FCodePage(CodePage) {}
   TagLib::ByteVector render(const TagLib::String& Text) const override
   {
-    const QByteArray Bytes = EncodeAnsiReplacing(QString::fromStdWString(Text.toWString()));
+    if (FCodePage == Mp3Files::Utf8Tags)
+      return Text.data(TagLib::String::UTF8);
+    const QByteArray Bytes = EncodeCodePageReplacing(QString::fromStdWString(Text.toWString()), FCodePage);
     return TagLib::ByteVector(Bytes.constData(), static_cast<unsigned int>(Bytes.size()));
   }
+
+private:
+  int FCodePage;
 };
 
 TagLib::String TagText(const QString& Text)
@@ -51,10 +57,11 @@ void Write(const QString& Path, int Frames)
     throw std::runtime_error("cannot write the MP3 file");
 }
 
-void TagVersion1(const QString& Path, const QString& Title, const QString& Artist)
+void TagVersion1(const QString& Path, const QString& Title, const QString& Artist, int CodePage)
 {
-  static const TLegacyStringHandler Handler;
-  TagLib::ID3v1::Tag::setStringHandler(&Handler);
+  const TCodePageStringHandler Handler(CodePage);
+  if (CodePage != Latin1Tags)
+    TagLib::ID3v1::Tag::setStringHandler(&Handler);
   Save(Path, TagLib::MPEG::File::ID3v1, Title, Artist);
   TagLib::ID3v1::Tag::setStringHandler(nullptr);
 }

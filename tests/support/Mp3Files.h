@@ -39,9 +39,15 @@ inline QByteArray SilentFramesAt(int Kbps, int Frames)
 // Writes Frames silent frames to Path.
 void Write(const QString& Path, int Frames);
 
-// Adds an ID3 version 1 tag (title and artist in the legacy code page) or a
-// version 2 tag through TagLib.
-void TagVersion1(const QString& Path, const QString& Title, const QString& Artist);
+// Code pages a tagger writes version-1 tags in: TagLib's own Latin-1, UTF-8
+// as some taggers write it, or any other Windows code page (949 as Korean
+// players wrote them).
+constexpr int Latin1Tags = 28591;
+constexpr int Utf8Tags = 65001;
+
+// Adds an ID3 version 1 tag (title and artist in CodePage) or a version 2
+// tag through TagLib.
+void TagVersion1(const QString& Path, const QString& Title, const QString& Artist, int CodePage = Latin1Tags);
 void TagVersion2(const QString& Path, const QString& Title, const QString& Artist);
 
 } // namespace Mp3Files
