@@ -206,7 +206,6 @@ public:
   void OpenActiveMember(const QString& TableName) override;
   QString AskSaveFileName(const QString& Title, const QString& Filter, const QString& DefaultExt, const QString& Folder,
                           const QString& Proposed) override;
-  bool LoadFromQuorvelFile(const QString& FileName) override;
   void ShowProgressPanel(int Max) override;
   void SetProgressPanelPosition(int Position) override;
   void HideProgressPanel() override;

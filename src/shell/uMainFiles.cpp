@@ -230,20 +230,6 @@ bool TfrmMain::TakeReadPages(TKXStagedPages& Staged, bool WholeRecords)
   return true;
 }
 
-bool TfrmMain::LoadFromQuorvelFile(const QString& FileName)
-{
-  bool AsContainer = true;
-  const QString DocumentName = QFileInfo(FDocument.IsOpen() ? FDocument.FileName() : FileName).fileName();
-  const std::unique_ptr<TKXStagedPages> Staged = ReadDesignPages(FileName, AsContainer, DocumentName);
-  if (!Staged || !TakeReadPages(*Staged, AsContainer))
-    return false;
-  if (AsContainer)
-    return true;
-  // A version-5 or version-6 file is read by the page; the document's name tells the caller.
-  TakeOnePageFile(FileName);
-  return false;
-}
-
 void TfrmMain::TakeOnePageFile(const QString& FileName)
 {
   SetNewFileVerAutoSave(FDocument.ShownFileName(), GetFileExtWithoutDot(FileName));

@@ -106,10 +106,6 @@ void TfrmMain::BuildPageView()
   FDesigner->LabelImages().SetPreviewLabelSheetSize(FStrip->width() - 3, FStrip->height() - 3);
 
   FDesigner->Events().ChangeModified = [this](TKXDesigner* Sender) { KXDesignerChangeModified(Sender); };
-  FDesigner->Events().AfterLoadFromFile = [this](TKXDesigner* Sender) {
-    FDataCommands->RelinkReadPage(Sender->Page());
-  };
-  FDesigner->Events().LoadFromQuorvelFile = [this](const QString& FileName) { return LoadFromQuorvelFile(FileName); };
   FDesigner->Events().OnResize = [this](TKXDesigner* Sender) { KXDesignerOnResize(Sender); };
   FDesigner->Events().AfterSelectedChange = [this](TKXDesigner* Sender, const std::vector<TObjectOrGroup>& Objects,
                                                    int Count) {

@@ -214,10 +214,6 @@ bool TKXPageFiles::LoadFromKXStream(QIODevice& Stream, uint16_t wVer, qint64 End
     View->LabelsRead(Result.PerLabel ? TKXLabelsRead::AllLabels : TKXLabelsRead::CurrentLabel);
   FPage.MarkReadFromOld5File(false);
   FPage.SetModified(false);
-  // The host sees also a partly read page, whose data link it may reopen;
-  // once it has linked the page's records, data pictures get their copies.
-  if (View)
-    View->PageRead(Result.Read);
   return Result.Read;
 }
 
@@ -325,22 +321,14 @@ bool TKXPageFiles::LoadFromFile(const QString& FileName)
   TDesignFileHead Head;
   if (!ReadFileHead(Reader, Head))
     Head.Signature.clear();
-  TKXPageView* View = FPage.View();
   switch (Head.FileKind()) {
   case TDesignFileKind::NotDesign:
-    if (View)
-      View->NotDesignFile();
+  case TDesignFileKind::Container:
     return false;
   case TDesignFileKind::Version5:
     return ConvertOldVersionKvnFile(FileName);
-  case TDesignFileKind::Version6: {
-    const bool Converted = ConvertOld6VersionKvnFile(FileName);
-    if (Converted && View)
-      View->PageRead(false);
-    return Converted;
-  }
-  case TDesignFileKind::Container:
-    return View && View->OpenContainer(FileName);
+  case TDesignFileKind::Version6:
+    return ConvertOld6VersionKvnFile(FileName);
   case TDesignFileKind::OnePage:
     break;
   }
@@ -421,8 +409,6 @@ bool TKXPageFiles::ReadOnePage(TLittleEndianReader& Reader, bool WholePage, bool
   }
   FPage.MarkReadFromOld5File(false);
   FPage.SetModified(false);
-  if (View)
-    View->PageRead(false);
   return Read;
 }
 
@@ -448,7 +434,5 @@ bool TKXPageFiles::ConvertOldVersionKvnFile(const QString& FileName)
   }
   FPage.SetModified(false);
   FPage.MarkReadFromOld5File(true);
-  if (FPage.View())
-    FPage.View()->PageRead(false);
   return Read;
 }

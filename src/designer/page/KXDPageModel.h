@@ -95,14 +95,6 @@ public:
   // The objects read become the selection.
   virtual void SelectObjects(const std::vector<TKXGraphic*>& /*Objects*/) {}
   virtual TKXSelectionParts SelectionParts() const { return {}; }
-  // A page was read, whole or not; a page record read whole asks for its
-  // data pictures' copies (MakeImageCopies).
-  virtual void PageRead(bool /*MakeImageCopies*/) {}
-  // A design container was named where a file of one page was expected:
-  // the view's host reads it; false when nothing read it.
-  virtual bool OpenContainer(const QString& /*FileName*/) { return false; }
-  // The file named to read is no design file.
-  virtual void NotDesignFile() {}
 };
 
 // The content of one design page without any widget: its objects in

@@ -53,9 +53,6 @@ struct TKXDesignerEvents {
   std::function<void(TKXDesigner*, int Steps)> OnZoomWheel;
   std::function<void(TKXDesigner*, const TKXUndoSteps&, int)> AfterUndoInfoChange;
   std::function<void(TKXDesigner*)> ChangeClipboard;
-  // A current design container named to LoadFromFile is read by the host.
-  std::function<bool(const QString&)> LoadFromQuorvelFile;
-  std::function<void(TKXDesigner*)> AfterLoadFromFile;
 };
 
 // A run making copies of data pictures.
@@ -117,9 +114,6 @@ public:
   void LabelMoved(int Source, int Target) override;
   void SelectObjects(const std::vector<TKXGraphic*>& Objects) override;
   TKXSelectionParts SelectionParts() const override;
-  void PageRead(bool MakeImageCopies) override;
-  bool OpenContainer(const QString& FileName) override;
-  void NotDesignFile() override;
 
   // The in-place text editor, laid over a text object on the viewport.
   TKXInPlaceEditor* InPlaceEditor() override { return this; }
