@@ -337,7 +337,7 @@ void TfrmMain::KXDesignerRefreshApply(int nIdx)
     return;
   const TKXSheetInfo& Stock = FStrip->SheetInfo();
   if (Stock.LabelRows > 0 && Stock.LabelCols > 0)
-    Designer->Page().RenewStock(Stock);
+    Designer->Page().StartOnStock(SheetChoiceFor(Designer->Page(), Stock));
   if (Stock.MixLBLCnt > 0) {
     if (HasPictureShapes(Stock.MixLBLInfo))
       FStockCommands->RefreshMixImageNames(Stock.LabelName, nIdx);

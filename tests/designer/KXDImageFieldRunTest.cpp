@@ -192,7 +192,7 @@ TEST_F(ImageFieldRun, APageWithoutAViewFindsTheSurfacesCopies)
   TKXPageModel Bare;
   Bare.LabelFiles().StoreIn(Designer.Page().LabelFiles().Folder());
   Bare.NameOpenDesign(Designer.Page().OpenDesignName());
-  Bare.CopyStock(Designer.Page().Stock());
+  Bare.PutBackStock(Designer.Page().Stock());
   const QString Copy = Bare.ImageFieldCopies().CreateConvertedFileName(Jpeg, Eighth);
   EXPECT_FALSE(Copy.isEmpty());
   EXPECT_EQ(Copy, CopyOf(Jpeg));

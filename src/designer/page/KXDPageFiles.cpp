@@ -122,7 +122,7 @@ bool ReadFileHead(TLittleEndianReader& Reader, TDesignFileHead& Head)
 
 void TKXPageFiles::TakeSheetHeader(const TSheetHeaderRecord& Header)
 {
-  ApplySheetHeader(FPage, Header, {FPage.TakesOrientation(), FPage.ImageDir()});
+  ApplySheetHeader(FPage, Header);
 }
 
 void TKXPageFiles::SetDesignTypeOnReading(TDesignType Stored)
@@ -173,8 +173,7 @@ void TKXPageFiles::ReadLabelEntries(TLittleEndianReader& Reader, bool Old6)
   FPage.SetCurrentLayer(Layer);
 }
 
-TKXPageRecordRead TKXPageFiles::ReadPageRecord(QIODevice& Stream, uint16_t wVer, qint64 End,
-                                               const TKXHeaderReading& Reading)
+TKXPageRecordRead TKXPageFiles::ReadPageRecord(QIODevice& Stream, uint16_t wVer, qint64 End)
 {
   FPage.UseStreamVersion(wVer);
   TLittleEndianReader Reader(Stream, End);
@@ -183,13 +182,13 @@ TKXPageRecordRead TKXPageFiles::ReadPageRecord(QIODevice& Stream, uint16_t wVer,
     const uint8_t Kind = Reader.ReadByte();
     if (Kind == TKXPageModel::DatabaseLinkedKind) {
       SetDesignTypeOnReading(TDesignType::dtKVN);
-      ApplySheetHeader(FPage, ReadSheetHeader(Reader, FPage, FPage.StreamContext()), Reading);
+      TakeSheetHeader(ReadSheetHeader(Reader, FPage, FPage.StreamContext()));
       std::vector<TKXGraphic*> Objects;
       TKXObjectStream(FPage).LoadObject(Reader, FPage.LabelFiles().StreamSettings(), Objects);
       Result.Read = true;
     } else if (Kind >= PerLabelKind && Kind <= LastPerLabelKind) {
       SetDesignTypeOnReading(TDesignType::dtKVM);
-      ApplySheetHeader(FPage, ReadSheetHeader(Reader, FPage, FPage.StreamContext()), Reading);
+      TakeSheetHeader(ReadSheetHeader(Reader, FPage, FPage.StreamContext()));
       ReadLabelEntries(Reader, false);
       Result.Read = true;
       Result.PerLabel = true;
@@ -208,7 +207,7 @@ TKXPageRecordRead TKXPageFiles::ReadPageRecord(QIODevice& Stream, uint16_t wVer,
 bool TKXPageFiles::LoadFromKXStream(QIODevice& Stream, uint16_t wVer, qint64 End)
 {
   FPage.Clear();
-  const TKXPageRecordRead Result = ReadPageRecord(Stream, wVer, End, {FPage.TakesOrientation(), FPage.ImageDir()});
+  const TKXPageRecordRead Result = ReadPageRecord(Stream, wVer, End);
   TKXPageView* View = FPage.View();
   if (View && Result.Read)
     View->LabelsRead(Result.PerLabel ? TKXLabelsRead::AllLabels : TKXLabelsRead::CurrentLabel);

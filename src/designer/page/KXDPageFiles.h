@@ -62,7 +62,7 @@ public:
   // The page record alone, onto the page as it is: nothing is cleared and
   // the view hears nothing. Not read for another kind and for a damaged
   // record, whose objects read so far stay.
-  TKXPageRecordRead ReadPageRecord(QIODevice& Stream, uint16_t wVer, qint64 End, const TKXHeaderReading& Reading);
+  TKXPageRecordRead ReadPageRecord(QIODevice& Stream, uint16_t wVer, qint64 End);
 
 private:
   // Reads label entries to the end of a per-label record into the label

@@ -182,8 +182,6 @@ public:
   long double LabelHeight() const { return LabelHeightOf(FPage->Stock().SheetInfo); }
   long double LabelLeft() const { return (FPage->Stock().SheetInfo.SheetWidth - LabelWidth()) / 2; }
   long double LabelTop() const { return (FPage->Stock().SheetInfo.SheetHeight - LabelHeight()) / 2; }
-  // Takes a stock for the page; a stock without labels is refused with a message.
-  bool ApplySheetInfo(const TKXSheetInfo& Info);
   int MixLblNo() const { return FPage->Stock().MixLblNo; }
   void SetMixLblNo(int Value);
   // The shape of a mixed sheet whose outline clips what prints next, so that
