@@ -1,6 +1,7 @@
 #include "common/KXLanguageResource.h"
 #include "common/uCommonMessages.h"
 #include "datamerge/KXStockCopy.h"
+#include "designer/page/KXDesignReading.h"
 #include "designer/view/KXDObjectCreation.h"
 #include "designer/view/KXDPvLabel.h"
 #include "designer/view/KXDRuler.h"
@@ -130,17 +131,12 @@ void TfrmMain::BuildPageView()
 
 std::unique_ptr<TKXPageModel> TfrmMain::NewPageModel(int PageNo) const
 {
-  auto Page = std::make_unique<TKXPageModel>();
+  std::unique_ptr<TKXPageModel> Page = MakeDesignPage(PageNo, Settings.KXTempDir);
   Page->SetServices(FPageServices);
   Page->SetPixelsPerInch(FDesigner->PixelsPerInch());
-  Page->LabelFiles().NumberPage(PageNo + 1);
   Page->Undo().SetMaxUndoLevel(mnMaxUndoLevel);
   Page->SetTextBorder({Settings.ShowTextBorder, Settings.TextBorderLength, Settings.TextBorderColor});
-  Page->SetDesignType(TDesignType::dtKVF);
-  Page->ReadPagesAs(TDesignType::dtKVF);
-  Page->LabelFiles().StoreIn(Settings.KXTempDir);
   Page->UseStockPicturesIn(Settings.KXImageDir);
-  Page->FollowStoredOrientation();
   const bool Landscape = Page->Stock().Orientation == QPageLayout::Landscape;
   Page->SetPrinterOffsets(Settings.PrinterLeftMargin(Landscape), Settings.PrinterTopMargin(Landscape));
   return Page;
