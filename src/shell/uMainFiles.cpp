@@ -80,7 +80,7 @@ void TfrmMain::WireFileCommands()
     connect(Sample, &QAction::triggered, this, &TfrmMain::btnSampleDesignClick);
   if (QAction* SaveAs = Action(QStringLiteral("btnSaveAs")))
     connect(SaveAs, &QAction::triggered, this, &TfrmMain::FileSaveAsCmdExecute);
-  FRecentFilesPage = new TKXRecentFilesPage(*this, FBackstage);
+  FRecentFilesPage = new TKXRecentFilesPage(*this, FBackstage, this);
 }
 
 // ---------------------------------------------------------------- saving
@@ -509,6 +509,7 @@ void TfrmMain::LoadRecentLists()
 
 int TfrmMain::RecentOpenQuorvelFile(const QString& FileName)
 {
+  mstrRecent = FileName;
   if (FileName.isEmpty())
     return 0;
   if (!QFileInfo::exists(FileName)) {
