@@ -103,7 +103,7 @@ struct TPhotoPage {
 
   explicit TPhotoPage(const QString& TempName)
   {
-    Designer.ApplySheetInfo(AddressStock());
+    TakeSheet(Designer.Page(), AddressStock());
     if (!TempName.isEmpty()) {
       Designer.Page().LabelFiles().StoreIn(Photos().Folder() + QLatin1Char('/') + TempName + QLatin1Char('/'));
       QDir().mkpath(Designer.Page().LabelFiles().Folder());

@@ -1,5 +1,6 @@
 #include "designer/EveryKindLabel.h"
 #include "designer/view/KXDesigner.h"
+#include "support/AddressStock.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -27,10 +28,7 @@ struct TThirtyLabels {
     Info.LeftMargin = Info.RightMargin = 4.8L;
     Info.TopMargin = Info.BottomMargin = 12.7L;
     Info.DistRows = 3.2L;
-    Page.ApplySheetInfo(Info);
-    Page.SetMixLblNo(1);
-    Page.Sheet().SetVisible(true);
-    Page.SetPrinterOrientation(QPageLayout::Portrait);
+    TakeSheet(Page.Page(), Info);
     Page.Page().LabelFiles().StoreIn(Temp.path() + QLatin1Char('/'));
     Page.LabelImages().CreateLabelImage = true;
     Page.LabelImages().SetPreviewLabelSheetSize(177, 253);

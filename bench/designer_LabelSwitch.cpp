@@ -23,8 +23,7 @@ struct TFilledPage {
     Designer.Page().LabelFiles().StoreIn(Temp.path() + "/");
     Designer.Page().LabelFiles().NumberPage(1);
     Designer.Page().FollowStoredOrientation();
-    Designer.ApplySheetInfo(AddressStock());
-    Designer.Sheet().SetVisible(true);
+    TakeSheet(Designer.Page(), AddressStock());
     Strip.SetDesigner(&Designer);
     for (int Label = 1; Label <= LabelCount; ++Label) {
       Strip.SelectLabel(Label);

@@ -2,6 +2,7 @@
 #include "designer/view/KXDesigner.h"
 #include "designer/view/KXDesignerGestures.h"
 #include "document/KXDLabel.h"
+#include "support/AddressStock.h"
 
 #include <QImage>
 #include <QPainter>
@@ -23,10 +24,7 @@ std::unique_ptr<TKXDesigner> MakePage(int Zoom)
   Info.SheetWidth = 210;
   Info.SheetHeight = 297;
   Info.LabelRows = Info.LabelCols = 1;
-  Designer->ApplySheetInfo(Info);
-  Designer->SetMixLblNo(1);
-  Designer->Sheet().SetVisible(true);
-  Designer->SetPrinterOrientation(QPageLayout::Portrait);
+  TakeSheet(Designer->Page(), Info);
   for (int i = 0; i < 500; ++i) {
     // Texts between rectangles, rounded rectangles, ellipses, gradients and arrows in turn.
     static constexpr TObjectType Kinds[] = {TObjectType::otRect,     TObjectType::otLabel,   TObjectType::otRoundRect,

@@ -27,7 +27,7 @@ struct TDesign {
       auto Page = std::make_unique<TKXDesigner>();
       Page->Page().LabelFiles().StoreIn(Folder.path() + QLatin1Char('/'));
       Page->Page().LabelFiles().NumberPage(n + 1);
-      Page->ApplySheetInfo(AddressStock());
+      TakeSheet(Page->Page(), AddressStock());
       Page->Page().MoveLinkedFile(QStringLiteral("members.sqlite"));
       for (int i = 0; i < ObjectsPerPage; ++i) {
         auto Object = NewDesignObject(i % 3 == 0 ? TObjectType::otRect : TObjectType::otLabel, Page->Page());

@@ -1,6 +1,15 @@
 #pragma once
 
+#include "designer/page/KXDPageModel.h"
 #include "designer/page/KXDSheetInfo.h"
+
+// The page takes sheet Info in portrait as the stock commands give it.
+inline void TakeSheet(TKXPageModel& Page, const TKXSheetInfo& Info)
+{
+  TKXStockChoice Choice;
+  Choice.SheetInfo = Info;
+  Page.TakeStock(Choice);
+}
 
 // The 30-up US letter address stock (3 across, 10 down) the benches print on.
 inline TKXSheetInfo AddressStock()

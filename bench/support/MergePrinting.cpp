@@ -49,9 +49,7 @@ void WriteMergeDesign(const QString& DesignFile, const QString& Folder, const QS
   Designer.Page().FollowStoredOrientation();
   Designer.Page().LabelFiles().StoreIn(Folder + QLatin1Char('/'));
   Designer.Page().LabelFiles().NumberPage(1);
-  Designer.ApplySheetInfo(AddressStock());
-  Designer.SetMixLblNo(1);
-  Designer.SetPrinterOrientation(QPageLayout::Portrait);
+  TakeSheet(Designer.Page(), AddressStock());
   Designer.Page().NameLinkedData(DataFile, Table);
   const long double Left = 3;
   for (const TMergedLine& Line : Lines) {

@@ -87,9 +87,6 @@ public:
   virtual QString AskSaveFileName(const QString& Title, const QString& Filter, const QString& DefaultExt,
                                   const QString& Folder, const QString& Proposed) = 0;
 
-  // The design container reader; true when the container was read.
-  virtual bool LoadFromQuorvelFile(const QString& FileName) = 0;
-
   // The progress panel over the page that the image-field copies use when a
   // page was opened straight from a file; the user's Stop sets the page's
   // abort flag.

@@ -47,8 +47,8 @@ TKXPageModel& TKXDesignDocument::AddPage()
   // A page added to a design is of the design's kind, on its stock.
   if (const TKXPageModel* First = PageOrFirst(0); First != nullptr && First->Stock().Look.Shown) {
     Made->SetDesignType(First->DesignType());
-    Made->CopyStock(First->Stock());
-    Made->RenewStock(First->Stock().SheetInfo);
+    Made->PutBackStock(First->Stock());
+    Made->StartOnStock(SheetChoiceFor(*Made, First->Stock().SheetInfo));
   }
   return Add(std::move(Made));
 }

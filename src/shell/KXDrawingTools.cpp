@@ -14,8 +14,9 @@
 #include "editors/KXPictureFit.h"
 #include "editors/UJSpecialCharacter.h"
 #include "printengine/KXPTextMetrics.h"
-#include "shell/uMain.h"
+#include "shell/KXCommandHost.h"
 #include "shell/uMainRibbon.h"
+#include "shell/uMainSettings.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -108,8 +109,8 @@ constexpr int ClipArtToolTag = 94;
 
 } // namespace
 
-TKXDrawingTools::TKXDrawingTools(TfrmMain& Main, TMainControls& Controls)
-    : QObject(&Main), FMain(Main), FControls(Controls)
+TKXDrawingTools::TKXDrawingTools(TKXCommandHost& Host, TMainControls& Controls, QAction& SpecialCharacter)
+    : QObject(Host.Window()), FHost(Host), FControls(Controls)
 {
   for (const TDrawTool& Tool : DrawTools(FControls)) {
     for (QObject* Control : Tool.Controls) {
@@ -128,13 +129,12 @@ TKXDrawingTools::TKXDrawingTools(TfrmMain& Main, TMainControls& Controls)
     Control->setProperty("Kind", static_cast<int>(ot::otLabel));
   connect(FControls.btnHeightLabel, &QAbstractButton::clicked, this, [this] { btnHeightLabelClick(); });
   connect(FControls.lbtnHeightLabel, &QAction::triggered, this, [this] { btnHeightLabelClick(); });
-  connect(FMain.Action(QStringLiteral("lbtnSpecialCharacter")), &QAction::triggered, this,
-          &TKXDrawingTools::lbtnSpecialCharacterClick);
+  connect(&SpecialCharacter, &QAction::triggered, this, &TKXDrawingTools::lbtnSpecialCharacterClick);
 }
 
 bool TKXDrawingTools::ObjectKindAvailable(TObjectType Kind) const
 {
-  TKXDesigner* Designer = FMain.CurrentDesigner();
+  TKXDesigner* Designer = FHost.CurrentDesigner();
   return Designer != nullptr && NewDesignObject(Kind, Designer->Page()) != nullptr;
 }
 
@@ -155,22 +155,22 @@ void TKXDrawingTools::ShowDrawTool(TObjectType Kind)
 
 void TKXDrawingTools::DrawToolSelected(QObject* Sender)
 {
-  TKXDesigner* Designer = FMain.CurrentDesigner();
+  TKXDesigner* Designer = FHost.CurrentDesigner();
   if (Designer == nullptr || Sender == nullptr)
     return;
   // Focus taken from an open in-place editor would end its typing.
   if (Designer->isVisible() && !Designer->PropertyEditing())
     Designer->setFocus();
   const std::optional<TDrawTool> Tool = ToolOfTag(FControls, Sender->property("Tag").toInt());
-  if (FMain.mbChangeDesignerDrawObjectType && Tool && Tool->Tag == ClipArtToolTag) {
-    const bool Local = HasLocalClipArt(FMain.Settings.KX9Dir);
+  if (FToolTakenBySurface && Tool && Tool->Tag == ClipArtToolTag) {
+    const bool Local = HasLocalClipArt(FHost.MainSettings().KX9Dir);
     Designer->Page().SetLocalClipArt(Local);
     if (!Local && !CheckInternetConnection()) {
-      ShowCatalogMessage(3, &FMain);
+      ShowCatalogMessage(3, FHost.Window());
       return;
     }
   }
-  if (FMain.mbChangeDesignerDrawObjectType && Tool && Tool->Tag != 0)
+  if (FToolTakenBySurface && Tool && Tool->Tag != 0)
     Designer->SetDrawObjectType(Tool->Kind);
 
   const TObjectType Kind = Designer->DrawObjectType();
@@ -190,13 +190,13 @@ void TKXDrawingTools::DrawToolSelected(QObject* Sender)
     const int Y = Designer->Sheet().PaintBox().Bounds().Top + 5;
     AddNewKXObjects(X, Y, Y + H, X + W);
   }
-  Designer->SetClipping(FMain.Settings.ClippingScreenEnabled);
+  Designer->SetClipping(FHost.MainSettings().ClippingScreenEnabled);
   ShowDrawTool(Designer->DrawObjectType());
 }
 
 void TKXDrawingTools::AddNewKXObjects(int X, int Y, int Bottom, int Right)
 {
-  TKXDesigner* Designer = FMain.CurrentDesigner();
+  TKXDesigner* Designer = FHost.CurrentDesigner();
   if (Designer == nullptr)
     return;
   const TObjectType Kind = Designer->DrawObjectType();
@@ -228,7 +228,7 @@ void TKXDrawingTools::AddNewKXObjects(int X, int Y, int Bottom, int Right)
   // A track list keeps the monospaced font its columns were laid out in.
   if (Text != nullptr && IsOneOf(Kind, {ot::otLabel, ot::otData, ot::otDF, ot::otRichLabel})) {
     StartNewText(*Designer, *Text);
-    TMainRibbon::ShowInBoxes(FControls.cbFontSize, QString::number(FMain.Settings.mnUseFontSize));
+    TMainRibbon::ShowInBoxes(FControls.cbFontSize, QString::number(FHost.MainSettings().mnUseFontSize));
   }
   if (auto* TrackList = dynamic_cast<TKXAutoCD*>(Made)) {
     TrackList->PlaceAsNewList();
@@ -252,10 +252,10 @@ void TKXDrawingTools::StartNewText(TKXDesigner& Designer, TKXCustomLabel& Text) 
 {
   Text.SetAutoSize(false);
   Text.SetWordWrap(true);
-  if (!FMain.Settings.mstrUseFont.isEmpty())
-    Text.SetFontName(FMain.Settings.mstrUseFont);
-  if (FMain.Settings.mnUseFontSize > 0)
-    Text.SetFontSize(FMain.Settings.mnUseFontSize);
+  if (!FHost.MainSettings().mstrUseFont.isEmpty())
+    Text.SetFontName(FHost.MainSettings().mstrUseFont);
+  if (FHost.MainSettings().mnUseFontSize > 0)
+    Text.SetFontSize(FHost.MainSettings().mnUseFontSize);
   Designer.UpdateSelectedObject(&Text);
 }
 
@@ -269,7 +269,7 @@ void TKXDrawingTools::ReturnToSelectionTool(TKXDesigner& Designer)
 
 void TKXDrawingTools::btnHeightLabelClick()
 {
-  TKXDesigner* Designer = FMain.CurrentDesigner();
+  TKXDesigner* Designer = FHost.CurrentDesigner();
   if (Designer == nullptr)
     return;
   // The label is made directly: choosing the tool on the surface first would
@@ -284,8 +284,8 @@ void TKXDrawingTools::btnHeightLabelClick()
   }
   Text->SetAutoSize(false);
   Text->SetWordWrap(true);
-  if (!FMain.Settings.mstrUseFont.isEmpty())
-    Text->SetFontName(FMain.Settings.mstrUseFont);
+  if (!FHost.MainSettings().mstrUseFont.isEmpty())
+    Text->SetFontName(FHost.MainSettings().mstrUseFont);
   Text->SetCaption(VerticalStringText);
   // Its menu item and dialog name it for what it is, not as the plain text it is made of.
   Text->SetObjectName(VerticalStringName);
@@ -301,7 +301,7 @@ void TKXDrawingTools::btnHeightLabelClick()
 
 void TKXDrawingTools::FitNewPictureToLabel(TKXImage& Picture)
 {
-  TKXDesigner* Designer = FMain.CurrentDesigner();
+  TKXDesigner* Designer = FHost.CurrentDesigner();
   if (Designer == nullptr)
     return;
   bool Changed = FitPictureToLabel(Picture, Designer->Zoom(), Designer->LabelWidth());
@@ -314,7 +314,7 @@ void TKXDrawingTools::FitNewPictureToLabel(TKXImage& Picture)
 
 bool TKXDrawingTools::KeepInsideLabel(TKXGraphic& Object)
 {
-  TKXDesigner* Designer = FMain.CurrentDesigner();
+  TKXDesigner* Designer = FHost.CurrentDesigner();
   if (Designer == nullptr)
     return false;
   const TKXLabelSize Label = Designer->Page().LabelSize();
@@ -337,30 +337,30 @@ bool TKXDrawingTools::KeepInsideLabel(TKXGraphic& Object)
 
 void TKXDrawingTools::KXDesignerAfterDrawObjectTypeChange(TKXDesigner*, TObjectType ObjectType)
 {
-  FMain.mbChangeDesignerDrawObjectType = false;
+  FToolTakenBySurface = false;
   if (const std::optional<TDrawTool> Tool = MirroredToolOf(FControls, ObjectType))
     DrawToolSelected(Tool->Controls[0]);
-  FMain.mbChangeDesignerDrawObjectType = true;
+  FToolTakenBySurface = true;
 }
 
 void TKXDrawingTools::lbtnSpecialCharacterClick()
 {
-  TKXDesigner* Designer = FMain.CurrentDesigner();
+  TKXDesigner* Designer = FHost.CurrentDesigner();
   if (Designer == nullptr)
     return;
   const std::vector<TObjectOrGroup>& Selected = Designer->SelectedObjects();
   if (Selected.empty()) {
-    ShowCatalogMessage(15, &FMain);
+    ShowCatalogMessage(15, FHost.Window());
     return;
   }
   if (Selected.size() > 1) {
-    ShowCatalogMessage(73, &FMain);
+    ShowCatalogMessage(73, FHost.Window());
     return;
   }
   TKXGraphic* const* Object = std::get_if<TKXGraphic*>(&Selected.front());
   auto* Text = Object != nullptr ? dynamic_cast<TKXCustomLabel*>(*Object) : nullptr;
   if (Text == nullptr || Text->ObjectType() != TObjectType::otLabel) {
-    ShowCatalogMessage(74, &FMain);
+    ShowCatalogMessage(74, FHost.Window());
     return;
   }
   // Typing in place ends first, so the window adds to the text the page holds.
@@ -369,6 +369,6 @@ void TKXDrawingTools::lbtnSpecialCharacterClick()
   Designer->setFocus();
   Designer->UnselectAll();
   Designer->AddSelectedObject(Text);
-  TfrmJSpecialCharacter Window(&FMain);
+  TfrmJSpecialCharacter Window(FHost.Window());
   Window.ShowSpeicalFontInput(Designer, Text);
 }

@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-class TfrmMain;
+class QAction;
+class TKXCommandHost;
 class TKXCustomLabel;
 class TKXDesigner;
 class TKXGraphic;
@@ -17,8 +18,9 @@ enum class TObjectType : uint8_t;
 class TKXDrawingTools : public QObject {
   Q_OBJECT
 public:
-  // Gives every tool control its Tag and kind and connects it.
-  TKXDrawingTools(TfrmMain& Main, TMainControls& Controls);
+  // Gives every tool control its Tag and kind and connects them, and the
+  // special-character command.
+  TKXDrawingTools(TKXCommandHost& Host, TMainControls& Controls, QAction& SpecialCharacter);
 
   // Sender is a tool control carrying its Tag.
   void DrawToolSelected(QObject* Sender);
@@ -46,6 +48,8 @@ private:
   // In single-draw mode the surface goes back to the selection tool.
   static void ReturnToSelectionTool(TKXDesigner& Designer);
 
-  TfrmMain& FMain;
+  TKXCommandHost& FHost;
   TMainControls& FControls;
+  // Off while the tools follow a tool the surface chose itself.
+  bool FToolTakenBySurface = true;
 };

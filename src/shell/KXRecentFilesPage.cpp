@@ -4,7 +4,6 @@
 #include "common/UDataManagement.h"
 #include "platform/db/DbError.h"
 #include "shell/KXRecentLists.h"
-#include "shell/uMain.h"
 #include "shell/uSelectSheet.h"
 
 #include <QDateTime>
@@ -31,7 +30,8 @@ template <typename TWork> void Kept(TWork&& Work)
 
 } // namespace
 
-TKXRecentFilesPage::TKXRecentFilesPage(TfrmMain& Main, QTabWidget* Backstage) : QObject(&Main), FMain(Main)
+TKXRecentFilesPage::TKXRecentFilesPage(TKXRecentFilesHost& Host, QTabWidget* Backstage, QObject* Parent)
+    : QObject(Parent), FHost(Host)
 {
   auto* Page = new QWidget;
   Page->setObjectName(QStringLiteral("bvsOpen"));
@@ -47,15 +47,11 @@ TKXRecentFilesPage::TKXRecentFilesPage(TfrmMain& Main, QTabWidget* Backstage) : 
   FClear->setEnabled(false);
   Column->addWidget(FClear, 0, Qt::AlignLeft);
   Backstage->insertTab(0, Page, QStringLiteral("Open"));
-  connect(Open, &QPushButton::clicked, &FMain, &TfrmMain::btnFileOpenClick);
+  connect(Open, &QPushButton::clicked, this, [this] { FHost.btnFileOpenClick(); });
   connect(FClear, &QPushButton::clicked, this, &TKXRecentFilesPage::btnRecentFileClearClick);
-  connect(FRecentFiles, &QListWidget::itemClicked, this,
-          [this](QListWidgetItem* Item) { FMain.mstrRecent = Item->data(Qt::UserRole).toString(); });
-  connect(FRecentFiles, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* Item) {
-    FMain.mstrRecent = Item->data(Qt::UserRole).toString();
-    FMain.RecentOpenQuorvelFile(FMain.mstrRecent);
-  });
-  FMain.SelectSheet()->OnClearRecentLabels = [this] { btnRecentLabelClearClick(); };
+  connect(FRecentFiles, &QListWidget::itemDoubleClicked, this,
+          [this](QListWidgetItem* Item) { FHost.RecentOpenQuorvelFile(Item->data(Qt::UserRole).toString()); });
+  FHost.SelectSheet()->OnClearRecentLabels = [this] { btnRecentLabelClearClick(); };
 }
 
 void TKXRecentFilesPage::AddDesignFile(const QString& FileName)
@@ -93,12 +89,12 @@ void TKXRecentFilesPage::FillRecentFiles()
 
 void TKXRecentFilesPage::AddLabelStock()
 {
-  if (frmDM == nullptr || !frmDM->connQuorvel.Connected() || !FMain.SelectSheet()->HasCurrentStock())
+  if (frmDM == nullptr || !frmDM->connQuorvel.Connected() || !FHost.SelectSheet()->HasCurrentStock())
     return;
   Kept([this] {
     TKXRecentLists(TKXUserDatabase::Tables())
-        .AddLabelStock(FMain.SelectSheet()->CurrentCompName(), FMain.SelectSheet()->CurrentTypeName(),
-                       FMain.SelectSheet()->CurrentLablName(), QDateTime::currentDateTime());
+        .AddLabelStock(FHost.SelectSheet()->CurrentCompName(), FHost.SelectSheet()->CurrentTypeName(),
+                       FHost.SelectSheet()->CurrentLablName(), QDateTime::currentDateTime());
   });
   Load();
 }
@@ -115,7 +111,7 @@ void TKXRecentFilesPage::Load()
     for (const TKXRecentStock& Row : Lists.LabelStocks())
       Stocks << QStringList{Row.Comp, Row.Type, Row.Code};
   });
-  FMain.SelectSheet()->SetRecentLabels(Stocks);
+  FHost.SelectSheet()->SetRecentLabels(Stocks);
   ShowRecentFiles();
 }
 
@@ -130,5 +126,5 @@ void TKXRecentFilesPage::btnRecentLabelClearClick()
 {
   if (frmDM != nullptr && frmDM->connQuorvel.Connected())
     Kept([] { TKXRecentLists(TKXUserDatabase::Tables()).ClearLabelStocks(); });
-  FMain.SelectSheet()->SetRecentLabels({});
+  FHost.SelectSheet()->SetRecentLabels({});
 }

@@ -6,7 +6,18 @@
 class QListWidget;
 class QPushButton;
 class QTabWidget;
-class TfrmMain;
+class TSelectSheetPage;
+
+// What the Open page asks of the window: the open command, opening a recent
+// design, and the stock page that lists the recent stocks.
+class TKXRecentFilesHost {
+public:
+  virtual ~TKXRecentFilesHost() = default;
+
+  virtual void btnFileOpenClick() = 0;
+  virtual int RecentOpenQuorvelFile(const QString& FileName) = 0;
+  virtual TSelectSheetPage* SelectSheet() const = 0;
+};
 
 // The backstage's Open page with the recently used design files, and the
 // recently used label stocks the stock page lists.
@@ -14,7 +25,7 @@ class TKXRecentFilesPage : public QObject {
   Q_OBJECT
 public:
   // Puts the Open page first on the backstage.
-  TKXRecentFilesPage(TfrmMain& Main, QTabWidget* Backstage);
+  TKXRecentFilesPage(TKXRecentFilesHost& Host, QTabWidget* Backstage, QObject* Parent);
 
   void AddDesignFile(const QString& FileName);
   // The stock chosen on the stock page joins the recent stocks.
@@ -28,7 +39,7 @@ private:
   void btnRecentFileClearClick();
   void btnRecentLabelClearClick();
 
-  TfrmMain& FMain;
+  TKXRecentFilesHost& FHost;
   QListWidget* FRecentFiles = nullptr;
   QPushButton* FClear = nullptr;
 };

@@ -6,15 +6,15 @@
 #include "common/uCommonMessages.h"
 #include "common/uFileDownLoad.h"
 #include "platform/DesktopServices.h"
-#include "shell/uMain.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
 #include <QProgressBar>
+#include <QWidget>
 
-TKXUpdateCommand::TKXUpdateCommand(TfrmMain& Main, QString ProgramFolder)
+TKXUpdateCommand::TKXUpdateCommand(QWidget& Main, QString ProgramFolder)
     : FMain(Main), FProgramFolder(std::move(ProgramFolder))
 {
 }

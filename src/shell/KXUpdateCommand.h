@@ -4,7 +4,7 @@
 
 #include <QString>
 
-class TfrmMain;
+class QWidget;
 
 // The update command: asks the update check whether the download server has
 // a newer release and, when the user agrees, closes the designer (asking to
@@ -13,7 +13,9 @@ class TfrmMain;
 // a window whose Close cancels it.
 class TKXUpdateCommand {
 public:
-  TKXUpdateCommand(TfrmMain& Main, QString ProgramFolder);
+  // Main is the designer's window: the check's boxes belong to it, and
+  // closing it ends the designer.
+  TKXUpdateCommand(QWidget& Main, QString ProgramFolder);
 
   void btnChkUpdateClick();
 
@@ -23,7 +25,7 @@ private:
   // the user kept the designer open or the launcher cannot start.
   void HandOverToLauncher(const QString& Release);
 
-  TfrmMain& FMain;
+  QWidget& FMain;
   QString FProgramFolder;
   // The check runs its downloads in an event loop of its own, where a
   // second press would start a second check.

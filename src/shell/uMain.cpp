@@ -198,7 +198,7 @@ void TfrmMain::BuildWindow()
 
 void TfrmMain::WireCommands()
 {
-  FDrawingTools = new TKXDrawingTools(*this, FControls);
+  FDrawingTools = new TKXDrawingTools(*this, FControls, *Action(QStringLiteral("lbtnSpecialCharacter")));
   FPackageFile = new TKXPackageFile(*this);
   FViewCommands = new TKXViewCommands(*this, FControls);
   FControls.scSkins->SetSkinNames(MainSkins::Captions());
@@ -288,7 +288,6 @@ void TfrmMain::FormCreate(const QStringList& Arguments)
     Page->LabelFiles().StoreIn(Settings.KXTempDir);
   SetDefaultPath(Settings);
 
-  mbChangeDesignerDrawObjectType = true;
   FDocument.SetFileName({});
   const QString FirstArgument = Arguments.value(0);
   mbDirectOpen = !Arguments.isEmpty() && FirstArgument != QStringLiteral("vez");

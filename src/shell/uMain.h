@@ -14,6 +14,7 @@
 #include "shell/KXPackageFile.h"
 #include "shell/KXPageCommands.h"
 #include "shell/KXPopupMenus.h"
+#include "shell/KXRecentFilesPage.h"
 #include "shell/KXStockCommands.h"
 #include "shell/KXTempFolder.h"
 #include "shell/KXViewCommands.h"
@@ -67,7 +68,8 @@ class TfrmMain : public QMainWindow,
                  public TKXStockCommandsHost,
                  public TKXDataCommandsHost,
                  public TKXPackageFileHost,
-                 public TKXPopupMenusHost {
+                 public TKXPopupMenusHost,
+                 public TKXRecentFilesHost {
   Q_OBJECT
 
 public:
@@ -113,7 +115,7 @@ public:
   // The save command; true when the document was saved.
   bool btnFileSaveClick();
   // The open command; opens the document's file without a dialog when mbDirectOpen.
-  void btnFileOpenClick();
+  void btnFileOpenClick() override;
   // The print command: opens the print window over every live page.
   void lbtnPrintClick();
   // Save As; true when the document was saved under the chosen name.
@@ -137,7 +139,8 @@ public:
   // Recent design files and label stocks.
   void AddRecentDesignFile(const QString& FileName);
   void LoadRecentLists();
-  int RecentOpenQuorvelFile(const QString& FileName);
+  int RecentOpenQuorvelFile(const QString& FileName) override;
+  // The recent design the user opened last.
   QString mstrRecent;
   // The sample-design command and the browser it asks (the online one
   // unless a test gives another); without a browser the command does nothing.
@@ -206,7 +209,6 @@ public:
   void OpenActiveMember(const QString& TableName) override;
   QString AskSaveFileName(const QString& Title, const QString& Filter, const QString& DefaultExt, const QString& Folder,
                           const QString& Proposed) override;
-  bool LoadFromQuorvelFile(const QString& FileName) override;
   void ShowProgressPanel(int Max) override;
   void SetProgressPanelPosition(int Position) override;
   void HideProgressPanel() override;
@@ -223,7 +225,6 @@ public:
   bool mbExcept = false;
   bool isChangeSheet = false;
   bool mbNowPrinting = false;
-  bool mbChangeDesignerDrawObjectType = false;
   bool isModified = false;
   int mnStateZoom = 0;
   QString mstrLblWidth;

@@ -80,7 +80,7 @@ void TfrmMain::WireFileCommands()
     connect(Sample, &QAction::triggered, this, &TfrmMain::btnSampleDesignClick);
   if (QAction* SaveAs = Action(QStringLiteral("btnSaveAs")))
     connect(SaveAs, &QAction::triggered, this, &TfrmMain::FileSaveAsCmdExecute);
-  FRecentFilesPage = new TKXRecentFilesPage(*this, FBackstage);
+  FRecentFilesPage = new TKXRecentFilesPage(*this, FBackstage, this);
 }
 
 // ---------------------------------------------------------------- saving
@@ -228,20 +228,6 @@ bool TfrmMain::TakeReadPages(TKXStagedPages& Staged, bool WholeRecords)
   FStrip->SyncFromDesigner();
   FStrip->MultiSelectInitialize();
   return true;
-}
-
-bool TfrmMain::LoadFromQuorvelFile(const QString& FileName)
-{
-  bool AsContainer = true;
-  const QString DocumentName = QFileInfo(FDocument.IsOpen() ? FDocument.FileName() : FileName).fileName();
-  const std::unique_ptr<TKXStagedPages> Staged = ReadDesignPages(FileName, AsContainer, DocumentName);
-  if (!Staged || !TakeReadPages(*Staged, AsContainer))
-    return false;
-  if (AsContainer)
-    return true;
-  // A version-5 or version-6 file is read by the page; the document's name tells the caller.
-  TakeOnePageFile(FileName);
-  return false;
 }
 
 void TfrmMain::TakeOnePageFile(const QString& FileName)
@@ -523,6 +509,7 @@ void TfrmMain::LoadRecentLists()
 
 int TfrmMain::RecentOpenQuorvelFile(const QString& FileName)
 {
+  mstrRecent = FileName;
   if (FileName.isEmpty())
     return 0;
   if (!QFileInfo::exists(FileName)) {

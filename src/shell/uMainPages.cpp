@@ -1,6 +1,7 @@
 #include "common/KXLanguageResource.h"
 #include "common/uCommonMessages.h"
 #include "datamerge/KXStockCopy.h"
+#include "designer/page/KXDesignReading.h"
 #include "designer/view/KXDObjectCreation.h"
 #include "designer/view/KXDPvLabel.h"
 #include "designer/view/KXDRuler.h"
@@ -106,10 +107,6 @@ void TfrmMain::BuildPageView()
   FDesigner->LabelImages().SetPreviewLabelSheetSize(FStrip->width() - 3, FStrip->height() - 3);
 
   FDesigner->Events().ChangeModified = [this](TKXDesigner* Sender) { KXDesignerChangeModified(Sender); };
-  FDesigner->Events().AfterLoadFromFile = [this](TKXDesigner* Sender) {
-    FDataCommands->RelinkReadPage(Sender->Page());
-  };
-  FDesigner->Events().LoadFromQuorvelFile = [this](const QString& FileName) { return LoadFromQuorvelFile(FileName); };
   FDesigner->Events().OnResize = [this](TKXDesigner* Sender) { KXDesignerOnResize(Sender); };
   FDesigner->Events().AfterSelectedChange = [this](TKXDesigner* Sender, const std::vector<TObjectOrGroup>& Objects,
                                                    int Count) {
@@ -134,17 +131,12 @@ void TfrmMain::BuildPageView()
 
 std::unique_ptr<TKXPageModel> TfrmMain::NewPageModel(int PageNo) const
 {
-  auto Page = std::make_unique<TKXPageModel>();
+  std::unique_ptr<TKXPageModel> Page = MakeDesignPage(PageNo, Settings.KXTempDir);
   Page->SetServices(FPageServices);
   Page->SetPixelsPerInch(FDesigner->PixelsPerInch());
-  Page->LabelFiles().NumberPage(PageNo + 1);
   Page->Undo().SetMaxUndoLevel(mnMaxUndoLevel);
   Page->SetTextBorder({Settings.ShowTextBorder, Settings.TextBorderLength, Settings.TextBorderColor});
-  Page->SetDesignType(TDesignType::dtKVF);
-  Page->ReadPagesAs(TDesignType::dtKVF);
-  Page->LabelFiles().StoreIn(Settings.KXTempDir);
   Page->UseStockPicturesIn(Settings.KXImageDir);
-  Page->FollowStoredOrientation();
   const bool Landscape = Page->Stock().Orientation == QPageLayout::Landscape;
   Page->SetPrinterOffsets(Settings.PrinterLeftMargin(Landscape), Settings.PrinterTopMargin(Landscape));
   return Page;
@@ -341,7 +333,7 @@ void TfrmMain::KXDesignerRefreshApply(int nIdx)
     return;
   const TKXSheetInfo& Stock = FStrip->SheetInfo();
   if (Stock.LabelRows > 0 && Stock.LabelCols > 0)
-    Designer->Page().RenewStock(Stock);
+    Designer->Page().StartOnStock(SheetChoiceFor(Designer->Page(), Stock));
   if (Stock.MixLBLCnt > 0) {
     if (HasPictureShapes(Stock.MixLBLInfo))
       FStockCommands->RefreshMixImageNames(Stock.LabelName, nIdx);

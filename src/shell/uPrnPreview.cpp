@@ -983,14 +983,13 @@ void TfrmPrnPreview::Zoom(QPushButton* Button)
 
 std::vector<TfrmPrnPreview::TPrintRun> TfrmPrnPreview::PrintRuns() const
 {
-  const TKXPrintPlanner Plans = Planner();
-  const int Rounds = Plans.PrintRounds();
-  const int SheetsEach = Plans.SheetsPerRun();
+  std::vector<TPrnPage*> Chosen;
+  for (const auto& Page : FPages)
+    if (Page->Chosen)
+      Chosen.push_back(Page.get());
   std::vector<TPrintRun> Runs;
-  for (int Round = 1; Round <= Rounds; ++Round)
-    for (const auto& Page : FPages)
-      if (Page->Chosen)
-        Runs.push_back({Page.get(), SheetsEach});
+  for (const TKXPrintRun& Run : Planner().PrintRuns(static_cast<int>(Chosen.size())))
+    Runs.push_back({Chosen.at(static_cast<size_t>(Run.Page)), Run.Sheets});
   return Runs;
 }
 

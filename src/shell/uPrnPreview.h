@@ -217,7 +217,7 @@ private:
   void FillPrinters();
   // The printer the user set up in the system's printer set-up, until a print takes it.
   std::unique_ptr<QPrinter> FSetUpDevice;
-  // One page printed once: Sheets of it in a row.
+  // One chosen page printed once: Sheets of it in a row.
   struct TPrintRun {
     TPrnPage* Page = nullptr;
     int Sheets = 1;

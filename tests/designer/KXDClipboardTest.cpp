@@ -17,9 +17,7 @@ namespace {
 void Prepare(TKXDesigner& Page, const TKXSheetInfo& Stock, QBuffer& Clipboard)
 {
   Page.Page().FollowStoredOrientation();
-  ASSERT_TRUE(Page.ApplySheetInfo(Stock));
-  Page.Sheet().SetVisible(true);
-  Page.SetPrinterOrientation(QPageLayout::Portrait);
+  ASSERT_EQ(TakeSheet(Page.Page(), Stock), QString());
   Page.Clipboard().KXMS = &Clipboard;
 }
 

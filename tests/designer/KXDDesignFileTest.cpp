@@ -112,7 +112,6 @@ protected:
     Designer.Page().FollowStoredOrientation();
     Designer.Page().MarkVantaMark9(true);
     Designer.Page().LabelFiles().StoreIn(Folder.path() + '/');
-    Designer.Events().AfterLoadFromFile = [this](TKXDesigner*) { ++Announced; };
     TestPresenter().Reset();
   }
 
@@ -128,7 +127,6 @@ protected:
 
   QTemporaryDir Folder;
   TKXDesigner Designer;
-  int Announced = 0;
 };
 
 class KXDOld6KvoLabels : public testing::Test {
@@ -195,7 +193,6 @@ TEST_F(KXDDesignFile, Version9WholePageOpens)
   EXPECT_TRUE(Designer.Page().DataLink().UsedDB);
   EXPECT_EQ(Designer.Objects()[0]->ObjectLeftMM(), 5);
   EXPECT_FALSE(Designer.Modified());
-  EXPECT_EQ(Announced, 1);
 }
 
 // Kind 2: a per-label page whose label entries go to the label files.
@@ -230,7 +227,7 @@ TEST_F(KXDDesignFile, Version7WithoutAWordOpens)
 }
 
 // A version-6 file, kind 1: the version-6 header and object list.
-TEST_F(KXDDesignFile, Version6FileOpensAndIsAnnouncedTwice)
+TEST_F(KXDDesignFile, Version6FileOpens)
 {
   const TDesignStreamContext At222 = Old6ContextAt(222);
   THexFixture Line;
@@ -241,12 +238,11 @@ TEST_F(KXDDesignFile, Version6FileOpensAndIsAnnouncedTwice)
   ASSERT_TRUE(Open(File));
   EXPECT_EQ(Designer.ObjectCount(), 2);
   EXPECT_EQ(Designer.Objects()[0]->ObjectType(), TObjectType::otLine);
-  EXPECT_EQ(Announced, 2);
   EXPECT_FALSE(Designer.Page().ReadFromOld5File());
 }
 
-// A version-5 file: the A4 stock from its grid, the shapes, and the flag
-// set before the page is announced.
+// A version-5 file: the A4 stock from its grid, the shapes, and the page
+// marked as read from a version-5 file.
 TEST_F(KXDDesignFile, Version5FileOpens)
 {
   TOldSheetHeaderRecord Old;
@@ -266,35 +262,34 @@ TEST_F(KXDDesignFile, Version5FileOpens)
                             W.WriteZeros(8);
                           }) +
                           OldShapeFixture(okRect).Bytes() + OldShapeFixture(okEllipse).Bytes();
-  bool FlagWhenAnnounced = false;
-  Designer.Events().AfterLoadFromFile = [&](TKXDesigner* Page) { FlagWhenAnnounced = Page->Page().ReadFromOld5File(); };
   ASSERT_TRUE(Open(File));
-  EXPECT_TRUE(FlagWhenAnnounced);
+  EXPECT_TRUE(Designer.Page().ReadFromOld5File());
   EXPECT_EQ(Designer.ObjectCount(), 2);
   EXPECT_NEAR(static_cast<double>(Designer.Page().Stock().SheetInfo.RightMargin), 4.6, 1e-9);
   EXPECT_EQ(Designer.Page().Stock().SheetInfo.LabelColor, 0xFF);
   EXPECT_EQ(Designer.Page().Stock().CompName, QStringLiteral("Quorvel"));
 }
 
-// A file of another maker is refused with the information box; a newer
+// A file of another maker and a design container are not read as a page of
+// their own (the one who opens them says so, or reads the container); a newer
 // version, of a one-page or a version-6 file, is asked about before the page
 // is emptied, and declining keeps it.
 TEST_F(KXDDesignFile, OtherFilesAndNewerVersions)
 {
-  EXPECT_FALSE(Open("Acme Label Design File"));
-  ASSERT_EQ(TestPresenter().Shown().size(), 1);
-  EXPECT_EQ(TestPresenter().Shown()[0].Text, QStringLiteral("It is not Quorvel design file."));
-
   Designer.AdoptObject(std::make_unique<TKXRect>(Designer.Page()));
+  EXPECT_FALSE(Open("Acme Label Design File"));
+  EXPECT_FALSE(Open(SignatureArea("Quorvel Vanta Mark 9 Design File")));
+  EXPECT_TRUE(TestPresenter().Shown().empty());
+  EXPECT_EQ(Designer.ObjectCount(), 1);
+
   const QByteArray Newer = SignatureArea("Quorvel Vanta Mark 8 Design File") + QByteArray::fromHex("AF01 01");
   EXPECT_FALSE(Open(Newer)); // the presenter answers No
-  EXPECT_EQ(TestPresenter().Shown().size(), 2);
+  EXPECT_EQ(TestPresenter().Shown().size(), 1);
   EXPECT_EQ(Designer.ObjectCount(), 1);
   const QByteArray Newer6 = SignatureArea("Quorvel Vanta Mark 6 Design File") + QByteArray::fromHex("E700 01");
   EXPECT_FALSE(Open(Newer6));
-  EXPECT_EQ(TestPresenter().Shown().size(), 3);
+  EXPECT_EQ(TestPresenter().Shown().size(), 2);
   EXPECT_EQ(Designer.ObjectCount(), 1);
-  EXPECT_EQ(Announced, 0);
 }
 
 // Cut anywhere after its head, a file is not read whole; the page still

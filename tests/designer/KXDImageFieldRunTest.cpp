@@ -192,7 +192,7 @@ TEST_F(ImageFieldRun, APageWithoutAViewFindsTheSurfacesCopies)
   TKXPageModel Bare;
   Bare.LabelFiles().StoreIn(Designer.Page().LabelFiles().Folder());
   Bare.NameOpenDesign(Designer.Page().OpenDesignName());
-  Bare.CopyStock(Designer.Page().Stock());
+  Bare.PutBackStock(Designer.Page().Stock());
   const QString Copy = Bare.ImageFieldCopies().CreateConvertedFileName(Jpeg, Eighth);
   EXPECT_FALSE(Copy.isEmpty());
   EXPECT_EQ(Copy, CopyOf(Jpeg));
@@ -230,7 +230,8 @@ TEST_F(ImageFieldRun, ARecordShowsTheCopyOfItsPhoto)
   }
 }
 
-// A design read from its page record gets the copies of its data pictures;
+// A design read from its page record gets the copies of its data pictures
+// once its records are linked, as the window makes them after opening;
 // opened from the command line, the run reports in the main window's panel,
 // which is hidden again, and the page no longer counts as opened so.
 TEST_F(ImageFieldRun, ADesignReadFromItsRecordGetsItsCopies)
@@ -252,6 +253,7 @@ TEST_F(ImageFieldRun, ADesignReadFromItsRecordGetsItsCopies)
   QBuffer In(&Bytes);
   In.open(QIODevice::ReadOnly);
   ASSERT_TRUE(Reopened.Page().Files().LoadFromKXStream(In, 430, Bytes.size()));
+  Reopened.MakeImageCopies(Reopened.Page());
   EXPECT_EQ(PictureFileSize(CopyOf(Wide, Reopened)), CopySize({800, 600}));
   EXPECT_EQ(PictureFileSize(CopyOf(Tall, Reopened)), CopySize({600, 800}));
   EXPECT_FALSE(Reopened.ImageCopyRun().IsDirectOpen);

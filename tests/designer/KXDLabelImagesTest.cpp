@@ -28,10 +28,7 @@ std::unique_ptr<TKXDesigner> StockPage(const TKXSheetInfo& Info, const QTemporar
   Page->resize(900, 700);
   Page->show();
   Page->Page().FollowStoredOrientation();
-  EXPECT_TRUE(Page->ApplySheetInfo(Info));
-  Page->SetMixLblNo(1);
-  Page->Sheet().SetVisible(true);
-  Page->SetPrinterOrientation(Orientation);
+  EXPECT_EQ(TakeSheet(Page->Page(), Info, Orientation), QString());
   Page->Page().LabelFiles().StoreIn(Temp.path() + QLatin1Char('/'));
   Page->Page().UseStockPicturesIn(Temp.path());
   Page->LabelImages().CreateLabelImage = true;

@@ -1,4 +1,5 @@
 #include "BoxObject.h"
+#include "PageSupport.h"
 #include "ReferenceImages.h"
 #include "designer/view/KXDesigner.h"
 #include "platform/Units.h"
@@ -85,13 +86,9 @@ TEST(LabelOutline, TheOutlineThePageFillsIsTheClipPaperPrintsInto)
     Designer.SetPixelsPerInch(96);
     Designer.resize(420, 320);
     Designer.Page().FollowStoredOrientation();
-    ASSERT_TRUE(Designer.ApplySheetInfo(StockOf(Case)));
-    Designer.Sheet().SetStyle(Case.Style);
+    ASSERT_EQ(TakeSheet(Designer.Page(), StockOf(Case)), QString());
     Designer.Sheet().SetBrush({0x00C000, bsSolid});
     Designer.SetColor(clWhite);
-    Designer.SetMixLblNo(1);
-    Designer.Sheet().SetVisible(true);
-    Designer.SetPrinterOrientation(QPageLayout::Portrait);
     Designer.SetZoom(Case.Zoom);
     Designer.horizontalScrollBar()->setValue(Case.Scroll.x());
     Designer.verticalScrollBar()->setValue(Case.Scroll.y());

@@ -32,8 +32,7 @@ protected:
     Designer.Page().LabelFiles().StoreIn(Temp.path() + "/");
     Designer.Page().LabelFiles().NumberPage(1);
     Designer.Page().FollowStoredOrientation();
-    ASSERT_TRUE(Designer.ApplySheetInfo(TwoByEightStock()));
-    Designer.Sheet().SetVisible(true);
+    ASSERT_EQ(TakeSheet(Designer.Page(), TwoByEightStock()), QString());
     Designer.Page().Undo().SetMaxUndoLevel(10);
     Strip.SetDesigner(&Designer);
     Strip.SyncFromDesigner();

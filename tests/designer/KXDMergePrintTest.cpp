@@ -36,10 +36,7 @@ protected:
     Designer.Page().LabelFiles().NumberPage(1);
     Designer.SetPixelsPerInch(96);
     Designer.Page().FollowStoredOrientation();
-    ASSERT_TRUE(Designer.ApplySheetInfo(TwoByEightStock()));
-    Designer.SetMixLblNo(1);
-    Designer.SetPrinterOrientation(QPageLayout::Portrait);
-    Designer.Sheet().SetVisible(true);
+    ASSERT_EQ(TakeSheet(Designer.Page(), TwoByEightStock()), QString());
     Strip.SetDesigner(&Designer);
     Strip.SyncFromDesigner();
   }

@@ -266,7 +266,9 @@ protected:
     Page.LabelFiles().StoreIn(Temp.path() + "/");
     Page.LabelFiles().NumberPage(1);
     Page.FollowStoredOrientation();
-    ASSERT_TRUE(Page.ApplyStock(TwoByEightStock()).isEmpty());
+    TKXStockChoice Stock;
+    Stock.SheetInfo = TwoByEightStock();
+    ASSERT_EQ(Page.StartOnStock(Stock), QString());
     Page.Undo().SetMaxUndoLevel(10);
   }
 

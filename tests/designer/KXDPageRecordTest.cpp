@@ -36,9 +36,7 @@ void PrepareSheet(TKXDesigner& Designer, const QString& TempDir = QString())
   Info.BottomMargin = 297 - 20 - 120;
   Info.LabelRows = 2;
   Info.LabelCols = 3;
-  ASSERT_TRUE(Designer.ApplySheetInfo(Info));
-  Designer.Sheet().SetVisible(true);
-  Designer.SetPrinterOrientation(QPageLayout::Portrait);
+  ASSERT_EQ(TakeSheet(Designer.Page(), Info), QString());
 }
 
 QByteArray ObjectList(TKXDesigner& Designer)
@@ -129,12 +127,13 @@ TEST(KXDPageRecord, APageModelWithoutAViewReadsAndPrintsWhatTheSurfaceDoes)
   ASSERT_TRUE(LoadRecord(Surface, Record, Record.size()));
 
   TKXPageModel Bare;
+  Bare.FollowStoredOrientation();
   Bare.LabelFiles().StoreIn(Temp.path() + QStringLiteral("/bare_"));
   Bare.MarkVantaMark9(true);
   QByteArray Bytes = Record;
   QBuffer Buffer(&Bytes);
   Buffer.open(QIODevice::ReadOnly);
-  const TKXPageRecordRead Read = Bare.Files().ReadPageRecord(Buffer, 430, Bytes.size(), {});
+  const TKXPageRecordRead Read = Bare.Files().ReadPageRecord(Buffer, 430, Bytes.size());
   ASSERT_TRUE(Read.Read);
   EXPECT_TRUE(Read.PerLabel);
 

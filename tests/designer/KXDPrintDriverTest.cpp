@@ -73,9 +73,7 @@ QString WriteDesign(const QString& Folder, const QString& Guests, int PageCount 
     Page->Page().FollowStoredOrientation();
     Page->Page().LabelFiles().StoreIn(Folder + QLatin1Char('/'));
     Page->Page().LabelFiles().NumberPage(n + 1);
-    EXPECT_TRUE(Page->ApplySheetInfo(TwoByEightStock()));
-    Page->SetMixLblNo(1);
-    Page->SetPrinterOrientation(QPageLayout::Portrait);
+    EXPECT_EQ(TakeSheet(Page->Page(), TwoByEightStock()), QString());
     Page->Page().NameLinkedData(Guests, QStringLiteral("Guests"));
     auto* Name = static_cast<TKXData*>(Page->AdoptObject(std::make_unique<TKXData>(Page->Page())));
     Name->SetObjectBounds(2 + 25 * n, 5, 40, 8);

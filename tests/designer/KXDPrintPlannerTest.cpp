@@ -92,6 +92,23 @@ TEST(PrintPlannerTest, LabelsAndSheetsOptionsMakeTheirPlans)
   }
 }
 
+// Collated sheet copies go round the pages, copies in a row stay with their
+// page, and a labels print sends each page once.
+TEST(PrintPlannerTest, RunsGoRoundThePagesOnlyForCollatedCopies)
+{
+  const auto Runs = [](TKXPrintMode Chosen, int Copies, bool Collated) {
+    TKXPrintOptions Options = Mode(Chosen);
+    Options.Copies = Copies;
+    Options.Collated = Collated;
+    return TKXPrintPlanner(Options).PrintRuns(2);
+  };
+  using TRuns = std::vector<TKXPrintRun>;
+  EXPECT_EQ(Runs(TKXPrintMode::Sheets, 3, true), (TRuns{{0, 1}, {1, 1}, {0, 1}, {1, 1}, {0, 1}, {1, 1}}));
+  EXPECT_EQ(Runs(TKXPrintMode::Sheets, 3, false), (TRuns{{0, 3}, {1, 3}}));
+  EXPECT_EQ(Runs(TKXPrintMode::Labels, 3, true), (TRuns{{0, 1}, {1, 1}}));
+  EXPECT_TRUE(TKXPrintPlanner(Mode(TKXPrintMode::Sheets)).PrintRuns(0).empty());
+}
+
 // The first label counts in the print's direction and only when the user
 // placed it; a preview of one page keeps one sheet, paper all.
 TEST(PrintPlannerTest, FirstLabelAndSinglePageFollowTheOptions)

@@ -1,4 +1,5 @@
 #include "BoxObject.h"
+#include "PageSupport.h"
 #include "designer/print/KXDLabelWalk.h"
 #include "designer/view/KXDesigner.h"
 #include "printengine/KXPPage.h"
@@ -37,9 +38,7 @@ protected:
   {
     Designer.SetPixelsPerInch(96);
     Designer.Page().FollowStoredOrientation();
-    ASSERT_TRUE(Designer.ApplySheetInfo(Info));
-    Designer.SetMixLblNo(1);
-    Designer.SetPrinterOrientation(Orientation);
+    ASSERT_EQ(TakeSheet(Designer.Page(), Info, Orientation), QString());
   }
 
   // Printables of a page by their mark: 1 for the stock's shapes.
@@ -276,9 +275,7 @@ TEST(MixedSheetWalk, EachLabelIsClippedByItsOwnShape)
   Info.MixLBLInfo.Top = "20/20/";
   Info.MixLBLInfo.Width = "40/20/";
   Info.MixLBLInfo.Height = "30/15/";
-  ASSERT_TRUE(Designer.ApplySheetInfo(Info));
-  Designer.SetMixLblNo(1);
-  Designer.SetPrinterOrientation(QPageLayout::Portrait);
+  ASSERT_EQ(TakeSheet(Designer.Page(), Info), QString());
   auto* Box = static_cast<TBoxObject*>(Designer.AdoptObject(std::make_unique<TBoxObject>(Designer.Page())));
   Box->SetObjectBounds(-5, -5, 60, 50);
   Box->SetBrush({clBlack, bsSolid});

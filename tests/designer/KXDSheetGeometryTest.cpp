@@ -32,12 +32,7 @@ struct TSheetFixture : testing::Test {
 
   void Apply(const TKXSheetInfo& Info, QPageLayout::Orientation Orientation = QPageLayout::Portrait)
   {
-    ASSERT_TRUE(Designer.ApplySheetInfo(Info));
-    Designer.Sheet().SetStyle(Info.LabelStyle);
-    Designer.Sheet().SetVisible(true);
-    if (Info.MixLBLCnt <= 0)
-      Designer.SetMixLblNo(1);
-    Designer.SetPrinterOrientation(Orientation);
+    ASSERT_EQ(TakeSheet(Designer.Page(), Info, Orientation), QString());
   }
 
   TKXDesigner Designer;
@@ -73,14 +68,12 @@ TEST(SheetRecord, LabelSizesFromRegularStocks)
   }
 }
 
-TEST(SheetRecord, StockWithoutLabelsIsRefusedWithAMessage)
+TEST(SheetRecord, StockWithoutLabelsIsRefusedWithTheReason)
 {
   TKXDesigner Designer;
   const TKXSheetInfo Empty = RegularStock(210, 297, 0, 8);
   EXPECT_EQ(LabelWidthOf(Empty), 0);
-  EXPECT_FALSE(Designer.ApplySheetInfo(Empty));
-  ASSERT_EQ(TestPresenter().Shown().size(), 1);
-  EXPECT_TRUE(TestPresenter().Shown().first().Text.contains("Test stock"));
+  EXPECT_TRUE(TakeSheet(Designer.Page(), Empty).contains("Test stock"));
   EXPECT_EQ(Designer.Page().Stock().SheetInfo.LabelRows, 0);
   EXPECT_EQ(Designer.Page().Stock().SheetInfo.SheetWidth, 0);
 }
@@ -112,11 +105,8 @@ TEST(SheetRecord, StockWhoseLabelsHaveNoSizeIsRefused)
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Name);
-    TestPresenter().Reset();
     TKXDesigner Designer;
-    EXPECT_FALSE(Designer.ApplySheetInfo(Case.Info));
-    ASSERT_EQ(TestPresenter().Shown().size(), 1);
-    EXPECT_EQ(TestPresenter().Shown().first().Text,
+    EXPECT_EQ(TakeSheet(Designer.Page(), Case.Info),
               "The label stock \"Test stock\" has labels without a size and cannot be used.");
     EXPECT_EQ(Designer.Page().Stock().SheetInfo.SheetWidth, 0);
   }
@@ -126,7 +116,7 @@ TEST(SheetRecord, StockWhoseLabelsHaveNoSizeIsRefused)
 TEST(SheetRecord, LargeStocksKeepAFlagPerLabel)
 {
   TKXDesigner Designer;
-  ASSERT_TRUE(Designer.ApplySheetInfo(RegularStock(1000, 1000, 40, 40)));
+  ASSERT_EQ(TakeSheet(Designer.Page(), RegularStock(1000, 1000, 40, 40)), QString());
   EXPECT_GE(Designer.Page().LabelSlots(), 1601u);
 }
 

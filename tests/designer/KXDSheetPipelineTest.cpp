@@ -77,9 +77,7 @@ QString WriteDesign(const QString& Folder, const QString& Customers, const QStri
   Page.Page().FollowStoredOrientation();
   Page.Page().LabelFiles().StoreIn(Folder + QLatin1Char('/'));
   Page.Page().LabelFiles().NumberPage(1);
-  EXPECT_TRUE(Page.ApplySheetInfo(TwoByEightStock()));
-  Page.SetMixLblNo(1);
-  Page.SetPrinterOrientation(QPageLayout::Portrait);
+  EXPECT_EQ(TakeSheet(Page.Page(), TwoByEightStock()), QString());
   Page.Page().NameLinkedData(Customers, Table);
   const long double Left = 3;
   const long double Top = 2;

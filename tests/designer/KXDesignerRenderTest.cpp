@@ -1,4 +1,5 @@
 #include "BoxObject.h"
+#include "PageSupport.h"
 #include "ReferenceImages.h"
 #include "designer/view/KXDesigner.h"
 #include "support/TestEnvironment.h"
@@ -57,12 +58,8 @@ QImage Render(const TRenderCase& Case, const QTemporaryDir& Folder)
   Info.HoleRoundWidth = Info.HoleRoundHeight = 2;
   if (Case.Style == TKXSheetStyle::stImage)
     Info.ImagePath = MakeStockPicture(Folder);
-  EXPECT_TRUE(Designer.ApplySheetInfo(Info));
-  Designer.Sheet().SetStyle(Case.Style);
+  EXPECT_EQ(TakeSheet(Designer.Page(), Info), QString());
   Designer.Sheet().SetBrush({0xF0FFF0, bsSolid});
-  Designer.SetMixLblNo(1);
-  Designer.Sheet().SetVisible(true);
-  Designer.SetPrinterOrientation(QPageLayout::Portrait);
 
   auto* Box = static_cast<TBoxObject*>(Designer.AdoptObject(std::make_unique<TBoxObject>(Designer.Page())));
   Box->SetObjectBounds(8, 8, 30, 12);

@@ -21,7 +21,7 @@ inline void ChangeStock(TKXPageModel& Page, const std::function<void(TKXPageStoc
 {
   TKXPageStock Stock = Page.Stock();
   Change(Stock);
-  Page.CopyStock(Stock);
+  Page.PutBackStock(Stock);
 }
 
 // Gives a page without a view a label of the given size in millimetres.
@@ -33,6 +33,17 @@ inline void SetLabelSize(TKXPageModel& Page, long double WidthMM, long double He
   });
 }
 
+// The page takes sheet Info as the stock commands give it: the sheet's look,
+// its first shape, turned to Orientation; the reason when it is refused.
+inline QString TakeSheet(TKXPageModel& Page, const TKXSheetInfo& Info,
+                         QPageLayout::Orientation Orientation = QPageLayout::Portrait)
+{
+  TKXStockChoice Choice;
+  Choice.SheetInfo = Info;
+  Choice.Orientation = Orientation;
+  return Page.TakeStock(Choice);
+}
+
 // Gives the page a stock of one label of the given size and shows its outline.
 inline bool ShowSingleLabel(TKXDesigner& Designer, const QString& Name, long double WidthMM, long double HeightMM)
 {
@@ -42,12 +53,7 @@ inline bool ShowSingleLabel(TKXDesigner& Designer, const QString& Name, long dou
   Info.SheetWidth = WidthMM;
   Info.SheetHeight = HeightMM;
   Info.LabelRows = Info.LabelCols = 1;
-  if (!Designer.ApplySheetInfo(Info))
-    return false;
-  Designer.SetMixLblNo(1);
-  Designer.Sheet().SetVisible(true);
-  Designer.SetPrinterOrientation(QPageLayout::Portrait);
-  return true;
+  return TakeSheet(Designer.Page(), Info).isEmpty();
 }
 
 // An A4 sheet of 2 labels across and 8 down.

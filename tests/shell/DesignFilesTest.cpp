@@ -241,12 +241,7 @@ protected:
     TKXDesignReading Reading;
     Reading.TempDir = Folder;
     Reading.MakePage = [&](int PageNo) -> TKXPageModel& {
-      auto& Model = Models.emplace_back(std::make_unique<TKXPageModel>());
-      Model->FollowStoredOrientation();
-      Model->LabelFiles().NumberPage(PageNo + 1);
-      Model->LabelFiles().StoreIn(Folder);
-      Model->ReadPagesAs(TDesignType::dtKVF);
-      return *Model;
+      return *Models.emplace_back(MakeDesignPage(PageNo, Folder));
     };
     EXPECT_TRUE(ReadDesignFile(File, Reading).Read());
     return Models;

@@ -483,7 +483,7 @@ TEST_F(DesignPages, ResizingTheWindowChangesNoPage)
   for (TKXPageModel* Page : Main.Document().Pages()) {
     TKXPageStock Started = Page->Stock();
     Started.SheetInfo.FirstLabelPos = QPoint(1, 2);
-    Page->CopyStock(Started);
+    Page->PutBackStock(Started);
   }
   const QString Before = Folders.Path("Before.kvf");
   ASSERT_TRUE(Main.SaveToQuorvelFile(Before));

@@ -2,6 +2,7 @@
 
 #include "designer/page/KXDPageModel.h"
 #include "designer/page/KXDPageUndo.h"
+#include "designer/page/KXDesignReading.h"
 #include "shell/KXDesignDocument.h"
 
 #include <QString>
@@ -15,13 +16,8 @@ inline void KeepPagesIn(TKXDesignDocument& Document, const QString& Folder)
 {
   Document.SetTempFolder([Folder] { return Folder; });
   Document.SetPageMaker([Folder](int PageNo) {
-    auto Page = std::make_unique<TKXPageModel>();
-    Page->LabelFiles().NumberPage(PageNo + 1);
-    Page->LabelFiles().StoreIn(Folder);
+    std::unique_ptr<TKXPageModel> Page = MakeDesignPage(PageNo, Folder);
     Page->Undo().SetMaxUndoLevel(100);
-    Page->SetDesignType(TDesignType::dtKVF);
-    Page->ReadPagesAs(TDesignType::dtKVF);
-    Page->FollowStoredOrientation();
     return Page;
   });
 }

@@ -96,8 +96,10 @@ TEST_F(DrawingTools, AToolChangeOfTheSurfaceIsShownOnTheButtonsAndInsertsOnce)
   EXPECT_EQ(Designer->ObjectCount(), 1);
   EXPECT_EQ(Designer->Objects().front()->ObjectType(), ot::otEllipse);
   EXPECT_EQ(Designer->DrawObjectType(), ot::otNone);
-  EXPECT_TRUE(Window->mbChangeDesignerDrawObjectType);
   EXPECT_FALSE(Window->Action("miElipse")->isChecked());
+  // The user's own choice of a tool is taken again afterwards.
+  Press("miElipse");
+  EXPECT_EQ(Designer->ObjectCount(), 2);
 }
 
 TEST_F(DrawingTools, InsertingMarksThePageModifiedAndTheWindowFollowsIt)

@@ -126,12 +126,13 @@ TKXDesigner* TMainWindowPage::AddPage(const TKXSheetInfo& Stock)
     Window->CreatePage();
   FirstPageGiven = true;
   TKXDesigner* Designer = Window->CurrentDesigner();
-  EXPECT_TRUE(Designer->ApplySheetInfo(Stock));
+  TKXStockChoice Choice;
+  Choice.SheetInfo = Stock;
+  Choice.CompName = QStringLiteral("Avery");
+  Choice.TypeName = QStringLiteral("Address Labels");
+  Choice.CodeName = Stock.LabelName;
+  EXPECT_EQ(Designer->Page().TakeStock(Choice), QString());
   Designer->Sheet().SetBrush({clWhite, bsSolid});
-  Designer->Page().NameStock("Avery", "Address Labels", Stock.LabelName);
-  Designer->SetMixLblNo(1);
-  Designer->Sheet().SetVisible(true);
-  Designer->SetPrinterOrientation(QPageLayout::Portrait);
   Window->CurrentPrvLabel()->SyncFromDesigner();
   QCoreApplication::processEvents();
   // As confirming a stock on the stock page does.

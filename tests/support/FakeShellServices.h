@@ -39,8 +39,6 @@ public:
     return SaveAnswer.isNull() ? Proposed : SaveAnswer;
   }
 
-  bool LoadFromQuorvelFile(const QString&) override { return false; }
-
   void ShowProgressPanel(int Max) override
   {
     PanelMax = Max;

@@ -122,7 +122,7 @@ bool ReadFileHead(TLittleEndianReader& Reader, TDesignFileHead& Head)
 
 void TKXPageFiles::TakeSheetHeader(const TSheetHeaderRecord& Header)
 {
-  ApplySheetHeader(FPage, Header, {FPage.TakesOrientation(), FPage.ImageDir()});
+  ApplySheetHeader(FPage, Header);
 }
 
 void TKXPageFiles::SetDesignTypeOnReading(TDesignType Stored)
@@ -173,8 +173,7 @@ void TKXPageFiles::ReadLabelEntries(TLittleEndianReader& Reader, bool Old6)
   FPage.SetCurrentLayer(Layer);
 }
 
-TKXPageRecordRead TKXPageFiles::ReadPageRecord(QIODevice& Stream, uint16_t wVer, qint64 End,
-                                               const TKXHeaderReading& Reading)
+TKXPageRecordRead TKXPageFiles::ReadPageRecord(QIODevice& Stream, uint16_t wVer, qint64 End)
 {
   FPage.UseStreamVersion(wVer);
   TLittleEndianReader Reader(Stream, End);
@@ -183,13 +182,13 @@ TKXPageRecordRead TKXPageFiles::ReadPageRecord(QIODevice& Stream, uint16_t wVer,
     const uint8_t Kind = Reader.ReadByte();
     if (Kind == TKXPageModel::DatabaseLinkedKind) {
       SetDesignTypeOnReading(TDesignType::dtKVN);
-      ApplySheetHeader(FPage, ReadSheetHeader(Reader, FPage, FPage.StreamContext()), Reading);
+      TakeSheetHeader(ReadSheetHeader(Reader, FPage, FPage.StreamContext()));
       std::vector<TKXGraphic*> Objects;
       TKXObjectStream(FPage).LoadObject(Reader, FPage.LabelFiles().StreamSettings(), Objects);
       Result.Read = true;
     } else if (Kind >= PerLabelKind && Kind <= LastPerLabelKind) {
       SetDesignTypeOnReading(TDesignType::dtKVM);
-      ApplySheetHeader(FPage, ReadSheetHeader(Reader, FPage, FPage.StreamContext()), Reading);
+      TakeSheetHeader(ReadSheetHeader(Reader, FPage, FPage.StreamContext()));
       ReadLabelEntries(Reader, false);
       Result.Read = true;
       Result.PerLabel = true;
@@ -208,16 +207,12 @@ TKXPageRecordRead TKXPageFiles::ReadPageRecord(QIODevice& Stream, uint16_t wVer,
 bool TKXPageFiles::LoadFromKXStream(QIODevice& Stream, uint16_t wVer, qint64 End)
 {
   FPage.Clear();
-  const TKXPageRecordRead Result = ReadPageRecord(Stream, wVer, End, {FPage.TakesOrientation(), FPage.ImageDir()});
+  const TKXPageRecordRead Result = ReadPageRecord(Stream, wVer, End);
   TKXPageView* View = FPage.View();
   if (View && Result.Read)
     View->LabelsRead(Result.PerLabel ? TKXLabelsRead::AllLabels : TKXLabelsRead::CurrentLabel);
   FPage.MarkReadFromOld5File(false);
   FPage.SetModified(false);
-  // The host sees also a partly read page, whose data link it may reopen;
-  // once it has linked the page's records, data pictures get their copies.
-  if (View)
-    View->PageRead(Result.Read);
   return Result.Read;
 }
 
@@ -325,22 +320,14 @@ bool TKXPageFiles::LoadFromFile(const QString& FileName)
   TDesignFileHead Head;
   if (!ReadFileHead(Reader, Head))
     Head.Signature.clear();
-  TKXPageView* View = FPage.View();
   switch (Head.FileKind()) {
   case TDesignFileKind::NotDesign:
-    if (View)
-      View->NotDesignFile();
+  case TDesignFileKind::Container:
     return false;
   case TDesignFileKind::Version5:
     return ConvertOldVersionKvnFile(FileName);
-  case TDesignFileKind::Version6: {
-    const bool Converted = ConvertOld6VersionKvnFile(FileName);
-    if (Converted && View)
-      View->PageRead(false);
-    return Converted;
-  }
-  case TDesignFileKind::Container:
-    return View && View->OpenContainer(FileName);
+  case TDesignFileKind::Version6:
+    return ConvertOld6VersionKvnFile(FileName);
   case TDesignFileKind::OnePage:
     break;
   }
@@ -421,8 +408,6 @@ bool TKXPageFiles::ReadOnePage(TLittleEndianReader& Reader, bool WholePage, bool
   }
   FPage.MarkReadFromOld5File(false);
   FPage.SetModified(false);
-  if (View)
-    View->PageRead(false);
   return Read;
 }
 
@@ -448,7 +433,5 @@ bool TKXPageFiles::ConvertOldVersionKvnFile(const QString& FileName)
   }
   FPage.SetModified(false);
   FPage.MarkReadFromOld5File(true);
-  if (FPage.View())
-    FPage.View()->PageRead(false);
   return Read;
 }

@@ -21,8 +21,9 @@ struct TKXPageRecordRead {
 };
 
 // Reads and writes one page: its records in design containers and streams,
-// and the design files of one page of every version. The page's view hears
-// of each read; without a view the page is read and written all the same.
+// and the design files of one page of every version. A view showing the
+// page has the strip's pictures made again after a read; the page is read
+// and written the same without one.
 class TKXPageFiles {
 public:
   explicit TKXPageFiles(TKXPageModel& Page) : FPage(Page) {}
@@ -42,7 +43,6 @@ public:
   // written at version wVer: kind 1 the database-linked form, kinds 2 to 6
   // the per-label form whose label entries go to the label files. False
   // for another kind and for a damaged record, whose objects read so far stay.
-  // The view hears of every read, also a failed one.
   bool LoadFromKXStream(QIODevice& Stream, uint16_t wVer, qint64 End);
   // A design container's page: the record is read as LoadFromKXStream reads
   // it, for a page of the container's format, and the page starts without
@@ -51,10 +51,10 @@ public:
   // Writes the page's record into a design container: a page that names a
   // data file is written in the database-linked form.
   bool WriteContainerRecord(QIODevice& Stream);
-  // Reads a design file of one page into the page, of any version; a
-  // current design container goes to the view. False when the file is no
-  // design file, the user declines a newer version, or the file is damaged
-  // after its head (the objects read so far stay).
+  // Reads a design file of one page into the page, of any version before
+  // the design container, which ReadDesignFile reads. False for a container,
+  // a file that is no design file, a newer version the user declines, or a
+  // file damaged after its head (the objects read so far stay).
   bool LoadFromFile(const QString& FileName);
   bool ConvertOld6VersionKvnFile(const QString& FileName);
   bool ConvertOldVersionKvnFile(const QString& FileName);
@@ -62,7 +62,7 @@ public:
   // The page record alone, onto the page as it is: nothing is cleared and
   // the view hears nothing. Not read for another kind and for a damaged
   // record, whose objects read so far stay.
-  TKXPageRecordRead ReadPageRecord(QIODevice& Stream, uint16_t wVer, qint64 End, const TKXHeaderReading& Reading);
+  TKXPageRecordRead ReadPageRecord(QIODevice& Stream, uint16_t wVer, qint64 End);
 
 private:
   // Reads label entries to the end of a per-label record into the label
@@ -73,7 +73,7 @@ private:
   // damage in the file leaves what was read of it.
   void LoadStoredObjects(int LabelNo, bool Old6);
   // Reads a one-page file after its head, a whole page or its label
-  // entries, and announces the page; false when the file was damaged.
+  // entries; false when the file was damaged.
   bool ReadOnePage(TLittleEndianReader& Reader, bool WholePage, bool PerLabel, bool Old6);
   // Takes the kind a read page takes: the page's ReadPagesAs, else Stored.
   void SetDesignTypeOnReading(TDesignType Stored);

@@ -94,7 +94,7 @@ TSheetHeaderRecord SheetHeaderOf(const TKXPageModel& Page)
   return Header;
 }
 
-void ApplySheetHeader(TKXPageModel& Page, const TSheetHeaderRecord& Header, const TKXHeaderReading& Reading)
+void ApplySheetHeader(TKXPageModel& Page, const TSheetHeaderRecord& Header)
 {
   TKXSheetInfo Stock = StockOf(Header, Page.Stock().SheetInfo);
   // Lengths no stock has would overflow the outline's pixels.
@@ -103,19 +103,20 @@ void ApplySheetHeader(TKXPageModel& Page, const TSheetHeaderRecord& Header, cons
       if (!std::isfinite(Stored) || std::fabs(Stored) > MaxSheetLengthMM)
         throw EReadError(QStringLiteral("A stored length of the label stock is out of range"));
   });
-  const QString Error = Page.ApplyStock(Stock);
-  if (!Error.isEmpty())
-    throw EReadError(Error);
-  Page.NameStock(Header.CompName, Header.TypeName, Header.CodeName);
+  TKXStockChoice Choice;
+  Choice.SheetInfo = Stock;
+  Choice.CompName = Header.CompName;
+  Choice.TypeName = Header.TypeName;
+  Choice.CodeName = Header.CodeName;
+  Choice.Orientation = Header.PrinterOrientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait;
+  QString Error;
   try {
-    if (Stock.MixLBLCnt > 0)
-      Page.SetMixLblNo(1);
-    if (Reading.TakesOrientation)
-      Page.SetOrientation(Header.PrinterOrientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait,
-                          Reading.ImageDir, Stock.LabelStyle == TKXSheetStyle::stImage);
+    Error = Page.StartOnStock(Choice);
   } catch (const EConvertError& Damage) {
     throw EReadError(Damage.Message());
   }
+  if (!Error.isEmpty())
+    throw EReadError(Error);
   TKXPageDataLink Link = Page.DataLink();
   Link.CurrentDataMode = Header.CurrentDataMode;
   Link.CurrentMDBFile = Header.CurrentMDBFile;
@@ -127,7 +128,6 @@ void ApplySheetHeader(TKXPageModel& Page, const TSheetHeaderRecord& Header, cons
   if (!Header.CurrentMDBFile.isEmpty())
     Link.UsedDB = true;
   Page.TakeDataLink(Link);
-  Page.StockChanged();
 }
 
 void WriteSheetHeader(TLittleEndianWriter& Writer, const TKXPageModel& Page)

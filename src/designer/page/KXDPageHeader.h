@@ -14,18 +14,12 @@ struct TDesignStreamContext;
 // without it.
 TSheetHeaderRecord SheetHeaderOf(const TKXPageModel& Page);
 
-// How a read header is taken: whether the page follows the stored
-// orientation, and where a picture stock's pictures lie.
-struct TKXHeaderReading {
-  bool TakesOrientation = true;
-  QString ImageDir;
-};
-
-// Takes a read header for the page: the stock and its names, the outline's
-// shape and orientation, and the data link. A stock that has no label (no
-// row or no column) or unreadable mixed shapes is damage: a read error, and
-// the page keeps its own stock.
-void ApplySheetHeader(TKXPageModel& Page, const TSheetHeaderRecord& Header, const TKXHeaderReading& Reading);
+// Takes a read header for the page as the page starts on a stock: the sheet
+// and its names, the outline's shape and, on a page that follows it, the
+// stored orientation; then the data link. A stock that has no label (no row
+// or no column) or unreadable mixed shapes is damage: a read error, and the
+// page keeps its own stock.
+void ApplySheetHeader(TKXPageModel& Page, const TSheetHeaderRecord& Header);
 
 // The header in the current layout, at version 430.
 void WriteSheetHeader(TLittleEndianWriter& Writer, const TKXPageModel& Page);

@@ -265,12 +265,6 @@ QString TKXPageModel::StartOnStock(const TKXStockChoice& Choice)
   return Error;
 }
 
-void TKXPageModel::RenewStock(const TKXSheetInfo& Info)
-{
-  const std::optional<int> MixedShape = ObjectCount() == 0 ? std::optional<int>(FCurrentLabel) : std::nullopt;
-  StartOnStock({Info, FStock.CompName, FStock.TypeName, FStock.CodeName, FStock.Orientation, MixedShape, std::nullopt});
-}
-
 void TKXPageModel::PutBackStock(const TKXPageStock& Stock)
 {
   FStock = Stock;
@@ -387,11 +381,10 @@ void TKXPageModel::Clear()
     FView->PageCleared();
 }
 
-void TKXPageModel::StockChanged()
+TKXStockChoice SheetChoiceFor(const TKXPageModel& Page, const TKXSheetInfo& Info)
 {
-  FStock.Look.Style = FStock.SheetInfo.LabelStyle;
-  FStock.Look.Brush.Color = FStock.SheetInfo.LabelColor;
-  FStock.Look.Shown = true;
-  if (FView)
-    FView->StockChanged();
+  const TKXPageStock& Stock = Page.Stock();
+  const std::optional<int> MixedShape =
+      Page.ObjectCount() == 0 ? std::optional<int>(Page.CurrentLabel()) : std::nullopt;
+  return {Info, Stock.CompName, Stock.TypeName, Stock.CodeName, Stock.Orientation, MixedShape, std::nullopt};
 }

@@ -95,14 +95,6 @@ public:
   // The objects read become the selection.
   virtual void SelectObjects(const std::vector<TKXGraphic*>& /*Objects*/) {}
   virtual TKXSelectionParts SelectionParts() const { return {}; }
-  // A page was read, whole or not; a page record read whole asks for its
-  // data pictures' copies (MakeImageCopies).
-  virtual void PageRead(bool /*MakeImageCopies*/) {}
-  // A design container was named where a file of one page was expected:
-  // the view's host reads it; false when nothing read it.
-  virtual bool OpenContainer(const QString& /*FileName*/) { return false; }
-  // The file named to read is no design file.
-  virtual void NotDesignFile() {}
 };
 
 // The content of one design page without any widget: its objects in
@@ -157,18 +149,12 @@ public:
   // orientation, as one step the page's undo takes back; the view follows.
   // A stock without labels is refused with the reason, the page staying as it was.
   QString TakeStock(const TKXStockChoice& Choice);
-  // A page just made starts on the chosen stock as TakeStock lays it, with
-  // nothing to take back: an undo would leave it without one.
+  // The page starts on the chosen stock as TakeStock lays it, with nothing
+  // to take back: a page just made (an undo would leave it without a stock),
+  // a page read, or a page taking its sheet again as the window's strip shows it.
   QString StartOnStock(const TKXStockChoice& Choice);
-  // The page takes its sheet again as the window's strip shows it: printing
-  // from the first label, the sheet's look, a mixed page without objects
-  // editing the shape of its current label, and its own orientation; nothing
-  // to take back, and a sheet without labels changes nothing.
-  void RenewStock(const TKXSheetInfo& Info);
-  // The page takes another stock whole, as a copy of another page's; it is
-  // not checked again.
-  void CopyStock(const TKXPageStock& Stock) { FStock = Stock; }
-  // An undo puts a stock back whole; the view follows.
+  // The page takes a stock whole, not checked again: an undo puts one back,
+  // a copy of a page takes that page's. The view follows.
   void PutBackStock(const TKXPageStock& Stock);
   // The page shows no stock until it takes one; the view follows.
   void HideStock();
@@ -186,11 +172,6 @@ public:
   // Shape Value of a mixed sheet becomes the one edited; its size, corners
   // and hole are taken when its record can be made (true then).
   bool SetMixLblNo(int Value);
-  // Takes a stock for the page; a stock without labels is refused with the
-  // reason, the page's stock staying.
-  QString ApplyStock(const TKXSheetInfo& Info);
-  // Tells the view that the stock, outline or orientation changed.
-  void StockChanged();
   // Printing starts again at the sheet's first label.
   void StartAtFirstLabel() { FStock.SheetInfo.FirstLabelPos = QPoint(0, 0); }
   // The printer's offsets (mm) the print routines apply when asked to.
@@ -199,10 +180,6 @@ public:
   void SetOutlinePen(TColor Color, long double Width);
   // The pictures of a mixed sheet's shapes, as a list of file names.
   void NameMixedPictures(const QString& ImageNames) { FStock.SheetInfo.MixLBLInfo.ImageName = ImageNames; }
-  // Turns the page: the outline follows the stock, and a picture stock
-  // shows its portrait or landscape picture from ImageDir. False when a
-  // mixed shape's record cannot be made; its size then stays.
-  bool SetOrientation(QPageLayout::Orientation Value, const QString& ImageDir, bool PictureStock);
   // Turns the page when it takes a turn, its stock pictures from its own
   // folder; false when it did not or a mixed shape's record cannot be made.
   bool Turn(QPageLayout::Orientation Value);
@@ -416,6 +393,18 @@ private:
   TKXZipBarcodeDialogs* FZipBarcodeDialogs = nullptr;
   TKXDataSource* FDataSource = nullptr;
 
+  // Takes the sheet for the page; a sheet without labels is refused with the
+  // reason, the page's stock staying.
+  QString ApplyStock(const TKXSheetInfo& Info);
   // Lays the chosen stock into the page without an undo step or a word to the view.
   QString LayStock(const TKXStockChoice& Choice);
+  // Turns the page: the outline follows the stock, and a picture stock
+  // shows its portrait or landscape picture from ImageDir. False when a
+  // mixed shape's record cannot be made; its size then stays.
+  bool SetOrientation(QPageLayout::Orientation Value, const QString& ImageDir, bool PictureStock);
 };
+
+// Sheet Info as Page takes it again: with the page's catalogue names and
+// orientation, the sheet's own look and, on a page without objects, the
+// shape of its current label.
+TKXStockChoice SheetChoiceFor(const TKXPageModel& Page, const TKXSheetInfo& Info);

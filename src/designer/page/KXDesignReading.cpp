@@ -29,6 +29,17 @@ TKXDesignRead ReadOnePageFile(const QString& FileName, const TKXDesignReading& R
 
 } // namespace
 
+std::unique_ptr<TKXPageModel> MakeDesignPage(int PageNo, const QString& LabelFolder)
+{
+  auto Page = std::make_unique<TKXPageModel>();
+  Page->LabelFiles().NumberPage(PageNo + 1);
+  Page->LabelFiles().StoreIn(LabelFolder);
+  Page->SetDesignType(TDesignType::dtKVF);
+  Page->ReadPagesAs(TDesignType::dtKVF);
+  Page->FollowStoredOrientation();
+  return Page;
+}
+
 TKXDesignRead ReadDesignFile(const QString& FileName, const TKXDesignReading& Reading)
 {
   QFile File(FileName);

@@ -3,8 +3,14 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class TKXPageModel;
+
+// A page of a design, as every page read or added is made: numbered PageNo
+// + 1, its label files in LabelFolder, read and saved as a design page and
+// turned as its records store it.
+std::unique_ptr<TKXPageModel> MakeDesignPage(int PageNo, const QString& LabelFolder);
 
 // How a design file is read into page models.
 struct TKXDesignReading {

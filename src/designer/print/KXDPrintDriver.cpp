@@ -68,12 +68,8 @@ QString TKXPrintDriver::Open(const QString& DesignFile)
   TKXDesignReading Reading;
   Reading.TempDir = FTempDir;
   Reading.MakePage = [this](int PageNo) -> TKXPageModel& {
-    auto Page = std::make_unique<TKXPageModel>();
+    std::unique_ptr<TKXPageModel> Page = MakeDesignPage(PageNo, FTempDir);
     auto Records = std::make_unique<TLinkedRecords>();
-    // The page prints turned as its records store it.
-    Page->FollowStoredOrientation();
-    Page->LabelFiles().StoreIn(FTempDir);
-    Page->LabelFiles().NumberPage(PageNo + 1);
     // Objects made while the page is read follow its records.
     Page->SetDataSource(Records.get());
     FRecords.push_back(std::move(Records));
@@ -109,12 +105,12 @@ int TKXPrintDriver::PrintToPdf(const QString& PdfFile, const TKXPrintOptions& Op
   TKXPPrinter Printer(std::move(Device));
   TKXPPrintJob Job(Printer, QStringLiteral("Design"));
   const TKXPrintPlanner Planner(Options);
-  for (int Round = 1; Round <= Planner.PrintRounds(); ++Round)
-    for (const auto& Page : FPages) {
-      const std::unique_ptr<TKXLabelContentSource> Source = LabelSourceFor(*Page, Planner);
-      SendPageToJob(*Page, *Source, Planner.PaperPlan(PlannedPage(*Page), Planner.SheetsPerRun()), Job, {}, {},
-                    FSheetWorkers, FOnLaidOut);
-    }
+  for (const TKXPrintRun& Run : Planner.PrintRuns(PageCount())) {
+    TKXPageModel& Printed = Page(Run.Page);
+    const std::unique_ptr<TKXLabelContentSource> Source = LabelSourceFor(Printed, Planner);
+    SendPageToJob(Printed, *Source, Planner.PaperPlan(PlannedPage(Printed), Run.Sheets), Job, {}, {}, FSheetWorkers,
+                  FOnLaidOut);
+  }
   Job.Finish();
   return Job.SheetsSent();
 }

@@ -133,3 +133,12 @@ int TKXPrintPlanner::SheetsPerRun() const
 {
   return !SheetsMode() || FOptions.Collated ? 1 : SheetCopies();
 }
+
+std::vector<TKXPrintRun> TKXPrintPlanner::PrintRuns(int PageCount) const
+{
+  std::vector<TKXPrintRun> Runs;
+  for (int Round = 1; Round <= PrintRounds(); ++Round)
+    for (int Page = 0; Page < PageCount; ++Page)
+      Runs.push_back({Page, SheetsPerRun()});
+  return Runs;
+}

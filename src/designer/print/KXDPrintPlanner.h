@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 class TDbDataset;
 struct TKXSheetInfo;
@@ -16,6 +17,14 @@ enum class TKXPrintMode { Labels, Sheets, Data, Page };
 
 // Which design pages a sheets-mode print takes.
 enum class TKXSheetChoice { AllPages, CurrentPage, ChosenPages };
+
+// One page of a print sent once: page Page (from 0) of those printed, Sheets
+// of it in a row.
+struct TKXPrintRun {
+  int Page = 0;
+  int Sheets = 1;
+  bool operator==(const TKXPrintRun&) const = default;
+};
 
 // The print window's choices as values, read from its boxes in one place.
 struct TKXPrintOptions {
@@ -90,6 +99,8 @@ public:
   int PrintRounds() const;
   // ...each page this many sheets in a row.
   int SheetsPerRun() const;
+  // The runs of a print of PageCount pages in the order they go to paper.
+  std::vector<TKXPrintRun> PrintRuns(int PageCount) const;
 
 private:
   // Sheets of each page: those of the current page alone, or the copies.

@@ -78,7 +78,7 @@ std::unique_ptr<TKXPageModel> CopyOfPage(TKXPageModel& Page, TKXDataSource& Reco
 {
   auto Copy = std::make_unique<TKXPageModel>();
   Copy->SetPixelsPerInch(Page.PixelsPerInch());
-  Copy->CopyStock(Page.Stock());
+  Copy->PutBackStock(Page.Stock());
   Copy->TakeDataLink(Page.DataLink());
   Copy->SetFxLabelRepeat(Page.FxLabelRepeat());
   Copy->SetTextBorder(Page.TextBorder());

@@ -53,9 +53,6 @@ struct TKXDesignerEvents {
   std::function<void(TKXDesigner*, int Steps)> OnZoomWheel;
   std::function<void(TKXDesigner*, const TKXUndoSteps&, int)> AfterUndoInfoChange;
   std::function<void(TKXDesigner*)> ChangeClipboard;
-  // A current design container named to LoadFromFile is read by the host.
-  std::function<bool(const QString&)> LoadFromQuorvelFile;
-  std::function<void(TKXDesigner*)> AfterLoadFromFile;
 };
 
 // A run making copies of data pictures.
@@ -117,9 +114,6 @@ public:
   void LabelMoved(int Source, int Target) override;
   void SelectObjects(const std::vector<TKXGraphic*>& Objects) override;
   TKXSelectionParts SelectionParts() const override;
-  void PageRead(bool MakeImageCopies) override;
-  bool OpenContainer(const QString& FileName) override;
-  void NotDesignFile() override;
 
   // The in-place text editor, laid over a text object on the viewport.
   TKXInPlaceEditor* InPlaceEditor() override { return this; }
@@ -188,8 +182,6 @@ public:
   long double LabelHeight() const { return LabelHeightOf(FPage->Stock().SheetInfo); }
   long double LabelLeft() const { return (FPage->Stock().SheetInfo.SheetWidth - LabelWidth()) / 2; }
   long double LabelTop() const { return (FPage->Stock().SheetInfo.SheetHeight - LabelHeight()) / 2; }
-  // Takes a stock for the page; a stock without labels is refused with a message.
-  bool ApplySheetInfo(const TKXSheetInfo& Info);
   int MixLblNo() const { return FPage->Stock().MixLblNo; }
   void SetMixLblNo(int Value);
   // The shape of a mixed sheet whose outline clips what prints next, so that

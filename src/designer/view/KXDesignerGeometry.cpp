@@ -7,17 +7,6 @@
 
 #include <QFileInfo>
 
-bool TKXDesigner::ApplySheetInfo(const TKXSheetInfo& Info)
-{
-  const QString Error = FPage->ApplyStock(Info);
-  if (!Error.isEmpty()) {
-    PresentMessage(this, QStringLiteral("Warning"), Error, TMessageIcon::Warning, TMessageButtons::Ok);
-    return false;
-  }
-  FSheet->StyleChanged();
-  return true;
-}
-
 TKXMixLBLInfo TKXDesigner::SetOneMixLblInfo(int Value) const
 {
   return ::SetOneMixLblInfo(FPage->Stock().SheetInfo.MixLBLInfo, Value);
