@@ -51,8 +51,8 @@ TKXPageModel& TKXDesignDocument::AddPage()
     Made->CopyStock(First->Stock());
     Made->RenewStock(First->Stock().SheetInfo);
   }
-  // A design with a page more is changed.
-  Made->SetModified(true);
+  // A design with a page more is changed; its first page is not a change.
+  Made->SetModified(Count() > 0);
   return Add(std::move(Made));
 }
 

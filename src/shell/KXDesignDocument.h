@@ -81,7 +81,7 @@ public:
   QString TempFolder() const { return FTempFolder ? FTempFolder() : QString(); }
 
   // An empty page made at the next number, of the first page's kind and on
-  // its stock; the design is modified.
+  // its stock; a design that had pages is modified.
   TKXPageModel& AddPage();
   // Takes Page at the next number and gives it back.
   TKXPageModel& Add(std::unique_ptr<TKXPageModel> Page);
