@@ -75,6 +75,42 @@ for Part in ${!DesignerAllowed[*]}; do
              sed -E 's/^([^:]+):([0-9]+):.*"designer\/([a-z]+)\/$/\1:\2:\3/')
 done
 
+# A page model, the design document and the pages it stages are read, saved
+# and printed without a window: no header of Qt's widgets is reachable from
+# their folder, through any header of ours.
+WidgetHeaders=$(ls -d /usr/include/*/qt6/QtWidgets /usr/include/qt6/QtWidgets 2>/dev/null | head -1 || true)
+if [ -z "$WidgetHeaders" ]; then
+  echo "Qt's widget headers are not found: which headers are widgets' cannot be told" >&2
+  Failures=$((Failures + 1))
+fi
+declare -A Reached=()
+# Follows File's includes of our own from Start, telling each widget header met.
+ReachWidgets() {
+  local Start=$1 File=$2 Include
+  [ -n "${Reached[$File]:-}" ] && return 0
+  Reached[$File]=1
+  while read -r Include; do
+    case $Include in
+    \"*)
+      Include=${Include//\"/}
+      if [ -f "src/$Include" ]; then ReachWidgets "$Start" "src/$Include"; fi
+      ;;
+    \<*)
+      Include=${Include#<}
+      Include=${Include%>}
+      if [ -n "$WidgetHeaders" ] && [ -f "$WidgetHeaders/${Include#QtWidgets/}" ]; then
+        echo "$Start: reaches the widget header <$Include> through $File" >&2
+        Failures=$((Failures + 1))
+      fi
+      ;;
+    esac
+  done < <(grep -hoE '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<][^">]+[">]' "$File" | sed -E 's/.*include[[:space:]]*//')
+}
+for File in src/designer/page/*.cpp src/designer/page/*.h; do
+  Reached=()
+  ReachWidgets "$File" "$File"
+done
+
 if [ "$Failures" -gt 0 ]; then
   echo "$Failures include(s) point up the layers" >&2
   exit 1

@@ -131,7 +131,6 @@ bool TKXDataCommands::PlaceFieldsAndHandOver(TfrmDataManager& Manager, TKXDesign
       Page.DeleteAll();
       FMain.Document().SetFileName({});
     }
-    FMain.DispCurrentDesingfile();
     placement.Placing->CopyToPage(Page);
     FMain.FileNewFromWizard(1);
     Page.SetModified(true);
@@ -211,7 +210,6 @@ void TKXDataCommands::btnDataWizardClick()
     if (ClearDesign)
       page->DeleteAll();
     FMain.Document().SetFileName({});
-    FMain.DispCurrentDesingfile();
     wizard.Placing->CopyToPage(*page);
     FMain.FileNewFromWizard(1);
     FMain.Document().ChooseDataRows(2, QString());

@@ -45,7 +45,6 @@ public:
   virtual int CurrentPageNo() const = 0;
   virtual void KXDesignerRefreshApply(int nIdx) = 0;
   virtual void KXPrvLabelAfterLabelChange(TKXPvLabel* Sender, int LabelNo) = 0;
-  virtual void DispCurrentDesingfile() = 0;
   virtual void FileNewFromWizard(int Gubun) = 0;
   virtual void dsActiveMemberDataChange() = 0;
   virtual void SetDataBtnEnabled() = 0;

@@ -9,6 +9,7 @@
 #include "shell/KXStagedPages.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -50,14 +51,18 @@ TKXPageModel& TKXDesignDocument::AddPage()
     Made->PutBackStock(First->Stock());
     Made->StartOnStock(SheetChoiceFor(*Made, First->Stock().SheetInfo));
   }
+  // A design with a page more is changed; its first page is not a change.
+  Made->SetModified(Count() > 0);
   return Add(std::move(Made));
 }
 
 TKXPageModel& TKXDesignDocument::Add(std::unique_ptr<TKXPageModel> Page)
 {
+  Page->FollowModified([this] { FollowModified(); });
   FPages.push_back(std::move(Page));
   const int PageNo = Numbers() - 1;
   Tell([PageNo](TKXDocumentObserver& Observer) { Observer.PageAdded(PageNo); });
+  FollowModified();
   return *FPages.back();
 }
 
@@ -66,30 +71,53 @@ void TKXDesignDocument::DeletePage(int PageNo)
   TKXPageModel* Gone = Page(PageNo);
   if (Gone == nullptr)
     return;
-  QFile::remove(TempFolder() + QStringLiteral("veztemp_%1.$$$").arg(PageNo));
   Gone->LabelFiles().RemoveFiles();
   // The observers let go of the page before it goes.
   Tell([PageNo](TKXDocumentObserver& Observer) { Observer.PageRemoved(PageNo); });
   FPages[static_cast<size_t>(PageNo)].reset();
+  SetModified(true);
 }
 
 void TKXDesignDocument::Clear()
 {
   Tell([](TKXDocumentObserver& Observer) { Observer.PagesCleared(); });
   FPages.clear();
+  FollowModified();
+}
+
+void TKXDesignDocument::Close()
+{
+  Clear();
+  FPrintChoices.Labels = 0;
+  UseSimpleData(false);
+  ForgetDataFile();
+  Name({});
+}
+
+void TKXDesignDocument::EmptyTempFolder() const
+{
+  const QString Folder = TempFolder();
+  if (Folder.isEmpty())
+    return;
+  for (const QFileInfo& File : QDir(Folder).entryInfoList(QDir::Files))
+    QFile::remove(File.filePath());
 }
 
 QString TKXDesignDocument::New(const std::optional<TKXStockChoice>& Stock, const QString& Name)
 {
   Clear();
+  EmptyTempFolder();
   FPrintChoices.Labels = 0;
+  // Taking the stock marks the page, which the new design is not.
+  ++FModifiedHeld;
   TKXPageModel& First = AddPage();
   const QString Error = Stock ? First.TakeStock(*Stock) : QString();
   if (!Stock || !Error.isEmpty())
     First.HideStock();
   First.Undo().ClearUndo();
+  First.SetModified(false);
+  --FModifiedHeld;
   this->Name(Name);
-  SetModified(false);
   Tell([](TKXDocumentObserver& Observer) { Observer.StockChanged(0); });
   return Error;
 }
@@ -130,17 +158,25 @@ TKXDesignRead TKXDesignDocument::Open(const QString& FileName)
   TKXStagedDesign Staged = Read(FileName, How);
   if (!Staged.Outcome.Read())
     return Staged.Outcome;
-  if (QString Why; !Take(*Staged.Pages, Why))
-    return {TKXDesignReadOutcome::TempFolderFailed, Staged.Outcome.AsContainer, Why};
+  // The pages are taken under the name whose folder their data is found from.
   Name(FileName);
+  if (QString Why; !Take(*Staged.Pages, Why)) {
+    SetFileName({});
+    return {TKXDesignReadOutcome::TempFolderFailed, Staged.Outcome.AsContainer, Why};
+  }
   return Staged.Outcome;
 }
 
-void TKXDesignDocument::Name(const QString& FileName)
+void TKXDesignDocument::Name(const QString& FileName, const QString& ShownFileName)
 {
   FFileName = FileName;
-  FShownFileName = FileName;
+  FShownFileName = ShownFileName;
   Tell([](TKXDocumentObserver& Observer) { Observer.DocumentNamed(); });
+}
+
+void TKXDesignDocument::SetFileName(const QString& FileName)
+{
+  Name(FileName, FShownFileName);
 }
 
 bool TKXDesignDocument::Save(const QString& FileName, QString& Why)
@@ -170,8 +206,15 @@ bool TKXDesignDocument::Save(const QString& FileName, QString& Why)
   Why = File.Failed() ? File.errorString() : QString();
   for (size_t i = 0; i < Used.size(); ++i)
     Used[i]->SetModified(Saved ? false : static_cast<bool>(WasModified[i]));
-  Tell([](TKXDocumentObserver& Observer) { Observer.ModifiedChanged(); });
   return Saved;
+}
+
+bool TKXDesignDocument::SaveAs(const QString& FileName, QString& Why)
+{
+  if (!Save(FileName, Why))
+    return false;
+  Name(FileName);
+  return true;
 }
 
 QString TKXDesignDocument::TakeStock(const TKXStockChoice& Stock, bool AllPages, int PageNo)
@@ -187,6 +230,18 @@ QString TKXDesignDocument::TakeStock(const TKXStockChoice& Stock, bool AllPages,
     Tell([Taken](TKXDocumentObserver& Observer) { Observer.StockChanged(Taken); });
   }
   return QString();
+}
+
+void TKXDesignDocument::Turn(QPageLayout::Orientation Orientation, const TPrinterOffsets& OffsetsFor)
+{
+  const auto [Left, Top] = OffsetsFor(Orientation == QPageLayout::Landscape);
+  for (TKXPageModel* Page : Pages()) {
+    Page->Turn(Orientation);
+    Page->SetPrinterOffsets(Left, Top);
+    const int Turned = NumberOf(*Page);
+    Tell([Turned](TKXDocumentObserver& Observer) { Observer.StockChanged(Turned); });
+  }
+  SetModified(true);
 }
 
 int TKXDesignDocument::NumberOf(const TKXPageModel& Page) const
@@ -236,6 +291,13 @@ void TKXDesignDocument::SetModified(bool Modified)
 {
   for (TKXPageModel* Page : Pages())
     Page->SetModified(Modified);
+}
+
+void TKXDesignDocument::FollowModified()
+{
+  if (FModifiedHeld > 0 || Modified() == FToldModified)
+    return;
+  FToldModified = !FToldModified;
   Tell([](TKXDocumentObserver& Observer) { Observer.ModifiedChanged(); });
 }
 

@@ -3,11 +3,13 @@
 #include "common/KXShellServices.h"
 #include "designer/page/KXDesignReading.h"
 
+#include <QPageLayout>
 #include <QString>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class TKXPageModel;
@@ -79,17 +81,23 @@ public:
   QString TempFolder() const { return FTempFolder ? FTempFolder() : QString(); }
 
   // An empty page made at the next number, of the first page's kind and on
-  // its stock.
+  // its stock; a design that had pages is modified.
   TKXPageModel& AddPage();
   // Takes Page at the next number and gives it back.
   TKXPageModel& Add(std::unique_ptr<TKXPageModel> Page);
-  // The page of number PageNo goes with its label files; its number stays empty.
+  // The page of number PageNo goes with its label files; its number stays
+  // empty and the design is modified.
   void DeletePage(int PageNo);
   // Every page goes; their label files stay for whoever empties the folder.
   void Clear();
+  // No document is open any more: every page goes, the name, the data file
+  // and the print window's labels per record with it; the label files stay
+  // for whoever empties the folder.
+  void Close();
 
   // A new design of one page on Stock, unmodified and without undo steps,
-  // named Name, its print window's labels per record chosen afresh. Without
+  // named Name, its print window's labels per record chosen afresh, the
+  // files of the pages before it gone from the temp folder. Without
   // a stock, or on a stock the page cannot take, the page shows none; the
   // error text of such a stock.
   QString New(const std::optional<TKXStockChoice>& Stock, const QString& Name);
@@ -106,10 +114,17 @@ public:
   // once it is written whole and keep their state otherwise. Why gives the
   // cause a write failed for, where one is known.
   bool Save(const QString& FileName, QString& Why);
+  // Saves as Save does and, once written whole, is named after FileName.
+  bool SaveAs(const QString& FileName, QString& Why);
   // Takes Stock on every page, or on the page of number PageNo alone, each
   // page with one undo step and modified; the error text of a stock a page
   // cannot take, which leaves the pages after it as they were.
   QString TakeStock(const TKXStockChoice& Stock, bool AllPages, int PageNo = 0);
+  // The printer's offsets (mm) for a sheet turned one way or the other.
+  using TPrinterOffsets = std::function<std::pair<long double, long double>(bool Landscape)>;
+  // Turns every page that takes a turn to Orientation, each with the
+  // printer's offsets for it, and marks the design modified.
+  void Turn(QPageLayout::Orientation Orientation, const TPrinterOffsets& OffsetsFor);
 
   // How many numbers were given out, and how many pages live.
   int Numbers() const { return static_cast<int>(FPages.size()); }
@@ -127,14 +142,17 @@ public:
   // sample design saves under another name than the file it was read from,
   // which is the name the title shows.
   const QString& FileName() const { return FFileName; }
-  void SetFileName(const QString& FileName) { FFileName = FileName; }
+  // The file a save writes becomes FileName; the name shown stays.
+  void SetFileName(const QString& FileName);
   // Names the document after FileName, as a save or an open names it.
-  void Name(const QString& FileName);
+  void Name(const QString& FileName) { Name(FileName, FileName); }
+  // Saves to FileName and shows the name of ShownFileName.
+  void Name(const QString& FileName, const QString& ShownFileName);
   bool IsOpen() const { return !FFileName.isEmpty(); }
   const QString& ShownFileName() const { return FShownFileName; }
-  void SetShownFileName(const QString& FileName) { FShownFileName = FileName; }
 
-  // Some live page changed since it was read or saved.
+  // Some live page changed since it was read or saved; observers are told
+  // whenever this answer changes, whichever page made it change.
   bool Modified() const;
   void SetModified(bool Modified);
 
@@ -166,6 +184,9 @@ public:
 
 private:
   template <typename TNotice> void Tell(TNotice Notice) const;
+  // Tells the observers when the design's modified state is no longer the one they were told.
+  void FollowModified();
+  void EmptyTempFolder() const;
 
   std::vector<TKXDocumentObserver*> FObservers;
   TPageMaker FMakePage;
@@ -176,4 +197,7 @@ private:
   TKXMergeDataState FDataLink;
   QString FDataTableName;
   TKXDocumentPrintChoices FPrintChoices;
+  bool FToldModified = false;
+  // While held, a page's flip is not told: the work ends in a state of its own.
+  int FModifiedHeld = 0;
 };

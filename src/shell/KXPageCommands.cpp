@@ -61,6 +61,7 @@ void TKXPageCommands::btnNewPageClick()
   FMain.SetDesignToDesign(0, FMain.CurrentPageNo());
   FMain.CurrentPrvLabel()->MultiSelectInitialize();
   FMain.SetDataCommandsForPageCount();
+  // Setting the page up as the first one emptied it anew, which left it unmodified.
   FMain.CurrentDesigner()->SetModified(true);
   FMain.SetFileMenuEnabled();
   FMain.ViewCommands().ZoomState();

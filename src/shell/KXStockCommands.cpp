@@ -21,8 +21,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -176,9 +174,7 @@ void TKXStockCommands::RefreshMixImageNames(const QString& LabelName, int Index)
 
 void TKXStockCommands::BeginNewDesign(int Index)
 {
-  FMain.Document().SetFileName(FMain.MainSettings().KXDesignDir + NewDesignFileName);
-  FMain.Document().SetShownFileName(FMain.Document().FileName());
-  FMain.DispCurrentDesingfile();
+  FMain.Document().Name(FMain.MainSettings().KXDesignDir + NewDesignFileName);
   FollowNewDesign(Index);
 }
 
@@ -247,9 +243,6 @@ bool TKXStockCommands::CloseForNewDesign()
 
 void TKXStockCommands::ApplyStockAsNewDesign()
 {
-  FMain.FreeAllPages();
-  for (const QFileInfo& File : QDir(FMain.MainSettings().KXTempDir).entryInfoList(QDir::Files))
-    QFile::remove(File.filePath());
   TSelectSheetPage& StockPage = *FMain.SelectSheet();
   const std::optional<TKXStockChoice> Stock =
       StockPage.HasCurrentStock() ? std::optional(ChosenStock(StockPage.SheetPreview()->SheetInfo(), true))

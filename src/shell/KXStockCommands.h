@@ -23,8 +23,6 @@ public:
   virtual TSelectSheetPage* SelectSheet() const = 0;
   virtual TKXDesignDocument& Document() = 0;
   virtual int CurrentPageNo() const = 0;
-  // Every page is freed; the next page made is page 0 again.
-  virtual void FreeAllPages() = 0;
   // The page of number PageNo, just added, comes to the front.
   virtual void ShowAddedPage(int PageNo) = 0;
   virtual void ShowPage(int PageNo) = 0;
@@ -32,7 +30,6 @@ public:
   virtual bool LocateSheet(const QString& lbComp, const QString& lbType, const QString& lbCode) = 0;
   // The status bar shows this nominal label size.
   virtual void SetNominalLabelSize(const QString& Width, const QString& Height) = 0;
-  virtual void DispCurrentDesingfile() = 0;
   virtual void SetDataBtnEnabled() = 0;
   virtual void SetDataCommandsForPageCount() = 0;
   virtual void HideBackstage() = 0;

@@ -106,6 +106,7 @@ void TfrmMain::DetachFromChildren()
 {
   // The pages call back into the window and share its stream: they go first.
   FreeAllPages();
+  FDocument.RemoveObserver(FDocumentFollower);
   // The command groups go before the widgets whose signals they take.
   for (QObject* Commands :
        std::initializer_list<QObject*>{FDrawingTools, FPopupMenus, FPackageFile, FViewCommands, FPageCommands,
@@ -288,13 +289,9 @@ void TfrmMain::FormCreate(const QStringList& Arguments)
     Page->LabelFiles().StoreIn(Settings.KXTempDir);
   SetDefaultPath(Settings);
 
-  FDocument.SetFileName({});
   const QString FirstArgument = Arguments.value(0);
   mbDirectOpen = !Arguments.isEmpty() && FirstArgument != QStringLiteral("vez");
-  if (mbDirectOpen) {
-    FDocument.SetFileName(FirstArgument);
-    FDocument.SetShownFileName(FirstArgument);
-  }
+  FDocument.Name(mbDirectOpen ? FirstArgument : QString());
   First->ImageCopyRun().IsDirectOpen = mbDirectOpen;
   // Stop in the progress panel ends the current page's copy run at its next record.
   if (auto* Stop = findChild<QPushButton*>(QStringLiteral("btnProgAbort")))

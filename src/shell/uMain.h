@@ -129,6 +129,8 @@ public:
   void FileNewFromWizard(int Gubun) override;
   // Writes every used page into FileName, replacing it only when written whole.
   bool SaveToQuorvelFile(const QString& FileName) override;
+  // Saves the document to FileName; Rename names it after FileName once saved.
+  bool SaveDesign(const QString& FileName, bool Rename);
   // Re-saves a document just read from an older file in the temp folder; the
   // re-saved copy, or the empty text when the file needs no conversion.
   QString SetNewFileVerAutoSave(const QString& FileName, const QString& ExtName);
@@ -175,7 +177,7 @@ public:
   // Some page in use is modified.
   bool AnyPageModified() const { return FDocument.Modified(); }
   // Every page of the document is freed and the numbers start again at 0.
-  void FreeAllPages() override;
+  void FreeAllPages();
   // The document: its page models (each page's view shows the model of its
   // number), its file, data link and the print window's last choices.
   const TKXDesignDocument& Document() const { return FDocument; }
@@ -189,7 +191,6 @@ public:
   // Label stocks.
   TSelectSheetPage* SelectSheet() const override { return FSelectSheet; }
   bool LocateSheet(const QString& lbComp, const QString& lbType, const QString& lbCode) override;
-  void DispCurrentDesingfile() override;
 
   // What the data module and the design pages ask of the main window.
   QWidget* Window() override { return this; }
@@ -280,6 +281,9 @@ private:
     void PageRemoved(int PageNo) override;
     void PagesCleared() override;
     void DocumentNamed() override;
+    void ModifiedChanged() override;
+    void StockChanged(int PageNo) override;
+    void DataLinkChanged() override;
 
   private:
     TfrmMain& FWindow;
@@ -321,6 +325,10 @@ private:
   // The save-failure message, with the reason when one is known.
   void ReportSaveFailure();
   void ShowEmptyDocument();
+  // The title label and the page show the document's name.
+  void DispCurrentDesingfile();
+  // The Save commands and the window's title follow whether the document is modified.
+  void ShowModifiedState();
   void FormCreate(const QStringList& Arguments);
   void FormShow();
   void FormActivate();

@@ -87,11 +87,16 @@ void TfrmMain::WireFileCommands()
 
 bool TfrmMain::SaveToQuorvelFile(const QString& FileName)
 {
+  return SaveDesign(FileName, false);
+}
+
+bool TfrmMain::SaveDesign(const QString& FileName, bool Rename)
+{
   TKXPageModel* Current = CurrentPage();
   if (Current == nullptr)
     return false;
   mbCreating = true;
-  const bool Saved = FDocument.Save(FileName, FSaveFailure);
+  const bool Saved = Rename ? FDocument.SaveAs(FileName, FSaveFailure) : FDocument.Save(FileName, FSaveFailure);
   mbCreating = false;
   if (Saved)
     Current->MarkVantaMark9(true);
@@ -159,14 +164,17 @@ bool TfrmMain::FileSaveAsCmdExecute()
       continue;
     }
     Current->SetDesignType(TDesignType::dtKVF);
-    const bool Saved = Index == 1 ? FPackageFile->SaveToPackage(Target) : SaveToQuorvelFile(Target);
+    const bool Saved = Index == 1 ? FPackageFile->SaveToPackage(Target) : SaveDesign(Target, true);
     if (!Saved) {
       if (Index != 1 || !FPackageFile->Stopped())
         ReportSaveFailure();
       SetFileMenuEnabled();
       return false;
     }
-    NameDocument(Target);
+    if (Index == 1)
+      NameDocument(Target);
+    else
+      AddRecentDesignFile(Target);
     return true;
   }
 }
@@ -213,6 +221,7 @@ bool TfrmMain::TakeReadPages(TKXStagedPages& Staged, bool WholeRecords)
   if (QString Why; !FDocument.Take(Staged, Why)) {
     mbCreating = false;
     ReportStagingFailure(this, Settings.KXTempDir, Why);
+    FDocument.Close();
     ShowEmptyDocument();
     return false;
   }
@@ -305,15 +314,15 @@ bool TfrmMain::ReplaceDocument(const QString& FileName, const QString& DocumentP
     ReportStagingFailure(this, Settings.KXTempDir, Why);
     return false;
   }
-  FDocument.SetShownFileName(DocumentPath);
   FDataCommands->ForgetDeclinedDataFile();
   if (!AsContainer) {
+    FDocument.Name({}, DocumentPath);
     if (!TakeReadPages(*Staged, false))
       return false;
     TakeOnePageFile(FileName);
     return true;
   }
-  FDocument.SetFileName(DocumentPath);
+  FDocument.Name(DocumentPath);
   if (!TakeReadPages(*Staged, true)) {
     FDocument.SetFileName({});
     return false;
@@ -378,8 +387,7 @@ void TfrmMain::btnFileOpenClick()
     mbDirectOpen = false;
     const QString FileName = FDocument.FileName();
     // The name stays only for a file that is read.
-    FDocument.SetFileName({});
-    FDocument.SetShownFileName({});
+    FDocument.Name({});
     if (!OpenDesignFile(FileName))
       AfterLoading();
     return;
@@ -404,11 +412,6 @@ void TfrmMain::btnFileOpenClick()
 void TfrmMain::ShowEmptyDocument()
 {
   mnCurrDesigner = 0;
-  FDocument.PrintChoices().Labels = 0;
-  FDocument.SetFileName({});
-  FDocument.ForgetDataFile();
-  DispCurrentDesingfile();
-  SetFileMenuEnabled();
   SetObjectPositionEnabled(false);
   SetObjectPosition(0, 0, 0, 0);
   SetAlignMenuEnabled(0);
@@ -432,15 +435,13 @@ void TfrmMain::FileCloseCmdExecute()
     EmptySheetPreviewMixedParts();
   FMergeSet->Close();
   CloseAddressBook();
-  if (TKXDesigner* Current = CurrentDesigner()) {
+  if (TKXDesigner* Current = CurrentDesigner())
     Current->Page().UseLinkedRecords(false);
-    FDocument.UseSimpleData(false);
-  }
   if (FControls.btnLandScape->isChecked()) {
     FControls.btnLandScape->setChecked(false);
     FSelectSheet->LandScapeBox()->setChecked(false);
   }
-  FreeAllPages();
+  FDocument.Close();
   ShowEmptyDocument();
   FTempFolder.Empty();
 }
@@ -470,7 +471,7 @@ void TfrmMain::CloseAddressBook()
 void TfrmMain::OnlyFileClose()
 {
   FControls.pnPreImg->show();
-  FreeAllPages();
+  FDocument.Close();
   ShowEmptyDocument();
 }
 
@@ -485,11 +486,8 @@ void TfrmMain::btnFileNewClick()
 void TfrmMain::FileNewFromWizard(int Gubun)
 {
   Q_UNUSED(Gubun);
-  if (!FDocument.IsOpen()) {
-    FDocument.SetFileName(Settings.KXDesignDir + NewDesignTitle + QStringLiteral(".kvz"));
-    FDocument.SetShownFileName(FDocument.FileName());
-    DispCurrentDesingfile();
-  }
+  if (!FDocument.IsOpen())
+    FDocument.Name(Settings.KXDesignDir + NewDesignTitle + QStringLiteral(".kvz"));
   if (TKXPvLabel* Preview = CurrentPrvLabel())
     Preview->SyncFromDesigner();
   SetFileMenuEnabled();
@@ -545,11 +543,8 @@ void TfrmMain::btnSampleDesignClick()
     // A cancelled save question or a file that does not read leaves the document.
     if (OpenDesignFile(*Chosen, false)) {
       DrawToolSelected(FControls.btnNoSelectCmd);
-      FDocument.SetFileName(Settings.KXDesignDir + NewDesignTitle + QStringLiteral(".kvz"));
-      FDocument.SetShownFileName(FDocument.FileName());
+      FDocument.Name(Settings.KXDesignDir + NewDesignTitle + QStringLiteral(".kvz"));
       FDocument.SetModified(false);
-      DispCurrentDesingfile();
-      SetFileMenuEnabled();
       SetObjectPositionEnabled(false);
       SetObjectPosition(0, 0, 0, 0);
       SetAlignMenuEnabled(0);

@@ -219,6 +219,31 @@ void TfrmMain::TDocumentFollower::DocumentNamed()
   FWindow.SetFileMenuEnabled();
 }
 
+void TfrmMain::TDocumentFollower::ModifiedChanged()
+{
+  FWindow.ShowModifiedState();
+}
+
+void TfrmMain::TDocumentFollower::StockChanged(int PageNo)
+{
+  if (PageNo != FWindow.mnCurrDesigner || FWindow.CurrentDesigner() == nullptr)
+    return;
+  // The strip shows the sheet as it will print, the status bar its size.
+  FWindow.FStrip->update();
+  FWindow.ShowLabelInfo();
+}
+
+void TfrmMain::TDocumentFollower::DataLinkChanged()
+{
+  FWindow.SetDataBtnEnabled();
+}
+
+void TfrmMain::ShowModifiedState()
+{
+  SetEnabledWhenDifferent({FControls.btnFileSave, FControls.lbtnSave}, FDocument.Modified() && FDocument.IsOpen());
+  ShowDesignInTitle(*this);
+}
+
 void TfrmMain::SetDesignToDesign(int nOrg, int nNew)
 {
   const TKXPageModel* Org = FDocument.Page(nOrg);
@@ -252,8 +277,6 @@ void TfrmMain::btnPageDelClick()
     return;
   DestroyPage(mnCurrDesigner);
   SetDataCommandsForPageCount();
-  if (TKXDesigner* Current = CurrentDesigner())
-    Current->SetModified(true);
   SetFileMenuEnabled();
   if (FPreviewTabs->count() == 1 && CurrentDesigner() && CurrentDesigner()->Page().Stock().SheetInfo.MixLBLCnt < 1)
     SetEnabledWhenDifferent(FControls.btnChangeSheet, true);
@@ -361,8 +384,6 @@ void TfrmMain::KXDesignerChangeModified(TKXDesigner* Sender)
   Q_UNUSED(Sender);
   if (mbCreating)
     return;
-  SetEnabledWhenDifferent({FControls.btnFileSave, FControls.lbtnSave}, FDocument.Modified() && FDocument.IsOpen());
-  ShowDesignInTitle(*this);
   if (const TKXDesigner* Current = CurrentDesigner())
     ShowSelectionPosition(*Current);
   if (TKXPvLabel* Preview = CurrentPrvLabel())
@@ -385,18 +406,10 @@ void TfrmMain::btnLandScapeClick()
   if (FDocument.Count() == 0 || !CurrentPageShowsStock())
     return;
   const bool Landscape = FControls.btnLandScape->isChecked();
-  const QPageLayout::Orientation Orientation = Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
-  for (TKXPageModel* Page : FDocument.Pages()) {
-    if (Page == &FDesigner->Page())
-      FDesigner->SetPrinterOrientation(Orientation);
-    else
-      Page->Turn(Orientation);
-    Page->SetPrinterOffsets(Settings.PrinterLeftMargin(Landscape), Settings.PrinterTopMargin(Landscape));
-  }
-  // The strip shows the sheet turned as it will print.
-  FStrip->update();
+  FDocument.Turn(Landscape ? QPageLayout::Landscape : QPageLayout::Portrait, [this](bool Turned) {
+    return std::pair(Settings.PrinterLeftMargin(Turned), Settings.PrinterTopMargin(Turned));
+  });
   FSelectSheet->LandScapeBox()->setChecked(Landscape);
-  CurrentDesigner()->SetModified(true);
 }
 
 void TfrmMain::FreeAllPages()

@@ -5,9 +5,12 @@
 #include "designer/page/KXDesignReading.h"
 #include "shell/KXDesignDocument.h"
 
+#include <QFile>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
+#include <utility>
 
 // Sets Document up as a design without a window: its pages are numbered,
 // keep their label files in Folder, keep the program's 100 undo steps and
@@ -20,4 +23,29 @@ inline void KeepPagesIn(TKXDesignDocument& Document, const QString& Folder)
     Page->Undo().SetMaxUndoLevel(100);
     return Page;
   });
+}
+
+// What a document told its observer, in order.
+class TNoticeLog : public TKXDocumentObserver {
+public:
+  void PageAdded(int PageNo) override { Notices << QStringLiteral("added %1").arg(PageNo); }
+  void PageRemoved(int PageNo) override { Notices << QStringLiteral("removed %1").arg(PageNo); }
+  void PagesCleared() override { Notices << QStringLiteral("cleared"); }
+  void DocumentNamed() override { Notices << QStringLiteral("named"); }
+  void ModifiedChanged() override { Notices << QStringLiteral("modified"); }
+  void StockChanged(int PageNo) override { Notices << QStringLiteral("stock %1").arg(PageNo); }
+  void DataLinkChanged() override { Notices << QStringLiteral("data link"); }
+
+  // The notices since the last call.
+  QStringList Take() { return std::exchange(Notices, {}); }
+
+private:
+  QStringList Notices;
+};
+
+// The bytes of a saved design; none when it cannot be read.
+inline QByteArray SavedBytes(const QString& FileName)
+{
+  QFile File(FileName);
+  return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
 }

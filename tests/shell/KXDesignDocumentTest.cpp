@@ -25,30 +25,6 @@
 
 namespace {
 
-QByteArray Bytes(const QString& FileName)
-{
-  QFile File(FileName);
-  return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
-}
-
-// What a document told its observer, in order.
-class TNoticeLog : public TKXDocumentObserver {
-public:
-  void PageAdded(int PageNo) override { Notices << QStringLiteral("added %1").arg(PageNo); }
-  void PageRemoved(int PageNo) override { Notices << QStringLiteral("removed %1").arg(PageNo); }
-  void PagesCleared() override { Notices << QStringLiteral("cleared"); }
-  void DocumentNamed() override { Notices << QStringLiteral("named"); }
-  void ModifiedChanged() override { Notices << QStringLiteral("modified"); }
-  void StockChanged(int PageNo) override { Notices << QStringLiteral("stock %1").arg(PageNo); }
-  void DataLinkChanged() override { Notices << QStringLiteral("data link"); }
-
-  // The notices since the last call.
-  QStringList Take() { return std::exchange(Notices, {}); }
-
-private:
-  QStringList Notices;
-};
-
 // A document with no window, its pages' files in a folder of its own.
 class KXDesignDocumentTest : public testing::Test {
 protected:
@@ -76,7 +52,7 @@ TEST_F(KXDesignDocumentTest, ADesignIsMadeChangedSavedAndOpenedWithoutAWindowAnd
 {
   Document.AddObserver(Log);
   ASSERT_EQ(Document.New(Stock(TwoByEightStock(), QPageLayout::Portrait), Path("New Design.kvf")), QString());
-  EXPECT_EQ(Log.Take(), QStringList({"cleared", "added 0", "named", "modified", "stock 0"}));
+  EXPECT_EQ(Log.Take(), QStringList({"cleared", "added 0", "named", "stock 0"}));
   EXPECT_EQ(Document.FileName(), Path("New Design.kvf"));
   EXPECT_FALSE(Document.Modified());
   EXPECT_EQ(Document.Page(0)->Undo().UndoSteps().Count(), 0);
@@ -84,7 +60,7 @@ TEST_F(KXDesignDocumentTest, ADesignIsMadeChangedSavedAndOpenedWithoutAWindowAnd
   // Added pages are on the design's stock.
   Document.AddPage();
   Document.AddPage();
-  EXPECT_EQ(Log.Take(), QStringList({"added 1", "added 2"}));
+  EXPECT_EQ(Log.Take(), QStringList({"added 1", "modified", "added 2"}));
   ASSERT_EQ(Document.Count(), 3);
   for (const TKXPageModel* Page : Document.Pages())
     EXPECT_EQ(Page->Stock().CodeName, "2x8");
@@ -117,17 +93,97 @@ TEST_F(KXDesignDocumentTest, ADesignIsMadeChangedSavedAndOpenedWithoutAWindowAnd
   ASSERT_EQ(Opened.Count(), 3);
   EXPECT_EQ(Opened.Page(2)->Stock().Orientation, QPageLayout::Landscape);
   ASSERT_TRUE(Opened.Save(Path("Again.kvf"), Why));
-  EXPECT_EQ(Bytes(Path("Again.kvf")), Bytes(Path("Three.kvf")));
+  EXPECT_EQ(SavedBytes(Path("Again.kvf")), SavedBytes(Path("Three.kvf")));
 
   // A deleted page takes its label files with it; the numbers after it stay.
   const QString LabelFile = Document.Page(1)->LabelFiles().LabelTempFileName(Document.Page(1)->CurrentLabel());
   ASSERT_TRUE(QFile::exists(LabelFile));
   Document.DeletePage(1);
-  EXPECT_EQ(Log.Take(), QStringList({"removed 1"}));
+  EXPECT_EQ(Log.Take(), QStringList({"removed 1", "modified"}));
   EXPECT_FALSE(QFile::exists(LabelFile));
   EXPECT_EQ(Document.Count(), 2);
   EXPECT_EQ(Document.Numbers(), 3);
   EXPECT_NE(Document.Page(2), nullptr);
+}
+
+// Whichever page changes, shown or not, the design tells once that it is
+// modified, and once that it is not when saved; turning, saving under
+// another name and closing are the document's own work.
+TEST_F(KXDesignDocumentTest, TheDesignTellsItsModifiedStateTurnsSavesAsAndCloses)
+{
+  ASSERT_EQ(Document.New(Stock(TwoByEightStock(), QPageLayout::Portrait), Path("New Design.kvf")), QString());
+  Document.AddPage();
+  Document.LinkDataFile(Path("Records.sqlite"), QStringLiteral("DM_DATA"));
+  Document.SetModified(false);
+  Document.AddObserver(Log);
+
+  TKXPageModel& Second = *Document.Page(1);
+  Second.Edits().SetObjectBox(*Second.Edits().AddObject(NewDesignObject(TObjectType::otRect, Second)), 5, 4, 20, 10);
+  Second.Edits().SetObjectBox(*Second.Objects().front(), 6, 4, 20, 10);
+  EXPECT_EQ(Log.Take(), QStringList({"modified"}));
+
+  const QString Unwritable = Path("missing/Turned.kvf");
+  QString Why;
+  ASSERT_TRUE(Document.Save(Path("Plain.kvf"), Why));
+  EXPECT_EQ(Log.Take(), QStringList({"modified"}));
+
+  Document.Turn(QPageLayout::Landscape, [](bool Landscape) { return std::pair(Landscape ? 3.0L : 1.0L, 2.0L); });
+  EXPECT_EQ(Log.Take(), QStringList({"stock 0", "stock 1", "modified"}));
+  for (const TKXPageModel* Page : Document.Pages()) {
+    EXPECT_EQ(Page->Stock().Orientation, QPageLayout::Landscape);
+    EXPECT_EQ(Page->Stock().Outline.Width, Document.Page(0)->Stock().Outline.Width);
+    EXPECT_TRUE(Page->Modified());
+  }
+
+  // A save that fails keeps the name; one written whole names the document.
+  EXPECT_FALSE(Document.SaveAs(Unwritable, Why));
+  EXPECT_EQ(Document.FileName(), Path("New Design.kvf"));
+  EXPECT_TRUE(Document.Modified());
+  ASSERT_TRUE(Document.SaveAs(Path("Turned.kvf"), Why)) << Why.toStdString();
+  EXPECT_EQ(Log.Take(), QStringList({"modified", "named"}));
+  EXPECT_EQ(Document.FileName(), Path("Turned.kvf"));
+  EXPECT_EQ(Document.ShownFileName(), Path("Turned.kvf"));
+
+  TKXDesignDocument Opened;
+  KeepPagesIn(Opened, Folder);
+  ASSERT_TRUE(Opened.Open(Path("Turned.kvf")).Read());
+  EXPECT_EQ(Opened.Page(1)->Stock().Orientation, QPageLayout::Landscape);
+
+  Document.PrintChoices().Labels = 4;
+  Document.Close();
+  EXPECT_EQ(Log.Take(), QStringList({"cleared", "data link", "named"}));
+  EXPECT_FALSE(Document.IsOpen());
+  EXPECT_EQ(Document.Count(), 0);
+  EXPECT_EQ(Document.DataLink().mstrCurrentMDBFile, QString());
+  EXPECT_EQ(Document.PrintChoices().Labels, 0);
+}
+
+// A new design leaves none of the files the pages before it had in the temp
+// folder, and a deleted page none of its own.
+TEST_F(KXDesignDocumentTest, PagesThatGoLeaveNoFilesBehind)
+{
+  ASSERT_EQ(Document.New(Stock(TwoByEightStock(), QPageLayout::Portrait), Path("First.kvf")), QString());
+  TKXPageModel& Added = Document.AddPage();
+  Added.Edits().SetObjectBox(*Added.Edits().AddObject(NewDesignObject(TObjectType::otRect, Added)), 5, 4, 20, 10);
+  QString Why;
+  ASSERT_TRUE(Document.Save(Path("First.kvf"), Why));
+  const QString PageCopy = Folder + QStringLiteral("veztemp_1.$$$");
+  QFile Copy(PageCopy);
+  ASSERT_TRUE(Copy.open(QIODevice::WriteOnly));
+  Copy.close();
+  const QString LabelFile = Added.LabelFiles().LabelTempFileName(Added.CurrentLabel());
+  ASSERT_TRUE(QFile::exists(LabelFile));
+
+  Document.DeletePage(1);
+  EXPECT_FALSE(QFile::exists(LabelFile));
+  EXPECT_FALSE(QFile::exists(PageCopy));
+
+  TKXPageModel& Kept = *Document.Page(0);
+  Kept.Edits().SetObjectBox(*Kept.Edits().AddObject(NewDesignObject(TObjectType::otRect, Kept)), 5, 4, 20, 10);
+  ASSERT_TRUE(Document.Save(Path("First.kvf"), Why));
+  ASSERT_FALSE(QDir(Folder).entryList(QDir::Files).isEmpty());
+  ASSERT_EQ(Document.New(Stock(TwoByEightStock(), QPageLayout::Portrait), Path("Second.kvf")), QString());
+  EXPECT_EQ(QDir(Folder).entryList(QDir::Files), QStringList());
 }
 
 // Without a stock, or on one the page cannot take, a new design is one page
@@ -164,7 +220,7 @@ TEST_F(KXDesignDocumentTest, AFileThatIsNoDesignLeavesTheDocumentAsItWas)
   ASSERT_TRUE(Document.Save(Path("Kept.kvf"), Why));
   QFile Cut(Path("Cut.kvf"));
   ASSERT_TRUE(Cut.open(QIODevice::WriteOnly));
-  Cut.write(Bytes(Path("Kept.kvf")).chopped(300));
+  Cut.write(SavedBytes(Path("Kept.kvf")).chopped(300));
   Cut.close();
 
   const struct {

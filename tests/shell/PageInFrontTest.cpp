@@ -1,5 +1,6 @@
 #include "MainWindowPage.h"
 
+#include "designer/page/KXDPageEdits.h"
 #include "designer/view/KXDPaintBox.h"
 #include "document/KXDRectangle.h"
 #include "support/AnsweringMessagePresenter.h"
@@ -94,6 +95,27 @@ TEST_F(PageInFront, TurningTheStockKeepsEveryObjectWhereItWasOnItsLabel)
     EXPECT_TRUE(ShownOnLabelAt(OnFirst, View, 5, 3));
     Window->PageTabs()->setCurrentIndex(1);
   }
+}
+
+// A page changed while another is in front makes the design modified: the
+// title and the Save command show it at once, and again when it is saved.
+TEST_F(PageInFront, APageChangedBehindTheOneInFrontReachesTheTitleAndSave)
+{
+  Restart();
+  TKXPageModel& First = AddPage(AddressStock())->Page();
+  AddPage(AddressStock());
+  Window->Document().Name(Folders.Path("Behind.kvf"));
+  Window->Document().SetModified(false);
+  ASSERT_FALSE(Enabled("btnFileSave"));
+  ASSERT_FALSE(Window->isWindowModified());
+
+  First.Edits().AddObject(std::make_unique<TKXRect>(First));
+  EXPECT_TRUE(Enabled("btnFileSave"));
+  EXPECT_TRUE(Window->isWindowModified());
+
+  Window->Action("btnFileSave")->trigger();
+  EXPECT_FALSE(Enabled("btnFileSave"));
+  EXPECT_FALSE(Window->isWindowModified());
 }
 
 } // namespace

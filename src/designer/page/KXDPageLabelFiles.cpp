@@ -119,6 +119,7 @@ void TKXPageLabelFiles::RemoveFiles()
   const int LabelCount = Info.MixLBLCnt >= 1 ? Info.MixLBLCnt : Info.LabelRows * Info.LabelCols;
   for (int LabelNo = 0; LabelNo <= LabelCount; ++LabelNo)
     QFile::remove(LabelTempFileName(LabelNo));
+  QFile::remove(FFolder + QStringLiteral("veztemp_%1.$$$").arg(FPageNo - 1));
 }
 
 void TKXPageLabelFiles::PasteFromOtherPage(int SourcePageIndex, const QString& CopyPath)

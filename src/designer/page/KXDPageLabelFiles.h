@@ -34,7 +34,8 @@ public:
   // cause, and the page keeps its folder.
   void MoveFilesTo(const QString& Folder);
   // Removes the files of the master layer and of every label of the page's
-  // stock, as a page that goes leaves nothing behind.
+  // stock, and the copy of the page's record read into the folder, as a page
+  // that goes leaves nothing behind.
   void RemoveFiles();
 
   // Until EndPasteFromOtherPage, reading the current label again also reads

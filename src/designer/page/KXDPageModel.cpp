@@ -80,9 +80,12 @@ bool TKXPageModel::NewerVersionConfirmed() const
 
 void TKXPageModel::SetModified(bool Value)
 {
+  const bool Flipped = Value != FModified;
   FModified = Value;
   if (FView)
     FView->ModifiedChanged();
+  if (Flipped && FModifiedFlipped)
+    FModifiedFlipped();
 }
 
 void TKXPageModel::UpdateSelectedObject(TKXGraphic* obj)
@@ -315,7 +318,12 @@ void TKXPageModel::ReadListsAs(const TKXPageModel& Page)
 
 bool TKXPageModel::Turn(QPageLayout::Orientation Value)
 {
-  return TakesOrientation() && SetOrientation(Value, FImageDir, FStock.Look.Style == TKXSheetStyle::stImage);
+  if (!TakesOrientation())
+    return false;
+  const bool Taken = SetOrientation(Value, FImageDir, FStock.Look.Style == TKXSheetStyle::stImage);
+  if (FView)
+    FView->StockChanged();
+  return Taken;
 }
 
 bool TKXPageModel::SetOrientation(QPageLayout::Orientation Value, const QString& ImageDir, bool PictureStock)

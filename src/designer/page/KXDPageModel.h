@@ -181,7 +181,8 @@ public:
   // The pictures of a mixed sheet's shapes, as a list of file names.
   void NameMixedPictures(const QString& ImageNames) { FStock.SheetInfo.MixLBLInfo.ImageName = ImageNames; }
   // Turns the page when it takes a turn, its stock pictures from its own
-  // folder; false when it did not or a mixed shape's record cannot be made.
+  // folder, and tells its view; false when it did not or a mixed shape's
+  // record cannot be made.
   bool Turn(QPageLayout::Orientation Value);
   // A picture file read once and kept; a null image when it cannot be read.
   const QImage& StockPicture(const QString& Path);
@@ -203,6 +204,9 @@ public:
   void SetTextBorder(const TKXTextBorder& Value) { FTextBorder = Value; }
   bool Modified() const { return FModified; }
   void SetModified(bool Value) override;
+  // Told whenever the page's modified state flips, as the design the page
+  // belongs to keeps its own state from its pages'.
+  void FollowModified(std::function<void()> Flipped) { FModifiedFlipped = std::move(Flipped); }
   void UpdateSelectedObject(TKXGraphic* obj) override;
   // A gesture's feedback figure, given in the view's pixels, is kept in label
   // millimetres; given again, it is taken away.
@@ -371,6 +375,7 @@ private:
   int FCurrentLayer = LabelLayer;
   TDesignType FDesignType = TDesignType::dtKVF;
   bool FModified = false;
+  std::function<void()> FModifiedFlipped;
   int FPixelsPerInch;
   std::optional<TKXLabelClipShape> FPrintingShape;
   std::unique_ptr<TKXPPreview> FInkRecorder;
