@@ -54,7 +54,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <array>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -422,47 +421,15 @@ void TfrmMain::RaiseWithFile(const QString& FileName)
   OpenDesignFile(FileName);
 }
 
-namespace {
-
-// Marks a docked panel the backstage hid, to show again when it goes.
-const char* const HiddenByBackstage = "HiddenByBackstage";
-
-// The docked panels, each with the ribbon button that puts it on view.
-std::array<std::pair<QDockWidget*, QAction*>, 3> PanelsWithViewButtons(QDockWidget* Insert, QDockWidget* LabelObjEdit,
-                                                                       QDockWidget* Data, const TMainControls& Controls)
-{
-  return {{{Insert, Controls.lbtnViewInsert},
-           {LabelObjEdit, Controls.lbtnViewLabelObjEdit},
-           {Data, Controls.lbtnViewData}}};
-}
-
-} // namespace
-
 void TfrmMain::ShowBackstage()
 {
   FSelectSheet->DataWizardButton()->setEnabled(true);
   FCentre->setCurrentWidget(FBackstage);
-  // The backstage takes the whole window, as a ribbon's does: docked panels
-  // would squeeze its pages until their buttons scroll out of sight.
-  for (const auto& [Panel, ViewButton] : PanelsWithViewButtons(FInsertPanel, FLabelObjEditPanel, FDataPanel, FControls))
-    if (Panel != nullptr && Panel->isVisible() && !Panel->isFloating()) {
-      Panel->setProperty(HiddenByBackstage, true);
-      Panel->hide();
-    }
 }
 
 void TfrmMain::HideBackstage()
 {
   FCentre->setCurrentWidget(FPageArea);
-  // The panels the user has on view come back; one closed meanwhile stays closed.
-  for (const auto& [Panel, ViewButton] :
-       PanelsWithViewButtons(FInsertPanel, FLabelObjEditPanel, FDataPanel, FControls)) {
-    if (Panel == nullptr || !Panel->property(HiddenByBackstage).toBool())
-      continue;
-    Panel->setProperty(HiddenByBackstage, QVariant());
-    if (ViewButton != nullptr && ViewButton->isChecked())
-      Panel->show();
-  }
 }
 
 bool TfrmMain::BackstageVisible() const
