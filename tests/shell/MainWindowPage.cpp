@@ -131,7 +131,7 @@ TKXDesigner* TMainWindowPage::AddPage(const TKXSheetInfo& Stock)
   Choice.CompName = QStringLiteral("Avery");
   Choice.TypeName = QStringLiteral("Address Labels");
   Choice.CodeName = Stock.LabelName;
-  EXPECT_EQ(Designer->Page().TakeStock(Choice), QString());
+  EXPECT_EQ(Designer->Page().StartOnStock(Choice), QString());
   Designer->Sheet().SetBrush({clWhite, bsSolid});
   Window->CurrentPrvLabel()->SyncFromDesigner();
   QCoreApplication::processEvents();
