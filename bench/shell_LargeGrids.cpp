@@ -3,6 +3,7 @@
 // window's merge grid both read a page of records at a time.
 #include "common/UDataManagement.h"
 #include "datamerge/KXDataGridModel.h"
+#include "datamerge/KXRecordGridView.h"
 #include "datamerge/UDataManager.h"
 #include "platform/Registry.h"
 #include "platform/db/DbConnection.h"
