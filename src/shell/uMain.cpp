@@ -425,11 +425,18 @@ void TfrmMain::ShowBackstage()
 {
   FSelectSheet->DataWizardButton()->setEnabled(true);
   FCentre->setCurrentWidget(FBackstage);
+  // The records docked below would squeeze the backstage's pages until their
+  // buttons scroll out of sight; they step aside while it shows.
+  if (FDataPanel != nullptr && FDataPanel->isVisible() && !FDataPanel->isFloating())
+    FDataPanel->hide();
 }
 
 void TfrmMain::HideBackstage()
 {
   FCentre->setCurrentWidget(FPageArea);
+  // The records come back if the user still has them on view.
+  if (FDataPanel != nullptr && FControls.lbtnViewData->isChecked())
+    FDataPanel->show();
 }
 
 bool TfrmMain::BackstageVisible() const

@@ -1,6 +1,9 @@
 #include "ClientsDataFile.h"
 #include "MainWindowPage.h"
 
+#include "datamerge/UDataManager.h"
+#include "platform/NavBar.h"
+#include "shell/uSelectSheet.h"
 #include "support/ModalDialogs.h"
 
 #include <QAbstractButton>
@@ -8,9 +11,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDockWidget>
 #include <QFile>
 #include <QProcess>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -80,6 +86,18 @@ QStringList ButtonsOutOfReach(const QWidget& Window)
     }
   }
   return OutOfReach;
+}
+
+// Why Widget is not shown whole without scrolling, or nothing.
+QString WhyNotShownWhole(const QWidget& Widget)
+{
+  if (!Widget.isVisible())
+    return QStringLiteral("hidden");
+  const QRect Rect = GlobalRect(Widget);
+  for (const QWidget* Holder = Widget.parentWidget(); Holder != nullptr; Holder = Holder->parentWidget())
+    if (!GlobalRect(*Holder).contains(Rect))
+      return QStringLiteral("cut off by %1").arg(Holder->objectName());
+  return {};
 }
 
 // A picture of the window for a person to look at.
@@ -170,6 +188,27 @@ TEST_F(OnSmallScreen, TheMainWindowWithLinkedData)
   ExpectDialogWithinReach("PrintWindowWithData", [this] { Press("lbtnPrint"); });
 }
 
+// The stock page of New keeps its search box and its Confirm button in
+// sight with the records docked below the page.
+TEST_F(OnSmallScreen, TheStockPageWithTheRecordsDocked)
+{
+  const QString File = Folders.Path("Clients.sqlite");
+  WriteClientsFile(File, {"Name", "Town"}, {{"Kim", "Seoul"}, {"Lee", "Busan"}});
+  LinkDataFile(File);
+  ASSERT_TRUE(Window->findChild<QDockWidget*>("dpnData")->isVisible());
+  QTest::keyClick(Window.get(), Qt::Key_N, Qt::ControlModifier);
+  ASSERT_TRUE(Window->BackstageVisible());
+  ExpectMainWindowWithinReach("StockPageWithRecords");
+  for (const char* Control : {"txtCode", "btnCodeSearch", "btnOK", "btnCancel"}) {
+    const auto* Widget = Window->SelectSheet()->findChild<QWidget*>(Control);
+    ASSERT_NE(Widget, nullptr) << Control;
+    EXPECT_EQ(WhyNotShownWhole(*Widget), QString()) << Control;
+  }
+  Window->HideBackstage();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(Window->findChild<QDockWidget*>("dpnData")->isVisible()) << "the records come back with the page";
+}
+
 TEST_F(OnSmallScreen, TheWindowsOfTheRibbonsCommands)
 {
   const struct {
@@ -207,5 +246,5 @@ TEST(SmallScreen, EveryWindowsButtonsCanBePressed)
   ASSERT_TRUE(User.waitForFinished(240000));
   const QString Output = QString::fromLocal8Bit(User.readAll());
   EXPECT_EQ(User.exitCode(), 0) << Output.toStdString();
-  EXPECT_TRUE(Output.contains(QStringLiteral("[  PASSED  ] 3 tests"))) << Output.toStdString();
+  EXPECT_TRUE(Output.contains(QStringLiteral("[  PASSED  ] 4 tests"))) << Output.toStdString();
 }
