@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -84,9 +85,9 @@ QImage DeviceAt(double Ppi)
   return image;
 }
 
-// Text as TextOut draws it, or as the painter's own text output draws it in
-// the same font at the same baseline.
-QImage Drawn(const TTextCase& Case, bool PainterText)
+// The case's text drawn by Draw on a white device, turned as the case asks,
+// with the metrics of the case's font.
+QImage DrawnBy(const TTextCase& Case, const std::function<void(QPainter&, const TKXPTextMetrics&)>& Draw)
 {
   const TKXPTextMetrics metrics(CaseFont(Case), DrawnPpi);
   QImage image = DeviceAt(DrawnPpi);
@@ -94,14 +95,23 @@ QImage Drawn(const TTextCase& Case, bool PainterText)
   painter.translate(Origin);
   painter.rotate(-Case.Turn);
   painter.setPen(Qt::black);
-  if (PainterText) {
-    metrics.Select(painter);
-    painter.drawText(QPointF(TextLeft, TextTop + metrics.Ascent()), Case.Text);
-  } else {
-    metrics.TextOut(painter, TextLeft, TextTop, Case.Text);
-  }
+  Draw(painter, metrics);
   painter.end();
   return image;
+}
+
+// Text as TextOut draws it, or as the painter's own text output draws it in
+// the same font at the same baseline.
+QImage Drawn(const TTextCase& Case, bool PainterText)
+{
+  return DrawnBy(Case, [&](QPainter& painter, const TKXPTextMetrics& metrics) {
+    if (PainterText) {
+      metrics.Select(painter);
+      painter.drawText(QPointF(TextLeft, TextTop + metrics.Ascent()), Case.Text);
+    } else {
+      metrics.TextOut(painter, TextLeft, TextTop, Case.Text);
+    }
+  });
 }
 
 // Text as a box drawn on this thread draws it from glyphs shaped on another
@@ -112,15 +122,9 @@ std::optional<QImage> DrawnFromGlyphsShapedElsewhere(const TTextCase& Case)
   std::thread([&] { glyphs = SharedTextMetrics(CaseFont(Case), DrawnPpi)->Glyphs(Case.Text); }).join();
   if (!glyphs)
     return std::nullopt;
-  const TKXPTextMetrics metrics(CaseFont(Case), DrawnPpi);
-  QImage image = DeviceAt(DrawnPpi);
-  QPainter painter(&image);
-  painter.translate(Origin);
-  painter.rotate(-Case.Turn);
-  painter.setPen(Qt::black);
-  metrics.TextOut(painter, TextLeft, TextTop, Case.Text, &*glyphs);
-  painter.end();
-  return image;
+  return DrawnBy(Case, [&](QPainter& painter, const TKXPTextMetrics& metrics) {
+    metrics.TextOut(painter, TextLeft, TextTop, Case.Text, &*glyphs);
+  });
 }
 
 std::vector<TTextCase> AllCases()
