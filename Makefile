@@ -22,8 +22,9 @@ SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tools/sanitize/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-# A thread-sanitized run fails at the first data race it finds.
-TSAN_ENV = TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+# A thread-sanitized run fails at the first data race it finds; races inside
+# libraries not built with the sanitizer are listed in tools/sanitize/tsan.supp.
+TSAN_ENV = TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tools/sanitize/tsan.supp
 
 .PHONY: deps configure build run install package test fuzzers fuzz sanitize monkey tsan bench format clean
 

@@ -17,11 +17,11 @@
 #include "support/PdfWords.h"
 #include "support/PeakMemory.h"
 #include "support/PictureFiles.h"
+#include "support/ProgramRun.h"
 
 #include <QDir>
 #include <QFile>
 #include <QPrinter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -112,16 +112,14 @@ QString WriteDesign(const QString& Folder, const QString& Customers, const QStri
 QStringList DecodedBarcodes(const QString& Pdf)
 {
   const QString Prefix = Pdf + QStringLiteral("-page");
-  QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-gray"),
-                                                 QStringLiteral("-png"), Pdf, Prefix});
+  RunProgram(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-gray"),
+                                          QStringLiteral("-png"), Pdf, Prefix});
   const QDir Folder = QFileInfo(Pdf).dir();
   QStringList Arguments{QStringLiteral("-q")};
   for (const QString& Name : Folder.entryList({QFileInfo(Prefix).fileName() + QStringLiteral("-*.png")}, QDir::Files))
     Arguments << Folder.filePath(Name);
-  QProcess Reader;
-  Reader.start(QStringLiteral("zbarimg"), Arguments);
-  Reader.waitForFinished(120000);
-  QStringList Symbols = QString::fromUtf8(Reader.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  QStringList Symbols = QString::fromUtf8(RunProgram(QStringLiteral("zbarimg"), Arguments).Output)
+                            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   Symbols.sort();
   return Symbols;
 }
@@ -168,11 +166,8 @@ double ChildGrowthMB(const std::function<void()>& Work)
 // The fonts embedded in Pdf, one entry for each time a font is embedded.
 QStringList EmbeddedFonts(const QString& Pdf)
 {
-  QProcess Fonts;
-  Fonts.start(QStringLiteral("pdffonts"), {Pdf});
-  Fonts.waitForFinished(60000);
   QStringList Names;
-  for (const QString& Line : QString::fromUtf8(Fonts.readAllStandardOutput()).split('\n').mid(2))
+  for (const QString& Line : QString::fromUtf8(RunProgram(QStringLiteral("pdffonts"), {Pdf}).Output).split('\n').mid(2))
     if (!Line.trimmed().isEmpty())
       Names << Line.section(' ', 0, 0);
   return Names;
@@ -180,11 +175,8 @@ QStringList EmbeddedFonts(const QString& Pdf)
 
 int PdfPageCount(const QString& Pdf)
 {
-  QProcess Info;
-  Info.start(QStringLiteral("pdfinfo"), {Pdf});
-  Info.waitForFinished(60000);
   static const QRegularExpression Pages(QStringLiteral("Pages:\\s+(\\d+)"));
-  return Pages.match(QString::fromUtf8(Info.readAllStandardOutput())).captured(1).toInt();
+  return Pages.match(QString::fromUtf8(RunProgram(QStringLiteral("pdfinfo"), {Pdf}).Output)).captured(1).toInt();
 }
 
 // The bytes of a PDF file less its creation date and its document identity,
@@ -303,10 +295,9 @@ TEST_F(KXDSheetPipeline, OneAndFourWorkersPrintTheSameSheets)
 
   for (const QString& Pdf : {One, Four}) {
     SCOPED_TRACE(Pdf.toStdString());
-    QProcess Check;
-    Check.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), Pdf});
-    ASSERT_TRUE(Check.waitForFinished(60000));
-    EXPECT_EQ(Check.exitCode(), 0) << Check.readAllStandardOutput().toStdString();
+    const TProgramRun Check = RunProgram(QStringLiteral("qpdf"), {QStringLiteral("--check"), Pdf});
+    ASSERT_TRUE(Check.Exited);
+    EXPECT_EQ(Check.ExitCode, 0) << Check.Output.toStdString();
     EXPECT_EQ(EmbeddedFonts(Pdf).size(), 1) << EmbeddedFonts(Pdf).join(' ').toStdString();
   }
 }

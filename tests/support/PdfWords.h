@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QProcess>
+#include "support/ProgramRun.h"
+
 #include <QRegularExpression>
 #include <QString>
 
@@ -19,10 +20,8 @@ struct TPdfWord {
 // The words of each page of a PDF, in reading order.
 inline std::vector<std::vector<TPdfWord>> PdfWords(const QString& File)
 {
-  QProcess Reader;
-  Reader.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), File, QStringLiteral("-")});
-  Reader.waitForFinished(30000);
-  const QString Html = QString::fromUtf8(Reader.readAllStandardOutput());
+  const QString Html = QString::fromUtf8(
+      RunProgram(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), File, QStringLiteral("-")}).Output);
   std::vector<std::vector<TPdfWord>> Pages;
   static const QRegularExpression Tag(QStringLiteral(
       R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
