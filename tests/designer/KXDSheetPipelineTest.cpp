@@ -29,8 +29,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -194,6 +196,33 @@ QByteArray WithoutDateAndIdentity(const QString& Pdf)
   return Text.replace(Date, QString()).replace(Identity, QString()).toLatin1();
 }
 
+// While it lives, the page's records as a print reads them, telling whether
+// any thread but the one that made it asked for them.
+class TRecordsOfOneThread : public TKXDataSource {
+public:
+  explicit TRecordsOfOneThread(TKXPageModel& Page) : FPage(Page), FShown(Page.DataSource())
+  {
+    FPage.SetDataSource(this);
+  }
+  ~TRecordsOfOneThread() override { FPage.SetDataSource(FShown); }
+  TRecordsOfOneThread(const TRecordsOfOneThread&) = delete;
+  TRecordsOfOneThread& operator=(const TRecordsOfOneThread&) = delete;
+
+  TDbDataset* DataSet() const override
+  {
+    if (std::this_thread::get_id() != FReader)
+      FReadElsewhere = true;
+    return FShown->DataSet();
+  }
+  bool ReadElsewhere() const { return FReadElsewhere; }
+
+private:
+  TKXPageModel& FPage;
+  TKXDataSource* FShown;
+  const std::thread::id FReader = std::this_thread::get_id();
+  mutable std::atomic<bool> FReadElsewhere = false;
+};
+
 class KXDSheetPipeline : public ::testing::Test {
 protected:
   void SetUp() override
@@ -346,6 +375,33 @@ TEST_F(KXDSheetPipeline, LabelsShowTheRecordTheDesignStandsOnWithWorkers)
         if (Word.Text.startsWith(QStringLiteral("Customer")))
           Names << Word.Text;
     EXPECT_EQ(Names, QStringList(2 * LabelsPerSheet, QStringLiteral("Customer5")));
+  }
+}
+
+// Workers lay sheets out from the values of the records the calling thread
+// read, never from the page's data set, which that thread goes on reading and
+// whose windows it loads meanwhile: a print of records and a print of labels.
+TEST_F(KXDSheetPipeline, WorkersNeverReadThePagesRecords)
+{
+  TKXPrintOptions Records;
+  Records.Mode = TKXPrintMode::Data;
+  TKXPrintOptions Labels;
+  Labels.Mode = TKXPrintMode::Labels;
+  Labels.Labels = 3 * LabelsPerSheet;
+  const struct {
+    TKXPrintOptions Options;
+    int Sheets;
+  } Prints[] = {{Records, (CustomerCount + LabelsPerSheet - 1) / LabelsPerSheet}, {Labels, 3}};
+  for (const auto& Print : Prints) {
+    SCOPED_TRACE(Print.Sheets);
+    TKXPrintDriver Driver(Temp.path() + QStringLiteral("/driver/"));
+    ASSERT_EQ(Driver.Open(Design), QString());
+    TKXPageModel& Page = Driver.Page(0);
+    const TKXWindowedRecords Windows(Page);
+    const TRecordsOfOneThread Read(Page);
+    bool Stopped = false;
+    EXPECT_EQ(Send(Page, Print.Options, 4, Temp.path() + QStringLiteral("/Read.pdf"), {}, Stopped), Print.Sheets);
+    EXPECT_FALSE(Read.ReadElsewhere());
   }
 }
 
