@@ -1,9 +1,9 @@
-#include "DocumentWithoutAWindow.h"
 #include "MainWindowPage.h"
+#include "designer/DocumentWithoutAWindow.h"
 
 #include "designer/page/KXDPageModel.h"
+#include "designer/page/KXDesignDocument.h"
 #include "designer/view/KXDPvSheet.h"
-#include "shell/KXDesignDocument.h"
 #include "shell/uSelectSheet.h"
 #include "support/AnsweringFileChooser.h"
 #include "support/AnsweringMessagePresenter.h"

@@ -1,12 +1,12 @@
-#include "shell/KXDesignDocument.h"
+#include "designer/page/KXDesignDocument.h"
 
 #include "common/uCommon.h"
 #include "designer/page/KXDPageModel.h"
 #include "designer/page/KXDPageUndo.h"
 #include "designer/page/KXDesignContainer.h"
+#include "designer/page/KXStagedPages.h"
 #include "platform/Exceptions.h"
 #include "platform/FileReplacement.h"
-#include "shell/KXStagedPages.h"
 
 #include <QCoreApplication>
 #include <QDir>

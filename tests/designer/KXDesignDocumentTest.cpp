@@ -1,15 +1,15 @@
-#include "DocumentWithoutAWindow.h"
+#include "designer/DocumentWithoutAWindow.h"
 
 #include "designer/PageSupport.h"
 
 #include "designer/page/KXDPageEdits.h"
 #include "designer/page/KXDPageModel.h"
 #include "designer/page/KXDPageUndo.h"
+#include "designer/page/KXDesignDocument.h"
 #include "designer/print/KXDPrintDriver.h"
 #include "designer/print/KXDPrintPlanner.h"
 #include "document/KXDLabel.h"
 #include "document/KXDObjectFactory.h"
-#include "shell/KXDesignDocument.h"
 #include "support/Oracles.h"
 #include "support/PdfWords.h"
 
