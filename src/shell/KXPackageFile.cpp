@@ -4,6 +4,7 @@
 #include "common/uCommon.h"
 #include "common/uCommonMessages.h"
 #include "designer/page/KXDSheetInfo.h"
+#include "designer/page/KXDesignDocument.h"
 #include "designer/print/KXDImageFieldWalk.h"
 #include "designer/view/KXDesigner.h"
 #include "document/KXDImage.h"
@@ -16,9 +17,8 @@
 #include "platform/ZipArchive.h"
 #include "platform/db/DbError.h"
 #include "shell/KXDataCommands.h"
-#include "shell/KXDesignDocument.h"
 #include "shell/KXMergeSet.h"
-#include "shell/KXStagedPages.h"
+#include "shell/KXTempFolder.h"
 #include "shell/uImageProgress.h"
 #include "shell/uMainSettings.h"
 

@@ -2,11 +2,11 @@
 
 #include "common/KXLanguageResource.h"
 #include "common/uCommonMessages.h"
+#include "designer/page/KXDesignDocument.h"
 #include "designer/view/KXDPvLabel.h"
 #include "designer/view/KXDesigner.h"
 #include "platform/MessagePresenter.h"
 #include "platform/WholeFile.h"
-#include "shell/KXDesignDocument.h"
 #include "shell/KXViewCommands.h"
 #include "shell/uMainControls.h"
 #include "shell/uMainSettings.h"

@@ -5,12 +5,12 @@
 #include "common/uCommon.h"
 #include "common/uCommonMessages.h"
 #include "designer/page/KXDPageModel.h"
+#include "designer/page/KXDesignDocument.h"
 #include "designer/view/KXDPvLabel.h"
 #include "designer/view/KXDPvSheet.h"
 #include "designer/view/KXDesigner.h"
 #include "platform/MessagePresenter.h"
 #include "platform/db/DbError.h"
-#include "shell/KXDesignDocument.h"
 #include "shell/KXMergeSet.h"
 #include "shell/uFindCode.h"
 #include "shell/uMainControls.h"
@@ -205,6 +205,13 @@ void TKXStockCommands::ApplyStockToEveryPage()
     if (!FMain.SelectSheet()->HasCurrentStock())
       Page->HideStock();
     Page->SetModified(true);
+  }
+  FollowStockOnEveryPage();
+}
+
+void TKXStockCommands::FollowStockOnEveryPage()
+{
+  for (const TKXPageModel* Page : FMain.Document().Pages()) {
     if (Page->Stock().SheetInfo.MixLBLCnt > 0) {
       FMain.SetEnabledWhenDifferent(FControls.lbtnDataManager, false);
     } else {
@@ -258,11 +265,11 @@ void TKXStockCommands::ApplyStockAsNewDesign()
   FMain.KXDesignerRefreshApply(FMain.CurrentPageNo());
 }
 
-void TKXStockCommands::btnOKClick()
+bool TKXStockCommands::ShownStockUsable() const
 {
   if (!FMain.Document().DataLink().mstrCurrentMDBFile.isEmpty() && FMain.SelectSheet()->CurrentStockMixed()) {
     ShowCatalogMessage(16, FMain.Window());
-    return;
+    return false;
   }
   // A stock no page can take is refused here, before the design is touched.
   if (const QString Error = FMain.SelectSheet()->HasCurrentStock()
@@ -270,8 +277,15 @@ void TKXStockCommands::btnOKClick()
                                 : QString();
       !Error.isEmpty()) {
     PresentMessage(FMain.Window(), QStringLiteral("Warning"), Error, TMessageIcon::Warning, TMessageButtons::Ok);
-    return;
+    return false;
   }
+  return true;
+}
+
+void TKXStockCommands::btnOKClick()
+{
+  if (!ShownStockUsable())
+    return;
   if (FMain.FirstActivation() && FMain.Document().Count() > 0) {
     FMain.ShowPage(FStockPage);
     TKXDesigner* Designer = FMain.CurrentDesigner();
@@ -291,6 +305,11 @@ void TKXStockCommands::btnOKClick()
     }
     ApplyStockAsNewDesign();
   }
+  FollowConfirmedStock();
+}
+
+void TKXStockCommands::FollowConfirmedStock()
+{
   FMain.AddRecentLabelStock();
   FMain.HideBackstage();
   if (const TKXDesigner* Current = FMain.CurrentDesigner();
@@ -302,6 +321,30 @@ void TKXStockCommands::btnOKClick()
                                      "않습니다."),
                    TMessageIcon::Information, TMessageButtons::Ok);
 }
+
+std::optional<TKXStockChoice> TKXStockCommands::CatalogueStockOf(const TKXPageModel& Page)
+{
+  const TKXPageStock& Stock = Page.Stock();
+  TSelectSheetPage& StockPage = *FMain.SelectSheet();
+  StockPage.LandScapeBox()->setChecked(Stock.Orientation == QPageLayout::Landscape);
+  // A stock the catalogue does not have leaves the design on the stock it
+  // read, not on whichever the stock page showed last.
+  if (!FMain.LocateSheet(Stock.CompName, Stock.TypeName, Stock.CodeName) || !StockPage.HasCurrentStock() ||
+      !ShownStockUsable())
+    return std::nullopt;
+  ForgetMixedShapesOfOrdinaryStock(StockPage);
+  return ChosenStock(StockPage.SheetPreview()->SheetInfo(), true);
+}
+
+void TKXStockCommands::FollowStockTakenAgain()
+{
+  StockTaken(QString());
+  TSelectSheetPage& StockPage = *FMain.SelectSheet();
+  FollowTakenStock(StockPage, FControls, StockPage.SheetPreview()->SheetInfo().MixLBLCnt > 0);
+  FollowStockOnEveryPage();
+  FollowConfirmedStock();
+}
+
 void TKXStockCommands::ApplyDefaultStock()
 {
   TKXDesigner* Designer = FMain.CurrentDesigner();

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
+
 #include <vector>
 
 class TKXDesignDocument;
@@ -74,6 +76,13 @@ public:
   // The stock the settings name goes on a first page without a stock.
   void ApplyDefaultStock();
   void RefreshMixImageNames(const QString& LabelName, int Index);
+  // The catalogue's stock of the names Page's stock has, shown on the stock
+  // page and as a page takes it; none, the user told why where there is a
+  // cause, when the catalogue has none or the design cannot take it.
+  std::optional<TKXStockChoice> CatalogueStockOf(const TKXPageModel& Page);
+  // The commands, the strip and the recent stocks follow the stock shown on
+  // the stock page, taken again by every page of a design just opened.
+  void FollowStockTakenAgain();
 
 private:
   void btnCancelClick();
@@ -94,6 +103,12 @@ private:
   // The stock page's stock goes to every page of the document.
   void TakeChosenStockOnEveryPage();
   void ApplyStockToEveryPage();
+  // The data and file commands and the strip follow a stock on every page.
+  void FollowStockOnEveryPage();
+  // The stock page goes, the stock among the recent ones, with its note where it has one.
+  void FollowConfirmedStock();
+  // Whether the stock page's stock may go on the design; the user is told why not.
+  bool ShownStockUsable() const;
   // Names the document "New Design.kvz" and shows page Index's stock in its strip.
   void BeginNewDesign(int Index);
   // The file commands, the strip and the data commands follow a new design

@@ -1,5 +1,6 @@
 #include "shell/KXTempFolder.h"
 
+#include "common/uCommonMessages.h"
 #include "platform/PrivateTempFolder.h"
 #include "platform/ProcessTempFolder.h"
 #include "shell/uMainSettings.h"
@@ -53,4 +54,11 @@ void TKXTempFolder::Empty()
   const QString Shared = QDir(FSettings.KXBaseDir).filePath(SharedMarkerFile);
   if (QFileInfo::exists(Shared))
     QFile::copy(Shared, QDir(FSettings.KXTempDir).filePath(SharedMarkerFile));
+}
+
+void ReportStagingFailure(QWidget* Owner, const QString& TempDir, const QString& Why)
+{
+  ErrorBoxOwned(Owner, QStringLiteral("The design cannot be opened: the temporary folder \"%1\" cannot take its "
+                                      "files.\n\n%2")
+                           .arg(QDir::toNativeSeparators(QDir::cleanPath(TempDir)), Why));
 }

@@ -4,8 +4,13 @@
 
 #include <memory>
 
+class QWidget;
 struct TMainSettings;
 class TProcessTempFolder;
+
+// Tells the user a design was not opened because TempDir could not hold its
+// files, and why; the file itself is not to blame.
+void ReportStagingFailure(QWidget* Owner, const QString& TempDir, const QString& Why);
 
 // The program's temp folder, where the label files of the open document live:
 // a folder of this designer's own below the one the settings name, which

@@ -3,6 +3,7 @@
 #include "common/KXShellServices.h"
 #include "designer/page/KXDGroups.h"
 #include "designer/page/KXDPageServices.h"
+#include "designer/page/KXDesignDocument.h"
 #include "editors/KX2DBarcodeDialogs.h"
 #include "editors/KXTextDialogs.h"
 #include "editors/KXZipBarcodeDialogs.h"
@@ -10,7 +11,6 @@
 #include "platform/Colors.h"
 #include "printengine/KXPSharedTypes.h"
 #include "shell/KXDataCommands.h"
-#include "shell/KXDesignDocument.h"
 #include "shell/KXPackageFile.h"
 #include "shell/KXPageCommands.h"
 #include "shell/KXPopupMenus.h"
@@ -45,7 +45,6 @@ class TKXPictureDialogs;
 class TKXPvLabel;
 class TKXRuler;
 class TKXSampleDesignBrowser;
-class TKXStagedPages;
 class TSelectSheetPage;
 class QLabel;
 class QStackedWidget;
@@ -131,9 +130,6 @@ public:
   bool SaveToQuorvelFile(const QString& FileName) override;
   // Saves the document to FileName; Rename names it after FileName once saved.
   bool SaveDesign(const QString& FileName, bool Rename);
-  // Re-saves a document just read from an older file in the temp folder; the
-  // re-saved copy, or the empty text when the file needs no conversion.
-  QString SetNewFileVerAutoSave(const QString& FileName, const QString& ExtName);
   // Opens a design file by its kind, replacing the open document only once
   // the file has read whole and the document was closed; false leaves the
   // document as it was.
@@ -294,19 +290,28 @@ private:
   QLabel* FDataCounter = nullptr;
 
   void WireFileCommands();
-  // Reads FileName into pages not yet the document's, their data pictures
-  // named below DocumentName; none, and the user told why, when it does not
-  // read whole. AsContainer turns false for a one-page file in a container's name.
-  std::unique_ptr<TKXStagedPages> ReadDesignPages(const QString& FileName, bool& AsContainer,
-                                                  const QString& DocumentName);
-  // The pages read replace the document's; WholeRecords: they were read
-  // from a container's page records. False when the pages could not be put
-  // in the temp folder; the document is empty then.
-  bool TakeReadPages(TKXStagedPages& Staged, bool WholeRecords);
-  // The document read from a one-page file is modified and saves as a container.
-  void TakeOnePageFile(const QString& FileName);
+  // The window's answers and work while the document opens a design: the
+  // newer-version question, the open design let go (a package's files made
+  // ready after it), the pages taken shown and linked to their records, and
+  // the catalogue's stock for a mixed stock taken again.
+  class TOpening : public TKXDocumentOpener {
+  public:
+    TOpening(TfrmMain& Window, const TBeforeTaking& BeforeTaking) : FWindow(Window), FBeforeTaking(BeforeTaking) {}
+    bool AcceptNewerVersion() override;
+    bool LetGo(QString& Why) override;
+    void PagesTaken(bool WholeRecords) override;
+    std::optional<TKXStockChoice> CatalogueStock(const TKXPageModel& Page) override;
+
+  private:
+    TfrmMain& FWindow;
+    const TBeforeTaking& FBeforeTaking;
+  };
+  // Tells the user why a design did not open, where the user did not choose it.
+  void ReportUnopened(const TKXDocumentOpened& Opened);
   // The user declined to read a newer version: the file is not called damaged.
   bool FNewerVersionDeclined = false;
+  // The design just opened took its mixed stock again; the commands follow it once it shows.
+  bool FMixedStockTakenAgain = false;
   void AfterLoading(bool RecordRecent = true);
   // Reads FileName in place of the open document, which is then named
   // DocumentPath; false when the file did not read or the user kept the document.

@@ -12,8 +12,8 @@
 #include "shell/KXPackageFile.h"
 #include "shell/KXRecentFilesPage.h"
 #include "shell/KXSampleDesignBrowser.h"
-#include "shell/KXStagedPages.h"
 #include "shell/KXStockCommands.h"
+#include "shell/KXTempFolder.h"
 #include "shell/KXViewCommands.h"
 #include "shell/uMain.h"
 #include "shell/uSelectSheet.h"
@@ -60,11 +60,6 @@ bool HasContainerSignature(const QString& FileName)
     return false;
   const QByteArray Signature = File.read(SignatureCompared);
   return Signature == "Quorvel Vanta Mark 7 Design File" || Signature == CurrentSignature;
-}
-
-QString WithKvfExtension(const QString& FileName)
-{
-  return FileName.left(FileName.size() - 4) + QStringLiteral(".kvf");
 }
 
 } // namespace
@@ -181,19 +176,51 @@ bool TfrmMain::FileSaveAsCmdExecute()
 
 // ---------------------------------------------------------------- opening
 
-std::unique_ptr<TKXStagedPages> TfrmMain::ReadDesignPages(const QString& FileName, bool& AsContainer,
-                                                          const QString& DocumentName)
+bool TfrmMain::TOpening::AcceptNewerVersion()
 {
-  FNewerVersionDeclined = false;
-  TKXDesignReading How;
-  How.DocumentName = DocumentName;
-  How.AsContainer = AsContainer;
-  How.AcceptNewerVersion = [this] { return ShowCatalogMessage(72, this) == 1; };
-  TKXStagedDesign Staged = FDocument.Read(FileName, How);
-  AsContainer = Staged.Outcome.AsContainer;
-  switch (Staged.Outcome.Outcome) {
+  return ShowCatalogMessage(72, &FWindow) == 1;
+}
+
+bool TfrmMain::TOpening::LetGo(QString& Why)
+{
+  if (FWindow.FDocument.Numbers() > 0) {
+    FWindow.FileCloseCmdExecute();
+    if (FWindow.mbClosedCancel)
+      return false;
+  }
+  if (FBeforeTaking && !FBeforeTaking(Why))
+    return false;
+  FWindow.FDataCommands->ForgetDeclinedDataFile();
+  return true;
+}
+
+void TfrmMain::TOpening::PagesTaken(bool WholeRecords)
+{
+  FWindow.mbCreating = true;
+  FWindow.ShowAddedPage(FWindow.FDocument.Numbers() - 1);
+  // The window links each page's records, then its data pictures get their
+  // copies; no page comes to the surface for it.
+  for (TKXPageModel* Page : FWindow.FDocument.Pages()) {
+    FWindow.FDataCommands->RelinkReadPage(*Page);
+    if (WholeRecords)
+      FWindow.FDesigner->MakeImageCopies(*Page);
+  }
+  FWindow.mbCreating = false;
+  FWindow.FStrip->SyncFromDesigner();
+  FWindow.FStrip->MultiSelectInitialize();
+}
+
+std::optional<TKXStockChoice> TfrmMain::TOpening::CatalogueStock(const TKXPageModel& Page)
+{
+  return FWindow.FStockCommands->CatalogueStockOf(Page);
+}
+
+void TfrmMain::ReportUnopened(const TKXDocumentOpened& Opened)
+{
+  switch (Opened.Outcome) {
   case TKXDesignReadOutcome::Read:
-    return std::move(Staged.Pages);
+  case TKXDesignReadOutcome::Declined:
+    break;
   case TKXDesignReadOutcome::NotOpened:
     ShowCatalogMessage(21, this);
     break;
@@ -204,73 +231,13 @@ std::unique_ptr<TKXStagedPages> TfrmMain::ReadDesignPages(const QString& FileNam
     if (!FNewerVersionDeclined)
       ShowCatalogMessage(14, this);
     break;
-  case TKXDesignReadOutcome::Declined:
-    break;
   case TKXDesignReadOutcome::TempFolderFailed:
-    ReportStagingFailure(this, Settings.KXTempDir, Staged.Outcome.Why);
+    ReportStagingFailure(this, Settings.KXTempDir, Opened.Why);
+    // A design that could not be taken leaves no document behind it.
+    if (FDocument.Numbers() == 0)
+      ShowEmptyDocument();
     break;
   }
-  return nullptr;
-}
-
-bool TfrmMain::TakeReadPages(TKXStagedPages& Staged, bool WholeRecords)
-{
-  if (FDocument.Numbers() > 0)
-    FreeAllPages();
-  mbCreating = true;
-  if (QString Why; !FDocument.Take(Staged, Why)) {
-    mbCreating = false;
-    ReportStagingFailure(this, Settings.KXTempDir, Why);
-    FDocument.Close();
-    ShowEmptyDocument();
-    return false;
-  }
-  ShowAddedPage(FDocument.Numbers() - 1);
-  // The window links each page's records, then its data pictures get their
-  // copies; no page comes to the surface for it.
-  for (TKXPageModel* Page : FDocument.Pages()) {
-    FDataCommands->RelinkReadPage(*Page);
-    if (WholeRecords)
-      FDesigner->MakeImageCopies(*Page);
-  }
-  mbCreating = false;
-  FStrip->SyncFromDesigner();
-  FStrip->MultiSelectInitialize();
-  return true;
-}
-
-void TfrmMain::TakeOnePageFile(const QString& FileName)
-{
-  SetNewFileVerAutoSave(FDocument.ShownFileName(), GetFileExtWithoutDot(FileName));
-  if (TKXDesigner* Page = CurrentDesigner())
-    Page->SetModified(true);
-  FDocument.SetFileName(WithKvfExtension(FileName));
-  FStrip->SyncFromDesigner();
-}
-
-QString TfrmMain::SetNewFileVerAutoSave(const QString& FileName, const QString& ExtName)
-{
-  constexpr qint64 VersionWordAt = 48;
-  constexpr uint16_t ConvertedBelow = 430;
-  constexpr uint16_t NotReadBack = 420;
-  QFile File(FileName);
-  if (!File.open(QIODevice::ReadOnly) || !File.seek(VersionWordAt))
-    return QString();
-  const QByteArray Word = File.read(2);
-  if (Word.size() != 2)
-    return QString();
-  const uint16_t Version = static_cast<uint8_t>(Word[0]) | static_cast<uint16_t>(static_cast<uint8_t>(Word[1]) << 8);
-  if (Version >= ConvertedBelow)
-    return QString();
-  const QString Converted = Settings.KXTempDir + GetFileTitle(FDocument.ShownFileName()) + QLatin1Char('.') + ExtName;
-  if (SaveToQuorvelFile(Converted) && Version != NotReadBack) {
-    // The converted design is read back, as a design of this version reads.
-    bool AsContainer = true;
-    if (const std::unique_ptr<TKXStagedPages> Staged = ReadDesignPages(
-            Converted, AsContainer, QFileInfo(FDocument.IsOpen() ? FDocument.FileName() : Converted).fileName()))
-      TakeReadPages(*Staged, AsContainer);
-  }
-  return Converted;
 }
 
 bool TfrmMain::OpenDesignFile(const QString& FileName, bool RecordRecent)
@@ -301,34 +268,13 @@ bool TfrmMain::OpenContainerOf(const QString& Container, const QString& Document
 bool TfrmMain::ReplaceDocument(const QString& FileName, const QString& DocumentPath, bool AsContainer,
                                const TBeforeTaking& BeforeTaking)
 {
-  const std::unique_ptr<TKXStagedPages> Staged =
-      ReadDesignPages(FileName, AsContainer, QFileInfo(DocumentPath).fileName());
-  if (!Staged)
-    return false;
-  if (FDocument.Numbers() > 0) {
-    FileCloseCmdExecute();
-    if (mbClosedCancel)
-      return false;
-  }
-  if (QString Why; BeforeTaking && !BeforeTaking(Why)) {
-    ReportStagingFailure(this, Settings.KXTempDir, Why);
-    return false;
-  }
-  FDataCommands->ForgetDeclinedDataFile();
-  if (!AsContainer) {
-    FDocument.Name({}, DocumentPath);
-    if (!TakeReadPages(*Staged, false))
-      return false;
-    TakeOnePageFile(FileName);
-    return true;
-  }
-  FDocument.Name(DocumentPath);
-  if (!TakeReadPages(*Staged, true)) {
-    FDocument.SetFileName({});
-    return false;
-  }
-  SetNewFileVerAutoSave(FileName, GetFileExtWithoutDot(DocumentPath).toUpper());
-  return true;
+  FNewerVersionDeclined = false;
+  TOpening Opening(*this, BeforeTaking);
+  const TKXDocumentOpened Opened =
+      FDocument.Open({.FileName = FileName, .DocumentPath = DocumentPath, .AsContainer = AsContainer}, Opening);
+  FMixedStockTakenAgain = Opened.StockTakenAgain;
+  ReportUnopened(Opened);
+  return Opened.Opened();
 }
 
 void TfrmMain::NameDocument(const QString& FileName)
@@ -339,6 +285,7 @@ void TfrmMain::NameDocument(const QString& FileName)
 
 void TfrmMain::AfterLoading(bool RecordRecent)
 {
+  const bool StockTakenAgain = std::exchange(FMixedStockTakenAgain, false);
   if (!FDocument.IsOpen()) {
     FileCloseCmdExecute();
     return;
@@ -368,16 +315,13 @@ void TfrmMain::AfterLoading(bool RecordRecent)
   SetDataBtnEnabled();
   if (RecordRecent)
     AddRecentDesignFile(FDocument.ShownFileName());
-  if (QFileInfo(FDocument.FileName()).size() < SmallDocumentBytes) {
+  if (QFileInfo(FDocument.FileName()).size() < SmallDocumentBytes)
     FViewCommands->ZoomState();
-    if (HasPictureShapes(Designer->Page().Stock().SheetInfo.MixLBLInfo) &&
-        Designer->Page().Stock().SheetInfo.MixLBLCnt > 0) {
-      mbFirstActive = false;
-      isChangeSheet = true;
-      FStockCommands->btnOKClick();
-    }
-  } else {
+  else
     mnStateZoom = 100;
+  if (StockTakenAgain) {
+    mbFirstActive = false;
+    FStockCommands->FollowStockTakenAgain();
   }
 }
 

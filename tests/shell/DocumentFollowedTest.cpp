@@ -1,9 +1,9 @@
-#include "DocumentWithoutAWindow.h"
 #include "MainWindowPage.h"
+#include "designer/DocumentWithoutAWindow.h"
 
 #include "designer/page/KXDPageModel.h"
+#include "designer/page/KXDesignDocument.h"
 #include "designer/view/KXDPvSheet.h"
-#include "shell/KXDesignDocument.h"
 #include "shell/uSelectSheet.h"
 #include "support/AnsweringFileChooser.h"
 #include "support/AnsweringMessagePresenter.h"
@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -157,22 +158,47 @@ TEST_F(DocumentFollowed, TheWindowsCommandsTellWhatTheDocumentsVerbsTellAndSaveT
       },
       [&] { ASSERT_EQ(Recorded.New(ShownStock(), Window->Document().FileName()), QString()); });
 
+  // The window lets its design go and the document opens the file; the
+  // recorder's document, with nobody to ask, closes its own.
   Step(
-      "close and open",
+      "open over the design",
       [&] {
         TestFileChooser().QueueChoice(WindowFile);
         Window->Action("btnFileOpen")->trigger();
       },
-      [&] {
-        Recorded.Close();
-        ASSERT_TRUE(Recorded.Open(RecorderFile).Read());
-      });
+      [&] { ASSERT_TRUE(Recorded.Open(RecorderFile).Opened()); });
   ASSERT_EQ(Window->Document().FileName(), WindowFile);
   ASSERT_EQ(Window->Document().Page(0)->Stock().CodeName, "5159");
   QString Why;
   ASSERT_TRUE(Window->Document().Save(Folders.Path("Window/Again.kvf"), Why));
   ASSERT_TRUE(Recorded.Save(Folders.Path("Recorder/Again.kvf"), Why));
   EXPECT_EQ(SavedBytes(Folders.Path("Window/Again.kvf")), SavedBytes(Folders.Path("Recorder/Again.kvf")));
+
+  // A design of an older version is saved again as this version's and read back.
+  const QString WindowOlder = Folders.Path("Window/Older.kvf");
+  const QString RecorderOlder = Folders.Path("Recorder/Older.kvf");
+  for (const QString& Older : {WindowOlder, RecorderOlder}) {
+    ASSERT_TRUE(QFile::copy(Older == WindowOlder ? WindowFile : RecorderFile, Older));
+    QFile File(Older);
+    ASSERT_TRUE(File.open(QIODevice::ReadWrite) && File.seek(48));
+    ASSERT_EQ(File.write(QByteArray::fromHex("a901")), 2) << "version 425";
+  }
+  Step(
+      "open an older design",
+      [&] {
+        TestFileChooser().QueueChoice(WindowOlder);
+        Window->Action("btnFileOpen")->trigger();
+      },
+      [&] { ASSERT_TRUE(Recorded.Open(RecorderOlder).Opened()); });
+  EXPECT_TRUE(QFile::exists(Window->Settings.KXTempDir + "Older.KVF"));
+  ASSERT_TRUE(Window->Document().Save(Folders.Path("Window/Converted.kvf"), Why));
+  ASSERT_TRUE(Recorded.Save(Folders.Path("Recorder/Converted.kvf"), Why));
+  EXPECT_EQ(SavedBytes(Folders.Path("Window/Converted.kvf")), SavedBytes(Folders.Path("Recorder/Converted.kvf")));
+  EXPECT_EQ(SavedBytes(Folders.Path("Window/Converted.kvf")), SavedBytes(Folders.Path("Window/Again.kvf")));
+
+  Step(
+      "close", [&] { Window->FileCloseCmdExecute(); }, [&] { Recorded.Close(); });
+  EXPECT_FALSE(Window->Document().IsOpen());
 }
 
 } // namespace

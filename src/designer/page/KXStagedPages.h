@@ -8,12 +8,7 @@
 #include <optional>
 #include <vector>
 
-class QWidget;
 class TKXPageModel;
-
-// Tells the user a design was not opened because TempDir could not hold its
-// files, and why; the file itself is not to blame.
-void ReportStagingFailure(QWidget* Owner, const QString& TempDir, const QString& Why);
 
 // Pages read from a design file before they become the document's. Their
 // label files lie in a fresh folder of this reading alone, whatever the file

@@ -1,12 +1,12 @@
-#include "shell/KXDesignDocument.h"
+#include "designer/page/KXDesignDocument.h"
 
 #include "common/uCommon.h"
 #include "designer/page/KXDPageModel.h"
 #include "designer/page/KXDPageUndo.h"
 #include "designer/page/KXDesignContainer.h"
+#include "designer/page/KXStagedPages.h"
 #include "platform/Exceptions.h"
 #include "platform/FileReplacement.h"
-#include "shell/KXStagedPages.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,6 +14,52 @@
 #include <QFileInfo>
 
 #include <algorithm>
+
+namespace {
+
+// Designs below this version are saved again as the current one when opened;
+// the one of NotReadBackVersion is not read back.
+constexpr uint16_t ConvertedBelowVersion = 430;
+constexpr uint16_t NotReadBackVersion = 420;
+// A design of this size or more keeps its mixed stock as it read.
+constexpr qint64 SmallDesignBytes = 2048000;
+
+// The version word of a design file; none where it cannot be read.
+std::optional<uint16_t> VersionOf(const QString& FileName)
+{
+  constexpr qint64 VersionWordAt = 48;
+  QFile File(FileName);
+  if (!File.open(QIODevice::ReadOnly) || !File.seek(VersionWordAt))
+    return std::nullopt;
+  const QByteArray Word = File.read(2);
+  if (Word.size() != 2)
+    return std::nullopt;
+  return static_cast<uint16_t>(static_cast<uint8_t>(Word[0]) | static_cast<uint8_t>(Word[1]) << 8);
+}
+
+QString WithKvfExtension(const QString& FileName)
+{
+  return FileName.left(FileName.size() - 4) + QStringLiteral(".kvf");
+}
+
+} // namespace
+
+bool TKXDocumentOpener::AcceptNewerVersion()
+{
+  return false;
+}
+
+bool TKXDocumentOpener::LetGo(QString& /*Why*/)
+{
+  return true;
+}
+
+void TKXDocumentOpener::PagesTaken(bool /*WholeRecords*/) {}
+
+std::optional<TKXStockChoice> TKXDocumentOpener::CatalogueStock(const TKXPageModel& /*Page*/)
+{
+  return std::nullopt;
+}
 
 TKXStagedDesign::TKXStagedDesign() = default;
 TKXStagedDesign::TKXStagedDesign(TKXStagedDesign&&) noexcept = default;
@@ -151,20 +197,97 @@ bool TKXDesignDocument::Take(TKXStagedPages& Staged, QString& Why)
   return true;
 }
 
-TKXDesignRead TKXDesignDocument::Open(const QString& FileName)
+TKXDocumentOpened TKXDesignDocument::Open(const TKXOpenRequest& Request, TKXDocumentOpener& Opener)
 {
   TKXDesignReading How;
-  How.DocumentName = QFileInfo(FileName).fileName();
-  TKXStagedDesign Staged = Read(FileName, How);
+  How.DocumentName = QFileInfo(Request.DocumentPath).fileName();
+  How.AsContainer = Request.AsContainer;
+  How.AcceptNewerVersion = [&Opener] { return Opener.AcceptNewerVersion(); };
+  TKXStagedDesign Staged = Read(Request.FileName, How);
+  TKXDocumentOpened Opened;
+  static_cast<TKXDesignRead&>(Opened) = Staged.Outcome;
   if (!Staged.Outcome.Read())
-    return Staged.Outcome;
-  // The pages are taken under the name whose folder their data is found from.
-  Name(FileName);
-  if (QString Why; !Take(*Staged.Pages, Why)) {
-    SetFileName({});
-    return {TKXDesignReadOutcome::TempFolderFailed, Staged.Outcome.AsContainer, Why};
+    return Opened;
+  const auto Failed = [&Opened](const QString& Why) {
+    Opened.Outcome = TKXDesignReadOutcome::TempFolderFailed;
+    Opened.Why = Why;
+    return Opened;
+  };
+  if (QString Why; !Opener.LetGo(Why)) {
+    Opened.Kept = Why.isEmpty();
+    return Opened.Kept ? Opened : Failed(Why);
   }
-  return Staged.Outcome;
+  if (Numbers() > 0)
+    Close();
+  QString Why;
+  if (!Opened.AsContainer) {
+    // An old one-page file is shown by its own name and saves as a container beside it.
+    Name({}, Request.DocumentPath);
+    if (!TakeOpened(*Staged.Pages, false, Opener, Why) ||
+        !ConvertOldVersion(ShownFileName(), GetFileExtWithoutDot(Request.FileName), Opener, Why))
+      return Failed(Why);
+    Pages().back()->SetModified(true);
+    SetFileName(WithKvfExtension(Request.FileName));
+  } else {
+    // The pages are taken under the name whose folder their data is found from.
+    Name(Request.DocumentPath);
+    if (!TakeOpened(*Staged.Pages, true, Opener, Why) ||
+        !ConvertOldVersion(Request.FileName, GetFileExtWithoutDot(Request.DocumentPath).toUpper(), Opener, Why))
+      return Failed(Why);
+  }
+  for (TKXPageModel* Page : Pages())
+    Page->Undo().ClearUndo();
+  Opened.StockTakenAgain = TakeMixedStockAgain(Opener);
+  return Opened;
+}
+
+TKXDocumentOpened TKXDesignDocument::Open(const QString& FileName)
+{
+  TKXDocumentOpener Nobody;
+  return Open({.FileName = FileName, .DocumentPath = FileName}, Nobody);
+}
+
+bool TKXDesignDocument::TakeOpened(TKXStagedPages& Staged, bool WholeRecords, TKXDocumentOpener& Opener, QString& Why)
+{
+  if (!Take(Staged, Why)) {
+    Close();
+    return false;
+  }
+  Opener.PagesTaken(WholeRecords);
+  return true;
+}
+
+bool TKXDesignDocument::ConvertOldVersion(const QString& FileName, const QString& Extension, TKXDocumentOpener& Opener,
+                                          QString& Why)
+{
+  const std::optional<uint16_t> Version = VersionOf(FileName);
+  if (!Version || *Version >= ConvertedBelowVersion)
+    return true;
+  const QString Converted = TempFolder() + GetFileTitle(ShownFileName()) + QLatin1Char('.') + Extension;
+  if (QString Unsaved; !Save(Converted, Unsaved))
+    return true;
+  // The page in front, the last one taken, is saved as this version's.
+  Pages().back()->MarkVantaMark9(true);
+  if (*Version == NotReadBackVersion)
+    return true;
+  TKXDesignReading How;
+  How.DocumentName = QFileInfo(IsOpen() ? FFileName : Converted).fileName();
+  How.AcceptNewerVersion = [&Opener] { return Opener.AcceptNewerVersion(); };
+  TKXStagedDesign Staged = Read(Converted, How);
+  // A converted design that does not read back leaves the pages as they read first.
+  return !Staged.Outcome.Read() || TakeOpened(*Staged.Pages, Staged.Outcome.AsContainer, Opener, Why);
+}
+
+bool TKXDesignDocument::TakeMixedStockAgain(TKXDocumentOpener& Opener)
+{
+  const TKXPageModel* First = PageOrFirst(0);
+  if (First == nullptr || QFileInfo(FFileName).size() >= SmallDesignBytes)
+    return false;
+  const TKXSheetInfo& Sheet = First->Stock().SheetInfo;
+  if (Sheet.MixLBLCnt <= 0 || !HasPictureShapes(Sheet.MixLBLInfo))
+    return false;
+  const std::optional<TKXStockChoice> Stock = Opener.CatalogueStock(*First);
+  return Stock && TakeStock(*Stock, true).isEmpty();
 }
 
 void TKXDesignDocument::Name(const QString& FileName, const QString& ShownFileName)

@@ -2,8 +2,8 @@
 
 #include "designer/page/KXDPageModel.h"
 #include "designer/page/KXDPageUndo.h"
+#include "designer/page/KXDesignDocument.h"
 #include "designer/page/KXDesignReading.h"
-#include "shell/KXDesignDocument.h"
 
 #include <QFile>
 #include <QString>

@@ -1,10 +1,7 @@
-#include "shell/KXStagedPages.h"
+#include "designer/page/KXStagedPages.h"
 
-#include "common/uCommonMessages.h"
 #include "designer/page/KXDPageModel.h"
 #include "platform/Exceptions.h"
-
-#include <QDir>
 
 TKXStagedPages::TKXStagedPages(const QString& Parent, TPageMaker MakePage)
     : FFolder(Parent + QStringLiteral("opening-XXXXXX")), FMakePage(std::move(MakePage))
@@ -33,11 +30,4 @@ std::optional<std::vector<std::unique_ptr<TKXPageModel>>> TKXStagedPages::Releas
     return std::nullopt;
   }
   return std::exchange(FPages, {});
-}
-
-void ReportStagingFailure(QWidget* Owner, const QString& TempDir, const QString& Why)
-{
-  ErrorBoxOwned(Owner, QStringLiteral("The design cannot be opened: the temporary folder \"%1\" cannot take its "
-                                      "files.\n\n%2")
-                           .arg(QDir::toNativeSeparators(QDir::cleanPath(TempDir)), Why));
 }

@@ -42,6 +42,49 @@ struct TKXDocumentPrintChoices {
   bool PrintLabelLayout = false;
 };
 
+// What opening a design asks of whoever opens it: the user's answers and the
+// work only a window does with the pages taken. Without a window nobody is
+// asked: a newer version is not read, the open document simply goes and no
+// stock is taken again.
+class TKXDocumentOpener {
+public:
+  virtual ~TKXDocumentOpener() = default;
+  // Whether a design saved by a newer version is read as far as it goes.
+  virtual bool AcceptNewerVersion();
+  // Asked once the design read whole, the open document still open: it goes
+  // as the user lets it go (closed here or by the document) and what the
+  // pages read need is made ready; false keeps it, with the cause in Why
+  // where something failed rather than the user kept it.
+  virtual bool LetGo(QString& Why);
+  // The pages read became the document's: their records are linked again
+  // and, with WholeRecords, their data pictures' copies made.
+  virtual void PagesTaken(bool WholeRecords);
+  // The catalogue's stock of the names Page's stock has, as a page takes it;
+  // none where the catalogue has no such stock or it is not to be taken now.
+  virtual std::optional<TKXStockChoice> CatalogueStock(const TKXPageModel& Page);
+};
+
+// A design file to open.
+struct TKXOpenRequest {
+  // The file read.
+  QString FileName;
+  // The name the document takes: the file itself, or the package it was
+  // unpacked from.
+  QString DocumentPath;
+  // Whether the file is taken for a container of pages (see TKXDesignReading).
+  bool AsContainer = true;
+};
+
+// How an open ended: how the file read (TempFolderFailed also when its pages
+// could not be taken or made ready), whether the user kept the open document
+// and whether a mixed stock was taken again from the catalogue.
+struct TKXDocumentOpened : TKXDesignRead {
+  bool Kept = false;
+  bool StockTakenAgain = false;
+
+  bool Opened() const { return Read() && !Kept; }
+};
+
 // A design read beside the document: how it read, and its pages when it read.
 struct TKXStagedDesign {
   TKXDesignRead Outcome;
@@ -108,8 +151,16 @@ public:
   // The staged pages become the document's, in place of its own; false, with
   // the cause in Why, when their files cannot move into the temp folder.
   bool Take(TKXStagedPages& Staged, QString& Why);
-  // Opens a design file as the document, named after it; its outcome.
-  TKXDesignRead Open(const QString& FileName);
+  // Reads Request's file and, once it read whole and Opener let the open
+  // document go, takes its pages in place of the document's, named after
+  // the request. A one-page file of an old version becomes a modified
+  // container beside it; a design of a version before the current one is
+  // saved into the temp folder and read back as this version reads it; a
+  // small design on a stock of mixed picture shapes takes the catalogue's
+  // stock again on every page.
+  TKXDocumentOpened Open(const TKXOpenRequest& Request, TKXDocumentOpener& Opener);
+  // Opens FileName as itself, with nobody to ask.
+  TKXDocumentOpened Open(const QString& FileName);
   // Writes the live pages as a design container; the pages are unmodified
   // once it is written whole and keep their state otherwise. Why gives the
   // cause a write failed for, where one is known.
@@ -187,6 +238,18 @@ private:
   // Tells the observers when the design's modified state is no longer the one they were told.
   void FollowModified();
   void EmptyTempFolder() const;
+  // Takes the staged pages under the request's name and has Opener follow;
+  // false, the document closed and the cause in Why, when they cannot move.
+  bool TakeOpened(TKXStagedPages& Staged, bool WholeRecords, TKXDocumentOpener& Opener, QString& Why);
+  // A design saved by a version before the current one is saved into the
+  // temp folder as Extension and, unless its version is not read back,
+  // read back as this version reads it.
+  // False, the document closed and the cause in Why, when the pages read
+  // back cannot be taken.
+  bool ConvertOldVersion(const QString& FileName, const QString& Extension, TKXDocumentOpener& Opener, QString& Why);
+  // A small design on a stock of mixed picture shapes takes the catalogue's
+  // stock again on every page; whether it did.
+  bool TakeMixedStockAgain(TKXDocumentOpener& Opener);
 
   std::vector<TKXDocumentObserver*> FObservers;
   TPageMaker FMakePage;

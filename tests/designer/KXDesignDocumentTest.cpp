@@ -1,20 +1,21 @@
-#include "DocumentWithoutAWindow.h"
+#include "designer/DocumentWithoutAWindow.h"
 
 #include "designer/PageSupport.h"
 
 #include "designer/page/KXDPageEdits.h"
 #include "designer/page/KXDPageModel.h"
 #include "designer/page/KXDPageUndo.h"
+#include "designer/page/KXDesignDocument.h"
 #include "designer/print/KXDPrintDriver.h"
 #include "designer/print/KXDPrintPlanner.h"
 #include "document/KXDLabel.h"
 #include "document/KXDObjectFactory.h"
-#include "shell/KXDesignDocument.h"
 #include "support/Oracles.h"
 #include "support/PdfWords.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -156,6 +157,128 @@ TEST_F(KXDesignDocumentTest, TheDesignTellsItsModifiedStateTurnsSavesAsAndCloses
   EXPECT_EQ(Document.Count(), 0);
   EXPECT_EQ(Document.DataLink().mstrCurrentMDBFile, QString());
   EXPECT_EQ(Document.PrintChoices().Labels, 0);
+}
+
+// What a document opening a design asked its opener, in order, and the
+// answers it gives.
+class TAnsweringOpener : public TKXDocumentOpener {
+public:
+  bool LetGo(QString& Why) override
+  {
+    Asked << QStringLiteral("let go");
+    Why = Failure;
+    return LetsGo;
+  }
+  void PagesTaken(bool WholeRecords) override { Asked << (WholeRecords ? "taken whole" : "taken"); }
+  std::optional<TKXStockChoice> CatalogueStock(const TKXPageModel& Page) override
+  {
+    Asked << QStringLiteral("stock of ") + Page.Stock().CodeName;
+    return Catalogue;
+  }
+
+  QStringList Asked;
+  bool LetsGo = true;
+  QString Failure;
+  std::optional<TKXStockChoice> Catalogue;
+};
+
+// Sets the version word of the design file FileName.
+void SetVersionWord(const QString& FileName, uint16_t Version)
+{
+  QFile File(FileName);
+  ASSERT_TRUE(File.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(File.seek(48));
+  const char Word[2] = {static_cast<char>(Version & 0xFF), static_cast<char>(Version >> 8)};
+  ASSERT_EQ(File.write(Word, 2), 2);
+}
+
+// A mixed sheet of an address label and a picture shape.
+TKXSheetInfo MixedPictureStock()
+{
+  TKXSheetInfo Info = TwoByEightStock();
+  Info.LabelName = QStringLiteral("mixed");
+  Info.MixLBLCnt = 2;
+  Info.MixLBLInfo.Style = QStringLiteral("1/4/");
+  Info.MixLBLInfo.Left = QStringLiteral("10/110/");
+  Info.MixLBLInfo.Top = QStringLiteral("20/20/");
+  Info.MixLBLInfo.Width = QStringLiteral("80/80/");
+  Info.MixLBLInfo.Height = QStringLiteral("40/40/");
+  Info.MixLBLInfo.HRound = QStringLiteral("1/0/");
+  Info.MixLBLInfo.WRound = QStringLiteral("1/0/");
+  return Info;
+}
+
+// Opening is the document's own work: the open design goes only when the
+// opener lets it go, a design of an older version is saved again as this
+// version's in the temp folder and read back, and a mixed stock of picture
+// shapes is taken again from the catalogue the opener answers for.
+TEST_F(KXDesignDocumentTest, OpeningAsksItsOpenerConvertsOlderDesignsAndTakesAMixedStockAgain)
+{
+  ASSERT_EQ(Document.New(Stock(TwoByEightStock(), QPageLayout::Portrait), Path("Open.kvf")), QString());
+  QString Why;
+  ASSERT_TRUE(Document.Save(Path("Open.kvf"), Why));
+  ASSERT_TRUE(Document.Save(Path("Older.kvf"), Why));
+  SetVersionWord(Path("Older.kvf"), 425);
+  ASSERT_TRUE(Document.Save(Path("Unread.kvf"), Why));
+  SetVersionWord(Path("Unread.kvf"), 420);
+
+  TAnsweringOpener Keeping;
+  Keeping.LetsGo = false;
+  const TKXDocumentOpened Kept =
+      Document.Open({.FileName = Path("Older.kvf"), .DocumentPath = Path("Older.kvf")}, Keeping);
+  EXPECT_TRUE(Kept.Kept);
+  EXPECT_FALSE(Kept.Opened());
+  Keeping.Failure = QStringLiteral("no room");
+  const TKXDocumentOpened Failed =
+      Document.Open({.FileName = Path("Older.kvf"), .DocumentPath = Path("Older.kvf")}, Keeping);
+  EXPECT_FALSE(Failed.Kept);
+  EXPECT_EQ(Failed.Outcome, TKXDesignReadOutcome::TempFolderFailed);
+  EXPECT_EQ(Failed.Why, "no room");
+  EXPECT_EQ(Document.FileName(), Path("Open.kvf")) << "the open design stays";
+  EXPECT_EQ(Document.Count(), 1);
+
+  const struct {
+    const char* File;
+    QStringList Asked;
+    bool Converted;
+  } Versions[] = {{"Older.kvf", {"let go", "taken whole", "taken whole"}, true},
+                  {"Unread.kvf", {"let go", "taken whole"}, true},
+                  {"Open.kvf", {"let go", "taken whole"}, false}};
+  for (const auto& Case : Versions) {
+    SCOPED_TRACE(Case.File);
+    QFile::remove(Folder + QFileInfo(Case.File).completeBaseName() + ".KVF");
+    TAnsweringOpener Opener;
+    const TKXDocumentOpened Opened =
+        Document.Open({.FileName = Path(Case.File), .DocumentPath = Path(Case.File)}, Opener);
+    ASSERT_TRUE(Opened.Opened());
+    EXPECT_EQ(Opener.Asked, Case.Asked);
+    EXPECT_EQ(Document.FileName(), Path(Case.File));
+    EXPECT_FALSE(Document.Modified());
+    EXPECT_EQ(QFile::exists(Folder + QFileInfo(Case.File).completeBaseName() + ".KVF"), Case.Converted);
+    ASSERT_TRUE(Document.Save(Path("Saved.kvf"), Why));
+    EXPECT_EQ(SavedBytes(Path("Saved.kvf")).mid(48, 2), SavedBytes(Path("Open.kvf")).mid(48, 2))
+        << "saved as this version";
+  }
+
+  ASSERT_EQ(Document.New(Stock(MixedPictureStock(), QPageLayout::Portrait), Path("Mixed.kvf")), QString());
+  ASSERT_TRUE(Document.Save(Path("Mixed.kvf"), Why));
+  TKXSheetInfo Catalogued = MixedPictureStock();
+  Catalogued.MixLBLInfo.Left = QStringLiteral("12/112/");
+  TAnsweringOpener WithoutCatalogue;
+  ASSERT_TRUE(Document.Open(Path("Mixed.kvf")).Opened());
+  EXPECT_FALSE(Document.Open({.FileName = Path("Mixed.kvf"), .DocumentPath = Path("Mixed.kvf")}, WithoutCatalogue)
+                   .StockTakenAgain);
+  EXPECT_EQ(WithoutCatalogue.Asked.last(), "stock of mixed");
+  EXPECT_FALSE(Document.Modified()) << "a stock the catalogue lacks stays as it read";
+  TAnsweringOpener FromCatalogue;
+  FromCatalogue.Catalogue = Stock(Catalogued, QPageLayout::Portrait);
+  Document.AddObserver(Log);
+  EXPECT_TRUE(
+      Document.Open({.FileName = Path("Mixed.kvf"), .DocumentPath = Path("Mixed.kvf")}, FromCatalogue).StockTakenAgain);
+  EXPECT_EQ(Log.Take(),
+            QStringList({"cleared", "data link", "named", "named", "cleared", "added 0", "modified", "stock 0"}));
+  EXPECT_EQ(Document.Page(0)->Stock().SheetInfo.MixLBLInfo.Left, "12/112/");
+  EXPECT_EQ(Document.Page(0)->Undo().UndoSteps().Count(), 1) << "one step to take back";
 }
 
 // A new design leaves none of the files the pages before it had in the temp
