@@ -301,10 +301,12 @@ void TfrmDataManager::SetCurrentDataFile(const QString& File, bool Clear)
 {
   if (Clear) {
     stBarPanel0->clear();
+    stBarPanel0->setToolTip(QString());
     mstrCurrentMDBFile.clear();
     return;
   }
   stBarPanel0->setText(QStringLiteral("DB file : ") + File);
+  stBarPanel0->setToolTip(File);
   mstrCurrentMDBFile = File;
 }
 

@@ -68,6 +68,9 @@ void TfrmDataManager::BuildWindow()
 
   stBar = Named<QStatusBar>("stBar");
   stBarPanel0 = Named<QLabel>("stBarPanel0");
+  // A long path is cut at the window's edge rather than widening the window
+  // past the screen; its tool tip has it whole.
+  stBarPanel0->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   stBar->addWidget(stBarPanel0, 1);
   column->addWidget(stBar);
 }
@@ -238,8 +241,10 @@ QWidget* TfrmDataManager::BuildEditPage()
                             QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
   gridColumn->addWidget(dgMemberTabs);
   gridColumn->addWidget(dgMember, 1);
+  // Editing and moving among the records take a row each, so the grid and the
+  // group, field and find panels beside it fit a laptop's width together.
   auto* records = Named<QGroupBox>("cxGroupBox10");
-  auto* recordRow = new QHBoxLayout(records);
+  auto* recordRows = new QGridLayout(records);
   btnDataAdd1_3 = Button("btnDataAdd1_3");
   btnDataDel_3 = Button("btnDataDel_3");
   btnDataFirst_3 = Button("btnDataFirst_3", QStringLiteral("|<"));
@@ -249,11 +254,14 @@ QWidget* TfrmDataManager::BuildEditPage()
   btnDataSortClear1_3 = Button("btnDataSortClear1_3");
   int tag = 1;
   for (QPushButton* button :
-       {btnDataAdd1_3, btnDataDel_3, btnDataFirst_3, btnDataPrev1_3, btnDataNext1_3, btnDataLast1_3}) {
+       {btnDataAdd1_3, btnDataDel_3, btnDataFirst_3, btnDataPrev1_3, btnDataNext1_3, btnDataLast1_3})
     button->setProperty("Tag", tag++);
-    recordRow->addWidget(button);
-  }
-  recordRow->addWidget(btnDataSortClear1_3);
+  recordRows->addWidget(btnDataAdd1_3, 0, 0);
+  recordRows->addWidget(btnDataDel_3, 0, 1);
+  recordRows->addWidget(btnDataSortClear1_3, 0, 3);
+  int column = 0;
+  for (QPushButton* button : {btnDataFirst_3, btnDataPrev1_3, btnDataNext1_3, btnDataLast1_3})
+    recordRows->addWidget(button, 1, column++);
   gridColumn->addWidget(records);
   row->addLayout(gridColumn, 1);
 

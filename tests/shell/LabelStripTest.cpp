@@ -1,12 +1,16 @@
+#include "ClientsDataFile.h"
 #include "MainWindowPage.h"
 
 #include "designer/PageSupport.h"
 #include "designer/view/KXDPvGeometry.h"
 #include "designer/view/KXDPvLabel.h"
+#include "shell/KXMergeSet.h"
 #include "support/AnsweringMessagePresenter.h"
 #include "support/TestFiles.h"
 
 #include <QAction>
+#include <QDir>
+#include <QImage>
 #include <QMenu>
 #include <QTabBar>
 #include <QTest>
@@ -74,6 +78,13 @@ protected:
     Press("btnRect");
   }
 
+  // Label LabelNo's thumbnail as the strip shows it.
+  QImage Thumbnail(int LabelNo) const
+  {
+    const TKXPvGeometry Geometry(Strip()->SheetInfo(), Strip()->width(), Strip()->height());
+    return Strip()->grab(Geometry.LabelRect((LabelNo - 1) % 2, (LabelNo - 1) / 2)).toImage();
+  }
+
   bool Has(int LabelNo) const { return Page()->Page().LabelHasContent(LabelNo); }
   QByteArray File(int LabelNo) const { return ReadTestFile(Page()->Page().LabelFiles().LabelTempFileName(LabelNo)); }
   size_t Stored(int LabelNo, bool WithMaster = false) const
@@ -83,6 +94,35 @@ protected:
     return Objs.size();
   }
 };
+
+// A design laid out on its first label and then linked to records, saved,
+// closed and opened again: the first label's thumbnail shows the layout as
+// it did before, and the labels without content stay empty.
+TEST_F(LabelStrip, AReopenedLinkedDesignShowsItsLayoutOnItsLabel)
+{
+  DrawOn(1);
+  const QString Clients = Folders.Path("Clients.sqlite");
+  WriteClientsFile(Clients, {"Name", "Town"}, {{"Kim", "Seoul"}, {"Lee", "Busan"}});
+  LinkDataFile(Clients);
+  QCoreApplication::processEvents();
+  std::vector<QImage> Before;
+  for (int LabelNo = 1; LabelNo <= 4; ++LabelNo)
+    Before.push_back(Thumbnail(LabelNo));
+  ASSERT_NE(Before[0], Before[2]) << "the label with the layout shows it";
+
+  const QString Saved = Folders.Path("Linked.kvf");
+  ASSERT_TRUE(Window->SaveToQuorvelFile(Saved));
+  Window->FileCloseCmdExecute();
+  ASSERT_EQ(Page(), nullptr);
+  ASSERT_TRUE(Window->OpenDesignFile(Saved));
+  EXPECT_TRUE(Window->MergeSet().Active()) << "the records come back with the design";
+  QCoreApplication::processEvents();
+  ASSERT_EQ(Page()->Page().CurrentLabel(), 1);
+  for (int LabelNo = 1; LabelNo <= 4; ++LabelNo)
+    EXPECT_EQ(Thumbnail(LabelNo), Before[LabelNo - 1]) << LabelNo;
+  QDir().mkpath(VM_TEST_OUTPUT_DIR);
+  Strip()->grab().save(VM_TEST_OUTPUT_DIR "/shell_LabelStripReopened.png");
+}
 
 TEST_F(LabelStrip, ADragMovesALabelAndACtrlDragCopiesIt)
 {

@@ -1,6 +1,7 @@
 #include "ClientsDataFile.h"
 #include "MainWindowPage.h"
 
+#include "datamerge/KXReportPage.h"
 #include "datamerge/UDataManager.h"
 #include "platform/NavBar.h"
 #include "shell/uSelectSheet.h"
@@ -11,12 +12,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QDockWidget>
 #include <QFile>
 #include <QProcess>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -98,6 +101,23 @@ QString WhyNotShownWhole(const QWidget& Widget)
     if (!GlobalRect(*Holder).contains(Rect))
       return QStringLiteral("cut off by %1").arg(Holder->objectName());
   return {};
+}
+
+// The visible buttons of Window that are not seen whole without scrolling or
+// moving the window, each with why.
+QStringList ButtonsNeedingScroll(const QWidget& Window)
+{
+  QStringList Hidden;
+  for (const QAbstractButton* Button : Window.findChildren<QAbstractButton*>()) {
+    if (!Button->isVisible() || Button->window() != &Window || Button->size().isEmpty())
+      continue;
+    QString Why = WhyNotShownWhole(*Button);
+    if (Why.isEmpty() && !Window.screen()->availableGeometry().contains(GlobalRect(*Button)))
+      Why = QStringLiteral("off the screen");
+    if (!Why.isEmpty())
+      Hidden << QStringLiteral("%1 \"%2\": %3").arg(Button->objectName(), Button->text(), Why);
+  }
+  return Hidden;
 }
 
 // A picture of the window for a person to look at.
@@ -209,6 +229,69 @@ TEST_F(OnSmallScreen, TheStockPageWithTheRecordsDocked)
   EXPECT_TRUE(Window->findChild<QDockWidget*>("dpnData")->isVisible()) << "the records come back with the page";
 }
 
+// The data manager in each state a user meets it: at first, with a file
+// open, back on easy data and data creation after that, on the list report,
+// the postal codes and the recent files, and with the data closed again.
+// Every button is seen whole without scrolling the pages.
+TEST_F(OnSmallScreen, TheDataManagerInEveryState)
+{
+  // The status bar names the file; a long path must not widen the window.
+  const QString Folder = Folders.Path("Customers of the harbour office kept since the first of January with every "
+                                      "address and telephone number/Sorted by town and by the name of each company, "
+                                      "checked again by the sales office every spring");
+  ASSERT_TRUE(QDir().mkpath(Folder));
+  const QString File = Folder + QStringLiteral("/Clients.sqlite");
+  WriteClientsFile(File, {"CustomerName", "Company", "Department", "Address", "Town", "Phone", "Mobile", "Email"},
+                   {{"Kim Minsoo", "Quorvel Labels GmbH", "Sales and Marketing", "12 Harbour Road, Flat 2", "Seoul",
+                     "02-123-4567", "010-1234-5678", "kim.minsoo@quorvel.example"},
+                    {"Lee Jiyoung", "Harbour Freight", "Accounts", "2 Lake Road", "Busan", "051-222-3333", "",
+                     "lee@harbour.example"}});
+  bool Shown = false;
+  bool PostalShown = false;
+  WhenDialogShows([&](QDialog& Dialog) {
+    Shown = true;
+    auto& Manager = dynamic_cast<TfrmDataManager&>(Dialog);
+    const auto Check = [&Manager](const QString& Name) {
+      QCoreApplication::processEvents();
+      ExpectWithinReach(Manager, Name);
+      const QStringList Hidden = ButtonsNeedingScroll(Manager);
+      EXPECT_TRUE(Hidden.isEmpty()) << Name.toStdString() << ": " << Hidden.join("; ").toStdString();
+    };
+    Check("DataManager");
+    Manager.ChangePage(3, File);
+    ASSERT_EQ(Manager.pgControl->currentWidget(), Manager.tbData1_3);
+    Check("DataManagerWithData");
+    Manager.biEasyDataCreate->trigger();
+    Check("DataManagerEasyDataAfterData");
+    EXPECT_EQ(WhyNotShownWhole(*Manager.btnEasyCreateSave).toStdString(), "") << "Save Data";
+    Manager.biDataCreate->trigger();
+    Check("DataManagerCreateAfterData");
+    Manager.ChangePage(3, File);
+    Check("DataManagerOpenedAgain");
+    Manager.ChangePage(6);
+    ASSERT_EQ(Manager.pgControl->currentIndex(), Manager.pgControl->indexOf(Manager.tbData1_5));
+    Check("DataManagerReport");
+    WhenDialogShows([&](QDialog& Postal) {
+      PostalShown = true;
+      QCoreApplication::processEvents();
+      ExpectWithinReach(Postal, "DataManagerPostalCodes");
+      Postal.reject();
+    });
+    Manager.ChangePage(7);
+    Manager.biRecentFileOpen->trigger();
+    Check("DataManagerRecentFiles");
+    Manager.biDataClose->trigger();
+    Check("DataManagerClosedData");
+    EXPECT_EQ(WhyNotShownWhole(*Manager.btnEasyCreateSave).toStdString(), "") << "Save Data";
+    Dialog.reject();
+  });
+  QApplication::setActiveWindow(Window.get());
+  Press("lbtnDataManager");
+  EXPECT_TRUE(Shown);
+  EXPECT_TRUE(PostalShown);
+  ForgetPendingDialogActions();
+}
+
 TEST_F(OnSmallScreen, TheWindowsOfTheRibbonsCommands)
 {
   const struct {
@@ -246,5 +329,5 @@ TEST(SmallScreen, EveryWindowsButtonsCanBePressed)
   ASSERT_TRUE(User.waitForFinished(240000));
   const QString Output = QString::fromLocal8Bit(User.readAll());
   EXPECT_EQ(User.exitCode(), 0) << Output.toStdString();
-  EXPECT_TRUE(Output.contains(QStringLiteral("[  PASSED  ] 4 tests"))) << Output.toStdString();
+  EXPECT_TRUE(Output.contains(QStringLiteral("[  PASSED  ] 5 tests"))) << Output.toStdString();
 }

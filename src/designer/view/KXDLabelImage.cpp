@@ -77,6 +77,8 @@ void TKXLabelImages::ShowPage(TKXPageModel& Page)
   const TDesignType Type = FPage->DesignType();
   if (CreateLabelImage && Type >= TDesignType::dtKVM && Type <= TDesignType::dtKVF)
     AllLabelToLabelImage();
+  if (FPage->DataLink().UsedDB)
+    ReadLabelToLabelImage();
 }
 
 bool TKXLabelImages::MakesLabelImages() const
@@ -92,6 +94,8 @@ void TKXLabelImages::SetLabelImageFactor(long double Value)
   const TDesignType Type = FPage->DesignType();
   if (CreateLabelImage && Type >= TDesignType::dtKVM && Type <= TDesignType::dtKVF)
     AllLabelToLabelImage();
+  if (FPage->DataLink().UsedDB)
+    ReadLabelToLabelImage();
 }
 
 int TKXLabelImages::CalcLabelImageFactor()
@@ -167,7 +171,19 @@ void TKXLabelImages::StoreLabelImage(int LabelNo, QSize Size, const TKXLabelImag
 
 void TKXLabelImages::CurrentLabelToLabelImage()
 {
-  if (!MakesLabelImages() || FPage->CurrentLabel() < 0 || FPage->CurrentLabel() >= FPage->LabelSlots())
+  if (MakesLabelImages())
+    RenderCurrentLabelImage();
+}
+
+void TKXLabelImages::ReadLabelToLabelImage()
+{
+  if (CreateLabelImage && (FPage->DataLink().UsedDB || FPage->DesignType() != TDesignType::dtKVN))
+    RenderCurrentLabelImage();
+}
+
+void TKXLabelImages::RenderCurrentLabelImage()
+{
+  if (FPage->CurrentLabel() < 0 || FPage->CurrentLabel() >= FPage->LabelSlots())
     return;
   // A label being drawn on gets its picture before it is first stored; the
   // strip counts what the surface shows for the label being edited.

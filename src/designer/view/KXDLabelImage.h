@@ -74,6 +74,10 @@ public:
   // The strip's area for the whole sheet, its size less 3 pixels.
   void SetPreviewLabelSheetSize(int WIDTH, int HIGHT);
   void CurrentLabelToLabelImage();
+  // The picture of the label a page was read onto, a linked page's included:
+  // a linked page makes no pictures while it is edited, and without this one
+  // its layout's label would show empty after the page is opened again.
+  void ReadLabelToLabelImage();
   void LabelToLabelImage(int LabelIndex, bool ISMasterInclude);
   void LabelToLabelImage6(int LabelIndex, bool ISMasterInclude);
   void AllLabelToLabelImage();
@@ -82,6 +86,7 @@ public:
 private:
   // Label images are wanted on this page at all.
   bool MakesLabelImages() const;
+  void RenderCurrentLabelImage();
   // A label's size in image pixels and what lies under its objects: of the
   // stock's grid, or with Mixed of mixed shape Shape. An empty size for a
   // mixed shape that could not be made.

@@ -34,7 +34,7 @@ void TKXDesigner::LabelsRead(TKXLabelsRead What)
 {
   switch (What) {
   case TKXLabelsRead::CurrentLabel:
-    FLabelImages->CurrentLabelToLabelImage();
+    FLabelImages->ReadLabelToLabelImage();
     break;
   case TKXLabelsRead::AllLabels:
     FLabelImages->AllLabelToLabelImage();
