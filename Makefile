@@ -79,7 +79,7 @@ fuzz: fuzzers
 # here and no header is precompiled with other flags.
 MONKEY_SECONDS ?= 600
 sanitize: fuzzers
-	@cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVM_SANITIZE=ON -DVM_PRECOMPILED_HEADERS=OFF >/dev/null
+	@cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVM_SANITIZE=ON -DVM_PRECOMPILED_HEADERS=OFF -DVM_DEBUG_INFO=$(DEBUG_INFO) >/dev/null
 	@find $(SANITIZE_DIR) -path '*_autogen/timestamp' -delete
 	@cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	$(SANITIZE_ENV) QT_QPA_PLATFORM=offscreen ctest --test-dir $(SANITIZE_DIR) --output-on-failure --timeout $(TEST_TIMEOUT) -j $(JOBS)

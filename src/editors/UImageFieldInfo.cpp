@@ -27,8 +27,8 @@ const char* const InfoLines[] = {
     "▶ For image fields, high-resolution images are not available.",
     "▶ Depending on the data in the current row of the selected field, the size of the image may vary.",
     "▶ When using the Image Optimization option, the image may be converted and the resolution may be reduced.",
-    "　 If you want a resolution close to the original, please select the option 'Adjust in line with the ratio of "
-    "original size'.",
+    ("　 If you want a resolution close to the original, please select the option 'Adjust in line with the ratio of "
+     "original size'."),
     "　 (When using this option, please avoid using a large number of iterations.)",
     "▶ The image displayed in the preview is based on random data in the selected field.",
     "　 If there is no data in the selected field, the preview cannot be displayed."};

@@ -331,7 +331,7 @@ std::map<int, QString> CharactersPastTheBasicPlane(const QByteArray& Embedded, c
   QHash<QByteArray, QList<int>> Unnamed;
   QSet<int> Advances;
   for (int Code = 1; Code < int(Shapes.size()); ++Code)
-    if (!Shapes[Code].isEmpty() && !Known.contains(Code)) {
+    if (!Shapes[Code].isEmpty() && Known.find(Code) == Known.end()) {
       Unnamed[Shapes[Code]] << Code;
       Advances.insert(U16(Shapes[Code], Shapes[Code].size() - 2));
     }

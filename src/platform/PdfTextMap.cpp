@@ -93,8 +93,8 @@ void TPdfTextMap::Name(const std::map<int, QString>& Characters)
     QByteArray Units;
     for (const QChar Unit : Text)
       Units += QByteArray::number(Unit.unicode(), 16).rightJustified(4, '0').toUpper();
-    const auto After =
-        std::find_if(FRanges.begin(), FRanges.end(), [&](const TRange& Range) { return Range.First > Code; });
+    const auto After = std::find_if(FRanges.begin(), FRanges.end(),
+                                    [First = Code](const TRange& Range) { return Range.First > First; });
     FRanges.insert(After, {Code, Code, '<' + Hex + "> <" + Hex + "> <" + Units + '>'});
     FAdded = true;
   }

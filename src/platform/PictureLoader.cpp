@@ -105,6 +105,18 @@ const char* QtFormatName(TPictureFormat Format)
   }
 }
 
+// An icon file's directory: a header, then an entry for each image. A header
+// claiming more images than the file has room for entries, tens of thousands
+// in a few bytes, belongs to a damaged file, which is refused before any of
+// them is looked for past its end.
+void CheckIconDirectory(const QByteArray& Bytes, const QImageReader& Reader)
+{
+  constexpr qsizetype HeaderBytes = 6;
+  constexpr qsizetype EntryBytes = 16;
+  if (HeaderBytes + EntryBytes * qsizetype(Reader.imageCount()) > Bytes.size())
+    throw EPictureError(QStringLiteral("the file ends before its list of pictures does"));
+}
+
 // An icon file holds one picture per size: the reader goes to the one
 // nearest the asked size, or the largest.
 void GoToIconImage(QImageReader& Reader, QSize Asked)
@@ -127,6 +139,8 @@ QImage DecodeThroughQt(const QByteArray& Bytes, TPictureFormat Format)
   Buffer.open(QIODevice::ReadOnly);
   QImageReader Reader(&Buffer, QtFormatName(Format));
   Reader.setDecideFormatFromContent(false);
+  if (Format == TPictureFormat::pfIcon)
+    CheckIconDirectory(Bytes, Reader);
   for (const QSize Declared : {DeclaredSize(Bytes, Format), Reader.size()})
     if (LargerThanBudget(Declared))
       throw EPictureError(TooLarge(Declared));

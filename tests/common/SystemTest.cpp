@@ -71,7 +71,7 @@ TEST_F(InternetCheckTest, AHugeRootPassesWithoutBeingRead)
     SetServerRoot(server.Url(path).toString());
     const long peakBefore = PeakMemoryKB();
     EXPECT_TRUE(CheckInternetConnection());
-    EXPECT_LT(PeakMemoryKB() - peakBefore, 64 * 1024);
+    EXPECT_LT(PeakMemoryKB() - peakBefore, MemoryAllowanceKB(64 * 1024));
   }
 }
 

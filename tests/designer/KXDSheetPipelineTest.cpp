@@ -463,7 +463,11 @@ TEST(KXDCsvMerge, AHundredThousandRowsPrintInTheMemoryOfTenThousand)
   };
   const double Small = Growth(10000);
   const double Large = Growth(100000);
-  EXPECT_LT(Large - Small, 12.0) << Small << " MB for 10,000 rows, " << Large << " MB for 100,000";
+  // Under AddressSanitizer the longer print fills more of the quarantine,
+  // which no bound a few megabytes wide can tell from a list read whole.
+  if (!AddressSanitized) {
+    EXPECT_LT(Large - Small, 12.0) << Small << " MB for 10,000 rows, " << Large << " MB for 100,000";
+  }
 }
 
 } // namespace

@@ -436,7 +436,7 @@ TEST_F(ContentBrowser, HostileAddressesAndPackagesAreRefusedWithTheirReason)
     EXPECT_TRUE(TestPresenter().Shown().front().Text.endsWith(Case.Reason)) << Told();
     EXPECT_TRUE(Browser->mmoTmp.isEmpty());
   }
-  EXPECT_LT(PeakMemoryKB() - MemoryBefore, 32 * 1024) << "a package goes to the disk as it arrives";
+  EXPECT_LT(PeakMemoryKB() - MemoryBefore, MemoryAllowanceKB(32 * 1024)) << "a package goes to the disk as it arrives";
   EXPECT_EQ(QDir(ClipArtFolder() + "Family/All").entryList(QDir::Files | QDir::Hidden), QStringList());
   EXPECT_FALSE(QFile::exists(ClipArtFolder() + "_pre_clipart/c1/secret.png"));
 }

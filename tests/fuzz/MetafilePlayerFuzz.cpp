@@ -1,3 +1,4 @@
+#include "FuzzApplication.h"
 #include "platform/metafile/MetafilePlayer.h"
 
 #include <QGuiApplication>
@@ -11,7 +12,7 @@
 // never crashing, hanging or taking memory the bytes do not account for.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-  static QGuiApplication application(*argc, *argv);
+  StartFuzzApplication<QGuiApplication>(argc, argv);
   return 0;
 }
 

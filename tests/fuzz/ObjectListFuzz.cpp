@@ -1,3 +1,4 @@
+#include "FuzzApplication.h"
 #include "designer/page/KXDObjectStream.h"
 #include "designer/page/KXDOld5Objects.h"
 #include "designer/page/KXDPageModel.h"
@@ -75,7 +76,7 @@ QByteArray SaveAll(TKXPageModel& Page)
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication application(*argc, *argv);
+  StartFuzzApplication<QApplication>(argc, argv);
   return 0;
 }
 

@@ -1,3 +1,4 @@
+#include "FuzzApplication.h"
 #include "platform/PictureLoader.h"
 
 #include <QGuiApplication>
@@ -10,7 +11,7 @@
 // crash; a stored picture keeps its bytes whatever they hold.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-  static QGuiApplication application(*argc, *argv);
+  StartFuzzApplication<QGuiApplication>(argc, argv);
   return 0;
 }
 

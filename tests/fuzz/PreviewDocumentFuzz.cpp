@@ -1,3 +1,4 @@
+#include "FuzzApplication.h"
 #include "platform/Exceptions.h"
 #include "printengine/KXPPreview.h"
 
@@ -52,7 +53,7 @@ QByteArray Saved(TKXPPreview& Preview)
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-  static QGuiApplication application(*argc, *argv);
+  StartFuzzApplication<QGuiApplication>(argc, argv);
   return 0;
 }
 

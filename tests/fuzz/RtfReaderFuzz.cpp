@@ -1,3 +1,4 @@
+#include "FuzzApplication.h"
 #include "platform/rtf/RtfReader.h"
 #include "platform/rtf/RtfWriter.h"
 
@@ -12,7 +13,7 @@
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QGuiApplication application(*argc, *argv);
+  StartFuzzApplication<QGuiApplication>(argc, argv);
   return 0;
 }
 

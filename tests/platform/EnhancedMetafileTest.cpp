@@ -963,7 +963,7 @@ TEST(EnhancedMetafile, ADamagedFileDrawsWhatComesBeforeTheDamage)
     const TPicture Picture = DecodePicture(Builder.File());
     ExpectPixels(Picture.Image(), {{{25, 25}, Rgb(Green)}});
   }
-  EXPECT_LT(PeakMemoryKB() - PeakBefore, 200 * 1024);
+  EXPECT_LT(PeakMemoryKB() - PeakBefore, MemoryAllowanceKB(200 * 1024));
 }
 
 TEST(EnhancedMetafile, HeadersThatCannotBeUsedGiveTheLoadersMessage)

@@ -298,7 +298,7 @@ TEST(MetafilePlayer, AHugeFrameKeepsItsSizeButNotItsPixels)
   Builder.SetWindowExt(100, 100).Rectangle(0, 0, 50, 100);
   const long PeakBefore = PeakMemoryKB();
   const TPicture Picture = DecodePicture(Builder.Placeable(QRect(0, 0, 20000, 4000), Inch));
-  EXPECT_LT(PeakMemoryKB() - PeakBefore, 64 * 1024);
+  EXPECT_LT(PeakMemoryKB() - PeakBefore, MemoryAllowanceKB(64 * 1024));
   EXPECT_EQ(QSize(Picture.Width(), Picture.Height()), QSize(20000, 4000));
   const QImage& Image = Picture.Image();
   EXPECT_LE(qint64(Image.width()) * Image.height(), MaxMetafileImagePixels);
@@ -398,7 +398,7 @@ TEST(MetafilePlayer, ADamagedFileDrawsWhatComesBeforeTheDamage)
     const TPicture Picture = DecodePicture(Builder.Placeable(Frame, Inch));
     ExpectPixels(Picture.Image(), {{{25, 25}, Rgb(Green)}});
   }
-  EXPECT_LT(PeakMemoryKB() - PeakBefore, 200 * 1024);
+  EXPECT_LT(PeakMemoryKB() - PeakBefore, MemoryAllowanceKB(200 * 1024));
 }
 
 TEST(MetafilePlayer, HeadersThatCannotBeUsedGiveTheLoadersMessage)

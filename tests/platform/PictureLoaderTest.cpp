@@ -112,6 +112,28 @@ TEST(PictureLoader, AnIconShowsItsLargestImage)
   EXPECT_EQ(IconImageIndex({}, {}), -1);
 }
 
+// An icon whose header claims more images than the file has room for is
+// refused as cut short, without looking for the missing ones past its end:
+// each costs Qt a failed seek and a warning, and 65,535 of them took seconds.
+TEST(PictureLoader, AnIconClaimingMoreImagesThanItHoldsIsRefused)
+{
+  static QStringList Warnings;
+  Warnings.clear();
+  QByteArray File = MultiSizeIcon({{16, 16}, {48, 48}});
+  qToLittleEndian<quint16>(0xFFFF, File.data() + 4);
+  const QtMessageHandler Previous =
+      qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& Message) { Warnings << Message; });
+  QString Refusal;
+  try {
+    DecodePicture(File);
+  } catch (const EPictureError& Error) {
+    Refusal = Error.Message();
+  }
+  qInstallMessageHandler(Previous);
+  EXPECT_EQ(Refusal, QStringLiteral("the file ends before its list of pictures does"));
+  EXPECT_EQ(Warnings, QStringList());
+}
+
 TEST(PictureLoader, AFileIsToldByItsContentNotItsName)
 {
   QTemporaryDir Folder;
@@ -217,7 +239,7 @@ TEST(PictureLoader, DamagedFilesGiveTheFileAndTheFaultWithoutTakingMemory)
       EXPECT_TRUE(Error.Message().contains(QString::fromUtf8(Case.Fault))) << Error.Message().toStdString();
     }
   }
-  EXPECT_LT(PeakMemoryKB() - PeakBefore, 64 * 1024);
+  EXPECT_LT(PeakMemoryKB() - PeakBefore, MemoryAllowanceKB(64 * 1024));
 }
 
 TEST(PictureLoader, AStoredPictureThatDoesNotDecodeKeepsItsBytes)

@@ -29,7 +29,7 @@ TEST(UsageStatistics, AHugeRootPassesTheCheckWithoutBeingRead)
   Statistics.Activate("5160");
   ASSERT_TRUE(Checked.wait(10000));
   EXPECT_TRUE(Checked.first().first().toBool());
-  EXPECT_LT(PeakMemoryKB() - PeakBefore, 64 * 1024);
+  EXPECT_LT(PeakMemoryKB() - PeakBefore, MemoryAllowanceKB(64 * 1024));
 }
 
 // A page without a stock gives no code; the endpoint still reads each field

@@ -6,6 +6,30 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+// Whether the tests run under AddressSanitizer. It keeps the blocks freed last
+// in a quarantine of up to 256 MB instead of handing them out again, pads every
+// block with redzones and keeps a shadow byte for every eight, so the resident
+// memory of a sanitized process measures the sanitizer as much as the code.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool AddressSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool AddressSanitized = true;
+#else
+inline constexpr bool AddressSanitized = false;
+#endif
+#else
+inline constexpr bool AddressSanitized = false;
+#endif
+
+// A bound on the memory a piece of work may add, in kilobytes: as given in a
+// plain build; under AddressSanitizer doubled for the padding and raised by the
+// quarantine, which still fails memory that grows with its input.
+constexpr long MemoryAllowanceKB(long PlainKB)
+{
+  return AddressSanitized ? 2 * PlainKB + 256 * 1024 : PlainKB;
+}
+
 // The most memory the test process has held so far, in kilobytes; readers of
 // hostile files compare it before and after to show their memory is bounded.
 inline long PeakMemoryKB()
