@@ -16,6 +16,7 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QProcess>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
