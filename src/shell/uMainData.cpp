@@ -11,6 +11,7 @@
 #include "datamerge/USetFieldPos.h"
 #include "datamerge/UWizardData.h"
 #include "datamerge/uZipCode.h"
+#include "designer/view/KXDPvLabel.h"
 #include "designer/view/KXDesigner.h"
 #include "platform/FileChooser.h"
 #include "platform/db/DbError.h"
@@ -85,6 +86,8 @@ void TfrmMain::SetDataBtnEnabled()
       SetEnabledWhenDifferent(command, linked);
   if (linked)
     SetEnabledLabelPaper(false);
+  if (TKXPvLabel* strip = CurrentPrvLabel())
+    strip->FollowDataLink();
   SetLoadFieldEnabled();
 }
 

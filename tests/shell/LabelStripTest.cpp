@@ -2,8 +2,10 @@
 #include "MainWindowPage.h"
 
 #include "designer/PageSupport.h"
+#include "designer/view/KXDMemoBox.h"
 #include "designer/view/KXDPvGeometry.h"
 #include "designer/view/KXDPvLabel.h"
+#include "document/KXDLabel.h"
 #include "shell/KXMergeSet.h"
 #include "support/AnsweringMessagePresenter.h"
 #include "support/TestFiles.h"
@@ -122,6 +124,48 @@ TEST_F(LabelStrip, AReopenedLinkedDesignShowsItsLayoutOnItsLabel)
     EXPECT_EQ(Thumbnail(LabelNo), Before[LabelNo - 1]) << LabelNo;
   QDir().mkpath(VM_TEST_OUTPUT_DIR);
   Strip()->grab().save(VM_TEST_OUTPUT_DIR "/shell_LabelStripReopened.png");
+}
+
+// A page linked to records prints one layout on every label with its record,
+// and that layout is what it saves: a click on another label in the strip
+// keeps the layout on the surface, so what is drawn after it is saved too.
+TEST_F(LabelStrip, OnALinkedPageEveryLabelKeepsTheOneLayoutThePageSaves)
+{
+  DrawOn(1);
+  const QString Clients = Folders.Path("Clients.sqlite");
+  WriteClientsFile(Clients, {"Name"}, {{"Kim"}, {"Lee"}, {"Park"}});
+  LinkDataFile(Clients);
+  EXPECT_EQ(Strip()->cursor().shape(), Qt::ArrowCursor) << "the labels are not picked one by one";
+  Click(3);
+  Click(4, Qt::ControlModifier);
+  Drag(1, 5);
+  EXPECT_EQ(Page()->Page().CurrentLabel(), 1);
+  Window->activateWindow();
+  Press("lbtnLabel");
+  ASSERT_NE(Page()->MemoBox(), nullptr);
+  QTest::keyClicks(Page()->MemoBox(), QStringLiteral("On every label"));
+  Page()->setFocus();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(Page()->ObjectCount(), 2);
+
+  const QString Saved = Folders.Path("Linked.kvf");
+  Window->Document().SetFileName(Saved);
+  Press("btnFileSave");
+  EXPECT_FALSE(Window->AnyPageModified());
+  Window->FileCloseCmdExecute();
+  ASSERT_TRUE(Window->OpenDesignFile(Saved));
+  ASSERT_TRUE(Window->MergeSet().Active());
+  ASSERT_EQ(Page()->ObjectCount(), 2) << "the rectangle and the text come back";
+  const auto* Text = dynamic_cast<const TKXLabel*>(Page()->Objects().back().get());
+  ASSERT_NE(Text, nullptr);
+  EXPECT_EQ(Text->Caption(), QStringLiteral("On every label"));
+  EXPECT_TRUE(TestPresenter().Shown().isEmpty());
+
+  // Let go of its records, the page has its labels edited one by one again.
+  Press("lbtnDataClose");
+  EXPECT_EQ(Strip()->cursor().shape(), Qt::PointingHandCursor);
+  Click(3);
+  EXPECT_EQ(Page()->Page().CurrentLabel(), 3);
 }
 
 TEST_F(LabelStrip, ADragMovesALabelAndACtrlDragCopiesIt)

@@ -182,7 +182,7 @@ void TKXPvLabel::SyncFromDesigner()
     return;
   FireLabelChange(FDesigner->Page().CurrentLabel());
   if (FDesigner->Sheet().Visible()) {
-    SetAcceptLabelChange(true);
+    FollowDataLink();
     FSheetInfo = FDesigner->Page().Stock().SheetInfo;
     const QString File = ConfinedPicturePath(FDesigner->Page().ImageDir(), FSheetInfo.ImagePath);
     if (!FDesigner->Sheet().Picture_P().isNull())
@@ -195,6 +195,15 @@ void TKXPvLabel::SyncFromDesigner()
     SetAcceptLabelChange(false);
   }
   update();
+}
+
+// A page linked to records has one layout, which every label prints with its
+// own record and which is all the page saves: a click on another label keeps
+// that layout on the surface instead of leaving it for a label of its own.
+void TKXPvLabel::FollowDataLink()
+{
+  if (FDesigner && FDesigner->Sheet().Visible())
+    SetAcceptLabelChange(!FDesigner->Page().DataLink().UsedDB);
 }
 
 void TKXPvLabel::ArrayCheck()

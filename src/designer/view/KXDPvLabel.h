@@ -68,6 +68,9 @@ public:
   void SelectCommonLabel();
   // Takes the designer's stock and sheet picture and repaints.
   void SyncFromDesigner();
+  // Clicks change the label again, or no more, as the page is let go of its
+  // records or linked to them.
+  void FollowDataLink();
   // The labels cut or copied in the strip stay on the page they came from:
   // a page coming to the front has none.
   void ForgetCutAndCopy();

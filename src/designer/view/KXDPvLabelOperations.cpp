@@ -370,7 +370,7 @@ void TKXPvLabel::mouseReleaseEvent(QMouseEvent* Event)
   const int P = LabelNoAt(At.x(), At.y());
   const bool Regular = FSheetInfo.MixLBLCnt <= 0;
   const bool LeftClick = Event->button() == Qt::LeftButton && FDesigner && MovingState < 1;
-  const bool Marked = Regular && LeftClick && P != StartLabelNo && P >= 1;
+  const bool Marked = FAcceptLabelChange && Regular && LeftClick && P != StartLabelNo && P >= 1;
   if (Marked && (Event->modifiers() & Qt::ControlModifier)) {
     if (P <= static_cast<int>(mbarySelects.size()))
       mbarySelects[static_cast<size_t>(P - 1)] = true;
