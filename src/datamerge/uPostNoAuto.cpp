@@ -1,5 +1,6 @@
 #include "datamerge/uPostNoAuto.h"
 
+#include "common/KXLanguageResource.h"
 #include "common/KXNamed.h"
 #include "common/uCommon.h"
 #include "common/uCommonMessages.h"
@@ -21,6 +22,7 @@ namespace {
 
 const QString ServiceCheckKeyword = QStringLiteral("세종특별자치시 한누리대로 411");
 const QColor ChoiceColour(255, 235, 160);
+constexpr int StopText = 117;
 
 } // namespace
 
@@ -35,11 +37,13 @@ TfrmPostNoAuto::TfrmPostNoAuto(QWidget* Owner) : QDialog(Owner)
   Top->addWidget(lstFieldName, 1);
   auto* Commands = new QVBoxLayout;
   btnSearch = Named(new QPushButton(QStringLiteral("검색 시작"), this), "btnSearch");
-  btnSearchStop = Named(new QPushButton(QStringLiteral("중지"), this), "btnSearchStop");
+  // The window keeps the Korean texts it was designed with; the two buttons
+  // that had none take the program's English.
+  btnSearchStop = Named(new QPushButton(LanguageText(StopText), this), "btnSearchStop");
   btnSearchStop->setCheckable(true);
   btnSearchStop->hide();
   btnHelp = Named(new QToolButton(this), "btnHelp");
-  btnHelp->setText(QStringLiteral("권장사항"));
+  btnHelp->setText(QStringLiteral("Recommendations"));
   btnHelp->setPopupMode(QToolButton::InstantPopup);
   BuildHelpMenu();
   for (QWidget* Control : std::initializer_list<QWidget*>{btnSearch, btnSearchStop, btnHelp})
