@@ -4,7 +4,11 @@
 #include "ManualWalk.h"
 #include "PictureFiles.h"
 
+#include "designer/page/KXDGroups.h"
+#include "designer/view/KXDGrabHandles.h"
 #include "designer/view/KXDMemoBox.h"
+#include "designer/view/KXDPaintBox.h"
+#include "designer/view/KXDSheet.h"
 #include "designer/view/KXDesigner.h"
 #include "shell/uMain.h"
 
@@ -34,6 +38,38 @@ void PlaceSelected(TManualWalk& Walk, double Left, double Top, double Width, dou
   Walk.TypeNumber(Walk.Window(), QStringLiteral("Height"), Height);
 }
 
+// A press at From on Widget, moved to To and let go, as the mouse drags.
+void Drag(QWidget* Widget, QPoint From, QPoint To)
+{
+  QTest::mousePress(Widget, Qt::LeftButton, {}, From);
+  QTest::mouseEvent(QTest::MouseMove, Widget, Qt::NoButton, {}, From + QPoint(1, 1));
+  QTest::mouseEvent(QTest::MouseMove, Widget, Qt::NoButton, {}, To);
+  QTest::mouseRelease(Widget, Qt::LeftButton, {}, To);
+}
+
+// "Drag it where it belongs and drag its handles to size it": the one object
+// selected dragged until its corner lies Left, Top millimetres into the label,
+// then its bottom right handle until it is Width x Height.
+void DragSelected(TManualWalk& Walk, double Left, double Top, double Width, double Height)
+{
+  TKXDesigner& Designer = *Walk.Window().CurrentDesigner();
+  TKXGraphic* Object = Designer.SelectedObjects().size() == 1 ? AsObject(Designer.SelectedObjects().front()) : nullptr;
+  TGrabHandles* Handles = Object != nullptr ? Designer.GrabHandlesOf(Object) : nullptr;
+  if (Handles == nullptr) {
+    Walk.Disagree(QStringLiteral("what was placed is not selected with handles to drag"));
+    return;
+  }
+  const auto Pixels = [&Designer](double MM) { return Designer.MM2PixelAtZoom(Designer.Zoom(), MM); };
+  const TRect Label = Designer.Sheet().PaintBox().Bounds();
+  const QPoint Corner(Label.Left + Pixels(Left), Label.Top + Pixels(Top));
+  const QRect Box = Object->BoundsRect().ToQRect();
+  Drag(Designer.viewport(), Box.center(), Box.center() + Corner - Box.topLeft());
+  const QRect Moved = Object->BoundsRect().ToQRect();
+  const QPoint Grip(3, 3);
+  Drag(&Handles->Handle(8), Grip,
+       Grip + QPoint(Corner.x() + Pixels(Width) - Moved.right(), Corner.y() + Pixels(Height) - Moved.bottom()));
+}
+
 // "Press Horizontal string on the tool panel and type Text right on the
 // card", then drag it where it belongs.
 void WriteOnLabel(TManualWalk& Walk, const QString& Text, double Left, double Top)
@@ -49,6 +85,14 @@ void WriteOnLabel(TManualWalk& Walk, const QString& Text, double Left, double To
   QTest::keyClicks(Typing, Text);
   Designer.CloseInPlaceEditor();
   PlaceSelected(Walk, Left, Top, 52, 8);
+}
+
+// "To print the same label all over the sheet, press Paste on present page
+// on the Label Paper tab".
+void PasteOnEveryLabel(TManualWalk& Walk)
+{
+  Walk.ShowTab(Walk.Window(), QStringLiteral("Label Paper"));
+  Walk.Press(Walk.Window(), QStringLiteral("Paste on present page"));
 }
 
 // "Press Data management on the Data tab", open the list, press Label design
@@ -212,7 +256,7 @@ void MakeNameBadges(TManualWalk& Walk, const TManualFiles& Files)
                       Walk.Picture(Portrait, "image-field-dialog");
                       Walk.Press(Portrait, QStringLiteral("Confirm"));
                     }});
-  PlaceSelected(Walk, 4, 14, 30, 40);
+  DragSelected(Walk, 4, 14, 30, 40);
 
   Walk.PressOpening(Walk.Window(), QStringLiteral("Image"),
                     {[&Walk, Logo = Files.Logo](QWidget& Open) { Walk.TypeFileName(Open, Logo); },
@@ -221,7 +265,7 @@ void MakeNameBadges(TManualWalk& Walk, const TManualFiles& Files)
                        Walk.Picture(Picture, "picture-dialog");
                        Walk.Press(Picture, QStringLiteral("Confirm"));
                      }});
-  PlaceSelected(Walk, 56, 4, 26, 26);
+  DragSelected(Walk, 56, 4, 26, 26);
   Walk.ExpectCaptions(Walk.Window(), {QStringLiteral("Font"), QStringLiteral("Home"), QStringLiteral("Image"),
                                       QStringLiteral("Image edit")});
   Zoom(Walk, 150);
@@ -269,6 +313,7 @@ void MakeBusinessCards(TManualWalk& Walk)
   Walk.ExpectCaptions(Walk.Window(), {QStringLiteral("Label Paper"), QStringLiteral("Paste on present page")});
   Zoom(Walk, 200);
   Walk.Picture(Walk.Window(), "card-design");
+  PasteOnEveryLabel(Walk);
 }
 
 void MakeCdLabel(TManualWalk& Walk, const TManualFiles& Files)
@@ -294,6 +339,7 @@ void MakeCdLabel(TManualWalk& Walk, const TManualFiles& Files)
   // The typing ends as when the user clicks beside the text.
   Walk.Window().CurrentDesigner()->CloseInPlaceEditor();
   Walk.Picture(Walk.Window(), "cd-design");
+  PasteOnEveryLabel(Walk);
 }
 
 QStringList AddressBookFields()
@@ -371,6 +417,8 @@ void PrintToPdf(TManualWalk& Walk, bool Records, const QString& Pdf, const char*
                                 Walk.Tick(Print, QStringLiteral("Data unit"));
                                 Walk.Tick(Print, QStringLiteral("Print all data"));
                                 Walk.ExpectCaptions(Print, {QStringLiteral("number of repeated data")});
+                              } else {
+                                Walk.Tick(Print, QStringLiteral("Sheet unit"));
                               }
                               Walk.ExpectCaptions(Print, {QStringLiteral("Printer setting"),
                                                           QStringLiteral("Print settings"),

@@ -37,13 +37,14 @@ void MakeAddressLabels(TManualWalk& Walk, const TManualFiles& Files);
 // guest's portrait and the logo on every badge.
 void MakeNameBadges(TManualWalk& Walk, const TManualFiles& Files);
 
-// "Business cards with QR codes": a QR code that holds the card's details.
+// "Business cards with QR codes": the card's texts and a QR code that holds
+// its details, pasted onto every card of the sheet.
 void MakeBusinessCards(TManualWalk& Walk);
 // The details the business card's QR code holds.
 QStringList BusinessCardDetails();
 
 // "CD labels with track lists": the title round the disc and the album's
-// track list read from its MP3 files.
+// track list read from its MP3 files, pasted onto the sheet's other disc.
 void MakeCdLabel(TManualWalk& Walk, const TManualFiles& Files);
 
 // "The data manager": a new address book by easy data creation, Records typed
@@ -53,7 +54,7 @@ void MakeAddressBook(TManualWalk& Walk, const QString& Book, const QList<QString
 // The fields MakeAddressBook types, in the order of a record's texts.
 QStringList AddressBookFields();
 
-// "Printing": every record, or the labels of one sheet without data, into
+// "Printing": every record, or a sheet of labels without data, into
 // the PDF file Pdf; Picture, when given, shows the print window.
 void PrintToPdf(TManualWalk& Walk, bool Records, const QString& Pdf, const char* Picture = nullptr);
 

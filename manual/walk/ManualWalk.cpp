@@ -46,6 +46,19 @@ bool ShowsProgress(const QWidget& Window)
 
 } // namespace
 
+bool TManualWalk::Usable(QWidget* Control, QWidget& In, const QString& Caption, const QString& Kind)
+{
+  if (Control == nullptr) {
+    Disagree(QStringLiteral("%1 shows no %2 \"%3\"").arg(WindowName(In), Kind, Caption));
+    return false;
+  }
+  if (!Control->isEnabled()) {
+    Disagree(QStringLiteral("the %1 \"%2\" in %3 cannot be used").arg(Kind, Caption, WindowName(In)));
+    return false;
+  }
+  return true;
+}
+
 // Answers the program's file dialogs with the files the walk names next, as
 // a user picks them; a dialog the walk did not expect is cancelled.
 class TManualWalk::TChooser : public TFileChooser {
@@ -129,31 +142,24 @@ void TManualWalk::PressOnRibbon(const QString& Tab, const QString& Caption)
 void TManualWalk::Press(QWidget& In, const QString& Caption)
 {
   QAbstractButton* Button = ButtonCaptioned(In, Caption);
-  if (Button == nullptr) {
-    Disagree(QStringLiteral("%1 shows no \"%2\" to press").arg(WindowName(In), Caption));
-    return;
-  }
-  if (!Button->isEnabled()) {
-    Disagree(QStringLiteral("\"%1\" in %2 cannot be pressed").arg(Caption, WindowName(In)));
-    return;
-  }
-  Button->click();
+  if (Usable(Button, In, Caption, QStringLiteral("button")))
+    Button->click();
 }
 
 void TManualWalk::Tick(QWidget& In, const QString& Caption, bool Ticked)
 {
   QAbstractButton* Box = ButtonCaptioned(In, Caption);
-  if (Box == nullptr || !Box->isCheckable()) {
-    Disagree(QStringLiteral("%1 shows no \"%2\" to tick").arg(WindowName(In), Caption));
-    return;
-  }
-  if (Box->isChecked() != Ticked)
+  if (Box != nullptr && !Box->isCheckable())
+    Box = nullptr;
+  if (Usable(Box, In, Caption, QStringLiteral("box to tick")) && Box->isChecked() != Ticked)
     Box->click();
 }
 
 void TManualWalk::Choose(QWidget& In, const QString& Caption, const QString& Item)
 {
   QWidget* Control = ControlCaptioned(In, Caption, {&QComboBox::staticMetaObject, &QListWidget::staticMetaObject});
+  if (!Usable(Control, In, Caption, QStringLiteral("list")))
+    return;
   if (auto* List = qobject_cast<QComboBox*>(Control)) {
     const int Index = List->findText(Item);
     if (Index < 0) {
@@ -170,8 +176,6 @@ void TManualWalk::Choose(QWidget& In, const QString& Caption, const QString& Ite
     }
     Items->setCurrentItem(Found);
     emit Items->itemClicked(Found);
-  } else {
-    Disagree(QStringLiteral("%1 shows no list \"%2\"").arg(WindowName(In), Caption));
   }
 }
 
@@ -179,6 +183,8 @@ void TManualWalk::Type(QWidget& In, const QString& Caption, const QString& Text)
 {
   QWidget* Control = ControlCaptioned(
       In, Caption, {&QLineEdit::staticMetaObject, &QTextEdit::staticMetaObject, &QPlainTextEdit::staticMetaObject});
+  if (!Usable(Control, In, Caption, QStringLiteral("box to type into")))
+    return;
   if (auto* Line = qobject_cast<QLineEdit*>(Control)) {
     Line->setText(Text);
     emit Line->editingFinished();
@@ -186,22 +192,20 @@ void TManualWalk::Type(QWidget& In, const QString& Caption, const QString& Text)
     Box->setPlainText(Text);
   } else if (auto* Plain = qobject_cast<QPlainTextEdit*>(Control)) {
     Plain->setPlainText(Text);
-  } else {
-    Disagree(QStringLiteral("%1 shows no box \"%2\" to type into").arg(WindowName(In), Caption));
   }
 }
 
 void TManualWalk::TypeNumber(QWidget& In, const QString& Caption, double Value)
 {
   QWidget* Control = ControlCaptioned(In, Caption, {&QDoubleSpinBox::staticMetaObject, &QSpinBox::staticMetaObject});
+  if (!Usable(Control, In, Caption, QStringLiteral("number box")))
+    return;
   if (auto* Box = qobject_cast<QDoubleSpinBox*>(Control)) {
     Box->setValue(Value);
     emit Box->editingFinished();
   } else if (auto* Whole = qobject_cast<QSpinBox*>(Control)) {
     Whole->setValue(static_cast<int>(Value));
     emit Whole->editingFinished();
-  } else {
-    Disagree(QStringLiteral("%1 shows no number box \"%2\"").arg(WindowName(In), Caption));
   }
 }
 

@@ -84,6 +84,9 @@ private:
   class TChooser;
   class TPresenter;
   void WhenWindowsOpen(std::vector<TWindowStep> Steps);
+  // Whether Control, the Kind captioned Caption in In, is there and can be
+  // used; reported when not.
+  bool Usable(QWidget* Control, QWidget& In, const QString& Caption, const QString& Kind);
   void CheckWindowsOpened();
 
   TfrmMain& FWindow;

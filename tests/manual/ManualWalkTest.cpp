@@ -179,7 +179,8 @@ TEST_F(ManualOnSmallScreen, BusinessCards)
   MakeBusinessCards(*Walk);
   Print(false, QStringLiteral("Cards.pdf"));
   const QStringList Codes = ZbarSymbols(Sheet(Files->Output(QStringLiteral("Cards.pdf"))));
-  ASSERT_FALSE(Codes.isEmpty());
+  // The card pasted onto every card of the sheet: five rows of two.
+  EXPECT_EQ(Codes.size(), 10);
   for (const QString& Code : Codes) {
     EXPECT_TRUE(Code.startsWith(QStringLiteral("QR-Code:MECARD:"))) << Code.toStdString();
     for (const QString& Detail : {BusinessCardDetails()[0], BusinessCardDetails()[1], BusinessCardDetails()[4]})
@@ -199,7 +200,8 @@ TEST_F(ManualOnSmallScreen, CdLabels)
                                QStringLiteral("Café Olé"), QStringLiteral("Jürgen Müller")})
     EXPECT_TRUE(TrackList.contains(Track)) << Track.toStdString() << " in " << TrackList.toStdString();
   const QString Printed = Print(false, QStringLiteral("Disc.pdf"));
-  EXPECT_TRUE(Printed.contains(QStringLiteral("Orchard Road"))) << Printed.toStdString();
+  // The label pasted onto the sheet's other disc.
+  EXPECT_EQ(Printed.count(QStringLiteral("Orchard Road")), 2) << Printed.toStdString();
   ExpectOpensAgainAlike(QStringLiteral("Disc.kvz"));
 }
 
@@ -236,7 +238,7 @@ TEST_F(ManualWalkCaptions, ACaptionTheWindowLacksNamesTheChapterAndTheWords)
   Walk.Choose(*Window, QStringLiteral("Classify sheets"), QStringLiteral("Avery"));
   EXPECT_THAT(
       Walk.Disagreements,
-      testing::ElementsAre("Address labels: the window \"Quorvel Vanta Mark 9\" shows no \"Data manager\" to press",
+      testing::ElementsAre("Address labels: the window \"Quorvel Vanta Mark 9\" shows no button \"Data manager\"",
                            "Address labels: the ribbon has no tab \"Records\"",
                            "Address labels: the window \"Quorvel Vanta Mark 9\" shows no list \"Classify sheets\""));
 }
