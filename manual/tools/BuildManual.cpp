@@ -27,6 +27,7 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextImageFormat>
+#include <QTextLayout>
 #include <QTextTable>
 #include <QUrl>
 
@@ -224,7 +225,12 @@ bool PlaceHeadings(QTextDocument& Document, TManualHeadings& Headings)
       std::fprintf(stderr, "build_manual: the heading \"%s\" is not in the contents\n", qPrintable(Block.text()));
       return false;
     }
-    const double Top = Layout->blockBoundingRect(Block).top();
+    // Where its first line stands: a heading that does not fit at the foot
+    // of a page has its lines moved to the next one, while its block still
+    // begins on the page before.
+    const QTextLayout& Lines = *Block.layout();
+    const double Top =
+        Lines.lineCount() > 0 ? Lines.position().y() + Lines.lineAt(0).y() : Layout->blockBoundingRect(Block).top();
     TManualHeading& Heading = Headings[Index++];
     Heading.Page = static_cast<int>(Top / PageSize.height());
     Heading.Top = (Top - Heading.Page * PageSize.height()) / UnitsPerPoint;

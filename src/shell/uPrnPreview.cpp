@@ -211,21 +211,29 @@ void TfrmPrnPreview::BuildOptions()
 
   auto* Place = Named(new QWidget(Tabs), "cxTabSheet2");
   Tabs->addTab(Place, QStringLiteral("Set the direction and location"));
-  auto* PlaceGrid = new QGridLayout(Place);
-  radHPrn = Named(new QRadioButton(Place), "radHPrn");
-  radVPrn = Named(new QRadioButton(Place), "radVPrn");
+  auto* PlaceColumn = new QVBoxLayout(Place);
+  // The direction the sheet fills in, and the label the print starts on, each
+  // in a frame of its own under the captions the user reads.
+  auto* Direction = Named(new QGroupBox(Place), "gbPrnDirection");
+  auto* DirectionColumn = new QVBoxLayout(Direction);
+  radHPrn = Named(new QRadioButton(Direction), "radHPrn");
+  radVPrn = Named(new QRadioButton(Direction), "radVPrn");
   radHPrn->setChecked(true);
-  seRow = SpinBox(Place, "seRow", 1, 1, 1);
-  seCol = SpinBox(Place, "seCol", 1, 1, 1);
-  PreviewSheet = Named(new TKXPvSheet(Place), "PreviewSheet");
+  DirectionColumn->addWidget(radHPrn);
+  DirectionColumn->addWidget(radVPrn);
+  auto* FirstStart = Named(new QGroupBox(Place), "gbFirstStart");
+  auto* PlaceGrid = new QGridLayout(FirstStart);
+  seRow = SpinBox(FirstStart, "seRow", 1, 1, 1);
+  seCol = SpinBox(FirstStart, "seCol", 1, 1, 1);
+  PreviewSheet = Named(new TKXPvSheet(FirstStart), "PreviewSheet");
   PreviewSheet->setMinimumSize(180, 230);
-  PlaceGrid->addWidget(radHPrn, 0, 0, 1, 2);
-  PlaceGrid->addWidget(radVPrn, 1, 0, 1, 2);
-  PlaceGrid->addWidget(Named(new QLabel(Place), "cxLabel7"), 2, 0);
-  PlaceGrid->addWidget(seRow, 2, 1);
-  PlaceGrid->addWidget(Named(new QLabel(Place), "cxLabel8"), 3, 0);
-  PlaceGrid->addWidget(seCol, 3, 1);
-  PlaceGrid->addWidget(PreviewSheet, 4, 0, 1, 2);
+  PlaceGrid->addWidget(Named(new QLabel(FirstStart), "cxLabel7"), 0, 0);
+  PlaceGrid->addWidget(seRow, 0, 1);
+  PlaceGrid->addWidget(Named(new QLabel(FirstStart), "cxLabel8"), 1, 0);
+  PlaceGrid->addWidget(seCol, 1, 1);
+  PlaceGrid->addWidget(PreviewSheet, 2, 0, 1, 2);
+  PlaceColumn->addWidget(Direction);
+  PlaceColumn->addWidget(FirstStart, 1);
 
   BuildOtherOptions(Tabs);
 

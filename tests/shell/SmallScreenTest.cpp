@@ -6,6 +6,7 @@
 #include "platform/NavBar.h"
 #include "shell/uSelectSheet.h"
 #include "support/ModalDialogs.h"
+#include "support/SmallScreen.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -14,8 +15,6 @@
 #include <QDialog>
 #include <QDir>
 #include <QDockWidget>
-#include <QFile>
-#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -24,7 +23,6 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -33,13 +31,6 @@
 #include <functional>
 
 namespace {
-
-const QSize SmallScreen(1280, 800);
-
-bool OnTheSmallScreen()
-{
-  return QGuiApplication::primaryScreen()->size() == SmallScreen;
-}
 
 QRect GlobalRect(const QWidget& Widget)
 {
@@ -315,20 +306,8 @@ TEST(SmallScreen, EveryWindowsButtonsCanBePressed)
 {
   if (OnTheSmallScreen())
     GTEST_SKIP() << "already on the small screen";
-  QTemporaryDir Folder;
-  const QString Config = Folder.filePath(QStringLiteral("screen.json"));
-  QFile File(Config);
-  ASSERT_TRUE(File.open(QIODevice::WriteOnly));
-  File.write(R"({"screens": [{"name": "small", "x": 0, "y": 0, "width": 1280, "height": 800, "logicalDpi": 96}]})");
-  File.close();
-  QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
-  Environment.insert(QStringLiteral("VM_TEST_SCREEN_CONFIG"), Config);
-  QProcess User;
-  User.setProcessEnvironment(Environment);
-  User.setProcessChannelMode(QProcess::MergedChannels);
-  User.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=OnSmallScreen.*")});
-  ASSERT_TRUE(User.waitForFinished(240000));
-  const QString Output = QString::fromLocal8Bit(User.readAll());
-  EXPECT_EQ(User.exitCode(), 0) << Output.toStdString();
-  EXPECT_TRUE(Output.contains(QStringLiteral("[  PASSED  ] 5 tests"))) << Output.toStdString();
+  const TSmallScreenRun Run = RunOnTheSmallScreen(QStringLiteral("OnSmallScreen.*"), 240000);
+  ASSERT_TRUE(Run.Finished);
+  EXPECT_EQ(Run.ExitCode, 0) << Run.Output.toStdString();
+  EXPECT_TRUE(Run.Output.contains(QStringLiteral("[  PASSED  ] 5 tests"))) << Run.Output.toStdString();
 }
