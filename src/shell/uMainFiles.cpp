@@ -470,11 +470,9 @@ void TfrmMain::btnSampleDesignClick()
   TKXDesigner* Designer = CurrentDesigner();
   if (!SampleDesignBrowser || Designer == nullptr)
     return;
-  QString TypeName = Designer->Page().Stock().TypeName;
-  if (TypeName.isEmpty()) {
-    TypeName = mstrTypeNameBak;
-    Designer->Page().NameStock(Designer->Page().Stock().CompName, TypeName, Designer->Page().Stock().CodeName);
-  }
+  // A page without a stock's names looks for the kind of stock it was on before.
+  const QString TypeName =
+      Designer->Page().Stock().TypeName.isEmpty() ? mstrTypeNameBak : Designer->Page().Stock().TypeName;
   const QString LabelName = Designer->Page().Stock().SheetInfo.LabelName;
   const QAction* Command = Action(QStringLiteral("btnSampleDesign"));
   const QString Caption = (Command ? Command->toolTip() : QString()) + LanguageText(15);

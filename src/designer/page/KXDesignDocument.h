@@ -168,9 +168,19 @@ public:
   // Saves as Save does and, once written whole, is named after FileName.
   bool SaveAs(const QString& FileName, QString& Why);
   // Takes Stock on every page, or on the page of number PageNo alone, each
-  // page with one undo step and modified; the error text of a stock a page
-  // cannot take, which leaves the pages after it as they were.
-  QString TakeStock(const TKXStockChoice& Stock, bool AllPages, int PageNo = 0);
+  // page with one undo step and modified; without a stock they show none
+  // and are modified. The error text of a stock a page cannot take, which
+  // leaves the pages after it as they were.
+  QString TakeStock(const std::optional<TKXStockChoice>& Stock, bool AllPages, int PageNo = 0);
+  // The page of number PageNo starts on Stock with nothing to take back and
+  // its modified state as it was: a page on which a design begins, or one
+  // taking its sheet again as the window's strip shows it. Without a stock
+  // it shows none until it takes one. The error text of a stock the page
+  // cannot take, which leaves it as it was.
+  QString StartOnStock(const std::optional<TKXStockChoice>& Stock, int PageNo);
+  // The sheet of the page of number PageNo names the pictures of its mixed
+  // shapes, a list of file names.
+  void NameMixedPictures(int PageNo, const QString& Pictures);
   // The printer's offsets (mm) for a sheet turned one way or the other.
   using TPrinterOffsets = std::function<std::pair<long double, long double>(bool Landscape)>;
   // Turns every page that takes a turn to Orientation, each with the

@@ -11,13 +11,6 @@ TKXSheet::TKXSheet(TKXDesigner& ADesigner) : FParent(&ADesigner), FPaintBox(std:
 
 TKXSheet::~TKXSheet() = default;
 
-void TKXSheet::ChangeOutline(const std::function<void(TKXLabelOutline&)>& Change)
-{
-  TKXLabelOutline Changed = Outline();
-  Change(Changed);
-  FParent->Page().SetOutline(Changed);
-}
-
 const TKXLabelOutline& TKXSheet::Outline() const
 {
   return FParent->Page().Stock().Outline;
@@ -25,9 +18,10 @@ const TKXLabelOutline& TKXSheet::Outline() const
 
 void TKXSheet::ChangeLook(const std::function<void(TKXOutlineLook&)>& Change)
 {
-  TKXOutlineLook Changed = Look();
-  Change(Changed);
-  FParent->Page().SetOutlineLook(Changed);
+  TKXPageStock Changed = FParent->Page().Stock();
+  Change(Changed.Look);
+  // The page tells the surface, which shows the page's outline again.
+  FParent->Page().PutBackStock(Changed);
 }
 
 const TKXOutlineLook& TKXSheet::Look() const
@@ -58,17 +52,6 @@ long double TKXSheet::OnWholePixel(long double MM) const
 int TKXSheet::ShadowMargin() const
 {
   return Style() == TKXSheetStyle::stImage ? 0 : 3;
-}
-
-void TKXSheet::Assign(const TKXSheet& Source)
-{
-  ChangeOutline([&Source](TKXLabelOutline& Outline) {
-    Outline.Width = Source.WidthMM();
-    Outline.Height = Source.HeightMM();
-  });
-  FLeft = CentredStart(FParent->width(), WidthMM());
-  FTop = CentredStart(FParent->height(), HeightMM());
-  SetPaintBoxSize();
 }
 
 long double TKXSheet::Left() const
@@ -130,29 +113,31 @@ void TKXSheet::SetTopMM(long double Value)
     FParent->LabelPlaceChanged();
 }
 
-void TKXSheet::SetWidthMM(long double Value)
+void TKXSheet::LayOutWidth()
 {
-  ChangeOutline([&Value](TKXLabelOutline& Outline) { Outline.Width = Value; });
   const TRect B = FPaintBox->Bounds();
   FPaintBox->SetBounds(
-      {B.Left, B.Top, B.Left + FParent->MM2PixelAtZoom(FParent->Zoom(), Value) + ShadowMargin(), B.Bottom});
-  SetLeftMM(CentredStart(FParent->ClientWidthForCentring(), Value));
+      {B.Left, B.Top, B.Left + FParent->MM2PixelAtZoom(FParent->Zoom(), WidthMM()) + ShadowMargin(), B.Bottom});
+  SetLeftMM(CentredStart(FParent->ClientWidthForCentring(), WidthMM()));
 }
 
-void TKXSheet::SetHeightMM(long double Value)
+void TKXSheet::LayOutHeight()
 {
-  ChangeOutline([&Value](TKXLabelOutline& Outline) { Outline.Height = Value; });
   const TRect B = FPaintBox->Bounds();
   FPaintBox->SetBounds(
-      {B.Left, B.Top, B.Right, B.Top + FParent->MM2PixelAtZoom(FParent->Zoom(), Value) + ShadowMargin()});
-  SetTopMM(CentredStart(FParent->ClientHeightForCentring(), Value));
+      {B.Left, B.Top, B.Right, B.Top + FParent->MM2PixelAtZoom(FParent->Zoom(), HeightMM()) + ShadowMargin()});
+  SetTopMM(CentredStart(FParent->ClientHeightForCentring(), HeightMM()));
 }
 
 void TKXSheet::SetVisible(bool Value)
 {
   ChangeLook([&Value](TKXOutlineLook& Look) { Look.Shown = Value; });
-  FPaintBox->SetVisible(Value);
-  if (Value) {
+}
+
+void TKXSheet::ShowLook()
+{
+  FPaintBox->SetVisible(Visible());
+  if (Visible()) {
     SetPaintBoxSize();
     // A place given while hidden reaches the rulers now.
     FParent->UpdateRulerIndents();
@@ -163,13 +148,11 @@ void TKXSheet::SetVisible(bool Value)
 void TKXSheet::SetStyle(TKXSheetStyle Value)
 {
   ChangeLook([&Value](TKXOutlineLook& Look) { Look.Style = Value; });
-  StyleChanged();
 }
 
 void TKXSheet::SetBrush(const TBrush& Value)
 {
   ChangeLook([&Value](TKXOutlineLook& Look) { Look.Brush = Value; });
-  StyleChanged();
 }
 
 void TKXSheet::SetPaintBoxSize()
@@ -196,13 +179,15 @@ const QImage& TKXSheet::CachedPicture(const QString& Path)
 
 void TKXSheet::FollowOutline()
 {
-  SetWidthMM(WidthMM());
-  SetHeightMM(HeightMM());
+  LayOutWidth();
+  LayOutHeight();
+  // The rulers show the label's span, or none while it is hidden.
+  FParent->UpdateRulerIndents();
   StyleChanged();
 }
 
 void TKXSheet::FollowPage()
 {
-  SetVisible(Visible());
+  ShowLook();
   FollowOutline();
 }
