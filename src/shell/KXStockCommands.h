@@ -65,7 +65,7 @@ public:
   void SelectSheetCreate();
   void btnOKClick();
   // The page of number PageNo takes the stock shown on the stock page, as a
-  // step the user can take back, or shows none when the page shows none.
+  // step the user can take back, or shows none when the stock page shows none.
   void TakeShownStock(int PageNo);
   // A new document of one page on the stock shown on the stock page.
   void ApplyStockAsNewDesign();
@@ -92,7 +92,7 @@ private:
   // on the stock the user confirms.
   void btnCodeSearchClick();
   // The page of number PageNo starts on the stock shown on the stock page,
-  // with nothing to take back, or on none when the page shows none.
+  // with nothing to take back, or on none when the stock page shows none.
   void StartOnShownStock(int PageNo);
   // The page of number PageNo starts on the stock the settings name, or on
   // none where the catalogue or the stock page has none.
@@ -100,7 +100,7 @@ private:
   // The stock page's stock, as a page takes it.
   TKXStockChoice ChosenStock(const TKXSheetInfo& Stock, bool FirstMixedShape) const;
   // The stock shown on the stock page, from its preview, as a page takes
-  // it with its first mixed shape; none when the page shows none.
+  // it with its first mixed shape; none when the stock page shows none.
   std::optional<TKXStockChoice> ShownStock() const;
   // The user is told of a stock the pages could not take, else the commands
   // follow the one they took.

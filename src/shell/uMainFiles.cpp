@@ -470,9 +470,10 @@ void TfrmMain::btnSampleDesignClick()
   TKXDesigner* Designer = CurrentDesigner();
   if (!SampleDesignBrowser || Designer == nullptr)
     return;
-  // A page without a stock's names looks for the kind of stock it was on before.
-  const QString TypeName =
-      Designer->Page().Stock().TypeName.isEmpty() ? mstrTypeNameBak : Designer->Page().Stock().TypeName;
+  // A stock that lost its type's name takes the one the page was on before.
+  if (Designer->Page().Stock().TypeName.isEmpty())
+    FDocument.NameStockType(mnCurrDesigner, mstrTypeNameBak);
+  const QString TypeName = Designer->Page().Stock().TypeName;
   const QString LabelName = Designer->Page().Stock().SheetInfo.LabelName;
   const QAction* Command = Action(QStringLiteral("btnSampleDesign"));
   const QString Caption = (Command ? Command->toolTip() : QString()) + LanguageText(15);

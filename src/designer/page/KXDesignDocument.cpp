@@ -372,11 +372,21 @@ QString TKXDesignDocument::StartOnStock(const std::optional<TKXStockChoice>& Sto
 
 void TKXDesignDocument::NameMixedPictures(int PageNo, const QString& Pictures)
 {
+  RenameStock(PageNo, [&Pictures](TKXPageStock& Stock) { Stock.SheetInfo.MixLBLInfo.ImageName = Pictures; });
+}
+
+void TKXDesignDocument::NameStockType(int PageNo, const QString& TypeName)
+{
+  RenameStock(PageNo, [&TypeName](TKXPageStock& Stock) { Stock.TypeName = TypeName; });
+}
+
+void TKXDesignDocument::RenameStock(int PageNo, const std::function<void(TKXPageStock&)>& Rename)
+{
   TKXPageModel* Named = Page(PageNo);
   if (Named == nullptr)
     return;
   TKXPageStock Stock = Named->Stock();
-  Stock.SheetInfo.MixLBLInfo.ImageName = Pictures;
+  Rename(Stock);
   Named->PutBackStock(Stock);
   Tell([PageNo](TKXDocumentObserver& Observer) { Observer.StockChanged(PageNo); });
 }

@@ -14,6 +14,7 @@
 
 class TKXPageModel;
 class TKXStagedPages;
+struct TKXPageStock;
 struct TKXStockChoice;
 
 // What a document tells those who follow it: its pages come and go, it is
@@ -181,6 +182,9 @@ public:
   // The sheet of the page of number PageNo names the pictures of its mixed
   // shapes, a list of file names.
   void NameMixedPictures(int PageNo, const QString& Pictures);
+  // The stock of the page of number PageNo is named of the type TypeName,
+  // as one that lost its name is looked for again; its sheet stays.
+  void NameStockType(int PageNo, const QString& TypeName);
   // The printer's offsets (mm) for a sheet turned one way or the other.
   using TPrinterOffsets = std::function<std::pair<long double, long double>(bool Landscape)>;
   // Turns every page that takes a turn to Orientation, each with the
@@ -248,6 +252,8 @@ private:
   // Tells the observers when the design's modified state is no longer the one they were told.
   void FollowModified();
   void EmptyTempFolder() const;
+  // The stock of the page of number PageNo takes the names Rename gives it, its sheet staying.
+  void RenameStock(int PageNo, const std::function<void(TKXPageStock&)>& Rename);
   // Takes the staged pages under the request's name and has Opener follow;
   // false, the document closed and the cause in Why, when they cannot move.
   bool TakeOpened(TKXStagedPages& Staged, bool WholeRecords, TKXDocumentOpener& Opener, QString& Why);

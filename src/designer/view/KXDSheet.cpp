@@ -6,6 +6,7 @@
 #include "platform/Units.h"
 
 #include <QFileInfo>
+#include <QScopedValueRollback>
 
 TKXSheet::TKXSheet(TKXDesigner& ADesigner) : FParent(&ADesigner), FPaintBox(std::make_unique<TKXPaintBox>(ADesigner)) {}
 
@@ -20,7 +21,8 @@ void TKXSheet::ChangeLook(const std::function<void(TKXOutlineLook&)>& Change)
 {
   TKXPageStock Changed = FParent->Page().Stock();
   Change(Changed.Look);
-  // The page tells the surface, which shows the page's outline again.
+  // The page tells the surface, which shows the new look where the outline lies.
+  const QScopedValueRollback<bool> LookOnly(FLookChanging, true);
   FParent->Page().PutBackStock(Changed);
 }
 
@@ -137,11 +139,11 @@ void TKXSheet::SetVisible(bool Value)
 void TKXSheet::ShowLook()
 {
   FPaintBox->SetVisible(Visible());
-  if (Visible()) {
+  if (Visible())
     SetPaintBoxSize();
-    // A place given while hidden reaches the rulers now.
-    FParent->UpdateRulerIndents();
-  }
+  // The rulers span the label, or nothing while it is hidden; a place given
+  // while hidden reaches them now.
+  FParent->UpdateRulerIndents();
   StyleChanged();
 }
 
@@ -189,5 +191,6 @@ void TKXSheet::FollowOutline()
 void TKXSheet::FollowPage()
 {
   ShowLook();
-  FollowOutline();
+  if (!FLookChanging)
+    FollowOutline();
 }

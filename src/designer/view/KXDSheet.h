@@ -105,6 +105,8 @@ private:
   // Where the corner was put, in millimetres; it is shown on the nearest whole pixel.
   long double FLeft = 0;
   long double FTop = 0;
+  // While only the look changes, the outline stays where it lies.
+  bool FLookChanging = false;
   TKXDesigner* FParent;
   std::unique_ptr<TKXPaintBox> FPaintBox;
 };
