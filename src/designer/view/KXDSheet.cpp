@@ -190,6 +190,11 @@ void TKXSheet::FollowOutline()
 
 void TKXSheet::FollowPage()
 {
+  // A new style or brush is only painted; the outline shown or hidden is laid out as well.
+  if (FLookChanging && FPaintBox->Visible() == Visible()) {
+    StyleChanged();
+    return;
+  }
   ShowLook();
   if (!FLookChanging)
     FollowOutline();
