@@ -25,10 +25,10 @@ constexpr int LabelsDown = 10;
 struct TAddressPage {
   explicit TAddressPage(TKXDataSource* Records = nullptr)
   {
-    TKXLabelOutline Outline = Page.Stock().Outline;
-    Outline.Width = 66.7L;
-    Outline.Height = 25.4L;
-    Page.SetOutline(Outline);
+    TKXPageStock Stock = Page.Stock();
+    Stock.Outline.Width = 66.7L;
+    Stock.Outline.Height = 25.4L;
+    Page.PutBackStock(Stock);
     Page.SetDataSource(Records);
     Serial.SetObjectBounds(3, 18, 60, 5);
     Serial.SetTokenStr(QStringLiteral("No.{SERIALNO} {DATE:2}"));

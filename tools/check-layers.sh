@@ -24,32 +24,30 @@ Layers=" ${!Allowed[*]} "
 
 Failures=0
 
-# Checks every file under Folder (or the one file) against the includes layer Layer may make;
-# Extra names further first components that are allowed (support/).
+# Checks every file under the Paths given (folders or single files) against
+# the includes layer Layer may make; Extra names further first components
+# that are allowed (support/).
 Check() {
-  local Folder=$1 Layer=$2 Extra=$3 File Line Target
-  [ -e "$Folder" ] || return 0
+  local Layer=$1 Extra=$2 File Line Target
+  shift 2
+  local Paths=()
+  for File in "$@"; do [ -e "$File" ] && Paths+=("$File"); done
+  [ ${#Paths[@]} -gt 0 ] || return 0
   while IFS=: read -r File Line Target; do
     [[ "$Layers" == *" $Target "* ]] || continue
     [[ " ${Allowed[$Layer]} $Extra " == *" $Target "* ]] && continue
     echo "$File:$Line: the $Layer layer includes \"$Target/...\" from above it" >&2
     Failures=$((Failures + 1))
-  done < <(grep -rHnoE --include='*.cpp' --include='*.h' '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[a-z]+/' "$Folder" |
+  done < <(grep -rHnoE --include='*.cpp' --include='*.h' '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[a-z]+/' "${Paths[@]}" |
              sed -E 's/^([^:]+):([0-9]+):.*"([a-z]+)\/$/\1:\2:\3/')
 }
 
+# A benchmark belongs to the layer its name begins with.
 for Layer in ${!Allowed[*]}; do
-  Check "src/$Layer" "$Layer" ""
-  Check "tests/$Layer" "$Layer" "support"
+  Check "$Layer" "" "src/$Layer"
+  Check "$Layer" support "tests/$Layer" bench/"${Layer}"_*.cpp
 done
-for Support in tests/support/*.cpp; do
-  Check "$Support" platform support
-done
-for Bench in bench/*_*.cpp; do
-  [ -e "$Bench" ] || continue
-  Layer=$(basename "$Bench" | sed -E 's/_.*//')
-  [ -n "${Allowed[$Layer]:-}" ] && Check "$Bench" "$Layer" "support"
-done
+Check platform support tests/support/*.cpp
 
 # The design surface is a view of its page model: only the view's own files
 # use it. Pages are read, printed and stored through the model.
@@ -83,33 +81,65 @@ if [ -z "$WidgetHeaders" ]; then
   echo "Qt's widget headers are not found: which headers are widgets' cannot be told" >&2
   Failures=$((Failures + 1))
 fi
-declare -A Reached=()
-# Follows File's includes of our own from Start, telling each widget header met.
-ReachWidgets() {
-  local Start=$1 File=$2 Include
-  [ -n "${Reached[$File]:-}" ] && return 0
-  Reached[$File]=1
-  while read -r Include; do
-    case $Include in
-    \"*)
-      Include=${Include//\"/}
-      if [ -f "src/$Include" ]; then ReachWidgets "$Start" "src/$Include"; fi
-      ;;
-    \<*)
-      Include=${Include#<}
-      Include=${Include%>}
-      if [ -n "$WidgetHeaders" ] && [ -f "$WidgetHeaders/${Include#QtWidgets/}" ]; then
-        echo "$Start: reaches the widget header <$Include> through $File" >&2
-        Failures=$((Failures + 1))
-      fi
-      ;;
-    esac
-  done < <(grep -hoE '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<][^">]+[">]' "$File" | sed -E 's/.*include[[:space:]]*//')
-}
-for File in src/designer/page/*.cpp src/designer/page/*.h; do
-  Reached=()
-  ReachWidgets "$File" "$File"
-done
+# Every include of our sources is read once into a graph, and each file's reach
+# is walked in memory and kept, so a header many files include is followed once.
+WidgetReaches=$(
+  { [ -n "$WidgetHeaders" ] && ls "$WidgetHeaders" | sed 's/^/W /'
+    grep -rHoE --include='*.cpp' --include='*.h' '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<][^">]+[">]' src |
+      sed -E 's/^([^:]+):.*include[[:space:]]*(.*)$/I \1 \2/'
+  } | awk '
+    $1 == "W" { Widget[$2] = 1; next }
+    $1 == "I" {
+      File = $2; Include = $3
+      if (!(File in Includes)) Order[++Files] = File
+      Includes[File] = Includes[File] " " Include
+    }
+    # The widget headers File reaches, each as "header through file", tab-separated.
+    # A file met again while its own walk is under way adds nothing there; what
+    # a file inside such a loop found is kept only once the loop is walked whole.
+    function Reach(File,    Found, Count, Parts, i, Include, Name, Depth, Outer) {
+      if (File in Reaches) return Reaches[File]
+      if (File in Walking) {
+        if (Walking[File] < Loop) Loop = Walking[File]
+        return ""
+      }
+      Depth = ++Walked
+      Walking[File] = Depth
+      Outer = Loop
+      Loop = Depth
+      Found = ""
+      Count = split(Includes[File], Parts, " ")
+      for (i = 1; i <= Count; ++i) {
+        Include = Parts[i]
+        if (Include ~ /^"/) {
+          gsub(/"/, "", Include)
+          Found = Found Reach("src/" Include)
+        } else {
+          Name = substr(Include, 2, length(Include) - 2)
+          sub(/^QtWidgets\//, "", Name)
+          if (Name in Widget) Found = Found "<" substr(Include, 2, length(Include) - 2) "> through " File "\t"
+        }
+      }
+      delete Walking[File]
+      --Walked
+      if (Loop >= Depth) Reaches[File] = Found
+      if (Outer < Loop) Loop = Outer
+      return Found
+    }
+    END {
+      for (i = 1; i <= Files; ++i) {
+        if (Order[i] !~ /^src\/designer\/page\//) continue
+        Count = split(Reach(Order[i]), Met, "\t")
+        delete Told
+        for (j = 1; j < Count; ++j)
+          if (!(Met[j] in Told)) { Told[Met[j]] = 1; print Order[i] ": reaches the widget header " Met[j] }
+      }
+    }'
+)
+if [ -n "$WidgetReaches" ]; then
+  echo "$WidgetReaches" >&2
+  Failures=$((Failures + $(wc -l <<<"$WidgetReaches")))
+fi
 
 if [ "$Failures" -gt 0 ]; then
   echo "$Failures include(s) point up the layers" >&2

@@ -195,7 +195,7 @@ void TKXDataCommands::btnDataWizardClick()
   if (newDesign) {
     FMain.StockCommands().ApplyStockAsNewDesign();
   } else if (FMain.BackstageVisible()) {
-    FMain.StockCommands().SetSheetToDesign(FMain.CurrentDesigner()->Page());
+    FMain.StockCommands().TakeShownStock(FMain.CurrentPageNo());
     FMain.KXDesignerRefreshApply(FMain.CurrentPageNo());
   }
   TKXDesigner* page = FMain.CurrentDesigner();

@@ -134,42 +134,47 @@ bool TKXStockCommands::StockTaken(const QString& Error)
   return true;
 }
 
-bool TKXStockCommands::TakeChosenStock(TKXPageModel& Page, const TKXSheetInfo& Stock, bool FirstMixedShape)
+std::optional<TKXStockChoice> TKXStockCommands::ShownStock() const
 {
-  return StockTaken(Page.TakeStock(ChosenStock(Stock, FirstMixedShape)));
+  TSelectSheetPage& StockPage = *FMain.SelectSheet();
+  if (!StockPage.HasCurrentStock())
+    return std::nullopt;
+  return ChosenStock(StockPage.SheetPreview()->SheetInfo(), true);
 }
 
-void TKXStockCommands::SetSheetToDesign(TKXPageModel& Page)
+void TKXStockCommands::FollowShownStock(const QString& Error)
 {
-  if (!FMain.SelectSheet()->HasCurrentStock()) {
-    Page.HideStock();
-    return;
-  }
-  if (TakeChosenStock(Page, FMain.SelectSheet()->SheetPreview()->SheetInfo(), true))
-    FollowTakenStock(*FMain.SelectSheet(), FControls, ForgetMixedShapesOfOrdinaryStock(*FMain.SelectSheet()));
+  TSelectSheetPage& StockPage = *FMain.SelectSheet();
+  if (StockTaken(Error))
+    FollowTakenStock(StockPage, FControls, ForgetMixedShapesOfOrdinaryStock(StockPage));
 }
 
-void TKXStockCommands::SetSheetToDesign(TKXPageModel& Page, const QString& lbComp, const QString& lbType,
-                                        const QString& lbCode)
+void TKXStockCommands::TakeShownStock(int PageNo)
 {
-  if (!FMain.LocateSheet(lbComp, lbType, lbCode)) {
-    Page.NameStock(QString(), QString(), QString());
-    Page.HideStock();
-    return;
-  }
-  if (!FMain.SelectSheet()->HasCurrentStock()) {
-    Page.HideStock();
-    return;
-  }
-  TakeChosenStock(Page, FMain.SelectSheet()->SheetInfo(), false);
+  const std::optional<TKXStockChoice> Stock = ShownStock();
+  const QString Error = FMain.Document().TakeStock(Stock, false, PageNo);
+  if (Stock)
+    FollowShownStock(Error);
 }
 
-void TKXStockCommands::RefreshMixImageNames(const QString& LabelName, int Index)
+void TKXStockCommands::StartOnShownStock(int PageNo)
 {
-  if (LabelName.isEmpty())
+  const std::optional<TKXStockChoice> Stock = ShownStock();
+  const QString Error = FMain.Document().StartOnStock(Stock, PageNo);
+  if (Stock)
+    FollowShownStock(Error);
+}
+
+void TKXStockCommands::StartOnDefaultStock(int PageNo)
+{
+  const TMainSettings& Settings = FMain.MainSettings();
+  TSelectSheetPage& StockPage = *FMain.SelectSheet();
+  if (!FMain.LocateSheet(Settings.mstrDefaultSheetComp, Settings.mstrDefaultSheetType, Settings.mstrDefaultSheetCode) ||
+      !StockPage.HasCurrentStock()) {
+    FMain.Document().StartOnStock(std::nullopt, PageNo);
     return;
-  if (TKXPageModel* Page = FMain.Document().Page(Index))
-    Page->NameMixedPictures(FMain.SelectSheet()->MixImageNames(LabelName));
+  }
+  StockTaken(FMain.Document().StartOnStock(ChosenStock(StockPage.SheetInfo(), false), PageNo));
 }
 
 void TKXStockCommands::BeginNewDesign(int Index)
@@ -201,11 +206,8 @@ void TKXStockCommands::ApplyStockToEveryPage()
 {
   if (FMain.SelectSheet()->HasCurrentStock())
     TakeChosenStockOnEveryPage();
-  for (TKXPageModel* Page : FMain.Document().Pages()) {
-    if (!FMain.SelectSheet()->HasCurrentStock())
-      Page->HideStock();
-    Page->SetModified(true);
-  }
+  else
+    FMain.Document().TakeStock(std::nullopt, true);
   FollowStockOnEveryPage();
 }
 
@@ -250,14 +252,11 @@ bool TKXStockCommands::CloseForNewDesign()
 
 void TKXStockCommands::ApplyStockAsNewDesign()
 {
-  TSelectSheetPage& StockPage = *FMain.SelectSheet();
-  const std::optional<TKXStockChoice> Stock =
-      StockPage.HasCurrentStock() ? std::optional(ChosenStock(StockPage.SheetPreview()->SheetInfo(), true))
-                                  : std::nullopt;
+  const std::optional<TKXStockChoice> Stock = ShownStock();
   const QString Error = FMain.Document().New(Stock, FMain.MainSettings().KXDesignDir + NewDesignFileName);
   FMain.ShowAddedPage(0);
-  if (Stock && StockTaken(Error))
-    FollowTakenStock(StockPage, FControls, ForgetMixedShapesOfOrdinaryStock(StockPage));
+  if (Stock)
+    FollowShownStock(Error);
   FollowNewDesign(FMain.CurrentPageNo());
   // A new design starts without the records the previous one was linked to.
   if (FMain.MergeSet().Active() || !FMain.Document().DataLink().mstrCurrentMDBFile.isEmpty())
@@ -291,7 +290,7 @@ void TKXStockCommands::btnOKClick()
     TKXDesigner* Designer = FMain.CurrentDesigner();
     Designer->SetDesignType(TDesignType::dtKVF);
     Designer->Clear();
-    SetSheetToDesign(Designer->Page());
+    StartOnShownStock(FStockPage);
     Designer->Page().Undo().ClearUndo();
     BeginNewDesign(FStockPage);
     FMain.EndFirstActivation();
@@ -350,8 +349,7 @@ void TKXStockCommands::ApplyDefaultStock()
   TKXDesigner* Designer = FMain.CurrentDesigner();
   if (!Designer || Designer->Sheet().Visible() || FMain.MainSettings().mstrDefaultSheetComp.isEmpty())
     return;
-  SetSheetToDesign(Designer->Page(), FMain.MainSettings().mstrDefaultSheetComp,
-                   FMain.MainSettings().mstrDefaultSheetType, FMain.MainSettings().mstrDefaultSheetCode);
+  StartOnDefaultStock(FMain.CurrentPageNo());
   if (!Designer->Sheet().Visible())
     return;
   Designer->Page().Undo().ClearUndo();

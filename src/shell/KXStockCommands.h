@@ -64,8 +64,9 @@ public:
   // Fills the stock page from the catalogue and the recently used stocks.
   void SelectSheetCreate();
   void btnOKClick();
-  // The stock shown on the stock page becomes the page's.
-  void SetSheetToDesign(TKXPageModel& Page);
+  // The page of number PageNo takes the stock shown on the stock page, as a
+  // step the user can take back, or shows none when the stock page shows none.
+  void TakeShownStock(int PageNo);
   // A new document of one page on the stock shown on the stock page.
   void ApplyStockAsNewDesign();
   // The stock page was opened to change the design's stock, not for a new design.
@@ -75,7 +76,6 @@ public:
   bool CloseForNewDesign();
   // The stock the settings name goes on a first page without a stock.
   void ApplyDefaultStock();
-  void RefreshMixImageNames(const QString& LabelName, int Index);
   // The catalogue's stock of the names Page's stock has, shown on the stock
   // page and as a page takes it; none, the user told why where there is a
   // cause, when the catalogue has none or the design cannot take it.
@@ -91,12 +91,20 @@ private:
   // Looks up the product code typed on the stock page and positions the page
   // on the stock the user confirms.
   void btnCodeSearchClick();
-  void SetSheetToDesign(TKXPageModel& Page, const QString& lbComp, const QString& lbType, const QString& lbCode);
-  // The page takes Stock as the stock page names and turns it; a refused
-  // stock is reported and the page stays as it was (false).
-  bool TakeChosenStock(TKXPageModel& Page, const TKXSheetInfo& Stock, bool FirstMixedShape);
+  // The page of number PageNo starts on the stock shown on the stock page,
+  // with nothing to take back, or on none when the stock page shows none.
+  void StartOnShownStock(int PageNo);
+  // The page of number PageNo starts on the stock the settings name, or on
+  // none where the catalogue or the stock page has none.
+  void StartOnDefaultStock(int PageNo);
   // The stock page's stock, as a page takes it.
   TKXStockChoice ChosenStock(const TKXSheetInfo& Stock, bool FirstMixedShape) const;
+  // The stock shown on the stock page, from its preview, as a page takes
+  // it with its first mixed shape; none when the stock page shows none.
+  std::optional<TKXStockChoice> ShownStock() const;
+  // The user is told of a stock the pages could not take, else the commands
+  // follow the one they took.
+  void FollowShownStock(const QString& Error);
   // Tells the user a stock a page could not take, else shows its nominal
   // size; whether it was taken.
   bool StockTaken(const QString& Error);

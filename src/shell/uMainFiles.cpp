@@ -470,11 +470,10 @@ void TfrmMain::btnSampleDesignClick()
   TKXDesigner* Designer = CurrentDesigner();
   if (!SampleDesignBrowser || Designer == nullptr)
     return;
-  QString TypeName = Designer->Page().Stock().TypeName;
-  if (TypeName.isEmpty()) {
-    TypeName = mstrTypeNameBak;
-    Designer->Page().NameStock(Designer->Page().Stock().CompName, TypeName, Designer->Page().Stock().CodeName);
-  }
+  // A stock that lost its type's name takes the one the page was on before.
+  if (Designer->Page().Stock().TypeName.isEmpty())
+    FDocument.NameStockType(mnCurrDesigner, mstrTypeNameBak);
+  const QString TypeName = Designer->Page().Stock().TypeName;
   const QString LabelName = Designer->Page().Stock().SheetInfo.LabelName;
   const QAction* Command = Action(QStringLiteral("btnSampleDesign"));
   const QString Caption = (Command ? Command->toolTip() : QString()) + LanguageText(15);

@@ -1,6 +1,5 @@
 #include "common/KXLanguageResource.h"
 #include "common/uCommonMessages.h"
-#include "datamerge/KXStockCopy.h"
 #include "designer/page/KXDesignReading.h"
 #include "designer/view/KXDObjectCreation.h"
 #include "designer/view/KXDPvLabel.h"
@@ -254,7 +253,7 @@ void TfrmMain::SetDesignToDesign(int nOrg, int nNew)
   New->SetDesignType(Org->DesignType());
   New->Page().LabelFiles().StoreIn(Org->LabelFiles().Folder());
   New->Page().UseStockPicturesIn(Org->ImageDir());
-  CopyStock(*Org, *New);
+  FDocument.StartOnStock(CopiedStockChoice(*Org), nNew);
   New->setFocus();
   FStrip->SyncFromDesigner();
 }
@@ -356,10 +355,10 @@ void TfrmMain::KXDesignerRefreshApply(int nIdx)
     return;
   const TKXSheetInfo& Stock = FStrip->SheetInfo();
   if (Stock.LabelRows > 0 && Stock.LabelCols > 0)
-    Designer->Page().StartOnStock(SheetChoiceFor(Designer->Page(), Stock));
+    FDocument.StartOnStock(SheetChoiceFor(Designer->Page(), Stock), nIdx);
   if (Stock.MixLBLCnt > 0) {
     if (HasPictureShapes(Stock.MixLBLInfo))
-      FStockCommands->RefreshMixImageNames(Stock.LabelName, nIdx);
+      FDocument.NameMixedPictures(nIdx, FSelectSheet->MixImageNames(Stock.LabelName));
     if (!Designer->Page().Stock().SheetInfo.MixLBLInfo.ImageName.isEmpty())
       FStrip->SetSheetInfo(Designer->Page().Stock().SheetInfo);
   }

@@ -112,10 +112,10 @@ TEST(PageModel, APageStartsOnAnotherPagesStockWithoutAStepToTakeBack)
   ASSERT_TRUE(
       Source.TakeStock({TwoByEightStock(), "Avery", "Address Labels", "5160", QPageLayout::Portrait, 1, std::nullopt})
           .isEmpty());
-  TKXOutlineLook Look = Source.Stock().Look;
-  Look.Style = TKXSheetStyle::stEllipse;
-  Look.Brush = {0x00C000, bsSolid};
-  Source.SetOutlineLook(Look);
+  TKXPageStock Look = Source.Stock();
+  Look.Look.Style = TKXSheetStyle::stEllipse;
+  Look.Look.Brush = {0x00C000, bsSolid};
+  Source.PutBackStock(Look);
 
   TKXPageModel Started;
   Started.Undo().SetMaxUndoLevel(10);

@@ -70,6 +70,13 @@ protected:
             Shown.CurrentLablName(), QPageLayout::Portrait};
   }
 
+  // The window shows page PageNo: the page takes its sheet again as the strip shows it.
+  void SheetTakenAgain(int PageNo)
+  {
+    TKXPageModel& Shown = *Recorded.Page(PageNo);
+    ASSERT_EQ(Recorded.StartOnStock(SheetChoiceFor(Shown, Shown.Stock().SheetInfo), PageNo), QString());
+  }
+
   // One step: the window's command and the recorder's verbs, told alike.
   void Step(const char* Name, const std::function<void()>& Command, const std::function<void()>& Verbs)
   {
@@ -110,7 +117,12 @@ TEST_F(DocumentFollowed, TheWindowsCommandsTellWhatTheDocumentsVerbsTellAndSaveT
       },
       [&] { ASSERT_EQ(Recorded.TakeStock(ShownStock(), true), QString()); });
   Step(
-      "add page", [&] { Press("btnNewPage"); }, [&] { Recorded.AddPage(); });
+      "add page", [&] { Press("btnNewPage"); },
+      [&] {
+        Recorded.AddPage();
+        // The new page starts on the first page's stock whole, its look among it.
+        ASSERT_EQ(Recorded.StartOnStock(CopiedStockChoice(*Recorded.Page(0)), 1), QString());
+      });
   Step(
       "turn", [&] { Press("btnLandScape"); }, [&] { Recorded.Turn(QPageLayout::Landscape, Offsets); });
   Step(
@@ -119,7 +131,10 @@ TEST_F(DocumentFollowed, TheWindowsCommandsTellWhatTheDocumentsVerbsTellAndSaveT
         TestPresenter().QueueAnswer(TMessageAnswer::Yes);
         Press("btnPageDel");
       },
-      [&] { Recorded.DeletePage(1); });
+      [&] {
+        Recorded.DeletePage(1);
+        SheetTakenAgain(0);
+      });
   Step(
       "save as",
       [&] {
@@ -156,7 +171,10 @@ TEST_F(DocumentFollowed, TheWindowsCommandsTellWhatTheDocumentsVerbsTellAndSaveT
         ChooseStock("5160");
         QTest::mouseClick(Window->findChild<QPushButton*>("btnOK"), Qt::LeftButton);
       },
-      [&] { ASSERT_EQ(Recorded.New(ShownStock(), Window->Document().FileName()), QString()); });
+      [&] {
+        ASSERT_EQ(Recorded.New(ShownStock(), Window->Document().FileName()), QString());
+        SheetTakenAgain(0);
+      });
 
   // The window lets its design go and the document opens the file; the
   // recorder's document, with nobody to ask, closes its own.

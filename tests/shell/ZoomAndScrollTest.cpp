@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QMouseEvent>
+#include <QPushButton>
 
 #include <QScrollBar>
 #include <QSlider>
@@ -86,6 +87,45 @@ TEST_F(ZoomAndScroll, TheLabelStaysInRegisterWithBothRulersAtEveryZoom)
     EXPECT_NEAR(TopRulerZero(), LabelCorner().x(), 1);
     EXPECT_NEAR(LeftRulerZero(), LabelCorner().y(), 1);
   }
+}
+
+// The rulers show the label of the page in front, from its edge to its far
+// side, through the window's own commands: another stock, the page turned,
+// another zoom.
+TEST_F(ZoomAndScroll, TheRulersSpanTheLabelAsTheStockChangesThePageTurnsAndTheZoomMoves)
+{
+  StartOnChosenStock("Avery", "Address Labels", "5160");
+  ASSERT_FALSE(HasFatalFailure());
+  const auto ExpectTheLabelSpanned = [this](const char* Step) {
+    SCOPED_TRACE(Step);
+    QCoreApplication::processEvents();
+    const TKXLabelSize Label = Page()->Page().LabelSize();
+    EXPECT_GT(Page()->TopRuler()->Extent(), 0);
+    EXPECT_EQ(Page()->TopRuler()->Extent(), Page()->MM2PixelAtZoom(Page()->Zoom(), Label.Width));
+    EXPECT_EQ(Page()->LeftRuler()->Extent(), Page()->MM2PixelAtZoom(Page()->Zoom(), Label.Height));
+    EXPECT_NEAR(TopRulerZero(), LabelCorner().x(), 1);
+    EXPECT_NEAR(LeftRulerZero(), LabelCorner().y(), 1);
+  };
+  ExpectTheLabelSpanned("first stock");
+  const int FirstWidth = Page()->TopRuler()->Extent();
+
+  Window->Action("btnChangeSheet")->trigger();
+  ChooseStock("Avery", "Address Labels", "5159");
+  QTest::mouseClick(Window->findChild<QPushButton*>("btnOK"), Qt::LeftButton);
+  ASSERT_FALSE(Window->BackstageVisible());
+  ExpectTheLabelSpanned("another stock");
+  EXPECT_GT(Page()->TopRuler()->Extent(), FirstWidth);
+  const int UprightWidth = Page()->TopRuler()->Extent();
+  const int UprightHeight = Page()->LeftRuler()->Extent();
+
+  Press("btnLandScape");
+  ExpectTheLabelSpanned("turned");
+  EXPECT_EQ(Page()->TopRuler()->Extent(), UprightHeight);
+  EXPECT_EQ(Page()->LeftRuler()->Extent(), UprightWidth);
+
+  ZoomBar()->setValue(200);
+  ExpectTheLabelSpanned("zoomed");
+  EXPECT_NEAR(Page()->LeftRuler()->Extent(), 2 * UprightWidth, 2);
 }
 
 TEST_F(ZoomAndScroll, AZoomedLabelScrollsByBarsAndWheelWithTheRulers)

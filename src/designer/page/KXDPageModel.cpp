@@ -268,16 +268,16 @@ QString TKXPageModel::StartOnStock(const TKXStockChoice& Choice)
   return Error;
 }
 
-void TKXPageModel::PutBackStock(const TKXPageStock& Stock)
+void TKXPageModel::StartOnStock(std::nullopt_t)
 {
-  FStock = Stock;
+  FStock.Look.Shown = false;
   if (FView)
     FView->StockChanged();
 }
 
-void TKXPageModel::HideStock()
+void TKXPageModel::PutBackStock(const TKXPageStock& Stock)
 {
-  FStock.Look.Shown = false;
+  FStock = Stock;
   if (FView)
     FView->StockChanged();
 }
@@ -387,6 +387,12 @@ void TKXPageModel::Clear()
   FStock.Look.Shown = false;
   if (FView)
     FView->PageCleared();
+}
+
+TKXStockChoice CopiedStockChoice(const TKXPageModel& Page)
+{
+  const TKXPageStock& Stock = Page.Stock();
+  return {Stock.SheetInfo, Stock.CompName, Stock.TypeName, Stock.CodeName, Stock.Orientation, 1, Stock.Look};
 }
 
 TKXStockChoice SheetChoiceFor(const TKXPageModel& Page, const TKXSheetInfo& Info)

@@ -142,8 +142,6 @@ public:
   const TKXPageDataLink& DataLink() const { return FDataLink; }
   // The page takes another link whole, as read or copied.
   void TakeDataLink(const TKXPageDataLink& Link) { FDataLink = Link; }
-  // The catalogue's names for the stock: maker, type and code.
-  void NameStock(const QString& CompName, const QString& TypeName, const QString& CodeName);
   // The page takes the chosen stock: its sheet, its look, printing from the
   // first label, a mixed sheet's shape, the catalogue names and the
   // orientation, as one step the page's undo takes back; the view follows.
@@ -151,16 +149,15 @@ public:
   QString TakeStock(const TKXStockChoice& Choice);
   // The page starts on the chosen stock as TakeStock lays it, with nothing
   // to take back: a page just made (an undo would leave it without a stock),
-  // a page read, or a page taking its sheet again as the window's strip shows it.
+  // a page read, or a page taking its sheet again as the window's strip shows
+  // it. The view follows.
   QString StartOnStock(const TKXStockChoice& Choice);
+  // The page starts on no stock: it shows none until it takes one. The view follows.
+  void StartOnStock(std::nullopt_t);
   // The page takes a stock whole, not checked again: an undo puts one back,
-  // a copy of a page takes that page's. The view follows.
+  // a copy of a page takes that page's, the view gives its outline another
+  // look. The view follows.
   void PutBackStock(const TKXPageStock& Stock);
-  // The page shows no stock until it takes one; the view follows.
-  void HideStock();
-  // The outline and its look as the view's sheet changes them.
-  void SetOutline(const TKXLabelOutline& Outline) { FStock.Outline = Outline; }
-  void SetOutlineLook(const TKXOutlineLook& Look) { FStock.Look = Look; }
   // The link names this data file and table; whether the page uses its records stays.
   void NameLinkedData(const QString& File, const QString& Table);
   // The linked data file lies elsewhere now (unpacked, moved, chosen again).
@@ -178,8 +175,6 @@ public:
   void SetPrinterOffsets(long double Left, long double Top);
   // The pen the stock's outlines are drawn with on paper.
   void SetOutlinePen(TColor Color, long double Width);
-  // The pictures of a mixed sheet's shapes, as a list of file names.
-  void NameMixedPictures(const QString& ImageNames) { FStock.SheetInfo.MixLBLInfo.ImageName = ImageNames; }
   // Turns the page when it takes a turn, its stock pictures from its own
   // folder, and tells its view; false when it did not or a mixed shape's
   // record cannot be made.
@@ -403,6 +398,8 @@ private:
   QString ApplyStock(const TKXSheetInfo& Info);
   // Lays the chosen stock into the page without an undo step or a word to the view.
   QString LayStock(const TKXStockChoice& Choice);
+  // The catalogue's names for the stock: maker, type and code.
+  void NameStock(const QString& CompName, const QString& TypeName, const QString& CodeName);
   // Turns the page: the outline follows the stock, and a picture stock
   // shows its portrait or landscape picture from ImageDir. False when a
   // mixed shape's record cannot be made; its size then stays.
@@ -413,3 +410,7 @@ private:
 // orientation, the sheet's own look and, on a page without objects, the
 // shape of its current label.
 TKXStockChoice SheetChoiceFor(const TKXPageModel& Page, const TKXSheetInfo& Info);
+// The stock Page has, as a page just made starts on it: the sheet printed
+// from its first label, the first shape of a mixed sheet, the outline's
+// look, the orientation and the stock's names.
+TKXStockChoice CopiedStockChoice(const TKXPageModel& Page);

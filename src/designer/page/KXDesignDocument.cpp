@@ -159,7 +159,7 @@ QString TKXDesignDocument::New(const std::optional<TKXStockChoice>& Stock, const
   TKXPageModel& First = AddPage();
   const QString Error = Stock ? First.TakeStock(*Stock) : QString();
   if (!Stock || !Error.isEmpty())
-    First.HideStock();
+    First.StartOnStock(std::nullopt);
   First.Undo().ClearUndo();
   First.SetModified(false);
   --FModifiedHeld;
@@ -340,19 +340,55 @@ bool TKXDesignDocument::SaveAs(const QString& FileName, QString& Why)
   return true;
 }
 
-QString TKXDesignDocument::TakeStock(const TKXStockChoice& Stock, bool AllPages, int PageNo)
+QString TKXDesignDocument::TakeStock(const std::optional<TKXStockChoice>& Stock, bool AllPages, int PageNo)
 {
   const std::vector<TKXPageModel*> Taking = AllPages ? Pages() : std::vector<TKXPageModel*>{Page(PageNo)};
   for (TKXPageModel* Each : Taking) {
     if (Each == nullptr)
       continue;
-    if (QString Error = Each->TakeStock(Stock); !Error.isEmpty())
+    if (!Stock)
+      Each->StartOnStock(std::nullopt);
+    else if (QString Error = Each->TakeStock(*Stock); !Error.isEmpty())
       return Error;
     Each->SetModified(true);
     const int Taken = NumberOf(*Each);
     Tell([Taken](TKXDocumentObserver& Observer) { Observer.StockChanged(Taken); });
   }
   return QString();
+}
+
+QString TKXDesignDocument::StartOnStock(const std::optional<TKXStockChoice>& Stock, int PageNo)
+{
+  TKXPageModel* Starting = Page(PageNo);
+  if (Starting == nullptr)
+    return QString();
+  if (!Stock)
+    Starting->StartOnStock(std::nullopt);
+  else if (QString Error = Starting->StartOnStock(*Stock); !Error.isEmpty())
+    return Error;
+  Tell([PageNo](TKXDocumentObserver& Observer) { Observer.StockChanged(PageNo); });
+  return QString();
+}
+
+void TKXDesignDocument::NameMixedPictures(int PageNo, const QString& Pictures)
+{
+  RenameStock(PageNo, [&Pictures](TKXPageStock& Stock) { Stock.SheetInfo.MixLBLInfo.ImageName = Pictures; });
+}
+
+void TKXDesignDocument::NameStockType(int PageNo, const QString& TypeName)
+{
+  RenameStock(PageNo, [&TypeName](TKXPageStock& Stock) { Stock.TypeName = TypeName; });
+}
+
+void TKXDesignDocument::RenameStock(int PageNo, const std::function<void(TKXPageStock&)>& Rename)
+{
+  TKXPageModel* Named = Page(PageNo);
+  if (Named == nullptr)
+    return;
+  TKXPageStock Stock = Named->Stock();
+  Rename(Stock);
+  Named->PutBackStock(Stock);
+  Tell([PageNo](TKXDocumentObserver& Observer) { Observer.StockChanged(PageNo); });
 }
 
 void TKXDesignDocument::Turn(QPageLayout::Orientation Orientation, const TPrinterOffsets& OffsetsFor)

@@ -14,6 +14,7 @@
 
 class TKXPageModel;
 class TKXStagedPages;
+struct TKXPageStock;
 struct TKXStockChoice;
 
 // What a document tells those who follow it: its pages come and go, it is
@@ -168,9 +169,22 @@ public:
   // Saves as Save does and, once written whole, is named after FileName.
   bool SaveAs(const QString& FileName, QString& Why);
   // Takes Stock on every page, or on the page of number PageNo alone, each
-  // page with one undo step and modified; the error text of a stock a page
-  // cannot take, which leaves the pages after it as they were.
-  QString TakeStock(const TKXStockChoice& Stock, bool AllPages, int PageNo = 0);
+  // page with one undo step and modified; without a stock they show none
+  // and are modified. The error text of a stock a page cannot take, which
+  // leaves the pages after it as they were.
+  QString TakeStock(const std::optional<TKXStockChoice>& Stock, bool AllPages, int PageNo = 0);
+  // The page of number PageNo starts on Stock with nothing to take back and
+  // its modified state as it was: a page on which a design begins, or one
+  // taking its sheet again as the window's strip shows it. Without a stock
+  // it shows none until it takes one. The error text of a stock the page
+  // cannot take, which leaves it as it was.
+  QString StartOnStock(const std::optional<TKXStockChoice>& Stock, int PageNo);
+  // The sheet of the page of number PageNo names the pictures of its mixed
+  // shapes, a list of file names.
+  void NameMixedPictures(int PageNo, const QString& Pictures);
+  // The stock of the page of number PageNo is named of the type TypeName,
+  // as one that lost its name is looked for again; its sheet stays.
+  void NameStockType(int PageNo, const QString& TypeName);
   // The printer's offsets (mm) for a sheet turned one way or the other.
   using TPrinterOffsets = std::function<std::pair<long double, long double>(bool Landscape)>;
   // Turns every page that takes a turn to Orientation, each with the
@@ -238,6 +252,8 @@ private:
   // Tells the observers when the design's modified state is no longer the one they were told.
   void FollowModified();
   void EmptyTempFolder() const;
+  // The stock of the page of number PageNo takes the names Rename gives it, its sheet staying.
+  void RenameStock(int PageNo, const std::function<void(TKXPageStock&)>& Rename);
   // Takes the staged pages under the request's name and has Opener follow;
   // false, the document closed and the cause in Why, when they cannot move.
   bool TakeOpened(TKXStagedPages& Staged, bool WholeRecords, TKXDocumentOpener& Opener, QString& Why);

@@ -108,6 +108,14 @@ void TKXRuler::SetIndent(int Value)
   update();
 }
 
+void TKXRuler::SetExtent(int Value)
+{
+  if (Value == FExtent)
+    return;
+  FExtent = Value;
+  update();
+}
+
 void TKXRuler::SetScroll(int Value)
 {
   if (Value == FScroll)
@@ -165,6 +173,15 @@ void TKXRuler::paintEvent(QPaintEvent* Event)
   Painter.setFont(font());
   const int Start = FIndent + Offset();
   const int End = Length();
+  if (FExtent > 0) {
+    // The label's span lies on the base colour, the rest of the scale on the window's.
+    const int SpanStart = std::max(Start - FScroll, Offset());
+    const int SpanEnd = std::min(Start - FScroll + FExtent, End);
+    if (SpanEnd > SpanStart)
+      Painter.fillRect(FRulerKind == TRulerKind::rkTop ? QRect(SpanStart, 0, SpanEnd - SpanStart, height())
+                                                       : QRect(0, SpanStart, width(), SpanEnd - SpanStart),
+                       palette().color(QPalette::Base));
+  }
   const int Reach = std::max(End - Start + FScroll, Start - FScroll) + 1;
   for (const TKXRulerTick& Tick : RulerTicks(FRulerUnit, FZoom, FPixelsPerInch, std::max(Reach, 1))) {
     const int Position = Tick.Distance + Start - FScroll;

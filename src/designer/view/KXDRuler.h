@@ -23,8 +23,8 @@ struct TKXRulerTick {
 std::vector<TKXRulerTick> RulerTicks(TRulerUnit Unit, int Zoom, int PixelsPerInch, int MaxDistance);
 
 // The top or left ruler beside a design surface: a scale that counts from the
-// label's edge (Indent) and follows the surface's zoom and scroll, with a
-// marker line at the mouse position.
+// label's edge (Indent), shows the label's span (Extent) and follows the
+// surface's zoom and scroll, with a marker line at the mouse position.
 class TKXRuler : public QFrame {
   Q_OBJECT
 
@@ -39,6 +39,10 @@ public:
   void SetRulerUnit(TRulerUnit Value);
   int Indent() const { return FIndent; }
   void SetIndent(int Value);
+  // How far the label reaches along the ruler from its edge, in pixels at the
+  // zoom shown; 0 while no label is shown. The scale shows the label's span.
+  int Extent() const { return FExtent; }
+  void SetExtent(int Value);
   int Scroll() const { return FScroll; }
   void SetScroll(int Value);
   int MarkerPosition() const { return FPosition; }
@@ -60,6 +64,7 @@ private:
 
   bool FbPosition = false;
   int FIndent = 0;
+  int FExtent = 0;
   int FPosition = -1;
   int FScroll = 0;
   int FZoom = 100;

@@ -6,17 +6,11 @@
 #include "platform/Units.h"
 
 #include <QFileInfo>
+#include <QScopedValueRollback>
 
 TKXSheet::TKXSheet(TKXDesigner& ADesigner) : FParent(&ADesigner), FPaintBox(std::make_unique<TKXPaintBox>(ADesigner)) {}
 
 TKXSheet::~TKXSheet() = default;
-
-void TKXSheet::ChangeOutline(const std::function<void(TKXLabelOutline&)>& Change)
-{
-  TKXLabelOutline Changed = Outline();
-  Change(Changed);
-  FParent->Page().SetOutline(Changed);
-}
 
 const TKXLabelOutline& TKXSheet::Outline() const
 {
@@ -25,9 +19,11 @@ const TKXLabelOutline& TKXSheet::Outline() const
 
 void TKXSheet::ChangeLook(const std::function<void(TKXOutlineLook&)>& Change)
 {
-  TKXOutlineLook Changed = Look();
-  Change(Changed);
-  FParent->Page().SetOutlineLook(Changed);
+  TKXPageStock Changed = FParent->Page().Stock();
+  Change(Changed.Look);
+  // The page tells the surface, which shows the new look where the outline lies.
+  const QScopedValueRollback<bool> LookOnly(FLookChanging, true);
+  FParent->Page().PutBackStock(Changed);
 }
 
 const TKXOutlineLook& TKXSheet::Look() const
@@ -58,17 +54,6 @@ long double TKXSheet::OnWholePixel(long double MM) const
 int TKXSheet::ShadowMargin() const
 {
   return Style() == TKXSheetStyle::stImage ? 0 : 3;
-}
-
-void TKXSheet::Assign(const TKXSheet& Source)
-{
-  ChangeOutline([&Source](TKXLabelOutline& Outline) {
-    Outline.Width = Source.WidthMM();
-    Outline.Height = Source.HeightMM();
-  });
-  FLeft = CentredStart(FParent->width(), WidthMM());
-  FTop = CentredStart(FParent->height(), HeightMM());
-  SetPaintBoxSize();
 }
 
 long double TKXSheet::Left() const
@@ -130,46 +115,46 @@ void TKXSheet::SetTopMM(long double Value)
     FParent->LabelPlaceChanged();
 }
 
-void TKXSheet::SetWidthMM(long double Value)
+void TKXSheet::LayOutWidth()
 {
-  ChangeOutline([&Value](TKXLabelOutline& Outline) { Outline.Width = Value; });
   const TRect B = FPaintBox->Bounds();
   FPaintBox->SetBounds(
-      {B.Left, B.Top, B.Left + FParent->MM2PixelAtZoom(FParent->Zoom(), Value) + ShadowMargin(), B.Bottom});
-  SetLeftMM(CentredStart(FParent->ClientWidthForCentring(), Value));
+      {B.Left, B.Top, B.Left + FParent->MM2PixelAtZoom(FParent->Zoom(), WidthMM()) + ShadowMargin(), B.Bottom});
+  SetLeftMM(CentredStart(FParent->ClientWidthForCentring(), WidthMM()));
 }
 
-void TKXSheet::SetHeightMM(long double Value)
+void TKXSheet::LayOutHeight()
 {
-  ChangeOutline([&Value](TKXLabelOutline& Outline) { Outline.Height = Value; });
   const TRect B = FPaintBox->Bounds();
   FPaintBox->SetBounds(
-      {B.Left, B.Top, B.Right, B.Top + FParent->MM2PixelAtZoom(FParent->Zoom(), Value) + ShadowMargin()});
-  SetTopMM(CentredStart(FParent->ClientHeightForCentring(), Value));
+      {B.Left, B.Top, B.Right, B.Top + FParent->MM2PixelAtZoom(FParent->Zoom(), HeightMM()) + ShadowMargin()});
+  SetTopMM(CentredStart(FParent->ClientHeightForCentring(), HeightMM()));
 }
 
 void TKXSheet::SetVisible(bool Value)
 {
   ChangeLook([&Value](TKXOutlineLook& Look) { Look.Shown = Value; });
-  FPaintBox->SetVisible(Value);
-  if (Value) {
+}
+
+void TKXSheet::ShowLook()
+{
+  FPaintBox->SetVisible(Visible());
+  if (Visible())
     SetPaintBoxSize();
-    // A place given while hidden reaches the rulers now.
-    FParent->UpdateRulerIndents();
-  }
+  // The rulers span the label, or nothing while it is hidden; a place given
+  // while hidden reaches them now.
+  FParent->UpdateRulerIndents();
   StyleChanged();
 }
 
 void TKXSheet::SetStyle(TKXSheetStyle Value)
 {
   ChangeLook([&Value](TKXOutlineLook& Look) { Look.Style = Value; });
-  StyleChanged();
 }
 
 void TKXSheet::SetBrush(const TBrush& Value)
 {
   ChangeLook([&Value](TKXOutlineLook& Look) { Look.Brush = Value; });
-  StyleChanged();
 }
 
 void TKXSheet::SetPaintBoxSize()
@@ -196,13 +181,21 @@ const QImage& TKXSheet::CachedPicture(const QString& Path)
 
 void TKXSheet::FollowOutline()
 {
-  SetWidthMM(WidthMM());
-  SetHeightMM(HeightMM());
+  LayOutWidth();
+  LayOutHeight();
+  // The rulers show the label's span, or none while it is hidden.
+  FParent->UpdateRulerIndents();
   StyleChanged();
 }
 
 void TKXSheet::FollowPage()
 {
-  SetVisible(Visible());
-  FollowOutline();
+  // A new style or brush is only painted; the outline shown or hidden is laid out as well.
+  if (FLookChanging && FPaintBox->Visible() == Visible()) {
+    StyleChanged();
+    return;
+  }
+  ShowLook();
+  if (!FLookChanging)
+    FollowOutline();
 }

@@ -25,9 +25,6 @@ public:
   TKXSheet(const TKXSheet&) = delete;
   TKXSheet& operator=(const TKXSheet&) = delete;
 
-  // Takes Source's size and centres it in the surface.
-  void Assign(const TKXSheet& Source);
-
   long double Left() const;
   long double Top() const;
   long double Width() const;
@@ -35,11 +32,9 @@ public:
   long double RoundWidth() const;
   long double RoundHeight() const;
 
-  // The stored millimetres, and setters that take them whatever the ruler shows.
+  // The stored millimetres, and setters of the place that take them whatever the ruler shows.
   void SetLeftMM(long double Value);
   void SetTopMM(long double Value);
-  void SetWidthMM(long double Value);
-  void SetHeightMM(long double Value);
   // The corner lies on the whole pixel of the zoom shown nearest to where it
   // was put, so that pixel-snapped edits, which count from it, leave the same
   // millimetres wherever the window shows the label, at every zoom.
@@ -66,7 +61,8 @@ public:
   const QImage& Picture_P() const { return Outline().Picture_P; }
   const QImage& Picture_L() const { return Outline().Picture_L; }
 
-  // How the outline is drawn, which the page keeps.
+  // How the outline is drawn, which the page keeps; a look set here is the
+  // page's, and the surface shows it once the page told it.
   bool Visible() const { return Look().Shown; }
   void SetVisible(bool Value);
   TKXSheetStyle Style() const { return Look().Style; }
@@ -91,9 +87,13 @@ public:
 private:
   const TKXLabelOutline& Outline() const;
   const TKXOutlineLook& Look() const;
-  // The page's outline or look, changed by Change.
-  void ChangeOutline(const std::function<void(TKXLabelOutline&)>& Change);
+  // The page's look, changed by Change.
   void ChangeLook(const std::function<void(TKXOutlineLook&)>& Change);
+  // The paint box shows or hides the outline as the page's look says.
+  void ShowLook();
+  // The paint box takes the outline's width or height and is centred on the surface.
+  void LayOutWidth();
+  void LayOutHeight();
   long double FromUnit(long double Value) const;
   long double ToUnit(long double Value) const;
   // The left or top (mm) that centres a length (mm) in a client extent (pixels).
@@ -105,6 +105,8 @@ private:
   // Where the corner was put, in millimetres; it is shown on the nearest whole pixel.
   long double FLeft = 0;
   long double FTop = 0;
+  // While only the look changes, the outline stays where it lies.
+  bool FLookChanging = false;
   TKXDesigner* FParent;
   std::unique_ptr<TKXPaintBox> FPaintBox;
 };

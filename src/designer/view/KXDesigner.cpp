@@ -270,7 +270,12 @@ void TKXDesigner::SetZoom(int Value)
 
 void TKXDesigner::UpdateRulerIndents()
 {
-  if (!FSheet->Visible())
+  const bool Shown = FSheet->Visible();
+  if (FTopRuler)
+    FTopRuler->SetExtent(Shown ? MM2PixelAtZoom(FZoom, FSheet->WidthMM()) : 0);
+  if (FLeftRuler)
+    FLeftRuler->SetExtent(Shown ? MM2PixelAtZoom(FZoom, FSheet->HeightMM()) : 0);
+  if (!Shown)
     return;
   if (FTopRuler)
     FTopRuler->SetIndent(MM2PixelAtZoom(FZoom, FSheet->LeftMM()));

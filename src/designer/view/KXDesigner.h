@@ -168,7 +168,6 @@ public:
   TKXTextBorder TextBorder() const { return FPage->TextBorder(); }
   void SetTextBorder(bool tbShow, int tbLength, TColor tbColor);
   TKXSheet& Sheet() const { return *FSheet; }
-  void SetSheet(const TKXSheet& Value) { FSheet->Assign(Value); }
   TColor Color() const { return FColor; }
   void SetColor(TColor Value);
   bool Modified() const { return FPage->Modified(); }
