@@ -95,20 +95,15 @@ void MergeToPdf(benchmark::State& State)
 }
 BENCHMARK(MergeToPdf)
     ->ArgNames({"records", "csv", "workers"})
-    ->ArgsProduct({{10000, 100000}, {Sqlite, Csv}, {OneThread, EveryCore}})
-    ->ArgsProduct({{1000}, {Sqlite, Csv}, {EveryCore}})
-    // A short print on one thread and with four workers, whose memory is
-    // mostly what the program and its workers start with.
-    ->ArgsProduct({{1000}, {Csv}, {OneThread, 4}})
-    // Four workers whatever the machine's load, so that whether memory stays
-    // flat is measured with the workers a print on an idle machine has.
-    ->ArgsProduct({{100000}, {Csv}, {4}})
-    // Two, four and eight workers, to see on an idle machine what workers
-    // past four bring.
-    ->ArgsProduct({{10000}, {Csv}, {2, 4, 8}})
-    // One, two and four workers side by side, from which the count a print
-    // takes is chosen; one worker is the print on one thread.
-    ->ArgsProduct({{10000, 100000}, {Sqlite}, {1, 2, 4}})
+    // None, one, two and four workers side by side at every length, from
+    // which the count a print takes is chosen; one worker is the print on
+    // one thread. Four whatever the machine's load, so that whether memory
+    // stays flat is measured with the workers a print on an idle machine has.
+    ->ArgsProduct({{1000, 10000, 100000}, {Csv}, {OneThread, 1, 2, 4}})
+    ->ArgsProduct({{1000, 10000, 100000}, {Sqlite, Csv}, {EveryCore}})
+    ->ArgsProduct({{10000, 100000}, {Sqlite}, {OneThread, 1, 2, 4}})
+    // Eight workers, to see on an idle machine what workers past four bring.
+    ->ArgsProduct({{10000}, {Csv}, {8}})
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

@@ -28,15 +28,19 @@ bool SameFace(const QRawFont& Shaped, const QRawFont& Own)
 
 } // namespace
 
+QTextOption LineLayoutOption(QTextOption::WrapMode Mode)
+{
+  QTextOption Option;
+  Option.setWrapMode(Mode);
+  Option.setTextDirection(Qt::LayoutDirectionAuto);
+  Option.setFlags(QTextOption::IncludeTrailingSpaces);
+  return Option;
+}
+
 TKXPShapedLine::TKXPShapedLine(const QString& Text, const QFont& Font, const QPaintDevice* Device)
     : FLayout(Text, Font, Device)
 {
-  QTextOption Option;
-  Option.setWrapMode(QTextOption::NoWrap);
-  // As a painter does unless told otherwise, the text's first letters tell its direction.
-  Option.setTextDirection(Qt::LayoutDirectionAuto);
-  Option.setFlags(QTextOption::IncludeTrailingSpaces);
-  FLayout.setTextOption(Option);
+  FLayout.setTextOption(LineLayoutOption(QTextOption::NoWrap));
   FLayout.setCacheEnabled(true);
   FLayout.beginLayout();
   FLayout.createLine();
@@ -128,6 +132,55 @@ const TKXPLineGlyphs* TKXPShapedLine::GlyphsIn(const QRawFont& Font) const
     }
   }
   return *FGlyphs ? &**FGlyphs : nullptr;
+}
+
+TKXPParagraphPlaces::TKXPParagraphPlaces(QStringView Text, const QFont& Font, const QPaintDevice* Device)
+    : FText(Text), FFont(Font), FDevice(Device)
+{
+}
+
+void TKXPParagraphPlaces::Shape()
+{
+  FShaped = true;
+  QTextLayout Layout(QString::fromRawData(FText.data(), FText.size()), FFont, FDevice);
+  Layout.setTextOption(LineLayoutOption(QTextOption::NoWrap));
+  Layout.beginLayout();
+  const QTextLine Line = Layout.createLine();
+  Layout.endLayout();
+  const QList<QGlyphRun> Runs = Line.glyphRuns();
+  if (Runs.size() != 1 || Runs.front().flags() != QGlyphRun::GlyphRunFlags())
+    return;
+  const QList<QPointF> Positions = Runs.front().positions();
+  const auto SecondHalf = [&](qsizetype Index) {
+    return Index > 0 && FText.at(Index).isLowSurrogate() && FText.at(Index - 1).isHighSurrogate();
+  };
+  qsizetype Characters = 0;
+  for (qsizetype Index = 0; Index < FText.size(); ++Index)
+    Characters += SecondHalf(Index) ? 0 : 1;
+  if (Characters != Positions.size())
+    return;
+  FPlaces.resize(static_cast<size_t>(FText.size()) + 1);
+  qsizetype Glyph = 0;
+  for (qsizetype Index = 0; Index < FText.size(); ++Index) {
+    const auto At = static_cast<size_t>(Index);
+    FPlaces[At] = SecondHalf(Index) ? FPlaces[At - 1] : Positions.at(Glyph++).x();
+  }
+  FPlaces.back() = Line.horizontalAdvance();
+}
+
+std::optional<qsizetype> TKXPParagraphPlaces::FrontThatFits(qsizetype Start, int MaxWidth)
+{
+  if (!FShaped)
+    Shape();
+  if (FPlaces.empty() || Start < 0 || Start > FText.size())
+    return std::nullopt;
+  const double Limit = FPlaces[static_cast<size_t>(Start)] + MaxWidth;
+  qsizetype End = Start;
+  while (End < FText.size() && FPlaces[static_cast<size_t>(End) + 1] <= Limit)
+    ++End;
+  if (End > Start && End < FText.size() && FText.at(End - 1).isHighSurrogate())
+    --End;
+  return End - Start;
 }
 
 qsizetype TKXPShapedLines::BytesOf(const QString& Text)

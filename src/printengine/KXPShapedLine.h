@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QGlyphRun>
 #include <QHash>
 #include <QPointF>
@@ -10,10 +11,15 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
-class QFont;
 class QPaintDevice;
 class QPainter;
+
+// How a line of text is laid out wherever it is measured or drawn, wrapped
+// as Mode says: as a painter does unless told otherwise, the text's first
+// letters tell its direction, and trailing spaces count.
+QTextOption LineLayoutOption(QTextOption::WrapMode Mode);
 
 // A shaped line's glyphs in one font as plain values: what the thread that
 // laid a line out hands the thread that draws it, which draws them in its
@@ -74,6 +80,34 @@ private:
   mutable std::optional<QList<QGlyphRun>> FGlyphRuns;
   mutable std::optional<QRectF> FInk;
   mutable std::optional<std::optional<TKXPLineGlyphs>> FGlyphs;
+};
+
+// A paragraph shaped once in one font at one device resolution, when a line
+// of it first asks: the pen's place at each of its character boundaries, from
+// which where a line starting at any boundary ends is told without shaping
+// that line. Only a paragraph whose glyphs follow its characters one to one,
+// left to right and in one font, gives places; ligatures, marks drawn with
+// their letter, right-to-left runs and stand-in fonts give none.
+class TKXPParagraphPlaces {
+public:
+  // Text must outlive the paragraph.
+  TKXPParagraphPlaces(QStringView Text, const QFont& Font, const QPaintDevice* Device);
+
+  qsizetype Size() const { return FText.size(); }
+  // How many characters from Start fit within MaxWidth as the paragraph's
+  // shaping places them, a pair of surrogates never split; none without places.
+  std::optional<qsizetype> FrontThatFits(qsizetype Start, int MaxWidth);
+
+private:
+  void Shape();
+
+  QStringView FText;
+  QFont FFont;
+  const QPaintDevice* FDevice;
+  bool FShaped = false;
+  // By UTF-16 index, the end included; the second half of a surrogate pair
+  // holds the place of its first.
+  std::vector<double> FPlaces;
 };
 
 // The lines last shaped in one font at one resolution, by their text. A

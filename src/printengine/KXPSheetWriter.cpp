@@ -20,7 +20,10 @@ QPageLayout SheetPaper(const TKXPPreview& Preview)
                      QPageLayout::Millimeter);
 }
 
-TKXPSheetWriter::TKXPSheetWriter(TKXPPrinter& Printer, const QString& Title) : FPrinter(Printer), FTitle(Title) {}
+TKXPSheetWriter::TKXPSheetWriter(TKXPPrinter& Printer, const QString& Title) : FPrinter(Printer), FTitle(Title)
+{
+  KeepLargeBlocksOnTheHeap();
+}
 
 void TKXPSheetWriter::StartSheet(const TKXPPreview& Preview)
 {

@@ -92,11 +92,7 @@ qsizetype TKXPTextMetrics::CharactersForWidth(int MaxWidth) const
 qsizetype TKXPTextMetrics::FirstLineLength(QStringView Part, int MaxWidth) const
 {
   QTextLayout layout(QString::fromRawData(Part.data(), Part.size()), FFont, &FDevice);
-  QTextOption option;
-  option.setWrapMode(QTextOption::WrapAnywhere);
-  option.setTextDirection(Qt::LayoutDirectionAuto);
-  option.setFlags(QTextOption::IncludeTrailingSpaces);
-  layout.setTextOption(option);
+  layout.setTextOption(LineLayoutOption(QTextOption::WrapAnywhere));
   layout.beginLayout();
   QTextLine line = layout.createLine();
   line.setLineWidth(std::max(0, MaxWidth));
@@ -108,46 +104,55 @@ qsizetype TKXPTextMetrics::SettleFit(QStringView Text, qsizetype Guess, int MaxW
 {
   const auto fits = [&](qsizetype Length) { return AdvanceAlone(Text.left(Length)) <= MaxWidth; };
   // A surrogate pair is one character: a count never ends between its halves.
-  const auto shorter = [&](qsizetype Length) {
-    --Length;
-    return Length > 0 && Text.at(Length - 1).isHighSurrogate() ? Length - 1 : Length;
+  const auto whole = [&](qsizetype Length) {
+    return Length > 0 && Length < Text.size() && Text.at(Length - 1).isHighSurrogate() ? Length - 1 : Length;
   };
+  const auto shorter = [&](qsizetype Length) { return std::max<qsizetype>(whole(Length - 1), 0); };
   const auto longer = [&](qsizetype Length) {
     ++Length;
     return Length < Text.size() && Text.at(Length - 1).isHighSurrogate() ? Length + 1 : Length;
   };
+  // The longest front from Low, which fits or is empty, to High.
+  const auto longest = [&](qsizetype Low, qsizetype High) {
+    while (Low < High) {
+      const qsizetype middle = (Low + High + 1) / 2;
+      if (fits(middle))
+        Low = middle;
+      else
+        High = middle - 1;
+    }
+    return whole(Low);
+  };
   // The break counts the overhang of the last glyph and the kerning with the
   // next one, the text measured alone does not: a step or two settles it.
+  // Shaping that depends much on what is near searches further.
   constexpr int steps = 3;
   qsizetype length = std::min(Guess, Text.size());
   if (length > 0 && !fits(length)) {
     for (int step = 0; step < steps; ++step) {
       length = shorter(length);
       if (length <= 0 || fits(length))
-        return std::max<qsizetype>(length, 0);
+        return length;
     }
-    // Shaping that depends much on what follows: search the rest.
-    qsizetype low = 0;
-    qsizetype high = length;
-    while (low < high) {
-      const qsizetype middle = (low + high + 1) / 2;
-      if (fits(middle))
-        low = middle;
-      else
-        high = middle - 1;
-    }
-    return low > 0 && low < Text.size() && Text.at(low - 1).isHighSurrogate() ? low - 1 : low;
+    return longest(0, length);
   }
   for (int step = 0; step < steps && length < Text.size(); ++step) {
     const qsizetype next = longer(length);
     if (!fits(next))
-      break;
+      return length;
+    length = next;
+  }
+  for (qsizetype stride = 2 * steps; length < Text.size(); stride *= 2) {
+    const qsizetype next = std::min(Text.size(), length + stride);
+    if (!fits(next))
+      return longest(length, next - 1);
     length = next;
   }
   return length;
 }
 
-int TKXPTextMetrics::CharsThatFit(QStringView Text, int MaxWidth, const TKXPTextMetrics* Drawing) const
+int TKXPTextMetrics::CharsThatFit(QStringView Text, int MaxWidth, const TKXPTextMetrics* Drawing,
+                                  TKXPParagraphPlaces* Paragraph) const
 {
   qsizetype window = CharactersForWidth(MaxWidth);
   if (Text.size() <= window) {
@@ -159,6 +164,10 @@ int TKXPTextMetrics::CharsThatFit(QStringView Text, int MaxWidth, const TKXPText
     if ((line ? line->Advance() : FMetrics.horizontalAdvance(whole)) <= MaxWidth)
       return static_cast<int>(Text.size());
   }
+  if (Paragraph && Paragraph->Size() >= Text.size()) {
+    if (const std::optional<qsizetype> guess = Paragraph->FrontThatFits(Paragraph->Size() - Text.size(), MaxWidth))
+      return static_cast<int>(SettleFit(Text, *guess, MaxWidth));
+  }
   // Only a window of the text is shaped, wide enough that what lies beyond
   // it cannot change the glyphs of the line.
   constexpr qsizetype context = 8;
@@ -168,6 +177,11 @@ int TKXPTextMetrics::CharsThatFit(QStringView Text, int MaxWidth, const TKXPText
     if (part.size() == Text.size() || broken + context < part.size())
       return static_cast<int>(SettleFit(Text, broken, MaxWidth));
   }
+}
+
+TKXPParagraphPlaces TKXPTextMetrics::Paragraph(QStringView Text) const
+{
+  return TKXPParagraphPlaces(Text, FFont, &FDevice);
 }
 
 void TKXPTextMetrics::Select(QPainter& Painter) const
@@ -285,8 +299,9 @@ QPainterPath TKXPTextMetrics::TextPath(int X, int Y, const QString& Text) const
 void WrapText(QStringView Text, QStringList& Lines, const TKXPTextMetrics& Metrics, bool ByWord, int MaxWidth,
               const TKXPTextMetrics* Drawing)
 {
+  TKXPParagraphPlaces paragraph = Metrics.Paragraph(Text);
   while (!Text.isEmpty()) {
-    qsizetype taken = Metrics.CharsThatFit(Text, MaxWidth, Drawing);
+    qsizetype taken = Metrics.CharsThatFit(Text, MaxWidth, Drawing, &paragraph);
     if (taken == 0)
       taken = Text.at(0).isHighSurrogate() && Text.size() > 1 ? 2 : 1;
     qsizetype lineLength = taken;

@@ -38,7 +38,12 @@ public:
   // resolution Text is drawn at: a whole text that fits there by a clear
   // margin fits here as well, and is shaped there alone, once for its
   // measuring and its drawing.
-  int CharsThatFit(QStringView Text, int MaxWidth, const TKXPTextMetrics* Drawing = nullptr) const;
+  // Paragraph, when given, is the whole text Text is the end of, shaped here
+  // at most once for all its lines: where a line ends is first told from it.
+  int CharsThatFit(QStringView Text, int MaxWidth, const TKXPTextMetrics* Drawing = nullptr,
+                   TKXPParagraphPlaces* Paragraph = nullptr) const;
+  // Text as a paragraph shaped at this resolution, for CharsThatFit.
+  TKXPParagraphPlaces Paragraph(QStringView Text) const;
 
   // Selects the font on Painter so that it has this resolution's pixel size
   // whatever the painter's device reports as its own resolution. A painter
@@ -82,7 +87,8 @@ private:
   // the font system breaks it at any character, from one shaping of Part:
   // within a character or two of what fits alone.
   qsizetype FirstLineLength(QStringView Part, int MaxWidth) const;
-  // The front of Text that fits alone, found from Guess, which is near it.
+  // The longest front of Text that fits alone, found from Guess, which is
+  // near it.
   qsizetype SettleFit(QStringView Text, qsizetype Guess, int MaxWidth) const;
   // How many characters are enough to hold a line of MaxWidth, as a first guess.
   qsizetype CharactersForWidth(int MaxWidth) const;

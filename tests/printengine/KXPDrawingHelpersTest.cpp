@@ -1,7 +1,9 @@
+#include "platform/Units.h"
 #include "printengine/KXPPreview.h"
 #include "printengine/KXPTextMetrics.h"
 #include "support/NoTokens.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -117,6 +119,55 @@ TEST(KXPDrawingHelpersTest, LongTextsBreakIntoTheLongestLinesThatFit)
       EXPECT_GT(metrics.TextWidth(longer), width) << longer.toStdString();
       while (rest.startsWith(u' '))
         rest = rest.sliced(1);
+    }
+  }
+}
+
+// Where a line breaks is the longest front of the text that, shaped alone,
+// is no wider than the box, whether the text is measured on the screen alone
+// or from its line shaped where it is drawn, and whether where it ends is
+// first told from a window of the text or from the whole paragraph shaped
+// once, the line starting inside the paragraph: kerned pairs, ligatures, marks,
+// letters joined by their neighbours, right-to-left runs, surrogate pairs
+// and letters of a stand-in font, each at every width from a few pixels to
+// wider than the whole text.
+TEST(KXPDrawingHelpersTest, LinesBreakAfterTheLongestFrontThatFitsAlone)
+{
+  const QString texts[] = {
+      QStringLiteral("AVATAR Wolf ToY harbour road"),
+      QStringLiteral("office affluent fjord ffi"),
+      QStringLiteral("Cafe\u0301 Zu\u0308rich \u00C5ngstro\u0308m"),
+      QStringLiteral("\u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645 42"),
+      QStringLiteral("Tel \u05E9\u05DC\u05D5\u05DD 42 Road"),
+      QStringLiteral("Harbour \u4E2D\u6587 \uD55C\uAD6D\uC5B4 Road"),
+      QStringLiteral("\U0001F600a\U0001F600\U0001F600bc\U0001F600"),
+      QStringLiteral("Order \u0915\u0916\u0917 42"),
+  };
+  const TKXPFont fonts[] = {{clBlack, QStringLiteral("DejaVu Sans"), 9, {}},
+                            {clBlack, QStringLiteral("Liberation Serif"), 11, TFontStyles().With(fsBold)}};
+  QImage screenDevice(1, 1, QImage::Format_ARGB32_Premultiplied);
+  screenDevice.setDotsPerMeterX(DotsPerMeter(96));
+  screenDevice.setDotsPerMeterY(DotsPerMeter(96));
+  for (const TKXPFont& font : fonts) {
+    const TKXPTextMetrics screen(font, 96);
+    const TKXPTextMetrics drawn(font, 600);
+    const QFontMetricsF alone(screen.Font(), &screenDevice);
+    for (const QString& text : texts) {
+      const QString before = QStringLiteral("Harbour ");
+      const QString paragraphText = before + text;
+      TKXPParagraphPlaces paragraph = screen.Paragraph(paragraphText);
+      const int whole = screen.TextWidth(text);
+      for (int width = 3; width <= whole + 4; ++width) {
+        qsizetype longest = 0;
+        for (qsizetype length = 1; length <= text.size(); ++length)
+          if (!text.at(length - 1).isHighSurrogate() && alone.horizontalAdvance(text.left(length)) <= width)
+            longest = length;
+        SCOPED_TRACE(QStringLiteral("%1 in %2 px: %3").arg(font.Name).arg(width).arg(text).toStdString());
+        EXPECT_EQ(screen.CharsThatFit(text, width), longest);
+        EXPECT_EQ(screen.CharsThatFit(text, width, &drawn), longest);
+        EXPECT_EQ(screen.CharsThatFit(QStringView(paragraphText).sliced(before.size()), width, &drawn, &paragraph),
+                  longest);
+      }
     }
   }
 }

@@ -1,4 +1,5 @@
 #include "printengine/KXPPrintJob.h"
+#include "platform/FreeMemory.h"
 #include "printengine/KXPPreview.h"
 #include "printengine/KXPPrinter.h"
 #include "support/Oracles.h"
@@ -319,7 +320,10 @@ TBlockHandling HandlingOf(size_t Bytes)
 TEST(KXPPrintJobTest, APdfPrintLeavesTheAllocatorsSettingsAsItFoundThem)
 {
   constexpr size_t MB = 1024 * 1024;
-  // Each probe is larger than every block freed before it.
+  // Each probe is larger than every block freed before it, and starts from
+  // a heap whose top is handed back: the top of a heap that printed before
+  // keeps enough free to serve it.
+  GiveBackFreeMemory();
   const TBlockHandling Before = HandlingOf(20 * MB);
   QTemporaryDir Folder;
   // The print runs on a thread of its own: the heap it leaves free on its
@@ -333,6 +337,7 @@ TEST(KXPPrintJobTest, APdfPrintLeavesTheAllocatorsSettingsAsItFoundThem)
     Job.Finish();
   });
   Print.join();
+  GiveBackFreeMemory();
   const TBlockHandling After = HandlingOf(24 * MB);
   EXPECT_EQ(Before, (TBlockHandling{true, false}));
   EXPECT_EQ(After, Before);
