@@ -4,6 +4,7 @@
 #include "platform/NavBar.h"
 #include "support/LocalHttpServer.h"
 #include "support/ModalDialogs.h"
+#include "support/Sanitizers.h"
 #include "support/ScopedState.h"
 #include "support/TestCertificate.h"
 
@@ -242,10 +243,10 @@ TEST_F(PostNoAutoWindow, AnswersPastTheirBoundsStopTheSearchWithTheirReason)
     const char* Name;
     std::function<void(TLocalHttpServer&, TAddressServiceStandIn&)> Break;
     QString Reason;
-    // The bound a case is about is the tight one, so a loaded machine cannot
-    // trip the other first.
-    int DeadlineMs = 10000;
-    int SilenceMs = 10000;
+    // The bound a case is about is the tight one, so a loaded or sanitized
+    // run cannot trip the other first.
+    int DeadlineMs = LooseBoundMs(10000);
+    int SilenceMs = LooseBoundMs(10000);
   } Cases[] = {
       {"50,000 candidates", [&](TLocalHttpServer&, TAddressServiceStandIn& S) { S.Known[Address] = Flood; },
        "sent more than 1048576 bytes.)"},
@@ -254,7 +255,7 @@ TEST_F(PostNoAutoWindow, AnswersPastTheirBoundsStopTheSearchWithTheirReason)
       {"trickle", [](TLocalHttpServer& S, TAddressServiceStandIn&) { S.TrickleOn(ServicePath, 20); },
        "did not finish within 1 s.)", 1000},
       {"silent", [](TLocalHttpServer& S, TAddressServiceStandIn&) { S.StaySilentOn(ServicePath); },
-       "did not answer within 500 ms.)", 10000, 500},
+       "did not answer within 500 ms.)", LooseBoundMs(10000), 500},
       {"other host",
        [](TLocalHttpServer& S, TAddressServiceStandIn&) {
          QUrl OtherHost = S.Url(ServicePath);

@@ -439,6 +439,11 @@ namespace {
 // the whole list into memory first would cost tens of megabytes more.
 TEST(KXDCsvMerge, AHundredThousandRowsPrintInTheMemoryOfTenThousand)
 {
+  // Under AddressSanitizer the longer print fills more of the quarantine,
+  // which no bound a few megabytes wide can tell from a list read whole, and
+  // a hundred thousand sanitized rows take a quarter of an hour to print.
+  if (AddressSanitized)
+    GTEST_SKIP() << "the growth of memory is measured without AddressSanitizer";
   REQUIRE_PROGRAM("pdfinfo", "poppler-utils");
   QTemporaryDir Temp;
   ASSERT_TRUE(QDir().mkpath(Temp.path() + QStringLiteral("/driver")));
@@ -463,11 +468,7 @@ TEST(KXDCsvMerge, AHundredThousandRowsPrintInTheMemoryOfTenThousand)
   };
   const double Small = Growth(10000);
   const double Large = Growth(100000);
-  // Under AddressSanitizer the longer print fills more of the quarantine,
-  // which no bound a few megabytes wide can tell from a list read whole.
-  if (!AddressSanitized) {
-    EXPECT_LT(Large - Small, 12.0) << Small << " MB for 10,000 rows, " << Large << " MB for 100,000";
-  }
+  EXPECT_LT(Large - Small, 12.0) << Small << " MB for 10,000 rows, " << Large << " MB for 100,000";
 }
 
 } // namespace

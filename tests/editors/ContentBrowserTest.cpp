@@ -8,6 +8,7 @@
 #include "support/LocalContentService.h"
 #include "support/PeakMemory.h"
 #include "support/PictureFiles.h"
+#include "support/Sanitizers.h"
 #include "support/TestFiles.h"
 #include "support/WmfFiles.h"
 
@@ -136,7 +137,7 @@ protected:
   {
     TKXContentLimits Quick = TKXContentService::DefaultLimits;
     for (THttpLimits* Kind : {&Quick.Listing, &Quick.Picture, &Quick.Package})
-      Kind->SilenceMs = 2000;
+      Kind->SilenceMs = LooseBoundMs(2000);
     return Quick;
   }
 
@@ -313,11 +314,13 @@ TEST_F(ContentBrowser, EveryFailureOfTheServiceGivesAMessageAndLeavesTheWindowUs
     Registry.OpenKey("\\Software\\Quorvel\\Vanta Mark9_ENG", true);
     Registry.WriteString("ContentServer", Address);
   };
-  Limits.Listing.DeadlineMs = 1500;
+  // Only the cases about the deadline get a tight one, so that on a loaded or
+  // sanitized run no other listing runs into it before its own bound.
   const struct {
     const char* Name;
     std::function<void(TLocalContentService&)> Break;
     QString Reason;
+    int DeadlineMs = TKXContentService::DefaultLimits.Listing.DeadlineMs;
   } Cases[] = {
       {"server down", [&](TLocalContentService&) { SetServer("https://127.0.0.1:1"); }, ""},
       {"status 500",
@@ -325,7 +328,8 @@ TEST_F(ContentBrowser, EveryFailureOfTheServiceGivesAMessageAndLeavesTheWindowUs
        "Internal Server Error"},
       {"invalid JSON", [](TLocalContentService& S) { S.Server.Serve(S.RequestPath(), "{\"category_list\": [ {"); },
        "The content service answered no JSON document"},
-      {"no answer", [](TLocalContentService& S) { S.Server.StaySilentOn(S.RequestPath()); }, "did not finish within"},
+      {"no answer", [](TLocalContentService& S) { S.Server.StaySilentOn(S.RequestPath()); }, "did not finish within",
+       1500},
       {"endless listing", [](TLocalContentService& S) { S.Server.ServeGenerated(S.RequestPath(), qint64{1} << 30); },
        "sent more than 2097152 bytes."},
       {"trickling listing",
@@ -333,7 +337,7 @@ TEST_F(ContentBrowser, EveryFailureOfTheServiceGivesAMessageAndLeavesTheWindowUs
          S.Server.Serve(S.RequestPath(), QByteArray(100000, ' '));
          S.Server.TrickleOn(S.RequestPath(), 20);
        },
-       "did not finish within 1.5 s."},
+       "did not finish within 1.5 s.", 1500},
       {"local file as server", [&](TLocalContentService&) { SetServer(QUrl::fromLocalFile(Temp.path()).toString()); },
        "is not an HTTP or HTTPS address."},
       {"plain HTTP",
@@ -343,6 +347,7 @@ TEST_F(ContentBrowser, EveryFailureOfTheServiceGivesAMessageAndLeavesTheWindowUs
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Name);
     TestPresenter().Reset();
+    Limits.Listing.DeadlineMs = Case.DeadlineMs;
     ServeClipArt();
     Case.Break(*Service);
     Open("clipart");

@@ -8,6 +8,7 @@
 #include "support/AnsweringMessagePresenter.h"
 #include "support/EscapedErrors.h"
 #include "support/ModalDialogs.h"
+#include "support/Sanitizers.h"
 
 #include <QAction>
 #include <QLabel>
@@ -68,6 +69,7 @@ TEST_F(EventErrorBoundary, AnErrorEscapingARibbonButtonOrATimerIsToldAndTheDesig
   const QMetaObject::Connection Failing = QObject::connect(
       Next, &QToolButton::clicked, [] { throw EDatabaseError(TDbErrorKind::Locked, "database is locked"); });
   TestPresenter().Reset();
+  const TThrowingThroughQt Unwinding;
   QTest::mouseClick(Next, Qt::LeftButton);
   QObject::disconnect(Failing);
   const TMessageRequest Told = ToldError();
@@ -97,6 +99,7 @@ TEST_F(EventErrorBoundary, AnErrorEscapingADialogsButtonLeavesTheDialogOpen)
     auto& Manager = dynamic_cast<TfrmDataManager&>(Dialog);
     QObject::connect(Manager.btnDataOpen, &QPushButton::clicked,
                      [] { throw EKXError("The folder of data files cannot be read."); });
+    const TThrowingThroughQt Unwinding;
     QTest::mouseClick(Manager.btnDataOpen, Qt::LeftButton);
     Told = ToldError().Text;
     StayedOpen = Manager.isVisible();

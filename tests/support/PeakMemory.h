@@ -1,26 +1,12 @@
 #pragma once
 
+#include "support/Sanitizers.h"
+
 #include <functional>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-// Whether the tests run under AddressSanitizer. It keeps the blocks freed last
-// in a quarantine of up to 256 MB instead of handing them out again, pads every
-// block with redzones and keeps a shadow byte for every eight, so the resident
-// memory of a sanitized process measures the sanitizer as much as the code.
-#if defined(__SANITIZE_ADDRESS__)
-inline constexpr bool AddressSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-inline constexpr bool AddressSanitized = true;
-#else
-inline constexpr bool AddressSanitized = false;
-#endif
-#else
-inline constexpr bool AddressSanitized = false;
-#endif
 
 // A bound on the memory a piece of work may add, in kilobytes: as given in a
 // plain build; under AddressSanitizer doubled for the padding and raised by the
