@@ -7,15 +7,21 @@ class TKXPvLabel;
 struct TMainSettings;
 
 // What every command group asks of the window it serves: the window its
-// boxes belong to, the settings, the page in front with its label strip, and
-// the state of its commands.
+// boxes belong to and the settings. Each group's own host adds what that
+// group needs, and no more.
 class TKXCommandHost {
 public:
   virtual ~TKXCommandHost() = default;
 
   virtual QWidget* Window() = 0;
   virtual TMainSettings& MainSettings() = 0;
-  // The page commands work on and its strip; none without a page.
+};
+
+// What the groups that edit the page in front ask besides: the page with its
+// label strip, and the state of the commands they change.
+class TKXPageEditingHost : public virtual TKXCommandHost {
+public:
+  // None without a page.
   virtual TKXDesigner* CurrentDesigner() const = 0;
   virtual TKXPvLabel* CurrentPrvLabel() const = 0;
   // Enables or disables a command or a control, leaving one already right alone.

@@ -23,7 +23,7 @@ struct TMainControls;
 // link, the merge set that holds them with its panel and counter, the data
 // windows as the window shows them, and the stock commands for a design the
 // wizard starts.
-class TKXDataCommandsHost : public virtual TKXCommandHost {
+class TKXDataCommandsHost : public virtual TKXPageEditingHost {
 public:
   virtual TKXDesignDocument& Document() = 0;
   virtual TKXShellServices& ShellServices() = 0;

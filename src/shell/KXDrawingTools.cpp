@@ -109,7 +109,7 @@ constexpr int ClipArtToolTag = 94;
 
 } // namespace
 
-TKXDrawingTools::TKXDrawingTools(TKXCommandHost& Host, TMainControls& Controls, QAction& SpecialCharacter)
+TKXDrawingTools::TKXDrawingTools(TKXDrawingToolsHost& Host, TMainControls& Controls, QAction& SpecialCharacter)
     : QObject(Host.Window()), FHost(Host), FControls(Controls)
 {
   for (const TDrawTool& Tool : DrawTools(FControls)) {

@@ -1,17 +1,25 @@
 #pragma once
 
+#include "shell/KXCommandHost.h"
+
 #include <QObject>
 
 #include <cstdint>
 
 class QAction;
-class TKXCommandHost;
 class TKXCustomLabel;
 class TKXDesigner;
 class TKXGraphic;
 class TKXImage;
 struct TMainControls;
 enum class TObjectType : uint8_t;
+
+// What the insertion tools ask besides: the page they put objects on.
+class TKXDrawingToolsHost : public virtual TKXCommandHost {
+public:
+  // None without a page.
+  virtual TKXDesigner* CurrentDesigner() const = 0;
+};
 
 // The insertion tools of the ribbon and the insert panel: choosing a tool puts
 // a new object of its kind on the current page, sized and placed for its label.
@@ -20,7 +28,7 @@ class TKXDrawingTools : public QObject {
 public:
   // Gives every tool control its Tag and kind and connects them, and the
   // special-character command.
-  TKXDrawingTools(TKXCommandHost& Host, TMainControls& Controls, QAction& SpecialCharacter);
+  TKXDrawingTools(TKXDrawingToolsHost& Host, TMainControls& Controls, QAction& SpecialCharacter);
 
   // Sender is a tool control carrying its Tag.
   void DrawToolSelected(QObject* Sender);
@@ -48,7 +56,7 @@ private:
   // In single-draw mode the surface goes back to the selection tool.
   static void ReturnToSelectionTool(TKXDesigner& Designer);
 
-  TKXCommandHost& FHost;
+  TKXDrawingToolsHost& FHost;
   TMainControls& FControls;
   // Off while the tools follow a tool the surface chose itself.
   bool FToolTakenBySurface = true;

@@ -18,6 +18,7 @@ class TKXPageModel;
 // container written and read as the window does, and the linked records.
 class TKXPackageFileHost : public virtual TKXCommandHost {
 public:
+  virtual void SetFileMenuEnabled() = 0;
   virtual TKXDesignDocument& Document() = 0;
   virtual TKXPageModel* CurrentPage() const = 0;
   virtual TKXMergeSet& MergeSet() const = 0;

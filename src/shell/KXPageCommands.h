@@ -14,7 +14,7 @@ struct TMainControls;
 
 // What the page commands ask of the window: its pages, a new one, a page's
 // stock copied onto another, and which page is in front.
-class TKXPageCommandsHost : public virtual TKXCommandHost {
+class TKXPageCommandsHost : public virtual TKXPageEditingHost {
 public:
   virtual TKXDesignDocument& Document() = 0;
   virtual int CurrentPageNo() const = 0;

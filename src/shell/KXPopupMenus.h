@@ -22,6 +22,9 @@ struct TMainControls;
 // the command groups whose items the menus repeat.
 class TKXPopupMenusHost : public virtual TKXCommandHost {
 public:
+  // None without a page.
+  virtual TKXDesigner* CurrentDesigner() const = 0;
+  virtual TKXPvLabel* CurrentPrvLabel() const = 0;
   virtual QAction* Action(const QString& Name) const = 0;
   virtual TKXMergeSet& MergeSet() const = 0;
   // The selection's first object when it is a design object, else none.

@@ -20,7 +20,7 @@ struct TMainControls;
 // What the stock commands ask of the window: the stock page, the document
 // and its pages, which they start again on a new stock, and the steps of
 // the first start and of a change of stock.
-class TKXStockCommandsHost : public virtual TKXCommandHost {
+class TKXStockCommandsHost : public virtual TKXPageEditingHost {
 public:
   virtual TSelectSheetPage* SelectSheet() const = 0;
   virtual TKXDesignDocument& Document() = 0;

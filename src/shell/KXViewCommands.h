@@ -14,6 +14,9 @@ struct TMainControls;
 // pages and the zoom it keeps for them.
 class TKXViewCommandsHost : public virtual TKXCommandHost {
 public:
+  // None without a page.
+  virtual TKXDesigner* CurrentDesigner() const = 0;
+  virtual void SetEnabledWhenDifferent(QObject* Control, bool Enabled) = 0;
   virtual QDockWidget* InsertPanel() const = 0;
   virtual QDockWidget* ObjectEditPanel() const = 0;
   virtual QDockWidget* DataPanel() const = 0;

@@ -11,6 +11,7 @@
 #include "platform/Colors.h"
 #include "printengine/KXPSharedTypes.h"
 #include "shell/KXDataCommands.h"
+#include "shell/KXDrawingTools.h"
 #include "shell/KXPackageFile.h"
 #include "shell/KXPageCommands.h"
 #include "shell/KXPopupMenus.h"
@@ -68,6 +69,7 @@ class TfrmMain : public QMainWindow,
                  public TKXDataCommandsHost,
                  public TKXPackageFileHost,
                  public TKXPopupMenusHost,
+                 public TKXDrawingToolsHost,
                  public TKXRecentFilesHost {
   Q_OBJECT
 
