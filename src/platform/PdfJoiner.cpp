@@ -97,20 +97,20 @@ qsizetype ReadReference(const char* Data, qsizetype At, qsizetype End, int& Numb
   return At < End && Data[At] == 'R' && EndsToken(Data, At + 1, End) ? At + 1 : -1;
 }
 
-// Where the value of the dictionary key Key ("/Pages") starts in Bytes, from From on; -1 when it is absent.
-qsizetype ValueOf(const QByteArray& Bytes, const char* Key, qsizetype From = 0)
+// Where the value of the dictionary key Key ("/Pages") starts in Bytes; -1 when it is absent.
+qsizetype ValueOf(const QByteArray& Bytes, const char* Key)
 {
   const qsizetype KeySize = qsizetype(std::strlen(Key));
-  for (qsizetype At = Bytes.indexOf(Key, From); At >= 0; At = Bytes.indexOf(Key, At + 1))
+  for (qsizetype At = Bytes.indexOf(Key); At >= 0; At = Bytes.indexOf(Key, At + 1))
     if (EndsToken(Bytes.constData(), At + KeySize, Bytes.size()))
       return At + KeySize;
   return -1;
 }
 
 // The object a key refers to; -1 when the key is absent or holds no reference.
-int ReferenceOf(const QByteArray& Bytes, const char* Key, qsizetype From = 0)
+int ReferenceOf(const QByteArray& Bytes, const char* Key)
 {
-  const qsizetype At = ValueOf(Bytes, Key, From);
+  const qsizetype At = ValueOf(Bytes, Key);
   int Number = -1;
   return At >= 0 && ReadReference(Bytes.constData(), At, Bytes.size(), Number) >= 0 ? Number : -1;
 }
