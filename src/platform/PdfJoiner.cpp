@@ -2,6 +2,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/PdfCrossReference.h"
+#include "platform/PdfRepair.h"
 
 #include <QFile>
 
@@ -372,7 +373,11 @@ void TPdfJoiner::AppendPart(QFile& File)
     const int Number = Objects.NumberAt(n);
     if (Number == Frame.Catalog || Number == Frame.Tree || (Number == Frame.Info && !First))
       continue;
-    CopyObject(Objects.ObjectAt(n), Number, NewNumbers);
+    // A number Qt writes as no number may hold brackets that would read as
+    // a string: mended first, the object's references all read.
+    QByteArray Object = Objects.ObjectAt(n);
+    MendFontObjectNumbers(Object);
+    CopyObject(Object, Number, NewNumbers);
   }
   for (const int Kid : Frame.Kids)
     FPages.push_back(NewNumbers[std::size_t(Kid)]);

@@ -57,3 +57,8 @@ int TKXPPdfPart::Sheets() const
 {
   return FWriter->Sheets();
 }
+
+QPageLayout TKXPPdfPart::LastPaper() const
+{
+  return FPrinter->Device().pageLayout();
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPageLayout>
 #include <QPrinter>
 #include <QString>
 
@@ -42,6 +43,8 @@ public:
   // Ends the part's file: its fonts are embedded on the thread that drew them.
   void End();
   int Sheets() const;
+  // The paper of the part's last sheet.
+  QPageLayout LastPaper() const;
   const QString& File() const { return FFile; }
 
 private:

@@ -122,6 +122,11 @@ public:
     }
     FJoiner->Append(Part.File());
     FJoinedSheets += Part.Sheets();
+    // The device ends on the last sheet's paper, which a queue's job is
+    // given as its media.
+    QPrinter& Device = FPrinter.Device();
+    Device.setFullPage(true);
+    Device.setPageLayout(Part.LastPaper());
   }
 
   // The document's last part joined, its file ends and goes where it was
@@ -134,8 +139,8 @@ public:
       return false;
     FJoiner->End();
     if (!FDocument.flush())
-      throw EKXError(QStringLiteral("The document \"%1\" could not be written: %2")
-                         .arg(FSettings.Title, FDocument.errorString()));
+      throw EKXError(
+          QStringLiteral("The document \"%1\" could not be written: %2").arg(FSettings.Title, FDocument.errorString()));
     FDocument.close();
     FPrinter.EndDoc();
     return true;

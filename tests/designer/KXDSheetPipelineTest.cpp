@@ -358,8 +358,8 @@ TEST_F(KXDSheetPipeline, APrintOfSeveralPartsIsTheSameWhateverTheWorkers)
   constexpr int Parts = 3;
   constexpr int Sheets = (Parts - 1) * TKXPPrintJob::SheetsPerPart + 5;
   constexpr int Customers = Sheets * LabelsPerSheet - 3;
-  Design = WriteDesign(Temp.path(), WriteCustomerList(Temp.path(), Customers),
-                       QStringLiteral("List%1#csv").arg(Customers));
+  Design =
+      WriteDesign(Temp.path(), WriteCustomerList(Temp.path(), Customers), QStringLiteral("List%1#csv").arg(Customers));
   const QString OneThread = PrintWithWorkers(0, Customers);
   const QByteArray OneThreadBytes = WithoutDateAndIdentity(OneThread);
   for (const int Workers : {2, 4}) {
