@@ -89,20 +89,29 @@ struct TFontObjects {
   std::vector<qint64> Descriptors;
 };
 
-bool FindFontObjects(QFile& File, TPdfCrossReference& Table, TFontObjects& Found)
+// How many bytes of an object tell whether it is a font's.
+constexpr qint64 FontHeadBytes = 96;
+
+// "Font" or "FontDescriptor" when Start, the first bytes of an object, opens
+// a font's object; empty for any other.
+QString FontKindOf(const QByteArray& Start)
 {
   static const QRegularExpression FontHead(
       QStringLiteral("^\\s*\\d+\\s+\\d+\\s+obj\\s*<<\\s*/Type\\s*/(Font|FontDescriptor)[\\s/>]"));
+  if (!Start.contains("/Font"))
+    return QString();
+  return FontHead.match(QString::fromLatin1(Start)).captured(1);
+}
+
+bool FindFontObjects(QFile& File, TPdfCrossReference& Table, TFontObjects& Found)
+{
   return Table.ForEachObject([&](int Number, qint64 Offset) {
     if (!File.seek(Offset))
       return;
-    const QByteArray Start = File.read(96);
-    if (!Start.contains("/Font"))
+    const QString Kind = FontKindOf(File.read(FontHeadBytes));
+    if (Kind.isEmpty())
       return;
-    const QRegularExpressionMatch Head = FontHead.match(QString::fromLatin1(Start));
-    if (!Head.hasMatch())
-      return;
-    if (Head.captured(1) == QLatin1String("Font"))
+    if (Kind == QLatin1String("Font"))
       Found.Fonts[Number] = Offset;
     else
       Found.Descriptors.push_back(Offset);
@@ -286,6 +295,11 @@ QString Mend(QFile& File, const QString& FileName)
 }
 
 } // namespace
+
+int MendFontObjectNumbers(QByteArray& Object)
+{
+  return FontKindOf(Object.left(FontHeadBytes)).isEmpty() ? 0 : MendFontNumbers(Object);
+}
 
 QString MendWrittenPdf(const QString& FileName)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // Mends in place what Qt's PDF writer gets wrong in a file it wrote: a number
@@ -12,3 +13,10 @@
 // file. Every file the program writes as PDF passes through here. Returns why
 // the file cannot be mended or still fails its check; empty when it is whole.
 QString MendWrittenPdf(const QString& FileName);
+
+// Mends where they stand the numbers Qt's writer writes as no number in
+// Object, one whole object of a PDF file as it stands there, when it is a
+// font's descriptor or a font (its widths): each becomes 0 padded to its
+// length, so that nothing moves. Any other object is left alone. Gives how
+// many it mended.
+int MendFontObjectNumbers(QByteArray& Object);

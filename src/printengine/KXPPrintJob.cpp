@@ -1,7 +1,10 @@
 #include "printengine/KXPPrintJob.h"
 
 #include "platform/Exceptions.h"
+#include "platform/PdfJoiner.h"
+#include "printengine/KXPPdfPart.h"
 #include "printengine/KXPPreview.h"
+#include "printengine/KXPPrintQueue.h"
 #include "printengine/KXPPrinter.h"
 
 #include <QDir>
@@ -9,6 +12,7 @@
 #include <QFileInfo>
 #include <QPrinter>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 
 #include <cerrno>
 #include <cstdio>
@@ -78,8 +82,104 @@ private:
   bool FCommitted = false;
 };
 
+// The document of a job written in parts: the part its own sheets go into
+// and the joiner that puts every part into the device's file in turn.
+class TKXPPrintJob::TPartDocument {
+public:
+  // None unless Printer's device is one of Qt's own writing a PDF: a PDF
+  // file, or the spool of a queue the job hands its document to itself.
+  static std::unique_ptr<TPartDocument> For(TKXPPrinter& Printer, const QString& Title)
+  {
+    const QPrinter& Device = Printer.Device();
+    const bool PdfFile = Device.outputFormat() == QPrinter::PdfFormat && !Device.outputFileName().isEmpty();
+    if (typeid(Device) != typeid(QPrinter) || (!PdfFile && !TKXPQueueHandOver::PrintsToQueue(Device)))
+      return nullptr;
+    return std::unique_ptr<TPartDocument>(new TPartDocument(Printer, Title));
+  }
+
+  const TKXPPartSettings& Settings() const { return FSettings; }
+  int Sheets() const { return FJoinedSheets + (FOwnPart ? FOwnPart->Sheets() : 0); }
+
+  void Send(TKXPPreview& Preview, int Page)
+  {
+    if (!FOwnPart)
+      FOwnPart = std::make_unique<TKXPPdfPart>(FSettings, FJoinedSheets);
+    FOwnPart->Send(Preview, Page);
+    if (FOwnPart->Sheets() == SheetsPerPart)
+      JoinOwnPart();
+  }
+
+  void Join(TKXPPdfPart& Part)
+  {
+    if (!FJoiner) {
+      FPrinter.SetTitle(FSettings.Title);
+      FPrinter.BeginWrittenDoc();
+      FDocument.setFileName(FPrinter.DocumentFile());
+      if (!FDocument.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw EKXError(QStringLiteral("The document \"%1\" could not be written: %2")
+                           .arg(FSettings.Title, FDocument.errorString()));
+      FJoiner = std::make_unique<TPdfJoiner>(FDocument);
+    }
+    FJoiner->Append(Part.File());
+    FJoinedSheets += Part.Sheets();
+    // The device ends on the last sheet's paper, which a queue's job is
+    // given as its media.
+    QPrinter& Device = FPrinter.Device();
+    Device.setFullPage(true);
+    Device.setPageLayout(Part.LastPaper());
+  }
+
+  // The document's last part joined, its file ends and goes where it was
+  // printed to; false when no sheet was sent.
+  bool End()
+  {
+    if (FOwnPart)
+      JoinOwnPart();
+    if (!FJoiner)
+      return false;
+    FJoiner->End();
+    if (!FDocument.flush())
+      throw EKXError(
+          QStringLiteral("The document \"%1\" could not be written: %2").arg(FSettings.Title, FDocument.errorString()));
+    FDocument.close();
+    FPrinter.EndDoc();
+    return true;
+  }
+
+  void Abort()
+  {
+    FOwnPart.reset();
+    FDocument.close();
+    FPrinter.Abort();
+  }
+
+private:
+  TPartDocument(TKXPPrinter& Printer, const QString& Title)
+      : FPrinter(Printer), FSettings(TKXPPartSettings::Of(Printer.Device(), Title, FFolder.path()))
+  {
+    if (!FFolder.isValid())
+      throw EKXError(QStringLiteral("The document \"%1\" could not be written: %2").arg(Title, FFolder.errorString()));
+  }
+
+  void JoinOwnPart()
+  {
+    const std::unique_ptr<TKXPPdfPart> Part = std::move(FOwnPart);
+    Part->End();
+    Join(*Part);
+  }
+
+  TKXPPrinter& FPrinter;
+  QTemporaryDir FFolder;
+  TKXPPartSettings FSettings;
+  std::unique_ptr<TKXPPdfPart> FOwnPart;
+  QFile FDocument;
+  std::unique_ptr<TPdfJoiner> FJoiner;
+  int FJoinedSheets = 0;
+};
+
 TKXPPrintJob::TKXPPrintJob(TKXPPrinter& Printer, const QString& Title)
-    : FPrinter(Printer), FWriter(Printer, Title), FPdfFile(TPdfFileOutput::For(Printer.Device()))
+    : FPrinter(Printer), FWriter(Printer, Title), FPdfFile(TPdfFileOutput::For(Printer.Device())),
+      FParts(TPartDocument::For(Printer, Title))
 {
 }
 
@@ -93,10 +193,19 @@ int TKXPPrintJob::PixelsPerInch() const
   return FPrinter.PixelsPerInchX();
 }
 
+int TKXPPrintJob::SheetsSent() const
+{
+  return FParts ? FParts->Sheets() : FWriter.Sheets();
+}
+
 void TKXPPrintJob::AddPages(TKXPPreview& Preview, int First, int Last)
 {
-  for (int Page = First; Page <= Last; ++Page)
-    FWriter.Send(Preview, Page);
+  for (int Page = First; Page <= Last; ++Page) {
+    if (FParts)
+      FParts->Send(Preview, Page);
+    else
+      FWriter.Send(Preview, Page);
+  }
 }
 
 void TKXPPrintJob::AddPages(TKXPPreview& Preview)
@@ -104,9 +213,29 @@ void TKXPPrintJob::AddPages(TKXPPreview& Preview)
   AddPages(Preview, 1, Preview.NumPages());
 }
 
+int TKXPPrintJob::SheetsToPartEnd() const
+{
+  return (SheetsPerPart - SheetsSent() % SheetsPerPart) % SheetsPerPart;
+}
+
+std::unique_ptr<TKXPPdfPart> TKXPPrintJob::NewPart(int SheetsBefore) const
+{
+  return std::make_unique<TKXPPdfPart>(FParts->Settings(), SheetsBefore);
+}
+
+void TKXPPrintJob::AddPart(TKXPPdfPart& Part)
+{
+  FParts->Join(Part);
+}
+
 void TKXPPrintJob::EndDocument(bool Deliver)
 {
   FFinished = true;
+  if (FParts) {
+    if (!Deliver || !FParts->End())
+      FParts->Abort();
+    return;
+  }
   if (Deliver)
     FWriter.End();
   else
@@ -120,7 +249,7 @@ void TKXPPrintJob::Finish()
   EndDocument(true);
   if (FPdfFile) {
     // A job that sent nothing made no document: there is no file to put in place.
-    if (FWriter.Sheets() > 0)
+    if (SheetsSent() > 0)
       FPdfFile->Commit();
     FPdfFile.reset();
   }

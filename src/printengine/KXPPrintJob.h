@@ -6,21 +6,28 @@
 
 #include <memory>
 
+class TKXPPdfPart;
 class TKXPPreview;
 class TKXPPrinter;
 
 // One print: every sheet of every preview handed to it goes into a single
 // document on the printer (one PDF file), each page on paper of its own size.
-// A job is used from one thread from the document's start to its end, and
-// draws each sheet on that thread as it is handed over: the fonts a sheet is
-// drawn with belong to the thread that drew it, and the document embeds them
-// only when it ends.
+// A job is used from one thread from the document's start to its end.
+// A device of Qt's own that writes a PDF file or a queue's spool takes the
+// document in parts: runs of SheetsPerPart sheets, each a PDF of its own
+// written on whichever thread drew its sheets (its fonts belong to that
+// thread and are embedded when the part ends), joined in order into the
+// document. The parts a document is cut into depend only on its sheets, so
+// the document is the same whichever threads wrote them. Any other device
+// is drawn on directly, sheet by sheet, on the job's thread.
 // A PDF file is written under a name of its own beside the chosen one and
 // takes that name only when the job finishes, and a queue is given the
 // document only then: a print stopped or failed on the way leaves the file
 // as it was before and sends nothing, never a part of the document.
 class TKXPPrintJob {
 public:
+  static constexpr int SheetsPerPart = 32;
+
   // Raises EKXError when the PDF file's folder cannot take a file.
   TKXPPrintJob(TKXPPrinter& Printer, const QString& Title);
   // Unless it finished, the job gives up what was sent, as Stop does.
@@ -32,18 +39,32 @@ public:
   // take a sheet raises with the reason.
   void AddPages(TKXPPreview& Preview, int First, int Last);
   void AddPages(TKXPPreview& Preview);
+
+  // The document is written in parts (see above).
+  bool WritesParts() const { return FParts != nullptr; }
+  // How many sheets AddPages sends before a part ends: 0 when none is open.
+  int SheetsToPartEnd() const;
+  // The part whose first sheet follows SheetsBefore sheets of the document;
+  // it is made on the job's thread and may be written on any other.
+  std::unique_ptr<TKXPPdfPart> NewPart(int SheetsBefore) const;
+  // Joins Part, ended and of SheetsPerPart sheets, into the document after
+  // the sheets sent so far, which end a part. Raises EKXError when it cannot
+  // be read.
+  void AddPart(TKXPPdfPart& Part);
+
   // Ends the document; a PDF file takes its chosen name. Raises EKXError
   // when the file cannot be put there.
   void Finish();
   // Ends the document and gives up what was sent: a PDF file is removed and
   // one of the same name from before stays as it was, and a queue gets nothing.
   void Stop();
-  int SheetsSent() const { return FWriter.Sheets(); }
+  int SheetsSent() const;
   // The resolution the job's sheets are drawn at.
   int PixelsPerInch() const;
 
 private:
   class TPdfFileOutput;
+  class TPartDocument;
 
   // Ends the document; only a delivered one goes to its queue.
   void EndDocument(bool Deliver);
@@ -51,5 +72,6 @@ private:
   TKXPPrinter& FPrinter;
   TKXPSheetWriter FWriter;
   std::unique_ptr<TPdfFileOutput> FPdfFile;
+  std::unique_ptr<TPartDocument> FParts;
   bool FFinished = false;
 };

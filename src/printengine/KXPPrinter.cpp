@@ -108,17 +108,33 @@ void TKXPPrinter::SetTitle(const QString& Value)
   FDevice->setDocName(Value);
 }
 
-void TKXPPrinter::BeginDoc()
+void TKXPPrinter::StartHandOver()
 {
   FSentJob = {};
   if (TKXPQueueHandOver::PrintsToQueue(*FDevice))
     FHandOver = std::make_unique<TKXPQueueHandOver>(*FDevice);
+}
+
+void TKXPPrinter::BeginDoc()
+{
+  StartHandOver();
   FCanvas = std::make_unique<QPainter>();
   if (!FCanvas->begin(FDevice.get())) {
     FCanvas.reset();
     FHandOver.reset();
     throw EKXError(QStringLiteral("The printer could not start the document."));
   }
+}
+
+void TKXPPrinter::BeginWrittenDoc()
+{
+  StartHandOver();
+  FWrittenByCaller = true;
+}
+
+QString TKXPPrinter::DocumentFile() const
+{
+  return FDevice->outputFileName();
 }
 
 void TKXPPrinter::NewPage()
@@ -128,15 +144,23 @@ void TKXPPrinter::NewPage()
 
 void TKXPPrinter::EndDoc()
 {
-  if (!FCanvas)
+  if (!FCanvas && !FWrittenByCaller)
     return;
-  FCanvas->end();
-  FCanvas.reset();
+  EndPartDoc();
+  FWrittenByCaller = false;
   // A document that cannot be made whole goes to no queue: its hand-over ends unsent.
   const std::unique_ptr<TKXPQueueHandOver> HandOver = std::move(FHandOver);
   MendWrittenDocument();
   if (HandOver)
     FSentJob = HandOver->Send(FDevice->docName());
+}
+
+void TKXPPrinter::EndPartDoc()
+{
+  if (!FCanvas)
+    return;
+  FCanvas->end();
+  FCanvas.reset();
 }
 
 void TKXPPrinter::MendWrittenDocument() const
@@ -152,9 +176,9 @@ void TKXPPrinter::MendWrittenDocument() const
 
 void TKXPPrinter::Abort()
 {
-  if (!FCanvas)
+  if (!FCanvas && !FWrittenByCaller)
     return;
-  FCanvas->end();
-  FCanvas.reset();
+  EndPartDoc();
+  FWrittenByCaller = false;
   FHandOver.reset();
 }

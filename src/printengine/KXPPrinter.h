@@ -65,8 +65,15 @@ public:
   // reason, naming the printer. Abort ends it unsent: the queue gets nothing
   // of a document cut short, nor of one left open when the printer goes.
   void BeginDoc();
+  // A document the caller writes itself into DocumentFile() (a queue's spool
+  // for a queue) instead of drawing on Canvas(); EndDoc mends and sends it.
+  void BeginWrittenDoc();
+  QString DocumentFile() const;
   void NewPage();
   void EndDoc();
+  // Ends the document as Qt wrote it, neither mended nor sent: a part of a
+  // document that is mended once it is whole.
+  void EndPartDoc();
   void Abort();
   bool Printing() const { return FCanvas != nullptr; }
   QPainter& Canvas() { return *FCanvas; }
@@ -75,11 +82,13 @@ public:
 
 private:
   QRect PrintableArea() const;
+  void StartHandOver();
   // Raises EKXError when the document written to a file cannot be made whole.
   void MendWrittenDocument() const;
 
   std::unique_ptr<QPrinter> FDevice;
   std::unique_ptr<QPainter> FCanvas;
   std::unique_ptr<TKXPQueueHandOver> FHandOver;
+  bool FWrittenByCaller = false;
   TKXPQueueJob FSentJob;
 };

@@ -20,7 +20,8 @@ QPageLayout SheetPaper(const TKXPPreview& Preview)
                      QPageLayout::Millimeter);
 }
 
-TKXPSheetWriter::TKXPSheetWriter(TKXPPrinter& Printer, const QString& Title) : FPrinter(Printer), FTitle(Title)
+TKXPSheetWriter::TKXPSheetWriter(TKXPPrinter& Printer, const QString& Title, int SheetsBefore)
+    : FPrinter(Printer), FTitle(Title), FSheetsBefore(SheetsBefore)
 {
   KeepLargeBlocksOnTheHeap();
 }
@@ -34,7 +35,7 @@ void TKXPSheetWriter::StartSheet(const TKXPPreview& Preview)
     FPrinter.SetTitle(FTitle);
     FPrinter.BeginDoc();
   } else if (!Device.newPage()) {
-    throw EKXError(QStringLiteral("The printer did not take sheet %1.").arg(FSheets + 1));
+    throw EKXError(QStringLiteral("The printer did not take sheet %1.").arg(FSheetsBefore + FSheets + 1));
   }
   ++FSheets;
   constexpr int sheetsBetweenGiveBacks = 32;

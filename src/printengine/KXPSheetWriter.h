@@ -15,7 +15,8 @@ QPageLayout SheetPaper(const TKXPPreview& Preview);
 // one thread from the first sheet to End.
 class TKXPSheetWriter {
 public:
-  TKXPSheetWriter(TKXPPrinter& Printer, const QString& Title);
+  // SheetsBefore: the document's sheets another writer sent before this one's first.
+  TKXPSheetWriter(TKXPPrinter& Printer, const QString& Title, int SheetsBefore = 0);
   TKXPSheetWriter(const TKXPSheetWriter&) = delete;
   TKXPSheetWriter& operator=(const TKXPSheetWriter&) = delete;
 
@@ -33,5 +34,6 @@ private:
 
   TKXPPrinter& FPrinter;
   QString FTitle;
+  int FSheetsBefore;
   int FSheets = 0;
 };

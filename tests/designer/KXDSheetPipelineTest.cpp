@@ -231,7 +231,7 @@ protected:
     ASSERT_TRUE(QDir().mkpath(Temp.path() + QStringLiteral("/driver")));
   }
 
-  QString PrintWithWorkers(int Workers)
+  QString PrintWithWorkers(int Workers, int Customers = CustomerCount)
   {
     TKXPrintDriver Driver(Temp.path() + QStringLiteral("/driver/"));
     EXPECT_EQ(Driver.Open(Design), QString());
@@ -239,7 +239,7 @@ protected:
     TKXPrintOptions Options;
     Options.Mode = TKXPrintMode::Data;
     const QString Pdf = Temp.path() + QStringLiteral("/Workers%1.pdf").arg(Workers);
-    EXPECT_EQ(Driver.PrintToPdf(Pdf, Options), (CustomerCount + LabelsPerSheet - 1) / LabelsPerSheet);
+    EXPECT_EQ(Driver.PrintToPdf(Pdf, Options), (Customers + LabelsPerSheet - 1) / LabelsPerSheet);
     return Pdf;
   }
 
@@ -344,6 +344,39 @@ TEST_F(KXDSheetPipeline, EveryWorkerCountWritesTheSameBytes)
     SCOPED_TRACE(Workers);
     EXPECT_TRUE(WithoutDateAndIdentity(PrintWithWorkers(Workers)) == OneThread);
   }
+}
+
+// A print of more sheets than a part holds is written in parts, whole parts
+// on the workers: the same bytes whatever the number of workers, every sheet
+// in its place, one document that passes an independent check, each font
+// embedded once for each part.
+TEST_F(KXDSheetPipeline, APrintOfSeveralPartsIsTheSameWhateverTheWorkers)
+{
+  REQUIRE_PROGRAM("pdftotext", "poppler-utils");
+  REQUIRE_PROGRAM("pdffonts", "poppler-utils");
+  REQUIRE_PROGRAM("qpdf", "qpdf");
+  constexpr int Parts = 3;
+  constexpr int Sheets = (Parts - 1) * TKXPPrintJob::SheetsPerPart + 5;
+  constexpr int Customers = Sheets * LabelsPerSheet - 3;
+  Design =
+      WriteDesign(Temp.path(), WriteCustomerList(Temp.path(), Customers), QStringLiteral("List%1#csv").arg(Customers));
+  const QString OneThread = PrintWithWorkers(0, Customers);
+  const QByteArray OneThreadBytes = WithoutDateAndIdentity(OneThread);
+  for (const int Workers : {2, 4}) {
+    SCOPED_TRACE(Workers);
+    EXPECT_TRUE(WithoutDateAndIdentity(PrintWithWorkers(Workers, Customers)) == OneThreadBytes);
+  }
+
+  const auto Words = PdfWords(OneThread);
+  ASSERT_EQ(Words.size(), static_cast<size_t>(Sheets));
+  for (size_t Sheet = 0; Sheet < Words.size(); ++Sheet) {
+    ASSERT_FALSE(Words[Sheet].empty()) << Sheet;
+    EXPECT_EQ(Words[Sheet][0].Text, QStringLiteral("Customer%1").arg(Sheet * LabelsPerSheet + 1));
+  }
+  const TProgramRun Check = RunProgram(QStringLiteral("qpdf"), {QStringLiteral("--check"), OneThread});
+  ASSERT_TRUE(Check.Exited);
+  EXPECT_EQ(Check.ExitCode, 0) << Check.Output.toStdString();
+  EXPECT_EQ(EmbeddedFonts(OneThread).size(), Parts) << EmbeddedFonts(OneThread).join(' ').toStdString();
 }
 
 // A print of labels rather than records shows on every label the record the

@@ -10,6 +10,7 @@
 #include "platform/LittleEndianReader.h"
 #include "platform/LittleEndianWriter.h"
 #include "platform/db/DbDataset.h"
+#include "printengine/KXPPdfPart.h"
 #include "printengine/KXPPreview.h"
 #include "printengine/KXPPrintJob.h"
 #include "printengine/KXPTypes.h"
@@ -124,43 +125,101 @@ std::unique_ptr<TKXPageModel> CopyOfPage(TKXPageModel& Page, TKXDataSource& Reco
 
 using TPrintables = std::vector<std::unique_ptr<TKXPBaseObject>>;
 
-// A sheet's labels read by the calling thread, waiting for a worker.
-struct TSheetWork {
-  int Sheet = 0;
-  std::vector<TKXSheetLabel> Labels;
+// The runs of a page's sheets a print hands to workers. Into a job written
+// in parts, whole parts run on the workers, each written there; the sheets
+// before the first whole part (which end a part the job holds open) and
+// after the last one are laid out on workers and drawn by the job's thread
+// one by one. The parts thus fall on the same sheets whatever the number of
+// workers. Into any other job every sheet is a run of its own.
+class TSheetRuns {
+public:
+  TSheetRuns(int Sheets, const TKXPPrintJob& Job)
+      : FSheets(Sheets), FSheetsBefore(Job.SheetsSent()),
+        FHead(Job.WritesParts() ? std::min(Sheets, Job.SheetsToPartEnd()) : Sheets),
+        FParts(Job.WritesParts() ? (Sheets - FHead) / TKXPPrintJob::SheetsPerPart : 0)
+  {
+  }
+
+  struct TRun {
+    int FirstSheet = 0;
+    int Sheets = 0;
+    bool Part = false;
+    // The document's sheets before this run's first.
+    int DocumentSheetsBefore = 0;
+  };
+
+  int Count() const { return FSheets - FParts * (TKXPPrintJob::SheetsPerPart - 1); }
+
+  TRun At(int Index) const
+  {
+    constexpr int PerPart = TKXPPrintJob::SheetsPerPart;
+    TRun Run;
+    if (Index < FHead || Index >= FHead + FParts) {
+      const int Skipped = Index < FHead ? 0 : FParts * (PerPart - 1);
+      Run.FirstSheet = Index + Skipped + 1;
+      Run.Sheets = 1;
+    } else {
+      Run.FirstSheet = FHead + (Index - FHead) * PerPart + 1;
+      Run.Sheets = PerPart;
+      Run.Part = true;
+    }
+    Run.DocumentSheetsBefore = FSheetsBefore + Run.FirstSheet - 1;
+    return Run;
+  }
+
+private:
+  int FSheets;
+  int FSheetsBefore;
+  int FHead;
+  int FParts;
+};
+
+// A run's labels read by the calling thread, waiting for a worker, with the
+// part a whole part is written into.
+struct TRunWork {
+  int Run = 0;
+  int FirstSheet = 0;
+  std::vector<std::vector<TKXSheetLabel>> Sheets;
+  std::unique_ptr<TKXPPdfPart> Part;
+};
+
+// A run done: a single sheet's printables, or a whole part written and ended.
+struct TRunDone {
+  TPrintables Printables;
+  std::unique_ptr<TKXPPdfPart> Part;
 };
 
 } // namespace
 
-// What the threads of one print hand each other, under one lock: sheets to
-// lay out, sheets laid out, and the first fault.
+// What the threads of one print hand each other, under one lock: runs to
+// lay out, runs done, and the first fault.
 class TKXSheetPipeline::TQueues {
 public:
   std::mutex Lock;
   std::condition_variable WorkWaiting;
   std::condition_variable SheetLaidOut;
-  std::deque<TSheetWork> Work;
-  std::map<int, TPrintables> LaidOut;
+  std::deque<TRunWork> Work;
+  std::map<int, TRunDone> LaidOut;
   bool Closing = false;
   std::exception_ptr Fault;
 
-  void Give(TSheetWork Sheet)
+  void Give(TRunWork Run)
   {
     const std::lock_guard<std::mutex> Hold(Lock);
-    Work.push_back(std::move(Sheet));
+    Work.push_back(std::move(Run));
     WorkWaiting.notify_one();
   }
 
-  // Sheet's printables once a worker laid it out; none once a thread failed.
-  std::optional<TPrintables> Take(int Sheet)
+  // Run once a worker did it; none once a thread failed.
+  std::optional<TRunDone> Take(int Run)
   {
     std::unique_lock<std::mutex> Hold(Lock);
-    SheetLaidOut.wait(Hold, [&] { return Fault || LaidOut.count(Sheet) != 0; });
+    SheetLaidOut.wait(Hold, [&] { return Fault || LaidOut.count(Run) != 0; });
     if (Fault)
       return std::nullopt;
-    TPrintables Printables = std::move(LaidOut.at(Sheet));
-    LaidOut.erase(Sheet);
-    return Printables;
+    TRunDone Done = std::move(LaidOut.at(Run));
+    LaidOut.erase(Run);
+    return Done;
   }
 
   void Fail(std::exception_ptr Error)
@@ -221,7 +280,7 @@ private:
   void Run(TQueues& Queues, const TKXPrintPlan& Plan, const std::function<void(int)>& OnLaidOut)
   {
     for (;;) {
-      TSheetWork Work;
+      TRunWork Work;
       {
         std::unique_lock<std::mutex> Hold(Queues.Lock);
         Queues.WorkWaiting.wait(Hold, [&] { return Queues.Closing || !Queues.Work.empty(); });
@@ -230,22 +289,39 @@ private:
         Work = std::move(Queues.Work.front());
         Queues.Work.pop_front();
       }
-      TPrintables Printables;
+      TRunDone Done;
       try {
-        FPaper.ClearToPage(Work.Sheet);
-        FWalk->LayOutSheet(FPaper, Plan, Work.Labels);
-        // The next sheet starts the paper afresh before anything is recorded.
-        Printables = FPaper.ActivePage().TakeObjects();
-        if (OnLaidOut)
-          OnLaidOut(Work.Sheet);
+        Done = LayOut(Work, Plan, OnLaidOut);
       } catch (...) {
         Queues.Fail(std::current_exception());
         return;
       }
       const std::lock_guard<std::mutex> Hold(Queues.Lock);
-      Queues.LaidOut.emplace(Work.Sheet, std::move(Printables));
+      Queues.LaidOut.emplace(Work.Run, std::move(Done));
       Queues.SheetLaidOut.notify_all();
     }
+  }
+
+  TRunDone LayOut(TRunWork& Work, const TKXPrintPlan& Plan, const std::function<void(int)>& OnLaidOut)
+  {
+    TRunDone Done;
+    for (size_t n = 0; n < Work.Sheets.size(); ++n) {
+      const int Sheet = Work.FirstSheet + static_cast<int>(n);
+      FPaper.ClearToPage(Sheet);
+      FWalk->LayOutSheet(FPaper, Plan, Work.Sheets[n]);
+      if (Work.Part)
+        Work.Part->Send(FPaper, 1);
+      else
+        // The next sheet starts the paper afresh before anything is recorded.
+        Done.Printables = FPaper.ActivePage().TakeObjects();
+      if (OnLaidOut)
+        OnLaidOut(Sheet);
+    }
+    if (Work.Part) {
+      Work.Part->End();
+      Done.Part = std::move(Work.Part);
+    }
+    return Done;
   }
 
   explicit TWorker(const TKXPageModel& Page) : FRecords(Page.DataSource()) {}
@@ -280,23 +356,24 @@ std::unique_ptr<TKXSheetPipeline> TKXSheetPipeline::For(TKXPageModel& Page, TKXL
   return Pipeline;
 }
 
-// The calling thread reads each sheet's records ahead for the workers and
-// draws the laid out sheets into the job in order, on its own thread: the
-// serial part of a print is reading records and writing the document.
+// The calling thread reads each run's records ahead for the workers, joins
+// the parts they wrote and draws the single sheets they laid out into the
+// job in order, on its own thread: the serial part of a print is reading
+// records and joining the document.
 bool TKXSheetPipeline::Send(TKXPPreview& Paper, const TKXPrintPlan& Plan, TKXPPrintJob& Job,
                             const std::function<bool(int Sheet, int Labels)>& OnLabel,
                             const std::function<void(int Sheet)>& OnLaidOut)
 {
   const TKXForwardWalk Forward(FPage.DataSource());
   const TKXLabelWalk Walk(FPage, FSource);
-  const int Sheets = Walk.SheetCount(Plan);
+  const TSheetRuns Runs(Walk.SheetCount(Plan), Job);
   const long double PageHeightMM = Paper.PageHeight().AsMillimeters();
   Paper.Clear();
   TQueues Queues;
   for (const auto& Worker : FWorkers)
     Worker->Start(Queues, Plan, Paper.DrawnAtPpi, OnLaidOut);
 
-  // Enough sheets ahead to keep every worker busy while this thread writes,
+  // Enough runs ahead to keep every worker busy while this thread writes,
   // and few enough that memory stays flat however long the print.
   const int Ahead = 2 * static_cast<int>(FWorkers.size()) + 2;
   bool GoOn = true;
@@ -304,30 +381,43 @@ bool TKXSheetPipeline::Send(TKXPPreview& Paper, const TKXPrintPlan& Plan, TKXPPr
   std::deque<std::vector<bool>> Counted;
   int Read = 0;
   try {
-    for (int Sheet = 1; GoOn && Sheet <= Sheets; ++Sheet) {
-      for (; Read < Sheets && Read - Sheet + 1 < Ahead; ++Read) {
-        TSheetWork Work{Read + 1, Walk.SheetLabels(Plan, PageHeightMM, Read + 1)};
-        std::vector<bool> Counts;
-        for (const TKXSheetLabel& Label : Work.Labels)
-          Counts.push_back(Label.Counted);
-        Counted.push_back(std::move(Counts));
+    for (int Run = 0; GoOn && Run < Runs.Count(); ++Run) {
+      for (; Read < Runs.Count() && Read - Run < Ahead; ++Read) {
+        const TSheetRuns::TRun Next = Runs.At(Read);
+        TRunWork Work{Read, Next.FirstSheet, {}, nullptr};
+        for (int Sheet = Next.FirstSheet; Sheet < Next.FirstSheet + Next.Sheets; ++Sheet) {
+          Work.Sheets.push_back(Walk.SheetLabels(Plan, PageHeightMM, Sheet));
+          std::vector<bool> Counts;
+          for (const TKXSheetLabel& Label : Work.Sheets.back())
+            Counts.push_back(Label.Counted);
+          Counted.push_back(std::move(Counts));
+        }
+        if (Next.Part)
+          Work.Part = Job.NewPart(Next.DocumentSheetsBefore);
         Queues.Give(std::move(Work));
       }
-      std::optional<TPrintables> Printables = Queues.Take(Sheet);
-      if (!Printables)
+      std::optional<TRunDone> Done = Queues.Take(Run);
+      if (!Done)
         break;
-      TKXPPage& Page = Paper.ActivePage();
-      for (auto& Printable : *Printables)
-        Page.AddObject(std::move(Printable));
-      Job.AddPages(Paper, 1, 1);
-      Page.ClearObjects();
-      // A stop ends the print right after the sheet whose progress said so.
-      for (const bool Counts : Counted.front()) {
-        Printed += Counts ? 1 : 0;
-        if (OnLabel && !OnLabel(Sheet, Printed))
-          GoOn = false;
+      if (Done->Part) {
+        Job.AddPart(*Done->Part);
+      } else {
+        TKXPPage& Page = Paper.ActivePage();
+        for (auto& Printable : Done->Printables)
+          Page.AddObject(std::move(Printable));
+        Job.AddPages(Paper, 1, 1);
+        Page.ClearObjects();
       }
-      Counted.pop_front();
+      // A stop ends the print right after the run whose progress said so.
+      const TSheetRuns::TRun Sent = Runs.At(Run);
+      for (int Sheet = Sent.FirstSheet; Sheet < Sent.FirstSheet + Sent.Sheets; ++Sheet) {
+        for (const bool Counts : Counted.front()) {
+          Printed += Counts ? 1 : 0;
+          if (OnLabel && !OnLabel(Sheet, Printed))
+            GoOn = false;
+        }
+        Counted.pop_front();
+      }
     }
   } catch (...) {
     Queues.Fail(std::current_exception());

@@ -20,10 +20,11 @@ int CoreSheetWorkers();
 
 // Prints a page's sheets on every core: the calling thread reads each
 // sheet's records and hands their values to workers, each laying sheets out
-// on a copy of the page of its own into a list of what the sheet draws; the
-// calling thread draws the finished sheets into the job in order, while
-// later sheets are laid out. A PDF is thus written once, each font embedded
-// once, and the output is the same whatever the number of workers.
+// on a copy of the page of its own. Into a job written in parts a worker
+// also writes each whole part it is given; the calling thread joins the
+// parts into the job in order, and draws the few sheets outside whole parts
+// itself, while later runs are laid out. The output is the same whatever the
+// number of workers.
 class TKXSheetPipeline {
 public:
   ~TKXSheetPipeline();
@@ -38,7 +39,7 @@ public:
 
   // Records every sheet of Plan and sends it to Job through Paper, the
   // writer's prepared paper. OnLabel is told of each label once its sheet
-  // is sent; false stops after that sheet. OnLaidOut, when set, is told of
+  // is sent; false stops after that sheet's run (the part it is in). OnLaidOut, when set, is told of
   // each sheet laid out, on the worker's thread. False when OnLabel stopped
   // the print; a job that cannot take a sheet raises once the workers are done.
   bool Send(TKXPPreview& Paper, const TKXPrintPlan& Plan, TKXPPrintJob& Job,
