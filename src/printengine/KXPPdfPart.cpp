@@ -1,6 +1,5 @@
 #include "printengine/KXPPdfPart.h"
 
-#include "platform/FreeMemory.h"
 #include "printengine/KXPPrinter.h"
 #include "printengine/KXPSheetWriter.h"
 
@@ -48,7 +47,4 @@ void TKXPPdfPart::End()
   FLastPaper = FDevice->Device().pageLayout();
   FDevice = nullptr;
   FWriter.reset();
-  // Each thread writing parts has a heap of its own, which would keep the
-  // most a part ever took.
-  GiveBackFreeMemory();
 }

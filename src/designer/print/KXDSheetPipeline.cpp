@@ -62,9 +62,9 @@ bool CanCopy(const TKXPageModel& Page)
 }
 
 // A copy prints the very image its page's picture holds, not one decoded
-// again: the document compresses and embeds an image once however many
-// labels, sheets and workers print it, and the same whatever the number of
-// workers. Only the writer reads the image's pixels.
+// again: each part of the document compresses and embeds an image once
+// however many labels print it, and the same whatever the number of
+// workers. Only the writers read the image's pixels.
 void SharePicture(const TKXGraphic& Original, TKXGraphic& Same)
 {
   const auto* Picture = dynamic_cast<const TKXPictureGraphic*>(&Original);
