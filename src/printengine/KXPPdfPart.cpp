@@ -1,6 +1,5 @@
 #include "printengine/KXPPdfPart.h"
 
-#include "platform/FreeMemory.h"
 #include "printengine/KXPPrinter.h"
 #include "printengine/KXPSheetWriter.h"
 
@@ -12,53 +11,40 @@ TKXPPartSettings TKXPPartSettings::Of(const QPrinter& Device, const QString& Tit
   return {Device.resolution(), Title, Device.creator(), Device.colorMode(), Folder};
 }
 
-namespace {
-
-std::unique_ptr<QPrinter> PartDevice(const TKXPPartSettings& Settings, const QString& File)
+std::unique_ptr<TKXPPrinter> TKXPPartSettings::NewDevice() const
 {
   auto Device = std::make_unique<QPrinter>(QPrinter::HighResolution);
   Device->setOutputFormat(QPrinter::PdfFormat);
-  Device->setOutputFileName(File);
-  Device->setResolution(Settings.Resolution);
-  Device->setCreator(Settings.Creator);
-  Device->setColorMode(Settings.Colors);
-  return Device;
+  Device->setResolution(Resolution);
+  Device->setCreator(Creator);
+  Device->setColorMode(Colors);
+  return std::make_unique<TKXPPrinter>(std::move(Device));
 }
 
-} // namespace
-
-TKXPPdfPart::TKXPPdfPart(const TKXPPartSettings& Settings, int SheetsBefore)
-    : FFile(QDir(Settings.Folder).filePath(QStringLiteral("part%1.pdf").arg(SheetsBefore + 1))),
-      FPrinter(std::make_unique<TKXPPrinter>(PartDevice(Settings, FFile))),
-      FWriter(std::make_unique<TKXPSheetWriter>(*FPrinter, Settings.Title, SheetsBefore))
+TKXPPdfPart::TKXPPdfPart(TKXPPrinter& Device, const TKXPPartSettings& Settings, int SheetsBefore)
+    : FFile(QDir(Settings.Folder).filePath(QStringLiteral("part%1.pdf").arg(SheetsBefore + 1))), FDevice(&Device)
 {
+  Device.Device().setOutputFileName(FFile);
+  FWriter = std::make_unique<TKXPSheetWriter>(Device, Settings.Title, SheetsBefore);
 }
 
 TKXPPdfPart::~TKXPPdfPart()
 {
-  FPrinter->Abort();
+  if (FDevice != nullptr)
+    FDevice->Abort();
   QFile::remove(FFile);
 }
 
 void TKXPPdfPart::Send(TKXPPreview& Preview, int Page)
 {
   FWriter->Send(Preview, Page);
+  FSheets = FWriter->Sheets();
 }
 
 void TKXPPdfPart::End()
 {
-  FPrinter->EndPartDoc();
-  // Each thread writing parts has a heap of its own, which would keep the
-  // most a part ever took.
-  GiveBackFreeMemory();
-}
-
-int TKXPPdfPart::Sheets() const
-{
-  return FWriter->Sheets();
-}
-
-QPageLayout TKXPPdfPart::LastPaper() const
-{
-  return FPrinter->Device().pageLayout();
+  FDevice->EndPartDoc();
+  FLastPaper = FDevice->Device().pageLayout();
+  FDevice = nullptr;
+  FWriter.reset();
 }

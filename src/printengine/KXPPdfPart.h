@@ -21,18 +21,23 @@ struct TKXPPartSettings {
 
   // The settings of Device, whose parts go to Folder.
   static TKXPPartSettings Of(const QPrinter& Device, const QString& Title, const QString& Folder);
+  // A device that writes parts so, one part after another. Made once for
+  // each thread writing parts: making a device asks the print system for
+  // its default printer.
+  std::unique_ptr<TKXPPrinter> NewDevice() const;
 };
 
 // A run of a document's sheets written as a PDF file of its own, by a device
 // made like the document's: runs written side by side on several threads are
 // joined into the document in order. A part is written on one thread, from
-// its first sheet to End.
+// its first sheet to End, and uses its device until then.
 class TKXPPdfPart {
 public:
   // The part whose first sheet is sheet SheetsBefore + 1 of the document,
-  // written to a file named after that number.
-  TKXPPdfPart(const TKXPPartSettings& Settings, int SheetsBefore);
-  // A part not joined leaves no file.
+  // written by Device (one of Settings.NewDevice()) to a file named after
+  // that number.
+  TKXPPdfPart(TKXPPrinter& Device, const TKXPPartSettings& Settings, int SheetsBefore);
+  // A part not ended gives its document up; a part not joined leaves no file.
   ~TKXPPdfPart();
   TKXPPdfPart(const TKXPPdfPart&) = delete;
   TKXPPdfPart& operator=(const TKXPPdfPart&) = delete;
@@ -40,15 +45,18 @@ public:
   // Sends page Page of Preview as the part's next sheet; raises with the
   // reason when the device cannot start or take it.
   void Send(TKXPPreview& Preview, int Page);
-  // Ends the part's file: its fonts are embedded on the thread that drew them.
+  // Ends the part's file, its fonts embedded on the thread that drew them,
+  // and leaves the device free for another part.
   void End();
-  int Sheets() const;
-  // The paper of the part's last sheet.
-  QPageLayout LastPaper() const;
+  int Sheets() const { return FSheets; }
+  // The paper of the part's last sheet, once it ended.
+  const QPageLayout& LastPaper() const { return FLastPaper; }
   const QString& File() const { return FFile; }
 
 private:
   QString FFile;
-  std::unique_ptr<TKXPPrinter> FPrinter;
+  TKXPPrinter* FDevice;
   std::unique_ptr<TKXPSheetWriter> FWriter;
+  int FSheets = 0;
+  QPageLayout FLastPaper;
 };

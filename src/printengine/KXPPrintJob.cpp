@@ -102,8 +102,10 @@ public:
 
   void Send(TKXPPreview& Preview, int Page)
   {
+    if (!FOwnDevice)
+      FOwnDevice = FSettings.NewDevice();
     if (!FOwnPart)
-      FOwnPart = std::make_unique<TKXPPdfPart>(FSettings, FJoinedSheets);
+      FOwnPart = std::make_unique<TKXPPdfPart>(*FOwnDevice, FSettings, FJoinedSheets);
     FOwnPart->Send(Preview, Page);
     if (FOwnPart->Sheets() == SheetsPerPart)
       JoinOwnPart();
@@ -171,6 +173,7 @@ private:
   TKXPPrinter& FPrinter;
   QTemporaryDir FFolder;
   TKXPPartSettings FSettings;
+  std::unique_ptr<TKXPPrinter> FOwnDevice;
   std::unique_ptr<TKXPPdfPart> FOwnPart;
   QFile FDocument;
   std::unique_ptr<TPdfJoiner> FJoiner;
@@ -218,9 +221,14 @@ int TKXPPrintJob::SheetsToPartEnd() const
   return (SheetsPerPart - SheetsSent() % SheetsPerPart) % SheetsPerPart;
 }
 
-std::unique_ptr<TKXPPdfPart> TKXPPrintJob::NewPart(int SheetsBefore) const
+std::unique_ptr<TKXPPrinter> TKXPPrintJob::NewPartDevice() const
 {
-  return std::make_unique<TKXPPdfPart>(FParts->Settings(), SheetsBefore);
+  return FParts->Settings().NewDevice();
+}
+
+std::unique_ptr<TKXPPdfPart> TKXPPrintJob::NewPart(TKXPPrinter& Device, int SheetsBefore) const
+{
+  return std::make_unique<TKXPPdfPart>(Device, FParts->Settings(), SheetsBefore);
 }
 
 void TKXPPrintJob::AddPart(TKXPPdfPart& Part)

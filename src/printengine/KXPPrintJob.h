@@ -44,9 +44,11 @@ public:
   bool WritesParts() const { return FParts != nullptr; }
   // How many sheets AddPages sends before a part ends: 0 when none is open.
   int SheetsToPartEnd() const;
-  // The part whose first sheet follows SheetsBefore sheets of the document;
-  // it is made on the job's thread and may be written on any other.
-  std::unique_ptr<TKXPPdfPart> NewPart(int SheetsBefore) const;
+  // A device for a thread that writes parts, made on the job's thread.
+  std::unique_ptr<TKXPPrinter> NewPartDevice() const;
+  // The part whose first sheet follows SheetsBefore sheets of the document,
+  // written by Device on the thread that uses it.
+  std::unique_ptr<TKXPPdfPart> NewPart(TKXPPrinter& Device, int SheetsBefore) const;
   // Joins Part, ended and of SheetsPerPart sheets, into the document after
   // the sheets sent so far, which end a part. Raises EKXError when it cannot
   // be read.

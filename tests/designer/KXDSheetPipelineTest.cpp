@@ -349,7 +349,7 @@ TEST_F(KXDSheetPipeline, EveryWorkerCountWritesTheSameBytes)
 // A print of more sheets than a part holds is written in parts, whole parts
 // on the workers: the same bytes whatever the number of workers, every sheet
 // in its place, one document that passes an independent check, each font
-// embedded once for each part.
+// and the logo every label shows embedded once for each part.
 TEST_F(KXDSheetPipeline, APrintOfSeveralPartsIsTheSameWhateverTheWorkers)
 {
   REQUIRE_PROGRAM("pdftotext", "poppler-utils");
@@ -359,9 +359,11 @@ TEST_F(KXDSheetPipeline, APrintOfSeveralPartsIsTheSameWhateverTheWorkers)
   constexpr int Sheets = (Parts - 1) * TKXPPrintJob::SheetsPerPart + 5;
   constexpr int Customers = Sheets * LabelsPerSheet - 3;
   Design =
-      WriteDesign(Temp.path(), WriteCustomerList(Temp.path(), Customers), QStringLiteral("List%1#csv").arg(Customers));
+      WriteDesign(Temp.path(), WriteCustomerList(Temp.path(), Customers), QStringLiteral("List%1#csv").arg(Customers),
+                  PictureFiles::Encoded(PictureFiles::Quadrants(64, 48), "PNG"));
   const QString OneThread = PrintWithWorkers(0, Customers);
   const QByteArray OneThreadBytes = WithoutDateAndIdentity(OneThread);
+  EXPECT_EQ(OneThreadBytes.count("/Subtype /Image"), Parts);
   for (const int Workers : {2, 4}) {
     SCOPED_TRACE(Workers);
     EXPECT_TRUE(WithoutDateAndIdentity(PrintWithWorkers(Workers, Customers)) == OneThreadBytes);

@@ -13,6 +13,7 @@
 #include "printengine/KXPPdfPart.h"
 #include "printengine/KXPPreview.h"
 #include "printengine/KXPPrintJob.h"
+#include "printengine/KXPPrinter.h"
 #include "printengine/KXPTypes.h"
 
 #include <QBuffer>
@@ -61,9 +62,9 @@ bool CanCopy(const TKXPageModel& Page)
 }
 
 // A copy prints the very image its page's picture holds, not one decoded
-// again: the document compresses and embeds an image once however many
-// labels, sheets and workers print it, and the same whatever the number of
-// workers. Only the writer reads the image's pixels.
+// again: each part of the document compresses and embeds an image once
+// however many labels print it, and the same whatever the number of
+// workers. Only the writers read the image's pixels.
 void SharePicture(const TKXGraphic& Original, TKXGraphic& Same)
 {
   const auto* Picture = dynamic_cast<const TKXPictureGraphic*>(&Original);
@@ -174,13 +175,14 @@ private:
   int FParts;
 };
 
-// A run's labels read by the calling thread, waiting for a worker, with the
-// part a whole part is written into.
+// A run's labels read by the calling thread, waiting for a worker; a whole
+// part follows DocumentSheetsBefore sheets of the document.
 struct TRunWork {
   int Run = 0;
   int FirstSheet = 0;
   std::vector<std::vector<TKXSheetLabel>> Sheets;
-  std::unique_ptr<TKXPPdfPart> Part;
+  bool Part = false;
+  int DocumentSheetsBefore = 0;
 };
 
 // A run done: a single sheet's printables, or a whole part written and ended.
@@ -260,13 +262,17 @@ public:
     return Worker;
   }
 
-  // Lays sheets out for the writer, drawn at DrawnAtPpi; OnLaidOut is told
-  // of each on this worker's thread.
-  void Start(TQueues& Queues, const TKXPrintPlan& Plan, double DrawnAtPpi, const std::function<void(int)>& OnLaidOut)
+  // Lays sheets out for Job, drawn at DrawnAtPpi, and writes its whole
+  // parts; OnLaidOut is told of each sheet on this worker's thread.
+  void Start(TQueues& Queues, const TKXPrintPlan& Plan, const TKXPPrintJob& Job, double DrawnAtPpi,
+             const std::function<void(int)>& OnLaidOut)
   {
     for (const auto& Object : FCopy->Objects())
       Object->StartPrint();
     FPaper.DrawnAtPpi = DrawnAtPpi;
+    FJob = &Job;
+    if (Job.WritesParts())
+      FPartDevice = Job.NewPartDevice();
     FThread = std::thread([this, &Queues, Plan, OnLaidOut] { Run(Queues, Plan, OnLaidOut); });
   }
 
@@ -305,22 +311,22 @@ private:
   TRunDone LayOut(TRunWork& Work, const TKXPrintPlan& Plan, const std::function<void(int)>& OnLaidOut)
   {
     TRunDone Done;
+    if (Work.Part)
+      Done.Part = FJob->NewPart(*FPartDevice, Work.DocumentSheetsBefore);
     for (size_t n = 0; n < Work.Sheets.size(); ++n) {
       const int Sheet = Work.FirstSheet + static_cast<int>(n);
       FPaper.ClearToPage(Sheet);
       FWalk->LayOutSheet(FPaper, Plan, Work.Sheets[n]);
-      if (Work.Part)
-        Work.Part->Send(FPaper, 1);
+      if (Done.Part)
+        Done.Part->Send(FPaper, 1);
       else
         // The next sheet starts the paper afresh before anything is recorded.
         Done.Printables = FPaper.ActivePage().TakeObjects();
       if (OnLaidOut)
         OnLaidOut(Sheet);
     }
-    if (Work.Part) {
-      Work.Part->End();
-      Done.Part = std::move(Work.Part);
-    }
+    if (Done.Part)
+      Done.Part->End();
     return Done;
   }
 
@@ -331,6 +337,8 @@ private:
   std::unique_ptr<TKXLabelContentSource> FContent;
   std::unique_ptr<TKXLabelWalk> FWalk;
   TKXPPreview FPaper;
+  const TKXPPrintJob* FJob = nullptr;
+  std::unique_ptr<TKXPPrinter> FPartDevice;
   std::thread FThread;
 };
 
@@ -371,7 +379,7 @@ bool TKXSheetPipeline::Send(TKXPPreview& Paper, const TKXPrintPlan& Plan, TKXPPr
   Paper.Clear();
   TQueues Queues;
   for (const auto& Worker : FWorkers)
-    Worker->Start(Queues, Plan, Paper.DrawnAtPpi, OnLaidOut);
+    Worker->Start(Queues, Plan, Job, Paper.DrawnAtPpi, OnLaidOut);
 
   // Enough runs ahead to keep every worker busy while this thread writes,
   // and few enough that memory stays flat however long the print.
@@ -384,7 +392,7 @@ bool TKXSheetPipeline::Send(TKXPPreview& Paper, const TKXPrintPlan& Plan, TKXPPr
     for (int Run = 0; GoOn && Run < Runs.Count(); ++Run) {
       for (; Read < Runs.Count() && Read - Run < Ahead; ++Read) {
         const TSheetRuns::TRun Next = Runs.At(Read);
-        TRunWork Work{Read, Next.FirstSheet, {}, nullptr};
+        TRunWork Work{Read, Next.FirstSheet, {}, Next.Part, Next.DocumentSheetsBefore};
         for (int Sheet = Next.FirstSheet; Sheet < Next.FirstSheet + Next.Sheets; ++Sheet) {
           Work.Sheets.push_back(Walk.SheetLabels(Plan, PageHeightMM, Sheet));
           std::vector<bool> Counts;
@@ -392,8 +400,6 @@ bool TKXSheetPipeline::Send(TKXPPreview& Paper, const TKXPrintPlan& Plan, TKXPPr
             Counts.push_back(Label.Counted);
           Counted.push_back(std::move(Counts));
         }
-        if (Next.Part)
-          Work.Part = Job.NewPart(Next.DocumentSheetsBefore);
         Queues.Give(std::move(Work));
       }
       std::optional<TRunDone> Done = Queues.Take(Run);
