@@ -1,10 +1,13 @@
 #include "printengine/KXPPdfPart.h"
 
+#include "platform/Exceptions.h"
+#include "platform/PdfRepair.h"
 #include "printengine/KXPPrinter.h"
 #include "printengine/KXPSheetWriter.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 TKXPPartSettings TKXPPartSettings::Of(const QPrinter& Device, const QString& Title, const QString& Folder)
 {
@@ -47,4 +50,16 @@ void TKXPPdfPart::End()
   FLastPaper = FDevice->Device().pageLayout();
   FDevice = nullptr;
   FWriter.reset();
+  // Mended here, on the thread that wrote it, each part's fonts are read
+  // once and side by side with the others'. A mend that appends to the file
+  // is taken back and left to the whole document: the joiner reads a part's
+  // objects from its one table.
+  const qint64 Written = QFileInfo(FFile).size();
+  if (const QString Broken = MendWrittenPdf(FFile); !Broken.isEmpty())
+    throw EKXError(QStringLiteral("The document could not be written whole: %1").arg(Broken));
+  if (QFileInfo(FFile).size() != Written) {
+    FNeedsWholeMend = true;
+    if (!QFile::resize(FFile, Written))
+      throw EKXError(QStringLiteral("The document could not be written whole: %1 cannot be cut back.").arg(FFile));
+  }
 }

@@ -46,8 +46,12 @@ public:
   // reason when the device cannot start or take it.
   void Send(TKXPPreview& Preview, int Page);
   // Ends the part's file, its fonts embedded on the thread that drew them,
-  // and leaves the device free for another part.
+  // and mends it as every PDF the program writes is mended, where it
+  // stands; leaves the device free for another part. Raises EKXError when
+  // the file cannot be made whole.
   void End();
+  // What mending the part would append to it is left to the whole document.
+  bool NeedsWholeMend() const { return FNeedsWholeMend; }
   int Sheets() const { return FSheets; }
   // The paper of the part's last sheet, once it ended.
   const QPageLayout& LastPaper() const { return FLastPaper; }
@@ -59,4 +63,5 @@ private:
   std::unique_ptr<TKXPSheetWriter> FWriter;
   int FSheets = 0;
   QPageLayout FLastPaper;
+  bool FNeedsWholeMend = false;
 };

@@ -124,6 +124,7 @@ public:
     }
     FJoiner->Append(Part.File());
     FJoinedSheets += Part.Sheets();
+    FNeedsWholeMend = FNeedsWholeMend || Part.NeedsWholeMend();
     // The device ends on the last sheet's paper, which a queue's job is
     // given as its media.
     QPrinter& Device = FPrinter.Device();
@@ -144,7 +145,12 @@ public:
       throw EKXError(
           QStringLiteral("The document \"%1\" could not be written: %2").arg(FSettings.Title, FDocument.errorString()));
     FDocument.close();
-    FPrinter.EndDoc();
+    // Joined from mended parts, the document is mended whole only where a
+    // part could not be mended where it stood.
+    if (FNeedsWholeMend)
+      FPrinter.EndDoc();
+    else
+      FPrinter.EndMendedDoc();
     return true;
   }
 
@@ -178,6 +184,7 @@ private:
   QFile FDocument;
   std::unique_ptr<TPdfJoiner> FJoiner;
   int FJoinedSheets = 0;
+  bool FNeedsWholeMend = false;
 };
 
 TKXPPrintJob::TKXPPrintJob(TKXPPrinter& Printer, const QString& Title)

@@ -144,13 +144,24 @@ void TKXPPrinter::NewPage()
 
 void TKXPPrinter::EndDoc()
 {
+  EndDocument(true);
+}
+
+void TKXPPrinter::EndMendedDoc()
+{
+  EndDocument(false);
+}
+
+void TKXPPrinter::EndDocument(bool Mend)
+{
   if (!FCanvas && !FWrittenByCaller)
     return;
   EndPartDoc();
   FWrittenByCaller = false;
   // A document that cannot be made whole goes to no queue: its hand-over ends unsent.
   const std::unique_ptr<TKXPQueueHandOver> HandOver = std::move(FHandOver);
-  MendWrittenDocument();
+  if (Mend)
+    MendWrittenDocument();
   if (HandOver)
     FSentJob = HandOver->Send(FDevice->docName());
 }

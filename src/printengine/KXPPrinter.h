@@ -71,6 +71,8 @@ public:
   QString DocumentFile() const;
   void NewPage();
   void EndDoc();
+  // Ends a document the caller wrote and mended itself: it goes as it is.
+  void EndMendedDoc();
   // Ends the document as Qt wrote it, neither mended nor sent: a part of a
   // document that is mended once it is whole.
   void EndPartDoc();
@@ -85,6 +87,7 @@ private:
   void StartHandOver();
   // Raises EKXError when the document written to a file cannot be made whole.
   void MendWrittenDocument() const;
+  void EndDocument(bool Mend);
 
   std::unique_ptr<QPrinter> FDevice;
   std::unique_ptr<QPainter> FCanvas;
