@@ -41,7 +41,11 @@ TKXPPdfPart::~TKXPPdfPart()
 void TKXPPdfPart::Send(TKXPPreview& Preview, int Page)
 {
   FWriter->Send(Preview, Page);
-  FSheets = FWriter->Sheets();
+}
+
+int TKXPPdfPart::Sheets() const
+{
+  return FWriter->Sheets();
 }
 
 void TKXPPdfPart::End()
@@ -49,7 +53,6 @@ void TKXPPdfPart::End()
   FDevice->EndPartDoc();
   FLastPaper = FDevice->Device().pageLayout();
   FDevice = nullptr;
-  FWriter.reset();
   // Mended here, on the thread that wrote it, each part's fonts are read
   // once and side by side with the others'. A mend that appends to the file
   // is taken back and left to the whole document: the joiner reads a part's

@@ -52,7 +52,7 @@ public:
   void End();
   // What mending the part would append to it is left to the whole document.
   bool NeedsWholeMend() const { return FNeedsWholeMend; }
-  int Sheets() const { return FSheets; }
+  int Sheets() const;
   // The paper of the part's last sheet, once it ended.
   const QPageLayout& LastPaper() const { return FLastPaper; }
   const QString& File() const { return FFile; }
@@ -61,7 +61,6 @@ private:
   QString FFile;
   TKXPPrinter* FDevice;
   std::unique_ptr<TKXPSheetWriter> FWriter;
-  int FSheets = 0;
   QPageLayout FLastPaper;
   bool FNeedsWholeMend = false;
 };
