@@ -24,11 +24,12 @@ std::unique_ptr<TKXPPrinter> TKXPPartSettings::NewDevice() const
   return std::make_unique<TKXPPrinter>(std::move(Device));
 }
 
-TKXPPdfPart::TKXPPdfPart(TKXPPrinter& Device, const TKXPPartSettings& Settings, int SheetsBefore)
+TKXPPdfPart::TKXPPdfPart(TKXPPrinter& Device, const TKXPPartSettings& Settings, int SheetsBefore,
+                         TKXPFreePages FreePages)
     : FFile(QDir(Settings.Folder).filePath(QStringLiteral("part%1.pdf").arg(SheetsBefore + 1))), FDevice(&Device)
 {
   Device.Device().setOutputFileName(FFile);
-  FWriter = std::make_unique<TKXPSheetWriter>(Device, Settings.Title, SheetsBefore);
+  FWriter = std::make_unique<TKXPSheetWriter>(Device, Settings.Title, SheetsBefore, FreePages);
 }
 
 TKXPPdfPart::~TKXPPdfPart()

@@ -9,6 +9,7 @@
 class TKXPPreview;
 class TKXPPrinter;
 class TKXPSheetWriter;
+enum class TKXPFreePages;
 
 // How the parts of one document are written: as the document's own device
 // would write its sheets, each part a PDF file in Folder.
@@ -35,8 +36,8 @@ class TKXPPdfPart {
 public:
   // The part whose first sheet is sheet SheetsBefore + 1 of the document,
   // written by Device (one of Settings.NewDevice()) to a file named after
-  // that number.
-  TKXPPdfPart(TKXPPrinter& Device, const TKXPPartSettings& Settings, int SheetsBefore);
+  // that number; FreePages: whether its writer is alone in the print.
+  TKXPPdfPart(TKXPPrinter& Device, const TKXPPartSettings& Settings, int SheetsBefore, TKXPFreePages FreePages);
   // A part not ended gives its document up; a part not joined leaves no file.
   ~TKXPPdfPart();
   TKXPPdfPart(const TKXPPdfPart&) = delete;

@@ -105,7 +105,7 @@ public:
     if (!FOwnDevice)
       FOwnDevice = FSettings.NewDevice();
     if (!FOwnPart)
-      FOwnPart = std::make_unique<TKXPPdfPart>(*FOwnDevice, FSettings, FJoinedSheets);
+      FOwnPart = std::make_unique<TKXPPdfPart>(*FOwnDevice, FSettings, FJoinedSheets, TKXPFreePages::GiveBack);
     FOwnPart->Send(Preview, Page);
     if (FOwnPart->Sheets() == SheetsPerPart)
       JoinOwnPart();
@@ -235,7 +235,7 @@ std::unique_ptr<TKXPPrinter> TKXPPrintJob::NewPartDevice() const
 
 std::unique_ptr<TKXPPdfPart> TKXPPrintJob::NewPart(TKXPPrinter& Device, int SheetsBefore) const
 {
-  return std::make_unique<TKXPPdfPart>(Device, FParts->Settings(), SheetsBefore);
+  return std::make_unique<TKXPPdfPart>(Device, FParts->Settings(), SheetsBefore, TKXPFreePages::Keep);
 }
 
 void TKXPPrintJob::AddPart(TKXPPdfPart& Part)

@@ -47,7 +47,8 @@ public:
   // A device for a thread that writes parts, made on the job's thread.
   std::unique_ptr<TKXPPrinter> NewPartDevice() const;
   // The part whose first sheet follows SheetsBefore sheets of the document,
-  // written by Device on the thread that uses it.
+  // written by Device on the thread that uses it, beside other parts: it
+  // keeps the heaps' free pages.
   std::unique_ptr<TKXPPdfPart> NewPart(TKXPPrinter& Device, int SheetsBefore) const;
   // Joins Part, ended and of SheetsPerPart sheets, into the document after
   // the sheets sent so far, which end a part. Raises EKXError when it cannot

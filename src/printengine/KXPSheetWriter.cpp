@@ -20,8 +20,8 @@ QPageLayout SheetPaper(const TKXPPreview& Preview)
                      QPageLayout::Millimeter);
 }
 
-TKXPSheetWriter::TKXPSheetWriter(TKXPPrinter& Printer, const QString& Title, int SheetsBefore)
-    : FPrinter(Printer), FTitle(Title), FSheetsBefore(SheetsBefore)
+TKXPSheetWriter::TKXPSheetWriter(TKXPPrinter& Printer, const QString& Title, int SheetsBefore, TKXPFreePages FreePages)
+    : FPrinter(Printer), FTitle(Title), FSheetsBefore(SheetsBefore), FFreePages(FreePages)
 {
   KeepLargeBlocksOnTheHeap();
 }
@@ -39,7 +39,7 @@ void TKXPSheetWriter::StartSheet(const TKXPPreview& Preview)
   }
   ++FSheets;
   constexpr int sheetsBetweenGiveBacks = 32;
-  if (FSheets % sheetsBetweenGiveBacks == 0)
+  if (FFreePages == TKXPFreePages::GiveBack && FSheets % sheetsBetweenGiveBacks == 0)
     GiveBackFreeMemory();
 }
 

@@ -186,10 +186,25 @@ struct TRunWork {
 };
 
 // A run done: a single sheet's printables, or a whole part written and ended.
+// The labels the calling thread read go back to it, to be freed by the thread
+// that allocated their values: a worker lays out copies of its own.
 struct TRunDone {
   TPrintables Printables;
   std::unique_ptr<TKXPPdfPart> Part;
+  std::vector<std::vector<TKXSheetLabel>> Given;
 };
+
+// Labels whose records share no value with the calling thread's: what a
+// worker's objects keep of a record, and free, is the worker's own, so
+// neither thread's heap holds blocks of the other.
+std::vector<TKXSheetLabel> OwnLabels(const std::vector<TKXSheetLabel>& Given)
+{
+  std::vector<TKXSheetLabel> Own;
+  Own.reserve(Given.size());
+  for (const TKXSheetLabel& Label : Given)
+    Own.push_back({Label.Place, Label.Record.Unshared(), Label.Counted});
+  return Own;
+}
 
 } // namespace
 
@@ -316,7 +331,7 @@ private:
     for (size_t n = 0; n < Work.Sheets.size(); ++n) {
       const int Sheet = Work.FirstSheet + static_cast<int>(n);
       FPaper.ClearToPage(Sheet);
-      FWalk->LayOutSheet(FPaper, Plan, Work.Sheets[n]);
+      FWalk->LayOutSheet(FPaper, Plan, OwnLabels(Work.Sheets[n]));
       if (Done.Part)
         Done.Part->Send(FPaper, 1);
       else
@@ -327,6 +342,7 @@ private:
     }
     if (Done.Part)
       Done.Part->End();
+    Done.Given = std::move(Work.Sheets);
     return Done;
   }
 

@@ -45,3 +45,22 @@ int TDbRecord::IndexOf(const QString& Name) const
       return i;
   return -1;
 }
+
+TDbRecord TDbRecord::Unshared() const
+{
+  QVector<QVariant> Values;
+  Values.reserve(FValues.size());
+  for (const QVariant& Value : FValues) {
+    // A null text or byte array holds no block of its own, and stays null.
+    if (Value.typeId() == QMetaType::QString && !Value.toString().isNull()) {
+      const QString Text = Value.toString();
+      Values.push_back(QString(Text.constData(), Text.size()));
+    } else if (Value.typeId() == QMetaType::QByteArray && !Value.toByteArray().isNull()) {
+      const QByteArray Bytes = Value.toByteArray();
+      Values.push_back(QByteArray(Bytes.constData(), Bytes.size()));
+    } else {
+      Values.push_back(Value);
+    }
+  }
+  return TDbRecord(FNames, std::move(Values));
+}

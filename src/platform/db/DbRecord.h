@@ -26,6 +26,10 @@ public:
   QVariant Value(const QString& Name) const;
   QString DisplayText(const QString& Name) const { return DbDisplayText(Value(Name)); }
   const QStringList& FieldNames() const { return FNames; }
+  // The same record with its values' text and bytes copied, sharing none of
+  // them with this one: a thread given a record to keep frees only what it
+  // allocated itself, and its heap holds none of the giver's blocks.
+  TDbRecord Unshared() const;
 
 private:
   int IndexOf(const QString& Name) const;
