@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -31,6 +32,31 @@ void ReportThreadShares(benchmark::State& State, const TChildPrint& Print)
     Accounted += Print.WorkerCpuSeconds[n];
   }
   State.counters["other %"] = 100 * (Total - Accounted) / Total;
+}
+
+// The print's processor and wall time over one thread's. Processor time on
+// a shared machine moves by a third from run to run, even idle: each side is
+// the least of a few runs taken in turns, Print the first of its own.
+void CompareWithOneThread(benchmark::State& State, const QString& Design, int Workers, const TChildPrint& Print)
+{
+  constexpr int RunsEach = 3;
+  const QString Pdf = MergeFolder() + QStringLiteral("/compared.pdf");
+  double WorkersCpu = Print.PrintCpuSeconds;
+  double WorkersWall = Print.PrintSeconds;
+  double OneThreadCpu = 0;
+  double OneThreadWall = 0;
+  for (int Run = 0; Run < RunsEach; ++Run) {
+    const TChildPrint One = PrintInChild(Design, OneThread, Pdf, MergeFolder());
+    OneThreadCpu = Run == 0 ? One.PrintCpuSeconds : std::min(OneThreadCpu, One.PrintCpuSeconds);
+    OneThreadWall = Run == 0 ? One.PrintSeconds : std::min(OneThreadWall, One.PrintSeconds);
+    if (Run + 1 < RunsEach) {
+      const TChildPrint Again = PrintInChild(Design, Workers, Pdf, MergeFolder());
+      WorkersCpu = std::min(WorkersCpu, Again.PrintCpuSeconds);
+      WorkersWall = std::min(WorkersWall, Again.PrintSeconds);
+    }
+  }
+  State.counters["CPU / one thread"] = WorkersCpu / OneThreadCpu;
+  State.counters["wall / one thread"] = WorkersWall / OneThreadWall;
 }
 
 // Every record on its own label of one PDF through the print driver, as the
@@ -70,11 +96,8 @@ void MergeToPdf(benchmark::State& State)
   State.counters["after layout %"] = 100 * Print.AfterLayoutSeconds / Print.PrintSeconds;
   ReportThreadShares(State, Print);
   State.counters["peak MB"] = Print.PeakMB;
-  if (Workers != OneThread) {
-    const TChildPrint OneThread = PrintInChild(Design, 0, Pdf, MergeFolder());
-    State.counters["CPU / one thread"] = Print.PrintCpuSeconds / OneThread.PrintCpuSeconds;
-    State.counters["wall / one thread"] = Print.PrintSeconds / OneThread.PrintSeconds;
-  }
+  if (Workers != OneThread)
+    CompareWithOneThread(State, Design, Workers, Print);
   // The whole process, Qt and the fonts included.
   const double TargetMB = Count <= 1000 ? 40 : 50;
   State.counters["target MB"] = TargetMB;
