@@ -39,9 +39,10 @@ public:
 
   // Records every sheet of Plan and sends it to Job through Paper, the
   // writer's prepared paper. OnLabel is told of each label once its sheet
-  // is sent; false stops after that sheet's run (the part it is in). OnLaidOut, when set, is told of
-  // each sheet laid out, on the worker's thread. False when OnLabel stopped
-  // the print; a job that cannot take a sheet raises once the workers are done.
+  // is sent; false stops after that sheet's run (the part it is in).
+  // OnLaidOut, when set, is told of each sheet laid out, on the worker's
+  // thread. False when OnLabel stopped the print; a job that cannot take a
+  // sheet raises once the workers are done.
   bool Send(TKXPPreview& Paper, const TKXPrintPlan& Plan, TKXPPrintJob& Job,
             const std::function<bool(int Sheet, int Labels)>& OnLabel,
             const std::function<void(int Sheet)>& OnLaidOut = {});

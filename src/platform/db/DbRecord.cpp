@@ -52,12 +52,12 @@ TDbRecord TDbRecord::Unshared() const
   Values.reserve(FValues.size());
   for (const QVariant& Value : FValues) {
     // A null text or byte array holds no block of its own, and stays null.
-    if (Value.typeId() == QMetaType::QString && !Value.toString().isNull()) {
-      const QString Text = Value.toString();
-      Values.push_back(QString(Text.constData(), Text.size()));
-    } else if (Value.typeId() == QMetaType::QByteArray && !Value.toByteArray().isNull()) {
-      const QByteArray Bytes = Value.toByteArray();
-      Values.push_back(QByteArray(Bytes.constData(), Bytes.size()));
+    if (Value.typeId() == QMetaType::QString) {
+      const auto& Text = *static_cast<const QString*>(Value.constData());
+      Values.push_back(Text.isNull() ? Value : QVariant(QString(Text.constData(), Text.size())));
+    } else if (Value.typeId() == QMetaType::QByteArray) {
+      const auto& Bytes = *static_cast<const QByteArray*>(Value.constData());
+      Values.push_back(Bytes.isNull() ? Value : QVariant(QByteArray(Bytes.constData(), Bytes.size())));
     } else {
       Values.push_back(Value);
     }
