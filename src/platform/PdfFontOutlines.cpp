@@ -1,5 +1,7 @@
 #include "platform/PdfFontOutlines.h"
 
+#include "platform/TrueTypeTables.h"
+
 #include <QBuffer>
 #include <QFont>
 #include <QFontDatabase>
@@ -25,76 +27,21 @@
 
 namespace {
 
-struct TTable {
-  QByteArray Tag;
-  QByteArray Data;
-};
-
-quint16 U16(const QByteArray& Data, qsizetype At)
-{
-  return At + 2 <= Data.size() ? qFromBigEndian<quint16>(Data.constData() + At) : 0;
-}
-
-quint32 U32(const QByteArray& Data, qsizetype At)
-{
-  return At + 4 <= Data.size() ? qFromBigEndian<quint32>(Data.constData() + At) : 0;
-}
-
-void Put16(QByteArray& Data, qsizetype At, quint16 Value)
-{
-  qToBigEndian(Value, Data.data() + At);
-}
-
-void Append16(QByteArray& Data, qint32 Value)
-{
-  char Bytes[2];
-  qToBigEndian(static_cast<quint16>(Value), Bytes);
-  Data.append(Bytes, 2);
-}
-
-void Append32(QByteArray& Data, quint32 Value)
-{
-  char Bytes[4];
-  qToBigEndian(Value, Bytes);
-  Data.append(Bytes, 4);
-}
-
-std::vector<TTable> ReadTables(const QByteArray& Font)
-{
-  std::vector<TTable> Tables;
-  const int Count = U16(Font, 4);
-  for (int n = 0; n < Count; ++n) {
-    const qsizetype Entry = 12 + 16 * qsizetype(n);
-    const quint32 Offset = U32(Font, Entry + 8);
-    const quint32 Length = U32(Font, Entry + 12);
-    if (Entry + 16 > Font.size() || qsizetype(Offset) + qsizetype(Length) > Font.size())
-      return {};
-    Tables.push_back({Font.mid(Entry, 4), Font.mid(Offset, Length)});
-  }
-  return Tables;
-}
-
-QByteArray* Find(std::vector<TTable>& Tables, const char* Tag)
-{
-  const auto Found = std::find_if(Tables.begin(), Tables.end(), [&](const TTable& T) { return T.Tag == Tag; });
-  return Found == Tables.end() ? nullptr : &Found->Data;
-}
-
 // The PostScript name in a font's naming table.
 QString PostScriptNameOf(const QByteArray& Names)
 {
-  const int Count = U16(Names, 2);
-  const int Strings = U16(Names, 4);
+  const int Count = TrueTypeU16(Names, 2);
+  const int Strings = TrueTypeU16(Names, 4);
   for (int n = 0; n < Count; ++n) {
     const qsizetype Record = 6 + 12 * qsizetype(n);
-    if (U16(Names, Record + 6) != 6)
+    if (TrueTypeU16(Names, Record + 6) != 6)
       continue;
-    const QByteArray Text = Names.mid(Strings + U16(Names, Record + 10), U16(Names, Record + 8));
-    if (U16(Names, Record) == 1)
+    const QByteArray Text = Names.mid(Strings + TrueTypeU16(Names, Record + 10), TrueTypeU16(Names, Record + 8));
+    if (TrueTypeU16(Names, Record) == 1)
       return QString::fromLatin1(Text);
     QString Wide;
     for (qsizetype At = 0; At + 1 < Text.size(); At += 2)
-      Wide += QChar(U16(Text, At));
+      Wide += QChar(TrueTypeU16(Text, At));
     return Wide;
   }
   return {};
@@ -175,23 +122,23 @@ TGlyph GlyphOf(const QPainterPath& Path, double Scale)
   if (Contours.empty())
     return Glyph;
   Glyph.Contours = static_cast<int>(Contours.size());
-  Append16(Glyph.Data, Glyph.Contours);
-  Append16(Glyph.Data, Glyph.Box.left());
-  Append16(Glyph.Data, Glyph.Box.top());
-  Append16(Glyph.Data, Glyph.Box.right());
-  Append16(Glyph.Data, Glyph.Box.bottom());
+  AppendTrueType16(Glyph.Data, Glyph.Contours);
+  AppendTrueType16(Glyph.Data, Glyph.Box.left());
+  AppendTrueType16(Glyph.Data, Glyph.Box.top());
+  AppendTrueType16(Glyph.Data, Glyph.Box.right());
+  AppendTrueType16(Glyph.Data, Glyph.Box.bottom());
   for (const auto& Contour : Contours) {
     Glyph.Points += static_cast<int>(Contour.size());
-    Append16(Glyph.Data, Glyph.Points - 1);
+    AppendTrueType16(Glyph.Data, Glyph.Points - 1);
   }
-  Append16(Glyph.Data, 0); // no instructions
+  AppendTrueType16(Glyph.Data, 0); // no instructions
   Glyph.Data.append(QByteArray(Glyph.Points, '\x01'));
   for (const bool Across : {true, false}) {
     int Before = 0;
     for (const auto& Contour : Contours)
       for (const QPoint& Point : Contour) {
         const int Value = Across ? Point.x() : Point.y();
-        Append16(Glyph.Data, Value - Before);
+        AppendTrueType16(Glyph.Data, Value - Before);
         Before = Value;
       }
   }
@@ -200,67 +147,27 @@ TGlyph GlyphOf(const QPainterPath& Path, double Scale)
   return Glyph;
 }
 
-quint32 CheckSum(const QByteArray& Data)
-{
-  QByteArray Padded = Data;
-  while (Padded.size() % 4 != 0)
-    Padded.append('\0');
-  quint32 Sum = 0;
-  for (qsizetype At = 0; At < Padded.size(); At += 4)
-    Sum += U32(Padded, At);
-  return Sum;
-}
-
-QByteArray Assembled(const std::vector<TTable>& Tables, quint32 Version)
-{
-  QByteArray Font;
-  Append32(Font, Version);
-  const int Count = static_cast<int>(Tables.size());
-  int Power = 1;
-  int Log = 0;
-  while (Power * 2 <= Count) {
-    Power *= 2;
-    ++Log;
-  }
-  Append16(Font, Count);
-  Append16(Font, Power * 16);
-  Append16(Font, Log);
-  Append16(Font, Count * 16 - Power * 16);
-  quint32 Offset = 12 + 16 * static_cast<quint32>(Count);
-  for (const TTable& Table : Tables) {
-    Font += Table.Tag;
-    Append32(Font, CheckSum(Table.Data));
-    Append32(Font, Offset);
-    Append32(Font, static_cast<quint32>(Table.Data.size()));
-    Offset += (static_cast<quint32>(Table.Data.size()) + 3) & ~3U;
-  }
-  for (const TTable& Table : Tables) {
-    Font += Table.Data;
-    while (Font.size() % 4 != 0)
-      Font.append('\0');
-  }
-  return Font;
-}
-
 // Each glyph of a TrueType program as Qt's writer gives it: its outline and
 // its advance, which together tell it from any other glyph of its font.
 std::vector<QByteArray> GlyphsOf(const QByteArray& Program)
 {
-  std::vector<TTable> Tables = ReadTables(Program);
-  const QByteArray* Glyphs = Find(Tables, "glyf");
-  const QByteArray* Locations = Find(Tables, "loca");
-  const QByteArray* Head = Find(Tables, "head");
-  const QByteArray* Maximums = Find(Tables, "maxp");
-  const QByteArray* HorizontalHead = Find(Tables, "hhea");
-  const QByteArray* Metrics = Find(Tables, "hmtx");
+  std::vector<TTrueTypeTable> Tables = ReadTrueTypeTables(Program);
+  const QByteArray* Glyphs = FindTrueTypeTable(Tables, "glyf");
+  const QByteArray* Locations = FindTrueTypeTable(Tables, "loca");
+  const QByteArray* Head = FindTrueTypeTable(Tables, "head");
+  const QByteArray* Maximums = FindTrueTypeTable(Tables, "maxp");
+  const QByteArray* HorizontalHead = FindTrueTypeTable(Tables, "hhea");
+  const QByteArray* Metrics = FindTrueTypeTable(Tables, "hmtx");
   if (!Glyphs || !Locations || !Head || !Maximums || !HorizontalHead || !Metrics)
     return {};
-  const bool LongLocations = U16(*Head, 50) != 0;
-  const int MetricCount = std::max(1, int(U16(*HorizontalHead, 34)));
+  const bool LongLocations = TrueTypeU16(*Head, 50) != 0;
+  const int MetricCount = std::max(1, int(TrueTypeU16(*HorizontalHead, 34)));
   std::vector<QByteArray> Shapes;
-  for (int Code = 0; Code < U16(*Maximums, 4); ++Code) {
-    const qsizetype Start = LongLocations ? U32(*Locations, 4 * qsizetype(Code)) : 2 * U16(*Locations, 2 * Code);
-    const qsizetype End = LongLocations ? U32(*Locations, 4 * qsizetype(Code + 1)) : 2 * U16(*Locations, 2 * Code + 2);
+  for (int Code = 0; Code < TrueTypeU16(*Maximums, 4); ++Code) {
+    const qsizetype Start =
+        LongLocations ? TrueTypeU32(*Locations, 4 * qsizetype(Code)) : 2 * TrueTypeU16(*Locations, 2 * Code);
+    const qsizetype End =
+        LongLocations ? TrueTypeU32(*Locations, 4 * qsizetype(Code + 1)) : 2 * TrueTypeU16(*Locations, 2 * Code + 2);
     QByteArray Shape = End > Start ? Glyphs->mid(Start, End - Start) : QByteArray();
     if (!Shape.isEmpty())
       Shape += Metrics->mid(4 * qsizetype(std::min(Code, MetricCount - 1)), 2);
@@ -333,7 +240,7 @@ std::map<int, QString> CharactersPastTheBasicPlane(const QByteArray& Embedded, c
   for (int Code = 1; Code < int(Shapes.size()); ++Code)
     if (!Shapes[Code].isEmpty() && Known.find(Code) == Known.end()) {
       Unnamed[Shapes[Code]] << Code;
-      Advances.insert(U16(Shapes[Code], Shapes[Code].size() - 2));
+      Advances.insert(TrueTypeU16(Shapes[Code], Shapes[Code].size() - 2));
     }
   if (Unnamed.isEmpty())
     return {};
@@ -364,13 +271,13 @@ std::map<int, QString> CharactersPastTheBasicPlane(const QByteArray& Embedded, c
 std::optional<QByteArray> OutlinedFont(const QByteArray& Embedded, const QString& PostScriptName,
                                        const std::map<int, QString>& Characters)
 {
-  std::vector<TTable> Tables = ReadTables(Embedded);
-  QByteArray* Glyphs = Find(Tables, "glyf");
-  QByteArray* Locations = Find(Tables, "loca");
-  QByteArray* Head = Find(Tables, "head");
-  QByteArray* Maximums = Find(Tables, "maxp");
-  const QByteArray* HorizontalHead = Find(Tables, "hhea");
-  const QByteArray* Metrics = Find(Tables, "hmtx");
+  std::vector<TTrueTypeTable> Tables = ReadTrueTypeTables(Embedded);
+  QByteArray* Glyphs = FindTrueTypeTable(Tables, "glyf");
+  QByteArray* Locations = FindTrueTypeTable(Tables, "loca");
+  QByteArray* Head = FindTrueTypeTable(Tables, "head");
+  QByteArray* Maximums = FindTrueTypeTable(Tables, "maxp");
+  const QByteArray* HorizontalHead = FindTrueTypeTable(Tables, "hhea");
+  const QByteArray* Metrics = FindTrueTypeTable(Tables, "hmtx");
   if (!Glyphs || !Glyphs->isEmpty() || !Locations || !Head || Head->size() < 54 || !Maximums || Maximums->size() < 6 ||
       !HorizontalHead || !Metrics)
     return std::nullopt;
@@ -378,8 +285,8 @@ std::optional<QByteArray> OutlinedFont(const QByteArray& Embedded, const QString
   if (!Installed)
     return std::nullopt;
   const QFontMetricsF Sizes(*Installed);
-  const int GlyphCount = U16(*Maximums, 4);
-  const int MetricCount = std::max(1, int(U16(*HorizontalHead, 34)));
+  const int GlyphCount = TrueTypeU16(*Maximums, 4);
+  const int MetricCount = std::max(1, int(TrueTypeU16(*HorizontalHead, 34)));
 
   QByteArray NewGlyphs;
   QByteArray NewLocations;
@@ -387,12 +294,12 @@ std::optional<QByteArray> OutlinedFont(const QByteArray& Embedded, const QString
   int MostPoints = 0;
   int MostContours = 0;
   for (int Code = 0; Code < GlyphCount; ++Code) {
-    Append32(NewLocations, static_cast<quint32>(NewGlyphs.size()));
+    AppendTrueType32(NewLocations, static_cast<quint32>(NewGlyphs.size()));
     const auto Character = Characters.find(Code);
     if (Code == 0 || Character == Characters.end())
       continue;
     const double Advance = Sizes.horizontalAdvance(Character->second);
-    const int Units = U16(*Metrics, 4 * qsizetype(std::min(Code, MetricCount - 1)));
+    const int Units = TrueTypeU16(*Metrics, 4 * qsizetype(std::min(Code, MetricCount - 1)));
     if (Advance <= 0)
       continue;
     const TGlyph Glyph = GlyphOf(PixelsOf(*Installed, Character->second), Units / Advance);
@@ -402,19 +309,19 @@ std::optional<QByteArray> OutlinedFont(const QByteArray& Embedded, const QString
     if (!Glyph.Box.isNull())
       Box = Box.isNull() ? Glyph.Box : Box.united(Glyph.Box);
   }
-  Append32(NewLocations, static_cast<quint32>(NewGlyphs.size()));
+  AppendTrueType32(NewLocations, static_cast<quint32>(NewGlyphs.size()));
   if (NewGlyphs.isEmpty())
     return std::nullopt;
   *Glyphs = NewGlyphs;
   *Locations = NewLocations;
-  Put16(*Head, 36, static_cast<quint16>(Box.left()));
-  Put16(*Head, 38, static_cast<quint16>(Box.top()));
-  Put16(*Head, 40, static_cast<quint16>(Box.right()));
-  Put16(*Head, 42, static_cast<quint16>(Box.bottom()));
-  Put16(*Head, 50, 1); // long locations
+  PutTrueType16(*Head, 36, static_cast<quint16>(Box.left()));
+  PutTrueType16(*Head, 38, static_cast<quint16>(Box.top()));
+  PutTrueType16(*Head, 40, static_cast<quint16>(Box.right()));
+  PutTrueType16(*Head, 42, static_cast<quint16>(Box.bottom()));
+  PutTrueType16(*Head, 50, 1); // long locations
   if (Maximums->size() >= 10) {
-    Put16(*Maximums, 6, static_cast<quint16>(MostPoints));
-    Put16(*Maximums, 8, static_cast<quint16>(MostContours));
+    PutTrueType16(*Maximums, 6, static_cast<quint16>(MostPoints));
+    PutTrueType16(*Maximums, 8, static_cast<quint16>(MostContours));
   }
-  return Assembled(Tables, U32(Embedded, 0));
+  return AssembleTrueType(Tables, TrueTypeU32(Embedded, 0));
 }

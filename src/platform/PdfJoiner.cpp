@@ -3,6 +3,7 @@
 #include "platform/Exceptions.h"
 #include "platform/PdfCrossReference.h"
 #include "platform/PdfRepair.h"
+#include "platform/PdfSyntax.h"
 
 #include <QFile>
 
@@ -32,119 +33,25 @@ constexpr qsizetype NumbersBeyondCount = 64;
   throw EKXError(Why);
 }
 
-bool IsBlank(char Byte)
-{
-  return Byte == ' ' || Byte == '\n' || Byte == '\r' || Byte == '\t' || Byte == '\f' || Byte == '\0';
-}
-
-bool IsDelimiter(char Byte)
-{
-  switch (Byte) {
-  case '(':
-  case ')':
-  case '<':
-  case '>':
-  case '[':
-  case ']':
-  case '{':
-  case '}':
-  case '/':
-  case '%':
-    return true;
-  default:
-    return false;
-  }
-}
-
-bool IsDigit(char Byte)
-{
-  return Byte >= '0' && Byte <= '9';
-}
-
-bool EndsToken(const char* Data, qsizetype At, qsizetype End)
-{
-  return At >= End || IsBlank(Data[At]) || IsDelimiter(Data[At]);
-}
-
-qsizetype SkipBlanks(const char* Data, qsizetype At, qsizetype End)
-{
-  while (At < End && IsBlank(Data[At]))
-    ++At;
-  return At;
-}
-
-// The unsigned integer token at At; where it ends, or -1 when none stands
-// there or it is too long to be an object's number or a count.
-qsizetype ReadUnsigned(const char* Data, qsizetype At, qsizetype End, int& Value)
-{
-  const qsizetype Start = At;
-  Value = 0;
-  while (At < End && IsDigit(Data[At]) && At - Start < 9)
-    Value = Value * 10 + (Data[At++] - '0');
-  return At > Start && EndsToken(Data, At, End) ? At : -1;
-}
-
-// The reference "n g R" at At: where it ends, or -1 when none stands there.
-qsizetype ReadReference(const char* Data, qsizetype At, qsizetype End, int& Number)
-{
-  int Generation = 0;
-  At = ReadUnsigned(Data, SkipBlanks(Data, At, End), End, Number);
-  if (At < 0)
-    return -1;
-  At = ReadUnsigned(Data, SkipBlanks(Data, At, End), End, Generation);
-  if (At < 0)
-    return -1;
-  At = SkipBlanks(Data, At, End);
-  return At < End && Data[At] == 'R' && EndsToken(Data, At + 1, End) ? At + 1 : -1;
-}
-
-// Where the value of the dictionary key Key ("/Pages") starts in Bytes; -1 when it is absent.
-qsizetype ValueOf(const QByteArray& Bytes, const char* Key)
-{
-  const qsizetype KeySize = qsizetype(std::strlen(Key));
-  for (qsizetype At = Bytes.indexOf(Key); At >= 0; At = Bytes.indexOf(Key, At + 1))
-    if (EndsToken(Bytes.constData(), At + KeySize, Bytes.size()))
-      return At + KeySize;
-  return -1;
-}
-
-// The object a key refers to; -1 when the key is absent or holds no reference.
-int ReferenceOf(const QByteArray& Bytes, const char* Key)
-{
-  const qsizetype At = ValueOf(Bytes, Key);
-  int Number = -1;
-  return At >= 0 && ReadReference(Bytes.constData(), At, Bytes.size(), Number) >= 0 ? Number : -1;
-}
-
-bool HasType(const QByteArray& Bytes, const char* Type)
-{
-  const qsizetype At = ValueOf(Bytes, "/Type");
-  if (At < 0)
-    return false;
-  const qsizetype Name = SkipBlanks(Bytes.constData(), At, Bytes.size());
-  const qsizetype TypeSize = qsizetype(std::strlen(Type));
-  return Bytes.mid(Name, TypeSize) == Type && EndsToken(Bytes.constData(), Name + TypeSize, Bytes.size());
-}
-
 // The objects a page tree lists as its kids, in their order.
 std::vector<int> KidsOf(const QByteArray& Tree)
 {
   const char* Data = Tree.constData();
   const qsizetype End = Tree.size();
-  qsizetype At = ValueOf(Tree, "/Kids");
-  if (At < 0 || (At = SkipBlanks(Data, At, End)) >= End || Data[At] != '[')
+  qsizetype At = PdfValueOf(Tree, "/Kids");
+  if (At < 0 || (At = SkipPdfBlanks(Data, At, End)) >= End || Data[At] != '[')
     Fail(QStringLiteral("its page tree lists no pages"));
   std::vector<int> Kids;
-  for (At = SkipBlanks(Data, At + 1, End); At < End && Data[At] != ']'; At = SkipBlanks(Data, At, End)) {
+  for (At = SkipPdfBlanks(Data, At + 1, End); At < End && Data[At] != ']'; At = SkipPdfBlanks(Data, At, End)) {
     int Kid = 0;
-    At = ReadReference(Data, At, End, Kid);
+    At = ReadPdfReference(Data, At, End, Kid);
     if (At < 0)
       Fail(QStringLiteral("its page tree lists a page it does not refer to"));
     Kids.push_back(Kid);
   }
   int Count = -1;
-  const qsizetype CountAt = ValueOf(Tree, "/Count");
-  if (At >= End || CountAt < 0 || ReadUnsigned(Data, SkipBlanks(Data, CountAt, End), End, Count) < 0 ||
+  const qsizetype CountAt = PdfValueOf(Tree, "/Count");
+  if (At >= End || CountAt < 0 || ReadPdfUnsigned(Data, SkipPdfBlanks(Data, CountAt, End), End, Count) < 0 ||
       Count != int(Kids.size()))
     Fail(QStringLiteral("its page tree does not count the pages it lists"));
   return Kids;
@@ -157,11 +64,11 @@ qsizetype BodyOf(const QByteArray& Object, int Number)
   const qsizetype End = Object.size();
   int Found = -1;
   int Generation = 0;
-  qsizetype At = ReadUnsigned(Data, 0, End, Found);
+  qsizetype At = ReadPdfUnsigned(Data, 0, End, Found);
   if (At >= 0)
-    At = ReadUnsigned(Data, SkipBlanks(Data, At, End), End, Generation);
+    At = ReadPdfUnsigned(Data, SkipPdfBlanks(Data, At, End), End, Generation);
   if (At >= 0)
-    At = SkipBlanks(Data, At, End);
+    At = SkipPdfBlanks(Data, At, End);
   if (At < 0 || Found != Number || End - At < 3 || std::memcmp(Data + At, "obj", 3) != 0)
     Fail(QStringLiteral("its table of objects points beside object %1").arg(Number));
   return At + 3;
@@ -173,44 +80,11 @@ struct TSpan {
   qsizetype End = -1;
 };
 
-// Past the delimited token at At: a string, a hex string, a name, a comment or a bracket.
-qsizetype SkipDelimited(const char* Data, qsizetype At, qsizetype End)
-{
-  switch (Data[At]) {
-  case '(':
-    for (int Depth = 0; At < End; ++At) {
-      if (Data[At] == '\\')
-        ++At;
-      else if (Data[At] == '(')
-        ++Depth;
-      else if (Data[At] == ')' && --Depth == 0)
-        return At + 1;
-    }
-    return End;
-  case '<':
-    if (At + 1 < End && Data[At + 1] == '<')
-      return At + 2;
-    while (At < End && Data[At] != '>')
-      ++At;
-    return std::min(At + 1, End);
-  case '%':
-    while (At < End && Data[At] != '\n' && Data[At] != '\r')
-      ++At;
-    return At;
-  case '/':
-    for (++At; !EndsToken(Data, At, End);)
-      ++At;
-    return At;
-  default:
-    return At + 1;
-  }
-}
-
 // Whether the stream that ends Object, from At on, is closed before "endobj".
 bool StreamEnds(const char* Data, qsizetype At, qsizetype End)
 {
   qsizetype Tail = End - 6;
-  while (Tail > At && IsBlank(Data[Tail - 1]))
+  while (Tail > At && IsPdfBlank(Data[Tail - 1]))
     --Tail;
   return Tail - At >= 9 && std::memcmp(Data + Tail - 9, "endstream", 9) == 0;
 }
@@ -309,16 +183,16 @@ TPartFrame FrameOf(const TPartObjects& Objects)
 {
   TPartFrame Frame;
   const QByteArray Trailer = Objects.Trailer();
-  Frame.Catalog = ReferenceOf(Trailer, "/Root");
-  Frame.Info = ReferenceOf(Trailer, "/Info");
+  Frame.Catalog = PdfReferenceOf(Trailer, "/Root");
+  Frame.Info = PdfReferenceOf(Trailer, "/Info");
   if (!Objects.Holds(Frame.Catalog) || !Objects.Holds(Frame.Info))
     Fail(QStringLiteral("its trailer names no catalogue or no document information it holds"));
   const QByteArray Catalog = Objects.Object(Frame.Catalog, QStringLiteral("catalogue"));
-  if (!HasType(Catalog, "/Catalog"))
+  if (!PdfHasType(Catalog, "/Catalog"))
     Fail(QStringLiteral("its catalogue is no catalogue"));
-  Frame.Tree = ReferenceOf(Catalog, "/Pages");
+  Frame.Tree = PdfReferenceOf(Catalog, "/Pages");
   const QByteArray Tree = Objects.Object(Frame.Tree, QStringLiteral("page tree"));
-  if (!HasType(Tree, "/Pages"))
+  if (!PdfHasType(Tree, "/Pages"))
     Fail(QStringLiteral("its page tree is missing"));
   Frame.Kids = KidsOf(Tree);
   if (Frame.Kids.empty())
@@ -354,14 +228,25 @@ void TPdfJoiner::AppendPart(QFile& File)
   const TPartObjects Objects(File);
   const TPartFrame Frame = FrameOf(Objects);
   const bool First = FWritten == 0;
+  int Next = int(FOffsets.size());
+  const TPdfMergedFonts::TPartPlan Fonts = FFonts.Take(
+      Frame.Kids,
+      [&Objects](int Number) {
+        QByteArray Object = Objects.Holds(Number) ? Objects.Object(Number, QStringLiteral("object")) : QByteArray();
+        MendFontObjectNumbers(Object);
+        return Object;
+      },
+      Next);
   // Each object the part keeps gets the next free number, in the order they stand in the file.
   std::vector<int> NewNumbers(std::size_t(Objects.HighestNumber()) + 1, 0);
   NewNumbers[std::size_t(Frame.Info)] = InfoNumber;
   NewNumbers[std::size_t(Frame.Catalog)] = CatalogNumber;
   NewNumbers[std::size_t(Frame.Tree)] = PageTreeNumber;
-  int Next = int(FOffsets.size());
+  for (const auto& [Font, Merged] : Fonts.Renumbered)
+    NewNumbers[std::size_t(Font)] = Merged;
+  const auto Kept = [&Fonts](int Number) { return !Fonts.Dropped.count(Number) && !Fonts.Renumbered.count(Number); };
   for (std::size_t n = 0; n < Objects.Count(); ++n)
-    if (NewNumbers[std::size_t(Objects.NumberAt(n))] == 0)
+    if (NewNumbers[std::size_t(Objects.NumberAt(n))] == 0 && Kept(Objects.NumberAt(n)))
       NewNumbers[std::size_t(Objects.NumberAt(n))] = Next++;
   for (const int Kid : Frame.Kids)
     if (!Objects.Holds(Kid) || NewNumbers[std::size_t(Kid)] < FirstPartNumber)
@@ -371,8 +256,12 @@ void TPdfJoiner::AppendPart(QFile& File)
     Put(Objects.Header());
   for (std::size_t n = 0; n < Objects.Count(); ++n) {
     const int Number = Objects.NumberAt(n);
-    if (Number == Frame.Catalog || Number == Frame.Tree || (Number == Frame.Info && !First))
+    if (Number == Frame.Catalog || Number == Frame.Tree || (Number == Frame.Info && !First) || !Kept(Number))
       continue;
+    if (const auto Rewritten = Fonts.Rewritten.find(Number); Rewritten != Fonts.Rewritten.end()) {
+      CopyObject(Rewritten->second, Number, NewNumbers);
+      continue;
+    }
     // A number Qt writes as no number may hold brackets that would read as
     // a string: mended first, the object's references all read.
     QByteArray Object = Objects.ObjectAt(n);
@@ -397,31 +286,31 @@ void TPdfJoiner::CopyObject(const QByteArray& Object, int Number, const std::vec
   TSpan Before;
   TSpan Last;
   while (At < End) {
-    if (IsBlank(Data[At])) {
+    if (IsPdfBlank(Data[At])) {
       ++At;
       continue;
     }
     const qsizetype Start = At;
-    if (IsDigit(Data[At])) {
-      while (At < End && IsDigit(Data[At]))
+    if (IsPdfDigit(Data[At])) {
+      while (At < End && IsPdfDigit(Data[At]))
         ++At;
-      if (EndsToken(Data, At, End)) {
+      if (EndsPdfToken(Data, At, End)) {
         Before = Last;
         Last = {Start, At};
         continue;
       }
     }
-    if (IsDelimiter(Data[At])) {
-      At = SkipDelimited(Data, At, End);
+    if (IsPdfDelimiter(Data[At])) {
+      At = SkipPdfDelimited(Data, At, End);
       Before = Last = {};
       continue;
     }
-    while (!EndsToken(Data, At, End))
+    while (!EndsPdfToken(Data, At, End))
       ++At;
     const std::string_view Token(Data + Start, std::size_t(At - Start));
     if (Token == "R" && Before.Start >= 0) {
       int Old = 0;
-      if (ReadUnsigned(Data, Before.Start, End, Old) < 0 || Old >= int(NewNumbers.size()) ||
+      if (ReadPdfUnsigned(Data, Before.Start, End, Old) < 0 || Old >= int(NewNumbers.size()) ||
           NewNumbers[std::size_t(Old)] == 0)
         Fail(QStringLiteral("object %1 refers to object %2, which it does not hold").arg(Number).arg(Old));
       Put(Data + Copied, Before.Start - Copied);
@@ -447,6 +336,7 @@ void TPdfJoiner::End()
   if (FWritten == 0)
     Fail(QStringLiteral("No part was joined: there is no document to end."));
   FClosed = true;
+  FFonts.Write([this](int Number, const QByteArray& Object) { PutObject(Number, Object); });
   BeginObject(CatalogNumber);
   Put(QByteArrayLiteral("\n<<\n/Type /Catalog\n/Pages 3 0 R\n>>\nendobj\n"));
   BeginObject(PageTreeNumber);
@@ -483,6 +373,13 @@ void TPdfJoiner::End()
 int TPdfJoiner::Pages() const
 {
   return int(FPages.size());
+}
+
+void TPdfJoiner::PutObject(int Number, const QByteArray& Object)
+{
+  FOffsets[std::size_t(Number)] = FWritten;
+  Put(Object);
+  Put("\n", 1);
 }
 
 void TPdfJoiner::BeginObject(int Number)

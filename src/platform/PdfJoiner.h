@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PdfMergedFonts.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -9,8 +11,9 @@ class QFile;
 class QIODevice;
 
 // Writes one PDF document made of the pages of documents Qt's PDF writer
-// wrote, each appended whole as it comes: a document of any number of pages
-// is written in the same small memory.
+// wrote, each appended as it comes: a document of any number of pages is
+// written in the same small memory, but for its fonts. Each font is written
+// once, at the end, with the glyphs every part drew with it.
 class TPdfJoiner {
 public:
   // Out: open for writing, empty; the joiner writes the whole document into it.
@@ -18,7 +21,7 @@ public:
   // Appends every page of the PDF file Part, in its page order. Raises EKXError
   // (platform/Exceptions.h) saying what it cannot read; Out is then not a document.
   void Append(const QString& Part);
-  // Writes the page tree, the catalogue, the cross-reference table and the trailer.
+  // Writes the fonts, the page tree, the catalogue, the cross-reference table and the trailer.
   // The document's information (title, creator, producer, creation date) is the first part's.
   // Raises EKXError when no part was appended or Out fails to take the bytes.
   void End();
@@ -27,6 +30,7 @@ public:
 private:
   void AppendPart(QFile& File);
   void CopyObject(const QByteArray& Object, int Number, const std::vector<int>& NewNumbers);
+  void PutObject(int Number, const QByteArray& Object);
   void BeginObject(int Number);
   void Put(const char* Bytes, qsizetype Size);
   void Put(const QByteArray& Bytes) { Put(Bytes.constData(), Bytes.size()); }
@@ -39,6 +43,7 @@ private:
   std::vector<qint64> FOffsets;
   // The numbers of the document's pages, in their order.
   std::vector<int> FPages;
+  TPdfMergedFonts FFonts;
   qint64 FWritten = 0;
   // What goes to Out next: small pieces are gathered so that Out takes few writes.
   QByteArray FPending;

@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -349,7 +350,7 @@ TEST_F(KXDSheetPipeline, EveryWorkerCountWritesTheSameBytes)
 // A print of more sheets than a part holds is written in parts, whole parts
 // on the workers: the same bytes whatever the number of workers, every sheet
 // in its place, one document that passes an independent check, each font
-// and the logo every label shows embedded once for each part.
+// embedded once and the logo every label shows once for each part.
 TEST_F(KXDSheetPipeline, APrintOfSeveralPartsIsTheSameWhateverTheWorkers)
 {
   REQUIRE_PROGRAM("pdftotext", "poppler-utils");
@@ -364,7 +365,7 @@ TEST_F(KXDSheetPipeline, APrintOfSeveralPartsIsTheSameWhateverTheWorkers)
   const QString OneThread = PrintWithWorkers(0, Customers);
   const QByteArray OneThreadBytes = WithoutDateAndIdentity(OneThread);
   EXPECT_EQ(OneThreadBytes.count("/Subtype /Image"), Parts);
-  for (const int Workers : {2, 4}) {
+  for (const int Workers : {2, 4, 8}) {
     SCOPED_TRACE(Workers);
     EXPECT_TRUE(WithoutDateAndIdentity(PrintWithWorkers(Workers, Customers)) == OneThreadBytes);
   }
@@ -378,7 +379,9 @@ TEST_F(KXDSheetPipeline, APrintOfSeveralPartsIsTheSameWhateverTheWorkers)
   const TProgramRun Check = RunProgram(QStringLiteral("qpdf"), {QStringLiteral("--check"), OneThread});
   ASSERT_TRUE(Check.Exited);
   EXPECT_EQ(Check.ExitCode, 0) << Check.Output.toStdString();
-  EXPECT_EQ(EmbeddedFonts(OneThread).size(), Parts) << EmbeddedFonts(OneThread).join(' ').toStdString();
+  const QStringList Fonts = EmbeddedFonts(OneThread);
+  EXPECT_FALSE(Fonts.isEmpty());
+  EXPECT_EQ(Fonts.size(), QSet<QString>(Fonts.begin(), Fonts.end()).size()) << Fonts.join(' ').toStdString();
 }
 
 // A print of labels rather than records shows on every label the record the

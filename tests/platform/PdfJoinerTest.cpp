@@ -7,6 +7,7 @@
 #include "support/ProgramRun.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QImage>
 #include <QPainter>
@@ -20,16 +21,19 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
+#include <cstdlib>
 #include <vector>
 
 namespace {
 
-// One page of a part: its words, drawn half in a sans and half in a serif font.
+// One page of a part: its words, drawn half in a sans and half in a serif
+// font, and Chinese names in a font of many glyphs.
 struct TPartPage {
   QString Sans;
   QString Serif;
   bool Landscape = false;
   bool Picture = false;
+  QString Chinese = {};
 };
 
 // A part as the print job's workers write one: a whole PDF file of a few pages.
@@ -58,6 +62,8 @@ void WritePart(const QString& File, const QString& Title, const std::vector<TPar
     Painter.drawPath(Frame);
     if (Page.Picture)
       Painter.drawImage(QRect(400, 1200, 800, 600), Picture);
+    Painter.setFont(QFont(QStringLiteral("Droid Sans Fallback"), 20));
+    Painter.drawText(400, 2400, Page.Chinese);
   }
 }
 
@@ -171,6 +177,80 @@ TEST_F(PdfJoinerTest, PartsReadAsOneDocument)
   int Again = 0;
   EXPECT_TRUE(Join(FFolder.filePath(QStringLiteral("again.pdf")), Parts(), Again) == Joined);
   EXPECT_EQ(MendWrittenPdf(JoinedFile()), QString());
+}
+
+// The same sheets of Chinese names and German streets written in many parts
+// or in one: Chinese names, as in a mailing, draw on new glyphs on every
+// sheet, so that each part embeds a subset of its own.
+std::vector<TPartPage> MailingSheets(int First, int Count)
+{
+  const QString Surnames = QStringLiteral("王李张刘陈杨黄赵吴周徐孙马朱胡郭何高林罗郑梁谢宋唐许韩冯邓曹彭曾");
+  const QString Given = QStringLiteral("伟芳娜秀英敏静丽强磊军洋勇艳杰娟涛明超兰霞平刚桂华玉萍红娥玲芬燕彬鹏辉");
+  std::vector<TPartPage> Sheets;
+  for (int Sheet = First; Sheet < First + Count; ++Sheet) {
+    TPartPage Page{QStringLiteral("Müller Straße %1").arg(Sheet), QStringLiteral("Köln %1").arg(Sheet)};
+    for (int Label = 0; Label < 4; ++Label) {
+      const int Record = Sheet * 4 + Label;
+      Page.Chinese += Surnames[Record % Surnames.size()] + QString(Given[(Record * 7) % Given.size()]) + ' ';
+    }
+    Sheets.push_back(Page);
+  }
+  return Sheets;
+}
+
+// However many parts a document is written in, each font is embedded once
+// with the glyphs of every part: its text reads and draws as that of the
+// same sheets written as one part, at much the same size.
+TEST_F(PdfJoinerTest, EachFontIsEmbeddedOnceWhateverTheParts)
+{
+  REQUIRE_PROGRAM("pdftotext", "poppler-utils");
+  REQUIRE_PROGRAM("pdffonts", "poppler-utils");
+  REQUIRE_PROGRAM("pdftoppm", "poppler-utils");
+  REQUIRE_PROGRAM("qpdf", "qpdf");
+  constexpr int Parts = 4;
+  constexpr int SheetsEach = 6;
+  QStringList Written;
+  for (int Part = 0; Part < Parts; ++Part) {
+    Written << FFolder.filePath(QStringLiteral("mailing%1.pdf").arg(Part));
+    WritePart(Written.back(), QStringLiteral("Mailing"), MailingSheets(Part * SheetsEach, SheetsEach));
+  }
+  const QString Whole = FFolder.filePath(QStringLiteral("whole.pdf"));
+  WritePart(Whole, QStringLiteral("Mailing"), MailingSheets(0, Parts * SheetsEach));
+  int Pages = 0;
+  const QByteArray Joined = Join(JoinedFile(), Written, Pages);
+  const QString OnePart = FFolder.filePath(QStringLiteral("one part.pdf"));
+  const QByteArray JoinedWhole = Join(OnePart, {Whole}, Pages);
+
+  const QString Fonts = QString::fromUtf8(RunProgram(QStringLiteral("pdffonts"), {JoinedFile()}).Output);
+  for (const char* Font : {"DroidSansFallback", "LiberationSans", "LiberationSerif"})
+    EXPECT_EQ(Fonts.count(QRegularExpression(QStringLiteral("^%1 ").arg(QLatin1String(Font)),
+                                             QRegularExpression::MultilineOption)),
+              1)
+        << Fonts.toStdString();
+  const TProgramRun Check = RunProgram(QStringLiteral("qpdf"), {QStringLiteral("--check"), JoinedFile()});
+  EXPECT_EQ(Check.ExitCode, 0) << Check.Output.toStdString();
+  EXPECT_LT(std::abs(Joined.size() - JoinedWhole.size()), JoinedWhole.size() / 10)
+      << Joined.size() << " against " << JoinedWhole.size();
+
+  const auto Text = [](const QString& Pdf) {
+    return QString::fromUtf8(RunProgram(QStringLiteral("pdftotext"), {Pdf, QStringLiteral("-")}).Output);
+  };
+  const QString Read = Text(JoinedFile());
+  EXPECT_EQ(Read, Text(OnePart));
+  for (const TPartPage& Sheet : MailingSheets(0, Parts * SheetsEach))
+    for (const QString& Words : {Sheet.Sans, Sheet.Serif, Sheet.Chinese.trimmed()})
+      EXPECT_TRUE(Read.contains(Words)) << Words.toStdString();
+  // The last sheet, whose glyphs the first part never drew, draws as in one part.
+  const auto Drawn = [this](const QString& Pdf) {
+    const QString Prefix = FFolder.filePath(QFileInfo(Pdf).baseName());
+    RunProgram(QStringLiteral("pdftoppm"),
+               {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-f"), QString::number(Parts * SheetsEach),
+                QStringLiteral("-singlefile"), QStringLiteral("-png"), Pdf, Prefix});
+    return QImage(Prefix + QStringLiteral(".png"));
+  };
+  const QImage Last = Drawn(JoinedFile());
+  EXPECT_FALSE(Last.isNull());
+  EXPECT_TRUE(Last == Drawn(OnePart));
 }
 
 // A part that cannot be read is named in the error, and nothing more is written.
