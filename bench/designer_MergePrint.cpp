@@ -60,8 +60,9 @@ void CompareWithOneThread(benchmark::State& State, const QString& Design, int Wo
 }
 
 // Every record on its own label of one PDF through the print driver, as the
-// print window's Print does, in a process of its own: the data file opened,
-// the sheets laid out and sent. Workers 0 is the print on one thread, each
+// print window's Print does, in a program started for it: the data file
+// opened, the sheets laid out and sent. The label says how much of the whole
+// program's processor time and memory the print itself is. Workers 0 is the print on one thread, each
 // sheet laid out and written in turn; a print of more workers is compared
 // with it, in processor time and in wall time.
 void MergeToPdf(benchmark::State& State)
@@ -95,7 +96,19 @@ void MergeToPdf(benchmark::State& State)
   // written while later sheets are laid out, little more than ending the file.
   State.counters["after layout %"] = 100 * Print.AfterLayoutSeconds / Print.PrintSeconds;
   ReportThreadShares(State, Print);
+  // The whole program beside the print: what starting, opening and ending
+  // cost on top of the print is what a user's run takes beyond these figures.
+  State.counters["program CPU s"] = Print.ProcessCpuSeconds;
+  State.counters["print MB"] = Print.PrintPeakMB;
+  State.counters["open MB"] = Print.OpenPeakMB;
   State.counters["peak MB"] = Print.PeakMB;
+  const std::string Share = QStringLiteral("print: %1 % of the program's CPU (%2 of %3 s), peak %4 of %5 MB; ")
+                                .arg(100 * Print.PrintCpuSeconds / Print.ProcessCpuSeconds, 0, 'f', 0)
+                                .arg(Print.PrintCpuSeconds, 0, 'f', 1)
+                                .arg(Print.ProcessCpuSeconds, 0, 'f', 1)
+                                .arg(Print.PrintPeakMB, 0, 'f', 1)
+                                .arg(Print.PeakMB, 0, 'f', 1)
+                                .toStdString();
   if (Workers != OneThread)
     CompareWithOneThread(State, Design, Workers, Print);
   // The whole process, Qt and the fonts included.
@@ -112,9 +125,11 @@ void MergeToPdf(benchmark::State& State)
     State.counters["MB over 10k"] = GrowthMB;
   }
   if (Print.PeakMB > TargetMB)
-    State.SetLabel("over the memory target");
+    State.SetLabel(Share + "over the memory target");
   else if (GrowthMB > FlatWithinMB)
-    State.SetLabel("memory grows with the records");
+    State.SetLabel(Share + "memory grows with the records");
+  else
+    State.SetLabel(Share + "memory within its target");
 }
 BENCHMARK(MergeToPdf)
     ->ArgNames({"records", "csv", "workers"})

@@ -2,6 +2,8 @@
 
 #include "support/PeakMemory.h"
 
+#include <QStringList>
+
 #include <functional>
 
 // Highest resident memory of this process so far, in MB.
@@ -13,3 +15,25 @@ inline double ChildPeakMB(const std::function<void()>& Work)
 {
   return static_cast<double>(ChildPeakMemoryKB(Work)) / 1024.0;
 }
+
+// A piece of a benchmark run as a program of its own: the benchmark program
+// started anew, so that its start, its fonts and its end count as in a
+// user's run of the program. Main runs in the new program once it has its
+// application, given Arguments; registered under Name before main runs.
+using TChildMain = void (*)(const QStringList& Arguments);
+bool RegisterChildMain(const char* Name, TChildMain Main);
+
+// What the whole child program took: every thread's processor time, user
+// and system, from its start to its end, and its peak resident memory.
+struct TChildProgram {
+  bool Exited = false;
+  double CpuSeconds = 0;
+  double PeakMB = 0;
+};
+TChildProgram RunChildProgram(const char* Name, const QStringList& Arguments);
+
+// The most resident memory of this process since it started or since
+// ForgetPeakMemory, in MB.
+double PeakResidentMB();
+// The next PeakResidentMB counts from what this process holds now.
+void ForgetPeakMemory();

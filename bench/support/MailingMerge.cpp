@@ -38,12 +38,12 @@ QString Name(int Record)
 
 QString Street(int Record)
 {
-  return QStringLiteral("%1 Harbour Road").arg(Record % 97);
+  return QStringLiteral("%1 Große Hafenstraße").arg(Record % 97);
 }
 
 QString City(int Record)
 {
-  return QStringLiteral("Port Vale %1").arg(3000 + Record % 71);
+  return QStringLiteral("Lüdenscheid-Süd %1").arg(3000 + Record % 71);
 }
 
 QString SqliteFile(int Count)
@@ -86,7 +86,7 @@ QString CsvFile(int Count)
     AppendNumber(Line, Record);
     Line += ',';
     AppendNumber(Line, Record % 97);
-    Line += " Harbour Road,Port Vale ";
+    Line += " Große Hafenstraße,Lüdenscheid-Süd ";
     AppendNumber(Line, 3000 + Record % 71);
     Line += ",C";
     const qsizetype Start = Line.size();

@@ -3,9 +3,9 @@
 #include <QString>
 
 // The mailing the merge-print benchmarks print: Count customers, each with a
-// name, a street, a city and a customer number, in an SQLite data file or a
-// CSV text, merged onto the 30-up address sheet as three field texts and a
-// Code 128 of the number.
+// name, a street and a city spelt with umlauts and sharp s, and a customer
+// number, in an SQLite data file or a CSV text in UTF-8, merged onto the
+// 30-up address sheet as three field texts and a Code 128 of the number.
 
 enum TSource { Sqlite, Csv };
 

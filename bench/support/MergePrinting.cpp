@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <atomic>
 #include <ctime>
 #include <map>
@@ -85,55 +86,72 @@ double ThreadCpuSeconds()
   return static_cast<double>(Time.tv_sec) + static_cast<double>(Time.tv_nsec) / 1e9;
 }
 
+namespace {
+
+// The child program of PrintInChild: its arguments are the design, the
+// workers, the PDF and the folder; it writes its figures to "times" there.
+void PrintMerge(const QStringList& Arguments)
+{
+  const QString Design = Arguments.value(0);
+  const int Workers = Arguments.value(1).toInt();
+  const QString Pdf = Arguments.value(2);
+  const QString Folder = Arguments.value(3);
+  QElapsedTimer Clock;
+  Clock.start();
+  TKXPrintDriver Driver(Folder + QStringLiteral("/driver/"));
+  if (!Driver.Open(Design).isEmpty())
+    return;
+  const double Opened = Clock.nsecsElapsed() / 1e9;
+  const double CpuOpened = ProcessCpuSeconds();
+  const double SerialOpened = ThreadCpuSeconds();
+  const double OpenPeakMB = PeakResidentMB();
+  ForgetPeakMemory();
+  Driver.SetSheetWorkers(Workers);
+  // Sheets are laid out on several threads, not always in order: the latest counts.
+  std::atomic<qint64> LastLaidOut{0};
+  // Each worker's processor time as it finished its latest sheet.
+  std::mutex WorkersLock;
+  std::map<std::thread::id, double> WorkerCpu;
+  const std::thread::id Caller = std::this_thread::get_id();
+  Driver.SetOnSheetLaidOut([&](int) {
+    const qint64 Now = Clock.nsecsElapsed();
+    qint64 Was = LastLaidOut.load();
+    while (Was < Now && !LastLaidOut.compare_exchange_weak(Was, Now)) {
+    }
+    if (std::this_thread::get_id() == Caller)
+      return;
+    const double Cpu = ThreadCpuSeconds();
+    const std::lock_guard<std::mutex> Hold(WorkersLock);
+    WorkerCpu[std::this_thread::get_id()] = Cpu;
+  });
+  TKXPrintOptions Options;
+  Options.Mode = TKXPrintMode::Data;
+  Driver.PrintToPdf(Pdf, Options);
+  const qint64 Ended = Clock.nsecsElapsed();
+  QFile Out(Folder + QStringLiteral("/times"));
+  Out.open(QIODevice::WriteOnly);
+  Out.write(QByteArray::number(Opened) + ' ' + QByteArray::number(Ended / 1e9 - Opened) + ' ' +
+            QByteArray::number(ProcessCpuSeconds() - CpuOpened) + ' ' +
+            QByteArray::number(static_cast<double>(Ended - LastLaidOut.load()) / 1e9) + ' ' +
+            QByteArray::number(ThreadCpuSeconds() - SerialOpened) + ' ' + QByteArray::number(OpenPeakMB) + ' ' +
+            QByteArray::number(PeakResidentMB()));
+  for (const auto& [Thread, Cpu] : WorkerCpu)
+    Out.write(' ' + QByteArray::number(Cpu));
+}
+
+const bool PrintMergeRegistered = RegisterChildMain("merge-print", PrintMerge);
+
+} // namespace
+
 TChildPrint PrintInChild(const QString& Design, int Workers, const QString& Pdf, const QString& Folder)
 {
   const QString Times = Folder + QStringLiteral("/times");
-  const QString Temp = Folder + QStringLiteral("/driver/");
-  QDir().mkpath(Temp);
+  QDir().mkpath(Folder + QStringLiteral("/driver/"));
   QFile::remove(Times);
   TChildPrint Print;
-  Print.PeakMB = ChildPeakMB([&] {
-    QElapsedTimer Clock;
-    Clock.start();
-    TKXPrintDriver Driver(Temp);
-    if (!Driver.Open(Design).isEmpty())
-      return;
-    const double Opened = Clock.nsecsElapsed() / 1e9;
-    const double CpuOpened = ProcessCpuSeconds();
-    const double SerialOpened = ThreadCpuSeconds();
-    Driver.SetSheetWorkers(Workers);
-    // Sheets are laid out on several threads, not always in order: the latest counts.
-    std::atomic<qint64> LastLaidOut{0};
-    // Each worker's processor time as it finished its latest sheet.
-    std::mutex WorkersLock;
-    std::map<std::thread::id, double> WorkerCpu;
-    const std::thread::id Caller = std::this_thread::get_id();
-    Driver.SetOnSheetLaidOut([&](int) {
-      const qint64 Now = Clock.nsecsElapsed();
-      qint64 Was = LastLaidOut.load();
-      while (Was < Now && !LastLaidOut.compare_exchange_weak(Was, Now)) {
-      }
-      if (std::this_thread::get_id() == Caller)
-        return;
-      const double Cpu = ThreadCpuSeconds();
-      const std::lock_guard<std::mutex> Hold(WorkersLock);
-      WorkerCpu[std::this_thread::get_id()] = Cpu;
-    });
-    TKXPrintOptions Options;
-    Options.Mode = TKXPrintMode::Data;
-    Driver.PrintToPdf(Pdf, Options);
-    const qint64 Ended = Clock.nsecsElapsed();
-    QFile Out(Times);
-    Out.open(QIODevice::WriteOnly);
-    Out.write(QByteArray::number(Opened) + ' ' + QByteArray::number(Ended / 1e9 - Opened) + ' ' +
-              QByteArray::number(ProcessCpuSeconds() - CpuOpened) + ' ' +
-              QByteArray::number(static_cast<double>(Ended - LastLaidOut.load()) / 1e9) + ' ' +
-              QByteArray::number(ThreadCpuSeconds() - SerialOpened));
-    for (const auto& [Thread, Cpu] : WorkerCpu)
-      Out.write(' ' + QByteArray::number(Cpu));
-  });
+  const TChildProgram Program = RunChildProgram("merge-print", {Design, QString::number(Workers), Pdf, Folder});
   QFile In(Times);
-  if (!In.open(QIODevice::ReadOnly))
+  if (!PrintMergeRegistered || !Program.Exited || !In.open(QIODevice::ReadOnly))
     return Print;
   const QList<QByteArray> Read = In.readAll().split(' ');
   Print.Opened = true;
@@ -142,8 +160,13 @@ TChildPrint PrintInChild(const QString& Design, int Workers, const QString& Pdf,
   Print.PrintCpuSeconds = Read.value(2).toDouble();
   Print.AfterLayoutSeconds = Read.value(3).toDouble();
   Print.SerialCpuSeconds = Read.value(4).toDouble();
-  for (qsizetype n = 5; n < Read.size(); ++n)
+  Print.OpenPeakMB = Read.value(5).toDouble();
+  Print.PrintPeakMB = Read.value(6).toDouble();
+  for (qsizetype n = 7; n < Read.size(); ++n)
     Print.WorkerCpuSeconds.push_back(Read.at(n).toDouble());
+  Print.ProcessCpuSeconds = Program.CpuSeconds;
+  // The peak before the print was set aside when the print began.
+  Print.PeakMB = std::max(Program.PeakMB, Print.OpenPeakMB);
   return Print;
 }
 

@@ -43,13 +43,17 @@ void WriteMergeDesign(const QString& DesignFile, const QString& Folder, const QS
                       const std::vector<TMergedLine>& Lines, const TMergedCode& Code);
 
 // A merge of every record of Design into Pdf through the print driver, as the
-// print window's Print does, in a child process of its own. Workers 0 prints
-// on the calling thread alone. The print's processor time counts every
-// thread's, user and system; the time after the last sheet is laid out is
-// what writing the PDF adds once the layout is done. The calling thread's
+// print window's Print does, in a program of its own started for it. Workers
+// 0 prints on the calling thread alone. The print's processor time counts
+// every thread's, user and system; the time after the last sheet is laid out
+// is what writing the PDF adds once the layout is done. The calling thread's
 // processor time is the serial stage (reading records and writing the
 // document, and with no workers everything); each worker's is its own
-// thread's up to the last sheet it laid out.
+// thread's up to the last sheet it laid out. Beside the print's own figures
+// stand the whole program's: its processor time from start to end (loading
+// the libraries and fonts, opening the design and its data, printing,
+// ending) and its peak memory; the print's peak is the most the program held
+// while it printed, the open peak the most before.
 struct TChildPrint {
   bool Opened = false;
   double OpenSeconds = 0;
@@ -58,6 +62,9 @@ struct TChildPrint {
   double AfterLayoutSeconds = 0;
   double SerialCpuSeconds = 0;
   std::vector<double> WorkerCpuSeconds;
+  double ProcessCpuSeconds = 0;
+  double OpenPeakMB = 0;
+  double PrintPeakMB = 0;
   double PeakMB = 0;
 };
 TChildPrint PrintInChild(const QString& Design, int Workers, const QString& Pdf, const QString& Folder);
