@@ -78,10 +78,6 @@ TStreamPlace PlaceOfStream(const QByteArray& Object)
     ++Place.Start;
   if (Place.Start < Object.size() && Object[Place.Start] == '\n')
     ++Place.Start;
-  if (Place.End > Place.Start && Object[Place.End - 1] == '\n')
-    --Place.End;
-  if (Place.End > Place.Start && Object[Place.End - 1] == '\r')
-    --Place.End;
   return Place.Start <= Place.End ? Place : TStreamPlace{};
 }
 
@@ -93,8 +89,10 @@ std::optional<QByteArray> StreamData(const QByteArray& Object)
     return std::nullopt;
   const QByteArray Dictionary = Object.left(Place.Keyword);
   const QByteArray Filter = PdfTokenOf(Dictionary, "/Filter");
+  // The line end before "endstream" is no data; compressed data may end in
+  // bytes that look like one, and inflating stops at its own end.
   if (Filter.isEmpty())
-    return Object.mid(Place.Start, Place.End - Place.Start);
+    return Object.mid(Place.Start, Place.End - Place.Start).chopped(Object[Place.End - 1] == '\n' ? 1 : 0);
   if (Filter != "/FlateDecode" || PdfValueOf(Dictionary, "/DecodeParms") >= 0)
     return std::nullopt;
   return Inflated(Object.constData() + Place.Start, Place.End - Place.Start);
