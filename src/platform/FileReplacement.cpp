@@ -1,5 +1,9 @@
 #include "platform/FileReplacement.h"
 
+#include "platform/Processes.h"
+#include "platform/UnfinishedReplacements.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -27,14 +31,20 @@ QString ErrorText(int Error)
   return QString::fromLocal8Bit(std::strerror(Error));
 }
 
+// The writer's process id follows, so that what a writer killed mid-way
+// left is told from what a live one is writing.
+const QString TemporaryPrefix = QStringLiteral(".saving-");
+
 // A short name of its own in the file's folder: a name built from a long
 // file name could pass the file system's limit where the file's own does not.
 int CreateTemporaryBeside(const QString& FileName, QString& Temporary)
 {
   const QString folder = QFileInfo(FileName).absolutePath();
   for (int attempt = 0; attempt < 100; ++attempt) {
-    Temporary = QDir(folder).filePath(
-        QStringLiteral(".saving-%1").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0')));
+    Temporary = QDir(folder).filePath(QStringLiteral("%1%2-%3")
+                                          .arg(TemporaryPrefix)
+                                          .arg(QCoreApplication::applicationPid())
+                                          .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0')));
     const int descriptor = ::open(QFile::encodeName(Temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                                   S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH);
     if (descriptor >= 0 || errno != EEXIST)
@@ -201,6 +211,17 @@ bool ReplaceFileContent(const QString& FileName, const QByteArray& Bytes, QStrin
   if (!replaced && Why != nullptr)
     *Why = file.errorString();
   return replaced;
+}
+
+void RemoveUnfinishedReplacements(const QString& Folder)
+{
+  const QDir Beside(Folder);
+  for (const QFileInfo& Left : Beside.entryInfoList({TemporaryPrefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden)) {
+    bool Numbered = false;
+    const int Writer = Left.fileName().mid(TemporaryPrefix.size()).section(QLatin1Char('-'), 0, 0).toInt(&Numbered);
+    if (Numbered && !ProcessRunning(Writer))
+      QFile::remove(Left.absoluteFilePath());
+  }
 }
 
 TScopedDiskRoom::TScopedDiskRoom(qint64 FreeBytes)
