@@ -1,6 +1,5 @@
 #include "platform/FileReplacement.h"
 
-#include "platform/Processes.h"
 #include "platform/UnfinishedReplacements.h"
 
 #include <QCoreApplication>
@@ -31,10 +30,6 @@ QString ErrorText(int Error)
   return QString::fromLocal8Bit(std::strerror(Error));
 }
 
-// The writer's process id follows, so that what a writer killed mid-way
-// left is told from what a live one is writing.
-const QString TemporaryPrefix = QStringLiteral(".saving-");
-
 // A short name of its own in the file's folder: a name built from a long
 // file name could pass the file system's limit where the file's own does not.
 int CreateTemporaryBeside(const QString& FileName, QString& Temporary)
@@ -42,7 +37,7 @@ int CreateTemporaryBeside(const QString& FileName, QString& Temporary)
   const QString folder = QFileInfo(FileName).absolutePath();
   for (int attempt = 0; attempt < 100; ++attempt) {
     Temporary = QDir(folder).filePath(QStringLiteral("%1%2-%3")
-                                          .arg(TemporaryPrefix)
+                                          .arg(QLatin1String(ReplacementTemporaryPrefix))
                                           .arg(QCoreApplication::applicationPid())
                                           .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0')));
     const int descriptor = ::open(QFile::encodeName(Temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
@@ -211,17 +206,6 @@ bool ReplaceFileContent(const QString& FileName, const QByteArray& Bytes, QStrin
   if (!replaced && Why != nullptr)
     *Why = file.errorString();
   return replaced;
-}
-
-void RemoveUnfinishedReplacements(const QString& Folder)
-{
-  const QDir Beside(Folder);
-  for (const QFileInfo& Left : Beside.entryInfoList({TemporaryPrefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden)) {
-    bool Numbered = false;
-    const int Writer = Left.fileName().mid(TemporaryPrefix.size()).section(QLatin1Char('-'), 0, 0).toInt(&Numbered);
-    if (Numbered && !ProcessRunning(Writer))
-      QFile::remove(Left.absoluteFilePath());
-  }
 }
 
 TScopedDiskRoom::TScopedDiskRoom(qint64 FreeBytes)
