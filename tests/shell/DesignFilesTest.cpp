@@ -1,5 +1,7 @@
 #include "MainWindowPage.h"
 
+#include "LabelFileWriting.h"
+
 #include "designer/PageSupport.h"
 #include "designer/view/KXDObjectCreation.h"
 
@@ -84,25 +86,6 @@ void AddEveryKind(TKXDesigner& Designer)
     Designer.Page().AdoptObject(std::move(Object));
     ++Placed;
   }
-}
-
-// Objects written with the object-list writer into label LabelNo's file.
-void WriteLabelFile(TKXDesigner& Designer, int LabelNo, int Objects)
-{
-  TKXDesigner Scratch;
-  for (int i = 0; i < Objects; ++i) {
-    std::unique_ptr<TKXGraphic> Object =
-        NewDesignObject(i % 2 ? TObjectType::otRect : TObjectType::otLabel, Scratch.Page());
-    Place(*Object, 1 + i * 3, 1 + LabelNo, 8, 4);
-    Scratch.Page().AdoptObject(std::move(Object));
-  }
-  QFile File(Designer.Page().LabelFiles().LabelTempFileName(LabelNo));
-  ASSERT_TRUE(File.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  Scratch.Page().LabelFiles().SaveAllObjectToStream(File);
-  File.close();
-  Designer.Page().MarkLabelContent(LabelNo, true);
-  // The surface shows the label being edited and the master layer as their files hold them.
-  Designer.Page().LabelFiles().CurrentLabelFromTempClipFile(true, true);
 }
 
 // Designer's page as an earlier program wrote it: a version-6 file of one
