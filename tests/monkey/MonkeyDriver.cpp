@@ -260,7 +260,8 @@ void TMonkeyDriver::TypeInPlace()
     return;
   }
   const QString Text = Words[FChoices.Below(static_cast<int>(Words.size()))];
-  FChoices.Step(QStringLiteral("type \"%1\"").arg(Text));
+  // The step stays on one line of the run's diary, which the report reads.
+  FChoices.Step(QStringLiteral("type \"%1\"").arg(QString(Text).replace('\n', QStringLiteral("\\n"))));
   const int Typed = TMonkeyKeyboard::Type(Editor, Text);
   if (Typed < Text.size())
     FChoices.Note(QStringLiteral("the text closed after %1 characters").arg(Typed));
