@@ -607,7 +607,9 @@ TEST_F(DesignFilesTest, FailedSaveKeepsTheOldFileAndTheModifiedDesign)
   TestPresenter().Reset();
   EXPECT_FALSE(Window->btnFileSaveClick());
   ASSERT_EQ(TestPresenter().Shown().size(), 1);
-  EXPECT_EQ(TestPresenter().Shown().front().Text, "An error has occurred when saving the design file.");
+  // The catalogue's words come first, the cause after them.
+  EXPECT_TRUE(TestPresenter().Shown().front().Text.startsWith("An error has occurred when saving the design file."))
+      << TestPresenter().Shown().front().Text.toStdString();
   EXPECT_EQ(Bytes(Saved("Three.kvf")), Old);
   EXPECT_TRUE(Window->AnyPageModified());
   EXPECT_TRUE(Enabled("btnFileSave"));

@@ -29,6 +29,8 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -964,8 +966,17 @@ TEST_F(QueueOutcome, APdfFileInAReadOnlyOrFullFolderNamesTheFolderAndKeepsTheOld
     const QString File = Folder.FilePath("Labels.pdf");
     const QByteArray Old = "%PDF-1.4 the labels printed before\n";
     WriteTestFile(File, Old);
+    // Another file takes what room the old one left, so that the print's
+    // first sheets already find the disk full.
+    const QString OtherFile = Folder.FilePath("Other files");
     if (Case.ReadOnly) {
       ASSERT_TRUE(Folder.MakeReadOnly());
+    } else {
+      QFile Other(OtherFile);
+      ASSERT_TRUE(Other.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+      const QByteArray Block(1024, 'x');
+      while (Other.write(Block) == Block.size()) {
+      }
     }
     TestPresenter().Reset();
     bool CameBack = false;
@@ -979,6 +990,8 @@ TEST_F(QueueOutcome, APdfFileInAReadOnlyOrFullFolderNamesTheFolderAndKeepsTheOld
     });
     EXPECT_TRUE(CameBack);
     EXPECT_EQ(ReadTestFile(File), Old);
-    EXPECT_EQ(QDir(Path).entryList(QDir::Files | QDir::Hidden), QStringList{"Labels.pdf"});
+    QStringList Left = QDir(Path).entryList(QDir::Files | QDir::Hidden);
+    Left.removeOne(QFileInfo(OtherFile).fileName());
+    EXPECT_EQ(Left, QStringList{"Labels.pdf"});
   }
 }
