@@ -627,9 +627,9 @@ private:
     QByteArray Metrics;
     for (const TGlyph& Glyph : FGlyphs) {
       AppendTrueType32(Locations, quint32(Outlines.size()));
+      // Each outline as the part's program held it, padding and all: the
+      // mend that names characters past U+FFFF tells glyphs by these bytes.
       Outlines += Glyph.Outline;
-      while (Outlines.size() % 4 != 0)
-        Outlines += '\0';
       Metrics += Glyph.Metrics;
     }
     AppendTrueType32(Locations, quint32(Outlines.size()));
