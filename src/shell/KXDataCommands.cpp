@@ -207,8 +207,9 @@ void TKXDataCommands::btnDataWizardClick()
   wizard.ApplyToMain = [this, &wizard, page](const QString& File, const QString& TableName, bool ClearDesign) {
     if (!LinkWizardData(File, TableName))
       return false;
+    // Starting afresh empties every label of the page, not only the one in view.
     if (ClearDesign)
-      page->DeleteAll();
+      page->ClearLabels();
     FMain.Document().SetFileName({});
     wizard.Placing->CopyToPage(*page);
     FMain.FileNewFromWizard(1);
