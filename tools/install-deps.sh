@@ -17,6 +17,8 @@ PACKAGES=(
   libsodium-dev libssl-dev openssl
   # installing and packaging: the desktop's databases and Debian's dependency finder
   desktop-file-utils shared-mime-info dpkg-dev
+  # the desktop's opener, whose exit status says whether a document such as the manual opened
+  xdg-utils
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # fonts: Liberation for Arial metrics, Nanum for Korean texts; the PDF tests' fonts that Qt's

@@ -50,7 +50,7 @@ QJsonObject OffscreenScreen()
 class TNoDesktop : public TDesktopServices {
 public:
   bool OpenUrl(const QUrl&) override { return false; }
-  bool HasApplicationFor(const QString&) override { return false; }
+  void OpenDocument(const QString&, QObject*, std::function<void(const QString&)>) override {}
   bool StartProgram(const QString&, const QStringList&) override { return false; }
   void EndProgram(const QString&) override {}
 };

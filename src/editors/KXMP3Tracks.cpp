@@ -1,6 +1,7 @@
 #include "editors/KXMP3Tracks.h"
 
 #include "platform/AudioPlayTime.h"
+#include "platform/Exceptions.h"
 #include "platform/LegacyCodePage.h"
 #include "platform/UserCodePage.h"
 
@@ -21,23 +22,43 @@ constexpr int RuleExtra = 18;
 
 const QString NonArtist = QStringLiteral("Non Artist");
 
+// A double-byte character cut by the field's end is dropped rather than
+// shown as a broken one.
+QByteArray WithoutCutCharacter(QByteArray Field, int CodePage)
+{
+  qsizetype Index = 0;
+  while (Index < Field.size())
+    Index += IsLeadByte(static_cast<unsigned char>(Field[Index]), CodePage) ? 2 : 1;
+  if (Index > Field.size())
+    Field.chop(1);
+  return Field;
+}
+
+std::optional<QString> ValidInCodePage(const QByteArray& Bytes, int CodePage)
+{
+  try {
+    return DecodeCodePage(Bytes, CodePage);
+  } catch (const EConvertError&) {
+    return std::nullopt;
+  }
+}
+
 // A tag field up to its first zero byte, in the user's code page or in UTF-8
-// where a tagger wrote that. A double-byte character cut at the field's end
-// is dropped rather than shown as a broken one.
+// where a tagger wrote that; which of the two is tried first depends on the
+// code page.
 QString TagText(const QByteArray& Tag, int Offset, int CodePage)
 {
   QByteArray Field = Tag.mid(Offset, NameSize);
   const qsizetype Zero = Field.indexOf('\0');
   if (Zero >= 0)
     Field.truncate(Zero);
+  const QByteArray Whole = WithoutCutCharacter(Field, CodePage);
+  if (ReadsCodePageBeforeUtf8(CodePage))
+    if (std::optional<QString> Text = ValidInCodePage(Whole, CodePage))
+      return *Text;
   if (std::optional<QString> Utf8 = RecogniseUtf8(Field))
     return *Utf8;
-  qsizetype Index = 0;
-  while (Index < Field.size())
-    Index += IsLeadByte(static_cast<unsigned char>(Field[Index]), CodePage) ? 2 : 1;
-  if (Index > Field.size())
-    Field.chop(1);
-  return DecodeCodePageLeniently(Field, CodePage);
+  return DecodeCodePageLeniently(Whole, CodePage);
 }
 
 // East Asian wide characters take two columns of a monospaced font.

@@ -1,15 +1,12 @@
 #include "platform/DesktopServices.h"
 
+#include "platform/DocumentOpening.h"
 #include "platform/Processes.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
 #include <QFileInfo>
-#include <QMimeDatabase>
 #include <QProcess>
-#include <QTextStream>
 
 namespace {
 
@@ -21,37 +18,6 @@ std::unique_ptr<TDesktopServices>& InstalledServices()
   return Services;
 }
 
-// The folders that hold the desktop entries of applications.
-QStringList ApplicationFolders()
-{
-  QString Home = qEnvironmentVariable("XDG_DATA_HOME");
-  if (Home.isEmpty())
-    Home = QDir::homePath() + QStringLiteral("/.local/share");
-  QString Shared = qEnvironmentVariable("XDG_DATA_DIRS");
-  if (Shared.isEmpty())
-    Shared = QStringLiteral("/usr/local/share:/usr/share");
-  QStringList Folders;
-  for (const QString& Data : QStringList{Home} + Shared.split(QLatin1Char(':'), Qt::SkipEmptyParts))
-    Folders << QDir(Data).filePath(QStringLiteral("applications"));
-  return Folders;
-}
-
-// The types a desktop entry's MimeType line names.
-QStringList EntryTypes(const QString& Entry)
-{
-  QFile File(Entry);
-  if (!File.open(QIODevice::ReadOnly | QIODevice::Text))
-    return {};
-  QTextStream Lines(&File);
-  const QString Key = QStringLiteral("MimeType=");
-  while (!Lines.atEnd()) {
-    const QString Line = Lines.readLine().trimmed();
-    if (Line.startsWith(Key))
-      return Line.mid(Key.size()).split(QLatin1Char(';'), Qt::SkipEmptyParts);
-  }
-  return {};
-}
-
 } // namespace
 
 bool TSystemDesktopServices::OpenUrl(const QUrl& Address)
@@ -59,18 +25,11 @@ bool TSystemDesktopServices::OpenUrl(const QUrl& Address)
   return Address.isValid() && !Address.isEmpty() && QDesktopServices::openUrl(Address);
 }
 
-bool TSystemDesktopServices::HasApplicationFor(const QString& FileName)
+void TSystemDesktopServices::OpenDocument(const QString& FileName, QObject* Context,
+                                          std::function<void(const QString& Why)> NotOpened)
 {
-  const QMimeType Type = QMimeDatabase().mimeTypeForFile(FileName);
-  const QStringList Names = QStringList{Type.name()} + Type.aliases();
-  for (const QString& Folder : ApplicationFolders()) {
-    QDirIterator Entries(Folder, {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
-    while (Entries.hasNext())
-      for (const QString& Named : EntryTypes(Entries.next()))
-        if (Names.contains(Named))
-          return true;
-  }
-  return false;
+  new TDocumentOpening(FileName, FOpenerAnswerMs, std::move(NotOpened),
+                       Context != nullptr ? Context : QCoreApplication::instance());
 }
 
 bool TSystemDesktopServices::StartProgram(const QString& Program, const QStringList& Arguments)

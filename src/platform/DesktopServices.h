@@ -4,7 +4,10 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
+
+class QObject;
 
 // What the program asks of the desktop: a document or web page opened in the
 // user's own viewer or browser, another program started or ended. Everything
@@ -15,9 +18,12 @@ public:
   virtual ~TDesktopServices() = default;
   // False when no application took the address.
   virtual bool OpenUrl(const QUrl& Address) = 0;
-  // Whether an application of the desktop says it opens files of FileName's
-  // type: an opener started for a file no application takes fails unseen.
-  virtual bool HasApplicationFor(const QString& FileName) = 0;
+  // Opens the document FileName (an absolute path) in the desktop's viewer
+  // for its type without waiting for it. NotOpened hears why when nothing
+  // opened it, later or at once, never for a document that opened and never
+  // once Context is gone.
+  virtual void OpenDocument(const QString& FileName, QObject* Context,
+                            std::function<void(const QString& Why)> NotOpened) = 0;
   // Starts Program (an absolute path) with Arguments as they are, no shell
   // in between, and does not wait for it; false when it could not start.
   virtual bool StartProgram(const QString& Program, const QStringList& Arguments) = 0;
@@ -26,16 +32,23 @@ public:
   virtual void EndProgram(const QString& Name) = 0;
 };
 
-// QDesktopServices and QProcess.
+// QDesktopServices, the desktop's opener and QProcess.
 class TSystemDesktopServices : public TDesktopServices {
 public:
+  // An opener still at work after OpenerAnswerMs is running the viewer
+  // itself; one that fails says so within a second or two.
+  static constexpr int DefaultOpenerAnswerMs = 10000;
+  explicit TSystemDesktopServices(int OpenerAnswerMs = DefaultOpenerAnswerMs) : FOpenerAnswerMs(OpenerAnswerMs) {}
+
   bool OpenUrl(const QUrl& Address) override;
-  // Looks through the desktop entries of the user's and the system's data
-  // folders (XDG_DATA_HOME, XDG_DATA_DIRS) for one whose types name the
-  // file's type or one of its aliases.
-  bool HasApplicationFor(const QString& FileName) override;
+  // The desktop's opener decides by its exit status, within OpenerAnswerMs.
+  void OpenDocument(const QString& FileName, QObject* Context,
+                    std::function<void(const QString& Why)> NotOpened) override;
   bool StartProgram(const QString& Program, const QStringList& Arguments) override;
   void EndProgram(const QString& Name) override;
+
+private:
+  int FOpenerAnswerMs;
 };
 
 TDesktopServices& DesktopServices();

@@ -333,7 +333,7 @@ TPdfJoiner::TPdfJoiner(QIODevice& Out) : FOut(Out), FOffsets(FirstPartNumber, 0)
 void TPdfJoiner::Append(const QString& Part)
 {
   if (FClosed)
-    Fail(QStringLiteral("The part %1 cannot be joined: the joined document is already ended or broken off.").arg(Part));
+    Fail(QStringLiteral("The part %1 cannot be added: the printed document is ended or was broken off.").arg(Part));
   // Until the part is whole in Out, Out is no document to go on with.
   FClosed = true;
   try {
@@ -443,7 +443,7 @@ void TPdfJoiner::CopyObject(const QByteArray& Object, int Number, const std::vec
 void TPdfJoiner::End()
 {
   if (FClosed)
-    Fail(QStringLiteral("The joined document is already ended or broken off."));
+    Fail(QStringLiteral("The printed document is ended or was broken off."));
   if (FWritten == 0)
     Fail(QStringLiteral("No part was joined: there is no document to end."));
   FClosed = true;
@@ -477,7 +477,7 @@ void TPdfJoiner::End()
   Put(QByteArrayLiteral("\n%%EOF\n"));
   Flush();
   if (auto* File = qobject_cast<QFileDevice*>(&FOut); File && !File->flush())
-    throw EWriteError(QStringLiteral("The joined document cannot be written: %1.").arg(File->errorString()));
+    throw EWriteError(QStringLiteral("The printed document could not be written: %1.").arg(File->errorString()));
 }
 
 int TPdfJoiner::Pages() const
@@ -521,5 +521,5 @@ void TPdfJoiner::Flush()
 void TPdfJoiner::WriteOut(const char* Bytes, qsizetype Size)
 {
   if (Size > 0 && FOut.write(Bytes, Size) != Size)
-    throw EWriteError(QStringLiteral("The joined document cannot be written: %1.").arg(FOut.errorString()));
+    throw EWriteError(QStringLiteral("The printed document could not be written: %1.").arg(FOut.errorString()));
 }

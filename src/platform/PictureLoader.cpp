@@ -117,17 +117,18 @@ void CheckIconDirectory(const QByteArray& Bytes, const QImageReader& Reader)
     throw EPictureError(QStringLiteral("the file ends before its list of pictures does"));
 }
 
-// An icon file holds one picture per size: the reader goes to the one
-// nearest the asked size, or the largest.
-void GoToIconImage(QImageReader& Reader, QSize Asked)
+// An icon file holds pictures of several sizes, some in several colour
+// depths: the reader goes to the size nearest the asked one, or the largest,
+// in its deepest colours.
+void GoToIconImage(QImageReader& Reader, const QByteArray& Bytes, QSize Asked)
 {
-  QList<QSize> Sizes;
+  QList<TIconImage> Images;
   for (int Index = 0; Index < Reader.imageCount() && Reader.jumpToImage(Index); ++Index) {
     if (LargerThanBudget(Reader.size()))
       throw EPictureError(TooLarge(Reader.size()));
-    Sizes << Reader.size();
+    Images << TIconImage{Reader.size(), IconImageBitsPerPixel(Bytes, Index)};
   }
-  const int Chosen = IconImageIndex(Sizes, Asked);
+  const int Chosen = IconImageIndex(Images, Asked);
   if (Chosen >= 0)
     Reader.jumpToImage(Chosen);
 }
@@ -145,7 +146,7 @@ QImage DecodeThroughQt(const QByteArray& Bytes, TPictureFormat Format)
     if (LargerThanBudget(Declared))
       throw EPictureError(TooLarge(Declared));
   if (Format == TPictureFormat::pfIcon)
-    GoToIconImage(Reader, {});
+    GoToIconImage(Reader, Bytes, {});
   if (Format == TPictureFormat::pfPNG && !HasPngEnd(Bytes))
     throw EPictureError(QStringLiteral("the file ends before the picture does"));
   QImage Image = Reader.read();

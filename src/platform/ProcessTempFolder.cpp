@@ -1,5 +1,7 @@
 #include "platform/ProcessTempFolder.h"
 
+#include "platform/Processes.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -33,6 +35,12 @@ std::unique_ptr<QLockFile> TakeLock(const QString& Folder)
   if (!Lock->tryLock(0))
     return nullptr;
   return Lock;
+}
+
+// The process a folder was named after; 0 for a name that names none.
+int OwnerOf(const QString& FolderName)
+{
+  return FolderName.mid(FolderPrefix.size()).section(QLatin1Char('-'), 0, 0).toInt();
 }
 
 QString WithSeparator(const QString& Folder)
@@ -72,9 +80,11 @@ void TProcessTempFolder::RemoveOrphans(const QString& Base) const
   const QDir Shared(Base);
   // Folders first: a lock is made before its folder and removed after it,
   // so a folder without a lock that can be taken belongs to a live process.
+  // A lock file removed by another program says nothing of its owner, whose
+  // process is asked too.
   for (const QFileInfo& Folder :
        Shared.entryInfoList({FolderPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
-    if (Folder.isSymLink())
+    if (Folder.isSymLink() || ProcessRunning(OwnerOf(Folder.fileName())))
       continue;
     if (const std::unique_ptr<QLockFile> Lock = TakeLock(Folder.absoluteFilePath())) {
       QDir(Folder.absoluteFilePath()).removeRecursively();
@@ -114,4 +124,22 @@ bool TProcessTempFolder::MakeOwn(const QString& Base)
   }
   FProblem = QStringLiteral("No folder of its own could be made in %1.").arg(Base);
   return false;
+}
+
+bool MakeProcessTempFolderAgain(const QString& Folder, QString& Why)
+{
+  // Another program's link in its place is never taken for it.
+  const QFileInfo Info(QDir::cleanPath(Folder));
+  if (Info.isSymLink()) {
+    Why = QStringLiteral("A link has taken the place of the folder %1.").arg(Folder);
+    return false;
+  }
+  if (Info.isDir())
+    return true;
+  if (Folder.isEmpty() || !QDir().mkpath(Folder)) {
+    Why = QStringLiteral("The folder %1 cannot be made again.").arg(Folder);
+    return false;
+  }
+  QFile::setPermissions(Folder, OwnerOnly);
+  return true;
 }

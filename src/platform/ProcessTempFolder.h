@@ -7,9 +7,10 @@
 class QLockFile;
 
 // A folder of one process's own below a base folder that every process of
-// the user shares, held by a lock file beside it for the process's life: no
-// other process ever removes it while its owner runs. A folder whose lock is
-// free (its owner ended or crashed) is removed when the next one is made.
+// the user shares, named after its owner's process id and held by a lock file
+// beside it for the process's life: no other process ever removes it while
+// its owner runs, whether its lock file is there or not. A folder whose owner
+// ended or crashed is removed when the next one is made.
 class TProcessTempFolder {
 public:
   // Removes the folders of owners that are gone, then makes and locks one of
@@ -35,3 +36,8 @@ private:
   QString FProblem;
   std::unique_ptr<QLockFile> FLock;
 };
+
+// Makes Folder, a process's own folder, again, empty and open to its owner
+// alone, when something removed it while its owner runs; false, with the
+// cause in Why, when it cannot be made or a link took its place.
+bool MakeProcessTempFolderAgain(const QString& Folder, QString& Why);

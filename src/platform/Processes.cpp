@@ -34,7 +34,6 @@ QString ExecutableNameOf(int Id)
   return QFileInfo(program).fileName();
 }
 
-// A process that has ended but is not yet collected by its parent counts as gone.
 bool IsRunning(int Id)
 {
   QFile status(ProcFile(Id, "stat"));
@@ -60,6 +59,11 @@ bool WaitUntilGone(int Id, int TimeoutMs)
 }
 
 } // namespace
+
+bool ProcessRunning(int Id)
+{
+  return Id > 0 && IsRunning(Id);
+}
 
 QList<TRunningProcess> RunningProcesses()
 {

@@ -13,6 +13,10 @@ struct TRunningProcess {
 // kernel threads are left out.
 QList<TRunningProcess> RunningProcesses();
 
+// Whether a process of that id runs on this machine; one that has ended but
+// is not yet collected by its parent counts as gone.
+bool ProcessRunning(int Id);
+
 // Asks the process to end (SIGTERM) and kills it (SIGKILL) when it is still
 // there after GraceMs. True when the process is gone.
 bool EndProcess(int Id, int GraceMs);

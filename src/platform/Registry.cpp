@@ -1,9 +1,12 @@
 #include "platform/Registry.h"
 
 #include "platform/FileReplacement.h"
+#include "platform/Processes.h"
 #include "platform/SettingsValues.h"
+#include "platform/UnfinishedReplacements.h"
 #include "platform/UserFileRescue.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -85,6 +88,30 @@ QString GroupOf(const QString& CurrentPath)
   return QString(CurrentPath).replace(QLatin1Char('\\'), QLatin1Char('/'));
 }
 
+// The working folders beside FileName begin so; the writer's process id
+// follows, so that what a writer killed mid-way left is told from what a
+// live one is writing.
+QString WorkingFolderPrefix(const QString& FileName)
+{
+  return QStringLiteral(".%1-").arg(QFileInfo(FileName).fileName());
+}
+
+// Removes what writers of FileName that ended mid-way left beside it: their
+// working folders and their unfinished replacements of the file.
+void RemoveUnfinishedWrites(const QString& FileName)
+{
+  const QDir Beside = QFileInfo(FileName).absoluteDir();
+  const QString Prefix = WorkingFolderPrefix(FileName);
+  for (const QFileInfo& Left :
+       Beside.entryInfoList({Prefix + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+    bool Numbered = false;
+    const int Writer = Left.fileName().mid(Prefix.size()).section(QLatin1Char('-'), 0, 0).toInt(&Numbered);
+    if (Numbered && !Left.isSymLink() && !ProcessRunning(Writer))
+      QDir(Left.absoluteFilePath()).removeRecursively();
+  }
+  RemoveUnfinishedReplacements(Beside.path());
+}
+
 // A private folder beside FileName for laying settings out with QSettings,
 // which works on files only: on the same disk as the settings, so that a
 // full or read-only temp folder has no say in them.
@@ -95,8 +122,8 @@ std::unique_ptr<QTemporaryDir> WorkingFolderBeside(const QString& FileName, QStr
     Why = QStringLiteral("the folder %1 cannot be created.").arg(File.absolutePath());
     return nullptr;
   }
-  auto Folder =
-      std::make_unique<QTemporaryDir>(File.absoluteDir().filePath(QStringLiteral(".%1-XXXXXX").arg(File.fileName())));
+  auto Folder = std::make_unique<QTemporaryDir>(File.absoluteDir().filePath(
+      WorkingFolderPrefix(FileName) + QStringLiteral("%1-XXXXXX").arg(QCoreApplication::applicationPid())));
   if (!Folder->isValid()) {
     Why = QStringLiteral("no working file can be made beside it (%1).").arg(Folder->errorString());
     return nullptr;
@@ -174,7 +201,11 @@ struct TRegistry::TStore {
     std::optional<QString> Value; // none: the value or key is removed
   };
 
-  explicit TStore(const QString& AFileName) : FileName(AFileName) { Load(); }
+  explicit TStore(const QString& AFileName) : FileName(AFileName)
+  {
+    RemoveUnfinishedWrites(FileName);
+    Load();
+  }
 
   // Reads the file's values. A damaged file is set aside and the settings
   // start afresh; one that cannot be moved is left, and the changes of this

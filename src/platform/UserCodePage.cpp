@@ -7,6 +7,7 @@
 namespace {
 
 constexpr int WesternCodePage = 1252;
+constexpr int KoreanCodePage = 949;
 
 // Languages whose Windows code page is not the Western one.
 const std::pair<const char*, int> LanguageCodePages[] = {
@@ -70,6 +71,11 @@ int CodePageOfLocale(const QString& LocaleName)
 int UserCodePage()
 {
   return CodePageOfLocale(CharacterTypeLocale());
+}
+
+bool ReadsCodePageBeforeUtf8(int CodePage)
+{
+  return CodePage == KoreanCodePage;
 }
 
 std::optional<QString> RecogniseUtf8(const QByteArray& Bytes)

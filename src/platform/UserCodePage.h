@@ -16,6 +16,14 @@ int UserCodePage();
 // 1252 for Western languages and for any locale it cannot place.
 int CodePageOfLocale(const QString& LocaleName);
 
+// True where bytes valid in the user's code page are read in it before
+// UTF-8 is tried. Korean programs wrote code page 949, and about one Hangul
+// syllable in ten there is also a valid UTF-8 character (Latin or Cyrillic),
+// while UTF-8 Korean is seldom valid 949. Elsewhere UTF-8 goes first: a
+// single-byte code page reads any bytes, and the Chinese ones read most
+// UTF-8 texts as well, so that their reading proves nothing.
+bool ReadsCodePageBeforeUtf8(int CodePage);
+
 // The text of bytes that a program wrote as UTF-8 where a code page was
 // expected: UTF-8 with at least one character beyond ASCII, a character cut
 // by a fixed-size field's end dropped; none for any other bytes.

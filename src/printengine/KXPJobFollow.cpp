@@ -17,14 +17,13 @@ bool Unsettled(TKXPJobStatus::TState State)
 QString Verdict(TKXPJobStatus::TState State)
 {
   switch (State) {
-  case TKXPJobStatus::Held:
-    return QStringLiteral("holds");
   case TKXPJobStatus::Stopped:
     return QStringLiteral("stopped");
   case TKXPJobStatus::Cancelled:
     return QStringLiteral("cancelled");
   case TKXPJobStatus::Aborted:
     return QStringLiteral("aborted");
+  case TKXPJobStatus::Held:
   case TKXPJobStatus::Waiting:
   case TKXPJobStatus::Printing:
   case TKXPJobStatus::Printed:
@@ -35,6 +34,15 @@ QString Verdict(TKXPJobStatus::TState State)
 
 TKXPJobOutcome Outcome(const TKXPQueueJob& Job, const TKXPJobStatus& Status)
 {
+  if (Status.State == TKXPJobStatus::Held) {
+    const QString Why = Status.Reason.isEmpty() ? QStringLiteral("it waits until someone releases it") : Status.Reason;
+    return {false,
+            QStringLiteral("The print system is holding job %1 on \"%2\": %3. Release the job in the printer's "
+                           "queue to print it, or cancel it there to print anew.")
+                .arg(Job.Id)
+                .arg(Job.Printer, Why),
+            true};
+  }
   const QString Verb = Verdict(Status.State);
   if (Verb.isEmpty())
     return {true, QStringLiteral("The print was sent to \"%1\" as job %2.").arg(Job.Printer).arg(Job.Id)};
@@ -58,4 +66,13 @@ TKXPJobOutcome FollowSentJob(const TKXPQueueJob& Job, int ForMs)
     Status = QueueJobStatus(Job);
   }
   return Outcome(Job, Status);
+}
+
+QString StillHeldMessage(const TKXPQueueJob& Job)
+{
+  return QStringLiteral("Job %1 of this print still waits on \"%2\", held by the print system, so nothing more was "
+                        "sent: a second job would print as well once both are released. Release job %1 in the "
+                        "printer's queue to print it, or cancel it there and print again.")
+      .arg(Job.Id)
+      .arg(Job.Printer);
 }

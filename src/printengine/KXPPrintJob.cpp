@@ -1,6 +1,7 @@
 #include "printengine/KXPPrintJob.h"
 
 #include "platform/Exceptions.h"
+#include "platform/FolderWriteProblem.h"
 #include "platform/PdfJoiner.h"
 #include "printengine/KXPPdfPart.h"
 #include "printengine/KXPPreview.h"
@@ -48,8 +49,7 @@ public:
   void Commit()
   {
     if (std::rename(QFile::encodeName(FWritten).constData(), QFile::encodeName(FChosen).constData()) != 0)
-      throw EKXError(QStringLiteral("The PDF file could not be written as %1: %2")
-                         .arg(FChosen, QString::fromLocal8Bit(std::strerror(errno))));
+      throw EKXError(FolderOr(QString::fromLocal8Bit(std::strerror(errno))));
     FCommitted = true;
   }
 
@@ -70,10 +70,17 @@ private:
       if (Reserved.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         FWritten = Name;
       else if (!QFile::exists(Name) || Attempt == MostAttempts)
-        throw EKXError(QStringLiteral("The PDF file could not be written in %1: %2")
-                           .arg(Chosen.absolutePath(), Reserved.errorString()));
+        throw EKXError(FolderOr(Reserved.errorString()));
     }
     FDevice.setOutputFileName(FWritten);
+  }
+
+  // What keeps the chosen file's folder from taking it, in the folder's words
+  // when it shows the cause, else in the system's Reason.
+  QString FolderOr(const QString& Reason) const
+  {
+    const QString Problem = FolderWriteProblem(QFileInfo(FChosen).absolutePath());
+    return Problem.isEmpty() ? QStringLiteral("The PDF file could not be put in its folder: %1.").arg(Reason) : Problem;
   }
 
   QPrinter& FDevice;
@@ -122,7 +129,7 @@ public:
                            .arg(FSettings.Title, FDocument.errorString()));
       FJoiner = std::make_unique<TPdfJoiner>(FDocument);
     }
-    FJoiner->Append(Part.File());
+    Writing([&] { FJoiner->Append(Part.File()); });
     FJoinedSheets += Part.Sheets();
     FNeedsWholeMend = FNeedsWholeMend || Part.NeedsWholeMend();
     // The device ends on the last sheet's paper, which a queue's job is
@@ -140,10 +147,12 @@ public:
       JoinOwnPart();
     if (!FJoiner)
       return false;
-    FJoiner->End();
-    if (!FDocument.flush())
-      throw EKXError(
-          QStringLiteral("The document \"%1\" could not be written: %2").arg(FSettings.Title, FDocument.errorString()));
+    Writing([&] {
+      FJoiner->End();
+      if (!FDocument.flush())
+        throw EKXError(QStringLiteral("The document \"%1\" could not be written: %2")
+                           .arg(FSettings.Title, FDocument.errorString()));
+    });
     FDocument.close();
     // Joined from mended parts, the document is mended whole only where a
     // part could not be mended where it stood.
@@ -167,6 +176,20 @@ private:
   {
     if (!FFolder.isValid())
       throw EKXError(QStringLiteral("The document \"%1\" could not be written: %2").arg(Title, FFolder.errorString()));
+  }
+
+  // A write into the document that failed because of its folder (full,
+  // read-only) says so: the file's own error may say no more than "Unknown error".
+  template <typename TWrite> void Writing(TWrite Write)
+  {
+    try {
+      Write();
+    } catch (const EKXError&) {
+      const QString Problem = FolderWriteProblem(QFileInfo(FDocument.fileName()).absolutePath());
+      if (Problem.isEmpty())
+        throw;
+      throw EWriteError(Problem);
+    }
   }
 
   void JoinOwnPart()

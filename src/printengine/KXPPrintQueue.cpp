@@ -18,6 +18,8 @@ namespace {
 // The options the system's print dialog chose (pages per sheet, page set,
 // ranges and the driver's own), as Qt's CUPS engine keeps them: name, value, name, value...
 constexpr auto CupsOptionsKey = static_cast<QPrintEngine::PrintEnginePropertyKey>(0xfe00);
+// The print system's option naming the pages of a document it prints.
+constexpr char PageRangesOption[] = "page-ranges";
 
 // A queue's name without the instance a user may have saved options under.
 QByteArray QueueName(const QString& Printer)
@@ -81,19 +83,49 @@ private:
   cups_option_t* FOptions = nullptr;
 };
 
-// The print system's own words of why a job stands where it does: the
-// printer's last message, the job's, else the reasons' keywords.
-QString JobReason(ipp_t* Answer)
+// The reasons a job stands where it does, in the user's words; a reason not
+// listed here is left unsaid rather than shown as the print system's keyword.
+struct TReasonWords {
+  const char* Keyword;
+  const char* Words;
+};
+constexpr TReasonWords ReasonWords[] = {
+    {"job-hold-until-specified", "it waits until someone releases it"},
+    {"job-held-for-authentication", "it waits for a user name and password"},
+    {"cups-held-for-authentication", "it waits for a user name and password"},
+    {"job-held-on-create", "it waits to be released"},
+    {"printer-stopped", "the printer's queue is stopped"},
+    {"job-canceled-by-user", "it was cancelled"},
+    {"job-canceled-by-operator", "the printer's administrator cancelled it"},
+    {"job-canceled-at-device", "it was cancelled at the printer"},
+    {"aborted-by-system", "the print system gave it up"},
+    {"document-format-error", "the printer could not read the document"},
+    {"document-unprintable-error", "the printer could not print the document"},
+};
+
+// The reasons the print system gives for where a job stands, in words.
+QString ReasonsInWords(ipp_t* Answer)
 {
-  for (const char* Name : {"job-printer-state-message", "job-state-message"})
-    if (const char* Text = ippGetString(ippFindAttribute(Answer, Name, IPP_TAG_TEXT), 0, nullptr); Text && *Text)
-      return QString::fromUtf8(Text);
-  QStringList Keywords;
+  QStringList Words;
   ipp_attribute_t* Reasons = ippFindAttribute(Answer, "job-state-reasons", IPP_TAG_KEYWORD);
   for (int n = 0; n < ippGetCount(Reasons); ++n)
-    if (const QString Keyword = QString::fromUtf8(ippGetString(Reasons, n, nullptr)); Keyword != QLatin1String("none"))
-      Keywords << Keyword;
-  return Keywords.join(QStringLiteral(", "));
+    for (const TReasonWords& Reason : ReasonWords)
+      if (qstrcmp(ippGetString(Reasons, n, nullptr), Reason.Keyword) == 0 &&
+          !Words.contains(QLatin1String(Reason.Words)))
+        Words << QLatin1String(Reason.Words);
+  return Words.join(QStringLiteral(", and "));
+}
+
+// Why a job stands where it does: the printer's last message, the job's,
+// else its reasons in words. A held job has not reached the printer, whose
+// message speaks of another job.
+QString JobReason(ipp_t* Answer, TKXPJobStatus::TState State)
+{
+  if (State != TKXPJobStatus::Held)
+    for (const char* Name : {"job-printer-state-message", "job-state-message"})
+      if (const char* Text = ippGetString(ippFindAttribute(Answer, Name, IPP_TAG_TEXT), 0, nullptr); Text && *Text)
+        return QString::fromUtf8(Text);
+  return ReasonsInWords(Answer);
 }
 
 bool HasReason(ipp_t* Answer, const char* Keyword)
@@ -128,6 +160,26 @@ TKXPJobStatus::TState StateOf(ipp_t* Answer)
 }
 
 } // namespace
+
+QString ChosenPageRanges(const QPrinter& Device)
+{
+  const QStringList Chosen = Device.printEngine()->property(CupsOptionsKey).toStringList();
+  for (qsizetype n = 0; n + 1 < Chosen.size(); n += 2)
+    if (Chosen.at(n) == QLatin1String(PageRangesOption))
+      return Chosen.at(n + 1);
+  return {};
+}
+
+void ForgetPageRanges(QPrinter& Device)
+{
+  QStringList Chosen = Device.printEngine()->property(CupsOptionsKey).toStringList();
+  for (qsizetype n = 0; n + 1 < Chosen.size();)
+    if (Chosen.at(n) == QLatin1String(PageRangesOption))
+      Chosen.remove(n, 2);
+    else
+      n += 2;
+  Device.printEngine()->setProperty(CupsOptionsKey, Chosen);
+}
 
 bool QueueRefusesJobs(const QString& Name)
 {
@@ -175,7 +227,7 @@ TKXPJobStatus QueueJobStatus(const TKXPQueueJob& Job)
   TKXPJobStatus Status;
   if (Answer != nullptr && ippGetStatusCode(Answer) <= IPP_STATUS_OK_CONFLICTING) {
     Status.State = StateOf(Answer);
-    Status.Reason = JobReason(Answer);
+    Status.Reason = JobReason(Answer, Status.State);
   }
   ippDelete(Answer);
   return Status;

@@ -13,6 +13,12 @@ class QTemporaryDir;
 // The queue Name was set to refuse new jobs (cupsreject); a job sent there is dropped.
 bool QueueRefusesJobs(const QString& Name);
 
+// The pages of a document the system's print dialog chose for the print system
+// to print, as the user typed them ("2-3,5"); empty when it prints them all.
+QString ChosenPageRanges(const QPrinter& Device);
+// The print system prints every page of the next document of Device again.
+void ForgetPageRanges(QPrinter& Device);
+
 // A job the program handed to a queue: the printer as the user chose it and
 // the number the print system gave the job; no job while Id is 0.
 struct TKXPQueueJob {
@@ -20,7 +26,7 @@ struct TKXPQueueJob {
   int Id = 0;
 };
 
-// Where the print system holds a job, and why when it said so.
+// Where the print system holds a job, and why in words when it said so.
 struct TKXPJobStatus {
   enum TState { Waiting, Printing, Held, Stopped, Printed, Cancelled, Aborted };
   TState State = Waiting;

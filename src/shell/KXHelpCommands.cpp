@@ -169,11 +169,13 @@ void TKXHelpCommands::lbtnHelpListClick()
                   QStringLiteral("The help manual '%1' is not installed.").arg(QDir::toNativeSeparators(Manual)));
     return;
   }
-  // Without a PDF viewer the desktop's opener would start and fail unseen.
-  if (!DesktopServices().HasApplicationFor(Manual) || !DesktopServices().OpenUrl(QUrl::fromLocalFile(Manual)))
-    ErrorBoxOwned(FOwner, QStringLiteral("No program on this computer opens the help manual '%1'. Install a PDF "
-                                         "viewer and try again.")
-                              .arg(QDir::toNativeSeparators(Manual)));
+  // A desktop entry may claim PDF files for a viewer that fails: only the
+  // opener's own answer says whether the manual is on screen.
+  DesktopServices().OpenDocument(Manual, this, [this, Manual](const QString& Why) {
+    ErrorBoxOwned(FOwner, QStringLiteral("The help manual '%1' did not open: %2\n\nOpen it with a PDF viewer of "
+                                         "your choice.")
+                              .arg(QDir::toNativeSeparators(Manual), Why));
+  });
 }
 
 void TKXHelpCommands::lbtnQuorvelHomePageClick()

@@ -268,11 +268,16 @@ bool TKXPackageFile::SaveToPackage(const QString& PackagePath)
   const QString Title = QFileInfo(PackagePath).completeBaseName();
   const QString Staging = PackageStagingFolder(PackagePath);
   QTemporaryDir Building(FMain.MainSettings().KXTempDir + QStringLiteral("package-XXXXXX"));
-  if (!Building.isValid())
+  if (!Building.isValid()) {
+    FMain.SetSaveFailure(QStringLiteral("The package cannot be built in \"%1\": %2")
+                             .arg(FMain.MainSettings().KXTempDir, Building.errorString()));
     return false;
+  }
   const QString Build = Building.path() + QLatin1Char('/');
-  if (!QDir().mkpath(Build + DesignFolder) || !QDir().mkpath(Build + DataFolder))
+  if (!QDir().mkpath(Build + DesignFolder) || !QDir().mkpath(Build + DataFolder)) {
+    FMain.SetSaveFailure(QStringLiteral("The folders of the package cannot be made in \"%1\".").arg(Build));
     return false;
+  }
   const QString LinkedFile = Current->DataLink().CurrentMDBFile;
   const QString LinkedTable = Current->DataLink().CurrentTableName;
   // The package the document came from, which may be the one replaced now.
@@ -281,6 +286,11 @@ bool TKXPackageFile::SaveToPackage(const QString& PackagePath)
                                    : QString();
   QString StagedData = LinkedFile.isEmpty() ? QString() : Build + DataFolder + QFileInfo(LinkedFile).fileName();
   bool Saved = StagedData.isEmpty() || (QFileInfo::exists(LinkedFile) && QFile::copy(LinkedFile, StagedData));
+  if (!Saved)
+    FMain.SetSaveFailure(
+        QFileInfo::exists(LinkedFile)
+            ? QStringLiteral("The data file \"%1\" cannot be copied into the package.").arg(LinkedFile)
+            : QStringLiteral("The data file \"%1\" the design is linked to no longer exists.").arg(LinkedFile));
   if (Saved && !StagedData.isEmpty()) {
     const QStringList Fields = FindImageFields();
     Saved = StagePictures(Build, Fields, KeptPictures);

@@ -8,6 +8,7 @@
 #include "designer/view/KXDPvSheet.h"
 #include "designer/view/KXDesigner.h"
 #include "platform/FileChooser.h"
+#include "shell/KXLostLabelFiles.h"
 #include "shell/KXMergeSet.h"
 #include "shell/KXPackageFile.h"
 #include "shell/KXRecentFilesPage.h"
@@ -114,19 +115,24 @@ bool TfrmMain::btnFileSaveClick()
     return false;
   FDocument.CopyDataLinkTo(*Current, true);
   bool Saved = false;
+  TKXLostLabelFiles LostLabelFiles(this, Settings.KXTempDir, FDocument);
   if (GetFileTitle(FDocument.FileName()) == NewDesignTitle) {
     Saved = FileSaveAsCmdExecute();
-  } else if (GetFileExtWithoutDot(FDocument.FileName()).toUpper() == QLatin1String("KVZ")) {
-    Saved = FPackageFile->SavePackageInPlace(FDocument.FileName());
+  } else if (const QString Target = FDocument.FileName(); !LostLabelFiles.BeforeSave(Target)) {
+    Saved = false;
+  } else if (GetFileExtWithoutDot(Target).toUpper() == QLatin1String("KVZ")) {
+    Saved = FPackageFile->SavePackageInPlace(Target);
     if (!Saved && !FPackageFile->Stopped())
       ReportSaveFailure();
   } else {
-    Saved = SaveToQuorvelFile(FDocument.FileName());
+    Saved = SaveToQuorvelFile(Target);
     if (Saved)
-      AddRecentDesignFile(FDocument.FileName());
+      AddRecentDesignFile(Target);
     else
       ReportSaveFailure();
   }
+  if (Saved)
+    LostLabelFiles.AfterSave(FDocument.FileName());
   SetFileMenuEnabled();
   if (TKXPvLabel* Preview = CurrentPrvLabel())
     Preview->update();
@@ -158,6 +164,11 @@ bool TfrmMain::FileSaveAsCmdExecute()
       SetFileMenuEnabled();
       continue;
     }
+    TKXLostLabelFiles LostLabelFiles(this, Settings.KXTempDir, FDocument);
+    if (!LostLabelFiles.BeforeSave(Target)) {
+      SetFileMenuEnabled();
+      return false;
+    }
     Current->SetDesignType(TDesignType::dtKVF);
     const bool Saved = Index == 1 ? FPackageFile->SaveToPackage(Target) : SaveDesign(Target, true);
     if (!Saved) {
@@ -170,6 +181,7 @@ bool TfrmMain::FileSaveAsCmdExecute()
       NameDocument(Target);
     else
       AddRecentDesignFile(Target);
+    LostLabelFiles.AfterSave(Target);
     return true;
   }
 }

@@ -46,6 +46,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPageRanges>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -83,6 +84,39 @@ QString StoppedPrintMessage(const QString& PdfFile, const QString& PrinterName)
   return QStringLiteral("The print was stopped. Nothing was sent to \"%1\".").arg(PrinterName);
 }
 
+// What a print that failed left: a PDF file's folder keeps the file of that
+// name from before as it was; a printer's queue got nothing.
+QString FailedPrintMessage(const QString& PdfFile, const QString& PrinterName, const QString& Reason)
+{
+  if (PdfFile.isEmpty())
+    return QStringLiteral("Printing on \"%1\" failed: %2\nNothing was printed.").arg(PrinterName, Reason);
+  return QStringLiteral("Printing to the PDF file \"%1\" failed: %2\n%3")
+      .arg(PdfFile, Reason,
+           QFileInfo::exists(PdfFile) ? QStringLiteral("The file of that name from before was kept as it was.")
+                                      : QStringLiteral("No PDF file was written."));
+}
+
+QString SheetsText(int Sheets)
+{
+  return Sheets == 1 ? QStringLiteral("1 sheet") : QStringLiteral("%1 sheets").arg(Sheets);
+}
+
+// Why the pages chosen for Device in the printer setting cannot print from a
+// print of Sheets sheets: they name a sheet it does not have. Empty when they
+// can, or when every page prints.
+QString PageRangeProblem(const QPrinter& Device, int Sheets)
+{
+  const QString Chosen = ChosenPageRanges(Device);
+  const QPageRanges Pages = QPageRanges::fromString(Chosen);
+  if (Pages.isEmpty() || Pages.lastPage() <= Sheets)
+    return {};
+  return QStringLiteral("This print has %1, but the pages \"%2\" chosen in the printer setting go up to page %3. "
+                        "Choose pages from 1 to %4 in the printer setting.")
+      .arg(SheetsText(Sheets), Chosen)
+      .arg(Pages.lastPage())
+      .arg(Sheets);
+}
+
 } // namespace
 
 TfrmPrnPreview::TfrmPrnPreview(TfrmMain& Main, int CurrentPage) : QDialog(&Main), FMain(Main)
@@ -95,10 +129,30 @@ TfrmPrnPreview::TfrmPrnPreview(TfrmMain& Main, int CurrentPage) : QDialog(&Main)
     QPrintDialog Setup(&Device, this);
     // The stock decides the paper: its properties show it and keep it.
     new TKXPSetupPaper(Setup, Device.pageLayout(), true);
+    // A PDF file is the printer box's choice; a range of pages could not reach it.
+    Setup.setOption(QAbstractPrintDialog::PrintToFile, false);
     // The window lays out every sheet itself; a range of pages chosen here
     // goes to the print system, which prints those sheets of the document.
+    // The dialog takes a range only once it knows the print's sheets.
+    const QPrinter::PrintRange RangeBefore = Device.printRange();
+    const int FromBefore = Device.fromPage();
+    const int ToBefore = Device.toPage();
+    const int Sheets = std::max(1, SheetsToPrint());
+    Setup.setMinMax(1, Sheets);
+    Setup.setFromTo(1, Sheets);
+    Setup.setPrintRange(QAbstractPrintDialog::AllPages);
     Setup.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    return Setup.exec() == QDialog::Accepted;
+    while (Setup.exec() == QDialog::Accepted) {
+      const QString Problem = PageRangeProblem(Device, Sheets);
+      if (Problem.isEmpty())
+        return true;
+      ForgetPageRanges(Device);
+      PresentMessage(this, QStringLiteral("Printer setting"), Problem, TMessageIcon::Warning, TMessageButtons::Ok);
+    }
+    // Cancelled, the printer keeps what it had.
+    Device.setPrintRange(RangeBefore);
+    Device.setFromTo(FromBefore, ToBefore);
+    return false;
   };
   AskPdfFileName = [this] {
     const QString Name =
@@ -454,6 +508,9 @@ void TfrmPrnPreview::BuildNavigation()
   connect(btnPrint, &QPushButton::clicked, this, &TfrmPrnPreview::btnPrintClick);
   connect(btnSetMargin, &QPushButton::clicked, this, &TfrmPrnPreview::btnSetMarginClick);
   connect(btnPrintSet, &QPushButton::clicked, this, &TfrmPrnPreview::btnPrintSetClick);
+  // A PDF file has no printer to set up.
+  connect(cbPrinterName, &QComboBox::currentTextChanged, this,
+          [this](const QString& Printer) { btnPrintSet->setEnabled(Printer != PdfFileEntry); });
   connect(btnChkLine, &QPushButton::clicked, this, &TfrmPrnPreview::btnChkLineClick);
   connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
   FillPrinters();
@@ -1029,6 +1086,17 @@ bool TfrmPrnPreview::PrintPage(const TPrintRun& Run, int TotalLabels, TKXPPrintJ
       CoreSheetWorkers());
 }
 
+int TfrmPrnPreview::SheetsToPrint() const
+{
+  int Sheets = 0;
+  for (const TPrintRun& Run : PrintRuns()) {
+    const std::unique_ptr<TKXLabelContentSource> Source = MakeLabelSource(*Run.Page->Model);
+    Sheets += TKXLabelWalk(*Run.Page->Model, *Source)
+                  .SheetCount(Planner().PaperPlan(PlannedPage(*Run.Page->Model), Run.Sheets));
+  }
+  return Sheets;
+}
+
 bool TfrmPrnPreview::PrintPages(TKXPPrintJob& Job, TfrmPrintProg& Progress)
 {
   const std::vector<TPrintRun> Runs = PrintRuns();
@@ -1130,7 +1198,13 @@ void TfrmPrnPreview::btnDefaultClick()
 void TfrmPrnPreview::btnSetMarginClick()
 {
   TfrmSetMargin Margins(this, FMain, *FPages.front()->Model);
-  Margins.ChosenDevice = [this] { return ChosenDevice(); };
+  Margins.ChosenDevice = [this] {
+    std::unique_ptr<QPrinter> Device = ChosenDevice();
+    // The test sheet is one page, whatever pages the labels were to print.
+    if (Device)
+      ForgetPageRanges(*Device);
+    return Device;
+  };
   Margins.exec();
 }
 
@@ -1138,6 +1212,14 @@ void TfrmPrnPreview::btnPrintClick()
 {
   if (FPages.empty() || FRecording)
     return;
+  if (FHeldJob.Id > 0) {
+    if (QueueJobStatus(FHeldJob).State == TKXPJobStatus::Held) {
+      PresentMessage(this, QStringLiteral("Print"), StillHeldMessage(FHeldJob), TMessageIcon::Warning,
+                     TMessageButtons::Ok);
+      return;
+    }
+    FHeldJob = {};
+  }
   for (const auto& Page : FPages) {
     const QString Problem = Page->Chosen ? Planner().RecordsProblem(PlannedPage(*Page->Model)) : QString();
     if (!Problem.isEmpty()) {
@@ -1146,6 +1228,13 @@ void TfrmPrnPreview::btnPrintClick()
     }
   }
   const QString PrinterName = cbPrinterName->currentText();
+  if (FSetUpDevice && FSetUpDevice->printerName() == PrinterName) {
+    const QString Problem = PageRangeProblem(*FSetUpDevice, SheetsToPrint());
+    if (!Problem.isEmpty()) {
+      PresentMessage(this, QStringLiteral("Print"), Problem, TMessageIcon::Warning, TMessageButtons::Ok);
+      return;
+    }
+  }
   std::unique_ptr<QPrinter> Device = ChosenDevice();
   if (!Device)
     return;
@@ -1169,8 +1258,7 @@ void TfrmPrnPreview::btnPrintClick()
     Progress.WorkDone();
     const QString Reason = dynamic_cast<const EKXError*>(&Error) ? static_cast<const EKXError&>(Error).Message()
                                                                  : QString::fromLocal8Bit(Error.what());
-    PresentMessage(&FMain, QStringLiteral("Print"),
-                   QStringLiteral("Printing on \"%1\" failed: %2\nNothing was printed.").arg(PrinterName, Reason),
+    PresentMessage(&FMain, QStringLiteral("Print"), FailedPrintMessage(PdfFile, PrinterName, Reason),
                    TMessageIcon::Warning, TMessageButtons::Ok);
     FShowAgain = true;
     return;
@@ -1183,6 +1271,8 @@ void TfrmPrnPreview::btnPrintClick()
   else if (!Outcome.Message.isEmpty())
     PresentMessage(&FMain, QStringLiteral("Print"), Outcome.Message,
                    Outcome.OnItsWay ? TMessageIcon::Information : TMessageIcon::Warning, TMessageButtons::Ok);
+  if (Outcome.Held)
+    FHeldJob = Sent;
   if (Outcome.OnItsWay)
     accept();
   else

@@ -76,7 +76,8 @@ public:
   // Puts the options back to the main window's settings.
   void btnDefaultClick();
   // The system's printer set-up on the stock's paper; the printer box follows
-  // the printer chosen there, and the next print keeps what was set.
+  // the printer chosen there, and the next print keeps what was set. Pages
+  // chosen there are sheets of this print, which the print system prints.
   void btnPrintSetClick();
   // Sends the chosen pages to the chosen printer under the progress window,
   // following a queue's job for a few seconds; the window closes when the
@@ -224,6 +225,9 @@ private:
   };
   // The runs of a print in order: collated copies go round the chosen pages.
   std::vector<TPrintRun> PrintRuns() const;
+  // The sheets the chosen options send to the printer, in the order the
+  // print system numbers its pages.
+  int SheetsToPrint() const;
   // Each copy of each chosen page to the job; false when the user stopped.
   bool PrintPages(TKXPPrintJob& Job, TfrmPrintProg& Progress);
   bool PrintPage(const TPrintRun& Run, int TotalLabels, TKXPPrintJob& Job, TfrmPrintProg& Progress, int& Done);
@@ -253,6 +257,9 @@ private:
   bool FRecording = false;
   // A print hid the window and did not go out: it shows again for another try.
   bool FShowAgain = false;
+  // The job of this window's print that the print system held; no second
+  // job goes out while it waits.
+  TKXPQueueJob FHeldJob;
   // The first label is being set from the sheet view or from the boxes; the other side only follows.
   bool FPositionFromSheet = false;
   bool FPositionFromBoxes = false;

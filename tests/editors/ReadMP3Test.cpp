@@ -156,7 +156,9 @@ TEST(UserCodePage, TheLocaleGivesItsLanguagesWindowsCodePage)
 // Tags as taggers write them: TagLib's own Latin-1, UTF-8, and the Korean
 // code page of Korean players. Each reads back whole under the locale of its
 // user, and UTF-8 under any locale; a UTF-8 title cut by the tag's 30 bytes
-// inside a letter loses that letter only.
+// inside a letter loses that letter only. Under a Korean locale a name valid
+// in code page 949 reads in it even where its bytes are valid UTF-8 too
+// ("황홀" is "ȲȦ" as UTF-8), and UTF-8 where 949 cannot read them.
 TEST_F(ReadMP3, TagsFromARealTaggerReadInTheUsersCodePage)
 {
   const QString Long = QStringLiteral("Übermäßig schöne Grüße übär");
@@ -173,6 +175,8 @@ TEST_F(ReadMP3, TagsFromARealTaggerReadInTheUsersCodePage)
       {"de_DE.UTF-8", Mp3Files::Utf8Tags, Long, "Jürgen Müller", QStringLiteral("Übermäßig schöne Grüße")},
       {"ko_KR.UTF-8", 949, Korean, KoreanArtist, Korean},
       {"ko_KR.UTF-8", Mp3Files::Utf8Tags, Korean, KoreanArtist, Korean},
+      {"ko_KR.UTF-8", 949, QStringLiteral("황홀"), QStringLiteral("황홀"), QStringLiteral("황홀")},
+      {"ko_KR.UTF-8", Mp3Files::Utf8Tags, QStringLiteral("황홀"), QStringLiteral("황홀"), QStringLiteral("황홀")},
       {"ko_KR.UTF-8", Mp3Files::Latin1Tags, "Morning", "The Band", "Morning"},
   };
   ASSERT_GT(Long.toUtf8().size(), 30);

@@ -21,8 +21,9 @@
 namespace {
 
 // Seeds whose runs the suite takes every time, and the steps of each. Each
-// reaches the data manager, the print window and the page commands.
-const std::uint32_t FixedSeeds[] = {1, 5, 13, 26};
+// reaches the data manager, the print window and the page commands; the last
+// types a line break into a text on the page.
+const std::uint32_t FixedSeeds[] = {1, 5, 13, 26, 168912291};
 constexpr int FixedSteps = 60;
 // Steps of each run of a long run with random seeds.
 constexpr int LongRunSteps = 80;

@@ -1,5 +1,7 @@
 #include "MonkeyDriver.h"
 
+#include "MonkeyKeyboard.h"
+
 #include "datamerge/KXFieldPlacing.h"
 #include "datamerge/UDataManager.h"
 #include "datamerge/USetFieldPos.h"
@@ -258,15 +260,11 @@ void TMonkeyDriver::TypeInPlace()
     return;
   }
   const QString Text = Words[FChoices.Below(static_cast<int>(Words.size()))];
-  FChoices.Step(QStringLiteral("type \"%1\"").arg(Text));
-  // QTest knows the keys of a US keyboard only; any other letter comes as an
-  // input method gives it, a key without a code that carries the letter.
-  for (const QChar Letter : Text) {
-    if (Letter.unicode() < 0x80)
-      QTest::keyClick(Editor, Letter.toLatin1());
-    else
-      QTest::sendKeyEvent(QTest::Click, Editor, Qt::Key_unknown, QString(Letter), Qt::NoModifier);
-  }
+  // The step stays on one line of the run's diary, which the report reads.
+  FChoices.Step(QStringLiteral("type \"%1\"").arg(QString(Text).replace('\n', QStringLiteral("\\n"))));
+  const int Typed = TMonkeyKeyboard::Type(Editor, Text);
+  if (Typed < Text.size())
+    FChoices.Note(QStringLiteral("the text closed after %1 characters").arg(Typed));
 }
 
 void TMonkeyDriver::ChoosePageTab()

@@ -1,5 +1,7 @@
 #include "MonkeyRuns.h"
 
+#include "MonkeyVerdict.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QProcess>
@@ -68,15 +70,10 @@ TMonkeyOutcome TMonkeyRuns::Run(std::uint32_t Seed) const
   Outcome.ErrorOutput = Tail(QString::fromUtf8(Errors), ErrorLinesKept);
   if (!Outcome.Fault.isEmpty())
     return Outcome;
-  if (Child.exitStatus() == QProcess::CrashExit)
-    Outcome.Fault = QStringLiteral("the program crashed");
-  else if (Child.exitCode() != 0)
-    Outcome.Fault = QStringLiteral("the run ended with exit code %1").arg(Child.exitCode());
-  else if (!Output.contains("[  PASSED  ] 1 test"))
-    Outcome.Fault = QStringLiteral("the run did not take its steps");
-  else if (Errors.contains("ERROR: AddressSanitizer") || Errors.contains("runtime error:") ||
-           Errors.contains("ERROR: LeakSanitizer"))
-    Outcome.Fault = QStringLiteral("a sanitizer reported a fault");
+  Outcome.Fault = MonkeyVerdict({.Crashed = Child.exitStatus() == QProcess::CrashExit,
+                                 .ExitCode = Child.exitCode(),
+                                 .Output = Output,
+                                 .Errors = Errors});
   if (!Outcome.Fault.isEmpty())
     Outcome.ErrorOutput = Tail(QString::fromUtf8(Output + "\n" + Errors), ErrorLinesKept);
   return Outcome;

@@ -1,10 +1,13 @@
 #include "platform/DesktopServices.h"
 #include "support/NamedChild.h"
-#include "support/ScopedEnvironment.h"
+#include "support/Oracles.h"
+#include "support/PrivateDesktop.h"
+#include "support/TestFiles.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
+#include <QFileInfo>
+#include <QTest>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -28,32 +31,39 @@ TEST(SystemDesktopServices, EndingAProgramEndsEveryProcessOfThatNameAndNoOther)
   EXPECT_EQ(Other.Process().state(), QProcess::Running);
 }
 
-// A PDF viewer counts once a desktop entry of the user's or of the system's
-// data folders names PDF files, in a folder of its own too.
-TEST(SystemDesktopServices, APdfViewerIsFoundByItsDesktopEntry)
+// The opener's own answer decides: a viewer that fails is told with its
+// words, one still showing the document when the time to answer ran out is
+// not, however it ends later; the caller is never held.
+TEST(SystemDesktopServices, ADocumentIsReportedUnopenedOnlyWhenTheOpenerSaysSo)
 {
-  QTemporaryDir Home;
-  QTemporaryDir System;
-  // The types of files are still known: the system's type database is seen
-  // through a folder of its own, without the system's applications.
-  QTemporaryDir Types;
-  QFile::link(QStringLiteral("/usr/share/mime"), QDir(Types.path()).filePath("mime"));
-  const TScopedEnvironment DataHome("XDG_DATA_HOME", Home.path().toLocal8Bit());
-  const TScopedEnvironment DataDirs("XDG_DATA_DIRS", (System.path() + ':' + Types.path()).toLocal8Bit());
-  const QString Manual = QDir(Home.path()).filePath("Manual.pdf");
-  TSystemDesktopServices Desktop;
-  EXPECT_FALSE(Desktop.HasApplicationFor(Manual));
-
-  ASSERT_TRUE(QDir(System.path()).mkpath("applications/graphics"));
-  QFile Editor(QDir(System.path()).filePath("applications/graphics/editor.desktop"));
-  ASSERT_TRUE(Editor.open(QIODevice::WriteOnly));
-  Editor.write("[Desktop Entry]\nType=Application\nExec=editor %f\nMimeType=image/png;text/plain;\n");
-  Editor.close();
-  EXPECT_FALSE(Desktop.HasApplicationFor(Manual));
-
-  QFile Viewer(QDir(System.path()).filePath("applications/graphics/viewer.desktop"));
-  ASSERT_TRUE(Viewer.open(QIODevice::WriteOnly));
-  Viewer.write("[Desktop Entry]\nType=Application\nExec=viewer %f\nMimeType=image/png;application/pdf;\n");
-  Viewer.close();
-  EXPECT_TRUE(Desktop.HasApplicationFor(Manual));
+  REQUIRE_PROGRAM("xdg-open", "xdg-utils");
+  struct TCase {
+    const char* Viewer;
+    const char* Script;
+    int AnswerMs;
+    // The start of what the caller is told, before the document's name; none when not told.
+    const char* Told;
+  };
+  const TCase Cases[] = {
+      {"failing", "echo \"cannot show $1\" >&2; exit 1", 60000, "cannot show "},
+      {"showing", "sleep 2; exit 1", 500, nullptr},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Viewer);
+    TPrivateDesktop Desktop;
+    Desktop.AddViewer(Case.Viewer, "echo \"$1\" > '" + Desktop.Path("shown").toLocal8Bit() + "'; " + Case.Script);
+    const QString Manual = Desktop.Path("Manual.pdf");
+    WriteTestFile(Manual, "%PDF-1.4\n");
+    QObject Context;
+    std::optional<QString> Told;
+    TSystemDesktopServices(Case.AnswerMs).OpenDocument(Manual, &Context, [&Told](const QString& Why) { Told = Why; });
+    EXPECT_FALSE(Told);
+    // The opening goes once the opener ended.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Context.children().isEmpty(); }, 60000));
+    EXPECT_EQ(ReadTestFile(Desktop.Path("shown")), Manual.toLocal8Bit() + "\n");
+    if (Case.Told == nullptr)
+      EXPECT_FALSE(Told) << Told->toStdString();
+    else
+      EXPECT_EQ(Told.value_or("nothing"), Case.Told + Manual);
+  }
 }

@@ -46,6 +46,11 @@ TEST(MetafilePlayer, ShapesPensAndBrushesDrawWhereTheirRecordsSay)
       {"ellipse: filled centre, empty corner of its box",
        [](TWmfBuilder& b) { b.Ellipse(0, 0, 100, 100); },
        {{{50, 50}, Rgb(Green)}, {{3, 3}, Clear}}},
+      {"an ellipse mapped far past the picture in a hairline fills the part inside it",
+       [](TWmfBuilder& b) {
+         b.SetBkMode(1).CreatePen(0, 0, Blue).Select(2).SetWindowExt(1, 1).Ellipse(-300, -300, 300, 300);
+       },
+       {{{50, 50}, Rgb(Green)}, {{2, 97}, Rgb(Green)}}},
       {"polygon",
        [](TWmfBuilder& b) {
          b.Polygon({{0, 0}, {100, 0}, {0, 100}});

@@ -102,14 +102,96 @@ TEST(PictureLoader, AnIconShowsItsLargestImage)
     EXPECT_EQ(Picture.Height(), 48);
     EXPECT_EQ(Picture.Bytes(), File);
   }
-  const QList<QSize> Sizes = {{16, 16}, {32, 32}, {48, 48}, {256, 256}};
+  // Of each size the deepest image is taken, wherever the list keeps it.
+  const QList<TIconImage> Images = {{{16, 16}, 32}, {{32, 32}, 4},   {{32, 32}, 32}, {{32, 32}, 8},
+                                    {{48, 48}, 8},  {{256, 256}, 0}, {{256, 256}, 0}};
   const struct {
     QSize Asked;
     int Chosen;
-  } Cases[] = {{{}, 3}, {{16, 16}, 0}, {{20, 20}, 0}, {{40, 40}, 2}, {{24, 24}, 1}, {{1000, 1000}, 3}};
+  } Cases[] = {{{}, 5}, {{16, 16}, 0}, {{20, 20}, 0}, {{40, 40}, 4}, {{24, 24}, 2}, {{32, 32}, 2}, {{1000, 1000}, 5}};
   for (const auto& Case : Cases)
-    EXPECT_EQ(IconImageIndex(Sizes, Case.Asked), Case.Chosen) << Case.Asked.width();
+    EXPECT_EQ(IconImageIndex(Images, Case.Asked), Case.Chosen) << Case.Asked.width();
   EXPECT_EQ(IconImageIndex({}, {}), -1);
+}
+
+// One image of an icon file: its bytes and the bits per pixel that its list
+// entry gives, which writers often leave 0.
+struct TIconEntry {
+  QSize Size;
+  QByteArray Data;
+  int ListedBits = 0;
+};
+
+// A bitmap image of an icon in one colour, with Bits per pixel: a header of
+// twice its height, a table whose first colour every pixel takes, the
+// colour rows and an opaque mask.
+TIconEntry OneColourIconBitmap(int Side, int Bits, QRgb Colour)
+{
+  QByteArray Data;
+  for (const uint32_t Value : {40U, uint32_t(Side), uint32_t(2 * Side)})
+    AppendLE(Data, Value, 4);
+  AppendLE(Data, 1, 2);
+  AppendLE(Data, uint32_t(Bits), 2);
+  Data.append(QByteArray(24, '\0'));
+  const int Colours = Bits <= 8 ? 1 << Bits : 0;
+  for (int Entry = 0; Entry < Colours; ++Entry)
+    AppendLE(Data, Entry == 0 ? (Colour & 0xFFFFFF) : 0, 4);
+  const int RowBytes = (Side * Bits + 31) / 32 * 4;
+  for (int y = 0; y < Side; ++y) {
+    QByteArray Row(RowBytes, '\0');
+    for (int x = 0; Bits == 32 && x < Side; ++x)
+      qToLittleEndian<quint32>(Colour | 0xFF000000, Row.data() + 4 * x);
+    Data.append(Row);
+  }
+  Data.append(QByteArray((Side + 31) / 32 * 4 * Side, '\0'));
+  return {{Side, Side}, Data};
+}
+
+QByteArray IconFile(const QList<TIconEntry>& Entries)
+{
+  QByteArray File;
+  AppendLE(File, 0, 2);
+  AppendLE(File, 1, 2);
+  AppendLE(File, uint32_t(Entries.size()), 2);
+  uint32_t Offset = 6 + 16 * uint32_t(Entries.size());
+  for (const TIconEntry& Entry : Entries) {
+    File.append(char(Entry.Size.width())).append(char(Entry.Size.height())).append(2, '\0');
+    AppendLE(File, 1, 2);
+    AppendLE(File, uint32_t(Entry.ListedBits), 2);
+    AppendLE(File, uint32_t(Entry.Data.size()), 4);
+    AppendLE(File, Offset, 4);
+    Offset += uint32_t(Entry.Data.size());
+  }
+  for (const TIconEntry& Entry : Entries)
+    File += Entry.Data;
+  return File;
+}
+
+// An icon keeping its largest size in 16 colours first, then in 256 colours
+// and, as a PNG, in full colour with alpha: the full-colour one shows, told
+// by the images' own headers whatever the list says.
+TEST(PictureLoader, AnIconShowsItsDeepestImageOfItsLargestSize)
+{
+  TIconEntry Shallow = OneColourIconBitmap(32, 4, QuadRed);
+  Shallow.ListedBits = 32;
+  const TIconEntry SmallDeep = OneColourIconBitmap(16, 32, QuadGreen);
+  QImage FullColour(32, 32, QImage::Format_ARGB32);
+  FullColour.fill(QuadBlue);
+  const TIconEntry Png{{32, 32}, Encoded(FullColour, "PNG")};
+  const TIconEntry Palette = OneColourIconBitmap(32, 8, QuadWhite);
+  const QByteArray File = IconFile({Shallow, SmallDeep, Png, Palette});
+  const struct {
+    int Index;
+    int Bits;
+  } Depths[] = {{0, 4}, {1, 32}, {2, 32}, {3, 8}, {4, 0}, {-1, 0}};
+  for (const auto& Depth : Depths)
+    EXPECT_EQ(IconImageBitsPerPixel(File, Depth.Index), Depth.Bits) << Depth.Index;
+
+  const TPicture Picture = DecodePicture(File);
+  EXPECT_EQ(Picture.Format(), TPictureFormat::pfIcon);
+  ASSERT_EQ(Picture.Image().size(), QSize(32, 32));
+  EXPECT_EQ(Picture.Image().pixel(16, 16) | 0xFF000000, QuadBlue);
+  EXPECT_EQ(Picture.Bytes(), File);
 }
 
 // An icon whose header claims more images than the file has room for is

@@ -4,6 +4,7 @@
 #include "support/TestFiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSysInfo>
@@ -25,17 +26,24 @@ qint64 EndedProcessId()
 
 } // namespace
 
-// Each folder is its owner's while it lives; one whose owner ended, with or
-// without a lock file left behind, goes when the next one is made.
+// Each folder is its owner's while it lives, whether its lock file is there
+// or another program removed it; one whose owner ended, with or without a
+// lock file left behind, goes when the next one is made.
 TEST(ProcessTempFolder, AFolderGoesOnlyWhenItsOwnerIsGone)
 {
   const QTemporaryDir Base;
-  const QString Dead = Base.filePath("Process-1-deadbeef");
+  const qint64 Ended = EndedProcessId();
+  const QString Dead = Base.filePath(QString("Process-%1-deadbeef").arg(Ended));
   WriteTestFile(Dead + "/01_000.$$$", "left by a crash");
   WriteTestFile(Dead + ".lock",
-                QByteArray::number(EndedProcessId()) + "\nVantaMark9\n" + QSysInfo::machineHostName().toUtf8() + "\n");
-  const QString NoLock = Base.filePath("Process-2-0badf00d");
+                QByteArray::number(Ended) + "\nVantaMark9\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+  const QString NoLock = Base.filePath(QString("Process-%1-0badf00d").arg(EndedProcessId()));
   WriteTestFile(NoLock + "/02_000.$$$", "its lock is gone too");
+  QProcess Owner;
+  Owner.start("sleep", {"30"});
+  ASSERT_TRUE(Owner.waitForStarted());
+  const QString LiveWithoutLock = Base.filePath(QString("Process-%1-1ive1ock").arg(Owner.processId()));
+  WriteTestFile(LiveWithoutLock + "/03_000.$$$", "its owner runs, its lock file was removed");
   WriteTestFile(Base.filePath("Unrelated/keep.txt"), "not a process folder");
 
   TProcessTempFolder First(Base.path());
@@ -46,6 +54,9 @@ TEST(ProcessTempFolder, AFolderGoesOnlyWhenItsOwnerIsGone)
   EXPECT_FALSE(QFileInfo::exists(Dead + ".lock"));
   EXPECT_FALSE(QFileInfo::exists(NoLock));
   EXPECT_EQ(ReadTestFile(Base.filePath("Unrelated/keep.txt")), "not a process folder");
+  EXPECT_EQ(ReadTestFile(LiveWithoutLock + "/03_000.$$$"), "its owner runs, its lock file was removed");
+  Owner.kill();
+  Owner.waitForFinished();
 
   WriteTestFile(First.Path() + "01_000.$$$", "the first one's label");
   {
@@ -57,9 +68,24 @@ TEST(ProcessTempFolder, AFolderGoesOnlyWhenItsOwnerIsGone)
   }
   EXPECT_EQ(ReadTestFile(First.Path() + "01_000.$$$"), "the first one's label");
 
+  // Removed under its owner, lock file and all: made again, as private as before.
+  ASSERT_TRUE(QDir(First.Path()).removeRecursively());
+  QFile::remove(QDir::cleanPath(First.Path()) + ".lock");
+  QString Why;
+  ASSERT_TRUE(MakeProcessTempFolderAgain(First.Path(), Why)) << Why.toStdString();
+  EXPECT_TRUE(IsPrivateFolder(First.Path()));
+  {
+    TProcessTempFolder Third(Base.path());
+    EXPECT_TRUE(QFileInfo::exists(First.Path())) << "its owner still runs";
+  }
+
   const QString Own = First.Path();
   First.Remove();
   EXPECT_FALSE(QFileInfo::exists(Own));
+  {
+    // The folder of the owner that ended meanwhile goes at the next start.
+    TProcessTempFolder Next(Base.path());
+  }
   EXPECT_EQ(QDir(Base.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
             QStringList{"Unrelated"});
 }

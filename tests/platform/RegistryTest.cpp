@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -202,4 +203,39 @@ TEST_F(RegistryTest, DamagedSettingsFileIsSetAsideToldOnceAndChangesGoToAFreshFi
       EXPECT_TRUE(QFileInfo(File).isDir()) << "left as it was";
     }
   }
+}
+
+// A settings write killed mid-way leaves its working folder and its unfinished
+// file beside the settings; the next start removes them, and never those of a
+// writer that still runs.
+TEST_F(RegistryTest, WhatAKilledWriteLeftGoesAtTheNextStartAndALiveWritersStays)
+{
+  QProcess Ended;
+  Ended.start("true", {});
+  ASSERT_TRUE(Ended.waitForFinished());
+  QProcess Live;
+  Live.start("sleep", {"30"});
+  ASSERT_TRUE(Live.waitForStarted());
+  const QString Killed = QString::number(Ended.processId());
+  const QString Running = QString::number(Live.processId());
+  const QDir Folder(FFolder.path());
+  const QStringList KilledLeft = {".CurrentUser.ini-" + Killed + "-aB3dE9/settings.ini",
+                                  ".saving-" + Killed + "-00000000deadbeef"};
+  const QStringList LiveLeft = {".CurrentUser.ini-" + Running + "-xY7zQ2/settings.ini",
+                                ".saving-" + Running + "-00000000feedf00d"};
+  for (const QString& Left : KilledLeft + LiveLeft)
+    WriteTestFile(Folder.filePath(Left), "[Software]\nSkinName=Half written\n");
+  WriteTestFile(Folder.filePath("CurrentUser.ini"), "[Software]\nSkinName=Kept\n");
+
+  {
+    TRegistry Registry;
+    ASSERT_TRUE(Registry.OpenKeyReadOnly("Software"));
+    EXPECT_EQ(Registry.ReadString("SkinName"), "Kept");
+  }
+  for (const QString& Left : KilledLeft)
+    EXPECT_FALSE(QFileInfo::exists(Folder.filePath(Left.section('/', 0, 0)))) << Left.toStdString();
+  for (const QString& Left : LiveLeft)
+    EXPECT_TRUE(QFileInfo::exists(Folder.filePath(Left))) << Left.toStdString();
+  Live.kill();
+  Live.waitForFinished();
 }

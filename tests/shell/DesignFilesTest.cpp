@@ -1,5 +1,7 @@
 #include "MainWindowPage.h"
 
+#include "LabelFileWriting.h"
+
 #include "designer/PageSupport.h"
 #include "designer/view/KXDObjectCreation.h"
 
@@ -84,25 +86,6 @@ void AddEveryKind(TKXDesigner& Designer)
     Designer.Page().AdoptObject(std::move(Object));
     ++Placed;
   }
-}
-
-// Objects written with the object-list writer into label LabelNo's file.
-void WriteLabelFile(TKXDesigner& Designer, int LabelNo, int Objects)
-{
-  TKXDesigner Scratch;
-  for (int i = 0; i < Objects; ++i) {
-    std::unique_ptr<TKXGraphic> Object =
-        NewDesignObject(i % 2 ? TObjectType::otRect : TObjectType::otLabel, Scratch.Page());
-    Place(*Object, 1 + i * 3, 1 + LabelNo, 8, 4);
-    Scratch.Page().AdoptObject(std::move(Object));
-  }
-  QFile File(Designer.Page().LabelFiles().LabelTempFileName(LabelNo));
-  ASSERT_TRUE(File.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  Scratch.Page().LabelFiles().SaveAllObjectToStream(File);
-  File.close();
-  Designer.Page().MarkLabelContent(LabelNo, true);
-  // The surface shows the label being edited and the master layer as their files hold them.
-  Designer.Page().LabelFiles().CurrentLabelFromTempClipFile(true, true);
 }
 
 // Designer's page as an earlier program wrote it: a version-6 file of one
@@ -624,7 +607,9 @@ TEST_F(DesignFilesTest, FailedSaveKeepsTheOldFileAndTheModifiedDesign)
   TestPresenter().Reset();
   EXPECT_FALSE(Window->btnFileSaveClick());
   ASSERT_EQ(TestPresenter().Shown().size(), 1);
-  EXPECT_EQ(TestPresenter().Shown().front().Text, "An error has occurred when saving the design file.");
+  // The catalogue's words come first, the cause after them.
+  EXPECT_TRUE(TestPresenter().Shown().front().Text.startsWith("An error has occurred when saving the design file."))
+      << TestPresenter().Shown().front().Text.toStdString();
   EXPECT_EQ(Bytes(Saved("Three.kvf")), Old);
   EXPECT_TRUE(Window->AnyPageModified());
   EXPECT_TRUE(Enabled("btnFileSave"));

@@ -1,5 +1,6 @@
 #include "MainWindowPage.h"
 
+#include "platform/DocumentOpening.h"
 #include "platform/Registry.h"
 #include "platform/Ribbon.h"
 #include "shell/KXHelpCommands.h"
@@ -12,6 +13,7 @@
 #include "support/ModalDialogs.h"
 #include "support/Oracles.h"
 #include "support/PdfWords.h"
+#include "support/PrivateDesktop.h"
 #include "support/RecordingDesktopServices.h"
 #include "support/TestFiles.h"
 
@@ -79,19 +81,62 @@ TEST_F(HelpCommands, TheHelpManualIsAskedOfTheDesktopAndAMissingOneIsReported)
   ASSERT_EQ(Desktop->Opened.size(), 1);
   EXPECT_EQ(Desktop->Opened.front(), QUrl::fromLocalFile(Folders.Path("program/VantaMark9Help.pdf")));
 
-  // No application takes PDF files, or the one asked refuses: the user is
-  // told, with the manual's file to open by other means, and nothing starts.
-  for (const bool Viewer : {false, true}) {
+  // Nothing opened it: the user is told, with the manual's file to open by other means.
+  TestPresenter().Reset();
+  Desktop->Opened.clear();
+  Desktop->OpenAnswer = false;
+  Window->Action("lbtnHelpList")->trigger();
+  ASSERT_EQ(TestPresenter().Shown().size(), 1);
+  EXPECT_TRUE(TestPresenter().Shown().front().Text.contains("PDF viewer"));
+  EXPECT_TRUE(TestPresenter().Shown().front().Text.contains(Folders.Path("program/VantaMark9Help.pdf")));
+  EXPECT_EQ(Desktop->Opened.size(), 1);
+}
+
+// The Help tab's button on a desktop whose entry for PDF files names a
+// viewer: the desktop's opener says whether the manual opened, and only a
+// viewer that failed brings the message naming the manual, with its words.
+TEST_F(HelpCommands, ContentsOfHelpSaysSoWhenTheDesktopsViewerFails)
+{
+  REQUIRE_PROGRAM("xdg-open", "xdg-utils");
+  const QString Manual = Folders.Path("program/VantaMark9Help.pdf");
+  WriteTestFile(Manual, "%PDF-1.4\n");
+  std::unique_ptr<TDesktopServices> Recorder = SetDesktopServices(std::make_unique<TSystemDesktopServices>());
+  const struct {
+    const char* Viewer;
+    const char* Script;
+    bool Told;
+  } Cases[] = {{"failing", "echo \"no method available for opening $1\" >&2; exit 1", true},
+               {"opening", "exit 0", false}};
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Viewer);
+    TPrivateDesktop PrivateDesktop;
+    PrivateDesktop.AddViewer(Case.Viewer,
+                             "echo \"$1\" > '" + PrivateDesktop.Path("shown").toLocal8Bit() + "'; " + Case.Script);
     TestPresenter().Reset();
-    Desktop->Opened.clear();
-    Desktop->ApplicationAnswer = Viewer;
-    Desktop->OpenAnswer = false;
-    Window->Action("lbtnHelpList")->trigger();
+    QToolButton* Button = nullptr;
+    for (auto* Each : Window->findChildren<QToolButton*>())
+      if (Each->defaultAction() == Window->Action("lbtnHelpList"))
+        Button = Each;
+    ASSERT_NE(Button, nullptr);
+    auto* Ribbon = Window->findChild<QTabWidget*>("rbMain");
+    ASSERT_NE(Ribbon, nullptr);
+    for (int Tab = 0; Tab < Ribbon->count(); ++Tab)
+      if (Ribbon->widget(Tab)->isAncestorOf(Button))
+        Ribbon->setCurrentIndex(Tab);
+    ASSERT_TRUE(QTest::qWaitFor([Button] { return Button->isVisible(); }));
+    QTest::mouseClick(Button, Qt::LeftButton);
+    // The window goes on while the opener works; the opening goes once it ended.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Window->findChildren<TDocumentOpening*>().isEmpty(); }, 60000));
+    EXPECT_EQ(ReadTestFile(PrivateDesktop.Path("shown")), Manual.toLocal8Bit() + "\n");
+    if (!Case.Told) {
+      EXPECT_TRUE(TestPresenter().Shown().isEmpty());
+      continue;
+    }
     ASSERT_EQ(TestPresenter().Shown().size(), 1);
-    EXPECT_TRUE(TestPresenter().Shown().front().Text.contains("PDF viewer"));
-    EXPECT_TRUE(TestPresenter().Shown().front().Text.contains(Folders.Path("program/VantaMark9Help.pdf")));
-    EXPECT_EQ(Desktop->Opened.size(), Viewer ? 1 : 0);
+    EXPECT_TRUE(TestPresenter().Shown().front().Text.contains(Manual));
+    EXPECT_TRUE(TestPresenter().Shown().front().Text.contains("no method available for opening"));
   }
+  SetDesktopServices(std::move(Recorder));
 }
 
 // The manual the build set beside the program, opened by the real command:

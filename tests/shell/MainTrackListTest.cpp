@@ -141,7 +141,12 @@ TEST_F(TrackListInTheMainWindow, AnAlbumsTagsGiveATidyListBelowTheHole)
        Mp3Files::Latin1Tags,
        {{"Café Olé", "Jürgen Müller"}, {"Über den Wolken", "Jürgen Müller"}, {"Ça ira", "Zoë"}}},
       {"en_US.UTF-8", Mp3Files::Utf8Tags, {{"Café Olé", "Jürgen Müller"}, {"Über den Wolken", "Zoë"}}},
-      {"ko_KR.UTF-8", 949, {{QStringLiteral("아침 이슬"), QStringLiteral("김민기")}, {"Morning", "The Band"}}},
+      // "황홀" in code page 949 is valid UTF-8 as well, and reads as Korean.
+      {"ko_KR.UTF-8",
+       949,
+       {{QStringLiteral("아침 이슬"), QStringLiteral("김민기")},
+        {QStringLiteral("황홀"), QStringLiteral("김민기")},
+        {"Morning", "The Band"}}},
   };
   StartOnChosenStock("Avery", "CD/DVD Labels", "8676");
   ASSERT_FALSE(HasFatalFailure());

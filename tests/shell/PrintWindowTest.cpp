@@ -438,7 +438,7 @@ TEST_F(PrintWindowTest, APdfThatCannotBeWrittenIsReportedAndTheWindowStays)
   WithPrintWindow([&](TfrmPrnPreview& Print) {
     PrintToPdf(Print, NotAFolder + "/labels.pdf");
     ASSERT_EQ(TestPresenter().Shown().size(), 1);
-    EXPECT_TRUE(TestPresenter().Shown().front().Text.contains("\"PDF file\""));
+    EXPECT_TRUE(TestPresenter().Shown().front().Text.contains("the PDF file"));
     ExpectItBack(Print);
   });
 }
@@ -1136,7 +1136,7 @@ TEST_F(PrintWindowTest, ADeviceFailingAtSheetTwoIsReportedAndTheWindowStays)
     PrintToPdf(Print, Folders.Path("refused.pdf"));
     ASSERT_EQ(TestPresenter().Shown().size(), 1);
     const QString Text = TestPresenter().Shown().front().Text;
-    EXPECT_TRUE(Text.contains("\"PDF file\"")) << Text.toStdString();
+    EXPECT_TRUE(Text.contains("the PDF file")) << Text.toStdString();
     EXPECT_TRUE(Text.contains("sheet 2")) << Text.toStdString();
     ExpectItBack(Print);
   });

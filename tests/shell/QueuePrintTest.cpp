@@ -10,6 +10,7 @@
 #include "editors/UBarCode.h"
 #include "platform/Exceptions.h"
 #include "platform/NavBar.h"
+#include "printengine/KXPJobFollow.h"
 #include "printengine/KXPPage.h"
 #include "printengine/KXPPreview.h"
 #include "printengine/KXPPrinter.h"
@@ -18,16 +19,21 @@
 #include "support/AnsweringMessagePresenter.h"
 #include "support/BarcodeReaders.h"
 #include "support/ModalDialogs.h"
+#include "support/MountedFolder.h"
 #include "support/Oracles.h"
 #include "support/PrivatePrintServer.h"
+#include "support/TestFiles.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPageSetupDialog>
 #include <QPainter>
@@ -126,6 +132,14 @@ double InkMismatch(const QImage& Direct, const QImage& Queued)
   return Dark > 0 ? static_cast<double>(Lacking) / Dark : 1.0;
 }
 
+// Unfolds the options of the system's print dialog with its Options button.
+void UnfoldOptions(QDialog& Setup)
+{
+  for (auto* Button : Setup.findChildren<QPushButton*>())
+    if (Button->text().contains("Options"))
+      QTest::mouseClick(Button, Qt::LeftButton);
+}
+
 // A main window whose prints go to the tests' own print server.
 class PrintServerPage : public TMainWindowPage {
 protected:
@@ -181,7 +195,10 @@ protected:
     REQUIRE_PROGRAM("zbarimg", "zbar-tools");
     Designer = AddPage(AddressStock());
     const QString Data = Folders.Path("Parcels.sqlite");
-    WriteClientsFile(Data, {"Code"}, {{"VM9-0001"}, {"VM9-0002"}, {"VM9-0003"}});
+    QList<QStringList> Codes;
+    for (int Record = 1; Record <= Records(); ++Record)
+      Codes << QStringList{QStringLiteral("VM9-%1").arg(Record, 4, 10, QLatin1Char('0'))};
+    WriteClientsFile(Data, {"Code"}, Codes);
     Window->ShowDataManager = [Data](TfrmDataManager& Manager) {
       Manager.ChangePage(3, Data);
       Manager.biLabelDesignClick();
@@ -203,6 +220,9 @@ protected:
     ASSERT_NE(Linear, nullptr);
     Linear->SetObjectBounds(2, 5, 40, 15);
   }
+
+  // The records the design is linked to.
+  virtual int Records() const { return 3; }
 
   // Prints with the window's options set by Options to a PDF file and then
   // to Printer; the file printed directly.
@@ -537,6 +557,110 @@ TEST_F(QueuePrint, ThePrintWindowSaysWhenNoPrinterWasFound)
 
 namespace {
 
+// The merged design linked to 70 records: they fill three sheets of 30 labels.
+class ThreeSheetsOfRecords : public QueuePrint {
+protected:
+  int Records() const override { return 70; }
+
+  // Opens the printer setting, checks that its page range runs over the
+  // print's three sheets and offers no PDF file, and types Pages into its
+  // "Pages" box as a user does before pressing Print; Next acts on the
+  // dialog should it come back.
+  static void TypePages(TfrmPrnPreview& Print, const QString& Pages, const std::function<void(QDialog&)>& Next = {})
+  {
+    bool Shown = false;
+    WhenDialogShows([&](QDialog& Setup) {
+      Shown = true;
+      UnfoldOptions(Setup);
+      auto* From = Setup.findChild<QSpinBox*>("from");
+      auto* To = Setup.findChild<QSpinBox*>("to");
+      ASSERT_NE(From, nullptr);
+      ASSERT_NE(To, nullptr);
+      EXPECT_EQ(From->maximum(), 3);
+      EXPECT_EQ(To->value(), 3);
+      auto* Printers = Setup.findChild<QComboBox*>("printers");
+      ASSERT_NE(Printers, nullptr);
+      for (int Item = 0; Item < Printers->count(); ++Item)
+        EXPECT_FALSE(Printers->itemText(Item).contains("PDF")) << Printers->itemText(Item).toStdString();
+      auto* PagesButton = Setup.findChild<QRadioButton*>("pagesRadioButton");
+      auto* PagesBox = Setup.findChild<QLineEdit*>("pagesLineEdit");
+      ASSERT_NE(PagesButton, nullptr);
+      ASSERT_NE(PagesBox, nullptr);
+      ASSERT_TRUE(PagesButton->isEnabled());
+      QTest::mouseClick(PagesButton, Qt::LeftButton);
+      QTest::keyClicks(PagesBox, Pages);
+      if (Next)
+        WhenDialogShows(Next);
+      QTest::mouseClick(Setup.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+    QTest::mouseClick(Print.btnPrintSet, Qt::LeftButton);
+    EXPECT_TRUE(Shown);
+  }
+};
+
+} // namespace
+
+// The printer setting of a merged print knows its three sheets: the pages
+// typed into its "Pages" box as a user types them reach the print system,
+// which prints those sheets, each as the PDF file shows it with its first
+// record in its first label. A page beyond the third is refused there with a
+// message, and a PDF file, which would print every page, is offered neither
+// in the dialog nor through the button.
+TEST_F(ThreeSheetsOfRecords, ThePagesTypedInThePrinterSettingPrintThoseSheetsOfTheMergedPrint)
+{
+  const QString Direct = Folders.Path("all.pdf");
+  WithPrintWindow([&](TfrmPrnPreview& Print) {
+    Print.cbPrinterName->setCurrentText(PdfFileEntry);
+    EXPECT_FALSE(Print.btnPrintSet->isEnabled());
+    Print.AskPdfFileName = [Direct] { return Direct; };
+    QTest::mouseClick(Print.btnPrint, Qt::LeftButton);
+  });
+  const std::vector<QImage> Sheets = PagesAt150(Direct);
+  ASSERT_EQ(Sheets.size(), 3U);
+
+  WithPrintWindow([&](TfrmPrnPreview& Print) {
+    Print.cbPrinterName->setCurrentText(TPrivatePrintServer::PdfQueue);
+    ASSERT_TRUE(Print.btnPrintSet->isEnabled());
+    TestPresenter().Reset();
+    bool CameBack = false;
+    TypePages(Print, "4", [&](QDialog& Setup) {
+      CameBack = true;
+      Setup.reject();
+    });
+    EXPECT_TRUE(CameBack);
+    ASSERT_EQ(TestPresenter().Shown().size(), 1);
+    EXPECT_EQ(TestPresenter().Shown().front().Text,
+              "This print has 3 sheets, but the pages \"4\" chosen in the printer setting go up to page 4. Choose "
+              "pages from 1 to 3 in the printer setting.");
+  });
+
+  struct TCase {
+    const char* Typed;
+    std::vector<int> Printed;
+  };
+  const TCase Cases[] = {{"2", {2}}, {"2-3", {2, 3}}, {"1,3", {1, 3}}};
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Typed);
+    const int Before = static_cast<int>(Server->OutputFiles().size());
+    WithPrintWindow([&](TfrmPrnPreview& Print) {
+      Print.cbPrinterName->setCurrentText(TPrivatePrintServer::PdfQueue);
+      TypePages(Print, Case.Typed);
+      QTest::mouseClick(Print.btnPrint, Qt::LeftButton);
+    });
+    ASSERT_TRUE(Server->WaitForOutputs(Before + 1));
+    const std::vector<QImage> Queued = PagesAt150(Server->OutputFiles().last());
+    ASSERT_EQ(Queued.size(), Case.Printed.size());
+    for (size_t n = 0; n < Queued.size(); ++n) {
+      const int Sheet = Case.Printed[n];
+      EXPECT_LT(InkMismatch(Sheets.at(static_cast<size_t>(Sheet - 1)), Queued[n]), 0.02) << Sheet;
+      const QString First = QStringLiteral("CODE-128:VM9-%1").arg((Sheet - 1) * 30 + 1, 4, 10, QLatin1Char('0'));
+      EXPECT_EQ(ReadLabel(Queued[n], 0, QStringLiteral("pages_%1_%2").arg(n).arg(Sheet)), QStringList{First});
+    }
+  }
+}
+
+namespace {
+
 // Fills the labels as the page does, and at the first label of sheet 3 does
 // what the test asks: fail, or press Stop as a user would. Its copies, which
 // lay sheets out on workers, fail there as well.
@@ -722,7 +846,8 @@ TEST_F(QueueOutcome, AJobIsFollowedToWhatThePrintSystemMadeOfIt)
        TMessageIcon::Information},
       {TPrivatePrintServer::FailingQueue,
        QStringLiteral("The print system aborted job %2 on \"%1\": The printer failed."), TMessageIcon::Warning},
-      {TPrivatePrintServer::HoldingQueue, QStringLiteral("The print system holds job %2 on \"%1\""),
+      {TPrivatePrintServer::HoldingQueue,
+       QStringLiteral("The print system is holding job %2 on \"%1\": it waits until someone releases it."),
        TMessageIcon::Warning},
   };
   for (const TCase& Case : Cases) {
@@ -760,9 +885,7 @@ TEST_F(QueueOutcome, ThePagesChosenInThePrinterSettingAreTheSheetsThatPrint)
     bool Shown = false;
     WhenDialogShows([&](QDialog& Setup) {
       Shown = true;
-      for (auto* Button : Setup.findChildren<QPushButton*>())
-        if (Button->text().contains("Options"))
-          QTest::mouseClick(Button, Qt::LeftButton);
+      UnfoldOptions(Setup);
       auto* Range = Setup.findChild<QRadioButton*>("printRange");
       ASSERT_NE(Range, nullptr);
       ASSERT_TRUE(Range->isVisible());
@@ -778,4 +901,97 @@ TEST_F(QueueOutcome, ThePagesChosenInThePrinterSettingAreTheSheetsThatPrint)
   });
   ASSERT_TRUE(Server->WaitForOutputs(Before + 1));
   EXPECT_EQ(PageSizesInPoints(Server->OutputFiles().last()).size(), 2U);
+}
+
+// A job the queue holds is named with what the user can do, never by the
+// print system's keyword. Print pressed while it waits says so and sends
+// nothing more, for both jobs would print once released; once the job is
+// cancelled in the queue, Print sends the print again.
+TEST_F(QueueOutcome, WhileThisPrintsJobIsHeldPrintSaysSoAndAddsNoSecondJob)
+{
+  const int Before = NewestJob(*Server, TPrivatePrintServer::HoldingQueue);
+  int Held = 0;
+  int Again = 0;
+  WithPrintWindow([&](TfrmPrnPreview& Print) {
+    PrintLabels(Print, TPrivatePrintServer::HoldingQueue, 1);
+    Held = NewestJob(*Server, TPrivatePrintServer::HoldingQueue);
+    ASSERT_GT(Held, Before);
+    EXPECT_EQ(OnlyMessage(), QStringLiteral("The print system is holding job %1 on \"%2\": it waits until someone "
+                                            "releases it. Release the job in the printer's queue to print it, or "
+                                            "cancel it there to print anew.")
+                                 .arg(Held)
+                                 .arg(TPrivatePrintServer::HoldingQueue));
+    WhenItComesBack(Print, [&](TfrmPrnPreview& Back) {
+      const QStringList Jobs = Server->Jobs();
+      TestPresenter().Reset();
+      QTest::mouseClick(Back.btnPrint, Qt::LeftButton);
+      EXPECT_EQ(OnlyMessage(), StillHeldMessage({TPrivatePrintServer::HoldingQueue, Held}));
+      EXPECT_TRUE(OnlyMessage().startsWith(QStringLiteral("Job %1 of this print still waits").arg(Held)));
+      EXPECT_TRUE(Back.isVisible());
+      EXPECT_EQ(Server->Jobs(), Jobs);
+
+      ASSERT_TRUE(Server->Cancel(Held));
+      TestPresenter().Reset();
+      QTest::mouseClick(Back.btnPrint, Qt::LeftButton);
+      Again = NewestJob(*Server, TPrivatePrintServer::HoldingQueue);
+      // Held as well, the new job brings the window back once more.
+      WhenDialogShows([](QDialog& Window) { Window.reject(); });
+    });
+  });
+  EXPECT_GT(Again, Held);
+  if (Again > 0) {
+    EXPECT_TRUE(Server->Cancel(Again));
+  }
+}
+
+// A PDF file printed into a read-only folder, or into one whose disk is full,
+// names the folder as such; the file of that name from before stays as it
+// was, no piece of the new one is left beside it, and the window comes back.
+TEST_F(QueueOutcome, APdfFileInAReadOnlyOrFullFolderNamesTheFolderAndKeepsTheOldFile)
+{
+  struct TCase {
+    const char* Name;
+    bool ReadOnly;
+    QString Cause;
+  };
+  const TCase Cases[] = {
+      {"ReadOnly", true, QStringLiteral("The folder \"%1\" is read-only.")},
+      {"Full", false, QStringLiteral("The disk that holds the folder \"%1\" is full.")},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    const QString Path = Folders.Path(QLatin1String(Case.Name));
+    TMountedFolder Folder(Path, 16 * 1024);
+    REQUIRE_ORACLE(Folder.Mounted(), Folder.Problem().toStdString());
+    const QString File = Folder.FilePath("Labels.pdf");
+    const QByteArray Old = "%PDF-1.4 the labels printed before\n";
+    WriteTestFile(File, Old);
+    // Another file takes what room the old one left, so that the print's
+    // first sheets already find the disk full.
+    const QString OtherFile = Folder.FilePath("Other files");
+    if (Case.ReadOnly) {
+      ASSERT_TRUE(Folder.MakeReadOnly());
+    } else {
+      QFile Other(OtherFile);
+      ASSERT_TRUE(Other.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+      const QByteArray Block(1024, 'x');
+      while (Other.write(Block) == Block.size()) {
+      }
+    }
+    TestPresenter().Reset();
+    bool CameBack = false;
+    WithPrintWindow([&](TfrmPrnPreview& Print) {
+      Print.AskPdfFileName = [File] { return File; };
+      PrintLabels(Print, PdfFileEntry, 150);
+      EXPECT_EQ(OnlyMessage(), QStringLiteral("Printing to the PDF file \"%1\" failed: %2\nThe file of that name "
+                                              "from before was kept as it was.")
+                                   .arg(File, Case.Cause.arg(Path)));
+      WhenItComesBack(Print, [&](TfrmPrnPreview&) { CameBack = true; });
+    });
+    EXPECT_TRUE(CameBack);
+    EXPECT_EQ(ReadTestFile(File), Old);
+    QStringList Left = QDir(Path).entryList(QDir::Files | QDir::Hidden);
+    Left.removeOne(QFileInfo(OtherFile).fileName());
+    EXPECT_EQ(Left, QStringList{"Labels.pdf"});
+  }
 }

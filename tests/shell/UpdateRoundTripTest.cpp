@@ -28,7 +28,10 @@ class TPrivateUserDesktop : public TDesktopServices {
 public:
   explicit TPrivateUserDesktop(QProcessEnvironment Environment) : FEnvironment(std::move(Environment)) {}
   bool OpenUrl(const QUrl&) override { return false; }
-  bool HasApplicationFor(const QString&) override { return false; }
+  void OpenDocument(const QString&, QObject*, std::function<void(const QString&)> NotOpened) override
+  {
+    NotOpened(QStringLiteral("no viewer."));
+  }
   bool StartProgram(const QString& Program, const QStringList& Arguments) override
   {
     QProcess Process;

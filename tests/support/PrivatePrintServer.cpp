@@ -278,3 +278,9 @@ bool TPrivatePrintServer::WaitForOutputs(int Count) const
       },
       60000);
 }
+
+bool TPrivatePrintServer::Cancel(int Id) const
+{
+  QString Problem;
+  return Admin(QStringLiteral("cancel"), {QString::number(Id)}, Problem);
+}

@@ -50,6 +50,8 @@ public:
   // Waits until Count files were written and no job is left pending; false
   // after a minute.
   bool WaitForOutputs(int Count) const;
+  // Cancels job Id, as a user does in the printer's queue.
+  bool Cancel(int Id) const;
 
 private:
   TPrivatePrintServer() = default;

@@ -20,7 +20,13 @@ public:
     Opened.append(Address);
     return OpenAnswer;
   }
-  bool HasApplicationFor(const QString&) override { return ApplicationAnswer; }
+  // Recorded with the addresses opened; refused at once unless OpenAnswer.
+  void OpenDocument(const QString& FileName, QObject*, std::function<void(const QString& Why)> NotOpened) override
+  {
+    Opened.append(QUrl::fromLocalFile(FileName));
+    if (!OpenAnswer)
+      NotOpened(QStringLiteral("no viewer took it."));
+  }
   bool StartProgram(const QString& Program, const QStringList& Arguments) override
   {
     Started.append({Program, Arguments});
@@ -31,10 +37,8 @@ public:
   QList<QUrl> Opened;
   QList<TStart> Started;
   QStringList Ended;
-  // What OpenUrl answers: false as on a desktop without a fitting application.
+  // Whether addresses and documents open: false as on a desktop without a fitting application.
   bool OpenAnswer = true;
-  // What HasApplicationFor answers: false as on a desktop without a PDF viewer.
-  bool ApplicationAnswer = true;
   // What StartProgram answers: false as for a program that cannot start.
   bool StartAnswer = true;
 };

@@ -316,17 +316,25 @@ bool TKXDesignDocument::Save(const QString& FileName, QString& Why)
   const QByteArray VersionText = GetFileVersionText(QCoreApplication::applicationFilePath()).toLatin1();
   TFileReplacement File(FileName);
   bool Saved = false;
+  // A page that cannot be written says why, as a write the disk refuses does.
+  QString PageFailure;
+  const auto WritePage = [&](int PageNo, QIODevice& Device) {
+    try {
+      return Used.at(PageNo)->Files().WriteContainerRecord(Device);
+    } catch (const EKXError& Error) {
+      PageFailure = Error.Message();
+      throw;
+    }
+  };
   // A write the disk refuses throws from the middle of the container.
   try {
     Saved = File.open(QIODevice::WriteOnly) &&
-            DesignContainer::Write(
-                File, static_cast<int>(Used.size()), Linked, VersionText,
-                [&](int PageNo, QIODevice& Device) { return Used.at(PageNo)->Files().WriteContainerRecord(Device); }) &&
+            DesignContainer::Write(File, static_cast<int>(Used.size()), Linked, VersionText, WritePage) &&
             File.Commit();
   } catch (const EKXError&) {
     Saved = false;
   }
-  Why = File.Failed() ? File.errorString() : QString();
+  Why = File.Failed() ? File.errorString() : PageFailure;
   for (size_t i = 0; i < Used.size(); ++i)
     Used[i]->SetModified(Saved ? false : static_cast<bool>(WasModified[i]));
   return Saved;

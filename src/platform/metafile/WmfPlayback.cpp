@@ -283,8 +283,14 @@ bool TWmfPlayback::PlayShape(const TWmfRecord& Record)
     return true;
   case fnEllipse:
     if (Record.HasWords(4)) {
+      // Qt draws an ellipse it is given as such pixel by pixel along its
+      // whole outline, however little of it the target shows: one mapped to
+      // a hundred million pixels took seconds. As a path it costs what the
+      // target shows.
+      QPainterPath Outline;
+      Outline.addEllipse(RectFrom(Record, 0));
       UseShapeTools(true);
-      FPainter.drawEllipse(RectFrom(Record, 0));
+      FPainter.drawPath(Outline);
     }
     return true;
   case fnRoundRect:

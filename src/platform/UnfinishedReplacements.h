@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// The temporary files of file replacements begin so; the writer's process id
+// follows, so that what a writer killed mid-way left is told from what a
+// live one is writing.
+inline constexpr char ReplacementTemporaryPrefix[] = ".saving-";
+
+// Removes from Folder the temporary files of file replacements whose writer
+// ended before it finished (a program killed mid-way); a running writer's
+// are its own.
+void RemoveUnfinishedReplacements(const QString& Folder);
