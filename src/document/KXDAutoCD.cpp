@@ -5,6 +5,7 @@
 #include "document/KXDTrackListDialog.h"
 #include "platform/Registry.h"
 #include "platform/Units.h"
+#include "printengine/KXPPreview.h"
 #include "printengine/KXPTextMetrics.h"
 
 #include <algorithm>
@@ -40,6 +41,13 @@ bool TKXAutoCD::ShowPropertyEditor(int mode)
   default:
     return false;
   }
+}
+
+void TKXAutoCD::Print(TKXPPreview& Preview, long double OriginLeft, long double OriginTop, long double ClipAdjX,
+                      long double ClipAdjY)
+{
+  TKXCustomLabel::Print(Preview, OriginLeft, OriginTop, ClipAdjX, ClipAdjY);
+  Preview.Canvas().KeepLastObjectToItsLabel(TKXPLabelKeeping::OutlineAndHole);
 }
 
 bool TKXAutoCD::ReadTrackList()

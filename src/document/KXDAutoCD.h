@@ -16,6 +16,11 @@ public:
   // track list and answers true, or answers false on Cancel and when the list
   // is empty. Mode 3 starts in-place editing with the whole text selected.
   bool ShowPropertyEditor(int mode) override;
+  // Records the list as any text, kept to the disc, outer edge and hole, on
+  // every device and whatever the clipping options: a line running past the
+  // disc's round edge is cut there on paper as it is on the page.
+  void Print(TKXPPreview& Preview, long double OriginLeft, long double OriginTop, long double ClipAdjX,
+             long double ClipAdjY) override;
   // A list just added to the page: its box fitted to its lines, centred on
   // the label just below its hole. A list read again stays where the user
   // put it.

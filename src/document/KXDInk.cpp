@@ -17,8 +17,7 @@ void TKXInk::Draw(QPainter& Canvas, double Ppi, QPoint Offset, bool Clip, const 
     Canvas.save();
     // Hatches are anchored to the page, as paper anchors them.
     Canvas.setBrushOrigin(-Offset);
-    if (Clip)
-      ApplyClipRegion(Canvas, Ppi, *Printable, true, true, Offset, Canvas.window());
+    ClipToItsLabel(Canvas, Ppi, *Printable, {Clip, true, true}, Offset, Canvas.window());
     Printable->Draw(Canvas, Ppi, Offset, Context);
     Canvas.restore();
   }

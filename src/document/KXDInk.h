@@ -32,7 +32,8 @@ public:
   const std::vector<std::unique_ptr<TKXPBaseObject>>& Printables() const { return FPrintables; }
 
   // Draws the printables at Ppi with Offset pixels subtracted from every
-  // position; Clip confines each to the label shape it was recorded with.
+  // position; Clip confines each to the label shape it was recorded with,
+  // and one that keeps to its label is confined to it as paper confines it.
   void Draw(QPainter& Canvas, double Ppi, QPoint Offset, bool Clip, const TKXPDrawContext& Context) const;
 
 private:

@@ -80,6 +80,12 @@ void TKXPCanvas::Record(std::unique_ptr<TKXPBaseObject> AObject, bool PumpEvents
     FPreview.OnCanvasChange(this);
 }
 
+void TKXPCanvas::KeepLastObjectToItsLabel(TKXPLabelKeeping Keeping)
+{
+  if (FLastObject != nullptr)
+    FLastObject->SetLabelKeeping(Keeping);
+}
+
 TKXPUnits TKXPCanvas::TextHeight(const QString& AText) const
 {
   Q_UNUSED(AText);

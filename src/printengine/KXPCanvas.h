@@ -24,6 +24,8 @@ public:
   long double PenWidth = 0; // millimetres, recorded by shapes and lines
   // The printable of the latest drawing call; null before the first.
   const TKXPBaseObject* LastObject() const { return FLastObject; }
+  // The printable of the latest drawing call keeps to its label as Keeping says.
+  void KeepLastObjectToItsLabel(TKXPLabelKeeping Keeping);
 
   // Measuring, with the current font at the screen's resolution.
   TKXPUnits TextHeight(const QString& AText) const;
@@ -116,6 +118,6 @@ private:
   TKXPBrush FBrush;
   TKXPFont FFont;
   TKXPPen FPen;
-  const TKXPBaseObject* FLastObject = nullptr;
+  TKXPBaseObject* FLastObject = nullptr;
   QString FText;
 };

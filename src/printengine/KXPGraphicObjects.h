@@ -23,7 +23,7 @@ struct TKXPPicture {
 // A picture stretched into the box (X, Y)-(X2, Y2).
 class TKXPGraphicObject : public TKXPBaseObject {
 public:
-  TKXPGraphicObject() : TKXPBaseObject(KXPShapeGraphic) {}
+  TKXPGraphicObject() : TKXPBaseObject(KXPShapeGraphic) { SetLabelKeeping(TKXPLabelKeeping::Outline); }
 
   int X2 = 0;
   int Y2 = 0;
@@ -38,7 +38,6 @@ public:
   TKXPBrush Brush;
 
   void Draw(QPainter& ACanvas, double Ppi, QPoint Offset, const TKXPDrawContext& FPreview) const override;
-  bool KeepsToItsLabel() const override { return true; }
 };
 
 // Postal barcode geometry, in millimetres.

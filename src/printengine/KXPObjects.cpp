@@ -200,3 +200,15 @@ void ApplyClipRegion(QPainter& Canvas, double Ppi, const TKXPBaseObject& Object,
     region = region.subtracted(ClipShapePath(Object.InnerClip, Ppi, Offset));
   Canvas.setClipPath(region);
 }
+
+void ClipToItsLabel(QPainter& Canvas, double Ppi, const TKXPBaseObject& Object, const TKXPClipping& Clipping,
+                    QPoint Offset, const QRect& PageRect)
+{
+  const TKXPLabelKeeping Keeping = Object.LabelKeeping();
+  const bool Outer = (Clipping.Enabled && Clipping.Outer) || Keeping != TKXPLabelKeeping::Free;
+  const bool Inner = (Clipping.Enabled && Clipping.Inner) || Keeping == TKXPLabelKeeping::OutlineAndHole;
+  if (Clipping.Enabled || Outer || Inner)
+    ApplyClipRegion(Canvas, Ppi, Object, Outer, Inner, Offset, PageRect);
+  else
+    Canvas.setClipping(false);
+}

@@ -40,6 +40,11 @@ enum : int {
   KXPShapeBarcode = 26,
 };
 
+// How far a printable keeps to its label whatever the clipping options: a
+// picture running past its label would cover the next ones, and a track list
+// belongs on its disc, inside the outer edge and out of the hole.
+enum class TKXPLabelKeeping { Free, Outline, OutlineAndHole };
+
 // One recorded drawing call, in whole 1/100 mm from the page's top-left
 // corner. A page replays its printables in order on any device.
 class TKXPBaseObject {
@@ -61,9 +66,8 @@ public:
   // Draws on a device of Ppi pixels per inch whose origin lies Offset pixels
   // into the page (the printer's unprintable margin; 0 elsewhere).
   virtual void Draw(QPainter& ACanvas, double Ppi, QPoint Offset, const TKXPDrawContext& FPreview) const = 0;
-  // Kept inside its label's outline whatever the print's clipping options:
-  // a picture running past its label would otherwise cover the next ones.
-  virtual bool KeepsToItsLabel() const { return false; }
+  TKXPLabelKeeping LabelKeeping() const { return FLabelKeeping; }
+  void SetLabelKeeping(TKXPLabelKeeping Value) { FLabelKeeping = Value; }
 
   TKXPClipInfo OuterClip;
   TKXPClipInfo InnerClip;
@@ -76,6 +80,7 @@ protected:
   int FY = 0;
   int FPreviewPage = 0;
   int FShapeType = 0;
+  TKXPLabelKeeping FLabelKeeping = TKXPLabelKeeping::Free;
 };
 
 long double UnitsToInches(long double Value);
@@ -115,3 +120,16 @@ void GradientFill(QPainter& Canvas, const QRect& Rect, TColor StartColor, int Ba
 // page is cut away at high resolutions.
 void ApplyClipRegion(QPainter& Canvas, double Ppi, const TKXPBaseObject& Object, bool UseOuter, bool UseInner,
                      QPoint Offset, const QRect& PageRect);
+
+// The clipping a device asks for: paper and previews take the print's
+// options, the design page and the strip their own clipping switch.
+struct TKXPClipping {
+  bool Enabled = false;
+  bool Outer = false;
+  bool Inner = false;
+};
+
+// Clips Canvas for Object as Clipping asks and as far as the object keeps to
+// its label, so that screen and paper cut a printable at the same edges.
+void ClipToItsLabel(QPainter& Canvas, double Ppi, const TKXPBaseObject& Object, const TKXPClipping& Clipping,
+                    QPoint Offset, const QRect& PageRect);

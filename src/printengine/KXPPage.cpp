@@ -33,17 +33,13 @@ QSize TKXPPage::PageSizeInPixels(double PPI) const
 void TKXPPage::Render(QPainter& Canvas, double PPI, QPoint Offset, bool OnPaper) const
 {
   const QRect pageRect(-Offset, PageSizeInPixels(PPI));
+  const TKXPClipping clipping{FPreview.ClippingEnabled, FPreview.ClippingOuter, FPreview.ClippingInner};
   // Hatches are anchored to the page, so every device shows the same pattern.
   Canvas.setBrushOrigin(-Offset);
   for (const auto& object : FObjects) {
     if (OnPaper && object->ShapeType() == 1 && !FPreview.BackgroundPrint)
       continue;
-    const bool Outer = (FPreview.ClippingEnabled && FPreview.ClippingOuter) || object->KeepsToItsLabel();
-    const bool Inner = FPreview.ClippingEnabled && FPreview.ClippingInner;
-    if (FPreview.ClippingEnabled || Outer)
-      ApplyClipRegion(Canvas, PPI, *object, Outer, Inner, Offset, pageRect);
-    else
-      Canvas.setClipping(false);
+    ClipToItsLabel(Canvas, PPI, *object, clipping, Offset, pageRect);
     object->Draw(Canvas, PPI, Offset, FPreview);
   }
   // The last label's clip must not cut the header and footer.

@@ -207,8 +207,13 @@ void TKXDataCommands::btnDataWizardClick()
   wizard.ApplyToMain = [this, &wizard, page](const QString& File, const QString& TableName, bool ClearDesign) {
     if (!LinkWizardData(File, TableName))
       return false;
-    if (ClearDesign)
-      page->DeleteAll();
+    // Starting afresh empties every label of the page, not only the one in
+    // view, and the strip selects the first label the fields go on.
+    if (ClearDesign) {
+      page->ClearLabels();
+      if (TKXPvLabel* Strip = FMain.CurrentPrvLabel())
+        Strip->MultiSelectInitialize();
+    }
     FMain.Document().SetFileName({});
     wizard.Placing->CopyToPage(*page);
     FMain.FileNewFromWizard(1);

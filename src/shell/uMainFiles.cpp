@@ -444,6 +444,10 @@ void TfrmMain::FileNewFromWizard(int Gubun)
   Q_UNUSED(Gubun);
   if (!FDocument.IsOpen())
     FDocument.Name(Settings.KXDesignDir + NewDesignTitle + QStringLiteral(".kvz"));
+  // The label the fields were placed on shows them in the strip, whatever it
+  // showed before and whether or not the page already merges records.
+  if (TKXDesigner* Page = CurrentDesigner())
+    Page->LabelImages().ReadLabelToLabelImage();
   if (TKXPvLabel* Preview = CurrentPrvLabel())
     Preview->SyncFromDesigner();
   SetFileMenuEnabled();

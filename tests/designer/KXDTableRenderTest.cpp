@@ -4,9 +4,6 @@
 #include "platform/Units.h"
 #include "support/Oracles.h"
 
-#include <QProcess>
-#include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -155,17 +152,8 @@ TEST(TableRender, EveryInnerLineOfA600DpiPdfLiesWithinOneDevicePixelOfItsMillime
 {
   REQUIRE_PROGRAM("pdftoppm", "poppler-utils");
   TTablesPage Page;
-  QTemporaryDir Folder;
-  const QString Pdf = Folder.filePath(QStringLiteral("tables.pdf"));
-  Page.PrintPdf(Pdf);
-  const QString Prefix = Folder.filePath(QStringLiteral("tables"));
-  ASSERT_EQ(QProcess::execute(QStringLiteral("pdftoppm"),
-                              {QStringLiteral("-r"), QStringLiteral("600"), QStringLiteral("-singlefile"),
-                               QStringLiteral("-png"), Pdf, Prefix}),
-            0);
-  const QImage Paper(Prefix + QStringLiteral(".png"));
+  const QImage Paper = Page.PdfImage(600, QStringLiteral("tables_pdf_600"));
   ASSERT_FALSE(Paper.isNull());
-  SaveForALook(Paper, QStringLiteral("tables_pdf_600"));
 
   const double Ppi = 600;
   const auto Device = [&](long double MM) { return static_cast<double>(MM * Ppi / 25.4L); };

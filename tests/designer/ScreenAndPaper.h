@@ -5,6 +5,7 @@
 #include "platform/Units.h"
 #include "printengine/KXPPreview.h"
 #include "printengine/KXPPrinter.h"
+#include "support/Oracles.h"
 
 #include <QDir>
 #include <QPainter>
@@ -160,6 +161,18 @@ public:
     TKXPPreview Preview(&Printer);
     PrintOn(Preview);
     Preview.DirectPrint();
+  }
+
+  // The page printed into a 600 dpi PDF as pdftoppm draws it at Ppi, kept
+  // for a person to look at under Name; null when it cannot be drawn.
+  QImage PdfImage(double Ppi, const QString& Name)
+  {
+    QTemporaryDir Folder;
+    const QString File = Folder.filePath(QStringLiteral("page.pdf"));
+    PrintPdf(File);
+    const QImage Image = PdfPageImage(File, Ppi);
+    SaveForALook(Image, Name);
+    return Image;
   }
 
   // The page printed into a 600 dpi PDF as pdftotext reads it back, blanks

@@ -111,7 +111,7 @@ protected:
   QString Print(bool Records, const QString& Name)
   {
     const QString Pdf = Files->Output(Name);
-    PrintToPdf(*Walk, Records, Pdf);
+    ::PrintToPdf(*Walk, Records, Pdf);
     EXPECT_TRUE(QFile::exists(Pdf)) << Name.toStdString();
     return PdfText(Pdf);
   }

@@ -6,6 +6,8 @@
 #include "datamerge/UDataManager.h"
 #include "datamerge/USetFieldPos.h"
 #include "datamerge/UWizardData.h"
+#include "designer/view/KXDPvGeometry.h"
+#include "designer/view/KXDPvLabel.h"
 #include "document/KXDData.h"
 #include "platform/sheet/Workbook.h"
 #include "platform/sheet/XlsxWriter.h"
@@ -22,8 +24,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QDockWidget>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -98,6 +102,22 @@ protected:
       if (auto* Field = dynamic_cast<TKXData*>(Object.get()))
         Found.push_back(Field);
     return Found;
+  }
+
+  // The strip beside the page as it shows the sheet.
+  QImage Strip() const
+  {
+    QCoreApplication::processEvents();
+    return Window->CurrentPrvLabel()->grab().toImage();
+  }
+
+  // Clicks label LabelNo in the strip, making it the page's current label.
+  void ClickLabel(int LabelNo) const
+  {
+    TKXPvLabel* Strip = Window->CurrentPrvLabel();
+    const TKXPvGeometry Geometry(Strip->SheetInfo(), Strip->width(), Strip->height());
+    const QPoint Cell = Strip->CellOfLabel(LabelNo);
+    QTest::mouseClick(Strip, Qt::LeftButton, {}, Geometry.LabelRect(Cell.x(), Cell.y()).center());
   }
 
   QString FData;
@@ -287,6 +307,50 @@ TEST_F(DataWizardTest, AModifiedDesignIsKeptOrClearedAsTheUserAnswers)
     EXPECT_EQ(Names, Clear ? QStringList{"Phone"} : QStringList({"Own", "Phone"}));
     EXPECT_TRUE(Window->MergeSet().Active());
   }
+}
+
+// Yes to starting afresh empties every label of the page, and the strip
+// beside it shows what a design started empty shows with the same field:
+// the field on the first label and the old labels' rectangles gone.
+TEST_F(DataWizardTest, StartingAfreshShowsTheNewLabelInTheStrip)
+{
+  const auto PlacePhone = [this](TfrmWizardData& Wizard) {
+    ChooseFile(Wizard, FData);
+    Click(Wizard.btnNext);
+    Wizard.Placing->lstAllField->setCurrentRow(2);
+    Click(Wizard.Placing->btnAddOne);
+    Click(Wizard.btnOk);
+  };
+  AddPage(AddressStock());
+  const QImage Empty = Strip();
+  RunWizard(PlacePhone);
+  ASSERT_TRUE(TestPresenter().Shown().isEmpty()) << "nothing to start afresh from";
+  const QImage Fresh = Strip();
+  ASSERT_NE(Fresh, Empty) << "the placed field shows";
+
+  Restart();
+  TestPresenter().Reset();
+  AddPage(AddressStock());
+  for (int LabelNo : {1, 2}) {
+    ClickLabel(LabelNo);
+    ASSERT_EQ(Page()->Page().CurrentLabel(), LabelNo);
+    Press("btnRect");
+  }
+  ASSERT_TRUE(Page()->Modified());
+  TestPresenter().QueueAnswer(TMessageAnswer::Yes);
+  RunWizard(PlacePhone);
+  ASSERT_EQ(TestPresenter().Shown().size(), 1);
+  EXPECT_EQ(TestPresenter().Shown().first().Text,
+            "Would you like to initialize and apply the design you were working on?");
+  ASSERT_EQ(Fields().size(), 1u);
+  EXPECT_EQ(Page()->ObjectCount(), 1);
+  EXPECT_EQ(Page()->Page().CurrentLabel(), 1);
+  EXPECT_FALSE(Page()->Page().LabelHasContent(2));
+  const QImage Shown = Strip();
+  QDir().mkpath(VM_TEST_OUTPUT_DIR);
+  Fresh.save(VM_TEST_OUTPUT_DIR "/shell_WizardStripFresh.png");
+  Shown.save(VM_TEST_OUTPUT_DIR "/shell_WizardStripAfresh.png");
+  EXPECT_EQ(Shown, Fresh);
 }
 
 // The wizard started from the stock page that New opens starts a new design,

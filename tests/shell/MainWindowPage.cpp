@@ -7,6 +7,7 @@
 #include "designer/view/KXDPvGeometry.h"
 #include "designer/view/KXDPvLabel.h"
 #include "shell/KXMergeSet.h"
+#include "shell/uPrnPreview.h"
 #include "shell/uSelectSheet.h"
 #include "support/AnsweringFileChooser.h"
 #include "support/ModalDialogs.h"
@@ -183,4 +184,24 @@ void TMainWindowPage::LinkThroughDataWizard(const QString& File)
   });
   Window->Action("lbtnDataWizard")->trigger();
   ASSERT_TRUE(Window->MergeSet().Active());
+}
+
+bool TMainWindowPage::PrintToPdf(const QString& File, const std::function<void(TfrmPrnPreview&)>& Options)
+{
+  bool Printed = false;
+  WhenDialogShows([&](QDialog& Dialog) {
+    auto* Print = qobject_cast<TfrmPrnPreview*>(&Dialog);
+    ASSERT_NE(Print, nullptr);
+    if (Options)
+      Options(*Print);
+    Print->cbPrinterName->setCurrentText(PdfFileEntry);
+    Print->AskPdfFileName = [File] { return File; };
+    QTest::mouseClick(Print->btnPrint, Qt::LeftButton);
+    Printed = true;
+    if (Print->isVisible())
+      Print->reject();
+  });
+  QApplication::setActiveWindow(Window.get());
+  QTest::keyClick(Window.get(), Qt::Key_P, Qt::ControlModifier);
+  return Printed;
 }

@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+
+class TfrmPrnPreview;
 
 // The main window on a copy of the catalogue with a document open on pages
 // the test gives a stock.
@@ -45,6 +48,9 @@ protected:
   void LinkDataFile(const QString& File);
   // Links the records of File through the data wizard, placing all its fields.
   void LinkThroughDataWizard(const QString& File);
+  // Prints the design into the PDF file File through the print window opened
+  // with Ctrl+P, after Options has set the window up; false when it did not show.
+  bool PrintToPdf(const QString& File, const std::function<void(TfrmPrnPreview&)>& Options = {});
 
   TShellTestFolders Folders;
   TFakeShellServices Host;

@@ -4,21 +4,16 @@
 #include "designer/view/KXDSheet.h"
 #include "platform/Units.h"
 #include "shell/uPrnPreview.h"
-#include "support/ModalDialogs.h"
 #include "support/Oracles.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
-#include <QPushButton>
 #include <QScrollBar>
 #include <QSlider>
-#include <QTest>
 
 #include <cmath>
 #include <vector>
@@ -117,24 +112,12 @@ protected:
   QString PrintSheet()
   {
     const QString File = OutputFolder() + QStringLiteral("/mixed.pdf");
-    bool Printed = false;
-    WhenDialogShows([&](QDialog& Dialog) {
-      auto* Print = qobject_cast<TfrmPrnPreview*>(&Dialog);
-      ASSERT_NE(Print, nullptr);
-      Print->cbPrnLine->setChecked(false);
-      Print->cbClipping->setChecked(true);
-      Print->cbClipInner->setChecked(true);
-      Print->cbClipOuter->setChecked(true);
-      Print->cbPrinterName->setCurrentText(PdfFileEntry);
-      Print->AskPdfFileName = [File] { return File; };
-      QTest::mouseClick(Print->btnPrint, Qt::LeftButton);
-      Printed = true;
-      if (Print->isVisible())
-        Print->reject();
-    });
-    QApplication::setActiveWindow(Window.get());
-    QTest::keyClick(Window.get(), Qt::Key_P, Qt::ControlModifier);
-    EXPECT_TRUE(Printed);
+    EXPECT_TRUE(PrintToPdf(File, [](TfrmPrnPreview& Print) {
+      Print.cbPrnLine->setChecked(false);
+      Print.cbClipping->setChecked(true);
+      Print.cbClipInner->setChecked(true);
+      Print.cbClipOuter->setChecked(true);
+    }));
     return File;
   }
 
@@ -153,11 +136,7 @@ protected:
   QImage PaperAsShown(const QString& Pdf, int Zoom, QSize Size, QPointF LabelOnSheetMM) const
   {
     const double Ppi = static_cast<double>(ZoomedPpi(Page()->PixelsPerInch(), Zoom));
-    const QString Prefix = Pdf + QStringLiteral("-%1").arg(Zoom);
-    QProcess::execute(QStringLiteral("pdftoppm"),
-                      {QStringLiteral("-r"), QString::number(Ppi, 'f', 4), QStringLiteral("-gray"),
-                       QStringLiteral("-singlefile"), Pdf, Prefix});
-    const QImage Sheet(Prefix + QStringLiteral(".pgm"));
+    const QImage Sheet = PdfPageImage(Pdf, Ppi);
     EXPECT_FALSE(Sheet.isNull());
     const TKXSheet& Label = Page()->Sheet();
     const QPoint ShownCorner(Page()->MM2PixelAtZoom(Zoom, Label.LeftMM()) - Page()->horizontalScrollBar()->value(),

@@ -4,6 +4,7 @@
 
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -41,4 +42,14 @@ QString RunPythonOracle(const QString& Script, const QStringList& Arguments)
     return {};
   }
   return QString::fromUtf8(output);
+}
+
+QImage PdfPageImage(const QString& Pdf, double Ppi)
+{
+  QTemporaryDir Folder;
+  const QString Prefix = Folder.filePath(QStringLiteral("page"));
+  const int Exit = QProcess::execute(QStringLiteral("pdftoppm"),
+                                     {QStringLiteral("-r"), QString::number(Ppi, 'f', 4), QStringLiteral("-singlefile"),
+                                      QStringLiteral("-png"), QStringLiteral("-f"), QStringLiteral("1"), Pdf, Prefix});
+  return Exit == 0 ? QImage(Prefix + QStringLiteral(".png")) : QImage();
 }

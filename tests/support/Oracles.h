@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -24,6 +25,10 @@ bool PythonModulesInstalled(const QStringList& Modules);
 // What a Python oracle script of tests/data prints for Arguments, as UTF-8;
 // empty with a test failure when it fails.
 QString RunPythonOracle(const QString& Script, const QStringList& Arguments);
+
+// The first page of the PDF file Pdf as poppler's pdftoppm draws it at Ppi;
+// null when it cannot be drawn.
+QImage PdfPageImage(const QString& Pdf, double Ppi);
 
 // Leaves the test (or its SetUp) when Present is false: skipped locally,
 // failed under CI. What names the missing oracle for the test's output.

@@ -372,6 +372,11 @@ const QImage& TKXPageModel::StockPicture(const QString& Path)
 void TKXPageModel::ClearPage()
 {
   FStock.Outline.MixLBLCnt = 0;
+  ClearLabels();
+}
+
+void TKXPageModel::ClearLabels()
+{
   DeleteAll();
   FCurrentLabel = 1;
   SetCurrentLayer(LabelLayer);

@@ -330,6 +330,9 @@ public:
   // Empties the page for a page to be read: no objects, no label content,
   // label 1 on the label layer, no mixed shapes.
   void ClearPage();
+  // Empties every label and the master layer for a design started afresh on
+  // the same stock: no objects, no label content, label 1 on the label layer.
+  void ClearLabels();
   // ClearPage with the view told, and the page unmodified.
   void Clear();
   // A page hosted by the main window, or a label file's, follows a stored orientation.

@@ -228,6 +228,13 @@ void TKXDesigner::DeleteAll()
   SetModified(false);
 }
 
+void TKXDesigner::ClearLabels()
+{
+  FPage->ClearLabels();
+  viewport()->update();
+  SetModified(false);
+}
+
 void TKXDesigner::ObjectsDeleting()
 {
   fSelectedObjects.clear();

@@ -145,6 +145,9 @@ public:
   const std::vector<std::unique_ptr<TKXGraphic>>& Objects() const { return FPage->Objects(); }
   int ObjectCount() const { return FPage->ObjectCount(); }
   void DeleteAll();
+  // Every label emptied for a design started afresh on the same stock: the
+  // page shows label 1, unmodified.
+  void ClearLabels();
   void Clear();
   void DragAcceptFiles(bool Accept);
 
