@@ -30,7 +30,7 @@ TEST(WholeProgram, StartsShowsItsWindowAndTakesASecondStartsFile)
   ASSERT_TRUE(First.waitForStarted(5000));
   // The title bar names the new design on the default stock.
   ASSERT_TRUE(Display.WaitForWindow("[New Design.kvz] - Quorvel Vanta Mark 9", 20000))
-      << First.readAllStandardError().toStdString();
+      << First.readAllStandardError().toStdString() << Display.ServerReport().toStdString();
 
   QProcess Second;
   Second.setProcessEnvironment(Display.Environment());

@@ -39,6 +39,14 @@ TVirtualDisplay::~TVirtualDisplay()
   }
 }
 
+QString TVirtualDisplay::ServerReport()
+{
+  const QString State = FServer.state() == QProcess::Running
+                            ? QStringLiteral("Xvfb on %1 runs").arg(FDisplay)
+                            : QStringLiteral("Xvfb on %1 ended with %2").arg(FDisplay).arg(FServer.exitCode());
+  return State + QStringLiteral(", it said:\n") + QString::fromLocal8Bit(FServer.readAllStandardError());
+}
+
 QProcessEnvironment TVirtualDisplay::UserEnvironment(const QString& HomeFolder) const
 {
   QProcessEnvironment Environment = PrivateUserEnvironment(HomeFolder);

@@ -26,6 +26,8 @@ public:
   // Takes screenshots until two in a row agree on a painted screen, as they do
   // once a window finished painting; false when that took over TimeoutMs.
   bool SettledScreenshot(const QString& FileName, int TimeoutMs) const;
+  // Whether the server still runs and what it has said, for a failure's message.
+  QString ServerReport();
 
 private:
   QTemporaryDir FHome;
