@@ -45,7 +45,10 @@ TDocumentOpening::TDocumentOpening(const QString& FileName, int AnswerMs, TNotOp
 
 TDocumentOpening::~TDocumentOpening()
 {
-  // The viewer the opener runs has no pipe to lose and goes on showing the document.
+  // The viewer the opener runs has no pipe to lose and goes on showing the
+  // document. The opener stopped here says nothing: whoever asked is gone.
+  FAnswered = true;
+  FOpener.disconnect(this);
   if (FOpener.state() != QProcess::NotRunning) {
     FOpener.kill();
     FOpener.waitForFinished();

@@ -4,6 +4,7 @@
 #include "support/PrivateDesktop.h"
 #include "support/TestFiles.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTest>
 
@@ -66,4 +67,23 @@ TEST(SystemDesktopServices, ADocumentIsReportedUnopenedOnlyWhenTheOpenerSaysSo)
     else
       EXPECT_EQ(Told.value_or("nothing"), Case.Told + Manual);
   }
+}
+
+// A window closed while its document is still being opened is told nothing
+// afterwards: the opener is stopped with it.
+TEST(SystemDesktopServices, AContextGoneBeforeTheOpenerAnsweredIsToldNothing)
+{
+  REQUIRE_PROGRAM("xdg-open", "xdg-utils");
+  TPrivateDesktop Desktop;
+  Desktop.AddViewer("slow", "touch '" + Desktop.Path("started").toLocal8Bit() + "'; sleep 5; exit 1");
+  const QString Manual = Desktop.Path("Manual.pdf");
+  WriteTestFile(Manual, "%PDF-1.4\n");
+  std::optional<QString> Told;
+  {
+    QObject Context;
+    TSystemDesktopServices(60000).OpenDocument(Manual, &Context, [&Told](const QString& Why) { Told = Why; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(Desktop.Path("started")); }, 60000));
+  }
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(Told) << Told->toStdString();
 }
