@@ -1,5 +1,6 @@
 #include "platform/ProcessTempFolder.h"
 
+#include "platform/PrivateTempFolder.h"
 #include "platform/Processes.h"
 
 #include <QCoreApplication>
@@ -128,18 +129,29 @@ bool TProcessTempFolder::MakeOwn(const QString& Base)
 
 bool MakeProcessTempFolderAgain(const QString& Folder, QString& Why)
 {
+  const QString Path = QDir::cleanPath(Folder);
   // Another program's link in its place is never taken for it.
-  const QFileInfo Info(QDir::cleanPath(Folder));
+  const QFileInfo Info(Path);
   if (Info.isSymLink()) {
     Why = QStringLiteral("A link has taken the place of the folder %1.").arg(Folder);
     return false;
   }
   if (Info.isDir())
     return true;
-  if (Folder.isEmpty() || !QDir().mkpath(Folder)) {
+  // The shared folder it lived in may have gone with it: it is made again
+  // open to its owner alone, and one that another user made or linked in
+  // its place meanwhile is not written into.
+  const QString Base = Info.absolutePath();
+  if (!QFileInfo::exists(Base) && !QFileInfo(Base).isSymLink() && QDir().mkpath(Base))
+    QFile::setPermissions(Base, OwnerOnly);
+  if (Folder.isEmpty() || !IsPrivateFolder(Base)) {
+    Why = QStringLiteral("The folder %1 that held it is not this user's own.").arg(Base);
+    return false;
+  }
+  if (!QDir().mkdir(Path)) {
     Why = QStringLiteral("The folder %1 cannot be made again.").arg(Folder);
     return false;
   }
-  QFile::setPermissions(Folder, OwnerOnly);
+  QFile::setPermissions(Path, OwnerOnly);
   return true;
 }

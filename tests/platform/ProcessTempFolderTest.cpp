@@ -89,3 +89,31 @@ TEST(ProcessTempFolder, AFolderGoesOnlyWhenItsOwnerIsGone)
   EXPECT_EQ(QDir(Base.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
             QStringList{"Unrelated"});
 }
+
+// The shared folder removed with the process's own is made again open to its
+// owner alone; one that is open to others, or a link, in its place is not
+// written into.
+TEST(ProcessTempFolder, ItsSharedFolderIsMadeAgainOnlyAsPrivate)
+{
+  QTemporaryDir Root;
+  const QString Base = QDir(Root.path()).filePath("Shared");
+  const QString Own = QDir(Base).filePath("Process-1-0");
+  QString Why;
+  ASSERT_TRUE(MakeProcessTempFolderAgain(Own, Why)) << Why.toStdString();
+  EXPECT_TRUE(IsPrivateFolder(Base));
+  EXPECT_TRUE(IsPrivateFolder(Own));
+
+  ASSERT_TRUE(QDir(Base).removeRecursively());
+  ASSERT_TRUE(QDir().mkdir(Base));
+  QFile::setPermissions(Base, QFile::permissions(Base) | QFileDevice::WriteOther | QFileDevice::ExeOther);
+  EXPECT_FALSE(MakeProcessTempFolderAgain(Own, Why));
+  EXPECT_FALSE(QFileInfo::exists(Own));
+  EXPECT_TRUE(Why.contains(Base)) << Why.toStdString();
+
+  ASSERT_TRUE(QDir(Base).removeRecursively());
+  const QString Elsewhere = QDir(Root.path()).filePath("Elsewhere");
+  ASSERT_TRUE(QDir().mkdir(Elsewhere));
+  ASSERT_TRUE(QFile::link(Elsewhere, Base));
+  EXPECT_FALSE(MakeProcessTempFolderAgain(Own, Why));
+  EXPECT_TRUE(QDir(Elsewhere).isEmpty());
+}
