@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -19,6 +20,8 @@ enum TFontObject { FontDictionary, Descendant, Descriptor, Program, TextMap, Gly
 
 // A glyph code is two bytes.
 constexpr int MostCodes = 0x10000;
+// A TrueType program counts its glyphs in 16 bits.
+constexpr int MostGlyphs = 0xFFFF;
 // An inflated stream of a part larger than this is not Qt's.
 constexpr qsizetype MostStreamBytes = qsizetype(256) * 1024 * 1024;
 // Composite glyphs nest this deep at most.
@@ -92,7 +95,8 @@ std::optional<QByteArray> StreamData(const QByteArray& Object)
   // The line end before "endstream" is no data; compressed data may end in
   // bytes that look like one, and inflating stops at its own end.
   if (Filter.isEmpty())
-    return Object.mid(Place.Start, Place.End - Place.Start).chopped(Object[Place.End - 1] == '\n' ? 1 : 0);
+    return Object.mid(Place.Start, Place.End - Place.Start)
+        .chopped(Place.End > Place.Start && Object[Place.End - 1] == '\n' ? 1 : 0);
   if (Filter != "/FlateDecode" || PdfValueOf(Dictionary, "/DecodeParms") >= 0)
     return std::nullopt;
   return Inflated(Object.constData() + Place.Start, Place.End - Place.Start);
@@ -159,12 +163,15 @@ std::optional<std::map<int, QByteArray>> WidthsOf(const QByteArray& Descendant)
   bool Read = false;
   for (size_t n = 0; n < Tokens.size();) {
     const int First = Tokens[n].toInt(&Read);
-    if (!Read || n + 1 >= Tokens.size())
+    if (!Read || First < 0 || First >= MostCodes || n + 1 >= Tokens.size())
       return std::nullopt;
     if (Tokens[n + 1] == "[") {
       size_t At = n + 2;
-      for (int Code = First; At < Tokens.size() && Tokens[At] != "]"; ++At, ++Code)
+      for (int Code = First; At < Tokens.size() && Tokens[At] != "]"; ++At, ++Code) {
+        if (Code >= MostCodes)
+          return std::nullopt;
         Widths[Code] = Tokens[At];
+      }
       n = At + 1;
       continue;
     }
@@ -273,8 +280,10 @@ class TGlyphTables {
 public:
   explicit TGlyphTables(const QByteArray& Program) : FTables(ReadTrueTypeTables(Program))
   {
-    for (const char* Tag : {"glyf", "loca", "head", "hhea", "hmtx", "maxp"})
-      if (!FindTrueTypeTable(FTables, Tag))
+    // The headers hold at least the fields read and written here.
+    for (const auto& [Tag, Bytes] :
+         {std::pair{"glyf", 0}, {"loca", 0}, {"head", 54}, {"hhea", 36}, {"hmtx", 0}, {"maxp", 6}})
+      if (const QByteArray* Table = FindTrueTypeTable(FTables, Tag); !Table || Table->size() < Bytes)
         return;
     FGlyphs = *FindTrueTypeTable(FTables, "glyf");
     FLocations = *FindTrueTypeTable(FTables, "loca");
@@ -577,7 +586,7 @@ private:
       Key += QByteArray::number(Piece.size()) + ':' + Piece;
     const auto [Found, New] = FCodes.emplace(std::move(Key), int(FGlyphs.size()));
     if (New) {
-      if (FGlyphs.size() >= std::size_t(MostCodes)) {
+      if (FGlyphs.size() >= std::size_t(MostGlyphs)) {
         FCodes.erase(Found);
         return false;
       }

@@ -57,11 +57,15 @@ std::vector<TTrueTypeTable> ReadTrueTypeTables(const QByteArray& Font)
 {
   std::vector<TTrueTypeTable> Tables;
   const int Count = TrueTypeU16(Font, 4);
+  // Tables do not overlap: together they hold no more than the font, however
+  // a damaged directory names them.
+  qsizetype Held = 0;
   for (int n = 0; n < Count; ++n) {
     const qsizetype Entry = 12 + 16 * qsizetype(n);
     const quint32 Offset = TrueTypeU32(Font, Entry + 8);
     const quint32 Length = TrueTypeU32(Font, Entry + 12);
-    if (Entry + 16 > Font.size() || qsizetype(Offset) + qsizetype(Length) > Font.size())
+    Held += qsizetype(Length);
+    if (Entry + 16 > Font.size() || qsizetype(Offset) + qsizetype(Length) > Font.size() || Held > Font.size())
       return {};
     Tables.push_back({Font.mid(Entry, 4), Font.mid(Offset, Length)});
   }

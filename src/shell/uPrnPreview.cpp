@@ -1212,7 +1212,9 @@ void TfrmPrnPreview::btnPrintClick()
 {
   if (FPages.empty() || FRecording)
     return;
-  if (FHeldJob.Id > 0) {
+  // Only a print to the printer that holds this print's job would add a
+  // second one there; another printer or a PDF file prints as asked.
+  if (FHeldJob.Id > 0 && FHeldJob.Printer == cbPrinterName->currentText()) {
     if (QueueJobStatus(FHeldJob).State == TKXPJobStatus::Held) {
       PresentMessage(this, QStringLiteral("Print"), StillHeldMessage(FHeldJob), TMessageIcon::Warning,
                      TMessageButtons::Ok);

@@ -906,7 +906,8 @@ TEST_F(QueueOutcome, ThePagesChosenInThePrinterSettingAreTheSheetsThatPrint)
 // A job the queue holds is named with what the user can do, never by the
 // print system's keyword. Print pressed while it waits says so and sends
 // nothing more, for both jobs would print once released; once the job is
-// cancelled in the queue, Print sends the print again.
+// cancelled in the queue, Print sends the print again; to another printer
+// Print sends it at once.
 TEST_F(QueueOutcome, WhileThisPrintsJobIsHeldPrintSaysSoAndAddsNoSecondJob)
 {
   const int Before = NewestJob(*Server, TPrivatePrintServer::HoldingQueue);
@@ -934,8 +935,18 @@ TEST_F(QueueOutcome, WhileThisPrintsJobIsHeldPrintSaysSoAndAddsNoSecondJob)
       TestPresenter().Reset();
       QTest::mouseClick(Back.btnPrint, Qt::LeftButton);
       Again = NewestJob(*Server, TPrivatePrintServer::HoldingQueue);
-      // Held as well, the new job brings the window back once more.
-      WhenDialogShows([](QDialog& Window) { Window.reject(); });
+      // Held as well, the new job brings the window back once more; another
+      // printer prints as asked meanwhile.
+      WhenDialogShows([&](QDialog& Window) {
+        auto& Later = dynamic_cast<TfrmPrnPreview&>(Window);
+        const int Elsewhere = NewestJob(*Server, TPrivatePrintServer::PdfQueue);
+        TestPresenter().Reset();
+        Later.cbPrinterName->setCurrentText(TPrivatePrintServer::PdfQueue);
+        QTest::mouseClick(Later.btnPrint, Qt::LeftButton);
+        EXPECT_GT(NewestJob(*Server, TPrivatePrintServer::PdfQueue), Elsewhere);
+        if (Window.isVisible())
+          Window.reject();
+      });
     });
   });
   EXPECT_GT(Again, Held);
