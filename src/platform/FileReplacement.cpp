@@ -36,10 +36,11 @@ int CreateTemporaryBeside(const QString& FileName, QString& Temporary)
 {
   const QString folder = QFileInfo(FileName).absolutePath();
   for (int attempt = 0; attempt < 100; ++attempt) {
-    Temporary = QDir(folder).filePath(QStringLiteral("%1%2-%3")
-                                          .arg(QLatin1String(ReplacementTemporaryPrefix))
-                                          .arg(QCoreApplication::applicationPid())
-                                          .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0')));
+    Temporary = QDir(folder).filePath(
+        QStringLiteral("%1%2-%3")
+            .arg(QLatin1String(ReplacementTemporaryPrefix))
+            .arg(QCoreApplication::applicationPid())
+            .arg(QRandomGenerator::global()->generate64(), ReplacementTemporaryMarkLength, 16, QLatin1Char('0')));
     const int descriptor = ::open(QFile::encodeName(Temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                                   S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH);
     if (descriptor >= 0 || errno != EEXIST)

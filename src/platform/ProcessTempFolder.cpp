@@ -14,6 +14,8 @@ namespace {
 
 const QString FolderPrefix = QStringLiteral("Process-");
 const QString LockSuffix = QStringLiteral(".lock");
+// The hexadecimal digits of the random mark after the owner's process id.
+constexpr int FolderMarkLength = 8;
 
 // Random names meet an existing one this often at most.
 constexpr int MostAttempts = 16;
@@ -41,7 +43,7 @@ std::unique_ptr<QLockFile> TakeLock(const QString& Folder)
 // The process a folder was named after; 0 for a name that names none.
 int OwnerOf(const QString& FolderName)
 {
-  return FolderName.mid(FolderPrefix.size()).section(QLatin1Char('-'), 0, 0).toInt();
+  return WriterNamedIn(FolderName, FolderPrefix, FolderMarkLength);
 }
 
 QString WithSeparator(const QString& Folder)
@@ -104,10 +106,10 @@ void TProcessTempFolder::RemoveOrphans(const QString& Base) const
 bool TProcessTempFolder::MakeOwn(const QString& Base)
 {
   for (int Attempt = 0; Attempt < MostAttempts; ++Attempt) {
-    const QString Folder =
-        QDir(Base).filePath(FolderPrefix + QStringLiteral("%1-%2")
-                                               .arg(QCoreApplication::applicationPid())
-                                               .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+    const QString Folder = QDir(Base).filePath(
+        FolderPrefix + QStringLiteral("%1-%2")
+                           .arg(QCoreApplication::applicationPid())
+                           .arg(QRandomGenerator::global()->generate(), FolderMarkLength, 16, QLatin1Char('0')));
     if (QFileInfo::exists(Folder) || QFileInfo(Folder).isSymLink())
       continue;
     std::unique_ptr<QLockFile> Lock = TakeLock(Folder);

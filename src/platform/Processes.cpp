@@ -65,6 +65,20 @@ bool ProcessRunning(int Id)
   return Id > 0 && IsRunning(Id);
 }
 
+int WriterNamedIn(const QString& Name, const QString& Prefix, int MarkLength)
+{
+  if (!Name.startsWith(Prefix))
+    return 0;
+  const QStringView Rest = QStringView(Name).mid(Prefix.size());
+  const qsizetype Dash = Rest.indexOf(QLatin1Char('-'));
+  if (Dash < 1 || Dash > 9 || Rest.size() - Dash - 1 != MarkLength)
+    return 0;
+  const QStringView Id = Rest.left(Dash);
+  if (!std::all_of(Id.begin(), Id.end(), [](QChar Digit) { return Digit >= u'0' && Digit <= u'9'; }))
+    return 0;
+  return Id.toInt();
+}
+
 QList<TRunningProcess> RunningProcesses()
 {
   QList<TRunningProcess> processes;

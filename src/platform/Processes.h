@@ -17,6 +17,11 @@ QList<TRunningProcess> RunningProcesses();
 // is not yet collected by its parent counts as gone.
 bool ProcessRunning(int Id);
 
+// The process a leftover of a writer was named after: Name is Prefix, the
+// writer's process id, a dash and a mark of MarkLength characters of the
+// writer's own. 0 when Name is not made so, whatever it begins with.
+int WriterNamedIn(const QString& Name, const QString& Prefix, int MarkLength);
+
 // Asks the process to end (SIGTERM) and kills it (SIGKILL) when it is still
 // there after GraceMs. True when the process is gone.
 bool EndProcess(int Id, int GraceMs);

@@ -88,6 +88,9 @@ QString GroupOf(const QString& CurrentPath)
   return QString(CurrentPath).replace(QLatin1Char('\\'), QLatin1Char('/'));
 }
 
+// What QTemporaryDir makes unique in a working folder's name, after the writer's process id.
+const QString WorkingFolderMark = QStringLiteral("XXXXXX");
+
 // The working folders beside FileName begin so; the writer's process id
 // follows, so that what a writer killed mid-way left is told from what a
 // live one is writing.
@@ -104,9 +107,8 @@ void RemoveUnfinishedWrites(const QString& FileName)
   const QString Prefix = WorkingFolderPrefix(FileName);
   for (const QFileInfo& Left :
        Beside.entryInfoList({Prefix + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
-    bool Numbered = false;
-    const int Writer = Left.fileName().mid(Prefix.size()).section(QLatin1Char('-'), 0, 0).toInt(&Numbered);
-    if (Numbered && !Left.isSymLink() && !ProcessRunning(Writer))
+    const int Writer = WriterNamedIn(Left.fileName(), Prefix, WorkingFolderMark.size());
+    if (Writer > 0 && !Left.isSymLink() && !ProcessRunning(Writer))
       QDir(Left.absoluteFilePath()).removeRecursively();
   }
   RemoveUnfinishedReplacements(Beside.path());
@@ -122,8 +124,9 @@ std::unique_ptr<QTemporaryDir> WorkingFolderBeside(const QString& FileName, QStr
     Why = QStringLiteral("the folder %1 cannot be created.").arg(File.absolutePath());
     return nullptr;
   }
-  auto Folder = std::make_unique<QTemporaryDir>(File.absoluteDir().filePath(
-      WorkingFolderPrefix(FileName) + QStringLiteral("%1-XXXXXX").arg(QCoreApplication::applicationPid())));
+  auto Folder = std::make_unique<QTemporaryDir>(
+      File.absoluteDir().filePath(WorkingFolderPrefix(FileName) +
+                                  QStringLiteral("%1-").arg(QCoreApplication::applicationPid()) + WorkingFolderMark));
   if (!Folder->isValid()) {
     Why = QStringLiteral("no working file can be made beside it (%1).").arg(Folder->errorString());
     return nullptr;

@@ -1,6 +1,7 @@
 #include "platform/ProcessTempFolder.h"
 
 #include "platform/PrivateTempFolder.h"
+#include "support/EndedProcess.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
@@ -11,20 +12,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-namespace {
-
-// The process id of a process that has ended.
-qint64 EndedProcessId()
-{
-  QProcess Ended;
-  Ended.start("true", {});
-  const qint64 Id = Ended.processId();
-  EXPECT_TRUE(Ended.waitForFinished());
-  return Id;
-}
-
-} // namespace
 
 // Each folder is its owner's while it lives, whether its lock file is there
 // or another program removed it; one whose owner ended, with or without a

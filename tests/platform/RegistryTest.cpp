@@ -2,6 +2,7 @@
 
 #include "platform/FileReplacement.h"
 #include "support/AnsweringMessagePresenter.h"
+#include "support/EndedProcess.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
@@ -210,19 +211,18 @@ TEST_F(RegistryTest, DamagedSettingsFileIsSetAsideToldOnceAndChangesGoToAFreshFi
 // writer that still runs.
 TEST_F(RegistryTest, WhatAKilledWriteLeftGoesAtTheNextStartAndALiveWritersStays)
 {
-  QProcess Ended;
-  Ended.start("true", {});
-  ASSERT_TRUE(Ended.waitForFinished());
   QProcess Live;
   Live.start("sleep", {"30"});
   ASSERT_TRUE(Live.waitForStarted());
-  const QString Killed = QString::number(Ended.processId());
+  const QString Killed = QString::number(EndedProcessId());
   const QString Running = QString::number(Live.processId());
   const QDir Folder(FFolder.path());
   const QStringList KilledLeft = {".CurrentUser.ini-" + Killed + "-aB3dE9/settings.ini",
                                   ".saving-" + Killed + "-00000000deadbeef"};
-  const QStringList LiveLeft = {".CurrentUser.ini-" + Running + "-xY7zQ2/settings.ini",
-                                ".saving-" + Running + "-00000000feedf00d"};
+  // A live writer's, and names that only begin like a dead writer's.
+  const QStringList LiveLeft = {
+      ".CurrentUser.ini-" + Running + "-xY7zQ2/settings.ini", ".saving-" + Running + "-00000000feedf00d",
+      ".CurrentUser.ini-" + Killed + "-notes-of-mine/keep.txt", ".saving-" + Killed + "-draft"};
   for (const QString& Left : KilledLeft + LiveLeft)
     WriteTestFile(Folder.filePath(Left), "[Software]\nSkinName=Half written\n");
   WriteTestFile(Folder.filePath("CurrentUser.ini"), "[Software]\nSkinName=Kept\n");
