@@ -598,7 +598,9 @@ private:
     return true;
   }
 
-  // The most points, contours and depths any part's program names, and its widest advance.
+  // The most points, contours and depths any part's program names, its
+  // widest advance, and the box and side bearings of all their glyphs: each
+  // part's subset gives those of its own glyphs only.
   void TakeMaxima(const std::vector<TTrueTypeTable>& Tables)
   {
     const QByteArray& Maxima = *FindTrueTypeTable(Tables, "maxp");
@@ -608,6 +610,19 @@ private:
     const QByteArray& Horizontal = *FindTrueTypeTable(Tables, "hhea");
     QByteArray& KeptHorizontal = *FindTrueTypeTable(FTables, "hhea");
     PutTrueType16(KeptHorizontal, 10, std::max(TrueTypeU16(KeptHorizontal, 10), TrueTypeU16(Horizontal, 10)));
+    TakeSigned(KeptHorizontal, Horizontal, {12, 14}, {16});
+    TakeSigned(*FindTrueTypeTable(FTables, "head"), *FindTrueTypeTable(Tables, "head"), {36, 38}, {40, 42});
+  }
+
+  // The least of the signed fields at Least and the most of those at Most.
+  static void TakeSigned(QByteArray& Kept, const QByteArray& Part, std::initializer_list<qsizetype> Least,
+                         std::initializer_list<qsizetype> Most)
+  {
+    const auto Signed = [](const QByteArray& Table, qsizetype At) { return qint16(TrueTypeU16(Table, At)); };
+    for (const qsizetype At : Least)
+      PutTrueType16(Kept, At, quint16(std::min(Signed(Kept, At), Signed(Part, At))));
+    for (const qsizetype At : Most)
+      PutTrueType16(Kept, At, quint16(std::max(Signed(Kept, At), Signed(Part, At))));
   }
 
   QByteArray WidthsList() const

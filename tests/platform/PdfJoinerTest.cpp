@@ -2,6 +2,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/PdfRepair.h"
+#include "platform/TrueTypeTables.h"
 #include "support/Oracles.h"
 #include "support/PdfWords.h"
 #include "support/ProgramRun.h"
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <qpdf/Buffer.hh>
 #include <qpdf/Pl_Discard.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
@@ -182,6 +184,26 @@ TEST_F(PdfJoinerTest, PartsReadAsOneDocument)
 // The same sheets of Chinese names and German streets written in many parts
 // or in one: Chinese names, as in a mailing, draw on new glyphs on every
 // sheet, so that each part embeds a subset of its own.
+// The box of every glyph, as the header of the program embedded for the
+// font Name gives it; empty when no such program is found.
+QByteArray GlyphBoxOf(const QString& Pdf, const QString& Name)
+{
+  QPDF Document;
+  Document.processFile(QFile::encodeName(Pdf).constData());
+  for (QPDFObjectHandle Object : Document.getAllObjects()) {
+    if (!Object.isDictionary() || !Object.getKey("/FontName").isName() ||
+        !QString::fromStdString(Object.getKey("/FontName").getName()).endsWith(Name) ||
+        !Object.getKey("/FontFile2").isStream())
+      continue;
+    const std::shared_ptr<Buffer> Data = Object.getKey("/FontFile2").getStreamData();
+    const QByteArray Program(reinterpret_cast<const char*>(Data->getBuffer()), qsizetype(Data->getSize()));
+    const std::vector<TTrueTypeTable> Tables = ReadTrueTypeTables(Program);
+    if (const QByteArray* Head = FindTrueTypeTable(Tables, "head"))
+      return Head->mid(36, 8);
+  }
+  return {};
+}
+
 std::vector<TPartPage> MailingSheets(int First, int Count)
 {
   const QString Surnames = QStringLiteral("王李张刘陈杨黄赵吴周徐孙马朱胡郭何高林罗郑梁谢宋唐许韩冯邓曹彭曾");
@@ -231,6 +253,10 @@ TEST_F(PdfJoinerTest, EachFontIsEmbeddedOnceWhateverTheParts)
   EXPECT_EQ(Check.ExitCode, 0) << Check.Output.toStdString();
   EXPECT_LT(std::abs(Joined.size() - JoinedWhole.size()), JoinedWhole.size() / 10)
       << Joined.size() << " against " << JoinedWhole.size();
+  // The merged program's header boxes the glyphs of every part, as the one part's boxes them all.
+  const QByteArray Box = GlyphBoxOf(OnePart, QStringLiteral("DroidSansFallback"));
+  EXPECT_EQ(Box.size(), 8);
+  EXPECT_EQ(GlyphBoxOf(JoinedFile(), QStringLiteral("DroidSansFallback")).toHex(), Box.toHex());
 
   const auto Text = [](const QString& Pdf) {
     return QString::fromUtf8(RunProgram(QStringLiteral("pdftotext"), {Pdf, QStringLiteral("-")}).Output);
