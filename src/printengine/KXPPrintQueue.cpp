@@ -113,7 +113,9 @@ QString ReasonsInWords(ipp_t* Answer)
       if (qstrcmp(ippGetString(Reasons, n, nullptr), Reason.Keyword) == 0 &&
           !Words.contains(QLatin1String(Reason.Words)))
         Words << QLatin1String(Reason.Words);
-  return Words.join(QStringLiteral(", and "));
+  // "a", "a and b", "a, b and c".
+  const QString Last = Words.isEmpty() ? QString() : Words.takeLast();
+  return Words.isEmpty() ? Last : Words.join(QStringLiteral(", ")) + QStringLiteral(" and ") + Last;
 }
 
 // Why a job stands where it does: the printer's last message, the job's,
