@@ -149,6 +149,31 @@ public:
     return Ints(47, {Box.left(), Box.top(), Box.right() + 1, Box.bottom() + 1, Start.x(), Start.y(), End.x(), End.y()});
   }
   TEmfBuilder& IntersectClipRect(int l, int t, int r, int b) { return Ints(30, {l, t, r, b}); }
+  // Box's corners rounded by quarters of ellipses Corner units across.
+  TEmfBuilder& RoundRect(const QRect& Box, int Corner)
+  {
+    return Ints(44, {Box.left(), Box.top(), Box.right() + 1, Box.bottom() + 1, Corner, Corner});
+  }
+  // The arc of the ellipse in Box between the radials through Start and
+  // End, or the pie it closes.
+  TEmfBuilder& ArcOrPie(const QRect& Box, QPoint Start, QPoint End, bool Pie)
+  {
+    return Ints(Pie ? 47 : 45,
+                {Box.left(), Box.top(), Box.right() + 1, Box.bottom() + 1, Start.x(), Start.y(), End.x(), End.y()});
+  }
+  // The rectangle filled with the brush made as object 2.
+  TEmfBuilder& FillRegion(const QRect& Rect)
+  {
+    const QByteArray Region = RegionData({Rect});
+    QByteArray Params;
+    PutRect(Params, QRect());
+    PutInt(Params, Region.size());
+    PutInt(Params, 2);
+    return Raw(71, Params + Region);
+  }
+  TEmfBuilder& Polyline(const QList<QPoint>& Points) { return Poly(4, Points); }
+  TEmfBuilder& PolyPolygon(const QList<QList<QPoint>>& Polygons) { return PolyPoly(8, Polygons); }
+  TEmfBuilder& StretchDib(const QRect& Dest, const QImage& Image) { return StretchDIBits(Dest, Image); }
   TEmfBuilder& ExcludeClipRect(int l, int t, int r, int b) { return Ints(29, {l, t, r, b}); }
   TEmfBuilder& SelectClipRegion(const QList<QRect>& Rects, int Mode)
   {

@@ -137,6 +137,27 @@ public:
   TWmfBuilder& Rectangle(int l, int t, int r, int b) { return Record(0x041B, {b, r, t, l}); }
   TWmfBuilder& Ellipse(int l, int t, int r, int b) { return Record(0x0418, {b, r, t, l}); }
   TWmfBuilder& IntersectClipRect(int l, int t, int r, int b) { return Record(0x0416, {b, r, t, l}); }
+  // Box's corners rounded by quarters of ellipses Corner units across.
+  TWmfBuilder& RoundRect(const QRect& Box, int Corner)
+  {
+    return Record(0x061C, {Corner, Corner, Box.bottom() + 1, Box.right() + 1, Box.top(), Box.left()});
+  }
+  // The arc of the ellipse in Box between the radials through Start and
+  // End, or the pie it closes.
+  TWmfBuilder& ArcOrPie(const QRect& Box, QPoint Start, QPoint End, bool Pie)
+  {
+    return Record(Pie ? 0x081A : 0x0817,
+                  {End.y(), End.x(), Start.y(), Start.x(), Box.bottom() + 1, Box.right() + 1, Box.top(), Box.left()});
+  }
+  // A region of the one rectangle made, then painted with the brush.
+  TWmfBuilder& FillRegion(const QRect& Rect)
+  {
+    const int l = Rect.left();
+    const int t = Rect.top();
+    const int r = Rect.right() + 1;
+    const int b = Rect.bottom() + 1;
+    return Record(0x06FF, {0, 6, 0, 0, 34, 1, 2, l, t, r, b, 2, t, b, l, r, 2}).Record(0x012B, {2});
+  }
   TWmfBuilder& Polygon(const QList<QPoint>& Points) { return Record(0x0324, Points); }
   TWmfBuilder& Polyline(const QList<QPoint>& Points) { return Record(0x0325, Points); }
   TWmfBuilder& PolyPolygon(const QList<QList<QPoint>>& Polygons)

@@ -213,8 +213,8 @@ QString TextOfRecord(QByteArrayView Bytes, bool Wide, int CharSet)
 
 } // namespace
 
-TEmfPlayback::TEmfPlayback(QPainter& Painter, const QRectF& Target, const TEmfFrame& Frame)
-    : FPainter(Painter), FBase(Painter.transform()), FTarget(Target), FFrame(Frame)
+TEmfPlayback::TEmfPlayback(QPainter& Painter, const QRectF& Target, const TEmfFrame& Frame, TPlaybackBudget& Budget)
+    : FPainter(Painter), FBase(Painter.transform()), FTarget(Target), FFrame(Frame), FVisible(Target, Budget)
 {
   const QRectF& Device = Frame.DeviceFrame;
   FDeviceToTarget = QTransform::fromTranslate(-Device.left(), -Device.top()) *
@@ -610,6 +610,10 @@ void TEmfPlayback::FillGradient(const TEmfRecord& Record)
     }
     if (!Valid)
       continue;
+    FVisible.Charge(IndexesPerShape,
+                    Mapping().mapRect(QRectF(PointOf(Index[0]), PointOf(Index[1]))
+                                          .normalized()
+                                          .united(QRectF(PointOf(Index[IndexesPerShape - 1]), QSizeF()))));
     if (Mode == GradientTriangle) {
       // Qt has no shading between three corners: the triangle takes the
       // mean of its corners' colours.
@@ -714,6 +718,7 @@ void TEmfPlayback::DrawText(const TEmfRecord& Record, bool Wide)
   QTransform Local;
   Local.translate(Origin.x(), Origin.y());
   Local.rotate(std::atan2(Axis.y(), Axis.x()) * 180 / std::numbers::pi - FState.Font.Escapement / 10.0);
+  FVisible.Charge(Length, Local.mapRect(QRectF(x, Baseline - Metrics.ascent(), Width, Metrics.height())));
 
   QPainterPath Outline;
   const auto Place = [&](double At, const QString& Part) {
@@ -801,6 +806,7 @@ bool TEmfPlayback::PlayBitmap(const TEmfRecord& Record)
     }
     if (Rects.isEmpty() || FInPath)
       return true;
+    FVisible.Charge(Rects.size(), Mapping().mapRect(RectsPath(Rects).boundingRect()));
     FPainter.setTransform(Mapping() * FBase);
     FPainter.fillPath(RectsPath(Rects), Brush.In(FState.TextColor, FState.BackColor));
     return true;
@@ -874,6 +880,7 @@ void TEmfPlayback::DrawBitmap(const QImage& Image, const TBitmapTransfer& Transf
 {
   if (Image.isNull() || FInPath)
     return;
+  FVisible.Charge(1, Mapping().mapRect(Transfer.Dest));
   FPainter.setTransform(FBase);
   DrawMetafileBitmap(FPainter, Mapping(), FTarget, Image, Transfer);
 }
@@ -884,6 +891,7 @@ void TEmfPlayback::FillDeviceRect(const QRectF& Dest, quint32 RasterOp)
 {
   if (FInPath)
     return;
+  FVisible.Charge(1, Mapping().mapRect(Dest));
   FPainter.setTransform(Mapping() * FBase);
   FillBlock(FPainter, Dest, FState.Brush.In(FState.TextColor, FState.BackColor), RasterOp);
 }
@@ -991,7 +999,8 @@ void TEmfPlayback::DrawPath(const QPainterPath& Shape, bool Filled, bool Stroked
   FPainter.setBrush(Filled ? FState.Brush.In(FState.TextColor, FState.BackColor) : QBrush(Qt::NoBrush));
   FPainter.setBackgroundMode(FState.TransparentBack ? Qt::TransparentMode : Qt::OpaqueMode);
   FPainter.setBackground(FState.BackColor);
-  FPainter.drawPath(Shape);
+  if (!FVisible.DrawCut(FPainter, Map, Shape, Filled))
+    FPainter.drawPath(Shape);
 }
 
 // The path built between its brackets, drawn in the current logical units so

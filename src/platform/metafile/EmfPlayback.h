@@ -3,6 +3,7 @@
 #include "platform/metafile/EmfRecords.h"
 #include "platform/metafile/MetafileBitmap.h"
 #include "platform/metafile/MetafileObjectTable.h"
+#include "platform/metafile/VisibleArea.h"
 #include "platform/metafile/WmfObjects.h"
 
 #include <QPainterPath>
@@ -14,6 +15,7 @@
 #include <vector>
 
 class QPainter;
+class TPlaybackBudget;
 
 // What an enhanced metafile's header says of the device it was made on.
 struct TEmfFrame {
@@ -53,7 +55,7 @@ struct TEmfState {
 // header's table. The painter is given back as it came when playback ends.
 class TEmfPlayback {
 public:
-  TEmfPlayback(QPainter& Painter, const QRectF& Target, const TEmfFrame& Frame);
+  TEmfPlayback(QPainter& Painter, const QRectF& Target, const TEmfFrame& Frame, TPlaybackBudget& Budget);
   ~TEmfPlayback();
   TEmfPlayback(const TEmfPlayback&) = delete;
   TEmfPlayback& operator=(const TEmfPlayback&) = delete;
@@ -99,6 +101,7 @@ private:
   QRectF FTarget;
   QTransform FDeviceToTarget;
   TEmfFrame FFrame;
+  TVisibleArea FVisible;
   TEmfState FState;
   std::vector<TEmfState> FSaved;
   TMetafileObjectTable FObjects;

@@ -58,7 +58,18 @@ void DrawShownPart(QPainter& Painter, const QImage& Piece, const QRectF& Place, 
                            .intersected(Piece.rect());
   if (Pixels.isEmpty())
     return;
-  Painter.drawImage(Shown, Piece.copy(Pixels), From.translated(-Pixels.topLeft()));
+  if (From.width() >= 1 && From.height() >= 1) {
+    Painter.drawImage(Shown, Piece.copy(Pixels), From.translated(-Pixels.topLeft()));
+    return;
+  }
+  // Qt takes a source of less than a pixel as the pixel it starts in: the
+  // pixels copied are placed whole, where they lie, and cut to what shows.
+  Painter.save();
+  Painter.setClipRect(Shown, Qt::IntersectClip);
+  Painter.drawImage(QRectF(Place.left() + Pixels.left() / PerX, Place.top() + Pixels.top() / PerY,
+                           Pixels.width() / PerX, Pixels.height() / PerY),
+                    Piece.copy(Pixels));
+  Painter.restore();
 }
 
 bool IsAxisAligned(const QTransform& Mapping)

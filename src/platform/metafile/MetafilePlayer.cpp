@@ -1,6 +1,7 @@
 #include "platform/metafile/MetafilePlayer.h"
 
 #include "platform/Units.h"
+#include "platform/metafile/PlaybackBudget.h"
 #include "platform/metafile/WmfPlayback.h"
 
 #include <QPainter>
@@ -244,13 +245,20 @@ void TMetafile::Play(QPainter& Painter, const QRectF& Target) const
 {
   if (!IsValid() || Target.isEmpty() || !Painter.isActive())
     return;
+  // Past the budget the rest of the records are left out; what they drew
+  // before stays.
+  TPlaybackBudget Budget(FBytes.size(), FSizeInPixels);
   if (FEnhanced) {
-    TEmfPlayback Playback(Painter, Target, FEmfFrame);
-    for (TEmfRecordWalk Walk(FBytes, FFirstRecord); Walk.Next();)
+    TEmfPlayback Playback(Painter, Target, FEmfFrame, Budget);
+    for (TEmfRecordWalk Walk(FBytes, FFirstRecord); !Budget.IsSpent() && Walk.Next();) {
+      Budget.Charge(1, 0);
       Playback.Play(Walk.Current());
+    }
     return;
   }
-  TWmfPlayback Playback(Painter, Target, {FFrame, FFrameUnitsPerInch}, FObjectCount);
-  for (TWmfRecordWalk Walk(FBytes, FFirstRecord); Walk.Next();)
+  TWmfPlayback Playback(Painter, Target, {FFrame, FFrameUnitsPerInch}, FObjectCount, Budget);
+  for (TWmfRecordWalk Walk(FBytes, FFirstRecord); !Budget.IsSpent() && Walk.Next();) {
+    Budget.Charge(1, 0);
     Playback.Play(Walk.Current());
+  }
 }

@@ -99,8 +99,10 @@ bool WithoutBitmap(const TWmfRecord& Record)
 
 } // namespace
 
-TWmfPlayback::TWmfPlayback(QPainter& Painter, const QRectF& Target, const TWmfFrame& Frame, int ObjectCount)
-    : FPainter(Painter), FTarget(Target), FFrame(Frame), FObjects(quint32(qMax(0, ObjectCount)), MaxObjects)
+TWmfPlayback::TWmfPlayback(QPainter& Painter, const QRectF& Target, const TWmfFrame& Frame, int ObjectCount,
+                           TPlaybackBudget& Budget)
+    : FPainter(Painter), FTarget(Target), FFrame(Frame), FVisible(Target, Budget),
+      FObjects(quint32(qMax(0, ObjectCount)), MaxObjects)
 {
   FPainter.save();
   FBase = FPainter.transform();
@@ -269,16 +271,20 @@ bool TWmfPlayback::PlayShape(const TWmfRecord& Record)
   switch (Record.Function) {
   case fnLineTo:
     if (Record.HasWords(2)) {
+      const QPointF From = FState.Position;
       const QPointF To(Record.Int(1), Record.Int(0));
-      UseShapeTools(false);
-      FPainter.drawLine(FState.Position, To);
+      QPainterPath Line(From);
+      Line.lineTo(To);
+      DrawShape(Line, false, [&] { FPainter.drawLine(From, To); });
       FState.Position = To;
     }
     return true;
   case fnRectangle:
     if (Record.HasWords(4)) {
-      UseShapeTools(true);
-      FPainter.drawRect(RectFrom(Record, 0));
+      const QRectF Box = RectFrom(Record, 0);
+      QPainterPath Outline;
+      Outline.addRect(Box);
+      DrawShape(Outline, true, [&] { FPainter.drawRect(Box); });
     }
     return true;
   case fnEllipse:
@@ -289,14 +295,17 @@ bool TWmfPlayback::PlayShape(const TWmfRecord& Record)
       // target shows.
       QPainterPath Outline;
       Outline.addEllipse(RectFrom(Record, 0));
-      UseShapeTools(true);
-      FPainter.drawPath(Outline);
+      DrawShape(Outline, true, [&] { FPainter.drawPath(Outline); });
     }
     return true;
   case fnRoundRect:
     if (Record.HasWords(6)) {
-      UseShapeTools(true);
-      FPainter.drawRoundedRect(RectFrom(Record, 2), qAbs(Record.Int(1)) / 2.0, qAbs(Record.Int(0)) / 2.0);
+      const QRectF Box = RectFrom(Record, 2);
+      const double xRadius = qAbs(Record.Int(1)) / 2.0;
+      const double yRadius = qAbs(Record.Int(0)) / 2.0;
+      QPainterPath Outline;
+      Outline.addRoundedRect(Box, xRadius, yRadius);
+      DrawShape(Outline, true, [&] { FPainter.drawRoundedRect(Box, xRadius, yRadius); });
     }
     return true;
   case fnArc:
@@ -318,8 +327,7 @@ void TWmfPlayback::DrawArc(const TWmfRecord& Record)
   QPainterPath Path;
   AddArc(Path, Kind, RectFrom(Record, 4), QPointF(Record.Int(3), Record.Int(2)), QPointF(Record.Int(1), Record.Int(0)),
          false);
-  UseShapeTools(Kind != TArcKind::akArc);
-  FPainter.drawPath(Path);
+  DrawShape(Path, Kind != TArcKind::akArc, [&] { FPainter.drawPath(Path); });
 }
 
 bool TWmfPlayback::PlayPolygons(const TWmfRecord& Record)
@@ -354,12 +362,13 @@ bool TWmfPlayback::PlayPolygons(const TWmfRecord& Record)
       Path.closeSubpath();
     }
   }
-  const bool Filled = Record.Function != fnPolyline;
-  UseShapeTools(Filled);
-  if (Filled)
-    FPainter.drawPath(Path);
-  else
-    FPainter.drawPolyline(Line);
+  if (Record.Function == fnPolyline) {
+    QPainterPath Open;
+    Open.addPolygon(Line);
+    DrawShape(Open, false, [&] { FPainter.drawPolyline(Line); });
+  } else {
+    DrawShape(Path, true, [&] { FPainter.drawPath(Path); });
+  }
   return true;
 }
 
@@ -427,6 +436,7 @@ void TWmfPlayback::DrawText(QPointF At, const QByteArray& Bytes, const QRectF* B
   QTransform Local;
   Local.translate(Origin.x(), Origin.y());
   Local.rotate(-FState.Font.Escapement / 10.0);
+  FVisible.Charge(Text.size(), Local.mapRect(QRectF(x, Baseline - Metrics.ascent(), Width, Metrics.height())));
   FPainter.setTransform(Local * FBase);
   FPainter.setFont(Font);
   if (!FState.TransparentBack && Box == nullptr)
@@ -482,6 +492,7 @@ bool TWmfPlayback::PlayBitmap(const TWmfRecord& Record)
 // operation (the first two words) says.
 void TWmfPlayback::FillBlockOf(const TWmfRecord& Record, const QRectF& Place)
 {
+  FVisible.Charge(1, Mapping().mapRect(Place));
   UseMapping();
   FillBlock(FPainter, Place, FState.Brush.In(FState.TextColor, FState.BackColor), Record.DoubleWord(0));
 }
@@ -489,6 +500,7 @@ void TWmfPlayback::FillBlockOf(const TWmfRecord& Record, const QRectF& Place)
 void TWmfPlayback::DrawBitmap(QByteArrayView Dib, const QRectF& Dest, QRect Source, bool BottomUpSource,
                               quint32 RasterOp)
 {
+  FVisible.Charge(1, Mapping().mapRect(Dest));
   FPainter.setTransform(FBase);
   DrawMetafileBitmap(FPainter, Mapping(), FTarget, DecodeDeviceIndependentBitmap(Dib, MaxPicturePixels),
                      {Dest, Source, BottomUpSource, RasterOp});
@@ -577,6 +589,13 @@ QTransform TWmfPlayback::Mapping() const
 void TWmfPlayback::UseMapping()
 {
   FPainter.setTransform(Mapping() * FBase);
+}
+
+void TWmfPlayback::DrawShape(const QPainterPath& Shape, bool Filled, const std::function<void()>& AsItWas)
+{
+  UseShapeTools(Filled);
+  if (!FVisible.DrawCut(FPainter, Mapping(), Shape, Filled))
+    AsItWas();
 }
 
 void TWmfPlayback::UseShapeTools(bool Filled)

@@ -1,20 +1,24 @@
 #pragma once
 
 #include "platform/metafile/MetafileObjectTable.h"
+#include "platform/metafile/VisibleArea.h"
 #include "platform/metafile/WmfObjects.h"
 #include "platform/metafile/WmfRecords.h"
 
 #include <QBrush>
 #include <QColor>
+#include <QPainterPath>
 #include <QPen>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
 #include <QTransform>
 
+#include <functional>
 #include <vector>
 
 class QPainter;
+class TPlaybackBudget;
 
 // The logical area a Windows metafile covers, and how many of its units
 // make an inch (0 where the file does not say).
@@ -49,7 +53,8 @@ struct TWmfState {
 // the record. The painter is given back as it came when playback ends.
 class TWmfPlayback {
 public:
-  TWmfPlayback(QPainter& Painter, const QRectF& Target, const TWmfFrame& Frame, int ObjectCount);
+  TWmfPlayback(QPainter& Painter, const QRectF& Target, const TWmfFrame& Frame, int ObjectCount,
+               TPlaybackBudget& Budget);
   ~TWmfPlayback();
   TWmfPlayback(const TWmfPlayback&) = delete;
   TWmfPlayback& operator=(const TWmfPlayback&) = delete;
@@ -73,6 +78,9 @@ private:
   QTransform Mapping() const;
   void UseMapping();
   void UseShapeTools(bool Filled);
+  // Shape drawn with the current pen and brush, cut to what can show where
+  // it reaches far past the picture, else drawn as AsItWas draws it.
+  void DrawShape(const QPainterPath& Shape, bool Filled, const std::function<void()>& AsItWas);
   QRectF RectFrom(const TWmfRecord& Record, int FirstWord) const;
   void DrawArc(const TWmfRecord& Record);
   void DrawText(QPointF At, const QByteArray& Text, const QRectF* Box, quint16 Options);
@@ -83,6 +91,7 @@ private:
   QTransform FBase;
   QRectF FTarget;
   TWmfFrame FFrame;
+  TVisibleArea FVisible;
   QPointF FFirstViewportOrg{0, 0};
   QPointF FFirstViewportExt{1, 1};
   bool FViewportOrgSet = false;

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QPainterPath>
+#include <QRectF>
+#include <QTransform>
+
+class QPainter;
+class TPlaybackBudget;
+
+// The part of the target a metafile's shapes can show in. Qt strokes and
+// fills a shape at the cost of all it spans, however little of it shows: a
+// hairline or a dashed line mapped millions of pixels past the picture takes
+// seconds. A shape reaching that far is cut down first: its fill to the
+// target and a margin, its outline to the runs within the pen's reach of
+// the target, each dashed from where its pattern stands there; a pen wider
+// than the picture is outlined here and its outline filled as cut. What
+// shows is what Qt draws of the whole shape.
+class TVisibleArea {
+public:
+  // Target is in the painter's coordinates as playback found them; Budget
+  // is charged with every shape drawn.
+  TVisibleArea(const QRectF& Target, TPlaybackBudget& Budget);
+
+  // Shape, in the logical units Map takes to the target's coordinates,
+  // filled with the painter's brush (when Filled) and stroked with its pen;
+  // the painter's transform is Map after the one playback found. A shape within reach of the
+  // target is left for the caller to draw as it always was (false).
+  bool DrawCut(QPainter& Painter, const QTransform& Map, const QPainterPath& Shape, bool Filled);
+  // Charges a drawing of Elements that covers Block of the target's
+  // coordinates.
+  void Charge(qint64 Elements, const QRectF& Block);
+
+private:
+  QRectF FTarget;
+  TPlaybackBudget& FBudget;
+};
