@@ -1,6 +1,7 @@
 #include "platform/PictureLoader.h"
 #include "platform/metafile/MetafilePlayer.h"
 #include "support/EmfFiles.h"
+#include "support/FarMappedMetafiles.h"
 #include "support/PictureFiles.h"
 
 #include <QBuffer>
@@ -10,6 +11,8 @@
 #include <QPicture>
 
 #include <benchmark/benchmark.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -119,5 +122,42 @@ void BM_PlayMegabyteMetafileIntoA600DpiPage(benchmark::State& State)
   State.SetBytesProcessed(State.iterations() * Metafile().size());
 }
 BENCHMARK(BM_PlayMegabyteMetafileIntoA600DpiPage)->Unit(benchmark::kMillisecond);
+
+const QList<FarMappedMetafiles::TCase>& FarCases()
+{
+  static const QList<FarMappedMetafiles::TCase> Cases = FarMappedMetafiles::Cases();
+  return Cases;
+}
+
+bool DrawsItsPixels(const TPicture& Picture, const FarMappedMetafiles::TCase& Case)
+{
+  const auto Near = [](int a, int b) { return std::abs(a - b) <= 2; };
+  for (const MetafilePixels::TPixel& Pixel : Case.Pixels) {
+    const QRgb Got = Picture.Image().pixel(Pixel.At);
+    if (qAlpha(Got) != qAlpha(Pixel.Want) ||
+        (qAlpha(Pixel.Want) == 255 && !(Near(qRed(Got), qRed(Pixel.Want)) && Near(qGreen(Got), qGreen(Pixel.Want)) &&
+                                        Near(qBlue(Got), qBlue(Pixel.Want)))))
+      return false;
+  }
+  return true;
+}
+
+// A small file whose shapes reach far past the picture, loaded as a picture
+// is for a design: each takes a few milliseconds, where drawing all the shapes
+// span took seconds.
+void BM_LoadFarMappedMetafile(benchmark::State& State)
+{
+  const FarMappedMetafiles::TCase& Case = FarCases()[State.range(0)];
+  State.SetLabel(Case.Name.toStdString());
+  if (!DrawsItsPixels(DecodePicture(Case.Far), Case)) {
+    State.SkipWithError("the picture does not show what its shapes draw");
+    return;
+  }
+  for (auto _ : State)
+    benchmark::DoNotOptimize(DecodePicture(Case.Far).Width());
+}
+BENCHMARK(BM_LoadFarMappedMetafile)
+    ->DenseRange(0, int(FarMappedMetafiles::Cases().size()) - 1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
