@@ -123,9 +123,13 @@ void BM_PlayMegabyteMetafileIntoA600DpiPage(benchmark::State& State)
 }
 BENCHMARK(BM_PlayMegabyteMetafileIntoA600DpiPage)->Unit(benchmark::kMillisecond);
 
+// Pictures of 1000 pixels square, whose shapes reach 3 million pixels past
+// them: drawn whole, the poly-polygon took seconds.
+constexpr int FarPicturePixels = 1000;
+
 const QList<FarMappedMetafiles::TCase>& FarCases()
 {
-  static const QList<FarMappedMetafiles::TCase> Cases = FarMappedMetafiles::Cases();
+  static const QList<FarMappedMetafiles::TCase> Cases = FarMappedMetafiles::Cases(FarPicturePixels);
   return Cases;
 }
 
@@ -143,8 +147,7 @@ bool DrawsItsPixels(const TPicture& Picture, const FarMappedMetafiles::TCase& Ca
 }
 
 // A small file whose shapes reach far past the picture, loaded as a picture
-// is for a design: each takes a few milliseconds, where drawing all the shapes
-// span took seconds.
+// is for a design: its vectors recorded and its pixels drawn.
 void BM_LoadFarMappedMetafile(benchmark::State& State)
 {
   const FarMappedMetafiles::TCase& Case = FarCases()[State.range(0)];
@@ -156,8 +159,6 @@ void BM_LoadFarMappedMetafile(benchmark::State& State)
   for (auto _ : State)
     benchmark::DoNotOptimize(DecodePicture(Case.Far).Width());
 }
-BENCHMARK(BM_LoadFarMappedMetafile)
-    ->DenseRange(0, int(FarMappedMetafiles::Cases().size()) - 1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadFarMappedMetafile)->DenseRange(0, int(FarCases().size()) - 1)->Unit(benchmark::kMillisecond);
 
 } // namespace

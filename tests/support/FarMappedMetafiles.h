@@ -24,9 +24,10 @@ using MetafilePixels::TPixel;
 
 inline const quint32 PenColour = WmfFiles::ColorRef(0, 0, 255);
 inline const quint32 BrushColour = WmfFiles::ColorRef(0, 160, 0);
-// The picture is 100 pixels square, ten logical units of ten pixels each.
-inline constexpr int PicturePixels = 100;
-inline constexpr int PixelsPerUnit = 10;
+// The picture is ten logical units square; the pixels below are those of a
+// picture of 100 pixels.
+inline constexpr int PictureUnits = 10;
+inline constexpr int PixelsOfProbes = 100;
 // Where a shape stops just outside the picture.
 inline constexpr int Before = -1;
 inline constexpr int After = 11;
@@ -97,10 +98,10 @@ template <typename TBuilder> void AddShape(TBuilder& b, const TDrawing& d)
   }
 }
 
-inline QByteArray Wmf(const TDrawing& d, int Repeats)
+inline QByteArray Wmf(const TDrawing& d, int Repeats, int PicturePixels)
 {
   WmfFiles::TWmfBuilder b;
-  b.SetWindowExt(PicturePixels / PixelsPerUnit, PicturePixels / PixelsPerUnit)
+  b.SetWindowExt(PictureUnits, PictureUnits)
       .CreatePen(d.PenStyle, d.PenWidth, d.Pen)
       .CreateBrush(d.BrushStyle, d.Brush, d.Hatch)
       .Select(0)
@@ -110,19 +111,20 @@ inline QByteArray Wmf(const TDrawing& d, int Repeats)
   return b.Placeable(QRect(0, 0, PicturePixels, PicturePixels), 96);
 }
 
-inline QByteArray Emf(const TDrawing& d, int Repeats)
+inline QByteArray Emf(const TDrawing& d, int Repeats, int PicturePixels)
 {
   EmfFiles::TEmfBuilder b;
   b.SetMapMode(8)
-      .SetWindowExt(1, 1)
-      .SetViewportExt(PixelsPerUnit, PixelsPerUnit)
+      .SetWindowExt(PictureUnits, PictureUnits)
+      .SetViewportExt(PicturePixels, PicturePixels)
       .CreatePen(1, d.PenStyle, d.PenWidth, d.Pen)
       .CreateBrush(2, d.BrushStyle, d.Brush, d.Hatch)
       .Select(1)
       .Select(2);
   for (int i = 0; i < Repeats; ++i)
     AddShape(b, d);
-  return b.File();
+  const int Frame = PicturePixels * EmfFiles::FrameOf100Pixels / 100;
+  return b.File(QRect(0, 0, Frame, Frame), 16, QSize(960, 960), QSize(254, 254));
 }
 
 // The file, its shape's record repeated to at least RepeatedBytes.
@@ -235,16 +237,22 @@ inline QList<TDrawingCase> Drawings(int Far)
 // metafile's 16-bit coordinates reach.
 inline constexpr int Far = 29989;
 
-inline QList<TCase> Cases()
+// The drawings, far and (where one draws the same) inside, as Windows and
+// as enhanced metafiles of a picture PicturePixels square.
+inline QList<TCase> Cases(int PicturePixels = PixelsOfProbes)
 {
   QList<TCase> Result;
   for (const bool Enhanced : {false, true}) {
+    const auto Kind = [&](const TDrawing& d, int Repeats) {
+      return Enhanced ? Detail::Emf(d, Repeats, PicturePixels) : Detail::Wmf(d, Repeats, PicturePixels);
+    };
     for (const TDrawingCase& Drawing : Drawings(Far)) {
-      const auto Write = [Enhanced](const TDrawing& d) {
-        return Enhanced ? Detail::Written(d, Detail::Emf) : Detail::Written(d, Detail::Wmf);
-      };
+      QList<TPixel> Pixels;
+      for (const TPixel& Pixel : Drawing.Pixels)
+        Pixels.append({Pixel.At * PicturePixels / PixelsOfProbes, Pixel.Want});
       Result.append({QString::fromLatin1(Drawing.Name) + (Enhanced ? QStringLiteral(".emf") : QStringLiteral(".wmf")),
-                     Write(Drawing.Far), Drawing.Inside ? Write(*Drawing.Inside) : QByteArray(), Drawing.Pixels});
+                     Detail::Written(Drawing.Far, Kind),
+                     Drawing.Inside ? Detail::Written(*Drawing.Inside, Kind) : QByteArray(), Pixels});
     }
   }
   return Result;
