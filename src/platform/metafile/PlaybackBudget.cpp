@@ -2,9 +2,9 @@
 
 namespace {
 
-// Drawing programs write pictures whose shapes cover the picture a few
-// hundred times over at most, and walk a few elements per byte; files past
-// these are repeating themselves.
+// Pictures drawing programs write walk a few path elements a byte and cover
+// their area a few dozen times; a file past these allowances is repeating
+// costly records.
 constexpr double WorkPerByte = 256;
 constexpr double WorkPerPicturePixel = 64;
 

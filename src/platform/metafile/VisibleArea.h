@@ -7,14 +7,15 @@
 class QPainter;
 class TPlaybackBudget;
 
-// The part of the target a metafile's shapes can show in. Qt strokes and
-// fills a shape at the cost of all it spans, however little of it shows: a
-// hairline or a dashed line mapped millions of pixels past the picture takes
-// seconds. A shape reaching that far is cut down first: its fill to the
-// target and a margin, its outline to the runs within the pen's reach of
-// the target, each dashed from where its pattern stands there; a pen wider
-// than the picture is outlined here and its outline filled as cut. What
-// shows is what Qt draws of the whole shape.
+// The part of the target a metafile's shapes can show in. Qt fills and
+// strokes a shape at the cost of all it spans, however little of it shows: a
+// poly-polygon or a dashed pen mapped millions of pixels past the picture
+// takes seconds. A shape reaching that far is cut down first: its fill to the
+// target and a margin, its outline to the runs within the pen's reach of the
+// target, each dashed from where its pattern stands there; a pen wider than
+// the picture is outlined here and its outline filled as cut. Hairlines Qt
+// cuts to the device itself, dashes in step. What shows is what Qt draws of
+// the whole shape.
 class TVisibleArea {
 public:
   // Target is in the painter's coordinates as playback found them; Budget
