@@ -78,6 +78,12 @@ void TProcessTempFolder::Remove()
   FPath.clear();
 }
 
+void TProcessTempFolder::Abandon()
+{
+  FLock.reset();
+  FPath.clear();
+}
+
 void TProcessTempFolder::RemoveOrphans(const QString& Base) const
 {
   const QDir Shared(Base);

@@ -115,7 +115,7 @@ bool TfrmMain::btnFileSaveClick()
     return false;
   FDocument.CopyDataLinkTo(*Current, true);
   bool Saved = false;
-  TKXLostLabelFiles LostLabelFiles(this, Settings.KXTempDir, FDocument);
+  TKXLostLabelFiles LostLabelFiles(this, FTempFolder, FDocument);
   if (GetFileTitle(FDocument.FileName()) == NewDesignTitle) {
     Saved = FileSaveAsCmdExecute();
   } else if (const QString Target = FDocument.FileName(); !LostLabelFiles.BeforeSave(Target)) {
@@ -164,7 +164,7 @@ bool TfrmMain::FileSaveAsCmdExecute()
       SetFileMenuEnabled();
       continue;
     }
-    TKXLostLabelFiles LostLabelFiles(this, Settings.KXTempDir, FDocument);
+    TKXLostLabelFiles LostLabelFiles(this, FTempFolder, FDocument);
     if (!LostLabelFiles.BeforeSave(Target)) {
       SetFileMenuEnabled();
       return false;

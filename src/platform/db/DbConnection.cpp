@@ -54,6 +54,12 @@ QString KindText(TDbFileKind Kind)
   }
 }
 
+QString& ImportFolder()
+{
+  static QString Folder;
+  return Folder;
+}
+
 } // namespace
 
 TDbConnection::TDbConnection() : FConnectionName(NextConnectionName()) {}
@@ -147,9 +153,15 @@ void TDbConnection::OpenSqlite(const QString& FileName)
   }
 }
 
+void TDbConnection::SetImportFolder(const QString& Folder)
+{
+  ImportFolder() = Folder;
+}
+
 void TDbConnection::OpenImported(const QString& FileName, void (*Import)(const QString&, QSqlDatabase&))
 {
-  FImported = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("vm_import_XXXXXX.sqlite")));
+  const QDir Folder = ImportFolder().isEmpty() ? QDir::temp() : QDir(ImportFolder());
+  FImported = std::make_unique<QTemporaryFile>(Folder.filePath(QStringLiteral("vm_import_XXXXXX.sqlite")));
   if (!FImported->open()) {
     const QString Reason = FImported->errorString();
     FImported.reset();
