@@ -170,7 +170,15 @@ bool TfrmMain::FileSaveAsCmdExecute()
       return false;
     }
     Current->SetDesignType(TDesignType::dtKVF);
+    // A design keeps no link into the temp folder, which goes with the designer.
+    if (Index != 1 && !FPackageFile->KeepDataBeside(Target)) {
+      ReportSaveFailure();
+      SetFileMenuEnabled();
+      return false;
+    }
     const bool Saved = Index == 1 ? FPackageFile->SaveToPackage(Target) : SaveDesign(Target, true);
+    if (Index != 1)
+      FPackageFile->AfterSavingBeside(Saved, Target);
     if (!Saved) {
       if (Index != 1 || !FPackageFile->Stopped())
         ReportSaveFailure();
