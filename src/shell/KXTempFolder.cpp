@@ -68,9 +68,7 @@ bool TKXTempFolder::MakeOwnBelow(const QString& Wanted, QString& Why)
 
 void TKXTempFolder::MakeImportFolder() const
 {
-  const QString Imports = FSettings.KXTempDir + ImportFolderName;
-  QDir().mkpath(Imports);
-  TDbConnection::SetImportFolder(Imports);
+  TDbConnection::SetImportFolder(FSettings.KXTempDir + ImportFolderName);
 }
 
 bool TKXTempFolder::Usable() const

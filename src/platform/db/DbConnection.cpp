@@ -161,6 +161,9 @@ void TDbConnection::SetImportFolder(const QString& Folder)
 void TDbConnection::OpenImported(const QString& FileName, void (*Import)(const QString&, QSqlDatabase&))
 {
   const QDir Folder = ImportFolder().isEmpty() ? QDir::temp() : QDir(ImportFolder());
+  // Made at the first import, inside a folder that must still be there.
+  if (!Folder.exists())
+    QDir().mkdir(Folder.path());
   FImported = std::make_unique<QTemporaryFile>(Folder.filePath(QStringLiteral("vm_import_XXXXXX.sqlite")));
   if (!FImported->open()) {
     const QString Reason = FImported->errorString();
