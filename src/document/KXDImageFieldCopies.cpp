@@ -142,8 +142,9 @@ QString PathBelowRoot(const QString& OriginFileName)
 QString PackageFolderName(const QString& DesignFileName)
 {
   const QString Name = WithoutFinalExtension(QFileInfo(DesignFileName).fileName());
-  // The temp folder's own folders: the picture copies and a copied page.
-  static const QStringList ProgramFolders = {QStringLiteral("ImageField_IMG"), QStringLiteral("PageCopy")};
+  // The temp folder's own folders: the picture copies, a copied page and the imported data files.
+  static const QStringList ProgramFolders = {QStringLiteral("ImageField_IMG"), QStringLiteral("PageCopy"),
+                                             QStringLiteral("ImportedData")};
   const bool NamesAnother = Name.isEmpty() || Name == QLatin1String(".") || Name == QLatin1String("..") ||
                             ProgramFolders.contains(Name, Qt::CaseInsensitive);
   return NamesAnother ? Name + QStringLiteral("_kvz") : Name;

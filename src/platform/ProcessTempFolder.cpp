@@ -43,7 +43,7 @@ std::unique_ptr<QLockFile> TakeLock(const QString& Folder)
 // The process a folder was named after; 0 for a name that names none.
 int OwnerOf(const QString& FolderName)
 {
-  return WriterNamedIn(FolderName, FolderPrefix, FolderMarkLength);
+  return WriterNamedIn(FolderName, FolderPrefix, QStringLiteral("[0-9a-f]{%1}").arg(FolderMarkLength));
 }
 
 QString WithSeparator(const QString& Folder)
@@ -78,6 +78,12 @@ void TProcessTempFolder::Remove()
   FPath.clear();
 }
 
+void TProcessTempFolder::Abandon()
+{
+  FLock.reset();
+  FPath.clear();
+}
+
 void TProcessTempFolder::RemoveOrphans(const QString& Base) const
 {
   const QDir Shared(Base);
@@ -87,7 +93,9 @@ void TProcessTempFolder::RemoveOrphans(const QString& Base) const
   // process is asked too.
   for (const QFileInfo& Folder :
        Shared.entryInfoList({FolderPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
-    if (Folder.isSymLink() || ProcessRunning(OwnerOf(Folder.fileName())))
+    // A name a process never makes is not a process's folder, whatever it begins with.
+    const int Owner = OwnerOf(Folder.fileName());
+    if (Owner == 0 || Folder.isSymLink() || ProcessRunning(Owner))
       continue;
     if (const std::unique_ptr<QLockFile> Lock = TakeLock(Folder.absoluteFilePath())) {
       QDir(Folder.absoluteFilePath()).removeRecursively();

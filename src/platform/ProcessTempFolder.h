@@ -27,6 +27,9 @@ public:
   const QString& Problem() const { return FProblem; }
   // Removes the folder and gives up its lock.
   void Remove();
+  // Gives up the folder without removing it: where it was is no longer the
+  // owner's own to clear (a link or another's folder took its base's place).
+  void Abandon();
 
 private:
   void RemoveOrphans(const QString& Base) const;

@@ -65,18 +65,13 @@ bool ProcessRunning(int Id)
   return Id > 0 && IsRunning(Id);
 }
 
-int WriterNamedIn(const QString& Name, const QString& Prefix, int MarkLength)
+int WriterNamedIn(const QString& Name, const QString& Prefix, const QString& MarkPattern)
 {
-  if (!Name.startsWith(Prefix))
-    return 0;
-  const QStringView Rest = QStringView(Name).mid(Prefix.size());
-  const qsizetype Dash = Rest.indexOf(QLatin1Char('-'));
-  if (Dash < 1 || Dash > 9 || Rest.size() - Dash - 1 != MarkLength)
-    return 0;
-  const QStringView Id = Rest.left(Dash);
-  if (!std::all_of(Id.begin(), Id.end(), [](QChar Digit) { return Digit >= u'0' && Digit <= u'9'; }))
-    return 0;
-  return Id.toInt();
+  // A process id as the writer writes it: no leading zero, nine digits at most.
+  const QRegularExpression Made(
+      QStringLiteral("^%1([1-9][0-9]{0,8})-(?:%2)$").arg(QRegularExpression::escape(Prefix), MarkPattern));
+  const QRegularExpressionMatch Match = Made.match(Name);
+  return Match.hasMatch() ? Match.captured(1).toInt() : 0;
 }
 
 QList<TRunningProcess> RunningProcesses()

@@ -18,9 +18,10 @@ QList<TRunningProcess> RunningProcesses();
 bool ProcessRunning(int Id);
 
 // The process a leftover of a writer was named after: Name is Prefix, the
-// writer's process id, a dash and a mark of MarkLength characters of the
-// writer's own. 0 when Name is not made so, whatever it begins with.
-int WriterNamedIn(const QString& Name, const QString& Prefix, int MarkLength);
+// writer's process id, a dash and the writer's own mark, which MarkPattern (a
+// regular expression) matches whole. 0 when Name is not made so exactly,
+// whatever it begins with.
+int WriterNamedIn(const QString& Name, const QString& Prefix, const QString& MarkPattern);
 
 // Asks the process to end (SIGTERM) and kills it (SIGKILL) when it is still
 // there after GraceMs. True when the process is gone.

@@ -10,10 +10,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -88,8 +90,12 @@ QString GroupOf(const QString& CurrentPath)
   return QString(CurrentPath).replace(QLatin1Char('\\'), QLatin1Char('/'));
 }
 
-// What QTemporaryDir makes unique in a working folder's name, after the writer's process id.
+// What QTemporaryDir makes unique in a working folder's name, after the
+// writer's process id: six letters.
 const QString WorkingFolderMark = QStringLiteral("XXXXXX");
+const QString WorkingFolderMarkPattern = QStringLiteral("[A-Za-z]{6}");
+// The copy of the settings laid out in a working folder.
+const QString WorkingCopyName = QStringLiteral("settings.ini");
 
 // The working folders beside FileName begin so; the writer's process id
 // follows, so that what a writer killed mid-way left is told from what a
@@ -99,16 +105,30 @@ QString WorkingFolderPrefix(const QString& FileName)
   return QStringLiteral(".%1-").arg(QFileInfo(FileName).fileName());
 }
 
+// Folder holds only what a writer puts there: the working copy, and the lock
+// and temporary file QSettings writes it through, each a plain file.
+bool HoldsOnlyAWorkingCopy(const QString& Folder)
+{
+  static const QRegularExpression Written(
+      QStringLiteral("^%1(?:\\.lock|\\.[A-Za-z]{6})?$").arg(QRegularExpression::escape(WorkingCopyName)));
+  const QFileInfoList Entries =
+      QDir(Folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  return std::all_of(Entries.begin(), Entries.end(), [](const QFileInfo& Entry) {
+    return Entry.isFile() && !Entry.isSymLink() && Written.match(Entry.fileName()).hasMatch();
+  });
+}
+
 // Removes what writers of FileName that ended mid-way left beside it: their
-// working folders and their unfinished replacements of the file.
+// working folders and their unfinished replacements of the file. A folder
+// that holds anything else is another's, whatever its name.
 void RemoveUnfinishedWrites(const QString& FileName)
 {
   const QDir Beside = QFileInfo(FileName).absoluteDir();
   const QString Prefix = WorkingFolderPrefix(FileName);
   for (const QFileInfo& Left :
        Beside.entryInfoList({Prefix + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
-    const int Writer = WriterNamedIn(Left.fileName(), Prefix, WorkingFolderMark.size());
-    if (Writer > 0 && !Left.isSymLink() && !ProcessRunning(Writer))
+    const int Writer = WriterNamedIn(Left.fileName(), Prefix, WorkingFolderMarkPattern);
+    if (Writer > 0 && !Left.isSymLink() && !ProcessRunning(Writer) && HoldsOnlyAWorkingCopy(Left.absoluteFilePath()))
       QDir(Left.absoluteFilePath()).removeRecursively();
   }
   RemoveUnfinishedReplacements(Beside.path());
@@ -138,7 +158,7 @@ std::unique_ptr<QTemporaryDir> WorkingFolderBeside(const QString& FileName, QStr
 // copy, and a copy the disk did not take gives an empty name.
 QString CopyInto(const QTemporaryDir& Folder, const QString& FileName, QString& Why)
 {
-  const QString Copy = Folder.filePath(QStringLiteral("settings.ini"));
+  const QString Copy = Folder.filePath(WorkingCopyName);
   QFile Source(FileName);
   const QByteArray Bytes = Source.open(QIODevice::ReadOnly) ? Source.readAll() : QByteArray();
   QFile Target(Copy);

@@ -6,7 +6,7 @@
 // follows, so that what a writer killed mid-way left is told from what a
 // live one is writing.
 inline constexpr char ReplacementTemporaryPrefix[] = ".saving-";
-// The hexadecimal digits of the random mark that ends such a file's name.
+// The lower-case hexadecimal digits of the random mark that ends such a file's name.
 inline constexpr int ReplacementTemporaryMarkLength = 16;
 
 // Removes from Folder the temporary files of file replacements whose writer

@@ -3,7 +3,7 @@
 #include "common/uCommonMessages.h"
 #include "designer/page/KXDLostLabels.h"
 #include "designer/page/KXDesignDocument.h"
-#include "platform/ProcessTempFolder.h"
+#include "shell/KXTempFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -18,16 +18,16 @@ QString FileNameOf(const QString& Path)
 
 } // namespace
 
-TKXLostLabelFiles::TKXLostLabelFiles(QWidget* Owner, QString TempFolder, TKXDesignDocument& Document)
-    : FOwner(Owner), FTempFolder(std::move(TempFolder)), FDocument(Document)
+TKXLostLabelFiles::TKXLostLabelFiles(QWidget* Owner, TKXTempFolder& TempFolder, TKXDesignDocument& Document)
+    : FOwner(Owner), FFolder(TempFolder), FTempFolder(TempFolder.Path()), FDocument(Document)
 {
 }
 
 bool TKXLostLabelFiles::BeforeSave(const QString& Target)
 {
   FAsked = false;
-  FFolderWasGone = !QFileInfo(FTempFolder).isDir();
-  if (QString Why; FFolderWasGone && !MakeProcessTempFolderAgain(FTempFolder, Why)) {
+  FFolderWasGone = !FFolder.Usable();
+  if (QString Why; FFolderWasGone && !FFolder.MakeUsable(Why)) {
     ErrorBoxOwned(FOwner, CatalogMessageText(9) +
                               QStringLiteral("\n\nThe temporary folder \"%1\" was removed while the design was open "
                                              "and cannot be made again: %2")

@@ -92,6 +92,48 @@ bool IsWorkbookName(const QString& FileName)
   return QFileInfo(FileName).suffix().toUpper().contains(QLatin1String("XLS"));
 }
 
+bool LiesBelow(const QString& File, const QString& Folder)
+{
+  return QDir::cleanPath(File).startsWith(QDir::cleanPath(Folder) + QLatin1Char('/'));
+}
+
+bool SameContent(const QString& One, const QString& Other)
+{
+  QFile First(One);
+  QFile Second(Other);
+  return First.open(QIODevice::ReadOnly) && Second.open(QIODevice::ReadOnly) && First.size() == Second.size() &&
+         First.readAll() == Second.readAll();
+}
+
+// A copy of Data in Folder under Data's name, or numbered when another file
+// has that name; a file there with the same bytes is the copy. Made tells
+// whether the copy was written now; the empty text, with the cause in Why,
+// when it cannot be.
+QString CopyInto(const QString& Data, const QDir& Folder, bool& Made, QString& Why)
+{
+  constexpr int MostNumbers = 1000;
+  const QFileInfo Source(Data);
+  const QString Suffix = Source.suffix().isEmpty() ? QString() : QLatin1Char('.') + Source.suffix();
+  for (int Number = 1; Number <= MostNumbers; ++Number) {
+    const QString Name = Number == 1
+                             ? Source.fileName()
+                             : QStringLiteral("%1 (%2)%3").arg(Source.completeBaseName()).arg(Number).arg(Suffix);
+    const QString Copy = Folder.filePath(Name);
+    const QFileInfo There(Copy);
+    if (There.exists() || There.isSymLink()) {
+      if (There.isFile() && !There.isSymLink() && SameContent(Data, Copy))
+        return Copy;
+      continue;
+    }
+    if (!CopyWhole(Data, Copy, Why))
+      return {};
+    Made = true;
+    return Copy;
+  }
+  Why = QStringLiteral("No free name for a copy of \"%1\" is left in \"%2\".").arg(Source.fileName(), Folder.path());
+  return {};
+}
+
 } // namespace
 
 TKXPackageFile::TKXPackageFile(TKXPackageFileHost& Main) : QObject(Main.Window()), FMain(Main) {}
@@ -278,6 +320,7 @@ bool TKXPackageFile::SaveToPackage(const QString& PackagePath)
     FMain.SetSaveFailure(QStringLiteral("The folders of the package cannot be made in \"%1\".").arg(Build));
     return false;
   }
+  RestoreUnpackedData();
   const QString LinkedFile = Current->DataLink().CurrentMDBFile;
   const QString LinkedTable = Current->DataLink().CurrentTableName;
   // The package the document came from, which may be the one replaced now.
@@ -340,13 +383,7 @@ void TKXPackageFile::UseStagedPackage(QTemporaryDir& Building, const QString& St
                                       const QString& PackagePath)
 {
   TKXPageModel* Current = FMain.CurrentPage();
-  const bool Linked = FMain.MergeSet().Active();
-  const int Focused = FMain.MergeSet().FocusedRecord();
-  if (Linked) {
-    FMain.MergeSet().Close();
-    if (frmDM != nullptr)
-      frmDM->connData1.Close();
-  }
+  const TOpenRecords Records = CloseRecords();
   const QString Target = QDir::cleanPath(Staging);
   const QString Replaced = Building.path() + QStringLiteral(".old");
   const bool HadStaging = QFileInfo::exists(Target);
@@ -359,21 +396,139 @@ void TKXPackageFile::UseStagedPackage(QTemporaryDir& Building, const QString& St
       QDir().rename(Replaced, Target);
     Current->MoveLinkedFile(LinkedFile);
   }
-  if (Current->DataLink().CurrentMDBFile.isEmpty())
+  // Their pictures are named relative to the package just written.
+  ReadRecordsAgain(PackagePath, Records);
+}
+
+TKXPackageFile::TOpenRecords TKXPackageFile::CloseRecords()
+{
+  const TOpenRecords Open{FMain.MergeSet().Active(), FMain.MergeSet().FocusedRecord()};
+  if (Open.Linked) {
+    FMain.MergeSet().Close();
+    if (frmDM != nullptr)
+      frmDM->connData1.Close();
+  }
+  return Open;
+}
+
+void TKXPackageFile::ReadRecordsAgain(const QString& DocumentPath, const TOpenRecords& Records)
+{
+  TKXPageModel* Current = FMain.CurrentPage();
+  if (Current == nullptr || Current->DataLink().CurrentMDBFile.isEmpty())
     return;
   FMain.Document().LinkDataFile(Current->DataLink().CurrentMDBFile, FMain.Document().DataLink().mstrDataMode);
   FMain.Document().SetDataTableName(Current->DataLink().CurrentTableName);
-  if (!Linked)
+  if (!Records.Linked)
     return;
-  // The records are read from the file the page names, as after opening the
-  // package, their pictures named relative to the package just written.
-  FMain.Document().SetFileName(PackagePath);
+  FMain.Document().SetFileName(DocumentPath);
   FMain.DataCommands().ForgetDeclinedDataFile();
   FMain.DataCommands().RelinkReadPage(*Current);
   if (FMain.MergeSet().Active()) {
-    FMain.MergeSet().FocusRecord(Focused);
+    FMain.MergeSet().FocusRecord(Records.Focused);
     FMain.dsActiveMemberDataChange();
   }
+}
+
+void TKXPackageFile::RestoreUnpackedData()
+{
+  const QString Package = FMain.Document().FileName();
+  if (GetFileExtWithoutDot(Package).toUpper() != QLatin1String("KVZ") || !QFileInfo(Package).isFile())
+    return;
+  // Only a page that reads the package's unpacked copy, wherever the temp folder was then.
+  const QString Unpacked = QLatin1Char('/') + PackageFolderName(Package) + QLatin1Char('/') + DataFolder;
+  std::vector<TKXPageModel*> Lost;
+  for (TKXPageModel* Page : FMain.Document().Pages()) {
+    const QString Linked = QDir::cleanPath(Page->DataLink().CurrentMDBFile);
+    if (!Linked.isEmpty() && !QFileInfo::exists(Linked) &&
+        Linked.endsWith(Unpacked + QFileInfo(Linked).fileName(), Qt::CaseInsensitive))
+      Lost.push_back(Page);
+  }
+  if (Lost.empty())
+    return;
+  const QString TempDir = FMain.MainSettings().KXTempDir;
+  QTemporaryDir Unpacking(TempDir + QStringLiteral("unpacking-XXXXXX"));
+  if (!Unpacking.isValid())
+    return;
+  try {
+    UnzipArchive(Package, Unpacking.path() + QLatin1Char('/'), TFileReplacement::TDurability::WorkingCopy);
+  } catch (const EKXError&) {
+    return;
+  }
+  const QString Staging = PackageStagingFolder(Package);
+  const QString Target = QDir::cleanPath(Staging);
+  if ((QFileInfo::exists(Target) && !QDir(Target).removeRecursively()) || !QDir().rename(Unpacking.path(), Target))
+    return;
+  Unpacking.setAutoRemove(false);
+  for (TKXPageModel* Page : Lost) {
+    const QString Restored = Staging + DataFolder + QFileInfo(Page->DataLink().CurrentMDBFile).fileName();
+    if (QFileInfo::exists(Restored))
+      Page->MoveLinkedFile(Restored);
+  }
+  if (const TKXPageModel* Current = FMain.CurrentPage())
+    FMain.Document().LinkDataFile(Current->DataLink().CurrentMDBFile, FMain.Document().DataLink().mstrDataMode);
+}
+
+bool TKXPackageFile::KeepDataBeside(const QString& DesignPath)
+{
+  FKeptData.clear();
+  FMadeCopies.clear();
+  RestoreUnpackedData();
+  FDocumentDataWas = FMain.Document().DataLink().mstrCurrentMDBFile;
+  const QString TempDir = FMain.MainSettings().KXTempDir;
+  const QDir Beside = QFileInfo(DesignPath).absoluteDir();
+  for (TKXPageModel* Page : FMain.Document().Pages()) {
+    const QString Linked = Page->DataLink().CurrentMDBFile;
+    // A copy the temp folder lost is not to be had; the design is saved all the same.
+    if (Linked.isEmpty() || !LiesBelow(Linked, TempDir) || !QFileInfo(Linked).isFile())
+      continue;
+    QString Copy;
+    for (const TKeptData& Kept : FKeptData)
+      if (Kept.Was == Linked)
+        Copy = Kept.Copy;
+    if (Copy.isEmpty()) {
+      bool Made = false;
+      QString Why;
+      Copy = CopyInto(Linked, Beside, Made, Why);
+      if (Copy.isEmpty()) {
+        FMain.SetSaveFailure(QStringLiteral("The data file of the design cannot be copied beside it: %1").arg(Why));
+        AfterSavingBeside(false, DesignPath);
+        return false;
+      }
+      if (Made)
+        FMadeCopies << Copy;
+    }
+    FKeptData.push_back({Page, Linked, Copy});
+    Page->MoveLinkedFile(Copy);
+  }
+  if (const TKXPageModel* Current = FMain.CurrentPage(); Current != nullptr && !FKeptData.empty())
+    FMain.Document().LinkDataFile(Current->DataLink().CurrentMDBFile, FMain.Document().DataLink().mstrDataMode);
+  return true;
+}
+
+void TKXPackageFile::AfterSavingBeside(bool Saved, const QString& DesignPath)
+{
+  if (FKeptData.empty())
+    return;
+  if (!Saved) {
+    for (const TKeptData& Kept : FKeptData)
+      Kept.Page->MoveLinkedFile(Kept.Was);
+    FMain.Document().LinkDataFile(FDocumentDataWas, FMain.Document().DataLink().mstrDataMode);
+    for (const QString& Made : FMadeCopies)
+      QFile::remove(Made);
+  } else {
+    ReadRecordsAgain(DesignPath, CloseRecords());
+    QStringList Copies;
+    for (const TKeptData& Kept : FKeptData)
+      if (!Copies.contains(QDir::toNativeSeparators(Kept.Copy)))
+        Copies << QDir::toNativeSeparators(Kept.Copy);
+    InfoBoxOwned(FMain.Window(),
+                 QStringLiteral("The records of \"%1\" came with the package it was opened from and lay only in the "
+                                "designer's temporary folder, which goes when the designer closes. They were copied "
+                                "beside the design, which now reads them from:\n\n%2")
+                     .arg(QFileInfo(DesignPath).fileName(), Copies.join(QLatin1Char('\n'))));
+  }
+  FKeptData.clear();
+  FMadeCopies.clear();
 }
 
 // The package is unpacked into a folder of this open alone. Only once its

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 class QTemporaryDir;
 class TKXDataCommands;
@@ -58,7 +59,39 @@ public:
   // The unpacked picture a relative name of the open design's records stands for.
   QString PackagedPictureFile(const QString& RelativeName) const;
 
+  // Before the document is saved as the design DesignPath: the data files
+  // its pages read from the temp folder (a package's unpacked copy, which
+  // goes when the designer closes) are copied beside the design and the
+  // pages linked to the copies. False, with the cause told to the window,
+  // when a copy cannot be made.
+  bool KeepDataBeside(const QString& DesignPath);
+  // After that save: a saved design reads its records from the copies and
+  // the user is told where they are; an unsaved one goes back to the data
+  // it had, and the copies made for it are removed.
+  void AfterSavingBeside(bool Saved, const QString& DesignPath);
+
 private:
+  // A link of a page that KeepDataBeside moved.
+  struct TKeptData {
+    TKXPageModel* Page;
+    QString Was;
+    QString Copy;
+  };
+
+  // The open package's data file, unpacked again from the package into its
+  // staging folder when the temp folder lost it, for the pages linked to
+  // it, which read it there from now on.
+  void RestoreUnpackedData();
+  // Whether the window merged records, and on which one it was.
+  struct TOpenRecords {
+    bool Linked = false;
+    int Focused = 0;
+  };
+  // Closes the records the window merges and their connection, to be read again.
+  TOpenRecords CloseRecords();
+  // The records are read again, when they were open, from the file the page
+  // in front names, as after opening the design DocumentPath.
+  void ReadRecordsAgain(const QString& DocumentPath, const TOpenRecords& Records);
   QString PackageStagingFolder(const QString& PackagePath) const;
   // The merge data's fields that name pictures, without repeats.
   QStringList FindImageFields();
@@ -83,4 +116,8 @@ private:
   bool FStopped = false;
   // While a package is opened, the folder its data file was unpacked to.
   QString FUnpackedDataFolder;
+  std::vector<TKeptData> FKeptData;
+  // The copies KeepDataBeside made, which were not there before.
+  QStringList FMadeCopies;
+  QString FDocumentDataWas;
 };

@@ -286,6 +286,11 @@ void TfrmMain::FormCreate(const QStringList& Arguments)
   FTempFolder.Create();
   for (TKXPageModel* Page : FDocument.Pages())
     Page->LabelFiles().StoreIn(Settings.KXTempDir);
+  // The pages keep their label files wherever the temp folder went.
+  FTempFolder.Moved = [this](const QString& Folder) {
+    for (TKXPageModel* Page : FDocument.Pages())
+      Page->LabelFiles().StoreIn(Folder);
+  };
   SetDefaultPath(Settings);
 
   const QString FirstArgument = Arguments.value(0);

@@ -115,7 +115,7 @@ bool TfrmMain::btnFileSaveClick()
     return false;
   FDocument.CopyDataLinkTo(*Current, true);
   bool Saved = false;
-  TKXLostLabelFiles LostLabelFiles(this, Settings.KXTempDir, FDocument);
+  TKXLostLabelFiles LostLabelFiles(this, FTempFolder, FDocument);
   if (GetFileTitle(FDocument.FileName()) == NewDesignTitle) {
     Saved = FileSaveAsCmdExecute();
   } else if (const QString Target = FDocument.FileName(); !LostLabelFiles.BeforeSave(Target)) {
@@ -164,13 +164,21 @@ bool TfrmMain::FileSaveAsCmdExecute()
       SetFileMenuEnabled();
       continue;
     }
-    TKXLostLabelFiles LostLabelFiles(this, Settings.KXTempDir, FDocument);
+    TKXLostLabelFiles LostLabelFiles(this, FTempFolder, FDocument);
     if (!LostLabelFiles.BeforeSave(Target)) {
       SetFileMenuEnabled();
       return false;
     }
     Current->SetDesignType(TDesignType::dtKVF);
+    // A design keeps no link into the temp folder, which goes with the designer.
+    if (Index != 1 && !FPackageFile->KeepDataBeside(Target)) {
+      ReportSaveFailure();
+      SetFileMenuEnabled();
+      return false;
+    }
     const bool Saved = Index == 1 ? FPackageFile->SaveToPackage(Target) : SaveDesign(Target, true);
+    if (Index != 1)
+      FPackageFile->AfterSavingBeside(Saved, Target);
     if (!Saved) {
       if (Index != 1 || !FPackageFile->Stopped())
         ReportSaveFailure();

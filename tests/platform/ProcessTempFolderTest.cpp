@@ -29,9 +29,12 @@ TEST(ProcessTempFolder, AFolderGoesOnlyWhenItsOwnerIsGone)
   QProcess Owner;
   Owner.start("sleep", {"30"});
   ASSERT_TRUE(Owner.waitForStarted());
-  const QString LiveWithoutLock = Base.filePath(QString("Process-%1-1ive1ock").arg(Owner.processId()));
+  const QString LiveWithoutLock = Base.filePath(QString("Process-%1-11fe10cc").arg(Owner.processId()));
   WriteTestFile(LiveWithoutLock + "/03_000.$$$", "its owner runs, its lock file was removed");
   WriteTestFile(Base.filePath("Unrelated/keep.txt"), "not a process folder");
+  // Named like a dead process's folder but for a mark no process makes.
+  const QString LooksDead = QString("Process-%1-notes").arg(Ended);
+  WriteTestFile(Base.filePath(LooksDead + "/keep.txt"), "the user's own");
 
   TProcessTempFolder First(Base.path());
   ASSERT_FALSE(First.Path().isEmpty()) << First.Problem().toStdString();
@@ -41,6 +44,7 @@ TEST(ProcessTempFolder, AFolderGoesOnlyWhenItsOwnerIsGone)
   EXPECT_FALSE(QFileInfo::exists(Dead + ".lock"));
   EXPECT_FALSE(QFileInfo::exists(NoLock));
   EXPECT_EQ(ReadTestFile(Base.filePath("Unrelated/keep.txt")), "not a process folder");
+  EXPECT_EQ(ReadTestFile(Base.filePath(LooksDead + "/keep.txt")), "the user's own");
   EXPECT_EQ(ReadTestFile(LiveWithoutLock + "/03_000.$$$"), "its owner runs, its lock file was removed");
   Owner.kill();
   Owner.waitForFinished();
@@ -74,7 +78,7 @@ TEST(ProcessTempFolder, AFolderGoesOnlyWhenItsOwnerIsGone)
     TProcessTempFolder Next(Base.path());
   }
   EXPECT_EQ(QDir(Base.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-            QStringList{"Unrelated"});
+            (QStringList{LooksDead, "Unrelated"}));
 }
 
 // The shared folder removed with the process's own is made again open to its

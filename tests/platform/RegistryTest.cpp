@@ -217,12 +217,22 @@ TEST_F(RegistryTest, WhatAKilledWriteLeftGoesAtTheNextStartAndALiveWritersStays)
   const QString Killed = QString::number(EndedProcessId());
   const QString Running = QString::number(Live.processId());
   const QDir Folder(FFolder.path());
-  const QStringList KilledLeft = {".CurrentUser.ini-" + Killed + "-aB3dE9/settings.ini",
+  const QStringList KilledLeft = {".CurrentUser.ini-" + Killed + "-aBcdEf/settings.ini",
+                                  ".CurrentUser.ini-" + Killed + "-GhIjKl/settings.ini.lock",
                                   ".saving-" + Killed + "-00000000deadbeef"};
-  // A live writer's, and names that only begin like a dead writer's.
-  const QStringList LiveLeft = {
-      ".CurrentUser.ini-" + Running + "-xY7zQ2/settings.ini", ".saving-" + Running + "-00000000feedf00d",
-      ".CurrentUser.ini-" + Killed + "-notes-of-mine/keep.txt", ".saving-" + Killed + "-draft"};
+  // A live writer's, and what only looks like a dead writer's: a name that
+  // only begins like one, a mark no writer makes, a folder holding a file
+  // of its own.
+  const QStringList LiveLeft = {".CurrentUser.ini-" + Running + "-xYzQwE/settings.ini",
+                                ".saving-" + Running + "-00000000feedf00d",
+                                ".CurrentUser.ini-" + Killed + "-notes-of-mine/keep.txt",
+                                ".saving-" + Killed + "-draft",
+                                ".saving-" + Killed + "-zzzzzzzzzzzzzzzz",
+                                ".saving-" + Killed + "-00000000DEADBEEF",
+                                ".CurrentUser.ini-" + Killed + "-backup/notes.txt",
+                                ".CurrentUser.ini-" + Killed + "-backup/settings.ini",
+                                ".CurrentUser.ini-" + Killed + "-aB3dE9/settings.ini",
+                                ".saving-" + Killed + "-00000000cafef00d/kept.txt"};
   for (const QString& Left : KilledLeft + LiveLeft)
     WriteTestFile(Folder.filePath(Left), "[Software]\nSkinName=Half written\n");
   WriteTestFile(Folder.filePath("CurrentUser.ini"), "[Software]\nSkinName=Kept\n");

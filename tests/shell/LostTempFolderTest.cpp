@@ -3,6 +3,7 @@
 #include "LabelFileWriting.h"
 
 #include "designer/page/KXDPageModel.h"
+#include "platform/PrivateTempFolder.h"
 #include "support/AnsweringFileChooser.h"
 #include "support/AnsweringMessagePresenter.h"
 #include "support/TestFiles.h"
@@ -11,6 +12,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -112,5 +119,82 @@ TEST_F(LostTempFolderTest, SaveAsWritesWhatIsHeldAndNamesWhatIsLost)
     ExpectLostLabelsNamed(TestPresenter().Shown().front().Text);
     EXPECT_FALSE(Window->AnyPageModified());
     ExpectEverythingButLabel5(Saved(Name));
+  }
+}
+
+namespace {
+
+// How the shared folder that held the designer's temp folder turned while the
+// design was open: gone, or back as what is not the user's own.
+struct TTurnedBase {
+  const char* Name;
+  // Puts the turned folder at Base, where nothing is now.
+  std::function<void(const QString& Base)> Turn;
+};
+
+} // namespace
+
+// Once the shared temp folder went or turned hostile, Save and Save As to
+// another folder still write what the pages hold, from a private folder made
+// as at start, never from the folder that took the shared one's place.
+TEST_F(LostTempFolderTest, SavesGoOnWhenTheSharedTempFolderTurns)
+{
+  const QString Elsewhere = Saved("elsewhere");
+  std::vector<TTurnedBase> Turns = {
+      {"removed", [](const QString&) {}},
+      {"a link", [&](const QString& Base) { ASSERT_TRUE(QFile::link(Elsewhere, Base)); }},
+      {"a file", [](const QString& Base) { WriteTestFile(Base, "not a folder"); }},
+      {"open to others", [](const QString& Base) {
+         ASSERT_TRUE(QDir().mkpath(Base));
+         QFile::setPermissions(Base, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                         QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+       }}};
+  // Only the superuser can give a folder to another user.
+  if (geteuid() == 0)
+    Turns.push_back({"another user's", [](const QString& Base) {
+                       ASSERT_TRUE(QDir().mkpath(Base));
+                       QFile::setPermissions(Base, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+                       ASSERT_EQ(chown(QFile::encodeName(Base).constData(), 65534, 65534), 0);
+                     }});
+  ASSERT_TRUE(QDir().mkpath(Elsewhere));
+  for (const TTurnedBase& Turned : Turns) {
+    for (const bool AsAnother : {false, true}) {
+      SCOPED_TRACE(std::string(Turned.Name) + (AsAnother ? ", Save As" : ", Save"));
+      Restart();
+      TKXDesigner* Designer = AddPage(AddressStock());
+      WriteLabelFile(*Designer, 1, 2);
+      Window->Document().SetFileName(Saved("One.kvf"));
+      ASSERT_TRUE(Window->SaveToQuorvelFile(Saved("One.kvf")));
+      Window->Document().SetModified(true);
+      const QString Base = QFileInfo(QDir::cleanPath(Window->Settings.KXTempDir)).path();
+      ASSERT_TRUE(QDir(Base).removeRecursively());
+      Turned.Turn(Base);
+      TestPresenter().Reset();
+
+      const QString Target = AsAnother ? Saved("other/Copy.kvf") : Saved("One.kvf");
+      QFile::remove(Target);
+      if (AsAnother) {
+        QDir().mkpath(Saved("other"));
+        TestFileChooser().Reset();
+        TestFileChooser().QueueChoice(Target, 2);
+        Window->Action("btnSaveAs")->trigger();
+      } else {
+        Window->Action("btnFileSave")->trigger();
+      }
+
+      for (const TMessageRequest& Shown : TestPresenter().Shown())
+        ADD_FAILURE() << Shown.Text.toStdString();
+      EXPECT_FALSE(Window->AnyPageModified());
+      EXPECT_TRUE(IsPrivateFolder(Window->Settings.KXTempDir)) << Window->Settings.KXTempDir.toStdString();
+      if (QString(Turned.Name) != "removed") {
+        EXPECT_FALSE(Window->Settings.KXTempDir.startsWith(Base + "/")) << Window->Settings.KXTempDir.toStdString();
+      }
+      ASSERT_TRUE(Window->OpenDesignFile(Target));
+      EXPECT_EQ(Window->Document().Pages().front()->ObjectCount(), 2);
+
+      Close();
+      QFile::remove(Base);
+      QDir(Base).removeRecursively();
+    }
   }
 }

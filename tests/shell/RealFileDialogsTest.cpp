@@ -1,7 +1,10 @@
+#include "ClientsDataFile.h"
 #include "MainWindowPage.h"
 
+#include "datamerge/KXDataGridModel.h"
 #include "document/KXDLabel.h"
 #include "platform/FileChooser.h"
+#include "shell/KXMergeSet.h"
 #include "shell/uPrnPreview.h"
 #include "support/AnsweringMessagePresenter.h"
 #include "support/ModalDialogs.h"
@@ -11,6 +14,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -141,6 +145,38 @@ TEST_F(RealFileDialogs, PrintToPdfFileTakesANewName)
   const QString Pdf = Folders.Path("labels.pdf");
   ASSERT_TRUE(QFileInfo::exists(Pdf)) << "the name typed without extension is the PDF's";
   EXPECT_TRUE(ReadTestFile(Pdf).startsWith("%PDF"));
+}
+
+// A package's design saved as a design file under a name typed into the
+// dialog reads the package's records from beside it once the designer that
+// unpacked them has closed.
+TEST_F(RealFileDialogs, ADesignSavedFromAPackageKeepsItsRecords)
+{
+  AddPage(AddressStock());
+  const QString List = Folders.Path("Clients.sqlite");
+  WriteClientsFile(List, {"Name"}, {{"Kim"}, {"Lee"}, {"Park"}});
+  LinkDataFile(List);
+  const QString Package = Folders.Path("Carried.kvz");
+  Window->Document().SetFileName(Package);
+  ASSERT_TRUE(Window->btnFileSaveClick());
+  Window->FileCloseCmdExecute();
+  ASSERT_TRUE(QFile::remove(List));
+  ASSERT_TRUE(Window->OpenDesignFile(Package));
+  ASSERT_TRUE(QDir().mkpath(Folders.Path("kept")));
+  TestPresenter().Reset();
+
+  const QString Design = Folders.Path("kept/Kept.kvf");
+  QFileDialog::AcceptMode Mode = QFileDialog::AcceptOpen;
+  TypeIntoNextFileDialog(Design, &Mode);
+  Window->Action("btnSaveAs")->trigger();
+
+  ASSERT_EQ(Window->Document().FileName(), Design);
+  ASSERT_EQ(TestPresenter().Shown().size(), 1);
+  EXPECT_TRUE(TestPresenter().Shown().front().Text.contains(Folders.Path("kept/Clients.sqlite")));
+  Restart();
+  ASSERT_TRUE(Window->OpenDesignFile(Design));
+  ASSERT_TRUE(Window->MergeSet().Active());
+  EXPECT_EQ(Window->MergeSet().dsActiveMember->RecordCount(), 3);
 }
 
 } // namespace

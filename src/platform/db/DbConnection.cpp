@@ -74,6 +74,12 @@ QString ReserveConversionTarget(const QString& AccessFile)
                        QStringLiteral("No free name for the data file beside '%1'.").arg(AccessFile));
 }
 
+QString& ImportFolder()
+{
+  static QString Folder;
+  return Folder;
+}
+
 } // namespace
 
 TDbConnection::TDbConnection() : FConnectionName(NextConnectionName()) {}
@@ -167,9 +173,18 @@ void TDbConnection::OpenSqlite(const QString& FileName)
   }
 }
 
+void TDbConnection::SetImportFolder(const QString& Folder)
+{
+  ImportFolder() = Folder;
+}
+
 void TDbConnection::OpenImported(const QString& FileName, void (*Import)(const QString&, QSqlDatabase&))
 {
-  FImported = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("vm_import_XXXXXX.sqlite")));
+  const QDir Folder = ImportFolder().isEmpty() ? QDir::temp() : QDir(ImportFolder());
+  // Made at the first import, inside a folder that must still be there.
+  if (!Folder.exists())
+    QDir().mkdir(Folder.path());
+  FImported = std::make_unique<QTemporaryFile>(Folder.filePath(QStringLiteral("vm_import_XXXXXX.sqlite")));
   if (!FImported->open()) {
     const QString Reason = FImported->errorString();
     FImported.reset();

@@ -71,6 +71,12 @@ public:
   // closed or another opened while it was.
   void EnsureWritable();
 
+  // Where the temporary data files of imported sources are made, since they
+  // hold the user's records: a folder that goes with the program, so that a
+  // program killed mid-way leaves none for good; the system's temp folder
+  // while none is named (the empty text).
+  static void SetImportFolder(const QString& Folder);
+
   // Where an Access file is converted to: beside it, with the extension
   // .sqlite, numbered when that name is taken.
   static QString ConversionTarget(const QString& AccessFile);
