@@ -36,12 +36,10 @@ TKXPJobOutcome Outcome(const TKXPQueueJob& Job, const TKXPJobStatus& Status)
 {
   if (Status.State == TKXPJobStatus::Held) {
     const QString Why = Status.Reason.isEmpty() ? QStringLiteral("it waits until someone releases it") : Status.Reason;
-    return {false,
-            QStringLiteral("The print system is holding job %1 on \"%2\": %3. Release the job in the printer's "
-                           "queue to print it, or cancel it there to print anew.")
-                .arg(Job.Id)
-                .arg(Job.Printer, Why),
-            true};
+    return {false, QStringLiteral("The print system is holding job %1 on \"%2\": %3. Release the job in the printer's "
+                                  "queue to print it, or cancel it there to print anew.")
+                       .arg(Job.Id)
+                       .arg(Job.Printer, Why)};
   }
   const QString Verb = Verdict(Status.State);
   if (Verb.isEmpty())

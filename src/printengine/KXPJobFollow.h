@@ -17,7 +17,6 @@ constexpr int FollowSentJobMs = 4000;
 struct TKXPJobOutcome {
   bool OnItsWay = true;
   QString Message;
-  bool Held = false;
 };
 
 // The message for a Print pressed while Job, held by the print system, still

@@ -7,6 +7,7 @@
 #include "printengine/KXPPreview.h"
 #include "printengine/KXPPrintQueue.h"
 #include "printengine/KXPPrinter.h"
+#include "printengine/KXPTempFolderWrites.h"
 
 #include <QDir>
 #include <QFile>
@@ -195,7 +196,8 @@ private:
   void JoinOwnPart()
   {
     const std::unique_ptr<TKXPPdfPart> Part = std::move(FOwnPart);
-    Part->End();
+    // Told while the part still takes its room in the temporary folder.
+    WritingThroughTempFolder([&] { Part->End(); });
     Join(*Part);
   }
 
@@ -233,12 +235,14 @@ int TKXPPrintJob::SheetsSent() const
 
 void TKXPPrintJob::AddPages(TKXPPreview& Preview, int First, int Last)
 {
-  for (int Page = First; Page <= Last; ++Page) {
-    if (FParts)
-      FParts->Send(Preview, Page);
-    else
-      FWriter.Send(Preview, Page);
-  }
+  WritingThroughTempFolder([&] {
+    for (int Page = First; Page <= Last; ++Page) {
+      if (FParts)
+        FParts->Send(Preview, Page);
+      else
+        FWriter.Send(Preview, Page);
+    }
+  });
 }
 
 void TKXPPrintJob::AddPages(TKXPPreview& Preview)
@@ -263,7 +267,7 @@ std::unique_ptr<TKXPPdfPart> TKXPPrintJob::NewPart(TKXPPrinter& Device, int Shee
 
 void TKXPPrintJob::AddPart(TKXPPdfPart& Part)
 {
-  FParts->Join(Part);
+  WritingThroughTempFolder([&] { FParts->Join(Part); });
 }
 
 void TKXPPrintJob::EndDocument(bool Deliver)
@@ -284,7 +288,7 @@ void TKXPPrintJob::Finish()
 {
   if (FFinished)
     return;
-  EndDocument(true);
+  WritingThroughTempFolder([&] { EndDocument(true); });
   if (FPdfFile) {
     // A job that sent nothing made no document: there is no file to put in place.
     if (SheetsSent() > 0)

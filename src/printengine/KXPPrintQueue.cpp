@@ -49,7 +49,9 @@ public:
       Add("landscape", "true");
     const QStringList Chosen = Device.printEngine()->property(CupsOptionsKey).toStringList();
     for (qsizetype n = 0; n + 1 < Chosen.size(); n += 2)
-      Add(Chosen.at(n).toLocal8Bit(), Chosen.at(n + 1).toLocal8Bit());
+      // No pages named is every page: the print system refuses an empty range.
+      if (Chosen.at(n) != QLatin1String(PageRangesOption) || !Chosen.at(n + 1).trimmed().isEmpty())
+        Add(Chosen.at(n).toLocal8Bit(), Chosen.at(n + 1).toLocal8Bit());
   }
   ~TJobOptions() { cupsFreeOptions(FCount, FOptions); }
   TJobOptions(const TJobOptions&) = delete;
@@ -183,6 +185,16 @@ void ForgetPageRanges(QPrinter& Device)
   Device.printEngine()->setProperty(CupsOptionsKey, Chosen);
 }
 
+void SetPageRanges(QPrinter& Device, const QString& Ranges)
+{
+  ForgetPageRanges(Device);
+  if (Ranges.isEmpty())
+    return;
+  QStringList Chosen = Device.printEngine()->property(CupsOptionsKey).toStringList();
+  Chosen << QLatin1String(PageRangesOption) << Ranges;
+  Device.printEngine()->setProperty(CupsOptionsKey, Chosen);
+}
+
 bool QueueRefusesJobs(const QString& Name)
 {
   cups_dest_t* Dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, QueueName(Name).constData(),
@@ -233,6 +245,19 @@ TKXPJobStatus QueueJobStatus(const TKXPQueueJob& Job)
   }
   ippDelete(Answer);
   return Status;
+}
+
+TKXPQueueJob HeldJobTitled(const QString& Printer, const QString& Title)
+{
+  cups_job_t* Jobs = nullptr;
+  const int Count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &Jobs, QueueName(Printer).constData(), 1, CUPS_WHICHJOBS_ACTIVE);
+  TKXPQueueJob Held;
+  for (int n = 0; n < Count; ++n)
+    if (Jobs[n].state == IPP_JSTATE_HELD && Jobs[n].id > Held.Id && Jobs[n].title != nullptr &&
+        QString::fromUtf8(Jobs[n].title) == Title)
+      Held = {Printer, Jobs[n].id};
+  cupsFreeJobs(Count, Jobs);
+  return Held;
 }
 
 TKXPQueueJob TKXPQueueHandOver::Send(const QString& Title)

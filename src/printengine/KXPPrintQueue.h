@@ -18,6 +18,9 @@ bool QueueRefusesJobs(const QString& Name);
 QString ChosenPageRanges(const QPrinter& Device);
 // The print system prints every page of the next document of Device again.
 void ForgetPageRanges(QPrinter& Device);
+// The print system prints the pages Ranges ("1-1,3-5") of the next document
+// of Device, or every page when Ranges is empty.
+void SetPageRanges(QPrinter& Device, const QString& Ranges);
 
 // A job the program handed to a queue: the printer as the user chose it and
 // the number the print system gave the job; no job while Id is 0.
@@ -35,6 +38,10 @@ struct TKXPJobStatus {
 
 // What the print system says of Job now; a job it keeps no record of is waiting.
 TKXPJobStatus QueueJobStatus(const TKXPQueueJob& Job);
+
+// The newest job of this user titled Title that the print system holds on
+// the queue of Printer, from its job list; none when it holds none there.
+TKXPQueueJob HeldJobTitled(const QString& Printer, const QString& Title);
 
 // A document for a queue of the print system that the program hands over
 // itself, so that a job the system refuses or ends unprinted is known: while

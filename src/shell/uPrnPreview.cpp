@@ -18,8 +18,10 @@
 #include "platform/Registry.h"
 #include "platform/db/DbDataset.h"
 #include "printengine/KXPJobFollow.h"
+#include "printengine/KXPPageChoice.h"
 #include "printengine/KXPPreviewControl.h"
 #include "printengine/KXPPrintJob.h"
+#include "printengine/KXPPrintQueue.h"
 #include "printengine/KXPPrinter.h"
 #include "printengine/KXPPrinterReadiness.h"
 #include "printengine/KXPSetupPaper.h"
@@ -38,6 +40,7 @@
 #include <QDate>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -46,7 +49,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPageRanges>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -96,26 +98,49 @@ QString FailedPrintMessage(const QString& PdfFile, const QString& PrinterName, c
                                       : QStringLiteral("No PDF file was written."));
 }
 
-QString SheetsText(int Sheets)
-{
-  return Sheets == 1 ? QStringLiteral("1 sheet") : QStringLiteral("%1 sheets").arg(Sheets);
-}
+// The "Pages" box of the system's print dialog, where a user types the pages
+// the print system is to print: what was typed is read from the box itself,
+// for the dialog passes on only what it could read of it, and the box shows
+// it again when the dialog comes back after a refusal.
+class TTypedPagesBox : public QObject {
+public:
+  explicit TTypedPagesBox(QPrintDialog& Setup)
+      : QObject(&Setup), FChosen(Setup.findChild<QRadioButton*>(QStringLiteral("pagesRadioButton"))),
+        FBox(Setup.findChild<QLineEdit*>(QStringLiteral("pagesLineEdit")))
+  {
+    Setup.installEventFilter(this);
+  }
 
-// Why the pages chosen for Device in the printer setting cannot print from a
-// print of Sheets sheets: they name a sheet it does not have. Empty when they
-// can, or when every page prints.
-QString PageRangeProblem(const QPrinter& Device, int Sheets)
-{
-  const QString Chosen = ChosenPageRanges(Device);
-  const QPageRanges Pages = QPageRanges::fromString(Chosen);
-  if (Pages.isEmpty() || Pages.lastPage() <= Sheets)
-    return {};
-  return QStringLiteral("This print has %1, but the pages \"%2\" chosen in the printer setting go up to page %3. "
-                        "Choose pages from 1 to %4 in the printer setting.")
-      .arg(SheetsText(Sheets), Chosen)
-      .arg(Pages.lastPage())
-      .arg(Sheets);
-}
+  // The pages the accepted dialog chose for Device, as the user typed them
+  // or as its page range gives them; none when every page prints.
+  std::optional<QString> Chosen(const QPrinter& Device) const
+  {
+    if (FChosen && FBox && FChosen->isChecked())
+      return FBox->text();
+    const QString Ranges = ChosenPageRanges(Device);
+    return Ranges.isEmpty() ? std::nullopt : std::optional<QString>(Ranges);
+  }
+
+  // The next time the dialog shows, its "Pages" box is chosen with Typed in it.
+  void ShowAgain(const QString& Typed) { FShowAgain = Typed; }
+
+protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override
+  {
+    // The dialog sets its boxes from the printer as it shows; the typed text is put back after it.
+    if (Event->type() == QEvent::Show && FShowAgain && FChosen && FBox) {
+      FChosen->setChecked(true);
+      FBox->setEnabled(true);
+      FBox->setText(*std::exchange(FShowAgain, std::nullopt));
+    }
+    return QObject::eventFilter(Watched, Event);
+  }
+
+private:
+  QRadioButton* FChosen;
+  QLineEdit* FBox;
+  std::optional<QString> FShowAgain;
+};
 
 } // namespace
 
@@ -142,12 +167,18 @@ TfrmPrnPreview::TfrmPrnPreview(TfrmMain& Main, int CurrentPage) : QDialog(&Main)
     Setup.setFromTo(1, Sheets);
     Setup.setPrintRange(QAbstractPrintDialog::AllPages);
     Setup.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    auto* Typed = new TTypedPagesBox(Setup);
     while (Setup.exec() == QDialog::Accepted) {
-      const QString Problem = PageRangeProblem(Device, Sheets);
-      if (Problem.isEmpty())
-        return true;
+      const std::optional<QString> Pages = Typed->Chosen(Device);
+      // What the dialog made of the pages goes nowhere: the print sends them as read here.
       ForgetPageRanges(Device);
+      const QString Problem = Pages ? ReadPageChoice(*Pages, Sheets).Problem : QString();
+      if (Problem.isEmpty()) {
+        FPagesChosen = Pages;
+        return true;
+      }
       PresentMessage(this, QStringLiteral("Printer setting"), Problem, TMessageIcon::Warning, TMessageButtons::Ok);
+      Typed->ShowAgain(*Pages);
     }
     // Cancelled, the printer keeps what it had.
     Device.setPrintRange(RangeBefore);
@@ -1150,6 +1181,7 @@ void TfrmPrnPreview::btnPrintSetClick()
     Device->setFullPage(true);
     Device->setPageLayout(SheetPaper(CurrentPreview()));
     FSetUpDevice = std::move(Device);
+    FPagesChosen.reset();
   }
   if (!ExecPrinterSetup(*FSetUpDevice))
     return;
@@ -1212,15 +1244,15 @@ void TfrmPrnPreview::btnPrintClick()
 {
   if (FPages.empty() || FRecording)
     return;
-  // Only a print to the printer that holds this print's job would add a
-  // second one there; another printer or a PDF file prints as asked.
-  if (FHeldJob.Id > 0 && FHeldJob.Printer == cbPrinterName->currentText()) {
-    if (QueueJobStatus(FHeldJob).State == TKXPJobStatus::Held) {
-      PresentMessage(this, QStringLiteral("Print"), StillHeldMessage(FHeldJob), TMessageIcon::Warning,
-                     TMessageButtons::Ok);
+  // A job of this design the print system holds on the chosen printer would
+  // print as well as a second one once both are released, whichever print
+  // window sent it; another printer or a PDF file prints as asked.
+  if (cbPrinterName->currentText() != PdfFileEntry) {
+    const TKXPQueueJob Held = HeldJobTitled(cbPrinterName->currentText(), FPages.front()->Preview->Title);
+    if (Held.Id > 0) {
+      PresentMessage(this, QStringLiteral("Print"), StillHeldMessage(Held), TMessageIcon::Warning, TMessageButtons::Ok);
       return;
     }
-    FHeldJob = {};
   }
   for (const auto& Page : FPages) {
     const QString Problem = Page->Chosen ? Planner().RecordsProblem(PlannedPage(*Page->Model)) : QString();
@@ -1231,11 +1263,13 @@ void TfrmPrnPreview::btnPrintClick()
   }
   const QString PrinterName = cbPrinterName->currentText();
   if (FSetUpDevice && FSetUpDevice->printerName() == PrinterName) {
-    const QString Problem = PageRangeProblem(*FSetUpDevice, SheetsToPrint());
-    if (!Problem.isEmpty()) {
-      PresentMessage(this, QStringLiteral("Print"), Problem, TMessageIcon::Warning, TMessageButtons::Ok);
+    // The pages are read again against the sheets the options make now: "3-" runs to the last of them.
+    const TKXPPageChoice Pages = FPagesChosen ? ReadPageChoice(*FPagesChosen, SheetsToPrint()) : TKXPPageChoice{};
+    if (!Pages.Problem.isEmpty()) {
+      PresentMessage(this, QStringLiteral("Print"), Pages.Problem, TMessageIcon::Warning, TMessageButtons::Ok);
       return;
     }
+    SetPageRanges(*FSetUpDevice, Pages.Ranges);
   }
   std::unique_ptr<QPrinter> Device = ChosenDevice();
   if (!Device)
@@ -1273,8 +1307,6 @@ void TfrmPrnPreview::btnPrintClick()
   else if (!Outcome.Message.isEmpty())
     PresentMessage(&FMain, QStringLiteral("Print"), Outcome.Message,
                    Outcome.OnItsWay ? TMessageIcon::Information : TMessageIcon::Warning, TMessageButtons::Ok);
-  if (Outcome.Held)
-    FHeldJob = Sent;
   if (Outcome.OnItsWay)
     accept();
   else

@@ -218,6 +218,8 @@ private:
   void FillPrinters();
   // The printer the user set up in the system's printer set-up, until a print takes it.
   std::unique_ptr<QPrinter> FSetUpDevice;
+  // The pages chosen for it there, as typed; none when every page prints.
+  std::optional<QString> FPagesChosen;
   // One chosen page printed once: Sheets of it in a row.
   struct TPrintRun {
     TPrnPage* Page = nullptr;
@@ -257,9 +259,6 @@ private:
   bool FRecording = false;
   // A print hid the window and did not go out: it shows again for another try.
   bool FShowAgain = false;
-  // The job of this window's print that the print system held; no second
-  // job goes out while it waits.
-  TKXPQueueJob FHeldJob;
   // The first label is being set from the sheet view or from the boxes; the other side only follows.
   bool FPositionFromSheet = false;
   bool FPositionFromBoxes = false;

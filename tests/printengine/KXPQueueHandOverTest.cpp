@@ -4,6 +4,7 @@
 #include "support/PrivatePrintServer.h"
 
 #include <QPainter>
+#include <QPrintEngine>
 #include <QPrinter>
 
 #include <gtest/gtest.h>
@@ -12,12 +13,16 @@
 
 namespace {
 
-// Prints one sheet with a word on a printer pointed at Queue; the error the
-// end of the document raised, empty when it raised none.
-QString PrintOneSheet(const QString& Queue)
+// Prints one sheet with a word on a printer pointed at Queue, with the print
+// dialog's DialogOptions; the error the end of the document raised, empty
+// when it raised none.
+QString PrintOneSheet(const QString& Queue, const QStringList& DialogOptions = {})
 {
   auto Device = std::make_unique<QPrinter>(QPrinter::HighResolution);
   Device->setPrinterName(Queue);
+  // The options the system's print dialog leaves on the device, as Qt's CUPS engine keeps them.
+  if (!DialogOptions.isEmpty())
+    Device->printEngine()->setProperty(static_cast<QPrintEngine::PrintEnginePropertyKey>(0xfe00), DialogOptions);
   EXPECT_EQ(Device->printerName(), Queue);
   TKXPPrinter Printer(std::move(Device));
   Printer.SetTitle(QStringLiteral("hand-over"));
@@ -51,4 +56,16 @@ TEST(KXPQueueHandOver, AJobTheQueueRefusesRaisesNamingThePrinterAndOneItTakesArr
   EXPECT_TRUE(Refusal.contains("\"" + TPrivatePrintServer::RefusingQueue + "\"")) << Refusal.toStdString();
   EXPECT_TRUE(Refusal.contains("not accepting jobs")) << Refusal.toStdString();
   EXPECT_EQ(Server->Jobs(), Jobs);
+}
+
+// Pages the dialog could not read leave it an empty range, which the print
+// system would refuse as "Bad page-ranges values 0-0": the job goes without
+// it and prints every page.
+TEST(KXPQueueHandOver, AnEmptyPageRangeNeverReachesThePrintSystem)
+{
+  TPrivatePrintServer* Server = TPrivatePrintServer::Started();
+  REQUIRE_ORACLE(Server != nullptr, TPrivatePrintServer::Problem().toStdString());
+  const int Before = static_cast<int>(Server->OutputFiles().size());
+  EXPECT_EQ(PrintOneSheet(TPrivatePrintServer::PdfQueue, {QStringLiteral("page-ranges"), QString()}), QString());
+  ASSERT_TRUE(Server->WaitForOutputs(Before + 1));
 }

@@ -22,6 +22,7 @@
 #include "support/MountedFolder.h"
 #include "support/Oracles.h"
 #include "support/PrivatePrintServer.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TestFiles.h"
 
 #include <QAction>
@@ -46,6 +47,8 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
+
+#include <cups/cups.h>
 
 #include <algorithm>
 #include <functional>
@@ -130,6 +133,37 @@ double InkMismatch(const QImage& Direct, const QImage& Queued)
         ++Lacking;
     }
   return Dark > 0 ? static_cast<double>(Lacking) / Dark : 1.0;
+}
+
+// The number of the newest job of Queue on the server, 0 when it holds none.
+int NewestJob(const TPrivatePrintServer& Server, const QString& Queue)
+{
+  int Newest = 0;
+  static const QRegularExpression Line(QStringLiteral("^(\\S+)-(\\d+) "));
+  for (const QString& Job : Server.Jobs())
+    if (const QRegularExpressionMatch Match = Line.match(Job); Match.hasMatch() && Match.captured(1) == Queue)
+      Newest = std::max(Newest, Match.captured(2).toInt());
+  return Newest;
+}
+
+// The pages the print system was asked to print of job Id, as closed
+// ranges ("1-1,3-3"); empty when it prints them all.
+QString JobPageRanges(int Id)
+{
+  ipp_t* Request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+  const QByteArray Uri = "ipp://localhost/jobs/" + QByteArray::number(Id);
+  ippAddString(Request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, Uri.constData());
+  ippAddString(Request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "page-ranges");
+  ipp_t* Answer = cupsDoRequest(CUPS_HTTP_DEFAULT, Request, "/");
+  ipp_attribute_t* Ranges = ippFindAttribute(Answer, "page-ranges", IPP_TAG_RANGE);
+  QStringList Texts;
+  for (int n = 0; n < ippGetCount(Ranges); ++n) {
+    int Last = 0;
+    const int First = ippGetRange(Ranges, n, &Last);
+    Texts << QStringLiteral("%1-%2").arg(First).arg(Last);
+  }
+  ippDelete(Answer);
+  return Texts.join(QLatin1Char(','));
 }
 
 // Unfolds the options of the system's print dialog with its Options button.
@@ -601,11 +635,13 @@ protected:
 } // namespace
 
 // The printer setting of a merged print knows its three sheets: the pages
-// typed into its "Pages" box as a user types them reach the print system,
-// which prints those sheets, each as the PDF file shows it with its first
-// record in its first label. A page beyond the third is refused there with a
-// message, and a PDF file, which would print every page, is offered neither
-// in the dialog nor through the button.
+// typed into its "Pages" box as a user types them, ranges open at either end
+// included, reach the print system as the ranges it takes, and it prints
+// those sheets, each as the PDF file shows it with its first record in its
+// first label. Pages the print cannot have are refused there in the
+// program's words, naming what was typed and what may be; the dialog comes
+// back with the text as typed. A PDF file, which would print every page, is
+// offered neither in the dialog nor through the button.
 TEST_F(ThreeSheetsOfRecords, ThePagesTypedInThePrinterSettingPrintThoseSheetsOfTheMergedPrint)
 {
   const QString Direct = Folders.Path("all.pdf");
@@ -618,27 +654,51 @@ TEST_F(ThreeSheetsOfRecords, ThePagesTypedInThePrinterSettingPrintThoseSheetsOfT
   const std::vector<QImage> Sheets = PagesAt150(Direct);
   ASSERT_EQ(Sheets.size(), 3U);
 
-  WithPrintWindow([&](TfrmPrnPreview& Print) {
-    Print.cbPrinterName->setCurrentText(TPrivatePrintServer::PdfQueue);
-    ASSERT_TRUE(Print.btnPrintSet->isEnabled());
-    TestPresenter().Reset();
-    bool CameBack = false;
-    TypePages(Print, "4", [&](QDialog& Setup) {
-      CameBack = true;
-      Setup.reject();
+  struct TRefusal {
+    const char* Typed;
+    const char* Cause;
+  };
+  const TRefusal Refusals[] = {
+      {"4", "The pages \"4\" chosen in the printer setting go up to page 4."},
+      {"2-4", "The pages \"2-4\" chosen in the printer setting go up to page 4."},
+      {"5-", "The pages \"5-\" chosen in the printer setting go up to page 5."},
+      {"0", "The pages \"0\" chosen in the printer setting name page 0, but pages count from 1."},
+      {"2-1", "The pages \"2-1\" chosen in the printer setting run backwards from 2 to 1."},
+      {"abc", "The pages \"abc\" chosen in the printer setting cannot be read as pages."},
+      {"", "No pages were typed in the printer setting's \"Pages\" box."},
+  };
+  const QStringList Jobs = Server->Jobs();
+  for (const TRefusal& Refusal : Refusals) {
+    SCOPED_TRACE(Refusal.Typed);
+    WithPrintWindow([&](TfrmPrnPreview& Print) {
+      Print.cbPrinterName->setCurrentText(TPrivatePrintServer::PdfQueue);
+      ASSERT_TRUE(Print.btnPrintSet->isEnabled());
+      TestPresenter().Reset();
+      bool CameBack = false;
+      TypePages(Print, Refusal.Typed, [&](QDialog& Setup) {
+        CameBack = true;
+        EXPECT_TRUE(Setup.findChild<QRadioButton*>("pagesRadioButton")->isChecked());
+        EXPECT_EQ(Setup.findChild<QLineEdit*>("pagesLineEdit")->text(), QLatin1String(Refusal.Typed));
+        EXPECT_FALSE(Setup.findChild<QRadioButton*>("printRange")->isChecked());
+        Setup.reject();
+      });
+      EXPECT_TRUE(CameBack);
+      ASSERT_EQ(TestPresenter().Shown().size(), 1);
+      EXPECT_EQ(TestPresenter().Shown().front().Text,
+                QString::fromLatin1(Refusal.Cause) +
+                    " This print has 3 sheets: choose pages from 1 to 3 in the printer setting, for example 2, "
+                    "2-3, 1,3 or 3-.");
     });
-    EXPECT_TRUE(CameBack);
-    ASSERT_EQ(TestPresenter().Shown().size(), 1);
-    EXPECT_EQ(TestPresenter().Shown().front().Text,
-              "This print has 3 sheets, but the pages \"4\" chosen in the printer setting go up to page 4. Choose "
-              "pages from 1 to 3 in the printer setting.");
-  });
+  }
+  EXPECT_EQ(Server->Jobs(), Jobs);
 
   struct TCase {
     const char* Typed;
+    const char* Ranges;
     std::vector<int> Printed;
   };
-  const TCase Cases[] = {{"2", {2}}, {"2-3", {2, 3}}, {"1,3", {1, 3}}};
+  const TCase Cases[] = {
+      {"2", "2-2", {2}}, {"2-3", "2-3", {2, 3}}, {"1,3", "1-1,3-3", {1, 3}}, {"3-", "3-3", {3}}, {"-2", "1-2", {1, 2}}};
   for (const TCase& Case : Cases) {
     SCOPED_TRACE(Case.Typed);
     const int Before = static_cast<int>(Server->OutputFiles().size());
@@ -648,6 +708,7 @@ TEST_F(ThreeSheetsOfRecords, ThePagesTypedInThePrinterSettingPrintThoseSheetsOfT
       QTest::mouseClick(Print.btnPrint, Qt::LeftButton);
     });
     ASSERT_TRUE(Server->WaitForOutputs(Before + 1));
+    EXPECT_EQ(JobPageRanges(NewestJob(*Server, TPrivatePrintServer::PdfQueue)), QLatin1String(Case.Ranges));
     const std::vector<QImage> Queued = PagesAt150(Server->OutputFiles().last());
     ASSERT_EQ(Queued.size(), Case.Printed.size());
     for (size_t n = 0; n < Queued.size(); ++n) {
@@ -695,17 +756,6 @@ void PressStop()
   for (QWidget* Top : QApplication::topLevelWidgets())
     if (Top->objectName() == "frmPrintProg" && Top->isVisible())
       QTest::mouseClick(Top->findChild<QPushButton*>("btAbort"), Qt::LeftButton);
-}
-
-// The number of the newest job of Queue on the server, 0 when it holds none.
-int NewestJob(const TPrivatePrintServer& Server, const QString& Queue)
-{
-  int Newest = 0;
-  static const QRegularExpression Line(QStringLiteral("^(\\S+)-(\\d+) "));
-  for (const QString& Job : Server.Jobs())
-    if (const QRegularExpressionMatch Match = Line.match(Job); Match.hasMatch() && Match.captured(1) == Queue)
-      Newest = std::max(Newest, Match.captured(2).toInt());
-  return Newest;
 }
 
 // A page of the Letter address stock with a word in every label, printed by
@@ -863,6 +913,10 @@ TEST_F(QueueOutcome, AJobIsFollowedToWhatThePrintSystemMadeOfIt)
       const TMessageRequest& Shown = TestPresenter().Shown().front();
       EXPECT_TRUE(Shown.Text.startsWith(Case.Message.arg(Case.Queue).arg(Job))) << Shown.Text.toStdString();
       EXPECT_EQ(Shown.Icon, Case.Icon);
+      // A held job left behind would stop the next print of this design there.
+      if (Case.Queue == TPrivatePrintServer::HoldingQueue) {
+        EXPECT_TRUE(Server->Cancel(Job));
+      }
       if (Case.Icon == TMessageIcon::Warning)
         WhenItComesBack(Print, [&](TfrmPrnPreview&) { CameBack = true; });
       else
@@ -904,50 +958,64 @@ TEST_F(QueueOutcome, ThePagesChosenInThePrinterSettingAreTheSheetsThatPrint)
 }
 
 // A job the queue holds is named with what the user can do, never by the
-// print system's keyword. Print pressed while it waits says so and sends
-// nothing more, for both jobs would print once released; once the job is
-// cancelled in the queue, Print sends the print again; to another printer
-// Print sends it at once.
-TEST_F(QueueOutcome, WhileThisPrintsJobIsHeldPrintSaysSoAndAddsNoSecondJob)
+// print system's keyword. While the print system's job list shows a job of
+// this design held there, Print to that queue, in the window that sent it or
+// in any print window opened later, says so and sends nothing more, for both
+// jobs would print once released; another printer and a PDF file print at
+// once; once the job is cancelled in the queue, Print sends the print again.
+TEST_F(QueueOutcome, WhileAJobOfThisDesignIsHeldPrintToThatQueueSaysSoFromAnyPrintWindow)
 {
-  const int Before = NewestJob(*Server, TPrivatePrintServer::HoldingQueue);
+  const QString Holding = TPrivatePrintServer::HoldingQueue;
+  const int Before = NewestJob(*Server, Holding);
   int Held = 0;
-  int Again = 0;
   WithPrintWindow([&](TfrmPrnPreview& Print) {
-    PrintLabels(Print, TPrivatePrintServer::HoldingQueue, 1);
-    Held = NewestJob(*Server, TPrivatePrintServer::HoldingQueue);
+    PrintLabels(Print, Holding, 1);
+    Held = NewestJob(*Server, Holding);
     ASSERT_GT(Held, Before);
     EXPECT_EQ(OnlyMessage(), QStringLiteral("The print system is holding job %1 on \"%2\": it waits until someone "
                                             "releases it. Release the job in the printer's queue to print it, or "
                                             "cancel it there to print anew.")
                                  .arg(Held)
-                                 .arg(TPrivatePrintServer::HoldingQueue));
+                                 .arg(Holding));
     WhenItComesBack(Print, [&](TfrmPrnPreview& Back) {
       const QStringList Jobs = Server->Jobs();
       TestPresenter().Reset();
       QTest::mouseClick(Back.btnPrint, Qt::LeftButton);
-      EXPECT_EQ(OnlyMessage(), StillHeldMessage({TPrivatePrintServer::HoldingQueue, Held}));
+      EXPECT_EQ(OnlyMessage(), StillHeldMessage({Holding, Held}));
       EXPECT_TRUE(OnlyMessage().startsWith(QStringLiteral("Job %1 of this print still waits").arg(Held)));
       EXPECT_TRUE(Back.isVisible());
       EXPECT_EQ(Server->Jobs(), Jobs);
-
-      ASSERT_TRUE(Server->Cancel(Held));
-      TestPresenter().Reset();
-      QTest::mouseClick(Back.btnPrint, Qt::LeftButton);
-      Again = NewestJob(*Server, TPrivatePrintServer::HoldingQueue);
-      // Held as well, the new job brings the window back once more; another
-      // printer prints as asked meanwhile.
-      WhenDialogShows([&](QDialog& Window) {
-        auto& Later = dynamic_cast<TfrmPrnPreview&>(Window);
-        const int Elsewhere = NewestJob(*Server, TPrivatePrintServer::PdfQueue);
-        TestPresenter().Reset();
-        Later.cbPrinterName->setCurrentText(TPrivatePrintServer::PdfQueue);
-        QTest::mouseClick(Later.btnPrint, Qt::LeftButton);
-        EXPECT_GT(NewestJob(*Server, TPrivatePrintServer::PdfQueue), Elsewhere);
-        if (Window.isVisible())
-          Window.reject();
-      });
     });
+  });
+  ASSERT_GT(Held, 0);
+
+  const QStringList Jobs = Server->Jobs();
+  WithPrintWindow([&](TfrmPrnPreview& Print) {
+    TestPresenter().Reset();
+    PrintLabels(Print, Holding, 1);
+    EXPECT_EQ(OnlyMessage(), StillHeldMessage({Holding, Held}));
+    EXPECT_TRUE(Print.isVisible());
+  });
+  EXPECT_EQ(Server->Jobs(), Jobs);
+
+  const int Elsewhere = NewestJob(*Server, TPrivatePrintServer::PdfQueue);
+  WithPrintWindow([&](TfrmPrnPreview& Print) { PrintLabels(Print, TPrivatePrintServer::PdfQueue, 1); });
+  EXPECT_GT(NewestJob(*Server, TPrivatePrintServer::PdfQueue), Elsewhere);
+  const QString File = Folders.Path("Held.pdf");
+  WithPrintWindow([&](TfrmPrnPreview& Print) {
+    Print.AskPdfFileName = [File] { return File; };
+    PrintLabels(Print, PdfFileEntry, 1);
+  });
+  EXPECT_TRUE(QFile::exists(File));
+
+  ASSERT_TRUE(Server->Cancel(Held));
+  int Again = 0;
+  WithPrintWindow([&](TfrmPrnPreview& Print) {
+    TestPresenter().Reset();
+    PrintLabels(Print, Holding, 1);
+    Again = NewestJob(*Server, Holding);
+    // Held as well, the new job brings the window back once more.
+    WhenItComesBack(Print, [](TfrmPrnPreview&) {});
   });
   EXPECT_GT(Again, Held);
   if (Again > 0) {
@@ -1004,5 +1072,53 @@ TEST_F(QueueOutcome, APdfFileInAReadOnlyOrFullFolderNamesTheFolderAndKeepsTheOld
     QStringList Left = QDir(Path).entryList(QDir::Files | QDir::Hidden);
     Left.removeOne(QFileInfo(OtherFile).fileName());
     EXPECT_EQ(Left, QStringList{"Labels.pdf"});
+  }
+}
+
+// A print to a queue or to a PDF file while the disk of the temporary folder,
+// where the print's document is put together, is full names that folder as
+// full: nothing reaches the queue, no PDF file is written, nothing of the
+// print is left in the temporary folder, and the window comes back.
+TEST_F(QueueOutcome, AFullTemporaryFolderIsNamedAndNothingIsSentOrLeft)
+{
+  const QString Temp = Folders.Path("Temp");
+  TMountedFolder Folder(Temp, 64 * 1024);
+  REQUIRE_ORACLE(Folder.Mounted(), Folder.Problem().toStdString());
+  const QString OtherFile = Folder.FilePath("Other files");
+  {
+    QFile Other(OtherFile);
+    ASSERT_TRUE(Other.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QByteArray Block(1024, 'x');
+    while (Other.write(Block) == Block.size()) {
+    }
+  }
+  const TScopedEnvironment TempHere("TMPDIR", QFile::encodeName(Temp));
+  const QString Cause =
+      QStringLiteral("The temporary folder could not take the print's files. The disk that holds the folder \"%1\" "
+                     "is full.")
+          .arg(Temp);
+  const QString File = Folders.Path("Labels.pdf");
+  const std::pair<QString, QString> Cases[] = {
+      {TPrivatePrintServer::PdfQueue,
+       QStringLiteral("Printing on \"%1\" failed: %2\nNothing was printed.").arg(TPrivatePrintServer::PdfQueue, Cause)},
+      {PdfFileEntry,
+       QStringLiteral("Printing to the PDF file \"%1\" failed: %2\nNo PDF file was written.").arg(File, Cause)},
+  };
+  for (const auto& [Target, Message] : Cases) {
+    SCOPED_TRACE(Target.toStdString());
+    TestPresenter().Reset();
+    const QStringList Jobs = Server->Jobs();
+    bool CameBack = false;
+    WithPrintWindow([&](TfrmPrnPreview& Print) {
+      Print.AskPdfFileName = [File] { return File; };
+      PrintLabels(Print, Target, 150);
+      EXPECT_EQ(OnlyMessage(), Message);
+      WhenItComesBack(Print, [&](TfrmPrnPreview&) { CameBack = true; });
+    });
+    EXPECT_TRUE(CameBack);
+    EXPECT_EQ(Server->Jobs(), Jobs);
+    EXPECT_FALSE(QFile::exists(File));
+    EXPECT_EQ(QDir(Temp).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{QFileInfo(OtherFile).fileName()});
   }
 }

@@ -21,32 +21,31 @@ const QString TPrivatePrintServer::HoldingQueue = QStringLiteral("VmHolding");
 namespace {
 
 const QString CupsPdfPpd = QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd");
-const QString CupsPdfBackend = QStringLiteral("/usr/lib/cups/backend/cups-pdf");
-const QString CupsPrograms = QStringLiteral("/usr/lib/cups");
+const QString MachineCupsPrograms = QStringLiteral("/usr/lib/cups");
+const QString SocketName = QStringLiteral("cups.sock");
 
 // A printer that fails every job it is given, in the words a backend uses.
-const QByteArray FailingBackend = "#!/bin/sh\n"
-                                  "# Asked for the devices it finds, it finds none.\n"
-                                  "[ $# -eq 0 ] && exit 0\n"
-                                  "echo 'ERROR: The printer failed.' >&2\n"
-                                  "exit 1\n";
+const QByteArray FailingBackendScript = "#!/bin/sh\n"
+                                        "# Asked for the devices it finds, it finds none.\n"
+                                        "[ $# -eq 0 ] && exit 0\n"
+                                        "echo 'ERROR: The printer failed.' >&2\n"
+                                        "exit 1\n";
 
-// The folder holds the server's configuration, spool, logs and the PDF files;
-// its socket path stays short enough for a unix socket.
-QTemporaryDir& Folder()
+const QFileDevice::Permissions OpenToAll = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                           QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                           QFileDevice::ExeOther;
+
+// The shared server's folder holds its configuration, spool, logs and the
+// PDF files; its socket path stays short enough for a unix socket.
+QTemporaryDir& SharedFolder()
 {
   static QTemporaryDir Dir(QDir::tempPath() + QStringLiteral("/vm-print-XXXXXX"));
   return Dir;
 }
 
-QString At(const QString& Name)
+QString SharedSocket()
 {
-  return Folder().filePath(Name);
-}
-
-QString Socket()
-{
-  return At(QStringLiteral("cups.sock"));
+  return SharedFolder().filePath(SocketName);
 }
 
 std::unique_ptr<TPrivatePrintServer>& Instance()
@@ -61,51 +60,85 @@ QString& StartProblem()
   return Problem;
 }
 
-bool WriteText(const QString& Name, const QString& Text)
+// Every name in Folder, links that lead nowhere included.
+QStringList NamesIn(const QString& Folder)
+{
+  return QDir(Folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+} // namespace
+
+TPrivatePrintServer::TPrivatePrintServer(const QString& Root, const QString& MachinePrograms)
+    : FRoot(Root), FMachinePrograms(MachinePrograms)
+{
+}
+
+QString TPrivatePrintServer::At(const QString& Name) const
+{
+  return QDir(FRoot).filePath(Name);
+}
+
+QString TPrivatePrintServer::Socket() const
+{
+  return At(SocketName);
+}
+
+bool TPrivatePrintServer::WriteText(const QString& Name, const QString& Text) const
 {
   QFile File(At(Name));
   return File.open(QIODevice::WriteOnly | QIODevice::Truncate) && File.write(Text.toUtf8()) == Text.toUtf8().size();
 }
 
 // Filters run as the lp user and must reach the spool and the temporary files.
-bool MakeFolders()
+bool TPrivatePrintServer::MakeFolders() const
 {
-  const QFileDevice::Permissions Open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                                        QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                                        QFileDevice::ExeOther;
-  const QFileDevice::Permissions Shared = Open | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-  if (!QFile::setPermissions(Folder().path(), Open))
+  const QFileDevice::Permissions Shared = OpenToAll | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+  if (!QFile::setPermissions(FRoot, OpenToAll))
     return false;
   for (const char* Name : {"conf", "etc-cups", "cache", "state", "log", "out", "pdf-spool", "bin", "bin/backend"})
-    if (!QDir(Folder().path()).mkpath(QLatin1String(Name)) || !QFile::setPermissions(At(QLatin1String(Name)), Open))
+    if (!QDir(FRoot).mkpath(QLatin1String(Name)) || !QFile::setPermissions(At(QLatin1String(Name)), OpenToAll))
       return false;
   for (const char* Name : {"spool", "tmp"})
-    if (!QDir(Folder().path()).mkpath(QLatin1String(Name)) || !QFile::setPermissions(At(QLatin1String(Name)), Shared))
+    if (!QDir(FRoot).mkpath(QLatin1String(Name)) || !QFile::setPermissions(At(QLatin1String(Name)), Shared))
       return false;
   return true;
 }
 
 // The server's programs are the machine's, with one backend more: the
 // printer that fails. Its folder is the daemon's own and owned by root, as
-// the daemon asks of the programs it runs.
-bool MakePrograms()
+// the daemon asks of the programs it runs. The server's own backend is
+// written first, made new under a name no backend of the machine has, and
+// the machine's are linked beside it: nothing is written through a link,
+// so no file of the machine changes.
+bool TPrivatePrintServer::MakePrograms()
 {
-  const QString Bin = At("bin");
-  for (const QFileInfo& Entry : QDir(CupsPrograms).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
+  const QString Bin = At(QStringLiteral("bin"));
+  const QString MachineBackends = FMachinePrograms + QStringLiteral("/backend");
+  const QStringList Taken = NamesIn(MachineBackends);
+  FFailingBackend = QStringLiteral("vmfail");
+  for (int n = 2; Taken.contains(FFailingBackend); ++n)
+    FFailingBackend = QStringLiteral("vmfail%1").arg(n);
+  QFile Failing(Bin + QStringLiteral("/backend/") + FFailingBackend);
+  if (!Failing.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
+      Failing.write(FailingBackendScript) != FailingBackendScript.size() || !Failing.setPermissions(OpenToAll))
+    return false;
+  Failing.close();
+  for (const QFileInfo& Entry : QDir(FMachinePrograms).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
     if (Entry.fileName() != QLatin1String("backend") &&
         !QFile::link(Entry.absoluteFilePath(), Bin + QLatin1Char('/') + Entry.fileName()))
       return false;
-  for (const QFileInfo& Backend : QDir(CupsPrograms + QStringLiteral("/backend")).entryInfoList(QDir::Files))
-    if (!QFile::link(Backend.absoluteFilePath(), Bin + QStringLiteral("/backend/") + Backend.fileName()))
+  for (const QFileInfo& Backend : QDir(MachineBackends).entryInfoList(QDir::Files)) {
+    const QString Linked = Bin + QStringLiteral("/backend/") + Backend.fileName();
+    // A name the server's own backend took stays the server's.
+    if (NamesIn(Bin + QStringLiteral("/backend")).contains(Backend.fileName()))
+      continue;
+    if (!QFile::link(Backend.absoluteFilePath(), Linked))
       return false;
-  QFile Failing(Bin + QStringLiteral("/backend/vmfail"));
-  return Failing.open(QIODevice::WriteOnly) && Failing.write(FailingBackend) == FailingBackend.size() &&
-         Failing.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                                QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                                QFileDevice::ExeOther);
+  }
+  return true;
 }
 
-bool WriteConfiguration()
+bool TPrivatePrintServer::WriteConfiguration() const
 {
   const QString Files =
       QStringLiteral("ServerRoot %1\nRequestRoot %2\nCacheDir %3\nStateDir %4\nTempDir %5\n"
@@ -127,11 +160,9 @@ bool WriteConfiguration()
          WriteText(QStringLiteral("etc-cups/cups-pdf.conf"), CupsPdf);
 }
 
-} // namespace
-
 void TPrivatePrintServer::PointPrintingHere()
 {
-  qputenv("CUPS_SERVER", Socket().toLocal8Bit());
+  qputenv("CUPS_SERVER", SharedSocket().toLocal8Bit());
   // The user's own default (lpoptions of the home folder or the machine)
   // would outrank the server's; a destination named here outranks both.
   qputenv("LPDEST", PdfQueue.toLocal8Bit());
@@ -141,14 +172,24 @@ void TPrivatePrintServer::PointPrintingHere()
 TPrivatePrintServer* TPrivatePrintServer::Started()
 {
   if (!Instance() && StartProblem().isEmpty()) {
-    std::unique_ptr<TPrivatePrintServer> Server(new TPrivatePrintServer);
     QString Problem;
-    if (Server->Start(Problem))
+    if (!SharedFolder().isValid())
+      StartProblem() = QStringLiteral("the private print server's folder could not be made");
+    else if (std::unique_ptr<TPrivatePrintServer> Server = StartIn(SharedFolder().path(), MachineCupsPrograms, Problem))
       Instance() = std::move(Server);
     else
       StartProblem() = Problem;
   }
   return Instance().get();
+}
+
+std::unique_ptr<TPrivatePrintServer> TPrivatePrintServer::StartIn(const QString& Root, const QString& MachinePrograms,
+                                                                  QString& Problem)
+{
+  std::unique_ptr<TPrivatePrintServer> Server(new TPrivatePrintServer(Root, MachinePrograms));
+  if (!Server->Start(Problem))
+    return nullptr;
+  return Server;
 }
 
 QString TPrivatePrintServer::Problem()
@@ -175,12 +216,13 @@ bool TPrivatePrintServer::Start(QString& Problem)
     Problem = QStringLiteral("a private cupsd with a CUPS-PDF queue runs only as root");
     return false;
   }
-  for (const QString& Needed : {QStringLiteral("/usr/sbin/cupsd"), CupsPdfBackend, CupsPdfPpd})
+  for (const QString& Needed :
+       {QStringLiteral("/usr/sbin/cupsd"), FMachinePrograms + QStringLiteral("/backend/cups-pdf"), CupsPdfPpd})
     if (!QFile::exists(Needed)) {
       Problem = Needed + QStringLiteral(" (cups, printer-driver-cups-pdf)");
       return false;
     }
-  if (!Folder().isValid() || !MakeFolders() || !MakePrograms() || !WriteConfiguration()) {
+  if (!MakeFolders() || !MakePrograms() || !WriteConfiguration()) {
     Problem = QStringLiteral("the private print server's folder could not be written");
     return false;
   }
@@ -230,7 +272,8 @@ bool TPrivatePrintServer::Start(QString& Problem)
          // A queue without a driver hands the document straight to its printer.
          Admin(QStringLiteral("lpadmin"),
                {QStringLiteral("-p"), FailingQueue, QStringLiteral("-E"), QStringLiteral("-v"),
-                QStringLiteral("vmfail:/"), QStringLiteral("-o"), QStringLiteral("printer-error-policy=abort-job")},
+                FFailingBackend + QStringLiteral(":/"), QStringLiteral("-o"),
+                QStringLiteral("printer-error-policy=abort-job")},
                Problem);
 }
 

@@ -38,6 +38,12 @@ public:
   static QString Problem();
   // Ends the daemon, by its process id, when it was started.
   static void Stop();
+  // A server of its own in the folder Root, with its queues, that runs the
+  // programs of MachinePrograms (the machine's are /usr/lib/cups) besides
+  // its own; null with the reason in Problem when it cannot run here. The
+  // print system of this process stays pointed at the shared server.
+  static std::unique_ptr<TPrivatePrintServer> StartIn(const QString& Root, const QString& MachinePrograms,
+                                                      QString& Problem);
 
   ~TPrivatePrintServer();
   TPrivatePrintServer(const TPrivatePrintServer&) = delete;
@@ -52,12 +58,25 @@ public:
   bool WaitForOutputs(int Count) const;
   // Cancels job Id, as a user does in the printer's queue.
   bool Cancel(int Id) const;
+  // The socket the server listens on.
+  QString Socket() const;
+  // The backend of the printer that fails: a program of the server's own,
+  // named as no backend of the machine is.
+  const QString& FailingBackend() const { return FFailingBackend; }
 
 private:
-  TPrivatePrintServer() = default;
+  TPrivatePrintServer(const QString& Root, const QString& MachinePrograms);
+  QString At(const QString& Name) const;
+  bool MakeFolders() const;
+  bool MakePrograms();
+  bool WriteText(const QString& Name, const QString& Text) const;
+  bool WriteConfiguration() const;
   bool Start(QString& Problem);
   bool Admin(const QString& Program, const QStringList& Arguments, QString& Problem) const;
   QString Lpstat(const QStringList& Arguments) const;
 
+  QString FRoot;
+  QString FMachinePrograms;
+  QString FFailingBackend;
   std::unique_ptr<QProcess> FDaemon;
 };

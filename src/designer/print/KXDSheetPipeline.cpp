@@ -14,6 +14,7 @@
 #include "printengine/KXPPreview.h"
 #include "printengine/KXPPrintJob.h"
 #include "printengine/KXPPrinter.h"
+#include "printengine/KXPTempFolderWrites.h"
 #include "printengine/KXPTypes.h"
 
 #include <QBuffer>
@@ -328,20 +329,23 @@ private:
     TRunDone Done;
     if (Work.Part)
       Done.Part = FJob->NewPart(*FPartDevice, Work.DocumentSheetsBefore);
-    for (size_t n = 0; n < Work.Sheets.size(); ++n) {
-      const int Sheet = Work.FirstSheet + static_cast<int>(n);
-      FPaper.ClearToPage(Sheet);
-      FWalk->LayOutSheet(FPaper, Plan, OwnLabels(Work.Sheets[n]));
+    // A part that fails for want of room is told so while its file still takes that room.
+    WritingThroughTempFolder([&] {
+      for (size_t n = 0; n < Work.Sheets.size(); ++n) {
+        const int Sheet = Work.FirstSheet + static_cast<int>(n);
+        FPaper.ClearToPage(Sheet);
+        FWalk->LayOutSheet(FPaper, Plan, OwnLabels(Work.Sheets[n]));
+        if (Done.Part)
+          Done.Part->Send(FPaper, 1);
+        else
+          // The next sheet starts the paper afresh before anything is recorded.
+          Done.Printables = FPaper.ActivePage().TakeObjects();
+        if (OnLaidOut)
+          OnLaidOut(Sheet);
+      }
       if (Done.Part)
-        Done.Part->Send(FPaper, 1);
-      else
-        // The next sheet starts the paper afresh before anything is recorded.
-        Done.Printables = FPaper.ActivePage().TakeObjects();
-      if (OnLaidOut)
-        OnLaidOut(Sheet);
-    }
-    if (Done.Part)
-      Done.Part->End();
+        Done.Part->End();
+    });
     Done.Given = std::move(Work.Sheets);
     return Done;
   }

@@ -1,0 +1,117 @@
+#include "support/PrivatePrintServer.h"
+#include "printengine/KXPPrintQueue.h"
+#include "support/Oracles.h"
+#include "support/TestFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cups/cups.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// The print system of this thread speaks to another server while this lives.
+class TServerOfThisThread {
+public:
+  explicit TServerOfThisThread(const QString& Socket) { cupsSetServer(Socket.toLocal8Bit().constData()); }
+  // Back to the server CUPS_SERVER names.
+  ~TServerOfThisThread() { cupsSetServer(nullptr); }
+  TServerOfThisThread(const TServerOfThisThread&) = delete;
+  TServerOfThisThread& operator=(const TServerOfThisThread&) = delete;
+};
+
+// A machine's print programs: the real ones, and among their backends one
+// named as the tests' failing printer that notes in Ran each time it runs.
+QString MakeMachinePrograms(const QString& Folder, const QString& Ran)
+{
+  const QString Real = QStringLiteral("/usr/lib/cups");
+  EXPECT_TRUE(QDir().mkpath(Folder + QStringLiteral("/backend")));
+  for (const QFileInfo& Entry : QDir(Real).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    if (Entry.fileName() != QLatin1String("backend")) {
+      EXPECT_TRUE(QFile::link(Entry.absoluteFilePath(), Folder + QLatin1Char('/') + Entry.fileName()));
+    }
+  }
+  for (const QFileInfo& Backend : QDir(Real + QStringLiteral("/backend")).entryInfoList(QDir::Files))
+    EXPECT_TRUE(QFile::link(Backend.absoluteFilePath(), Folder + QStringLiteral("/backend/") + Backend.fileName()));
+  const QString Named = Folder + QStringLiteral("/backend/vmfail");
+  WriteTestFile(Named, "#!/bin/sh\n[ $# -eq 0 ] && exit 0\necho ran >> " + QFile::encodeName(Ran) + "\nexit 0\n");
+  EXPECT_TRUE(QFile::setPermissions(Named, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                               QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                               QFileDevice::ExeOther));
+  return Named;
+}
+
+// A one-page PDF with a word on it.
+QString WriteOnePage(const QString& FileName)
+{
+  QPdfWriter Writer(FileName);
+  QPainter Painter(&Writer);
+  Painter.drawText(100, 100, QStringLiteral("Private"));
+  return FileName;
+}
+
+// What became of a job handed to Queue of the server this thread speaks to,
+// once the server settled it; Waiting when it did not within a minute.
+TKXPJobStatus PrintAndSettle(const QString& Queue, const QString& File)
+{
+  const int Id = cupsPrintFile(Queue.toLocal8Bit().constData(), File.toLocal8Bit().constData(), "private", 0, nullptr);
+  EXPECT_GT(Id, 0) << cupsLastErrorString();
+  TKXPJobStatus Status;
+  const bool Settled = QTest::qWaitFor(
+      [&] {
+        Status = QueueJobStatus({Queue, Id});
+        return Status.State != TKXPJobStatus::Waiting && Status.State != TKXPJobStatus::Printing;
+      },
+      60000);
+  EXPECT_TRUE(Settled) << Queue.toStdString();
+  return Status;
+}
+
+} // namespace
+
+// On a machine whose print system has a backend named as the tests' own
+// failing printer, the private server's backend goes by another name: the
+// machine's file is neither written nor run, the failing queue fails its
+// jobs in its own words and the machine's PDF backend still prints.
+TEST(PrivatePrintServer, AMachineBackendNamedAsTheServersOwnChangesNothing)
+{
+  REQUIRE_ORACLE(TPrivatePrintServer::Started() != nullptr, TPrivatePrintServer::Problem().toStdString());
+  QTemporaryDir Machine;
+  ASSERT_TRUE(Machine.isValid());
+  // The print system's filters run as its own user, through the links into this folder.
+  ASSERT_TRUE(QFile::setPermissions(Machine.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                        QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                                        QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                                        QFileDevice::ExeOther));
+  const QString Ran = Machine.filePath(QStringLiteral("ran"));
+  const QString Named = MakeMachinePrograms(Machine.filePath(QStringLiteral("programs")), Ran);
+  const QByteArray Before = ReadTestFile(Named);
+
+  QTemporaryDir Root(QDir::tempPath() + QStringLiteral("/vm-print-XXXXXX"));
+  ASSERT_TRUE(Root.isValid());
+  QString Problem;
+  const std::unique_ptr<TPrivatePrintServer> Server =
+      TPrivatePrintServer::StartIn(Root.path(), Machine.filePath(QStringLiteral("programs")), Problem);
+  ASSERT_NE(Server, nullptr) << Problem.toStdString();
+  EXPECT_NE(Server->FailingBackend(), QStringLiteral("vmfail"));
+  EXPECT_EQ(ReadTestFile(Named), Before);
+  EXPECT_FALSE(QFileInfo(Named).isSymLink());
+
+  const QString Page = WriteOnePage(Machine.filePath(QStringLiteral("page.pdf")));
+  const TServerOfThisThread Here(Server->Socket());
+  const TKXPJobStatus Failed = PrintAndSettle(TPrivatePrintServer::FailingQueue, Page);
+  EXPECT_EQ(Failed.State, TKXPJobStatus::Aborted);
+  EXPECT_EQ(Failed.Reason, QStringLiteral("The printer failed."));
+  EXPECT_EQ(PrintAndSettle(TPrivatePrintServer::PdfQueue, Page).State, TKXPJobStatus::Printed);
+  EXPECT_TRUE(Server->WaitForOutputs(1));
+  EXPECT_FALSE(QFile::exists(Ran));
+  EXPECT_EQ(ReadTestFile(Named), Before);
+}
