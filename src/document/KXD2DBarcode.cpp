@@ -6,6 +6,8 @@
 #include "document/KXDRecordBinding.h"
 #include "printengine/KXPPreview.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 const QString TypeNames[] = {QStringLiteral("bcQRCode"), QStringLiteral("bcDataMatrix"), QStringLiteral("bcPDF417")};
@@ -77,7 +79,11 @@ void TKX2DBarcode::ReportMissingFields(const QStringList& Missing)
     QString Text;
     for (const QString& Name : Missing)
       Text += QStringLiteral("Field '%1' not found.\n").arg(Name);
-    ErrorBox(Text + QStringLiteral("%1 leaves these parts empty.").arg(ObjectName()));
+    Text += QStringLiteral("%1 leaves these parts empty.").arg(ObjectName());
+    // A record's move reaches here from inside the records' own notice, which
+    // a question's loop must not outlast: the box shows from the event loop.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [Text] { ErrorBox(Text); }, Qt::QueuedConnection);
   }
   FReportedMissing = Missing;
 }

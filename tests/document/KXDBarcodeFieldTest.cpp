@@ -9,6 +9,7 @@
 #include "support/AnsweringMessagePresenter.h"
 #include "support/LinkedRecords.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -221,12 +222,15 @@ TEST(BarcodeFieldContent, ATwoDimensionalSymbolReportsAChosenFieldTheRecordsLack
     Card.FollowRecord(Surface.Lists.DataSet()->RecordAt(RecordNo));
   EXPECT_EQ(Card.bcBarCode(), "MECARD:N:Park;;");
   EXPECT_EQ(PrintedObjects(Card), 1U);
+  EXPECT_TRUE(TestPresenter().Shown().isEmpty()) << "never asked inside the record's move";
+  QCoreApplication::sendPostedEvents();
   ASSERT_EQ(TestPresenter().Shown().size(), 1) << "once, not per label";
   EXPECT_TRUE(TestPresenter().Shown().front().Text.startsWith("Field 'City' not found."));
 
   Surface.Lists.Link("People");
   EXPECT_EQ(Card.bcBarCode(), "MECARD:N:Kim(Seoul);;");
   Surface.Lists.Link("Guests");
+  QCoreApplication::sendPostedEvents();
   EXPECT_EQ(TestPresenter().Shown().size(), 2) << "told again after the field was back";
 
   // The dialog shows the chosen field where the open records have it.
@@ -240,6 +244,8 @@ TEST(BarcodeFieldContent, ATwoDimensionalSymbolReportsAChosenFieldTheRecordsLack
   Surface.Lists.Link("Guests");
   Card.ShowPropertyEditor(2);
   EXPECT_EQ(Shown.RecCbIndex.at(5), -1) << "the guests' nickname is not the chosen city";
+  // The box for the guests' list again is this test's, not a later one's.
+  QCoreApplication::sendPostedEvents();
 }
 
 // The postal code takes its field's digits, 000000 without records and no
