@@ -24,10 +24,11 @@
 
 namespace {
 
-// Seeds whose runs the suite takes every time, and the steps of each. Each
-// reaches the data manager, the print window and the page commands; the last
-// types a line break into a text on the page.
-const std::uint32_t FixedSeeds[] = {1, 5, 13, 26, 168912291};
+// Seeds whose runs the suite takes every time, and the steps of each. Between
+// them they answer questions in their real boxes, press the editing keys with
+// each of the clipboard's states, work in the data manager's grid, and hand a
+// design over from a second start, over a box too, and the close request.
+const std::uint32_t FixedSeeds[] = {2, 9, 13, 29, 168912291};
 constexpr int FixedSteps = 60;
 // What the fixed seeds meet between them, as their diaries say it.
 const QStringList FixedSeedsMeet{"shown in its box",
@@ -36,7 +37,7 @@ const QStringList FixedSeedsMeet{"shown in its box",
                                  "the clipboard holding nothing",
                                  "the clipboard holding a text",
                                  "the clipboard holding data of no format",
-                                 "into the cell",
+                                 "double-click the data manager's cell",
                                  "click the data manager's cell",
                                  "a second start hands",
                                  "the launcher asks the designer to close"};

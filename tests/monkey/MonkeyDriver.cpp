@@ -455,8 +455,13 @@ void TMonkeyDriver::EditCell(TfrmDataManager& Manager)
   QTest::mouseDClick(Grid->viewport(), Qt::LeftButton, {}, Grid->visualRect(Edited).center());
   if (!Editing || !Usable(Editing))
     return;
-  QWidget* CellEditor = QApplication::focusWidget();
-  if (CellEditor == nullptr || CellEditor == Grid || !Grid->isAncestorOf(CellEditor)) {
+  // The cell's editor lies on the grid's viewport; the focus may be
+  // elsewhere while the window is not the active one.
+  QWidget* CellEditor = nullptr;
+  for (QWidget* Child : Grid->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (Child->isVisible())
+      CellEditor = Child;
+  if (CellEditor == nullptr) {
     FChoices.Note(QStringLiteral("no editor opened"));
   } else if (FChoices.OneIn(3)) {
     FClipboard.PressEditingKey(QStringLiteral("the cell's editor"), CellEditor);
