@@ -26,9 +26,10 @@ namespace {
 
 // Seeds whose runs the suite takes every time, and the steps of each. Between
 // them they answer questions in their real boxes, press the editing keys with
-// each of the clipboard's states, work in the data manager's grid, and hand a
-// design over from a second start, over a box too, and the close request.
-const std::uint32_t FixedSeeds[] = {2, 9, 13, 29, 168912291};
+// each of the clipboard's states (in the character editor and the 2D barcode's
+// text too), work in the data manager's grid, and hand a design and the close
+// request over from a second start.
+const std::uint32_t FixedSeeds[] = {9, 23, 30, 38, 40};
 constexpr int FixedSteps = 60;
 // What the fixed seeds meet between them, as their diaries say it.
 const QStringList FixedSeedsMeet{"shown in its box",

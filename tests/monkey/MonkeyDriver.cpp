@@ -225,6 +225,12 @@ std::vector<TMonkeyDriver::TCommand> TMonkeyDriver::MainCommands()
       {1, [this] { ReopenWindow(); }},
       {3, [this] { PressAnyCommand(); }},
       {3, [this] { PressEditingKeyOnPage(); }},
+      // A rich text opens its editor as it is placed.
+      {2,
+       [this] {
+         Press(QStringLiteral("lbtnRichLabel"));
+         ClickOnSurface(false);
+       }},
       {2, [this] { HandOver(AnyFileToHandOver()); }},
       {1, [this] { HandOver(QString()); }},
   };
@@ -409,6 +415,13 @@ void TMonkeyDriver::PressEditingKey(QWidget* Root)
     FChoices.Step(QStringLiteral("an editing key in %1 (no editor: nothing)").arg(NameOf(Root)));
     return;
   }
+  // Text editors are where users paste most; they are chosen half the time.
+  QList<QWidget*> TextEditors;
+  for (QWidget* Widget : Editors)
+    if (qobject_cast<QTextEdit*>(Widget) || qobject_cast<QPlainTextEdit*>(Widget))
+      TextEditors << Widget;
+  if (!TextEditors.isEmpty() && FChoices.OneIn(2))
+    Editors = TextEditors;
   QWidget* Chosen = Editors[FChoices.Below(static_cast<int>(Editors.size()))];
   FClipboard.PressEditingKey(QStringLiteral("%1's %2").arg(NameOf(Root), NameOf(Chosen)), Chosen);
 }
