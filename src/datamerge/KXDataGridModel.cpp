@@ -82,21 +82,25 @@ QString TKXDataGridModel::DisplayText(int Row, int Column) const
   return FDataset->Fields(Column).DisplayText();
 }
 
+// Painting reads each record where it stands: moving the cursor would post
+// an edit still waiting for the user's answer, and ask its question again
+// from inside the paint.
 QVariant TKXDataGridModel::data(const QModelIndex& Index, int Role) const
 {
-  if (!Index.isValid() || IsNewRow(Index.row()) || !GotoRow(Index.row()))
+  // The new-record row shows nothing until something is typed into it.
+  if (!Index.isValid() || !FDataset || Index.column() >= FDataset->FieldCount() || Index.row() >= RecordCount())
     return {};
-  const TDbField field = FDataset->Fields(Index.column());
-  if (IsTick(field.DataType())) {
+  if (Role != Qt::DisplayRole && Role != Qt::EditRole && Role != Qt::CheckStateRole)
+    return {};
+  const QVariant value = FDataset->ValueAt(Index.row() + 1, Index.column());
+  if (IsTick(FDataset->FieldDef(Index.column()).DataType)) {
     if (Role == Qt::CheckStateRole)
-      return field.AsBoolean() ? Qt::Checked : Qt::Unchecked;
+      return DbValueIsTrue(value) ? Qt::Checked : Qt::Unchecked;
     return {};
   }
-  if (Role == Qt::DisplayRole)
-    return field.DisplayText();
-  if (Role == Qt::EditRole)
-    return field.IsNull() ? QVariant(QString()) : QVariant(field.DisplayText());
-  return {};
+  if (Role == Qt::CheckStateRole)
+    return {};
+  return Role == Qt::EditRole && value.isNull() ? QVariant(QString()) : QVariant(DbDisplayText(value));
 }
 
 Qt::ItemFlags TKXDataGridModel::flags(const QModelIndex& Index) const

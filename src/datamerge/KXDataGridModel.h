@@ -28,6 +28,9 @@ public:
   int RecordCount() const;
   int ColumnOfField(const QString& FieldName) const;
   QString FieldName(int Column) const;
+  // The text of a cell, with the cursor moved to its record (the find
+  // commands go on from there); painting reads through data(), which never
+  // moves it.
   QString DisplayText(int Row, int Column) const;
   // Writes Value into a record (or the new-record row) and posts it; false
   // with the reason told through OnError when the field cannot take it.

@@ -6,6 +6,7 @@
 #include "editors/KXDialogControls.h"
 #include "platform/KXColorBox.h"
 #include "platform/MessagePresenter.h"
+#include "platform/TextEdits.h"
 #include "printengine/KXPBarcodeDrawer.h"
 
 #include <QCheckBox>
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -77,16 +77,16 @@ Tfrm2DBarcode::Tfrm2DBarcode(QWidget* Parent)
       rbFixed(Named(new QRadioButton(LanguageText(42), this), "rbFixed")),
       rbField(Named(new QRadioButton(LanguageText(44), this), "rbField")),
       pgQRContent(Named(new QStackedWidget(this), "pgQRContent")),
-      memBarCode(Named(new QPlainTextEdit(this), "memBarCode")), lbUrlEmail(NewCaptionLabel("lbUrlEmail", 189, this)),
+      memBarCode(Named(new TKXPlainTextEdit(this), "memBarCode")), lbUrlEmail(NewCaptionLabel("lbUrlEmail", 189, this)),
       txtQRUrlEmail(Named(new QLineEdit(this), "txtQRUrlEmail")), txtSMS(Named(new QLineEdit(this), "txtSMS")),
-      memSMS(Named(new QPlainTextEdit(this), "memSMS")), txtQRAddName(Named(new QLineEdit(this), "txtQRAddName")),
+      memSMS(Named(new TKXPlainTextEdit(this), "memSMS")), txtQRAddName(Named(new QLineEdit(this), "txtQRAddName")),
       txtQRAddCompany(Named(new QLineEdit(this), "txtQRAddCompany")),
       txtQRAddAddress(Named(new QLineEdit(this), "txtQRAddAddress")),
       txtQRAddTel1(Named(new QLineEdit(this), "txtQRAddTel1")),
       txtQRAddTel2(Named(new QLineEdit(this), "txtQRAddTel2")),
       txtQRAddEmail(Named(new QLineEdit(this), "txtQRAddEmail")),
       txtQRAddURL(Named(new QLineEdit(this), "txtQRAddURL")),
-      memQRAddNote(Named(new QPlainTextEdit(this), "memQRAddNote")),
+      memQRAddNote(Named(new TKXPlainTextEdit(this), "memQRAddNote")),
       cbQRDataText(Named(new QComboBox(this), "cbQRDataText")),
       lbQRDataUrlEmail(NewCaptionLabel("lbQRDataUrlEmail", 189, this)),
       cbQRDataUrlEmail(Named(new QComboBox(this), "cbQRDataUrlEmail")),

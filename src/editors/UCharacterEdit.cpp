@@ -5,6 +5,7 @@
 #include "editors/KXDialogControls.h"
 #include "editors/UFillColor.h"
 #include "platform/Registry.h"
+#include "platform/TextEdits.h"
 #include "platform/rtf/RtfReader.h"
 #include "platform/rtf/RtfWriter.h"
 
@@ -35,7 +36,7 @@ QString UserFontName()
 } // namespace
 
 TfrmCharacterEdit::TfrmCharacterEdit(QWidget* Parent)
-    : QDialog(Parent), RichEdit(Named(new QTextEdit(this), "RichEdit")),
+    : QDialog(Parent), RichEdit(Named(new TKXTextEdit(this), "RichEdit")),
       CBFontName(Named(new QFontComboBox(this), "CBFontName")), CBFontSize(Named(new QComboBox(this), "CBFontSize")),
       btnBold(NewToolButton("btnBold", 174)), btnItalic(NewToolButton("btnItalic", 175)),
       btnUnderLine(NewToolButton("btnUnderLine", 176)), btnStrikeOut(NewToolButton("btnStrikeOut", 177)),

@@ -6,6 +6,7 @@
 #include "platform/FileChooser.h"
 #include "platform/Fonts.h"
 #include "platform/MessagePresenter.h"
+#include "platform/TextEdits.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -13,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -41,7 +41,7 @@ TfrmReadMP3::TfrmReadMP3(QWidget* Parent)
       chkTitle(Named(new QCheckBox(QStringLiteral("Title"), this), "chkTitle")),
       chkArtist(Named(new QCheckBox(QStringLiteral("Artist"), this), "chkArtist")),
       chkTime(Named(new QCheckBox(QStringLiteral("Time"), this), "chkTime")),
-      memMP3Dsp(Named(new QPlainTextEdit(this), "memMP3Dsp")), pnMP3Path(Named(new QWidget(this), "pnMP3Path")),
+      memMP3Dsp(Named(new TKXPlainTextEdit(this), "memMP3Dsp")), pnMP3Path(Named(new QWidget(this), "pnMP3Path")),
       odMP3(Named(new QLineEdit(pnMP3Path), "odMP3")),
       chkMP3PSave(Named(new QCheckBox(QStringLiteral("MP3 경로저장"), pnMP3Path), "chkMP3PSave")),
       btnFont(Named(new QPushButton(LanguageText(59), this), "btnFont")),

@@ -72,8 +72,12 @@ void TDocumentOpening::NotOpened(const QString& Why)
     return;
   FAnswered = true;
   FAnswerTime.stop();
+  // Told from the event loop, not inside the opener's signal: what the caller
+  // asks or shows there may outlast this opening, and a caller gone by then
+  // is told nothing.
   if (FNotOpened)
-    FNotOpened(Why);
+    QMetaObject::invokeMethod(
+        parent(), [Told = FNotOpened, Why] { Told(Why); }, Qt::QueuedConnection);
   if (FOpener.state() == QProcess::NotRunning)
     deleteLater();
 }

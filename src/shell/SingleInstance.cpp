@@ -1,6 +1,7 @@
 #include "shell/SingleInstance.h"
 
 #include "platform/InstanceChannel.h"
+#include "shell/uMain.h"
 
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -57,10 +58,21 @@ void TSingleInstance::ReadHandOver()
         return;
       const QString Argument = QString::fromUtf8(Buffer->left(End));
       Buffer->clear();
-      if (Argument == DesignerCloseRequest)
-        emit CloseRequested();
-      else
-        emit Raised(Argument);
+      FRequests.Post([this, Argument] {
+        if (Argument == DesignerCloseRequest)
+          emit CloseRequested();
+        else
+          emit Raised(Argument);
+      });
     });
   }
+}
+
+void FollowSecondStarts(TSingleInstance& Instance, TfrmMain& Window)
+{
+  QObject::connect(&Instance, &TSingleInstance::Raised, &Window, &TfrmMain::RaiseWithFile);
+  QObject::connect(&Instance, &TSingleInstance::CloseRequested, &Window, [&Window] {
+    Window.RaiseWithFile(QString());
+    Window.close();
+  });
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/ModalFreeQueue.h"
+
 #include <QObject>
 #include <QString>
 
 class QLocalServer;
+class TfrmMain;
 
 // One designer per user: the first start listens on a local socket named
 // after the window title and the user; a later start hands its file argument
@@ -26,6 +29,10 @@ public:
   bool Listen();
 
 signals:
+  // Both come from the event loop once no modal window is open, never from
+  // the socket's handler: what they ask may be answered at leisure while the
+  // socket of the start that asked goes.
+
   // A later start asked the running window to come forward with its argument.
   void Raised(const QString& Argument);
   // The launcher asked the designer to close so that it can update it.
@@ -36,4 +43,9 @@ private:
 
   QString FName;
   QLocalServer* FServer;
+  TModalFreeQueue FRequests;
 };
+
+// Later starts' files and the launcher's close request reach Window; closing
+// asks the save question of a modified design, as the user's own close does.
+void FollowSecondStarts(TSingleInstance& Instance, TfrmMain& Window);

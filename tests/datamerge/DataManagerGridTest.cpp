@@ -1,16 +1,22 @@
 #include "DataManagerFixture.h"
 
 #include "datamerge/KXDataStatements.h"
+#include "support/GridEditing.h"
+#include "support/ModalDialogs.h"
+#include "support/ScopedState.h"
 #include "support/TestFiles.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -142,4 +148,114 @@ TEST_F(GridEditingTest, ThePictureButtonWritesThePathIntoItsOwnColumn)
   QTest::mouseClick(button, Qt::LeftButton);
   EXPECT_EQ(ColumnOf(FFile, "People", "Image1"), QStringList({"", "", FOpenAnswer}));
   EXPECT_EQ(ColumnOf(FFile, "People", "First Name"), QStringList({"Kim", "Lee", "Park"}));
+}
+
+namespace {
+
+// A CSV list is only read: the first change asks to convert it into a data
+// file beside it.
+class CsvListEditingTest : public DataManagerTest {
+protected:
+  void SetUp() override
+  {
+    DataManagerTest::SetUp();
+    FList = DataPath("list.csv");
+    QFile list(FList);
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write("Name,City\r\nKim,Seoul\r\nLee,Busan\r\nPark,Incheon\r\n");
+    list.close();
+    FBefore = ReadTestFile(FList);
+    FManager->ChangePage(3, FList);
+    FManager->show();
+    QApplication::setActiveWindow(FManager.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(FManager.get()));
+    ASSERT_EQ(FManager->dsMember->RecordCount(), 3);
+  }
+
+  QModelIndex Cell(int Row, const QString& Field) const
+  {
+    return FManager->dsMember->index(Row, FManager->dsMember->ColumnOfField(Field));
+  }
+  QString Shown(int Row, const QString& Field) const { return Cell(Row, Field).data().toString(); }
+
+  int Questions() const
+  {
+    return static_cast<int>(std::count_if(TestPresenter().Shown().begin(), TestPresenter().Shown().end(),
+                                          [](const TMessageRequest& Box) { return Box.Text.contains("convert"); }));
+  }
+  QStringList DataFiles() const { return QDir(FHost.DataDir).entryList({"*.csv", "*.sqlite"}, QDir::Files); }
+
+  QString FList;
+  QByteArray FBefore;
+};
+
+} // namespace
+
+// The grid paints while the question is open and after it: one question per
+// edit, and its answer keeps the edit in a data file beside the list, or
+// refuses it, never losing a file. The list closed and opened again says so.
+TEST_F(CsvListEditingTest, AnEditLeftByAClickIsAskedOnceAndKeptOrRefused)
+{
+  for (const TMessageAnswer answer : {TMessageAnswer::No, TMessageAnswer::Yes}) {
+    const bool yes = answer == TMessageAnswer::Yes;
+    SCOPED_TRACE(yes ? "Yes" : "No");
+    TestPresenter().Reset();
+    TestPresenter().QueueAnswer(answer);
+    TestPresenter().QueueAnswer(answer);
+    EditCellAndClickAnother(*FManager->dgMember, Cell(0, "City"), "Daegu", Cell(1, "Name"));
+    FManager->dgMember->viewport()->grab();
+    EXPECT_EQ(Questions(), 1);
+    EXPECT_EQ(TestPresenter().Shown().size(), 1) << "no error escaped the paint";
+    EXPECT_EQ(ReadTestFile(FList), FBefore) << "the list itself is never written";
+    EXPECT_EQ(Shown(0, "City"), yes ? "Daegu" : "Seoul");
+    EXPECT_EQ(DataFiles(), yes ? QStringList({"list.csv", "list.sqlite"}) : QStringList({"list.csv"}));
+
+    const QString file = FManager->mstrCurrentMDBFile;
+    EXPECT_EQ(file, DataPath(yes ? "list.sqlite" : "list.csv"));
+    FManager->biDataCloseClick();
+    FManager->ChangePage(3, file);
+    EXPECT_EQ(Shown(0, "City"), yes ? "Daegu" : "Seoul");
+    EXPECT_EQ(Shown(1, "Name"), "Lee");
+  }
+  // Once converted, the data file takes edits without asking.
+  TestPresenter().Reset();
+  EditCellAndClickAnother(*FManager->dgMember, Cell(2, "City"), "Ulsan", Cell(0, "Name"));
+  EXPECT_TRUE(TestPresenter().Shown().isEmpty());
+  EXPECT_EQ(ColumnOf(DataPath("list.sqlite"), FManager->SelectedGroup(), "City"),
+            QStringList({"Daegu", "Busan", "Ulsan"}));
+}
+
+// Answered through the box's own modal loop: the grid repaints and its events
+// run while the box is open, and still only one box shows; No leaves the list
+// as it was, Yes converts it once.
+TEST_F(CsvListEditingTest, TheRealQuestionBoxIsTheOnlyOneWhileTheGridRepaints)
+{
+  const TScopedMessagePresenter realBoxes(std::make_unique<TDialogMessagePresenter>());
+  for (const QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+    const bool yes = answer == QMessageBox::Yes;
+    SCOPED_TRACE(yes ? "Yes" : "No");
+    // The box that closed gave the activation back to no window of the test's.
+    QApplication::setActiveWindow(FManager.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(FManager.get()));
+    int boxesOpen = 0;
+    WhenDialogShows([&](QDialog& Dialog) {
+      auto* box = qobject_cast<QMessageBox*>(&Dialog);
+      ASSERT_NE(box, nullptr);
+      FManager->dgMember->viewport()->repaint();
+      FManager->dgMember->viewport()->update();
+      QCoreApplication::processEvents();
+      for (QWidget* window : QApplication::topLevelWidgets())
+        boxesOpen += qobject_cast<QMessageBox*>(window) && window->isVisible() ? 1 : 0;
+      QTest::mouseClick(box->button(answer), Qt::LeftButton);
+    });
+    EditCellAndClickAnother(*FManager->dgMember, Cell(1, "City"), "Gwangju", Cell(2, "Name"));
+    ForgetPendingDialogActions();
+    EXPECT_EQ(boxesOpen, 1);
+    EXPECT_EQ(ReadTestFile(FList), FBefore);
+    EXPECT_EQ(DataFiles(), yes ? QStringList({"list.csv", "list.sqlite"}) : QStringList({"list.csv"}));
+    EXPECT_EQ(FManager->mstrCurrentMDBFile, DataPath(yes ? "list.sqlite" : "list.csv"));
+    EXPECT_EQ(Shown(1, "City"), yes ? "Gwangju" : "Busan");
+  }
+  EXPECT_EQ(ColumnOf(DataPath("list.sqlite"), FManager->SelectedGroup(), "City"),
+            QStringList({"Seoul", "Gwangju", "Incheon"}));
 }

@@ -9,11 +9,14 @@
 #include "platform/rtf/RtfReader.h"
 #include "support/ModalDialogs.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFontComboBox>
 #include <QInputMethodEvent>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -280,4 +283,42 @@ TEST_F(CharacterEditWindow, CodePageTextsShowAndAnEmptyEditorGivesNoText)
   QTest::mouseClick(Empty.btnDesignerDEL, Qt::LeftButton);
   EXPECT_TRUE(Empty.RtfIntName);
   EXPECT_TRUE(Empty.RtfFileName.isEmpty());
+}
+
+// An empty clipboard is ordinary (after login, or once the program copied
+// from has quit): Ctrl+V in the object's editor then pastes nothing and the
+// designer goes on, where it once ended inside Qt's paste. Text still pastes.
+TEST_F(CharacterEdit, CtrlVPastesWhatTheClipboardHoldsAndNothingFromAnEmptyOne)
+{
+  const QString Words = QStringLiteral("Pasted 한글");
+  const auto Holding = [](const QString* Text) {
+    auto* Data = new QMimeData;
+    if (Text != nullptr)
+      Data->setText(*Text);
+    return Data;
+  };
+  const QString NoText;
+  const struct {
+    const char* Name;
+    std::function<void(QClipboard&)> Fill;
+    QString Pasted;
+  } Cases[] = {
+      {"cleared", [](QClipboard& Clipboard) { Clipboard.clear(); }, QString()},
+      {"data without formats", [&](QClipboard& Clipboard) { Clipboard.setMimeData(Holding(nullptr)); }, QString()},
+      {"empty text", [&](QClipboard& Clipboard) { Clipboard.setMimeData(Holding(&NoText)); }, QString()},
+      {"text", [&](QClipboard& Clipboard) { Clipboard.setMimeData(Holding(&Words)); }, Words},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    Case.Fill(*QApplication::clipboard());
+    QString Shown;
+    Edit([&Shown](TfrmCharacterEdit& Editor) {
+      QTest::keyClick(Editor.RichEdit, Qt::Key_V, Qt::ControlModifier);
+      Shown = Editor.RichEdit->toPlainText();
+      QTest::mouseClick(Editor.btnDesignerDEL, Qt::LeftButton);
+    });
+    EXPECT_EQ(Shown, Case.Pasted + QStringLiteral("Plain words"));
+    EXPECT_EQ(ReadBack(Label.Caption()).Text, Shown);
+    Label.SetCaption(PlainRtf);
+  }
 }

@@ -59,8 +59,9 @@ TEST(SystemDesktopServices, ADocumentIsReportedUnopenedOnlyWhenTheOpenerSaysSo)
     std::optional<QString> Told;
     TSystemDesktopServices(Case.AnswerMs).OpenDocument(Manual, &Context, [&Told](const QString& Why) { Told = Why; });
     EXPECT_FALSE(Told);
-    // The opening goes once the opener ended.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Context.children().isEmpty(); }, 60000));
+    // The opening goes once the opener ended, and what it tells comes from
+    // the event loop.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Context.children().isEmpty() && (Case.Told == nullptr || Told); }, 60000));
     EXPECT_EQ(ReadTestFile(Desktop.Path("shown")), Manual.toLocal8Bit() + "\n");
     if (Case.Told == nullptr)
       EXPECT_FALSE(Told) << Told->toStdString();

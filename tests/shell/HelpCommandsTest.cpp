@@ -126,7 +126,12 @@ TEST_F(HelpCommands, ContentsOfHelpSaysSoWhenTheDesktopsViewerFails)
     ASSERT_TRUE(QTest::qWaitFor([Button] { return Button->isVisible(); }));
     QTest::mouseClick(Button, Qt::LeftButton);
     // The window goes on while the opener works; the opening goes once it ended.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Window->findChildren<TDocumentOpening*>().isEmpty(); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+          return Window->findChildren<TDocumentOpening*>().isEmpty() &&
+                 (!Case.Told || !TestPresenter().Shown().isEmpty());
+        },
+        60000));
     EXPECT_EQ(ReadTestFile(PrivateDesktop.Path("shown")), Manual.toLocal8Bit() + "\n");
     if (!Case.Told) {
       EXPECT_TRUE(TestPresenter().Shown().isEmpty());

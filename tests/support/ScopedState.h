@@ -2,6 +2,7 @@
 
 #include "platform/FileChooser.h"
 #include "platform/LegacyCodePage.h"
+#include "platform/MessagePresenter.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
 
@@ -111,4 +112,20 @@ public:
 
 private:
   std::unique_ptr<TFileChooser> FKept;
+};
+
+// Another presenter of message boxes (the real one, to meet a box's own
+// modal loop), the test's answering presenter back afterwards.
+class TScopedMessagePresenter {
+public:
+  explicit TScopedMessagePresenter(std::unique_ptr<TMessagePresenter> Presenter)
+      : FKept(SetMessagePresenter(std::move(Presenter)))
+  {
+  }
+  ~TScopedMessagePresenter() { SetMessagePresenter(std::move(FKept)); }
+  TScopedMessagePresenter(const TScopedMessagePresenter&) = delete;
+  TScopedMessagePresenter& operator=(const TScopedMessagePresenter&) = delete;
+
+private:
+  std::unique_ptr<TMessagePresenter> FKept;
 };

@@ -3,7 +3,7 @@
 #include <QKeyEvent>
 #include <QPalette>
 
-TKXMemoBox::TKXMemoBox(QWidget* Parent) : QPlainTextEdit(Parent)
+TKXMemoBox::TKXMemoBox(QWidget* Parent) : TKXPlainTextEdit(Parent)
 {
   setObjectName(QStringLiteral("TKXMemoBox"));
   QPalette Colours = palette();
@@ -17,7 +17,7 @@ TKXMemoBox::TKXMemoBox(QWidget* Parent) : QPlainTextEdit(Parent)
 
 void TKXMemoBox::focusOutEvent(QFocusEvent* Event)
 {
-  QPlainTextEdit::focusOutEvent(Event);
+  TKXPlainTextEdit::focusOutEvent(Event);
   // A pop-up of the editor's own (its context menu) keeps the editing going.
   if (Event->reason() == Qt::PopupFocusReason)
     return;
@@ -36,5 +36,5 @@ void TKXMemoBox::keyPressEvent(QKeyEvent* Event)
     Event->accept();
     return;
   }
-  QPlainTextEdit::keyPressEvent(Event);
+  TKXPlainTextEdit::keyPressEvent(Event);
 }

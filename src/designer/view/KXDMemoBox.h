@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QPlainTextEdit>
+#include "platform/TextEdits.h"
 
 #include <functional>
 
 // The editor laid over a text object while its text is typed in place: money
 // green, so the user sees at once which text is being edited.
-class TKXMemoBox : public QPlainTextEdit {
+class TKXMemoBox : public TKXPlainTextEdit {
   Q_OBJECT
 
 public:

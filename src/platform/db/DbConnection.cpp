@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopedValueRollback>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -52,6 +53,25 @@ QString KindText(TDbFileKind Kind)
   default:
     return QStringLiteral("an Access file");
   }
+}
+
+// The target is made empty, and only if no file has the name, so the copy
+// never lands in, and its clean-up never removes, a file that was there
+// before or that another conversion made meanwhile.
+QString ReserveConversionTarget(const QString& AccessFile)
+{
+  constexpr int Attempts = 100;
+  for (int attempt = 0; attempt < Attempts; ++attempt) {
+    const QString target = TDbConnection::ConversionTarget(AccessFile);
+    QFile reserved(target);
+    if (reserved.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+      return target;
+    if (!QFileInfo::exists(target))
+      throw EDatabaseError(TDbErrorKind::Locked,
+                           QStringLiteral("'%1' cannot be created: %2").arg(target, reserved.errorString()));
+  }
+  throw EDatabaseError(TDbErrorKind::Locked,
+                       QStringLiteral("No free name for the data file beside '%1'.").arg(AccessFile));
 }
 
 } // namespace
@@ -310,22 +330,36 @@ void TDbConnection::EnsureWritable()
 {
   if (!ReadOnly())
     return;
-  const QString target = ConversionTarget(FFileName);
+  const QString source = FFileName;
+  const auto Refused = [&source] {
+    return EDatabaseError(TDbErrorKind::ReadOnly,
+                          QStringLiteral("'%1' was not changed: it can only be read.").arg(source));
+  };
+  // One question per change: a write reached again while the user is still
+  // answering (from the box's own event loop) is refused, not asked twice.
+  if (FAskingToConvert)
+    throw Refused();
   const QString question =
       QStringLiteral("'%1' is %3, which can only be read.\r\n"
                      "To keep your changes it will be converted into the data file '%2' beside it; "
                      "the original file stays unchanged.\r\nWould you like to convert it?")
-          .arg(QFileInfo(FFileName).fileName(), QFileInfo(target).fileName(), KindText(FKind));
-  if (PresentMessage(nullptr, QStringLiteral("Confirm"), question, TMessageIcon::Question, TMessageButtons::YesNo) !=
-      TMessageAnswer::Yes)
-    throw EDatabaseError(TDbErrorKind::ReadOnly,
-                         QStringLiteral("'%1' was not changed: it can only be read.").arg(FFileName));
+          .arg(QFileInfo(source).fileName(), QFileInfo(ConversionTarget(source)).fileName(), KindText(FKind));
+  TMessageAnswer answer = TMessageAnswer::No;
+  {
+    const QScopedValueRollback asking(FAskingToConvert, true);
+    answer =
+        PresentMessage(nullptr, QStringLiteral("Confirm"), question, TMessageIcon::Question, TMessageButtons::YesNo);
+  }
+  // The file may have been closed, or another opened, while the box was open.
+  if (answer != TMessageAnswer::Yes || !FConnected || FFileName != source)
+    throw Refused();
+  const QString target = ReserveConversionTarget(source);
   {
     QSqlQuery vacuum(FDatabase);
     vacuum.prepare(QStringLiteral("VACUUM INTO ?"));
     vacuum.addBindValue(target);
     if (!vacuum.exec()) {
-      // The target name was free before; a half-written copy must not stay.
+      // The name was reserved by this conversion alone: only its own half-written copy goes.
       const QSqlError error = vacuum.lastError();
       QFile::remove(target);
       ThrowFor(error, target);

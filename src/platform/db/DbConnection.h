@@ -66,7 +66,9 @@ public:
   QSqlQuery ExecNative(const QString& Statement, const QVariantList& Values);
 
   // Makes the connection writable, converting an Access file first (asks).
-  // Throws EDatabaseError of kind ReadOnly when the user declines.
+  // Throws EDatabaseError of kind ReadOnly when the user declines, when the
+  // question is still open from an earlier change, or when the file was
+  // closed or another opened while it was.
   void EnsureWritable();
 
   // Where an Access file is converted to: beside it, with the extension
@@ -96,5 +98,6 @@ private:
   QString FFileName;
   TDbFileKind FKind = TDbFileKind::Missing;
   bool FConnected = false;
+  bool FAskingToConvert = false;
   std::vector<std::pair<const void*, std::function<void()>>> FClosingListeners;
 };

@@ -116,11 +116,7 @@ double TDbField::AsFloat() const
 
 bool TDbField::AsBoolean() const
 {
-  const QVariant value = Value();
-  if (value.typeId() == QMetaType::QString)
-    return value.toString().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
-           value.toString().toLongLong() != 0;
-  return value.toLongLong() != 0 || value.toBool();
+  return DbValueIsTrue(Value());
 }
 
 QDateTime TDbField::AsDateTime() const
@@ -631,6 +627,15 @@ TDbRecord TDbDataset::RecordAt(int RecordNo)
   if (FWindows)
     return TDbRecord(FieldNames(), FWindows->ValuesAt(RecordNo - 1));
   return TDbRecord(FieldNames(), LoadedRow(RecordNo - 1).Values);
+}
+
+QVariant TDbDataset::ValueAt(int RecordNo, int Index)
+{
+  if (!Active() || RecordNo < 1 || RecordNo > RecordCount() || Index < 0 || Index >= FieldCount())
+    return {};
+  if (FWindows)
+    return FWindows->ValuesAt(RecordNo - 1).value(Index);
+  return LoadedRow(RecordNo - 1).Values.value(Index);
 }
 
 TDbRecord TDbDataset::CurrentRecord()

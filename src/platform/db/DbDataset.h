@@ -159,6 +159,10 @@ public:
   // The values of record RecordNo (from 1) as they stand, read without
   // moving the cursor; outside the records, the field names and no values.
   TDbRecord RecordAt(int RecordNo);
+  // The value of field Index of record RecordNo (from 1) as stored, read
+  // without moving the cursor, so an edit in progress stays unposted: what a
+  // grid shows while it paints. Null outside the records and fields.
+  QVariant ValueAt(int RecordNo, int Index);
   // The current record's values; while editing, those being edited.
   TDbRecord CurrentRecord();
 

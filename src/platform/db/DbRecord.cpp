@@ -27,6 +27,14 @@ QString DbDisplayText(const QVariant& Value)
   return DbValueText(Value);
 }
 
+bool DbValueIsTrue(const QVariant& Value)
+{
+  if (Value.typeId() == QMetaType::QString)
+    return Value.toString().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
+           Value.toString().toLongLong() != 0;
+  return Value.toLongLong() != 0 || Value.toBool();
+}
+
 TDbRecord::TDbRecord(QStringList FieldNames, QVector<QVariant> Values)
     : FNames(std::move(FieldNames)), FValues(std::move(Values))
 {

@@ -10,6 +10,8 @@
 QString DbValueText(const QVariant& Value);
 // The text a grid shows: dates without a time as dates, nothing for null.
 QString DbDisplayText(const QVariant& Value);
+// A stored Yes/No value read as a tick: "true" or a number other than 0.
+bool DbValueIsTrue(const QVariant& Value);
 
 // One record's values apart from its data set. A print reads record n and
 // hands these down, so that no cursor, and no grid following one, moves.

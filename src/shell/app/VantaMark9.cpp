@@ -40,12 +40,7 @@ int main(int argc, char* argv[])
   DataModule.DataModuleCreate();
   TfrmMain Window(Arguments);
   frmMain = &Window;
-  QObject::connect(&Instance, &TSingleInstance::Raised, &Window, &TfrmMain::RaiseWithFile);
-  // Closing asks the save question of a modified design, as the user's own close does.
-  QObject::connect(&Instance, &TSingleInstance::CloseRequested, &Window, [&Window] {
-    Window.RaiseWithFile(QString());
-    Window.close();
-  });
+  FollowSecondStarts(Instance, Window);
   TfrmSplash::EndLoadion();
   Window.showMaximized();
   Window.activateWindow();
