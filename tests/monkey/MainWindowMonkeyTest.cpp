@@ -127,18 +127,14 @@ protected:
     Window->show();
     QApplication::setActiveWindow(Window.get());
     ShowWindowsAsTheProgramDoes();
+    FollowSecondStarts(Instance, *Window);
   }
 
   // The window listens for a second start as the program's does.
   void ListenForASecondStart()
   {
     ASSERT_TRUE(Instance.Listen());
-    QObject::connect(&Instance, &TSingleInstance::Raised, &Instance,
-                     [this](const QString& File) { Window->RaiseWithFile(File); });
-    QObject::connect(&Instance, &TSingleInstance::CloseRequested, &Instance, [this] {
-      Window->RaiseWithFile(QString());
-      Window->close();
-    });
+    FollowSecondStarts(Instance, *Window);
   }
 
   QString Files() const { return Folders.Path("files"); }
