@@ -1,14 +1,18 @@
 #include "MonkeyAnswers.h"
 #include "MonkeyDriver.h"
 #include "MonkeyRuns.h"
+#include "MonkeySecondStart.h"
 #include "shell/MainWindowPage.h"
 
 #include "datamerge/UDataManager.h"
 #include "datamerge/USetFieldPos.h"
 #include "document/KXDLabel.h"
+#include "platform/InstanceChannel.h"
+#include "shell/SingleInstance.h"
 #include "shell/uMain.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -20,11 +24,24 @@
 
 namespace {
 
-// Seeds whose runs the suite takes every time, and the steps of each. Each
-// reaches the data manager, the print window and the page commands; the last
-// types a line break into a text on the page.
-const std::uint32_t FixedSeeds[] = {1, 5, 13, 26, 168912291};
+// Seeds whose runs the suite takes every time, and the steps of each. Between
+// them they answer questions in their real boxes, press the editing keys with
+// each of the clipboard's states (in the character editor and the 2D barcode's
+// text too), work in the data manager's grid, and hand a design and the close
+// request over from a second start.
+const std::uint32_t FixedSeeds[] = {9, 23, 30, 38, 40};
 constexpr int FixedSteps = 60;
+// What the fixed seeds meet between them, as their diaries say it.
+const QStringList FixedSeedsMeet{"shown in its box",
+                                 "its box answered",
+                                 "the windows behind it repaint",
+                                 "the clipboard holding nothing",
+                                 "the clipboard holding a text",
+                                 "the clipboard holding data of no format",
+                                 "double-click the data manager's cell",
+                                 "click the data manager's cell",
+                                 "a second start hands",
+                                 "the launcher asks the designer to close"};
 // Steps of each run of a long run with random seeds.
 constexpr int LongRunSteps = 80;
 // A step that takes longer than this (a print under the sanitizers included)
@@ -99,20 +116,38 @@ protected:
     Window->close();
     if (Window->isVisible())
       return false;
+    Start(Design);
+    return true;
+  }
+
+  void Start(const QString& Design)
+  {
     Window.reset();
     Window = std::make_unique<TfrmMain>(QStringList{Design});
     Window->show();
     QApplication::setActiveWindow(Window.get());
     ShowWindowsAsTheProgramDoes();
-    return true;
+    FollowSecondStarts(Instance, *Window);
+  }
+
+  // The window listens for a second start as the program's does.
+  void ListenForASecondStart()
+  {
+    ASSERT_TRUE(Instance.Listen());
+    FollowSecondStarts(Instance, *Window);
   }
 
   QString Files() const { return Folders.Path("files"); }
+
+  // A socket's whole path must stay short, so it is not in the test's folders.
+  const QString Channel = QDir::temp().filePath(QStringLiteral("vm-monkey-%1").arg(QCoreApplication::applicationPid()));
+  TSingleInstance Instance{Channel};
 };
 
 TEST_F(MonkeyRun, StepsOfOneSeed)
 {
   MakeDesigns();
+  ListenForASecondStart();
   if (HasFatalFailure())
     return;
   TMonkeyChoices Choices(MonkeySettings::ChildSeed());
@@ -121,12 +156,28 @@ TEST_F(MonkeyRun, StepsOfOneSeed)
   TMonkeyDriver Driver(Choices,
                        {.Window = [this] { return Window.get(); },
                         .Reopen = [this](const QString& Design) { return Reopen(Design); },
-                        .Files = Files()},
+                        .Start = [this](const QString& Design) { Start(Design); },
+                        .Files = Files(),
+                        .Instance = &Instance,
+                        .Channel = Channel},
                        MonkeySettings::Steps(FixedSteps));
   Driver.Run();
   // What is left open closes without the questions the run answered.
   SetMessagePresenter(std::move(KeptPresenter));
   SetFileChooser(std::move(KeptChooser));
+}
+
+// The second start a run asks for, in a process of its own: it hands its file
+// over as the program started again does, or the close request as the
+// launcher sends it before an update.
+TEST(MonkeySecondStartProcess, HandsItsFileOrTheCloseRequestOver)
+{
+  if (!MonkeySecondStart::InSecondStart())
+    GTEST_SKIP() << "taken only in a second start's own process";
+  if (MonkeySecondStart::File().isEmpty())
+    EXPECT_TRUE(SendToInstance(MonkeySecondStart::Channel(), DesignerCloseRequest));
+  else
+    EXPECT_TRUE(TSingleInstance(MonkeySecondStart::Channel()).HandOver(MonkeySecondStart::File()));
 }
 
 std::uint32_t RandomSeed()
@@ -143,13 +194,20 @@ TEST(MainWindowMonkey, FixedSeedsEndWithoutAFault)
   if (MonkeySettings::InChild())
     GTEST_SKIP();
   QList<std::uint32_t> Seeds = MonkeySettings::SeedsToReplay();
-  if (Seeds.isEmpty())
+  const bool Fixed = Seeds.isEmpty();
+  if (Fixed)
     Seeds = QList<std::uint32_t>(std::begin(FixedSeeds), std::end(FixedSeeds));
   const TMonkeyRuns Runs(MonkeySettings::Steps(FixedSteps), StallSeconds);
+  QStringList Diaries;
   for (const std::uint32_t Seed : Seeds) {
     const TMonkeyOutcome Outcome = Runs.Run(Seed);
     EXPECT_TRUE(Outcome.Fault.isEmpty()) << TMonkeyRuns::Report(Outcome).toStdString();
+    Diaries << Outcome.Steps;
   }
+  if (!Fixed)
+    return;
+  for (const QString& Met : FixedSeedsMeet)
+    EXPECT_FALSE(Diaries.filter(Met).isEmpty()) << "no fixed seed met: " << Met.toStdString();
 }
 
 // The long run: random seeds for VM_MONKEY_SECONDS; each faulty run is reported.

@@ -45,9 +45,17 @@ TMessageAnswer TMonkeyPresenter::Present(const TMessageRequest& Request)
     Offered = {TMessageAnswer::Yes, TMessageAnswer::No};
   else if (Request.Buttons == TMessageButtons::YesNoCancel)
     Offered = {TMessageAnswer::Yes, TMessageAnswer::No, TMessageAnswer::Cancel};
+  const QString Text = Request.Text.simplified().left(100);
+  // Now and then the question waits in its real box, where the event loop
+  // runs on under it as it does for a user; the monkey answers it there.
+  if (FChoices.OneIn(3)) {
+    FChoices.Note(QStringLiteral("message \"%1\" shown in its box").arg(Text));
+    const TMessageAnswer Answer = TDialogMessagePresenter().Present(Request);
+    FChoices.Note(QStringLiteral("its box answered %1").arg(AnswerName(Answer)));
+    return Answer;
+  }
   const TMessageAnswer Answer = Offered[static_cast<std::size_t>(FChoices.Below(static_cast<int>(Offered.size())))];
-  FChoices.Note(
-      QStringLiteral("message \"%1\" answered %2").arg(Request.Text.simplified().left(100), AnswerName(Answer)));
+  FChoices.Note(QStringLiteral("message \"%1\" answered %2").arg(Text, AnswerName(Answer)));
   return Answer;
 }
 

@@ -7,7 +7,8 @@
 
 #include <QString>
 
-// Answers every message box with one of the buttons it offers, at random.
+// Answers every message box with one of the buttons it offers, at random; now
+// and then shows the real box instead, for the monkey to answer in its loop.
 class TMonkeyPresenter : public TMessagePresenter {
 public:
   explicit TMonkeyPresenter(TMonkeyChoices& Choices) : FChoices(Choices) {}

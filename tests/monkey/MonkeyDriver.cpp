@@ -1,6 +1,7 @@
 #include "MonkeyDriver.h"
 
 #include "MonkeyKeyboard.h"
+#include "MonkeySecondStart.h"
 
 #include "datamerge/KXFieldPlacing.h"
 #include "datamerge/UDataManager.h"
@@ -10,25 +11,32 @@
 #include "designer/view/KXDesigner.h"
 #include "platform/NavBar.h"
 #include "printengine/KXPPrinter.h"
+#include "shell/SingleInstance.h"
 #include "shell/UPrintProg.h"
 #include "shell/uMain.h"
 #include "shell/uPrnPreview.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 
@@ -68,10 +76,27 @@ bool Usable(const QWidget* Widget)
   return Widget != nullptr && Widget->isEnabled() && Widget->isVisible();
 }
 
+// How long the window may take to read what a second start handed over.
+constexpr int HandOverArrivalMs = 5000;
+
+bool Editor(const QWidget* Widget)
+{
+  if (const auto* Box = qobject_cast<const QComboBox*>(Widget))
+    return Box->isEditable();
+  return qobject_cast<const QLineEdit*>(Widget) || qobject_cast<const QTextEdit*>(Widget) ||
+         qobject_cast<const QPlainTextEdit*>(Widget) || qobject_cast<const QAbstractSpinBox*>(Widget) ||
+         qobject_cast<const QAbstractItemView*>(Widget);
+}
+
+QString NameOf(const QWidget* Widget)
+{
+  return Widget->objectName().isEmpty() ? QString::fromLatin1(Widget->metaObject()->className()) : Widget->objectName();
+}
+
 } // namespace
 
 TMonkeyDriver::TMonkeyDriver(TMonkeyChoices& Choices, THost Host, int Steps)
-    : FChoices(Choices), FHost(std::move(Host)), FSteps(Steps)
+    : FChoices(Choices), FClipboard(Choices), FHost(std::move(Host)), FSteps(Steps)
 {
 }
 
@@ -151,6 +176,11 @@ void TMonkeyDriver::StepOnMainWindow()
     FDone = true;
     return;
   }
+  // A close request may have closed the window; the user starts it again.
+  if (!Window->isVisible()) {
+    StartAgain();
+    return;
+  }
   if (Window->BackstageVisible() && FChoices.OneIn(2)) {
     Click(QStringLiteral("confirm the stock"), Window->findChild<QPushButton*>("btnOK"));
     return;
@@ -194,6 +224,15 @@ std::vector<TMonkeyDriver::TCommand> TMonkeyDriver::MainCommands()
       {1, [this] { ChoosePageTab(); }},
       {1, [this] { ReopenWindow(); }},
       {3, [this] { PressAnyCommand(); }},
+      {3, [this] { PressEditingKeyOnPage(); }},
+      // A rich text opens its editor as it is placed.
+      {2,
+       [this] {
+         Press(QStringLiteral("lbtnRichLabel"));
+         ClickOnSurface(false);
+       }},
+      {2, [this] { HandOver(AnyFileToHandOver()); }},
+      {1, [this] { HandOver(QString()); }},
   };
 }
 
@@ -315,6 +354,142 @@ void TMonkeyDriver::PressAnyCommand()
   Press(Names[FChoices.Below(static_cast<int>(Names.size()))]);
 }
 
+void TMonkeyDriver::StartAgain()
+{
+  const QStringList Designs = DesignFiles();
+  const QString Design = Designs.value(FChoices.Below(static_cast<int>(Designs.size())));
+  FChoices.Step(
+      QStringLiteral("start the program again on %1, as its window closed").arg(QFileInfo(Design).fileName()));
+  FHost.Start(Design);
+}
+
+QString TMonkeyDriver::AnyFileToHandOver()
+{
+  // Now and then a file that is no design, as a user double-clicks anything.
+  QStringList Files = DesignFiles();
+  for (const QFileInfo& File : QDir(FHost.Files).entryInfoList({"*.kvf", "*.csv"}, QDir::Files, QDir::Name))
+    Files << File.absoluteFilePath();
+  return Files.value(FChoices.Below(static_cast<int>(Files.size())));
+}
+
+void TMonkeyDriver::HandOver(const QString& Design)
+{
+  FChoices.Step(Design.isEmpty() ? QStringLiteral("the launcher asks the designer to close for an update")
+                                 : QStringLiteral("a second start hands %1 over").arg(QFileInfo(Design).fileName()));
+  bool Arrived = false;
+  // Only what this hand-over brings counts.
+  QObject Receipt;
+  connect(FHost.Instance, &TSingleInstance::Raised, &Receipt, [&Arrived] { Arrived = true; });
+  connect(FHost.Instance, &TSingleInstance::CloseRequested, &Receipt, [&Arrived] { Arrived = true; });
+  if (!MonkeySecondStart::HandOver(FHost.Channel, Design)) {
+    FChoices.Note(QStringLiteral("the second start found no designer to hand over to"));
+    return;
+  }
+  // Over a dialog it arrives whenever the window reads it, as it does for a
+  // user. Over the window alone, the step that follows waits for it, so the
+  // run takes its steps in the same order again.
+  if (Front() != nullptr)
+    return;
+  const QDeadlineTimer Deadline(HandOverArrivalMs);
+  while (!Arrived && !Deadline.hasExpired())
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  if (!Arrived)
+    FChoices.Note(QStringLiteral("the window had not taken it yet"));
+}
+
+void TMonkeyDriver::RepaintBehind(QWidget* Front)
+{
+  FChoices.Step(QStringLiteral("move the box: the windows behind it repaint"));
+  for (QWidget* Window : QApplication::topLevelWidgets())
+    if (Window != Front && Window->isVisible())
+      Window->update();
+}
+
+void TMonkeyDriver::PressEditingKey(QWidget* Root)
+{
+  QList<QWidget*> Editors;
+  for (QWidget* Widget : Root->findChildren<QWidget*>())
+    if (Editor(Widget) && Usable(Widget))
+      Editors << Widget;
+  if (Editors.isEmpty()) {
+    FChoices.Step(QStringLiteral("an editing key in %1 (no editor: nothing)").arg(NameOf(Root)));
+    return;
+  }
+  // Text editors are where users paste most; they are chosen half the time.
+  QList<QWidget*> TextEditors;
+  for (QWidget* Widget : Editors)
+    if (qobject_cast<QTextEdit*>(Widget) || qobject_cast<QPlainTextEdit*>(Widget))
+      TextEditors << Widget;
+  if (!TextEditors.isEmpty() && FChoices.OneIn(2))
+    Editors = TextEditors;
+  QWidget* Chosen = Editors[FChoices.Below(static_cast<int>(Editors.size()))];
+  FClipboard.PressEditingKey(QStringLiteral("%1's %2").arg(NameOf(Root), NameOf(Chosen)), Chosen);
+}
+
+// In the text being typed on the page when there is one, else on the page.
+void TMonkeyDriver::PressEditingKeyOnPage()
+{
+  TKXDesigner* Designer = FHost.Window()->CurrentDesigner();
+  if (!Usable(Designer)) {
+    FChoices.Step(QStringLiteral("an editing key on the page (no page shown: nothing)"));
+    return;
+  }
+  if (QWidget* Memo = Designer->MemoBox(); Usable(Memo))
+    FClipboard.PressEditingKey(QStringLiteral("the text typed on the page"), Memo);
+  else
+    FClipboard.PressEditingKey(QStringLiteral("the page"), Designer);
+}
+
+void TMonkeyDriver::EditCell(TfrmDataManager& Manager)
+{
+  TKXDataGridView* Grid = Manager.dgMember;
+  QAbstractItemModel* Records = Grid != nullptr ? Grid->model() : nullptr;
+  if (!Usable(Grid) || Records == nullptr || Records->rowCount() == 0 || Records->columnCount() == 0) {
+    FChoices.Step(QStringLiteral("edit a cell of the data manager's grid (no records shown: nothing)"));
+    return;
+  }
+  // A cell in sight, as a user sees it.
+  auto InSight = [Grid, Records] {
+    const int FirstRow = qMax(0, Grid->rowAt(0));
+    const int LastRow = Grid->rowAt(Grid->viewport()->height() - 1);
+    const int FirstColumn = qMax(0, Grid->columnAt(0));
+    const int LastColumn = Grid->columnAt(Grid->viewport()->width() - 1);
+    return std::pair{QPair{FirstRow, LastRow < 0 ? Records->rowCount() - 1 : LastRow},
+                     QPair{FirstColumn, LastColumn < 0 ? Records->columnCount() - 1 : LastColumn}};
+  };
+  auto AnyCell = [&] {
+    const auto [Rows, Columns] = InSight();
+    return Records->index(Rows.first + FChoices.Below(Rows.second - Rows.first + 1),
+                          Columns.first + FChoices.Below(Columns.second - Columns.first + 1));
+  };
+  const QModelIndex Edited = AnyCell();
+  FChoices.Step(QStringLiteral("double-click the data manager's cell %1, %2").arg(Edited.row()).arg(Edited.column()));
+  const QPointer<TKXDataGridView> Editing(Grid);
+  QTest::mouseDClick(Grid->viewport(), Qt::LeftButton, {}, Grid->visualRect(Edited).center());
+  if (!Editing || !Usable(Editing))
+    return;
+  // The cell's editor lies on the grid's viewport; the focus may be
+  // elsewhere while the window is not the active one.
+  QWidget* CellEditor = nullptr;
+  for (QWidget* Child : Grid->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (Child->isVisible())
+      CellEditor = Child;
+  if (CellEditor == nullptr) {
+    FChoices.Note(QStringLiteral("no editor opened"));
+  } else if (FChoices.OneIn(3)) {
+    FClipboard.PressEditingKey(QStringLiteral("the cell's editor"), CellEditor);
+  } else {
+    const QString Text = Words[FChoices.Below(static_cast<int>(Words.size()))];
+    FChoices.Step(QStringLiteral("type \"%1\" into the cell").arg(QString(Text).replace('\n', QStringLiteral("\\n"))));
+    TMonkeyKeyboard::Type(CellEditor, Text);
+  }
+  if (!Editing || !Usable(Editing))
+    return;
+  const QModelIndex Other = AnyCell();
+  FChoices.Step(QStringLiteral("click the data manager's cell %1, %2").arg(Other.row()).arg(Other.column()));
+  QTest::mouseClick(Editing->viewport(), Qt::LeftButton, {}, Editing->visualRect(Other).center());
+}
+
 void TMonkeyDriver::ActOnDialog(QDialog& Dialog, bool WindingDown)
 {
   int& Taken = FDialogSteps[&Dialog];
@@ -323,6 +498,8 @@ void TMonkeyDriver::ActOnDialog(QDialog& Dialog, bool WindingDown)
   ++Taken;
   if (qobject_cast<TfrmPrintProg*>(&Dialog))
     ActOnPrintProgress(Dialog, WindingDown);
+  else if (auto* Box = qobject_cast<QMessageBox*>(&Dialog))
+    ActOnMessageBox(*Box, WindingDown || Taken > DialogStepLimit);
   else if (WindingDown || Taken > DialogStepLimit)
     CloseDialog(Dialog);
   else if (qobject_cast<TfrmDataManager*>(&Dialog))
@@ -349,6 +526,9 @@ void TMonkeyDriver::ActOnDataManager(QDialog& Dialog)
       {1, [&] { Click(QStringLiteral("the data manager's Open of a recent file"), Manager.btnSelectOpen1_4); }},
       {1, [&] { Click(QStringLiteral("the data manager's new record"), Manager.btnDataAdd1_3); }},
       {1, [&] { Click(QStringLiteral("the data manager's next record"), Manager.btnDataNext1_3); }},
+      {4, [&] { EditCell(Manager); }},
+      {2, [&] { PressEditingKey(&Dialog); }},
+      {1, [this] { HandOver(AnyFileToHandOver()); }},
       {3, [&] { CloseDialog(Dialog); }},
   };
   TakeOne(Commands);
@@ -422,21 +602,46 @@ void TMonkeyDriver::ActOnOtherDialog(QDialog& Dialog)
   for (QAbstractButton* Button : Dialog.findChildren<QAbstractButton*>())
     if (Usable(Button))
       Buttons << Button;
-  if (StandardDialog || Buttons.isEmpty() || FChoices.OneIn(3)) {
+  if (StandardDialog || Buttons.isEmpty()) {
     CloseDialog(Dialog);
     return;
   }
-  QAbstractButton* Button = Buttons[FChoices.Below(static_cast<int>(Buttons.size()))];
-  const QString Name = Button->objectName().isEmpty() ? Button->text() : Button->objectName();
-  Click(QStringLiteral("%1's %2").arg(
-            Dialog.objectName().isEmpty() ? Dialog.metaObject()->className() : Dialog.objectName(), Name),
-        Button);
+  const std::vector<TCommand> Commands{
+      {6,
+       [&] {
+         QAbstractButton* Button = Buttons[FChoices.Below(static_cast<int>(Buttons.size()))];
+         Click(QStringLiteral("%1's %2").arg(NameOf(&Dialog),
+                                             Button->objectName().isEmpty() ? Button->text() : Button->objectName()),
+               Button);
+       }},
+      {3, [&] { CloseDialog(Dialog); }},
+      {3, [&] { PressEditingKey(&Dialog); }},
+      {1, [this] { HandOver(AnyFileToHandOver()); }},
+  };
+  TakeOne(Commands);
+}
+
+void TMonkeyDriver::ActOnMessageBox(QMessageBox& Box, bool WindingDown)
+{
+  const QList<QAbstractButton*> Buttons = Box.buttons();
+  const std::vector<TCommand> Commands{
+      {WindingDown ? 0 : 1, [&] { RepaintBehind(&Box); }},
+      {WindingDown ? 0 : 1, [this] { HandOver(AnyFileToHandOver()); }},
+      {WindingDown ? 0 : 1, [this] { HandOver(QString()); }},
+      {6,
+       [&] {
+         QAbstractButton* Button = Buttons.value(FChoices.Below(static_cast<int>(Buttons.size())));
+         Click(QStringLiteral("the message box's %1").arg(Button ? QString(Button->text()).remove('&') : QString()),
+               Button);
+       }},
+  };
+  TakeOne(Commands);
 }
 
 void TMonkeyDriver::CloseDialog(QDialog& Dialog)
 {
   const QPointer<QDialog> Closing(&Dialog);
-  const QString Name = Dialog.objectName().isEmpty() ? Dialog.metaObject()->className() : Dialog.objectName();
+  const QString Name = NameOf(&Dialog);
   const int Taken = FDialogSteps.value(&Dialog);
   FChoices.Step(QStringLiteral("close %1 by its title bar").arg(Name));
   Dialog.close();

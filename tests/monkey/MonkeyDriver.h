@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MonkeyChoices.h"
+#include "MonkeyClipboard.h"
 
 #include <QHash>
 #include <QObject>
@@ -13,7 +14,10 @@
 class QAbstractButton;
 class QAction;
 class QDialog;
+class QMessageBox;
+class TfrmDataManager;
 class TfrmMain;
+class TSingleInstance;
 
 // Takes a run's steps on the main window the way a user does: one command or
 // click at a time, each on the window in front (a modal dialog, a pop-up menu
@@ -27,8 +31,13 @@ public:
     // Closes the main window as its title bar does and, when it closed,
     // starts the program again on Design; false when the window stayed.
     std::function<bool(const QString& Design)> Reopen;
+    // Starts the program again on Design after its window closed.
+    std::function<void(const QString& Design)> Start;
     // The folder of the run's designs and data files.
     QString Files;
+    // The single-instance channel the window listens on, and its name.
+    TSingleInstance* Instance;
+    QString Channel;
   };
 
   TMonkeyDriver(TMonkeyChoices& Choices, THost Host, int Steps);
@@ -52,6 +61,10 @@ private:
   // Takes one of Commands, each as likely as its weight.
   void TakeOne(const std::vector<TCommand>& Commands);
   void ActOnDialog(QDialog& Dialog, bool WindingDown);
+  // Answers a question the program asks through the real modal loop; the
+  // window behind repaints, timers run and a second start may hand its file
+  // over while it is open.
+  void ActOnMessageBox(QMessageBox& Box, bool WindingDown);
   void ActOnDataManager(QDialog& Dialog);
   void ActOnDataWizard(QDialog& Dialog);
   void ActOnFieldPlacement(QDialog& Dialog);
@@ -70,11 +83,24 @@ private:
   void TypeInPlace();
   void ChoosePageTab();
   void ReopenWindow();
+  void StartAgain();
+  // A second start hands a design over, or the close request for an empty Design.
+  void HandOver(const QString& Design);
+  QString AnyFileToHandOver();
+  // Repaints every window behind Front, as when a box is moved over them.
+  void RepaintBehind(QWidget* Front);
+  // Presses an editing key in one of Root's editors.
+  void PressEditingKey(QWidget* Root);
+  void PressEditingKeyOnPage();
+  // Opens a cell of the data manager's grid, types into it or presses an
+  // editing key there, and clicks another cell.
+  void EditCell(TfrmDataManager& Manager);
   // Any command of the window that is on, by name.
   void PressAnyCommand();
   QStringList DesignFiles() const;
 
   TMonkeyChoices& FChoices;
+  TMonkeyClipboard FClipboard;
   THost FHost;
   int FSteps;
   bool FDone = false;

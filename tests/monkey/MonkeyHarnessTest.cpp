@@ -1,10 +1,16 @@
 #include "MonkeyKeyboard.h"
+#include "MonkeySecondStart.h"
 #include "MonkeyVerdict.h"
 
+#include "shell/SingleInstance.h"
+
+#include <QCoreApplication>
+#include <QDir>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -106,4 +112,23 @@ TEST(MonkeyVerdict, NamesTheMonkeysOwnFaultsApartFromTheProgramsFaults)
   };
   for (const auto& Case : Cases)
     EXPECT_EQ(MonkeyVerdict(Case.End), Case.Verdict) << Case.End.Errors.toStdString();
+}
+
+// The second start reaches the window listening with its file or the close
+// request, and says when nobody listens, so a run never takes a hand-over
+// that went nowhere for one the window survived.
+TEST(MonkeySecondStart, ReachesTheWindowListening)
+{
+  const QString Channel =
+      QDir::temp().filePath(QStringLiteral("vm-monkey-harness-%1").arg(QCoreApplication::applicationPid()));
+  TSingleInstance Window(Channel);
+  ASSERT_TRUE(Window.Listen());
+  QSignalSpy Raised(&Window, &TSingleInstance::Raised);
+  QSignalSpy CloseRequested(&Window, &TSingleInstance::CloseRequested);
+  EXPECT_TRUE(MonkeySecondStart::HandOver(Channel, QStringLiteral("/tmp/a design 한글.kvz")));
+  ASSERT_TRUE(Raised.wait());
+  EXPECT_EQ(Raised.at(0).at(0).toString(), QStringLiteral("/tmp/a design 한글.kvz"));
+  EXPECT_TRUE(MonkeySecondStart::HandOver(Channel, QString()));
+  EXPECT_TRUE(CloseRequested.wait());
+  EXPECT_FALSE(MonkeySecondStart::HandOver(Channel + QStringLiteral("-nobody"), QStringLiteral("/tmp/x.kvz")));
 }
