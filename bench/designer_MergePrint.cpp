@@ -2,12 +2,16 @@
 #include "support/MailingMerge.h"
 #include "support/MergePrinting.h"
 
+#include <QFileInfo>
 #include <QString>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -142,6 +146,109 @@ BENCHMARK(MergeToPdf)
     ->ArgsProduct({{10000, 100000}, {Sqlite}, {OneThread, 1, 2, 4}})
     // Eight workers, to see on an idle machine what workers past four bring.
     ->ArgsProduct({{10000}, {Csv}, {8}})
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// The least whole-program processor and wall time of a few prints of each
+// of two kinds, taken in turns: a ratio of single runs on a shared machine
+// moves by a third.
+struct TLeastTimes {
+  double CpuSeconds = 0;
+  double Seconds = 0;
+
+  void Take(const TChildPrint& Print, bool First)
+  {
+    CpuSeconds = First ? Print.ProcessCpuSeconds : std::min(CpuSeconds, Print.ProcessCpuSeconds);
+    Seconds = First ? Print.ProcessSeconds : std::min(Seconds, Print.ProcessSeconds);
+  }
+};
+
+// Times of the least of RunsEach prints of A and of B, A's first the one given.
+std::pair<TLeastTimes, TLeastTimes> LeastInTurns(const TChildPrint& FirstA, const std::function<TChildPrint()>& A,
+                                                 const std::function<TChildPrint()>& B)
+{
+  constexpr int RunsEach = 2;
+  std::pair<TLeastTimes, TLeastTimes> Least;
+  Least.first.Take(FirstA, true);
+  for (int Run = 0; Run < RunsEach; ++Run) {
+    Least.second.Take(B(), Run == 0);
+    if (Run + 1 < RunsEach)
+      Least.first.Take(A(), false);
+  }
+  return Least;
+}
+
+// The Korean mailing: names, streets and cities in Hangul in a Korean font,
+// a Code 128 of the customer number, on the 30-up sheet, each print in a
+// program started for it and timed whole, from its start to its end. Beside
+// it, as ratios of the least of a few runs: the Latin mailing of the same
+// records and workers (what the script costs), on one thread the same
+// Korean records printed as one part (what cutting the print into parts
+// costs), with workers the same print on one thread; memory against ten
+// thousand records, and the file's size.
+void KoreanMailingToPdf(benchmark::State& State)
+{
+  const int Count = static_cast<int>(State.range(0));
+  const int Workers = static_cast<int>(State.range(1));
+  const QString Korean = MailingDesign(Csv, Count, TScript::Korean);
+  const QString Latin = MailingDesign(Csv, Count);
+  const QString Pdf = MergeFolder() + QStringLiteral("/korean.pdf");
+  const QString LatinPdf = MergeFolder() + QStringLiteral("/latin.pdf");
+  const QString OnePartPdf = MergeFolder() + QStringLiteral("/korean-one-part.pdf");
+  TChildPrint Print;
+  for (auto _ : State) {
+    Print = PrintInChild(Korean, Workers, Pdf, MergeFolder());
+    if (!Print.Opened) {
+      State.SkipWithError("the design or its data could not be opened");
+      return;
+    }
+    State.SetIterationTime(Print.ProcessSeconds);
+  }
+  const int Sheets = (Count + LabelsPerAddressSheet - 1) / LabelsPerAddressSheet;
+  const auto PrintLatin = [&] { return PrintInChild(Latin, Workers, LatinPdf, MergeFolder()); };
+  const auto PrintKorean = [&] { return PrintInChild(Korean, Workers, Pdf, MergeFolder()); };
+  const auto PrintOnePart = [&] { return PrintInChild(Korean, OneThread, OnePartPdf, MergeFolder(), Sheets); };
+  PrintLatin();
+  if (Workers == OneThread)
+    PrintOnePart();
+  std::vector<std::pair<QString, TScript>> Made = {{Pdf, TScript::Korean}, {LatinPdf, TScript::Latin}};
+  if (Workers == OneThread)
+    Made.emplace_back(OnePartPdf, TScript::Korean);
+  for (const auto& [File, Script] : Made)
+    if (const QString Wrong = CheckMailingPdf(File, Count, Script); !Wrong.isEmpty()) {
+      const std::string Reason = (QFileInfo(File).fileName() + QStringLiteral(": ") + Wrong).toStdString();
+      State.SkipWithError(Reason.c_str());
+      return;
+    }
+  State.counters["workers"] = Workers;
+  State.counters["program s"] = Print.ProcessSeconds;
+  State.counters["program CPU s"] = Print.ProcessCpuSeconds;
+  State.counters["print s"] = Print.PrintSeconds;
+  State.counters["print CPU s"] = Print.PrintCpuSeconds;
+  State.counters["peak MB"] = Print.PeakMB;
+  State.counters["PDF KB"] = static_cast<double>(QFileInfo(Pdf).size()) / 1024;
+  State.counters["Latin PDF KB"] = static_cast<double>(QFileInfo(LatinPdf).size()) / 1024;
+  const auto [KoreanTimes, LatinTimes] = LeastInTurns(Print, PrintKorean, PrintLatin);
+  State.counters["CPU / Latin"] = KoreanTimes.CpuSeconds / LatinTimes.CpuSeconds;
+  State.counters["wall / Latin"] = KoreanTimes.Seconds / LatinTimes.Seconds;
+  if (Workers == OneThread) {
+    const auto [Parts, OnePart] = LeastInTurns(Print, PrintKorean, PrintOnePart);
+    State.counters["CPU / one part"] = Parts.CpuSeconds / OnePart.CpuSeconds;
+    State.counters["wall / one part"] = Parts.Seconds / OnePart.Seconds;
+  } else {
+    const auto [WithWorkers, Alone] =
+        LeastInTurns(Print, PrintKorean, [&] { return PrintInChild(Korean, OneThread, Pdf, MergeFolder()); });
+    State.counters["wall / one thread"] = WithWorkers.Seconds / Alone.Seconds;
+  }
+  constexpr int FlatFrom = 10000;
+  if (Count > FlatFrom)
+    State.counters["MB over 10k"] =
+        Print.PeakMB - PrintInChild(MailingDesign(Csv, FlatFrom, TScript::Korean), Workers, Pdf, MergeFolder()).PeakMB;
+}
+BENCHMARK(KoreanMailingToPdf)
+    ->ArgNames({"records", "workers"})
+    ->ArgsProduct({{10000, 100000}, {OneThread, 4}})
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 #include "platform/Fonts.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -45,6 +46,8 @@ TChildProgram RunChildProgram(const char* Name, const QStringList& Arguments)
     Pointers.push_back(Word.data());
   Pointers.push_back(nullptr);
   TChildProgram Run;
+  QElapsedTimer Clock;
+  Clock.start();
   const pid_t Child = fork();
   if (Child == 0) {
     execv(Pointers[0], Pointers.data());
@@ -54,6 +57,7 @@ TChildProgram RunChildProgram(const char* Name, const QStringList& Arguments)
   rusage Usage{};
   if (Child < 0 || wait4(Child, &Status, 0, &Usage) != Child)
     return Run;
+  Run.Seconds = static_cast<double>(Clock.nsecsElapsed()) / 1e9;
   const auto Seconds = [](const timeval& Time) { return static_cast<double>(Time.tv_sec) + Time.tv_usec / 1e6; };
   Run.Exited = WIFEXITED(Status) && WEXITSTATUS(Status) == 0;
   Run.CpuSeconds = Seconds(Usage.ru_utime) + Seconds(Usage.ru_stime);

@@ -29,6 +29,8 @@ struct TChildProgram {
   bool Exited = false;
   double CpuSeconds = 0;
   double PeakMB = 0;
+  // From its start to its end, as a clock on the wall measures it.
+  double Seconds = 0;
 };
 TChildProgram RunChildProgram(const char* Name, const QStringList& Arguments);
 

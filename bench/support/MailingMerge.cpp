@@ -31,24 +31,74 @@ QString CustomerNumber(int Record)
   return QStringLiteral("C%1").arg(Record, 8, 10, QLatin1Char('0'));
 }
 
-QString Name(int Record)
+// The word before each customer's number on the name line.
+QString CustomerWord(TScript Script)
 {
+  return Script == TScript::Korean ? QStringLiteral("고객") : QStringLiteral("Customer");
+}
+
+// A Korean name as most are: a family name and a given name of two syllables.
+QString KoreanName(int Record)
+{
+  static const QString Family = QStringLiteral("김이박최정강조윤장임한오서신권황안송류홍");
+  static const QString Given = QStringLiteral("민준서연지우현수영호은진성재하윤도예아유시태경주혜원동석빈나");
+  return Family[Record % Family.size()] + QString(Given[(Record / 7) % Given.size()]) +
+         Given[(Record * 13 + Record / 11) % Given.size()];
+}
+
+QString Pick(const QStringList& Words, int Index)
+{
+  return Words[Index % Words.size()];
+}
+
+QString Name(int Record, TScript Script)
+{
+  if (Script == TScript::Korean)
+    return QStringLiteral("고객 %1 %2 님").arg(Record).arg(KoreanName(Record));
   return QStringLiteral("Customer %1").arg(Record);
 }
 
-QString Street(int Record)
+QString Street(int Record, TScript Script)
 {
+  static const QStringList Roads = {
+      QStringLiteral("테헤란로"), QStringLiteral("세종대로"), QStringLiteral("을지로"),   QStringLiteral("퇴계로"),
+      QStringLiteral("한강대로"), QStringLiteral("중앙로"),   QStringLiteral("번영로"),   QStringLiteral("해운대로"),
+      QStringLiteral("월드컵로"), QStringLiteral("올림픽로"), QStringLiteral("반포대로"), QStringLiteral("도산대로"),
+      QStringLiteral("양재대로"), QStringLiteral("광복로"),   QStringLiteral("충장로"),   QStringLiteral("대학로"),
+      QStringLiteral("시청로"),   QStringLiteral("문화로"),   QStringLiteral("평화로"),   QStringLiteral("경수대로")};
+  if (Script == TScript::Korean)
+    return QStringLiteral("%1 %2번길 %3").arg(Pick(Roads, Record)).arg(Record % 53 + 1).arg(Record % 97 + 1);
   return QStringLiteral("%1 Große Hafenstraße").arg(Record % 97);
 }
 
-QString City(int Record)
+QString City(int Record, TScript Script)
 {
+  static const QStringList Cities = {
+      QStringLiteral("서울특별시"),      QStringLiteral("부산광역시"),      QStringLiteral("대구광역시"),
+      QStringLiteral("인천광역시"),      QStringLiteral("광주광역시"),      QStringLiteral("대전광역시"),
+      QStringLiteral("울산광역시"),      QStringLiteral("세종특별자치시"),  QStringLiteral("경기도 수원시"),
+      QStringLiteral("경기도 성남시"),   QStringLiteral("경기도 고양시"),   QStringLiteral("경기도 용인시"),
+      QStringLiteral("경상남도 창원시"), QStringLiteral("충청북도 청주시"), QStringLiteral("전라북도 전주시"),
+      QStringLiteral("충청남도 천안시"), QStringLiteral("경상북도 포항시"), QStringLiteral("제주특별자치도 제주시")};
+  static const QStringList Districts = {
+      QStringLiteral("강남구"), QStringLiteral("서초구"), QStringLiteral("송파구"),   QStringLiteral("마포구"),
+      QStringLiteral("종로구"), QStringLiteral("중구"),   QStringLiteral("동구"),     QStringLiteral("서구"),
+      QStringLiteral("남구"),   QStringLiteral("북구"),   QStringLiteral("해운대구"), QStringLiteral("수영구"),
+      QStringLiteral("달서구"), QStringLiteral("유성구"), QStringLiteral("분당구"),   QStringLiteral("일산동구"),
+      QStringLiteral("영통구"), QStringLiteral("기흥구"), QStringLiteral("성산구"),   QStringLiteral("상당구")};
+  if (Script == TScript::Korean)
+    return QStringLiteral("%1 %2 %3").arg(Pick(Cities, Record), Pick(Districts, Record / 3)).arg(10000 + Record % 89);
   return QStringLiteral("Lüdenscheid-Süd %1").arg(3000 + Record % 71);
 }
 
-QString SqliteFile(int Count)
+QString DataName(int Count, TScript Script)
 {
-  const QString File = MergeFolder() + QStringLiteral("/Mailing%1.sqlite").arg(Count);
+  return QStringLiteral("Mailing%1%2").arg(Count).arg(Script == TScript::Korean ? "ko" : "");
+}
+
+QString SqliteFile(int Count, TScript Script)
+{
+  const QString File = MergeFolder() + QStringLiteral("/%1.sqlite").arg(DataName(Count, Script));
   // Filled in one transaction: one commit per row would measure the disk.
   QSqlDatabase Fill = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fill"));
   Fill.setDatabaseName(File);
@@ -59,9 +109,9 @@ QString SqliteFile(int Count)
   Fill.transaction();
   Query.prepare(QStringLiteral("INSERT INTO Mailing VALUES (?, ?, ?, ?)"));
   for (int Record = 1; Record <= Count; ++Record) {
-    Query.addBindValue(Name(Record));
-    Query.addBindValue(Street(Record));
-    Query.addBindValue(City(Record));
+    Query.addBindValue(Name(Record, Script));
+    Query.addBindValue(Street(Record, Script));
+    Query.addBindValue(City(Record, Script));
     Query.addBindValue(CustomerNumber(Record));
     Query.exec();
   }
@@ -76,11 +126,21 @@ void AppendNumber(QByteArray& Line, int Value)
   Line.append(Digits, End - Digits);
 }
 
-// The same records as SqliteFile's, written as bytes: a million of them
-// through Qt's text streams and string formatting took minutes.
-QString CsvFile(int Count)
+// The same records as SqliteFile's, the Latin ones written as bytes: a
+// million of them through Qt's text streams and string formatting took minutes.
+QString CsvFile(int Count, TScript Script)
 {
-  const QString File = MergeFolder() + QStringLiteral("/Mailing%1.csv").arg(Count);
+  const QString File = MergeFolder() + QStringLiteral("/%1.csv").arg(DataName(Count, Script));
+  if (Script == TScript::Korean) {
+    WriteRecords(File, "Name,Street,City,Customer\n", Count, [](QByteArray& Line, int Record) {
+      Line += (QStringList{Name(Record, TScript::Korean), Street(Record, TScript::Korean),
+                           City(Record, TScript::Korean), CustomerNumber(Record)}
+                   .join(QLatin1Char(',')) +
+               QLatin1Char('\n'))
+                  .toUtf8();
+    });
+    return File;
+  }
   WriteRecords(File, "Name,Street,City,Customer\n", Count, [](QByteArray& Line, int Record) {
     Line += "Customer ";
     AppendNumber(Line, Record);
@@ -99,47 +159,66 @@ QString CsvFile(int Count)
 
 } // namespace
 
-QString MailingDesign(TSource Source, int Count)
+QString MailingDesign(TSource Source, int Count, TScript Script)
 {
   const QString File =
-      MergeFolder() + QStringLiteral("/Mailing%1-%2.vt9").arg(Count).arg(Source == Csv ? "csv" : "sqlite");
+      MergeFolder() + QStringLiteral("/%1-%2.vt9").arg(DataName(Count, Script)).arg(Source == Csv ? "csv" : "sqlite");
   if (QFile::exists(File))
     return File;
   ChildPeakMB([&] {
-    const QString Data = Source == Csv ? CsvFile(Count) : SqliteFile(Count);
-    const QString Table = Source == Csv ? QStringLiteral("Mailing%1#csv").arg(Count) : QStringLiteral("Mailing");
+    const QString Data = Source == Csv ? CsvFile(Count, Script) : SqliteFile(Count, Script);
+    const QString Table =
+        Source == Csv ? QStringLiteral("%1#csv").arg(DataName(Count, Script)) : QStringLiteral("Mailing");
     WriteMergeDesign(File, MergeFolder(), Data, Table,
                      {{"Name", 1.5L, 60, 5, taLeftJustify},
                       {"Street", 7, 60, 5, taLeftJustify},
                       {"City", 12.5L, 60, 5, taLeftJustify}},
-                     {"Customer", 18, 40, 6});
+                     {"Customer", 18, 40, 6}, Script == TScript::Korean ? QStringLiteral("NanumGothic") : QString());
   });
   return File;
 }
 
 namespace {
 
-// Where each customer's name starts in the PDF, by record: its sheet (from
-// 1) and its corner there.
-std::map<int, std::pair<int, QPointF>> NamePlaces(const QString& Pdf)
+// Where a customer's name line starts in the PDF: its sheet (from 1), its
+// corner there, and the word after the customer's number.
+struct TNamePlace {
+  int Sheet = 0;
+  QPointF Corner;
+  QString After;
+};
+
+// Each customer's name line, by record: Customer is the word before the
+// number. Hangul's words are read as one where the font's spaces are narrow.
+std::map<int, TNamePlace> NamePlaces(const QString& Pdf, const QString& Customer)
 {
+  const QRegularExpression Joined(QStringLiteral("^%1(\\d+)(.*)$").arg(QRegularExpression::escape(Customer)));
   const QString Words = ProgramOutput(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), Pdf, QStringLiteral("-")});
   const QRegularExpression Word(
       QStringLiteral("<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\"[^>]*>([^<]*)</word>"));
-  std::map<int, std::pair<int, QPointF>> Places;
-  std::optional<QPointF> Customer;
+  std::map<int, TNamePlace> Places;
+  std::optional<QPointF> Marker;
+  TNamePlace* Numbered = nullptr;
   int Sheet = 0;
   for (const auto& Found : Word.globalMatch(Words)) {
     if (Found.captured(3).isNull()) {
       ++Sheet;
-      Customer.reset();
+      Marker.reset();
+      Numbered = nullptr;
       continue;
     }
-    if (Customer && Found.captured(3).toInt() > 0)
-      Places.emplace(Found.captured(3).toInt(), std::make_pair(Sheet, *Customer));
-    Customer.reset();
-    if (Found.captured(3) == QLatin1String("Customer"))
-      Customer = QPointF(Found.captured(1).toDouble(), Found.captured(2).toDouble());
+    if (Numbered)
+      Numbered->After = Found.captured(3);
+    Numbered = nullptr;
+    if (Marker && Found.captured(3).toInt() > 0)
+      Numbered = &Places.emplace(Found.captured(3).toInt(), TNamePlace{Sheet, *Marker, {}}).first->second;
+    Marker.reset();
+    if (const auto Whole = Joined.match(Found.captured(3)); Whole.hasMatch())
+      Places.emplace(
+          Whole.captured(1).toInt(),
+          TNamePlace{Sheet, QPointF(Found.captured(1).toDouble(), Found.captured(2).toDouble()), Whole.captured(2)});
+    else if (Found.captured(3) == Customer)
+      Marker = QPointF(Found.captured(1).toDouble(), Found.captured(2).toDouble());
   }
   return Places;
 }
@@ -165,23 +244,27 @@ QStringList EveryBarcode(const QString& Pdf)
   return Symbols;
 }
 
-QString MailingPdfFault(const QString& Pdf, int Count)
+QString MailingPdfFault(const QString& Pdf, int Count, TScript Script)
 {
   const int Sheets = (Count + LabelsPerAddressSheet - 1) / LabelsPerAddressSheet;
   if (PdfPageCount(Pdf) != Sheets)
     return QStringLiteral("the PDF has not %1 pages").arg(Sheets);
-  const std::map<int, std::pair<int, QPointF>> Places = NamePlaces(Pdf);
+  const std::map<int, TNamePlace> Places = NamePlaces(Pdf, CustomerWord(Script));
   const double PointsPerMM = 72 / 25.4;
   const double LeftMM = static_cast<double>(AddressStock().LeftMargin) + 3;
-  if (Places.count(1) == 0 || std::abs(Places.at(1).second.x() / PointsPerMM - LeftMM) > 1.5)
+  if (Places.count(1) == 0 || std::abs(Places.at(1).Corner.x() / PointsPerMM - LeftMM) > 1.5)
     return QStringLiteral("the first name is not %1 mm from the sheet's left edge").arg(LeftMM);
   for (int Record = 1; Record <= Count; ++Record) {
     const int SameLabel = (Record - 1) % LabelsPerAddressSheet + 1;
     const auto Found = Places.find(Record);
     if (Found == Places.end() || Places.count(SameLabel) == 0 ||
-        Found->second.first != (Record - 1) / LabelsPerAddressSheet + 1 ||
-        (Found->second.second - Places.at(SameLabel).second).manhattanLength() > 0.5)
+        Found->second.Sheet != (Record - 1) / LabelsPerAddressSheet + 1 ||
+        (Found->second.Corner - Places.at(SameLabel).Corner).manhattanLength() > 0.5)
       return QStringLiteral("the name of record %1 is not in its label").arg(Record);
+    if (Script == TScript::Korean && !Found->second.After.startsWith(KoreanName(Record)))
+      return QStringLiteral("record %1 reads \"%2\", not \"%3\"")
+          .arg(Record)
+          .arg(Found->second.After, KoreanName(Record));
   }
   if (Count <= EveryBarcodeUpTo) {
     QStringList Expected;
@@ -206,14 +289,14 @@ QString MailingPdfFault(const QString& Pdf, int Count)
 
 } // namespace
 
-QString CheckMailingPdf(const QString& Pdf, int Count)
+QString CheckMailingPdf(const QString& Pdf, int Count, TScript Script)
 {
   // Checked in a child process: the words of a large PDF take as much memory
   // as its print, and every later child would start with them.
   const QString Verdict = MergeFolder() + QStringLiteral("/verdict");
   QFile::remove(Verdict);
   ChildPeakMB([&] {
-    const QString Fault = MailingPdfFault(Pdf, Count);
+    const QString Fault = MailingPdfFault(Pdf, Count, Script);
     QFile Out(Verdict);
     if (Out.open(QIODevice::WriteOnly))
       Out.write(Fault.toUtf8());

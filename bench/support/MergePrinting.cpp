@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFont>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -44,7 +45,7 @@ void WriteRecords(const QString& File, const QByteArray& Header, int Count,
 }
 
 void WriteMergeDesign(const QString& DesignFile, const QString& Folder, const QString& DataFile, const QString& Table,
-                      const std::vector<TMergedLine>& Lines, const TMergedCode& Code)
+                      const std::vector<TMergedLine>& Lines, const TMergedCode& Code, const QString& Family)
 {
   TKXDesigner Designer;
   Designer.Page().FollowStoredOrientation();
@@ -58,6 +59,11 @@ void WriteMergeDesign(const QString& DesignFile, const QString& Folder, const QS
     Text->SetObjectBounds(Left, Line.TopMM, Line.WidthMM, Line.HeightMM);
     Text->SetAlignment(Line.Alignment);
     Text->SetDataField(QString::fromLatin1(Line.Field));
+    if (!Family.isEmpty()) {
+      QFont Font = Text->Font();
+      Font.setFamily(Family);
+      Text->SetFont(Font);
+    }
   }
   auto* Barcode = static_cast<TKXBarcode*>(Designer.AdoptObject(std::make_unique<TKXBarcode>(Designer.Page())));
   Barcode->SetObjectBounds(Left, Code.TopMM, Code.WidthMM, Code.HeightMM);
@@ -89,7 +95,8 @@ double ThreadCpuSeconds()
 namespace {
 
 // The child program of PrintInChild: its arguments are the design, the
-// workers, the PDF and the folder; it writes its figures to "times" there.
+// workers, the PDF, the folder and the sheets of each part; it writes its
+// figures to "times" there.
 void PrintMerge(const QStringList& Arguments)
 {
   const QString Design = Arguments.value(0);
@@ -107,6 +114,7 @@ void PrintMerge(const QStringList& Arguments)
   const double OpenPeakMB = PeakResidentMB();
   ForgetPeakMemory();
   Driver.SetSheetWorkers(Workers);
+  Driver.SetSheetsPerPart(Arguments.value(4).toInt());
   // Sheets are laid out on several threads, not always in order: the latest counts.
   std::atomic<qint64> LastLaidOut{0};
   // Each worker's processor time as it finished its latest sheet.
@@ -143,13 +151,15 @@ const bool PrintMergeRegistered = RegisterChildMain("merge-print", PrintMerge);
 
 } // namespace
 
-TChildPrint PrintInChild(const QString& Design, int Workers, const QString& Pdf, const QString& Folder)
+TChildPrint PrintInChild(const QString& Design, int Workers, const QString& Pdf, const QString& Folder,
+                         int SheetsPerPart)
 {
   const QString Times = Folder + QStringLiteral("/times");
   QDir().mkpath(Folder + QStringLiteral("/driver/"));
   QFile::remove(Times);
   TChildPrint Print;
-  const TChildProgram Program = RunChildProgram("merge-print", {Design, QString::number(Workers), Pdf, Folder});
+  const TChildProgram Program =
+      RunChildProgram("merge-print", {Design, QString::number(Workers), Pdf, Folder, QString::number(SheetsPerPart)});
   QFile In(Times);
   if (!PrintMergeRegistered || !Program.Exited || !In.open(QIODevice::ReadOnly))
     return Print;
@@ -165,6 +175,7 @@ TChildPrint PrintInChild(const QString& Design, int Workers, const QString& Pdf,
   for (qsizetype n = 7; n < Read.size(); ++n)
     Print.WorkerCpuSeconds.push_back(Read.at(n).toDouble());
   Print.ProcessCpuSeconds = Program.CpuSeconds;
+  Print.ProcessSeconds = Program.Seconds;
   // The peak before the print was set aside when the print began.
   Print.PeakMB = std::max(Program.PeakMB, Print.OpenPeakMB);
   return Print;

@@ -38,9 +38,10 @@ struct TMergedCode {
 };
 
 // One page of the address stock linked to Table of DataFile, the lines and
-// the code 3 mm from each label's left edge, its files kept in Folder.
+// the code 3 mm from each label's left edge, its files kept in Folder; the
+// lines in the font family Family where one is given.
 void WriteMergeDesign(const QString& DesignFile, const QString& Folder, const QString& DataFile, const QString& Table,
-                      const std::vector<TMergedLine>& Lines, const TMergedCode& Code);
+                      const std::vector<TMergedLine>& Lines, const TMergedCode& Code, const QString& Family = {});
 
 // A merge of every record of Design into Pdf through the print driver, as the
 // print window's Print does, in a program of its own started for it. Workers
@@ -53,7 +54,8 @@ void WriteMergeDesign(const QString& DesignFile, const QString& Folder, const QS
 // stand the whole program's: its processor time from start to end (loading
 // the libraries and fonts, opening the design and its data, printing,
 // ending) and its peak memory; the print's peak is the most the program held
-// while it printed, the open peak the most before.
+// while it printed, the open peak the most before. SheetsPerPart, when not
+// 0, sets how many sheets each part of the PDF holds.
 struct TChildPrint {
   bool Opened = false;
   double OpenSeconds = 0;
@@ -63,11 +65,13 @@ struct TChildPrint {
   double SerialCpuSeconds = 0;
   std::vector<double> WorkerCpuSeconds;
   double ProcessCpuSeconds = 0;
+  double ProcessSeconds = 0;
   double OpenPeakMB = 0;
   double PrintPeakMB = 0;
   double PeakMB = 0;
 };
-TChildPrint PrintInChild(const QString& Design, int Workers, const QString& Pdf, const QString& Folder);
+TChildPrint PrintInChild(const QString& Design, int Workers, const QString& Pdf, const QString& Folder,
+                         int SheetsPerPart = 0);
 
 // The processor time of every thread of this process so far, user and system.
 double ProcessCpuSeconds();

@@ -223,6 +223,36 @@ std::optional<QByteArray> KeysWithout(const QByteArray& Descriptor, std::initial
   return Keys.trimmed() + '\n';
 }
 
+// A subset's name: six capitals told by its font and its glyphs, then its
+// font's name. The tag Qt's writer gives follows the order in which a hash,
+// seeded anew in every process, hands out its fonts; this one is the same for
+// the same print on every run.
+QByteArray SubsetName(const QByteArray& FontName, const QByteArray& Program)
+{
+  const QByteArray Name = FontName.startsWith('/') ? FontName.mid(1) : FontName;
+  uLong Sum = crc32(0L, reinterpret_cast<const Bytef*>(Name.constData()), uInt(Name.size()));
+  Sum = crc32(Sum, reinterpret_cast<const Bytef*>(Program.constData()), uInt(Program.size()));
+  QByteArray Tag(6, 'A');
+  for (char& Letter : Tag) {
+    Letter = char('A' + Sum % 26);
+    Sum /= 26;
+  }
+  return '/' + Tag + '+' + Name;
+}
+
+// A descriptor's keys with its font's name as SubsetName gives it.
+QByteArray KeysNamed(const QByteArray& Keys, const QByteArray& FontName, const QByteArray& Program)
+{
+  const qsizetype At = PdfValueOf(Keys, "/FontName");
+  if (At < 0)
+    return Keys;
+  const qsizetype Start = SkipPdfBlanks(Keys.constData(), At, Keys.size());
+  if (Start >= Keys.size() || Keys[Start] != '/')
+    return Keys;
+  const qsizetype End = SkipPdfDelimited(Keys.constData(), Start, Keys.size());
+  return Keys.left(Start) + SubsetName(FontName, Program) + Keys.mid(End);
+}
+
 // The length object of a stream, where its dictionary refers to one.
 void AddLengthOf(const QByteArray& Stream, std::vector<int>& Objects)
 {
@@ -534,9 +564,9 @@ public:
     if (!FDefaultWidth.isEmpty())
       Font += "/DW " + FDefaultWidth + '\n';
     Put(FFirst + Descendant, Font + WidthsList() + ">>\nendobj");
-    Put(FFirst + Descriptor, Head(Descriptor) + "<< " + FDescriptorKeys + "/FontFile2 " + Ref(Program) + "\n/CIDSet " +
-                                 Ref(GlyphSet) + ">>\nendobj");
     const QByteArray Built = Assembled();
+    Put(FFirst + Descriptor, Head(Descriptor) + "<< " + KeysNamed(FDescriptorKeys, FName, Built) + "/FontFile2 " +
+                                 Ref(Program) + "\n/CIDSet " + Ref(GlyphSet) + ">>\nendobj");
     Put(FFirst + Program,
         PackedStreamObject(FFirst + Program, Built, "/Length1 " + QByteArray::number(Built.size()) + '\n'));
     TPdfTextMap Map(QByteArray{});

@@ -108,7 +108,7 @@ public:
   const TKXPPartSettings& Settings() const { return FSettings; }
   int Sheets() const { return FJoinedSheets + (FOwnPart ? FOwnPart->Sheets() : 0); }
 
-  void Send(TKXPPreview& Preview, int Page)
+  void Send(TKXPPreview& Preview, int Page, int SheetsPerPart)
   {
     if (!FOwnDevice)
       FOwnDevice = FSettings.NewDevice();
@@ -238,7 +238,7 @@ void TKXPPrintJob::AddPages(TKXPPreview& Preview, int First, int Last)
   WritingThroughTempFolder([&] {
     for (int Page = First; Page <= Last; ++Page) {
       if (FParts)
-        FParts->Send(Preview, Page);
+        FParts->Send(Preview, Page, FSheetsPerPart);
       else
         FWriter.Send(Preview, Page);
     }
@@ -252,7 +252,7 @@ void TKXPPrintJob::AddPages(TKXPPreview& Preview)
 
 int TKXPPrintJob::SheetsToPartEnd() const
 {
-  return (SheetsPerPart - SheetsSent() % SheetsPerPart) % SheetsPerPart;
+  return (FSheetsPerPart - SheetsSent() % FSheetsPerPart) % FSheetsPerPart;
 }
 
 std::unique_ptr<TKXPPrinter> TKXPPrintJob::NewPartDevice() const

@@ -26,7 +26,7 @@ class TKXPPrinter;
 // as it was before and sends nothing, never a part of the document.
 class TKXPPrintJob {
 public:
-  static constexpr int SheetsPerPart = 32;
+  static constexpr int DefaultSheetsPerPart = 32;
 
   // Raises EKXError when the PDF file's folder cannot take a file.
   TKXPPrintJob(TKXPPrinter& Printer, const QString& Title);
@@ -42,6 +42,10 @@ public:
 
   // The document is written in parts (see above).
   bool WritesParts() const { return FParts != nullptr; }
+  int SheetsPerPart() const { return FSheetsPerPart; }
+  // Before the first sheet: a benchmark sets the parts so long that the
+  // whole print is one, to weigh what cutting it into parts costs.
+  void SetSheetsPerPart(int Sheets) { FSheetsPerPart = Sheets; }
   // How many sheets AddPages sends before a part ends: 0 when none is open.
   int SheetsToPartEnd() const;
   // A device for a thread that writes parts, made on the job's thread.
@@ -50,7 +54,7 @@ public:
   // written by Device on the thread that uses it, beside other parts: it
   // keeps the heaps' free pages.
   std::unique_ptr<TKXPPdfPart> NewPart(TKXPPrinter& Device, int SheetsBefore) const;
-  // Joins Part, ended and of SheetsPerPart sheets, into the document after
+  // Joins Part, ended and of SheetsPerPart() sheets, into the document after
   // the sheets sent so far, which end a part. Raises EKXError when it cannot
   // be read.
   void AddPart(TKXPPdfPart& Part);
@@ -76,5 +80,6 @@ private:
   TKXPSheetWriter FWriter;
   std::unique_ptr<TPdfFileOutput> FPdfFile;
   std::unique_ptr<TPartDocument> FParts;
+  int FSheetsPerPart = DefaultSheetsPerPart;
   bool FFinished = false;
 };

@@ -21,6 +21,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFont>
+#include <QHashSeed>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QSet>
@@ -73,8 +75,10 @@ QString WriteCustomers(const QString& Folder)
 
 // A one-page design on the 2 x 8 stock linked to the customers' table:
 // the name and the city as field texts, the number as a Code 128 under them,
-// and Logo's picture beside them when given.
-QString WriteDesign(const QString& Folder, const QString& Customers, const QString& Table, const QByteArray& Logo = {})
+// and Logo's picture beside them when given; the name and the city in the
+// font families Families names, where it names them.
+QString WriteDesign(const QString& Folder, const QString& Customers, const QString& Table, const QByteArray& Logo = {},
+                    const QStringList& Families = {})
 {
   TKXDesigner Page;
   Page.Page().FollowStoredOrientation();
@@ -89,6 +93,11 @@ QString WriteDesign(const QString& Folder, const QString& Customers, const QStri
     auto* Text = static_cast<TKXData*>(Page.AdoptObject(std::make_unique<TKXData>(Page.Page())));
     Text->SetObjectBounds(Left, Top + Line * 6, 60, 5);
     Text->SetDataField(QString::fromLatin1(Fields[Line]));
+    if (Line < Families.size()) {
+      QFont Font = Text->Font();
+      Font.setFamily(Families[Line]);
+      Text->SetFont(Font);
+    }
   }
   auto* Code = static_cast<TKXBarcode*>(Page.AdoptObject(std::make_unique<TKXBarcode>(Page.Page())));
   Code->SetObjectBounds(Left, Top + 13, 60, 12);
@@ -347,6 +356,26 @@ TEST_F(KXDSheetPipeline, EveryWorkerCountWritesTheSameBytes)
   }
 }
 
+// A print names the subsets of its fonts from what it prints, not from the
+// order a hash, seeded anew in every program, keeps the fonts in: the same
+// print of two fonts gives the same bytes under every seed.
+TEST_F(KXDSheetPipeline, APrintOfSeveralFontsIsTheSameInEveryProgram)
+{
+  REQUIRE_PROGRAM("pdffonts", "poppler-utils");
+  Design = WriteDesign(Temp.path(), Temp.path() + QStringLiteral("/Customers.sqlite"), QStringLiteral("Customers"), {},
+                       {QStringLiteral("Liberation Serif"), QStringLiteral("NanumGothic")});
+  QHashSeed::setDeterministicGlobalSeed();
+  const QString First = PrintWithWorkers(2);
+  const QByteArray Bytes = WithoutDateAndIdentity(First);
+  EXPECT_GE(EmbeddedFonts(First).size(), 2) << EmbeddedFonts(First).join(' ').toStdString();
+  constexpr int Seeds = 6;
+  for (int Seed = 0; Seed < Seeds; ++Seed) {
+    SCOPED_TRACE(Seed);
+    QHashSeed::resetRandomGlobalSeed();
+    EXPECT_TRUE(WithoutDateAndIdentity(PrintWithWorkers(Seed % 2 * 2)) == Bytes);
+  }
+}
+
 // A print of more sheets than a part holds is written in parts, whole parts
 // on the workers: the same bytes whatever the number of workers, every sheet
 // in its place, one document that passes an independent check, each font
@@ -357,7 +386,7 @@ TEST_F(KXDSheetPipeline, APrintOfSeveralPartsIsTheSameWhateverTheWorkers)
   REQUIRE_PROGRAM("pdffonts", "poppler-utils");
   REQUIRE_PROGRAM("qpdf", "qpdf");
   constexpr int Parts = 3;
-  constexpr int Sheets = (Parts - 1) * TKXPPrintJob::SheetsPerPart + 5;
+  constexpr int Sheets = (Parts - 1) * TKXPPrintJob::DefaultSheetsPerPart + 5;
   constexpr int Customers = Sheets * LabelsPerSheet - 3;
   Design =
       WriteDesign(Temp.path(), WriteCustomerList(Temp.path(), Customers), QStringLiteral("List%1#csv").arg(Customers),

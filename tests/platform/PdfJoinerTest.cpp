@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
+#include <QHashSeed>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -277,6 +278,35 @@ TEST_F(PdfJoinerTest, EachFontIsEmbeddedOnceWhateverTheParts)
   const QImage Last = Drawn(JoinedFile());
   EXPECT_FALSE(Last.isNull());
   EXPECT_TRUE(Last == Drawn(OnePart));
+}
+
+// A joined document names its fonts' subsets from what it prints, not from
+// the order in which a hash Qt's writer seeds anew in every program hands
+// out its fonts: the same parts, written again under other seeds, join into
+// the same bytes.
+TEST_F(PdfJoinerTest, PartsWrittenUnderAnotherHashSeedJoinIntoTheSameBytes)
+{
+  const auto Joined = [this](const QString& Name) {
+    QStringList Written;
+    for (int Part = 0; Part < 2; ++Part) {
+      Written << FFolder.filePath(QStringLiteral("%1%2.pdf").arg(Name).arg(Part));
+      WritePart(Written.back(), QStringLiteral("Mailing"), MailingSheets(Part * 3, 3));
+    }
+    int Pages = 0;
+    static const QRegularExpression Date(QStringLiteral("/CreationDate \\(D:[^)]*\\)"));
+    return QString::fromLatin1(Join(FFolder.filePath(Name + QStringLiteral(".pdf")), Written, Pages))
+        .remove(Date)
+        .toLatin1();
+  };
+  QHashSeed::setDeterministicGlobalSeed();
+  const QByteArray First = Joined(QStringLiteral("first"));
+  EXPECT_EQ(First.count("/FontFile2"), 3);
+  constexpr int Seeds = 6;
+  for (int Seed = 0; Seed < Seeds; ++Seed) {
+    SCOPED_TRACE(Seed);
+    QHashSeed::resetRandomGlobalSeed();
+    EXPECT_TRUE(Joined(QStringLiteral("seed%1").arg(Seed)) == First);
+  }
 }
 
 // A part that cannot be read is named in the error, and nothing more is written.

@@ -104,6 +104,8 @@ int TKXPrintDriver::PrintToPdf(const QString& PdfFile, const TKXPrintOptions& Op
   Device->setOutputFileName(PdfFile);
   TKXPPrinter Printer(std::move(Device));
   TKXPPrintJob Job(Printer, QStringLiteral("Design"));
+  if (FSheetsPerPart > 0)
+    Job.SetSheetsPerPart(FSheetsPerPart);
   const TKXPrintPlanner Planner(Options);
   for (const TKXPrintRun& Run : Planner.PrintRuns(PageCount())) {
     TKXPageModel& Printed = Page(Run.Page);

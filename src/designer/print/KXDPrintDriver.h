@@ -32,6 +32,8 @@ public:
   // Told of each sheet once it is laid out, on the thread that laid it out:
   // what a benchmark needs to see how long the writing goes on after.
   void SetOnSheetLaidOut(std::function<void(int Sheet)> OnLaidOut) { FOnLaidOut = std::move(OnLaidOut); }
+  // The sheets of each part the PDF is written in (TKXPPrintJob); 0 keeps the job's own.
+  void SetSheetsPerPart(int Sheets) { FSheetsPerPart = Sheets; }
 
   // Prints every page, one after another, as the print window prints its
   // options to one PDF; the sheets sent. Raises EKXError with the reason
@@ -43,6 +45,7 @@ private:
 
   QString FTempDir;
   int FSheetWorkers;
+  int FSheetsPerPart = 0;
   std::function<void(int Sheet)> FOnLaidOut;
   std::vector<std::unique_ptr<TKXPageModel>> FPages;
   std::vector<std::unique_ptr<TLinkedRecords>> FRecords;

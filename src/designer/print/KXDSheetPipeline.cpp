@@ -138,7 +138,7 @@ public:
   TSheetRuns(int Sheets, const TKXPPrintJob& Job)
       : FSheets(Sheets), FSheetsBefore(Job.SheetsSent()),
         FHead(Job.WritesParts() ? std::min(Sheets, Job.SheetsToPartEnd()) : Sheets),
-        FParts(Job.WritesParts() ? (Sheets - FHead) / TKXPPrintJob::SheetsPerPart : 0)
+        FParts(Job.WritesParts() ? (Sheets - FHead) / Job.SheetsPerPart() : 0), FPerPart(Job.SheetsPerPart())
   {
   }
 
@@ -150,19 +150,18 @@ public:
     int DocumentSheetsBefore = 0;
   };
 
-  int Count() const { return FSheets - FParts * (TKXPPrintJob::SheetsPerPart - 1); }
+  int Count() const { return FSheets - FParts * (FPerPart - 1); }
 
   TRun At(int Index) const
   {
-    constexpr int PerPart = TKXPPrintJob::SheetsPerPart;
     TRun Run;
     if (Index < FHead || Index >= FHead + FParts) {
-      const int Skipped = Index < FHead ? 0 : FParts * (PerPart - 1);
+      const int Skipped = Index < FHead ? 0 : FParts * (FPerPart - 1);
       Run.FirstSheet = Index + Skipped + 1;
       Run.Sheets = 1;
     } else {
-      Run.FirstSheet = FHead + (Index - FHead) * PerPart + 1;
-      Run.Sheets = PerPart;
+      Run.FirstSheet = FHead + (Index - FHead) * FPerPart + 1;
+      Run.Sheets = FPerPart;
       Run.Part = true;
     }
     Run.DocumentSheetsBefore = FSheetsBefore + Run.FirstSheet - 1;
@@ -174,6 +173,7 @@ private:
   int FSheetsBefore;
   int FHead;
   int FParts;
+  int FPerPart;
 };
 
 // A run's labels read by the calling thread, waiting for a worker; a whole
