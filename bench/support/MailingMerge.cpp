@@ -189,10 +189,11 @@ struct TNamePlace {
 };
 
 // Each customer's name line, by record: Customer is the word before the
-// number. Hangul's words are read as one where the font's spaces are narrow.
+// number. The Korean font's space reaches the PDF's text as U+0001, so
+// pdftotext reads a Hangul name line as one word with U+0001 where its spaces
+// are: split there, its parts are the words a Latin line is read as.
 std::map<int, TNamePlace> NamePlaces(const QString& Pdf, const QString& Customer)
 {
-  const QRegularExpression Joined(QStringLiteral("^%1(\\d+)(.*)$").arg(QRegularExpression::escape(Customer)));
   const QString Words = ProgramOutput(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), Pdf, QStringLiteral("-")});
   const QRegularExpression Word(
       QStringLiteral("<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\"[^>]*>([^<]*)</word>"));
@@ -207,18 +208,17 @@ std::map<int, TNamePlace> NamePlaces(const QString& Pdf, const QString& Customer
       Numbered = nullptr;
       continue;
     }
-    if (Numbered)
-      Numbered->After = Found.captured(3);
-    Numbered = nullptr;
-    if (Marker && Found.captured(3).toInt() > 0)
-      Numbered = &Places.emplace(Found.captured(3).toInt(), TNamePlace{Sheet, *Marker, {}}).first->second;
-    Marker.reset();
-    if (const auto Whole = Joined.match(Found.captured(3)); Whole.hasMatch())
-      Places.emplace(
-          Whole.captured(1).toInt(),
-          TNamePlace{Sheet, QPointF(Found.captured(1).toDouble(), Found.captured(2).toDouble()), Whole.captured(2)});
-    else if (Found.captured(3) == Customer)
-      Marker = QPointF(Found.captured(1).toDouble(), Found.captured(2).toDouble());
+    const QPointF Corner(Found.captured(1).toDouble(), Found.captured(2).toDouble());
+    for (const QString& Part : Found.captured(3).split(QChar(1))) {
+      if (Numbered)
+        Numbered->After = Part;
+      Numbered = nullptr;
+      if (Marker && Part.toInt() > 0)
+        Numbered = &Places.emplace(Part.toInt(), TNamePlace{Sheet, *Marker, {}}).first->second;
+      Marker.reset();
+      if (Part == Customer)
+        Marker = Corner;
+    }
   }
   return Places;
 }
@@ -251,17 +251,23 @@ QString MailingPdfFault(const QString& Pdf, int Count, TScript Script)
     return QStringLiteral("the PDF has not %1 pages").arg(Sheets);
   const std::map<int, TNamePlace> Places = NamePlaces(Pdf, CustomerWord(Script));
   const double PointsPerMM = 72 / 25.4;
-  const double LeftMM = static_cast<double>(AddressStock().LeftMargin) + 3;
+  const TKXSheetInfo Stock = AddressStock();
+  const double LeftMM = static_cast<double>(Stock.LeftMargin) + 3;
   if (Places.count(1) == 0 || std::abs(Places.at(1).Corner.x() / PointsPerMM - LeftMM) > 1.5)
     return QStringLiteral("the first name is not %1 mm from the sheet's left edge").arg(LeftMM);
+  // Every other name stands where the first does in its own label, the
+  // labels filled across, then down.
+  const double Across = static_cast<double>(LabelWidthOf(Stock) + Stock.DistRows) * PointsPerMM;
+  const double Down = static_cast<double>(LabelHeightOf(Stock) + Stock.DistCols) * PointsPerMM;
   for (int Record = 1; Record <= Count; ++Record) {
-    const int SameLabel = (Record - 1) % LabelsPerAddressSheet + 1;
+    const int Label = (Record - 1) % LabelsPerAddressSheet;
+    const QPointF Corner =
+        Places.at(1).Corner + QPointF(Label % Stock.LabelRows * Across, Label / Stock.LabelRows * Down);
     const auto Found = Places.find(Record);
-    if (Found == Places.end() || Places.count(SameLabel) == 0 ||
-        Found->second.Sheet != (Record - 1) / LabelsPerAddressSheet + 1 ||
-        (Found->second.Corner - Places.at(SameLabel).Corner).manhattanLength() > 0.5)
+    if (Found == Places.end() || Found->second.Sheet != (Record - 1) / LabelsPerAddressSheet + 1 ||
+        (Found->second.Corner - Corner).manhattanLength() > 0.5)
       return QStringLiteral("the name of record %1 is not in its label").arg(Record);
-    if (Script == TScript::Korean && !Found->second.After.startsWith(KoreanName(Record)))
+    if (Script == TScript::Korean && Found->second.After != KoreanName(Record))
       return QStringLiteral("record %1 reads \"%2\", not \"%3\"")
           .arg(Record)
           .arg(Found->second.After, KoreanName(Record));

@@ -22,6 +22,6 @@ QString MailingDesign(TSource Source, int Count, TScript Script = TScript::Latin
 
 // What is wrong with the PDF of Count records, empty when nothing is: its
 // page count, where its first name stands, that every record's name stands
-// on its sheet in the same label as on the first sheet (a Korean name read
-// as it was merged), and the barcodes.
+// on its own sheet where the first name does in its own label (a Korean name
+// read as it was merged), and the barcodes.
 QString CheckMailingPdf(const QString& Pdf, int Count, TScript Script = TScript::Latin);
