@@ -37,13 +37,20 @@ QString CustomerWord(TScript Script)
   return Script == TScript::Korean ? QStringLiteral("고객") : QStringLiteral("Customer");
 }
 
+// A syllable drawn from the whole Hangul block, the same for the same record
+// and place: names and buildings of a real mailing meet thousands of glyphs.
+QChar Syllable(int Record, int Place)
+{
+  constexpr quint32 Syllables = 11172;
+  const quint32 Mixed = quint32(Record) * 2654435761U + quint32(Place) * 40503U;
+  return QChar(char16_t(0xAC00 + (Mixed ^ (Mixed >> 15)) % Syllables));
+}
+
 // A Korean name as most are: a family name and a given name of two syllables.
 QString KoreanName(int Record)
 {
   static const QString Family = QStringLiteral("김이박최정강조윤장임한오서신권황안송류홍");
-  static const QString Given = QStringLiteral("민준서연지우현수영호은진성재하윤도예아유시태경주혜원동석빈나");
-  return Family[Record % Family.size()] + QString(Given[(Record / 7) % Given.size()]) +
-         Given[(Record * 13 + Record / 11) % Given.size()];
+  return Family[Record % Family.size()] + QString(Syllable(Record, 1)) + Syllable(Record, 2);
 }
 
 QString Pick(const QStringList& Words, int Index)
@@ -67,7 +74,13 @@ QString Street(int Record, TScript Script)
       QStringLiteral("양재대로"), QStringLiteral("광복로"),   QStringLiteral("충장로"),   QStringLiteral("대학로"),
       QStringLiteral("시청로"),   QStringLiteral("문화로"),   QStringLiteral("평화로"),   QStringLiteral("경수대로")};
   if (Script == TScript::Korean)
-    return QStringLiteral("%1 %2번길 %3").arg(Pick(Roads, Record)).arg(Record % 53 + 1).arg(Record % 97 + 1);
+    return QStringLiteral("%1 %2번길 %3 %4%5%6빌딩")
+        .arg(Pick(Roads, Record))
+        .arg(Record % 53 + 1)
+        .arg(Record % 97 + 1)
+        .arg(Syllable(Record, 3))
+        .arg(Syllable(Record, 4))
+        .arg(Syllable(Record, 5));
   return QStringLiteral("%1 Große Hafenstraße").arg(Record % 97);
 }
 

@@ -1,10 +1,12 @@
 #include "platform/PdfMergedFonts.h"
 
+#include "platform/Exceptions.h"
 #include "platform/PdfRepair.h"
 #include "platform/PdfSyntax.h"
 #include "platform/PdfTextMap.h"
 #include "platform/TrueTypeTables.h"
 
+#include <QFile>
 #include <QRegularExpression>
 
 #include <zlib.h>
@@ -303,6 +305,42 @@ std::optional<TPartFont> ReadPartFont(int Number, const TPdfMergedFonts::TObject
     AddLengthOf(SetStream, Part.Objects);
   }
   return Part;
+}
+
+// What a part of the program's own part writer says of a face it drew
+// with: the font file, the face's index in it and the glyphs its pages name
+// by their numbers there.
+struct TPartGlyphUse {
+  TPdfGlyphFace Face;
+  QByteArray Name;
+  std::set<int> Glyphs;
+};
+
+std::optional<QByteArray> HexStringOf(const QByteArray& Bytes, const char* Key)
+{
+  qsizetype At = PdfValueOf(Bytes, Key);
+  if (At < 0 || (At = SkipPdfBlanks(Bytes.constData(), At, Bytes.size())) >= Bytes.size() || Bytes[At] != '<')
+    return std::nullopt;
+  const qsizetype End = SkipPdfDelimited(Bytes.constData(), At, Bytes.size());
+  return QByteArray::fromHex(Bytes.mid(At + 1, End - At - 2));
+}
+
+std::optional<TPartGlyphUse> ReadGlyphUse(int Number, const TPdfMergedFonts::TObjectReader& Read)
+{
+  const QByteArray Font = Read(Number);
+  if (PdfTokenOf(Font, "/Subtype") != "/Type0")
+    return std::nullopt;
+  const std::optional<QByteArray> File = HexStringOf(Font, "/GlyphFaceFile");
+  const std::optional<QByteArray> Glyphs = HexStringOf(Font, "/GlyphsDrawn");
+  bool IndexRead = false;
+  const int Index = PdfTokenOf(Font, "/GlyphFaceIndex").toInt(&IndexRead);
+  const QByteArray Name = PdfTokenOf(Font, "/BaseFont");
+  if (!File || !Glyphs || !IndexRead || Glyphs->size() % 2 != 0 || Name.size() < 2)
+    return std::nullopt;
+  TPartGlyphUse Use{{QFile::decodeName(*File), Index}, Name.mid(1), {}};
+  for (qsizetype At = 0; At < Glyphs->size(); At += 2)
+    Use.Glyphs.insert(int(TrueTypeU16(*Glyphs, At)));
+  return Use;
 }
 
 // The glyph tables of a TrueType program, each glyph's outline and metrics read by its code.
@@ -734,8 +772,16 @@ TPdfMergedFonts::TPartPlan TPdfMergedFonts::Take(const std::vector<int>& Pages, 
     for (const auto& [Name, Font] : Found.Fonts) {
       if (Codes.count(Font))
         continue;
-      std::optional<TPartFont> Part = ReadPartFont(Font, Read);
       std::optional<std::vector<int>>& FontCodes = Codes[Font];
+      if (const std::optional<TPartGlyphUse> Use = ReadGlyphUse(Font, Read)) {
+        auto [Merged, New] = FGlyphFonts.try_emplace(Use->Face, TGlyphFont{Next, Use->Name, {}});
+        if (New)
+          Next += FontObjectCount;
+        Merged->second.Glyphs.insert(Use->Glyphs.begin(), Use->Glyphs.end());
+        Plan.Renumbered[Font] = Merged->second.First;
+        continue;
+      }
+      std::optional<TPartFont> Part = ReadPartFont(Font, Read);
       if (!Part)
         continue;
       const TGlyphTables Glyphs(Part->Program);
@@ -782,4 +828,7 @@ void TPdfMergedFonts::Write(const std::function<void(int Number, const QByteArra
 {
   for (const auto& Font : FFonts)
     Font->Write(Put);
+  for (const auto& [Face, Font] : FGlyphFonts)
+    if (!WritePdfGlyphFont(Face, Font.Name, Font.Glyphs, Font.First, Put))
+      throw EKXError(QStringLiteral("The font file %1 could not be embedded in the document.").arg(Face.File));
 }

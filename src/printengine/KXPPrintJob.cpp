@@ -130,7 +130,10 @@ public:
                            .arg(FSettings.Title, FDocument.errorString()));
       FJoiner = std::make_unique<TPdfJoiner>(FDocument);
     }
-    Writing([&] { FJoiner->Append(Part.File()); });
+    Writing([&] {
+      for (const QString& File : Part.Files())
+        FJoiner->Append(File);
+    });
     FJoinedSheets += Part.Sheets();
     FNeedsWholeMend = FNeedsWholeMend || Part.NeedsWholeMend();
     // The device ends on the last sheet's paper, which a queue's job is

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "platform/PdfGlyphFont.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QHash>
+#include <QPageLayout>
+#include <QPaintEngine>
+#include <QPainterPath>
+#include <QPen>
+#include <QPrintEngine>
+#include <QTransform>
+
+#include <map>
+#include <set>
+#include <vector>
+
+// Writes a part of a merged print as a PDF file of its own, for the joiner
+// to take: text in a TrueType face is written by the face's own glyph
+// numbers, and the part carries no font program, only which glyphs of which
+// face it drew (the joiner embeds each face once for the whole document);
+// each page's content is compressed once, when the page ends. It draws
+// plain colours, pens, clips, pictures and such text. A page that asks for
+// anything else (a pattern or gradient, transparency, a font it cannot name
+// by glyph numbers) is marked, for the part to draw again with Qt's writer.
+class TKXPPdfPartEngine : public QPaintEngine, public QPrintEngine {
+public:
+  TKXPPdfPartEngine();
+  ~TKXPPdfPartEngine() override;
+  TKXPPdfPartEngine(const TKXPPdfPartEngine&) = delete;
+  TKXPPdfPartEngine& operator=(const TKXPPdfPartEngine&) = delete;
+
+  // The current page asked for something this writer does not draw.
+  bool PageMissesSomething() const { return FMissing; }
+  // Forgets the current page: the file ends without it.
+  void DropPage();
+  // The pages written or begun and not dropped.
+  int Pages() const;
+
+  bool begin(QPaintDevice* Device) override;
+  bool end() override;
+  void updateState(const QPaintEngineState& State) override;
+  void drawPath(const QPainterPath& Path) override;
+  void drawPolygon(const QPointF* Points, int Count, PolygonDrawMode Mode) override;
+  void drawRects(const QRectF* Rects, int Count) override;
+  void drawLines(const QLineF* Lines, int Count) override;
+  void drawEllipse(const QRectF& Rect) override;
+  void drawPoints(const QPointF* Points, int Count) override;
+  void drawPixmap(const QRectF& Target, const QPixmap& Pixmap, const QRectF& Source) override;
+  void drawImage(const QRectF& Target, const QImage& Image, const QRectF& Source,
+                 Qt::ImageConversionFlags Flags) override;
+  void drawTiledPixmap(const QRectF& Target, const QPixmap& Pixmap, const QPointF& Offset) override;
+  void drawTextItem(const QPointF& At, const QTextItem& Item) override;
+  // Painters treat it as Qt's own PDF writer: the same text layout, and the
+  // page's paper may change while the document is open.
+  Type type() const override { return QPaintEngine::Pdf; }
+
+  bool newPage() override;
+  bool abort() override;
+  int metric(QPaintDevice::PaintDeviceMetric Metric) const override;
+  QPrinter::PrinterState printerState() const override { return FState; }
+  void setProperty(PrintEnginePropertyKey Key, const QVariant& Value) override;
+  QVariant property(PrintEnginePropertyKey Key) const override;
+
+private:
+  struct TFaceUse {
+    int Object = 0;
+    QByteArray Name;
+    std::set<int> Glyphs;
+  };
+
+  void StartPage();
+  void EndPage();
+  void Miss() { FMissing = true; }
+  bool Drawable() const;
+  void ApplyClip();
+  void PutFill(const QColor& Color);
+  void PutStroke(const QPen& Pen);
+  void PutPath(const QPainterPath& Path, const QTransform& Map);
+  void FillAndStroke(const QPainterPath& Path, bool Fill, bool Stroke);
+  int ImageObject(const QImage& Image);
+  TFaceUse* FaceOf(const QTextItem& Item);
+  int NewObject();
+  void BeginObject(int Number);
+  void Write(const QByteArray& Bytes);
+  void WriteStream(int Number, const QByteArray& Keys, const QByteArray& Data);
+  void WriteEnd();
+
+  // Printer settings, kept as a printer keeps them.
+  std::map<PrintEnginePropertyKey, QVariant> FProperties;
+  QPageLayout FLayout;
+  int FResolution = 1200;
+  bool FGray = false;
+  QPrinter::PrinterState FState = QPrinter::Idle;
+
+  QFile FFile;
+  qint64 FWritten = 0;
+  std::vector<qint64> FOffsets;
+  std::vector<int> FPageObjects;
+  std::map<TPdfGlyphFace, TFaceUse> FFaces;
+  QHash<qint64, int> FImages;
+
+  // The page being drawn.
+  bool FPageOpen = false;
+  bool FMissing = false;
+  QByteArray FContent;
+  QSizeF FPageSizePt;
+  std::set<int> FPageFonts;
+  std::set<int> FPageImages;
+
+  // The painter's state as it was last given.
+  QPen FPen;
+  QBrush FBrush;
+  QTransform FMatrix;
+  bool FClipEnabled = false;
+  std::vector<QPainterPath> FClips;
+  bool FClipChanged = false;
+  bool FAllClipped = false;
+  bool FOpaque = true;
+  bool FOpaqueBackground = false;
+  bool FLossless = false;
+};

@@ -1,0 +1,333 @@
+#include "platform/PdfJoiner.h"
+#include "printengine/KXPPdfPartPrinter.h"
+#include "printengine/KXPPreview.h"
+#include "printengine/KXPPrintJob.h"
+#include "printengine/KXPPrinter.h"
+#include "support/Oracles.h"
+
+#include <QBitmap>
+#include <QFile>
+#include <QFont>
+#include <QFontInfo>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using TDrawing = std::function<void(QPainter&)>;
+
+// Draws Drawing on the one page of Device, a PDF printer writing File.
+void DrawOn(QPrinter& Device, const QString& File, const TDrawing& Drawing)
+{
+  Device.setResolution(1200);
+  Device.setFullPage(true);
+  Device.setPageLayout(QPageLayout(QPageSize(QPageSize::A6), QPageLayout::Portrait, QMarginsF()));
+  Device.setOutputFileName(File);
+  QPainter Painter(&Device);
+  Drawing(Painter);
+}
+
+// The page Drawing makes through the part writer, joined into a document as
+// a print joins its parts; Missed: whether the writer left the page to Qt's.
+QString ThroughThePartWriter(const QTemporaryDir& Folder, const TDrawing& Drawing, bool& Missed)
+{
+  const QString Part = Folder.filePath(QStringLiteral("part.pdf"));
+  TKXPPdfPartPrinter Device;
+  DrawOn(Device, Part, [&](QPainter& Painter) {
+    Drawing(Painter);
+    Missed = Device.Engine().PageMissesSomething();
+  });
+  const QString Joined = Folder.filePath(QStringLiteral("joined.pdf"));
+  QFile Out(Joined);
+  EXPECT_TRUE(Out.open(QIODevice::WriteOnly));
+  TPdfJoiner Joiner(Out);
+  Joiner.Append(Part);
+  Joiner.End();
+  return Joined;
+}
+
+QString ThroughQt(const QTemporaryDir& Folder, const TDrawing& Drawing)
+{
+  const QString File = Folder.filePath(QStringLiteral("qt.pdf"));
+  QPrinter Device(QPrinter::HighResolution);
+  Device.setOutputFormat(QPrinter::PdfFormat);
+  DrawOn(Device, File, Drawing);
+  return File;
+}
+
+// The share of pixels of the two pictures whose colours differ by more than
+// antialiasing makes them differ.
+double DifferingShare(const QImage& A, const QImage& B)
+{
+  if (A.size() != B.size())
+    return 1;
+  const QImage First = A.convertToFormat(QImage::Format_RGB32);
+  const QImage Second = B.convertToFormat(QImage::Format_RGB32);
+  qint64 Differing = 0;
+  for (int y = 0; y < First.height(); ++y)
+    for (int x = 0; x < First.width(); ++x) {
+      const QRgb P = First.pixel(x, y);
+      const QRgb Q = Second.pixel(x, y);
+      if (std::abs(qRed(P) - qRed(Q)) > 96 || std::abs(qGreen(P) - qGreen(Q)) > 96 ||
+          std::abs(qBlue(P) - qBlue(Q)) > 96)
+        ++Differing;
+    }
+  return double(Differing) / (double(First.width()) * First.height());
+}
+
+QString ToolOutput(const QString& Program, const QStringList& Arguments)
+{
+  QProcess Tool;
+  Tool.setProcessChannelMode(QProcess::MergedChannels);
+  Tool.start(Program, Arguments);
+  Tool.waitForFinished(60000);
+  return QString::fromUtf8(Tool.readAll());
+}
+
+QFont FontOf(const QString& Family, int Points)
+{
+  QFont Font(Family);
+  Font.setPointSize(Points);
+  return Font;
+}
+
+const QString KoreanText = QStringLiteral("고객 1042 홍길동 님 테헤란로 12번길");
+
+QImage PictureWithSoftEdges()
+{
+  QImage Picture(60, 40, QImage::Format_ARGB32);
+  for (int y = 0; y < Picture.height(); ++y)
+    for (int x = 0; x < Picture.width(); ++x)
+      Picture.setPixel(x, y, qRgba(x * 4, 200 - y * 4, 90, std::min(255, 60 + x * 8)));
+  return Picture;
+}
+
+struct TDrawingCase {
+  const char* Name;
+  TDrawing Draw;
+};
+
+const std::vector<TDrawingCase>& PlainDrawings()
+{
+  static const std::vector<TDrawingCase> Cases = {
+      {"Korean and Latin text, turned and scaled",
+       [](QPainter& P) {
+         P.setFont(FontOf(QStringLiteral("NanumGothic"), 14));
+         P.drawText(QPointF(300, 600), KoreanText);
+         P.setFont(FontOf(QStringLiteral("Liberation Sans"), 11));
+         P.setPen(QColor(20, 90, 160));
+         P.drawText(QPointF(300, 1100), QStringLiteral("Große Hafenstraße 12, Lüdenscheid"));
+         P.translate(1500, 2500);
+         P.rotate(-30);
+         P.scale(1.5, 1);
+         P.drawText(QPointF(0, 0), QStringLiteral("turned"));
+       }},
+      {"Lines, shapes and fill rules",
+       [](QPainter& P) {
+         P.setPen(QPen(Qt::darkGreen, 24, Qt::DashDotLine, Qt::RoundCap, Qt::BevelJoin));
+         P.drawLine(QPointF(200, 200), QPointF(4000, 900));
+         P.setPen(QPen(Qt::black, 0));
+         P.setBrush(QColor(250, 200, 40));
+         P.drawEllipse(QRectF(400, 1200, 1800, 900));
+         P.setPen(QPen(Qt::red, 40, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+         P.setBrush(Qt::NoBrush);
+         P.drawRoundedRect(QRectF(2400, 1200, 1800, 900), 200, 200);
+         QPainterPath Star;
+         Star.setFillRule(Qt::OddEvenFill);
+         Star.moveTo(1200, 2600);
+         for (int n = 1; n < 5; ++n)
+           Star.lineTo(1200 + 900 * std::sin(n * 4 * M_PI / 5), 3500 - 900 * std::cos(n * 4 * M_PI / 5));
+         Star.closeSubpath();
+         P.setPen(Qt::NoPen);
+         P.setBrush(Qt::blue);
+         P.drawPath(Star);
+         P.setBrush(Qt::black);
+         for (int Bar = 0; Bar < 30; ++Bar)
+           P.drawRect(QRectF(2600 + Bar * 45, 2700, 10 + Bar % 3 * 12, 700));
+       }},
+      {"Clipped and scaled",
+       [](QPainter& P) {
+         QPainterPath Oval;
+         Oval.addEllipse(QRectF(500, 500, 3000, 2000));
+         P.setClipPath(Oval);
+         P.scale(2, 2);
+         P.fillRect(QRectF(0, 0, 1200, 800), QColor(30, 160, 90));
+         P.setFont(FontOf(QStringLiteral("NanumGothic"), 20));
+         P.drawText(QPointF(200, 700), KoreanText);
+         P.setClipRect(QRectF(200, 900, 1200, 400), Qt::IntersectClip);
+         P.fillRect(QRectF(0, 0, 3000, 3000), Qt::magenta);
+       }},
+      {"A picture with soft edges, stretched",
+       [](QPainter& P) {
+         P.fillRect(QRectF(300, 300, 3000, 2000), QColor(230, 230, 255));
+         P.drawImage(QRectF(400, 400, 2400, 1600), PictureWithSoftEdges());
+         P.drawImage(QRectF(400, 2600, 1200, 800), PictureWithSoftEdges(), QRectF(10, 10, 30, 20));
+       }},
+  };
+  return Cases;
+}
+
+// What Qt's writer puts on paper, the part writer puts there too: the same
+// drawings written both ways and drawn by poppler differ only where
+// antialiasing falls otherwise, and the text reads the same.
+TEST(KXPPdfPartEngine, DrawsWhatQtsWriterDraws)
+{
+  REQUIRE_PROGRAM("pdftoppm", "poppler-utils");
+  REQUIRE_PROGRAM("pdftotext", "poppler-utils");
+  REQUIRE_PROGRAM("qpdf", "qpdf");
+  for (const TDrawingCase& Case : PlainDrawings()) {
+    SCOPED_TRACE(Case.Name);
+    const QTemporaryDir Folder;
+    bool Missed = true;
+    const QString Ours = ThroughThePartWriter(Folder, Case.Draw, Missed);
+    EXPECT_FALSE(Missed);
+    const QString Qts = ThroughQt(Folder, Case.Draw);
+    const QImage OursDrawn = PdfPageImage(Ours, 150);
+    const QImage QtsDrawn = PdfPageImage(Qts, 150);
+    ASSERT_FALSE(OursDrawn.isNull());
+    EXPECT_LT(DifferingShare(OursDrawn, QtsDrawn), 0.004);
+    EXPECT_EQ(
+        ToolOutput(QStringLiteral("pdftotext"), {Ours, QStringLiteral("-")}).simplified(),
+        ToolOutput(QStringLiteral("pdftotext"), {Qts, QStringLiteral("-")}).simplified().replace(QChar(1), QChar(' ')));
+    EXPECT_EQ(ToolOutput(QStringLiteral("qpdf"), {QStringLiteral("--check"), Ours}).contains(QStringLiteral("WARNING")),
+              false);
+  }
+}
+
+// What the part writer does not draw itself marks the page, for Qt's writer
+// to draw it again; plain drawing leaves it unmarked.
+TEST(KXPPdfPartEngine, MarksThePagesItLeavesToQtsWriter)
+{
+  QLinearGradient Gradient(0, 0, 100, 0);
+  Gradient.setColorAt(0, Qt::red);
+  Gradient.setColorAt(1, Qt::blue);
+  const struct {
+    const char* Name;
+    TDrawing Draw;
+    bool Missed;
+  } Cases[] = {
+      {"a gradient", [&](QPainter& P) { P.fillRect(QRectF(0, 0, 500, 500), Gradient); }, true},
+      {"a hatch", [](QPainter& P) { P.fillRect(QRectF(0, 0, 500, 500), QBrush(Qt::black, Qt::DiagCrossPattern)); },
+       true},
+      {"half opacity",
+       [](QPainter& P) {
+         P.setOpacity(0.5);
+         P.fillRect(QRectF(0, 0, 500, 500), Qt::black);
+       },
+       true},
+      {"a see-through colour", [](QPainter& P) { P.fillRect(QRectF(0, 0, 500, 500), QColor(0, 0, 0, 100)); }, true},
+      {"a bitmap",
+       [](QPainter& P) {
+         QBitmap Bits(16, 16);
+         Bits.clear();
+         P.drawPixmap(0, 0, Bits);
+       },
+       true},
+      {"another composition",
+       [](QPainter& P) {
+         P.setCompositionMode(QPainter::CompositionMode_Multiply);
+         P.fillRect(QRectF(0, 0, 500, 500), Qt::black);
+       },
+       true},
+      {"text in a font of bitmaps only",
+       [](QPainter& P) {
+         P.setFont(FontOf(QStringLiteral("Unifont"), 12));
+         P.drawText(QPointF(100, 300), QStringLiteral("bitmaps"));
+       },
+       QFontInfo(FontOf(QStringLiteral("Unifont"), 12)).family() == QStringLiteral("Unifont")},
+      {"plain drawing",
+       [](QPainter& P) {
+         P.fillRect(QRectF(0, 0, 500, 500), Qt::black);
+         P.drawLine(0, 0, 300, 300);
+       },
+       false},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    const QTemporaryDir Folder;
+    TKXPPdfPartPrinter Device;
+    bool Missed = false;
+    DrawOn(Device, Folder.filePath(QStringLiteral("part.pdf")), [&](QPainter& Painter) {
+      Case.Draw(Painter);
+      Missed = Device.Engine().PageMissesSomething();
+    });
+    EXPECT_EQ(Missed, Case.Missed);
+  }
+}
+
+// Sheets First to Last of a print, each saying its number, sheet
+// HatchedSheet with a hatched box that only Qt's writer draws.
+void FillSheetsWithAHatchedOne(TKXPPreview& Preview, int First, int Last, int HatchedSheet)
+{
+  Preview.Canvas().Font().Name = QStringLiteral("NanumGothic");
+  Preview.Canvas().Font().Size = 12;
+  for (int Sheet = First; Sheet <= Last; ++Sheet) {
+    if (Sheet > First)
+      Preview.NewPage();
+    Preview.Canvas().TextOut(10, 10, QStringLiteral("Sheet%1 고객 %1").arg(Sheet), KXPMillimeters);
+    if (Sheet == HatchedSheet) {
+      Preview.Canvas().Brush() = {clBlack, bsDiagCross};
+      Preview.Canvas().Rectangle(10, 30, 60, 60, KXPMillimeters);
+      // Text is drawn over the brush's colour: the next sheets get the white one back.
+      Preview.Canvas().Brush() = {};
+    }
+  }
+}
+
+QString PrintedSheets(const QTemporaryDir& Folder, const QString& Name, int First, int Last, int HatchedSheet)
+{
+  const QString File = Folder.filePath(Name);
+  auto Device = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  Device->setOutputFormat(QPrinter::PdfFormat);
+  Device->setOutputFileName(File);
+  TKXPPrinter Printer(std::move(Device));
+  TKXPPreview Preview;
+  FillSheetsWithAHatchedOne(Preview, First, Last, HatchedSheet);
+  TKXPPrintJob Job(Printer, QStringLiteral("Sheets"));
+  Job.AddPages(Preview);
+  Job.Finish();
+  return File;
+}
+
+// A sheet in the middle of a part that the part writer leaves to Qt's goes
+// in its place: every sheet reads as it was printed, the hatched one and
+// those beside it look as they look printed alone, and the Korean text of
+// the sheets the part writer wrote reads back with its spaces (Qt's writer
+// names the font's space U+0001).
+TEST(KXPPdfPartEngine, ASheetLeftToQtsWriterKeepsItsPlaceInThePrint)
+{
+  REQUIRE_PROGRAM("pdftotext", "poppler-utils");
+  REQUIRE_PROGRAM("pdftoppm", "poppler-utils");
+  const QTemporaryDir Folder;
+  constexpr int Sheets = 40;
+  constexpr int Hatched = 36;
+  const QString Whole = PrintedSheets(Folder, QStringLiteral("whole.pdf"), 1, Sheets, Hatched);
+  const QStringList Pages = ToolOutput(QStringLiteral("pdftotext"),
+                                       {QStringLiteral("-enc"), QStringLiteral("UTF-8"), Whole, QStringLiteral("-")})
+                                .split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+  ASSERT_GE(Pages.size(), Sheets);
+  for (int Sheet = 1; Sheet <= Sheets; ++Sheet) {
+    const QString Read = Pages[Sheet - 1].trimmed();
+    EXPECT_EQ(Sheet == Hatched ? QString(Read).replace(QChar(1), QChar(' ')) : Read,
+              QStringLiteral("Sheet%1 고객 %1").arg(Sheet));
+  }
+  for (const int Sheet : {Hatched - 1, Hatched, Hatched + 1}) {
+    SCOPED_TRACE(Sheet);
+    const QString Alone = PrintedSheets(Folder, QStringLiteral("alone%1.pdf").arg(Sheet), Sheet, Sheet, Hatched);
+    const QString Page = Folder.filePath(QStringLiteral("page%1.pdf").arg(Sheet));
+    ToolOutput(QStringLiteral("qpdf"),
+               {Whole, QStringLiteral("--pages"), Whole, QString::number(Sheet), QStringLiteral("--"), Page});
+    EXPECT_LT(DifferingShare(PdfPageImage(Page, 100), PdfPageImage(Alone, 100)), 0.002);
+  }
+}
+
+} // namespace
