@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -337,6 +339,32 @@ TEST_F(PdfGlyphFontTest, FacesItCannotWriteWriteNothing)
   // Preview-and-print permission lifts a restricted bit that older fonts set beside it.
   EXPECT_TRUE(CanWritePdfGlyphFont({Previewable, 0}));
   EXPECT_TRUE(CanWritePdfGlyphFont({Nanum, 0}));
+}
+
+// The print's workers ask about and write the same faces at once: each gets
+// the answer and the bytes one alone gets.
+TEST_F(PdfGlyphFontTest, ThreadsAskingAtOnceGetWhatOneAloneGets)
+{
+  // A copy nothing asked about yet, so that the threads meet before any answer is kept.
+  const QString Copy = FFolder.filePath(QStringLiteral("copy.ttf"));
+  ASSERT_TRUE(QFile::copy(Liberation, Copy));
+  const TPdfGlyphFace Missing{FFolder.filePath(QStringLiteral("missing.ttf")), 0};
+  const std::set<int> Glyphs = {36, 37, 38};
+  bool Written = false;
+  const TObjects Alone = WrittenFont({Liberation, 0}, "LiberationSans", Glyphs, &Written);
+  ASSERT_TRUE(Written);
+  std::atomic<int> Wrong = 0;
+  std::vector<std::thread> Workers;
+  for (int Worker = 0; Worker < 8; ++Worker)
+    Workers.emplace_back([&] {
+      bool Own = false;
+      if (!CanWritePdfGlyphFont({Copy, 0}) || CanWritePdfGlyphFont(Missing) ||
+          WrittenFont({Copy, 0}, "LiberationSans", Glyphs, &Own) != Alone || !Own)
+        ++Wrong;
+    });
+  for (std::thread& Worker : Workers)
+    Worker.join();
+  EXPECT_EQ(Wrong, 0);
 }
 
 } // namespace
