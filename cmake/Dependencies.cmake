@@ -13,6 +13,8 @@ pkg_check_modules(OPENJP2 REQUIRED IMPORTED_TARGET libopenjp2)
 # The manual's bookmarks and contents links are written into its PDF with libqpdf.
 pkg_check_modules(QPDF REQUIRED IMPORTED_TARGET libqpdf)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
+# Each font of a joined PDF is cut from its font file once, keeping its glyph numbers.
+pkg_check_modules(HARFBUZZ REQUIRED IMPORTED_TARGET harfbuzz harfbuzz-subset)
 
 find_library(ZINT_LIBRARY NAMES zint REQUIRED)
 find_path(ZINT_INCLUDE_DIR NAMES zint.h REQUIRED)

@@ -12,6 +12,8 @@ PACKAGES=(
   zlib1g-dev libpng-dev libjpeg-dev libopenjp2-7-dev libgif-dev
   libzip-dev libzint-dev libsqlite3-dev mdbtools-dev libtag1-dev
   libshp-dev pxlib-dev libxlsxwriter-dev libqpdf-dev
+  # the fonts of a joined PDF are cut from their font files by HarfBuzz's subsetter
+  libharfbuzz-dev
   # update signatures: libsodium verifies Ed25519 with its checks of the key's point; OpenSSL's
   # command line makes release keys, signs, and makes the tests' HTTPS certificates
   libsodium-dev libssl-dev openssl

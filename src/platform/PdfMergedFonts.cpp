@@ -1,7 +1,9 @@
 #include "platform/PdfMergedFonts.h"
 
 #include "platform/Exceptions.h"
+#include "platform/PdfPackedStream.h"
 #include "platform/PdfRepair.h"
+#include "platform/PdfSubsetName.h"
 #include "platform/PdfSyntax.h"
 #include "platform/PdfTextMap.h"
 #include "platform/TrueTypeTables.h"
@@ -28,17 +30,6 @@ constexpr int MostGlyphs = 0xFFFF;
 constexpr qsizetype MostStreamBytes = qsizetype(256) * 1024 * 1024;
 // Composite glyphs nest this deep at most.
 constexpr int MostNesting = 8;
-
-QByteArray Deflated(const QByteArray& Data)
-{
-  uLongf Size = compressBound(uLong(Data.size()));
-  QByteArray Packed(qsizetype(Size), Qt::Uninitialized);
-  if (compress2(reinterpret_cast<Bytef*>(Packed.data()), &Size, reinterpret_cast<const Bytef*>(Data.constData()),
-                uLong(Data.size()), Z_DEFAULT_COMPRESSION) != Z_OK)
-    return {};
-  Packed.resize(qsizetype(Size));
-  return Packed;
-}
 
 std::optional<QByteArray> Inflated(const char* Data, qsizetype Size)
 {
@@ -102,17 +93,6 @@ std::optional<QByteArray> StreamData(const QByteArray& Object)
   if (Filter != "/FlateDecode" || PdfValueOf(Dictionary, "/DecodeParms") >= 0)
     return std::nullopt;
   return Inflated(Object.constData() + Place.Start, Place.End - Place.Start);
-}
-
-QByteArray StreamObject(int Number, const QByteArray& Data, const QByteArray& Keys)
-{
-  return QByteArray::number(Number) + " 0 obj\n<<\n" + Keys + "/Length " + QByteArray::number(Data.size()) +
-         "\n>>\nstream\n" + Data + "\nendstream\nendobj";
-}
-
-QByteArray PackedStreamObject(int Number, const QByteArray& Data, const QByteArray& Keys = {})
-{
-  return StreamObject(Number, Deflated(Data), Keys + "/Filter /FlateDecode\n");
 }
 
 // The reference that stands first in the array a key holds ("/DescendantFonts [12 0 R]"); -1 for none.
@@ -225,24 +205,7 @@ std::optional<QByteArray> KeysWithout(const QByteArray& Descriptor, std::initial
   return Keys.trimmed() + '\n';
 }
 
-// A subset's name: six capitals told by its font and its glyphs, then its
-// font's name. The tag Qt's writer gives follows the order in which a hash,
-// seeded anew in every process, hands out its fonts; this one is the same for
-// the same print on every run.
-QByteArray SubsetName(const QByteArray& FontName, const QByteArray& Program)
-{
-  const QByteArray Name = FontName.startsWith('/') ? FontName.mid(1) : FontName;
-  uLong Sum = crc32(0L, reinterpret_cast<const Bytef*>(Name.constData()), uInt(Name.size()));
-  Sum = crc32(Sum, reinterpret_cast<const Bytef*>(Program.constData()), uInt(Program.size()));
-  QByteArray Tag(6, 'A');
-  for (char& Letter : Tag) {
-    Letter = char('A' + Sum % 26);
-    Sum /= 26;
-  }
-  return '/' + Tag + '+' + Name;
-}
-
-// A descriptor's keys with its font's name as SubsetName gives it.
+// A descriptor's keys with its font's name as PdfSubsetName gives it.
 QByteArray KeysNamed(const QByteArray& Keys, const QByteArray& FontName, const QByteArray& Program)
 {
   const qsizetype At = PdfValueOf(Keys, "/FontName");
@@ -252,7 +215,7 @@ QByteArray KeysNamed(const QByteArray& Keys, const QByteArray& FontName, const Q
   if (Start >= Keys.size() || Keys[Start] != '/')
     return Keys;
   const qsizetype End = SkipPdfDelimited(Keys.constData(), Start, Keys.size());
-  return Keys.left(Start) + SubsetName(FontName, Program) + Keys.mid(End);
+  return Keys.left(Start) + PdfSubsetName(FontName, Program) + Keys.mid(End);
 }
 
 // The length object of a stream, where its dictionary refers to one.
@@ -606,14 +569,14 @@ public:
     Put(FFirst + Descriptor, Head(Descriptor) + "<< " + KeysNamed(FDescriptorKeys, FName, Built) + "/FontFile2 " +
                                  Ref(Program) + "\n/CIDSet " + Ref(GlyphSet) + ">>\nendobj");
     Put(FFirst + Program,
-        PackedStreamObject(FFirst + Program, Built, "/Length1 " + QByteArray::number(Built.size()) + '\n'));
+        PdfPackedStreamObject(FFirst + Program, Built, "/Length1 " + QByteArray::number(Built.size()) + '\n'));
     TPdfTextMap Map(QByteArray{});
     Map.Name(FTexts);
-    Put(FFirst + TextMap, PackedStreamObject(FFirst + TextMap, Map.Written()));
+    Put(FFirst + TextMap, PdfPackedStreamObject(FFirst + TextMap, Map.Written()));
     QByteArray Set((qsizetype(FGlyphs.size()) + 7) / 8, '\xff');
     if (const int Spare = int(Set.size() * 8 - qsizetype(FGlyphs.size())); Spare > 0)
       Set.back() = char(0xff << Spare);
-    Put(FFirst + GlyphSet, PackedStreamObject(FFirst + GlyphSet, Set));
+    Put(FFirst + GlyphSet, PdfPackedStreamObject(FFirst + GlyphSet, Set));
   }
 
 private:
@@ -816,7 +779,7 @@ TPdfMergedFonts::TPartPlan TPdfMergedFonts::Take(const std::vector<int>& Pages, 
     // A page not understood keeps the part's own fonts, on every page of the part.
     if (!Renumbered)
       return {};
-    Plan.Rewritten[Page.Contents] = PackedStreamObject(Page.Contents, *Renumbered);
+    Plan.Rewritten[Page.Contents] = PdfPackedStreamObject(Page.Contents, *Renumbered);
     std::vector<int> Length;
     AddLengthOf(Stream, Length);
     Plan.Dropped.insert(Length.begin(), Length.end());
