@@ -75,6 +75,13 @@ bool Writable(hb_face_t* Face)
   if (TableLength(Face, "CFF ") > 0 || TableLength(Face, "CFF2") > 0 || TableLength(Face, "head") < 54 ||
       TableLength(Face, "hhea") < 36)
     return false;
+  // A face of bitmaps whose outlines are empty draws nothing from its program:
+  // Qt's writer takes it, and the program is given outlines once it is written.
+  const unsigned Glyphs = TrueTypeU16(Table(Face, "maxp"), 4);
+  const bool Bitmaps = TableLength(Face, "EBDT") > 0 || TableLength(Face, "CBDT") > 0 ||
+                       TableLength(Face, "bdat") > 0 || TableLength(Face, "sbix") > 0;
+  if (Bitmaps && TableLength(Face, "glyf") < Glyphs)
+    return false;
   const QByteArray Os2 = Table(Face, "OS/2");
   const quint16 Embedding = Os2.size() >= 10 ? TrueTypeU16(Os2, 8) : 0;
   return (Embedding & UsagePermissions) != RestrictedLicense && (Embedding & BitmapOnly) == 0;

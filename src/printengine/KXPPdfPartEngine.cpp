@@ -10,6 +10,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -528,7 +529,15 @@ int TKXPPdfPartEngine::ImageObject(const QImage& Image)
 {
   if (const auto Known = FImages.constFind(Image.cacheKey()); Known != FImages.constEnd())
     return *Known;
-  const bool Alpha = Image.hasAlphaChannel();
+  // Only a picture some of whose pixels let the paper through has a mask.
+  bool Alpha = false;
+  if (Image.hasAlphaChannel()) {
+    const QImage Opacity = Image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < Opacity.height() && !Alpha; ++y) {
+      const auto* Line = reinterpret_cast<const QRgb*>(Opacity.constScanLine(y));
+      Alpha = std::any_of(Line, Line + Opacity.width(), [](QRgb Pixel) { return qAlpha(Pixel) != 255; });
+    }
+  }
   const QImage Pixels = Image.convertToFormat(FGray ? QImage::Format_Grayscale8 : QImage::Format_RGB888);
   const int Width = Pixels.width();
   const int Height = Pixels.height();
