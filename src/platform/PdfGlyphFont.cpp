@@ -194,7 +194,8 @@ QByteArray MeasuresOf(hb_face_t* Face, int UnitsPerEm)
     return QByteArray::number(Thousandths(Signed16(Data, At), UnitsPerEm));
   };
   const QByteArray Ascent = Measure(Horizontal, 4);
-  const bool HasCapHeight = Os2.size() >= 90 && TrueTypeU16(Os2, 0) >= 2;
+  // Older OS/2 tables have no cap height, and some later ones leave it 0.
+  const bool HasCapHeight = Os2.size() >= 90 && TrueTypeU16(Os2, 0) >= 2 && TrueTypeU16(Os2, 88) != 0;
   // A 16.16 number; two decimals tell every slant a face is drawn with.
   const double Slant = Post.size() >= 8 ? double(qint32(TrueTypeU32(Post, 4))) / 65536.0 : 0.0;
   return "/FontBBox [" + Measure(Head, 36) + ' ' + Measure(Head, 38) + ' ' + Measure(Head, 40) + ' ' +
