@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <functional>
 #include <cmath>
 
 namespace {
@@ -180,6 +181,8 @@ void TKXPPdfPartEngine::StartPage()
   }
   FContent = MatrixOf(Page) + "q\n";
   FClipChanged = true;
+  FGivenFill.clear();
+  FGivenStroke.clear();
 }
 
 void TKXPPdfPartEngine::EndPage()
@@ -329,6 +332,8 @@ void TKXPPdfPartEngine::ApplyClip()
     return;
   FClipChanged = false;
   FContent += "Q\nq\n";
+  FGivenFill.clear();
+  FGivenStroke.clear();
   if (!FClipEnabled)
     return;
   for (const QPainterPath& Clip : FClips) {
@@ -337,45 +342,47 @@ void TKXPPdfPartEngine::ApplyClip()
   }
 }
 
-void TKXPPdfPartEngine::PutFill(const QColor& Color)
+QByteArray TKXPPdfPartEngine::FillOf(const QColor& Color) const
 {
-  if (FGray) {
-    AppendNumber(FContent, qGray(Color.rgb()) / 255.0, 4);
-    FContent += "g\n";
-    return;
-  }
-  FContent += Numbers({Color.redF(), Color.greenF(), Color.blueF()}, 4) + "rg\n";
+  if (FGray)
+    return Numbers({qGray(Color.rgb()) / 255.0}, 4) + "g\n";
+  return Numbers({Color.redF(), Color.greenF(), Color.blueF()}, 4) + "rg\n";
 }
 
-void TKXPPdfPartEngine::PutStroke(const QPen& Pen)
+QByteArray TKXPPdfPartEngine::StrokeOf(const QPen& Pen) const
 {
   const QColor Color = Pen.color();
-  if (FGray) {
-    AppendNumber(FContent, qGray(Color.rgb()) / 255.0, 4);
-    FContent += "G\n";
-  } else {
-    FContent += Numbers({Color.redF(), Color.greenF(), Color.blueF()}, 4) + "RG\n";
-  }
-  AppendNumber(FContent, Pen.widthF());
-  FContent += "w ";
-  FContent += Pen.capStyle() == Qt::RoundCap ? "1 J " : Pen.capStyle() == Qt::SquareCap ? "2 J " : "0 J ";
+  QByteArray State = FGray ? Numbers({qGray(Color.rgb()) / 255.0}, 4) + "G\n"
+                           : Numbers({Color.redF(), Color.greenF(), Color.blueF()}, 4) + "RG\n";
+  AppendNumber(State, Pen.widthF());
+  State += "w ";
+  State += Pen.capStyle() == Qt::RoundCap ? "1 J " : Pen.capStyle() == Qt::SquareCap ? "2 J " : "0 J ";
   if (Pen.joinStyle() == Qt::RoundJoin) {
-    FContent += "1 j\n";
+    State += "1 j\n";
   } else if (Pen.joinStyle() == Qt::BevelJoin) {
-    FContent += "2 j\n";
+    State += "2 j\n";
   } else {
-    AppendNumber(FContent, std::max<qreal>(1.0, Pen.miterLimit()));
-    FContent += "M 0 j\n";
+    AppendNumber(State, std::max<qreal>(1.0, Pen.miterLimit()));
+    State += "M 0 j\n";
   }
   // Dashes in lengths of the pen's width, as Qt's raster draws them.
-  FContent += '[';
+  State += '[';
   const qreal Width = Pen.widthF() < 0.001 ? 1.0 : Pen.widthF();
   if (Pen.style() != Qt::SolidLine)
     for (const qreal Dash : Pen.dashPattern())
-      AppendNumber(FContent, std::max<qreal>(0.0001, Dash * Width), 4);
-  FContent += "] ";
-  AppendNumber(FContent, Pen.style() == Qt::SolidLine ? 0 : Pen.dashOffset() * Width);
-  FContent += "d\n";
+      AppendNumber(State, std::max<qreal>(0.0001, Dash * Width), 4);
+  State += "] ";
+  AppendNumber(State, Pen.style() == Qt::SolidLine ? 0 : Pen.dashOffset() * Width);
+  return State + "d\n";
+}
+
+void TKXPPdfPartEngine::PutState(const QByteArray& State, QByteArray& Given, bool Kept)
+{
+  if (Kept && State == Given)
+    return;
+  FContent += State;
+  if (Kept)
+    Given = State;
 }
 
 void TKXPPdfPartEngine::PutPath(const QPainterPath& Path, const QTransform& Map)
@@ -411,7 +418,8 @@ void TKXPPdfPartEngine::PutPath(const QPainterPath& Path, const QTransform& Map)
   }
 }
 
-void TKXPPdfPartEngine::FillAndStroke(const QPainterPath& Path, bool Fill, bool Stroke)
+void TKXPPdfPartEngine::FillAndStroke(const std::function<void(const QTransform&)>& PutFigure, Qt::FillRule Rule,
+                                      bool Fill, bool Stroke)
 {
   Fill = Fill && FBrush.style() != Qt::NoBrush;
   Stroke = Stroke && FPen.style() != Qt::NoPen;
@@ -424,19 +432,26 @@ void TKXPPdfPartEngine::FillAndStroke(const QPainterPath& Path, bool Fill, bool 
   }
   ApplyClip();
   // A cosmetic pen is as wide on paper at any scale: its figure goes to the
-  // device's pixels; any other drawing keeps the painter's units under its matrix.
+  // device's pixels; any other drawing keeps the painter's units under its
+  // matrix, in a state of its own. The page's own state keeps the colours
+  // and pen last given, so that each is written once while it holds.
   const bool InDevicePixels = FMatrix.isIdentity() || (Stroke && FPen.isCosmetic());
-  FContent += "q\n";
   if (!InDevicePixels)
-    FContent += MatrixOf(FMatrix);
+    FContent += "q\n" + MatrixOf(FMatrix);
   if (Fill)
-    PutFill(FBrush.color());
+    PutState(FillOf(FBrush.color()), FGivenFill, InDevicePixels);
   if (Stroke)
-    PutStroke(FPen);
-  PutPath(Path, InDevicePixels ? FMatrix : QTransform());
-  const bool EvenOdd = Path.fillRule() == Qt::OddEvenFill;
+    PutState(StrokeOf(FPen), FGivenStroke, InDevicePixels);
+  PutFigure(InDevicePixels ? FMatrix : QTransform());
+  const bool EvenOdd = Rule == Qt::OddEvenFill;
   FContent += Fill && Stroke ? (EvenOdd ? "B*\n" : "B\n") : Fill ? (EvenOdd ? "f*\n" : "f\n") : "S\n";
-  FContent += "Q\n";
+  if (!InDevicePixels)
+    FContent += "Q\n";
+}
+
+void TKXPPdfPartEngine::FillAndStroke(const QPainterPath& Path, bool Fill, bool Stroke)
+{
+  FillAndStroke([&](const QTransform& Map) { PutPath(Path, Map); }, Path.fillRule(), Fill, Stroke);
 }
 
 void TKXPPdfPartEngine::drawPath(const QPainterPath& Path)
@@ -459,10 +474,22 @@ void TKXPPdfPartEngine::drawPolygon(const QPointF* Points, int Count, PolygonDra
 
 void TKXPPdfPartEngine::drawRects(const QRectF* Rects, int Count)
 {
-  QPainterPath Path;
-  for (int n = 0; n < Count; ++n)
-    Path.addRect(Rects[n]);
-  FillAndStroke(Path, true, true);
+  // Each box a figure of its own, filled whole where boxes overlap, as a
+  // painter fills them one after another.
+  FillAndStroke(
+      [&](const QTransform& Map) {
+        for (int n = 0; n < Count; ++n) {
+          if (Map.type() > QTransform::TxScale) {
+            QPainterPath Box;
+            Box.addRect(Rects[n]);
+            PutPath(Box, Map);
+            continue;
+          }
+          const QRectF Box = Map.mapRect(Rects[n]);
+          FContent += Numbers({Box.x(), Box.y(), Box.width(), Box.height()}) + "re\n";
+        }
+      },
+      Qt::WindingFill, true, true);
 }
 
 void TKXPPdfPartEngine::drawLines(const QLineF* Lines, int Count)
@@ -631,10 +658,10 @@ void TKXPPdfPartEngine::drawTextItem(const QPointF& At, const QTextItem& Item)
   const int Synthesized = Engine.synthesized();
   const bool Italic = Synthesized & QFontEngine::SynthesizedItalic;
   const qreal Stretch = Synthesized & QFontEngine::SynthesizedStretch ? Engine.fontDef.stretch / 100.0 : 1.0;
-  FContent += "q\n";
-  if (!FMatrix.isIdentity())
-    FContent += MatrixOf(FMatrix);
-  PutFill(FPen.color());
+  const bool InDevicePixels = FMatrix.isIdentity();
+  if (!InDevicePixels)
+    FContent += "q\n" + MatrixOf(FMatrix);
+  PutState(FillOf(FPen.color()), FGivenFill, InDevicePixels);
   FContent += "BT\n/F" + QByteArray::number(Face->Object) + ' ';
   AppendNumber(FContent, Engine.fontDef.pixelSize, 6);
   const QByteArray TextMatrix = "Tf " + Numbers({Stretch}, 6) + (Italic ? "0 .3 -1 0 0 Tm\n" : "0 0 -1 0 0 Tm\n");
@@ -669,7 +696,9 @@ void TKXPPdfPartEngine::drawTextItem(const QPointF& At, const QTextItem& Item)
     PutRun(0.5 * Engine.lineThickness().toReal());
     FContent += "EMC\n";
   }
-  FContent += "ET\nQ\n";
+  FContent += "ET\n";
+  if (!InDevicePixels)
+    FContent += "Q\n";
 }
 
 int TKXPPdfPartEngine::metric(QPaintDevice::PaintDeviceMetric Metric) const

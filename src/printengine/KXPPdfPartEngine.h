@@ -12,6 +12,7 @@
 #include <QPrintEngine>
 #include <QTransform>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <vector>
@@ -75,9 +76,14 @@ private:
   void Miss() { FMissing = true; }
   bool Drawable() const;
   void ApplyClip();
-  void PutFill(const QColor& Color);
-  void PutStroke(const QPen& Pen);
+  QByteArray FillOf(const QColor& Color) const;
+  QByteArray StrokeOf(const QPen& Pen) const;
+  // Writes State unless Kept and it is the state Given last; Given keeps it when Kept.
+  void PutState(const QByteArray& State, QByteArray& Given, bool Kept);
   void PutPath(const QPainterPath& Path, const QTransform& Map);
+  // Fills and strokes the figure PutFigure writes, mapped by the matrix it is given.
+  void FillAndStroke(const std::function<void(const QTransform&)>& PutFigure, Qt::FillRule Rule, bool Fill,
+                     bool Stroke);
   void FillAndStroke(const QPainterPath& Path, bool Fill, bool Stroke);
   int ImageObject(const QImage& Image);
   TFaceUse* FaceOf(const QTextItem& Item);
@@ -105,6 +111,9 @@ private:
   bool FPageOpen = false;
   bool FMissing = false;
   QByteArray FContent;
+  // The colours and pen the page's state holds, as written.
+  QByteArray FGivenFill;
+  QByteArray FGivenStroke;
   QSizeF FPageSizePt;
   std::set<int> FPageFonts;
   std::set<int> FPageImages;
