@@ -202,9 +202,8 @@ struct TNamePlace {
 };
 
 // Each customer's name line, by record: Customer is the word before the
-// number. The Korean font's space reaches the PDF's text as U+0001, so
-// pdftotext reads a Hangul name line as one word with U+0001 where its spaces
-// are: split there, its parts are the words a Latin line is read as.
+// number. The words are split where the PDF's text has its spaces: a space
+// that reached the text as anything else leaves the line one word, found nowhere.
 std::map<int, TNamePlace> NamePlaces(const QString& Pdf, const QString& Customer)
 {
   const QString Words = ProgramOutput(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), Pdf, QStringLiteral("-")});
@@ -222,16 +221,15 @@ std::map<int, TNamePlace> NamePlaces(const QString& Pdf, const QString& Customer
       continue;
     }
     const QPointF Corner(Found.captured(1).toDouble(), Found.captured(2).toDouble());
-    for (const QString& Part : Found.captured(3).split(QChar(1))) {
-      if (Numbered)
-        Numbered->After = Part;
-      Numbered = nullptr;
-      if (Marker && Part.toInt() > 0)
-        Numbered = &Places.emplace(Part.toInt(), TNamePlace{Sheet, *Marker, {}}).first->second;
-      Marker.reset();
-      if (Part == Customer)
-        Marker = Corner;
-    }
+    const QString Part = Found.captured(3);
+    if (Numbered)
+      Numbered->After = Part;
+    Numbered = nullptr;
+    if (Marker && Part.toInt() > 0)
+      Numbered = &Places.emplace(Part.toInt(), TNamePlace{Sheet, *Marker, {}}).first->second;
+    Marker.reset();
+    if (Part == Customer)
+      Marker = Corner;
   }
   return Places;
 }
