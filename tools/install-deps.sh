@@ -7,6 +7,8 @@ PACKAGES=(
   # build
   build-essential cmake ninja-build ccache pkg-config git
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6sql6-sqlite libgl-dev
+  # the merged print's part writer reads the glyphs of Qt's shaped text
+  qt6-base-private-dev
   # command icons: the Breeze theme and the SVG icon engine that reads it
   breeze-icon-theme libqt6svg6
   zlib1g-dev libpng-dev libjpeg-dev libopenjp2-7-dev libgif-dev
