@@ -527,11 +527,17 @@ void TKXPPdfPartEngine::drawPixmap(const QRectF& Target, const QPixmap& Pixmap, 
     Miss();
     return;
   }
-  drawImage(Target, Pixmap.toImage(), Source, Qt::AutoColor);
+  // Known by the pixmap's own key: its image is made anew for every drawing.
+  PlaceImage(Target, Pixmap.toImage(), Source, {true, Pixmap.cacheKey()});
 }
 
 void TKXPPdfPartEngine::drawImage(const QRectF& Target, const QImage& Image, const QRectF& Source,
                                   Qt::ImageConversionFlags)
+{
+  PlaceImage(Target, Image, Source, {false, Image.cacheKey()});
+}
+
+void TKXPPdfPartEngine::PlaceImage(const QRectF& Target, const QImage& Image, const QRectF& Source, TImageKey Key)
 {
   if (!Drawable() || Image.isNull() || Source.isEmpty())
     return;
@@ -540,8 +546,9 @@ void TKXPPdfPartEngine::drawImage(const QRectF& Target, const QImage& Image, con
     return;
   }
   const QRect Whole = Image.rect();
-  const QImage Part = Source == QRectF(Whole) ? Image : Image.copy(Source.toRect());
-  const int Object = ImageObject(Part);
+  const bool AllOfIt = Source == QRectF(Whole);
+  const QImage Part = AllOfIt ? Image : Image.copy(Source.toRect());
+  const int Object = ImageObject(Part, AllOfIt ? Key : TImageKey{false, Part.cacheKey()});
   ApplyClip();
   FPageImages.insert(Object);
   const QTransform Place =
@@ -552,10 +559,10 @@ void TKXPPdfPartEngine::drawImage(const QRectF& Target, const QImage& Image, con
               QByteArray::number(Object) + " Do\nQ\n";
 }
 
-int TKXPPdfPartEngine::ImageObject(const QImage& Image)
+int TKXPPdfPartEngine::ImageObject(const QImage& Image, TImageKey Key)
 {
-  if (const auto Known = FImages.constFind(Image.cacheKey()); Known != FImages.constEnd())
-    return *Known;
+  if (const auto Known = FImages.find(Key); Known != FImages.end())
+    return Known->second;
   // Only a picture some of whose pixels let the paper through has a mask.
   bool Alpha = false;
   if (Image.hasAlphaChannel()) {
@@ -607,7 +614,7 @@ int TKXPPdfPartEngine::ImageObject(const QImage& Image)
       Data.append(reinterpret_cast<const char*>(Pixels.constScanLine(y)), RowBytes);
     WriteStream(Object, Keys, Data);
   }
-  FImages.insert(Image.cacheKey(), Object);
+  FImages.emplace(Key, Object);
   return Object;
 }
 

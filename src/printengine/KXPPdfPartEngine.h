@@ -4,7 +4,6 @@
 
 #include <QByteArray>
 #include <QFile>
-#include <QHash>
 #include <QPageLayout>
 #include <QPaintEngine>
 #include <QPainterPath>
@@ -15,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 // Writes a part of a merged print as a PDF file of its own, for the joiner
@@ -85,7 +85,11 @@ private:
   void FillAndStroke(const std::function<void(const QTransform&)>& PutFigure, Qt::FillRule Rule, bool Fill,
                      bool Stroke);
   void FillAndStroke(const QPainterPath& Path, bool Fill, bool Stroke);
-  int ImageObject(const QImage& Image);
+  // A picture told by whether it came as a pixmap, and by its key among those of its kind.
+  using TImageKey = std::pair<bool, qint64>;
+  void PlaceImage(const QRectF& Target, const QImage& Image, const QRectF& Source, TImageKey Key);
+  // The picture's object in the part, written once for each Key.
+  int ImageObject(const QImage& Image, TImageKey Key);
   TFaceUse* FaceOf(const QTextItem& Item);
   int NewObject();
   void BeginObject(int Number);
@@ -105,7 +109,7 @@ private:
   std::vector<qint64> FOffsets;
   std::vector<int> FPageObjects;
   std::map<TPdfGlyphFace, TFaceUse> FFaces;
-  QHash<qint64, int> FImages;
+  std::map<TImageKey, int> FImages;
 
   // The page being drawn.
   bool FPageOpen = false;

@@ -13,6 +13,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -262,6 +263,30 @@ TEST(KXPPdfPartEngine, MarksThePagesItLeavesToQtsWriter)
     });
     EXPECT_EQ(Missed, Case.Missed);
   }
+}
+
+// A picture every label shows is written once, whether it comes as a
+// pixmap (whose image a painter makes anew each time) or as an image.
+TEST(KXPPdfPartEngine, APictureDrawnOnEveryLabelIsWrittenOnce)
+{
+  const QTemporaryDir Folder;
+  QImage Logo(24, 16, QImage::Format_RGB32);
+  Logo.fill(QColor(200, 40, 40));
+  const QPixmap Stamp = QPixmap::fromImage(Logo.mirrored());
+  bool Missed = true;
+  const QString Joined = ThroughThePartWriter(
+      Folder,
+      [&](QPainter& P) {
+        for (int Label = 0; Label < 10; ++Label) {
+          P.drawImage(QRectF(100 + Label * 300, 100, 240, 160), Logo);
+          P.drawPixmap(QRectF(100 + Label * 300, 400, 240, 160), Stamp, QRectF(Stamp.rect()));
+        }
+      },
+      Missed);
+  EXPECT_FALSE(Missed);
+  QFile Read(Joined);
+  ASSERT_TRUE(Read.open(QIODevice::ReadOnly));
+  EXPECT_EQ(Read.readAll().count("/Subtype /Image"), 2);
 }
 
 // Sheets First to Last of a print, each saying its number, sheet
