@@ -2,9 +2,7 @@
 
 #include <zlib.h>
 
-namespace {
-
-QByteArray Deflated(const QByteArray& Data)
+QByteArray PdfDeflated(const QByteArray& Data)
 {
   uLongf Size = compressBound(uLong(Data.size()));
   QByteArray Packed(qsizetype(Size), Qt::Uninitialized);
@@ -15,11 +13,9 @@ QByteArray Deflated(const QByteArray& Data)
   return Packed;
 }
 
-} // namespace
-
 QByteArray PdfPackedStreamObject(int Number, const QByteArray& Data, const QByteArray& Keys)
 {
-  const QByteArray Packed = Deflated(Data);
+  const QByteArray Packed = PdfDeflated(Data);
   return QByteArray::number(Number) + " 0 obj\n<<\n" + Keys + "/Filter /FlateDecode\n/Length " +
          QByteArray::number(Packed.size()) + "\n>>\nstream\n" + Packed + "\nendstream\nendobj";
 }

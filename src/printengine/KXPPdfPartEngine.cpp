@@ -1,5 +1,7 @@
 #include "printengine/KXPPdfPartEngine.h"
 
+#include "platform/PdfPackedStream.h"
+
 #include <QBuffer>
 #include <QDateTime>
 #include <QImageWriter>
@@ -7,8 +9,6 @@
 #include <QTextFormat>
 #include <private/qfontengine_p.h>
 #include <private/qtextengine_p.h>
-
-#include <zlib.h>
 
 #include <algorithm>
 #include <charconv>
@@ -55,17 +55,6 @@ QByteArray MatrixOf(const QTransform& M)
   return Numbers({M.m11(), M.m12(), M.m21(), M.m22(), M.dx(), M.dy()}, 6) + "cm\n";
 }
 
-QByteArray Deflated(const QByteArray& Data)
-{
-  uLongf Size = compressBound(uLong(Data.size()));
-  QByteArray Packed(qsizetype(Size), Qt::Uninitialized);
-  if (compress2(reinterpret_cast<Bytef*>(Packed.data()), &Size, reinterpret_cast<const Bytef*>(Data.constData()),
-                uLong(Data.size()), Z_DEFAULT_COMPRESSION) != Z_OK)
-    return {};
-  Packed.resize(qsizetype(Size));
-  return Packed;
-}
-
 // A PDF text string as Qt's writer writes one: UTF-16 after its byte order mark.
 QByteArray TextString(const QString& Text)
 {
@@ -102,11 +91,6 @@ TKXPPdfPartEngine::TKXPPdfPartEngine()
 }
 
 TKXPPdfPartEngine::~TKXPPdfPartEngine() = default;
-
-int TKXPPdfPartEngine::Pages() const
-{
-  return int(FPageObjects.size()) + (FPageOpen ? 1 : 0);
-}
 
 void TKXPPdfPartEngine::DropPage()
 {
@@ -260,7 +244,7 @@ void TKXPPdfPartEngine::Write(const QByteArray& Bytes)
 
 void TKXPPdfPartEngine::WriteStream(int Number, const QByteArray& Keys, const QByteArray& Data)
 {
-  const QByteArray Packed = Keys.contains("/Filter") ? Data : Deflated(Data);
+  const QByteArray Packed = Keys.contains("/Filter") ? Data : PdfDeflated(Data);
   BeginObject(Number);
   Write("<<\n" + Keys + (Keys.contains("/Filter") ? "" : "/Filter /FlateDecode\n") + "/Length " +
         QByteArray::number(Packed.size()) + "\n>>\nstream\n");

@@ -36,8 +36,6 @@ public:
   bool PageMissesSomething() const { return FMissing; }
   // Forgets the current page: the file ends without it.
   void DropPage();
-  // The pages written or begun and not dropped.
-  int Pages() const;
 
   bool begin(QPaintDevice* Device) override;
   bool end() override;

@@ -4,6 +4,7 @@
 #include "printengine/KXPPrintJob.h"
 #include "printengine/KXPPrinter.h"
 #include "support/Oracles.h"
+#include "support/ProgramRun.h"
 
 #include <QBitmap>
 #include <QFile>
@@ -15,7 +16,6 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPrinter>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -87,11 +87,7 @@ double DifferingShare(const QImage& A, const QImage& B)
 
 QString ToolOutput(const QString& Program, const QStringList& Arguments)
 {
-  QProcess Tool;
-  Tool.setProcessChannelMode(QProcess::MergedChannels);
-  Tool.start(Program, Arguments);
-  Tool.waitForFinished(60000);
-  return QString::fromUtf8(Tool.readAll());
+  return QString::fromUtf8(RunProgram(Program, Arguments).Output);
 }
 
 QFont FontOf(const QString& Family, int Points)
@@ -199,8 +195,7 @@ TEST(KXPPdfPartEngine, DrawsWhatQtsWriterDraws)
     EXPECT_EQ(
         ToolOutput(QStringLiteral("pdftotext"), {Ours, QStringLiteral("-")}).simplified(),
         ToolOutput(QStringLiteral("pdftotext"), {Qts, QStringLiteral("-")}).simplified().replace(QChar(1), QChar(' ')));
-    EXPECT_EQ(ToolOutput(QStringLiteral("qpdf"), {QStringLiteral("--check"), Ours}).contains(QStringLiteral("WARNING")),
-              false);
+    EXPECT_EQ(RunProgram(QStringLiteral("qpdf"), {QStringLiteral("--check"), Ours}).ExitCode, 0);
   }
 }
 
