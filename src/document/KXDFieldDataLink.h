@@ -34,8 +34,9 @@ public:
   // is closed, names without values while it has no records.
   TDbRecord CurrentRecord();
 
-  // The unpacked file a package's relative picture name ("..\folder\a.jpg")
-  // stands for; empty when the design came from no package.
+  // The copy a design's job carries of a picture whose name leads nowhere:
+  // a package's relative picture name ("..\folder\a.jpg") or a full name
+  // from another computer; empty when the design carries none.
   virtual QString PackagedPictureFile(const QString& RelativeName) const;
 
 protected:

@@ -113,9 +113,11 @@ TPicture TKXImage::LoadCopiedPicture(const QString& Text)
   const int Scale = FImageOptions->Scale;
   const TKXImageFieldCopies Copies = Designer().ImageFieldCopies();
   TImageFieldFiles Files = Copies.FilesOf(Text, Scale);
-  // A package the page cannot place is still known to the linked records.
-  if (Files.Origin.isEmpty())
-    Files.Origin = DataPictureFileName(Text, FDataLink.DataSource());
+  // A picture the page cannot place is still known to the linked records,
+  // which find the copy their design's package or folder carries.
+  if (!QFileInfo(Files.Origin).isFile())
+    if (const QString Carried = DataPictureFileName(Text, FDataLink.DataSource()); !Carried.isEmpty())
+      Files.Origin = Carried;
   const QFileInfo Origin(Files.Origin);
   if (!Files.Convert.isEmpty() && !QFileInfo::exists(Files.Convert))
     Copies.CreateTempImageOneData(Files.Origin, Files.Convert, Scale, false);

@@ -24,9 +24,10 @@ bool IsJpegFileName(const QString& FileName)
 
 QString DataPictureFileName(const QString& FieldValue, const TKXDataSource* Source)
 {
-  if (FieldValue.isEmpty() || QFileInfo::exists(FieldValue) || !FieldValue.startsWith(QLatin1String("..")))
+  if (FieldValue.isEmpty() || QFileInfo::exists(FieldValue))
     return FieldValue;
-  return Source != nullptr ? Source->PackagedPictureFile(FieldValue) : QString();
+  const QString Carried = Source != nullptr ? Source->PackagedPictureFile(FieldValue) : QString();
+  return Carried.isEmpty() && !FieldValue.startsWith(QLatin1String("..")) ? FieldValue : Carried;
 }
 
 TJPEGOptions JPEGOptionsOf(const TKXImageDataOption& Options)

@@ -17,7 +17,8 @@ bool IsJpegFileName(const QString& FileName);
 // The file a data field's value names, or the empty text when it names none
 // that may be read: a name relative to a package ("..\folder\a.jpg") leads
 // only into that package's pictures, which Source knows when the design came
-// from one.
+// from one; a full name that leads nowhere leads to the copy the design's
+// package or folder carries, where Source has one.
 QString DataPictureFileName(const QString& FieldValue, const TKXDataSource* Source = nullptr);
 
 // How a data picture's options decode a JPEG file.

@@ -53,7 +53,7 @@ public:
   {
     return PackagedPictures ? PackagedPictures(RelativeName) : QString();
   }
-  // Where the open design's package put the pictures its records name.
+  // Where the open design's job carries the pictures its records name.
   std::function<QString(const QString&)> PackagedPictures;
   TKXDataGridModel* dsActiveMember;
   TKXRecordGridView* dgActiveMemberView;

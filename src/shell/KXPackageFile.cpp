@@ -5,16 +5,13 @@
 #include "common/uCommonMessages.h"
 #include "designer/page/KXDSheetInfo.h"
 #include "designer/page/KXDesignDocument.h"
+#include "designer/page/KXDesignDocumentJob.h"
 #include "designer/print/KXDImageFieldWalk.h"
 #include "designer/view/KXDesigner.h"
 #include "document/KXDImage.h"
 #include "document/KXDImageData.h"
 #include "document/KXDImageFieldCopies.h"
-#include "document/KXDPackageFolder.h"
-#include "platform/Exceptions.h"
-#include "platform/FileReplacement.h"
 #include "platform/Paths.h"
-#include "platform/ZipArchive.h"
 #include "platform/db/DbError.h"
 #include "shell/KXDataCommands.h"
 #include "shell/KXMergeSet.h"
@@ -27,39 +24,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
 
-const QString DesignFolder = QStringLiteral("Design/");
 const QString DataFolder = QStringLiteral("Data/");
 const QString PicturesFolder = QStringLiteral("ImageField_IMG/");
-
-// The first file below Folder, its subfolders searched too.
-QString FirstFileBelow(const QString& Folder)
-{
-  QDirIterator Files(Folder, QDir::Files, QDirIterator::Subdirectories);
-  return Files.hasNext() ? Files.next() : QString();
-}
-
-// Copies Source over Target, which is replaced only when written whole; Why
-// gets the reason of a failure.
-bool CopyWhole(const QString& Source, const QString& Target, QString& Why)
-{
-  QFile In(Source);
-  if (!In.open(QIODevice::ReadOnly)) {
-    Why = QStringLiteral("Cannot read \"%1\": %2").arg(Source, In.errorString());
-    return false;
-  }
-  const QByteArray Content = In.readAll();
-  if (Content.size() != In.size()) {
-    Why = QStringLiteral("Cannot read \"%1\": %2").arg(Source, In.errorString());
-    return false;
-  }
-  return ReplaceFileContent(Target, Content, &Why);
-}
 
 // Copies every file below Source that Target lacks, keeping its folders.
 void CopyMissingFiles(const QString& Source, const QString& Target)
@@ -97,54 +69,11 @@ bool LiesBelow(const QString& File, const QString& Folder)
   return QDir::cleanPath(File).startsWith(QDir::cleanPath(Folder) + QLatin1Char('/'));
 }
 
-bool SameContent(const QString& One, const QString& Other)
-{
-  QFile First(One);
-  QFile Second(Other);
-  return First.open(QIODevice::ReadOnly) && Second.open(QIODevice::ReadOnly) && First.size() == Second.size() &&
-         First.readAll() == Second.readAll();
-}
-
-// A copy of Data in Folder under Data's name, or numbered when another file
-// has that name; a file there with the same bytes is the copy. Made tells
-// whether the copy was written now; the empty text, with the cause in Why,
-// when it cannot be.
-QString CopyInto(const QString& Data, const QDir& Folder, bool& Made, QString& Why)
-{
-  constexpr int MostNumbers = 1000;
-  const QFileInfo Source(Data);
-  const QString Suffix = Source.suffix().isEmpty() ? QString() : QLatin1Char('.') + Source.suffix();
-  for (int Number = 1; Number <= MostNumbers; ++Number) {
-    const QString Name = Number == 1
-                             ? Source.fileName()
-                             : QStringLiteral("%1 (%2)%3").arg(Source.completeBaseName()).arg(Number).arg(Suffix);
-    const QString Copy = Folder.filePath(Name);
-    const QFileInfo There(Copy);
-    if (There.exists() || There.isSymLink()) {
-      if (There.isFile() && !There.isSymLink() && SameContent(Data, Copy))
-        return Copy;
-      continue;
-    }
-    if (!CopyWhole(Data, Copy, Why))
-      return {};
-    Made = true;
-    return Copy;
-  }
-  Why = QStringLiteral("No free name for a copy of \"%1\" is left in \"%2\".").arg(Source.fileName(), Folder.path());
-  return {};
-}
-
 } // namespace
 
-TKXPackageFile::TKXPackageFile(TKXPackageFileHost& Main) : QObject(Main.Window()), FMain(Main) {}
-
-QString TKXPackageFile::PackagedPictureFile(const QString& RelativeName) const
+TKXPackageFile::TKXPackageFile(TKXPackageFileHost& Main)
+    : QObject(Main.Window()), FMain(Main), FPackage(Main.Document())
 {
-  if (!FMain.Document().IsOpen())
-    return {};
-  const TKXImageFieldCopies Copies(FMain.MainSettings().KXTempDir, QFileInfo(FMain.Document().FileName()).fileName(), 0,
-                                   0);
-  return Copies.ChangeRelativeFileName(RelativeName, QStringLiteral("Origin"), -1);
 }
 
 QStringList TKXPackageFile::FindImageFields()
@@ -171,8 +100,8 @@ QStringList TKXPackageFile::FindImageFields()
       First = Field.AsString();
       return First.isEmpty();
     });
-    if (!First.isEmpty() && !QFileInfo::exists(First) && First.startsWith(QLatin1String("..")))
-      First = PackagedPictureFile(First);
+    if (!First.isEmpty() && !QFileInfo::exists(First))
+      First = FMain.Document().CarriedPicture(First);
     const QFileInfo Named(First);
     if (Named.isFile() && IsPictureExt(QLatin1Char('.') + Named.suffix()))
       Fields.append(Name);
@@ -182,23 +111,23 @@ QStringList TKXPackageFile::FindImageFields()
 
 namespace {
 
-// Copies the picture Value names below TargetFolder under its folder path
-// without the root; a copy already there is kept.
-void CopyImageFieldPicture(const TKXImageFieldCopies& Copies, const QString& Value, const QString& TargetFolder)
+// Copies Picture below TargetFolder at its place; a copy already there is kept.
+void CopyImageFieldPicture(const TKXImageFieldCopies& Copies, const TKXDocumentJob::TPicture& Picture,
+                           const QString& TargetFolder)
 {
-  const QFileInfo Source(Value);
-  if (Value.isEmpty() || !Source.isFile() || !IsPictureExt(QLatin1Char('.') + Source.suffix()))
+  const QFileInfo Source(Picture.File);
+  if (Picture.File.isEmpty() || !Source.isFile() || !IsPictureExt(QLatin1Char('.') + Source.suffix()))
     return;
-  const QString Target = ConfinedPath(TargetFolder, PathBelowRoot(Value));
+  const QString Target = ConfinedPath(TargetFolder, Picture.Place);
   if (Target.isEmpty() || QFileInfo::exists(Target))
     return;
   const QString Kind = Source.suffix().toUpper();
   // Metafiles travel as they are; other pictures as the copy a page would show.
   if (Kind == QLatin1String("WMF") || Kind == QLatin1String("EMF")) {
     QDir().mkpath(QFileInfo(Target).path());
-    QFile::copy(Value, Target);
+    QFile::copy(Picture.File, Target);
   } else {
-    Copies.CreateTempImageOneData(Value, Target, 0, true);
+    Copies.CreateTempImageOneData(Picture.File, Target, 0, true);
   }
 }
 
@@ -230,6 +159,7 @@ bool TKXPackageFile::CopyImageFieldPictures(const QString& TargetFolder, const Q
   // The walk places the records on each one itself: the window's grid may
   // move them while the progress window lets events through.
   TKXImageFieldWalk Walk(*Records, Copies);
+  TKXDocumentJob Job;
   for (const QString& Field : Fields) {
     if (!Records->FindField(Field)) {
       if (!Advance(RecordCount))
@@ -237,7 +167,11 @@ bool TKXPackageFile::CopyImageFieldPictures(const QString& TargetFolder, const Q
       continue;
     }
     if (!Walk.ForEachFieldValue(Field, [&](const TDbField& Value) {
-          CopyImageFieldPicture(Copies, Value.AsString(), TargetFolder);
+          const QString Name = Value.AsString();
+          const std::size_t Had = Job.Pictures.size();
+          Job.AddPicture(Name, QFileInfo(Name).isFile() ? Name : FMain.Document().CarriedPicture(Name));
+          if (Job.Pictures.size() > Had)
+            CopyImageFieldPicture(Copies, Job.Pictures.back(), TargetFolder);
           return Advance(1);
         }))
       return false;
@@ -292,14 +226,10 @@ QString TKXPackageFile::PrepareStagedData(const QString& StagedData, const QStri
   return StagedData;
 }
 
-QString TKXPackageFile::PackageStagingFolder(const QString& PackagePath) const
-{
-  return FMain.MainSettings().KXTempDir + PackageFolderName(PackagePath) + QLatin1Char('/');
-}
-
-// The package is built in a folder of its own and the staging folder is
-// replaced only once the package file is written, so a failed or stopped save
-// leaves the old package, the staging folder and the open records as they were.
+// The package is built in a folder of its own and the folder it lies
+// unpacked in is replaced only once the package file is written, so a failed
+// or stopped save leaves the old package, that folder and the open records as
+// they were.
 bool TKXPackageFile::SaveToPackage(const QString& PackagePath)
 {
   FStopped = false;
@@ -307,36 +237,26 @@ bool TKXPackageFile::SaveToPackage(const QString& PackagePath)
   TKXPageModel* Current = FMain.CurrentPage();
   if (PackagePath.isEmpty() || Current == nullptr)
     return false;
-  const QString Title = QFileInfo(PackagePath).completeBaseName();
-  const QString Staging = PackageStagingFolder(PackagePath);
-  QTemporaryDir Building(FMain.MainSettings().KXTempDir + QStringLiteral("package-XXXXXX"));
-  if (!Building.isValid()) {
-    FMain.SetSaveFailure(QStringLiteral("The package cannot be built in \"%1\": %2")
-                             .arg(FMain.MainSettings().KXTempDir, Building.errorString()));
-    return false;
-  }
-  const QString Build = Building.path() + QLatin1Char('/');
-  if (!QDir().mkpath(Build + DesignFolder) || !QDir().mkpath(Build + DataFolder)) {
-    FMain.SetSaveFailure(QStringLiteral("The folders of the package cannot be made in \"%1\".").arg(Build));
+  QString Why;
+  TKXDocumentPackage::TBuilding Building;
+  if (!FPackage.StartBuilding(Building, Why)) {
+    FMain.SetSaveFailure(Why);
     return false;
   }
   RestoreUnpackedData();
   const QString LinkedFile = Current->DataLink().CurrentMDBFile;
   const QString LinkedTable = Current->DataLink().CurrentTableName;
   // The package the document came from, which may be the one replaced now.
-  const QString KeptPictures = GetFileExtWithoutDot(FMain.Document().FileName()).toUpper() == QLatin1String("KVZ")
-                                   ? PackageStagingFolder(FMain.Document().FileName()) + PicturesFolder
-                                   : QString();
-  QString StagedData = LinkedFile.isEmpty() ? QString() : Build + DataFolder + QFileInfo(LinkedFile).fileName();
-  bool Saved = StagedData.isEmpty() || (QFileInfo::exists(LinkedFile) && QFile::copy(LinkedFile, StagedData));
+  const QString KeptPictures =
+      FMain.Document().PackageFolder().isEmpty() ? QString() : FMain.Document().PackageFolder() + PicturesFolder;
+  QString StagedData =
+      LinkedFile.isEmpty() ? QString() : FPackage.StageList(Building, FMain.Document().JobOf(LinkedFile, {}), Why);
+  bool Saved = LinkedFile.isEmpty() || !StagedData.isEmpty();
   if (!Saved)
-    FMain.SetSaveFailure(
-        QFileInfo::exists(LinkedFile)
-            ? QStringLiteral("The data file \"%1\" cannot be copied into the package.").arg(LinkedFile)
-            : QStringLiteral("The data file \"%1\" the design is linked to no longer exists.").arg(LinkedFile));
+    FMain.SetSaveFailure(Why);
   if (Saved && !StagedData.isEmpty()) {
     const QStringList Fields = FindImageFields();
-    Saved = StagePictures(Build, Fields, KeptPictures);
+    Saved = StagePictures(Building.Path(), Fields, KeptPictures);
     FStopped = !Saved;
     if (Saved) {
       StagedData = PrepareStagedData(StagedData, Fields);
@@ -346,28 +266,19 @@ bool TKXPackageFile::SaveToPackage(const QString& PackagePath)
   const QString TableName = !StagedData.isEmpty() && IsWorkbookName(StagedData)
                                 ? BracketedSheetName(FMain.Document().DataTableName())
                                 : FMain.Document().DataTableName();
-  // The container names the data file where the staging folder will hold it,
+  // The container names the data file where the package's folder will hold it,
   // which is where the data opens from once the package is unpacked.
   if (Saved) {
-    Current->NameLinkedData(StagedData.isEmpty() ? QString() : Staging + DataFolder + QFileInfo(StagedData).fileName(),
+    Current->NameLinkedData(StagedData.isEmpty()
+                                ? QString()
+                                : FPackage.FolderOf(PackagePath) + DataFolder + QFileInfo(StagedData).fileName(),
                             TableName);
-    Saved = FMain.SaveToQuorvelFile(Build + DesignFolder + Title + QStringLiteral(".kvf"));
+    Saved = FMain.SaveToQuorvelFile(TKXDocumentPackage::ContainerIn(Building, PackagePath));
   }
-  const QString Packed = FMain.MainSettings().KXTempDir + Title + QStringLiteral(".kvz");
-  try {
-    QFile::remove(Packed);
-    if (Saved) {
-      ZipFolder(Build, Packed);
-      QString Why;
-      Saved = CopyWhole(Packed, PackagePath, Why);
-      if (!Saved)
-        FMain.SetSaveFailure(Why);
-    }
-  } catch (const EKXError& Error) {
-    FMain.SetSaveFailure(Error.Message());
+  if (Saved && !FPackage.Write(Building, PackagePath, Why)) {
+    FMain.SetSaveFailure(Why);
     Saved = false;
   }
-  QFile::remove(Packed);
   if (!Saved) {
     Current->NameLinkedData(LinkedFile, LinkedTable);
     for (TKXPageModel* Page : FMain.Document().Pages())
@@ -375,29 +286,13 @@ bool TKXPackageFile::SaveToPackage(const QString& PackagePath)
     FMain.SetFileMenuEnabled();
     return false;
   }
-  UseStagedPackage(Building, Staging, LinkedFile, PackagePath);
-  return true;
-}
-
-void TKXPackageFile::UseStagedPackage(QTemporaryDir& Building, const QString& Staging, const QString& LinkedFile,
-                                      const QString& PackagePath)
-{
-  TKXPageModel* Current = FMain.CurrentPage();
   const TOpenRecords Records = CloseRecords();
-  const QString Target = QDir::cleanPath(Staging);
-  const QString Replaced = Building.path() + QStringLiteral(".old");
-  const bool HadStaging = QFileInfo::exists(Target);
-  if ((!HadStaging || QDir().rename(Target, Replaced)) && QDir().rename(Building.path(), Target)) {
-    Building.setAutoRemove(false);
-    QDir(Replaced).removeRecursively();
-  } else {
-    // The package is written; the document goes on with the data it had.
-    if (HadStaging)
-      QDir().rename(Replaced, Target);
+  // The package is written; when its folder cannot take it, the document goes on with the data it had.
+  if (!FPackage.UseBuilt(Building, PackagePath))
     Current->MoveLinkedFile(LinkedFile);
-  }
   // Their pictures are named relative to the package just written.
   ReadRecordsAgain(PackagePath, Records);
+  return true;
 }
 
 TKXPackageFile::TOpenRecords TKXPackageFile::CloseRecords()
@@ -431,77 +326,81 @@ void TKXPackageFile::ReadRecordsAgain(const QString& DocumentPath, const TOpenRe
 
 void TKXPackageFile::RestoreUnpackedData()
 {
-  const QString Package = FMain.Document().FileName();
-  if (GetFileExtWithoutDot(Package).toUpper() != QLatin1String("KVZ") || !QFileInfo(Package).isFile())
-    return;
-  // Only a page that reads the package's unpacked copy, wherever the temp folder was then.
-  const QString Unpacked = QLatin1Char('/') + PackageFolderName(Package) + QLatin1Char('/') + DataFolder;
-  std::vector<TKXPageModel*> Lost;
-  for (TKXPageModel* Page : FMain.Document().Pages()) {
-    const QString Linked = QDir::cleanPath(Page->DataLink().CurrentMDBFile);
-    if (!Linked.isEmpty() && !QFileInfo::exists(Linked) &&
-        Linked.endsWith(Unpacked + QFileInfo(Linked).fileName(), Qt::CaseInsensitive))
-      Lost.push_back(Page);
-  }
-  if (Lost.empty())
-    return;
-  const QString TempDir = FMain.MainSettings().KXTempDir;
-  QTemporaryDir Unpacking(TempDir + QStringLiteral("unpacking-XXXXXX"));
-  if (!Unpacking.isValid())
-    return;
-  try {
-    UnzipArchive(Package, Unpacking.path() + QLatin1Char('/'), TFileReplacement::TDurability::WorkingCopy);
-  } catch (const EKXError&) {
-    return;
-  }
-  const QString Staging = PackageStagingFolder(Package);
-  const QString Target = QDir::cleanPath(Staging);
-  if ((QFileInfo::exists(Target) && !QDir(Target).removeRecursively()) || !QDir().rename(Unpacking.path(), Target))
-    return;
-  Unpacking.setAutoRemove(false);
-  for (TKXPageModel* Page : Lost) {
-    const QString Restored = Staging + DataFolder + QFileInfo(Page->DataLink().CurrentMDBFile).fileName();
-    if (QFileInfo::exists(Restored))
-      Page->MoveLinkedFile(Restored);
-  }
+  FPackage.RestoreLostData();
   if (const TKXPageModel* Current = FMain.CurrentPage())
     FMain.Document().LinkDataFile(Current->DataLink().CurrentMDBFile, FMain.Document().DataLink().mstrDataMode);
+}
+
+QStringList TKXPackageFile::PictureNames()
+{
+  QStringList Names;
+  TDbDataset* Records = FMain.MergeSet().tbActiveMember();
+  if (Records == nullptr || !Records->Active())
+    return Names;
+  TKXImageFieldWalk Walk(*Records, {});
+  for (const QString& Field : FindImageFields())
+    Walk.ForEachFieldValue(Field, [&](const TDbField& Value) {
+      if (const QString Name = Value.AsString(); !Name.isEmpty() && !Names.contains(Name))
+        Names << Name;
+      return true;
+    });
+  return Names;
 }
 
 bool TKXPackageFile::KeepDataBeside(const QString& DesignPath)
 {
   FKeptData.clear();
   FMadeCopies.clear();
+  FCopiedWith.clear();
+  FNotCopied.clear();
+  FTableLost = false;
   RestoreUnpackedData();
-  FDocumentDataWas = FMain.Document().DataLink().mstrCurrentMDBFile;
+  TKXDesignDocument& Document = FMain.Document();
+  FDocumentDataWas = Document.DataLink().mstrCurrentMDBFile;
+  FDocumentTableWas = Document.DataTableName();
   const QString TempDir = FMain.MainSettings().KXTempDir;
-  const QDir Beside = QFileInfo(DesignPath).absoluteDir();
-  for (TKXPageModel* Page : FMain.Document().Pages()) {
+  const QString Beside = QFileInfo(DesignPath).absolutePath();
+  TKXPageModel* Current = FMain.CurrentPage();
+  for (TKXPageModel* Page : Document.Pages()) {
     const QString Linked = Page->DataLink().CurrentMDBFile;
     // A copy the temp folder lost is not to be had; the design is saved all the same.
     if (Linked.isEmpty() || !LiesBelow(Linked, TempDir) || !QFileInfo(Linked).isFile())
       continue;
-    QString Copy;
-    for (const TKeptData& Kept : FKeptData)
-      if (Kept.Was == Linked)
-        Copy = Kept.Copy;
+    const QString Table = Page == Current ? Document.DataTableName() : Page->DataLink().CurrentTableName;
+    const auto Kept =
+        std::find_if(FKeptData.begin(), FKeptData.end(), [&](const TKeptData& Other) { return Other.Was == Linked; });
+    QString Copy = Kept != FKeptData.end() ? Kept->Copy : QString();
     if (Copy.isEmpty()) {
-      bool Made = false;
-      QString Why;
-      Copy = CopyInto(Linked, Beside, Made, Why);
-      if (Copy.isEmpty()) {
-        FMain.SetSaveFailure(QStringLiteral("The data file of the design cannot be copied beside it: %1").arg(Why));
+      // Only the list the window merges names its pictures.
+      const TKXJobCopied Copied =
+          CopyJobInto(Document.JobOf(Linked, Page == Current ? PictureNames() : QStringList()), Beside, Table);
+      if (Copied.Failed()) {
+        FMain.SetSaveFailure(QStringLiteral("The data file of the design cannot be copied beside it: %1")
+                                 .arg(Copied.NotCopied.join(QLatin1Char('\n'))));
         AfterSavingBeside(false, DesignPath);
         return false;
       }
-      if (Made)
-        FMadeCopies << Copy;
+      Copy = Copied.List;
+      FMadeCopies << Copied.Made;
+      for (const QString& File : Copied.Named)
+        if (File != Copy && !FCopiedWith.contains(File))
+          FCopiedWith << File;
+      FNotCopied << Copied.NotCopied;
     }
-    FKeptData.push_back({Page, Linked, Copy});
-    Page->MoveLinkedFile(Copy);
+    // A copy under another name reads the table that name gives.
+    QString TableOfCopy =
+        QFileInfo(Copy).fileName() == QFileInfo(Linked).fileName() ? Table : TableNameOfCopy(Linked, Table, Copy);
+    if (TableOfCopy.isEmpty()) {
+      FTableLost = true;
+      TableOfCopy = Table;
+    }
+    FKeptData.push_back({Page, Linked, Page->DataLink().CurrentTableName, Copy});
+    Page->NameLinkedData(Copy, TableOfCopy);
+    if (Page == Current)
+      Document.SetDataTableName(TableOfCopy);
   }
-  if (const TKXPageModel* Current = FMain.CurrentPage(); Current != nullptr && !FKeptData.empty())
-    FMain.Document().LinkDataFile(Current->DataLink().CurrentMDBFile, FMain.Document().DataLink().mstrDataMode);
+  if (Current != nullptr && !FKeptData.empty())
+    Document.LinkDataFile(Current->DataLink().CurrentMDBFile, Document.DataLink().mstrDataMode);
   return true;
 }
 
@@ -511,21 +410,42 @@ void TKXPackageFile::AfterSavingBeside(bool Saved, const QString& DesignPath)
     return;
   if (!Saved) {
     for (const TKeptData& Kept : FKeptData)
-      Kept.Page->MoveLinkedFile(Kept.Was);
+      Kept.Page->NameLinkedData(Kept.Was, Kept.TableWas);
     FMain.Document().LinkDataFile(FDocumentDataWas, FMain.Document().DataLink().mstrDataMode);
+    FMain.Document().SetDataTableName(FDocumentTableWas);
     for (const QString& Made : FMadeCopies)
       QFile::remove(Made);
   } else {
-    ReadRecordsAgain(DesignPath, CloseRecords());
+    const TOpenRecords Records = CloseRecords();
+    ReadRecordsAgain(DesignPath, Records);
+    const bool Readable = !FTableLost && (!Records.Linked || FMain.MergeSet().Active());
     QStringList Copies;
     for (const TKeptData& Kept : FKeptData)
       if (!Copies.contains(QDir::toNativeSeparators(Kept.Copy)))
         Copies << QDir::toNativeSeparators(Kept.Copy);
-    InfoBoxOwned(FMain.Window(),
-                 QStringLiteral("The records of \"%1\" came with the package it was opened from and lay only in the "
-                                "designer's temporary folder, which goes when the designer closes. They were copied "
-                                "beside the design, which now reads them from:\n\n%2")
-                     .arg(QFileInfo(DesignPath).fileName(), Copies.join(QLatin1Char('\n'))));
+    const auto Listed = [](const QStringList& Files) {
+      QStringList Shown;
+      for (const QString& File : Files)
+        Shown << QDir::toNativeSeparators(File);
+      return Shown.join(QLatin1Char('\n'));
+    };
+    QString Text = QStringLiteral("The records of \"%1\" came with the package it was opened from and lay only in the "
+                                  "designer's temporary folder, which goes when the designer closes. ")
+                       .arg(QFileInfo(DesignPath).fileName());
+    Text += Readable ? QStringLiteral("They were copied beside the design, which now reads them from:\n\n%1")
+                           .arg(Copies.join(QLatin1Char('\n')))
+                     : QStringLiteral("They were copied beside the design as:\n\n%1\n\nbut the design cannot read "
+                                      "them from there. Link the design to the copy again to merge its records.")
+                           .arg(Copies.join(QLatin1Char('\n')));
+    if (!FCopiedWith.isEmpty())
+      Text += QStringLiteral("\n\nWith them, the files they need were copied:\n\n%1").arg(Listed(FCopiedWith));
+    if (!FNotCopied.isEmpty())
+      Text += QStringLiteral("\n\nThese could not be copied, and the design lacks them:\n\n%1")
+                  .arg(FNotCopied.join(QLatin1Char('\n')));
+    if (Readable && FNotCopied.isEmpty())
+      InfoBoxOwned(FMain.Window(), Text);
+    else
+      WarningBoxOwned(FMain.Window(), Text);
   }
   FKeptData.clear();
   FMadeCopies.clear();
@@ -537,51 +457,29 @@ void TKXPackageFile::AfterSavingBeside(bool Saved, const QString& DesignPath)
 // design's own when both packages have the same name.
 bool TKXPackageFile::ReadPackageIntoDocument(const QString& PackagePath)
 {
-  const QString TempDir = FMain.MainSettings().KXTempDir;
-  QTemporaryDir Unpacked(TempDir + QStringLiteral("unpacking-XXXXXX"));
-  if (!Unpacked.isValid()) {
-    ReportStagingFailure(FMain.Window(), TempDir, Unpacked.errorString());
+  TKXDocumentPackage::TUnpacked Unpacked = FPackage.Unpack(PackagePath);
+  if (Unpacked.TempFolderFailed) {
+    ReportStagingFailure(FMain.Window(), FMain.MainSettings().KXTempDir, Unpacked.Why);
     return false;
   }
-  const QString Unpacking = Unpacked.path() + QLatin1Char('/');
-  try {
-    // The staging folder is a working copy: the package itself is what the user keeps.
-    UnzipArchive(PackagePath, Unpacking, TFileReplacement::TDurability::WorkingCopy);
-  } catch (const EZipTargetError& Error) {
-    ReportStagingFailure(FMain.Window(), TempDir, Error.Message());
-    return false;
-  } catch (const EKXError&) {
+  if (Unpacked.Container.isEmpty()) {
     ShowCatalogMessage(14, FMain.Window());
     return false;
   }
-  const QString Container = FirstFileBelow(Unpacking + DesignFolder);
-  if (Container.isEmpty()) {
-    ShowCatalogMessage(14, FMain.Window());
-    return false;
-  }
-  const QString Working = PackageStagingFolder(PackagePath);
   const auto UseUnpacked = [&](QString& Why) {
-    const QString Target = QDir::cleanPath(Working);
-    if (QFileInfo::exists(Target) && !QDir(Target).removeRecursively()) {
-      Why = QStringLiteral("The folder \"%1\" cannot be emptied.").arg(Target);
+    if (!FPackage.Keep(Unpacked, PackagePath, Why))
       return false;
-    }
-    if (!QDir().rename(Unpacked.path(), Target)) {
-      Why = QStringLiteral("The folder \"%1\" cannot be renamed to \"%2\".").arg(Unpacked.path(), Target);
-      return false;
-    }
-    Unpacked.setAutoRemove(false);
     // The pages read from the package reopen their data from the unpacked copy.
-    FUnpackedDataFolder = Working + DataFolder;
+    FOpening = PackagePath;
     return true;
   };
-  const bool Opened = FMain.OpenContainerOf(Container, PackagePath, UseUnpacked);
+  const bool Opened = FMain.OpenContainerOf(Unpacked.Container, PackagePath, UseUnpacked);
   if (Opened) {
     for (TKXPageModel* Page : FMain.Document().Pages())
       if (!Page->DataLink().CurrentMDBFile.isEmpty())
         Page->MoveLinkedFile(UnpackedDataFile(Page->DataLink().CurrentMDBFile));
   }
-  FUnpackedDataFolder.clear();
+  FOpening.clear();
   if (!Opened)
     return false;
   if (const TKXPageModel* Current = FMain.CurrentPage())
@@ -591,16 +489,7 @@ bool TKXPackageFile::ReadPackageIntoDocument(const QString& PackagePath)
 
 QString TKXPackageFile::UnpackedDataFile(const QString& LinkedFile) const
 {
-  if (FUnpackedDataFolder.isEmpty())
-    return {};
-  // Every linked page takes its data from the unpacked copy, whatever its kind.
-  // A package without its data file names where it should be, so that the
-  // user hears it is missing, never another design's data.
-  const QString Unpacked = FUnpackedDataFolder + QFileInfo(LinkedFile).fileName();
-  if (QFileInfo::exists(Unpacked))
-    return Unpacked;
-  const QString Other = FirstFileBelow(FUnpackedDataFolder);
-  return Other.isEmpty() ? Unpacked : Other;
+  return FOpening.isEmpty() ? QString() : FPackage.UnpackedDataFile(FOpening, LinkedFile);
 }
 
 bool TKXPackageFile::SavePackageInPlace(const QString& FileName)

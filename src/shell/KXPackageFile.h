@@ -1,5 +1,6 @@
 #pragma once
 
+#include "designer/page/KXDesignDocumentPackage.h"
 #include "shell/KXCommandHost.h"
 
 #include <QObject>
@@ -9,7 +10,6 @@
 #include <functional>
 #include <vector>
 
-class QTemporaryDir;
 class TKXDataCommands;
 class TKXDesignDocument;
 class TKXMergeSet;
@@ -56,18 +56,18 @@ public:
   // While a package is opened: the unpacked copy of LinkedFile, or the
   // package's one data file; otherwise the empty text.
   QString UnpackedDataFile(const QString& LinkedFile) const;
-  // The unpacked picture a relative name of the open design's records stands for.
-  QString PackagedPictureFile(const QString& RelativeName) const;
 
-  // Before the document is saved as the design DesignPath: the data files
-  // its pages read from the temp folder (a package's unpacked copy, which
-  // goes when the designer closes) are copied beside the design and the
+  // Before the document is saved as the design DesignPath: the job of each
+  // data file its pages read from the temp folder (a package's unpacked
+  // copy, which goes when the designer closes), the list with its memo files
+  // and the pictures its records name, is copied beside the design and the
   // pages linked to the copies. False, with the cause told to the window,
-  // when a copy cannot be made.
+  // when a list cannot be copied.
   bool KeepDataBeside(const QString& DesignPath);
   // After that save: a saved design reads its records from the copies and
-  // the user is told where they are; an unsaved one goes back to the data
-  // it had, and the copies made for it are removed.
+  // the user is told in one message what was copied and what could not be;
+  // an unsaved one goes back to the data it had, and the copies made for it
+  // are removed.
   void AfterSavingBeside(bool Saved, const QString& DesignPath);
 
 private:
@@ -75,6 +75,7 @@ private:
   struct TKeptData {
     TKXPageModel* Page;
     QString Was;
+    QString TableWas;
     QString Copy;
   };
 
@@ -92,11 +93,12 @@ private:
   // The records are read again, when they were open, from the file the page
   // in front names, as after opening the design DocumentPath.
   void ReadRecordsAgain(const QString& DocumentPath, const TOpenRecords& Records);
-  QString PackageStagingFolder(const QString& PackagePath) const;
   // The merge data's fields that name pictures, without repeats.
   QStringList FindImageFields();
-  // Copies the pictures the fields name below TargetFolder, each under its
-  // folder path without the root; false when the user stopped it.
+  // The pictures the merged records name in those fields, without repeats.
+  QStringList PictureNames();
+  // Copies the pictures the fields name below TargetFolder, each at its
+  // place there (CarriedPicturePlace); false when the user stopped it.
   bool CopyImageFieldPictures(const QString& TargetFolder, const QStringList& Fields, bool WithProgress);
   // Puts the pictures the records name into the package being built, with
   // those KeptPictures holds; false when the user stopped it.
@@ -105,19 +107,23 @@ private:
   // selections, relative picture paths. Answers the staged file, which an old
   // workbook changes, or the empty text when the copy could not be changed.
   QString PrepareStagedData(const QString& StagedData, const QStringList& Fields);
-  // The package built in Building becomes the staging folder and the open
-  // records are read from its data file, their pictures from the package
-  // written at PackagePath; LinkedFile is the data file before.
-  void UseStagedPackage(QTemporaryDir& Building, const QString& Staging, const QString& LinkedFile,
-                        const QString& PackagePath);
 
   // The main window, as far as these commands see it.
   TKXPackageFileHost& FMain;
   bool FStopped = false;
-  // While a package is opened, the folder its data file was unpacked to.
-  QString FUnpackedDataFolder;
+  // The document's package files.
+  TKXDocumentPackage FPackage;
+  // While a package is opened, its file.
+  QString FOpening;
   std::vector<TKeptData> FKeptData;
   // The copies KeepDataBeside made, which were not there before.
   QStringList FMadeCopies;
+  // The files the design reads beside it besides its lists, and those of
+  // its jobs that could not be copied, with why.
+  QStringList FCopiedWith;
+  QStringList FNotCopied;
+  // A renamed list whose table the copy's name does not tell.
+  bool FTableLost = false;
   QString FDocumentDataWas;
+  QString FDocumentTableWas;
 };

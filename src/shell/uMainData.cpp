@@ -17,7 +17,6 @@
 #include "platform/db/DbError.h"
 #include "shell/KXDataCommands.h"
 #include "shell/KXMergeSet.h"
-#include "shell/KXPackageFile.h"
 #include "shell/uMain.h"
 
 #include <QComboBox>
@@ -37,7 +36,7 @@ void TfrmMain::WireDataCommands()
   // Owned by the window, after its grid: the grid goes first when the window does.
   FMergeSet->setParent(this);
   FPageServices.DataSource = FMergeSet;
-  FMergeSet->PackagedPictures = [this](const QString& Name) { return FPackageFile->PackagedPictureFile(Name); };
+  FMergeSet->PackagedPictures = [this](const QString& Name) { return FDocument.CarriedPicture(Name); };
   FDataPanel = new QDockWidget(this);
   FDataPanel->setObjectName(QStringLiteral("dpnData"));
   FDataPanel->setWidget(FMergeSet->dgActiveMemberView);

@@ -162,3 +162,35 @@ TEST_F(PackagePictures, PicturesNamedFullyOrFromTheWorkingFolderBothShowFromAMov
   Window->Action("lbtnDataNext")->trigger();
   EXPECT_EQ(Shown(), QColor(Qt::blue));
 }
+
+// Saved as a design from a package moved elsewhere, the pictures the list
+// names go beside the design at the places the list names them from: a new
+// designer shows them from there, and a package saved from that design
+// carries them again.
+TEST_F(PackagePictures, ADesignSavedFromAMovedPackageTakesThePicturesAlong)
+{
+  ASSERT_TRUE(Window->OpenDesignFile(PackAndMove()));
+  QDir().mkpath(Folders.Path("kept"));
+  TestFileChooser().QueueChoice(Folders.Path("kept/Shop.kvf"), 2);
+  ASSERT_TRUE(Window->FileSaveAsCmdExecute());
+  ASSERT_EQ(TestPresenter().Shown().size(), 1);
+  const QString Told = TestPresenter().Shown().front().Text;
+  EXPECT_TRUE(Told.contains("red.png") && Told.contains("blue.png")) << Told.toStdString();
+
+  Restart();
+  TestPresenter().Reset();
+  ASSERT_TRUE(Window->OpenDesignFile(Folders.Path("kept/Shop.kvf")));
+  EXPECT_TRUE(TestPresenter().Shown().isEmpty());
+  EXPECT_EQ(Shown(), QColor(Qt::red));
+  Window->Action("lbtnDataNext")->trigger();
+  EXPECT_EQ(Shown(), QColor(Qt::blue));
+
+  TestFileChooser().QueueChoice(Folders.Path("Again.kvz"), 1);
+  ASSERT_TRUE(Window->FileSaveAsCmdExecute());
+  Restart();
+  ASSERT_TRUE(QDir(Folders.Path("kept")).removeRecursively());
+  ASSERT_TRUE(Window->OpenDesignFile(Folders.Path("Again.kvz")));
+  EXPECT_EQ(Shown(), QColor(Qt::red));
+  Window->Action("lbtnDataNext")->trigger();
+  EXPECT_EQ(Shown(), QColor(Qt::blue)) << "the package saved from the design carries its pictures";
+}

@@ -123,20 +123,36 @@ TEST_F(PackageSavedAsDesign, ItsRecordsOutliveTheDesigner)
 }
 
 // A file of another's by the copy's name is kept: the copy takes a numbered
-// name, and a failed save takes the copy it made away again.
+// name, which the design reads its records from, a text's table named after
+// it, now and in a new designer; a failed save takes the copy it made away
+// again.
 TEST_F(PackageSavedAsDesign, ACopyNeverReplacesAnotherFile)
 {
+  for (const TList& List : Lists) {
+    SCOPED_TRACE(List.Name);
+    CarryInAPackage(List);
+    ASSERT_TRUE(Window->OpenDesignFile(Package()));
+    QDir().mkpath(Folders.Path("kept"));
+    const QString Own = Folders.Path(QStringLiteral("kept/") + List.Name);
+    WriteTestFile(Own, "the user's own notes");
+    const QFileInfo Name(List.Name);
+    const QString Copy = Folders.Path(QStringLiteral("kept/%1 (2).%2").arg(Name.completeBaseName(), Name.suffix()));
+
+    SaveAs(Folders.Path("kept/Kept.kvf"), 2);
+
+    EXPECT_EQ(ReadTestFile(Own), "the user's own notes");
+    EXPECT_EQ(Window->MergeData().mstrCurrentMDBFile, Copy);
+    ASSERT_EQ(TestPresenter().Shown().size(), 1);
+    EXPECT_TRUE(TestPresenter().Shown().front().Text.contains("now reads them from"))
+        << TestPresenter().Shown().front().Text.toStdString();
+    EXPECT_EQ(Names(), Clients);
+    ReopenInANewDesigner(Folders.Path("kept/Kept.kvf"));
+    EXPECT_TRUE(TestPresenter().Shown().isEmpty());
+    EXPECT_EQ(Names(), Clients);
+    ASSERT_TRUE(QDir(Folders.Path("kept")).removeRecursively());
+  }
+
   CarryInAPackage(Lists[0]);
-  ASSERT_TRUE(Window->OpenDesignFile(Package()));
-  WriteTestFile(Folders.Path("Clients.sqlite"), "the user's own notes");
-
-  SaveAs(Folders.Path("Kept.kvf"), 2);
-
-  EXPECT_EQ(ReadTestFile(Folders.Path("Clients.sqlite")), "the user's own notes");
-  EXPECT_EQ(Window->MergeData().mstrCurrentMDBFile, Folders.Path("Clients (2).sqlite"));
-  ReopenInANewDesigner(Folders.Path("Kept.kvf"));
-  EXPECT_EQ(Names(), Clients);
-
   ASSERT_TRUE(Window->OpenDesignFile(Package()));
   // A folder in the design's place: the user lets it be replaced, but it cannot be.
   QDir().mkpath(Folders.Path("taken/Taken.kvf"));

@@ -5,8 +5,10 @@
 #include "designer/page/KXDPageUndo.h"
 #include "designer/page/KXDesignContainer.h"
 #include "designer/page/KXStagedPages.h"
+#include "document/KXDPackageFolder.h"
 #include "platform/Exceptions.h"
 #include "platform/FileReplacement.h"
+#include "platform/Paths.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -524,4 +526,35 @@ void TKXDesignDocument::CopyDataLinkTo(TKXPageModel& Page, bool WithTableName) c
   if (WithTableName)
     Link.CurrentTableName = FDataTableName;
   Page.TakeDataLink(Link);
+}
+
+QString TKXDesignDocument::PackageFolder() const
+{
+  if (!IsOpen() || QFileInfo(FFileName).suffix().compare(QLatin1String("kvz"), Qt::CaseInsensitive) != 0 ||
+      TempFolder().isEmpty())
+    return {};
+  const QString Folder = ConfinedPath(TempFolder(), PackageFolderName(FFileName));
+  return Folder.isEmpty() ? QString() : Folder + QLatin1Char('/');
+}
+
+QString TKXDesignDocument::CarriedPicture(const QString& Name) const
+{
+  const QString Place = CarriedPicturePlace(Name);
+  if (Place.isEmpty() || !IsOpen())
+    return {};
+  const QString Package = PackageFolder();
+  const QString Folder =
+      Package.isEmpty() ? QFileInfo(FFileName).absolutePath() : Package + QStringLiteral("ImageField_IMG/Origin");
+  const QString File = ConfinedPath(Folder, Place);
+  return QFileInfo(File).isFile() ? File : QString();
+}
+
+TKXDocumentJob TKXDesignDocument::JobOf(const QString& List, const QStringList& PictureNames) const
+{
+  TKXDocumentJob Job;
+  Job.List = List;
+  Job.MemoFiles = MemoFilesOf(List);
+  for (const QString& Name : PictureNames)
+    Job.AddPicture(Name, QFileInfo(Name).isFile() ? Name : CarriedPicture(Name));
+  return Job;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/KXShellServices.h"
+#include "designer/page/KXDesignDocumentJob.h"
 #include "designer/page/KXDesignReading.h"
 
 #include <QPageLayout>
@@ -246,6 +247,17 @@ public:
   void CopyDataLinkTo(TKXPageModel& Page, bool WithTableName) const;
 
   TKXDocumentPrintChoices& PrintChoices() { return FPrintChoices; }
+
+  // While a package is open, the folder of the temp folder it is unpacked
+  // into; empty for a design file.
+  QString PackageFolder() const;
+  // The job's own copy of a picture a record names where the name leads
+  // nowhere by itself: in the package the document was opened from, or
+  // beside the design saved from one; empty where neither has it.
+  QString CarriedPicture(const QString& Name) const;
+  // What the job of the list List carries: its memo files and the pictures
+  // PictureNames give, each found where its name leads or as the job's copy.
+  TKXDocumentJob JobOf(const QString& List, const QStringList& PictureNames) const;
 
 private:
   template <typename TNotice> void Tell(TNotice Notice) const;

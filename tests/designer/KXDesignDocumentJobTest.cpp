@@ -1,0 +1,131 @@
+#include "designer/page/KXDesignDocumentJob.h"
+#include "designer/page/KXDesignDocument.h"
+#include "support/TestFiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DesignDocumentJob : public testing::Test {
+protected:
+  QString Path(const QString& Relative) const { return Folder.filePath(Relative); }
+  QString Write(const QString& Relative, const QByteArray& Bytes) const
+  {
+    QDir().mkpath(QFileInfo(Path(Relative)).path());
+    WriteTestFile(Path(Relative), Bytes);
+    return Path(Relative);
+  }
+
+  QTemporaryDir Folder;
+};
+
+} // namespace
+
+// A list and its memo file take one title: when another file holds either
+// name they both take the next free number, the table follows the copy, and
+// a copy of the same bytes already there is taken as it is.
+TEST_F(DesignDocumentJob, AListAndItsMemoFileAreCopiedUnderOneFreeTitle)
+{
+  TKXDocumentJob Job;
+  Job.List = Write("package/Data/guests.dbf", "records");
+  Job.MemoFiles = MemoFilesOf(Job.List);
+  EXPECT_TRUE(Job.MemoFiles.isEmpty());
+  Write("package/Data/GUESTS.DBT", "memos");
+  Job.MemoFiles = MemoFilesOf(Job.List);
+  ASSERT_EQ(Job.MemoFiles, QStringList{Path("package/Data/GUESTS.DBT")}) << "a memo file is found in any case";
+  Write("kept/guests.dbt", "another program's memos");
+  Write("kept/guests (2).dbf", "another list");
+  Write("kept/guests (3).DBT", "memos");
+
+  const TKXJobCopied Copied = CopyJobInto(Job, Path("kept"), "guests");
+
+  EXPECT_EQ(Copied.List, Path("kept/guests (3).dbf"));
+  EXPECT_TRUE(Copied.Renamed);
+  EXPECT_EQ(Copied.Table, "guests (3)");
+  EXPECT_EQ(Copied.Named, (QStringList{Path("kept/guests (3).dbf"), Path("kept/guests (3).DBT")}));
+  EXPECT_EQ(Copied.Made, QStringList{Path("kept/guests (3).dbf")});
+  EXPECT_TRUE(Copied.NotCopied.isEmpty());
+  EXPECT_EQ(ReadTestFile(Path("kept/guests.dbt")), "another program's memos");
+  EXPECT_EQ(ReadTestFile(Path("kept/guests (3).dbf")), "records");
+}
+
+// Carried pictures go to their places below the design, never over another
+// file and never out of its folder; each one that could not is named.
+TEST_F(DesignDocumentJob, CarriedPicturesKeepTheirPlacesAndWhatCannotBeCopiedIsNamed)
+{
+  TKXDocumentJob Job;
+  Job.List = Write("package/Data/clients.csv", "Name\r\n");
+  const QString Red = Write("package/ImageField_IMG/Origin/pics/red.png", "red");
+  const QString Blue = Write("package/ImageField_IMG/Origin/pics/blue.png", "blue");
+  Job.AddPicture("..\\pics\\red.png", Red);
+  Job.AddPicture("../pics/red.png", Red);
+  Job.AddPicture("D:\\pics\\blue.png", Blue);
+  Job.AddPicture("../../../outside.png", Red);
+  Job.AddPicture("/nowhere/lost.png", {});
+  Job.AddPicture(Path("package/Data/clients.csv"), Job.List);
+  ASSERT_EQ(Job.Pictures.size(), 4u) << "a picture is carried once, and one named out of every folder not at all";
+  Write("kept/pics/blue.png", "the user's own blue");
+
+  const TKXJobCopied Copied = CopyJobInto(Job, Path("kept"), "clients#csv");
+
+  EXPECT_EQ(Copied.Table, "clients#csv");
+  EXPECT_FALSE(Copied.Renamed);
+  EXPECT_EQ(ReadTestFile(Path("kept/pics/red.png")), "red");
+  EXPECT_EQ(ReadTestFile(Path("kept/pics/blue.png")), "the user's own blue");
+  EXPECT_EQ(Copied.Named, (QStringList{Path("kept/clients.csv"), Path("kept/pics/red.png")}))
+      << "a picture its own name leads to stays where it is";
+  ASSERT_EQ(Copied.NotCopied.size(), 2) << Copied.NotCopied.join('\n').toStdString();
+  EXPECT_TRUE(Copied.NotCopied[0].contains("blue.png"));
+  EXPECT_TRUE(Copied.NotCopied[1].contains("lost.png"));
+}
+
+// A list whose table is named after its file names it after its copy; a
+// database keeps its tables; a table the list's name does not give cannot
+// be told.
+TEST(DesignDocumentJobTables, ACopyUnderAnotherNameReadsTheTableThatNameGives)
+{
+  const struct {
+    const char* List;
+    const char* Table;
+    const char* Copy;
+    const char* Expected;
+  } Cases[] = {
+      {"/a/addresses.csv", "addresses#csv", "/b/addresses (2).csv", "addresses (2)#csv"},
+      {"/a/guests.dbf", "guests", "/b/guests (2).dbf", "guests (2)"},
+      {"/a/guests.DB", "GUESTS", "/b/guests (2).DB", "guests (2)"},
+      {"/a/Clients.sqlite", "Clients", "/b/Clients (2).sqlite", "Clients"},
+      {"/a/book.xlsx", "[Sheet1$]", "/b/book (2).xlsx", "[Sheet1$]"},
+      {"/a/addresses.csv", "members#csv", "/b/addresses (2).csv", ""},
+  };
+  for (const auto& Case : Cases)
+    EXPECT_EQ(TableNameOfCopy(Case.List, Case.Table, Case.Copy), Case.Expected) << Case.List << " " << Case.Table;
+}
+
+// While a package is open its unpacked pictures stand for the names that
+// lead nowhere; a design file finds them beside itself; a name never leads
+// out of either folder.
+TEST_F(DesignDocumentJob, APictureWhoseNameLeadsNowhereIsFoundWhereTheJobCarriesIt)
+{
+  TKXDesignDocument Document;
+  Document.SetTempFolder([this] { return Path("temp/"); });
+  const QString Packed = Write("temp/Badges/ImageField_IMG/Origin/pics/red.png", "red");
+  const QString Beside = Write("kept/pics/red.png", "red");
+  Write("temp/Badges/ImageField_IMG/secret.png", "not a carried picture");
+
+  Document.SetFileName(Path("Badges.kvz"));
+  EXPECT_EQ(Document.PackageFolder(), Path("temp/Badges/"));
+  EXPECT_EQ(Document.CarriedPicture("..\\pics\\red.png"), Packed);
+  EXPECT_EQ(Document.CarriedPicture("C:\\pics\\red.png"), Packed);
+  EXPECT_EQ(Document.CarriedPicture("..\\pics\\green.png"), "");
+  EXPECT_EQ(Document.CarriedPicture("../../secret.png"), "");
+
+  Document.SetFileName(Path("kept/Badges.kvf"));
+  EXPECT_EQ(Document.PackageFolder(), "");
+  EXPECT_EQ(Document.CarriedPicture("..\\pics\\red.png"), Beside);
+  EXPECT_EQ(Document.CarriedPicture("/home/office/pics/red.png"), "") << "a full name keeps its folders below the root";
+  EXPECT_EQ(Document.JobOf(Path("kept/none.csv"), {"..\\pics\\red.png"}).Pictures.front().File, Beside);
+}

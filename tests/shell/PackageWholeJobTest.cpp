@@ -1,0 +1,167 @@
+#include "MainWindowPage.h"
+#include "ShellTestFolders.h"
+
+#include "platform/ZipArchive.h"
+#include "support/AnsweringFileChooser.h"
+#include "support/AnsweringMessagePresenter.h"
+#include "support/DataTableFiles.h"
+#include "support/LinkedPictures.h"
+#include "support/ModalDialogs.h"
+#include "support/Oracles.h"
+#include "support/PdfWords.h"
+#include "support/TestFiles.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QPushButton>
+#include <QTest>
+
+#include <optional>
+
+namespace {
+
+struct TGuest {
+  const char* Name;
+  const char* Note;
+  Qt::GlobalColor Portrait;
+};
+
+const TGuest Guests[] = {{"Kim", "Vegetarian lunch", Qt::red},
+                         {"Lee", "Arrives Tuesday", Qt::darkGreen},
+                         {"Park", "Speaker tonight", Qt::blue}};
+
+// A badge design in the office folder: a dBase list of guests whose notes lie
+// in its memo file and whose portraits it names by their full paths, every
+// field placed and the portrait shown in a data picture.
+class PackageWholeJob : public TMainWindowPage {
+protected:
+  void SetUp() override
+  {
+    TMainWindowPage::SetUp();
+    AddPage(AddressStock());
+    QDir().mkpath(Folders.Path("office/portraits"));
+    QList<QStringList> Rows;
+    for (const TGuest& Guest : Guests)
+      Rows << QStringList{Guest.Name, Guest.Note,
+                          WritePlainPicture(Folders.Path(QStringLiteral("office/portraits/%1.png").arg(Guest.Name)), 40,
+                                            50, Guest.Portrait)};
+    WriteDbaseTable(Folders.Path("office/guests.dbf"), {{"Name", 'C', 20}, {"Note", 'M', 10}, {"Image1", 'C', 200}},
+                    Rows);
+    ASSERT_TRUE(QFileInfo(Folders.Path("office/guests.dbt")).isFile());
+    LinkThroughDataWizard(Folders.Path("office/guests.dbf"));
+    WhenDialogShows([](QDialog& Dialog) {
+      Dialog.findChild<QComboBox*>("cbxSetField")->setCurrentText("Image1");
+      QTest::mouseClick(Dialog.findChild<QPushButton*>("btnOK"), Qt::LeftButton);
+    });
+    Press("btnImageData");
+    TestPresenter().Reset();
+  }
+
+  void SaveAs(const QString& FileName, int Filter)
+  {
+    TestFileChooser().Reset();
+    TestFileChooser().QueueChoice(FileName, Filter);
+    Window->Action("btnSaveAs")->trigger();
+  }
+
+  // The design printed by records into Name.pdf, and its first page as pixels.
+  QImage Print(const QString& Name)
+  {
+    const QString Pdf = Folders.Path(Name + ".pdf");
+    EXPECT_TRUE(PrintToPdf(Pdf));
+    const QString Prefix = Folders.Path(Name);
+    RunProgram("pdftoppm", {"-r", "100", "-png", "-singlefile", Pdf, Prefix});
+    FLastWords.clear();
+    for (const auto& Page : PdfWords(Pdf))
+      for (const TPdfWord& Word : Page)
+        FLastWords << Word.Text;
+    return QImage(Prefix + ".png");
+  }
+
+  // Every guest's name, note and portrait are on the page.
+  void ExpectEveryGuest(const QImage& Page) const
+  {
+    ASSERT_FALSE(Page.isNull());
+    const QString Words = FLastWords.join(' ');
+    for (const TGuest& Guest : Guests) {
+      EXPECT_TRUE(Words.contains(Guest.Name)) << Guest.Name;
+      EXPECT_TRUE(Words.contains(Guest.Note)) << Guest.Note;
+      EXPECT_TRUE(Shows(Page, Guest.Portrait)) << Guest.Name << "'s portrait";
+    }
+  }
+
+  static bool Shows(const QImage& Page, QColor Colour)
+  {
+    int Found = 0;
+    for (int Y = 0; Y < Page.height(); ++Y)
+      for (int X = 0; X < Page.width(); ++X)
+        Found += Page.pixelColor(X, Y) == Colour;
+    return Found > 100;
+  }
+
+  // Another user's settings, documents and temp folder, as on another computer.
+  void MoveToAnotherComputer()
+  {
+    Close();
+    OtherComputer.emplace();
+    Restart();
+  }
+
+  QStringList FLastWords;
+  std::optional<TShellTestFolders> OtherComputer;
+};
+
+} // namespace
+
+// The package carries the list, its memo file and the portraits: opened on
+// another computer where the office's files are gone, it prints every guest
+// as the office did; saved from there as a design into a folder that holds
+// another list of the same name, it copies all of that beside itself, and
+// reopened in a new designer it prints the same page again.
+TEST_F(PackageWholeJob, ARoundTripToAnotherComputerPrintsEveryGuestAsTheOfficeDid)
+{
+  REQUIRE_PROGRAM("pdftoppm", "poppler-utils");
+  REQUIRE_PROGRAM("pdftotext", "poppler-utils");
+  const QImage Office = Print("office");
+  ExpectEveryGuest(Office);
+  const QString Package = Folders.Path("Badges.kvz");
+  SaveAs(Package, 1);
+  ASSERT_EQ(Window->Document().FileName(), Package);
+  EXPECT_TRUE(TestPresenter().Shown().isEmpty()) << TestPresenter().Shown().front().Text.toStdString();
+  UnzipArchive(Package, Folders.Path("unpacked/"));
+  EXPECT_TRUE(QFileInfo(Folders.Path("unpacked/Data/guests.dbt")).isFile()) << "the memo file travels with its list";
+
+  Window->FileCloseCmdExecute();
+  ASSERT_TRUE(QDir().rename(Folders.Path("office"), Folders.Path("office-moved")));
+  MoveToAnotherComputer();
+  ASSERT_TRUE(Window->OpenDesignFile(Package));
+  for (const TMessageRequest& Shown : TestPresenter().Shown())
+    ADD_FAILURE() << Shown.Text.toStdString();
+  const QImage FromPackage = Print("package");
+  ExpectEveryGuest(FromPackage);
+  EXPECT_EQ(FromPackage, Office);
+
+  QDir().mkpath(Folders.Path("kept"));
+  WriteTestFile(Folders.Path("kept/guests.dbf"), "another list of guests");
+  TestPresenter().Reset();
+  SaveAs(Folders.Path("kept/Badges.kvf"), 2);
+  ASSERT_EQ(Window->Document().FileName(), Folders.Path("kept/Badges.kvf"));
+  EXPECT_EQ(ReadTestFile(Folders.Path("kept/guests.dbf")), "another list of guests");
+  ASSERT_EQ(TestPresenter().Shown().size(), 1);
+  const QString Told = TestPresenter().Shown().front().Text;
+  for (const QString& Copied : {Folders.Path("kept/guests (2).dbf"), Folders.Path("kept/guests (2).dbt")})
+    EXPECT_TRUE(Told.contains(QDir::toNativeSeparators(Copied))) << Told.toStdString();
+  EXPECT_EQ(Told.count(".png"), 3) << Told.toStdString();
+
+  Window->FileCloseCmdExecute();
+  Restart();
+  ASSERT_TRUE(Window->OpenDesignFile(Folders.Path("kept/Badges.kvf")));
+  for (const TMessageRequest& Shown : TestPresenter().Shown())
+    ADD_FAILURE() << Shown.Text.toStdString();
+  const QImage Reopened = Print("reopened");
+  ExpectEveryGuest(Reopened);
+  EXPECT_EQ(Reopened, Office);
+}
