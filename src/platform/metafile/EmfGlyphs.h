@@ -22,6 +22,9 @@ public:
 
   // No font could be had, or the record holds no glyph: nothing to draw.
   bool IsEmpty() const { return !FRawFont.isValid() || FIndexes.isEmpty(); }
+  qsizetype Count() const { return FIndexes.size(); }
+  // Only the first Count glyphs are drawn.
+  void KeepFirst(qsizetype Count) { FIndexes.resize(qBound(qsizetype(0), Count, FIndexes.size())); }
   // Each glyph's own advance in pixels, for records that give none.
   QList<double> Advances() const;
   // The glyphs on the baseline through Origin, each at its offset along it.

@@ -30,6 +30,13 @@ constexpr int DefaultFontHeight = 12;
 // A clip built of more pieces than this is taken as its bounding box, so
 // that combining hostile regions stays cheap.
 constexpr int MaxClipElements = 4096;
+// Combining two outlines costs Qt about the square of their pieces, more
+// where they overlap themselves: past this many together, the larger is
+// taken as its bounding box before they are combined.
+constexpr int MaxCombinedElements = 512;
+// The path a metafile builds between its brackets is kept to this many
+// pieces; shapes, text and widening past it are left out of it.
+constexpr int MaxPathElements = 1 << 18;
 constexpr qint64 SourceLimit = qint64(1) << 29;
 
 enum : quint32 {
@@ -680,7 +687,7 @@ void TEmfPlayback::DrawText(const TEmfRecord& Record, bool Wide)
   const double Em = std::abs(Height * Units.y()) / (Height > 0 ? CellToEm : 1.0);
   const QFont Font = QtFontOf(FState.Font, qMin(Em, MaxTextPixels));
   const QFontMetricsF Metrics(Font);
-  const QString Text = ByGlyph ? QString() : TextOfRecord(Chars, Wide, FState.Font.CharSet);
+  QString Text = ByGlyph ? QString() : TextOfRecord(Chars, Wide, FState.Font.CharSet);
   std::optional<TEmfGlyphs> Glyphs;
   if (ByGlyph) {
     Glyphs.emplace(Font, Chars);
@@ -719,6 +726,13 @@ void TEmfPlayback::DrawText(const TEmfRecord& Record, bool Wide)
   Local.translate(Origin.x(), Origin.y());
   Local.rotate(std::atan2(Axis.y(), Axis.x()) * 180 / std::numbers::pi - FState.Font.Escapement / 10.0);
   FVisible.Charge(Length, Local.mapRect(QRectF(x, Baseline - Metrics.ascent(), Width, Metrics.height())));
+  const qsizetype Count = Glyphs ? Glyphs->Count() : Text.size();
+  const qsizetype Shown = FVisible.AffordGlyphs(Count, QSizeF(Metrics.averageCharWidth(), Metrics.height()));
+  if (Shown < Count) {
+    Text.truncate(Shown);
+    if (Glyphs)
+      Glyphs->KeepFirst(Shown);
+  }
 
   QPainterPath Outline;
   const auto Place = [&](double At, const QString& Part) {
@@ -753,7 +767,7 @@ void TEmfPlayback::DrawText(const TEmfRecord& Record, bool Wide)
       i += Pair ? 1 : 0;
     }
   }
-  if (FInPath)
+  if (FInPath && FPath.elementCount() + Outline.elementCount() <= MaxPathElements)
     FPath.addPath(Local.map(Outline));
   else
     FPainter.restore();
@@ -806,9 +820,13 @@ bool TEmfPlayback::PlayBitmap(const TEmfRecord& Record)
     }
     if (Rects.isEmpty() || FInPath)
       return true;
-    FVisible.Charge(Rects.size(), Mapping().mapRect(RectsPath(Rects).boundingRect()));
+    // Rectangles that overlap cost the rasteriser as any outline does.
+    const QPainterPath Region = RectsPath(Rects);
     FPainter.setTransform(Mapping() * FBase);
-    FPainter.fillPath(RectsPath(Rects), Brush.In(FState.TextColor, FState.BackColor));
+    FPainter.setPen(Qt::NoPen);
+    FPainter.setBrush(Brush.In(FState.TextColor, FState.BackColor));
+    if (!FVisible.DrawCut(FPainter, Mapping(), Region, true))
+      FPainter.drawPath(Region);
     return true;
   }
   default:
@@ -976,6 +994,8 @@ void TEmfPlayback::Emit(const QPainterPath& Shape, bool Filled, bool Continues)
     return;
   }
   const QPainterPath Mapped = Mapping().map(Shape);
+  if (FPath.elementCount() + Mapped.elementCount() > MaxPathElements)
+    return;
   // A figure only begun by a move (MoveToEx, or the path's start) starts
   // where the shape does instead of being joined to the figure before it.
   const bool Begun = FPath.elementCount() > 0 && FPath.elementAt(FPath.elementCount() - 1).isMoveTo();
@@ -1033,15 +1053,27 @@ void TEmfPlayback::WidenOpenPath()
   Stroker.setWidth(qMax(FState.Pen.widthF(), 1.0) * (Units.x() + Units.y()) / 2);
   Stroker.setCapStyle(FState.Pen.capStyle());
   Stroker.setJoinStyle(FState.Pen.joinStyle());
-  FPath = Stroker.createStroke(FPath);
+  // Each piece widens to a few dozen: a round join alone takes a dozen.
+  if (qint64(FPath.elementCount()) * 32 > MaxPathElements)
+    return;
+  QPainterPath Widened = Stroker.createStroke(FPath);
+  FPath = Widened;
   FPathWidened = true;
 }
 
-void TEmfPlayback::CombineClip(const QPainterPath& Area, quint32 Mode)
+void TEmfPlayback::CombineClip(const QPainterPath& Given, quint32 Mode)
 {
   QPainterPath Whole;
   Whole.addRect(FTarget);
-  const QPainterPath Current = FState.Clip.value_or(Whole);
+  QPainterPath Current = FState.Clip.value_or(Whole);
+  QPainterPath Area = Given;
+  while (Current.elementCount() + Area.elementCount() > MaxCombinedElements) {
+    QPainterPath& Larger = Current.elementCount() > Area.elementCount() ? Current : Area;
+    const QRectF Bounds = Larger.boundingRect();
+    Larger = QPainterPath();
+    Larger.addRect(Bounds);
+  }
+  FVisible.Charge(qint64(Current.elementCount()) * Area.elementCount(), QRectF());
   QPainterPath Result;
   switch (Mode) {
   case RgnAnd:
@@ -1078,6 +1110,8 @@ void TEmfPlayback::ApplyClip()
   FPainter.restore();
   FPainter.save();
   FPainter.setClipRect(FTarget, Qt::IntersectClip);
-  if (FState.Clip)
+  if (FState.Clip) {
+    FVisible.ChargeClip(QTransform(), *FState.Clip);
     FPainter.setClipPath(*FState.Clip, Qt::IntersectClip);
+  }
 }

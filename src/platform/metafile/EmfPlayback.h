@@ -88,7 +88,7 @@ private:
   void DrawOpenPath(bool Filled, bool Stroked);
   void WidenOpenPath();
   void FillGradient(const TEmfRecord& Record);
-  void CombineClip(const QPainterPath& Area, quint32 Mode);
+  void CombineClip(const QPainterPath& Given, quint32 Mode);
   void ApplyClip();
   void DrawText(const TEmfRecord& Record, bool Wide);
   void PlayBlockTransfer(const TEmfRecord& Record);

@@ -1,5 +1,7 @@
 #include "platform/metafile/PlaybackBudget.h"
 
+#include <cmath>
+
 namespace {
 
 // Pictures drawing programs write walk a few path elements a byte and cover
@@ -18,5 +20,17 @@ TPlaybackBudget::TPlaybackBudget(qint64 FileBytes, QSize PicturePixels)
 
 void TPlaybackBudget::Charge(qint64 Elements, double TargetShare)
 {
-  FLeft -= double(Elements) + qMax(0.0, TargetShare) * FPicturePixels;
+  Charge(double(Elements) + WorkOfShare(TargetShare));
+}
+
+void TPlaybackBudget::Charge(double Work)
+{
+  FLeft -= qMax(0.0, Work);
+}
+
+qint64 TPlaybackBudget::AffordableCount(qint64 Count, double Work) const
+{
+  if (Work <= 0)
+    return Count;
+  return FLeft <= 0 ? 0 : qint64(qMin(double(Count), std::floor(FLeft / Work)));
 }

@@ -18,6 +18,20 @@ namespace {
 constexpr int MaxHalvings = 48;
 // Antialiasing reaches this far past a shape's edge, in the target's units.
 constexpr double Smear = 2;
+// The rasteriser's work for each row an edge crosses, against a pixel filled.
+constexpr double RasterWeight = 4;
+// What Qt's dasher makes of each dash: a figure of its own, outlined with its
+// caps and filled, against a pixel filled; and its walk along the line, for
+// each pixel of its length, which costs it far more than filling the pixels
+// the pen covers there.
+constexpr double WorkPerDash = 64;
+constexpr double DashWorkPerPixel = 100;
+// The rasteriser fills an outline in bands of about this many pixels of its
+// edges, walking all of the outline's pieces for each band: the dashes of
+// one long stroke cost it their number times its length.
+constexpr double EdgePixelsPerBand = 256;
+// A glyph's outline, looked up and placed, against a pixel filled.
+constexpr double WorkPerGlyph = 32;
 
 // A point in logical units and where the target shows it.
 struct TVertex {
@@ -315,18 +329,50 @@ private:
   QRectF FWindow;
 };
 
-// The length of a path's edges after Map, curves by their controls.
-double SeenLength(const QPainterPath& Shape, const QTransform& Map)
-{
+// Where a shape's edges lie within a window of the target: how long they
+// are and how many rows of pixels they cross there, and how many reach it.
+struct TCrossing {
   double Length = 0;
+  double Rows = 0;
+  qint64 Edges = 0;
+};
+
+TCrossing CrossingOf(const QPainterPath& Shape, const QTransform& Map, const QRectF& Window)
+{
+  TCrossing Result;
   QPointF Last;
   for (int i = 0; i < Shape.elementCount(); ++i) {
     const QPointF At = Map.map(QPointF(Shape.elementAt(i)));
     if (!Shape.elementAt(i).isMoveTo())
-      Length += std::hypot(At.x() - Last.x(), At.y() - Last.y());
+      if (const auto Part = InsidePart(Last, At, Window)) {
+        const QPointF Inside = (At - Last) * (Part->second - Part->first);
+        Result.Length += std::hypot(Inside.x(), Inside.y());
+        Result.Rows += std::abs(Inside.y()) + 1;
+        ++Result.Edges;
+      }
     Last = At;
   }
-  return Length;
+  return Result;
+}
+
+// What filling an outline costs the rasteriser beyond the pixels it covers:
+// each row crossed by an edge, and in a row crossed by many edges each
+// crossing is sorted among the others, so that an outline passing over the
+// same rows again and again costs the square of its passes.
+double RasterWork(double RowsCrossed, double Height)
+{
+  return RasterWeight * RowsCrossed * qMax(1.0, RowsCrossed / qMax(1.0, Height));
+}
+
+// The length of one repeat of a pen's dash pattern, in pen widths, and how
+// many dashes it holds.
+std::pair<double, double> DashRepeatOf(const QPen& Pen)
+{
+  double Length = 0;
+  const QList<qreal> Pattern = Pen.dashPattern();
+  for (const qreal Part : Pattern)
+    Length += qMax(0.0, Part);
+  return {Length, qMax(1.0, Pattern.size() / 2.0)};
 }
 
 } // namespace
@@ -339,8 +385,105 @@ void TVisibleArea::Charge(qint64 Elements, const QRectF& Block)
   FBudget.Charge(Elements, TargetArea > 0 ? AreaOf(Block.normalized().intersected(FTarget)) / TargetArea : 0);
 }
 
+qsizetype TVisibleArea::AffordGlyphs(qsizetype Count, QSizeF Glyph)
+{
+  const double TargetArea = AreaOf(FTarget);
+  const double Share = TargetArea > 0 ? qMin(std::abs(Glyph.width()), FTarget.width()) *
+                                            qMin(std::abs(Glyph.height()), FTarget.height()) / TargetArea
+                                      : 0;
+  const double Work = WorkPerGlyph + FBudget.WorkOfShare(Share);
+  const qsizetype Affordable = qsizetype(FBudget.AffordableCount(Count, Work));
+  FBudget.Charge(double(Affordable) * Work);
+  return Affordable;
+}
+
+void TVisibleArea::ChargeClip(const QTransform& Map, const QPainterPath& Clip)
+{
+  const double TargetArea = AreaOf(FTarget);
+  if (TargetArea <= 0)
+    return;
+  const double PicturePerTarget = std::sqrt(FBudget.WorkOfShare(1) / TargetArea);
+  const TCrossing Crossing = CrossingOf(Clip, Map, FTarget);
+  FBudget.Charge(Clip.elementCount() +
+                 (FTarget.height() + RasterWork(Crossing.Rows, FTarget.height())) * PicturePerTarget);
+}
+
+// The tools a shape is drawn with, made simpler where the whole drawing
+// would cost more than the budget has left: a dashed pen draws solid, then
+// the outline or the fill is left out, last the whole shape. The budget is
+// charged with what is drawn, before it is; false when nothing is.
+bool TVisibleArea::AffordTools(QPainter& Painter, const QTransform& Map, const QPainterPath& Shape, bool Filled)
+{
+  const QPen Pen = Painter.pen();
+  const bool Stroked = Pen.style() != Qt::NoPen;
+  const double PenSeen = Stroked && !Pen.isCosmetic() ? Pen.widthF() * Stretch(Map) : 0;
+  const double Reach = Stroked ? PenSeen * qMax(1.0, Pen.miterLimit()) + Smear : 0;
+  const double TargetArea = AreaOf(FTarget);
+  if (TargetArea <= 0) {
+    FBudget.Charge(Shape.elementCount(), 0);
+    return true;
+  }
+  // Lengths in the target's pixels, and areas, measured on the picture.
+  const double PicturePerTarget = std::sqrt(FBudget.WorkOfShare(1) / TargetArea);
+  const double AreaScale = PicturePerTarget * PicturePerTarget;
+  const QRectF Reached = Grown(Map.mapRect(Shape.controlPointRect()), Reach).intersected(FTarget);
+  const double Height = Reached.isValid() ? Reached.height() : 0;
+  const TCrossing Crossing = CrossingOf(Shape, Map, Grown(FTarget, Reach));
+  const double Elements = Shape.elementCount();
+
+  const double FillWork =
+      Filled ? AreaOf(Reached) * AreaScale + RasterWork(Crossing.Rows, Height) * PicturePerTarget : 0;
+  double StrokeWork = 0;
+  double DashWork = 0;
+  const bool Hairline = PenSeen <= 1;
+  if (Stroked && Hairline) {
+    // Drawn pixel by pixel along the line, its dashes with it.
+    StrokeWork = Crossing.Length * PicturePerTarget;
+  } else if (Stroked) {
+    // The outline's two sides cross the rows the path does, its ends and
+    // joins the pen's width.
+    const double OutlineRows = 2 * Crossing.Rows + double(Crossing.Edges) * qMin(PenSeen, Height);
+    // Each edge covers at most the whole target, however wide the pen.
+    const double Covered = qMin(Crossing.Length * PenSeen, double(Crossing.Edges) * TargetArea);
+    StrokeWork = Covered * AreaScale + RasterWork(OutlineRows, Height) * PicturePerTarget;
+    const auto [Repeat, DashesInRepeat] = DashRepeatOf(Pen);
+    if (Pen.style() != Qt::SolidLine && Repeat > 0) {
+      const double Dashes = Crossing.Length / (Repeat * PenSeen) * DashesInRepeat;
+      const double EdgePixels = (2 * Crossing.Length + Dashes * 2 * PenSeen) * PicturePerTarget;
+      DashWork = Crossing.Length * PicturePerTarget * DashWorkPerPixel +
+                 Dashes * WorkPerDash * qMax(1.0, EdgePixels / EdgePixelsPerBand);
+    }
+  }
+
+  if (FBudget.Affords(Elements + FillWork + StrokeWork + DashWork)) {
+    FBudget.Charge(Elements + FillWork + StrokeWork + DashWork);
+    return true;
+  }
+  if (DashWork > 0 && FBudget.Affords(Elements + FillWork + StrokeWork)) {
+    QPen Solid = Pen;
+    Solid.setStyle(Qt::SolidLine);
+    Painter.setPen(Solid);
+    FBudget.Charge(Elements + FillWork + StrokeWork);
+    return true;
+  }
+  FBudget.Charge(Elements);
+  const bool FillOnly = Filled && FBudget.Affords(FillWork);
+  const bool StrokeOnly = !FillOnly && Stroked && FBudget.Affords(StrokeWork) && DashWork == 0;
+  if (FillOnly) {
+    Painter.setPen(Qt::NoPen);
+    FBudget.Charge(FillWork);
+  } else if (StrokeOnly) {
+    Painter.setBrush(Qt::NoBrush);
+    FBudget.Charge(StrokeWork);
+  }
+  return FillOnly || StrokeOnly;
+}
+
 bool TVisibleArea::DrawCut(QPainter& Painter, const QTransform& Map, const QPainterPath& Shape, bool Filled)
 {
+  Filled = Filled && Painter.brush().style() != Qt::NoBrush;
+  if (!AffordTools(Painter, Map, Shape, Filled))
+    return true;
   const QPen Pen = Painter.pen();
   const bool Stroked = Pen.style() != Qt::NoPen;
   Filled = Filled && Painter.brush().style() != Qt::NoBrush;
@@ -353,12 +496,6 @@ bool TVisibleArea::DrawCut(QPainter& Painter, const QTransform& Map, const QPain
   const bool Wide = PenSeen > 2 * Side;
   const QRectF Bounds = Map.mapRect(Shape.controlPointRect());
   const QRectF Window = Grown(FTarget, Reach + Margin);
-
-  const double TargetArea = AreaOf(FTarget);
-  const double Covered = AreaOf(Grown(Bounds, Reach).intersected(FTarget));
-  const double Drawn =
-      (Filled ? Covered : 0) + (Stroked ? qMin(Covered, SeenLength(Shape, Map) * qMax(1.0, PenSeen)) : 0);
-  FBudget.Charge(Shape.elementCount(), TargetArea > 0 ? Drawn / TargetArea : 0);
 
   if (!Wide && Holds(Window, Bounds))
     return false;

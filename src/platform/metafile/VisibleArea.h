@@ -2,6 +2,7 @@
 
 #include <QPainterPath>
 #include <QRectF>
+#include <QSizeF>
 #include <QTransform>
 
 class QPainter;
@@ -24,14 +25,28 @@ public:
 
   // Shape, in the logical units Map takes to the target's coordinates,
   // filled with the painter's brush (when Filled) and stroked with its pen;
-  // the painter's transform is Map after the one playback found. A shape within reach of the
-  // target is left for the caller to draw as it always was (false).
+  // the painter's transform is Map after the one playback found. A shape
+  // within reach of the target is left for the caller to draw as it always
+  // was (false), with the painter's tools made simpler where the budget
+  // cannot pay for the whole drawing; one it cannot pay for at all is left
+  // out (true).
   bool DrawCut(QPainter& Painter, const QTransform& Map, const QPainterPath& Shape, bool Filled);
   // Charges a drawing of Elements that covers Block of the target's
   // coordinates.
   void Charge(qint64 Elements, const QRectF& Block);
 
+  // How many of Count glyphs of about Glyph's size (target pixels) the
+  // budget affords, wherever they land: a glyph costs its own pixels even
+  // where the text's advances stack them on one spot. Those are charged.
+  qsizetype AffordGlyphs(qsizetype Count, QSizeF Glyph);
+
+  // Charges narrowing the clip to Clip, in the coordinates Map takes to the
+  // target's: Qt rebuilds the clip's spans on every row of the target.
+  void ChargeClip(const QTransform& Map, const QPainterPath& Clip);
+
 private:
+  bool AffordTools(QPainter& Painter, const QTransform& Map, const QPainterPath& Shape, bool Filled);
+
   QRectF FTarget;
   TPlaybackBudget& FBudget;
 };

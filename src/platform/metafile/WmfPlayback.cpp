@@ -166,6 +166,9 @@ bool TWmfPlayback::PlayState(const TWmfRecord& Record)
     return true;
   case fnIntersectClipRect:
     if (Record.HasWords(4)) {
+      QPainterPath Clip;
+      Clip.addRect(RectFrom(Record, 0));
+      FVisible.ChargeClip(Mapping(), Clip);
       UseMapping();
       FPainter.setClipRect(RectFrom(Record, 0), Qt::IntersectClip);
     }
@@ -420,7 +423,7 @@ void TWmfPlayback::DrawText(QPointF At, const QByteArray& Bytes, const QRectF* B
   const int Height = FState.Font.Height != 0 ? FState.Font.Height : DefaultFontHeight;
   const double Em = std::abs(Height * Map.m22()) / (Height > 0 ? CellToEm : 1.0);
   const QFont Font = QtFontOf(FState.Font, qMin(Em, MaxTextPixels));
-  const QString Text = TextOf(Bytes, FState.Font.CharSet);
+  QString Text = TextOf(Bytes, FState.Font.CharSet);
   const QFontMetricsF Metrics(Font);
   const double Width = Metrics.horizontalAdvance(Text);
   double x = 0;
@@ -437,6 +440,7 @@ void TWmfPlayback::DrawText(QPointF At, const QByteArray& Bytes, const QRectF* B
   Local.translate(Origin.x(), Origin.y());
   Local.rotate(-FState.Font.Escapement / 10.0);
   FVisible.Charge(Text.size(), Local.mapRect(QRectF(x, Baseline - Metrics.ascent(), Width, Metrics.height())));
+  Text.truncate(FVisible.AffordGlyphs(Text.size(), QSizeF(Metrics.averageCharWidth(), Metrics.height())));
   FPainter.setTransform(Local * FBase);
   FPainter.setFont(Font);
   if (!FState.TransparentBack && Box == nullptr)
@@ -518,8 +522,10 @@ void TWmfPlayback::ExcludeClipRect(const QRectF& Excluded)
   Kept.addRect(Back.mapRect(FTarget));
   QPainterPath Cut;
   Cut.addRect(Excluded);
+  const QPainterPath Clip = Kept.subtracted(Cut);
+  FVisible.ChargeClip(Mapping(), Clip);
   UseMapping();
-  FPainter.setClipPath(Kept.subtracted(Cut), Qt::IntersectClip);
+  FPainter.setClipPath(Clip, Qt::IntersectClip);
 }
 
 void TWmfPlayback::SaveState()

@@ -1,0 +1,73 @@
+#include "platform/PictureLoader.h"
+#include "platform/metafile/PlaybackBudget.h"
+#include "platform/metafile/VisibleArea.h"
+#include "support/CostlyMetafiles.h"
+#include "support/EmfFiles.h"
+#include "support/MetafilePixels.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using MetafilePixels::Clear;
+using MetafilePixels::Rgb;
+
+// Every file whose records cost far more than their bytes still loads as a
+// picture, and shows what its records drew before the costly ones.
+TEST(CostlyMetafile, LoadsAndShowsWhatCameBeforeItsCostlyRecords)
+{
+  for (const CostlyMetafiles::TCase& Case : CostlyMetafiles::Cases(64 * 1024)) {
+    SCOPED_TRACE(Case.Name.toStdString());
+    MetafilePixels::ExpectPixels(DecodePicture(Case.File).Image(), Case.Pixels);
+  }
+}
+
+// A dashed stroke whose dashes cost more than the budget has left draws
+// solid, where drawing it whole would cost what is left: a line of a 3-pixel
+// pen walked forth and back over one row of the picture, once and 40 times.
+TEST(CostlyMetafile, ADashedStrokeTheBudgetCannotPayForDrawsSolid)
+{
+  const auto InkedAlongTheLine = [](int Passes) {
+    QImage Image(100, 100, QImage::Format_ARGB32_Premultiplied);
+    Image.fill(Qt::white);
+    QPainterPath Line(QPointF(0, 50));
+    for (int i = 0; i < Passes; ++i)
+      Line.lineTo((i + 1) % 2 * 100, 50);
+    QPainter Painter(&Image);
+    QPen Pen(Qt::blue, 3, Qt::DashLine, Qt::FlatCap);
+    Painter.setPen(Pen);
+    TPlaybackBudget Budget(0, Image.size());
+    TVisibleArea Visible(QRectF(0, 0, 100, 100), Budget);
+    if (!Visible.DrawCut(Painter, QTransform(), Line, false))
+      Painter.drawPath(Line);
+    Painter.end();
+    int Inked = 0;
+    for (int x = 20; x < 40; ++x)
+      Inked += qRed(Image.pixel(x, 50)) < 100 ? 1 : 0;
+    return Inked;
+  };
+  EXPECT_LT(InkedAlongTheLine(1), 20);
+  EXPECT_EQ(InkedAlongTheLine(40), 20);
+}
+
+// A clip region of more rectangles than can be combined cheaply is combined
+// as the box around them: a fill after it leaves that whole box clear, the
+// gap between its two clusters too, and paints the rest.
+TEST(CostlyMetafile, AClipRegionOfTooManyPiecesIsCombinedAsItsBoundingBox)
+{
+  using namespace EmfFiles;
+  QList<QRect> Rects;
+  for (int i = 0; i < 200; ++i)
+    Rects << QRect(50 + i % 5, 10 + i % 7, 10, 10) << QRect(80 + i % 7, 70 + i % 5, 10, 10);
+  TEmfBuilder b;
+  b.CreateBrush(2, 0, WmfFiles::ColorRef(0, 160, 0)).Select(2).SelectClipRegion(Rects, 4).Rectangle(0, 0, 100, 100);
+  const QRgb Green = Rgb(WmfFiles::ColorRef(0, 160, 0));
+  MetafilePixels::ExpectPixels(DecodePicture(b.File()).Image(),
+                               {{{20, 50}, Green}, {{50, 92}, Green}, {{55, 15}, Clear}, {{70, 50}, Clear}});
+}
+
+} // namespace
