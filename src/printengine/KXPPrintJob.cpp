@@ -189,7 +189,9 @@ private:
     try {
       Write();
     } catch (const EKXError&) {
-      const QString Problem = FolderWriteProblem(QFileInfo(FDocument.fileName()).absolutePath());
+      // A queue's spool lies in the print's own folder in the temporary folder, which goes with the print.
+      const QString Folder = QFileInfo(FDocument.fileName()).absolutePath();
+      const QString Problem = InTempFolder(Folder) ? TempFolderProblem() : FolderWriteProblem(Folder);
       if (Problem.isEmpty())
         throw;
       throw EWriteError(Problem);

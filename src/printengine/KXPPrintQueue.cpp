@@ -2,15 +2,20 @@
 
 #include "platform/Exceptions.h"
 
+#include <QEventLoop>
+#include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrintEngine>
 #include <QPrinter>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 
 #include <cups/cups.h>
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -141,6 +146,48 @@ bool HasReason(ipp_t* Answer, const char* Keyword)
   return false;
 }
 
+// How long the print system may take to take a connection for a job.
+constexpr int ConnectMs = 30000;
+
+// Why the print system stopped taking a document, from the answer it gave on
+// Http: it may answer before the program has written all of it and close the
+// connection, and then the write's own error says nothing of the cause.
+QString SendingStopped(http_t* Http, http_status_t Status)
+{
+  // libcups keeps the answer it read as its last error, in IPP's terms.
+  const bool TooLargeSaid =
+      cupsLastError() == IPP_STATUS_ERROR_REQUEST_VALUE || cupsLastError() == IPP_STATUS_ERROR_REQUEST_ENTITY;
+  while (Status == HTTP_STATUS_ERROR || Status == HTTP_STATUS_CONTINUE) {
+    const http_status_t Answer = httpUpdate(Http);
+    if (Answer == HTTP_STATUS_ERROR)
+      break;
+    Status = Answer;
+  }
+  if (TooLargeSaid && Status == HTTP_STATUS_ERROR)
+    Status = HTTP_STATUS_REQUEST_TOO_LARGE;
+  switch (Status) {
+  case HTTP_STATUS_REQUEST_TOO_LARGE:
+    return QStringLiteral("its spool folder has no room for the document, or the document is larger than it takes.");
+  case HTTP_STATUS_ERROR:
+  case HTTP_STATUS_CONTINUE:
+    return QStringLiteral("the connection to the print system broke off while the document was sent.");
+  case HTTP_STATUS_UNAUTHORIZED:
+  case HTTP_STATUS_FORBIDDEN:
+    return QStringLiteral("this user may not print there.");
+  default:
+    break;
+  }
+  return QStringLiteral("it answered \"%1\" (HTTP %2).").arg(QString::fromUtf8(httpStatus(Status))).arg(Status);
+}
+
+// Why the print system refused a document it was sent whole, in its own words.
+QString FinishRefused(http_t* Http)
+{
+  if (cupsLastError() == IPP_STATUS_ERROR_REQUEST_VALUE || cupsLastError() == IPP_STATUS_ERROR_REQUEST_ENTITY)
+    return SendingStopped(Http, HTTP_STATUS_REQUEST_TOO_LARGE);
+  return QString::fromUtf8(cupsLastErrorString());
+}
+
 TKXPJobStatus::TState StateOf(ipp_t* Answer)
 {
   switch (static_cast<ipp_jstate_t>(ippGetInteger(ippFindAttribute(Answer, "job-state", IPP_TAG_ENUM), 0))) {
@@ -247,17 +294,44 @@ TKXPJobStatus QueueJobStatus(const TKXPQueueJob& Job)
   return Status;
 }
 
-TKXPQueueJob HeldJobTitled(const QString& Printer, const QString& Title)
+std::optional<TKXPActiveJobs> ActiveJobsWithin(const QString& Printer, int WithinMs)
 {
-  cups_job_t* Jobs = nullptr;
-  const int Count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &Jobs, QueueName(Printer).constData(), 1, CUPS_WHICHJOBS_ACTIVE);
-  TKXPQueueJob Held;
-  for (int n = 0; n < Count; ++n)
-    if (Jobs[n].state == IPP_JSTATE_HELD && Jobs[n].id > Held.Id && Jobs[n].title != nullptr &&
-        QString::fromUtf8(Jobs[n].title) == Title)
-      Held = {Printer, Jobs[n].id};
-  cupsFreeJobs(Count, Jobs);
-  return Held;
+  // Written by the asking thread before it finishes, read here only once it has.
+  const auto Answer = std::make_shared<std::optional<TKXPActiveJobs>>();
+  QThread* Asking = QThread::create([Answer, Queue = QueueName(Printer), WithinMs] {
+    const std::unique_ptr<http_t, void (*)(http_t*)> Http(
+        httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, WithinMs, nullptr), httpClose);
+    if (!Http)
+      return;
+    // A print system that takes the question and never answers lets the thread go in the end.
+    httpSetTimeout(Http.get(), std::max(1.0, WithinMs / 1000.0), nullptr, nullptr);
+    cups_job_t* Jobs = nullptr;
+    const int Count = cupsGetJobs2(Http.get(), &Jobs, Queue.constData(), 1, CUPS_WHICHJOBS_ACTIVE);
+    // A queue the print system does not know holds no job; any other failure is no answer.
+    if (Count < 0 && cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND)
+      return;
+    TKXPActiveJobs Found;
+    for (int n = 0; n < Count; ++n) {
+      Found.Active.push_back(Jobs[n].id);
+      if (Jobs[n].state == IPP_JSTATE_HELD)
+        Found.Held.push_back(Jobs[n].id);
+    }
+    if (Count > 0)
+      cupsFreeJobs(Count, Jobs);
+    *Answer = std::move(Found);
+  });
+  QEventLoop Wait;
+  bool Answered = false;
+  QObject::connect(Asking, &QThread::finished, &Wait, [&Answered, &Wait] {
+    Answered = true;
+    Wait.quit();
+  });
+  QObject::connect(Asking, &QThread::finished, Asking, &QObject::deleteLater);
+  QTimer::singleShot(WithinMs, &Wait, &QEventLoop::quit);
+  Asking->start();
+  // The windows are painted meanwhile; what the user does waits for the answer.
+  Wait.exec(QEventLoop::ExcludeUserInputEvents);
+  return Answered ? *Answer : std::nullopt;
 }
 
 TKXPQueueJob TKXPQueueHandOver::Send(const QString& Title)
@@ -265,11 +339,42 @@ TKXPQueueJob TKXPQueueHandOver::Send(const QString& Title)
   const QString Printer = FDevice.printerName();
   const QByteArray Queue = QueueName(Printer);
   const TJobOptions Options(FDevice);
+  const auto Refused = [&Printer](const QString& Reason) {
+    return EKXError(QStringLiteral("The print system refused the job for \"%1\": %2").arg(Printer, Reason));
+  };
+  QFile Document(FDevice.outputFileName());
+  if (!Document.open(QIODevice::ReadOnly))
+    throw EKXError(
+        QStringLiteral("The document for \"%1\" could not be read: %2").arg(Printer, Document.errorString()));
+  // A connection of its own: when the print system stops taking the document
+  // its answer is read on it, where the reason is said.
+  const std::unique_ptr<http_t, void (*)(http_t*)> Http(
+      httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, ConnectMs, nullptr), httpClose);
+  if (!Http)
+    throw Refused(QStringLiteral("the print system could not be reached."));
   const int Id =
-      cupsPrintFile2(CUPS_HTTP_DEFAULT, Queue.constData(), FDevice.outputFileName().toLocal8Bit().constData(),
-                     Title.toUtf8().constData(), Options.Count(), Options.Options());
+      cupsCreateJob(Http.get(), Queue.constData(), Title.toUtf8().constData(), Options.Count(), Options.Options());
   if (Id <= 0)
-    throw EKXError(QStringLiteral("The print system refused the job for \"%1\": %2")
-                       .arg(Printer, QString::fromUtf8(cupsLastErrorString())));
-  return {Printer, Id};
+    throw Refused(QString::fromUtf8(cupsLastErrorString()));
+  http_status_t Status =
+      cupsStartDocument(Http.get(), Queue.constData(), Id, Title.toUtf8().constData(), CUPS_FORMAT_AUTO, 1);
+  QByteArray Block(64 * 1024, Qt::Uninitialized);
+  while (Status == HTTP_STATUS_CONTINUE) {
+    const qint64 Read = Document.read(Block.data(), Block.size());
+    if (Read <= 0)
+      break;
+    Status = cupsWriteRequestData(Http.get(), Block.constData(), static_cast<size_t>(Read));
+  }
+  QString Reason;
+  if (Status != HTTP_STATUS_CONTINUE)
+    Reason = SendingStopped(Http.get(), Status);
+  else if (Document.error() != QFileDevice::NoError)
+    Reason = QStringLiteral("the document could not be read: %1.").arg(Document.errorString());
+  else if (cupsFinishDocument(Http.get(), Queue.constData()) > IPP_STATUS_OK_CONFLICTING)
+    Reason = FinishRefused(Http.get());
+  if (Reason.isEmpty())
+    return {Printer, Id};
+  // The job the print system made stays empty: it goes.
+  cupsCancelJob2(CUPS_HTTP_DEFAULT, Queue.constData(), Id, 0);
+  throw Refused(Reason);
 }

@@ -3,6 +3,8 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 class QPrinter;
 class QTemporaryDir;
@@ -39,9 +41,21 @@ struct TKXPJobStatus {
 // What the print system says of Job now; a job it keeps no record of is waiting.
 TKXPJobStatus QueueJobStatus(const TKXPQueueJob& Job);
 
-// The newest job of this user titled Title that the print system holds on
-// the queue of Printer, from its job list; none when it holds none there.
-TKXPQueueJob HeldJobTitled(const QString& Printer, const QString& Title);
+// This user's jobs the print system has not finished on a queue, by number.
+struct TKXPActiveJobs {
+  std::vector<int> Active;
+  // Of them, those it holds until they are released.
+  std::vector<int> Held;
+};
+
+// How long the window waits for the print system's job list before it says
+// the print system did not answer.
+constexpr int JobListWithinMs = 5000;
+
+// This user's unfinished jobs on the queue of Printer, asked on a thread of
+// its own while the program's windows are painted; none when the print
+// system gave no list within WithinMs (not reachable, or hung).
+std::optional<TKXPActiveJobs> ActiveJobsWithin(const QString& Printer, int WithinMs = JobListWithinMs);
 
 // A document for a queue of the print system that the program hands over
 // itself, so that a job the system refuses or ends unprinted is known: while

@@ -185,6 +185,12 @@ void TKXPPrinter::MendWrittenDocument() const
         QStringLiteral("The document \"%1\" could not be written whole: %2").arg(FDevice->docName(), Broken));
 }
 
+std::unique_ptr<QPrinter> TKXPPrinter::TakeDevice()
+{
+  Abort();
+  return std::move(FDevice);
+}
+
 void TKXPPrinter::Abort()
 {
   if (!FCanvas && !FWrittenByCaller)

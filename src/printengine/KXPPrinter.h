@@ -40,6 +40,9 @@ public:
   ~TKXPPrinter();
 
   QPrinter& Device() { return *FDevice; }
+  // The device back from a printer that is done with it, its document ended
+  // or given up, for another print with the same choices.
+  std::unique_ptr<QPrinter> TakeDevice();
 
   QStringList PrinterNames() const;
   // Selects printer Index of PrinterNames(); false when there is none such.

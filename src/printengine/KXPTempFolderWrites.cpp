@@ -4,6 +4,7 @@
 #include "platform/FolderWriteProblem.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 void WritingThroughTempFolder(const std::function<void()>& Write)
 {
@@ -12,9 +13,24 @@ void WritingThroughTempFolder(const std::function<void()>& Write)
   } catch (const EWriteError&) {
     throw;
   } catch (const EKXError&) {
-    const QString Problem = FolderWriteProblem(QDir::tempPath());
+    const QString Problem = TempFolderProblem();
     if (Problem.isEmpty())
       throw;
-    throw EWriteError(QStringLiteral("The temporary folder could not take the print's files. %1").arg(Problem));
+    throw EWriteError(Problem);
   }
+}
+
+QString TempFolderProblem()
+{
+  const QString Problem = FolderWriteProblem(QDir::tempPath());
+  if (Problem.isEmpty())
+    return {};
+  return QStringLiteral("The temporary folder could not take the print's files. %1").arg(Problem);
+}
+
+bool InTempFolder(const QString& Folder)
+{
+  const QString Temp = QFileInfo(QDir::tempPath()).canonicalFilePath();
+  const QString Path = QFileInfo(Folder).canonicalFilePath();
+  return !Temp.isEmpty() && !Path.isEmpty() && (Path == Temp || Path.startsWith(Temp + QLatin1Char('/')));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <functional>
 
 // Runs Write, a step of writing a print's document, whose parts and a
@@ -9,3 +11,11 @@
 // that does not end as a PDF file does. A failure already put in words of
 // a folder of its own (a PDF file's) is passed on as it is.
 void WritingThroughTempFolder(const std::function<void()>& Write);
+
+// Why the temporary folder cannot take a print's files, in the same words at
+// whatever step of the print it fills; empty when nothing is wrong with it.
+QString TempFolderProblem();
+
+// Folder is the temporary folder or lies in it: a print's own folders there
+// go with the print, so a failure in them is the temporary folder's.
+bool InTempFolder(const QString& Folder);

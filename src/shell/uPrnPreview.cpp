@@ -26,6 +26,7 @@
 #include "printengine/KXPPrinterReadiness.h"
 #include "printengine/KXPSetupPaper.h"
 #include "printengine/KXPSheetWriter.h"
+#include "shell/KXSentPrintJobs.h"
 #include "shell/UPrintProg.h"
 #include "shell/uMain.h"
 #include "shell/uMainSettings.h"
@@ -49,17 +50,21 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QUuid>
 #include <QVBoxLayout>
 
 #include <stdexcept>
@@ -69,9 +74,78 @@ TfrmPrnPreview* frmPrnPreview = nullptr;
 
 namespace {
 
+// A number box that knows when the user's keys change its value: the print
+// then waits until the typing pauses, so that no key is lost to a recording.
+class TTypedNumberBox : public QSpinBox {
+public:
+  using QSpinBox::QSpinBox;
+  bool Typing() const { return FTyping; }
+
+protected:
+  void keyPressEvent(QKeyEvent* Event) override
+  {
+    const QScopedValueRollback Typed(FTyping, true);
+    QSpinBox::keyPressEvent(Event);
+  }
+
+private:
+  bool FTyping = false;
+};
+
+bool BeingTyped(const QSpinBox* Box)
+{
+  const auto* Typed = dynamic_cast<const TTypedNumberBox*>(Box);
+  return Typed != nullptr && Typed->Typing();
+}
+
+// The box the user was typing into keeps the keys, its caret and its selection
+// while the area around it is disabled for a moment: disabling takes the focus
+// elsewhere, and the next key would go there.
+class TKeptFocus {
+public:
+  explicit TKeptFocus(QWidget* Area)
+  {
+    QWidget* Focused = Area->window()->focusWidget();
+    if (Focused == nullptr || !Area->isAncestorOf(Focused))
+      return;
+    FFocused = Focused;
+    FEdit = qobject_cast<QLineEdit*>(Focused);
+    if (FEdit == nullptr && qobject_cast<QAbstractSpinBox*>(Focused) != nullptr)
+      FEdit = Focused->findChild<QLineEdit*>();
+    if (FEdit == nullptr)
+      return;
+    FCursor = FEdit->cursorPosition();
+    FSelectionStart = FEdit->selectionStart();
+    FSelectionLength = static_cast<int>(FEdit->selectedText().size());
+  }
+  ~TKeptFocus()
+  {
+    if (FFocused == nullptr || !FFocused->isEnabled())
+      return;
+    FFocused->setFocus(Qt::OtherFocusReason);
+    if (FEdit == nullptr)
+      return;
+    if (FSelectionStart >= 0 && FSelectionLength > 0 && FCursor == FSelectionStart)
+      FEdit->setSelection(FSelectionStart + FSelectionLength, -FSelectionLength);
+    else if (FSelectionStart >= 0 && FSelectionLength > 0)
+      FEdit->setSelection(FSelectionStart, FSelectionLength);
+    else
+      FEdit->setCursorPosition(FCursor);
+  }
+  TKeptFocus(const TKeptFocus&) = delete;
+  TKeptFocus& operator=(const TKeptFocus&) = delete;
+
+private:
+  QPointer<QWidget> FFocused;
+  QPointer<QLineEdit> FEdit;
+  int FCursor = 0;
+  int FSelectionStart = -1;
+  int FSelectionLength = 0;
+};
+
 QSpinBox* SpinBox(QWidget* Parent, const char* Name, int Min, int Max, int Value)
 {
-  auto* Box = Named(new QSpinBox(Parent), Name);
+  auto* Box = Named(new TTypedNumberBox(Parent), Name);
   Box->setRange(Min, Max);
   Box->setValue(Value);
   return Box;
@@ -96,6 +170,23 @@ QString FailedPrintMessage(const QString& PdfFile, const QString& PrinterName, c
       .arg(PdfFile, Reason,
            QFileInfo::exists(PdfFile) ? QStringLiteral("The file of that name from before was kept as it was.")
                                       : QStringLiteral("No PDF file was written."));
+}
+
+// The print system gave no job list in time: whether a job of this design still waits there is not known.
+QString NoJobListMessage(const QString& Printer)
+{
+  return QStringLiteral("The print system did not say in time which jobs wait on \"%1\", so nothing was sent: a "
+                        "job of this design held there would print again. Try again in a moment, or choose another "
+                        "printer.")
+      .arg(Printer);
+}
+
+// Pages typed in the printer setting of Printer, when the print goes to a PDF file instead.
+QString PagesNotForPdfMessage(const QString& Pages, const QString& Printer)
+{
+  return QStringLiteral("The pages \"%1\" chosen in the printer setting are for \"%2\": a PDF file takes every sheet "
+                        "of this print. Print every sheet to the PDF file?")
+      .arg(Pages, Printer);
 }
 
 // The "Pages" box of the system's print dialog, where a user types the pages
@@ -409,12 +500,16 @@ void TfrmPrnPreview::ConnectOptions()
         OptionChanged();
     });
   connect(cbMultiple, &QCheckBox::toggled, this, &TfrmPrnPreview::OptionChanged);
+  FTypingPause = new QTimer(this);
+  FTypingPause->setSingleShot(true);
+  FTypingPause->setInterval(TypingPauseMs);
+  connect(FTypingPause, &QTimer::timeout, this, &TfrmPrnPreview::ApplyTypedNumber);
   for (QSpinBox* Box : {seLabels, seSheet, seMultiple, seStartRecNo, sePageStartRecNo, sePageCount})
-    connect(Box, &QSpinBox::valueChanged, this, &TfrmPrnPreview::OptionChanged);
-  connect(seDataCount, &QSpinBox::valueChanged, this, [this](int Value) {
+    WhenNumberSettles(Box, [this] { OptionChanged(); });
+  WhenNumberSettles(seDataCount, [this] {
     const TDbDataset* Data = FPages.empty() ? nullptr : LinkedData(*FPages.front()->Model);
     // More records than there are: the box takes the count, which comes back here.
-    if (Data != nullptr && Data->Active() && Data->RecordCount() < Value) {
+    if (Data != nullptr && Data->Active() && Data->RecordCount() < seDataCount->value()) {
       seDataCount->setValue(Data->RecordCount());
       return;
     }
@@ -432,7 +527,7 @@ void TfrmPrnPreview::ConnectOptions()
       OptionChanged();
   });
   for (QSpinBox* Box : {seRow, seCol})
-    connect(Box, &QSpinBox::valueChanged, this, &TfrmPrnPreview::FirstLabelChanged);
+    WhenNumberSettles(Box, [this] { FirstLabelChanged(); });
   connect(radHPrn, &QRadioButton::toggled, this, [this](bool On) {
     FPositionFromSheet = true;
     seRow->setValue(1);
@@ -493,6 +588,34 @@ void TfrmPrnPreview::ConnectOptions()
     for (QCheckBox* Box : cbPrnPage)
       Box->setChecked(Select);
   });
+}
+
+void TfrmPrnPreview::WhenNumberSettles(QSpinBox* Box, const std::function<void()>& Apply)
+{
+  connect(Box, &QSpinBox::valueChanged, this, [this, Box, Apply] {
+    if (!BeingTyped(Box)) {
+      Apply();
+      return;
+    }
+    // The count beside the options follows the keys; the previews wait for a pause.
+    CalcSheetsAndLabels();
+    FTypedNumber = Apply;
+    FTypingPause->start();
+  });
+  connect(Box, &QSpinBox::editingFinished, this, &TfrmPrnPreview::ApplyTypedNumber);
+}
+
+void TfrmPrnPreview::ApplyTypedNumber()
+{
+  // A recording under way reads the box as it is; what else the number changes follows after it.
+  if (FRecording) {
+    if (FTypedNumber)
+      FTypingPause->start();
+    return;
+  }
+  FTypingPause->stop();
+  if (const std::function<void()> Apply = std::exchange(FTypedNumber, nullptr))
+    Apply();
 }
 
 void TfrmPrnPreview::BuildNavigation()
@@ -941,6 +1064,7 @@ void TfrmPrnPreview::ApplyAllPrnEnvSet()
     cbPrnPage.front()->setChecked(true);
   }
   FRecording = true;
+  const TKeptFocus Typing(pLeft);
   pLeft->setEnabled(false);
   btnPrint->setEnabled(false);
   FMain.Document().PrintChoices().Labels = seLabels->value();
@@ -1144,7 +1268,7 @@ bool TfrmPrnPreview::PrintPages(TKXPPrintJob& Job, TfrmPrintProg& Progress)
   return true;
 }
 
-std::unique_ptr<QPrinter> TfrmPrnPreview::ChosenDevice()
+std::unique_ptr<QPrinter> TfrmPrnPreview::ChosenDevice(bool LendSetUp)
 {
   const QString PrinterName = cbPrinterName->currentText();
   if (PrinterName == PdfFileEntry) {
@@ -1156,14 +1280,24 @@ std::unique_ptr<QPrinter> TfrmPrnPreview::ChosenDevice()
     Device->setOutputFileName(File);
     return Device;
   }
-  std::unique_ptr<QPrinter> Device =
-      FSetUpDevice && FSetUpDevice->printerName() == PrinterName ? std::move(FSetUpDevice) : MakeDevice();
-  const QString Refusal = PointAtPrinter(*Device, PrinterName);
+  // The print system is asked before the set-up printer is lent: a refusal leaves it here with its choices.
+  const bool SetUp = LendSetUp && FSetUpDevice && FSetUpDevice->printerName() == PrinterName;
+  std::unique_ptr<QPrinter> Device = SetUp ? nullptr : MakeDevice();
+  const QString Refusal = PointAtPrinter(SetUp ? *FSetUpDevice : *Device, PrinterName);
   if (!Refusal.isEmpty()) {
     PresentMessage(this, QStringLiteral("Print"), Refusal, TMessageIcon::Warning, TMessageButtons::Ok);
     return nullptr;
   }
-  return Device;
+  if (!SetUp)
+    return Device;
+  FSetUpLent = true;
+  return std::move(FSetUpDevice);
+}
+
+void TfrmPrnPreview::GiveBackDevice(std::unique_ptr<QPrinter> Device)
+{
+  if (std::exchange(FSetUpLent, false))
+    FSetUpDevice = std::move(Device);
 }
 
 void TfrmPrnPreview::btnPrintSetClick()
@@ -1171,6 +1305,7 @@ void TfrmPrnPreview::btnPrintSetClick()
   const QString Chosen = cbPrinterName->currentText();
   if (Chosen == PdfFileEntry || FPages.empty())
     return;
+  ApplyTypedNumber();
   if (!FSetUpDevice || FSetUpDevice->printerName() != Chosen) {
     std::unique_ptr<QPrinter> Device = MakeDevice();
     const QString Refusal = PointAtPrinter(*Device, Chosen);
@@ -1231,7 +1366,8 @@ void TfrmPrnPreview::btnSetMarginClick()
 {
   TfrmSetMargin Margins(this, FMain, *FPages.front()->Model);
   Margins.ChosenDevice = [this] {
-    std::unique_ptr<QPrinter> Device = ChosenDevice();
+    // The set-up printer stays for the labels' print: the test sheet goes to a device of its own.
+    std::unique_ptr<QPrinter> Device = ChosenDevice(false);
     // The test sheet is one page, whatever pages the labels were to print.
     if (Device)
       ForgetPageRanges(*Device);
@@ -1244,11 +1380,19 @@ void TfrmPrnPreview::btnPrintClick()
 {
   if (FPages.empty() || FRecording)
     return;
+  // The print is of the number the user typed last, pause or not.
+  ApplyTypedNumber();
   // A job of this design the print system holds on the chosen printer would
   // print as well as a second one once both are released, whichever print
   // window sent it; another printer or a PDF file prints as asked.
   if (cbPrinterName->currentText() != PdfFileEntry) {
-    const TKXPQueueJob Held = HeldJobTitled(cbPrinterName->currentText(), FPages.front()->Preview->Title);
+    const std::optional<TKXPActiveJobs> Jobs = ActiveJobsWithin(cbPrinterName->currentText());
+    if (!Jobs) {
+      PresentMessage(this, QStringLiteral("Print"), NoJobListMessage(cbPrinterName->currentText()),
+                     TMessageIcon::Warning, TMessageButtons::Ok);
+      return;
+    }
+    const TKXPQueueJob Held = SentJobs().NewestOwn(cbPrinterName->currentText(), *Jobs);
     if (Held.Id > 0) {
       PresentMessage(this, QStringLiteral("Print"), StillHeldMessage(Held), TMessageIcon::Warning, TMessageButtons::Ok);
       return;
@@ -1271,6 +1415,11 @@ void TfrmPrnPreview::btnPrintClick()
     }
     SetPageRanges(*FSetUpDevice, Pages.Ranges);
   }
+  // Pages chosen for a printer cannot reach a PDF file, which is written whole: the user decides.
+  if (PrinterName == PdfFileEntry && FSetUpDevice && FPagesChosen &&
+      PresentMessage(this, QStringLiteral("Print"), PagesNotForPdfMessage(*FPagesChosen, FSetUpDevice->printerName()),
+                     TMessageIcon::Question, TMessageButtons::YesNo) != TMessageAnswer::Yes)
+    return;
   std::unique_ptr<QPrinter> Device = ChosenDevice();
   if (!Device)
     return;
@@ -1281,8 +1430,10 @@ void TfrmPrnPreview::btnPrintClick()
   Progress.Show();
   bool Stopped = false;
   TKXPQueueJob Sent;
+  TKXPPrinter Printer(std::move(Device));
+  // A print that does not go out leaves the printer setting as it was for the next try.
+  const auto GiveBack = qScopeGuard([&] { GiveBackDevice(Printer.TakeDevice()); });
   try {
-    TKXPPrinter Printer(std::move(Device));
     TKXPPrintJob Job(Printer, FPages.front()->Preview->Title);
     Stopped = !PrintPages(Job, Progress);
     if (Stopped)
@@ -1299,6 +1450,7 @@ void TfrmPrnPreview::btnPrintClick()
     FShowAgain = true;
     return;
   }
+  SentJobs().Add(Sent);
   const TKXPJobOutcome Outcome = Sent.Id > 0 ? FollowSentJob(Sent) : TKXPJobOutcome{};
   Progress.WorkDone();
   if (Stopped)
@@ -1311,6 +1463,15 @@ void TfrmPrnPreview::btnPrintClick()
     accept();
   else
     FShowAgain = true;
+}
+
+TKXSentPrintJobs TfrmPrnPreview::SentJobs() const
+{
+  QString& Own = FMain.Document().PrintChoices().OwnIdentity;
+  if (Own.isEmpty())
+    Own = QUuid::createUuid().toString(QUuid::WithoutBraces);
+  const QString File = FMain.Document().FileName();
+  return TKXSentPrintJobs({File.isEmpty() ? QString() : QFileInfo(File).absoluteFilePath(), Own});
 }
 
 int TfrmPrnPreview::exec()

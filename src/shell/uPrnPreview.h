@@ -5,6 +5,7 @@
 #include "designer/print/KXDRecordContent.h"
 #include "printengine/KXPPreview.h"
 #include "printengine/KXPPrinter.h"
+#include "shell/KXSentPrintJobs.h"
 
 #include <QDialog>
 
@@ -69,6 +70,11 @@ public:
 
   // Options to every page and the previews recorded again.
   void ApplyAllPrnEnvSet();
+  // A number the user is typing reaches the previews once the typing pauses
+  // for this long, or when the box is left.
+  static constexpr int TypingPauseMs = 400;
+  // A typed number waits for the pause.
+  bool NumberPending() const { return static_cast<bool>(FTypedNumber); }
   void CalcSheetsAndLabels();
   // Writes the registry-bound options when one of them changed, gives every
   // page the cut-line width and colour, and records the previews again.
@@ -90,7 +96,11 @@ public:
   void btnSetMarginClick();
   // The chosen printer, or a PDF file the user names; none when cancelled, or
   // after a message naming a printer the print system does not take jobs for.
-  std::unique_ptr<QPrinter> ChosenDevice();
+  // The printer set up in the printer setting is lent when LendSetUp, and
+  // comes back through GiveBackDevice.
+  std::unique_ptr<QPrinter> ChosenDevice(bool LendSetUp = true);
+  // A device ChosenDevice lent is the set-up printer again.
+  void GiveBackDevice(std::unique_ptr<QPrinter> Device);
 
   // The PDF file a print to "PDF file" writes; empty cancels the print.
   std::function<QString()> AskPdfFileName;
@@ -201,6 +211,11 @@ private:
   void rbLabelsClick();
   void OptionChanged();
   void FirstLabelChanged();
+  // Apply runs when Box changes, at once unless the user's keys changed it:
+  // then after the typing paused or when the box is left.
+  void WhenNumberSettles(QSpinBox* Box, const std::function<void()>& Apply);
+  // What the last typed number changes, now.
+  void ApplyTypedNumber();
   // The options the boxes hold now, and the planner that reads them.
   TKXPrintOptions PrintOptions() const;
   TKXPrintPlanner Planner() const { return TKXPrintPlanner(PrintOptions()); }
@@ -220,6 +235,8 @@ private:
   std::unique_ptr<QPrinter> FSetUpDevice;
   // The pages chosen for it there, as typed; none when every page prints.
   std::optional<QString> FPagesChosen;
+  // The set-up printer is out on a print.
+  bool FSetUpLent = false;
   // One chosen page printed once: Sheets of it in a row.
   struct TPrintRun {
     TPrnPage* Page = nullptr;
@@ -243,6 +260,8 @@ private:
   // Each record's copies come from that field.
   bool RepeatByField() const;
   void SetRbRepeat();
+  // The record of the print jobs this design sent.
+  TKXSentPrintJobs SentJobs() const;
   std::unique_ptr<TKXLabelContentSource> LabelSourceFor(TKXPageModel& Page) const;
 
   TfrmMain& FMain;
@@ -256,6 +275,8 @@ private:
   bool FLabelsAllowed = false;
   // A change of the line width applies once the typing paused.
   QTimer* FLineWidthWait = nullptr;
+  QTimer* FTypingPause = nullptr;
+  std::function<void()> FTypedNumber;
   bool FRecording = false;
   // A print hid the window and did not go out: it shows again for another try.
   bool FShowAgain = false;

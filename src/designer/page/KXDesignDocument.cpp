@@ -130,6 +130,7 @@ void TKXDesignDocument::Clear()
 {
   Tell([](TKXDocumentObserver& Observer) { Observer.PagesCleared(); });
   FPages.clear();
+  FPrintChoices.OwnIdentity.clear();
   FollowModified();
 }
 

@@ -42,6 +42,9 @@ struct TKXDocumentPrintChoices {
   int Labels = 0;
   bool SinglePagePreview = true;
   bool PrintLabelLayout = false;
+  // Who the design is in the user's record of sent print jobs until it has a
+  // file, and after; made when first needed, new with every design.
+  QString OwnIdentity;
 };
 
 // What opening a design asks of whoever opens it: the user's answers and the
