@@ -1,5 +1,6 @@
 #include "platform/PdfGlyphFont.h"
 
+#include "platform/PdfCffCharset.h"
 #include "platform/PdfPackedStream.h"
 #include "platform/PdfSubsetName.h"
 #include "platform/PdfTextMap.h"
@@ -66,25 +67,35 @@ QByteArray Table(hb_face_t* Face, const char* Tag)
   return QByteArray(Data, qsizetype(Length));
 }
 
-bool Writable(hb_face_t* Face)
+// The outlines a face draws its glyphs with, as far as a PDF font can carry them.
+enum class TOutlines { None, TrueType, Cff };
+
+TOutlines OutlinesOf(hb_face_t* Face)
 {
-  for (const char* Tag : {"glyf", "loca", "hmtx", "maxp"})
+  for (const char* Tag : {"hmtx", "maxp"})
     if (TableLength(Face, Tag) == 0)
-      return false;
+      return TOutlines::None;
   // The headers hold at least the fields read here.
-  if (TableLength(Face, "CFF ") > 0 || TableLength(Face, "CFF2") > 0 || TableLength(Face, "head") < 54 ||
-      TableLength(Face, "hhea") < 36)
-    return false;
+  if (TableLength(Face, "head") < 54 || TableLength(Face, "hhea") < 36 || TableLength(Face, "CFF2") > 0)
+    return TOutlines::None;
+  const QByteArray Os2 = Table(Face, "OS/2");
+  const quint16 Embedding = Os2.size() >= 10 ? TrueTypeU16(Os2, 8) : 0;
+  if ((Embedding & UsagePermissions) == RestrictedLicense || (Embedding & BitmapOnly) != 0)
+    return TOutlines::None;
+  const bool Bitmaps = TableLength(Face, "EBDT") > 0 || TableLength(Face, "CBDT") > 0 ||
+                       TableLength(Face, "bdat") > 0 || TableLength(Face, "sbix") > 0;
+  // Text is written by glyph numbers: a CFF program must draw each glyph by
+  // its own number, not by a CID its charset gives it.
+  if (TableLength(Face, "CFF ") > 0)
+    return !Bitmaps && CffFindsGlyphsByNumber(Table(Face, "CFF ")) ? TOutlines::Cff : TOutlines::None;
+  if (TableLength(Face, "glyf") == 0 || TableLength(Face, "loca") == 0)
+    return TOutlines::None;
   // A face of bitmaps whose outlines are empty draws nothing from its program:
   // Qt's writer takes it, and the program is given outlines once it is written.
   const unsigned Glyphs = TrueTypeU16(Table(Face, "maxp"), 4);
-  const bool Bitmaps = TableLength(Face, "EBDT") > 0 || TableLength(Face, "CBDT") > 0 ||
-                       TableLength(Face, "bdat") > 0 || TableLength(Face, "sbix") > 0;
   if (Bitmaps && TableLength(Face, "glyf") < Glyphs)
-    return false;
-  const QByteArray Os2 = Table(Face, "OS/2");
-  const quint16 Embedding = Os2.size() >= 10 ? TrueTypeU16(Os2, 8) : 0;
-  return (Embedding & UsagePermissions) != RestrictedLicense && (Embedding & BitmapOnly) == 0;
+    return TOutlines::None;
+  return TOutlines::TrueType;
 }
 
 // A count in font units in thousandths of an em.
@@ -216,7 +227,7 @@ bool CanWritePdfGlyphFont(const TPdfGlyphFace& Face)
       return Found->second;
   }
   const THarfBuzz<hb_face_t> Opened = OpenFace(Face);
-  const bool Can = Opened && Writable(Opened.get());
+  const bool Can = Opened && OutlinesOf(Opened.get()) != TOutlines::None;
   const std::lock_guard Held(Lock);
   return Known.emplace(Face, Can).first->second;
 }
@@ -225,9 +236,11 @@ bool WritePdfGlyphFont(const TPdfGlyphFace& Face, const QByteArray& PostScriptNa
                        int First, const std::function<void(int Number, const QByteArray& Object)>& Put)
 {
   const THarfBuzz<hb_face_t> Opened = OpenFace(Face);
-  if (!Opened || !Writable(Opened.get()))
+  const TOutlines Outlines = Opened ? OutlinesOf(Opened.get()) : TOutlines::None;
+  if (Outlines == TOutlines::None)
     return false;
   hb_face_t* Source = Opened.get();
+  const bool Cff = Outlines == TOutlines::Cff;
   const int UnitsPerEm = int(hb_face_get_upem(Source));
   if (UnitsPerEm <= 0 ||
       (!Glyphs.empty() && (*Glyphs.begin() < 0 || *Glyphs.rbegin() >= int(hb_face_get_glyph_count(Source)))))
@@ -244,16 +257,19 @@ bool WritePdfGlyphFont(const TPdfGlyphFace& Face, const QByteArray& PostScriptNa
   Put(First + FontDictionary, Head(FontDictionary) + "<< /Type /Font\n/Subtype /Type0\n/BaseFont " + Name +
                                   "\n/Encoding /Identity-H\n/DescendantFonts [" + Ref(Descendant) + "]\n/ToUnicode " +
                                   Ref(TextMap) + ">>\nendobj");
-  Put(First + Descendant, Head(Descendant) + "<< /Type /Font\n/Subtype /CIDFontType2\n/BaseFont " + Name +
+  // A CFF program goes whole as OpenType, its glyphs found by their numbers as CIDs.
+  Put(First + Descendant, Head(Descendant) + "<< /Type /Font\n/Subtype /" + (Cff ? "CIDFontType0" : "CIDFontType2") +
+                              "\n/BaseFont " + Name +
                               "\n/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>\n"
                               "/FontDescriptor " +
-                              Ref(Descriptor) + "\n/CIDToGIDMap /Identity\n" +
+                              Ref(Descriptor) + (Cff ? "\n" : "\n/CIDToGIDMap /Identity\n") +
                               WidthsList(Font.get(), Glyphs, UnitsPerEm) + ">>\nendobj");
   Put(First + Descriptor, Head(Descriptor) + "<< /Type /FontDescriptor\n/FontName " + Name + "\n/Flags 4\n" +
-                              MeasuresOf(Source, UnitsPerEm) + "/FontFile2 " + Ref(Program) + "\n/CIDSet " +
-                              Ref(GlyphSet) + ">>\nendobj");
-  Put(First + Program,
-      PdfPackedStreamObject(First + Program, Built, "/Length1 " + QByteArray::number(Built.size()) + '\n'));
+                              MeasuresOf(Source, UnitsPerEm) + (Cff ? "/FontFile3 " : "/FontFile2 ") + Ref(Program) +
+                              "\n/CIDSet " + Ref(GlyphSet) + ">>\nendobj");
+  Put(First + Program, PdfPackedStreamObject(First + Program, Built,
+                                             Cff ? QByteArray("/Subtype /OpenType\n")
+                                                 : "/Length1 " + QByteArray::number(Built.size()) + '\n'));
   TPdfTextMap Map(QByteArray{});
   Map.Name(TextsOf(Source, Font.get(), Glyphs));
   Put(First + TextMap, PdfPackedStreamObject(First + TextMap, Map.Written()));

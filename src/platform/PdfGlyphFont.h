@@ -21,18 +21,20 @@ struct TPdfGlyphFace {
   bool operator==(const TPdfGlyphFace&) const = default;
 };
 
-// Whether WritePdfGlyphFont can write Face: a TrueType face with glyf outlines (no CFF), whose
-// OS/2 fsType allows embedding (not restricted, not bitmap-only). Read once per face and kept
+// Whether WritePdfGlyphFont can write Face: a face with glyf outlines, or with CFF outlines that
+// draw each glyph by its own number (not CID-keyed, or CIDs equal to glyph numbers), whose OS/2
+// fsType allows embedding (not restricted, not bitmap-only). Read once per face and kept
 // for the process; safe to call from several threads at once.
 bool CanWritePdfGlyphFont(const TPdfGlyphFace& Face);
 
 // Writes one font of a PDF document whose text draws Face's glyphs by their own numbers
 // (two-byte codes, Identity-H): objects First .. First + 5, in this order:
 //   First+0 the Type0 font,
-//   First+1 its CIDFontType2, codes being glyph numbers, with the width of every glyph in Glyphs,
+//   First+1 its CIDFontType2 (CIDFontType0 for CFF outlines), codes being glyph numbers, with the
+//           width of every glyph in Glyphs,
 //   First+2 its descriptor,
 //   First+3 the program: Face cut down to Glyphs (and the glyphs composites are made of) keeping
-//           every glyph's number, without layout tables and cmap,
+//           every glyph's number, without layout tables and cmap (CFF outlines as OpenType),
 //   First+4 the text map: each glyph named by the lowest character the face maps to it that is
 //           not a control character; glyphs no character maps to are left out,
 //   First+5 the glyph set: glyph 0 and those of Glyphs.

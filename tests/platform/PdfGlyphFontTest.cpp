@@ -35,6 +35,9 @@ const QString Nanum = QStringLiteral("/usr/share/fonts/truetype/nanum/NanumGothi
 const QString Liberation = QStringLiteral("/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf");
 const QString Droid = QStringLiteral("/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf");
 const QString DejaVuBold = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf");
+// CFF outlines: a program that is not CID-keyed, and a CID-keyed one whose CIDs are its glyph numbers.
+const QString NimbusSans = QStringLiteral("/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf");
+const QString UnifontUpper = QStringLiteral("/usr/share/fonts/opentype/unifont/unifont_upper.otf");
 
 TObjects WrittenFont(const TPdfGlyphFace& Face, const QByteArray& Name, const std::set<int>& Glyphs, bool* Written)
 {
@@ -130,13 +133,15 @@ struct TTextCase {
   QString File;
   QByteArray PostScriptName;
   QString Text;
+  // How pdffonts names the font's kind.
+  const char* Kind = "CID TrueType";
 };
 
 // A document drawing a font's own glyph numbers with the font written once
 // from its file: it passes qpdf's check, poppler lists the font embedded as a
 // subset, reads the exact text back (a space as a space, however many
 // characters the font maps to its glyph, and characters past U+FFFF), and
-// draws the glyphs where Qt draws them from the file.
+// draws the glyphs where Qt draws them from the file, TrueType and CFF outlines alike.
 TEST_F(PdfGlyphFontTest, DocumentReadsAndDrawsBackItsText)
 {
   REQUIRE_PROGRAM("qpdf", "qpdf");
@@ -148,6 +153,8 @@ TEST_F(PdfGlyphFontTest, DocumentReadsAndDrawsBackItsText)
       {Liberation, "LiberationSans", QStringLiteral("Hello, World 42")},
       {Droid, "DroidSansFallbackFull", QStringLiteral("中文字体 測試 日本語")},
       {DejaVuBold, "DejaVuSerif-Bold", QStringLiteral("Bold A and %1").arg(QString::fromUcs4(U"\U0001D400", 1))},
+      {NimbusSans, "NimbusSans-Regular", QStringLiteral("Nimbus in CFF"), "CID Type 0C \\(OT\\)"},
+      {UnifontUpper, "UnifontUpper", QString::fromUcs4(U"\U0001D11E\U0001D122 \U0001B000", 4), "CID Type 0C \\(OT\\)"},
   };
   for (const TTextCase& Case : Cases) {
     SCOPED_TRACE(Case.File.toStdString());
@@ -172,8 +179,8 @@ TEST_F(PdfGlyphFontTest, DocumentReadsAndDrawsBackItsText)
 
     const QString Listed = QString::fromUtf8(RunProgram(QStringLiteral("pdffonts"), {Pdf}).Output);
     const QRegularExpression Embedded(
-        QStringLiteral(R"(^[A-Z]{6}\+%1 +CID TrueType +Identity-H +yes +yes +yes +%2 +0$)")
-            .arg(QRegularExpression::escape(QString::fromLatin1(Case.PostScriptName)))
+        QStringLiteral(R"(^[A-Z]{6}\+%1 +%2 +Identity-H +yes +yes +yes +%3 +0$)")
+            .arg(QRegularExpression::escape(QString::fromLatin1(Case.PostScriptName)), QLatin1String(Case.Kind))
             .arg(FontFirst),
         QRegularExpression::MultilineOption);
     EXPECT_EQ(Listed.count(Embedded), 1) << Listed.toStdString();
@@ -326,9 +333,6 @@ TEST_F(PdfGlyphFontTest, FacesItCannotWriteWriteNothing)
       {"glyph past the face's count", {Liberation, 0}, true, {3, 0xFFFF}},
       {"negative glyph", {Liberation, 0}, true, {-1, 3}},
   };
-  const QString Cff = QStringLiteral("/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf");
-  if (QFile::exists(Cff))
-    Cases.push_back({"CFF outlines", {Cff, 0}, false});
   for (const TRefusedCase& Case : Cases) {
     SCOPED_TRACE(Case.What);
     EXPECT_EQ(CanWritePdfGlyphFont(Case.Face), Case.Readable);
