@@ -1,6 +1,7 @@
 #include "printengine/KXPPdfPartEngine.h"
 
 #include "platform/PdfPackedStream.h"
+#include "printengine/KXPDecimalText.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -11,8 +12,7 @@
 #include <private/qtextengine_p.h>
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -25,20 +25,7 @@ constexpr int CatalogObject = 3;
 // A number as the page's content writes it: at most Decimals places, no trailing zeros.
 void AppendNumber(QByteArray& Out, qreal Value, int Decimals = 3)
 {
-  const qreal Scale = std::pow(10.0, Decimals);
-  qreal Rounded = std::round(Value * Scale) / Scale;
-  if (Rounded == 0)
-    Rounded = 0; // no "-0"
-  char Digits[40];
-  auto Written = std::to_chars(Digits, Digits + sizeof Digits, double(Rounded), std::chars_format::fixed, Decimals);
-  char* End = Written.ptr;
-  if (Decimals > 0) {
-    while (End[-1] == '0')
-      --End;
-    if (End[-1] == '.')
-      --End;
-  }
-  Out.append(Digits, End - Digits);
+  AppendDecimal(Out, Value, Decimals);
   Out += ' ';
 }
 
