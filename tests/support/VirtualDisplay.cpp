@@ -15,8 +15,12 @@ TVirtualDisplay::TVirtualDisplay()
   if (Xvfb.isEmpty())
     return;
   // The server picks a free display number itself and writes it to its
-  // standard output, so tests running side by side never share one.
-  FServer.start(Xvfb, {"-displayfd", "1", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"});
+  // standard output, so tests running side by side never share one. It must
+  // not reset when its last client leaves: a reset drops every connection
+  // that arrived meanwhile, and a program starting while the test's last
+  // look at the screen (xwininfo, import) disconnects is told it could not
+  // connect to the display.
+  FServer.start(Xvfb, {"-displayfd", "1", "-noreset", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"});
   if (!FServer.waitForStarted(5000))
     return;
   QByteArray Number;
