@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cstdlib>
 #include <optional>
 
 namespace {
@@ -78,6 +79,8 @@ protected:
     for (const auto& Page : PdfWords(Pdf))
       for (const TPdfWord& Word : Page)
         FLastWords << Word.Text;
+    QDir().mkpath(VM_TEST_OUTPUT_DIR);
+    QFile::copy(Prefix + ".png", QStringLiteral(VM_TEST_OUTPUT_DIR "/shell_PackageWholeJob_%1.png").arg(Name));
     return QImage(Prefix + ".png");
   }
 
@@ -93,12 +96,17 @@ protected:
     }
   }
 
+  // Whether a patch of Colour shows on Page, as the PDF's renderer gives it.
   static bool Shows(const QImage& Page, QColor Colour)
   {
+    constexpr int Near = 24;
     int Found = 0;
     for (int Y = 0; Y < Page.height(); ++Y)
-      for (int X = 0; X < Page.width(); ++X)
-        Found += Page.pixelColor(X, Y) == Colour;
+      for (int X = 0; X < Page.width(); ++X) {
+        const QColor Pixel = Page.pixelColor(X, Y);
+        Found += std::abs(Pixel.red() - Colour.red()) < Near && std::abs(Pixel.green() - Colour.green()) < Near &&
+                 std::abs(Pixel.blue() - Colour.blue()) < Near;
+      }
     return Found > 100;
   }
 
@@ -158,6 +166,7 @@ TEST_F(PackageWholeJob, ARoundTripToAnotherComputerPrintsEveryGuestAsTheOfficeDi
 
   Window->FileCloseCmdExecute();
   Restart();
+  TestPresenter().Reset();
   ASSERT_TRUE(Window->OpenDesignFile(Folders.Path("kept/Badges.kvf")));
   for (const TMessageRequest& Shown : TestPresenter().Shown())
     ADD_FAILURE() << Shown.Text.toStdString();

@@ -24,10 +24,17 @@ bool SameContent(const QString& One, const QString& Other)
 enum class TPlace { Free, HoldsCopy, Taken };
 
 // Whether Target can take a copy of Source: nothing is there, or a file of
-// Source's bytes, which is taken for the copy.
+// Source's bytes, which is taken for the copy. A file whose name differs only
+// in case takes the place too: a list's reader finds its memo file in any case.
 TPlace PlaceFor(const QString& Source, const QString& Target)
 {
   const QFileInfo There(Target);
+  const QStringList Others = There.dir().entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+  const bool OtherCase = std::any_of(Others.begin(), Others.end(), [&](const QString& Name) {
+    return Name != There.fileName() && Name.compare(There.fileName(), Qt::CaseInsensitive) == 0;
+  });
+  if (OtherCase)
+    return TPlace::Taken;
   if (!There.exists() && !There.isSymLink())
     return TPlace::Free;
   if (There.isFile() && !There.isSymLink() && SameContent(Source, Target))
