@@ -220,8 +220,9 @@ namespace {
 void TypeNumber(TfrmPrnPreview& Print, QSpinBox* Box, const char* Keys, bool RecordBetweenKeys)
 {
   QApplication::setActiveWindow(&Print);
-  // Tabbed into, the box's number is selected for the keys to replace.
+  // The box's number is selected for the keys to replace, as a user selects it.
   Box->setFocus(Qt::TabFocusReason);
+  Box->selectAll();
   for (const char* Key = Keys; *Key != 0; ++Key) {
     QTest::keyClick(Print.windowHandle(), *Key);
     if (RecordBetweenKeys)
@@ -275,6 +276,7 @@ TEST_F(PrintWindowTest, ANumberTypedKeyByKeyIsTheNumberThatPrints)
     Print.AskPdfFileName = [File] { return File; };
     Print.seLabels->setValue(1);
     Print.seLabels->setFocus(Qt::TabFocusReason);
+    Print.seLabels->selectAll();
     QTest::keyClick(Print.windowHandle(), '4');
     QTest::keyClick(Print.windowHandle(), '5');
     Print.btnPrint->click();

@@ -1209,7 +1209,8 @@ TEST_F(QueueOutcome, APrintRefusedOrFailedKeepsThePrinterSettingsPagesAndCopies)
     TestPresenter().Reset();
     QTest::mouseClick(Print.btnPrint, Qt::LeftButton);
     EXPECT_TRUE(OnlyMessage().contains("sheet 3 could not be drawn")) << OnlyMessage().toStdString();
-    WhenItComesBack(Print, [&](TfrmPrnPreview& Back) {
+    // It comes back once this act has ended: what it needs goes with it.
+    WhenItComesBack(Print, [Labels](TfrmPrnPreview& Back) {
       Back.MakeLabelSource = Labels;
       TestPresenter().Reset();
       QTest::mouseClick(Back.btnPrint, Qt::LeftButton);
