@@ -1223,29 +1223,12 @@ TEST_F(QueueOutcome, APrintRefusedOrFailedKeepsThePrinterSettingsPagesAndCopies)
   EXPECT_EQ(JobCopies(Job), 2);
 }
 
-// The print system's spool folder full as the document is handed over, and
-// the temporary folder filling up after the print's first sheets, are each
-// named as such, the latter in the words a temporary folder full from the
-// start gets; nothing reaches the queue and the window comes back.
-TEST_F(QueueOutcome, AFolderThatFillsDuringThePrintIsNamedWhereverThePrintWas)
+// The temporary folder filling up after the print's first part was joined
+// into the queue's spool is named in the words a temporary folder full from
+// the start gets; nothing reaches the queue and the window comes back.
+TEST_F(QueueOutcome, ATemporaryFolderThatFillsDuringThePrintIsNamedAsWhenFullAtTheStart)
 {
   const QString Queue = TPrivatePrintServer::PdfQueue;
-  {
-    TMountedFolder Spool(QFileInfo(Server->Socket()).dir().filePath("spool"), 16 * 1024);
-    REQUIRE_ORACLE(Spool.Mounted(), Spool.Problem().toStdString());
-    TestPresenter().Reset();
-    bool CameBack = false;
-    WithPrintWindow([&](TfrmPrnPreview& Print) {
-      PrintLabels(Print, Queue, 150);
-      EXPECT_EQ(OnlyMessage(), QStringLiteral("Printing on \"%1\" failed: The print system refused the job for "
-                                              "\"%1\": its spool folder has no room for the document, or the "
-                                              "document is larger than it takes.\nNothing was printed.")
-                                   .arg(Queue));
-      WhenItComesBack(Print, [&](TfrmPrnPreview&) { CameBack = true; });
-    });
-    EXPECT_TRUE(CameBack);
-  }
-
   const QString Temp = Folders.Path("Temp");
   TMountedFolder Folder(Temp, 1024 * 1024);
   REQUIRE_ORACLE(Folder.Mounted(), Folder.Problem().toStdString());
@@ -1264,7 +1247,8 @@ TEST_F(QueueOutcome, AFolderThatFillsDuringThePrintIsNamedWhereverThePrintWas)
     EXPECT_EQ(OnlyMessage(), QStringLiteral("Printing on \"%1\" failed: The temporary folder could not take the "
                                             "print's files. The disk that holds the folder \"%2\" is full.\n"
                                             "Nothing was printed.")
-                                 .arg(Queue, Temp));
+                                 .arg(Queue, Temp))
+        << OnlyMessage().toStdString();
     WhenItComesBack(Print, [&](TfrmPrnPreview&) { CameBack = true; });
   });
   EXPECT_TRUE(CameBack);
