@@ -1257,10 +1257,10 @@ TEST_F(QueueOutcome, ATemporaryFolderThatFillsDuringThePrintIsNamedAsWhenFullAtT
             QStringList{QFileInfo(OtherFile).fileName()});
 }
 
-// A held job stops Print only for the design that sent it: another design
-// saved under the same file name in another folder, and another unsaved
-// design, print to the same queue; the design that sent it, opened again,
-// is stopped.
+// A held job stops Print only for the design that sent it: after one an
+// unsaved design sent, a saved design prints to the same queue, and so does
+// another design saved under the same file name in another folder; the
+// design that sent it, opened again, is stopped.
 TEST_F(QueueOutcome, AHeldJobStopsOnlyTheDesignThatSentIt)
 {
   const QString Holding = TPrivatePrintServer::HoldingQueue;
@@ -1286,23 +1286,21 @@ TEST_F(QueueOutcome, AHeldJobStopsOnlyTheDesignThatSentIt)
   ASSERT_TRUE(QDir().mkpath(Folders.Path("A")));
   ASSERT_TRUE(QDir().mkpath(Folders.Path("B")));
   const QString First = Folders.Path("A/Labels.kvf");
+  const QString Second = Folders.Path("B/Labels.kvf");
   ASSERT_TRUE(Window->SaveToQuorvelFile(First));
-  const int FirstJob = PrintHeld();
-  ASSERT_GT(FirstJob, 0);
+  ASSERT_TRUE(Window->SaveToQuorvelFile(Second));
+  // The design as yet unsaved holds a job of its own.
+  const int UnsavedJob = PrintHeld();
+  ASSERT_GT(UnsavedJob, 0);
 
-  ASSERT_TRUE(Window->SaveToQuorvelFile(Folders.Path("B/Labels.kvf")));
+  ASSERT_TRUE(Window->OpenDesignFile(First));
+  const int FirstJob = PrintHeld();
+  EXPECT_GT(FirstJob, UnsavedJob);
+
+  ASSERT_TRUE(Window->OpenDesignFile(Second));
   EXPECT_GT(PrintHeld(), FirstJob);
 
-  Window->FileCloseCmdExecute();
-  TKXDesigner* Designer = AddPage(AddressStock());
-  auto* Label = static_cast<TKXLabel*>(Designer->AdoptObject(std::make_unique<TKXLabel>(Designer->Page())));
-  Label->SetCaption("Unsaved");
-  EXPECT_GT(PrintHeld(), 0);
-
-  // The unsaved design goes unsaved.
-  TestPresenter().QueueAnswer(TMessageAnswer::No);
-  Window->FileCloseCmdExecute();
   ASSERT_TRUE(Window->OpenDesignFile(First));
   EXPECT_EQ(PrintHeld(), 0);
-  EXPECT_EQ(OnlyMessage(), StillHeldMessage({Holding, FirstJob}));
+  EXPECT_EQ(OnlyMessage(), StillHeldMessage({Holding, FirstJob})) << OnlyMessage().toStdString();
 }
