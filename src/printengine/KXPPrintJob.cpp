@@ -102,7 +102,7 @@ public:
     const bool PdfFile = Device.outputFormat() == QPrinter::PdfFormat && !Device.outputFileName().isEmpty();
     if (typeid(Device) != typeid(QPrinter) || (!PdfFile && !TKXPQueueHandOver::PrintsToQueue(Device)))
       return nullptr;
-    return std::unique_ptr<TPartDocument>(new TPartDocument(Printer, Title));
+    return std::unique_ptr<TPartDocument>(new TPartDocument(Printer, Title, !PdfFile));
   }
 
   const TKXPPartSettings& Settings() const { return FSettings; }
@@ -175,8 +175,8 @@ public:
   }
 
 private:
-  TPartDocument(TKXPPrinter& Printer, const QString& Title)
-      : FPrinter(Printer), FSettings(TKXPPartSettings::Of(Printer.Device(), Title, FFolder.path()))
+  TPartDocument(TKXPPrinter& Printer, const QString& Title, bool Spooled)
+      : FPrinter(Printer), FSettings(TKXPPartSettings::Of(Printer.Device(), Title, FFolder.path())), FSpooled(Spooled)
   {
     if (!FFolder.isValid())
       throw EKXError(QStringLiteral("The document \"%1\" could not be written: %2").arg(Title, FFolder.errorString()));
@@ -189,9 +189,10 @@ private:
     try {
       Write();
     } catch (const EKXError&) {
-      // A queue's spool lies in the print's own folder in the temporary folder, which goes with the print.
-      const QString Folder = QFileInfo(FDocument.fileName()).absolutePath();
-      const QString Problem = InTempFolder(Folder) ? TempFolderProblem() : FolderWriteProblem(Folder);
+      // A queue's spool lies in a folder of the print's own in the temporary
+      // folder, which goes with the print: the temporary folder is named.
+      const QString Problem =
+          FSpooled ? TempFolderProblem() : FolderWriteProblem(QFileInfo(FDocument.fileName()).absolutePath());
       if (Problem.isEmpty())
         throw;
       throw EWriteError(Problem);
@@ -215,6 +216,8 @@ private:
   std::unique_ptr<TPdfJoiner> FJoiner;
   int FJoinedSheets = 0;
   bool FNeedsWholeMend = false;
+  // The document is a queue's spool rather than a PDF file the user named.
+  bool FSpooled;
 };
 
 TKXPPrintJob::TKXPPrintJob(TKXPPrinter& Printer, const QString& Title)

@@ -4,7 +4,6 @@
 #include "platform/FolderWriteProblem.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 void WritingThroughTempFolder(const std::function<void()>& Write)
 {
@@ -26,11 +25,4 @@ QString TempFolderProblem()
   if (Problem.isEmpty())
     return {};
   return QStringLiteral("The temporary folder could not take the print's files. %1").arg(Problem);
-}
-
-bool InTempFolder(const QString& Folder)
-{
-  const QString Temp = QFileInfo(QDir::tempPath()).canonicalFilePath();
-  const QString Path = QFileInfo(Folder).canonicalFilePath();
-  return !Temp.isEmpty() && !Path.isEmpty() && (Path == Temp || Path.startsWith(Temp + QLatin1Char('/')));
 }

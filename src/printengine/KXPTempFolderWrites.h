@@ -15,7 +15,3 @@ void WritingThroughTempFolder(const std::function<void()>& Write);
 // Why the temporary folder cannot take a print's files, in the same words at
 // whatever step of the print it fills; empty when nothing is wrong with it.
 QString TempFolderProblem();
-
-// Folder is the temporary folder or lies in it: a print's own folders there
-// go with the print, so a failure in them is the temporary folder's.
-bool InTempFolder(const QString& Folder);

@@ -1,11 +1,14 @@
 #include "platform/Exceptions.h"
+#include "printengine/KXPPrintQueue.h"
 #include "printengine/KXPPrinter.h"
 #include "support/Oracles.h"
 #include "support/PrivatePrintServer.h"
+#include "support/ScopedEnvironment.h"
 
 #include <QPainter>
 #include <QPrintEngine>
 #include <QPrinter>
+#include <QTcpServer>
 
 #include <gtest/gtest.h>
 
@@ -68,4 +71,21 @@ TEST(KXPQueueHandOver, AnEmptyPageRangeNeverReachesThePrintSystem)
   const int Before = static_cast<int>(Server->OutputFiles().size());
   EXPECT_EQ(PrintOneSheet(TPrivatePrintServer::PdfQueue, {QStringLiteral("page-ranges"), QString()}), QString());
   ASSERT_TRUE(Server->WaitForOutputs(Before + 1));
+}
+
+// A print system that takes the question for its job list and never answers
+// gives no list within the time asked, instead of holding the window; one
+// that answers lists the jobs it holds.
+TEST(KXPQueueHandOver, TheJobListOfAHungPrintSystemIsNoAnswerWithinTheTimeAsked)
+{
+  TPrivatePrintServer* Server = TPrivatePrintServer::Started();
+  REQUIRE_ORACLE(Server != nullptr, TPrivatePrintServer::Problem().toStdString());
+  const std::optional<TKXPActiveJobs> Answered = ActiveJobsWithin(TPrivatePrintServer::HoldingQueue);
+  ASSERT_TRUE(Answered.has_value());
+  EXPECT_EQ(Answered->Held, Answered->Active);
+
+  QTcpServer Hung;
+  ASSERT_TRUE(Hung.listen(QHostAddress::LocalHost));
+  const TScopedEnvironment There("CUPS_SERVER", QByteArray("127.0.0.1:") + QByteArray::number(Hung.serverPort()));
+  EXPECT_FALSE(ActiveJobsWithin(TPrivatePrintServer::HoldingQueue, 500).has_value());
 }

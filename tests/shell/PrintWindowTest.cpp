@@ -212,6 +212,81 @@ TEST_F(PrintWindowTest, OneUnlinkedPageOpensByLabelsAndShowsWhatTheCountsFill)
   });
 }
 
+namespace {
+
+// Types Keys into Box a key at a time, as the system delivers a user's keys to
+// the window, whichever of its widgets then has the focus. With
+// RecordBetweenKeys each key waits until the window recorded its number.
+void TypeNumber(TfrmPrnPreview& Print, QSpinBox* Box, const char* Keys, bool RecordBetweenKeys)
+{
+  QApplication::setActiveWindow(&Print);
+  // The box's number is selected for the keys to replace, as a user selects it.
+  Box->setFocus(Qt::TabFocusReason);
+  Box->selectAll();
+  for (const char* Key = Keys; *Key != 0; ++Key) {
+    QTest::keyClick(Print.windowHandle(), *Key);
+    if (RecordBetweenKeys)
+      EXPECT_TRUE(QTest::qWaitFor([&Print] { return !Print.NumberPending(); }));
+    else
+      QCoreApplication::processEvents();
+  }
+  EXPECT_TRUE(QTest::qWaitFor([&Print] { return !Print.NumberPending(); }));
+}
+
+} // namespace
+
+// A number typed key by key into a count box is the number the window keeps,
+// shows the sheets of and records, whether it records again only once the
+// typing paused or between two keys; the box keeps the focus and the caret
+// after the last digit. Printed, the number typed is what the PDF holds.
+TEST_F(PrintWindowTest, ANumberTypedKeyByKeyIsTheNumberThatPrints)
+{
+  REQUIRE_PROGRAM("pdftotext", "poppler-utils");
+  AddTextPage("Alpha");
+  struct TCase {
+    int From;
+    const char* Keys;
+    int Typed;
+    const char* Sheets;
+  };
+  const TCase Cases[] = {{1, "45", 45, "[3 Sheet]"},
+                         {1, "123", 123, "[8 Sheet]"},
+                         {9, "90", 90, "[6 Sheet]"},
+                         {90, "90", 90, "[6 Sheet]"}};
+  const QString File = Folders.Path("Typed.pdf");
+  WithPrintWindow([&](TfrmPrnPreview& Print) {
+    Print.cbSinglePage->setChecked(false);
+    for (const bool RecordBetweenKeys : {false, true})
+      for (const TCase& Case : Cases) {
+        SCOPED_TRACE(QStringLiteral("%1 over %2%3")
+                         .arg(Case.Keys)
+                         .arg(Case.From)
+                         .arg(RecordBetweenKeys ? " recorded between keys" : "")
+                         .toStdString());
+        Print.seLabels->setValue(Case.From);
+        TypeNumber(Print, Print.seLabels, Case.Keys, RecordBetweenKeys);
+        EXPECT_EQ(Print.seLabels->value(), Case.Typed);
+        EXPECT_EQ(Print.seLabels->text(), QString::number(Case.Typed));
+        EXPECT_TRUE(Print.seLabels->hasFocus());
+        EXPECT_EQ(Print.lbCnvLabels->text(), Case.Sheets);
+        EXPECT_EQ(Print.CurrentPreview().NumPages(), QString(Case.Sheets).mid(1).section(' ', 0, 0).toInt());
+      }
+    // Printed before the typing paused, the box keeping the focus as it does under Alt+D.
+    Print.cbPrinterName->setCurrentText(PdfFileEntry);
+    Print.AskPdfFileName = [File] { return File; };
+    Print.seLabels->setValue(1);
+    Print.seLabels->setFocus(Qt::TabFocusReason);
+    Print.seLabels->selectAll();
+    QTest::keyClick(Print.windowHandle(), '4');
+    QTest::keyClick(Print.windowHandle(), '5');
+    Print.btnPrint->click();
+    EXPECT_FALSE(Print.isVisible());
+  });
+  const auto Pages = PdfWords(File);
+  ASSERT_EQ(Pages.size(), 3U);
+  EXPECT_EQ(Pages.at(0).size() + Pages.at(1).size() + Pages.at(2).size(), 45U);
+}
+
 TEST_F(PrintWindowTest, NavigationFollowsThePreviewPagesAndFirstPageOnly)
 {
   AddTextPage("Alpha");
@@ -1003,6 +1078,43 @@ TEST_F(LinkedPrintWindowTest, TheRecordRangeAndPageRangeChooseTheRecordsPrinted)
     EXPECT_TRUE(Print.rbPage->isEnabled());
     EXPECT_FALSE(Print.rbRepeatTrue->isVisible());
   });
+}
+
+// "to data" and "number of repeated data" typed key by key keep every digit:
+// the records and copies the window lays out and prints are the ones typed.
+TEST_F(LinkedPrintWindowTest, RecordRangeAndRepeatsTypedKeyByKeyAreWhatPrints)
+{
+  REQUIRE_PROGRAM("pdftotext", "poppler-utils");
+  QStringList Names;
+  for (int i = 1; i <= 60; ++i)
+    Names << QStringLiteral("R%1").arg(i, 2, 10, QLatin1Char('0'));
+  LinkNames(Names);
+  const QString File = Folders.Path("Typed.pdf");
+  WithPrintWindow([&](TfrmPrnPreview& Print) {
+    ASSERT_TRUE(Print.rbData->isChecked());
+    Print.cbSinglePage->setChecked(false);
+    QTest::mouseClick(Print.cbRangeData, Qt::LeftButton);
+    for (const bool RecordBetweenKeys : {false, true}) {
+      SCOPED_TRACE(RecordBetweenKeys ? "recorded between keys" : "recorded once typed");
+      Print.seDataCount->setValue(1);
+      Print.seMultiple->setValue(1);
+      TypeNumber(Print, Print.seDataCount, "45", RecordBetweenKeys);
+      EXPECT_EQ(Print.seDataCount->value(), 45);
+      EXPECT_EQ(Print.CurrentPreview().NumPages(), 3);
+      TypeNumber(Print, Print.seMultiple, "123", RecordBetweenKeys);
+      EXPECT_EQ(Print.lbMultiple->text(), "number of repeated data:");
+      EXPECT_EQ(Print.seMultiple->value(), 123);
+      EXPECT_TRUE(Print.seMultiple->hasFocus());
+      // 45 records of 123 copies each, 16 labels to a sheet.
+      EXPECT_EQ(Print.CurrentPreview().NumPages(), (45 * 123 + 15) / 16);
+    }
+    Print.seMultiple->setValue(1);
+    TypeNumber(Print, Print.seDataCount, "45", false);
+    PrintToPdf(Print, File);
+  });
+  const auto Pages = PdfWords(File);
+  ASSERT_EQ(Pages.size(), 3U);
+  EXPECT_EQ(Pages.back().back().Text, "R45");
 }
 
 // With a NUM_OF_REPEAT field the copies come from it, also over a range of

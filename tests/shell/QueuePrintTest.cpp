@@ -44,7 +44,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTest>
 #include <QToolButton>
 
@@ -164,6 +166,38 @@ QString JobPageRanges(int Id)
   }
   ippDelete(Answer);
   return Texts.join(QLatin1Char(','));
+}
+
+// The copies the print system was asked to print of job Id.
+int JobCopies(int Id)
+{
+  ipp_t* Request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+  const QByteArray Uri = "ipp://localhost/jobs/" + QByteArray::number(Id);
+  ippAddString(Request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, Uri.constData());
+  ippAddString(Request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "copies");
+  ipp_t* Answer = cupsDoRequest(CUPS_HTTP_DEFAULT, Request, "/");
+  ipp_attribute_t* Copies = ippFindAttribute(Answer, "copies", IPP_TAG_INTEGER);
+  const int Count = Copies != nullptr ? ippGetInteger(Copies, 0) : 1;
+  ippDelete(Answer);
+  return Count;
+}
+
+// Makes the server's queue Queue refuse new jobs, or take them again.
+bool SetQueueAccepting(const QString& Queue, bool Accepting)
+{
+  const QString Program = QStandardPaths::findExecutable(Accepting ? "cupsaccept" : "cupsreject",
+                                                         {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin")});
+  return !Program.isEmpty() && QProcess::execute(Program, {Queue}) == 0;
+}
+
+// Writes File until the disk that holds it is full.
+void FillDisk(const QString& File)
+{
+  QFile Filler(File);
+  ASSERT_TRUE(Filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+  const QByteArray Block(1024, 'x');
+  while (Filler.write(Block) == Block.size()) {
+  }
 }
 
 // Unfolds the options of the system's print dialog with its Options button.
@@ -722,31 +756,32 @@ TEST_F(ThreeSheetsOfRecords, ThePagesTypedInThePrinterSettingPrintThoseSheetsOfT
 
 namespace {
 
-// Fills the labels as the page does, and at the first label of sheet 3 does
-// what the test asks: fail, or press Stop as a user would. Its copies, which
-// lay sheets out on workers, fail there as well.
-class TSheetThreeSource : public TKXLabelContentSource {
+// Fills the labels as the page does, and at the first label of sheet Sheet
+// does what the test asks: fail, fill a disk, or press Stop as a user would.
+// Its copies, which lay sheets out on workers, do it there as well.
+class TAtSheetSource : public TKXLabelContentSource {
 public:
-  TSheetThreeSource(TKXPageModel& Page, std::function<void()> AtSheetThree, bool OnWorkers)
-      : FPage(Page), FAtSheetThree(std::move(AtSheetThree)), FOnWorkers(OnWorkers)
+  TAtSheetSource(TKXPageModel& Page, int Sheet, std::function<void()> AtSheet, bool OnWorkers)
+      : FPage(Page), FSheet(Sheet), FAtSheet(std::move(AtSheet)), FOnWorkers(OnWorkers)
   {
   }
   void PrintLabel(TKXPPreview& Preview, const TKXLabelPlace& Place, const TDbRecord& Record) override
   {
-    if (Place.Sheet == 3 && !FReached) {
+    if (Place.Sheet == FSheet && !FReached) {
       FReached = true;
-      FAtSheetThree();
+      FAtSheet();
     }
     FPage.PrintLabel(Preview, Place, Record);
   }
   std::unique_ptr<TKXLabelContentSource> ForCopy(TKXPageModel& Copy) const override
   {
-    return FOnWorkers ? std::make_unique<TSheetThreeSource>(Copy, FAtSheetThree, true) : nullptr;
+    return FOnWorkers ? std::make_unique<TAtSheetSource>(Copy, FSheet, FAtSheet, true) : nullptr;
   }
 
 private:
   TKXPageContentSource FPage;
-  std::function<void()> FAtSheetThree;
+  int FSheet;
+  std::function<void()> FAtSheet;
   bool FOnWorkers;
   bool FReached = false;
 };
@@ -823,7 +858,7 @@ TEST_F(QueueOutcome, APrintThatFailsOrIsStoppedAtSheetThreeSendsTheQueueNothing)
     bool CameBack = false;
     WithPrintWindow([&](TfrmPrnPreview& Print) {
       Print.MakeLabelSource = [&Case](TKXPageModel& Page) {
-        return std::make_unique<TSheetThreeSource>(Page, Case.AtSheetThree, Case.OnWorkers);
+        return std::make_unique<TAtSheetSource>(Page, 3, Case.AtSheetThree, Case.OnWorkers);
       };
       PrintLabels(Print, TPrivatePrintServer::PdfQueue, 150);
       EXPECT_EQ(OnlyMessage(), Case.Message);
@@ -1121,4 +1156,151 @@ TEST_F(QueueOutcome, AFullTemporaryFolderIsNamedAndNothingIsSentOrLeft)
     EXPECT_EQ(QDir(Temp).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
               QStringList{QFileInfo(OtherFile).fileName()});
   }
+}
+
+// Pages 2 to 3 and two copies chosen in the printer setting stay with the
+// window through a print the queue refused and one that failed at sheet 3:
+// the next Print sends them. Sent to a PDF file instead, which prints every
+// sheet, the pages are said and the user decides.
+TEST_F(QueueOutcome, APrintRefusedOrFailedKeepsThePrinterSettingsPagesAndCopies)
+{
+  const QString Queue = TPrivatePrintServer::PdfQueue;
+  const int Before = static_cast<int>(Server->OutputFiles().size());
+  const QString File = Folders.Path("Every sheet.pdf");
+  const auto AcceptAgain = qScopeGuard([&Queue] { SetQueueAccepting(Queue, true); });
+  WithPrintWindow([&](TfrmPrnPreview& Print) {
+    Print.cbPrinterName->setCurrentText(Queue);
+    Print.rbLabels->click();
+    Print.seLabels->setValue(150);
+    WhenDialogShows([](QDialog& Setup) {
+      UnfoldOptions(Setup);
+      Setup.findChild<QRadioButton*>("printRange")->click();
+      Setup.findChild<QSpinBox*>("from")->setValue(2);
+      Setup.findChild<QSpinBox*>("to")->setValue(3);
+      Setup.findChild<QSpinBox*>("copies")->setValue(2);
+      Setup.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    QTest::mouseClick(Print.btnPrintSet, Qt::LeftButton);
+
+    Print.cbPrinterName->setCurrentText(PdfFileEntry);
+    Print.AskPdfFileName = [File] { return File; };
+    QTest::mouseClick(Print.btnPrint, Qt::LeftButton);
+    ASSERT_EQ(TestPresenter().Shown().size(), 1);
+    EXPECT_EQ(TestPresenter().Shown().front().Icon, TMessageIcon::Question);
+    EXPECT_EQ(OnlyMessage(), QStringLiteral("The pages \"2-3\" chosen in the printer setting are for \"%1\": a PDF "
+                                            "file takes every sheet of this print. Print every sheet to the PDF file?")
+                                 .arg(Queue));
+    EXPECT_TRUE(Print.isVisible());
+    EXPECT_FALSE(QFile::exists(File));
+
+    Print.cbPrinterName->setCurrentText(Queue);
+    ASSERT_TRUE(SetQueueAccepting(Queue, false));
+    TestPresenter().Reset();
+    QTest::mouseClick(Print.btnPrint, Qt::LeftButton);
+    EXPECT_TRUE(OnlyMessage().contains("does not accept jobs")) << OnlyMessage().toStdString();
+    EXPECT_TRUE(Print.isVisible());
+    ASSERT_TRUE(SetQueueAccepting(Queue, true));
+
+    const TKXLabelSourceMaker Labels = Print.MakeLabelSource;
+    Print.MakeLabelSource = [](TKXPageModel& Page) {
+      return std::make_unique<TAtSheetSource>(
+          Page, 3, [] { throw EKXError(QStringLiteral("The labels of sheet 3 could not be drawn.")); }, false);
+    };
+    TestPresenter().Reset();
+    QTest::mouseClick(Print.btnPrint, Qt::LeftButton);
+    EXPECT_TRUE(OnlyMessage().contains("sheet 3 could not be drawn")) << OnlyMessage().toStdString();
+    // It comes back once this act has ended: what it needs goes with it.
+    WhenItComesBack(Print, [Labels](TfrmPrnPreview& Back) {
+      Back.MakeLabelSource = Labels;
+      TestPresenter().Reset();
+      QTest::mouseClick(Back.btnPrint, Qt::LeftButton);
+      EXPECT_FALSE(Back.isVisible());
+    });
+  });
+  ASSERT_TRUE(Server->WaitForOutputs(Before + 1));
+  const int Job = NewestJob(*Server, Queue);
+  EXPECT_EQ(JobPageRanges(Job), "2-3");
+  EXPECT_EQ(JobCopies(Job), 2);
+}
+
+// The temporary folder filling up after the print's first part was joined
+// into the queue's spool is named in the words a temporary folder full from
+// the start gets; nothing reaches the queue and the window comes back.
+TEST_F(QueueOutcome, ATemporaryFolderThatFillsDuringThePrintIsNamedAsWhenFullAtTheStart)
+{
+  const QString Queue = TPrivatePrintServer::PdfQueue;
+  const QString Temp = Folders.Path("Temp");
+  TMountedFolder Folder(Temp, 1024 * 1024);
+  REQUIRE_ORACLE(Folder.Mounted(), Folder.Problem().toStdString());
+  const TScopedEnvironment TempHere("TMPDIR", QFile::encodeName(Temp));
+  const QString OtherFile = Folder.FilePath("Other files");
+  const QStringList Jobs = Server->Jobs();
+  TestPresenter().Reset();
+  bool CameBack = false;
+  WithPrintWindow([&](TfrmPrnPreview& Print) {
+    Print.MakeLabelSource = [OtherFile](TKXPageModel& Page) {
+      return std::make_unique<TAtSheetSource>(
+          Page, 36, [OtherFile] { FillDisk(OtherFile); }, false);
+    };
+    // Filled after the first part of the document was joined into the queue's spool.
+    PrintLabels(Print, Queue, 40 * 30);
+    EXPECT_EQ(OnlyMessage(), QStringLiteral("Printing on \"%1\" failed: The temporary folder could not take the "
+                                            "print's files. The disk that holds the folder \"%2\" is full.\n"
+                                            "Nothing was printed.")
+                                 .arg(Queue, Temp))
+        << OnlyMessage().toStdString();
+    WhenItComesBack(Print, [&](TfrmPrnPreview&) { CameBack = true; });
+  });
+  EXPECT_TRUE(CameBack);
+  EXPECT_EQ(Server->Jobs(), Jobs);
+  EXPECT_EQ(QDir(Temp).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            QStringList{QFileInfo(OtherFile).fileName()});
+}
+
+// A held job stops Print only for the design that sent it: after one an
+// unsaved design sent, a saved design prints to the same queue, and so does
+// another design saved under the same file name in another folder; the
+// design that sent it, opened again, is stopped.
+TEST_F(QueueOutcome, AHeldJobStopsOnlyTheDesignThatSentIt)
+{
+  const QString Holding = TPrivatePrintServer::HoldingQueue;
+  std::vector<int> Held;
+  const auto CancelHeld = qScopeGuard([&] {
+    for (const int Id : Held)
+      Server->Cancel(Id);
+  });
+  // Prints to the holding queue; the job sent, or 0 when Print was stopped.
+  const auto PrintHeld = [&] {
+    const int Before = NewestJob(*Server, Holding);
+    TestPresenter().Reset();
+    WithPrintWindow([&](TfrmPrnPreview& Print) {
+      PrintLabels(Print, Holding, 1);
+      if (!Print.isVisible())
+        WhenItComesBack(Print, [](TfrmPrnPreview&) {});
+    });
+    const int Sent = NewestJob(*Server, Holding);
+    if (Sent > Before)
+      Held.push_back(Sent);
+    return Sent > Before ? Sent : 0;
+  };
+  ASSERT_TRUE(QDir().mkpath(Folders.Path("A")));
+  ASSERT_TRUE(QDir().mkpath(Folders.Path("B")));
+  const QString First = Folders.Path("A/Labels.kvf");
+  const QString Second = Folders.Path("B/Labels.kvf");
+  ASSERT_TRUE(Window->SaveToQuorvelFile(First));
+  ASSERT_TRUE(Window->SaveToQuorvelFile(Second));
+  // The design as yet unsaved holds a job of its own.
+  const int UnsavedJob = PrintHeld();
+  ASSERT_GT(UnsavedJob, 0);
+
+  ASSERT_TRUE(Window->OpenDesignFile(First));
+  const int FirstJob = PrintHeld();
+  EXPECT_GT(FirstJob, UnsavedJob);
+
+  ASSERT_TRUE(Window->OpenDesignFile(Second));
+  EXPECT_GT(PrintHeld(), FirstJob);
+
+  ASSERT_TRUE(Window->OpenDesignFile(First));
+  EXPECT_EQ(PrintHeld(), 0);
+  EXPECT_EQ(OnlyMessage(), StillHeldMessage({Holding, FirstJob})) << OnlyMessage().toStdString();
 }
