@@ -166,3 +166,24 @@ TEST(PrivatePrintServer, AMachineBackendOfTheTestsNameIsNeverWrittenThrough)
     EXPECT_FALSE(QFile::exists(Ran));
   }
 }
+
+// A test that stops the shared server leaves the tests after it a server
+// started afresh in the same folder, whose queues print as before.
+TEST(PrivatePrintServer, TheSharedServerStartsAfreshAfterATestStoppedIt)
+{
+  REQUIRE_ORACLE(TPrivatePrintServer::Started() != nullptr, TPrivatePrintServer::Problem().toStdString());
+  QTemporaryDir Folder;
+  ASSERT_TRUE(Folder.isValid());
+  const QString Page = WriteOnePage(Folder.filePath(QStringLiteral("page.pdf")));
+  EXPECT_EQ(PrintAndSettle(TPrivatePrintServer::PdfQueue, Page).State, TKXPJobStatus::Printed);
+  const QString Socket = TPrivatePrintServer::Started()->Socket();
+
+  TPrivatePrintServer::Stop();
+  TPrivatePrintServer* Again = TPrivatePrintServer::Started();
+  ASSERT_NE(Again, nullptr) << TPrivatePrintServer::Problem().toStdString();
+  EXPECT_EQ(Again->Socket(), Socket);
+  EXPECT_TRUE(Again->OutputFiles().isEmpty());
+  EXPECT_EQ(PrintAndSettle(TPrivatePrintServer::PdfQueue, Page).State, TKXPJobStatus::Printed);
+  EXPECT_TRUE(Again->WaitForOutputs(1));
+  EXPECT_EQ(PrintAndSettle(TPrivatePrintServer::FailingQueue, Page).State, TKXPJobStatus::Aborted);
+}
