@@ -10,7 +10,10 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6sql6-sqlite, libqt6svg6, breeze-icon-theme, xdg-utils")
+# The print's part writer reads Qt's private structures as the Qt it was built
+# with lays them out; Debian's Qt provides qt6-base-abi of exactly its version.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "qt6-base-abi (= ${Qt6_VERSION}), qt6-qpa-plugins, libqt6sql6-sqlite, libqt6svg6, breeze-icon-theme, xdg-utils")
 # Arial's metrics and the Korean texts come from these fonts.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2, fonts-nanum")
 include(CPack)

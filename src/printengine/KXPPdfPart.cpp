@@ -41,7 +41,8 @@ std::unique_ptr<TKXPPrinter> TKXPPartSettings::NewQtDevice() const
 TKXPPdfPart::TKXPPdfPart(TKXPPrinter& Device, const TKXPPartSettings& Settings, int SheetsBefore,
                          TKXPFreePages FreePages)
     : FSettings(Settings), FSheetsBefore(SheetsBefore), FFreePages(FreePages), FDevice(Device),
-      FEngine(dynamic_cast<TKXPPdfPartPrinter&>(Device.Device()).Engine())
+      FEngine(dynamic_cast<TKXPPdfPartPrinter&>(Device.Device()).Engine()),
+      FOwnWriterRuns(TKXPPdfPartEngine::RunsOn(Settings.RunningQt))
 {
 }
 
@@ -92,19 +93,21 @@ void TKXPPdfPart::OpenRun(bool Ours)
 
 void TKXPPdfPart::Send(TKXPPreview& Preview, int Page)
 {
-  if (!FOwnWriter)
-    OpenRun(true);
-  FOwnWriter->Send(Preview, Page);
-  if (!FEngine.PageMissesSomething()) {
-    // The sheets Qt's writer took before this one are a whole run.
-    if (FQtWriter)
-      EndQtRun();
-    ++FRuns[FOwnRun].Sheets;
-    return;
+  if (FOwnWriterRuns) {
+    if (!FOwnWriter)
+      OpenRun(true);
+    FOwnWriter->Send(Preview, Page);
+    if (!FEngine.PageMissesSomething()) {
+      // The sheets Qt's writer took before this one are a whole run.
+      if (FQtWriter)
+        EndQtRun();
+      ++FRuns[FOwnRun].Sheets;
+      return;
+    }
+    FEngine.DropPage();
+    // The run ends before this sheet: the sheets after it open a run of their own.
+    EndOwnRun();
   }
-  FEngine.DropPage();
-  // The run ends before this sheet: the sheets after it open a run of their own.
-  EndOwnRun();
   if (!FQtWriter)
     OpenRun(false);
   FQtWriter->Send(Preview, Page);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QString>
@@ -22,6 +23,9 @@ struct TKXPPartSettings {
   QString Creator;
   QPrinter::ColorMode Colors = QPrinter::Color;
   QString Folder;
+  // The Qt the program runs on: the part writer draws only under the Qt it
+  // was built with, Qt's writer every sheet otherwise.
+  QByteArray RunningQt = qVersion();
 
   // The settings of Device, whose parts go to Folder.
   static TKXPPartSettings Of(const QPrinter& Device, const QString& Title, const QString& Folder);
@@ -38,7 +42,8 @@ struct TKXPPartSettings {
 // joined into the document in order. A part is written on one thread, from
 // its first sheet to End, and uses its device until then. Each sheet goes to
 // the program's own part writer, unless that writer cannot draw it: then
-// it goes to Qt's writer, in a file of its own, after the sheets before it.
+// it goes to Qt's writer, in a file of its own, after the sheets before it;
+// under a Qt other than the one it was built with, every sheet does.
 // Which writer takes a sheet depends only on the sheet, never on the thread.
 class TKXPPdfPart {
 public:
@@ -86,6 +91,7 @@ private:
   std::vector<TRun> FRuns;
   TKXPPrinter& FDevice;
   TKXPPdfPartEngine& FEngine;
+  bool FOwnWriterRuns;
   // The writers of the runs still open, the last of their kind.
   std::unique_ptr<TKXPSheetWriter> FOwnWriter;
   std::size_t FOwnRun = 0;

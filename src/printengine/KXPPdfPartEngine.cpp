@@ -79,6 +79,11 @@ TKXPPdfPartEngine::TKXPPdfPartEngine()
 
 TKXPPdfPartEngine::~TKXPPdfPartEngine() = default;
 
+bool TKXPPdfPartEngine::RunsOn(const QByteArray& RunningQt)
+{
+  return RunningQt == QByteArrayLiteral(QT_VERSION_STR);
+}
+
 void TKXPPdfPartEngine::DropPage()
 {
   FPageOpen = false;

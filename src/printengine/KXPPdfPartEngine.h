@@ -32,6 +32,11 @@ public:
   TKXPPdfPartEngine(const TKXPPdfPartEngine&) = delete;
   TKXPPdfPartEngine& operator=(const TKXPPdfPartEngine&) = delete;
 
+  // Whether the writer may draw under the Qt of version RunningQt: it reads
+  // Qt's private text and font structures as the Qt it was built with lays
+  // them out, and another Qt 6 loads it all the same.
+  static bool RunsOn(const QByteArray& RunningQt);
+
   // The current page asked for something this writer does not draw.
   bool PageMissesSomething() const { return FMissing; }
   // Forgets the current page: the file ends without it.

@@ -1,15 +1,16 @@
 #include "platform/PdfJoiner.h"
+#include "printengine/KXPPdfPart.h"
 #include "printengine/KXPPdfPartPrinter.h"
 #include "printengine/KXPPreview.h"
 #include "printengine/KXPPrintJob.h"
 #include "printengine/KXPPrinter.h"
 #include "support/Oracles.h"
 #include "support/ProgramRun.h"
+#include "support/TestFiles.h"
 
 #include <QBitmap>
 #include <QFile>
 #include <QFont>
-#include <QFontInfo>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -163,6 +164,11 @@ const std::vector<TDrawingCase>& PlainDrawings()
          P.setClipRect(QRectF(200, 900, 1200, 400), Qt::IntersectClip);
          P.fillRect(QRectF(0, 0, 3000, 3000), Qt::magenta);
        }},
+      {"Text in CFF outlines",
+       [](QPainter& P) {
+         P.setFont(FontOf(QStringLiteral("Unifont"), 16));
+         P.drawText(QPointF(300, 600), QStringLiteral("Unifont, Große Straße"));
+       }},
       {"A picture with soft edges, stretched",
        [](QPainter& P) {
          P.fillRect(QRectF(300, 300, 3000, 2000), QColor(230, 230, 255));
@@ -234,12 +240,6 @@ TEST(KXPPdfPartEngine, MarksThePagesItLeavesToQtsWriter)
          P.fillRect(QRectF(0, 0, 500, 500), Qt::black);
        },
        true},
-      {"text in a font of bitmaps only",
-       [](QPainter& P) {
-         P.setFont(FontOf(QStringLiteral("Unifont"), 12));
-         P.drawText(QPointF(100, 300), QStringLiteral("bitmaps"));
-       },
-       QFontInfo(FontOf(QStringLiteral("Unifont"), 12)).family() == QStringLiteral("Unifont")},
       {"plain drawing",
        [](QPainter& P) {
          P.fillRect(QRectF(0, 0, 500, 500), Qt::black);
@@ -347,6 +347,48 @@ TEST(KXPPdfPartEngine, ASheetLeftToQtsWriterKeepsItsPlaceInThePrint)
     ToolOutput(QStringLiteral("qpdf"),
                {Whole, QStringLiteral("--pages"), Whole, QString::number(Sheet), QStringLiteral("--"), Page});
     EXPECT_LT(DifferingShare(PdfPageImage(Page, 100), PdfPageImage(Alone, 100)), 0.002);
+  }
+}
+
+// Under a Qt other than the one the part writer was built with, whose
+// private structures it would misread, every sheet goes to Qt's writer and
+// reads back as printed; under its own Qt the part writer writes them.
+TEST(KXPPdfPartEngine, DrawsOnlyUnderTheQtItWasBuiltWith)
+{
+  REQUIRE_PROGRAM("pdftotext", "poppler-utils");
+  const QByteArray Built = QT_VERSION_STR;
+  for (const QByteArray& Running : {Built, Built + ".1", QByteArray("6.4.3"), QByteArray("6.5.0"), QByteArray()}) {
+    SCOPED_TRACE(Running.toStdString());
+    const QTemporaryDir Folder;
+    TKXPPartSettings Settings;
+    Settings.Folder = Folder.path();
+    Settings.RunningQt = Running;
+    const std::unique_ptr<TKXPPrinter> Device = Settings.NewDevice();
+    TKXPPreview Preview;
+    FillSheetsWithAHatchedOne(Preview, 1, 3, 0);
+    const QString Joined = Folder.filePath(QStringLiteral("joined.pdf"));
+    bool OwnWriter = false;
+    {
+      TKXPPdfPart Part(*Device, Settings, 0, TKXPFreePages::GiveBack);
+      for (int Page = 1; Page <= 3; ++Page)
+        Part.Send(Preview, Page);
+      Part.End();
+      QFile Out(Joined);
+      ASSERT_TRUE(Out.open(QIODevice::WriteOnly));
+      TPdfJoiner Joiner(Out);
+      for (const QString& File : Part.Files()) {
+        OwnWriter = OwnWriter || ReadTestFile(File).contains("/GlyphFaceFile");
+        Joiner.Append(File);
+      }
+      Joiner.End();
+    }
+    EXPECT_EQ(OwnWriter, Running == Built);
+    const QStringList Pages = ToolOutput(QStringLiteral("pdftotext"),
+                                         {QStringLiteral("-enc"), QStringLiteral("UTF-8"), Joined, QStringLiteral("-")})
+                                  .split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_GE(Pages.size(), 3);
+    for (int Sheet = 1; Sheet <= 3; ++Sheet)
+      EXPECT_EQ(Pages[Sheet - 1].trimmed().replace(QChar(1), QChar(' ')), QStringLiteral("Sheet%1 고객 %1").arg(Sheet));
   }
 }
 

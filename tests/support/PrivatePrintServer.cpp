@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -64,6 +65,20 @@ QString& StartProblem()
 QStringList NamesIn(const QString& Folder)
 {
   return QDir(Folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// Empties Folder, a server's own, for a server to start afresh in it: a link
+// goes as a link, never followed into the machine's folders it leads to.
+bool Emptied(const QString& Folder)
+{
+  bool Removed = true;
+  for (const QString& Name : NamesIn(Folder)) {
+    const QFileInfo Entry(QDir(Folder).filePath(Name));
+    Removed = (Entry.isDir() && !Entry.isSymLink() ? QDir(Entry.filePath()).removeRecursively()
+                                                   : QFile::remove(Entry.filePath())) &&
+              Removed;
+  }
+  return Removed;
 }
 
 } // namespace
@@ -173,8 +188,11 @@ TPrivatePrintServer* TPrivatePrintServer::Started()
 {
   if (!Instance() && StartProblem().isEmpty()) {
     QString Problem;
+    // A server stopped before leaves its programs, queues and outputs behind.
     if (!SharedFolder().isValid())
       StartProblem() = QStringLiteral("the private print server's folder could not be made");
+    else if (!Emptied(SharedFolder().path()))
+      StartProblem() = QStringLiteral("the private print server's folder could not be emptied for a new start");
     else if (std::unique_ptr<TPrivatePrintServer> Server = StartIn(SharedFolder().path(), MachineCupsPrograms, Problem))
       Instance() = std::move(Server);
     else

@@ -31,7 +31,8 @@ public:
   // so Qt's print support read) at the server's socket; called once before
   // anything prints.
   static void PointPrintingHere();
-  // The server, started with its queues on the first call; null when it
+  // The server, started with its queues on the first call and afresh on the
+  // first after a Stop (its outputs and jobs from before gone); null when it
   // cannot run here (it needs root, cups and printer-driver-cups-pdf), with
   // the reason in Problem().
   static TPrivatePrintServer* Started();
