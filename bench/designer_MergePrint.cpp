@@ -2,8 +2,10 @@
 #include "support/MailingMerge.h"
 #include "support/MergePrinting.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -63,6 +65,23 @@ void CompareWithOneThread(benchmark::State& State, const QString& Design, int Wo
   State.counters["wall / one thread"] = WorkersWall / OneThreadWall;
 }
 
+// The benchmark's one timed print of Design, timed by what TimeOf takes of
+// it; a print that did not open is the benchmark's error.
+TChildPrint TimedPrint(benchmark::State& State, const QString& Design, int Workers, const QString& Pdf,
+                       const std::function<double(const TChildPrint&)>& TimeOf)
+{
+  TChildPrint Print;
+  for (auto _ : State) {
+    Print = PrintInChild(Design, Workers, Pdf, MergeFolder());
+    if (!Print.Opened) {
+      State.SkipWithError("the design or its data could not be opened");
+      break;
+    }
+    State.SetIterationTime(TimeOf(Print));
+  }
+  return Print;
+}
+
 // Every record on its own label of one PDF through the print driver, as the
 // print window's Print does, in a program started for it: the data file
 // opened, the sheets laid out and sent. The label says how much of the whole
@@ -76,15 +95,10 @@ void MergeToPdf(benchmark::State& State)
   const int Workers = State.range(2) == EveryCore ? CoreSheetWorkers() : static_cast<int>(State.range(2));
   const QString Design = MailingDesign(Source, Count);
   const QString Pdf = MergeFolder() + QStringLiteral("/merged.pdf");
-  TChildPrint Print;
-  for (auto _ : State) {
-    Print = PrintInChild(Design, Workers, Pdf, MergeFolder());
-    if (!Print.Opened) {
-      State.SkipWithError("the design or its data could not be opened");
-      return;
-    }
-    State.SetIterationTime(Print.OpenSeconds + Print.PrintSeconds);
-  }
+  const TChildPrint Print = TimedPrint(State, Design, Workers, Pdf,
+                                       [](const TChildPrint& Run) { return Run.OpenSeconds + Run.PrintSeconds; });
+  if (!Print.Opened)
+    return;
   if (const QString Wrong = CheckMailingPdf(Pdf, Count); !Wrong.isEmpty()) {
     const std::string Reason = Wrong.toStdString();
     State.SkipWithError(Reason.c_str());
@@ -151,24 +165,28 @@ BENCHMARK(MergeToPdf)
     ->Unit(benchmark::kMillisecond);
 
 // The least whole-program processor and wall time of a few prints of each
-// of two kinds, taken in turns: a ratio of single runs on a shared machine
-// moves by a third.
+// of two kinds, taken in turns, and the least of the prints' own: a ratio of
+// single runs on a shared machine moves by a third.
 struct TLeastTimes {
   double CpuSeconds = 0;
   double Seconds = 0;
+  double PrintCpuSeconds = 0;
+  double PrintSeconds = 0;
 
   void Take(const TChildPrint& Print, bool First)
   {
-    CpuSeconds = First ? Print.ProcessCpuSeconds : std::min(CpuSeconds, Print.ProcessCpuSeconds);
-    Seconds = First ? Print.ProcessSeconds : std::min(Seconds, Print.ProcessSeconds);
+    const auto Least = [First](double& Kept, double Now) { Kept = First ? Now : std::min(Kept, Now); };
+    Least(CpuSeconds, Print.ProcessCpuSeconds);
+    Least(Seconds, Print.ProcessSeconds);
+    Least(PrintCpuSeconds, Print.PrintCpuSeconds);
+    Least(PrintSeconds, Print.PrintSeconds);
   }
 };
 
 // Times of the least of RunsEach prints of A and of B, A's first the one given.
 std::pair<TLeastTimes, TLeastTimes> LeastInTurns(const TChildPrint& FirstA, const std::function<TChildPrint()>& A,
-                                                 const std::function<TChildPrint()>& B)
+                                                 const std::function<TChildPrint()>& B, int RunsEach = 2)
 {
-  constexpr int RunsEach = 2;
   std::pair<TLeastTimes, TLeastTimes> Least;
   Least.first.Take(FirstA, true);
   for (int Run = 0; Run < RunsEach; ++Run) {
@@ -196,15 +214,10 @@ void KoreanMailingToPdf(benchmark::State& State)
   const QString Pdf = MergeFolder() + QStringLiteral("/korean.pdf");
   const QString LatinPdf = MergeFolder() + QStringLiteral("/latin.pdf");
   const QString OnePartPdf = MergeFolder() + QStringLiteral("/korean-one-part.pdf");
-  TChildPrint Print;
-  for (auto _ : State) {
-    Print = PrintInChild(Korean, Workers, Pdf, MergeFolder());
-    if (!Print.Opened) {
-      State.SkipWithError("the design or its data could not be opened");
-      return;
-    }
-    State.SetIterationTime(Print.ProcessSeconds);
-  }
+  const TChildPrint Print =
+      TimedPrint(State, Korean, Workers, Pdf, [](const TChildPrint& Run) { return Run.ProcessSeconds; });
+  if (!Print.Opened)
+    return;
   const int Sheets = (Count + LabelsPerAddressSheet - 1) / LabelsPerAddressSheet;
   const auto PrintLatin = [&] { return PrintInChild(Latin, Workers, LatinPdf, MergeFolder()); };
   const auto PrintKorean = [&] { return PrintInChild(Korean, Workers, Pdf, MergeFolder()); };
@@ -252,6 +265,109 @@ BENCHMARK(KoreanMailingToPdf)
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// The bytes of Pdf with its creation date blanked: two prints a second apart
+// differ there alone.
+QByteArray UndatedBytes(const QString& Pdf)
+{
+  QFile File(Pdf);
+  if (!File.open(QIODevice::ReadOnly))
+    return {};
+  QByteArray Bytes = File.readAll();
+  const QByteArray Date = "/CreationDate (";
+  const qsizetype Start = Bytes.indexOf(Date);
+  const qsizetype End = Start < 0 ? -1 : Bytes.indexOf(')', Start);
+  if (End > Start)
+    Bytes.replace(Start + Date.size(), End - Start - Date.size(), QByteArray(End - Start - Date.size(), '0'));
+  return Bytes;
+}
+
+// Whether two PDFs of Sheets pages draw the same pixels: the first, middle
+// and last sheets rendered alike from each and compared byte for byte.
+bool SameSheetPixels(const QString& PdfA, const QString& PdfB, int Sheets)
+{
+  QTemporaryDir Pages;
+  for (const int Sheet : {1, (Sheets + 1) / 2, Sheets}) {
+    QByteArray Drawn[2];
+    const QString Pdfs[2] = {PdfA, PdfB};
+    for (int n = 0; n < 2; ++n) {
+      const QString Prefix = Pages.filePath(QString::number(n));
+      const QString Number = QString::number(Sheet);
+      ProgramOutput(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-gray"),
+                                                 QStringLiteral("-singlefile"), QStringLiteral("-f"), Number,
+                                                 QStringLiteral("-l"), Number, Pdfs[n], Prefix});
+      QFile Image(Prefix + QStringLiteral(".pgm"));
+      if (!Image.open(QIODevice::ReadOnly))
+        return false;
+      Drawn[n] = Image.readAll();
+    }
+    if (Drawn[0].isEmpty() || Drawn[0] != Drawn[1])
+      return false;
+  }
+  return true;
+}
+
+// The Latin mailing printed on one thread by this program and by the one
+// VM_BENCH_BASELINE names (this benchmark program built from an earlier
+// version), the same design and records, in turns: the ratios of the least
+// of a few runs each say what the later version takes of the earlier one's
+// time. Both PDFs must be the same bytes, or at least draw the same pixels.
+void MailingAgainstBaseline(benchmark::State& State)
+{
+  const QString Baseline = qEnvironmentVariable("VM_BENCH_BASELINE");
+  const int Count = static_cast<int>(State.range(0));
+  const QString Design = MailingDesign(Csv, Count);
+  const QString Pdf = MergeFolder() + QStringLiteral("/this.pdf");
+  const QString BaselinePdf = MergeFolder() + QStringLiteral("/baseline.pdf");
+  const TChildPrint Print =
+      TimedPrint(State, Design, OneThread, Pdf, [](const TChildPrint& Run) { return Run.PrintSeconds; });
+  if (!Print.Opened)
+    return;
+  bool BaselinePrinted = true;
+  const auto [This, Before] = LeastInTurns(
+      Print, [&] { return PrintInChild(Design, OneThread, Pdf, MergeFolder()); },
+      [&] {
+        const TChildPrint Earlier = PrintInChild(Design, OneThread, BaselinePdf, MergeFolder(), 0, Baseline);
+        BaselinePrinted = BaselinePrinted && Earlier.Opened;
+        return Earlier;
+      },
+      3);
+  if (!BaselinePrinted) {
+    State.SkipWithError("the baseline program did not print");
+    return;
+  }
+  if (const QString Wrong = CheckMailingPdf(Pdf, Count); !Wrong.isEmpty()) {
+    const std::string Reason = Wrong.toStdString();
+    State.SkipWithError(Reason.c_str());
+    return;
+  }
+  const QByteArray Bytes = UndatedBytes(Pdf);
+  const bool SameBytes = !Bytes.isEmpty() && Bytes == UndatedBytes(BaselinePdf);
+  const int Sheets = (Count + LabelsPerAddressSheet - 1) / LabelsPerAddressSheet;
+  const bool SamePixels = SameBytes || SameSheetPixels(Pdf, BaselinePdf, Sheets);
+  State.counters["print CPU s"] = This.PrintCpuSeconds;
+  State.counters["baseline print CPU s"] = Before.PrintCpuSeconds;
+  State.counters["CPU / baseline"] = This.PrintCpuSeconds / Before.PrintCpuSeconds;
+  State.counters["wall / baseline"] = This.PrintSeconds / Before.PrintSeconds;
+  State.counters["program CPU / baseline"] = This.CpuSeconds / Before.CpuSeconds;
+  State.counters["same bytes"] = SameBytes;
+  State.counters["same pixels"] = SamePixels;
+  if (!SamePixels)
+    State.SkipWithError("the print draws other pixels than the baseline's");
+}
+
+// Measured when VM_BENCH_BASELINE names the benchmark program of an earlier version.
+const bool BaselineRegistered = [] {
+  if (qEnvironmentVariableIsSet("VM_BENCH_BASELINE"))
+    benchmark::RegisterBenchmark("MailingAgainstBaseline", MailingAgainstBaseline)
+        ->ArgNames({"records"})
+        ->Args({10000})
+        ->Args({100000})
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+  return true;
+}();
 
 // A million records take minutes on one thread: measured when
 // VM_BENCH_MILLION is set, on one thread, with every free core and with four.

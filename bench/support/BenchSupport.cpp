@@ -36,9 +36,10 @@ bool RegisterChildMain(const char* Name, TChildMain Main)
   return true;
 }
 
-TChildProgram RunChildProgram(const char* Name, const QStringList& Arguments)
+TChildProgram RunChildProgram(const char* Name, const QStringList& Arguments, const QString& Program)
 {
-  std::vector<std::string> Words{"/proc/self/exe", ChildSwitch, Name};
+  std::vector<std::string> Words{Program.isEmpty() ? std::string("/proc/self/exe") : Program.toStdString(), ChildSwitch,
+                                 Name};
   for (const QString& Argument : Arguments)
     Words.push_back(Argument.toStdString());
   std::vector<char*> Pointers;

@@ -20,6 +20,8 @@ inline double ChildPeakMB(const std::function<void()>& Work)
 // started anew, so that its start, its fonts and its end count as in a
 // user's run of the program. Main runs in the new program once it has its
 // application, given Arguments; registered under Name before main runs.
+// Program, when given, is another build of the same benchmark program (an
+// earlier version of it), started in its place.
 using TChildMain = void (*)(const QStringList& Arguments);
 bool RegisterChildMain(const char* Name, TChildMain Main);
 
@@ -32,7 +34,7 @@ struct TChildProgram {
   // From its start to its end, as a clock on the wall measures it.
   double Seconds = 0;
 };
-TChildProgram RunChildProgram(const char* Name, const QStringList& Arguments);
+TChildProgram RunChildProgram(const char* Name, const QStringList& Arguments, const QString& Program = {});
 
 // The most resident memory of this process since it started or since
 // ForgetPeakMemory, in MB.

@@ -152,14 +152,14 @@ const bool PrintMergeRegistered = RegisterChildMain("merge-print", PrintMerge);
 } // namespace
 
 TChildPrint PrintInChild(const QString& Design, int Workers, const QString& Pdf, const QString& Folder,
-                         int SheetsPerPart)
+                         int SheetsPerPart, const QString& OtherProgram)
 {
   const QString Times = Folder + QStringLiteral("/times");
   QDir().mkpath(Folder + QStringLiteral("/driver/"));
   QFile::remove(Times);
   TChildPrint Print;
-  const TChildProgram Program =
-      RunChildProgram("merge-print", {Design, QString::number(Workers), Pdf, Folder, QString::number(SheetsPerPart)});
+  const TChildProgram Program = RunChildProgram(
+      "merge-print", {Design, QString::number(Workers), Pdf, Folder, QString::number(SheetsPerPart)}, OtherProgram);
   QFile In(Times);
   if (!PrintMergeRegistered || !Program.Exited || !In.open(QIODevice::ReadOnly))
     return Print;

@@ -55,7 +55,8 @@ void WriteMergeDesign(const QString& DesignFile, const QString& Folder, const QS
 // the libraries and fonts, opening the design and its data, printing,
 // ending) and its peak memory; the print's peak is the most the program held
 // while it printed, the open peak the most before. SheetsPerPart, when not
-// 0, sets how many sheets each part of the PDF holds.
+// 0, sets how many sheets each part of the PDF holds. OtherProgram, when given,
+// is another build of the benchmark program that prints in this one's place.
 struct TChildPrint {
   bool Opened = false;
   double OpenSeconds = 0;
@@ -71,7 +72,7 @@ struct TChildPrint {
   double PeakMB = 0;
 };
 TChildPrint PrintInChild(const QString& Design, int Workers, const QString& Pdf, const QString& Folder,
-                         int SheetsPerPart = 0);
+                         int SheetsPerPart = 0, const QString& OtherProgram = {});
 
 // The processor time of every thread of this process so far, user and system.
 double ProcessCpuSeconds();
