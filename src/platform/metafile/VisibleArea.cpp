@@ -25,7 +25,7 @@ constexpr double RasterWeight = 4;
 // each pixel of its length, which costs it far more than filling the pixels
 // the pen covers there.
 constexpr double WorkPerDash = 64;
-constexpr double DashWorkPerPixel = 100;
+constexpr double DashWorkPerPixel = 200;
 // The rasteriser fills an outline in bands of about this many pixels of its
 // edges, walking all of the outline's pieces for each band: the dashes of
 // one long stroke cost it their number times its length.
