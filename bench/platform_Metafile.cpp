@@ -1,5 +1,7 @@
 #include "platform/PictureLoader.h"
 #include "platform/metafile/MetafilePlayer.h"
+#include "support/BenchSupport.h"
+#include "support/CostlyMetafiles.h"
 #include "support/EmfFiles.h"
 #include "support/FarMappedMetafiles.h"
 #include "support/PictureFiles.h"
@@ -133,10 +135,10 @@ const QList<FarMappedMetafiles::TCase>& FarCases()
   return Cases;
 }
 
-bool DrawsItsPixels(const TPicture& Picture, const FarMappedMetafiles::TCase& Case)
+bool DrawsItsPixels(const TPicture& Picture, const QList<MetafilePixels::TPixel>& Pixels)
 {
   const auto Near = [](int a, int b) { return std::abs(a - b) <= 2; };
-  for (const MetafilePixels::TPixel& Pixel : Case.Pixels) {
+  for (const MetafilePixels::TPixel& Pixel : Pixels) {
     const QRgb Got = Picture.Image().pixel(Pixel.At);
     if (qAlpha(Got) != qAlpha(Pixel.Want) ||
         (qAlpha(Pixel.Want) == 255 && !(Near(qRed(Got), qRed(Pixel.Want)) && Near(qGreen(Got), qGreen(Pixel.Want)) &&
@@ -152,7 +154,7 @@ void BM_LoadFarMappedMetafile(benchmark::State& State)
 {
   const FarMappedMetafiles::TCase& Case = FarCases()[State.range(0)];
   State.SetLabel(Case.Name.toStdString());
-  if (!DrawsItsPixels(DecodePicture(Case.Far), Case)) {
+  if (!DrawsItsPixels(DecodePicture(Case.Far), Case.Pixels)) {
     State.SkipWithError("the picture does not show what its shapes draw");
     return;
   }
@@ -160,5 +162,35 @@ void BM_LoadFarMappedMetafile(benchmark::State& State)
     benchmark::DoNotOptimize(DecodePicture(Case.Far).Width());
 }
 BENCHMARK(BM_LoadFarMappedMetafile)->DenseRange(0, int(FarCases().size()) - 1)->Unit(benchmark::kMillisecond);
+
+// Small files whose records cost far more than their bytes: strokes passing
+// over the picture again and again, glyphs stacked on one spot, clips of
+// many overlapping rectangles. Each is loaded as a picture, at 4 KB
+// (argument 0) and 64 KB (1); its marker drawn before the costly records
+// must show, and its peak memory is counted in a process of its own.
+constexpr int CostlySizes[] = {4 * 1024, 64 * 1024};
+
+const QList<CostlyMetafiles::TCase>& CostlyCases(int Size)
+{
+  static const QList<CostlyMetafiles::TCase> Small = CostlyMetafiles::Cases(CostlySizes[0]);
+  static const QList<CostlyMetafiles::TCase> Large = CostlyMetafiles::Cases(CostlySizes[1]);
+  return Size == 0 ? Small : Large;
+}
+
+void BM_LoadCostlyMetafile(benchmark::State& State)
+{
+  const CostlyMetafiles::TCase& Case = CostlyCases(int(State.range(1)))[State.range(0)];
+  State.SetLabel(QStringLiteral("%1, %2 KB").arg(Case.Name).arg(Case.File.size() / 1024).toStdString());
+  if (!DrawsItsPixels(DecodePicture(Case.File), Case.Pixels)) {
+    State.SkipWithError("the picture does not show what was drawn before its costly records");
+    return;
+  }
+  for (auto _ : State)
+    benchmark::DoNotOptimize(DecodePicture(Case.File).Width());
+  State.counters["peak_MB"] = ChildPeakMB([&] { DecodePicture(Case.File); });
+}
+BENCHMARK(BM_LoadCostlyMetafile)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, int(CostlyCases(0).size()) - 1, 1), {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "FuzzApplication.h"
+#include "platform/PictureLoader.h"
 #include "platform/metafile/MetafilePlayer.h"
 
 #include <QGuiApplication>
@@ -8,8 +9,9 @@
 #include <cstddef>
 #include <cstdint>
 
-// Any bytes either are refused by their headers or play onto a small image,
-// never crashing, hanging or taking memory the bytes do not account for.
+// Any bytes either are refused by their headers or play onto a small image
+// and load as a picture at their own size, never crashing, hanging or taking
+// memory the bytes do not account for.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
   StartFuzzApplication<QGuiApplication>(argc, argv);
@@ -26,5 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
   Image.fill(Qt::white);
   QPainter Painter(&Image);
   Metafile.Play(Painter, QRectF(4, 4, 56, 56));
+  try {
+    DecodePicture(Bytes);
+  } catch (const EPictureError&) {
+    // Too large a picture is refused with a message.
+  }
   return 0;
 }

@@ -33,7 +33,7 @@ constexpr int MaxClipElements = 4096;
 // Combining two outlines costs Qt about the square of their pieces, more
 // where they overlap themselves: past this many together, the larger is
 // taken as its bounding box before they are combined.
-constexpr int MaxCombinedElements = 512;
+constexpr int MaxCombinedElements = 256;
 // The path a metafile builds between its brackets is kept to this many
 // pieces; shapes, text and widening past it are left out of it.
 constexpr int MaxPathElements = 1 << 18;

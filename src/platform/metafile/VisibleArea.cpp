@@ -25,11 +25,14 @@ constexpr double RasterWeight = 4;
 // each pixel of its length, which costs it far more than filling the pixels
 // the pen covers there.
 constexpr double WorkPerDash = 64;
-constexpr double DashWorkPerPixel = 100;
+constexpr double DashWorkPerPixel = 200;
 // The rasteriser fills an outline in bands of about this many pixels of its
 // edges, walking all of the outline's pieces for each band: the dashes of
 // one long stroke cost it their number times its length.
 constexpr double EdgePixelsPerBand = 256;
+// Qt makes a new clip row by row over the whole target, at about the cost of
+// filling this share of it.
+constexpr double ClipShareOfTarget = 0.125;
 // A glyph's outline, looked up and placed, against a pixel filled.
 constexpr double WorkPerGlyph = 32;
 
@@ -404,8 +407,8 @@ void TVisibleArea::ChargeClip(const QTransform& Map, const QPainterPath& Clip)
     return;
   const double PicturePerTarget = std::sqrt(FBudget.WorkOfShare(1) / TargetArea);
   const TCrossing Crossing = CrossingOf(Clip, Map, FTarget);
-  FBudget.Charge(Clip.elementCount() +
-                 (FTarget.height() + RasterWork(Crossing.Rows, FTarget.height())) * PicturePerTarget);
+  FBudget.Charge(Clip.elementCount() + FBudget.WorkOfShare(ClipShareOfTarget) +
+                 RasterWork(Crossing.Rows, FTarget.height()) * PicturePerTarget);
 }
 
 // The tools a shape is drawn with, made simpler where the whole drawing

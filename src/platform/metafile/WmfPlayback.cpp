@@ -511,18 +511,20 @@ void TWmfPlayback::DrawBitmap(QByteArrayView Dib, const QRectF& Dest, QRect Sour
 }
 
 // Qt's clip only narrows: the excluded rectangle is cut out of the whole
-// target, which is then intersected with the clip.
+// target, which is then intersected with the clip. The whole target and the
+// rectangle filled odd-even leave the rectangle out of the target; what of
+// the rectangle lies outside the target the clip never held. No boolean
+// operation of Qt's is needed, which costs a file of many exclusions dear.
 void TWmfPlayback::ExcludeClipRect(const QRectF& Excluded)
 {
   bool Invertible = false;
   const QTransform Back = Mapping().inverted(&Invertible);
   if (!Invertible)
     return;
-  QPainterPath Kept;
-  Kept.addRect(Back.mapRect(FTarget));
-  QPainterPath Cut;
-  Cut.addRect(Excluded);
-  const QPainterPath Clip = Kept.subtracted(Cut);
+  QPainterPath Clip;
+  Clip.setFillRule(Qt::OddEvenFill);
+  Clip.addRect(Back.mapRect(FTarget));
+  Clip.addRect(Excluded);
   FVisible.ChargeClip(Mapping(), Clip);
   UseMapping();
   FPainter.setClipPath(Clip, Qt::IntersectClip);
