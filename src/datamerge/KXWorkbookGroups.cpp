@@ -80,14 +80,18 @@ void TKXWorkbookGroups::Open(const QString& WorkingCopy)
   } catch (const EWorkbookError& error) {
     throw EDatabaseError(TDbErrorKind::UnreadableFormat, error.Message());
   }
-  const QString scratch = FScratch.filePath(QStringLiteral("groups.sqlite"));
-  QFile::remove(scratch);
+  FScratch = std::make_unique<QTemporaryDir>(TDbConnection::WorkingFolder() + QStringLiteral("groups-XXXXXX"));
+  if (!FScratch->isValid())
+    throw EDatabaseError(TDbErrorKind::UnreadableFormat,
+                         QStringLiteral("'%1' cannot be read: no temporary folder can be made (%2).")
+                             .arg(WorkingCopy, FScratch->errorString()));
+  const QString scratch = FScratch->filePath(QStringLiteral("groups.sqlite"));
   QFile(scratch).open(QIODevice::WriteOnly);
   FConnection.Open(scratch);
   try {
     TWorkbookImporter::Import(WorkingCopy, FConnection.Database());
   } catch (...) {
-    FConnection.Close();
+    Close();
     throw;
   }
   FFileName = WorkingCopy;
@@ -99,6 +103,7 @@ void TKXWorkbookGroups::Open(const QString& WorkingCopy)
 void TKXWorkbookGroups::Close()
 {
   FConnection.Close();
+  FScratch.reset();
   FFileName.clear();
   FSheetNames.clear();
 }

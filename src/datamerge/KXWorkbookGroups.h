@@ -6,12 +6,16 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <memory>
+
 struct TWorkbook;
 
 // The groups of a workbook while the data manager edits them: the working
 // copy beside the original is read into a scratch database of its own (one
 // table per worksheet, named as the worksheet with "$"), edited there, and
-// written back whole, every worksheet in its place.
+// written back whole, every worksheet in its place. The scratch database
+// holds the user's rows, so it lies in the folder of working copies that
+// goes with the designer, and goes when the groups close.
 class TKXWorkbookGroups {
 public:
   // ‹title›_FD01.XLSX beside File; File itself when its title holds "_FD01"
@@ -43,7 +47,7 @@ public:
   void Save();
 
 private:
-  QTemporaryDir FScratch;
+  std::unique_ptr<QTemporaryDir> FScratch;
   TDbConnection FConnection;
   QString FFileName;
   QStringList FSheetNames;

@@ -6,9 +6,12 @@
 #include "support/TestFiles.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QFileInfo>
 #include <QListWidget>
+#include <QScopeGuard>
 #include <QTabBar>
 
 namespace {
@@ -68,6 +71,34 @@ TEST_F(WorkbookTest, OpensOnAWorkingCopyWithRepeatHeadersSpelledOutAndWritesEdit
   EXPECT_EQ(members.Cell(1, 3).toDate(), QDate(1990, 5, 17));
   EXPECT_EQ(back.Sheets[1].Name, "Other");
   EXPECT_EQ(back.Sheets[1].Cell(1, 0).toDouble(), 42.0);
+}
+
+// The rows of the working copy the data manager edits lie in the designer's
+// folder of working copies, which goes with it however it ends, and go when
+// the workbook closes; without a designer they lie in a folder named after
+// this process, never loose in the system's temp folder.
+TEST_F(WorkbookTest, TheEditedRowsLieInTheDesignersWorkingFolderAndGoWhenTheWorkbookCloses)
+{
+  const QString Designers = FHost.TempDir + "ImportedData/";
+  const auto Unnamed = qScopeGuard([] { TDbConnection::SetImportFolder({}); });
+  for (const QString& Named : {Designers, QString()}) {
+    SCOPED_TRACE(Named.toStdString());
+    TDbConnection::SetImportFolder(Named);
+    const QString Folder = TDbConnection::WorkingFolder();
+    if (!Named.isEmpty())
+      EXPECT_EQ(Folder, Designers);
+    else
+      EXPECT_TRUE(Folder.contains(QString("/Process-%1-").arg(QCoreApplication::applicationPid())))
+          << Folder.toStdString();
+    // The second time round the working copy is there and opens itself.
+    FManager->ChangePage(3, Named.isEmpty() ? DataPath("list_FD01.XLSX") : FFile);
+    const QStringList Scratch = QDir(Folder).entryList({"groups-*"}, QDir::Dirs);
+    ASSERT_EQ(Scratch.size(), 1) << Folder.toStdString();
+    const QString Rows = Folder + Scratch.front() + "/groups.sqlite";
+    EXPECT_TRUE(QFileInfo(Rows).size() > 0);
+    FManager->biDataCloseClick();
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(Rows).path())) << "the rows go when the workbook closes";
+  }
 }
 
 TEST_F(WorkbookTest, ReopeningTheOriginalAsksBeforeItReplacesTheWorkingCopysEdits)

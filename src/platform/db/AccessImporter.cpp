@@ -2,6 +2,7 @@
 
 #include "platform/ContainedRun.h"
 #include "platform/StoppableWait.h"
+#include "platform/db/DbConnection.h"
 
 #include "platform/db/DbError.h"
 #include "platform/db/DbFieldType.h"
@@ -299,7 +300,8 @@ void TAccessImporter::Import(const QString& AccessFile, QSqlDatabase& Target)
   // end. The walk runs in a child process with a time and output bound,
   // under a window that lets the user stop it; the tables it read are then
   // copied over.
-  QTemporaryDir scratchFolder;
+  // The walked tables are the user's records: they lie where a killed designer's files go.
+  QTemporaryDir scratchFolder(TDbConnection::WorkingFolder() + QStringLiteral("access-XXXXXX"));
   if (!scratchFolder.isValid())
     throw EDatabaseError(TDbErrorKind::UnreadableFormat,
                          QStringLiteral("'%1' cannot be read: no temporary folder can be made.").arg(AccessFile));

@@ -1,6 +1,8 @@
 #include "platform/db/DbConnection.h"
 
 #include "platform/MessagePresenter.h"
+#include "platform/PrivateTempFolder.h"
+#include "platform/ProcessTempFolder.h"
 #include "platform/db/AccessImporter.h"
 #include "platform/db/CsvImporter.h"
 #include "platform/db/DbError.h"
@@ -178,12 +180,21 @@ void TDbConnection::SetImportFolder(const QString& Folder)
   ImportFolder() = Folder;
 }
 
+QString TDbConnection::WorkingFolder()
+{
+  if (!ImportFolder().isEmpty()) {
+    // Made at the first copy, inside a folder that must still be there.
+    if (!QFileInfo(ImportFolder()).isDir())
+      QDir().mkdir(ImportFolder());
+    return ImportFolder();
+  }
+  static const TProcessTempFolder Own(PrivateTempFolder(QDir::temp().filePath(QStringLiteral("VantaMark9-work"))).Path);
+  return Own.Path().isEmpty() ? QDir::tempPath() + QLatin1Char('/') : Own.Path();
+}
+
 void TDbConnection::OpenImported(const QString& FileName, void (*Import)(const QString&, QSqlDatabase&))
 {
-  const QDir Folder = ImportFolder().isEmpty() ? QDir::temp() : QDir(ImportFolder());
-  // Made at the first import, inside a folder that must still be there.
-  if (!Folder.exists())
-    QDir().mkdir(Folder.path());
+  const QDir Folder(WorkingFolder());
   FImported = std::make_unique<QTemporaryFile>(Folder.filePath(QStringLiteral("vm_import_XXXXXX.sqlite")));
   if (!FImported->open()) {
     const QString Reason = FImported->errorString();

@@ -73,9 +73,14 @@ public:
 
   // Where the temporary data files of imported sources are made, since they
   // hold the user's records: a folder that goes with the program, so that a
-  // program killed mid-way leaves none for good; the system's temp folder
-  // while none is named (the empty text).
+  // program killed mid-way leaves none for good; none is named by the empty
+  // text.
   static void SetImportFolder(const QString& Folder);
+  // Where working copies of the user's records are made, with a trailing
+  // separator: the import folder, made when missing, else while none is
+  // named a folder of this process's own below the system's temp folder,
+  // which goes with the process and, should it be killed, with the next.
+  static QString WorkingFolder();
 
   // Where an Access file is converted to: beside it, with the extension
   // .sqlite, numbered when that name is taken.
