@@ -429,7 +429,9 @@ TEST_F(SecondStartHandOver, ADesignHandedOverWhileTheWindowClosesIsStartedAgainO
 // on a design that is gone.
 TEST_F(SecondStartHandOver, AHandOverClosesAnObjectsMenu)
 {
-  TKXGraphic* Rectangle = AddRectangle(60);
+  TKXGraphic* Rectangle = AddRectangle(5);
+  Page()->UnselectAll();
+  Page()->AddSelectedObject(Rectangle);
   QTest::mouseClick(Page()->viewport(), Qt::RightButton, {}, Rectangle->BoundsRect().ToQRect().center());
   auto* ObjectMenu = Window->findChild<QMenu*>("PMObject");
   ASSERT_NE(ObjectMenu, nullptr);
