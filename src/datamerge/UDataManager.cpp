@@ -316,7 +316,9 @@ void TfrmDataManager::SetCurrentDataFile(const QString& File, bool Clear)
 // own data or left through "Label design").
 bool TfrmDataManager::FormCloseQuery()
 {
-  dgMember->setCurrentIndex(dgMember->currentIndex());
+  // Posted before anything is asked: the editor would post on losing the
+  // focus to the question, and its own question would come on top.
+  dgMember->PostPendingEdit();
   if (isXLSOpen && FWorkbook.Active())
     SaveWorkbook();
   if (!HasOpenData())

@@ -1,5 +1,7 @@
 #include "platform/DocumentOpening.h"
 
+#include "platform/AnswerHold.h"
+
 #include <QDir>
 #include <QStandardPaths>
 #include <QStringList>
@@ -74,10 +76,16 @@ void TDocumentOpening::NotOpened(const QString& Why)
   FAnswerTime.stop();
   // Told from the event loop, not inside the opener's signal: what the caller
   // asks or shows there may outlast this opening, and a caller gone by then
-  // is told nothing.
+  // is told nothing. The opener's answer comes a while after the click, when
+  // the user may be typing elsewhere: what is told then holds its answer.
   if (FNotOpened)
     QMetaObject::invokeMethod(
-        parent(), [Told = FNotOpened, Why] { Told(Why); }, Qt::QueuedConnection);
+        parent(),
+        [Told = FNotOpened, Why] {
+          const TUnaskedQuestions Unasked;
+          Told(Why);
+        },
+        Qt::QueuedConnection);
   if (FOpener.state() == QProcess::NotRunning)
     deleteLater();
 }

@@ -1,11 +1,15 @@
 #include "platform/MessagePresenter.h"
 
+#include "platform/AnswerHold.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QScreen>
 #include <QSpacerItem>
+
+#include <optional>
 
 namespace {
 
@@ -78,6 +82,9 @@ TMessageAnswer TDialogMessagePresenter::Present(const TMessageRequest& Request)
   if (Request.Buttons == TMessageButtons::YesNoCancel)
     box.setEscapeButton(QMessageBox::Cancel);
   KeepTitleWhole(box);
+  std::optional<TAnswerHold> Hold;
+  if (TUnaskedQuestions::Asking())
+    Hold.emplace(box);
   switch (box.exec()) {
   case QMessageBox::Yes:
     return TMessageAnswer::Yes;

@@ -28,7 +28,8 @@ public:
   virtual TMessageAnswer Present(const TMessageRequest& Request) = 0;
 };
 
-// Shows the box with QMessageBox, its text as plain text, and waits for the user.
+// Shows the box with QMessageBox, its text as plain text, and waits for the
+// user; a box that comes up unasked holds its answer (TAnswerHold).
 class TDialogMessagePresenter : public TMessagePresenter {
 public:
   TMessageAnswer Present(const TMessageRequest& Request) override;

@@ -1,5 +1,7 @@
 #include "platform/ModalFreeQueue.h"
 
+#include "platform/AnswerHold.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QScopedValueRollback>
@@ -37,6 +39,8 @@ void TModalFreeQueue::RunNext()
   FWaiting.pop_front();
   {
     const QScopedValueRollback<bool> Running(FRunning, true);
+    // What the action asks comes up unasked, whatever the user is doing.
+    const TUnaskedQuestions Unasked;
     Action();
   }
   if (!FWaiting.empty())

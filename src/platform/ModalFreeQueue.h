@@ -13,7 +13,8 @@ class QWidget;
 // window's loop nor inside another of its own actions. A signal handler that
 // must ask the user something posts its action here with what it read copied,
 // so the question's loop never runs over a socket, timer or window that may be
-// deleted while the answer is awaited.
+// deleted while the answer is awaited. Its questions hold their answers
+// (TUnaskedQuestions): they arrive while the user may be typing.
 class TModalFreeQueue : public QObject {
   Q_OBJECT
 public:

@@ -468,6 +468,13 @@ void TKXPopupMenus::pmEditPopup()
   FMain.Action(QStringLiteral("mnClear"))->setEnabled(State & 8);
 }
 
+void TKXPopupMenus::CloseMenus()
+{
+  for (QMenu* Menu : {FObjectMenu, FDesignerMenu, FLabelMenu})
+    if (Menu != nullptr && Menu->isVisible())
+      Menu->close();
+}
+
 void TKXPopupMenus::PMObjectPopup()
 {
   // Each item is on exactly when its button on the object tab is.

@@ -55,6 +55,9 @@ public:
   QMenu* ObjectMenu() const { return FObjectMenu; }
   QMenu* DesignerMenu() const { return FDesignerMenu; }
   QMenu* LabelMenu() const { return FLabelMenu; }
+  // Closes whichever of the menus shows; its items would act on a design
+  // that may be gone.
+  void CloseMenus();
 
 private:
   void PMObjectPopup();

@@ -1,7 +1,7 @@
 #include "shell/SingleInstance.h"
 
 #include "platform/InstanceChannel.h"
-#include "shell/uMain.h"
+#include "shell/HandOverFollower.h"
 
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -12,6 +12,11 @@ namespace {
 
 // A file path is a few hundred bytes; anything far beyond is not ours.
 constexpr qint64 MaxHandOverBytes = 64 * 1024;
+
+bool IsFile(const QString& Argument)
+{
+  return !Argument.isEmpty() && Argument != QLatin1String("vez") && Argument != DesignerCloseRequest;
+}
 
 } // namespace
 
@@ -42,6 +47,33 @@ bool TSingleInstance::Listen()
   return FServer->listen(FName);
 }
 
+void TSingleInstance::StopListening()
+{
+  FServer->close();
+}
+
+bool TSingleInstance::Listening() const
+{
+  return FServer->isListening();
+}
+
+QStringList TSingleInstance::Waiting() const
+{
+  QStringList Files;
+  for (const QString& Request : FRequests)
+    if (IsFile(Request))
+      Files << Request;
+  return Files;
+}
+
+QStringList TSingleInstance::TakeWaiting()
+{
+  const QStringList Files = Waiting();
+  FRequests.clear();
+  emit WaitingChanged({});
+  return Files;
+}
+
 void TSingleInstance::ReadHandOver()
 {
   while (QLocalSocket* Socket = FServer->nextPendingConnection()) {
@@ -58,21 +90,50 @@ void TSingleInstance::ReadHandOver()
         return;
       const QString Argument = QString::fromUtf8(Buffer->left(End));
       Buffer->clear();
-      FRequests.Post([this, Argument] {
-        if (Argument == DesignerCloseRequest)
-          emit CloseRequested();
-        else
-          emit Raised(Argument);
-      });
+      Arrived(Argument);
     });
   }
 }
 
-void FollowSecondStarts(TSingleInstance& Instance, TfrmMain& Window)
+void TSingleInstance::Arrived(const QString& Argument)
 {
-  QObject::connect(&Instance, &TSingleInstance::Raised, &Window, &TfrmMain::RaiseWithFile);
-  QObject::connect(&Instance, &TSingleInstance::CloseRequested, &Window, [&Window] {
-    Window.RaiseWithFile(QString());
-    Window.close();
-  });
+  FRequests.push_back(Argument);
+  if (IsFile(Argument))
+    emit WaitingChanged(Waiting());
+  emit Called();
+  FQueue.Post([this] { RunFront(); });
+}
+
+// Acts on the request in front: the files that came one after the other
+// together, else the one request. Each arrival posts one run, so a run that
+// took several leaves the runs after it nothing to do.
+void TSingleInstance::RunFront()
+{
+  if (FRequests.empty())
+    return;
+  const QString Front = FRequests.front();
+  if (!IsFile(Front)) {
+    FRequests.pop_front();
+    if (Front == DesignerCloseRequest)
+      emit CloseRequested();
+    else
+      emit Raised(Front);
+    return;
+  }
+  QStringList Files;
+  while (!FRequests.empty() && IsFile(FRequests.front())) {
+    if (!Files.contains(FRequests.front()))
+      Files << FRequests.front();
+    FRequests.pop_front();
+  }
+  emit WaitingChanged(Waiting());
+  if (Files.size() == 1)
+    emit Raised(Files.front());
+  else
+    emit SeveralRaised(Files);
+}
+
+void FollowSecondStarts(TSingleInstance& Instance, TfrmMain& Window, TStartAgain StartAgain)
+{
+  new THandOverFollower(Instance, Window, std::move(StartAgain));
 }

@@ -4,6 +4,10 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <functional>
 
 class QLocalServer;
 class TfrmMain;
@@ -27,25 +31,53 @@ public:
   // Starts listening, replacing a socket left by a crashed instance; false
   // when another instance listens already.
   bool Listen();
+  // Takes no more hand-overs: a later start becomes a designer of its own.
+  void StopListening();
+  bool Listening() const;
+
+  // The files handed over whose open still waits, in the order they came.
+  QStringList Waiting() const;
+  // Takes the waiting files away from the queue, which then leaves them.
+  QStringList TakeWaiting();
 
 signals:
-  // Both come from the event loop once no modal window is open, never from
+  // At once, from the socket's handler: a later start or the launcher has
+  // called. Nothing may be asked here; the window only comes forward.
+  void Called();
+  // The waiting files changed.
+  void WaitingChanged(const QStringList& Files);
+
+  // These come from the event loop once no modal window is open, never from
   // the socket's handler: what they ask may be answered at leisure while the
   // socket of the start that asked goes.
 
   // A later start asked the running window to come forward with its argument.
   void Raised(const QString& Argument);
+  // Several files were handed over while the window could not take them;
+  // they come together, in order, so the user is asked about them once.
+  void SeveralRaised(const QStringList& Files);
   // The launcher asked the designer to close so that it can update it.
   void CloseRequested();
 
 private:
   void ReadHandOver();
+  void Arrived(const QString& Argument);
+  void RunFront();
 
   QString FName;
   QLocalServer* FServer;
-  TModalFreeQueue FRequests;
+  // Every request not yet acted on, the close request among the files.
+  std::deque<QString> FRequests;
+  TModalFreeQueue FQueue;
 };
+
+// Starts a designer of its own on a file handed over to a window that closed
+// before it could open it.
+using TStartAgain = std::function<void(const QString& FileName)>;
 
 // Later starts' files and the launcher's close request reach Window; closing
 // asks the save question of a modified design, as the user's own close does.
-void FollowSecondStarts(TSingleInstance& Instance, TfrmMain& Window);
+// Instance listens while the window follows it and stops once the window has
+// closed; a file handed over while it closes goes to StartAgain, or, when the
+// launcher closes it for an update, is named as not opened.
+void FollowSecondStarts(TSingleInstance& Instance, TfrmMain& Window, TStartAgain StartAgain = {});

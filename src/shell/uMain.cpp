@@ -76,6 +76,9 @@ const std::pair<const char*, QAction * TMainControls::*> ViewSettings[] = {
     {"ShowLabelObjEdit", &TMainControls::lbtnViewLabelObjEdit},
     {"ShowTip", &TMainControls::lbtnNotice}};
 
+// Long enough to be noticed after a box closes, short enough not to stay on.
+constexpr int HandOverWordMs = 30000;
+
 } // namespace
 
 TfrmMain::TfrmMain(const QStringList& Arguments, QWidget* Parent)
@@ -187,6 +190,10 @@ void TfrmMain::BuildWindow()
   FKeyboardState->setObjectName(QStringLiteral("stbarKeyboardState"));
   FKeyboardState->setFixedWidth(143);
   Bar->addPermanentWidget(FKeyboardState);
+  FWaitingFiles = new QLabel(Bar);
+  FWaitingFiles->setObjectName(QStringLiteral("stbarWaitingFiles"));
+  FWaitingFiles->hide();
+  Bar->addPermanentWidget(FWaitingFiles);
   FControls.ZoomBar = new QSlider(Qt::Horizontal, Bar);
   FControls.ZoomBar->setObjectName(QStringLiteral("ZoomBar"));
   FControls.ZoomBar->setRange(40, 400);
@@ -376,10 +383,12 @@ void TfrmMain::FormActivate()
 
 void TfrmMain::closeEvent(QCloseEvent* Event)
 {
-  if (FormClose())
-    Event->accept();
-  else
+  if (!FormClose()) {
     Event->ignore();
+    return;
+  }
+  Event->accept();
+  emit Closed();
 }
 
 bool TfrmMain::FormClose()
@@ -387,6 +396,9 @@ bool TfrmMain::FormClose()
   WriteViewSettings();
   if (AnyPageModified() && FDocument.IsOpen() && !AskToSaveBeforeClosing())
     return false;
+  // A file handed over from here on would meet a document without its
+  // temp folder.
+  FClosing = true;
   FTempFolder.Delete();
   QApplication::processEvents();
   return true;
@@ -414,16 +426,48 @@ void TfrmMain::WriteViewSettings()
   Registry.WriteBool(QStringLiteral("ClippingScreenEnabled"), true);
 }
 
-void TfrmMain::RaiseWithFile(const QString& FileName)
+THandOverResult TfrmMain::RaiseWithFile(const QString& FileName)
 {
-  if (isMinimized())
-    showNormal();
-  raise();
-  activateWindow();
+  BringForward();
   if (FileName.isEmpty() || FileName == QStringLiteral("vez"))
-    return;
+    return THandOverResult::Opened;
+  mbClosedCancel = false;
   // The open document stays when the handed-over file does not read.
-  OpenDesignFile(FileName);
+  if (OpenDesignFile(FileName))
+    return THandOverResult::Opened;
+  return mbClosedCancel ? THandOverResult::Cancelled : THandOverResult::NotOpened;
+}
+
+void TfrmMain::BringForward()
+{
+  const auto Restore = [](QWidget& Window) {
+    if (Window.isMinimized())
+      Window.setWindowState((Window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    Window.raise();
+    Window.activateWindow();
+  };
+  Restore(*this);
+  if (QWidget* Modal = QApplication::activeModalWidget())
+    Restore(*Modal);
+  // A menu of the design before would act on whatever shows next.
+  FPopupMenus->CloseMenus();
+}
+
+void TfrmMain::ShowWaitingFiles(const QStringList& Files)
+{
+  QStringList Names;
+  for (const QString& File : Files)
+    Names << QStringLiteral("\"%1\"").arg(QFileInfo(File).fileName());
+  FWaitingFiles->setText(Names.size() == 1
+                             ? QStringLiteral("%1 opens when the open window closes").arg(Names.front())
+                             : QStringLiteral("%1 wait for the open window to close").arg(Names.join(", ")));
+  FWaitingFiles->setToolTip(Files.join(QLatin1Char('\n')));
+  FWaitingFiles->setVisible(!Files.isEmpty());
+}
+
+void TfrmMain::TellAboutHandOver(const QString& Text)
+{
+  statusBar()->showMessage(Text, HandOverWordMs);
 }
 
 void TfrmMain::ShowBackstage()

@@ -59,6 +59,9 @@ class TfrmDataManager;
 class TfrmDataManagerDialog;
 class TfrmSetFieldPos;
 
+// What became of a file a later start handed over.
+enum class THandOverResult { Opened, Cancelled, NotOpened };
+
 // The designer's main window: the ribbon, the design pages with their panels,
 // the status bar, and the state every other window reaches through it.
 class TfrmMain : public QMainWindow,
@@ -80,7 +83,17 @@ public:
   ~TfrmMain() override;
 
   // A later start handed over its file: the window comes forward and opens it.
-  void RaiseWithFile(const QString& FileName);
+  THandOverResult RaiseWithFile(const QString& FileName);
+  // A later start or the launcher called: the window, restored as it was
+  // (maximised or not), and the box it waits on come to the front, and a
+  // pop-up menu of the design that was showing closes.
+  void BringForward();
+  // The handed-over files whose open waits for the open window to close.
+  void ShowWaitingFiles(const QStringList& Files);
+  // A word in the status bar about what became of a handed-over file.
+  void TellAboutHandOver(const QString& Text);
+  // The close was accepted and the temp folder goes: nothing may open now.
+  bool IsClosing() const { return FClosing; }
 
   // Command state.
   void SetFileMenuEnabled() override;
@@ -255,6 +268,10 @@ public:
   std::function<bool(TfrmDataManagerDialog& Prompt)> ShowSearchPrompt;
   // Shows the field placement; true when the records were linked.
   std::function<bool(TfrmSetFieldPos& Placement)> ShowFieldPlacement;
+
+signals:
+  // The window's close was accepted.
+  void Closed();
 
 protected:
   void showEvent(QShowEvent* Event) override;
@@ -509,6 +526,8 @@ private:
   TKXEditorTrackListDialog FTrackListDialog{this};
   TKXEditorZipBarcodeDialogs FZipBarcodeDialogs{this};
   bool FShown = false;
+  bool FClosing = false;
+  QLabel* FWaitingFiles = nullptr;
   // The colours last chosen in the font-colour and highlight pickers.
   TColor FFontColor = clBlack;
   // The line width the shape boxes last set, in millimetres.

@@ -1,5 +1,6 @@
 #include "DataManagerFixture.h"
 
+#include "common/uCommonMessages.h"
 #include "datamerge/KXDataStatements.h"
 #include "support/GridEditing.h"
 #include "support/ModalDialogs.h"
@@ -17,6 +18,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -258,4 +260,49 @@ TEST_F(CsvListEditingTest, TheRealQuestionBoxIsTheOnlyOneWhileTheGridRepaints)
   }
   EXPECT_EQ(ColumnOf(DataPath("list.sqlite"), FManager->SelectedGroup(), "City"),
             QStringList({"Seoul", "Gwangju", "Incheon"}));
+}
+
+// Closed with an edit still open on the list, the window asks one thing at a
+// time: first whether the edit may convert the list, then whether the design
+// takes the data, each box alone on the screen.
+TEST_F(CsvListEditingTest, ClosingWithAnEditOpenAsksOneThingAtATime)
+{
+  const TScopedMessagePresenter realBoxes(std::make_unique<TDialogMessagePresenter>());
+  QTest::mouseClick(FManager->dgMember->viewport(), Qt::LeftButton, {},
+                    FManager->dgMember->visualRect(Cell(0, "City")).center());
+  QTest::mouseDClick(FManager->dgMember->viewport(), Qt::LeftButton, {},
+                     FManager->dgMember->visualRect(Cell(0, "City")).center());
+  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  ASSERT_NE(editor, nullptr) << "no editor opened";
+  editor->selectAll();
+  QTest::keyClicks(editor, "Daegu");
+
+  QStringList asked;
+  int mostOpen = 0;
+  std::function<void(QList<QMessageBox::StandardButton>)> answer = [&](QList<QMessageBox::StandardButton> answers) {
+    if (answers.isEmpty())
+      return;
+    WhenDialogShows([&, answers](QDialog& dialog) mutable {
+      auto* box = qobject_cast<QMessageBox*>(&dialog);
+      ASSERT_NE(box, nullptr);
+      QCoreApplication::processEvents();
+      int open = 0;
+      for (QWidget* window : QApplication::topLevelWidgets())
+        open += qobject_cast<QMessageBox*>(window) && window->isVisible() ? 1 : 0;
+      mostOpen = std::max(mostOpen, open);
+      asked << box->text();
+      const QMessageBox::StandardButton button = answers.takeFirst();
+      answer(answers);
+      box->button(button)->click();
+    });
+  };
+  answer({QMessageBox::Yes, QMessageBox::No});
+  FManager->close();
+  ForgetPendingDialogActions();
+  EXPECT_EQ(mostOpen, 1);
+  ASSERT_EQ(asked.size(), 2);
+  EXPECT_TRUE(asked.front().contains("convert")) << asked.front().toStdString();
+  EXPECT_EQ(asked.back(), CatalogMessageText(33));
+  EXPECT_EQ(ColumnOf(DataPath("list.sqlite"), FManager->SelectedGroup(), "City"),
+            QStringList({"Daegu", "Busan", "Incheon"}));
 }

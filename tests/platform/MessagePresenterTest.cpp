@@ -1,4 +1,5 @@
 #include "platform/MessagePresenter.h"
+#include "platform/AnswerHold.h"
 #include "support/AnsweringMessagePresenter.h"
 
 #include <QApplication>
@@ -6,6 +7,8 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -68,4 +71,32 @@ TEST(MessagePresenter, MarkupInAMessageIsShownAsItsText)
   Dialogs.Present(TMessageRequest{nullptr, "Error", Text, TMessageIcon::Error, TMessageButtons::Ok});
   EXPECT_EQ(ShownFormat, Qt::PlainText);
   EXPECT_EQ(ShownText, Text);
+}
+
+// A question that comes up unasked takes no key, click or Return while the
+// user goes on typing, answers nothing by default, and takes a letter only
+// once no key has been typed for a moment.
+TEST(MessagePresenter, AnUnaskedQuestionHoldsItsAnswerUntilTheUserPauses)
+{
+  TDialogMessagePresenter Dialogs;
+  bool OpenThroughInput = false;
+  bool HadDefault = true;
+  QTimer::singleShot(0, [&] {
+    auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(Box, nullptr);
+    for (const Qt::Key Key : {Qt::Key_N, Qt::Key_Return, Qt::Key_Escape, Qt::Key_Y, Qt::Key_Space})
+      QTest::keyClick(Box, Key);
+    QTest::mouseClick(Box->button(QMessageBox::No), Qt::LeftButton);
+    OpenThroughInput = Box->isVisible();
+    ASSERT_TRUE(QTest::qWaitFor([Box] { return Box->button(QMessageBox::No)->isEnabled(); }));
+    HadDefault = Box->defaultButton() != nullptr;
+    QTest::keyClick(Box, Qt::Key_Return);
+    QTest::keyClick(Box, Qt::Key_Y);
+  });
+  const TUnaskedQuestions Unasked;
+  EXPECT_EQ(Dialogs.Present(TMessageRequest{nullptr, "Question", "Save the design?", TMessageIcon::Question,
+                                            TMessageButtons::YesNoCancel}),
+            TMessageAnswer::Yes);
+  EXPECT_TRUE(OpenThroughInput);
+  EXPECT_FALSE(HadDefault);
 }

@@ -3,7 +3,9 @@
 #include "LabelFileWriting.h"
 
 #include "designer/page/KXDPageModel.h"
+#include "designer/view/KXDMemoBox.h"
 #include "document/KXDRectangle.h"
+#include "platform/AnswerHold.h"
 #include "platform/InstanceChannel.h"
 #include "platform/MessagePresenter.h"
 #include "shell/SingleInstance.h"
@@ -15,15 +17,15 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
-#include <algorithm>
 #include <memory>
 
 namespace {
@@ -48,7 +50,7 @@ protected:
     Environment.insert("QT_QPA_PLATFORM", "offscreen");
     Instance = std::make_unique<TSingleInstance>(QDir(Home.path()).filePath("runtime/Quorvel Vanta Mark 9"));
     ASSERT_TRUE(Instance->Listen());
-    FollowSecondStarts(*Instance, *Window);
+    Follow();
 
     AddPage(AddressStock());
     AddRectangle(1);
@@ -69,10 +71,18 @@ protected:
 
   QString Path(const QString& Name) const { return Folders.Path(Name); }
 
-  void AddRectangle(long double LeftMM)
+  // The window follows the instance; a file it cannot open because it closed
+  // is kept as the designer started again would get it.
+  void Follow()
+  {
+    FollowSecondStarts(*Instance, *Window, [this](const QString& FileName) { StartedAgain << FileName; });
+  }
+
+  TKXGraphic* AddRectangle(long double LeftMM)
   {
     TKXGraphic* Added = Page()->AdoptObject(std::make_unique<TKXRect>(Page()->Page()));
     Added->SetObjectBounds(LeftMM, 1, 20, 8);
+    return Added;
   }
 
   // A second rectangle on the design that Work.kvf holds with one.
@@ -108,23 +118,19 @@ protected:
   }
 
   // Clicks the buttons in order, each on the next message box as soon as it
-  // shows inside its own loop, and keeps each box's text.
+  // takes a click inside its own loop, and keeps each box's text.
   void AnswerBoxes(QList<QMessageBox::StandardButton> Buttons)
   {
     if (Buttons.isEmpty())
       return;
-    WhenDialogShows([this, Buttons](QDialog& Dialog) mutable {
-      auto* Box = qobject_cast<QMessageBox*>(&Dialog);
-      QAbstractButton* Button = Box != nullptr ? Box->button(Buttons.takeFirst()) : nullptr;
-      if (Button == nullptr) {
-        ADD_FAILURE() << "no box with that button: " << Dialog.objectName().toStdString();
-        Dialog.reject();
-        return;
-      }
-      Asked << Box->text();
-      AnswerBoxes(Buttons);
-      Button->click();
-    });
+    const QMessageBox::StandardButton Answer = Buttons.takeFirst();
+    WhenDialogSettles<QMessageBox>(
+        [Answer](QMessageBox& Box) { return Box.button(Answer) != nullptr && Box.button(Answer)->isEnabled(); },
+        [this, Answer, Buttons](QMessageBox& Box) {
+          Asked << Box.text();
+          AnswerBoxes(Buttons);
+          Box.button(Answer)->click();
+        });
   }
 
   // The second start ended having handed over, and the window answered as
@@ -147,6 +153,7 @@ protected:
   QProcess Second;
   QByteArray Saved;
   QStringList Asked;
+  QStringList StartedAgain;
 
 private:
   std::unique_ptr<TMessagePresenter> FDialogs;
@@ -217,9 +224,10 @@ TEST_F(SecondStartHandOver, TheLaunchersCloseRequestAsksToSaveAndActsOnEachAnswe
       EXPECT_EQ(Page()->Page().ObjectCount(), 2);
       continue;
     }
-    // The next answer meets a designer started afresh.
+    // The next answer meets a designer started afresh, which listens again.
+    EXPECT_FALSE(Instance->Listening()) << "a start while the window closed would be lost";
     Restart();
-    FollowSecondStarts(*Instance, *Window);
+    Follow();
     ChangeWorkAgain();
   }
 }
@@ -253,49 +261,184 @@ TEST_F(SecondStartHandOver, NoToReplacingTheFileWithLessKeepsTheWindowTheLaunche
   ExpectChangeSaved(false);
 }
 
-// A design handed over while a message box is open waits for the box: the
-// box closes as it was, and only then is the changed design's save question
-// asked and the other design opened.
-TEST_F(SecondStartHandOver, ADesignHandedOverWhileABoxIsOpenOpensAfterTheBoxCloses)
+// Designs handed over while the window is minimised behind a box of its own:
+// the window comes back at once, maximised as it was, and the box with it,
+// which stays open; the window names the files that wait. Once the box
+// closes, one file opens after the changed design's save question; of two,
+// the user is asked once and the last opens.
+TEST_F(SecondStartHandOver, DesignsHandedOverBehindABoxShowAtOnceAndOpenAfterTheBoxCloses)
 {
+  ASSERT_TRUE(QFile::copy(Path("Other.kvf"), Path("Three.kvf")));
   // Data management refuses a design of two pages with a box.
   AddPage(AddressStock());
   QAction* DataManagement = Window->Action("lbtnDataManager");
   ASSERT_NE(DataManagement, nullptr);
-  ASSERT_TRUE(DataManagement->isEnabled());
-  auto* Server = Instance->findChild<QLocalServer*>();
-  ASSERT_NE(Server, nullptr);
-  bool Connected = false;
-  QObject::connect(Server, &QLocalServer::newConnection, [&Connected] { Connected = true; });
-
-  QString DesignWhileOpen;
-  WhenDialogShows([&](QDialog& Shown) {
-    auto* Refusal = qobject_cast<QMessageBox*>(&Shown);
-    Asked << Refusal->text();
-    StartSecond(Path("Other.kvf"));
-    // The box stays open until the second start has handed over and the
-    // window has read all it was sent.
-    auto* Poll = new QTimer(&PendingDialogActions());
-    QObject::connect(Poll, &QTimer::timeout, [&, Poll, Refusal] {
-      const QList<QLocalSocket*> Sockets = Server->findChildren<QLocalSocket*>();
-      const bool AllRead = std::all_of(Sockets.begin(), Sockets.end(), [](QLocalSocket* Socket) {
-        return Socket->state() == QLocalSocket::UnconnectedState && Socket->bytesAvailable() == 0;
+  auto* Waiting = Window->findChild<QLabel*>("stbarWaitingFiles");
+  ASSERT_NE(Waiting, nullptr);
+  const struct {
+    QStringList Files;
+    QList<QMessageBox::StandardButton> Answers;
+    QString Opened;
+  } Cases[] = {{{"Other.kvf"}, {QMessageBox::No}, "Other.kvf"},
+               {{"Other.kvf", "Three.kvf"}, {QMessageBox::Yes, QMessageBox::No}, "Three.kvf"}};
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Files.join(", ").toStdString());
+    Asked.clear();
+    Window->showMaximized();
+    QString DesignWhileOpen, WaitingWhileOpen;
+    bool Maximised = false;
+    WhenDialogShows([&](QDialog& Shown) {
+      auto* Refusal = qobject_cast<QMessageBox*>(&Shown);
+      Asked << Refusal->text();
+      Window->showMinimized();
+      Refusal->showMinimized();
+      auto* Poll = new QTimer(&PendingDialogActions());
+      QObject::connect(Poll, &QTimer::timeout, [&, Poll, Refusal, Started = qsizetype(0)]() mutable {
+        if (Second.state() == QProcess::NotRunning && Started < Case.Files.size())
+          StartSecond(Path(Case.Files.at(Started++)));
+        if (Instance->Waiting().size() < Case.Files.size() || Window->isMinimized() || Refusal->isMinimized())
+          return;
+        Poll->deleteLater();
+        DesignWhileOpen = Window->Document().FileName();
+        WaitingWhileOpen = Waiting->isVisible() ? Waiting->text() : QString();
+        Maximised = Window->isMaximized();
+        AnswerBoxes(Case.Answers);
+        Refusal->accept();
       });
-      if (Second.state() != QProcess::NotRunning || !Connected || !AllRead)
-        return;
-      Poll->deleteLater();
-      DesignWhileOpen = Window->Document().FileName();
-      AnswerBoxes({QMessageBox::No});
-      Refusal->accept();
+      Poll->start(10);
     });
-    Poll->start(10);
+    DataManagement->trigger();
+    ASSERT_TRUE(HandedOverAndAnswered(1 + Case.Answers.size())) << SecondsErrors();
+    EXPECT_EQ(DesignWhileOpen, Path("Work.kvf"));
+    EXPECT_TRUE(Maximised) << "restored, not shown normal";
+    for (const QString& File : Case.Files) {
+      EXPECT_TRUE(WaitingWhileOpen.contains(File)) << WaitingWhileOpen.toStdString();
+    }
+    EXPECT_FALSE(Waiting->isVisible());
+    ASSERT_EQ(Asked.size(), 1 + Case.Answers.size());
+    EXPECT_TRUE(Asked.front().contains("multiple pages")) << Asked.front().toStdString();
+    if (Case.Files.size() > 1) {
+      EXPECT_TRUE(Asked.at(1).contains("Other.kvf\nThree.kvf")) << Asked.at(1).toStdString();
+    }
+    EXPECT_EQ(Asked.back(), SaveQuestion);
+    EXPECT_EQ(Window->Document().FileName(), Path(Case.Opened));
+    ExpectChangeSaved(false);
+    ChangeWorkAgain();
+    AddPage(AddressStock());
+  }
+}
+
+// Keys typed on into the in-place text box as a handed-over design's save
+// question comes up over it answer nothing, however long the typing goes on:
+// the box has no default answer and takes keys only once they stop. Cancel
+// keeps the work, and the window says the other design was not opened.
+TEST_F(SecondStartHandOver, KeysTypedAsTheQuestionComesUpAnswerNothing)
+{
+  Window->activateWindow();
+  Press("lbtnLabel");
+  TKXMemoBox* Editor = Page()->MemoBox();
+  ASSERT_NE(Editor, nullptr);
+  QTest::keyClicks(Editor, QStringLiteral("typed"));
+  ASSERT_TRUE(Editor->hasFocus());
+
+  // A typist's "n" and Return, to whatever has the keyboard: the question
+  // once it shows. Twice the hold's quiet time of keys goes into it.
+  constexpr int KeysIntoTheQuestion = 2 * TAnswerHold::QuietMs / 20;
+  int IntoTheQuestion = 0;
+  bool Held = true, HadDefault = false;
+  QTimer Typist;
+  QObject::connect(&Typist, &QTimer::timeout, [&] {
+    auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    QWidget* Keyboard = Box != nullptr ? Box : QApplication::focusWidget();
+    if (Keyboard != nullptr)
+      QTest::keyClick(Keyboard, IntoTheQuestion % 5 == 4 ? Qt::Key_Return : Qt::Key_N);
+    if (Box == nullptr)
+      return;
+    HadDefault = HadDefault || Box->defaultButton() != nullptr;
+    for (QAbstractButton* Button : Box->buttons())
+      Held = Held && !Button->isEnabled();
+    if (++IntoTheQuestion < KeysIntoTheQuestion)
+      return;
+    Typist.stop();
+    AnswerBoxes({QMessageBox::Cancel});
   });
-  DataManagement->trigger();
-  ASSERT_TRUE(HandedOverAndAnswered(2)) << SecondsErrors();
-  EXPECT_EQ(DesignWhileOpen, Path("Work.kvf"));
-  ASSERT_EQ(Asked.size(), 2);
-  EXPECT_TRUE(Asked.front().contains("multiple pages")) << Asked.front().toStdString();
-  EXPECT_EQ(Asked.back(), SaveQuestion);
-  EXPECT_EQ(Window->Document().FileName(), Path("Other.kvf"));
+  Typist.start(20);
+  StartSecond(Path("Other.kvf"));
+  ASSERT_TRUE(HandedOverAndAnswered(1)) << SecondsErrors();
+  EXPECT_EQ(IntoTheQuestion, KeysIntoTheQuestion);
+  EXPECT_TRUE(Held) << "a key or Return answered the question";
+  EXPECT_FALSE(HadDefault);
+  EXPECT_EQ(Asked, QStringList{SaveQuestion});
+  EXPECT_EQ(Window->Document().FileName(), Path("Work.kvf"));
+  EXPECT_TRUE(Window->AnyPageModified());
   ExpectChangeSaved(false);
+  const QString Word = Window->statusBar()->currentMessage();
+  EXPECT_TRUE(Word.contains("Other.kvf") && Word.contains("not opened")) << Word.toStdString();
+}
+
+// A design double-clicked while the window's close asks to save never meets
+// the closing window: after the user's own close it goes to a designer
+// started again, after the launcher's close for an update it is named as not
+// opened. The window stops taking hand-overs once it has closed.
+TEST_F(SecondStartHandOver, ADesignHandedOverWhileTheWindowClosesIsStartedAgainOrNamed)
+{
+  for (const bool ByLauncher : {false, true}) {
+    SCOPED_TRACE(ByLauncher ? "the launcher's close" : "the user's close");
+    Asked.clear();
+    StartedAgain.clear();
+    bool Started = false;
+    WhenDialogSettles<QMessageBox>(
+        [&](QMessageBox& Box) {
+          if (!Started && Second.state() == QProcess::NotRunning) {
+            Started = true;
+            StartSecond(Path("Other.kvf"));
+          }
+          return Started && Instance->Waiting() == QStringList{Path("Other.kvf")} &&
+                 Box.button(QMessageBox::No)->isEnabled();
+        },
+        [&](QMessageBox& Box) {
+          Asked << Box.text();
+          if (ByLauncher)
+            AnswerBoxes({QMessageBox::Ok});
+          Box.button(QMessageBox::No)->click();
+        });
+    if (ByLauncher)
+      StartSecond(DesignerCloseRequest);
+    else
+      Window->close();
+    ASSERT_TRUE(HandedOverAndAnswered(ByLauncher ? 2 : 1)) << SecondsErrors();
+    EXPECT_FALSE(Window->isVisible());
+    EXPECT_FALSE(Instance->Listening());
+    EXPECT_EQ(Asked.front(), SaveQuestion);
+    if (ByLauncher) {
+      ASSERT_EQ(Asked.size(), 2);
+      EXPECT_TRUE(Asked.back().contains(Path("Other.kvf")) && Asked.back().contains("update"))
+          << Asked.back().toStdString();
+      EXPECT_TRUE(StartedAgain.isEmpty());
+    } else {
+      EXPECT_EQ(Asked.size(), 1) << Asked.back().toStdString();
+      EXPECT_EQ(StartedAgain, QStringList{Path("Other.kvf")});
+    }
+    Restart();
+    Follow();
+    ChangeWorkAgain();
+  }
+}
+
+// A hand-over closes the object menu the user left open: its items would act
+// on a design that is gone.
+TEST_F(SecondStartHandOver, AHandOverClosesAnObjectsMenu)
+{
+  TKXGraphic* Rectangle = AddRectangle(5);
+  Page()->UnselectAll();
+  Page()->AddSelectedObject(Rectangle);
+  QTest::mouseClick(Page()->viewport(), Qt::RightButton, {}, Rectangle->BoundsRect().ToQRect().center());
+  auto* ObjectMenu = Window->findChild<QMenu*>("PMObject");
+  ASSERT_NE(ObjectMenu, nullptr);
+  ASSERT_TRUE(ObjectMenu->isVisible());
+  AnswerBoxes({QMessageBox::No});
+  StartSecond(Path("Other.kvf"));
+  ASSERT_TRUE(HandedOverAndAnswered(1)) << SecondsErrors();
+  EXPECT_FALSE(ObjectMenu->isVisible());
+  EXPECT_EQ(Window->Document().FileName(), Path("Other.kvf"));
 }

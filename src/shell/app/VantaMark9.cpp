@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
+#include <QProcess>
 
 int main(int argc, char* argv[])
 {
@@ -40,7 +41,11 @@ int main(int argc, char* argv[])
   DataModule.DataModuleCreate();
   TfrmMain Window(Arguments);
   frmMain = &Window;
-  FollowSecondStarts(Instance, Window);
+  // A design double-clicked while the window was closing opens in a designer
+  // of its own once this one has let go of the single-instance socket.
+  FollowSecondStarts(Instance, Window, [](const QString& FileName) {
+    QProcess::startDetached(QApplication::applicationFilePath(), {FileName});
+  });
   TfrmSplash::EndLoadion();
   Window.showMaximized();
   Window.activateWindow();
