@@ -1,9 +1,13 @@
 #pragma once
 
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QTextEdit>
 
+#include <type_traits>
+
 class QMimeData;
+class QWidget;
 
 // Whether pasted or dropped data holds anything a text editor could insert.
 // The text control of Qt 6.4 reads the first format of what it is given
@@ -12,8 +16,25 @@ class QMimeData;
 // copied from has quit).
 bool HoldsInsertableData(const QMimeData* Source);
 
+// The longest text, in UTF-16 code units, that a paste or drop may leave in a
+// text editor. A label is at most a sheet, and a sheet in the smallest
+// readable type holds well under this; no barcode symbol encodes a tenth of
+// it. Without a bound a wrong Ctrl+V of a log or a sheet's column (tens of
+// megabytes) holds the window for minutes and takes gigabytes.
+constexpr qsizetype LongestPastedText = 65536;
+
+// How many characters a paste or drop of Source would insert; rich text is
+// counted by its plain text. Markup that would take the window long to read
+// counts as longer than any text an editor takes.
+qsizetype PastedLength(const QMimeData* Source, bool AcceptsRichText);
+
+// Tells the user, once the paste's handler has returned, that a paste was
+// refused because the editor's text would have grown to Length characters.
+void RefuseTooLongPaste(QWidget* Editor, qsizetype Length);
+
 // A text editor of the program: Ctrl+V or a drop of data without formats
-// inserts nothing, and Paste is not offered for it.
+// inserts nothing, and Paste is not offered for it; a paste or drop that
+// would make its text longer than LongestPastedText is refused with a word.
 template <class TEdit> class TPasteGuardedEdit : public TEdit {
 public:
   using TEdit::TEdit;
@@ -25,8 +46,25 @@ protected:
   }
   void insertFromMimeData(const QMimeData* Source) override
   {
-    if (HoldsInsertableData(Source))
-      TEdit::insertFromMimeData(Source);
+    if (!HoldsInsertableData(Source))
+      return;
+    const QTextCursor Cursor = this->textCursor();
+    const qsizetype Kept = this->document()->characterCount() - 1 - (Cursor.selectionEnd() - Cursor.selectionStart());
+    const qsizetype Length = Kept + PastedLength(Source, AcceptsRichText());
+    if (Length > LongestPastedText) {
+      RefuseTooLongPaste(this, Length);
+      return;
+    }
+    TEdit::insertFromMimeData(Source);
+  }
+
+private:
+  bool AcceptsRichText() const
+  {
+    if constexpr (std::is_base_of_v<QTextEdit, TEdit>)
+      return this->acceptRichText();
+    else
+      return false;
   }
 };
 

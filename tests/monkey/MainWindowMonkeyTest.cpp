@@ -2,6 +2,7 @@
 #include "MonkeyDriver.h"
 #include "MonkeyRuns.h"
 #include "MonkeySecondStart.h"
+#include "shell/ClientsDataFile.h"
 #include "shell/MainWindowPage.h"
 
 #include "datamerge/UDataManager.h"
@@ -26,10 +27,11 @@ namespace {
 
 // Seeds whose runs the suite takes every time, and the steps of each. Between
 // them they answer questions in their real boxes, press the editing keys with
-// each of the clipboard's states (in the character editor and the 2D barcode's
-// text too), work in the data manager's grid, and hand a design and the close
-// request over from a second start.
-const std::uint32_t FixedSeeds[] = {9, 23, 30, 38, 40};
+// each of the clipboard's states, edit a record of the data file in the data
+// manager's grid, start the program again on a saved design, and hand a
+// design and the close request over from a second start, once while text is
+// typed on the page.
+const std::uint32_t FixedSeeds[] = {4, 23, 40};
 constexpr int FixedSteps = 60;
 // What the fixed seeds meet between them, as their diaries say it.
 const QStringList FixedSeedsMeet{"shown in its box",
@@ -39,7 +41,9 @@ const QStringList FixedSeedsMeet{"shown in its box",
                                  "the clipboard holding a text",
                                  "the clipboard holding data of no format",
                                  "double-click the data manager's cell",
-                                 "click the data manager's cell",
+                                 "the edit reached the list",
+                                 "start again on the design",
+                                 "type into the text on the page as a hand-over arrives",
                                  "a second start hands",
                                  "the launcher asks the designer to close"};
 // Steps of each run of a long run with random seeds.
@@ -56,7 +60,8 @@ void WriteText(const QString& Path, const QString& Text)
 }
 
 // The data files of a run: an address list, a longer list with other
-// fields, and one with what a spreadsheet writes on a bad day.
+// fields, a data file whose records the data manager edits, and one with
+// what a spreadsheet writes on a bad day.
 void WriteDataFiles(const QString& Folder)
 {
   QString Addresses = QStringLiteral("Name,Street,City,Zip\n");
@@ -68,6 +73,11 @@ void WriteDataFiles(const QString& Folder)
     Products +=
         QStringLiteral("P%1,Product number %1,%2.50,%3\n").arg(Row, 5, 10, QChar('0')).arg(Row % 97).arg(Row * 3);
   WriteText(Folder + "/products.csv", Products);
+  QList<QStringList> Clients;
+  for (int Row = 1; Row <= 30; ++Row)
+    Clients << QStringList{QStringLiteral("Client %1").arg(Row), QStringLiteral("%1 Oak Road").arg(Row),
+                           QStringLiteral("Shelbyville")};
+  WriteClientsFile(Folder + "/clients.sqlite", {"Name", "Street", "City"}, Clients);
   WriteText(Folder + "/odd.csv", QStringLiteral("\"Name, full\",Note,,Zip\n"
                                                 "\"Kim \"\"Jr\"\"\",\"two\nlines\",,\n"
                                                 "한글 이름,Øre,x,00000\n"
@@ -76,8 +86,9 @@ void WriteDataFiles(const QString& Folder)
 }
 
 // One run of the monkey: the program's main window on a copy of the
-// catalogue, a plain design and one linked to the address list saved beside
-// the data files, and the steps of the run's seed taken on the linked one.
+// catalogue, a plain design, one linked to the address list and one linked to
+// the data file saved beside the data files, and the steps of the run's seed
+// taken on the last.
 // Only a child process of the run's supervisor takes it.
 class MonkeyRun : public TMainWindowPage {
 protected:
@@ -100,6 +111,9 @@ protected:
     ASSERT_TRUE(Window->btnFileSaveClick());
     LinkDataFile(Files() + "/addresses.csv");
     Window->Document().SetFileName(Files() + "/linked.kvf");
+    ASSERT_TRUE(Window->btnFileSaveClick());
+    LinkDataFile(Files() + "/clients.sqlite");
+    Window->Document().SetFileName(Files() + "/clients.kvf");
     ASSERT_TRUE(Window->btnFileSaveClick());
     ShowWindowsAsTheProgramDoes();
   }

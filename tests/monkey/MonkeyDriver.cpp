@@ -1,6 +1,7 @@
 #include "MonkeyDriver.h"
 
 #include "MonkeyKeyboard.h"
+#include "MonkeyLists.h"
 #include "MonkeySecondStart.h"
 
 #include "datamerge/KXFieldPlacing.h"
@@ -32,6 +33,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -66,6 +68,9 @@ const QStringList InsertTools{"lbtnLabel",     "lbtnHeightLabel", "lbtnFxLabel",
 
 const QStringList Words{"Alpha", "Øre 12", "한글", "x", "  ", "9781234567897", "Zürich-Süd", "ab\ncd"};
 
+// Every kind of design file the program opens; a run saves some of them.
+const QStringList DesignKinds{"*.kvf", "*.kvt", "*.kvz", "*.kvn", "*.kvm", "*.kvo"};
+
 bool Usable(const QAction* Action)
 {
   return Action != nullptr && Action->isEnabled() && Action->isVisible();
@@ -86,6 +91,30 @@ bool Editor(const QWidget* Widget)
   return qobject_cast<const QLineEdit*>(Widget) || qobject_cast<const QTextEdit*>(Widget) ||
          qobject_cast<const QPlainTextEdit*>(Widget) || qobject_cast<const QAbstractSpinBox*>(Widget) ||
          qobject_cast<const QAbstractItemView*>(Widget);
+}
+
+// How the diary names the design a start opens.
+QString Named(const QString& Design)
+{
+  return Design.isEmpty() ? QStringLiteral("no design") : QStringLiteral("the design ") + QFileInfo(Design).fileName();
+}
+
+// A double click as the windowing system delivers it: the second press comes
+// before the double click, which a view takes as one only on the item that
+// press fell on (QTest's double click has no second press).
+void DoubleClick(QWidget* Target, const QPoint& At)
+{
+  const QPointer<QWidget> Clicked(Target);
+  QTest::mouseClick(Target, Qt::LeftButton, {}, At);
+  if (Clicked)
+    QTest::mousePress(Clicked, Qt::LeftButton, {}, At);
+  if (Clicked) {
+    QMouseEvent Twice(QEvent::MouseButtonDblClick, At, Clicked->mapToGlobal(At), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(Clicked, &Twice);
+  }
+  if (Clicked)
+    QTest::mouseRelease(Clicked, Qt::LeftButton, {}, At);
 }
 
 QString NameOf(const QWidget* Widget)
@@ -233,6 +262,7 @@ std::vector<TMonkeyDriver::TCommand> TMonkeyDriver::MainCommands()
        }},
       {2, [this] { HandOver(AnyFileToHandOver()); }},
       {1, [this] { HandOver(QString()); }},
+      {2, [this] { TypeInPlaceAsAHandOverArrives(); }},
   };
 }
 
@@ -306,6 +336,38 @@ void TMonkeyDriver::TypeInPlace()
     FChoices.Note(QStringLiteral("the text closed after %1 characters").arg(Typed));
 }
 
+void TMonkeyDriver::TypeInPlaceAsAHandOverArrives()
+{
+  TKXDesigner* Designer = FHost.Window()->CurrentDesigner();
+  if (Designer != nullptr && !Usable(Designer->MemoBox()))
+    Press(QStringLiteral("lbtnLabel"));
+  Designer = FHost.Window()->CurrentDesigner();
+  QWidget* Editor = Designer != nullptr ? Designer->MemoBox() : nullptr;
+  if (!Usable(Editor) || !Editor->hasFocus()) {
+    FChoices.Step(QStringLiteral("type on the page as a hand-over arrives (no text open for typing: nothing)"));
+    return;
+  }
+  const bool CloseRequest = FChoices.OneIn(3);
+  FChoices.Step(QStringLiteral("type into the text on the page as a hand-over arrives"));
+  TMonkeyKeyboard::Type(Editor, QStringLiteral("Typed "));
+  HandOver(CloseRequest ? QString() : AnyFileToHandOver());
+  // The user types on, not yet having seen what came: each key goes where the
+  // keyboard is now, a question that came up over the text included.
+  const QPointer<QWidget> Typing(Editor);
+  for (const QChar Letter : QStringLiteral("now")) {
+    QWidget* Focus = QApplication::focusWidget();
+    if (Focus == nullptr)
+      Focus = QApplication::activeModalWidget();
+    if (Focus == nullptr && Usable(Typing))
+      Focus = Typing;
+    if (Focus == nullptr)
+      break;
+    FChoices.Note(QStringLiteral("\"%1\" typed into %2").arg(Letter).arg(NameOf(Focus)));
+    TMonkeyKeyboard::Type(Focus, QString(Letter));
+    QCoreApplication::processEvents();
+  }
+}
+
 void TMonkeyDriver::ChoosePageTab()
 {
   QTabBar* Tabs = FHost.Window()->PageTabs();
@@ -321,7 +383,7 @@ void TMonkeyDriver::ChoosePageTab()
 QStringList TMonkeyDriver::DesignFiles() const
 {
   QStringList Designs;
-  for (const QFileInfo& File : QDir(FHost.Files).entryInfoList({"*.kvz"}, QDir::Files, QDir::Name))
+  for (const QFileInfo& File : QDir(FHost.Files).entryInfoList(DesignKinds, QDir::Files, QDir::Name))
     Designs << File.absoluteFilePath();
   return Designs;
 }
@@ -330,7 +392,7 @@ void TMonkeyDriver::ReopenWindow()
 {
   const QStringList Designs = DesignFiles();
   const QString Design = Designs.value(FChoices.Below(static_cast<int>(Designs.size())));
-  FChoices.Step(QStringLiteral("close the main window and start again on %1").arg(QFileInfo(Design).fileName()));
+  FChoices.Step(QStringLiteral("close the main window and start again on %1").arg(Named(Design)));
   if (!FHost.Reopen(Design))
     FChoices.Note(QStringLiteral("the window stayed open"));
 }
@@ -358,8 +420,7 @@ void TMonkeyDriver::StartAgain()
 {
   const QStringList Designs = DesignFiles();
   const QString Design = Designs.value(FChoices.Below(static_cast<int>(Designs.size())));
-  FChoices.Step(
-      QStringLiteral("start the program again on %1, as its window closed").arg(QFileInfo(Design).fileName()));
+  FChoices.Step(QStringLiteral("start the program again on %1, as its window closed").arg(Named(Design)));
   FHost.Start(Design);
 }
 
@@ -367,7 +428,7 @@ QString TMonkeyDriver::AnyFileToHandOver()
 {
   // Now and then a file that is no design, as a user double-clicks anything.
   QStringList Files = DesignFiles();
-  for (const QFileInfo& File : QDir(FHost.Files).entryInfoList({"*.kvf", "*.csv"}, QDir::Files, QDir::Name))
+  for (const QFileInfo& File : QDir(FHost.Files).entryInfoList({"*.csv", "*.sqlite"}, QDir::Files, QDir::Name))
     Files << File.absoluteFilePath();
   return Files.value(FChoices.Below(static_cast<int>(Files.size())));
 }
@@ -465,12 +526,13 @@ void TMonkeyDriver::EditCell(TfrmDataManager& Manager)
   const QModelIndex Edited = AnyCell();
   FChoices.Step(QStringLiteral("double-click the data manager's cell %1, %2").arg(Edited.row()).arg(Edited.column()));
   const QPointer<TKXDataGridView> Editing(Grid);
-  QTest::mouseDClick(Grid->viewport(), Qt::LeftButton, {}, Grid->visualRect(Edited).center());
+  DoubleClick(Grid->viewport(), Grid->visualRect(Edited).center());
   if (!Editing || !Usable(Editing))
     return;
   // The cell's editor lies on the grid's viewport; the focus may be
   // elsewhere while the window is not the active one.
   QWidget* CellEditor = nullptr;
+  QString Typed;
   for (QWidget* Child : Grid->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
     if (Child->isVisible())
       CellEditor = Child;
@@ -479,15 +541,18 @@ void TMonkeyDriver::EditCell(TfrmDataManager& Manager)
   } else if (FChoices.OneIn(3)) {
     FClipboard.PressEditingKey(QStringLiteral("the cell's editor"), CellEditor);
   } else {
-    const QString Text = Words[FChoices.Below(static_cast<int>(Words.size()))];
-    FChoices.Step(QStringLiteral("type \"%1\" into the cell").arg(QString(Text).replace('\n', QStringLiteral("\\n"))));
-    TMonkeyKeyboard::Type(CellEditor, Text);
+    Typed = Words[FChoices.Below(static_cast<int>(Words.size()))];
+    FChoices.Step(QStringLiteral("type \"%1\" into the cell").arg(QString(Typed).replace('\n', QStringLiteral("\\n"))));
+    TMonkeyKeyboard::Type(CellEditor, Typed);
   }
   if (!Editing || !Usable(Editing))
     return;
   const QModelIndex Other = AnyCell();
   FChoices.Step(QStringLiteral("click the data manager's cell %1, %2").arg(Other.row()).arg(Other.column()));
   QTest::mouseClick(Editing->viewport(), Qt::LeftButton, {}, Editing->visualRect(Other).center());
+  // A text of one line that the cell took whole is now in the list's file.
+  if (!Typed.trimmed().isEmpty() && !Typed.contains('\n') && MonkeyListsHold(FHost.Files, Typed))
+    FChoices.Note(QStringLiteral("the edit reached the list"));
 }
 
 void TMonkeyDriver::ActOnDialog(QDialog& Dialog, bool WindingDown)

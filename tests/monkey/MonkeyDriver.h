@@ -81,6 +81,9 @@ private:
   void Trigger(const QString& What, QAction* Action);
   void ClickOnSurface(bool Twice);
   void TypeInPlace();
+  // Types into the text open on the page (a new one when none is) while a
+  // second start or the close request arrives, and goes on typing.
+  void TypeInPlaceAsAHandOverArrives();
   void ChoosePageTab();
   void ReopenWindow();
   void StartAgain();

@@ -1,4 +1,5 @@
 #include "platform/TextEdits.h"
+#include "support/AnsweringMessagePresenter.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -61,5 +62,38 @@ TEST(TextEdits, DataWithoutFormatsIsNeitherPastedNorDroppedAndTextIs)
     EXPECT_TRUE(Kind.CanPaste(*Edit));
     QTest::keyClick(Edit.get(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(Kind.Text(*Edit), "abcd");
+  }
+}
+
+// A rich paste counts by the text it brings, not by its markup; markup too
+// long to read in a moment is refused whatever its text, as reading it would
+// hold the window.
+TEST(TextEdits, RichPastesCountTheirTextAndMarkupTooLongToReadIsRefused)
+{
+  const QString Styled = QStringLiteral("<span style=\"color:#102030;font-family:Arial\">w</span>");
+  struct TCase {
+    const char* Name;
+    QString Html;
+    QString Text;
+    bool Pasted;
+  };
+  const TCase Cases[] = {
+      {"styled words", Styled.repeated(2000), QString(2000, QLatin1Char('w')), true},
+      {"markup past what is read", Styled.repeated(LongestPastedText / 4), QStringLiteral("w"), false},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    TestPresenter().Reset();
+    TKXTextEdit Edit;
+    Edit.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Edit));
+    auto* Rich = new QMimeData;
+    Rich->setHtml(Case.Html);
+    Rich->setText(Case.Text);
+    QApplication::clipboard()->setMimeData(Rich);
+    QTest::keyClick(&Edit, Qt::Key_V, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(Edit.toPlainText().size(), Case.Pasted ? 2000 : 0);
+    EXPECT_EQ(TestPresenter().Shown().size(), Case.Pasted ? 0 : 1);
   }
 }

@@ -2,6 +2,7 @@
 
 #include "support/Sanitizers.h"
 
+#include <cstdio>
 #include <functional>
 
 #include <sys/resource.h>
@@ -39,4 +40,28 @@ inline long ChildPeakMemoryKB(const std::function<void()>& Work)
   rusage Usage{};
   wait4(Child, &Status, 0, &Usage);
   return Usage.ru_maxrss;
+}
+
+// Sets the process's peak resident memory back to what it holds now (Linux
+// does so when told "5"), so PeakResidentKB measures one piece of work alone.
+inline void ForgetPeakResidentMemory()
+{
+  if (FILE* Refs = std::fopen("/proc/self/clear_refs", "w")) {
+    std::fputs("5", Refs);
+    std::fclose(Refs);
+  }
+}
+
+// The most resident memory of this process since ForgetPeakResidentMemory, in kilobytes.
+inline long PeakResidentKB()
+{
+  long Peak = 0;
+  if (FILE* Status = std::fopen("/proc/self/status", "r")) {
+    char Line[256];
+    while (std::fgets(Line, sizeof Line, Status))
+      if (std::sscanf(Line, "VmHWM: %ld kB", &Peak) == 1)
+        break;
+    std::fclose(Status);
+  }
+  return Peak;
 }
