@@ -7,8 +7,7 @@ TKXSymbolGraphic::TKXSymbolGraphic(TKXDesignSurface& AOwner)
 
 void TKXSymbolGraphic::FollowRecord(const TDbRecord& Record)
 {
-  // Another design's records say nothing of this one's fields.
-  if (FDataGubun != TKXDataGubun::dgField || !Designer().HoldsOwnRecords())
+  if (FDataGubun != TKXDataGubun::dgField)
     return;
   QString Content;
   switch (FField.StateIn(Record)) {

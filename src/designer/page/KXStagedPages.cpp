@@ -17,8 +17,6 @@ TKXPageModel& TKXStagedPages::Add()
 {
   FPages.push_back(FMakePage(static_cast<int>(FPages.size())));
   FPages.back()->LabelFiles().StoreIn(Folder());
-  // The records open now are the design's before this one.
-  FPages.back()->ReadBesideOtherRecords(true);
   return *FPages.back();
 }
 
@@ -31,7 +29,5 @@ std::optional<std::vector<std::unique_ptr<TKXPageModel>>> TKXStagedPages::Releas
     Why = Error.Message();
     return std::nullopt;
   }
-  for (const auto& Page : FPages)
-    Page->ReadBesideOtherRecords(false);
   return std::exchange(FPages, {});
 }
