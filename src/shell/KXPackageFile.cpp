@@ -326,7 +326,8 @@ void TKXPackageFile::ReadRecordsAgain(const QString& DocumentPath, const TOpenRe
 
 void TKXPackageFile::RestoreUnpackedData()
 {
-  FPackage.RestoreLostData();
+  if (!FPackage.RestoreLostData())
+    return;
   if (const TKXPageModel* Current = FMain.CurrentPage())
     FMain.Document().LinkDataFile(Current->DataLink().CurrentMDBFile, FMain.Document().DataLink().mstrDataMode);
 }

@@ -97,11 +97,11 @@ QString TKXDocumentPackage::UnpackedDataFile(const QString& PackagePath, const Q
   return Unpacked;
 }
 
-void TKXDocumentPackage::RestoreLostData()
+bool TKXDocumentPackage::RestoreLostData()
 {
   const QString Package = FDocument.FileName();
   if (!IsPackage(Package) || !QFileInfo(Package).isFile())
-    return;
+    return false;
   // Only a page that reads the package's unpacked copy, wherever the temp folder was then.
   const QString Unpacked = QLatin1Char('/') + PackageFolderName(Package) + QLatin1Char('/') + DataFolder;
   std::vector<TKXPageModel*> Lost;
@@ -112,16 +112,20 @@ void TKXDocumentPackage::RestoreLostData()
       Lost.push_back(Page);
   }
   if (Lost.empty())
-    return;
+    return false;
   TUnpacked Again = Unpack(Package);
   QString Why;
   if (Again.Container.isEmpty() || !Keep(Again, Package, Why))
-    return;
+    return false;
+  bool Moved = false;
   for (TKXPageModel* Page : Lost) {
     const QString Restored = FolderOf(Package) + DataFolder + QFileInfo(Page->DataLink().CurrentMDBFile).fileName();
-    if (QFileInfo::exists(Restored))
+    if (QFileInfo::exists(Restored)) {
       Page->MoveLinkedFile(Restored);
+      Moved = true;
+    }
   }
+  return Moved;
 }
 
 bool TKXDocumentPackage::StartBuilding(TBuilding& Building, QString& Why) const

@@ -41,8 +41,9 @@ public:
   // it is missing, never another design's data.
   QString UnpackedDataFile(const QString& PackagePath, const QString& LinkedFile) const;
   // The pages of the open package whose unpacked data file went with the
-  // temp folder read it again from the package, unpacked anew.
-  void RestoreLostData();
+  // temp folder read it again from the package, unpacked anew; true when a
+  // page now reads another file.
+  bool RestoreLostData();
 
   // A package being built: its folder, with Design/ and Data/ made.
   struct TBuilding {
