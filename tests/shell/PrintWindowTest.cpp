@@ -672,6 +672,15 @@ TCellAt CellAt(int Index)
 // NUM_OF_REPEAT column when Repeats is given) with a field text of the name.
 class LinkedPrintWindowTest : public PrintWindowTest {
 protected:
+  // Stem1 … StemCount, the numbers padded with zeros to Width digits.
+  static QStringList NumberedNames(const QString& Stem, int Count, int Width = 0)
+  {
+    QStringList Names;
+    for (int i = 1; i <= Count; ++i)
+      Names << Stem + QStringLiteral("%1").arg(i, Width, 10, QLatin1Char('0'));
+    return Names;
+  }
+
   TKXData* LinkNames(const QStringList& Names, const QStringList& Repeats = {})
   {
     const QString Data = Folders.Path("Clients.sqlite");
@@ -832,10 +841,7 @@ TEST_F(LinkedPrintWindowTest, NamesOfAnyScriptAndLengthPrint)
 // stopped.
 TEST_F(LinkedPrintWindowTest, AStoppedMergeLeavesThePdfFileAsItWasAndSaysSo)
 {
-  QStringList Names;
-  for (int Record = 1; Record <= 3000; ++Record)
-    Names << QStringLiteral("Client%1").arg(Record);
-  LinkNames(Names);
+  LinkNames(NumberedNames("Client", 3000));
   const QByteArray Old = "%PDF-1.4 the user's own file";
   for (const bool OverOldFile : {false, true}) {
     SCOPED_TRACE(OverOldFile ? "over an old file" : "a new file");
@@ -918,9 +924,7 @@ TEST_F(LinkedPrintWindowTest, RecordsFillTheLabelsInTurnFromTheStartLabel)
 TEST_F(LinkedPrintWindowTest, TheMergeGridKeepsItsRowWhileThirtyRecordsPrint)
 {
   REQUIRE_PROGRAM("pdftotext", "poppler-utils");
-  QStringList Names;
-  for (int Record = 1; Record <= 30; ++Record)
-    Names << QStringLiteral("Client%1").arg(Record, 2, 10, QLatin1Char('0'));
+  const QStringList Names = NumberedNames("Client", 30, 2);
   TKXData* Name = LinkNames(Names);
   TKXMergeSet& Merge = Window->MergeSet();
   Merge.FocusRecord(6);
@@ -1035,10 +1039,7 @@ TEST_F(LinkedPrintWindowTest, EachPreviewPageFollowsTheSheetPlanOfTheRepeatField
 TEST_F(LinkedPrintWindowTest, TheRecordRangeAndPageRangeChooseTheRecordsPrinted)
 {
   REQUIRE_PROGRAM("pdftotext", "poppler-utils");
-  QStringList Names;
-  for (int i = 1; i <= 20; ++i)
-    Names << QStringLiteral("R%1").arg(i, 2, 10, QLatin1Char('0'));
-  LinkNames(Names);
+  LinkNames(NumberedNames("R", 20, 2));
   const TPrintCase Cases[] = {
       {"records 5 to 7",
        [](TfrmPrnPreview& Print) {
@@ -1085,10 +1086,7 @@ TEST_F(LinkedPrintWindowTest, TheRecordRangeAndPageRangeChooseTheRecordsPrinted)
 TEST_F(LinkedPrintWindowTest, RecordRangeAndRepeatsTypedKeyByKeyAreWhatPrints)
 {
   REQUIRE_PROGRAM("pdftotext", "poppler-utils");
-  QStringList Names;
-  for (int i = 1; i <= 60; ++i)
-    Names << QStringLiteral("R%1").arg(i, 2, 10, QLatin1Char('0'));
-  LinkNames(Names);
+  LinkNames(NumberedNames("R", 60, 2));
   const QString File = Folders.Path("Typed.pdf");
   WithPrintWindow([&](TfrmPrnPreview& Print) {
     ASSERT_TRUE(Print.rbData->isChecked());
