@@ -67,3 +67,5 @@ QString RecordContent(int Page, int Kind, const T2DFieldChoice& Fields,
 QString FieldTemplateContent(int Page, int Kind, const T2DFieldChoice& Fields);
 // The field a data page's content starts from: the one the object binds.
 QString LeadField(int Page, const T2DFieldChoice& Fields);
+// Whether data page Page builds its content from the field of list List.
+bool PageReadsList(int Page, std::size_t List);
