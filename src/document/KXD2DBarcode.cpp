@@ -154,9 +154,8 @@ bool TKX2DBarcode::ShowPropertyEditor(int mode)
     Fields.LinesColor = FbcLinesColor;
     Fields.Angle = FbcAngle;
     // The lists show the chosen fields where the open records have them.
-    Fields.RecCbIndex = Designer().HoldsOwnRecords() && !Fields.FieldNames.isEmpty()
-                            ? PositionsIn(Fields.FieldNames, ChosenFieldsIn(Fields.FieldNames))
-                            : FmarrRecCbIndex;
+    Fields.RecCbIndex = Fields.FieldNames.isEmpty() ? FmarrRecCbIndex
+                                                    : PositionsIn(Fields.FieldNames, ChosenFieldsIn(Fields.FieldNames));
   }
   const std::array<int, 12> Shown = Fields.RecCbIndex;
   if (!Dialogs->Show2DBarcodeInfo(Fields) || Fields.Content.isEmpty())
@@ -181,18 +180,20 @@ bool TKX2DBarcode::ShowPropertyEditor(int mode)
   return true;
 }
 
-// A list the dialog showed empty because the records lack its field comes
-// back empty unchosen: its part stays as it was.
+// The lists show only the fields the open records have: a part whose field
+// they lack was shown unchosen and, given back so, keeps its field. A part
+// that had none takes the list's answer, unchosen included.
 void TKX2DBarcode::TakeChosenFields(const QStringList& Names, const std::array<int, 12>& Shown,
                                     const std::array<int, 12>& Chosen)
 {
   const T2DFieldChoice Before = FChosenFields.value_or(T2DFieldChoice{});
   T2DFieldChoice Named = ChoiceAt(Names, Chosen);
   for (std::size_t List = 0; List < Chosen.size(); ++List) {
-    if (Chosen.at(List) >= 0 || Shown.at(List) >= 0)
-      FmarrRecCbIndex.at(List) = Chosen.at(List);
-    else
+    const bool KeptUnshown = Chosen.at(List) < 0 && Shown.at(List) < 0 && FmarrRecCbIndex.at(List) >= 0;
+    if (KeptUnshown)
       Named.at(List) = Before.at(List);
+    else
+      FmarrRecCbIndex.at(List) = Chosen.at(List);
   }
   FChosenFields = Named;
 }

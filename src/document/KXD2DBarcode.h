@@ -67,15 +67,17 @@ private:
   // Tells the user once about chosen fields the open records lack, not
   // again for each label while the same fields stay missing.
   void ReportMissingFields(const QStringList& Missing);
-  // Takes what the dialog's lists chose from Names; a list it showed
-  // without a choice and gave back so keeps the part it had.
+  // Takes what the dialog's lists chose from Names, unchosen lists
+  // included; only a part whose stored field a list could not show, and
+  // which came back unchosen, keeps that field.
   void TakeChosenFields(const QStringList& Names, const std::array<int, 12>& Shown, const std::array<int, 12>& Chosen);
 
   QString FbcType;
   int FbcAngle = 0;
   int FbcActivePage = 0;
   int FbcActiveKind = 0;
-  std::array<int, 12> FmarrRecCbIndex{};
+  // A new symbol has no field chosen in any list.
+  std::array<int, 12> FmarrRecCbIndex = No2DFieldPositions;
   bool FmbFieldChk = false;
   // The chosen fields by name, kept so that records of another shape never
   // put a different field at a chosen position; a design read from a file

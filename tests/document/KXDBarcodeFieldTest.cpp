@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 class TRecordsSurface : public TFakeSurface {
@@ -94,15 +96,19 @@ public:
   QString Name;
 };
 
-// Gives the dialog's lists back as they were shown, with OK.
+// Gives the dialog's lists back with OK, as they were shown unless Answer
+// chooses in them.
 class TConfirmingBarcode2DDialogs : public TKX2DBarcodeDialogs {
 public:
   bool Show2DBarcodeInfo(TKX2DBarcodeDialogFields& Fields) override
   {
     Shown = Fields;
+    if (Answer)
+      Answer(Fields);
     return true;
   }
   TKX2DBarcodeDialogFields Shown;
+  std::function<void(TKX2DBarcodeDialogFields&)> Answer;
 };
 
 // A card of the guests read from its file: name and nickname chosen by
@@ -375,4 +381,26 @@ TEST(BarcodeFieldContent, AStoredPartBeyondItsListIsNamedOnceAndKeptByConfirm)
   EXPECT_EQ(Card->DataGubun(), TKXDataGubun::dgField);
   QCoreApplication::sendPostedEvents();
   EXPECT_EQ(TestPresenter().Shown().size(), 1) << "the same part is not told again";
+}
+
+// A new card keeps the lists the user left unchosen as unchosen, so that its
+// design, saved and opened again, never fills them with the first field.
+TEST(BarcodeFieldContent, ANewCardStoresTheListsLeftUnchosenAsUnchosen)
+{
+  TAddressListsSurface Surface;
+  Surface.Lists.Link("People");
+  TConfirmingBarcode2DDialogs Dialogs;
+  Dialogs.Answer = [](TKX2DBarcodeDialogFields& Fields) {
+    Fields.FieldChk = true;
+    Fields.ActivePage = 7;
+    Fields.Kind = 5;
+    Fields.RecCbIndex.at(4) = 0;
+    Fields.RecCbIndex.at(6) = 1;
+    Fields.Content = "MECARD:N:Name;ADR:City;;";
+  };
+  Surface.Barcode2DDialog = &Dialogs;
+  TKX2DBarcode Card(Surface);
+  ASSERT_TRUE(Card.ShowPropertyEditor(1));
+  EXPECT_EQ(Card.marrRecCbIndex(), (std::array<int, 12>{-1, -1, -1, -1, 0, -1, 1, -1, -1, -1, -1, -1}));
+  EXPECT_EQ(Card.bcBarCode(), "MECARD:N:Kim;ADR:Seoul;;");
 }

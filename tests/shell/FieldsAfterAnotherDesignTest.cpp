@@ -29,8 +29,10 @@ namespace {
 constexpr int DesignerStartMs = 60000;
 constexpr int AddressCardKind = 5;
 
-const QStringList Cards = {"MECARD:N:Ada Byron(Quorvel);TEL:0101;EMAIL:ada@quorvel.example;URL:https://q.example/ada;;",
-                           "MECARD:N:Ben Cole(Harbour);TEL:0202;EMAIL:ben@harbour.example;URL:https://h.example/ben;;"};
+// A card's parts escape their colons, so the link's scheme never ends its part.
+const QStringList Cards = {
+    "MECARD:N:Ada Byron(Quorvel);TEL:0101;EMAIL:ada@quorvel.example;URL:https\\://q.example/ada;;",
+    "MECARD:N:Ben Cole(Harbour);TEL:0202;EMAIL:ben@harbour.example;URL:https\\://h.example/ben;;"};
 
 // Two designs, each linked to a list of its own: address labels over
 // addresses.csv, and business cards over cards.csv whose QR Code takes the
@@ -71,6 +73,8 @@ protected:
     ASSERT_NE(Code(), nullptr);
     Code()->SetObjectBounds(2, 2, 22, 22);
     ASSERT_EQ(Code()->bcBarCode(), Cards.at(0));
+    // The lists left unchosen are stored as unchosen, never as the first field.
+    ASSERT_EQ(Code()->marrRecCbIndex(), (std::array<int, 12>{-1, -1, -1, -1, 0, 1, -1, 2, -1, 3, 4, -1}));
     SaveAs(Folders.Path("cards.kvf"));
     CardFile = ReadTestFile(Folders.Path("cards.kvf"));
 
@@ -117,23 +121,33 @@ protected:
       const QString Shot =
           QStringLiteral(VM_TEST_OUTPUT_DIR "/shell_FieldsAfterAnotherDesign_%1_%2.png").arg(Name).arg(Label + 1);
       ASSERT_TRUE(Sheet.copy(Px(4.7625 + Label * (66.675 + 3.175)), Px(12.7), Px(66.675), Px(25.4)).save(Shot));
-      EXPECT_EQ(ZxingSymbols(Shot), QStringList{"QRCode:" + Cards.at(Label)}) << "label " << Label + 1;
+      EXPECT_EQ(ZbarSymbols(Shot), QStringList{"QR-Code:" + Cards.at(Label)}) << "label " << Label + 1;
     }
   }
 
-  // Confirm in the code's own dialog, then Ctrl+S: the file stays byte for byte.
+  // Double-click the code: its window shows the chosen parts and no others;
+  // Confirm, then Ctrl+S: the file stays byte for byte.
   void ExpectConfirmAndSaveChangeNothing()
   {
+    TKXDesigner* Designer = Page();
+    Window->show();
+    Designer->UnselectAll();
     bool Shown = false;
     WhenDialogShows([&](QDialog& Opened) {
       auto& Dialog = dynamic_cast<Tfrm2DBarcode&>(Opened);
       Shown = true;
-      EXPECT_EQ(Dialog.cbQRDataAddTel1->currentText(), "Phone");
-      EXPECT_EQ(Dialog.cbQRDataAddEmail->currentText(), "E-Mail");
-      EXPECT_EQ(Dialog.cbQRDataAddUrl->currentText(), "URL");
+      const std::pair<QComboBox*, QString> Lists[] = {
+          {Dialog.cbQRDataAddName, "Name"}, {Dialog.cbQRDataAddCompany, "Company"},
+          {Dialog.cbQRDataAddAddr, ""},     {Dialog.cbQRDataAddTel1, "Phone"},
+          {Dialog.cbQRDataAddTel2, ""},     {Dialog.cbQRDataAddEmail, "E-Mail"},
+          {Dialog.cbQRDataAddUrl, "URL"},   {Dialog.cbQRDataAddMemo, ""}};
+      for (const auto& [List, Field] : Lists)
+        EXPECT_EQ(List->currentText(), Field) << List->objectName().toStdString();
       QTest::mouseClick(Dialog.btnOk, Qt::LeftButton);
     });
-    ASSERT_TRUE(Code()->ShowPropertyEditor(2));
+    const QPoint At(Code()->Left() + Code()->Width() / 2, Code()->Top() + Code()->Height() / 2);
+    QTest::mouseDClick(Designer->viewport(), Qt::LeftButton, {}, At);
+    QTest::mouseRelease(Designer->viewport(), Qt::LeftButton, {}, At);
     ASSERT_TRUE(Shown);
     EXPECT_EQ(Code()->bcBarCode(), Cards.at(0));
     QApplication::setActiveWindow(Window.get());
@@ -152,7 +166,7 @@ protected:
 // the PDF, no box, and Confirm and save leave the file as it was.
 TEST_F(FieldsAfterAnotherDesign, CtrlOTakesTheCodesPartsFromItsOwnList)
 {
-  REQUIRE_PROGRAM("ZXingReader", "zxing-cpp-tools");
+  REQUIRE_PROGRAM("zbarimg", "zbar-tools");
   REQUIRE_PROGRAM("pdftoppm", "poppler-utils");
   TestFileChooser().QueueChoice(Folders.Path("cards.kvf"), 1);
   QApplication::setActiveWindow(Window.get());
@@ -165,7 +179,7 @@ TEST_F(FieldsAfterAnotherDesign, CtrlOTakesTheCodesPartsFromItsOwnList)
 // double-click on it does while the designer runs.
 TEST_F(FieldsAfterAnotherDesign, ASecondStartTakesTheCodesPartsFromItsOwnList)
 {
-  REQUIRE_PROGRAM("ZXingReader", "zxing-cpp-tools");
+  REQUIRE_PROGRAM("zbarimg", "zbar-tools");
   REQUIRE_PROGRAM("pdftoppm", "poppler-utils");
   const QTemporaryDir Home;
   QProcessEnvironment Environment = PrivateUserEnvironment(Home.path());
