@@ -7,6 +7,7 @@
 #include "printengine/KXPPreview.h"
 
 #include <QCoreApplication>
+#include <QThread>
 
 namespace {
 
@@ -68,18 +69,42 @@ void TKX2DBarcode::SetmarrRecCbIndex(const std::array<int, 12>& Value)
   FChosenFields.reset();
 }
 
-T2DFieldChoice TKX2DBarcode::ChosenFields() const
+T2DFieldChoice TKX2DBarcode::ChosenFieldsIn(const QStringList& Names)
 {
-  return FChosenFields.value_or(ChoiceAt(Field().FieldNames(), FmarrRecCbIndex));
+  if (!FChosenFields)
+    FChosenFields = ChoiceAt(Names, FmarrRecCbIndex);
+  return *FChosenFields;
+}
+
+QStringList TKX2DBarcode::MissingParts(const QStringList& Names, const T2DFieldChoice& Chosen) const
+{
+  const QString Design = Designer().DesignName();
+  const QString List =
+      Design.isEmpty() ? QStringLiteral("the data list") : QStringLiteral("the data list of '%1'").arg(Design);
+  QStringList Missing;
+  for (std::size_t Part = 0; Part < Chosen.size(); ++Part) {
+    if (!PageReadsList(FbcActivePage, Part))
+      continue;
+    const QString& Name = Chosen.at(Part);
+    const int Position = FmarrRecCbIndex.at(Part);
+    if (Name.isEmpty() && Position >= 0)
+      Missing << QStringLiteral("Field %1 not found: %2 has %3 fields.").arg(Position + 1).arg(List).arg(Names.size());
+    else if (!Name.isEmpty() && !Names.contains(Name))
+      Missing << QStringLiteral("Field '%1' not found in %2.").arg(Name, List);
+  }
+  return Missing;
 }
 
 void TKX2DBarcode::ReportMissingFields(const QStringList& Missing)
 {
+  // Copies of the page laid out for a print on other threads hold the same
+  // parts; the page itself tells the user.
+  if (QThread::currentThread() != QCoreApplication::instance()->thread())
+    return;
   if (!Missing.isEmpty() && Missing != FReportedMissing) {
-    QString Text;
-    for (const QString& Name : Missing)
-      Text += QStringLiteral("Field '%1' not found.\n").arg(Name);
-    Text += QStringLiteral("%1 leaves these parts empty.").arg(ObjectName());
+    const QString Text = Missing.join(QLatin1Char('\n')) +
+                         QStringLiteral("\n%1 leaves these parts empty and keeps them chosen for a list that has them.")
+                             .arg(ObjectName());
     // A record's move reaches here from inside the records' own notice, which
     // a question's loop must not outlast: the box shows from the event loop.
     QMetaObject::invokeMethod(
@@ -98,18 +123,11 @@ QString TKX2DBarcode::NoRecordsContent() const
 QString TKX2DBarcode::FieldContent(const TDbRecord& Record)
 {
   const QStringList Names = Field().FieldNames();
-  if (!FChosenFields)
-    FChosenFields = ChoiceAt(Names, FmarrRecCbIndex);
-  QStringList Missing;
-  const QString Content = RecordContent(FbcActivePage, FbcActiveKind, *FChosenFields, [&](const QString& Name) {
-    if (Names.contains(Name))
-      return TKXBoundField::ValueOf(Record, Name);
-    if (!Missing.contains(Name))
-      Missing.append(Name);
-    return QString();
+  const T2DFieldChoice Chosen = ChosenFieldsIn(Names);
+  ReportMissingFields(MissingParts(Names, Chosen));
+  return RecordContent(FbcActivePage, FbcActiveKind, Chosen, [&](const QString& Name) {
+    return Names.contains(Name) ? TKXBoundField::ValueOf(Record, Name) : QString();
   });
-  ReportMissingFields(Missing);
-  return Content;
 }
 
 bool TKX2DBarcode::ShowPropertyEditor(int mode)
@@ -136,8 +154,10 @@ bool TKX2DBarcode::ShowPropertyEditor(int mode)
     Fields.LinesColor = FbcLinesColor;
     Fields.Angle = FbcAngle;
     // The lists show the chosen fields where the open records have them.
-    Fields.RecCbIndex = FChosenFields ? PositionsIn(Fields.FieldNames, *FChosenFields) : FmarrRecCbIndex;
+    Fields.RecCbIndex = Fields.FieldNames.isEmpty() ? FmarrRecCbIndex
+                                                    : PositionsIn(Fields.FieldNames, ChosenFieldsIn(Fields.FieldNames));
   }
+  const std::array<int, 12> Shown = Fields.RecCbIndex;
   if (!Dialogs->Show2DBarcodeInfo(Fields) || Fields.Content.isEmpty())
     return false;
   FbcType = GetBcType(Fields.TypeIndex);
@@ -150,9 +170,7 @@ bool TKX2DBarcode::ShowPropertyEditor(int mode)
   FmbFieldChk = Fields.FieldChk;
   if (FmbFieldChk) {
     SetDataGubun(TKXDataGubun::dgField);
-    FmarrRecCbIndex = Fields.RecCbIndex;
-    FChosenFields = ChoiceAt(Fields.FieldNames, Fields.RecCbIndex);
-    FReportedMissing.clear();
+    TakeChosenFields(Fields.FieldNames, Shown, Fields.RecCbIndex);
     SetDataField(LeadField(FbcActivePage, *FChosenFields));
   } else {
     SetDataGubun(TKXDataGubun::dgFixed);
@@ -160,6 +178,24 @@ bool TKX2DBarcode::ShowPropertyEditor(int mode)
   }
   Designer().SetModified(true);
   return true;
+}
+
+// The lists show only the fields the open records have: a part whose field
+// they lack was shown unchosen and, given back so, keeps its field. A part
+// that had none takes the list's answer, unchosen included.
+void TKX2DBarcode::TakeChosenFields(const QStringList& Names, const std::array<int, 12>& Shown,
+                                    const std::array<int, 12>& Chosen)
+{
+  const T2DFieldChoice Before = FChosenFields.value_or(T2DFieldChoice{});
+  T2DFieldChoice Named = ChoiceAt(Names, Chosen);
+  for (std::size_t List = 0; List < Chosen.size(); ++List) {
+    const bool KeptUnshown = Chosen.at(List) < 0 && Shown.at(List) < 0 && FmarrRecCbIndex.at(List) >= 0;
+    if (KeptUnshown)
+      Named.at(List) = Before.at(List);
+    else
+      FmarrRecCbIndex.at(List) = Chosen.at(List);
+  }
+  FChosenFields = Named;
 }
 
 void TKX2DBarcode::Print(TKXPPreview& Preview, long double OriginLeft, long double OriginTop, long double ClipAdjX,

@@ -58,21 +58,30 @@ protected:
 private:
   bool KeepsProportions() const { return FbcType != QLatin1String("bcPDF417"); }
   // The names of the fields chosen in the dialog's lists: as the lists held
-  // them when the choice was made, else as the open records list them.
-  T2DFieldChoice ChosenFields() const;
+  // them when the choice was made, else as the design's own records list
+  // them at their stored positions, learnt once from Names.
+  T2DFieldChoice ChosenFieldsIn(const QStringList& Names);
+  // What the current page reads that the records of field names Names lack:
+  // a chosen field of another name, or a position beyond their fields.
+  QStringList MissingParts(const QStringList& Names, const T2DFieldChoice& Chosen) const;
   // Tells the user once about chosen fields the open records lack, not
   // again for each label while the same fields stay missing.
   void ReportMissingFields(const QStringList& Missing);
+  // Takes what the dialog's lists chose from Names, unchosen lists
+  // included; only a part whose stored field a list could not show, and
+  // which came back unchosen, keeps that field.
+  void TakeChosenFields(const QStringList& Names, const std::array<int, 12>& Shown, const std::array<int, 12>& Chosen);
 
   QString FbcType;
   int FbcAngle = 0;
   int FbcActivePage = 0;
   int FbcActiveKind = 0;
-  std::array<int, 12> FmarrRecCbIndex{};
+  // A new symbol has no field chosen in any list.
+  std::array<int, 12> FmarrRecCbIndex = No2DFieldPositions;
   bool FmbFieldChk = false;
   // The chosen fields by name, kept so that records of another shape never
   // put a different field at a chosen position; a design read from a file
-  // learns them from the first records it reads.
+  // learns them from the first records of its own it reads.
   std::optional<T2DFieldChoice> FChosenFields;
   QStringList FReportedMissing;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/KXD2DContent.h"
 #include "platform/Colors.h"
 
 #include <QString>
@@ -24,7 +25,7 @@ struct TKX2DBarcodeDialogFields {
   // The open records' field names; content from fields is offered only with some.
   QStringList FieldNames;
   // The position chosen in each of the twelve field lists; -1 for none.
-  std::array<int, 12> RecCbIndex = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+  std::array<int, 12> RecCbIndex = No2DFieldPositions;
   // The current record's text of a field, so that content from fields is
   // previewed as the page and paper show it.
   std::function<QString(const QString& FieldName)> RecordText;

@@ -193,6 +193,8 @@ namespace {
 
 // The chosen field of each data page's first list.
 constexpr int LeadListOfPage[] = {0, 1, 2, 4};
+// The last list each data page reads; it reads those from its lead list on.
+constexpr std::size_t LastListOfPage[] = {0, 1, 3, 11};
 
 int DataPageIndex(int Page)
 {
@@ -245,4 +247,10 @@ QString FieldTemplateContent(int Page, int Kind, const T2DFieldChoice& Fields)
 QString LeadField(int Page, const T2DFieldChoice& Fields)
 {
   return Fields.at(static_cast<std::size_t>(LeadListOfPage[DataPageIndex(Page)]));
+}
+
+bool PageReadsList(int Page, std::size_t List)
+{
+  const int Index = DataPageIndex(Page);
+  return List >= static_cast<std::size_t>(LeadListOfPage[Index]) && List <= LastListOfPage[Index];
 }

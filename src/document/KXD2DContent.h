@@ -54,6 +54,8 @@ T2DTypedContent ParseTypedContent(T2DContentKind Kind, const QString& Content);
 // link, e-mail or telephone; message number; message text; name; company;
 // address; telephone 1; telephone 2; e-mail; link; note. Empty where none.
 using T2DFieldChoice = std::array<QString, 12>;
+// The positions chosen in the twelve lists when none holds a choice.
+constexpr std::array<int, 12> No2DFieldPositions = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 // The first data page; the data pages 4 to 7 follow the typed pages' order.
 constexpr int First2DDataPage = 4;
 
@@ -67,3 +69,5 @@ QString RecordContent(int Page, int Kind, const T2DFieldChoice& Fields,
 QString FieldTemplateContent(int Page, int Kind, const T2DFieldChoice& Fields);
 // The field a data page's content starts from: the one the object binds.
 QString LeadField(int Page, const T2DFieldChoice& Fields);
+// Whether data page Page builds its content from the field of list List.
+bool PageReadsList(int Page, std::size_t List);

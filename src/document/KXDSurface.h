@@ -173,6 +173,13 @@ public:
   // The records the design is linked to, which field objects follow; none
   // on a page that can link none.
   virtual TKXDataSource* DataSource() const { return nullptr; }
+  // Whether the records of DataSource are the ones this design links: not
+  // while the page is read beside the design open before it, whose records
+  // are still open. Objects then keep the content they read.
+  virtual bool HoldsOwnRecords() const { return true; }
+  // The file name the design was opened under, as the user knows it; empty
+  // for a design never saved.
+  virtual QString DesignName() const { return {}; }
   // Where the page keeps the scaled copies of its data pictures; a page
   // without a temporary folder keeps none.
   virtual TKXImageFieldCopies ImageFieldCopies() const { return {}; }

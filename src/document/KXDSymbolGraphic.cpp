@@ -7,7 +7,8 @@ TKXSymbolGraphic::TKXSymbolGraphic(TKXDesignSurface& AOwner)
 
 void TKXSymbolGraphic::FollowRecord(const TDbRecord& Record)
 {
-  if (FDataGubun != TKXDataGubun::dgField)
+  // Another design's records say nothing of this one's fields.
+  if (FDataGubun != TKXDataGubun::dgField || !Designer().HoldsOwnRecords())
     return;
   QString Content;
   switch (FField.StateIn(Record)) {

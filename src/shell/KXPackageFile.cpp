@@ -372,9 +372,11 @@ bool TKXPackageFile::KeepDataBeside(const QString& DesignPath)
         std::find_if(FKeptData.begin(), FKeptData.end(), [&](const TKeptData& Other) { return Other.Was == Linked; });
     QString Copy = Kept != FKeptData.end() ? Kept->Copy : QString();
     if (Copy.isEmpty()) {
-      // Only the list the window merges names its pictures.
+      // The pictures are read from the records the window merges, the front
+      // page's list; they go with that list whichever page copies it first.
+      const bool Merged = Current != nullptr && Linked == Current->DataLink().CurrentMDBFile;
       const TKXJobCopied Copied =
-          CopyJobInto(Document.JobOf(Linked, Page == Current ? PictureNames() : QStringList()), Beside, Table);
+          CopyJobInto(Document.JobOf(Linked, Merged ? PictureNames() : QStringList()), Beside, Table);
       if (Copied.Failed()) {
         FMain.SetSaveFailure(QStringLiteral("The data file of the design cannot be copied beside it: %1")
                                  .arg(Copied.NotCopied.join(QLatin1Char('\n'))));

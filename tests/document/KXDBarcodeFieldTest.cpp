@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 class TRecordsSurface : public TFakeSurface {
@@ -87,8 +89,43 @@ private:
 class TAddressListsSurface : public TFakeSurface {
 public:
   TKXDataSource* DataSource() const override { return &Lists; }
+  bool HoldsOwnRecords() const override { return OwnRecords; }
+  QString DesignName() const override { return Name; }
   mutable TTwoAddressLists Lists;
+  bool OwnRecords = true;
+  QString Name;
 };
+
+// Gives the dialog's lists back with OK, as they were shown unless Answer
+// chooses in them.
+class TConfirmingBarcode2DDialogs : public TKX2DBarcodeDialogs {
+public:
+  bool Show2DBarcodeInfo(TKX2DBarcodeDialogFields& Fields) override
+  {
+    Shown = Fields;
+    if (Answer)
+      Answer(Fields);
+    return true;
+  }
+  TKX2DBarcodeDialogFields Shown;
+  std::function<void(TKX2DBarcodeDialogFields&)> Answer;
+};
+
+// A card of the guests read from its file: name and nickname chosen by
+// position, the stored content that of the first guest.
+std::unique_ptr<TKX2DBarcode> GuestCard(TAddressListsSurface& Surface, const std::array<int, 12>& Positions)
+{
+  auto Card = std::make_unique<TKX2DBarcode>(Surface);
+  Card->SetObjectBounds(10, 10, 20, 20);
+  Card->SetbcActivePage(7);
+  Card->SetmbFieldChk(true);
+  Card->SetmarrRecCbIndex(Positions);
+  Card->SetbcBarCode("MECARD:N:Kim(Buddy);;");
+  Card->SetDataGubun(TKXDataGubun::dgField);
+  Card->SetDataField("Name");
+  Card->AfterRead();
+  return Card;
+}
 
 } // namespace
 
@@ -199,6 +236,10 @@ TEST(BarcodeFieldContent, ATwoDimensionalSymbolBuildsItsPageFromTheRecord)
   Surface.Records.Unlink();
   EXPECT_EQ(Symbol.bcBarCode(), " ");
   EXPECT_NE(Symbol.Symbol(), nullptr);
+  // The card's note, chosen beyond the records' fields, is named to the user.
+  QCoreApplication::sendPostedEvents();
+  ASSERT_EQ(TestPresenter().Shown().size(), 1);
+  EXPECT_TRUE(TestPresenter().Shown().front().Text.startsWith("Field 8 not found: the data list has 2 fields."));
 }
 
 // A chosen field stays the field of that name: records lacking it leave its
@@ -225,7 +266,7 @@ TEST(BarcodeFieldContent, ATwoDimensionalSymbolReportsAChosenFieldTheRecordsLack
   EXPECT_TRUE(TestPresenter().Shown().isEmpty()) << "never asked inside the record's move";
   QCoreApplication::sendPostedEvents();
   ASSERT_EQ(TestPresenter().Shown().size(), 1) << "once, not per label";
-  EXPECT_TRUE(TestPresenter().Shown().front().Text.startsWith("Field 'City' not found."));
+  EXPECT_TRUE(TestPresenter().Shown().front().Text.startsWith("Field 'City' not found in the data list."));
 
   Surface.Lists.Link("People");
   EXPECT_EQ(Card.bcBarCode(), "MECARD:N:Kim(Seoul);;");
@@ -290,4 +331,76 @@ TEST(KXD2DContent, DataPagesBuildTheirShapesFromFieldValues)
   EXPECT_EQ(FieldTemplateContent(4, 0, {}), "");
   EXPECT_EQ(LeadField(7, Card), "Name");
   EXPECT_EQ(LeadField(6, Card), "");
+}
+
+// A design read while the records of the design open before it are still
+// open learns nothing from them: it keeps the content it read, and takes its
+// parts from its own records at their stored positions once they are linked.
+TEST(BarcodeFieldContent, ATwoDimensionalSymbolTakesItsPartsFromItsOwnRecordsOnly)
+{
+  TAddressListsSurface Surface;
+  Surface.Lists.Link("People");
+  Surface.OwnRecords = false;
+  const auto Card = GuestCard(Surface, {-1, -1, -1, -1, 0, 1, -1, -1, -1, -1, -1, -1});
+  EXPECT_EQ(Card->bcBarCode(), "MECARD:N:Kim(Buddy);;") << "the people's city never stands in for the nickname";
+  Surface.Lists.Link("People");
+  EXPECT_EQ(Card->bcBarCode(), "MECARD:N:Kim(Buddy);;");
+
+  Surface.OwnRecords = true;
+  Surface.Lists.Link("Guests");
+  EXPECT_EQ(Card->bcBarCode(), "MECARD:N:Kim(Buddy);;");
+  Card->FollowRecord(Surface.Lists.DataSet()->RecordAt(3));
+  EXPECT_EQ(Card->bcBarCode(), "MECARD:N:Park(Buddy);;");
+  QCoreApplication::sendPostedEvents();
+  EXPECT_TRUE(TestPresenter().Shown().isEmpty());
+}
+
+// A part stored at a position its own list does not reach is kept: the user
+// hears once which design and which field, the rest of the card prints, and
+// Confirm in the dialog, which shows that list empty, keeps the part.
+TEST(BarcodeFieldContent, AStoredPartBeyondItsListIsNamedOnceAndKeptByConfirm)
+{
+  TAddressListsSurface Surface;
+  Surface.Name = "cards.kvf";
+  Surface.Lists.Link("Guests");
+  const auto Card = GuestCard(Surface, {-1, -1, -1, -1, 0, 1, -1, 5, -1, -1, -1, -1});
+  for (const int RecordNo : {1, 2})
+    Card->FollowRecord(Surface.Lists.DataSet()->RecordAt(RecordNo));
+  EXPECT_EQ(Card->bcBarCode(), "MECARD:N:Lee(Buddy);;");
+  QCoreApplication::sendPostedEvents();
+  ASSERT_EQ(TestPresenter().Shown().size(), 1) << "once, not per label";
+  EXPECT_EQ(TestPresenter().Shown().front().Text,
+            "Field 6 not found: the data list of 'cards.kvf' has 2 fields.\n"
+            "2D barcode leaves these parts empty and keeps them chosen for a list that has them.");
+
+  TConfirmingBarcode2DDialogs Dialogs;
+  Surface.Barcode2DDialog = &Dialogs;
+  ASSERT_TRUE(Card->ShowPropertyEditor(2));
+  EXPECT_EQ(Dialogs.Shown.RecCbIndex.at(7), -1) << "the list has no such field to show";
+  EXPECT_EQ(Card->marrRecCbIndex(), (std::array<int, 12>{-1, -1, -1, -1, 0, 1, -1, 5, -1, -1, -1, -1}));
+  EXPECT_EQ(Card->DataGubun(), TKXDataGubun::dgField);
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(TestPresenter().Shown().size(), 1) << "the same part is not told again";
+}
+
+// A new card keeps the lists the user left unchosen as unchosen, so that its
+// design, saved and opened again, never fills them with the first field.
+TEST(BarcodeFieldContent, ANewCardStoresTheListsLeftUnchosenAsUnchosen)
+{
+  TAddressListsSurface Surface;
+  Surface.Lists.Link("People");
+  TConfirmingBarcode2DDialogs Dialogs;
+  Dialogs.Answer = [](TKX2DBarcodeDialogFields& Fields) {
+    Fields.FieldChk = true;
+    Fields.ActivePage = 7;
+    Fields.Kind = 5;
+    Fields.RecCbIndex.at(4) = 0;
+    Fields.RecCbIndex.at(6) = 1;
+    Fields.Content = "MECARD:N:Name;ADR:City;;";
+  };
+  Surface.Barcode2DDialog = &Dialogs;
+  TKX2DBarcode Card(Surface);
+  ASSERT_TRUE(Card.ShowPropertyEditor(1));
+  EXPECT_EQ(Card.marrRecCbIndex(), (std::array<int, 12>{-1, -1, -1, -1, 0, -1, 1, -1, -1, -1, -1, -1}));
+  EXPECT_EQ(Card.bcBarCode(), "MECARD:N:Kim;ADR:Seoul;;");
 }

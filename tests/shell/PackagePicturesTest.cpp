@@ -68,6 +68,28 @@ protected:
     return Moved;
   }
 
+  // Saves the open package as the design kept/Shop.kvf, its one message
+  // naming both pictures, and opens that in a new designer: page PageNo
+  // shows each record's picture, with no message.
+  void SaveAsDesignAndReopen(int PageNo)
+  {
+    QDir().mkpath(Folders.Path("kept"));
+    TestFileChooser().QueueChoice(Folders.Path("kept/Shop.kvf"), 2);
+    ASSERT_TRUE(Window->FileSaveAsCmdExecute());
+    ASSERT_EQ(TestPresenter().Shown().size(), 1);
+    const QString Told = TestPresenter().Shown().front().Text;
+    EXPECT_TRUE(Told.contains("red.png") && Told.contains("blue.png")) << Told.toStdString();
+
+    Restart();
+    TestPresenter().Reset();
+    ASSERT_TRUE(Window->OpenDesignFile(Folders.Path("kept/Shop.kvf")));
+    Window->PageTabs()->setCurrentIndex(PageNo);
+    EXPECT_TRUE(TestPresenter().Shown().isEmpty());
+    EXPECT_EQ(Shown(), QColor(Qt::red));
+    Window->Action("lbtnDataNext")->trigger();
+    EXPECT_EQ(Shown(), QColor(Qt::blue));
+  }
+
   QStringList FPictures;
   QString FData;
 };
@@ -170,20 +192,7 @@ TEST_F(PackagePictures, PicturesNamedFullyOrFromTheWorkingFolderBothShowFromAMov
 TEST_F(PackagePictures, ADesignSavedFromAMovedPackageTakesThePicturesAlong)
 {
   ASSERT_TRUE(Window->OpenDesignFile(PackAndMove()));
-  QDir().mkpath(Folders.Path("kept"));
-  TestFileChooser().QueueChoice(Folders.Path("kept/Shop.kvf"), 2);
-  ASSERT_TRUE(Window->FileSaveAsCmdExecute());
-  ASSERT_EQ(TestPresenter().Shown().size(), 1);
-  const QString Told = TestPresenter().Shown().front().Text;
-  EXPECT_TRUE(Told.contains("red.png") && Told.contains("blue.png")) << Told.toStdString();
-
-  Restart();
-  TestPresenter().Reset();
-  ASSERT_TRUE(Window->OpenDesignFile(Folders.Path("kept/Shop.kvf")));
-  EXPECT_TRUE(TestPresenter().Shown().isEmpty());
-  EXPECT_EQ(Shown(), QColor(Qt::red));
-  Window->Action("lbtnDataNext")->trigger();
-  EXPECT_EQ(Shown(), QColor(Qt::blue));
+  ASSERT_NO_FATAL_FAILURE(SaveAsDesignAndReopen(0));
 
   TestFileChooser().QueueChoice(Folders.Path("Again.kvz"), 1);
   ASSERT_TRUE(Window->FileSaveAsCmdExecute());
@@ -193,4 +202,17 @@ TEST_F(PackagePictures, ADesignSavedFromAMovedPackageTakesThePicturesAlong)
   EXPECT_EQ(Shown(), QColor(Qt::red));
   Window->Action("lbtnDataNext")->trigger();
   EXPECT_EQ(Shown(), QColor(Qt::blue)) << "the package saved from the design carries its pictures";
+}
+
+// The same with a second page over the list, the user looking at it while
+// the pictures are on the first: they go beside the design whichever page
+// the copy of the list is made for, and the first page shows them from there.
+TEST_F(PackagePictures, ADesignSavedFromAPackageTakesThePicturesAlongWhicheverPageIsInFront)
+{
+  AddPage(AddressStock());
+  LinkDataFile(FData);
+  ASSERT_TRUE(Window->OpenDesignFile(PackAndMove()));
+  ASSERT_EQ(Window->PageTabs()->count(), 2);
+  Window->PageTabs()->setCurrentIndex(1);
+  ASSERT_NO_FATAL_FAILURE(SaveAsDesignAndReopen(0));
 }

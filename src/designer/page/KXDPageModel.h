@@ -236,6 +236,11 @@ public:
   // Not owned: the window holding the linked records keeps it; objects made
   // afterwards follow it.
   void SetDataSource(TKXDataSource* Value) { FDataSource = Value; }
+  bool HoldsOwnRecords() const override { return !FReadBesideOtherRecords; }
+  // A page read while another design's records are still open, until it
+  // becomes its document's and its own records are linked.
+  void ReadBesideOtherRecords(bool Value) { FReadBesideOtherRecords = Value; }
+  QString DesignName() const override { return FOpenDesignName; }
   TKXImageFieldCopies ImageFieldCopies() const override;
   void CreateTempImageData(bool AbOneObj, TKXGraphic* AftOBJ) override
   {
@@ -395,6 +400,7 @@ private:
   TKXTrackListDialog* FTrackListDialog = nullptr;
   TKXZipBarcodeDialogs* FZipBarcodeDialogs = nullptr;
   TKXDataSource* FDataSource = nullptr;
+  bool FReadBesideOtherRecords = false;
 
   // Takes the sheet for the page; a sheet without labels is refused with the
   // reason, the page's stock staying.

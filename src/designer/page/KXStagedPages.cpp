@@ -17,6 +17,8 @@ TKXPageModel& TKXStagedPages::Add()
 {
   FPages.push_back(FMakePage(static_cast<int>(FPages.size())));
   FPages.back()->LabelFiles().StoreIn(Folder());
+  // The records open now are the design's before this one.
+  FPages.back()->ReadBesideOtherRecords(true);
   return *FPages.back();
 }
 
@@ -29,5 +31,7 @@ std::optional<std::vector<std::unique_ptr<TKXPageModel>>> TKXStagedPages::Releas
     Why = Error.Message();
     return std::nullopt;
   }
+  for (const auto& Page : FPages)
+    Page->ReadBesideOtherRecords(false);
   return std::exchange(FPages, {});
 }

@@ -31,10 +31,12 @@ public:
   // The staging folder, with its final "/".
   QString Folder() const { return FFolder.path() + QLatin1Char('/'); }
 
-  // The next page, to be read, with its label files in the staging folder.
+  // The next page, to be read, with its label files in the staging folder;
+  // its objects follow no records until it is released.
   TKXPageModel& Add();
-  // The pages read, in order, their label files moved into Folder; the
-  // staging keeps none of them. When a file can be neither moved nor copied
+  // The pages read, in order, their label files moved into Folder and their
+  // objects following the records linked from then on; the staging keeps
+  // none of them. When a file can be neither moved nor copied
   // there, none is released and Why tells the cause.
   std::optional<std::vector<std::unique_ptr<TKXPageModel>>> Release(const QString& Folder, QString& Why);
 
