@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -18,22 +19,20 @@ constexpr double ExactUnits = 1LL << 50;
 
 // The value's digits from a floating-point conversion, for what the whole
 // units cannot hold (huge values, infinities and NaN).
-void AppendConverted(QByteArray& Out, double Value, int Decimals)
+char* WriteConverted(char* Out, double Value, int Decimals)
 {
   const double Scale = PowersOfTen[Decimals];
   double Rounded = std::round(Value * Scale) / Scale;
   if (Rounded == 0)
     Rounded = 0;
-  char Digits[400];
-  const auto Written = std::to_chars(Digits, Digits + sizeof Digits, Rounded, std::chars_format::fixed, Decimals);
-  const char* End = Written.ptr;
+  char* End = std::to_chars(Out, Out + MostDecimalChars, Rounded, std::chars_format::fixed, Decimals).ptr;
   if (Decimals > 0) {
     while (End[-1] == '0')
       --End;
     if (End[-1] == '.')
       --End;
   }
-  Out.append(Digits, End - Digits);
+  return End;
 }
 
 // Writes Number's decimal digits backwards ending at End; the first digit's place.
@@ -48,13 +47,11 @@ char* DigitsBefore(char* End, std::uint64_t Number)
 
 } // namespace
 
-void AppendDecimal(QByteArray& Out, double Value, int Decimals)
+char* WriteDecimal(char* Out, double Value, int Decimals)
 {
   const double Units = std::round(Value * PowersOfTen[Decimals]);
-  if (!(std::fabs(Units) < ExactUnits)) {
-    AppendConverted(Out, Value, Decimals);
-    return;
-  }
+  if (!(std::fabs(Units) < ExactUnits))
+    return WriteConverted(Out, Value, Decimals);
   const std::int64_t Signed = static_cast<std::int64_t>(Units);
   const std::uint64_t Magnitude = Signed < 0 ? static_cast<std::uint64_t>(-Signed) : static_cast<std::uint64_t>(Signed);
   const auto Scale = static_cast<std::uint64_t>(WholePowersOfTen[Decimals]);
@@ -77,5 +74,13 @@ void AppendDecimal(QByteArray& Out, double Value, int Decimals)
   Start = DigitsBefore(Start, Magnitude / Scale);
   if (Signed < 0)
     *--Start = '-';
-  Out.append(Start, End - Start);
+  const auto Length = End - Start;
+  std::memcpy(Out, Start, static_cast<std::size_t>(Length));
+  return Out + Length;
+}
+
+void AppendDecimal(QByteArray& Out, double Value, int Decimals)
+{
+  char Digits[MostDecimalChars];
+  Out.append(Digits, WriteDecimal(Digits, Value, Decimals) - Digits);
 }
