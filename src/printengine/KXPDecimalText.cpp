@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -45,16 +46,13 @@ char* DigitsBefore(char* End, std::uint64_t Number)
   return End;
 }
 
-} // namespace
-
-char* WriteDecimal(char* Out, double Value, int Decimals)
+// Writes Signed units of the place Decimals after the point. Each number of
+// places has its own writer, whose divisions by its power of ten the compiler
+// turns into multiplications.
+template <int Decimals> char* WriteUnits(char* Out, std::int64_t Signed)
 {
-  const double Units = std::round(Value * PowersOfTen[Decimals]);
-  if (!(std::fabs(Units) < ExactUnits))
-    return WriteConverted(Out, Value, Decimals);
-  const std::int64_t Signed = static_cast<std::int64_t>(Units);
+  constexpr auto Scale = static_cast<std::uint64_t>(WholePowersOfTen[Decimals]);
   const std::uint64_t Magnitude = Signed < 0 ? static_cast<std::uint64_t>(-Signed) : static_cast<std::uint64_t>(Signed);
-  const auto Scale = static_cast<std::uint64_t>(WholePowersOfTen[Decimals]);
   std::uint64_t Fraction = Magnitude % Scale;
   int Places = Decimals;
   while (Places > 0 && Fraction % 10 == 0 && Fraction != 0) {
@@ -77,6 +75,26 @@ char* WriteDecimal(char* Out, double Value, int Decimals)
   const auto Length = End - Start;
   std::memcpy(Out, Start, static_cast<std::size_t>(Length));
   return Out + Length;
+}
+
+using TUnitWriter = char* (*)(char*, std::int64_t);
+
+template <std::size_t... Decimals>
+constexpr std::array<TUnitWriter, sizeof...(Decimals)> UnitWritersFor(std::index_sequence<Decimals...>)
+{
+  return {&WriteUnits<static_cast<int>(Decimals)>...};
+}
+
+constexpr auto UnitWriters = UnitWritersFor(std::make_index_sequence<MostDecimals + 1>());
+
+} // namespace
+
+char* WriteDecimal(char* Out, double Value, int Decimals)
+{
+  const double Units = std::round(Value * PowersOfTen[Decimals]);
+  if (!(std::fabs(Units) < ExactUnits))
+    return WriteConverted(Out, Value, Decimals);
+  return UnitWriters[Decimals](Out, static_cast<std::int64_t>(Units));
 }
 
 void AppendDecimal(QByteArray& Out, double Value, int Decimals)
