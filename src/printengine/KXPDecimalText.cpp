@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <utility>
 
 namespace {
 
@@ -18,22 +20,20 @@ constexpr double ExactUnits = 1LL << 50;
 
 // The value's digits from a floating-point conversion, for what the whole
 // units cannot hold (huge values, infinities and NaN).
-void AppendConverted(QByteArray& Out, double Value, int Decimals)
+char* WriteConverted(char* Out, double Value, int Decimals)
 {
   const double Scale = PowersOfTen[Decimals];
   double Rounded = std::round(Value * Scale) / Scale;
   if (Rounded == 0)
     Rounded = 0;
-  char Digits[400];
-  const auto Written = std::to_chars(Digits, Digits + sizeof Digits, Rounded, std::chars_format::fixed, Decimals);
-  const char* End = Written.ptr;
+  char* End = std::to_chars(Out, Out + MostDecimalChars, Rounded, std::chars_format::fixed, Decimals).ptr;
   if (Decimals > 0) {
     while (End[-1] == '0')
       --End;
     if (End[-1] == '.')
       --End;
   }
-  Out.append(Digits, End - Digits);
+  return End;
 }
 
 // Writes Number's decimal digits backwards ending at End; the first digit's place.
@@ -46,18 +46,13 @@ char* DigitsBefore(char* End, std::uint64_t Number)
   return End;
 }
 
-} // namespace
-
-void AppendDecimal(QByteArray& Out, double Value, int Decimals)
+// Writes Signed units of the place Decimals after the point. Each number of
+// places has its own writer, whose divisions by its power of ten the compiler
+// turns into multiplications.
+template <int Decimals> char* WriteUnits(char* Out, std::int64_t Signed)
 {
-  const double Units = std::round(Value * PowersOfTen[Decimals]);
-  if (!(std::fabs(Units) < ExactUnits)) {
-    AppendConverted(Out, Value, Decimals);
-    return;
-  }
-  const std::int64_t Signed = static_cast<std::int64_t>(Units);
+  constexpr auto Scale = static_cast<std::uint64_t>(WholePowersOfTen[Decimals]);
   const std::uint64_t Magnitude = Signed < 0 ? static_cast<std::uint64_t>(-Signed) : static_cast<std::uint64_t>(Signed);
-  const auto Scale = static_cast<std::uint64_t>(WholePowersOfTen[Decimals]);
   std::uint64_t Fraction = Magnitude % Scale;
   int Places = Decimals;
   while (Places > 0 && Fraction % 10 == 0 && Fraction != 0) {
@@ -77,5 +72,33 @@ void AppendDecimal(QByteArray& Out, double Value, int Decimals)
   Start = DigitsBefore(Start, Magnitude / Scale);
   if (Signed < 0)
     *--Start = '-';
-  Out.append(Start, End - Start);
+  const auto Length = End - Start;
+  std::memcpy(Out, Start, static_cast<std::size_t>(Length));
+  return Out + Length;
+}
+
+using TUnitWriter = char* (*)(char*, std::int64_t);
+
+template <std::size_t... Decimals>
+constexpr std::array<TUnitWriter, sizeof...(Decimals)> UnitWritersFor(std::index_sequence<Decimals...>)
+{
+  return {&WriteUnits<static_cast<int>(Decimals)>...};
+}
+
+constexpr auto UnitWriters = UnitWritersFor(std::make_index_sequence<MostDecimals + 1>());
+
+} // namespace
+
+char* WriteDecimal(char* Out, double Value, int Decimals)
+{
+  const double Units = std::round(Value * PowersOfTen[Decimals]);
+  if (!(std::fabs(Units) < ExactUnits))
+    return WriteConverted(Out, Value, Decimals);
+  return UnitWriters[Decimals](Out, static_cast<std::int64_t>(Units));
+}
+
+void AppendDecimal(QByteArray& Out, double Value, int Decimals)
+{
+  char Digits[MostDecimalChars];
+  Out.append(Digits, WriteDecimal(Digits, Value, Decimals) - Digits);
 }

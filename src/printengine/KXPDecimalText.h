@@ -2,8 +2,16 @@
 
 #include <QByteArray>
 
-// Appends Value rounded to at most Decimals places (half away from zero), as
-// a page's content writes its numbers: no exponent, no trailing zeros after
-// the point, no point without digits after it, and no "-0". Decimals runs
-// from 0 to 9.
+// The most characters WriteDecimal writes for any value: the fixed digits of
+// the largest double, its sign, point and nine places.
+constexpr int MostDecimalChars = 330;
+
+// Writes Value rounded to at most Decimals places (half away from zero) at
+// Out, as a page's content writes its numbers: no exponent, no trailing zeros
+// after the point, no point without digits after it, and no "-0". Decimals
+// runs from 0 to 9. Returns the end of what it wrote, at most
+// MostDecimalChars after Out.
+char* WriteDecimal(char* Out, double Value, int Decimals);
+
+// Appends Value as WriteDecimal writes it.
 void AppendDecimal(QByteArray& Out, double Value, int Decimals);

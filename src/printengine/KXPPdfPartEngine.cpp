@@ -37,11 +37,6 @@ QByteArray Numbers(std::initializer_list<qreal> Values, int Decimals = 3)
   return Out;
 }
 
-QByteArray MatrixOf(const QTransform& M)
-{
-  return Numbers({M.m11(), M.m12(), M.m21(), M.m22(), M.dx(), M.dy()}, 6) + "cm\n";
-}
-
 // A PDF text string as Qt's writer writes one: UTF-16 after its byte order mark.
 QByteArray TextString(const QString& Text)
 {
@@ -88,7 +83,7 @@ void TKXPPdfPartEngine::DropPage()
 {
   FPageOpen = false;
   FMissing = false;
-  FContent.clear();
+  FContent.Clear();
 }
 
 bool TKXPPdfPartEngine::begin(QPaintDevice*)
@@ -155,7 +150,9 @@ void TKXPPdfPartEngine::StartPage()
     const QRect Paint = FLayout.paintRectPixels(FResolution);
     Page.translate(Paint.left(), Paint.top());
   }
-  FContent = MatrixOf(Page) + "q\n";
+  FContent.Clear();
+  PutMatrix(Page);
+  FContent << "q\n";
   FClipChanged = true;
   FGivenFill.clear();
   FGivenStroke.clear();
@@ -166,10 +163,10 @@ void TKXPPdfPartEngine::EndPage()
   if (!FPageOpen)
     return;
   FPageOpen = false;
-  FContent += "Q\n";
+  FContent << "Q\n";
   const int Contents = NewObject();
-  WriteStream(Contents, {}, FContent);
-  FContent.clear();
+  WriteStream(Contents, {}, FContent.Written());
+  FContent.Clear();
   const int Page = NewObject();
   BeginObject(Page);
   QByteArray Dictionary = "<<\n/Type /Page\n/Parent 2 0 R\n/Contents " + QByteArray::number(Contents) +
@@ -190,10 +187,11 @@ void TKXPPdfPartEngine::WriteEnd()
     if (Use.Object == 0)
       continue;
     QByteArray Glyphs;
-    for (const int Glyph : Use.Glyphs) {
-      Glyphs += char(Glyph >> 8);
-      Glyphs += char(Glyph & 0xff);
-    }
+    for (std::size_t Glyph = 0; Glyph < Use.Glyphs.size(); ++Glyph)
+      if (Use.Glyphs[Glyph]) {
+        Glyphs += char(Glyph >> 8);
+        Glyphs += char(Glyph & 0xff);
+      }
     // What the joiner needs to embed the face once for the whole document;
     // no reader ever shows a part.
     BeginObject(Use.Object);
@@ -307,22 +305,25 @@ void TKXPPdfPartEngine::ApplyClip()
   if (!FClipChanged)
     return;
   FClipChanged = false;
-  FContent += "Q\nq\n";
+  FContent << "Q\nq\n";
   FGivenFill.clear();
   FGivenStroke.clear();
   if (!FClipEnabled)
     return;
   for (const QPainterPath& Clip : FClips) {
     PutPath(Clip, QTransform());
-    FContent += Clip.fillRule() == Qt::OddEvenFill ? "W* n\n" : "W n\n";
+    FContent << (Clip.fillRule() == Qt::OddEvenFill ? "W* n\n" : "W n\n");
   }
 }
 
-QByteArray TKXPPdfPartEngine::FillOf(const QColor& Color) const
+const QByteArray& TKXPPdfPartEngine::FillOf(const QColor& Color)
 {
-  if (FGray)
-    return Numbers({qGray(Color.rgb()) / 255.0}, 4) + "g\n";
-  return Numbers({Color.redF(), Color.greenF(), Color.blueF()}, 4) + "rg\n";
+  if (!FFill.isEmpty() && Color == FFillColor)
+    return FFill;
+  FFillColor = Color;
+  FFill = FGray ? Numbers({qGray(Color.rgb()) / 255.0}, 4) + "g\n"
+                : Numbers({Color.redF(), Color.greenF(), Color.blueF()}, 4) + "rg\n";
+  return FFill;
 }
 
 QByteArray TKXPPdfPartEngine::StrokeOf(const QPen& Pen) const
@@ -356,7 +357,7 @@ void TKXPPdfPartEngine::PutState(const QByteArray& State, QByteArray& Given, boo
 {
   if (Kept && State == Given)
     return;
-  FContent += State;
+  FContent << std::string_view(State.constData(), static_cast<std::size_t>(State.size()));
   if (Kept)
     Given = State;
 }
@@ -371,15 +372,16 @@ void TKXPPdfPartEngine::PutPath(const QPainterPath& Path, const QTransform& Map)
     switch (Element.type) {
     case QPainterPath::MoveToElement:
       Start = At;
-      FContent += Numbers({At.x(), At.y()}) + "m\n";
+      FContent.Number(At.x()).Number(At.y()) << "m\n";
       break;
     case QPainterPath::LineToElement:
-      FContent += Numbers({At.x(), At.y()}) + "l\n";
+      FContent.Number(At.x()).Number(At.y()) << "l\n";
       break;
     case QPainterPath::CurveToElement: {
       const QPointF Second = Map.map(QPointF(Path.elementAt(n + 1).x, Path.elementAt(n + 1).y));
       const QPointF End = Map.map(QPointF(Path.elementAt(n + 2).x, Path.elementAt(n + 2).y));
-      FContent += Numbers({At.x(), At.y(), Second.x(), Second.y(), End.x(), End.y()}) + "c\n";
+      FContent.Number(At.x()).Number(At.y()).Number(Second.x()).Number(Second.y()).Number(End.x()).Number(End.y())
+          << "c\n";
       n += 2;
       break;
     }
@@ -390,8 +392,15 @@ void TKXPPdfPartEngine::PutPath(const QPainterPath& Path, const QTransform& Map)
     const bool FigureEnds = n + 1 == Count || Path.elementAt(n + 1).type == QPainterPath::MoveToElement;
     if (FigureEnds && Element.type != QPainterPath::MoveToElement && n > 0 &&
         Map.map(QPointF(Path.elementAt(n).x, Path.elementAt(n).y)) == Start)
-      FContent += "h\n";
+      FContent << "h\n";
   }
+}
+
+void TKXPPdfPartEngine::PutMatrix(const QTransform& Matrix)
+{
+  constexpr int Decimals = 6;
+  FContent.Number(Matrix.m11(), Decimals).Number(Matrix.m12(), Decimals).Number(Matrix.m21(), Decimals);
+  FContent.Number(Matrix.m22(), Decimals).Number(Matrix.dx(), Decimals).Number(Matrix.dy(), Decimals) << "cm\n";
 }
 
 void TKXPPdfPartEngine::FillAndStroke(const std::function<void(const QTransform&)>& PutFigure, Qt::FillRule Rule,
@@ -412,17 +421,19 @@ void TKXPPdfPartEngine::FillAndStroke(const std::function<void(const QTransform&
   // matrix, in a state of its own. The page's own state keeps the colours
   // and pen last given, so that each is written once while it holds.
   const bool InDevicePixels = FMatrix.isIdentity() || (Stroke && FPen.isCosmetic());
-  if (!InDevicePixels)
-    FContent += "q\n" + MatrixOf(FMatrix);
+  if (!InDevicePixels) {
+    FContent << "q\n";
+    PutMatrix(FMatrix);
+  }
   if (Fill)
     PutState(FillOf(FBrush.color()), FGivenFill, InDevicePixels);
   if (Stroke)
     PutState(StrokeOf(FPen), FGivenStroke, InDevicePixels);
   PutFigure(InDevicePixels ? FMatrix : QTransform());
   const bool EvenOdd = Rule == Qt::OddEvenFill;
-  FContent += Fill && Stroke ? (EvenOdd ? "B*\n" : "B\n") : Fill ? (EvenOdd ? "f*\n" : "f\n") : "S\n";
+  FContent << (Fill && Stroke ? (EvenOdd ? "B*\n" : "B\n") : Fill ? (EvenOdd ? "f*\n" : "f\n") : "S\n");
   if (!InDevicePixels)
-    FContent += "Q\n";
+    FContent << "Q\n";
 }
 
 void TKXPPdfPartEngine::FillAndStroke(const QPainterPath& Path, bool Fill, bool Stroke)
@@ -462,7 +473,7 @@ void TKXPPdfPartEngine::drawRects(const QRectF* Rects, int Count)
             continue;
           }
           const QRectF Box = Map.mapRect(Rects[n]);
-          FContent += Numbers({Box.x(), Box.y(), Box.width(), Box.height()}) + "re\n";
+          FContent.Number(Box.x()).Number(Box.y()).Number(Box.width()).Number(Box.height()) << "re\n";
         }
       },
       Qt::WindingFill, true, true);
@@ -530,9 +541,10 @@ void TKXPPdfPartEngine::PlaceImage(const QRectF& Target, const QImage& Image, co
   const QTransform Place =
       QTransform(Target.width() / Source.width(), 0, 0, Target.height() / Source.height(), Target.x(), Target.y()) *
       FMatrix;
-  FContent += "q\n" + MatrixOf(Place) +
-              Numbers({qreal(Part.width()), 0, 0, qreal(-Part.height()), 0, qreal(Part.height())}) + "cm /Im" +
-              QByteArray::number(Object) + " Do\nQ\n";
+  FContent << "q\n";
+  PutMatrix(Place);
+  FContent.Number(Part.width()).Number(0).Number(0).Number(-Part.height()).Number(0).Number(Part.height()) << "cm /Im";
+  FContent.Number(Object, 0) << "Do\nQ\n";
 }
 
 int TKXPPdfPartEngine::ImageObject(const QImage& Image, TImageKey Key)
@@ -608,6 +620,8 @@ TKXPPdfPartEngine::TFaceUse* TKXPPdfPartEngine::FaceOf(const QTextItem& Item)
   if (Known == FFaces.end()) {
     TFaceUse Use;
     if (CanWritePdfGlyphFont(Face)) {
+      constexpr std::size_t GlyphNumbers = 0x10000;
+      Use.Glyphs.assign(GlyphNumbers, false);
       Use.Object = NewObject();
       Use.Name = Engine->properties().postscriptName;
       if (Use.Name.isEmpty())
@@ -642,13 +656,16 @@ void TKXPPdfPartEngine::drawTextItem(const QPointF& At, const QTextItem& Item)
   const bool Italic = Synthesized & QFontEngine::SynthesizedItalic;
   const qreal Stretch = Synthesized & QFontEngine::SynthesizedStretch ? Engine.fontDef.stretch / 100.0 : 1.0;
   const bool InDevicePixels = FMatrix.isIdentity();
-  if (!InDevicePixels)
-    FContent += "q\n" + MatrixOf(FMatrix);
+  if (!InDevicePixels) {
+    FContent << "q\n";
+    PutMatrix(FMatrix);
+  }
   PutState(FillOf(FPen.color()), FGivenFill, InDevicePixels);
-  FContent += "BT\n/F" + QByteArray::number(Face->Object) + ' ';
-  AppendNumber(FContent, Engine.fontDef.pixelSize, 6);
-  const QByteArray TextMatrix = "Tf " + Numbers({Stretch}, 6) + (Italic ? "0 .3 -1 0 0 Tm\n" : "0 0 -1 0 0 Tm\n");
-  FContent += TextMatrix;
+  FContent << "BT\n/F";
+  FContent.Number(Face->Object, 0);
+  FContent.Number(Engine.fontDef.pixelSize, 6) << "Tf ";
+  const auto PutTextMatrix = [&] { FContent.Number(Stretch, 6) << (Italic ? "0 .3 -1 0 0 Tm\n" : "0 0 -1 0 0 Tm\n"); };
+  PutTextMatrix();
   // Each glyph at its own place, moved from the one before, as Qt's writer
   // places them; a synthesized bold draws the run again a little to the right.
   const auto PutRun = [&](qreal FromX) {
@@ -660,28 +677,24 @@ void TKXPPdfPartEngine::drawTextItem(const QPointF& At, const QTextItem& Item)
       if (Italic)
         x += 0.3 * y;
       x /= Stretch;
-      FContent += Numbers({x - LastX, LastY - y}) + "Td <";
-      const int Glyph = int(Glyphs[n] & 0xffff);
-      static constexpr char Digits[] = "0123456789abcdef";
-      const char Hex[] = {Digits[Glyph >> 12], Digits[(Glyph >> 8) & 15], Digits[(Glyph >> 4) & 15],
-                          Digits[Glyph & 15]};
-      FContent.append(Hex, 4);
-      FContent += "> Tj\n";
-      Face->Glyphs.insert(Glyph);
+      const unsigned Glyph = Glyphs[n] & 0xffff;
+      FContent.Number(x - LastX).Number(LastY - y) << "Td <";
+      FContent.Hex4(Glyph) << "> Tj\n";
+      Face->Glyphs[Glyph] = true;
       LastX = x;
       LastY = y;
     }
   };
   PutRun(0);
   if (Synthesized & QFontEngine::SynthesizedBold) {
-    FContent += Numbers({Stretch}, 6) + (Italic ? "0 .3 -1 0 0 Tm\n" : "0 0 -1 0 0 Tm\n");
-    FContent += "/Span << /ActualText <> >> BDC\n";
+    PutTextMatrix();
+    FContent << "/Span << /ActualText <> >> BDC\n";
     PutRun(0.5 * Engine.lineThickness().toReal());
-    FContent += "EMC\n";
+    FContent << "EMC\n";
   }
-  FContent += "ET\n";
+  FContent << "ET\n";
   if (!InDevicePixels)
-    FContent += "Q\n";
+    FContent << "Q\n";
 }
 
 int TKXPPdfPartEngine::metric(QPaintDevice::PaintDeviceMetric Metric) const
@@ -744,6 +757,7 @@ void TKXPPdfPartEngine::setProperty(PrintEnginePropertyKey Key, const QVariant& 
   }
   case PPK_ColorMode:
     FGray = QPrinter::ColorMode(Value.toInt()) == QPrinter::GrayScale;
+    FFill.clear();
     break;
   default:
     break;

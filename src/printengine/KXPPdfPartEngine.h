@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/PdfGlyphFont.h"
+#include "printengine/KXPContentBuffer.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -71,7 +72,8 @@ private:
   struct TFaceUse {
     int Object = 0;
     QByteArray Name;
-    std::set<int> Glyphs;
+    // Whether each glyph number was drawn.
+    std::vector<bool> Glyphs;
   };
 
   void StartPage();
@@ -79,11 +81,13 @@ private:
   void Miss() { FMissing = true; }
   bool Drawable() const;
   void ApplyClip();
-  QByteArray FillOf(const QColor& Color) const;
+  // The fill colour's operator, worked out once while the colour holds.
+  const QByteArray& FillOf(const QColor& Color);
   QByteArray StrokeOf(const QPen& Pen) const;
   // Writes State unless Kept and it is the state Given last; Given keeps it when Kept.
   void PutState(const QByteArray& State, QByteArray& Given, bool Kept);
   void PutPath(const QPainterPath& Path, const QTransform& Map);
+  void PutMatrix(const QTransform& Matrix);
   // Fills and strokes the figure PutFigure writes, mapped by the matrix it is given.
   void FillAndStroke(const std::function<void(const QTransform&)>& PutFigure, Qt::FillRule Rule, bool Fill,
                      bool Stroke);
@@ -117,13 +121,15 @@ private:
   // The page being drawn.
   bool FPageOpen = false;
   bool FMissing = false;
-  QByteArray FContent;
+  TKXPContentBuffer FContent;
   // The colours and pen the page's state holds, as written.
   QByteArray FGivenFill;
   QByteArray FGivenStroke;
   QSizeF FPageSizePt;
   std::set<int> FPageFonts;
   std::set<int> FPageImages;
+  QColor FFillColor;
+  QByteArray FFill;
 
   // The painter's state as it was last given.
   QPen FPen;

@@ -6,6 +6,7 @@
 #include "printengine/KXPPrinter.h"
 #include "support/Oracles.h"
 #include "support/ProgramRun.h"
+#include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
 
 #include <QBitmap>
@@ -18,9 +19,11 @@
 #include <QPixmap>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -203,6 +206,98 @@ TEST(KXPPdfPartEngine, DrawsWhatQtsWriterDraws)
         ToolOutput(QStringLiteral("pdftotext"), {Qts, QStringLiteral("-")}).simplified().replace(QChar(1), QChar(' ')));
     EXPECT_EQ(RunProgram(QStringLiteral("qpdf"), {QStringLiteral("--check"), Ours}).ExitCode, 0);
   }
+}
+
+// A part as text to read: the date blanked, each page's content inflated, a
+// picture's data by its length, and any other byte than a printable one or a
+// line's end as \x and its hexadecimal digits.
+QByteArray ReadablePart(const QString& File)
+{
+  QByteArray Part = ReadTestFile(File);
+  const QByteArray Date = "/CreationDate (";
+  const qsizetype DateAt = Part.indexOf(Date) + Date.size();
+  Part.replace(DateAt, Part.indexOf(')', DateAt) - DateAt, "date");
+  QByteArray Readable;
+  qsizetype From = 0;
+  const QByteArray Begins = ">>\nstream\n";
+  for (qsizetype Start; (Start = Part.indexOf(Begins, From)) >= 0;) {
+    Start += Begins.size();
+    const qsizetype End = Part.indexOf("\nendstream\n", Start);
+    const QByteArray Keys = Part.mid(From, Start - From);
+    const QByteArray Data = Part.mid(Start, End - Start);
+    Readable += Keys;
+    if (Keys.contains("/Subtype /Image")) {
+      Readable += QByteArray::number(Data.size()) + " bytes";
+    } else {
+      QByteArray Sized(4, '\0');
+      qToBigEndian(quint32(1 << 22), Sized.data());
+      Readable += qUncompress(Sized + Data);
+    }
+    From = End;
+  }
+  Readable += Part.mid(From);
+  QByteArray Text;
+  for (const char Byte : std::as_const(Readable)) {
+    if (Byte == '\n' || (Byte >= ' ' && Byte <= '~'))
+      Text += Byte;
+    else
+      Text += "\\x" + QByteArray::number(uchar(Byte), 16).rightJustified(2, '0');
+  }
+  return Text;
+}
+
+// Every plain drawing and a sheet of labels, in colour and in grey, is
+// written to the byte as the part writer has always written it: the
+// joiner takes its pages as they are, and prints are compared byte for byte.
+TEST(KXPPdfPartEngine, WritesItsPagesAsItAlwaysHas)
+{
+  const auto Labels = [](QPainter& P) {
+    for (int Label = 0; Label < 6; ++Label) {
+      const QPointF At(200 + Label % 2 * 2000, 300 + Label / 2 * 1200);
+      P.setPen(Label % 3 == 0 ? QColor(Qt::black) : QColor(200, 30, 60));
+      P.setFont(FontOf(QStringLiteral("Liberation Sans"), 9 + Label % 2));
+      P.drawText(At, QStringLiteral("Customer C%1").arg(1042 + Label, 8, 10, QLatin1Char('0')));
+      QFont Bold = FontOf(QStringLiteral("Droid Sans Fallback"), 9);
+      Bold.setBold(true);
+      Bold.setItalic(Label % 2 == 1);
+      P.setFont(Bold);
+      P.drawText(At + QPointF(0, 160), QStringLiteral("고객 Straße %1").arg(Label));
+      P.setPen(Qt::NoPen);
+      P.setBrush(Qt::white);
+      P.drawRect(QRectF(At + QPointF(0, 250), QSizeF(1600.5, 300)));
+      P.setBrush(Label % 2 == 0 ? QColor(Qt::black) : QColor(0, 0, 120));
+      for (int Bar = 0; Bar < 24; ++Bar)
+        P.drawRect(QRectF(At + QPointF(40 + Bar * 61.7, 270), QSizeF(15.5 + Bar % 4 * 15.25, 260)));
+    }
+  };
+  std::vector<TDrawingCase> Cases = PlainDrawings();
+  Cases.push_back({"A sheet of labels", Labels});
+  QByteArray Written;
+  for (const QPrinter::ColorMode Mode : {QPrinter::Color, QPrinter::GrayScale}) {
+    const QTemporaryDir Folder;
+    const QString Part = Folder.filePath(QStringLiteral("part.pdf"));
+    TKXPPdfPartPrinter Device;
+    Device.setColorMode(Mode);
+    DrawOn(Device, Part, [&](QPainter& Painter) {
+      for (std::size_t n = 0; n < Cases.size(); ++n) {
+        if (n > 0)
+          Device.newPage();
+        Painter.save();
+        Cases[n].Draw(Painter);
+        Painter.restore();
+      }
+    });
+    Written += ReadablePart(Part);
+  }
+  const QString Reference = TestDataPath(QStringLiteral("printengine/part_writer_pages.txt"));
+  if (qEnvironmentVariableIsSet("VM_WRITE_REFERENCES"))
+    WriteTestFile(Reference, Written);
+  const QList<QByteArray> Expected = ReadTestFile(Reference).split('\n');
+  const QList<QByteArray> Lines = Written.split('\n');
+  ASSERT_FALSE(Expected.size() < 2) << Reference.toStdString();
+  for (qsizetype n = 0; n < std::min(Lines.size(), Expected.size()); ++n)
+    ASSERT_EQ(Lines[n].toStdString(), Expected[n].toStdString()) << "line " << n + 1;
+  EXPECT_EQ(Lines.size(), Expected.size());
 }
 
 // What the part writer does not draw itself marks the page, for Qt's writer

@@ -148,38 +148,29 @@ int NewestJob(const TPrivatePrintServer& Server, const QString& Queue)
   return Newest;
 }
 
-// The pages the print system was asked to print of job Id, as closed
-// ranges ("1-1,3-3"); empty when it prints them all.
-QString JobPageRanges(int Id)
+// The values of attribute Name of job Id as the print system holds them, as
+// text joined by commas: numbers as numbers, ranges as closed ranges
+// ("1-1,3-3"); empty when the job has none.
+QString JobAttribute(int Id, const char* Name)
 {
   ipp_t* Request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
   const QByteArray Uri = "ipp://localhost/jobs/" + QByteArray::number(Id);
   ippAddString(Request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, Uri.constData());
-  ippAddString(Request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "page-ranges");
+  ippAddString(Request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, Name);
   ipp_t* Answer = cupsDoRequest(CUPS_HTTP_DEFAULT, Request, "/");
-  ipp_attribute_t* Ranges = ippFindAttribute(Answer, "page-ranges", IPP_TAG_RANGE);
+  ipp_attribute_t* Attribute = ippFindAttribute(Answer, Name, IPP_TAG_ZERO);
   QStringList Texts;
-  for (int n = 0; n < ippGetCount(Ranges); ++n) {
-    int Last = 0;
-    const int First = ippGetRange(Ranges, n, &Last);
-    Texts << QStringLiteral("%1-%2").arg(First).arg(Last);
+  for (int n = 0; n < ippGetCount(Attribute); ++n) {
+    if (ippGetValueTag(Attribute) == IPP_TAG_RANGE) {
+      int Last = 0;
+      const int First = ippGetRange(Attribute, n, &Last);
+      Texts << QStringLiteral("%1-%2").arg(First).arg(Last);
+    } else {
+      Texts << QString::number(ippGetInteger(Attribute, n));
+    }
   }
   ippDelete(Answer);
   return Texts.join(QLatin1Char(','));
-}
-
-// The copies the print system was asked to print of job Id.
-int JobCopies(int Id)
-{
-  ipp_t* Request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
-  const QByteArray Uri = "ipp://localhost/jobs/" + QByteArray::number(Id);
-  ippAddString(Request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, Uri.constData());
-  ippAddString(Request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "copies");
-  ipp_t* Answer = cupsDoRequest(CUPS_HTTP_DEFAULT, Request, "/");
-  ipp_attribute_t* Copies = ippFindAttribute(Answer, "copies", IPP_TAG_INTEGER);
-  const int Count = Copies != nullptr ? ippGetInteger(Copies, 0) : 1;
-  ippDelete(Answer);
-  return Count;
 }
 
 // Makes the server's queue Queue refuse new jobs, or take them again.
@@ -742,7 +733,8 @@ TEST_F(ThreeSheetsOfRecords, ThePagesTypedInThePrinterSettingPrintThoseSheetsOfT
       QTest::mouseClick(Print.btnPrint, Qt::LeftButton);
     });
     ASSERT_TRUE(Server->WaitForOutputs(Before + 1));
-    EXPECT_EQ(JobPageRanges(NewestJob(*Server, TPrivatePrintServer::PdfQueue)), QLatin1String(Case.Ranges));
+    EXPECT_EQ(JobAttribute(NewestJob(*Server, TPrivatePrintServer::PdfQueue), "page-ranges"),
+              QLatin1String(Case.Ranges));
     const std::vector<QImage> Queued = PagesAt150(Server->OutputFiles().last());
     ASSERT_EQ(Queued.size(), Case.Printed.size());
     for (size_t n = 0; n < Queued.size(); ++n) {
@@ -1158,6 +1150,34 @@ TEST_F(QueueOutcome, AFullTemporaryFolderIsNamedAndNothingIsSentOrLeft)
   }
 }
 
+// The print system's spool folder filling while the document is sent (it
+// takes the job and then answers the document with HTTP 413) is named as the
+// cause: nothing is printed, the job it took is cancelled rather than left
+// waiting, and the window comes back.
+TEST_F(QueueOutcome, ASpoolFolderThatFillsIsNamedAsTheCause)
+{
+  const QString Queue = TPrivatePrintServer::PdfQueue;
+  const int Before = static_cast<int>(Server->OutputFiles().size());
+  REQUIRE_ORACLE(Server->LimitSpool(8 * 1024), "the print server's spool could not be made small");
+  // The daemon's own spool comes back however the test ends.
+  const std::unique_ptr<TPrivatePrintServer, void (*)(TPrivatePrintServer*)> SpoolBack(
+      Server, [](TPrivatePrintServer* Limited) { Limited->LimitSpool(0); });
+  TestPresenter().Reset();
+  bool CameBack = false;
+  WithPrintWindow([&](TfrmPrnPreview& Print) {
+    PrintLabels(Print, Queue, 40 * 30);
+    EXPECT_EQ(OnlyMessage(),
+              QStringLiteral("Printing on \"%1\" failed: The print system refused the job for \"%1\": its spool "
+                             "folder has no room for the document, or the document is larger than it takes.\n"
+                             "Nothing was printed.")
+                  .arg(Queue));
+    WhenItComesBack(Print, [&](TfrmPrnPreview&) { CameBack = true; });
+  });
+  EXPECT_TRUE(CameBack);
+  EXPECT_EQ(Server->OutputFiles().size(), Before);
+  EXPECT_EQ(JobAttribute(NewestJob(*Server, Queue), "job-state"), QString::number(IPP_JSTATE_CANCELED));
+}
+
 // Pages 2 to 3 and two copies chosen in the printer setting stay with the
 // window through a print the queue refused and one that failed at sheet 3:
 // the next Print sends them. Sent to a PDF file instead, which prints every
@@ -1219,8 +1239,8 @@ TEST_F(QueueOutcome, APrintRefusedOrFailedKeepsThePrinterSettingsPagesAndCopies)
   });
   ASSERT_TRUE(Server->WaitForOutputs(Before + 1));
   const int Job = NewestJob(*Server, Queue);
-  EXPECT_EQ(JobPageRanges(Job), "2-3");
-  EXPECT_EQ(JobCopies(Job), 2);
+  EXPECT_EQ(JobAttribute(Job, "page-ranges"), "2-3");
+  EXPECT_EQ(JobAttribute(Job, "copies"), "2");
 }
 
 // The temporary folder filling up after the print's first part was joined

@@ -98,6 +98,24 @@ QString TPrivatePrintServer::Socket() const
   return At(SocketName);
 }
 
+bool TPrivatePrintServer::LimitSpool(qint64 RoomBytes) const
+{
+  if (!FDaemon || FDaemon->state() != QProcess::Running)
+    return false;
+  const QStringList InDaemonsNamespace{QStringLiteral("--target"), QString::number(FDaemon->processId()),
+                                       QStringLiteral("--mount"), QStringLiteral("--")};
+  const QStringList Mounting =
+      RoomBytes > 0 ? QStringList{QStringLiteral("mount"),
+                                  QStringLiteral("-t"),
+                                  QStringLiteral("tmpfs"),
+                                  QStringLiteral("-o"),
+                                  QStringLiteral("size=%1,mode=0755").arg(RoomBytes),
+                                  QStringLiteral("tmpfs"),
+                                  At(QStringLiteral("spool"))}
+                    : QStringList{QStringLiteral("umount"), QStringLiteral("--lazy"), At(QStringLiteral("spool"))};
+  return QProcess::execute(QStringLiteral("nsenter"), InDaemonsNamespace + Mounting) == 0;
+}
+
 bool TPrivatePrintServer::WriteText(const QString& Name, const QString& Text) const
 {
   QFile File(At(Name));

@@ -61,6 +61,10 @@ public:
   bool Cancel(int Id) const;
   // The socket the server listens on.
   QString Socket() const;
+  // Gives the folder the daemon keeps its jobs' documents in RoomBytes of
+  // room and no more, on a file system of its own in the daemon's mount
+  // namespace, or with 0 its own folder back; false when it could not.
+  bool LimitSpool(qint64 RoomBytes) const;
   // The backend of the printer that fails: a program of the server's own,
   // named as no backend of the machine is.
   const QString& FailingBackend() const { return FFailingBackend; }
