@@ -333,9 +333,12 @@ private:
 };
 
 // Where a shape's edges lie within a window of the target: how long they
-// are and how many rows of pixels they cross there, and how many reach it.
+// are there, in the target's units and in the shape's own (where a pen's
+// dashes are measured), how many rows of pixels they cross, and how many
+// reach it.
 struct TCrossing {
   double Length = 0;
+  double LogicalLength = 0;
   double Rows = 0;
   qint64 Edges = 0;
 };
@@ -344,16 +347,22 @@ TCrossing CrossingOf(const QPainterPath& Shape, const QTransform& Map, const QRe
 {
   TCrossing Result;
   QPointF Last;
+  QPointF LastLogical;
   for (int i = 0; i < Shape.elementCount(); ++i) {
-    const QPointF At = Map.map(QPointF(Shape.elementAt(i)));
+    const QPointF Logical = Shape.elementAt(i);
+    const QPointF At = Map.map(Logical);
     if (!Shape.elementAt(i).isMoveTo())
       if (const auto Part = InsidePart(Last, At, Window)) {
-        const QPointF Inside = (At - Last) * (Part->second - Part->first);
+        const double Share = Part->second - Part->first;
+        const QPointF Inside = (At - Last) * Share;
+        const QPointF InsideLogical = (Logical - LastLogical) * Share;
         Result.Length += std::hypot(Inside.x(), Inside.y());
+        Result.LogicalLength += std::hypot(InsideLogical.x(), InsideLogical.y());
         Result.Rows += std::abs(Inside.y()) + 1;
         ++Result.Edges;
       }
     Last = At;
+    LastLogical = Logical;
   }
   return Result;
 }
@@ -451,7 +460,9 @@ bool TVisibleArea::AffordTools(QPainter& Painter, const QTransform& Map, const Q
     StrokeWork = Covered * AreaScale + RasterWork(OutlineRows, Height) * PicturePerTarget;
     const auto [Repeat, DashesInRepeat] = DashRepeatOf(Pen);
     if (Pen.style() != Qt::SolidLine && Repeat > 0) {
-      const double Dashes = Crossing.Length / (Repeat * PenSeen) * DashesInRepeat;
+      // The pattern repeats along the shape in its own units, however the
+      // mapping stretches them: a pen thin across the line may be wide along it.
+      const double Dashes = Crossing.LogicalLength / (Repeat * Pen.widthF()) * DashesInRepeat;
       const double EdgePixels = (2 * Crossing.Length + Dashes * 2 * PenSeen) * PicturePerTarget;
       DashWork = Crossing.Length * PicturePerTarget * DashWorkPerPixel +
                  Dashes * WorkPerDash * qMax(1.0, EdgePixels / EdgePixelsPerBand);
