@@ -70,4 +70,60 @@ TEST(CostlyMetafile, AClipRegionOfTooManyPiecesIsCombinedAsItsBoundingBox)
                                {{{20, 50}, Green}, {{50, 92}, Green}, {{55, 15}, Clear}, {{70, 50}, Clear}});
 }
 
+// An outline whose smoothing the budget cannot pay for is drawn unsmoothed
+// rather than left out, every pixel of it whole, and the painter smooths the
+// next drawing again: a polygon of thirty edges crossing every row.
+TEST(CostlyMetafile, AnOutlineTooCostlyToSmoothIsDrawnUnsmoothed)
+{
+  QImage Image(200, 200, QImage::Format_ARGB32_Premultiplied);
+  Image.fill(Qt::white);
+  QPainterPath Fence(QPointF(0, 0));
+  for (int i = 1; i <= 30; ++i)
+    Fence.lineTo(i * 6.6, i % 2 * 200);
+  QPainter Painter(&Image);
+  Painter.setRenderHint(QPainter::Antialiasing);
+  Painter.setPen(Qt::NoPen);
+  Painter.setBrush(Qt::black);
+  TPlaybackBudget Budget(0, Image.size());
+  TVisibleArea Visible(QRectF(0, 0, 200, 200), Budget);
+  {
+    const TSmoothingKept Smoothing(Painter);
+    if (!Visible.DrawCut(Painter, QTransform(), Fence, true))
+      Painter.drawPath(Fence);
+    EXPECT_FALSE(Painter.testRenderHint(QPainter::Antialiasing));
+  }
+  EXPECT_TRUE(Painter.testRenderHint(QPainter::Antialiasing));
+  Painter.end();
+  qint64 Inked = 0;
+  qint64 Partly = 0;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 200; ++x) {
+      const int Grey = qRed(Image.pixel(x, y));
+      Inked += Grey == 0 ? 1 : 0;
+      Partly += Grey > 0 && Grey < 255 ? 1 : 0;
+    }
+  EXPECT_GT(Inked, 1000);
+  EXPECT_EQ(Partly, 0);
+}
+
+// A dashed pen that the mapping makes wide across its line but short along
+// it makes its dashes in the picture's own units: millions along a line
+// that shows a few hundred pixels long, which the budget pays for solid.
+TEST(CostlyMetafile, ADashedPenStretchedAcrossItsLineCountsTheDashesAlongIt)
+{
+  QImage Image(400, 400, QImage::Format_ARGB32_Premultiplied);
+  Image.fill(Qt::white);
+  QPainter Painter(&Image);
+  Painter.setPen(QPen(Qt::blue, 1, Qt::DashLine, Qt::FlatCap));
+  const QTransform Map = QTransform::fromScale(0.0001, 20);
+  Painter.setTransform(Map);
+  TPlaybackBudget Budget(1024, Image.size());
+  TVisibleArea Visible(QRectF(0, 0, 400, 400), Budget);
+  QPainterPath Long(QPointF(0, 10));
+  Long.lineTo(4e6, 10);
+  if (!Visible.DrawCut(Painter, Map, Long, false))
+    Painter.drawPath(Long);
+  EXPECT_EQ(Painter.pen().style(), Qt::SolidLine);
+}
+
 } // namespace

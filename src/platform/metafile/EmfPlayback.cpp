@@ -825,6 +825,7 @@ bool TEmfPlayback::PlayBitmap(const TEmfRecord& Record)
     FPainter.setTransform(Mapping() * FBase);
     FPainter.setPen(Qt::NoPen);
     FPainter.setBrush(Brush.In(FState.TextColor, FState.BackColor));
+    const TSmoothingKept Smoothing(FPainter);
     if (!FVisible.DrawCut(FPainter, Mapping(), Region, true))
       FPainter.drawPath(Region);
     return true;
@@ -1019,6 +1020,7 @@ void TEmfPlayback::DrawPath(const QPainterPath& Shape, bool Filled, bool Stroked
   FPainter.setBrush(Filled ? FState.Brush.In(FState.TextColor, FState.BackColor) : QBrush(Qt::NoBrush));
   FPainter.setBackgroundMode(FState.TransparentBack ? Qt::TransparentMode : Qt::OpaqueMode);
   FPainter.setBackground(FState.BackColor);
+  const TSmoothingKept Smoothing(FPainter);
   if (!FVisible.DrawCut(FPainter, Map, Shape, Filled))
     FPainter.drawPath(Shape);
 }

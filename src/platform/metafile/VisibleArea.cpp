@@ -35,6 +35,13 @@ constexpr double EdgePixelsPerBand = 256;
 constexpr double ClipShareOfTarget = 0.125;
 // A glyph's outline, looked up and placed, against a pixel filled.
 constexpr double WorkPerGlyph = 32;
+// The smoothing rasteriser keeps a cell for each pixel an edge passes
+// through, and its pool of cells holds a few rows of a busy outline: past
+// about this many cells a row it works in ever thinner bands and walks the
+// whole outline for each. Its cost then grows with the square of the cells,
+// far faster than the scanlines of the plain rasteriser.
+constexpr double CellsPerRowInOnePass = 16;
+constexpr double WorkPerSmoothedCell = 340;
 
 // A point in logical units and where the target shows it.
 struct TVertex {
@@ -340,6 +347,8 @@ struct TCrossing {
   double Length = 0;
   double LogicalLength = 0;
   double Rows = 0;
+  // The pixels the edges pass through, counted along both axes.
+  double Cells = 0;
   qint64 Edges = 0;
 };
 
@@ -359,6 +368,7 @@ TCrossing CrossingOf(const QPainterPath& Shape, const QTransform& Map, const QRe
         Result.Length += std::hypot(Inside.x(), Inside.y());
         Result.LogicalLength += std::hypot(InsideLogical.x(), InsideLogical.y());
         Result.Rows += std::abs(Inside.y()) + 1;
+        Result.Cells += std::abs(Inside.x()) + std::abs(Inside.y()) + 1;
         ++Result.Edges;
       }
     Last = At;
@@ -376,6 +386,13 @@ double RasterWork(double RowsCrossed, double Height)
   return RasterWeight * RowsCrossed * qMax(1.0, RowsCrossed / qMax(1.0, Height));
 }
 
+// What smoothing the edges of an outline adds, for edges passing through
+// Cells pixels over Height rows.
+double SmoothingWork(double Cells, double Height)
+{
+  return WorkPerSmoothedCell * Cells * qMax(1.0, Cells / qMax(1.0, Height) / CellsPerRowInOnePass);
+}
+
 // The length of one repeat of a pen's dash pattern, in pen widths, and how
 // many dashes it holds.
 std::pair<double, double> DashRepeatOf(const QPen& Pen)
@@ -388,6 +405,16 @@ std::pair<double, double> DashRepeatOf(const QPen& Pen)
 }
 
 } // namespace
+
+TSmoothingKept::TSmoothingKept(QPainter& Painter)
+    : FPainter(Painter), FSmooth(Painter.testRenderHint(QPainter::Antialiasing))
+{
+}
+
+TSmoothingKept::~TSmoothingKept()
+{
+  FPainter.setRenderHint(QPainter::Antialiasing, FSmooth);
+}
 
 TVisibleArea::TVisibleArea(const QRectF& Target, TPlaybackBudget& Budget) : FTarget(Target), FBudget(Budget) {}
 
@@ -445,6 +472,8 @@ bool TVisibleArea::AffordTools(QPainter& Painter, const QTransform& Map, const Q
 
   const double FillWork =
       Filled ? AreaOf(Reached) * AreaScale + RasterWork(Crossing.Rows, Height) * PicturePerTarget : 0;
+  const bool Smooth = Painter.testRenderHint(QPainter::Antialiasing);
+  double SmoothWork = Smooth && Filled ? SmoothingWork(Crossing.Cells, Height) * PicturePerTarget : 0;
   double StrokeWork = 0;
   double DashWork = 0;
   const bool Hairline = PenSeen <= 1;
@@ -458,6 +487,8 @@ bool TVisibleArea::AffordTools(QPainter& Painter, const QTransform& Map, const Q
     // Each edge covers at most the whole target, however wide the pen.
     const double Covered = qMin(Crossing.Length * PenSeen, double(Crossing.Edges) * TargetArea);
     StrokeWork = Covered * AreaScale + RasterWork(OutlineRows, Height) * PicturePerTarget;
+    const double OutlineCells = 2 * Crossing.Cells + double(Crossing.Edges) * 2 * PenSeen;
+    SmoothWork += Smooth ? SmoothingWork(OutlineCells, Height) * PicturePerTarget : 0;
     const auto [Repeat, DashesInRepeat] = DashRepeatOf(Pen);
     if (Pen.style() != Qt::SolidLine && Repeat > 0) {
       // The pattern repeats along the shape in its own units, however the
@@ -469,9 +500,17 @@ bool TVisibleArea::AffordTools(QPainter& Painter, const QTransform& Map, const Q
     }
   }
 
-  if (FBudget.Affords(Elements + FillWork + StrokeWork + DashWork)) {
-    FBudget.Charge(Elements + FillWork + StrokeWork + DashWork);
+  if (FBudget.Affords(Elements + FillWork + StrokeWork + DashWork + SmoothWork)) {
+    FBudget.Charge(Elements + FillWork + StrokeWork + DashWork + SmoothWork);
     return true;
+  }
+  if (SmoothWork > 0) {
+    // Unsmoothed, the same outline costs its scanlines only.
+    Painter.setRenderHint(QPainter::Antialiasing, false);
+    if (FBudget.Affords(Elements + FillWork + StrokeWork + DashWork)) {
+      FBudget.Charge(Elements + FillWork + StrokeWork + DashWork);
+      return true;
+    }
   }
   if (DashWork > 0 && FBudget.Affords(Elements + FillWork + StrokeWork)) {
     QPen Solid = Pen;
