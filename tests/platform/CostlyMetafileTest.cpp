@@ -70,6 +70,25 @@ TEST(CostlyMetafile, AClipRegionOfTooManyPiecesIsCombinedAsItsBoundingBox)
                                {{{20, 50}, Green}, {{50, 92}, Green}, {{55, 15}, Clear}, {{70, 50}, Clear}});
 }
 
+// Hundreds of clip exclusions, each a small square of a grid, stay exact:
+// a fill after them leaves every square clear and paints the lanes between
+// them, where a clip of that many pieces once became their bounding box.
+TEST(CostlyMetafile, HundredsOfClipExclusionsEachLeaveTheirSquareClear)
+{
+  using namespace EmfFiles;
+  TEmfBuilder b;
+  b.CreateBrush(2, 0, WmfFiles::ColorRef(0, 160, 0)).Select(2);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20; ++x)
+      b.ExcludeClipRect(x * 5, y * 5, x * 5 + 3, y * 5 + 3);
+  b.Rectangle(0, 0, 100, 100);
+  const QImage Image = DecodePicture(b.File()).Image();
+  const QRgb Green = Rgb(WmfFiles::ColorRef(0, 160, 0));
+  for (const int At : {1, 51, 86})
+    MetafilePixels::ExpectPixels(
+        Image, {{{At, At}, Clear}, {{At + 1, At + 1}, Clear}, {{At + 3, At}, Green}, {{At, At + 3}, Green}});
+}
+
 // An outline whose smoothing the budget cannot pay for is drawn unsmoothed
 // rather than left out, every pixel of it whole, and the painter smooths the
 // next drawing again: a polygon of thirty edges crossing every row.
