@@ -66,7 +66,10 @@ fuzzers: deps
 	@cmake --build $(FUZZ_DIR) -j $(JOBS)
 
 # Each fuzz target for FUZZ_SECONDS from a random seed, growing the corpus kept
-# in the fuzz targets' folder.
+# in the fuzz targets' folder. The memory limit counts the process's peak, and
+# AddressSanitizer's quarantine of freed memory (256 MB unless a target sets
+# less) counts in it: the metafile player's target keeps 32 MB, so that its
+# limit measures the drawing.
 FUZZ_SECONDS ?= 600
 fuzz: fuzzers
 	FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --test-dir $(FUZZ_DIR) --output-on-failure --timeout $$(($(FUZZ_SECONDS) + 120)) -j $(JOBS)

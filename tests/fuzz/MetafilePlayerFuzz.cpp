@@ -12,6 +12,16 @@
 // Any bytes either are refused by their headers or play onto a small image
 // and load as a picture at their own size, never crashing, hanging or taking
 // memory the bytes do not account for.
+// AddressSanitizer keeps up to 256 MB of freed memory aside to catch its use
+// after free, and the process's pages hold it: over a long run that alone
+// doubles what the pictures take and passes the memory limit, though no
+// input comes near it. A smaller quarantine still catches a use soon after
+// the free, and the limit measures the drawing.
+extern "C" const char* __asan_default_options()
+{
+  return "quarantine_size_mb=32";
+}
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
   StartFuzzApplication<QGuiApplication>(argc, argv);

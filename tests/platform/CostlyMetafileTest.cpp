@@ -70,4 +70,79 @@ TEST(CostlyMetafile, AClipRegionOfTooManyPiecesIsCombinedAsItsBoundingBox)
                                {{{20, 50}, Green}, {{50, 92}, Green}, {{55, 15}, Clear}, {{70, 50}, Clear}});
 }
 
+// Hundreds of clip exclusions, each a small square of a grid, stay exact:
+// a fill after them leaves every square clear and paints the lanes between
+// them, where a clip of that many pieces once became their bounding box.
+TEST(CostlyMetafile, HundredsOfClipExclusionsEachLeaveTheirSquareClear)
+{
+  using namespace EmfFiles;
+  TEmfBuilder b;
+  b.CreateBrush(2, 0, WmfFiles::ColorRef(0, 160, 0)).Select(2);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20; ++x)
+      b.ExcludeClipRect(x * 5, y * 5, x * 5 + 3, y * 5 + 3);
+  b.Rectangle(0, 0, 100, 100);
+  const QImage Image = DecodePicture(b.File()).Image();
+  const QRgb Green = Rgb(WmfFiles::ColorRef(0, 160, 0));
+  for (const int At : {1, 51, 86})
+    MetafilePixels::ExpectPixels(
+        Image, {{{At, At}, Clear}, {{At + 1, At + 1}, Clear}, {{At + 3, At}, Green}, {{At, At + 3}, Green}});
+}
+
+// An outline whose smoothing the budget cannot pay for is drawn unsmoothed
+// rather than left out, every pixel of it whole, and the painter smooths the
+// next drawing again: a polygon of thirty edges crossing every row.
+TEST(CostlyMetafile, AnOutlineTooCostlyToSmoothIsDrawnUnsmoothed)
+{
+  QImage Image(200, 200, QImage::Format_ARGB32_Premultiplied);
+  Image.fill(Qt::white);
+  QPainterPath Fence(QPointF(0, 0));
+  for (int i = 1; i <= 30; ++i)
+    Fence.lineTo(i * 6.6, i % 2 * 200);
+  QPainter Painter(&Image);
+  Painter.setRenderHint(QPainter::Antialiasing);
+  Painter.setPen(Qt::NoPen);
+  Painter.setBrush(Qt::black);
+  TPlaybackBudget Budget(0, Image.size());
+  TVisibleArea Visible(QRectF(0, 0, 200, 200), Budget);
+  {
+    const TSmoothingKept Smoothing(Painter);
+    if (!Visible.DrawCut(Painter, QTransform(), Fence, true))
+      Painter.drawPath(Fence);
+    EXPECT_FALSE(Painter.testRenderHint(QPainter::Antialiasing));
+  }
+  EXPECT_TRUE(Painter.testRenderHint(QPainter::Antialiasing));
+  Painter.end();
+  qint64 Inked = 0;
+  qint64 Partly = 0;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 200; ++x) {
+      const int Grey = qRed(Image.pixel(x, y));
+      Inked += Grey == 0 ? 1 : 0;
+      Partly += Grey > 0 && Grey < 255 ? 1 : 0;
+    }
+  EXPECT_GT(Inked, 1000);
+  EXPECT_EQ(Partly, 0);
+}
+
+// A dashed pen that the mapping makes wide across its line but short along
+// it makes its dashes in the picture's own units: millions along a line
+// that shows a few hundred pixels long, which the budget pays for solid.
+TEST(CostlyMetafile, ADashedPenStretchedAcrossItsLineCountsTheDashesAlongIt)
+{
+  QImage Image(400, 400, QImage::Format_ARGB32_Premultiplied);
+  Image.fill(Qt::white);
+  QPainter Painter(&Image);
+  Painter.setPen(QPen(Qt::blue, 1, Qt::DashLine, Qt::FlatCap));
+  const QTransform Map = QTransform::fromScale(0.0001, 20);
+  Painter.setTransform(Map);
+  TPlaybackBudget Budget(1024, Image.size());
+  TVisibleArea Visible(QRectF(0, 0, 400, 400), Budget);
+  QPainterPath Long(QPointF(0, 10));
+  Long.lineTo(4e6, 10);
+  if (!Visible.DrawCut(Painter, Map, Long, false))
+    Painter.drawPath(Long);
+  EXPECT_EQ(Painter.pen().style(), Qt::SolidLine);
+}
+
 } // namespace

@@ -27,13 +27,6 @@ constexpr double MaxTextPixels = 2000;
 // A positive font height is the cell height; the em is about this much less.
 constexpr double CellToEm = 1.15;
 constexpr int DefaultFontHeight = 12;
-// A clip built of more pieces than this is taken as its bounding box, so
-// that combining hostile regions stays cheap.
-constexpr int MaxClipElements = 4096;
-// Combining two outlines costs Qt about the square of their pieces, more
-// where they overlap themselves: past this many together, the larger is
-// taken as its bounding box before they are combined.
-constexpr int MaxCombinedElements = 256;
 // The path a metafile builds between its brackets is kept to this many
 // pieces; shapes, text and widening past it are left out of it.
 constexpr int MaxPathElements = 1 << 18;
@@ -133,14 +126,6 @@ enum : quint32 {
 };
 
 enum : quint32 {
-  RgnAnd = 1,
-  RgnOr = 2,
-  RgnXor = 3,
-  RgnDiff = 4,
-  RgnCopy = 5,
-};
-
-enum : quint32 {
   GradientAcross = 0,
   GradientDown = 1,
   GradientTriangle = 2,
@@ -206,6 +191,23 @@ QRect SourceRect(qint64 x, qint64 y, qint64 Width, qint64 Height)
   return QRect(Held(x), Held(y), Held(Width), Held(Height));
 }
 
+// Records that change the clip or the saved states and draw nothing: the
+// clip they leave is made once, before the next record that may draw.
+bool LeavesDrawingAlone(quint32 Type)
+{
+  switch (Type) {
+  case emrIntersectClipRect:
+  case emrExcludeClipRect:
+  case emrOffsetClipRgn:
+  case emrExtSelectClipRgn:
+  case emrSaveDC:
+  case emrRestoreDC:
+    return true;
+  default:
+    return false;
+  }
+}
+
 // A text's UTF-16 units, or its bytes in the font's code page.
 QString TextOfRecord(QByteArrayView Bytes, bool Wide, int CharSet)
 {
@@ -242,6 +244,8 @@ TEmfPlayback::~TEmfPlayback()
 
 void TEmfPlayback::Play(const TEmfRecord& Record)
 {
+  if (FClipChanged && !LeavesDrawingAlone(Record.Type))
+    ApplyClip();
   PlayState(Record) || PlayMapping(Record) || PlayObject(Record) || PlayClip(Record) || PlayPath(Record) ||
       PlayShape(Record) || PlayPoly(Record) || PlayText(Record) || PlayBitmap(Record);
 }
@@ -404,8 +408,8 @@ bool TEmfPlayback::PlayClip(const TEmfRecord& Record)
   case emrOffsetClipRgn:
     if (FState.Clip) {
       const QTransform Map = Mapping();
-      FState.Clip->translate(Map.map(Record.Point(8)) - Map.map(QPointF()));
-      ApplyClip();
+      FState.Clip->Translate(Map.map(Record.Point(8)) - Map.map(QPointF()));
+      FClipChanged = true;
     }
     return true;
   case emrExtSelectClipRgn: {
@@ -414,7 +418,7 @@ bool TEmfPlayback::PlayClip(const TEmfRecord& Record)
     // Copying an empty region takes the clip away.
     if (Mode == RgnCopy && (Size == 0 || Record.UInt32(16 + RegionCountOffset) == 0)) {
       FState.Clip.reset();
-      ApplyClip();
+      FClipChanged = true;
       return true;
     }
     const QList<QRectF> Rects = EmfRegionRectsOf(Record, 16, Size);
@@ -825,6 +829,7 @@ bool TEmfPlayback::PlayBitmap(const TEmfRecord& Record)
     FPainter.setTransform(Mapping() * FBase);
     FPainter.setPen(Qt::NoPen);
     FPainter.setBrush(Brush.In(FState.TextColor, FState.BackColor));
+    const TSmoothingKept Smoothing(FPainter);
     if (!FVisible.DrawCut(FPainter, Mapping(), Region, true))
       FPainter.drawPath(Region);
     return true;
@@ -930,7 +935,7 @@ void TEmfPlayback::RestoreState(qint32 Which)
     return;
   FState = FSaved[std::size_t(Keep)];
   FSaved.resize(std::size_t(Keep));
-  ApplyClip();
+  FClipChanged = true;
 }
 
 // Index 0 names the metafile itself and indexes with the high bit set the
@@ -1019,6 +1024,7 @@ void TEmfPlayback::DrawPath(const QPainterPath& Shape, bool Filled, bool Stroked
   FPainter.setBrush(Filled ? FState.Brush.In(FState.TextColor, FState.BackColor) : QBrush(Qt::NoBrush));
   FPainter.setBackgroundMode(FState.TransparentBack ? Qt::TransparentMode : Qt::OpaqueMode);
   FPainter.setBackground(FState.BackColor);
+  const TSmoothingKept Smoothing(FPainter);
   if (!FVisible.DrawCut(FPainter, Map, Shape, Filled))
     FPainter.drawPath(Shape);
 }
@@ -1063,55 +1069,24 @@ void TEmfPlayback::WidenOpenPath()
 
 void TEmfPlayback::CombineClip(const QPainterPath& Given, quint32 Mode)
 {
-  QPainterPath Whole;
-  Whole.addRect(FTarget);
-  QPainterPath Current = FState.Clip.value_or(Whole);
-  QPainterPath Area = Given;
-  while (Current.elementCount() + Area.elementCount() > MaxCombinedElements) {
-    QPainterPath& Larger = Current.elementCount() > Area.elementCount() ? Current : Area;
-    const QRectF Bounds = Larger.boundingRect();
-    Larger = QPainterPath();
-    Larger.addRect(Bounds);
-  }
-  FVisible.Charge(qint64(Current.elementCount()) * Area.elementCount(), QRectF());
-  QPainterPath Result;
-  switch (Mode) {
-  case RgnAnd:
-    Result = Current.intersected(Area);
-    break;
-  case RgnOr:
-    Result = Current.united(Area);
-    break;
-  case RgnXor:
-    Result = Current.united(Area).subtracted(Current.intersected(Area));
-    break;
-  case RgnDiff:
-    Result = Current.subtracted(Area);
-    break;
-  case RgnCopy:
-    Result = Area;
-    break;
-  default:
+  TEmfClip Clip = FState.Clip.value_or(TEmfClip(FTarget));
+  if (!Clip.Combine(Given, Mode, FVisible))
     return;
-  }
-  if (Result.elementCount() > MaxClipElements) {
-    const QRectF Bounds = Result.boundingRect();
-    Result = QPainterPath();
-    Result.addRect(Bounds);
-  }
-  FState.Clip = Result;
-  ApplyClip();
+  FState.Clip = std::move(Clip);
+  FClipChanged = true;
 }
 
 // The clip goes back to the one playback found, narrowed to the target and
 // to the metafile's own clip.
 void TEmfPlayback::ApplyClip()
 {
+  FClipChanged = false;
   FPainter.restore();
   FPainter.save();
   FPainter.setClipRect(FTarget, Qt::IntersectClip);
   if (FState.Clip) {
-    FVisible.ChargeClip(QTransform(), *FState.Clip);
-    FPainter.setClipPath(*FState.Clip, Qt::IntersectClip);
+    const QPainterPath Outline = FState.Clip->Outline();
+    FVisible.ChargeClip(QTransform(), Outline);
+    FPainter.setClipPath(Outline, Qt::IntersectClip);
   }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/metafile/EmfClip.h"
 #include "platform/metafile/EmfRecords.h"
 #include "platform/metafile/MetafileBitmap.h"
 #include "platform/metafile/MetafileObjectTable.h"
@@ -46,7 +47,7 @@ struct TEmfState {
   quint32 TextAlign = 0;
   bool Clockwise = false;
   QPointF Position;
-  std::optional<QPainterPath> Clip;
+  std::optional<TEmfClip> Clip;
 };
 
 // Plays enhanced metafile records onto a painter, one at a time, the frame
@@ -103,6 +104,8 @@ private:
   TEmfFrame FFrame;
   TVisibleArea FVisible;
   TEmfState FState;
+  // The clip was changed since it was last made on the painter.
+  bool FClipChanged = false;
   std::vector<TEmfState> FSaved;
   TMetafileObjectTable FObjects;
   bool FInPath = false;

@@ -35,6 +35,13 @@ constexpr double EdgePixelsPerBand = 256;
 constexpr double ClipShareOfTarget = 0.125;
 // A glyph's outline, looked up and placed, against a pixel filled.
 constexpr double WorkPerGlyph = 32;
+// The smoothing rasteriser keeps a cell for each pixel an edge passes
+// through, and its pool of cells holds a few rows of a busy outline: past
+// about this many cells a row it works in ever thinner bands and walks the
+// whole outline for each. Its cost then grows with the square of the cells,
+// far faster than the scanlines of the plain rasteriser.
+constexpr double CellsPerRowInOnePass = 16;
+constexpr double WorkPerSmoothedCell = 340;
 
 // A point in logical units and where the target shows it.
 struct TVertex {
@@ -333,10 +340,15 @@ private:
 };
 
 // Where a shape's edges lie within a window of the target: how long they
-// are and how many rows of pixels they cross there, and how many reach it.
+// are there, in the target's units and in the shape's own (where a pen's
+// dashes are measured), how many rows of pixels they cross, and how many
+// reach it.
 struct TCrossing {
   double Length = 0;
+  double LogicalLength = 0;
   double Rows = 0;
+  // The pixels the edges pass through, counted along both axes.
+  double Cells = 0;
   qint64 Edges = 0;
 };
 
@@ -344,16 +356,23 @@ TCrossing CrossingOf(const QPainterPath& Shape, const QTransform& Map, const QRe
 {
   TCrossing Result;
   QPointF Last;
+  QPointF LastLogical;
   for (int i = 0; i < Shape.elementCount(); ++i) {
-    const QPointF At = Map.map(QPointF(Shape.elementAt(i)));
+    const QPointF Logical = Shape.elementAt(i);
+    const QPointF At = Map.map(Logical);
     if (!Shape.elementAt(i).isMoveTo())
       if (const auto Part = InsidePart(Last, At, Window)) {
-        const QPointF Inside = (At - Last) * (Part->second - Part->first);
+        const double Share = Part->second - Part->first;
+        const QPointF Inside = (At - Last) * Share;
+        const QPointF InsideLogical = (Logical - LastLogical) * Share;
         Result.Length += std::hypot(Inside.x(), Inside.y());
+        Result.LogicalLength += std::hypot(InsideLogical.x(), InsideLogical.y());
         Result.Rows += std::abs(Inside.y()) + 1;
+        Result.Cells += std::abs(Inside.x()) + std::abs(Inside.y()) + 1;
         ++Result.Edges;
       }
     Last = At;
+    LastLogical = Logical;
   }
   return Result;
 }
@@ -365,6 +384,13 @@ TCrossing CrossingOf(const QPainterPath& Shape, const QTransform& Map, const QRe
 double RasterWork(double RowsCrossed, double Height)
 {
   return RasterWeight * RowsCrossed * qMax(1.0, RowsCrossed / qMax(1.0, Height));
+}
+
+// What smoothing the edges of an outline adds, for edges passing through
+// Cells pixels over Height rows.
+double SmoothingWork(double Cells, double Height)
+{
+  return WorkPerSmoothedCell * Cells * qMax(1.0, Cells / qMax(1.0, Height) / CellsPerRowInOnePass);
 }
 
 // The length of one repeat of a pen's dash pattern, in pen widths, and how
@@ -379,6 +405,16 @@ std::pair<double, double> DashRepeatOf(const QPen& Pen)
 }
 
 } // namespace
+
+TSmoothingKept::TSmoothingKept(QPainter& Painter)
+    : FPainter(Painter), FSmooth(Painter.testRenderHint(QPainter::Antialiasing))
+{
+}
+
+TSmoothingKept::~TSmoothingKept()
+{
+  FPainter.setRenderHint(QPainter::Antialiasing, FSmooth);
+}
 
 TVisibleArea::TVisibleArea(const QRectF& Target, TPlaybackBudget& Budget) : FTarget(Target), FBudget(Budget) {}
 
@@ -436,6 +472,8 @@ bool TVisibleArea::AffordTools(QPainter& Painter, const QTransform& Map, const Q
 
   const double FillWork =
       Filled ? AreaOf(Reached) * AreaScale + RasterWork(Crossing.Rows, Height) * PicturePerTarget : 0;
+  const bool Smooth = Painter.testRenderHint(QPainter::Antialiasing);
+  double SmoothWork = Smooth && Filled ? SmoothingWork(Crossing.Cells, Height) * PicturePerTarget : 0;
   double StrokeWork = 0;
   double DashWork = 0;
   const bool Hairline = PenSeen <= 1;
@@ -449,18 +487,30 @@ bool TVisibleArea::AffordTools(QPainter& Painter, const QTransform& Map, const Q
     // Each edge covers at most the whole target, however wide the pen.
     const double Covered = qMin(Crossing.Length * PenSeen, double(Crossing.Edges) * TargetArea);
     StrokeWork = Covered * AreaScale + RasterWork(OutlineRows, Height) * PicturePerTarget;
+    const double OutlineCells = 2 * Crossing.Cells + double(Crossing.Edges) * 2 * PenSeen;
+    SmoothWork += Smooth ? SmoothingWork(OutlineCells, Height) * PicturePerTarget : 0;
     const auto [Repeat, DashesInRepeat] = DashRepeatOf(Pen);
     if (Pen.style() != Qt::SolidLine && Repeat > 0) {
-      const double Dashes = Crossing.Length / (Repeat * PenSeen) * DashesInRepeat;
+      // The pattern repeats along the shape in its own units, however the
+      // mapping stretches them: a pen thin across the line may be wide along it.
+      const double Dashes = Crossing.LogicalLength / (Repeat * Pen.widthF()) * DashesInRepeat;
       const double EdgePixels = (2 * Crossing.Length + Dashes * 2 * PenSeen) * PicturePerTarget;
       DashWork = Crossing.Length * PicturePerTarget * DashWorkPerPixel +
                  Dashes * WorkPerDash * qMax(1.0, EdgePixels / EdgePixelsPerBand);
     }
   }
 
-  if (FBudget.Affords(Elements + FillWork + StrokeWork + DashWork)) {
-    FBudget.Charge(Elements + FillWork + StrokeWork + DashWork);
+  if (FBudget.Affords(Elements + FillWork + StrokeWork + DashWork + SmoothWork)) {
+    FBudget.Charge(Elements + FillWork + StrokeWork + DashWork + SmoothWork);
     return true;
+  }
+  if (SmoothWork > 0) {
+    // Unsmoothed, the same outline costs its scanlines only.
+    Painter.setRenderHint(QPainter::Antialiasing, false);
+    if (FBudget.Affords(Elements + FillWork + StrokeWork + DashWork)) {
+      FBudget.Charge(Elements + FillWork + StrokeWork + DashWork);
+      return true;
+    }
   }
   if (DashWork > 0 && FBudget.Affords(Elements + FillWork + StrokeWork)) {
     QPen Solid = Pen;

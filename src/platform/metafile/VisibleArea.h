@@ -8,6 +8,20 @@
 class QPainter;
 class TPlaybackBudget;
 
+// The painter's smoothing, given back as it was found when this ends: a
+// drawing the budget could not pay for smoothed is drawn without.
+class TSmoothingKept {
+public:
+  explicit TSmoothingKept(QPainter& Painter);
+  ~TSmoothingKept();
+  TSmoothingKept(const TSmoothingKept&) = delete;
+  TSmoothingKept& operator=(const TSmoothingKept&) = delete;
+
+private:
+  QPainter& FPainter;
+  bool FSmooth;
+};
+
 // The part of the target a metafile's shapes can show in. Qt fills and
 // strokes a shape at the cost of all it spans, however little of it shows: a
 // poly-polygon or a dashed pen mapped millions of pixels past the picture
@@ -27,9 +41,9 @@ public:
   // filled with the painter's brush (when Filled) and stroked with its pen;
   // the painter's transform is Map after the one playback found. A shape
   // within reach of the target is left for the caller to draw as it always
-  // was (false), with the painter's tools made simpler where the budget
-  // cannot pay for the whole drawing; one it cannot pay for at all is left
-  // out (true).
+  // was (false), with the painter's tools and smoothing made simpler where
+  // the budget cannot pay for the whole drawing; one it cannot pay for at
+  // all is left out (true).
   bool DrawCut(QPainter& Painter, const QTransform& Map, const QPainterPath& Shape, bool Filled);
   // Charges a drawing of Elements that covers Block of the target's
   // coordinates.

@@ -602,6 +602,7 @@ void TWmfPlayback::UseMapping()
 void TWmfPlayback::DrawShape(const QPainterPath& Shape, bool Filled, const std::function<void()>& AsItWas)
 {
   UseShapeTools(Filled);
+  const TSmoothingKept Smoothing(FPainter);
   if (!FVisible.DrawCut(FPainter, Mapping(), Shape, Filled))
     AsItWas();
 }
