@@ -349,11 +349,13 @@ void TMonkeyDriver::TypeInPlaceAsAHandOverArrives()
   }
   const bool CloseRequest = FChoices.OneIn(3);
   FChoices.Step(QStringLiteral("type into the text on the page as a hand-over arrives"));
+  // What the hand-over opens or closes, answered inside it, takes the text
+  // away with its design.
+  const QPointer<QWidget> Typing(Editor);
   TMonkeyKeyboard::Type(Editor, QStringLiteral("Typed "));
   HandOver(CloseRequest ? QString() : AnyFileToHandOver());
   // The user types on, not yet having seen what came: each key goes where the
   // keyboard is now, a question that came up over the text included.
-  const QPointer<QWidget> Typing(Editor);
   for (const QChar Letter : QStringLiteral("now")) {
     QWidget* Focus = QApplication::focusWidget();
     if (Focus == nullptr)
