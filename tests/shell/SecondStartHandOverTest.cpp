@@ -264,11 +264,13 @@ TEST_F(SecondStartHandOver, NoToReplacingTheFileWithLessKeepsTheWindowTheLaunche
 // Designs handed over while the window is minimised behind a box of its own:
 // the window comes back at once, maximised as it was, and the box with it,
 // which stays open; the window names the files that wait. Once the box
-// closes, one file opens after the changed design's save question; of two,
-// the user is asked once and the last opens.
-TEST_F(SecondStartHandOver, DesignsHandedOverBehindABoxShowAtOnceAndOpenAfterTheBoxCloses)
+// closes they open in turn: the first after the changed design's save
+// question, the next only if the user lets it take the place of the first.
+// Cancel or No keeps the design that shows and names the files not opened.
+TEST_F(SecondStartHandOver, DesignsHandedOverBehindABoxShowAtOnceAndOpenInTurnAfterTheBoxCloses)
 {
   ASSERT_TRUE(QFile::copy(Path("Other.kvf"), Path("Three.kvf")));
+  const QString InPlaceOfOther = QStringLiteral("\"Three.kvf\" was handed over after \"Other.kvf\"");
   // Data management refuses a design of two pages with a box.
   AddPage(AddressStock());
   QAction* DataManagement = Window->Action("lbtnDataManager");
@@ -278,12 +280,27 @@ TEST_F(SecondStartHandOver, DesignsHandedOverBehindABoxShowAtOnceAndOpenAfterThe
   const struct {
     QStringList Files;
     QList<QMessageBox::StandardButton> Answers;
-    QString Opened;
-  } Cases[] = {{{"Other.kvf"}, {QMessageBox::No}, "Other.kvf"},
-               {{"Other.kvf", "Three.kvf"}, {QMessageBox::Yes, QMessageBox::No}, "Three.kvf"}};
+    QStringList Questions;
+    QString Shown;
+    QStringList NotOpened;
+  } Cases[] = {
+      {{"Other.kvf"}, {QMessageBox::No}, {SaveQuestion}, "Other.kvf", {}},
+      {{"Other.kvf", "Three.kvf"},
+       {QMessageBox::No, QMessageBox::Yes},
+       {SaveQuestion, InPlaceOfOther},
+       "Three.kvf",
+       {}},
+      {{"Other.kvf", "Three.kvf"},
+       {QMessageBox::No, QMessageBox::No},
+       {SaveQuestion, InPlaceOfOther},
+       "Other.kvf",
+       {"Three.kvf"}},
+      // Last: the changed design stays open.
+      {{"Other.kvf", "Three.kvf"}, {QMessageBox::Cancel}, {SaveQuestion}, "Work.kvf", {"Other.kvf", "Three.kvf"}}};
   for (const auto& Case : Cases) {
-    SCOPED_TRACE(Case.Files.join(", ").toStdString());
+    SCOPED_TRACE((Case.Files.join(", ") + " answered " + QString::number(Case.Answers.back())).toStdString());
     Asked.clear();
+    Window->statusBar()->clearMessage();
     Window->showMaximized();
     QString DesignWhileOpen, WaitingWhileOpen;
     bool Maximised = false;
@@ -315,14 +332,25 @@ TEST_F(SecondStartHandOver, DesignsHandedOverBehindABoxShowAtOnceAndOpenAfterThe
       EXPECT_TRUE(WaitingWhileOpen.contains(File)) << WaitingWhileOpen.toStdString();
     }
     EXPECT_FALSE(Waiting->isVisible());
-    ASSERT_EQ(Asked.size(), 1 + Case.Answers.size());
+    ASSERT_EQ(Asked.size(), 1 + Case.Questions.size());
     EXPECT_TRUE(Asked.front().contains("multiple pages")) << Asked.front().toStdString();
-    if (Case.Files.size() > 1) {
-      EXPECT_TRUE(Asked.at(1).contains("Other.kvf\nThree.kvf")) << Asked.at(1).toStdString();
+    for (qsizetype Question = 0; Question < Case.Questions.size(); ++Question) {
+      EXPECT_TRUE(Asked.at(1 + Question).startsWith(Case.Questions.at(Question)))
+          << Asked.at(1 + Question).toStdString();
     }
-    EXPECT_EQ(Asked.back(), SaveQuestion);
-    EXPECT_EQ(Window->Document().FileName(), Path(Case.Opened));
+    EXPECT_EQ(Window->Document().FileName(), Path(Case.Shown));
     ExpectChangeSaved(false);
+    const QString Word = Window->statusBar()->currentMessage();
+    for (const QString& File : Case.NotOpened) {
+      EXPECT_TRUE(Word.contains(File) && Word.contains("not opened")) << Word.toStdString();
+    }
+    if (Case.NotOpened.isEmpty()) {
+      EXPECT_TRUE(Word.isEmpty()) << Word.toStdString();
+    }
+    if (Case.Shown == "Work.kvf") {
+      EXPECT_TRUE(Window->AnyPageModified()) << "Cancel keeps the work";
+      break;
+    }
     ChangeWorkAgain();
     AddPage(AddressStock());
   }
