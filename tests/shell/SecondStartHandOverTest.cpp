@@ -4,6 +4,7 @@
 
 #include "designer/page/KXDPageModel.h"
 #include "designer/view/KXDMemoBox.h"
+#include "document/KXDLabel.h"
 #include "document/KXDRectangle.h"
 #include "platform/AnswerHold.h"
 #include "platform/InstanceChannel.h"
@@ -26,6 +27,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -99,6 +101,17 @@ protected:
     ASSERT_TRUE(Window->OpenDesignFile(Path("Work.kvf")));
     Saved = ReadTestFile(Path("Work.kvf"));
     Change();
+  }
+
+  // A new text object on the page with "typed" typed into its box.
+  void TypeInPlace()
+  {
+    Window->activateWindow();
+    Press("lbtnLabel");
+    TKXMemoBox* Editor = Page()->MemoBox();
+    ASSERT_NE(Editor, nullptr);
+    QTest::keyClicks(Editor, QStringLiteral("typed"));
+    ASSERT_TRUE(Editor->hasFocus());
   }
 
   void ExpectChangeSaved(bool Saving) const
@@ -362,12 +375,7 @@ TEST_F(SecondStartHandOver, DesignsHandedOverBehindABoxShowAtOnceAndOpenInTurnAf
 // keeps the work, and the window says the other design was not opened.
 TEST_F(SecondStartHandOver, KeysTypedAsTheQuestionComesUpAnswerNothing)
 {
-  Window->activateWindow();
-  Press("lbtnLabel");
-  TKXMemoBox* Editor = Page()->MemoBox();
-  ASSERT_NE(Editor, nullptr);
-  QTest::keyClicks(Editor, QStringLiteral("typed"));
-  ASSERT_TRUE(Editor->hasFocus());
+  ASSERT_NO_FATAL_FAILURE(TypeInPlace());
 
   // A typist's "n" and Return, to whatever has the keyboard: the question
   // once it shows. Twice the hold's quiet time of keys goes into it.
@@ -402,6 +410,42 @@ TEST_F(SecondStartHandOver, KeysTypedAsTheQuestionComesUpAnswerNothing)
   ExpectChangeSaved(false);
   const QString Word = Window->statusBar()->currentMessage();
   EXPECT_TRUE(Word.contains("Other.kvf") && Word.contains("not opened")) << Word.toStdString();
+}
+
+// The launcher's close request arrives while the save question of a design
+// handed over over the text being typed is open: it waits for the answer.
+// Cancel keeps the work, the text being typed included; the close then asks
+// its own question, and Cancel keeps the window.
+TEST_F(SecondStartHandOver, ACloseRequestWhileAHandOversQuestionIsOpenWaitsForTheAnswer)
+{
+  ASSERT_NO_FATAL_FAILURE(TypeInPlace());
+  int Calls = 0;
+  QObject::connect(Instance.get(), &TSingleInstance::Called, [&Calls] { ++Calls; });
+  WhenDialogSettles<QMessageBox>(
+      [&](QMessageBox& Box) {
+        if (Calls == 1 && Second.state() == QProcess::NotRunning)
+          StartSecond(DesignerCloseRequest);
+        return Calls == 2 && Box.button(QMessageBox::Cancel)->isEnabled();
+      },
+      [&](QMessageBox& Box) {
+        Asked << Box.text();
+        AnswerBoxes({QMessageBox::Cancel});
+        Box.button(QMessageBox::Cancel)->click();
+      });
+  StartSecond(Path("Other.kvf"));
+  ASSERT_TRUE(HandedOverAndAnswered(2)) << SecondsErrors();
+  EXPECT_EQ(Asked, QStringList({SaveQuestion, SaveQuestion}));
+  EXPECT_TRUE(Window->isVisible());
+  EXPECT_EQ(Window->Document().FileName(), Path("Work.kvf"));
+  EXPECT_TRUE(Window->AnyPageModified());
+  ExpectChangeSaved(false);
+  // The question took the keyboard, which ends typing in place with the text.
+  const auto Typed =
+      std::find_if(Page()->Page().Objects().begin(), Page()->Page().Objects().end(), [](const auto& Object) {
+        const auto* Label = dynamic_cast<const TKXLabel*>(Object.get());
+        return Label != nullptr && Label->Caption() == QStringLiteral("typed");
+      });
+  EXPECT_NE(Typed, Page()->Page().Objects().end()) << "the text typed was lost";
 }
 
 // A design double-clicked while the window's close asks to save never meets
