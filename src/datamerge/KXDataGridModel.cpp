@@ -1,5 +1,6 @@
 #include "datamerge/KXDataGridModel.h"
 
+#include "platform/db/DbConnection.h"
 #include "platform/db/DbDataset.h"
 #include "platform/db/DbError.h"
 #include "platform/db/JetSql.h"
@@ -203,6 +204,11 @@ bool TKXDataGridModel::WriteValue(int Row, int Column, const QVariant& Value)
   // Posting may move the record under a sort; the whole grid is redrawn.
   emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
   return true;
+}
+
+bool TKXDataGridModel::WriteAsksFirst() const
+{
+  return FDataset != nullptr && FDataset->Connection() != nullptr && FDataset->Connection()->ReadOnly();
 }
 
 bool TKXDataGridModel::setData(const QModelIndex& Index, const QVariant& Value, int Role)

@@ -35,6 +35,8 @@ public:
   // Writes Value into a record (or the new-record row) and posts it; false
   // with the reason told through OnError when the field cannot take it.
   bool WriteValue(int Row, int Column, const QVariant& Value);
+  // A write to a list that can only be read first asks to convert it.
+  bool WriteAsksFirst() const;
 
   // Cleans what is typed before it is stored (the address book's numbers).
   std::function<TTypedNumber(const QString& FieldName, TFieldType Type, const QString& Typed)> CleanTyped;

@@ -1,6 +1,11 @@
 #include "datamerge/KXDataGridView.h"
 
+#include "datamerge/KXDataGridModel.h"
+
 #include <QKeyEvent>
+#include <QPersistentModelIndex>
+#include <QPointer>
+#include <QStandardItemModel>
 
 void TKXDataGridView::PostPendingEdit()
 {
@@ -8,9 +13,38 @@ void TKXDataGridView::PostPendingEdit()
     return;
   for (QWidget* editor : viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
     if (editor->isVisible()) {
-      commitData(editor);
+      // Not from the editor's own handling: a question may come up here.
+      QTableView::commitData(editor);
       closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
+}
+
+// An edit left by Return, Tab or a click is committed from the editor's own
+// key or focus handling. A write that first asks to convert the list waits
+// for the event loop: the question's loop would otherwise close and delete
+// the editor under that handling. What the editor holds is taken now, and it
+// closes as after any edit.
+void TKXDataGridView::commitData(QWidget* Editor)
+{
+  // Return's commit arrives queued, after a click may have closed the editor.
+  if (!Editor->isVisible())
+    return;
+  auto* Records = qobject_cast<TKXDataGridModel*>(model());
+  const QModelIndex Cell = indexAt(Editor->geometry().center());
+  if (Records == nullptr || !Records->WriteAsksFirst() || !Cell.isValid() || itemDelegateForIndex(Cell) == nullptr) {
+    QTableView::commitData(Editor);
+    return;
+  }
+  QStandardItemModel Taken(1, 1);
+  itemDelegateForIndex(Cell)->setModelData(Editor, &Taken, Taken.index(0, 0));
+  const QVariant Value = Taken.data(Taken.index(0, 0), Qt::EditRole);
+  QMetaObject::invokeMethod(
+      this,
+      [Records = QPointer<TKXDataGridModel>(Records), Written = QPersistentModelIndex(Cell), Value] {
+        if (Written.isValid() && Written.model() == Records)
+          Records->setData(Written, Value, Qt::EditRole);
+      },
+      Qt::QueuedConnection);
 }
 
 void TKXDataGridView::keyPressEvent(QKeyEvent* Event)

@@ -14,6 +14,7 @@ public:
   bool Editing() const { return state() == EditingState; }
 
 protected:
+  void commitData(QWidget* Editor) override;
   void keyPressEvent(QKeyEvent* Event) override;
   QModelIndex moveCursor(CursorAction Action, Qt::KeyboardModifiers Modifiers) override;
   void closeEditor(QWidget* Editor, QAbstractItemDelegate::EndEditHint Hint) override;

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QScopedValueRollback>
 
+#include <utility>
+
 namespace {
 
 QString Named(const QString& FileName)
@@ -19,10 +21,9 @@ THandOverFollower::THandOverFollower(TSingleInstance& Instance, TfrmMain& Window
     : QObject(&Window), FInstance(&Instance), FWindow(Window), FStartAgain(std::move(StartAgain))
 {
   connect(&Instance, &TSingleInstance::Called, this, [this] { FWindow.BringForward(); });
-  connect(&Instance, &TSingleInstance::WaitingChanged, this,
-          [this](const QStringList& Files) { FWindow.ShowWaitingFiles(Files); });
-  connect(&Instance, &TSingleInstance::Raised, this, &THandOverFollower::Open);
-  connect(&Instance, &TSingleInstance::SeveralRaised, this, &THandOverFollower::OpenOneOf);
+  connect(&Instance, &TSingleInstance::WaitingChanged, this, &THandOverFollower::ShowWaiting);
+  connect(&Instance, &TSingleInstance::Raised, this, [this](const QString& File) { OpenInTurn({File}); });
+  connect(&Instance, &TSingleInstance::SeveralRaised, this, &THandOverFollower::OpenInTurn);
   connect(&Instance, &TSingleInstance::CloseRequested, this, &THandOverFollower::CloseForUpdate);
   connect(&Window, &TfrmMain::Closed, this, &THandOverFollower::WindowClosed);
   // A window started again after a close takes the hand-overs again.
@@ -30,41 +31,64 @@ THandOverFollower::THandOverFollower(TSingleInstance& Instance, TfrmMain& Window
     Instance.Listen();
 }
 
-void THandOverFollower::Open(const QString& FileName)
-{
-  if (FWindow.IsClosing()) {
-    FLeftOver << FileName;
-    return;
-  }
-  if (FWindow.RaiseWithFile(FileName) == THandOverResult::Cancelled)
-    FWindow.TellAboutHandOver(
-        QStringLiteral("%1 was not opened: the design you were working on stays open.").arg(Named(FileName)));
-}
-
-// The window shows one design: of several files handed over while it could
-// not take them, the user is asked once whether the last should open; none is
-// lost, as each stays in the recent designs.
-void THandOverFollower::OpenOneOf(const QStringList& Files)
+// The window shows one design: files handed over while it could not take
+// them open one after the other, each as a file handed over alone opens. One
+// that would take the place of the design opened just before it, which the
+// user has not seen yet, asks first. Cancel on the save question, or No to
+// that one, keeps the design that shows and names the files left unopened;
+// each of several is in the list of recent designs.
+void THandOverFollower::OpenInTurn(const QStringList& Files)
 {
   if (FWindow.IsClosing()) {
     FLeftOver << Files;
     return;
   }
+  if (Files.size() > 1)
+    for (const QString& File : Files)
+      if (QFileInfo(File).isFile())
+        FWindow.AddRecentDesignFile(File);
+  FTurnsLeft = Files;
+  QString OpenedBefore;
+  while (!FTurnsLeft.isEmpty()) {
+    const QString File = FTurnsLeft.takeFirst();
+    ShowWaiting();
+    if (!OpenedBefore.isEmpty() && !MayReplace(OpenedBefore, File)) {
+      TellNotOpened(QStringList{File} + std::exchange(FTurnsLeft, {}));
+      break;
+    }
+    const THandOverResult Result = FWindow.RaiseWithFile(File);
+    if (Result == THandOverResult::Cancelled) {
+      TellNotOpened(QStringList{File} + std::exchange(FTurnsLeft, {}));
+      break;
+    }
+    OpenedBefore = Result == THandOverResult::Opened ? File : QString();
+  }
+  ShowWaiting();
+}
+
+bool THandOverFollower::MayReplace(const QString& Shown, const QString& Next)
+{
+  return QuestionBoxOwned(&FWindow, QStringLiteral("%1 was handed over after %2, which has just opened.\n\n"
+                                                   "Open %1 in its place? No keeps %2 open, and the designs "
+                                                   "handed over after it are not opened.")
+                                        .arg(Named(Next), Named(Shown)));
+}
+
+void THandOverFollower::TellNotOpened(const QStringList& Files)
+{
   QStringList Names;
   for (const QString& File : Files)
-    Names << QFileInfo(File).fileName();
-  const QString Text = QStringLiteral("These designs were handed over while another window was open:\n\n%1\n\n"
-                                      "The designer shows one design at a time. Open the last one, \"%2\"? "
-                                      "Each of them is in the list of recent designs.")
-                           .arg(Names.join(QLatin1Char('\n')), Names.back());
-  for (const QString& File : Files)
-    if (QFileInfo(File).isFile())
-      FWindow.AddRecentDesignFile(File);
-  if (QuestionBoxOwned(&FWindow, Text))
-    Open(Files.back());
-  else
-    FWindow.TellAboutHandOver(
-        QStringLiteral("The handed-over designs were not opened; they are in the list of recent designs."));
+    Names << Named(File);
+  FWindow.TellAboutHandOver(
+      QStringLiteral("%1 %2 not opened: the design you were working on stays open.")
+          .arg(Names.join(QStringLiteral(", ")), Names.size() == 1 ? QStringLiteral("was") : QStringLiteral("were")));
+}
+
+// The files handed over together that wait for their turn come before those
+// that came since.
+void THandOverFollower::ShowWaiting()
+{
+  FWindow.ShowWaitingFiles(FInstance ? FTurnsLeft + FInstance->Waiting() : FTurnsLeft);
 }
 
 void THandOverFollower::CloseForUpdate()

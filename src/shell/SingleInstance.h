@@ -54,7 +54,7 @@ signals:
   // A later start asked the running window to come forward with its argument.
   void Raised(const QString& Argument);
   // Several files were handed over while the window could not take them;
-  // they come together, in order, so the user is asked about them once.
+  // they come together, in order, and open in turn.
   void SeveralRaised(const QStringList& Files);
   // The launcher asked the designer to close so that it can update it.
   void CloseRequested();

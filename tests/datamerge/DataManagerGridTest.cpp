@@ -174,6 +174,13 @@ protected:
     ASSERT_EQ(FManager->dsMember->RecordCount(), 3);
   }
 
+  // The box that closed gave the activation back to no window of the test's.
+  void ActivateManager()
+  {
+    QApplication::setActiveWindow(FManager.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(FManager.get()));
+  }
+
   QModelIndex Cell(int Row, const QString& Field) const
   {
     return FManager->dsMember->index(Row, FManager->dsMember->ColumnOfField(Field));
@@ -236,9 +243,7 @@ TEST_F(CsvListEditingTest, TheRealQuestionBoxIsTheOnlyOneWhileTheGridRepaints)
   for (const QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
     const bool yes = answer == QMessageBox::Yes;
     SCOPED_TRACE(yes ? "Yes" : "No");
-    // The box that closed gave the activation back to no window of the test's.
-    QApplication::setActiveWindow(FManager.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(FManager.get()));
+    ASSERT_NO_FATAL_FAILURE(ActivateManager());
     int boxesOpen = 0;
     WhenDialogShows([&](QDialog& Dialog) {
       auto* box = qobject_cast<QMessageBox*>(&Dialog);
@@ -305,4 +310,38 @@ TEST_F(CsvListEditingTest, ClosingWithAnEditOpenAsksOneThingAtATime)
   EXPECT_EQ(asked.back(), CatalogMessageText(33));
   EXPECT_EQ(ColumnOf(DataPath("list.sqlite"), FManager->SelectedGroup(), "City"),
             QStringList({"Daegu", "Busan", "Incheon"}));
+}
+
+// Return and, before it is handled, a click on another cell leave the edit
+// twice from the editor's own handling: one question comes once that is
+// over, answered in its real box, and the grid goes on whatever the answer.
+TEST_F(CsvListEditingTest, AnEditLeftByReturnAndAClickAsksOnceTheEditorIsDone)
+{
+  const TScopedMessagePresenter realBoxes(std::make_unique<TDialogMessagePresenter>());
+  TKXDataGridView& grid = *FManager->dgMember;
+  for (const QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+    const bool yes = answer == QMessageBox::Yes;
+    SCOPED_TRACE(yes ? "Yes" : "No");
+    ASSERT_NO_FATAL_FAILURE(ActivateManager());
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(Cell(0, "City")).center());
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(Cell(0, "City")).center());
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr) << "no editor opened";
+    editor->selectAll();
+    QTest::keyClicks(editor, "Daegu");
+    int asked = 0;
+    WhenDialogShows([&](QDialog& Dialog) {
+      ++asked;
+      QTest::mouseClick(qobject_cast<QMessageBox*>(&Dialog)->button(answer), Qt::LeftButton);
+    });
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(Cell(2, "Name")).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked == 1 && QApplication::activeModalWidget() == nullptr; }));
+    QCoreApplication::processEvents();
+    ForgetPendingDialogActions();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(ReadTestFile(FList), FBefore) << "the list itself is never written";
+    EXPECT_EQ(Shown(0, "City"), yes ? "Daegu" : "Seoul");
+    EXPECT_EQ(FManager->mstrCurrentMDBFile, DataPath(yes ? "list.sqlite" : "list.csv"));
+  }
 }

@@ -30,8 +30,8 @@ namespace {
 // each of the clipboard's states, edit a record of the data file in the data
 // manager's grid, start the program again on a saved design, and hand a
 // design and the close request over from a second start, once while text is
-// typed on the page.
-const std::uint32_t FixedSeeds[] = {4, 23, 40};
+// typed on the page and once while the hand-over's question is open.
+const std::uint32_t FixedSeeds[] = {4, 23, 38, 40};
 constexpr int FixedSteps = 60;
 // What the fixed seeds meet between them, as their diaries say it.
 const QStringList FixedSeedsMeet{"shown in its box",

@@ -122,11 +122,20 @@ QString NameOf(const QWidget* Widget)
   return Widget->objectName().isEmpty() ? QString::fromLatin1(Widget->metaObject()->className()) : Widget->objectName();
 }
 
+bool AnswersHeld(const QMessageBox& Box)
+{
+  const QList<QAbstractButton*> Buttons = Box.buttons();
+  return !Buttons.isEmpty() && std::none_of(Buttons.begin(), Buttons.end(),
+                                            [](const QAbstractButton* Button) { return Button->isEnabled(); });
+}
+
 } // namespace
 
 TMonkeyDriver::TMonkeyDriver(TMonkeyChoices& Choices, THost Host, int Steps)
     : FChoices(Choices), FClipboard(Choices), FHost(std::move(Host)), FSteps(Steps)
 {
+  if (FHost.Instance != nullptr)
+    connect(FHost.Instance, &TSingleInstance::Called, this, [this] { ++FArrived; });
 }
 
 void TMonkeyDriver::Run()
@@ -166,6 +175,12 @@ void TMonkeyDriver::Tick()
     ScheduleTick(TickMs);
     return;
   }
+  // A box that came up unasked takes no answer for a moment: the user waits
+  // for its buttons, and so does the run, taking no step meanwhile.
+  if (auto* Box = qobject_cast<QMessageBox*>(Target); Box != nullptr && AnswersHeld(*Box)) {
+    ScheduleTick(TickMs);
+    return;
+  }
   const bool WindingDown = FChoices.Steps() >= FSteps;
   // Windows that keep opening each other again hold the user as surely as
   // one that stops answering.
@@ -173,12 +188,14 @@ void TMonkeyDriver::Tick()
     qFatal("The windows did not close within %d steps of the run's end: each close opened another",
            WindingDownStepLimit);
   if (Target == nullptr && WindingDown) {
-    if (FActing.empty())
-      FDone = true;
-    else
+    const bool Settled = FActing.empty() && FArrived >= FHandedOver;
+    FDone = Settled && FSettledBefore;
+    FSettledBefore = Settled;
+    if (!FDone)
       ScheduleTick(TickMs);
     return;
   }
+  FSettledBefore = false;
   ScheduleTick(TickMs);
   FActing.push_back({Target == nullptr, Target});
   const struct TDone {
@@ -349,11 +366,13 @@ void TMonkeyDriver::TypeInPlaceAsAHandOverArrives()
   }
   const bool CloseRequest = FChoices.OneIn(3);
   FChoices.Step(QStringLiteral("type into the text on the page as a hand-over arrives"));
+  // What the hand-over opens or closes, answered inside it, takes the text
+  // away with its design.
+  const QPointer<QWidget> Typing(Editor);
   TMonkeyKeyboard::Type(Editor, QStringLiteral("Typed "));
   HandOver(CloseRequest ? QString() : AnyFileToHandOver());
   // The user types on, not yet having seen what came: each key goes where the
   // keyboard is now, a question that came up over the text included.
-  const QPointer<QWidget> Typing(Editor);
   for (const QChar Letter : QStringLiteral("now")) {
     QWidget* Focus = QApplication::focusWidget();
     if (Focus == nullptr)
@@ -446,6 +465,7 @@ void TMonkeyDriver::HandOver(const QString& Design)
     FChoices.Note(QStringLiteral("the second start found no designer to hand over to"));
     return;
   }
+  ++FHandedOver;
   // Over a dialog it arrives whenever the window reads it, as it does for a
   // user. Over the window alone, the step that follows waits for it, so the
   // run takes its steps in the same order again.

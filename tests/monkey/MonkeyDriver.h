@@ -107,6 +107,12 @@ private:
   THost FHost;
   int FSteps;
   bool FDone = false;
+  // Hand-overs a second start sent and those the window has read: the run
+  // ends only once every one has arrived and the tick before found nothing
+  // left to do, so what they bring is answered within the run.
+  int FHandedOver = 0;
+  int FArrived = 0;
+  bool FSettledBefore = false;
   // The print being started is to be stopped.
   bool FStopPrint = false;
   // The windows the steps still at work act on.

@@ -4,6 +4,7 @@
 
 #include "designer/page/KXDPageModel.h"
 #include "designer/view/KXDMemoBox.h"
+#include "document/KXDLabel.h"
 #include "document/KXDRectangle.h"
 #include "platform/AnswerHold.h"
 #include "platform/InstanceChannel.h"
@@ -26,6 +27,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -99,6 +101,17 @@ protected:
     ASSERT_TRUE(Window->OpenDesignFile(Path("Work.kvf")));
     Saved = ReadTestFile(Path("Work.kvf"));
     Change();
+  }
+
+  // A new text object on the page with "typed" typed into its box.
+  void TypeInPlace()
+  {
+    Window->activateWindow();
+    Press("lbtnLabel");
+    TKXMemoBox* Editor = Page()->MemoBox();
+    ASSERT_NE(Editor, nullptr);
+    QTest::keyClicks(Editor, QStringLiteral("typed"));
+    ASSERT_TRUE(Editor->hasFocus());
   }
 
   void ExpectChangeSaved(bool Saving) const
@@ -264,11 +277,13 @@ TEST_F(SecondStartHandOver, NoToReplacingTheFileWithLessKeepsTheWindowTheLaunche
 // Designs handed over while the window is minimised behind a box of its own:
 // the window comes back at once, maximised as it was, and the box with it,
 // which stays open; the window names the files that wait. Once the box
-// closes, one file opens after the changed design's save question; of two,
-// the user is asked once and the last opens.
-TEST_F(SecondStartHandOver, DesignsHandedOverBehindABoxShowAtOnceAndOpenAfterTheBoxCloses)
+// closes they open in turn: the first after the changed design's save
+// question, the next only if the user lets it take the place of the first.
+// Cancel or No keeps the design that shows and names the files not opened.
+TEST_F(SecondStartHandOver, DesignsHandedOverBehindABoxShowAtOnceAndOpenInTurnAfterTheBoxCloses)
 {
   ASSERT_TRUE(QFile::copy(Path("Other.kvf"), Path("Three.kvf")));
+  const QString InPlaceOfOther = QStringLiteral("\"Three.kvf\" was handed over after \"Other.kvf\"");
   // Data management refuses a design of two pages with a box.
   AddPage(AddressStock());
   QAction* DataManagement = Window->Action("lbtnDataManager");
@@ -278,12 +293,27 @@ TEST_F(SecondStartHandOver, DesignsHandedOverBehindABoxShowAtOnceAndOpenAfterThe
   const struct {
     QStringList Files;
     QList<QMessageBox::StandardButton> Answers;
-    QString Opened;
-  } Cases[] = {{{"Other.kvf"}, {QMessageBox::No}, "Other.kvf"},
-               {{"Other.kvf", "Three.kvf"}, {QMessageBox::Yes, QMessageBox::No}, "Three.kvf"}};
+    QStringList Questions;
+    QString Shown;
+    QStringList NotOpened;
+  } Cases[] = {
+      {{"Other.kvf"}, {QMessageBox::No}, {SaveQuestion}, "Other.kvf", {}},
+      {{"Other.kvf", "Three.kvf"},
+       {QMessageBox::No, QMessageBox::Yes},
+       {SaveQuestion, InPlaceOfOther},
+       "Three.kvf",
+       {}},
+      {{"Other.kvf", "Three.kvf"},
+       {QMessageBox::No, QMessageBox::No},
+       {SaveQuestion, InPlaceOfOther},
+       "Other.kvf",
+       {"Three.kvf"}},
+      // Last: the changed design stays open.
+      {{"Other.kvf", "Three.kvf"}, {QMessageBox::Cancel}, {SaveQuestion}, "Work.kvf", {"Other.kvf", "Three.kvf"}}};
   for (const auto& Case : Cases) {
-    SCOPED_TRACE(Case.Files.join(", ").toStdString());
+    SCOPED_TRACE((Case.Files.join(", ") + " answered " + QString::number(Case.Answers.back())).toStdString());
     Asked.clear();
+    Window->statusBar()->clearMessage();
     Window->showMaximized();
     QString DesignWhileOpen, WaitingWhileOpen;
     bool Maximised = false;
@@ -315,14 +345,25 @@ TEST_F(SecondStartHandOver, DesignsHandedOverBehindABoxShowAtOnceAndOpenAfterThe
       EXPECT_TRUE(WaitingWhileOpen.contains(File)) << WaitingWhileOpen.toStdString();
     }
     EXPECT_FALSE(Waiting->isVisible());
-    ASSERT_EQ(Asked.size(), 1 + Case.Answers.size());
+    ASSERT_EQ(Asked.size(), 1 + Case.Questions.size());
     EXPECT_TRUE(Asked.front().contains("multiple pages")) << Asked.front().toStdString();
-    if (Case.Files.size() > 1) {
-      EXPECT_TRUE(Asked.at(1).contains("Other.kvf\nThree.kvf")) << Asked.at(1).toStdString();
+    for (qsizetype Question = 0; Question < Case.Questions.size(); ++Question) {
+      EXPECT_TRUE(Asked.at(1 + Question).startsWith(Case.Questions.at(Question)))
+          << Asked.at(1 + Question).toStdString();
     }
-    EXPECT_EQ(Asked.back(), SaveQuestion);
-    EXPECT_EQ(Window->Document().FileName(), Path(Case.Opened));
+    EXPECT_EQ(Window->Document().FileName(), Path(Case.Shown));
     ExpectChangeSaved(false);
+    const QString Word = Window->statusBar()->currentMessage();
+    for (const QString& File : Case.NotOpened) {
+      EXPECT_TRUE(Word.contains(File) && Word.contains("not opened")) << Word.toStdString();
+    }
+    if (Case.NotOpened.isEmpty()) {
+      EXPECT_TRUE(Word.isEmpty()) << Word.toStdString();
+    }
+    if (Case.Shown == "Work.kvf") {
+      EXPECT_TRUE(Window->AnyPageModified()) << "Cancel keeps the work";
+      break;
+    }
     ChangeWorkAgain();
     AddPage(AddressStock());
   }
@@ -334,12 +375,7 @@ TEST_F(SecondStartHandOver, DesignsHandedOverBehindABoxShowAtOnceAndOpenAfterThe
 // keeps the work, and the window says the other design was not opened.
 TEST_F(SecondStartHandOver, KeysTypedAsTheQuestionComesUpAnswerNothing)
 {
-  Window->activateWindow();
-  Press("lbtnLabel");
-  TKXMemoBox* Editor = Page()->MemoBox();
-  ASSERT_NE(Editor, nullptr);
-  QTest::keyClicks(Editor, QStringLiteral("typed"));
-  ASSERT_TRUE(Editor->hasFocus());
+  ASSERT_NO_FATAL_FAILURE(TypeInPlace());
 
   // A typist's "n" and Return, to whatever has the keyboard: the question
   // once it shows. Twice the hold's quiet time of keys goes into it.
@@ -374,6 +410,42 @@ TEST_F(SecondStartHandOver, KeysTypedAsTheQuestionComesUpAnswerNothing)
   ExpectChangeSaved(false);
   const QString Word = Window->statusBar()->currentMessage();
   EXPECT_TRUE(Word.contains("Other.kvf") && Word.contains("not opened")) << Word.toStdString();
+}
+
+// The launcher's close request arrives while the save question of a design
+// handed over over the text being typed is open: it waits for the answer.
+// Cancel keeps the work, the text being typed included; the close then asks
+// its own question, and Cancel keeps the window.
+TEST_F(SecondStartHandOver, ACloseRequestWhileAHandOversQuestionIsOpenWaitsForTheAnswer)
+{
+  ASSERT_NO_FATAL_FAILURE(TypeInPlace());
+  int Calls = 0;
+  QObject::connect(Instance.get(), &TSingleInstance::Called, [&Calls] { ++Calls; });
+  WhenDialogSettles<QMessageBox>(
+      [&](QMessageBox& Box) {
+        if (Calls == 1 && Second.state() == QProcess::NotRunning)
+          StartSecond(DesignerCloseRequest);
+        return Calls == 2 && Box.button(QMessageBox::Cancel)->isEnabled();
+      },
+      [&](QMessageBox& Box) {
+        Asked << Box.text();
+        AnswerBoxes({QMessageBox::Cancel});
+        Box.button(QMessageBox::Cancel)->click();
+      });
+  StartSecond(Path("Other.kvf"));
+  ASSERT_TRUE(HandedOverAndAnswered(2)) << SecondsErrors();
+  EXPECT_EQ(Asked, QStringList({SaveQuestion, SaveQuestion}));
+  EXPECT_TRUE(Window->isVisible());
+  EXPECT_EQ(Window->Document().FileName(), Path("Work.kvf"));
+  EXPECT_TRUE(Window->AnyPageModified());
+  ExpectChangeSaved(false);
+  // The question took the keyboard, which ends typing in place with the text.
+  const auto Typed =
+      std::find_if(Page()->Page().Objects().begin(), Page()->Page().Objects().end(), [](const auto& Object) {
+        const auto* Label = dynamic_cast<const TKXLabel*>(Object.get());
+        return Label != nullptr && Label->Caption() == QStringLiteral("typed");
+      });
+  EXPECT_NE(Typed, Page()->Page().Objects().end()) << "the text typed was lost";
 }
 
 // A design double-clicked while the window's close asks to save never meets
