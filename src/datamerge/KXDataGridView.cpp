@@ -26,12 +26,13 @@ void TKXDataGridView::PostPendingEdit()
 // closes as after any edit.
 void TKXDataGridView::commitData(QWidget* Editor)
 {
-  // Return's commit arrives queued, after a click may have closed the editor.
-  if (!Editor->isVisible())
-    return;
   auto* Records = qobject_cast<TKXDataGridModel*>(model());
-  const QModelIndex Cell = indexAt(Editor->geometry().center());
-  if (Records == nullptr || !Records->WriteAsksFirst() || !Cell.isValid() || itemDelegateForIndex(Cell) == nullptr) {
+  const bool Asks = Records != nullptr && Records->WriteAsksFirst();
+  // Return's commit arrives queued, after a click may have closed the editor.
+  if (Asks && !Editor->isVisible())
+    return;
+  const QModelIndex Cell = Asks ? indexAt(Editor->geometry().center()) : QModelIndex();
+  if (!Cell.isValid() || itemDelegateForIndex(Cell) == nullptr) {
     QTableView::commitData(Editor);
     return;
   }

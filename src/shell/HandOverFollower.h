@@ -10,9 +10,10 @@ class TfrmMain;
 
 // What the window does with later starts and the launcher's close request:
 // it comes forward the moment one calls, shows the files that wait for an
-// open window to close, opens them in turn once it can, and never lets a file meet a window that is closing: such a
-// file opens in a designer started again or, when the launcher closes the designer for an update, is named as not
-// opened.
+// open window to close, opens them in turn once it can, and never lets a
+// file meet a window that is closing: such a file opens in a designer started
+// again or, when the launcher closes the designer for an update, is named as
+// not opened.
 class THandOverFollower : public QObject {
   Q_OBJECT
 public:
