@@ -75,7 +75,10 @@ void KeepTitleWhole(QMessageBox& Box)
 TMessageAnswer TDialogMessagePresenter::Present(const TMessageRequest& Request)
 {
   QWidget* owner = Request.Owner ? Request.Owner : QApplication::activeWindow();
-  QMessageBox box(ToQtIcon(Request.Icon), Request.Caption, Request.Text, ToQtButtons(Request.Buttons), owner);
+  const QString Why = TUnaskedQuestions::Why();
+  QMessageBox box(ToQtIcon(Request.Icon), Request.Caption,
+                  Why.isEmpty() ? Request.Text : Why + QStringLiteral("\n\n") + Request.Text,
+                  ToQtButtons(Request.Buttons), owner);
   // Messages carry what servers, archives and files said; none of it may
   // render as markup or offer a link.
   box.setTextFormat(Qt::PlainText);

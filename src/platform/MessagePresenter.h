@@ -29,7 +29,8 @@ public:
 };
 
 // Shows the box with QMessageBox, its text as plain text, and waits for the
-// user; a box that comes up unasked holds its answer (TAnswerHold).
+// user; a box that comes up unasked holds its answer (TAnswerHold) and says
+// first what brought it.
 class TDialogMessagePresenter : public TMessagePresenter {
 public:
   TMessageAnswer Present(const TMessageRequest& Request) override;

@@ -16,6 +16,7 @@
 #include "shell/UPrintProg.h"
 #include "shell/uMain.h"
 #include "shell/uPrnPreview.h"
+#include "support/StampedInput.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -309,6 +310,19 @@ void TMonkeyDriver::Click(const QString& What, QAbstractButton* Button)
   }
   FChoices.Step(QStringLiteral("click %1").arg(What));
   QTest::mouseClick(Button, Qt::LeftButton);
+}
+
+// A box that came up unasked takes only a click on a button the pointer
+// was moved onto, as a user moves it there to answer.
+void TMonkeyDriver::ClickAnswer(const QString& What, QAbstractButton* Button)
+{
+  if (!Usable(Button)) {
+    FChoices.Step(QStringLiteral("%1 (off or hidden: nothing)").arg(What));
+    return;
+  }
+  FChoices.Step(QStringLiteral("click %1").arg(What));
+  StampedInput::Move(Button, QPoint(-1, -1), StampedInput::MadeAgo());
+  StampedInput::Click(Button, Button->rect().center(), StampedInput::MadeAgo());
 }
 
 void TMonkeyDriver::Trigger(const QString& What, QAction* Action)
@@ -716,8 +730,9 @@ void TMonkeyDriver::ActOnMessageBox(QMessageBox& Box, bool WindingDown)
       {6,
        [&] {
          QAbstractButton* Button = Buttons.value(FChoices.Below(static_cast<int>(Buttons.size())));
-         Click(QStringLiteral("the message box's %1").arg(Button ? QString(Button->text()).remove('&') : QString()),
-               Button);
+         ClickAnswer(
+             QStringLiteral("the message box's %1").arg(Button ? QString(Button->text()).remove('&') : QString()),
+             Button);
        }},
   };
   TakeOne(Commands);

@@ -78,6 +78,7 @@ private:
   // is on and shown.
   void Press(const QString& Name);
   void Click(const QString& What, QAbstractButton* Button);
+  void ClickAnswer(const QString& What, QAbstractButton* Button);
   void Trigger(const QString& What, QAction* Action);
   void ClickOnSurface(bool Twice);
   void TypeInPlace();
