@@ -1,6 +1,7 @@
 #include "shell/HandOverFollower.h"
 
 #include "common/uCommonMessages.h"
+#include "platform/AnswerHold.h"
 #include "shell/uMain.h"
 
 #include <QFileInfo>
@@ -32,42 +33,62 @@ THandOverFollower::THandOverFollower(TSingleInstance& Instance, TfrmMain& Window
 }
 
 // The window shows one design: files handed over while it could not take
-// them open one after the other, each as a file handed over alone opens. One
-// that would take the place of the design opened just before it, which the
-// user has not seen yet, asks first. Cancel on the save question, or No to
-// that one, keeps the design that shows and names the files left unopened;
-// each of several is in the list of recent designs.
+// them open one after the other, each as a file handed over alone opens, and
+// so do those handed over while one of them asks something. One that would
+// take the place of a design opened just before it, which the user has not
+// seen yet, asks first; a file that fails to open leaves that design as it
+// is. Cancel on the save question, or No to that one, keeps the design that
+// shows and names every file left unopened; each of several is in the list
+// of recent designs.
 void THandOverFollower::OpenInTurn(const QStringList& Files)
 {
   if (FWindow.IsClosing()) {
     FLeftOver << Files;
     return;
   }
-  if (Files.size() > 1)
-    for (const QString& File : Files)
-      if (QFileInfo(File).isFile())
-        FWindow.AddRecentDesignFile(File);
-  FTurnsLeft = Files;
+  FTurnsLeft.clear();
+  QStringList Given;
+  JoinTurns(Files, Given);
   QString OpenedBefore;
   while (!FTurnsLeft.isEmpty()) {
     const QString File = FTurnsLeft.takeFirst();
+    Given << File;
     ShowWaiting();
-    if (!OpenedBefore.isEmpty() && !MayReplace(OpenedBefore, File)) {
+    // A file gone since it was handed over only says so, naming itself.
+    bool Kept = !OpenedBefore.isEmpty() && QFileInfo::exists(File) && !MayReplace(OpenedBefore, File);
+    if (!Kept) {
+      const TUnaskedQuestions Why(QStringLiteral("%1 was double-clicked to open in the designer.").arg(Named(File)));
+      const THandOverResult Result = FWindow.RaiseWithFile(File);
+      Kept = Result == THandOverResult::Cancelled;
+      if (Result == THandOverResult::Opened)
+        OpenedBefore = File;
+    }
+    if (FInstance)
+      JoinTurns(FInstance->TakeFilesInFront(), Given);
+    if (Kept) {
       TellNotOpened(QStringList{File} + std::exchange(FTurnsLeft, {}));
       break;
     }
-    const THandOverResult Result = FWindow.RaiseWithFile(File);
-    if (Result == THandOverResult::Cancelled) {
-      TellNotOpened(QStringList{File} + std::exchange(FTurnsLeft, {}));
-      break;
-    }
-    OpenedBefore = Result == THandOverResult::Opened ? File : QString();
   }
   ShowWaiting();
 }
 
+// Files already given their turn in this run are not asked about again.
+void THandOverFollower::JoinTurns(const QStringList& Files, const QStringList& Given)
+{
+  for (const QString& File : Files)
+    if (!Given.contains(File) && !FTurnsLeft.contains(File))
+      FTurnsLeft << File;
+  if (Given.size() + FTurnsLeft.size() > 1)
+    for (const QString& File : Files)
+      if (QFileInfo(File).isFile())
+        FWindow.AddRecentDesignFile(File);
+}
+
 bool THandOverFollower::MayReplace(const QString& Shown, const QString& Next)
 {
+  // The question says itself why it came.
+  const TUnaskedQuestions Unasked;
   return QuestionBoxOwned(&FWindow, QStringLiteral("%1 was handed over after %2, which has just opened.\n\n"
                                                    "Open %1 in its place? No keeps %2 open, and the designs "
                                                    "handed over after it are not opened.")
@@ -94,6 +115,7 @@ void THandOverFollower::ShowWaiting()
 void THandOverFollower::CloseForUpdate()
 {
   FWindow.BringForward();
+  const TUnaskedQuestions Why(QStringLiteral("An update wants to close the designer."));
   const QScopedValueRollback<bool> ForUpdate(FClosingForUpdate, true);
   FWindow.close();
 }

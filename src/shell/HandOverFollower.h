@@ -21,6 +21,7 @@ public:
 
 private:
   void OpenInTurn(const QStringList& Files);
+  void JoinTurns(const QStringList& Files, const QStringList& Given);
   bool MayReplace(const QString& Shown, const QString& Next);
   void TellNotOpened(const QStringList& Files);
   void ShowWaiting();

@@ -74,6 +74,19 @@ QStringList TSingleInstance::TakeWaiting()
   return Files;
 }
 
+QStringList TSingleInstance::TakeFilesInFront()
+{
+  QStringList Files;
+  while (!FRequests.empty() && IsFile(FRequests.front())) {
+    if (!Files.contains(FRequests.front()))
+      Files << FRequests.front();
+    FRequests.pop_front();
+  }
+  if (!Files.isEmpty())
+    emit WaitingChanged(Waiting());
+  return Files;
+}
+
 void TSingleInstance::ReadHandOver()
 {
   while (QLocalSocket* Socket = FServer->nextPendingConnection()) {
@@ -120,13 +133,7 @@ void TSingleInstance::RunFront()
       emit Raised(Front);
     return;
   }
-  QStringList Files;
-  while (!FRequests.empty() && IsFile(FRequests.front())) {
-    if (!Files.contains(FRequests.front()))
-      Files << FRequests.front();
-    FRequests.pop_front();
-  }
-  emit WaitingChanged(Waiting());
+  const QStringList Files = TakeFilesInFront();
   if (Files.size() == 1)
     emit Raised(Files.front());
   else

@@ -39,6 +39,9 @@ public:
   QStringList Waiting() const;
   // Takes the waiting files away from the queue, which then leaves them.
   QStringList TakeWaiting();
+  // Takes the files that came one after the other before any other request,
+  // each once, for a run of hand-overs to open in turn.
+  QStringList TakeFilesInFront();
 
 signals:
   // At once, from the socket's handler: a later start or the launcher has

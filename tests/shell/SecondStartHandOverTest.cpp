@@ -12,6 +12,7 @@
 #include "shell/SingleInstance.h"
 #include "support/ModalDialogs.h"
 #include "support/PrivateUser.h"
+#include "support/StampedInput.h"
 #include "support/TestFiles.h"
 
 #include <QAbstractButton>
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -29,6 +31,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -36,6 +39,17 @@ namespace {
 constexpr int DesignerStartMs = 60000;
 
 const QString SaveQuestion = QStringLiteral("Would you like to save the design you were working on?");
+
+// A question a hand-over or the launcher brings says first what brought it.
+QString BroughtBy(const QString& File, const QString& Question)
+{
+  return QStringLiteral("\"%1\" was double-clicked to open in the designer.\n\n%2").arg(File, Question);
+}
+
+QString ForUpdate(const QString& Question)
+{
+  return QStringLiteral("An update wants to close the designer.\n\n") + Question;
+}
 
 // The window of a running designer with a design of one rectangle saved as
 // Work.kvf and changed since by a second rectangle; beside it Other.kvf, a
@@ -160,6 +174,36 @@ protected:
 
   std::string SecondsErrors() { return Second.readAllStandardError().toStdString(); }
 
+  // Starts the designer once more with Argument, beside the second start.
+  void StartAnother(const QString& Argument)
+  {
+    auto& Started = *Later.emplace_back(std::make_unique<QProcess>());
+    Started.setProcessEnvironment(Environment);
+    Started.start(VM_DESIGNER_PROGRAM, {Argument});
+  }
+
+  bool LaterStartsEnded()
+  {
+    return QTest::qWaitFor(
+        [&] {
+          return std::all_of(Later.begin(), Later.end(),
+                             [](const auto& Start) { return Start->state() == QProcess::NotRunning; });
+        },
+        DesignerStartMs);
+  }
+
+  // The buttons of a question that came up unasked are on.
+  static bool Settled(const QMessageBox* Box) { return Box != nullptr && Box->button(QMessageBox::No)->isEnabled(); }
+
+  // Answered, or about to be: a shortcut presses its button for a moment first.
+  static bool Answered(const QMessageBox* Box)
+  {
+    if (Box == nullptr || !Box->isVisible())
+      return true;
+    const QList<QAbstractButton*> Buttons = Box->buttons();
+    return std::any_of(Buttons.begin(), Buttons.end(), [](const QAbstractButton* Button) { return Button->isDown(); });
+  }
+
   QTemporaryDir Home;
   QProcessEnvironment Environment;
   std::unique_ptr<TSingleInstance> Instance;
@@ -167,6 +211,7 @@ protected:
   QByteArray Saved;
   QStringList Asked;
   QStringList StartedAgain;
+  std::vector<std::unique_ptr<QProcess>> Later;
 
 private:
   std::unique_ptr<TMessagePresenter> FDialogs;
@@ -193,7 +238,7 @@ TEST_F(SecondStartHandOver, ADesignHandedOverAsksToSaveTheChangedOneAndActsOnEac
     ASSERT_TRUE(HandedOverAndAnswered(1)) << SecondsErrors();
     EXPECT_EQ(Second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(Second.exitCode(), 0) << SecondsErrors();
-    EXPECT_EQ(Asked, QStringList{SaveQuestion});
+    EXPECT_EQ(Asked, QStringList{BroughtBy("Other.kvf", SaveQuestion)});
     EXPECT_TRUE(Window->isVisible());
     if (Case.OtherOpened) {
       EXPECT_EQ(Window->Document().FileName(), Path("Other.kvf"));
@@ -228,7 +273,7 @@ TEST_F(SecondStartHandOver, TheLaunchersCloseRequestAsksToSaveAndActsOnEachAnswe
     StartSecond(DesignerCloseRequest);
     ASSERT_TRUE(HandedOverAndAnswered(1)) << SecondsErrors();
     EXPECT_EQ(Second.exitCode(), 0) << SecondsErrors();
-    EXPECT_EQ(Asked, QStringList{SaveQuestion});
+    EXPECT_EQ(Asked, QStringList{ForUpdate(SaveQuestion)});
     EXPECT_EQ(Window->isVisible(), !Case.Closed);
     EXPECT_EQ(QFileInfo(Window->Settings.KXTempDir).isDir(), !Case.Closed) << "the temp folder goes with the window";
     ExpectChangeSaved(Case.ChangeSaved);
@@ -267,7 +312,7 @@ TEST_F(SecondStartHandOver, NoToReplacingTheFileWithLessKeepsTheWindowTheLaunche
   StartSecond(DesignerCloseRequest);
   ASSERT_TRUE(HandedOverAndAnswered(2)) << SecondsErrors();
   ASSERT_EQ(Asked.size(), 2);
-  EXPECT_EQ(Asked.front(), SaveQuestion);
+  EXPECT_EQ(Asked.front(), ForUpdate(SaveQuestion));
   EXPECT_TRUE(Asked.back().contains("label 5")) << Asked.back().toStdString();
   EXPECT_TRUE(Window->isVisible());
   EXPECT_TRUE(Window->AnyPageModified());
@@ -296,20 +341,23 @@ TEST_F(SecondStartHandOver, DesignsHandedOverBehindABoxShowAtOnceAndOpenInTurnAf
     QStringList Questions;
     QString Shown;
     QStringList NotOpened;
-  } Cases[] = {
-      {{"Other.kvf"}, {QMessageBox::No}, {SaveQuestion}, "Other.kvf", {}},
-      {{"Other.kvf", "Three.kvf"},
-       {QMessageBox::No, QMessageBox::Yes},
-       {SaveQuestion, InPlaceOfOther},
-       "Three.kvf",
-       {}},
-      {{"Other.kvf", "Three.kvf"},
-       {QMessageBox::No, QMessageBox::No},
-       {SaveQuestion, InPlaceOfOther},
-       "Other.kvf",
-       {"Three.kvf"}},
-      // Last: the changed design stays open.
-      {{"Other.kvf", "Three.kvf"}, {QMessageBox::Cancel}, {SaveQuestion}, "Work.kvf", {"Other.kvf", "Three.kvf"}}};
+  } Cases[] = {{{"Other.kvf"}, {QMessageBox::No}, {BroughtBy("Other.kvf", SaveQuestion)}, "Other.kvf", {}},
+               {{"Other.kvf", "Three.kvf"},
+                {QMessageBox::No, QMessageBox::Yes},
+                {BroughtBy("Other.kvf", SaveQuestion), InPlaceOfOther},
+                "Three.kvf",
+                {}},
+               {{"Other.kvf", "Three.kvf"},
+                {QMessageBox::No, QMessageBox::No},
+                {BroughtBy("Other.kvf", SaveQuestion), InPlaceOfOther},
+                "Other.kvf",
+                {"Three.kvf"}},
+               // Last: the changed design stays open.
+               {{"Other.kvf", "Three.kvf"},
+                {QMessageBox::Cancel},
+                {BroughtBy("Other.kvf", SaveQuestion)},
+                "Work.kvf",
+                {"Other.kvf", "Three.kvf"}}};
   for (const auto& Case : Cases) {
     SCOPED_TRACE((Case.Files.join(", ") + " answered " + QString::number(Case.Answers.back())).toStdString());
     Asked.clear();
@@ -404,12 +452,161 @@ TEST_F(SecondStartHandOver, KeysTypedAsTheQuestionComesUpAnswerNothing)
   EXPECT_EQ(IntoTheQuestion, KeysIntoTheQuestion);
   EXPECT_TRUE(Held) << "a key or Return answered the question";
   EXPECT_FALSE(HadDefault);
-  EXPECT_EQ(Asked, QStringList{SaveQuestion});
+  EXPECT_EQ(Asked, QStringList{BroughtBy("Other.kvf", SaveQuestion)});
   EXPECT_EQ(Window->Document().FileName(), Path("Work.kvf"));
   EXPECT_TRUE(Window->AnyPageModified());
   ExpectChangeSaved(false);
   const QString Word = Window->statusBar()->currentMessage();
   EXPECT_TRUE(Word.contains("Other.kvf") && Word.contains("not opened")) << Word.toStdString();
+}
+
+// A design handed over while the user types in place. Once the question's
+// buttons are on, "now" typed after a pause, a click where No appeared under
+// a pointer at rest, and Alt+N among keys typed while the window was busy
+// answer nothing; the user's Escape then keeps the work, the text typed
+// included, and the window says the other design was not opened.
+TEST_F(SecondStartHandOver, OnlyADeliberateActAnswersAHandedOverDesignsQuestion)
+{
+  using namespace StampedInput;
+  ASSERT_NO_FATAL_FAILURE(TypeInPlace());
+  QStringList Answering;
+  WhenDialogSettles<QMessageBox>(
+      [](QMessageBox& Box) { return Settled(&Box); },
+      [&](QMessageBox& Box) {
+        Asked << Box.text();
+        const QPointer<QMessageBox> Question(&Box);
+        const auto Survived = [&](const char* Input) {
+          QCoreApplication::processEvents();
+          if (Answered(Question))
+            Answering << Input;
+          return !Answered(Question) && QTest::qWaitFor([&] { return Settled(Question); });
+        };
+        Type(&Box, "now", MadeAgo());
+        if (!Survived("\"now\" after a pause"))
+          return;
+        const QPoint No = CentreIn(Box, *Box.button(QMessageBox::No));
+        Move(&Box, No, MadeAgo(10000));
+        Click(&Box, No, MadeAgo());
+        if (!Survived("a click on No under a pointer at rest"))
+          return;
+        TypeWhileBusy(&Box, {{Qt::Key_O}, {Qt::Key_K}, {Qt::Key_N, Qt::AltModifier}, {Qt::Key_Space}});
+        if (!Survived("Alt+N typed while the window was busy"))
+          return;
+        Key(&Box, Qt::Key_Escape, Qt::NoModifier, QString(), MadeAgo());
+      });
+  StartSecond(Path("Other.kvf"));
+  ASSERT_TRUE(HandedOverAndAnswered(1)) << SecondsErrors();
+  EXPECT_EQ(Answering, QStringList());
+  EXPECT_EQ(Asked, QStringList{BroughtBy("Other.kvf", SaveQuestion)});
+  EXPECT_EQ(Window->Document().FileName(), Path("Work.kvf"));
+  EXPECT_TRUE(Window->AnyPageModified());
+  ExpectChangeSaved(false);
+  const QString Word = Window->statusBar()->currentMessage();
+  EXPECT_TRUE(Word.contains("Other.kvf") && Word.contains("not opened")) << Word.toStdString();
+}
+
+// Designs double-clicked while a handed-over design's save question is open
+// join the files that wait, each once: after Yes or No the next asks before
+// it takes the place of the design just opened, and Cancel names every file
+// not opened.
+TEST_F(SecondStartHandOver, DesignsHandedOverDuringAQuestionWaitTheirTurn)
+{
+  ASSERT_TRUE(QFile::copy(Path("Other.kvf"), Path("Three.kvf")));
+  const QString ThreeAfterOther = QStringLiteral("\"Three.kvf\" was handed over after \"Other.kvf\"");
+  const struct {
+    QList<QMessageBox::StandardButton> Answers;
+    QStringList Questions;
+    QString Shown;
+    bool ChangeSaved;
+    QStringList NotOpened;
+  } Cases[] = {
+      {{QMessageBox::Yes, QMessageBox::No},
+       {BroughtBy("Other.kvf", SaveQuestion), ThreeAfterOther},
+       "Other.kvf",
+       true,
+       {"Three.kvf"}},
+      {{QMessageBox::No, QMessageBox::Yes},
+       {BroughtBy("Other.kvf", SaveQuestion), ThreeAfterOther},
+       "Three.kvf",
+       false,
+       {}},
+      {{QMessageBox::Cancel}, {BroughtBy("Other.kvf", SaveQuestion)}, "Work.kvf", false, {"Other.kvf", "Three.kvf"}},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Answers.front());
+    Asked.clear();
+    Later.clear();
+    Window->statusBar()->clearMessage();
+    QList<QMessageBox::StandardButton> Answers = Case.Answers;
+    const QMessageBox::StandardButton First = Answers.takeFirst();
+    WhenDialogSettles<QMessageBox>(
+        [&](QMessageBox& Box) {
+          if (Later.empty())
+            for (const char* File : {"Three.kvf", "Other.kvf", "Three.kvf"})
+              StartAnother(Path(File));
+          return Instance->Waiting().size() == 3 && Box.button(First)->isEnabled();
+        },
+        [&](QMessageBox& Box) {
+          Asked << Box.text();
+          AnswerBoxes(Answers);
+          Box.button(First)->click();
+        });
+    StartSecond(Path("Other.kvf"));
+    ASSERT_TRUE(HandedOverAndAnswered(Case.Questions.size())) << SecondsErrors();
+    ASSERT_TRUE(LaterStartsEnded());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeModalWidget() == nullptr; }));
+    ASSERT_EQ(Asked.size(), Case.Questions.size()) << Asked.join("\n---\n").toStdString();
+    for (qsizetype Question = 0; Question < Asked.size(); ++Question) {
+      EXPECT_TRUE(Asked.at(Question).startsWith(Case.Questions.at(Question))) << Asked.at(Question).toStdString();
+    }
+    EXPECT_EQ(Window->Document().FileName(), Path(Case.Shown));
+    ExpectChangeSaved(Case.ChangeSaved);
+    const QString Word = Window->statusBar()->currentMessage();
+    for (const QString& File : Case.NotOpened) {
+      EXPECT_TRUE(Word.contains(File) && Word.contains("not opened")) << Word.toStdString();
+    }
+    if (Case.NotOpened.isEmpty()) {
+      EXPECT_TRUE(Word.isEmpty()) << Word.toStdString();
+    }
+    if (Case.Shown == "Work.kvf") {
+      EXPECT_TRUE(Window->AnyPageModified()) << "Cancel keeps the work";
+      break;
+    }
+    ChangeWorkAgain();
+  }
+}
+
+// A file of a group deleted while it waits says so, naming itself, and the
+// design opened before it stays until the user lets the next one take its
+// place.
+TEST_F(SecondStartHandOver, AFileGoneWhileItWaitsNamesItselfAndReplacesNothing)
+{
+  for (const char* File : {"Gone.kvf", "Three.kvf"}) {
+    ASSERT_TRUE(QFile::copy(Path("Other.kvf"), Path(File)));
+  }
+  WhenDialogSettles<QMessageBox>(
+      [&](QMessageBox& Box) {
+        if (Later.empty())
+          for (const char* File : {"Gone.kvf", "Three.kvf"})
+            StartAnother(Path(File));
+        return Instance->Waiting().size() == 2 && Box.button(QMessageBox::No)->isEnabled();
+      },
+      [&](QMessageBox& Box) {
+        Asked << Box.text();
+        ASSERT_TRUE(QFile::remove(Path("Gone.kvf")));
+        AnswerBoxes({QMessageBox::Ok, QMessageBox::No});
+        Box.button(QMessageBox::No)->click();
+      });
+  StartSecond(Path("Other.kvf"));
+  ASSERT_TRUE(HandedOverAndAnswered(3)) << SecondsErrors();
+  ASSERT_TRUE(LaterStartsEnded());
+  ASSERT_EQ(Asked.size(), 3) << Asked.join("\n---\n").toStdString();
+  EXPECT_EQ(Asked.at(0), BroughtBy("Other.kvf", SaveQuestion));
+  EXPECT_EQ(Asked.at(1), BroughtBy("Gone.kvf", "The file has been moved or does not exist."));
+  EXPECT_TRUE(Asked.at(2).startsWith("\"Three.kvf\" was handed over after \"Other.kvf\"")) << Asked.at(2).toStdString();
+  EXPECT_EQ(Window->Document().FileName(), Path("Other.kvf"));
+  const QString Word = Window->statusBar()->currentMessage();
+  EXPECT_TRUE(Word.contains("Three.kvf") && Word.contains("not opened")) << Word.toStdString();
 }
 
 // The launcher's close request arrives while the save question of a design
@@ -434,7 +631,7 @@ TEST_F(SecondStartHandOver, ACloseRequestWhileAHandOversQuestionIsOpenWaitsForTh
       });
   StartSecond(Path("Other.kvf"));
   ASSERT_TRUE(HandedOverAndAnswered(2)) << SecondsErrors();
-  EXPECT_EQ(Asked, QStringList({SaveQuestion, SaveQuestion}));
+  EXPECT_EQ(Asked, QStringList({BroughtBy("Other.kvf", SaveQuestion), ForUpdate(SaveQuestion)}));
   EXPECT_TRUE(Window->isVisible());
   EXPECT_EQ(Window->Document().FileName(), Path("Work.kvf"));
   EXPECT_TRUE(Window->AnyPageModified());
@@ -481,7 +678,7 @@ TEST_F(SecondStartHandOver, ADesignHandedOverWhileTheWindowClosesIsStartedAgainO
     ASSERT_TRUE(HandedOverAndAnswered(ByLauncher ? 2 : 1)) << SecondsErrors();
     EXPECT_FALSE(Window->isVisible());
     EXPECT_FALSE(Instance->Listening());
-    EXPECT_EQ(Asked.front(), SaveQuestion);
+    EXPECT_EQ(Asked.front(), ByLauncher ? ForUpdate(SaveQuestion) : SaveQuestion);
     if (ByLauncher) {
       ASSERT_EQ(Asked.size(), 2);
       EXPECT_TRUE(Asked.back().contains(Path("Other.kvf")) && Asked.back().contains("update"))
