@@ -396,11 +396,12 @@ bool TfrmMain::FormClose()
   WriteViewSettings();
   if (AnyPageModified() && FDocument.IsOpen() && !AskToSaveBeforeClosing())
     return false;
-  // A file handed over from here on would meet a document without its
-  // temp folder.
+  // Nothing runs the event loop from here to the close: a click or key
+  // taken now would change the design after it was found saved, and be lost.
+  // A file handed over from here on would meet a document without its temp
+  // folder.
   FClosing = true;
   FTempFolder.Delete();
-  QApplication::processEvents();
   return true;
 }
 
@@ -440,11 +441,17 @@ THandOverResult TfrmMain::RaiseWithFile(const QString& FileName)
 
 void TfrmMain::BringForward()
 {
+  // A window manager may keep the window on another desktop or refuse it the
+  // keyboard: the window then asks for the user's attention, which the
+  // window manager shows on the desktop the user is on.
   const auto Restore = [](QWidget& Window) {
+    const bool WasActive = Window.isActiveWindow();
     if (Window.isMinimized())
       Window.setWindowState((Window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     Window.raise();
     Window.activateWindow();
+    if (!WasActive)
+      QApplication::alert(&Window);
   };
   Restore(*this);
   if (QWidget* Modal = QApplication::activeModalWidget())
