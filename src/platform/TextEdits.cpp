@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
@@ -105,11 +104,6 @@ bool TOneLinePasteGuard::eventFilter(QObject* Watched, QEvent* Event)
     return static_cast<QMouseEvent*>(Event)->button() == Qt::MiddleButton &&
            QApplication::clipboard()->supportsSelection() &&
            RefusedInOneLine(*Edit, QApplication::clipboard()->mimeData(QClipboard::Selection));
-  case QEvent::Drop:
-    if (!RefusedInOneLine(*Edit, static_cast<QDropEvent*>(Event)->mimeData()))
-      return false;
-    Event->ignore();
-    return true;
   default:
     return false;
   }

@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDropEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMimeData>
@@ -116,14 +115,9 @@ TEST(TextEdits, AOneLineBoxRefusesAPastePastItsLimitWithAWord)
         QApplication::clipboard()->setMimeData(Data);
         QTest::keyClick(&Edit, Qt::Key_Insert, Qt::ShiftModifier);
       },
-      [](QLineEdit& Edit, QMimeData* Data) {
-        const std::unique_ptr<QMimeData> Dropped(Data);
-        QDropEvent Drop(QPointF(5, 5), Qt::CopyAction, Dropped.get(), Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&Edit, &Drop);
-      },
   };
-  const char* WayNames[] = {"Ctrl+V", "Shift+Insert", "drop"};
-  for (int Way = 0; Way < 3; ++Way)
+  const char* WayNames[] = {"Ctrl+V", "Shift+Insert"};
+  for (int Way = 0; Way < 2; ++Way)
     for (const int Pasted : {32760, 40000}) {
       SCOPED_TRACE(std::string(WayNames[Way]) + ", " + std::to_string(Pasted));
       TestPresenter().Reset();
