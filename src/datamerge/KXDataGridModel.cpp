@@ -211,6 +211,22 @@ bool TKXDataGridModel::WriteAsksFirst() const
   return FDataset != nullptr && FDataset->Connection() != nullptr && FDataset->Connection()->ReadOnly();
 }
 
+bool TKXDataGridModel::MakeWritable(QString& Refusal)
+{
+  if (!WriteAsksFirst())
+    return true;
+  try {
+    FDataset->Connection()->EnsureWritable();
+  } catch (const EDatabaseError& error) {
+    if (error.Kind() == TDbErrorKind::ReadOnly)
+      Refusal = error.Message();
+    else if (OnError)
+      OnError(error.Message());
+    return false;
+  }
+  return true;
+}
+
 bool TKXDataGridModel::setData(const QModelIndex& Index, const QVariant& Value, int Role)
 {
   if (!Index.isValid())

@@ -37,6 +37,10 @@ public:
   bool WriteValue(int Row, int Column, const QVariant& Value);
   // A write to a list that can only be read first asks to convert it.
   bool WriteAsksFirst() const;
+  // Asks whether to convert a list that can only be read, before anything is
+  // typed into it. False when it stays as it is: Refusal then says why, or is
+  // left empty when the conversion failed and OnError told that.
+  bool MakeWritable(QString& Refusal);
 
   // Cleans what is typed before it is stored (the address book's numbers).
   std::function<TTypedNumber(const QString& FieldName, TFieldType Type, const QString& Typed)> CleanTyped;

@@ -4,8 +4,6 @@
 
 #include <QKeyEvent>
 #include <QPersistentModelIndex>
-#include <QPointer>
-#include <QStandardItemModel>
 
 void TKXDataGridView::PostPendingEdit()
 {
@@ -19,33 +17,53 @@ void TKXDataGridView::PostPendingEdit()
     }
 }
 
-// An edit left by Return, Tab or a click is committed from the editor's own
-// key or focus handling. A write that first asks to convert the list waits
-// for the event loop: the question's loop would otherwise close and delete
-// the editor under that handling. What the editor holds is taken now, and it
-// closes as after any edit.
-void TKXDataGridView::commitData(QWidget* Editor)
+bool TKXDataGridView::OpensEditor(const QModelIndex& Index, EditTrigger Trigger) const
+{
+  // A click on the selected cell opens its editor later, through edit() again.
+  if (!Index.isValid() || state() == EditingState || Trigger == SelectedClicked)
+    return false;
+  if (Trigger != AllEditTriggers && !editTriggers().testFlag(Trigger))
+    return false;
+  return model()->flags(Index).testFlag(Qt::ItemIsEditable);
+}
+
+// The question comes on the double-click, F2 or first key that begins the
+// edit, while the user still waits for the editor: No leaves the cell as it
+// was and says why, Yes opens the editor of the converted list, the first key
+// typed into it.
+bool TKXDataGridView::edit(const QModelIndex& Index, EditTrigger Trigger, QEvent* Event)
 {
   auto* Records = qobject_cast<TKXDataGridModel*>(model());
-  const bool Asks = Records != nullptr && Records->WriteAsksFirst();
-  // Return's commit arrives queued, after a click may have closed the editor.
-  if (Asks && !Editor->isVisible())
-    return;
-  const QModelIndex Cell = Asks ? indexAt(Editor->geometry().center()) : QModelIndex();
-  if (!Cell.isValid() || itemDelegateForIndex(Cell) == nullptr) {
-    QTableView::commitData(Editor);
-    return;
+  if (Records == nullptr || !Records->WriteAsksFirst() || !OpensEditor(Index, Trigger))
+    return QTableView::edit(Index, Trigger, Event);
+  // Taken, so that the key neither opens an editor nor moves to a cell it names.
+  if (Trigger == AnyKeyPressed && !FRefusal.isEmpty()) {
+    emit EditRefused(FRefusal);
+    return true;
   }
-  QStandardItemModel Taken(1, 1);
-  itemDelegateForIndex(Cell)->setModelData(Editor, &Taken, Taken.index(0, 0));
-  const QVariant Value = Taken.data(Taken.index(0, 0), Qt::EditRole);
-  QMetaObject::invokeMethod(
-      this,
-      [Records = QPointer<TKXDataGridModel>(Records), Written = QPersistentModelIndex(Cell), Value] {
-        if (Written.isValid() && Written.model() == Records)
-          Records->setData(Written, Value, Qt::EditRole);
-      },
-      Qt::QueuedConnection);
+  const QPersistentModelIndex Cell(Index);
+  QString Refusal;
+  if (!Records->MakeWritable(Refusal)) {
+    FRefusal = Refusal;
+    if (!Refusal.isEmpty())
+      emit EditRefused(Refusal);
+    return true;
+  }
+  FRefusal.clear();
+  return Cell.isValid() && QTableView::edit(Cell, Trigger, Event);
+}
+
+void TKXDataGridView::mousePressEvent(QMouseEvent* Event)
+{
+  FRefusal.clear();
+  QTableView::mousePressEvent(Event);
+}
+
+// Another list, or the same one opened again, has not been refused yet.
+void TKXDataGridView::reset()
+{
+  FRefusal.clear();
+  QTableView::reset();
 }
 
 void TKXDataGridView::keyPressEvent(QKeyEvent* Event)

@@ -3,19 +3,36 @@
 #include <QTableView>
 
 // The records grid: Enter and Tab move to the next cell and on to the next
-// row, and an edit still open can be posted before the data is closed.
+// row, and an edit still open can be posted before the data is closed. A list
+// that can only be read is offered for conversion when the user begins to
+// edit one of its cells, before anything typed reaches an editor.
 class TKXDataGridView : public QTableView {
   Q_OBJECT
 public:
+  using QTableView::edit;
   using QTableView::QTableView;
 
   // Writes what an open editor holds into its record.
   void PostPendingEdit();
   bool Editing() const { return state() == EditingState; }
 
+signals:
+  // An edit was not begun because the list stays as it is; Reason says why.
+  void EditRefused(const QString& Reason);
+
 protected:
-  void commitData(QWidget* Editor) override;
+  bool edit(const QModelIndex& Index, EditTrigger Trigger, QEvent* Event) override;
+  void mousePressEvent(QMouseEvent* Event) override;
+  void reset() override;
   void keyPressEvent(QKeyEvent* Event) override;
   QModelIndex moveCursor(CursorAction Action, Qt::KeyboardModifiers Modifiers) override;
   void closeEditor(QWidget* Editor, QAbstractItemDelegate::EndEditHint Hint) override;
+
+private:
+  bool OpensEditor(const QModelIndex& Index, EditTrigger Trigger) const;
+
+  // Why the user's last edit of this list was not begun. While it stands,
+  // typing opens no editor and asks nothing again: keys typed on after the
+  // question was answered would answer the next one. A click ends it.
+  QString FRefusal;
 };

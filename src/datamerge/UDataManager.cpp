@@ -142,6 +142,9 @@ void TfrmDataManager::ConnectCommands()
   dgMember->setItemDelegate(images);
   dsMember->OnSorted = [this](const QString& Field, const QString& Order) { GridSortDataSet(Field, Order); };
   dsMember->OnError = [this](const QString& Message) { ReportError(Message); };
+  // Said where the user looks, without a box that the next typed key would answer.
+  connect(dgMember, &TKXDataGridView::EditRefused, stBar,
+          [this](const QString& Reason) { stBar->showMessage(Reason); });
   connect(dsMember, &QAbstractItemModel::modelReset, dgMember, [this] { FitColumnsToShownRows(*dgMember); });
 
   tbData1_5->OnPreview = [this] { btnPreview3_4Click(); };
@@ -299,6 +302,7 @@ void TfrmDataManager::biDataCloseClick()
 
 void TfrmDataManager::SetCurrentDataFile(const QString& File, bool Clear)
 {
+  stBar->clearMessage();
   if (Clear) {
     stBarPanel0->clear();
     stBarPanel0->setToolTip(QString());

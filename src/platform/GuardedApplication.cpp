@@ -2,6 +2,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/MessagePresenter.h"
+#include "platform/TextEdits.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -79,7 +80,10 @@ QString WhatFailed(QObject* Receiver, QEvent::Type Type)
 
 } // namespace
 
-TGuardedApplication::TGuardedApplication(int& Argc, char** Argv) : QApplication(Argc, Argv) {}
+TGuardedApplication::TGuardedApplication(int& Argc, char** Argv) : QApplication(Argc, Argv)
+{
+  installEventFilter(new TOneLinePasteGuard(this));
+}
 
 QString TGuardedApplication::EscapedErrorText(const QString& What, const QString& Cause)
 {

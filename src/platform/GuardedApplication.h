@@ -12,6 +12,7 @@
 // event is dropped, and the user is told through the message presenter what
 // failed and why, once the event loop is back to a clean state. The program
 // goes on. This is the net under the handlers, not the mend of any of them.
+// It also keeps every one-line box from cutting a long paste without a word.
 class TGuardedApplication : public QApplication {
 public:
   TGuardedApplication(int& Argc, char** Argv);

@@ -5,8 +5,11 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpacerItem>
 
 #include <optional>
@@ -70,6 +73,47 @@ void KeepTitleWhole(QMessageBox& Box)
                 Grid->columnCount());
 }
 
+// What a box takes beside its text: the title bar, the margins and the
+// buttons.
+constexpr int BoxAroundTextPx = 200;
+
+// A box sizes itself to its text, however long: an error that lists
+// thousands of lines made a box far taller than the screen, its buttons out of
+// reach. Text that would not fit the screen scrolls in the box instead. The
+// width is the one the box would wrap long text at.
+void KeepWithinScreen(QMessageBox& Box)
+{
+  const QScreen* Screen = Box.screen();
+  auto* Text = Box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+  auto* Grid = qobject_cast<QGridLayout*>(Box.layout());
+  if (Screen == nullptr || Text == nullptr || Grid == nullptr || Grid->indexOf(Text) < 0)
+    return;
+  const QRect Available = Screen->availableGeometry();
+  const int WidthPx = qMin(Available.width() / 2, 500);
+  const int MostHeightPx = qMax(Available.height() - BoxAroundTextPx, Available.height() / 2);
+  const QRect Needed = Text->fontMetrics().boundingRect(QRect(0, 0, WidthPx, INT_MAX),
+                                                        Qt::TextWordWrap | Qt::TextExpandTabs, Box.text());
+  if (Needed.height() <= MostHeightPx)
+    return;
+  auto* Scrolled = new QLabel(Box.text());
+  Scrolled->setObjectName(QStringLiteral("ScrolledText"));
+  Scrolled->setTextFormat(Qt::PlainText);
+  Scrolled->setWordWrap(true);
+  Scrolled->setTextInteractionFlags(Text->textInteractionFlags());
+  Scrolled->setFont(Text->font());
+  auto* Scroller = new QScrollArea(&Box);
+  Scroller->setFrameShape(QFrame::NoFrame);
+  Scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Scroller->setWidgetResizable(true);
+  Scroller->setWidget(Scrolled);
+  Scroller->setFixedSize(WidthPx + Scroller->verticalScrollBar()->sizeHint().width(), MostHeightPx);
+  int Row = 0, Column = 0, Rows = 1, Columns = 1;
+  Grid->getItemPosition(Grid->indexOf(Text), &Row, &Column, &Rows, &Columns);
+  // The box keeps its own label, and its text, hidden: it takes no room then.
+  Text->hide();
+  Grid->addWidget(Scroller, Row, Column, Rows, Columns);
+}
+
 } // namespace
 
 TMessageAnswer TDialogMessagePresenter::Present(const TMessageRequest& Request)
@@ -85,6 +129,7 @@ TMessageAnswer TDialogMessagePresenter::Present(const TMessageRequest& Request)
   if (Request.Buttons == TMessageButtons::YesNoCancel)
     box.setEscapeButton(QMessageBox::Cancel);
   KeepTitleWhole(box);
+  KeepWithinScreen(box);
   std::optional<TAnswerHold> Hold;
   if (TUnaskedQuestions::Asking())
     Hold.emplace(box);

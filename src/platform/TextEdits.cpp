@@ -2,9 +2,13 @@
 
 #include "platform/MessagePresenter.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QWidget>
 
@@ -28,7 +32,82 @@ qsizetype RichMarkupSize(const QMimeData* Source)
   return 0;
 }
 
+// Text up to this many bytes is decoded to be counted; a UTF-8 character
+// takes at most three bytes per UTF-16 unit, so longer text is past any limit
+// of an editor whatever it holds.
+constexpr qsizetype LongestDecodedText = 3 * LongestPastedText;
+
+// The UTF-16 length of UTF-8 Bytes, without decoding them: a unit for each
+// character, two for one past the basic plane.
+qsizetype Utf16Length(const QByteArray& Bytes)
+{
+  qsizetype Units = 0;
+  for (const char Byte : Bytes) {
+    const auto Unsigned = static_cast<unsigned char>(Byte);
+    Units += (Unsigned & 0xC0) != 0x80 ? 1 : 0;
+    Units += Unsigned >= 0xF0 ? 1 : 0;
+  }
+  return Units;
+}
+
+// Text another program hands over arrives as bytes, and decoding would copy
+// it at twice their size: text of many megabytes is counted in its bytes.
+qsizetype PlainTextLength(const QMimeData* Source)
+{
+  const QByteArray Bytes = Source->data(QStringLiteral("text/plain"));
+  return Bytes.size() > LongestDecodedText ? Utf16Length(Bytes) : Source->text().size();
+}
+
+// Qt's limit of a one-line box that was given none of its own.
+constexpr int UnsetLineLimit = 32767;
+
+void TellTooLongPaste(QWidget* Editor, const QString& Text)
+{
+  // The box waits for the event loop: an editor typed in place ends when it
+  // loses the focus, which a box shown from inside its own paste would take.
+  const QPointer<QWidget> Owner(Editor->window());
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(),
+      [Owner, Text] {
+        PresentMessage(Owner, QStringLiteral("Warning"), Text, TMessageIcon::Warning, TMessageButtons::Ok);
+      },
+      Qt::QueuedConnection);
+}
+
+// Whether pasting Source into Edit is refused, the user told why.
+bool RefusedInOneLine(QLineEdit& Edit, const QMimeData* Source)
+{
+  if (Source == nullptr || !Source->hasText())
+    return false;
+  const qsizetype Length = Edit.text().size() - Edit.selectedText().size() + PlainTextLength(Source);
+  if (Length <= Edit.maxLength())
+    return false;
+  const QLocale English(QLocale::English);
+  TellTooLongPaste(&Edit, QStringLiteral("The text cannot be pasted: this box holds at most %1 characters, and with "
+                                         "what is pasted it would hold %2.")
+                              .arg(English.toString(Edit.maxLength()), English.toString(Length)));
+  return true;
+}
+
 } // namespace
+
+bool TOneLinePasteGuard::eventFilter(QObject* Watched, QEvent* Event)
+{
+  auto* Edit = qobject_cast<QLineEdit*>(Watched);
+  if (Edit == nullptr || Edit->isReadOnly() || Edit->maxLength() != UnsetLineLimit)
+    return false;
+  switch (Event->type()) {
+  case QEvent::KeyPress:
+    return static_cast<QKeyEvent*>(Event)->matches(QKeySequence::Paste) &&
+           RefusedInOneLine(*Edit, QApplication::clipboard()->mimeData());
+  case QEvent::MouseButtonRelease:
+    return static_cast<QMouseEvent*>(Event)->button() == Qt::MiddleButton &&
+           QApplication::clipboard()->supportsSelection() &&
+           RefusedInOneLine(*Edit, QApplication::clipboard()->mimeData(QClipboard::Selection));
+  default:
+    return false;
+  }
+}
 
 bool HoldsInsertableData(const QMimeData* Source)
 {
@@ -42,22 +121,13 @@ qsizetype PastedLength(const QMimeData* Source, bool AcceptsRichText)
     if (Markup > LongestReadMarkup || (Markup > 0 && !Source->hasText()))
       return Markup;
   }
-  return Source->text().size();
+  return PlainTextLength(Source);
 }
 
 void RefuseTooLongPaste(QWidget* Editor, qsizetype Length)
 {
   const QLocale English(QLocale::English);
-  const QString Text = QStringLiteral("The text cannot be pasted: a text holds at most %1 characters, and with what "
-                                      "is pasted it would hold %2.")
-                           .arg(English.toString(LongestPastedText), English.toString(Length));
-  // The box waits for the event loop: an editor typed in place ends when it
-  // loses the focus, which a box shown from inside its own paste would take.
-  const QPointer<QWidget> Owner(Editor->window());
-  QMetaObject::invokeMethod(
-      QCoreApplication::instance(),
-      [Owner, Text] {
-        PresentMessage(Owner, QStringLiteral("Warning"), Text, TMessageIcon::Warning, TMessageButtons::Ok);
-      },
-      Qt::QueuedConnection);
+  TellTooLongPaste(Editor, QStringLiteral("The text cannot be pasted: a text holds at most %1 characters, and with "
+                                          "what is pasted it would hold %2.")
+                               .arg(English.toString(LongestPastedText), English.toString(Length)));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -31,6 +32,20 @@ qsizetype PastedLength(const QMimeData* Source, bool AcceptsRichText);
 // Tells the user, once the paste's handler has returned, that a paste was
 // refused because the editor's text would have grown to Length characters.
 void RefuseTooLongPaste(QWidget* Editor, qsizetype Length);
+
+// One-line boxes hold at most 32,767 characters unless the program sets a
+// limit of its own, and would cut a longer paste there without a word.
+// Installed on the application, this refuses such a paste into any one-line
+// box with a word, inserting nothing: by Ctrl+V or Shift+Insert, or the
+// middle button. A box given a limit of its own (a postal
+// code, a code of six digits) takes what fits, as it always did.
+class TOneLinePasteGuard : public QObject {
+public:
+  using QObject::QObject;
+
+protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+};
 
 // A text editor of the program: Ctrl+V or a drop of data without formats
 // inserts nothing, and Paste is not offered for it; a paste or drop that

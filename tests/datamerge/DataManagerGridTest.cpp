@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
@@ -154,8 +155,8 @@ TEST_F(GridEditingTest, ThePictureButtonWritesThePathIntoItsOwnColumn)
 
 namespace {
 
-// A CSV list is only read: the first change asks to convert it into a data
-// file beside it.
+// A CSV list is only read: beginning to edit one of its cells asks to convert
+// it into a data file beside it, before the editor opens.
 class CsvListEditingTest : public DataManagerTest {
 protected:
   void SetUp() override
@@ -164,14 +165,27 @@ protected:
     FList = DataPath("list.csv");
     QFile list(FList);
     ASSERT_TRUE(list.open(QIODevice::WriteOnly));
-    list.write("Name,City\r\nKim,Seoul\r\nLee,Busan\r\nPark,Incheon\r\n");
+    list.write("Name,City\r\nKim,Seoul\r\nLee,Busan\r\nPark,Incheon\r\nChoi,Daejeon\r\nJung,Ulsan\r\n");
     list.close();
     FBefore = ReadTestFile(FList);
-    FManager->ChangePage(3, FList);
+    ASSERT_NO_FATAL_FAILURE(OpenList(FList));
+  }
+
+  void OpenList(const QString& File)
+  {
+    FManager->biDataCloseClick();
+    FManager->ChangePage(3, File);
     FManager->show();
-    QApplication::setActiveWindow(FManager.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(FManager.get()));
-    ASSERT_EQ(FManager->dsMember->RecordCount(), 3);
+    ASSERT_NO_FATAL_FAILURE(ActivateManager());
+    ASSERT_EQ(FManager->dsMember->RecordCount(), 5);
+  }
+
+  // The list as it was, with no data file converted from it.
+  void StartAgain()
+  {
+    FManager->biDataCloseClick();
+    QFile::remove(DataPath("list.sqlite"));
+    ASSERT_NO_FATAL_FAILURE(OpenList(FList));
   }
 
   // The box that closed gave the activation back to no window of the test's.
@@ -181,16 +195,38 @@ protected:
     ASSERT_TRUE(QTest::qWaitForWindowActive(FManager.get()));
   }
 
+  TKXDataGridView& Grid() const { return *FManager->dgMember; }
   QModelIndex Cell(int Row, const QString& Field) const
   {
     return FManager->dsMember->index(Row, FManager->dsMember->ColumnOfField(Field));
   }
   QString Shown(int Row, const QString& Field) const { return Cell(Row, Field).data().toString(); }
-
-  int Questions() const
+  QStringList ShownColumn(const QString& Field) const
   {
-    return static_cast<int>(std::count_if(TestPresenter().Shown().begin(), TestPresenter().Shown().end(),
-                                          [](const TMessageRequest& Box) { return Box.Text.contains("convert"); }));
+    QStringList values;
+    for (int row = 0; row < FManager->dsMember->RecordCount(); ++row)
+      values << Shown(row, Field);
+    return values;
+  }
+  void DoubleClick(const QModelIndex& Index)
+  {
+    QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, Grid().visualRect(Index).center());
+    QTest::mouseDClick(Grid().viewport(), Qt::LeftButton, {}, Grid().visualRect(Index).center());
+  }
+  // Where a key typed now goes: the box while one is open, else the window's
+  // focus, as the window manager gives the keyboard back to it.
+  QWidget* KeyTarget() const
+  {
+    if (QWidget* box = QApplication::activeModalWidget())
+      return box->focusWidget() != nullptr ? box->focusWidget() : box;
+    return FManager->focusWidget() != nullptr ? FManager->focusWidget() : FManager.get();
+  }
+  static int BoxesOpen()
+  {
+    int open = 0;
+    for (QWidget* window : QApplication::topLevelWidgets())
+      open += qobject_cast<QMessageBox*>(window) && window->isVisible() ? 1 : 0;
+    return open;
   }
   QStringList DataFiles() const { return QDir(FHost.DataDir).entryList({"*.csv", "*.sqlite"}, QDir::Files); }
 
@@ -198,90 +234,191 @@ protected:
   QByteArray FBefore;
 };
 
+// Keys typed one by one into whatever has the keyboard at the time, the
+// question's box included, as a user typing on without looking; a tab in
+// Typed stands for the Tab key.
+class TTypist : public QObject {
+public:
+  TTypist(std::function<QWidget*()> Target, const QString& Typed) : FTarget(std::move(Target)), FTyped(Typed)
+  {
+    connect(&FTimer, &QTimer::timeout, this, [this] {
+      if (FTyped.isEmpty()) {
+        FTimer.stop();
+        return;
+      }
+      const QChar key = FTyped.front();
+      FTyped.remove(0, 1);
+      if (key == '\t')
+        QTest::keyClick(FTarget(), Qt::Key_Tab);
+      else
+        QTest::keyClick(FTarget(), key.toLatin1());
+    });
+    FTimer.start(15);
+  }
+  bool Done() const { return FTyped.isEmpty(); }
+
+private:
+  std::function<QWidget*()> FTarget;
+  QString FTyped;
+  QTimer FTimer;
+};
+
 } // namespace
 
-// The grid paints while the question is open and after it: one question per
-// edit, and its answer keeps the edit in a data file beside the list, or
-// refuses it, never losing a file. The list closed and opened again says so.
-TEST_F(CsvListEditingTest, AnEditLeftByAClickIsAskedOnceAndKeptOrRefused)
-{
-  for (const TMessageAnswer answer : {TMessageAnswer::No, TMessageAnswer::Yes}) {
-    const bool yes = answer == TMessageAnswer::Yes;
-    SCOPED_TRACE(yes ? "Yes" : "No");
-    TestPresenter().Reset();
-    TestPresenter().QueueAnswer(answer);
-    TestPresenter().QueueAnswer(answer);
-    EditCellAndClickAnother(*FManager->dgMember, Cell(0, "City"), "Daegu", Cell(1, "Name"));
-    FManager->dgMember->viewport()->grab();
-    EXPECT_EQ(Questions(), 1);
-    EXPECT_EQ(TestPresenter().Shown().size(), 1) << "no error escaped the paint";
-    EXPECT_EQ(ReadTestFile(FList), FBefore) << "the list itself is never written";
-    EXPECT_EQ(Shown(0, "City"), yes ? "Daegu" : "Seoul");
-    EXPECT_EQ(DataFiles(), yes ? QStringList({"list.csv", "list.sqlite"}) : QStringList({"list.csv"}));
-
-    const QString file = FManager->mstrCurrentMDBFile;
-    EXPECT_EQ(file, DataPath(yes ? "list.sqlite" : "list.csv"));
-    FManager->biDataCloseClick();
-    FManager->ChangePage(3, file);
-    EXPECT_EQ(Shown(0, "City"), yes ? "Daegu" : "Seoul");
-    EXPECT_EQ(Shown(1, "Name"), "Lee");
-  }
-  // Once converted, the data file takes edits without asking.
-  TestPresenter().Reset();
-  EditCellAndClickAnother(*FManager->dgMember, Cell(2, "City"), "Ulsan", Cell(0, "Name"));
-  EXPECT_TRUE(TestPresenter().Shown().isEmpty());
-  EXPECT_EQ(ColumnOf(DataPath("list.sqlite"), FManager->SelectedGroup(), "City"),
-            QStringList({"Daegu", "Busan", "Ulsan"}));
-}
-
-// Answered through the box's own modal loop: the grid repaints and its events
-// run while the box is open, and still only one box shows; No leaves the list
-// as it was, Yes converts it once.
-TEST_F(CsvListEditingTest, TheRealQuestionBoxIsTheOnlyOneWhileTheGridRepaints)
+// Double-click, F2 or the first typed key: the question comes while no editor
+// is open, the grid repainting under one box; No leaves the cell and the list
+// as they were and says why in the status bar, Yes converts the list and the
+// edit goes into the cell that was asked about, the first key included.
+TEST_F(CsvListEditingTest, BeginningAnEditAsksBeforeTheEditorOpens)
 {
   const TScopedMessagePresenter realBoxes(std::make_unique<TDialogMessagePresenter>());
-  for (const QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
-    const bool yes = answer == QMessageBox::Yes;
-    SCOPED_TRACE(yes ? "Yes" : "No");
-    ASSERT_NO_FATAL_FAILURE(ActivateManager());
-    int boxesOpen = 0;
-    WhenDialogShows([&](QDialog& Dialog) {
-      auto* box = qobject_cast<QMessageBox*>(&Dialog);
-      ASSERT_NE(box, nullptr);
-      FManager->dgMember->viewport()->repaint();
-      FManager->dgMember->viewport()->update();
+  const QStringList names = {"Kim", "Lee", "Park", "Choi", "Jung"};
+  const struct {
+    const char* Name;
+    std::function<void()> Begin;
+    QString Typed;
+  } triggers[] = {
+      {"double-click", [&] { DoubleClick(Cell(3, "Name")); }, "Zed"},
+      {"F2",
+       [&] {
+         Grid().setCurrentIndex(Cell(3, "Name"));
+         QTest::keyClick(&Grid(), Qt::Key_F2);
+       },
+       "Zed"},
+      {"typed key",
+       [&] {
+         Grid().setCurrentIndex(Cell(3, "Name"));
+         QTest::keyClick(&Grid(), 'Z');
+       },
+       "ed"},
+  };
+  for (const auto& trigger : triggers)
+    for (const QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+      const bool yes = answer == QMessageBox::Yes;
+      SCOPED_TRACE(std::string(trigger.Name) + (yes ? ", Yes" : ", No"));
+      ASSERT_NO_FATAL_FAILURE(StartAgain());
+      Grid().setFocus();
+      QStringList asked;
+      bool editorAtQuestion = true;
+      int mostOpen = 0;
+      WhenDialogShows([&](QDialog& Dialog) {
+        auto* box = qobject_cast<QMessageBox*>(&Dialog);
+        ASSERT_NE(box, nullptr);
+        editorAtQuestion = Grid().Editing();
+        Grid().viewport()->repaint();
+        QCoreApplication::processEvents();
+        mostOpen = std::max(mostOpen, BoxesOpen());
+        asked << box->text();
+        QTest::mouseClick(box->button(answer), Qt::LeftButton);
+      });
+      trigger.Begin();
+      ForgetPendingDialogActions();
+      ASSERT_EQ(asked.size(), 1);
+      EXPECT_TRUE(asked.front().startsWith("'list.csv' is a CSV text, which can only be read."))
+          << asked.front().toStdString();
+      EXPECT_FALSE(editorAtQuestion);
+      EXPECT_EQ(mostOpen, 1);
+      EXPECT_EQ(ReadTestFile(FList), FBefore) << "the list itself is never written";
+      EXPECT_EQ(DataFiles(), yes ? QStringList({"list.csv", "list.sqlite"}) : QStringList({"list.csv"}));
+      ASSERT_NO_FATAL_FAILURE(ActivateManager());
+      EXPECT_EQ(Grid().Editing(), yes);
+      EXPECT_EQ(Grid().currentIndex(), Cell(3, "Name"));
+      if (!yes) {
+        EXPECT_EQ(FManager->stBar->currentMessage(), QString("'%1' was not changed: it can only be read.").arg(FList));
+        EXPECT_EQ(ShownColumn("Name"), names);
+        continue;
+      }
+      EXPECT_TRUE(FManager->stBar->currentMessage().isEmpty());
+      QTest::keyClicks(KeyTarget(), trigger.Typed);
+      QTest::keyClick(KeyTarget(), Qt::Key_Return);
       QCoreApplication::processEvents();
-      for (QWidget* window : QApplication::topLevelWidgets())
-        boxesOpen += qobject_cast<QMessageBox*>(window) && window->isVisible() ? 1 : 0;
-      QTest::mouseClick(box->button(answer), Qt::LeftButton);
-    });
-    EditCellAndClickAnother(*FManager->dgMember, Cell(1, "City"), "Gwangju", Cell(2, "Name"));
-    ForgetPendingDialogActions();
-    EXPECT_EQ(boxesOpen, 1);
-    EXPECT_EQ(ReadTestFile(FList), FBefore);
-    EXPECT_EQ(DataFiles(), yes ? QStringList({"list.csv", "list.sqlite"}) : QStringList({"list.csv"}));
-    EXPECT_EQ(FManager->mstrCurrentMDBFile, DataPath(yes ? "list.sqlite" : "list.csv"));
-    EXPECT_EQ(Shown(1, "City"), yes ? "Gwangju" : "Busan");
-  }
-  EXPECT_EQ(ColumnOf(DataPath("list.sqlite"), FManager->SelectedGroup(), "City"),
-            QStringList({"Seoul", "Gwangju", "Incheon"}));
+      const QStringList edited = {"Kim", "Lee", "Park", "Zed", "Jung"};
+      EXPECT_EQ(ShownColumn("Name"), edited);
+      EXPECT_EQ(ColumnOf(DataPath("list.sqlite"), FManager->SelectedGroup(), "Name"), edited);
+    }
 }
 
-// Closed with an edit still open on the list, the window asks one thing at a
-// time: first whether the edit may convert the list, then whether the design
-// takes the data, each box alone on the screen.
+// The user double-clicks row 4's Name and types on, "Zed", Tab, "Nancy",
+// while the question comes up: the keys meet the box, never an editor, and
+// those typed after No open nothing, ask nothing again and move to no other
+// record; a click then begins an edit that asks again. After Yes, the same
+// typing goes into row 4, Name and then City.
+TEST_F(CsvListEditingTest, TypingOnThroughTheQuestionChangesNoOtherRecord)
+{
+  const TScopedMessagePresenter realBoxes(std::make_unique<TDialogMessagePresenter>());
+  const QStringList names = {"Kim", "Lee", "Park", "Choi", "Jung"};
+  const QStringList cities = {"Seoul", "Busan", "Incheon", "Daejeon", "Ulsan"};
+  int asked = 0;
+  // The typing starts with the double-click; a box still open once it is all
+  // typed is answered No, as the user would once they look up.
+  TTypist typist([this] { return KeyTarget(); }, "Zed\tNancy");
+  WhenDialogShows([&](QDialog& Dialog) {
+    ++asked;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return typist.Done() || !Dialog.isVisible(); }));
+    if (Dialog.isVisible())
+      QTest::mouseClick(qobject_cast<QMessageBox*>(&Dialog)->button(QMessageBox::No), Qt::LeftButton);
+  });
+  DoubleClick(Cell(3, "Name"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return typist.Done() && QApplication::activeModalWidget() == nullptr; }));
+  ForgetPendingDialogActions();
+  // And on, now that the box is gone.
+  QTest::keyClicks(KeyTarget(), "Nancy");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(asked, 1);
+  EXPECT_FALSE(Grid().Editing());
+  EXPECT_EQ(Grid().currentIndex(), Cell(3, "Name"));
+  EXPECT_EQ(ShownColumn("Name"), names);
+  EXPECT_EQ(ShownColumn("City"), cities);
+  EXPECT_EQ(DataFiles(), QStringList({"list.csv"}));
+  EXPECT_TRUE(FManager->stBar->currentMessage().contains("it can only be read"))
+      << FManager->stBar->currentMessage().toStdString();
+
+  // The answer given, the user clicks the cell again and types on after Yes.
+  ASSERT_NO_FATAL_FAILURE(ActivateManager());
+  WhenDialogShows([&](QDialog& Dialog) {
+    ++asked;
+    QTest::mouseClick(qobject_cast<QMessageBox*>(&Dialog)->button(QMessageBox::Yes), Qt::LeftButton);
+  });
+  DoubleClick(Cell(3, "Name"));
+  ForgetPendingDialogActions();
+  EXPECT_EQ(asked, 2);
+  ASSERT_NO_FATAL_FAILURE(ActivateManager());
+  TTypist after([this] { return KeyTarget(); }, "Zed\tNancy");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return after.Done(); }));
+  QTest::keyClick(KeyTarget(), Qt::Key_Return);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(asked, 2);
+  QStringList editedNames = names, editedCities = cities;
+  editedNames[3] = "Zed";
+  editedCities[3] = "Nancy";
+  EXPECT_EQ(ColumnOf(DataPath("list.sqlite"), FManager->SelectedGroup(), "Name"), editedNames);
+  EXPECT_EQ(ColumnOf(DataPath("list.sqlite"), FManager->SelectedGroup(), "City"), editedCities);
+  EXPECT_EQ(ReadTestFile(FList), FBefore);
+}
+
+// Once converted, the data file takes edits without asking, also after it
+// is closed and opened again.
+TEST_F(CsvListEditingTest, TheConvertedFileTakesEditsWithoutAsking)
+{
+  TestPresenter().QueueAnswer(TMessageAnswer::Yes);
+  EditCellAndClickAnother(Grid(), Cell(0, "City"), "Daegu", Cell(1, "Name"));
+  EXPECT_EQ(TestPresenter().Shown().size(), 1);
+  const QString file = FManager->mstrCurrentMDBFile;
+  EXPECT_EQ(file, DataPath("list.sqlite"));
+  ASSERT_NO_FATAL_FAILURE(OpenList(file));
+  EXPECT_EQ(Shown(0, "City"), "Daegu");
+  TestPresenter().Reset();
+  EditCellAndClickAnother(Grid(), Cell(2, "City"), "Ulsan", Cell(0, "Name"));
+  EXPECT_TRUE(TestPresenter().Shown().isEmpty());
+  EXPECT_EQ(ColumnOf(DataPath("list.sqlite"), FManager->SelectedGroup(), "City"),
+            QStringList({"Daegu", "Busan", "Ulsan", "Daejeon", "Ulsan"}));
+}
+
+// Closed with an edit open on the list just converted, the window asks one
+// thing at a time, each box alone on the screen, and the edit is kept.
 TEST_F(CsvListEditingTest, ClosingWithAnEditOpenAsksOneThingAtATime)
 {
   const TScopedMessagePresenter realBoxes(std::make_unique<TDialogMessagePresenter>());
-  QTest::mouseClick(FManager->dgMember->viewport(), Qt::LeftButton, {},
-                    FManager->dgMember->visualRect(Cell(0, "City")).center());
-  QTest::mouseDClick(FManager->dgMember->viewport(), Qt::LeftButton, {},
-                     FManager->dgMember->visualRect(Cell(0, "City")).center());
-  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-  ASSERT_NE(editor, nullptr) << "no editor opened";
-  editor->selectAll();
-  QTest::keyClicks(editor, "Daegu");
-
   QStringList asked;
   int mostOpen = 0;
   std::function<void(QList<QMessageBox::StandardButton>)> answer = [&](QList<QMessageBox::StandardButton> answers) {
@@ -291,10 +428,7 @@ TEST_F(CsvListEditingTest, ClosingWithAnEditOpenAsksOneThingAtATime)
       auto* box = qobject_cast<QMessageBox*>(&dialog);
       ASSERT_NE(box, nullptr);
       QCoreApplication::processEvents();
-      int open = 0;
-      for (QWidget* window : QApplication::topLevelWidgets())
-        open += qobject_cast<QMessageBox*>(window) && window->isVisible() ? 1 : 0;
-      mostOpen = std::max(mostOpen, open);
+      mostOpen = std::max(mostOpen, BoxesOpen());
       asked << box->text();
       const QMessageBox::StandardButton button = answers.takeFirst();
       answer(answers);
@@ -302,6 +436,12 @@ TEST_F(CsvListEditingTest, ClosingWithAnEditOpenAsksOneThingAtATime)
     });
   };
   answer({QMessageBox::Yes, QMessageBox::No});
+  DoubleClick(Cell(0, "City"));
+  ASSERT_NO_FATAL_FAILURE(ActivateManager());
+  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  ASSERT_NE(editor, nullptr) << "no editor opened";
+  editor->selectAll();
+  QTest::keyClicks(editor, "Daegu");
   FManager->close();
   ForgetPendingDialogActions();
   EXPECT_EQ(mostOpen, 1);
@@ -309,39 +449,5 @@ TEST_F(CsvListEditingTest, ClosingWithAnEditOpenAsksOneThingAtATime)
   EXPECT_TRUE(asked.front().contains("convert")) << asked.front().toStdString();
   EXPECT_EQ(asked.back(), CatalogMessageText(33));
   EXPECT_EQ(ColumnOf(DataPath("list.sqlite"), FManager->SelectedGroup(), "City"),
-            QStringList({"Daegu", "Busan", "Incheon"}));
-}
-
-// Return and, before it is handled, a click on another cell leave the edit
-// twice from the editor's own handling: one question comes once that is
-// over, answered in its real box, and the grid goes on whatever the answer.
-TEST_F(CsvListEditingTest, AnEditLeftByReturnAndAClickAsksOnceTheEditorIsDone)
-{
-  const TScopedMessagePresenter realBoxes(std::make_unique<TDialogMessagePresenter>());
-  TKXDataGridView& grid = *FManager->dgMember;
-  for (const QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
-    const bool yes = answer == QMessageBox::Yes;
-    SCOPED_TRACE(yes ? "Yes" : "No");
-    ASSERT_NO_FATAL_FAILURE(ActivateManager());
-    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(Cell(0, "City")).center());
-    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(Cell(0, "City")).center());
-    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    ASSERT_NE(editor, nullptr) << "no editor opened";
-    editor->selectAll();
-    QTest::keyClicks(editor, "Daegu");
-    int asked = 0;
-    WhenDialogShows([&](QDialog& Dialog) {
-      ++asked;
-      QTest::mouseClick(qobject_cast<QMessageBox*>(&Dialog)->button(answer), Qt::LeftButton);
-    });
-    QTest::keyClick(editor, Qt::Key_Return);
-    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(Cell(2, "Name")).center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return asked == 1 && QApplication::activeModalWidget() == nullptr; }));
-    QCoreApplication::processEvents();
-    ForgetPendingDialogActions();
-    EXPECT_EQ(asked, 1);
-    EXPECT_EQ(ReadTestFile(FList), FBefore) << "the list itself is never written";
-    EXPECT_EQ(Shown(0, "City"), yes ? "Daegu" : "Seoul");
-    EXPECT_EQ(FManager->mstrCurrentMDBFile, DataPath(yes ? "list.sqlite" : "list.csv"));
-  }
+            QStringList({"Daegu", "Busan", "Incheon", "Daejeon", "Ulsan"}));
 }

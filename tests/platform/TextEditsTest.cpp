@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
+#include <QLocale>
 #include <QMimeData>
 #include <QTest>
 
@@ -96,4 +98,76 @@ TEST(TextEdits, RichPastesCountTheirTextAndMarkupTooLongToReadIsRefused)
     EXPECT_EQ(Edit.toPlainText().size(), Case.Pasted ? 2000 : 0);
     EXPECT_EQ(TestPresenter().Shown().size(), Case.Pasted ? 0 : 1);
   }
+}
+
+// A one-line box takes 32,767 characters: a longer paste, by any of the ways
+// a user pastes, inserts nothing and says why, where it was cut there without
+// a word; a paste that fits goes in whole. A box with a limit of its own
+// takes what fits, as before.
+TEST(TextEdits, AOneLineBoxRefusesAPastePastItsLimitWithAWord)
+{
+  const std::function<void(QLineEdit&, QMimeData*)> Ways[] = {
+      [](QLineEdit& Edit, QMimeData* Data) {
+        QApplication::clipboard()->setMimeData(Data);
+        QTest::keyClick(&Edit, Qt::Key_V, Qt::ControlModifier);
+      },
+      [](QLineEdit& Edit, QMimeData* Data) {
+        QApplication::clipboard()->setMimeData(Data);
+        QTest::keyClick(&Edit, Qt::Key_Insert, Qt::ShiftModifier);
+      },
+  };
+  const char* WayNames[] = {"Ctrl+V", "Shift+Insert"};
+  for (int Way = 0; Way < 2; ++Way)
+    for (const int Pasted : {32760, 40000}) {
+      SCOPED_TRACE(std::string(WayNames[Way]) + ", " + std::to_string(Pasted));
+      TestPresenter().Reset();
+      QLineEdit Edit;
+      Edit.setText("Name ");
+      Edit.setCursorPosition(5);
+      Edit.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&Edit));
+      auto* Data = new QMimeData;
+      Data->setText(QString(Pasted, QLatin1Char('x')));
+      Ways[Way](Edit, Data);
+      QApplication::processEvents();
+      const bool Fits = Pasted + 5 <= 32767;
+      EXPECT_EQ(Edit.text().size(), Fits ? Pasted + 5 : 5);
+      ASSERT_EQ(TestPresenter().Shown().size(), Fits ? 0 : 1);
+      if (!Fits) {
+        EXPECT_EQ(TestPresenter().Shown().front().Text,
+                  "The text cannot be pasted: this box holds at most 32,767 characters, and with what is pasted it "
+                  "would hold 40,005.");
+      }
+    }
+  QLineEdit Code;
+  Code.setMaxLength(6);
+  auto* Digits = new QMimeData;
+  Digits->setText("1234567890");
+  QApplication::clipboard()->setMimeData(Digits);
+  TestPresenter().Reset();
+  QTest::keyClick(&Code, Qt::Key_V, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(Code.text(), "123456");
+  EXPECT_TRUE(TestPresenter().Shown().isEmpty());
+}
+
+// Text of megabytes is counted without decoding it, and counted right: a
+// character past the basic plane is two units, as in the editor.
+TEST(TextEdits, AVeryLongPasteIsCountedInUnitsOfTheEditor)
+{
+  const QString Text = QStringLiteral("Gangnam-gu 강남구 \U0001F4E6 ").repeated(20000);
+  auto* Data = new QMimeData;
+  Data->setText(Text);
+  QApplication::clipboard()->setMimeData(Data);
+  TestPresenter().Reset();
+  TKXPlainTextEdit Edit;
+  Edit.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Edit));
+  QTest::keyClick(&Edit, Qt::Key_V, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_TRUE(Edit.toPlainText().isEmpty());
+  ASSERT_EQ(TestPresenter().Shown().size(), 1);
+  EXPECT_TRUE(TestPresenter().Shown().front().Text.endsWith(
+      QStringLiteral("would hold %1.").arg(QLocale(QLocale::English).toString(Text.size()))))
+      << TestPresenter().Shown().front().Text.toStdString();
 }
