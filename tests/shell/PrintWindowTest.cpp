@@ -44,6 +44,7 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -301,6 +302,10 @@ TEST_F(PrintWindowTest, ALineWidthTypedKeyByKeyKeepsItsDecimals)
   };
   const TCase Cases[] = {{"2.5", 2.5, "2.5"}, {"7\b8", 8.0, "8.0"}, {"0.3", 0.3, "0.3"}};
   WithPrintWindow([&](TfrmPrnPreview& Print) {
+    // The box is on the options' last tab, as the user finds it.
+    auto* Tabs = Print.findChild<QTabWidget*>("pgPrint");
+    Tabs->setCurrentWidget(Print.findChild<QWidget*>("cxTabSheet3"));
+    ASSERT_TRUE(Print.seLineWidth->isVisible());
     for (const bool RecordBetweenKeys : {false, true})
       for (const TCase& Case : Cases) {
         SCOPED_TRACE(QStringLiteral("%1%2")

@@ -1442,6 +1442,9 @@ TEST_F(QueueOutcome, AHeldJobFollowsItsDesignThroughSaveAs)
   Label->SetCaption("Another");
   EXPECT_GT(PrintHeld(), Sent);
 
+  // The other design is not kept.
+  TestPresenter().Reset();
+  TestPresenter().QueueAnswer(TMessageAnswer::No);
   ASSERT_TRUE(Window->OpenDesignFile(Renamed));
   EXPECT_EQ(PrintHeld(), 0);
   EXPECT_EQ(OnlyMessage(), StillHeldMessage({Holding, Sent})) << OnlyMessage().toStdString();
