@@ -193,6 +193,19 @@ void FillDisk(const QString& File)
   }
 }
 
+// Acts on the system's print dialog once it shows. Printer setting asks the
+// print system first while the print window stays in front and is polled:
+// the act waits for the dialog that comes after it.
+void WhenPrintDialogShows(const std::function<void(QDialog&)>& Act)
+{
+  WhenDialogShows([Act](QDialog& Dialog) {
+    if (qobject_cast<QPrintDialog*>(&Dialog) == nullptr)
+      WhenPrintDialogShows(Act);
+    else
+      Act(Dialog);
+  });
+}
+
 // Unfolds the options of the system's print dialog with its Options button.
 void UnfoldOptions(QDialog& Setup)
 {
@@ -453,7 +466,7 @@ TEST_F(QueuePrint, PropertiesShowTheStocksPaperAndTheNextPrintKeepsTheirChoices)
   WithPrintWindow([&](TfrmPrnPreview& Print) {
     Print.cbPrinterName->setCurrentText(TPrivatePrintServer::PdfQueue);
     bool Shown = false;
-    WhenDialogShows([&](QDialog& Dialog) {
+    WhenPrintDialogShows([&](QDialog& Dialog) {
       auto* Setup = qobject_cast<QPrintDialog*>(&Dialog);
       ASSERT_NE(Setup, nullptr);
       Shown = true;
@@ -709,7 +722,7 @@ protected:
   static void TypePages(TfrmPrnPreview& Print, const QString& Pages, const std::function<void(QDialog&)>& Next = {})
   {
     bool Shown = false;
-    WhenDialogShows([&](QDialog& Setup) {
+    WhenPrintDialogShows([&](QDialog& Setup) {
       Shown = true;
       UnfoldOptions(Setup);
       auto* From = Setup.findChild<QSpinBox*>("from");
@@ -1073,7 +1086,7 @@ TEST_F(QueueOutcome, ThePagesChosenInThePrinterSettingAreTheSheetsThatPrint)
     Print.rbLabels->click();
     Print.seLabels->setValue(150);
     bool Shown = false;
-    WhenDialogShows([&](QDialog& Setup) {
+    WhenPrintDialogShows([&](QDialog& Setup) {
       Shown = true;
       UnfoldOptions(Setup);
       auto* Range = Setup.findChild<QRadioButton*>("printRange");
@@ -1301,7 +1314,7 @@ TEST_F(QueueOutcome, APrintRefusedOrFailedKeepsThePrinterSettingsPagesAndCopies)
     Print.cbPrinterName->setCurrentText(Queue);
     Print.rbLabels->click();
     Print.seLabels->setValue(150);
-    WhenDialogShows([](QDialog& Setup) {
+    WhenPrintDialogShows([](QDialog& Setup) {
       UnfoldOptions(Setup);
       Setup.findChild<QRadioButton*>("printRange")->click();
       Setup.findChild<QSpinBox*>("from")->setValue(2);
