@@ -1226,9 +1226,9 @@ TEST_F(PrintWindowTest, OtherOptionsReachThePagesAndTheSettingsKey)
     EXPECT_EQ(Print.LineColor->ColorValue(), 0xC0C0C0);
     EXPECT_TRUE(Print.rbImageMode2->isChecked());
     EXPECT_EQ(Print.CurrentPreview().GraphicPrintMode(), 1);
+    // Set other than by the keys, the width applies at once, as every number box's does.
     Print.seLineWidth->setValue(0.5);
-    EXPECT_DOUBLE_EQ(Stored("LabelOutline_Width"), 0.1) << "written once the typing paused";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Stored("LabelOutline_Width") == 0.5; }));
+    EXPECT_DOUBLE_EQ(Stored("LabelOutline_Width"), 0.5);
     EXPECT_DOUBLE_EQ(static_cast<double>(Designer->Page().Stock().OutlineWidth), 0.5);
     Print.LineColor->ChooseColor(0x0000FF);
     EXPECT_EQ(Designer->Page().Stock().OutlineColor, 0x0000FF);
