@@ -1,8 +1,11 @@
 #include "printengine/KXPJobFollow.h"
 
 #include "common/uCommon.h"
+#include "printengine/KXPPrintSystem.h"
 
 #include <QElapsedTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -58,10 +61,20 @@ TKXPJobOutcome FollowSentJob(const TKXPQueueJob& Job, int ForMs)
 {
   QElapsedTimer Followed;
   Followed.start();
-  TKXPJobStatus Status = QueueJobStatus(Job);
-  while (Unsettled(Status.State) && Followed.elapsed() < ForMs) {
+  TKXPJobStatus Status;
+  // A print system that stops answering leaves the job as it last said; the
+  // window waits for it no longer than the job is followed.
+  const auto Look = [&] {
+    const std::optional<TKXPJobStatus> Now = AnswerWithin<TKXPJobStatus>(
+        [Job] { return QueueJobStatus(Job); }, static_cast<int>(std::max<qint64>(1, ForMs - Followed.elapsed())));
+    if (Now)
+      Status = *Now;
+    return Now.has_value();
+  };
+  bool Answering = Look();
+  while (Answering && Unsettled(Status.State) && Followed.elapsed() < ForMs) {
     WaitWithMessages(LookEveryMs);
-    Status = QueueJobStatus(Job);
+    Answering = Look();
   }
   return Outcome(Job, Status);
 }

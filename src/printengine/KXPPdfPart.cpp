@@ -3,6 +3,7 @@
 #include "platform/Exceptions.h"
 #include "platform/PdfRepair.h"
 #include "printengine/KXPPdfPartPrinter.h"
+#include "printengine/KXPPrintSystem.h"
 #include "printengine/KXPPrinter.h"
 #include "printengine/KXPSheetWriter.h"
 
@@ -30,12 +31,14 @@ std::unique_ptr<TKXPPrinter> DeviceOf(std::unique_ptr<QPrinter> Device, const TK
 
 std::unique_ptr<TKXPPrinter> TKXPPartSettings::NewDevice() const
 {
+  // A part is a PDF file: the print system, which may hang, is not asked for a default printer.
+  const TKXPPrintSystemOutOfReach OutOfReach;
   return DeviceOf(std::make_unique<TKXPPdfPartPrinter>(), *this);
 }
 
 std::unique_ptr<TKXPPrinter> TKXPPartSettings::NewQtDevice() const
 {
-  return DeviceOf(std::make_unique<QPrinter>(QPrinter::HighResolution), *this);
+  return DeviceOf(NewPrintDevice(), *this);
 }
 
 TKXPPdfPart::TKXPPdfPart(TKXPPrinter& Device, const TKXPPartSettings& Settings, int SheetsBefore,

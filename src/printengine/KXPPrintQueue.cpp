@@ -1,8 +1,8 @@
 #include "printengine/KXPPrintQueue.h"
 
 #include "platform/Exceptions.h"
+#include "printengine/KXPPrintSystem.h"
 
-#include <QEventLoop>
 #include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
@@ -10,8 +10,6 @@
 #include <QPrinter>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QThread>
-#include <QTimer>
 
 #include <cups/cups.h>
 
@@ -296,42 +294,32 @@ TKXPJobStatus QueueJobStatus(const TKXPQueueJob& Job)
 
 std::optional<TKXPActiveJobs> ActiveJobsWithin(const QString& Printer, int WithinMs)
 {
-  // Written by the asking thread before it finishes, read here only once it has.
-  const auto Answer = std::make_shared<std::optional<TKXPActiveJobs>>();
-  QThread* Asking = QThread::create([Answer, Queue = QueueName(Printer), WithinMs] {
-    const std::unique_ptr<http_t, void (*)(http_t*)> Http(
-        httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, WithinMs, nullptr), httpClose);
-    if (!Http)
-      return;
-    // A print system that takes the question and never answers lets the thread go in the end.
-    httpSetTimeout(Http.get(), std::max(1.0, WithinMs / 1000.0), nullptr, nullptr);
-    cups_job_t* Jobs = nullptr;
-    const int Count = cupsGetJobs2(Http.get(), &Jobs, Queue.constData(), 1, CUPS_WHICHJOBS_ACTIVE);
-    // A queue the print system does not know holds no job; any other failure is no answer.
-    if (Count < 0 && cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND)
-      return;
-    TKXPActiveJobs Found;
-    for (int n = 0; n < Count; ++n) {
-      Found.Active.push_back(Jobs[n].id);
-      if (Jobs[n].state == IPP_JSTATE_HELD)
-        Found.Held.push_back(Jobs[n].id);
-    }
-    if (Count > 0)
-      cupsFreeJobs(Count, Jobs);
-    *Answer = std::move(Found);
-  });
-  QEventLoop Wait;
-  bool Answered = false;
-  QObject::connect(Asking, &QThread::finished, &Wait, [&Answered, &Wait] {
-    Answered = true;
-    Wait.quit();
-  });
-  QObject::connect(Asking, &QThread::finished, Asking, &QObject::deleteLater);
-  QTimer::singleShot(WithinMs, &Wait, &QEventLoop::quit);
-  Asking->start();
-  // The windows are painted meanwhile; what the user does waits for the answer.
-  Wait.exec(QEventLoop::ExcludeUserInputEvents);
-  return Answered ? *Answer : std::nullopt;
+  return AnswerWithin<std::optional<TKXPActiveJobs>>(
+             [Queue = QueueName(Printer), WithinMs] {
+               const std::unique_ptr<http_t, void (*)(http_t*)> Http(
+                   httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, WithinMs, nullptr),
+                   httpClose);
+               if (!Http)
+                 return std::optional<TKXPActiveJobs>();
+               // A print system that takes the question and never answers lets the thread go in the end.
+               httpSetTimeout(Http.get(), std::max(1.0, WithinMs / 1000.0), nullptr, nullptr);
+               cups_job_t* Jobs = nullptr;
+               const int Count = cupsGetJobs2(Http.get(), &Jobs, Queue.constData(), 1, CUPS_WHICHJOBS_ACTIVE);
+               // A queue the print system does not know holds no job; any other failure is no answer.
+               if (Count < 0 && cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND)
+                 return std::optional<TKXPActiveJobs>();
+               TKXPActiveJobs Found;
+               for (int n = 0; n < Count; ++n) {
+                 Found.Active.push_back(Jobs[n].id);
+                 if (Jobs[n].state == IPP_JSTATE_HELD)
+                   Found.Held.push_back(Jobs[n].id);
+               }
+               if (Count > 0)
+                 cupsFreeJobs(Count, Jobs);
+               return std::optional<TKXPActiveJobs>(std::move(Found));
+             },
+             WithinMs)
+      .value_or(std::nullopt);
 }
 
 TKXPQueueJob TKXPQueueHandOver::Send(const QString& Title)
@@ -352,6 +340,8 @@ TKXPQueueJob TKXPQueueHandOver::Send(const QString& Title)
       httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, ConnectMs, nullptr), httpClose);
   if (!Http)
     throw Refused(QStringLiteral("the print system could not be reached."));
+  // A print system that stops answering while it is sent the document lets the print go in the end.
+  httpSetTimeout(Http.get(), ConnectMs / 1000.0, nullptr, nullptr);
   const int Id =
       cupsCreateJob(Http.get(), Queue.constData(), Title.toUtf8().constData(), Options.Count(), Options.Options());
   if (Id <= 0)

@@ -40,3 +40,32 @@ QString PointAtPrinter(QPrinter& Device, const QString& Name)
     return Unknown(Name);
   return {};
 }
+
+QString NotAnsweringMessage(const QString& Name)
+{
+  return QStringLiteral("The print system is not answering, so the printer \"%1\" cannot be used now. Try again in "
+                        "a moment, or print to a PDF file.")
+      .arg(Name);
+}
+
+QString PrinterRefusalWithin(const QString& Name, int WithinMs)
+{
+  return AnswerWithin<QString>([Name] { return PrinterRefusal(Name); }, WithinMs).value_or(NotAnsweringMessage(Name));
+}
+
+TKXPPointedDevice DeviceForPrinter(const std::function<std::unique_ptr<QPrinter>()>& MakeDevice, const QString& Name,
+                                   int WithinMs)
+{
+  std::optional<TKXPPointedDevice> Pointed = AnswerWithin<TKXPPointedDevice>(
+      [MakeDevice, Name] {
+        TKXPPointedDevice Made{MakeDevice(), {}};
+        Made.Refusal = PointAtPrinter(*Made.Device, Name);
+        if (!Made.Refusal.isEmpty())
+          Made.Device.reset();
+        return Made;
+      },
+      WithinMs);
+  if (!Pointed)
+    return {nullptr, NotAnsweringMessage(Name)};
+  return std::move(*Pointed);
+}

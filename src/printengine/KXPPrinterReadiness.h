@@ -1,6 +1,11 @@
 #pragma once
 
+#include "printengine/KXPPrintSystem.h"
+
 #include <QString>
+
+#include <functional>
+#include <memory>
 
 class QPrinter;
 
@@ -14,3 +19,21 @@ QString PrinterRefusal(const QString& Name);
 // refusal, and the caller sends nothing: Qt keeps the default printer when it
 // is handed a name it does not know.
 QString PointAtPrinter(QPrinter& Device, const QString& Name);
+
+// Why the printer Name cannot be used while the print system does not answer.
+QString NotAnsweringMessage(const QString& Name);
+
+// PrinterRefusal asked off the window's thread, or NotAnsweringMessage when
+// the print system gave no answer within WithinMs.
+QString PrinterRefusalWithin(const QString& Name, int WithinMs = PrintSystemWithinMs);
+
+// A device MakeDevice made, pointed at the printer Name; none, with the
+// reason, when the print system refused it or did not answer within
+// WithinMs. Both are done off the window's thread: Qt asks the print system
+// for the printer's details as it is pointed there.
+struct TKXPPointedDevice {
+  std::unique_ptr<QPrinter> Device;
+  QString Refusal;
+};
+TKXPPointedDevice DeviceForPrinter(const std::function<std::unique_ptr<QPrinter>()>& MakeDevice, const QString& Name,
+                                   int WithinMs = PrintSystemWithinMs);

@@ -14,6 +14,12 @@ QString JobsKey()
   return DesignerSettingsKey + QStringLiteral("\\SentPrintJobs");
 }
 
+// The design that sent a job, as a value's data: its identities, one a line.
+QStringList Sender(const QString& Data)
+{
+  return Data.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
 // A queue's name holds no space: the number goes before one.
 QString ValueName(const QString& Printer, int Id)
 {
@@ -33,7 +39,24 @@ void TKXSentPrintJobs::Add(const TKXPQueueJob& Job)
     return;
   TRegistry Registry(TRegistryRoot::CurrentUser);
   if (Registry.OpenKey(JobsKey(), true))
-    Registry.WriteString(ValueName(Job.Printer, Job.Id), FIdentities.front());
+    Registry.WriteString(ValueName(Job.Printer, Job.Id), FIdentities.join(QLatin1Char('\n')));
+}
+
+void TKXSentPrintJobs::FollowRename() const
+{
+  TRegistry Registry(TRegistryRoot::CurrentUser);
+  if (FIdentities.isEmpty() || !Registry.OpenKey(JobsKey(), false))
+    return;
+  const QString Now = FIdentities.join(QLatin1Char('\n'));
+  for (const QString& Name : Registry.GetValueNames())
+    if (const QString Data = Registry.ReadString(Name); Data != Now && SentByThis(Sender(Data)))
+      Registry.WriteString(Name, Now);
+}
+
+bool TKXSentPrintJobs::SentByThis(const QStringList& Sender) const
+{
+  return std::any_of(Sender.begin(), Sender.end(),
+                     [this](const QString& Identity) { return FIdentities.contains(Identity); });
 }
 
 TKXPQueueJob TKXSentPrintJobs::NewestOwn(const QString& Printer, const TKXPActiveJobs& Jobs) const
@@ -54,7 +77,7 @@ TKXPQueueJob TKXSentPrintJobs::NewestOwn(const QString& Printer, const TKXPActiv
       continue;
     }
     if (Id > Newest.Id && std::find(Jobs.Held.begin(), Jobs.Held.end(), Id) != Jobs.Held.end() &&
-        FIdentities.contains(Registry.ReadString(Name)))
+        SentByThis(Sender(Registry.ReadString(Name))))
       Newest = {Printer, Id};
   }
   return Newest;

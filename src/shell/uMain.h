@@ -16,6 +16,7 @@
 #include "shell/KXPageCommands.h"
 #include "shell/KXPopupMenus.h"
 #include "shell/KXRecentFilesPage.h"
+#include "shell/KXSentPrintJobs.h"
 #include "shell/KXStockCommands.h"
 #include "shell/KXTempFolder.h"
 #include "shell/KXViewCommands.h"
@@ -132,6 +133,10 @@ public:
   void btnFileOpenClick() override;
   // The print command: opens the print window over every live page.
   void lbtnPrintClick();
+  // The file the design was saved to or opened from; empty while it was never saved.
+  QString SavedDesignFile() const;
+  // The record of the print jobs the design sent.
+  TKXSentPrintJobs SentPrintJobs();
   // Save As; true when the document was saved under the chosen name.
   bool FileSaveAsCmdExecute();
   // New: the label-stock page, whose Confirm starts the new document.

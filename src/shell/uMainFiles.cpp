@@ -108,6 +108,11 @@ void TfrmMain::ReportSaveFailure()
     ErrorBoxOwned(this, CatalogMessageText(9) + QStringLiteral("\n\n") + FSaveFailure);
 }
 
+QString TfrmMain::SavedDesignFile() const
+{
+  return GetFileTitle(FDocument.FileName()) == NewDesignTitle ? QString() : FDocument.FileName();
+}
+
 bool TfrmMain::btnFileSaveClick()
 {
   TKXPageModel* Current = CurrentPage();

@@ -214,6 +214,8 @@ void TfrmMain::TDocumentFollower::PagesCleared()
 
 void TfrmMain::TDocumentFollower::DocumentNamed()
 {
+  // The design's print jobs follow it to the name it was saved under.
+  FWindow.SentPrintJobs().FollowRename();
   FWindow.DispCurrentDesingfile();
   FWindow.SetFileMenuEnabled();
 }

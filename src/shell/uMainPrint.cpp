@@ -5,6 +5,8 @@
 #include "shell/uPrnPreview.h"
 
 #include <QAction>
+#include <QFileInfo>
+#include <QUuid>
 
 namespace {
 
@@ -37,4 +39,13 @@ void TfrmMain::lbtnPrintClick()
   }
   SetDataPicturesPreviewStatus(Page, false);
   mbNowPrinting = false;
+}
+
+TKXSentPrintJobs TfrmMain::SentPrintJobs()
+{
+  QString& Own = FDocument.PrintChoices().OwnIdentity;
+  if (Own.isEmpty())
+    Own = QUuid::createUuid().toString(QUuid::WithoutBraces);
+  const QString File = SavedDesignFile();
+  return TKXSentPrintJobs({Own, File.isEmpty() ? QString() : QFileInfo(File).absoluteFilePath()});
 }

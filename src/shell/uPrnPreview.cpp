@@ -22,10 +22,13 @@
 #include "printengine/KXPPreviewControl.h"
 #include "printengine/KXPPrintJob.h"
 #include "printengine/KXPPrintQueue.h"
+#include "printengine/KXPPrintSystem.h"
 #include "printengine/KXPPrinter.h"
 #include "printengine/KXPPrinterReadiness.h"
 #include "printengine/KXPSetupPaper.h"
 #include "printengine/KXPSheetWriter.h"
+#include "shell/KXNumberSettling.h"
+#include "shell/KXPrinterChoice.h"
 #include "shell/KXSentPrintJobs.h"
 #include "shell/UPrintProg.h"
 #include "shell/uMain.h"
@@ -39,7 +42,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
-#include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFileInfo>
@@ -50,21 +52,15 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
-#include <QScopedValueRollback>
 #include <QScrollArea>
-#include <QSpinBox>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTimer>
-#include <QUuid>
 #include <QVBoxLayout>
 
 #include <stdexcept>
@@ -74,78 +70,9 @@ TfrmPrnPreview* frmPrnPreview = nullptr;
 
 namespace {
 
-// A number box that knows when the user's keys change its value: the print
-// then waits until the typing pauses, so that no key is lost to a recording.
-class TTypedNumberBox : public QSpinBox {
-public:
-  using QSpinBox::QSpinBox;
-  bool Typing() const { return FTyping; }
-
-protected:
-  void keyPressEvent(QKeyEvent* Event) override
-  {
-    const QScopedValueRollback Typed(FTyping, true);
-    QSpinBox::keyPressEvent(Event);
-  }
-
-private:
-  bool FTyping = false;
-};
-
-bool BeingTyped(const QSpinBox* Box)
+TKXTypedSpinBox* SpinBox(QWidget* Parent, const char* Name, int Min, int Max, int Value)
 {
-  const auto* Typed = dynamic_cast<const TTypedNumberBox*>(Box);
-  return Typed != nullptr && Typed->Typing();
-}
-
-// The box the user was typing into keeps the keys, its caret and its selection
-// while the area around it is disabled for a moment: disabling takes the focus
-// elsewhere, and the next key would go there.
-class TKeptFocus {
-public:
-  explicit TKeptFocus(QWidget* Area)
-  {
-    QWidget* Focused = Area->window()->focusWidget();
-    if (Focused == nullptr || !Area->isAncestorOf(Focused))
-      return;
-    FFocused = Focused;
-    FEdit = qobject_cast<QLineEdit*>(Focused);
-    if (FEdit == nullptr && qobject_cast<QAbstractSpinBox*>(Focused) != nullptr)
-      FEdit = Focused->findChild<QLineEdit*>();
-    if (FEdit == nullptr)
-      return;
-    FCursor = FEdit->cursorPosition();
-    FSelectionStart = FEdit->selectionStart();
-    FSelectionLength = static_cast<int>(FEdit->selectedText().size());
-  }
-  ~TKeptFocus()
-  {
-    if (FFocused == nullptr || !FFocused->isEnabled())
-      return;
-    FFocused->setFocus(Qt::OtherFocusReason);
-    if (FEdit == nullptr)
-      return;
-    if (FSelectionStart >= 0 && FSelectionLength > 0 && FCursor == FSelectionStart)
-      FEdit->setSelection(FSelectionStart + FSelectionLength, -FSelectionLength);
-    else if (FSelectionStart >= 0 && FSelectionLength > 0)
-      FEdit->setSelection(FSelectionStart, FSelectionLength);
-    else
-      FEdit->setCursorPosition(FCursor);
-  }
-  TKeptFocus(const TKeptFocus&) = delete;
-  TKeptFocus& operator=(const TKeptFocus&) = delete;
-
-private:
-  QPointer<QWidget> FFocused;
-  QPointer<QLineEdit> FEdit;
-  int FCursor = 0;
-  int FSelectionStart = -1;
-  int FSelectionLength = 0;
-};
-
-QSpinBox* SpinBox(QWidget* Parent, const char* Name, int Min, int Max, int Value)
-{
-  auto* Box = Named(new TTypedNumberBox(Parent), Name);
+  auto* Box = Named(new TKXTypedSpinBox(Parent), Name);
   Box->setRange(Min, Max);
   Box->setValue(Value);
   return Box;
@@ -240,7 +167,7 @@ TfrmPrnPreview::TfrmPrnPreview(TfrmMain& Main, int CurrentPage) : QDialog(&Main)
   setObjectName(QStringLiteral("frmPrnPreview"));
   mnOnlyjPrnPage = CurrentPage;
   MakeLabelSource = [this](TKXPageModel& Page) { return LabelSourceFor(Page); };
-  MakeDevice = [] { return std::make_unique<QPrinter>(QPrinter::HighResolution); };
+  MakeDevice = NewPrintDevice;
   ExecPrinterSetup = [this](QPrinter& Device) {
     QPrintDialog Setup(&Device, this);
     // The stock decides the paper: its properties show it and keep it.
@@ -431,8 +358,8 @@ void TfrmPrnPreview::BuildRecordRanges(QWidget* Settings)
   pgPageDate = Named(new QStackedWidget(Panel2), "pgPageDate");
   Column->addWidget(pgPageDate);
   auto Range = [this](const char* SheetName, QRadioButton*& All, const char* AllName, QRadioButton*& Chosen,
-                      const char* ChosenName, QSpinBox*& From, const char* FromName, const char* FromLabel,
-                      QSpinBox*& To, const char* ToName, const char* ToLabel, int Min) {
+                      const char* ChosenName, TKXTypedSpinBox*& From, const char* FromName, const char* FromLabel,
+                      TKXTypedSpinBox*& To, const char* ToName, const char* ToLabel, int Min) {
     auto* Sheet = Named(new QWidget(pgPageDate), SheetName);
     auto* Grid = new QGridLayout(Sheet);
     All = Named(new QRadioButton(Sheet), AllName);
@@ -461,7 +388,7 @@ void TfrmPrnPreview::BuildOtherOptions(QTabWidget* Tabs)
   auto* OtherColumn = new QVBoxLayout(Other);
   auto* CutLine = Named(new QGroupBox(Other), "cxGroupBox2");
   auto* CutGrid = new QGridLayout(CutLine);
-  seLineWidth = Named(new QDoubleSpinBox(CutLine), "seLineWidth");
+  seLineWidth = Named(new TKXTypedDoubleSpinBox(CutLine), "seLineWidth");
   seLineWidth->setRange(0, 10);
   seLineWidth->setDecimals(1);
   seLineWidth->setSingleStep(0.1);
@@ -500,13 +427,11 @@ void TfrmPrnPreview::ConnectOptions()
         OptionChanged();
     });
   connect(cbMultiple, &QCheckBox::toggled, this, &TfrmPrnPreview::OptionChanged);
-  FTypingPause = new QTimer(this);
-  FTypingPause->setSingleShot(true);
-  FTypingPause->setInterval(TypingPauseMs);
-  connect(FTypingPause, &QTimer::timeout, this, &TfrmPrnPreview::ApplyTypedNumber);
-  for (QSpinBox* Box : {seLabels, seSheet, seMultiple, seStartRecNo, sePageStartRecNo, sePageCount})
-    WhenNumberSettles(Box, [this] { OptionChanged(); });
-  WhenNumberSettles(seDataCount, [this] {
+  FNumbers = new TKXNumberSettling(
+      this, [this] { return FRecording; }, [this] { CalcSheetsAndLabels(); });
+  for (TKXTypedSpinBox* Box : {seLabels, seSheet, seMultiple, seStartRecNo, sePageStartRecNo, sePageCount})
+    FNumbers->WhenSettles(Box, [this] { OptionChanged(); });
+  FNumbers->WhenSettles(seDataCount, [this] {
     const TDbDataset* Data = FPages.empty() ? nullptr : LinkedData(*FPages.front()->Model);
     // More records than there are: the box takes the count, which comes back here.
     if (Data != nullptr && Data->Active() && Data->RecordCount() < seDataCount->value()) {
@@ -526,8 +451,8 @@ void TfrmPrnPreview::ConnectOptions()
     if (On)
       OptionChanged();
   });
-  for (QSpinBox* Box : {seRow, seCol})
-    WhenNumberSettles(Box, [this] { FirstLabelChanged(); });
+  for (TKXTypedSpinBox* Box : {seRow, seCol})
+    FNumbers->WhenSettles(Box, [this] { FirstLabelChanged(); });
   connect(radHPrn, &QRadioButton::toggled, this, [this](bool On) {
     FPositionFromSheet = true;
     seRow->setValue(1);
@@ -567,11 +492,7 @@ void TfrmPrnPreview::ConnectOptions()
         RegistryOption();
     });
   connect(LineColor, &TKXColorBox::ColorChosen, this, RegistryOption);
-  FLineWidthWait = new QTimer(this);
-  FLineWidthWait->setSingleShot(true);
-  FLineWidthWait->setInterval(300);
-  connect(FLineWidthWait, &QTimer::timeout, this, RegistryOption);
-  connect(seLineWidth, &QDoubleSpinBox::valueChanged, FLineWidthWait, qOverload<>(&QTimer::start));
+  FNumbers->WhenSettles(seLineWidth, RegistryOption);
   connect(btnApply, &QPushButton::clicked, this, &TfrmPrnPreview::btnApplyClick);
   connect(btnDefault, &QPushButton::clicked, this, &TfrmPrnPreview::btnDefaultClick);
   for (QCheckBox* Box : {cbMultiEach, cbPrnLine})
@@ -588,34 +509,6 @@ void TfrmPrnPreview::ConnectOptions()
     for (QCheckBox* Box : cbPrnPage)
       Box->setChecked(Select);
   });
-}
-
-void TfrmPrnPreview::WhenNumberSettles(QSpinBox* Box, const std::function<void()>& Apply)
-{
-  connect(Box, &QSpinBox::valueChanged, this, [this, Box, Apply] {
-    if (!BeingTyped(Box)) {
-      Apply();
-      return;
-    }
-    // The count beside the options follows the keys; the previews wait for a pause.
-    CalcSheetsAndLabels();
-    FTypedNumber = Apply;
-    FTypingPause->start();
-  });
-  connect(Box, &QSpinBox::editingFinished, this, &TfrmPrnPreview::ApplyTypedNumber);
-}
-
-void TfrmPrnPreview::ApplyTypedNumber()
-{
-  // A recording under way reads the box as it is; what else the number changes follows after it.
-  if (FRecording) {
-    if (FTypedNumber)
-      FTypingPause->start();
-    return;
-  }
-  FTypingPause->stop();
-  if (const std::function<void()> Apply = std::exchange(FTypedNumber, nullptr))
-    Apply();
 }
 
 void TfrmPrnPreview::BuildNavigation()
@@ -667,19 +560,12 @@ void TfrmPrnPreview::BuildNavigation()
           [this](const QString& Printer) { btnPrintSet->setEnabled(Printer != PdfFileEntry); });
   connect(btnChkLine, &QPushButton::clicked, this, &TfrmPrnPreview::btnChkLineClick);
   connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
-  FillPrinters();
+  FPrinterChoice = new TKXPrinterChoice(*cbPrinterName, *lbNoPrinter);
 }
 
-void TfrmPrnPreview::FillPrinters()
+bool TfrmPrnPreview::PrintersKnown() const
 {
-  // Without a reachable printer service the list is empty and only the PDF file remains.
-  const QStringList Printers = QPrinterInfo::availablePrinterNames();
-  cbPrinterName->addItems(Printers);
-  cbPrinterName->addItem(PdfFileEntry);
-  lbNoPrinter->setText(QStringLiteral("No printer was found: labels can only be printed to a PDF file."));
-  lbNoPrinter->setVisible(Printers.isEmpty());
-  const int Default = static_cast<int>(Printers.indexOf(QPrinterInfo::defaultPrinterName()));
-  cbPrinterName->setCurrentIndex(Default >= 0 ? Default : cbPrinterName->count() - 1);
+  return FPrinterChoice->PrintersKnown();
 }
 
 void TfrmPrnPreview::AddPagePreviews()
@@ -835,10 +721,13 @@ void TfrmPrnPreview::SetPrintRange()
   cbClipInner->setEnabled(cbClipping->isChecked());
   cbClipOuter->setEnabled(cbClipping->isChecked());
   (FMain.Settings.ImagePrintMode == 0 ? rbImageMode1 : rbImageMode2)->setChecked(true);
-  seLineWidth->setValue(static_cast<double>(FMain.Settings.KXLabelOutlineWidth > 0 ? FMain.Settings.KXLabelOutlineWidth
-                                                                                   : Page.Stock().OutlineWidth));
+  {
+    // The window's own setting is no change of the user's to write.
+    const QSignalBlocker Quiet(seLineWidth);
+    seLineWidth->setValue(static_cast<double>(
+        FMain.Settings.KXLabelOutlineWidth > 0 ? FMain.Settings.KXLabelOutlineWidth : Page.Stock().OutlineWidth));
+  }
   LineColor->SetColorValue(FMain.Settings.KXLabelOutlineColor);
-  FLineWidthWait->stop();
   cbPrnLine->setChecked(FMain.Document().PrintChoices().PrintLabelLayout);
   // Copies counted per record spread over many sheets: all of them are shown.
   cbSinglePage->setChecked(FMain.Document().PrintChoices().SinglePagePreview && !HasRepeatField());
@@ -1064,7 +953,7 @@ void TfrmPrnPreview::ApplyAllPrnEnvSet()
     cbPrnPage.front()->setChecked(true);
   }
   FRecording = true;
-  const TKeptFocus Typing(pLeft);
+  const TKXKeptFocus Typing(pLeft);
   pLeft->setEnabled(false);
   btnPrint->setEnabled(false);
   FMain.Document().PrintChoices().Labels = seLabels->value();
@@ -1282,14 +1171,14 @@ std::unique_ptr<QPrinter> TfrmPrnPreview::ChosenDevice(bool LendSetUp)
   }
   // The print system is asked before the set-up printer is lent: a refusal leaves it here with its choices.
   const bool SetUp = LendSetUp && FSetUpDevice && FSetUpDevice->printerName() == PrinterName;
-  std::unique_ptr<QPrinter> Device = SetUp ? nullptr : MakeDevice();
-  const QString Refusal = PointAtPrinter(SetUp ? *FSetUpDevice : *Device, PrinterName);
-  if (!Refusal.isEmpty()) {
-    PresentMessage(this, QStringLiteral("Print"), Refusal, TMessageIcon::Warning, TMessageButtons::Ok);
+  TKXPPointedDevice Pointed =
+      SetUp ? TKXPPointedDevice{nullptr, PrinterRefusalWithin(PrinterName)} : DeviceForPrinter(MakeDevice, PrinterName);
+  if (!Pointed.Refusal.isEmpty()) {
+    PresentMessage(this, QStringLiteral("Print"), Pointed.Refusal, TMessageIcon::Warning, TMessageButtons::Ok);
     return nullptr;
   }
   if (!SetUp)
-    return Device;
+    return std::move(Pointed.Device);
   FSetUpLent = true;
   return std::move(FSetUpDevice);
 }
@@ -1305,14 +1194,14 @@ void TfrmPrnPreview::btnPrintSetClick()
   const QString Chosen = cbPrinterName->currentText();
   if (Chosen == PdfFileEntry || FPages.empty())
     return;
-  ApplyTypedNumber();
+  FNumbers->ApplyTyped();
   if (!FSetUpDevice || FSetUpDevice->printerName() != Chosen) {
-    std::unique_ptr<QPrinter> Device = MakeDevice();
-    const QString Refusal = PointAtPrinter(*Device, Chosen);
-    if (!Refusal.isEmpty()) {
-      PresentMessage(this, QStringLiteral("Print"), Refusal, TMessageIcon::Warning, TMessageButtons::Ok);
+    TKXPPointedDevice Pointed = DeviceForPrinter(MakeDevice, Chosen);
+    if (!Pointed.Device) {
+      PresentMessage(this, QStringLiteral("Print"), Pointed.Refusal, TMessageIcon::Warning, TMessageButtons::Ok);
       return;
     }
+    std::unique_ptr<QPrinter> Device = std::move(Pointed.Device);
     Device->setFullPage(true);
     Device->setPageLayout(SheetPaper(CurrentPreview()));
     FSetUpDevice = std::move(Device);
@@ -1381,7 +1270,7 @@ void TfrmPrnPreview::btnPrintClick()
   if (FPages.empty() || FRecording)
     return;
   // The print is of the number the user typed last, pause or not.
-  ApplyTypedNumber();
+  FNumbers->ApplyTyped();
   // A job of this design the print system holds on the chosen printer would
   // print as well as a second one once both are released, whichever print
   // window sent it; another printer or a PDF file prints as asked.
@@ -1392,7 +1281,7 @@ void TfrmPrnPreview::btnPrintClick()
                      TMessageIcon::Warning, TMessageButtons::Ok);
       return;
     }
-    const TKXPQueueJob Held = SentJobs().NewestOwn(cbPrinterName->currentText(), *Jobs);
+    const TKXPQueueJob Held = FMain.SentPrintJobs().NewestOwn(cbPrinterName->currentText(), *Jobs);
     if (Held.Id > 0) {
       PresentMessage(this, QStringLiteral("Print"), StillHeldMessage(Held), TMessageIcon::Warning, TMessageButtons::Ok);
       return;
@@ -1450,7 +1339,7 @@ void TfrmPrnPreview::btnPrintClick()
     FShowAgain = true;
     return;
   }
-  SentJobs().Add(Sent);
+  FMain.SentPrintJobs().Add(Sent);
   const TKXPJobOutcome Outcome = Sent.Id > 0 ? FollowSentJob(Sent) : TKXPJobOutcome{};
   Progress.WorkDone();
   if (Stopped)
@@ -1463,15 +1352,6 @@ void TfrmPrnPreview::btnPrintClick()
     accept();
   else
     FShowAgain = true;
-}
-
-TKXSentPrintJobs TfrmPrnPreview::SentJobs() const
-{
-  QString& Own = FMain.Document().PrintChoices().OwnIdentity;
-  if (Own.isEmpty())
-    Own = QUuid::createUuid().toString(QUuid::WithoutBraces);
-  const QString File = FMain.Document().FileName();
-  return TKXSentPrintJobs({File.isEmpty() ? QString() : QFileInfo(File).absoluteFilePath(), Own});
 }
 
 int TfrmPrnPreview::exec()

@@ -5,7 +5,7 @@
 #include "designer/print/KXDRecordContent.h"
 #include "printengine/KXPPreview.h"
 #include "printengine/KXPPrinter.h"
-#include "shell/KXSentPrintJobs.h"
+#include "shell/KXNumberSettling.h"
 
 #include <QDialog>
 
@@ -16,22 +16,20 @@
 
 class QCheckBox;
 class QComboBox;
-class QDoubleSpinBox;
 class QGroupBox;
 class QLabel;
 class QPrinter;
 class QPushButton;
 class QRadioButton;
-class QSpinBox;
 class QStackedWidget;
 class QStatusBar;
 class QTabWidget;
-class QTimer;
 class QWidget;
 class TKXPageModel;
 class TKXPPreviewControl;
 class TKXPPrintJob;
 class TKXColorBox;
+class TKXPrinterChoice;
 class TKXPvSheet;
 class TfrmMain;
 class TfrmPrintProg;
@@ -72,9 +70,9 @@ public:
   void ApplyAllPrnEnvSet();
   // A number the user is typing reaches the previews once the typing pauses
   // for this long, or when the box is left.
-  static constexpr int TypingPauseMs = 400;
+  static constexpr int TypingPauseMs = TKXNumberSettling::TypingPauseMs;
   // A typed number waits for the pause.
-  bool NumberPending() const { return static_cast<bool>(FTypedNumber); }
+  bool NumberPending() const { return FNumbers->Pending(); }
   void CalcSheetsAndLabels();
   // Writes the registry-bound options when one of them changed, gives every
   // page the cut-line width and colour, and records the previews again.
@@ -115,7 +113,7 @@ public:
 
   // Options.
   QRadioButton* rbLabels;
-  QSpinBox* seLabels;
+  TKXTypedSpinBox* seLabels;
   QLabel* lbCnvLabels;
   QRadioButton* rbSheets;
   // Records of the page's linked data fill the labels in turn, chosen by
@@ -126,12 +124,12 @@ public:
   QStackedWidget* pgPageDate;
   QRadioButton* cbAllData;
   QRadioButton* cbRangeData;
-  QSpinBox* seStartRecNo;
-  QSpinBox* seDataCount;
+  TKXTypedSpinBox* seStartRecNo;
+  TKXTypedSpinBox* seDataCount;
   QRadioButton* cbAllPage;
   QRadioButton* cbRangePage;
-  QSpinBox* sePageStartRecNo;
-  QSpinBox* sePageCount;
+  TKXTypedSpinBox* sePageStartRecNo;
+  TKXTypedSpinBox* sePageCount;
   // Copies from the records' NUM_OF_REPEAT field, or from seMultiple.
   QGroupBox* grPrnCount;
   QCheckBox* cbMultiple;
@@ -140,23 +138,23 @@ public:
   QWidget* Panel3;
   QRadioButton* radSheetPrint1;
   QRadioButton* radSheetPrint2;
-  QSpinBox* seSheet;
+  TKXTypedSpinBox* seSheet;
   QRadioButton* radSheetPrint3;
   QGroupBox* grPrnPages;
   std::vector<QCheckBox*> cbPrnPage;
   QPushButton* btnPrnSelectAll;
   QLabel* lbMultiple;
-  QSpinBox* seMultiple;
+  TKXTypedSpinBox* seMultiple;
   QCheckBox* cbMultiEach;
   QRadioButton* radHPrn;
   QRadioButton* radVPrn;
-  QSpinBox* seRow;
-  QSpinBox* seCol;
+  TKXTypedSpinBox* seRow;
+  TKXTypedSpinBox* seCol;
   TKXPvSheet* PreviewSheet;
   QCheckBox* cbClipping;
   QCheckBox* cbClipInner;
   QCheckBox* cbClipOuter;
-  QDoubleSpinBox* seLineWidth;
+  TKXTypedDoubleSpinBox* seLineWidth;
   TKXColorBox* LineColor;
   QRadioButton* rbImageMode1;
   QRadioButton* rbImageMode2;
@@ -176,8 +174,10 @@ public:
   QPushButton* btnZMinus;
   QPushButton* btnZToFit;
   QComboBox* cbPrinterName;
-  // Beside the printer list when the print system offers no printer.
+  // Beside the printer list while the print system does not answer or offers no printer.
   QLabel* lbNoPrinter;
+  // The print system named its printers to the printer list.
+  bool PrintersKnown() const;
   QPushButton* btnPrintSet;
   QPushButton* btnSetMargin;
   QPushButton* btnPrint;
@@ -211,11 +211,6 @@ private:
   void rbLabelsClick();
   void OptionChanged();
   void FirstLabelChanged();
-  // Apply runs when Box changes, at once unless the user's keys changed it:
-  // then after the typing paused or when the box is left.
-  void WhenNumberSettles(QSpinBox* Box, const std::function<void()>& Apply);
-  // What the last typed number changes, now.
-  void ApplyTypedNumber();
   // The options the boxes hold now, and the planner that reads them.
   TKXPrintOptions PrintOptions() const;
   TKXPrintPlanner Planner() const { return TKXPrintPlanner(PrintOptions()); }
@@ -230,7 +225,7 @@ private:
   void ShowPageStatus();
   void Navigate(QPushButton* Button);
   void Zoom(QPushButton* Button);
-  void FillPrinters();
+  TKXPrinterChoice* FPrinterChoice = nullptr;
   // The printer the user set up in the system's printer set-up, until a print takes it.
   std::unique_ptr<QPrinter> FSetUpDevice;
   // The pages chosen for it there, as typed; none when every page prints.
@@ -260,8 +255,6 @@ private:
   // Each record's copies come from that field.
   bool RepeatByField() const;
   void SetRbRepeat();
-  // The record of the print jobs this design sent.
-  TKXSentPrintJobs SentJobs() const;
   std::unique_ptr<TKXLabelContentSource> LabelSourceFor(TKXPageModel& Page) const;
 
   TfrmMain& FMain;
@@ -273,10 +266,8 @@ private:
   bool isModified = false;
   // The labels mode was allowed when the window opened.
   bool FLabelsAllowed = false;
-  // A change of the line width applies once the typing paused.
-  QTimer* FLineWidthWait = nullptr;
-  QTimer* FTypingPause = nullptr;
-  std::function<void()> FTypedNumber;
+  // A typed number, the line width's included, applies once the typing paused.
+  TKXNumberSettling* FNumbers = nullptr;
   bool FRecording = false;
   // A print hid the window and did not go out: it shows again for another try.
   bool FShowAgain = false;

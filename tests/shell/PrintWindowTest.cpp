@@ -44,6 +44,7 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -217,7 +218,7 @@ namespace {
 // Types Keys into Box a key at a time, as the system delivers a user's keys to
 // the window, whichever of its widgets then has the focus. With
 // RecordBetweenKeys each key waits until the window recorded its number.
-void TypeNumber(TfrmPrnPreview& Print, QSpinBox* Box, const char* Keys, bool RecordBetweenKeys)
+void TypeNumber(TfrmPrnPreview& Print, QAbstractSpinBox* Box, const char* Keys, bool RecordBetweenKeys)
 {
   QApplication::setActiveWindow(&Print);
   // The box's number is selected for the keys to replace, as a user selects it.
@@ -285,6 +286,39 @@ TEST_F(PrintWindowTest, ANumberTypedKeyByKeyIsTheNumberThatPrints)
   const auto Pages = PdfWords(File);
   ASSERT_EQ(Pages.size(), 3U);
   EXPECT_EQ(Pages.at(0).size() + Pages.at(1).size() + Pages.at(2).size(), 45U);
+}
+
+// The cut line's width keeps what is typed key by key, decimals and a
+// corrected key included, whether the window records again only once the
+// typing paused or between two keys; the width typed is the one the window
+// keeps for the next print.
+TEST_F(PrintWindowTest, ALineWidthTypedKeyByKeyKeepsItsDecimals)
+{
+  AddTextPage("Alpha");
+  struct TCase {
+    const char* Keys;
+    double Typed;
+    const char* Shown;
+  };
+  const TCase Cases[] = {{"2.5", 2.5, "2.5"}, {"7\b8", 8.0, "8.0"}, {"0.3", 0.3, "0.3"}};
+  WithPrintWindow([&](TfrmPrnPreview& Print) {
+    // The box is on the options' last tab, as the user finds it.
+    auto* Tabs = Print.findChild<QTabWidget*>("pgPrint");
+    Tabs->setCurrentWidget(Print.findChild<QWidget*>("cxTabSheet3"));
+    ASSERT_TRUE(Print.seLineWidth->isVisible());
+    for (const bool RecordBetweenKeys : {false, true})
+      for (const TCase& Case : Cases) {
+        SCOPED_TRACE(QStringLiteral("%1%2")
+                         .arg(QString::fromLatin1(Case.Keys).replace('\b', "<Backspace>"))
+                         .arg(RecordBetweenKeys ? " recorded between keys" : "")
+                         .toStdString());
+        TypeNumber(Print, Print.seLineWidth, Case.Keys, RecordBetweenKeys);
+        EXPECT_DOUBLE_EQ(Print.seLineWidth->value(), Case.Typed);
+        Print.seLineWidth->clearFocus();
+        EXPECT_EQ(Print.seLineWidth->text(), Case.Shown);
+        EXPECT_DOUBLE_EQ(static_cast<double>(Window->Settings.KXLabelOutlineWidth), Case.Typed);
+      }
+  });
 }
 
 TEST_F(PrintWindowTest, NavigationFollowsThePreviewPagesAndFirstPageOnly)
@@ -1192,9 +1226,9 @@ TEST_F(PrintWindowTest, OtherOptionsReachThePagesAndTheSettingsKey)
     EXPECT_EQ(Print.LineColor->ColorValue(), 0xC0C0C0);
     EXPECT_TRUE(Print.rbImageMode2->isChecked());
     EXPECT_EQ(Print.CurrentPreview().GraphicPrintMode(), 1);
+    // Set other than by the keys, the width applies at once, as every number box's does.
     Print.seLineWidth->setValue(0.5);
-    EXPECT_DOUBLE_EQ(Stored("LabelOutline_Width"), 0.1) << "written once the typing paused";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Stored("LabelOutline_Width") == 0.5; }));
+    EXPECT_DOUBLE_EQ(Stored("LabelOutline_Width"), 0.5);
     EXPECT_DOUBLE_EQ(static_cast<double>(Designer->Page().Stock().OutlineWidth), 0.5);
     Print.LineColor->ChooseColor(0x0000FF);
     EXPECT_EQ(Designer->Page().Stock().OutlineColor, 0x0000FF);

@@ -16,6 +16,7 @@
 #include "printengine/KXPPrinter.h"
 #include "shell/KXMergeSet.h"
 #include "shell/uPrnPreview.h"
+#include "support/AnsweringFileChooser.h"
 #include "support/AnsweringMessagePresenter.h"
 #include "support/BarcodeReaders.h"
 #include "support/ModalDialogs.h"
@@ -30,6 +31,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -191,6 +193,19 @@ void FillDisk(const QString& File)
   }
 }
 
+// Acts on the system's print dialog once it shows. Printer setting asks the
+// print system first while the print window stays in front and is polled:
+// the act waits for the dialog that comes after it.
+void WhenPrintDialogShows(const std::function<void(QDialog&)>& Act)
+{
+  WhenDialogShows([Act](QDialog& Dialog) {
+    if (qobject_cast<QPrintDialog*>(&Dialog) == nullptr)
+      WhenPrintDialogShows(Act);
+    else
+      Act(Dialog);
+  });
+}
+
 // Unfolds the options of the system's print dialog with its Options button.
 void UnfoldOptions(QDialog& Setup)
 {
@@ -210,8 +225,18 @@ protected:
     REQUIRE_PROGRAM("pdftoppm", "poppler-utils");
   }
 
-  // Opens the print window with Ctrl+P, acts on it and closes it when it stayed.
+  // Opens the print window with Ctrl+P, acts on it once the print system
+  // named its printers, and closes it when it stayed.
   void WithPrintWindow(const std::function<void(TfrmPrnPreview&)>& Act)
+  {
+    WithPrintWindowAsItOpens([&Act](TfrmPrnPreview& Print) {
+      EXPECT_TRUE(QTest::qWaitFor([&Print] { return Print.PrintersKnown(); }));
+      Act(Print);
+    });
+  }
+
+  // The same, acting on the window at once.
+  void WithPrintWindowAsItOpens(const std::function<void(TfrmPrnPreview&)>& Act)
   {
     bool Acted = false;
     WhenDialogShows([&](QDialog& Dialog) {
@@ -441,7 +466,7 @@ TEST_F(QueuePrint, PropertiesShowTheStocksPaperAndTheNextPrintKeepsTheirChoices)
   WithPrintWindow([&](TfrmPrnPreview& Print) {
     Print.cbPrinterName->setCurrentText(TPrivatePrintServer::PdfQueue);
     bool Shown = false;
-    WhenDialogShows([&](QDialog& Dialog) {
+    WhenPrintDialogShows([&](QDialog& Dialog) {
       auto* Setup = qobject_cast<QPrintDialog*>(&Dialog);
       ASSERT_NE(Setup, nullptr);
       Shown = true;
@@ -600,6 +625,75 @@ TEST_F(ReportToQueue, ThePrinterSetUpsPaperOrientationAndPagesPerSheetReachTheQu
   }
 }
 
+// The paint events a widget gets.
+class TPaintCount : public QObject {
+public:
+  explicit TPaintCount(QWidget& Widget) { Widget.installEventFilter(this); }
+  int Count = 0;
+
+protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override
+  {
+    if (Event->type() == QEvent::Paint)
+      ++Count;
+    return QObject::eventFilter(Watched, Event);
+  }
+};
+
+// A print system that hangs (its daemon stopped) holds no window: the print
+// window opens and paints, says that the print system is not answering and
+// offers the PDF file, and its printers come in once the daemon goes on.
+// Printer setting and Print on a printer give up after a few seconds with a
+// message; a merged print to a PDF file goes out meanwhile.
+TEST_F(QueuePrint, AHungPrintSystemHoldsNoWindow)
+{
+  const auto GoOn = qScopeGuard([this] { Server->Resume(); });
+  WithPrintWindow([this](TfrmPrnPreview& Print) {
+    Print.cbPrinterName->setCurrentText(TPrivatePrintServer::PdfQueue);
+    ASSERT_TRUE(Server->Hang());
+    for (QPushButton* Button : {Print.btnPrintSet, Print.btnPrint}) {
+      TestPresenter().Reset();
+      QElapsedTimer Asked;
+      Asked.start();
+      QTest::mouseClick(Button, Qt::LeftButton);
+      // Far below the minutes the print system's own time-out takes.
+      EXPECT_LT(Asked.elapsed(), 20000) << Button->objectName().toStdString();
+      ASSERT_EQ(TestPresenter().Shown().size(), 1) << Button->objectName().toStdString();
+      const QString Text = TestPresenter().Shown().front().Text;
+      EXPECT_TRUE(Text.contains("not answering") || Text.contains("did not say in time")) << Text.toStdString();
+      EXPECT_TRUE(Print.isVisible());
+    }
+    ASSERT_TRUE(Server->Resume());
+  });
+  ASSERT_TRUE(Server->Hang());
+  WithPrintWindowAsItOpens([this](TfrmPrnPreview& Print) {
+    EXPECT_FALSE(Print.PrintersKnown());
+    EXPECT_EQ(Print.cbPrinterName->count(), 1);
+    EXPECT_EQ(Print.cbPrinterName->currentText(), PdfFileEntry);
+    EXPECT_FALSE(Print.btnPrintSet->isEnabled());
+    EXPECT_TRUE(Print.lbNoPrinter->isVisible());
+    EXPECT_TRUE(Print.lbNoPrinter->text().contains("not answering")) << Print.lbNoPrinter->text().toStdString();
+    const TPaintCount Paints(*Print.cbPrinterName);
+    Print.cbPrinterName->update();
+    EXPECT_TRUE(QTest::qWaitFor([&Paints] { return Paints.Count > 0; }, 200));
+    ASSERT_TRUE(Server->Resume());
+    EXPECT_TRUE(QTest::qWaitFor([&Print] { return Print.PrintersKnown(); }, 20000));
+    EXPECT_EQ(Print.cbPrinterName->currentText(), TPrivatePrintServer::PdfQueue);
+    EXPECT_GE(Print.cbPrinterName->findText(TPrivatePrintServer::HoldingQueue), 0);
+    EXPECT_FALSE(Print.lbNoPrinter->isVisible());
+  });
+  const QString File = Folders.Path("Hung.pdf");
+  ASSERT_TRUE(Server->Hang());
+  WithPrintWindowAsItOpens([&File](TfrmPrnPreview& Print) {
+    Print.AskPdfFileName = [&File] { return File; };
+    QTest::mouseClick(Print.btnPrint, Qt::LeftButton);
+  });
+  ASSERT_TRUE(Server->Resume());
+  const std::vector<QImage> Pages = PagesAt150(File);
+  ASSERT_EQ(Pages.size(), 1U);
+  EXPECT_EQ(ReadLabel(Pages.front(), 0, "hung"), QStringList{"CODE-128:VM9-0001"});
+}
+
 // Without any printer the window offers only the PDF file and says, beside
 // it, that no printer was found; with the server's queues it says nothing.
 TEST_F(QueuePrint, ThePrintWindowSaysWhenNoPrinterWasFound)
@@ -628,7 +722,7 @@ protected:
   static void TypePages(TfrmPrnPreview& Print, const QString& Pages, const std::function<void(QDialog&)>& Next = {})
   {
     bool Shown = false;
-    WhenDialogShows([&](QDialog& Setup) {
+    WhenPrintDialogShows([&](QDialog& Setup) {
       Shown = true;
       UnfoldOptions(Setup);
       auto* From = Setup.findChild<QSpinBox*>("from");
@@ -816,6 +910,34 @@ protected:
     EXPECT_EQ(TestPresenter().Shown().size(), 1);
     return TestPresenter().Shown().isEmpty() ? QString() : TestPresenter().Shown().front().Text;
   }
+
+  void TearDown() override
+  {
+    for (const int Id : HeldJobs)
+      Server->Cancel(Id);
+    PrintServerPage::TearDown();
+  }
+
+  // Prints a label to the holding queue; the job sent, or 0 when Print was stopped.
+  int PrintHeld()
+  {
+    const QString Holding = TPrivatePrintServer::HoldingQueue;
+    const int Before = NewestJob(*Server, Holding);
+    TestPresenter().Reset();
+    WithPrintWindow([&](TfrmPrnPreview& Print) {
+      PrintLabels(Print, Holding, 1);
+      if (!Print.isVisible())
+        WhenItComesBack(Print, [](TfrmPrnPreview&) {});
+    });
+    const int Sent = NewestJob(*Server, Holding);
+    if (Sent <= Before)
+      return 0;
+    HeldJobs.push_back(Sent);
+    return Sent;
+  }
+
+  // The jobs PrintHeld sent, cancelled when the test ends.
+  std::vector<int> HeldJobs;
 };
 
 } // namespace
@@ -964,7 +1086,7 @@ TEST_F(QueueOutcome, ThePagesChosenInThePrinterSettingAreTheSheetsThatPrint)
     Print.rbLabels->click();
     Print.seLabels->setValue(150);
     bool Shown = false;
-    WhenDialogShows([&](QDialog& Setup) {
+    WhenPrintDialogShows([&](QDialog& Setup) {
       Shown = true;
       UnfoldOptions(Setup);
       auto* Range = Setup.findChild<QRadioButton*>("printRange");
@@ -1192,7 +1314,7 @@ TEST_F(QueueOutcome, APrintRefusedOrFailedKeepsThePrinterSettingsPagesAndCopies)
     Print.cbPrinterName->setCurrentText(Queue);
     Print.rbLabels->click();
     Print.seLabels->setValue(150);
-    WhenDialogShows([](QDialog& Setup) {
+    WhenPrintDialogShows([](QDialog& Setup) {
       UnfoldOptions(Setup);
       Setup.findChild<QRadioButton*>("printRange")->click();
       Setup.findChild<QSpinBox*>("from")->setValue(2);
@@ -1284,25 +1406,6 @@ TEST_F(QueueOutcome, ATemporaryFolderThatFillsDuringThePrintIsNamedAsWhenFullAtT
 TEST_F(QueueOutcome, AHeldJobStopsOnlyTheDesignThatSentIt)
 {
   const QString Holding = TPrivatePrintServer::HoldingQueue;
-  std::vector<int> Held;
-  const auto CancelHeld = qScopeGuard([&] {
-    for (const int Id : Held)
-      Server->Cancel(Id);
-  });
-  // Prints to the holding queue; the job sent, or 0 when Print was stopped.
-  const auto PrintHeld = [&] {
-    const int Before = NewestJob(*Server, Holding);
-    TestPresenter().Reset();
-    WithPrintWindow([&](TfrmPrnPreview& Print) {
-      PrintLabels(Print, Holding, 1);
-      if (!Print.isVisible())
-        WhenItComesBack(Print, [](TfrmPrnPreview&) {});
-    });
-    const int Sent = NewestJob(*Server, Holding);
-    if (Sent > Before)
-      Held.push_back(Sent);
-    return Sent > Before ? Sent : 0;
-  };
   ASSERT_TRUE(QDir().mkpath(Folders.Path("A")));
   ASSERT_TRUE(QDir().mkpath(Folders.Path("B")));
   const QString First = Folders.Path("A/Labels.kvf");
@@ -1323,4 +1426,39 @@ TEST_F(QueueOutcome, AHeldJobStopsOnlyTheDesignThatSentIt)
   ASSERT_TRUE(Window->OpenDesignFile(First));
   EXPECT_EQ(PrintHeld(), 0);
   EXPECT_EQ(OnlyMessage(), StillHeldMessage({Holding, FirstJob})) << OnlyMessage().toStdString();
+}
+
+// A held job follows the design that sent it, whatever it is saved as: saved
+// under a name and then another after its print, the design is still stopped
+// by it, and so it is once opened again in a new window; another unsaved
+// design, in a new window, prints.
+TEST_F(QueueOutcome, AHeldJobFollowsItsDesignThroughSaveAs)
+{
+  const QString Holding = TPrivatePrintServer::HoldingQueue;
+  const int Sent = PrintHeld();
+  ASSERT_GT(Sent, 0);
+  for (const char* Name : {"Sent", "Renamed"}) {
+    SCOPED_TRACE(Name);
+    TestFileChooser().Reset();
+    TestFileChooser().QueueChoice(Folders.Path(Name), 2);
+    ASSERT_TRUE(Window->FileSaveAsCmdExecute());
+    EXPECT_EQ(PrintHeld(), 0);
+    EXPECT_EQ(OnlyMessage(), StillHeldMessage({Holding, Sent})) << OnlyMessage().toStdString();
+  }
+  const QString Renamed = Window->Document().FileName();
+  ASSERT_TRUE(Renamed.contains("Renamed")) << Renamed.toStdString();
+
+  Restart();
+  TKXDesigner* Designer = AddPage(AddressStock());
+  auto* Label = static_cast<TKXLabel*>(Designer->AdoptObject(std::make_unique<TKXLabel>(Designer->Page())));
+  Label->SetObjectBounds(2, 2, 40, 10);
+  Label->SetCaption("Another");
+  EXPECT_GT(PrintHeld(), Sent);
+
+  // The other design is not kept.
+  TestPresenter().Reset();
+  TestPresenter().QueueAnswer(TMessageAnswer::No);
+  ASSERT_TRUE(Window->OpenDesignFile(Renamed));
+  EXPECT_EQ(PrintHeld(), 0);
+  EXPECT_EQ(OnlyMessage(), StillHeldMessage({Holding, Sent})) << OnlyMessage().toStdString();
 }

@@ -238,10 +238,23 @@ void TPrivatePrintServer::Stop()
   Instance().reset();
 }
 
+bool TPrivatePrintServer::Hang() const
+{
+  return FDaemon && FDaemon->state() == QProcess::Running &&
+         ::kill(static_cast<pid_t>(FDaemon->processId()), SIGSTOP) == 0;
+}
+
+bool TPrivatePrintServer::Resume() const
+{
+  return FDaemon && ::kill(static_cast<pid_t>(FDaemon->processId()), SIGCONT) == 0;
+}
+
 TPrivatePrintServer::~TPrivatePrintServer()
 {
   if (!FDaemon || FDaemon->state() == QProcess::NotRunning)
     return;
+  // A daemon left hanging by a test still ends.
+  Resume();
   ::kill(static_cast<pid_t>(FDaemon->processId()), SIGTERM);
   FDaemon->waitForFinished(30000);
 }

@@ -61,6 +61,10 @@ public:
   bool Cancel(int Id) const;
   // The socket the server listens on.
   QString Socket() const;
+  // Stops the daemon where it stands, as a print system that hangs: it takes
+  // connections and answers nothing until Resume.
+  bool Hang() const;
+  bool Resume() const;
   // Gives the folder the daemon keeps its jobs' documents in RoomBytes of
   // room and no more, on a file system of its own in the daemon's mount
   // namespace, or with 0 its own folder back; false when it could not.

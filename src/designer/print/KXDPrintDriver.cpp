@@ -9,6 +9,7 @@
 #include "platform/db/DbConnection.h"
 #include "platform/db/DbDataset.h"
 #include "printengine/KXPPrintJob.h"
+#include "printengine/KXPPrintSystem.h"
 #include "printengine/KXPPrinter.h"
 
 #include <QPrinter>
@@ -99,8 +100,7 @@ QString TKXPrintDriver::Open(const QString& DesignFile)
 
 int TKXPrintDriver::PrintToPdf(const QString& PdfFile, const TKXPrintOptions& Options)
 {
-  auto Device = std::make_unique<QPrinter>(QPrinter::HighResolution);
-  Device->setOutputFormat(QPrinter::PdfFormat);
+  std::unique_ptr<QPrinter> Device = NewPrintDevice();
   Device->setOutputFileName(PdfFile);
   TKXPPrinter Printer(std::move(Device));
   TKXPPrintJob Job(Printer, QStringLiteral("Design"));
