@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
@@ -380,5 +381,93 @@ TEST(KXPBarcodeTest, TwoDimensionalSymbolsCarryKoreanTextExactly)
         Saved(Rendered(*encoding.Symbol), QStringLiteral("2d%1").arg(static_cast<int>(sample.Symbology)));
     const QStringList read = sample.Reader == TReader::Zbar ? ZbarSymbols(file) : ZxingSymbols(file);
     EXPECT_EQ(read.join(QLatin1Char('|')).toStdString(), (QLatin1String(sample.Expected) + text).toStdString());
+  }
+}
+
+namespace {
+
+// A paint device of 600 dpi that counts the boxes filled on it.
+class TFilledBoxes : public QPaintDevice {
+public:
+  int Count() const { return FEngine.Boxes; }
+  QPaintEngine* paintEngine() const override { return &FEngine; }
+
+protected:
+  int metric(PaintDeviceMetric Metric) const override
+  {
+    switch (Metric) {
+    case PdmWidth:
+    case PdmHeight:
+      return 4000;
+    case PdmDpiX:
+    case PdmDpiY:
+    case PdmPhysicalDpiX:
+    case PdmPhysicalDpiY:
+      return static_cast<int>(TestPpi);
+    case PdmDepth:
+      return 32;
+    case PdmDevicePixelRatio:
+      return 1;
+    case PdmDevicePixelRatioScaled:
+      return static_cast<int>(devicePixelRatioFScale());
+    default:
+      return QPaintDevice::metric(Metric);
+    }
+  }
+
+private:
+  class TEngine : public QPaintEngine {
+  public:
+    int Boxes = 0;
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawRects(const QRectF*, int Count) override { Boxes += Count; }
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    Type type() const override { return User; }
+  };
+  mutable TEngine FEngine;
+};
+
+int FilledBoxes(const TBarcodeSymbol& Symbol, const TKXPBarcodeLook& Look)
+{
+  TFilledBoxes Device;
+  QPainter Painter(&Device);
+  DrawBarcodeSymbol(Painter, Symbol, QRectF(40, 40, 1200, 1200), Look);
+  Painter.end();
+  return Device.Count();
+}
+
+// The same symbol with every bar cut into pieces a module long.
+TBarcodeSymbol CutIntoModules(const TBarcodeSymbol& Symbol)
+{
+  std::vector<QRectF> Pieces;
+  for (const QRectF& Bar : Symbol.Bars())
+    for (double Left = Bar.left(); Left < Bar.right(); Left += 1)
+      Pieces.emplace_back(Left, Bar.top(), std::min(1.0, Bar.right() - Left), Bar.height());
+  return TBarcodeSymbol(Symbol.SizeModules(), std::move(Pieces), Symbol.Texts());
+}
+
+} // namespace
+
+// Bars that meet are one fill: a symbol cut into single modules draws the
+// same pixels as the whole one, turned any way, in no more fills than the
+// whole symbol has bars.
+TEST(KXPBarcodeTest, BarsThatMeetAreFilledAsOneBoxWithTheSamePixels)
+{
+  const TBarcodeEncoding Linear = EncodeLinearBarcode(7, QStringLiteral("Code 128"), {true, true});
+  const TBarcodeEncoding Square = Encode2DBarcode(T2DSymbology::QRCode, QStringLiteral("label 42"));
+  ASSERT_TRUE(Linear.Symbol && Square.Symbol);
+  for (const auto& [Name, Symbol] : {std::pair{"Code 128", Linear.Symbol}, std::pair{"QR code", Square.Symbol}}) {
+    const TBarcodeSymbol Cut = CutIntoModules(*Symbol);
+    ASSERT_GT(Cut.Bars().size(), Symbol->Bars().size());
+    for (const int Angle : {0, 90, 180, 270}) {
+      SCOPED_TRACE(std::string(Name) + " at " + std::to_string(Angle));
+      TKXPBarcodeLook Look;
+      Look.Angle = Angle;
+      Look.Transparent = true;
+      EXPECT_EQ(Rendered(Cut, Look), Rendered(*Symbol, Look));
+      EXPECT_LE(FilledBoxes(Cut, Look), static_cast<int>(Symbol->Bars().size()));
+    }
   }
 }
