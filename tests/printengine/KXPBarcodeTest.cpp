@@ -13,6 +13,8 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <functional>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -468,6 +470,37 @@ TEST(KXPBarcodeTest, BarsThatMeetAreFilledAsOneBoxWithTheSamePixels)
       Look.Transparent = true;
       EXPECT_EQ(Rendered(Cut, Look), Rendered(*Symbol, Look));
       EXPECT_LE(FilledBoxes(Cut, Look), static_cast<int>(Symbol->Bars().size()));
+    }
+  }
+}
+
+// Codes encoded one after another on a thread, a refused one among them,
+// have the bars the same codes have when each is the first of its thread.
+TEST(KXPBarcodeTest, EachCodeIsEncodedAsTheFirstOfItsThreadWouldBe)
+{
+  const std::vector<std::function<TBarcodeEncoding()>> Codes = {
+      [] { return Encode2DBarcode(T2DSymbology::PDF417, QStringLiteral("a symbol of many rows")); },
+      [] { return Encode2DBarcode(T2DSymbology::QRCode, QString(8000, QLatin1Char('A'))); },
+      [] {
+        return EncodeLinearBarcode(7, QStringLiteral("C00000042"), {true, true});
+      },
+      [] {
+        return EncodeLinearBarcode(1, QStringLiteral("977121010700"), {true, true});
+      },
+      [] { return Encode2DBarcode(T2DSymbology::QRCode, QStringLiteral("label 42")); },
+  };
+  std::vector<TBarcodeEncoding> InTurn;
+  for (const auto& Code : Codes)
+    InTurn.push_back(Code());
+  ASSERT_FALSE(InTurn[1].Symbol) << "a code too long for a QR code is refused";
+  for (std::size_t n = 0; n < Codes.size(); ++n) {
+    SCOPED_TRACE(n);
+    TBarcodeEncoding First;
+    std::thread([&] { First = Codes[n](); }).join();
+    ASSERT_EQ(static_cast<bool>(First.Symbol), static_cast<bool>(InTurn[n].Symbol));
+    if (First.Symbol) {
+      EXPECT_EQ(First.Symbol->Bars(), InTurn[n].Symbol->Bars());
+      EXPECT_EQ(First.Symbol->SizeModules(), InTurn[n].Symbol->SizeModules());
     }
   }
 }
