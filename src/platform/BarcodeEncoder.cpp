@@ -7,6 +7,8 @@
 
 #include <QRegularExpression>
 
+#include <cstddef>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -40,12 +42,39 @@ TBarcodeSymbolPtr SymbolOfVector(const zint_vector& Vector)
       QSizeF(Vector.width / ZintUnitsPerModule, Vector.height / ZintUnitsPerModule), std::move(bars), std::move(texts));
 }
 
+// This thread's symbol with zint's defaults, its output of the last code
+// cleared. Made once: a new symbol clears all its rows, 30 KB, which costs a
+// merge print of a code on every label as much as encoding the codes.
+zint_symbol* ThreadSymbol()
+{
+  thread_local const TZintSymbol Defaults(ZBarcode_Create());
+  thread_local TZintSymbol Reused(ZBarcode_Create());
+  if (!Defaults || !Reused)
+    return nullptr;
+  // Clearing empties the rows the last code used, and its text and drawing;
+  // the settings before the output go back to the defaults.
+  ZBarcode_Clear(Reused.get());
+  std::memcpy(Reused.get(), Defaults.get(), offsetof(zint_symbol, text));
+  Reused->fgcolor = Reused->fgcolour;
+  Reused->bgcolor = Reused->bgcolour;
+  return Reused.get();
+}
+
+// A refused code may have filled rows it never counted, which clearing the
+// symbol for the next code would leave: every row is cleared at once.
+void ClearAllRows(zint_symbol& Symbol)
+{
+  std::memset(Symbol.encoded_data, 0, sizeof(Symbol.encoded_data));
+}
+
 TBarcodeEncoding EncodeWithZint(zint_symbol& Symbol, const QByteArray& Data)
 {
   const int encoded =
       ZBarcode_Encode(&Symbol, reinterpret_cast<const unsigned char*>(Data.constData()), static_cast<int>(Data.size()));
-  if (encoded >= ZINT_ERROR)
+  if (encoded >= ZINT_ERROR) {
+    ClearAllRows(Symbol);
     return {nullptr, ReasonOf(Symbol)};
+  }
   if (ZBarcode_Buffer_Vector(&Symbol, 0) >= ZINT_ERROR || !Symbol.vector)
     return {nullptr, ReasonOf(Symbol)};
   return {SymbolOfVector(*Symbol.vector), {}};
@@ -67,7 +96,7 @@ TBarcodeEncoding EncodeLinearBarcode(int TypeIndex, const QString& Text, const T
   case TBarcodeEngine::Zint:
     break;
   }
-  TZintSymbol symbol(ZBarcode_Create());
+  zint_symbol* symbol = ThreadSymbol();
   if (!symbol)
     return {nullptr, QStringLiteral("Out of memory")};
   symbol->symbology = prepared.ZintSymbology;
@@ -82,7 +111,7 @@ TBarcodeEncoding EncodeLinearBarcode(int TypeIndex, const QString& Text, const T
 
 TBarcodeEncoding Encode2DBarcode(T2DSymbology Symbology, const QString& Text)
 {
-  TZintSymbol symbol(ZBarcode_Create());
+  zint_symbol* symbol = ThreadSymbol();
   if (!symbol)
     return {nullptr, QStringLiteral("Out of memory")};
   static constexpr int Symbologies[] = {BARCODE_QRCODE, BARCODE_DATAMATRIX, BARCODE_PDF417};

@@ -4,7 +4,11 @@
 #include <QPainter>
 #include <QTransform>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -15,6 +19,77 @@ QRect SnappedToPixels(const QRectF& Rect)
   const int right = std::max(left + 1, static_cast<int>(std::lround(Rect.right())));
   const int bottom = std::max(top + 1, static_cast<int>(std::lround(Rect.bottom())));
   return {left, top, right - left, bottom - top};
+}
+
+// Whether two boxes meet edge to edge and are as long across that edge:
+// together they are one box.
+bool FormOneBox(const QRect& A, const QRect& B)
+{
+  const bool SideBySide =
+      A.top() == B.top() && A.bottom() == B.bottom() && (A.right() + 1 == B.left() || B.right() + 1 == A.left());
+  const bool OneAbove =
+      A.left() == B.left() && A.right() == B.right() && (A.bottom() + 1 == B.top() || B.bottom() + 1 == A.top());
+  return SideBySide || OneAbove;
+}
+
+// Boxes that meet the one before them joined into it: the bars of one row of
+// a symbol, listed along it.
+std::vector<QRect> JoinedInTurn(const std::vector<QRect>& Boxes)
+{
+  std::vector<QRect> Joined;
+  Joined.reserve(Boxes.size());
+  for (const QRect& Box : Boxes) {
+    if (!Joined.empty() && FormOneBox(Joined.back(), Box))
+      Joined.back() = Joined.back().united(Box);
+    else
+      Joined.push_back(Box);
+  }
+  return Joined;
+}
+
+// Boxes joined to any earlier one they meet, one above the other: the runs
+// of a symbol's rows, listed row after row, into the columns they form.
+std::vector<QRect> JoinedDown(const std::vector<QRect>& Boxes)
+{
+  // Each box kept by its left and right edges and the row below its bottom.
+  using TEdge = std::tuple<int, int, int>;
+  std::map<TEdge, std::size_t> Open;
+  std::vector<QRect> Joined;
+  Joined.reserve(Boxes.size());
+  for (const QRect& Box : Boxes) {
+    const auto Above = Open.find({Box.left(), Box.right(), Box.top()});
+    if (Above == Open.end()) {
+      Open[{Box.left(), Box.right(), Box.bottom() + 1}] = Joined.size();
+      Joined.push_back(Box);
+      continue;
+    }
+    const std::size_t Index = Above->second;
+    Open.erase(Above);
+    Joined[Index].setBottom(Box.bottom());
+    Open[{Box.left(), Box.right(), Box.bottom() + 1}] = Index;
+  }
+  return Joined;
+}
+
+// The bars in the device's whole pixels, bars that meet there joined into
+// one rectangle: no seam can show inside one fill, and the paper gets one
+// figure instead of several. Bars that meet nothing keep their order.
+std::vector<QRect> SnappedBars(const std::vector<QRectF>& Bars, const QTransform& ToDevice)
+{
+  std::vector<QRect> Snapped;
+  Snapped.reserve(Bars.size());
+  for (const QRectF& Bar : Bars)
+    Snapped.push_back(SnappedToPixels(ToDevice.mapRect(Bar)));
+  Snapped = JoinedInTurn(Snapped);
+  // A symbol of rows stacks runs that are not listed one after the other; a
+  // row of bars alone, whichever way it is turned, has nothing more to join.
+  const auto Differs = [&](auto Edge) {
+    return std::any_of(Snapped.begin(), Snapped.end(),
+                       [&](const QRect& Box) { return Edge(Box) != Edge(Snapped.front()); });
+  };
+  if (Differs([](const QRect& Box) { return Box.top(); }) && Differs([](const QRect& Box) { return Box.left(); }))
+    Snapped = JoinedDown(Snapped);
+  return Snapped;
 }
 
 void DrawText(QPainter& Canvas, const TBarcodeSymbolText& Text, const QTransform& ToDevice, const QFont& BaseFont,
@@ -66,8 +141,8 @@ void DrawBarcodeSymbol(QPainter& Canvas, const TBarcodeSymbol& Symbol, const QRe
   // snap to their pixels as they did the single filled rectangles.
   Canvas.setPen(Qt::NoPen);
   Canvas.setBrush(lines);
-  for (const QRectF& bar : Symbol.Bars())
-    Canvas.drawRect(SnappedToPixels(toDevice.mapRect(bar)));
+  for (const QRect& bar : SnappedBars(Symbol.Bars(), toDevice))
+    Canvas.drawRect(bar);
   for (const TBarcodeSymbolText& text : Symbol.Texts())
     DrawText(Canvas, text, toDevice, Look.Font, Look.Angle, lines);
   Canvas.restore();

@@ -7,26 +7,36 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace {
 
-// Glyphs of a script no installed font covers come from Qt's stand-in engine,
-// which draws boxes and has no family or font file to compare with.
 bool IsFontFile(const QRawFont& Font)
 {
   return Font.isValid() && !Font.fontTable("head").isEmpty();
 }
 
+// Whether Font, a font a line was shaped in, is a font file: told without
+// reading its tables when it is Known, the font of the metrics that shaped it.
+bool IsFontFile(const QRawFont& Font, const TKXPRawFace& Known)
+{
+  return Font == Known.Font ? Known.IsFile : IsFontFile(Font);
+}
+
 // Whether Shaped, a font a line was shaped in, is a font file that Own, the
 // same font on any thread, draws alike.
-bool SameFace(const QRawFont& Shaped, const QRawFont& Own)
+bool SameFace(const QRawFont& Shaped, const TKXPRawFace& Own)
 {
-  return IsFontFile(Shaped) && Own.isValid() && Shaped.familyName() == Own.familyName() &&
-         Shaped.styleName() == Own.styleName() && Shaped.pixelSize() == Own.pixelSize() &&
-         Shaped.weight() == Own.weight() && Shaped.style() == Own.style();
+  if (Shaped == Own.Font)
+    return Own.IsFile;
+  return Own.IsFile && IsFontFile(Shaped) && Shaped.familyName() == Own.Font.familyName() &&
+         Shaped.styleName() == Own.Font.styleName() && Shaped.pixelSize() == Own.Font.pixelSize() &&
+         Shaped.weight() == Own.Font.weight() && Shaped.style() == Own.Font.style();
 }
 
 } // namespace
+
+TKXPRawFace::TKXPRawFace(QRawFont Raw) : Font(std::move(Raw)), IsFile(IsFontFile(Font)) {}
 
 QTextOption LineLayoutOption(QTextOption::WrapMode Mode)
 {
@@ -97,23 +107,24 @@ void TKXPShapedLine::Draw(QPainter& Painter, QPointF Baseline) const
   Line.draw(&Painter, Baseline - QPointF(0, Line.ascent()));
 }
 
-std::optional<TKXPShapedLine::TScaledAdvance> TKXPShapedLine::AdvanceIn(const QRawFont& Font) const
+std::optional<TKXPShapedLine::TScaledAdvance> TKXPShapedLine::AdvanceIn(const TKXPRawFace& ShapedIn,
+                                                                        const TKXPRawFace& Font) const
 {
   const QList<QGlyphRun>& Runs = GlyphRuns();
-  if (Runs.size() != 1)
+  if (Runs.size() != 1 || !Font.IsFile)
     return std::nullopt;
   const QRawFont Shaped = Runs.front().rawFont();
-  if (!IsFontFile(Shaped) || !IsFontFile(Font) || Shaped.familyName() != Font.familyName() ||
-      Shaped.styleName() != Font.styleName() || Shaped.pixelSize() <= 0)
+  if (!IsFontFile(Shaped, ShapedIn) || Shaped.familyName() != Font.Font.familyName() ||
+      Shaped.styleName() != Font.Font.styleName() || Shaped.pixelSize() <= 0)
     return std::nullopt;
   // Each glyph's advance and kerning may round either way at either size:
   // four times what that can add up to.
   constexpr double PerGlyph = 4 * 2 / 64.0;
   const auto Glyphs = static_cast<double>(Runs.front().glyphIndexes().size());
-  return TScaledAdvance{FAdvance * Font.pixelSize() / Shaped.pixelSize(), (Glyphs + 1) * PerGlyph};
+  return TScaledAdvance{FAdvance * Font.Font.pixelSize() / Shaped.pixelSize(), (Glyphs + 1) * PerGlyph};
 }
 
-const TKXPLineGlyphs* TKXPShapedLine::GlyphsIn(const QRawFont& Font) const
+const TKXPLineGlyphs* TKXPShapedLine::GlyphsIn(const TKXPRawFace& Font) const
 {
   if (!FGlyphs) {
     FGlyphs.emplace();

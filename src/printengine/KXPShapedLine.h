@@ -31,6 +31,18 @@ struct TKXPLineGlyphs {
   QRectF Ink; // as the shaped line's InkBounds
 };
 
+// A font at one pixel size as the text metrics of that size hold it, with
+// whether it is a font file asked once: the font's tables are read for that,
+// which costs more than comparing a line's glyphs with it.
+struct TKXPRawFace {
+  explicit TKXPRawFace(QRawFont Font);
+
+  QRawFont Font;
+  // Glyphs of a script no installed font covers come from Qt's stand-in
+  // engine, which draws boxes and has no family or font file to compare with.
+  bool IsFile;
+};
+
 // One line of text shaped once in one font at one device resolution: its
 // advance, the box its ink covers and its drawing all come from the same
 // glyphs, so a line that is measured, checked against its box and drawn is
@@ -54,8 +66,8 @@ public:
   // Draws the line in the painter's pen with its baseline starting at Baseline.
   void Draw(QPainter& Painter, QPointF Baseline) const;
 
-  // The advance the same text has in Font, the font that shaped this line at
-  // another pixel size, give or take Tolerance pixels: glyph advances come
+  // The advance the same text has in Font, the font that shaped this line
+  // (ShapedIn) at another pixel size, give or take Tolerance pixels: glyph advances come
   // from the font's design units, scaled to the pixel size and rounded to
   // 1/64 of a pixel, kerning included. None when some glyphs come from
   // another font, which may not scale alike.
@@ -63,12 +75,12 @@ public:
     double Advance;
     double Tolerance;
   };
-  std::optional<TScaledAdvance> AdvanceIn(const QRawFont& Font) const;
+  std::optional<TScaledAdvance> AdvanceIn(const TKXPRawFace& ShapedIn, const TKXPRawFace& Font) const;
 
   // The glyphs when all of them come from Font, the font this line was
   // shaped in, left to right: none when letters came from a stand-in font
   // or runs of either direction, which the line draws itself.
-  const TKXPLineGlyphs* GlyphsIn(const QRawFont& Font) const;
+  const TKXPLineGlyphs* GlyphsIn(const TKXPRawFace& Font) const;
 
 private:
   // The glyphs as laid out, asked for once: each asking takes the font

@@ -38,7 +38,7 @@ QImage ReferenceDevice(double Ppi)
 
 TKXPTextMetrics::TKXPTextMetrics(const TKXPFont& Font, double Ppi)
     : FFont(FontAtPointSize(Font)), FPpi(Ppi > 0 ? Ppi : 1), FDevice(ReferenceDevice(FPpi)), FMetrics(FFont, &FDevice),
-      FRawFont(QRawFont::fromFont(QFont(FFont, &FDevice))), FAscent(static_cast<int>(std::ceil(FMetrics.ascent()))),
+      FRawFace(QRawFont::fromFont(QFont(FFont, &FDevice))), FAscent(static_cast<int>(std::ceil(FMetrics.ascent()))),
       FDescent(static_cast<int>(std::ceil(FMetrics.descent()))), FAverageCharWidth(FMetrics.averageCharWidth())
 {
 }
@@ -68,12 +68,12 @@ int TKXPTextMetrics::TextHeight() const
 
 bool TKXPTextMetrics::SurelyFits(const QString& Text, int MaxWidth, const TKXPTextMetrics& Drawing) const
 {
-  if (&Drawing == this || !FRawFont.isValid())
+  if (&Drawing == this || !FRawFace.Font.isValid())
     return false;
   const TKXPShapedLine* drawn = Drawing.Shaped(Text);
   if (!drawn)
     return false;
-  const std::optional<TKXPShapedLine::TScaledAdvance> here = drawn->AdvanceIn(FRawFont);
+  const std::optional<TKXPShapedLine::TScaledAdvance> here = drawn->AdvanceIn(Drawing.FRawFace, FRawFace);
   return here && here->Advance + here->Tolerance <= MaxWidth;
 }
 
@@ -233,7 +233,7 @@ void TKXPTextMetrics::TextOut(QPainter& Painter, int X, int Y, const QString& Te
   }
   const TKXPShapedLine* line = Glyphs ? nullptr : Shaped(Text);
   if (!Glyphs && line)
-    Glyphs = line->GlyphsIn(FRawFont);
+    Glyphs = line->GlyphsIn(FRawFace);
   if (Glyphs)
     DrawGlyphs(Painter, baseline, *Glyphs);
   else if (line)
@@ -245,7 +245,7 @@ void TKXPTextMetrics::TextOut(QPainter& Painter, int X, int Y, const QString& Te
 void TKXPTextMetrics::DrawGlyphs(QPainter& Painter, QPointF Baseline, const TKXPLineGlyphs& Glyphs) const
 {
   QGlyphRun run;
-  run.setRawFont(FRawFont);
+  run.setRawFont(FRawFace.Font);
   run.setGlyphIndexes(Glyphs.Indexes);
   run.setPositions(Glyphs.Positions);
   Painter.drawGlyphRun(Baseline, run);
@@ -267,7 +267,7 @@ bool TKXPTextMetrics::InkInside(int X, int Y, const QRectF& Ink, const QRect& Bo
 std::optional<TKXPLineGlyphs> TKXPTextMetrics::Glyphs(const QString& Text) const
 {
   const TKXPShapedLine* line = Shaped(Text);
-  const TKXPLineGlyphs* glyphs = line ? line->GlyphsIn(FRawFont) : nullptr;
+  const TKXPLineGlyphs* glyphs = line ? line->GlyphsIn(FRawFace) : nullptr;
   if (!glyphs)
     return std::nullopt;
   return *glyphs;

@@ -98,7 +98,7 @@ private:
   QImage FDevice;
   QFontMetricsF FMetrics;
   // The font at this resolution's pixel size, as a layout here takes it.
-  QRawFont FRawFont;
+  TKXPRawFace FRawFace;
   // Read once: each reading of the font's metrics takes the font database's
   // lock, which the threads of a print would wait on for every line.
   int FAscent;

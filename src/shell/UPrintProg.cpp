@@ -60,7 +60,7 @@ void TfrmPrintProg::SetProgress(int Position, int Max)
 
 void TfrmPrintProg::RepaintWhenDue()
 {
-  // A merge reports every label: painting each would cost the print more
+  // A merge reports every sheet: painting each would cost the print more
   // than its labels do, and the eye sees no more than a few counts a second.
   constexpr qint64 RepaintEveryMs = 50;
   if (FLastRepaint.isValid() && FLastRepaint.elapsed() < RepaintEveryMs)

@@ -247,7 +247,7 @@ TEST_F(LabelWalkTest, StoppingEndsTheWalkAfterTheSheetItIsOn)
   TKXPageContentSource Content(Designer.Page());
   TKXLabelWalk Walker(Designer.Page(), Content);
   std::vector<int> Done;
-  Walker.OnLabel = [](int, int Labels) { return Labels < 3; };
+  Walker.OnSheet = [](int, int Labels) { return Labels < 3; };
   Walker.OnSheetDone = [&](int Sheet) { Done.push_back(Sheet); };
   TKXPrintPlan Plan;
   Plan.Unit = TKXPrintUnit::BySheets;

@@ -32,10 +32,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -469,6 +471,34 @@ TEST_F(KXDSheetPipeline, WorkersNeverReadThePagesRecords)
     bool Stopped = false;
     EXPECT_EQ(Send(Page, Print.Options, 4, Temp.path() + QStringLiteral("/Read.pdf"), {}, Stopped), Print.Sheets);
     EXPECT_FALSE(Read.ReadElsewhere());
+  }
+}
+
+// Progress is told once a sheet, in order, with the labels sent up to its
+// end, whether the sheets are laid out on this thread or by workers.
+TEST_F(KXDSheetPipeline, ProgressIsToldOnceASheetWithTheLabelsSent)
+{
+  for (const int Workers : {0, 4}) {
+    SCOPED_TRACE(Workers);
+    TKXPrintDriver Driver(Temp.path() + QStringLiteral("/driver/"));
+    ASSERT_EQ(Driver.Open(Design), QString());
+    TKXPrintOptions Options;
+    Options.Mode = TKXPrintMode::Data;
+    std::vector<std::pair<int, int>> Told;
+    bool Stopped = false;
+    const int Sheets = Send(
+        Driver.Page(0), Options, Workers, Temp.path() + QStringLiteral("/Progress.pdf"),
+        [&](int Sheet, int Labels) {
+          Told.emplace_back(Sheet, Labels);
+          return true;
+        },
+        Stopped);
+    std::vector<std::pair<int, int>> Expected;
+    for (int Sheet = 1; Sheet <= Sheets; ++Sheet)
+      Expected.emplace_back(Sheet, std::min(Sheet * LabelsPerSheet, CustomerCount));
+    EXPECT_FALSE(Stopped);
+    EXPECT_EQ(Sheets, (CustomerCount + LabelsPerSheet - 1) / LabelsPerSheet);
+    EXPECT_EQ(Told, Expected);
   }
 }
 

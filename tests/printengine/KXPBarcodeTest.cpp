@@ -9,9 +9,12 @@
 
 #include <QDir>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
+#include <functional>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -380,5 +383,124 @@ TEST(KXPBarcodeTest, TwoDimensionalSymbolsCarryKoreanTextExactly)
         Saved(Rendered(*encoding.Symbol), QStringLiteral("2d%1").arg(static_cast<int>(sample.Symbology)));
     const QStringList read = sample.Reader == TReader::Zbar ? ZbarSymbols(file) : ZxingSymbols(file);
     EXPECT_EQ(read.join(QLatin1Char('|')).toStdString(), (QLatin1String(sample.Expected) + text).toStdString());
+  }
+}
+
+namespace {
+
+// A paint device of 600 dpi that counts the boxes filled on it.
+class TFilledBoxes : public QPaintDevice {
+public:
+  int Count() const { return FEngine.Boxes; }
+  QPaintEngine* paintEngine() const override { return &FEngine; }
+
+protected:
+  int metric(PaintDeviceMetric Metric) const override
+  {
+    switch (Metric) {
+    case PdmWidth:
+    case PdmHeight:
+      return 4000;
+    case PdmDpiX:
+    case PdmDpiY:
+    case PdmPhysicalDpiX:
+    case PdmPhysicalDpiY:
+      return static_cast<int>(TestPpi);
+    case PdmDepth:
+      return 32;
+    case PdmDevicePixelRatio:
+      return 1;
+    case PdmDevicePixelRatioScaled:
+      return static_cast<int>(devicePixelRatioFScale());
+    default:
+      return QPaintDevice::metric(Metric);
+    }
+  }
+
+private:
+  class TEngine : public QPaintEngine {
+  public:
+    int Boxes = 0;
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawRects(const QRectF*, int Count) override { Boxes += Count; }
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    Type type() const override { return User; }
+  };
+  mutable TEngine FEngine;
+};
+
+int FilledBoxes(const TBarcodeSymbol& Symbol, const TKXPBarcodeLook& Look)
+{
+  TFilledBoxes Device;
+  QPainter Painter(&Device);
+  DrawBarcodeSymbol(Painter, Symbol, QRectF(40, 40, 1200, 1200), Look);
+  Painter.end();
+  return Device.Count();
+}
+
+// The same symbol with every bar cut into pieces a module long.
+TBarcodeSymbol CutIntoModules(const TBarcodeSymbol& Symbol)
+{
+  std::vector<QRectF> Pieces;
+  for (const QRectF& Bar : Symbol.Bars())
+    for (double Left = Bar.left(); Left < Bar.right(); Left += 1)
+      Pieces.emplace_back(Left, Bar.top(), std::min(1.0, Bar.right() - Left), Bar.height());
+  return TBarcodeSymbol(Symbol.SizeModules(), std::move(Pieces), Symbol.Texts());
+}
+
+} // namespace
+
+// Bars that meet are one fill: a symbol cut into single modules draws the
+// same pixels as the whole one, turned any way, in no more fills than the
+// whole symbol has bars.
+TEST(KXPBarcodeTest, BarsThatMeetAreFilledAsOneBoxWithTheSamePixels)
+{
+  const TBarcodeEncoding Linear = EncodeLinearBarcode(7, QStringLiteral("Code 128"), {true, true});
+  const TBarcodeEncoding Square = Encode2DBarcode(T2DSymbology::QRCode, QStringLiteral("label 42"));
+  ASSERT_TRUE(Linear.Symbol && Square.Symbol);
+  for (const auto& [Name, Symbol] : {std::pair{"Code 128", Linear.Symbol}, std::pair{"QR code", Square.Symbol}}) {
+    const TBarcodeSymbol Cut = CutIntoModules(*Symbol);
+    ASSERT_GT(Cut.Bars().size(), Symbol->Bars().size());
+    for (const int Angle : {0, 90, 180, 270}) {
+      SCOPED_TRACE(std::string(Name) + " at " + std::to_string(Angle));
+      TKXPBarcodeLook Look;
+      Look.Angle = Angle;
+      Look.Transparent = true;
+      EXPECT_EQ(Rendered(Cut, Look), Rendered(*Symbol, Look));
+      EXPECT_LE(FilledBoxes(Cut, Look), static_cast<int>(Symbol->Bars().size()));
+    }
+  }
+}
+
+// Codes encoded one after another on a thread, a refused one among them,
+// have the bars the same codes have when each is the first of its thread.
+TEST(KXPBarcodeTest, EachCodeIsEncodedAsTheFirstOfItsThreadWouldBe)
+{
+  const std::vector<std::function<TBarcodeEncoding()>> Codes = {
+      [] { return Encode2DBarcode(T2DSymbology::PDF417, QStringLiteral("a symbol of many rows")); },
+      [] { return Encode2DBarcode(T2DSymbology::QRCode, QString(8000, QLatin1Char('A'))); },
+      [] {
+        return EncodeLinearBarcode(7, QStringLiteral("C00000042"), {true, true});
+      },
+      [] {
+        return EncodeLinearBarcode(1, QStringLiteral("977121010700"), {true, true});
+      },
+      [] { return Encode2DBarcode(T2DSymbology::QRCode, QStringLiteral("label 42")); },
+  };
+  std::vector<TBarcodeEncoding> InTurn;
+  for (const auto& Code : Codes)
+    InTurn.push_back(Code());
+  ASSERT_FALSE(InTurn[1].Symbol) << "a code too long for a QR code is refused";
+  for (std::size_t n = 0; n < Codes.size(); ++n) {
+    SCOPED_TRACE(n);
+    TBarcodeEncoding First;
+    std::thread([&] { First = Codes[n](); }).join();
+    ASSERT_EQ(static_cast<bool>(First.Symbol), static_cast<bool>(InTurn[n].Symbol));
+    if (First.Symbol) {
+      EXPECT_EQ(First.Symbol->Bars(), InTurn[n].Symbol->Bars());
+      EXPECT_EQ(First.Symbol->SizeModules(), InTurn[n].Symbol->SizeModules());
+    }
   }
 }

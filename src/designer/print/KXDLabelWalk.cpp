@@ -180,14 +180,12 @@ void TKXLabelWalk::LayOutSheet(TKXPPreview& Preview, const TKXPrintPlan& Plan, c
 
 bool TKXLabelWalk::RecordLabels(TKXPPreview& Preview, const TKXPrintPlan& Plan, int Sheet, int& Printed)
 {
-  bool GoOn = true;
   for (const TKXSheetLabel& Label : SheetLabels(Plan, Preview.PageHeight().AsMillimeters(), Sheet)) {
     PrintSheetLabel(Preview, Label);
     Printed += Label.Counted ? 1 : 0;
-    if (OnLabel && !OnLabel(Sheet, Printed))
-      GoOn = false;
   }
   FinishSheet(Preview, Plan);
+  const bool GoOn = !OnSheet || OnSheet(Sheet, Printed);
   if (OnSheetDone)
     OnSheetDone(Sheet);
   return GoOn;

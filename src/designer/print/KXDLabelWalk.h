@@ -118,9 +118,10 @@ class TKXLabelWalk {
 public:
   TKXLabelWalk(TKXPageModel& Page, TKXLabelContentSource& Content) : FPage(Page), FContent(Content) {}
 
-  // Called after each label with the sheet (from 1) and the labels with
-  // content done; false stops the walk after the sheet being recorded.
-  std::function<bool(int Sheet, int Labels)> OnLabel;
+  // Called after each sheet with the sheet (from 1) and the labels with
+  // content done; false stops the walk after that sheet. Once a sheet, not
+  // once a label: a progress window's text costs more than a label.
+  std::function<bool(int Sheet, int Labels)> OnSheet;
   // Sheet (from 1) is recorded whole, its outlines included.
   std::function<void(int Sheet)> OnSheetDone;
 
@@ -155,7 +156,7 @@ private:
   template <typename TVisit>
   void ForEachLabel(const TKXPrintPlan& Plan, int PlacesPerSheet, int FromSheet, int ToSheet, TVisit Visit) const;
   // Records one sheet's labels and then its outlines on Preview's current
-  // page, counting the labels with content into Printed; false when OnLabel
+  // page, counting the labels with content into Printed; false when OnSheet
   // asked to stop.
   bool RecordLabels(TKXPPreview& Preview, const TKXPrintPlan& Plan, int Sheet, int& Printed);
   void PrintSheetLabel(TKXPPreview& Preview, const TKXSheetLabel& Label);

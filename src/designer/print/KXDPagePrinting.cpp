@@ -74,18 +74,18 @@ void PreparePaper(TKXPPreview& Paper, const TKXPageModel& Page, const std::funct
 
 bool SendPageToJob(TKXPageModel& Page, TKXLabelContentSource& Source, const TKXPrintPlan& Plan, TKXPPrintJob& Job,
                    const std::function<void(TKXPPreview&)>& Prepare,
-                   const std::function<bool(int Sheet, int Labels)>& OnLabel, int Workers,
+                   const std::function<bool(int Sheet, int Labels)>& OnSheet, int Workers,
                    const std::function<void(int Sheet)>& OnLaidOut)
 {
   TKXPPreview Paper;
   PreparePaper(Paper, Page, Prepare);
   Paper.DrawnAtPpi = Job.PixelsPerInch();
   if (const std::unique_ptr<TKXSheetPipeline> Pipeline = TKXSheetPipeline::For(Page, Source, Workers, Prepare))
-    return Pipeline->Send(Paper, Plan, Job, OnLabel, OnLaidOut);
+    return Pipeline->Send(Paper, Plan, Job, OnSheet, OnLaidOut);
   TKXLabelWalk Walk(Page, Source);
   bool Stopped = false;
-  Walk.OnLabel = [&](int Sheet, int Labels) {
-    Stopped = OnLabel && !OnLabel(Sheet, Labels);
+  Walk.OnSheet = [&](int Sheet, int Labels) {
+    Stopped = OnSheet && !OnSheet(Sheet, Labels);
     return !Stopped;
   };
   // Each finished sheet goes to the printer and its printables are dropped:

@@ -36,12 +36,12 @@ std::unique_ptr<TKXLabelContentSource> LabelSourceFor(TKXPageModel& Page, const 
 
 // Records the page onto paper of its stock as Plan says, sending each
 // finished sheet to Job and dropping it. Prepare sets the paper's options
-// before anything is recorded; OnLabel is the walk's (false stops after
+// before anything is recorded; OnSheet is the walk's (false stops after
 // the sheet). Workers threads lay the sheets out where the content allows
 // it; 0 or 1 records every sheet on this thread. OnLaidOut, when set, is told
-// of each sheet laid out, on the thread that laid it out. False when OnLabel
+// of each sheet laid out, on the thread that laid it out. False when OnSheet
 // stopped the print.
 bool SendPageToJob(TKXPageModel& Page, TKXLabelContentSource& Source, const TKXPrintPlan& Plan, TKXPPrintJob& Job,
                    const std::function<void(TKXPPreview&)>& Prepare,
-                   const std::function<bool(int Sheet, int Labels)>& OnLabel, int Workers,
+                   const std::function<bool(int Sheet, int Labels)>& OnSheet, int Workers,
                    const std::function<void(int Sheet)>& OnLaidOut = {});

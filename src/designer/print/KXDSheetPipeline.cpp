@@ -389,7 +389,7 @@ std::unique_ptr<TKXSheetPipeline> TKXSheetPipeline::For(TKXPageModel& Page, TKXL
 // job in order, on its own thread: the serial part of a print is reading
 // records and joining the document.
 bool TKXSheetPipeline::Send(TKXPPreview& Paper, const TKXPrintPlan& Plan, TKXPPrintJob& Job,
-                            const std::function<bool(int Sheet, int Labels)>& OnLabel,
+                            const std::function<bool(int Sheet, int Labels)>& OnSheet,
                             const std::function<void(int Sheet)>& OnLaidOut)
 {
   const TKXForwardWalk Forward(FPage.DataSource());
@@ -406,7 +406,8 @@ bool TKXSheetPipeline::Send(TKXPPreview& Paper, const TKXPrintPlan& Plan, TKXPPr
   const int Ahead = 2 * static_cast<int>(FWorkers.size()) + 2;
   bool GoOn = true;
   int Printed = 0;
-  std::deque<std::vector<bool>> Counted;
+  // The labels with content of each sheet read and not yet sent.
+  std::deque<int> Counted;
   int Read = 0;
   try {
     for (int Run = 0; GoOn && Run < Runs.Count(); ++Run) {
@@ -415,10 +416,9 @@ bool TKXSheetPipeline::Send(TKXPPreview& Paper, const TKXPrintPlan& Plan, TKXPPr
         TRunWork Work{Read, Next.FirstSheet, {}, Next.Part, Next.DocumentSheetsBefore};
         for (int Sheet = Next.FirstSheet; Sheet < Next.FirstSheet + Next.Sheets; ++Sheet) {
           Work.Sheets.push_back(Walk.SheetLabels(Plan, PageHeightMM, Sheet));
-          std::vector<bool> Counts;
-          for (const TKXSheetLabel& Label : Work.Sheets.back())
-            Counts.push_back(Label.Counted);
-          Counted.push_back(std::move(Counts));
+          const std::vector<TKXSheetLabel>& Labels = Work.Sheets.back();
+          Counted.push_back(static_cast<int>(
+              std::count_if(Labels.begin(), Labels.end(), [](const TKXSheetLabel& Label) { return Label.Counted; })));
         }
         Queues.Give(std::move(Work));
       }
@@ -437,12 +437,10 @@ bool TKXSheetPipeline::Send(TKXPPreview& Paper, const TKXPrintPlan& Plan, TKXPPr
       // A stop ends the print right after the run whose progress said so.
       const TSheetRuns::TRun Sent = Runs.At(Run);
       for (int Sheet = Sent.FirstSheet; Sheet < Sent.FirstSheet + Sent.Sheets; ++Sheet) {
-        for (const bool Counts : Counted.front()) {
-          Printed += Counts ? 1 : 0;
-          if (OnLabel && !OnLabel(Sheet, Printed))
-            GoOn = false;
-        }
+        Printed += Counted.front();
         Counted.pop_front();
+        if (OnSheet && !OnSheet(Sheet, Printed))
+          GoOn = false;
       }
     }
   } catch (...) {

@@ -38,13 +38,14 @@ public:
                                                const std::function<void(TKXPPreview&)>& Prepare);
 
   // Records every sheet of Plan and sends it to Job through Paper, the
-  // writer's prepared paper. OnLabel is told of each label once its sheet
-  // is sent; false stops after that sheet's run (the part it is in).
+  // writer's prepared paper. OnSheet is told of each sheet once it is sent,
+  // with the labels with content sent so far; false stops after that
+  // sheet's run (the part it is in).
   // OnLaidOut, when set, is told of each sheet laid out, on the worker's
-  // thread. False when OnLabel stopped the print; a job that cannot take a
+  // thread. False when OnSheet stopped the print; a job that cannot take a
   // sheet raises once the workers are done.
   bool Send(TKXPPreview& Paper, const TKXPrintPlan& Plan, TKXPPrintJob& Job,
-            const std::function<bool(int Sheet, int Labels)>& OnLabel,
+            const std::function<bool(int Sheet, int Labels)>& OnSheet,
             const std::function<void(int Sheet)>& OnLaidOut = {});
 
 private:
