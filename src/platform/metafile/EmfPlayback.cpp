@@ -1069,7 +1069,8 @@ void TEmfPlayback::WidenOpenPath()
 
 void TEmfPlayback::CombineClip(const QPainterPath& Given, quint32 Mode)
 {
-  TEmfClip Clip = FState.Clip.value_or(TEmfClip(FTarget));
+  const QPointF DeviceUnits = UnitLengths(FBase);
+  TEmfClip Clip = FState.Clip.value_or(TEmfClip(FTarget, qMax(DeviceUnits.x(), DeviceUnits.y())));
   if (!Clip.Combine(Given, Mode, FVisible))
     return;
   FState.Clip = std::move(Clip);
@@ -1084,9 +1085,6 @@ void TEmfPlayback::ApplyClip()
   FPainter.restore();
   FPainter.save();
   FPainter.setClipRect(FTarget, Qt::IntersectClip);
-  if (FState.Clip) {
-    const QPainterPath Outline = FState.Clip->Outline();
-    FVisible.ChargeClip(QTransform(), Outline);
-    FPainter.setClipPath(Outline, Qt::IntersectClip);
-  }
+  if (FState.Clip)
+    FState.Clip->Narrow(FPainter, FVisible);
 }
