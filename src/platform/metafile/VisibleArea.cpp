@@ -427,6 +427,17 @@ void TVisibleArea::Charge(qint64 Elements, const QRectF& Block)
   FBudget.Charge(Elements, TargetArea > 0 ? AreaOf(Block.normalized().intersected(FTarget)) / TargetArea : 0);
 }
 
+bool TVisibleArea::Pay(qint64 Elements, const QRectF& Block, double Weight)
+{
+  const double TargetArea = AreaOf(FTarget);
+  const double Share = TargetArea > 0 ? AreaOf(Block.normalized().intersected(FTarget)) / TargetArea : 0;
+  const double Work = double(Elements) + Weight * FBudget.WorkOfShare(Share);
+  if (!FBudget.Affords(Work))
+    return false;
+  FBudget.Charge(Work);
+  return true;
+}
+
 qsizetype TVisibleArea::AffordGlyphs(qsizetype Count, QSizeF Glyph)
 {
   const double TargetArea = AreaOf(FTarget);

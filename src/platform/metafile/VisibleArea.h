@@ -48,6 +48,9 @@ public:
   // Charges a drawing of Elements that covers Block of the target's
   // coordinates.
   void Charge(qint64 Elements, const QRectF& Block);
+  // The same for a drawing whose pixels cost Weight times a plain fill's,
+  // if the budget affords it; false, charging nothing, where it does not.
+  bool Pay(qint64 Elements, const QRectF& Block, double Weight = 1);
 
   // How many of Count glyphs of about Glyph's size (target pixels) the
   // budget affords, wherever they land: a glyph costs its own pixels even
