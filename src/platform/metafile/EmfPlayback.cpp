@@ -917,7 +917,7 @@ void TEmfPlayback::DrawBitmap(const QImage& Image, const TBitmapTransfer& Transf
 {
   if (Image.isNull() || FInPath)
     return;
-  FVisible.Charge(1, Mapping().mapRect(Transfer.Dest));
+  FVisible.Charge(1, Mapping().mapRect(Transfer.Dest), TransferWeight(Image, Transfer));
   FPainter.setTransform(FBase);
   DrawMetafileBitmap(FPainter, Mapping(), FTarget, Image, Transfer);
 }

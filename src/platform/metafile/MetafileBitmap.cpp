@@ -12,6 +12,10 @@ enum : quint32 {
   RopSourceInvert = 0x00660046,
 };
 
+// A pixel blended with the page's costs Qt a few times one copied onto it,
+// and a raster operation other than a copy four times more again.
+constexpr double BlendedWeight = 4;
+
 // The index byte of a ternary raster operation that leaves the destination
 // as it is.
 constexpr quint32 KeepDestination = 0xAA;
@@ -134,6 +138,13 @@ void DrawMetafileBitmap(QPainter& Painter, const QTransform& Mapping, const QRec
     }
   }
   Painter.restore();
+}
+
+double TransferWeight(const QImage& Image, const TBitmapTransfer& Transfer)
+{
+  if (CompositionOf(Transfer.RasterOp) != QPainter::CompositionMode_SourceOver)
+    return BlendedWeight * 4;
+  return Image.hasAlphaChannel() || Transfer.Opacity < 1 ? BlendedWeight : 1;
 }
 
 QImage WithoutColour(const QImage& Image, quint32 Colour)

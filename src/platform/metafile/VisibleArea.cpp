@@ -421,10 +421,11 @@ TSmoothingKept::~TSmoothingKept()
 
 TVisibleArea::TVisibleArea(const QRectF& Target, TPlaybackBudget& Budget) : FTarget(Target), FBudget(Budget) {}
 
-void TVisibleArea::Charge(qint64 Elements, const QRectF& Block)
+void TVisibleArea::Charge(qint64 Elements, const QRectF& Block, double Weight)
 {
   const double TargetArea = AreaOf(FTarget);
-  FBudget.Charge(Elements, TargetArea > 0 ? AreaOf(Block.normalized().intersected(FTarget)) / TargetArea : 0);
+  FBudget.Charge(Elements,
+                 Weight * (TargetArea > 0 ? AreaOf(Block.normalized().intersected(FTarget)) / TargetArea : 0));
 }
 
 bool TVisibleArea::Pay(qint64 Elements, const QRectF& Block, double Weight)

@@ -507,10 +507,11 @@ void TWmfPlayback::FillBlockOf(const TWmfRecord& Record, const QRectF& Place)
 void TWmfPlayback::DrawBitmap(QByteArrayView Dib, const QRectF& Dest, QRect Source, bool BottomUpSource,
                               quint32 RasterOp)
 {
-  FVisible.Charge(1, Mapping().mapRect(Dest));
+  const QImage Image = DecodeDeviceIndependentBitmap(Dib, MaxPicturePixels);
+  const TBitmapTransfer Transfer{Dest, Source, BottomUpSource, RasterOp};
+  FVisible.Charge(1, Mapping().mapRect(Dest), TransferWeight(Image, Transfer));
   FPainter.setTransform(FBase);
-  DrawMetafileBitmap(FPainter, Mapping(), FTarget, DecodeDeviceIndependentBitmap(Dib, MaxPicturePixels),
-                     {Dest, Source, BottomUpSource, RasterOp});
+  DrawMetafileBitmap(FPainter, Mapping(), FTarget, Image, Transfer);
 }
 
 // Qt's clip only narrows: the excluded rectangle is cut out of the whole
