@@ -21,6 +21,9 @@ constexpr int MaxClipRects = 4096;
 // A clip worked out on scanlines holds a few rectangles for each row it
 // spans; past this many it is taken as its bounding box.
 constexpr int MaxScanlineRects = 1 << 16;
+// A region holds about a rectangle for every few rows an outline's edges
+// cross.
+constexpr double MaxScanlineEdgeRows = 16.0 * MaxScanlineRects;
 // Combining two outlines costs Qt about the square of their pieces, more
 // where they overlap themselves: past this many together, they are
 // intersected by the painter or combined on scanlines.
@@ -284,7 +287,12 @@ QRegion TEmfClip::ScanlinesOf(const QPainterPath& Outline, TVisibleArea& Visible
   double EdgeRows = 0;
   for (qsizetype i = 0; i < Polygon.size(); ++i)
     EdgeRows += std::abs(Polygon[i].y() - Polygon[(i + 1) % Polygon.size()].y()) + 1;
-  Visible.Charge(qint64(Outline.elementCount()) + qint64(EdgeRows * WorkPerEdgeRow), QRectF());
+  // An outline whose edges cross the rows again and again would make a
+  // region of as many rectangles: past what the budget or the region can
+  // hold, it is taken as its box.
+  if (EdgeRows > MaxScanlineEdgeRows ||
+      !Visible.Pay(qint64(Outline.elementCount()) + qint64(EdgeRows * WorkPerEdgeRow), QRectF()))
+    return QRegion(Polygon.boundingRect().toAlignedRect());
   return QRegion(Polygon.toPolygon(), Outline.fillRule());
 }
 
