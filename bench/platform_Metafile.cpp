@@ -165,22 +165,25 @@ BENCHMARK(BM_LoadFarMappedMetafile)->DenseRange(0, int(FarCases().size()) - 1)->
 
 // Small files whose records cost far more than their bytes: strokes passing
 // over the picture again and again, glyphs stacked on one spot, clips of
-// many overlapping rectangles. Each is loaded as a picture, at 4 KB
-// (argument 0) and 64 KB (1); its marker drawn before the costly records
-// must show, and its peak memory is counted in a process of its own.
-constexpr int CostlySizes[] = {4 * 1024, 64 * 1024};
+// many overlapping rectangles or many points, gradient shapes, fonts of
+// many writing systems, raster operations, a large embedded bitmap. Each is
+// loaded as a picture, at 300 bytes (argument 0), 4 KB (1) and 64 KB (2);
+// its marker drawn before the costly records must show, and its peak
+// memory is counted in a process of its own.
+constexpr int CostlySizes[] = {300, 4 * 1024, 64 * 1024};
 
 const QList<CostlyMetafiles::TCase>& CostlyCases(int Size)
 {
-  static const QList<CostlyMetafiles::TCase> Small = CostlyMetafiles::Cases(CostlySizes[0]);
-  static const QList<CostlyMetafiles::TCase> Large = CostlyMetafiles::Cases(CostlySizes[1]);
-  return Size == 0 ? Small : Large;
+  static const QList<CostlyMetafiles::TCase> Tiny = CostlyMetafiles::Cases(CostlySizes[0]);
+  static const QList<CostlyMetafiles::TCase> Small = CostlyMetafiles::Cases(CostlySizes[1]);
+  static const QList<CostlyMetafiles::TCase> Large = CostlyMetafiles::Cases(CostlySizes[2]);
+  return Size == 0 ? Tiny : Size == 1 ? Small : Large;
 }
 
 void BM_LoadCostlyMetafile(benchmark::State& State)
 {
   const CostlyMetafiles::TCase& Case = CostlyCases(int(State.range(1)))[State.range(0)];
-  State.SetLabel(QStringLiteral("%1, %2 KB").arg(Case.Name).arg(Case.File.size() / 1024).toStdString());
+  State.SetLabel(QStringLiteral("%1, %2 bytes").arg(Case.Name).arg(Case.File.size()).toStdString());
   if (!DrawsItsPixels(DecodePicture(Case.File), Case.Pixels)) {
     State.SkipWithError("the picture does not show what was drawn before its costly records");
     return;
@@ -190,7 +193,7 @@ void BM_LoadCostlyMetafile(benchmark::State& State)
   State.counters["peak_MB"] = ChildPeakMB([&] { DecodePicture(Case.File); });
 }
 BENCHMARK(BM_LoadCostlyMetafile)
-    ->ArgsProduct({benchmark::CreateDenseRange(0, int(CostlyCases(0).size()) - 1, 1), {0, 1}})
+    ->ArgsProduct({benchmark::CreateDenseRange(0, int(CostlyCases(0).size()) - 1, 1), {0, 1, 2}})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

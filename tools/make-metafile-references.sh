@@ -13,7 +13,20 @@
 # dropped, fixed mapping modes misplaced) or to render its own output.
 #
 # Needs: g++ libuemf-dev libreoffice-draw-nogui inkscape poppler-utils.
+#
+# Names given (uemf_many_point_clip.emf ...) write and render only those
+# files, leaving the others as they are.
 set -euo pipefail
+
+only=("$@")
+wanted() {
+  [ ${#only[@]} -eq 0 ] && return 0
+  local name
+  for name in "${only[@]}"; do
+    [ "$name" = "$1" ] && return 0
+  done
+  return 1
+}
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
 out=$repo/tests/data/platform/metafiles
@@ -24,9 +37,14 @@ office=(soffice "-env:UserInstallation=file://$work/profile" --headless)
 
 mkdir -p "$out"
 g++ -std=c++20 -O1 -o "$work/make" "$repo/tools/metafiles/MakeEnhancedMetafiles.cpp" -luemf
-"$work/make" "$out"
+mkdir -p "$work/made"
+"$work/make" "$work/made"
+for file in "$work/made"/*; do
+  if wanted "$(basename "$file")"; then cp "$file" "$out/"; fi
+done
 
 for kind in emf wmf; do
+  wanted "libreoffice_clipart.$kind" || wanted "inkscape_clipart.$kind" || continue
   rm -f "$out/libreoffice_clipart.$kind"
   cp "$repo/tools/metafiles/landscape.svg" "$work/libreoffice_clipart.svg"
   for _ in 1 2 3; do
@@ -72,6 +90,7 @@ PY
 }
 
 for file in "$out"/*.emf "$out"/*.wmf; do
+  wanted "$(basename "$file")" || continue
   case $(basename "$file") in
   inkscape_clipart.* | uemf_anisotropic.emf | uemf_world_transform.emf | uemf_bitmaps.emf | uemf_fixed_modes.emf | \
   uwmf_bitmaps_clip.wmf)

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
+
 namespace {
 
 using MetafilePixels::Clear;
@@ -54,10 +57,10 @@ TEST(CostlyMetafile, ADashedStrokeTheBudgetCannotPayForDrawsSolid)
   EXPECT_EQ(InkedAlongTheLine(40), 20);
 }
 
-// A clip region of more rectangles than can be combined cheaply is combined
-// as the box around them: a fill after it leaves that whole box clear, the
-// gap between its two clusters too, and paints the rest.
-TEST(CostlyMetafile, AClipRegionOfTooManyPiecesIsCombinedAsItsBoundingBox)
+// A clip region of more rectangles than can be combined as outlines is
+// combined on scanlines, exactly: a fill after it leaves each cluster of
+// rectangles clear and paints the gap between the two and the rest.
+TEST(CostlyMetafile, AClipRegionOfManyPiecesIsCombinedExactly)
 {
   using namespace EmfFiles;
   QList<QRect> Rects;
@@ -66,8 +69,9 @@ TEST(CostlyMetafile, AClipRegionOfTooManyPiecesIsCombinedAsItsBoundingBox)
   TEmfBuilder b;
   b.CreateBrush(2, 0, WmfFiles::ColorRef(0, 160, 0)).Select(2).SelectClipRegion(Rects, 4).Rectangle(0, 0, 100, 100);
   const QRgb Green = Rgb(WmfFiles::ColorRef(0, 160, 0));
-  MetafilePixels::ExpectPixels(DecodePicture(b.File()).Image(),
-                               {{{20, 50}, Green}, {{50, 92}, Green}, {{55, 15}, Clear}, {{70, 50}, Clear}});
+  MetafilePixels::ExpectPixels(
+      DecodePicture(b.File()).Image(),
+      {{{20, 50}, Green}, {{50, 92}, Green}, {{55, 15}, Clear}, {{85, 75}, Clear}, {{70, 50}, Green}});
 }
 
 // Hundreds of clip exclusions, each a small square of a grid, stay exact:
@@ -87,6 +91,68 @@ TEST(CostlyMetafile, HundredsOfClipExclusionsEachLeaveTheirSquareClear)
   for (const int At : {1, 51, 86})
     MetafilePixels::ExpectPixels(
         Image, {{{At, At}, Clear}, {{At + 1, At + 1}, Clear}, {{At + 3, At}, Green}, {{At, At + 3}, Green}});
+}
+
+// A clip outline of hundreds of points stays exact however it is combined:
+// a star of 400 points, set as the clip, intersected with the upper half,
+// joined to a corner square or cut out of the whole picture, and then a fill
+// of the whole picture, inks each of its 200 spikes where the clip holds it
+// and none of the gaps between them, where a clip of that many pieces once
+// became its bounding box.
+TEST(CostlyMetafile, AClipOfAManyPointStarStaysExactInEveryCombination)
+{
+  using namespace EmfFiles;
+  constexpr int Spikes = 200;
+  constexpr double Centre = 500;
+  const auto StarPoint = [&](int i, double Radius) {
+    const double Angle = i * std::numbers::pi / Spikes;
+    return QPointF(Centre + Radius * std::cos(Angle), Centre + Radius * std::sin(Angle));
+  };
+  QList<QPoint> Star;
+  for (int i = 0; i < 2 * Spikes; ++i)
+    Star << StarPoint(i, i % 2 == 0 ? 450 : 200).toPoint();
+  struct TCombination {
+    const char* Name;
+    int Mode;
+    QRect Before;
+    bool Cut;
+  };
+  const TCombination Combinations[] = {
+      {"set", 5, QRect(), false},
+      {"intersected with the upper half", 1, QRect(0, 0, 1000, 500), false},
+      {"joined to a corner square", 2, QRect(0, 0, 100, 100), false},
+      {"cut out of the whole picture", 4, QRect(), true},
+  };
+  for (const TCombination& Case : Combinations) {
+    SCOPED_TRACE(Case.Name);
+    TEmfBuilder b;
+    b.CreateBrush(2, 0, WmfFiles::ColorRef(0, 160, 0)).Select(2).Select(0x80000008);
+    if (!Case.Before.isNull())
+      b.IntersectClipRect(Case.Before.left(), Case.Before.top(), Case.Before.right() + 1, Case.Before.bottom() + 1);
+    b.BeginPath().Poly(3, Star).EndPath().SelectClipPath(Case.Mode).Rectangle(0, 0, 1000, 1000);
+    const QImage Image = DecodePicture(b.File(QRect(0, 0, 10 * FrameOf100Pixels, 10 * FrameOf100Pixels))).Image();
+    ASSERT_EQ(Image.size(), QSize(1000, 1000));
+    // Spikes and gaps are a few pixels wide where they are looked at: one
+    // is inked where any of it shows, the other clear where some of it does.
+    const auto Shows = [&](QPointF At, bool Inked) {
+      const int Alpha = qAlpha(Image.pixel(At.toPoint()));
+      return Inked ? Alpha > 0 : Alpha < 255;
+    };
+    int WrongTips = 0;
+    int WrongGaps = 0;
+    for (int i = 0; i < 2 * Spikes; ++i) {
+      const QPointF At = StarPoint(i, 330);
+      const bool InStar = i % 2 == 0;
+      const bool Kept = Case.Mode != 1 || At.y() < 495;
+      const bool Want = Case.Cut ? !InStar : InStar && Kept;
+      (InStar ? WrongTips : WrongGaps) += Shows(At, Want) ? 0 : 1;
+    }
+    EXPECT_EQ(WrongTips, 0);
+    EXPECT_EQ(WrongGaps, 0);
+    if (Case.Mode == 2) {
+      EXPECT_TRUE(Shows(QPointF(50, 50), true));
+    }
+  }
 }
 
 // An outline whose smoothing the budget cannot pay for is drawn unsmoothed

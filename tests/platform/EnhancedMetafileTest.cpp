@@ -806,8 +806,9 @@ QByteArray EmfPlusComment(const QList<QByteArray>& Records)
 }
 
 // EMF+ travels in comment records, which this player leaves alone: a file
-// written both ways draws its ordinary records, and one with nothing but
-// EMF+ loads and shows only what its ordinary records draw, which is nothing.
+// written both ways draws its ordinary records, and one that draws in
+// nothing but EMF+ is refused with a message that says so, where it once
+// loaded as an empty picture.
 TEST(EnhancedMetafile, EmfPlusCommentsAreSkippedAndTheOrdinaryRecordsDraw)
 {
   const auto Header = [](quint16 Flags) {
@@ -835,11 +836,6 @@ TEST(EnhancedMetafile, EmfPlusCommentsAreSkippedAndTheOrdinaryRecordsDraw)
          b.Comment(EmfPlusComment({Header(1), Fill, GetDC})).Rectangle(0, 0, 50, 50).Comment(EmfPlusComment({End}));
        },
        {{{25, 25}, Rgb(Green)}, {{75, 75}, Clear}}},
-      {"EMF+ only",
-       [&](TEmfBuilder& b) {
-         b.Comment(EmfPlusComment({Header(0), Fill, End}));
-       },
-       {{{25, 25}, Clear}, {{75, 75}, Clear}}},
       {"EMF+ records claiming more than their comment holds",
        [&](TEmfBuilder& b) {
          b.Comment(EmfPlusComment({Header(1), EmfPlusRecord(0x400A, 0x8000, FillData, 0xFFFFFFF0)}));
@@ -853,6 +849,14 @@ TEST(EnhancedMetafile, EmfPlusCommentsAreSkippedAndTheOrdinaryRecordsDraw)
     TEmfBuilder Builder = WithPenAndBrush();
     Case.Write(Builder);
     ExpectPixels(DecodePicture(Builder.File()).Image(), Case.Pixels);
+  }
+  TEmfBuilder OnlyEmfPlus = WithPenAndBrush();
+  OnlyEmfPlus.Comment(EmfPlusComment({Header(0), Fill, End}));
+  try {
+    DecodePicture(OnlyEmfPlus.File());
+    ADD_FAILURE() << "a picture drawn only in EMF+ loaded as an empty one";
+  } catch (const EPictureError& Error) {
+    EXPECT_EQ(Error.Message(), QStringLiteral("its drawing is in EMF+ records, a form this program does not draw"));
   }
 }
 

@@ -33,7 +33,7 @@ const char* const Fixtures[] = {
     "libreoffice_clipart.emf", "libreoffice_clipart.wmf", "inkscape_clipart.emf",     "inkscape_clipart.wmf",
     "uemf_anisotropic.emf",    "uemf_fixed_modes.emf",    "uemf_world_transform.emf", "uemf_clipping.emf",
     "uemf_bitmaps.emf",        "uemf_paths.emf",          "uemf_clipart.emf",         "uwmf_shapes.wmf",
-    "uwmf_bitmaps_clip.wmf",   "uemf_window_only.emf",    "uemf_extents_first.emf",
+    "uwmf_bitmaps_clip.wmf",   "uemf_window_only.emf",    "uemf_extents_first.emf",   "uemf_many_point_clip.emf",
 };
 
 QString FixturePath(const QString& Name)

@@ -10,11 +10,16 @@
 #include "support/MetafilePixels.h"
 #include "support/WmfFiles.h"
 
+#include <QBuffer>
 #include <QByteArray>
+#include <QImage>
 #include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <QTransform>
+
+#include <cmath>
 
 namespace CostlyMetafiles {
 
@@ -138,6 +143,90 @@ QByteArray Repeated(const TBuilder& Start, int Bytes, TAdd Add, TFile File)
   return File(b);
 }
 
+// One gradient fill of Shapes rectangles, each from the picture's corner
+// below the marker to the opposite one, shaded across.
+inline EmfFiles::TEmfBuilder& GradientShapes(EmfFiles::TEmfBuilder& b, int Shapes)
+{
+  QByteArray Params;
+  EmfFiles::PutRect(Params, QRect());
+  for (const qint64 Value : {2LL, qint64(Shapes), 0LL})
+    EmfFiles::PutInt(Params, Value);
+  for (const QPoint Corner : {QPoint(Units / 5, Units / 5), QPoint(Units, Units)}) {
+    EmfFiles::PutInt(Params, Corner.x());
+    EmfFiles::PutInt(Params, Corner.y());
+    for (const quint16 Channel : {quint16(0xFF00), quint16(Corner.x() * 600), quint16(0), quint16(0)})
+      WmfFiles::PutWord(Params, Channel);
+  }
+  for (int i = 0; i < Shapes; ++i) {
+    EmfFiles::PutInt(Params, 0);
+    EmfFiles::PutInt(Params, 1);
+  }
+  return b.Raw(118, Params);
+}
+
+// A bitmap of one pixel.
+inline QByteArray PixelDib()
+{
+  QImage Pixel(1, 1, QImage::Format_RGB32);
+  Pixel.fill(QColor(200, 40, 90));
+  return WmfFiles::Dib(Pixel);
+}
+
+// A device-independent bitmap whose pixels are a PNG file of Side pixels
+// square, all of one colour.
+inline QByteArray PngDib(int Side)
+{
+  QImage Plain(Side, Side, QImage::Format_RGB32);
+  Plain.fill(QColor(90, 40, 200));
+  QByteArray Png;
+  QBuffer Buffer(&Png);
+  Buffer.open(QIODevice::WriteOnly);
+  Plain.save(&Buffer, "PNG", 0);
+  QByteArray Dib;
+  for (const quint32 Value : {40U, quint32(Side), quint32(Side)})
+    WmfFiles::PutDoubleWord(Dib, Value);
+  WmfFiles::PutWord(Dib, 1);
+  WmfFiles::PutWord(Dib, 0);
+  for (const quint32 Value : {5U, quint32(Png.size()), 0U, 0U, 0U, 0U})
+    WmfFiles::PutDoubleWord(Dib, Value);
+  return Dib + Png;
+}
+
+// A monochrome pattern brush of 8 pixels square.
+inline EmfFiles::TEmfBuilder& PatternBrush(EmfFiles::TEmfBuilder& b, int Index)
+{
+  QImage Checks(8, 8, QImage::Format_RGB32);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x)
+      Checks.setPixel(x, y, (x + y) % 2 == 0 ? qRgb(20, 20, 120) : qRgb(240, 240, 200));
+  const QByteArray Dib = WmfFiles::Dib(Checks);
+  QByteArray Params;
+  for (const qint64 Value : {qint64(Index), 0LL, 24LL, 40LL, 64LL, qint64(Dib.size() - 40)})
+    EmfFiles::PutInt(Params, Value);
+  return b.Raw(94, Params + Dib);
+}
+
+// Text in fourteen writing systems, which no one font holds: each font
+// made for it has Qt look for the others among the system's fonts.
+inline QString ManyScripts()
+{
+  return QStringLiteral(u"Aa \u0391\u03b2 \u0416\u0436 \u0627\u0628 \u05d0\u05d1 \u0905\u0906 \u0e01\u0e02 "
+                        u"\u4e2d\u6587 \uac00\ub098 \u0531\u0561 \u10d0\u10d1 \u1200\u1208 \u0b85\u0b86 "
+                        u"\u0985\u0986");
+}
+
+// A star of Points points around the picture's middle, below the marker.
+inline QList<QPoint> Star(int Points)
+{
+  QList<QPoint> Result;
+  for (int i = 0; i < Points; ++i) {
+    const double Angle = i * 2 * 3.14159265358979 / Points;
+    const double Radius = i % 2 == 0 ? 40 : 15;
+    Result << QPoint(int(Units * 0.6 + Radius * std::cos(Angle)), int(Units * 0.6 + Radius * std::sin(Angle)));
+  }
+  return Result;
+}
+
 } // namespace Detail
 
 // Every kind of costly file, each about Bytes long.
@@ -205,6 +294,61 @@ inline QList<TCase> Cases(int Bytes)
     return Repeated(
         WmfStart(1, 1), Bytes, [](WmfFiles::TWmfBuilder& b, int) { b.Ellipse(0, 0, Units, Units); }, WmfFile);
   };
+  const auto Gradients = [&] {
+    EmfFiles::TEmfBuilder b = EmfStart(5, 0);
+    return EmfFile(GradientShapes(b, qMax(1, (Bytes - 250) / 8)));
+  };
+  const auto MixedScriptFonts = [&] {
+    const QString Faces[] = {QStringLiteral("Liberation Sans"), QStringLiteral("Liberation Serif"),
+                             QStringLiteral("DejaVu Sans"), QStringLiteral("No Such Face")};
+    return Repeated(
+        EmfStart(5, 0), Bytes,
+        [&](EmfFiles::TEmfBuilder& b, int i) {
+          b.CreateFont(5, -(3 + i % 40), 400 + 300 * (i / 40 % 2), Faces[i / 80 % 4])
+              .Select(5)
+              .TextOut(Units / 5, Units / 5 + i % 70, ManyScripts());
+        },
+        EmfFile);
+  };
+  // A bitmap of one pixel stretched over all but the marker, by Operation.
+  const auto Transfers = [&](quint32 Type, QList<quint32> Operations) {
+    const QByteArray Dib = PixelDib();
+    const QRect Below(Units / 5, Units / 5, Units - Units / 5, Units - Units / 5);
+    return Repeated(
+        EmfStart(5, 0), Bytes,
+        [&](EmfFiles::TEmfBuilder& b, int i) {
+          const quint32 Operation = Operations[i % Operations.size()];
+          if (Type == 81)
+            b.StretchDIBits(Below, QRect(0, 0, 1, 1), Dib, Operation);
+          else
+            b.Blit(Type, Below, Operation, QRect(0, 0, 1, 1), Dib);
+        },
+        EmfFile);
+  };
+  const auto RotatedPattern = [&] {
+    EmfFiles::TEmfBuilder Start = EmfStart(5, 0);
+    PatternBrush(Start, 6).Select(6).SetWorldTransform(QTransform().rotate(17));
+    return Repeated(
+        Start, Bytes, [](EmfFiles::TEmfBuilder& b, int) { b.Rectangle(Units / 5, Units / 5, Units, Units); }, EmfFile);
+  };
+  const auto StarClips = [&] {
+    const int Points = qBound(8, (Bytes - 250) / 8 / 2 * 2, 400);
+    return Repeated(
+        EmfStart(5, 0), Bytes,
+        [&](EmfFiles::TEmfBuilder& b, int i) {
+          b.BeginPath().Poly(3, Star(Points)).EndPath().SelectClipPath(i % 2 == 0 ? 5 : 1);
+          b.Rectangle(Units / 5, Units / 5, Units, Units);
+        },
+        EmfFile);
+  };
+  const auto LargeEmbeddedBitmap = [&] {
+    // Deflate packs a plain picture about a thousand times.
+    const int Side = qBound(16, int(std::sqrt(double(Bytes) * 250)), 4000);
+    const QByteArray Dib = PngDib(Side);
+    EmfFiles::TEmfBuilder b = EmfStart(5, 0);
+    return EmfFile(
+        b.StretchDIBits(QRect(Units / 5, Units / 5, Units / 2, Units / 2), QRect(0, 0, Side, Side), Dib, 0x00CC0020));
+  };
   return {
       {QStringLiteral("dashed zigzag"), Zigzagged(1), Marked},
       {QStringLiteral("solid zigzag"), Zigzagged(0), Marked},
@@ -217,6 +361,13 @@ inline QList<TCase> Cases(int Bytes)
       {QStringLiteral("enhanced clip exclusions"), EmfExclusions(), Marked},
       {QStringLiteral("clip exclusions"), WmfExclusions(), Marked},
       {QStringLiteral("dashed ellipses"), DashedEllipses(), Marked},
+      {QStringLiteral("gradient shapes"), Gradients(), Marked},
+      {QStringLiteral("fonts of many writing systems"), MixedScriptFonts(), Marked},
+      {QStringLiteral("inverting transfers"), Transfers(81, {0x00660046, 0x008800C6, 0x00EE0086}), Marked},
+      {QStringLiteral("transparent transfers"), Transfers(116, {WmfFiles::ColorRef(255, 255, 255)}), Marked},
+      {QStringLiteral("rotated pattern brush"), RotatedPattern(), Marked},
+      {QStringLiteral("many-point clips"), StarClips(), Marked},
+      {QStringLiteral("large embedded bitmap"), LargeEmbeddedBitmap(), Marked},
   };
 }
 

@@ -241,6 +241,34 @@ void Clipping(const std::string& Folder)
   Emf.Add(U_EMRELLIPSE_set(Rect(350, 220, 580, 380)));
 }
 
+// A clip set from a path of 400 points, as text outlines and curves give:
+// a star of 200 spikes, and the picture filled through it, then the clip
+// intersected with a square and filled again in another colour.
+void ManyPointClip(const std::string& Folder)
+{
+  TEmfWriter Emf(Folder + "/uemf_many_point_clip.emf", Rect(0, 0, 10000, 10000), ScreenPixels, ScreenMM);
+  Emf.Stock(U_NULL_PEN);
+  Emf.Add(U_EMRSETMAPMODE_set(U_MM_ANISOTROPIC));
+  Emf.Add(U_EMRSETWINDOWEXTEX_set(sizel_set(1000, 1000)));
+  Emf.Add(U_EMRSETVIEWPORTEXTEX_set(sizel_set(378, 378)));
+  std::vector<U_POINTL> Star;
+  for (int i = 0; i < 400; ++i) {
+    const double Angle = i * M_PI / 200;
+    const double Radius = i % 2 == 0 ? 480 : 250;
+    Star.push_back(point32_set(int(std::lround(500 + Radius * std::cos(Angle))),
+                               int(std::lround(500 + Radius * std::sin(Angle)))));
+  }
+  Emf.Add(U_EMRBEGINPATH_set());
+  Emf.Polygon(Star);
+  Emf.Add(U_EMRENDPATH_set());
+  Emf.Add(U_EMRSELECTCLIPPATH_set(U_RGN_COPY));
+  Emf.Select(Emf.Brush(Colour(30, 40, 160)));
+  Emf.Add(U_EMRRECTANGLE_set(Rect(0, 0, 1000, 1000)));
+  Emf.Add(U_EMRINTERSECTCLIPRECT_set(Rect(0, 0, 500, 500)));
+  Emf.Select(Emf.Brush(Colour(220, 60, 60)));
+  Emf.Add(U_EMRRECTANGLE_set(Rect(0, 0, 1000, 1000)));
+}
+
 // A bitmap of Width × Height with four coloured quadrants, bottom-up or
 // top-down, at 24 bits or with an 8-bit palette.
 struct TBitmap {
@@ -562,6 +590,7 @@ int main(int argc, char** argv)
   FixedModes(Folder);
   WorldTransforms(Folder);
   Clipping(Folder);
+  ManyPointClip(Folder);
   Bitmaps(Folder);
   Paths(Folder);
   ClipArt(Folder);

@@ -1,13 +1,16 @@
 #pragma once
 
+#include <QList>
 #include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
 #include <QRegion>
+#include <QTransform>
 #include <QtGlobal>
 
 #include <optional>
 
+class QPainter;
 class TVisibleArea;
 
 // How GDI combines a region with the clip.
@@ -20,34 +23,51 @@ enum : quint32 {
 };
 
 // The clip of an enhanced metafile, in the painter's coordinates, combined
-// as GDI combines regions. Small outlines are combined by Qt's boolean operations, which cost
-// about the square of their pieces; past a few hundred pieces the larger is
-// taken as its bounding box. While every piece combined into the clip is an
-// upright rectangle, it is also kept as a region on a grid far finer than a
-// pixel, where combining costs no more than the rectangles it holds: that
-// region is the clip once the outline grows past that size, so that a file
-// of many exclusions clips exactly. Each combination is charged to the
-// visible area's budget before it is made.
+// as GDI combines regions, and exact whatever the outlines it is made of.
+// Small outlines are combined by Qt's boolean operations, which cost about
+// the square of their pieces. A clip that is set is taken whole; an
+// intersection with a larger outline is left to the painter, which
+// intersects clips row by row as it draws; a difference, union or exclusive
+// union with one is worked out on scanlines about as fine as the device's
+// pixels. While every piece combined into the clip is an upright rectangle,
+// it is also kept as a region on a grid far finer than a pixel, where
+// combining costs no more than the rectangles it holds, so that a file of
+// many exclusions clips exactly. Each combination is charged to the visible
+// area's budget before it is made.
 class TEmfClip {
 public:
-  // The whole target.
-  explicit TEmfClip(const QRectF& Target);
+  // The whole target; DevicePerUnit is how many of the device's pixels a
+  // unit of the target spans.
+  TEmfClip(const QRectF& Target, double DevicePerUnit);
 
   // false for a mode GDI does not know, which leaves the clip as it was.
   bool Combine(const QPainterPath& Area, quint32 Mode, TVisibleArea& Visible);
   void Translate(QPointF By);
-  QPainterPath Outline() const;
+  // Narrows the painter's clip to this one, whose coordinates its
+  // transform takes to the device.
+  void Narrow(QPainter& Painter, TVisibleArea& Visible) const;
 
 private:
   QRectF Reach() const;
   QRect OnGrid(const QRectF& Rect) const;
+  QTransform GridToTarget() const;
+  QPainterPath Base() const;
   void CombineRects(const QRectF& Rect, quint32 Mode, TVisibleArea& Visible);
-  static QPainterPath CombinedOutlines(QPainterPath Current, QPainterPath Area, quint32 Mode, TVisibleArea& Visible);
+  void CombineOnScanlines(const QPainterPath& Area, quint32 Mode, TVisibleArea& Visible);
+  QRegion ScanlinesOf(const QPainterPath& Outline, TVisibleArea& Visible) const;
+  static QPainterPath CombinedOutlines(const QPainterPath& Current, const QPainterPath& Area, quint32 Mode,
+                                       TVisibleArea& Visible);
 
   QRectF FTarget;
   double FGridPerUnit;
+  // Grid steps of a scanline, a power of two so that a region on scanlines
+  // scales onto the grid exactly.
+  int FGridPerScan;
   // Set while the clip is made of rectangles, on the grid.
   std::optional<QRegion> FRects;
-  // Set while the clip is small enough to combine as an outline.
+  // Set while the clip is small enough to combine as an outline, or was
+  // set whole.
   std::optional<QPainterPath> FOutline;
+  // Large outlines the clip is also intersected with.
+  QList<QPainterPath> FIntersected;
 };

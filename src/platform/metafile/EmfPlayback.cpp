@@ -5,6 +5,7 @@
 #include "platform/metafile/EmfObjects.h"
 #include "platform/metafile/EmfOutlines.h"
 #include "platform/metafile/MetafileBitmap.h"
+#include "platform/metafile/PlaybackFonts.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>
@@ -31,6 +32,9 @@ constexpr int DefaultFontHeight = 12;
 // pieces; shapes, text and widening past it are left out of it.
 constexpr int MaxPathElements = 1 << 18;
 constexpr qint64 SourceLimit = qint64(1) << 29;
+// A shaded pixel costs Qt a few times a plain one: each is worked out from
+// the gradient's colours.
+constexpr double ShadingWeight = 4;
 
 enum : quint32 {
   emrPolyBezier = 2,
@@ -621,10 +625,14 @@ void TEmfPlayback::FillGradient(const TEmfRecord& Record)
     }
     if (!Valid)
       continue;
-    FVisible.Charge(IndexesPerShape,
-                    Mapping().mapRect(QRectF(PointOf(Index[0]), PointOf(Index[1]))
-                                          .normalized()
-                                          .united(QRectF(PointOf(Index[IndexesPerShape - 1]), QSizeF()))));
+    // The shapes of one record may each cover the picture: the record
+    // stops at the first the budget cannot pay for.
+    if (!FVisible.Pay(IndexesPerShape,
+                      Mapping().mapRect(QRectF(PointOf(Index[0]), PointOf(Index[1]))
+                                            .normalized()
+                                            .united(QRectF(PointOf(Index[IndexesPerShape - 1]), QSizeF()))),
+                      ShadingWeight))
+      break;
     if (Mode == GradientTriangle) {
       // Qt has no shading between three corners: the triangle takes the
       // mean of its corners' colours.
@@ -689,9 +697,13 @@ void TEmfPlayback::DrawText(const TEmfRecord& Record, bool Wide)
   const QPointF Units = UnitLengths(Map);
   const int Height = FState.Font.Height != 0 ? FState.Font.Height : DefaultFontHeight;
   const double Em = std::abs(Height * Units.y()) / (Height > 0 ? CellToEm : 1.0);
-  const QFont Font = QtFontOf(FState.Font, qMin(Em, MaxTextPixels));
-  const QFontMetricsF Metrics(Font);
   QString Text = ByGlyph ? QString() : TextOfRecord(Chars, Wide, FState.Font.CharSet);
+  const TPlaybackFont Chosen = FFonts.Nearest(QtFontOf(FState.Font, qMin(Em, MaxTextPixels)), Text, FVisible);
+  const QFont& Font = Chosen.Font;
+  // The text is laid out in the chosen font's units, which Scale takes to
+  // the size asked for.
+  const double Scale = Chosen.Scale;
+  const QFontMetricsF Metrics(Font);
   std::optional<TEmfGlyphs> Glyphs;
   if (ByGlyph) {
     Glyphs.emplace(Font, Chars);
@@ -708,7 +720,7 @@ void TEmfPlayback::DrawText(const TEmfRecord& Record, bool Wide)
   };
   if (!Advances.isEmpty()) {
     for (qint64 i = 0; i < Length; ++i)
-      Advance(qint32(qFromLittleEndian<quint32>(Advances.data() + i * AdvanceBytes)) * Units.x());
+      Advance(qint32(qFromLittleEndian<quint32>(Advances.data() + i * AdvanceBytes)) * Units.x() / Scale);
   } else if (Glyphs) {
     for (const double By : Glyphs->Advances())
       Advance(By);
@@ -729,9 +741,11 @@ void TEmfPlayback::DrawText(const TEmfRecord& Record, bool Wide)
   QTransform Local;
   Local.translate(Origin.x(), Origin.y());
   Local.rotate(std::atan2(Axis.y(), Axis.x()) * 180 / std::numbers::pi - FState.Font.Escapement / 10.0);
+  Local.scale(Scale, Scale);
   FVisible.Charge(Length, Local.mapRect(QRectF(x, Baseline - Metrics.ascent(), Width, Metrics.height())));
   const qsizetype Count = Glyphs ? Glyphs->Count() : Text.size();
-  const qsizetype Shown = FVisible.AffordGlyphs(Count, QSizeF(Metrics.averageCharWidth(), Metrics.height()));
+  const qsizetype Shown =
+      FVisible.AffordGlyphs(Count, QSizeF(Metrics.averageCharWidth() * Scale, Metrics.height() * Scale));
   if (Shown < Count) {
     Text.truncate(Shown);
     if (Glyphs)
@@ -776,7 +790,7 @@ void TEmfPlayback::DrawText(const TEmfRecord& Record, bool Wide)
   else
     FPainter.restore();
   if (UpdatesPosition && Units.x() != 0)
-    FState.Position.rx() += Width / Units.x();
+    FState.Position.rx() += Width * Scale / Units.x();
 }
 
 bool TEmfPlayback::PlayBitmap(const TEmfRecord& Record)
@@ -903,7 +917,7 @@ void TEmfPlayback::DrawBitmap(const QImage& Image, const TBitmapTransfer& Transf
 {
   if (Image.isNull() || FInPath)
     return;
-  FVisible.Charge(1, Mapping().mapRect(Transfer.Dest));
+  FVisible.Charge(1, Mapping().mapRect(Transfer.Dest), TransferWeight(Image, Transfer));
   FPainter.setTransform(FBase);
   DrawMetafileBitmap(FPainter, Mapping(), FTarget, Image, Transfer);
 }
@@ -1069,7 +1083,8 @@ void TEmfPlayback::WidenOpenPath()
 
 void TEmfPlayback::CombineClip(const QPainterPath& Given, quint32 Mode)
 {
-  TEmfClip Clip = FState.Clip.value_or(TEmfClip(FTarget));
+  const QPointF DeviceUnits = UnitLengths(FBase);
+  TEmfClip Clip = FState.Clip.value_or(TEmfClip(FTarget, qMax(DeviceUnits.x(), DeviceUnits.y())));
   if (!Clip.Combine(Given, Mode, FVisible))
     return;
   FState.Clip = std::move(Clip);
@@ -1084,9 +1099,6 @@ void TEmfPlayback::ApplyClip()
   FPainter.restore();
   FPainter.save();
   FPainter.setClipRect(FTarget, Qt::IntersectClip);
-  if (FState.Clip) {
-    const QPainterPath Outline = FState.Clip->Outline();
-    FVisible.ChargeClip(QTransform(), Outline);
-    FPainter.setClipPath(Outline, Qt::IntersectClip);
-  }
+  if (FState.Clip)
+    FState.Clip->Narrow(FPainter, FVisible);
 }

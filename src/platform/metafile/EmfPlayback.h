@@ -4,6 +4,7 @@
 #include "platform/metafile/EmfRecords.h"
 #include "platform/metafile/MetafileBitmap.h"
 #include "platform/metafile/MetafileObjectTable.h"
+#include "platform/metafile/PlaybackFonts.h"
 #include "platform/metafile/VisibleArea.h"
 #include "platform/metafile/WmfObjects.h"
 
@@ -108,6 +109,7 @@ private:
   bool FClipChanged = false;
   std::vector<TEmfState> FSaved;
   TMetafileObjectTable FObjects;
+  TPlaybackFonts FFonts;
   bool FInPath = false;
   // The open path is a widened outline, whose parts overlap: it fills by
   // winding whatever the fill mode.

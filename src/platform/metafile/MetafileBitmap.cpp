@@ -12,6 +12,10 @@ enum : quint32 {
   RopSourceInvert = 0x00660046,
 };
 
+// A pixel blended with the page's costs Qt a few times one copied onto it,
+// and a raster operation other than a copy four times more again.
+constexpr double BlendedWeight = 4;
+
 // The index byte of a ternary raster operation that leaves the destination
 // as it is.
 constexpr quint32 KeepDestination = 0xAA;
@@ -72,6 +76,25 @@ void DrawShownPart(QPainter& Painter, const QImage& Piece, const QRectF& Place, 
   Painter.restore();
 }
 
+// The part Whole of Image, mirrored as asked, at no more pixels than twice
+// Device, the size it is drawn at on the device: a bitmap far larger than
+// it is drawn is scaled down before it is copied and mirrored, so that it
+// is never held whole more than once.
+QImage PieceAtSize(const QImage& Image, const QRect& Whole, QSizeF Device, bool MirrorX, bool MirrorY)
+{
+  const auto Needed = [](double Shown, int Has) {
+    return std::isfinite(Shown) && 2 * Shown < Has ? qMax(1, int(std::ceil(Shown))) : Has;
+  };
+  const int Width = Needed(std::abs(Device.width()), Whole.width());
+  const int Height = Needed(std::abs(Device.height()), Whole.height());
+  if ((Width == Whole.width() && Height == Whole.height()) || Image.depth() % 8 != 0)
+    return Image.copy(Whole).mirrored(MirrorX, MirrorY);
+  QImage Part(Image.constScanLine(Whole.top()) + qsizetype(Whole.left()) * (Image.depth() / 8), Whole.width(),
+              Whole.height(), Image.bytesPerLine(), Image.format());
+  Part.setColorTable(Image.colorTable());
+  return Part.scaled(Width, Height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).mirrored(MirrorX, MirrorY);
+}
+
 bool IsAxisAligned(const QTransform& Mapping)
 {
   return Mapping.type() <= QTransform::TxScale;
@@ -100,16 +123,28 @@ void DrawMetafileBitmap(QPainter& Painter, const QTransform& Mapping, const QRec
   if (IsAxisAligned(Mapping)) {
     MirrorX = MirrorX != (Mapping.m11() < 0);
     MirrorY = MirrorY != (Mapping.m22() < 0);
-    DrawShownPart(Painter, Image.copy(Whole).mirrored(MirrorX, MirrorY), Mapping.mapRect(Dest.normalized()), Visible);
+    const QRectF Place = Mapping.mapRect(Dest.normalized());
+    DrawShownPart(Painter, PieceAtSize(Image, Whole, Base.mapRect(Place).size(), MirrorX, MirrorY), Place, Visible);
   } else {
     bool Invertible = false;
     const QTransform Back = Mapping.inverted(&Invertible);
     if (Invertible) {
       Painter.setTransform(Mapping * Base);
-      DrawShownPart(Painter, Image.copy(Whole).mirrored(MirrorX, MirrorY), Dest.normalized(), Back.mapRect(Visible));
+      const QTransform ToDevice = Mapping * Base;
+      const QSizeF Device(std::hypot(ToDevice.m11(), ToDevice.m12()) * std::abs(Dest.width()),
+                          std::hypot(ToDevice.m21(), ToDevice.m22()) * std::abs(Dest.height()));
+      DrawShownPart(Painter, PieceAtSize(Image, Whole, Device, MirrorX, MirrorY), Dest.normalized(),
+                    Back.mapRect(Visible));
     }
   }
   Painter.restore();
+}
+
+double TransferWeight(const QImage& Image, const TBitmapTransfer& Transfer)
+{
+  if (CompositionOf(Transfer.RasterOp) != QPainter::CompositionMode_SourceOver)
+    return BlendedWeight * 4;
+  return Image.hasAlphaChannel() || Transfer.Opacity < 1 ? BlendedWeight : 1;
 }
 
 QImage WithoutColour(const QImage& Image, quint32 Colour)

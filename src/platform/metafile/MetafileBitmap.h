@@ -29,6 +29,11 @@ struct TBitmapTransfer {
 void DrawMetafileBitmap(QPainter& Painter, const QTransform& Mapping, const QRectF& Visible, const QImage& Image,
                         const TBitmapTransfer& Transfer);
 
+// What drawing each pixel of the transfer costs against a plain copy: a
+// raster operation other than a copy, and a bitmap drawn through its alpha,
+// blend every pixel with the page's.
+double TransferWeight(const QImage& Image, const TBitmapTransfer& Transfer);
+
 // The bitmap with the pixels of Colour (0x00BBGGRR) made transparent, as a
 // transparent block transfer leaves them.
 QImage WithoutColour(const QImage& Image, quint32 Colour);

@@ -24,9 +24,21 @@ constexpr quint32 EnhancedSignature = 0x464D4520; // " EMF"
 // pixel format and the device's size in micrometres.
 constexpr qint64 EnhancedHeaderBytes = 88;
 constexpr qint64 EnhancedHeaderWithMicrometres = 108;
+constexpr quint32 CommentRecord = 70;
+constexpr quint32 EmfPlusSignature = 0x2B464D45; // "EMF+"
 constexpr quint16 SetMapModeFunction = 0x0103;
 constexpr quint16 SetWindowOrgFunction = 0x020B;
 constexpr quint16 SetWindowExtFunction = 0x020C;
+
+// Records that put ink on the page: shapes, lines and curves, paths filled
+// or stroked, regions painted, bitmaps, text and gradients.
+bool IsDrawingRecord(quint32 Type)
+{
+  return (Type >= 2 && Type <= 8) || (Type >= 41 && Type <= 47) || (Type >= 54 && Type <= 56) ||
+         (Type >= 62 && Type <= 64) || (Type >= 71 && Type <= 74) || (Type >= 76 && Type <= 81) ||
+         (Type >= 83 && Type <= 92) || Type == 96 || Type == 97 || Type == 108 || Type == 114 || Type == 116 ||
+         Type == 118;
+}
 
 quint16 UInt16At(const QByteArray& Bytes, qsizetype Offset)
 {
@@ -154,6 +166,22 @@ void TMetafile::ReadEnhancedHeader()
   FFrame = Frame;
   FSizeInPixels = PixelsOf(Frame.size(), WholeHundredthsPerInch);
   FFirstRecord = HeaderBytes;
+  if (DrawsOnlyInEmfPlus())
+    FFault = QStringLiteral("its drawing is in EMF+ records, a form this program does not draw");
+}
+
+// Whether the file carries EMF+ records and no ordinary record that draws:
+// a player of ordinary records would show an empty picture.
+bool TMetafile::DrawsOnlyInEmfPlus() const
+{
+  bool EmfPlus = false;
+  for (TEmfRecordWalk Walk(FBytes, FFirstRecord); Walk.Next();) {
+    const TEmfRecord& Record = Walk.Current();
+    if (IsDrawingRecord(Record.Type))
+      return false;
+    EmfPlus = EmfPlus || (Record.Type == CommentRecord && Record.UInt32(12) == EmfPlusSignature);
+  }
+  return EmfPlus;
 }
 
 // The reference device's pixels per millimetre, from its size in pixels and

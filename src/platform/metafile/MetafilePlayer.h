@@ -10,7 +10,8 @@
 class QPainter;
 
 // A Windows metafile, with or without the placeable header, or an enhanced
-// metafile, read for drawing. The headers are checked when it is made; the records only as
+// metafile, read for drawing. The headers are checked when it is made, and
+// whether an enhanced metafile draws anything but EMF+; the records only as
 // they are played, so a damaged file draws what comes before the damage.
 class TMetafile {
 public:
@@ -31,6 +32,7 @@ private:
   void ReadPlaceableHeader();
   void ReadMetaHeader(qsizetype Offset);
   void FindFrameInRecords();
+  bool DrawsOnlyInEmfPlus() const;
 
   QByteArray FBytes;
   bool FEnhanced = false;

@@ -33,6 +33,9 @@ constexpr double EdgePixelsPerBand = 256;
 // Qt makes a new clip row by row over the whole target, at about the cost of
 // filling this share of it.
 constexpr double ClipShareOfTarget = 0.125;
+// A clip's spans are made unsmoothed, at about half what filling its outline
+// costs the rasteriser.
+constexpr double ClipRasterShare = 0.5;
 // A glyph's outline, looked up and placed, against a pixel filled.
 constexpr double WorkPerGlyph = 32;
 // The smoothing rasteriser keeps a cell for each pixel an edge passes
@@ -418,10 +421,22 @@ TSmoothingKept::~TSmoothingKept()
 
 TVisibleArea::TVisibleArea(const QRectF& Target, TPlaybackBudget& Budget) : FTarget(Target), FBudget(Budget) {}
 
-void TVisibleArea::Charge(qint64 Elements, const QRectF& Block)
+void TVisibleArea::Charge(qint64 Elements, const QRectF& Block, double Weight)
 {
   const double TargetArea = AreaOf(FTarget);
-  FBudget.Charge(Elements, TargetArea > 0 ? AreaOf(Block.normalized().intersected(FTarget)) / TargetArea : 0);
+  FBudget.Charge(Elements,
+                 Weight * (TargetArea > 0 ? AreaOf(Block.normalized().intersected(FTarget)) / TargetArea : 0));
+}
+
+bool TVisibleArea::Pay(qint64 Elements, const QRectF& Block, double Weight)
+{
+  const double TargetArea = AreaOf(FTarget);
+  const double Share = TargetArea > 0 ? AreaOf(Block.normalized().intersected(FTarget)) / TargetArea : 0;
+  const double Work = double(Elements) + Weight * FBudget.WorkOfShare(Share);
+  if (!FBudget.Affords(Work))
+    return false;
+  FBudget.Charge(Work);
+  return true;
 }
 
 qsizetype TVisibleArea::AffordGlyphs(qsizetype Count, QSizeF Glyph)
@@ -444,7 +459,7 @@ void TVisibleArea::ChargeClip(const QTransform& Map, const QPainterPath& Clip)
   const double PicturePerTarget = std::sqrt(FBudget.WorkOfShare(1) / TargetArea);
   const TCrossing Crossing = CrossingOf(Clip, Map, FTarget);
   FBudget.Charge(Clip.elementCount() + FBudget.WorkOfShare(ClipShareOfTarget) +
-                 RasterWork(Crossing.Rows, FTarget.height()) * PicturePerTarget);
+                 RasterWork(Crossing.Rows, FTarget.height()) * ClipRasterShare * PicturePerTarget);
 }
 
 // The tools a shape is drawn with, made simpler where the whole drawing

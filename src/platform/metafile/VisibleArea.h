@@ -46,8 +46,11 @@ public:
   // all is left out (true).
   bool DrawCut(QPainter& Painter, const QTransform& Map, const QPainterPath& Shape, bool Filled);
   // Charges a drawing of Elements that covers Block of the target's
-  // coordinates.
-  void Charge(qint64 Elements, const QRectF& Block);
+  // coordinates, each of its pixels costing Weight times a plain fill's.
+  void Charge(qint64 Elements, const QRectF& Block, double Weight = 1);
+  // The same for a drawing whose pixels cost Weight times a plain fill's,
+  // if the budget affords it; false, charging nothing, where it does not.
+  bool Pay(qint64 Elements, const QRectF& Block, double Weight = 1);
 
   // How many of Count glyphs of about Glyph's size (target pixels) the
   // budget affords, wherever they land: a glyph costs its own pixels even

@@ -422,8 +422,9 @@ void TWmfPlayback::DrawText(QPointF At, const QByteArray& Bytes, const QRectF* B
   const QPointF Origin = Map.map(UpdatesPosition ? FState.Position : At);
   const int Height = FState.Font.Height != 0 ? FState.Font.Height : DefaultFontHeight;
   const double Em = std::abs(Height * Map.m22()) / (Height > 0 ? CellToEm : 1.0);
-  const QFont Font = QtFontOf(FState.Font, qMin(Em, MaxTextPixels));
   QString Text = TextOf(Bytes, FState.Font.CharSet);
+  const TPlaybackFont Chosen = FFonts.Nearest(QtFontOf(FState.Font, qMin(Em, MaxTextPixels)), Text, FVisible);
+  const QFont& Font = Chosen.Font;
   const QFontMetricsF Metrics(Font);
   const double Width = Metrics.horizontalAdvance(Text);
   double x = 0;
@@ -439,8 +440,10 @@ void TWmfPlayback::DrawText(QPointF At, const QByteArray& Bytes, const QRectF* B
   QTransform Local;
   Local.translate(Origin.x(), Origin.y());
   Local.rotate(-FState.Font.Escapement / 10.0);
+  Local.scale(Chosen.Scale, Chosen.Scale);
   FVisible.Charge(Text.size(), Local.mapRect(QRectF(x, Baseline - Metrics.ascent(), Width, Metrics.height())));
-  Text.truncate(FVisible.AffordGlyphs(Text.size(), QSizeF(Metrics.averageCharWidth(), Metrics.height())));
+  Text.truncate(FVisible.AffordGlyphs(
+      Text.size(), QSizeF(Metrics.averageCharWidth() * Chosen.Scale, Metrics.height() * Chosen.Scale)));
   FPainter.setTransform(Local * FBase);
   FPainter.setFont(Font);
   if (!FState.TransparentBack && Box == nullptr)
@@ -449,7 +452,7 @@ void TWmfPlayback::DrawText(QPointF At, const QByteArray& Bytes, const QRectF* B
   FPainter.drawText(QPointF(x, Baseline), Text);
   FPainter.restore();
   if (UpdatesPosition && Map.m11() != 0)
-    FState.Position.rx() += Width / Map.m11();
+    FState.Position.rx() += Width * Chosen.Scale / Map.m11();
 }
 
 bool TWmfPlayback::PlayBitmap(const TWmfRecord& Record)
@@ -504,10 +507,11 @@ void TWmfPlayback::FillBlockOf(const TWmfRecord& Record, const QRectF& Place)
 void TWmfPlayback::DrawBitmap(QByteArrayView Dib, const QRectF& Dest, QRect Source, bool BottomUpSource,
                               quint32 RasterOp)
 {
-  FVisible.Charge(1, Mapping().mapRect(Dest));
+  const QImage Image = DecodeDeviceIndependentBitmap(Dib, MaxPicturePixels);
+  const TBitmapTransfer Transfer{Dest, Source, BottomUpSource, RasterOp};
+  FVisible.Charge(1, Mapping().mapRect(Dest), TransferWeight(Image, Transfer));
   FPainter.setTransform(FBase);
-  DrawMetafileBitmap(FPainter, Mapping(), FTarget, DecodeDeviceIndependentBitmap(Dib, MaxPicturePixels),
-                     {Dest, Source, BottomUpSource, RasterOp});
+  DrawMetafileBitmap(FPainter, Mapping(), FTarget, Image, Transfer);
 }
 
 // Qt's clip only narrows: the excluded rectangle is cut out of the whole

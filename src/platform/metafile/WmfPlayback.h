@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/metafile/MetafileObjectTable.h"
+#include "platform/metafile/PlaybackFonts.h"
 #include "platform/metafile/VisibleArea.h"
 #include "platform/metafile/WmfObjects.h"
 #include "platform/metafile/WmfRecords.h"
@@ -99,4 +100,5 @@ private:
   TWmfState FState;
   std::vector<TWmfState> FSaved;
   TMetafileObjectTable FObjects;
+  TPlaybackFonts FFonts;
 };
