@@ -325,6 +325,26 @@ TEST(PictureLoader, DamagedFilesGiveTheFileAndTheFaultWithoutTakingMemory)
   EXPECT_LT(PeakMemoryKB() - PeakBefore, MemoryAllowanceKB(64 * 1024));
 }
 
+// Bytes decoded again while a picture of them lives, from a file or a design
+// stream, share its decoding; other JPEG options decode anew.
+TEST(PictureLoader, TheSameBytesShareOneDecodingWhileAPictureOfThemLives)
+{
+  const QByteArray Photo = Jpeg(64, 48);
+  const TPicture First = DecodePicture(Photo);
+  const TDecodedPicture* Decoding = First.Decoded().get();
+  EXPECT_EQ(DecodePicture(QByteArray(Photo.constData(), Photo.size())).Decoded().get(), Decoding);
+  const TPicture Stored = StoredPicture(TPictureFormat::pfJPEG, Photo);
+  EXPECT_EQ(Stored.Decoded().get(), Decoding);
+  EXPECT_EQ(Stored.Bytes(), Photo);
+  TJPEGOptions Half;
+  Half.Scale = 1;
+  const TPicture Smaller = DecodePicture(Photo, Half);
+  EXPECT_NE(Smaller.Decoded().get(), Decoding);
+  EXPECT_EQ(Smaller.NaturalSize(), QSize(32, 24));
+  EXPECT_EQ(Smaller.JPEGOptions(), Half);
+  ExpectQuadrants(Stored.Image(), 8);
+}
+
 // A picture declaring more pixels than a print of a label needs is decoded
 // smaller, by eighths, keeping its natural size and its look; a few hundred
 // bytes claiming 9999 × 9999 take tens of megabytes, not hundreds.
