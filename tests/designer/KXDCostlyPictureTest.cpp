@@ -48,13 +48,21 @@ TEST(CostlyPicture, ThePageRepaintsAtOnceWhileAPictureIsDrawnThenShowsWhatPaperG
 {
   TCostlyPicturePage Page;
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&Page.Designer));
-  for (const int Zoom : {100, 200, 400}) {
-    SCOPED_TRACE(Zoom);
-    Page.Designer.SetZoom(Zoom);
+  // Each zoom differs from the page's first, so each asks for a drawing of
+  // its own; the page is scrolled to show the picture.
+  struct TCase {
+    int Zoom;
+    QPoint Scroll;
+  } const Cases[] = {{150, {0, 0}}, {250, {300, 100}}, {400, {800, 300}}};
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Zoom);
+    Page.Designer.SetZoom(Case.Zoom);
+    Page.Designer.horizontalScrollBar()->setValue(Case.Scroll.x());
+    Page.Designer.verticalScrollBar()->setValue(Case.Scroll.y());
     EXPECT_LT(RepaintMs(Page.Designer), 100);
     EXPECT_TRUE(Page.Designer.DrawingPictures());
     EXPECT_LT(RepaintMs(Page.Designer), 100);
-    const auto Views = Page.ScreenAndPaperAt(Zoom, {0, 0}, QStringLiteral("costly"));
+    const auto Views = Page.ScreenAndPaperAt(Case.Zoom, Case.Scroll, QStringLiteral("costly"));
     EXPECT_LT(DifferingShare(Views.Shown, Views.Paper), 0.002);
   }
 }
