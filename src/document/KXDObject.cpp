@@ -5,6 +5,7 @@
 #include "document/KXDHitTest.h"
 #include "document/KXDInk.h"
 #include "platform/Units.h"
+#include "printengine/KXPKeptPictures.h"
 #include "printengine/KXPPreview.h"
 
 #include <QPainter>
@@ -262,9 +263,9 @@ const TKXInk& TKXGraphic::Ink() const
   return *FInk;
 }
 
-void TKXGraphic::DrawInk(QPainter& Canvas, double Ppi, QPoint Offset, bool Clip) const
+void TKXGraphic::DrawInk(QPainter& Canvas, double Ppi, QPoint Offset, bool Clip, TKXPKeptPictures* KeptPictures) const
 {
-  Ink().Draw(Canvas, Ppi, Offset, Clip, Designer().InkRecorder());
+  Ink().Draw(Canvas, Ppi, Offset, Clip, TKXPWindowDrawing(Designer().InkRecorder(), KeptPictures));
 }
 
 void TKXGraphic::Draw(QPainter& Canvas, long double Factor) const

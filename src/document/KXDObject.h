@@ -15,6 +15,7 @@
 
 class QPainter;
 class TDbRecord;
+class TKXPKeptPictures;
 class TKXPPreview;
 class TKXInk;
 
@@ -168,7 +169,8 @@ public:
   const TKXInk& Ink() const;
   // Draws the ink at Ppi pixels per inch, the page's millimetre origin lying
   // Offset pixels above and left of the device's; Clip confines it to the label.
-  void DrawInk(QPainter& Canvas, double Ppi, QPoint Offset, bool Clip) const;
+  // A window passes where it keeps its costly pictures.
+  void DrawInk(QPainter& Canvas, double Ppi, QPoint Offset, bool Clip, TKXPKeptPictures* KeptPictures = nullptr) const;
   // A thumbnail of the object at Factor pixels per millimetre, the label's
   // corner at the painter's origin.
   void Draw(QPainter& Canvas, long double Factor) const;

@@ -3,6 +3,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>
 
@@ -90,6 +91,15 @@ void ApplyOptions(jpeg_decompress_struct& Info, const TJPEGOptions& Options, boo
   }
 }
 
+// Eighths of the full size libjpeg decodes to, so that a picture of Natural
+// pixels at the options' scale Denominator comes within MaxDecodedPixels.
+unsigned FittingEighths(QSize Natural, unsigned Denominator, qint64 MaxDecodedPixels)
+{
+  const double Pixels = double(Natural.width()) * Natural.height();
+  const double Eighths = 8.0 * std::sqrt(double(MaxDecodedPixels) / Pixels) / Denominator;
+  return unsigned(std::clamp(std::floor(Eighths), 1.0, 8.0 / Denominator));
+}
+
 QImage::Format ImageFormatFor(const jpeg_decompress_struct& Info)
 {
   if (Info.quantize_colors)
@@ -133,7 +143,8 @@ void CmykToRgb(QImage& Image, bool Inverted)
 
 } // namespace
 
-TJpegDecoding DecodeJpeg(const QByteArray& Bytes, const TJPEGOptions& Options, qint64 MaxPixels)
+TJpegDecoding DecodeJpeg(const QByteArray& Bytes, const TJPEGOptions& Options, qint64 MaxPixels,
+                         qint64 MaxDecodedPixels)
 {
   TJpegDecoding Result;
   jpeg_decompress_struct Info{};
@@ -167,6 +178,13 @@ TJpegDecoding DecodeJpeg(const QByteArray& Bytes, const TJPEGOptions& Options, q
     }
     const bool Cmyk = Info.jpeg_color_space == JCS_CMYK || Info.jpeg_color_space == JCS_YCCK;
     ApplyOptions(Info, Options, Cmyk);
+    if (!Guarded(Manager, [&] { jpeg_calc_output_dimensions(&Info); }))
+      return false;
+    Result.NaturalSize = QSize(int(Info.output_width), int(Info.output_height));
+    if (qint64(Info.output_width) * Info.output_height > MaxDecodedPixels) {
+      Info.scale_num = FittingEighths(Result.NaturalSize, Info.scale_denom, MaxDecodedPixels);
+      Info.scale_denom = 8;
+    }
     if (!Guarded(Manager, [&] { jpeg_start_decompress(&Info); }))
       return false;
     Image = QImage(int(Info.output_width), int(Info.output_height), ImageFormatFor(Info));

@@ -3,8 +3,36 @@
 #include <QPainter>
 
 TPicture::TPicture(TPictureFormat AFormat, const QByteArray& ABytes, const QImage& AImage)
-    : FFormat(AFormat), FBytes(ABytes), FImage(AImage.convertToFormat(QImage::Format_ARGB32_Premultiplied))
+    : TPicture(AFormat, ABytes,
+               std::make_shared<const TDecodedPicture>(
+                   TDecodedPicture{AImage.convertToFormat(QImage::Format_ARGB32_Premultiplied), nullptr, {}}))
 {
+}
+
+TPicture::TPicture(TPictureFormat AFormat, const QByteArray& ABytes, std::shared_ptr<const TDecodedPicture> ADecoded)
+    : FFormat(AFormat), FBytes(ABytes), FDecoded(std::move(ADecoded))
+{
+}
+
+const QImage& TPicture::Image() const
+{
+  static const QImage None;
+  return FDecoded ? FDecoded->Image : None;
+}
+
+const std::shared_ptr<const QPicture>& TPicture::Vector() const
+{
+  static const std::shared_ptr<const QPicture> None;
+  return FDecoded ? FDecoded->Vector : None;
+}
+
+QSize TPicture::NaturalSize() const
+{
+  if (!FDecoded)
+    return {0, 0};
+  if (FDecoded->Vector)
+    return FDecoded->Vector->boundingRect().size();
+  return FDecoded->NaturalSize.isValid() ? FDecoded->NaturalSize : FDecoded->Image.size();
 }
 
 void TPicture::SetJPEGDecoding(const TJPEGOptions& Options, bool Progressive)

@@ -9,11 +9,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QMultiHash>
+#include <QMutex>
 #include <QPainter>
 #include <QtEndian>
 
 #include <climits>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -133,7 +136,17 @@ void GoToIconImage(QImageReader& Reader, const QByteArray& Bytes, QSize Asked)
     Reader.jumpToImage(Chosen);
 }
 
-QImage DecodeThroughQt(const QByteArray& Bytes, TPictureFormat Format)
+// The size a raster picture of Natural pixels is decoded to.
+QSize DecodedSize(QSize Natural)
+{
+  const qint64 Pixels = qint64(Natural.width()) * Natural.height();
+  if (Pixels <= MaxDecodedPicturePixels)
+    return Natural;
+  const double Scale = std::sqrt(double(MaxDecodedPicturePixels) / double(Pixels));
+  return QSize(int(Natural.width() * Scale), int(Natural.height() * Scale)).expandedTo(QSize(1, 1));
+}
+
+std::shared_ptr<const TDecodedPicture> DecodeThroughQt(const QByteArray& Bytes, TPictureFormat Format)
 {
   QBuffer Buffer;
   Buffer.setData(Bytes);
@@ -149,10 +162,14 @@ QImage DecodeThroughQt(const QByteArray& Bytes, TPictureFormat Format)
     GoToIconImage(Reader, Bytes, {});
   if (Format == TPictureFormat::pfPNG && !HasPngEnd(Bytes))
     throw EPictureError(QStringLiteral("the file ends before the picture does"));
+  const QSize Natural = Reader.size();
+  if (Natural.isValid() && DecodedSize(Natural) != Natural)
+    Reader.setScaledSize(DecodedSize(Natural));
   QImage Image = Reader.read();
   if (Image.isNull())
     throw EPictureError(QStringLiteral("the picture data is damaged (%1)").arg(Reader.errorString()));
-  return Image;
+  return std::make_shared<const TDecodedPicture>(TDecodedPicture{
+      Image.convertToFormat(QImage::Format_ARGB32_Premultiplied), nullptr, Natural.isValid() ? Natural : Image.size()});
 }
 
 TPicture DecodeJpegPicture(const QByteArray& Bytes, const TJPEGOptions& Options)
@@ -160,7 +177,10 @@ TPicture DecodeJpegPicture(const QByteArray& Bytes, const TJPEGOptions& Options)
   const TJpegDecoding Decoding = DecodeJpeg(Bytes, Options, MaxPicturePixels);
   if (Decoding.Image.isNull())
     throw EPictureError(Decoding.Fault);
-  TPicture Picture(TPictureFormat::pfJPEG, Bytes, Decoding.Image);
+  TPicture Picture(
+      TPictureFormat::pfJPEG, Bytes,
+      std::make_shared<const TDecodedPicture>(TDecodedPicture{
+          Decoding.Image.convertToFormat(QImage::Format_ARGB32_Premultiplied), nullptr, Decoding.NaturalSize}));
   Picture.SetJPEGDecoding(Options, Decoding.Progressive);
   return Picture;
 }
@@ -210,9 +230,79 @@ TPicture DecodeMetafilePicture(const QByteArray& Bytes)
     Painter.setRenderHint(QPainter::Antialiasing);
     Metafile.Play(Painter, QRectF(QPointF(0, 0), ImageSize));
   }
-  TPicture Picture(TPictureFormat::pfMetafile, Bytes, Image);
-  Picture.SetVector(Vector);
-  return Picture;
+  return TPicture(TPictureFormat::pfMetafile, Bytes,
+                  std::make_shared<const TDecodedPicture>(TDecodedPicture{Image, Vector, {}}));
+}
+
+TPicture DecodeAnew(const QByteArray& Bytes, const TJPEGOptions& Options)
+{
+  const TPictureFormat Format = PictureFormatOf(Bytes);
+  switch (Format) {
+  case TPictureFormat::pfNone:
+    throw EPictureError(Bytes.isEmpty() ? QStringLiteral("the file is empty")
+                                        : QStringLiteral("the file holds no picture of a known format"));
+  case TPictureFormat::pfMetafile:
+    return DecodeMetafilePicture(Bytes);
+  case TPictureFormat::pfJPEG:
+    return DecodeJpegPicture(Bytes, Options);
+  case TPictureFormat::pfPNG:
+    if (IsJpeg2000(Bytes))
+      return DecodeJpeg2000Picture(Bytes);
+    break;
+  default:
+    break;
+  }
+  return TPicture(Format, Bytes, DecodeThroughQt(Bytes, Format));
+}
+
+// The decodings of the pictures in use, by their bytes and JPEG options, so
+// that copies of one picture read from copies of its bytes (a pasted object,
+// a design holding one logo many times) share one decoding. An entry lasts
+// only as long as some picture holds its decoding.
+class TSharedDecodings {
+public:
+  std::optional<TPicture> Find(const QByteArray& Bytes, const TJPEGOptions& Options)
+  {
+    const QMutexLocker Lock(&FMutex);
+    const size_t Key = qHash(Bytes);
+    for (auto Entry = FEntries.constFind(Key); Entry != FEntries.cend() && Entry.key() == Key; ++Entry) {
+      if (Entry->Bytes != Bytes || !(Entry->Options == Options))
+        continue;
+      if (auto Decoded = Entry->Decoded.lock()) {
+        TPicture Shared(Entry->Kept.Format(), Entry->Kept.Bytes(), std::move(Decoded));
+        Shared.SetJPEGDecoding(Entry->Kept.JPEGOptions(), Entry->Kept.ProgressiveEncoding());
+        return Shared;
+      }
+    }
+    return std::nullopt;
+  }
+
+  void Keep(const QByteArray& Bytes, const TJPEGOptions& Options, const TPicture& Picture)
+  {
+    const QMutexLocker Lock(&FMutex);
+    FEntries.removeIf([](const auto& Entry) { return Entry.value().Decoded.expired(); });
+    // The entry keeps what the picture says of itself, not its decoding.
+    TPicture Kept(Picture.Format(), Picture.Bytes(), std::shared_ptr<const TDecodedPicture>());
+    Kept.SetJPEGDecoding(Picture.JPEGOptions(), Picture.ProgressiveEncoding());
+    FEntries.insert(qHash(Bytes), {Bytes, Options, Kept, Picture.Decoded()});
+  }
+
+private:
+  struct TEntry {
+    QByteArray Bytes;
+    TJPEGOptions Options;
+    TPicture Kept;
+    std::weak_ptr<const TDecodedPicture> Decoded;
+  };
+
+  QMutex FMutex;
+  QMultiHash<size_t, TEntry> FEntries;
+};
+
+TSharedDecodings& SharedDecodings()
+{
+  static TSharedDecodings Decodings;
+  return Decodings;
 }
 
 } // namespace
@@ -241,23 +331,11 @@ TPictureFormat PictureFormatOf(const QByteArray& Bytes)
 
 TPicture DecodePicture(const QByteArray& Bytes, const TJPEGOptions& Options)
 {
-  const TPictureFormat Format = PictureFormatOf(Bytes);
-  switch (Format) {
-  case TPictureFormat::pfNone:
-    throw EPictureError(Bytes.isEmpty() ? QStringLiteral("the file is empty")
-                                        : QStringLiteral("the file holds no picture of a known format"));
-  case TPictureFormat::pfMetafile:
-    return DecodeMetafilePicture(Bytes);
-  case TPictureFormat::pfJPEG:
-    return DecodeJpegPicture(Bytes, Options);
-  case TPictureFormat::pfPNG:
-    if (IsJpeg2000(Bytes))
-      return DecodeJpeg2000Picture(Bytes);
-    break;
-  default:
-    break;
-  }
-  return TPicture(Format, Bytes, DecodeThroughQt(Bytes, Format));
+  if (std::optional<TPicture> Shared = SharedDecodings().Find(Bytes, Options))
+    return *Shared;
+  TPicture Picture = DecodeAnew(Bytes, Options);
+  SharedDecodings().Keep(Bytes, Options, Picture);
+  return Picture;
 }
 
 TPicture LoadPictureFile(const QString& FileName, const TJPEGOptions& Options)
@@ -286,8 +364,7 @@ TPicture StoredPicture(TPictureFormat Format, const QByteArray& Bytes, const TJP
       return Kept;
     }
     // The stored bytes stay, even where decoding would have re-encoded them.
-    TPicture Picture(Format, Bytes, Decoded.Image());
-    Picture.SetVector(Decoded.Vector());
+    TPicture Picture(Format, Bytes, Decoded.Decoded());
     Picture.SetJPEGDecoding(Options, Decoded.ProgressiveEncoding());
     return Picture;
   } catch (const EPictureError& Error) {

@@ -3,6 +3,7 @@
 #include "platform/Picture.h"
 #include "platform/Rounding.h"
 #include "platform/Units.h"
+#include "printengine/KXPKeptPictures.h"
 
 #include <QPainter>
 
@@ -13,13 +14,15 @@ QSize TKXPPicture::SizeInPixels() const
   return Image.size();
 }
 
-void TKXPGraphicObject::Draw(QPainter& ACanvas, double Ppi, QPoint Offset, const TKXPDrawContext&) const
+void TKXPGraphicObject::Draw(QPainter& ACanvas, double Ppi, QPoint Offset, const TKXPDrawContext& FPreview) const
 {
   const QPoint topLeft = DevicePoint(FX, FY, Ppi, Offset);
   const QPoint bottomRight = DevicePoint(X2, Y2, Ppi, Offset);
   const QRect box(topLeft, QSize(bottomRight.x() - topLeft.x(), bottomRight.y() - topLeft.y()));
   if (AType == gtMetafile) {
-    if (Metafile)
+    if (TKXPKeptPictures* Kept = FPreview.KeptPictures())
+      Kept->Draw(ACanvas, box, Metafile);
+    else if (Metafile)
       DrawVectorsInto(ACanvas, box, *Metafile);
   } else if (!Bitmap.isNull()) {
     ACanvas.drawImage(box, Bitmap);

@@ -7,6 +7,7 @@
 #include <QString>
 
 class QPainter;
+class TKXPKeptPictures;
 
 // What a printable asks of the preview it is drawn for.
 class TKXPDrawContext {
@@ -16,6 +17,9 @@ public:
   virtual QString Tokenize(const QString& AText, int PageNum) const = 0;
   // 0 draws bitmaps through the painter; other values ask for device-independent bits.
   virtual int GraphicPrintMode() const = 0;
+  // Where a window keeps the costly pictures it draws away from its thread;
+  // none draws every picture at once, as paper needs.
+  virtual TKXPKeptPictures* KeptPictures() const { return nullptr; }
 };
 
 // Shape identifiers of the printable classes.

@@ -1,6 +1,7 @@
 #include "printengine/KXPPage.h"
 
 #include "platform/Rounding.h"
+#include "printengine/KXPKeptPictures.h"
 #include "printengine/KXPPreview.h"
 #include "printengine/KXPPrinter.h"
 
@@ -30,8 +31,9 @@ QSize TKXPPage::PageSizeInPixels(double PPI) const
                static_cast<int>(Round(PPI * FPreview.PageHeight().AsInches())));
 }
 
-void TKXPPage::Render(QPainter& Canvas, double PPI, QPoint Offset, bool OnPaper) const
+void TKXPPage::Render(QPainter& Canvas, double PPI, QPoint Offset, bool OnPaper, TKXPKeptPictures* KeptPictures) const
 {
+  const TKXPWindowDrawing Context(FPreview, KeptPictures);
   const QRect pageRect(-Offset, PageSizeInPixels(PPI));
   const TKXPClipping clipping{FPreview.ClippingEnabled, FPreview.ClippingOuter, FPreview.ClippingInner};
   // Hatches are anchored to the page, so every device shows the same pattern.
@@ -40,7 +42,7 @@ void TKXPPage::Render(QPainter& Canvas, double PPI, QPoint Offset, bool OnPaper)
     if (OnPaper && object->ShapeType() == 1 && !FPreview.BackgroundPrint)
       continue;
     ClipToItsLabel(Canvas, PPI, *object, clipping, Offset, pageRect);
-    object->Draw(Canvas, PPI, Offset, FPreview);
+    object->Draw(Canvas, PPI, Offset, Context);
   }
   // The last label's clip must not cut the header and footer.
   Canvas.setClipping(false);

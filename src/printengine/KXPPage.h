@@ -30,8 +30,10 @@ public:
 
   // Draws the printables, then the header and the footer, on Canvas at PPI with
   // Offset pixels subtracted from every position. Paper leaves the sheet
-  // background off unless the preview's BackgroundPrint asks for it.
-  void Render(QPainter& Canvas, double PPI, QPoint Offset, bool OnPaper) const;
+  // background off unless the preview's BackgroundPrint asks for it. A window
+  // passes where it keeps its costly pictures.
+  void Render(QPainter& Canvas, double PPI, QPoint Offset, bool OnPaper,
+              TKXPKeptPictures* KeptPictures = nullptr) const;
 
   // The page as the screen shows it: a white image of the page's size at PPI.
   QImage Draw(double PPI) const;

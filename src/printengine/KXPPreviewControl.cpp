@@ -2,6 +2,7 @@
 
 #include "platform/Rounding.h"
 #include "platform/Units.h"
+#include "printengine/KXPKeptPictures.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -45,8 +46,10 @@ QRect ExclusiveRect(int Left, int Top, int Right, int Bottom)
 
 } // namespace
 
-TKXPPageImage::TKXPPageImage(TKXPPreviewControl& Control) : QWidget(nullptr), FControl(Control)
+TKXPPageImage::TKXPPageImage(TKXPPreviewControl& Control)
+    : QWidget(nullptr), FControl(Control), FKeptPictures(new TKXPKeptPictures(this))
 {
+  connect(FKeptPictures, &TKXPKeptPictures::Ready, this, qOverload<>(&QWidget::update));
   setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
@@ -65,6 +68,11 @@ void TKXPPageImage::SetOutline(TColor Value)
 {
   FOutline = Value;
   update();
+}
+
+bool TKXPPageImage::DrawingPictures() const
+{
+  return FKeptPictures->Drawing();
 }
 
 QRect TKXPPageImage::PageArea() const
@@ -94,7 +102,8 @@ void TKXPPageImage::paintEvent(QPaintEvent*)
     Painter.save();
     Painter.setClipRect(Area);
     Painter.translate(Area.topLeft());
-    Preview.ActivePage().Render(Painter, static_cast<double>(Area.width() / PageInches), QPoint(0, 0), false);
+    Preview.ActivePage().Render(Painter, static_cast<double>(Area.width() / PageInches), QPoint(0, 0), false,
+                                FKeptPictures);
     Painter.restore();
   }
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class TKXPKeptPictures;
 class TKXPPreviewControl;
 
 // What the mouse may do on the page image.
@@ -47,6 +48,9 @@ public:
 
   // Where the page's own drawing goes: the sheet inside outline and gutter.
   QRect PageArea() const;
+  // True while a costly picture of the page is being drawn away from the
+  // window's thread; the page repaints when it is there.
+  bool DrawingPictures() const;
 
 protected:
   void paintEvent(QPaintEvent* Event) override;
@@ -63,6 +67,7 @@ private:
   void FinishDragZoom();
 
   TKXPPreviewControl& FControl;
+  TKXPKeptPictures* FKeptPictures;
   int FGutter = 20;
   TColor FOutline = clBlack;
   TKXPCursorState FCursorState = KXPCrDefault;

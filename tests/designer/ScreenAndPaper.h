@@ -13,6 +13,9 @@
 #include <QProcess>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -63,10 +66,18 @@ public:
     Top = Designer.Sheet().TopMM();
     Designer.horizontalScrollBar()->setValue(Scroll.x());
     Designer.verticalScrollBar()->setValue(Scroll.y());
-    QImage Page(Designer.viewport()->size(), QImage::Format_RGB32);
-    QPainter Painter(&Page);
-    Designer.PaintClientArea(Painter, Page.rect());
-    return Page;
+    const auto Painted = [this] {
+      QImage Page(Designer.viewport()->size(), QImage::Format_RGB32);
+      QPainter Painter(&Page);
+      Designer.PaintClientArea(Painter, Page.rect());
+      return Page;
+    };
+    const QImage Page = Painted();
+    // A costly picture shows once it is drawn away from the window's thread.
+    if (!Designer.DrawingPictures())
+      return Page;
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !Designer.DrawingPictures(); }, 60000));
+    return Painted();
   }
 
   // Where the visible part of the screen shows the label.

@@ -1,5 +1,6 @@
 #include "platform/PictureLoader.h"
 #include "platform/IconImages.h"
+#include "platform/JpegDecoder.h"
 #include "support/Oracles.h"
 #include "support/PeakMemory.h"
 #include "support/PictureFiles.h"
@@ -322,6 +323,63 @@ TEST(PictureLoader, DamagedFilesGiveTheFileAndTheFaultWithoutTakingMemory)
     }
   }
   EXPECT_LT(PeakMemoryKB() - PeakBefore, MemoryAllowanceKB(64 * 1024));
+}
+
+// Bytes decoded again while a picture of them lives, from a file or a design
+// stream, share its decoding; other JPEG options decode anew.
+TEST(PictureLoader, TheSameBytesShareOneDecodingWhileAPictureOfThemLives)
+{
+  const QByteArray Photo = Jpeg(64, 48);
+  const TPicture First = DecodePicture(Photo);
+  const TDecodedPicture* Decoding = First.Decoded().get();
+  EXPECT_EQ(DecodePicture(QByteArray(Photo.constData(), Photo.size())).Decoded().get(), Decoding);
+  const TPicture Stored = StoredPicture(TPictureFormat::pfJPEG, Photo);
+  EXPECT_EQ(Stored.Decoded().get(), Decoding);
+  EXPECT_EQ(Stored.Bytes(), Photo);
+  TJPEGOptions Half;
+  Half.Scale = 1;
+  const TPicture Smaller = DecodePicture(Photo, Half);
+  EXPECT_NE(Smaller.Decoded().get(), Decoding);
+  EXPECT_EQ(Smaller.NaturalSize(), QSize(32, 24));
+  EXPECT_EQ(Smaller.JPEGOptions(), Half);
+  ExpectQuadrants(Stored.Image(), 8);
+}
+
+// A picture declaring more pixels than a print of a label needs is decoded
+// smaller, by eighths, keeping its natural size and its look; a few hundred
+// bytes claiming 9999 × 9999 take tens of megabytes, not hundreds.
+TEST(PictureLoader, APictureDeclaringMorePixelsThanAPrintNeedsIsDecodedSmaller)
+{
+  const QByteArray Photo = Jpeg(400, 300);
+  struct TCase {
+    int Scale;
+    qint64 MaxDecoded;
+    QSize Natural;
+  } const Cases[] = {{0, 20'000, {400, 300}}, {1, 20'000, {200, 150}}, {0, 120'000, {400, 300}}};
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.MaxDecoded);
+    TJPEGOptions Options;
+    Options.Scale = Case.Scale;
+    const TJpegDecoding Decoding = DecodeJpeg(Photo, Options, MaxPicturePixels, Case.MaxDecoded);
+    EXPECT_EQ(Decoding.NaturalSize, Case.Natural);
+    const qint64 Pixels = qint64(Decoding.Image.width()) * Decoding.Image.height();
+    EXPECT_LE(Pixels, Case.MaxDecoded);
+    EXPECT_GT(Pixels, Case.MaxDecoded / 4);
+    ExpectQuadrants(Decoding.Image, 8);
+  }
+
+  const QByteArray Claiming = Jpeg(8, 8).replace(QByteArray("\xFF\xC0\x00\x11\x08\x00\x08\x00\x08", 9),
+                                                 QByteArray("\xFF\xC0\x00\x11\x08\x27\x0F\x27\x0F", 9));
+  ForgetPeakResidentMemory();
+  const long Before = PeakResidentKB();
+  try {
+    const TPicture Picture = DecodePicture(Claiming);
+    EXPECT_EQ(Picture.NaturalSize(), QSize(9999, 9999));
+    EXPECT_LE(qint64(Picture.Image().width()) * Picture.Image().height(), MaxDecodedPicturePixels);
+  } catch (const EPictureError& Error) {
+    EXPECT_TRUE(Error.Message().contains(QStringLiteral("ends before"))) << Error.Message().toStdString();
+  }
+  EXPECT_LT(PeakResidentKB() - Before, MemoryAllowanceKB(120 * 1024));
 }
 
 TEST(PictureLoader, AStoredPictureThatDoesNotDecodeKeepsItsBytes)

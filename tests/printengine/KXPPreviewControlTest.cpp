@@ -1,6 +1,11 @@
 #include "printengine/KXPPreviewControl.h"
 
+#include "platform/PictureLoader.h"
+#include "printengine/KXPGraphicObjects.h"
+#include "support/CostlyMetafiles.h"
+
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
@@ -141,3 +146,46 @@ TEST(PreviewControl, TheMouseZoomsAndPansAsTheOptionsAllow)
 }
 
 } // namespace
+
+// A metafile that takes long to draw large, recorded on the page, shows at
+// once as a grey box while it is drawn away from the window's thread, then
+// as the page drawn for paper shows it.
+TEST(PreviewControl, ACostlyPictureNeverHoldsThePageAndThenShowsAsOnPaper)
+{
+  TShownControl Shown({900, 1200});
+  TKXPPreviewControl& Control = Shown.Control;
+  Control.Preview().Margins().SetVisible(false);
+  TPicture Picture;
+  for (const CostlyMetafiles::TCase& Case : CostlyMetafiles::Cases(16 * 1024))
+    if (Case.Name == QStringLiteral("dashed ellipses"))
+      Picture = DecodePicture(Case.File);
+  ASSERT_TRUE(Picture.Vector());
+  Control.Preview().Canvas().StretchDraw(20, 30, 170, 180, TKXPPicture{gtMetafile, Picture.Image(), Picture.Vector()},
+                                         KXPMillimeters, 0);
+  Control.Preview().UpdatePreview();
+  Control.MaxZoom = 200;
+  Control.SetZoom(200);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Control));
+
+  QElapsedTimer Painting;
+  Painting.start();
+  Control.PageImage().repaint();
+  EXPECT_LT(Painting.elapsed(), 100);
+  EXPECT_TRUE(Control.PageImage().DrawingPictures());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !Control.PageImage().DrawingPictures(); }, 60000));
+
+  const QRect Area = Control.PageImage().PageArea();
+  const QImage OnScreen = Control.PageImage().grab().toImage().copy(Area);
+  QImage Paper(Area.size(), QImage::Format_ARGB32_Premultiplied);
+  Paper.fill(Qt::white);
+  QPainter Painter(&Paper);
+  Control.Preview().ActivePage().Render(
+      Painter, static_cast<double>(Area.width() / Control.Preview().PageWidth().AsInches()), QPoint(0, 0), true);
+  Painter.end();
+  // The sheet's outline runs along the last column and row.
+  int Differing = 0;
+  for (int y = 0; y < Paper.height() - 1; ++y)
+    for (int x = 0; x < Paper.width() - 1; ++x)
+      Differing += std::abs(qGray(Paper.pixel(x, y)) - qGray(OnScreen.pixel(x, y))) > 8 ? 1 : 0;
+  EXPECT_LT(Differing, Paper.width() * Paper.height() / 500);
+}

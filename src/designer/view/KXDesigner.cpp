@@ -42,6 +42,8 @@ TKXDesigner::TKXDesigner(std::unique_ptr<TKXPageModel> OwnPage, TKXPageModel* Sh
   verticalScrollBar()->setSingleStep(20);
   FSheet = std::make_unique<TKXSheet>(*this);
   FLabelImages = std::make_unique<TKXLabelImages>(*FPage, *FSheet);
+  FKeptPictures = new TKXPKeptPictures(this);
+  connect(FKeptPictures, &TKXPKeptPictures::Ready, viewport(), qOverload<>(&QWidget::update));
   FClipboard = std::make_unique<TKXDesignerClipboard>(*this);
   FCreation = std::make_unique<TKXObjectCreation>(*this);
   FGestures = std::make_unique<TKXDesignerGestures>(*this);
@@ -493,7 +495,7 @@ void TKXDesigner::PaintClientArea(QPainter& Painter, const QRect& Area)
   for (const auto& Object : FPage->Objects()) {
     if (!Object->Visible() || !Object->InkBounds().ToQRect().intersects(Area))
       continue;
-    Object->DrawInk(Painter, Ppi, Scroll, FClipping);
+    Object->DrawInk(Painter, Ppi, Scroll, FClipping, FKeptPictures);
     Object->PaintScreenMarks(Painter);
     if (Object->ShowsPlaceholder())
       PaintPlaceholder(Painter, Object->BoundsRect().ToQRect());
@@ -523,6 +525,11 @@ void TKXDesigner::PaintClientArea(QPainter& Painter, const QRect& Area)
     }
     Painter.restore();
   }
+}
+
+bool TKXDesigner::DrawingPictures() const
+{
+  return FKeptPictures->Drawing();
 }
 
 void TKXDesigner::paintEvent(QPaintEvent* Event)

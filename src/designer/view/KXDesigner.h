@@ -14,6 +14,7 @@
 #include "document/KXDInPlaceEditor.h"
 #include "document/KXDObject.h"
 #include "document/KXDSurface.h"
+#include "printengine/KXPKeptPictures.h"
 
 #include <QAbstractScrollArea>
 #include <QBuffer>
@@ -275,6 +276,9 @@ public:
 
   // Renders the surface's client area as it shows on screen.
   void PaintClientArea(QPainter& Painter, const QRect& Area);
+  // True while a costly picture of the page is being drawn away from the
+  // window's thread; the page repaints when it is there.
+  bool DrawingPictures() const;
 
   // What the page tells its host, each called when set.
   TKXDesignerEvents& Events() { return FEvents; }
@@ -349,6 +353,7 @@ private:
   TColor FColor = 0x999999;
   int FnMixLblStyle = 0;
   std::unique_ptr<TKXLabelImages> FLabelImages;
+  TKXPKeptPictures* FKeptPictures;
   std::unique_ptr<TKXDesignerClipboard> FClipboard;
   std::unique_ptr<TKXObjectCreation> FCreation;
   std::unique_ptr<TKXDesignerGestures> FGestures;

@@ -1,0 +1,169 @@
+#include "printengine/KXPKeptPictures.h"
+
+#include "platform/Picture.h"
+
+#include <QDeadlineTimer>
+#include <QFutureWatcher>
+#include <QPaintDevice>
+#include <QPromise>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Where a kept image shows the same pixels as drawing there: images and
+// windows under a painter that only moves.
+bool DrawsPixelsAsKept(const QPainter& Painter)
+{
+  const int Device = Painter.device()->devType();
+  const bool PixelDevice = Device == QInternal::Image || Device == QInternal::Widget || Device == QInternal::Pixmap;
+  return PixelDevice && Painter.worldTransform().type() <= QTransform::TxTranslate;
+}
+
+qint64 PixelsOf(QSize Size)
+{
+  return qint64(Size.width()) * Size.height();
+}
+
+// An image shown within this time is not dropped, so that the pictures of
+// one window never push each other out in turn.
+constexpr qint64 RecentlyShownMs = 2000;
+
+qint64 NowMs()
+{
+  return QDeadlineTimer::current().deadline();
+}
+
+// The size a picture shown in Size is kept at.
+QSize KeptSize(QSize Size)
+{
+  if (PixelsOf(Size) <= TKXPKeptPictures::KeptImagePixels)
+    return Size;
+  const double Scale = std::sqrt(double(TKXPKeptPictures::KeptImagePixels) / double(PixelsOf(Size)));
+  return QSize(int(Size.width() * Scale), int(Size.height() * Scale)).expandedTo(QSize(1, 1));
+}
+
+// A worker plays its own copy: playing a picture moves the read position of
+// the data it shares with its copies.
+std::shared_ptr<const QPicture> OwnCopy(const QPicture& Vectors)
+{
+  auto Copy = std::make_shared<QPicture>();
+  Copy->setData(Vectors.data(), Vectors.size());
+  Copy->setBoundingRect(Vectors.boundingRect());
+  return Copy;
+}
+
+} // namespace
+
+QImage DrawnPicture(const QPicture& Vectors, QSize Size, QPainter::RenderHints Hints)
+{
+  QImage Image(Size, QImage::Format_ARGB32_Premultiplied);
+  Image.fill(Qt::transparent);
+  QPainter Painter(&Image);
+  Painter.setRenderHints(Hints);
+  DrawVectorsInto(Painter, QRectF(QPointF(0, 0), QSizeF(Size)), Vectors);
+  return Image;
+}
+
+TKXPKeptPictures::TKXPKeptPictures(QObject* Parent) : QObject(Parent) {}
+
+TKXPKeptPictures::~TKXPKeptPictures() = default;
+
+void TKXPKeptPictures::Draw(QPainter& Painter, const QRect& Box, const std::shared_ptr<const QPicture>& Vectors)
+{
+  if (!Vectors || Box.isEmpty())
+    return;
+  if (PixelsOf(Box.size()) <= DrawnAtOncePixels || !DrawsPixelsAsKept(Painter)) {
+    DrawVectorsInto(Painter, Box, *Vectors);
+    return;
+  }
+  const QPainter::RenderHints Hints = Painter.renderHints();
+  TKept* Kept = Find(Vectors.get(), Box.size(), Hints);
+  if (Kept == nullptr) {
+    FKept.push_back({Vectors, Box.size(), Hints, QImage(), true, NowMs()});
+    Kept = &FKept.back();
+    Start(*Kept);
+  }
+  Kept->LastUseMs = NowMs();
+  if (!Kept->Pending) {
+    if (Kept->Image.size() == Box.size())
+      Painter.drawImage(Box.topLeft(), Kept->Image);
+    else
+      Painter.drawImage(Box, Kept->Image);
+    return;
+  }
+  if (const TKept* Other = AnyDrawnOf(Vectors.get()))
+    Painter.drawImage(Box, Other->Image);
+  else
+    Painter.fillRect(Box, QColor(224, 224, 224));
+}
+
+bool TKXPKeptPictures::Drawing() const
+{
+  return std::any_of(FKept.begin(), FKept.end(), [](const TKept& Kept) { return Kept.Pending; });
+}
+
+TKXPKeptPictures::TKept* TKXPKeptPictures::Find(const QPicture* Vectors, QSize Size, QPainter::RenderHints Hints)
+{
+  const auto Found = std::find_if(FKept.begin(), FKept.end(), [&](const TKept& Kept) {
+    return Kept.Vectors.get() == Vectors && Kept.Size == Size && Kept.Hints == Hints;
+  });
+  return Found == FKept.end() ? nullptr : &*Found;
+}
+
+const TKXPKeptPictures::TKept* TKXPKeptPictures::AnyDrawnOf(const QPicture* Vectors) const
+{
+  const TKept* Latest = nullptr;
+  for (const TKept& Kept : FKept)
+    if (Kept.Vectors.get() == Vectors && !Kept.Pending && (Latest == nullptr || Kept.LastUseMs > Latest->LastUseMs))
+      Latest = &Kept;
+  return Latest;
+}
+
+void TKXPKeptPictures::Start(TKept& Kept)
+{
+  auto Promise = std::make_shared<QPromise<QImage>>();
+  auto* Watcher = new QFutureWatcher<QImage>(this);
+  connect(Watcher, &QFutureWatcherBase::finished, this,
+          [this, Watcher, Vectors = Kept.Vectors, Size = Kept.Size, Hints = Kept.Hints] {
+            if (Watcher->future().resultCount() > 0)
+              Take(Vectors, Size, Hints, Watcher->result());
+            Watcher->deleteLater();
+          });
+  Watcher->setFuture(Promise->future());
+  QThreadPool::globalInstance()->start(
+      [Promise, Copy = OwnCopy(*Kept.Vectors), Size = KeptSize(Kept.Size), Hints = Kept.Hints] {
+        Promise->start();
+        Promise->addResult(DrawnPicture(*Copy, Size, Hints));
+        Promise->finish();
+      });
+}
+
+void TKXPKeptPictures::Take(const std::shared_ptr<const QPicture>& Vectors, QSize Size, QPainter::RenderHints Hints,
+                            const QImage& Image)
+{
+  TKept* Kept = Find(Vectors.get(), Size, Hints);
+  if (Kept == nullptr)
+    return;
+  Kept->Image = Image;
+  Kept->Pending = false;
+  Forget();
+  emit Ready();
+}
+
+void TKXPKeptPictures::Forget()
+{
+  // A picture only this object still holds belongs to nothing shown.
+  std::erase_if(FKept, [](const TKept& Kept) { return !Kept.Pending && Kept.Vectors.use_count() == 1; });
+  std::sort(FKept.begin(), FKept.end(), [](const TKept& A, const TKept& B) { return A.LastUseMs > B.LastUseMs; });
+  qint64 Pixels = 0;
+  const qint64 Now = NowMs();
+  std::erase_if(FKept, [&Pixels, Now](const TKept& Kept) {
+    if (Kept.Pending)
+      return false;
+    Pixels += PixelsOf(Kept.Image.size());
+    return Pixels > KeptPixels && Now - Kept.LastUseMs > RecentlyShownMs;
+  });
+}
