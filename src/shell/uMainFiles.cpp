@@ -113,7 +113,7 @@ bool TfrmMain::btnFileSaveClick()
   TKXPageModel* Current = CurrentPage();
   if (!FDocument.IsOpen() || Current == nullptr)
     return false;
-  FDocument.CopyDataLinkTo(*Current, true);
+  FDocument.CopyOwnDataLinkTo(*Current, true);
   bool Saved = false;
   TKXLostLabelFiles LostLabelFiles(this, FTempFolder, FDocument);
   if (GetFileTitle(FDocument.FileName()) == NewDesignTitle) {
@@ -145,7 +145,7 @@ bool TfrmMain::FileSaveAsCmdExecute()
     TKXPageModel* Current = CurrentPage();
     if (!FDocument.IsOpen() || Current == nullptr)
       return false;
-    FDocument.CopyDataLinkTo(*Current, false);
+    FDocument.CopyOwnDataLinkTo(*Current, false);
     const QFileInfo Old(FDocument.FileName());
     const std::optional<TFileChoice> Choice = FileChooser().Choose({.Owner = this,
                                                                     .Title = QStringLiteral("Save Design File"),
