@@ -398,6 +398,9 @@ void TfrmMain::FileCloseCmdExecute()
   else
     EmptySheetPreviewMixedParts();
   FMergeSet->Close();
+  // The sort the user chose for these records would sort the next design's
+  // list too, wherever a field of the same name is found there.
+  SetRecordSort({}, {});
   CloseAddressBook();
   if (TKXDesigner* Current = CurrentDesigner())
     Current->Page().UseLinkedRecords(false);

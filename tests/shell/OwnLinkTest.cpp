@@ -3,6 +3,7 @@
 #include "datamerge/UDataManager.h"
 #include "designer/page/KXDesignContainer.h"
 #include "designer/view/KXDMemoBox.h"
+#include "document/KXDData.h"
 #include "document/KXDFileStream.h"
 #include "document/KXDSheetHeader.h"
 #include "platform/LittleEndianReader.h"
@@ -209,4 +210,32 @@ TEST_F(OwnLink, DataCloseUnlinksTheSavedCard)
   EXPECT_EQ(MissingListMessages(), 0);
   EXPECT_TRUE(Page()->Page().DataLink().CurrentMDBFile.isEmpty());
   EXPECT_EQ(Page()->ObjectCount(), 2);
+}
+
+// A sort the user chose for the address list stays with the address design:
+// the card design's data manager starts unsorted and its first card is the
+// list's first, though both lists have a Name.
+TEST_F(OwnLink, AnotherDesignsSortIsNotTakenByTheCards)
+{
+  ASSERT_TRUE(Window->OpenDesignFile(Folders.Path("addresses.kvf")));
+  Window->ShowDataManager = [](TfrmDataManager& Manager) {
+    Manager.mstrSortFieldName = "Name";
+    Manager.mstrSortOrder = "DESC";
+    Manager.biLabelDesignClick();
+  };
+  Window->Action("lbtnDataManager")->trigger();
+  ASSERT_EQ(Window->mstrSortFieldName, "Name");
+
+  ASSERT_TRUE(Window->OpenDesignFile(Folders.Path("cards.kvf")));
+  QString SortOffered = "not offered";
+  Window->ShowDataManager = [&SortOffered](TfrmDataManager& Manager) {
+    SortOffered = Manager.mstrSortFieldName;
+    Manager.biLabelDesignClick();
+  };
+  Window->Action("lbtnDataManager")->trigger();
+  EXPECT_EQ(SortOffered, "");
+  ASSERT_TRUE(Window->MergeSet().Active());
+  const auto* Name = dynamic_cast<const TKXData*>(Page()->Objects().front().get());
+  ASSERT_NE(Name, nullptr);
+  EXPECT_EQ(Name->Caption(), CardNames.front());
 }
