@@ -226,6 +226,7 @@ TEST_F(OwnLink, AnotherDesignsSortIsNotTakenByTheCards)
   Window->Action("lbtnDataManager")->trigger();
   ASSERT_EQ(Window->mstrSortFieldName, "Name");
 
+  TestPresenter().QueueAnswer(TMessageAnswer::No);
   ASSERT_TRUE(Window->OpenDesignFile(Folders.Path("cards.kvf")));
   QString SortOffered = "not offered";
   Window->ShowDataManager = [&SortOffered](TfrmDataManager& Manager) {
