@@ -634,6 +634,8 @@ TEST_F(DesignFilesTest, FailedSaveKeepsTheOldFileAndTheModifiedDesign)
   // A package there: the design keeps its data link and nothing half-built stays.
   WriteBytes(Folders.Path("members.csv"), "NAME\r\nAda\r\n");
   Window->Document().LinkDataFile(Folders.Path("members.csv"), Window->MergeData().mstrDataMode);
+  // The page takes the link as a hand-over from the data manager gives it.
+  Window->Document().CopyDataLinkTo(Page()->Page(), true);
   Window->Document().SetFileName(Folders.Path("Plain/Three.kvz"));
   TestPresenter().Reset();
   EXPECT_FALSE(Window->btnFileSaveClick());
@@ -892,6 +894,8 @@ TEST_F(DesignFilesTest, PackageCarriesDesignAndDataToAnotherFolder)
   AddEveryKind(*Designer);
   const int Objects = Designer->ObjectCount();
   Window->Document().LinkDataFile(Folders.Path("members.csv"), Window->MergeData().mstrDataMode);
+  // The page takes the link as a hand-over from the data manager gives it.
+  Window->Document().CopyDataLinkTo(Page()->Page(), true);
   Designer->SetModified(true);
 
   QDir().mkpath(Folders.Path("Out"));
