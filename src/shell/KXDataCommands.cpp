@@ -85,7 +85,8 @@ void TKXDataCommands::lbtnDataManagerClick()
   FMain.Document().LeaveDataWindows(false);
   TfrmDataManager manager(*frmDM, FMain.ShellServices(), FMain.Window());
   ApplyEnglishCaptions(&manager);
-  if (FMain.MergeSet().Active()) {
+  const bool recordsOpen = FMain.MergeSet().Active();
+  if (recordsOpen) {
     manager.ISCurrMDB = true;
     manager.mstrSortFieldName = FMain.SortFieldName();
     manager.mstrSortOrder = FMain.SortOrder();
@@ -98,7 +99,7 @@ void TKXDataCommands::lbtnDataManagerClick()
     if (FMain.Document().DataLink().mnDataFormExitState != 1 || !manager.HasOpenData()) {
       if (!manager.HasOpenData() && FMain.MergeSet().Active())
         lbtnDataCloseClick();
-      SettleDataLink();
+      SettleDataLink(recordsOpen);
       return;
     }
     TKXDesigner* page = FMain.CurrentDesigner();
@@ -201,6 +202,7 @@ void TKXDataCommands::btnDataWizardClick()
   TKXDesigner* page = FMain.CurrentDesigner();
   if (page == nullptr || !page->Sheet().Visible())
     return;
+  const bool recordsOpen = FMain.MergeSet().Active();
   TfrmWizardData wizard(*frmDM, *page, FMain.Window());
   ApplyEnglishCaptions(&wizard);
   wizard.edFileName->setText(FWizardFile);
@@ -232,7 +234,7 @@ void TKXDataCommands::btnDataWizardClick()
       page->SetModified(true);
       FMain.SetFileMenuEnabled();
     }
-    SettleDataLink();
+    SettleDataLink(recordsOpen);
   }
   FMain.SetDataBtnEnabled();
 }
@@ -295,7 +297,7 @@ void TKXDataCommands::RelinkReadPage(TKXPageModel& Page)
     Page.UseLinkedRecords(true);
     ShowLinkedRecords();
   } else {
-    lbtnDataCloseClick();
+    CloseRecordsKeepingPageLink();
   }
   Page.SetModified(chosenAgain);
 }
@@ -329,19 +331,30 @@ bool TKXDataCommands::ReopenLinkedData(const TKXPageModel& Page)
 // A data window may have let go of the records the page links (it opened
 // another file on their connection, or failed to link one): they are opened
 // again, or the design links none, so that page, grid and counter agree.
-void TKXDataCommands::SettleDataLink()
+// Records not open before the window (a list the design could not reach,
+// which the user was told of) are not looked for again.
+void TKXDataCommands::SettleDataLink(bool RecordsWereOpen)
 {
   TKXDesigner* page = FMain.CurrentDesigner();
-  if (FMain.MergeSet().Active() || page == nullptr || !page->Page().DataLink().UsedDB)
+  if (!RecordsWereOpen || FMain.MergeSet().Active() || page == nullptr || !page->Page().DataLink().UsedDB)
     return;
   FMain.Document().TakeDataLinkOf(page->Page());
   if (ReopenLinkedData(page->Page()))
     ShowLinkedRecords();
   else
-    lbtnDataCloseClick();
+    CloseRecordsKeepingPageLink();
 }
 
 void TKXDataCommands::lbtnDataCloseClick()
+{
+  TKXDesigner* page = FMain.CurrentDesigner();
+  const bool unlinking = page != nullptr && FMain.Document().HoldsDataLinkOf(page->Page());
+  CloseRecordsKeepingPageLink();
+  if (unlinking)
+    FMain.Document().CopyDataLinkTo(page->Page(), true);
+}
+
+void TKXDataCommands::CloseRecordsKeepingPageLink()
 {
   if (TKXDesigner* page = FMain.CurrentDesigner())
     page->Page().UseLinkedRecords(false);

@@ -68,7 +68,8 @@ public:
   // A page read from a file opens its linked data again; a missing data file
   // is reported and may be chosen anew, the design staying either way.
   void RelinkReadPage(TKXPageModel& Page);
-  // Data, Close: the records are unlinked, their grid and counter put away.
+  // Data, Close: the records are unlinked, their grid and counter put away,
+  // and the page holding them saves without a data file from now on.
   void lbtnDataCloseClick();
   // The next page read asks again for a data file that is not where it was.
   void ForgetDeclinedDataFile() { FDataFileDeclined = false; }
@@ -89,7 +90,10 @@ private:
   // Opens Page's data file on the data connection and its table or group as
   // the merge set; false, with the reason shown, when that fails.
   bool ReopenLinkedData(const TKXPageModel& Page);
-  void SettleDataLink();
+  void SettleDataLink(bool RecordsWereOpen);
+  // The records are put away as Data, Close does, but the page keeps the
+  // link it stored: its list could not be reached, which the user did not choose.
+  void CloseRecordsKeepingPageLink();
   void ShowLinkedRecords();
 
   // The main window, as far as these commands see it.

@@ -118,7 +118,7 @@ bool TfrmMain::btnFileSaveClick()
   TKXPageModel* Current = CurrentPage();
   if (!FDocument.IsOpen() || Current == nullptr)
     return false;
-  FDocument.CopyDataLinkTo(*Current, true);
+  FDocument.CopyOwnDataLinkTo(*Current, true);
   bool Saved = false;
   TKXLostLabelFiles LostLabelFiles(this, FTempFolder, FDocument);
   if (GetFileTitle(FDocument.FileName()) == NewDesignTitle) {
@@ -150,7 +150,7 @@ bool TfrmMain::FileSaveAsCmdExecute()
     TKXPageModel* Current = CurrentPage();
     if (!FDocument.IsOpen() || Current == nullptr)
       return false;
-    FDocument.CopyDataLinkTo(*Current, false);
+    FDocument.CopyOwnDataLinkTo(*Current, false);
     const QFileInfo Old(FDocument.FileName());
     const std::optional<TFileChoice> Choice = FileChooser().Choose({.Owner = this,
                                                                     .Title = QStringLiteral("Save Design File"),
@@ -403,6 +403,9 @@ void TfrmMain::FileCloseCmdExecute()
   else
     EmptySheetPreviewMixedParts();
   FMergeSet->Close();
+  // The sort the user chose for these records would sort the next design's
+  // list too, wherever a field of the same name is found there.
+  SetRecordSort({}, {});
   CloseAddressBook();
   if (TKXDesigner* Current = CurrentDesigner())
     Current->Page().UseLinkedRecords(false);

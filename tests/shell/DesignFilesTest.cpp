@@ -301,9 +301,10 @@ TEST_F(DesignFilesTest, SavedDesignReopensAndSavesByteIdentical)
   EXPECT_EQ(Bytes(Saved("Again.kvf")), Bytes(Saved("Three.kvf")));
 }
 
-// File > Save stores the records the document is linked to with its page, and
-// the document's modified flag follows opening, an edit, the save and an undo
-// as the Save command and the close question show it.
+// File > Save stores the records the document links the page to, as the
+// link stands at the save, and the document's modified flag follows opening,
+// an edit, the save and an undo as the Save command and the close question
+// show it.
 TEST_F(DesignFilesTest, SaveFromTheFileMenuStoresTheDocumentsDataLink)
 {
   AddPage(AddressStock());
@@ -312,8 +313,12 @@ TEST_F(DesignFilesTest, SaveFromTheFileMenuStoresTheDocumentsDataLink)
   EXPECT_FALSE(Window->Document().Modified());
   EXPECT_FALSE(Enabled("btnFileSave"));
 
-  Window->Document().LinkDataFile(Saved("Members.sqlite"), "DM_DATA");
+  // The page takes the link as a hand-over from the data manager gives it;
+  // the file it names changes after, as converting an Access file changes it.
+  Window->Document().LinkDataFile(Saved("Members.mdb"), "DM_DATA");
   Window->Document().SetDataTableName("Members");
+  Window->Document().CopyDataLinkTo(Page()->Page(), true);
+  Window->Document().LinkDataFile(Saved("Members.sqlite"), "DM_DATA");
   Press("btnRect");
   EXPECT_TRUE(Window->Document().Modified());
   EXPECT_TRUE(Enabled("btnFileSave"));
@@ -629,6 +634,8 @@ TEST_F(DesignFilesTest, FailedSaveKeepsTheOldFileAndTheModifiedDesign)
   // A package there: the design keeps its data link and nothing half-built stays.
   WriteBytes(Folders.Path("members.csv"), "NAME\r\nAda\r\n");
   Window->Document().LinkDataFile(Folders.Path("members.csv"), Window->MergeData().mstrDataMode);
+  // The page takes the link as a hand-over from the data manager gives it.
+  Window->Document().CopyDataLinkTo(Page()->Page(), true);
   Window->Document().SetFileName(Folders.Path("Plain/Three.kvz"));
   TestPresenter().Reset();
   EXPECT_FALSE(Window->btnFileSaveClick());
@@ -887,6 +894,8 @@ TEST_F(DesignFilesTest, PackageCarriesDesignAndDataToAnotherFolder)
   AddEveryKind(*Designer);
   const int Objects = Designer->ObjectCount();
   Window->Document().LinkDataFile(Folders.Path("members.csv"), Window->MergeData().mstrDataMode);
+  // The page takes the link as a hand-over from the data manager gives it.
+  Window->Document().CopyDataLinkTo(Page()->Page(), true);
   Designer->SetModified(true);
 
   QDir().mkpath(Folders.Path("Out"));

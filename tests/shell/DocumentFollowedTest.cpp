@@ -142,7 +142,7 @@ TEST_F(DocumentFollowed, TheWindowsCommandsTellWhatTheDocumentsVerbsTellAndSaveT
         Window->Action("btnSaveAs")->trigger();
       },
       [&] {
-        Recorded.CopyDataLinkTo(*Recorded.Page(0), false);
+        Recorded.CopyOwnDataLinkTo(*Recorded.Page(0), false);
         QString Why;
         ASSERT_TRUE(Recorded.SaveAs(RecorderFile, Why)) << Why.toStdString();
       });
@@ -158,7 +158,7 @@ TEST_F(DocumentFollowed, TheWindowsCommandsTellWhatTheDocumentsVerbsTellAndSaveT
       },
       [&] {
         Recorded.Turn(QPageLayout::Portrait, Offsets);
-        Recorded.CopyDataLinkTo(*Recorded.Page(0), true);
+        Recorded.CopyOwnDataLinkTo(*Recorded.Page(0), true);
         QString Why;
         ASSERT_TRUE(Recorded.Save(RecorderFile, Why)) << Why.toStdString();
       });

@@ -123,6 +123,8 @@ void TKXDesignDocument::DeletePage(int PageNo)
   // The observers let go of the page before it goes.
   Tell([PageNo](TKXDocumentObserver& Observer) { Observer.PageRemoved(PageNo); });
   FPages[static_cast<size_t>(PageNo)].reset();
+  if (FDataLinkPageNo == PageNo)
+    FDataLinkPageNo = -1;
   SetModified(true);
 }
 
@@ -130,6 +132,7 @@ void TKXDesignDocument::Clear()
 {
   Tell([](TKXDocumentObserver& Observer) { Observer.PagesCleared(); });
   FPages.clear();
+  FDataLinkPageNo = -1;
   FPrintChoices.OwnIdentity.clear();
   FollowModified();
 }
@@ -138,8 +141,10 @@ void TKXDesignDocument::Close()
 {
   Clear();
   FPrintChoices.Labels = 0;
-  UseSimpleData(false);
-  ForgetDataFile();
+  // The next design read starts from no link: a mode, table or row choice
+  // left here would otherwise be saved into a page that never chose it.
+  FDataLink = {};
+  SetDataTableName({});
   Name({});
 }
 
@@ -492,12 +497,14 @@ void TKXDesignDocument::TakeDataLinkOf(const TKXPageModel& Page)
   FDataLink.mstrCurrentMDBFile = Link.CurrentMDBFile;
   FDataLink.mnCurrentSelectMode = Link.CurrentSelectMode;
   FDataLink.mstrCurrentIndexField = Link.CurrentIndexField;
+  FDataLinkPageNo = NumberOf(Page);
   Tell([](TKXDocumentObserver& Observer) { Observer.DataLinkChanged(); });
 }
 
 void TKXDesignDocument::ForgetDataFile()
 {
   FDataLink.mstrCurrentMDBFile.clear();
+  FDataLinkPageNo = -1;
   Tell([](TKXDocumentObserver& Observer) { Observer.DataLinkChanged(); });
 }
 
@@ -517,7 +524,18 @@ void TKXDesignDocument::LeaveDataWindows(bool ReopenRecords)
   FDataLink.mnDataFormExitState = ReopenRecords ? 1 : 0;
 }
 
-void TKXDesignDocument::CopyDataLinkTo(TKXPageModel& Page, bool WithTableName) const
+void TKXDesignDocument::CopyOwnDataLinkTo(TKXPageModel& Page, bool WithTableName)
+{
+  if (HoldsDataLinkOf(Page))
+    CopyDataLinkTo(Page, WithTableName);
+}
+
+bool TKXDesignDocument::HoldsDataLinkOf(const TKXPageModel& Page) const
+{
+  return FDataLinkPageNo >= 0 && FDataLinkPageNo == NumberOf(Page);
+}
+
+void TKXDesignDocument::CopyDataLinkTo(TKXPageModel& Page, bool WithTableName)
 {
   TKXPageDataLink Link = Page.DataLink();
   Link.CurrentDataMode = FDataLink.mstrDataMode;
@@ -527,6 +545,7 @@ void TKXDesignDocument::CopyDataLinkTo(TKXPageModel& Page, bool WithTableName) c
   if (WithTableName)
     Link.CurrentTableName = FDataTableName;
   Page.TakeDataLink(Link);
+  FDataLinkPageNo = NumberOf(Page);
 }
 
 QString TKXDesignDocument::PackageFolder() const

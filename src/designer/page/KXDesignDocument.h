@@ -138,9 +138,9 @@ public:
   void DeletePage(int PageNo);
   // Every page goes; their label files stay for whoever empties the folder.
   void Clear();
-  // No document is open any more: every page goes, the name, the data file
-  // and the print window's labels per record with it; the label files stay
-  // for whoever empties the folder.
+  // No document is open any more: every page goes, the name, the whole data
+  // link and the print window's labels per record with it; the label files
+  // stay for whoever empties the folder.
   void Close();
 
   // A new design of one page on Stock, unmodified and without undo steps,
@@ -236,9 +236,11 @@ public:
   // The rows merged: Mode 0 every row, 1 the selected rows, 2 a group or a
   // table, in the order of IndexField.
   void ChooseDataRows(int Mode, const QString& IndexField);
-  // The link a page read from its file keeps becomes the document's.
+  // The link a page read from its file keeps becomes the document's, and
+  // the document holds that page's link.
   void TakeDataLinkOf(const TKXPageModel& Page);
-  // The document names no data file any more; its table name stays.
+  // The document names no data file any more and holds no page's link; its
+  // table name stays.
   void ForgetDataFile();
   void SetDataTableName(const QString& TableName);
   // Whether the data open is a plain table rather than an address book.
@@ -246,8 +248,15 @@ public:
   // The data windows were left; with ReopenRecords the records are opened
   // again on what they chose.
   void LeaveDataWindows(bool ReopenRecords);
-  // Writes the link into Page as a saved design keeps it.
-  void CopyDataLinkTo(TKXPageModel& Page, bool WithTableName) const;
+  // Writes the link into Page as a saved design keeps it; the document
+  // holds Page's link from now on.
+  void CopyDataLinkTo(TKXPageModel& Page, bool WithTableName);
+  // Before a save: the link goes into Page only where it is Page's own. A
+  // page whose list could not be reached, or that never linked one here,
+  // keeps the link it stored, whatever another page or design left behind.
+  void CopyOwnDataLinkTo(TKXPageModel& Page, bool WithTableName);
+  // Whether the document's link is the one Page took or gave.
+  bool HoldsDataLinkOf(const TKXPageModel& Page) const;
 
   TKXDocumentPrintChoices& PrintChoices() { return FPrintChoices; }
 
@@ -290,6 +299,8 @@ private:
   QString FShownFileName;
   TKXMergeDataState FDataLink;
   QString FDataTableName;
+  // The number of the page whose link the document holds; -1 for none.
+  int FDataLinkPageNo = -1;
   TKXDocumentPrintChoices FPrintChoices;
   bool FToldModified = false;
   // While held, a page's flip is not told: the work ends in a state of its own.
