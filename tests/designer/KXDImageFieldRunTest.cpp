@@ -151,6 +151,7 @@ TEST_F(ImageFieldRun, EachPhotoIsCopiedOnceAndAgainOnlyWhenItsSizeOrItsPhotoChan
                        QDirIterator::Subdirectories);
        It.hasNext();)
     Copies << It.next();
+  Copies.sort();
   EXPECT_EQ(Copies, QStringList({CopyOf(Tall), CopyOf(Wide)}));
   EXPECT_EQ(Records->DataSet()->RecNo(), 3);
   EXPECT_EQ(Heard, 0);
