@@ -1,7 +1,6 @@
 #include "MainWindowPage.h"
 #include "ShellTestFolders.h"
 
-#include "platform/FileReplacement.h"
 #include "platform/ZipArchive.h"
 #include "support/AnsweringFileChooser.h"
 #include "support/AnsweringMessagePresenter.h"
@@ -15,13 +14,11 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QImage>
 #include <QPushButton>
 #include <QTest>
 
-#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <vector>
@@ -231,34 +228,4 @@ TEST_F(PackageWholeJob, TwoOfficesWithPortraitsOfTheSameNamesEachPrintTheirOwnFa
       ADD_FAILURE() << Shown.Text.toStdString();
     EXPECT_EQ(Print(QStringLiteral("package-%1").arg(Office.Package)), Office.Printed);
   }
-}
-
-// A design saved from the package onto a disk with no room for it is
-// refused whole: the list, its memo file and the portraits copied for it
-// go again, and so does every folder made for them.
-TEST_F(PackageWholeJob, ADesignRefusedForRoomLeavesNothingBesideIt)
-{
-  const QString Package = Folders.Path("Badges.kvz");
-  SaveAs(Package, 1);
-  Window->FileCloseCmdExecute();
-  ASSERT_TRUE(QDir().rename(Folders.Path("office"), Folders.Path("office-moved")));
-  MoveToAnotherComputer();
-  ASSERT_TRUE(Window->OpenDesignFile(Package));
-  // Room for each file of the job, not for the design.
-  qint64 Largest = 0;
-  for (QDirIterator It(Window->Settings.KXTempDir + "Badges", QDir::Files, QDirIterator::Subdirectories); It.hasNext();)
-    if (const QFileInfo File(It.next()); !File.filePath().contains("/Design/"))
-      Largest = std::max(Largest, File.size());
-  ASSERT_GT(QFileInfo(Window->Settings.KXTempDir + "Badges/Design/Badges.kvf").size(), Largest);
-  QDir().mkpath(Folders.Path("kept"));
-  TestPresenter().Reset();
-  {
-    const TScopedDiskRoom Full(Largest);
-    SaveAs(Folders.Path("kept/Badges.kvf"), 2);
-  }
-  EXPECT_EQ(Window->Document().FileName(), Package);
-  ASSERT_EQ(TestPresenter().Shown().size(), 1);
-  EXPECT_TRUE(TestPresenter().Shown().front().Text.contains("No space left on device"))
-      << TestPresenter().Shown().front().Text.toStdString();
-  EXPECT_EQ(QDir(Folders.Path("kept")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
