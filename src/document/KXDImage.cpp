@@ -119,12 +119,10 @@ TPicture TKXImage::LoadCopiedPicture(const QString& Text)
     if (const QString Carried = DataPictureFileName(Text, FDataLink.DataSource()); !Carried.isEmpty())
       Files.Origin = Carried;
   const QFileInfo Origin(Files.Origin);
-  if (!Files.Convert.isEmpty() && !QFileInfo::exists(Files.Convert))
-    Copies.CreateTempImageOneData(Files.Origin, Files.Convert, Scale, false);
   if (Files.Origin.isEmpty() || !Origin.isFile() || !IsPictureExt(QLatin1Char('.') + Origin.suffix()))
     return {};
-  if (IsCopiedPictureExt(QLatin1Char('.') + Origin.suffix()) && !Files.Convert.isEmpty() &&
-      QFileInfo::exists(Files.Convert)) {
+  // The copy is read only while it stands for the file read now.
+  if (Copies.UpdateCopy(Files, Scale) != TKXImageFieldCopies::TCopyState::None) {
     TKXImageDataOption AtCopySize = *FImageOptions;
     AtCopySize.Scale = 0;
     TPicture Copy = LoadRecordPicture(Files.Convert, AtCopySize);

@@ -1,13 +1,16 @@
 #include "document/KXDImageFieldCopies.h"
 
 #include "document/KXDPackageFolder.h"
+#include "platform/FileIdentity.h"
 #include "platform/FileReplacement.h"
 #include "platform/Paths.h"
 #include "platform/PictureLoader.h"
 #include "platform/PictureWriter.h"
 #include "platform/Rounding.h"
+#include "platform/WholeFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
@@ -117,6 +120,58 @@ TJPEGOptions ReducedDecoding(QSize Natural, QSize Target)
   return Options;
 }
 
+// What a copy was made from: the source's identity and the SHA-256 of its
+// bytes, one to a line.
+struct TSourceNote {
+  QByteArray Identity;
+  QByteArray Content;
+};
+
+// The note lies hidden beside its copy, so a copy's folder taken along into a
+// package leaves the notes behind.
+QString NoteFileOf(const QString& Copy)
+{
+  const QFileInfo File(Copy);
+  return File.path() + QStringLiteral("/.") + File.fileName() + QStringLiteral(".source");
+}
+
+TSourceNote NoteOfSource(const QString& Source)
+{
+  return {FileIdentity(Source), Sha256OfFile(Source).toLatin1()};
+}
+
+TSourceNote ReadNote(const QString& Copy)
+{
+  QFile File(NoteFileOf(Copy));
+  if (!File.open(QIODevice::ReadOnly) || File.size() > 1024)
+    return {};
+  const QList<QByteArray> Lines = File.readAll().split('\n');
+  return Lines.size() >= 2 ? TSourceNote{Lines[0], Lines[1]} : TSourceNote{};
+}
+
+bool WriteNote(const QString& Copy, const TSourceNote& Note)
+{
+  return !Note.Identity.isEmpty() && !Note.Content.isEmpty() &&
+         WriteWholeFile(NoteFileOf(Copy), Note.Identity + '\n' + Note.Content + '\n');
+}
+
+// Whether Copy was made from Source as it is now: the same file untouched, or
+// one of the same bytes (the same package unpacked again), which the note
+// then names.
+bool CopyComesFrom(const QString& Copy, const QString& Source)
+{
+  const TSourceNote Kept = ReadNote(Copy);
+  const QByteArray Identity = FileIdentity(Source);
+  if (Kept.Identity.isEmpty() || Identity.isEmpty())
+    return false;
+  if (Kept.Identity == Identity)
+    return true;
+  if (Sha256OfFile(Source).toLatin1() != Kept.Content)
+    return false;
+  WriteNote(Copy, {Identity, Kept.Content});
+  return true;
+}
+
 } // namespace
 
 QSize JpegDecodedSize(QSize Natural, int DecoderScale)
@@ -131,6 +186,14 @@ QSize PictureFileSize(const QString& FileName)
   Reader.setDecideFormatFromContent(true);
   const QSize Size = Reader.size();
   return Size.isValid() ? Size : QSize();
+}
+
+QString ScaledCopyPlace(const QString& Place, int ScaleIndex)
+{
+  const QString Name = QFileInfo(Place).fileName();
+  const QString Folder = QFileInfo(Place).path();
+  const QString Scaled = WithoutFinalExtension(Name) + ScaleSuffix(ScaleIndex) + FinalExtension(Name);
+  return Folder.isEmpty() || Folder == QLatin1String(".") ? Scaled : Folder + QLatin1Char('/') + Scaled;
 }
 
 QString PathBelowRoot(const QString& OriginFileName)
@@ -216,12 +279,7 @@ QString TKXImageFieldCopies::ChangeRelativeFileName(const QString& AstrRelativeF
   const QString Package = ConfinedPath(FTempDir, Base + QStringLiteral("/ImageField_IMG/") + AstrMode);
   if (Package.isEmpty())
     return {};
-  if (Origin)
-    return ConfinedPath(Package, Relative);
-  const QString Name = QFileInfo(Relative).fileName();
-  const QString Folder = QFileInfo(Relative).path();
-  return ConfinedPath(Package, Folder + QLatin1Char('/') + WithoutFinalExtension(Name) + ScaleSuffix(AnScaleIndex) +
-                                   FinalExtension(Name));
+  return ConfinedPath(Package, Origin ? Relative : ScaledCopyPlace(Relative, AnScaleIndex));
 }
 
 bool TKXImageFieldCopies::CreateTempImageOneData(const QString& AstrOriginFileName, const QString& AstrConvertFileName,
@@ -265,17 +323,29 @@ TImageFieldFiles TKXImageFieldCopies::FilesOf(const QString& FieldText, int AnSc
   return {FieldText, CreateConvertedFileName(FieldText, AnScaleIndex)};
 }
 
-bool TKXImageFieldCopies::UpdateCopy(const TImageFieldFiles& Files, int AnScaleIndex) const
+bool TKXImageFieldCopies::IsCopyOf(const QString& Copy, const QString& Source)
+{
+  return CopyComesFrom(Copy, Source);
+}
+
+TKXImageFieldCopies::TCopyState TKXImageFieldCopies::UpdateCopy(const TImageFieldFiles& Files, int AnScaleIndex) const
 {
   const QFileInfo Origin(Files.Origin);
-  if (Files.Origin.isEmpty() || Files.Convert.isEmpty() || !Origin.isFile() ||
-      !IsCopiedPictureExt(FinalExtension(Origin.fileName())))
-    return false;
+  if (Files.Origin.isEmpty() || Files.Convert.isEmpty() || FTempDir.isEmpty() || !Inside(FTempDir, Files.Convert) ||
+      !Origin.isFile() || !IsCopiedPictureExt(FinalExtension(Origin.fileName())))
+    return TCopyState::None;
   const QSize Source = PictureFileSize(Files.Origin);
   if (Source.isEmpty())
-    return false;
+    return TCopyState::None;
   const QSize Expected = CopyScale(Source, AnScaleIndex, FLabelWidthMM, FLabelHeightMM).Size;
-  if (QFileInfo::exists(Files.Convert) && PictureFileSize(Files.Convert) == Expected)
-    return false;
-  return CreateTempImageOneData(Files.Origin, Files.Convert, AnScaleIndex, false);
+  if (QFileInfo::exists(Files.Convert) && PictureFileSize(Files.Convert) == Expected &&
+      IsCopyOf(Files.Convert, Files.Origin))
+    return TCopyState::Kept;
+  // Taken before the source is read: a source changed meanwhile is copied again next time.
+  const TSourceNote Note = NoteOfSource(Files.Origin);
+  // The copy about to be replaced answers for no source, should the new one fail.
+  QFile::remove(NoteFileOf(Files.Convert));
+  if (!CreateTempImageOneData(Files.Origin, Files.Convert, AnScaleIndex, false))
+    return TCopyState::None;
+  return WriteNote(Files.Convert, Note) ? TCopyState::Made : TCopyState::None;
 }

@@ -35,6 +35,10 @@ struct TImageFieldFiles {
   QString Convert;
 };
 
+// The place of a copy at a scale beside the picture's own place: the scale's
+// suffix before the extension ("pics/a.jpg" at index 1 gives "pics/a-1_2.jpg").
+QString ScaledCopyPlace(const QString& Place, int ScaleIndex);
+
 // A picture's path below its root, its drive or share dropped: the name a
 // package keeps it under in its Origin folder ("D:/pics/a.jpg" gives
 // "pics/a.jpg").
@@ -70,9 +74,18 @@ public:
   // The source and the copy a field's text names: a name that is no file and
   // begins with ".." is a packaged picture, any other the source itself.
   TImageFieldFiles FilesOf(const QString& FieldText, int AnScaleIndex) const;
-  // Makes the copy unless one of the size it would have is there already;
-  // true when one was written. Sizes are read from the files' headers.
-  bool UpdateCopy(const TImageFieldFiles& Files, int AnScaleIndex) const;
+  // What UpdateCopy left: no copy to read, the copy that was there, or one
+  // made now.
+  enum class TCopyState { None, Kept, Made };
+  // Keeps the copy only when it was made from the file Files.Origin names as
+  // it is now (the same file unchanged, or one of the same bytes) and has
+  // the size the label needs; otherwise makes it again. A photo replaced on
+  // disk, or another package's picture under the same name, is thus never
+  // shown through a copy of what was there before. Sizes are read from the
+  // files' headers.
+  TCopyState UpdateCopy(const TImageFieldFiles& Files, int AnScaleIndex) const;
+  // Whether Copy was made by UpdateCopy from Source as it is now.
+  static bool IsCopyOf(const QString& Copy, const QString& Source);
 
 private:
   QString FTempDir;

@@ -3,7 +3,6 @@
 #include "common/UDataManagement.h"
 #include "common/uCommon.h"
 #include "common/uCommonMessages.h"
-#include "designer/page/KXDSheetInfo.h"
 #include "designer/page/KXDesignDocument.h"
 #include "designer/page/KXDesignDocumentJob.h"
 #include "designer/print/KXDImageFieldWalk.h"
@@ -109,93 +108,54 @@ QStringList TKXPackageFile::FindImageFields()
   return Fields;
 }
 
-namespace {
-
-// Copies Picture below TargetFolder at its place; a copy already there is kept.
-void CopyImageFieldPicture(const TKXImageFieldCopies& Copies, const TKXDocumentJob::TPicture& Picture,
-                           const QString& TargetFolder)
+TKXJobCopied TKXPackageFile::StageJob(const TKXDocumentPackage::TBuilding& Building, const QString& List,
+                                      const QStringList& Fields, const QString& KeptPictures, QString& Why)
 {
-  const QFileInfo Source(Picture.File);
-  if (Picture.File.isEmpty() || !Source.isFile() || !IsPictureExt(QLatin1Char('.') + Source.suffix()))
-    return;
-  const QString Target = ConfinedPath(TargetFolder, Picture.Place);
-  if (Target.isEmpty() || QFileInfo::exists(Target))
-    return;
-  const QString Kind = Source.suffix().toUpper();
-  // Metafiles travel as they are; other pictures as the copy a page would show.
-  if (Kind == QLatin1String("WMF") || Kind == QLatin1String("EMF")) {
-    QDir().mkpath(QFileInfo(Target).path());
-    QFile::copy(Picture.File, Target);
-  } else {
-    Copies.CreateTempImageOneData(Picture.File, Target, 0, true);
-  }
-}
-
-} // namespace
-
-bool TKXPackageFile::CopyImageFieldPictures(const QString& TargetFolder, const QStringList& Fields, bool WithProgress)
-{
-  TDbDataset* Records = FMain.MergeSet().tbActiveMember();
-  const TKXPageModel* Current = FMain.CurrentPage();
-  if (Records == nullptr || !Records->Active() || Current == nullptr)
-    return true;
-  const TKXImageFieldCopies Copies(FMain.MainSettings().KXTempDir, {}, LabelWidthOf(Current->Stock().SheetInfo),
-                                   LabelHeightOf(Current->Stock().SheetInfo));
-  const int RecordCount = Records->RecordCount();
+  const TKXDocumentJob Job = FMain.Document().JobOf(List, PictureNames(Fields));
   std::unique_ptr<TfrmImageProg> Progress;
-  if (WithProgress) {
+  if (!Job.Pictures.empty()) {
     Progress = std::make_unique<TfrmImageProg>(FMain.Window());
     Progress->SetText(QStringLiteral("Saving image field data..."));
-    Progress->SetProgressMax(RecordCount * static_cast<int>(Fields.size()));
+    Progress->SetProgressMax(static_cast<int>(Job.Pictures.size()));
     Progress->Show();
   }
-  int Done = 0;
-  const auto Advance = [&](int Steps) {
-    Done += Steps;
-    if (Progress)
-      Progress->SetProgress(Done, true);
-    return !Progress || !Progress->isAborted();
+  const auto Advance = [&](int Done, int) {
+    Progress->SetProgress(Done, true);
+    return !Progress->isAborted();
   };
-  // The walk places the records on each one itself: the window's grid may
-  // move them while the progress window lets events through.
-  TKXImageFieldWalk Walk(*Records, Copies);
-  TKXDocumentJob Job;
-  for (const QString& Field : Fields) {
-    if (!Records->FindField(Field)) {
-      if (!Advance(RecordCount))
-        return false;
-      continue;
-    }
-    if (!Walk.ForEachFieldValue(Field, [&](const TDbField& Value) {
-          const QString Name = Value.AsString();
-          const std::size_t Had = Job.Pictures.size();
-          Job.AddPicture(Name, QFileInfo(Name).isFile() ? Name : FMain.Document().CarriedPicture(Name));
-          if (Job.Pictures.size() > Had)
-            CopyImageFieldPicture(Copies, Job.Pictures.back(), TargetFolder);
-          return Advance(1);
-        }))
-      return false;
-  }
-  return true;
-}
-
-bool TKXPackageFile::StagePictures(const QString& Building, const QStringList& Fields, const QString& KeptPictures)
-{
-  if (Fields.isEmpty())
-    return true;
-  const QString Origin = Building + PicturesFolder + QStringLiteral("Origin/");
-  const QString Convert = Building + PicturesFolder + QStringLiteral("Convert/");
+  TKXJobCopied Staged = FPackage.StageJob(Building, Job, Advance, Why);
+  if (Staged.Failed() || Staged.Stopped || Fields.isEmpty())
+    return Staged;
+  const QString Origin = Building.Path() + PicturesFolder + QStringLiteral("Origin/");
+  const QString Convert = Building.Path() + PicturesFolder + QStringLiteral("Convert/");
   QDir().mkpath(Origin);
   QDir().mkpath(Convert);
-  if (!CopyImageFieldPictures(Origin, Fields, true))
-    return false;
   // The pictures of the package the document came from, named relatively in its data.
-  if (!KeptPictures.isEmpty()) {
+  if (!KeptPictures.isEmpty())
     CopyMissingFiles(KeptPictures + QStringLiteral("Origin/"), Origin);
-    CopyMissingFiles(KeptPictures + QStringLiteral("Convert/"), Convert);
+  StageWorkingCopies(Job, Convert);
+  return Staged;
+}
+
+void TKXPackageFile::StageWorkingCopies(const TKXDocumentJob& Job, const QString& Convert)
+{
+  const TKXPageModel* Current = FMain.CurrentPage();
+  if (Current == nullptr)
+    return;
+  // Only a copy made from the very picture packed goes along: the working
+  // copies of other designs, or of an older photo under the same name, stay.
+  const TKXImageFieldCopies Copies = Current->ImageFieldCopies();
+  constexpr int ScaleIndexes = 4;
+  for (const TKXDocumentJob::TPicture& Picture : Job.Pictures) {
+    for (int Scale = 0; Scale < ScaleIndexes; ++Scale) {
+      const QString Copy = Copies.FilesOf(Picture.Name, Scale).Convert;
+      const QString Target = ConfinedPath(Convert, ScaledCopyPlace(Picture.Place, Scale));
+      if (Copy.isEmpty() || Target.isEmpty() || !TKXImageFieldCopies::IsCopyOf(Copy, Picture.File))
+        continue;
+      QDir().mkpath(QFileInfo(Target).path());
+      QFile::copy(Copy, Target);
+    }
   }
-  CopyMissingFiles(FMain.MainSettings().KXTempDir + PicturesFolder, Convert);
-  return true;
 }
 
 QString TKXPackageFile::PrepareStagedData(const QString& StagedData, const QStringList& Fields)
@@ -249,19 +209,17 @@ bool TKXPackageFile::SaveToPackage(const QString& PackagePath)
   // The package the document came from, which may be the one replaced now.
   const QString KeptPictures =
       FMain.Document().PackageFolder().isEmpty() ? QString() : FMain.Document().PackageFolder() + PicturesFolder;
-  QString StagedData =
-      LinkedFile.isEmpty() ? QString() : FPackage.StageList(Building, FMain.Document().JobOf(LinkedFile, {}), Why);
-  bool Saved = LinkedFile.isEmpty() || !StagedData.isEmpty();
-  if (!Saved)
+  const QStringList Fields = LinkedFile.isEmpty() ? QStringList() : FindImageFields();
+  const TKXJobCopied Staged =
+      LinkedFile.isEmpty() ? TKXJobCopied{} : StageJob(Building, LinkedFile, Fields, KeptPictures, Why);
+  QString StagedData = Staged.List;
+  FStopped = Staged.Stopped;
+  bool Saved = !FStopped && (LinkedFile.isEmpty() || !StagedData.isEmpty());
+  if (!Saved && !FStopped)
     FMain.SetSaveFailure(Why);
   if (Saved && !StagedData.isEmpty()) {
-    const QStringList Fields = FindImageFields();
-    Saved = StagePictures(Building.Path(), Fields, KeptPictures);
-    FStopped = !Saved;
-    if (Saved) {
-      StagedData = PrepareStagedData(StagedData, Fields);
-      Saved = !StagedData.isEmpty();
-    }
+    StagedData = PrepareStagedData(StagedData, Fields);
+    Saved = !StagedData.isEmpty();
   }
   const QString TableName = !StagedData.isEmpty() && IsWorkbookName(StagedData)
                                 ? BracketedSheetName(FMain.Document().DataTableName())
@@ -292,6 +250,10 @@ bool TKXPackageFile::SaveToPackage(const QString& PackagePath)
     Current->MoveLinkedFile(LinkedFile);
   // Their pictures are named relative to the package just written.
   ReadRecordsAgain(PackagePath, Records);
+  if (!Staged.NotCopied.isEmpty())
+    WarningBoxOwned(FMain.Window(),
+                    QStringLiteral("The package \"%1\" was saved without these files, which could not be copied:\n\n%2")
+                        .arg(QFileInfo(PackagePath).fileName(), Staged.NotCopied.join(QLatin1Char('\n'))));
   return true;
 }
 
@@ -332,14 +294,14 @@ void TKXPackageFile::RestoreUnpackedData()
     FMain.Document().LinkDataFile(Current->DataLink().CurrentMDBFile, FMain.Document().DataLink().mstrDataMode);
 }
 
-QStringList TKXPackageFile::PictureNames()
+QStringList TKXPackageFile::PictureNames(const QStringList& Fields)
 {
   QStringList Names;
   TDbDataset* Records = FMain.MergeSet().tbActiveMember();
   if (Records == nullptr || !Records->Active())
     return Names;
   TKXImageFieldWalk Walk(*Records, {});
-  for (const QString& Field : FindImageFields())
+  for (const QString& Field : Fields)
     Walk.ForEachFieldValue(Field, [&](const TDbField& Value) {
       if (const QString Name = Value.AsString(); !Name.isEmpty() && !Names.contains(Name))
         Names << Name;
@@ -351,7 +313,7 @@ QStringList TKXPackageFile::PictureNames()
 bool TKXPackageFile::KeepDataBeside(const QString& DesignPath)
 {
   FKeptData.clear();
-  FMadeCopies.clear();
+  FMade = {};
   FCopiedWith.clear();
   FNotCopied.clear();
   FTableLost = false;
@@ -375,8 +337,10 @@ bool TKXPackageFile::KeepDataBeside(const QString& DesignPath)
       // The pictures are read from the records the window merges, the front
       // page's list; they go with that list whichever page copies it first.
       const bool Merged = Current != nullptr && Linked == Current->DataLink().CurrentMDBFile;
-      const TKXJobCopied Copied =
-          CopyJobInto(Document.JobOf(Linked, Merged ? PictureNames() : QStringList()), Beside, Table);
+      TKXDocumentJob Job = Document.JobOf(Linked, Merged ? PictureNames(FindImageFields()) : QStringList());
+      // A picture whose name still finds it is read there.
+      Job.LeaveOutFoundPictures();
+      const TKXJobCopied Copied = CopyJobInto(Job, {Beside, PicturesFolderBeside(DesignPath)}, Table);
       if (Copied.Failed()) {
         FMain.SetSaveFailure(QStringLiteral("The data file of the design cannot be copied beside it: %1")
                                  .arg(Copied.NotCopied.join(QLatin1Char('\n'))));
@@ -384,7 +348,8 @@ bool TKXPackageFile::KeepDataBeside(const QString& DesignPath)
         return false;
       }
       Copy = Copied.List;
-      FMadeCopies << Copied.Made;
+      FMade.Made << Copied.Made;
+      FMade.MadeFolders << Copied.MadeFolders;
       for (const QString& File : Copied.Named)
         if (File != Copy && !FCopiedWith.contains(File))
           FCopiedWith << File;
@@ -416,8 +381,7 @@ void TKXPackageFile::AfterSavingBeside(bool Saved, const QString& DesignPath)
       Kept.Page->NameLinkedData(Kept.Was, Kept.TableWas);
     FMain.Document().LinkDataFile(FDocumentDataWas, FMain.Document().DataLink().mstrDataMode);
     FMain.Document().SetDataTableName(FDocumentTableWas);
-    for (const QString& Made : FMadeCopies)
-      QFile::remove(Made);
+    RemoveCopies(FMade);
   } else {
     const TOpenRecords Records = CloseRecords();
     ReadRecordsAgain(DesignPath, Records);
@@ -451,7 +415,7 @@ void TKXPackageFile::AfterSavingBeside(bool Saved, const QString& DesignPath)
       WarningBoxOwned(FMain.Window(), Text);
   }
   FKeptData.clear();
-  FMadeCopies.clear();
+  FMade = {};
 }
 
 // The package is unpacked into a folder of this open alone. Only once its

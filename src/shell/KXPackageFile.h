@@ -95,14 +95,15 @@ private:
   void ReadRecordsAgain(const QString& DocumentPath, const TOpenRecords& Records);
   // The merge data's fields that name pictures, without repeats.
   QStringList FindImageFields();
-  // The pictures the merged records name in those fields, without repeats.
-  QStringList PictureNames();
-  // Copies the pictures the fields name below TargetFolder, each at its
-  // place there (CarriedPicturePlace); false when the user stopped it.
-  bool CopyImageFieldPictures(const QString& TargetFolder, const QStringList& Fields, bool WithProgress);
-  // Puts the pictures the records name into the package being built, with
-  // those KeptPictures holds; false when the user stopped it.
-  bool StagePictures(const QString& Building, const QStringList& Fields, const QString& KeptPictures);
+  // The pictures the merged records name in Fields, without repeats.
+  QStringList PictureNames(const QStringList& Fields);
+  // Stages the job of List into the package being built, with a progress
+  // window while its pictures are copied; pictures of the package the
+  // document came from (in KeptPictures) and the working copies made from
+  // the job's pictures go along.
+  TKXJobCopied StageJob(const TKXDocumentPackage::TBuilding& Building, const QString& List, const QStringList& Fields,
+                        const QString& KeptPictures, QString& Why);
+  void StageWorkingCopies(const TKXDocumentJob& Job, const QString& Convert);
   // Makes the staged copy of the data file what the package carries: cleared
   // selections, relative picture paths. Answers the staged file, which an old
   // workbook changes, or the empty text when the copy could not be changed.
@@ -116,8 +117,8 @@ private:
   // While a package is opened, its file.
   QString FOpening;
   std::vector<TKeptData> FKeptData;
-  // The copies KeepDataBeside made, which were not there before.
-  QStringList FMadeCopies;
+  // The files and folders KeepDataBeside made, which were not there before.
+  TKXJobCopied FMade;
   // The files the design reads beside it besides its lists, and those of
   // its jobs that could not be copied, with why.
   QStringList FCopiedWith;

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -130,10 +131,10 @@ protected:
 } // namespace
 
 // Four records naming two photos give one copy of each, of the size the
-// label needs; a second run rewrites neither, and a copy of the wrong size
-// is made again. The records stand where they stood, their listeners told
+// label needs; a second run rewrites neither, and a copy of the wrong size,
+// or of a photo written anew since, is made again. The records stand where they stood, their listeners told
 // nothing of the walk.
-TEST_F(ImageFieldRun, EachPhotoIsCopiedOnceAndAgainOnlyWhenItsSizeIsWrong)
+TEST_F(ImageFieldRun, EachPhotoIsCopiedOnceAndAgainOnlyWhenItsSizeOrItsPhotoChanged)
 {
   const QString Wide = Photo(QStringLiteral("wide.jpg"), {800, 600});
   const QString Tall = Photo(QStringLiteral("tall.jpg"), {600, 800});
@@ -145,7 +146,13 @@ TEST_F(ImageFieldRun, EachPhotoIsCopiedOnceAndAgainOnlyWhenItsSizeIsWrong)
   Designer.CreateTempImageData(false, nullptr);
   EXPECT_EQ(PictureFileSize(CopyOf(Wide)), CopySize({800, 600}));
   EXPECT_EQ(PictureFileSize(CopyOf(Tall)), CopySize({600, 800}));
-  EXPECT_EQ(FilesBelow(Designer.Page().LabelFiles().Folder() + QStringLiteral("ImageField_IMG")).size(), 2);
+  QStringList Copies;
+  for (QDirIterator It(Designer.Page().LabelFiles().Folder() + QStringLiteral("ImageField_IMG"), QDir::Files,
+                       QDirIterator::Subdirectories);
+       It.hasNext();)
+    Copies << It.next();
+  Copies.sort();
+  EXPECT_EQ(Copies, QStringList({CopyOf(Tall), CopyOf(Wide)}));
   EXPECT_EQ(Records->DataSet()->RecNo(), 3);
   EXPECT_EQ(Heard, 0);
   EXPECT_TRUE(Records->DataSet()->OnDataChange) << "the listener is back";
@@ -160,6 +167,12 @@ TEST_F(ImageFieldRun, EachPhotoIsCopiedOnceAndAgainOnlyWhenItsSizeIsWrong)
   WritePicture(CopyOf(Tall), {10, 10}, Qt::green);
   Designer.CreateTempImageData(false, nullptr);
   EXPECT_EQ(PictureFileSize(CopyOf(Tall)), CopySize({600, 800}));
+  EXPECT_EQ(QFileInfo(CopyOf(Wide)).lastModified(), LongAgo);
+
+  DateBack(CopyOf(Tall));
+  Photo(QStringLiteral("tall.jpg"), {600, 800}, Qt::blue);
+  Designer.CreateTempImageData(false, nullptr);
+  EXPECT_NE(QFileInfo(CopyOf(Tall)).lastModified(), LongAgo) << "a photo written anew is copied again";
   EXPECT_EQ(QFileInfo(CopyOf(Wide)).lastModified(), LongAgo);
 }
 
@@ -228,6 +241,49 @@ TEST_F(ImageFieldRun, ARecordShowsTheCopyOfItsPhoto)
     const TRect Box = Picture->BoundsRect();
     EXPECT_NEAR(double(Box.Width()) / Box.Height(), double(Source.width()) / Source.height(), 0.03);
   }
+}
+
+// A record shows the picture its name gives as it is now: a photo written
+// anew in its place at the same size, or, where the name finds nothing, the
+// picture the open package carries, whichever package that is, and also when
+// a package of the same name was unpacked in the same place before it.
+TEST_F(ImageFieldRun, ARecordShowsThePictureBehindItsNameNow)
+{
+  const QString Guest = Photo(QStringLiteral("guest.jpg"), {800, 600}, Qt::red);
+  const QString Absent = Root.filePath(QStringLiteral("office/portraits/face.jpg"));
+  TKXImage* Picture = LinkPictures({Guest, Absent});
+  const auto Shown = [&](int Record) {
+    Records->GoTo(Record);
+    return Picture->Picture().Image().pixelColor(20, 20);
+  };
+  const auto Near = [](QColor Got, QColor Wanted) {
+    return std::abs(Got.red() - Wanted.red()) < 40 && std::abs(Got.green() - Wanted.green()) < 40 &&
+           std::abs(Got.blue() - Wanted.blue()) < 40;
+  };
+  EXPECT_TRUE(Near(Shown(1), Qt::red));
+  Photo(QStringLiteral("guest.jpg"), {800, 600}, Qt::blue);
+  EXPECT_TRUE(Near(Shown(1), Qt::blue)) << "the new photo shows";
+
+  const QString OfficeA = Root.filePath(QStringLiteral("Temp/a/ImageField_IMG/Origin/office/portraits/face.jpg"));
+  const QString OfficeB = Root.filePath(QStringLiteral("Temp/b/ImageField_IMG/Origin/office/portraits/face.jpg"));
+  const struct {
+    const char* Package;
+    QString Carried;
+    QColor Colour;
+  } Packages[] = {{"first package", OfficeA, Qt::green},
+                  {"another package", OfficeB, Qt::yellow},
+                  {"the first again", OfficeA, Qt::green},
+                  {"one of the same name, unpacked where the first was", OfficeA, Qt::magenta}};
+  for (const auto& Package : Packages) {
+    SCOPED_TRACE(Package.Package);
+    WritePicture(Package.Carried, {600, 800}, Package.Colour);
+    Records->Carried = [&](const QString& Name) { return Name == Absent ? Package.Carried : QString(); };
+    Shown(1);
+    EXPECT_TRUE(Near(Shown(2), Package.Colour));
+  }
+  Records->Carried = nullptr;
+  Records->GoTo(2);
+  EXPECT_TRUE(Picture->ShowsPlaceholder()) << "no package: no picture";
 }
 
 // A design read from its page record gets the copies of its data pictures

@@ -41,7 +41,7 @@ TEST_F(DesignDocumentJob, AListAndItsMemoFileAreCopiedUnderOneFreeTitle)
   Write("kept/guests (2).dbf", "another list");
   Write("kept/guests (3).DBT", "memos");
 
-  const TKXJobCopied Copied = CopyJobInto(Job, Path("kept"), "guests");
+  const TKXJobCopied Copied = CopyJobInto(Job, {Path("kept"), Path("kept/Badges")}, "guests");
 
   EXPECT_EQ(Copied.List, Path("kept/guests (3).dbf"));
   EXPECT_TRUE(Copied.Renamed);
@@ -53,34 +53,47 @@ TEST_F(DesignDocumentJob, AListAndItsMemoFileAreCopiedUnderOneFreeTitle)
   EXPECT_EQ(ReadTestFile(Path("kept/guests (3).dbf")), "records");
 }
 
-// Carried pictures go to their places below the design, never over another
-// file and never out of its folder; each one that could not is named.
+// Carried pictures go to their places in the folder named after the design,
+// never over another file and never out of that folder; each one that could
+// not is named. What a refused save takes back goes with every folder made
+// for it.
 TEST_F(DesignDocumentJob, CarriedPicturesKeepTheirPlacesAndWhatCannotBeCopiedIsNamed)
 {
   TKXDocumentJob Job;
   Job.List = Write("package/Data/clients.csv", "Name\r\n");
   const QString Red = Write("package/ImageField_IMG/Origin/pics/red.png", "red");
   const QString Blue = Write("package/ImageField_IMG/Origin/pics/blue.png", "blue");
+  const QString Own = Write("office/pics/own.png", "own");
   Job.AddPicture("..\\pics\\red.png", Red);
   Job.AddPicture("../pics/red.png", Red);
   Job.AddPicture("D:\\pics\\blue.png", Blue);
   Job.AddPicture("../../../outside.png", Red);
   Job.AddPicture("/nowhere/lost.png", {});
+  Job.AddPicture(Own, Own);
   Job.AddPicture(Path("package/Data/clients.csv"), Job.List);
-  ASSERT_EQ(Job.Pictures.size(), 4u) << "a picture is carried once, and one named out of every folder not at all";
-  Write("kept/pics/blue.png", "the user's own blue");
+  ASSERT_EQ(Job.Pictures.size(), 4u) << "a picture is carried once; one named out of every folder, or no picture, not";
+  Job.LeaveOutFoundPictures();
+  ASSERT_EQ(Job.Pictures.size(), 3u) << "a picture its own name leads to stays where it is";
+  Write("kept/Badges/pics/blue.png", "the user's own blue");
 
-  const TKXJobCopied Copied = CopyJobInto(Job, Path("kept"), "clients#csv");
+  const TKXJobCopied Copied = CopyJobInto(Job, {Path("kept"), Path("kept/Badges")}, "clients#csv");
 
   EXPECT_EQ(Copied.Table, "clients#csv");
   EXPECT_FALSE(Copied.Renamed);
-  EXPECT_EQ(ReadTestFile(Path("kept/pics/red.png")), "red");
-  EXPECT_EQ(ReadTestFile(Path("kept/pics/blue.png")), "the user's own blue");
-  EXPECT_EQ(Copied.Named, (QStringList{Path("kept/clients.csv"), Path("kept/pics/red.png")}))
-      << "a picture its own name leads to stays where it is";
+  EXPECT_EQ(ReadTestFile(Path("kept/Badges/pics/red.png")), "red");
+  EXPECT_EQ(ReadTestFile(Path("kept/Badges/pics/blue.png")), "the user's own blue");
+  EXPECT_EQ(Copied.Named, (QStringList{Path("kept/clients.csv"), Path("kept/Badges/pics/red.png")}));
   ASSERT_EQ(Copied.NotCopied.size(), 2) << Copied.NotCopied.join('\n').toStdString();
   EXPECT_TRUE(Copied.NotCopied[0].contains("blue.png"));
   EXPECT_TRUE(Copied.NotCopied[1].contains("lost.png"));
+  RemoveCopies(Copied);
+  EXPECT_EQ(QDir(Path("kept")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"Badges"});
+  EXPECT_EQ(ReadTestFile(Path("kept/Badges/pics/blue.png")), "the user's own blue");
+
+  const TKXJobCopied Fresh = CopyJobInto(Job, {Path("fresh"), Path("fresh/Badges")}, "clients#csv");
+  EXPECT_EQ(Fresh.MadeFolders, (QStringList{Path("fresh"), Path("fresh/Badges"), Path("fresh/Badges/pics")}));
+  RemoveCopies(Fresh);
+  EXPECT_FALSE(QFileInfo::exists(Path("fresh")));
 }
 
 // A list whose table is named after its file names it after its copy; a
@@ -128,4 +141,6 @@ TEST_F(DesignDocumentJob, APictureWhoseNameLeadsNowhereIsFoundWhereTheJobCarries
   EXPECT_EQ(Document.CarriedPicture("..\\pics\\red.png"), Beside);
   EXPECT_EQ(Document.CarriedPicture("/home/office/pics/red.png"), "") << "a full name keeps its folders below the root";
   EXPECT_EQ(Document.JobOf(Path("kept/none.csv"), {"..\\pics\\red.png"}).Pictures.front().File, Beside);
+  const QString InItsFolder = Write("kept/Badges/pics/red.png", "red");
+  EXPECT_EQ(Document.CarriedPicture("..\\pics\\red.png"), InItsFolder) << "the folder named after the design first";
 }

@@ -21,6 +21,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -96,6 +97,16 @@ protected:
     }
   }
 
+  // Writes each guest's portrait anew at the place the list names, in the
+  // colour Faces gives in the guests' order, at the size it had.
+  void ReplacePortraits(const std::vector<Qt::GlobalColor>& Faces) const
+  {
+    QDir().mkpath(Folders.Path("office/portraits"));
+    for (std::size_t Guest = 0; Guest < Faces.size(); ++Guest)
+      WritePlainPicture(Folders.Path(QStringLiteral("office/portraits/%1.png").arg(Guests[Guest].Name)), 40, 50,
+                        Faces[Guest]);
+  }
+
   // Whether a patch of Colour shows on Page, as the PDF's renderer gives it.
   static bool Shows(const QImage& Page, QColor Colour)
   {
@@ -163,6 +174,9 @@ TEST_F(PackageWholeJob, ARoundTripToAnotherComputerPrintsEveryGuestAsTheOfficeDi
   for (const QString& Copied : {Folders.Path("kept/guests (2).dbf"), Folders.Path("kept/guests (2).dbt")})
     EXPECT_TRUE(Told.contains(QDir::toNativeSeparators(Copied))) << Told.toStdString();
   EXPECT_EQ(Told.count(".png"), 3) << Told.toStdString();
+  EXPECT_EQ(QDir(Folders.Path("kept")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+            (QStringList{"Badges", "Badges.kvf", "guests (2).dbf", "guests (2).dbt", "guests.dbf"}))
+      << "the portraits lie in one folder named after the design";
 
   Window->FileCloseCmdExecute();
   Restart();
@@ -173,4 +187,45 @@ TEST_F(PackageWholeJob, ARoundTripToAnotherComputerPrintsEveryGuestAsTheOfficeDi
   const QImage Reopened = Print("reopened");
   ExpectEveryGuest(Reopened);
   EXPECT_EQ(Reopened, Office);
+}
+
+// Two offices keep their portraits at the same place and their badge
+// packages under the same name. In one running designer a portrait replaced
+// on disk prints as the new face at the next print, and each package, opened
+// after the other with the portraits gone from their place, prints its own
+// faces exactly as its office printed them, whichever was opened before.
+TEST_F(PackageWholeJob, TwoOfficesWithPortraitsOfTheSameNamesEachPrintTheirOwnFaces)
+{
+  REQUIRE_PROGRAM("pdftoppm", "poppler-utils");
+  REQUIRE_PROGRAM("pdftotext", "poppler-utils");
+  const std::vector<Qt::GlobalColor> FacesOfB = {Qt::magenta, Qt::cyan, Qt::darkYellow};
+  const QImage OfficeA = Print("office-a");
+  ExpectEveryGuest(OfficeA);
+  QDir().mkpath(Folders.Path("a"));
+  QDir().mkpath(Folders.Path("b"));
+  SaveAs(Folders.Path("a/Badges.kvz"), 1);
+  ASSERT_EQ(Window->Document().FileName(), Folders.Path("a/Badges.kvz"));
+
+  ReplacePortraits(FacesOfB);
+  const QImage OfficeB = Print("office-b");
+  for (std::size_t Guest = 0; Guest < FacesOfB.size(); ++Guest) {
+    EXPECT_TRUE(Shows(OfficeB, FacesOfB[Guest])) << Guests[Guest].Name << "'s new portrait";
+    EXPECT_FALSE(Shows(OfficeB, Guests[Guest].Portrait)) << Guests[Guest].Name << "'s old portrait";
+  }
+  SaveAs(Folders.Path("b/Badges.kvz"), 1);
+  ASSERT_EQ(Window->Document().FileName(), Folders.Path("b/Badges.kvz"));
+  ASSERT_TRUE(QDir(Folders.Path("office/portraits")).removeRecursively());
+
+  const struct {
+    const char* Package;
+    const QImage& Printed;
+  } Opened[] = {{"a", OfficeA}, {"b", OfficeB}, {"a", OfficeA}};
+  for (const auto& Office : Opened) {
+    SCOPED_TRACE(Office.Package);
+    TestPresenter().Reset();
+    ASSERT_TRUE(Window->OpenDesignFile(Folders.Path(QStringLiteral("%1/Badges.kvz").arg(Office.Package))));
+    for (const TMessageRequest& Shown : TestPresenter().Shown())
+      ADD_FAILURE() << Shown.Text.toStdString();
+    EXPECT_EQ(Print(QStringLiteral("package-%1").arg(Office.Package)), Office.Printed);
+  }
 }

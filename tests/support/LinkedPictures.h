@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 // Records whose field "Photo" names a picture file, linked as a design's
@@ -30,6 +31,10 @@ public:
   }
 
   TDbDataset* DataSet() const override { return FPhotos.get(); }
+  QString PackagedPictureFile(const QString& Name) const override { return Carried ? Carried(Name) : QString(); }
+
+  // Where the design's package carries a picture its name no longer finds.
+  std::function<QString(const QString& Name)> Carried;
 
   // Opens the records on the first.
   void Link()

@@ -563,10 +563,15 @@ QString TKXDesignDocument::CarriedPicture(const QString& Name) const
   if (Place.isEmpty() || !IsOpen())
     return {};
   const QString Package = PackageFolder();
-  const QString Folder =
-      Package.isEmpty() ? QFileInfo(FFileName).absolutePath() : Package + QStringLiteral("ImageField_IMG/Origin");
-  const QString File = ConfinedPath(Folder, Place);
-  return QFileInfo(File).isFile() ? File : QString();
+  // Beside a design its pictures lie in the folder named after it; a design
+  // saved before they did keeps them beside itself.
+  const QStringList Folders = Package.isEmpty()
+                                  ? QStringList{PicturesFolderBeside(FFileName), QFileInfo(FFileName).absolutePath()}
+                                  : QStringList{Package + QStringLiteral("ImageField_IMG/Origin")};
+  for (const QString& Folder : Folders)
+    if (const QString File = ConfinedPath(Folder, Place); QFileInfo(File).isFile())
+      return File;
+  return {};
 }
 
 TKXDocumentJob TKXDesignDocument::JobOf(const QString& List, const QStringList& PictureNames) const

@@ -1,6 +1,8 @@
 #include "designer/page/KXDesignDocumentJob.h"
 
+#include "document/KXDImageData.h"
 #include "document/KXDImageFieldCopies.h"
+#include "document/KXDPackageFolder.h"
 #include "platform/FileReplacement.h"
 #include "platform/Paths.h"
 #include "platform/db/CompanionFile.h"
@@ -80,6 +82,26 @@ QString FreeTitle(const QStringList& Files, const QDir& Folder)
   return {};
 }
 
+// Makes Folder with every missing parent, noting in Made each one made,
+// outermost first.
+bool MakeFolder(const QString& Folder, QStringList& Made)
+{
+  QStringList Missing;
+  for (QString At = QDir::cleanPath(Folder); !QFileInfo::exists(At);) {
+    Missing.prepend(At);
+    const QString Up = QFileInfo(At).path();
+    if (Up == At)
+      break;
+    At = Up;
+  }
+  for (const QString& Each : Missing) {
+    if (!QDir().mkdir(Each))
+      return false;
+    Made << Each;
+  }
+  return true;
+}
+
 // Copies Source to Target unless it is there already; false, with why in
 // Copied, when it cannot be.
 bool CopyOne(const QString& Source, const QString& Target, TKXJobCopied& Copied)
@@ -92,7 +114,7 @@ bool CopyOne(const QString& Source, const QString& Target, TKXJobCopied& Copied)
     return false;
   case TPlace::Free: {
     QString Why;
-    if (!QDir().mkpath(QFileInfo(Target).path()) || !CopyFileWhole(Source, Target, Why)) {
+    if (!MakeFolder(QFileInfo(Target).path(), Copied.MadeFolders) || !CopyFileWhole(Source, Target, Why)) {
       Copied.NotCopied << QStringLiteral("%1: %2").arg(
           QDir::toNativeSeparators(Target), Why.isEmpty() ? QStringLiteral("its folder cannot be made") : Why);
       return false;
@@ -114,12 +136,28 @@ bool CopyFileWhole(const QString& Source, const QString& Target, QString& Why)
     Why = QStringLiteral("Cannot read \"%1\": %2").arg(Source, In.errorString());
     return false;
   }
-  const QByteArray Content = In.readAll();
-  if (Content.size() != In.size()) {
-    Why = QStringLiteral("Cannot read \"%1\": %2").arg(Source, In.errorString());
+  TFileReplacement Out(Target);
+  if (!Out.open(QIODevice::WriteOnly)) {
+    Why = Out.errorString();
     return false;
   }
-  return ReplaceFileContent(Target, Content, &Why);
+  // A list or a photo may be larger than the memory it is worth holding.
+  constexpr qint64 Chunk = 1 << 20;
+  QByteArray Buffer(Chunk, Qt::Uninitialized);
+  qint64 Copied = 0;
+  for (qint64 Read; (Read = In.read(Buffer.data(), Chunk)) > 0; Copied += Read)
+    if (Out.write(Buffer.constData(), Read) != Read)
+      break;
+  if (In.error() != QFileDevice::NoError || Copied != In.size()) {
+    Why = QStringLiteral("Cannot read \"%1\": %2").arg(Source, In.errorString());
+    Out.Discard();
+    return false;
+  }
+  if (!Out.Commit()) {
+    Why = Out.errorString();
+    return false;
+  }
+  return true;
 }
 
 QStringList MemoFilesOf(const QString& List)
@@ -150,6 +188,12 @@ QString CarriedPicturePlace(const QString& PictureName)
   return Place.startsWith(QLatin1String("..")) || QDir::isAbsolutePath(Place) ? QString() : Place;
 }
 
+QString PicturesFolderBeside(const QString& DesignPath)
+{
+  const QFileInfo Design(DesignPath);
+  return Design.absolutePath() + QLatin1Char('/') + PackageFolderName(Design.fileName());
+}
+
 QString TableNameOfCopy(const QString& List, const QString& Table, const QString& Copy)
 {
   const QString Named = TableNamedAfter(List);
@@ -161,44 +205,63 @@ QString TableNameOfCopy(const QString& List, const QString& Table, const QString
 void TKXDocumentJob::AddPicture(const QString& Name, const QString& File)
 {
   const QString Place = CarriedPicturePlace(Name);
-  if (Name.isEmpty() || Place.isEmpty() ||
+  if (Name.isEmpty() || Place.isEmpty() || !IsPictureExt(QLatin1Char('.') + QFileInfo(Place).suffix()) ||
       std::any_of(Pictures.begin(), Pictures.end(), [&](const TPicture& Had) { return Had.Place == Place; }))
     return;
-  Pictures.push_back({File, Place, !QFileInfo(Name).isFile()});
+  Pictures.push_back({Name, File, Place, !QFileInfo(Name).isFile()});
 }
 
-TKXJobCopied CopyJobInto(const TKXDocumentJob& Job, const QString& Folder, const QString& Table)
+void TKXDocumentJob::LeaveOutFoundPictures()
+{
+  std::erase_if(Pictures, [](const TPicture& Picture) { return !Picture.Carried; });
+}
+
+void RemoveCopies(const TKXJobCopied& Copied)
+{
+  for (const QString& Made : Copied.Made)
+    QFile::remove(Made);
+  // Innermost first; a folder someone else has put a file into meanwhile stays.
+  for (auto Folder = Copied.MadeFolders.crbegin(); Folder != Copied.MadeFolders.crend(); ++Folder)
+    QDir().rmdir(*Folder);
+}
+
+TKXJobCopied CopyJobInto(const TKXDocumentJob& Job, const TKXJobFolders& Into, const QString& Table,
+                         const std::function<bool(int Done, int Total)>& Advance)
 {
   TKXJobCopied Copied;
-  const QDir Into(Folder);
+  const QDir ListFolder(Into.List);
   const QStringList ListFiles = QStringList{Job.List} + Job.MemoFiles;
-  const QString Title = FreeTitle(ListFiles, Into);
+  const QString Title = FreeTitle(ListFiles, ListFolder);
   if (Title.isEmpty()) {
     Copied.NotCopied << QStringLiteral("No free name for a copy of \"%1\" is left in \"%2\".")
-                            .arg(QFileInfo(Job.List).fileName(), QDir::toNativeSeparators(Folder));
+                            .arg(QFileInfo(Job.List).fileName(), QDir::toNativeSeparators(Into.List));
     return Copied;
   }
   for (const QString& File : ListFiles) {
-    if (!CopyOne(File, Into.filePath(NameUnderTitle(File, Title)), Copied) && File == Job.List) {
-      for (const QString& Made : Copied.Made)
-        QFile::remove(Made);
+    if (!CopyOne(File, ListFolder.filePath(NameUnderTitle(File, Title)), Copied) && File == Job.List) {
+      RemoveCopies(Copied);
       Copied.Made.clear();
+      Copied.MadeFolders.clear();
       Copied.Named.clear();
       return Copied;
     }
   }
-  Copied.List = Into.filePath(NameUnderTitle(Job.List, Title));
+  Copied.List = ListFolder.filePath(NameUnderTitle(Job.List, Title));
   Copied.Renamed = Title != QFileInfo(Job.List).completeBaseName();
   Copied.Table = Copied.Renamed ? TableNameOfCopy(Job.List, Table, Copied.List) : Table;
-  for (const TKXDocumentJob::TPicture& Picture : Job.Pictures) {
-    if (!Picture.Carried)
-      continue;
-    const QString Target = ConfinedPath(Folder, Picture.Place);
+  const int Total = static_cast<int>(Job.Pictures.size());
+  for (int Done = 0; Done < Total; ++Done) {
+    const TKXDocumentJob::TPicture& Picture = Job.Pictures[Done];
+    const QString Target = ConfinedPath(Into.Pictures, Picture.Place);
     if (Picture.File.isEmpty() || Target.isEmpty())
       Copied.NotCopied << QStringLiteral("%1: the picture is in neither its own place nor the package")
-                              .arg(QDir::toNativeSeparators(Picture.Place));
+                              .arg(QDir::toNativeSeparators(Picture.Name));
     else
       CopyOne(Picture.File, Target, Copied);
+    if (Advance && !Advance(Done + 1, Total)) {
+      Copied.Stopped = true;
+      break;
+    }
   }
   return Copied;
 }

@@ -143,24 +143,19 @@ bool TKXDocumentPackage::StartBuilding(TBuilding& Building, QString& Why) const
   return true;
 }
 
-QString TKXDocumentPackage::StageList(const TBuilding& Building, const TKXDocumentJob& Job, QString& Why) const
+TKXJobCopied TKXDocumentPackage::StageJob(const TBuilding& Building, const TKXDocumentJob& Job,
+                                          const std::function<bool(int Done, int Total)>& Advance, QString& Why) const
 {
   if (!QFileInfo::exists(Job.List)) {
     Why = QStringLiteral("The data file \"%1\" the design is linked to no longer exists.").arg(Job.List);
     return {};
   }
-  const QString Staged = Building.Path() + DataFolder + QFileInfo(Job.List).fileName();
-  if (!QFile::copy(Job.List, Staged)) {
-    Why = QStringLiteral("The data file \"%1\" cannot be copied into the package.").arg(Job.List);
-    return {};
-  }
   // The memo files keep their names beside the list, where its reader looks for them.
-  for (const QString& Memo : Job.MemoFiles) {
-    if (!QFile::copy(Memo, Building.Path() + DataFolder + QFileInfo(Memo).fileName())) {
-      Why = QStringLiteral("The memo file \"%1\" cannot be copied into the package.").arg(Memo);
-      return {};
-    }
-  }
+  TKXJobCopied Staged = CopyJobInto(
+      Job, {Building.Path() + DataFolder, Building.Path() + QStringLiteral("ImageField_IMG/Origin")}, {}, Advance);
+  if (Staged.Failed())
+    Why = QStringLiteral("The data file \"%1\" cannot be copied into the package:\n%2")
+              .arg(Job.List, Staged.NotCopied.join(QLatin1Char('\n')));
   return Staged;
 }
 

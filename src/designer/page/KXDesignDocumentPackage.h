@@ -52,9 +52,12 @@ public:
   };
   // Makes the folder a package is built in; false with the cause in Why.
   bool StartBuilding(TBuilding& Building, QString& Why) const;
-  // Puts the job's list and its memo files into the building's Data/;
-  // gives the list's copy, or the empty text with the cause in Why.
-  QString StageList(const TBuilding& Building, const TKXDocumentJob& Job, QString& Why) const;
+  // Copies the job into the building: its list and memo files into Data/,
+  // its pictures into ImageField_IMG/Origin/, Advance hearing of each
+  // picture. A list that cannot be copied gives no list's copy, with the
+  // cause in Why.
+  TKXJobCopied StageJob(const TBuilding& Building, const TKXDocumentJob& Job,
+                        const std::function<bool(int Done, int Total)>& Advance, QString& Why) const;
   // The container the package's pages are written into.
   static QString ContainerIn(const TBuilding& Building, const QString& PackagePath);
   // Packs the building into PackagePath, replaced only when written whole;

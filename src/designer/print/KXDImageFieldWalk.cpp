@@ -76,7 +76,8 @@ int TKXImageFieldWalk::Walk(const std::vector<TKXImage*>& Pictures, const std::f
       if (Field) {
         GoToRecord(Number);
         const QString Text = Field->DisplayText();
-        if (!Text.isEmpty() && FCopies.UpdateCopy(FCopies.FilesOf(Text, Scale), Scale))
+        if (!Text.isEmpty() &&
+            FCopies.UpdateCopy(FCopies.FilesOf(Text, Scale), Scale) == TKXImageFieldCopies::TCopyState::Made)
           ++Made;
       }
       if (!Advance(++Visited))
