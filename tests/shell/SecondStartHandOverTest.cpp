@@ -576,39 +576,6 @@ TEST_F(SecondStartHandOver, DesignsHandedOverDuringAQuestionWaitTheirTurn)
   }
 }
 
-// A file of a group deleted while it waits says so, naming itself, and the
-// design opened before it stays until the user lets the next one take its
-// place.
-TEST_F(SecondStartHandOver, DISABLED_AFileGoneWhileItWaitsNamesItselfAndReplacesNothing)
-{
-  for (const char* File : {"Gone.kvf", "Three.kvf"}) {
-    ASSERT_TRUE(QFile::copy(Path("Other.kvf"), Path(File)));
-  }
-  WhenDialogSettles<QMessageBox>(
-      [&](QMessageBox& Box) {
-        if (Later.empty())
-          for (const char* File : {"Gone.kvf", "Three.kvf"})
-            StartAnother(Path(File));
-        return Instance->Waiting().size() == 2 && Box.button(QMessageBox::No)->isEnabled();
-      },
-      [&](QMessageBox& Box) {
-        Asked << Box.text();
-        ASSERT_TRUE(QFile::remove(Path("Gone.kvf")));
-        AnswerBoxes({QMessageBox::Ok, QMessageBox::No});
-        Box.button(QMessageBox::No)->click();
-      });
-  StartSecond(Path("Other.kvf"));
-  ASSERT_TRUE(HandedOverAndAnswered(3)) << SecondsErrors();
-  ASSERT_TRUE(LaterStartsEnded());
-  ASSERT_EQ(Asked.size(), 3) << Asked.join("\n---\n").toStdString();
-  EXPECT_EQ(Asked.at(0), BroughtBy("Other.kvf", SaveQuestion));
-  EXPECT_EQ(Asked.at(1), BroughtBy("Gone.kvf", "The file has been moved or does not exist."));
-  EXPECT_TRUE(Asked.at(2).startsWith("\"Three.kvf\" was handed over after \"Other.kvf\"")) << Asked.at(2).toStdString();
-  EXPECT_EQ(Window->Document().FileName(), Path("Other.kvf"));
-  const QString Word = Window->statusBar()->currentMessage();
-  EXPECT_TRUE(Word.contains("Three.kvf") && Word.contains("not opened")) << Word.toStdString();
-}
-
 // The launcher's close request arrives while the save question of a design
 // handed over over the text being typed is open: it waits for the answer.
 // Cancel keeps the work, the text being typed included; the close then asks

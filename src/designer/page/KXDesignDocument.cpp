@@ -526,7 +526,7 @@ void TKXDesignDocument::LeaveDataWindows(bool ReopenRecords)
 
 void TKXDesignDocument::CopyOwnDataLinkTo(TKXPageModel& Page, bool WithTableName)
 {
-  if (HoldsDataLinkOf(Page))
+  if (HoldsDataLinkOf(Page) || !FDataLink.mstrCurrentMDBFile.isEmpty())
     CopyDataLinkTo(Page, WithTableName);
 }
 

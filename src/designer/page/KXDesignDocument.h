@@ -251,9 +251,9 @@ public:
   // Writes the link into Page as a saved design keeps it; the document
   // holds Page's link from now on.
   void CopyDataLinkTo(TKXPageModel& Page, bool WithTableName);
-  // Before a save: the link goes into Page only where it is Page's own. A
-  // page whose list could not be reached, or that never linked one here,
-  // keeps the link it stored, whatever another page or design left behind.
+  // Before a save: the link goes into Page where it is Page's own, or where
+  // the window has records open to give it. A page whose list could not be
+  // reached keeps the link it stored, whatever another page left behind.
   void CopyOwnDataLinkTo(TKXPageModel& Page, bool WithTableName);
   // Whether the document's link is the one Page took or gave.
   bool HoldsDataLinkOf(const TKXPageModel& Page) const;
