@@ -136,6 +136,19 @@ protected:
       EXPECT_EQ(ReadTestFile(Path("Work.kvf")), Saved) << "the file stays as it was";
   }
 
+  // The one question asked was Other.kvf's, and its answer kept the work:
+  // the modified design stays, unsaved, and the window names Other.kvf as
+  // not opened.
+  void ExpectWorkKeptAndOtherNotOpened() const
+  {
+    EXPECT_EQ(Asked, QStringList{BroughtBy("Other.kvf", SaveQuestion)});
+    EXPECT_EQ(Window->Document().FileName(), Path("Work.kvf"));
+    EXPECT_TRUE(Window->AnyPageModified());
+    ExpectChangeSaved(false);
+    const QString Word = Window->statusBar()->currentMessage();
+    EXPECT_TRUE(Word.contains("Other.kvf") && Word.contains("not opened")) << Word.toStdString();
+  }
+
   // Starts the designer program a second time with Argument, as the desktop
   // does for a double-clicked design; it hands Argument over and ends.
   void StartSecond(const QString& Argument)
@@ -452,12 +465,7 @@ TEST_F(SecondStartHandOver, KeysTypedAsTheQuestionComesUpAnswerNothing)
   EXPECT_EQ(IntoTheQuestion, KeysIntoTheQuestion);
   EXPECT_TRUE(Held) << "a key or Return answered the question";
   EXPECT_FALSE(HadDefault);
-  EXPECT_EQ(Asked, QStringList{BroughtBy("Other.kvf", SaveQuestion)});
-  EXPECT_EQ(Window->Document().FileName(), Path("Work.kvf"));
-  EXPECT_TRUE(Window->AnyPageModified());
-  ExpectChangeSaved(false);
-  const QString Word = Window->statusBar()->currentMessage();
-  EXPECT_TRUE(Word.contains("Other.kvf") && Word.contains("not opened")) << Word.toStdString();
+  ExpectWorkKeptAndOtherNotOpened();
 }
 
 // A design handed over while the user types in place. Once the question's
@@ -497,12 +505,7 @@ TEST_F(SecondStartHandOver, OnlyADeliberateActAnswersAHandedOverDesignsQuestion)
   StartSecond(Path("Other.kvf"));
   ASSERT_TRUE(HandedOverAndAnswered(1)) << SecondsErrors();
   EXPECT_EQ(Answering, QStringList());
-  EXPECT_EQ(Asked, QStringList{BroughtBy("Other.kvf", SaveQuestion)});
-  EXPECT_EQ(Window->Document().FileName(), Path("Work.kvf"));
-  EXPECT_TRUE(Window->AnyPageModified());
-  ExpectChangeSaved(false);
-  const QString Word = Window->statusBar()->currentMessage();
-  EXPECT_TRUE(Word.contains("Other.kvf") && Word.contains("not opened")) << Word.toStdString();
+  ExpectWorkKeptAndOtherNotOpened();
 }
 
 // Designs double-clicked while a handed-over design's save question is open
