@@ -16,7 +16,8 @@ constexpr std::array<std::int64_t, MostDecimals + 1> WholePowersOfTen = {
 
 // Below this many units of the last place, the rounded value divided back by
 // its power of ten is a double whose fixed digits are those units exactly.
-constexpr double ExactUnits = 1LL << 50;
+constexpr std::int64_t ExactWholeUnits = std::int64_t{1} << 50;
+constexpr auto ExactUnits = static_cast<double>(ExactWholeUnits);
 
 // The value's digits from a floating-point conversion, for what the whole
 // units cannot hold (huge values, infinities and NaN).
@@ -36,15 +37,37 @@ char* WriteConverted(char* Out, double Value, int Decimals)
   return End;
 }
 
+// "00" to "99", so that digits are written two for each division.
+constexpr std::array<char, 200> DigitPairs = [] {
+  std::array<char, 200> Pairs{};
+  for (int n = 0; n < 100; ++n) {
+    Pairs[static_cast<std::size_t>(2 * n)] = static_cast<char>('0' + n / 10);
+    Pairs[static_cast<std::size_t>(2 * n + 1)] = static_cast<char>('0' + n % 10);
+  }
+  return Pairs;
+}();
+
 // Writes Number's decimal digits backwards ending at End; the first digit's place.
 char* DigitsBefore(char* End, std::uint64_t Number)
 {
-  do {
-    *--End = static_cast<char>('0' + Number % 10);
-    Number /= 10;
-  } while (Number != 0);
+  while (Number >= 100) {
+    End -= 2;
+    std::memcpy(End, &DigitPairs[2 * (Number % 100)], 2);
+    Number /= 100;
+  }
+  if (Number >= 10) {
+    End -= 2;
+    std::memcpy(End, &DigitPairs[2 * Number], 2);
+  } else {
+    *--End = static_cast<char>('0' + Number);
+  }
   return End;
 }
+
+// Room for the digits of any whole number of units, before the fixed-size copy
+// that moves them to their place.
+constexpr int UnitChars = 24;
+static_assert(UnitChars <= MostDecimalChars);
 
 // Writes Signed units of the place Decimals after the point. Each number of
 // places has its own writer, whose divisions by its power of ten the compiler
@@ -59,8 +82,11 @@ template <int Decimals> char* WriteUnits(char* Out, std::int64_t Signed)
     Fraction /= 10;
     --Places;
   }
-  char Digits[32];
-  char* const End = Digits + sizeof Digits;
+  // The digits end UnitChars into Digits and are copied from their start
+  // UnitChars bytes at once: a copy of known size costs less than one of the
+  // digits' own length, and Out has room for it.
+  char Digits[2 * UnitChars];
+  char* const End = Digits + UnitChars;
   char* Start = End;
   if (Fraction != 0) {
     char* const FractionStart = End - Places;
@@ -72,9 +98,8 @@ template <int Decimals> char* WriteUnits(char* Out, std::int64_t Signed)
   Start = DigitsBefore(Start, Magnitude / Scale);
   if (Signed < 0)
     *--Start = '-';
-  const auto Length = End - Start;
-  std::memcpy(Out, Start, static_cast<std::size_t>(Length));
-  return Out + Length;
+  std::memcpy(Out, Start, UnitChars);
+  return Out + (End - Start);
 }
 
 using TUnitWriter = char* (*)(char*, std::int64_t);
@@ -91,10 +116,20 @@ constexpr auto UnitWriters = UnitWritersFor(std::make_index_sequence<MostDecimal
 
 char* WriteDecimal(char* Out, double Value, int Decimals)
 {
-  const double Units = std::round(Value * PowersOfTen[Decimals]);
-  if (!(std::fabs(Units) < ExactUnits))
+  // Rounded half away from zero as std::round rounds, without its call: below
+  // 2^52 a double less its whole part is exact.
+  const double Scaled = Value * PowersOfTen[Decimals];
+  if (!(std::fabs(Scaled) < ExactUnits))
     return WriteConverted(Out, Value, Decimals);
-  return UnitWriters[Decimals](Out, static_cast<std::int64_t>(Units));
+  auto Units = static_cast<std::int64_t>(Scaled);
+  const double Rest = Scaled - static_cast<double>(Units);
+  if (Rest >= 0.5)
+    ++Units;
+  else if (Rest <= -0.5)
+    --Units;
+  if (Units == ExactWholeUnits || Units == -ExactWholeUnits)
+    return WriteConverted(Out, Value, Decimals);
+  return UnitWriters[Decimals](Out, Units);
 }
 
 void AppendDecimal(QByteArray& Out, double Value, int Decimals)

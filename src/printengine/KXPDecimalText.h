@@ -9,8 +9,9 @@ constexpr int MostDecimalChars = 330;
 // Writes Value rounded to at most Decimals places (half away from zero) at
 // Out, as a page's content writes its numbers: no exponent, no trailing zeros
 // after the point, no point without digits after it, and no "-0". Decimals
-// runs from 0 to 9. Returns the end of what it wrote, at most
-// MostDecimalChars after Out.
+// runs from 0 to 9. Out has room for MostDecimalChars characters, which may
+// all be written over. Returns the end of the number, at most MostDecimalChars
+// after Out.
 char* WriteDecimal(char* Out, double Value, int Decimals);
 
 // Appends Value as WriteDecimal writes it.

@@ -1,6 +1,5 @@
 #include "printengine/KXPPdfPartEngine.h"
 
-#include "platform/PdfPackedStream.h"
 #include "printengine/KXPDecimalText.h"
 
 #include <QBuffer>
@@ -165,7 +164,7 @@ void TKXPPdfPartEngine::EndPage()
   FPageOpen = false;
   FContent << "Q\n";
   const int Contents = NewObject();
-  WriteStream(Contents, {}, FContent.Written());
+  WriteStream(Contents, {}, FContent.Written(), TPdfPacking::Quick);
   FContent.Clear();
   const int Page = NewObject();
   BeginObject(Page);
@@ -232,9 +231,9 @@ void TKXPPdfPartEngine::Write(const QByteArray& Bytes)
     FWritten += Bytes.size();
 }
 
-void TKXPPdfPartEngine::WriteStream(int Number, const QByteArray& Keys, const QByteArray& Data)
+void TKXPPdfPartEngine::WriteStream(int Number, const QByteArray& Keys, const QByteArray& Data, TPdfPacking Packing)
 {
-  const QByteArray Packed = Keys.contains("/Filter") ? Data : PdfDeflated(Data);
+  const QByteArray Packed = Keys.contains("/Filter") ? Data : PdfDeflated(Data, Packing);
   BeginObject(Number);
   Write("<<\n" + Keys + (Keys.contains("/Filter") ? "" : "/Filter /FlateDecode\n") + "/Length " +
         QByteArray::number(Packed.size()) + "\n>>\nstream\n");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/PdfGlyphFont.h"
+#include "platform/PdfPackedStream.h"
 #include "printengine/KXPContentBuffer.h"
 
 #include <QByteArray>
@@ -101,7 +102,8 @@ private:
   int NewObject();
   void BeginObject(int Number);
   void Write(const QByteArray& Bytes);
-  void WriteStream(int Number, const QByteArray& Keys, const QByteArray& Data);
+  void WriteStream(int Number, const QByteArray& Keys, const QByteArray& Data,
+                   TPdfPacking Packing = TPdfPacking::Small);
   void WriteEnd();
 
   // Printer settings, kept as a printer keeps them.

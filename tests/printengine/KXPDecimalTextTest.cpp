@@ -97,6 +97,14 @@ TEST(KXPDecimalText, AgreesWithTheFixedConversionOverManyValues)
       for (const int Decimals : {0, 3, 4, 6})
         ASSERT_EQ(Written(Value, Decimals), ByConversion(Value, Decimals)) << Value << " to " << Decimals;
   }
+  // Halves and quarters about 2^50 units of the last place, where writing the
+  // whole units gives way to the fixed conversion, rounded either side of it.
+  for (const int Decimals : {0, 3, 6})
+    for (int Quarter = -12; Quarter <= 12; ++Quarter)
+      for (const double Sign : {1.0, -1.0}) {
+        const double Value = Sign * (std::ldexp(1.0, 50) + Quarter * 0.25) / std::pow(10.0, Decimals);
+        ASSERT_EQ(Written(Value, Decimals), ByConversion(Value, Decimals)) << Value << " to " << Decimals;
+      }
 }
 
 } // namespace
