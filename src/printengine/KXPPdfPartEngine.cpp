@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <functional>
 
 namespace {
 
@@ -402,8 +401,8 @@ void TKXPPdfPartEngine::PutMatrix(const QTransform& Matrix)
   FContent.Number(Matrix.m22(), Decimals).Number(Matrix.dx(), Decimals).Number(Matrix.dy(), Decimals) << "cm\n";
 }
 
-void TKXPPdfPartEngine::FillAndStroke(const std::function<void(const QTransform&)>& PutFigure, Qt::FillRule Rule,
-                                      bool Fill, bool Stroke)
+template <typename TPutFigure>
+void TKXPPdfPartEngine::FillAndStroke(const TPutFigure& PutFigure, Qt::FillRule Rule, bool Fill, bool Stroke)
 {
   Fill = Fill && FBrush.style() != Qt::NoBrush;
   Stroke = Stroke && FPen.style() != Qt::NoPen;

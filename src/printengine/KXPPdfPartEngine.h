@@ -13,7 +13,6 @@
 #include <QPrintEngine>
 #include <QTransform>
 
-#include <functional>
 #include <map>
 #include <set>
 #include <utility>
@@ -89,9 +88,11 @@ private:
   void PutState(const QByteArray& State, QByteArray& Given, bool Kept);
   void PutPath(const QPainterPath& Path, const QTransform& Map);
   void PutMatrix(const QTransform& Matrix);
-  // Fills and strokes the figure PutFigure writes, mapped by the matrix it is given.
-  void FillAndStroke(const std::function<void(const QTransform&)>& PutFigure, Qt::FillRule Rule, bool Fill,
-                     bool Stroke);
+  // Fills and strokes the figure PutFigure(const QTransform&) writes, mapped
+  // by the matrix it is given. A template, so that the bars of a barcode,
+  // each drawn on its own, make no function object on the heap.
+  template <typename TPutFigure>
+  void FillAndStroke(const TPutFigure& PutFigure, Qt::FillRule Rule, bool Fill, bool Stroke);
   void FillAndStroke(const QPainterPath& Path, bool Fill, bool Stroke);
   // A picture told by whether it came as a pixmap, and by its key among those of its kind.
   using TImageKey = std::pair<bool, qint64>;
