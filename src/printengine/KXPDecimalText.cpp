@@ -116,6 +116,16 @@ constexpr auto UnitWriters = UnitWritersFor(std::make_index_sequence<MostDecimal
 
 char* WriteDecimal(char* Out, double Value, int Decimals)
 {
+  // Whole numbers, the most common in a page's content (a barcode's bars lie
+  // on the device's pixels), are written as they are. Below this bound they
+  // are as many units as any number of places gives them, exactly.
+  constexpr double WholeBound = 1e6;
+  static_assert(WholeBound * PowersOfTen[MostDecimals] < ExactUnits);
+  if (std::fabs(Value) < WholeBound) {
+    const auto Whole = static_cast<std::int64_t>(Value);
+    if (static_cast<double>(Whole) == Value)
+      return WriteUnits<0>(Out, Whole);
+  }
   // Rounded half away from zero as std::round rounds, without its call: below
   // 2^52 a double less its whole part is exact.
   const double Scaled = Value * PowersOfTen[Decimals];

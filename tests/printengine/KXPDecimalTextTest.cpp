@@ -88,11 +88,12 @@ TEST(KXPDecimalText, AgreesWithTheFixedConversionOverManyValues)
   std::uniform_real_distribution<double> Coordinate(-20000, 20000);
   std::uniform_real_distribution<double> Unit(-1, 1);
   for (int n = 0; n < 100000; ++n) {
-    // Coordinates, values of every magnitude, halves of the last place and any bits.
-    double Values[4] = {Coordinate(Random), std::ldexp(Unit(Random), static_cast<int>(Random() % 140) - 70),
-                        static_cast<double>(static_cast<int64_t>(Random() % 4000000) - 2000000) / 2000.0, 0};
+    // Coordinates, values of every magnitude, halves of the last place, whole numbers and any bits.
+    double Values[5] = {Coordinate(Random), std::ldexp(Unit(Random), static_cast<int>(Random() % 140) - 70),
+                        static_cast<double>(static_cast<int64_t>(Random() % 4000000) - 2000000) / 2000.0,
+                        std::round(Coordinate(Random) * 100), 0};
     const uint64_t Bits = Random();
-    std::memcpy(&Values[3], &Bits, sizeof Bits);
+    std::memcpy(&Values[4], &Bits, sizeof Bits);
     for (const double Value : Values)
       for (const int Decimals : {0, 3, 4, 6})
         ASSERT_EQ(Written(Value, Decimals), ByConversion(Value, Decimals)) << Value << " to " << Decimals;
@@ -105,6 +106,10 @@ TEST(KXPDecimalText, AgreesWithTheFixedConversionOverManyValues)
         const double Value = Sign * (std::ldexp(1.0, 50) + Quarter * 0.25) / std::pow(10.0, Decimals);
         ASSERT_EQ(Written(Value, Decimals), ByConversion(Value, Decimals)) << Value << " to " << Decimals;
       }
+  // Whole numbers either side of the bound below which they are written as they are.
+  for (int Decimals = 0; Decimals <= 9; ++Decimals)
+    for (const double Whole : {999999.0, 1e6, 1000001.0, -999999.0, -1e6, -1000001.0, 4503599627370497.0})
+      ASSERT_EQ(Written(Whole, Decimals), ByConversion(Whole, Decimals)) << Whole << " to " << Decimals;
 }
 
 } // namespace
