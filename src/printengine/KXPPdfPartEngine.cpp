@@ -316,12 +316,16 @@ void TKXPPdfPartEngine::ApplyClip()
 
 const QByteArray& TKXPPdfPartEngine::FillOf(const QColor& Color)
 {
-  if (!FFill.isEmpty() && Color == FFillColor)
-    return FFill;
-  FFillColor = Color;
-  FFill = FGray ? Numbers({qGray(Color.rgb()) / 255.0}, 4) + "g\n"
-                : Numbers({Color.redF(), Color.greenF(), Color.blueF()}, 4) + "rg\n";
-  return FFill;
+  const auto Holds = [&](const std::pair<QColor, QByteArray>& Fill) {
+    return !Fill.second.isEmpty() && Fill.first == Color;
+  };
+  if (!Holds(FFills[0])) {
+    std::swap(FFills[0], FFills[1]);
+    if (!Holds(FFills[0]))
+      FFills[0] = {Color, FGray ? Numbers({qGray(Color.rgb()) / 255.0}, 4) + "g\n"
+                                : Numbers({Color.redF(), Color.greenF(), Color.blueF()}, 4) + "rg\n"};
+  }
+  return FFills[0].second;
 }
 
 QByteArray TKXPPdfPartEngine::StrokeOf(const QPen& Pen) const
@@ -755,7 +759,7 @@ void TKXPPdfPartEngine::setProperty(PrintEnginePropertyKey Key, const QVariant& 
   }
   case PPK_ColorMode:
     FGray = QPrinter::ColorMode(Value.toInt()) == QPrinter::GrayScale;
-    FFill.clear();
+    FFills = {};
     break;
   default:
     break;

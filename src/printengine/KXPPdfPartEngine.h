@@ -13,6 +13,7 @@
 #include <QPrintEngine>
 #include <QTransform>
 
+#include <array>
 #include <map>
 #include <set>
 #include <utility>
@@ -131,8 +132,9 @@ private:
   QSizeF FPageSizePt;
   std::set<int> FPageFonts;
   std::set<int> FPageImages;
-  QColor FFillColor;
-  QByteArray FFill;
+  // The fill operators of the two colours filled last, the latest first: a
+  // barcode fills its white ground and its black bars in turn.
+  std::array<std::pair<QColor, QByteArray>, 2> FFills;
 
   // The painter's state as it was last given.
   QPen FPen;
