@@ -1092,12 +1092,19 @@ void TEmfPlayback::CombineClip(const QPainterPath& Given, quint32 Mode)
 }
 
 // The clip goes back to the one playback found, narrowed to the target and
-// to the metafile's own clip.
+// to the metafile's own clip. Where the budget cannot pay for smoothing the
+// clip's edges, nothing is smoothed while it holds: Qt smooths a clip as the
+// painter smooths when the clip is set. That is said even to a painter that
+// does not smooth, since a recording is played by painters that do, and
+// before the target's clip is set, so that a recording holds it ahead of the
+// clip too.
 void TEmfPlayback::ApplyClip()
 {
   FClipChanged = false;
   FPainter.restore();
   FPainter.save();
+  if (FState.Clip && !FState.Clip->PaysSmoothing(FVisible))
+    FPainter.setRenderHint(QPainter::Antialiasing, false);
   FPainter.setClipRect(FTarget, Qt::IntersectClip);
   if (FState.Clip)
     FState.Clip->Narrow(FPainter, FVisible);
