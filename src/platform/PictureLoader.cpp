@@ -159,6 +159,9 @@ QImage DecodedSmaller(const QByteArray& Bytes, TPictureFormat Format, QSize Natu
   QImage Image = DecodePngScaled(Bytes, DecodedSize(Natural), Fault);
   if (Image.isNull())
     throw EPictureError(QStringLiteral("the picture data is damaged (%1)").arg(Fault));
+  // Its opaque pixels are premultiplied already: said so, they are not
+  // copied again.
+  Image.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
   return Image;
 }
 

@@ -19,6 +19,7 @@ struct TScaledRows {
   std::vector<quint64> Sums;
   std::vector<quint64> Counts;
   int MadeRow = -1;
+  bool Opaque = true;
 };
 
 void ReadFromBytes(png_structp Png, png_bytep Out, png_size_t Count)
@@ -48,6 +49,7 @@ void WriteMadeRow(TScaledRows& Rows)
     const quint64 Count = qMax<quint64>(1, Rows.Counts[std::size_t(x)]);
     const quint64* Sum = &Rows.Sums[std::size_t(x) * 4];
     Line[x] = qRgba(int(Sum[0] / Count), int(Sum[1] / Count), int(Sum[2] / Count), int(Sum[3] / Count));
+    Rows.Opaque = Rows.Opaque && Sum[3] == 255 * Count;
   }
   std::fill(Rows.Sums.begin(), Rows.Sums.end(), 0);
   std::fill(Rows.Counts.begin(), Rows.Counts.end(), 0);
@@ -135,6 +137,10 @@ QImage DecodePngScaled(QByteArrayView Bytes, QSize Size, QString& Fault)
     Fault = Rows.Fault;
     return {};
   }
+  // Opaque pixels are the same premultiplied or not: said so, they are
+  // drawn as a picture without alpha is.
+  if (Rows.Opaque)
+    Rows.Image.reinterpretAsFormat(QImage::Format_RGB32);
   return Rows.Image;
 }
 

@@ -4,6 +4,7 @@
 #include "support/CostlyMetafiles.h"
 #include "support/EmfFiles.h"
 #include "support/MetafilePixels.h"
+#include "support/PeakMemory.h"
 
 #include <QImage>
 #include <QPainter>
@@ -202,6 +203,25 @@ TEST(CostlyMetafile, OneManyPointClipIsSmoothedAndTheManyOfACostlyFileAreNot)
       }
     EXPECT_LT(Partly, 2000);
   }
+}
+
+// A PNG of 4000 pixels square in a metafile, drawn over a few hundred, is
+// decoded at the size it is drawn at as its rows are read: the picture shows
+// it without its 64 MB of pixels ever being held.
+TEST(CostlyMetafile, ALargeEmbeddedPngIsDecodedAtTheSizeItIsDrawnAt)
+{
+  const CostlyMetafiles::TCase Large = CostlyMetafiles::Cases(64 * 1024)[17];
+  ASSERT_EQ(Large.Name, QStringLiteral("large embedded bitmap"));
+  ForgetPeakResidentMemory();
+  const long Before = PeakResidentKB();
+  const TPicture Picture = DecodePicture(Large.File);
+  EXPECT_LT(PeakResidentKB() - Before, MemoryAllowanceKB(32 * 1024));
+  MetafilePixels::ExpectPixels(Picture.Image(), Large.Pixels);
+  // The bitmap fills the units from a fifth to seven tenths of the picture.
+  const QRgb Middle = Picture.Image().pixel(450, 450);
+  EXPECT_EQ(qRed(Middle), 90);
+  EXPECT_EQ(qGreen(Middle), 40);
+  EXPECT_EQ(qBlue(Middle), 200);
 }
 
 // An outline whose smoothing the budget cannot pay for is drawn unsmoothed

@@ -799,8 +799,19 @@ bool TEmfPlayback::PlayBitmap(const TEmfRecord& Record)
   case emrStretchDIBits: {
     const QRectF Dest(Record.Point(24), QSizeF(Record.Int32(72), Record.Int32(76)));
     const QRect Source = SourceRect(Record.Int32(32), Record.Int32(36), Record.Int32(40), Record.Int32(44));
-    const bool TopDown = Record.Int32(qint64(Record.UInt32(48)) + 8) < 0;
-    DrawBitmap(EmfBitmapOf(Record, 48, 56), {Dest, Source, !TopDown, Record.UInt32(68)});
+    const qint64 Info = Record.UInt32(48);
+    const bool TopDown = Record.Int32(Info + 8) < 0;
+    TBitmapTransfer Transfer{Dest, Source, !TopDown, Record.UInt32(68)};
+    // A whole bitmap drawn far smaller than its pixels is decoded at the
+    // size it is copied at, where its kind allows, never whole.
+    const QSize Has(Record.Int32(Info + 4), int(std::abs(qint64(Record.Int32(Info + 8)))));
+    QSize Drawn;
+    if (Source == QRect(QPoint(0, 0), Has))
+      Drawn = DrawnBitmapSize(Mapping() * FBase, Dest, Has);
+    const QImage Image = EmfBitmapOf(Record, 48, 56, false, Drawn);
+    if (!Image.isNull() && Image.size() != Has && Image.size() == Drawn)
+      Transfer.Source = Image.rect();
+    DrawBitmap(Image, Transfer);
     return true;
   }
   case emrSetDIBitsToDevice: {

@@ -76,17 +76,21 @@ void DrawShownPart(QPainter& Painter, const QImage& Piece, const QRectF& Place, 
   Painter.restore();
 }
 
+// The pixels of a bitmap's side of Has pixels that are copied where Shown
+// device pixels show it.
+int NeededPixels(double Shown, int Has)
+{
+  return std::isfinite(Shown) && 2 * Shown < Has ? qMax(1, int(std::ceil(Shown))) : Has;
+}
+
 // The part Whole of Image, mirrored as asked, at no more pixels than twice
 // Device, the size it is drawn at on the device: a bitmap far larger than
 // it is drawn is scaled down before it is copied and mirrored, so that it
 // is never held whole more than once.
 QImage PieceAtSize(const QImage& Image, const QRect& Whole, QSizeF Device, bool MirrorX, bool MirrorY)
 {
-  const auto Needed = [](double Shown, int Has) {
-    return std::isfinite(Shown) && 2 * Shown < Has ? qMax(1, int(std::ceil(Shown))) : Has;
-  };
-  const int Width = Needed(std::abs(Device.width()), Whole.width());
-  const int Height = Needed(std::abs(Device.height()), Whole.height());
+  const int Width = NeededPixels(std::abs(Device.width()), Whole.width());
+  const int Height = NeededPixels(std::abs(Device.height()), Whole.height());
   if ((Width == Whole.width() && Height == Whole.height()) || Image.depth() % 8 != 0)
     return Image.copy(Whole).mirrored(MirrorX, MirrorY);
   QImage Part(Image.constScanLine(Whole.top()) + qsizetype(Whole.left()) * (Image.depth() / 8), Whole.width(),
@@ -138,6 +142,12 @@ void DrawMetafileBitmap(QPainter& Painter, const QTransform& Mapping, const QRec
     }
   }
   Painter.restore();
+}
+
+QSize DrawnBitmapSize(const QTransform& ToDevice, const QRectF& Dest, QSize Has)
+{
+  return QSize(NeededPixels(std::hypot(ToDevice.m11(), ToDevice.m12()) * std::abs(Dest.width()), Has.width()),
+               NeededPixels(std::hypot(ToDevice.m21(), ToDevice.m22()) * std::abs(Dest.height()), Has.height()));
 }
 
 double TransferWeight(const QImage& Image, const TBitmapTransfer& Transfer)
