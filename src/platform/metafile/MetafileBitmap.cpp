@@ -177,16 +177,21 @@ QImage MaskedPart(const QImage& Image, const QRect& Source, const QImage& Mask, 
   const QRect Part = Source.intersected(Image.rect());
   if (Part.isEmpty())
     return {};
-  MaskAt += Part.topLeft() - Source.topLeft();
+  // The file may place the mask anywhere an int reaches: its pixels are
+  // found in wider numbers.
+  const qint64 MaskLeft = qint64(MaskAt.x()) + Part.left() - Source.left();
+  const qint64 MaskTop = qint64(MaskAt.y()) + Part.top() - Source.top();
   QImage Result = Image.copy(Part).convertToFormat(QImage::Format_ARGB32);
   const bool KeepsForeground = ((QuaternaryRop >> 16) & 0xFF) != KeepDestination;
   const bool KeepsBackground = ((QuaternaryRop >> 24) & 0xFF) != KeepDestination;
   for (int y = 0; y < Result.height(); ++y) {
     QRgb* Row = reinterpret_cast<QRgb*>(Result.scanLine(y));
     for (int x = 0; x < Result.width(); ++x) {
-      const QPoint At = MaskAt + QPoint(x, y);
+      const qint64 AtX = MaskLeft + x;
+      const qint64 AtY = MaskTop + y;
       // Outside the mask counts as its background.
-      const bool Foreground = Mask.rect().contains(At) && qGray(Mask.pixel(At)) > 127;
+      const bool Foreground = AtX >= 0 && AtY >= 0 && AtX < Mask.width() && AtY < Mask.height() &&
+                              qGray(Mask.pixel(int(AtX), int(AtY))) > 127;
       if (!(Foreground ? KeepsForeground : KeepsBackground))
         Row[x] = 0;
     }
