@@ -135,11 +135,12 @@ const QList<FarMappedMetafiles::TCase>& FarCases()
   return Cases;
 }
 
-bool DrawsItsPixels(const TPicture& Picture, const QList<MetafilePixels::TPixel>& Pixels)
+// Whether Image shows Pixels of a picture drawn Scale times its size.
+bool ShowsItsPixels(const QImage& Image, const QList<MetafilePixels::TPixel>& Pixels, int Scale = 1)
 {
   const auto Near = [](int a, int b) { return std::abs(a - b) <= 2; };
   for (const MetafilePixels::TPixel& Pixel : Pixels) {
-    const QRgb Got = Picture.Image().pixel(Pixel.At);
+    const QRgb Got = Image.pixel(Pixel.At * Scale);
     if (qAlpha(Got) != qAlpha(Pixel.Want) ||
         (qAlpha(Pixel.Want) == 255 && !(Near(qRed(Got), qRed(Pixel.Want)) && Near(qGreen(Got), qGreen(Pixel.Want)) &&
                                         Near(qBlue(Got), qBlue(Pixel.Want)))))
@@ -154,7 +155,7 @@ void BM_LoadFarMappedMetafile(benchmark::State& State)
 {
   const FarMappedMetafiles::TCase& Case = FarCases()[State.range(0)];
   State.SetLabel(Case.Name.toStdString());
-  if (!DrawsItsPixels(DecodePicture(Case.Far), Case.Pixels)) {
+  if (!ShowsItsPixels(DecodePicture(Case.Far).Image(), Case.Pixels)) {
     State.SkipWithError("the picture does not show what its shapes draw");
     return;
   }
@@ -184,7 +185,7 @@ void BM_LoadCostlyMetafile(benchmark::State& State)
 {
   const CostlyMetafiles::TCase& Case = CostlyCases(int(State.range(1)))[State.range(0)];
   State.SetLabel(QStringLiteral("%1, %2 bytes").arg(Case.Name).arg(Case.File.size()).toStdString());
-  if (!DrawsItsPixels(DecodePicture(Case.File), Case.Pixels)) {
+  if (!ShowsItsPixels(DecodePicture(Case.File).Image(), Case.Pixels)) {
     State.SkipWithError("the picture does not show what was drawn before its costly records");
     return;
   }
@@ -193,6 +194,40 @@ void BM_LoadCostlyMetafile(benchmark::State& State)
   State.counters["peak_MB"] = ChildPeakMB([&] { DecodePicture(Case.File); });
 }
 BENCHMARK(BM_LoadCostlyMetafile)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, int(CostlyCases(0).size()) - 1, 1), {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// Each costly file's recording played as a design page shows it zoomed to
+// a page's size, 3000 pixels square and smoothed, as a window's worker draws
+// it: the recording keeps the budget's choices of the picture's own size,
+// which must hold at this size too. Its marker must show before it is timed.
+void BM_PlayCostlyMetafileAtPageSize(benchmark::State& State)
+{
+  constexpr int PageSide = 3000;
+  const CostlyMetafiles::TCase& Case = CostlyCases(int(State.range(1)))[State.range(0)];
+  State.SetLabel(QStringLiteral("%1, %2 bytes").arg(Case.Name).arg(Case.File.size()).toStdString());
+  const TPicture Picture = DecodePicture(Case.File);
+  const auto Played = [&] {
+    QImage Page(PageSide, PageSide, QImage::Format_ARGB32_Premultiplied);
+    Page.fill(Qt::transparent);
+    QPainter Painter(&Page);
+    Painter.setRenderHint(QPainter::Antialiasing);
+    DrawVectorsInto(Painter, QRectF(0, 0, PageSide, PageSide), *Picture.Vector());
+    Painter.end();
+    return Page;
+  };
+  if (!ShowsItsPixels(Played(), Case.Pixels, PageSide / CostlyMetafiles::PicturePixels)) {
+    State.SkipWithError("the recording does not show what was drawn before its costly records");
+    return;
+  }
+  for (auto _ : State)
+    benchmark::DoNotOptimize(Played().width());
+}
+BENCHMARK(BM_PlayCostlyMetafileAtPageSize)
     ->ArgsProduct({benchmark::CreateDenseRange(0, int(CostlyCases(0).size()) - 1, 1), {0, 1, 2}})
     ->Unit(benchmark::kMillisecond);
 

@@ -3,6 +3,7 @@
 #include "platform/IconImages.h"
 #include "platform/Jpeg2000Decoder.h"
 #include "platform/JpegDecoder.h"
+#include "platform/PngScaledDecoder.h"
 #include "platform/metafile/MetafilePlayer.h"
 
 #include <QBuffer>
@@ -146,6 +147,24 @@ QSize DecodedSize(QSize Natural)
   return QSize(int(Natural.width() * Scale), int(Natural.height() * Scale)).expandedTo(QSize(1, 1));
 }
 
+// A picture of more pixels than are decoded, made smaller as it is read: Qt
+// would decode it whole first, hundreds of megabytes for a few hostile
+// bytes. A PNG is averaged down a row at a time; the kinds whose rows cannot
+// be read so (an interlaced PNG, a bitmap, a GIF) are refused at that size.
+QImage DecodedSmaller(const QByteArray& Bytes, TPictureFormat Format, QSize Natural)
+{
+  if (Format != TPictureFormat::pfPNG || IsInterlacedPng(Bytes))
+    throw EPictureError(TooLarge(Natural));
+  QString Fault;
+  QImage Image = DecodePngScaled(Bytes, DecodedSize(Natural), Fault);
+  if (Image.isNull())
+    throw EPictureError(QStringLiteral("the picture data is damaged (%1)").arg(Fault));
+  // Its opaque pixels are premultiplied already: said so, they are not
+  // copied again.
+  Image.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+  return Image;
+}
+
 std::shared_ptr<const TDecodedPicture> DecodeThroughQt(const QByteArray& Bytes, TPictureFormat Format)
 {
   QBuffer Buffer;
@@ -163,9 +182,11 @@ std::shared_ptr<const TDecodedPicture> DecodeThroughQt(const QByteArray& Bytes, 
   if (Format == TPictureFormat::pfPNG && !HasPngEnd(Bytes))
     throw EPictureError(QStringLiteral("the file ends before the picture does"));
   const QSize Natural = Reader.size();
+  QImage Image;
   if (Natural.isValid() && DecodedSize(Natural) != Natural)
-    Reader.setScaledSize(DecodedSize(Natural));
-  QImage Image = Reader.read();
+    Image = DecodedSmaller(Bytes, Format, Natural);
+  else
+    Image = Reader.read();
   if (Image.isNull())
     throw EPictureError(QStringLiteral("the picture data is damaged (%1)").arg(Reader.errorString()));
   return std::make_shared<const TDecodedPicture>(TDecodedPicture{

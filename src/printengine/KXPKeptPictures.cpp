@@ -82,9 +82,10 @@ void TKXPKeptPictures::Draw(QPainter& Painter, const QRect& Box, const std::shar
   const QPainter::RenderHints Hints = Painter.renderHints();
   TKept* Kept = Find(Vectors.get(), Box.size(), Hints);
   if (Kept == nullptr) {
-    FKept.push_back({Vectors, Box.size(), Hints, QImage(), true, NowMs()});
+    FKept.push_back({Vectors, Box.size(), Hints, QImage(), true, false, NowMs()});
     Kept = &FKept.back();
-    Start(*Kept);
+    Ask(Vectors.get(), Box.size(), Hints);
+    Kept = Find(Vectors.get(), Box.size(), Hints);
   }
   Kept->LastUseMs = NowMs();
   if (!Kept->Pending) {
@@ -122,15 +123,33 @@ const TKXPKeptPictures::TKept* TKXPKeptPictures::AnyDrawnOf(const QPicture* Vect
   return Latest;
 }
 
+// A size asked for takes the place of those of the same picture still
+// waiting, and waits itself while another is being drawn.
+void TKXPKeptPictures::Ask(const QPicture* Vectors, QSize Size, QPainter::RenderHints Hints)
+{
+  const auto Asked = [&](const TKept& Kept) { return Kept.Size == Size && Kept.Hints == Hints; };
+  std::erase_if(FKept, [&](const TKept& Kept) {
+    return Kept.Vectors.get() == Vectors && Kept.Pending && !Kept.Running && !Asked(Kept);
+  });
+  const bool Busy = std::any_of(FKept.begin(), FKept.end(),
+                                [&](const TKept& Kept) { return Kept.Vectors.get() == Vectors && Kept.Running; });
+  if (!Busy)
+    Start(*Find(Vectors, Size, Hints));
+}
+
 void TKXPKeptPictures::Start(TKept& Kept)
 {
+  Kept.Running = true;
   auto Promise = std::make_shared<QPromise<QImage>>();
   auto* Watcher = new QFutureWatcher<QImage>(this);
   connect(Watcher, &QFutureWatcherBase::finished, this,
           [this, Watcher, Vectors = Kept.Vectors, Size = Kept.Size, Hints = Kept.Hints] {
+            if (TKept* Drawn = Find(Vectors.get(), Size, Hints))
+              Drawn->Running = false;
             if (Watcher->future().resultCount() > 0)
               Take(Vectors, Size, Hints, Watcher->result());
             Watcher->deleteLater();
+            StartNextOf(Vectors.get());
           });
   Watcher->setFuture(Promise->future());
   QThreadPool::globalInstance()->start(
@@ -151,6 +170,22 @@ void TKXPKeptPictures::Take(const std::shared_ptr<const QPicture>& Vectors, QSiz
   Kept->Pending = false;
   Forget();
   emit Ready();
+}
+
+// The size asked for last of a picture no worker draws now.
+void TKXPKeptPictures::StartNextOf(const QPicture* Vectors)
+{
+  TKept* Next = nullptr;
+  for (TKept& Kept : FKept) {
+    if (Kept.Vectors.get() != Vectors || !Kept.Pending)
+      continue;
+    if (Kept.Running)
+      return;
+    if (Next == nullptr || Kept.LastUseMs >= Next->LastUseMs)
+      Next = &Kept;
+  }
+  if (Next != nullptr)
+    Start(*Next);
 }
 
 void TKXPKeptPictures::Forget()

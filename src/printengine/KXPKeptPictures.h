@@ -18,7 +18,10 @@
 // while the window shows the image kept for it at another size, scaled, or a
 // grey box. Ready() asks for a repaint once an image is there. A worker holds
 // its own copy of the drawing and hands its image over through this object's
-// thread, so a window closed meanwhile gets nothing.
+// thread, so a window closed meanwhile gets nothing. A picture is drawn by one
+// worker at a time: a size asked for meanwhile waits, and one asked for after
+// it (the next zoom step) takes its place, so that a run of zoom steps draws
+// the size being drawn and the last one, not one for every step.
 class TKXPKeptPictures : public QObject {
   Q_OBJECT
 
@@ -52,14 +55,17 @@ private:
     QPainter::RenderHints Hints;
     QImage Image;
     bool Pending = true;
+    bool Running = false;
     qint64 LastUseMs = 0;
   };
 
   TKept* Find(const QPicture* Vectors, QSize Size, QPainter::RenderHints Hints);
   const TKept* AnyDrawnOf(const QPicture* Vectors) const;
+  void Ask(const QPicture* Vectors, QSize Size, QPainter::RenderHints Hints);
   void Start(TKept& Kept);
   void Take(const std::shared_ptr<const QPicture>& Vectors, QSize Size, QPainter::RenderHints Hints,
             const QImage& Image);
+  void StartNextOf(const QPicture* Vectors);
   void Forget();
 
   std::vector<TKept> FKept;

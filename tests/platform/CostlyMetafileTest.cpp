@@ -4,6 +4,7 @@
 #include "support/CostlyMetafiles.h"
 #include "support/EmfFiles.h"
 #include "support/MetafilePixels.h"
+#include "support/PeakMemory.h"
 
 #include <QImage>
 #include <QPainter>
@@ -153,6 +154,74 @@ TEST(CostlyMetafile, AClipOfAManyPointStarStaysExactInEveryCombination)
       EXPECT_TRUE(Shows(QPointF(50, 50), true));
     }
   }
+}
+
+// Smoothing a clip of many points costs Qt about a second at a page's size,
+// again whenever a recording of it is played that large: one such clip of a
+// picture is smoothed as always, the many clips of a costly file are not,
+// in the picture and in its recording played on a smoothing painter.
+TEST(CostlyMetafile, OneManyPointClipIsSmoothedAndTheManyOfACostlyFileAreNot)
+{
+  QPainterPath Star;
+  for (int i = 0; i < 400; ++i) {
+    const double Angle = i * std::numbers::pi / 200;
+    const double Radius = i % 2 == 0 ? 450 : 200;
+    const QPointF At(500 + Radius * std::cos(Angle), 500 + Radius * std::sin(Angle));
+    if (i == 0)
+      Star.moveTo(At);
+    else
+      Star.lineTo(At);
+  }
+  Star.closeSubpath();
+  TPlaybackBudget Budget(64 * 1024, QSize(1000, 1000));
+  TVisibleArea Visible(QRectF(0, 0, 1000, 1000), Budget);
+  int Smoothed = 0;
+  for (int i = 0; i < 20; ++i)
+    Smoothed += Visible.PayClipSmoothing(QTransform(), {Star}) ? 1 : 0;
+  EXPECT_GE(Smoothed, 1);
+  EXPECT_LE(Smoothed, 2);
+
+  const CostlyMetafiles::TCase Clips = CostlyMetafiles::Cases(64 * 1024)[16];
+  ASSERT_EQ(Clips.Name, QStringLiteral("many-point clips"));
+  const TPicture Picture = DecodePicture(Clips.File);
+  QImage Played(2000, 2000, QImage::Format_ARGB32_Premultiplied);
+  Played.fill(Qt::transparent);
+  {
+    QPainter Painter(&Played);
+    Painter.setRenderHint(QPainter::Antialiasing);
+    DrawVectorsInto(Painter, QRectF(0, 0, 2000, 2000), *Picture.Vector());
+  }
+  // The star's last rectangles are drawn unsmoothed over the first: what
+  // stays partly inked is the first one's fringe outside them, a pixel at a
+  // point or so, where each smoothed edge would leave hundreds of thousands.
+  for (const QImage& Image : {Picture.Image(), Played}) {
+    qint64 Partly = 0;
+    for (int y = 0; y < Image.height(); ++y)
+      for (int x = 0; x < Image.width(); ++x) {
+        const QRgb Pixel = Image.pixel(x, y);
+        Partly += qAlpha(Pixel) > 0 && qAlpha(Pixel) < 255 ? 1 : 0;
+      }
+    EXPECT_LT(Partly, 2000);
+  }
+}
+
+// A PNG of 4000 pixels square in a metafile, drawn over a few hundred, is
+// decoded at the size it is drawn at as its rows are read: the picture shows
+// it without its 64 MB of pixels ever being held.
+TEST(CostlyMetafile, ALargeEmbeddedPngIsDecodedAtTheSizeItIsDrawnAt)
+{
+  const CostlyMetafiles::TCase Large = CostlyMetafiles::Cases(64 * 1024)[17];
+  ASSERT_EQ(Large.Name, QStringLiteral("large embedded bitmap"));
+  ForgetPeakResidentMemory();
+  const long Before = PeakResidentKB();
+  const TPicture Picture = DecodePicture(Large.File);
+  EXPECT_LT(PeakResidentKB() - Before, MemoryAllowanceKB(32 * 1024));
+  MetafilePixels::ExpectPixels(Picture.Image(), Large.Pixels);
+  // The bitmap fills the units from a fifth to seven tenths of the picture.
+  const QRgb Middle = Picture.Image().pixel(450, 450);
+  EXPECT_EQ(qRed(Middle), 90);
+  EXPECT_EQ(qGreen(Middle), 40);
+  EXPECT_EQ(qBlue(Middle), 200);
 }
 
 // An outline whose smoothing the budget cannot pay for is drawn unsmoothed

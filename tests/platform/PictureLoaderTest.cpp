@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using namespace PictureFiles;
@@ -380,6 +382,61 @@ TEST(PictureLoader, APictureDeclaringMorePixelsThanAPrintNeedsIsDecodedSmaller)
     EXPECT_TRUE(Error.Message().contains(QStringLiteral("ends before"))) << Error.Message().toStdString();
   }
   EXPECT_LT(PeakResidentKB() - Before, MemoryAllowanceKB(120 * 1024));
+}
+
+// Quadrants in a palette of their four colours, made quickly at any size.
+QImage PaletteQuadrants(int Width, int Height)
+{
+  QImage Image(Width, Height, QImage::Format_Indexed8);
+  Image.setColorTable(QuadrantColours());
+  for (int y = 0; y < Height; ++y) {
+    uchar* Line = Image.scanLine(y);
+    std::fill(Line, Line + Width / 2, uchar(QuadrantOf(0, y, Width, Height)));
+    std::fill(Line + Width / 2, Line + Width, uchar(QuadrantOf(Width - 1, y, Width, Height)));
+  }
+  return Image;
+}
+
+// Past the pixels a print needs, a PNG is averaged down as its rows are
+// read, never held whole; a bitmap or a GIF that large, whose reader would
+// hold it whole, is refused with the size it declares.
+TEST(PictureLoader, ARasterPictureOfMorePixelsThanAreDecodedNeverLiesWholeInMemory)
+{
+  const QSize Natural(6000, 5000);
+  const QByteArray Png = Encoded(PaletteQuadrants(Natural.width(), Natural.height()), "PNG");
+  ForgetPeakResidentMemory();
+  long Before = PeakResidentKB();
+  {
+    const TPicture Picture = DecodePicture(Png);
+    EXPECT_EQ(Picture.NaturalSize(), Natural);
+    const QSize Decoded = Picture.Image().size();
+    EXPECT_LE(qint64(Decoded.width()) * Decoded.height(), MaxDecodedPicturePixels);
+    EXPECT_GT(qint64(Decoded.width()) * Decoded.height(), MaxDecodedPicturePixels * 9 / 10);
+    ExpectQuadrants(Picture.Image(), 0);
+  }
+  // The result alone takes 96 MB; decoded whole first it took 120 MB more.
+  EXPECT_LT(PeakResidentKB() - Before, MemoryAllowanceKB(120 * 1024));
+
+  struct TCase {
+    const char* Name;
+    QByteArray Bytes;
+  } const Refused[] = {
+      {"bitmap", Bitmap(Natural.width(), Natural.height(), 1)},
+      {"gif",
+       GifHeader(Natural.width(), Natural.height()) + QByteArray(",\0\0\0\0\xFF\xFF\xFF\xFF\0\x08\x01\0\0;", 15)},
+  };
+  for (const TCase& Case : Refused) {
+    SCOPED_TRACE(Case.Name);
+    ForgetPeakResidentMemory();
+    Before = PeakResidentKB();
+    try {
+      DecodePicture(Case.Bytes);
+      ADD_FAILURE() << "decoded";
+    } catch (const EPictureError& Error) {
+      EXPECT_TRUE(Error.Message().contains(QStringLiteral("6000 × 5000"))) << Error.Message().toStdString();
+    }
+    EXPECT_LT(PeakResidentKB() - Before, MemoryAllowanceKB(32 * 1024));
+  }
 }
 
 TEST(PictureLoader, AStoredPictureThatDoesNotDecodeKeepsItsBytes)

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPicture>
+#include <QSemaphore>
 #include <QTest>
 #include <QThreadPool>
 
@@ -140,4 +141,37 @@ TEST(KeptPictures, AWindowClosedWhileItsPictureIsDrawnGetsNothing)
   QThreadPool::globalInstance()->waitForDone();
   QCoreApplication::processEvents();
   EXPECT_EQ(Ready, 0);
+}
+
+// Zoom steps taken while a picture is drawn each take the place of the one
+// before: the size being drawn when they start and the last one are drawn,
+// the steps between never.
+TEST(KeptPictures, ZoomStepsWhileAPictureIsDrawnDrawOnlyTheLastOneAfterIt)
+{
+  const auto Vectors = Drawing();
+  TKXPKeptPictures Kept;
+  int Ready = 0;
+  QObject::connect(&Kept, &TKXPKeptPictures::Ready, [&Ready] { ++Ready; });
+  QThreadPool& Pool = *QThreadPool::globalInstance();
+  const int Threads = Pool.maxThreadCount();
+  Pool.setMaxThreadCount(1);
+  // The pool's one worker is held until every step is taken, as a costly
+  // drawing holds it.
+  QSemaphore Held;
+  Pool.start([&Held] { Held.acquire(); });
+  const QList<QRect> Steps = {{0, 0, 300, 150}, {0, 0, 340, 170}, {0, 0, 380, 190}, {0, 0, 420, 210}, {0, 0, 460, 230}};
+  for (const QRect& Step : Steps)
+    Page([&](QPainter& P) { Kept.Draw(P, Step, Vectors); });
+  Held.release();
+  const bool Done = QTest::qWaitFor([&] { return !Kept.Drawing(); }, 30000);
+  Pool.setMaxThreadCount(Threads);
+  ASSERT_TRUE(Done);
+  EXPECT_EQ(Ready, 2);
+
+  const QImage Last = Page([&](QPainter& P) { Kept.Draw(P, Steps.last(), Vectors); });
+  EXPECT_FALSE(Kept.Drawing());
+  EXPECT_TRUE(Near(Last.pixelColor(InFilling(Steps.last())), Filling));
+  Page([&](QPainter& P) { Kept.Draw(P, Steps[2], Vectors); });
+  EXPECT_TRUE(Kept.Drawing());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !Kept.Drawing(); }, 30000));
 }

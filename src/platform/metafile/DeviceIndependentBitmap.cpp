@@ -1,6 +1,7 @@
 #include "platform/metafile/DeviceIndependentBitmap.h"
 
 #include "platform/JpegDecoder.h"
+#include "platform/PngScaledDecoder.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -75,7 +76,7 @@ bool FitsInBytes(const TDibLayout& Layout, qint64 RowBytesAvailable)
 // hostile bytes cannot ask for a giant image.
 constexpr qint64 PixelsPerCompressedByte = 1000;
 
-QImage DecodeEmbeddedFile(QByteArrayView File, quint32 Compression, qint64 MaxPixels)
+QImage DecodeEmbeddedFile(QByteArrayView File, quint32 Compression, qint64 MaxPixels, QSize DecodedSize)
 {
   MaxPixels = qMin(MaxPixels, PixelsPerCompressedByte * File.size());
   if (Compression == JpegFile)
@@ -88,6 +89,10 @@ QImage DecodeEmbeddedFile(QByteArrayView File, quint32 Compression, qint64 MaxPi
   const QSize Declared = Reader.size();
   if (!Declared.isValid() || qint64(Declared.width()) * Declared.height() > MaxPixels)
     return {};
+  if (DecodedSize.isValid() && DecodedSize != Declared && DecodedSize.boundedTo(Declared) == DecodedSize) {
+    QString Fault;
+    return DecodePngScaled(File, DecodedSize, Fault);
+  }
   return Reader.read();
 }
 
@@ -129,7 +134,7 @@ QImage WithWholeColourTable(QImage Image)
 
 } // namespace
 
-QImage DecodeDeviceIndependentBitmap(QByteArrayView Bytes, qint64 MaxPixels, TDibAlpha Alpha)
+QImage DecodeDeviceIndependentBitmap(QByteArrayView Bytes, qint64 MaxPixels, TDibAlpha Alpha, QSize DecodedSize)
 {
   if (Bytes.size() < 4)
     return {};
@@ -140,7 +145,7 @@ QImage DecodeDeviceIndependentBitmap(QByteArrayView Bytes, qint64 MaxPixels, TDi
   if (!ReadLayout(Bytes, HeaderBytes, Layout))
     return {};
   if (HeaderBytes >= InfoHeaderBytes && (Layout.Compression == JpegFile || Layout.Compression == PngFile))
-    return DecodeEmbeddedFile(Bytes.sliced(HeaderBytes), Layout.Compression, MaxPixels);
+    return DecodeEmbeddedFile(Bytes.sliced(HeaderBytes), Layout.Compression, MaxPixels, DecodedSize);
   if (Layout.Width <= 0 || Layout.Height <= 0 || Layout.BitCount <= 0 || Layout.BitCount > 32)
     return {};
   if (Layout.Width * Layout.Height > MaxPixels || Layout.ColourTableBytes > Bytes.size())

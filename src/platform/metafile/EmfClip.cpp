@@ -349,3 +349,11 @@ void TEmfClip::Narrow(QPainter& Painter, TVisibleArea& Visible) const
     Painter.setClipPath(Also, Qt::IntersectClip);
   }
 }
+
+bool TEmfClip::PaysSmoothing(TVisibleArea& Visible) const
+{
+  QList<QPainterPath> Outlines = FIntersected;
+  if (FOutline)
+    Outlines.append(*FOutline);
+  return Visible.PayClipSmoothing(QTransform(), Outlines);
+}

@@ -46,6 +46,9 @@ public:
   // Narrows the painter's clip to this one, whose coordinates its
   // transform takes to the device.
   void Narrow(QPainter& Painter, TVisibleArea& Visible) const;
+  // Whether the budget pays for narrowing to the clip's outlines with
+  // smoothed edges; charged where it does.
+  bool PaysSmoothing(TVisibleArea& Visible) const;
 
 private:
   QRectF Reach() const;

@@ -194,10 +194,10 @@ std::optional<TWmfObject> EmfStockObject(quint32 Index)
   }
 }
 
-QImage EmfBitmapOf(const TEmfRecord& Record, qint64 InfoFields, qint64 BitsFields, bool PixelAlpha)
+QImage EmfBitmapOf(const TEmfRecord& Record, qint64 InfoFields, qint64 BitsFields, bool PixelAlpha, QSize DecodedSize)
 {
   return DecodeDeviceIndependentBitmap(JoinedBitmap(Record, InfoFields, BitsFields), MaxPicturePixels,
-                                       PixelAlpha ? TDibAlpha::daPremultiplied : TDibAlpha::daNone);
+                                       PixelAlpha ? TDibAlpha::daPremultiplied : TDibAlpha::daNone, DecodedSize);
 }
 
 QImage EmfMaskOf(const TEmfRecord& Record, qint64 InfoFields, qint64 BitsFields)

@@ -4,6 +4,7 @@
 #include "platform/metafile/WmfObjects.h"
 
 #include <QImage>
+#include <QSize>
 
 #include <optional>
 
@@ -22,7 +23,9 @@ std::optional<TWmfObject> EmfStockObject(quint32 Index);
 // The bitmap a record holds as its info header (offset and size at
 // InfoFields) and its rows (offset and size at BitsFields), each looked for
 // inside the record; null when either lies outside it or does not decode.
-// With PixelAlpha, 32-bit pixels keep their alpha, premultiplied.
-QImage EmfBitmapOf(const TEmfRecord& Record, qint64 InfoFields, qint64 BitsFields, bool PixelAlpha = false);
+// With PixelAlpha, 32-bit pixels keep their alpha, premultiplied; an
+// embedded PNG is decoded at DecodedSize where that is valid and smaller.
+QImage EmfBitmapOf(const TEmfRecord& Record, qint64 InfoFields, qint64 BitsFields, bool PixelAlpha = false,
+                   QSize DecodedSize = {});
 // The monochrome mask a record holds the same way, white for its bits of 1.
 QImage EmfMaskOf(const TEmfRecord& Record, qint64 InfoFields, qint64 BitsFields);

@@ -799,8 +799,19 @@ bool TEmfPlayback::PlayBitmap(const TEmfRecord& Record)
   case emrStretchDIBits: {
     const QRectF Dest(Record.Point(24), QSizeF(Record.Int32(72), Record.Int32(76)));
     const QRect Source = SourceRect(Record.Int32(32), Record.Int32(36), Record.Int32(40), Record.Int32(44));
-    const bool TopDown = Record.Int32(qint64(Record.UInt32(48)) + 8) < 0;
-    DrawBitmap(EmfBitmapOf(Record, 48, 56), {Dest, Source, !TopDown, Record.UInt32(68)});
+    const qint64 Info = Record.UInt32(48);
+    const bool TopDown = Record.Int32(Info + 8) < 0;
+    TBitmapTransfer Transfer{Dest, Source, !TopDown, Record.UInt32(68)};
+    // A whole bitmap drawn far smaller than its pixels is decoded at the
+    // size it is copied at, where its kind allows, never whole.
+    const QSize Has(Record.Int32(Info + 4), int(std::abs(qint64(Record.Int32(Info + 8)))));
+    QSize Drawn;
+    if (Source == QRect(QPoint(0, 0), Has))
+      Drawn = DrawnBitmapSize(Mapping() * FBase, Dest, Has);
+    const QImage Image = EmfBitmapOf(Record, 48, 56, false, Drawn);
+    if (!Image.isNull() && Image.size() != Has && Image.size() == Drawn)
+      Transfer.Source = Image.rect();
+    DrawBitmap(Image, Transfer);
     return true;
   }
   case emrSetDIBitsToDevice: {
@@ -1092,12 +1103,19 @@ void TEmfPlayback::CombineClip(const QPainterPath& Given, quint32 Mode)
 }
 
 // The clip goes back to the one playback found, narrowed to the target and
-// to the metafile's own clip.
+// to the metafile's own clip. Where the budget cannot pay for smoothing the
+// clip's edges, nothing is smoothed while it holds: Qt smooths a clip as the
+// painter smooths when the clip is set. That is said even to a painter that
+// does not smooth, since a recording is played by painters that do, and
+// before the target's clip is set, so that a recording holds it ahead of the
+// clip too.
 void TEmfPlayback::ApplyClip()
 {
   FClipChanged = false;
   FPainter.restore();
   FPainter.save();
+  if (FState.Clip && !FState.Clip->PaysSmoothing(FVisible))
+    FPainter.setRenderHint(QPainter::Antialiasing, false);
   FPainter.setClipRect(FTarget, Qt::IntersectClip);
   if (FState.Clip)
     FState.Clip->Narrow(FPainter, FVisible);

@@ -76,17 +76,21 @@ void DrawShownPart(QPainter& Painter, const QImage& Piece, const QRectF& Place, 
   Painter.restore();
 }
 
+// The pixels of a bitmap's side of Has pixels that are copied where Shown
+// device pixels show it.
+int NeededPixels(double Shown, int Has)
+{
+  return std::isfinite(Shown) && 2 * Shown < Has ? qMax(1, int(std::ceil(Shown))) : Has;
+}
+
 // The part Whole of Image, mirrored as asked, at no more pixels than twice
 // Device, the size it is drawn at on the device: a bitmap far larger than
 // it is drawn is scaled down before it is copied and mirrored, so that it
 // is never held whole more than once.
 QImage PieceAtSize(const QImage& Image, const QRect& Whole, QSizeF Device, bool MirrorX, bool MirrorY)
 {
-  const auto Needed = [](double Shown, int Has) {
-    return std::isfinite(Shown) && 2 * Shown < Has ? qMax(1, int(std::ceil(Shown))) : Has;
-  };
-  const int Width = Needed(std::abs(Device.width()), Whole.width());
-  const int Height = Needed(std::abs(Device.height()), Whole.height());
+  const int Width = NeededPixels(std::abs(Device.width()), Whole.width());
+  const int Height = NeededPixels(std::abs(Device.height()), Whole.height());
   if ((Width == Whole.width() && Height == Whole.height()) || Image.depth() % 8 != 0)
     return Image.copy(Whole).mirrored(MirrorX, MirrorY);
   QImage Part(Image.constScanLine(Whole.top()) + qsizetype(Whole.left()) * (Image.depth() / 8), Whole.width(),
@@ -140,6 +144,12 @@ void DrawMetafileBitmap(QPainter& Painter, const QTransform& Mapping, const QRec
   Painter.restore();
 }
 
+QSize DrawnBitmapSize(const QTransform& ToDevice, const QRectF& Dest, QSize Has)
+{
+  return QSize(NeededPixels(std::hypot(ToDevice.m11(), ToDevice.m12()) * std::abs(Dest.width()), Has.width()),
+               NeededPixels(std::hypot(ToDevice.m21(), ToDevice.m22()) * std::abs(Dest.height()), Has.height()));
+}
+
 double TransferWeight(const QImage& Image, const TBitmapTransfer& Transfer)
 {
   if (CompositionOf(Transfer.RasterOp) != QPainter::CompositionMode_SourceOver)
@@ -167,16 +177,21 @@ QImage MaskedPart(const QImage& Image, const QRect& Source, const QImage& Mask, 
   const QRect Part = Source.intersected(Image.rect());
   if (Part.isEmpty())
     return {};
-  MaskAt += Part.topLeft() - Source.topLeft();
+  // The file may place the mask anywhere an int reaches: its pixels are
+  // found in wider numbers.
+  const qint64 MaskLeft = qint64(MaskAt.x()) + Part.left() - Source.left();
+  const qint64 MaskTop = qint64(MaskAt.y()) + Part.top() - Source.top();
   QImage Result = Image.copy(Part).convertToFormat(QImage::Format_ARGB32);
   const bool KeepsForeground = ((QuaternaryRop >> 16) & 0xFF) != KeepDestination;
   const bool KeepsBackground = ((QuaternaryRop >> 24) & 0xFF) != KeepDestination;
   for (int y = 0; y < Result.height(); ++y) {
     QRgb* Row = reinterpret_cast<QRgb*>(Result.scanLine(y));
     for (int x = 0; x < Result.width(); ++x) {
-      const QPoint At = MaskAt + QPoint(x, y);
+      const qint64 AtX = MaskLeft + x;
+      const qint64 AtY = MaskTop + y;
       // Outside the mask counts as its background.
-      const bool Foreground = Mask.rect().contains(At) && qGray(Mask.pixel(At)) > 127;
+      const bool Foreground = AtX >= 0 && AtY >= 0 && AtX < Mask.width() && AtY < Mask.height() &&
+                              qGray(Mask.pixel(int(AtX), int(AtY))) > 127;
       if (!(Foreground ? KeepsForeground : KeepsBackground))
         Row[x] = 0;
     }

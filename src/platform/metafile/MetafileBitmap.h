@@ -29,6 +29,12 @@ struct TBitmapTransfer {
 void DrawMetafileBitmap(QPainter& Painter, const QTransform& Mapping, const QRectF& Visible, const QImage& Image,
                         const TBitmapTransfer& Transfer);
 
+// The pixels a whole bitmap of Has pixels is copied at where it is drawn
+// onto Dest, in logical units ToDevice takes to the device's pixels: as
+// DrawMetafileBitmap copies it, no more than the device shows where that is
+// far fewer, so that a large bitmap can be decoded at that size.
+QSize DrawnBitmapSize(const QTransform& ToDevice, const QRectF& Dest, QSize Has);
+
 // What drawing each pixel of the transfer costs against a plain copy: a
 // raster operation other than a copy, and a bitmap drawn through its alpha,
 // blend every pixel with the page's.

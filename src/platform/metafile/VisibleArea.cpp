@@ -36,6 +36,11 @@ constexpr double ClipShareOfTarget = 0.125;
 // A clip's spans are made unsmoothed, at about half what filling its outline
 // costs the rasteriser.
 constexpr double ClipRasterShare = 0.5;
+// Smoothing clips may cost this many times the work of covering the
+// picture, and at least the other, about what smoothing one outline of a
+// few hundred points across a picture of a million pixels costs.
+constexpr double ClipSmoothingShares = 256;
+constexpr double LeastClipSmoothingWork = 1 << 29;
 // A glyph's outline, looked up and placed, against a pixel filled.
 constexpr double WorkPerGlyph = 32;
 // The smoothing rasteriser keeps a cell for each pixel an edge passes
@@ -419,7 +424,11 @@ TSmoothingKept::~TSmoothingKept()
   FPainter.setRenderHint(QPainter::Antialiasing, FSmooth);
 }
 
-TVisibleArea::TVisibleArea(const QRectF& Target, TPlaybackBudget& Budget) : FTarget(Target), FBudget(Budget) {}
+TVisibleArea::TVisibleArea(const QRectF& Target, TPlaybackBudget& Budget)
+    : FTarget(Target), FBudget(Budget),
+      FClipSmoothingLeft(qMax(LeastClipSmoothingWork, Budget.WorkOfShare(ClipSmoothingShares)))
+{
+}
 
 void TVisibleArea::Charge(qint64 Elements, const QRectF& Block, double Weight)
 {
@@ -460,6 +469,21 @@ void TVisibleArea::ChargeClip(const QTransform& Map, const QPainterPath& Clip)
   const TCrossing Crossing = CrossingOf(Clip, Map, FTarget);
   FBudget.Charge(Clip.elementCount() + FBudget.WorkOfShare(ClipShareOfTarget) +
                  RasterWork(Crossing.Rows, FTarget.height()) * ClipRasterShare * PicturePerTarget);
+}
+
+bool TVisibleArea::PayClipSmoothing(const QTransform& Map, const QList<QPainterPath>& Clips)
+{
+  const double TargetArea = AreaOf(FTarget);
+  if (TargetArea <= 0)
+    return true;
+  const double PicturePerTarget = std::sqrt(FBudget.WorkOfShare(1) / TargetArea);
+  double Work = 0;
+  for (const QPainterPath& Clip : Clips)
+    Work += SmoothingWork(CrossingOf(Clip, Map, FTarget).Cells, FTarget.height()) * PicturePerTarget;
+  if (Work > FClipSmoothingLeft)
+    return false;
+  FClipSmoothingLeft -= Work;
+  return true;
 }
 
 // The tools a shape is drawn with, made simpler where the whole drawing

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPainterPath>
 #include <QRectF>
 #include <QSizeF>
@@ -60,10 +61,18 @@ public:
   // Charges narrowing the clip to Clip, in the coordinates Map takes to the
   // target's: Qt rebuilds the clip's spans on every row of the target.
   void ChargeClip(const QTransform& Map, const QPainterPath& Clip);
+  // Whether smoothing the edges of Clips as the clip is narrowed to them is
+  // paid for. Qt smooths a clip over every pixel its outline covers, and a
+  // recording played larger does so again at that size, so that clips are
+  // smoothed from an allowance of their own, about one large outline's worth
+  // for a picture: a file clipping to a text outline or a curve draws as
+  // always, one clipping to many costs no more than it.
+  bool PayClipSmoothing(const QTransform& Map, const QList<QPainterPath>& Clips);
 
 private:
   bool AffordTools(QPainter& Painter, const QTransform& Map, const QPainterPath& Shape, bool Filled);
 
   QRectF FTarget;
   TPlaybackBudget& FBudget;
+  double FClipSmoothingLeft;
 };
