@@ -165,7 +165,8 @@ TEST_F(MonkeyRun, StepsOfOneSeed)
   if (HasFatalFailure())
     return;
   TMonkeyChoices Choices(MonkeySettings::ChildSeed());
-  auto KeptPresenter = SetMessagePresenter(std::make_unique<TMonkeyPresenter>(Choices));
+  TMonkeyWorkWatch Watch([this] { return Window.get(); }, Files());
+  auto KeptPresenter = SetMessagePresenter(std::make_unique<TMonkeyPresenter>(Choices, Watch));
   auto KeptChooser = SetFileChooser(std::make_unique<TMonkeyFileChooser>(Choices, Files()));
   TMonkeyDriver Driver(Choices,
                        {.Window = [this] { return Window.get(); },
