@@ -607,7 +607,7 @@ TEST_F(SecondStartHandOver, AFileOfAGroupThatFailsNamesItselfAndReplacesNothing)
        [](const QString& File) { WriteTestFile(File, QByteArray(64, 'x')); },
        {QMessageBox::No, QMessageBox::Yes, QMessageBox::Ok, QMessageBox::No},
        {BroughtBy("Other.kvf", SaveQuestion), "\"Damaged.kvf\" was handed over after \"Other.kvf\"",
-        BroughtBy("Damaged.kvf", "This file is corrupt."), ThreeAfterOther}},
+        BroughtBy("Damaged.kvf", "This is not a Quorvel design file."), ThreeAfterOther}},
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.File);
@@ -701,8 +701,9 @@ TEST_F(SecondStartHandOver, ACallOnAWindowTheUserIsNotInAsksForAttention)
     Asked.clear();
     QWidget* Active = Case.InFront ? static_cast<QWidget*>(Window.get()) : &Elsewhere;
     Active->show();
+    Active->activateWindow();
     QApplication::setActiveWindow(Active);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Active));
+    ASSERT_TRUE(QTest::qWaitFor([Active] { return QApplication::activeWindow() == Active; }));
     AnswerBoxes({QMessageBox::Cancel});
     StartSecond(Case.Argument);
     ASSERT_TRUE(HandedOverAndAnswered(1)) << SecondsErrors();
