@@ -4,14 +4,18 @@
 
 #include "shell/uMain.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDirIterator>
 #include <QFileInfo>
-#include <QScopedValueRollback>
 
 TMonkeyWorkWatch::TMonkeyWorkWatch(std::function<TfrmMain*()> Window, const QString& Files)
-    : FWindow(std::move(Window)), FFiles(Files)
+    : FWindow(std::move(Window)), FFiles(Files), FLastLook(QDateTime::currentDateTime())
 {
+  // Looked at only while the run waits for input: a command in the middle of
+  // its work (a page being set up, a design being written) may show a state
+  // it leaves again before it returns.
+  connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this, &TMonkeyWorkWatch::Look);
   qApp->installEventFilter(this);
 }
 
@@ -22,18 +26,25 @@ TMonkeyWorkWatch::~TMonkeyWorkWatch()
 
 void TMonkeyWorkWatch::Answered(const QString& Text, TMessageAnswer Answer)
 {
-  if (FModified && Answer == TMessageAnswer::No && Text.contains(QStringLiteral("save"), Qt::CaseInsensitive))
+  if (Answer == TMessageAnswer::No && Text.contains(QStringLiteral("save"), Qt::CaseInsensitive))
     FLetGo = true;
 }
 
+// A window that closes with its design changed, also by input taken after
+// the last look, has lost that work unless the user let it go or it was saved.
 bool TMonkeyWorkWatch::eventFilter(QObject* Watched, QEvent* Event)
 {
-  // Nothing the look does may come back here.
-  if (!FLooking) {
-    const QScopedValueRollback<bool> Looking(FLooking, true);
-    Look();
-  }
+  if (Event->type() == QEvent::Hide && Watched != nullptr && Watched == FWatched.data() && FWatched->IsClosing() &&
+      FWatched->AnyPageModified() && !FLetGo && !SavedSince(FModified ? FModifiedSince : FLastLook))
+    Lost(QStringLiteral("closed with its window"));
   return QObject::eventFilter(Watched, Event);
+}
+
+void TMonkeyWorkWatch::Lost(const QString& How) const
+{
+  MonkeyFoundLostWork(
+      QStringLiteral("the design \"%1\", changed since it was saved, %2 without a save question answered No")
+          .arg(QFileInfo(FDesign).fileName(), How));
 }
 
 void TMonkeyWorkWatch::Look()
@@ -41,23 +52,23 @@ void TMonkeyWorkWatch::Look()
   TfrmMain* Window = FWindow();
   const bool Open = Window != nullptr && Window == FWatched.data() && Window->isVisible() && !Window->IsClosing();
   const bool Modified = Window != nullptr && Window->isVisible() && !Window->IsClosing() && Window->AnyPageModified();
-  if (FModified && (!Open || !Modified) && !FLetGo && !SavedSince())
-    MonkeyFoundLostWork(QStringLiteral("the design \"%1\", changed since it was saved, %2 without a save question "
-                                       "answered No")
-                            .arg(QFileInfo(FDesign).fileName(), Open ? QStringLiteral("gave way to another")
-                                                                     : QStringLiteral("closed with its window")));
+  if (FModified && (!Open || !Modified) && !FLetGo && !SavedSince(FModifiedSince))
+    Lost(Open ? QStringLiteral("gave way to another") : QStringLiteral("closed with its window"));
   if (Modified && (!FModified || !Open)) {
     FModifiedSince = QDateTime::currentDateTime();
     FDesign = Window->Document().FileName();
     FLetGo = false;
   }
+  if (!Modified)
+    FDesign = Window != nullptr ? Window->Document().FileName() : QString();
   FModified = Modified;
   FWatched = Window;
+  FLastLook = QDateTime::currentDateTime();
 }
 
-bool TMonkeyWorkWatch::SavedSince() const
+bool TMonkeyWorkWatch::SavedSince(const QDateTime& Since) const
 {
-  const auto WrittenSince = [this](const QString& File) { return QFileInfo(File).lastModified() >= FModifiedSince; };
+  const auto WrittenSince = [&Since](const QString& File) { return QFileInfo(File).lastModified() >= Since; };
   if (!FDesign.isEmpty() && WrittenSince(FDesign))
     return true;
   // Saved under another name, as the run's file dialogs answer, into its folder.

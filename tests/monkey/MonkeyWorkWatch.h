@@ -11,8 +11,8 @@
 
 class TfrmMain;
 
-// Watches the design the main window holds, at every event of the run, for
-// work thrown away without a question: a design changed since it was last
+// Watches the design the main window holds, whenever the run waits for input
+// and as the window closes, for work thrown away without a question: a design changed since it was last
 // saved that closes, or gives way to another, when no save question about it
 // was answered No and it was not saved. Such a run stops as the program's
 // fault.
@@ -28,16 +28,17 @@ public:
 
 private:
   void Look();
-  // A design file was written since the design was changed.
-  bool SavedSince() const;
+  [[noreturn]] void Lost(const QString& How) const;
+  // A design file was written since Since.
+  bool SavedSince(const QDateTime& Since) const;
 
   std::function<TfrmMain*()> FWindow;
   QString FFiles;
   QPointer<TfrmMain> FWatched;
   bool FModified = false;
   QDateTime FModifiedSince;
+  QDateTime FLastLook;
   QString FDesign;
-  // A save question asked since the change was answered No.
+  // A save question asked since the change was seen was answered No.
   bool FLetGo = false;
-  bool FLooking = false;
 };
