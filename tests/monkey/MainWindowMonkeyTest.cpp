@@ -31,7 +31,7 @@ namespace {
 // manager's grid, start the program again on a saved design, and hand a
 // design and the close request over from a second start, once while text is
 // typed on the page and once while the hand-over's question is open.
-const std::uint32_t FixedSeeds[] = {4, 23, 38, 40};
+const std::uint32_t FixedSeeds[] = {4, 23, 38, 40, 45};
 constexpr int FixedSteps = 60;
 // What the fixed seeds meet between them, as their diaries say it.
 const QStringList FixedSeedsMeet{"shown in its box",
