@@ -3,7 +3,11 @@
 #include "datamerge/KXDataGridModel.h"
 
 #include <QKeyEvent>
-#include <QPersistentModelIndex>
+#include <QMetaObject>
+
+TKXDataGridView::TKXDataGridView(QWidget* Parent) : QTableView(Parent) {}
+
+TKXDataGridView::~TKXDataGridView() = default;
 
 void TKXDataGridView::PostPendingEdit()
 {
@@ -30,27 +34,47 @@ bool TKXDataGridView::OpensEditor(const QModelIndex& Index, EditTrigger Trigger)
 // The question comes on the double-click, F2 or first key that begins the
 // edit, while the user still waits for the editor: No leaves the cell as it
 // was and says why, Yes opens the editor of the converted list, the first key
-// typed into it.
+// typed into it. It is asked from the event loop, not from the key or mouse
+// handler that began the edit, whose widgets its answer may close.
 bool TKXDataGridView::edit(const QModelIndex& Index, EditTrigger Trigger, QEvent* Event)
 {
   auto* Records = qobject_cast<TKXDataGridModel*>(model());
   if (Records == nullptr || !Records->WriteAsksFirst() || !OpensEditor(Index, Trigger))
     return QTableView::edit(Index, Trigger, Event);
   // Taken, so that the key neither opens an editor nor moves to a cell it names.
+  if (FAsked)
+    return true;
   if (Trigger == AnyKeyPressed && !FRefusal.isEmpty()) {
     emit EditRefused(FRefusal);
     return true;
   }
-  const QPersistentModelIndex Cell(Index);
+  FAsked = std::make_unique<TAsked>();
+  FAsked->Cell = Index;
+  FAsked->Trigger = Trigger;
+  FAsked->Began.reset(Event != nullptr ? Event->clone() : nullptr);
+  QMetaObject::invokeMethod(this, &TKXDataGridView::AskToConvert, Qt::QueuedConnection);
+  return true;
+}
+
+void TKXDataGridView::AskToConvert()
+{
+  const std::unique_ptr<TAsked> Asked = std::move(FAsked);
+  auto* Records = qobject_cast<TKXDataGridModel*>(model());
+  // The list closed or changed before the question's turn came.
+  if (Asked == nullptr || !Asked->Cell.isValid() || Records == nullptr || Records != Asked->Cell.model())
+    return;
   QString Refusal;
   if (!Records->MakeWritable(Refusal)) {
     FRefusal = Refusal;
     if (!Refusal.isEmpty())
       emit EditRefused(Refusal);
-    return true;
+    return;
   }
   FRefusal.clear();
-  return Cell.isValid() && QTableView::edit(Cell, Trigger, Event);
+  if (!Asked->Cell.isValid() || state() == EditingState)
+    return;
+  setCurrentIndex(Asked->Cell);
+  QTableView::edit(Asked->Cell, Asked->Trigger, Asked->Began.get());
 }
 
 void TKXDataGridView::mousePressEvent(QMouseEvent* Event)
@@ -68,6 +92,11 @@ void TKXDataGridView::reset()
 
 void TKXDataGridView::keyPressEvent(QKeyEvent* Event)
 {
+  // Keys typed while the question is on its way land in no other cell.
+  if (FAsked) {
+    Event->accept();
+    return;
+  }
   const bool enter = Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter;
   if (enter && state() != EditingState) {
     const QModelIndex next = moveCursor(MoveNext, Event->modifiers());

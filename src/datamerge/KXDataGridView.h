@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QPersistentModelIndex>
 #include <QTableView>
+
+#include <memory>
 
 // The records grid: Enter and Tab move to the next cell and on to the next
 // row, and an edit still open can be posted before the data is closed. A list
@@ -10,7 +13,8 @@ class TKXDataGridView : public QTableView {
   Q_OBJECT
 public:
   using QTableView::edit;
-  using QTableView::QTableView;
+  explicit TKXDataGridView(QWidget* Parent = nullptr);
+  ~TKXDataGridView() override;
 
   // Writes what an open editor holds into its record.
   void PostPendingEdit();
@@ -30,9 +34,20 @@ protected:
 
 private:
   bool OpensEditor(const QModelIndex& Index, EditTrigger Trigger) const;
+  // Asks about the edit begun on FAsked once the input handler that began it
+  // has returned, then opens the editor there when the list may be written.
+  void AskToConvert();
 
   // Why the user's last edit of this list was not begun. While it stands,
   // typing opens no editor and asks nothing again: keys typed on after the
   // question was answered would answer the next one. A click ends it.
   QString FRefusal;
+  // The edit that waits for the conversion question, with the key or click
+  // that began it; while it waits, keys open, move and ask nothing.
+  struct TAsked {
+    QPersistentModelIndex Cell;
+    EditTrigger Trigger = NoEditTriggers;
+    std::unique_ptr<QEvent> Began;
+  };
+  std::unique_ptr<TAsked> FAsked;
 };

@@ -1,5 +1,7 @@
 #include "platform/AnswerHold.h"
 
+#include "platform/Attention.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCursor>
@@ -147,7 +149,7 @@ bool TAnswerHold::eventFilter(QObject* Watched, QEvent* Event)
       Hold();
       // Shown on a desktop the user is not on, or behind what they work
       // in, the box would wait unseen.
-      QApplication::alert(&FBox);
+      AskForAttention(FBox);
     }
     break;
   case QEvent::ShortcutOverride:

@@ -8,6 +8,7 @@
 #include "editors/KXPictureDialogWindows.h"
 #include "editors/KXShapeDialogs.h"
 #include "editors/UBarCode.h"
+#include "platform/Attention.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
 #include "platform/Ribbon.h"
@@ -26,6 +27,7 @@
 #include "shell/KXUpdateCommand.h"
 #include "shell/KXViewCommands.h"
 #include "shell/UsageStatistics.h"
+#include "shell/WaitingFilesLine.h"
 #include "shell/uMainIcons.h"
 #include "shell/uMainPanels.h"
 #include "shell/uMainPendingCommands.h"
@@ -190,9 +192,7 @@ void TfrmMain::BuildWindow()
   FKeyboardState->setObjectName(QStringLiteral("stbarKeyboardState"));
   FKeyboardState->setFixedWidth(143);
   Bar->addPermanentWidget(FKeyboardState);
-  FWaitingFiles = new QLabel(Bar);
-  FWaitingFiles->setObjectName(QStringLiteral("stbarWaitingFiles"));
-  FWaitingFiles->hide();
+  FWaitingFiles = new TWaitingFilesLine(Bar);
   Bar->addPermanentWidget(FWaitingFiles);
   FControls.ZoomBar = new QSlider(Qt::Horizontal, Bar);
   FControls.ZoomBar->setObjectName(QStringLiteral("ZoomBar"));
@@ -451,7 +451,7 @@ void TfrmMain::BringForward()
     Window.raise();
     Window.activateWindow();
     if (!WasActive)
-      QApplication::alert(&Window);
+      AskForAttention(Window);
   };
   Restore(*this);
   if (QWidget* Modal = QApplication::activeModalWidget())
@@ -462,14 +462,9 @@ void TfrmMain::BringForward()
 
 void TfrmMain::ShowWaitingFiles(const QStringList& Files)
 {
-  QStringList Names;
-  for (const QString& File : Files)
-    Names << QStringLiteral("\"%1\"").arg(QFileInfo(File).fileName());
-  FWaitingFiles->setText(Names.size() == 1
-                             ? QStringLiteral("%1 opens when the open window closes").arg(Names.front())
-                             : QStringLiteral("%1 wait for the open window to close").arg(Names.join(", ")));
-  FWaitingFiles->setToolTip(Files.join(QLatin1Char('\n')));
-  FWaitingFiles->setVisible(!Files.isEmpty());
+  FWaitingFileNames = Files;
+  FWaitingFiles->Show(Files);
+  emit WaitingFilesChanged(Files);
 }
 
 void TfrmMain::TellAboutHandOver(const QString& Text)

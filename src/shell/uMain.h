@@ -55,6 +55,7 @@ class QTabWidget;
 class TKXGraphic;
 class TKXCustomLabel;
 class TUsageStatistics;
+class TWaitingFilesLine;
 class TKXMergeSet;
 class TfrmDataManager;
 class TfrmDataManagerDialog;
@@ -89,8 +90,10 @@ public:
   // (maximised or not), and the box it waits on come to the front, and a
   // pop-up menu of the design that was showing closes.
   void BringForward();
-  // The handed-over files whose open waits for the open window to close.
+  // The handed-over files whose open waits for the open window to close,
+  // named in the window's status bar and in that of a window over it.
   void ShowWaitingFiles(const QStringList& Files);
+  const QStringList& WaitingFiles() const { return FWaitingFileNames; }
   // A word in the status bar about what became of a handed-over file.
   void TellAboutHandOver(const QString& Text);
   // The close was accepted and the temp folder goes: nothing may open now.
@@ -277,6 +280,8 @@ public:
 signals:
   // The window's close was accepted.
   void Closed();
+  // The handed-over files that wait changed.
+  void WaitingFilesChanged(const QStringList& Files);
 
 protected:
   void showEvent(QShowEvent* Event) override;
@@ -532,7 +537,8 @@ private:
   TKXEditorZipBarcodeDialogs FZipBarcodeDialogs{this};
   bool FShown = false;
   bool FClosing = false;
-  QLabel* FWaitingFiles = nullptr;
+  TWaitingFilesLine* FWaitingFiles = nullptr;
+  QStringList FWaitingFileNames;
   // The colours last chosen in the font-colour and highlight pickers.
   TColor FFontColor = clBlack;
   // The line width the shape boxes last set, in millimetres.

@@ -278,6 +278,9 @@ void TfrmMain::btnPageDelClick()
     return;
   DestroyPage(mnCurrDesigner);
   SetDataCommandsForPageCount();
+  // The design lost a page its file still holds: closing asks to save it.
+  if (TKXDesigner* Current = CurrentDesigner())
+    Current->SetModified(true);
   SetFileMenuEnabled();
   if (FPreviewTabs->count() == 1 && CurrentDesigner() && CurrentDesigner()->Page().Stock().SheetInfo.MixLBLCnt < 1)
     SetEnabledWhenDifferent(FControls.btnChangeSheet, true);

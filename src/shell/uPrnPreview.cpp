@@ -31,6 +31,7 @@
 #include "shell/KXPrinterChoice.h"
 #include "shell/KXSentPrintJobs.h"
 #include "shell/UPrintProg.h"
+#include "shell/WaitingFilesLine.h"
 #include "shell/uMain.h"
 #include "shell/uMainSettings.h"
 #include "shell/uSelectSheet.h"
@@ -224,6 +225,12 @@ TfrmPrnPreview::TfrmPrnPreview(TfrmMain& Main, int CurrentPage) : QDialog(&Main)
   Right->addWidget(pnRightClient, 1);
   stBar = Named(new QStatusBar(this), "stBar");
   Right->addWidget(stBar);
+  // The window covers the main window: the designs handed over meanwhile are
+  // named here too.
+  auto* Waiting = new TWaitingFilesLine(stBar);
+  stBar->addPermanentWidget(Waiting);
+  Waiting->Show(Main.WaitingFiles());
+  connect(&Main, &TfrmMain::WaitingFilesChanged, Waiting, &TWaitingFilesLine::Show);
   ApplyEnglishCaptions(this);
   AddPagePreviews();
   resize(1100, 760);

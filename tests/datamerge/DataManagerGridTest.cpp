@@ -266,9 +266,10 @@ private:
 } // namespace
 
 // Double-click, F2 or the first typed key: the question comes while no editor
-// is open, the grid repainting under one box; No leaves the cell and the list
-// as they were and says why in the status bar, Yes converts the list and the
-// edit goes into the cell that was asked about, the first key included.
+// is open, after the input that began the edit, the grid repainting under one
+// box; No leaves the cell and the list as they were and says why in the
+// status bar, Yes converts the list and the edit goes into the cell that was
+// asked about, the first key included.
 TEST_F(CsvListEditingTest, BeginningAnEditAsksBeforeTheEditorOpens)
 {
   const TScopedMessagePresenter realBoxes(std::make_unique<TDialogMessagePresenter>());
@@ -312,6 +313,11 @@ TEST_F(CsvListEditingTest, BeginningAnEditAsksBeforeTheEditorOpens)
         QTest::mouseClick(box->button(answer), Qt::LeftButton);
       });
       trigger.Begin();
+      // Asked once the handler of the click or key has returned; keys typed
+      // before it shows land nowhere, a Tab included.
+      EXPECT_TRUE(asked.isEmpty());
+      QTest::keyClicks(&Grid(), "Q\t");
+      ASSERT_TRUE(QTest::qWaitFor([&] { return !asked.isEmpty(); }));
       ForgetPendingDialogActions();
       ASSERT_EQ(asked.size(), 1);
       EXPECT_TRUE(asked.front().startsWith("'list.csv' is a CSV text, which can only be read."))
@@ -380,8 +386,8 @@ TEST_F(CsvListEditingTest, TypingOnThroughTheQuestionChangesNoOtherRecord)
     QTest::mouseClick(qobject_cast<QMessageBox*>(&Dialog)->button(QMessageBox::Yes), Qt::LeftButton);
   });
   DoubleClick(Cell(3, "Name"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return asked == 2; }));
   ForgetPendingDialogActions();
-  EXPECT_EQ(asked, 2);
   ASSERT_NO_FATAL_FAILURE(ActivateManager());
   TTypist after([this] { return KeyTarget(); }, "Zed\tNancy");
   ASSERT_TRUE(QTest::qWaitFor([&] { return after.Done(); }));
@@ -437,6 +443,7 @@ TEST_F(CsvListEditingTest, ClosingWithAnEditOpenAsksOneThingAtATime)
   };
   answer({QMessageBox::Yes, QMessageBox::No});
   DoubleClick(Cell(0, "City"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !asked.isEmpty() && QApplication::activeModalWidget() == nullptr; }));
   ASSERT_NO_FATAL_FAILURE(ActivateManager());
   auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
   ASSERT_NE(editor, nullptr) << "no editor opened";

@@ -31,7 +31,7 @@ namespace {
 // manager's grid, start the program again on a saved design, and hand a
 // design and the close request over from a second start, once while text is
 // typed on the page and once while the hand-over's question is open.
-const std::uint32_t FixedSeeds[] = {4, 23, 38, 40};
+const std::uint32_t FixedSeeds[] = {4, 23, 38, 40, 45};
 constexpr int FixedSteps = 60;
 // What the fixed seeds meet between them, as their diaries say it.
 const QStringList FixedSeedsMeet{"shown in its box",
@@ -165,7 +165,8 @@ TEST_F(MonkeyRun, StepsOfOneSeed)
   if (HasFatalFailure())
     return;
   TMonkeyChoices Choices(MonkeySettings::ChildSeed());
-  auto KeptPresenter = SetMessagePresenter(std::make_unique<TMonkeyPresenter>(Choices));
+  TMonkeyWorkWatch Watch([this] { return Window.get(); }, Files());
+  auto KeptPresenter = SetMessagePresenter(std::make_unique<TMonkeyPresenter>(Choices, Watch));
   auto KeptChooser = SetFileChooser(std::make_unique<TMonkeyFileChooser>(Choices, Files()));
   TMonkeyDriver Driver(Choices,
                        {.Window = [this] { return Window.get(); },

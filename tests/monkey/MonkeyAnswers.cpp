@@ -40,6 +40,13 @@ QStringList Patterns(const QString& Filter)
 
 TMessageAnswer TMonkeyPresenter::Present(const TMessageRequest& Request)
 {
+  const TMessageAnswer Given = Choose(Request);
+  FWatch.Answered(Request.Text, Given);
+  return Given;
+}
+
+TMessageAnswer TMonkeyPresenter::Choose(const TMessageRequest& Request)
+{
   std::vector<TMessageAnswer> Offered{TMessageAnswer::Ok};
   if (Request.Buttons == TMessageButtons::YesNo)
     Offered = {TMessageAnswer::Yes, TMessageAnswer::No};

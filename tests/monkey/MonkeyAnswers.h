@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MonkeyChoices.h"
+#include "MonkeyWorkWatch.h"
 
 #include "platform/FileChooser.h"
 #include "platform/MessagePresenter.h"
@@ -9,13 +10,17 @@
 
 // Answers every message box with one of the buttons it offers, at random; now
 // and then shows the real box instead, for the monkey to answer in its loop.
+// The watch on the work hears every answer.
 class TMonkeyPresenter : public TMessagePresenter {
 public:
-  explicit TMonkeyPresenter(TMonkeyChoices& Choices) : FChoices(Choices) {}
+  TMonkeyPresenter(TMonkeyChoices& Choices, TMonkeyWorkWatch& Watch) : FChoices(Choices), FWatch(Watch) {}
   TMessageAnswer Present(const TMessageRequest& Request) override;
 
 private:
+  TMessageAnswer Choose(const TMessageRequest& Request);
+
   TMonkeyChoices& FChoices;
+  TMonkeyWorkWatch& FWatch;
 };
 
 // Answers every file dialog from the files of one folder: an open dialog with

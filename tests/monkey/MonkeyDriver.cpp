@@ -281,6 +281,7 @@ std::vector<TMonkeyDriver::TCommand> TMonkeyDriver::MainCommands()
       {2, [this] { HandOver(AnyFileToHandOver()); }},
       {1, [this] { HandOver(QString()); }},
       {2, [this] { TypeInPlaceAsAHandOverArrives(); }},
+      {1, [this] { TypeAsAHandOverArrives(FHost.Window()); }},
   };
 }
 
@@ -385,8 +386,13 @@ void TMonkeyDriver::TypeInPlaceAsAHandOverArrives()
   const QPointer<QWidget> Typing(Editor);
   TMonkeyKeyboard::Type(Editor, QStringLiteral("Typed "));
   HandOver(CloseRequest ? QString() : AnyFileToHandOver());
-  // The user types on, not yet having seen what came: each key goes where the
-  // keyboard is now, a question that came up over the text included.
+  TypeOn(Typing);
+}
+
+void TMonkeyDriver::TypeOn(const QPointer<QWidget>& Typing)
+{
+  // Each key goes where the keyboard is now, a question that came up over
+  // the text included.
   for (const QChar Letter : QStringLiteral("now")) {
     QWidget* Focus = QApplication::focusWidget();
     if (Focus == nullptr)
@@ -399,6 +405,27 @@ void TMonkeyDriver::TypeInPlaceAsAHandOverArrives()
     TMonkeyKeyboard::Type(Focus, QString(Letter));
     QCoreApplication::processEvents();
   }
+}
+
+void TMonkeyDriver::TypeAsAHandOverArrives(QWidget* Root)
+{
+  QList<QWidget*> TextEditors;
+  for (QWidget* Widget : Root->findChildren<QWidget*>())
+    if (Usable(Widget) &&
+        (qobject_cast<QLineEdit*>(Widget) || qobject_cast<QTextEdit*>(Widget) || qobject_cast<QPlainTextEdit*>(Widget)))
+      TextEditors << Widget;
+  if (TextEditors.isEmpty()) {
+    FChoices.Step(QStringLiteral("type into %1 as a hand-over arrives (no text box: nothing)").arg(NameOf(Root)));
+    return;
+  }
+  QWidget* Chosen = TextEditors[FChoices.Below(static_cast<int>(TextEditors.size()))];
+  const bool CloseRequest = FChoices.OneIn(3);
+  FChoices.Step(QStringLiteral("type into %1's %2 as a hand-over arrives").arg(NameOf(Root), NameOf(Chosen)));
+  const QPointer<QWidget> Typing(Chosen);
+  Chosen->setFocus();
+  TMonkeyKeyboard::Type(Chosen, QStringLiteral("Typed "));
+  HandOver(CloseRequest ? QString() : AnyFileToHandOver());
+  TypeOn(Typing);
 }
 
 void TMonkeyDriver::ChoosePageTab()
@@ -535,7 +562,7 @@ void TMonkeyDriver::PressEditingKeyOnPage()
     FClipboard.PressEditingKey(QStringLiteral("the page"), Designer);
 }
 
-void TMonkeyDriver::EditCell(TfrmDataManager& Manager)
+void TMonkeyDriver::EditCell(TfrmDataManager& Manager, bool WhileHandingOver)
 {
   TKXDataGridView* Grid = Manager.dgMember;
   QAbstractItemModel* Records = Grid != nullptr ? Grid->model() : nullptr;
@@ -577,7 +604,12 @@ void TMonkeyDriver::EditCell(TfrmDataManager& Manager)
   } else {
     Typed = Words[FChoices.Below(static_cast<int>(Words.size()))];
     FChoices.Step(QStringLiteral("type \"%1\" into the cell").arg(QString(Typed).replace('\n', QStringLiteral("\\n"))));
+    const QPointer<QWidget> Typing(CellEditor);
     TMonkeyKeyboard::Type(CellEditor, Typed);
+    if (WhileHandingOver) {
+      HandOver(AnyFileToHandOver());
+      TypeOn(Typing);
+    }
   }
   if (!Editing || !Usable(Editing))
     return;
@@ -626,6 +658,7 @@ void TMonkeyDriver::ActOnDataManager(QDialog& Dialog)
       {1, [&] { Click(QStringLiteral("the data manager's new record"), Manager.btnDataAdd1_3); }},
       {1, [&] { Click(QStringLiteral("the data manager's next record"), Manager.btnDataNext1_3); }},
       {4, [&] { EditCell(Manager); }},
+      {1, [&] { EditCell(Manager, true); }},
       {2, [&] { PressEditingKey(&Dialog); }},
       {1, [this] { HandOver(AnyFileToHandOver()); }},
       {3, [&] { CloseDialog(Dialog); }},
@@ -716,6 +749,7 @@ void TMonkeyDriver::ActOnOtherDialog(QDialog& Dialog)
       {3, [&] { CloseDialog(Dialog); }},
       {3, [&] { PressEditingKey(&Dialog); }},
       {1, [this] { HandOver(AnyFileToHandOver()); }},
+      {1, [&] { TypeAsAHandOverArrives(&Dialog); }},
   };
   TakeOne(Commands);
 }

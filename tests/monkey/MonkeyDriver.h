@@ -93,12 +93,20 @@ private:
   QString AnyFileToHandOver();
   // Repaints every window behind Front, as when a box is moved over them.
   void RepaintBehind(QWidget* Front);
+  // Types into one of Root's text editors while a second start hands a
+  // design over, and goes on typing into whatever has the keyboard then.
+  void TypeAsAHandOverArrives(QWidget* Root);
+  // Types the rest of a word a user goes on typing, not yet having seen what
+  // a hand-over brought, into wherever the keyboard is now; Typing when
+  // nothing else has it.
+  void TypeOn(const QPointer<QWidget>& Typing);
   // Presses an editing key in one of Root's editors.
   void PressEditingKey(QWidget* Root);
   void PressEditingKeyOnPage();
-  // Opens a cell of the data manager's grid, types into it or presses an
+  // Opens a cell of the data manager's grid, types into it (while a second
+  // start hands a design over, when WhileHandingOver says) or presses an
   // editing key there, and clicks another cell.
-  void EditCell(TfrmDataManager& Manager);
+  void EditCell(TfrmDataManager& Manager, bool WhileHandingOver = false);
   // Any command of the window that is on, by name.
   void PressAnyCommand();
   QStringList DesignFiles() const;

@@ -83,7 +83,8 @@ TEST(MonkeyKeyboard, StopsWhereTheEditorCloses)
   EXPECT_EQ(Editor.text(), "ab");
 }
 
-// Only a run the program ended badly is put down to the program.
+// Only a run the program ended badly is put down to the program, work it
+// threw away unasked by its name.
 TEST(MonkeyVerdict, NamesTheMonkeysOwnFaultsApartFromTheProgramsFaults)
 {
   const QByteArray Passed = "[  PASSED  ] 1 test.\n";
@@ -105,6 +106,11 @@ TEST(MonkeyVerdict, NamesTheMonkeysOwnFaultsApartFromTheProgramsFaults)
         .Errors = "ASSERT: \"Page\" in file src/shell/uMain.cpp, line 9\n"},
        "the program crashed"},
       {{.Crashed = true, .ExitCode = 0, .Output = "", .Errors = "Segmentation fault\n"}, "the program crashed"},
+      {{.Crashed = true,
+        .ExitCode = 0,
+        .Output = "",
+        .Errors = "work lost without a question: the design a.kvf closed with its window\n"},
+       "work lost without a question: the design a.kvf closed with its window"},
       {{.Crashed = false, .ExitCode = 1, .Output = "", .Errors = ""}, "the run ended with exit code 1"},
       {{.Crashed = false, .ExitCode = 0, .Output = "", .Errors = ""}, "the run did not take its steps"},
       {{.Crashed = false, .ExitCode = 0, .Output = Passed, .Errors = "ERROR: LeakSanitizer: detected memory leaks\n"},

@@ -5,6 +5,7 @@
 namespace {
 
 const QString OwnFault = QStringLiteral("the monkey's own fault: ");
+const QString LostWork = QStringLiteral("work lost without a question: ");
 
 // What the monkey or Qt's test library wrote when it stopped the run; empty
 // when neither did.
@@ -28,6 +29,11 @@ QString MonkeyVerdict(const TMonkeyRunEnd& End)
   const bool Ended = End.Crashed || End.ExitCode != 0;
   if (const QString Stop = HarnessStop(QString::fromUtf8(End.Errors)); Ended && !Stop.isEmpty())
     return OwnFault + Stop;
+  static const QRegularExpression LostWorkWords(QStringLiteral("^") + QRegularExpression::escape(LostWork) + ".*$",
+                                                QRegularExpression::MultilineOption);
+  if (const QRegularExpressionMatch Match = LostWorkWords.match(QString::fromUtf8(End.Errors));
+      Ended && Match.hasMatch())
+    return Match.captured(0).trimmed();
   if (End.Crashed)
     return QStringLiteral("the program crashed");
   if (End.ExitCode != 0)
@@ -43,4 +49,9 @@ QString MonkeyVerdict(const TMonkeyRunEnd& End)
 void MonkeyOwnFault(const QString& What)
 {
   qFatal("%s", qPrintable(OwnFault + What));
+}
+
+void MonkeyFoundLostWork(const QString& What)
+{
+  qFatal("%s", qPrintable(LostWork + What));
 }

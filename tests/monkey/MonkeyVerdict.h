@@ -19,3 +19,7 @@ QString MonkeyVerdict(const TMonkeyRunEnd& End);
 
 // Stops the run as the monkey's own fault, saying What.
 [[noreturn]] void MonkeyOwnFault(const QString& What);
+
+// Stops the run as the program's fault of throwing work away unasked,
+// saying What.
+[[noreturn]] void MonkeyFoundLostWork(const QString& What);

@@ -745,6 +745,19 @@ TEST_F(DesignFilesTest, TheDocumentKeepsThePageModelsTheWindowSavesAndOpens)
   ASSERT_EQ(Window->Document().Count(), 2);
   ViewsShowTheDocumentsModels();
   EXPECT_EQ(ObjectsOfPages(), Drawn);
+
+  // A page deleted from the design as it was opened changes it: closing asks.
+  EXPECT_FALSE(Window->AnyPageModified());
+  Window->PageTabs()->setCurrentIndex(1);
+  TestPresenter().Reset();
+  TestPresenter().QueueAnswer(TMessageAnswer::Yes);
+  Press("btnPageDel");
+  EXPECT_TRUE(Window->AnyPageModified());
+  TestPresenter().QueueAnswer(TMessageAnswer::No);
+  Window->FileCloseCmdExecute();
+  ASSERT_EQ(TestPresenter().Shown().size(), 2);
+  EXPECT_TRUE(TestPresenter().Shown().back().Text.contains("save"))
+      << TestPresenter().Shown().back().Text.toStdString();
 }
 
 TEST_F(DesignFilesTest, OpenDialogOffersTheDesignKinds)

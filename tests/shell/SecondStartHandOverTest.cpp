@@ -7,9 +7,11 @@
 #include "document/KXDLabel.h"
 #include "document/KXDRectangle.h"
 #include "platform/AnswerHold.h"
+#include "platform/Attention.h"
 #include "platform/InstanceChannel.h"
 #include "platform/MessagePresenter.h"
 #include "shell/SingleInstance.h"
+#include "shell/uPrnPreview.h"
 #include "support/ModalDialogs.h"
 #include "support/PrivateUser.h"
 #include "support/StampedInput.h"
@@ -24,13 +26,16 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -576,6 +581,134 @@ TEST_F(SecondStartHandOver, DesignsHandedOverDuringAQuestionWaitTheirTurn)
       break;
     }
     ChangeWorkAgain();
+  }
+}
+
+// Two designs double-clicked one after the other while a handed-over
+// design's question is open; the first of them is deleted, or damaged,
+// before its turn. Its error names it, the design opened before it stays,
+// and the next still asks before it takes that design's place.
+TEST_F(SecondStartHandOver, AFileOfAGroupThatFailsNamesItselfAndReplacesNothing)
+{
+  ASSERT_TRUE(QFile::copy(Path("Other.kvf"), Path("Three.kvf")));
+  const QString ThreeAfterOther = QStringLiteral("\"Three.kvf\" was handed over after \"Other.kvf\"");
+  const struct {
+    const char* File;
+    std::function<void(const QString& Path)> Spoil;
+    QList<QMessageBox::StandardButton> Answers;
+    QStringList Questions;
+  } Cases[] = {
+      {"Gone.kvf",
+       [](const QString& File) { ASSERT_TRUE(QFile::remove(File)); },
+       {QMessageBox::No, QMessageBox::Ok, QMessageBox::No},
+       {BroughtBy("Other.kvf", SaveQuestion), BroughtBy("Gone.kvf", "The file has been moved or does not exist."),
+        ThreeAfterOther}},
+      {"Damaged.kvf",
+       [](const QString& File) { WriteTestFile(File, QByteArray(64, 'x')); },
+       {QMessageBox::No, QMessageBox::Yes, QMessageBox::Ok, QMessageBox::No},
+       {BroughtBy("Other.kvf", SaveQuestion), "\"Damaged.kvf\" was handed over after \"Other.kvf\"",
+        BroughtBy("Damaged.kvf", "This is not a Quorvel design file."), ThreeAfterOther}},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.File);
+    Asked.clear();
+    Later.clear();
+    Window->statusBar()->clearMessage();
+    ASSERT_TRUE(QFile::copy(Path("Other.kvf"), Path(Case.File)));
+    const QStringList Group{Case.File, "Three.kvf"};
+    QList<QMessageBox::StandardButton> Answers = Case.Answers;
+    const QMessageBox::StandardButton First = Answers.takeFirst();
+    WhenDialogSettles<QMessageBox>(
+        [&](QMessageBox& Box) {
+          // One start after the other, so that they wait in this order.
+          const qsizetype Arrived = Instance->Waiting().size();
+          if (Later.size() == static_cast<std::size_t>(Arrived) && Arrived < Group.size())
+            StartAnother(Path(Group.at(Arrived)));
+          return Arrived == Group.size() && Box.button(First)->isEnabled();
+        },
+        [&](QMessageBox& Box) {
+          Asked << Box.text();
+          Case.Spoil(Path(Case.File));
+          AnswerBoxes(Answers);
+          Box.button(First)->click();
+        });
+    StartSecond(Path("Other.kvf"));
+    ASSERT_TRUE(HandedOverAndAnswered(Case.Questions.size())) << SecondsErrors();
+    ASSERT_TRUE(LaterStartsEnded());
+    ASSERT_EQ(Asked.size(), Case.Questions.size()) << Asked.join("\n---\n").toStdString();
+    for (qsizetype Question = 0; Question < Asked.size(); ++Question) {
+      EXPECT_TRUE(Asked.at(Question).startsWith(Case.Questions.at(Question))) << Asked.at(Question).toStdString();
+    }
+    EXPECT_EQ(Window->Document().FileName(), Path("Other.kvf"));
+    EXPECT_FALSE(Window->AnyPageModified());
+    const QString Word = Window->statusBar()->currentMessage();
+    EXPECT_TRUE(Word.contains("Three.kvf") && Word.contains("not opened")) << Word.toStdString();
+    ChangeWorkAgain();
+  }
+}
+
+// A design double-clicked while the print window covers the main window is
+// named as waiting in the print window itself; once that closes, the design
+// asks its question.
+TEST_F(SecondStartHandOver, TheFilesThatWaitAreNamedOverThePrintWindow)
+{
+  bool Started = false;
+  QString WaitingShown;
+  WhenDialogSettles<TfrmPrnPreview>(
+      [&](TfrmPrnPreview& Print) {
+        if (!std::exchange(Started, true))
+          StartSecond(Path("Other.kvf"));
+        const auto* Line = Print.findChild<QLabel*>("stbarWaitingFiles");
+        return Line != nullptr && Line->isVisible();
+      },
+      [&](TfrmPrnPreview& Print) {
+        WaitingShown = Print.findChild<QLabel*>("stbarWaitingFiles")->text();
+        AnswerBoxes({QMessageBox::Cancel});
+        QTest::mouseClick(Print.btnClose, Qt::LeftButton);
+      },
+      DesignerStartMs);
+  Press("lbtnPrint");
+  ASSERT_TRUE(HandedOverAndAnswered(1)) << SecondsErrors();
+  EXPECT_EQ(WaitingShown, "\"Other.kvf\" opens when the open window closes");
+  EXPECT_FALSE(Window->findChild<QLabel*>("stbarWaitingFiles")->isVisible());
+  ExpectWorkKeptAndOtherNotOpened();
+}
+
+// A second start or the launcher's close request that reaches the window
+// while the user works in another program asks the window manager for the
+// user's attention on the window; the window the user works in is left be.
+TEST_F(SecondStartHandOver, ACallOnAWindowTheUserIsNotInAsksForAttention)
+{
+  std::vector<const QWidget*> Marked;
+  const struct TRestore {
+    TAttentionTaker Before;
+    ~TRestore() { SetAttentionTaker(std::move(Before)); }
+  } Restore{SetAttentionTaker([&Marked](QWidget& Window) { Marked.push_back(&Window); })};
+  QWidget Elsewhere;
+  Elsewhere.setWindowTitle("Another program");
+  const struct {
+    const char* Name;
+    QString Argument;
+    bool InFront;
+  } Cases[] = {
+      {"a second start, the user elsewhere", Path("Other.kvf"), false},
+      {"the close request, the user elsewhere", DesignerCloseRequest, false},
+      {"a second start, the user in the window", Path("Other.kvf"), true},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    Marked.clear();
+    Asked.clear();
+    QWidget* Active = Case.InFront ? static_cast<QWidget*>(Window.get()) : &Elsewhere;
+    Active->show();
+    Active->activateWindow();
+    QApplication::setActiveWindow(Active);
+    ASSERT_TRUE(QTest::qWaitFor([Active] { return QApplication::activeWindow() == Active; }));
+    AnswerBoxes({QMessageBox::Cancel});
+    StartSecond(Case.Argument);
+    ASSERT_TRUE(HandedOverAndAnswered(1)) << SecondsErrors();
+    EXPECT_EQ(std::count(Marked.begin(), Marked.end(), Window.get()) > 0, !Case.InFront);
+    EXPECT_TRUE(Window->AnyPageModified()) << "Cancel keeps the work";
   }
 }
 
