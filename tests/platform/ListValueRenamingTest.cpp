@@ -1,10 +1,12 @@
 #include "platform/db/ListValueRenaming.h"
 #include "platform/db/CsvImporter.h"
+#include "platform/db/DbConnection.h"
 #include "platform/db/DbaseImporter.h"
 #include "support/DataTableFiles.h"
 #include "support/TestFiles.h"
 
 #include <QFileInfo>
+#include <QSqlQuery>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
@@ -78,6 +80,41 @@ TEST(ListValueRenaming, ADbaseTableChangesOnlyItsRenamedTexts)
   const TDbaseTable Read = TDbaseImporter::ReadTable(Copy);
   EXPECT_EQ(Read.Sheet.Cell(1, 1).toString(), "..\\Kim.png");
   EXPECT_EQ(Read.Sheet.Cell(2, 1).toString(), "..\\Kim (2).png");
+}
+
+// An SQLite data file takes its new names in whichever column holds them,
+// its other values as they were and the file copied from left alone.
+TEST(ListValueRenaming, AnSqliteDataFileTakesItsNewNamesInEveryColumn)
+{
+  QTemporaryDir Folder;
+  const QString List = Folder.filePath("guests.sqlite");
+  WriteTestFile(List, {});
+  {
+    TDbConnection Data;
+    Data.Open(List);
+    Data.Execute("CREATE TABLE Guests (Name VARCHAR(20), Photo VARCHAR(50), Note VARCHAR(50))");
+    for (const QStringList& Row : {QStringList{"Kim", "/office/a/Kim.png", "/office/b/Kim.png"},
+                                   QStringList{"Lee", "/office/b/Kim.png", "/office/a/Kim.png.old"}})
+      Data.Execute("INSERT INTO Guests (Name, Photo, Note) VALUES (:n, :p, :o)",
+                   {{"n", Row[0]}, {"p", Row[1]}, {"o", Row[2]}});
+  }
+  const auto Rows = [](const QString& File) {
+    TDbConnection Data;
+    Data.Open(File);
+    QSqlQuery Read = Data.Select("SELECT Name, Photo, Note FROM Guests ORDER BY Name");
+    QList<QStringList> Values;
+    while (Read.next())
+      Values << QStringList{Read.value(0).toString(), Read.value(1).toString(), Read.value(2).toString()};
+    return Values;
+  };
+  const QList<QStringList> Before = Rows(List);
+  ASSERT_TRUE(CopyListRenamingValues(List, Folder.filePath("copy.sqlite"), Renamed));
+  EXPECT_EQ(Rows(Folder.filePath("copy.sqlite")),
+            (QList<QStringList>{{"Kim", "..\\Kim.png", "..\\Kim (2).png"},
+                                {"Lee", "..\\Kim (2).png", "/office/a/Kim.png.old"}}));
+  EXPECT_EQ(Rows(List), Before);
+  EXPECT_FALSE(CopyListRenamingValues(List, Folder.filePath("none.sqlite"), {{"/office/c/Gone.png", "..\\Gone.png"}}));
+  EXPECT_FALSE(QFileInfo::exists(Folder.filePath("none.sqlite")));
 }
 
 // A list whose names cannot all be rewritten is not copied at all: a name

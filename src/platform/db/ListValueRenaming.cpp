@@ -2,11 +2,13 @@
 
 #include "platform/Exceptions.h"
 #include "platform/LegacyCodePage.h"
+#include "platform/db/DbConnection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/DbFileKind.h"
 #include "platform/db/DbaseImporter.h"
+#include "platform/db/JetSql.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringDecoder>
@@ -184,21 +186,53 @@ std::optional<QByteArray> RenameDbase(const QString& List, QByteArray Bytes, con
   return Bytes;
 }
 
+// The database copied to Target, then each of its values that a key of
+// Renamed names set to that key's value by a statement; false, Target
+// removed, when a statement fails.
+bool RenameSqlite(const QString& List, const QString& Target, const QHash<QString, QString>& Renamed,
+                  QSet<QString>& Found)
+{
+  if (!QFile::copy(List, Target))
+    return false;
+  try {
+    TDbConnection Database;
+    Database.Open(Target);
+    for (const QString& Table : Database.GetTableNames())
+      for (const TDbColumnInfo& Column : Database.Columns(Table)) {
+        const QString Name = TJetSql::QuoteName(Column.Name);
+        for (auto Each = Renamed.cbegin(); Each != Renamed.cend(); ++Each)
+          if (Database.Execute(
+                  QStringLiteral("UPDATE %1 SET %2 = :new WHERE %2 = :old").arg(TJetSql::QuoteName(Table), Name),
+                  {{QStringLiteral("new"), Each.value()}, {QStringLiteral("old"), Each.key()}}) > 0)
+            Found.insert(Each.key());
+      }
+    return true;
+  } catch (const EDatabaseError&) {
+    QFile::remove(Target);
+    return false;
+  }
+}
+
 } // namespace
 
 bool CopyListRenamingValues(const QString& List, const QString& Target, const QHash<QString, QString>& Renamed)
 {
+  QSet<QString> Found;
+  const TDbFileKind Kind = DetectDbFileKind(List);
+  if (Kind == TDbFileKind::Sqlite) {
+    const bool Renaming = RenameSqlite(List, Target, Renamed, Found);
+    if (Renaming && Found.size() == Renamed.size())
+      return true;
+    if (Renaming)
+      QFile::remove(Target);
+    return false;
+  }
   QFile In(List);
-  if (!In.open(QIODevice::ReadOnly))
+  if ((Kind != TDbFileKind::Csv && Kind != TDbFileKind::Dbase) || !In.open(QIODevice::ReadOnly))
     return false;
   const QByteArray Bytes = In.readAll();
-  const QString Kind = QFileInfo(List).suffix().toLower();
-  QSet<QString> Found;
-  std::optional<QByteArray> Written;
-  if (Kind == QLatin1String("csv"))
-    Written = RenameCsv(Bytes, Renamed, Found);
-  else if (Kind == QLatin1String("dbf"))
-    Written = RenameDbase(List, Bytes, Renamed, Found);
+  const std::optional<QByteArray> Written =
+      Kind == TDbFileKind::Csv ? RenameCsv(Bytes, Renamed, Found) : RenameDbase(List, Bytes, Renamed, Found);
   if (!Written || Found.size() != Renamed.size())
     return false;
   QFile Out(Target);
