@@ -329,7 +329,12 @@ bool TKXPackageFile::KeepDataBeside(const QString& DesignPath)
     // A copy the temp folder lost is not to be had; the design is saved all the same.
     if (Linked.isEmpty() || !LiesBelow(Linked, TempDir) || !QFileInfo(Linked).isFile())
       continue;
-    const QString Table = Page == Current ? Document.DataTableName() : Page->DataLink().CurrentTableName;
+    // The table the window has open; a page whose table could not be opened
+    // keeps the one it stores, which the design then cannot read, never none.
+    const QString Open = Page == Current ? Document.DataTableName() : QString();
+    const QString Table = Open.isEmpty() ? Page->DataLink().CurrentTableName : Open;
+    if (Page == Current && Open.isEmpty())
+      FTableLost = true;
     const auto Kept =
         std::find_if(FKeptData.begin(), FKeptData.end(), [&](const TKeptData& Other) { return Other.Was == Linked; });
     QString Copy = Kept != FKeptData.end() ? Kept->Copy : QString();

@@ -2,6 +2,7 @@
 #include "ShellTestFolders.h"
 
 #include "platform/ZipArchive.h"
+#include "shell/KXMergeSet.h"
 #include "support/AnsweringFileChooser.h"
 #include "support/AnsweringMessagePresenter.h"
 #include "support/DataTableFiles.h"
@@ -228,4 +229,39 @@ TEST_F(PackageWholeJob, TwoOfficesWithPortraitsOfTheSameNamesEachPrintTheirOwnFa
       ADD_FAILURE() << Shown.Text.toStdString();
     EXPECT_EQ(Print(QStringLiteral("package-%1").arg(Office.Package)), Office.Printed);
   }
+}
+
+// A package whose list cannot be read, saved as a design, gives the design
+// the table its page stores, beside the list's copy, and says the design
+// cannot read its records there: the saved design never names no table.
+TEST_F(PackageWholeJob, APackageWhoseListCannotBeReadKeepsItsTableWhenSavedAsADesign)
+{
+  const QString Package = Folders.Path("Badges.kvz");
+  SaveAs(Package, 1);
+  Window->FileCloseCmdExecute();
+  UnzipArchive(Package, Folders.Path("damaged/"));
+  const QString List = Folders.Path("damaged/Data/guests.dbf");
+  QByteArray Cut = ReadTestFile(List);
+  Cut.chop(100);
+  WriteTestFile(List, Cut);
+  ASSERT_TRUE(QFile::remove(Package));
+  ZipFolder(Folders.Path("damaged/"), Package);
+  Restart();
+  ASSERT_TRUE(Window->OpenDesignFile(Package));
+  ASSERT_FALSE(Window->MergeSet().Active());
+  const QString Table = Page()->Page().DataLink().CurrentTableName;
+  ASSERT_FALSE(Table.isEmpty());
+
+  QDir().mkpath(Folders.Path("kept"));
+  TestPresenter().Reset();
+  SaveAs(Folders.Path("kept/Badges.kvf"), 2);
+  ASSERT_EQ(Window->Document().FileName(), Folders.Path("kept/Badges.kvf"));
+  ASSERT_EQ(TestPresenter().Shown().size(), 1);
+  EXPECT_TRUE(TestPresenter().Shown().front().Text.contains("the design cannot read them from there"))
+      << TestPresenter().Shown().front().Text.toStdString();
+  Window->FileCloseCmdExecute();
+  Restart();
+  ASSERT_TRUE(Window->OpenDesignFile(Folders.Path("kept/Badges.kvf")));
+  EXPECT_EQ(Page()->Page().DataLink().CurrentMDBFile, Folders.Path("kept/guests.dbf"));
+  EXPECT_EQ(Page()->Page().DataLink().CurrentTableName, Table);
 }
