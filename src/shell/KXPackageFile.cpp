@@ -5,6 +5,7 @@
 #include "common/uCommonMessages.h"
 #include "designer/page/KXDesignDocument.h"
 #include "designer/page/KXDesignDocumentJob.h"
+#include "designer/page/KXJobFlatPictures.h"
 #include "designer/print/KXDImageFieldWalk.h"
 #include "designer/view/KXDesigner.h"
 #include "document/KXDImage.h"
@@ -23,6 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <functional>
@@ -342,9 +344,13 @@ bool TKXPackageFile::KeepDataBeside(const QString& DesignPath)
       // The pictures are read from the records the window merges, the front
       // page's list; they go with that list whichever page copies it first.
       const bool Merged = Current != nullptr && Linked == Current->DataLink().CurrentMDBFile;
-      TKXDocumentJob Job = Document.JobOf(Linked, Merged ? PictureNames(FindImageFields()) : QStringList());
+      const QStringList Names = Merged ? PictureNames(FindImageFields()) : QStringList();
+      TKXDocumentJob Job = Document.JobOf(Linked, Names);
       // A picture whose name still finds it is read there.
       Job.LeaveOutFoundPictures();
+      const QTemporaryDir Staging(TempDir + QStringLiteral("renaming-XXXXXX"));
+      if (Staging.isValid())
+        LayPicturesFlat(Job, Names, PicturesFolderBeside(DesignPath), Staging.path());
       const TKXJobCopied Copied = CopyJobInto(Job, {Beside, PicturesFolderBeside(DesignPath)}, Table);
       if (Copied.Failed()) {
         FMain.SetSaveFailure(QStringLiteral("The data file of the design cannot be copied beside it: %1")

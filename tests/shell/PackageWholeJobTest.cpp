@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <vector>
@@ -108,18 +109,35 @@ protected:
                         Faces[Guest]);
   }
 
-  // Whether a patch of Colour shows on Page, as the PDF's renderer gives it.
+  // Whether Pixel is Colour as the PDF's renderer gives it.
+  static bool Near(QColor Pixel, QColor Colour)
+  {
+    constexpr int Off = 24;
+    return std::abs(Pixel.red() - Colour.red()) < Off && std::abs(Pixel.green() - Colour.green()) < Off &&
+           std::abs(Pixel.blue() - Colour.blue()) < Off;
+  }
+
+  // Whether a patch of Colour shows on Page.
   static bool Shows(const QImage& Page, QColor Colour)
   {
-    constexpr int Near = 24;
     int Found = 0;
     for (int Y = 0; Y < Page.height(); ++Y)
-      for (int X = 0; X < Page.width(); ++X) {
-        const QColor Pixel = Page.pixelColor(X, Y);
-        Found += std::abs(Pixel.red() - Colour.red()) < Near && std::abs(Pixel.green() - Colour.green()) < Near &&
-                 std::abs(Pixel.blue() - Colour.blue()) < Near;
-      }
+      for (int X = 0; X < Page.width(); ++X)
+        Found += Near(Page.pixelColor(X, Y), Colour);
     return Found > 100;
+  }
+
+  // Page with only the guests' portraits on it, every other pixel white: the
+  // pictures as they print, whatever names the labels' texts give them.
+  static QImage PortraitsOf(const QImage& Page)
+  {
+    QImage Portraits = Page.convertToFormat(QImage::Format_RGB32);
+    for (int Y = 0; Y < Portraits.height(); ++Y)
+      for (int X = 0; X < Portraits.width(); ++X)
+        if (std::none_of(std::begin(Guests), std::end(Guests),
+                         [&](const TGuest& Guest) { return Near(Portraits.pixelColor(X, Y), Guest.Portrait); }))
+          Portraits.setPixelColor(X, Y, Qt::white);
+    return Portraits;
   }
 
   // Another user's settings, documents and temp folder, as on another computer.
@@ -139,7 +157,8 @@ protected:
 // The package carries the list, its memo file and the portraits: opened on
 // another computer where the office's files are gone, it prints every guest
 // as the office did; saved from there as a design into a folder that holds
-// another list of the same name, it copies all of that beside itself, and
+// another list of the same name, it copies all of that beside itself, the
+// portraits flat in a folder named after it, and with that folder moved and
 // reopened in a new designer it prints the same page again.
 TEST_F(PackageWholeJob, ARoundTripToAnotherComputerPrintsEveryGuestAsTheOfficeDid)
 {
@@ -178,16 +197,24 @@ TEST_F(PackageWholeJob, ARoundTripToAnotherComputerPrintsEveryGuestAsTheOfficeDi
   EXPECT_EQ(QDir(Folders.Path("kept")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
             (QStringList{"Badges", "Badges.kvf", "guests (2).dbf", "guests (2).dbt", "guests.dbf"}))
       << "the portraits lie in one folder named after the design";
+  EXPECT_EQ(QDir(Folders.Path("kept/Badges")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+            (QStringList{"Kim.png", "Lee.png", "Park.png"}))
+      << "each under its own name, as the user looks for it";
 
+  // The kept folder moved elsewhere whole: the user points the design at
+  // its list there, and every portrait is found beside it.
   Window->FileCloseCmdExecute();
+  ASSERT_TRUE(QDir().rename(Folders.Path("kept"), Folders.Path("moved")));
   Restart();
   TestPresenter().Reset();
-  ASSERT_TRUE(Window->OpenDesignFile(Folders.Path("kept/Badges.kvf")));
-  for (const TMessageRequest& Shown : TestPresenter().Shown())
-    ADD_FAILURE() << Shown.Text.toStdString();
+  TestFileChooser().Reset();
+  TestFileChooser().QueueChoice(Folders.Path("moved/guests (2).dbf"));
+  ASSERT_TRUE(Window->OpenDesignFile(Folders.Path("moved/Badges.kvf")));
+  ASSERT_EQ(TestPresenter().Shown().size(), 1);
+  EXPECT_TRUE(TestPresenter().Shown().front().Text.startsWith("Cannot open connected file 'guests (2).dbf'"));
   const QImage Reopened = Print("reopened");
   ExpectEveryGuest(Reopened);
-  EXPECT_EQ(Reopened, Office);
+  EXPECT_EQ(PortraitsOf(Reopened), PortraitsOf(Office)) << "the labels name the portraits where they lie now";
 }
 
 // Two offices keep their portraits at the same place and their badge
