@@ -1,6 +1,8 @@
 #include "MainWindowPage.h"
 #include "ShellTestFolders.h"
 
+#include "document/KXDLabel.h"
+#include "platform/FileReplacement.h"
 #include "platform/ZipArchive.h"
 #include "shell/KXMergeSet.h"
 #include "support/AnsweringFileChooser.h"
@@ -15,6 +17,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QImage>
 #include <QPushButton>
@@ -256,6 +259,52 @@ TEST_F(PackageWholeJob, TwoOfficesWithPortraitsOfTheSameNamesEachPrintTheirOwnFa
       ADD_FAILURE() << Shown.Text.toStdString();
     EXPECT_EQ(Print(QStringLiteral("package-%1").arg(Office.Package)), Office.Printed);
   }
+}
+
+// A design saved from the package onto a disk with room for each file of the
+// job but not for the design is refused whole: the list, its memo file and
+// the portraits copied for it go again with every folder made for them, and
+// the design goes on from the package as it was.
+TEST_F(PackageWholeJob, ADesignRefusedForRoomLeavesNothingBesideIt)
+{
+  REQUIRE_PROGRAM("pdftoppm", "poppler-utils");
+  REQUIRE_PROGRAM("pdftotext", "poppler-utils");
+  const QString Package = Folders.Path("Badges.kvz");
+  SaveAs(Package, 1);
+  Window->FileCloseCmdExecute();
+  ASSERT_TRUE(QDir().rename(Folders.Path("office"), Folders.Path("office-moved")));
+  MoveToAnotherComputer();
+  ASSERT_TRUE(Window->OpenDesignFile(Package));
+  // A long text makes the design larger than any file of its job.
+  auto* Text = static_cast<TKXLabel*>(Page()->AdoptObject(std::make_unique<TKXLabel>(Page()->Page())));
+  Text->SetObjectBounds(2, 2, 30, 8);
+  QString Long;
+  for (int Word = 0; Word < 4000; ++Word)
+    Long += QStringLiteral("word%1 ").arg(Word);
+  Text->SetCaption(Long);
+  qint64 Largest = 0;
+  for (QDirIterator It(Window->Settings.KXTempDir + "Badges", QDir::Files, QDirIterator::Subdirectories); It.hasNext();)
+    if (const QFileInfo File(It.next()); !File.filePath().contains("/Design/"))
+      Largest = std::max(Largest, File.size());
+  ASSERT_GT(Largest, 0);
+  const TKXPageDataLink Link = Page()->Page().DataLink();
+  QDir().mkpath(Folders.Path("kept"));
+  TestPresenter().Reset();
+  {
+    const TScopedDiskRoom Full(Largest);
+    SaveAs(Folders.Path("kept/Badges.kvf"), 2);
+  }
+  EXPECT_EQ(Window->Document().FileName(), Package);
+  ASSERT_EQ(TestPresenter().Shown().size(), 1);
+  EXPECT_TRUE(TestPresenter().Shown().front().Text.contains("No space left on device"))
+      << TestPresenter().Shown().front().Text.toStdString();
+  EXPECT_EQ(QDir(Folders.Path("kept")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+  EXPECT_EQ(Page()->Page().DataLink().CurrentMDBFile, Link.CurrentMDBFile);
+  EXPECT_EQ(Page()->Page().DataLink().CurrentTableName, Link.CurrentTableName);
+  EXPECT_EQ(Text->Caption(), Long);
+  EXPECT_TRUE(Window->AnyPageModified());
+  const QImage Printed = Print("refused");
+  ExpectEveryGuest(Printed);
 }
 
 // A package whose list cannot be read, saved as a design, gives the design
