@@ -1,5 +1,6 @@
 #include "platform/PdfGlyphFont.h"
 
+#include "platform/FileIdentity.h"
 #include "platform/PdfCffCharset.h"
 #include "platform/PdfPackedStream.h"
 #include "platform/PdfSubsetName.h"
@@ -219,17 +220,21 @@ QByteArray MeasuresOf(hb_face_t* Face, int UnitsPerEm)
 
 bool CanWritePdfGlyphFont(const TPdfGlyphFace& Face)
 {
+  // A font file replaced under its name, as an installer updates a font, is
+  // another font to ask about.
+  using TKey = std::pair<TPdfGlyphFace, QByteArray>;
   static std::mutex Lock;
-  static std::map<TPdfGlyphFace, bool> Known;
+  static std::map<TKey, bool> Known;
+  TKey Key{Face, FileIdentity(Face.File)};
   {
     const std::lock_guard Held(Lock);
-    if (const auto Found = Known.find(Face); Found != Known.end())
+    if (const auto Found = Known.find(Key); Found != Known.end())
       return Found->second;
   }
   const THarfBuzz<hb_face_t> Opened = OpenFace(Face);
   const bool Can = Opened && OutlinesOf(Opened.get()) != TOutlines::None;
   const std::lock_guard Held(Lock);
-  return Known.emplace(Face, Can).first->second;
+  return Known.emplace(std::move(Key), Can).first->second;
 }
 
 bool WritePdfGlyphFont(const TPdfGlyphFace& Face, const QByteArray& PostScriptName, const std::set<int>& Glyphs,

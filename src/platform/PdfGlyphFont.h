@@ -23,8 +23,8 @@ struct TPdfGlyphFace {
 
 // Whether WritePdfGlyphFont can write Face: a face with glyf outlines, or with CFF outlines that
 // draw each glyph by its own number (not CID-keyed, or CIDs equal to glyph numbers), whose OS/2
-// fsType allows embedding (not restricted, not bitmap-only). Read once per face and kept
-// for the process; safe to call from several threads at once.
+// fsType allows embedding (not restricted, not bitmap-only). Read once per state of the face's
+// file and kept for the process; safe to call from several threads at once.
 bool CanWritePdfGlyphFont(const TPdfGlyphFace& Face);
 
 // Writes one font of a PDF document whose text draws Face's glyphs by their own numbers

@@ -5,6 +5,7 @@
 #include "common/uCommonMessages.h"
 #include "designer/page/KXDesignDocument.h"
 #include "designer/page/KXDesignDocumentJob.h"
+#include "designer/page/KXJobFlatPictures.h"
 #include "designer/print/KXDImageFieldWalk.h"
 #include "designer/view/KXDesigner.h"
 #include "document/KXDImage.h"
@@ -23,6 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <functional>
@@ -329,7 +331,12 @@ bool TKXPackageFile::KeepDataBeside(const QString& DesignPath)
     // A copy the temp folder lost is not to be had; the design is saved all the same.
     if (Linked.isEmpty() || !LiesBelow(Linked, TempDir) || !QFileInfo(Linked).isFile())
       continue;
-    const QString Table = Page == Current ? Document.DataTableName() : Page->DataLink().CurrentTableName;
+    // The table the window has open; a page whose table could not be opened
+    // keeps the one it stores, which the design then cannot read, never none.
+    const QString Open = Page == Current ? Document.DataTableName() : QString();
+    const QString Table = Open.isEmpty() ? Page->DataLink().CurrentTableName : Open;
+    if (Page == Current && Open.isEmpty())
+      FTableLost = true;
     const auto Kept =
         std::find_if(FKeptData.begin(), FKeptData.end(), [&](const TKeptData& Other) { return Other.Was == Linked; });
     QString Copy = Kept != FKeptData.end() ? Kept->Copy : QString();
@@ -337,9 +344,13 @@ bool TKXPackageFile::KeepDataBeside(const QString& DesignPath)
       // The pictures are read from the records the window merges, the front
       // page's list; they go with that list whichever page copies it first.
       const bool Merged = Current != nullptr && Linked == Current->DataLink().CurrentMDBFile;
-      TKXDocumentJob Job = Document.JobOf(Linked, Merged ? PictureNames(FindImageFields()) : QStringList());
+      const QStringList Names = Merged ? PictureNames(FindImageFields()) : QStringList();
+      TKXDocumentJob Job = Document.JobOf(Linked, Names);
       // A picture whose name still finds it is read there.
       Job.LeaveOutFoundPictures();
+      const QTemporaryDir Staging(TempDir + QStringLiteral("renaming-XXXXXX"));
+      if (Staging.isValid())
+        LayPicturesFlat(Job, Names, PicturesFolderBeside(DesignPath), Staging.path());
       const TKXJobCopied Copied = CopyJobInto(Job, {Beside, PicturesFolderBeside(DesignPath)}, Table);
       if (Copied.Failed()) {
         FMain.SetSaveFailure(QStringLiteral("The data file of the design cannot be copied beside it: %1")

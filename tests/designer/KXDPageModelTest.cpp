@@ -133,4 +133,25 @@ TEST(PageModel, APageStartsOnAnotherPagesStockWithoutAStepToTakeBack)
   EXPECT_EQ(Source.Undo().UndoSteps().Count(), 1);
 }
 
+// A stock picture replaced under its name between two designs, as an update
+// of the stocks replaces it, shows as it is now in the page that showed the
+// old one; gone, it shows nothing.
+TEST(PageModel, AStockPictureReplacedUnderItsNameShowsAsItIsNow)
+{
+  QTemporaryDir Folder;
+  const QString Picture = Folder.filePath("sheet.png");
+  TKXPageModel Page;
+  for (const QColor Colour : {QColor(Qt::red), QColor(Qt::blue)}) {
+    // Written beside and moved over, as an installer replaces a file.
+    QImage Replacement(8, 8, QImage::Format_RGB32);
+    Replacement.fill(Colour);
+    ASSERT_TRUE(Replacement.save(Folder.filePath("next.png")));
+    QFile::remove(Picture);
+    ASSERT_TRUE(QFile::rename(Folder.filePath("next.png"), Picture));
+    EXPECT_EQ(Page.StockPicture(Picture).pixelColor(4, 4), Colour);
+  }
+  ASSERT_TRUE(QFile::remove(Picture));
+  EXPECT_TRUE(Page.StockPicture(Picture).isNull());
+}
+
 } // namespace

@@ -1,5 +1,7 @@
 #include "designer/page/KXDesignDocumentJob.h"
 #include "designer/page/KXDesignDocument.h"
+#include "designer/page/KXJobFlatPictures.h"
+#include "platform/db/CsvImporter.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
@@ -143,4 +145,58 @@ TEST_F(DesignDocumentJob, APictureWhoseNameLeadsNowhereIsFoundWhereTheJobCarries
   EXPECT_EQ(Document.JobOf(Path("kept/none.csv"), {"..\\pics\\red.png"}).Pictures.front().File, Beside);
   const QString InItsFolder = Write("kept/Badges/pics/red.png", "red");
   EXPECT_EQ(Document.CarriedPicture("..\\pics\\red.png"), InItsFolder) << "the folder named after the design first";
+}
+
+// Pictures beside a design lie flat in its folder, two of one file name
+// numbered apart and a file already there left alone, and the list's copy names
+// each by its new place: once copied, every name leads to its own picture
+// from the design's folder. A list whose names cannot be rewritten keeps the
+// pictures at the places their names give.
+TEST_F(DesignDocumentJob, PicturesBesideADesignLieFlatAndTheListCopyNamesThemThere)
+{
+  TKXDocumentJob Job;
+  Write("package/ImageField_IMG/Origin/office/a/Kim.png", "Kim of office a");
+  Write("package/ImageField_IMG/Origin/office/b/Kim.png", "Kim of office b");
+  Write("package/ImageField_IMG/Origin/office/a/Lee.png", "Lee");
+  Job.List = Write("package/Data/guests.csv", "Name,Photo,Again\r\n"
+                                              "Kim,/office/a/Kim.png,\\office\\a\\Kim.png\r\n"
+                                              "Kimberley,/office/b/Kim.png,\r\n"
+                                              "Lee,/office/a/Lee.png,\r\n"
+                                              "Gone,/office/c/Gone.png,\r\n");
+  const QStringList Names = {"/office/a/Kim.png", "\\office\\a\\Kim.png", "/office/b/Kim.png", "/office/a/Lee.png",
+                             "/office/c/Gone.png"};
+  for (const QString& Name : Names)
+    Job.AddPicture(Name, Name.contains("Gone") ? QString()
+                                               : Path("package/ImageField_IMG/Origin/" + CarriedPicturePlace(Name)));
+  ASSERT_EQ(Job.Pictures.size(), 4u);
+  Write("kept/Badges/Lee.png", "the user's own Lee");
+  const TKXDocumentJob Unchanged = Job;
+  QDir().mkpath(Path("staging"));
+
+  ASSERT_TRUE(LayPicturesFlat(Job, Names, Path("kept/Badges"), Path("staging")));
+  EXPECT_EQ(Job.List, Path("staging/guests.csv"));
+  EXPECT_EQ(ReadTestFile(Unchanged.List).count("office"), 5) << "the list copied from is left as it was";
+  const TKXJobCopied Copied = CopyJobInto(Job, {Path("kept"), Path("kept/Badges")}, "guests#csv");
+  EXPECT_EQ(Copied.List, Path("kept/guests.csv"));
+  EXPECT_EQ(QDir(Path("kept/Badges")).entryList(QDir::Files, QDir::Name),
+            (QStringList{"Kim (2).png", "Kim.png", "Lee (2).png", "Lee.png"}));
+  EXPECT_EQ(ReadTestFile(Path("kept/Badges/Lee.png")), "the user's own Lee");
+  EXPECT_EQ(TCsvImporter::ParseRows(QString::fromUtf8(ReadTestFile(Copied.List))),
+            (QList<QStringList>{{"Name", "Photo", "Again"},
+                                {"Kim", "..\\Kim.png", "..\\Kim.png"},
+                                {"Kimberley", "..\\Kim (2).png", ""},
+                                {"Lee", "..\\Lee (2).png", ""},
+                                {"Gone", "/office/c/Gone.png", ""}}));
+  TKXDesignDocument Document;
+  Document.SetFileName(Path("kept/Badges.kvf"));
+  for (const auto& [Name, Bytes] : {std::pair{"..\\Kim.png", "Kim of office a"},
+                                    {"..\\Kim (2).png", "Kim of office b"},
+                                    {"..\\Lee (2).png", "Lee"}})
+    EXPECT_EQ(ReadTestFile(Document.CarriedPicture(Name)), Bytes) << Name;
+
+  TKXDocumentJob Kept = Unchanged;
+  Kept.List = Write("package/Data/guests.xls", "a workbook, whose values a copy does not change");
+  EXPECT_FALSE(LayPicturesFlat(Kept, Names, Path("elsewhere/Badges"), Path("staging")));
+  EXPECT_EQ(Kept.List, Path("package/Data/guests.xls"));
+  EXPECT_EQ(Kept.Pictures.front().Place, "office/a/Kim.png");
 }

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QRawFont>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -343,6 +344,24 @@ TEST_F(PdfGlyphFontTest, FacesItCannotWriteWriteNothing)
   // Preview-and-print permission lifts a restricted bit that older fonts set beside it.
   EXPECT_TRUE(CanWritePdfGlyphFont({Previewable, 0}));
   EXPECT_TRUE(CanWritePdfGlyphFont({Nanum, 0}));
+}
+
+// A font replaced under its name while the designer runs, as an update
+// replaces it, is asked about again: its answer is the new file's.
+TEST_F(PdfGlyphFontTest, AFontReplacedUnderItsNameIsAskedAboutAgain)
+{
+  const TPdfGlyphFace Face{FFolder.filePath(QStringLiteral("replaced.ttf")), 0};
+  QFile Original(Liberation);
+  ASSERT_TRUE(Original.open(QIODevice::ReadOnly));
+  const QByteArray Embeddable = Original.readAll();
+  const QByteArray Restricted = LiberationWithPermissions(0x0002);
+  for (const bool Can : {true, false, true}) {
+    QSaveFile Replacing(Face.File);
+    ASSERT_TRUE(Replacing.open(QIODevice::WriteOnly));
+    Replacing.write(Can ? Embeddable : Restricted);
+    ASSERT_TRUE(Replacing.commit());
+    EXPECT_EQ(CanWritePdfGlyphFont(Face), Can);
+  }
 }
 
 // The print's workers ask about and write the same faces at once: each gets

@@ -1,4 +1,4 @@
-#include "MainWindowPage.h"
+#include "AddressesThenCards.h"
 
 #include "document/KXD2DBarcode.h"
 #include "editors/U2DBarcode.h"
@@ -38,24 +38,17 @@ const QStringList Cards = {
 // addresses.csv, and business cards over cards.csv whose QR Code takes the
 // name, company, phone, e-mail and link of each card. The card design was
 // saved from a window of its own; the window now starts afresh.
-class FieldsAfterAnotherDesign : public TMainWindowPage {
+class FieldsAfterAnotherDesign : public TAddressesThenCards {
 protected:
   void SetUp() override
   {
     TMainWindowPage::SetUp();
-    WriteTestFile(Folders.Path("addresses.csv"), "Name,Street,City,Zip\r\n"
-                                                 "Kim,1 Main St,Seoul,04524\r\n"
-                                                 "Lee,2 Side Rd,Busan,48058\r\n");
-    WriteTestFile(Folders.Path("cards.csv"), "Name,Company,Phone,E-Mail,URL\r\n"
-                                             "Ada Byron,Quorvel,0101,ada@quorvel.example,https://q.example/ada\r\n"
-                                             "Ben Cole,Harbour,0202,ben@harbour.example,https://h.example/ben\r\n");
-    AddPage(AddressStock());
-    LinkDataFile(Folders.Path("addresses.csv"));
-    SaveAs(Folders.Path("addresses.kvf"));
-
-    Restart();
-    AddPage(AddressStock());
-    LinkDataFile(Folders.Path("cards.csv"));
+    SaveAddressesThenLinkCards("Name,Street,City,Zip\r\n"
+                               "Kim,1 Main St,Seoul,04524\r\n"
+                               "Lee,2 Side Rd,Busan,48058\r\n",
+                               "Name,Company,Phone,E-Mail,URL\r\n"
+                               "Ada Byron,Quorvel,0101,ada@quorvel.example,https://q.example/ada\r\n"
+                               "Ben Cole,Harbour,0202,ben@harbour.example,https://h.example/ben\r\n");
     WhenDialogShows([](QDialog& Opened) {
       auto& Dialog = dynamic_cast<Tfrm2DBarcode&>(Opened);
       Dialog.cbQRkind->setCurrentIndex(AddressCardKind);
@@ -82,12 +75,6 @@ protected:
     ASSERT_TRUE(Window->OpenDesignFile(Folders.Path("addresses.kvf")));
     ASSERT_TRUE(Window->MergeSet().tbActiveMember()->FieldNames().contains("Street"));
     TestPresenter().Reset();
-  }
-
-  void SaveAs(const QString& File)
-  {
-    Window->Document().SetFileName(File);
-    ASSERT_TRUE(Window->btnFileSaveClick());
   }
 
   TKX2DBarcode* Code() const

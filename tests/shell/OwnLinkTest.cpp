@@ -1,4 +1,4 @@
-#include "MainWindowPage.h"
+#include "AddressesThenCards.h"
 
 #include "datamerge/UDataManager.h"
 #include "designer/page/KXDesignContainer.h"
@@ -59,23 +59,15 @@ int MissingListMessages()
 // Address labels over addresses.csv, and a card design over cards.csv (ten
 // cards, their names in a data field), each saved from a window of its own;
 // the window then starts afresh.
-class OwnLink : public TMainWindowPage {
+class OwnLink : public TAddressesThenCards {
 protected:
   void SetUp() override
   {
     TMainWindowPage::SetUp();
-    WriteTestFile(Folders.Path("addresses.csv"), "Name,Street\r\nKim,1 Main St\r\nLee,2 Side Rd\r\n");
     QByteArray Cards = "Name,Company\r\n";
     for (const QString& Name : CardNames)
       Cards += Name.toUtf8() + ",Quorvel\r\n";
-    WriteTestFile(Folders.Path("cards.csv"), Cards);
-    AddPage(AddressStock());
-    LinkDataFile(Folders.Path("addresses.csv"));
-    SaveAs(Folders.Path("addresses.kvf"));
-
-    Restart();
-    AddPage(AddressStock());
-    LinkDataFile(Folders.Path("cards.csv"));
+    SaveAddressesThenLinkCards("Name,Street\r\nKim,1 Main St\r\nLee,2 Side Rd\r\n", Cards);
     WhenDialogShows([](QDialog& Dialog) {
       Dialog.findChild<QComboBox*>("cbFields")->setCurrentText("Name");
       QTest::mouseClick(Dialog.findChild<QPushButton*>("btnOk"), Qt::LeftButton);
@@ -89,12 +81,6 @@ protected:
     Restart();
     TestPresenter().Reset();
     TestFileChooser().Reset();
-  }
-
-  void SaveAs(const QString& File)
-  {
-    Window->Document().SetFileName(File);
-    ASSERT_TRUE(Window->btnFileSaveClick());
   }
 
   // With cards.csv moved away, as a drive not mounted or a folder renamed

@@ -69,7 +69,8 @@ protected:
   }
 
   // Saves the open package as the design kept/Shop.kvf, its one message
-  // naming both pictures, and opens that in a new designer: page PageNo
+  // naming both pictures, which lie side by side in kept/Shop, and opens
+  // that in a new designer: page PageNo
   // shows each record's picture, with no message.
   void SaveAsDesignAndReopen(int PageNo)
   {
@@ -79,6 +80,8 @@ protected:
     ASSERT_EQ(TestPresenter().Shown().size(), 1);
     const QString Told = TestPresenter().Shown().front().Text;
     EXPECT_TRUE(Told.contains("red.png") && Told.contains("blue.png")) << Told.toStdString();
+    EXPECT_EQ(QDir(Folders.Path("kept/Shop")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              (QStringList{"blue.png", "red.png"}));
 
     Restart();
     TestPresenter().Reset();
@@ -186,9 +189,9 @@ TEST_F(PackagePictures, PicturesNamedFullyOrFromTheWorkingFolderBothShowFromAMov
 }
 
 // Saved as a design from a package moved elsewhere, the pictures the list
-// names go beside the design at the places the list names them from: a new
-// designer shows them from there, and a package saved from that design
-// carries them again.
+// names go into the folder named after the design, where the list's copy
+// names them: a new designer shows them from there, and a package saved from
+// that design carries them again.
 TEST_F(PackagePictures, ADesignSavedFromAMovedPackageTakesThePicturesAlong)
 {
   ASSERT_TRUE(Window->OpenDesignFile(PackAndMove()));

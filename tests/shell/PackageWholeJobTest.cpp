@@ -1,7 +1,10 @@
 #include "MainWindowPage.h"
 #include "ShellTestFolders.h"
 
+#include "document/KXDLabel.h"
+#include "platform/FileReplacement.h"
 #include "platform/ZipArchive.h"
+#include "shell/KXMergeSet.h"
 #include "support/AnsweringFileChooser.h"
 #include "support/AnsweringMessagePresenter.h"
 #include "support/DataTableFiles.h"
@@ -14,11 +17,13 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QImage>
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <vector>
@@ -107,18 +112,35 @@ protected:
                         Faces[Guest]);
   }
 
-  // Whether a patch of Colour shows on Page, as the PDF's renderer gives it.
+  // Whether Pixel is Colour as the PDF's renderer gives it.
+  static bool Near(QColor Pixel, QColor Colour)
+  {
+    constexpr int Off = 24;
+    return std::abs(Pixel.red() - Colour.red()) < Off && std::abs(Pixel.green() - Colour.green()) < Off &&
+           std::abs(Pixel.blue() - Colour.blue()) < Off;
+  }
+
+  // Whether a patch of Colour shows on Page.
   static bool Shows(const QImage& Page, QColor Colour)
   {
-    constexpr int Near = 24;
     int Found = 0;
     for (int Y = 0; Y < Page.height(); ++Y)
-      for (int X = 0; X < Page.width(); ++X) {
-        const QColor Pixel = Page.pixelColor(X, Y);
-        Found += std::abs(Pixel.red() - Colour.red()) < Near && std::abs(Pixel.green() - Colour.green()) < Near &&
-                 std::abs(Pixel.blue() - Colour.blue()) < Near;
-      }
+      for (int X = 0; X < Page.width(); ++X)
+        Found += Near(Page.pixelColor(X, Y), Colour);
     return Found > 100;
+  }
+
+  // Page with only the guests' portraits on it, every other pixel white: the
+  // pictures as they print, whatever names the labels' texts give them.
+  static QImage PortraitsOf(const QImage& Page)
+  {
+    QImage Portraits = Page.convertToFormat(QImage::Format_RGB32);
+    for (int Y = 0; Y < Portraits.height(); ++Y)
+      for (int X = 0; X < Portraits.width(); ++X)
+        if (std::none_of(std::begin(Guests), std::end(Guests),
+                         [&](const TGuest& Guest) { return Near(Portraits.pixelColor(X, Y), Guest.Portrait); }))
+          Portraits.setPixelColor(X, Y, Qt::white);
+    return Portraits;
   }
 
   // Another user's settings, documents and temp folder, as on another computer.
@@ -138,7 +160,8 @@ protected:
 // The package carries the list, its memo file and the portraits: opened on
 // another computer where the office's files are gone, it prints every guest
 // as the office did; saved from there as a design into a folder that holds
-// another list of the same name, it copies all of that beside itself, and
+// another list of the same name, it copies all of that beside itself, the
+// portraits flat in a folder named after it, and with that folder moved and
 // reopened in a new designer it prints the same page again.
 TEST_F(PackageWholeJob, ARoundTripToAnotherComputerPrintsEveryGuestAsTheOfficeDid)
 {
@@ -177,16 +200,24 @@ TEST_F(PackageWholeJob, ARoundTripToAnotherComputerPrintsEveryGuestAsTheOfficeDi
   EXPECT_EQ(QDir(Folders.Path("kept")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
             (QStringList{"Badges", "Badges.kvf", "guests (2).dbf", "guests (2).dbt", "guests.dbf"}))
       << "the portraits lie in one folder named after the design";
+  EXPECT_EQ(QDir(Folders.Path("kept/Badges")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+            (QStringList{"Kim.png", "Lee.png", "Park.png"}))
+      << "each under its own name, as the user looks for it";
 
+  // The kept folder moved elsewhere whole: the user points the design at
+  // its list there, and every portrait is found beside it.
   Window->FileCloseCmdExecute();
+  ASSERT_TRUE(QDir().rename(Folders.Path("kept"), Folders.Path("moved")));
   Restart();
   TestPresenter().Reset();
-  ASSERT_TRUE(Window->OpenDesignFile(Folders.Path("kept/Badges.kvf")));
-  for (const TMessageRequest& Shown : TestPresenter().Shown())
-    ADD_FAILURE() << Shown.Text.toStdString();
+  TestFileChooser().Reset();
+  TestFileChooser().QueueChoice(Folders.Path("moved/guests (2).dbf"));
+  ASSERT_TRUE(Window->OpenDesignFile(Folders.Path("moved/Badges.kvf")));
+  ASSERT_EQ(TestPresenter().Shown().size(), 1);
+  EXPECT_TRUE(TestPresenter().Shown().front().Text.startsWith("Cannot open connected file 'guests (2).dbf'"));
   const QImage Reopened = Print("reopened");
   ExpectEveryGuest(Reopened);
-  EXPECT_EQ(Reopened, Office);
+  EXPECT_EQ(PortraitsOf(Reopened), PortraitsOf(Office)) << "the labels name the portraits where they lie now";
 }
 
 // Two offices keep their portraits at the same place and their badge
@@ -228,4 +259,85 @@ TEST_F(PackageWholeJob, TwoOfficesWithPortraitsOfTheSameNamesEachPrintTheirOwnFa
       ADD_FAILURE() << Shown.Text.toStdString();
     EXPECT_EQ(Print(QStringLiteral("package-%1").arg(Office.Package)), Office.Printed);
   }
+}
+
+// A design saved from the package onto a disk with room for each file of the
+// job but not for the design is refused whole: the list, its memo file and
+// the portraits copied for it go again with every folder made for them, and
+// the design goes on from the package as it was.
+TEST_F(PackageWholeJob, ADesignRefusedForRoomLeavesNothingBesideIt)
+{
+  REQUIRE_PROGRAM("pdftoppm", "poppler-utils");
+  REQUIRE_PROGRAM("pdftotext", "poppler-utils");
+  const QString Package = Folders.Path("Badges.kvz");
+  SaveAs(Package, 1);
+  Window->FileCloseCmdExecute();
+  ASSERT_TRUE(QDir().rename(Folders.Path("office"), Folders.Path("office-moved")));
+  MoveToAnotherComputer();
+  ASSERT_TRUE(Window->OpenDesignFile(Package));
+  // A long text makes the design larger than any file of its job.
+  auto* Text = static_cast<TKXLabel*>(Page()->AdoptObject(std::make_unique<TKXLabel>(Page()->Page())));
+  Text->SetObjectBounds(2, 2, 30, 8);
+  QString Long;
+  for (int Word = 0; Word < 4000; ++Word)
+    Long += QStringLiteral("word%1 ").arg(Word);
+  Text->SetCaption(Long);
+  qint64 Largest = 0;
+  for (QDirIterator It(Window->Settings.KXTempDir + "Badges", QDir::Files, QDirIterator::Subdirectories); It.hasNext();)
+    if (const QFileInfo File(It.next()); !File.filePath().contains("/Design/"))
+      Largest = std::max(Largest, File.size());
+  ASSERT_GT(Largest, 0);
+  const TKXPageDataLink Link = Page()->Page().DataLink();
+  QDir().mkpath(Folders.Path("kept"));
+  TestPresenter().Reset();
+  {
+    const TScopedDiskRoom Full(Largest);
+    SaveAs(Folders.Path("kept/Badges.kvf"), 2);
+  }
+  EXPECT_EQ(Window->Document().FileName(), Package);
+  ASSERT_EQ(TestPresenter().Shown().size(), 1);
+  EXPECT_TRUE(TestPresenter().Shown().front().Text.contains("No space left on device"))
+      << TestPresenter().Shown().front().Text.toStdString();
+  EXPECT_EQ(QDir(Folders.Path("kept")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+  EXPECT_EQ(Page()->Page().DataLink().CurrentMDBFile, Link.CurrentMDBFile);
+  EXPECT_EQ(Page()->Page().DataLink().CurrentTableName, Link.CurrentTableName);
+  EXPECT_EQ(Text->Caption(), Long);
+  EXPECT_TRUE(Window->AnyPageModified());
+  const QImage Printed = Print("refused");
+  ExpectEveryGuest(Printed);
+}
+
+// A package whose list cannot be read, saved as a design, gives the design
+// the table its page stores, beside the list's copy, and says the design
+// cannot read its records there: the saved design never names no table.
+TEST_F(PackageWholeJob, APackageWhoseListCannotBeReadKeepsItsTableWhenSavedAsADesign)
+{
+  const QString Package = Folders.Path("Badges.kvz");
+  SaveAs(Package, 1);
+  Window->FileCloseCmdExecute();
+  UnzipArchive(Package, Folders.Path("damaged/"));
+  const QString List = Folders.Path("damaged/Data/guests.dbf");
+  QByteArray Cut = ReadTestFile(List);
+  Cut.chop(100);
+  WriteTestFile(List, Cut);
+  ASSERT_TRUE(QFile::remove(Package));
+  ZipFolder(Folders.Path("damaged/"), Package);
+  Restart();
+  ASSERT_TRUE(Window->OpenDesignFile(Package));
+  ASSERT_FALSE(Window->MergeSet().Active());
+  const QString Table = Page()->Page().DataLink().CurrentTableName;
+  ASSERT_FALSE(Table.isEmpty());
+
+  QDir().mkpath(Folders.Path("kept"));
+  TestPresenter().Reset();
+  SaveAs(Folders.Path("kept/Badges.kvf"), 2);
+  ASSERT_EQ(Window->Document().FileName(), Folders.Path("kept/Badges.kvf"));
+  ASSERT_EQ(TestPresenter().Shown().size(), 1);
+  EXPECT_TRUE(TestPresenter().Shown().front().Text.contains("the design cannot read them from there"))
+      << TestPresenter().Shown().front().Text.toStdString();
+  Window->FileCloseCmdExecute();
+  Restart();
+  ASSERT_TRUE(Window->OpenDesignFile(Folders.Path("kept/Badges.kvf")));
+  EXPECT_EQ(Page()->Page().DataLink().CurrentMDBFile, Folders.Path("kept/guests.dbf"));
+  EXPECT_EQ(Page()->Page().DataLink().CurrentTableName, Table);
 }

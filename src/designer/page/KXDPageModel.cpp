@@ -3,6 +3,7 @@
 #include "designer/page/KXDPageEdits.h"
 #include "designer/page/KXDPageServices.h"
 #include "designer/page/KXDPageUndo.h"
+#include "platform/FileIdentity.h"
 #include "printengine/KXPPreview.h"
 #include "printengine/KXPTypes.h"
 
@@ -363,10 +364,14 @@ bool TKXPageModel::SetOrientation(QPageLayout::Orientation Value, const QString&
 
 const QImage& TKXPageModel::StockPicture(const QString& Path)
 {
-  auto Found = FPictureCache.find(Path);
-  if (Found == FPictureCache.end())
-    Found = FPictureCache.insert(Path, Path.isEmpty() ? QImage() : QImage(Path));
-  return *Found;
+  // Kept by the file's state as well as its name: a stock picture replaced
+  // under its name, by an update of the stocks or by the user, shows as it is
+  // now, and its old state is let go.
+  const QString Key = Path + QChar(0) + QString::fromLatin1(FileIdentity(Path).toHex());
+  if (const auto Found = FPictureCache.constFind(Key); Found != FPictureCache.cend())
+    return *Found;
+  FPictureCache.removeIf([&](const auto& Kept) { return Kept.key().section(QChar(0), 0, 0) == Path; });
+  return *FPictureCache.insert(Key, Path.isEmpty() ? QImage() : QImage(Path));
 }
 
 void TKXPageModel::ClearPage()

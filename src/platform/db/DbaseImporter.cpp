@@ -46,7 +46,9 @@ struct TDbaseField {
 
 struct TDbaseHeader {
   unsigned char Version = 0;
+  qint64 HeaderLength = 0;
   qint64 RecordLength = 0;
+  qint64 Records = 0;
   QList<TDbaseField> Fields;
 };
 
@@ -95,7 +97,9 @@ TDbaseHeader ReadHeader(const QString& File)
     Fail(File, QStringLiteral("its header is damaged"));
   TDbaseHeader header;
   header.Version = static_cast<unsigned char>(Head.front());
+  header.HeaderLength = HeaderLength;
   header.RecordLength = RecordLength;
+  header.Records = Records;
   header.Fields = FieldList(Stream.read(HeaderLength - HeaderBytes), RecordLength);
   if (header.Fields.isEmpty())
     Fail(File, QStringLiteral("its field list is damaged"));
@@ -226,17 +230,44 @@ private:
   bool FVisualFoxPro;
 };
 
+using TDbfTable = std::unique_ptr<DBFInfo, TDbfCloser>;
+
+TDbfTable OpenTable(const QString& DbaseFile, const TDbaseHeader& Header)
+{
+  TDbfTable table(DBFOpen(QFile::encodeName(DbaseFile).constData(), "rb"));
+  if (!table || table->nRecordLength != Header.RecordLength)
+    Fail(DbaseFile, QStringLiteral("its header is damaged"));
+  return table;
+}
+
+int CodePageOf(DBFInfo* Table, const TDbaseHeader& Header)
+{
+  const char* stated = DBFGetCodePage(Table);
+  return DbaseCodePage(stated ? QString::fromLatin1(stated) : QString(),
+                       [&] { return TextsAreUtf8(Table, Header.Fields); });
+}
+
 } // namespace
+
+TDbaseTextLayout TDbaseImporter::TextLayout(const QString& DbaseFile)
+{
+  const TDbaseHeader header = ReadHeader(DbaseFile);
+  TDbaseTextLayout layout{header.HeaderLength,
+                          header.RecordLength,
+                          header.Records,
+                          {},
+                          CodePageOf(OpenTable(DbaseFile, header).get(), header)};
+  for (const TDbaseField& field : header.Fields)
+    if (field.Type == 'C')
+      layout.Fields.append({field.Offset, field.Width});
+  return layout;
+}
 
 TDbaseTable TDbaseImporter::ReadTable(const QString& DbaseFile)
 {
   const TDbaseHeader header = ReadHeader(DbaseFile);
-  const std::unique_ptr<DBFInfo, TDbfCloser> table(DBFOpen(QFile::encodeName(DbaseFile).constData(), "rb"));
-  if (!table || table->nRecordLength != header.RecordLength)
-    Fail(DbaseFile, QStringLiteral("its header is damaged"));
-  const char* stated = DBFGetCodePage(table.get());
-  const int codePage = DbaseCodePage(stated ? QString::fromLatin1(stated) : QString(),
-                                     [&] { return TextsAreUtf8(table.get(), header.Fields); });
+  const TDbfTable table = OpenTable(DbaseFile, header);
+  const int codePage = CodePageOf(table.get(), header);
   TDbaseMemoFile memos(DbaseFile, header.Version, codePage);
   TDbaseRecordReader reader(memos, codePage, IsVisualFoxPro(header.Version));
   const int records = DBFGetRecordCount(table.get());

@@ -14,6 +14,21 @@ struct TDbaseTable {
   QStringList LeftOut;
 };
 
+// Where a dBase table's records keep the texts of its character fields
+// (their places in a record, blanks around a text being no part of it), and
+// the code page the importer reads them in.
+struct TDbaseTextLayout {
+  qint64 FirstRecord = 0;
+  qint64 RecordLength = 0;
+  qint64 Records = 0;
+  struct TField {
+    qsizetype Offset = 0;
+    qsizetype Width = 0;
+  };
+  QList<TField> Fields;
+  int CodePage = 0;
+};
+
 // Reads a dBase table (.dbf) into an open SQLite database as one table named
 // after the file's title ("list.dbf" gives "list"), the way the dBase driver
 // of the Access engine names it. Texts are decoded with the code page the
@@ -28,4 +43,7 @@ public:
 
   // The table as a sheet of values. Throws as Import does.
   static TDbaseTable ReadTable(const QString& DbaseFile);
+
+  // Where the table's texts lie. Throws as Import does.
+  static TDbaseTextLayout TextLayout(const QString& DbaseFile);
 };
