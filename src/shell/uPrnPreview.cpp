@@ -24,11 +24,11 @@
 #include "printengine/KXPPrintQueue.h"
 #include "printengine/KXPPrintSystem.h"
 #include "printengine/KXPPrinter.h"
+#include "printengine/KXPPrinterChoice.h"
 #include "printengine/KXPPrinterReadiness.h"
 #include "printengine/KXPSetupPaper.h"
 #include "printengine/KXPSheetWriter.h"
 #include "shell/KXNumberSettling.h"
-#include "shell/KXPrinterChoice.h"
 #include "shell/KXSentPrintJobs.h"
 #include "shell/UPrintProg.h"
 #include "shell/uMain.h"
@@ -560,7 +560,7 @@ void TfrmPrnPreview::BuildNavigation()
           [this](const QString& Printer) { btnPrintSet->setEnabled(Printer != PdfFileEntry); });
   connect(btnChkLine, &QPushButton::clicked, this, &TfrmPrnPreview::btnChkLineClick);
   connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
-  FPrinterChoice = new TKXPrinterChoice(*cbPrinterName, *lbNoPrinter);
+  FPrinterChoice = new TKXPPrinterChoice(*cbPrinterName, *lbNoPrinter);
 }
 
 bool TfrmPrnPreview::PrintersKnown() const
@@ -675,6 +675,8 @@ void TfrmPrnPreview::btnChkLineClick()
 
 void TfrmPrnPreview::closeEvent(QCloseEvent* Event)
 {
+  if (FWaits.HoldClose(*Event))
+    return;
   FMain.Settings.ClippingEnabled = cbClipping->isChecked();
   QDialog::closeEvent(Event);
 }
@@ -1157,9 +1159,8 @@ bool TfrmPrnPreview::PrintPages(TKXPPrintJob& Job, TfrmPrintProg& Progress)
   return true;
 }
 
-std::unique_ptr<QPrinter> TfrmPrnPreview::ChosenDevice(bool LendSetUp)
+std::unique_ptr<QPrinter> TfrmPrnPreview::ChosenDevice(const QString& PrinterName, bool LendSetUp)
 {
-  const QString PrinterName = cbPrinterName->currentText();
   if (PrinterName == PdfFileEntry) {
     const QString File = AskPdfFileName ? AskPdfFileName() : QString();
     if (File.isEmpty())
@@ -1173,6 +1174,8 @@ std::unique_ptr<QPrinter> TfrmPrnPreview::ChosenDevice(bool LendSetUp)
   const bool SetUp = LendSetUp && FSetUpDevice && FSetUpDevice->printerName() == PrinterName;
   TKXPPointedDevice Pointed =
       SetUp ? TKXPPointedDevice{nullptr, PrinterRefusalWithin(PrinterName)} : DeviceForPrinter(MakeDevice, PrinterName);
+  if (FWaits.CloseCame())
+    return nullptr;
   if (!Pointed.Refusal.isEmpty()) {
     PresentMessage(this, QStringLiteral("Print"), Pointed.Refusal, TMessageIcon::Warning, TMessageButtons::Ok);
     return nullptr;
@@ -1191,16 +1194,23 @@ void TfrmPrnPreview::GiveBackDevice(std::unique_ptr<QPrinter> Device)
 
 void TfrmPrnPreview::btnPrintSetClick()
 {
+  const TKXPWaitGuard::TRun Run(FWaits);
   const QString Chosen = cbPrinterName->currentText();
-  if (Chosen == PdfFileEntry || FPages.empty())
+  if (!Run.Entered() || Chosen == PdfFileEntry || FPages.empty())
     return;
   FNumbers->ApplyTyped();
-  if (!FSetUpDevice || FSetUpDevice->printerName() != Chosen) {
-    TKXPPointedDevice Pointed = DeviceForPrinter(MakeDevice, Chosen);
-    if (!Pointed.Device) {
-      PresentMessage(this, QStringLiteral("Print"), Pointed.Refusal, TMessageIcon::Warning, TMessageButtons::Ok);
-      return;
-    }
+  // The system's dialog asks the print system on the window's thread: it
+  // shows only once the print system answered for the printer.
+  const bool SetUp = FSetUpDevice && FSetUpDevice->printerName() == Chosen;
+  TKXPPointedDevice Pointed =
+      SetUp ? TKXPPointedDevice{nullptr, PrinterRefusalWithin(Chosen)} : DeviceForPrinter(MakeDevice, Chosen);
+  if (FWaits.CloseCame())
+    return;
+  if (!Pointed.Refusal.isEmpty()) {
+    PresentMessage(this, QStringLiteral("Print"), Pointed.Refusal, TMessageIcon::Warning, TMessageButtons::Ok);
+    return;
+  }
+  if (!SetUp) {
     std::unique_ptr<QPrinter> Device = std::move(Pointed.Device);
     Device->setFullPage(true);
     Device->setPageLayout(SheetPaper(CurrentPreview()));
@@ -1256,7 +1266,7 @@ void TfrmPrnPreview::btnSetMarginClick()
   TfrmSetMargin Margins(this, FMain, *FPages.front()->Model);
   Margins.ChosenDevice = [this] {
     // The set-up printer stays for the labels' print: the test sheet goes to a device of its own.
-    std::unique_ptr<QPrinter> Device = ChosenDevice(false);
+    std::unique_ptr<QPrinter> Device = ChosenDevice(cbPrinterName->currentText(), false);
     // The test sheet is one page, whatever pages the labels were to print.
     if (Device)
       ForgetPageRanges(*Device);
@@ -1267,21 +1277,27 @@ void TfrmPrnPreview::btnSetMarginClick()
 
 void TfrmPrnPreview::btnPrintClick()
 {
-  if (FPages.empty() || FRecording)
+  const TKXPWaitGuard::TRun Run(FWaits);
+  if (!Run.Entered() || FPages.empty() || FRecording)
     return;
   // The print is of the number the user typed last, pause or not.
   FNumbers->ApplyTyped();
+  // Read once: the printer box fills in when the print system answers, which
+  // may be while this print waits on it.
+  const QString PrinterName = cbPrinterName->currentText();
   // A job of this design the print system holds on the chosen printer would
   // print as well as a second one once both are released, whichever print
   // window sent it; another printer or a PDF file prints as asked.
-  if (cbPrinterName->currentText() != PdfFileEntry) {
-    const std::optional<TKXPActiveJobs> Jobs = ActiveJobsWithin(cbPrinterName->currentText());
+  if (PrinterName != PdfFileEntry) {
+    const std::optional<TKXPActiveJobs> Jobs = ActiveJobsWithin(PrinterName);
+    if (FWaits.CloseCame())
+      return;
     if (!Jobs) {
-      PresentMessage(this, QStringLiteral("Print"), NoJobListMessage(cbPrinterName->currentText()),
-                     TMessageIcon::Warning, TMessageButtons::Ok);
+      PresentMessage(this, QStringLiteral("Print"), NoJobListMessage(PrinterName), TMessageIcon::Warning,
+                     TMessageButtons::Ok);
       return;
     }
-    const TKXPQueueJob Held = FMain.SentPrintJobs().NewestOwn(cbPrinterName->currentText(), *Jobs);
+    const TKXPQueueJob Held = FMain.SentPrintJobs().NewestOwn(PrinterName, *Jobs);
     if (Held.Id > 0) {
       PresentMessage(this, QStringLiteral("Print"), StillHeldMessage(Held), TMessageIcon::Warning, TMessageButtons::Ok);
       return;
@@ -1294,7 +1310,6 @@ void TfrmPrnPreview::btnPrintClick()
       return;
     }
   }
-  const QString PrinterName = cbPrinterName->currentText();
   if (FSetUpDevice && FSetUpDevice->printerName() == PrinterName) {
     // The pages are read again against the sheets the options make now: "3-" runs to the last of them.
     const TKXPPageChoice Pages = FPagesChosen ? ReadPageChoice(*FPagesChosen, SheetsToPrint()) : TKXPPageChoice{};
@@ -1309,7 +1324,7 @@ void TfrmPrnPreview::btnPrintClick()
       PresentMessage(this, QStringLiteral("Print"), PagesNotForPdfMessage(*FPagesChosen, FSetUpDevice->printerName()),
                      TMessageIcon::Question, TMessageButtons::YesNo) != TMessageAnswer::Yes)
     return;
-  std::unique_ptr<QPrinter> Device = ChosenDevice();
+  std::unique_ptr<QPrinter> Device = ChosenDevice(PrinterName);
   if (!Device)
     return;
   const QString PdfFile = Device->outputFormat() == QPrinter::PdfFormat ? Device->outputFileName() : QString();

@@ -5,6 +5,7 @@
 #include "designer/print/KXDRecordContent.h"
 #include "printengine/KXPPreview.h"
 #include "printengine/KXPPrinter.h"
+#include "printengine/KXPWaitGuard.h"
 #include "shell/KXNumberSettling.h"
 
 #include <QDialog>
@@ -29,7 +30,7 @@ class TKXPageModel;
 class TKXPPreviewControl;
 class TKXPPrintJob;
 class TKXColorBox;
-class TKXPrinterChoice;
+class TKXPPrinterChoice;
 class TKXPvSheet;
 class TfrmMain;
 class TfrmPrintProg;
@@ -92,11 +93,11 @@ public:
   int exec() override;
   // Opens the margin calibration, whose test sheet goes to the chosen printer.
   void btnSetMarginClick();
-  // The chosen printer, or a PDF file the user names; none when cancelled, or
-  // after a message naming a printer the print system does not take jobs for.
-  // The printer set up in the printer setting is lent when LendSetUp, and
-  // comes back through GiveBackDevice.
-  std::unique_ptr<QPrinter> ChosenDevice(bool LendSetUp = true);
+  // The printer PrinterName, or a PDF file the user names; none when
+  // cancelled, or after a message naming a printer the print system does not
+  // take jobs for. The printer set up in the printer setting is lent when
+  // LendSetUp, and comes back through GiveBackDevice.
+  std::unique_ptr<QPrinter> ChosenDevice(const QString& PrinterName, bool LendSetUp = true);
   // A device ChosenDevice lent is the set-up printer again.
   void GiveBackDevice(std::unique_ptr<QPrinter> Device);
 
@@ -225,7 +226,7 @@ private:
   void ShowPageStatus();
   void Navigate(QPushButton* Button);
   void Zoom(QPushButton* Button);
-  TKXPrinterChoice* FPrinterChoice = nullptr;
+  TKXPPrinterChoice* FPrinterChoice = nullptr;
   // The printer the user set up in the system's printer set-up, until a print takes it.
   std::unique_ptr<QPrinter> FSetUpDevice;
   // The pages chosen for it there, as typed; none when every page prints.
@@ -271,6 +272,8 @@ private:
   bool FRecording = false;
   // A print hid the window and did not go out: it shows again for another try.
   bool FShowAgain = false;
+  // A handler that waits on the print system runs alone; a close waits for it.
+  TKXPWaitGuard FWaits{*this};
   // The first label is being set from the sheet view or from the boxes; the other side only follows.
   bool FPositionFromSheet = false;
   bool FPositionFromBoxes = false;

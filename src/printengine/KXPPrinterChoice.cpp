@@ -1,4 +1,4 @@
-#include "shell/KXPrinterChoice.h"
+#include "printengine/KXPPrinterChoice.h"
 
 #include "printengine/KXPPrintSystem.h"
 #include "printengine/KXPPrinter.h"
@@ -8,14 +8,14 @@
 #include <QLabel>
 #include <QTimer>
 
-TKXPrinterChoice::TKXPrinterChoice(QComboBox& Box, QLabel& Note)
+TKXPPrinterChoice::TKXPPrinterChoice(QComboBox& Box, QLabel& Note)
     : QObject(&Box), FBox(Box), FNote(Note), FListing(new TKXPPrinterListing(this))
 {
   FBox.addItem(PdfFileEntry);
   FNote.hide();
   connect(&FBox, &QComboBox::activated, this, [this] { FUserChose = true; });
-  connect(FListing, &TKXPPrinterListing::Answered, this, &TKXPrinterChoice::Fill);
-  connect(FListing, &TKXPPrinterListing::NotAnswering, this, &TKXPrinterChoice::ShowNotAnswering);
+  connect(FListing, &TKXPPrinterListing::Answered, this, &TKXPPrinterChoice::Fill);
+  connect(FListing, &TKXPPrinterListing::NotAnswering, this, &TKXPPrinterChoice::ShowNotAnswering);
   FListing->Ask();
   QEventLoop Wait;
   connect(FListing, &TKXPPrinterListing::Answered, &Wait, &QEventLoop::quit);
@@ -24,12 +24,12 @@ TKXPrinterChoice::TKXPrinterChoice(QComboBox& Box, QLabel& Note)
   ShowNotAnswering();
 }
 
-bool TKXPrinterChoice::PrintersKnown() const
+bool TKXPPrinterChoice::PrintersKnown() const
 {
   return FListing->IsAnswered();
 }
 
-void TKXPrinterChoice::Fill(const TKXPPrinterNames& Printers)
+void TKXPPrinterChoice::Fill(const TKXPPrinterNames& Printers)
 {
   const QString Chosen = FBox.currentText();
   FBox.clear();
@@ -45,7 +45,7 @@ void TKXPrinterChoice::Fill(const TKXPPrinterNames& Printers)
   FNote.setVisible(Printers.Names.isEmpty());
 }
 
-void TKXPrinterChoice::ShowNotAnswering()
+void TKXPPrinterChoice::ShowNotAnswering()
 {
   if (FListing->IsAnswered())
     return;
