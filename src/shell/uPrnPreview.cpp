@@ -222,6 +222,11 @@ TfrmPrnPreview::TfrmPrnPreview(TfrmMain& Main, int CurrentPage) : QDialog(&Main)
   BuildNavigation();
   pnRightClient = Named(new QStackedWidget(this), "pnRightClient");
   Right->addWidget(pnRightClient, 1);
+  FNavigation = std::make_unique<TKXPreviewNavigation>(FPages, mnCurrPrv, *pnRightClient,
+                                                       TKXPreviewNavigation::TButtons{btnFirstPage, btnPrevPage,
+                                                                                      btnNextPage, btnLastPage,
+                                                                                      btnZPlus, btnZMinus, btnZToFit},
+                                                       *cbSinglePage, [this] { ShowPageStatus(); });
   stBar = Named(new QStatusBar(this), "stBar");
   Right->addWidget(stBar);
   ApplyEnglishCaptions(this);
@@ -538,11 +543,11 @@ void TfrmPrnPreview::BuildNavigation()
   Panel1->installEventFilter(this);
   for (QPushButton* Button : {btnFirstPage, btnPrevPage, btnNextPage, btnLastPage}) {
     Row->addWidget(Button);
-    connect(Button, &QPushButton::clicked, this, [this, Button] { Navigate(Button); });
+    connect(Button, &QPushButton::clicked, this, [this, Button] { FNavigation->Navigate(Button); });
   }
   for (QPushButton* Button : {btnZPlus, btnZMinus, btnZToFit}) {
     Row->addWidget(Button);
-    connect(Button, &QPushButton::clicked, this, [this, Button] { Zoom(Button); });
+    connect(Button, &QPushButton::clicked, this, [this, Button] { FNavigation->Zoom(Button); });
   }
   Row->addWidget(Named(new QLabel(Panel1), "cxLabel1"));
   Row->addWidget(cbPrinterName);
@@ -974,20 +979,11 @@ void TfrmPrnPreview::ApplyAllPrnEnvSet()
     const auto Shown = std::find_if(FPages.begin(), FPages.end(), [](const auto& Page) { return Page->Chosen; });
     mnCurrPrv = Shown == FPages.end() || cbSinglePage->isChecked() ? 0 : static_cast<int>(Shown - FPages.begin());
   }
-  BringToFront(mnCurrPrv);
+  FNavigation->BringToFront(mnCurrPrv);
   pLeft->setEnabled(true);
   btnPrint->setEnabled(true);
   FRecording = false;
-  UpdateNavigation();
-}
-
-void TfrmPrnPreview::BringToFront(int Index)
-{
-  mnCurrPrv = Index;
-  pnRightClient->setCurrentWidget(FPages.at(Index)->Control);
-  if (btnZToFit->isChecked())
-    FPages.at(Index)->Control->FitHeight();
-  ShowPageStatus();
+  FNavigation->Update();
 }
 
 void TfrmPrnPreview::ShowPageStatus()
@@ -1016,80 +1012,6 @@ void TfrmPrnPreview::ShowPageStatus()
                 .arg(mstrStatus);
   }
   stBar->showMessage(Text);
-}
-
-void TfrmPrnPreview::UpdateNavigation()
-{
-  auto Set = [this](bool First, bool Previous, bool Next, bool Last) {
-    btnFirstPage->setEnabled(First);
-    btnPrevPage->setEnabled(Previous);
-    btnNextPage->setEnabled(Next);
-    btnLastPage->setEnabled(Last);
-  };
-  if (cbSinglePage->isChecked()) {
-    Set(false, false, false, false);
-  } else if (FPages.size() > 1) {
-    auto ShownBetween = [this](int From, int To) {
-      for (int i = From; i <= To; ++i)
-        if (FPages.at(i)->Chosen)
-          return true;
-      return false;
-    };
-    const bool Previous = ShownBetween(0, mnCurrPrv - 1);
-    const bool Next = ShownBetween(mnCurrPrv + 1, static_cast<int>(FPages.size()) - 1);
-    Set(Previous, Previous, Next, Next);
-  } else {
-    const TKXPPreview& Preview = CurrentPreview();
-    const bool AtFirst = Preview.CurrentPage() <= 1;
-    const bool AtLast = Preview.CurrentPage() >= Preview.NumPages();
-    Set(!AtFirst, !AtFirst, !AtLast, !AtLast);
-  }
-  ShowPageStatus();
-}
-
-void TfrmPrnPreview::Navigate(QPushButton* Button)
-{
-  if (FPages.size() == 1) {
-    TKXPPreview& Preview = CurrentPreview();
-    if (Button == btnFirstPage)
-      Preview.FirstPage();
-    else if (Button == btnPrevPage)
-      Preview.PreviousPage();
-    else if (Button == btnNextPage)
-      Preview.NextPage();
-    else
-      Preview.LastPage();
-    FPages.front()->Control->UpdatePreview();
-  } else {
-    const int Count = static_cast<int>(FPages.size());
-    const bool Forward = Button == btnNextPage || Button == btnLastPage;
-    const bool ToEnd = Button == btnFirstPage || Button == btnLastPage;
-    int Target = mnCurrPrv;
-    for (int i = Forward ? mnCurrPrv + 1 : mnCurrPrv - 1; i >= 0 && i < Count; i += Forward ? 1 : -1) {
-      if (!FPages.at(i)->Chosen)
-        continue;
-      Target = i;
-      if (!ToEnd)
-        break;
-    }
-    const int Zoom = FPages.at(mnCurrPrv)->Control->Zoom();
-    BringToFront(Target);
-    if (!btnZToFit->isChecked())
-      FPages.at(Target)->Control->SetZoom(Zoom);
-  }
-  UpdateNavigation();
-}
-
-void TfrmPrnPreview::Zoom(QPushButton* Button)
-{
-  TKXPPreviewControl& Control = *FPages.at(mnCurrPrv)->Control;
-  if (Button == btnZPlus)
-    Control.ZoomIn();
-  else if (Button == btnZMinus)
-    Control.ZoomOut();
-  else
-    Control.FitHeight();
-  btnZToFit->setChecked(Button == btnZToFit);
 }
 
 std::vector<TfrmPrnPreview::TPrintRun> TfrmPrnPreview::PrintRuns() const

@@ -7,6 +7,8 @@
 #include "printengine/KXPPrinter.h"
 #include "printengine/KXPWaitGuard.h"
 #include "shell/KXNumberSettling.h"
+#include "shell/KXPreviewNavigation.h"
+#include "shell/KXPrnPage.h"
 
 #include <QDialog>
 
@@ -51,17 +53,7 @@ public:
   ~TfrmPrnPreview() override;
 
   // One live design page and its preview.
-  struct TPrnPage {
-    int PageIndex = 0;
-    TKXPageModel* Model = nullptr;
-    std::unique_ptr<TKXPPreview> Preview;
-    TKXPPreviewControl* Control = nullptr;
-    // Chosen by the page options; an unchosen page is neither shown nor printed.
-    bool Chosen = true;
-    // The order of the merged records where copies follow one another, as
-    // the page was last recorded: its sheet plan and the labels of the whole run.
-    std::optional<TKXMergeOrder> MergeOrder;
-  };
+  using TPrnPage = TKXPrnPage;
   const std::vector<std::unique_ptr<TPrnPage>>& PrnPages() const { return FPages; }
   // Index into PrnPages of the preview in front.
   int CurrentPrv() const { return mnCurrPrv; }
@@ -221,12 +213,9 @@ private:
   void RecordPage(TPrnPage& Page);
   // Records the preview page the user arrived at, when not recorded yet.
   void RecordShownPage(TPrnPage& Page);
-  void BringToFront(int Index);
-  void UpdateNavigation();
   void ShowPageStatus();
-  void Navigate(QPushButton* Button);
-  void Zoom(QPushButton* Button);
   TKXPPrinterChoice* FPrinterChoice = nullptr;
+  std::unique_ptr<TKXPreviewNavigation> FNavigation;
   // The printer the user set up in the system's printer set-up, until a print takes it.
   std::unique_ptr<QPrinter> FSetUpDevice;
   // The pages chosen for it there, as typed; none when every page prints.
