@@ -6,8 +6,6 @@
 #include "designer/print/KXDPagePrinting.h"
 #include "designer/print/KXDRecordContent.h"
 #include "designer/print/KXDRepeatPlan.h"
-#include "designer/print/KXDSheetPipeline.h"
-#include "designer/print/KXDWindowedRecords.h"
 #include "designer/view/KXDPvSheet.h"
 #include "designer/view/KXDesigner.h"
 #include "document/KXDFieldDataLink.h"
@@ -36,13 +34,11 @@
 #include "shell/uSelectSheet.h"
 #include "shell/uSetMargin.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -180,7 +176,7 @@ TfrmPrnPreview::TfrmPrnPreview(TfrmMain& Main, int CurrentPage) : QDialog(&Main)
     const QPrinter::PrintRange RangeBefore = Device.printRange();
     const int FromBefore = Device.fromPage();
     const int ToBefore = Device.toPage();
-    const int Sheets = std::max(1, SheetsToPrint());
+    const int Sheets = std::max(1, LabelPrint().Sheets());
     Setup.setMinMax(1, Sheets);
     Setup.setFromTo(1, Sheets);
     Setup.setPrintRange(QAbstractPrintDialog::AllPages);
@@ -1014,71 +1010,9 @@ void TfrmPrnPreview::ShowPageStatus()
   stBar->showMessage(Text);
 }
 
-std::vector<TfrmPrnPreview::TPrintRun> TfrmPrnPreview::PrintRuns() const
+TKXLabelPrint TfrmPrnPreview::LabelPrint() const
 {
-  std::vector<TPrnPage*> Chosen;
-  for (const auto& Page : FPages)
-    if (Page->Chosen)
-      Chosen.push_back(Page.get());
-  std::vector<TPrintRun> Runs;
-  for (const TKXPrintRun& Run : Planner().PrintRuns(static_cast<int>(Chosen.size())))
-    Runs.push_back({Chosen.at(static_cast<size_t>(Run.Page)), Run.Sheets});
-  return Runs;
-}
-
-bool TfrmPrnPreview::PrintPage(const TPrintRun& Run, int TotalLabels, TKXPPrintJob& Job, TfrmPrintProg& Progress,
-                               int& Done)
-{
-  const std::unique_ptr<TKXLabelContentSource> Source = MakeLabelSource(*Run.Page->Model);
-  const int SheetsBefore = Job.SheetsSent();
-  const int DoneBefore = Done;
-  TKXPageModel& Page = *Run.Page->Model;
-  // The print reads the records in windows of its own, never moving the grid's.
-  const TKXWindowedRecords Records(Page);
-  // Stop and the window's events are looked at a few times a second, not at
-  // every label: handling them costs more than laying out a label.
-  constexpr qint64 EventsEveryMs = 50;
-  QElapsedTimer SinceEvents;
-  return SendPageToJob(
-      Page, *Source, Planner().PaperPlan(PlannedPage(Page), Run.Sheets), Job,
-      [this](TKXPPreview& Paper) { SetPreviewOptions(Paper); },
-      [&](int Sheet, int Labels) {
-        Done = DoneBefore + Labels;
-        Progress.SetProgress(SheetsBefore + Sheet, Done, TotalLabels > 0 ? TotalLabels : -1);
-        if (!SinceEvents.isValid() || SinceEvents.elapsed() >= EventsEveryMs) {
-          QApplication::processEvents();
-          SinceEvents.start();
-        }
-        return !Progress.isAborted();
-      },
-      CoreSheetWorkers());
-}
-
-int TfrmPrnPreview::SheetsToPrint() const
-{
-  int Sheets = 0;
-  for (const TPrintRun& Run : PrintRuns()) {
-    const std::unique_ptr<TKXLabelContentSource> Source = MakeLabelSource(*Run.Page->Model);
-    Sheets += TKXLabelWalk(*Run.Page->Model, *Source)
-                  .SheetCount(Planner().PaperPlan(PlannedPage(*Run.Page->Model), Run.Sheets));
-  }
-  return Sheets;
-}
-
-bool TfrmPrnPreview::PrintPages(TKXPPrintJob& Job, TfrmPrintProg& Progress)
-{
-  const std::vector<TPrintRun> Runs = PrintRuns();
-  int Total = 0;
-  for (const TPrintRun& Run : Runs) {
-    const std::unique_ptr<TKXLabelContentSource> Source = MakeLabelSource(*Run.Page->Model);
-    Total += TKXLabelWalk(*Run.Page->Model, *Source)
-                 .LabelsToPrint(Planner().PaperPlan(PlannedPage(*Run.Page->Model), Run.Sheets));
-  }
-  int Done = 0;
-  for (const TPrintRun& Run : Runs)
-    if (!PrintPage(Run, Total, Job, Progress, Done))
-      return false;
-  return true;
+  return TKXLabelPrint(FPages, Planner(), MakeLabelSource, [this](TKXPPreview& Paper) { SetPreviewOptions(Paper); });
 }
 
 std::unique_ptr<QPrinter> TfrmPrnPreview::ChosenDevice(const QString& PrinterName, bool LendSetUp)
@@ -1234,7 +1168,7 @@ void TfrmPrnPreview::btnPrintClick()
   }
   if (FSetUpDevice && FSetUpDevice->printerName() == PrinterName) {
     // The pages are read again against the sheets the options make now: "3-" runs to the last of them.
-    const TKXPPageChoice Pages = FPagesChosen ? ReadPageChoice(*FPagesChosen, SheetsToPrint()) : TKXPPageChoice{};
+    const TKXPPageChoice Pages = FPagesChosen ? ReadPageChoice(*FPagesChosen, LabelPrint().Sheets()) : TKXPPageChoice{};
     if (!Pages.Problem.isEmpty()) {
       PresentMessage(this, QStringLiteral("Print"), Pages.Problem, TMessageIcon::Warning, TMessageButtons::Ok);
       return;
@@ -1261,7 +1195,7 @@ void TfrmPrnPreview::btnPrintClick()
   const auto GiveBack = qScopeGuard([&] { GiveBackDevice(Printer.TakeDevice()); });
   try {
     TKXPPrintJob Job(Printer, FPages.front()->Preview->Title);
-    Stopped = !PrintPages(Job, Progress);
+    Stopped = !LabelPrint().Send(Job, Progress);
     if (Stopped)
       Job.Stop();
     else

@@ -6,6 +6,7 @@
 #include "printengine/KXPPreview.h"
 #include "printengine/KXPPrinter.h"
 #include "printengine/KXPWaitGuard.h"
+#include "shell/KXLabelPrint.h"
 #include "shell/KXNumberSettling.h"
 #include "shell/KXPreviewNavigation.h"
 #include "shell/KXPrnPage.h"
@@ -36,11 +37,6 @@ class TKXPPrinterChoice;
 class TKXPvSheet;
 class TfrmMain;
 class TfrmPrintProg;
-
-// What a print window asks for each label's content: by default the page's
-// records in the data mode, each label's own objects on a page whose labels
-// differ, else the page's design.
-using TKXLabelSourceMaker = std::function<std::unique_ptr<TKXLabelContentSource>(TKXPageModel&)>;
 
 // The print window: the options on the left, one preview per live design
 // page on the right, navigation, zoom, printer choice and Print.
@@ -222,19 +218,8 @@ private:
   std::optional<QString> FPagesChosen;
   // The set-up printer is out on a print.
   bool FSetUpLent = false;
-  // One chosen page printed once: Sheets of it in a row.
-  struct TPrintRun {
-    TPrnPage* Page = nullptr;
-    int Sheets = 1;
-  };
-  // The runs of a print in order: collated copies go round the chosen pages.
-  std::vector<TPrintRun> PrintRuns() const;
-  // The sheets the chosen options send to the printer, in the order the
-  // print system numbers its pages.
-  int SheetsToPrint() const;
-  // Each copy of each chosen page to the job; false when the user stopped.
-  bool PrintPages(TKXPPrintJob& Job, TfrmPrintProg& Progress);
-  bool PrintPage(const TPrintRun& Run, int TotalLabels, TKXPPrintJob& Job, TfrmPrintProg& Progress, int& Done);
+  // The print of the chosen pages as the options plan it now.
+  TKXLabelPrint LabelPrint() const;
   bool SheetsMode() const;
   bool DataMode() const;
   bool PageMode() const;
