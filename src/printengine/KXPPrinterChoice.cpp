@@ -41,7 +41,7 @@ void TKXPPrinterChoice::Fill(const TKXPPrinterNames& Printers)
   else
     FBox.setCurrentIndex(FBox.findText(Chosen));
   // Without a reachable print system the list is empty and only the PDF file remains.
-  FNote.setText(QStringLiteral("No printer was found: labels can only be printed to a PDF file."));
+  FNote.setText(QStringLiteral("No printer was found: printing goes to a PDF file only."));
   FNote.setVisible(Printers.Names.isEmpty());
 }
 
@@ -49,7 +49,7 @@ void TKXPPrinterChoice::ShowNotAnswering()
 {
   if (FListing->IsAnswered())
     return;
-  FNote.setText(QStringLiteral("The print system is not answering: labels can be printed to a PDF file meanwhile, "
-                               "and its printers show here once it answers."));
+  FNote.setText(QStringLiteral("The print system is not answering: printing to a PDF file works meanwhile, and its "
+                               "printers show here once it answers."));
   FNote.show();
 }

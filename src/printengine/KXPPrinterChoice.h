@@ -8,8 +8,8 @@ class QLabel;
 class TKXPPrinterListing;
 struct TKXPPrinterNames;
 
-// The print window's printer box, filled from the print system's answer off
-// the window's thread. A PDF file is offered from the start; a note beside
+// A window's printer box (the print window's, the report preview's), filled
+// from the print system's answer off the window's thread. A PDF file is offered from the start; a note beside
 // the box says when the print system does not answer or has no printer.
 class TKXPPrinterChoice : public QObject {
   Q_OBJECT
