@@ -195,17 +195,27 @@ void FillDisk(const QString& File)
   }
 }
 
-// Acts on the system's print dialog once it shows. Printer setting asks the
-// print system first while the print window stays in front and is polled:
-// the act waits for the dialog that comes after it.
-void WhenPrintDialogShows(const std::function<void(QDialog&)>& Act)
+// Acts on the system's dialog of the kind TDialog once it shows. A printer
+// setting asks the print system first while its window stays in front and
+// is polled: the act waits for the dialog that comes after it.
+template <typename TDialog> void WhenSystemDialogShows(const std::function<void(QDialog&)>& Act)
 {
   WhenDialogShows([Act](QDialog& Dialog) {
-    if (qobject_cast<QPrintDialog*>(&Dialog) == nullptr)
-      WhenPrintDialogShows(Act);
+    if (qobject_cast<TDialog*>(&Dialog) == nullptr)
+      WhenSystemDialogShows<TDialog>(Act);
     else
       Act(Dialog);
   });
+}
+
+void WhenPrintDialogShows(const std::function<void(QDialog&)>& Act)
+{
+  WhenSystemDialogShows<QPrintDialog>(Act);
+}
+
+void WhenPageSetupShows(const std::function<void(QDialog&)>& Act)
+{
+  WhenSystemDialogShows<QPageSetupDialog>(Act);
 }
 
 // Unfolds the options of the system's print dialog with its Options button.
@@ -525,7 +535,7 @@ TEST_F(ReportToQueue, ThePrinterSetUpIsThePreviewsOwnAndTheReportArrivesWhole)
   WithReportPreview([&](TfrmDataPreview& Preview) {
     EXPECT_EQ(Preview.cbPrinterName->currentText(), TPrivatePrintServer::PdfQueue);
     bool Shown = false;
-    WhenDialogShows([&](QDialog& Dialog) {
+    WhenPageSetupShows([&](QDialog& Dialog) {
       auto* Setup = qobject_cast<QPageSetupDialog*>(&Dialog);
       ASSERT_NE(Setup, nullptr);
       Shown = true;
@@ -639,7 +649,7 @@ TEST_F(ReportToQueue, ThePrinterSetUpsPaperOrientationAndPagesPerSheetReachTheQu
     QImage Shown;
     WithReportPreview([&](TfrmDataPreview& Preview) {
       Preview.cbPrinterName->setCurrentText(TPrivatePrintServer::PdfQueue);
-      WhenDialogShows([&](QDialog& Setup) {
+      WhenPageSetupShows([&](QDialog& Setup) {
         auto* Paper = Setup.findChild<QComboBox*>("pageSizeCombo");
         ASSERT_NE(Paper, nullptr);
         EXPECT_EQ(Paper->currentData().value<QPageSize>().id(), QPageSize::A4);
