@@ -5,17 +5,20 @@
 #include "printengine/KXPJobFollow.h"
 #include "printengine/KXPPreviewControl.h"
 #include "printengine/KXPPrintJob.h"
+#include "printengine/KXPPrintSystem.h"
 #include "printengine/KXPPrinter.h"
+#include "printengine/KXPPrinterChoice.h"
 #include "printengine/KXPPrinterReadiness.h"
 #include "printengine/KXPSetupPaper.h"
 #include "printengine/KXPSheetWriter.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPageSetupDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -33,7 +36,7 @@ QPushButton* Button(QWidget* Parent, const char* Name, const QString& Text)
 
 TfrmDataPreview::TfrmDataPreview(QWidget* Owner)
     : QDialog(Owner), kxDataPreview(new TKXPPreviewControl(this)), cbPrinterName(new QComboBox(this)),
-      btnPrevPage(Button(this, "btnPrevPage", QStringLiteral("이  전"))),
+      lbNoPrinter(new QLabel(this)), btnPrevPage(Button(this, "btnPrevPage", QStringLiteral("이  전"))),
       btnNextPage(Button(this, "btnNextPage", QStringLiteral("다  음"))),
       btnZPlus(Button(this, "btnZPlus", QStringLiteral("확  대"))),
       btnZMinus(Button(this, "btnZMinus", QStringLiteral("축  소"))),
@@ -54,6 +57,8 @@ TfrmDataPreview::TfrmDataPreview(QWidget* Owner)
   Preview().Footer().SetVisible(false);
   cbPrinterName->setObjectName(QStringLiteral("cbPrinterName"));
   cbPrinterName->setMinimumWidth(200);
+  lbNoPrinter->setObjectName(QStringLiteral("lbNoPrinter"));
+  lbNoPrinter->setWordWrap(true);
 
   auto* column = new QVBoxLayout(this);
   auto* row = new QHBoxLayout;
@@ -61,12 +66,13 @@ TfrmDataPreview::TfrmDataPreview(QWidget* Owner)
     row->addWidget(button);
   row->addStretch(1);
   row->addWidget(cbPrinterName);
+  row->addWidget(lbNoPrinter, 1);
   row->addWidget(btnPrintSetup);
   row->addWidget(btnPrint);
   column->addLayout(row);
   column->addWidget(kxDataPreview, 1);
 
-  MakeDevice = [] { return std::make_unique<QPrinter>(QPrinter::HighResolution); };
+  MakeDevice = NewPrintDevice;
   AskPdfFileName = [this] {
     return QFileDialog::getSaveFileName(this, QStringLiteral("Print to PDF file"), QString(),
                                         QStringLiteral("PDF (*.pdf)"));
@@ -103,21 +109,21 @@ void TfrmDataPreview::showEvent(QShowEvent* Event)
 {
   QDialog::showEvent(Event);
   if (!mbFirstShow) {
-    FillPrinters();
+    FPrinterChoice = new TKXPPrinterChoice(*cbPrinterName, *lbNoPrinter);
     mbFirstShow = true;
   }
   UpdatePageButtons();
 }
 
-// Without a reachable printer service only the PDF file remains.
-void TfrmDataPreview::FillPrinters()
+void TfrmDataPreview::closeEvent(QCloseEvent* Event)
 {
-  const QStringList printers = QPrinterInfo::availablePrinterNames();
-  cbPrinterName->clear();
-  cbPrinterName->addItems(printers);
-  cbPrinterName->addItem(PdfFileEntry);
-  const int current = static_cast<int>(printers.indexOf(QPrinterInfo::defaultPrinterName()));
-  cbPrinterName->setCurrentIndex(current >= 0 ? current : cbPrinterName->count() - 1);
+  if (!FWaits.HoldClose(*Event))
+    QDialog::closeEvent(Event);
+}
+
+bool TfrmDataPreview::PrintersKnown() const
+{
+  return FPrinterChoice != nullptr && FPrinterChoice->PrintersKnown();
 }
 
 void TfrmDataPreview::UpdatePageButtons()
@@ -131,16 +137,17 @@ void TfrmDataPreview::UpdatePageButtons()
 // orientation chosen there become the report's.
 void TfrmDataPreview::btnPrintSetupClick()
 {
+  const TKXPWaitGuard::TRun Run(FWaits);
   const QString Name = cbPrinterName->currentText();
-  if (Name == PdfFileEntry || Name.isEmpty())
+  if (!Run.Entered() || Name == PdfFileEntry || Name.isEmpty())
     return;
   QPrinter& Device = Preview().PrinterDevice().Device();
-  if (Device.printerName() != Name) {
-    const QString Refusal = PointAtPrinter(Device, Name);
-    if (!Refusal.isEmpty()) {
-      WarningBoxOwned(this, Refusal);
-      return;
-    }
+  const QString Refusal = PointAtAnsweringPrinter(Device, Name);
+  if (FWaits.CloseCame())
+    return;
+  if (!Refusal.isEmpty()) {
+    WarningBoxOwned(this, Refusal);
+    return;
   }
   Device.setFullPage(true);
   Device.setPageLayout(SheetPaper(Preview()));
@@ -175,7 +182,9 @@ TKXPPrinter* TfrmDataPreview::ChosenPrinter()
     return FFilePrinter.get();
   }
   TKXPPrinter& Own = Preview().PrinterDevice();
-  const QString Refusal = PointAtPrinter(Own.Device(), Name);
+  const QString Refusal = PointAtAnsweringPrinter(Own.Device(), Name);
+  if (FWaits.CloseCame())
+    return nullptr;
   if (!Refusal.isEmpty()) {
     WarningBoxOwned(parentWidget(), Refusal);
     return nullptr;
@@ -207,6 +216,9 @@ void TfrmDataPreview::PrintReport()
 // closes afterwards whatever happened.
 void TfrmDataPreview::btnPrintClick()
 {
+  const TKXPWaitGuard::TRun Run(FWaits);
+  if (!Run.Entered())
+    return;
   hide();
   try {
     PrintReport();

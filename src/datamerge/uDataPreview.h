@@ -1,21 +1,26 @@
 #pragma once
 
+#include "printengine/KXPWaitGuard.h"
+
 #include <QDialog>
 
 #include <functional>
 #include <memory>
 
 class QComboBox;
+class QLabel;
 class QPageLayout;
 class QPrinter;
 class QPushButton;
 class TKXPPreview;
 class TKXPPrinter;
 class TKXPPreviewControl;
+class TKXPPrinterChoice;
 
 // The preview of a data-list report: its pages at a zoom, page buttons, the
-// printer choice (a PDF file among the printers) and Print, which draws the
-// report again whole and sends every page.
+// printer choice (a PDF file among the printers, filled in once the print
+// system answers) and Print, which draws the report again whole and sends
+// every page.
 class TfrmDataPreview : public QDialog {
   Q_OBJECT
 public:
@@ -26,6 +31,8 @@ public:
   // Previous and next enabled exactly when there is a page that way.
   void UpdatePageButtons();
   void btnPrintClick();
+  // The print system named its printers.
+  bool PrintersKnown() const;
 
   // Draws the report into the preview; false when it failed or was stopped.
   std::function<bool(TKXPPreview& Preview, bool FirstPageOnly)> DrawReport;
@@ -42,14 +49,16 @@ public:
 
   TKXPPreviewControl* kxDataPreview;
   QComboBox* cbPrinterName;
+  // Says when the print system does not answer or has no printer.
+  QLabel* lbNoPrinter;
   QPushButton *btnPrevPage, *btnNextPage, *btnZPlus, *btnZMinus, *btnZToFit, *btnPrint, *btnPrintSetup;
   bool mbFirstShow = false;
 
 protected:
   void showEvent(QShowEvent* Event) override;
+  void closeEvent(QCloseEvent* Event) override;
 
 private:
-  void FillPrinters();
   void btnPrintSetupClick();
   // The chosen printer (the preview's own) or a PDF file the user names; none
   // when cancelled, or after a message naming a printer that takes no jobs.
@@ -58,4 +67,6 @@ private:
   void PrintReport();
 
   std::unique_ptr<TKXPPrinter> FFilePrinter;
+  TKXPPrinterChoice* FPrinterChoice = nullptr;
+  TKXPWaitGuard FWaits{*this};
 };

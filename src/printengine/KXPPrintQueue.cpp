@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 
 namespace {
 
@@ -322,30 +323,42 @@ std::optional<TKXPActiveJobs> ActiveJobsWithin(const QString& Printer, int Withi
       .value_or(std::nullopt);
 }
 
-TKXPQueueJob TKXPQueueHandOver::Send(const QString& Title)
+namespace {
+
+// A print system that takes the job but stops answering while it is sent
+// lets it go after its own time-outs, one a step; the window waits for
+// those steps no longer than this.
+constexpr int SendWithinMs = 4 * ConnectMs;
+
+// What sending a document to a queue came to: the job's number, or why it did not go.
+struct TSentDocument {
+  int Id = 0;
+  // The document could not be read: nothing reached the print system.
+  QString Unreadable;
+  // Why the print system refused the job or broke off.
+  QString Refusal;
+};
+
+// Sends the document File to Queue as a job of its own over a connection of
+// its own, on the calling thread.
+TSentDocument SendDocument(const QByteArray& Queue, const QString& Title, const QString& File,
+                           const TJobOptions& Options)
 {
-  const QString Printer = FDevice.printerName();
-  const QByteArray Queue = QueueName(Printer);
-  const TJobOptions Options(FDevice);
-  const auto Refused = [&Printer](const QString& Reason) {
-    return EKXError(QStringLiteral("The print system refused the job for \"%1\": %2").arg(Printer, Reason));
-  };
-  QFile Document(FDevice.outputFileName());
+  QFile Document(File);
   if (!Document.open(QIODevice::ReadOnly))
-    throw EKXError(
-        QStringLiteral("The document for \"%1\" could not be read: %2").arg(Printer, Document.errorString()));
+    return {0, Document.errorString(), {}};
   // A connection of its own: when the print system stops taking the document
   // its answer is read on it, where the reason is said.
   const std::unique_ptr<http_t, void (*)(http_t*)> Http(
       httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, ConnectMs, nullptr), httpClose);
   if (!Http)
-    throw Refused(QStringLiteral("the print system could not be reached."));
+    return {0, {}, QStringLiteral("the print system could not be reached.")};
   // A print system that stops answering while it is sent the document lets the print go in the end.
   httpSetTimeout(Http.get(), ConnectMs / 1000.0, nullptr, nullptr);
   const int Id =
       cupsCreateJob(Http.get(), Queue.constData(), Title.toUtf8().constData(), Options.Count(), Options.Options());
   if (Id <= 0)
-    throw Refused(QString::fromUtf8(cupsLastErrorString()));
+    return {0, {}, QString::fromUtf8(cupsLastErrorString())};
   http_status_t Status =
       cupsStartDocument(Http.get(), Queue.constData(), Id, Title.toUtf8().constData(), CUPS_FORMAT_AUTO, 1);
   QByteArray Block(64 * 1024, Qt::Uninitialized);
@@ -363,8 +376,31 @@ TKXPQueueJob TKXPQueueHandOver::Send(const QString& Title)
   else if (cupsFinishDocument(Http.get(), Queue.constData()) > IPP_STATUS_OK_CONFLICTING)
     Reason = FinishRefused(Http.get());
   if (Reason.isEmpty())
-    return {Printer, Id};
+    return {Id, {}, {}};
   // The job the print system made stays empty: it goes.
   cupsCancelJob2(CUPS_HTTP_DEFAULT, Queue.constData(), Id, 0);
-  throw Refused(Reason);
+  return {0, {}, Reason};
+}
+
+} // namespace
+
+TKXPQueueJob TKXPQueueHandOver::Send(const QString& Title)
+{
+  const QString Printer = FDevice.printerName();
+  const QByteArray Queue = QueueName(Printer);
+  const QString File = FDevice.outputFileName();
+  // Read from the device here, used by the sending thread, which may outlive this call.
+  const auto Options = std::make_shared<const TJobOptions>(FDevice);
+  const std::optional<TSentDocument> Sent = AnswerWithin<TSentDocument>(
+      [Queue, Title, File, Options] { return SendDocument(Queue, Title, File, *Options); }, SendWithinMs);
+  const auto Refused = [&Printer](const QString& Reason) {
+    return EKXError(QStringLiteral("The print system refused the job for \"%1\": %2").arg(Printer, Reason));
+  };
+  if (!Sent)
+    throw Refused(QStringLiteral("it stopped answering while the document was sent."));
+  if (!Sent->Unreadable.isEmpty())
+    throw EKXError(QStringLiteral("The document for \"%1\" could not be read: %2").arg(Printer, Sent->Unreadable));
+  if (!Sent->Refusal.isEmpty())
+    throw Refused(Sent->Refusal);
+  return {Printer, Sent->Id};
 }

@@ -64,6 +64,13 @@ std::optional<TKXPPrinterNames> AskPrinterNames(int WithinMs)
   return Found;
 }
 
+bool PrintSystemAnswers(int WithinMs)
+{
+  const std::optional<std::optional<TKXPPrinterNames>> Answer =
+      AnswerWithin<std::optional<TKXPPrinterNames>>([WithinMs] { return AskPrinterNames(WithinMs); }, WithinMs);
+  return Answer && *Answer;
+}
+
 TKXPPrintSystemOutOfReach::TKXPPrintSystemOutOfReach() : FServer(cupsServer()), FPort(ippPort())
 {
   // libcups keeps the server for each thread: other threads go on asking it.

@@ -45,6 +45,12 @@ struct TKXPPrinterNames {
 // answer. A print system that cannot be reached at all has no printers.
 std::optional<TKXPPrinterNames> AskPrinterNames(int WithinMs);
 
+// True when the print system named its printers, or said it has none,
+// within WithinMs, asked off the window's thread. A caller that shows the
+// system's print dialog asks this first: the dialog asks the print system
+// for its printers on the window's thread.
+bool PrintSystemAnswers(int WithinMs = PrintSystemWithinMs);
+
 // While it lives, the calling thread's questions to the print system fail at
 // once: Qt asks the print system for its default printer whenever it makes a
 // device, which a device that writes a PDF file does not need.

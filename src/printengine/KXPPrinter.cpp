@@ -4,6 +4,7 @@
 #include "platform/PdfRepair.h"
 #include "platform/Rounding.h"
 #include "printengine/KXPPrintQueue.h"
+#include "printengine/KXPPrintSystem.h"
 
 #include <QPainter>
 #include <QPrinter>
@@ -24,7 +25,7 @@ void EnumeratePrinters(QList<TKXPPrinterInfo>& AList)
   }
 }
 
-TKXPPrinter::TKXPPrinter() : FDevice(std::make_unique<QPrinter>(QPrinter::HighResolution)) {}
+TKXPPrinter::TKXPPrinter() : FDevice(NewPrintDevice()) {}
 
 TKXPPrinter::TKXPPrinter(std::unique_ptr<QPrinter> Device) : FDevice(std::move(Device)) {}
 

@@ -33,7 +33,8 @@ void EnumeratePrinters(QList<TKXPPrinterInfo>& AList);
 // from the physical edge of the paper, and the document being printed.
 class TKXPPrinter {
 public:
-  // The system's default printer.
+  // A device that is pointed at a printer before it prints: making it asks
+  // the print system nothing, which may not answer.
   TKXPPrinter();
   // A given device, such as a PDF file.
   explicit TKXPPrinter(std::unique_ptr<QPrinter> Device);

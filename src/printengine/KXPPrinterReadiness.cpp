@@ -30,15 +30,24 @@ QString PrinterRefusal(const QString& Name)
   return {};
 }
 
+namespace {
+
+QString PointAt(QPrinter& Device, const QString& Name)
+{
+  Device.setPrinterName(Name);
+  if (Device.printerName() != Name || !Device.isValid())
+    return Unknown(Name);
+  return {};
+}
+
+} // namespace
+
 QString PointAtPrinter(QPrinter& Device, const QString& Name)
 {
   QString Refusal = PrinterRefusal(Name);
   if (!Refusal.isEmpty())
     return Refusal;
-  Device.setPrinterName(Name);
-  if (Device.printerName() != Name || !Device.isValid())
-    return Unknown(Name);
-  return {};
+  return PointAt(Device, Name);
 }
 
 QString NotAnsweringMessage(const QString& Name)
@@ -68,4 +77,12 @@ TKXPPointedDevice DeviceForPrinter(const std::function<std::unique_ptr<QPrinter>
   if (!Pointed)
     return {nullptr, NotAnsweringMessage(Name)};
   return std::move(*Pointed);
+}
+
+QString PointAtAnsweringPrinter(QPrinter& Device, const QString& Name, int WithinMs)
+{
+  QString Refusal = PrinterRefusalWithin(Name, WithinMs);
+  if (!Refusal.isEmpty() || Device.printerName() == Name)
+    return Refusal;
+  return PointAt(Device, Name);
 }

@@ -37,3 +37,12 @@ struct TKXPPointedDevice {
 };
 TKXPPointedDevice DeviceForPrinter(const std::function<std::unique_ptr<QPrinter>()>& MakeDevice, const QString& Name,
                                    int WithinMs = PrintSystemWithinMs);
+
+// Points Device at the printer Name, unless it is already, on the calling
+// thread once the print system said within WithinMs that the printer takes
+// jobs; the refusal, or NotAnsweringMessage, otherwise. For a device the
+// window keeps, which no thread of its own may hold: the print system
+// answered a moment before it is asked again. A caller that shows the
+// system's dialog for Device asks this first, since the dialog asks the
+// print system as well.
+QString PointAtAnsweringPrinter(QPrinter& Device, const QString& Name, int WithinMs = PrintSystemWithinMs);

@@ -1,6 +1,9 @@
 #include "shell/uLegal.h"
 
 #include "platform/DesktopServices.h"
+#include "platform/FileChooser.h"
+#include "platform/MessagePresenter.h"
+#include "printengine/KXPPrintSystem.h"
 
 #include <QHBoxLayout>
 #include <QPrintDialog>
@@ -52,10 +55,29 @@ TfrmLegal::TfrmLegal(QWidget* Owner, QString SupportMail)
   btnPrint->setObjectName(QStringLiteral("btnPrint"));
   btnOk->setObjectName(QStringLiteral("btnOk"));
   ChosenPrinter = [this]() -> std::unique_ptr<QPrinter> {
-    auto Printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    QPrintDialog Dialog(Printer.get(), this);
-    if (Dialog.exec() != QDialog::Accepted)
+    // The system's print dialog, and a printer made for it, ask the print
+    // system on the window's thread: they come once it answered.
+    if (PrintSystemAnswers()) {
+      auto Printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+      QPrintDialog Dialog(Printer.get(), this);
+      if (Dialog.exec() != QDialog::Accepted)
+        return nullptr;
+      return Printer;
+    }
+    if (PresentMessage(this, QStringLiteral("Print"),
+                       QStringLiteral("The print system is not answering, so the agreement cannot go to a printer "
+                                      "now. Print it to a PDF file instead?"),
+                       TMessageIcon::Question, TMessageButtons::YesNo) != TMessageAnswer::Yes)
       return nullptr;
+    const std::optional<TFileChoice> File = FileChooser().Choose({.Owner = this,
+                                                                  .Title = QStringLiteral("Print to PDF file"),
+                                                                  .Filter = QStringLiteral("PDF (*.pdf)|*.pdf"),
+                                                                  .FileName = QStringLiteral("Licence.pdf"),
+                                                                  .Kind = TFileDialogKind::Save});
+    if (!File)
+      return nullptr;
+    std::unique_ptr<QPrinter> Printer = NewPrintDevice();
+    Printer->setOutputFileName(File->FileName);
     return Printer;
   };
   auto* Buttons = new QHBoxLayout;

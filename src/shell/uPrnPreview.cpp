@@ -6,8 +6,6 @@
 #include "designer/print/KXDPagePrinting.h"
 #include "designer/print/KXDRecordContent.h"
 #include "designer/print/KXDRepeatPlan.h"
-#include "designer/print/KXDSheetPipeline.h"
-#include "designer/print/KXDWindowedRecords.h"
 #include "designer/view/KXDPvSheet.h"
 #include "designer/view/KXDesigner.h"
 #include "document/KXDFieldDataLink.h"
@@ -24,11 +22,11 @@
 #include "printengine/KXPPrintQueue.h"
 #include "printengine/KXPPrintSystem.h"
 #include "printengine/KXPPrinter.h"
+#include "printengine/KXPPrinterChoice.h"
 #include "printengine/KXPPrinterReadiness.h"
-#include "printengine/KXPSetupPaper.h"
 #include "printengine/KXPSheetWriter.h"
 #include "shell/KXNumberSettling.h"
-#include "shell/KXPrinterChoice.h"
+#include "shell/KXPrinterSetting.h"
 #include "shell/KXSentPrintJobs.h"
 #include "shell/UPrintProg.h"
 #include "shell/WaitingFilesLine.h"
@@ -37,13 +35,11 @@
 #include "shell/uSelectSheet.h"
 #include "shell/uSetMargin.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -53,7 +49,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -117,50 +112,6 @@ QString PagesNotForPdfMessage(const QString& Pages, const QString& Printer)
       .arg(Pages, Printer);
 }
 
-// The "Pages" box of the system's print dialog, where a user types the pages
-// the print system is to print: what was typed is read from the box itself,
-// for the dialog passes on only what it could read of it, and the box shows
-// it again when the dialog comes back after a refusal.
-class TTypedPagesBox : public QObject {
-public:
-  explicit TTypedPagesBox(QPrintDialog& Setup)
-      : QObject(&Setup), FChosen(Setup.findChild<QRadioButton*>(QStringLiteral("pagesRadioButton"))),
-        FBox(Setup.findChild<QLineEdit*>(QStringLiteral("pagesLineEdit")))
-  {
-    Setup.installEventFilter(this);
-  }
-
-  // The pages the accepted dialog chose for Device, as the user typed them
-  // or as its page range gives them; none when every page prints.
-  std::optional<QString> Chosen(const QPrinter& Device) const
-  {
-    if (FChosen && FBox && FChosen->isChecked())
-      return FBox->text();
-    const QString Ranges = ChosenPageRanges(Device);
-    return Ranges.isEmpty() ? std::nullopt : std::optional<QString>(Ranges);
-  }
-
-  // The next time the dialog shows, its "Pages" box is chosen with Typed in it.
-  void ShowAgain(const QString& Typed) { FShowAgain = Typed; }
-
-protected:
-  bool eventFilter(QObject* Watched, QEvent* Event) override
-  {
-    // The dialog sets its boxes from the printer as it shows; the typed text is put back after it.
-    if (Event->type() == QEvent::Show && FShowAgain && FChosen && FBox) {
-      FChosen->setChecked(true);
-      FBox->setEnabled(true);
-      FBox->setText(*std::exchange(FShowAgain, std::nullopt));
-    }
-    return QObject::eventFilter(Watched, Event);
-  }
-
-private:
-  QRadioButton* FChosen;
-  QLineEdit* FBox;
-  std::optional<QString> FShowAgain;
-};
-
 } // namespace
 
 TfrmPrnPreview::TfrmPrnPreview(TfrmMain& Main, int CurrentPage) : QDialog(&Main), FMain(Main)
@@ -170,39 +121,11 @@ TfrmPrnPreview::TfrmPrnPreview(TfrmMain& Main, int CurrentPage) : QDialog(&Main)
   MakeLabelSource = [this](TKXPageModel& Page) { return LabelSourceFor(Page); };
   MakeDevice = NewPrintDevice;
   ExecPrinterSetup = [this](QPrinter& Device) {
-    QPrintDialog Setup(&Device, this);
-    // The stock decides the paper: its properties show it and keep it.
-    new TKXPSetupPaper(Setup, Device.pageLayout(), true);
-    // A PDF file is the printer box's choice; a range of pages could not reach it.
-    Setup.setOption(QAbstractPrintDialog::PrintToFile, false);
-    // The window lays out every sheet itself; a range of pages chosen here
-    // goes to the print system, which prints those sheets of the document.
-    // The dialog takes a range only once it knows the print's sheets.
-    const QPrinter::PrintRange RangeBefore = Device.printRange();
-    const int FromBefore = Device.fromPage();
-    const int ToBefore = Device.toPage();
-    const int Sheets = std::max(1, SheetsToPrint());
-    Setup.setMinMax(1, Sheets);
-    Setup.setFromTo(1, Sheets);
-    Setup.setPrintRange(QAbstractPrintDialog::AllPages);
-    Setup.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    auto* Typed = new TTypedPagesBox(Setup);
-    while (Setup.exec() == QDialog::Accepted) {
-      const std::optional<QString> Pages = Typed->Chosen(Device);
-      // What the dialog made of the pages goes nowhere: the print sends them as read here.
-      ForgetPageRanges(Device);
-      const QString Problem = Pages ? ReadPageChoice(*Pages, Sheets).Problem : QString();
-      if (Problem.isEmpty()) {
-        FPagesChosen = Pages;
-        return true;
-      }
-      PresentMessage(this, QStringLiteral("Printer setting"), Problem, TMessageIcon::Warning, TMessageButtons::Ok);
-      Typed->ShowAgain(*Pages);
-    }
-    // Cancelled, the printer keeps what it had.
-    Device.setPrintRange(RangeBefore);
-    Device.setFromTo(FromBefore, ToBefore);
-    return false;
+    const std::optional<std::optional<QString>> Pages =
+        ExecPrinterSetting(*this, Device, std::max(1, LabelPrint().Sheets()));
+    if (Pages)
+      FPagesChosen = *Pages;
+    return Pages.has_value();
   };
   AskPdfFileName = [this] {
     const QString Name =
@@ -223,6 +146,11 @@ TfrmPrnPreview::TfrmPrnPreview(TfrmMain& Main, int CurrentPage) : QDialog(&Main)
   BuildNavigation();
   pnRightClient = Named(new QStackedWidget(this), "pnRightClient");
   Right->addWidget(pnRightClient, 1);
+  FNavigation = std::make_unique<TKXPreviewNavigation>(FPages, mnCurrPrv, *pnRightClient,
+                                                       TKXPreviewNavigation::TButtons{btnFirstPage, btnPrevPage,
+                                                                                      btnNextPage, btnLastPage,
+                                                                                      btnZPlus, btnZMinus, btnZToFit},
+                                                       *cbSinglePage, [this] { ShowPageStatus(); });
   stBar = Named(new QStatusBar(this), "stBar");
   Right->addWidget(stBar);
   // The window covers the main window: the designs handed over meanwhile are
@@ -545,11 +473,11 @@ void TfrmPrnPreview::BuildNavigation()
   Panel1->installEventFilter(this);
   for (QPushButton* Button : {btnFirstPage, btnPrevPage, btnNextPage, btnLastPage}) {
     Row->addWidget(Button);
-    connect(Button, &QPushButton::clicked, this, [this, Button] { Navigate(Button); });
+    connect(Button, &QPushButton::clicked, this, [this, Button] { FNavigation->Navigate(Button); });
   }
   for (QPushButton* Button : {btnZPlus, btnZMinus, btnZToFit}) {
     Row->addWidget(Button);
-    connect(Button, &QPushButton::clicked, this, [this, Button] { Zoom(Button); });
+    connect(Button, &QPushButton::clicked, this, [this, Button] { FNavigation->Zoom(Button); });
   }
   Row->addWidget(Named(new QLabel(Panel1), "cxLabel1"));
   Row->addWidget(cbPrinterName);
@@ -567,7 +495,7 @@ void TfrmPrnPreview::BuildNavigation()
           [this](const QString& Printer) { btnPrintSet->setEnabled(Printer != PdfFileEntry); });
   connect(btnChkLine, &QPushButton::clicked, this, &TfrmPrnPreview::btnChkLineClick);
   connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
-  FPrinterChoice = new TKXPrinterChoice(*cbPrinterName, *lbNoPrinter);
+  FPrinterChoice = new TKXPPrinterChoice(*cbPrinterName, *lbNoPrinter);
 }
 
 bool TfrmPrnPreview::PrintersKnown() const
@@ -682,6 +610,8 @@ void TfrmPrnPreview::btnChkLineClick()
 
 void TfrmPrnPreview::closeEvent(QCloseEvent* Event)
 {
+  if (FWaits.HoldClose(*Event))
+    return;
   FMain.Settings.ClippingEnabled = cbClipping->isChecked();
   QDialog::closeEvent(Event);
 }
@@ -979,20 +909,11 @@ void TfrmPrnPreview::ApplyAllPrnEnvSet()
     const auto Shown = std::find_if(FPages.begin(), FPages.end(), [](const auto& Page) { return Page->Chosen; });
     mnCurrPrv = Shown == FPages.end() || cbSinglePage->isChecked() ? 0 : static_cast<int>(Shown - FPages.begin());
   }
-  BringToFront(mnCurrPrv);
+  FNavigation->BringToFront(mnCurrPrv);
   pLeft->setEnabled(true);
   btnPrint->setEnabled(true);
   FRecording = false;
-  UpdateNavigation();
-}
-
-void TfrmPrnPreview::BringToFront(int Index)
-{
-  mnCurrPrv = Index;
-  pnRightClient->setCurrentWidget(FPages.at(Index)->Control);
-  if (btnZToFit->isChecked())
-    FPages.at(Index)->Control->FitHeight();
-  ShowPageStatus();
+  FNavigation->Update();
 }
 
 void TfrmPrnPreview::ShowPageStatus()
@@ -1023,150 +944,13 @@ void TfrmPrnPreview::ShowPageStatus()
   stBar->showMessage(Text);
 }
 
-void TfrmPrnPreview::UpdateNavigation()
+TKXLabelPrint TfrmPrnPreview::LabelPrint() const
 {
-  auto Set = [this](bool First, bool Previous, bool Next, bool Last) {
-    btnFirstPage->setEnabled(First);
-    btnPrevPage->setEnabled(Previous);
-    btnNextPage->setEnabled(Next);
-    btnLastPage->setEnabled(Last);
-  };
-  if (cbSinglePage->isChecked()) {
-    Set(false, false, false, false);
-  } else if (FPages.size() > 1) {
-    auto ShownBetween = [this](int From, int To) {
-      for (int i = From; i <= To; ++i)
-        if (FPages.at(i)->Chosen)
-          return true;
-      return false;
-    };
-    const bool Previous = ShownBetween(0, mnCurrPrv - 1);
-    const bool Next = ShownBetween(mnCurrPrv + 1, static_cast<int>(FPages.size()) - 1);
-    Set(Previous, Previous, Next, Next);
-  } else {
-    const TKXPPreview& Preview = CurrentPreview();
-    const bool AtFirst = Preview.CurrentPage() <= 1;
-    const bool AtLast = Preview.CurrentPage() >= Preview.NumPages();
-    Set(!AtFirst, !AtFirst, !AtLast, !AtLast);
-  }
-  ShowPageStatus();
+  return TKXLabelPrint(FPages, Planner(), MakeLabelSource, [this](TKXPPreview& Paper) { SetPreviewOptions(Paper); });
 }
 
-void TfrmPrnPreview::Navigate(QPushButton* Button)
+std::unique_ptr<QPrinter> TfrmPrnPreview::ChosenDevice(const QString& PrinterName, bool LendSetUp)
 {
-  if (FPages.size() == 1) {
-    TKXPPreview& Preview = CurrentPreview();
-    if (Button == btnFirstPage)
-      Preview.FirstPage();
-    else if (Button == btnPrevPage)
-      Preview.PreviousPage();
-    else if (Button == btnNextPage)
-      Preview.NextPage();
-    else
-      Preview.LastPage();
-    FPages.front()->Control->UpdatePreview();
-  } else {
-    const int Count = static_cast<int>(FPages.size());
-    const bool Forward = Button == btnNextPage || Button == btnLastPage;
-    const bool ToEnd = Button == btnFirstPage || Button == btnLastPage;
-    int Target = mnCurrPrv;
-    for (int i = Forward ? mnCurrPrv + 1 : mnCurrPrv - 1; i >= 0 && i < Count; i += Forward ? 1 : -1) {
-      if (!FPages.at(i)->Chosen)
-        continue;
-      Target = i;
-      if (!ToEnd)
-        break;
-    }
-    const int Zoom = FPages.at(mnCurrPrv)->Control->Zoom();
-    BringToFront(Target);
-    if (!btnZToFit->isChecked())
-      FPages.at(Target)->Control->SetZoom(Zoom);
-  }
-  UpdateNavigation();
-}
-
-void TfrmPrnPreview::Zoom(QPushButton* Button)
-{
-  TKXPPreviewControl& Control = *FPages.at(mnCurrPrv)->Control;
-  if (Button == btnZPlus)
-    Control.ZoomIn();
-  else if (Button == btnZMinus)
-    Control.ZoomOut();
-  else
-    Control.FitHeight();
-  btnZToFit->setChecked(Button == btnZToFit);
-}
-
-std::vector<TfrmPrnPreview::TPrintRun> TfrmPrnPreview::PrintRuns() const
-{
-  std::vector<TPrnPage*> Chosen;
-  for (const auto& Page : FPages)
-    if (Page->Chosen)
-      Chosen.push_back(Page.get());
-  std::vector<TPrintRun> Runs;
-  for (const TKXPrintRun& Run : Planner().PrintRuns(static_cast<int>(Chosen.size())))
-    Runs.push_back({Chosen.at(static_cast<size_t>(Run.Page)), Run.Sheets});
-  return Runs;
-}
-
-bool TfrmPrnPreview::PrintPage(const TPrintRun& Run, int TotalLabels, TKXPPrintJob& Job, TfrmPrintProg& Progress,
-                               int& Done)
-{
-  const std::unique_ptr<TKXLabelContentSource> Source = MakeLabelSource(*Run.Page->Model);
-  const int SheetsBefore = Job.SheetsSent();
-  const int DoneBefore = Done;
-  TKXPageModel& Page = *Run.Page->Model;
-  // The print reads the records in windows of its own, never moving the grid's.
-  const TKXWindowedRecords Records(Page);
-  // Stop and the window's events are looked at a few times a second, not at
-  // every label: handling them costs more than laying out a label.
-  constexpr qint64 EventsEveryMs = 50;
-  QElapsedTimer SinceEvents;
-  return SendPageToJob(
-      Page, *Source, Planner().PaperPlan(PlannedPage(Page), Run.Sheets), Job,
-      [this](TKXPPreview& Paper) { SetPreviewOptions(Paper); },
-      [&](int Sheet, int Labels) {
-        Done = DoneBefore + Labels;
-        Progress.SetProgress(SheetsBefore + Sheet, Done, TotalLabels > 0 ? TotalLabels : -1);
-        if (!SinceEvents.isValid() || SinceEvents.elapsed() >= EventsEveryMs) {
-          QApplication::processEvents();
-          SinceEvents.start();
-        }
-        return !Progress.isAborted();
-      },
-      CoreSheetWorkers());
-}
-
-int TfrmPrnPreview::SheetsToPrint() const
-{
-  int Sheets = 0;
-  for (const TPrintRun& Run : PrintRuns()) {
-    const std::unique_ptr<TKXLabelContentSource> Source = MakeLabelSource(*Run.Page->Model);
-    Sheets += TKXLabelWalk(*Run.Page->Model, *Source)
-                  .SheetCount(Planner().PaperPlan(PlannedPage(*Run.Page->Model), Run.Sheets));
-  }
-  return Sheets;
-}
-
-bool TfrmPrnPreview::PrintPages(TKXPPrintJob& Job, TfrmPrintProg& Progress)
-{
-  const std::vector<TPrintRun> Runs = PrintRuns();
-  int Total = 0;
-  for (const TPrintRun& Run : Runs) {
-    const std::unique_ptr<TKXLabelContentSource> Source = MakeLabelSource(*Run.Page->Model);
-    Total += TKXLabelWalk(*Run.Page->Model, *Source)
-                 .LabelsToPrint(Planner().PaperPlan(PlannedPage(*Run.Page->Model), Run.Sheets));
-  }
-  int Done = 0;
-  for (const TPrintRun& Run : Runs)
-    if (!PrintPage(Run, Total, Job, Progress, Done))
-      return false;
-  return true;
-}
-
-std::unique_ptr<QPrinter> TfrmPrnPreview::ChosenDevice(bool LendSetUp)
-{
-  const QString PrinterName = cbPrinterName->currentText();
   if (PrinterName == PdfFileEntry) {
     const QString File = AskPdfFileName ? AskPdfFileName() : QString();
     if (File.isEmpty())
@@ -1180,6 +964,8 @@ std::unique_ptr<QPrinter> TfrmPrnPreview::ChosenDevice(bool LendSetUp)
   const bool SetUp = LendSetUp && FSetUpDevice && FSetUpDevice->printerName() == PrinterName;
   TKXPPointedDevice Pointed =
       SetUp ? TKXPPointedDevice{nullptr, PrinterRefusalWithin(PrinterName)} : DeviceForPrinter(MakeDevice, PrinterName);
+  if (FWaits.CloseCame())
+    return nullptr;
   if (!Pointed.Refusal.isEmpty()) {
     PresentMessage(this, QStringLiteral("Print"), Pointed.Refusal, TMessageIcon::Warning, TMessageButtons::Ok);
     return nullptr;
@@ -1198,16 +984,23 @@ void TfrmPrnPreview::GiveBackDevice(std::unique_ptr<QPrinter> Device)
 
 void TfrmPrnPreview::btnPrintSetClick()
 {
+  const TKXPWaitGuard::TRun Run(FWaits);
   const QString Chosen = cbPrinterName->currentText();
-  if (Chosen == PdfFileEntry || FPages.empty())
+  if (!Run.Entered() || Chosen == PdfFileEntry || FPages.empty())
     return;
   FNumbers->ApplyTyped();
-  if (!FSetUpDevice || FSetUpDevice->printerName() != Chosen) {
-    TKXPPointedDevice Pointed = DeviceForPrinter(MakeDevice, Chosen);
-    if (!Pointed.Device) {
-      PresentMessage(this, QStringLiteral("Print"), Pointed.Refusal, TMessageIcon::Warning, TMessageButtons::Ok);
-      return;
-    }
+  // The system's dialog asks the print system on the window's thread: it
+  // shows only once the print system answered for the printer.
+  const bool SetUp = FSetUpDevice && FSetUpDevice->printerName() == Chosen;
+  TKXPPointedDevice Pointed =
+      SetUp ? TKXPPointedDevice{nullptr, PrinterRefusalWithin(Chosen)} : DeviceForPrinter(MakeDevice, Chosen);
+  if (FWaits.CloseCame())
+    return;
+  if (!Pointed.Refusal.isEmpty()) {
+    PresentMessage(this, QStringLiteral("Print"), Pointed.Refusal, TMessageIcon::Warning, TMessageButtons::Ok);
+    return;
+  }
+  if (!SetUp) {
     std::unique_ptr<QPrinter> Device = std::move(Pointed.Device);
     Device->setFullPage(true);
     Device->setPageLayout(SheetPaper(CurrentPreview()));
@@ -1263,7 +1056,7 @@ void TfrmPrnPreview::btnSetMarginClick()
   TfrmSetMargin Margins(this, FMain, *FPages.front()->Model);
   Margins.ChosenDevice = [this] {
     // The set-up printer stays for the labels' print: the test sheet goes to a device of its own.
-    std::unique_ptr<QPrinter> Device = ChosenDevice(false);
+    std::unique_ptr<QPrinter> Device = ChosenDevice(cbPrinterName->currentText(), false);
     // The test sheet is one page, whatever pages the labels were to print.
     if (Device)
       ForgetPageRanges(*Device);
@@ -1274,21 +1067,27 @@ void TfrmPrnPreview::btnSetMarginClick()
 
 void TfrmPrnPreview::btnPrintClick()
 {
-  if (FPages.empty() || FRecording)
+  const TKXPWaitGuard::TRun Run(FWaits);
+  if (!Run.Entered() || FPages.empty() || FRecording)
     return;
   // The print is of the number the user typed last, pause or not.
   FNumbers->ApplyTyped();
+  // Read once: the printer box fills in when the print system answers, which
+  // may be while this print waits on it.
+  const QString PrinterName = cbPrinterName->currentText();
   // A job of this design the print system holds on the chosen printer would
   // print as well as a second one once both are released, whichever print
   // window sent it; another printer or a PDF file prints as asked.
-  if (cbPrinterName->currentText() != PdfFileEntry) {
-    const std::optional<TKXPActiveJobs> Jobs = ActiveJobsWithin(cbPrinterName->currentText());
+  if (PrinterName != PdfFileEntry) {
+    const std::optional<TKXPActiveJobs> Jobs = ActiveJobsWithin(PrinterName);
+    if (FWaits.CloseCame())
+      return;
     if (!Jobs) {
-      PresentMessage(this, QStringLiteral("Print"), NoJobListMessage(cbPrinterName->currentText()),
-                     TMessageIcon::Warning, TMessageButtons::Ok);
+      PresentMessage(this, QStringLiteral("Print"), NoJobListMessage(PrinterName), TMessageIcon::Warning,
+                     TMessageButtons::Ok);
       return;
     }
-    const TKXPQueueJob Held = FMain.SentPrintJobs().NewestOwn(cbPrinterName->currentText(), *Jobs);
+    const TKXPQueueJob Held = FMain.SentPrintJobs().NewestOwn(PrinterName, *Jobs);
     if (Held.Id > 0) {
       PresentMessage(this, QStringLiteral("Print"), StillHeldMessage(Held), TMessageIcon::Warning, TMessageButtons::Ok);
       return;
@@ -1301,10 +1100,9 @@ void TfrmPrnPreview::btnPrintClick()
       return;
     }
   }
-  const QString PrinterName = cbPrinterName->currentText();
   if (FSetUpDevice && FSetUpDevice->printerName() == PrinterName) {
     // The pages are read again against the sheets the options make now: "3-" runs to the last of them.
-    const TKXPPageChoice Pages = FPagesChosen ? ReadPageChoice(*FPagesChosen, SheetsToPrint()) : TKXPPageChoice{};
+    const TKXPPageChoice Pages = FPagesChosen ? ReadPageChoice(*FPagesChosen, LabelPrint().Sheets()) : TKXPPageChoice{};
     if (!Pages.Problem.isEmpty()) {
       PresentMessage(this, QStringLiteral("Print"), Pages.Problem, TMessageIcon::Warning, TMessageButtons::Ok);
       return;
@@ -1316,7 +1114,7 @@ void TfrmPrnPreview::btnPrintClick()
       PresentMessage(this, QStringLiteral("Print"), PagesNotForPdfMessage(*FPagesChosen, FSetUpDevice->printerName()),
                      TMessageIcon::Question, TMessageButtons::YesNo) != TMessageAnswer::Yes)
     return;
-  std::unique_ptr<QPrinter> Device = ChosenDevice();
+  std::unique_ptr<QPrinter> Device = ChosenDevice(PrinterName);
   if (!Device)
     return;
   const QString PdfFile = Device->outputFormat() == QPrinter::PdfFormat ? Device->outputFileName() : QString();
@@ -1331,7 +1129,7 @@ void TfrmPrnPreview::btnPrintClick()
   const auto GiveBack = qScopeGuard([&] { GiveBackDevice(Printer.TakeDevice()); });
   try {
     TKXPPrintJob Job(Printer, FPages.front()->Preview->Title);
-    Stopped = !PrintPages(Job, Progress);
+    Stopped = !LabelPrint().Send(Job, Progress);
     if (Stopped)
       Job.Stop();
     else

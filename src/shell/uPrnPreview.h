@@ -5,7 +5,11 @@
 #include "designer/print/KXDRecordContent.h"
 #include "printengine/KXPPreview.h"
 #include "printengine/KXPPrinter.h"
+#include "printengine/KXPWaitGuard.h"
+#include "shell/KXLabelPrint.h"
 #include "shell/KXNumberSettling.h"
+#include "shell/KXPreviewNavigation.h"
+#include "shell/KXPrnPage.h"
 
 #include <QDialog>
 
@@ -29,15 +33,10 @@ class TKXPageModel;
 class TKXPPreviewControl;
 class TKXPPrintJob;
 class TKXColorBox;
-class TKXPrinterChoice;
+class TKXPPrinterChoice;
 class TKXPvSheet;
 class TfrmMain;
 class TfrmPrintProg;
-
-// What a print window asks for each label's content: by default the page's
-// records in the data mode, each label's own objects on a page whose labels
-// differ, else the page's design.
-using TKXLabelSourceMaker = std::function<std::unique_ptr<TKXLabelContentSource>(TKXPageModel&)>;
 
 // The print window: the options on the left, one preview per live design
 // page on the right, navigation, zoom, printer choice and Print.
@@ -50,17 +49,7 @@ public:
   ~TfrmPrnPreview() override;
 
   // One live design page and its preview.
-  struct TPrnPage {
-    int PageIndex = 0;
-    TKXPageModel* Model = nullptr;
-    std::unique_ptr<TKXPPreview> Preview;
-    TKXPPreviewControl* Control = nullptr;
-    // Chosen by the page options; an unchosen page is neither shown nor printed.
-    bool Chosen = true;
-    // The order of the merged records where copies follow one another, as
-    // the page was last recorded: its sheet plan and the labels of the whole run.
-    std::optional<TKXMergeOrder> MergeOrder;
-  };
+  using TPrnPage = TKXPrnPage;
   const std::vector<std::unique_ptr<TPrnPage>>& PrnPages() const { return FPages; }
   // Index into PrnPages of the preview in front.
   int CurrentPrv() const { return mnCurrPrv; }
@@ -92,11 +81,11 @@ public:
   int exec() override;
   // Opens the margin calibration, whose test sheet goes to the chosen printer.
   void btnSetMarginClick();
-  // The chosen printer, or a PDF file the user names; none when cancelled, or
-  // after a message naming a printer the print system does not take jobs for.
-  // The printer set up in the printer setting is lent when LendSetUp, and
-  // comes back through GiveBackDevice.
-  std::unique_ptr<QPrinter> ChosenDevice(bool LendSetUp = true);
+  // The printer PrinterName, or a PDF file the user names; none when
+  // cancelled, or after a message naming a printer the print system does not
+  // take jobs for. The printer set up in the printer setting is lent when
+  // LendSetUp, and comes back through GiveBackDevice.
+  std::unique_ptr<QPrinter> ChosenDevice(const QString& PrinterName, bool LendSetUp = true);
   // A device ChosenDevice lent is the set-up printer again.
   void GiveBackDevice(std::unique_ptr<QPrinter> Device);
 
@@ -220,31 +209,17 @@ private:
   void RecordPage(TPrnPage& Page);
   // Records the preview page the user arrived at, when not recorded yet.
   void RecordShownPage(TPrnPage& Page);
-  void BringToFront(int Index);
-  void UpdateNavigation();
   void ShowPageStatus();
-  void Navigate(QPushButton* Button);
-  void Zoom(QPushButton* Button);
-  TKXPrinterChoice* FPrinterChoice = nullptr;
+  TKXPPrinterChoice* FPrinterChoice = nullptr;
+  std::unique_ptr<TKXPreviewNavigation> FNavigation;
   // The printer the user set up in the system's printer set-up, until a print takes it.
   std::unique_ptr<QPrinter> FSetUpDevice;
   // The pages chosen for it there, as typed; none when every page prints.
   std::optional<QString> FPagesChosen;
   // The set-up printer is out on a print.
   bool FSetUpLent = false;
-  // One chosen page printed once: Sheets of it in a row.
-  struct TPrintRun {
-    TPrnPage* Page = nullptr;
-    int Sheets = 1;
-  };
-  // The runs of a print in order: collated copies go round the chosen pages.
-  std::vector<TPrintRun> PrintRuns() const;
-  // The sheets the chosen options send to the printer, in the order the
-  // print system numbers its pages.
-  int SheetsToPrint() const;
-  // Each copy of each chosen page to the job; false when the user stopped.
-  bool PrintPages(TKXPPrintJob& Job, TfrmPrintProg& Progress);
-  bool PrintPage(const TPrintRun& Run, int TotalLabels, TKXPPrintJob& Job, TfrmPrintProg& Progress, int& Done);
+  // The print of the chosen pages as the options plan it now.
+  TKXLabelPrint LabelPrint() const;
   bool SheetsMode() const;
   bool DataMode() const;
   bool PageMode() const;
@@ -271,6 +246,8 @@ private:
   bool FRecording = false;
   // A print hid the window and did not go out: it shows again for another try.
   bool FShowAgain = false;
+  // A handler that waits on the print system runs alone; a close waits for it.
+  TKXPWaitGuard FWaits{*this};
   // The first label is being set from the sheet view or from the boxes; the other side only follows.
   bool FPositionFromSheet = false;
   bool FPositionFromBoxes = false;

@@ -9,12 +9,14 @@
 #include "shell/uLegal.h"
 #include "shell/uMainSettings.h"
 #include "shell/uSelectSheet.h"
+#include "support/AnsweringFileChooser.h"
 #include "support/AnsweringMessagePresenter.h"
 #include "support/ModalDialogs.h"
 #include "support/Oracles.h"
 #include "support/PdfWords.h"
 #include "support/PrivateDesktop.h"
 #include "support/RecordingDesktopServices.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TestFiles.h"
 
 #include <QAbstractButton>
@@ -28,6 +30,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTcpServer>
 #include <QTest>
 #include <QToolButton>
 
@@ -249,6 +252,37 @@ TEST_F(HelpCommands, TheLicencePrintsUnderItsTitle)
   ASSERT_TRUE(Reader.waitForFinished());
   const QString Text = QString::fromUtf8(Reader.readAllStandardOutput()).trimmed();
   EXPECT_EQ(Text.section('\n', 0, 0).trimmed(), LicenceTitle);
+}
+
+// A print system that takes the question and never answers holds no window
+// in the system's print dialog: the licence's Print says that it is not
+// answering and prints, as the user agrees, to the PDF file the user names.
+TEST_F(HelpCommands, TheLicencePrintsToAPdfFileWhileThePrintSystemDoesNotAnswer)
+{
+  REQUIRE_PROGRAM("pdftotext", "poppler-utils");
+  QTcpServer Hung;
+  ASSERT_TRUE(Hung.listen(QHostAddress::LocalHost));
+  const TScopedEnvironment There("CUPS_SERVER", QByteArray("127.0.0.1:") + QByteArray::number(Hung.serverPort()));
+  const QString Pdf = Folders.Path("licence.pdf");
+  TestPresenter().Reset();
+  TestPresenter().QueueAnswer(TMessageAnswer::Yes);
+  TestFileChooser().QueueChoice(Pdf);
+  WhenDialogShows([](QDialog& About) {
+    WhenDialogShows([&About](QDialog& Legal) {
+      QTest::mouseClick(Legal.findChild<QPushButton*>("btnPrint"), Qt::LeftButton);
+      QTest::mouseClick(Legal.findChild<QPushButton*>("btnOk"), Qt::LeftButton);
+      About.reject();
+    });
+    QTest::mouseClick(About.findChild<QLabel*>("lblLegal"), Qt::LeftButton);
+  });
+  Window->Action("lbtnVantaMarkInfo")->trigger();
+  ASSERT_EQ(TestPresenter().Shown().size(), 1);
+  EXPECT_TRUE(TestPresenter().Shown().front().Text.contains("not answering"))
+      << TestPresenter().Shown().front().Text.toStdString();
+  QProcess Reader;
+  Reader.start("pdftotext", {"-l", "1", Pdf, "-"});
+  ASSERT_TRUE(Reader.waitForFinished());
+  EXPECT_EQ(QString::fromUtf8(Reader.readAllStandardOutput()).trimmed().section('\n', 0, 0).trimmed(), LicenceTitle);
 }
 
 TEST_F(HelpCommands, VideoButtonsShowOnceAndTheSettingHidesThemAll)

@@ -22,6 +22,7 @@
 #include "support/ModalDialogs.h"
 #include "support/MountedFolder.h"
 #include "support/Oracles.h"
+#include "support/PaintsWhileWaiting.h"
 #include "support/PrivatePrintServer.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TestFiles.h"
@@ -31,7 +32,6 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -49,7 +49,9 @@
 #include <QScopeGuard>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <cups/cups.h>
@@ -193,17 +195,27 @@ void FillDisk(const QString& File)
   }
 }
 
-// Acts on the system's print dialog once it shows. Printer setting asks the
-// print system first while the print window stays in front and is polled:
-// the act waits for the dialog that comes after it.
-void WhenPrintDialogShows(const std::function<void(QDialog&)>& Act)
+// Acts on the system's dialog of the kind TDialog once it shows. A printer
+// setting asks the print system first while its window stays in front and
+// is polled: the act waits for the dialog that comes after it.
+template <typename TDialog> void WhenSystemDialogShows(const std::function<void(QDialog&)>& Act)
 {
   WhenDialogShows([Act](QDialog& Dialog) {
-    if (qobject_cast<QPrintDialog*>(&Dialog) == nullptr)
-      WhenPrintDialogShows(Act);
+    if (qobject_cast<TDialog*>(&Dialog) == nullptr)
+      WhenSystemDialogShows<TDialog>(Act);
     else
       Act(Dialog);
   });
+}
+
+void WhenPrintDialogShows(const std::function<void(QDialog&)>& Act)
+{
+  WhenSystemDialogShows<QPrintDialog>(Act);
+}
+
+void WhenPageSetupShows(const std::function<void(QDialog&)>& Act)
+{
+  WhenSystemDialogShows<QPageSetupDialog>(Act);
 }
 
 // Unfolds the options of the system's print dialog with its Options button.
@@ -353,8 +365,18 @@ protected:
     WriteClientsFile(Folders.Path("Clients.sqlite"), {"Name"}, Rows);
   }
 
-  // Opens the report's preview from the real data manager and acts on it.
+  // Opens the report's preview from the real data manager and acts on it
+  // once the print system named its printers.
   void WithReportPreview(const std::function<void(TfrmDataPreview&)>& Act)
+  {
+    WithReportPreviewAsItOpens([&Act](TfrmDataPreview& Preview) {
+      EXPECT_TRUE(QTest::qWaitFor([&Preview] { return Preview.PrintersKnown(); }));
+      Act(Preview);
+    });
+  }
+
+  // The same, acting on the preview at once.
+  void WithReportPreviewAsItOpens(const std::function<void(TfrmDataPreview&)>& Act)
   {
     const QString File = Folders.Path("Clients.sqlite");
     bool Acted = false;
@@ -513,7 +535,7 @@ TEST_F(ReportToQueue, ThePrinterSetUpIsThePreviewsOwnAndTheReportArrivesWhole)
   WithReportPreview([&](TfrmDataPreview& Preview) {
     EXPECT_EQ(Preview.cbPrinterName->currentText(), TPrivatePrintServer::PdfQueue);
     bool Shown = false;
-    WhenDialogShows([&](QDialog& Dialog) {
+    WhenPageSetupShows([&](QDialog& Dialog) {
       auto* Setup = qobject_cast<QPageSetupDialog*>(&Dialog);
       ASSERT_NE(Setup, nullptr);
       Shown = true;
@@ -545,6 +567,40 @@ TEST_F(ReportToQueue, ThePrinterSetUpIsThePreviewsOwnAndTheReportArrivesWhole)
   });
   ASSERT_EQ(TestPresenter().Shown().size(), 1);
   EXPECT_TRUE(TestPresenter().Shown().front().Text.contains("\"VmStopped\" is stopped"));
+  EXPECT_EQ(Server->Jobs(), Jobs);
+}
+
+// The report's preview holds no window while the print system hangs: it
+// opens with the PDF file and says that the print system is not answering,
+// and its printers come in once the daemon goes on. Its printer set-up, whose
+// dialog asks the print system itself, and a print to a printer then give up
+// after a few seconds with a message, while the window paints, and send nothing.
+TEST_F(ReportToQueue, AHungPrintSystemHoldsNoWindow)
+{
+  const auto GoOn = qScopeGuard([this] { Server->Resume(); });
+  const QStringList Jobs = Server->Jobs();
+  ASSERT_TRUE(Server->Hang());
+  WithReportPreviewAsItOpens([this](TfrmDataPreview& Preview) {
+    EXPECT_FALSE(Preview.PrintersKnown());
+    EXPECT_EQ(Preview.cbPrinterName->count(), 1);
+    EXPECT_EQ(Preview.cbPrinterName->currentText(), PdfFileEntry);
+    EXPECT_TRUE(Preview.lbNoPrinter->text().contains("not answering")) << Preview.lbNoPrinter->text().toStdString();
+    ASSERT_TRUE(Server->Resume());
+    EXPECT_TRUE(QTest::qWaitFor([&Preview] { return Preview.PrintersKnown(); }, 20000));
+    EXPECT_EQ(Preview.cbPrinterName->currentText(), TPrivatePrintServer::PdfQueue);
+
+    ASSERT_TRUE(Server->Hang());
+    TestPresenter().Reset();
+    const TPaintsWhileWaiting SettingUp(*Preview.cbPrinterName);
+    QTest::mouseClick(Preview.btnPrintSetup, Qt::LeftButton);
+    EXPECT_GT(SettingUp.Paints(), 0);
+    EXPECT_TRUE(Preview.isVisible());
+    QTest::mouseClick(Preview.btnPrint, Qt::LeftButton);
+    ASSERT_EQ(TestPresenter().Shown().size(), 2);
+    for (const TMessageRequest& Said : TestPresenter().Shown())
+      EXPECT_TRUE(Said.Text.contains("not answering")) << Said.Text.toStdString();
+  });
+  ASSERT_TRUE(Server->Resume());
   EXPECT_EQ(Server->Jobs(), Jobs);
 }
 
@@ -591,7 +647,7 @@ TEST_F(ReportToQueue, ThePrinterSetUpsPaperOrientationAndPagesPerSheetReachTheQu
     QImage Shown;
     WithReportPreview([&](TfrmDataPreview& Preview) {
       Preview.cbPrinterName->setCurrentText(TPrivatePrintServer::PdfQueue);
-      WhenDialogShows([&](QDialog& Setup) {
+      WhenPageSetupShows([&](QDialog& Setup) {
         auto* Paper = Setup.findChild<QComboBox*>("pageSizeCombo");
         ASSERT_NE(Paper, nullptr);
         EXPECT_EQ(Paper->currentData().value<QPageSize>().id(), QPageSize::A4);
@@ -625,43 +681,40 @@ TEST_F(ReportToQueue, ThePrinterSetUpsPaperOrientationAndPagesPerSheetReachTheQu
   }
 }
 
-// The paint events a widget gets.
-class TPaintCount : public QObject {
-public:
-  explicit TPaintCount(QWidget& Widget) { Widget.installEventFilter(this); }
-  int Count = 0;
-
-protected:
-  bool eventFilter(QObject* Watched, QEvent* Event) override
-  {
-    if (Event->type() == QEvent::Paint)
-      ++Count;
-    return QObject::eventFilter(Watched, Event);
-  }
-};
-
-// A print system that hangs (its daemon stopped) holds no window: the print
-// window opens and paints, says that the print system is not answering and
-// offers the PDF file, and its printers come in once the daemon goes on.
-// Printer setting and Print on a printer give up after a few seconds with a
-// message; a merged print to a PDF file goes out meanwhile.
+// A print system that hangs (its daemon stopped) holds no window: while a
+// question to it waits, the window goes on painting. Printer setting, for a
+// printer and for the one set up before (whose dialog would ask the print
+// system again), and Print on a printer give up after a few seconds with a
+// message. A print window opened meanwhile says that the print system is not
+// answering and offers the PDF file, its printers come in once the daemon
+// goes on, and a merged print to a PDF file goes out meanwhile.
 TEST_F(QueuePrint, AHungPrintSystemHoldsNoWindow)
 {
   const auto GoOn = qScopeGuard([this] { Server->Resume(); });
   WithPrintWindow([this](TfrmPrnPreview& Print) {
-    Print.cbPrinterName->setCurrentText(TPrivatePrintServer::PdfQueue);
+    Print.cbPrinterName->setCurrentText(TPrivatePrintServer::HoldingQueue);
+    bool SetUp = false;
+    WhenPrintDialogShows([&SetUp](QDialog& Setup) {
+      SetUp = true;
+      Setup.reject();
+    });
+    QTest::mouseClick(Print.btnPrintSet, Qt::LeftButton);
+    ASSERT_TRUE(SetUp);
     ASSERT_TRUE(Server->Hang());
-    for (QPushButton* Button : {Print.btnPrintSet, Print.btnPrint}) {
+    const std::vector<std::pair<QString, QPushButton*>> Cases = {{TPrivatePrintServer::HoldingQueue, Print.btnPrintSet},
+                                                                 {TPrivatePrintServer::PdfQueue, Print.btnPrintSet},
+                                                                 {TPrivatePrintServer::PdfQueue, Print.btnPrint}};
+    for (const auto& [Printer, Button] : Cases) {
+      const std::string Case = (Printer + " " + Button->objectName()).toStdString();
+      Print.cbPrinterName->setCurrentText(Printer);
       TestPresenter().Reset();
-      QElapsedTimer Asked;
-      Asked.start();
+      const TPaintsWhileWaiting Waiting(*Print.stBar);
       QTest::mouseClick(Button, Qt::LeftButton);
-      // Far below the minutes the print system's own time-out takes.
-      EXPECT_LT(Asked.elapsed(), 20000) << Button->objectName().toStdString();
-      ASSERT_EQ(TestPresenter().Shown().size(), 1) << Button->objectName().toStdString();
+      EXPECT_GT(Waiting.Paints(), 0) << Case;
+      ASSERT_EQ(TestPresenter().Shown().size(), 1) << Case;
       const QString Text = TestPresenter().Shown().front().Text;
       EXPECT_TRUE(Text.contains("not answering") || Text.contains("did not say in time")) << Text.toStdString();
-      EXPECT_TRUE(Print.isVisible());
+      EXPECT_TRUE(Print.isVisible()) << Case;
     }
     ASSERT_TRUE(Server->Resume());
   });
@@ -673,9 +726,6 @@ TEST_F(QueuePrint, AHungPrintSystemHoldsNoWindow)
     EXPECT_FALSE(Print.btnPrintSet->isEnabled());
     EXPECT_TRUE(Print.lbNoPrinter->isVisible());
     EXPECT_TRUE(Print.lbNoPrinter->text().contains("not answering")) << Print.lbNoPrinter->text().toStdString();
-    const TPaintCount Paints(*Print.cbPrinterName);
-    Print.cbPrinterName->update();
-    EXPECT_TRUE(QTest::qWaitFor([&Paints] { return Paints.Count > 0; }, 200));
     ASSERT_TRUE(Server->Resume());
     EXPECT_TRUE(QTest::qWaitFor([&Print] { return Print.PrintersKnown(); }, 20000));
     EXPECT_EQ(Print.cbPrinterName->currentText(), TPrivatePrintServer::PdfQueue);
@@ -692,6 +742,36 @@ TEST_F(QueuePrint, AHungPrintSystemHoldsNoWindow)
   const std::vector<QImage> Pages = PagesAt150(File);
   ASSERT_EQ(Pages.size(), 1U);
   EXPECT_EQ(ReadLabel(Pages.front(), 0, "hung"), QStringList{"CODE-128:VM9-0001"});
+}
+
+// What comes while Print waits on a hung print system, as a posted command
+// or a close from the window manager does, runs nothing inside the waiting
+// print: a second print is refused, the window closes once the wait ends,
+// and the first print then goes no further: no message, and no job when the
+// print system answers again.
+TEST_F(QueuePrint, ACloseOrSecondPrintWhileThePrintSystemHangsWaitForTheFirst)
+{
+  const auto GoOn = qScopeGuard([this] { Server->Resume(); });
+  const QStringList Jobs = Server->Jobs();
+  WithPrintWindow([this](TfrmPrnPreview& Print) {
+    Print.cbPrinterName->setCurrentText(TPrivatePrintServer::PdfQueue);
+    ASSERT_TRUE(Server->Hang());
+    TestPresenter().Reset();
+    bool Came = false;
+    // Runs in the event loop of the print's wait.
+    QTimer::singleShot(0, &Print, [&Print, &Came] {
+      Came = true;
+      Print.btnPrint->click();
+      Print.close();
+      EXPECT_TRUE(Print.isVisible()) << "the window closed under the waiting print";
+    });
+    Print.btnPrint->click();
+    EXPECT_TRUE(Came);
+    EXPECT_FALSE(Print.isVisible());
+    EXPECT_TRUE(TestPresenter().Shown().isEmpty()) << TestPresenter().Shown().front().Text.toStdString();
+  });
+  ASSERT_TRUE(Server->Resume());
+  EXPECT_EQ(Server->Jobs(), Jobs);
 }
 
 // Without any printer the window offers only the PDF file and says, beside

@@ -1,4 +1,4 @@
-#include "shell/KXPrinterChoice.h"
+#include "printengine/KXPPrinterChoice.h"
 
 #include "printengine/KXPPrintSystem.h"
 #include "printengine/KXPPrinter.h"
@@ -8,14 +8,14 @@
 #include <QLabel>
 #include <QTimer>
 
-TKXPrinterChoice::TKXPrinterChoice(QComboBox& Box, QLabel& Note)
+TKXPPrinterChoice::TKXPPrinterChoice(QComboBox& Box, QLabel& Note)
     : QObject(&Box), FBox(Box), FNote(Note), FListing(new TKXPPrinterListing(this))
 {
   FBox.addItem(PdfFileEntry);
   FNote.hide();
   connect(&FBox, &QComboBox::activated, this, [this] { FUserChose = true; });
-  connect(FListing, &TKXPPrinterListing::Answered, this, &TKXPrinterChoice::Fill);
-  connect(FListing, &TKXPPrinterListing::NotAnswering, this, &TKXPrinterChoice::ShowNotAnswering);
+  connect(FListing, &TKXPPrinterListing::Answered, this, &TKXPPrinterChoice::Fill);
+  connect(FListing, &TKXPPrinterListing::NotAnswering, this, &TKXPPrinterChoice::ShowNotAnswering);
   FListing->Ask();
   QEventLoop Wait;
   connect(FListing, &TKXPPrinterListing::Answered, &Wait, &QEventLoop::quit);
@@ -24,12 +24,12 @@ TKXPrinterChoice::TKXPrinterChoice(QComboBox& Box, QLabel& Note)
   ShowNotAnswering();
 }
 
-bool TKXPrinterChoice::PrintersKnown() const
+bool TKXPPrinterChoice::PrintersKnown() const
 {
   return FListing->IsAnswered();
 }
 
-void TKXPrinterChoice::Fill(const TKXPPrinterNames& Printers)
+void TKXPPrinterChoice::Fill(const TKXPPrinterNames& Printers)
 {
   const QString Chosen = FBox.currentText();
   FBox.clear();
@@ -41,15 +41,15 @@ void TKXPrinterChoice::Fill(const TKXPPrinterNames& Printers)
   else
     FBox.setCurrentIndex(FBox.findText(Chosen));
   // Without a reachable print system the list is empty and only the PDF file remains.
-  FNote.setText(QStringLiteral("No printer was found: labels can only be printed to a PDF file."));
+  FNote.setText(QStringLiteral("No printer was found: printing goes to a PDF file only."));
   FNote.setVisible(Printers.Names.isEmpty());
 }
 
-void TKXPrinterChoice::ShowNotAnswering()
+void TKXPPrinterChoice::ShowNotAnswering()
 {
   if (FListing->IsAnswered())
     return;
-  FNote.setText(QStringLiteral("The print system is not answering: labels can be printed to a PDF file meanwhile, "
-                               "and its printers show here once it answers."));
+  FNote.setText(QStringLiteral("The print system is not answering: printing to a PDF file works meanwhile, and its "
+                               "printers show here once it answers."));
   FNote.show();
 }

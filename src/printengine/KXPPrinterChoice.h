@@ -8,10 +8,10 @@ class QLabel;
 class TKXPPrinterListing;
 struct TKXPPrinterNames;
 
-// The print window's printer box, filled from the print system's answer off
-// the window's thread. A PDF file is offered from the start; a note beside
+// A window's printer box (the print window's, the report preview's), filled
+// from the print system's answer off the window's thread. A PDF file is offered from the start; a note beside
 // the box says when the print system does not answer or has no printer.
-class TKXPrinterChoice : public QObject {
+class TKXPPrinterChoice : public QObject {
   Q_OBJECT
 public:
   // How long the window waits for the printers before it shows: the print
@@ -20,7 +20,7 @@ public:
   static constexpr int FirstAnswerMs = 200;
 
   // Box and Note are the window's; the choice asks at once.
-  TKXPrinterChoice(QComboBox& Box, QLabel& Note);
+  TKXPPrinterChoice(QComboBox& Box, QLabel& Note);
   // The print system named its printers.
   bool PrintersKnown() const;
 
