@@ -141,6 +141,18 @@ protected:
       EXPECT_EQ(ReadTestFile(Path("Work.kvf")), Saved) << "the file stays as it was";
   }
 
+  // The status line names every file not opened, and says nothing when all were.
+  void ExpectNamedNotOpened(const QStringList& NotOpened) const
+  {
+    const QString Word = Window->statusBar()->currentMessage();
+    for (const QString& File : NotOpened) {
+      EXPECT_TRUE(Word.contains(File) && Word.contains("not opened")) << Word.toStdString();
+    }
+    if (NotOpened.isEmpty()) {
+      EXPECT_TRUE(Word.isEmpty()) << Word.toStdString();
+    }
+  }
+
   // The one question asked was Other.kvf's, and its answer kept the work:
   // the modified design stays, unsaved, and the window names Other.kvf as
   // not opened.
@@ -419,13 +431,7 @@ TEST_F(SecondStartHandOver, DesignsHandedOverBehindABoxShowAtOnceAndOpenInTurnAf
     }
     EXPECT_EQ(Window->Document().FileName(), Path(Case.Shown));
     ExpectChangeSaved(false);
-    const QString Word = Window->statusBar()->currentMessage();
-    for (const QString& File : Case.NotOpened) {
-      EXPECT_TRUE(Word.contains(File) && Word.contains("not opened")) << Word.toStdString();
-    }
-    if (Case.NotOpened.isEmpty()) {
-      EXPECT_TRUE(Word.isEmpty()) << Word.toStdString();
-    }
+    ExpectNamedNotOpened(Case.NotOpened);
     if (Case.Shown == "Work.kvf") {
       EXPECT_TRUE(Window->AnyPageModified()) << "Cancel keeps the work";
       break;
@@ -569,13 +575,7 @@ TEST_F(SecondStartHandOver, DesignsHandedOverDuringAQuestionWaitTheirTurn)
     }
     EXPECT_EQ(Window->Document().FileName(), Path(Case.Shown));
     ExpectChangeSaved(Case.ChangeSaved);
-    const QString Word = Window->statusBar()->currentMessage();
-    for (const QString& File : Case.NotOpened) {
-      EXPECT_TRUE(Word.contains(File) && Word.contains("not opened")) << Word.toStdString();
-    }
-    if (Case.NotOpened.isEmpty()) {
-      EXPECT_TRUE(Word.isEmpty()) << Word.toStdString();
-    }
+    ExpectNamedNotOpened(Case.NotOpened);
     if (Case.Shown == "Work.kvf") {
       EXPECT_TRUE(Window->AnyPageModified()) << "Cancel keeps the work";
       break;
