@@ -3,7 +3,6 @@
 #include "platform/Rounding.h"
 #include "printengine/KXPFontStyles.h"
 
-#include <QGlyphRun>
 #include <QHash>
 #include <QPaintDevice>
 #include <QPainter>
@@ -41,6 +40,7 @@ TKXPTextMetrics::TKXPTextMetrics(const TKXPFont& Font, double Ppi)
       FRawFace(QRawFont::fromFont(QFont(FFont, &FDevice))), FAscent(static_cast<int>(std::ceil(FMetrics.ascent()))),
       FDescent(static_cast<int>(std::ceil(FMetrics.descent()))), FAverageCharWidth(FMetrics.averageCharWidth())
 {
+  FRun.setRawFont(FRawFace.Font);
 }
 
 const TKXPShapedLine* TKXPTextMetrics::Shaped(const QString& Text) const
@@ -206,16 +206,18 @@ std::shared_ptr<const TKXPTextMetrics> SharedTextMetrics(const TKXPFont& Font, d
   // A handful of fonts serve a page; the most recent stand in front.
   constexpr std::size_t kept = 16;
   thread_local std::vector<TEntry> entries;
-  TKXPFont key = Font;
-  key.Color = clBlack; // colour does not change a glyph's size
-  const auto found =
-      std::find_if(entries.begin(), entries.end(), [&](const TEntry& E) { return E.Ppi == Ppi && E.Font == key; });
+  // Colour does not change a glyph's size: it is left out of the match.
+  const auto found = std::find_if(entries.begin(), entries.end(), [&](const TEntry& E) {
+    return E.Ppi == Ppi && E.Font.Size == Font.Size && E.Font.Style == Font.Style && E.Font.Name == Font.Name;
+  });
   if (found != entries.end()) {
     std::rotate(entries.begin(), found, found + 1);
     return entries.front().Metrics;
   }
   if (entries.size() == kept)
     entries.pop_back();
+  TKXPFont key = Font;
+  key.Color = clBlack;
   entries.insert(entries.begin(), TEntry{key, Ppi, std::make_shared<const TKXPTextMetrics>(key, Ppi)});
   return entries.front().Metrics;
 }
@@ -244,11 +246,9 @@ void TKXPTextMetrics::TextOut(QPainter& Painter, int X, int Y, const QString& Te
 
 void TKXPTextMetrics::DrawGlyphs(QPainter& Painter, QPointF Baseline, const TKXPLineGlyphs& Glyphs) const
 {
-  QGlyphRun run;
-  run.setRawFont(FRawFace.Font);
-  run.setGlyphIndexes(Glyphs.Indexes);
-  run.setPositions(Glyphs.Positions);
-  Painter.drawGlyphRun(Baseline, run);
+  FRun.setGlyphIndexes(Glyphs.Indexes);
+  FRun.setPositions(Glyphs.Positions);
+  Painter.drawGlyphRun(Baseline, FRun);
 }
 
 bool TKXPTextMetrics::InksInside(int X, int Y, const QString& Text, const QRect& Box) const
@@ -364,7 +364,11 @@ TKXPLinePitch LinePitch(int LineHeight, int RowDistPx, int WordWrapBase)
 
 TKXPLinePitch TextBlockPitch(const TKXPFont& Font, long double RowDistMM, int WordWrapBase, double Ppi)
 {
-  return LinePitch(SharedTextMetrics(Font, Ppi)->TextHeight(), MMToPixels(RowDistMM, Ppi), WordWrapBase);
+  // The gap counts only with the base that spaces lines by it, and no gap is
+  // no pixels: a box's pitch is asked for on every label, and working the
+  // pixels out in long doubles costs more than the rest of it.
+  const int gapPx = WordWrapBase == 1 && RowDistMM != 0 ? MMToPixels(RowDistMM, Ppi) : 0;
+  return LinePitch(SharedTextMetrics(Font, Ppi)->TextHeight(), gapPx, WordWrapBase);
 }
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QImage>
 #include <QRawFont>
 #include <QStringList>
@@ -105,6 +106,10 @@ private:
   int FDescent;
   double FAverageCharWidth;
   mutable TKXPShapedLines FShapedLines;
+  // The run DrawGlyphs hands the painter, in this font: only its glyphs and
+  // their places change from line to line, so no line makes a run or a copy
+  // of the font of its own.
+  mutable QGlyphRun FRun;
   // The font Select last gave a device of resolution FSelectedDpi (none yet: -1).
   mutable QFont FSelected;
   mutable int FSelectedDpi = -1;
