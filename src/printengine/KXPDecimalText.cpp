@@ -142,6 +142,26 @@ char* WriteDecimal(char* Out, double Value, int Decimals)
   return UnitWriters[Decimals](Out, Units);
 }
 
+char* WriteSixtyFourths(char* Out, std::int64_t SixtyFourths)
+{
+  // Past this many 64ths the thousandths of the value would be more than a
+  // double holds exactly, where WriteDecimal takes another way.
+  constexpr std::int64_t ExactBelow = std::int64_t{1} << 40;
+  if (SixtyFourths <= -ExactBelow || SixtyFourths >= ExactBelow)
+    return WriteDecimal(Out, static_cast<double>(SixtyFourths) / 64, 3);
+  if (SixtyFourths % 64 == 0)
+    return WriteUnits<0>(Out, SixtyFourths / 64);
+  // A 64th is 125/8 thousandths, rounded half away from zero.
+  const std::int64_t Eighths = SixtyFourths * 125;
+  std::int64_t Thousandths = Eighths / 8;
+  const std::int64_t Rest = Eighths % 8;
+  if (Rest >= 4)
+    ++Thousandths;
+  else if (Rest <= -4)
+    --Thousandths;
+  return WriteUnits<3>(Out, Thousandths);
+}
+
 void AppendDecimal(QByteArray& Out, double Value, int Decimals)
 {
   char Digits[MostDecimalChars];

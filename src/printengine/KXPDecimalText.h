@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+#include <cstdint>
+
 // The most characters WriteDecimal writes for any value: the fixed digits of
 // the largest double, its sign, point and nine places.
 constexpr int MostDecimalChars = 330;
@@ -13,6 +15,11 @@ constexpr int MostDecimalChars = 330;
 // all be written over. Returns the end of the number, at most MostDecimalChars
 // after Out.
 char* WriteDecimal(char* Out, double Value, int Decimals);
+
+// Writes SixtyFourths / 64 to three places, as WriteDecimal writes that value
+// with three places, from the whole number: a glyph's place in a laid-out
+// line is a whole number of 64ths of a pixel.
+char* WriteSixtyFourths(char* Out, std::int64_t SixtyFourths);
 
 // Appends Value as WriteDecimal writes it.
 void AppendDecimal(QByteArray& Out, double Value, int Decimals);

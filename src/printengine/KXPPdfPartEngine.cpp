@@ -11,6 +11,7 @@
 #include <private/qtextengine_p.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 namespace {
@@ -95,6 +96,7 @@ bool TKXPPdfPartEngine::begin(QPaintDevice*)
   FOffsets.assign(CatalogObject + 1, 0);
   FPageObjects.clear();
   FFaces.clear();
+  FLastFace = nullptr;
   FImages.clear();
   Write("%PDF-1.4\n%\xc3\xa2\xc3\xa3\n");
   BeginObject(InfoObject);
@@ -617,7 +619,17 @@ TKXPPdfPartEngine::TFaceUse* TKXPPdfPartEngine::FaceOf(const QTextItem& Item)
   const QFontEngine::FaceId Id = Engine->faceId();
   if (Id.filename.isEmpty() || Engine->fsType & 0x200 || Engine->fsType == 2)
     return nullptr;
-  const TPdfGlyphFace Face{QFile::decodeName(Id.filename), Id.index};
+  if (FLastFace == nullptr || Id.index != FLastFaceIndex || Id.filename != FLastFaceFile) {
+    FLastFace = &FaceUseOf(*Engine, Id.filename, Id.index);
+    FLastFaceFile = Id.filename;
+    FLastFaceIndex = Id.index;
+  }
+  return FLastFace->Object != 0 ? FLastFace : nullptr;
+}
+
+TKXPPdfPartEngine::TFaceUse& TKXPPdfPartEngine::FaceUseOf(QFontEngine& Engine, const QByteArray& File, int Index)
+{
+  const TPdfGlyphFace Face{QFile::decodeName(File), Index};
   auto Known = FFaces.find(Face);
   if (Known == FFaces.end()) {
     TFaceUse Use;
@@ -625,14 +637,14 @@ TKXPPdfPartEngine::TFaceUse* TKXPPdfPartEngine::FaceOf(const QTextItem& Item)
       constexpr std::size_t GlyphNumbers = 0x10000;
       Use.Glyphs.assign(GlyphNumbers, false);
       Use.Object = NewObject();
-      Use.Name = Engine->properties().postscriptName;
+      Use.Name = Engine.properties().postscriptName;
       if (Use.Name.isEmpty())
-        Use.Name = Engine->fontDef.families.value(0).toLatin1();
+        Use.Name = Engine.fontDef.families.value(0).toLatin1();
       Use.Name.replace(' ', "");
     }
     Known = FFaces.emplace(Face, std::move(Use)).first;
   }
-  return Known->second.Object != 0 ? &Known->second : nullptr;
+  return Known->second;
 }
 
 void TKXPPdfPartEngine::drawTextItem(const QPointF& At, const QTextItem& Item)
@@ -670,24 +682,46 @@ void TKXPPdfPartEngine::drawTextItem(const QPointF& At, const QTextItem& Item)
   PutTextMatrix();
   // Each glyph at its own place, moved from the one before, as Qt's writer
   // places them; a synthesized bold draws the run again a little to the right.
+  const auto PutGlyphs = [&](const auto& PutMove) {
+    for (qsizetype n = 0; n < Glyphs.size(); ++n) {
+      PutMove(Positions[n]);
+      const unsigned Glyph = Glyphs[n] & 0xffff;
+      FContent << "Td <";
+      FContent.Hex4(Glyph) << "> Tj\n";
+      Face->Glyphs[Glyph] = true;
+    }
+  };
   const auto PutRun = [&](qreal FromX) {
     qreal LastX = FromX;
     qreal LastY = 0;
-    for (qsizetype n = 0; n < Glyphs.size(); ++n) {
-      qreal x = Positions[n].x.toReal();
-      const qreal y = Positions[n].y.toReal();
+    PutGlyphs([&](const QFixedPoint& Position) {
+      qreal x = Position.x.toReal();
+      const qreal y = Position.y.toReal();
       if (Italic)
         x += 0.3 * y;
       x /= Stretch;
-      const unsigned Glyph = Glyphs[n] & 0xffff;
-      FContent.Number(x - LastX).Number(LastY - y) << "Td <";
-      FContent.Hex4(Glyph) << "> Tj\n";
-      Face->Glyphs[Glyph] = true;
+      FContent.Number(x - LastX).Number(LastY - y);
       LastX = x;
       LastY = y;
-    }
+    });
   };
-  PutRun(0);
+  // Upright and unstretched, the places are whole 64ths of a pixel, and so
+  // are the moves: written from those, they have the same digits.
+  const auto PutUprightRun = [&] {
+    std::int64_t LastX = 0;
+    std::int64_t LastY = 0;
+    PutGlyphs([&](const QFixedPoint& Position) {
+      const std::int64_t x = Position.x.value();
+      const std::int64_t y = Position.y.value();
+      FContent.SixtyFourths(x - LastX).SixtyFourths(LastY - y);
+      LastX = x;
+      LastY = y;
+    });
+  };
+  if (Italic || Stretch != 1.0)
+    PutRun(0);
+  else
+    PutUprightRun();
   if (Synthesized & QFontEngine::SynthesizedBold) {
     PutTextMatrix();
     FContent << "/Span << /ActualText <> >> BDC\n";

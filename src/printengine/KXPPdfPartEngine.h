@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+class QFontEngine;
+
 // Writes a part of a merged print as a PDF file of its own, for the joiner
 // to take: text in a TrueType face is written by the face's own glyph
 // numbers, and the part carries no font program, only which glyphs of which
@@ -101,6 +103,8 @@ private:
   // The picture's object in the part, written once for each Key.
   int ImageObject(const QImage& Image, TImageKey Key);
   TFaceUse* FaceOf(const QTextItem& Item);
+  // The face of the font file File, Index the face within it, as Engine draws it.
+  TFaceUse& FaceUseOf(QFontEngine& Engine, const QByteArray& File, int Index);
   int NewObject();
   void BeginObject(int Number);
   void Write(const QByteArray& Bytes);
@@ -120,6 +124,12 @@ private:
   std::vector<qint64> FOffsets;
   std::vector<int> FPageObjects;
   std::map<TPdfGlyphFace, TFaceUse> FFaces;
+  // The face of the last text drawn, by its file's name as the font engine
+  // gives it and its index: a page's lines come in one or two fonts, and
+  // each would otherwise decode the name and look it up again.
+  QByteArray FLastFaceFile;
+  int FLastFaceIndex = -1;
+  TFaceUse* FLastFace = nullptr;
   std::map<TImageKey, int> FImages;
 
   // The page being drawn.

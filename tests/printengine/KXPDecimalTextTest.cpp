@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -110,6 +111,34 @@ TEST(KXPDecimalText, AgreesWithTheFixedConversionOverManyValues)
   for (int Decimals = 0; Decimals <= 9; ++Decimals)
     for (const double Whole : {999999.0, 1e6, 1000001.0, -999999.0, -1e6, -1000001.0, 4503599627370497.0})
       ASSERT_EQ(Written(Whole, Decimals), ByConversion(Whole, Decimals)) << Whole << " to " << Decimals;
+}
+
+TEST(KXPDecimalText, WritesSixtyFourthsAsTheirValueWithThreePlaces)
+{
+  const auto FromWhole = [](std::int64_t SixtyFourths) {
+    char Digits[MostDecimalChars];
+    return std::string(Digits, WriteSixtyFourths(Digits, SixtyFourths));
+  };
+  const auto FromValue = [](std::int64_t SixtyFourths) {
+    char Digits[MostDecimalChars];
+    return std::string(Digits, WriteDecimal(Digits, static_cast<double>(SixtyFourths) / 64, 3));
+  };
+  // Every move of a glyph across a page at any resolution a printer has, and
+  // whole pixels past the bound where WriteDecimal stops writing them whole.
+  for (std::int64_t SixtyFourths = -(1 << 21); SixtyFourths <= (1 << 21); ++SixtyFourths)
+    ASSERT_EQ(FromWhole(SixtyFourths), FromValue(SixtyFourths)) << SixtyFourths;
+  for (const std::int64_t Pixels : {999999, 1000000, 1000001, 123456789})
+    for (std::int64_t Part = -70; Part <= 70; ++Part)
+      for (const std::int64_t Sign : {1, -1}) {
+        const std::int64_t SixtyFourths = Sign * (Pixels * 64 + Part);
+        ASSERT_EQ(FromWhole(SixtyFourths), FromValue(SixtyFourths)) << SixtyFourths;
+      }
+  // Either side of the bound past which the value itself is written.
+  for (std::int64_t Step = -3; Step <= 3; ++Step)
+    for (const std::int64_t Sign : {1, -1}) {
+      const std::int64_t SixtyFourths = Sign * ((std::int64_t{1} << 40) + Step);
+      ASSERT_EQ(FromWhole(SixtyFourths), FromValue(SixtyFourths)) << SixtyFourths;
+    }
 }
 
 } // namespace
