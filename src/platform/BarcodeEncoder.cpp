@@ -29,7 +29,14 @@ QString ReasonOf(const zint_symbol& Symbol)
 
 TBarcodeSymbolPtr SymbolOfVector(const zint_vector& Vector)
 {
+  // Counted first and held at their size: grown by doubling, a code of a few
+  // dozen bars would ask for a kilobyte, which the allocator serves only
+  // after gathering every small block freed, once a label in a merge print.
+  std::size_t count = 0;
+  for (const zint_vector_rect* rect = Vector.rectangles; rect; rect = rect->next)
+    ++count;
   std::vector<QRectF> bars;
+  bars.reserve(count);
   for (const zint_vector_rect* rect = Vector.rectangles; rect; rect = rect->next)
     bars.emplace_back(rect->x / ZintUnitsPerModule, rect->y / ZintUnitsPerModule, rect->width / ZintUnitsPerModule,
                       rect->height / ZintUnitsPerModule);

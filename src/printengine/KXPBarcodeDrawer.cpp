@@ -6,18 +6,36 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <tuple>
 #include <vector>
 
 namespace {
 
+// A device coordinate rounded half away from zero, as std::lround rounds,
+// without its call: every edge of every bar of a sheet's codes is rounded.
+// Below 2^52 a double less its whole part is exact.
+int NearestPixel(double Coordinate)
+{
+  constexpr double ExactBelow = 4503599627370496.0;
+  if (!(std::fabs(Coordinate) < ExactBelow))
+    return static_cast<int>(std::lround(Coordinate));
+  auto Whole = static_cast<std::int64_t>(Coordinate);
+  const double Rest = Coordinate - static_cast<double>(Whole);
+  if (Rest >= 0.5)
+    ++Whole;
+  else if (Rest <= -0.5)
+    --Whole;
+  return static_cast<int>(Whole);
+}
+
 QRect SnappedToPixels(const QRectF& Rect)
 {
-  const int left = static_cast<int>(std::lround(Rect.left()));
-  const int top = static_cast<int>(std::lround(Rect.top()));
-  const int right = std::max(left + 1, static_cast<int>(std::lround(Rect.right())));
-  const int bottom = std::max(top + 1, static_cast<int>(std::lround(Rect.bottom())));
+  const int left = NearestPixel(Rect.left());
+  const int top = NearestPixel(Rect.top());
+  const int right = std::max(left + 1, NearestPixel(Rect.right()));
+  const int bottom = std::max(top + 1, NearestPixel(Rect.bottom()));
   return {left, top, right - left, bottom - top};
 }
 
