@@ -594,7 +594,7 @@ void TDbDataset::MoveBy(int Distance)
 int TDbDataset::IndexOfField(const QString& Name) const
 {
   for (size_t i = 0; i < FFields.size(); ++i)
-    if (FFields[i].Name.compare(Name, Qt::CaseInsensitive) == 0)
+    if (SameFieldName(FFields[i].Name, Name))
       return static_cast<int>(i);
   return -1;
 }

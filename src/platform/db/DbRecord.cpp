@@ -49,7 +49,7 @@ QVariant TDbRecord::Value(const QString& Name) const
 int TDbRecord::IndexOf(const QString& Name) const
 {
   for (int i = 0; i < FNames.size(); ++i)
-    if (FNames.at(i).compare(Name, Qt::CaseInsensitive) == 0)
+    if (SameFieldName(FNames.at(i), Name))
       return i;
   return -1;
 }

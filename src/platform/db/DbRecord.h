@@ -13,6 +13,14 @@ QString DbDisplayText(const QVariant& Value);
 // A stored Yes/No value read as a tick: "true" or a number other than 0.
 bool DbValueIsTrue(const QVariant& Value);
 
+// Whether two field names are one field's: names compare without case, one
+// character for one. Names of other lengths are told apart without comparing
+// their letters, which a print does for every field of every label.
+inline bool SameFieldName(const QString& A, const QString& B)
+{
+  return A.size() == B.size() && A.compare(B, Qt::CaseInsensitive) == 0;
+}
+
 // One record's values apart from its data set. A print reads record n and
 // hands these down, so that no cursor, and no grid following one, moves.
 class TDbRecord {
