@@ -124,7 +124,8 @@ void TKXGraphic::SetVisible(bool Value)
   if (FVisible == Value)
     return;
   FVisible = Value;
-  Designer().InvalidateRect(InkBounds());
+  if (Designer().Repaints())
+    Designer().InvalidateRect(InkBounds());
 }
 
 TRect TKXGraphic::InkBounds() const
@@ -139,14 +140,14 @@ TRect TKXGraphic::InkBounds() const
 void TKXGraphic::Invalidate()
 {
   FInk.reset();
-  if (FVisible)
+  if (FVisible && Designer().Repaints())
     Designer().InvalidateRect(InkBounds());
 }
 
 void TKXGraphic::GeometryChanged(const TRect& OldInkBounds)
 {
   FInk.reset();
-  if (!FVisible)
+  if (!FVisible || !Designer().Repaints())
     return;
   Designer().InvalidateRect(OldInkBounds);
   Designer().InvalidateRect(InkBounds());

@@ -148,6 +148,10 @@ public:
   virtual void ToggleTrackingShape(const TKXTrackingShape& Shape) = 0;
   // Repaints the given client rectangle.
   virtual void InvalidateRect(const TRect& R) = 0;
+  // Whether InvalidateRect repaints anything: without a view to repaint, an
+  // object that changes (on every record of a print) need not work out its
+  // ink's box to say where.
+  virtual bool Repaints() const { return true; }
   // The scratch preview objects record their ink on before it is kept.
   virtual TKXPPreview& InkRecorder() = 0;
   // The dialogs shapes open as their property editors; none opens none.

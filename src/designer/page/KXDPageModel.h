@@ -208,6 +208,7 @@ public:
   void ToggleTrackingShape(const TKXTrackingShape& Shape) override;
   const TKXTrackingOutlines& Tracking() const { return FTracking; }
   void InvalidateRect(const TRect& R) override;
+  bool Repaints() const override { return FView != nullptr; }
   TKXPPreview& InkRecorder() override;
   TKXShapeDialogs* ShapeDialogs() const override { return FShapeDialogs; }
   void SetShapeDialogs(TKXShapeDialogs* Value) { FShapeDialogs = Value; }
