@@ -39,6 +39,16 @@ public:
     return *this;
   }
 
+  // A whole number as Number writes it, and a space.
+  TKXPContentBuffer& Whole(std::int64_t Value)
+  {
+    char* const Start = Room(MostDecimalChars + 1);
+    char* const End = WriteWhole(Start, Value);
+    *End = ' ';
+    FSize += static_cast<std::size_t>(End - Start) + 1;
+    return *this;
+  }
+
   // SixtyFourths / 64 as Number writes it with three places, and a space.
   TKXPContentBuffer& SixtyFourths(std::int64_t Value)
   {

@@ -142,6 +142,11 @@ char* WriteDecimal(char* Out, double Value, int Decimals)
   return UnitWriters[Decimals](Out, Units);
 }
 
+char* WriteWhole(char* Out, std::int64_t Value)
+{
+  return WriteUnits<0>(Out, Value);
+}
+
 char* WriteSixtyFourths(char* Out, std::int64_t SixtyFourths)
 {
   // Past this many 64ths the thousandths of the value would be more than a
@@ -150,7 +155,7 @@ char* WriteSixtyFourths(char* Out, std::int64_t SixtyFourths)
   if (SixtyFourths <= -ExactBelow || SixtyFourths >= ExactBelow)
     return WriteDecimal(Out, static_cast<double>(SixtyFourths) / 64, 3);
   if (SixtyFourths % 64 == 0)
-    return WriteUnits<0>(Out, SixtyFourths / 64);
+    return WriteWhole(Out, SixtyFourths / 64);
   // A 64th is 125/8 thousandths, rounded half away from zero.
   const std::int64_t Eighths = SixtyFourths * 125;
   std::int64_t Thousandths = Eighths / 8;

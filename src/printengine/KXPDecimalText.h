@@ -16,6 +16,9 @@ constexpr int MostDecimalChars = 330;
 // after Out.
 char* WriteDecimal(char* Out, double Value, int Decimals);
 
+// Writes a whole number as WriteDecimal writes it with any number of places.
+char* WriteWhole(char* Out, std::int64_t Value);
+
 // Writes SixtyFourths / 64 to three places, as WriteDecimal writes that value
 // with three places, from the whole number: a glyph's place in a laid-out
 // line is a whole number of 64ths of a pixel.

@@ -483,6 +483,22 @@ void TKXPPdfPartEngine::drawRects(const QRectF* Rects, int Count)
       Qt::WindingFill, true, true);
 }
 
+void TKXPPdfPartEngine::drawRects(const QRect* Rects, int Count)
+{
+  if (!FMatrix.isIdentity()) {
+    QPaintEngine::drawRects(Rects, Count);
+    return;
+  }
+  FillAndStroke(
+      [&](const QTransform&) {
+        for (int n = 0; n < Count; ++n) {
+          const QRect& Box = Rects[n];
+          FContent.Whole(Box.x()).Whole(Box.y()).Whole(Box.width()).Whole(Box.height()) << "re\n";
+        }
+      },
+      Qt::WindingFill, true, true);
+}
+
 void TKXPPdfPartEngine::drawLines(const QLineF* Lines, int Count)
 {
   QPainterPath Path;

@@ -52,6 +52,10 @@ public:
   void drawPath(const QPainterPath& Path) override;
   void drawPolygon(const QPointF* Points, int Count, PolygonDrawMode Mode) override;
   void drawRects(const QRectF* Rects, int Count) override;
+  // Boxes of whole pixels, as a barcode's bars come, drawn in the device's
+  // own pixels are written as whole numbers, with the digits they have as
+  // real ones; under any other matrix they go as real boxes.
+  void drawRects(const QRect* Rects, int Count) override;
   void drawLines(const QLineF* Lines, int Count) override;
   void drawEllipse(const QRectF& Rect) override;
   void drawPoints(const QPointF* Points, int Count) override;

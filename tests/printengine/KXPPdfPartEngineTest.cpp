@@ -300,6 +300,38 @@ TEST(KXPPdfPartEngine, WritesItsPagesAsItAlwaysHas)
   EXPECT_EQ(Lines.size(), Expected.size());
 }
 
+// Boxes of whole pixels, as a barcode's bars come, are written as the same
+// boxes given as real numbers are, filled and outlined, in the device's
+// pixels and under a matrix of the painter's own.
+TEST(KXPPdfPartEngine, WritesBoxesOfWholePixelsAsTheSameBoxesGivenAsReals)
+{
+  const QRect Boxes[] = {{100, 200, 31, 284}, {-40, 0, 1, 1}, {2000, 3000, 1888, 2}, {7, 9, 0, 5}};
+  const auto Drawn = [&](bool AsReals) {
+    const QTemporaryDir Folder;
+    const QString Part = Folder.filePath(QStringLiteral("part.pdf"));
+    TKXPPdfPartPrinter Device;
+    DrawOn(Device, Part, [&](QPainter& Painter) {
+      for (const QTransform& Matrix : {QTransform(), QTransform::fromScale(0.5, 2).translate(3.25, 0)}) {
+        Painter.setTransform(Matrix);
+        for (const QPen& Pen : {QPen(Qt::NoPen), QPen(QColor(200, 30, 60), 3)}) {
+          Painter.setPen(Pen);
+          Painter.setBrush(QColor(0, 0, 120));
+          for (const QRect& Box : Boxes) {
+            if (AsReals)
+              Painter.drawRect(QRectF(Box));
+            else
+              Painter.drawRect(Box);
+          }
+        }
+      }
+    });
+    return ReadablePart(Part);
+  };
+  const QByteArray Written = Drawn(false);
+  EXPECT_TRUE(Written.contains("100 200 31 284 re\nf\n")) << Written.toStdString();
+  EXPECT_EQ(Written.toStdString(), Drawn(true).toStdString());
+}
+
 // What the part writer does not draw itself marks the page, for Qt's writer
 // to draw it again; plain drawing leaves it unmarked.
 TEST(KXPPdfPartEngine, MarksThePagesItLeavesToQtsWriter)
