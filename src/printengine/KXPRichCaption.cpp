@@ -34,7 +34,9 @@ TRichTextCanvas CaptionCanvas(QPainter* Painter, double Ppi)
 
 bool IsRichCaption(const QString& Caption)
 {
-  return Caption.contains(QLatin1String("{\\rtf"));
+  // A text box is asked on every label it prints: most captions have no
+  // brace, which one character's search tells fastest.
+  return Caption.contains(QLatin1Char('{')) && Caption.contains(QLatin1String("{\\rtf"));
 }
 
 // The paragraphs align themselves: drawing always starts from the left edge.
