@@ -7,6 +7,8 @@
 #include "support/PictureFiles.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
@@ -205,21 +207,27 @@ namespace {
 // a page's size, 3000 pixels square and smoothed, as a window's worker draws
 // it: the recording keeps the budget's choices of the picture's own size,
 // which must hold at this size too. Its marker must show before it is timed.
+// A recording played as a window's worker draws a picture zoomed to a
+// page's size: 3000 pixels square, smoothed.
+constexpr int PageSide = 3000;
+
+QImage PlayedAtPageSize(const QPicture& Vectors)
+{
+  QImage Page(PageSide, PageSide, QImage::Format_ARGB32_Premultiplied);
+  Page.fill(Qt::transparent);
+  QPainter Painter(&Page);
+  Painter.setRenderHint(QPainter::Antialiasing);
+  DrawVectorsInto(Painter, QRectF(0, 0, PageSide, PageSide), Vectors);
+  Painter.end();
+  return Page;
+}
+
 void BM_PlayCostlyMetafileAtPageSize(benchmark::State& State)
 {
-  constexpr int PageSide = 3000;
   const CostlyMetafiles::TCase& Case = CostlyCases(int(State.range(1)))[State.range(0)];
   State.SetLabel(QStringLiteral("%1, %2 bytes").arg(Case.Name).arg(Case.File.size()).toStdString());
   const TPicture Picture = DecodePicture(Case.File);
-  const auto Played = [&] {
-    QImage Page(PageSide, PageSide, QImage::Format_ARGB32_Premultiplied);
-    Page.fill(Qt::transparent);
-    QPainter Painter(&Page);
-    Painter.setRenderHint(QPainter::Antialiasing);
-    DrawVectorsInto(Painter, QRectF(0, 0, PageSide, PageSide), *Picture.Vector());
-    Painter.end();
-    return Page;
-  };
+  const auto Played = [&] { return PlayedAtPageSize(*Picture.Vector()); };
   if (!ShowsItsPixels(Played(), Case.Pixels, PageSide / CostlyMetafiles::PicturePixels)) {
     State.SkipWithError("the recording does not show what was drawn before its costly records");
     return;
@@ -230,5 +238,61 @@ void BM_PlayCostlyMetafileAtPageSize(benchmark::State& State)
 BENCHMARK(BM_PlayCostlyMetafileAtPageSize)
     ->ArgsProduct({benchmark::CreateDenseRange(0, int(CostlyCases(0).size()) - 1, 1), {0, 1, 2}})
     ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// The metafile fuzz target's seeds, the files its runs found slow among
+// them, each drawn at a page's size as a window's worker draws it: a small
+// picture zoomed that far covers each of its pixels thousands of times.
+const QStringList& SeedFiles()
+{
+  static const QStringList Files = QDir(QStringLiteral(VM_METAFILE_SEEDS)).entryList(QDir::Files, QDir::Name);
+  return Files;
+}
+
+// Whether Image holds any pixel that is not transparent.
+bool HasInk(const QImage& Image)
+{
+  for (int y = 0; y < Image.height(); ++y) {
+    const auto* Row = reinterpret_cast<const QRgb*>(Image.constScanLine(y));
+    for (int x = 0; x < Image.width(); ++x)
+      if (qAlpha(Row[x]) != 0)
+        return true;
+  }
+  return false;
+}
+
+void BM_PlayFuzzSeedAtPageSize(benchmark::State& State)
+{
+  const QString Name = SeedFiles().value(int(State.range(0)));
+  State.SetLabel(Name.toStdString());
+  QFile File(QDir(QStringLiteral(VM_METAFILE_SEEDS)).filePath(Name));
+  if (!File.open(QIODevice::ReadOnly)) {
+    State.SkipWithError("the seed cannot be read");
+    return;
+  }
+  TPicture Picture;
+  try {
+    Picture = DecodePicture(File.readAll());
+  } catch (const EPictureError&) {
+    State.SkipWithError("the seed is no picture the loader takes");
+    return;
+  }
+  if (!Picture.Vector()) {
+    State.SkipWithError("the seed is no metafile");
+    return;
+  }
+  const auto Played = [&] { return PlayedAtPageSize(*Picture.Vector()); };
+  // A seed whose picture shows ink shows it at a page's size too.
+  if (HasInk(Picture.Image()) != HasInk(Played())) {
+    State.SkipWithError("the recording does not show what the picture's pixels show");
+    return;
+  }
+  for (auto _ : State)
+    benchmark::DoNotOptimize(Played().width());
+}
+BENCHMARK(BM_PlayFuzzSeedAtPageSize)->DenseRange(0, int(SeedFiles().size()) - 1)->Unit(benchmark::kMillisecond);
 
 } // namespace

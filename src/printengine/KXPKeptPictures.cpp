@@ -5,6 +5,7 @@
 #include <QDeadlineTimer>
 #include <QFutureWatcher>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPromise>
 #include <QThreadPool>
 
@@ -55,12 +56,81 @@ std::shared_ptr<const QPicture> OwnCopy(const QPicture& Vectors)
   return Copy;
 }
 
+// Plays a recording without drawing, to learn whether it mixes what it draws
+// with what lies beneath: a composition other than drawing over it.
+class TMixingProbe : public QPaintDevice, private QPaintEngine {
+public:
+  explicit TMixingProbe(const QPicture& Vectors) : QPaintEngine(AllFeatures)
+  {
+    // Playing moves the read position of the data a picture shares.
+    QPicture Own;
+    Own.setData(Vectors.data(), Vectors.size());
+    QPainter Painter(this);
+    Own.play(&Painter);
+  }
+
+  bool Mixes() const { return FMixes; }
+
+  QPaintEngine* paintEngine() const override { return const_cast<TMixingProbe*>(this); }
+
+private:
+  using QPaintEngine::drawEllipse;
+  using QPaintEngine::drawLines;
+  using QPaintEngine::drawPoints;
+  using QPaintEngine::drawPolygon;
+  using QPaintEngine::drawRects;
+
+  int metric(PaintDeviceMetric Metric) const override
+  {
+    switch (Metric) {
+    case PdmDepth:
+      return 32;
+    case PdmDevicePixelRatio:
+      return 1;
+    case PdmDevicePixelRatioScaled:
+      return int(devicePixelRatioFScale());
+    case PdmDpiX:
+    case PdmDpiY:
+    case PdmPhysicalDpiX:
+    case PdmPhysicalDpiY:
+      return 96;
+    default:
+      return 1000;
+    }
+  }
+  bool begin(QPaintDevice*) override { return true; }
+  bool end() override { return true; }
+  void updateState(const QPaintEngineState& State) override
+  {
+    if ((State.state() & DirtyCompositionMode) && State.compositionMode() != QPainter::CompositionMode_SourceOver)
+      FMixes = true;
+  }
+  void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+  void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
+  void drawPath(const QPainterPath&) override {}
+  void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+  void drawRects(const QRectF*, int) override {}
+  void drawLines(const QLineF*, int) override {}
+  void drawEllipse(const QRectF&) override {}
+  void drawPoints(const QPointF*, int) override {}
+  void drawTextItem(const QPointF&, const QTextItem&) override {}
+  void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override {}
+  Type type() const override { return User; }
+
+  bool FMixes = false;
+};
+
 } // namespace
 
 QImage DrawnPicture(const QPicture& Vectors, QSize Size, QPainter::RenderHints Hints)
 {
-  QImage Image(Size, QImage::Format_ARGB32_Premultiplied);
-  Image.fill(Qt::transparent);
+  // Paper is white beneath a picture: one that mixes its colours with what
+  // lies beneath is drawn over white, as on paper, into an image without
+  // transparency that is shown multiplied with the page, so that where it
+  // leaves the white the page shows through.
+  const bool OverPaper = TMixingProbe(Vectors).Mixes();
+  QImage Image(Size, OverPaper ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+  Image.fill(OverPaper ? Qt::white : Qt::transparent);
   QPainter Painter(&Image);
   Painter.setRenderHints(Hints);
   DrawVectorsInto(Painter, QRectF(QPointF(0, 0), QSizeF(Size)), Vectors);
@@ -88,17 +158,19 @@ void TKXPKeptPictures::Draw(QPainter& Painter, const QRect& Box, const std::shar
     Kept = Find(Vectors.get(), Box.size(), Hints);
   }
   Kept->LastUseMs = NowMs();
-  if (!Kept->Pending) {
-    if (Kept->Image.size() == Box.size())
-      Painter.drawImage(Box.topLeft(), Kept->Image);
-    else
-      Painter.drawImage(Box, Kept->Image);
+  const TKept* Shown = Kept->Pending ? AnyDrawnOf(Vectors.get()) : Kept;
+  if (Shown == nullptr) {
+    Painter.fillRect(Box, QColor(224, 224, 224));
     return;
   }
-  if (const TKept* Other = AnyDrawnOf(Vectors.get()))
-    Painter.drawImage(Box, Other->Image);
+  const QPainter::CompositionMode Mode = Painter.compositionMode();
+  if (!Shown->Image.hasAlphaChannel())
+    Painter.setCompositionMode(QPainter::CompositionMode_Multiply);
+  if (Shown->Image.size() == Box.size())
+    Painter.drawImage(Box.topLeft(), Shown->Image);
   else
-    Painter.fillRect(Box, QColor(224, 224, 224));
+    Painter.drawImage(Box, Shown->Image);
+  Painter.setCompositionMode(Mode);
 }
 
 bool TKXPKeptPictures::Drawing() const

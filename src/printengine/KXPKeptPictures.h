@@ -72,7 +72,9 @@ private:
 };
 
 // Draws a recorded picture into a transparent image of Size, as it is drawn
-// into a box of that size on any device.
+// into a box of that size on any device; one that mixes its colours with
+// what lies beneath into an image without transparency, over white as on
+// paper, which the window shows multiplied with the page.
 QImage DrawnPicture(const QPicture& Vectors, QSize Size, QPainter::RenderHints Hints);
 
 // A window's drawing of what Base records: its costly pictures come from

@@ -21,12 +21,30 @@ QByteArray SlowMetafile()
   return {};
 }
 
-// A label of 110 mm square holding the slow metafile 100 mm square.
+// Three bands of the picture, each a two-colour bitmap stretched over it by
+// an operation that mixes it with what lies beneath: inverting it, lighting
+// it, darkening it.
+QByteArray MixingMetafile()
+{
+  QImage Bitmap(2, 1, QImage::Format_RGB32);
+  Bitmap.setPixel(0, 0, qRgb(200, 40, 90));
+  Bitmap.setPixel(1, 0, qRgb(30, 160, 220));
+  const QByteArray Dib = WmfFiles::Dib(Bitmap);
+  using namespace CostlyMetafiles;
+  EmfFiles::TEmfBuilder b = Detail::EmfStart(5, 0);
+  const quint32 Operations[] = {0x00660046, 0x00EE0086, 0x008800C6};
+  for (int i = 0; i < 3; ++i)
+    b.StretchDIBits(QRect(0, 20 + 25 * i, Units, 20), QRect(0, 0, 2, 1), Dib, Operations[i]);
+  return Detail::EmfFile(b);
+}
+
+// A label of 110 mm square holding a metafile 100 mm square, by default the
+// slow one.
 class TCostlyPicturePage : public TScreenAndPaperPage {
 public:
-  TCostlyPicturePage() : TScreenAndPaperPage("Costly", 110, 110)
+  explicit TCostlyPicturePage(const QByteArray& Metafile = SlowMetafile()) : TScreenAndPaperPage("Costly", 110, 110)
   {
-    Add<TKXImage>(5, 5, 100, 100)->SetPicture(DecodePicture(SlowMetafile()));
+    Add<TKXImage>(5, 5, 100, 100)->SetPicture(DecodePicture(Metafile));
     HideOutline();
   }
 };
@@ -63,6 +81,21 @@ TEST(CostlyPicture, ThePageRepaintsAtOnceWhileAPictureIsDrawnThenShowsWhatPaperG
     EXPECT_TRUE(Page.Designer.DrawingPictures());
     EXPECT_LT(RepaintMs(Page.Designer), 100);
     const auto Views = Page.ScreenAndPaperAt(Case.Zoom, Case.Scroll, QStringLiteral("costly"));
+    EXPECT_LT(DifferingShare(Views.Shown, Views.Paper), 0.002);
+  }
+}
+
+// Paper gets the picture's transfers over its white: the inverting one shows
+// the bitmap's colours inverted, the lightening one white, the darkening one
+// the colours. The page, which draws a large picture away from the window's
+// thread, shows the same at every zoom.
+TEST(CostlyPicture, TransfersMixedWithWhatIsBeneathShowOnThePageAsOnPaper)
+{
+  TCostlyPicturePage Page(MixingMetafile());
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Page.Designer));
+  for (const int Zoom : {100, 250}) {
+    SCOPED_TRACE(Zoom);
+    const auto Views = Page.ScreenAndPaperAt(Zoom, {0, 0}, QStringLiteral("mixing"));
     EXPECT_LT(DifferingShare(Views.Shown, Views.Paper), 0.002);
   }
 }

@@ -158,8 +158,10 @@ TEST(CostlyMetafile, AClipOfAManyPointStarStaysExactInEveryCombination)
 
 // Smoothing a clip of many points costs Qt about a second at a page's size,
 // again whenever a recording of it is played that large: one such clip of a
-// picture is smoothed as always, the many clips of a costly file are not,
-// in the picture and in its recording played on a smoothing painter.
+// picture's own pixels is smoothed as always, the many clips of a costly
+// file are not, in the picture and in its recording played on a smoothing
+// painter. A recording smooths what a page's size can afford: the star a
+// quarter as large, not the whole one.
 TEST(CostlyMetafile, OneManyPointClipIsSmoothedAndTheManyOfACostlyFileAreNot)
 {
   QPainterPath Star;
@@ -180,6 +182,10 @@ TEST(CostlyMetafile, OneManyPointClipIsSmoothedAndTheManyOfACostlyFileAreNot)
     Smoothed += Visible.PayClipSmoothing(QTransform(), {Star}) ? 1 : 0;
   EXPECT_GE(Smoothed, 1);
   EXPECT_LE(Smoothed, 2);
+  TPlaybackBudget RecordingBudget(64 * 1024, QSize(1000, 1000));
+  TVisibleArea Recorded(QRectF(0, 0, 1000, 1000), RecordingBudget, true);
+  EXPECT_FALSE(Recorded.PayClipSmoothing(QTransform(), {Star}));
+  EXPECT_TRUE(Recorded.PayClipSmoothing(QTransform::fromScale(0.25, 0.25), {Star}));
 
   const CostlyMetafiles::TCase Clips = CostlyMetafiles::Cases(64 * 1024)[16];
   ASSERT_EQ(Clips.Name, QStringLiteral("many-point clips"));
@@ -203,6 +209,25 @@ TEST(CostlyMetafile, OneManyPointClipIsSmoothedAndTheManyOfACostlyFileAreNot)
       }
     EXPECT_LT(Partly, 2000);
   }
+}
+
+// A recording is drawn again at a page's size, where a small picture's
+// pixels each cost thousands: the bytes of a file pay for the elements it
+// walks, never for covering the picture again and again. Glyphs of a quarter
+// of the picture are afforded as many times for a small picture of many
+// bytes as for a large one of few, a few dozen coverings of the picture.
+TEST(CostlyMetafile, TheBytesOfAFilePayForNoMoreCoveringOfThePicture)
+{
+  const auto GlyphsAfforded = [](qint64 Bytes, int Side) {
+    TPlaybackBudget Budget(Bytes, QSize(Side, Side));
+    TVisibleArea Visible(QRectF(0, 0, Side, Side), Budget);
+    return Visible.AffordGlyphs(1'000'000, QSizeF(Side / 2.0, Side / 2.0));
+  };
+  const qsizetype Afforded = GlyphsAfforded(300, 1000);
+  EXPECT_GT(Afforded, 4 * 8) << "a picture covered eight times over draws whole";
+  EXPECT_LT(Afforded, 4 * 40);
+  for (const auto& [Bytes, Side] : {std::pair{64 * 1024, 1000}, std::pair{64 * 1024, 100}, std::pair{300, 100}})
+    EXPECT_NEAR(double(GlyphsAfforded(Bytes, Side)), double(Afforded), 1) << Bytes << " bytes, " << Side << " pixels";
 }
 
 // A PNG of 4000 pixels square in a metafile, drawn over a few hundred, is

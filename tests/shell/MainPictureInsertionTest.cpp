@@ -4,6 +4,8 @@
 #include "editors/UNewImageInfo.h"
 #include "platform/Rounding.h"
 #include "shell/uMainPositionBox.h"
+#include "support/CostlyMetafiles.h"
+#include "support/PaintsWhileWaiting.h"
 #include "support/PictureFiles.h"
 #include "support/TestFiles.h"
 
@@ -108,6 +110,70 @@ TEST_F(PictureInsertion, TheBoxesShowAJustInsertedPictureAndTakeATypedPosition)
   QTest::keyClick(Left, Qt::Key_Return);
   EXPECT_NEAR(static_cast<double>(Picture.ObjectLeftMM()), 3, 1e-9);
   EXPECT_EQ(Picture.ObjectWidthMM(), Width);
+}
+
+// Whether Image shows a pixel of Colour.
+bool Shows(const QImage& Image, QColor Colour)
+{
+  for (int y = 0; y < Image.height(); ++y)
+    for (int x = 0; x < Image.width(); ++x)
+      if (Image.pixelColor(x, y) == Colour)
+        return true;
+  return false;
+}
+
+// The costliest of the hostile pictures, 64 KB of text in fourteen writing
+// systems and ever new fonts, placed through the image tool and zoomed in
+// step by step: the page goes on painting while each size of the picture is
+// drawn, shows the picture once it is there, and the design keeps it whole.
+TEST_F(PictureInsertion, TheWindowPaintsWhileACostlyPictureIsPlacedAndZoomed)
+{
+  TKXDesigner* Designer = AddPage(AddressStock());
+  QByteArray Costly;
+  for (const CostlyMetafiles::TCase& Case : CostlyMetafiles::Cases(64 * 1024))
+    if (Case.Name == QStringLiteral("fonts of many writing systems"))
+      Costly = Case.File;
+  ASSERT_FALSE(Costly.isEmpty());
+  QTemporaryDir Folder;
+  WriteTestFile(Folder.filePath(QStringLiteral("scripts.emf")), Costly);
+  AnswerPictureWindows(Folder.path(), QStringLiteral("scripts.emf"));
+  const TPaintsWhileWaiting Painting(*Designer->viewport());
+  int PaintsWhileDrawn = 0;
+  // Each size is asked for as the page paints, and drawn away from the
+  // window's thread: the paints counted while it is drawn are the window's.
+  const auto DrawnWhilePainting = [&] {
+    const int Before = Painting.Paints();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Painting.Paints() > Before; }, 60000));
+    const int Asked = Painting.Paints();
+    int Seen = 0;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+          if (!Designer->DrawingPictures())
+            return true;
+          Seen = Painting.Paints() - Asked;
+          return false;
+        },
+        120000));
+    PaintsWhileDrawn += Seen;
+  };
+  Press("lbtnImage");
+  ASSERT_EQ(Designer->ObjectCount(), 1);
+  DrawnWhilePainting();
+  for (int Step = 0; Step < 4; ++Step) {
+    Press("lbtnViewZin");
+    DrawnWhilePainting();
+  }
+  EXPECT_EQ(Designer->Zoom(), 220);
+  EXPECT_GT(PaintsWhileDrawn, 0);
+
+  EXPECT_TRUE(Shows(Designer->viewport()->grab().toImage(), QColor::fromRgb(0, 160, 0)))
+      << "the picture's marker shows once it is drawn";
+  ASSERT_EQ(Designer->ObjectCount(), 1);
+  const auto* Placed = dynamic_cast<const TKXImage*>(Designer->Objects().front().get());
+  ASSERT_NE(Placed, nullptr);
+  EXPECT_EQ(Placed->Picture().Format(), TPictureFormat::pfMetafile);
+  EXPECT_EQ(Placed->Picture().Bytes(), Costly);
+  EXPECT_TRUE(Designer->Modified());
 }
 
 } // namespace

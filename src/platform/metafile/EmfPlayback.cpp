@@ -227,7 +227,8 @@ QString TextOfRecord(QByteArrayView Bytes, bool Wide, int CharSet)
 } // namespace
 
 TEmfPlayback::TEmfPlayback(QPainter& Painter, const QRectF& Target, const TEmfFrame& Frame, TPlaybackBudget& Budget)
-    : FPainter(Painter), FBase(Painter.transform()), FTarget(Target), FFrame(Frame), FVisible(Target, Budget)
+    : FPainter(Painter), FBase(Painter.transform()), FTarget(Target), FFrame(Frame),
+      FVisible(Target, Budget, IsRecording(Painter))
 {
   const QRectF& Device = Frame.DeviceFrame;
   FDeviceToTarget = QTransform::fromTranslate(-Device.left(), -Device.top()) *

@@ -41,6 +41,10 @@ constexpr double ClipRasterShare = 0.5;
 // few hundred points across a picture of a million pixels costs.
 constexpr double ClipSmoothingShares = 256;
 constexpr double LeastClipSmoothingWork = 1 << 29;
+// A recording is drawn again by a window's worker at up to a page's size,
+// this many pixels square, where smoothing a clip costs more for every row
+// it grows by.
+constexpr double PageSidePixels = 3000;
 // A glyph's outline, looked up and placed, against a pixel filled.
 constexpr double WorkPerGlyph = 32;
 // The smoothing rasteriser keeps a cell for each pixel an edge passes
@@ -414,6 +418,11 @@ std::pair<double, double> DashRepeatOf(const QPen& Pen)
 
 } // namespace
 
+bool IsRecording(const QPainter& Painter)
+{
+  return Painter.device() != nullptr && Painter.device()->devType() == QInternal::Picture;
+}
+
 TSmoothingKept::TSmoothingKept(QPainter& Painter)
     : FPainter(Painter), FSmooth(Painter.testRenderHint(QPainter::Antialiasing))
 {
@@ -424,8 +433,8 @@ TSmoothingKept::~TSmoothingKept()
   FPainter.setRenderHint(QPainter::Antialiasing, FSmooth);
 }
 
-TVisibleArea::TVisibleArea(const QRectF& Target, TPlaybackBudget& Budget)
-    : FTarget(Target), FBudget(Budget),
+TVisibleArea::TVisibleArea(const QRectF& Target, TPlaybackBudget& Budget, bool Recorded)
+    : FTarget(Target), FBudget(Budget), FRecorded(Recorded),
       FClipSmoothingLeft(qMax(LeastClipSmoothingWork, Budget.WorkOfShare(ClipSmoothingShares)))
 {
 }
@@ -441,7 +450,7 @@ bool TVisibleArea::Pay(qint64 Elements, const QRectF& Block, double Weight)
 {
   const double TargetArea = AreaOf(FTarget);
   const double Share = TargetArea > 0 ? AreaOf(Block.normalized().intersected(FTarget)) / TargetArea : 0;
-  const double Work = double(Elements) + Weight * FBudget.WorkOfShare(Share);
+  const TDrawingWork Work{double(Elements), Weight * FBudget.WorkOfShare(Share)};
   if (!FBudget.Affords(Work))
     return false;
   FBudget.Charge(Work);
@@ -454,9 +463,9 @@ qsizetype TVisibleArea::AffordGlyphs(qsizetype Count, QSizeF Glyph)
   const double Share = TargetArea > 0 ? qMin(std::abs(Glyph.width()), FTarget.width()) *
                                             qMin(std::abs(Glyph.height()), FTarget.height()) / TargetArea
                                       : 0;
-  const double Work = WorkPerGlyph + FBudget.WorkOfShare(Share);
+  const TDrawingWork Work{WorkPerGlyph, FBudget.WorkOfShare(Share)};
   const qsizetype Affordable = qsizetype(FBudget.AffordableCount(Count, Work));
-  FBudget.Charge(double(Affordable) * Work);
+  FBudget.Charge(Work * double(Affordable));
   return Affordable;
 }
 
@@ -467,8 +476,9 @@ void TVisibleArea::ChargeClip(const QTransform& Map, const QPainterPath& Clip)
     return;
   const double PicturePerTarget = std::sqrt(FBudget.WorkOfShare(1) / TargetArea);
   const TCrossing Crossing = CrossingOf(Clip, Map, FTarget);
-  FBudget.Charge(Clip.elementCount() + FBudget.WorkOfShare(ClipShareOfTarget) +
-                 RasterWork(Crossing.Rows, FTarget.height()) * ClipRasterShare * PicturePerTarget);
+  FBudget.Charge(
+      {double(Clip.elementCount()) + RasterWork(Crossing.Rows, FTarget.height()) * ClipRasterShare * PicturePerTarget,
+       FBudget.WorkOfShare(ClipShareOfTarget)});
 }
 
 bool TVisibleArea::PayClipSmoothing(const QTransform& Map, const QList<QPainterPath>& Clips)
@@ -476,10 +486,12 @@ bool TVisibleArea::PayClipSmoothing(const QTransform& Map, const QList<QPainterP
   const double TargetArea = AreaOf(FTarget);
   if (TargetArea <= 0)
     return true;
-  const double PicturePerTarget = std::sqrt(FBudget.WorkOfShare(1) / TargetArea);
+  const double SmoothedPixels =
+      FRecorded ? qMax(FBudget.WorkOfShare(1), PageSidePixels * PageSidePixels) : FBudget.WorkOfShare(1);
+  const double SmoothedPerTarget = std::sqrt(SmoothedPixels / TargetArea);
   double Work = 0;
   for (const QPainterPath& Clip : Clips)
-    Work += SmoothingWork(CrossingOf(Clip, Map, FTarget).Cells, FTarget.height()) * PicturePerTarget;
+    Work += SmoothingWork(CrossingOf(Clip, Map, FTarget).Cells, FTarget.height()) * SmoothedPerTarget;
   if (Work > FClipSmoothingLeft)
     return false;
   FClipSmoothingLeft -= Work;
@@ -509,23 +521,26 @@ bool TVisibleArea::AffordTools(QPainter& Painter, const QTransform& Map, const Q
   const TCrossing Crossing = CrossingOf(Shape, Map, Grown(FTarget, Reach));
   const double Elements = Shape.elementCount();
 
-  const double FillWork =
-      Filled ? AreaOf(Reached) * AreaScale + RasterWork(Crossing.Rows, Height) * PicturePerTarget : 0;
+  // The pixels covered grow with the square of the size a recording is
+  // drawn at, the rows and cells of outlines and the dashes with it.
+  const TDrawingWork FillWork =
+      Filled ? TDrawingWork{RasterWork(Crossing.Rows, Height) * PicturePerTarget, AreaOf(Reached) * AreaScale}
+             : TDrawingWork{};
   const bool Smooth = Painter.testRenderHint(QPainter::Antialiasing);
   double SmoothWork = Smooth && Filled ? SmoothingWork(Crossing.Cells, Height) * PicturePerTarget : 0;
-  double StrokeWork = 0;
+  TDrawingWork StrokeWork;
   double DashWork = 0;
   const bool Hairline = PenSeen <= 1;
   if (Stroked && Hairline) {
     // Drawn pixel by pixel along the line, its dashes with it.
-    StrokeWork = Crossing.Length * PicturePerTarget;
+    StrokeWork = {Crossing.Length * PicturePerTarget, 0};
   } else if (Stroked) {
     // The outline's two sides cross the rows the path does, its ends and
     // joins the pen's width.
     const double OutlineRows = 2 * Crossing.Rows + double(Crossing.Edges) * qMin(PenSeen, Height);
     // Each edge covers at most the whole target, however wide the pen.
     const double Covered = qMin(Crossing.Length * PenSeen, double(Crossing.Edges) * TargetArea);
-    StrokeWork = Covered * AreaScale + RasterWork(OutlineRows, Height) * PicturePerTarget;
+    StrokeWork = {RasterWork(OutlineRows, Height) * PicturePerTarget, Covered * AreaScale};
     const double OutlineCells = 2 * Crossing.Cells + double(Crossing.Edges) * 2 * PenSeen;
     SmoothWork += Smooth ? SmoothingWork(OutlineCells, Height) * PicturePerTarget : 0;
     const auto [Repeat, DashesInRepeat] = DashRepeatOf(Pen);
@@ -539,26 +554,28 @@ bool TVisibleArea::AffordTools(QPainter& Painter, const QTransform& Map, const Q
     }
   }
 
-  if (FBudget.Affords(Elements + FillWork + StrokeWork + DashWork + SmoothWork)) {
-    FBudget.Charge(Elements + FillWork + StrokeWork + DashWork + SmoothWork);
+  const TDrawingWork Walked{Elements, 0};
+  const TDrawingWork Dashed{DashWork, 0};
+  if (FBudget.Affords(Walked + FillWork + StrokeWork + Dashed + TDrawingWork{SmoothWork, 0})) {
+    FBudget.Charge(Walked + FillWork + StrokeWork + Dashed + TDrawingWork{SmoothWork, 0});
     return true;
   }
   if (SmoothWork > 0) {
     // Unsmoothed, the same outline costs its scanlines only.
     Painter.setRenderHint(QPainter::Antialiasing, false);
-    if (FBudget.Affords(Elements + FillWork + StrokeWork + DashWork)) {
-      FBudget.Charge(Elements + FillWork + StrokeWork + DashWork);
+    if (FBudget.Affords(Walked + FillWork + StrokeWork + Dashed)) {
+      FBudget.Charge(Walked + FillWork + StrokeWork + Dashed);
       return true;
     }
   }
-  if (DashWork > 0 && FBudget.Affords(Elements + FillWork + StrokeWork)) {
+  if (DashWork > 0 && FBudget.Affords(Walked + FillWork + StrokeWork)) {
     QPen Solid = Pen;
     Solid.setStyle(Qt::SolidLine);
     Painter.setPen(Solid);
-    FBudget.Charge(Elements + FillWork + StrokeWork);
+    FBudget.Charge(Walked + FillWork + StrokeWork);
     return true;
   }
-  FBudget.Charge(Elements);
+  FBudget.Charge(Walked);
   const bool FillOnly = Filled && FBudget.Affords(FillWork);
   const bool StrokeOnly = !FillOnly && Stroked && FBudget.Affords(StrokeWork) && DashWork == 0;
   if (FillOnly) {

@@ -9,6 +9,10 @@
 class QPainter;
 class TPlaybackBudget;
 
+// Whether Painter records a drawing to be played again at any size, not
+// pixels.
+bool IsRecording(const QPainter& Painter);
+
 // The painter's smoothing, given back as it was found when this ends: a
 // drawing the budget could not pay for smoothed is drawn without.
 class TSmoothingKept {
@@ -35,8 +39,9 @@ private:
 class TVisibleArea {
 public:
   // Target is in the painter's coordinates as playback found them; Budget
-  // is charged with every shape drawn.
-  TVisibleArea(const QRectF& Target, TPlaybackBudget& Budget);
+  // is charged with every shape drawn. Recorded when the drawing is a
+  // recording, drawn again at any size.
+  TVisibleArea(const QRectF& Target, TPlaybackBudget& Budget, bool Recorded = false);
 
   // Shape, in the logical units Map takes to the target's coordinates,
   // filled with the painter's brush (when Filled) and stroked with its pen;
@@ -66,7 +71,9 @@ public:
   // recording played larger does so again at that size, so that clips are
   // smoothed from an allowance of their own, about one large outline's worth
   // for a picture: a file clipping to a text outline or a curve draws as
-  // always, one clipping to many costs no more than it.
+  // always, one clipping to many costs no more than it. A recording's clips
+  // are paid for as a page's size smooths them, so that a window's worker
+  // drawing it there is not held a second by each outline of many points.
   bool PayClipSmoothing(const QTransform& Map, const QList<QPainterPath>& Clips);
 
 private:
@@ -74,5 +81,6 @@ private:
 
   QRectF FTarget;
   TPlaybackBudget& FBudget;
+  bool FRecorded;
   double FClipSmoothingLeft;
 };

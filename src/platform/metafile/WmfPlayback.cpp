@@ -101,7 +101,7 @@ bool WithoutBitmap(const TWmfRecord& Record)
 
 TWmfPlayback::TWmfPlayback(QPainter& Painter, const QRectF& Target, const TWmfFrame& Frame, int ObjectCount,
                            TPlaybackBudget& Budget)
-    : FPainter(Painter), FTarget(Target), FFrame(Frame), FVisible(Target, Budget),
+    : FPainter(Painter), FTarget(Target), FFrame(Frame), FVisible(Target, Budget, IsRecording(Painter)),
       FObjects(quint32(qMax(0, ObjectCount)), MaxObjects)
 {
   FPainter.save();
