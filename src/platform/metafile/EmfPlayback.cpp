@@ -805,7 +805,7 @@ bool TEmfPlayback::PlayBitmap(const TEmfRecord& Record)
     TBitmapTransfer Transfer{Dest, Source, !TopDown, Record.UInt32(68)};
     // A whole bitmap drawn far smaller than its pixels is decoded at the
     // size it is copied at, where its kind allows, never whole.
-    const QSize Has(Record.Int32(Info + 4), int(std::abs(qint64(Record.Int32(Info + 8)))));
+    const QSize Has = SourceRect(0, 0, Record.Int32(Info + 4), std::abs(qint64(Record.Int32(Info + 8)))).size();
     QSize Drawn;
     if (Source == QRect(QPoint(0, 0), Has))
       Drawn = DrawnBitmapSize(Mapping() * FBase, Dest, Has);
