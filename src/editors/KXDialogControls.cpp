@@ -23,6 +23,8 @@ QLabel* NewCaptionLabel(const char* Name, int TextId, QWidget* Parent)
 QDialogButtonBox* NewOkCancelButtons(QDialog* Dialog, QPushButton* Ok, QPushButton* Cancel)
 {
   auto* Buttons = new QDialogButtonBox(Dialog);
+  // Return in a box confirms what was typed, whichever button had the focus first.
+  Ok->setDefault(true);
   Buttons->addButton(Ok, QDialogButtonBox::AcceptRole);
   Buttons->addButton(Cancel, QDialogButtonBox::RejectRole);
   QObject::connect(Buttons, &QDialogButtonBox::accepted, Dialog, &QDialog::accept);

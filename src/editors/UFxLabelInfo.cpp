@@ -83,15 +83,10 @@ TfrmFxLabelInfo::TfrmFxLabelInfo(QWidget* Parent)
   pcMain->addTab(GeneralPage(), LanguageText(73));
   pcMain->addTab(Alignment, LanguageText(96));
 
-  auto* Buttons = new QDialogButtonBox(this);
-  Buttons->addButton(btnOk, QDialogButtonBox::AcceptRole);
-  Buttons->addButton(btnCancel, QDialogButtonBox::RejectRole);
   auto* Main = new QVBoxLayout(this);
   Main->addWidget(pcMain);
-  Main->addWidget(Buttons);
+  Main->addWidget(NewOkCancelButtons(this, btnOk, btnCancel));
 
-  connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(cbFunctions, &QComboBox::currentIndexChanged, this, &TfrmFxLabelInfo::FunctionChanged);
   connect(btAdd, &QPushButton::clicked, this, &TfrmFxLabelInfo::AddFunction);
   for (QSpinBox* Box : {txtW, seFxRepeat, seStartNo, seStepNo, seEndNo})

@@ -34,13 +34,8 @@ TfrmLabelInfo::TfrmLabelInfo(QWidget* Parent)
   Grid->addWidget(cmbBGColor, 0, 2);
   Grid->addWidget(cbTransparency, 1, 0, 1, 3);
   Layout = std::make_unique<TKXTextLayoutControls>(this, Grid, 2, 85);
-  auto* Buttons = new QDialogButtonBox(this);
-  Buttons->addButton(btnOk, QDialogButtonBox::AcceptRole);
-  Buttons->addButton(btnCancel, QDialogButtonBox::RejectRole);
-  Grid->addWidget(Buttons, 6, 0, 1, 3);
+  Grid->addWidget(NewOkCancelButtons(this, btnOk, btnCancel), 6, 0, 1, 3);
 
-  connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(btnFont, &QPushButton::clicked, this, [this] { ChooseFont(dlgFont, FFont); });
   connect(cmbBGColor, &TKXColorBox::ColorChosen, cbTransparency, [this] { cbTransparency->setChecked(false); });
 }

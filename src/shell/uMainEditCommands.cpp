@@ -365,10 +365,12 @@ void TfrmMain::WireTextCommands()
     for (QWidget* Shown : Editor->Editors())
       if (auto* Box = qobject_cast<QComboBox*>(Shown)) {
         connect(Box, &QComboBox::textActivated, this, [this] { cbFontChange(TFontChange::Size); });
-        // A typed size of the list comes as a choice from it; another size only as typed text.
-        connect(Box->lineEdit(), &QLineEdit::returnPressed, this, [this, Box] {
-          if (Box->findText(Box->currentText()) < 0)
-            cbFontChange(TFontChange::Size);
+        // A typed size counts once the box is left, by Return, Tab or a click elsewhere.
+        connect(Box->lineEdit(), &QLineEdit::editingFinished, this, [this, Box] {
+          if (!Box->lineEdit()->isModified())
+            return;
+          Box->lineEdit()->setModified(false);
+          cbFontChange(TFontChange::Size);
         });
       }
   for (QAction* Style : {C.btnBold, C.btnItalic, C.btnUnderLine, C.btnStrikeOut})

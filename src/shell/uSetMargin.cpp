@@ -135,6 +135,8 @@ TfrmSetMargin::TfrmSetMargin(QWidget* Owner, TfrmMain& Main, const TKXPageModel&
   btnTestPrint = Named(new QPushButton(this), "btnTestPrint");
   btnOk = Named(new QPushButton(this), "btnOk");
   btnCancel = Named(new QPushButton(this), "btnCancel");
+  // Return in a box confirms the offsets typed; it never prints a test sheet.
+  btnOk->setDefault(true);
   auto* Buttons = new QHBoxLayout;
   Buttons->addWidget(btnTestPrint);
   Buttons->addStretch(1);

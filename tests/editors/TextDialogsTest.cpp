@@ -91,6 +91,32 @@ TEST(LabelDialog, PickingAColourClearsTransparencyWhichCanBeTickedAgain)
   EXPECT_EQ(Out.BackColor, clLime);
 }
 
+// Return in the line space box confirms the number typed, not the font
+// button the dialog's focus meets first.
+TEST(LabelDialog, ReturnInTheLineSpaceConfirmsTheNumberTyped)
+{
+  TfrmLabelInfo Dialog;
+  Dialog.Load(RightAlignedText());
+  Dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Dialog));
+  QApplication::setActiveWindow(&Dialog);
+  Dialog.Layout->seRowDist->setFocus(Qt::TabFocusReason);
+  for (const char Key : {'1', '.', '5'})
+    QTest::keyClick(Dialog.windowHandle(), Key);
+  // The dialog gives Return to its first default button; another would open its own dialog.
+  QPushButton* Pressed = nullptr;
+  for (QPushButton* Button : Dialog.findChildren<QPushButton*>())
+    if (Pressed == nullptr && Button->isDefault() && Button->isVisible())
+      Pressed = Button;
+  ASSERT_EQ(Pressed, Dialog.btnOk);
+  QTest::keyClick(Dialog.windowHandle(), Qt::Key_Return);
+  EXPECT_EQ(Dialog.result(), QDialog::Accepted);
+  EXPECT_FALSE(Dialog.isVisible());
+  TKXLabelDialogFields Out;
+  Dialog.Save(Out);
+  EXPECT_DOUBLE_EQ(static_cast<double>(Out.RowDist), 1.5);
+}
+
 TEST(LabelDialog, OkChangesTheLabelAndCancelNothing)
 {
   TKXPageModel Page;
