@@ -2,11 +2,14 @@
 
 #include "platform/MessagePresenter.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
@@ -74,12 +77,20 @@ void TellTooLongPaste(QWidget* Editor, const QString& Text)
       Qt::QueuedConnection);
 }
 
-// Whether pasting Source into Edit is refused, the user told why.
-bool RefusedInOneLine(QLineEdit& Edit, const QMimeData* Source)
+// A one-line box left at Qt's limit, which would cut a longer paste there.
+bool CutsPastesSilently(const QLineEdit& Edit)
+{
+  return !Edit.isReadOnly() && Edit.maxLength() == UnsetLineLimit;
+}
+
+// Whether pasting Source into Edit is refused, the user told why. A paste
+// replaces the selection; a drop inserts beside it.
+bool RefusedInOneLine(QLineEdit& Edit, const QMimeData* Source, bool ReplacesSelection = true)
 {
   if (Source == nullptr || !Source->hasText())
     return false;
-  const qsizetype Length = Edit.text().size() - Edit.selectedText().size() + PlainTextLength(Source);
+  const qsizetype Replaced = ReplacesSelection ? Edit.selectedText().size() : 0;
+  const qsizetype Length = Edit.text().size() - Replaced + PlainTextLength(Source);
   if (Length <= Edit.maxLength())
     return false;
   const QLocale English(QLocale::English);
@@ -89,12 +100,46 @@ bool RefusedInOneLine(QLineEdit& Edit, const QMimeData* Source)
   return true;
 }
 
+// The box's own context menu pastes through the same check as its keys: its
+// Paste item, found by the paste Qt connected it to by name, is connected
+// anew.
+void GuardPasteItemOf(QMenu& Menu)
+{
+  auto* Edit = qobject_cast<QLineEdit*>(Menu.parent());
+  if (Edit == nullptr)
+    return;
+  for (QAction* Item : Menu.actions())
+    if (QObject::disconnect(Item, SIGNAL(triggered()), Edit, SLOT(paste())))
+      QObject::connect(Item, &QAction::triggered, Edit, [Edit] {
+        if (!CutsPastesSilently(*Edit) || !RefusedInOneLine(*Edit, QApplication::clipboard()->mimeData()))
+          Edit->paste();
+      });
+}
+
+// A drop the box would cut is refused; the box's drop cursor goes back to
+// where its text cursor was, as when the drag leaves it.
+bool RefusedDrop(QLineEdit& Edit, QDropEvent& Drop)
+{
+  if (!RefusedInOneLine(Edit, Drop.mimeData(), false))
+    return false;
+  Drop.setDropAction(Qt::IgnoreAction);
+  Drop.ignore();
+  QDragLeaveEvent Leave;
+  QCoreApplication::sendEvent(&Edit, &Leave);
+  return true;
+}
+
 } // namespace
 
 bool TOneLinePasteGuard::eventFilter(QObject* Watched, QEvent* Event)
 {
+  if (Event->type() == QEvent::Show) {
+    if (auto* Menu = qobject_cast<QMenu*>(Watched))
+      GuardPasteItemOf(*Menu);
+    return false;
+  }
   auto* Edit = qobject_cast<QLineEdit*>(Watched);
-  if (Edit == nullptr || Edit->isReadOnly() || Edit->maxLength() != UnsetLineLimit)
+  if (Edit == nullptr || !CutsPastesSilently(*Edit))
     return false;
   switch (Event->type()) {
   case QEvent::KeyPress:
@@ -104,6 +149,8 @@ bool TOneLinePasteGuard::eventFilter(QObject* Watched, QEvent* Event)
     return static_cast<QMouseEvent*>(Event)->button() == Qt::MiddleButton &&
            QApplication::clipboard()->supportsSelection() &&
            RefusedInOneLine(*Edit, QApplication::clipboard()->mimeData(QClipboard::Selection));
+  case QEvent::Drop:
+    return RefusedDrop(*Edit, *static_cast<QDropEvent*>(Event));
   default:
     return false;
   }

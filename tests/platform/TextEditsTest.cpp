@@ -1,5 +1,6 @@
 #include "platform/TextEdits.h"
 #include "support/AnsweringMessagePresenter.h"
+#include "support/UserPastes.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -101,9 +102,9 @@ TEST(TextEdits, RichPastesCountTheirTextAndMarkupTooLongToReadIsRefused)
 }
 
 // A one-line box takes 32,767 characters: a longer paste, by any of the ways
-// a user pastes, inserts nothing and says why, where it was cut there without
-// a word; a paste that fits goes in whole. A box with a limit of its own
-// takes what fits, as before.
+// a user pastes or drops, inserts nothing and says why, where it was cut
+// there without a word; a paste that fits goes in whole. A box with a limit
+// of its own takes what fits, as before.
 TEST(TextEdits, AOneLineBoxRefusesAPastePastItsLimitWithAWord)
 {
   const std::function<void(QLineEdit&, QMimeData*)> Ways[] = {
@@ -115,9 +116,14 @@ TEST(TextEdits, AOneLineBoxRefusesAPastePastItsLimitWithAWord)
         QApplication::clipboard()->setMimeData(Data);
         QTest::keyClick(&Edit, Qt::Key_Insert, Qt::ShiftModifier);
       },
+      [](QLineEdit& Edit, QMimeData* Data) {
+        QApplication::clipboard()->setMimeData(Data);
+        EXPECT_TRUE(UserPastes::PasteFromContextMenu(Edit));
+      },
+      [](QLineEdit& Edit, QMimeData* Data) { UserPastes::Drop(Edit, Data); },
   };
-  const char* WayNames[] = {"Ctrl+V", "Shift+Insert"};
-  for (int Way = 0; Way < 2; ++Way)
+  const char* WayNames[] = {"Ctrl+V", "Shift+Insert", "context menu", "drop"};
+  for (int Way = 0; Way < 4; ++Way)
     for (const int Pasted : {32760, 40000}) {
       SCOPED_TRACE(std::string(WayNames[Way]) + ", " + std::to_string(Pasted));
       TestPresenter().Reset();
@@ -147,6 +153,11 @@ TEST(TextEdits, AOneLineBoxRefusesAPastePastItsLimitWithAWord)
   TestPresenter().Reset();
   QTest::keyClick(&Code, Qt::Key_V, Qt::ControlModifier);
   QApplication::processEvents();
+  EXPECT_EQ(Code.text(), "123456");
+  Code.clear();
+  Code.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Code));
+  EXPECT_TRUE(UserPastes::PasteFromContextMenu(Code));
   EXPECT_EQ(Code.text(), "123456");
   EXPECT_TRUE(TestPresenter().Shown().isEmpty());
 }
