@@ -53,11 +53,21 @@ qsizetype Utf16Length(const QByteArray& Bytes)
   return Units;
 }
 
+// The plain text of Source as UTF-8 bytes. Another program's X clipboard
+// offers text as plain text, which Qt decodes and encodes again, holding
+// three times its size at once; most programs also offer it declared as
+// UTF-8, which arrives as the bytes sent and is held once.
+QByteArray PlainTextBytes(const QMimeData* Source)
+{
+  const QString DeclaredUtf8 = QStringLiteral("text/plain;charset=utf-8");
+  return Source->data(Source->hasFormat(DeclaredUtf8) ? DeclaredUtf8 : QStringLiteral("text/plain"));
+}
+
 // Text another program hands over arrives as bytes, and decoding would copy
 // it at twice their size: text of many megabytes is counted in its bytes.
 qsizetype PlainTextLength(const QMimeData* Source)
 {
-  const QByteArray Bytes = Source->data(QStringLiteral("text/plain"));
+  const QByteArray Bytes = PlainTextBytes(Source);
   return Bytes.size() > LongestDecodedText ? Utf16Length(Bytes) : Source->text().size();
 }
 
