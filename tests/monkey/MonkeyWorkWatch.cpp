@@ -38,8 +38,13 @@ void TMonkeyWorkWatch::Answered(const QString& Text, TMessageAnswer Answer)
 // the last look, has lost that work unless the user let it go or it was saved.
 bool TMonkeyWorkWatch::eventFilter(QObject* Watched, QEvent* Event)
 {
-  if (Event->type() == QEvent::Hide && Watched != nullptr && Watched == FWatched.data() && FWatched->IsClosing() &&
-      FWatched->AnyPageModified() && !FLetGo && !SavedSince(FModified ? FFilesWhenModified : FFilesAtLastLook))
+  if (Event->type() != QEvent::Hide || Watched == nullptr || Watched != FWatched)
+    return QObject::eventFilter(Watched, Event);
+  // A window being destroyed hides again as a plain widget, its own part
+  // already gone: only a hide of the whole window is judged.
+  const TfrmMain* Window = qobject_cast<TfrmMain*>(Watched);
+  if (Window != nullptr && Window->IsClosing() && Window->AnyPageModified() && !FLetGo &&
+      !SavedSince(FModified ? FFilesWhenModified : FFilesAtLastLook))
     Lost(QStringLiteral("closed with its window"));
   return QObject::eventFilter(Watched, Event);
 }
@@ -54,7 +59,7 @@ void TMonkeyWorkWatch::Lost(const QString& How) const
 void TMonkeyWorkWatch::Look()
 {
   TfrmMain* Window = FWindow();
-  const bool Open = Window != nullptr && Window == FWatched.data() && Window->isVisible() && !Window->IsClosing();
+  const bool Open = Window != nullptr && Window == FWatched && Window->isVisible() && !Window->IsClosing();
   const bool Modified = Window != nullptr && Window->isVisible() && !Window->IsClosing() && Window->AnyPageModified();
   if (FModified && (!Open || !Modified) && !FLetGo && !SavedSince(FFilesWhenModified))
     Lost(Open ? QStringLiteral("gave way to another") : QStringLiteral("closed with its window"));

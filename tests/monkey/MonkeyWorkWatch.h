@@ -44,7 +44,8 @@ private:
 
   std::function<TfrmMain*()> FWindow;
   QString FFiles;
-  QPointer<TfrmMain> FWatched;
+  // Compared only: a window being destroyed is no longer a TfrmMain.
+  QPointer<QObject> FWatched;
   bool FModified = false;
   TDesignFiles FFilesWhenModified;
   TDesignFiles FFilesAtLastLook;
