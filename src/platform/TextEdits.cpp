@@ -2,11 +2,14 @@
 
 #include "platform/MessagePresenter.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
@@ -50,11 +53,21 @@ qsizetype Utf16Length(const QByteArray& Bytes)
   return Units;
 }
 
+// The plain text of Source as UTF-8 bytes. Another program's X clipboard
+// offers text as plain text, which Qt decodes and encodes again, holding
+// three times its size at once; most programs also offer it declared as
+// UTF-8, which arrives as the bytes sent and is held once.
+QByteArray PlainTextBytes(const QMimeData* Source)
+{
+  const QString DeclaredUtf8 = QStringLiteral("text/plain;charset=utf-8");
+  return Source->data(Source->hasFormat(DeclaredUtf8) ? DeclaredUtf8 : QStringLiteral("text/plain"));
+}
+
 // Text another program hands over arrives as bytes, and decoding would copy
 // it at twice their size: text of many megabytes is counted in its bytes.
 qsizetype PlainTextLength(const QMimeData* Source)
 {
-  const QByteArray Bytes = Source->data(QStringLiteral("text/plain"));
+  const QByteArray Bytes = PlainTextBytes(Source);
   return Bytes.size() > LongestDecodedText ? Utf16Length(Bytes) : Source->text().size();
 }
 
@@ -74,12 +87,20 @@ void TellTooLongPaste(QWidget* Editor, const QString& Text)
       Qt::QueuedConnection);
 }
 
-// Whether pasting Source into Edit is refused, the user told why.
-bool RefusedInOneLine(QLineEdit& Edit, const QMimeData* Source)
+// A one-line box left at Qt's limit, which would cut a longer paste there.
+bool CutsPastesSilently(const QLineEdit& Edit)
+{
+  return !Edit.isReadOnly() && Edit.maxLength() == UnsetLineLimit;
+}
+
+// Whether pasting Source into Edit is refused, the user told why. A paste
+// replaces the selection; a drop inserts beside it.
+bool RefusedInOneLine(QLineEdit& Edit, const QMimeData* Source, bool ReplacesSelection = true)
 {
   if (Source == nullptr || !Source->hasText())
     return false;
-  const qsizetype Length = Edit.text().size() - Edit.selectedText().size() + PlainTextLength(Source);
+  const qsizetype Replaced = ReplacesSelection ? Edit.selectedText().size() : 0;
+  const qsizetype Length = Edit.text().size() - Replaced + PlainTextLength(Source);
   if (Length <= Edit.maxLength())
     return false;
   const QLocale English(QLocale::English);
@@ -89,12 +110,46 @@ bool RefusedInOneLine(QLineEdit& Edit, const QMimeData* Source)
   return true;
 }
 
+// The box's own context menu pastes through the same check as its keys: its
+// Paste item, found by the paste Qt connected it to by name, is connected
+// anew.
+void GuardPasteItemOf(QMenu& Menu)
+{
+  auto* Edit = qobject_cast<QLineEdit*>(Menu.parent());
+  if (Edit == nullptr)
+    return;
+  for (QAction* Item : Menu.actions())
+    if (QObject::disconnect(Item, SIGNAL(triggered()), Edit, SLOT(paste())))
+      QObject::connect(Item, &QAction::triggered, Edit, [Edit] {
+        if (!CutsPastesSilently(*Edit) || !RefusedInOneLine(*Edit, QApplication::clipboard()->mimeData()))
+          Edit->paste();
+      });
+}
+
+// A drop the box would cut is refused; the box's drop cursor goes back to
+// where its text cursor was, as when the drag leaves it.
+bool RefusedDrop(QLineEdit& Edit, QDropEvent& Drop)
+{
+  if (!RefusedInOneLine(Edit, Drop.mimeData(), false))
+    return false;
+  Drop.setDropAction(Qt::IgnoreAction);
+  Drop.ignore();
+  QDragLeaveEvent Leave;
+  QCoreApplication::sendEvent(&Edit, &Leave);
+  return true;
+}
+
 } // namespace
 
 bool TOneLinePasteGuard::eventFilter(QObject* Watched, QEvent* Event)
 {
+  if (Event->type() == QEvent::Show) {
+    if (auto* Menu = qobject_cast<QMenu*>(Watched))
+      GuardPasteItemOf(*Menu);
+    return false;
+  }
   auto* Edit = qobject_cast<QLineEdit*>(Watched);
-  if (Edit == nullptr || Edit->isReadOnly() || Edit->maxLength() != UnsetLineLimit)
+  if (Edit == nullptr || !CutsPastesSilently(*Edit))
     return false;
   switch (Event->type()) {
   case QEvent::KeyPress:
@@ -104,6 +159,8 @@ bool TOneLinePasteGuard::eventFilter(QObject* Watched, QEvent* Event)
     return static_cast<QMouseEvent*>(Event)->button() == Qt::MiddleButton &&
            QApplication::clipboard()->supportsSelection() &&
            RefusedInOneLine(*Edit, QApplication::clipboard()->mimeData(QClipboard::Selection));
+  case QEvent::Drop:
+    return RefusedDrop(*Edit, *static_cast<QDropEvent*>(Event));
   default:
     return false;
   }

@@ -36,9 +36,9 @@ void RefuseTooLongPaste(QWidget* Editor, qsizetype Length);
 // One-line boxes hold at most 32,767 characters unless the program sets a
 // limit of its own, and would cut a longer paste there without a word.
 // Installed on the application, this refuses such a paste into any one-line
-// box with a word, inserting nothing: by Ctrl+V or Shift+Insert, or the
-// middle button. A box given a limit of its own (a postal
-// code, a code of six digits) takes what fits, as it always did.
+// box with a word, inserting nothing: by Ctrl+V or Shift+Insert, the box's
+// context menu, the middle button or a drop. A box given a limit of its own
+// (a postal code, a code of six digits) takes what fits, as it always did.
 class TOneLinePasteGuard : public QObject {
 public:
   using QObject::QObject;

@@ -12,6 +12,9 @@ namespace {
 
 // A file path is a few hundred bytes; anything far beyond is not ours.
 constexpr qint64 MaxHandOverBytes = 64 * 1024;
+// Starts that handed a file over as the designer stops listening are read up
+// to this many: more than any user double-clicks in that moment.
+constexpr int MostStartsTakenAtClose = 256;
 
 bool IsFile(const QString& Argument)
 {
@@ -49,6 +52,14 @@ bool TSingleInstance::Listen()
 
 void TSingleInstance::StopListening()
 {
+  // A second start that handed its file over before now has ended, sure the
+  // file was taken: what it sent is read before the socket goes with it.
+  // Each look takes one start that waits, handed to ReadHandOver as it comes.
+  bool NoneLeft = false;
+  for (int Taken = 0; !NoneLeft && FServer->isListening() && Taken < MostStartsTakenAtClose; ++Taken)
+    FServer->waitForNewConnection(0, &NoneLeft);
+  for (QLocalSocket* Socket : FServer->findChildren<QLocalSocket*>())
+    Socket->waitForReadyRead(0);
   FServer->close();
 }
 

@@ -2,12 +2,13 @@
 
 #include "platform/MessagePresenter.h"
 
-#include <QDateTime>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
 #include <functional>
+#include <tuple>
 
 class TfrmMain;
 
@@ -27,17 +28,27 @@ public:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
+  // A design file as the disk holds it: its node, size and the times it was
+  // written and renamed to, to the nanosecond. A save writes one anew, which
+  // a time compared with the clock may miss: a file's times come from a
+  // coarser clock that may lag the one read a moment before.
+  using TFileStamp = std::tuple<unsigned long, long long, long long, long long>;
+  using TDesignFiles = QHash<QString, TFileStamp>;
+
   void Look();
   [[noreturn]] void Lost(const QString& How) const;
-  // A design file was written since Since.
-  bool SavedSince(const QDateTime& Since) const;
+  // The design files of the run's folder and the design held, as they are now.
+  TDesignFiles DesignFiles() const;
+  // A design file was written since Before was taken.
+  bool SavedSince(const TDesignFiles& Before) const;
 
   std::function<TfrmMain*()> FWindow;
   QString FFiles;
-  QPointer<TfrmMain> FWatched;
+  // Compared only: a window being destroyed is no longer a TfrmMain.
+  QPointer<QObject> FWatched;
   bool FModified = false;
-  QDateTime FModifiedSince;
-  QDateTime FLastLook;
+  TDesignFiles FFilesWhenModified;
+  TDesignFiles FFilesAtLastLook;
   QString FDesign;
   // A save question asked since the change was seen was answered No.
   bool FLetGo = false;

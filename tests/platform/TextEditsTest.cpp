@@ -1,8 +1,14 @@
 #include "platform/TextEdits.h"
 #include "support/AnsweringMessagePresenter.h"
+#include "support/Oracles.h"
+#include "support/PeakMemory.h"
+#include "support/UserPastes.h"
+#include "support/VirtualDisplay.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMimeData>
@@ -10,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -101,9 +108,9 @@ TEST(TextEdits, RichPastesCountTheirTextAndMarkupTooLongToReadIsRefused)
 }
 
 // A one-line box takes 32,767 characters: a longer paste, by any of the ways
-// a user pastes, inserts nothing and says why, where it was cut there without
-// a word; a paste that fits goes in whole. A box with a limit of its own
-// takes what fits, as before.
+// a user pastes or drops, inserts nothing and says why, where it was cut
+// there without a word; a paste that fits goes in whole. A box with a limit
+// of its own takes what fits, as before.
 TEST(TextEdits, AOneLineBoxRefusesAPastePastItsLimitWithAWord)
 {
   const std::function<void(QLineEdit&, QMimeData*)> Ways[] = {
@@ -115,9 +122,14 @@ TEST(TextEdits, AOneLineBoxRefusesAPastePastItsLimitWithAWord)
         QApplication::clipboard()->setMimeData(Data);
         QTest::keyClick(&Edit, Qt::Key_Insert, Qt::ShiftModifier);
       },
+      [](QLineEdit& Edit, QMimeData* Data) {
+        QApplication::clipboard()->setMimeData(Data);
+        EXPECT_TRUE(UserPastes::PasteFromContextMenu(Edit));
+      },
+      [](QLineEdit& Edit, QMimeData* Data) { UserPastes::Drop(Edit, Data); },
   };
-  const char* WayNames[] = {"Ctrl+V", "Shift+Insert"};
-  for (int Way = 0; Way < 2; ++Way)
+  const char* WayNames[] = {"Ctrl+V", "Shift+Insert", "context menu", "drop"};
+  for (int Way = 0; Way < 4; ++Way)
     for (const int Pasted : {32760, 40000}) {
       SCOPED_TRACE(std::string(WayNames[Way]) + ", " + std::to_string(Pasted));
       TestPresenter().Reset();
@@ -148,6 +160,11 @@ TEST(TextEdits, AOneLineBoxRefusesAPastePastItsLimitWithAWord)
   QTest::keyClick(&Code, Qt::Key_V, Qt::ControlModifier);
   QApplication::processEvents();
   EXPECT_EQ(Code.text(), "123456");
+  Code.clear();
+  Code.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Code));
+  EXPECT_TRUE(UserPastes::PasteFromContextMenu(Code));
+  EXPECT_EQ(Code.text(), "123456");
   EXPECT_TRUE(TestPresenter().Shown().isEmpty());
 }
 
@@ -170,4 +187,87 @@ TEST(TextEdits, AVeryLongPasteIsCountedInUnitsOfTheEditor)
   EXPECT_TRUE(TestPresenter().Shown().front().Text.endsWith(
       QStringLiteral("would hold %1.").arg(QLocale(QLocale::English).toString(Text.size()))))
       << TestPresenter().Shown().front().Text.toStdString();
+}
+
+namespace {
+
+constexpr qsizetype HeldTextBytes = 200 * 1024 * 1024;
+
+} // namespace
+
+// Run in a process of its own on the virtual display: another program that
+// holds 200 MB of text on the clipboard, declared as UTF-8 as most programs
+// declare it, until it is ended.
+TEST(ClipboardOfAnotherProgram, HoldsLongText)
+{
+  if (!qEnvironmentVariableIsSet("VM_HOLD_CLIPBOARD"))
+    GTEST_SKIP() << "run by APasteOfItsLongTextIsRefusedHoldingItOnce";
+  const QByteArray Text(HeldTextBytes, 'x');
+  auto* Data = new QMimeData;
+  Data->setData(QStringLiteral("text/plain"), Text);
+  Data->setData(QStringLiteral("text/plain;charset=utf-8"), Text);
+  QApplication::clipboard()->setMimeData(Data);
+  std::printf("holding\n");
+  std::fflush(stdout);
+  QEventLoop().exec();
+}
+
+// Run in a process of its own on the virtual display: a Ctrl+V of the text
+// the other program holds, into an editor that takes 65,536 characters.
+TEST(ClipboardOfAnotherProgram, PastedFrom)
+{
+  if (!qEnvironmentVariableIsSet("VM_PASTE_FROM_CLIPBOARD"))
+    GTEST_SKIP() << "run by APasteOfItsLongTextIsRefusedHoldingItOnce";
+  TKXPlainTextEdit Edit;
+  Edit.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Edit));
+  ForgetPeakResidentMemory();
+  const long Before = PeakResidentKB();
+  QTest::keyClick(&Edit, Qt::Key_V, Qt::ControlModifier);
+  ASSERT_TRUE(QTest::qWaitFor([] { return !TestPresenter().Shown().isEmpty(); }, 60000));
+  EXPECT_TRUE(Edit.toPlainText().isEmpty());
+  EXPECT_TRUE(TestPresenter().Shown().front().Text.endsWith(
+      QStringLiteral("would hold %1.").arg(QLocale(QLocale::English).toString(HeldTextBytes))));
+  // The text arrives once, as the bytes the other program sends; read as
+  // plain text it was decoded and encoded again, three times its size.
+  EXPECT_LT(PeakResidentKB() - Before, MemoryAllowanceKB(HeldTextBytes / 1024 * 3 / 2));
+}
+
+// A 200 MB paste from another program on a real X server is refused, its
+// text held once on its way.
+TEST(ClipboardOfAnotherProgram, APasteOfItsLongTextIsRefusedHoldingItOnce)
+{
+  if (qEnvironmentVariableIsSet("VM_TEST_ON_DISPLAY"))
+    GTEST_SKIP() << "already on the virtual display";
+  TVirtualDisplay Display;
+  REQUIRE_ORACLE(Display.Running(), "a virtual X server (Xvfb) whose clipboard another program holds");
+  QProcessEnvironment Environment = Display.Environment();
+  Environment.insert("VM_TEST_ON_DISPLAY", "1");
+  const auto Start = [&Environment](QProcess& Process, const char* Role, const char* Test) {
+    QProcessEnvironment Own = Environment;
+    Own.insert(Role, "1");
+    Process.setProcessEnvironment(Own);
+    Process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + Test});
+  };
+  QProcess Holder;
+  Start(Holder, "VM_HOLD_CLIPBOARD", "ClipboardOfAnotherProgram.HoldsLongText");
+  QByteArray Said;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        Holder.waitForReadyRead(100);
+        Said += Holder.readAllStandardOutput();
+        return Said.contains("holding\n") || Holder.state() == QProcess::NotRunning;
+      },
+      60000));
+  ASSERT_TRUE(Said.contains("holding\n")) << Said.toStdString();
+  QProcess Paster;
+  Paster.setProcessChannelMode(QProcess::MergedChannels);
+  Start(Paster, "VM_PASTE_FROM_CLIPBOARD", "ClipboardOfAnotherProgram.PastedFrom");
+  const bool Finished = Paster.waitForFinished(120000);
+  Holder.kill();
+  Holder.waitForFinished(-1);
+  ASSERT_TRUE(Finished);
+  const QString Output = QString::fromLocal8Bit(Paster.readAll());
+  EXPECT_EQ(Paster.exitCode(), 0) << Output.toStdString();
+  EXPECT_TRUE(Output.contains("[  PASSED  ] 1 test")) << Output.toStdString();
 }

@@ -2,13 +2,17 @@
 #include "support/AnsweringMessagePresenter.h"
 #include "support/ModalDialogs.h"
 #include "support/PeakMemory.h"
+#include "support/UserPastes.h"
 
 #include "designer/view/KXDMemoBox.h"
 #include "editors/UCharacterEdit.h"
 #include "platform/TextEdits.h"
+#include "shell/uSelectSheet.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
@@ -87,4 +91,40 @@ TEST_F(LongPaste, TheExtendedStringEditorTakesNoPasteBeyondTheLongestText)
   });
   Press("lbtnRichLabel");
   EXPECT_TRUE(Answered);
+}
+
+// The stock page's code box, a one-line box of the main window, neither cuts
+// a long paste from its own menu nor a long drop at its limit: it refuses them
+// with a word and keeps its text; what fits goes in whole.
+TEST_F(LongPaste, TheStockCodeBoxRefusesALongPasteFromItsMenuAndALongDrop)
+{
+  StartAsAtFirstStart();
+  QLineEdit* Code = Window->SelectSheet()->CodeBox();
+  ASSERT_TRUE(QTest::qWaitFor([Code] { return Code->isVisible(); }));
+  const QString TooLong(40000, QLatin1Char('x'));
+  const QString Refusal = QStringLiteral("The text cannot be pasted: this box holds at most 32,767 characters, and "
+                                         "with what is pasted it would hold 40,004.");
+  const std::function<void(const QString&)> Ways[] = {
+      [Code](const QString& Text) {
+        QApplication::clipboard()->setText(Text);
+        EXPECT_TRUE(UserPastes::PasteFromContextMenu(*Code));
+      },
+      [Code](const QString& Text) {
+        auto* Data = new QMimeData;
+        Data->setText(Text);
+        UserPastes::Drop(*Code, Data);
+      },
+  };
+  for (const auto& Paste : Ways) {
+    Code->setText(QStringLiteral("Kept"));
+    Code->deselect();
+    TestPresenter().Reset();
+    Paste(TooLong);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !TestPresenter().Shown().isEmpty(); }, 10000));
+    EXPECT_EQ(Code->text(), QStringLiteral("Kept"));
+    EXPECT_EQ(TestPresenter().Shown().front().Text, Refusal);
+    Paste(QStringLiteral("1234"));
+    EXPECT_EQ(Code->text().size(), 8);
+    EXPECT_EQ(TestPresenter().Shown().size(), 1);
+  }
 }

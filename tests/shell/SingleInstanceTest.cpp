@@ -58,3 +58,18 @@ TEST(SingleInstance, TheLaunchersCloseRequestIsNoFileToOpen)
   ASSERT_TRUE(CloseRequested.wait(2000));
   EXPECT_TRUE(Raised.isEmpty());
 }
+
+// Second starts that handed their files over just before the designer stopped
+// listening, as it does when its window closes, are not dropped with the
+// socket: their files wait, to be named, though the window never read them.
+TEST(SingleInstance, FilesHandedOverAsItStopsListeningStillWait)
+{
+  const QString Name = UniqueName();
+  TSingleInstance First(Name);
+  ASSERT_TRUE(First.Listen());
+  EXPECT_TRUE(TSingleInstance(Name).HandOver("/home/kim/Design/price tags.kvf"));
+  EXPECT_TRUE(TSingleInstance(Name).HandOver("/home/kim/Design/shelf.kvf"));
+  First.StopListening();
+  EXPECT_FALSE(First.Listening());
+  EXPECT_EQ(First.TakeWaiting().join(";").toStdString(), "/home/kim/Design/price tags.kvf;/home/kim/Design/shelf.kvf");
+}
