@@ -193,20 +193,37 @@ namespace {
 
 constexpr qsizetype HeldTextBytes = 200 * 1024 * 1024;
 
+// What the other program holds on the clipboard, by the name its process is
+// given: 200 MB declared as UTF-8 as most programs declare it, 200 MB as
+// plain text only as programs built with Qt offer it, or a short text.
+QString ShortHeldText()
+{
+  return QStringLiteral("Grüße aus Zürich, 東京 \U0001D11E");
+}
+
+QMimeData* HeldText(const QByteArray& Kind)
+{
+  auto* Data = new QMimeData;
+  if (Kind == "short") {
+    Data->setText(ShortHeldText());
+    return Data;
+  }
+  const QByteArray Text(HeldTextBytes, 'x');
+  Data->setData(QStringLiteral("text/plain"), Text);
+  if (Kind == "utf8")
+    Data->setData(QStringLiteral("text/plain;charset=utf-8"), Text);
+  return Data;
+}
+
 } // namespace
 
 // Run in a process of its own on the virtual display: another program that
-// holds 200 MB of text on the clipboard, declared as UTF-8 as most programs
-// declare it, until it is ended.
-TEST(ClipboardOfAnotherProgram, HoldsLongText)
+// holds text on the clipboard until it is ended.
+TEST(ClipboardOfAnotherProgram, HoldsText)
 {
   if (!qEnvironmentVariableIsSet("VM_HOLD_CLIPBOARD"))
-    GTEST_SKIP() << "run by APasteOfItsLongTextIsRefusedHoldingItOnce";
-  const QByteArray Text(HeldTextBytes, 'x');
-  auto* Data = new QMimeData;
-  Data->setData(QStringLiteral("text/plain"), Text);
-  Data->setData(QStringLiteral("text/plain;charset=utf-8"), Text);
-  QApplication::clipboard()->setMimeData(Data);
+    GTEST_SKIP() << "run by APasteOfItsTextIsMeasuredBeforeItIsHeld";
+  QApplication::clipboard()->setMimeData(HeldText(qgetenv("VM_HOLD_CLIPBOARD")));
   std::printf("holding\n");
   std::fflush(stdout);
   QEventLoop().exec();
@@ -217,10 +234,16 @@ TEST(ClipboardOfAnotherProgram, HoldsLongText)
 TEST(ClipboardOfAnotherProgram, PastedFrom)
 {
   if (!qEnvironmentVariableIsSet("VM_PASTE_FROM_CLIPBOARD"))
-    GTEST_SKIP() << "run by APasteOfItsLongTextIsRefusedHoldingItOnce";
+    GTEST_SKIP() << "run by APasteOfItsTextIsMeasuredBeforeItIsHeld";
   TKXPlainTextEdit Edit;
   Edit.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&Edit));
+  if (qgetenv("VM_PASTE_FROM_CLIPBOARD") == "short") {
+    QTest::keyClick(&Edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Edit.toPlainText(), ShortHeldText());
+    EXPECT_TRUE(TestPresenter().Shown().isEmpty());
+    return;
+  }
   ForgetPeakResidentMemory();
   const long Before = PeakResidentKB();
   QTest::keyClick(&Edit, Qt::Key_V, Qt::ControlModifier);
@@ -228,14 +251,16 @@ TEST(ClipboardOfAnotherProgram, PastedFrom)
   EXPECT_TRUE(Edit.toPlainText().isEmpty());
   EXPECT_TRUE(TestPresenter().Shown().front().Text.endsWith(
       QStringLiteral("would hold %1.").arg(QLocale(QLocale::English).toString(HeldTextBytes))));
-  // The text arrives once, as the bytes the other program sends; read as
-  // plain text it was decoded and encoded again, three times its size.
-  EXPECT_LT(PeakResidentKB() - Before, MemoryAllowanceKB(HeldTextBytes / 1024 * 3 / 2));
+  // The size the other program declares refuses the text before any of it
+  // is read: it was read whole before, and, offered as plain text only,
+  // decoded and encoded again at three times its size.
+  EXPECT_LT(PeakResidentKB() - Before, MemoryAllowanceKB(HeldTextBytes / 1024 / 10));
 }
 
-// A 200 MB paste from another program on a real X server is refused, its
-// text held once on its way.
-TEST(ClipboardOfAnotherProgram, APasteOfItsLongTextIsRefusedHoldingItOnce)
+// A paste from another program on a real X server: 200 MB is refused before
+// it is held, whether that program declares it as UTF-8 or offers plain text
+// only, and a short text lands whole.
+TEST(ClipboardOfAnotherProgram, APasteOfItsTextIsMeasuredBeforeItIsHeld)
 {
   if (qEnvironmentVariableIsSet("VM_TEST_ON_DISPLAY"))
     GTEST_SKIP() << "already on the virtual display";
@@ -243,31 +268,34 @@ TEST(ClipboardOfAnotherProgram, APasteOfItsLongTextIsRefusedHoldingItOnce)
   REQUIRE_ORACLE(Display.Running(), "a virtual X server (Xvfb) whose clipboard another program holds");
   QProcessEnvironment Environment = Display.Environment();
   Environment.insert("VM_TEST_ON_DISPLAY", "1");
-  const auto Start = [&Environment](QProcess& Process, const char* Role, const char* Test) {
+  const auto Start = [&Environment](QProcess& Process, const char* Role, const QString& Kind, const char* Test) {
     QProcessEnvironment Own = Environment;
-    Own.insert(Role, "1");
+    Own.insert(Role, Kind);
     Process.setProcessEnvironment(Own);
     Process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + Test});
   };
-  QProcess Holder;
-  Start(Holder, "VM_HOLD_CLIPBOARD", "ClipboardOfAnotherProgram.HoldsLongText");
-  QByteArray Said;
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] {
-        Holder.waitForReadyRead(100);
-        Said += Holder.readAllStandardOutput();
-        return Said.contains("holding\n") || Holder.state() == QProcess::NotRunning;
-      },
-      60000));
-  ASSERT_TRUE(Said.contains("holding\n")) << Said.toStdString();
-  QProcess Paster;
-  Paster.setProcessChannelMode(QProcess::MergedChannels);
-  Start(Paster, "VM_PASTE_FROM_CLIPBOARD", "ClipboardOfAnotherProgram.PastedFrom");
-  const bool Finished = Paster.waitForFinished(120000);
-  Holder.kill();
-  Holder.waitForFinished(-1);
-  ASSERT_TRUE(Finished);
-  const QString Output = QString::fromLocal8Bit(Paster.readAll());
-  EXPECT_EQ(Paster.exitCode(), 0) << Output.toStdString();
-  EXPECT_TRUE(Output.contains("[  PASSED  ] 1 test")) << Output.toStdString();
+  for (const QString& Kind : {QStringLiteral("utf8"), QStringLiteral("plain"), QStringLiteral("short")}) {
+    SCOPED_TRACE(Kind.toStdString());
+    QProcess Holder;
+    Start(Holder, "VM_HOLD_CLIPBOARD", Kind, "ClipboardOfAnotherProgram.HoldsText");
+    QByteArray Said;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+          Holder.waitForReadyRead(100);
+          Said += Holder.readAllStandardOutput();
+          return Said.contains("holding\n") || Holder.state() == QProcess::NotRunning;
+        },
+        60000));
+    ASSERT_TRUE(Said.contains("holding\n")) << Said.toStdString();
+    QProcess Paster;
+    Paster.setProcessChannelMode(QProcess::MergedChannels);
+    Start(Paster, "VM_PASTE_FROM_CLIPBOARD", Kind, "ClipboardOfAnotherProgram.PastedFrom");
+    const bool Finished = Paster.waitForFinished(120000);
+    Holder.kill();
+    Holder.waitForFinished(-1);
+    ASSERT_TRUE(Finished);
+    const QString Output = QString::fromLocal8Bit(Paster.readAll());
+    EXPECT_EQ(Paster.exitCode(), 0) << Output.toStdString();
+    EXPECT_TRUE(Output.contains("[  PASSED  ] 1 test")) << Output.toStdString();
+  }
 }
