@@ -15,8 +15,11 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -215,6 +218,81 @@ QMimeData* HeldText(const QByteArray& Kind)
   return Data;
 }
 
+// Text sent in parts, as a program sends text longer than the X server's
+// largest request: which Qt does only past megabytes, so it is played here.
+QString TextInParts()
+{
+  return QStringLiteral("Grüße 東京 ").repeated(6000);
+}
+
+xcb_atom_t Atom(xcb_connection_t* Connection, const char* Name)
+{
+  xcb_intern_atom_reply_t* Reply = xcb_intern_atom_reply(
+      Connection, xcb_intern_atom(Connection, 0, static_cast<uint16_t>(std::strlen(Name)), Name), nullptr);
+  const xcb_atom_t Atom = Reply->atom;
+  std::free(Reply);
+  return Atom;
+}
+
+// Holds Text on the clipboard until ended, sending it as UTF-8 in parts of
+// 4,000 bytes after declaring its size as Declared.
+void HoldInParts(const QByteArray& Text, uint32_t Declared)
+{
+  xcb_connection_t* Connection = xcb_connect(nullptr, nullptr);
+  const xcb_screen_t* Screen = xcb_setup_roots_iterator(xcb_get_setup(Connection)).data;
+  const xcb_window_t Window = xcb_generate_id(Connection);
+  xcb_create_window(Connection, XCB_COPY_FROM_PARENT, Window, Screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                    XCB_COPY_FROM_PARENT, 0, nullptr);
+  const xcb_atom_t Clipboard = Atom(Connection, "CLIPBOARD");
+  const xcb_atom_t Targets = Atom(Connection, "TARGETS");
+  const xcb_atom_t Utf8 = Atom(Connection, "UTF8_STRING");
+  const xcb_atom_t Incremental = Atom(Connection, "INCR");
+  xcb_set_selection_owner(Connection, Window, Clipboard, XCB_CURRENT_TIME);
+  xcb_flush(Connection);
+  std::printf("holding\n");
+  std::fflush(stdout);
+  xcb_window_t Requestor = XCB_NONE;
+  xcb_atom_t Property = XCB_NONE;
+  qsizetype Sent = 0;
+  while (xcb_generic_event_t* Event = xcb_wait_for_event(Connection)) {
+    if ((Event->response_type & 0x7F) == XCB_SELECTION_REQUEST) {
+      const auto* Request = reinterpret_cast<const xcb_selection_request_event_t*>(Event);
+      xcb_selection_notify_event_t Answer{};
+      Answer.response_type = XCB_SELECTION_NOTIFY;
+      Answer.requestor = Request->requestor;
+      Answer.selection = Request->selection;
+      Answer.target = Request->target;
+      Answer.property = Request->property;
+      if (Request->target == Targets) {
+        const xcb_atom_t Offered[] = {Targets, Utf8};
+        xcb_change_property(Connection, XCB_PROP_MODE_REPLACE, Request->requestor, Request->property, XCB_ATOM_ATOM, 32,
+                            2, Offered);
+      } else if (Request->target == Utf8) {
+        const uint32_t Events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(Connection, Request->requestor, XCB_CW_EVENT_MASK, &Events);
+        xcb_change_property(Connection, XCB_PROP_MODE_REPLACE, Request->requestor, Request->property, Incremental, 32,
+                            1, &Declared);
+        Requestor = Request->requestor;
+        Property = Request->property;
+        Sent = 0;
+      } else {
+        Answer.property = XCB_NONE;
+      }
+      xcb_send_event(Connection, 0, Request->requestor, 0, reinterpret_cast<const char*>(&Answer));
+    } else if ((Event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY) {
+      const auto* Change = reinterpret_cast<const xcb_property_notify_event_t*>(Event);
+      if (Change->window == Requestor && Change->atom == Property && Change->state == XCB_PROPERTY_DELETE) {
+        const QByteArray Part = Text.mid(Sent, 4000);
+        xcb_change_property(Connection, XCB_PROP_MODE_REPLACE, Requestor, Property, Utf8, 8,
+                            static_cast<uint32_t>(Part.size()), Part.constData());
+        Sent += Part.size();
+      }
+    }
+    std::free(Event);
+    xcb_flush(Connection);
+  }
+}
+
 } // namespace
 
 // Run in a process of its own on the virtual display: another program that
@@ -223,7 +301,14 @@ TEST(ClipboardOfAnotherProgram, HoldsText)
 {
   if (!qEnvironmentVariableIsSet("VM_HOLD_CLIPBOARD"))
     GTEST_SKIP() << "run by APasteOfItsTextIsMeasuredBeforeItIsHeld";
-  QApplication::clipboard()->setMimeData(HeldText(qgetenv("VM_HOLD_CLIPBOARD")));
+  const QByteArray Kind = qgetenv("VM_HOLD_CLIPBOARD");
+  const QByteArray Parts = TextInParts().toUtf8();
+  if (Kind == "parts")
+    return HoldInParts(Parts, static_cast<uint32_t>(Parts.size()));
+  // A size declared too small does not let more text through.
+  if (Kind == "parts past their size")
+    return HoldInParts(QByteArray(HeldTextBytes / 100, 'x'), 4000);
+  QApplication::clipboard()->setMimeData(HeldText(Kind));
   std::printf("holding\n");
   std::fflush(stdout);
   QEventLoop().exec();
@@ -238,10 +323,17 @@ TEST(ClipboardOfAnotherProgram, PastedFrom)
   TKXPlainTextEdit Edit;
   Edit.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&Edit));
-  if (qgetenv("VM_PASTE_FROM_CLIPBOARD") == "short") {
+  const QByteArray Kind = qgetenv("VM_PASTE_FROM_CLIPBOARD");
+  if (Kind == "short" || Kind == "parts") {
     QTest::keyClick(&Edit, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(Edit.toPlainText(), ShortHeldText());
+    EXPECT_EQ(Edit.toPlainText(), Kind == "short" ? ShortHeldText() : TextInParts());
     EXPECT_TRUE(TestPresenter().Shown().isEmpty());
+    return;
+  }
+  if (Kind == "parts past their size") {
+    QTest::keyClick(&Edit, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !TestPresenter().Shown().isEmpty(); }, 60000));
+    EXPECT_TRUE(Edit.toPlainText().isEmpty());
     return;
   }
   ForgetPeakResidentMemory();
@@ -274,7 +366,8 @@ TEST(ClipboardOfAnotherProgram, APasteOfItsTextIsMeasuredBeforeItIsHeld)
     Process.setProcessEnvironment(Own);
     Process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + Test});
   };
-  for (const QString& Kind : {QStringLiteral("utf8"), QStringLiteral("plain"), QStringLiteral("short")}) {
+  for (const QString& Kind : {QStringLiteral("utf8"), QStringLiteral("plain"), QStringLiteral("short"),
+                              QStringLiteral("parts"), QStringLiteral("parts past their size")}) {
     SCOPED_TRACE(Kind.toStdString());
     QProcess Holder;
     Start(Holder, "VM_HOLD_CLIPBOARD", Kind, "ClipboardOfAnotherProgram.HoldsText");
