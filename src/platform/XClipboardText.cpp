@@ -17,8 +17,8 @@
 
 namespace {
 
-// How long the other program has for each answer: as long as Qt's own
-// clipboard waits for one.
+// How long the other program has to hand over its text, parts and all: as
+// long as Qt's own clipboard waits for an answer.
 constexpr int AnswerWaitMs = 5000;
 
 struct TFreeWithMalloc {
@@ -64,6 +64,7 @@ public:
 
 private:
   xcb_connection_t* FConnection;
+  const QDeadlineTimer FDeadline{AnswerWaitMs};
   xcb_window_t FWindow = XCB_NONE;
   xcb_atom_t FProperty = XCB_NONE;
   xcb_atom_t FUtf8String = XCB_NONE;
@@ -103,18 +104,17 @@ private:
   }
 
   // The next event Wanted picks, or none once the other program has had its
-  // time to answer.
+  // time to hand its text over.
   TXOwned<xcb_generic_event_t> NextEvent(const std::function<bool(const xcb_generic_event_t&)>& Wanted)
   {
-    const QDeadlineTimer Deadline(AnswerWaitMs);
     for (;;) {
       while (TXOwned<xcb_generic_event_t> Event{xcb_poll_for_event(FConnection)})
         if (Wanted(*Event))
           return Event;
-      if (xcb_connection_has_error(FConnection) != 0 || Deadline.hasExpired())
+      if (xcb_connection_has_error(FConnection) != 0 || FDeadline.hasExpired())
         return nullptr;
       pollfd Socket{xcb_get_file_descriptor(FConnection), POLLIN, 0};
-      if (poll(&Socket, 1, static_cast<int>(Deadline.remainingTime())) < 0 && errno != EINTR)
+      if (poll(&Socket, 1, static_cast<int>(FDeadline.remainingTime())) < 0 && errno != EINTR)
         return nullptr;
     }
   }
