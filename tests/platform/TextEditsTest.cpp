@@ -196,14 +196,14 @@ namespace {
 
 constexpr qsizetype HeldTextBytes = 200 * 1024 * 1024;
 
-// What the other program holds on the clipboard, by the name its process is
-// given: 200 MB declared as UTF-8 as most programs declare it, 200 MB as
-// plain text only as programs built with Qt offer it, or a short text.
 QString ShortHeldText()
 {
   return QStringLiteral("Grüße aus Zürich, 東京 \U0001D11E");
 }
 
+// What the other program holds on the clipboard, by the name its process is
+// given: 200 MB declared as UTF-8 as most programs declare it, 200 MB as
+// plain text only as programs built with Qt offer it, or a short text.
 QMimeData* HeldText(const QByteArray& Kind)
 {
   auto* Data = new QMimeData;
@@ -308,14 +308,19 @@ TEST(ClipboardOfAnotherProgram, HoldsText)
   // A size declared too small does not let more text through.
   if (Kind == "parts past their size")
     return HoldInParts(QByteArray(HeldTextBytes / 100, 'x'), 4000);
-  QApplication::clipboard()->setMimeData(HeldText(Kind));
+  // The text selected last, which the middle button pastes.
+  if (Kind == "selection")
+    QApplication::clipboard()->setMimeData(HeldText("plain"), QClipboard::Selection);
+  else
+    QApplication::clipboard()->setMimeData(HeldText(Kind));
   std::printf("holding\n");
   std::fflush(stdout);
   QEventLoop().exec();
 }
 
 // Run in a process of its own on the virtual display: a Ctrl+V of the text
-// the other program holds, into an editor that takes 65,536 characters.
+// the other program holds, or a click of the middle button, into an editor
+// that takes 65,536 characters.
 TEST(ClipboardOfAnotherProgram, PastedFrom)
 {
   if (!qEnvironmentVariableIsSet("VM_PASTE_FROM_CLIPBOARD"))
@@ -324,21 +329,27 @@ TEST(ClipboardOfAnotherProgram, PastedFrom)
   Edit.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&Edit));
   const QByteArray Kind = qgetenv("VM_PASTE_FROM_CLIPBOARD");
+  const auto Paste = [&Edit, &Kind] {
+    if (Kind == "selection")
+      QTest::mouseClick(Edit.viewport(), Qt::MiddleButton);
+    else
+      QTest::keyClick(&Edit, Qt::Key_V, Qt::ControlModifier);
+  };
   if (Kind == "short" || Kind == "parts") {
-    QTest::keyClick(&Edit, Qt::Key_V, Qt::ControlModifier);
+    Paste();
     EXPECT_EQ(Edit.toPlainText(), Kind == "short" ? ShortHeldText() : TextInParts());
     EXPECT_TRUE(TestPresenter().Shown().isEmpty());
     return;
   }
   if (Kind == "parts past their size") {
-    QTest::keyClick(&Edit, Qt::Key_V, Qt::ControlModifier);
+    Paste();
     ASSERT_TRUE(QTest::qWaitFor([] { return !TestPresenter().Shown().isEmpty(); }, 60000));
     EXPECT_TRUE(Edit.toPlainText().isEmpty());
     return;
   }
   ForgetPeakResidentMemory();
   const long Before = PeakResidentKB();
-  QTest::keyClick(&Edit, Qt::Key_V, Qt::ControlModifier);
+  Paste();
   ASSERT_TRUE(QTest::qWaitFor([] { return !TestPresenter().Shown().isEmpty(); }, 60000));
   EXPECT_TRUE(Edit.toPlainText().isEmpty());
   EXPECT_TRUE(TestPresenter().Shown().front().Text.endsWith(
@@ -351,7 +362,7 @@ TEST(ClipboardOfAnotherProgram, PastedFrom)
 
 // A paste from another program on a real X server: 200 MB is refused before
 // it is held, whether that program declares it as UTF-8 or offers plain text
-// only, and a short text lands whole.
+// only, by keys or the middle button, and a short text lands whole.
 TEST(ClipboardOfAnotherProgram, APasteOfItsTextIsMeasuredBeforeItIsHeld)
 {
   if (qEnvironmentVariableIsSet("VM_TEST_ON_DISPLAY"))
@@ -366,8 +377,9 @@ TEST(ClipboardOfAnotherProgram, APasteOfItsTextIsMeasuredBeforeItIsHeld)
     Process.setProcessEnvironment(Own);
     Process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + Test});
   };
-  for (const QString& Kind : {QStringLiteral("utf8"), QStringLiteral("plain"), QStringLiteral("short"),
-                              QStringLiteral("parts"), QStringLiteral("parts past their size")}) {
+  for (const QString& Kind :
+       {QStringLiteral("utf8"), QStringLiteral("plain"), QStringLiteral("short"), QStringLiteral("parts"),
+        QStringLiteral("parts past their size"), QStringLiteral("selection")}) {
     SCOPED_TRACE(Kind.toStdString());
     QProcess Holder;
     Start(Holder, "VM_HOLD_CLIPBOARD", Kind, "ClipboardOfAnotherProgram.HoldsText");
