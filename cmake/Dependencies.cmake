@@ -15,6 +15,8 @@ pkg_check_modules(QPDF REQUIRED IMPORTED_TARGET libqpdf)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 # Each font of a joined PDF is cut from its font file once, keeping its glyph numbers.
 pkg_check_modules(HARFBUZZ REQUIRED IMPORTED_TARGET harfbuzz harfbuzz-subset)
+# Another program's X clipboard is measured before its text is read, on a connection of our own.
+pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
 
 find_library(ZINT_LIBRARY NAMES zint REQUIRED)
 find_path(ZINT_INCLUDE_DIR NAMES zint.h REQUIRED)

@@ -16,6 +16,8 @@ PACKAGES=(
   libshp-dev pxlib-dev libxlsxwriter-dev libqpdf-dev
   # the fonts of a joined PDF are cut from their font files by HarfBuzz's subsetter
   libharfbuzz-dev
+  # another program's X clipboard is measured before its text is read
+  libxcb1-dev
   # update signatures: libsodium verifies Ed25519 with its checks of the key's point; OpenSSL's
   # command line makes release keys, signs, and makes the tests' HTTPS certificates
   libsodium-dev libssl-dev openssl

@@ -1,11 +1,13 @@
 #include "platform/TextEdits.h"
 
 #include "platform/MessagePresenter.h"
+#include "platform/XClipboardText.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
@@ -71,6 +73,18 @@ qsizetype PlainTextLength(const QMimeData* Source)
   return Bytes.size() > LongestDecodedText ? Utf16Length(Bytes) : Source->text().size();
 }
 
+// Another program's text on the X clipboard or selection that Source stands
+// for, read unless it is past any editor's limit.
+TXClipboardText ForeignText(const QMimeData* Source)
+{
+  const QClipboard* Clipboard = QGuiApplication::clipboard();
+  if (Source == Clipboard->mimeData(QClipboard::Clipboard))
+    return TXClipboardText::Read(QClipboard::Clipboard, LongestDecodedText);
+  if (Clipboard->supportsSelection() && Source == Clipboard->mimeData(QClipboard::Selection))
+    return TXClipboardText::Read(QClipboard::Selection, LongestDecodedText);
+  return {};
+}
+
 // Qt's limit of a one-line box that was given none of its own.
 constexpr int UnsetLineLimit = 32767;
 
@@ -100,7 +114,7 @@ bool RefusedInOneLine(QLineEdit& Edit, const QMimeData* Source, bool ReplacesSel
   if (Source == nullptr || !Source->hasText())
     return false;
   const qsizetype Replaced = ReplacesSelection ? Edit.selectedText().size() : 0;
-  const qsizetype Length = Edit.text().size() - Replaced + PlainTextLength(Source);
+  const qsizetype Length = Edit.text().size() - Replaced + MeasurePaste(Source, false).Length;
   if (Length <= Edit.maxLength())
     return false;
   const QLocale English(QLocale::English);
@@ -171,14 +185,23 @@ bool HoldsInsertableData(const QMimeData* Source)
   return Source != nullptr && !Source->formats().isEmpty();
 }
 
-qsizetype PastedLength(const QMimeData* Source, bool AcceptsRichText)
+TMeasuredPaste MeasurePaste(const QMimeData* Source, bool AcceptsRichText)
 {
-  if (AcceptsRichText) {
-    const qsizetype Markup = RichMarkupSize(Source);
-    if (Markup > LongestReadMarkup || (Markup > 0 && !Source->hasText()))
-      return Markup;
+  const qsizetype Markup = AcceptsRichText ? RichMarkupSize(Source) : 0;
+  if (Markup > LongestReadMarkup || (Markup > 0 && !Source->hasText()))
+    return {Markup, nullptr};
+  if (Markup == 0 && Source->hasText()) {
+    const TXClipboardText Foreign = ForeignText(Source);
+    if (Foreign.State() == TXClipboardText::TState::TooLong)
+      return {Foreign.Size(), nullptr};
+    if (Foreign.State() == TXClipboardText::TState::Read) {
+      auto Text = std::make_unique<QMimeData>();
+      Text->setText(QString::fromUtf8(Foreign.Utf8()));
+      const qsizetype Length = Text->text().size();
+      return {Length, std::move(Text)};
+    }
   }
-  return PlainTextLength(Source);
+  return {PlainTextLength(Source), nullptr};
 }
 
 void RefuseTooLongPaste(QWidget* Editor, qsizetype Length)

@@ -1,13 +1,14 @@
 #pragma once
 
+#include <QMimeData>
 #include <QObject>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QTextEdit>
 
+#include <memory>
 #include <type_traits>
 
-class QMimeData;
 class QWidget;
 
 // Whether pasted or dropped data holds anything a text editor could insert.
@@ -24,10 +25,18 @@ bool HoldsInsertableData(const QMimeData* Source);
 // megabytes) holds the window for minutes and takes gigabytes.
 constexpr qsizetype LongestPastedText = 65536;
 
-// How many characters a paste or drop of Source would insert; rich text is
-// counted by its plain text. Markup that would take the window long to read
-// counts as longer than any text an editor takes.
-qsizetype PastedLength(const QMimeData* Source, bool AcceptsRichText);
+// A paste or drop of Source measured before it is inserted: how many
+// characters it would insert, rich text counted by its plain text, and markup
+// that would take the window long to read as longer than any text an editor
+// takes. Plain text another program holds on the X clipboard is measured
+// before it is read, and text past any editor's limit is never read whole;
+// text that was read comes with it, for the paste to insert without reading
+// it again.
+struct TMeasuredPaste {
+  qsizetype Length = 0;
+  std::unique_ptr<QMimeData> ReadText;
+};
+TMeasuredPaste MeasurePaste(const QMimeData* Source, bool AcceptsRichText);
 
 // Tells the user, once the paste's handler has returned, that a paste was
 // refused because the editor's text would have grown to Length characters.
@@ -65,12 +74,13 @@ protected:
       return;
     const QTextCursor Cursor = this->textCursor();
     const qsizetype Kept = this->document()->characterCount() - 1 - (Cursor.selectionEnd() - Cursor.selectionStart());
-    const qsizetype Length = Kept + PastedLength(Source, AcceptsRichText());
+    const TMeasuredPaste Pasted = MeasurePaste(Source, AcceptsRichText());
+    const qsizetype Length = Kept + Pasted.Length;
     if (Length > LongestPastedText) {
       RefuseTooLongPaste(this, Length);
       return;
     }
-    TEdit::insertFromMimeData(Source);
+    TEdit::insertFromMimeData(Pasted.ReadText ? Pasted.ReadText.get() : Source);
   }
 
 private:

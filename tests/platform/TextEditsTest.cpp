@@ -15,8 +15,11 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -193,49 +196,174 @@ namespace {
 
 constexpr qsizetype HeldTextBytes = 200 * 1024 * 1024;
 
+QString ShortHeldText()
+{
+  return QStringLiteral("Grüße aus Zürich, 東京 \U0001D11E");
+}
+
+// What the other program holds on the clipboard, by the name its process is
+// given: 200 MB declared as UTF-8 as most programs declare it, 200 MB as
+// plain text only as programs built with Qt offer it, or a short text.
+QMimeData* HeldText(const QByteArray& Kind)
+{
+  auto* Data = new QMimeData;
+  if (Kind == "short") {
+    Data->setText(ShortHeldText());
+    return Data;
+  }
+  const QByteArray Text(HeldTextBytes, 'x');
+  Data->setData(QStringLiteral("text/plain"), Text);
+  if (Kind == "utf8")
+    Data->setData(QStringLiteral("text/plain;charset=utf-8"), Text);
+  return Data;
+}
+
+// Text sent in parts, as a program sends text longer than the X server's
+// largest request: which Qt does only past megabytes, so it is played here.
+QString TextInParts()
+{
+  return QStringLiteral("Grüße 東京 ").repeated(6000);
+}
+
+xcb_atom_t Atom(xcb_connection_t* Connection, const char* Name)
+{
+  xcb_intern_atom_reply_t* Reply = xcb_intern_atom_reply(
+      Connection, xcb_intern_atom(Connection, 0, static_cast<uint16_t>(std::strlen(Name)), Name), nullptr);
+  const xcb_atom_t Atom = Reply->atom;
+  std::free(Reply);
+  return Atom;
+}
+
+// Holds Text on the clipboard until ended, sending it as UTF-8 in parts of
+// 4,000 bytes after declaring its size as Declared.
+void HoldInParts(const QByteArray& Text, uint32_t Declared)
+{
+  xcb_connection_t* Connection = xcb_connect(nullptr, nullptr);
+  const xcb_screen_t* Screen = xcb_setup_roots_iterator(xcb_get_setup(Connection)).data;
+  const xcb_window_t Window = xcb_generate_id(Connection);
+  xcb_create_window(Connection, XCB_COPY_FROM_PARENT, Window, Screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                    XCB_COPY_FROM_PARENT, 0, nullptr);
+  const xcb_atom_t Clipboard = Atom(Connection, "CLIPBOARD");
+  const xcb_atom_t Targets = Atom(Connection, "TARGETS");
+  const xcb_atom_t Utf8 = Atom(Connection, "UTF8_STRING");
+  const xcb_atom_t Incremental = Atom(Connection, "INCR");
+  xcb_set_selection_owner(Connection, Window, Clipboard, XCB_CURRENT_TIME);
+  xcb_flush(Connection);
+  std::printf("holding\n");
+  std::fflush(stdout);
+  xcb_window_t Requestor = XCB_NONE;
+  xcb_atom_t Property = XCB_NONE;
+  qsizetype Sent = 0;
+  while (xcb_generic_event_t* Event = xcb_wait_for_event(Connection)) {
+    if ((Event->response_type & 0x7F) == XCB_SELECTION_REQUEST) {
+      const auto* Request = reinterpret_cast<const xcb_selection_request_event_t*>(Event);
+      xcb_selection_notify_event_t Answer{};
+      Answer.response_type = XCB_SELECTION_NOTIFY;
+      Answer.requestor = Request->requestor;
+      Answer.selection = Request->selection;
+      Answer.target = Request->target;
+      Answer.property = Request->property;
+      if (Request->target == Targets) {
+        const xcb_atom_t Offered[] = {Targets, Utf8};
+        xcb_change_property(Connection, XCB_PROP_MODE_REPLACE, Request->requestor, Request->property, XCB_ATOM_ATOM, 32,
+                            2, Offered);
+      } else if (Request->target == Utf8) {
+        const uint32_t Events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(Connection, Request->requestor, XCB_CW_EVENT_MASK, &Events);
+        xcb_change_property(Connection, XCB_PROP_MODE_REPLACE, Request->requestor, Request->property, Incremental, 32,
+                            1, &Declared);
+        Requestor = Request->requestor;
+        Property = Request->property;
+        Sent = 0;
+      } else {
+        Answer.property = XCB_NONE;
+      }
+      xcb_send_event(Connection, 0, Request->requestor, 0, reinterpret_cast<const char*>(&Answer));
+    } else if ((Event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY) {
+      const auto* Change = reinterpret_cast<const xcb_property_notify_event_t*>(Event);
+      if (Change->window == Requestor && Change->atom == Property && Change->state == XCB_PROPERTY_DELETE) {
+        const QByteArray Part = Text.mid(Sent, 4000);
+        xcb_change_property(Connection, XCB_PROP_MODE_REPLACE, Requestor, Property, Utf8, 8,
+                            static_cast<uint32_t>(Part.size()), Part.constData());
+        Sent += Part.size();
+      }
+    }
+    std::free(Event);
+    xcb_flush(Connection);
+  }
+}
+
 } // namespace
 
 // Run in a process of its own on the virtual display: another program that
-// holds 200 MB of text on the clipboard, declared as UTF-8 as most programs
-// declare it, until it is ended.
-TEST(ClipboardOfAnotherProgram, HoldsLongText)
+// holds text on the clipboard until it is ended.
+TEST(ClipboardOfAnotherProgram, HoldsText)
 {
   if (!qEnvironmentVariableIsSet("VM_HOLD_CLIPBOARD"))
-    GTEST_SKIP() << "run by APasteOfItsLongTextIsRefusedHoldingItOnce";
-  const QByteArray Text(HeldTextBytes, 'x');
-  auto* Data = new QMimeData;
-  Data->setData(QStringLiteral("text/plain"), Text);
-  Data->setData(QStringLiteral("text/plain;charset=utf-8"), Text);
-  QApplication::clipboard()->setMimeData(Data);
+    GTEST_SKIP() << "run by APasteOfItsTextIsMeasuredBeforeItIsHeld";
+  const QByteArray Kind = qgetenv("VM_HOLD_CLIPBOARD");
+  const QByteArray Parts = TextInParts().toUtf8();
+  if (Kind == "parts")
+    return HoldInParts(Parts, static_cast<uint32_t>(Parts.size()));
+  // A size declared too small does not let more text through.
+  if (Kind == "parts past their size")
+    return HoldInParts(QByteArray(HeldTextBytes / 100, 'x'), 4000);
+  // The text selected last, which the middle button pastes.
+  if (Kind == "selection")
+    QApplication::clipboard()->setMimeData(HeldText("plain"), QClipboard::Selection);
+  else
+    QApplication::clipboard()->setMimeData(HeldText(Kind));
   std::printf("holding\n");
   std::fflush(stdout);
   QEventLoop().exec();
 }
 
 // Run in a process of its own on the virtual display: a Ctrl+V of the text
-// the other program holds, into an editor that takes 65,536 characters.
+// the other program holds, or a click of the middle button, into an editor
+// that takes 65,536 characters.
 TEST(ClipboardOfAnotherProgram, PastedFrom)
 {
   if (!qEnvironmentVariableIsSet("VM_PASTE_FROM_CLIPBOARD"))
-    GTEST_SKIP() << "run by APasteOfItsLongTextIsRefusedHoldingItOnce";
+    GTEST_SKIP() << "run by APasteOfItsTextIsMeasuredBeforeItIsHeld";
   TKXPlainTextEdit Edit;
   Edit.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&Edit));
+  const QByteArray Kind = qgetenv("VM_PASTE_FROM_CLIPBOARD");
+  const auto Paste = [&Edit, &Kind] {
+    if (Kind == "selection")
+      QTest::mouseClick(Edit.viewport(), Qt::MiddleButton);
+    else
+      QTest::keyClick(&Edit, Qt::Key_V, Qt::ControlModifier);
+  };
+  if (Kind == "short" || Kind == "parts") {
+    Paste();
+    EXPECT_EQ(Edit.toPlainText(), Kind == "short" ? ShortHeldText() : TextInParts());
+    EXPECT_TRUE(TestPresenter().Shown().isEmpty());
+    return;
+  }
+  if (Kind == "parts past their size") {
+    Paste();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !TestPresenter().Shown().isEmpty(); }, 60000));
+    EXPECT_TRUE(Edit.toPlainText().isEmpty());
+    return;
+  }
   ForgetPeakResidentMemory();
   const long Before = PeakResidentKB();
-  QTest::keyClick(&Edit, Qt::Key_V, Qt::ControlModifier);
+  Paste();
   ASSERT_TRUE(QTest::qWaitFor([] { return !TestPresenter().Shown().isEmpty(); }, 60000));
   EXPECT_TRUE(Edit.toPlainText().isEmpty());
   EXPECT_TRUE(TestPresenter().Shown().front().Text.endsWith(
       QStringLiteral("would hold %1.").arg(QLocale(QLocale::English).toString(HeldTextBytes))));
-  // The text arrives once, as the bytes the other program sends; read as
-  // plain text it was decoded and encoded again, three times its size.
-  EXPECT_LT(PeakResidentKB() - Before, MemoryAllowanceKB(HeldTextBytes / 1024 * 3 / 2));
+  // The size the other program declares refuses the text before any of it
+  // is read: it was read whole before, and, offered as plain text only,
+  // decoded and encoded again at three times its size.
+  EXPECT_LT(PeakResidentKB() - Before, MemoryAllowanceKB(HeldTextBytes / 1024 / 10));
 }
 
-// A 200 MB paste from another program on a real X server is refused, its
-// text held once on its way.
-TEST(ClipboardOfAnotherProgram, APasteOfItsLongTextIsRefusedHoldingItOnce)
+// A paste from another program on a real X server: 200 MB is refused before
+// it is held, whether that program declares it as UTF-8 or offers plain text
+// only, by keys or the middle button, and a short text lands whole.
+TEST(ClipboardOfAnotherProgram, APasteOfItsTextIsMeasuredBeforeItIsHeld)
 {
   if (qEnvironmentVariableIsSet("VM_TEST_ON_DISPLAY"))
     GTEST_SKIP() << "already on the virtual display";
@@ -243,31 +371,36 @@ TEST(ClipboardOfAnotherProgram, APasteOfItsLongTextIsRefusedHoldingItOnce)
   REQUIRE_ORACLE(Display.Running(), "a virtual X server (Xvfb) whose clipboard another program holds");
   QProcessEnvironment Environment = Display.Environment();
   Environment.insert("VM_TEST_ON_DISPLAY", "1");
-  const auto Start = [&Environment](QProcess& Process, const char* Role, const char* Test) {
+  const auto Start = [&Environment](QProcess& Process, const char* Role, const QString& Kind, const char* Test) {
     QProcessEnvironment Own = Environment;
-    Own.insert(Role, "1");
+    Own.insert(Role, Kind);
     Process.setProcessEnvironment(Own);
     Process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + Test});
   };
-  QProcess Holder;
-  Start(Holder, "VM_HOLD_CLIPBOARD", "ClipboardOfAnotherProgram.HoldsLongText");
-  QByteArray Said;
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] {
-        Holder.waitForReadyRead(100);
-        Said += Holder.readAllStandardOutput();
-        return Said.contains("holding\n") || Holder.state() == QProcess::NotRunning;
-      },
-      60000));
-  ASSERT_TRUE(Said.contains("holding\n")) << Said.toStdString();
-  QProcess Paster;
-  Paster.setProcessChannelMode(QProcess::MergedChannels);
-  Start(Paster, "VM_PASTE_FROM_CLIPBOARD", "ClipboardOfAnotherProgram.PastedFrom");
-  const bool Finished = Paster.waitForFinished(120000);
-  Holder.kill();
-  Holder.waitForFinished(-1);
-  ASSERT_TRUE(Finished);
-  const QString Output = QString::fromLocal8Bit(Paster.readAll());
-  EXPECT_EQ(Paster.exitCode(), 0) << Output.toStdString();
-  EXPECT_TRUE(Output.contains("[  PASSED  ] 1 test")) << Output.toStdString();
+  for (const QString& Kind :
+       {QStringLiteral("utf8"), QStringLiteral("plain"), QStringLiteral("short"), QStringLiteral("parts"),
+        QStringLiteral("parts past their size"), QStringLiteral("selection")}) {
+    SCOPED_TRACE(Kind.toStdString());
+    QProcess Holder;
+    Start(Holder, "VM_HOLD_CLIPBOARD", Kind, "ClipboardOfAnotherProgram.HoldsText");
+    QByteArray Said;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+          Holder.waitForReadyRead(100);
+          Said += Holder.readAllStandardOutput();
+          return Said.contains("holding\n") || Holder.state() == QProcess::NotRunning;
+        },
+        60000));
+    ASSERT_TRUE(Said.contains("holding\n")) << Said.toStdString();
+    QProcess Paster;
+    Paster.setProcessChannelMode(QProcess::MergedChannels);
+    Start(Paster, "VM_PASTE_FROM_CLIPBOARD", Kind, "ClipboardOfAnotherProgram.PastedFrom");
+    const bool Finished = Paster.waitForFinished(120000);
+    Holder.kill();
+    Holder.waitForFinished(-1);
+    ASSERT_TRUE(Finished);
+    const QString Output = QString::fromLocal8Bit(Paster.readAll());
+    EXPECT_EQ(Paster.exitCode(), 0) << Output.toStdString();
+    EXPECT_TRUE(Output.contains("[  PASSED  ] 1 test")) << Output.toStdString();
+  }
 }
