@@ -1,5 +1,7 @@
 #include "printengine/KXPBarcodeDrawer.h"
 
+#include "printengine/KXPDecimalText.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTransform>
@@ -14,20 +16,14 @@
 namespace {
 
 // A device coordinate rounded half away from zero, as std::lround rounds,
-// without its call: every edge of every bar of a sheet's codes is rounded.
-// Below 2^52 a double less its whole part is exact.
+// without its call where that is exact: every edge of every bar of a sheet's
+// codes is rounded.
 int NearestPixel(double Coordinate)
 {
   constexpr double ExactBelow = 4503599627370496.0;
   if (!(std::fabs(Coordinate) < ExactBelow))
     return static_cast<int>(std::lround(Coordinate));
-  auto Whole = static_cast<std::int64_t>(Coordinate);
-  const double Rest = Coordinate - static_cast<double>(Whole);
-  if (Rest >= 0.5)
-    ++Whole;
-  else if (Rest <= -0.5)
-    --Whole;
-  return static_cast<int>(Whole);
+  return static_cast<int>(RoundedHalfAwayFromZero(Coordinate));
 }
 
 QRect SnappedToPixels(const QRectF& Rect)

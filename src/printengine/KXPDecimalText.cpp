@@ -126,17 +126,10 @@ char* WriteDecimal(char* Out, double Value, int Decimals)
     if (static_cast<double>(Whole) == Value)
       return WriteUnits<0>(Out, Whole);
   }
-  // Rounded half away from zero as std::round rounds, without its call: below
-  // 2^52 a double less its whole part is exact.
   const double Scaled = Value * PowersOfTen[Decimals];
   if (!(std::fabs(Scaled) < ExactUnits))
     return WriteConverted(Out, Value, Decimals);
-  auto Units = static_cast<std::int64_t>(Scaled);
-  const double Rest = Scaled - static_cast<double>(Units);
-  if (Rest >= 0.5)
-    ++Units;
-  else if (Rest <= -0.5)
-    --Units;
+  const std::int64_t Units = RoundedHalfAwayFromZero(Scaled);
   if (Units == ExactWholeUnits || Units == -ExactWholeUnits)
     return WriteConverted(Out, Value, Decimals);
   return UnitWriters[Decimals](Out, Units);

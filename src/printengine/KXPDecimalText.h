@@ -24,5 +24,18 @@ char* WriteWhole(char* Out, std::int64_t Value);
 // line is a whole number of 64ths of a pixel.
 char* WriteSixtyFourths(char* Out, std::int64_t SixtyFourths);
 
+// Value rounded half away from zero, as std::llround rounds, without its
+// call: exact where |Value| is below 2^52, as a double less its whole part is.
+inline std::int64_t RoundedHalfAwayFromZero(double Value)
+{
+  auto Whole = static_cast<std::int64_t>(Value);
+  const double Rest = Value - static_cast<double>(Whole);
+  if (Rest >= 0.5)
+    ++Whole;
+  else if (Rest <= -0.5)
+    --Whole;
+  return Whole;
+}
+
 // Appends Value as WriteDecimal writes it.
 void AppendDecimal(QByteArray& Out, double Value, int Decimals);
